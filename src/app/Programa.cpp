@@ -6,6 +6,7 @@
 #include "MDRegistroMovimento.h"
 #include "MDRegistroTipoMov.h"
 #include "MDRegistro.h"
+#include "MDRegistroEstoque.h"
 #include "PERegistro.h"
 #include "PLdCampoCompl.h"
 #include "PLdImpCEP.h"
@@ -50,4 +51,5 @@ void RegistraPrograma()
   RegistraContabilidade();
   RegistraMovimento();
   RegistraProdutosParceiros();
+  RegistraEstoque();
 }

@@ -1,5 +1,6 @@
 #include "MDArmazenaMovimento.h"
 #include "MDDadosApp.h"
+#include "MDEstoqueInterface.h"
 #include "MDMovHistorico.h"
 #include "MDMovimentoDireitos.h"
 #include "MDNumeraMovimento.h"
@@ -466,6 +467,8 @@ public:
                .toInt())
         throw EArmRecusa(QStringLiteral("Movimento %1 não encontrado na coligada %2.").arg(idTexto).arg(FColigada));
     }
+    // a changed movement's stored stock effect is taken back before its rows are rewritten
+    const bool efeito = !FNovo && EfeitoEstoqueGravado(FColigada, FIdMov, true);
     GravaCabecalho(*cab);
     for (const TArmElemento& e : FElementos)
       GravaElemento(e);
@@ -479,6 +482,9 @@ public:
     FA.Executa(QStringLiteral("INSERT INTO ZLOTEMOVSTATUS (CODCOLIGADA, CODUSUARIO, IDLOTE, IDMOV) SELECT CODCOLIGADA, "
                               ":1, IDLOTE, IDMOV FROM TITMLOTEPRD WHERE IDMOV = :2 AND CODCOLIGADA = :3"),
                {FCodUsuario, FIdMov, FColigada});
+    // the new effect; a movement that had none waits for its processing, which applies it
+    if (FNovo || efeito)
+      EfeitoEstoqueGravado(FColigada, FIdMov, false);
     return FIdMov;
   }
 

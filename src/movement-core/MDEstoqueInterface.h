@@ -18,3 +18,8 @@ IMDEstoqueMov* EstoqueMov();
 void SetEstoqueMov(IMDEstoqueMov* Servico);
 // Through the installed service; without one, a type that moves stock is refused.
 void AtualizaEstoqueMov(TDataSet* Movimento, TTMV* Tmv, bool Estorna, TObject* Lotes, bool Ultimo);
+// The stock effect a stored movement carries, applied (Estorna false) or taken back through
+// the installed service: only when the type moves stock and the movement is neither waiting
+// to be processed (status "R", or an integration movement not flagged processed) nor
+// cancelled. Nothing without an installed service. True when it acted.
+bool EfeitoEstoqueGravado(int CodColigada, int IdMov, bool Estorna);

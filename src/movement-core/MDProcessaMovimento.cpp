@@ -59,6 +59,28 @@ void AtualizaEstoqueMov(TDataSet* Movimento, TTMV* Tmv, bool Estorna, TObject* L
     throw Exception(QStringLiteral("O controle de estoque não está disponível."));
 }
 
+bool EfeitoEstoqueGravado(int CodColigada, int IdMov, bool Estorna)
+{
+  IMDEstoqueMov* servico = gProcEstoqueMov;
+  if (!servico)
+    return false;
+  std::unique_ptr<TQXSQuery> cab =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {CodColigada, IdMov});
+  if (cab->IsEmpty())
+    return false;
+  const QString status = ProcTexto(cab.get(), "STATUS");
+  if (status == QLatin1String("R") || status == QLatin1String("C"))
+    return false;
+  if (ProcTexto(cab.get(), "INTEGRAAPLICACAO") == QLatin1String("N") &&
+      cab->FieldByName(QStringLiteral("FLAGPROCESSADO"))->AsInteger() != 1)
+    return false;
+  TTMV* tmv = CacheTMV()->GetTMV(ProcTexto(cab.get(), "CODTMV"));
+  if (!tmv || !tmv->AfetaSaldo())
+    return false;
+  servico->AtualizaEstoqueMov(cab.get(), tmv, Estorna, nullptr, false);
+  return true;
+}
+
 void TMovimentoServ::ProcessaMovimentos(TSelectionList* Lista)
 {
   const TProcModo modo(this);

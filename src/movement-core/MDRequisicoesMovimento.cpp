@@ -2,6 +2,7 @@
 #include "MDCacheTMV.h"
 #include "MDClasses.h"
 #include "MDDadosApp.h"
+#include "MDEstoqueInterface.h"
 #include "MDMovimentoServico.h"
 #include "MDPermissao.h"
 #include "MDmMovimento.h"
@@ -228,7 +229,17 @@ QString ExcluiMovimento(const QString& Requisicao)
   } catch (const Exception& e) {
     return e.Message();
   }
-  EmTransacaoMov([&] { ReqExcluiLinhas(col, id); });
+  try {
+    EmTransacaoMov([&] {
+      // the stored stock effect goes with the movement
+      EfeitoEstoqueGravado(col, id, true);
+      ReqExcluiLinhas(col, id);
+    });
+  } catch (const EDatabaseError&) {
+    throw;
+  } catch (const Exception& e) {
+    return e.Message();
+  }
   return QString();
 }
 

@@ -64,9 +64,10 @@ TEST_P(PrecosItem, GroupAndRelatedMovementPrices)
 // the lookups answer nothing; with them, values are bound, also a code with a quote.
 TEST_P(PrecosItem, SellerLocationAndLotLookupsWithAndWithoutTheirTables)
 {
-  // the movement fixture's stand-in for the lots goes too
-  if (ExisteTabela(Db, QStringLiteral("TLOTEPRD")))
-    Exec("DROP TABLE TLOTEPRD");
+  // the lookups are asked of a database without the stock tables
+  for (const char* t : {"TPRDLOC", "TLOTEPRD"})
+    if (ExisteTabela(Db, QString::fromLatin1(t)))
+      Exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
   for (const char* t : {"TPRDLOC", "TLOTEPRD"})
     ASSERT_FALSE(ExisteTabela(Db, QString::fromLatin1(t))) << t;
   // the seller values come with the staff registry: a seller without values answers nothing

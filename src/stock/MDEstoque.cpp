@@ -1,0 +1,928 @@
+#include "MDEstoque.h"
+#include "MDCacheAPI.h"
+#include "MDCacheTMV.h"
+#include "MDEstoqueAtualizacao.h"
+#include "MDFORMUL.h"
+#include "MDParametros.h"
+#include "MDuUtil.h"
+#include "QXSApplication.h"
+#include "QXSAutoInc.h"
+#include "QXSBDE.h"
+#include "db/TField.h"
+#include <cmath>
+#include <functional>
+
+namespace {
+
+const QString kMsgInformacoes = QStringLiteral(
+    "As Informações de Estoque deste movimento estão incorretas.\rAcesse este Movimento através do nexoPROGRAMAS e "
+    "realize as devidas alterações.");
+
+QString NoLock()
+{
+  QString h;
+  GetNoLockHint(h);
+  return h;
+}
+
+double Num(const QVariant& V) { return V.isNull() ? 0.0 : V.toDouble(); }
+
+// A row of a query as a map (column names upper case); empty when no row came back.
+QVariantMap LeLinha(const QString& SQL, const QVariantList& Valores)
+{
+  QVariantMap m;
+  std::unique_ptr<TQXSQuery> q = OpenSQLQuery(SQL, Valores);
+  if (q->IsEmpty())
+    return m;
+  for (int i = 0; i < q->FieldCount(); ++i) {
+    TField* f = q->Fields()->Fields(i);
+    m.insert(f->FieldName.toUpper(), f->IsNull() ? QVariant() : f->Value());
+  }
+  return m;
+}
+
+bool Posterior(const QVariant& Data, const QVariant& Ref)
+{
+  return !Data.isNull() && Data.toDateTime() > Ref.toDateTime();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Effect routines
+
+bool EfeitoAtivo(QChar Letra) { return Letra == u'A' || Letra == u'D'; }
+
+void CarregaEfeitosSaldo(TEfeitosSaldo& Efeitos, TTMV* Tmv)
+{
+  Efeitos.fill(QChar(0));
+  auto le = [Tmv](const QString& Nome) {
+    TTMVItem* c = Tmv->ProcuraCampo(Nome);
+    return c && !c->Nulo() ? c->GetAsChar() : QChar(0);
+  };
+  for (int n = 1; n <= 10; ++n)
+    Efeitos[n] = le(QStringLiteral("EFEITOSALDOA%1").arg(n));
+  Efeitos[11] = le(QStringLiteral("EFEITOSALDOB2"));
+}
+
+int SinalEfeitoSaldo(QChar Letra, bool Normal)
+{
+  if (Normal)
+    return Letra == u'D' ? -1 : 1;
+  return Letra == u'A' ? -1 : 1;
+}
+
+bool AfetaSaldoAtual(const TEfeitosSaldo& Efeitos) { return EfeitoAtivo(Efeitos[2]) || EfeitoAtivo(Efeitos[11]); }
+
+QChar EfeitoPrincipal(const TEfeitosSaldo& Efeitos)
+{
+  if (EfeitoAtivo(Efeitos[2]))
+    return Efeitos[2];
+  if (EfeitoAtivo(Efeitos[11]))
+    return Efeitos[11];
+  for (int n = 1; n <= 10; ++n)
+    if (EfeitoAtivo(Efeitos[n]))
+      return Efeitos[n];
+  return Efeitos[2];
+}
+
+int TipoEfeitoSaldo(TTMV* Tmv, QChar Letra, bool Normal)
+{
+  TTMVItem* dev = Tmv->ProcuraCampo(QStringLiteral("DEVOLUCAO"));
+  const QString codigo = Tmv->Campo(QStringLiteral("CODTMV"))->GetAsString();
+  if (dev && !dev->Nulo() && dev->GetAsInteger() == 1)
+    return Letra == u'A' ? 6 : Letra == u'D' ? 3 : -1;
+  if (codigo.startsWith(u'3'))
+    return Normal ? 4 : 2;
+  if (Letra == u'A')
+    return 1;
+  if (Letra == u'D')
+    return 5;
+  return codigo.startsWith(u'1') ? 1 : 5;
+}
+
+bool CalculaCustoMedioMensal()
+{
+  try {
+    return ExecSQLValor(QStringLiteral("select CALCCUSTOMEDIOMENSAL from zPAR ") + NoLock() +
+                            QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA"),
+                        {CurrentCodColigada()}, 0)
+               .toInt() == 1;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+QString ExpressaoAnoMes(const QString& Coluna)
+{
+  // SQLite and PostgreSQL take the SQL Server form (the dialect turns DATEPART into theirs)
+  if (IsOracleDatabase())
+    return QStringLiteral(" to_char ( ") + Coluna + QStringLiteral(", 'yyyy/mm' ) ");
+  return QStringLiteral(" datepart ( year, ") + Coluna + QStringLiteral(" ), datepart ( month, ") + Coluna +
+         QStringLiteral(" ) ");
+}
+
+bool TmvParticipaEstoque(TTMV* Tmv)
+{
+  TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  if (!Tmv || !par || !par->EstoqueAtivo())
+    return false;
+  if (Tmv->GetPrefixoCodigo() == QLatin1String("3.2"))
+    return false;
+  TTMVItem* ident = Tmv->ProcuraCampo(QStringLiteral("TIPOIDENTIFIC"));
+  return par->ConsisteSaldoServicos() || !ident || ident->GetAsString() != QLatin1String("S");
+}
+
+// ---------------------------------------------------------------------------
+// The engine
+
+struct TEstoque::TItem {
+  int NSeqItmMov = 0, IdPrd = 0;
+  double Quantidade = 0, ValorUnitario = 0, ValorFinanceiro = 0;
+  QString CodUnd, Prateleira, CodLoc;
+};
+
+struct TEstoque::TLinhaLocal {
+  bool Existe = false;
+  QVariantMap Linha;
+  double Campo(const char* Nome) const { return Num(Linha.value(QLatin1String(Nome))); }
+  QVariant Valor(const char* Nome) const { return Linha.value(QLatin1String(Nome)); }
+};
+
+TEstoque::TEstoque() = default;
+TEstoque::~TEstoque() = default;
+
+int TEstoque::TipoInt(const char* Campo) const
+{
+  TTMVItem* c = FTmv ? FTmv->ProcuraCampo(QLatin1String(Campo)) : nullptr;
+  if (!c || c->Nulo())
+    return 0;
+  bool ok = false;
+  const int v = c->GetAsString().trimmed().toInt(&ok);
+  return ok ? v : 0;
+}
+
+QString TEstoque::TipoTexto(const char* Campo) const
+{
+  TTMVItem* c = FTmv ? FTmv->ProcuraCampo(QLatin1String(Campo)) : nullptr;
+  return c && !c->Nulo() ? c->GetAsString() : QString();
+}
+
+bool TEstoque::CodigoComeca(const char* Prefixo) const
+{
+  return FCab.value(QStringLiteral("CODTMV")).toString().startsWith(QLatin1String(Prefixo));
+}
+
+bool TEstoque::EntradaFinanceira() const
+{
+  return Efeito(11) == u'A' || (Efeito(11) == u'D' && CodigoComeca("3") && !FNormal);
+}
+
+double TEstoque::Arredonda(int Decimais, double Valor) const
+{
+  return ArredondaValorParametro(Decimais, Valor).ToDouble();
+}
+
+void TEstoque::CarregaMovimento(int CodColigada, int IdMov)
+{
+  FCodColigada = CodColigada;
+  FIdMov = IdMov;
+  FCab =
+      LeLinha(QStringLiteral(" select A.CODCOLIGADA, A.IDMOV, A.CODTMV, A.CODLOC, A.CODFILIAL, A.DATAMOVIMENTO, "
+                             "B.NIVELESTOQUE, A.STATUS, A.CODLOCDESTINO, A.CODFILIALDESTINO, A.NUMEROMOV, "
+                             "A.IDMOVRELAC, A.CODCOLCFO, A.CODCFO, A.SEQUENCIALESTOQUE, A.DATAEMISSAO from TMOV A ") +
+                  NoLock() + QStringLiteral(", TLOC B ") + NoLock() +
+                  QStringLiteral(" where A.CODFILIAL = B.CODFILIAL and A.CODLOC = B.CODLOC and A.CODCOLIGADA = "
+                                 "B.CODCOLIGADA and A.CODCOLIGADA = :CODCOLIGADA and A.IDMOV = :IDMOV "),
+              {CodColigada, IdMov});
+  FCabecalho = !FCab.isEmpty();
+  FItens = CreateSQLQuery(QStringLiteral(" select CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, QUANTIDADE, VALORUNITARIO, "
+                                         "VALORFINANCEIRO, CODUND, DATAEMISSAO, PRATELEIRA, CODLOC from TITMMOV "
+                                         "where CODCOLIGADA = :CODCOLIGADA and IDMOV = :IDMOV order by IDPRD, "
+                                         "NSEQITMMOV "),
+                          {CodColigada, IdMov});
+  FItens->Open();
+  if (!FCabecalho)
+    return;
+  FCodFilial = FCab.value(QStringLiteral("CODFILIAL")).toInt();
+  FCodLoc = FCab.value(QStringLiteral("CODLOC")).toString();
+  FPar =
+      LeLinha(QStringLiteral("select * from zPAR ") + NoLock() + QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA "),
+              {CodColigada});
+  FNumDecCusto = FPar.value(QStringLiteral("NUMDECCUSTO")).toInt();
+  FNumDecSaldo = FPar.value(QStringLiteral("NUMDECSALDO")).toInt();
+  FTmv = CacheTMV()->GetTMV(FCab.value(QStringLiteral("CODTMV")).toString());
+  if (!FTmv) {
+    FCabecalho = false;
+    return;
+  }
+  CarregaEfeitosSaldo(FEfeitos, FTmv);
+  FTransferencia = CodigoComeca("3.1");
+}
+
+void TEstoque::SetSentido(bool Aplicando) { FAplicando = Aplicando; }
+
+void TEstoque::AtualizaLocalDireto(bool Origem, TObject*) { Passo(Origem, true); }
+
+void TEstoque::AtualizaLocal(bool Origem, TObject*) { Passo(Origem, false); }
+
+TDataSet* TEstoque::PosicionaItem(int NSeqItmMov)
+{
+  FItens->First();
+  while (!FItens->Eof()) {
+    if (FItens->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger() == NSeqItmMov)
+      return FItens.get();
+    FItens->Next();
+  }
+  return FItens.get();
+}
+
+void TEstoque::Passo(bool Origem, bool Normal)
+{
+  if (!FCabecalho)
+    return;
+  FNormal = Normal;
+  FItens->Close();
+  FItens->Open();
+  if (Origem) {
+    FCodLoc = FItens->IsEmpty() ? QString() : FItens->FieldByName(QStringLiteral("CODLOC"))->AsString();
+    if (FCodLoc.isEmpty())
+      FCodLoc = FCab.value(QStringLiteral("CODLOC")).toString();
+    FCodFilial = FCab.value(QStringLiteral("CODFILIAL")).toInt();
+  } else {
+    FCodLoc = FCab.value(QStringLiteral("CODLOCDESTINO")).toString();
+    FCodFilial = FCab.value(QStringLiteral("CODFILIALDESTINO")).toInt();
+  }
+  FGravaTipo = false;
+  FLocais.clear();
+  FItensVal.clear();
+  FFiliais.clear();
+  FLotes.clear();
+  TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  FCustoFilial = par && par->DataConvCustoFilial().isValid();
+
+  std::vector<TItem> itens;
+  for (FItens->First(); !FItens->Eof(); FItens->Next()) {
+    TItem it;
+    it.NSeqItmMov = FItens->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger();
+    it.IdPrd = FItens->FieldByName(QStringLiteral("IDPRD"))->AsInteger();
+    it.Quantidade = FItens->FieldByName(QStringLiteral("QUANTIDADE"))->AsFloat();
+    it.ValorUnitario = FItens->FieldByName(QStringLiteral("VALORUNITARIO"))->AsFloat();
+    it.ValorFinanceiro = FItens->FieldByName(QStringLiteral("VALORFINANCEIRO"))->AsFloat();
+    it.CodUnd = FItens->FieldByName(QStringLiteral("CODUND"))->AsString();
+    it.Prateleira = FItens->FieldByName(QStringLiteral("PRATELEIRA"))->AsString();
+    it.CodLoc = FItens->FieldByName(QStringLiteral("CODLOC"))->AsString();
+    itens.push_back(it);
+  }
+  try {
+    for (const TItem& it : itens)
+      ColetaItem(it);
+    Grava();
+  } catch (...) {
+    FFalhou = true;
+    ReiniciaFormulaMovimento();
+    throw;
+  }
+  ReiniciaFormulaMovimento();
+}
+
+void TEstoque::ColetaItem(const TItem& Item)
+{
+  TCacheProdutoItem* prd = GetProdutoCache(Item.IdPrd);
+  TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  if (prd && prd->Tipo == QLatin1String("S") && !(par && par->ConsisteSaldoServicos()))
+    return;
+
+  auto loc = std::make_unique<TPrdLocAtualizacao>();
+  auto itm = std::make_unique<TItmMovAtualizacao>();
+  loc->Limpa();
+  itm->Limpa();
+  itm->Aplicando = FAplicando;
+  itm->Chave = {FCodColigada, FIdMov, Item.NSeqItmMov};
+  loc->Chave = {FCodColigada, Item.IdPrd, FCodFilial, FCodLoc};
+
+  TLinhaLocal linha;
+  linha.Linha = LeLinha(QStringLiteral("select A.* from TPRDLOC A, TPRD B ") + NoLock() +
+                            QStringLiteral(" where A.CODCOLIGADA = B.CODCOLIGADA and A.IDPRD = B.IDPRD and "
+                                           "A.CODCOLIGADA = :CODCOLIGADA and A.IDPRD = :IDPRD and A.CODLOC = :CODLOC "
+                                           "and A.CODFILIAL = :CODFILIAL"),
+                        {FCodColigada, Item.IdPrd, FCodLoc, FCodFilial});
+  linha.Existe = !linha.Linha.isEmpty();
+
+  std::unique_ptr<TPrdCustoFilialAtualizacao> fil;
+  TLinhaLocal linhaFil;
+  if (FCustoFilial) {
+    fil = std::make_unique<TPrdCustoFilialAtualizacao>();
+    fil->Limpa();
+    fil->Chave = {FCodColigada, Item.IdPrd, FCodFilial};
+    fil->CodLoc = FCodLoc;
+    linhaFil.Linha = LeLinha(QStringLiteral(" select CUSTOMEDIO, DATACUSTOMEDIO, SALDOFISICO, SALDOFINANCEIRO, "
+                                            "CUSTOUNITARIO, DATACUSTOUNITARIO from TPRDCUSTOFILIAL where CODCOLIGADA = "
+                                            ":CODCOLIGADA and IDPRD = :IDPRD and CODFILIAL = :CODFILIAL"),
+                             fil->Chave);
+    linhaFil.Existe = !linhaFil.Linha.isEmpty();
+    fil->Existe = linhaFil.Existe;
+    if (linhaFil.Existe) {
+      fil->DataCustoMedio = linhaFil.Valor("DATACUSTOMEDIO");
+      fil->CustoMedio = linhaFil.Valor("CUSTOMEDIO");
+      fil->CustoUnitario = linhaFil.Valor("CUSTOUNITARIO");
+      if (!linhaFil.Valor("DATACUSTOUNITARIO").isNull())
+        fil->DataCustoUnitario = linhaFil.Valor("DATACUSTOUNITARIO");
+    }
+  }
+
+  loc->CodigoPrd = prd ? prd->CodigoPrd : QString();
+  const QString undControle = prd ? prd->CodUndControle : QString();
+  FFator = Item.CodUnd.isEmpty() || undControle.isEmpty() || Item.CodUnd == undControle
+               ? 1.0
+               : ConverteUnidade(Item.CodUnd, undControle);
+  loc->IdPrd = Item.IdPrd;
+  loc->NSeqItmMov = Item.NSeqItmMov;
+  loc->Existe = linha.Existe;
+  if (linha.Existe) {
+    loc->CustoReposicao = linha.Valor("CUSTOREPOSICAO");
+    loc->CustoReposicaoB = linha.Valor("CUSTOREPOSICAOB");
+    loc->CustoUnitario = linha.Valor("CUSTOUNITARIO");
+    loc->CustoMedio = linha.Valor("CUSTOMEDIO");
+    loc->Prateleira = linha.Valor("PRATELEIRA");
+    for (const char* d : {"DATACUSTOREPOSICAO", "DATACUSTOREPOSICAOB", "DATACUSTOUNITARIO", "DATACUSTOMEDIO"})
+      if (!linha.Valor(d).isNull()) {
+        const QVariant v = linha.Valor(d);
+        if (qstrcmp(d, "DATACUSTOREPOSICAO") == 0)
+          loc->DataCustoReposicao = v;
+        else if (qstrcmp(d, "DATACUSTOREPOSICAOB") == 0)
+          loc->DataCustoReposicaoB = v;
+        else if (qstrcmp(d, "DATACUSTOUNITARIO") == 0)
+          loc->DataCustoUnitario = v;
+        else
+          loc->DataCustoMedio = v;
+      }
+  }
+
+  FEntradaValor = Efeito(11) == u'A' || (Efeito(11) == u'D' && CodigoComeca("3") && !FNormal);
+
+  double unitario = 0, financeiro = 0;
+  ValoraItem(Item, loc.get(), fil.get(), itm.get(), linha, unitario, financeiro);
+
+  // balance changes of the item
+  bool mudou = false;
+  for (int n = 1; n <= 10; ++n)
+    if (EfeitoAtivo(Efeito(n))) {
+      const double q = Arredonda(FNumDecSaldo, SinalEfeitoSaldo(Efeito(n), FNormal) * Item.Quantidade * FFator);
+      loc->Saldo[n] = q;
+      if (n == 2 && fil)
+        fil->SaldoFisico = q;
+      mudou = true;
+    }
+  if (EfeitoAtivo(Efeito(11))) {
+    const double v = Arredonda(FNumDecCusto, SinalEfeitoSaldo(Efeito(11), FNormal) * financeiro);
+    loc->SaldoFinanceiro2 = v;
+    if (fil)
+      fil->SaldoFinanceiro = v;
+    mudou = true;
+  }
+  const int tipo = TipoEfeitoSaldo(FTmv, EfeitoPrincipal(FEfeitos), FNormal);
+  if (tipo != -1 && FNormal) {
+    itm->FlagEfeitoSaldo = tipo;
+    FGravaTipo = true;
+  }
+  if (TipoInt("USAPRATELEIRAIT") != 0 && !Item.Prateleira.isEmpty()) {
+    loc->Prateleira = Item.Prateleira;
+    loc->ValoresAlterados = true;
+  }
+
+  // average cost of the location
+  if (FAplicando && AfetaSaldoAtual(FEfeitos) && (FEntradaValor || TipoInt("AJUSTESALDOFINANCEIRO") != 0) &&
+      (prd ? prd->TipoCalculoCusto : 0) == 0) {
+    double pendFin = 0, pendFis = 0, pendFilFin = 0, pendFilFis = 0;
+    for (const auto& l : FLocais)
+      if (l->Chave == loc->Chave) {
+        pendFin += Num(l->SaldoFinanceiro2);
+        pendFis += Num(l->Saldo[2]);
+      }
+    for (const auto& f : FFiliais)
+      if (fil && f->Chave == fil->Chave) {
+        pendFilFin += Num(f->SaldoFinanceiro);
+        pendFilFis += Num(f->SaldoFisico);
+      }
+    const QVariant data = FCab.value(QStringLiteral("DATAMOVIMENTO"));
+    const bool manter = FPar.value(QStringLiteral("MANTERCMEDIOSESALDOZERO")).toInt() == 1;
+    if (!fil) {
+      const double fin =
+          Arredonda(FNumDecCusto, linha.Campo("SALDOFINANCEIRO2") + Num(loc->SaldoFinanceiro2) + pendFin);
+      const double fis = Arredonda(FNumDecSaldo, linha.Campo("SALDOFISICO2") + Num(loc->Saldo[2]) + pendFis);
+      if (fis != 0)
+        loc->CustoMedio = Arredonda(FNumDecCusto, fin / fis);
+      else if (!manter)
+        loc->CustoMedio = 0.0;
+      loc->DataCustoMedio = data;
+      loc->ValoresAlterados = true;
+    } else if (!(CodigoComeca("3") && FCab.value(QStringLiteral("CODFILIAL")).toInt() ==
+                                          FCab.value(QStringLiteral("CODFILIALDESTINO")).toInt())) {
+      const double fin =
+          Arredonda(FNumDecCusto, linhaFil.Campo("SALDOFINANCEIRO") + Num(fil->SaldoFinanceiro) + pendFilFin);
+      const double fis = Arredonda(FNumDecSaldo, linhaFil.Campo("SALDOFISICO") + Num(fil->SaldoFisico) + pendFilFis);
+      if (fis != 0)
+        fil->CustoMedio = Arredonda(FNumDecCusto, fin / fis);
+      else if (!manter)
+        fil->CustoMedio = 0.0;
+      fil->DataCustoMedio = data;
+      loc->FinanceiroAbsoluto = true;
+      loc->CustoMedio = fil->CustoMedio;
+      loc->DataCustoMedio = data;
+      loc->SaldoFinanceiro2 =
+          Arredonda(FNumDecCusto, (linha.Campo("SALDOFISICO2") + Num(loc->Saldo[2]) + pendFis) * Num(fil->CustoMedio));
+      loc->ValoresAlterados = true;
+    }
+  }
+
+  loc->SaldoAlterado = mudou;
+  const bool naoCustoFil = Efeito(2) == u'A' && Efeito(11) == u'N' && TipoInt("NAOAFETARCUSTOUNIT") != 0;
+  FLocais.push_back(std::move(loc));
+  if (fil && !naoCustoFil)
+    FFiliais.push_back(std::move(fil));
+
+  // lots of the item
+  if (prd && prd->ControladoPorLote) {
+    std::unique_ptr<TQXSQuery> lotes =
+        OpenSQLQuery(QStringLiteral("SELECT CODCOLIGADA,IDMOV,NSEQITMMOV,IDLOTE,QUANTIDADE2 FROM TITMLOTEPRD(NOLOCK) "
+                                    "WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND NSEQITMMOV = :NSEQITMMOV "
+                                    "AND IDLOTE IN (SELECT IDLOTE FROM TLOTEPRD(NOLOCK) WHERE CODCOLIGADA = "
+                                    ":CODCOLIGADA AND IDPRD = :IDPRD) ORDER BY IDLOTE"),
+                     {FCodColigada, FIdMov, Item.NSeqItmMov, FCodColigada, Item.IdPrd});
+    for (; !lotes->Eof(); lotes->Next()) {
+      auto lote = std::make_unique<TLoteAtualizacao>();
+      lote->Limpa();
+      const int idLote = lotes->FieldByName(QStringLiteral("IDLOTE"))->AsInteger();
+      lote->Chave = {FCodColigada, Item.IdPrd, FCodFilial, FCodLoc, idLote};
+      lote->Existe = ExistsSQL(QStringLiteral("SELECT 1 FROM TLOTEPRDLOC(NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA AND "
+                                              "IDPRD = :IDPRD AND CODFILIAL = :CODFILIAL AND CODLOC = :CODLOC AND "
+                                              "IDLOTE = :IDLOTE"),
+                               lote->Chave);
+      const double q = std::fabs(lotes->FieldByName(QStringLiteral("QUANTIDADE2"))->AsFloat());
+      bool algum = false;
+      for (int n = 1; n <= 10; ++n)
+        if (EfeitoAtivo(Efeito(n))) {
+          lote->Saldo[n] = Arredonda(FNumDecSaldo, q * SinalEfeitoSaldo(Efeito(n), FNormal) * FFator);
+          algum = true;
+        }
+      if (algum) {
+        lote->IdPrd = Item.IdPrd;
+        FLotes.push_back(std::move(lote));
+      }
+    }
+  }
+  FItensVal.push_back(std::move(itm));
+}
+
+void TEstoque::ValoraItem(const TItem& Item, TPrdLocAtualizacao* Loc, TPrdCustoFilialAtualizacao* Fil,
+                          TItmMovAtualizacao* Itm, const TLinhaLocal& Linha, double& Unitario, double& Financeiro)
+{
+  Unitario = Financeiro = 0;
+  const bool transf = CodigoComeca("3");
+  const double qtd = Item.Quantidade * FFator;
+  auto custoUnitario = [&](double Valor) { return qtd == 0 ? 0.0 : Arredonda(FNumDecCusto, Valor / qtd); };
+  TDataSet* itemDs = PosicionaItem(Item.NSeqItmMov);
+  auto formula = [&](const char* Campo) {
+    const QString codigo = TipoTexto(Campo);
+    return codigo.isEmpty() ? 0.0 : CalculaFormula(codigo, itemDs, FNumDecCusto);
+  };
+  if (!FAplicando) {
+    Financeiro = FNormal && !transf ? 0.0 : Item.ValorFinanceiro;
+    return;
+  }
+  const QVariant data = FCab.value(QStringLiteral("DATAMOVIMENTO"));
+  if (FEntradaValor) {
+    if (TipoInt("USARCUSTOMOVRELAC") != 0) {
+      Unitario = ValorRelacionado(Item);
+      Financeiro = Arredonda(FNumDecCusto, qtd * Unitario);
+      Itm->ValorUnitario = Unitario;
+      Itm->ValorFinanceiro = Financeiro;
+    } else if (transf && (TipoInt("USAFRMVALFINTRANSF") == 0 ||
+                          (FCustoFilial && FCab.value(QStringLiteral("CODFILIAL")).toInt() ==
+                                               FCab.value(QStringLiteral("CODFILIALDESTINO")).toInt()))) {
+      Financeiro = Item.ValorFinanceiro;
+      Unitario = Item.ValorUnitario;
+    } else {
+      Financeiro = formula("CODFRMVALORFINANC");
+      Unitario = custoUnitario(Financeiro);
+      if (!transf) {
+        Itm->ValorUnitario = Unitario;
+        Itm->ValorFinanceiro = Financeiro;
+      }
+    }
+    if (TipoInt("NAOAFETARCUSTOUNIT") == 0) {
+      if (!Linha.Existe || !Posterior(Linha.Valor("DATACUSTOUNITARIO"), data)) {
+        Loc->CustoUnitario = Unitario;
+        Loc->DataCustoUnitario = data;
+      }
+      if (Fil && (!Fil->Existe || !Posterior(Fil->DataCustoUnitario, data))) {
+        Fil->CustoUnitario = Unitario;
+        Fil->DataCustoUnitario = data;
+      }
+    }
+    Loc->ValoresAlterados = true;
+    CustosReposicao(itemDs, Loc);
+    return;
+  }
+  // an item that takes value out
+  if (TipoInt("USARCUSTOMOVRELAC") != 0) {
+    Unitario = ValorRelacionado(Item);
+    Financeiro = Arredonda(FNumDecCusto, qtd * Unitario);
+    Itm->ValorUnitario = Unitario;
+    Itm->ValorFinanceiro = Financeiro;
+  } else if (Efeito(11) == u'D' && (TipoInt("AJUSTESALDOFINANCEIRO") != 0 || TipoInt("AJUSTARCUSTOMEDIOFILIAL") != 0)) {
+    Financeiro = formula("CODFRMVALORFINANC");
+    Unitario = custoUnitario(Financeiro);
+    Itm->ValorUnitario = Unitario;
+    Itm->ValorFinanceiro = Financeiro;
+  } else if (Efeito(11) == u'D') {
+    // average cost (the products' own methods come with the cost lots)
+    double base;
+    if (FCustoFilial) {
+      const QVariantMap f =
+          LeLinha(QStringLiteral("select SALDOFISICO, SALDOFINANCEIRO, CUSTOMEDIO from TPRDCUSTOFILIAL where "
+                                 "CODCOLIGADA = :1 and IDPRD = :2 and CODFILIAL = :3"),
+                  {FCodColigada, Item.IdPrd, FCodFilial});
+      Unitario = Num(f.value(QStringLiteral("CUSTOMEDIO")));
+      const double fis = Num(f.value(QStringLiteral("SALDOFISICO")));
+      base = FPar.value(QStringLiteral("VALORFINANCRECALCNASAIDA")).toInt() == 1 && fis != 0
+                 ? Currency(Num(f.value(QStringLiteral("SALDOFINANCEIRO"))) / fis).ToDouble()
+                 : Unitario;
+    } else {
+      Unitario = Linha.Campo("CUSTOMEDIO");
+      const double fis = Linha.Campo("SALDOFISICO2");
+      base = FPar.value(QStringLiteral("VALORFINANCRECALCNASAIDA")).toInt() == 1 && fis != 0
+                 ? Currency(Linha.Campo("SALDOFINANCEIRO2") / fis).ToDouble()
+                 : Unitario;
+    }
+    Financeiro = Arredonda(FNumDecCusto, FFator * Item.Quantidade * base);
+    Itm->ValorUnitario = Unitario;
+    Itm->ValorFinanceiro = Financeiro;
+  }
+  CustosReposicao(itemDs, Loc);
+}
+
+void TEstoque::CustosReposicao(TDataSet* Item, TPrdLocAtualizacao* Loc)
+{
+  if (!FAplicando || (FNormal && CodigoComeca("3")))
+    return;
+  const QVariant data = FCab.value(QStringLiteral("DATAMOVIMENTO"));
+  if (TipoInt("AFETACUSTOREP") != 0) {
+    const QString c = TipoTexto("CODFRMCUSTOREP");
+    Loc->CustoReposicao = c.isEmpty() ? 0.0 : CalculaFormula(c, Item, FNumDecCusto);
+    Loc->DataCustoReposicao = data;
+    Loc->ValoresAlterados = true;
+  }
+  if (TipoInt("AFETACUSTOREPB") != 0) {
+    const QString c = TipoTexto("CODFRMCUSTOREPB");
+    Loc->CustoReposicaoB = c.isEmpty() ? 0.0 : CalculaFormula(c, Item, FNumDecCusto);
+    Loc->DataCustoReposicaoB = data;
+    Loc->ValoresAlterados = true;
+  }
+}
+
+double TEstoque::ValorRelacionado(const TItem& Item)
+{
+  if (TipoInt("USARCOPIA") == 1)
+    return Num(ExecSQLValor(QStringLiteral("SELECT VALORUNITARIO FROM TITMMOV, TITMMOVRELAC WHERE "
+                                           "TITMMOV.CODCOLIGADA = :1 AND TITMMOV.IDMOV = TITMMOVRELAC.IDMOVDESTINO "
+                                           "AND TITMMOV.NSEQITMMOV = TITMMOVRELAC.NSEQITMMOVDESTINO AND "
+                                           "TITMMOVRELAC.CODCOLORIGEM = :2 AND TITMMOVRELAC.IDMOVORIGEM = :3 AND "
+                                           "TITMMOVRELAC.NSEQITMMOVORIGEM = :4"),
+                            {FCodColigada, FCodColigada, FIdMov, Item.NSeqItmMov}, 0));
+  return Num(ExecSQLValor(QStringLiteral("SELECT VALORUNITARIO FROM TITMMOV(NOLOCK) WHERE CODCOLIGADA = :1 AND "
+                                         "IDMOV = :2 AND IDPRD = :3"),
+                          {FCodColigada, FCab.value(QStringLiteral("IDMOVRELAC")), Item.IdPrd}, 0));
+}
+
+void TEstoque::Grava()
+{
+  TDatabase* db = DefaultConnection();
+  const bool propria = !db->InTransaction();
+  if (propria)
+    db->StartTransaction();
+  try {
+    // item values
+    for (const auto& i : FItensVal) {
+      i->GravaTipo = FGravaTipo;
+      i->MontaComando(i->Chave);
+      if (i->TemValores || FGravaTipo) {
+        i->Executa();
+        if (FGravaTipo && !i->TemValores)
+          break;
+      }
+    }
+    // location balances
+    const QVariant data = FCab.value(QStringLiteral("DATAMOVIMENTO"));
+    for (size_t n = 0; n < FLocais.size(); ++n) {
+      TPrdLocAtualizacao* l = FLocais[n].get();
+      if (!l->SaldoAlterado && !l->ValoresAlterados)
+        continue;
+      for (size_t k = 0; k < n && !l->Existe; ++k)
+        if (FLocais[k]->Chave == l->Chave)
+          l->Existe = true;
+      if (FCodLoc.isEmpty())
+        continue;
+      l->MontaComando(l->Chave);
+      l->Executa();
+      const QVariant primeira = ExecSQLValor(QStringLiteral("select DATAPRIMEIRAALT from TPRD ") + NoLock() +
+                                                 QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA and IDPRD = :IDPRD"),
+                                             {FCodColigada, l->IdPrd}, QVariant());
+      if (primeira.isNull() || primeira.toDateTime() > data.toDateTime())
+        ExecSQLCommand(QStringLiteral("update TPRD set DATAPRIMEIRAALT = :DATAPRIMEIRAALT where CODCOLIGADA = "
+                                      ":CODCOLIGADA and IDPRD = :IDPRD"),
+                       {data, FCodColigada, l->IdPrd});
+    }
+    // lot balances
+    if (!FLocais.empty())
+      for (size_t n = 0; n < FLotes.size(); ++n) {
+        TLoteAtualizacao* l = FLotes[n].get();
+        for (size_t k = 0; k < n && !l->Existe; ++k)
+          if (FLotes[k]->Chave == l->Chave)
+            l->Existe = true;
+        l->MontaComando(l->Chave);
+        l->Executa();
+      }
+    // branch costs, and the branch average cost on the branch's other locations
+    for (size_t n = 0; n < FFiliais.size(); ++n) {
+      TPrdCustoFilialAtualizacao* f = FFiliais[n].get();
+      const bool existia = f->Existe;
+      for (size_t k = 0; k < n && !f->Existe; ++k)
+        if (FFiliais[k]->Chave == f->Chave)
+          f->Existe = true;
+      f->MontaComando(f->Chave);
+      f->Executa();
+      const int idPrd = f->Chave[1].toInt();
+      TCacheProdutoItem* prd = GetProdutoCache(idPrd);
+      if (FAplicando && existia && AfetaSaldoAtual(FEfeitos) &&
+          (FEntradaValor || TipoInt("AJUSTESALDOFINANCEIRO") != 0) && (prd ? prd->TipoCalculoCusto : 0) == 0 &&
+          (FNormal || (CodigoComeca("3") && FCab.value(QStringLiteral("CODFILIAL")).toInt() !=
+                                                FCab.value(QStringLiteral("CODFILIALDESTINO")).toInt())) &&
+          !f->CustoMedio.isNull()) {
+        std::unique_ptr<TQXSQuery> q =
+            OpenSQLQuery(QStringLiteral(
+                             "SELECT CODLOC, SALDOFISICO2 FROM TPRDLOC(NOLOCK) WHERE CODCOLIGADA=:1 AND IDPRD=:2 AND "
+                             "CODFILIAL=:3"),
+                         f->Chave);
+        std::vector<std::pair<QString, double>> locais;
+        for (; !q->Eof(); q->Next())
+          if (q->FieldByName(QStringLiteral("CODLOC"))->AsString() != f->CodLoc)
+            locais.emplace_back(q->FieldByName(QStringLiteral("CODLOC"))->AsString(),
+                                q->FieldByName(QStringLiteral("SALDOFISICO2"))->AsFloat());
+        q.reset();
+        for (const auto& [codLoc, saldo] : locais)
+          ExecSQLCommand(QStringLiteral("UPDATE TPRDLOC SET CUSTOMEDIO=:CUSTOMEDIO, DATACUSTOMEDIO=:DATACUSTOMEDIO, "
+                                        "SALDOFINANCEIRO2=:SALDOFINANCEIRO2 WHERE CODCOLIGADA=:CODCOLIGADA AND "
+                                        "IDPRD=:IDPRD AND CODFILIAL=:CODFILIAL AND CODLOC=:CODLOC"),
+                         {f->CustoMedio, f->DataCustoMedio, Arredonda(FNumDecCusto, saldo * Num(f->CustoMedio)),
+                          FCodColigada, idPrd, f->Chave[2], codLoc});
+      }
+    }
+    // stock sequence
+    if (FCab.value(QStringLiteral("SEQUENCIALESTOQUE")).isNull()) {
+      TQXSAutoInc autoInc;
+      autoInc.SetDatabase(db, true);
+      const int seq = autoInc.NextValueSistema(QStringLiteral("SEQUENCIALESTOQUE"), QStringLiteral("T"));
+      ExecSQLCommand(QStringLiteral("UPDATE TMOV SET SEQUENCIALESTOQUE=:1 WHERE CODCOLIGADA=:2 AND IDMOV=:3"),
+                     {seq, FCodColigada, FIdMov});
+      FCab.insert(QStringLiteral("SEQUENCIALESTOQUE"), seq);
+    }
+    if (propria)
+      db->Commit();
+  } catch (...) {
+    if (propria && db->InTransaction())
+      db->Rollback();
+    throw;
+  }
+}
+
+void TEstoque::Finaliza()
+{
+  if (!FCabecalho || !FTmv)
+    throw Exception(kMsgInformacoes);
+  std::vector<std::pair<int, QString>> produtos;
+  std::unique_ptr<TQXSQuery> ordem =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT IDPRD, CODLOC FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY NSEQITMMOV"),
+                   {FCodColigada, FIdMov});
+  for (; !ordem->Eof(); ordem->Next())
+    produtos.emplace_back(ordem->FieldByName(QStringLiteral("IDPRD"))->AsInteger(),
+                          ordem->FieldByName(QStringLiteral("CODLOC"))->AsString());
+  ordem.reset();
+  for (const auto& [idPrd, codLoc] : produtos)
+    FinalizaProduto(idPrd, codLoc);
+  ReiniciaFormulaMovimento();
+}
+
+void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
+{
+  int filial;
+  QString local;
+  if (CodigoComeca("3")) {
+    filial = FCab.value(QStringLiteral("CODFILIALDESTINO")).toInt();
+    local = FCab.value(QStringLiteral("CODLOCDESTINO")).toString();
+  } else {
+    filial = FCab.value(QStringLiteral("CODFILIAL")).toInt();
+    local = CodLocItem.isEmpty() ? FCab.value(QStringLiteral("CODLOC")).toString() : CodLocItem;
+  }
+  const QVariantMap linha =
+      LeLinha(QStringLiteral("select * from TPRDLOC where CODCOLIGADA = :1 and IDPRD = :2 and CODFILIAL = :3 and "
+                             "CODLOC = :4"),
+              {FCodColigada, IdPrd, filial, local});
+  TCacheProdutoItem* prd = GetProdutoCache(IdPrd);
+  const bool servico = prd && prd->Tipo == QLatin1String("S");
+  const int numPreco = TipoInt("NUMEROPRECOVEND");
+  if (linha.isEmpty() && !(servico && numPreco > 0 && FNormal))
+    return;
+  TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  const QVariant data = FCab.value(QStringLiteral("DATAMOVIMENTO"));
+  TDatabase* db = DefaultConnection();
+  auto emTransacao = [db](const std::function<void()>& F) {
+    const bool propria = !db->InTransaction();
+    if (propria)
+      db->StartTransaction();
+    try {
+      F();
+      if (propria)
+        db->Commit();
+    } catch (...) {
+      if (propria && db->InTransaction())
+        db->Rollback();
+      throw;
+    }
+  };
+
+  if (!(servico && !(par && par->ConsisteSaldoServicos())) && !linha.isEmpty()) {
+    QVariantMap fil;
+    QVariantMap totais;
+    if (FCustoFilial) {
+      fil = LeLinha(QStringLiteral("select * from TPRDCUSTOFILIAL where CODCOLIGADA = :1 and IDPRD = :2 and "
+                                   "CODFILIAL = :3"),
+                    {FCodColigada, IdPrd, filial});
+      totais = LeLinha(QStringLiteral(" select SUM(SALDOFISICO) as SOMAFISICA, SUM(SALDOFINANCEIRO) as "
+                                      "SOMAFINANCEIRA from TPRDCUSTOFILIAL where CODCOLIGADA = :CODCOLIGADA and "
+                                      "IDPRD = :IDPRD"),
+                       {FCodColigada, IdPrd});
+    } else {
+      totais = LeLinha(QStringLiteral(" select SUM ( B.SALDOFISICO2 ) as SOMAFISICA, SUM ( B.SALDOFINANCEIRO2 ) as "
+                                      "SOMAFINANCEIRA from TPRDLOC B where B.CODCOLIGADA = :CODCOLIGADA and "
+                                      "B.IDPRD = :IDPRD "),
+                       {FCodColigada, IdPrd});
+    }
+    const QVariantMap& custos = FCustoFilial ? fil : linha;
+    const double somaFis = Num(totais.value(QStringLiteral("SOMAFISICA")));
+    const double somaFin = Num(totais.value(QStringLiteral("SOMAFINANCEIRA")));
+    QString sql = QStringLiteral(" update TPRD set ");
+    QVariantList v;
+    auto linhaSet = [&](const QString& Texto, const QVariant& Valor) {
+      sql += Texto;
+      v << Valor;
+    };
+    const QVariantMap prdRow =
+        LeLinha(QStringLiteral("select DTCUSTOUNITARIO from TPRD where CODCOLIGADA = :1 and IDPRD = :2"),
+                {FCodColigada, IdPrd});
+    if (FAplicando && EntradaFinanceira() && TipoInt("NAOAFETARCUSTOUNIT") == 0 &&
+        FPar.value(QStringLiteral("ALTCUSTOUNITPROD")).toInt() == 1 &&
+        !Posterior(prdRow.value(QStringLiteral("DTCUSTOUNITARIO")), data)) {
+      linhaSet(QStringLiteral(" CUSTOUNITARIO = :CUSTOUNITARIO,"), Num(custos.value(QStringLiteral("CUSTOUNITARIO"))));
+      linhaSet(QStringLiteral(" DTCUSTOUNITARIO = :DTCUSTOUNITARIO,"),
+               custos.value(QStringLiteral("DATACUSTOUNITARIO")));
+    }
+    if (!CodigoComeca("3") && TipoInt("AFETACUSTOREP") != 0 &&
+        FPar.value(QStringLiteral("ALTCUSTOREPPROD")).toInt() == 1) {
+      linhaSet(QStringLiteral(" CUSTOREPOSICAO = :CUSTOREPOSICAO,"),
+               Num(linha.value(QStringLiteral("CUSTOREPOSICAO"))));
+      linhaSet(QStringLiteral(" DTULTIMACOMPRA = :DTULTIMACOMPRA,"), linha.value(QStringLiteral("DATACUSTOREPOSICAO")));
+    }
+    if (!CodigoComeca("3") && TipoInt("AFETACUSTOREPB") != 0 &&
+        FPar.value(QStringLiteral("ALTCUSTOREPBPROD")).toInt() == 1) {
+      linhaSet(QStringLiteral(" CUSTOREPOSICAOB = :CUSTOREPOSICAOB,"),
+               Num(linha.value(QStringLiteral("CUSTOREPOSICAOB"))));
+      linhaSet(QStringLiteral(" DTULTIMACOMPRAB = :DTULTIMACOMPRAB,"),
+               linha.value(QStringLiteral("DATACUSTOREPOSICAOB")));
+    }
+    linhaSet(QStringLiteral(" SALDOGERALFISICO = :SALDOGERALFISICO,"), somaFis);
+    linhaSet(QStringLiteral(" SALDOGERALFINANC = :SALDOGERALFINANC,"),
+             somaFis == 0 && FPar.value(QStringLiteral("ZERARFINANCSEZERARFISICO")).toInt() == 1 ? 0.0 : somaFin);
+    const bool manter = FPar.value(QStringLiteral("MANTERCMEDIOSESALDOZERO")).toInt() == 1;
+    const QVariant dataCustoMedio = custos.value(QStringLiteral("DATACUSTOMEDIO"));
+    if (FPar.value(QStringLiteral("ALTCUSTOMEDPROD")).toInt() == 1) {
+      if (EntradaFinanceira()) {
+        if (somaFis != 0)
+          linhaSet(QStringLiteral(" CUSTOMEDIO = :CUSTOMEDIO,"), Arredonda(FNumDecCusto, somaFin / somaFis));
+        else if (!manter)
+          linhaSet(QStringLiteral(" CUSTOMEDIO = :CUSTOMEDIO,"), 0.0);
+        linhaSet(QStringLiteral(" DATACUSTOMEDIO = :DATACUSTOMEDIO,"), data);
+        if (!dataCustoMedio.isNull() && dataCustoMedio.toDateTime() >= data.toDateTime())
+          linhaSet(QStringLiteral(" RECALCCUSTOMEDIO = :RECALCCUSTOMEDIO,"), 1);
+      } else if (Efeito(11) == u'D' && !dataCustoMedio.isNull() && data.toDateTime() <= dataCustoMedio.toDateTime()) {
+        linhaSet(QStringLiteral(" RECALCCUSTOMEDIO = :RECALCCUSTOMEDIO,"), 1);
+      }
+    }
+    for (int n = 1; n <= 10; ++n)
+      if (EfeitoAtivo(Efeito(n)))
+        sql += QStringLiteral(" RECALCSALDO%1 = 1,").arg(n);
+    sql.truncate(sql.lastIndexOf(u','));
+    sql += QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA and IDPRD = :IDPRD ");
+    v << FCodColigada << IdPrd;
+    emTransacao([&] { ExecSQLCommand(sql, v); });
+  }
+
+  // sale price: never after a failed pass, whose balances were rolled back
+  if (numPreco > 0 && FNormal && !FFalhou) {
+    TDataSet* item = FItens.get();
+    for (item->First(); !item->Eof(); item->Next())
+      if (item->FieldByName(QStringLiteral("IDPRD"))->AsInteger() == IdPrd)
+        break;
+    const QString codigo = TipoTexto("CODFRMPRECOVEND");
+    const double novo = codigo.isEmpty() ? 0.0 : CalculaFormula(codigo, item, FNumDecCusto);
+    if (numPreco == 9) {
+      AtualizaPrecoFornecedor(IdPrd, novo);
+    } else if (numPreco <= 5) {
+      const QString col = QStringLiteral("PRECO%1").arg(numPreco);
+      const double antigo = Num(ExecSQLValor(QStringLiteral("Select ") + col +
+                                                 QStringLiteral(" From TPrd Where CodColigada = :1 and IDPrd = :2"),
+                                             {FCodColigada, IdPrd}, 0));
+      emTransacao([&] {
+        TQXSAutoInc autoInc;
+        autoInc.SetDatabase(db, true);
+        const int id = autoInc.NextValueColigada(FCodColigada, QStringLiteral("IDREAJUSTEPRECO"),
+                                                 QXSApplication()->GetCodSistema());
+        const QDateTime agora = QDateTime::currentDateTime();
+        ExecSQLCommand(QStringLiteral("insert into TPRDHST (CODCOLIGADA, IDREAJUSTEPRECO, IDPRD, DATAREAJUSTE, "
+                                      "VALORANTERIOR, NOVOVALOR, CODUSUARIO, PRECOREAJUSTE) values(:CODCOLIGADA, "
+                                      ":IDREAJUSTEPRECO, :IDPRD, :DATAREAJUSTE, :VALORANTERIOR, :NOVOVALOR, "
+                                      ":CODUSUARIO, :PRECOREAJUSTE) "),
+                       {FCodColigada, id, IdPrd, agora, antigo, novo, QXSApplication()->GetCodUsuario(), numPreco});
+        ExecSQLCommand(QStringLiteral(" update TPRD set ") + col + QStringLiteral(" = :") + col +
+                           QStringLiteral(", DATABASEPRECO%1 = :DATABASE where CODCOLIGADA = :CODCOLIGADA and "
+                                          "IDPRD = :IDPRD ")
+                               .arg(numPreco),
+                       {novo, agora, FCodColigada, IdPrd});
+      });
+    }
+  }
+  if (prd)
+    prd->Carrega();
+}
+
+void TEstoque::AtualizaPrecoFornecedor(int IdPrd, double Valor)
+{
+  const QVariantList chave{FCodColigada, IdPrd, FCab.value(QStringLiteral("CODCOLCFO")),
+                           FCab.value(QStringLiteral("CODCFO"))};
+  const QVariantMap cfo = LeLinha(QStringLiteral("select CODMOEDAPRECO, DT_VALIDADE from TPRDCFO where CODCOLIGADA = "
+                                                 ":CODCOLIGADA and IDPRD = :IDPRD and CODCOLCFO = :CODCOLCFO and "
+                                                 "CODCFO = :CODCFO"),
+                                  chave);
+  if (cfo.isEmpty())
+    return;
+  ExecSQLCommand(QStringLiteral("update TPRDCFO set VALOR = :VALOR where CODCOLIGADA = :CODCOLIGADA and IDPRD = "
+                                ":IDPRD and CODCOLCFO = :CODCOLCFO and CODCFO = :CODCFO"),
+                 QVariantList{Valor} + chave);
+}
+
+void TEstoque::Fecha()
+{
+  if (FItens)
+    FItens->Close();
+}
+
+// ---------------------------------------------------------------------------
+
+void TEstoque::AtualizaEstoqueMov(TDataSet* Cabecalho, TTMV* Tmv, bool Estorno, TObject* Exclusoes, bool Consiste)
+{
+  if (!TmvParticipaEstoque(Tmv) || !Tmv->AfetaSaldo())
+    return;
+  TEstoque estoque;
+  estoque.CarregaMovimento(CurrentCodColigada(), Cabecalho->FieldByName(QStringLiteral("IDMOV"))->AsInteger());
+  const bool transferencia = Tmv->GetPrefixoCodigo() == QLatin1String("3.1");
+  estoque.Estorno = Estorno;
+  try {
+    if (Estorno) {
+      if (transferencia) {
+        estoque.SetSentido(false);
+        estoque.AtualizaLocalDireto(false, Exclusoes);
+      }
+      estoque.ConsisteSaldo = Consiste;
+      estoque.SetSentido(false);
+      estoque.AtualizaLocal(true, Exclusoes);
+    } else {
+      estoque.ConsisteSaldo = true;
+      estoque.SetSentido(true);
+      estoque.AtualizaLocalDireto(true);
+      if (transferencia) {
+        estoque.ConsisteSaldo = true;
+        estoque.AtualizaLocal(false);
+      }
+    }
+  } catch (...) {
+    // the products are refreshed also after a failed pass; the pass's error is the one told
+    try {
+      estoque.Finaliza();
+    } catch (...) {
+    }
+    throw;
+  }
+  estoque.Finaliza();
+}

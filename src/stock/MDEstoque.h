@@ -1,0 +1,107 @@
+#pragma once
+#include "core/Exception.h"
+#include <QtCore/QChar>
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <array>
+#include <memory>
+#include <vector>
+
+class TDataSet;
+class TObject;
+class TQXSQuery;
+class TTMV;
+class TPrdLocAtualizacao;
+class TItmMovAtualizacao;
+class TPrdCustoFilialAtualizacao;
+class TLoteAtualizacao;
+
+// The effect letters of a movement type: positions 1 to 10 the quantity slots
+// (EFEITOSALDOA1..10), position 11 the financial balance (EFEITOSALDOB2). Index 0 unused.
+using TEfeitosSaldo = std::array<QChar, 12>;
+
+void CarregaEfeitosSaldo(TEfeitosSaldo& Efeitos, TTMV* Tmv);
+// +1 or -1: how an effect letter acts in a normal or an inverted pass.
+int SinalEfeitoSaldo(QChar Letra, bool Normal);
+bool AfetaSaldoAtual(const TEfeitosSaldo& Efeitos);
+QChar EfeitoPrincipal(const TEfeitosSaldo& Efeitos);
+// The effect kind written on the items (FLAGEFEITOSALDO); -1 for none.
+int TipoEfeitoSaldo(TTMV* Tmv, QChar Letra, bool Normal);
+bool CalculaCustoMedioMensal();
+// Year and month of a date column, for ORDER BY.
+QString ExpressaoAnoMes(const QString& Coluna);
+// "A" or "D".
+bool EfeitoAtivo(QChar Letra);
+// The type takes part in stock: the module's stock is on, the code is not of the "3.2"
+// family, and services are checked or the type does not identify services.
+bool TmvParticipaEstoque(TTMV* Tmv);
+
+// A balance error of the stock engine.
+class EErroSaldo : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// The stock balance and cost engine of one movement.
+class TEstoque {
+public:
+  TEstoque();
+  ~TEstoque();
+  TEstoque(const TEstoque&) = delete;
+  TEstoque& operator=(const TEstoque&) = delete;
+
+  void CarregaMovimento(int CodColigada, int IdMov);
+  void SetSentido(bool Aplicando);
+  // Normal pass (effects as written) at the origin or the destination.
+  void AtualizaLocalDireto(bool Origem, TObject* Exclusoes = nullptr);
+  // Inverted pass.
+  void AtualizaLocal(bool Origem, TObject* Exclusoes = nullptr);
+  // Refreshes totals, costs, marks and prices of the movement's products.
+  void Finaliza();
+  void Fecha();
+
+  bool Estorno = false;
+  bool ConsisteSaldo = true;
+
+  bool CabecalhoEncontrado() const { return FCabecalho; }
+
+  // Applies (Estorno false) or takes back the stock effect of the movement on Cabecalho's
+  // current row; nothing when the type takes no part in stock.
+  static void AtualizaEstoqueMov(TDataSet* Cabecalho, TTMV* Tmv, bool Estorno, TObject* Exclusoes, bool Consiste);
+
+private:
+  struct TItem;
+  struct TLinhaLocal;
+  void Passo(bool Origem, bool Normal);
+  void ColetaItem(const TItem& Item);
+  void Grava();
+  void FinalizaProduto(int IdPrd, const QString& CodLocItem);
+  void AtualizaPrecoFornecedor(int IdPrd, double Valor);
+  void ValoraItem(const TItem& Item, TPrdLocAtualizacao* Loc, TPrdCustoFilialAtualizacao* Fil, TItmMovAtualizacao* Itm,
+                  const TLinhaLocal& Linha, double& Unitario, double& Financeiro);
+  void CustosReposicao(TDataSet* Item, TPrdLocAtualizacao* Loc);
+  double Arredonda(int Decimais, double Valor) const;
+  double ValorRelacionado(const TItem& Item);
+  TDataSet* PosicionaItem(int NSeqItmMov);
+  QChar Efeito(int Posicao) const { return FEfeitos[Posicao]; }
+  bool CodigoComeca(const char* Prefixo) const;
+  bool EntradaFinanceira() const;
+  int TipoInt(const char* Campo) const;
+  QString TipoTexto(const char* Campo) const;
+
+  int FCodColigada = 0, FIdMov = 0, FCodFilial = 0, FNumDecCusto = 0, FNumDecSaldo = 0;
+  QString FCodLoc;
+  double FFator = 1;
+  bool FCabecalho = false, FTransferencia = false, FCustoFilial = false, FNormal = true, FAplicando = false,
+       FEntradaValor = false, FGravaTipo = false, FFalhou = false;
+  TEfeitosSaldo FEfeitos{};
+  TTMV* FTmv = nullptr;
+  QVariantMap FCab;  // the header row
+  QVariantMap FPar;  // the module parameters read from zPAR
+  std::unique_ptr<TQXSQuery> FItens;
+  std::vector<std::unique_ptr<TPrdLocAtualizacao>> FLocais;
+  std::vector<std::unique_ptr<TItmMovAtualizacao>> FItensVal;
+  std::vector<std::unique_ptr<TPrdCustoFilialAtualizacao>> FFiliais;
+  std::vector<std::unique_ptr<TLoteAtualizacao>> FLotes;
+};

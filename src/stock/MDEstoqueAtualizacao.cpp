@@ -1,0 +1,226 @@
+#include "MDEstoqueAtualizacao.h"
+#include "QXSBDE.h"
+#include <QtCore/QRegularExpression>
+
+namespace {
+
+QVariant Zero(const QVariant& V) { return V.isNull() ? QVariant(0.0) : V; }
+
+}  // namespace
+
+void TBaseAtualizacao::MontaComando(const QVariantList& Chave)
+{
+  SQL.clear();
+  Valores.clear();
+  if (Existe)
+    MontaAlteracao(Chave);
+  else
+    MontaInclusao(Chave);
+}
+
+int TBaseAtualizacao::Executa() { return ExecSQLCommand(SQL, Valores); }
+
+void TBaseAtualizacao::Linha(const QString& Texto, const QVariant& Valor)
+{
+  SQL += Texto;
+  if (Texto.contains(u':'))
+    Valores << Valor;
+}
+
+void TBaseAtualizacao::Linha(const QString& Texto, const QVariantList& Vals)
+{
+  SQL += Texto;
+  Valores << Vals;
+}
+
+void TBaseAtualizacao::CortaVirgula()
+{
+  const int i = SQL.lastIndexOf(u',');
+  if (i >= 0)
+    SQL.truncate(i);
+}
+
+// TLoteAtualizacao
+
+void TLoteAtualizacao::MontaInclusao(const QVariantList& K)
+{
+  QString cols, marcas;
+  QVariantList v;
+  for (int n = 1; n <= 10; ++n) {
+    cols += QStringLiteral("SALDOFISICO%1, ").arg(n);
+    marcas += QStringLiteral(":SALDOFISICO%1, ").arg(n);
+    v << Zero(Saldo[n]);
+  }
+  v << K;
+  Linha(QStringLiteral("INSERT INTO TLOTEPRDLOC(") + cols +
+            QStringLiteral("CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, IDLOTE) ") + QStringLiteral(" VALUES(") + marcas +
+            QStringLiteral(":CODCOLIGADA, :IDPRD, :CODFILIAL, :CODLOC, :IDLOTE) "),
+        v);
+}
+
+void TLoteAtualizacao::MontaAlteracao(const QVariantList& K)
+{
+  Linha(QStringLiteral("UPDATE TLOTEPRDLOC SET"));
+  for (int n = 1; n <= 10; ++n)
+    if (!Saldo[n].isNull())
+      Linha(QStringLiteral(" SALDOFISICO%1 = SALDOFISICO%1 + :SALDOFISICO%1,").arg(n), Saldo[n]);
+  CortaVirgula();
+  Linha(QStringLiteral(" WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRD"), QVariantList{K[0], K[1]});
+  Linha(QStringLiteral(" AND CODFILIAL=:CODFILIAL AND CODLOC=:CODLOC AND IDLOTE = :IDLOTE "),
+        QVariantList{K[2], K[3], K[4]});
+}
+
+void TLoteAtualizacao::Limpa()
+{
+  Saldo = {};
+  Existe = false;
+  Confere = true;
+}
+
+// TPrdLocAtualizacao
+
+void TPrdLocAtualizacao::MontaInclusao(const QVariantList& K)
+{
+  QStringList cols{QStringLiteral("CUSTOREPOSICAO"), QStringLiteral("CUSTOREPOSICAOB"), QStringLiteral("CUSTOUNITARIO"),
+                   QStringLiteral("CUSTOMEDIO"), QStringLiteral("SALDOFINANCEIRO2")};
+  QVariantList v{Zero(CustoReposicao), Zero(CustoReposicaoB), Zero(CustoUnitario), Zero(CustoMedio),
+                 Zero(SaldoFinanceiro2)};
+  const std::pair<const char*, const QVariant*> datas[] = {{"DATACUSTOREPOSICAO", &DataCustoReposicao},
+                                                           {"DATACUSTOREPOSICAOB", &DataCustoReposicaoB},
+                                                           {"DATACUSTOMEDIO", &DataCustoMedio},
+                                                           {"DATACUSTOUNITARIO", &DataCustoUnitario},
+                                                           {"PRATELEIRA", &Prateleira}};
+  for (const auto& [nome, valor] : datas)
+    if (!valor->isNull()) {
+      cols << QLatin1String(nome);
+      v << *valor;
+    }
+  for (int n = 1; n <= 10; ++n) {
+    cols << QStringLiteral("SALDOFISICO%1").arg(n);
+    v << Zero(Saldo[n]);
+  }
+  QString marcas;
+  for (const QString& c : cols)
+    marcas += QStringLiteral(" :%1,").arg(c);
+  v << K;
+  Linha(QStringLiteral(" INSERT INTO TPRDLOC ( ") + cols.join(QStringLiteral(", ")) +
+            QStringLiteral(", CODCOLIGADA, IDPRD, CODFILIAL, CODLOC ) values ( ") + marcas +
+            QStringLiteral(" :CODCOLIGADA, :IDPRD, :CODFILIAL, :CODLOC ) "),
+        v);
+}
+
+void TPrdLocAtualizacao::MontaAlteracao(const QVariantList& K)
+{
+  Linha(QStringLiteral(" UPDATE TPRDLOC SET "));
+  const std::pair<const char*, const QVariant*> valores[] = {{"CUSTOREPOSICAO", &CustoReposicao},
+                                                             {"CUSTOREPOSICAOB", &CustoReposicaoB},
+                                                             {"CUSTOUNITARIO", &CustoUnitario},
+                                                             {"CUSTOMEDIO", &CustoMedio},
+                                                             {"DATACUSTOREPOSICAO", &DataCustoReposicao},
+                                                             {"DATACUSTOREPOSICAOB", &DataCustoReposicaoB},
+                                                             {"DATACUSTOMEDIO", &DataCustoMedio},
+                                                             {"DATACUSTOUNITARIO", &DataCustoUnitario},
+                                                             {"PRATELEIRA", &Prateleira}};
+  for (const auto& [nome, valor] : valores)
+    if (!valor->isNull())
+      Linha(QStringLiteral(" %1 = :%1,").arg(QLatin1String(nome)), *valor);
+  for (int n = 1; n <= 10; ++n)
+    if (!Saldo[n].isNull())
+      Linha(QStringLiteral(" SALDOFISICO%1 = SALDOFISICO%1 + :SALDOFISICO%1,").arg(n), Saldo[n]);
+  if (!SaldoFinanceiro2.isNull())
+    Linha(FinanceiroAbsoluto ? QStringLiteral(" SALDOFINANCEIRO2 = :SALDOFINANCEIRO2,")
+                             : QStringLiteral(" SALDOFINANCEIRO2 = SALDOFINANCEIRO2 + :SALDOFINANCEIRO2,"),
+          SaldoFinanceiro2);
+  CortaVirgula();
+  Linha(QStringLiteral(" WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRD AND CODFILIAL = :CODFILIAL AND CODLOC = "
+                       ":CODLOC "),
+        K);
+}
+
+void TPrdLocAtualizacao::Limpa()
+{
+  CustoReposicao = CustoReposicaoB = CustoUnitario = CustoMedio = SaldoFinanceiro2 = QVariant();
+  DataCustoReposicao = DataCustoReposicaoB = DataCustoMedio = DataCustoUnitario = Prateleira = QVariant();
+  Saldo = {};
+  Existe = false;
+  ValoresAlterados = SaldoAlterado = false;
+  ConfereAgora = true;
+}
+
+// TPrdCustoFilialAtualizacao
+
+void TPrdCustoFilialAtualizacao::MontaInclusao(const QVariantList& K)
+{
+  QString cols = QStringLiteral("SALDOFISICO, SALDOFINANCEIRO, CUSTOMEDIO, CUSTOUNITARIO, ");
+  QString marcas = QStringLiteral(":SALDOFISICO, :SALDOFINANCEIRO, :CUSTOMEDIO, :CUSTOUNITARIO, ");
+  QVariantList v{Zero(SaldoFisico), Zero(SaldoFinanceiro), Zero(CustoMedio), Zero(CustoUnitario)};
+  if (!DataCustoMedio.isNull()) {
+    cols += QStringLiteral(" DATACUSTOMEDIO,");
+    marcas += QStringLiteral(" :DATACUSTOMEDIO,");
+    v << DataCustoMedio;
+  }
+  if (!DataCustoUnitario.isNull()) {
+    cols += QStringLiteral(" DATACUSTOUNITARIO,");
+    marcas += QStringLiteral(" :DATACUSTOUNITARIO,");
+    v << DataCustoUnitario;
+  }
+  v << K;
+  Linha(QStringLiteral("INSERT INTO TPRDCUSTOFILIAL(") + cols + QStringLiteral(" CODCOLIGADA, IDPRD, CODFILIAL ") +
+            QStringLiteral(") VALUES(") + marcas + QStringLiteral(" :CODCOLIGADA, :IDPRD, :CODFILIAL)"),
+        v);
+}
+
+void TPrdCustoFilialAtualizacao::MontaAlteracao(const QVariantList& K)
+{
+  Linha(QStringLiteral("UPDATE TPRDCUSTOFILIAL SET "));
+  if (!SaldoFisico.isNull())
+    Linha(QStringLiteral(" SALDOFISICO=SALDOFISICO+:SALDOFISICO,"), SaldoFisico);
+  if (!SaldoFinanceiro.isNull())
+    Linha(QStringLiteral(" SALDOFINANCEIRO=SALDOFINANCEIRO+:SALDOFINANCEIRO,"), SaldoFinanceiro);
+  if (!CustoMedio.isNull())
+    Linha(QStringLiteral(" CUSTOMEDIO=:CUSTOMEDIO,"), CustoMedio);
+  if (!DataCustoMedio.isNull())
+    Linha(QStringLiteral(" DATACUSTOMEDIO=:DATACUSTOMEDIO,"), DataCustoMedio);
+  if (!CustoUnitario.isNull())
+    Linha(QStringLiteral(" CUSTOUNITARIO=:CUSTOUNITARIO,"), CustoUnitario);
+  if (!DataCustoUnitario.isNull())
+    Linha(QStringLiteral(" DATACUSTOUNITARIO=:DATACUSTOUNITARIO,"), DataCustoUnitario);
+  CortaVirgula();
+  Linha(QStringLiteral(" WHERE CODCOLIGADA=:CODCOLIGADA AND IDPRD=:IDPRD AND CODFILIAL=:CODFILIAL"), K);
+}
+
+void TPrdCustoFilialAtualizacao::Limpa()
+{
+  SaldoFisico = SaldoFinanceiro = CustoUnitario = CustoMedio = DataCustoUnitario = DataCustoMedio = QVariant();
+  CodLoc.clear();
+  Existe = false;
+}
+
+// TItmMovAtualizacao
+
+void TItmMovAtualizacao::MontaAlteracao(const QVariantList& K)
+{
+  TemValores = false;
+  Linha(QStringLiteral(" UPDATE TITMMOV SET "));
+  if (!ValorFinanceiro.isNull()) {
+    Linha(QStringLiteral(" VALORFINANCEIRO = :VALORFINANCEIRO,"), ValorFinanceiro);
+    TemValores = true;
+  }
+  if (!ValorUnitario.isNull()) {
+    Linha(QStringLiteral(" VALORUNITARIO = :VALORUNITARIO,"), ValorUnitario);
+    TemValores = true;
+  }
+  if (!FlagEfeitoSaldo.isNull())
+    Linha(QStringLiteral(" FLAGEFEITOSALDO = :FLAGEFEITOSALDO,"), FlagEfeitoSaldo.toInt());
+  CortaVirgula();
+  Linha(QStringLiteral(" WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV "), QVariantList{K[0], K[1]});
+  if (!(GravaTipo && !TemValores))
+    Linha(QStringLiteral("AND NSEQITMMOV = :NSEQITMMOV "), K[2]);
+}
+
+void TItmMovAtualizacao::Limpa()
+{
+  ValorFinanceiro = ValorUnitario = FlagEfeitoSaldo = QVariant();
+  TemValores = false;
+  Existe = false;
+}

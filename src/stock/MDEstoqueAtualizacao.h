@@ -1,0 +1,74 @@
+#pragma once
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <array>
+
+// Pending changes of one balance row: an insert when the row is missing, an update
+// (balances relative to themselves) when it exists. A null value leaves its column alone.
+class TBaseAtualizacao {
+public:
+  virtual ~TBaseAtualizacao() = default;
+  virtual void MontaInclusao(const QVariantList& Chave) = 0;
+  virtual void MontaAlteracao(const QVariantList& Chave) = 0;
+  virtual void Limpa() = 0;
+  void MontaComando(const QVariantList& Chave);
+  int Executa();
+
+  bool Existe = false;
+  QString SQL;
+  QVariantList Valores;
+
+protected:
+  // Appends a line; a parameter ":NAME" in it takes the value.
+  void Linha(const QString& Texto, const QVariant& Valor = QVariant());
+  void Linha(const QString& Texto, const QVariantList& Vals);
+  // Cuts the statement at its last comma.
+  void CortaVirgula();
+};
+
+using TSaldos = std::array<QVariant, 11>;  // index 1..10
+
+class TLoteAtualizacao : public TBaseAtualizacao {
+public:
+  void MontaInclusao(const QVariantList& Chave) override;
+  void MontaAlteracao(const QVariantList& Chave) override;
+  void Limpa() override;
+  int IdPrd = 0;
+  bool Confere = true;
+  TSaldos Saldo;
+  QVariantList Chave;  // company, product, branch, location, lot
+};
+
+class TPrdLocAtualizacao : public TBaseAtualizacao {
+public:
+  void MontaInclusao(const QVariantList& Chave) override;
+  void MontaAlteracao(const QVariantList& Chave) override;
+  void Limpa() override;
+  bool ValoresAlterados = false, SaldoAlterado = false, ConfereAgora = true, FinanceiroAbsoluto = false;
+  int NSeqItmMov = 0, IdPrd = 0;
+  QVariant CustoReposicao, CustoReposicaoB, CustoUnitario, CustoMedio, SaldoFinanceiro2;
+  QVariant DataCustoReposicao, DataCustoReposicaoB, DataCustoMedio, DataCustoUnitario, Prateleira;
+  QString CodigoPrd;
+  TSaldos Saldo;
+  QVariantList Chave;  // company, product, branch, location
+};
+
+class TPrdCustoFilialAtualizacao : public TBaseAtualizacao {
+public:
+  void MontaInclusao(const QVariantList& Chave) override;
+  void MontaAlteracao(const QVariantList& Chave) override;
+  void Limpa() override;
+  QVariant SaldoFisico, SaldoFinanceiro, CustoUnitario, CustoMedio, DataCustoUnitario, DataCustoMedio;
+  QString CodLoc;
+  QVariantList Chave;  // company, product, branch
+};
+
+class TItmMovAtualizacao : public TBaseAtualizacao {
+public:
+  void MontaInclusao(const QVariantList& Chave) override { MontaAlteracao(Chave); }
+  void MontaAlteracao(const QVariantList& Chave) override;
+  void Limpa() override;
+  bool TemValores = false, Aplicando = false, GravaTipo = false;
+  QVariant ValorFinanceiro, ValorUnitario, FlagEfeitoSaldo;
+  QVariantList Chave;  // company, movement, item
+};

@@ -1,0 +1,5 @@
+#pragma once
+
+// The stock module's start-up registrations: the engine becomes the movement core's
+// stock service.
+void RegistraEstoque();

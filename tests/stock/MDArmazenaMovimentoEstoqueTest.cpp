@@ -1,0 +1,85 @@
+#include "MDEstoqueInterface.h"
+#include "MDRegistroEstoque.h"
+#include "ModuloMovimentoFixture.h"
+
+namespace {
+
+// The movement store over a sale type that takes slot 2 out, with the stock engine
+// installed as at start-up.
+class ArmazenaEstoque : public ModuloMovimentoSession {
+protected:
+  void SetUp() override
+  {
+    ModuloMovimentoSession::SetUp();
+    FAnterior = EstoqueMov();
+    Exec(
+        "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz SA', "
+        "'Matriz', 'ES')");
+    Exec("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01', 'Pátio')");
+    AtualizaTipo(QStringLiteral("EFEITOSALDOA2 = 'D'"), QStringLiteral("2.2.01"));
+    RegistraEstoque();
+    RecriaModulo();
+    Modulo->Serv()->SetCodFilial(1);
+  }
+  void TearDown() override
+  {
+    SetEstoqueMov(FAnterior);
+    ModuloMovimentoSession::TearDown();
+  }
+  // Slot 2 of product 10 at branch 1, location "01" (none: no row).
+  QString Saldo()
+  {
+    const QVariant v = ExecSQLValorDB(
+        Db, QStringLiteral("SELECT SALDOFISICO2 FROM TPRDLOC WHERE IDPRD = 10 AND CODFILIAL = 1 AND CODLOC = '01'"), {},
+        QVariant());
+    return v.isNull() ? QStringLiteral("none") : QString::number(v.toDouble());
+  }
+  int NovaVenda(double Quantidade, const char* Status)
+  {
+    Modulo->TMov()->Insert();
+    Cab("NUMEROMOV")->SetAsString(QStringLiteral("000777"));
+    Cab("CODCFO")->SetAsString(QStringLiteral("C001"));
+    Cab("CODCOLCFO")->SetAsInteger(1);
+    Cab("CODFILIAL")->SetAsInteger(1);
+    Cab("CODLOC")->SetAsString(QStringLiteral("01"));
+    Cab("STATUS")->SetAsString(QLatin1String(Status));
+    NovoItem(10, Quantidade, 10);
+    Modulo->Salvar();
+    return Modulo->IdMovGravado();
+  }
+
+  IMDEstoqueMov* FAnterior = nullptr;
+};
+
+// A sale moves stock once when stored; stored again with another quantity it moves only
+// the difference; deleted, its effect is taken back. A movement waiting to be processed
+// (status "R") moves nothing.
+TEST_P(ArmazenaEstoque, StoredMovementsCarryTheirStockEffect)
+{
+  const int id = NovaVenda(2, "A");
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Saldo(), QStringLiteral("-2"));
+
+  RecriaModulo();
+  Modulo->Serv()->SetCodFilial(1);
+  ASSERT_TRUE(Modulo->AbreMovimento(id));
+  Modulo->TItmMov()->First();
+  Modulo->TItmMov()->Edit();
+  Item("QUANTIDADE")->SetAsFloat(5);
+  Modulo->TItmMov()->Post();
+  Modulo->Salvar();
+  EXPECT_EQ(Saldo(), QStringLiteral("-5"));
+
+  EXPECT_EQ(ExcluiMovimento(RequisicaoExclusaoMovimento(1, QStringLiteral("ANA"), QString::number(id))), QString());
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 0);
+  EXPECT_EQ(Saldo(), QStringLiteral("0"));
+
+  RecriaModulo();
+  Modulo->Serv()->SetCodFilial(1);
+  NovaVenda(3, "R");
+  EXPECT_EQ(Saldo(), QStringLiteral("0"));
+}
+
+}  // namespace
+
+QX_INSTANTIATE_DB_TEST(ArmazenaEstoque);

@@ -1,0 +1,433 @@
+#include "MDCacheTMV.h"
+#include "MDEstoque.h"
+#include "MDEstoqueInterface.h"
+#include "MDFORMUL.h"
+#include "MDParametros.h"
+#include "MDRegistroEstoque.h"
+#include "QXFormula.h"
+#include "TipoMovimentoFixture.h"
+#include "db/TField.h"
+#include <QtCore/QDateTime>
+
+namespace {
+
+// Company 1 with branches 1 and 2, locations "01" and "02", products 10 (lots, control unit
+// M2) and 11 (M2), units M2 and CX (2.5 M2), a purchase 1.1.01, a sale 2.2.01 and a
+// transfer 3.1.01 (slot 2 and the financial balance), and the movement formula engine.
+class EstoqueDb : public TipoMovimentoSession {
+protected:
+  void SetUp() override
+  {
+    TipoMovimentoSession::SetUp();
+    Exec("DELETE FROM zPAR");
+    Exec(
+        "INSERT INTO zPAR (CODCOLIGADA, NUMDECVALORES, ARREDOUTRUNCA, NUMDECSALDO, NUMDECCUSTO) VALUES (1, 2, 'A', 4, "
+        "2)");
+    for (const char* sql : {
+             "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz')",
+             "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 2, 'Filial')",
+             "INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01', 'Pátio')",
+             "INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '02', 'Galpão')",
+             "INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 2, '01', 'Loja')",
+             "INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('M2', 'Metro quadrado', 'M2', "
+             "1)",
+             "INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('CX', 'Caixa', 'M2', 2.5)",
+             "INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('KG', 'Quilo', 'KG', 1)",
+             "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, CONTROLADOPORLOTE, TIPOCALCULOCUSTO) "
+             "VALUES (1, 10, '01.001', 'M2', 1, 0)",
+             "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, TIPOCALCULOCUSTO) VALUES (1, 11, "
+             "'01.002', 'M2', 0)",
+             "INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE, IDSTATUS) VALUES (1, 501, 10, 'B-501', 1)",
+             "INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE, IDSTATUS) VALUES (1, 502, 10, 'B-502', 1)",
+         })
+      Exec(QString::fromUtf8(sql));
+    InsereTipo(1, QStringLiteral("1.1.01"),
+               {{"EFEITOSALDOA2", "A"}, {"EFEITOSALDOB2", "A"}, {"CODFRMVALORFINANC", "VF"}});
+    InsereTipo(1, QStringLiteral("2.2.01"), {{"EFEITOSALDOA2", "D"}, {"EFEITOSALDOB2", "D"}});
+    InsereTipo(1, QStringLiteral("3.1.01"), {{"EFEITOSALDOA2", "D"}, {"EFEITOSALDOB2", "D"}});
+    LimpaCachesModulo();
+    RegistraFuncoesBase();
+    Motor = std::make_unique<tTFormula>(Main->DatabaseName, QStringLiteral("T"), 1);
+    Formula(QStringLiteral("VF"), QStringLiteral("180"));
+  }
+  void TearDown() override
+  {
+    Motor.reset();
+    TipoMovimentoSession::TearDown();
+  }
+
+  void Formula(const QString& Codigo, const QString& Texto)
+  {
+    Exec("DELETE FROM GFORMULA WHERE CODCOLIGADA = 1 AND CODIGO = :1", {Codigo});
+    Exec("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', :1, :2, :3)",
+         {Codigo, Codigo, Texto});
+  }
+
+  // A movement of 15/06/2024 at branch 1, location "01" (destination branch 2, "01").
+  void Movimento(int IdMov, const QString& CodTmv, const QString& CodLoc = QStringLiteral("01"))
+  {
+    Exec(
+        "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, NUMEROMOV, SERIE, STATUS, CODFILIAL, CODLOC, CODFILIALDESTINO, "
+        "CODLOCDESTINO, DATAMOVIMENTO, DATAEMISSAO) VALUES (1, :1, :2, :3, 'A', 'A', 1, :4, 2, '01', :5, :6)",
+        {IdMov, CodTmv, QString::number(IdMov), CodLoc, QDateTime(QDate(2024, 6, 15), QTime(0, 0)),
+         QDateTime(QDate(2024, 6, 15), QTime(0, 0))});
+  }
+  void Item(int IdMov, int Seq, int IdPrd, double Quantidade, const QString& CodUnd = QStringLiteral("M2"),
+            double ValorFinanceiro = 0)
+  {
+    Exec(
+        "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, CODUND, CODLOC, "
+        "VALORFINANCEIRO) VALUES (1, :1, :2, :3, :4, :5, :6, '01', :7)",
+        {IdMov, Seq, Seq, IdPrd, Quantidade, CodUnd, ValorFinanceiro});
+  }
+  void Aplica(int IdMov, bool Estorno = false)
+  {
+    std::unique_ptr<TQXSQuery> cab =
+        OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1"), {IdMov});
+    TTMV* tmv = CacheTMV()->GetTMV(cab->FieldByName(QStringLiteral("CODTMV"))->AsString());
+    TEstoque::AtualizaEstoqueMov(cab.get(), tmv, Estorno, nullptr, true);
+  }
+  // "filial/local:saldo2/financeiro" of every location row of the product.
+  QString Saldos(int IdPrd)
+  {
+    QStringList r;
+    for (const QVariantList& l : qxtest::SelectAll(
+             *Db, QStringLiteral("SELECT CODFILIAL, CODLOC, SALDOFISICO2, SALDOFINANCEIRO2 FROM TPRDLOC WHERE IDPRD = "
+                                 "%1 ORDER BY CODFILIAL, CODLOC")
+                      .arg(IdPrd)))
+      r << QStringLiteral("%1/%2:%3/%4").arg(l[0].toInt()).arg(l[1].toString()).arg(l[2].toDouble()).arg(l[3].toDouble());
+    return r.join(u' ');
+  }
+  QString Lotes()
+  {
+    QStringList r;
+    for (const QVariantList& l :
+         qxtest::SelectAll(*Db, QStringLiteral(
+                                    "SELECT IDLOTE, CODFILIAL, CODLOC, SALDOFISICO2 FROM TLOTEPRDLOC ORDER BY IDLOTE, "
+                                    "CODFILIAL, CODLOC")))
+      r << QStringLiteral("%1@%2/%3:%4").arg(l[0].toInt()).arg(l[1].toInt()).arg(l[2].toString()).arg(l[3].toDouble());
+    return r.join(u' ');
+  }
+  QVariant Valor(const QString& Sql, const QVariantList& Valores = {})
+  {
+    return ExecSQLValorDB(Db, Sql, Valores, QVariant());
+  }
+
+  std::unique_ptr<tTFormula> Motor;
+};
+
+// The effect routines on types of each kind: sign by letter and pass, main letter, effect
+// kind in both passes, and whether the type moves the current balance.
+TEST_P(EstoqueDb, EffectRoutines)
+{
+  struct Caso {
+    const char* CodTmv;
+    const char* Atribuicoes;
+    char Principal;
+    int KindNormal, KindInvertido;
+    bool SaldoAtual;
+  };
+  const Caso casos[] = {
+      {"1.2.01", "EFEITOSALDOA2 = 'A', EFEITOSALDOB2 = 'A'", 'A', 1, 1, true},
+      {"2.2.02", "EFEITOSALDOA1 = 'A', EFEITOSALDOA2 = 'D'", 'D', 5, 5, true},
+      {"2.2.03", "EFEITOSALDOA3 = 'A'", 'A', 1, 1, false},
+      {"2.2.04", "EFEITOSALDOB2 = 'D', EFEITOSALDOA4 = 'A'", 'D', 5, 5, true},
+      {"1.2.05", "DEVOLUCAO = 1, EFEITOSALDOA2 = 'A'", 'A', 6, 6, true},
+      {"2.2.06", "DEVOLUCAO = 1, EFEITOSALDOA2 = 'D'", 'D', 3, 3, true},
+      {"2.2.07", "DEVOLUCAO = 1, EFEITOSALDOA2 = 'N'", 'N', -1, -1, false},
+      {"3.1.08", "EFEITOSALDOA2 = 'D', EFEITOSALDOB2 = 'D'", 'D', 4, 2, true},
+      {"3.3.09", "EFEITOSALDOA2 = 'A'", 'A', 4, 2, true},
+      {"1.2.10", "EFEITOSALDOA2 = 'N'", 'N', 1, 1, false},
+      {"2.2.11", "", '\0', 5, 5, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.CodTmv);
+    InsereTipo(1, QString::fromLatin1(c.CodTmv));
+    if (*c.Atribuicoes)
+      AtualizaTipo(QString::fromLatin1(c.Atribuicoes), QString::fromLatin1(c.CodTmv));
+    LimpaCachesModulo();
+    TTMV* tmv = CacheTMV()->GetTMV(QString::fromLatin1(c.CodTmv));
+    ASSERT_NE(tmv, nullptr);
+    TEfeitosSaldo e;
+    CarregaEfeitosSaldo(e, tmv);
+    const QChar principal = EfeitoPrincipal(e);
+    EXPECT_EQ(principal, c.Principal ? QChar(QLatin1Char(c.Principal)) : QChar(0));
+    EXPECT_EQ(TipoEfeitoSaldo(tmv, principal, true), c.KindNormal);
+    EXPECT_EQ(TipoEfeitoSaldo(tmv, principal, false), c.KindInvertido);
+    EXPECT_EQ(AfetaSaldoAtual(e), c.SaldoAtual);
+    EXPECT_EQ(tmv->AfetaSaldo(), *c.Atribuicoes && c.Principal != 'N');
+  }
+  const struct {
+    char Letra;
+    bool Normal;
+    int Sinal;
+  } sinais[] = {{'A', true, 1}, {'D', true, -1}, {'A', false, -1}, {'D', false, 1}, {'N', true, 1}, {'N', false, 1}};
+  for (const auto& s : sinais)
+    EXPECT_EQ(SinalEfeitoSaldo(QLatin1Char(s.Letra), s.Normal), s.Sinal) << s.Letra << s.Normal;
+}
+
+// The monthly average cost follows zPAR (a missing row leaves it off), and the month
+// expression orders by year and month on this backend too.
+TEST_P(EstoqueDb, MonthlyAverageCostAndMonthOrder)
+{
+  EXPECT_FALSE(CalculaCustoMedioMensal());
+  Exec("UPDATE zPAR SET CALCCUSTOMEDIOMENSAL = 1");
+  EXPECT_TRUE(CalculaCustoMedioMensal());
+  Exec("DELETE FROM zPAR");
+  EXPECT_FALSE(CalculaCustoMedioMensal());
+
+  const QString expr = ExpressaoAnoMes(QStringLiteral("TMOV.DATAMOVIMENTO"));
+  EXPECT_EQ(expr, QStringLiteral(" datepart ( year, TMOV.DATAMOVIMENTO ), datepart ( month, TMOV.DATAMOVIMENTO ) "));
+  const QDate datas[] = {QDate(2024, 7, 1), QDate(2023, 12, 31), QDate(2024, 6, 30), QDate(2024, 6, 2)};
+  int id = 0;
+  for (const QDate& d : datas)
+    Exec("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, DATAMOVIMENTO) VALUES (1, :1, '1.1.01', :2)",
+         {++id, QDateTime(d, QTime(0, 0))});
+  std::unique_ptr<TQXSQuery> q =
+      OpenSQLQuery(QStringLiteral("SELECT IDMOV FROM TMOV ORDER BY") + expr + QStringLiteral(", IDMOV DESC"), {});
+  QList<int> ordem;
+  for (; !q->Eof(); q->Next())
+    ordem << q->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+  // within June 2024 the later id comes first: the day does not count
+  EXPECT_EQ(ordem, (QList<int>{2, 4, 3, 1}));
+}
+
+// Purchase, sale and "3.1" transfer applied and reversed: location rows created when
+// missing and then changed relatively, lot rows, an item in a unit with a factor, the
+// values and effect kind written on the items, the stock sequence kept or given; each
+// reversal brings every row back.
+TEST_P(EstoqueDb, ApplyAndReverseMovements)
+{
+  Movimento(1, QStringLiteral("1.1.01"));
+  Item(1, 1, 10, 10);
+  Item(1, 2, 11, 4, QStringLiteral("CX"));
+  Exec("INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2) VALUES (1, 1, 1, 501, 6)");
+  Exec("INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2) VALUES (1, 1, 1, 502, -4)");
+  Movimento(2, QStringLiteral("2.2.01"));
+  Exec("UPDATE TMOV SET SEQUENCIALESTOQUE = 77 WHERE IDMOV = 2");
+  Item(2, 1, 10, 3);
+  Exec("INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2) VALUES (1, 2, 1, 501, 3)");
+  Movimento(3, QStringLiteral("3.1.01"));
+  Item(3, 1, 11, 2);
+
+  auto estado = [this] { return Saldos(10) + QStringLiteral(" | ") + Saldos(11) + QStringLiteral(" | ") + Lotes(); };
+  auto itens = [this](int IdMov) {
+    QStringList r;
+    for (const QVariantList& l : qxtest::SelectAll(
+             *Db, QStringLiteral("SELECT VALORUNITARIO, VALORFINANCEIRO, FLAGEFEITOSALDO FROM TITMMOV WHERE IDMOV = %1 "
+                                 "ORDER BY NSEQITMMOV")
+                      .arg(IdMov)))
+      r << QStringLiteral("%1/%2/%3").arg(l[0].toDouble()).arg(l[1].toDouble()).arg(l[2].toInt());
+    return r.join(u' ');
+  };
+  const struct {
+    int IdMov;
+    const char* Estado;
+    const char* Itens;
+  } passos[] = {
+      {1, "1/01:10/180 | 1/01:10/180 | 501@1/01:6 502@1/01:4", "18/180/1 18/180/1"},
+      {2, "1/01:7/126 | 1/01:10/180 | 501@1/01:3 502@1/01:4", "18/54/5"},
+      {3, "1/01:7/126 | 1/01:8/144 2/01:2/36 | 501@1/01:3 502@1/01:4", "18/36/4"},
+  };
+  for (const auto& p : passos) {
+    SCOPED_TRACE(p.IdMov);
+    Aplica(p.IdMov);
+    EXPECT_EQ(estado(), QString::fromLatin1(p.Estado));
+    EXPECT_EQ(itens(p.IdMov), QString::fromLatin1(p.Itens));
+  }
+  EXPECT_FALSE(Valor("SELECT SEQUENCIALESTOQUE FROM TMOV WHERE IDMOV = 1").isNull());
+  EXPECT_EQ(Valor("SELECT SEQUENCIALESTOQUE FROM TMOV WHERE IDMOV = 2").toInt(), 77);
+  EXPECT_NE(Valor("SELECT SEQUENCIALESTOQUE FROM TMOV WHERE IDMOV = 1").toInt(),
+            Valor("SELECT SEQUENCIALESTOQUE FROM TMOV WHERE IDMOV = 3").toInt());
+  // the transfer's destination received the origin's cost
+  EXPECT_EQ(Valor("SELECT CUSTOMEDIO FROM TPRDLOC WHERE IDPRD = 11 AND CODFILIAL = 2").toDouble(), 18);
+  // taken back in reverse order, each reversal restores the state before its movement
+  // (rows stay, at zero)
+  const char* depois[] = {"1/01:0/0 | 1/01:0/0 2/01:0/0 | 501@1/01:0 502@1/01:0",
+                          "1/01:10/180 | 1/01:10/180 2/01:0/0 | 501@1/01:6 502@1/01:4",
+                          "1/01:7/126 | 1/01:10/180 2/01:0/0 | 501@1/01:3 502@1/01:4"};
+  for (int id = 3; id >= 1; --id) {
+    SCOPED_TRACE(id);
+    Aplica(id, true);
+    EXPECT_EQ(estado(), QString::fromLatin1(depois[id - 1]));
+  }
+  // the product rows carry the totals and the recalculation marks
+  const QVariantList prd =
+      qxtest::SelectAll(*Db, QStringLiteral("SELECT SALDOGERALFISICO, SALDOGERALFINANC, "
+                                            "RECALCSALDO2, DATAPRIMEIRAALT FROM TPRD WHERE IDPRD = 10"))
+          .value(0);
+  EXPECT_EQ(prd.value(0).toDouble(), 0);
+  EXPECT_EQ(prd.value(1).toDouble(), 0);
+  EXPECT_EQ(prd.value(2).toInt(), 1);
+  EXPECT_EQ(prd.value(3).toDateTime().date(), QDate(2024, 6, 15));
+}
+
+// The average cost of an entry, the exit valued at it and written back on the item, its
+// reversal; the product row's costs; keeping or zeroing the average at a zero balance and
+// the exit valued by the financial balance.
+TEST_P(EstoqueDb, CostsOfEntriesAndExits)
+{
+  Exec("UPDATE zPAR SET ALTCUSTOMEDPROD = 1, ALTCUSTOUNITPROD = 1");
+  Exec(
+      "INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO2, SALDOFINANCEIRO2, CUSTOMEDIO) VALUES "
+      "(1, 11, 1, '01', 8, 96, 12)");
+  auto linha = [this](int IdPrd) {
+    const QVariantList l = qxtest::SelectAll(*Db, QStringLiteral("SELECT SALDOFISICO2, SALDOFINANCEIRO2, CUSTOMEDIO, "
+                                                                 "CUSTOUNITARIO FROM TPRDLOC WHERE IDPRD = %1")
+                                                      .arg(IdPrd))
+                               .value(0);
+    return QStringLiteral("%1/%2 cm %3 cu %4")
+        .arg(l[0].toDouble())
+        .arg(l[1].toDouble())
+        .arg(l[2].toDouble())
+        .arg(l[3].toDouble());
+  };
+  Movimento(1, QStringLiteral("1.1.01"));
+  Item(1, 1, 11, 12);
+  Aplica(1);
+  EXPECT_EQ(linha(11), QStringLiteral("20/276 cm 13.8 cu 15"));
+  const QVariantList prd = qxtest::SelectAll(*Db, QStringLiteral("SELECT CUSTOMEDIO, CUSTOUNITARIO, SALDOGERALFISICO, "
+                                                                 "SALDOGERALFINANC FROM TPRD WHERE IDPRD = 11"))
+                               .value(0);
+  EXPECT_EQ(prd.value(0).toDouble(), 13.8);
+  EXPECT_EQ(prd.value(1).toDouble(), 15);
+  EXPECT_EQ(prd.value(2).toDouble(), 20);
+  EXPECT_EQ(prd.value(3).toDouble(), 276);
+
+  Movimento(2, QStringLiteral("2.2.01"));
+  Item(2, 1, 11, 5);
+  Aplica(2);
+  EXPECT_EQ(Valor("SELECT VALORUNITARIO FROM TITMMOV WHERE IDMOV = 2").toDouble(), 13.8);
+  EXPECT_EQ(Valor("SELECT VALORFINANCEIRO FROM TITMMOV WHERE IDMOV = 2").toDouble(), 69);
+  EXPECT_EQ(linha(11), QStringLiteral("15/207 cm 13.8 cu 15"));
+  Aplica(2, true);
+  EXPECT_EQ(linha(11), QStringLiteral("20/276 cm 13.8 cu 15"));
+
+  // stored balance, zPAR flags, the movement; the location row after it
+  const struct {
+    const char* Armazenado;
+    const char* Par;
+    const char* CodTmv;
+    double Quantidade;
+    const char* Depois;
+    double ValorItem;
+  } casos[] = {
+      // an entry that brings the balance to zero: the average becomes 0, or stays
+      {"-10, -100, 10", "MANTERCMEDIOSESALDOZERO = 0", "1.1.01", 10, "0/80 cm 0 cu 18", 180},
+      {"-10, -100, 10", "MANTERCMEDIOSESALDOZERO = 1", "1.1.01", 10, "0/80 cm 10 cu 18", 180},
+      // an exit valued by the financial balance over the physical one, not the stored average
+      {"20, 400, 99", "VALORFINANCRECALCNASAIDA = 1", "2.2.01", 5, "15/300 cm 99 cu 0", 100},
+      {"20, 400, 99", "VALORFINANCRECALCNASAIDA = 0", "2.2.01", 2, "18/202 cm 99 cu 0", 198},
+  };
+  int id = 10;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Par);
+    ++id;
+    Exec("DELETE FROM TPRDLOC");
+    Exec(QStringLiteral("INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO2, SALDOFINANCEIRO2, "
+                        "CUSTOMEDIO) VALUES (1, 11, 1, '01', %1)")
+             .arg(QLatin1String(c.Armazenado)));
+    Exec(QStringLiteral("UPDATE zPAR SET %1").arg(QLatin1String(c.Par)));
+    Movimento(id, QString::fromLatin1(c.CodTmv));
+    Item(id, 1, 11, c.Quantidade);
+    Aplica(id);
+    EXPECT_EQ(linha(11), QString::fromLatin1(c.Depois));
+    EXPECT_EQ(Valor("SELECT VALORFINANCEIRO FROM TITMMOV WHERE IDMOV = :1", {id}).toDouble(), c.ValorItem);
+  }
+}
+
+// An entry type that sets sale price 1 by formula writes the price and its history; after a
+// failed pass (an item whose unit cannot be converted) nothing is written: no balance, no
+// price and no history.
+TEST_P(EstoqueDb, SalePriceOnlyAfterASuccessfulPass)
+{
+  InsereTipo(1, QStringLiteral("1.1.02"),
+             {{"EFEITOSALDOA2", "A"},
+              {"EFEITOSALDOB2", "A"},
+              {"CODFRMVALORFINANC", "VF"},
+              {"NUMEROPRECOVEND", 1},
+              {"CODFRMPRECOVEND", "PV"}});
+  Formula(QStringLiteral("PV"), QStringLiteral("25"));
+  Exec("UPDATE TPRD SET PRECO1 = 20 WHERE IDPRD = 11");
+  Exec(
+      "INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO2, SALDOFINANCEIRO2) VALUES (1, 11, 1, "
+      "'01', 0, 0)");
+  LimpaCachesModulo();
+  Movimento(1, QStringLiteral("1.1.02"));
+  Item(1, 1, 11, 3, QStringLiteral("KG"));
+  EXPECT_EQ(Erro([&] { Aplica(1); }),
+            QStringLiteral("Conversão não permitida: a unidade de origem \"KG\" e a de destino \"M2\" possuem unidade "
+                           "base diferente."));
+  EXPECT_EQ(Valor("SELECT PRECO1 FROM TPRD WHERE IDPRD = 11").toDouble(), 20);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM TPRDHST").toInt(), 0);
+  EXPECT_EQ(Saldos(11), QStringLiteral("1/01:0/0"));
+
+  Exec("UPDATE TITMMOV SET CODUND = 'M2' WHERE IDMOV = 1");
+  Aplica(1);
+  EXPECT_EQ(Valor("SELECT PRECO1 FROM TPRD WHERE IDPRD = 11").toDouble(), 25);
+  const QVariantList h = qxtest::SelectAll(*Db, QStringLiteral("SELECT VALORANTERIOR, NOVOVALOR, CODUSUARIO, "
+                                                               "PRECOREAJUSTE FROM TPRDHST WHERE IDPRD = 11"))
+                             .value(0);
+  EXPECT_EQ(h.value(0).toDouble(), 20);
+  EXPECT_EQ(h.value(1).toDouble(), 25);
+  EXPECT_EQ(h.value(2).toString(), QStringLiteral("ANA"));
+  EXPECT_EQ(h.value(3).toInt(), 1);
+  EXPECT_EQ(Saldos(11), QStringLiteral("1/01:3/180"));
+}
+
+// All or nothing: a header location missing from TLOC changes nothing and tells the
+// movement's stock data is wrong; inside a caller's transaction, the caller's rollback
+// undoes every row of the passes.
+TEST_P(EstoqueDb, AllOrNothing)
+{
+  Movimento(1, QStringLiteral("1.1.01"), QStringLiteral("99"));
+  Item(1, 1, 11, 4);
+  EXPECT_EQ(Erro([&] { Aplica(1); }),
+            QStringLiteral(
+                "As Informações de Estoque deste movimento estão incorretas.\\rAcesse este Movimento através "
+                "do nexoPROGRAMAS e realize as devidas alterações.")
+                .replace(QStringLiteral("\\r"), QStringLiteral("\r")));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM TPRDLOC").toInt(), 0);
+  EXPECT_TRUE(Valor("SELECT SEQUENCIALESTOQUE FROM TMOV WHERE IDMOV = 1").isNull());
+
+  Movimento(2, QStringLiteral("3.1.01"));
+  Item(2, 1, 11, 2);
+  Movimento(3, QStringLiteral("1.1.01"));
+  Item(3, 1, 11, 4);
+  TDatabase* db = DefaultConnection();
+  db->StartTransaction();
+  try {
+    Aplica(3);
+    Aplica(2);
+    // seen inside the transaction
+    EXPECT_EQ(
+        ExecSQLValor(QStringLiteral("SELECT SALDOFINANCEIRO2 FROM TPRDLOC WHERE CODFILIAL = 2"), {}, 0).toDouble(), 90);
+    EXPECT_TRUE(db->InTransaction());
+  } catch (...) {
+    db->Rollback();
+    throw;
+  }
+  db->Rollback();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM TPRDLOC").toInt(), 0);
+  EXPECT_TRUE(Valor("SELECT VALORFINANCEIRO FROM TITMMOV WHERE IDMOV = 3").toDouble() == 0);
+}
+
+// At start-up the engine becomes the movement core's stock service.
+TEST_P(EstoqueDb, InstalledAsTheMovementCoresStockService)
+{
+  IMDEstoqueMov* anterior = EstoqueMov();
+  RegistraEstoque();
+  ASSERT_NE(EstoqueMov(), nullptr);
+  Movimento(1, QStringLiteral("1.1.01"));
+  Item(1, 1, 11, 4);
+  std::unique_ptr<TQXSQuery> cab = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE IDMOV = 1"), {});
+  ::AtualizaEstoqueMov(cab.get(), CacheTMV()->GetTMV(QStringLiteral("1.1.01")), false, nullptr, false);
+  EXPECT_EQ(Saldos(11), QStringLiteral("1/01:4/180"));
+  ::AtualizaEstoqueMov(cab.get(), CacheTMV()->GetTMV(QStringLiteral("1.1.01")), true, nullptr, false);
+  EXPECT_EQ(Saldos(11), QStringLiteral("1/01:0/0"));
+  SetEstoqueMov(anterior);
+}
+
+}  // namespace
+
+QX_INSTANTIATE_DB_TEST(EstoqueDb);
