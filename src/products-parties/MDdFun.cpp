@@ -11,6 +11,7 @@
 #include "QXSControls.h"
 #include "QXSEditLinha.h"
 #include "QXSGeneralForms.h"
+#include "QXSLookup.h"
 #include "QXSLookupSearch.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -78,6 +79,16 @@ TfdFunc::TfdFunc(QWidget* Owner) : TfQXSEdit(Owner)
       FunBusca(tsIdentificacao, "cCODFILIAL", "GFILIAL", "CODFILIAL", "CODFILIAL;NOMEFANTASIA", dsChild, "CODFILIAL");
   fi->addRow(QStringLiteral("Filial:"), cCODFILIAL);
   cCARGO = AdicionaEditDB(tsIdentificacao, fi, "cCARGO", QStringLiteral("Cargo:"), dsChild, "CARGO");
+  dsPessoa = new TQXSDataSource(this);
+  dsPessoa->setObjectName(QStringLiteral("dsPessoa"));
+  cCODPESSOA = new TQXSDBLookupComboBox(tsIdentificacao);
+  cCODPESSOA->setObjectName(QStringLiteral("cCODPESSOA"));
+  cCODPESSOA->SetDataSource(dsChild);
+  cCODPESSOA->SetDataField(QStringLiteral("CODPESSOA"));
+  cCODPESSOA->SetListSource(dsPessoa);
+  cCODPESSOA->SetKeyField(QStringLiteral("CODIGO"));
+  cCODPESSOA->SetListField(QStringLiteral("NOME"));
+  fi->addRow(QStringLiteral("Pessoa:"), cCODPESSOA);
   rgVENDECOMPRA = new TQXSDBRadioGroup(tsIdentificacao);
   rgVENDECOMPRA->setObjectName(QStringLiteral("rgVENDECOMPRA"));
   rgVENDECOMPRA->setTitle(QStringLiteral("Tipo:"));
@@ -198,6 +209,7 @@ void TfdFunc::FormCreate()
   SetMainDataSource(dsChild);
   dsVenVal->SetDataSet(Modulo->TVenVal);
   dsVenCompl->SetDataSet(Modulo->TVenCompl);
+  dsPessoa->SetDataSet(Modulo->LookPessoa);
   TCacheParItemGerais* p = ParametrosGeraisAtuais();
   cCODVEN->SetMascara(p ? p->MascFuncionario().trimmed() : QString());
   AjustaMascaraVazia(cCODVEN);
@@ -219,7 +231,7 @@ void TfdFunc::FormShow()
 
 void TfdFunc::FormDestroy()
 {
-  for (TQXSDataSource* s : {dsVenVal, dsVenCompl})
+  for (TQXSDataSource* s : {dsVenVal, dsVenCompl, dsPessoa})
     s->SetDataSet(nullptr);
   TfQXSEdit::FormDestroy();
   if (Modulo) {

@@ -7,6 +7,7 @@ class TQXSDBCheckBox;
 class TQXSDBEdit;
 class TQXSDBEditMask;
 class TQXSDBGrid;
+class TQXSDBLookupComboBox;
 class TQXSDBRadioGroup;
 class TQXSDataSource;
 class TQXSLookupSearchKey;
@@ -29,6 +30,8 @@ public:
   TQXSDBEdit* cNOME = nullptr;
   TQXSLookupSearchKey* cCODFILIAL = nullptr;
   TQXSDBEdit* cCARGO = nullptr;
+  TQXSDataSource* dsPessoa = nullptr;
+  TQXSDBLookupComboBox* cCODPESSOA = nullptr;
   TQXSDBRadioGroup* rgVENDECOMPRA = nullptr;
   TQXSDBCheckBox* cINATIVO = nullptr;
   TQXSDBEdit* cCOMISSAO[4] = {};

@@ -11,20 +11,11 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "ui/Dialogs.h"
 
 TdmFun* dmFun = nullptr;
 
 namespace {
-
-TQXSQuery* FunConsulta(QObject* Owner, const char* Nome, const QString& SQL)
-{
-  auto* q = new TQXSQuery(Owner);
-  q->SetName(QString::fromLatin1(Nome));
-  q->DatabaseName = DefaultDatabaseName;
-  q->SetSQLText(SQL);
-  q->RequestLive = true;
-  return q;
-}
 
 bool FunEditando(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
 
@@ -47,12 +38,30 @@ TdmFun::TdmFun(QObject* Owner) : TDataModule(Owner)
 {
   SetName(QStringLiteral("dmFun"));
   dmFun = this;
-  TVen =
-      FunConsulta(this, "TVen", QStringLiteral("SELECT * FROM TVEN WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODVEN"));
+  TVen = ConsultaCadastro(this, "TVen",
+                          QStringLiteral("SELECT * FROM TVEN WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODVEN"));
   CriaCampoCalculado(TVen, QStringLiteral("PERFILFRENTELOJA"), 50)->DisplayLabel =
       QStringLiteral("Perfil para Frente de Loja");
+  LookPessoa = ConsultaCadastro(this, "LookPessoa", QString());
+  LookPessoa->RequestLive = false;
+  LookPessoa->BeforeOpen = [this](TDataSet*) { LookPessoaBeforeOpen(); };
+  {
+    auto* f = new TStringField(TVen);
+    f->FieldName = QStringLiteral("NOMEPESSOA");
+    f->setObjectName(f->FieldName);
+    f->FieldKind = fkLookup;
+    f->Size = 60;
+    f->DisplayLabel = QStringLiteral("Pessoa");
+    f->LookupDataSet = LookPessoa;
+    f->KeyFields = QStringLiteral("CODPESSOA");
+    f->LookupKeyFields = QStringLiteral("CODIGO");
+    f->LookupResultField = QStringLiteral("NOME");
+    f->SetDataSet(TVen);
+  }
   TVen->BeforeOpen = [this](TDataSet*) {
     TVen->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+    if (!LookPessoa->Active())
+      LookPessoa->Open();
   };
   TVen->AfterOpen = [this](TDataSet* D) {
     D->FieldByName(QStringLiteral("CODCOLIGADA"))->Visible = false;
@@ -66,6 +75,7 @@ TdmFun::TdmFun(QObject* Owner) : TDataModule(Owner)
     senha->OnGetText = [this](TField* F, QString& Texto, bool) { Texto = Password.Desembaralha(F->AsString()); };
     senha->OnSetText = [this](TField* F, const QString& Texto) { F->SetAsString(Password.Embaralha(Texto)); };
     senha->Visible = false;
+    D->FieldByName(QStringLiteral("CODPESSOA"))->OnChange = [this](TField* F) { TVenCODPESSOAChange(F); };
   };
   TVen->OnCalcFields = [](TDataSet* D) {
     D->FieldByName(QStringLiteral("PERFILFRENTELOJA"))->SetAsString(PerfilFrenteLoja(D));
@@ -73,32 +83,20 @@ TdmFun::TdmFun(QObject* Owner) : TDataModule(Owner)
   TVen->OnNewRecord = [this](TDataSet* D) { TVenNewRecord(D); };
   TVen->BeforePost = [this](TDataSet* D) { TVenBeforePost(D); };
   TVen->AfterPost = [this](TDataSet*) {
-    Reabre(TVenCompl);
-    Reabre(TVenVal);
+    FPessoaPerguntada = QVariant();
+    ReabreConsulta(TVenCompl);
+    ReabreConsulta(TVenVal);
   };
+  TVen->AfterCancel = [this](TDataSet*) { FPessoaPerguntada = QVariant(); };
   TVen->BeforeDelete = [this](TDataSet* D) { TVenBeforeDelete(D); };
-  TVen->AfterDelete = [this](TDataSet*) {
-    TDatabase* db = TVen->Database();
-    if (FExcluindo && db->InTransaction())
-      db->Commit();
-    FExcluindo = false;
-    TVenAfterScroll();
-  };
-  TVen->OnDeleteError = [this](TDataSet*, EDatabaseError&, TDataAction& Action) {
-    TDatabase* db = TVen->Database();
-    if (FExcluindo && db->InTransaction())
-      db->Rollback();
-    FExcluindo = false;
-    Action = daFail;
-  };
+  LigaFimExclusao(TVen, &FExcluindo, [this] { TVenAfterScroll(); });
   TVen->AfterScroll = [this](TDataSet*) { TVenAfterScroll(); };
 
-  TVenVal =
-      FunConsulta(this, "TVenVal",
-                  QStringLiteral(
-                      "SELECT * FROM TVENVAL WHERE CODCOLIGADA = :CODCOLIGADA AND CODVEN = :CODVEN ORDER BY CODFILIAL, "
-                      "CODCCUSTO"));
-  TVenVal->BeforeOpen = [this](TDataSet*) { Parametros(TVenVal); };
+  TVenVal = ConsultaCadastro(
+      this, "TVenVal",
+      QStringLiteral("SELECT * FROM TVENVAL WHERE CODCOLIGADA = :CODCOLIGADA AND CODVEN = :CODVEN ORDER BY CODFILIAL, "
+                     "CODCCUSTO"));
+  TVenVal->BeforeOpen = [this](TDataSet*) { ParametrosDependente(TVenVal, TVen, QStringLiteral("CODVEN"), true); };
   // a value goes with a staff member already written
   TVenVal->BeforeInsert = [this](TDataSet*) {
     if (TVen->State() == dsInsert)
@@ -109,19 +107,13 @@ TdmFun::TdmFun(QObject* Owner) : TDataModule(Owner)
     D->FieldByName(QStringLiteral("CODVEN"))->SetAsString(TVen->FieldByName(QStringLiteral("CODVEN"))->AsString());
   };
   TVenCompl =
-      FunConsulta(this, "TVenCompl",
-                  QStringLiteral("SELECT * FROM TVENCOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND CODVEN = :CODVEN"));
-  TVenCompl->BeforeOpen = [this](TDataSet*) { Parametros(TVenCompl); };
+      ConsultaCadastro(this, "TVenCompl",
+                       QStringLiteral("SELECT * FROM TVENCOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND CODVEN = :CODVEN"));
+  TVenCompl->BeforeOpen = [this](TDataSet*) { ParametrosDependente(TVenCompl, TVen, QStringLiteral("CODVEN"), true); };
   TVenCompl->OnNewRecord = [this](TDataSet* D) {
     D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
     D->FieldByName(QStringLiteral("CODVEN"))->SetAsString(TVen->FieldByName(QStringLiteral("CODVEN"))->AsString());
-    ForEachSQLRecord(QStringLiteral("SELECT NOMECOLUNA, VALORDEFAULT FROM GDEFCOMPL WHERE CODCOLIGADA = :1 AND "
-                                    "TABDADOS = 'TVENCOMPL'"),
-                     {CurrentCodColigada()}, [D](TDataSet* Def) {
-                       const QString valor = Def->Fields(1)->AsString();
-                       if (TField* f = D->FindField(Def->Fields(0)->AsString().trimmed()); f && !valor.isEmpty())
-                         f->SetAsString(valor);
-                     });
+    PreencheComplPadrao(D, QStringLiteral("TVENCOMPL"));
   };
 }
 
@@ -137,32 +129,45 @@ void TdmFun::Abre()
     TVen->Open();
 }
 
-void TdmFun::Parametros(TQXSQuery* Q)
-{
-  const bool tem = TVen->Active() && !TVen->IsEmpty() && TVen->State() != dsInsert;
-  Q->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
-  Q->ParamByName(QStringLiteral("CODVEN"))
-      ->SetAsString(tem ? TVen->FieldByName(QStringLiteral("CODVEN"))->AsString() : QString());
-}
-
-void TdmFun::Reabre(TQXSQuery* Q)
-{
-  if (Q->Active()) {
-    Q->Close();
-    Q->Open();
-  }
-}
-
 void TdmFun::TVenAfterScroll()
 {
+  FPessoaPerguntada = QVariant();
   if (TVen->State() == dsInsert)
     return;
-  Reabre(TVenCompl);
-  Reabre(TVenVal);
+  ReabreConsulta(TVenCompl);
+  ReabreConsulta(TVenVal);
+}
+
+void TdmFun::LookPessoaBeforeOpen()
+{
+  if (LookPessoa->DatabaseKind() == dkOracle)
+    LookPessoa->SetSQLText(
+        QStringLiteral("SELECT P.CODIGO, P.NOME FROM PPESSOA P, PFUNC F WHERE P.CODIGO = F.CODPESSOA (+) AND "
+                       "(((P.CODIGO IS NOT NULL) AND (F.CODPESSOA IS NULL)) OR (F.CODSITUACAO <> 'D')) ORDER BY 2"));
+  else
+    LookPessoa->SetSQLText(
+        QStringLiteral("SELECT P.CODIGO, P.NOME FROM PPESSOA P (NOLOCK) LEFT JOIN PFUNC F (NOLOCK) ON "
+                       "P.CODIGO=F.CODPESSOA WHERE (P.CODIGO IS NOT NULL AND F.CODPESSOA IS NULL) OR (F.CODSITUACAO "
+                       "<> 'D') ORDER BY 2 "));
+}
+
+void TdmFun::TVenCODPESSOAChange(TField* F)
+{
+  // the list's search writes the person again at each key typed: one question per person
+  if (F->IsNull() || !FunEditando(TVen) || F->Value() == FPessoaPerguntada)
+    return;
+  FPessoaPerguntada = F->Value();
+  if (ConfirmaMensagem(QStringLiteral("Alterar nome de acordo com o selecionado ?")) != mrYes)
+    return;
+  const QVariant nome = LookPessoa->Active()
+                            ? LookPessoa->Lookup(QStringLiteral("CODIGO"), F->Value(), QStringLiteral("NOME"))
+                            : QVariant();
+  TVen->FieldByName(QStringLiteral("NOME"))->SetAsString(nome.toString());
 }
 
 void TdmFun::TVenNewRecord(TDataSet* D)
 {
+  FPessoaPerguntada = QVariant();
   D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
   for (const char* c : {"COMISSAO1", "COMISSAO2", "COMISSAO3", "DESCMAXIMO"})
     D->FieldByName(QString::fromLatin1(c))->SetAsFloat(0);
@@ -188,22 +193,9 @@ void TdmFun::TVenBeforeDelete(TDataSet* D)
   for (TQXSQuery* l : {TVenCompl, TVenVal})
     if (FunEditando(l))
       l->Cancel();
-  TDatabase* db = TVen->Database();
-  const bool propria = !db->InTransaction();
-  if (propria)
-    db->StartTransaction();
-  try {
-    for (const char* t : {"TVENVAL", "TVENCOMPL"})
-      ExecSQLCommandDB(
-          db,
-          QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :CodColigada AND CODVEN = :CodVen").arg(QLatin1String(t)),
-          {coligada, codigo});
-  } catch (const EDatabaseError& e) {
-    if (db->InTransaction())
-      db->Rollback();
-    throw Exception(QStringLiteral("Não foi possível excluir o funcionário selecionado.\r%1").arg(e.Message()));
-  }
-  FExcluindo = propria;
+  FExcluindo = ExcluiDependentes(TVen->Database(), {QStringLiteral("TVENVAL"), QStringLiteral("TVENCOMPL")},
+                                 QStringLiteral("CODVEN"), coligada, codigo,
+                                 QStringLiteral("Não foi possível excluir o funcionário selecionado."));
 }
 
 void TdmFun::GravaAlteracoes()

@@ -2,8 +2,10 @@
 #include "FLuPassword.h"
 #include "ui/Forms.h"
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 class TDataSet;
+class TField;
 class TQXSQuery;
 
 // The staff of the current company who sell and buy (TVEN), their values per branch and
@@ -18,6 +20,8 @@ public:
   TQXSQuery* TVen = nullptr;
   TQXSQuery* TVenVal = nullptr;
   TQXSQuery* TVenCompl = nullptr;
+  // Persons of the suite that are not dismissed employees, by name.
+  TQXSQuery* LookPessoa = nullptr;
   TPassword Password;
 
   void Abre();
@@ -36,9 +40,10 @@ private:
   void TVenBeforePost(TDataSet* D);
   void TVenBeforeDelete(TDataSet* D);
   void TVenAfterScroll();
-  void Parametros(TQXSQuery* Q);
-  void Reabre(TQXSQuery* Q);
+  void TVenCODPESSOAChange(TField* F);
+  void LookPessoaBeforeOpen();
   bool FExcluindo = false;
+  QVariant FPessoaPerguntada;
 };
 
 extern TdmFun* dmFun;

@@ -19,16 +19,6 @@ TdmRpr* dmRpr = nullptr;
 
 namespace {
 
-TQXSQuery* RprConsulta(QObject* Owner, const char* Nome, const QString& SQL)
-{
-  auto* q = new TQXSQuery(Owner);
-  q->SetName(QString::fromLatin1(Nome));
-  q->DatabaseName = DefaultDatabaseName;
-  q->SetSQLText(SQL);
-  q->RequestLive = true;
-  return q;
-}
-
 bool RprEditando(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
 
 void RprPercentual(TField* F, const QString& Mensagem)
@@ -45,8 +35,8 @@ TdmRpr::TdmRpr(QObject* Owner) : TDataModule(Owner)
 {
   SetName(QStringLiteral("dmRpr"));
   dmRpr = this;
-  TRpr =
-      RprConsulta(this, "TRpr", QStringLiteral("SELECT * FROM TRPR WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODRPR"));
+  TRpr = ConsultaCadastro(this, "TRpr",
+                          QStringLiteral("SELECT * FROM TRPR WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODRPR"));
   TRpr->BeforeOpen = [this](TDataSet*) {
     TRpr->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
   };
@@ -68,65 +58,25 @@ TdmRpr::TdmRpr(QObject* Owner) : TDataModule(Owner)
   TRpr->BeforePost = [this](TDataSet* D) { TRprBeforePost(D); };
   TRpr->AfterPost = [this](TDataSet*) { TRprAfterPost(); };
   TRpr->BeforeDelete = [this](TDataSet* D) { TRprBeforeDelete(D); };
-  TRpr->AfterDelete = [this](TDataSet*) {
-    TDatabase* db = TRpr->Database();
-    if (FExcluindo && db->InTransaction())
-      db->Commit();
-    FExcluindo = false;
-    TRprAfterScroll();
-  };
-  TRpr->OnDeleteError = [this](TDataSet*, EDatabaseError&, TDataAction& Action) {
-    TDatabase* db = TRpr->Database();
-    if (FExcluindo && db->InTransaction())
-      db->Rollback();
-    FExcluindo = false;
-    Action = daFail;
-  };
+  LigaFimExclusao(TRpr, &FExcluindo, [this] { TRprAfterScroll(); });
   TRpr->AfterScroll = [this](TDataSet*) { TRprAfterScroll(); };
 
   TRprCompl =
-      RprConsulta(this, "TRprCompl",
-                  QStringLiteral("SELECT * FROM TRPRCOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND CODRPR = :CODRPR"));
-  TRprCompl->BeforeOpen = [this](TDataSet*) { Parametros(TRprCompl); };
+      ConsultaCadastro(this, "TRprCompl",
+                       QStringLiteral("SELECT * FROM TRPRCOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND CODRPR = :CODRPR"));
+  TRprCompl->BeforeOpen = [this](TDataSet*) { ParametrosDependente(TRprCompl, TRpr, QStringLiteral("CODRPR")); };
   TRprCompl->OnNewRecord = [this](TDataSet* D) {
     D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
     D->FieldByName(QStringLiteral("CODRPR"))->SetAsString(TRpr->FieldByName(QStringLiteral("CODRPR"))->AsString());
   };
 
-  for (int tipo : {1, 2}) {
-    TQXSQuery* q = RprConsulta(this, tipo == 1 ? "qRprContDeb" : "qRprContCred",
-                               QStringLiteral("SELECT * FROM TRPRCONT WHERE CODCOLIGADA=:CODCOLIGADA AND "
-                                              "CODRPR=:CODRPR AND TIPO = %1 ORDER BY IDRPRCONT")
-                                   .arg(tipo));
-    (tipo == 1 ? qRprContDeb : qRprContCred) = q;
-    CriaCampoCalculado(q, QStringLiteral("DESCRICAO"), 40);
-    q->BeforeOpen = [this, q](TDataSet*) { Parametros(q); };
-    q->OnNewRecord = [this, tipo](TDataSet* D) {
-      D->FieldByName(QStringLiteral("CODRPR"))->SetAsString(TRpr->FieldByName(QStringLiteral("CODRPR"))->AsString());
-      D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
-      D->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(tipo);
-      D->FieldByName(QStringLiteral("IDRPRCONT"))
-          ->SetAsInteger(
-              QXSAutoInc()->NextValueFor(CurrentCodColigada(), QStringLiteral("T"), QStringLiteral("IDRPRCONT")));
-    };
-    // a link goes with its apportionment
-    q->BeforeDelete = [this](TDataSet* D) {
-      ExecSQLCommandDB(TRpr->Database(),
-                       QStringLiteral(
-                           "DELETE FROM TRPRRAT WHERE CODCOLIGADA = :CODCOLIGADA AND IDRPRCONT = :IDRPRCONT"),
-                       {CurrentCodColigada(), D->FieldByName(QStringLiteral("IDRPRCONT"))->AsInteger()});
-      Reabre(qRprRat);
-    };
-    q->OnCalcFields = CalculaDescricaoConta;
-  }
-  qRprRat = RprConsulta(this, "qRprRat",
-                        QStringLiteral("SELECT * FROM TRPRRAT WHERE CODCOLIGADA=:CODCOLIGADA AND CODRPR=:CODRPR"));
-  CriaCampoCalculado(qRprRat, QStringLiteral("REDUZIDO"), 10);
-  qRprRat->BeforeOpen = [this](TDataSet*) { Parametros(qRprRat); };
-  qRprRat->BeforePost = [this](TDataSet* D) {
-    D->FieldByName(QStringLiteral("CODRPR"))->SetAsString(TRpr->FieldByName(QStringLiteral("CODRPR"))->AsString());
-  };
-  qRprRat->OnCalcFields = CalculaReduzidoGerencial;
+  const TLinksContabeis links =
+      CriaLinksContabeis(this, TRpr, QStringLiteral("CODRPR"), QStringLiteral("TRPRCONT"), QStringLiteral("TRPRRAT"),
+                         QStringLiteral("TIPO"), QStringLiteral("IDRPRCONT"),
+                         {QStringLiteral("qRprContDeb"), QStringLiteral("qRprContCred"), QStringLiteral("qRprRat")});
+  qRprContDeb = links.Deb;
+  qRprContCred = links.Cred;
+  qRprRat = links.Rat;
 }
 
 TdmRpr::~TdmRpr()
@@ -141,28 +91,12 @@ void TdmRpr::Abre()
     TRpr->Open();
 }
 
-void TdmRpr::Parametros(TQXSQuery* Q)
-{
-  const bool tem = TRpr->Active() && !TRpr->IsEmpty();
-  Q->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
-  Q->ParamByName(QStringLiteral("CODRPR"))
-      ->SetAsString(tem ? TRpr->FieldByName(QStringLiteral("CODRPR"))->AsString() : QString());
-}
-
-void TdmRpr::Reabre(TQXSQuery* Q)
-{
-  if (Q->Active()) {
-    Q->Close();
-    Q->Open();
-  }
-}
-
 void TdmRpr::TRprAfterScroll()
 {
   if (TRpr->State() == dsInsert)
     return;
   for (TQXSQuery* q : {TRprCompl, qRprContDeb, qRprContCred, qRprRat})
-    Reabre(q);
+    ReabreConsulta(q);
 }
 
 void TdmRpr::TRprBeforePost(TDataSet* D)
@@ -173,27 +107,7 @@ void TdmRpr::TRprBeforePost(TDataSet* D)
   ConfereCGCPais(D);
 }
 
-void TdmRpr::TRprAfterPost()
-{
-  Reabre(TRprCompl);
-  auto def = OpenSQLQuery(QStringLiteral("SELECT 1 FROM GDEFCOMPL WHERE CODCOLIGADA=:CODCOLIGADA AND TABDADOS=:TAB"),
-                          {CurrentCodColigada(), QStringLiteral("TRPRCOMPL")});
-  if (def->Eof())
-    return;
-  if (!TRprCompl->Active())
-    TRprCompl->Open();
-  if (!TRprCompl->IsEmpty())
-    return;
-  TRprCompl->Insert();
-  ForEachSQLRecord(QStringLiteral("SELECT NOMECOLUNA, VALORDEFAULT FROM GDEFCOMPL WHERE CODCOLIGADA = :1 AND "
-                                  "TABDADOS = 'TRPRCOMPL'"),
-                   {CurrentCodColigada()}, [this](TDataSet* D) {
-                     const QString valor = D->Fields(1)->AsString();
-                     if (TField* f = TRprCompl->FindField(D->Fields(0)->AsString().trimmed()); f && !valor.isEmpty())
-                       f->SetAsString(valor);
-                   });
-  TRprCompl->Post();
-}
+void TdmRpr::TRprAfterPost() { GaranteComplPadrao(TRprCompl, QStringLiteral("TRPRCOMPL")); }
 
 void TdmRpr::TRprBeforeDelete(TDataSet* D)
 {
@@ -202,22 +116,10 @@ void TdmRpr::TRprBeforeDelete(TDataSet* D)
   for (TQXSQuery* l : {TRprCompl, qRprContDeb, qRprContCred, qRprRat})
     if (RprEditando(l))
       l->Cancel();
-  TDatabase* db = TRpr->Database();
-  const bool propria = !db->InTransaction();
-  if (propria)
-    db->StartTransaction();
-  try {
-    for (const char* t : {"TRPRRAT", "TRPRCONT", "TRPRCOMPL"})
-      ExecSQLCommandDB(
-          db,
-          QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :CODCOLIGADA AND CODRPR = :CODRPR").arg(QLatin1String(t)),
-          {coligada, codigo});
-  } catch (const EDatabaseError& e) {
-    if (db->InTransaction())
-      db->Rollback();
-    throw Exception(QStringLiteral("Não foi possível excluir o representante selecionado.\r%1").arg(e.Message()));
-  }
-  FExcluindo = propria;
+  FExcluindo = ExcluiDependentes(TRpr->Database(),
+                                 {QStringLiteral("TRPRRAT"), QStringLiteral("TRPRCONT"), QStringLiteral("TRPRCOMPL")},
+                                 QStringLiteral("CODRPR"), coligada, codigo,
+                                 QStringLiteral("Não foi possível excluir o representante selecionado."));
 }
 
 void TdmRpr::PostCompl()

@@ -36,8 +36,6 @@ private:
   void TRprAfterPost();
   void TRprBeforeDelete(TDataSet* D);
   void TRprAfterScroll();
-  void Parametros(TQXSQuery* Q);
-  void Reabre(TQXSQuery* Q);
   bool CopiaRepresentante(const QString& Codigo, int Para, bool Sobrescreve);
   bool FExcluindo = false;
 };

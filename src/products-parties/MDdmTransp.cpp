@@ -19,16 +19,6 @@ TdmTransp* dmTransp = nullptr;
 
 namespace {
 
-TQXSQuery* TranspConsulta(QObject* Owner, const char* Nome, const QString& SQL)
-{
-  auto* q = new TQXSQuery(Owner);
-  q->SetName(QString::fromLatin1(Nome));
-  q->DatabaseName = DefaultDatabaseName;
-  q->SetSQLText(SQL);
-  q->RequestLive = true;
-  return q;
-}
-
 bool TranspEditando(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
 
 int TranspParametro(const char* Coluna, int CodColigada)
@@ -39,6 +29,142 @@ int TranspParametro(const char* Coluna, int CodColigada)
 }
 
 }  // namespace
+
+TQXSQuery* ConsultaCadastro(QObject* Owner, const char* Nome, const QString& SQL)
+{
+  auto* q = new TQXSQuery(Owner);
+  q->SetName(QString::fromLatin1(Nome));
+  q->DatabaseName = DefaultDatabaseName;
+  q->SetSQLText(SQL);
+  q->RequestLive = true;
+  return q;
+}
+
+void ReabreConsulta(TQXSQuery* Q)
+{
+  if (Q->Active()) {
+    Q->Close();
+    Q->Open();
+  }
+}
+
+void ParametrosDependente(TQXSQuery* Q, TDataSet* Cadastro, const QString& Coluna, bool VazioNaInclusao)
+{
+  const bool tem = Cadastro->Active() && !Cadastro->IsEmpty() && !(VazioNaInclusao && Cadastro->State() == dsInsert);
+  Q->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+  Q->ParamByName(Coluna)->SetAsString(tem ? Cadastro->FieldByName(Coluna)->AsString() : QString());
+}
+
+void PreencheComplPadrao(TDataSet* Compl, const QString& Tabela)
+{
+  ForEachSQLRecord(QStringLiteral(
+                       "SELECT NOMECOLUNA, VALORDEFAULT FROM GDEFCOMPL WHERE CODCOLIGADA = :1 AND TABDADOS = :2"),
+                   {CurrentCodColigada(), Tabela}, [Compl](TDataSet* Def) {
+                     const QString valor = Def->Fields(1)->AsString();
+                     if (TField* f = Compl->FindField(Def->Fields(0)->AsString().trimmed()); f && !valor.isEmpty())
+                       f->SetAsString(valor);
+                   });
+}
+
+void GaranteComplPadrao(TQXSQuery* Compl, const QString& Tabela)
+{
+  ReabreConsulta(Compl);
+  if (!ExistsSQL(QStringLiteral("SELECT 1 FROM GDEFCOMPL WHERE CODCOLIGADA=:CODCOLIGADA AND TABDADOS=:TAB"),
+                 {CurrentCodColigada(), Tabela}))
+    return;
+  if (!Compl->Active())
+    Compl->Open();
+  if (!Compl->IsEmpty())
+    return;
+  Compl->Insert();
+  PreencheComplPadrao(Compl, Tabela);
+  Compl->Post();
+}
+
+bool ExcluiDependentes(TDatabase* Db, const QStringList& Dependentes, const QString& Coluna, int Coligada,
+                       const QString& Codigo, const QString& Mensagem)
+{
+  const bool propria = !Db->InTransaction();
+  if (propria)
+    Db->StartTransaction();
+  try {
+    // tables and column come from the registries, never from the user
+    for (const QString& t : Dependentes)
+      ExecSQLCommandDB(Db,
+                       QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :CODCOLIGADA AND %2 = :CODIGO").arg(t, Coluna),
+                       {Coligada, Codigo});
+  } catch (const EDatabaseError& e) {
+    if (Db->InTransaction())
+      Db->Rollback();
+    throw Exception(QStringLiteral("%1\r%2").arg(Mensagem, e.Message()));
+  }
+  return propria;
+}
+
+TLinksContabeis CriaLinksContabeis(QObject* Owner, TQXSQuery* Cadastro, const QString& Coluna, const QString& TabCont,
+                                   const QString& TabRat, const QString& ColunaTipo, const QString& ColunaId,
+                                   const QStringList& Nomes)
+{
+  // tables and columns come from the registries, never from the user
+  TLinksContabeis l;
+  l.Rat = ConsultaCadastro(
+      Owner, Nomes.at(2).toLatin1().constData(),
+      QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :CODCOLIGADA AND %2 = :%2").arg(TabRat, Coluna));
+  TQXSQuery* rat = l.Rat;
+  CriaCampoCalculado(rat, QStringLiteral("REDUZIDO"), 10);
+  rat->BeforeOpen = [rat, Cadastro, Coluna](TDataSet*) { ParametrosDependente(rat, Cadastro, Coluna); };
+  rat->BeforePost = [Cadastro, Coluna](TDataSet* D) {
+    D->FieldByName(Coluna)->SetAsString(Cadastro->FieldByName(Coluna)->AsString());
+  };
+  rat->OnCalcFields = CalculaReduzidoGerencial;
+  for (int tipo : {1, 2}) {
+    TQXSQuery* q =
+        ConsultaCadastro(Owner, Nomes.at(tipo - 1).toLatin1().constData(),
+                         QStringLiteral(
+                             "SELECT * FROM %1 WHERE CODCOLIGADA = :CODCOLIGADA AND %2 = :%2 AND %3 = %4 ORDER BY %5")
+                             .arg(TabCont, Coluna, ColunaTipo)
+                             .arg(tipo)
+                             .arg(ColunaId));
+    (tipo == 1 ? l.Deb : l.Cred) = q;
+    q->Tag = tipo;
+    CriaCampoCalculado(q, QStringLiteral("DESCRICAO"), 40);
+    q->BeforeOpen = [q, Cadastro, Coluna](TDataSet*) { ParametrosDependente(q, Cadastro, Coluna); };
+    q->OnNewRecord = [Cadastro, Coluna, ColunaTipo, ColunaId, tipo](TDataSet* D) {
+      D->FieldByName(Coluna)->SetAsString(Cadastro->FieldByName(Coluna)->AsString());
+      D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+      D->FieldByName(ColunaTipo)->SetAsInteger(tipo);
+      D->FieldByName(ColunaId)->SetAsInteger(
+          QXSAutoInc()->NextValueFor(CurrentCodColigada(), QStringLiteral("T"), ColunaId));
+    };
+    q->BeforeDelete = [Cadastro, rat, TabRat, ColunaId](TDataSet* D) {
+      ExecSQLCommandDB(
+          Cadastro->Database(),
+          QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :CODCOLIGADA AND %2 = :%2").arg(TabRat, ColunaId),
+          {CurrentCodColigada(), D->FieldByName(ColunaId)->AsInteger()});
+      ReabreConsulta(rat);
+    };
+    q->OnCalcFields = CalculaDescricaoConta;
+  }
+  return l;
+}
+
+void LigaFimExclusao(TQXSQuery* Cadastro, bool* Propria, std::function<void()> Depois)
+{
+  Cadastro->AfterDelete = [Cadastro, Propria, Depois](TDataSet*) {
+    TDatabase* db = Cadastro->Database();
+    if (*Propria && db->InTransaction())
+      db->Commit();
+    *Propria = false;
+    Depois();
+  };
+  Cadastro->OnDeleteError = [Cadastro, Propria](TDataSet*, EDatabaseError&, TDataAction& Action) {
+    TDatabase* db = Cadastro->Database();
+    if (*Propria && db->InTransaction())
+      db->Rollback();
+    *Propria = false;
+    Action = daFail;
+  };
+}
 
 bool NIFValido(const QString& Texto)
 {
@@ -125,8 +251,8 @@ TdmTransp::TdmTransp(QObject* Owner) : TDataModule(Owner)
 {
   SetName(QStringLiteral("dmTransp"));
   dmTransp = this;
-  TTra = TranspConsulta(this, "TTra",
-                        QStringLiteral("SELECT * FROM TTRA WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODTRA"));
+  TTra = ConsultaCadastro(this, "TTra",
+                          QStringLiteral("SELECT * FROM TTRA WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODTRA"));
   TTra->BeforeOpen = [this](TDataSet*) {
     TTra->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
   };
@@ -139,43 +265,27 @@ TdmTransp::TdmTransp(QObject* Owner) : TDataModule(Owner)
   TTra->BeforePost = [this](TDataSet* D) { TTraBeforePost(D); };
   TTra->AfterPost = [this](TDataSet* D) { TTraAfterPost(D); };
   TTra->BeforeDelete = [this](TDataSet* D) { TTraBeforeDelete(D); };
-  TTra->AfterDelete = [this](TDataSet*) {
-    FExcluindo = false;
-    TDatabase* db = TTra->Database();
-    if (db->InTransaction())
-      db->Commit();
-    TTraAfterScroll();
-  };
-  TTra->OnDeleteError = [this](TDataSet*, EDatabaseError&, TDataAction& Action) {
-    TDatabase* db = TTra->Database();
-    if (FExcluindo && db->InTransaction())
-      db->Rollback();
-    FExcluindo = false;
-    Action = daFail;
-  };
+  LigaFimExclusao(TTra, &FExcluindo, [this] { TTraAfterScroll(); });
   TTra->AfterScroll = [this](TDataSet*) { TTraAfterScroll(); };
 
   TTraCompl =
-      TranspConsulta(this, "TTraCompl",
-                     QStringLiteral("SELECT * FROM TTRACOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND CODTRA = :CODTRA"));
-  TTraCompl->BeforeOpen = [this](TDataSet*) { ParametrosLinhas(TTraCompl); };
+      ConsultaCadastro(this, "TTraCompl",
+                       QStringLiteral("SELECT * FROM TTRACOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND CODTRA = :CODTRA"));
+  TTraCompl->BeforeOpen = [this](TDataSet*) { ParametrosDependente(TTraCompl, TTra, QStringLiteral("CODTRA")); };
   TTraCompl->OnNewRecord = [this](TDataSet* D) {
     D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
     D->FieldByName(QStringLiteral("CODTRA"))->SetAsString(TTra->FieldByName(QStringLiteral("CODTRA"))->AsString());
   };
 
-  for (int tipo : {1, 2}) {
-    TQXSQuery* q = TranspConsulta(this, tipo == 1 ? "qTraDeb" : "qTraCred",
-                                  QStringLiteral("SELECT * FROM TTRACONT WHERE CODCOLIGADA=:CODCOLIGADA AND CODTRA "
-                                                 "=:CODTRA AND DEBOUCRED = %1 ORDER BY IDTRACONT")
-                                      .arg(tipo));
-    q->Tag = tipo;
-    (tipo == 1 ? qTraDeb : qTraCred) = q;
-    CriaCampoCalculado(q, QStringLiteral("DESCRICAO"), 40);
+  const TLinksContabeis links =
+      CriaLinksContabeis(this, TTra, QStringLiteral("CODTRA"), QStringLiteral("TTRACONT"), QStringLiteral("TTRARAT"),
+                         QStringLiteral("DEBOUCRED"), QStringLiteral("IDTRACONT"),
+                         {QStringLiteral("qTraDeb"), QStringLiteral("qTraCred"), QStringLiteral("qTraRat")});
+  qTraDeb = links.Deb;
+  qTraCred = links.Cred;
+  qTraRat = links.Rat;
+  for (TQXSQuery* q : {qTraDeb, qTraCred}) {
     CriaCampoCalculado(q, QStringLiteral("LOOKCODCCUSTO"), 40);
-    q->BeforeOpen = [this, q](TDataSet*) { ParametrosLinhas(q); };
-    q->OnNewRecord = [this, tipo](TDataSet* D) { LinkNewRecord(D, tipo); };
-    q->BeforeDelete = [this](TDataSet* D) { LinkBeforeDelete(D); };
     q->OnCalcFields = [](TDataSet* D) {
       CalculaDescricaoConta(D);
       const QString ccusto = D->FieldByName(QStringLiteral("CODCCUSTO"))->AsString();
@@ -187,15 +297,6 @@ TdmTransp::TdmTransp(QObject* Owner) : TDataModule(Owner)
       }
     };
   }
-  qTraRat =
-      TranspConsulta(this, "qTraRat",
-                     QStringLiteral("select * from TTRARAT where CODCOLIGADA = :CODCOLIGADA and CODTRA = :CODTRA"));
-  CriaCampoCalculado(qTraRat, QStringLiteral("REDUZIDO"), 10);
-  qTraRat->BeforeOpen = [this](TDataSet*) { ParametrosLinhas(qTraRat); };
-  qTraRat->BeforePost = [this](TDataSet* D) {
-    D->FieldByName(QStringLiteral("CODTRA"))->SetAsString(TTra->FieldByName(QStringLiteral("CODTRA"))->AsString());
-  };
-  qTraRat->OnCalcFields = CalculaReduzidoGerencial;
 }
 
 TdmTransp::~TdmTransp()
@@ -210,28 +311,12 @@ void TdmTransp::Abre()
     TTra->Open();
 }
 
-void TdmTransp::ParametrosLinhas(TQXSQuery* Q)
-{
-  const bool tem = TTra->Active() && !TTra->IsEmpty();
-  Q->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
-  Q->ParamByName(QStringLiteral("CODTRA"))
-      ->SetAsString(tem ? TTra->FieldByName(QStringLiteral("CODTRA"))->AsString() : QString());
-}
-
-void TdmTransp::Reabre(TQXSQuery* Q)
-{
-  if (Q->Active()) {
-    Q->Close();
-    Q->Open();
-  }
-}
-
 void TdmTransp::TTraAfterScroll()
 {
   if (TTra->State() == dsInsert)
     return;
   for (TQXSQuery* q : {TTraCompl, qTraDeb, qTraCred, qTraRat})
-    Reabre(q);
+    ReabreConsulta(q);
 }
 
 QString TdmTransp::ProximoCodigo(int CodColigada)
@@ -265,28 +350,7 @@ void TdmTransp::TTraBeforePost(TDataSet* D)
     Abort();
 }
 
-void TdmTransp::TTraAfterPost(TDataSet*)
-{
-  ParametrosLinhas(TTraCompl);
-  Reabre(TTraCompl);
-  auto def = OpenSQLQuery(QStringLiteral("SELECT 1 FROM GDEFCOMPL WHERE CODCOLIGADA=:CODCOLIGADA AND TABDADOS=:TAB"),
-                          {CurrentCodColigada(), QStringLiteral("TTRACOMPL")});
-  if (def->Eof())
-    return;
-  if (!TTraCompl->Active())
-    TTraCompl->Open();
-  if (!TTraCompl->IsEmpty())
-    return;
-  TTraCompl->Insert();
-  ForEachSQLRecord(QStringLiteral("SELECT NOMECOLUNA, VALORDEFAULT FROM GDEFCOMPL WHERE CODCOLIGADA = :1 AND "
-                                  "TABDADOS = 'TTRACOMPL'"),
-                   {CurrentCodColigada()}, [this](TDataSet* D) {
-                     const QString valor = D->Fields(1)->AsString();
-                     if (TField* f = TTraCompl->FindField(D->Fields(0)->AsString().trimmed()); f && !valor.isEmpty())
-                       f->SetAsString(valor);
-                   });
-  TTraCompl->Post();
-}
+void TdmTransp::TTraAfterPost(TDataSet*) { GaranteComplPadrao(TTraCompl, QStringLiteral("TTRACOMPL")); }
 
 void TdmTransp::TTraBeforeDelete(TDataSet* D)
 {
@@ -302,40 +366,10 @@ void TdmTransp::TTraBeforeDelete(TDataSet* D)
   for (TQXSQuery* l : {TTraCompl, qTraDeb, qTraCred, qTraRat})
     if (TranspEditando(l))
       l->Cancel();
-  TDatabase* db = TTra->Database();
-  const bool propria = !db->InTransaction();
-  if (propria)
-    db->StartTransaction();
-  try {
-    for (const char* t : {"TTRACOMPL", "TTRARAT", "TTRACONT"})
-      ExecSQLCommandDB(
-          db,
-          QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :CodColigada AND CODTRA = :CodTTra").arg(QLatin1String(t)),
-          {coligada, codigo});
-  } catch (const EDatabaseError& e) {
-    if (db->InTransaction())
-      db->Rollback();
-    throw Exception(QStringLiteral("Não foi possível excluir a transportadora selecionada.\r%1").arg(e.Message()));
-  }
-  FExcluindo = propria;
-}
-
-void TdmTransp::LinkNewRecord(TDataSet* D, int Tipo)
-{
-  D->FieldByName(QStringLiteral("CODTRA"))->SetAsString(TTra->FieldByName(QStringLiteral("CODTRA"))->AsString());
-  D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
-  D->FieldByName(QStringLiteral("DEBOUCRED"))->SetAsInteger(Tipo);
-  D->FieldByName(QStringLiteral("IDTRACONT"))
-      ->SetAsInteger(
-          QXSAutoInc()->NextValueFor(CurrentCodColigada(), QStringLiteral("T"), QStringLiteral("IDTRACONT")));
-}
-
-void TdmTransp::LinkBeforeDelete(TDataSet* D)
-{
-  ExecSQLCommandDB(TTra->Database(),
-                   QStringLiteral("delete from TTRARAT  where CODCOLIGADA = :CODCOLIGADA and  IDTRACONT = :IDTRACONT "),
-                   {CurrentCodColigada(), D->FieldByName(QStringLiteral("IDTRACONT"))->AsInteger()});
-  Reabre(qTraRat);
+  FExcluindo = ExcluiDependentes(TTra->Database(),
+                                 {QStringLiteral("TTRACOMPL"), QStringLiteral("TTRARAT"), QStringLiteral("TTRACONT")},
+                                 QStringLiteral("CODTRA"), coligada, codigo,
+                                 QStringLiteral("Não foi possível excluir a transportadora selecionada."));
 }
 
 void TdmTransp::PostCompl()

@@ -2,6 +2,7 @@
 #include "ui/Forms.h"
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <functional>
 
 class TDataSet;
 class TDatabase;
@@ -26,6 +27,42 @@ int CopiaCodigosColigada(TQXSQuery* Atual, const QString& Tabela, const QString&
 bool ConfereCGCPais(TDataSet* D);
 // Nine digits whose last is the check digit of the first eight.
 bool NIFValido(const QString& Texto);
+
+// What the registries of carriers, representatives and staff share: their live queries,
+// the dependants that follow the current row, the complementary row and the deletion of a
+// row with its dependants.
+// A live query of a registry on the session's database.
+TQXSQuery* ConsultaCadastro(QObject* Owner, const char* Nome, const QString& SQL);
+// Reopens Q when it is open, so that its parameters follow the registry's current row.
+void ReabreConsulta(TQXSQuery* Q);
+// Binds CODCOLIGADA and the code parameter Coluna of a dependant to the registry's current
+// row; empty while the registry is empty or, with VazioNaInclusao, inserting.
+void ParametrosDependente(TQXSQuery* Q, TDataSet* Cadastro, const QString& Coluna, bool VazioNaInclusao = false);
+// The defaults of the company's complementary fields of Tabela, written into Compl's row.
+void PreencheComplPadrao(TDataSet* Compl, const QString& Tabela);
+// After a save: the row's complementary row, with the defaults, when the company defines
+// complementary fields of Tabela and the row has none yet.
+void GaranteComplPadrao(TQXSQuery* Compl, const QString& Tabela);
+// Deletes the rows of Dependentes of company Coligada whose Coluna is Codigo, inside the
+// transaction the caller has or one started here; a failure rolls back and stops the
+// deletion with Mensagem and its cause. Answers whether the transaction was started here.
+bool ExcluiDependentes(TDatabase* Db, const QStringList& Dependentes, const QString& Coluna, int Coligada,
+                       const QString& Codigo, const QString& Mensagem);
+// The default debit (1) and credit (2) accounts of a registry row, in TabCont by the kind
+// column ColunaTipo and numbered ColunaId by the company's counter of that name, and their
+// apportionment in TabRat; a link deleted takes its apportionment with it.
+struct TLinksContabeis {
+  TQXSQuery* Deb = nullptr;
+  TQXSQuery* Cred = nullptr;
+  TQXSQuery* Rat = nullptr;
+};
+TLinksContabeis CriaLinksContabeis(QObject* Owner, TQXSQuery* Cadastro, const QString& Coluna, const QString& TabCont,
+                                   const QString& TabRat, const QString& ColunaTipo, const QString& ColunaId,
+                                   const QStringList& Nomes);
+// The end of a registry row's deletion: the transaction started by ExcluiDependentes
+// (*Propria) is committed after the row's delete, rolled back when it fails; Depois runs
+// after a deletion.
+void LigaFimExclusao(TQXSQuery* Cadastro, bool* Propria, std::function<void()> Depois);
 
 // The carriers of the current company (TTRA) with their complementary fields, default
 // debit and credit accounts (TTRACONT) and the apportionment of those (TTRARAT). The links
@@ -61,10 +98,6 @@ private:
   void TTraAfterPost(TDataSet* D);
   void TTraBeforeDelete(TDataSet* D);
   void TTraAfterScroll();
-  void LinkNewRecord(TDataSet* D, int Tipo);
-  void LinkBeforeDelete(TDataSet* D);
-  void ParametrosLinhas(TQXSQuery* Q);
-  void Reabre(TQXSQuery* Q);
   bool FExcluindo = false;
 };
 

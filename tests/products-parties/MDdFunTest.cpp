@@ -1,7 +1,7 @@
 // "Vendedores" as a user drives it from the menu: a staff member with roles, maximum
 // discount, password and values per branch and cost centre that the seller price reads;
 // deletion with the values; the copy to another company.
-#include "RegistryWindowsFixture.h"
+#include "CommercialRegistryFixture.h"
 #include "LookupTyping.h"
 #include "MDParametros.h"
 #include "MDPrecosItem.h"
@@ -16,35 +16,17 @@
 
 namespace {
 
-class FunJanela : public RegistryWindows {
+class FunJanela : public CadastroComercial {
 protected:
+  FunJanela() : CadastroComercial(&RegistraFun, "TfvFunc") {}
   void SetUp() override
   {
-    RegistraFun();
-    RegistryWindows::SetUp();
-    Exec(QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME) VALUES (1, 'CC1', 'Vendas')"));
+    CadastroComercial::SetUp();
+    Exec(QStringLiteral(
+        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, 'CC1', 'Vendas', 'CC1')"));
     if (Linhas(QStringLiteral("SELECT COUNT(*) FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1")) ==
         QLatin1String("0"))
       Exec(QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz')"));
-  }
-  void TearDown() override
-  {
-    RegistryWindows::TearDown();
-    UnregisterMenuTarget(QStringLiteral("TfvFunc"));
-    UnregisterFormPair(QStringLiteral("TfvFunc"));
-    LimpaParametrosGerais();
-  }
-  void Exec(const QString& Sql, const QVariantList& Valores = {}) { ExecSQLCommandDB(Db, Sql, Valores); }
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << D->Fields(i)->AsString();
-      l << c.join(u',');
-    });
-    return l.join(u';');
   }
 };
 
@@ -63,7 +45,7 @@ TEST_P(FunJanela, DISABLED_AStaffMemberFromNewToDeleted)
   TDataSet* d = f->GetDataSet();
   EXPECT_EQ(d->FieldByName(QStringLiteral("VENDECOMPRA"))->AsInteger(), 0);
   EXPECT_EQ(d->FieldByName(QStringLiteral("IDFUNCIONARIO"))->AsInteger(), 0);
-  Digita(f->cCODVEN, QStringLiteral("V1"));
+  Digita(f->cCODVEN, QStringLiteral("01"));
   Digita(f->cNOME, QStringLiteral("Ana Souza"));
   Base->Answer(mrOk, QStringLiteral("Percentual Inválido"));
   Digita(f->cDESCMAXIMO, QStringLiteral("101"));
@@ -81,7 +63,7 @@ TEST_P(FunJanela, DISABLED_AStaffMemberFromNewToDeleted)
   Clica(f->btnSalvar);
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODVEN, NOME, CAST(DESCMAXIMO AS INTEGER), PFVENDEDOR, PFCAIXA, "
                                   "PFGERENTE FROM TVEN")),
-            QStringLiteral("V1,Ana Souza,10,0,1,1"));
+            QStringLiteral("01,Ana Souza,10,0,1,1"));
   EXPECT_EQ(d->FieldByName(QStringLiteral("PERFILFRENTELOJA"))->AsString(), QStringLiteral("Caixa, Gerente"));
   EXPECT_GT(Linhas(QStringLiteral("SELECT IDFUNCIONARIO FROM TVEN")).toInt(), 0);
   const QString senha = Linhas(QStringLiteral("SELECT SENHA FROM TVEN"));
@@ -90,7 +72,7 @@ TEST_P(FunJanela, DISABLED_AStaffMemberFromNewToDeleted)
   EXPECT_EQ(d->FieldByName(QStringLiteral("SENHA"))->Text(), QStringLiteral("abc123"));
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODFILIAL, CODCCUSTO, CAST(VALOR * 10 AS INTEGER) FROM TVENVAL")),
             QStringLiteral("1,CC1,125"));
-  EXPECT_EQ(ValorVendedor(1, QStringLiteral("V1"), QStringLiteral("CC1")), Currency(12.5));
+  EXPECT_EQ(ValorVendedor(1, QStringLiteral("01"), QStringLiteral("CC1")), Currency(12.5));
   // the list never shows the password
   for (int i = 0; i < lista->Grid->ColumnCount(); ++i)
     EXPECT_NE(lista->Grid->Columns(i)->FieldName, QStringLiteral("SENHA"));
@@ -104,7 +86,7 @@ TEST_P(FunJanela, DISABLED_AStaffMemberFromNewToDeleted)
   f->close();
   Fecha();
 
-  Exec(QStringLiteral("INSERT INTO TVENCOMPL (CODCOLIGADA, CODVEN) VALUES (1, 'V1')"));
+  Exec(QStringLiteral("INSERT INTO TVENCOMPL (CODCOLIGADA, CODVEN) VALUES (1, '01')"));
   lista->Grid->setFocus();
   Base->Answer(mrYes, QStringLiteral("Confirma a exclusão ?"));
   Clica(lista->btnExcluir);
@@ -115,14 +97,53 @@ TEST_P(FunJanela, DISABLED_AStaffMemberFromNewToDeleted)
   EXPECT_FALSE(QXSApplication()->Database()->InTransaction());
 }
 
+// The person list offers the suite's persons that are not dismissed employees, by name;
+// choosing one asks whether the name follows it: No keeps the typed name with the person
+// chosen, Yes takes the person's name.
+TEST_P(FunJanela, ThePersonChosenGivesItsNameOnlyWhenAsked)
+{
+  Exec(
+      QStringLiteral("INSERT INTO PPESSOA (CODIGO, NOME) VALUES (1, 'Carla Mendes'), (2, 'Bruno Dias'), (3, "
+                     "'Bruna Lima'), (4, 'Dario Costa')"));
+  Exec(
+      QStringLiteral("INSERT INTO PFUNC (CODCOLIGADA, CHAPA, NOME, CODPESSOA, CODSITUACAO) VALUES (1, '001', "
+                     "'Bruno Dias', 2, 'A'), (1, '002', 'Bruna Lima', 3, 'D'), (1, '003', 'Dario Costa', 4, 'D')"));
+  Menu("mnuFun");
+  QPointer<TfvFunc> lista = fvFunc;
+  ASSERT_TRUE(lista);
+  Clica(lista->btnNovo);
+  QPointer<TfdFunc> f = fdFunc;
+  ASSERT_TRUE(f);
+  QStringList pessoas;
+  TDataSet* p = f->Modulo->LookPessoa;
+  for (p->First(); !p->Eof(); p->Next())
+    pessoas << p->FieldByName(QStringLiteral("NOME"))->AsString();
+  EXPECT_EQ(pessoas, (QStringList{QStringLiteral("Bruno Dias"), QStringLiteral("Carla Mendes")}));
+  Digita(f->cCODVEN, QStringLiteral("07"));
+  Digita(f->cNOME, QStringLiteral("Carlinha"));
+  // the arrow key moves to the next person of the list
+  const auto proxima = [&](int Resposta) {
+    Base->Answer(Resposta, QStringLiteral("Alterar nome de acordo com o selecionado ?"));
+    f->cCODPESSOA->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(f->cCODPESSOA, Qt::Key_Down);
+    EXPECT_EQ(Base->Pending(), 0);
+  };
+  proxima(mrNo);
+  EXPECT_EQ(f->GetDataSet()->FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("Carlinha"));
+  EXPECT_EQ(f->GetDataSet()->FieldByName(QStringLiteral("CODPESSOA"))->AsInteger(), 2);
+  proxima(mrYes);
+  Clica(f->btnSalvar);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODVEN, NOME, CODPESSOA FROM TVEN")), QStringLiteral("07,Carla Mendes,1"));
+  EXPECT_EQ(f->GetDataSet()->FieldByName(QStringLiteral("NOMEPESSOA"))->AsString(), QStringLiteral("Carla Mendes"));
+  EXPECT_EQ(Dialogos(0).count(QStringLiteral("Alterar nome de acordo com o selecionado ?")), 2);
+}
+
 // The copy: refused with the registry's name when the staff mask differs; a row whose
 // branch the target lacks fails on its foreign key, is reported with its code and leaves
 // nothing there; without overwrite a row the target has stays, with it it is rewritten.
-TEST_P(FunJanela, DISABLED_CopiesToAnotherCompany)
+TEST_P(FunJanela, CopiesToAnotherCompany)
 {
-  Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (2, 'Sul', '2', 'Sul')"));
-  if (Linhas(QStringLiteral("SELECT COUNT(*) FROM zPAR WHERE CODCOLIGADA = 2")) == QLatin1String("0"))
-    Exec(QStringLiteral("INSERT INTO zPAR (CODCOLIGADA) VALUES (2)"));
+  ColigadaDestino();
   Exec(QStringLiteral("UPDATE zPAR SET MASCVENDEDOR = '##', NOMEVENDEDOR = 'Vendedores' WHERE CODCOLIGADA = 1"));
   Exec(QStringLiteral("UPDATE zPAR SET MASCVENDEDOR = '###' WHERE CODCOLIGADA = 2"));
   Exec(QStringLiteral(
@@ -137,38 +158,20 @@ TEST_P(FunJanela, DISABLED_CopiesToAnotherCompany)
   Clica(lista->btnEditar);
   QPointer<TfdFunc> f = fdFunc;
   ASSERT_TRUE(f);
-  const auto copia = [&](bool Todos, bool Sobrescreve, int Mensagens) {
-    QStringList textos;
-    When<TfQXSCopy>([&textos, Todos, Sobrescreve, Mensagens](TfQXSCopy* D) {
-      qxui::Script s;
-      s.Answer(mrYes, QStringLiteral("Confirma a cópia do(s) registro(s)?"));
-      for (int i = 0; i < Mensagens; ++i)
-        s.Answer(mrOk);
-      D->btnMarcarTodas->click();
-      D->eCopiar->findChildren<QRadioButton*>().at(Todos ? 1 : 0)->click();
-      D->eSeExistir->findChildren<QRadioButton*>().at(Sobrescreve ? 1 : 0)->click();
-      D->btnOK->click();
-      for (qsizetype i = 1; i < s.Shown().size(); ++i)
-        textos << s.Shown().at(i).Text;
-    });
-    f->btnCopiarRegistros->click();
-    QCoreApplication::processEvents();
-    return textos;
-  };
   const QString destino = QStringLiteral("SELECT CODVEN, NOME FROM TVEN WHERE CODCOLIGADA = 2 ORDER BY CODVEN");
-  QStringList m = copia(true, true, 1);
+  QStringList m = Copia(f, true, true, 1);
   ASSERT_EQ(m.size(), 1);
   EXPECT_EQ(m.at(0), QStringLiteral("Impossível copiar Vendedores entre as coligadas 1 e 2.\r\nParâmetros de "
                                     "Vendedores deve ser igual nas coligadas."));
   EXPECT_EQ(Linhas(destino), QStringLiteral("01,Antiga"));
 
   Exec(QStringLiteral("UPDATE zPAR SET MASCVENDEDOR = '##' WHERE CODCOLIGADA = 2"));
-  m = copia(true, false, 1);
+  m = Copia(f, true, false, 1);
   EXPECT_EQ(Linhas(destino), QStringLiteral("01,Antiga;03,Caio"));
   ASSERT_EQ(m.size(), 1);
   EXPECT_TRUE(m.at(0).contains(QStringLiteral("02"))) << qPrintable(m.at(0));
   EXPECT_FALSE(QXSApplication()->Database()->InTransaction());
-  EXPECT_EQ(copia(false, true, 0), QStringList());
+  EXPECT_EQ(Copia(f, false, true, 0), QStringList());
   EXPECT_EQ(Linhas(destino), QStringLiteral("01,Ana;03,Caio"));
 }
 

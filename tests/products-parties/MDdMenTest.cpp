@@ -1,7 +1,8 @@
 // "Mensagens" as a user drives it from the menu: the name taken from the text, the
 // classification list kept open while a message window is, and the grid's hint.
-#include "RegistryWindowsFixture.h"
+#include "CommercialRegistryFixture.h"
 #include "MDParametros.h"
+#include "MDRegistroMedulon.h"
 #include "MDdMen.h"
 #include "MDvMen.h"
 #include "QXSLookup.h"
@@ -9,30 +10,24 @@
 
 namespace {
 
-class MenJanela : public RegistryWindows {
+// the messages' classification list comes from the company's module data module
+void RegistraMensagens()
+{
+  RegistraMedulonUnidadesTipos();
+  RegistraMen();
+}
+
+class MenJanela : public CadastroComercial {
 protected:
-  void SetUp() override
-  {
-    RegistraMen();
-    RegistryWindows::SetUp();
-  }
+  MenJanela() : CadastroComercial(&RegistraMensagens, "TfvMens") {}
   void TearDown() override
   {
-    RegistryWindows::TearDown();
-    UnregisterMenuTarget(QStringLiteral("TfvMens"));
-    UnregisterFormPair(QStringLiteral("TfvMens"));
-    LimpaParametrosGerais();
-  }
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << D->Fields(i)->AsString();
-      l << c.join(u',');
-    });
-    return l.join(u';');
+    CadastroComercial::TearDown();
+    UnregisterModuleCreator(QStringLiteral("TdmMedulon"));
+    for (const char* a : {"TfvUnidadeExt", "TfvTipoCFExt"}) {
+      UnregisterMenuTarget(QString::fromLatin1(a));
+      UnregisterFormPair(QString::fromLatin1(a));
+    }
   }
 };
 
@@ -46,7 +41,7 @@ TEST_P(MenJanela, DISABLED_AMessageFromNewToDeleted)
   Menu("mnuMen");
   QPointer<TfvMens> lista = fvMens;
   ASSERT_TRUE(lista);
-  EXPECT_TRUE(lista->Caption().startsWith(QStringLiteral("Textos de Nota")));
+  EXPECT_TRUE(lista->Caption().startsWith(QStringLiteral("Textos de Nota"))) << qPrintable(lista->Caption());
   TDataSet* classes = ListaClasseMen();
   ASSERT_TRUE(classes);
   EXPECT_TRUE(classes->Active());
@@ -57,10 +52,10 @@ TEST_P(MenJanela, DISABLED_AMessageFromNewToDeleted)
   Digita(f->cCODMEN, QStringLiteral("M1"));
   Digita(f->cCODCLASSEMEN, QStringLiteral("Compras"));
   f->cDESCRICAOMEMO->setFocus();
-  QTest::keyClicks(f->cDESCRICAOMEMO, QStringLiteral("Mercadoria isenta conforme convênio"));
+  QTest::keyClicks(f->cDESCRICAOMEMO, QStringLiteral("Mercadoria isenta conforme convenio"));
   Clica(f->btnSalvar);
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODMEN, DESCRICAO, CODCLASSEMEN, DESCRICAOMEMO FROM TMEN")),
-            QStringLiteral("M1,Mercadoria ise,003,Mercadoria isenta conforme convênio"));
+            QStringLiteral("M1,Mercadoria ise,003,Mercadoria isenta conforme convenio"));
 
   // the hint over the classification, over an unknown one and over a name
   TDataSet* d = f->GetDataSet();

@@ -1,7 +1,7 @@
 // "Representantes" as a user drives it from the menu: defaults, percentages, taxpayer
 // number, the pages that wait for a code or a save, deletion with the links, the copy to
 // another company and the list of the company's own.
-#include "RegistryWindowsFixture.h"
+#include "CommercialRegistryFixture.h"
 #include "MDParametros.h"
 #include "MDdRpr.h"
 #include "MDdmRpr.h"
@@ -14,32 +14,9 @@
 
 namespace {
 
-class RprJanela : public RegistryWindows {
+class RprJanela : public CadastroComercial {
 protected:
-  void SetUp() override
-  {
-    RegistraRpr();
-    RegistryWindows::SetUp();
-  }
-  void TearDown() override
-  {
-    RegistryWindows::TearDown();
-    UnregisterMenuTarget(QStringLiteral("TfvRepres"));
-    UnregisterFormPair(QStringLiteral("TfvRepres"));
-    LimpaParametrosGerais();
-  }
-  void Exec(const QString& Sql, const QVariantList& Valores = {}) { ExecSQLCommandDB(Db, Sql, Valores); }
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << D->Fields(i)->AsString();
-      l << c.join(u',');
-    });
-    return l.join(u';');
-  }
+  RprJanela() : CadastroComercial(&RegistraRpr, "TfvRepres") {}
   TfvRepres* AbreLista()
   {
     Menu("mnuRpr");
@@ -51,7 +28,7 @@ protected:
 // refused; the accounting page before a code and the complementary page before the save
 // refused; an invalid CPF refused with nothing stored and a valid one stored formatted; a
 // deleted representative takes its links, their apportionment and its complementary row.
-TEST_P(RprJanela, DISABLED_ARepresentativeFromNewToDeleted)
+TEST_P(RprJanela, ARepresentativeFromNewToDeleted)
 {
   QPointer<TfvRepres> lista = AbreLista();
   ASSERT_TRUE(lista);
@@ -70,8 +47,8 @@ TEST_P(RprJanela, DISABLED_ARepresentativeFromNewToDeleted)
   EXPECT_EQ(Base->Pending(), 0);
   EXPECT_EQ(f->PageCtrl->currentWidget(), f->tsIdentificacao);
 
-  Digita(f->cCODRPR, QStringLiteral("R1"));
-  Digita(f->cNOME, QStringLiteral("Carlos Representações"));
+  Digita(f->cCODRPR, QStringLiteral("0001"));
+  Digita(f->cNOME, QStringLiteral("Carlos Representantes"));
   Base->Answer(mrOk, QStringLiteral("Percentual da comissão não poderá ser superior a 100%. "));
   Digita(f->cPERCENTCOMISSAO, QStringLiteral("100,01"));
   EXPECT_EQ(Base->Pending(), 0);
@@ -92,7 +69,7 @@ TEST_P(RprJanela, DISABLED_ARepresentativeFromNewToDeleted)
   Clica(f->btnSalvar);
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCOLIGADA, CODRPR, NOME, CGC, CAST(PERCENTCOMISSAO AS INTEGER), "
                                   "FATCLIENTEDIRETO FROM TRPR")),
-            QStringLiteral("1,R1,Carlos Representações,529.982.247-25,100,1"));
+            QStringLiteral("1,0001,Carlos Representantes,529.982.247-25,100,1"));
 
   // the complementary page opens once saved; an edit is saved
   f->PageCtrl->setCurrentWidget(f->tsCompl);
@@ -108,10 +85,10 @@ TEST_P(RprJanela, DISABLED_ARepresentativeFromNewToDeleted)
   Exec(QStringLiteral("INSERT INTO CGERENCIA (CODCOLIGADA, CODCONTA, DESCRICAO) VALUES (1, 'G1', 'Vendas')"));
   const auto vinculo = [&](int Id) {
     Exec(QStringLiteral("INSERT INTO TRPRCONT (CODCOLIGADA, IDRPRCONT, CODRPR, TIPO, CODCOLCONTA, CODCONTA, "
-                        "PERCENTUAL) VALUES (1, :1, 'R1', 1, 1, '3.1', 100)"),
+                        "PERCENTUAL) VALUES (1, :1, '0001', 1, 1, '3.1', 100)"),
          {Id});
     Exec(QStringLiteral("INSERT INTO TRPRRAT (CODCOLIGADA, IDRPRCONT, CODRPR, TIPO, CODCOLCONTA, CODCONTA, "
-                        "CODCOLCONTAGER, CODCONTAGER, PERCENTUAL) VALUES (1, :1, 'R1', 1, 1, '3.1', 1, 'G1', 100)"),
+                        "CODCOLCONTAGER, CODCONTAGER, PERCENTUAL) VALUES (1, :1, '0001', 1, 1, '3.1', 1, 'G1', 100)"),
          {Id});
   };
   vinculo(5);
@@ -123,7 +100,7 @@ TEST_P(RprJanela, DISABLED_ARepresentativeFromNewToDeleted)
   EXPECT_EQ(debitos->FieldByName(QStringLiteral("DESCRICAO"))->AsString(), QStringLiteral("Comissões"));
   debitos->Delete();
   EXPECT_EQ(Linhas(QStringLiteral("SELECT IDRPRCONT FROM TRPRRAT")), QStringLiteral("6"));
-  Exec(QStringLiteral("INSERT INTO TRPRCOMPL (CODCOLIGADA, CODRPR) VALUES (1, 'R1')"));
+  Exec(QStringLiteral("INSERT INTO TRPRCOMPL (CODCOLIGADA, CODRPR) VALUES (1, '0001')"));
   f->close();
   Fecha();
 
@@ -156,11 +133,9 @@ TEST_P(RprJanela, TheListShowsTheCompanysOwn)
 // without overwrite a representative the target has stays, with it it is rewritten; the
 // optional table it names goes with it; a representative the target refuses is reported
 // with its code and leaves nothing there, not even its optional table.
-TEST_P(RprJanela, DISABLED_CopiesToAnotherCompany)
+TEST_P(RprJanela, CopiesToAnotherCompany)
 {
-  Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (2, 'Sul', '2', 'Sul')"));
-  if (Linhas(QStringLiteral("SELECT COUNT(*) FROM zPAR WHERE CODCOLIGADA = 2")) == QLatin1String("0"))
-    Exec(QStringLiteral("INSERT INTO zPAR (CODCOLIGADA) VALUES (2)"));
+  ColigadaDestino();
   Exec(QStringLiteral("UPDATE zPAR SET MASCTABREPRES = '##' WHERE CODCOLIGADA = 1"));
   Exec(QStringLiteral("UPDATE zPAR SET MASCTABREPRES = '###' WHERE CODCOLIGADA = 2"));
   Exec(
@@ -174,53 +149,26 @@ TEST_P(RprJanela, DISABLED_CopiesToAnotherCompany)
   Clica(lista->btnEditar);
   QPointer<TfdRepres> f = fdRepres;
   ASSERT_TRUE(f);
-  const auto copia = [&](bool Todos, bool Sobrescreve, int Mensagens) {
-    QStringList textos;
-    When<TfQXSCopy>([&textos, Todos, Sobrescreve, Mensagens](TfQXSCopy* D) {
-      qxui::Script s;
-      s.Answer(mrYes, QStringLiteral("Confirma a cópia do(s) registro(s)?"));
-      for (int i = 0; i < Mensagens; ++i)
-        s.Answer(mrOk);
-      D->btnMarcarTodas->click();
-      D->eCopiar->findChildren<QRadioButton*>().at(Todos ? 1 : 0)->click();
-      D->eSeExistir->findChildren<QRadioButton*>().at(Sobrescreve ? 1 : 0)->click();
-      D->btnOK->click();
-      for (qsizetype i = 1; i < s.Shown().size(); ++i)
-        textos << s.Shown().at(i).Text;
-    });
-    f->btnCopiarRegistros->click();
-    QCoreApplication::processEvents();
-    return textos;
-  };
   const QString destino = QStringLiteral("SELECT CODRPR, NOME FROM TRPR WHERE CODCOLIGADA = 2 ORDER BY CODRPR");
   const QString tabelas = QStringLiteral("SELECT CODTB1PCN FROM FTB1 WHERE CODCOLIGADA = 2 ORDER BY CODTB1PCN");
-  QStringList m = copia(true, true, 1);
+  QStringList m = Copia(f, true, true, 1);
   ASSERT_EQ(m.size(), 1);
   EXPECT_TRUE(m.at(0).startsWith(QStringLiteral("Impossível copiar representante entre as coligadas 1 e 2.")))
       << qPrintable(m.at(0));
   EXPECT_EQ(Linhas(destino), QStringLiteral("01,Antigo"));
 
   Exec(QStringLiteral("UPDATE zPAR SET MASCTABREPRES = '##' WHERE CODCOLIGADA = 2"));
-  if (IsPostgreSQL()) {
-    Exec(
-        QStringLiteral("CREATE FUNCTION QX_RECUSA() RETURNS trigger AS $$ BEGIN IF NEW.CODRPR = '02' THEN RAISE "
-                       "EXCEPTION 'recusado'; END IF; RETURN NEW; END; $$ LANGUAGE plpgsql"));
-    Exec(QStringLiteral("CREATE TRIGGER QX_RECUSA BEFORE INSERT ON TRPR FOR EACH ROW EXECUTE FUNCTION QX_RECUSA()"));
-  } else {
-    Exec(
-        QStringLiteral("CREATE TRIGGER QX_RECUSA BEFORE INSERT ON TRPR WHEN NEW.CODRPR = '02' BEGIN SELECT "
-                       "RAISE(ABORT, 'recusado'); END"));
-  }
-  EXPECT_EQ(copia(false, false, 0), QStringList());
+  RecusaInclusao("TRPR", "CODRPR", "02");
+  EXPECT_EQ(Copia(f, false, false, 0), QStringList());
   EXPECT_EQ(Linhas(destino), QStringLiteral("01,Antigo"));
   EXPECT_EQ(Linhas(tabelas), QStringLiteral("P1"));
-  m = copia(true, false, 1);
+  m = Copia(f, true, false, 1);
   EXPECT_EQ(Linhas(destino), QStringLiteral("01,Antigo;03,Leste"));
   EXPECT_EQ(Linhas(tabelas), QStringLiteral("P1"));
   ASSERT_EQ(m.size(), 1);
   EXPECT_TRUE(m.at(0).contains(QStringLiteral("02"))) << qPrintable(m.at(0));
   EXPECT_FALSE(QXSApplication()->Database()->InTransaction());
-  copia(false, true, 0);
+  Copia(f, false, true, 0);
   EXPECT_EQ(Linhas(destino), QStringLiteral("01,Norte;03,Leste"));
 }
 

@@ -1,7 +1,7 @@
 // "Transportadoras" as a user drives it from the menu: the code proposed, the taxpayer
 // number, deletion while movements name the carrier, the copy to another company and the
 // list's plug-in button.
-#include "RegistryWindowsFixture.h"
+#include "CommercialRegistryFixture.h"
 #include "MDParametros.h"
 #include "MDdTransp.h"
 #include "MDdmTransp.h"
@@ -17,33 +17,9 @@
 
 namespace {
 
-class TranspJanela : public RegistryWindows {
+class TranspJanela : public CadastroComercial {
 protected:
-  void SetUp() override
-  {
-    RegistraTransp();
-    RegistryWindows::SetUp();
-  }
-  void TearDown() override
-  {
-    RegistryWindows::TearDown();
-    UnregisterMenuTarget(QStringLiteral("TfvTransp"));
-    UnregisterFormPair(QStringLiteral("TfvTransp"));
-    LimpaParametrosGerais();
-  }
-  void Exec(const QString& Sql, const QVariantList& Valores = {}) { ExecSQLCommandDB(Db, Sql, Valores); }
-  // The rows of a statement, columns joined by "," and rows by ";".
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << D->Fields(i)->AsString();
-      l << c.join(u',');
-    });
-    return l.join(u';');
-  }
+  TranspJanela() : CadastroComercial(&RegistraTransp, "TfvTransp") {}
   TfvTransp* AbreLista()
   {
     QAction* a = Frame->Item(QStringLiteral("mnuTra"));
@@ -53,28 +29,13 @@ protected:
     QCoreApplication::processEvents();
     return fvTransp;
   }
-  // A trigger that refuses to write the carrier Codigo.
-  void RecusaInclusao(const char* Codigo)
-  {
-    const QString c = QString::fromLatin1(Codigo);
-    if (IsPostgreSQL()) {
-      Exec(QStringLiteral("CREATE FUNCTION QX_RECUSA() RETURNS trigger AS $$ BEGIN IF NEW.CODTRA = '%1' THEN RAISE "
-                          "EXCEPTION 'recusado'; END IF; RETURN NEW; END; $$ LANGUAGE plpgsql")
-               .arg(c));
-      Exec(QStringLiteral("CREATE TRIGGER QX_RECUSA BEFORE INSERT ON TTRA FOR EACH ROW EXECUTE FUNCTION QX_RECUSA()"));
-    } else {
-      Exec(QStringLiteral("CREATE TRIGGER QX_RECUSA BEFORE INSERT ON TTRA WHEN NEW.CODTRA = '%1' BEGIN SELECT "
-                          "RAISE(ABORT, 'recusado'); END")
-               .arg(c));
-    }
-  }
 };
 
 // New, save, find, edit and delete: the code comes from the company's counter under its
 // mask; an invalid CPF is refused and nothing is stored, a valid one is stored formatted; a
 // carrier named by a movement, even as second carrier, is not deleted, and a deleted one
 // takes its links, apportionment and complementary row with it.
-TEST_P(TranspJanela, DISABLED_ACarrierFromNewToDeleted)
+TEST_P(TranspJanela, ACarrierFromNewToDeleted)
 {
   Exec(
       QStringLiteral("UPDATE zPAR SET USARCODTRANSPPAUTO = 1, MASCARATRANSP = '#####', NOMETRANSPORTADORA = "
@@ -182,7 +143,7 @@ TEST_P(TranspJanela, TheCodeProposedFollowsTheCounterAndTheMask)
 
 // A duplicate CNPJ is questioned only when the country is empty; with "BRASIL" it passes on
 // its check digits, and another country takes any number.
-TEST_P(TranspJanela, DISABLED_DuplicateAndForeignNumbers)
+TEST_P(TranspJanela, DuplicateAndForeignNumbers)
 {
   Exec(
       QStringLiteral("INSERT INTO TTRA (CODCOLIGADA, CODTRA, NOME, CGC) VALUES (1, 'A', 'Primeira', "
@@ -224,9 +185,9 @@ TEST_P(TranspJanela, DISABLED_DuplicateAndForeignNumbers)
 // The copy to another company: without overwrite a carrier the target has stays, with it
 // the carrier is rewritten; a carrier the target refuses is reported with its code, leaves
 // nothing there, and the others are copied.
-TEST_P(TranspJanela, DISABLED_CopiesToAnotherCompany)
+TEST_P(TranspJanela, CopiesToAnotherCompany)
 {
-  Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (2, 'Sul', '2', 'Sul')"));
+  ColigadaDestino();
   Exec(
       QStringLiteral("INSERT INTO TTRA (CODCOLIGADA, CODTRA, NOME) VALUES (1, '001', 'Norte'), (1, '002', "
                      "'Centro'), (1, '003', 'Leste'), (2, '001', 'Antiga')"));
@@ -236,35 +197,16 @@ TEST_P(TranspJanela, DISABLED_CopiesToAnotherCompany)
   QPointer<TfdTransp> f = fdTransp;
   ASSERT_TRUE(f);
   ASSERT_TRUE(f->ChildCtrl->OnCopyRecords);
-  // the texts the copy showed besides its question
-  const auto copia = [&](bool Todos, bool Sobrescreve, int Erros) {
-    QStringList textos;
-    When<TfQXSCopy>([&textos, Todos, Sobrescreve, Erros](TfQXSCopy* D) {
-      qxui::Script s;
-      s.Answer(mrYes, QStringLiteral("Confirma a cópia do(s) registro(s)?"));
-      for (int i = 0; i < Erros; ++i)
-        s.Answer(mrOk);
-      D->btnMarcarTodas->click();
-      D->eCopiar->findChildren<QRadioButton*>().at(Todos ? 1 : 0)->click();
-      D->eSeExistir->findChildren<QRadioButton*>().at(Sobrescreve ? 1 : 0)->click();
-      D->btnOK->click();
-      for (qsizetype i = 1; i < s.Shown().size(); ++i)
-        textos << s.Shown().at(i).Text;
-    });
-    f->btnCopiarRegistros->click();
-    QCoreApplication::processEvents();
-    return textos;
-  };
   const QString destino = QStringLiteral("SELECT CODTRA, NOME FROM TTRA WHERE CODCOLIGADA = 2 ORDER BY CODTRA");
-  EXPECT_EQ(copia(false, false, 0), QStringList());
+  EXPECT_EQ(Copia(f, false, false, 0), QStringList());
   EXPECT_EQ(Linhas(destino), QStringLiteral("001,Antiga"));
-  RecusaInclusao("002");
-  const QStringList erros = copia(true, false, 1);
+  RecusaInclusao("TTRA", "CODTRA", "002");
+  const QStringList erros = Copia(f, true, false, 1);
   EXPECT_EQ(Linhas(destino), QStringLiteral("001,Antiga;003,Leste"));
   ASSERT_EQ(erros.size(), 1);
   EXPECT_TRUE(erros.at(0).contains(QStringLiteral("002"))) << qPrintable(erros.at(0));
   EXPECT_FALSE(QXSApplication()->Database()->InTransaction());
-  copia(false, true, 0);
+  Copia(f, false, true, 0);
   EXPECT_EQ(Linhas(destino), QStringLiteral("001,Norte;003,Leste"));
 }
 

@@ -45,13 +45,9 @@ protected:
     RegistraCadastrosShell();
     RegistraSeguranca();
     SemTroca();
-    // as at the program's start: the supervisors of a new database get the profile Geral
-    TNotifyEvent inicio = Frame->MDICtrl->OnStartup;
-    Frame->MDICtrl->OnStartup = [inicio](QObject* Sender) {
-      if (inicio)
-        inicio(Sender);
-      ConcedePerfilGeral(QXSApplication()->Database(), QXSApplication()->GetCodSistema());
-    };
+    // as at the program's start: the supervisors of a new database get the profile Geral,
+    // widened by the rights of the company's modules once the company is chosen
+    ConcedePerfilGeralNoInicio(Frame->MDICtrl);
     When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
     Frame->ConectaBanco();
     ASSERT_EQ(QXSApplication()->GetCodColigada(), 1);
