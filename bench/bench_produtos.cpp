@@ -3,7 +3,8 @@
 //   Bare:  the list's statement opened by a plain query and its first 40 rows read
 //   Lista: the products opened by the product data module, shown in the list's grid, and
 //          the first 40 rows read through the grid's model
-//   ListaComContagem: the same with the count of products the list's title shows
+//   ListaComContagem: the same with the count of products the list's title shows, counted by
+//          the database over the list's statement as the list does
 // The list is held to at most twice the bare query's time.
 #include "MDdmProduto.h"
 #include "PlenorbQX.h"
@@ -15,6 +16,7 @@
 #include "db/SchemaRunner.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/TParams.h"
 #include "db/TQuery.h"
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -84,8 +86,16 @@ void BM_Lista(benchmark::State& State, TAlvo* A, bool Contagem)
     QAbstractItemModel* m = grade.model();
     for (int r = 0; r < kPrimeiras && r < m->rowCount(); ++r)
       soma += m->index(r, 2).data().toString().size();
-    if (Contagem)
-      soma += dm.qPrd->RecordCount();
+    if (Contagem) {
+      // the count the list's title shows, asked of the database as the list asks it
+      TQuery conta;
+      conta.DatabaseName = A->Db->DatabaseName;
+      conta.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM (") + dm.qPrd->SQLText() +
+                       QStringLiteral("\n) QXCONTAGEM"));
+      conta.Params()->AssignValues(*dm.qPrd->Params());
+      conta.Open();
+      soma += conta.Fields(0)->AsInteger();
+    }
     State.PauseTiming();
     grade.hide();
     State.ResumeTiming();

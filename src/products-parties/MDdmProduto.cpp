@@ -297,9 +297,12 @@ void TdmProduto::AbreProdutos(const QString& Where, const QVariantList& Valores)
 
 void TdmProduto::qPrdBeforeOpen(TDataSet*) { PrdParametro(qPrd, kCodColigada, CurrentCodColigada()); }
 
-// The update statements write every column of TPRD that the dataset holds, by key.
+// The update statements write every column of TPRD that the dataset holds, by key. Built at
+// the first post or delete after an open, so that opening the list reads no more than its rows.
 void TdmProduto::MontaAtualizacaoProduto()
 {
+  if (FAtualizacaoMontada)
+    return;
   QSet<QString> tabela;
   {
     std::unique_ptr<TQXSQuery> q =
@@ -324,11 +327,12 @@ void TdmProduto::MontaAtualizacaoProduto()
                                     .arg(colunas.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")))};
   uPrd->ModifySQL = QStringList{QStringLiteral("UPDATE TPRD SET ") + sets.join(QStringLiteral(", ")) + onde};
   uPrd->DeleteSQL = QStringList{QStringLiteral("DELETE FROM TPRD") + onde};
+  FAtualizacaoMontada = true;
 }
 
 void TdmProduto::qPrdAfterOpen(TDataSet* D)
 {
-  MontaAtualizacaoProduto();
+  FAtualizacaoMontada = false;
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   const int limite = par ? par->LimiteDescricao() : 0;
   if (limite > 0) {
@@ -414,6 +418,7 @@ void TdmProduto::VerificaCodigoAuxiliarUnico(TDataSet* D)
 
 void TdmProduto::qPrdBeforePost(TDataSet* D)
 {
+  MontaAtualizacaoProduto();
   ValidaFiltroUsuario(QStringLiteral("TPRD"), D);
   D->FieldByName(QStringLiteral("DATAULTALTERACAO"))
       ->SetAsDateTime(QDateTime(QXSApplication()->GetDataBase(), QTime(0, 0)));
@@ -605,6 +610,7 @@ void TdmProduto::ExcluiEstruturaProduto(TDatabase* Db, int CodColigada, int IdPr
 
 void TdmProduto::qPrdBeforeDelete(TDataSet* D)
 {
+  MontaAtualizacaoProduto();
   const int coligada = D->FieldByName(kCodColigada)->AsInteger();
   const int idPrd = D->FieldByName(kIdPrd)->AsInteger();
   TCacheParItemGerais* par = ParametrosGeraisAtuais();

@@ -179,6 +179,7 @@ private:
   QString FReduzidoPrevisto;
   QSet<int> FNovos;
   bool FExcluindo = false;
+  bool FAtualizacaoMontada = false;  // uPrd's statements fit the open dataset's fields
   bool FFaseExclusao = false;
   QString FUltimoErro;
   // suppliers removed from the product: their price history and complementary rows go
