@@ -20,6 +20,7 @@
 #include "MDvGradeNumerada.h"
 #include "MDvGrd.h"
 #include "MDRegistroTabAux.h"
+#include "QDRegistroCRM.h"
 
 void RegistraProdutosParceiros()
 {
@@ -44,4 +45,5 @@ void RegistraProdutosParceiros()
   RegistraGradeNumerada();
   RegistraGrd();
   RegistraTabelasAuxiliares();
+  RegistraCRM();
 }
