@@ -22,6 +22,7 @@
 #include "MDvFormaPagamento.h"
 #include "Mdvfilial.h"
 #include "MDRegistroTabAux.h"
+#include "QDRegistroCRM.h"
 
 void RegistraProdutosParceiros()
 {
@@ -48,4 +49,5 @@ void RegistraProdutosParceiros()
   RegistraFormaPagamento();
   RegistraMDFilial();
   RegistraTabelasAuxiliares();
+  RegistraCRM();
 }
