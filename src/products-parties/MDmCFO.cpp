@@ -280,12 +280,16 @@ void TdmMDCFO::RestauraSQL()
 // ---------------------------------------------------------------------------
 // Row events
 
-void TdmMDCFO::ConfiguraCamposCliFor()
+QStringList TdmMDCFO::ColunasJuntadas() const
 {
   QStringList juntadas;
   for (const char* c : kColunasDefaults)
     juntadas << QString::fromLatin1(c);
-  MontaUpdateCliFor(juntadas);
+  return juntadas;
+}
+
+void TdmMDCFO::ConfiguraCamposCliFor()
+{
   for (const char* c : kColunasDefaults)
     if (TField* f = CliFor->FindField(QString::fromLatin1(c)))
       f->ReadOnly = true;

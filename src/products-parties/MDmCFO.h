@@ -35,6 +35,7 @@ public:
   void AtualizaNomesVendas() override;
 
 protected:
+  QStringList ColunasJuntadas() const override;
   void ConfiguraCamposCliFor() override;
   void CliForBeforePost(TDataSet* D) override;
   void CliForAfterCancel(TDataSet* D) override;

@@ -323,20 +323,20 @@ TfdCliFor::TfdCliFor(QWidget* Owner) : TfQXSEdit(Owner)
   tsPrincipal = new QWidget;
   tsPrincipal->setObjectName(QStringLiteral("tsPrincipal"));
   PageCtrlEndereco->addTab(tsPrincipal, QStringLiteral("Principal"));
-  auto* tp = new QVBoxLayout(tsPrincipal);
+  // the address (Brazilian panel or Portuguese frame) on the left, phones and mail on the right
+  auto* tp = new QGridLayout(tsPrincipal);
   pnlEnderecoPrincipal = new QWidget(tsPrincipal);
   pnlEnderecoPrincipal->setObjectName(QStringLiteral("pnlEnderecoPrincipal"));
-  tp->addWidget(pnlEnderecoPrincipal);
+  tp->addWidget(pnlEnderecoPrincipal, 0, 0);
   FrmMoradaPrincipal = new TFrmMorada(tsPrincipal);
   FrmMoradaPrincipal->setObjectName(QStringLiteral("FrmMoradaPrincipal"));
   FrmMoradaPrincipal->setVisible(false);
-  tp->addWidget(FrmMoradaPrincipal);
-  tp->addStretch();
-  auto* endGrade = new QGridLayout(pnlEnderecoPrincipal);
-  auto* en = LayoutEndereco = new QFormLayout;
+  tp->addWidget(FrmMoradaPrincipal, 1, 0);
+  tp->setRowStretch(2, 1);
+  auto* en = LayoutEndereco = new QFormLayout(pnlEnderecoPrincipal);
+  en->setContentsMargins(0, 0, 0, 0);
   auto* en2 = LayoutEndereco2 = new QFormLayout;
-  endGrade->addLayout(en, 0, 0);
-  endGrade->addLayout(en2, 0, 1);
+  tp->addLayout(en2, 0, 1, 2, 1);
   QWidget* pe = pnlEnderecoPrincipal;
   frameCEP = new TFrmCEP(pe);
   frameCEP->setObjectName(QStringLiteral("frameCEP"));
@@ -370,7 +370,7 @@ TfdCliFor::TfdCliFor(QWidget* Owner) : TfQXSEdit(Owner)
   lPAIS->setBuddy(EditDe(cPAIS));
   en->addRow(lPAIS, cPAIS);
 
-  grpTelefones = new QGroupBox(QStringLiteral("Telefones"), pe);
+  grpTelefones = new QGroupBox(QStringLiteral("Telefones"), tsPrincipal);
   grpTelefones->setObjectName(QStringLiteral("grpTelefones"));
   auto* tel = new QFormLayout(grpTelefones);
   cTELEFONE = CfoEdit(grpTelefones, tel, "cTELEFONE", QStringLiteral("&Principal:"), dsChild, "TELEFONE");
@@ -388,8 +388,8 @@ TfdCliFor::TfdCliFor(QWidget* Owner) : TfQXSEdit(Owner)
   cTELEFONECOMERCIAL = CfoEdit(grpTelefones, tel, "cTELEFONECOMERCIAL", QStringLiteral("Comercia&l:"), dsChild,
                                "TELEFONECOMERCIAL", &lTELEFONECOMERCIAL);
   en2->addRow(grpTelefones);
-  cEMAIL = CfoEdit(pe, en2, "cEMAIL", QStringLiteral("E&-Mail:"), dsChild, "EMAIL");
-  cCONTATO = CfoEdit(pe, en2, "cCONTATO", QStringLiteral("Contato:"), dsChild, "CONTATO");
+  cEMAIL = CfoEdit(tsPrincipal, en2, "cEMAIL", QStringLiteral("E&-Mail:"), dsChild, "EMAIL");
+  cCONTATO = CfoEdit(tsPrincipal, en2, "cCONTATO", QStringLiteral("Contato:"), dsChild, "CONTATO");
 
   // Campos Complementares
   tsCompl = new QWidget;

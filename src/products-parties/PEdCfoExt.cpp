@@ -14,6 +14,7 @@
 #include "PEuFormatos.h"
 #include "PEuParam.h"
 #include "PLFrameCEP.h"
+#include "PLFrameMorada.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSChildCtrl.h"
@@ -160,7 +161,7 @@ TfdCliForExt::TfdCliForExt(QWidget* Owner) : TfdCliFor(Owner)
   EndPrincipal.Fax = cFAX;
   EndPrincipal.Email = cEMAIL;
   EndPrincipal.Contato = cCONTATO;
-  btnRepetir = new QPushButton(QStringLiteral("Repetir Endereço p&/ Entrega e Pagamento"), pe);
+  btnRepetir = new QPushButton(QStringLiteral("Repetir Endereço p&/ Entrega e Pagamento"), tsPrincipal);
   btnRepetir->setObjectName(QStringLiteral("btnRepetir"));
   connect(btnRepetir, &QPushButton::clicked, this, Guarded([this] { btnRepetirClick(); }));
   LayoutEndereco2->addRow(btnRepetir);
@@ -173,6 +174,8 @@ TfdCliForExt::TfdCliForExt(QWidget* Owner) : TfdCliFor(Owner)
   tsEntrega->setObjectName(QStringLiteral("tsEntrega"));
   PageCtrlEndereco->addTab(tsEntrega, QStringLiteral("Entrega"));
   EndEntrega = CriaEndereco(tsEntrega, QStringLiteral("ENTREGA"));
+  FrmMoradaPgto = EndPagamento.Morada;
+  FrmMoradaEntrega = EndEntrega.Morada;
   connect(PageCtrl, &QTabWidget::currentChanged, this, [this](int I) {
     if (PageCtrl->widget(I) == tsEndereco)
       PageCtrlEndereco->setCurrentWidget(tsPrincipal);
@@ -481,47 +484,56 @@ TfdCliForExt::TEndereco TfdCliForExt::CriaEndereco(QWidget* Pagina, const QStrin
   TEndereco e;
   e.Pagina = Pagina;
   e.Sufixo = Sufixo;
-  auto* grade = new QGridLayout(Pagina);
-  auto* f = new QFormLayout;
-  auto* f2 = new QFormLayout;
-  grade->addLayout(f, 0, 0);
-  grade->addLayout(f2, 0, 1);
-  grade->setRowStretch(1, 1);
   const auto nome = [&Sufixo](const char* Base) { return (QByteArray(Base) + Sufixo.toLatin1()); };
-  e.CEP = new TFrmCEP(Pagina);
+  // the address (Brazilian panel or, in Portugal, the frame) on the left, phones and mail on the right
+  auto* grade = new QGridLayout(Pagina);
+  e.Painel = new QWidget(Pagina);
+  e.Painel->setObjectName(QString::fromLatin1(nome("pnlEndereco")));
+  auto* f = new QFormLayout(e.Painel);
+  f->setContentsMargins(0, 0, 0, 0);
+  auto* f2 = new QFormLayout;
+  grade->addWidget(e.Painel, 0, 0);
+  e.Morada = new TFrmMorada(Pagina);
+  e.Morada->setObjectName(QString::fromLatin1(Sufixo == QLatin1String("PGTO") ? "FrmMoradaPgto" : "FrmMoradaEntrega"));
+  e.Morada->setVisible(false);
+  grade->addWidget(e.Morada, 1, 0);
+  grade->addLayout(f2, 0, 1, 2, 1);
+  grade->setRowStretch(2, 1);
+  QWidget* const Painel = e.Painel;
+  e.CEP = new TFrmCEP(Painel);
   e.CEP->setObjectName(QString::fromLatin1(nome("frameCEP")));
   e.CEP->lblCEP->setText(QStringLiteral("CEP:"));
   e.CEP->SetDataSource(dsChild);
   e.CEP->SetDataField(QString::fromLatin1(nome("CEP")));
   f->addRow(e.CEP);
   e.TipoRua =
-      ExtLista(Pagina, nome("cTIPORUA").constData(), dsChild, nome("TIPORUA").constData(), "CODIGO", "DESCRICAO");
-  f->addRow(ExtRotulo(Pagina, QStringLiteral("Tipo Rua:"), e.TipoRua), e.TipoRua);
-  e.Rua = NovoEdit(Pagina, f, nome("cRUA").constData(), QStringLiteral("Rua:"), dsChild, nome("RUA").constData());
+      ExtLista(Painel, nome("cTIPORUA").constData(), dsChild, nome("TIPORUA").constData(), "CODIGO", "DESCRICAO");
+  f->addRow(ExtRotulo(Painel, QStringLiteral("Tipo Rua:"), e.TipoRua), e.TipoRua);
+  e.Rua = NovoEdit(Painel, f, nome("cRUA").constData(), QStringLiteral("Rua:"), dsChild, nome("RUA").constData());
   e.Numero =
-      NovoEdit(Pagina, f, nome("cNUMERO").constData(), QStringLiteral("Número:"), dsChild, nome("NUMERO").constData());
+      NovoEdit(Painel, f, nome("cNUMERO").constData(), QStringLiteral("Número:"), dsChild, nome("NUMERO").constData());
   const QByteArray complemento =
       Sufixo == QLatin1String("ENTREGA") ? QByteArray("COMPLEMENTREGA") : QByteArray("COMPLEMENTO") + Sufixo.toLatin1();
-  e.Complemento = NovoEdit(Pagina, f, ("c" + complemento).constData(), QStringLiteral("Complemento:"), dsChild,
+  e.Complemento = NovoEdit(Painel, f, ("c" + complemento).constData(), QStringLiteral("Complemento:"), dsChild,
                            complemento.constData());
   e.TipoBairro =
-      ExtLista(Pagina, nome("cTIPOBAIRRO").constData(), dsChild, nome("TIPOBAIRRO").constData(), "CODIGO", "DESCRICAO");
-  f->addRow(ExtRotulo(Pagina, QStringLiteral("Tipo Bairro:"), e.TipoBairro), e.TipoBairro);
+      ExtLista(Painel, nome("cTIPOBAIRRO").constData(), dsChild, nome("TIPOBAIRRO").constData(), "CODIGO", "DESCRICAO");
+  f->addRow(ExtRotulo(Painel, QStringLiteral("Tipo Bairro:"), e.TipoBairro), e.TipoBairro);
   e.Bairro =
-      NovoEdit(Pagina, f, nome("cBAIRRO").constData(), QStringLiteral("Bairro:"), dsChild, nome("BAIRRO").constData());
-  e.Estado = NovaBusca(Pagina, nome("cCODETD").constData(), dsChild, nome("CODETD").constData(), "GETD", "CODETD",
+      NovoEdit(Painel, f, nome("cBAIRRO").constData(), QStringLiteral("Bairro:"), dsChild, nome("BAIRRO").constData());
+  e.Estado = NovaBusca(Painel, nome("cCODETD").constData(), dsChild, nome("CODETD").constData(), "GETD", "CODETD",
                        "CODETD;NOME");
-  f->addRow(ExtRotulo(Pagina, QStringLiteral("UF:"), EditDe(e.Estado)), e.Estado);
-  e.Municipio = NovaBusca(Pagina, nome("cCODMUNICIPIO").constData(), dsChild, nome("CODMUNICIPIO").constData(),
+  f->addRow(ExtRotulo(Painel, QStringLiteral("UF:"), EditDe(e.Estado)), e.Estado);
+  e.Municipio = NovaBusca(Painel, nome("cCODMUNICIPIO").constData(), dsChild, nome("CODMUNICIPIO").constData(),
                           "GMUNICIPIO", "CODMUNICIPIO", "CODMUNICIPIO;NOMEMUNICIPIO;CODETDMUNICIPIO");
   e.Municipio->NotFoundMessage = QStringLiteral("Registro não existente.");
-  f->addRow(ExtRotulo(Pagina, QStringLiteral("Código Município:"), EditDe(e.Municipio)), e.Municipio);
+  f->addRow(ExtRotulo(Painel, QStringLiteral("Código Município:"), EditDe(e.Municipio)), e.Municipio);
   TQXSLookupSearchKey* estado = e.Estado;
   TQXSLookupSearchKey* municipio = e.Municipio;
   const auto filtra = [estado, municipio] { municipio->SetFilter(FiltroMunicipioEstado(estado->Text().trimmed())); };
   AoEntrar(municipio, filtra);
   AoSair(municipio, filtra);
-  e.pnlCidade = new QWidget(Pagina);
+  e.pnlCidade = new QWidget(Painel);
   e.pnlCidade->setObjectName(QString::fromLatin1(nome("pnlCidade")));
   auto* cid = new QFormLayout(e.pnlCidade);
   cid->setContentsMargins(0, 0, 0, 0);
@@ -530,11 +542,11 @@ TfdCliForExt::TEndereco TfdCliForExt::CriaEndereco(QWidget* Pagina, const QStrin
   f->addRow(e.pnlCidade);
   const QByteArray caixa = Sufixo == QLatin1String("PGTO") ? QByteArray("CAIXAPOSTALPAGAMENTO") : nome("CAIXAPOSTAL");
   e.CaixaPostal =
-      NovoEdit(Pagina, f2, ("c" + caixa).constData(), QStringLiteral("Caixa Postal:"), dsChild, caixa.constData());
-  e.Pais = NovaBusca(Pagina, nome("cIDPAIS").constData(), dsChild, nome("IDPAIS").constData(), "GPAIS", "IDPAIS",
+      NovoEdit(Painel, f, ("c" + caixa).constData(), QStringLiteral("Caixa Postal:"), dsChild, caixa.constData());
+  e.Pais = NovaBusca(Painel, nome("cIDPAIS").constData(), dsChild, nome("IDPAIS").constData(), "GPAIS", "IDPAIS",
                      "DESCRICAO");
   e.Pais->NotFoundMessage = QStringLiteral("Registro não existe.");
-  f2->addRow(ExtRotulo(Pagina, QStringLiteral("País:"), EditDe(e.Pais)), e.Pais);
+  f->addRow(ExtRotulo(Painel, QStringLiteral("País:"), EditDe(e.Pais)), e.Pais);
   e.Telefone = NovoEdit(Pagina, f2, nome("cTELEFONE").constData(), QStringLiteral("Telefone:"), dsChild,
                         nome("TELEFONE").constData());
   e.Fax = NovoEdit(Pagina, f2, nome("cFAX").constData(), QStringLiteral("Fax:"), dsChild, nome("FAX").constData());
@@ -604,6 +616,51 @@ void TfdCliForExt::FormCreate()
   DadosBancarios->Liga();
   Anexos->Liga();
   Impostos->Liga();
+  if (EhPortugal()) {
+    ConectaMoradaEndereco(EndPagamento, QStringLiteral("PAISPAGTO"));
+    ConectaMoradaEndereco(EndEntrega, QStringLiteral("PAISENTREGA"));
+  }
+}
+
+void TfdCliForExt::ConectaMoradaEndereco(const TEndereco& E, const QString& CampoPais)
+{
+  TFrmMorada* m = E.Morada;
+  const QString s = E.Sufixo;
+  const QString complemento =
+      s == QLatin1String("ENTREGA") ? QStringLiteral("COMPLEMENTREGA") : QStringLiteral("COMPLEMENTO") + s;
+  m->cRUA->SetDataField(QStringLiteral("RUA") + s);
+  m->cNUMERO->SetDataField(QStringLiteral("NUMERO") + s);
+  m->cCOMPLEMENTO->SetDataField(complemento);
+  m->cLOCALIDADE->SetDataField(QStringLiteral("LOCALIDADE") + s);
+  m->SetCampoDistrito(QStringLiteral("CODETD") + s);
+  for (TQXSLookupSearchKey* k : {m->cCODMUNICIPIO, m->cCODMUNICIPIOLookup})
+    k->SetDataField(QStringLiteral("CODMUNICIPIO%1;CODETD%1").arg(s));
+  for (TQXSLookupSearchKey* k : {m->cCODFREGUESIA, m->cCODFREGUESIALookup})
+    k->SetDataField(QStringLiteral("CODFREGUESIA") + s);
+  for (TQXSLookupSearchKey* k : {m->cCODPOSTAL, m->cCODPOSTALLookup})
+    k->SetDataField(QStringLiteral("CODPOSTAL") + s);
+  m->cCIDADE->SetDataField(QStringLiteral("CIDADE") + s);
+  m->CampoPais = CampoPais;
+  m->dsEndereco->SetDataSet(Modulo->CliFor);
+  m->dsEnderecoPT->SetDataSet(Modulo->CliForPT);
+  E.Painel->setVisible(false);
+  m->setVisible(true);
+  m->raise();
+  m->Conecta();
+}
+
+// In the reverse order of their connection: each frame puts back the events it found.
+void TfdCliForExt::DesconectaMoradas()
+{
+  for (TFrmMorada* m : {FrmMoradaEntrega, FrmMoradaPgto})
+    if (m)
+      m->Desconecta();
+}
+
+void TfdCliForExt::FormClose(TCloseAction& Action)
+{
+  DesconectaMoradas();
+  TfdCliFor::FormClose(Action);
 }
 
 void TfdCliForExt::FormShow()
@@ -623,6 +680,7 @@ void TfdCliForExt::FormShow()
 
 void TfdCliForExt::FormDestroy()
 {
+  DesconectaMoradas();
   TdmCFOExt* dm = ModuloExt();
   if (FCriado && dm)
     dm->OnPergunta = nullptr;

@@ -42,6 +42,8 @@ public:
     TQXSDBEdit* Fax = nullptr;
     TQXSDBEdit* Email = nullptr;
     TQXSDBEdit* Contato = nullptr;
+    QWidget* Painel = nullptr;  // the Brazilian address controls
+    TFrmMorada* Morada = nullptr;  // the Portuguese frame (payment and delivery)
     QString Sufixo;  // "", "PGTO" or "ENTREGA"
   };
 
@@ -66,6 +68,8 @@ public:
   TEndereco EndEntrega;
   QWidget* tsPagamento = nullptr;
   QWidget* tsEntrega = nullptr;
+  TFrmMorada* FrmMoradaPgto = nullptr;
+  TFrmMorada* FrmMoradaEntrega = nullptr;
   TQXSDBEdit* cCEPCAIXAPOSTAL = nullptr;
   QPushButton* btnRepetir = nullptr;
 
@@ -151,6 +155,7 @@ public:
 protected:
   void FormCreate() override;
   void FormShow() override;
+  void FormClose(TCloseAction& Action) override;
   void FormDestroy() override;
   void btnScrollClick(TAction* Sender) override;
   void PageCtrlChange() override;
@@ -166,6 +171,9 @@ private:
   friend class TCfoContabilidade;
   friend class TCfoImpostos;
   TEndereco CriaEndereco(QWidget* Pagina, const QString& Sufixo);
+  // Portugal: the payment or delivery address in its frame, over the suffix's columns.
+  void ConectaMoradaEndereco(const TEndereco& E, const QString& CampoPais);
+  void DesconectaMoradas();
   void CriaRepresentantes();
   // Opens the representatives of the record shown (again only when it changed).
   void ReabreRepresentantes();

@@ -119,7 +119,7 @@ TdmCFO::TdmCFO(QObject* Owner) : TDataModule(Owner)
       p->SetAsInteger(CurrentCodColigada());
   };
   CliFor->AfterOpen = [this](TDataSet*) {
-    MontaUpdateCliFor();
+    MontaUpdateCliFor(ColunasJuntadas());
     ConfiguraCamposCliFor();
   };
   CliFor->OnCalcFields = [](TDataSet* D) {

@@ -85,6 +85,8 @@ protected:
 protected:
   // The update of FCFO over every stored column the query reads, less the joined ones named.
   void MontaUpdateCliFor(const QStringList& Juntadas = {});
+  // The columns the list query joins from other tables (none here).
+  virtual QStringList ColunasJuntadas() const { return {}; }
 
 private:
   void ProximoCodigoSequencial();

@@ -141,6 +141,11 @@ TFrmMorada::~TFrmMorada() { Desconecta(); }
 TDataSet* TFrmMorada::Principal() const { return dsEndereco->DataSet(); }
 TDataSet* TFrmMorada::Extensao() const { return dsEnderecoPT->DataSet(); }
 
+// The columns are those the controls are bound to (an owner may bind its own).
+QString TFrmMorada::CampoMunicipio() const { return FirstFieldName(cCODMUNICIPIO->DataField()); }
+QString TFrmMorada::CampoFreguesia() const { return cCODFREGUESIA->DataField(); }
+QString TFrmMorada::CampoCidade() const { return cCIDADE->DataField(); }
+
 QString TFrmMorada::Valor(TDataSet* D, const QString& Campo) const
 {
   TField* f = D && D->Active() ? D->FindField(Campo) : nullptr;
@@ -198,8 +203,7 @@ void TFrmMorada::ValidaFreguesia(const QString& Freguesia, const QString& Munici
 
 void TFrmMorada::AtualizaCidade()
 {
-  const bool antiga = Valor(Principal(), QStringLiteral("CODMUNICIPIO")).isEmpty() &&
-                      !Valor(Principal(), QStringLiteral("CIDADE")).isEmpty();
+  const bool antiga = Valor(Principal(), CampoMunicipio()).isEmpty() && !Valor(Principal(), CampoCidade()).isEmpty();
   cCIDADE->setVisible(antiga);
   lCidade->setVisible(antiga);
 }
@@ -210,13 +214,13 @@ void TFrmMorada::AntesPostEndereco(TDataSet* DataSet)
     FAntesPost(DataSet);
   TDataSet* ext = Extensao();
   const QString distrito = Valor(DataSet, FCampoDistrito);
-  const QString municipio = Valor(DataSet, QStringLiteral("CODMUNICIPIO"));
+  const QString municipio = Valor(DataSet, CampoMunicipio());
   try {
-    ValidaFreguesia(Valor(ext, QStringLiteral("CODFREGUESIA")), municipio, distrito);
+    ValidaFreguesia(Valor(ext, CampoFreguesia()), municipio, distrito);
   } catch (const Exception&) {
     if (ext->State() != dsEdit && ext->State() != dsInsert)
       ext->Edit();
-    ext->FieldByName(QStringLiteral("CODFREGUESIA"))->Clear();
+    ext->FieldByName(CampoFreguesia())->Clear();
     throw;
   }
   if (CampoPais.isEmpty())
@@ -245,7 +249,7 @@ void TFrmMorada::AntesPostEndereco(TDataSet* DataSet)
                                            "CODETDMUNICIPIO = :2"),
                             {municipio, distrito}, {})
                  .toString();
-  TField* campoCidade = DataSet->FieldByName(QStringLiteral("CIDADE"));
+  TField* campoCidade = DataSet->FieldByName(CampoCidade());
   if (cidade.isEmpty())
     campoCidade->Clear();
   else
@@ -272,7 +276,7 @@ void TFrmMorada::cCODETDExit()
     return;
   if (p->State() != dsEdit && p->State() != dsInsert)
     p->Edit();
-  p->FieldByName(QStringLiteral("CODMUNICIPIO"))->Clear();
+  p->FieldByName(CampoMunicipio())->Clear();
 }
 
 void TFrmMorada::cCODMUNICIPIOEnter()
@@ -292,7 +296,7 @@ void TFrmMorada::cCODMUNICIPIOExit()
 
 void TFrmMorada::cCODFREGUESIAEnter()
 {
-  const QString municipio = Valor(Principal(), QStringLiteral("CODMUNICIPIO"));
+  const QString municipio = Valor(Principal(), CampoMunicipio());
   const QString distrito = Valor(Principal(), FCampoDistrito);
   QString filtro;
   if (!municipio.isEmpty())

@@ -70,6 +70,9 @@ private:
   TDataSet* Principal() const;
   TDataSet* Extensao() const;
   QString Valor(TDataSet* D, const QString& Campo) const;
+  QString CampoMunicipio() const;
+  QString CampoFreguesia() const;
+  QString CampoCidade() const;
   QString FCampoDistrito = QStringLiteral("CODETD");
   QString FDistritoEntrada;
   bool FConectado = false;

@@ -570,6 +570,78 @@ TEST_P(CliForJanela, AContactsParishIsSavedAfterItsDialogCloses)
             "1,F02");
 }
 
+// In Portugal the payment and delivery addresses are typed in their own frames, over the
+// columns of their address: each is written with its parish, its district's country and its
+// municipality's name; a delivery parish left from another municipality is refused at the
+// save with the frame's message and cleared, and nothing changes.
+TEST_P(CliForJanela, PaymentAndDeliveryAddressesAreTypedInTheirFramesInPortugal)
+{
+  TPortugal portugal(Db);
+  QPointer<TfdCliForExt> f = AbreForm();
+  ASSERT_TRUE(f);
+  for (const auto* e : {&f->EndPagamento, &f->EndEntrega}) {
+    EXPECT_FALSE(e->Morada->isHidden()) << e->Sufixo.toStdString();
+    EXPECT_TRUE(e->Painel->isHidden()) << e->Sufixo.toStdString();
+  }
+  EXPECT_EQ(f->FrmMoradaPgto, f->EndPagamento.Morada);
+  EXPECT_EQ(f->FrmMoradaEntrega, f->EndEntrega.Morada);
+  Novo(f, QStringLiteral("P00002"));
+  f->PageCtrl->setCurrentWidget(f->tsEndereco);
+  const qsizetype marca = Base->Shown().size();
+  const struct {
+    QWidget* Pagina;
+    TFrmMorada* Frame;
+    const char* Rua;
+    const char* Localidade;
+    const char* Municipio;
+    const char* Freguesia;
+  } enderecos[] = {{f->tsPagamento, f->FrmMoradaPgto, "Rua do Ouro", "Baixa", "1105", "F02"},
+                   {f->tsEntrega, f->FrmMoradaEntrega, "Avenida da Liberdade", "Alfama", "1106", "F01"}};
+  for (const auto& e : enderecos) {
+    f->PageCtrlEndereco->setCurrentWidget(e.Pagina);
+    QCoreApplication::processEvents();
+    Digita(e.Frame->cRUA, QString::fromUtf8(e.Rua));
+    Digita(e.Frame->cLOCALIDADE, QString::fromUtf8(e.Localidade));
+    Digita(e.Frame->cCODETD, QStringLiteral("LX"));
+    TypeIntoSearch(e.Frame->cCODMUNICIPIO, QString::fromLatin1(e.Municipio));
+    TypeIntoSearch(e.Frame->cCODFREGUESIA, QString::fromLatin1(e.Freguesia));
+  }
+  EXPECT_EQ(Dialogos(marca), QStringList());
+  f->btnSalvar->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Dialogos(marca), QStringList());
+  EXPECT_EQ(f->GetDataSet()->State(), dsBrowse);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT RUAPGTO, LOCALIDADEPGTO, CODETDPGTO, CODMUNICIPIOPGTO, PAISPAGTO, "
+                                  "CIDADEPGTO FROM FCFO WHERE CODCFO = 'P00002'")),
+            "Rua do Ouro,Baixa,LX,1105,Portugal,Cascais");
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT RUAENTREGA, LOCALIDADEENTREGA, CODETDENTREGA, CODMUNICIPIOENTREGA, "
+                                  "PAISENTREGA, CIDADEENTREGA FROM FCFO WHERE CODCFO = 'P00002'")),
+            "Avenida da Liberdade,Alfama,LX,1106,Portugal,Lisboa");
+  // the main address, left empty, keeps no country
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT COALESCE(PAIS, '-') PAIS, COALESCE(RUA, '-') RUA FROM FCFO WHERE CODCFO = "
+                                  "'P00002'")),
+            "-,-");
+  EXPECT_EQ(Linhas(QStringLiteral(
+                "SELECT COALESCE(CODFREGUESIA, '-') CODFREGUESIA, CODFREGUESIAPGTO, CODFREGUESIAENTREGA FROM "
+                "FCFOPT WHERE CODCFO = 'P00002'")),
+            "-,F02,F01");
+
+  // a delivery parish of another municipality
+  TypeIntoSearch(f->FrmMoradaEntrega->cCODMUNICIPIO, QStringLiteral("1105"));
+  Base->Answer(mrOk, QStringLiteral("Freguesia incompatível com concelho e distrito informados."));
+  f->btnSalvar->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Dialogos(marca).size(), 1);
+  EXPECT_NE(f->GetDataSet()->State(), dsBrowse);
+  EXPECT_TRUE(f->Modulo->CliForPT->FieldByName(QStringLiteral("CODFREGUESIAENTREGA"))->IsNull());
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODMUNICIPIOENTREGA, CODFREGUESIAENTREGA FROM FCFO, FCFOPT WHERE "
+                                  "FCFO.CODCFO = 'P00002' AND FCFOPT.CODCFO = FCFO.CODCFO")),
+            "1106,F01");
+  Base->Answer(mrYes, QStringLiteral("Confirma o cancelamento ?"));
+  f->btnDesfazer->click();
+  QCoreApplication::processEvents();
+}
+
 // The category decides which controls take values: a person has identity, dependants and a
 // commercial phone; a company has the simplified-tax option and may be a public body. A
 // switch clears what the new category does not take.
