@@ -247,11 +247,14 @@ TEST_P(AvaliacaoMovimento, PositioningFiltersAgainOnlyWhenTheKeysMove)
 TEST_P(AvaliacaoMovimento, StockRolesFollowTheMovementOrTheWantedPlace)
 {
   Movimento(7, 2);
-  for (const char* s : {"INSERT INTO TPRDLOC VALUES (1, 1, '01', 101, 11)",
-                        "INSERT INTO TPRDLOC VALUES (1, 2, '02', "
+  // the location rows name their columns: the stock schema orders them its own way
+  for (const char* s : {"INSERT INTO TPRDLOC (CODCOLIGADA, CODFILIAL, CODLOC, IDPRD, SALDOFISICO2) VALUES (1, 1, '01', "
+                        "101, 11)",
+                        "INSERT INTO TPRDLOC (CODCOLIGADA, CODFILIAL, CODLOC, IDPRD, SALDOFISICO2) VALUES (1, 2, '02', "
                         "101, 22)",
-                        "INSERT INTO TPRDLOC VALUES (1, 1, '01', 102, 33)",
-                        "INSERT INTO TPRDLOC VALUES (1, 3, "
+                        "INSERT INTO TPRDLOC (CODCOLIGADA, CODFILIAL, CODLOC, IDPRD, SALDOFISICO2) VALUES (1, 1, '01', "
+                        "102, 33)",
+                        "INSERT INTO TPRDLOC (CODCOLIGADA, CODFILIAL, CODLOC, IDPRD, SALDOFISICO2) VALUES (1, 3, "
                         "'O''X', 102, 44)",
                         "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD) VALUES (1, 101, 'A')",
                         "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD) VALUES (1, 102, 'B')",
