@@ -738,9 +738,10 @@ TEST_P(MovimentoServSQLDb, AvailableBatchesByStockEffectAndSupplier)
         "1, :2, :3, :4)",
         {l.Id, QStringLiteral("L%1").arg(l.Id), l.Cfo ? QVariant(1) : QVariant(),
          l.Cfo ? QVariant(QString::fromLatin1(l.Cfo)) : QVariant()});
-    Exec("INSERT INTO TLOTEPRDLOC (CODCOLIGADA, IDPRD, IDLOTE, CODFILIAL, CODLOC, SALDOFISICO2) VALUES (1, 7, :1, :2, "
-         ":3, :4)",
-         {l.Id, l.Filial, QString::fromLatin1(l.Local), l.Saldo});
+    Exec(
+        "INSERT INTO TLOTEPRDLOC (CODCOLIGADA, IDPRD, IDLOTE, CODFILIAL, CODLOC, SALDOFISICO2) VALUES (1, 7, :1, :2, "
+        ":3, :4)",
+        {l.Id, l.Filial, QString::fromLatin1(l.Local), l.Saldo});
   }
   const struct {
     const char* CodTmv;
