@@ -189,9 +189,6 @@ TEST_P(TipoMovListas, WithoutDefinitionsTheListsSayThereAreNoneAndFollowTheirUse
 TEST_P(TipoMovListas, LotStatusesTickedOnTheListAreWrittenOnlyWhileLotsAreChecked)
 {
   Exec(
-      QStringLiteral("CREATE TABLE TSTATUSLOTEPRD (IDSTATUS INTEGER NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(50), "
-                     "BLOQUEADO SMALLINT)"));
-  Exec(
       QStringLiteral("INSERT INTO TSTATUSLOTEPRD (IDSTATUS, DESCRICAO, BLOQUEADO) VALUES (4, 'Liberado', 0), "
                      "(5, 'Quarentena', 1), (6, 'Reservado', 0)"));
   AtualizaTipo(QStringLiteral("CONSISTELOTE = 1"), QStringLiteral("1.2.01"));

@@ -278,10 +278,10 @@ TEST_P(PaginasProduto, SearchesFillTheCodesAndMissingTablesStayClosed)
   EXPECT_EQ(Dialogos(marca), QStringList{QStringLiteral("Registro não existente")});
   EXPECT_EQ(f->GetDataSet()->FieldByName(QStringLiteral("CODFAB"))->AsString(), QStringLiteral("F01"));
   TypeIntoSearch(f->cCODFAB, QStringLiteral("F01"));
-  for (TQXSLookupSearchKey* k : {f->cCODTIPOAPL, f->cGRPFATURAMENTO, f->cTRIBUTACAOECF, f->cCODTIP})
+  for (TQXSLookupSearchKey* k : {f->cCODTIPOAPL, f->cTRIBUTACAOECF})
     EXPECT_FALSE(k->isEnabled()) << k->objectName().toStdString();
   for (TQXSLookupSearchKey* k : {f->cCODFAB, f->cCODCPG, f->cCODUNDVENDA, f->cCODIGOIRRF, f->cCODGRD,
-                                 static_cast<TQXSLookupSearchKey*>(f->cGERCODCONTA)})
+                                 f->cGRPFATURAMENTO, f->cCODTIP, static_cast<TQXSLookupSearchKey*>(f->cGERCODCONTA)})
     EXPECT_TRUE(k->isEnabled()) << k->objectName().toStdString();
   Base->Answer(mrOk, QStringLiteral("Confirma salvar o registro ?"));
   Clica(f->btnSalvar);
