@@ -4,6 +4,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
+#include "QXSEditorGrade.h"
 #include "QXSLookupSearch.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -632,81 +633,28 @@ private:
 // last row) adds a row; a letter or digit, F2, Enter or a double click opens a list over the
 // cell (the company's series in the first column, Não/Sim in the second) that Enter, Tab or
 // a pick writes into the row and Esc closes; Esc on the grid gives up the row's changes.
-class TTmvEditorSeries : public QObject {
+class TTmvEditorSeries : public TEditorCelulasGrade {
 public:
   TTmvEditorSeries(TQXSDBGrid* Grade, std::function<TDataSet*()> Series)
-      : QObject(Grade), FGrade(Grade), FSeries(std::move(Series))
+      : TEditorCelulasGrade(Grade), FSeries(std::move(Series))
+  {}
+
+protected:
+  TDataSet* Dados() const override { return FSeries(); }
+  bool TeclaEditor(int Tecla) override
   {
-    Grade->installEventFilter(this);
-    Grade->viewport()->installEventFilter(this);
-    Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grade->setSelectionBehavior(QAbstractItemView::SelectItems);
-  }
-  bool eventFilter(QObject* Alvo, QEvent* Evento) override
-  {
-    if (Alvo == FEditor && Evento->type() == QEvent::KeyPress) {
-      const int tecla = static_cast<QKeyEvent*>(Evento)->key();
-      if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab) {
-        RunGuarded([this] { Grava(); });
-        return true;
-      }
-      if (tecla == Qt::Key_Escape) {
-        Fecha();
-        return true;
-      }
-      return false;
-    }
-    if (Alvo == FGrade->viewport() && Evento->type() == QEvent::MouseButtonDblClick) {
-      RunGuarded([this] { Edita(QString()); });
+    if (Tecla == Qt::Key_Return || Tecla == Qt::Key_Enter || Tecla == Qt::Key_Tab) {
+      RunGuarded([this] { Grava(); });
       return true;
     }
-    if (Alvo != FGrade || Evento->type() != QEvent::KeyPress || FEditor)
-      return false;
-    auto* k = static_cast<QKeyEvent*>(Evento);
-    bool feito = true;
-    RunGuarded([&] {
-      TDataSet* d = FSeries();
-      const bool ultima = FGrade->currentIndex().row() >= FGrade->model()->rowCount() - 1;
-      switch (k->key()) {
-      case Qt::Key_Insert: Insere(); break;
-      case Qt::Key_Down:
-        if (!ultima || (d->State() == dsInsert && !d->Modified()))
-          feito = false;
-        else
-          Insere();
-        break;
-      case Qt::Key_F2:
-      case Qt::Key_Return:
-      case Qt::Key_Enter: Edita(QString()); break;
-      case Qt::Key_Escape:
-        if (d->State() == dsInsert || d->State() == dsEdit)
-          d->Cancel();
-        else
-          feito = false;
-        break;
-      default:
-        feito = !k->text().trimmed().isEmpty() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        if (feito)
-          Edita(k->text());
-      }
-    });
-    return feito;
+    if (Tecla == Qt::Key_Escape) {
+      Fecha();
+      return true;
+    }
+    return false;
   }
 
 private:
-  void Insere()
-  {
-    TDataSet* d = FSeries();
-    if (d->State() == dsInsert || d->State() == dsEdit)
-      d->Post();
-    d->Append();
-    Vai(d->CurrentRecordIndex(), 0);
-  }
-  void Vai(int Linha, int Coluna)
-  {
-    if (Linha >= 0 && Linha < FGrade->model()->rowCount())
-      FGrade->setCurrentIndex(FGrade->model()->index(Linha, Coluna));
-  }
   // The choices of a column: stored value and the text shown.
   static QList<QPair<QString, QString>> Escolhas(int Coluna)
   {
@@ -721,7 +669,7 @@ private:
                      });
     return out;
   }
-  void Edita(const QString& Inicio)
+  void Edita(const QString& Inicio) override
   {
     TDataSet* d = FSeries();
     if (!d->Active() || !d->CanModify())
@@ -736,33 +684,28 @@ private:
           QStringLiteral("Nenhuma série cadastrada para a coligada: cadastre as séries nos parâmetros "
                          "gerais (Numeração de Movimentos)."));
     FCampo = coluna == 0 ? QStringLiteral("SERIE") : QStringLiteral("PRINCIPAL");
-    FEditor = new QComboBox(FGrade->viewport());
-    FEditor->setObjectName(QStringLiteral("EditorLista"));
+    auto* lista = new QComboBox(FGrade->viewport());
+    lista->setObjectName(QStringLiteral("EditorLista"));
     for (const auto& [valor, texto] : escolhas)
-      FEditor->addItem(texto, valor);
+      lista->addItem(texto, valor);
     const QString atual = d->FieldByName(FCampo)->AsString();
-    int i = std::max(0, FEditor->findData(atual));
+    int i = std::max(0, lista->findData(atual));
     if (!Inicio.isEmpty())
-      for (int j = 0; j < FEditor->count(); ++j)
-        if (FEditor->itemText(j).startsWith(Inicio, Qt::CaseInsensitive)) {
+      for (int j = 0; j < lista->count(); ++j)
+        if (lista->itemText(j).startsWith(Inicio, Qt::CaseInsensitive)) {
           i = j;
           break;
         }
-    FEditor->setCurrentIndex(i);
-    QRect area = FGrade->visualRect(FGrade->currentIndex());
-    area.setHeight(std::max(area.height(), FEditor->sizeHint().height()));
-    area.setWidth(std::max(area.width(), FEditor->sizeHint().width()));
-    FEditor->setGeometry(area);
-    FEditor->installEventFilter(this);
-    connect(FEditor, &QComboBox::activated, this, Guarded([this](int) { Grava(); }));
-    FEditor->show();
-    FEditor->setFocus(Qt::OtherFocusReason);
+    lista->setCurrentIndex(i);
+    connect(lista, &QComboBox::activated, this, Guarded([this](int) { Grava(); }));
+    MostraEditor(lista, true);
   }
   void Grava()
   {
-    if (!FEditor)
+    auto* lista = qobject_cast<QComboBox*>(FEditor.data());
+    if (!lista)
       return;
-    const QString valor = FEditor->currentData().toString();
+    const QString valor = lista->currentData().toString();
     const QString campo = FCampo;
     Fecha();
     TDataSet* d = FSeries();
@@ -773,19 +716,7 @@ private:
       d->Edit();
     f->SetAsString(valor);
   }
-  void Fecha()
-  {
-    if (!FEditor)
-      return;
-    QComboBox* e = FEditor;
-    FEditor = nullptr;
-    e->hide();
-    e->deleteLater();
-    FGrade->setFocus(Qt::OtherFocusReason);
-  }
-  TQXSDBGrid* FGrade;
   std::function<TDataSet*()> FSeries;
-  QPointer<QComboBox> FEditor;
   QString FCampo;
 };
 

@@ -5,6 +5,7 @@
 #include "QXSChildCtrl.h"
 #include "QXSControls.h"
 #include "QXSEditLinha.h"
+#include "QXSEditorGrade.h"
 #include "QXSGeneralForms.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -30,69 +31,24 @@ QString NomeGradeGrdd()
 // Typing in the item grid: Insert (or Down on the last row) adds an item; F2, Enter or a
 // typed key opens the cell's editor, which Enter or Tab writes (Tab going to the next
 // cell) and Esc drops. "Ativo/Inativo" is chosen from its two values.
-class TGrdEditorItens : public QObject {
+class TGrdEditorItens : public TEditorCelulasGrade {
 public:
-  explicit TGrdEditorItens(TQXSDBGrid* Grade) : QObject(Grade), FGrade(Grade)
+  using TEditorCelulasGrade::TEditorCelulasGrade;
+
+protected:
+  TDataSet* Dados() const override { return FGrade->DataSet(); }
+  bool TeclaEditor(int Tecla) override
   {
-    Grade->installEventFilter(this);
-    Grade->viewport()->installEventFilter(this);
-    Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grade->setSelectionBehavior(QAbstractItemView::SelectItems);
-  }
-  bool eventFilter(QObject* Alvo, QEvent* Evento) override
-  {
-    if (Alvo == FGrade->viewport() && Evento->type() == QEvent::MouseButtonDblClick) {
-      RunGuarded([this] { Edita(QString()); });
-      return true;
+    switch (Tecla) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: RunGuarded([this] { Grava(0); }); return true;
+    case Qt::Key_Tab: RunGuarded([this] { Grava(1); }); return true;
+    case Qt::Key_Escape: Fecha(); return true;
+    default: return false;
     }
-    if (Evento->type() != QEvent::KeyPress)
-      return false;
-    auto* k = static_cast<QKeyEvent*>(Evento);
-    if (FEditor && Alvo == FEditor) {
-      switch (k->key()) {
-      case Qt::Key_Return:
-      case Qt::Key_Enter: RunGuarded([this] { Grava(0); }); return true;
-      case Qt::Key_Tab: RunGuarded([this] { Grava(1); }); return true;
-      case Qt::Key_Escape: Fecha(); return true;
-      default: return false;
-      }
-    }
-    if (Alvo != FGrade || FEditor)
-      return false;
-    bool feito = true;
-    RunGuarded([&] {
-      TDataSet* d = Itens();
-      if (!d || !d->Active())
-        return void(feito = false);
-      const bool ultima = FGrade->currentIndex().row() >= FGrade->model()->rowCount() - 1;
-      switch (k->key()) {
-      case Qt::Key_Insert: Insere(); break;
-      case Qt::Key_Down:
-        if (!ultima || (d->State() == dsInsert && !d->Modified()))
-          feito = false;
-        else
-          Insere();
-        break;
-      case Qt::Key_F2:
-      case Qt::Key_Return:
-      case Qt::Key_Enter: Edita(QString()); break;
-      case Qt::Key_Escape:
-        if (d->State() == dsInsert || d->State() == dsEdit)
-          d->Cancel();
-        else
-          feito = false;
-        break;
-      default:
-        feito = !k->text().trimmed().isEmpty() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        if (feito)
-          Edita(k->text());
-      }
-    });
-    return feito;
   }
 
 private:
-  TDataSet* Itens() const { return FGrade->DataSet(); }
   int Coluna() const { return std::clamp(FGrade->currentIndex().column(), 0, FGrade->ColumnCount() - 1); }
   // The stored column of a grid column: the lookup shows INATIVO.
   QString Campo(int Coluna) const
@@ -100,24 +56,9 @@ private:
     const QString nome = FGrade->Columns(Coluna)->FieldName;
     return nome == QLatin1String("ATIVOINATIVO") ? QStringLiteral("INATIVO") : nome;
   }
-  void Vai(int Linha, int Coluna)
+  void Edita(const QString& Inicio) override
   {
-    if (Linha >= 0 && Linha < FGrade->model()->rowCount())
-      FGrade->setCurrentIndex(FGrade->model()->index(Linha, Coluna));
-  }
-  void Insere()
-  {
-    TDataSet* d = Itens();
-    if (!d->CanModify())
-      return;
-    if (d->State() == dsInsert || d->State() == dsEdit)
-      d->Post();
-    d->Append();
-    Vai(d->CurrentRecordIndex(), 0);
-  }
-  void Edita(const QString& Inicio)
-  {
-    TDataSet* d = Itens();
+    TDataSet* d = Dados();
     if (!d->Active() || !d->CanModify())
       return;
     if (d->IsEmpty() && d->State() != dsInsert)
@@ -126,6 +67,7 @@ private:
     Vai(d->CurrentRecordIndex(), coluna);
     FCampo = Campo(coluna);
     TField* f = d->FieldByName(FCampo);
+    QWidget* editor;
     if (FCampo == QLatin1String("INATIVO")) {
       auto* lista = new QComboBox(FGrade->viewport());
       lista->addItem(QStringLiteral("Ativo"), 0);
@@ -135,20 +77,15 @@ private:
         for (int i = 0; i < lista->count(); ++i)
           if (lista->itemText(i).startsWith(Inicio, Qt::CaseInsensitive))
             lista->setCurrentIndex(i);
-      FEditor = lista;
+      editor = lista;
     } else {
       auto* texto = new QLineEdit(FGrade->viewport());
       texto->setMaxLength(f->Size > 0 ? f->Size : 32767);
       texto->setText(Inicio.isEmpty() ? f->AsString() : Inicio);
-      FEditor = texto;
+      editor = texto;
     }
-    FEditor->setObjectName(QStringLiteral("EditorItem"));
-    QRect area = FGrade->visualRect(FGrade->currentIndex());
-    area.setHeight(std::max(area.height(), FEditor->sizeHint().height()));
-    FEditor->setGeometry(area);
-    FEditor->installEventFilter(this);
-    FEditor->show();
-    FEditor->setFocus(Qt::OtherFocusReason);
+    editor->setObjectName(QStringLiteral("EditorItem"));
+    MostraEditor(editor);
   }
   // Writes the editor's value into the item, then moves Passo cells to the right.
   void Grava(int Passo)
@@ -162,7 +99,7 @@ private:
       valor = texto->text();
     const QString campo = FCampo;
     Fecha();
-    TDataSet* d = Itens();
+    TDataSet* d = Dados();
 
     TField* f = d->FieldByName(campo);
     if (f->AsVariant() != valor || d->State() != dsBrowse) {
@@ -176,19 +113,6 @@ private:
     if (Passo)
       Vai(d->CurrentRecordIndex(), std::min(Coluna() + Passo, FGrade->ColumnCount() - 1));
   }
-  void Fecha()
-  {
-    if (!FEditor)
-      return;
-    QWidget* e = FEditor;
-    FEditor = nullptr;
-    // the grid takes the focus first: a focused editor hidden would hand it on down the chain
-    FGrade->setFocus(Qt::OtherFocusReason);
-    e->hide();
-    e->deleteLater();
-  }
-  TQXSDBGrid* FGrade;
-  QPointer<QWidget> FEditor;
   QString FCampo;
 };
 
