@@ -124,8 +124,9 @@ protected:
                        "'0')"));
     // the branch and accounts of the branch's default lines
     Exec(QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz')"));
-    Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA) VALUES (1, '2.1.02'), (1, '2.1.03'), (1, '2.1.04'), "
-                        "(1, '3.9.01')"));
+    Exec(
+        QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA) VALUES (1, '2.1.02'), (1, '2.1.03'), (1, '2.1.04'), "
+                       "(1, '3.9.01')"));
     G = std::make_unique<TContabilTeste>();
   }
   void TearDown() override

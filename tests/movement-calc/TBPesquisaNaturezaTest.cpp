@@ -37,8 +37,10 @@ protected:
     };
     for (const auto& t : tabelas)
       GaranteTabela(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]).split(u','), QString::fromLatin1(t[2]));
-    Exec(QStringLiteral("INSERT INTO TSTACNT (CODCOLIGADA, CODSTACNT, FATURAROUNAO, ECANCELAMENTO) VALUES (1, 'A', 0, 0)"));
-    Exec(QStringLiteral("INSERT INTO TSTACNT (CODCOLIGADA, CODSTACNT, FATURAROUNAO, ECANCELAMENTO) VALUES (1, 'C', 0, 1)"));
+    Exec(QStringLiteral(
+        "INSERT INTO TSTACNT (CODCOLIGADA, CODSTACNT, FATURAROUNAO, ECANCELAMENTO) VALUES (1, 'A', 0, 0)"));
+    Exec(QStringLiteral(
+        "INSERT INTO TSTACNT (CODCOLIGADA, CODSTACNT, FATURAROUNAO, ECANCELAMENTO) VALUES (1, 'C', 0, 1)"));
   }
   // A movement of the type with items; Item nature on each item.
   void Movimento(int IdMov, const char* Tipo, int IdNat, int Itens, const char* CodLaf = nullptr)
