@@ -92,27 +92,16 @@ TdmFun::TdmFun(QObject* Owner) : TDataModule(Owner)
   LigaFimExclusao(TVen, &FExcluindo, [this] { TVenAfterScroll(); });
   TVen->AfterScroll = [this](TDataSet*) { TVenAfterScroll(); };
 
-  TVenVal = ConsultaCadastro(
-      this, "TVenVal",
-      QStringLiteral("SELECT * FROM TVENVAL WHERE CODCOLIGADA = :CODCOLIGADA AND CODVEN = :CODVEN ORDER BY CODFILIAL, "
-                     "CODCCUSTO"));
-  TVenVal->BeforeOpen = [this](TDataSet*) { ParametrosDependente(TVenVal, TVen, QStringLiteral("CODVEN"), true); };
+  TVenVal = ConsultaDependente(this, "TVenVal", QStringLiteral("TVENVAL"), TVen, QStringLiteral("CODVEN"), true,
+                               QStringLiteral("CODFILIAL, CODCCUSTO"));
   // a value goes with a staff member already written
   TVenVal->BeforeInsert = [this](TDataSet*) {
     if (TVen->State() == dsInsert)
       TVen->Post();
   };
-  TVenVal->OnNewRecord = [this](TDataSet* D) {
-    D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
-    D->FieldByName(QStringLiteral("CODVEN"))->SetAsString(TVen->FieldByName(QStringLiteral("CODVEN"))->AsString());
-  };
-  TVenCompl =
-      ConsultaCadastro(this, "TVenCompl",
-                       QStringLiteral("SELECT * FROM TVENCOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND CODVEN = :CODVEN"));
-  TVenCompl->BeforeOpen = [this](TDataSet*) { ParametrosDependente(TVenCompl, TVen, QStringLiteral("CODVEN"), true); };
-  TVenCompl->OnNewRecord = [this](TDataSet* D) {
-    D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
-    D->FieldByName(QStringLiteral("CODVEN"))->SetAsString(TVen->FieldByName(QStringLiteral("CODVEN"))->AsString());
+  TVenCompl = ConsultaDependente(this, "TVenCompl", QStringLiteral("TVENCOMPL"), TVen, QStringLiteral("CODVEN"), true);
+  TVenCompl->OnNewRecord = [Chave = TVenCompl->OnNewRecord](TDataSet* D) {
+    Chave(D);
     PreencheComplPadrao(D, QStringLiteral("TVENCOMPL"));
   };
 }

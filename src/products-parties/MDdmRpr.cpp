@@ -61,14 +61,7 @@ TdmRpr::TdmRpr(QObject* Owner) : TDataModule(Owner)
   LigaFimExclusao(TRpr, &FExcluindo, [this] { TRprAfterScroll(); });
   TRpr->AfterScroll = [this](TDataSet*) { TRprAfterScroll(); };
 
-  TRprCompl =
-      ConsultaCadastro(this, "TRprCompl",
-                       QStringLiteral("SELECT * FROM TRPRCOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND CODRPR = :CODRPR"));
-  TRprCompl->BeforeOpen = [this](TDataSet*) { ParametrosDependente(TRprCompl, TRpr, QStringLiteral("CODRPR")); };
-  TRprCompl->OnNewRecord = [this](TDataSet* D) {
-    D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
-    D->FieldByName(QStringLiteral("CODRPR"))->SetAsString(TRpr->FieldByName(QStringLiteral("CODRPR"))->AsString());
-  };
+  TRprCompl = ConsultaDependente(this, "TRprCompl", QStringLiteral("TRPRCOMPL"), TRpr, QStringLiteral("CODRPR"));
 
   const TLinksContabeis links =
       CriaLinksContabeis(this, TRpr, QStringLiteral("CODRPR"), QStringLiteral("TRPRCONT"), QStringLiteral("TRPRRAT"),

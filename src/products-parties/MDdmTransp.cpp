@@ -55,6 +55,23 @@ void ParametrosDependente(TQXSQuery* Q, TDataSet* Cadastro, const QString& Colun
   Q->ParamByName(Coluna)->SetAsString(tem ? Cadastro->FieldByName(Coluna)->AsString() : QString());
 }
 
+TQXSQuery* ConsultaDependente(QObject* Owner, const char* Nome, const QString& Tabela, TDataSet* Cadastro,
+                              const QString& Coluna, bool VazioNaInclusao, const QString& Ordem)
+{
+  QString sql = QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :CODCOLIGADA AND %2 = :%2").arg(Tabela, Coluna);
+  if (!Ordem.isEmpty())
+    sql += QStringLiteral(" ORDER BY ") + Ordem;
+  TQXSQuery* q = ConsultaCadastro(Owner, Nome, sql);
+  q->BeforeOpen = [q, Cadastro, Coluna, VazioNaInclusao](TDataSet*) {
+    ParametrosDependente(q, Cadastro, Coluna, VazioNaInclusao);
+  };
+  q->OnNewRecord = [Cadastro, Coluna](TDataSet* D) {
+    D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+    D->FieldByName(Coluna)->SetAsString(Cadastro->FieldByName(Coluna)->AsString());
+  };
+  return q;
+}
+
 void PreencheComplPadrao(TDataSet* Compl, const QString& Tabela)
 {
   ForEachSQLRecord(QStringLiteral(
@@ -268,14 +285,7 @@ TdmTransp::TdmTransp(QObject* Owner) : TDataModule(Owner)
   LigaFimExclusao(TTra, &FExcluindo, [this] { TTraAfterScroll(); });
   TTra->AfterScroll = [this](TDataSet*) { TTraAfterScroll(); };
 
-  TTraCompl =
-      ConsultaCadastro(this, "TTraCompl",
-                       QStringLiteral("SELECT * FROM TTRACOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND CODTRA = :CODTRA"));
-  TTraCompl->BeforeOpen = [this](TDataSet*) { ParametrosDependente(TTraCompl, TTra, QStringLiteral("CODTRA")); };
-  TTraCompl->OnNewRecord = [this](TDataSet* D) {
-    D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
-    D->FieldByName(QStringLiteral("CODTRA"))->SetAsString(TTra->FieldByName(QStringLiteral("CODTRA"))->AsString());
-  };
+  TTraCompl = ConsultaDependente(this, "TTraCompl", QStringLiteral("TTRACOMPL"), TTra, QStringLiteral("CODTRA"));
 
   const TLinksContabeis links =
       CriaLinksContabeis(this, TTra, QStringLiteral("CODTRA"), QStringLiteral("TTRACONT"), QStringLiteral("TTRARAT"),

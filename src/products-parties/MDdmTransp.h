@@ -38,6 +38,10 @@ void ReabreConsulta(TQXSQuery* Q);
 // Binds CODCOLIGADA and the code parameter Coluna of a dependant to the registry's current
 // row; empty while the registry is empty or, with VazioNaInclusao, inserting.
 void ParametrosDependente(TQXSQuery* Q, TDataSet* Cadastro, const QString& Coluna, bool VazioNaInclusao = false);
+// A live dependant over Tabela's rows of the registry's current row (CODCOLIGADA and Coluna),
+// optionally ordered; a new row takes the company and the registry's code.
+TQXSQuery* ConsultaDependente(QObject* Owner, const char* Nome, const QString& Tabela, TDataSet* Cadastro,
+                              const QString& Coluna, bool VazioNaInclusao = false, const QString& Ordem = QString());
 // The defaults of the company's complementary fields of Tabela, written into Compl's row.
 void PreencheComplPadrao(TDataSet* Compl, const QString& Tabela);
 // After a save: the row's complementary row, with the defaults, when the company defines

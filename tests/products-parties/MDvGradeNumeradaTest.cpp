@@ -108,7 +108,7 @@ protected:
   }
 };
 
-// On a new database the grid commands are hidden. The original grid, once the company
+// On a new database the grid commands are hidden. The item grid, once the company
 // holds its choice, is switched on in the general parameters and shows "&Grade Numerada"
 // under its name; the grid per product, switched on there once and for good, replaces it
 // with "Grade Numerada por Produto", whose list opens from the menu.
@@ -117,7 +117,7 @@ TEST_P(GradeNumeradaMenu, TheParametersShowTheGridCommands)
   EXPECT_FALSE(Visivel("mnuGradeNumerada2D"));
   EXPECT_FALSE(Visivel("mnuGrade"));
 
-  // a company whose parameters hold the original grid's choice, as it was not to use it
+  // a company whose parameters hold the item grid's choice, as it was not to use it
   Exec(QStringLiteral("UPDATE zPAR SET USAGRDNUMERADA = 0 WHERE CODCOLIGADA = 1"));
   Parametros([](TfdParFat* F) {
     ASSERT_TRUE(F->cUSAGRDNUMERADA->isEnabled());

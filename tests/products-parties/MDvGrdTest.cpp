@@ -22,7 +22,7 @@ protected:
     // program does at its first start once the company is chosen
     ConcedePerfilGeral(Db, QXSApplication()->GetCodSistema(), true);
     Frame->AplicaPermissoes();
-    // the original grid in use, under the company's name for it
+    // the item grid in use, under the company's name for it
     Exec(
         QStringLiteral("UPDATE zPAR SET USAGRDNUMERADA = 1, NOMEPRATELEIRA = 'Grade de Chapas' WHERE CODCOLIGADA = 1"));
     LimpaParametrosGerais();
