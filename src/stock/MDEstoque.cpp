@@ -9,6 +9,7 @@
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
 #include "db/TField.h"
+#include "db/TSqlBackend.h"
 #include <cmath>
 #include <functional>
 
@@ -45,6 +46,35 @@ bool Posterior(const QVariant& Data, const QVariant& Ref)
 {
   return !Data.isNull() && Data.toDateTime() > Ref.toDateTime();
 }
+
+// A transaction of its own when the database has none open, rolled back unless committed.
+class TTransacaoPropria {
+public:
+  explicit TTransacaoPropria(TDatabase* Db) : FDb(Db), FPropria(!Db->InTransaction())
+  {
+    if (FPropria)
+      FDb->StartTransaction();
+  }
+  ~TTransacaoPropria()
+  {
+    if (FPropria && FDb->InTransaction())
+      try {
+        FDb->Rollback();
+      } catch (...) {
+      }
+  }
+  TTransacaoPropria(const TTransacaoPropria&) = delete;
+  TTransacaoPropria& operator=(const TTransacaoPropria&) = delete;
+  void Commit()
+  {
+    if (FPropria)
+      FDb->Commit();
+  }
+
+private:
+  TDatabase* FDb;
+  bool FPropria;
+};
 
 }  // namespace
 
@@ -754,6 +784,12 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
   };
 
   if (!(servico && !(par && par->ConsisteSaldoServicos())) && !linha.isEmpty()) {
+    // the product row is locked before its totals are read, in the transaction that writes
+    // them: the totals written last hold every balance committed by other connections
+    TTransacaoPropria transacao(db);
+    ExecSQLValor(QStringLiteral("select IDPRD from TPRD where CODCOLIGADA = :1 and IDPRD = :2") +
+                     db->Backend()->LockClause(),
+                 {FCodColigada, IdPrd}, QVariant());
     QVariantMap fil;
     QVariantMap totais;
     if (FCustoFilial) {
@@ -826,7 +862,8 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     sql.truncate(sql.lastIndexOf(u','));
     sql += QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA and IDPRD = :IDPRD ");
     v << FCodColigada << IdPrd;
-    emTransacao([&] { ExecSQLCommand(sql, v); });
+    ExecSQLCommand(sql, v);
+    transacao.Commit();
   }
 
   // sale price: never after a failed pass, whose balances were rolled back

@@ -8,6 +8,9 @@
 #include "TipoMovimentoFixture.h"
 #include "db/TField.h"
 #include <QtCore/QDateTime>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -410,6 +413,266 @@ TEST_P(EstoqueDb, AllOrNothing)
   db->Rollback();
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM TPRDLOC").toInt(), 0);
   EXPECT_TRUE(Valor("SELECT VALORFINANCEIRO FROM TITMMOV WHERE IDMOV = 3").toDouble() == 0);
+}
+
+// Costs kept per branch: an entry averages the branch's balance and spreads the new
+// average over the branch's other locations; an exit and a transfer take the branch's
+// average; the transfer opens the destination branch's row at the origin's cost. Taken
+// back, the branch rows return to what they held and the locations still add up to them.
+TEST_P(EstoqueDb, BranchCosts)
+{
+  Exec("UPDATE zPAR SET DATACONVCUSTOFILIAL = :1", {QDateTime(QDate(2024, 1, 1), QTime(0, 0))});
+  LimpaCachesModulo();
+  Exec(
+      "INSERT INTO TPRDCUSTOFILIAL (CODCOLIGADA, IDPRD, CODFILIAL, SALDOFISICO, SALDOFINANCEIRO, CUSTOMEDIO) VALUES "
+      "(1, 11, 1, 8, 96, 12)");
+  for (const char* loc : {"(1, 11, 1, '01', 5, 60, 12)", "(1, 11, 1, '02', 3, 36, 12)"})
+    Exec(QStringLiteral("INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO2, SALDOFINANCEIRO2, "
+                        "CUSTOMEDIO) VALUES %1")
+             .arg(QLatin1String(loc)));
+  auto filiais = [this] {
+    QStringList r;
+    for (const QVariantList& l :
+         qxtest::SelectAll(*Db, QStringLiteral("SELECT CODFILIAL, SALDOFISICO, SALDOFINANCEIRO, CUSTOMEDIO FROM "
+                                               "TPRDCUSTOFILIAL WHERE IDPRD = 11 ORDER BY CODFILIAL")))
+      r << QStringLiteral("%1:%2/%3 cm %4")
+               .arg(l[0].toInt())
+               .arg(l[1].toDouble())
+               .arg(l[2].toDouble())
+               .arg(l[3].toDouble());
+    return r.join(u' ');
+  };
+  auto custos = [this] {
+    QStringList r;
+    for (const QVariantList& l :
+         qxtest::SelectAll(*Db,
+                           QStringLiteral("SELECT CODFILIAL, CODLOC, CUSTOMEDIO FROM TPRDLOC WHERE IDPRD = 11 ORDER BY "
+                                          "CODFILIAL, CODLOC")))
+      r << QStringLiteral("%1/%2 cm %3").arg(l[0].toInt()).arg(l[1].toString()).arg(l[2].toDouble());
+    return r.join(u' ');
+  };
+  Movimento(1, QStringLiteral("1.1.01"));
+  Item(1, 1, 11, 12);
+  Movimento(2, QStringLiteral("2.2.01"));
+  Item(2, 1, 11, 5);
+  Movimento(3, QStringLiteral("3.1.01"));
+  Item(3, 1, 11, 2);
+  const struct {
+    int IdMov;
+    const char* Filiais;
+    const char* Locais;
+    const char* Custos;
+    const char* ItemValor;
+  } passos[] = {
+      // 96 + 180 over 8 + 12: 13.80, and location "02" revalued at it
+      {1, "1:20/276 cm 13.8", "1/01:17/234.6 1/02:3/41.4", "1/01 cm 13.8 1/02 cm 13.8", "15/180"},
+      {2, "1:15/207 cm 13.8", "1/01:12/165.6 1/02:3/41.4", "1/01 cm 13.8 1/02 cm 13.8", "13.8/69"},
+      {3, "1:13/179.4 cm 13.8 2:2/27.6 cm 13.8", "1/01:10/138 1/02:3/41.4 2/01:2/27.6",
+       "1/01 cm 13.8 1/02 cm 13.8 2/01 cm 13.8", "13.8/27.6"},
+  };
+  for (const auto& p : passos) {
+    SCOPED_TRACE(p.IdMov);
+    Aplica(p.IdMov);
+    EXPECT_EQ(filiais(), QString::fromLatin1(p.Filiais));
+    EXPECT_EQ(Saldos(11), QString::fromLatin1(p.Locais));
+    EXPECT_EQ(custos(), QString::fromLatin1(p.Custos));
+    const QVariantList i =
+        qxtest::SelectAll(
+            *Db, QStringLiteral("SELECT VALORUNITARIO, VALORFINANCEIRO FROM TITMMOV WHERE IDMOV = %1").arg(p.IdMov))
+            .value(0);
+    EXPECT_EQ(QStringLiteral("%1/%2").arg(i.value(0).toDouble()).arg(i.value(1).toDouble()),
+              QString::fromLatin1(p.ItemValor));
+  }
+  // the product's totals come from the branch rows
+  EXPECT_EQ(Valor("SELECT SALDOGERALFISICO FROM TPRD WHERE IDPRD = 11").toDouble(), 15);
+  EXPECT_EQ(Valor("SELECT SALDOGERALFINANC FROM TPRD WHERE IDPRD = 11").toDouble(), 207);
+
+  for (int id = 3; id >= 1; --id)
+    Aplica(id, true);
+  EXPECT_EQ(filiais(), QStringLiteral("1:8/96 cm 13.8 2:0/0 cm 13.8"));
+  EXPECT_EQ(Valor("SELECT SUM(SALDOFINANCEIRO2) FROM TPRDLOC WHERE IDPRD = 11 AND CODFILIAL = 1").toDouble(), 96);
+  EXPECT_EQ(Valor("SELECT SUM(SALDOFISICO2) FROM TPRDLOC WHERE IDPRD = 11 AND CODFILIAL = 1").toDouble(), 8);
+}
+
+// Unit and average costs and the value of an exit are rounded, or truncated, to the cost
+// decimals of the module parameters: 3 units valued 20.00, then 2 of them sold.
+TEST_P(EstoqueDb, CostsRoundToTheCostDecimals)
+{
+  Formula(QStringLiteral("VF"), QStringLiteral("20"));
+  const struct {
+    int Decimais;
+    const char* Modo;
+    const char* Custo;
+    const char* Saida;
+    const char* Resta;
+  } casos[] = {
+      {2, "A", "6.67", "13.34", "6.66"},
+      {2, "T", "6.66", "13.32", "6.68"},
+      {4, "A", "6.6667", "13.3334", "6.6666"},
+      {4, "T", "6.6666", "13.3332", "6.6668"},
+  };
+  int id = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.Decimais) + c.Modo);
+    Exec("DELETE FROM TPRDLOC");
+    Exec("UPDATE zPAR SET NUMDECCUSTO = :1, ARREDOUTRUNCA = :2", {c.Decimais, QString::fromLatin1(c.Modo)});
+    LimpaCachesModulo();
+    Movimento(++id, QStringLiteral("1.1.01"));
+    Item(id, 1, 11, 3);
+    Aplica(id);
+    const QVariantList l = qxtest::SelectAll(*Db, QStringLiteral("SELECT CUSTOUNITARIO, CUSTOMEDIO FROM TPRDLOC WHERE "
+                                                                 "IDPRD = 11"))
+                               .value(0);
+    EXPECT_EQ(QString::number(l.value(0).toDouble()), QLatin1String(c.Custo));
+    EXPECT_EQ(QString::number(l.value(1).toDouble()), QLatin1String(c.Custo));
+    Movimento(++id, QStringLiteral("2.2.01"));
+    Item(id, 1, 11, 2);
+    Aplica(id);
+    EXPECT_EQ(QString::number(Valor("SELECT VALORUNITARIO FROM TITMMOV WHERE IDMOV = :1", {id}).toDouble()),
+              QLatin1String(c.Custo));
+    EXPECT_EQ(QString::number(Valor("SELECT VALORFINANCEIRO FROM TITMMOV WHERE IDMOV = :1", {id}).toDouble()),
+              QLatin1String(c.Saida));
+    EXPECT_EQ(QString::number(Valor("SELECT SALDOFINANCEIRO2 FROM TPRDLOC WHERE IDPRD = 11").toDouble()),
+              QLatin1String(c.Resta));
+  }
+}
+
+// A write of the pass that fails (the stock sequence counter is at its end, the last step)
+// leaves nothing of the pass: no item value, location, lot or branch row; once the counter
+// is mended the same movement applies whole.
+TEST_P(EstoqueDb, AFailingWriteLeavesNothingOfThePass)
+{
+  Exec("UPDATE zPAR SET DATACONVCUSTOFILIAL = :1", {QDateTime(QDate(2024, 1, 1), QTime(0, 0))});
+  LimpaCachesModulo();
+  Exec(
+      "INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', 'SEQUENCIALESTOQUE', "
+      "2147483647)");
+  Movimento(1, QStringLiteral("1.1.01"));
+  Item(1, 1, 10, 10);
+  Item(1, 2, 11, 4);
+  Exec("INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2) VALUES (1, 1, 1, 501, 10)");
+  auto linhas = [this] {
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(Valor("SELECT COUNT(*) FROM TPRDLOC").toInt())
+        .arg(Valor("SELECT COUNT(*) FROM TLOTEPRDLOC").toInt())
+        .arg(Valor("SELECT COUNT(*) FROM TPRDCUSTOFILIAL").toInt())
+        .arg(Valor("SELECT COUNT(*) FROM TITMMOV WHERE VALORFINANCEIRO <> 0 OR FLAGEFEITOSALDO IS NOT NULL").toInt())
+        .arg(Valor("SELECT COUNT(*) FROM TMOV WHERE SEQUENCIALESTOQUE IS NOT NULL").toInt());
+  };
+  EXPECT_EQ(Erro([&] { Aplica(1); }), QStringLiteral("Estouro de capacidade de inteiro"));
+  EXPECT_EQ(linhas(), QStringLiteral("0 0 0 0 0"));
+  EXPECT_FALSE(DefaultConnection()->InTransaction());
+
+  Exec("UPDATE GAUTOINC SET VALAUTOINC = 6 WHERE CODAUTOINC = 'SEQUENCIALESTOQUE'");
+  Aplica(1);
+  EXPECT_EQ(linhas(), QStringLiteral("2 1 2 2 1"));
+  EXPECT_EQ(Valor("SELECT SEQUENCIALESTOQUE FROM TMOV WHERE IDMOV = 1").toInt(), 7);
+  EXPECT_EQ(Saldos(11), QStringLiteral("1/01:4/180"));
+}
+
+// A transfer whose first pass fails runs no second one: inside the caller's transaction the
+// origin's rows of the failed pass are there for the caller to undo, and the destination
+// was never touched.
+TEST_P(EstoqueDb, ATransferWhoseFirstPassFailsRunsNoSecond)
+{
+  Exec(
+      "INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO2, SALDOFINANCEIRO2, CUSTOMEDIO) VALUES "
+      "(1, 11, 1, '01', 10, 150, 15)");
+  Exec(
+      "INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', 'SEQUENCIALESTOQUE', "
+      "2147483647)");
+  Movimento(1, QStringLiteral("3.1.01"));
+  Item(1, 1, 11, 2);
+  TDatabase* db = DefaultConnection();
+  db->StartTransaction();
+  QString origem, destino;
+  QString erro;
+  try {
+    erro = Erro([&] { Aplica(1); });
+    origem = ExecSQLValor(QStringLiteral("SELECT SALDOFISICO2 FROM TPRDLOC WHERE CODFILIAL = 1"), {}, 0).toString();
+    destino = ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM TPRDLOC WHERE CODFILIAL = 2"), {}, 0).toString();
+  } catch (...) {
+    db->Rollback();
+    throw;
+  }
+  db->Rollback();
+  EXPECT_EQ(erro, QStringLiteral("Estouro de capacidade de inteiro"));
+  EXPECT_EQ(origem.toDouble(), 8);
+  EXPECT_EQ(destino.toInt(), 0);
+  EXPECT_EQ(Saldos(11), QStringLiteral("1/01:10/150"));
+
+  // applied whole once the counter is mended
+  Exec("UPDATE GAUTOINC SET VALAUTOINC = 0 WHERE CODAUTOINC = 'SEQUENCIALESTOQUE'");
+  Aplica(1);
+  EXPECT_EQ(Saldos(11), QStringLiteral("1/01:8/120 2/01:2/30"));
+}
+
+// Two connections sell the same product at once, as two workstations do: the first holds
+// its sale in an open transaction while the second applies its own, which waits and then
+// adds its change. Both at the same location, and at two locations of the branch: the
+// location balances and the product's totals hold both sales.
+TEST_P(EstoqueDb, TwoConnectionsSellingOneProductAtOnce)
+{
+  if (!IsPostgreSQL())
+    GTEST_SKIP() << "one writer at a time on SQLite";
+  struct Restaura {
+    TQXSDatabase* Anterior = DefaultConnection();
+    ~Restaura() { SetDefaultConnection(Anterior); }
+  } restaura;
+  TQXSDatabase outra;
+  outra.DatabaseName = QStringLiteral("QXSOUTRA");
+  outra.AliasName = AliasName;
+  outra.Open();
+  const struct {
+    const char* LocalOutra;
+    const char* Saldos;
+  } casos[] = {
+      {"01", "1/01:13/195 1/02:20/300"},
+      {"02", "1/01:16/240 1/02:17/255"},
+  };
+  int id = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.LocalOutra);
+    Exec("DELETE FROM TPRDLOC");
+    Exec(
+        "INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO2, SALDOFINANCEIRO2, CUSTOMEDIO) "
+        "VALUES (1, 11, 1, '01', 20, 300, 15)");
+    Exec(
+        "INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO2, SALDOFINANCEIRO2, CUSTOMEDIO) "
+        "VALUES (1, 11, 1, '02', 20, 300, 15)");
+    Exec("UPDATE TPRD SET SALDOGERALFISICO = 40, SALDOGERALFINANC = 600, DATAPRIMEIRAALT = :1 WHERE IDPRD = 11",
+         {QDateTime(QDate(2024, 1, 1), QTime(0, 0))});
+    const int daOutra = ++id, desta = ++id;
+    Movimento(daOutra, QStringLiteral("2.2.01"), QString::fromLatin1(c.LocalOutra));
+    Item(daOutra, 1, 11, 3);
+    Exec("UPDATE TITMMOV SET CODLOC = :1 WHERE IDMOV = :2", {QString::fromLatin1(c.LocalOutra), daOutra});
+    Movimento(desta, QStringLiteral("2.2.01"));
+    Item(desta, 1, 11, 4);
+    // numbered already: the sales meet only on the product's rows
+    Exec("UPDATE TMOV SET SEQUENCIALESTOQUE = IDMOV WHERE IDMOV IN (:1, :2)", {daOutra, desta});
+
+    SetDefaultConnection(&outra);
+    outra.StartTransaction();
+    Aplica(daOutra);
+    SetDefaultConnection(restaura.Anterior);
+    std::atomic<bool> confirmada{false};
+    std::thread t([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      confirmada = true;
+      outra.Commit();
+    });
+    try {
+      Aplica(desta);
+    } catch (...) {
+      t.join();
+      throw;
+    }
+    t.join();
+    EXPECT_TRUE(confirmada.load());
+    EXPECT_EQ(Saldos(11), QString::fromLatin1(c.Saldos));
+    EXPECT_EQ(Valor("SELECT SALDOGERALFISICO FROM TPRD WHERE IDPRD = 11").toDouble(), 33);
+    EXPECT_EQ(Valor("SELECT SALDOGERALFINANC FROM TPRD WHERE IDPRD = 11").toDouble(), 495);
+  }
 }
 
 // At start-up the engine becomes the movement core's stock service.
