@@ -1,8 +1,10 @@
 #include "MDArmazenaMovimento.h"
+#include "MDFORMUL.h"
 #include "MDMovimentoServ.h"
 #include "LinhasConsulta.h"
 #include "MDmMovimento.h"
 #include "MovServiceFixture.h"
+#include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
@@ -14,7 +16,9 @@
 namespace {
 
 // A sale type that prices its items by the customer's group and takes a discount of up to
-// 10 % per product item; a customer of group G1; two products with the group's prices.
+// 10 % per product item, its gross value by formula in the product's unit and its net
+// value as gross less the items' discounts; a customer of group G1; two products with the
+// group's prices, sold by the unit (UN) or by the box of 12 (CX).
 class MovimentoPrecos : public MovServiceSession {
 protected:
   void SetUp() override
@@ -35,7 +39,16 @@ protected:
                                     {"QUALTIPOUNID", "V"},
                                     {"EDICAONUMEROMOV", "M"},
                                     {"BUSCARNUMEROMOV", "G"},
-                                    {"MASCARANUMEROMOV", "######"}});
+                                    {"MASCARANUMEROMOV", "######"},
+                                    {"CODFRMBRUTO", "BRUTO"},
+                                    {"CODFRMSUBTOTAL", "SUBTOTAL"},
+                                    {"CODFRMLIQUIDO", "LIQUIDO"},
+                                    {"DESCITAFETAMOV", 1}});
+    for (const auto& [codigo, texto] : {std::pair<const char*, const char*>{"BRUTO", "KQT * FATCONV * KPU"},
+                                        {"SUBTOTAL", "0"},
+                                        {"LIQUIDO", "MVB - MDT"}})
+      Exec("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', :1, :2, :3)",
+           {QString::fromLatin1(codigo), QString::fromLatin1(codigo), QString::fromLatin1(texto)});
     Exec("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', 'A  000000', 41)");
     TodosDireitos(QStringLiteral("2.2.01"));
     Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.2.01', 'A', 1)");
@@ -133,6 +146,63 @@ TEST_P(MovimentoPrecos, ASaleOfAGroupMemberTakesTheGroupPriceAndTheDiscountLimit
                          "WHERE CODCOLIGADA = 1 AND IDMOV = :1 ORDER BY NSEQITMMOV"),
                      {id});
   EXPECT_EQ(linhas, (QStringList{"10 | 2 | UN | 120 | 12 | 5", "11 | 3 | CX | 2,5 | 0 | 0"}));
+}
+
+// Calculated by the movement formula engine as the program makes it: the box item counts
+// its quantity in units (3 x 12 x 2.50 = 90.00), the gross value adds 2 x 120.00, the net
+// value takes the item's discount off; saved and read again with those values.
+TEST_P(MovimentoPrecos, ASaleInABoxIsCalculatedInTheProductsUnit)
+{
+  // the program's application object names the engine's database
+  struct Aplicacao {
+    TQXSDatabase* Anterior = QXSApplication()->Database();
+    TDatabase* AnteriorPlenorb = PlenorbQX()->Database;
+    ~Aplicacao()
+    {
+      QXSApplication()->SetDatabase(Anterior);
+      PlenorbQX()->Database = AnteriorPlenorb;
+    }
+  } aplicacao;
+  QXSApplication()->SetDatabase(Main.get());
+  const std::unique_ptr<tTFormula> motor(RegistraFuncoesMovimento());
+  ASSERT_EQ(FormulaMovimento(), motor.get());
+  Modulo->TMov()->Insert();
+  Cab("CODCOLCFO")->SetAsInteger(1);
+  Cab("CODCFO")->SetAsString(QStringLiteral("C001"));
+  TDataSet* itens = Modulo->TItmMov();
+  itens->Append();
+  Item("CODIGOPRD")->SetAsString(QStringLiteral("01.010"));
+  Item("QUANTIDADE")->SetAsFloat(2);
+  Item("VALORDESC")->SetAsFloat(12);
+  itens->Post();
+  itens->Append();
+  Item("CODIGOPRD")->SetAsString(QStringLiteral("01.011"));
+  Item("QUANTIDADE")->SetAsFloat(3);
+  Item("CODUND")->SetAsString(QStringLiteral("CX"));
+  EXPECT_DOUBLE_EQ(Item("PRECOUNITARIO")->AsFloat(), 2.5);
+  itens->Post();
+
+  Modulo->CalculaMovimento();
+  EXPECT_DOUBLE_EQ(Cab("VALORBRUTO")->AsFloat(), 330);
+  EXPECT_DOUBLE_EQ(Cab("VALORDESC")->AsFloat(), 12);
+  EXPECT_DOUBLE_EQ(Cab("VALORLIQUIDO")->AsFloat(), 318);
+  itens->First();
+  EXPECT_DOUBLE_EQ(Item("PERCENTUALDESC")->AsFloat(), 5);
+
+  Modulo->Salvar();
+  const int id = Modulo->IdMovGravado();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(LinhasConsulta(Db,
+                           QStringLiteral("SELECT NUMEROMOV, VALORBRUTO, VALORDESC, VALORLIQUIDO FROM TMOV WHERE "
+                                          "CODCOLIGADA = 1 AND IDMOV = :1"),
+                           {id}),
+            QStringList{"000042 | 330 | 12 | 318"});
+  EXPECT_EQ(LinhasConsulta(Db,
+                           QStringLiteral("SELECT IDPRD, QUANTIDADE, CODUND, PRECOUNITARIO, VALORDESC FROM TITMMOV "
+                                          "WHERE CODCOLIGADA = 1 AND IDMOV = :1 ORDER BY NSEQITMMOV"),
+                           {id}),
+            (QStringList{"10 | 2 | UN | 120 | 12", "11 | 3 | CX | 2,5 | 0"}));
+  EXPECT_DOUBLE_EQ(Cab("VALORLIQUIDO")->AsFloat(), 318);
 }
 
 QX_INSTANTIATE_DB_TEST(MovimentoPrecos);
