@@ -10,6 +10,7 @@
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
 #include "db/TField.h"
+#include <QtCore/QSet>
 #include <cmath>
 #include <functional>
 
@@ -902,9 +903,38 @@ void TEstoque::Finaliza()
     produtos.emplace_back(ordem->FieldByName(QStringLiteral("IDPRD"))->AsInteger(),
                           ordem->FieldByName(QStringLiteral("CODLOC"))->AsString());
   ordem.reset();
-  for (const auto& [idPrd, codLoc] : produtos)
-    FinalizaProduto(idPrd, codLoc);
+  // the products are written together, one commit for the movement; their cache entries are
+  // read again once that is over
+  auto recarrega = [&produtos] {
+    QSet<int> feitos;
+    for (const auto& p : produtos)
+      if (!feitos.contains(p.first)) {
+        feitos.insert(p.first);
+        if (TCacheProdutoItem* prd = GetProdutoCache(p.first))
+          prd->Carrega();
+      }
+  };
+  TDatabase* db = DefaultConnection();
+  const bool propria = !db->InTransaction();
+  if (propria)
+    db->StartTransaction();
+  try {
+    for (const auto& [idPrd, codLoc] : produtos)
+      FinalizaProduto(idPrd, codLoc);
+    if (propria)
+      db->Commit();
+  } catch (...) {
+    if (propria && db->InTransaction())
+      db->Rollback();
+    ReiniciaFormulaMovimento();
+    try {
+      recarrega();
+    } catch (...) {
+    }
+    throw;
+  }
   ReiniciaFormulaMovimento();
+  recarrega();
 }
 
 void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
@@ -1055,8 +1085,6 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
       });
     }
   }
-  if (prd)
-    prd->Carrega();
 }
 
 void TEstoque::AtualizaPrecoFornecedor(int IdPrd, double Valor)
