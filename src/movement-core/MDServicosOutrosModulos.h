@@ -6,10 +6,12 @@
 #include <QtCore/QList>
 #include <QtCore/QVariant>
 #include "core/Currency.h"
+#include <array>
 #include <functional>
 #include <memory>
 
 class TDataSet;
+class TObject;
 
 // Services of other subsystems that the movement core calls. Their owners install them at
 // start-up; until then each answers as a company without that subsystem would.
@@ -119,6 +121,12 @@ public:
   virtual QString ProximoNumSerie() = 0;
   // The condition of the numbers available at a branch and location for a movement type.
   virtual QString FiltroNumSerieLocal(int CodFilial, const QString& CodLoc, const QString& CodTmv) = 0;
+  // Applies one movement item's stock effect to its serial numbers: Saldos holds the ten slot
+  // deltas (+1, -1 or 0), Entrada is true when slot 2 receives. A helper without it refuses
+  // with the message of a missing service.
+  virtual void AtualizaEstoque(bool Entrada, int IdMov, int NSeqItmMov, const std::array<int, 10>& Saldos,
+                               bool ChecaSaldos, bool ChecaLocal, int CodFilial, const QString& CodLoc,
+                               TObject* Excecoes);
 };
 using TCriaNumSeriePrd = std::function<std::unique_ptr<TNumSeriePrd>(int CodColigada, int IdPrd)>;
 void InstalaNumSeriePrd(TCriaNumSeriePrd Cria);

@@ -96,6 +96,12 @@ QList<TParcelaMov> CalculaParcelasCondicao(const TCondicaoPagamentoMov& Condicao
   return ServMovParcelasPadrao(Condicao);
 }
 
+void TNumSeriePrd::AtualizaEstoque(bool, int, int, const std::array<int, 10>&, bool, bool, int, const QString&,
+                                   TObject*)
+{
+  throw Exception(QStringLiteral("Serviço de números de série do estoque não disponível."));
+}
+
 void InstalaNumSeriePrd(TCriaNumSeriePrd Cria) { ServMovNumSerie() = std::move(Cria); }
 
 std::unique_ptr<TNumSeriePrd> CriaNumSeriePrd(int CodColigada, int IdPrd)

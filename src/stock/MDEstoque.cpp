@@ -4,12 +4,14 @@
 #include "MDEstoqueAtualizacao.h"
 #include "MDFORMUL.h"
 #include "MDParametros.h"
+#include "MDServicosOutrosModulos.h"
 #include "MDuUtil.h"
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
 #include "db/TField.h"
 #include "db/TSqlBackend.h"
+#include <QtCore/QSet>
 #include <cmath>
 #include <functional>
 
@@ -167,7 +169,7 @@ bool TmvParticipaEstoque(TTMV* Tmv)
 // The engine
 
 struct TEstoque::TItem {
-  int NSeqItmMov = 0, IdPrd = 0;
+  int NSeqItmMov = 0, IdPrd = 0, RecNo = 0;
   double Quantidade = 0, ValorUnitario = 0, ValorFinanceiro = 0;
   QString CodUnd, Prateleira, CodLoc;
 };
@@ -248,6 +250,8 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov)
   }
   CarregaEfeitosSaldo(FEfeitos, FTmv);
   FTransferencia = CodigoComeca("3.1");
+  FGrade = FPar.value(QStringLiteral("USAGRDNUMERADA")).toInt() == 1 && TipoInt("EDICAOITMMOVGRD") != 0;
+  FCalculoCustoPrd = FPar.value(QStringLiteral("USARCALCULOCUSTOPRD")).toInt() == 1;
 }
 
 void TEstoque::SetSentido(bool Aplicando) { FAplicando = Aplicando; }
@@ -256,8 +260,14 @@ void TEstoque::AtualizaLocalDireto(bool Origem, TObject*) { Passo(Origem, true);
 
 void TEstoque::AtualizaLocal(bool Origem, TObject*) { Passo(Origem, false); }
 
-TDataSet* TEstoque::PosicionaItem(int NSeqItmMov)
+TDataSet* TEstoque::PosicionaItem(const TItem& Item)
 {
+  if (Item.RecNo > 0) {
+    FItens->SetRecNo(Item.RecNo);
+    if (FItens->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger() == Item.NSeqItmMov)
+      return FItens.get();
+  }
+  const int NSeqItmMov = Item.NSeqItmMov;
   FItens->First();
   while (!FItens->Eof()) {
     if (FItens->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger() == NSeqItmMov)
@@ -288,6 +298,8 @@ void TEstoque::Passo(bool Origem, bool Normal)
   FItensVal.clear();
   FFiliais.clear();
   FLotes.clear();
+  FGrades.clear();
+  FValoresNumSerie.clear();
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   FCustoFilial = par && par->DataConvCustoFilial().isValid();
 
@@ -302,6 +314,7 @@ void TEstoque::Passo(bool Origem, bool Normal)
     it.CodUnd = FItens->FieldByName(QStringLiteral("CODUND"))->AsString();
     it.Prateleira = FItens->FieldByName(QStringLiteral("PRATELEIRA"))->AsString();
     it.CodLoc = FItens->FieldByName(QStringLiteral("CODLOC"))->AsString();
+    it.RecNo = FItens->RecNo();
     itens.push_back(it);
   }
   try {
@@ -502,7 +515,50 @@ void TEstoque::ColetaItem(const TItem& Item)
       }
     }
   }
+  if (FGrade)
+    ColetaGrades(Item);
   FItensVal.push_back(std::move(itm));
+}
+
+void TEstoque::ColetaGrades(const TItem& Item)
+{
+  std::vector<std::pair<QVariant, QVariant>> grades;
+  std::vector<double> quantidades;
+  {
+    std::unique_ptr<TQXSQuery> q =
+        OpenSQLQuery(QStringLiteral(
+                         " select CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, CODGRD, NSEQITMGRD, QUANTIDADE, "
+                         "QUANTIDADEARECEBER from TITMMOVGRD where CODCOLIGADA = :CODCOLIGADA and IDMOV = :IDMOV and "
+                         "NSEQITMMOV = :NSEQITMMOV and IDPRD = :IDPRD "),
+                     {FCodColigada, FIdMov, Item.NSeqItmMov, Item.IdPrd});
+    for (; !q->Eof(); q->Next()) {
+      grades.emplace_back(q->FieldByName(QStringLiteral("CODGRD"))->Value(),
+                          q->FieldByName(QStringLiteral("NSEQITMGRD"))->Value());
+      quantidades.push_back(q->FieldByName(QStringLiteral("QUANTIDADE"))->AsFloat());
+    }
+  }
+  for (size_t i = 0; i < grades.size(); ++i) {
+    auto grade = std::make_unique<TGradeAtualizacao>();
+    grade->Limpa();
+    grade->Chave = {FCodColigada, Item.IdPrd, FCodFilial, FCodLoc, grades[i].first, grades[i].second};
+    // the balance row alone tells whether it exists, also when its grid item is gone
+    grade->Existe = !LeLinha(QStringLiteral(" select A.CODCOLIGADA, CODFILIAL, CODLOC, IDPRD, A.CODGRD, "
+                                            "A.NSEQITMGRD, B.CODITMGRD, B.DESCRICAO from TITMGRDPRDLOC A left join "
+                                            "TITMGRD B on A.CODCOLIGADA = B.CODCOLIGADA and A.CODGRD = B.CODGRD and "
+                                            "A.NSEQITMGRD = B.NSEQITMGRD where A.CODCOLIGADA = :CODCOLIGADA and "
+                                            "CODFILIAL = :CODFILIAL and CODLOC = :CODLOC and IDPRD = :IDPRD and "
+                                            "A.CODGRD = :CODGRD and A.NSEQITMGRD = :NSEQITMGRD "),
+                             {FCodColigada, FCodFilial, FCodLoc, Item.IdPrd, grades[i].first, grades[i].second})
+                         .isEmpty();
+    bool algum = false;
+    for (int n = 1; n <= 10; ++n)
+      if (EfeitoAtivo(Efeito(n))) {
+        grade->Saldo[n] = Arredonda(FNumDecSaldo, quantidades[i] * SinalEfeitoSaldo(Efeito(n), FNormal) * FFator);
+        algum = true;
+      }
+    if (algum)
+      FGrades.push_back(std::move(grade));
+  }
 }
 
 void TEstoque::ValoraItem(const TItem& Item, TPrdLocAtualizacao* Loc, TPrdCustoFilialAtualizacao* Fil,
@@ -512,7 +568,7 @@ void TEstoque::ValoraItem(const TItem& Item, TPrdLocAtualizacao* Loc, TPrdCustoF
   const bool transf = CodigoComeca("3");
   const double qtd = Item.Quantidade * FFator;
   auto custoUnitario = [&](double Valor) { return qtd == 0 ? 0.0 : Arredonda(FNumDecCusto, Valor / qtd); };
-  TDataSet* itemDs = PosicionaItem(Item.NSeqItmMov);
+  TDataSet* itemDs = PosicionaItem(Item);
   auto formula = [&](const char* Campo) {
     const QString codigo = TipoTexto(Campo);
     return codigo.isEmpty() ? 0.0 : CalculaFormula(codigo, itemDs, FNumDecCusto);
@@ -522,6 +578,8 @@ void TEstoque::ValoraItem(const TItem& Item, TPrdLocAtualizacao* Loc, TPrdCustoF
     return;
   }
   const QVariant data = FCab.value(QStringLiteral("DATAMOVIMENTO"));
+  TCacheProdutoItem* prd = GetProdutoCache(Item.IdPrd);
+  const int metodo = prd ? prd->TipoCalculoCusto : 0;
   if (FEntradaValor) {
     if (TipoInt("USARCUSTOMOVRELAC") != 0) {
       Unitario = ValorRelacionado(Item);
@@ -541,6 +599,8 @@ void TEstoque::ValoraItem(const TItem& Item, TPrdLocAtualizacao* Loc, TPrdCustoF
         Itm->ValorFinanceiro = Financeiro;
       }
     }
+    if (TipoInt("ACEITANUMSERIE") == 1 && FCalculoCustoPrd && metodo == 3)
+      ValorEspecificoNumSerie(Item, Unitario, false);
     if (TipoInt("NAOAFETARCUSTOUNIT") == 0) {
       if (!Linha.Existe || !Posterior(Linha.Valor("DATACUSTOUNITARIO"), data)) {
         Loc->CustoUnitario = Unitario;
@@ -567,7 +627,6 @@ void TEstoque::ValoraItem(const TItem& Item, TPrdLocAtualizacao* Loc, TPrdCustoF
     Itm->ValorUnitario = Unitario;
     Itm->ValorFinanceiro = Financeiro;
   } else if (Efeito(11) == u'D') {
-    // average cost (the products' own methods come with the cost lots)
     double base;
     if (FCustoFilial) {
       const QVariantMap f =
@@ -586,11 +645,127 @@ void TEstoque::ValoraItem(const TItem& Item, TPrdLocAtualizacao* Loc, TPrdCustoF
                  ? Currency(Linha.Campo("SALDOFINANCEIRO2") / fis).ToDouble()
                  : Unitario;
     }
-    Financeiro = Arredonda(FNumDecCusto, FFator * Item.Quantidade * base);
+    Unitario = CustoUnitarioMetodo(Item, metodo, Unitario);
+    Financeiro = ValorSaidaMetodo(Item, metodo, base);
+    if (FCalculoCustoPrd && (metodo == 1 || metodo == 2))
+      Unitario = custoUnitario(Financeiro);
     Itm->ValorUnitario = Unitario;
     Itm->ValorFinanceiro = Financeiro;
   }
+  if (TipoInt("USARCUSTOMOVRELAC") == 0 && TipoInt("ACEITANUMSERIE") == 1 && FCalculoCustoPrd && metodo == 3 &&
+      (TipoInt("AJUSTESALDOFINANCEIRO") != 0 || TipoInt("AJUSTARCUSTOMEDIOFILIAL") != 0))
+    ValorEspecificoNumSerie(Item, Unitario, true);
   CustosReposicao(itemDs, Loc);
+}
+
+double TEstoque::CustoUnitarioMetodo(const TItem& Item, int Metodo, double CustoMedio)
+{
+  if (!FCalculoCustoPrd)
+    return CustoMedio;
+  const QVariantList chave{FCodColigada, FCodColigada, FIdMov, Item.NSeqItmMov};
+  switch (Metodo) {
+  case 1:
+  case 2:
+    if (!ExisteTabelaEstoque(QStringLiteral("TITMLOTEPEPSUEPS")) ||
+        !ExisteTabelaEstoque(QStringLiteral("TLOTEPEPSUEPS")))
+      return 0;
+    return Num(ExecSQLValor(QStringLiteral("select VALORUNITARIO from TLOTEPEPSUEPS where CODCOLIGADA = :1 and IDLOTE "
+                                           "in ( select IDLOTE from TITMLOTEPEPSUEPS where CODCOLIGADA = :2 and IDMOV "
+                                           "= :3 and NSEQITMMOV = :4 )"),
+                            chave, 0));
+  case 3:
+    if (!ExisteTabelaEstoque(QStringLiteral("TITMNUMSERIEPRD")) || !ExisteTabelaEstoque(QStringLiteral("TNUMSERIE")))
+      return 0;
+    return Num(ExecSQLValor(QStringLiteral("select VALORESPECIFICO from TNUMSERIE where CODCOLIGADA = :1 and NUMSERIE "
+                                           "in ( select NUMSERIE from TITMNUMSERIEPRD where CODCOLIGADA = :2 and "
+                                           "IDMOV = :3 and NSEQITMMOV = :4)"),
+                            chave, 0));
+  case 4: {
+    TCacheProdutoItem* prd = GetProdutoCache(Item.IdPrd);
+    return prd && prd->CustoPadrao >= 1 && prd->CustoPadrao <= 5 ? prd->GetPreco(prd->CustoPadrao).ToDouble() : 0.0;
+  }
+  default: return CustoMedio;
+  }
+}
+
+double TEstoque::ValorSaidaMetodo(const TItem& Item, int Metodo, double Base)
+{
+  const double qtd = FFator * Item.Quantidade;
+  if (!FCalculoCustoPrd || Metodo < 1 || Metodo > 4)
+    return Arredonda(FNumDecCusto, qtd * Base);
+  if (Metodo == 1 || Metodo == 2) {
+    if (!ExisteTabelaEstoque(QStringLiteral("TITMLOTEPEPSUEPS")) ||
+        !ExisteTabelaEstoque(QStringLiteral("TLOTEPEPSUEPS")))
+      return 0;
+    const double soma =
+        Num(ExecSQLValor(QStringLiteral("select  sum (L.VALORUNITARIO * I.QUANTIDADE) from TITMLOTEPEPSUEPS I, "
+                                        "TLOTEPEPSUEPS L where I.CODCOLIGADA = L.CODCOLIGADA and I.IDLOTE=L.IDLOTE and "
+                                        "I.CODCOLIGADA=:1 and I.IDMOV=:2  and I.NSEQITMMOV=:3 and L.CODFILIAL=:4"),
+                         {FCodColigada, FIdMov, Item.NSeqItmMov, FCodFilial}, 0));
+    return Arredonda(FNumDecCusto, FFator * soma);
+  }
+  // the specific value of the serial numbers or the standard price, per unit
+  return Arredonda(FNumDecCusto, qtd * CustoUnitarioMetodo(Item, Metodo, 0));
+}
+
+void TEstoque::ValorEspecificoNumSerie(const TItem& Item, double Valor, bool Subtrai)
+{
+  if (!ExisteTabelaEstoque(QStringLiteral("TITMNUMSERIEPRD")) || !ExisteTabelaEstoque(QStringLiteral("TNUMSERIE")))
+    return;
+  FValoresNumSerie.push_back({Item.NSeqItmMov, Valor, Subtrai});
+}
+
+bool TEstoque::ExisteTabelaEstoque(const QString& Tabela)
+{
+  auto i = FTabelas.constFind(Tabela);
+  if (i != FTabelas.constEnd())
+    return *i;
+  const bool existe = ExisteTabela(DefaultConnection(), Tabela);
+  FTabelas.insert(Tabela, existe);
+  return existe;
+}
+
+void TEstoque::GravaNumSeries()
+{
+  if (!ExisteTabelaEstoque(QStringLiteral("TITMNUMSERIEPRD")))
+    return;
+  struct TLinha {
+    int NSeqItmMov, IdPrd;
+    QString Codigo;
+  };
+  const QString qual = TipoTexto("QUALCODIGOIT");
+  const char* colCodigo = qual == QLatin1String("1")   ? "CODIGOREDUZIDO"
+                          : qual == QLatin1String("3") ? "NUMNOFABRIC"
+                          : qual == QLatin1String("5") ? "CODIGOAUXILIAR"
+                                                       : "CODIGOPRD";
+  std::vector<TLinha> linhas;
+  {
+    std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
+        QStringLiteral("SELECT I.NSEQITMMOV, I.IDPRD, P.CODIGOPRD,        P.CODIGOREDUZIDO, P.NUMNOFABRIC, "
+                       "P.CODIGOAUXILIAR FROM TITMMOV I (NOLOCK), TPRD P (NOLOCK) WHERE I.CODCOLIGADA = P.CODCOLIGADA "
+                       "AND I.IDPRD = P.IDPRD AND   I.CODCOLIGADA = :CODCOLIGADA AND I.IDMOV = :IDMOV AND   EXISTS "
+                       "(SELECT 1 FROM TITMNUMSERIEPRD IT               WHERE IT.CODCOLIGADA = I.CODCOLIGADA       "
+                       "        AND   IT.IDMOV = I.IDMOV               AND   IT.NSEQITMMOV = I.NSEQITMMOV) ORDER BY "
+                       "I.NSEQITMMOV"),
+        {FCodColigada, FIdMov});
+    for (; !q->Eof(); q->Next())
+      linhas.push_back({q->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger(),
+                        q->FieldByName(QStringLiteral("IDPRD"))->AsInteger(),
+                        q->FieldByName(QLatin1String(colCodigo))->AsString()});
+  }
+  std::array<int, 10> sinais{};
+  for (int n = 1; n <= 10; ++n)
+    sinais[size_t(n - 1)] = EfeitoAtivo(Efeito(n)) ? SinalEfeitoSaldo(Efeito(n), FNormal) : 0;
+  const bool entrada = SinalEfeitoSaldo(Efeito(2), FNormal) == 1;
+  for (const TLinha& l : linhas) {
+    try {
+      std::unique_ptr<TNumSeriePrd> numeros = CriaNumSeriePrd(FCodColigada, l.IdPrd);
+      numeros->AtualizaEstoque(entrada, FIdMov, l.NSeqItmMov, sinais, ConsisteSaldo, Estorno, FCodFilial, FCodLoc,
+                               nullptr);
+    } catch (const Exception& e) {
+      throw EErroSaldo(QStringLiteral("Produto: ") + l.Codigo + QStringLiteral(" - ") + e.Message());
+    }
+  }
 }
 
 void TEstoque::CustosReposicao(TDataSet* Item, TPrdLocAtualizacao* Loc)
@@ -664,6 +839,15 @@ void TEstoque::Grava()
                                       ":CODCOLIGADA and IDPRD = :IDPRD"),
                        {data, FCodColigada, l->IdPrd});
     }
+    // grid balances
+    for (size_t n = 0; n < FGrades.size(); ++n) {
+      TGradeAtualizacao* g = FGrades[n].get();
+      for (size_t k = 0; k < n && !g->Existe; ++k)
+        if (FGrades[k]->Chave == g->Chave)
+          g->Existe = true;
+      g->MontaComando(g->Chave);
+      g->Executa();
+    }
     // lot balances
     if (!FLocais.empty())
       for (size_t n = 0; n < FLotes.size(); ++n) {
@@ -674,6 +858,15 @@ void TEstoque::Grava()
         l->MontaComando(l->Chave);
         l->Executa();
       }
+    for (const TValorNumSerie& v : FValoresNumSerie)
+      ExecSQLCommand(QStringLiteral("UPDATE TNUMSERIE SET VALORESPECIFICO = ") +
+                         (v.Subtrai ? QStringLiteral("VALORESPECIFICO - :1") : QStringLiteral(":1")) +
+                         QStringLiteral(" WHERE CODCOLIGADA = :2 AND NUMSERIE IN   (SELECT NUMSERIE FROM "
+                                        "TITMNUMSERIEPRD WHERE CODCOLIGADA = :3    AND    IDMOV = :4 AND NSEQITMMOV = "
+                                        ":5)"),
+                     {v.Valor, FCodColigada, FCodColigada, FIdMov, v.NSeqItmMov});
+    if (TipoInt("ACEITANUMSERIE") == 1)
+      GravaNumSeries();
     // branch costs, and the branch average cost on the branch's other locations
     for (size_t n = 0; n < FFiliais.size(); ++n) {
       TPrdCustoFilialAtualizacao* f = FFiliais[n].get();
@@ -740,9 +933,38 @@ void TEstoque::Finaliza()
     produtos.emplace_back(ordem->FieldByName(QStringLiteral("IDPRD"))->AsInteger(),
                           ordem->FieldByName(QStringLiteral("CODLOC"))->AsString());
   ordem.reset();
-  for (const auto& [idPrd, codLoc] : produtos)
-    FinalizaProduto(idPrd, codLoc);
+  // the products are written together, one commit for the movement; their cache entries are
+  // read again once that is over
+  auto recarrega = [&produtos] {
+    QSet<int> feitos;
+    for (const auto& p : produtos)
+      if (!feitos.contains(p.first)) {
+        feitos.insert(p.first);
+        if (TCacheProdutoItem* prd = GetProdutoCache(p.first))
+          prd->Carrega();
+      }
+  };
+  TDatabase* db = DefaultConnection();
+  const bool propria = !db->InTransaction();
+  if (propria)
+    db->StartTransaction();
+  try {
+    for (const auto& [idPrd, codLoc] : produtos)
+      FinalizaProduto(idPrd, codLoc);
+    if (propria)
+      db->Commit();
+  } catch (...) {
+    if (propria && db->InTransaction())
+      db->Rollback();
+    ReiniciaFormulaMovimento();
+    try {
+      recarrega();
+    } catch (...) {
+    }
+    throw;
+  }
   ReiniciaFormulaMovimento();
+  recarrega();
 }
 
 void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
@@ -900,8 +1122,6 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
       });
     }
   }
-  if (prd)
-    prd->Carrega();
 }
 
 void TEstoque::AtualizaPrecoFornecedor(int IdPrd, double Valor)

@@ -2,6 +2,7 @@
 #include "core/Exception.h"
 #include <QtCore/QChar>
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <array>
@@ -16,6 +17,7 @@ class TPrdLocAtualizacao;
 class TItmMovAtualizacao;
 class TPrdCustoFilialAtualizacao;
 class TLoteAtualizacao;
+class TGradeAtualizacao;
 
 // The effect letters of a movement type: positions 1 to 10 the quantity slots
 // (EFEITOSALDOA1..10), position 11 the financial balance (EFEITOSALDOB2). Index 0 unused.
@@ -75,6 +77,14 @@ private:
   struct TLinhaLocal;
   void Passo(bool Origem, bool Normal);
   void ColetaItem(const TItem& Item);
+  void ColetaGrades(const TItem& Item);
+  void GravaNumSeries();
+  // Exit costs by the product's own method (average cost when the module does not use them).
+  double CustoUnitarioMetodo(const TItem& Item, int Metodo, double CustoMedio);
+  double ValorSaidaMetodo(const TItem& Item, int Metodo, double Base);
+  // The serial numbers of the item take (or lose) a specific value when the pass is written.
+  void ValorEspecificoNumSerie(const TItem& Item, double Valor, bool Subtrai);
+  bool ExisteTabelaEstoque(const QString& Tabela);
   void Grava();
   void FinalizaProduto(int IdPrd, const QString& CodLocItem);
   void AtualizaPrecoFornecedor(int IdPrd, double Valor);
@@ -83,7 +93,7 @@ private:
   void CustosReposicao(TDataSet* Item, TPrdLocAtualizacao* Loc);
   double Arredonda(int Decimais, double Valor) const;
   double ValorRelacionado(const TItem& Item);
-  TDataSet* PosicionaItem(int NSeqItmMov);
+  TDataSet* PosicionaItem(const TItem& Item);
   QChar Efeito(int Posicao) const { return FEfeitos[Posicao]; }
   bool CodigoComeca(const char* Prefixo) const;
   bool EntradaFinanceira() const;
@@ -94,7 +104,7 @@ private:
   QString FCodLoc;
   double FFator = 1;
   bool FCabecalho = false, FTransferencia = false, FCustoFilial = false, FNormal = true, FAplicando = false,
-       FEntradaValor = false, FGravaTipo = false, FFalhou = false;
+       FEntradaValor = false, FGravaTipo = false, FFalhou = false, FGrade = false, FCalculoCustoPrd = false;
   TEfeitosSaldo FEfeitos{};
   TTMV* FTmv = nullptr;
   QVariantMap FCab;  // the header row
@@ -104,4 +114,12 @@ private:
   std::vector<std::unique_ptr<TItmMovAtualizacao>> FItensVal;
   std::vector<std::unique_ptr<TPrdCustoFilialAtualizacao>> FFiliais;
   std::vector<std::unique_ptr<TLoteAtualizacao>> FLotes;
+  std::vector<std::unique_ptr<TGradeAtualizacao>> FGrades;
+  struct TValorNumSerie {
+    int NSeqItmMov;
+    double Valor;
+    bool Subtrai;
+  };
+  std::vector<TValorNumSerie> FValoresNumSerie;  // written with the pass
+  QHash<QString, bool> FTabelas;  // tables of later subsystems the database has
 };

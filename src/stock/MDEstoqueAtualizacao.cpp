@@ -77,6 +77,41 @@ void TLoteAtualizacao::Limpa()
   Confere = true;
 }
 
+// TGradeAtualizacao
+
+void TGradeAtualizacao::MontaInclusao(const QVariantList& K)
+{
+  QVariantList v;
+  Linha(QStringLiteral(" INSERT INTO TITMGRDPRDLOC ( "));
+  for (int n = 1; n <= 10; ++n)
+    Linha(QStringLiteral(" SALDOFISICO%1,").arg(n));
+  Linha(QStringLiteral(" CODCOLIGADA, CODFILIAL, CODLOC, IDPRD, CODGRD, NSEQITMGRD ) values ( "));
+  for (int n = 1; n <= 10; ++n)
+    Linha(QStringLiteral(" :SALDOFISICO%1,").arg(n), Zero(Saldo[n]));
+  Linha(QStringLiteral(" :CODCOLIGADA, :CODFILIAL, :CODLOC, :IDPRD, :CODGRD, :NSEQITMGRD ) "),
+        QVariantList{K[0], K[2], K[3], K[1], K[4], K[5]});
+}
+
+void TGradeAtualizacao::MontaAlteracao(const QVariantList& K)
+{
+  Linha(QStringLiteral(" UPDATE TITMGRDPRDLOC SET"));
+  for (int n = 1; n <= 10; ++n)
+    if (!Saldo[n].isNull())
+      Linha(QStringLiteral(" SALDOFISICO%1 = SALDOFISICO%1 + :SALDOFISICO%1,").arg(n), Saldo[n]);
+  CortaVirgula();
+  Linha(QStringLiteral(" WHERE CODCOLIGADA = :CODCOLIGADA AND CODFILIAL = :CODFILIAL "), QVariantList{K[0], K[2]});
+  Linha(QStringLiteral(" AND   CODLOC = :CODLOC AND IDPRD = :IDPRD AND CODGRD = :CODGRD "),
+        QVariantList{K[3], K[1], K[4]});
+  Linha(QStringLiteral(" AND   NSEQITMGRD = :NSEQITMGRD "), K[5]);
+}
+
+void TGradeAtualizacao::Limpa()
+{
+  Saldo = {};
+  Existe = false;
+  Confere = true;
+}
+
 // TPrdLocAtualizacao
 
 void TPrdLocAtualizacao::MontaInclusao(const QVariantList& K)

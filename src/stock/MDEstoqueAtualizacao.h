@@ -39,6 +39,16 @@ public:
   QVariantList Chave;  // company, product, branch, location, lot
 };
 
+class TGradeAtualizacao : public TBaseAtualizacao {
+public:
+  void MontaInclusao(const QVariantList& Chave) override;
+  void MontaAlteracao(const QVariantList& Chave) override;
+  void Limpa() override;
+  bool Confere = true;
+  TSaldos Saldo;
+  QVariantList Chave;  // company, product, branch, location, grid, grid sequence
+};
+
 class TPrdLocAtualizacao : public TBaseAtualizacao {
 public:
   void MontaInclusao(const QVariantList& Chave) override;

@@ -1,0 +1,276 @@
+// Applying the stock effect of a new 1,000-item purchase (1,000 products, one lot each)
+// against the least writing of the same rows, in one run, on SQLite (a temporary file) and on
+// PostgreSQL when QX_TEST_PG holds a connection text:
+//   engine: TEstoque::AtualizaEstoqueMov on the movement: the pass (item values, location,
+//           lot balances and costs, the stock sequence) and the products' totals
+//   bare:   the same item, location, lot, product and header rows changed through five
+//           prepared bare Qt SQL updates in one transaction
+// Each iteration's movement is written beforehand, off the clock; the balance rows exist
+// after the first one.
+#include "MDCacheTMV.h"
+#include "MDEstoque.h"
+#include "MDParametros.h"
+#include "PlenorbQX.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSContext.h"
+#include "SchemaFiles.h"
+#include "db/SchemaRunner.h"
+#include "db/TDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "db/sqlite/SqliteFunctions.h"
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
+#include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlDriver>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include "BenchMain.h"
+#include "BenchPg.h"
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace {
+
+using qxbench::Fail;
+
+constexpr int kItens = 1000;
+const QString kTipo = QStringLiteral("1.1.01");
+
+struct TTarget {
+  QString Name;
+  std::unique_ptr<TQXSDatabase> Db;
+  QString QtConnection;
+  int Proximo = 0;
+};
+
+QDateTime Dia() { return QDateTime(QDate(2024, 6, 10), QTime(0, 0)); }
+
+void Prepara(TDatabase& Db)
+{
+  RunSchema(Db, SchemaFiles());
+  const char* const linhas[] = {
+      "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Pedra Azul', '11', 'Pedra Azul SA')",
+      "INSERT INTO GSISTEMA (CODSISTEMA, NOMESISTEMA) VALUES ('T', 'Rochas')",
+      "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz')",
+      "INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01', 'Pátio')",
+      "INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('M2', 'Metro quadrado', 'M2', 1)",
+      "INSERT INTO TTMV (CODCOLIGADA, CODTMV, NOME) VALUES (1, '1.1.01', 'Compra')",
+      "INSERT INTO TITMTMV (CODCOLIGADA, CODTMV, EFEITOSALDOA2, EFEITOSALDOB2) VALUES (1, '1.1.01', 'A', 'A')",
+      "INSERT INTO TTMVEXT (CODCOLIGADA, CODTMV) VALUES (1, '1.1.01')",
+  };
+  for (const char* l : linhas)
+    ExecSQLCommandDB(&Db, QString::fromUtf8(l), {});
+  Db.StartTransaction();
+  for (int i = 1; i <= kItens; ++i) {
+    ExecSQLCommandDB(&Db,
+                     QStringLiteral(
+                         "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, CONTROLADOPORLOTE, "
+                         "TIPOCALCULOCUSTO) VALUES (1, :1, :2, 'M2', 1, 0)"),
+                     {i, QStringLiteral("01.%1").arg(i, 4, 10, QChar(u'0'))});
+    ExecSQLCommandDB(&Db,
+                     QStringLiteral(
+                         "INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE) VALUES (1, :1, :2, :3)"),
+                     {i, i, QStringLiteral("L-%1").arg(i)});
+  }
+  Db.Commit();
+}
+
+// Makes the target the session's database: company 1, user ANA, the module parameters with
+// four quantity and two money decimals.
+void Sessao(TTarget* T)
+{
+  LimpaCachesModulo();
+  auto contexto = std::make_shared<TPlenorbContext>();
+  contexto->SetCodColigada(1);
+  contexto->SetCodUsuario(QStringLiteral("ANA"));
+  PlenorbContext = contexto;
+  PlenorbQX()->CodColigada = 1;
+  PlenorbQX()->CodUsuario = QStringLiteral("ANA");
+  PlenorbQX()->Database = T->Db.get();
+  ColigadaAtual.CodColigada = 1;
+  SetDefaultConnection(T->Db.get());
+  if (!ParametrosGeraisAtuais())
+    Fail(QStringLiteral("parâmetros não carregados"));
+  ExecSQLCommand(QStringLiteral("UPDATE zPAR SET NUMDECSALDO = 4, NUMDECCUSTO = 2 WHERE CODCOLIGADA = 1"), {});
+  LimpaCachesModulo();
+}
+
+// A new purchase of every product, 2.5 M2 each into its lot.
+int NovoMovimento(TTarget* T)
+{
+  const int id = ++T->Proximo;
+  TDatabase* db = T->Db.get();
+  db->StartTransaction();
+  ExecSQLCommandDB(db,
+                   QStringLiteral("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, NUMEROMOV, SERIE, STATUS, CODFILIAL, "
+                                  "CODLOC, DATAMOVIMENTO, DATAEMISSAO) VALUES (1, :1, :2, :3, 'A', 'A', 1, '01', :4, "
+                                  ":5)"),
+                   {id, kTipo, QString::number(id), Dia(), Dia()});
+  for (int i = 1; i <= kItens; ++i) {
+    ExecSQLCommandDB(db,
+                     QStringLiteral(
+                         "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, "
+                         "QUANTIDADE, CODUND, CODLOC, VALORUNITARIO, VALORFINANCEIRO) VALUES (1, :1, :2, :3, "
+                         ":4, 2.5, 'M2', '01', 10, 25)"),
+                     {id, i, i, i});
+    ExecSQLCommandDB(db,
+                     QStringLiteral("INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2) "
+                                    "VALUES (1, :1, :2, :3, 2.5)"),
+                     {id, i, i});
+  }
+  db->Commit();
+  return id;
+}
+
+void BM_Engine(benchmark::State& State, TTarget* T)
+{
+  Sessao(T);
+  TTMV* tmv = CacheTMV()->GetTMV(kTipo);
+  if (!tmv)
+    Fail(QStringLiteral("tipo não carregado"));
+  for (auto _ : State) {
+    State.PauseTiming();
+    const int id = NovoMovimento(T);
+    std::unique_ptr<TQXSQuery> cab =
+        OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1"), {id});
+    State.ResumeTiming();
+    TEstoque::AtualizaEstoqueMov(cab.get(), tmv, false, nullptr, true);
+  }
+  State.SetItemsProcessed(State.iterations() * kItens);
+  // every product holds what the iterations put in
+  const double saldo =
+      ExecSQLValor(QStringLiteral("SELECT SALDOFISICO2 FROM TPRDLOC WHERE IDPRD = :1"), {kItens}, 0).toDouble();
+  State.counters["saldo"] = saldo;
+}
+
+void BM_Bare(benchmark::State& State, TTarget* T)
+{
+  Sessao(T);
+  QSqlDatabase db = QSqlDatabase::database(T->QtConnection, false);
+  QSqlQuery item(db), local(db), lote(db), produto(db), cab(db);
+  const std::pair<QSqlQuery*, const char*> comandos[] = {
+      {&item,
+       "UPDATE TITMMOV SET VALORFINANCEIRO = ?, VALORUNITARIO = ?, FLAGEFEITOSALDO = ? WHERE CODCOLIGADA = ? "
+       "AND IDMOV = ? AND NSEQITMMOV = ?"},
+      {&local,
+       "UPDATE TPRDLOC SET CUSTOUNITARIO = ?, DATACUSTOUNITARIO = ?, CUSTOMEDIO = ?, DATACUSTOMEDIO = ?, "
+       "SALDOFISICO2 = SALDOFISICO2 + ?, SALDOFINANCEIRO2 = SALDOFINANCEIRO2 + ? WHERE CODCOLIGADA = ? AND "
+       "IDPRD = ? AND CODFILIAL = ? AND CODLOC = ?"},
+      {&lote,
+       "UPDATE TLOTEPRDLOC SET SALDOFISICO2 = SALDOFISICO2 + ? WHERE CODCOLIGADA = ? AND IDPRD = ? AND "
+       "CODFILIAL = ? AND CODLOC = ? AND IDLOTE = ?"},
+      {&produto,
+       "UPDATE TPRD SET SALDOGERALFISICO = ?, SALDOGERALFINANC = ?, RECALCSALDO2 = 1 WHERE CODCOLIGADA = ? "
+       "AND IDPRD = ?"},
+      {&cab, "UPDATE TMOV SET SEQUENCIALESTOQUE = ? WHERE CODCOLIGADA = ? AND IDMOV = ?"},
+  };
+  for (const auto& [q, sql] : comandos)
+    if (!q->prepare(QString::fromLatin1(sql)))
+      Fail(q->lastError().text());
+  auto executa = [](QSqlQuery& Q, const QVariantList& V) {
+    for (int i = 0; i < V.size(); ++i)
+      Q.bindValue(i, V.at(i));
+    if (!Q.exec())
+      Fail(Q.lastError().text());
+  };
+  const QString codLoc = QStringLiteral("01");
+  for (auto _ : State) {
+    State.PauseTiming();
+    const int id = NovoMovimento(T);
+    State.ResumeTiming();
+    if (!db.transaction())
+      Fail(db.lastError().text());
+    for (int i = 1; i <= kItens; ++i) {
+      executa(item, {0.0, 0.0, 1, 1, id, i});
+      executa(local, {0.0, Dia(), 0.0, Dia(), 2.5, 0.0, 1, i, 1, codLoc});
+      executa(lote, {2.5, 1, i, 1, codLoc, i});
+      executa(produto, {2.5 * id, 0.0, 1, i});
+    }
+    executa(cab, {id, 1, id});
+    if (!db.commit())
+      Fail(db.lastError().text());
+  }
+  State.SetItemsProcessed(State.iterations() * kItens);
+}
+
+std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir)
+{
+  auto t = std::make_unique<TTarget>();
+  t->Name = QStringLiteral("SQLite");
+  const QString file = Dir.filePath(QStringLiteral("bench.db"));
+  t->Db = qxbench::OpenAlias(QStringLiteral("QXBENCH_SQLITE"), QStringLiteral("SQLITE"),
+                             {QStringLiteral("DATABASE NAME=") + file});
+  Prepara(*t->Db);
+  t->QtConnection = QStringLiteral("bench_qt_sqlite");
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), t->QtConnection);
+  db.setDatabaseName(file);
+  if (!db.open())
+    Fail(db.lastError().text());
+  // as the program's connections run, with the collation of the text columns
+  const QVariant h = db.driver()->handle();
+  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0 ||
+      !TSqliteFunctions::Register(*static_cast<sqlite3* const*>(h.constData())))
+    Fail(QStringLiteral("funções do SQLite não registradas"));
+  QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+  QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=FULL"));
+  QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+  return t;
+}
+
+std::unique_ptr<TTarget> PgTarget()
+{
+  const qxbench::TPgServer& s = qxbench::PgOwnDatabase(QStringLiteral("qxbench_est_%1").arg(getpid()));
+  auto t = std::make_unique<TTarget>();
+  t->Name = QStringLiteral("PostgreSQL");
+  t->Db = qxbench::OpenAlias(QStringLiteral("QXBENCH_PG"), QStringLiteral("POSTGRESQL"), s.AliasParams());
+  Prepara(*t->Db);
+  t->QtConnection = QStringLiteral("bench_qt_pg");
+  QSqlDatabase db = qxbench::AddQtPg(s, t->QtConnection);
+  if (!db.open())
+    Fail(db.lastError().text());
+  return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  qxbench::TBenchProgram<TTarget> p;
+  p.Sqlite = SqliteTarget;
+  p.Pg = PgTarget;
+  p.Register = [](TTarget& T, const std::string& N) {
+    TTarget* t = &T;
+    auto unidade = [](benchmark::internal::Benchmark* b) {
+      b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    };
+    unidade(benchmark::RegisterBenchmark(("engine/" + N).c_str(), [t](benchmark::State& S) {
+      try {
+        BM_Engine(S, t);
+      } catch (const Exception& e) {
+        Fail(e.Message());
+      }
+    }));
+    unidade(benchmark::RegisterBenchmark(("bare/" + N).c_str(), [t](benchmark::State& S) {
+      try {
+        BM_Bare(S, t);
+      } catch (const Exception& e) {
+        Fail(e.Message());
+      }
+    }));
+  };
+  p.AfterRun = [] {
+    LimpaCachesModulo();
+    PlenorbQX()->Database = nullptr;
+  };
+  p.Release = [](TTarget& T) {
+    T.Db.reset();
+    QSqlDatabase::database(T.QtConnection, false).close();
+    QSqlDatabase::removeDatabase(T.QtConnection);
+  };
+  return qxbench::RunBenchProgram<QCoreApplication>(argc, argv, p);
+}
