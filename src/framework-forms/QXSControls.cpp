@@ -904,7 +904,13 @@ void TQXSDBCheckBox::Click()
     setChecked(marcado);
   }
   FDataLink.Modified_();
-  FDataLink.UpdateRecordNow();
+  try {
+    FDataLink.UpdateRecordNow();
+  } catch (...) {
+    // a refused change: the control shows the field's value again
+    DataChange();
+    throw;
+  }
   FMark->MarkModified();
 }
 
@@ -1320,6 +1326,12 @@ void TQXSDBRadioGroup::Click(int Index)
   }
   SetItemIndex(chosen);
   FDataLink.Modified_();
-  FDataLink.UpdateRecordNow();
+  try {
+    FDataLink.UpdateRecordNow();
+  } catch (...) {
+    // a refused change: the control shows the field's value again
+    DataChange();
+    throw;
+  }
   FMark->MarkModified();
 }

@@ -216,6 +216,8 @@ void TfdFunc::FormCreate()
   TfQXSEdit::FormCreate();
   if (p)
     SetCaption(p->NomeFuncionario());
+  // the values per branch and cost centre serve the contracts module
+  PageCtrl->setTabVisible(PageCtrl->indexOf(tsValores), p && p->ContratosAtivo());
   for (TQXSQuery* q : {Modulo->TVenVal, Modulo->TVenCompl})
     if (!q->Active())
       q->Open();

@@ -2,30 +2,25 @@
 #include "MDParametros.h"
 #include "MDdFun.h"
 #include "MDdmFun.h"
-#include "Main.h"
-#include "QXSBDE.h"
-#include "QXSChild.h"
 #include "QXSChildCtrl.h"
 #include "QXSControls.h"
-#include "QXSFormRegistry.h"
-#include "QXSGeneralForms.h"
-#include "QXSMDI.h"
 
 TfvFunc* fvFunc = nullptr;
 
-TfvFunc::TfvFunc(QWidget* Owner) : TfQXSView(Owner)
+TfvFunc::TfvFunc(QWidget* Owner) : TfvCadastro(Owner)
 {
   SetName(QStringLiteral("fvFunc"));
   SetCaption(QStringLiteral("Funcionários"));
   Tag = 824;
   HelpContext = 5213;
   ChildCtrl->FormID = QStringLiteral("310061");
-  const char* colunas[][2] = {{"CODVEN", "Código"},        {"NOME", "Nome"},
-                              {"COMISSAO1", "Comissão 1"}, {"COMISSAO2", "Comissão 2"},
-                              {"COMISSAO3", "Comissão 3"}, {"COMISSAO4", "Comissão 4"},
-                              {"CARGO", "Cargo"}};
-  for (const auto& c : colunas)
-    Grid->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
+  AdicionaColunas({{"CODVEN", "Código"},
+                   {"NOME", "Nome"},
+                   {"COMISSAO1", "Comissão 1"},
+                   {"COMISSAO2", "Comissão 2"},
+                   {"COMISSAO3", "Comissão 3"},
+                   {"COMISSAO4", "Comissão 4"},
+                   {"CARGO", "Cargo"}});
   resize(640, 400);
 }
 
@@ -35,29 +30,15 @@ TfvFunc::~TfvFunc()
     fvFunc = nullptr;
 }
 
-void TfvFunc::FormCreate()
+TdmFun* TfvFunc::Modulo() const { return static_cast<TdmFun*>(Cadastro()); }
+
+TDataSet* TfvFunc::AbreCadastro()
 {
-  Modulo = AcquireDataModule(dmFun);
-  Modulo->Abre();
-  dsChild->SetDataSet(Modulo->TVen);
-  SetMainDataSource(dsChild);
-  TfQXSView::FormCreate();
-  if (TCacheParItemGerais* p = ParametrosGeraisAtuais())
-    SetCaption(p->NomeFuncionario());
+  TdmFun* m = AdquireCadastro(dmFun);
+  m->Abre();
+  return m->TVen;
 }
 
-void TfvFunc::FormDestroy()
-{
-  TfQXSView::FormDestroy();
-  if (Modulo) {
-    ReleaseDataModule(Modulo);
-    Modulo = nullptr;
-  }
-}
+QString TfvFunc::NomeCadastro(TCacheParItemGerais* Parametros) const { return Parametros->NomeFuncionario(); }
 
-void RegistraFun()
-{
-  RegisterFormPair(QStringLiteral("TfvFunc"), [] { FormRegistry->RegisterPair(fvFunc, fdFunc); });
-  RegisterMenuTarget(QStringLiteral("TfvFunc"),
-                     [] { TfQXSChild::ShowChildForm(TFormReference(fvFunc), FormClassOf<TfvFunc>(), false); });
-}
+void RegistraFun() { RegistraCadastro(QStringLiteral("TfvFunc"), fvFunc, fdFunc); }

@@ -1,20 +1,20 @@
 #pragma once
-#include "QXSView.h"
+#include "MDVisaoCadastro.h"
 
 class TdmFun;
 
 // The company's staff who sell and buy, captioned by the company's name for them.
-class TfvFunc : public TfQXSView {
+class TfvFunc : public TfvCadastro {
   Q_OBJECT
 public:
   explicit TfvFunc(QWidget* Owner = nullptr);
   ~TfvFunc() override;
 
-  TdmFun* Modulo = nullptr;
+  TdmFun* Modulo() const;
 
 protected:
-  void FormCreate() override;
-  void FormDestroy() override;
+  TDataSet* AbreCadastro() override;
+  QString NomeCadastro(TCacheParItemGerais* Parametros) const override;
 };
 
 extern TfvFunc* fvFunc;

@@ -52,9 +52,10 @@ void TfvMens::FormCreate()
     m->TMen->Open();
   dsChild->SetDataSet(m->TMen);
   SetMainDataSource(dsChild);
-  TfQXSView::FormCreate();
+  // before the base creation, which takes the caption the row count follows
   if (TCacheParItemGerais* p = ParametrosGeraisAtuais())
     SetCaption(p->NomeTabMensagem());
+  TfQXSView::FormCreate();
   if (TDataSet* l = ListaClasseMen()) {
     ActivateDataSets({l});
     FAtivo = true;

@@ -1,20 +1,20 @@
 #pragma once
-#include "QXSView.h"
+#include "MDVisaoCadastro.h"
 
 class TdmRpr;
 
 // The representatives of the company, captioned by the company's name for them.
-class TfvRepres : public TfQXSView {
+class TfvRepres : public TfvCadastro {
   Q_OBJECT
 public:
   explicit TfvRepres(QWidget* Owner = nullptr);
   ~TfvRepres() override;
 
-  TdmRpr* Modulo = nullptr;
+  TdmRpr* Modulo() const;
 
 protected:
-  void FormCreate() override;
-  void FormDestroy() override;
+  TDataSet* AbreCadastro() override;
+  QString NomeCadastro(TCacheParItemGerais* Parametros) const override;
 };
 
 extern TfvRepres* fvRepres;

@@ -1,23 +1,24 @@
 #pragma once
-#include "QXSView.h"
+#include "MDVisaoCadastro.h"
 
 class QPushButton;
 class TdmTransp;
 
 // The carriers of the company, captioned by the company's name for them.
-class TfvTransp : public TfQXSView {
+class TfvTransp : public TfvCadastro {
   Q_OBJECT
 public:
   explicit TfvTransp(QWidget* Owner = nullptr);
   ~TfvTransp() override;
 
-  TdmTransp* Modulo = nullptr;
+  TdmTransp* Modulo() const;
   // shown when a plug-in handles its click
   QPushButton* btnCustom = nullptr;
 
 protected:
+  TDataSet* AbreCadastro() override;
+  QString NomeCadastro(TCacheParItemGerais* Parametros) const override;
   void FormCreate() override;
-  void FormDestroy() override;
 };
 
 extern TfvTransp* fvTransp;

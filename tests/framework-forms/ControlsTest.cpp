@@ -270,6 +270,58 @@ TEST_F(Controls, CheckBoxClickedWhileBrowsingEditsTheRecord)
   EXPECT_EQ(check.isChecked(), antes);
 }
 
+// A click the field refuses shows the refusal and leaves the control showing the stored
+// value; a click it accepts is kept. Check box and radio group alike.
+TEST_F(Controls, AClickTheFieldRefusesShowsTheStoredValueAgain)
+{
+  TField* ativo = Ds.FieldByName("ATIVO");
+  ativo->OnValidate = [](TField* F) {
+    if (F->AsString() == "N")
+      throw Exception("Não pode ser desativado.");
+  };
+  TQXSDBCheckBox check;
+  check.ValueChecked = "S";
+  check.ValueUnchecked = "N";
+  check.SetDataSource(&Src);
+  check.SetDataField("ATIVO");
+  TQXSDBRadioGroup group;
+  group.Values = QStringList{"S", "N"};
+  group.SetItems({"Ativo", "Inativo"});
+  group.SetDataSource(&Src);
+  group.SetDataField("ATIVO");
+
+  struct Case {
+    const char* control;
+    std::function<void()> click;
+    std::function<bool()> showsActive;
+  };
+  const Case cases[] = {
+      {"check box", [&] { check.click(); }, [&] { return check.isChecked(); }},
+      {"radio group", [&] { group.Button(1)->click(); }, [&] { return group.ItemIndex() == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    Ds.First();
+    ASSERT_EQ(ativo->AsString(), "S");
+    {
+      qxui::Script script;
+      script.Answer(mrOk, "Não pode ser desativado.");
+      c.click();
+    }
+    EXPECT_EQ(ativo->AsString(), "S");
+    EXPECT_TRUE(c.showsActive());
+    Ds.Cancel();
+  }
+
+  // Bia is inactive: activating her is allowed
+  Ds.Next();
+  check.click();
+  EXPECT_EQ(ativo->AsString(), "S");
+  EXPECT_TRUE(check.isChecked());
+  EXPECT_EQ(group.ItemIndex(), 0);
+  Ds.Cancel();
+}
+
 TEST_F(Controls, ComboBackspaceClearsTheFieldOfADropDownList)
 {
   TQXSDBComboBox combo;

@@ -34,7 +34,7 @@ protected:
 // A new message without a name takes it from its text; the classification chosen by its
 // name keeps its code; the list of classifications stays open while a message window is
 // open and closes with the last; the hint of a classification cell names it.
-TEST_P(MenJanela, DISABLED_AMessageFromNewToDeleted)
+TEST_P(MenJanela, AMessageFromNewToDeleted)
 {
   ExecSQLCommandDB(Db, QStringLiteral("UPDATE zPAR SET NOMETABMENSAGEM = 'Textos de Nota' WHERE CODCOLIGADA = 1"), {});
   LimpaParametrosGerais();
@@ -55,14 +55,14 @@ TEST_P(MenJanela, DISABLED_AMessageFromNewToDeleted)
   QTest::keyClicks(f->cDESCRICAOMEMO, QStringLiteral("Mercadoria isenta conforme convenio"));
   Clica(f->btnSalvar);
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODMEN, DESCRICAO, CODCLASSEMEN, DESCRICAOMEMO FROM TMEN")),
-            QStringLiteral("M1,Mercadoria ise,003,Mercadoria isenta conforme convenio"));
+            QStringLiteral("M1,Mercadoria isen,003,Mercadoria isenta conforme convenio"));
 
   // the hint over the classification, over an unknown one and over a name
   TDataSet* d = f->GetDataSet();
   lista->GridMouseOverCell(d->FieldByName(QStringLiteral("CODCLASSEMEN")));
   EXPECT_EQ(lista->Grid->toolTip(), QStringLiteral("003 - Compras"));
   lista->GridMouseOverCell(d->FieldByName(QStringLiteral("DESCRICAO")));
-  EXPECT_EQ(lista->Grid->toolTip(), QStringLiteral("Mercadoria ise"));
+  EXPECT_EQ(lista->Grid->toolTip(), QStringLiteral("Mercadoria isen"));
   lista->GridMouseOverCell(nullptr);
   EXPECT_EQ(lista->Grid->toolTip(), QString());
 

@@ -74,8 +74,8 @@ TEST_P(TranspJanela, ACarrierFromNewToDeleted)
   f->close();
   Fecha();
   ASSERT_TRUE(lista);
-  lista->Modulo->TTra->Close();
-  lista->Modulo->TTra->Open();
+  lista->Modulo()->TTra->Close();
+  lista->Modulo()->TTra->Open();
   ASSERT_EQ(lista->Grid->model()->rowCount(), 1);
   EXPECT_EQ(lista->Grid->model()->data(lista->Grid->model()->index(0, 0)).toString(), QStringLiteral("00001"));
   Clica(lista->btnEditar);

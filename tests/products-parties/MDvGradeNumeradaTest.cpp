@@ -257,6 +257,7 @@ TEST_P(GradeNumeradaMenu, AGridWithItsRowsAndColumnsFromTheMenu)
         D->btnOK->click();
       } else {
         EXPECT_EQ(D->GetDataSet()->FieldByName(QStringLiteral("INATIVO"))->AsInteger(), 0);
+        EXPECT_FALSE(D->cINATIVO->isChecked());
         D->btnCancelar->click();
       }
       QCoreApplication::processEvents();
