@@ -1,15 +1,20 @@
 #include "PEdCfoRateio.h"
 #include "PEdCfoExt.h"
 #include "PEmCfoExt.h"
+#include "PEmLookup.h"
 #include "PEuParam.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
+#include "QXSGeneralForms.h"
+#include "QXSLookup.h"
 #include "UserAutz.h"
 #include "QXSMidas.h"
 #include "core/Exception.h"
 #include "db/TField.h"
+#include "db/TParams.h"
 #include <QtCore/QEvent>
+#include <QtGui/QFocusEvent>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -33,9 +38,25 @@ double RateioPercentual(const QLineEdit* Edit)
   return valor < 0 ? 0 : valor;
 }
 
+TQXSDBLookupComboBox* RateioCombo(QWidget* Pai, const char* Nome, const char* Chave, const char* Lista)
+{
+  auto* c = new TQXSDBLookupComboBox(Pai);
+  c->setObjectName(QString::fromLatin1(Nome));
+  c->SetKeyField(QString::fromLatin1(Chave));
+  c->SetListField(QString::fromLatin1(Lista));
+  return c;
+}
+
+QLabel* RateioRotulo(QWidget* Pai, const QString& Texto, QWidget* Controle)
+{
+  auto* l = new QLabel(Texto, Pai);
+  l->setBuddy(Controle);
+  return l;
+}
+
 struct TRateioLado {
-  QWidget* Pagina;
-  QLineEdit* Codigo;
+  QGroupBox* Grupo;
+  QFormLayout* Campos;
   QLineEdit* Percentual;
   QPushButton* Incluir;
   QPushButton* Excluir;
@@ -44,33 +65,24 @@ struct TRateioLado {
   TQXSDBEdit* Diferenca;
 };
 
-TRateioLado RateioLado(QObject* Dono, QWidget* Pagina, const QString& Titulo, const QString& Grupo, const char* Sufixo,
+// Title, the group whose combos the caller adds, the percentage and include button, the
+// grid, the totals and the delete button of one allocation page.
+TRateioLado RateioLado(QWidget* Pagina, const QString& Titulo, const QString& Grupo, const char* Sufixo,
                        TQXSDataSource* Fonte, TQXSDataSource* Totais)
 {
   TRateioLado r{};
-  r.Pagina = Pagina;
   auto* v = new QVBoxLayout(Pagina);
-  auto* titulo = new QLabel(Titulo, Pagina);
-  v->addWidget(titulo);
-  auto* g = new QGroupBox(Grupo, Pagina);
-  auto* f = new QFormLayout(g);
-  r.Codigo = new QLineEdit(g);
-  r.Codigo->setObjectName(QStringLiteral("cCOD%1Lookup").arg(QLatin1String(Sufixo)));
-  r.Codigo->installEventFilter(Dono);
-  auto* l = new QLabel(QStringLiteral("Códi&go:"), g);
-  l->setBuddy(r.Codigo);
-  f->addRow(l, r.Codigo);
-  r.Percentual = new QLineEdit(QStringLiteral("0"), g);
+  v->addWidget(new QLabel(Titulo, Pagina));
+  r.Grupo = new QGroupBox(Grupo, Pagina);
+  r.Campos = new QFormLayout(r.Grupo);
+  r.Percentual = new QLineEdit(QStringLiteral("0"), r.Grupo);
   r.Percentual->setObjectName(QStringLiteral("ePercentual%1").arg(QLatin1String(Sufixo)));
-  l = new QLabel(QStringLiteral("&Percentual:"), g);
-  l->setBuddy(r.Percentual);
-  f->addRow(l, r.Percentual);
-  r.Incluir = new QPushButton(QStringLiteral("&Incluir"), g);
+  r.Campos->addRow(RateioRotulo(r.Grupo, QStringLiteral("&Percentual:"), r.Percentual), r.Percentual);
+  r.Incluir = new QPushButton(QStringLiteral("&Incluir"), r.Grupo);
   r.Incluir->setObjectName(QStringLiteral("btnIncluirRateio%1").arg(QLatin1String(Sufixo)));
-  f->addRow(QString(), r.Incluir);
-  v->addWidget(g);
+  r.Campos->addRow(QString(), r.Incluir);
+  v->addWidget(r.Grupo);
   r.Grade = new TQXSDBGrid(Pagina);
-  r.Grade->setObjectName(QStringLiteral("GridRateio%1").arg(QLatin1String(Sufixo)));
   r.Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
   r.Grade->SetDataSource(Fonte);
   v->addWidget(r.Grade, 1);
@@ -82,9 +94,7 @@ TRateioLado RateioLado(QObject* Dono, QWidget* Pagina, const QString& Titulo, co
     e->SetDataField(QString::fromLatin1(Campo));
     e->SetReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
-    auto* lt = new QLabel(Rotulo, Pagina);
-    lt->setBuddy(e);
-    totais->addWidget(lt);
+    totais->addWidget(RateioRotulo(Pagina, Rotulo, e));
     totais->addWidget(e);
     return e;
   };
@@ -96,6 +106,17 @@ TRateioLado RateioLado(QObject* Dono, QWidget* Pagina, const QString& Titulo, co
   totais->addWidget(r.Excluir);
   v->addLayout(totais);
   return r;
+}
+
+// Choosing in one combo shows the same key in the others.
+void RateioSincroniza(const QList<TQXSDBLookupComboBox*>& Combos)
+{
+  for (TQXSDBLookupComboBox* c : Combos)
+    c->OnClick = [c, Combos](QObject*) {
+      for (TQXSDBLookupComboBox* outro : Combos)
+        if (outro != c)
+          outro->SetKeyValue(c->KeyValue());
+    };
 }
 
 }  // namespace
@@ -119,11 +140,23 @@ TCfoRateios::TCfoRateios(TfdCliForExt* Form) : QObject(Form), FForm(Form)
   tsRatDep = new QWidget;
   tsRatDep->setObjectName(QStringLiteral("tsRatDep"));
   PageCtrlRateio->addTab(tsRatDep, QStringLiteral("Departamento"));
-  const TRateioLado c = RateioLado(this, tsRatCCu, QStringLiteral("Rateio por Centro de Custo"),
+
+  const TRateioLado c = RateioLado(tsRatCCu, QStringLiteral("Rateio por Centro de Custo"),
                                    QStringLiteral("Centros de Custo"), "CCu", dsRatCCu, dsTotalCCu);
-  cCODCCUSTOLookup = c.Codigo;
-  cCODCCUSTOLookup->setObjectName(QStringLiteral("cCODCCUSTOLookup"));
+  QWidget* g = c.Grupo;
+  cCODCCUSTOLookup = RateioCombo(g, "cCODCCUSTOLookup", "CODCCUSTO", "CODCCUSTO");
+  LcmRatCCustoNome = RateioCombo(g, "LcmRatCCustoNome", "CODCCUSTO", "NOME");
+  LcmRatCCustoReduz = RateioCombo(g, "LcmRatCCustoReduz", "CODCCUSTO", "CODREDUZIDO");
+  c.Campos->insertRow(0, RateioRotulo(g, QStringLiteral("Códi&go:"), cCODCCUSTOLookup), cCODCCUSTOLookup);
+  c.Campos->insertRow(1, RateioRotulo(g, QStringLiteral("Nome:"), LcmRatCCustoNome), LcmRatCCustoNome);
+  c.Campos->insertRow(2, RateioRotulo(g, QStringLiteral("Cód. &Reduzido"), LcmRatCCustoReduz), LcmRatCCustoReduz);
   ePercentualCCu = c.Percentual;
+  eHistoricoCCu = new QLineEdit(g);
+  eHistoricoCCu->setObjectName(QStringLiteral("eHistoricoCCu"));
+  auto* lHistorico = RateioRotulo(g, QStringLiteral("&Histórico:"), eHistoricoCCu);
+  c.Campos->insertRow(4, lHistorico, eHistoricoCCu);
+  eHistoricoCCu->setVisible(false);
+  lHistorico->setVisible(false);
   btnIncluirRateioCCu = c.Incluir;
   btnExcluirRateioCCu = c.Excluir;
   GridRateioCCusto = c.Grade;
@@ -133,18 +166,14 @@ TCfoRateios::TCfoRateios(TfdCliForExt* Form) : QObject(Form), FForm(Form)
   for (const auto& [campo, titulo] :
        {std::pair{"CODCCUSTO", "Centro de Custo"}, std::pair{"NOME", "Nome"}, std::pair{"PERCENTUAL", "Percentual"}})
     GridRateioCCusto->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
-  eHistoricoCCu = new QLineEdit(c.Percentual->parentWidget());
-  eHistoricoCCu->setObjectName(QStringLiteral("eHistoricoCCu"));
-  auto* lHistorico = new QLabel(QStringLiteral("&Histórico:"), eHistoricoCCu->parentWidget());
-  lHistorico->setBuddy(eHistoricoCCu);
-  if (auto* f = qobject_cast<QFormLayout*>(eHistoricoCCu->parentWidget()->layout()))
-    f->insertRow(2, lHistorico, eHistoricoCCu);
-  eHistoricoCCu->setVisible(false);
-  lHistorico->setVisible(false);
-  const TRateioLado d = RateioLado(this, tsRatDep, QStringLiteral("Rateio por Departamento"),
-                                   QStringLiteral("Departamentos"), "Dep", dsRatDep, dsTotalDep);
-  cCODDEPARTAMENTOLookup = d.Codigo;
-  cCODDEPARTAMENTOLookup->setObjectName(QStringLiteral("cCODDEPARTAMENTOLookup"));
+
+  const TRateioLado d = RateioLado(tsRatDep, QStringLiteral("Rateio por Departamento"), QStringLiteral("Departamentos"),
+                                   "Dep", dsRatDep, dsTotalDep);
+  g = d.Grupo;
+  cCODDEPARTAMENTOLookup = RateioCombo(g, "cCODDEPARTAMENTOLookup", "CODDEPARTAMENTO", "CODDEPARTAMENTO");
+  LcmRatDeptoNome = RateioCombo(g, "LcmRatDeptoNome", "CODDEPARTAMENTO", "NOME");
+  d.Campos->insertRow(0, RateioRotulo(g, QStringLiteral("Códi&go:"), cCODDEPARTAMENTOLookup), cCODDEPARTAMENTOLookup);
+  d.Campos->insertRow(1, RateioRotulo(g, QStringLiteral("Nome:"), LcmRatDeptoNome), LcmRatDeptoNome);
   ePercentualDep = d.Percentual;
   btnIncluirRateioDep = d.Incluir;
   btnExcluirRateioDep = d.Excluir;
@@ -155,10 +184,26 @@ TCfoRateios::TCfoRateios(TfdCliForExt* Form) : QObject(Form), FForm(Form)
   for (const auto& [campo, titulo] : {std::pair{"CODFILIAL", "Filial"}, std::pair{"CODDEPARTAMENTO", "Departamento"},
                                       std::pair{"NOME", "Nome"}, std::pair{"PERCENTUAL", "Percentual"}})
     GridRateioDepto->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+
+  RateioSincroniza({cCODCCUSTOLookup, LcmRatCCustoNome, LcmRatCCustoReduz});
+  RateioSincroniza({cCODDEPARTAMENTOLookup, LcmRatDeptoNome});
+  for (QWidget* w : {cCODCCUSTOLookup, cCODDEPARTAMENTOLookup, LcmRatDeptoNome})
+    w->installEventFilter(this);
   connect(btnIncluirRateioCCu, &QPushButton::clicked, this, Guarded([this] { btnIncluirRateioCCuClick(); }));
   connect(btnExcluirRateioCCu, &QPushButton::clicked, this, Guarded([this] { btnExcluirRateioCCuClick(); }));
   connect(btnIncluirRateioDep, &QPushButton::clicked, this, Guarded([this] { btnIncluirRateioDepClick(); }));
   connect(btnExcluirRateioDep, &QPushButton::clicked, this, Guarded([this] { btnExcluirRateioDepClick(); }));
+}
+
+TCfoRateios::~TCfoRateios()
+{
+  if (!FLookup)
+    return;
+  try {
+    DeactivateDataSets(FListas);
+    ReleaseDataModuleRef(FLookup);
+  } catch (...) {
+  }
 }
 
 void TCfoRateios::Liga()
@@ -176,6 +221,16 @@ void TCfoRateios::Liga()
   for (TDataSet* q : {static_cast<TDataSet*>(dm->qRatCcu), static_cast<TDataSet*>(dm->qRatDep)})
     if (!q->Active())
       q->Open();
+  // the shared lookup module, held while the form lives
+  FLookup = GetDataModuleRef(fPEmLookup);
+  FListas = {FLookup->qLookCCu, FLookup->qLookCCuReduz, FLookup->qLookDep};
+  FLookup->qLookDep->ParamByName(QStringLiteral("CODFILIAL"))->SetValue(FilialDefault());
+  ActivateDataSets(FListas);
+  cCODCCUSTOLookup->SetListDataSet(FLookup->qLookCCu);
+  LcmRatCCustoNome->SetListDataSet(FLookup->qLookCCu);
+  LcmRatCCustoReduz->SetListDataSet(FLookup->qLookCCuReduz);
+  cCODDEPARTAMENTOLookup->SetListDataSet(FLookup->qLookDep);
+  LcmRatDeptoNome->SetListDataSet(FLookup->qLookDep);
 }
 
 void TCfoRateios::AjustaRateios()
@@ -226,7 +281,7 @@ void TCfoRateios::AjustaDireitos()
 
 void TCfoRateios::btnIncluirRateioCCuClick()
 {
-  const QString codigo = cCODCCUSTOLookup->text().trimmed();
+  const QString codigo = cCODCCUSTOLookup->Text().trimmed();
   if (codigo.isEmpty())
     return;
   TDataSet* r = FForm->ModuloExt()->qRatCcu;
@@ -252,26 +307,19 @@ void TCfoRateios::btnExcluirRateioCCuClick() { ExcluiRateio(FForm->ModuloExt()->
 
 void TCfoRateios::btnIncluirRateioDepClick()
 {
-  const QString codigo = cCODDEPARTAMENTOLookup->text().trimmed();
+  const QString codigo = cCODDEPARTAMENTOLookup->Text().trimmed();
   if (codigo.isEmpty())
     return;
-  TdmCFOExt* dm = FForm->ModuloExt();
-  TDataSet* r = dm->qRatDep;
+  TDataSet* r = FForm->ModuloExt()->qRatDep;
   if (RateioEditando(r))
     r->Post();
-  const QVariant filial = dm->CfoDef->Active() && !dm->CfoDef->IsEmpty()
-                              ? dm->CfoDef->FieldByName(QStringLiteral("CODFILIAL"))->AsVariant()
-                              : QVariant();
-  // only the departments of the default branch are offered
-  const QVariant achado =
-      ExecSQLValor(QStringLiteral("SELECT CODFILIAL FROM GDEPTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODFILIAL = :2 AND "
-                                  "CODDEPARTAMENTO = :3"),
-                   {CurrentCodColigada(), filial, codigo}, QVariant());
-  if (filial.isNull() || achado.isNull())
-    throw Exception(
-        QStringLiteral("O departamento \"%1\" não pertence à filial default do cliente/fornecedor.").arg(codigo));
-  if (r->Locate(QStringLiteral("CODFILIAL;CODDEPARTAMENTO"), QVariantList{filial, codigo}))
+  if (r->Locate(QStringLiteral("CODFILIAL;CODDEPARTAMENTO"), QVariantList{FilialDefault(), codigo}))
     throw Exception(QStringLiteral("Este departamento já faz parte do rateio."));
+  // the list holds the departments of one branch: any of its rows names it
+  TDataSet* lista = FLookup ? FLookup->qLookDep : nullptr;
+  const QVariant filial = lista && lista->Active() && !lista->IsEmpty()
+                              ? lista->FieldByName(QStringLiteral("CODFILIAL"))->AsVariant()
+                              : FilialDefault();
   r->Insert();
   r->FieldByName(QStringLiteral("CODFILIAL"))->SetAsVariant(filial);
   r->FieldByName(QStringLiteral("CODDEPARTAMENTO"))->SetAsString(codigo);
@@ -282,14 +330,75 @@ void TCfoRateios::btnIncluirRateioDepClick()
 
 void TCfoRateios::btnExcluirRateioDepClick() { ExcluiRateio(FForm->ModuloExt()->qRatDep); }
 
+QVariant TCfoRateios::FilialDefault() const
+{
+  TdmCFOExt* dm = FForm->ModuloExt();
+  if (!dm || !dm->CfoDef->Active() || dm->CfoDef->IsEmpty())
+    return QVariant();
+  return dm->CfoDef->FieldByName(QStringLiteral("CODFILIAL"))->AsVariant();
+}
+
+void TCfoRateios::cCODCCUSTOLookupEnter()
+{
+  if (FLookup)
+    FLookup->qLookCCu->SetFiltered(true);
+}
+
+// Leaving the code proposes what lacks to 100.
+void TCfoRateios::cCODCCUSTOLookupExit()
+{
+  if (FLookup)
+    FLookup->qLookCCu->SetFiltered(true);
+  ePercentualCCu->setText(eDiferencaCCu->text());
+}
+
+void TCfoRateios::AbreDepartamentosDaFilial()
+{
+  if (!FLookup)
+    return;
+  TQXSQuery* q = FLookup->qLookDep;
+  q->Close();
+  q->ParamByName(QStringLiteral("CODFILIAL"))->SetValue(FilialDefault());
+  q->Open();
+}
+
+void TCfoRateios::ReabreDepartamentos()
+{
+  if (!FLookup)
+    return;
+  TQXSQuery* q = FLookup->qLookDep;
+  q->Close();
+  q->SetFiltered(false);
+  q->Open();
+}
+
+void TCfoRateios::cCODDEPARTAMENTOLookupEnter() { AbreDepartamentosDaFilial(); }
+
+void TCfoRateios::cCODDEPARTAMENTOLookupExit()
+{
+  ePercentualDep->setText(eDiferencaDep->text());
+  ReabreDepartamentos();
+}
+
+void TCfoRateios::LcmRatDeptoNomeExit() { ReabreDepartamentos(); }
+
 bool TCfoRateios::eventFilter(QObject* Watched, QEvent* Event)
 {
-  // leaving a code proposes what lacks to 100
-  if (Event->type() == QEvent::FocusOut) {
+  const QEvent::Type tipo = Event->type();
+  if (tipo != QEvent::FocusIn && tipo != QEvent::FocusOut)
+    return QObject::eventFilter(Watched, Event);
+  // another window taking the activation (a message, a dropped list) is no entering or leaving
+  const Qt::FocusReason razao = static_cast<QFocusEvent*>(Event)->reason();
+  if (razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason)
+    return QObject::eventFilter(Watched, Event);
+  const bool entra = tipo == QEvent::FocusIn;
+  RunGuarded([&] {
     if (Watched == cCODCCUSTOLookup)
-      ePercentualCCu->setText(eDiferencaCCu->text());
+      entra ? cCODCCUSTOLookupEnter() : cCODCCUSTOLookupExit();
     else if (Watched == cCODDEPARTAMENTOLookup)
-      ePercentualDep->setText(eDiferencaDep->text());
-  }
+      entra ? cCODDEPARTAMENTOLookupEnter() : cCODDEPARTAMENTOLookupExit();
+    else if (Watched == LcmRatDeptoNome)
+      entra ? cCODDEPARTAMENTOLookupEnter() : LcmRatDeptoNomeExit();
+  });
   return QObject::eventFilter(Watched, Event);
 }

@@ -37,6 +37,8 @@ protected:
   void SetUp() override
   {
     FParametros = *ParametrosPecuno();
+    FRelogioAntes = LookupSearchClock;
+    LookupSearchClock = [this] { return FRelogio; };
     FAbrir = Tfdanexoclifor::DialogoAbrir;
     FSalvar = TCfoAnexos::DialogoSalvar;
     FAbreCom = TCfoAnexos::AbreComPrograma;
@@ -57,6 +59,13 @@ protected:
     Tfdanexoclifor::DialogoAbrir = FAbrir;
     TCfoAnexos::DialogoSalvar = FSalvar;
     TCfoAnexos::AbreComPrograma = FAbreCom;
+    LookupSearchClock = FRelogioAntes;
+  }
+  // Keys typed into a combo a while after the last ones, and the combo left.
+  void Escolhe(QWidget* Combo, const char* Texto)
+  {
+    FRelogio += 5000;
+    Digita(Combo, QString::fromUtf8(Texto));
   }
   // Financial parameters stored for the company, as the list reads them again.
   static void Parametros(const std::function<void(TPECXParametros*)>& Altera)
@@ -119,6 +128,8 @@ protected:
 
 private:
   TPECXParametros FParametros;
+  std::function<qint64()> FRelogioAntes;
+  qint64 FRelogio = 1000000;
   decltype(Tfdanexoclifor::DialogoAbrir) FAbrir;
   decltype(TCfoAnexos::DialogoSalvar) FSalvar;
   decltype(TCfoAnexos::AbreComPrograma) FAbreCom;
@@ -227,9 +238,11 @@ TEST_P(CfoPaginas, LinksTypedInTheDialogAreSavedAfterTheQuestion)
             "1,G1,70;1,G2,30");
 }
 
-// Allocations: a cost centre typed gets what lacks to 100 proposed, a repeated one is refused
-// with its message, a negative percentage counts as 0; a department must be one of the
-// default branch. Both are written with the record and the totals follow.
+// Allocations: cost centres are chosen by code, name or reduced code, each combo showing the
+// others' choice; an inactive one is not offered, leaving the code proposes what lacks to
+// 100, a repeated one is refused with its message, a negative percentage counts as 0. The
+// department combos offer the default branch's departments only. Both are written with the
+// record and the totals follow.
 TEST_P(CfoPaginas, AllocationsProposeTheRemainderAndRefuseRepeatedEntries)
 {
   Parte("C0001", 1);
@@ -237,11 +250,12 @@ TEST_P(CfoPaginas, AllocationsProposeTheRemainderAndRefuseRepeatedEntries)
       QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOMEFANTASIA, NOME) VALUES (1, 7, 'Serraria', "
                      "'Serraria do Vale'), (1, 8, 'Matriz', 'Matriz')"));
   Exec(
-      QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '01', 'Extração', "
-                     "'1'), (1, '02', 'Serragem', '2'), (1, '03', 'Polimento', '3')"));
+      QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO) VALUES (1, '01', "
+                     "'Extração', '1', 'T'), (1, '02', 'Serragem', '2', 'T'), (1, '03', 'Polimento', '3', 'T'), "
+                     "(1, '04', 'Antigo', '4', 'F')"));
   Exec(
-      QStringLiteral("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME) VALUES (1, 7, 'D7', "
-                     "'Corte'), (1, 8, 'D8', 'Matriz')"));
+      QStringLiteral("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME, ATIVO) VALUES (1, 7, 'D7', "
+                     "'Corte', 'T'), (1, 8, 'D8', 'Matriz', 'T')"));
   Exec(QStringLiteral("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODFILIAL) VALUES (1, 1, 'C0001', 7)"));
   TfdMDCFO* f = Edita("C0001");
   ASSERT_TRUE(f);
@@ -249,36 +263,56 @@ TEST_P(CfoPaginas, AllocationsProposeTheRemainderAndRefuseRepeatedEntries)
   ASSERT_TRUE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(p->tsRateios)));
   f->PageCtrl->setCurrentWidget(p->tsRateios);
   Processa();
-  const auto ccusto = [&](const char* Codigo, const char* Percentual) {
-    Digita(p->cCODCCUSTOLookup, QString::fromLatin1(Codigo));
-    if (Percentual) {
-      p->ePercentualCCu->selectAll();
-      QTest::keyClicks(p->ePercentualCCu, QString::fromLatin1(Percentual));
-    }
-    p->btnIncluirRateioCCu->click();
+  const auto percentual = [&](QLineEdit* E, const char* Valor) {
+    E->setFocus(Qt::MouseFocusReason);
+    E->selectAll();
+    QTest::keyClicks(E, QString::fromLatin1(Valor));
+  };
+  const auto inclui = [&](QPushButton* B) {
+    B->click();
     Processa();
   };
-  ccusto("01", "60");
-  Digita(p->cCODCCUSTOLookup, QStringLiteral("02"));
+  Escolhe(p->cCODCCUSTOLookup, "04");
+  EXPECT_NE(p->cCODCCUSTOLookup->Text(), QStringLiteral("04"));
+  Escolhe(p->cCODCCUSTOLookup, "01");
+  EXPECT_EQ(p->LcmRatCCustoNome->Text(), QStringLiteral("Extração"));
+  EXPECT_EQ(p->LcmRatCCustoReduz->Text(), QStringLiteral("1"));
+  EXPECT_EQ(p->ePercentualCCu->text(), QStringLiteral("100,00"));
+  percentual(p->ePercentualCCu, "60");
+  inclui(p->btnIncluirRateioCCu);
+  Escolhe(p->LcmRatCCustoNome, "Serr");
+  EXPECT_EQ(p->cCODCCUSTOLookup->Text(), QStringLiteral("02"));
+  EXPECT_EQ(p->LcmRatCCustoReduz->Text(), QStringLiteral("2"));
+  Escolhe(p->cCODCCUSTOLookup, "");
+  EXPECT_EQ(p->cCODCCUSTOLookup->Text(), QStringLiteral("02"));
   EXPECT_EQ(p->ePercentualCCu->text(), QStringLiteral("40,00"));
-  p->btnIncluirRateioCCu->click();
-  Processa();
+  inclui(p->btnIncluirRateioCCu);
+  Escolhe(p->cCODCCUSTOLookup, "01");
+  percentual(p->ePercentualCCu, "10");
   Base->Answer(mrOk, QStringLiteral("Este Centro de Custo já faz parte do rateio."));
-  ccusto("01", "10");
-  ccusto("03", "-5");
+  inclui(p->btnIncluirRateioCCu);
+  Escolhe(p->LcmRatCCustoReduz, "3");
+  EXPECT_EQ(p->cCODCCUSTOLookup->Text(), QStringLiteral("03"));
+  EXPECT_EQ(p->LcmRatCCustoNome->Text(), QStringLiteral("Polimento"));
+  percentual(p->ePercentualCCu, "-5");
+  inclui(p->btnIncluirRateioCCu);
   EXPECT_EQ(p->eTotalCCu->text(), QStringLiteral("100,00"));
   EXPECT_EQ(p->eDiferencaCCu->text(), QStringLiteral("0,00"));
 
   p->PageCtrlRateio->setCurrentWidget(p->tsRatDep);
-  Digita(p->cCODDEPARTAMENTOLookup, QStringLiteral("D8"));
-  Base->Answer(mrOk, QStringLiteral("O departamento \"D8\" não pertence à filial default do cliente/fornecedor."));
-  p->btnIncluirRateioDep->click();
-  Digita(p->cCODDEPARTAMENTOLookup, QStringLiteral("D7"));
-  EXPECT_EQ(p->ePercentualDep->text(), QStringLiteral("100,00"));
-  p->btnIncluirRateioDep->click();
-  Base->Answer(mrOk, QStringLiteral("Este departamento já faz parte do rateio."));
-  p->btnIncluirRateioDep->click();
   Processa();
+  for (const auto& [combo, texto] :
+       {std::pair{p->cCODDEPARTAMENTOLookup, "D8"}, std::pair{p->LcmRatDeptoNome, "Mat"}}) {
+    Escolhe(combo, texto);
+    EXPECT_EQ(p->cCODDEPARTAMENTOLookup->Text(), QStringLiteral("D7")) << texto;
+    EXPECT_EQ(p->LcmRatDeptoNome->Text(), QStringLiteral("Corte")) << texto;
+  }
+  Escolhe(p->cCODDEPARTAMENTOLookup, "D");
+  EXPECT_EQ(p->ePercentualDep->text(), QStringLiteral("100,00"));
+  inclui(p->btnIncluirRateioDep);
+  Base->Answer(mrOk, QStringLiteral("Este departamento já faz parte do rateio."));
+  inclui(p->btnIncluirRateioDep);
+  EXPECT_EQ(p->eTotalDep->text(), QStringLiteral("100,00"));
   EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM FCFORATCCU")), "0");
   f->btnSalvar->click();
   Processa();
