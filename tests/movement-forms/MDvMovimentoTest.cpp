@@ -179,6 +179,52 @@ TEST_P(MovimentoLista, MarkingAndSelectionData)
   EXPECT_TRUE(g->SelectedRows().isEmpty());
 }
 
+// Printing skips, when the user says so, the movements with an item of zero quantity or
+// price; No keeps them all; nothing left is refused.
+TEST_P(MovimentoLista, SelectionWithZeroedItems)
+{
+  for (int id : {1, 2, 3})
+    Movimento(id, "1.2.01", 1, QByteArray("00000").append(char('0' + id)).constData(), 10);
+  // movement 1 has an item without quantity, movement 3 one without price
+  for (const char* linha : {"(1, 1, 1, 0, 5)", "(1, 1, 2, 2, 5)", "(1, 2, 1, 1, 5)", "(1, 3, 1, 4, 0)"})
+    Exec(QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, QUANTIDADE, PRECOUNITARIO) VALUES %1")
+             .arg(QLatin1String(linha)));
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  v->Grid->setFocus();
+  QTest::keyClick(v->Grid, Qt::Key_M, Qt::ControlModifier);
+  ASSERT_EQ(v->Grid->SelectedRows(), QList<int>({0, 1, 2}));
+  const QString pergunta = QStringLiteral("Ignorar a impressão desses movimentos?");
+  const struct {
+    int Resposta;
+    QStringList Selecao;
+  } casos[] = {{mrYes, {"2"}}, {mrNo, {"1", "2", "3"}}};
+  for (const auto& c : casos) {
+    Base->Answer(c.Resposta, pergunta);
+    v->MontaSelecao(true);
+    QStringList ids;
+    for (int i = 0; i < v->Selecao->Count(); ++i)
+      ids << v->Selecao->Strings(i);
+    EXPECT_EQ(ids, c.Selecao) << c.Resposta;
+    EXPECT_EQ(Base->Pending(), 0);
+  }
+  // the question is asked once however many are zeroed
+  v->Grid->selectionModel()->clearSelection();
+  v->Grid->selectionModel()->select(v->Grid->model()->index(0, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  v->Grid->selectionModel()->select(v->Grid->model()->index(2, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  Base->Answer(mrYes, pergunta);
+  try {
+    v->MontaSelecao(true);
+    ADD_FAILURE() << "sem erro";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), QStringLiteral("Todos os movimentos selecionados possuem pelo menos um item com quantidade "
+                                          "ou preço zerado."));
+  }
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
 // Commands whose work is not built stay disabled with the reason; New and Edit wait for
 // the movement form.
 TEST_P(MovimentoLista, CommandsWithoutTheirWorkSayWhy)
