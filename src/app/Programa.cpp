@@ -7,6 +7,7 @@
 #include "MDRegistroTipoMov.h"
 #include "MDRegistro.h"
 #include "MDRegistroEstoque.h"
+#include "MDRegistroMovForms.h"
 #include "PERegistro.h"
 #include "PLdCampoCompl.h"
 #include "PLdImpCEP.h"
@@ -52,4 +53,5 @@ void RegistraPrograma()
   RegistraMovimento();
   RegistraProdutosParceiros();
   RegistraEstoque();
+  RegistraFormulariosMovimento();
 }

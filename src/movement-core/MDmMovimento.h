@@ -91,6 +91,16 @@ public:
   // The service opens the header of the type and branch with the condition; it reopens
   // only when one of them changed, when forced or when no type is loaded.
   void AbreMovimentos(const QString& CodTmv, int CodFilial, bool Forcar, const QString& Filtro);
+  // The list view's class: its movement-type list for the user and the branch list reloaded.
+  void DefineClasse(const QString& Classe, const QString& Mascara);
+  // Set while the list's last filter dialog was cancelled: no status pictures then.
+  bool GetFiltroCancelado() const { return FFiltroCancelado; }
+  void SetFiltroCancelado(bool Valor) { FFiltroCancelado = Valor; }
+  // The name of the filter applied to the list.
+  const QString& GetDescricaoFiltro() const { return FDescricaoFiltro; }
+  void SetDescricaoFiltro(const QString& Valor) { FDescricaoFiltro = Valor; }
+  // Reopens the header for the filter row's type and branch with the condition, forced.
+  void AplicaFiltroMovimento(const QString& Filtro) { FiltraPorCodigo(Filtro); }
   // The filter row of the list view.
   void IniciaFiltro();
   void CancelaFiltro();
@@ -387,6 +397,8 @@ private:
   int FAberturaPropria = 0;
   TClientDataSet* FFiltroMovimento = nullptr;
   QString FFiltroSalvo = QStringLiteral("#");
+  bool FFiltroCancelado = false;
+  QString FDescricaoFiltro;
   bool FRegerarFinanceiro = false;
   bool FRecontabilizar = false;
   // rights on the current movement

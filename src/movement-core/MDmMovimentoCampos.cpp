@@ -271,7 +271,8 @@ void TdmMovimento::CriaCamposCalculados()
   const struct {
     const char* Nome;
     int Tamanho;
-  } campos[] = {{"CALCTIPO", 20}, {"CALCSTATUS", 60}, {"CALCCT", 5}, {"CALCMOVIMPRESSO", 20}, {"CALCSTSCOMPRAS", 30}};
+  } campos[] = {{"CALCTIPO", 20},        {"CALCSTATUS", 60},     {"CALCCT", 5},
+                {"CALCMOVIMPRESSO", 20}, {"CALCSTSCOMPRAS", 30}, {"ICONE", 1}};
   for (const auto& c : campos) {
     if (cab->FindField(QLatin1String(c.Nome)))
       continue;

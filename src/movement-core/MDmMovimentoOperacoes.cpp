@@ -4,6 +4,7 @@
 #include "MDMovimentoServ.h"
 #include "MDMovLookupCalcServices.h"
 #include "MDParametros.h"
+#include "MDdmLookMov.h"
 #include "MDmMovimento.h"
 #include "MDuMovUtil.h"
 #include "QXSBDE.h"
@@ -127,6 +128,17 @@ void TdmMovimento::SetRecontabilizar(bool Valor)
 void TdmMovimento::AbreMovimentos(const QString& CodTmv, int CodFilial, bool Forcar, const QString& Filtro)
 {
   Serv()->AbreMovimentos(CodTmv, CodFilial, Forcar, Filtro);
+}
+
+void TdmMovimento::DefineClasse(const QString& Classe, const QString& Mascara)
+{
+  TdmLookMov* look = dmLookMov();
+  if (!look)
+    throw Exception(QStringLiteral("Módulo de consultas de movimentos não criado."));
+  look->AbreLookTmv(Classe, Mascara, MdDadosApp()->GetCodUsuario());
+  TClientDataSet* filiais = look->Lista(QStringLiteral("cdsLookFilial"));
+  filiais->Close();
+  filiais->Open();
 }
 
 void TdmMovimento::IniciaFiltro()

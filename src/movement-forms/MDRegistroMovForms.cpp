@@ -1,0 +1,31 @@
+#include "MDRegistroMovForms.h"
+#include "MDmGlobal.h"
+#include "MDmMovimento.h"
+#include "MDvMovimento.h"
+#include "Main.h"
+#include "QXSMDI.h"
+#include "core/Exception.h"
+
+void RegistraFormulariosMovimento()
+{
+  RegisterModuleCreator(QStringLiteral("TdmMDGlobal"), [](QObject* Owner) { return new TdmMDGlobal(Owner); });
+  RegisterModuleService(ServicoModulo::CriaVisaoMovimento, [](const QVariantList& Args) {
+    auto* dono = qobject_cast<QWidget*>(Args.value(0).value<QObject*>());
+    auto* v = CreateForm<TfvMovimento>(dono);
+    return QVariant::fromValue<QObject*>(v);
+  });
+  RegisterModuleService(ServicoModulo::PreparaVisaoMovimento, [](const QVariantList& Args) {
+    auto* v = qobject_cast<TfvMovimento*>(Args.value(0).value<QObject*>());
+    if (!v)
+      return QVariant(false);
+    if (dmMovimentoI)
+      dmMovimentoI->SetContextoLista(Args.value(1).toString(), Args.value(2).toString(), Args.value(3).toString());
+    try {
+      v->DefineClasseMovimento(Args.value(1).toString(), Args.value(2).toString());
+    } catch (const EAbort&) {
+      // the view closed itself with the cancelled filter
+      return QVariant(false);
+    }
+    return QVariant(true);
+  });
+}
