@@ -4,6 +4,7 @@
 #include "PEmCfoExt.h"
 #include "PEuParam.h"
 #include "QXSApplication.h"
+#include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSLookupSearch.h"
 #include "QXSViewTools.h"
