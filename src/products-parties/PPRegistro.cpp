@@ -23,6 +23,7 @@
 #include "Mdvfilial.h"
 #include "MDRegistroTabAux.h"
 #include "QDRegistroCRM.h"
+#include "MDRegistroContrato.h"
 
 void RegistraProdutosParceiros()
 {
@@ -50,4 +51,5 @@ void RegistraProdutosParceiros()
   RegistraMDFilial();
   RegistraTabelasAuxiliares();
   RegistraCRM();
+  RegistraContrato();
 }
