@@ -105,7 +105,7 @@ void TfdMotivoRef::FormDestroy()
 void TfdMotivoRef::Protege()
 {
   for (TQXSDBEdit* e : {cIDMOTIVOREF, cDESCRICAO})
-    e->setReadOnly(true);
+    e->SetReadOnly(true);
   rgORIGEMREF->setEnabled(false);
   for (TQXSDBCheckBox* c : {cPERMITENMOV, cCONSISTECFO, cCONSISTEQTDEITENS, cCOPIARITENS, cPERMITEINCITEM})
     c->setEnabled(false);

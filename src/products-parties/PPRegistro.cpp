@@ -24,6 +24,7 @@
 #include "MDRegistroTabAux.h"
 #include "QDRegistroCRM.h"
 #include "MDvTipoDoc.h"
+#include "MDRegistroContrato.h"
 
 void RegistraProdutosParceiros()
 {
@@ -52,4 +53,5 @@ void RegistraProdutosParceiros()
   RegistraTabelasAuxiliares();
   RegistraCRM();
   RegistraTipoDoc();
+  RegistraContrato();
 }

@@ -27,7 +27,7 @@ TfdCRMAnexos::TfdCRMAnexos(QWidget* Owner) : TfQXSEdit(Owner)
   cUSUARIO = AdicionaEditDB(tsIdentificacao, f, "cUSUARIO", QStringLiteral("Usuário"), dsChild, "USUARIO");
   cDATA = AdicionaEditDB(tsIdentificacao, f, "cDATA", QStringLiteral("Data/Hora"), dsChild, "DATA");
   for (TQXSDBEdit* e : {cID, cUSUARIO, cDATA})
-    e->setReadOnly(true);
+    e->SetReadOnly(true);
   cDESCRICAO = AdicionaEditDB(tsIdentificacao, f, "cDESCRICAO", QStringLiteral("Descrição"), dsChild, "DESCRICAO");
   imgIMAGEM = new TQXSDBImage(tsIdentificacao);
   imgIMAGEM->setObjectName(QStringLiteral("imgIMAGEM"));

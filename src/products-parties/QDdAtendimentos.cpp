@@ -29,7 +29,7 @@ TfdAtendimentos::TfdAtendimentos(QWidget* Owner) : TfQXSEdit(Owner)
   cUSUARIO = AdicionaEditDB(tsIdentificacao, f, "cUSUARIO", QStringLiteral("Usuário:"), dsChild, "USUARIO");
   cDATAHORA = AdicionaEditDB(tsIdentificacao, f, "cDATAHORA", QStringLiteral("Data/Hora:"), dsChild, "DATAHORA");
   for (TQXSDBEdit* e : {cIDATENDIMENTO, cUSUARIO, cDATAHORA})
-    e->setReadOnly(true);
+    e->SetReadOnly(true);
   cCODCFO = new TQXSDBLookupComboBox(tsIdentificacao);
   cCODCFO->setObjectName(QStringLiteral("cCODCFO"));
   cCODCFO->SetKeyField(QStringLiteral("CODCFO"));

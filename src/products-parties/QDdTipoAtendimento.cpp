@@ -16,7 +16,7 @@ TfdTipoAtendimento::TfdTipoAtendimento(QWidget* Owner) : TfQXSEdit(Owner)
   SetCaption(QStringLiteral("Tipo de Atendimento"));
   QFormLayout* f = AdicionaPagina(PageCtrl, "tsIdentificacao", QStringLiteral("Identificação"), &tsIdentificacao);
   cCODIGO = AdicionaEditDB(tsIdentificacao, f, "cCODIGO", QStringLiteral("Código;"), dsChild, "CODIGO");
-  cCODIGO->setReadOnly(true);
+  cCODIGO->SetReadOnly(true);
   cDESCRICAO = AdicionaEditDB(tsIdentificacao, f, "cDESCRICAO", QStringLiteral("Descrição:"), dsChild, "DESCRICAO");
   resize(420, 200);
 }

@@ -274,6 +274,8 @@ TEST_P(TabelasAux, ReferenceMotivesOfferTheTypesOfTheirOrigin)
   };
   EXPECT_EQ(tipos(), QStringLiteral("1.1.01 1.2.01"));
   Digita(f->cCODTMOVDEFAULT, QStringLiteral("1.1.01"));
+  // the rest stays read only while the motive is edited
+  EXPECT_TRUE(f->cDESCRICAO->isReadOnly());
   Salva(f);
   EXPECT_EQ(Valor(QStringLiteral("SELECT CODTMOVDEFAULT FROM TMOTIVOREFMOV WHERE IDMOTIVOREF = 1")).toString(),
             QStringLiteral("1.1.01"));

@@ -1,6 +1,7 @@
 // Customer service records and their types as a user drives them: the toolbar's
 // "Atendimentos ao Cliente (CRM)" and Cadastros > "Tipos de Atendimento".
 #include "CadastrosMenuFixture.h"
+#include "DlgGFiltros.h"
 #include "QDdAnexos.h"
 #include "QDdAtendimentos.h"
 #include "QDdTipoAtendimento.h"
@@ -14,6 +15,8 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +82,16 @@ TEST_P(Atendimentos, ATypeIsNumberedByTheCompanyCounter)
   EXPECT_EQ(Linha(QStringLiteral("SELECT CODCOLIGADA, CODIGO, DESCRICAO FROM ZTIPOATENDIMENTO WHERE DESCRICAO = "
                                  "'Visita tecnica'")),
             QStringLiteral("1,%1,Visita tecnica").arg(codigo));
+
+  // the code is never typed, not even while the type is edited
+  f->GetDataSet()->Edit();
+  EXPECT_TRUE(f->cCODIGO->isReadOnly());
+  f->cCODIGO->setFocus();
+  QTest::keyClicks(f->cCODIGO, QStringLiteral("99"));
+  Digita(f->cDESCRICAO, QStringLiteral("Visita"));
+  Salva(f);
+  EXPECT_EQ(Linha(QStringLiteral("SELECT CODIGO, DESCRICAO FROM ZTIPOATENDIMENTO WHERE CODIGO <> 7")),
+            QStringLiteral("%1,Visita").arg(codigo));
 }
 
 // A record made by mestre is his, open, numbered; one of another user is read but neither
@@ -103,6 +116,12 @@ TEST_P(Atendimentos, OnlyTheAuthorChangesOrDeletesARecord)
   EXPECT_EQ(Linha(QStringLiteral("SELECT IDATENDIMENTO, USUARIO, TIPOATENDIMENTO, CODCFO, ASSUNTO, STATUS FROM "
                                  "ZATENDIMENTOS")),
             QStringLiteral("%1,mestre,7,C1,Chapa trincada,Aberto").arg(numero));
+
+  // number, author and time are shown only, also while the record is edited
+  f->GetDataSet()->Edit();
+  for (TQXSDBEdit* e : {f->cIDATENDIMENTO, f->cUSUARIO, f->cDATAHORA})
+    EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+  f->GetDataSet()->Cancel();
 
   // another user's record
   Exec(
@@ -182,6 +201,112 @@ TEST_P(Atendimentos, ABitmapIsStoredAsJpeg)
   ASSERT_TRUE(volta.loadFromData(gravado, "JPEG"));
   EXPECT_EQ(volta.size(), QSize(40, 30));
   EXPECT_EQ(Linha(QStringLiteral("SELECT USUARIO, DESCRICAO FROM ZCRMANEXO")), QStringLiteral("mestre,Foto da chapa"));
+}
+
+// The list asks "Filtro de Atendimentos" when it opens and at its filter button: closed,
+// the list is empty; "Todos" shows the company's records and none of another company.
+TEST_P(Atendimentos, TheListAsksItsFilter)
+{
+  Exec(
+      QStringLiteral("INSERT INTO ZATENDIMENTOS (CODCOLIGADA, IDATENDIMENTO, USUARIO, TIPOATENDIMENTO, CODCFO, "
+                     "ASSUNTO, STATUS) VALUES (1, 5, 'mestre', 7, 'C1', 'Entrega', 'Aberto')"));
+  Exec(
+      QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (2, 'Outra', '2', 'Outra')"));
+  Exec(
+      QStringLiteral("INSERT INTO ZATENDIMENTOS (CODCOLIGADA, IDATENDIMENTO, USUARIO, TIPOATENDIMENTO, CODCFO, "
+                     "ASSUNTO, STATUS) VALUES (2, 6, 'mestre', 7, 'C1', 'De outra', 'Aberto')"));
+  QString titulo;
+  When<TDlgGFiltros>([&](TDlgGFiltros* D) {
+    titulo = D->windowTitle();
+    D->btnFechar->click();
+  });
+  QAction* a = Frame->findChild<QAction*>(QStringLiteral("btnAtendimentos"));
+  ASSERT_TRUE(a && a->isEnabled());
+  a->trigger();
+  QCoreApplication::processEvents();
+  QPointer<TfvAtendimentos> lista = fvAtendimentos;
+  ASSERT_TRUE(lista);
+  EXPECT_EQ(titulo, QStringLiteral("Filtro de Atendimentos"));
+  EXPECT_TRUE(lista->GetDataSet()->IsEmpty());
+
+  When<TDlgGFiltros>([](TDlgGFiltros* D) { D->btnTodos->click(); });
+  lista->btnFiltrar->click();
+  QCoreApplication::processEvents();
+  QStringList assuntos;
+  for (TDataSet* d = lista->GetDataSet(); !d->Eof(); d->Next())
+    assuntos << d->FieldByName(QStringLiteral("ASSUNTO"))->AsString();
+  EXPECT_EQ(assuntos, QStringList{QStringLiteral("Entrega")});
+}
+
+// The "Anexo" tab of a record: Novo and Editar open the attachment modally and the grid
+// shows what they saved; Excluir asks, and only a yes deletes.
+TEST_P(Atendimentos, TheAttachmentTabButtons)
+{
+  Exec(
+      QStringLiteral("INSERT INTO ZATENDIMENTOS (CODCOLIGADA, IDATENDIMENTO, USUARIO, TIPOATENDIMENTO, CODCFO, "
+                     "ASSUNTO, STATUS) VALUES (1, 5, 'mestre', 7, 'C1', 'Entrega', 'Aberto')"));
+  When<TForm>([](TForm* F) { F->SetModalResult(mrCancel); });
+  QAction* a = Frame->findChild<QAction*>(QStringLiteral("btnAtendimentos"));
+  ASSERT_TRUE(a && a->isEnabled());
+  a->trigger();
+  QCoreApplication::processEvents();
+  TfvAtendimentos* lista = fvAtendimentos;
+  ASSERT_TRUE(lista);
+  dmCRM->FiltraAtendimentos(QString());
+  auto* f = Clica<TfdAtendimentos>(lista, "btnEditar");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->PageCtrl->currentWidget(), f->tsIdentificacao);
+  QTest::mouseClick(f->PageCtrl->tabBar(), Qt::LeftButton, {},
+                    f->PageCtrl->tabBar()->tabRect(f->PageCtrl->indexOf(f->tsAnexo)).center());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(f->PageCtrl->currentWidget(), f->tsAnexo);
+  ASSERT_TRUE(dmCRM->qAnexo->Active());
+  EXPECT_TRUE(dmCRM->qAnexo->IsEmpty());
+
+  // Novo: the attachment of this record, numbered by the company's picture counter
+  int idmov = 0;
+  When<TfdCRMAnexos>([&](TfdCRMAnexos* D) {
+    idmov = D->GetDataSet()->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+    Digita(D->cDESCRICAO, QStringLiteral("Nota de entrega"));
+    D->btnSalvar->click();
+    D->SetModalResult(mrOk);
+  });
+  f->btnNovoAnexo->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(idmov, 5);
+  const int id = Valor(QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'QX' "
+                                      "AND CODAUTOINC = 'GIMAGEM'"))
+                     .toInt();
+  EXPECT_EQ(Linha(QStringLiteral("SELECT IDMOV, ID, USUARIO, DESCRICAO FROM ZCRMANEXO")),
+            QStringLiteral("5,%1,mestre,Nota de entrega").arg(id));
+  ASSERT_EQ(dmCRM->qAnexo->RecordCount(), 1);
+
+  // Editar: the same attachment
+  When<TfdCRMAnexos>([](TfdCRMAnexos* D) {
+    EXPECT_EQ(D->cDESCRICAO->text(), QStringLiteral("Nota de entrega"));
+    D->GetDataSet()->Edit();
+    Digita(D->cDESCRICAO, QStringLiteral("Canhoto assinado"));
+    D->btnSalvar->click();
+    D->SetModalResult(mrOk);
+  });
+  f->btnEditarAnexo->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Linha(QStringLiteral("SELECT DESCRICAO FROM ZCRMANEXO")), QStringLiteral("Canhoto assinado"));
+  EXPECT_EQ(dmCRM->qAnexo->FieldByName(QStringLiteral("DESCRICAO"))->AsString(), QStringLiteral("Canhoto assinado"));
+
+  // Excluir: a no keeps it, a yes deletes it
+  for (const auto& [resposta, restam] : {std::pair{int(mrNo), 1}, std::pair{int(mrYes), 0}}) {
+    {
+      qxui::Script s;
+      s.Answer(resposta, QStringLiteral("Confirma a exclusão ?"));
+      f->btnExcluirAnexo->click();
+      QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM ZCRMANEXO")).toInt(), restam) << resposta;
+  }
+  EXPECT_TRUE(dmCRM->qAnexo->IsEmpty());
 }
 
 QX_INSTANTIATE_DB_TEST(Atendimentos);
