@@ -1,4 +1,5 @@
 #include "QXSMDI.h"
+#include "QXSReportMail.h"
 #include "QXSTextEditor.h"
 #include "QXSTreeTimer.h"
 #include "PlenorbQX.h"
@@ -218,6 +219,7 @@ void RegistraFrameworkForms()
 {
   // logs open in a read-only text window of the program
   OpenTextFileProc = MostraArquivoTexto;
+  InstallReportMailGenerator();
   RegisterGlobalCreator(QStringLiteral("TdmQXSDataLkp"),
                         [](QObject* Owner) -> QObject* { return new TdmQXSDataLkp(Owner); });
   RegisterGlobalCreator(QStringLiteral("TdmGblActions"),

@@ -121,8 +121,12 @@ void TSendEmail::SendItem(int Index)
         body << QString() << QStringLiteral("Informações contidas no anexo: %1").arg(QFileInfo(file).fileName());
       }
       try {
-        mail.SendMailFrom(mskUsuario, PlenorbQX()->CodSistema, address, QString(), QString(), Subject, &body, false,
-                          &attachments);
+        if (SenderEMail.isEmpty())
+          mail.SendMailFrom(mskUsuario, PlenorbQX()->CodSistema, address, QString(), QString(), Subject, &body, false,
+                            &attachments);
+        else
+          mail.SendMail(PlenorbQX()->CodSistema, SenderName, SenderEMail, address, QString(), QString(), Subject, &body,
+                        false, &attachments);
         result = QStringLiteral("SUCESSO - Email enviado com sucessso.\r\nData: %1").arg(Now());
       } catch (const EMailNaoGravado& e) {
         // the mail went out; only its log failed

@@ -24,6 +24,9 @@ public:
   ~TSendEmail();
 
   QString Subject;
+  // The sender; without an address the mail goes from the logged-in user.
+  QString SenderName;
+  QString SenderEMail;
   bool ShowLog = true;
   QString Caption;
 

@@ -3,6 +3,7 @@
 #include "QXSADO.h"
 #include "QXSBDE.h"
 #include "QXSContext.h"
+#include "QXSReportMail.h"
 #include "QXSSendEmail.h"
 #include "QXSTextEditor.h"
 #include "SchemaFiles.h"
@@ -15,11 +16,18 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
+#include <QtCore/QProcess>
 #include <gtest/gtest.h>
 
 namespace {
 
 using qxtest::SmtpServer;
+
+// Puts the report generator back as it was.
+struct ReportMailGeneratorGuard {
+  TReportMailGenerator Saved = ReportMailGenerator;
+  ~ReportMailGeneratorGuard() { ReportMailGenerator = Saved; }
+};
 
 class SendEmail : public qxtest::DbTest {
 protected:
@@ -174,6 +182,79 @@ TEST_P(SendEmail, AttachmentNamesAvoidTheFilesOfTheProgramFolder)
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Não foi possível gerar o arquivo Cheio para ser anexado ao e-mail");
   }
+}
+
+// A stored report's fields make the lines of each mail: the heading text, the columns at
+// their widths and alignments, only the rows of the addressee's filter; as a PDF too. A
+// filter on a field of another table is refused and logged, and the next item still goes.
+TEST_P(SendEmail, StoredReportFilteredToEachAddressee)
+{
+  SmtpServer smtp;
+  ASSERT_TRUE(smtp.Ready());
+  Server(smtp.Host());
+  ExecSQLCommandDB(Db,
+                   "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, PESSOAFISOUJUR) VALUES "
+                   "(1, 'C01', 'Mármores Tijuca', 1, 1, 'J'), (1, 'C02', 'Granitos Serra', 2, 1, 'J'), "
+                   "(2, 'C01', 'Outra Empresa', 1, 1, 'J')",
+                   {});
+  ExecSQLCommandDB(Db,
+                   "INSERT INTO RCAMREL (CODCOLIGADA, IDRELATORIO, ORDEMCAMPO, IDGRP, DESCCAMPO, TEXTOCAMPO, "
+                   "MAXCOLUNAS, ALINHAMENTO, TIPOCAMPO, VISIVEL) VALUES "
+                   "(1, 7, 0, NULL, 'Titulo', 'Posição do cliente', 0, 0, 0, 1), "
+                   "(1, 7, 1, 2, 'FCFO.CODCOLIGADA', NULL, 3, 1, 1, 1), "
+                   "(1, 7, 2, 2, 'FCFO.CODCFO', NULL, 6, 2, 1, 1), "
+                   "(1, 7, 3, 2, 'FCFO.NOMEFANTASIA', NULL, 20, 0, 1, 1), "
+                   "(1, 7, 4, 2, 'FCFO.PAGREC', NULL, 2, 0, 1, 0)",
+                   {});
+  const ReportMailGeneratorGuard guard;
+  InstallReportMailGenerator();
+  const auto filtro = [](const char* Col, const char* Cod) {
+    return QStringList{QStringLiteral("2;(;;FCFO.CODCOLIGADA;=;%1;;;);E;").arg(QLatin1String(Col)),
+                       QStringLiteral("2;(;;FCFO.CODCFO;=;%1;;;);E;").arg(QLatin1String(Cod))};
+  };
+  EXPECT_EQ(ReportMailLines("1", 7, filtro("1", "C01")),
+            (QStringList{"Posição do cliente", "  1  C01   Mármores Tijuca"}));
+  EXPECT_EQ(ReportMailLines("1", 7, {}).size(), 4);
+  for (const char* ruim :
+       {"2;(;;TPRD.CODCFO;=;1;;;);E;", "2;(;;FCFO.CODCFO;= 1 OR 1;1;;;);E;", "2;(;;FCFO.CODCFO OR 1=1;=;1;;;);E;"})
+    EXPECT_THROW(ReportMailLines("1", 7, {QString::fromLatin1(ruim)}), Exception) << ruim;
+
+  TSendEmail send;
+  send.Subject = "Posição";
+  send.SenderName = "Vendas";
+  send.SenderEMail = "vendas@pedreira.com.br";
+  send.ShowLog = false;
+  send.SetParamsCallback([&](TSendEmail* S, QStringList& Params) {
+    if (S->CurrentItemData() == "X")
+      Params << "2;(;;TPRD.CODIGOPRD;=;1;;;);E;";
+    else
+      Params << filtro("1", S->CurrentItemData().toLatin1().constData());
+  });
+  const QStringList items{"Erro;erro@cliente.com", "Serra;serra@cliente.com"};
+  const QStringList data{"X", "C02"};
+  send.Execute("1", 7, "Posição Serra", 4, &items, &data);
+  const auto got = smtp.WaitFor(1);
+  ASSERT_EQ(got.size(), 1);
+  EXPECT_TRUE(got[0]["from"].toString().contains("vendas@pedreira.com.br")) << got[0]["from"].toString().toStdString();
+  const QJsonArray parts = got[0]["parts"].toArray();
+  ASSERT_EQ(parts.size(), 2);
+  EXPECT_EQ(parts[1]["filename"].toString(), "Posição Serra.pdf");
+  QTemporaryDir dir;
+  QFile pdf(dir.filePath("a.pdf"));
+  ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+  pdf.write(SmtpServer::PartData(parts[1].toObject()));
+  pdf.close();
+  QProcess texto;
+  texto.start("pdftotext", {"-layout", pdf.fileName(), "-"});
+  ASSERT_TRUE(texto.waitForFinished(10000));
+  const QString lido = QString::fromUtf8(texto.readAllStandardOutput());
+  EXPECT_TRUE(lido.contains("Posição do cliente")) << lido.toStdString();
+  EXPECT_TRUE(lido.contains(QRegularExpression("1 +C02 +Granitos Serra"))) << lido.toStdString();
+  EXPECT_FALSE(lido.contains("Mármores") || lido.contains("Outra")) << lido.toStdString();
+  const QString log = send.Log().join("\n");
+  EXPECT_TRUE(log.contains(">> 0  - Email: erro@cliente.com\nERRO - Não foi possível o envio.")) << log.toStdString();
+  EXPECT_TRUE(log.contains(">> 1  - Email: serra@cliente.com\nSUCESSO")) << log.toStdString();
+  EXPECT_TRUE(QDir(QxProgramDir()).entryList({"Posição*"}).isEmpty());
 }
 
 QX_INSTANTIATE_DB_TEST(SendEmail);

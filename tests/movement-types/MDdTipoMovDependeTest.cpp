@@ -302,7 +302,6 @@ TEST_P(TipoMovDependentes, TheIndexerAppliesToEntriesInTheLocalCurrencyOnly)
 
 TEST_P(TipoMovDependentes, LookupsTakeTheCompanysFilterWhenUsed)
 {
-  Exec(QStringLiteral("CREATE TABLE RRELTIP (ID INTEGER, CODTIPO VARCHAR(20), CODAPLIC VARCHAR(1))"));
   Exec(QStringLiteral("INSERT INTO RRELTIP (ID, CODTIPO, CODAPLIC) VALUES (7, 'FATURA', :1)"), {CodSistema});
   const QString s = CodSistema;
   struct Caso {

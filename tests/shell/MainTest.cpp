@@ -450,10 +450,9 @@ TEST_P(Main, ReportGeneratorCallbacks)
   }
   // reports are free unless their type is an invoice or a bill of application T
   EXPECT_TRUE(Frame->RelatorioLivre(1));
-  Exec(QStringLiteral("CREATE TABLE RRELTIP (ID INTEGER, CODAPLIC VARCHAR(1), CODTIPO VARCHAR(20))"));
-  if (!ExisteTabela(Db, QStringLiteral("RRELAT")))
-    Exec(QStringLiteral("CREATE TABLE RRELAT (ID INTEGER, CODAPLIC VARCHAR(1), IDTIPORELATORIO INTEGER)"));
-  Exec(QStringLiteral("INSERT INTO RRELTIP VALUES (1, 'T', 'NOTA FISCAL'), (2, 'T', 'ETIQUETA'), (3, 'F', 'FATURA')"));
+  Exec(
+      QStringLiteral("INSERT INTO RRELTIP (ID, CODAPLIC, CODTIPO) VALUES (1, 'T', 'NOTA FISCAL'), (2, 'T', "
+                     "'ETIQUETA'), (3, 'F', 'FATURA')"));
   Exec(QStringLiteral(
       "INSERT INTO RRELAT (ID, CODAPLIC, IDTIPORELATORIO) VALUES (10, 'T', 1), (11, 'T', 2), (12, 'F', 3)"));
   for (const auto& [id, livre] : {std::pair{10, false}, std::pair{11, true}, std::pair{12, true}, std::pair{99, true}})
