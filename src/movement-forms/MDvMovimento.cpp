@@ -16,6 +16,7 @@
 #include "QXSFormRegistry.h"
 #include "QXSUserSetup.h"
 #include "QXSViewTools.h"
+#include "UserAutz.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "ui/Actions.h"
@@ -316,6 +317,14 @@ TfvMovimento::TfvMovimento(QWidget* Owner) : TfQXSView(Owner)
     return [this, G](QObject*, QString& ID) {
       const QString tmv = CodTmv();
       ID = tmv.isEmpty() ? QString() : Name() + u'.' + G->objectName() + u'-' + tmv;
+      // a type's first use starts from the layout kept under the key without the type
+      TQXSUserSetup* setup = QXSUserSetup();
+      const QString grids = QStringLiteral("Grids");
+      if (ID.isEmpty() || !setup || !setup->ReadValue(grids, ID, QString()).toString().isEmpty())
+        return;
+      const QString antigo = setup->ReadValue(grids, Name() + u'.' + G->objectName(), QString()).toString();
+      if (!antigo.isEmpty())
+        setup->WriteValue(grids, ID, antigo);
     };
   };
   Grid->OnComponentID = identidade(Grid);
@@ -724,7 +733,8 @@ void TfvMovimento::HabilitaComandos()
   mostra("mnuLogRefaturamento", refatura);
   const bool aprova = booleano("USARAPROVACAO");
   mostra("mnuAprovacao", aprova);
-  mostra("mnuDesaprovacao", aprova && UserHasRight(Tag, 11));
+  // a supervisor is not let through here: the profiles must hold the right
+  mostra("mnuDesaprovacao", aprova && UserAutz() && UserAutz()->TemPermissaoPerfil(Tag, 11));
   const bool wf = inteiro("CODGRUPOATENDIMENTO") != 0;
   mostra("mnuAprovacaoWF", wf);
   btnAprovados->setVisible(aprova);

@@ -3,7 +3,10 @@
 #include "MovimentoMenuFixture.h"
 #include "MDmMovimento.h"
 #include "MDuListaFiltros.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
 #include "QXSControls.h"
+#include "QXSUserSetup.h"
 #include <QtWidgets/QMenu>
 
 namespace {
@@ -301,6 +304,68 @@ TEST_P(MovimentoLista, CommandsFollowTheType)
       EXPECT_EQ(v->Comando(QStringLiteral("mnuGerarFin"))->text(), QString::fromUtf8(c.Financeiro)) << c.Tipo;
     }
   }
+}
+
+// "Desaprovação.." asks the profiles for right 11 and lets no supervisor through, while
+// the report button does.
+TEST_P(MovimentoLista, DisapprovalWantsTheRightItself)
+{
+  Exec(QStringLiteral("UPDATE TITMTMV SET USARAPROVACAO = 1 WHERE CODTMV = '2.2.01'"));
+  Exec(QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME, STATUS) VALUES ('T', 'APROV', 'Aprova', 1)"));
+  Exec(
+      QStringLiteral("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) VALUES (1, "
+                     "'mestre', 'T', 'APROV', 1)"));
+  ASSERT_TRUE(QXSApplication()->IsSupervisor());
+  const struct {
+    const char* Permissoes;  // of the sales view's right code
+    bool Desaprova;
+  } casos[] = {{nullptr, false}, {"***********-***", false}, {"-----------*", true}};
+  for (const auto& c : casos) {
+    Exec(QStringLiteral("DELETE FROM GAUTZMENU WHERE TAGMENU = 803"));
+    if (c.Permissoes)
+      ExecV(QStringLiteral("INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES, CONTROLE) VALUES "
+                           "('T', 'APROV', 803, :1, 0)"),
+            {QString::fromLatin1(c.Permissoes)});
+    TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+    ASSERT_TRUE(v) << c.Permissoes;
+    EXPECT_TRUE(v->Comando(QStringLiteral("mnuAprovacao"))->isVisible());
+    EXPECT_EQ(v->Comando(QStringLiteral("mnuDesaprovacao"))->isVisible(), c.Desaprova) << c.Permissoes;
+    EXPECT_TRUE(v->btnReport->isEnabled());
+  }
+}
+
+// A type's grid layout is kept under the key with CODTMV; its first use starts from the
+// layout kept under the key without the type, which a type's own layout overrides.
+TEST_P(MovimentoLista, GridLayoutPerTypeFromTheOlderKey)
+{
+  Movimento(1, "1.2.01", 1, "000001", 100);
+  Movimento(2, "1.1.01", 1, "000002", 50);
+  TQXSUserSetup* setup = QXSUserSetup();
+  const QString grids = QStringLiteral("Grids");
+  setup->WriteValue(grids, QStringLiteral("fvMovimento.Grid"), QStringLiteral("NUMEROMOV,80;DATAEMISSAO,90"));
+  setup->WriteValue(grids, QStringLiteral("fvMovimento.Grid-1.1.01"), QStringLiteral("VALORLIQUIDO,70"));
+  const struct {
+    const char* Tipo;
+    QStringList Colunas;
+  } casos[] = {{"1.2.01", {"NUMEROMOV", "DATAEMISSAO"}}, {"1.1.01", {"VALORLIQUIDO"}}};
+  for (const auto& c : casos) {
+    TfvMovimento* v = AbreVisao("mnuCompras", QString::fromLatin1(c.Tipo), QStringLiteral("1"));
+    ASSERT_TRUE(v) << c.Tipo;
+    QStringList visiveis;
+    for (int i = 0; i < v->Grid->ColumnCount(); ++i)
+      if (v->Grid->Columns(i)->Visible())
+        visiveis << v->Grid->Columns(i)->FieldName;
+    EXPECT_EQ(visiveis, c.Colunas) << c.Tipo;
+  }
+  // the copy is stored for the user, the type's own layout is left as it was
+  EXPECT_EQ(setup->ReadValue(grids, QStringLiteral("fvMovimento.Grid-1.2.01"), QString()).toString(),
+            QStringLiteral("NUMEROMOV,80;DATAEMISSAO,90"));
+  EXPECT_EQ(setup->ReadValue(grids, QStringLiteral("fvMovimento.Grid-1.1.01"), QString()).toString(),
+            QStringLiteral("VALORLIQUIDO,70"));
+  EXPECT_TRUE(
+      ExecSQLValor(QStringLiteral("SELECT PREFERENCIAS FROM GUSRPAR WHERE CODUSUARIO = 'mestre'"), {}, QString())
+          .toString()
+          .contains(QStringLiteral("fvMovimento.Grid-1.2.01=NUMEROMOV,80;DATAEMISSAO,90")));
 }
 
 // The view and its dialog fit the user's screen at their least size.
