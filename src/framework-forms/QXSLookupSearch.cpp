@@ -504,7 +504,10 @@ void TQXSLookupSearchKey::EditExit(QObject*)
     Reload();
   RunQuery();
 
-  if (FQuery->Active() && FQuery->IsEmpty() && !FTextBlank) {
+  // the refusal stays readable on the edit until its next exit check
+  const bool recusa = FQuery->Active() && FQuery->IsEmpty() && !FTextBlank;
+  FEdit->setProperty("ExitRefused", recusa);
+  if (recusa) {
     MessageDlg(NotFoundMessage, mtError, mbOK);
     FEdit->setFocus(Qt::OtherFocusReason);
   }

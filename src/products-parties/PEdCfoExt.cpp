@@ -29,6 +29,9 @@
 #include "db/TParams.h"
 #include "db/TUpdateSQL.h"
 #include "ui/Dialogs.h"
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGridLayout>
@@ -36,6 +39,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -180,6 +184,8 @@ TfdCliForExt::TfdCliForExt(QWidget* Owner) : TfdCliFor(Owner)
     if (PageCtrl->widget(I) == tsEndereco)
       PageCtrlEndereco->setCurrentWidget(tsPrincipal);
   });
+  PageCtrlEndereco->tabBar()->installEventFilter(this);
+  PageCtrlEndereco->installEventFilter(this);
 
   // Endereços Entrega: further delivery addresses, written by their own dialog
   tsEnderecosEntrega = new QWidget;
@@ -475,6 +481,73 @@ TfdCliForExt::~TfdCliForExt()
 {
   if (fdCliForExt == this)
     fdCliForExt = nullptr;
+}
+
+namespace {
+
+// A click on another tab of the address pages.
+bool ExtCliqueOutraPagina(QTabBar* Abas, QEvent* Event)
+{
+  if (Event->type() != QEvent::MouseButtonPress)
+    return false;
+  const auto* m = static_cast<QMouseEvent*>(Event);
+  const int i = Abas->tabAt(m->position().toPoint());
+  return m->button() == Qt::LeftButton && i >= 0 && i != Abas->currentIndex() && Abas->isTabEnabled(i);
+}
+
+// Ctrl+Tab, Ctrl+PgUp or Ctrl+PgDn inside the address pages, or the wheel over their tabs.
+bool ExtTeclaOutraPagina(QTabWidget* Paginas, QObject* Alvo, QEvent* Event)
+{
+  if (Alvo == Paginas->tabBar())
+    return Event->type() == QEvent::Wheel;
+  if (Alvo != Paginas || Event->type() != QEvent::KeyPress)
+    return false;
+  const auto* k = static_cast<QKeyEvent*>(Event);
+  const int tecla = k->key();
+  return (k->modifiers() & Qt::ControlModifier) &&
+         (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab || tecla == Qt::Key_PageUp || tecla == Qt::Key_PageDown);
+}
+
+// The focus is on a control of the page (not on the page itself).
+bool ExtFocoDentro(QWidget* Pagina)
+{
+  QWidget* atual = QApplication::focusWidget();
+  return Pagina && atual && atual != Pagina && Pagina->isAncestorOf(atual);
+}
+
+// The exit check of the control of the page that holds the focus refused what was typed.
+bool ExtSaidaRecusada(QWidget* Pagina)
+{
+  QWidget* atual = QApplication::focusWidget();
+  return ExtFocoDentro(Pagina) && atual->property("ExitRefused").toBool();
+}
+
+}  // namespace
+
+bool TfdCliForExt::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (PageCtrlEndereco && Watched == PageCtrlEndereco->tabBar() &&
+      ExtCliqueOutraPagina(PageCtrlEndereco->tabBar(), Event)) {
+    // the click has already taken the focus from the control being edited and run its exit
+    // check; when the check refused, the page stays so that hiding it does not check again
+    if (ExtSaidaRecusada(PageCtrlEndereco->currentWidget()))
+      return true;
+  } else if (PageCtrlEndereco && ExtTeclaOutraPagina(PageCtrlEndereco, Watched, Event)) {
+    bool segue = true;
+    QX_GUARD(segue = PageCtrlEnderecoChanging());
+    if (!segue)
+      return true;
+  }
+  return TfdCliFor::eventFilter(Watched, Event);
+}
+
+bool TfdCliForExt::PageCtrlEnderecoChanging()
+{
+  QWidget* pagina = PageCtrlEndereco->currentWidget();
+  if (!EhPortugal() || !ExtFocoDentro(pagina))
+    return true;
+  pagina->setFocus(Qt::OtherFocusReason);
+  return !ExtSaidaRecusada(pagina);
 }
 
 TdmCFOExt* TfdCliForExt::ModuloExt() const { return qobject_cast<TdmCFOExt*>(Modulo); }

@@ -151,8 +151,14 @@ public:
   // The copy dialog's handler: the current record, or every record, into company To.
   void ChildCtrlCopyRecords(int FromColigada, int ToColigada, bool CopyAll, bool Overwrite);
   void DoDataChange(TField* Field) override;
+  // Before another address page is shown from the keyboard. In Portugal the page being
+  // left takes the focus first, so that the exit checks of its frame run while it is shown;
+  // false, and the page stays, when a check refused what was typed. (A click on a tab takes
+  // the focus by itself.)
+  bool PageCtrlEnderecoChanging();
 
 protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void FormCreate() override;
   void FormShow() override;
   void FormClose(TCloseAction& Action) override;

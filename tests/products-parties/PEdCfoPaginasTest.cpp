@@ -15,18 +15,23 @@
 #include "PEdDadosPgto.h"
 #include "PEmCfoExt.h"
 #include "PEuParam.h"
+#include "PortugalFixture.h"
+#include "PLFrameMorada.h"
 #include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include "QXSGeneral.h"
 #include "QXSLookup.h"
+#include "QXSLookupSearch.h"
 #include "QXSViewTools.h"
 #include "db/TField.h"
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <optional>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <gtest/gtest.h>
 
@@ -321,6 +326,57 @@ TEST_P(CfoPaginas, AllocationsProposeTheRemainderAndRefuseRepeatedEntries)
             "1,C0001,01,60;1,C0001,02,40;1,C0001,03,0");
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODFILIAL, CODDEPARTAMENTO, CAST(PERCENTUAL AS INTEGER) FROM FCFORATDEP")),
             "7,D7,100");
+}
+
+// Clicking another address page runs the exit check of the control being edited once,
+// while its page is shown: a code that does not exist gets one message and the page stays
+// with the focus on the code; a code that exists lets the click show the page. So in
+// Portugal for the frame's municipality, and elsewhere for the country.
+TEST_P(CfoPaginas, LeavingAnAddressPageChecksItsFrameOnce)
+{
+  const struct {
+    bool Portugal;
+    const char* Codigo;
+    const char* Mensagem;  // nullptr: none
+    bool Troca;
+  } casos[] = {
+      {true, "9999", "Registro não existe.", false},
+      {true, "1106", nullptr, true},
+      {false, "XX", "Registro não existe.", false},
+  };
+  Parte("C0001", 1);
+  std::optional<TPortugal> portugal(std::in_place, Db);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Codigo);
+    if (!c.Portugal)
+      portugal.reset();
+    TfdMDCFO* f = Edita("C0001");
+    ASSERT_TRUE(f);
+    f->PageCtrl->setCurrentWidget(f->tsEndereco);
+    Processa();
+    ASSERT_EQ(f->PageCtrlEndereco->currentWidget(), f->tsPrincipal);
+    TQXSLookupSearchKey* busca = c.Portugal ? f->FrmMoradaPrincipal->cCODMUNICIPIO : f->cPAIS;
+    QApplication::setActiveWindow(f->window());
+    busca->Edit()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(busca->Edit(), QString::fromLatin1(c.Codigo));
+    const qsizetype marca = Base->Shown().size();
+    if (c.Mensagem)
+      Base->Answer(mrOk, QString::fromUtf8(c.Mensagem));
+    QTabBar* abas = f->PageCtrlEndereco->tabBar();
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(f->PageCtrlEndereco->indexOf(f->tsPagamento)).center());
+    Processa();
+    EXPECT_EQ(Perguntas(marca, QStringLiteral("Registro não existe.")), c.Mensagem ? 1 : 0);
+    EXPECT_EQ(Base->Shown().size() - marca, c.Mensagem ? 1 : 0);
+    EXPECT_EQ(f->PageCtrlEndereco->currentWidget(), c.Troca ? f->tsPagamento : f->tsPrincipal);
+    if (!c.Troca) {
+      EXPECT_EQ(QApplication::focusWidget(), busca->Edit());
+    }
+    busca->Edit()->clear();
+    f->GetDataSet()->Cancel();
+    for (QMdiSubWindow* s : Frame->MdiClient->subWindowList())
+      s->widget()->close();
+    Processa();
+  }
 }
 
 // The credit of "Parâmetros": without the entries table the list is empty and the open

@@ -10,7 +10,7 @@
 #include "PEuParam.h"
 #include "PLFrameCEP.h"
 #include "PLFrameMorada.h"
-#include "PlenorbQX.h"
+#include "PortugalFixture.h"
 #include "QXSChild.h"
 #include "QXSCodeEdit.h"
 #include "QXSControls.h"
@@ -464,26 +464,6 @@ TEST_P(CliForJanela, ContactsAreSavedWithTheRecordAndDeliveryAddressesByTheirDia
             "1,C00001,Rua das Pedras,Vitoria,id");
   EXPECT_EQ(f->dbgEndereco->DataSet()->RecordCount(), 1);
 }
-
-// The installation country Portugal for one test, with district LX, the municipalities of
-// Lisbon and Cascais and a parish of each.
-class TPortugal {
-public:
-  explicit TPortugal(TDatabase* Db)
-  {
-    PlenorbQX()->SetPais(QStringLiteral("PTG"));
-    for (const char* sql : {"INSERT INTO GPAIS (IDPAIS, CODPAIS, DESCRICAO) VALUES (351, 'PT', 'Portugal')",
-                            "INSERT INTO GETD (CODETD, NOME, IDPAIS) VALUES ('LX', 'Lisboa', 351)",
-                            "INSERT INTO GMUNICIPIO VALUES ('1106', 'LX', 'Lisboa')",
-                            "INSERT INTO GMUNICIPIO VALUES ('1105', 'LX', 'Cascais')",
-                            "INSERT INTO GFREGUESIAPT VALUES ('F01', 'Alvalade', '1106', 'LX')",
-                            "INSERT INTO GFREGUESIAPT VALUES ('F02', 'Estoril', '1105', 'LX')"})
-      ExecSQLCommandDB(Db, QString::fromLatin1(sql), {});
-  }
-  ~TPortugal() { PlenorbQX()->SetPais(QString()); }
-  TPortugal(const TPortugal&) = delete;
-  TPortugal& operator=(const TPortugal&) = delete;
-};
 
 // In Portugal the address is typed in the frame: district, municipality and a parish of the
 // municipality are taken and written with the party, the district's country and the
