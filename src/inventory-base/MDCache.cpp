@@ -101,7 +101,7 @@ TCacheItem* TCacheList::GetItemColigada(int CodColigada, const QString& Chave)
   if (Chave.isEmpty())
     return nullptr;
   if (TCacheItem* found = Procura(CodColigada, Chave))
-    return found;
+    return found->Vencido() ? Recarrega(CodColigada, found) : found;
 
   std::unique_ptr<TCacheItem> item;
   try {
@@ -117,6 +117,41 @@ TCacheItem* TCacheList::GetItemColigada(int CodColigada, const QString& Chave)
   AddObject(QString::number(CodColigada) + QChar(1) + Chave, item.release());
   FIndice[CodColigada].insert(ChaveIndice(Chave), result);
   return result;
+}
+
+void TCacheList::Vence(int CodColigada, const QString& Chave)
+{
+  if (TCacheItem* item = Procura(CodColigada, Chave))
+    item->SetVencido(true);
+}
+
+void TCacheList::VenceItem(const QString& Chave)
+{
+  Vence(FTemColigada ? FCodColigada : FContexto->GetCodColigada(), Chave);
+}
+
+TCacheItem* TCacheList::Recarrega(int CodColigada, TCacheItem* Item)
+{
+  try {
+    Item->Carrega();
+    Item->LiberaConsulta();
+    Item->SetVencido(false);
+    return Item;
+  } catch (const EAbort&) {
+  } catch (const EConvertError&) {
+  } catch (...) {
+    Item->LiberaConsulta();
+    throw;  // still stale: asked again next time
+  }
+  // the row is gone: the item goes, and pointers kept to it with it
+  ++CacheGeracao;
+  FIndice[CodColigada].remove(ChaveIndice(Item->Chave()));
+  for (int i = 0; i < Count(); ++i)
+    if (Objects(i) == Item) {
+      LiberaObjetoIndice(*this, i);
+      break;
+    }
+  return nullptr;
 }
 
 TCacheItem* TCacheList::GetItem(const QString& Chave)

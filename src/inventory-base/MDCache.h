@@ -68,8 +68,13 @@ public:
   TField* FieldByName(const QString& Name) const;
   void LiberaConsulta();
 
+  // A stale item is loaded again when next asked for.
+  bool Vencido() const { return FVencido; }
+  void SetVencido(bool Valor) { FVencido = Valor; }
+
 private:
   std::unique_ptr<TDataSet> FDataSet;
+  bool FVencido = false;
   QString FChave;
   int FCodColigada;
 };
@@ -90,6 +95,11 @@ public:
   bool Vazia() const { return Count() == 0; }
   // Frees every item and empties the list.
   void Limpa();
+  // Marks the item of the company and key stale, when loaded: it is loaded again on its next
+  // request, in place (a key whose row is gone is then dropped from the list).
+  void Vence(int CodColigada, const QString& Chave);
+  // The same for the list's current company.
+  void VenceItem(const QString& Chave);
   QString GetContexto() const;
   // A different text gives the list a new context; loaded items stay.
   void SetContexto(const QString& Contexto);
@@ -98,6 +108,8 @@ public:
 
 private:
   TCacheItem* Procura(int CodColigada, const QString& Chave) const;
+  // Loads a stale item again; nullptr (the item dropped) when its row is gone.
+  TCacheItem* Recarrega(int CodColigada, TCacheItem* Item);
 
   TCacheItemClass FItemClass;
   std::unique_ptr<TPlenorbContext> FContexto;

@@ -460,6 +460,8 @@ TCacheProdutoItem* GetProdutoCache(int IdPrd)
   return static_cast<TCacheProdutoItem*>(GetCacheItemPorId(CacheProduto(), IdPrd));
 }
 
+void VenceProdutoCache(int IdPrd) { CacheProduto()->VenceItem(QString::number(IdPrd)); }
+
 TCacheTributoItem* GetTributoCache(const QString& CodTrb)
 {
   return static_cast<TCacheTributoItem*>(GetCacheItem(CacheTributo(), CodTrb));

@@ -200,6 +200,8 @@ TCacheVendedor* CacheVendedor();
 TCacheItem* GetCacheItem(TCacheList* List, const QString& Chave);
 TCacheItem* GetCacheItemPorId(TCacheList* List, int Id);
 TCacheProdutoItem* GetProdutoCache(int IdPrd);
+// The product's entry, when loaded, is read again on its next request.
+void VenceProdutoCache(int IdPrd);
 TCacheTributoItem* GetTributoCache(const QString& CodTrb);
 TCacheCondPagtoItem* GetCondPagtoCache(const QString& CodCpg);
 TCacheUnidadeItem* BuscaUnidade(const QString& CodUnd);

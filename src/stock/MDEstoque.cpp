@@ -260,6 +260,29 @@ void TEstoque::AtualizaLocalDireto(bool Origem, TObject*) { Passo(Origem, true);
 
 void TEstoque::AtualizaLocal(bool Origem, TObject*) { Passo(Origem, false); }
 
+TQXSQuery* TEstoque::Consulta(const QString& SQL, const QVariantList& Valores)
+{
+  std::unique_ptr<TQXSQuery>& q = FConsultas[SQL];
+  if (!q)
+    q = OpenSQLQuery(SQL, Valores);
+  else
+    ReopenSQLQuery(q.get(), Valores);
+  return q.get();
+}
+
+QVariantMap TEstoque::Linha(const QString& SQL, const QVariantList& Valores)
+{
+  QVariantMap m;
+  TQXSQuery* q = Consulta(SQL, Valores);
+  if (!q->IsEmpty())
+    for (int i = 0; i < q->FieldCount(); ++i) {
+      TField* f = q->Fields()->Fields(i);
+      m.insert(f->FieldName.toUpper(), f->IsNull() ? QVariant() : f->Value());
+    }
+  q->Close();
+  return m;
+}
+
 TDataSet* TEstoque::PosicionaItem(const TItem& Item)
 {
   if (Item.RecNo > 0) {
@@ -345,11 +368,11 @@ void TEstoque::ColetaItem(const TItem& Item)
   loc->Chave = {FCodColigada, Item.IdPrd, FCodFilial, FCodLoc};
 
   TLinhaLocal linha;
-  linha.Linha = LeLinha(QStringLiteral("select A.* from TPRDLOC A, TPRD B ") + NoLock() +
-                            QStringLiteral(" where A.CODCOLIGADA = B.CODCOLIGADA and A.IDPRD = B.IDPRD and "
-                                           "A.CODCOLIGADA = :CODCOLIGADA and A.IDPRD = :IDPRD and A.CODLOC = :CODLOC "
-                                           "and A.CODFILIAL = :CODFILIAL"),
-                        {FCodColigada, Item.IdPrd, FCodLoc, FCodFilial});
+  linha.Linha = Linha(QStringLiteral("select A.* from TPRDLOC A, TPRD B ") + NoLock() +
+                          QStringLiteral(" where A.CODCOLIGADA = B.CODCOLIGADA and A.IDPRD = B.IDPRD and "
+                                         "A.CODCOLIGADA = :CODCOLIGADA and A.IDPRD = :IDPRD and A.CODLOC = :CODLOC "
+                                         "and A.CODFILIAL = :CODFILIAL"),
+                      {FCodColigada, Item.IdPrd, FCodLoc, FCodFilial});
   linha.Existe = !linha.Linha.isEmpty();
 
   std::unique_ptr<TPrdCustoFilialAtualizacao> fil;
@@ -359,10 +382,10 @@ void TEstoque::ColetaItem(const TItem& Item)
     fil->Limpa();
     fil->Chave = {FCodColigada, Item.IdPrd, FCodFilial};
     fil->CodLoc = FCodLoc;
-    linhaFil.Linha = LeLinha(QStringLiteral(" select CUSTOMEDIO, DATACUSTOMEDIO, SALDOFISICO, SALDOFINANCEIRO, "
-                                            "CUSTOUNITARIO, DATACUSTOUNITARIO from TPRDCUSTOFILIAL where CODCOLIGADA = "
-                                            ":CODCOLIGADA and IDPRD = :IDPRD and CODFILIAL = :CODFILIAL"),
-                             fil->Chave);
+    linhaFil.Linha = Linha(QStringLiteral(" select CUSTOMEDIO, DATACUSTOMEDIO, SALDOFISICO, SALDOFINANCEIRO, "
+                                          "CUSTOUNITARIO, DATACUSTOUNITARIO from TPRDCUSTOFILIAL where CODCOLIGADA = "
+                                          ":CODCOLIGADA and IDPRD = :IDPRD and CODFILIAL = :CODFILIAL"),
+                           fil->Chave);
     linhaFil.Existe = !linhaFil.Linha.isEmpty();
     fil->Existe = linhaFil.Existe;
     if (linhaFil.Existe) {
@@ -487,21 +510,22 @@ void TEstoque::ColetaItem(const TItem& Item)
 
   // lots of the item
   if (prd && prd->ControladoPorLote) {
-    std::unique_ptr<TQXSQuery> lotes =
-        OpenSQLQuery(QStringLiteral("SELECT CODCOLIGADA,IDMOV,NSEQITMMOV,IDLOTE,QUANTIDADE2 FROM TITMLOTEPRD(NOLOCK) "
-                                    "WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND NSEQITMMOV = :NSEQITMMOV "
-                                    "AND IDLOTE IN (SELECT IDLOTE FROM TLOTEPRD(NOLOCK) WHERE CODCOLIGADA = "
-                                    ":CODCOLIGADA AND IDPRD = :IDPRD) ORDER BY IDLOTE"),
-                     {FCodColigada, FIdMov, Item.NSeqItmMov, FCodColigada, Item.IdPrd});
+    TQXSQuery* lotes =
+        Consulta(QStringLiteral("SELECT CODCOLIGADA,IDMOV,NSEQITMMOV,IDLOTE,QUANTIDADE2 FROM TITMLOTEPRD(NOLOCK) "
+                                "WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND NSEQITMMOV = :NSEQITMMOV "
+                                "AND IDLOTE IN (SELECT IDLOTE FROM TLOTEPRD(NOLOCK) WHERE CODCOLIGADA = "
+                                ":CODCOLIGADA AND IDPRD = :IDPRD) ORDER BY IDLOTE"),
+                 {FCodColigada, FIdMov, Item.NSeqItmMov, FCodColigada, Item.IdPrd});
     for (; !lotes->Eof(); lotes->Next()) {
       auto lote = std::make_unique<TLoteAtualizacao>();
       lote->Limpa();
       const int idLote = lotes->FieldByName(QStringLiteral("IDLOTE"))->AsInteger();
       lote->Chave = {FCodColigada, Item.IdPrd, FCodFilial, FCodLoc, idLote};
-      lote->Existe = ExistsSQL(QStringLiteral("SELECT 1 FROM TLOTEPRDLOC(NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA AND "
-                                              "IDPRD = :IDPRD AND CODFILIAL = :CODFILIAL AND CODLOC = :CODLOC AND "
-                                              "IDLOTE = :IDLOTE"),
-                               lote->Chave);
+      lote->Existe = !Linha(QStringLiteral("SELECT 1 AS EXISTE FROM TLOTEPRDLOC(NOLOCK) WHERE CODCOLIGADA = "
+                                           ":CODCOLIGADA AND IDPRD = :IDPRD AND CODFILIAL = :CODFILIAL AND CODLOC = "
+                                           ":CODLOC AND IDLOTE = :IDLOTE"),
+                            lote->Chave)
+                          .isEmpty();
       const double q = std::fabs(lotes->FieldByName(QStringLiteral("QUANTIDADE2"))->AsFloat());
       bool algum = false;
       for (int n = 1; n <= 10; ++n)
@@ -514,6 +538,7 @@ void TEstoque::ColetaItem(const TItem& Item)
         FLotes.push_back(std::move(lote));
       }
     }
+    lotes->Close();
   }
   if (FGrade)
     ColetaGrades(Item);
@@ -542,13 +567,13 @@ void TEstoque::ColetaGrades(const TItem& Item)
     grade->Limpa();
     grade->Chave = {FCodColigada, Item.IdPrd, FCodFilial, FCodLoc, grades[i].first, grades[i].second};
     // the balance row alone tells whether it exists, also when its grid item is gone
-    grade->Existe = !LeLinha(QStringLiteral(" select A.CODCOLIGADA, CODFILIAL, CODLOC, IDPRD, A.CODGRD, "
-                                            "A.NSEQITMGRD, B.CODITMGRD, B.DESCRICAO from TITMGRDPRDLOC A left join "
-                                            "TITMGRD B on A.CODCOLIGADA = B.CODCOLIGADA and A.CODGRD = B.CODGRD and "
-                                            "A.NSEQITMGRD = B.NSEQITMGRD where A.CODCOLIGADA = :CODCOLIGADA and "
-                                            "CODFILIAL = :CODFILIAL and CODLOC = :CODLOC and IDPRD = :IDPRD and "
-                                            "A.CODGRD = :CODGRD and A.NSEQITMGRD = :NSEQITMGRD "),
-                             {FCodColigada, FCodFilial, FCodLoc, Item.IdPrd, grades[i].first, grades[i].second})
+    grade->Existe = !Linha(QStringLiteral(" select A.CODCOLIGADA, CODFILIAL, CODLOC, IDPRD, A.CODGRD, "
+                                          "A.NSEQITMGRD, B.CODITMGRD, B.DESCRICAO from TITMGRDPRDLOC A left join "
+                                          "TITMGRD B on A.CODCOLIGADA = B.CODCOLIGADA and A.CODGRD = B.CODGRD and "
+                                          "A.NSEQITMGRD = B.NSEQITMGRD where A.CODCOLIGADA = :CODCOLIGADA and "
+                                          "CODFILIAL = :CODFILIAL and CODLOC = :CODLOC and IDPRD = :IDPRD and "
+                                          "A.CODGRD = :CODGRD and A.NSEQITMGRD = :NSEQITMGRD "),
+                           {FCodColigada, FCodFilial, FCodLoc, Item.IdPrd, grades[i].first, grades[i].second})
                          .isEmpty();
     bool algum = false;
     for (int n = 1; n <= 10; ++n)
@@ -630,9 +655,9 @@ void TEstoque::ValoraItem(const TItem& Item, TPrdLocAtualizacao* Loc, TPrdCustoF
     double base;
     if (FCustoFilial) {
       const QVariantMap f =
-          LeLinha(QStringLiteral("select SALDOFISICO, SALDOFINANCEIRO, CUSTOMEDIO from TPRDCUSTOFILIAL where "
-                                 "CODCOLIGADA = :1 and IDPRD = :2 and CODFILIAL = :3"),
-                  {FCodColigada, Item.IdPrd, FCodFilial});
+          this->Linha(QStringLiteral("select SALDOFISICO, SALDOFINANCEIRO, CUSTOMEDIO from TPRDCUSTOFILIAL where "
+                                     "CODCOLIGADA = :1 and IDPRD = :2 and CODFILIAL = :3"),
+                      {FCodColigada, Item.IdPrd, FCodFilial});
       Unitario = Num(f.value(QStringLiteral("CUSTOMEDIO")));
       const double fis = Num(f.value(QStringLiteral("SALDOFISICO")));
       base = FPar.value(QStringLiteral("VALORFINANCRECALCNASAIDA")).toInt() == 1 && fis != 0
@@ -831,9 +856,10 @@ void TEstoque::Grava()
         continue;
       l->MontaComando(l->Chave);
       l->Executa();
-      const QVariant primeira = ExecSQLValor(QStringLiteral("select DATAPRIMEIRAALT from TPRD ") + NoLock() +
-                                                 QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA and IDPRD = :IDPRD"),
-                                             {FCodColigada, l->IdPrd}, QVariant());
+      const QVariant primeira = Linha(QStringLiteral("select DATAPRIMEIRAALT from TPRD ") + NoLock() +
+                                          QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA and IDPRD = :IDPRD"),
+                                      {FCodColigada, l->IdPrd})
+                                    .value(QStringLiteral("DATAPRIMEIRAALT"));
       if (primeira.isNull() || primeira.toDateTime() > data.toDateTime())
         ExecSQLCommand(QStringLiteral("update TPRD set DATAPRIMEIRAALT = :DATAPRIMEIRAALT where CODCOLIGADA = "
                                       ":CODCOLIGADA and IDPRD = :IDPRD"),
@@ -934,15 +960,10 @@ void TEstoque::Finaliza()
                           ordem->FieldByName(QStringLiteral("CODLOC"))->AsString());
   ordem.reset();
   // the products are written together, one commit for the movement; their cache entries are
-  // read again once that is over
+  // read again on their next use
   auto recarrega = [&produtos] {
-    QSet<int> feitos;
     for (const auto& p : produtos)
-      if (!feitos.contains(p.first)) {
-        feitos.insert(p.first);
-        if (TCacheProdutoItem* prd = GetProdutoCache(p.first))
-          prd->Carrega();
-      }
+      VenceProdutoCache(p.first);
   };
   TDatabase* db = DefaultConnection();
   const bool propria = !db->InTransaction();
@@ -979,9 +1000,9 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     local = CodLocItem.isEmpty() ? FCab.value(QStringLiteral("CODLOC")).toString() : CodLocItem;
   }
   const QVariantMap linha =
-      LeLinha(QStringLiteral("select * from TPRDLOC where CODCOLIGADA = :1 and IDPRD = :2 and CODFILIAL = :3 and "
-                             "CODLOC = :4"),
-              {FCodColigada, IdPrd, filial, local});
+      Linha(QStringLiteral("select * from TPRDLOC where CODCOLIGADA = :1 and IDPRD = :2 and CODFILIAL = :3 and "
+                           "CODLOC = :4"),
+            {FCodColigada, IdPrd, filial, local});
   TCacheProdutoItem* prd = GetProdutoCache(IdPrd);
   const bool servico = prd && prd->Tipo == QLatin1String("S");
   const int numPreco = TipoInt("NUMEROPRECOVEND");
@@ -1009,24 +1030,23 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     // the product row is locked before its totals are read, in the transaction that writes
     // them: the totals written last hold every balance committed by other connections
     TTransacaoPropria transacao(db);
-    ExecSQLValor(QStringLiteral("select IDPRD from TPRD where CODCOLIGADA = :1 and IDPRD = :2") +
-                     db->Backend()->LockClause(),
-                 {FCodColigada, IdPrd}, QVariant());
+    Linha(QStringLiteral("select IDPRD from TPRD where CODCOLIGADA = :1 and IDPRD = :2") + db->Backend()->LockClause(),
+          {FCodColigada, IdPrd});
     QVariantMap fil;
     QVariantMap totais;
     if (FCustoFilial) {
-      fil = LeLinha(QStringLiteral("select * from TPRDCUSTOFILIAL where CODCOLIGADA = :1 and IDPRD = :2 and "
-                                   "CODFILIAL = :3"),
-                    {FCodColigada, IdPrd, filial});
-      totais = LeLinha(QStringLiteral(" select SUM(SALDOFISICO) as SOMAFISICA, SUM(SALDOFINANCEIRO) as "
-                                      "SOMAFINANCEIRA from TPRDCUSTOFILIAL where CODCOLIGADA = :CODCOLIGADA and "
-                                      "IDPRD = :IDPRD"),
-                       {FCodColigada, IdPrd});
+      fil = Linha(QStringLiteral("select * from TPRDCUSTOFILIAL where CODCOLIGADA = :1 and IDPRD = :2 and "
+                                 "CODFILIAL = :3"),
+                  {FCodColigada, IdPrd, filial});
+      totais = Linha(QStringLiteral(" select SUM(SALDOFISICO) as SOMAFISICA, SUM(SALDOFINANCEIRO) as "
+                                    "SOMAFINANCEIRA from TPRDCUSTOFILIAL where CODCOLIGADA = :CODCOLIGADA and "
+                                    "IDPRD = :IDPRD"),
+                     {FCodColigada, IdPrd});
     } else {
-      totais = LeLinha(QStringLiteral(" select SUM ( B.SALDOFISICO2 ) as SOMAFISICA, SUM ( B.SALDOFINANCEIRO2 ) as "
-                                      "SOMAFINANCEIRA from TPRDLOC B where B.CODCOLIGADA = :CODCOLIGADA and "
-                                      "B.IDPRD = :IDPRD "),
-                       {FCodColigada, IdPrd});
+      totais = Linha(QStringLiteral(" select SUM ( B.SALDOFISICO2 ) as SOMAFISICA, SUM ( B.SALDOFINANCEIRO2 ) as "
+                                    "SOMAFINANCEIRA from TPRDLOC B where B.CODCOLIGADA = :CODCOLIGADA and "
+                                    "B.IDPRD = :IDPRD "),
+                     {FCodColigada, IdPrd});
     }
     const QVariantMap& custos = FCustoFilial ? fil : linha;
     const double somaFis = Num(totais.value(QStringLiteral("SOMAFISICA")));
@@ -1038,8 +1058,8 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
       v << Valor;
     };
     const QVariantMap prdRow =
-        LeLinha(QStringLiteral("select DTCUSTOUNITARIO from TPRD where CODCOLIGADA = :1 and IDPRD = :2"),
-                {FCodColigada, IdPrd});
+        Linha(QStringLiteral("select DTCUSTOUNITARIO from TPRD where CODCOLIGADA = :1 and IDPRD = :2"),
+              {FCodColigada, IdPrd});
     if (FAplicando && EntradaFinanceira() && TipoInt("NAOAFETARCUSTOUNIT") == 0 &&
         FPar.value(QStringLiteral("ALTCUSTOUNITPROD")).toInt() == 1 &&
         !Posterior(prdRow.value(QStringLiteral("DTCUSTOUNITARIO")), data)) {
@@ -1128,10 +1148,10 @@ void TEstoque::AtualizaPrecoFornecedor(int IdPrd, double Valor)
 {
   const QVariantList chave{FCodColigada, IdPrd, FCab.value(QStringLiteral("CODCOLCFO")),
                            FCab.value(QStringLiteral("CODCFO"))};
-  const QVariantMap cfo = LeLinha(QStringLiteral("select CODMOEDAPRECO, DT_VALIDADE from TPRDCFO where CODCOLIGADA = "
-                                                 ":CODCOLIGADA and IDPRD = :IDPRD and CODCOLCFO = :CODCOLCFO and "
-                                                 "CODCFO = :CODCFO"),
-                                  chave);
+  const QVariantMap cfo = Linha(QStringLiteral("select CODMOEDAPRECO, DT_VALIDADE from TPRDCFO where CODCOLIGADA = "
+                                               ":CODCOLIGADA and IDPRD = :IDPRD and CODCOLCFO = :CODCOLCFO and "
+                                               "CODCFO = :CODCFO"),
+                                chave);
   if (cfo.isEmpty())
     return;
   ExecSQLCommand(QStringLiteral("update TPRDCFO set VALOR = :VALOR where CODCOLIGADA = :CODCOLIGADA and IDPRD = "

@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -94,6 +95,11 @@ private:
   double Arredonda(int Decimais, double Valor) const;
   double ValorRelacionado(const TItem& Item);
   TDataSet* PosicionaItem(const TItem& Item);
+  // The pass's query of the statement, opened on the values: one per statement text, its
+  // parameters bound again on each use. Closed by the caller once read.
+  TQXSQuery* Consulta(const QString& SQL, const QVariantList& Valores);
+  // A row of the statement as a map (column names upper case); empty when none came back.
+  QVariantMap Linha(const QString& SQL, const QVariantList& Valores);
   QChar Efeito(int Posicao) const { return FEfeitos[Posicao]; }
   bool CodigoComeca(const char* Prefixo) const;
   bool EntradaFinanceira() const;
@@ -122,4 +128,5 @@ private:
   };
   std::vector<TValorNumSerie> FValoresNumSerie;  // written with the pass
   QHash<QString, bool> FTabelas;  // tables of later subsystems the database has
+  std::map<QString, std::unique_ptr<TQXSQuery>> FConsultas;
 };
