@@ -9,6 +9,7 @@
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
 #include "db/TField.h"
+#include "db/TParams.h"
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QPushButton>
 
