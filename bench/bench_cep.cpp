@@ -171,18 +171,7 @@ std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir)
                                 {QStringLiteral("DATABASE NAME=") + arquivo});
   t->Db = OpenOurs(QStringLiteral("QXBENCH_SQLITE"));
   Prepara(*t);
-  t->Bare = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare_sqlite"));
-  t->Bare.setDatabaseName(arquivo);
-  if (!t->Bare.open())
-    Fail(t->Bare.lastError().text());
-  // what every connection of the program runs with: the pragmas and the text collation
-  const QVariant handle = t->Bare.driver()->handle();
-  if (qstrcmp(handle.typeName(), "sqlite3*") != 0 ||
-      !TSqliteFunctions::Register(*static_cast<sqlite3* const*>(handle.data())))
-    Fail(QStringLiteral("funções do SQLite"));
-  QSqlQuery q(t->Bare);
-  for (const char* p : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"})
-    q.exec(QString::fromLatin1(p));
+  t->Bare = qxbench::OpenQtSqlite(arquivo, QStringLiteral("bare_sqlite"));
   return t;
 }
 

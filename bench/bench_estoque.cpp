@@ -207,18 +207,7 @@ std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir)
                              {QStringLiteral("DATABASE NAME=") + file});
   Prepara(*t->Db);
   t->QtConnection = QStringLiteral("bench_qt_sqlite");
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), t->QtConnection);
-  db.setDatabaseName(file);
-  if (!db.open())
-    Fail(db.lastError().text());
-  // as the program's connections run, with the collation of the text columns
-  const QVariant h = db.driver()->handle();
-  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0 ||
-      !TSqliteFunctions::Register(*static_cast<sqlite3* const*>(h.constData())))
-    Fail(QStringLiteral("funções do SQLite não registradas"));
-  QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-  QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=FULL"));
-  QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+  qxbench::OpenQtSqlite(file, t->QtConnection);
   return t;
 }
 

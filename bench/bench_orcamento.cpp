@@ -144,18 +144,7 @@ std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir)
   t->Db = OpenOurs(QStringLiteral("QXBENCH_SQLITE"));
   Prepara(*t);
   t->QtConnection = QStringLiteral("bench_qt_sqlite");
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), t->QtConnection);
-  db.setDatabaseName(file);
-  if (!db.open())
-    Fail(db.lastError().text());
-  // what every connection of the program runs with: the pragmas and the text collation
-  const QVariant handle = db.driver()->handle();
-  if (qstrcmp(handle.typeName(), "sqlite3*") != 0 ||
-      !TSqliteFunctions::Register(*static_cast<sqlite3* const*>(handle.data())))
-    Fail(QStringLiteral("funções do SQLite"));
-  QSqlQuery q(db);
-  for (const char* p : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"})
-    q.exec(QString::fromLatin1(p));
+  qxbench::OpenQtSqlite(file, t->QtConnection);
   Preenche(*t);
   return t;
 }

@@ -2,12 +2,17 @@
 #include "BenchPg.h"
 #include "QXSBDE.h"
 #include "db/TDatabase.h"
+#include "db/sqlite/SqliteFunctions.h"
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlDriver>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -94,6 +99,24 @@ inline std::unique_ptr<TQXSDatabase> OpenAlias(const QString& Alias, const QStri
   db->DatabaseName = Alias;
   db->AliasName = Alias;
   db->Open();
+  return db;
+}
+
+// A bare Qt SQL connection to the SQLite file under the connection name, opened as every
+// connection of the program runs: the text collation and the pragmas.
+inline QSqlDatabase OpenQtSqlite(const QString& File, const QString& Connection)
+{
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Connection);
+  db.setDatabaseName(File);
+  if (!db.open())
+    Fail(db.lastError().text());
+  const QVariant handle = db.driver()->handle();
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0 ||
+      !TSqliteFunctions::Register(*static_cast<sqlite3* const*>(handle.constData())))
+    Fail(QStringLiteral("funções do SQLite não registradas"));
+  QSqlQuery q(db);
+  for (const char* p : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"})
+    q.exec(QString::fromLatin1(p));
   return db;
 }
 
