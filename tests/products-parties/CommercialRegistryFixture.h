@@ -3,6 +3,7 @@
 // dialog answered as a user answers it.
 #pragma once
 #include "RegistryWindowsFixture.h"
+#include "RowsText.h"
 #include "MDParametros.h"
 #include "QXSEdit.h"
 #include "QXSParam.h"
@@ -26,18 +27,7 @@ protected:
     LimpaParametrosGerais();
   }
   void Exec(const QString& Sql, const QVariantList& Valores = {}) { ExecSQLCommandDB(Db, Sql, Valores); }
-  // The rows of a statement, columns joined by "," and rows by ";".
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << D->Fields(i)->AsString();
-      l << c.join(u',');
-    });
-    return l.join(u';');
-  }
+  QString Linhas(const QString& Sql) { return qxtest::RowsText(Db, Sql); }
   // Company 2, where the user may copy to, with a parameters row of its own.
   void ColigadaDestino()
   {

@@ -2,6 +2,7 @@
 // with their registrations.
 #pragma once
 #include "RegistryWindowsFixture.h"
+#include "RowsText.h"
 #include "AdoPadrao.h"
 #include "MDParametros.h"
 #include "PPCondLocais.h"
@@ -53,18 +54,7 @@ protected:
     LimpaParametrosGerais();
   }
   QString Texto(const QString& Sql) { return Valor(Sql).toString(); }
-  // The rows of a statement, columns joined by "," and rows by ";".
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << D->Fields(i)->AsString();
-      l << c.join(u',');
-    });
-    return l.join(u';');
-  }
+  QString Linhas(const QString& Sql) { return qxtest::RowsText(Db, Sql); }
   template <class T> T* Janela()
   {
     for (QMdiSubWindow* w : Frame->findChild<QMdiArea*>()->subWindowList())

@@ -1,6 +1,7 @@
 // The copy of customers/suppliers into another company, driven from the edit form that
 // Cadastros > Clientes / Fornecedores opens, through the copy dialog of its toolbar.
 #include "CadastrosMenuFixture.h"
+#include "RowsText.h"
 #include "DlgGFiltros.h"
 #include "MDParametros.h"
 #include "MDdCFO.h"
@@ -147,17 +148,7 @@ protected:
     F->btnCopiarRegistros->click();
     QCoreApplication::processEvents();
   }
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << D->Fields(i)->AsString();
-      l << c.join(u',');
-    });
-    return l.join(u';');
-  }
+  QString Linhas(const QString& Sql) { return qxtest::RowsText(Db, Sql); }
   // Rows of each table of the customer/supplier C0001 in company 2.
   QString NaDestino()
   {

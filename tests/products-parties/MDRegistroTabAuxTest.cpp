@@ -2,6 +2,7 @@
 // their ranges, movement classifications, lot statuses, billing groups, motives, segments,
 // reference motives and municipalities.
 #include "CadastrosMenuFixture.h"
+#include "RowsText.h"
 #include "MDdClassMov.h"
 #include "MDdGrupoFaturamento.h"
 #include "MDdMotivo.h"
@@ -48,17 +49,7 @@ protected:
     Lista->btnExcluir->click();
     QCoreApplication::processEvents();
   }
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << D->Fields(i)->AsString();
-      l << c.join(u',');
-    });
-    return l.join(u';');
-  }
+  QString Linhas(const QString& Sql) { return qxtest::RowsText(Db, Sql); }
 };
 
 // Tabelas Auxiliares > Tipo de Entrega: a new type starts at value 0, not personalised;

@@ -2,6 +2,7 @@
 // a branch on the page "Contabilidade", kept only when the company works integrated with
 // accounting.
 #include "RegistryWindowsFixture.h"
+#include "RowsText.h"
 #include "LookupTyping.h"
 #include "MDParametros.h"
 #include "MDdContab.h"
@@ -45,17 +46,7 @@ protected:
     UnregisterFormPair(QStringLiteral("TfvMDFilial"));
   }
   void Exec(const QString& Sql) { ExecSQLCommandDB(Db, Sql, {}); }
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << D->Fields(i)->AsString();
-      l << c.join(u',');
-    });
-    return l.join(u';');
-  }
+  QString Linhas(const QString& Sql) { return qxtest::RowsText(Db, Sql); }
   // The branch form of the first branch, opened from the list of the menu.
   TfdMDFilial* Edita()
   {

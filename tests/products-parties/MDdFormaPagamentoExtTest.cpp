@@ -2,6 +2,7 @@
 // payment means with its data and default accounting lines, the code checks, the fixed
 // type and the deletion of the means and of its lines.
 #include "RegistryWindowsFixture.h"
+#include "RowsText.h"
 #include "LookupTyping.h"
 #include "MDdContab.h"
 #include "MDdFormaPagamentoExt.h"
@@ -40,18 +41,7 @@ protected:
     UnregisterFormPair(QStringLiteral("TfvFormaPagamento"));
   }
   void Exec(const QString& Sql, const QVariantList& Valores = {}) { ExecSQLCommandDB(Db, Sql, Valores); }
-  // The rows of a statement, columns joined by "," and rows by ";".
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << D->Fields(i)->AsString();
-      l << c.join(u',');
-    });
-    return l.join(u';');
-  }
+  QString Linhas(const QString& Sql) { return qxtest::RowsText(Db, Sql); }
   TfvFormaPagamento* AbreLista()
   {
     QAction* a = Frame->Item(QStringLiteral("mnuFormaPagamento"));

@@ -2,6 +2,7 @@
 // products of checked cells, their refresh from the base, and a grid copied from another;
 // a run that fails leaves nothing behind.
 #include "MDdGradeNumeradaAssistente.h"
+#include "RowsText.h"
 #include "MDmGradeNumerada.h"
 #include "ModuleSession.h"
 #include "QXSBDE.h"
@@ -98,17 +99,7 @@ protected:
                W->lvProdutos->topLevelItem(i)->text(3);
     return r;
   }
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << (D->Fields(i)->IsNull() ? QStringLiteral("null") : D->Fields(i)->AsString());
-      l << c.join(u',');
-    });
-    return l.join(u';');
-  }
+  QString Linhas(const QString& Sql) { return qxtest::RowsText(Db, Sql, true); }
   // Runs the grid products option for base product 10 with the checked codes.
   void ProdutosDaGrade(QRadioButton* TfdGradeNumeradaAssistente::*Opcao, const QStringList& Codigos,
                        const QString& Mensagem, QStringList* Lista = nullptr)

@@ -1,6 +1,7 @@
 // "Grupos de Clientes/Fornecedores" as a user drives it from the menu: a group with its
 // members and product prices, saved and deleted as one.
 #include "RegistryWindowsFixture.h"
+#include "RowsText.h"
 #include "MDParametros.h"
 #include "MDdGrupoCF.h"
 #include "MDmGrupoCF.h"
@@ -39,18 +40,7 @@ protected:
     LimpaParametrosGerais();
   }
   void Exec(const char* Sql) { ExecSQLCommandDB(Db, QString::fromUtf8(Sql), {}); }
-  // The rows of a statement, columns joined by "," and rows by ";".
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << D->Fields(i)->AsString();
-      l << c.join(u',');
-    });
-    return l.join(u';');
-  }
+  QString Linhas(const QString& Sql) { return qxtest::RowsText(Db, Sql); }
   QString Grupo()
   {
     return Linhas(QStringLiteral("SELECT GRUPOCF, DESCRICAO FROM TGRUPOCF ORDER BY GRUPOCF")) + u'|' +

@@ -2,6 +2,7 @@
 // their rate per branch and tribute, and the contract types, statuses and cancellation
 // motives, each list opened by its registered target.
 #include "CadastrosMenuFixture.h"
+#include "RowsText.h"
 #include "MDdMCaCnt.h"
 #include "MDdStaCnt.h"
 #include "MDdTcn.h"
@@ -50,17 +51,7 @@ protected:
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
   }
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << D->Fields(i)->AsString();
-      l << c.join(u',');
-    });
-    return l.join(u';');
-  }
+  QString Linhas(const QString& Sql) { return qxtest::RowsText(Db, Sql); }
 };
 
 // A billing type starts with no serial-number inclusion, is refused without description and

@@ -1,6 +1,7 @@
 // The item grid data module: a grid saved with its items and their coordinates, a grid
 // used by a product kept, and copies to another company with and without overwrite.
 #include "MDdmGrd.h"
+#include "RowsText.h"
 #include "ModuleSession.h"
 #include "QXSBDE.h"
 #include "QXSData.h"
@@ -48,17 +49,7 @@ protected:
     Dm->qGrd->Post();
     ASSERT_TRUE(Dm->GravaAlteracoes());
   }
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << (D->Fields(i)->IsNull() ? QStringLiteral("null") : D->Fields(i)->AsString());
-      l << c.join(u',');
-    });
-    return l.join(u';');
-  }
+  QString Linhas(const QString& Sql) { return qxtest::RowsText(Db, Sql, true); }
   std::unique_ptr<TfdmGrd> Dm;
 
 private:

@@ -1,6 +1,7 @@
 // The numbered grid data module: grid numbers, row sequences, deactivation of a row with
 // its products, and the deletion of a grid with its rows and columns.
 #include "MDmGradeNumerada.h"
+#include "RowsText.h"
 #include "ModuleSession.h"
 #include "QXSData.h"
 #include "QXSBDE.h"
@@ -54,17 +55,7 @@ protected:
         "CODCOLUNA) VALUES (1, :1, :2, 'Granito', 0, :3, 7, :4, :5)",
         {Id, QStringLiteral("01.001.%1").arg(Id), Inativo, QString::fromLatin1(Linha), QString::fromLatin1(Coluna)});
   }
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << (D->Fields(i)->IsNull() ? QStringLiteral("null") : D->Fields(i)->AsString());
-      l << c.join(u',');
-    });
-    return l.join(u';');
-  }
+  QString Linhas(const QString& Sql) { return qxtest::RowsText(Db, Sql, true); }
   std::unique_ptr<TdmGradeNumerada> Dm;
 
 private:

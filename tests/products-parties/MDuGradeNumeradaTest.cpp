@@ -2,6 +2,7 @@
 // descriptions, grid products with their names and bar codes, refresh from the base and
 // grid copies.
 #include "MDuGradeNumerada.h"
+#include "RowsText.h"
 #include "ModuleSession.h"
 #include "QXSAutoInc.h"
 #include "QXSData.h"
@@ -73,18 +74,7 @@ protected:
   }
   QString Texto(const QString& Sql) { return Valor(Sql).toString(); }
   int Conta(const QString& Sql) { return Valor(Sql).toInt(); }
-  // The rows of a statement, columns joined by "," and rows by ";".
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << (D->Fields(i)->IsNull() ? QStringLiteral("null") : D->Fields(i)->AsString());
-      l << c.join(u',');
-    });
-    return l.join(u';');
-  }
+  QString Linhas(const QString& Sql) { return qxtest::RowsText(Db, Sql, true); }
   static QString Gs1(const QString& Doze)
   {
     int soma = 0;

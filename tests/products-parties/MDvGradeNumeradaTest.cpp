@@ -2,6 +2,7 @@
 // that shows the command, a grid typed with its rows and columns, a row deactivated, and a
 // grid deleted; its products are read back from the database.
 #include "CadastrosMenuFixture.h"
+#include "RowsText.h"
 #include "MDDPARFAT.h"
 #include "MDdGradeNumerada.h"
 #include "MDdGradeNumeradaAssistente.h"
@@ -95,17 +96,7 @@ protected:
     Libera();
     EXPECT_TRUE(abriu);
   }
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << (D->Fields(i)->IsNull() ? QStringLiteral("null") : D->Fields(i)->AsString());
-      l << c.join(u',');
-    });
-    return l.join(u';');
-  }
+  QString Linhas(const QString& Sql) { return qxtest::RowsText(Db, Sql, true); }
 };
 
 // On a new database the grid commands are hidden. The item grid, once the company

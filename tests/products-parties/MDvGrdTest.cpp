@@ -1,6 +1,7 @@
 // The item grids as a user reaches them from the menu: a grid typed with its items in the
 // form's grid, reopened and edited, and deleted unless a product uses it.
 #include "CadastrosMenuFixture.h"
+#include "RowsText.h"
 #include "MDParametros.h"
 #include "MDdGrd.h"
 #include "MDdmGrd.h"
@@ -59,17 +60,7 @@ protected:
       Celula(Grade, QString::fromLatin1(t));
     }
   }
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << (D->Fields(i)->IsNull() ? QStringLiteral("null") : D->Fields(i)->AsString());
-      l << c.join(u',');
-    });
-    return l.join(u';');
-  }
+  QString Linhas(const QString& Sql) { return qxtest::RowsText(Db, Sql, true); }
 };
 
 // Cadastros > Tabelas Auxiliares > Grade de Chapas (the company's name for its grids): a

@@ -1,6 +1,7 @@
 // The taxes page of the customer/supplier form opened from Cadastros > Clientes / Fornecedores:
 // INSS, IRRF and ISS data, tributes and state registrations, typed as a user types them.
 #include "CadastrosMenuFixture.h"
+#include "RowsText.h"
 #include "DlgGFiltros.h"
 #include "LookupTyping.h"
 #include "MDParametros.h"
@@ -77,17 +78,7 @@ protected:
     Processa();
     return f;
   }
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << D->Fields(i)->AsString();
-      l << c.join(u',');
-    });
-    return l.join(u';');
-  }
+  QString Linhas(const QString& Sql) { return qxtest::RowsText(Db, Sql); }
   // The codes a list offers as it is filtered now.
   static QString Oferecidos(TDataSet* Lista, const char* Campo)
   {

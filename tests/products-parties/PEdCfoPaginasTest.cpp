@@ -1,6 +1,7 @@
 // The pages of the customer/supplier form opened from Cadastros > Clientes / Fornecedores:
 // accounting links, bank payment data and attachments, driven as a user drives them.
 #include "AnexoClifor.h"
+#include "RowsText.h"
 #include "CadastrosMenuFixture.h"
 #include "DlgGFiltros.h"
 #include "LookupTyping.h"
@@ -107,17 +108,7 @@ protected:
     return Clica<TfdMDCFO>(l, "btnEditar");
   }
   QString Texto(const QString& Sql) { return ExecSQLValorDB(Db, Sql, {}, QVariant()).toString(); }
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << D->Fields(i)->AsString();
-      l << c.join(u',');
-    });
-    return l.join(u';');
-  }
+  QString Linhas(const QString& Sql) { return qxtest::RowsText(Db, Sql); }
   int Perguntas(qsizetype Marca, const QString& Texto) const
   {
     int n = 0;

@@ -1,6 +1,7 @@
 // The customer/supplier edit form as a user drives it: keys typed into its controls, its
 // buttons clicked, its questions answered, then the database read.
 #include "CadastrosMenuFixture.h"
+#include "RowsText.h"
 #include "LookupTyping.h"
 #include "CliforEndereco.h"
 #include "PEdCfoContato.h"
@@ -89,18 +90,7 @@ protected:
   {
     return F->GetDataSet()->FieldByName(QString::fromLatin1(Nome))->AsString();
   }
-  // The rows of a statement, columns joined by "," and rows by ";".
-  QString Linhas(const QString& Sql)
-  {
-    QStringList l;
-    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
-      QStringList c;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        c << D->Fields(i)->AsString();
-      l << c.join(u',');
-    });
-    return l.join(u';');
-  }
+  QString Linhas(const QString& Sql) { return qxtest::RowsText(Db, Sql); }
   QString Texto(const QString& Sql, const QVariantList& Valores = {})
   {
     return ExecSQLValorDB(Db, Sql, Valores, QVariant()).toString();
