@@ -420,6 +420,14 @@ TEST_P(LotesCustom, DeletionAllOrNothing)
   // the rack keeps the lots left on it
   EXPECT_NEAR(Valor("SELECT TOTALM2 FROM ZCAVALETE WHERE CODCAVALETE = 'C1'").toDouble(), 9.207 + 0.24 + 6, 1e-9);
   EXPECT_EQ(Valor("SELECT QTDEMAXLOTES FROM ZCAVALETE WHERE CODCAVALETE = 'C1'").toDouble(), 3);
+
+  // inside the caller's transaction the commit is the caller's
+  Carrega(503);
+  Main->StartTransaction();
+  EXPECT_EQ(Erro([this] { Dm->qLotes->Delete(); }), QString());
+  EXPECT_TRUE(Main->InTransaction());
+  Main->Rollback();
+  EXPECT_EQ(linhas(503), 10);
 }
 
 // Boxes of a lot of cut pieces: square metres from the lot's net measures, the weight
