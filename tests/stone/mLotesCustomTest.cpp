@@ -22,6 +22,8 @@ TEST(ArredondaPorDecimal, QuantitiesByKindAndRounding)
     double Esperado;
   } quantidades[] = {
       {tpBloco, 3.100, 1.800, 1.650, 1, 9.207},  // 9.207 exactly
+      {tpBloco, 2.000, 1.500, 1.800, 1, 5.400},
+      {tpChapaBeneficiada, 2.850, 1.900, 0.030, 1, 5.415},
       {tpChapaBruta, 3.050, 1.850, 0.020, 1, 5.642},  // 5.6425: the fourth decimal 5 is dropped
       {tpChapaBeneficiada, 3.050, 1.850, 0.030, 1, 5.642},
       {tpNenhum, 3.050, 1.850, 2.000, 1, 5.642},  // no kind: length x height
@@ -189,8 +191,34 @@ TEST_P(LotesCustom, LoadsALotAndRefusesNewOnes)
   EXPECT_EQ(Dm->qLotePrd->FieldByName(QStringLiteral("IDSTATUS"))->AsInteger(), 1);
   Carrega(502);
   EXPECT_DOUBLE_EQ(F("CALCBRUTO")->AsFloat(), 5.642);
+  // the history: a party by its trade name, a movement without one by its kind
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, NOME, PAGREC) VALUES (1, 'C01', 'Marmoraria Sul', "
+      "'Marmoraria Sul Ltda', 1)");
+  const struct {
+    int IdMov;
+    const char* CodTmv;
+    const char* CodCfo;
+    int Dia;
+    double Quantidade;
+  } movimentos[] = {{7, "1.1.01", nullptr, 1, 6}, {8, "2.2.01", "C01", 3, -6}, {9, "9.1.01", nullptr, 2, 1}};
+  for (const auto& m : movimentos) {
+    Exec(
+        "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, NUMEROMOV, CODCOLCFO, CODCFO, DATAEMISSAO) VALUES (1, :1, :2, "
+        ":3, 1, :4, :5)",
+        {m.IdMov, QString::fromLatin1(m.CodTmv), QString::number(m.IdMov),
+         m.CodCfo ? QVariant(QString::fromLatin1(m.CodCfo)) : QVariant(), QDateTime(QDate(2024, 6, m.Dia), QTime())});
+    Exec("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV) VALUES (1, :1, 1)", {m.IdMov});
+  }
+  Exec("INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2) VALUES (1, 8, 1, 504, -6)");
+  Exec("INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2) VALUES (1, 9, 1, 504, 1)");
   Carrega(504);
-  EXPECT_EQ(Dm->qMovimentacao->RecordCount(), 0);  // the item has no movement row
+  QStringList historico;
+  for (Dm->qMovimentacao->First(); !Dm->qMovimentacao->Eof(); Dm->qMovimentacao->Next())
+    historico << Dm->qMovimentacao->FieldByName(QStringLiteral("NOMEFANTASIA"))->AsString() + u'=' +
+                     QString::number(Dm->qMovimentacao->FieldByName(QStringLiteral("QUANTIDADE2"))->AsFloat());
+  EXPECT_EQ(historico, QStringList({QStringLiteral("Movimento de Entrada=6"), QStringLiteral("=1"),
+                                    QStringLiteral("Marmoraria Sul=6")}));
   EXPECT_EQ(Erro([this] { Dm->qLotes->Insert(); }),
             QStringLiteral("Blocos,Chapas e Recortados devem ser criados a partir de Movimentos de Entrada ! "));
 }
