@@ -22,6 +22,7 @@
 #include "PLvAgenda.h"
 #include "PLvFormulas.h"
 #include "PVvCube.h"
+#include "RegistroPedra.h"
 #include "QXSMDI.h"
 #include "QXSFormula.h"
 #include "QuarrodexEC.h"
@@ -53,5 +54,6 @@ void RegistraPrograma()
   RegistraMovimento();
   RegistraProdutosParceiros();
   RegistraEstoque();
+  RegistraPedra();
   RegistraFormulariosMovimento();
 }

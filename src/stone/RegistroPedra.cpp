@@ -1,0 +1,61 @@
+#include "RegistroPedra.h"
+#include "QXSBDE.h"
+#include "QXSMDI.h"
+#include "core/Exception.h"
+#include "db/StoredProcRegistry.h"
+#include "mLotesCustom.h"
+
+namespace {
+
+QVariant Argumento(const QList<TSqlValue>& Params, int Indice)
+{
+  return Indice < Params.size() ? Params.at(Indice).Value : QVariant();
+}
+
+// sp_atualizamedidas lote, coligada, nova líquida, bruta e líquida gravadas: a corrected
+// measure moves no stock; the residue write-off settles the difference.
+void AtualizaMedidas(TDatabase&, const QString&, QList<TSqlValue>& Params)
+{
+  if (Params.size() != 5)
+    throw EDatabaseError(QStringLiteral("sp_atualizamedidas espera 5 argumentos"));
+}
+
+// SP_ATUALIZACAVALETES coligada, cavalete: the rack's count, square metres and weights from
+// its slabs.
+void AtualizaCavaletes(TDatabase& Db, const QString&, QList<TSqlValue>& Params)
+{
+  const QVariant coligada = Argumento(Params, 0), cavalete = Argumento(Params, 1);
+  if (cavalete.toString().trimmed().isEmpty())
+    return;
+  const QString soma = QStringLiteral("(SELECT %1 FROM ZLOTEPRDCOMPL WHERE CODCOLIGADA = ? AND CODCAVALETE = ?)");
+  const QString sql = QStringLiteral(
+                          "UPDATE ZCAVALETE SET QTDEMAXLOTES = %1, TOTALM2 = %2, PESOBRUTO = %3, "
+                          "PESOLIQUIDO = %4 WHERE CODCOLIGADA = ? AND CODCAVALETE = ?")
+                          .arg(soma.arg(QStringLiteral("COUNT(IDLOTE)")),
+                               soma.arg(QStringLiteral("ISNULL(ROUND(SUM(QUANTIDADELIQUIDA), 3), 0)")),
+                               soma.arg(QStringLiteral("ISNULL(SUM(PESOBRUTO), 0)")),
+                               soma.arg(QStringLiteral("ISNULL(SUM(PESOLIQUIDO), 0)")));
+  QList<TSqlValue> valores;
+  for (int i = 0; i < 5; ++i)
+    valores << TSqlValue{coligada, ftInteger} << TSqlValue{cavalete, ftString};
+  Db.Execute(sql, valores);
+}
+
+// RetPathFoto5 lote [, pasta]: the lot's photo folder in the second argument.
+void PathFoto(TDatabase&, const QString&, QList<TSqlValue>& Params)
+{
+  const QString pasta = RetPathFoto5(Argumento(Params, 0).toInt());
+  while (Params.size() < 2)
+    Params << TSqlValue{};
+  Params[1] = TSqlValue{pasta, ftString};
+}
+
+}  // namespace
+
+void RegistraPedra()
+{
+  RegisterModuleCreator(QStringLiteral("TdmLotesCustom"), [](QObject* Owner) { return new TdmLotesCustom(Owner); });
+  RegisterStoredProc(QStringLiteral("sp_atualizamedidas"), AtualizaMedidas);
+  RegisterStoredProc(QStringLiteral("SP_ATUALIZACAVALETES"), AtualizaCavaletes);
+  RegisterStoredProc(QStringLiteral("RetPathFoto5"), PathFoto);
+}
