@@ -311,9 +311,12 @@ void TQXSDBGrid::LayColumn(int Index)
 int TQXSDBGrid::TitleWidth(int Index)
 {
   TColumn* c = FColumns[Index].get();
-  const QString key = c->Title.Caption + u'\x1f' + c->Title.Font.key() + u'\x1f' + horizontalHeader()->font().key();
+  // the header's sort arrows, once shown, take room beside every title
+  const QHeaderView* titles = horizontalHeader();
+  const QString key = c->Title.Caption + u'\x1f' + c->Title.Font.key() + u'\x1f' + titles->font().key() + u'\x1f' +
+                      (titles->isSortIndicatorShown() ? u'1' : u'0');
   if (c->FFitKey != key) {
-    c->FFitWidth = horizontalHeader()->sectionSizeHint(Index);
+    c->FFitWidth = titles->sectionSizeHint(Index);
     c->FFitKey = key;
   }
   return c->FFitWidth;

@@ -155,13 +155,13 @@ TEST(Grid, MemoColumnsDoNotSortAndACtrlClickAddsAColumn)
 }
 
 // Titles wider than the default column show whole, in the plain header and in the bold one
-// of the lists, also once the sort marks lengthen them; a width the code or the user gave
-// is kept.
+// of the lists, also once the sort marks lengthen them or the header's sort arrows take room
+// after the columns were laid out; a width the code or the user gave is kept.
 TEST(Grid, ColumnsWithoutAWidthOfTheirOwnShowTheirWholeTitle)
 {
   qxui::App();
-  for (const bool bold : {false, true}) {
-    SCOPED_TRACE(bold ? "bold" : "plain");
+  for (const auto& [bold, arrows] : {std::pair{false, false}, {true, false}, {false, true}}) {
+    SCOPED_TRACE(bold ? "bold" : arrows ? "arrows" : "plain");
     TQXSClientDataSet ds;
     ds.FieldDefs()->Add("DESCDEFAULTCONTA", ftString, 20);
     ds.FieldDefs()->Add("DESCORIGEMCONTA", ftString, 20);
@@ -178,12 +178,15 @@ TEST(Grid, ColumnsWithoutAWidthOfTheirOwnShowTheirWholeTitle)
     grid.AddColumn("DESCDEFAULTCONTA", "Buscar Default em");
     grid.AddColumn("DESCORIGEMCONTA", "Origem da Conta Contábil");
     grid.AddColumn("OBS", "Observações do Item Gerencial")->SetWidth(40);
+    grid.setSortingEnabled(arrows);
     grid.SetDataSource(&src);
     grid.SetSortColumns(true);
     ASSERT_EQ(Title(grid, 1), "Origem da Conta Contábil (1) ");
     grid.resize(300, 150);
     grid.show();
     QCoreApplication::processEvents();
+    for (int c = 0; c < 2; ++c)
+      EXPECT_GE(grid.columnWidth(c), grid.horizontalHeader()->sectionSizeHint(c)) << c;
     // the section is drawn in bold when its row is selected: measured so
     QFont drawn = font;
     drawn.setBold(true);
