@@ -1,12 +1,16 @@
 // The product list's first screen over 100,000 products of the company, on SQLite (a
 // temporary file) and on PostgreSQL when QX_TEST_PG holds a connection text:
-//   Bare:  the list's statement opened by a plain query and its first 40 rows read
-//   Lista: the products opened by the product data module, shown in the list's grid, and
-//          the first 40 rows read through the grid's model
-//   ListaComContagem: the same with the count of products the list's title shows, counted by
-//          the database over the list's statement as the list does
-// The list is held to at most twice the bare query's time.
+//   Bare:   the list's statement opened by a plain query and its first 40 rows read
+//   Janela: "Produtos/Serviços" opened as its menu command opens it: the window with its
+//           columns, the stored-filter dialog answered with "Todos", the products read by the
+//           product data module, the title's count, and the first 40 rows read through the
+//           grid's model after the window has painted
+// The window is held to at most twice the bare query's time.
+#include "DlgGFiltros.h"
+#include "FiltroServices.h"
 #include "MDdmProduto.h"
+#include "MDvProduto.h"
+#include "QXSChild.h"
 #include "PlenorbQX.h"
 #include "QXSContext.h"
 #include "QXSApplication.h"
@@ -21,6 +25,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 #include "BenchPg.h"
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -69,37 +74,34 @@ void BM_Bare(benchmark::State& State, TAlvo* A)
   benchmark::DoNotOptimize(soma);
 }
 
-void BM_Lista(benchmark::State& State, TAlvo* A, bool Contagem)
+void BM_Janela(benchmark::State& State, TAlvo* A)
 {
   qint64 soma = 0;
   DefaultDatabaseName = A->Db->DatabaseName;
+  // the filter's "Todos", as a user answers it
+  const TModalFormHook antes = SetModalFormHook([](TForm* F) {
+    if (auto* d = qobject_cast<TDlgGFiltros*>(F))
+      d->btnTodos->click();
+    else
+      F->SetModalResult(mrCancel);
+  });
   for (auto _ : State) {
-    TdmProduto dm;
-    TQXSDataSource fonte;
-    TQXSDBGrid grade;
-    grade.resize(900, 480);
-    fonte.SetDataSet(dm.qPrd);
-    grade.SetDataSource(&fonte);
-    dm.AbreProdutos();
-    grade.show();
+    TfQXSChild::ShowChildForm(TFormReference(fvProduto), FormClassOf<TfvProduto>(), false);
+    if (!fvProduto)
+      Fail(QStringLiteral("a lista de produtos não abriu"));
     QCoreApplication::processEvents();
-    QAbstractItemModel* m = grade.model();
+    QAbstractItemModel* m = fvProduto->Grid->model();
+    if (m->rowCount() == 0 || !fvProduto->Caption().endsWith(QStringLiteral(" (%1)").arg(kProdutos)))
+      Fail(QStringLiteral("a lista de produtos está vazia ou sem contagem: ") + fvProduto->Caption());
     for (int r = 0; r < kPrimeiras && r < m->rowCount(); ++r)
-      soma += m->index(r, 2).data().toString().size();
-    if (Contagem) {
-      // the count the list's title shows, asked of the database as the list asks it
-      TQuery conta;
-      conta.DatabaseName = A->Db->DatabaseName;
-      conta.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM (") + dm.qPrd->SQLText() +
-                       QStringLiteral("\n) QXCONTAGEM"));
-      conta.Params()->AssignValues(*dm.qPrd->Params());
-      conta.Open();
-      soma += conta.Fields(0)->AsInteger();
-    }
+      soma += m->index(r, 1).data().toString().size();
     State.PauseTiming();
-    grade.hide();
+    delete fvProduto;
+    delete dmProduto;
+    QCoreApplication::processEvents();
     State.ResumeTiming();
   }
+  SetModalFormHook(antes);
   benchmark::DoNotOptimize(soma);
 }
 
@@ -121,6 +123,7 @@ int main(int argc, char** argv)
   contexto->SetCodColigada(1);
   PlenorbContext = contexto;
   PlenorbQX()->CodColigada = 1;
+  RegistraFiltros();
   std::vector<std::unique_ptr<TAlvo>> alvos;
   try {
     TSession::Default()->AddAlias(QStringLiteral("QXBENCH_PRD"), QStringLiteral("SQLITE"),
@@ -153,10 +156,7 @@ int main(int argc, char** argv)
   for (auto& a : alvos) {
     const std::string n = a->Nome.toStdString();
     benchmark::RegisterBenchmark(("Bare/" + n).c_str(), BM_Bare, a.get())->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark(("Lista/" + n).c_str(), BM_Lista, a.get(), false)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark(("ListaComContagem/" + n).c_str(), BM_Lista, a.get(), true)
+    benchmark::RegisterBenchmark(("Janela/" + n).c_str(), BM_Janela, a.get())
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
   }

@@ -178,6 +178,10 @@ void GetNoLockHint(QString& Text);
 // The ORDER BY clause of a query's statement (columns joined by ";").
 void GetSQLOrderBy(TDataSet* Query, QString& Columns);
 void SetSQLOrderBy(TDataSet* Query, const QString& Columns);
+// The statement without its closing ORDER BY, for counting its rows. An ORDER BY inside
+// parentheses, literals or comments stays; so does the statement when its order picks the
+// rows (TOP, LIMIT, OFFSET, FETCH) or the text cannot be read (unbalanced parentheses).
+QString SQLWithoutOrderBy(const QString& SQL);
 
 // ---------------------------------------------------------------------------
 // Query classes

@@ -474,6 +474,8 @@ private:
   TQXSDBGrid* FGrid = nullptr;
   bool FVisible = true;
   bool FTitleFromField = false;  // added without a title: the field's label, once it exists
+  QString FFitKey;  // the title and font FFitWidth was measured for
+  int FFitWidth = 0;
 };
 
 // The rows of a dataset as a table model: rows appear as the dataset fetches them.
@@ -490,6 +492,8 @@ public:
   void Reset();
   void RowsChanged();
   void TitlesChanged();
+  // A column added at the end of the grid's columns by Add.
+  void AppendColumn(const std::function<void()>& Add);
 
 private:
   TQXSDBGrid* FGrid;
@@ -563,6 +567,7 @@ protected:
 
 private:
   friend class TQXSDataSetModel;
+  friend class TColumn;
   void ColumnEnter(int Column);
   QPoint FLastCell{-2, -2};
   class TGridLink;
@@ -587,6 +592,11 @@ private:
   void SectionMoved(int OldVisual, int NewVisual);
   // Widens the columns of no width of their own to show their whole titles.
   void FitTitles();
+  // One column's visibility, width and title width.
+  void LayColumn(int Index);
+  // The width the column's title needs, measured once per title and font.
+  int TitleWidth(int Index);
+  void TitleFromField(TColumn* Column);
 };
 
 // The first column whose FieldName equals Name (any case), else nullptr.

@@ -50,7 +50,7 @@ void TColumn::SetVisible(bool Value)
 {
   FVisible = Value;
   if (FGrid)
-    FGrid->ApplyColumnLayout();
+    FGrid->LayColumn(Index());
 }
 
 int TColumn::Index() const
@@ -72,7 +72,7 @@ void TColumn::SetWidth(int Value)
 {
   Width = Value;
   if (FGrid)
-    FGrid->ApplyColumnLayout();
+    FGrid->LayColumn(Index());
 }
 
 TQXSDataSetModel::TQXSDataSetModel(TQXSDBGrid* Grid) : QAbstractTableModel(Grid), FGrid(Grid) {}
@@ -184,6 +184,14 @@ void TQXSDataSetModel::RowsChanged()
   emit headerDataChanged(Qt::Vertical, 0, std::max(0, FRows - 1));
 }
 
+void TQXSDataSetModel::AppendColumn(const std::function<void()>& Add)
+{
+  const int at = columnCount();
+  beginInsertColumns(QModelIndex(), at, at);
+  Add();
+  endInsertColumns();
+}
+
 void TQXSDataSetModel::TitlesChanged()
 {
   if (columnCount() > 0)
@@ -233,14 +241,19 @@ void TQXSDBGrid::SetDataSource(TDataSource* Value)
 
 TDataSet* TQXSDBGrid::DataSet() const { return FLink->DataSet(); }
 
+// The grid's other columns keep their sections: adding columns one by one costs no more
+// than the new column's own layout.
 TColumn* TQXSDBGrid::AddColumn(const QString& FieldName, const QString& Caption)
 {
   if (FDefaultColumns) {
     // the default columns go, and the sort marks they carried with them
     FSortedColumns.clear();
     FMarksShown = false;
-    FColumns.clear();
     FDefaultColumns = false;
+    if (!FColumns.empty()) {
+      FColumns.clear();
+      FModel->Reset();
+    }
   }
   auto c = std::make_unique<TColumn>();
   c->FGrid = this;
@@ -249,10 +262,9 @@ TColumn* TQXSDBGrid::AddColumn(const QString& FieldName, const QString& Caption)
   c->FTitleFromField = Caption.isEmpty();
   c->Title.Font = FTitleFont;
   TColumn* out = c.get();
-  FColumns.push_back(std::move(c));
-  TitlesFromFields();
-  FModel->Reset();
-  ApplyColumnLayout();
+  TitleFromField(out);
+  FModel->AppendColumn([&] { FColumns.push_back(std::move(c)); });
+  LayColumn(ColumnCount() - 1);
   return out;
 }
 
@@ -274,23 +286,49 @@ void TQXSDBGrid::MoveColumn(int From, int To)
 
 void TQXSDBGrid::ApplyColumnLayout()
 {
+  for (int i = 0; i < ColumnCount(); ++i)
+    LayColumn(i);
+}
+
+void TQXSDBGrid::LayColumn(int Index)
+{
+  if (Index < 0 || Index >= ColumnCount() || Index >= horizontalHeader()->count())
+    return;
   const QScopedValueRollback laying(FLayingOut, true);
-  for (int i = 0; i < ColumnCount(); ++i) {
-    setColumnHidden(i, !FColumns[i]->Visible());
-    if (FColumns[i]->Width > 0)
-      setColumnWidth(i, FColumns[i]->Width);
+  const TColumn* c = FColumns[Index].get();
+  if (isColumnHidden(Index) == c->Visible())
+    setColumnHidden(Index, !c->Visible());
+  if (c->Width > 0) {
+    if (columnWidth(Index) != c->Width || !c->Visible())
+      setColumnWidth(Index, c->Width);
+  } else if (c->Visible()) {
+    const int need = TitleWidth(Index);
+    if (columnWidth(Index) < need)
+      setColumnWidth(Index, need);
   }
-  FitTitles();
+}
+
+int TQXSDBGrid::TitleWidth(int Index)
+{
+  TColumn* c = FColumns[Index].get();
+  // the header's sort arrows, once shown, take room beside every title
+  const QHeaderView* titles = horizontalHeader();
+  const QString key = c->Title.Caption + u'\x1f' + c->Title.Font.key() + u'\x1f' + titles->font().key() + u'\x1f' +
+                      (titles->isSortIndicatorShown() ? u'1' : u'0');
+  if (c->FFitKey != key) {
+    c->FFitWidth = titles->sectionSizeHint(Index);
+    c->FFitKey = key;
+  }
+  return c->FFitWidth;
 }
 
 void TQXSDBGrid::FitTitles()
 {
   const QScopedValueRollback laying(FLayingOut, true);
-  QHeaderView* titles = horizontalHeader();
-  for (int i = 0; i < ColumnCount() && i < titles->count(); ++i) {
+  for (int i = 0; i < ColumnCount() && i < horizontalHeader()->count(); ++i) {
     if (FColumns[i]->Width > 0 || isColumnHidden(i))
       continue;
-    const int need = titles->sectionSizeHint(i);
+    const int need = TitleWidth(i);
     if (columnWidth(i) < need)
       setColumnWidth(i, need);
   }
@@ -335,23 +373,26 @@ void TQXSDBGrid::BuildDefaultColumns()
     c->Title.Font = FTitleFont;
     FColumns.push_back(std::move(c));
   }
-  ApplyColumnLayout();
 }
 
 // A column added without a title takes its field's label when the field first exists,
 // unless the code has titled it meanwhile.
 void TQXSDBGrid::TitlesFromFields()
 {
-  for (const auto& c : FColumns) {
-    if (!c->FTitleFromField)
-      continue;
-    TField* f = c->Field();
-    if (!f)
-      continue;
-    c->FTitleFromField = false;
-    if (c->Title.Caption == c->FieldName)
-      c->Title.Caption = f->DisplayName();
-  }
+  for (const auto& c : FColumns)
+    TitleFromField(c.get());
+}
+
+void TQXSDBGrid::TitleFromField(TColumn* Column)
+{
+  if (!Column->FTitleFromField)
+    return;
+  TField* f = Column->Field();
+  if (!f)
+    return;
+  Column->FTitleFromField = false;
+  if (Column->Title.Caption == Column->FieldName)
+    Column->Title.Caption = f->DisplayName();
 }
 
 void TQXSDBGrid::LinkActive()

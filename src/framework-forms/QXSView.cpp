@@ -75,7 +75,9 @@ int CountForTitle(const QObject* View, TDataSet* DataSet)
   if (c.Count < 0 || c.Sql != q->SQLText() || c.Values != values || loaded < c.Loaded) {
     TQXSQuery count;
     count.DatabaseName = q->DatabaseName;
-    count.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM (") + q->SQLText() + QStringLiteral("\n) QXCONTAGEM"));
+    // the order changes no count, and sorting every row for it would cost more than counting
+    count.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM (") + SQLWithoutOrderBy(q->SQLText()) +
+                     QStringLiteral("\n) QXCONTAGEM"));
     count.Params()->AssignValues(*q->Params());
     count.Open();
     c.Sql = q->SQLText();

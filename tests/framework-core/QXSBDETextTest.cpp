@@ -55,6 +55,44 @@ TEST(StatementText, RewritingByKind)
             QStringLiteral("NOME = 'abc' AND X LIKE 'd%'"));
 }
 
+// Counting a statement's rows drops the order that closes it, and only that one.
+TEST(StatementText, ClosingOrderByDroppedForCounting)
+{
+  struct Case {
+    const char* in;
+    const char* out;  // nullptr: the statement unchanged
+  } cases[] = {
+      {"SELECT * FROM TPRD WHERE CODCOLIGADA = :C ORDER BY CODIGOPRD", "SELECT * FROM TPRD WHERE CODCOLIGADA = :C"},
+      {"select a from t\norder  by\n a desc, b", "select a from t"},
+      {"SELECT A FROM T ORDER /* by code */ BY A", "SELECT A FROM T"},
+      {"SELECT A FROM T -- ORDER BY A\nWHERE B = 1", nullptr},
+      {"SELECT A FROM T", nullptr},
+      // inside parentheses the order belongs to a subquery or a window
+      {"SELECT * FROM (SELECT A FROM T ORDER BY A) X", nullptr},
+      {"SELECT A, ROW_NUMBER() OVER (ORDER BY A) N FROM T", nullptr},
+      {"SELECT A FROM T WHERE A IN (SELECT B FROM U ORDER BY B) ORDER BY A",
+       "SELECT A FROM T WHERE A IN (SELECT B FROM U ORDER BY B)"},
+      // literals and quoted names are not words of the statement
+      {"SELECT A FROM T WHERE B = ' ORDER BY A'", nullptr},
+      {"SELECT A FROM T WHERE B = 'it''s (' ORDER BY A", "SELECT A FROM T WHERE B = 'it''s ('"},
+      {"SELECT \"ORDER BY\", [X)] FROM T ORDER BY 1", "SELECT \"ORDER BY\", [X)] FROM T"},
+      {"SELECT ORDERED_BY FROM T", nullptr},
+      {"SELECT A FROM T UNION SELECT B FROM U ORDER BY 1", "SELECT A FROM T UNION SELECT B FROM U"},
+      // the order picks which rows the statement gives
+      {"SELECT TOP 10 A FROM T ORDER BY A", nullptr},
+      {"SELECT A FROM T ORDER BY A LIMIT 10", nullptr},
+      {"SELECT A FROM T ORDER BY A OFFSET 5 ROWS FETCH NEXT 5 ROWS ONLY", nullptr},
+      {"SELECT A FROM T ORDER BY A FOR UPDATE", nullptr},
+      // text that cannot be read stays as written
+      {"SELECT A FROM T WHERE (B = 1 ORDER BY A", nullptr},
+      {"SELECT A FROM T WHERE B = 'x ORDER BY A", nullptr},
+  };
+  for (const auto& c : cases) {
+    const QString in = QString::fromUtf8(c.in);
+    EXPECT_EQ(SQLWithoutOrderBy(in), c.out ? QString::fromUtf8(c.out) : in) << c.in;
+  }
+}
+
 TEST(BlobMarker, MakeReadAndRefuse)
 {
   const QVariant v = MakeBlobVariant(QByteArray("\x01\x02", 2), 15);

@@ -155,13 +155,13 @@ TEST(Grid, MemoColumnsDoNotSortAndACtrlClickAddsAColumn)
 }
 
 // Titles wider than the default column show whole, in the plain header and in the bold one
-// of the lists, also once the sort marks lengthen them; a width the code or the user gave
-// is kept.
+// of the lists, also once the sort marks lengthen them or the header's sort arrows take room
+// after the columns were laid out; a width the code or the user gave is kept.
 TEST(Grid, ColumnsWithoutAWidthOfTheirOwnShowTheirWholeTitle)
 {
   qxui::App();
-  for (const bool bold : {false, true}) {
-    SCOPED_TRACE(bold ? "bold" : "plain");
+  for (const auto& [bold, arrows] : {std::pair{false, false}, {true, false}, {false, true}}) {
+    SCOPED_TRACE(bold ? "bold" : arrows ? "arrows" : "plain");
     TQXSClientDataSet ds;
     ds.FieldDefs()->Add("DESCDEFAULTCONTA", ftString, 20);
     ds.FieldDefs()->Add("DESCORIGEMCONTA", ftString, 20);
@@ -178,12 +178,15 @@ TEST(Grid, ColumnsWithoutAWidthOfTheirOwnShowTheirWholeTitle)
     grid.AddColumn("DESCDEFAULTCONTA", "Buscar Default em");
     grid.AddColumn("DESCORIGEMCONTA", "Origem da Conta Contábil");
     grid.AddColumn("OBS", "Observações do Item Gerencial")->SetWidth(40);
+    grid.setSortingEnabled(arrows);
     grid.SetDataSource(&src);
     grid.SetSortColumns(true);
     ASSERT_EQ(Title(grid, 1), "Origem da Conta Contábil (1) ");
     grid.resize(300, 150);
     grid.show();
     QCoreApplication::processEvents();
+    for (int c = 0; c < 2; ++c)
+      EXPECT_GE(grid.columnWidth(c), grid.horizontalHeader()->sectionSizeHint(c)) << c;
     // the section is drawn in bold when its row is selected: measured so
     QFont drawn = font;
     drawn.setBold(true);
@@ -193,6 +196,81 @@ TEST(Grid, ColumnsWithoutAWidthOfTheirOwnShowTheirWholeTitle)
     EXPECT_EQ(grid.columnWidth(2), 40);
     EXPECT_EQ(grid.Columns(0)->Width, 0);  // fitted, not a width of its own
   }
+}
+
+// A list of many columns added one by one over an open dataset: the dataset's default columns
+// give way to them, and each column keeps its visibility, its own width or its title's width
+// when the grid is linked again, the dataset changes, columns move and titles lengthen.
+TEST(Grid, ManyColumnsKeepTheirLayoutThroughChangesAndMoves)
+{
+  qxui::App();
+  constexpr int kColunas = 60;
+  TQXSClientDataSet ds;
+  for (int i = 0; i < kColunas; ++i)
+    ds.FieldDefs()->Add(QStringLiteral("C%1").arg(i), ftString, 10);
+  ds.CreateDataSet();
+  QVariantList linha;
+  for (int i = 0; i < kColunas; ++i)
+    linha << QStringLiteral("v%1").arg(i);
+  ds.AppendRecord(linha);
+  TQXSDataSource src;
+  src.SetDataSet(&ds);
+  TQXSDBGrid grid;
+  grid.SetDataSource(&src);
+  ASSERT_EQ(grid.ColumnCount(), kColunas);  // the defaults, until columns are added
+  // every third hidden, every fifth 33 wide, the others titled longer than the default width
+  const auto oculta = [](int I) { return I % 3 == 1; };
+  const auto larga = [](int I) { return I % 5 == 0; };
+  for (int i = kColunas - 1; i >= 0; --i) {
+    TColumn* c =
+        grid.AddColumn(QStringLiteral("C%1").arg(i), QStringLiteral("Título bem comprido da coluna número %1").arg(i));
+    c->SetVisible(!oculta(i));
+    if (larga(i))
+      c->SetWidth(33);
+  }
+  grid.resize(600, 200);
+  grid.show();
+  QCoreApplication::processEvents();
+  const auto confere = [&](const char* Quando) {
+    SCOPED_TRACE(Quando);
+    ASSERT_EQ(grid.ColumnCount(), kColunas);
+    ASSERT_EQ(grid.model()->columnCount(), kColunas);
+    for (int c = 0; c < kColunas; ++c) {
+      const int i = grid.Columns(c)->FieldName.mid(1).toInt();
+      EXPECT_EQ(grid.isColumnHidden(c), oculta(i)) << c;
+      EXPECT_EQ(Cell(grid, 0, c), QStringLiteral("v%1").arg(i)) << c;
+      if (oculta(i))
+        continue;
+      if (larga(i))
+        EXPECT_EQ(grid.columnWidth(c), 33) << c;
+      else
+        EXPECT_GE(grid.columnWidth(c), grid.horizontalHeader()->sectionSizeHint(c)) << c;
+    }
+  };
+  confere("aberta");
+  src.SetDataSet(nullptr);
+  src.SetDataSet(&ds);
+  ds.DisableControls();
+  ds.EnableControls();
+  QCoreApplication::processEvents();
+  confere("religada");
+  grid.Columns(2)->SetIndex(40);
+  grid.MoveColumn(50, 0);
+  confere("movidas");
+
+  // a longer title widens its column; a shown column fits its title
+  TColumn* c = grid.Columns(3);
+  ASSERT_FALSE(oculta(c->FieldName.mid(1).toInt()) || larga(c->FieldName.mid(1).toInt()));
+  const int antes = grid.columnWidth(3);
+  c->Title.Caption += QStringLiteral(" e mais um bocado de título para alargar");
+  grid.model()->headerDataChanged(Qt::Horizontal, 3, 3);
+  EXPECT_GT(grid.columnWidth(3), antes);
+  for (int i = 0; i < kColunas; ++i)
+    if (grid.isColumnHidden(i) && grid.Columns(i)->Width == 0) {
+      grid.Columns(i)->SetVisible(true);
+      EXPECT_GE(grid.columnWidth(i), grid.horizontalHeader()->sectionSizeHint(i));
+      break;
+    }
 }
 
 class GridSort : public qxtest::DbTest {

@@ -120,6 +120,35 @@ TEST_P(CacheAPIDb, ProductWithItsLazyLists)
   EXPECT_EQ(vazio->QtdeVolume, 1);
 }
 
+TEST_P(CacheAPIDb, AStaleEntryIsReadAgainOnItsNextRequest)
+{
+  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CUSTOMEDIO) VALUES (1, 7, '01.001', 10)");
+  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CUSTOMEDIO) VALUES (1, 8, '01.002', 20)");
+  TCacheProdutoItem* p = GetProdutoCache(7);
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(GetProdutoCache(8), nullptr);
+  Exec("UPDATE TPRD SET CUSTOMEDIO = CUSTOMEDIO + 5");
+  EXPECT_EQ(GetProdutoCache(7)->CustoMedio, Currency(10));  // kept until marked
+  VenceProdutoCache(7);
+  VenceProdutoCache(99);  // not loaded: nothing to mark
+  const quint64 geracao = GeracaoCaches();
+  EXPECT_EQ(GetProdutoCache(7), p);  // read again in place
+  EXPECT_EQ(p->CustoMedio, Currency(15));
+  EXPECT_EQ(GetProdutoCache(8)->CustoMedio, Currency(20));  // the others stay
+  EXPECT_EQ(GeracaoCaches(), geracao);
+
+  // a stale entry whose row is gone leaves the list
+  Exec("INSERT INTO TUND (CODUND, FATORCONVERSAO, CODUNDBASE) VALUES ('KG', 1, 'KG')");
+  ASSERT_NE(BuscaUnidade(QStringLiteral("KG")), nullptr);
+  Exec("DELETE FROM TUND WHERE CODUND = 'KG'");
+  CacheUnidade()->VenceItem(QStringLiteral("kg"));
+  EXPECT_EQ(BuscaUnidade(QStringLiteral("KG")), nullptr);
+  EXPECT_GT(GeracaoCaches(), geracao);
+  Exec("INSERT INTO TUND (CODUND, FATORCONVERSAO, CODUNDBASE, NCASASDECIMAIS) VALUES ('KG', 1, 'KG', 2)");
+  ASSERT_NE(BuscaUnidade(QStringLiteral("KG")), nullptr);
+  EXPECT_EQ(BuscaUnidade(QStringLiteral("KG"))->NCasasDecimais, 2);
+}
+
 TEST_P(CacheAPIDb, PaymentConditionsAndTheSmallRegistries)
 {
   Exec(
