@@ -1,4 +1,5 @@
 #include "MDvMovimento.h"
+#include "PEuParam.h"
 #include "MDCacheTMV.h"
 #include "MDClasses.h"
 #include "MDMovRotinas.h"
@@ -841,10 +842,22 @@ void TfvMovimento::ConfiguraColunasItens()
   auto coluna = [this](const QString& Nome) { return GetColumnByFieldName(grdItmMov, Nome); };
   if (TColumn* c = coluna(QStringLiteral("DATAENTREGA")))
     c->SetVisible(inteiro("EDITADTENTREGAIT") != 0);
-  // the financial module's optional tables are not in use without their parameters
-  for (int n = 1; n <= 5; ++n)
-    if (TColumn* c = coluna(QStringLiteral("CODTB%1PCN").arg(n)))
-      c->SetVisible(false);
+  // an optional table of the financial parameters, edited on the items of the type
+  const TPECXParametros* par = ParametrosPecuno();
+  const bool usa[] = {par && par->UsarTabOp1, par && par->UsarTabOp2, par && par->UsarTabOp3, par && par->UsarTabOp4,
+                      par && par->UsarTabOp5};
+  const QString nomes[] = {par ? QString(par->NomeTabOp1) : QString(), par ? QString(par->NomeTabOp2) : QString(),
+                           par ? QString(par->NomeTabOp3) : QString(), par ? QString(par->NomeTabOp4) : QString(),
+                           par ? QString(par->NomeTabOp5) : QString()};
+  for (int n = 1; n <= 5; ++n) {
+    TColumn* c = coluna(QStringLiteral("CODTB%1PCN").arg(n));
+    if (!c)
+      continue;
+    const TTMVItem* edita = t ? t->ProcuraCampo(QStringLiteral("EDICAOTB%1PCNIT").arg(n)) : nullptr;
+    c->SetVisible(usa[n - 1] && edita && !edita->Nulo() && edita->GetAsBoolean());
+    if (!nomes[n - 1].trimmed().isEmpty())
+      c->Title.Caption = nomes[n - 1].trimmed();
+  }
   if (TColumn* c = coluna(QStringLiteral("CAMPOLIVRE"))) {
     c->SetVisible(inteiro("USACAMPOLIVREIT") != 0);
     const TTMVItem* nome = t ? t->ProcuraCampo(QStringLiteral("NOMECAMPOLIVREIT")) : nullptr;

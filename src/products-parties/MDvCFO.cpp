@@ -39,5 +39,6 @@ void TfvMDCFO::FormCreate()
   const bool supervisor = QXSApplication()->IsSupervisor();
   TUserAutz autz;
   btnReport->setEnabled(supervisor || autz.TemPermissao(817, 8));
+  btnSendEMail->setEnabled(supervisor || autz.TemPermissao(817, 8));
   btnAlteracaoGlobal->setEnabled(supervisor || autz.TemPermissao(817, 12));
 }

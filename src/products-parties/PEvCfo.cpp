@@ -158,9 +158,11 @@ TfvCliFor::TfvCliFor(QWidget* Owner) : TfQXSView(Owner)
                                                 QStringLiteral("TIPODOC:C;D,Tipo C;Tipo D"),
                                                 QStringLiteral("PAGTPCONTA:1;2,Conta Corrente;Poupança")};
 
-  Grid->setItemDelegate(new TIconeTipoDelegate(Grid));
+  UsaIconeTipoCliFor(Grid);
   resize(760, 480);
 }
+
+void UsaIconeTipoCliFor(TQXSDBGrid* Grid) { Grid->setItemDelegate(new TIconeTipoDelegate(Grid)); }
 
 TfvCliFor::~TfvCliFor()
 {

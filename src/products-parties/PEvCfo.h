@@ -60,5 +60,7 @@ int IndiceIconeCliFor(int CodColigada, int Ativo, int PagRec);
 // The text that names that kind ("Cliente", "Fornecedor Global", "Inativo"...).
 QString TextoTipoCliFor(int Indice);
 QPixmap IconeCliFor(int Indice);
+// The grid draws the kind icon in its ICONE_TIPO cells.
+void UsaIconeTipoCliFor(TQXSDBGrid* Grid);
 
 extern TfvCliFor* fvCliFor;

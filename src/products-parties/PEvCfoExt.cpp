@@ -2,6 +2,7 @@
 #include "DlgFiltro.h"
 #include "MDuUtil.h"
 #include "PEdAlterCfo.h"
+#include "PEdSendEMailCliFor.h"
 #include "PEmCfoExt.h"
 #include "PEuParam.h"
 #include "QXSApplication.h"
@@ -136,11 +137,12 @@ TfvCliForExt::TfvCliForExt(QWidget* Owner) : TfvCliFor(Owner)
   btnSendEMail->setObjectName(QStringLiteral("btnSendEMail"));
   btnSendEMail->setText(QStringLiteral("E-mail"));
   btnSendEMail->setToolTip(QStringLiteral("Enviar e-mail"));
-  // the e-mail wizard is not there yet
-  btnSendEMail->setVisible(false);
-  if (ToolbarAction->layout())
+  if (ToolbarAction->layout()) {
     ToolbarAction->layout()->addWidget(btnAlteracaoGlobal);
+    ToolbarAction->layout()->addWidget(btnSendEMail);
+  }
   connect(btnAlteracaoGlobal, &QToolButton::clicked, this, Guarded([this] { btnAlteracaoGlobalClick(); }));
+  connect(btnSendEMail, &QToolButton::clicked, this, Guarded([this] { btnSendEMailClick(); }));
   Grid->MultiSelect = true;
   Grid->RowSelect = true;
   FiltroCFO->OkNoDuploClique = true;
@@ -332,4 +334,35 @@ void TfvCliForExt::btnAlteracaoGlobalClick()
   std::unique_ptr<TQXSQuery> selecionados = ConsultaSelecionados();
   dlg->DefineDataSets(ds, selecionados.get());
   dlg->ShowModal();
+}
+
+void TfvCliForExt::btnSendEMailClick()
+{
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty())
+    return;
+  std::unique_ptr<TPEdSendEMailCliForwz> wz(new TPEdSendEMailCliForwz(this));
+  wz->AfterConstruction();
+  QList<int> linhas = Grid->SelectedRows();
+  if (linhas.isEmpty())
+    linhas << ds->CurrentRecordIndex();
+  const TBookmark marca = ds->GetBookmark();
+  ds->DisableControls();
+  struct TRestaura {
+    TDataSet* D;
+    TBookmark Marca;
+    ~TRestaura()
+    {
+      RunGuarded([this] { D->GotoBookmark(Marca); });
+      D->EnableControls();
+    }
+  } restaura{ds, marca};
+  for (int linha : linhas) {
+    ds->SetRecNo(linha + 1);
+    wz->Chaves << ds->FieldByName(QStringLiteral("CODCOLIGADA"))->AsString() + u';' +
+                      ds->FieldByName(QStringLiteral("CODCFO"))->AsString();
+    wz->Destinatarios << ds->FieldByName(QStringLiteral("NOMEFANTASIA"))->AsString() + u';' +
+                             ds->FieldByName(QStringLiteral("EMAIL"))->AsString();
+  }
+  wz->ShowModal();
 }

@@ -26,6 +26,8 @@ public:
   void GridMouseOverCell(TField* Field);
   // The global change of the selected rows (the current one when none is).
   void btnAlteracaoGlobalClick();
+  // The report e-mail wizard for the selected rows (the current one when none is).
+  void btnSendEMailClick();
 
 protected:
   void FormCreate() override;

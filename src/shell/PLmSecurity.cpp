@@ -1,6 +1,7 @@
 // The security data module: users, profiles, report-group levels, field
 // restrictions and restriction filters of users.
 #include "PLmSecurity.h"
+#include "FiltroUsuario.h"
 #include "PLmPlenorb.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -21,6 +22,13 @@ using qxdata::Editando;
 TdmSecurity* dmSecurity = nullptr;
 
 namespace {
+
+// the finder that stood before the module took the restriction fields over
+TRestrictionDataSetFinder& FinderAnterior()
+{
+  static TRestrictionDataSetFinder f;
+  return f;
+}
 
 template <class T> T* SegNovo(QObject* Owner, const char* Name)
 {
@@ -256,14 +264,21 @@ TdmSecurity::TdmSecurity(QObject* Owner) : TDataModule(Owner)
   SegLookup(FiltroUsr, "LOOKTABELA", LookTabFiltro, "TABELA", "TABELA", "TABELA");
 
   InstalaRegras();
-  if (!dmSecurity)
+  if (!dmSecurity) {
     dmSecurity = this;
+    // the restriction filters take their fields from the data sets registered here
+    FinderAnterior() = SetRestrictionDataSetFinder(
+        [](const QString& Tabela) -> TDataSet* { return dmSecurity ? dmSecurity->FindDataSet(Tabela) : nullptr; });
+  }
 }
 
 TdmSecurity::~TdmSecurity()
 {
-  if (dmSecurity == this)
+  if (dmSecurity == this) {
     dmSecurity = nullptr;
+    SetRestrictionDataSetFinder(std::move(FinderAnterior()));
+    FinderAnterior() = nullptr;
+  }
 }
 
 // ---------------------------------------------------------------------------------------

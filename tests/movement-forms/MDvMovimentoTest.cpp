@@ -2,6 +2,8 @@
 // of the chosen type and branch, the caption and labels, the marks and the recent filters.
 #include "MovimentoMenuFixture.h"
 #include "MDmMovimento.h"
+#include "FiltroUsuario.h"
+#include "PLmSecurity.h"
 #include "MDuListaFiltros.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -366,6 +368,36 @@ TEST_P(MovimentoLista, GridLayoutPerTypeFromTheOlderKey)
       ExecSQLValor(QStringLiteral("SELECT PREFERENCIAS FROM GUSRPAR WHERE CODUSUARIO = 'mestre'"), {}, QString())
           .toString()
           .contains(QStringLiteral("fvMovimento.Grid-1.2.01=NUMEROMOV,80;DATAEMISSAO,90")));
+}
+
+// The user's restriction filter on TMOV keeps the other movements out of the list opened
+// from the menu; the restriction joins a typed condition once.
+TEST_P(MovimentoLista, UserRestrictionLimitsTheRows)
+{
+  Movimento(1, "1.2.01", 1, "000001", 100);
+  Movimento(2, "1.2.01", 1, "000002", 50);
+  Movimento(3, "1.2.01", 1, "000003", 1234.5, QStringLiteral("A"), QStringLiteral("B"));
+  Exec(
+      QStringLiteral("INSERT INTO GFILTROS (CODCOLIGADA, ID, CODAPLICACAO, TABELA, DESCRICAO, CODUSUARIO, "
+                     "CONVERTIDO) VALUES (1, 70, 'T', 'TMOV', 'Acima de 60', '<restricao>', 'W32')"));
+  Exec(
+      QStringLiteral("INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, ORDEM, CAMPO, OPERADOR, VALOR, "
+                     "OPERADORLOGICO) VALUES (1, 70, 1, 1, 'VALORLIQUIDO', '>', '60', 'E')"));
+  EXPECT_EQ(Numeros(AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"))),
+            QStringList({"000001", "000002", "000003"}));
+  Exec(
+      QStringLiteral("INSERT INTO GFILTROUSUARIO (CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO) VALUES (1, 'mestre', "
+                     "'TMOV', 70)"));
+  EXPECT_EQ(Numeros(AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"))),
+            QStringList({"000001", "000003"}));
+  // the restriction alone, added to a clause, or already held by it
+  QString r;
+  GetFiltroRestricaoUsuario(QStringLiteral("TMOV"), true, QStringLiteral("mm/dd/yyyy"), r);
+  ASSERT_FALSE(r.isEmpty());
+  EXPECT_EQ(FiltroMov::MontaRestricaoUsuario(QString()), r);
+  EXPECT_EQ(FiltroMov::MontaRestricaoUsuario(QStringLiteral("(SERIE = 'A')")),
+            QStringLiteral(" AND ( ") + r + QStringLiteral(" ) "));
+  EXPECT_TRUE(FiltroMov::MontaRestricaoUsuario(QStringLiteral("(SERIE = 'A') AND ") + r).isEmpty());
 }
 
 // The view and its dialog fit the user's screen at their least size.

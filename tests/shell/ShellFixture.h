@@ -157,6 +157,8 @@ protected:
   {
     RegistraVersaoAcessoDados();
     RegistraPrograma();
+    // the frame makes the security data module before any module's, as at start
+    EnsureGlobalObject(QStringLiteral("TdmSecurity"), QCoreApplication::instance());
     for (const QString& name : GlobalObjectNames())
       if (name != QLatin1String("TMainform") && name != QLatin1String("TdmQXSData"))
         if (QObject* o = EnsureGlobalObject(name, Frame))
