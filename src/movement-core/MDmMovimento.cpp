@@ -971,8 +971,11 @@ void TdmMovimento::Salvar()
     if (!idMov)
       return;
     FContexto->CancelaAtualizacoes();
-    if (auto* s = dynamic_cast<TMovimentoServ*>(FServico.get()))
+    if (auto* s = dynamic_cast<TMovimentoServ*>(FServico.get())) {
+      // the stored movement is no longer being added: its rights are those of a stored one
+      s->EncerraInclusao();
       s->GravaRelacoesAgrupadas(idMov);
+    }
   } else {
     TDatabase* db = nullptr;
     ResolveDatabase(db);
