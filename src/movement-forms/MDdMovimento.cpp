@@ -490,21 +490,20 @@ void TfdMDMovimento::PreparaTela()
 
 void TfdMDMovimento::AjustaColunasItens()
 {
-  TDataSet* itens = Modulo()->TItmMov();
-  if (grdItens->ColumnCount() == 0)
-    for (const char* c : kColunasItensMov)
-      if (itens->FindField(QLatin1String(c)))
-        grdItens->AddColumn(QString::fromLatin1(c));
-  TTMV* t = Modulo()->GetTmv();
-  if (!t)
+  // decided once: a column the type removes is never added to the grid
+  if (FColunasItens)
     return;
+  FColunasItens = true;
+  TDataSet* itens = Modulo()->TItmMov();
+  TTMV* t = Modulo()->GetTmv();
   auto texto = [t](const char* Nome) {
-    const TTMVItem* i = t->ProcuraCampo(QLatin1String(Nome));
+    const TTMVItem* i = t ? t->ProcuraCampo(QLatin1String(Nome)) : nullptr;
     return i && !i->Nulo() ? i->GetAsString().trimmed() : QString();
   };
   auto inteiro = [&texto](const char* Nome) { return texto(Nome).toInt(); };
-  QString codigo;
-  Modulo()->CodigoProdutoPorTipo(codigo);
+  QString codigo = QStringLiteral("CODIGOPRD");
+  if (t)
+    Modulo()->CodigoProdutoPorTipo(codigo);
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
   const QString desc = texto("TIPODESCIT"), desp = texto("TIPODESPIT");
   auto ambosOu = [](const QString& Tipo, char Letra) {
@@ -529,12 +528,14 @@ void TfdMDMovimento::AjustaColunasItens()
                                                   {"PERCENTUALDESP", !ambosOu(desp, 'P')},
                                                   {"CALCSTATUSPROGRAMACAO", inteiro("INTEGRADOFABRIX") == 0},
                                                   {"COMISSAOREPRES", texto("EDICAOCOMISREPRIT") == QLatin1String("N")}};
-  for (const auto& r : removidas) {
-    if (!r.second)
-      continue;
-    for (int i = 0; i < grdItens->ColumnCount(); ++i)
-      if (grdItens->Columns(i)->FieldName == QLatin1String(r.first))
-        grdItens->Columns(i)->SetVisible(false);
+  QStringList fora;
+  for (const auto& r : removidas)
+    if (r.second)
+      fora << QString::fromLatin1(r.first);
+  for (const char* c : kColunasItensMov) {
+    const QString nome = QString::fromLatin1(c);
+    if (itens->FindField(nome) && !fora.contains(nome))
+      grdItens->AddColumn(nome);
   }
 }
 

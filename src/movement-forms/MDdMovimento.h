@@ -147,6 +147,7 @@ private:
   TFaturamentoContexto* FContexto = nullptr;
   bool LigouModoProcessamento = false;
   bool FSomenteLeitura = false;
+  bool FColunasItens = false;
   std::function<void(TDataSet*)> FRolagemAnterior;
   QString FChaveGrade;
 };

@@ -8,7 +8,9 @@
 #include "QXSControls.h"
 #include "QXSDateEdit.h"
 #include "QXSForm.h"
+#include "ui/Actions.h"
 #include "db/TField.h"
+#include <QtCore/QRegularExpression>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QTabWidget>
 
@@ -373,6 +375,164 @@ TEST_P(MovimentoForm, BillingContextsSaveOnlyWithM)
         c.Grava ? texto : QString());
     dmMovimentoI->Cancelar();
   }
+}
+
+// The form shaped by the movement type: the party label, the party chosen only by its CNPJ,
+// the party panel gone when neither side is a party, the transfer page of "3.2" types, item
+// columns the type removes and a page with nothing visible hidden.
+TEST_P(MovimentoForm, TypeRulesShapeTheForm)
+{
+  for (const char* t : {"TTMV", "TITMTMV", "TTMVEXT"})
+    Exec(QStringLiteral("INSERT INTO %1 (CODCOLIGADA, CODTMV) VALUES (1, '3.2.01')").arg(QLatin1String(t)));
+  Exec(
+      QStringLiteral("UPDATE TTMV SET NOME = 'Transferência de Faturamento', TIPOTRANSFFAT = 2 WHERE CODTMV = "
+                     "'3.2.01'"));
+  Exec(
+      QStringLiteral("INSERT INTO TUSRTMV (CODCOLIGADA, CODTMV, CODUSUARIO, CONSULTAR, INCLUIR, ALTERAR, EXCLUIR) "
+                     "VALUES (1, '3.2.01', 'mestre', 1, 1, 1, 1)"));
+  const struct {
+    const char* Comando;
+    const char* Tipo;
+    const char* Ajuste;
+    const char* Rotulo;
+    bool PorCnpj;
+    int Parte;
+    bool Transferencia;
+    bool Complemento;
+  } casos[] = {
+      {"mnuCompras", "1.2.01", "UPDATE TTMV SET EDICAODESTIN = 'C' WHERE CODTMV = '1.2.01'", "Fornecedor:", true, true,
+       false, false},
+      {"mnuVendas", "2.2.01", "UPDATE TTMV SET TIPODESTIN = 'C', EDICAODESTIN = 'E' WHERE CODTMV = '2.2.01'",
+       "Cliente:", false, 1, false, false},
+      {"mnuTransf", "4.1.01", "UPDATE TTMV SET TIPODESTIN = 'E', TIPOEMITENTE = 'E' WHERE CODTMV = '4.1.01'", "", false,
+       0, false, false},
+      {"mnuTransf", "3.2.01", "UPDATE TTMV SET USACAMPOLIVMOV1 = 0 WHERE CODTMV = '3.2.01'", "", false, -1, true,
+       false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Tipo);
+    Exec(QString::fromLatin1(c.Ajuste));
+    LimpaCachesDoModulo();
+    TfvMovimento* v = AbreVisao(c.Comando, QString::fromLatin1(c.Tipo), QStringLiteral("1"));
+    ASSERT_TRUE(v);
+    auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+    ASSERT_TRUE(f);
+    if (*c.Rotulo) {
+      EXPECT_EQ(f->lCliFor->text(), QString::fromUtf8(c.Rotulo));
+    }
+    if (c.Parte >= 0) {
+      EXPECT_EQ(!f->pnlCliFor->isHidden(), c.Parte == 1);
+    }
+    if (c.Parte == 1) {
+      EXPECT_EQ(f->cCODCFO->Edit()->isReadOnly() || !f->cCODCFO->isEnabled(), c.PorCnpj);
+      EXPECT_EQ(f->cNOMECFO->Edit()->isReadOnly() || !f->cNOMECFO->isEnabled(), c.PorCnpj);
+    }
+    auto aba = [f](QWidget* Pagina) {
+      return f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(Pagina->parentWidget()->parentWidget()));
+    };
+    EXPECT_EQ(aba(f->tsTransferencia), c.Transferencia);
+    if (c.Transferencia) {
+      EXPECT_EQ(f->lTransferencia->text(), QStringLiteral("Transferência de faturamento entre Centros de Custo"));
+    }
+    EXPECT_EQ(aba(f->tsIdentificacao), true);
+    // the type edits no item discount and no delivery date: their columns are not shown
+    QStringList colunas;
+    for (int i = 0; i < f->grdItens->ColumnCount(); ++i)
+      if (f->grdItens->Columns(i)->Visible())
+        colunas << f->grdItens->Columns(i)->FieldName;
+    EXPECT_FALSE(colunas.contains(QStringLiteral("VALORDESC")));
+    EXPECT_FALSE(colunas.contains(QStringLiteral("DATAENTREGA")));
+    EXPECT_TRUE(colunas.contains(QStringLiteral("QUANTIDADE")));
+    Base->Answer(mrYes, SConfirmRollback);
+    f->Close();
+    v->Close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Base->Pending(), 0);
+  }
+}
+
+// A required field left empty: the message once, the form open with every typed value,
+// nothing stored; then typed, the same save stores it.
+TEST_P(MovimentoForm, RefusedSaveKeepsTheTyping)
+{
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+  ASSERT_TRUE(f);
+  // every field but the location
+  Digita(f->cNUMEROMOV, QStringLiteral("000888"));
+  TypeIntoSearch(f->cSERIE, QStringLiteral("A"));
+  Digita(f->cDATAEMISSAO, QStringLiteral("10/06/2024"));
+  TypeIntoSearch(f->cCODCFO, QStringLiteral("F001"));
+  TypeIntoSearch(f->cCODCPG, QStringLiteral("001"));
+  Digita(f->cCAMPOLIVRE1, QStringLiteral("Chapas"));
+  Base->Answer(mrOk, QStringLiteral("O campo 'Local de Estoque' deve ter um valor"));
+  QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+  ASSERT_EQ(Form(), f);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE NUMEROMOV = '000888'")), 0);
+  EXPECT_EQ(f->cNUMEROMOV->text(), QStringLiteral("000888"));
+  EXPECT_EQ(f->cCODCFO->Text(), QStringLiteral("F001"));
+  EXPECT_EQ(f->cCAMPOLIVRE1->text(), QStringLiteral("Chapas"));
+  TypeIntoSearch(f->cCODLOC, QStringLiteral("01.001"));
+  QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE NUMEROMOV = '000888' AND CAMPOLIVRE1 = 'Chapas'")),
+            1);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// The form fits the screen at its least size and its labels show no raw column names.
+TEST_P(MovimentoForm, FitsTheScreenWithoutColumnNames)
+{
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+  ASSERT_TRUE(f);
+  const QSize m = f->minimumSizeHint();
+  EXPECT_LE(m.width(), 1366);
+  EXPECT_LE(m.height(), 768);
+  for (QLabel* l : f->findChildren<QLabel*>()) {
+    const QString t = l->text();
+    EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("^[A-Z0-9_]{5,}$")))) << t.toStdString();
+  }
+  for (int i = 0; i < f->grdItens->ColumnCount(); ++i) {
+    TColumn* c = f->grdItens->Columns(i);
+    const TField* campo = dmMovimentoI->TItmMov()->FindField(c->FieldName);
+    const QString titulo = campo && c->Title.Caption == c->FieldName ? campo->DisplayName() : c->Title.Caption;
+    if (c->Visible()) {
+      EXPECT_NE(titulo, c->FieldName) << titulo.toStdString();
+    }
+  }
+  Base->Answer(mrYes, SConfirmRollback);
+  f->Close();
+}
+
+// The items list shows the movement's items; adding and editing one wait for the item
+// form, with the reason in their hint.
+TEST_P(MovimentoForm, ItemsListedAndItemFormAwaited)
+{
+  Movimento(80, "1.2.01", 1, "000080", 0);
+  Exec(QStringLiteral("INSERT INTO TPRD (CODCOLIGADA, IDPRD) VALUES (1, 10)"));
+  Exec(
+      QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
+                     "PRECOUNITARIO) VALUES (1, 80, 1, 1, 10, 2, 10)"));
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 80, {}));
+  auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->grdItens->model()->rowCount(), 1);
+  for (QPushButton* b : {f->btnNovoItem, f->btnEditarItem}) {
+    EXPECT_FALSE(b->isEnabled());
+    EXPECT_FALSE(b->toolTip().isEmpty());
+  }
+  EXPECT_TRUE(f->btnExcluirItem->isEnabled());
+  f->Close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
 }
 
 }  // namespace
