@@ -82,7 +82,6 @@ TfdItemMovimento::TfdItemMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   SetCaption(QStringLiteral("Item"));
   HelpContext = 5044;
   ChildCtrl->FormID = QStringLiteral("TfdItemMovimento");
-  ChildCtrl->ConfirmUpdate = false;
 
   const auto lookup = [this](QWidget* Pai, const char* Nome, const QString& Tabela, const QString& Chave,
                              const QString& Lista, const QString& Campo) {

@@ -10,6 +10,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
@@ -188,6 +189,87 @@ TEST_P(ItemMovimentoForm, PurchaseTypedWholeFromTheKeyboard)
   const int id = Modulo->IdMovGravado();
   ASSERT_GT(id, 0);
   EXPECT_EQ(Linhas(id), QStringLiteral("1:10 1.5x12.5 G|2:12 4x2.75 M2"));
+}
+
+// A stored purchase reopened: Editar on the first item changes its quantity, the next
+// item is deleted; the representative of the party and product table comes from ZREPPRD
+// and stays when no row fits; the balances of a product wait for their dialog.
+TEST_P(ItemMovimentoForm, ReopenedItemChangedAnotherDeletedAndRepresentative)
+{
+  qxui::Script script;
+  Exec("UPDATE TPRD SET CODTB3FAT = 'T3' WHERE CODCOLIGADA = 1 AND IDPRD = 10");
+  Exec("INSERT INTO ZREPPRD (CODCOLIGADA, CODCFO, CODRPR, CODTBFAT) VALUES (1, 'C001', 'R01', 'T3')");
+  Exec("INSERT INTO TRPR (CODCOLIGADA, CODRPR, NOME) VALUES (1, 'R01', 'Representante')");
+  AjustaTipo({{"EDICAOTB3FATIT", 1}});
+  NovoMovimento();
+  TfdItemMovimento* f = Novo();
+  TypeIntoSearch(f->cCODIGOPRD, QStringLiteral("01.003"));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Cab("CODRPR")->IsNull());
+  Digita(f->cQUANTIDADE, QStringLiteral("2"));
+  // Novo over a pending item asks to include it first
+  script.Answer(mrYes, QStringLiteral("Confirma a inclusão ?"));
+  Tecla(f, Qt::Key_N, Qt::AltModifier);
+  TypeIntoSearch(f->cCODIGOPRD, QStringLiteral("01.001"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Item("CODTB3FAT")->AsString(), QStringLiteral("T3"));
+  EXPECT_EQ(Cab("CODRPR")->AsString(), QStringLiteral("R01"));
+  Digita(f->cQUANTIDADE, QStringLiteral("5"));
+  // the balances dialog is not there yet: the command says so
+  script.Answer(mrOk, QStringLiteral("Ainda não disponível"));
+  Tecla(f, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(script.Pending(), 0);
+  // OK confirms as the user's settings ask, posts and closes
+  script.Answer(mrYes, QStringLiteral("Confirma a inclusão ?"));
+  f->btnOK->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(fdItemMovimento, nullptr);
+  Modulo->Salvar();
+  const int id = Modulo->IdMovGravado();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Linhas(id), QStringLiteral("1:12 2x2.75 M2|2:10 5x12.5 KG"));
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT CODRPR FROM TMOV WHERE IDMOV = :1"), {id}, QString()).toString(),
+            QStringLiteral("R01"));
+
+  RecriaModulo();
+  ASSERT_TRUE(Modulo->AbreMovimento(id));
+  Modulo->TItmMov()->First();
+  f = AbreItemMovimento(false);
+  QApplication::setActiveWindow(f);
+  EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("// Produto: 01.003 - Ladrilho")))
+      << qPrintable(f->windowTitle());
+  Digita(f->cQUANTIDADE, QStringLiteral("3,5"));
+  Tecla(f, Qt::Key_S, Qt::AltModifier);
+  EXPECT_EQ(Modulo->TItmMov()->State(), dsBrowse);
+  f->btnNext->click();
+  EXPECT_EQ(Item("IDPRD")->AsInteger(), 10);
+  script.Answer(mrYes, QStringLiteral("Confirma a exclusão"));
+  f->btnExcluir->click();
+  EXPECT_EQ(Modulo->TItmMov()->RecordCount(), 1);
+  f->btnOK->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Modulo->Salvar();
+  EXPECT_EQ(Linhas(id), QStringLiteral("1:12 3.5x2.75 M2"));
+}
+
+// EAN typing: the product of an EAN code row is found; an EAN code without its row is
+// refused; the description lookup stays off.
+TEST_P(ItemMovimentoForm, EanCodeFindsTheProductOfItsRow)
+{
+  qxui::Script script;
+  Exec("INSERT INTO TPRDCODIGO (CODCOLIGADA, TIPO, CODIGO, IDPRD, INATIVO) VALUES (1, 1, '7891234567895', 11, 0)");
+  AjustaTipo({{"QUALCODIGOIT", QStringLiteral("4")}, {"QUALTIPOUNID", QStringLiteral("B")}});
+  NovoMovimento();
+  TfdItemMovimento* f = Novo();
+  EXPECT_FALSE(f->cIDPRD->isEnabled());
+  script.Answer(mrOk, QStringLiteral("Registro nao existente"));
+  TypeIntoSearch(f->cVALORCODIGOPRD, QStringLiteral("7890000000000"));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Item("IDPRD")->IsNull());
+  TypeIntoSearch(f->cVALORCODIGOPRD, QStringLiteral("7891234567895"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Item("IDPRD")->AsInteger(), 11);
+  EXPECT_DOUBLE_EQ(Item("PRECOUNITARIO")->AsFloat(), 40);
 }
 
 // Refusals: an unknown code (message, code cleared), a unit of another group (message,
