@@ -309,13 +309,32 @@ void TfdItemMovimento::FormCreate()
 void TfdItemMovimento::DoStateChange()
 {
   TfQXSEdit::DoStateChange();
+  AplicaPermissao();
   if (FLigado)
     MontaTitulo();
+}
+
+void TfdItemMovimento::DoDataChange(TField* Field)
+{
+  TfQXSEdit::DoDataChange(Field);
+  AplicaPermissao();
+}
+
+void TfdItemMovimento::AplicaPermissao()
+{
+  // the toolbar's own rules never enable what the rights keep off
+  if (FPodeEditar)
+    return;
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{btnNovo, btnExcluir, btnSalvar, btnDesfazer, btnOK, cmbPrecoUnitario})
+    w->setEnabled(false);
+  actRecalcular->setEnabled(false);
 }
 
 void TfdItemMovimento::FormShow()
 {
   TfQXSEdit::FormShow();
+  AplicaPermissao();
   ConfiguraExportacaoImportacao();
   MontaTitulo();
 }
@@ -549,8 +568,11 @@ void TfdItemMovimento::ConfiguraExportacaoImportacao()
   TDataSet* itens = GetDataSet();
   if (!exporta && itens->State() == dsEdit)
     for (const char* c : {"REGISTROEXPORTACAO", "DATARE"})
-      if (TField* f = itens->FindField(QLatin1String(c)); f && !f->IsNull())
+      if (TField* f = itens->FindField(QLatin1String(c)); f && !f->IsNull()) {
         f->Clear();
+        m->MarcaItemAlterado();
+        m->MarcaMovAlterado();
+      }
 }
 
 // ---------------------------------------------------------------------------

@@ -75,6 +75,7 @@ public:
   void btnSalvarItemClick();
   void btnNovoItemClick();
   void DoStateChange() override;
+  void DoDataChange(TField* Field) override;
 
 protected:
   void FormCreate() override;
@@ -92,6 +93,7 @@ private:
   void ConfiguraExportacaoImportacao();
   void ConfiguraUnidades();
   void AjustaControlesPorCampos();
+  void AplicaPermissao();
   void ItemAfterScroll(TDataSet* DataSet);
   void cLOOKIDPRDExit();
   void cmbPrecoUnitarioChange(int Indice);

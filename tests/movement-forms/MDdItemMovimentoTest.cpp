@@ -6,6 +6,7 @@
 #include "MDFORMUL.h"
 #include "ModuloMovimentoFixture.h"
 #include "QXSControls.h"
+#include "ui/Actions.h"
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPushButton>
@@ -93,6 +94,15 @@ protected:
     Cab("CODCOLCFO")->SetAsInteger(1);
     Cab("CODCFO")->SetAsString(QStringLiteral("C001"));
     Cab("DATAEMISSAO")->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+  }
+
+  // The item list's Edit: the form on the current item, active.
+  TfdItemMovimento* Edita()
+  {
+    TfdItemMovimento* f = AbreItemMovimento(false);
+    QApplication::setActiveWindow(f);
+    QCoreApplication::processEvents();
+    return f;
   }
 
   // The item list's New: the form on a new item, active.
@@ -234,7 +244,7 @@ TEST_P(ItemMovimentoForm, ReopenedItemChangedAnotherDeletedAndRepresentative)
   RecriaModulo();
   ASSERT_TRUE(Modulo->AbreMovimento(id));
   Modulo->TItmMov()->First();
-  f = AbreItemMovimento(false);
+  f = Edita();
   QApplication::setActiveWindow(f);
   EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("// Produto: 01.003 - Ladrilho")))
       << qPrintable(f->windowTitle());
@@ -250,6 +260,77 @@ TEST_P(ItemMovimentoForm, ReopenedItemChangedAnotherDeletedAndRepresentative)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   Modulo->Salvar();
   EXPECT_EQ(Linhas(id), QStringLiteral("1:12 3.5x2.75 M2"));
+}
+
+// The export page by the first digit of the header's nature: shown for "7"; for "5" hidden
+// and, with the item in edit, its export registration cleared. Without the right to change
+// the movement the item is only shown.
+TEST_P(ItemMovimentoForm, ExportPageByTheNatureAndItemShownWithoutRights)
+{
+  qxui::Script script;
+  Exec(
+      "INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO, DATAINICIAL, DATAFINAL, DESCRICAO, "
+      "MASCARATABELANAT) VALUES (1, 1, :1, :2, 'Exercício', '#.###')",
+      {QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QDateTime(QDate(2099, 12, 31), QTime(0, 0))});
+  for (const auto& [id, codigo] : {std::pair<int, const char*>{71, "7.101"}, {51, "5.101"}})
+    Exec(
+        "INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, TIPOMOVIMENTO, ORIGEMDESTINO) VALUES (1, "
+        ":1, :2, 1, 'E', 'E')",
+        {id, QString::fromLatin1(codigo)});
+  NovoMovimento();
+  TfdItemMovimento* f = Novo();
+  TypeIntoSearch(f->cCODIGOPRD, QStringLiteral("01.001"));
+  Digita(f->cQUANTIDADE, QStringLiteral("2"));
+  Tecla(f, Qt::Key_S, Qt::AltModifier);
+  f->btnCancelar->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Modulo->Salvar();
+  const int id = Modulo->IdMovGravado();
+  ASSERT_GT(id, 0);
+  Exec("UPDATE TMOV SET IDNAT = 71 WHERE IDMOV = :1", {id});
+  Exec("UPDATE TITMMOV SET REGISTROEXPORTACAO = 'RE-1', DATARE = :1 WHERE IDMOV = :2",
+       {QDateTime(QDate(2026, 3, 1), QTime(0, 0)), id});
+  const auto abre = [&] {
+    RecriaModulo();
+    EXPECT_TRUE(Modulo->AbreMovimento(id));
+  };
+  const auto fecha = [&] {
+    f->SetModalResult(mrCancel);
+    f->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  abre();
+  f = Edita();
+  EXPECT_TRUE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(f->tsExportacao)));
+  EXPECT_EQ(f->cREGISTROEXPORTACAO->text(), QStringLiteral("RE-1"));
+  fecha();
+
+  Exec("UPDATE TMOV SET IDNAT = 51 WHERE IDMOV = :1", {id});
+  abre();
+  Modulo->TItmMov()->Edit();
+  f = Edita();
+  EXPECT_FALSE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(f->tsExportacao)));
+  EXPECT_TRUE(Item("REGISTROEXPORTACAO")->IsNull());
+  EXPECT_TRUE(Item("DATARE")->IsNull());
+  Tecla(f, Qt::Key_S, Qt::AltModifier);
+  fecha();
+  Modulo->Salvar();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1 AND REGISTROEXPORTACAO IS NULL AND DATARE IS NULL",
+                  {id}),
+            1);
+
+  // a user who may only consult the type sees the item with every editing command off
+  Exec("UPDATE TUSRTMV SET ALTERAR = 0, INCLUIR = 0, EXCLUIR = 0 WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'");
+  LimpaCachesModulo();
+  abre();
+  f = Edita();
+  EXPECT_FALSE(f->PodeEditar());
+  for (QWidget* w : std::initializer_list<QWidget*>{f->btnNovo, f->btnSalvar, f->btnExcluir, f->btnOK})
+    EXPECT_FALSE(w->isEnabled()) << qPrintable(w->objectName());
+  EXPECT_FALSE(f->actRecalcular->isEnabled());
+  EXPECT_EQ(f->grdTributos->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_TRUE(f->btnCancelar->isEnabled());
+  fecha();
 }
 
 // EAN typing: the product of an EAN code row is found; an EAN code without its row is
