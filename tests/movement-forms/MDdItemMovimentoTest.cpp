@@ -9,6 +9,7 @@
 #include "ui/Actions.h"
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
@@ -19,6 +20,7 @@ class ItemMovimentoForm : public ModuloMovimentoSession {
 protected:
   void SetUp() override
   {
+    qxui::App();
     ModuloMovimentoSession::SetUp();
     FMotor = std::make_unique<tTFormula>(Main->DatabaseName, QStringLiteral("T"), 1);
     GaranteTabelaMovimento(Db, QStringLiteral("TPRD"), {"INATIVO SMALLINT"});
@@ -484,6 +486,14 @@ TEST_P(ItemMovimentoForm, ControlsFollowTheTypeAndParameters)
     for (int i = 0; i < f->cmbPrecoUnitario->count(); ++i)
       fontes << f->cmbPrecoUnitario->itemText(i);
     EXPECT_EQ(fontes, c.Fontes);
+    // it fits the smallest screen at its minimum size, and no caption is a column name
+    EXPECT_LE(f->minimumSize().width(), 1366);
+    EXPECT_LE(f->minimumSize().height(), 768);
+    EXPECT_LE(f->minimumSizeHint().height(), 768);
+    for (QLabel* l : f->findChildren<QLabel*>()) {
+      const QString t = l->text().remove(u':').trimmed();
+      EXPECT_FALSE(t == t.toUpper() && Modulo->TItmMov()->FindField(t)) << qPrintable(l->text());
+    }
     f->SetModalResult(mrCancel);
     f->Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
