@@ -3,7 +3,9 @@
 // source, Salvar and Novo from the keyboard, then the stored movement read.
 #include "LookupTyping.h"
 #include "MDdItemMovimento.h"
+#include "MDEstoqueInterface.h"
 #include "MDFORMUL.h"
+#include "MDRegistroEstoque.h"
 #include "ModuloMovimentoFixture.h"
 #include "QXSControls.h"
 #include "ui/Actions.h"
@@ -353,6 +355,49 @@ TEST_P(ItemMovimentoForm, EanCodeFindsTheProductOfItsRow)
   QCoreApplication::processEvents();
   EXPECT_EQ(Item("IDPRD")->AsInteger(), 11);
   EXPECT_DOUBLE_EQ(Item("PRECOUNITARIO")->AsFloat(), 40);
+}
+
+// A sale to a customer entered the same way and stored takes its quantity out of stock.
+TEST_P(ItemMovimentoForm, SaleTypedInTheFormTakesItsQuantityOutOfStock)
+{
+  qxui::Script script;
+  struct TRestauraEstoque {
+    IMDEstoqueMov* Anterior = EstoqueMov();
+    ~TRestauraEstoque() { SetEstoqueMov(Anterior); }
+  } restaura;
+  Exec(
+      "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz SA', 'Matriz', "
+      "'ES')");
+  Exec("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01', 'Pátio')");
+  AjustaTipo({{"EFEITOSALDOA2", QStringLiteral("D")},
+              {"QUALCODIGOIT", QStringLiteral("0")},
+              {"BUSCARPRECOEM", 1},
+              {"QUALTIPOUNID", QStringLiteral("E")},
+              {"EDICAOPRECO", QStringLiteral("E")},
+              {"CODFRMBRUTO", QStringLiteral("ZERO")},
+              {"CODFRMSUBTOTAL", QStringLiteral("ZERO")},
+              {"CODFRMLIQUIDO", QStringLiteral("ZERO")}},
+             QStringLiteral("2.2.01"));
+  RegistraEstoque();
+  NovoMovimento(QStringLiteral("2.2.01"));
+  Cab("CODFILIAL")->SetAsInteger(1);
+  Cab("CODLOC")->SetAsString(QStringLiteral("01"));
+  TfdItemMovimento* f = Novo();
+  TypeIntoSearch(f->cCODIGOPRD, QStringLiteral("01.001"));
+  Digita(f->cQUANTIDADE, QStringLiteral("2,5"));
+  Tecla(f, Qt::Key_S, Qt::AltModifier);
+  f->btnCancelar->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Modulo->Salvar();
+  const int id = Modulo->IdMovGravado();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Linhas(id), QStringLiteral("1:10 2.5x12.5 KG"));
+  EXPECT_DOUBLE_EQ(
+      ExecSQLValorDB(
+          Db, QStringLiteral("SELECT SALDOFISICO2 FROM TPRDLOC WHERE IDPRD = 10 AND CODFILIAL = 1 AND CODLOC = '01'"),
+          {}, QVariant())
+          .toDouble(),
+      -2.5);
 }
 
 // Refusals: an unknown code (message, code cleared), a unit of another group (message,
