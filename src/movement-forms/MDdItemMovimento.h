@@ -1,0 +1,120 @@
+#pragma once
+#include "QXSEdit.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class TAction;
+class TDataSource;
+class TQXSDBCheckBox;
+class TQXSDBEdit;
+class TQXSDBGrid;
+class TQXSLabel;
+class TQXSLookupSearchKey;
+class TdmMovimento;
+
+// "Item": one item of the movement under edit, over the item dataset of the movement data
+// module; its save only posts the cached item (the header's save stores the movement).
+class TfdItemMovimento : public TfQXSEdit {
+  Q_OBJECT
+public:
+  explicit TfdItemMovimento(QWidget* Owner = nullptr);
+  ~TfdItemMovimento() override;
+
+  QWidget* tsIdentificacao = nullptr;
+  QWidget* tsTributos = nullptr;
+  QWidget* tsExportacao = nullptr;
+  QWidget* pnlCodigoPrd = nullptr;
+  QWidget* pnlEAN = nullptr;
+  TQXSLabel* lblCodigoPrd = nullptr;
+  TQXSLookupSearchKey* cCODIGOPRD = nullptr;
+  TQXSLookupSearchKey* cIDPRD = nullptr;
+  TQXSLabel* lblEAN = nullptr;
+  TQXSLookupSearchKey* cVALORCODIGOPRD = nullptr;
+  QLabel* lblDescricaoPrd = nullptr;
+  TQXSLabel* lblUnidade = nullptr;
+  TQXSLookupSearchKey* cCODUND = nullptr;
+  TQXSLookupSearchKey* cDESCUND = nullptr;
+  TQXSLabel* lblQuantidade = nullptr;
+  TQXSDBEdit* cQUANTIDADE = nullptr;
+  TQXSLabel* lblPrecoUnitario = nullptr;
+  TQXSDBEdit* cPRECOUNITARIO = nullptr;
+  QLabel* lblSelecaoPreco = nullptr;
+  QComboBox* cmbPrecoUnitario = nullptr;
+  TQXSDBCheckBox* chkPRECOEDITADO = nullptr;
+  TQXSLabel* lblValorTotal = nullptr;
+  TQXSDBEdit* cVALORTOTALITEM = nullptr;
+  QGroupBox* gbValores = nullptr;
+  QLabel* lblDesconto = nullptr;
+  QLabel* lblDespesa = nullptr;
+  QLabel* lblValor = nullptr;
+  QLabel* lblPercentual = nullptr;
+  TQXSDBEdit* cVALORDESC = nullptr;
+  TQXSDBEdit* cVALORDESP = nullptr;
+  TQXSDBEdit* cPERCENTUALDESC = nullptr;
+  TQXSDBEdit* cPERCENTUALDESP = nullptr;
+  QLabel* lblMultiplo = nullptr;
+  QLabel* lblMultiploValor = nullptr;
+  QToolButton* btnSaldos = nullptr;
+  QToolButton* btnRecalcular = nullptr;
+  TAction* actRecalcular = nullptr;
+  TDataSource* dsTrbItem = nullptr;
+  TQXSDBGrid* grdTributos = nullptr;
+  TQXSLabel* lblRegistroExportacao = nullptr;
+  TQXSDBEdit* cREGISTROEXPORTACAO = nullptr;
+  TQXSLabel* lblDataRE = nullptr;
+  TQXSDBEdit* cDATARE = nullptr;
+
+  // The user may change the item (rights on the movement).
+  bool PodeEditar() const { return FPodeEditar; }
+  // The product-dependent controls and the caption follow the current item.
+  void AtualizaProduto();
+  void Recalcula();
+  // "Saldos e Custos" of the item's product.
+  void MostraSaldos();
+  void btnSalvarItemClick();
+  void btnNovoItemClick();
+  void DoStateChange() override;
+  void DoDataChange(TField* Field) override;
+
+protected:
+  void FormCreate() override;
+  void FormShow() override;
+  void FormCloseQuery() override;
+  void FormDestroy() override;
+  void dsChildDataChange(TDataSource* Sender, TField* Field) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  void ConfiguraTipoMovimento();
+  void ConfiguraCodigoProduto();
+  void ConfiguraFiltros();
+  void CarregaFontesPreco();
+  void ConfiguraExportacaoImportacao();
+  void ConfiguraUnidades();
+  void AjustaControlesPorCampos();
+  void AplicaPermissao();
+  void ItemAfterScroll(TDataSet* DataSet);
+  void cLOOKIDPRDExit();
+  void cmbPrecoUnitarioChange(int Indice);
+  void MontaTitulo();
+  QString MensagemProduto(const QString& Codigo) const;
+  QString Texto(const QString& Campo) const;
+  TdmMovimento* Modulo() const;
+
+  QVariant FIdPrdAtual;
+  QVariant FSeqAtual;
+  TDataSetNotifyEvent FAfterScrollAnterior;
+  bool FLigado = false;
+  bool FPodeEditar = true;
+  bool FConfigurandoFontes = false;
+  QString FCampoCodigo;
+};
+
+extern TfdItemMovimento* fdItemMovimento;
+
+// The link form of the movement's item list: the form variable and class that its New
+// (NewRecord) and Edit (ShowRecord) open.
+void ItemMovimentoLinkForm(QObject* Sender, TFormReference& Reference, TFormClass& FormClass);
+// Opens the item form as the item list does: on a new item, or on the current one.
+TfdItemMovimento* AbreItemMovimento(bool Novo, bool Modal = false);
