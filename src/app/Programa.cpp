@@ -1,6 +1,7 @@
 #include "Programa.h"
 #include "CadastrosShell.h"
 #include "CTRegistroContabil.h"
+#include "CadastrosRochas.h"
 #include "FiltroServices.h"
 #include "MDRegistroCalculo.h"
 #include "MDRegistroMovimento.h"
@@ -53,5 +54,6 @@ void RegistraPrograma()
   RegistraMovimento();
   RegistraProdutosParceiros();
   RegistraEstoque();
+  RegistraParametrosRochas();
   RegistraFormulariosMovimento();
 }
