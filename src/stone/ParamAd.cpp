@@ -20,6 +20,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -127,7 +128,11 @@ void TfParamAd::FormCreate()
   // Principal
   auto* principal = new QWidget;
   principal->setObjectName(QStringLiteral("tsPrincipal"));
-  PageCtrl->addTab(principal, QStringLiteral("Principal"));
+  // the page scrolls on small screens
+  auto* rolagem = new QScrollArea;
+  rolagem->setWidgetResizable(true);
+  rolagem->setWidget(principal);
+  PageCtrl->addTab(rolagem, QStringLiteral("Principal"));
   auto* f = new QFormLayout(principal);
   cCODTABTIPOPRD =
       EscolhaParamAd(principal, f, "cCODTABTIPOPRD", QStringLiteral("Tabela de Classificação de Produtos:"), dsParam,
