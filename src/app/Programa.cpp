@@ -1,6 +1,7 @@
 #include "Programa.h"
 #include "CadastrosShell.h"
 #include "CTRegistroContabil.h"
+#include "CadastrosRochas.h"
 #include "FiltroServices.h"
 #include "MDRegistroCalculo.h"
 #include "MDRegistroMovimento.h"
@@ -55,5 +56,6 @@ void RegistraPrograma()
   RegistraProdutosParceiros();
   RegistraEstoque();
   RegistraPedra();
+  RegistraParametrosRochas();
   RegistraFormulariosMovimento();
 }

@@ -20,6 +20,8 @@ TfdStatusloteprd::TfdStatusloteprd(QWidget* Owner) : TfQXSEdit(Owner)
   ChildCtrl->FormID = QStringLiteral("312873");
   QFormLayout* f = AdicionaPagina(PageCtrl, "tsIdentificacao", QStringLiteral("Identificação"), &tsIdentificacao);
   cIDSTATUS = AdicionaEditDB(tsIdentificacao, f, "cIDSTATUS", QStringLiteral("Id Status"), dsChild, "IDSTATUS");
+  // numbered by its counter
+  cIDSTATUS->SetReadOnly(true);
   cDESCRICAO = AdicionaEditDB(tsIdentificacao, f, "cDESCRICAO", QStringLiteral("Descrição"), dsChild, "DESCRICAO");
   cBLOQUEADO = AdicionaCheckDB(tsIdentificacao, f, "cBLOQUEADO", QStringLiteral("Bloqueado"), dsChild, "BLOQUEADO");
   resize(480, 240);

@@ -18,8 +18,9 @@ TdmStatusLote::TdmStatusLote(QObject* Owner) : TDataModule(Owner)
   qStatusLote->RequestLive = true;
   qStatusLote->SetCachedUpdates(true);
   qStatusLote->OnNewRecord = [](TDataSet* D) {
+    // statuses belong to no company: one counter numbers them for all
     D->FieldByName(QStringLiteral("IDSTATUS"))
-        ->SetAsInteger(QXSAutoInc()->NextValueSistema(QStringLiteral("IDSTATUSLOTEPRD"), QStringLiteral("T")));
+        ->SetAsInteger(QXSAutoInc()->NextGlobalValueSistema(QStringLiteral("IDSTATUSLOTEPRD"), QStringLiteral("T")));
     D->FieldByName(QStringLiteral("BLOQUEADO"))->SetAsInteger(0);
   };
   updStatusLote = new TUpdateSQL(this);

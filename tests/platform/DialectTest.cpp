@@ -26,6 +26,9 @@ const Case kStatements[] = {
     {"SELECT TOP 100 PERCENT A FROM T ORDER BY A", nullptr, "SELECT A FROM T ORDER BY A"},
     {"SELECT A FROM T WHERE B IN (SELECT TOP 1 IDMOVDESTINO FROM TMOVRELAC (NOLOCK) ORDER BY 1 DESC) ORDER BY A",
      nullptr, "SELECT A FROM T WHERE B IN (SELECT IDMOVDESTINO FROM TMOVRELAC ORDER BY 1 DESC LIMIT 1) ORDER BY A"},
+    // objects of the default schema lose its name
+    {"SELECT MATERIAL FROM DBO.VW_MATERIAL WHERE IDPRD = ? AND dbo.RetPathFoto5(?) <> ''", nullptr,
+     "SELECT MATERIAL FROM VW_MATERIAL WHERE IDPRD = $1 AND RetPathFoto5($2) <> ''"},
     // a hint written against the next word leaves them apart
     {"SELECT NOME FROM zPAR (NoLock)WHERE CODCOLIGADA = ?", nullptr, "SELECT NOME FROM zPAR WHERE CODCOLIGADA = $1"},
     {"SELECT A.X FROM TVEN A(NoLock), PPESSOA B(NoLock) WHERE A.Y = B.Y", nullptr,

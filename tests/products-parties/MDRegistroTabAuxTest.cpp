@@ -152,7 +152,8 @@ TEST_P(TabelasAux, ClassificationCodesAreUniquePerCompany)
 }
 
 // Status do Lote do Produto: the list is named after the product table; a status has no
-// company and is numbered by the counter IDSTATUSLOTEPRD; edited and deleted.
+// company and is numbered by the counter IDSTATUSLOTEPRD shared by all companies; edited and
+// deleted.
 TEST_P(TabelasAux, LotStatusesBelongToNoCompany)
 {
   auto* lista = Abre<TfvStatusloteprd>("mnuStatusLotePrd");
@@ -164,7 +165,7 @@ TEST_P(TabelasAux, LotStatusesBelongToNoCompany)
   Digita(f->cDESCRICAO, QStringLiteral("Bloqueado p/ inspecao"));
   f->cBLOQUEADO->click();
   Salva(f);
-  const QString id = Valor(QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = "
+  const QString id = Valor(QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = 0 AND CODSISTEMA = "
                                           "'T' AND CODAUTOINC = 'IDSTATUSLOTEPRD'"))
                          .toString();
   EXPECT_EQ(Linhas(QStringLiteral("SELECT IDSTATUS, DESCRICAO, BLOQUEADO FROM TSTATUSLOTEPRD")),

@@ -1097,6 +1097,12 @@ struct TAdapter {
         seq.erase(seq.begin() + i);
         continue;
       }
+      // objects of SQL Server's default schema ("dbo.VW_X", "dbo.Funcao(...)") are the database's own
+      if (n.Kind == TTok::Word && n.Text.size() > 4 && n.Text.at(3) == u'.' &&
+          n.Text.left(3).compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0 && IsWordStart(n.Text.at(4))) {
+        n.Text = n.Text.mid(4);
+        continue;
+      }
       if (n.Kind == TTok::Word && n.Text.startsWith(u'#') && n.Text.size() > 1) {
         n = TNode{TTok::Name, TempName(n.Text), {}};
         continue;
