@@ -21,23 +21,6 @@ protected:
   void SetUp() override
   {
     MovimentoMenu::SetUp();
-    // tables of subsystems not built yet that the movement rights read, when absent
-    const char* const ausentes[][2] = {
-        {"TNFEESTADUAL", "CODCOLIGADA SMALLINT, IDMOV INTEGER, STATUS VARCHAR(1)"},
-        {"TMOVAPROVA",
-         "CODCOLIGADA SMALLINT, IDMOV INTEGER, IDPROCESSO INTEGER, CODSISTEMA VARCHAR(1), "
-         "CODUSUARIO VARCHAR(20)"},
-        {"TCTRCMOV", "CODCOLIGADA SMALLINT, IDMOV INTEGER, QUANTIDADERATEADAS INTEGER"},
-        {"ZMOVCONT", "CODCOLIGADA SMALLINT, IDMOV INTEGER, ATIVO SMALLINT, LCTREFINT INTEGER"},
-        {"TLOT", "CODCOLIGADA SMALLINT, IDLOT INTEGER, MOVIMPRESSO SMALLINT, DOCIMPRESSO SMALLINT"},
-        {"TREDUCAOZ", "CODCOLIGADA SMALLINT, IDREDUCAOZ INTEGER, CODLAF VARCHAR(20), STATUS VARCHAR(1)"},
-        {"KMOVESTOQUE", "CODCOLIGADA SMALLINT, IDMOV INTEGER"},
-        {"TMOTIVOREFMOV",
-         "CODCOLIGADA SMALLINT, IDMOTIVOREF INTEGER, CONSISTEQTDEITENS SMALLINT, "
-         "PERMITEINCITEM SMALLINT"}};
-    for (const auto& t : ausentes)
-      if (!ExisteTabela(Db, QString::fromLatin1(t[0])))
-        Exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t[0]), QLatin1String(t[1])));
     // purchases from a supplier, whose date, payment condition, location and free field are typed
     Exec(
         QStringLiteral("UPDATE TTMV SET TIPODESTIN = 'F', EDICAOCONDPGTO = 'E', EDICAOLOCALESTOQUE = 'E', "

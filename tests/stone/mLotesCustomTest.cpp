@@ -70,15 +70,6 @@ protected:
   void SetUp() override
   {
     ModuleSession::SetUp();
-    // the stone parameters, where their registry has not made them yet
-    if (!ExisteTabela(Db, QStringLiteral("ZPARAMETROS")))
-      Exec(
-          "CREATE TABLE ZPARAMETROS (CODCOLIGADA SMALLINT NOT NULL PRIMARY KEY, CODTABTIPOPRD VARCHAR(30), "
-          "CAMPOEXT4M2 VARCHAR(40), CAMPOEXT4M3 VARCHAR(40), PERMITEMEDIDAMAIOR INTEGER)");
-    if (!ExisteTabela(Db, QStringLiteral("ZPARAMTIPOPRD")))
-      Exec(
-          "CREATE TABLE ZPARAMTIPOPRD (CODCOLIGADA SMALLINT NOT NULL, TIPOPRD INTEGER NOT NULL, CODTBFAT "
-          "VARCHAR(10) NOT NULL, DESCRICAO VARCHAR(40), PRIMARY KEY (CODCOLIGADA, TIPOPRD, CODTBFAT))");
     for (const char* sql : {
              "INSERT INTO ZPARAMETROS (CODCOLIGADA, CODTABTIPOPRD) VALUES (1, 'TTB1')",
              "INSERT INTO ZPARAMTIPOPRD (CODCOLIGADA, TIPOPRD, CODTBFAT, DESCRICAO) VALUES (1, 1, '01', 'Blocos')",
