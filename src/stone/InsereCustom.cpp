@@ -1,0 +1,228 @@
+#include "InsereCustom.h"
+#include "Main.h"
+#include "QXSApplication.h"
+#include "QXSAutoInc.h"
+#include "QXSBDE.h"
+#include "core/Exception.h"
+#include "db/TDatabase.h"
+#include "mLotesCustom.h"
+#include <QtCore/QDateTime>
+#include <QtCore/QRegularExpression>
+
+namespace {
+
+QVariant Nulo(const QString& S) { return S.trimmed().isEmpty() ? QVariant() : QVariant(S); }
+
+// A column of the company's stone parameters as text; Padrao while absent.
+QString Parametro(int CodColigada, const QString& Coluna, const QString& Padrao)
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  if (!ExisteTabela(db, QStringLiteral("ZPARAMETROS")))
+    return Padrao;
+  const QVariant v = ExecSQLValor(QStringLiteral("SELECT %1 FROM ZPARAMETROS(NOLOCK) WHERE CODCOLIGADA=:A").arg(Coluna),
+                                  {CodColigada}, QVariant());
+  return v.isNull() ? Padrao : v.toString().trimmed();
+}
+
+// A measure limit: none when "0" or empty.
+bool ExcedeLimite(const QString& Limite, double Liquida, double Bruta)
+{
+  if (Limite.isEmpty() || Limite == QLatin1String("0"))
+    return false;
+  const double l = QString(Limite).replace(u',', u'.').toDouble();
+  return l < Liquida || l < Bruta;
+}
+
+void ComplementoLote(int CodColigada, int IdLote, const QList<QPair<QString, QVariant>>& Valores)
+{
+  static const QRegularExpression nome(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  QString colunas, marcas;
+  QVariantList valores{CodColigada, IdLote};
+  for (const auto& [coluna, valor] : Valores) {
+    const QString c = coluna.trimmed().toUpper();
+    if (c == QLatin1String("CODCOLIGADA") || c == QLatin1String("IDLOTE"))
+      continue;
+    if (!nome.match(c).hasMatch())
+      throw Exception(QStringLiteral("Campo complementar inválido: %1").arg(coluna));
+    colunas += u',' + c;
+    marcas += QStringLiteral(",:%1").arg(valores.size() + 1);
+    valores << (valor.toString().isEmpty() ? QVariant() : valor);
+  }
+  ExecSQLCommand(QStringLiteral("INSERT INTO TLOTEPRDCOMPL (CODCOLIGADA,IDLOTE%1) VALUES (:1,:2%2)").arg(colunas, marcas),
+                 valores);
+}
+
+}  // namespace
+
+int TipoCriacaoLote(int TipoPrd)
+{
+  switch (TipoPrd) {
+    case tpBloco:
+      return 1;
+    case tpChapaBruta:
+    case tpChapaBeneficiada:
+      return 2;
+    case tpRecortadoPadrao:
+      return 4;
+    case tpRecortadoPersonalizado:
+      return 5;
+    default:
+      return 0;
+  }
+}
+
+double QuantidadeLiquidaEntrada(int TipoPrd, const TEntradaLoteCustom& E)
+{
+  if (TipoPrd < tpBloco)
+    return 0;
+  return QuantidadeLote(TipoPrd, E.ComprimentoLiquido, E.AlturaLiquida, E.EspessuraLiquida,
+                        TipoPrd >= tpRecortadoPadrao ? E.QtdUnd : 1);
+}
+
+double QuantidadeBrutaEntrada(int TipoPrd, const TEntradaLoteCustom& E)
+{
+  if (TipoPrd < tpBloco)
+    return 0;
+  if (E.Copia && TipoPrd < tpRecortadoPadrao)
+    return QuantidadeLiquidaEntrada(TipoPrd, E);
+  return QuantidadeLote(TipoPrd, E.ComprimentoBruto, E.AlturaBruta, E.EspessuraBruta,
+                        TipoPrd >= tpRecortadoPadrao ? E.QtdUnd : 1);
+}
+
+QList<int> CriaLotesCustom(const TItemLoteCustom& Item, int TipoPrd, TEntradaLoteCustom E)
+{
+  const int tipo = TipoCriacaoLote(TipoPrd);
+  if (tipo == 0)
+    return {};
+  const int coligada = Item.CodColigada;
+  const QString fornecedor = E.NumeroFornecedor.trimmed().isEmpty() ? E.Numero : E.NumeroFornecedor;
+  const double calc = QuantidadeLiquidaEntrada(TipoPrd, E);
+  if (E.Copia) {
+    E.ComprimentoBruto = E.ComprimentoLiquido;
+    E.AlturaBruta = E.AlturaLiquida;
+    E.EspessuraBruta = E.EspessuraLiquida;
+  }
+  const double bruta = QuantidadeBrutaEntrada(TipoPrd, E);
+  const double quantidadeBruta = E.Copia ? calc : bruta;
+
+  // the refusals of the kind, before any write
+  if (tipo == 1 || tipo == 2) {
+    if (ArredondaPorDecimal(3, quantidadeBruta) > 200000)
+      throw Exception(QStringLiteral("Metragem incorreta, verifique as medidas do Bloco ! "));
+    const QString limite = Parametro(coligada, tipo == 1 ? QStringLiteral("CAMPOEXT4M2") : QStringLiteral("CAMPOEXT4M3"),
+                                     QStringLiteral("0"));
+    if (ExcedeLimite(limite, calc, bruta))
+      throw Exception(tipo == 1 ? QStringLiteral("Medida do Bloco é Maior do que o Limite Parametrizado !")
+                                : QStringLiteral("Medida das Chapas é Maior do que o Limite Parametrizado !"));
+  }
+  if (tipo == 2 && E.QtdUnd < 1)
+    throw Exception(QStringLiteral("Informe a quantidade de chapas a serem geradas !"));
+  if (tipo >= 4 && E.QtdUnd < 1)
+    throw Exception(QStringLiteral("Informe a quantidade de recortados  !"));
+  bool ok = false;
+  const int seqInicial = E.SeqInicial.trimmed().toInt(&ok);
+  if (tipo == 2 && !ok)
+    throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(E.SeqInicial));
+  const QString separador = Parametro(coligada, QStringLiteral("SEPARADORCHAPA"), QStringLiteral("."));
+  const QString digitos = Parametro(coligada, QStringLiteral("DIGITOSLOTE"), QStringLiteral("2"));
+  const int nDigitos = digitos.toInt();
+
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  const bool propria = !db->InTransaction();
+  if (propria)
+    db->StartTransaction();
+  QList<int> criados;
+  try {
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QString usuario = QXSApplication()->GetCodUsuario();
+    const int series = tipo == 2 ? E.QtdUnd : 1;
+    for (int i = 0; i < series; ++i) {
+      const int seq = seqInicial + i;
+      const QString numero =
+          tipo == 2 ? E.Numero + separador + TMainform::PreencheZeros(QString::number(seq), nDigitos) : E.Numero;
+      const int id = QXSAutoInc()->NextValueFor(coligada, QStringLiteral("T"), QStringLiteral("IDLOTEPRD"));
+      ExecSQLCommand(QStringLiteral("INSERT INTO TLOTEPRD (CODCOLIGADA,IDLOTE,IDSTATUS,NUMLOTE,DATAENTRADA,"
+                                    "DATAFABRICACAO,IDPRD,CODCFO,CODCOLCFO,NUMLOTEFABRICANTE) "
+                                    "VALUES(:A,:B,:C,:D,:E,:F,:G,:H,:I,:J)"),
+                     {coligada, id, E.IdStatus, numero, Item.DataEntrada.startOfDay(), QDate::currentDate().startOfDay(),
+                      Item.IdPrd, tipo == 1 ? Item.CodCfo : QVariant(), tipo == 1 ? Item.CodColCfo : QVariant(),
+                      tipo <= 2 ? QVariant(fornecedor) : QVariant()});
+      ComplementoLote(coligada, id, E.Complementares);
+      ExecSQLCommand(
+          QStringLiteral("INSERT INTO ZLOTEPRDCOMPL (CODCOLIGADA,IDLOTE,RGLOTE,COMPRIMENTOLIQUIDO,ALTURALIQUIDA,"
+                         "ESPESSURALIQUIDA,QUANTIDADELIQUIDA,IDMOV,NSEQITMMOV,COMPRIMENTOBRUTO,ALTURABRUTA,"
+                         "ESPESSURABRUTA,QUANTIDADEBRUTA,PESOBRUTO,PESOLIQUIDO,CODLOCALIZACAO,CODFRENTE,"
+                         "CODCLASSIFICACAO,CODCAVALETE,NUMBLORIGEM,IDLOTEORIGEM,ULTIMOUSUARIO,USERNAME,"
+                         "ULTIMAALTERACAO,DESCRICAOLOTE,QTDUND,RESERVADO,BAIXADO,PARECERTEC,IDAPONTAPRODUCAO,IDPRD) "
+                         "VALUES (:1,:2,:3,:4,:5,:6,:7,:8,:9,:10,:11,:12,:13,:14,:15,:16,:17,:18,:19,:20,:21,:22,:23,"
+                         ":24,:25,:26,0,0,:27,:28,:29)"),
+          {coligada,
+           id,
+           numero,
+           E.ComprimentoLiquido,
+           E.AlturaLiquida,
+           E.EspessuraLiquida,
+           calc,
+           Item.IdMov,
+           Item.NSeqItmMov,
+           E.ComprimentoBruto,
+           E.AlturaBruta,
+           E.EspessuraBruta,
+           quantidadeBruta,
+           E.PesoBruto,
+           E.PesoLiquido,
+           Nulo(E.CodLocalizacao),
+           Nulo(E.CodFrente),
+           Nulo(E.CodClassificacao),
+           Nulo(E.CodCavalete),
+           E.Numero,
+           id,
+           usuario,
+           usuario,
+           agora,
+           Item.DescPrd,
+           tipo >= 4 ? E.QtdUnd : 1,
+           tipo == 1 ? Nulo(E.ParecerTec) : QVariant(),
+           tipo == 2 ? QVariant(seq) : QVariant(),
+           Item.IdPrd});
+      const QString rgTemp = tipo >= 4 ? E.Numero + u'.' + TMainform::PreencheZeros(E.SeqInicial.trimmed(), nDigitos)
+                                       : numero;
+      const QVariant seqTemp =
+          ExecSQLValor(QStringLiteral("SELECT MAX(COALESCE(ZIDSEQ,0))+1 FROM ZTEMPLOTE(NOLOCK) WHERE IDMOV=:A AND "
+                                      "CODCOLIGADA=:B"),
+                       {Item.IdMov, coligada}, QVariant());
+      ExecSQLCommand(QStringLiteral("INSERT INTO ZTEMPLOTE (CODCOLIGADA,IDLOTE,RGLOTE,COMPRIMENTO,ALTURA,ESPESSURA,"
+                                    "TOTAL,IDMOV,NSEQITMMOV,PESOBRUTO,PESOLIQUIDO,CODCAVALETE,CODLOCALIZACAO,"
+                                    "IDSTATUS,IDPRD,ZIDSEQ) VALUES (:1,:2,:3,:4,:5,:6,:7,:8,:9,:10,:11,:12,:13,:14,"
+                                    ":15,:16)"),
+                     {coligada, id, rgTemp, E.ComprimentoLiquido, E.AlturaLiquida, E.EspessuraLiquida, calc,
+                      Item.IdMov, Item.NSeqItmMov, E.PesoBruto, E.PesoLiquido, Nulo(E.CodCavalete),
+                      Nulo(E.CodLocalizacao), E.IdStatus, Item.IdPrd, seqTemp.isNull() ? 0 : seqTemp.toInt()});
+      criados << id;
+    }
+    if (propria)
+      db->Commit();
+  } catch (...) {
+    if (propria)
+      db->Rollback();
+    throw;
+  }
+  return criados;
+}
+
+QString RetNumBloco(const QString& NumLoteFabricante, int CodColigada, const QString& Material)
+{
+  const QString base = NumLoteFabricante.trimmed();
+  const auto tomado = [&](const QString& Numero) {
+    return ExistsSQL(QStringLiteral("SELECT 1 FROM TLOTEPRD L JOIN TPRD P ON P.CODCOLIGADA = L.CODCOLIGADA AND "
+                                    "P.IDPRD = L.IDPRD WHERE L.CODCOLIGADA = :1 AND L.NUMLOTE = :2 AND "
+                                    "COALESCE(P.CODTB4FAT, '') = :3"),
+                     {CodColigada, Numero, Material});
+  };
+  QString numero = base;
+  for (int n = 2; tomado(numero); ++n)
+    numero = base + QStringLiteral("-%1").arg(n);
+  return numero;
+}
