@@ -5,6 +5,7 @@
 #include "QXSBDE.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
+#include "db/TField.h"
 #include "mLotesCustom.h"
 #include <QtCore/QDateTime>
 #include <QtCore/QRegularExpression>
@@ -49,8 +50,9 @@ void ComplementoLote(int CodColigada, int IdLote, const QList<QPair<QString, QVa
     marcas += QStringLiteral(",:%1").arg(valores.size() + 1);
     valores << (valor.toString().isEmpty() ? QVariant() : valor);
   }
-  ExecSQLCommand(QStringLiteral("INSERT INTO TLOTEPRDCOMPL (CODCOLIGADA,IDLOTE%1) VALUES (:1,:2%2)").arg(colunas, marcas),
-                 valores);
+  ExecSQLCommand(
+      QStringLiteral("INSERT INTO TLOTEPRDCOMPL (CODCOLIGADA,IDLOTE%1) VALUES (:1,:2%2)").arg(colunas, marcas),
+      valores);
 }
 
 }  // namespace
@@ -58,17 +60,12 @@ void ComplementoLote(int CodColigada, int IdLote, const QList<QPair<QString, QVa
 int TipoCriacaoLote(int TipoPrd)
 {
   switch (TipoPrd) {
-    case tpBloco:
-      return 1;
-    case tpChapaBruta:
-    case tpChapaBeneficiada:
-      return 2;
-    case tpRecortadoPadrao:
-      return 4;
-    case tpRecortadoPersonalizado:
-      return 5;
-    default:
-      return 0;
+  case tpBloco: return 1;
+  case tpChapaBruta:
+  case tpChapaBeneficiada: return 2;
+  case tpRecortadoPadrao: return 4;
+  case tpRecortadoPersonalizado: return 5;
+  default: return 0;
   }
 }
 
@@ -110,8 +107,9 @@ QList<int> CriaLotesCustom(const TItemLoteCustom& Item, int TipoPrd, TEntradaLot
   if (tipo == 1 || tipo == 2) {
     if (ArredondaPorDecimal(3, quantidadeBruta) > 200000)
       throw Exception(QStringLiteral("Metragem incorreta, verifique as medidas do Bloco ! "));
-    const QString limite = Parametro(coligada, tipo == 1 ? QStringLiteral("CAMPOEXT4M2") : QStringLiteral("CAMPOEXT4M3"),
-                                     QStringLiteral("0"));
+    const QString limite =
+        Parametro(coligada, tipo == 1 ? QStringLiteral("CAMPOEXT4M2") : QStringLiteral("CAMPOEXT4M3"),
+                  QStringLiteral("0"));
     if (ExcedeLimite(limite, calc, bruta))
       throw Exception(tipo == 1 ? QStringLiteral("Medida do Bloco é Maior do que o Limite Parametrizado !")
                                 : QStringLiteral("Medida das Chapas é Maior do que o Limite Parametrizado !"));
@@ -146,49 +144,49 @@ QList<int> CriaLotesCustom(const TItemLoteCustom& Item, int TipoPrd, TEntradaLot
       ExecSQLCommand(QStringLiteral("INSERT INTO TLOTEPRD (CODCOLIGADA,IDLOTE,IDSTATUS,NUMLOTE,DATAENTRADA,"
                                     "DATAFABRICACAO,IDPRD,CODCFO,CODCOLCFO,NUMLOTEFABRICANTE) "
                                     "VALUES(:A,:B,:C,:D,:E,:F,:G,:H,:I,:J)"),
-                     {coligada, id, E.IdStatus, numero, Item.DataEntrada.startOfDay(), QDate::currentDate().startOfDay(),
-                      Item.IdPrd, tipo == 1 ? Item.CodCfo : QVariant(), tipo == 1 ? Item.CodColCfo : QVariant(),
-                      tipo <= 2 ? QVariant(fornecedor) : QVariant()});
+                     {coligada, id, E.IdStatus, numero, Item.DataEntrada.startOfDay(),
+                      QDate::currentDate().startOfDay(), Item.IdPrd, tipo == 1 ? Item.CodCfo : QVariant(),
+                      tipo == 1 ? Item.CodColCfo : QVariant(), tipo <= 2 ? QVariant(fornecedor) : QVariant()});
       ComplementoLote(coligada, id, E.Complementares);
-      ExecSQLCommand(
-          QStringLiteral("INSERT INTO ZLOTEPRDCOMPL (CODCOLIGADA,IDLOTE,RGLOTE,COMPRIMENTOLIQUIDO,ALTURALIQUIDA,"
+      ExecSQLCommand(QStringLiteral(
+                         "INSERT INTO ZLOTEPRDCOMPL (CODCOLIGADA,IDLOTE,RGLOTE,COMPRIMENTOLIQUIDO,ALTURALIQUIDA,"
                          "ESPESSURALIQUIDA,QUANTIDADELIQUIDA,IDMOV,NSEQITMMOV,COMPRIMENTOBRUTO,ALTURABRUTA,"
                          "ESPESSURABRUTA,QUANTIDADEBRUTA,PESOBRUTO,PESOLIQUIDO,CODLOCALIZACAO,CODFRENTE,"
                          "CODCLASSIFICACAO,CODCAVALETE,NUMBLORIGEM,IDLOTEORIGEM,ULTIMOUSUARIO,USERNAME,"
                          "ULTIMAALTERACAO,DESCRICAOLOTE,QTDUND,RESERVADO,BAIXADO,PARECERTEC,IDAPONTAPRODUCAO,IDPRD) "
                          "VALUES (:1,:2,:3,:4,:5,:6,:7,:8,:9,:10,:11,:12,:13,:14,:15,:16,:17,:18,:19,:20,:21,:22,:23,"
                          ":24,:25,:26,0,0,:27,:28,:29)"),
-          {coligada,
-           id,
-           numero,
-           E.ComprimentoLiquido,
-           E.AlturaLiquida,
-           E.EspessuraLiquida,
-           calc,
-           Item.IdMov,
-           Item.NSeqItmMov,
-           E.ComprimentoBruto,
-           E.AlturaBruta,
-           E.EspessuraBruta,
-           quantidadeBruta,
-           E.PesoBruto,
-           E.PesoLiquido,
-           Nulo(E.CodLocalizacao),
-           Nulo(E.CodFrente),
-           Nulo(E.CodClassificacao),
-           Nulo(E.CodCavalete),
-           E.Numero,
-           id,
-           usuario,
-           usuario,
-           agora,
-           Item.DescPrd,
-           tipo >= 4 ? E.QtdUnd : 1,
-           tipo == 1 ? Nulo(E.ParecerTec) : QVariant(),
-           tipo == 2 ? QVariant(seq) : QVariant(),
-           Item.IdPrd});
-      const QString rgTemp = tipo >= 4 ? E.Numero + u'.' + TMainform::PreencheZeros(E.SeqInicial.trimmed(), nDigitos)
-                                       : numero;
+                     {coligada,
+                      id,
+                      numero,
+                      E.ComprimentoLiquido,
+                      E.AlturaLiquida,
+                      E.EspessuraLiquida,
+                      calc,
+                      Item.IdMov,
+                      Item.NSeqItmMov,
+                      E.ComprimentoBruto,
+                      E.AlturaBruta,
+                      E.EspessuraBruta,
+                      quantidadeBruta,
+                      E.PesoBruto,
+                      E.PesoLiquido,
+                      Nulo(E.CodLocalizacao),
+                      Nulo(E.CodFrente),
+                      Nulo(E.CodClassificacao),
+                      Nulo(E.CodCavalete),
+                      E.Numero,
+                      id,
+                      usuario,
+                      usuario,
+                      agora,
+                      Item.DescPrd,
+                      tipo >= 4 ? E.QtdUnd : 1,
+                      tipo == 1 ? Nulo(E.ParecerTec) : QVariant(),
+                      tipo == 2 ? QVariant(seq) : QVariant(),
+                      Item.IdPrd});
+      const QString rgTemp =
+          tipo >= 4 ? E.Numero + u'.' + TMainform::PreencheZeros(E.SeqInicial.trimmed(), nDigitos) : numero;
       const QVariant seqTemp =
           ExecSQLValor(QStringLiteral("SELECT MAX(COALESCE(ZIDSEQ,0))+1 FROM ZTEMPLOTE(NOLOCK) WHERE IDMOV=:A AND "
                                       "CODCOLIGADA=:B"),
@@ -197,9 +195,9 @@ QList<int> CriaLotesCustom(const TItemLoteCustom& Item, int TipoPrd, TEntradaLot
                                     "TOTAL,IDMOV,NSEQITMMOV,PESOBRUTO,PESOLIQUIDO,CODCAVALETE,CODLOCALIZACAO,"
                                     "IDSTATUS,IDPRD,ZIDSEQ) VALUES (:1,:2,:3,:4,:5,:6,:7,:8,:9,:10,:11,:12,:13,:14,"
                                     ":15,:16)"),
-                     {coligada, id, rgTemp, E.ComprimentoLiquido, E.AlturaLiquida, E.EspessuraLiquida, calc,
-                      Item.IdMov, Item.NSeqItmMov, E.PesoBruto, E.PesoLiquido, Nulo(E.CodCavalete),
-                      Nulo(E.CodLocalizacao), E.IdStatus, Item.IdPrd, seqTemp.isNull() ? 0 : seqTemp.toInt()});
+                     {coligada, id, rgTemp, E.ComprimentoLiquido, E.AlturaLiquida, E.EspessuraLiquida, calc, Item.IdMov,
+                      Item.NSeqItmMov, E.PesoBruto, E.PesoLiquido, Nulo(E.CodCavalete), Nulo(E.CodLocalizacao),
+                      E.IdStatus, Item.IdPrd, seqTemp.isNull() ? 0 : seqTemp.toInt()});
       criados << id;
     }
     if (propria)
@@ -225,4 +223,94 @@ QString RetNumBloco(const QString& NumLoteFabricante, int CodColigada, const QSt
   for (int n = 2; tomado(numero); ++n)
     numero = base + QStringLiteral("-%1").arg(n);
   return numero;
+}
+
+namespace {
+
+template <typename F> void EmTransacao(F&& Trabalho)
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  const bool propria = !db->InTransaction();
+  if (propria)
+    db->StartTransaction();
+  try {
+    Trabalho();
+    if (propria)
+      db->Commit();
+  } catch (...) {
+    if (propria)
+      db->Rollback();
+    throw;
+  }
+}
+
+}  // namespace
+
+QList<TLoteItemConfirmado> ConfirmaLotesItem(int CodColigada, int IdMov, int NSeqItmMov, int IdPrd, QString* CampoLivre)
+{
+  QList<TLoteItemConfirmado> lotes;
+  EmTransacao([&] {
+    {
+      auto q = OpenSQLQuery(QStringLiteral("SELECT IDLOTE, RGLOTE, QUANTIDADELIQUIDA FROM ZLOTEPRDCOMPL(NOLOCK) WHERE "
+                                           "IDMOV=:A AND NSEQITMMOV=:B AND CODCOLIGADA=:C ORDER BY IDLOTE"),
+                            {IdMov, NSeqItmMov, CodColigada});
+      for (; !q->Eof(); q->Next())
+        lotes.append({q->FieldByName(QStringLiteral("IDLOTE"))->AsInteger(),
+                      q->FieldByName(QStringLiteral("RGLOTE"))->AsString(),
+                      ArredondaPorDecimal(3, q->FieldByName(QStringLiteral("QUANTIDADELIQUIDA"))->AsFloat())});
+    }
+    const bool livre = Parametro(CodColigada, QStringLiteral("LIBERANUMLOTE"), QStringLiteral("0")).toInt() != 0;
+    for (const TLoteItemConfirmado& l : lotes) {
+      if (!livre && ExistsSQL(QStringLiteral("SELECT 1 FROM ZLOTEPRDCOMPL(NOLOCK) join tloteprd(NOLOCK) on "
+                                             "zloteprdcompl.idlote=tloteprd.idlote and "
+                                             "zloteprdcompl.codcoligada=tloteprd.codcoligada WHERE "
+                                             "ZLOTEPRDCOMPL.IDLOTE<> :A AND RGLOTE=:B  AND TLOTEPRD.IDPRD=:D AND "
+                                             "ZLOTEPRDCOMPL.CODCOLIGADA=:E"),
+                              {l.IdLote, l.RgLote, IdPrd, CodColigada}))
+        throw Exception(QStringLiteral("O lote %1 está repetido !").arg(l.RgLote));
+      ExecSQLCommand(QStringLiteral("UPDATE ZLOTEPRDCOMPL SET CONFIRMADO=1 WHERE IDLOTE=:A AND IDMOV=:B AND "
+                                    "CODCOLIGADA=:C"),
+                     {l.IdLote, IdMov, CodColigada});
+      ExecSQLCommand(QStringLiteral(
+                         "UPDATE ZTEMPLOTE SET CONFIRMADO=1 WHERE IDLOTE=:A AND IDMOV=:B AND CODCOLIGADA=:C"),
+                     {l.IdLote, IdMov, CodColigada});
+    }
+    if (CampoLivre) {
+      const QVariant u = ExecSQLValor(QStringLiteral("SELECT sum(qtdund) FROM ZLOTEPRDCOMPL(NOLOCK) WHERE IDMOV=:A AND "
+                                                     "NSEQITMMOV=:B AND CODCOLIGADA=:C "),
+                                      {IdMov, NSeqItmMov, CodColigada}, QVariant());
+      *CampoLivre = u.isNull() ? QString() : QString::number(u.toLongLong());
+    }
+  });
+  return lotes;
+}
+
+void CancelaLotesItem(int CodColigada, int IdMov, int NSeqItmMov)
+{
+  EmTransacao([&] {
+    const QVariantList item{IdMov, NSeqItmMov, CodColigada};
+    const QVariantList itemLote{IdMov, NSeqItmMov, CodColigada, CodColigada};
+    ExecSQLCommand(QStringLiteral(" DELETE FROM ZTEMPLOTE WHERE IDMOV=:A AND NSEQITMMOV=:B AND CONFIRMADO IS NULL AND "
+                                  "CODCOLIGADA=:C "),
+                   item);
+    ExecSQLCommand(QStringLiteral(" DELETE FROM TLOTEPRDCOMPL WHERE IDLOTE IN  (SELECT IDLOTE FROM "
+                                  "ZLOTEPRDCOMPL(NOLOCK) WHERE IDMOV=:A AND NSEQITMMOV=:B AND CONFIRMADO IS NULL AND "
+                                  "CODCOLIGADA=:C)  AND CODCOLIGADA=:D "),
+                   itemLote);
+    // the extension rows refer to the core rows: these go last, by the lots read before
+    QList<int> lotes;
+    {
+      auto q = OpenSQLQuery(QStringLiteral("SELECT IDLOTE FROM ZLOTEPRDCOMPL(NOLOCK) WHERE IDMOV=:A AND NSEQITMMOV=:B "
+                                           "AND CONFIRMADO IS NULL AND CODCOLIGADA=:C"),
+                            item);
+      for (; !q->Eof(); q->Next())
+        lotes << q->FieldByName(QStringLiteral("IDLOTE"))->AsInteger();
+    }
+    ExecSQLCommand(QStringLiteral(" DELETE FROM ZLOTEPRDCOMPL WHERE IDMOV=:A AND NSEQITMMOV=:B AND CONFIRMADO IS NULL "
+                                  "AND CODCOLIGADA=:C  "),
+                   item);
+    for (int id : lotes)
+      ExecSQLCommand(QStringLiteral("DELETE FROM TLOTEPRD WHERE IDLOTE=:A AND CODCOLIGADA=:B"), {id, CodColigada});
+  });
 }

@@ -13,12 +13,12 @@ struct TItemLoteCustom {
   int IdPrd = 0;
   QString DescPrd;
   QVariant CodCfo, CodColCfo;  // null when the header has no customer/supplier
-  QDate DataEntrada;           // DATASAIDA, else DATAEMISSAO
+  QDate DataEntrada;  // DATASAIDA, else DATAEMISSAO
 };
 
 // The typed entry of the lot creation form.
 struct TEntradaLoteCustom {
-  QString Numero;            // vbloco
+  QString Numero;  // vbloco
   QString NumeroFornecedor;  // edBloco2
   QString SeqInicial = QStringLiteral("1");
   int QtdUnd = 1;
@@ -47,3 +47,20 @@ QList<int> CriaLotesCustom(const TItemLoteCustom& Item, int TipoPrd, TEntradaLot
 // The supplier's block number, made unique among the company's lots of the material by a
 // suffix "-2", "-3"… when taken.
 QString RetNumBloco(const QString& NumLoteFabricante, int CodColigada, const QString& Material);
+
+// A lot of the item as confirmation hands it to the item's lot rows.
+struct TLoteItemConfirmado {
+  int IdLote = 0;
+  QString RgLote;
+  double Calc = 0;
+};
+
+// Confirms every unconfirmed or listed lot of the item in one transaction: the duplicate
+// number test (unless ZPARAMETROS.LIBERANUMLOTE), then every lot and its work row marked
+// confirmed, or none. Returns the item's lots in list order; CampoLivre gets the sum of
+// their units as text (empty when none).
+QList<TLoteItemConfirmado> ConfirmaLotesItem(int CodColigada, int IdMov, int NSeqItmMov, int IdPrd,
+                                             QString* CampoLivre = nullptr);
+
+// Deletes, in one transaction, every lot of the item that was never confirmed with its rows.
+void CancelaLotesItem(int CodColigada, int IdMov, int NSeqItmMov);

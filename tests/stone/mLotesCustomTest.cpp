@@ -76,7 +76,7 @@ protected:
       Exec(
           "CREATE TABLE ZPARAMETROS (CODCOLIGADA SMALLINT NOT NULL PRIMARY KEY, CODTABTIPOPRD VARCHAR(30), "
           "CAMPOEXT4M2 VARCHAR(40), CAMPOEXT4M3 VARCHAR(40), PERMITEMEDIDAMAIOR INTEGER, SEPARADORCHAPA VARCHAR(5), "
-          "DIGITOSLOTE VARCHAR(5))");
+          "DIGITOSLOTE VARCHAR(5), LIBERANUMLOTE INTEGER)");
     if (!ExisteTabela(Db, QStringLiteral("ZPARAMTIPOPRD")))
       Exec(
           "CREATE TABLE ZPARAMTIPOPRD (CODCOLIGADA SMALLINT NOT NULL, TIPOPRD INTEGER NOT NULL, CODTBFAT "
@@ -644,6 +644,38 @@ TEST_P(LotesCustom, CreationAllOrNothing)
   EXPECT_EQ(lotes(), antesSerie);
   EXPECT_EQ(temp(), antesTemp);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ZLOTEPRDCOMPL WHERE NUMBLORIGEM = 'S9'"), 0);
+}
+
+// Confirming marks every lot of the item and its work row, or none on a repeated number;
+// cancelling later deletes only what came after.
+TEST_P(LotesCustom, ConfirmAndCancel)
+{
+  const QList<int> primeiras = CriaLotesCustom(ItemEntrada(11), tpChapaBruta, Entrada("B7", 2.9, 1.8, 0.02, 3));
+  // another item's lot of the same product and number stops the confirmation
+  TItemLoteCustom outro = ItemEntrada(11);
+  outro.NSeqItmMov = 3;
+  const QList<int> repetida = CriaLotesCustom(outro, tpChapaBruta, Entrada("B7", 2.9, 1.8, 0.02, 1, "2"));
+  EXPECT_EQ(Erro([] { ConfirmaLotesItem(1, 7, 2, 11); }), QStringLiteral("O lote B7.02 está repetido !"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ZLOTEPRDCOMPL WHERE CONFIRMADO = 1"), 0);
+  CancelaLotesItem(1, 7, 3);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TLOTEPRD WHERE IDLOTE = :1", {repetida.at(0)}), 0);
+
+  QString unidades;
+  const QList<TLoteItemConfirmado> confirmados = ConfirmaLotesItem(1, 7, 2, 11, &unidades);
+  ASSERT_EQ(confirmados.size(), 3);
+  EXPECT_EQ(confirmados.at(2).RgLote, QStringLiteral("B7.03"));
+  EXPECT_DOUBLE_EQ(confirmados.at(2).Calc, 5.22);
+  EXPECT_EQ(unidades, QStringLiteral("3"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ZTEMPLOTE WHERE IDMOV = 7 AND CONFIRMADO = 1"), 3);
+
+  const QList<int> depois = CriaLotesCustom(ItemEntrada(11), tpChapaBruta, Entrada("B8", 2.9, 1.8, 0.02, 2));
+  CancelaLotesItem(1, 7, 2);
+  for (int id : depois)
+    for (const char* t : {"TLOTEPRD", "ZLOTEPRDCOMPL", "TLOTEPRDCOMPL", "ZTEMPLOTE"})
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDLOTE = :1").arg(QLatin1String(t)), {id}), 0) << t;
+  for (int id : primeiras)
+    for (const char* t : {"TLOTEPRD", "ZLOTEPRDCOMPL", "TLOTEPRDCOMPL", "ZTEMPLOTE"})
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDLOTE = :1").arg(QLatin1String(t)), {id}), 1) << t;
 }
 
 // RETNUMBLOCO: the supplier's number, with a suffix while the material has it.
