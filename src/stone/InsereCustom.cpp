@@ -8,7 +8,13 @@
 #include "db/TField.h"
 #include "mLotesCustom.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 namespace {
 
@@ -313,4 +319,166 @@ void CancelaLotesItem(int CodColigada, int IdMov, int NSeqItmMov)
     for (int id : lotes)
       ExecSQLCommand(QStringLiteral("DELETE FROM TLOTEPRD WHERE IDLOTE=:A AND CODCOLIGADA=:B"), {id, CodColigada});
   });
+}
+
+namespace {
+
+double Medida(const QLineEdit* E)
+{
+  return E->text().trimmed().replace(u'.', QString()).replace(u',', u'.').toDouble();
+}
+
+QString TextoMedida(double V) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(V, 'f', 3); }
+
+}  // namespace
+
+TfInsereCustom::TfInsereCustom(const TItemLoteCustom& Item, int TipoPrd, QWidget* Owner)
+    : TForm(Owner), FItem(Item), FTipoPrd(TipoPrd)
+{
+  SetName(QStringLiteral("fInsereCustom"));
+  SetCaption(QStringLiteral("Criação de Blocos/Chapas/Recortados"));
+  auto* grade = new QGridLayout(this);
+  int linha = 0;
+  const auto edita = [&](const char* Nome, const QString& Rotulo) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(Nome));
+    grade->addWidget(new QLabel(Rotulo, this), linha, 0);
+    grade->addWidget(e, linha++, 1);
+    connect(e, &QLineEdit::textChanged, this, Guarded([this] { qBaseCalcFields(); }));
+    return e;
+  };
+  const bool recortado = TipoPrd >= tpRecortadoPadrao;
+  vbloco = edita("vbloco", recortado ? QStringLiteral("Número do Lote:") : QStringLiteral("Número do Bloco:"));
+  edBloco2 = edita("edBloco2", QStringLiteral("Número do Bloco (Fornecedor)"));
+  vSeqInicial = edita("vSeqInicial", QStringLiteral("Sequencial Inicial:"));
+  vSeqInicial->setText(QStringLiteral("1"));
+  vUnidades = edita("vUnidades", QStringLiteral("Quantidade Und."));
+  COMPRIMENTOLIQUIDO = edita("COMPRIMENTOLIQUIDO", QStringLiteral("Comprimento"));
+  ALTURALIQUIDA = edita("ALTURALIQUIDA", QStringLiteral("Altura:"));
+  ESPESSURALIQUIDA = edita("ESPESSURALIQUIDA", QStringLiteral("Esp/Larg"));
+  calc = new QLabel(this);
+  calc->setObjectName(QStringLiteral("calc"));
+  grade->addWidget(new QLabel(QStringLiteral("Total"), this), linha, 0);
+  grade->addWidget(calc, linha++, 1);
+  cbCopia = new QCheckBox(QStringLiteral("Copiar Medida Líquida para Medida Bruta"), this);
+  cbCopia->setObjectName(QStringLiteral("cbCopia"));
+  grade->addWidget(cbCopia, linha++, 0, 1, 2);
+  COMPRIMENTOBRUTO = edita("COMPRIMENTOBRUTO", QStringLiteral("Comprimento"));
+  ALTURABRUTA = edita("ALTURABRUTA", QStringLiteral("Altura:"));
+  ESPESSURABRUTA = edita("ESPESSURABRUTA", QStringLiteral("Esp/Larg"));
+  CALCBRUTO = new QLabel(this);
+  CALCBRUTO->setObjectName(QStringLiteral("CALCBRUTO"));
+  grade->addWidget(new QLabel(QStringLiteral("Total"), this), linha, 0);
+  grade->addWidget(CALCBRUTO, linha++, 1);
+  PESOBRUTO = edita("PESOBRUTO", QStringLiteral("Peso Bruto(Kg):"));
+  PESOLIQUIDO = edita("PESOLIQUIDO", QStringLiteral("Peso Líquido(Kg):"));
+  vvarios = new QCheckBox(QStringLiteral("Não fechar tela"), this);
+  vvarios->setObjectName(QStringLiteral("vvarios"));
+  grade->addWidget(vvarios, linha++, 0, 1, 2);
+  auto* botoes = new QHBoxLayout;
+  grade->addLayout(botoes, linha, 0, 1, 2);
+  btnCriar = AddButton(this, botoes, "btnCriar", QStringLiteral("Criar"));
+  btnFechar = AddButton(this, botoes, "btnFechar", QStringLiteral("&Fechar"));
+  BindModalResult(btnFechar, mrCancel);
+  connect(btnCriar, &QPushButton::clicked, this, Guarded([this] { che(); }));
+  connect(cbCopia, &QCheckBox::toggled, this, Guarded([this] { qBaseCalcFields(); }));
+  FormShow();
+}
+
+void TfInsereCustom::FormShow()
+{
+  const int c = FItem.CodColigada;
+  const bool bloco = FTipoPrd == tpBloco, chapa = FTipoPrd == tpChapaBruta || FTipoPrd == tpChapaBeneficiada;
+  edBloco2->setVisible(bloco || chapa);
+  vUnidades->setVisible(!bloco);
+  vSeqInicial->setVisible(chapa);
+  vvarios->setVisible(bloco || FTipoPrd == tpRecortadoPersonalizado);
+  cbCopia->setVisible(bloco || chapa);
+  cbCopia->setChecked(Parametro(c, QStringLiteral("copiarmedidasdefault"), QStringLiteral("0")) == QLatin1String("1"));
+  const auto produto = [&](const char* Coluna) {
+    return ExecSQLValor(QStringLiteral("SELECT %1 FROM TPRD(NOLOCK) WHERE CODCOLIGADA=:A AND IDPRD=:B")
+                            .arg(QLatin1String(Coluna)),
+                        {c, FItem.IdPrd}, 0)
+        .toDouble();
+  };
+  if (chapa) {
+    const QString esp = TextoMedida(produto("ESPESSURA"));
+    ESPESSURALIQUIDA->setText(esp);
+    ESPESSURABRUTA->setText(esp);
+    ESPESSURALIQUIDA->setReadOnly(true);
+    ESPESSURABRUTA->setReadOnly(true);
+  }
+  const char* local = bloco ? "LOCDEFBLOCO" : chapa ? "LOCDEFCHAPA" : "LOCDEFRECORTADO";
+  const QString l = Parametro(c, QString::fromLatin1(local), QStringLiteral("*"));
+  FLocalizacao = l == QLatin1String("*") ? QString() : l;
+  const QString status = Parametro(c, QStringLiteral("IDSTATUSEXTERIOR"), QString());
+  FStatus = status.isEmpty() ? QVariant() : QVariant(status.toInt());
+  vbloco->setFocus();
+}
+
+TEntradaLoteCustom TfInsereCustom::Entrada() const
+{
+  TEntradaLoteCustom e;
+  e.Numero = vbloco->text().trimmed().toUpper();
+  e.NumeroFornecedor = edBloco2->text().trimmed().toUpper();
+  e.SeqInicial = vSeqInicial->text();
+  e.QtdUnd = FTipoPrd == tpBloco ? 1 : vUnidades->text().trimmed().toInt();
+  e.Copia = !cbCopia->isHidden() && cbCopia->isChecked();
+  e.ComprimentoLiquido = Medida(COMPRIMENTOLIQUIDO);
+  e.AlturaLiquida = Medida(ALTURALIQUIDA);
+  e.EspessuraLiquida = Medida(ESPESSURALIQUIDA);
+  e.ComprimentoBruto = Medida(COMPRIMENTOBRUTO);
+  e.AlturaBruta = Medida(ALTURABRUTA);
+  e.EspessuraBruta = Medida(ESPESSURABRUTA);
+  e.PesoBruto = Medida(PESOBRUTO);
+  e.PesoLiquido = Medida(PESOLIQUIDO);
+  e.IdStatus = FStatus;
+  e.CodLocalizacao = FLocalizacao;
+  return e;
+}
+
+void TfInsereCustom::qBaseCalcFields()
+{
+  if (!CALCBRUTO)
+    return;
+  const TEntradaLoteCustom e = Entrada();
+  calc->setText(TextoMedida(QuantidadeLiquidaEntrada(FTipoPrd, e)));
+  CALCBRUTO->setText(TextoMedida(QuantidadeBrutaEntrada(FTipoPrd, e)));
+}
+
+void TfInsereCustom::Aviso(const QString& Msg, QWidget* Foco)
+{
+  Application->MessageBox(Msg, QStringLiteral("Aviso"), MB_OK | MB_ICONWARNING);
+  if (Foco)
+    Foco->setFocus();
+}
+
+void TfInsereCustom::che()
+{
+  Criados.clear();
+  const TEntradaLoteCustom e = Entrada();
+  if (e.PesoBruto < e.PesoLiquido)
+    return Aviso(QStringLiteral(" Peso Bruto com valor inferior ao Peso Líquido  ! "), PESOBRUTO);
+  if (e.Numero.isEmpty())
+    return Aviso(QStringLiteral("Preencha o Número  ! "), vbloco);
+  if (COMPRIMENTOLIQUIDO->text().trimmed().isEmpty() || ALTURALIQUIDA->text().trimmed().isEmpty() ||
+      ESPESSURALIQUIDA->text().trimmed().isEmpty())
+    return Aviso(QStringLiteral("Preencha as Medidas  ! "), COMPRIMENTOLIQUIDO);
+  const bool criar = Application->MessageBox(QStringLiteral("Confirma a criação dos lotes ? "),
+                                             QStringLiteral("Confirma"), MB_OKCANCEL) == IDOK;
+  if (criar) {
+    const int tipo = TipoCriacaoLote(FTipoPrd);
+    if ((tipo == 2 || tipo >= 4) && e.QtdUnd < 1)
+      return Aviso(tipo == 2 ? QStringLiteral("Informe a quantidade de chapas a serem geradas !")
+                             : QStringLiteral("Informe a quantidade de recortados  !"),
+                   vUnidades);
+    // the other refusals come as the creation's message; nothing is written then
+    Criados = CriaLotesCustom(FItem, FTipoPrd, e);
+  }
+  if (!vvarios->isHidden() && vvarios->isChecked()) {
+    vbloco->clear();
+    vbloco->setFocus();
+    return;
+  }
+  SetModalResult(criar ? mrOk : mrCancel);
 }

@@ -1,9 +1,15 @@
 #pragma once
+#include "ui/Forms.h"
 #include <QtCore/QDate>
 #include <QtCore/QList>
 #include <QtCore/QPair>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+
+class QLineEdit;
+class QCheckBox;
+class QPushButton;
+class QLabel;
 
 // The entry item the lots are created for, as the movement data module holds it.
 struct TItemLoteCustom {
@@ -64,3 +70,45 @@ QList<TLoteItemConfirmado> ConfirmaLotesItem(int CodColigada, int IdMov, int NSe
 
 // Deletes, in one transaction, every lot of the item that was never confirmed with its rows.
 void CancelaLotesItem(int CodColigada, int IdMov, int NSeqItmMov);
+
+// "Criação de Blocos/Chapas/Recortados": the entry of one block, one slab series or one lot of
+// cut pieces for the item, created by "Criar".
+class TfInsereCustom : public TForm {
+  Q_OBJECT
+public:
+  TfInsereCustom(const TItemLoteCustom& Item, int TipoPrd, QWidget* Owner = nullptr);
+
+  QLineEdit* vbloco = nullptr;
+  QLineEdit* edBloco2 = nullptr;
+  QLineEdit* vSeqInicial = nullptr;
+  QLineEdit* vUnidades = nullptr;
+  QLineEdit* COMPRIMENTOLIQUIDO = nullptr;
+  QLineEdit* ALTURALIQUIDA = nullptr;
+  QLineEdit* ESPESSURALIQUIDA = nullptr;
+  QLineEdit* COMPRIMENTOBRUTO = nullptr;
+  QLineEdit* ALTURABRUTA = nullptr;
+  QLineEdit* ESPESSURABRUTA = nullptr;
+  QLineEdit* PESOBRUTO = nullptr;
+  QLineEdit* PESOLIQUIDO = nullptr;
+  QLabel* calc = nullptr;
+  QLabel* CALCBRUTO = nullptr;
+  QCheckBox* cbCopia = nullptr;
+  QCheckBox* vvarios = nullptr;
+  QPushButton* btnCriar = nullptr;
+  QPushButton* btnFechar = nullptr;
+  // The lots made by the last "Criar".
+  QList<int> Criados;
+
+  void che();
+
+private:
+  void FormShow();
+  void qBaseCalcFields();
+  TEntradaLoteCustom Entrada() const;
+  void Aviso(const QString& Msg, QWidget* Foco);
+
+  TItemLoteCustom FItem;
+  int FTipoPrd = 0;
+  QVariant FStatus;
+  QString FLocalizacao;
+};

@@ -8,6 +8,11 @@
 #include "db/TField.h"
 #include "os/Paths.h"
 #include <QtCore/QDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtCore/QLocale>
 #include <clocale>
 
@@ -76,7 +81,8 @@ protected:
       Exec(
           "CREATE TABLE ZPARAMETROS (CODCOLIGADA SMALLINT NOT NULL PRIMARY KEY, CODTABTIPOPRD VARCHAR(30), "
           "CAMPOEXT4M2 VARCHAR(40), CAMPOEXT4M3 VARCHAR(40), PERMITEMEDIDAMAIOR INTEGER, SEPARADORCHAPA VARCHAR(5), "
-          "DIGITOSLOTE VARCHAR(5), LIBERANUMLOTE INTEGER)");
+          "DIGITOSLOTE VARCHAR(5), LIBERANUMLOTE INTEGER, LOCDEFBLOCO VARCHAR(10), LOCDEFCHAPA VARCHAR(10), "
+          "LOCDEFRECORTADO VARCHAR(10), IDSTATUSEXTERIOR INTEGER, COPIARMEDIDASDEFAULT INTEGER)");
     if (!ExisteTabela(Db, QStringLiteral("ZPARAMTIPOPRD")))
       Exec(
           "CREATE TABLE ZPARAMTIPOPRD (CODCOLIGADA SMALLINT NOT NULL, TIPOPRD INTEGER NOT NULL, CODTBFAT "
@@ -676,6 +682,73 @@ TEST_P(LotesCustom, ConfirmAndCancel)
   for (int id : primeiras)
     for (const char* t : {"TLOTEPRD", "ZLOTEPRDCOMPL", "TLOTEPRDCOMPL", "ZTEMPLOTE"})
       EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDLOTE = :1").arg(QLatin1String(t)), {id}), 1) << t;
+}
+
+// The form typed into: refusals keep the entry and write nothing; a block, then a series.
+TEST_P(LotesCustom, CreationFormTypedAndClicked)
+{
+  Exec("UPDATE ZPARAMETROS SET LOCDEFBLOCO = 'PATIO', IDSTATUSEXTERIOR = 2 WHERE CODCOLIGADA = 1");
+  const int antes = Conta(QStringLiteral("SELECT COUNT(*) FROM TLOTEPRD"));
+  {
+    TfInsereCustom f(ItemEntrada(10), tpBloco);
+    f.show();
+    EXPECT_EQ(f.Caption(), QStringLiteral("Criação de Blocos/Chapas/Recortados"));
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Preencha o Número  ! "));
+      QTest::mouseClick(f.btnCriar, Qt::LeftButton);
+    }
+    QTest::keyClicks(f.vbloco, QStringLiteral("b123"));
+    QTest::keyClicks(f.COMPRIMENTOLIQUIDO, QStringLiteral("2,800"));
+    QTest::keyClicks(f.ALTURALIQUIDA, QStringLiteral("1,900"));
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Preencha as Medidas  ! "));
+      QTest::mouseClick(f.btnCriar, Qt::LeftButton);
+    }
+    EXPECT_EQ(f.vbloco->text(), QStringLiteral("b123"));
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TLOTEPRD")), antes);
+    QTest::keyClicks(f.ESPESSURALIQUIDA, QStringLiteral("1,700"));
+    EXPECT_EQ(f.calc->text(), QStringLiteral("9,044"));
+    if (!f.cbCopia->isChecked())
+      QTest::mouseClick(f.cbCopia, Qt::LeftButton);
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Confirma a criação dos lotes ? "));
+      QTest::mouseClick(f.btnCriar, Qt::LeftButton);
+    }
+    EXPECT_EQ(f.ModalResult(), mrOk);
+    ASSERT_EQ(f.Criados.size(), 1);
+    const int id = f.Criados.at(0);
+    EXPECT_EQ(
+        Valor("SELECT NUMLOTE || '/' || CODCFO || '/' || IDSTATUS FROM TLOTEPRD WHERE IDLOTE = :1", {id}).toString(),
+        QStringLiteral("B123/F1/2"));
+    EXPECT_DOUBLE_EQ(Compl(id, "QUANTIDADELIQUIDA"), 9.044);
+    EXPECT_EQ(Valor("SELECT CODLOCALIZACAO FROM ZLOTEPRDCOMPL WHERE IDLOTE = :1", {id}).toString(),
+              QStringLiteral("PATIO"));
+  }
+  Exec("UPDATE TPRD SET ESPESSURA = 0.02 WHERE IDPRD = 11");
+  TfInsereCustom f(ItemEntrada(11), tpChapaBruta);
+  f.show();
+  EXPECT_EQ(f.ESPESSURALIQUIDA->text(), QStringLiteral("0,020"));
+  QTest::keyClicks(f.vbloco, QStringLiteral("B123"));
+  QTest::keyClicks(f.vUnidades, QStringLiteral("40"));
+  QTest::keyClicks(f.COMPRIMENTOLIQUIDO, QStringLiteral("2,900"));
+  QTest::keyClicks(f.ALTURALIQUIDA, QStringLiteral("1,800"));
+  if (!f.cbCopia->isChecked())
+    QTest::mouseClick(f.cbCopia, Qt::LeftButton);
+  EXPECT_EQ(f.calc->text(), QStringLiteral("5,220"));
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Confirma a criação dos lotes ? "));
+    QTest::mouseClick(f.btnCriar, Qt::LeftButton);
+  }
+  ASSERT_EQ(f.Criados.size(), 40);
+  EXPECT_EQ(Valor("SELECT NUMLOTE FROM TLOTEPRD WHERE IDLOTE = :1", {f.Criados.last()}).toString(),
+            QStringLiteral("B123.40"));
+  EXPECT_DOUBLE_EQ(Compl(f.Criados.last(), "QUANTIDADELIQUIDA"), 5.22);
+  EXPECT_EQ(Valor("SELECT NUMBLORIGEM FROM ZLOTEPRDCOMPL WHERE IDLOTE = :1", {f.Criados.last()}).toString(),
+            QStringLiteral("B123"));
 }
 
 // RETNUMBLOCO: the supplier's number, with a suffix while the material has it.
