@@ -3,6 +3,7 @@
 #include "QXSMDI.h"
 #include "core/Exception.h"
 #include "db/StoredProcRegistry.h"
+#include "InsereCustom.h"
 #include "mLotesCustom.h"
 
 namespace {
@@ -50,6 +51,17 @@ void PathFoto(TDatabase&, const QString&, QList<TSqlValue>& Params)
   Params[1] = TSqlValue{pasta, ftString};
 }
 
+// RETNUMBLOCO número no fornecedor, coligada, material, @NUMERO: the lot number in the
+// fourth argument.
+void NumeroBloco(TDatabase&, const QString&, QList<TSqlValue>& Params)
+{
+  const QString numero =
+      RetNumBloco(Argumento(Params, 0).toString(), Argumento(Params, 1).toInt(), Argumento(Params, 2).toString());
+  while (Params.size() < 4)
+    Params << TSqlValue{};
+  Params[3] = TSqlValue{numero, ftString};
+}
+
 }  // namespace
 
 void RegistraPedra()
@@ -58,4 +70,5 @@ void RegistraPedra()
   RegisterStoredProc(QStringLiteral("sp_atualizamedidas"), AtualizaMedidas);
   RegisterStoredProc(QStringLiteral("SP_ATUALIZACAVALETES"), AtualizaCavaletes);
   RegisterStoredProc(QStringLiteral("RetPathFoto5"), PathFoto);
+  RegisterStoredProc(QStringLiteral("RETNUMBLOCO"), NumeroBloco);
 }

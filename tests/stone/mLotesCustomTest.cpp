@@ -1,3 +1,4 @@
+#include "InsereCustom.h"
 #include "mLotesCustom.h"
 #include "ModuleSession.h"
 #include "QXSMDI.h"
@@ -7,6 +8,11 @@
 #include "db/TField.h"
 #include "os/Paths.h"
 #include <QtCore/QDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtCore/QLocale>
 #include <clocale>
 
@@ -522,6 +528,237 @@ TEST_P(LotesCustom, RegisteredRoutines)
   EXPECT_TRUE(pasta.endsWith(QDir::separator()));
   EXPECT_TRUE(pasta.startsWith(QDir::toNativeSeparators(QxInstallRoot())));
   EXPECT_NE(pasta, RetPathFoto5(503));
+}
+
+// Item 2 of movement 7 from supplier F1 receives the lots.
+TItemLoteCustom ItemEntrada(int IdPrd)
+{
+  return {1, 7, 2, IdPrd, QStringLiteral("Granito %1").arg(IdPrd), QStringLiteral("F1"), 1, QDate(2026, 3, 2)};
+}
+
+TEntradaLoteCustom Entrada(const char* Numero, double C, double A, double E, int QtdUnd = 1, const char* Seq = "1")
+{
+  TEntradaLoteCustom e;
+  e.Numero = QString::fromLatin1(Numero);
+  e.SeqInicial = QString::fromLatin1(Seq);
+  e.QtdUnd = QtdUnd;
+  e.Copia = true;
+  e.ComprimentoLiquido = C;
+  e.AlturaLiquida = A;
+  e.EspessuraLiquida = E;
+  e.IdStatus = 1;
+  e.CodLocalizacao = QStringLiteral("PATIO");
+  return e;
+}
+
+// A block, a slab series and cut pieces: numbers, measures, origin and work rows.
+TEST_P(LotesCustom, CreatesLotsForAnEntryItem)
+{
+  const QList<int> bloco = CriaLotesCustom(ItemEntrada(10), tpBloco, Entrada("B123", 2.8, 1.9, 1.7));
+  ASSERT_EQ(bloco.size(), 1);
+  EXPECT_EQ(Valor("SELECT NUMLOTE || '/' || CODCFO || '/' || NUMLOTEFABRICANTE FROM TLOTEPRD WHERE IDLOTE = :1",
+                  {bloco.at(0)})
+                .toString(),
+            QStringLiteral("B123/F1/B123"));
+  EXPECT_DOUBLE_EQ(Compl(bloco.at(0), "QUANTIDADELIQUIDA"), 9.044);
+  EXPECT_DOUBLE_EQ(Compl(bloco.at(0), "QUANTIDADEBRUTA"), 9.044);
+  EXPECT_TRUE(Valor("SELECT CONFIRMADO FROM ZLOTEPRDCOMPL WHERE IDLOTE = :1", {bloco.at(0)}).isNull());
+  EXPECT_EQ(Valor("SELECT CODLOCALIZACAO FROM ZLOTEPRDCOMPL WHERE IDLOTE = :1", {bloco.at(0)}).toString(),
+            QStringLiteral("PATIO"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TLOTEPRDCOMPL WHERE IDLOTE = :1", {bloco.at(0)}), 1);
+
+  const QList<int> chapas = CriaLotesCustom(ItemEntrada(11), tpChapaBruta, Entrada("B123", 2.9, 1.8, 0.02, 40));
+  ASSERT_EQ(chapas.size(), 40);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(Valor("SELECT NUMLOTE FROM TLOTEPRD WHERE IDLOTE = :1", {chapas.at(i)}).toString(),
+              QStringLiteral("B123.%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+    EXPECT_DOUBLE_EQ(Compl(chapas.at(i), "QUANTIDADELIQUIDA"), 5.22);
+    EXPECT_DOUBLE_EQ(Compl(chapas.at(i), "IDAPONTAPRODUCAO"), i + 1);
+    EXPECT_EQ(Valor("SELECT NUMBLORIGEM FROM ZLOTEPRDCOMPL WHERE IDLOTE = :1", {chapas.at(i)}).toString(),
+              QStringLiteral("B123"));
+  }
+  // work rows numbered per movement from 0
+  EXPECT_EQ(Conta("SELECT ZIDSEQ FROM ZTEMPLOTE WHERE IDLOTE = :1", {bloco.at(0)}), 0);
+  EXPECT_EQ(Conta("SELECT ZIDSEQ FROM ZTEMPLOTE WHERE IDLOTE = :1", {chapas.last()}), 40);
+  EXPECT_DOUBLE_EQ(Valor("SELECT TOTAL FROM ZTEMPLOTE WHERE IDLOTE = :1", {chapas.last()}).toDouble(), 5.22);
+
+  // numbering by the parameters: padded, never cut
+  Exec("UPDATE ZPARAMETROS SET SEPARADORCHAPA = '-', DIGITOSLOTE = '3' WHERE CODCOLIGADA = 1");
+  const QList<int> m45 = CriaLotesCustom(ItemEntrada(11), tpChapaBruta, Entrada("M45", 2.0, 1.0, 0.02, 4, "98"));
+  ASSERT_EQ(m45.size(), 4);
+  const char* const numeros[] = {"M45-098", "M45-099", "M45-100", "M45-101"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(Valor("SELECT NUMLOTE FROM TLOTEPRD WHERE IDLOTE = :1", {m45.at(i)}).toString(),
+              QString::fromLatin1(numeros[i]));
+    EXPECT_EQ(Conta("SELECT IDAPONTAPRODUCAO FROM ZLOTEPRDCOMPL WHERE IDLOTE = :1", {m45.at(i)}), 98 + i);
+  }
+  const QList<int> longa = CriaLotesCustom(ItemEntrada(11), tpChapaBruta, Entrada("M46", 2.0, 1.0, 0.02, 1, "1234"));
+  EXPECT_EQ(Valor("SELECT NUMLOTE FROM TLOTEPRD WHERE IDLOTE = :1", {longa.at(0)}).toString(),
+            QStringLiteral("M46-1234"));
+
+  // cut pieces: one lot for every unit
+  const QList<int> recortes = CriaLotesCustom(ItemEntrada(12), tpRecortadoPadrao, Entrada("R10", 0.6, 0.4, 0.02, 8));
+  ASSERT_EQ(recortes.size(), 1);
+  EXPECT_EQ(Conta("SELECT QTDUND FROM ZLOTEPRDCOMPL WHERE IDLOTE = :1", {recortes.at(0)}), 8);
+  EXPECT_DOUBLE_EQ(Compl(recortes.at(0), "QUANTIDADELIQUIDA"), 1.92);
+  EXPECT_EQ(Valor("SELECT RGLOTE FROM ZTEMPLOTE WHERE IDLOTE = :1", {recortes.at(0)}).toString(),
+            QStringLiteral("R10.001"));
+  EXPECT_TRUE(Valor("SELECT CODCFO FROM TLOTEPRD WHERE IDLOTE = :1", {recortes.at(0)}).isNull());
+}
+
+// Refusals write nothing; a failure in the 30th slab of 40 leaves no lot of the series.
+TEST_P(LotesCustom, CreationAllOrNothing)
+{
+  const auto lotes = [this] { return Conta(QStringLiteral("SELECT COUNT(*) FROM TLOTEPRD")); };
+  const auto temp = [this] { return Conta(QStringLiteral("SELECT COUNT(*) FROM ZTEMPLOTE")); };
+  Exec("UPDATE ZPARAMETROS SET CAMPOEXT4M2 = '10' WHERE CODCOLIGADA = 1");
+  const struct {
+    int Tipo;
+    TEntradaLoteCustom E;
+    const char* Mensagem;
+  } recusas[] = {
+      {tpBloco, Entrada("X1", 200000.001, 1, 1), "Metragem incorreta, verifique as medidas do Bloco ! "},
+      {tpBloco, Entrada("X2", 2, 2, 3), "Medida do Bloco é Maior do que o Limite Parametrizado !"},
+      {tpChapaBruta, Entrada("X3", 2, 1, 0.02, 0), "Informe a quantidade de chapas a serem geradas !"},
+      {tpRecortadoPadrao, Entrada("X4", 1, 1, 0.02, 0), "Informe a quantidade de recortados  !"},
+  };
+  const int antes = lotes();
+  for (const auto& r : recusas) {
+    EXPECT_EQ(Erro([&] { CriaLotesCustom(ItemEntrada(10), r.Tipo, r.E); }), QString::fromUtf8(r.Mensagem));
+    EXPECT_EQ(lotes(), antes) << r.Mensagem;
+  }
+  // no limit: any size up to 200000
+  Exec("UPDATE ZPARAMETROS SET CAMPOEXT4M2 = '0' WHERE CODCOLIGADA = 1");
+  const QList<int> grande = CriaLotesCustom(ItemEntrada(10), tpBloco, Entrada("X5", 200000, 1, 1));
+  ASSERT_EQ(grande.size(), 1);
+
+  // the 30th slab meets a taken identifier
+  Exec("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE) VALUES (1, :1, 11, 'OCUPADO')", {grande.at(0) + 30});
+  const int antesSerie = lotes(), antesTemp = temp();
+  EXPECT_FALSE(Erro([&] { CriaLotesCustom(ItemEntrada(11), tpChapaBruta, Entrada("S9", 2, 1, 0.02, 40)); }).isEmpty());
+  EXPECT_EQ(lotes(), antesSerie);
+  EXPECT_EQ(temp(), antesTemp);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ZLOTEPRDCOMPL WHERE NUMBLORIGEM = 'S9'"), 0);
+}
+
+// Confirming marks every lot of the item and its work row, or none on a repeated number;
+// cancelling later deletes only what came after.
+TEST_P(LotesCustom, ConfirmAndCancel)
+{
+  const QList<int> primeiras = CriaLotesCustom(ItemEntrada(11), tpChapaBruta, Entrada("B7", 2.9, 1.8, 0.02, 3));
+  // another item's lot of the same product and number stops the confirmation
+  TItemLoteCustom outro = ItemEntrada(11);
+  outro.NSeqItmMov = 3;
+  const QList<int> repetida = CriaLotesCustom(outro, tpChapaBruta, Entrada("B7", 2.9, 1.8, 0.02, 1, "2"));
+  EXPECT_EQ(Erro([] { ConfirmaLotesItem(1, 7, 2, 11); }), QStringLiteral("O lote B7.02 está repetido !"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ZLOTEPRDCOMPL WHERE CONFIRMADO = 1"), 0);
+  CancelaLotesItem(1, 7, 3);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TLOTEPRD WHERE IDLOTE = :1", {repetida.at(0)}), 0);
+
+  QString unidades;
+  const QList<TLoteItemConfirmado> confirmados = ConfirmaLotesItem(1, 7, 2, 11, &unidades);
+  ASSERT_EQ(confirmados.size(), 3);
+  EXPECT_EQ(confirmados.at(2).RgLote, QStringLiteral("B7.03"));
+  EXPECT_DOUBLE_EQ(confirmados.at(2).Calc, 5.22);
+  EXPECT_EQ(unidades, QStringLiteral("3"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ZTEMPLOTE WHERE IDMOV = 7 AND CONFIRMADO = 1"), 3);
+
+  const QList<int> depois = CriaLotesCustom(ItemEntrada(11), tpChapaBruta, Entrada("B8", 2.9, 1.8, 0.02, 2));
+  CancelaLotesItem(1, 7, 2);
+  for (int id : depois)
+    for (const char* t : {"TLOTEPRD", "ZLOTEPRDCOMPL", "TLOTEPRDCOMPL", "ZTEMPLOTE"})
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDLOTE = :1").arg(QLatin1String(t)), {id}), 0) << t;
+  for (int id : primeiras)
+    for (const char* t : {"TLOTEPRD", "ZLOTEPRDCOMPL", "TLOTEPRDCOMPL", "ZTEMPLOTE"})
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDLOTE = :1").arg(QLatin1String(t)), {id}), 1) << t;
+}
+
+// The form typed into: refusals keep the entry and write nothing; a block, then a series.
+TEST_P(LotesCustom, CreationFormTypedAndClicked)
+{
+  Exec("UPDATE ZPARAMETROS SET LOCDEFBLOCO = 'PATIO', IDSTATUSEXTERIOR = 2 WHERE CODCOLIGADA = 1");
+  const int antes = Conta(QStringLiteral("SELECT COUNT(*) FROM TLOTEPRD"));
+  {
+    TfInsereCustom f(ItemEntrada(10), tpBloco);
+    f.show();
+    EXPECT_EQ(f.Caption(), QStringLiteral("Criação de Blocos/Chapas/Recortados"));
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Preencha o Número  ! "));
+      QTest::mouseClick(f.btnCriar, Qt::LeftButton);
+    }
+    QTest::keyClicks(f.vbloco, QStringLiteral("b123"));
+    QTest::keyClicks(f.COMPRIMENTOLIQUIDO, QStringLiteral("2,800"));
+    QTest::keyClicks(f.ALTURALIQUIDA, QStringLiteral("1,900"));
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Preencha as Medidas  ! "));
+      QTest::mouseClick(f.btnCriar, Qt::LeftButton);
+    }
+    EXPECT_EQ(f.vbloco->text(), QStringLiteral("b123"));
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TLOTEPRD")), antes);
+    QTest::keyClicks(f.ESPESSURALIQUIDA, QStringLiteral("1,700"));
+    EXPECT_EQ(f.calc->text(), QStringLiteral("9,044"));
+    if (!f.cbCopia->isChecked())
+      QTest::mouseClick(f.cbCopia, Qt::LeftButton);
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Confirma a criação dos lotes ? "));
+      QTest::mouseClick(f.btnCriar, Qt::LeftButton);
+    }
+    EXPECT_EQ(f.ModalResult(), mrOk);
+    ASSERT_EQ(f.Criados.size(), 1);
+    const int id = f.Criados.at(0);
+    EXPECT_EQ(
+        Valor("SELECT NUMLOTE || '/' || CODCFO || '/' || IDSTATUS FROM TLOTEPRD WHERE IDLOTE = :1", {id}).toString(),
+        QStringLiteral("B123/F1/2"));
+    EXPECT_DOUBLE_EQ(Compl(id, "QUANTIDADELIQUIDA"), 9.044);
+    EXPECT_EQ(Valor("SELECT CODLOCALIZACAO FROM ZLOTEPRDCOMPL WHERE IDLOTE = :1", {id}).toString(),
+              QStringLiteral("PATIO"));
+  }
+  Exec("UPDATE TPRD SET ESPESSURA = 0.02 WHERE IDPRD = 11");
+  TfInsereCustom f(ItemEntrada(11), tpChapaBruta);
+  f.show();
+  EXPECT_EQ(f.ESPESSURALIQUIDA->text(), QStringLiteral("0,020"));
+  QTest::keyClicks(f.vbloco, QStringLiteral("B123"));
+  QTest::keyClicks(f.vUnidades, QStringLiteral("40"));
+  QTest::keyClicks(f.COMPRIMENTOLIQUIDO, QStringLiteral("2,900"));
+  QTest::keyClicks(f.ALTURALIQUIDA, QStringLiteral("1,800"));
+  if (!f.cbCopia->isChecked())
+    QTest::mouseClick(f.cbCopia, Qt::LeftButton);
+  EXPECT_EQ(f.calc->text(), QStringLiteral("5,220"));
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Confirma a criação dos lotes ? "));
+    QTest::mouseClick(f.btnCriar, Qt::LeftButton);
+  }
+  ASSERT_EQ(f.Criados.size(), 40);
+  EXPECT_EQ(Valor("SELECT NUMLOTE FROM TLOTEPRD WHERE IDLOTE = :1", {f.Criados.last()}).toString(),
+            QStringLiteral("B123.40"));
+  EXPECT_DOUBLE_EQ(Compl(f.Criados.last(), "QUANTIDADELIQUIDA"), 5.22);
+  EXPECT_EQ(Valor("SELECT NUMBLORIGEM FROM ZLOTEPRDCOMPL WHERE IDLOTE = :1", {f.Criados.last()}).toString(),
+            QStringLiteral("B123"));
+}
+
+// RETNUMBLOCO: the supplier's number, with a suffix while the material has it.
+TEST_P(LotesCustom, BlockNumberRoutine)
+{
+  Exec("UPDATE TPRD SET CODTB4FAT = 'GR' WHERE IDPRD IN (10, 11)");
+  auto numero = [](const char* Fornecedor, const char* Material) {
+    QList<TSqlValue> p{{QString::fromLatin1(Fornecedor), ftString},
+                       {1, ftInteger},
+                       {QString::fromLatin1(Material), ftString},
+                       {}};
+    TDatabase* db = nullptr;
+    ResolveDatabase(db);
+    FindStoredProc(QStringLiteral("dbo.RETNUMBLOCO"))(*db, QStringLiteral("dbo.RETNUMBLOCO"), p);
+    return p.at(3).Value.toString();
+  };
+  EXPECT_EQ(numero("777", "GR"), QStringLiteral("777"));
+  EXPECT_EQ(numero("501", "GR"), QStringLiteral("501-2"));
+  Exec("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE) VALUES (1, 900, 11, '501-2')");
+  EXPECT_EQ(numero("501", "GR"), QStringLiteral("501-3"));
+  EXPECT_EQ(numero("501", "MA"), QStringLiteral("501"));
 }
 
 QX_INSTANTIATE_DB_TEST(LotesCustom);
