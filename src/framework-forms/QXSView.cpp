@@ -40,7 +40,7 @@ QToolButton* NewButton(QWidget* Parent, const QString& Name, const QString& Hint
 const QString SOrderSection = QStringLiteral("OrdenacaoVisao");
 
 // The number of records the title shows, per view: counted by the database while rows of the
-// statement remain unread, kept until the view's dataset changes state or statement.
+// statement remain unread, kept while the view's dataset stays open in browse on the same statement.
 struct TViewCount {
   QString Sql;
   QString Values;
@@ -52,6 +52,7 @@ QHash<const QObject*, TViewCount>& ViewCounts()
   static QHash<const QObject*, TViewCount> counts;
   return counts;
 }
+int CountsRun = 0;
 
 // Whether a statement is one SELECT, which a derived table may hold.
 bool IsSingleSelect(const QString& Sql)
@@ -80,6 +81,7 @@ int CountForTitle(const QObject* View, TDataSet* DataSet)
                      QStringLiteral("\n) QXCONTAGEM"));
     count.Params()->AssignValues(*q->Params());
     count.Open();
+    ++CountsRun;
     c.Sql = q->SQLText();
     c.Values = values;
     c.Count = count.Fields(0)->AsInteger();
@@ -393,12 +395,16 @@ void TfQXSView::DoDataChange(TField* Field)
   SetButtonEnabled(btnExcluir, CanDelete && open && ds->CanModify() && !ds->IsEmpty());
 }
 
+int TfQXSView::TitleCountsRun() { return CountsRun; }
+
 void TfQXSView::DoStateChange()
 {
   TfQXSDBChild::DoStateChange();
-  ViewCounts().remove(this);
   TDataSet* ds = GetDataSet();
   const bool open = ds && ds->Active();
+  // an insert, edit or close may change the count; browse on an open dataset keeps it
+  if (!open || ds->State() != dsBrowse)
+    ViewCounts().remove(this);
   SetButtonEnabled(btnNovo, CanInsert && HasEditForm && open && ds->CanModify());
   // a record edited in the paired form locks the list
   Grid->setEnabled(!ds || ds->State() == dsBrowse || ds->State() == dsInactive);

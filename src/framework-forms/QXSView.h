@@ -38,6 +38,8 @@ public:
   QStringList MultiUpdateFields;
 
   bool IsListView() const override { return true; }
+  // COUNT statements the titles of all views have run
+  static int TitleCountsRun();
   void DoDataChange(TField* Field) override;
   void DoStateChange() override;
 
