@@ -196,6 +196,22 @@ void TQXSLookupSearchKey::SetFilter(const QString& Value)
   Reload();
 }
 
+void TQXSLookupSearchKey::SetFilter(const QString& Value, const QVariantMap& Params)
+{
+  if (Value == FFilter && Params == FFilterParams)
+    return;
+  FFilter = Value;
+  FFilterParams = Params;
+  Reload();
+}
+
+void TQXSLookupSearchKey::BindFilterParams()
+{
+  for (auto it = FFilterParams.cbegin(); it != FFilterParams.cend(); ++it)
+    if (TParam* p = FQuery->Params()->FindParam(it.key()))
+      p->SetValue(it.value());
+}
+
 void TQXSLookupSearchKey::SetKeyField(const QString& Value)
 {
   TQXSLookupControl::SetKeyField(Value);
@@ -328,6 +344,7 @@ void TQXSLookupSearchKey::RunQuery()
       p->SetAsString(text);
       bound = text;
     }
+    BindFilterParams();
     if (bound != QLatin1String("%") || FListAll)
       OpenQuery();
     return;
@@ -344,6 +361,7 @@ void TQXSLookupSearchKey::RunQuery()
       SetEditText(QString());
       return;
     }
+    BindFilterParams();
     OpenQuery();
     SetEditText(ListText());
   } catch (...) {

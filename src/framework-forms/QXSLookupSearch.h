@@ -1,5 +1,6 @@
 #pragma once
 #include "QXSLookup.h"
+#include <QtCore/QVariantMap>
 #include <QtWidgets/QLineEdit>
 
 class TQXSQuery;
@@ -58,6 +59,9 @@ public:
   void SetListTableName(const QString& Value);
   QString Filter() const { return FFilter; }
   void SetFilter(const QString& Value);
+  // Values of the named parameters of the filter (":NAME"): codes reach the query bound.
+  QVariantMap FilterParams() const { return FFilterParams; }
+  void SetFilter(const QString& Value, const QVariantMap& Params);
   void SetKeyField(const QString& Value) override;
   void SetListField(const QString& Value) override;
   QString EditMask() const { return FEditMask; }
@@ -130,7 +134,9 @@ private:
   TPopupDataList* FDataList;
   TQXSQuery* FQuery;
   TQXS_LSK_MaskEdit* FEdit;
+  void BindFilterParams();
   QString FListTableName, FFilter, FEditMask;
+  QVariantMap FFilterParams;
   bool FSearchMode = false;
   bool FQueryBuilt = false;
   bool FTextBlank = true;

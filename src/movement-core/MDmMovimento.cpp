@@ -923,6 +923,13 @@ void TdmMovimento::AntesGravarCabecalho()
   VerificaGravacao(armazena);
   if (!armazena)
     return;
+  // a header the post refuses for an empty required field is not sent to the store first
+  TDataSet* cab = TMov();
+  for (int i = 0; i < cab->FieldCount(); ++i)
+    if (TField* f = cab->Fields(i); f->Required && !f->ReadOnly && f->FieldKind == fkData && f->IsNull()) {
+      f->FocusControl();
+      throw EDatabaseError(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayName()));
+    }
   EnviaMovimentoWS();
   TDataSet* itens = TItmMov();
   if (itens->Active()) {
@@ -971,8 +978,11 @@ void TdmMovimento::Salvar()
     if (!idMov)
       return;
     FContexto->CancelaAtualizacoes();
-    if (auto* s = dynamic_cast<TMovimentoServ*>(FServico.get()))
+    if (auto* s = dynamic_cast<TMovimentoServ*>(FServico.get())) {
+      // the stored movement is no longer being added: its rights are those of a stored one
+      s->EncerraInclusao();
       s->GravaRelacoesAgrupadas(idMov);
+    }
   } else {
     TDatabase* db = nullptr;
     ResolveDatabase(db);

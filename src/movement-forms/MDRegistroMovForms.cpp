@@ -1,14 +1,18 @@
 #include "MDRegistroMovForms.h"
+#include "MDdMovimento.h"
 #include "MDmGlobal.h"
 #include "MDmMovimento.h"
 #include "MDvMovimento.h"
 #include "Main.h"
+#include "QXSFormRegistry.h"
 #include "QXSMDI.h"
 #include "core/Exception.h"
 
 void RegistraFormulariosMovimento()
 {
   RegisterModuleCreator(QStringLiteral("TdmMDGlobal"), [](QObject* Owner) { return new TdmMDGlobal(Owner); });
+  static const bool par = (FormRegistry->RegisterPair(fvMovimento, fdMDMovimento), true);
+  Q_UNUSED(par);
   RegisterModuleService(ServicoModulo::CriaVisaoMovimento, [](const QVariantList& Args) {
     auto* dono = qobject_cast<QWidget*>(Args.value(0).value<QObject*>());
     auto* v = CreateForm<TfvMovimento>(dono);

@@ -228,16 +228,16 @@ TEST_P(MovimentoLista, SelectionWithZeroedItems)
   EXPECT_EQ(Base->Pending(), 0);
 }
 
-// Commands whose work is not built stay disabled with the reason; New and Edit wait for
-// the movement form.
+// Commands whose work is not built stay disabled with the reason; New and Edit open the
+// movement form registered as the list's edit form.
 TEST_P(MovimentoLista, CommandsWithoutTheirWorkSayWhy)
 {
   Movimento(1, "1.2.01", 1, "000001", 100);
   TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
   ASSERT_TRUE(v);
   for (QToolButton* b : {v->btnNovo, v->btnEditar}) {
-    EXPECT_FALSE(b->isEnabled());
-    EXPECT_TRUE(b->toolTip().contains(QStringLiteral("formulário do movimento"))) << b->objectName().toStdString();
+    EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_FALSE(b->toolTip().contains(QStringLiteral("formulário do movimento"))) << b->objectName().toStdString();
   }
   QAction* copia = v->Comando(QStringLiteral("mnuCopiaMovimento"));
   EXPECT_FALSE(copia->isEnabled());

@@ -1,0 +1,1003 @@
+#include "MDdMovimento.h"
+#include "MDCacheTMV.h"
+#include "MDClasses.h"
+#include "MDMovimentoServ.h"
+#include "MDParametros.h"
+#include "MDRequisicoesMovimento.h"
+#include "MDdmMedulonLk.h"
+#include "MDmMovimento.h"
+#include "MDuUtil.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSControls.h"
+#include "QXSDateEdit.h"
+#include "QXSForm.h"
+#include "QXSLookupSearch.h"
+#include "QXSUserSetup.h"
+#include "QXSViewTools.h"
+#include "core/Exception.h"
+#include "db/TDataSource.h"
+#include "db/TField.h"
+#include "ui/Actions.h"
+#include "ui/Dialogs.h"
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
+
+TfdMDMovimento* fdMDMovimento = nullptr;
+
+namespace {
+
+const QString kMsgDialogAberta =
+    QStringLiteral("Há uma dialog de movimento aberta, fechê-a antes de tentar abrir outra!");
+// The item grid's columns, each added when the item dataset has its field.
+const char* const kColunasItensMov[] = {"NUMEROSEQUENCIAL",     "CODIGOPRD",      "CODIGOAUXILIAR", "CODIGOREDUZIDO",
+                                        "NUMNOFABRIC",          "VALORCODIGOPRD", "DESCPRD",        "DESCPRDCOMPOSTO",
+                                        "QUANTIDADE",           "CODUND",         "PRECOUNITARIO",  "VALORDESC",
+                                        "PERCENTUALDESC",       "VALORDESP",      "PERCENTUALDESP", "VALORTOTALITEM",
+                                        "DATAENTREGA",          "LOOKCODNAT",     "PRATELEIRA",     "COMISSAOREPRES",
+                                        "CALCSTATUSPROGRAMACAO"};
+const QString kMsgSemItemForm = QStringLiteral("Aguardando o formulário do item do movimento.");
+
+// A page of the form's page control, scrolled when the window is smaller than it.
+QWidget* MovPagina(QTabWidget* Abas, const char* Nome, const QString& Titulo)
+{
+  auto* rolagem = new QScrollArea;
+  rolagem->setObjectName(QString::fromLatin1(Nome) + QStringLiteral("Rolagem"));
+  rolagem->setWidgetResizable(true);
+  rolagem->setFrameShape(QFrame::NoFrame);
+  auto* p = new QWidget;
+  p->setObjectName(QString::fromLatin1(Nome));
+  rolagem->setWidget(p);
+  Abas->addTab(rolagem, Titulo);
+  return p;
+}
+
+QGroupBox* MovGrupo(QWidget* Pai, const char* Nome, const QString& Titulo)
+{
+  auto* g = new QGroupBox(Titulo, Pai);
+  g->setObjectName(QString::fromLatin1(Nome));
+  new QGridLayout(g);
+  return g;
+}
+
+QWidget* MovPainel(QWidget* Pai, const char* Nome)
+{
+  auto* p = new QWidget(Pai);
+  p->setObjectName(QString::fromLatin1(Nome));
+  auto* g = new QGridLayout(p);
+  g->setContentsMargins(0, 0, 0, 0);
+  return p;
+}
+
+QGridLayout* MovGrade(QWidget* W) { return static_cast<QGridLayout*>(W->layout()); }
+
+// The label of a control: it follows the control's visible and enabled state.
+TQXSLabel* MovRotulo(QWidget* Pai, const QString& Texto, QWidget* Controle)
+{
+  auto* r = new TQXSLabel(Pai);
+  r->setObjectName(QStringLiteral("l") + Controle->objectName().mid(1));
+  r->setText(Texto);
+  r->SetFocusControl(Controle);
+  return r;
+}
+
+// A row of the grid of Pai: the label, then the control spanning Colunas columns.
+template <class T> T* MovLinha(QWidget* Pai, int L, int C, const QString& Texto, T* Controle, int Colunas = 1)
+{
+  QGridLayout* g = MovGrade(Pai);
+  g->addWidget(MovRotulo(Pai, Texto, Controle), L, C);
+  g->addWidget(Controle, L, C + 1, 1, Colunas);
+  return Controle;
+}
+
+TQXSDBEdit* MovEdit(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, int Largura = 0)
+{
+  auto* e = new TQXSDBEdit(Pai);
+  e->setObjectName(QString::fromLatin1(Nome));
+  e->SetDataSource(Fonte);
+  e->SetDataField(QString::fromLatin1(Campo));
+  if (Largura > 0)
+    e->setMaximumWidth(Largura);
+  return e;
+}
+
+TQXSDBEditDate* MovData(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo)
+{
+  auto* e = new TQXSDBEditDate(Pai);
+  e->setObjectName(QString::fromLatin1(Nome));
+  e->SetDataSource(Fonte);
+  e->SetDataField(QString::fromLatin1(Campo));
+  e->setMaxLength(10);
+  e->setMaximumWidth(110);
+  return e;
+}
+
+TQXSLookupSearchKey* MovBusca(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, const char* Tabela,
+                              const char* Chave, const char* Lista, const char* Dica = "NOME")
+{
+  auto* k = new TQXSLookupSearchKey(Pai);
+  k->setObjectName(QString::fromLatin1(Nome));
+  k->SetListTableName(QString::fromLatin1(Tabela));
+  k->SetKeyField(QString::fromLatin1(Chave));
+  k->SetListField(QString::fromLatin1(Lista));
+  k->NotFoundMessage = QStringLiteral("Registro nao existente");
+  k->HintField = QString::fromLatin1(Dica);
+  k->SetDataSource(Fonte);
+  k->SetDataField(QString::fromLatin1(Campo));
+  k->setMinimumWidth(120);
+  return k;
+}
+
+// Every data control visible as its fields are and enabled unless one is read-only; a
+// label follows its control.
+void MovAjustaControlesPorCampos(QWidget* Raiz)
+{
+  for (QWidget* w : Raiz->findChildren<QWidget*>()) {
+    auto* dados = dynamic_cast<IQXSDataAware*>(w);
+    if (!dados || qobject_cast<TQXSDBGrid*>(w) || dados->DataField().isEmpty())
+      continue;
+    TDataSet* ds = dados->DataSource() ? dados->DataSource()->DataSet() : nullptr;
+    if (!ds)
+      continue;
+    w->setVisible(PropriedadeCampos(ds, dados->DataField(), 1));
+    w->setEnabled(!PropriedadeCampos(ds, dados->DataField(), 0));
+  }
+  for (TQXSLabel* r : Raiz->findChildren<TQXSLabel*>())
+    if (QWidget* c = r->FocusControl()) {
+      r->setVisible(!c->isHidden());
+      r->setEnabled(c->isEnabled());
+    }
+}
+
+QString MovTexto(TDataSet* D, const char* Campo)
+{
+  TField* f = D ? D->FindField(QLatin1String(Campo)) : nullptr;
+  return f && !f->IsNull() ? f->AsString().trimmed() : QString();
+}
+
+}  // namespace
+
+TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
+{
+  SetName(QStringLiteral("fdMDMovimento"));
+  SetCaption(QStringLiteral("Movimento"));
+  ChildCtrl->FormID = QStringLiteral("310502");
+
+  dsItem = new TQXSDataSource(this);
+  dsItem->setObjectName(QStringLiteral("dsItem"));
+  dsTrbMov = new TQXSDataSource(this);
+  dsTrbMov->setObjectName(QStringLiteral("dsTrbMov"));
+  dsHistorico = new TQXSDataSource(this);
+  dsHistorico->setObjectName(QStringLiteral("dsHistorico"));
+
+  // "Identificação"
+  tsIdentificacao = MovPagina(PageCtrl, "tsIdentificacao", QStringLiteral("Identificação"));
+  auto* vId = new QVBoxLayout(tsIdentificacao);
+  gbStatus = MovGrupo(tsIdentificacao, "gbStatus", QString());
+  cCALCSTATUS = new TQXSDBText(gbStatus);
+  cCALCSTATUS->setObjectName(QStringLiteral("cCALCSTATUS"));
+  cCALCSTATUS->SetDataSource(dsChild);
+  cCALCSTATUS->SetDataField(QStringLiteral("CALCSTATUS"));
+  MovLinha(gbStatus, 0, 0, QStringLiteral("Status:"), cCALCSTATUS);
+  cCODTMV = new TQXSDBText(gbStatus);
+  cCODTMV->setObjectName(QStringLiteral("cCODTMV"));
+  cCODTMV->SetDataSource(dsChild);
+  cCODTMV->SetDataField(QStringLiteral("CODTMV"));
+  MovLinha(gbStatus, 0, 2, QStringLiteral("Tipo do Movtº:"), cCODTMV);
+  lFilial = new QLabel(gbStatus);
+  lFilial->setObjectName(QStringLiteral("lFilial"));
+  MovGrade(gbStatus)->addWidget(new QLabel(QStringLiteral("Filial:"), gbStatus), 0, 4);
+  MovGrade(gbStatus)->addWidget(lFilial, 0, 5);
+  pnlAviso = new QLabel(gbStatus);
+  pnlAviso->setObjectName(QStringLiteral("pnlAviso"));
+  pnlAviso->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold"));
+  pnlAviso->hide();
+  MovGrade(gbStatus)->addWidget(pnlAviso, 1, 0, 1, 6);
+  vId->addWidget(gbStatus);
+
+  gbIdentificacao = MovGrupo(tsIdentificacao, "gbIdentificacao", QString());
+  cIDMOV = MovLinha(gbIdentificacao, 0, 0, QStringLiteral("Identificador:"),
+                    MovEdit(gbIdentificacao, "cIDMOV", dsChild, "IDMOV", 110));
+  cIDMOV->SetReadOnly(true);
+  cNUMEROMOV = MovLinha(gbIdentificacao, 0, 2, QStringLiteral("Numero:"),
+                        MovEdit(gbIdentificacao, "cNUMEROMOV", dsChild, "NUMEROMOV", 160));
+  cSERIE = MovLinha(gbIdentificacao, 0, 4, QStringLiteral("Série:"),
+                    MovBusca(gbIdentificacao, "cSERIE", dsChild, "SERIE", "TTMVSERIE", "SERIE", "SERIE", ""));
+  cSUBSERIE = MovLinha(gbIdentificacao, 0, 6, QStringLiteral("Subsérie:"),
+                       MovEdit(gbIdentificacao, "cSUBSERIE", dsChild, "SUBSERIE", 80));
+  cSEGUNDONUMERO = MovLinha(gbIdentificacao, 1, 0, QStringLiteral("2º Número:"),
+                            MovEdit(gbIdentificacao, "cSEGUNDONUMERO", dsChild, "SEGUNDONUMERO", 160));
+  cDATAEMISSAO = MovLinha(gbIdentificacao, 1, 2, QStringLiteral("Data de Emissão:"),
+                          MovData(gbIdentificacao, "cDATAEMISSAO", dsChild, "DATAEMISSAO"));
+  cDATASAIDA = MovLinha(gbIdentificacao, 1, 4, QStringLiteral("Data de Saída:"),
+                        MovData(gbIdentificacao, "cDATASAIDA", dsChild, "DATASAIDA"));
+  cHORASAIDA = MovLinha(gbIdentificacao, 1, 6, QStringLiteral("Horário:"),
+                        MovEdit(gbIdentificacao, "cHORASAIDA", dsChild, "HORASAIDA", 80));
+  cHORASAIDA->setMaxLength(8);
+  vId->addWidget(gbIdentificacao);
+
+  // the party panel and the destination-branch panel take the same place
+  auto* sobrepostos = new QWidget(tsIdentificacao);
+  sobrepostos->setObjectName(QStringLiteral("pnlSobrepostos"));
+  auto* vs = new QVBoxLayout(sobrepostos);
+  vs->setContentsMargins(0, 0, 0, 0);
+  pnlCliFor = MovPainel(sobrepostos, "pnlCliFor");
+  cCODCFO = MovBusca(pnlCliFor, "cCODCFO", dsChild, "CODCOLCFO;CODCFO", "FCFO", "CODCOLIGADA;CODCFO",
+                     "CODCFO;NOMEFANTASIA;CODETD;CGCCFO", "NOMEFANTASIA");
+  MovLinha(pnlCliFor, 0, 0, QStringLiteral("Cli/For.:"), cCODCFO);
+  lCliFor = qobject_cast<QLabel*>(MovGrade(pnlCliFor)->itemAtPosition(0, 0)->widget());
+  cNOMECFO = MovBusca(pnlCliFor, "cNOMECFO", dsChild, "CODCOLCFO;CODCFO", "FCFO", "CODCOLIGADA;CODCFO",
+                      "NOMEFANTASIA;CODCFO;CODETD;CGCCFO", "NOMEFANTASIA");
+  cNOMECFO->NotFoundMessage = QStringLiteral("Nome Fantasia não existente");
+  MovGrade(pnlCliFor)->addWidget(cNOMECFO, 0, 2);
+  MovGrade(pnlCliFor)->setColumnStretch(2, 1);
+  cCGCCFO = MovBusca(pnlCliFor, "cCGCCFO", dsChild, "CODCOLCFO;CODCFO", "FCFO", "CODCOLIGADA;CODCFO",
+                     "CGCCFO;NOMEFANTASIA;CODCFO", "NOMEFANTASIA");
+  cCGCCFO->NotFoundMessage = QStringLiteral("CNPJ não existente");
+  MovLinha(pnlCliFor, 0, 3, QStringLiteral("CNPJ / CPF:"), cCGCCFO);
+  vs->addWidget(pnlCliFor);
+  pnlFilialDestino = MovPainel(sobrepostos, "pnlFilialDestino");
+  cCODFILIALDESTINO = MovLinha(pnlFilialDestino, 0, 0, QStringLiteral("Filial de Destino:"),
+                               MovBusca(pnlFilialDestino, "cCODFILIALDESTINO", dsChild, "CODFILIALDESTINO", "GFILIAL",
+                                        "CODFILIAL", "CODFILIAL;NOMEFANTASIA"));
+  cCODLOCDESTINO =
+      MovLinha(pnlFilialDestino, 0, 2, QStringLiteral("Local de Destino:"),
+               MovBusca(pnlFilialDestino, "cCODLOCDESTINO", dsChild, "CODLOCDESTINO", "TLOC", "CODLOC", "CODLOC;NOME"));
+  vs->addWidget(pnlFilialDestino);
+  vId->addWidget(sobrepostos);
+
+  auto* campos = MovPainel(tsIdentificacao, "pnlCampos");
+  pnlLocal = MovPainel(campos, "pnlLocal");
+  cCODLOC = MovLinha(pnlLocal, 0, 0, QStringLiteral("Local de Estoque:"),
+                     MovBusca(pnlLocal, "cCODLOC", dsChild, "CODLOC", "TLOC", "CODLOC", "CODLOC;NOME"));
+  MovGrade(campos)->addWidget(pnlLocal, 0, 0, 1, 2);
+  cIDNAT = MovLinha(campos, 0, 2, QStringLiteral("Natureza:"),
+                    MovBusca(campos, "cIDNAT", dsChild, "IDNAT", "DNATUREZA", "IDNAT", "CODNAT;NOME"));
+  cIDNAT->NotFoundMessage =
+      QStringLiteral("Código inexistente ou não é compatível com estado do emitente/destinatário");
+  cCODCPG = MovLinha(campos, 1, 0, QStringLiteral("Cond. Pagtº:"),
+                     MovBusca(campos, "cCODCPG", dsChild, "CODCPG", "TCPG", "CODCPG", "CODCPG;NOME"));
+  cCODVEN1 = MovLinha(campos, 1, 2, QStringLiteral("Vendedor 1:"),
+                      MovBusca(campos, "cCODVEN1", dsChild, "CODVEN1", "TVEN", "CODVEN", "CODVEN;NOME"));
+  cPERCCOMISSAO = MovLinha(campos, 1, 4, QStringLiteral("% Comissão:"),
+                           MovEdit(campos, "cPERCCOMISSAO", dsChild, "PERCCOMISSAO", 90));
+  cCODRPR = MovLinha(campos, 2, 0, QStringLiteral("Cód. Repres.:"),
+                     MovBusca(campos, "cCODRPR", dsChild, "CODRPR", "TRPR", "CODRPR", "CODRPR;NOME"));
+  cCOMISSAOREPRES = MovLinha(campos, 2, 2, QStringLiteral("% Comissão:"),
+                             MovEdit(campos, "cCOMISSAOREPRES", dsChild, "COMISSAOREPRES", 90));
+  vId->addWidget(campos);
+
+  gbItens = MovGrupo(tsIdentificacao, "gbItens", QStringLiteral("Itens do Movimento:"));
+  auto* botoesItem = new QHBoxLayout;
+  btnNovoItem = new QPushButton(QStringLiteral("Novo"), gbItens);
+  btnNovoItem->setObjectName(QStringLiteral("btnNovoItem"));
+  btnEditarItem = new QPushButton(QStringLiteral("Editar"), gbItens);
+  btnEditarItem->setObjectName(QStringLiteral("btnEditarItem"));
+  btnExcluirItem = new QPushButton(QStringLiteral("Excluir"), gbItens);
+  btnExcluirItem->setObjectName(QStringLiteral("btnExcluirItem"));
+  for (QPushButton* b : {btnNovoItem, btnEditarItem}) {
+    // the item form is another window's work
+    b->setEnabled(false);
+    b->setToolTip(kMsgSemItemForm);
+  }
+  botoesItem->addWidget(btnNovoItem);
+  botoesItem->addWidget(btnEditarItem);
+  botoesItem->addWidget(btnExcluirItem);
+  botoesItem->addStretch(1);
+  MovGrade(gbItens)->addLayout(botoesItem, 0, 0);
+  grdItens = new TQXSDBGrid(gbItens);
+  grdItens->setObjectName(QStringLiteral("grdItens"));
+  grdItens->SetDataSource(dsItem);
+  grdItens->setMinimumHeight(120);
+  grdItens->OnComponentID = [this](QObject*, QString& ID) { ID = ChaveGrade(); };
+  MovGrade(gbItens)->addWidget(grdItens, 1, 0);
+  vId->addWidget(gbItens, 1);
+  connect(btnExcluirItem, &QPushButton::clicked, this, Guarded([this] {
+            TDataSet* itens = Modulo()->TItmMov();
+            if (itens->Active() && !itens->IsEmpty())
+              itens->Delete();
+          }));
+
+  auto* valores = MovPainel(tsIdentificacao, "pnlValores");
+  cVALORBRUTO =
+      MovLinha(valores, 0, 0, QStringLiteral("Valor Bruto:"), MovEdit(valores, "cVALORBRUTO", dsChild, "VALORBRUTO"));
+  cVALOROUTROS =
+      MovLinha(valores, 0, 2, QStringLiteral("SubTotal:"), MovEdit(valores, "cVALOROUTROS", dsChild, "VALOROUTROS"));
+  lSubTotal = qobject_cast<QLabel*>(MovGrade(valores)->itemAtPosition(0, 2)->widget());
+  cVALORLIQUIDO = MovLinha(valores, 0, 4, QStringLiteral("Valor Líquido:"),
+                           MovEdit(valores, "cVALORLIQUIDO", dsChild, "VALORLIQUIDO"));
+  for (TQXSDBEdit* e : {cVALORBRUTO, cVALOROUTROS, cVALORLIQUIDO})
+    e->SetReadOnly(true);
+  vId->addWidget(valores);
+
+  // "Cabeçalho"
+  tsCabecalho = MovPagina(PageCtrl, "tsCabecalho", QStringLiteral("Cabeçalho"));
+  auto* vCab = new QVBoxLayout(tsCabecalho);
+  auto* gbCab = MovGrupo(tsCabecalho, "gbCabecalho", QStringLiteral("Cabeçalho"));
+  cNORDEM = MovLinha(gbCab, 0, 0, QStringLiteral("Nº no Cliente:"), MovEdit(gbCab, "cNORDEM", dsChild, "NORDEM", 200));
+  lNORDEM = qobject_cast<QLabel*>(MovGrade(gbCab)->itemAtPosition(0, 0)->widget());
+  cCODFILIALENTREGA = MovLinha(gbCab, 1, 0, QStringLiteral("Filial de Saída:"),
+                               MovBusca(gbCab, "cCODFILIALENTREGA", dsChild, "CODFILIALENTREGA", "GFILIAL", "CODFILIAL",
+                                        "CODFILIAL;NOMEFANTASIA"));
+  lCODFILIALENTREGA = qobject_cast<QLabel*>(MovGrade(gbCab)->itemAtPosition(1, 0)->widget());
+  cCODLOCENTREGA =
+      MovLinha(gbCab, 1, 2, QStringLiteral("Local de Saída:"),
+               MovBusca(gbCab, "cCODLOCENTREGA", dsChild, "CODLOCENTREGA", "TLOC", "CODLOC", "CODLOC;NOME"));
+  cCODDEPARTAMENTO = MovLinha(gbCab, 2, 0, QStringLiteral("Departamento:"),
+                              MovBusca(gbCab, "cCODDEPARTAMENTO", dsChild, "CODDEPARTAMENTO", "GDEPTO",
+                                       "CODDEPARTAMENTO", "CODDEPARTAMENTO;NOME"));
+  cCODTDO = MovLinha(gbCab, 2, 2, QStringLiteral("Tipo de Documento:"),
+                     MovBusca(gbCab, "cCODTDO", dsChild, "CODTDO", "FTDO", "CODTDO", "CODTDO;DESCRICAO", "DESCRICAO"));
+  vCab->addWidget(gbCab);
+  auto* gbDatas = MovGrupo(tsCabecalho, "gbDatas", QStringLiteral("Datas do Movimento:"));
+  cDATAENTREGA = MovLinha(gbDatas, 0, 0, QStringLiteral("Data de Entrega:"),
+                          MovData(gbDatas, "cDATAENTREGA", dsChild, "DATAENTREGA"));
+  cDATALANCAMENTO = MovLinha(gbDatas, 0, 2, QStringLiteral("Data Lançamento:"),
+                             MovData(gbDatas, "cDATALANCAMENTO", dsChild, "DATALANCAMENTO"));
+  vCab->addWidget(gbDatas);
+  vCab->addStretch(1);
+
+  // "Tributos"
+  tsTributos = MovPagina(PageCtrl, "tsTributos", QStringLiteral("Tributos"));
+  auto* vTrb = new QVBoxLayout(tsTributos);
+  grdTributos = new TQXSDBGrid(tsTributos);
+  grdTributos->setObjectName(QStringLiteral("grdTributos"));
+  grdTributos->SetDataSource(dsTrbMov);
+  vTrb->addWidget(grdTributos, 1);
+
+  // "Tabelas"
+  tsTabelas = MovPagina(PageCtrl, "tsTabelas", QStringLiteral("Tabelas"));
+  auto* vTab = new QVBoxLayout(tsTabelas);
+  auto* pTab = MovPainel(tsTabelas, "pnlTabelas");
+  cCODCCUSTO = MovLinha(pTab, 0, 0, QStringLiteral("C. Custo:"),
+                        MovBusca(pTab, "cCODCCUSTO", dsChild, "CODCCUSTO", "GCCUSTO", "CODCCUSTO", "CODCCUSTO;NOME"));
+  vTab->addWidget(pTab);
+  vTab->addStretch(1);
+
+  // "Transferência"
+  tsTransferencia = MovPagina(PageCtrl, "tsTransferencia", QStringLiteral("Transferência"));
+  auto* vTrf = new QVBoxLayout(tsTransferencia);
+  lTransferencia = new QLabel(QStringLiteral("Transferência"), tsTransferencia);
+  lTransferencia->setObjectName(QStringLiteral("lTransferencia"));
+  vTrf->addWidget(lTransferencia);
+  auto* gbDestino = MovGrupo(tsTransferencia, "gbDestino", QStringLiteral("Destino (A Receber):"));
+  cCODDEPTODESTINO = MovLinha(gbDestino, 0, 0, QStringLiteral("Cód. Depto Destino"),
+                              MovBusca(gbDestino, "cCODDEPTODESTINO", dsChild, "CODDEPTODESTINO", "GDEPTO",
+                                       "CODDEPARTAMENTO", "CODDEPARTAMENTO;NOME"));
+  vTrf->addWidget(gbDestino);
+  vTrf->addStretch(1);
+
+  // "Observações"
+  tsObservacoes = MovPagina(PageCtrl, "tsObservacoes", QStringLiteral("Observações"));
+  auto* pObs = tsObservacoes;
+  new QGridLayout(pObs);
+  cCODMEN = MovLinha(pObs, 0, 0, QStringLiteral("Mensagem:"),
+                     MovBusca(pObs, "cCODMEN", dsChild, "CODMEN", "TMEN", "CODMEN", "CODMEN;DESCRICAO", "DESCRICAO"));
+  cCODMEN2 =
+      MovLinha(pObs, 0, 2, QStringLiteral("Mensagem 2:"),
+               MovBusca(pObs, "cCODMEN2", dsChild, "CODMEN2", "TMEN", "CODMEN", "CODMEN;DESCRICAO", "DESCRICAO"));
+  cOBSERVACAO =
+      MovLinha(pObs, 1, 0, QStringLiteral("Observação:"), MovEdit(pObs, "cOBSERVACAO", dsChild, "OBSERVACAO"), 3);
+  cCAMPOLIVRE1 =
+      MovLinha(pObs, 2, 0, QStringLiteral("Campo Livre 1:"), MovEdit(pObs, "cCAMPOLIVRE1", dsChild, "CAMPOLIVRE1"), 3);
+  cCAMPOLIVRE2 =
+      MovLinha(pObs, 3, 0, QStringLiteral("Campo Livre 2:"), MovEdit(pObs, "cCAMPOLIVRE2", dsChild, "CAMPOLIVRE2"), 3);
+  cCAMPOLIVRE3 =
+      MovLinha(pObs, 4, 0, QStringLiteral("Campo Livre 3:"), MovEdit(pObs, "cCAMPOLIVRE3", dsChild, "CAMPOLIVRE3"), 3);
+  cHISTORICO = new TQXSDBMemo(pObs);
+  cHISTORICO->setObjectName(QStringLiteral("cHISTORICO"));
+  cHISTORICO->SetDataSource(dsHistorico);
+  cHISTORICO->SetDataField(QStringLiteral("HISTORICO"));
+  MovLinha(pObs, 5, 0, QStringLiteral("Histórico:"), cHISTORICO, 3);
+  MovGrade(pObs)->setRowStretch(5, 1);
+
+  actRecalcular = new TAction(this);
+  actRecalcular->SetName(QStringLiteral("actRecalcular"));
+  actRecalcular->SetCaption(QStringLiteral("Refaz Totalização da Nota"));
+  actRecalcular->setShortcut(QKeySequence(Qt::Key_F5));
+  actRecalcular->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(actRecalcular);
+  connect(actRecalcular, &QAction::triggered, this, Guarded([this] { RecalculaMovimento(); }));
+
+  btnOK->setText(QStringLiteral("&OK"));
+  btnSalvar->setText(QStringLiteral("&Salvar"));
+  btnExcluir->setText(QStringLiteral("&Excluir"));
+  SetControlOnClick(btnOK, [this] { btnOKMovClick(); });
+  SetControlOnClick(btnSalvar, [this] { btnSalvarMovClick(); });
+  SetControlOnClick(btnNovo, [this] { btnNovoMovClick(); });
+  SetControlOnClick(btnExcluir, [this] { btnExcluirMovClick(); });
+  resize(1000, 660);
+}
+
+TfdMDMovimento::~TfdMDMovimento()
+{
+  if (fdMDMovimento == this)
+    fdMDMovimento = nullptr;
+}
+
+TdmMovimento* TfdMDMovimento::Modulo() const
+{
+  if (!dmMovimentoI)
+    throw Exception(QStringLiteral("Módulo de movimentos não criado."));
+  return dmMovimentoI;
+}
+
+QString TfdMDMovimento::ChaveGrade() const
+{
+  if (!dmMovimentoI)
+    return QString();
+  const QString id = Name() + u'.' + grdItens->objectName();
+  const QString chave = id + u'-' + dmMovimentoI->GetCodTmv();
+  TQXSUserSetup* setup = QXSUserSetup();
+  const QString grids = QStringLiteral("Grids");
+  // a type's first use starts from the layout kept under the key without the type
+  if (setup && setup->ReadValue(grids, chave, QString()).toString().isEmpty()) {
+    const QString antigo = setup->ReadValue(grids, id, QString()).toString();
+    if (!antigo.isEmpty())
+      setup->WriteValue(grids, chave, antigo);
+  }
+  return chave;
+}
+
+void TfdMDMovimento::FormCreate()
+{
+  fdMDMovimento = this;
+  TdmMovimento* m = Modulo();
+  dsChild->SetDataSet(m->TMov());
+  dsItem->SetDataSet(m->TItmMov());
+  dsTrbMov->SetDataSet(m->DataSetPorNome(QStringLiteral("TTrbMov")));
+  dsHistorico->SetDataSet(m->cdsHSTMOV());
+  SetMainDataSource(dsChild);
+  // the list view opened the header and keeps it
+  ShareMainDataSet = false;
+  // the party panel lies over the destination-branch panel
+  pnlCliFor->raise();
+  pnlFilialDestino->show();
+  TfQXSEdit::FormCreate();
+  EmFaturamento = false;
+  ImprimeAposSalvar = true;
+  MarcaItensFaturamento = false;
+  AlwaysConfirmOK = true;
+  CarregaOrdemItens();
+  LigouModoProcessamento = !m->GetModoProcessamento();
+  if (LigouModoProcessamento)
+    m->SetModoProcessamento(true);
+  FRolagemAnterior = m->TMov()->AfterScroll;
+  m->TMov()->AfterScroll = [this](TDataSet* D) { AposRolarCabecalho(D); };
+  PreparaTela();
+}
+
+void TfdMDMovimento::PreparaTela()
+{
+  PageCtrl->setCurrentIndex(0);
+  AjustaColunasItens();
+  AjustaRotulos();
+  AjustaFiltrosLookups();
+  AjustaControles();
+}
+
+void TfdMDMovimento::AjustaColunasItens()
+{
+  // decided once: a column the type removes is never added to the grid
+  if (FColunasItens)
+    return;
+  FColunasItens = true;
+  TDataSet* itens = Modulo()->TItmMov();
+  TTMV* t = Modulo()->GetTmv();
+  auto texto = [t](const char* Nome) {
+    const TTMVItem* i = t ? t->ProcuraCampo(QLatin1String(Nome)) : nullptr;
+    return i && !i->Nulo() ? i->GetAsString().trimmed() : QString();
+  };
+  auto inteiro = [&texto](const char* Nome) { return texto(Nome).toInt(); };
+  QString codigo = QStringLiteral("CODIGOPRD");
+  if (t)
+    Modulo()->CodigoProdutoPorTipo(codigo);
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  const QString desc = texto("TIPODESCIT"), desp = texto("TIPODESPIT");
+  auto ambosOu = [](const QString& Tipo, char Letra) {
+    return Tipo == QLatin1String("A") || Tipo == QString(QLatin1Char(Letra));
+  };
+  const QList<QPair<const char*, bool>> removidas{{"DATAENTREGA", inteiro("EDITADTENTREGAIT") == 0},
+                                                  {"VALORTOTALITEM", inteiro("EDITAPRECOTOTIT") == 0},
+                                                  {"LOOKCODNAT", texto("EDICAONATUREZA") == QLatin1String("N") ||
+                                                                     inteiro("EDITANATIT") != 2},
+                                                  {"PRATELEIRA", inteiro("USAPRATELEIRAIT") == 0},
+                                                  {"CODIGOPRD", codigo != QLatin1String("CODIGOPRD")},
+                                                  {"CODIGOAUXILIAR", codigo != QLatin1String("CODIGOAUXILIAR")},
+                                                  {"CODIGOREDUZIDO", codigo != QLatin1String("CODIGOREDUZIDO")},
+                                                  {"NUMNOFABRIC", codigo != QLatin1String("NUMNOFABRIC")},
+                                                  {"VALORCODIGOPRD", codigo != QLatin1String("VALORCODIGOPRD")},
+                                                  {"DESCPRDCOMPOSTO",
+                                                   !p || !p->UsaPrdComposto() || inteiro("HABILITAPRDCOMPOSTO") == 0},
+                                                  {"PRECOUNITARIO", texto("EDICAOPRECO") == QLatin1String("N")},
+                                                  {"VALORDESC", !ambosOu(desc, 'V')},
+                                                  {"PERCENTUALDESC", !ambosOu(desc, 'P')},
+                                                  {"VALORDESP", !ambosOu(desp, 'V')},
+                                                  {"PERCENTUALDESP", !ambosOu(desp, 'P')},
+                                                  {"CALCSTATUSPROGRAMACAO", inteiro("INTEGRADOFABRIX") == 0},
+                                                  {"COMISSAOREPRES", texto("EDICAOCOMISREPRIT") == QLatin1String("N")}};
+  QStringList fora;
+  for (const auto& r : removidas)
+    if (r.second)
+      fora << QString::fromLatin1(r.first);
+  for (const char* c : kColunasItensMov) {
+    const QString nome = QString::fromLatin1(c);
+    if (itens->FindField(nome) && !fora.contains(nome))
+      grdItens->AddColumn(nome);
+  }
+}
+
+void TfdMDMovimento::CarregaOrdemItens()
+{
+  TDataSet* itens = Modulo()->TItmMov();
+  if (!QXSUserSetup()->GetSalvaOrdenacao() || itens->Active())
+    return;
+  const QString ordem = QXSUserSetup()->ReadValue(QStringLiteral("OrdenacaoVisao"), ChaveGrade(), QString()).toString();
+  if (ordem.isEmpty())
+    return;
+  const QString anterior = DataSetOrder(itens);
+  try {
+    SetDataSetOrder(itens, ordem);
+  } catch (const Exception&) {
+    SetDataSetOrder(itens, anterior);
+  }
+}
+
+void TfdMDMovimento::AposRolarCabecalho(TDataSet* D)
+{
+  if (FRolagemAnterior)
+    FRolagemAnterior(D);
+  AjustaControles();
+}
+
+void TfdMDMovimento::FormShow()
+{
+  const bool novo = btnNovo->isEnabled(), exclui = btnExcluir->isEnabled();
+  TfQXSEdit::FormShow();
+  TituloNovo();
+  if (EmFaturamento && FContexto && FContexto->Mensagem.isEmpty()) {
+    TTMV* t = Modulo()->GetTmv();
+    const TTMVItem* i = t ? t->ProcuraCampo(QStringLiteral("CALCULOFINALFAT")) : nullptr;
+    if (!i || i->Nulo() || i->GetAsInteger() == 0)
+      RecalculaMovimento();
+  }
+  btnNovo->setEnabled(novo && btnNovo->isEnabled());
+  btnExcluir->setEnabled(exclui && btnExcluir->isEnabled());
+  AjustaControles();
+  CarregaConfigGrid(grdItens);
+  PageCtrl->setCurrentWidget(tsIdentificacao->parentWidget()->parentWidget());
+}
+
+void TfdMDMovimento::TituloNovo()
+{
+  TDataSet* cab = Modulo()->TMov();
+  if (cab->State() != dsInsert)
+    return;
+  const QString titulo = MovTexto(cab, "NUMEROMOV") + QStringLiteral(" - ") + MovTexto(cab, "CODTMV");
+  SetCaption(QStringLiteral("Movimento: <novo> ") + titulo);
+}
+
+void TfdMDMovimento::AjustaRotulos()
+{
+  TTMV* t = Modulo()->GetTmv();
+  if (!t)
+    return;
+  const QString familia = Modulo()->GetCodTmv().left(1);
+  auto texto = [t](const char* Nome) {
+    const TTMVItem* i = t->ProcuraCampo(QLatin1String(Nome));
+    return i && !i->Nulo() ? i->GetAsString().trimmed() : QString();
+  };
+  const QString numCf = texto("LABELNUMPEDCF");
+  lNORDEM->setText(numCf.isEmpty() ? QStringLiteral("Nº no Cliente") : numCf);
+  if (const QString s = texto("NOMESUBTOTAL"); !s.isEmpty())
+    lSubTotal->setText(s);
+  lCODFILIALENTREGA->setText(familia == u'1' ? QStringLiteral("Filial de Entrega") : QStringLiteral("Filial de Saída"));
+  if (t->ExigeCfo())
+    lCliFor->setText(t->GetTipoCfo() == u'F' ? QStringLiteral("Fornecedor:") : QStringLiteral("Cliente:"));
+  const QString mascara = texto("MASCARANUMEROMOV");
+  if (!mascara.isEmpty())
+    cNUMEROMOV->setMaxLength(mascara.size());
+  if (t->GetPrefixoCodigo() == QLatin1String("3.2")) {
+    static const char* const kTransf[] = {"", "Transferência de faturamento entre Filiais",
+                                          "Transferência de faturamento entre Centros de Custo",
+                                          "Transferência de faturamento entre Filiais e Centros de Custo"};
+    const int n = texto("TIPOTRANSFFAT").toInt();
+    if (n >= 1 && n <= 3)
+      lTransferencia->setText(QString::fromUtf8(kTransf[n]));
+  }
+  AjustaListaCfo();
+}
+
+void TfdMDMovimento::AjustaListaCfo()
+{
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  const QString coluna =
+      p && p->CampoDescreveCFO() == QLatin1String("R") ? QStringLiteral("NOME") : QStringLiteral("NOMEFANTASIA");
+  cCODCFO->SetListField(QStringLiteral("CODCFO;") + coluna + QStringLiteral(";CODETD;CGCCFO"));
+  cNOMECFO->SetListField(coluna + QStringLiteral(";CODCFO;CODETD;CGCCFO"));
+  cCGCCFO->SetListField(QStringLiteral("CGCCFO;") + coluna + QStringLiteral(";CODCFO"));
+}
+
+void TfdMDMovimento::AjustaFiltrosLookups()
+{
+  const int n = CurrentCodColigada();
+  const QString coligada = FiltroCodColigada(n);
+  for (TQXSLookupSearchKey* k : {cCODVEN1, cCODRPR, cCODMEN, cCODMEN2})
+    k->SetFilter(coligada);
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  // cost centres that take no postings are not offered unless the parameters show them all
+  cCODCCUSTO->SetFilter(p && p->VisualizarLookupsTodosCCU() ? coligada : FiltroCodColigadaPermiteLanc(n));
+  const int filial = Modulo()->GetCodFilial();
+  cCODDEPARTAMENTO->SetFilter(FiltroCodColigadaFilial(n, filial));
+  cCODLOC->SetFilter(FiltroLocalEstoque(n, filial, p ? p->MascLocal() : QString()));
+  QString cfo;
+  QVariantMap parametros;
+  Modulo()->FiltroClientesFornecedores(cfo, parametros);
+  for (TQXSLookupSearchKey* k : {cCODCFO, cNOMECFO, cCGCCFO})
+    k->SetFilter(cfo, parametros);
+  // branches that have stock locations
+  const QString filiais = coligada + QStringLiteral(
+                                         " AND (CODFILIAL IN (SELECT DISTINCT(B.CODFILIAL) FROM TLOC B "
+                                         "(NOLOCK) WHERE B.CODCOLIGADA = CODCOLIGADA))");
+  for (TQXSLookupSearchKey* k : {cCODFILIALDESTINO, cCODFILIALENTREGA})
+    k->SetFilter(filiais);
+  FiltraCondicaoPagamento();
+  AjustaFiltroTipoDocumento();
+  cSERIE->SetFilter(coligada + QStringLiteral(" AND (CODTMV = :FSERIETMV)"),
+                    {{QStringLiteral("FSERIETMV"), Modulo()->GetCodTmv()}});
+}
+
+void TfdMDMovimento::FiltraCondicaoPagamento()
+{
+  const int n = CurrentCodColigada();
+  TTMV* t = Modulo()->GetTmv();
+  const TTMVItem* i = t ? t->ProcuraCampo(QStringLiteral("IDMOTIVOREF")) : nullptr;
+  const int motivo = i && !i->Nulo() ? i->GetAsInteger() : 0;
+  const QString familia = Modulo()->GetCodTmv().left(1);
+  const QString compra = QStringLiteral("(CODCOLIGADA = %1 AND PLANOCOMPRA='1')").arg(n);
+  const QString venda = QStringLiteral("(CODCOLIGADA = %1 AND PLANOVENDA='1')").arg(n);
+  if (motivo == 4)
+    cCODCPG->SetFilter(compra);
+  else if (motivo == 5)
+    cCODCPG->SetFilter(venda);
+  else if (familia == u'1')
+    cCODCPG->SetFilter(compra);
+  else if (familia == u'2')
+    cCODCPG->SetFilter(venda);
+  else
+    cCODCPG->SetFilter(QStringLiteral("CODCOLIGADA = %1").arg(n));
+}
+
+void TfdMDMovimento::FiltraLocalPorFilial(TQXSLookupSearchKey* Lookup, const char* CampoFilial, const char*)
+{
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  TField* f = Modulo()->TMov()->FindField(QLatin1String(CampoFilial));
+  const int filial = f && !f->IsNull() ? f->AsInteger() : 0;
+  Lookup->SetFilter(FiltroLocalEstoque(CurrentCodColigada(), filial, p ? p->MascLocal() : QString()));
+}
+
+void TfdMDMovimento::AjustaFiltroTipoDocumento()
+{
+  const int n = CurrentCodColigada();
+  const QString tmv = Modulo()->GetCodTmv();
+  QString filtro = FiltroCodColigada(n);
+  QVariantMap params;
+  if (tmv.startsWith(u'1')) {
+    filtro += QStringLiteral(
+                  " AND ((CODTDO IN (SELECT CODTDO FROM TTMVTIPODOC (NOLOCK) WHERE "
+                  " TTMVTIPODOC.CODTMV = :FTDOTMV1 AND  TTMVTIPODOC.CODCOLIGADA = %1)) OR "
+                  " (CODTDO IN (SELECT CODTDO FROM TTMVEXT (NOLOCK) WHERE "
+                  " TTMVEXT.CODTMV = :FTDOTMV2 AND  TTMVEXT.CODCOLIGADA = %1 ))")
+                  .arg(n);
+    params.insert(QStringLiteral("FTDOTMV1"), tmv);
+    params.insert(QStringLiteral("FTDOTMV2"), tmv);
+    TDataSet* cab = Modulo()->TMov();
+    const QString cfo = cab->Active() ? MovTexto(cab, "CODCFO") : QString();
+    if (!cfo.isEmpty()) {
+      filtro += QStringLiteral(
+          " OR (CODTDO IN (SELECT CODTDO FROM FCFODEF (NOLOCK) "
+          " WHERE CODCOLIGADA = :FTDOCOLCFO AND CODCFO = :FTDOCFO ))");
+      params.insert(QStringLiteral("FTDOCOLCFO"), cab->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger());
+      params.insert(QStringLiteral("FTDOCFO"), cfo);
+    }
+    filtro += u')';
+  }
+  cCODTDO->SetFilter(filtro, params);
+}
+
+void TfdMDMovimento::AjustaControles()
+{
+  TdmMovimento* m = Modulo();
+  m->VerificaPermissoesMov();
+  const bool editavel = m->PermiteAlterar();
+  pnlAviso->setText(m->MensagemPermissao());
+  pnlAviso->setVisible(!m->MensagemPermissao().isEmpty());
+  if (!FSomenteLeitura) {
+    btnOK->setEnabled(editavel);
+    btnNovo->setEnabled(m->PermiteIncluir());
+    btnExcluir->setEnabled(m->PermiteExcluir());
+    btnExcluirItem->setEnabled(editavel);
+  }
+  actRecalcular->setEnabled(editavel && !FSomenteLeitura);
+  for (TQXSDBGrid* g : {grdItens, grdTributos})
+    g->setEditTriggers(editavel && !FSomenteLeitura
+                           ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                           : QAbstractItemView::NoEditTriggers);
+  lFilial->setText(QString::number(m->GetCodFilial()) + QStringLiteral(" - ") + m->GetNomeFilial());
+  MovAjustaControlesPorCampos(PageCtrl);
+  if (m->TMov()->State() == dsInsert)
+    cIDMOV->hide();
+  TTMV* t = m->GetTmv();
+  AjustaRegrasTipo(t);
+  AjustaPaineisFormulario(PageCtrl);
+  const bool transferencia = t && t->GetPrefixoCodigo() == QLatin1String("3.2");
+  const int aba = PageCtrl->indexOf(tsTransferencia->parentWidget()->parentWidget());
+  PageCtrl->setTabVisible(aba, transferencia && PageCtrl->isTabVisible(aba));
+  if (FSomenteLeitura)
+    AplicaSomenteLeitura();
+}
+
+void TfdMDMovimento::AjustaRegrasTipo(TTMV* T)
+{
+  if (!T)
+    return;
+  auto texto = [T](const char* Nome) {
+    const TTMVItem* i = T->ProcuraCampo(QLatin1String(Nome));
+    return i && !i->Nulo() ? i->GetAsString().trimmed() : QString();
+  };
+  // the party by CNPJ only, by any of the three, or by none
+  const QString destino = texto("EDICAODESTIN");
+  const bool podeAlterar = Modulo()->PermiteAlterar();
+  if (destino == QLatin1String("C")) {
+    cCGCCFO->SetReadOnly(!podeAlterar);
+    cCODCFO->SetReadOnly(true);
+    cNOMECFO->SetReadOnly(true);
+  } else if (destino == QLatin1String("E") || destino == QLatin1String("M")) {
+    for (TQXSLookupSearchKey* k : {cCODCFO, cNOMECFO, cCGCCFO})
+      k->SetReadOnly(destino == QLatin1String("M") || !podeAlterar);
+  }
+  if (texto("TIPOEMITENTE") == QLatin1String("E") && texto("TIPODESTIN") == QLatin1String("E"))
+    pnlCliFor->hide();
+  const int porItem = ExecSQLValor(QStringLiteral("SELECT LOCALESTOQUEPORITEM FROM TTMVEXT(NOLOCK) WHERE "
+                                                  "CODCOLIGADA=:A AND CODTMV=:B"),
+                                   {CurrentCodColigada(), Modulo()->GetCodTmv()}, 0)
+                          .toInt();
+  if (porItem == 1)
+    pnlLocal->hide();
+}
+
+void TfdMDMovimento::RecalculaMovimento()
+{
+  TdmMovimento* m = Modulo();
+  TDataSet* itens = m->TItmMov();
+  const bool temItens = itens->Active() && !itens->IsEmpty();
+  const TBookmark volta = temItens ? itens->GetBookmark() : TBookmark();
+  if (itens->State() == dsEdit || itens->State() == dsInsert)
+    itens->Post();
+  m->CalculaMovimento();
+  TituloNovo();
+  if (temItens && itens->BookmarkValid(volta))
+    itens->GotoBookmark(volta);
+}
+
+void TfdMDMovimento::Commit()
+{
+  if (EmFaturamento) {
+    SetModalResult(mrOk);
+    return;
+  }
+  TdmMovimento* m = Modulo();
+  if (TDataSet* h = m->cdsHSTMOV(); h && (h->State() == dsEdit || h->State() == dsInsert))
+    h->Post();
+  m->Salvar();
+  SetCaption(QStringLiteral("Movimento"));
+  RefreshRecordCaption();
+  AjustaControles();
+}
+
+void TfdMDMovimento::Rollback()
+{
+  if (EmFaturamento) {
+    SetModalResult(mrCancel);
+    return;
+  }
+  Modulo()->Cancelar();
+}
+
+void TfdMDMovimento::btnOKMovClick()
+{
+  pnlButtons->setFocus();
+  cCODTDO->SetFilter(QString());
+  btnOKClick();
+}
+
+void TfdMDMovimento::btnSalvarMovClick()
+{
+  pnlButtons->setFocus();
+  btnSalvarClick();
+}
+
+void TfdMDMovimento::btnNovoMovClick()
+{
+  TDataSet* cab = Modulo()->TMov();
+  if (HasPendingUpdates() || cab->State() == dsEdit || cab->State() == dsInsert) {
+    if (MessageDlg(QStringLiteral("Confirma alteração?"), mtConfirmation, mbYes | mbNo) == mrYes)
+      Commit();
+    else
+      Rollback();
+  }
+  btnNovoClick();
+}
+
+void TfdMDMovimento::btnExcluirMovClick()
+{
+  TDataSet* cab = Modulo()->TMov();
+  if (cab->State() == dsInsert) {
+    Modulo()->Cancelar();
+    return;
+  }
+  if (MessageDlg(QStringLiteral("Confirma exclusão?"), mtConfirmation, mbYes | mbNo) != mrYes)
+    return;
+  TSelectionList& selecao = SelecaoMovimentos();
+  selecao.Limpa();
+  selecao.AddSelecao(cab->FieldByName(QStringLiteral("IDMOV"))->AsString());
+  struct TLimpa {
+    TSelectionList& S;
+    ~TLimpa() { S.Limpa(); }
+  } limpa{selecao};
+  Modulo()->ExcluiMovimentosWS();
+  if (auto* q = qobject_cast<TQXSQuery*>(cab))
+    ReopenDataSet(q);
+}
+
+void TfdMDMovimento::FormCloseQuery()
+{
+  if (EmFaturamento)
+    return;
+  TDataSet* cab = Modulo()->TMov();
+  const bool editando = cab->State() == dsEdit || cab->State() == dsInsert;
+  if (ModalResult() == 0 && (HasPendingUpdates() || cab->Modified() || editando)) {
+    if (MessageDlg(SConfirmRollback, mtConfirmation, mbYes | mbNo) != mrYes)
+      Abort();
+  }
+  if (HasPendingUpdates() || cab->Modified() || cab->State() == dsEdit || cab->State() == dsInsert)
+    Rollback();
+  if (cab->State() == dsEdit || cab->State() == dsInsert)
+    cab->Cancel();
+}
+
+void TfdMDMovimento::FormClose(TCloseAction& Action)
+{
+  TfQXSEdit::FormClose(Action);
+  if (!dmMovimentoI)
+    return;
+  dmMovimentoI->SetPermiteAlterarItens(true);
+  if (QXSUserSetup()->GetSalvaOrdenacao())
+    QXSUserSetup()->WriteValue(QStringLiteral("OrdenacaoVisao"), ChaveGrade(), DataSetOrder(dmMovimentoI->TItmMov()));
+  SalvaConfigGrid(grdItens);
+}
+
+void TfdMDMovimento::FormDestroy()
+{
+  if (fdMDMovimento == this)
+    fdMDMovimento = nullptr;
+  if (dmMovimentoI) {
+    dmMovimentoI->TMov()->AfterScroll = FRolagemAnterior;
+    if (LigouModoProcessamento)
+      dmMovimentoI->SetModoProcessamento(false);
+  }
+  TfQXSEdit::FormDestroy();
+}
+
+void TfdMDMovimento::DoStateChange()
+{
+  const bool ok = btnOK->isEnabled(), novo = btnNovo->isEnabled(), exclui = btnExcluir->isEnabled();
+  TfQXSEdit::DoStateChange();
+  btnOK->setEnabled(ok && btnOK->isEnabled());
+  btnNovo->setEnabled(novo && btnNovo->isEnabled());
+  btnExcluir->setEnabled(exclui && btnExcluir->isEnabled());
+  if (dmMovimentoI)
+    cIDMOV->setVisible(dmMovimentoI->TMov()->State() != dsInsert);
+}
+
+void TfdMDMovimento::dsChildDataChange(TDataSource* Sender, TField* Field)
+{
+  TfQXSEdit::dsChildDataChange(Sender, Field);
+  if (!Field)
+    return;
+  const QString nome = Field->FieldName;
+  if (nome == QLatin1String("NUMEROMOV"))
+    TituloNovo();
+  else if (nome == QLatin1String("CODCFO"))
+    AjustaFiltroTipoDocumento();
+  else if (nome == QLatin1String("CODFILIALDESTINO"))
+    FiltraLocalPorFilial(cCODLOCDESTINO, "CODFILIALDESTINO", "CODLOCDESTINO");
+  else if (nome == QLatin1String("CODFILIALENTREGA"))
+    FiltraLocalPorFilial(cCODLOCENTREGA, "CODFILIALENTREGA", "CODLOCENTREGA");
+}
+
+void TfdMDMovimento::SetContexto(TFaturamentoContexto* Contexto)
+{
+  FContexto = Contexto;
+  if (!Contexto)
+    return;
+  if (Contexto->Modo != QLatin1String("M")) {
+    EmFaturamento = true;
+    OcultaBotoesEdicao();
+  } else {
+    ImprimeAposSalvar = false;
+  }
+  if (Contexto->Modo == QLatin1String("F") && Contexto->TipoMovOrigem) {
+    const TTMVItem* i = Contexto->TipoMovOrigem->ProcuraCampo(QStringLiteral("MARCARITENSFATPED"));
+    MarcaItensFaturamento = i && !i->Nulo() && i->GetAsInteger() != 0;
+  }
+  if (!Contexto->Mensagem.isEmpty())
+    MessageDlg(Contexto->Mensagem, mtError, mbOK);
+}
+
+void TfdMDMovimento::OcultaBotoesEdicao()
+{
+  for (QPushButton* b : {btnNovo, btnSalvar, btnExcluir, btnDesfazer})
+    b->hide();
+}
+
+void TfdMDMovimento::ModoSomenteLeitura()
+{
+  FSomenteLeitura = true;
+  for (QPushButton* b : {btnNovo, btnSalvar, btnExcluir, btnDesfazer, btnOK})
+    b->hide();
+  grdItens->setContextMenuPolicy(Qt::NoContextMenu);
+  AplicaSomenteLeitura();
+}
+
+void TfdMDMovimento::AplicaSomenteLeitura()
+{
+  for (QWidget* w : PageCtrl->findChildren<QWidget*>()) {
+    // grids stay scrollable and pages can still be changed
+    if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QTabWidget*>(w) || qobject_cast<QGroupBox*>(w) ||
+        qobject_cast<QLabel*>(w) || qobject_cast<QStackedWidget*>(w) || qobject_cast<QTabBar*>(w) ||
+        qobject_cast<QScrollArea*>(w) || qobject_cast<TQXSDBGrid*>(w) ||
+        QByteArray(w->metaObject()->className()) == "QWidget")
+      continue;
+    if (qobject_cast<QAbstractScrollArea*>(w->parentWidget()))
+      continue;
+    w->setEnabled(false);
+  }
+  for (TQXSDBGrid* g : PageCtrl->findChildren<TQXSDBGrid*>())
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  for (QPushButton* b : {btnNovoItem, btnEditarItem, btnExcluirItem})
+    b->setEnabled(false);
+  actRecalcular->setEnabled(false);
+}
+
+// ---------------------------------------------------------------------------
+
+int TExibirMovimento::Exibe(bool SomenteLeitura)
+{
+  if (fdMDMovimento)
+    throw Exception(kMsgDialogAberta);
+  auto* f = CreateForm<TfdMDMovimento>(nullptr);
+  struct TLibera {
+    TfdMDMovimento* F;
+    ~TLibera() { F->Release(); }
+  } libera{f};
+  if (SomenteLeitura)
+    f->ModoSomenteLeitura();
+  else
+    f->OcultaBotoesEdicao();
+  return f->ShowModal();
+}
+
+int ExibeMovimento(bool SomenteLeitura) { return TExibirMovimento::Exibe(SomenteLeitura); }

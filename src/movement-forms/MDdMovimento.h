@@ -1,0 +1,163 @@
+#pragma once
+#include "MDuMovContexto.h"
+#include "QXSEdit.h"
+#include <QtCore/QVariant>
+
+class QGroupBox;
+class QLabel;
+class TAction;
+class TQXSDBEdit;
+class TQXSDBEditDate;
+class TQXSDBGrid;
+class TQXSDBMemo;
+class TQXSDBText;
+class TQXSDataSource;
+class TQXSLookupSearchKey;
+class TTMV;
+class TdmMovimento;
+
+// "Movimento": the header of one movement of the movement data module, on pages shaped by
+// its movement type, with its items. Saving, cancelling and deleting are the module's.
+class TfdMDMovimento : public TfQXSEdit {
+  Q_OBJECT
+public:
+  explicit TfdMDMovimento(QWidget* Owner = nullptr);
+  ~TfdMDMovimento() override;
+
+  bool EmFaturamento = false;
+  bool ImprimeAposSalvar = true;
+  bool MarcaItensFaturamento = false;
+
+  // Pages.
+  QWidget* tsIdentificacao = nullptr;
+  QWidget* tsCabecalho = nullptr;
+  QWidget* tsTributos = nullptr;
+  QWidget* tsTabelas = nullptr;
+  QWidget* tsTransferencia = nullptr;
+  QWidget* tsObservacoes = nullptr;
+  // Identification page.
+  QGroupBox* gbStatus = nullptr;
+  TQXSDBText* cCALCSTATUS = nullptr;
+  TQXSDBText* cCODTMV = nullptr;
+  QLabel* lFilial = nullptr;
+  QLabel* pnlAviso = nullptr;
+  QGroupBox* gbIdentificacao = nullptr;
+  TQXSDBEdit* cIDMOV = nullptr;
+  TQXSDBEdit* cNUMEROMOV = nullptr;
+  TQXSLookupSearchKey* cSERIE = nullptr;
+  TQXSDBEdit* cSUBSERIE = nullptr;
+  TQXSDBEdit* cSEGUNDONUMERO = nullptr;
+  TQXSDBEditDate* cDATAEMISSAO = nullptr;
+  TQXSDBEditDate* cDATASAIDA = nullptr;
+  TQXSDBEdit* cHORASAIDA = nullptr;
+  QWidget* pnlCliFor = nullptr;
+  QLabel* lCliFor = nullptr;
+  TQXSLookupSearchKey* cCODCFO = nullptr;
+  TQXSLookupSearchKey* cNOMECFO = nullptr;
+  TQXSLookupSearchKey* cCGCCFO = nullptr;
+  QWidget* pnlFilialDestino = nullptr;
+  TQXSLookupSearchKey* cCODFILIALDESTINO = nullptr;
+  TQXSLookupSearchKey* cCODLOCDESTINO = nullptr;
+  QWidget* pnlLocal = nullptr;
+  TQXSLookupSearchKey* cCODLOC = nullptr;
+  TQXSLookupSearchKey* cIDNAT = nullptr;
+  TQXSLookupSearchKey* cCODCPG = nullptr;
+  TQXSLookupSearchKey* cCODVEN1 = nullptr;
+  TQXSDBEdit* cPERCCOMISSAO = nullptr;
+  TQXSLookupSearchKey* cCODRPR = nullptr;
+  TQXSDBEdit* cCOMISSAOREPRES = nullptr;
+  QGroupBox* gbItens = nullptr;
+  QPushButton* btnNovoItem = nullptr;
+  QPushButton* btnEditarItem = nullptr;
+  QPushButton* btnExcluirItem = nullptr;
+  TQXSDBGrid* grdItens = nullptr;
+  TQXSDBEdit* cVALORBRUTO = nullptr;
+  TQXSDBEdit* cVALOROUTROS = nullptr;
+  TQXSDBEdit* cVALORLIQUIDO = nullptr;
+  QLabel* lSubTotal = nullptr;
+  // Header page.
+  TQXSDBEdit* cNORDEM = nullptr;
+  QLabel* lNORDEM = nullptr;
+  TQXSLookupSearchKey* cCODFILIALENTREGA = nullptr;
+  QLabel* lCODFILIALENTREGA = nullptr;
+  TQXSLookupSearchKey* cCODLOCENTREGA = nullptr;
+  TQXSLookupSearchKey* cCODDEPARTAMENTO = nullptr;
+  TQXSLookupSearchKey* cCODTDO = nullptr;
+  TQXSDBEditDate* cDATAENTREGA = nullptr;
+  TQXSDBEditDate* cDATALANCAMENTO = nullptr;
+  // Taxes, tables, transfer and notes.
+  TQXSDBGrid* grdTributos = nullptr;
+  TQXSLookupSearchKey* cCODCCUSTO = nullptr;
+  QLabel* lTransferencia = nullptr;
+  TQXSLookupSearchKey* cCODDEPTODESTINO = nullptr;
+  TQXSLookupSearchKey* cCODMEN = nullptr;
+  TQXSLookupSearchKey* cCODMEN2 = nullptr;
+  TQXSDBEdit* cOBSERVACAO = nullptr;
+  TQXSDBEdit* cCAMPOLIVRE1 = nullptr;
+  TQXSDBEdit* cCAMPOLIVRE2 = nullptr;
+  TQXSDBEdit* cCAMPOLIVRE3 = nullptr;
+  TQXSDBMemo* cHISTORICO = nullptr;
+  TAction* actRecalcular = nullptr;
+
+  void SetContexto(TFaturamentoContexto* Contexto);
+  // New, Save, Delete and Undo hidden.
+  void OcultaBotoesEdicao();
+  // Every editing control off; grids read-only; only Cancel and Help act.
+  void ModoSomenteLeitura();
+  void Commit() override;
+  void Rollback() override;
+  void RecalculaMovimento();
+  // The key of the item grid's layout and sort order: it names the movement type.
+  QString ChaveGrade() const;
+  void PreparaTela();
+  void AjustaColunasItens();
+  void AjustaControles();
+  void AjustaFiltrosLookups();
+  // The payment condition's filter by the type's reference motive and family.
+  void FiltraCondicaoPagamento();
+  // The location lookups of a branch: the list of the branch, or the current value only.
+  void FiltraLocalPorFilial(TQXSLookupSearchKey* Lookup, const char* CampoFilial, const char* CampoLocal);
+  void AjustaFiltroTipoDocumento();
+
+protected:
+  void FormCreate() override;
+  void FormShow() override;
+  void FormCloseQuery() override;
+  void FormClose(TCloseAction& Action) override;
+  void FormDestroy() override;
+  void DoStateChange() override;
+  void dsChildDataChange(TDataSource* Sender, TField* Field) override;
+
+private:
+  TdmMovimento* Modulo() const;
+  void TituloNovo();
+  void AjustaRotulos();
+  void AjustaListaCfo();
+  void AjustaRegrasTipo(TTMV* T);
+  void btnOKMovClick();
+  void btnSalvarMovClick();
+  void btnNovoMovClick();
+  void btnExcluirMovClick();
+  void AposRolarCabecalho(TDataSet* D);
+  void CarregaOrdemItens();
+  void AplicaSomenteLeitura();
+  TQXSDataSource* dsItem = nullptr;
+  TQXSDataSource* dsTrbMov = nullptr;
+  TQXSDataSource* dsHistorico = nullptr;
+  TFaturamentoContexto* FContexto = nullptr;
+  bool LigouModoProcessamento = false;
+  bool FSomenteLeitura = false;
+  bool FColunasItens = false;
+  std::function<void(TDataSet*)> FRolagemAnterior;
+  QString FChaveGrade;
+};
+
+extern TfdMDMovimento* fdMDMovimento;
+
+// The header form of the current movement of the movement data module shown modally
+// (read-only or editable without the edit buttons); refused while another is open.
+class TExibirMovimento {
+public:
+  static int Exibe(bool SomenteLeitura);
+};
+int ExibeMovimento(bool SomenteLeitura);

@@ -1,0 +1,540 @@
+// The movement header form as a user drives it from the purchases list: Novo and Editar,
+// the fields typed and their lookups, Salvar, OK, Excluir and the close question.
+#include "MovimentoMenuFixture.h"
+#include "LookupTyping.h"
+#include "MDdMovimento.h"
+#include "MDmMovimento.h"
+#include "QXSBDE.h"
+#include "QXSControls.h"
+#include "QXSDateEdit.h"
+#include "QXSForm.h"
+#include "ui/Actions.h"
+#include "db/TField.h"
+#include <QtCore/QRegularExpression>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QTabWidget>
+
+namespace {
+
+class MovimentoForm : public MovimentoMenu {
+protected:
+  void SetUp() override
+  {
+    MovimentoMenu::SetUp();
+    // tables of subsystems not built yet that the movement rights read, when absent
+    const char* const ausentes[][2] = {
+        {"TNFEESTADUAL", "CODCOLIGADA SMALLINT, IDMOV INTEGER, STATUS VARCHAR(1)"},
+        {"TMOVAPROVA",
+         "CODCOLIGADA SMALLINT, IDMOV INTEGER, IDPROCESSO INTEGER, CODSISTEMA VARCHAR(1), "
+         "CODUSUARIO VARCHAR(20)"},
+        {"TCTRCMOV", "CODCOLIGADA SMALLINT, IDMOV INTEGER, QUANTIDADERATEADAS INTEGER"},
+        {"ZMOVCONT", "CODCOLIGADA SMALLINT, IDMOV INTEGER, ATIVO SMALLINT, LCTREFINT INTEGER"},
+        {"TLOT", "CODCOLIGADA SMALLINT, IDLOT INTEGER, MOVIMPRESSO SMALLINT, DOCIMPRESSO SMALLINT"},
+        {"TREDUCAOZ", "CODCOLIGADA SMALLINT, IDREDUCAOZ INTEGER, CODLAF VARCHAR(20), STATUS VARCHAR(1)"},
+        {"KMOVESTOQUE", "CODCOLIGADA SMALLINT, IDMOV INTEGER"},
+        {"TMOTIVOREFMOV",
+         "CODCOLIGADA SMALLINT, IDMOTIVOREF INTEGER, CONSISTEQTDEITENS SMALLINT, "
+         "PERMITEINCITEM SMALLINT"}};
+    for (const auto& t : ausentes)
+      if (!ExisteTabela(Db, QString::fromLatin1(t[0])))
+        Exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t[0]), QLatin1String(t[1])));
+    // purchases from a supplier, whose date, payment condition, location and free field are typed
+    Exec(
+        QStringLiteral("UPDATE TTMV SET TIPODESTIN = 'F', EDICAOCONDPGTO = 'E', EDICAOLOCALESTOQUE = 'E', "
+                       "EDICAOSERIE = 'E', EDICAONUMEROMOV = 'E', USACAMPOLIVMOV1 = 1 WHERE CODCOLIGADA = 1 AND "
+                       "CODTMV LIKE '1.%'"));
+    Exec(QStringLiteral("UPDATE TITMTMV SET EDICAODATAEMISSAO = 'E' WHERE CODCOLIGADA = 1 AND CODTMV LIKE '1.%'"));
+    Exec(QStringLiteral("UPDATE TUSRTMV SET INCLUIR = 1, ALTERAR = 1, EXCLUIR = 1 WHERE CODCOLIGADA = 1"));
+    Exec(QStringLiteral("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '1.2.01', 'A', 1)"));
+    // a supplier, a customer, a supplier whose code holds a quote
+    const struct {
+      const char* Codigo;
+      const char* Nome;
+      int PagRec;
+    } cfos[] = {{"F001", "Pedreira Norte", 2}, {"C001", "Marmoraria Sul", 1}, {"F'02", "Granitos D'Oeste", 2}};
+    for (const auto& c : cfos)
+      ExecV(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, :1, "
+                           ":2, :3, :4, 1)"),
+            {QString::fromUtf8(c.Codigo), QString::fromUtf8(c.Nome), QString::fromUtf8(c.Nome), c.PagRec});
+    // payment conditions of purchases and of sales
+    Exec(
+        QStringLiteral("INSERT INTO TCPG (CODCOLIGADA, CODCPG, NOME, PLANOCOMPRA, PLANOVENDA) VALUES (1, '001', "
+                       "'30 dias', '1', '0')"));
+    Exec(
+        QStringLiteral("INSERT INTO TCPG (CODCOLIGADA, CODCPG, NOME, PLANOCOMPRA, PLANOVENDA) VALUES (1, '002', "
+                       "'À vista', '0', '1')"));
+    Exec(QStringLiteral("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01.001', 'Pátio')"));
+    Exec(
+        QStringLiteral("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 2, '02.001', 'Pátio Sul')"));
+    LimpaCachesDoModulo();
+  }
+
+  TfdMDMovimento* Form() const
+  {
+    for (QMdiSubWindow* s : Frame->MdiClient->subWindowList())
+      if (auto* f = qobject_cast<TfdMDMovimento*>(s->widget()))
+        return f;
+    return nullptr;
+  }
+
+  int Conta(const QString& Sql, const QVariantList& Valores = {})
+  {
+    return ExecSQLValorDB(Db, Sql, Valores, 0).toInt();
+  }
+
+  // The new purchase typed field by field.
+  void DigitaCompra(TfdMDMovimento* F, const QString& Numero, const QString& Cfo = QStringLiteral("F001"))
+  {
+    Digita(F->cNUMEROMOV, Numero);
+    TypeIntoSearch(F->cSERIE, QStringLiteral("A"));
+    Digita(F->cDATAEMISSAO, QStringLiteral("10/06/2024"));
+    TypeIntoSearch(F->cCODCFO, Cfo);
+    TypeIntoSearch(F->cCODCPG, QStringLiteral("001"));
+    TypeIntoSearch(F->cCODLOC, QStringLiteral("01.001"));
+  }
+};
+
+// New from the list: typed, stored with Salvar and left open; Editar on its row shows it as
+// stored; a change confirmed with OK; Excluir with "Sim" leaves no row.
+TEST_P(MovimentoForm, MainRoadNewEditDelete)
+{
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->windowTitle().startsWith(QStringLiteral("Movimento: <novo>"))) << f->windowTitle().toStdString();
+  EXPECT_EQ(f->PageCtrl->tabText(f->PageCtrl->currentIndex()), QStringLiteral("Identificação"));
+  DigitaCompra(f, QStringLiteral("000777"));
+  QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+  const int id = Conta(QStringLiteral("SELECT IDMOV FROM TMOV WHERE CODCOLIGADA = 1 AND NUMEROMOV = '000777'"));
+  ASSERT_GT(id, 0);
+  std::unique_ptr<TQXSQuery> q =
+      OpenSQLQuery(QStringLiteral("SELECT CODTMV, CODFILIAL, SERIE, CODCFO, CODCOLCFO, CODCPG, CODLOC, DATAEMISSAO "
+                                  "FROM TMOV WHERE IDMOV = :1"),
+                   {id});
+  EXPECT_EQ(q->FieldByName(QStringLiteral("CODTMV"))->AsString(), QStringLiteral("1.2.01"));
+  EXPECT_EQ(q->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger(), 1);
+  EXPECT_EQ(q->FieldByName(QStringLiteral("SERIE"))->AsString(), QStringLiteral("A"));
+  EXPECT_EQ(q->FieldByName(QStringLiteral("CODCFO"))->AsString(), QStringLiteral("F001"));
+  EXPECT_EQ(q->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(), 1);
+  EXPECT_EQ(q->FieldByName(QStringLiteral("CODCPG"))->AsString(), QStringLiteral("001"));
+  EXPECT_EQ(q->FieldByName(QStringLiteral("CODLOC"))->AsString(), QStringLiteral("01.001"));
+  EXPECT_EQ(q->FieldByName(QStringLiteral("DATAEMISSAO"))->AsDateTime().date(), QDate(2024, 6, 10));
+  // Salvar leaves the form open on the stored movement
+  ASSERT_EQ(Form(), f);
+  EXPECT_EQ(f->GetDataSet()->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), id);
+  f->Close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(Form());
+
+  // Editar on its row
+  TDataSet* cab = v->GetDataSet();
+  ASSERT_TRUE(cab->Locate(QStringLiteral("IDMOV"), id, {}));
+  f = Clica<TfdMDMovimento>(v, "btnEditar");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->cNUMEROMOV->text(), QStringLiteral("000777"));
+  EXPECT_EQ(f->cCODCFO->Text(), QStringLiteral("F001"));
+  EXPECT_TRUE(f->btnOK->isEnabled());
+  EXPECT_TRUE(f->btnExcluir->isEnabled());
+  Digita(f->cCAMPOLIVRE1, QStringLiteral("Blocos de Ubatuba"));
+  Base->Answer(mrYes, SConfirmEdit);
+  QTest::mouseClick(f->btnOK, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(Form());
+  EXPECT_EQ(
+      ExecSQLValorDB(Db, QStringLiteral("SELECT CAMPOLIVRE1 FROM TMOV WHERE IDMOV = :1"), {id}, QString()).toString(),
+      QStringLiteral("Blocos de Ubatuba"));
+
+  // Excluir and "Sim"
+  ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), id, {}));
+  f = Clica<TfdMDMovimento>(v, "btnEditar");
+  ASSERT_TRUE(f);
+  Base->Answer(mrNo, QStringLiteral("Confirma exclusão?"));
+  QTest::mouseClick(f->btnExcluir, Qt::LeftButton);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 1);
+  Base->Answer(mrYes, QStringLiteral("Confirma exclusão?"));
+  QTest::mouseClick(f->btnExcluir, Qt::LeftButton);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 0);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// A supplier code that does not exist: the message, the focus kept, nothing stored. A
+// customer is no party of a purchase, and a code with a quote is found as typed.
+TEST_P(MovimentoForm, PartyLookupRefusesAndFindsAsTyped)
+{
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+  ASSERT_TRUE(f);
+  const struct {
+    const char* Codigo;
+    bool Aceito;
+  } casos[] = {{"X999", false}, {"C001", false}, {"F'02", true}, {"F001", true}};
+  for (const auto& c : casos) {
+    const QString codigo = QString::fromUtf8(c.Codigo);
+    if (!c.Aceito)
+      Base->Answer(mrOk, QStringLiteral("Registro nao existente"));
+    TypeIntoSearch(f->cCODCFO, codigo);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Base->Pending(), 0) << c.Codigo;
+    TField* cfo = f->GetDataSet()->FieldByName(QStringLiteral("CODCFO"));
+    if (c.Aceito) {
+      EXPECT_EQ(cfo->AsString(), codigo);
+    } else {
+      EXPECT_NE(cfo->AsString(), codigo) << c.Codigo;
+      EXPECT_TRUE(f->cCODCFO->Edit()->hasFocus()) << c.Codigo;
+    }
+  }
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE CODTMV = '1.2.01'")), 0);
+}
+
+// Closing with changes asks; No keeps the form and what was typed, Yes drops it. Closing an
+// unchanged movement asks nothing.
+TEST_P(MovimentoForm, CloseAsksOnlyWithChanges)
+{
+  Movimento(50, "1.2.01", 1, "000050", 100);
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+  ASSERT_TRUE(f);
+  Digita(f->cNUMEROMOV, QStringLiteral("000901"));
+  Base->Answer(mrNo, SConfirmRollback);
+  f->Close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(Form(), f);
+  EXPECT_EQ(f->cNUMEROMOV->text(), QStringLiteral("000901"));
+  Base->Answer(mrYes, SConfirmRollback);
+  f->Close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(Form());
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE NUMEROMOV = '000901'")), 0);
+
+  ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 50, {}));
+  f = Clica<TfdMDMovimento>(v, "btnEditar");
+  ASSERT_TRUE(f);
+  f->Close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(Form());
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// Payment conditions by the type's family and reference motive: a purchase takes only
+// purchase conditions, a sale only sale conditions, and motive 4 purchase ones even in a sale.
+TEST_P(MovimentoForm, PaymentConditionsByFamilyAndMotive)
+{
+  Exec(QStringLiteral("UPDATE TTMV SET EDICAOCONDPGTO = 'E' WHERE CODCOLIGADA = 1"));
+  const struct {
+    const char* Comando;
+    const char* Tipo;
+    int Motivo;
+    const char* Aceita;
+    const char* Recusa;
+  } casos[] = {{"mnuCompras", "1.2.01", 0, "001", "002"},
+               {"mnuVendas", "2.2.01", 0, "002", "001"},
+               {"mnuVendas", "2.2.01", 4, "001", "002"},
+               {"mnuCompras", "1.2.01", 5, "002", "001"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.Tipo) + " " + std::to_string(c.Motivo));
+    ExecV(QStringLiteral("UPDATE TTMVEXT SET IDMOTIVOREF = :1 WHERE CODCOLIGADA = 1 AND CODTMV = :2"),
+          {c.Motivo ? QVariant(c.Motivo) : QVariant(QMetaType(QMetaType::Int)), QString::fromLatin1(c.Tipo)});
+    LimpaCachesDoModulo();
+    TfvMovimento* v = AbreVisao(c.Comando, QString::fromLatin1(c.Tipo), QStringLiteral("1"));
+    ASSERT_TRUE(v);
+    auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+    ASSERT_TRUE(f);
+    ASSERT_FALSE(f->cCODCPG->isHidden());
+    Base->Answer(mrOk, QStringLiteral("Registro nao existente"));
+    TypeIntoSearch(f->cCODCPG, QString::fromLatin1(c.Recusa));
+    EXPECT_TRUE(f->GetDataSet()->FieldByName(QStringLiteral("CODCPG"))->IsNull());
+    TypeIntoSearch(f->cCODCPG, QString::fromLatin1(c.Aceita));
+    EXPECT_EQ(f->GetDataSet()->FieldByName(QStringLiteral("CODCPG"))->AsString(), QString::fromLatin1(c.Aceita));
+    EXPECT_EQ(Base->Pending(), 0);
+    f->GetDataSet()->Cancel();
+    f->Close();
+    v->Close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// The document types of a purchase: the type's, its extension's and, once chosen, the
+// supplier's own; a supplier code with a quote reaches the list's query as a value.
+TEST_P(MovimentoForm, DocumentTypesOfTheTypeAndTheSupplier)
+{
+  Exec(QStringLiteral("UPDATE TITMTMV SET GERAESCRITURACAO = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'"));
+  for (const char* t : {"NF", "DUP", "REC"})
+    ExecV(QStringLiteral("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO) VALUES (1, :1, :2)"),
+          {QString::fromLatin1(t), QString::fromLatin1(t)});
+  Exec(QStringLiteral("INSERT INTO TTMVTIPODOC (CODCOLIGADA, CODTMV, CODTDO) VALUES (1, '1.2.01', 'NF')"));
+  Exec(QStringLiteral("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODTDO) VALUES (1, 1, 'F''02', 'DUP')"));
+  LimpaCachesDoModulo();
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+  ASSERT_TRUE(f);
+  TField* tdo = f->GetDataSet()->FieldByName(QStringLiteral("CODTDO"));
+  const struct {
+    const char* Cfo;
+    const char* Tdo;
+    bool Aceito;
+  } casos[] = {
+      {"", "NF", true}, {"", "DUP", false}, {"F001", "DUP", false}, {"F'02", "DUP", true}, {"F'02", "REC", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.Cfo) + " " + c.Tdo);
+    if (*c.Cfo)
+      TypeIntoSearch(f->cCODCFO, QString::fromUtf8(c.Cfo));
+    tdo->Clear();
+    if (!c.Aceito)
+      Base->Answer(mrOk, QStringLiteral("Registro nao existente"));
+    TypeIntoSearch(f->cCODTDO, QString::fromLatin1(c.Tdo));
+    EXPECT_EQ(tdo->AsString(), c.Aceito ? QString::fromLatin1(c.Tdo) : QString());
+    EXPECT_EQ(Base->Pending(), 0);
+    if (!c.Aceito) {
+      // the refused code is erased before going on
+      f->cCODTDO->Edit()->selectAll();
+      QTest::keyClick(f->cCODTDO->Edit(), Qt::Key_Backspace);
+    }
+  }
+  // the list's text carries no typed code
+  EXPECT_FALSE(f->cCODTDO->Filter().contains(QStringLiteral("F'02")));
+  EXPECT_FALSE(f->cCODTDO->Filter().contains(QStringLiteral("1.2.01")));
+}
+
+// Shown read-only by the display routine: grids read-only, pages change, only Cancelar and
+// Ajuda act; a second one is refused while it is open.
+TEST_P(MovimentoForm, ReadOnlyDisplayAndASecondRefused)
+{
+  Movimento(60, "1.2.01", 1, "000060", 100);
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 60, {}));
+  bool visto = false;
+  When<TfdMDMovimento>([&](TfdMDMovimento* F) {
+    visto = true;
+    for (QPushButton* b : {F->btnOK, F->btnSalvar, F->btnNovo, F->btnExcluir, F->btnDesfazer})
+      EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString();
+    EXPECT_TRUE(F->btnCancelar->isVisible() && F->btnCancelar->isEnabled());
+    EXPECT_TRUE(F->btnAjuda->isEnabled());
+    EXPECT_FALSE(F->cNUMEROMOV->isEnabled());
+    EXPECT_FALSE(F->cCODCFO->isEnabled());
+    EXPECT_TRUE(F->grdItens->isEnabled());
+    EXPECT_EQ(F->grdItens->editTriggers(), QAbstractItemView::NoEditTriggers);
+    F->PageCtrl->setCurrentIndex(1);
+    EXPECT_EQ(F->PageCtrl->currentIndex(), 1);
+    Base->Answer(mrOk, QStringLiteral("Há uma dialog de movimento aberta, fechê-a antes de tentar abrir outra!"));
+    RunGuarded([] { ExibeMovimento(false); });
+    EXPECT_EQ(Base->Pending(), 0);
+    F->btnCancelar->click();
+  });
+  EXPECT_EQ(ExibeMovimento(true), mrCancel);
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT NUMEROMOV FROM TMOV WHERE IDMOV = 60"), {}, QString()).toString(),
+            QStringLiteral("000060"));
+}
+
+// Billing shows the form with its context: "D" and "F" return OK without saving and close
+// without asking; "M" saves as an ordinary OK, without the instant printing.
+TEST_P(MovimentoForm, BillingContextsSaveOnlyWithM)
+{
+  Movimento(70, "1.2.01", 1, "000070", 100);
+  Exec(QStringLiteral("UPDATE TMOV SET CODLOC = '01.001', CODCPG = '001' WHERE IDMOV = 70"));
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const struct {
+    const char* Modo;
+    bool Grava;
+  } casos[] = {{"D", false}, {"F", false}, {"M", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Modo);
+    ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 70, {}));
+    TFaturamentoContexto contexto;
+    contexto.Modo = QString::fromLatin1(c.Modo);
+    auto* f = CreateForm<TfdMDMovimento>(v);
+    f->SetContexto(&contexto);
+    EXPECT_EQ(f->EmFaturamento, !c.Grava);
+    EXPECT_EQ(f->ImprimeAposSalvar, !c.Grava);
+    const QString texto = QStringLiteral("Faturado ") + QString::fromLatin1(c.Modo);
+    When<TfdMDMovimento>([&](TfdMDMovimento* F) {
+      Digita(F->cCAMPOLIVRE1, texto);
+      Base->Answer(mrYes, SConfirmEdit);
+      F->btnOK->click();
+    });
+    EXPECT_EQ(f->ShowModal(), mrOk);
+    EXPECT_EQ(Base->Pending(), 0);
+    f->Release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(
+        ExecSQLValorDB(Db, QStringLiteral("SELECT CAMPOLIVRE1 FROM TMOV WHERE IDMOV = 70"), {}, QString()).toString(),
+        c.Grava ? texto : QString());
+    dmMovimentoI->Cancelar();
+  }
+}
+
+// The form shaped by the movement type: the party label, the party chosen only by its CNPJ,
+// the party panel gone when neither side is a party, the transfer page of "3.2" types, item
+// columns the type removes and a page with nothing visible hidden.
+TEST_P(MovimentoForm, TypeRulesShapeTheForm)
+{
+  for (const char* t : {"TTMV", "TITMTMV", "TTMVEXT"})
+    Exec(QStringLiteral("INSERT INTO %1 (CODCOLIGADA, CODTMV) VALUES (1, '3.2.01')").arg(QLatin1String(t)));
+  Exec(
+      QStringLiteral("UPDATE TTMV SET NOME = 'Transferência de Faturamento', TIPOTRANSFFAT = 2 WHERE CODTMV = "
+                     "'3.2.01'"));
+  Exec(
+      QStringLiteral("INSERT INTO TUSRTMV (CODCOLIGADA, CODTMV, CODUSUARIO, CONSULTAR, INCLUIR, ALTERAR, EXCLUIR) "
+                     "VALUES (1, '3.2.01', 'mestre', 1, 1, 1, 1)"));
+  const struct {
+    const char* Comando;
+    const char* Tipo;
+    const char* Ajuste;
+    const char* Rotulo;
+    bool PorCnpj;
+    int Parte;
+    bool Transferencia;
+    bool Complemento;
+  } casos[] = {
+      {"mnuCompras", "1.2.01", "UPDATE TTMV SET EDICAODESTIN = 'C' WHERE CODTMV = '1.2.01'", "Fornecedor:", true, true,
+       false, false},
+      {"mnuVendas", "2.2.01", "UPDATE TTMV SET TIPODESTIN = 'C', EDICAODESTIN = 'E' WHERE CODTMV = '2.2.01'",
+       "Cliente:", false, 1, false, false},
+      {"mnuTransf", "4.1.01", "UPDATE TTMV SET TIPODESTIN = 'E', TIPOEMITENTE = 'E' WHERE CODTMV = '4.1.01'", "", false,
+       0, false, false},
+      {"mnuTransf", "3.2.01", "UPDATE TTMV SET USACAMPOLIVMOV1 = 0 WHERE CODTMV = '3.2.01'", "", false, -1, true,
+       false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Tipo);
+    Exec(QString::fromLatin1(c.Ajuste));
+    LimpaCachesDoModulo();
+    TfvMovimento* v = AbreVisao(c.Comando, QString::fromLatin1(c.Tipo), QStringLiteral("1"));
+    ASSERT_TRUE(v);
+    auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+    ASSERT_TRUE(f);
+    if (*c.Rotulo) {
+      EXPECT_EQ(f->lCliFor->text(), QString::fromUtf8(c.Rotulo));
+    }
+    if (c.Parte >= 0) {
+      EXPECT_EQ(!f->pnlCliFor->isHidden(), c.Parte == 1);
+    }
+    if (c.Parte == 1) {
+      EXPECT_EQ(f->cCODCFO->Edit()->isReadOnly() || !f->cCODCFO->isEnabled(), c.PorCnpj);
+      EXPECT_EQ(f->cNOMECFO->Edit()->isReadOnly() || !f->cNOMECFO->isEnabled(), c.PorCnpj);
+    }
+    auto aba = [f](QWidget* Pagina) {
+      return f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(Pagina->parentWidget()->parentWidget()));
+    };
+    EXPECT_EQ(aba(f->tsTransferencia), c.Transferencia);
+    if (c.Transferencia) {
+      EXPECT_EQ(f->lTransferencia->text(), QStringLiteral("Transferência de faturamento entre Centros de Custo"));
+    }
+    EXPECT_EQ(aba(f->tsIdentificacao), true);
+    // the type edits no item discount and no delivery date: their columns are not shown
+    QStringList colunas;
+    for (int i = 0; i < f->grdItens->ColumnCount(); ++i)
+      if (f->grdItens->Columns(i)->Visible())
+        colunas << f->grdItens->Columns(i)->FieldName;
+    EXPECT_FALSE(colunas.contains(QStringLiteral("VALORDESC")));
+    EXPECT_FALSE(colunas.contains(QStringLiteral("DATAENTREGA")));
+    EXPECT_TRUE(colunas.contains(QStringLiteral("QUANTIDADE")));
+    Base->Answer(mrYes, SConfirmRollback);
+    f->Close();
+    v->Close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Base->Pending(), 0);
+  }
+}
+
+// A required field left empty: the message once, the form open with every typed value,
+// nothing stored; then typed, the same save stores it.
+TEST_P(MovimentoForm, RefusedSaveKeepsTheTyping)
+{
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+  ASSERT_TRUE(f);
+  // every field but the location
+  Digita(f->cNUMEROMOV, QStringLiteral("000888"));
+  TypeIntoSearch(f->cSERIE, QStringLiteral("A"));
+  Digita(f->cDATAEMISSAO, QStringLiteral("10/06/2024"));
+  TypeIntoSearch(f->cCODCFO, QStringLiteral("F001"));
+  TypeIntoSearch(f->cCODCPG, QStringLiteral("001"));
+  Digita(f->cCAMPOLIVRE1, QStringLiteral("Chapas"));
+  Base->Answer(mrOk, QStringLiteral("O campo 'Local de Estoque' deve ter um valor"));
+  QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+  ASSERT_EQ(Form(), f);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE NUMEROMOV = '000888'")), 0);
+  EXPECT_EQ(f->cNUMEROMOV->text(), QStringLiteral("000888"));
+  EXPECT_EQ(f->cCODCFO->Text(), QStringLiteral("F001"));
+  EXPECT_EQ(f->cCAMPOLIVRE1->text(), QStringLiteral("Chapas"));
+  TypeIntoSearch(f->cCODLOC, QStringLiteral("01.001"));
+  QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE NUMEROMOV = '000888' AND CAMPOLIVRE1 = 'Chapas'")),
+            1);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// The form fits the screen at its least size and its labels show no raw column names.
+TEST_P(MovimentoForm, FitsTheScreenWithoutColumnNames)
+{
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+  ASSERT_TRUE(f);
+  const QSize m = f->minimumSizeHint();
+  EXPECT_LE(m.width(), 1366);
+  EXPECT_LE(m.height(), 768);
+  for (QLabel* l : f->findChildren<QLabel*>()) {
+    const QString t = l->text();
+    EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("^[A-Z0-9_]{5,}$")))) << t.toStdString();
+  }
+  for (int i = 0; i < f->grdItens->ColumnCount(); ++i) {
+    TColumn* c = f->grdItens->Columns(i);
+    const TField* campo = dmMovimentoI->TItmMov()->FindField(c->FieldName);
+    const QString titulo = campo && c->Title.Caption == c->FieldName ? campo->DisplayName() : c->Title.Caption;
+    if (c->Visible()) {
+      EXPECT_NE(titulo, c->FieldName) << titulo.toStdString();
+    }
+  }
+  Base->Answer(mrYes, SConfirmRollback);
+  f->Close();
+}
+
+// The items list shows the movement's items; adding and editing one wait for the item
+// form, with the reason in their hint.
+TEST_P(MovimentoForm, ItemsListedAndItemFormAwaited)
+{
+  Movimento(80, "1.2.01", 1, "000080", 0);
+  Exec(QStringLiteral("INSERT INTO TPRD (CODCOLIGADA, IDPRD) VALUES (1, 10)"));
+  Exec(
+      QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
+                     "PRECOUNITARIO) VALUES (1, 80, 1, 1, 10, 2, 10)"));
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 80, {}));
+  auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->grdItens->model()->rowCount(), 1);
+  for (QPushButton* b : {f->btnNovoItem, f->btnEditarItem}) {
+    EXPECT_FALSE(b->isEnabled());
+    EXPECT_FALSE(b->toolTip().isEmpty());
+  }
+  EXPECT_TRUE(f->btnExcluirItem->isEnabled());
+  f->Close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+}  // namespace
+
+QX_INSTANTIATE_DB_TEST(MovimentoForm);
