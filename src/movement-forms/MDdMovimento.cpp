@@ -864,6 +864,12 @@ void TfdMDMovimento::btnExcluirMovClick()
 
 void TfdMDMovimento::FormCloseQuery()
 {
+  // the item form edits this movement's items: it closes first, and the header stays while it does
+  if (fdItemMovimento) {
+    fdItemMovimento->Close();
+    if (fdItemMovimento && fdItemMovimento->isVisible())
+      Abort();
+  }
   if (EmFaturamento)
     return;
   TDataSet* cab = Modulo()->TMov();

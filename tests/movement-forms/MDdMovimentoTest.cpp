@@ -613,6 +613,38 @@ TEST_P(MovimentoForm, ItemRowDoubleClickedIsEdited)
   EXPECT_EQ(Base->Pending(), 0);
 }
 
+// Closing the header over an item being typed closes the item form first: No to its question
+// keeps both open; Yes to both closes them and stores nothing.
+TEST_P(MovimentoForm, HeaderClosesItsItemFormFirst)
+{
+  Produto();
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+  ASSERT_TRUE(f);
+  DigitaCompra(f, QStringLiteral("000782"));
+  QTest::mouseClick(f->btnNovoItem, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(fdItemMovimento);
+  TypeIntoSearch(fdItemMovimento->cCODIGOPRD, QStringLiteral("01.001"));
+  Base->Answer(mrNo, QStringLiteral("Abandona as alterações ?"));
+  f->Close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(fdItemMovimento);
+  EXPECT_TRUE(fdItemMovimento->isVisible());
+  EXPECT_EQ(Form(), f);
+  Base->Answer(mrYes, QStringLiteral("Abandona as alterações ?"));
+  Base->Answer(mrYes, SConfirmRollback);
+  f->Close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(fdItemMovimento, nullptr);
+  EXPECT_FALSE(Form());
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE NUMEROMOV = '000782'")), 0);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(MovimentoForm);
