@@ -4,6 +4,7 @@
 #include "MDMovimentoServ.h"
 #include "MDParametros.h"
 #include "MDRequisicoesMovimento.h"
+#include "MDdItemMovimento.h"
 #include "MDdmMedulonLk.h"
 #include "MDmMovimento.h"
 #include "MDuUtil.h"
@@ -20,6 +21,7 @@
 #include "db/TField.h"
 #include "ui/Actions.h"
 #include "ui/Dialogs.h"
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QGridLayout>
@@ -48,7 +50,6 @@ const char* const kColunasItensMov[] = {"NUMEROSEQUENCIAL",     "CODIGOPRD",    
                                         "PERCENTUALDESC",       "VALORDESP",      "PERCENTUALDESP", "VALORTOTALITEM",
                                         "DATAENTREGA",          "LOOKCODNAT",     "PRATELEIRA",     "COMISSAOREPRES",
                                         "CALCSTATUSPROGRAMACAO"};
-const QString kMsgSemItemForm = QStringLiteral("Aguardando o formulário do item do movimento.");
 
 // A page of the form's page control, scrolled when the window is smaller than it.
 QWidget* MovPagina(QTabWidget* Abas, const char* Nome, const QString& Titulo)
@@ -287,11 +288,6 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   btnEditarItem->setObjectName(QStringLiteral("btnEditarItem"));
   btnExcluirItem = new QPushButton(QStringLiteral("Excluir"), gbItens);
   btnExcluirItem->setObjectName(QStringLiteral("btnExcluirItem"));
-  for (QPushButton* b : {btnNovoItem, btnEditarItem}) {
-    // the item form is another window's work
-    b->setEnabled(false);
-    b->setToolTip(kMsgSemItemForm);
-  }
   botoesItem->addWidget(btnNovoItem);
   botoesItem->addWidget(btnEditarItem);
   botoesItem->addWidget(btnExcluirItem);
@@ -304,6 +300,9 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   grdItens->OnComponentID = [this](QObject*, QString& ID) { ID = ChaveGrade(); };
   MovGrade(gbItens)->addWidget(grdItens, 1, 0);
   vId->addWidget(gbItens, 1);
+  grdItens->viewport()->installEventFilter(this);
+  connect(btnNovoItem, &QPushButton::clicked, this, Guarded([this] { AbreItem(true); }));
+  connect(btnEditarItem, &QPushButton::clicked, this, Guarded([this] { AbreItem(false); }));
   connect(btnExcluirItem, &QPushButton::clicked, this, Guarded([this] {
             TDataSet* itens = Modulo()->TItmMov();
             if (itens->Active() && !itens->IsEmpty())
@@ -728,6 +727,7 @@ void TfdMDMovimento::AjustaControles()
     btnOK->setEnabled(editavel);
     btnNovo->setEnabled(m->PermiteIncluir());
     btnExcluir->setEnabled(m->PermiteExcluir());
+    btnNovoItem->setEnabled(editavel);
     btnExcluirItem->setEnabled(editavel);
   }
   actRecalcular->setEnabled(editavel && !FSomenteLeitura);
@@ -864,6 +864,12 @@ void TfdMDMovimento::btnExcluirMovClick()
 
 void TfdMDMovimento::FormCloseQuery()
 {
+  // the item form edits this movement's items: it closes first, and the header stays while it does
+  if (fdItemMovimento) {
+    fdItemMovimento->Close();
+    if (fdItemMovimento && fdItemMovimento->isVisible())
+      Abort();
+  }
   if (EmFaturamento)
     return;
   TDataSet* cab = Modulo()->TMov();
@@ -960,6 +966,28 @@ void TfdMDMovimento::ModoSomenteLeitura()
     b->hide();
   grdItens->setContextMenuPolicy(Qt::NoContextMenu);
   AplicaSomenteLeitura();
+}
+
+void TfdMDMovimento::AbreItem(bool Novo)
+{
+  if (!Novo && Modulo()->TItmMov()->IsEmpty())
+    return;
+  // over a modal header the item form must be modal too
+  AbreItemMovimento(Novo, Modal());
+}
+
+bool TfdMDMovimento::eventFilter(QObject* Watched, QEvent* Event)
+{
+  // a double click on an item row is Editar
+  if (Event->type() == QEvent::MouseButtonDblClick && grdItens && Watched == grdItens->viewport()) {
+    const QModelIndex linha = grdItens->indexAt(static_cast<QMouseEvent*>(Event)->position().toPoint());
+    if (linha.isValid() && btnEditarItem->isEnabled()) {
+      grdItens->setCurrentIndex(linha);
+      RunGuarded([this] { AbreItem(false); });
+    }
+    return true;
+  }
+  return TfQXSEdit::eventFilter(Watched, Event);
 }
 
 void TfdMDMovimento::AplicaSomenteLeitura()

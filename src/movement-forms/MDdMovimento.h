@@ -127,6 +127,7 @@ protected:
   void FormDestroy() override;
   void DoStateChange() override;
   void dsChildDataChange(TDataSource* Sender, TField* Field) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   TdmMovimento* Modulo() const;
@@ -141,6 +142,8 @@ private:
   void AposRolarCabecalho(TDataSet* D);
   void CarregaOrdemItens();
   void AplicaSomenteLeitura();
+  // The item form on a new item or on the current one.
+  void AbreItem(bool Novo);
   TQXSDataSource* dsItem = nullptr;
   TQXSDataSource* dsTrbMov = nullptr;
   TQXSDataSource* dsHistorico = nullptr;

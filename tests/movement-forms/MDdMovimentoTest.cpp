@@ -2,6 +2,7 @@
 // the fields typed and their lookups, Salvar, OK, Excluir and the close question.
 #include "MovimentoMenuFixture.h"
 #include "LookupTyping.h"
+#include "MDdItemMovimento.h"
 #include "MDdMovimento.h"
 #include "MDmMovimento.h"
 #include "QXSBDE.h"
@@ -63,6 +64,29 @@ protected:
   int Conta(const QString& Sql, const QVariantList& Valores = {})
   {
     return ExecSQLValorDB(Db, Sql, Valores, 0).toInt();
+  }
+
+  // A product bought by the kilo.
+  void Produto()
+  {
+    Exec(QStringLiteral(
+        "INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('KG', 'Quilo', 'KG', 1)"));
+    Exec(
+        QStringLiteral("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, PRECO1, ULTIMONIVEL, "
+                       "CODUNDCONTROLE) VALUES (1, 10, '01.001', 'Chapa Branco Siena', 12.5, 1, 'KG')"));
+    LimpaCachesDoModulo();
+  }
+
+  // The stored items of a movement: "IDPRD xQUANTIDADE", by sequence.
+  QString Itens(int IdMov)
+  {
+    QStringList r;
+    for (const QVariantList& l :
+         qxtest::SelectAll(*Db, QStringLiteral("SELECT IDPRD, QUANTIDADE FROM TITMMOV WHERE CODCOLIGADA = 1 AND "
+                                               "IDMOV = %1 ORDER BY NSEQITMMOV")
+                                    .arg(IdMov)))
+      r << QStringLiteral("%1 x%2").arg(l.value(0).toInt()).arg(l.value(1).toDouble());
+    return r.join(u'|');
   }
 
   // The new purchase typed field by field.
@@ -493,28 +517,114 @@ TEST_P(MovimentoForm, FitsTheScreenWithoutColumnNames)
   f->Close();
 }
 
-// The items list shows the movement's items; adding and editing one wait for the item
-// form, with the reason in their hint.
-TEST_P(MovimentoForm, ItemsListedAndItemFormAwaited)
+// Novo over the items list opens the item form on a new item: the product by its code, the
+// quantity and OK; the header's Salvar stores the item.
+TEST_P(MovimentoForm, ItemAddedThroughTheItemForm)
 {
+  Produto();
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+  ASSERT_TRUE(f);
+  DigitaCompra(f, QStringLiteral("000781"));
+  EXPECT_TRUE(f->btnNovoItem->toolTip().isEmpty());
+  ASSERT_TRUE(f->btnNovoItem->isEnabled());
+  QTest::mouseClick(f->btnNovoItem, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  TfdItemMovimento* item = fdItemMovimento;
+  ASSERT_TRUE(item);
+  EXPECT_TRUE(item->isVisible());
+  ASSERT_EQ(item->GetDataSet()->State(), dsInsert);
+  TypeIntoSearch(item->cCODIGOPRD, QStringLiteral("01.001"));
+  QCoreApplication::processEvents();
+  Digita(item->cQUANTIDADE, QStringLiteral("2"));
+  // OK confirms, posts the item and closes
+  Base->Answer(mrYes, QStringLiteral("Confirma a inclusão ?"));
+  QTest::mouseClick(item->btnOK, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(fdItemMovimento, nullptr);
+  EXPECT_EQ(f->grdItens->model()->rowCount(), 1);
+  QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  const int id = Conta(QStringLiteral("SELECT IDMOV FROM TMOV WHERE CODCOLIGADA = 1 AND NUMEROMOV = '000781'"));
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Itens(id), QStringLiteral("10 x2"));
+  EXPECT_EQ(Base->Pending(), 0);
+  f->Close();
+  QCoreApplication::processEvents();
+}
+
+// A stored movement's items are listed; a double click on a row is Editar: the item form on
+// that item, its quantity changed, and the header's OK stores it. Excluir stays at hand.
+TEST_P(MovimentoForm, ItemRowDoubleClickedIsEdited)
+{
+  Produto();
   Movimento(80, "1.2.01", 1, "000080", 0);
-  Exec(QStringLiteral("INSERT INTO TPRD (CODCOLIGADA, IDPRD) VALUES (1, 10)"));
+  Exec(QStringLiteral("UPDATE TMOV SET CODLOC = '01.001', CODCPG = '001' WHERE IDMOV = 80"));
   Exec(
       QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
-                     "PRECOUNITARIO) VALUES (1, 80, 1, 1, 10, 2, 10)"));
+                     "PRECOUNITARIO, CODUND) VALUES (1, 80, 1, 1, 10, 2, 10, 'KG')"));
   TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
   ASSERT_TRUE(v);
   ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 80, {}));
   auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
   ASSERT_TRUE(f);
-  EXPECT_EQ(f->grdItens->model()->rowCount(), 1);
-  for (QPushButton* b : {f->btnNovoItem, f->btnEditarItem}) {
-    EXPECT_FALSE(b->isEnabled());
-    EXPECT_FALSE(b->toolTip().isEmpty());
-  }
+  ASSERT_EQ(f->grdItens->model()->rowCount(), 1);
+  EXPECT_TRUE(f->btnNovoItem->isEnabled());
+  EXPECT_TRUE(f->btnEditarItem->isEnabled());
   EXPECT_TRUE(f->btnExcluirItem->isEnabled());
+  const QRect linha = f->grdItens->visualRect(f->grdItens->model()->index(0, 0));
+  QTest::mouseDClick(f->grdItens->viewport(), Qt::LeftButton, {}, linha.center());
+  QCoreApplication::processEvents();
+  TfdItemMovimento* item = fdItemMovimento;
+  ASSERT_TRUE(item);
+  EXPECT_TRUE(item->isVisible());
+  EXPECT_EQ(item->cCODIGOPRD->Text(), QStringLiteral("01.001"));
+  Digita(item->cQUANTIDADE, QStringLiteral("3"));
+  Base->Answer(mrYes, QStringLiteral("Confirma a alteração ?"));
+  QTest::mouseClick(item->btnOK, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(fdItemMovimento, nullptr);
+  Base->Answer(mrYes, SConfirmEdit);
+  QTest::mouseClick(f->btnOK, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(Form());
+  EXPECT_EQ(Itens(80), QStringLiteral("10 x3"));
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// Closing the header over an item being typed closes the item form first: No to its question
+// keeps both open; Yes to both closes them and stores nothing.
+TEST_P(MovimentoForm, HeaderClosesItsItemFormFirst)
+{
+  Produto();
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+  ASSERT_TRUE(f);
+  DigitaCompra(f, QStringLiteral("000782"));
+  QTest::mouseClick(f->btnNovoItem, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(fdItemMovimento);
+  TypeIntoSearch(fdItemMovimento->cCODIGOPRD, QStringLiteral("01.001"));
+  Base->Answer(mrNo, QStringLiteral("Abandona as alterações ?"));
   f->Close();
   QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(fdItemMovimento);
+  EXPECT_TRUE(fdItemMovimento->isVisible());
+  EXPECT_EQ(Form(), f);
+  Base->Answer(mrYes, QStringLiteral("Abandona as alterações ?"));
+  Base->Answer(mrYes, SConfirmRollback);
+  f->Close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(fdItemMovimento, nullptr);
+  EXPECT_FALSE(Form());
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE NUMEROMOV = '000782'")), 0);
   EXPECT_EQ(Base->Pending(), 0);
 }
 
