@@ -1,4 +1,5 @@
 #include "InsereCustom.h"
+#include "MDMovimentoServ.h"
 #include "Main.h"
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
@@ -231,32 +232,10 @@ QString RetNumBloco(const QString& NumLoteFabricante, int CodColigada, const QSt
   return numero;
 }
 
-namespace {
-
-template <typename F> void EmTransacao(F&& Trabalho)
-{
-  TDatabase* db = nullptr;
-  ResolveDatabase(db);
-  const bool propria = !db->InTransaction();
-  if (propria)
-    db->StartTransaction();
-  try {
-    Trabalho();
-    if (propria)
-      db->Commit();
-  } catch (...) {
-    if (propria)
-      db->Rollback();
-    throw;
-  }
-}
-
-}  // namespace
-
 QList<TLoteItemConfirmado> ConfirmaLotesItem(int CodColigada, int IdMov, int NSeqItmMov, int IdPrd, QString* CampoLivre)
 {
   QList<TLoteItemConfirmado> lotes;
-  EmTransacao([&] {
+  EmTransacaoMov([&] {
     {
       auto q = OpenSQLQuery(QStringLiteral("SELECT IDLOTE, RGLOTE, QUANTIDADELIQUIDA FROM ZLOTEPRDCOMPL(NOLOCK) WHERE "
                                            "IDMOV=:A AND NSEQITMMOV=:B AND CODCOLIGADA=:C ORDER BY IDLOTE"),
@@ -294,7 +273,7 @@ QList<TLoteItemConfirmado> ConfirmaLotesItem(int CodColigada, int IdMov, int NSe
 
 void CancelaLotesItem(int CodColigada, int IdMov, int NSeqItmMov)
 {
-  EmTransacao([&] {
+  EmTransacaoMov([&] {
     const QVariantList item{IdMov, NSeqItmMov, CodColigada};
     const QVariantList itemLote{IdMov, NSeqItmMov, CodColigada, CodColigada};
     ExecSQLCommand(QStringLiteral(" DELETE FROM ZTEMPLOTE WHERE IDMOV=:A AND NSEQITMMOV=:B AND CONFIRMADO IS NULL AND "

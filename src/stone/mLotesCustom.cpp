@@ -1,4 +1,5 @@
 #include "mLotesCustom.h"
+#include "MDMovimentoServ.h"
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
@@ -809,23 +810,7 @@ void TdmLotesCustom::AtualizaCavaletes(const QString& CodCavalete)
                   CurrentCodColigada()});
 }
 
-void TdmLotesCustom::GravaEmTransacao(const std::function<void()>& Gravacao)
-{
-  TDatabase* db = nullptr;
-  ResolveDatabase(db);
-  const bool propria = !db->InTransaction();
-  if (propria)
-    db->StartTransaction();
-  try {
-    Gravacao();
-    if (propria)
-      db->Commit();
-  } catch (...) {
-    if (propria)
-      db->Rollback();
-    throw;
-  }
-}
+void TdmLotesCustom::GravaEmTransacao(const std::function<void()>& Gravacao) { EmTransacaoMov(Gravacao); }
 
 void TdmLotesCustom::qAuxLoteBeforePost(TDataSet* D)
 {

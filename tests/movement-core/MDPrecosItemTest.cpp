@@ -67,7 +67,9 @@ TEST_P(PrecosItem, SellerLocationAndLotLookupsWithAndWithoutTheirTables)
   // the lookups are asked of a database without the stock tables
   for (const char* t : {"TPRDLOC", "TLOTEPRD"})
     if (ExisteTabela(Db, QString::fromLatin1(t)))
-      Exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
+      // with what depends on them (the stone tables and views)
+      Exec(QStringLiteral("DROP TABLE %1%2")
+               .arg(QLatin1String(t), IsPostgreSQL() ? QStringLiteral(" CASCADE") : QString()));
   for (const char* t : {"TPRDLOC", "TLOTEPRD"})
     ASSERT_FALSE(ExisteTabela(Db, QString::fromLatin1(t))) << t;
   // the seller values come with the staff registry: a seller without values answers nothing

@@ -84,10 +84,10 @@ private:
 // row of it in any table and the pieces of its boxes free.
 TEST_P(RoteiroModulo, TypedCalculatedSavedReopenedAndDeleted)
 {
-  Exec("INSERT INTO ZLOTEPRDAUX (CODCOLIGADA, IDLOTE, NUMBOX) VALUES (1, 601, 'CX1')");
-  Exec("INSERT INTO ZLOTEPRDAUX (CODCOLIGADA, IDLOTE, NUMBOX) VALUES (1, 601, 'CX2')");
+  Exec("INSERT INTO ZLOTEPRDAUX (CODCOLIGADA, IDLOTE, QUANTIDADE, NUMBOX) VALUES (1, 601, 1, 'CX1')");
+  Exec("INSERT INTO ZLOTEPRDAUX (CODCOLIGADA, IDLOTE, QUANTIDADE, NUMBOX) VALUES (1, 601, 1, 'CX2')");
   // a piece of the same box number in another batch is not the movement's
-  Exec("INSERT INTO ZLOTEPRDAUX (CODCOLIGADA, IDLOTE, NUMBOX, IDMOV) VALUES (1, 777, 'CX1', 4242)");
+  Exec("INSERT INTO ZLOTEPRDAUX (CODCOLIGADA, IDLOTE, QUANTIDADE, NUMBOX, IDMOV) VALUES (1, 777, 1, 'CX1', 4242)");
   TMovimentoServ* s = Servico();
   ASSERT_NE(s, nullptr);
 

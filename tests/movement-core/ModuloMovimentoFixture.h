@@ -39,9 +39,6 @@ protected:
     Exec(
         "INSERT INTO TFORMAPAGTO (CODCOLIGADA, IDFORMAPAGTO, DESCFORMAPAGTO, TIPOFORMAPAGTO) VALUES (1, 3, "
         "'Dinheiro', 1)");
-    Exec(
-        "CREATE TABLE ZLOTEPRDAUX (CODCOLIGADA SMALLINT, IDLOTE INTEGER, NUMBOX VARCHAR(20), IDMOV INTEGER, "
-        "NUMEROMOV VARCHAR(35), CODCFO VARCHAR(25))");
     RegistraArmazenamentoMovimento();
     RegistraExclusaoMovimento();
     SelecaoMovimentos().Limpa();
@@ -117,8 +114,8 @@ protected:
   // complement, two batches and their boxes, whose pieces it marks.
   int VendaGravada(int Lote)
   {
-    Exec("INSERT INTO ZLOTEPRDAUX (CODCOLIGADA, IDLOTE, NUMBOX) VALUES (1, :1, 'CX1')", {Lote});
-    Exec("INSERT INTO ZLOTEPRDAUX (CODCOLIGADA, IDLOTE, NUMBOX) VALUES (1, :1, 'CX2')", {Lote});
+    Exec("INSERT INTO ZLOTEPRDAUX (CODCOLIGADA, IDLOTE, QUANTIDADE, NUMBOX) VALUES (1, :1, 1, 'CX1')", {Lote});
+    Exec("INSERT INTO ZLOTEPRDAUX (CODCOLIGADA, IDLOTE, QUANTIDADE, NUMBOX) VALUES (1, :1, 1, 'CX2')", {Lote});
     Modulo->TMov()->Insert();
     Cab("NUMEROMOV")->SetAsString(QStringLiteral("000123"));
     Cab("CODCFO")->SetAsString(QStringLiteral("C001"));
