@@ -259,6 +259,9 @@ void TPermissao::VerificaWorkFlow()
 
 void TPermissao::VerificaNFe()
 {
+  // without the electronic invoice module no movement is integrated
+  if (!ExisteTabela(DefaultConnection(), QStringLiteral("TNFEESTADUAL")))
+    return;
   const QVariantList valores{FMovimento->GetCampos()->IdMov, PlenorbQX()->CodColigada};
   if (ValorSQL(QStringLiteral("SELECT 1 FROM TNFEESTADUAL(NOLOCK) WHERE IDMOV=:A AND CODCOLIGADA=:B and STATUS NOT IN "
                               "('I','R','N') "),

@@ -179,7 +179,8 @@ bool TServicosMov::AgrupadoReducaoZ()
 bool TServicosMov::AprovadoPorOutroUsuario()
 {
   const int id = GetCampos()->IdMov;
-  if (QXSApplication()->IsSupervisor())
+  // without the approval module nothing is approved
+  if (QXSApplication()->IsSupervisor() || !ExisteTabela(DefaultConnection(), QStringLiteral("TMOVAPROVA")))
     return false;
   return ExisteSQL(QStringLiteral("SELECT 1 FROM TMOVAPROVA (NOLOCK) WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND "
                                   "(IDPROCESSO=:3 OR IDPROCESSO=:4) AND CODSISTEMA=:5 AND CODUSUARIO<>:6"),

@@ -75,6 +75,8 @@ class LotesCustom : public ModuleSession {
 protected:
   void SetUp() override
   {
+    // the creation form's test shows widgets
+    qxui::App();
     ModuleSession::SetUp();
     for (const char* sql : {
              "INSERT INTO ZPARAMETROS (CODCOLIGADA, CODTABTIPOPRD) VALUES (1, 'TTB1')",
