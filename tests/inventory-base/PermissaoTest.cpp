@@ -392,7 +392,9 @@ TEST_P(PermissaoDb, TheEditorsQuestionsAnswerAsBooleans)
 TEST_P(PermissaoDb, ADatabaseErrorIsReportedNotTakenForARefusal)
 {
   InsereMovimento(21, QStringLiteral("2.1.01"));
+  // the invoice table is there but cannot answer the question
   Exec("DROP TABLE TNFEESTADUAL");
+  Exec("CREATE TABLE TNFEESTADUAL (CODCOLIGADA SMALLINT, IDMOV INTEGER)");
   bool alterar = true, financeiro = false, contabil = false;
   EXPECT_THROW(TPermissao::PermissoesAlteracao(QStringLiteral("2.1.01"), 21, false, 0, alterar, financeiro, contabil),
                EDatabaseError);
