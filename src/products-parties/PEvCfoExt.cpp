@@ -291,16 +291,15 @@ void TfvCliForExt::GridMouseOverCell(TField* Field)
     QToolTip::hideText();
 }
 
-std::unique_ptr<TQXSQuery> TfvCliForExt::ConsultaSelecionados()
+namespace {
+
+// Runs Fazer on each selected row of the list (the current one when none is selected), with
+// the grid's controls off, and goes back to the row it started on.
+void PercorreSelecionados(TDataSet* ds, TQXSDBGrid* Grid, const std::function<void()>& Fazer)
 {
-  TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active() || ds->IsEmpty())
-    throw Exception(QStringLiteral("Nenhum registro selecionado."));
   QList<int> linhas = Grid->SelectedRows();
   if (linhas.isEmpty())
     linhas << ds->CurrentRecordIndex();
-  QStringList condicoes;
-  QVariantList valores;
   const TBookmark marca = ds->GetBookmark();
   ds->DisableControls();
   struct TRestaura {
@@ -314,10 +313,24 @@ std::unique_ptr<TQXSQuery> TfvCliForExt::ConsultaSelecionados()
   } restaura{ds, marca};
   for (int linha : linhas) {
     ds->SetRecNo(linha + 1);
+    Fazer();
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TQXSQuery> TfvCliForExt::ConsultaSelecionados()
+{
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty())
+    throw Exception(QStringLiteral("Nenhum registro selecionado."));
+  QStringList condicoes;
+  QVariantList valores;
+  PercorreSelecionados(ds, Grid, [&] {
     valores << ds->FieldByName(QStringLiteral("CODCFO"))->AsString()
             << ds->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
     condicoes << QStringLiteral(" (CODCFO=:%1 AND CODCOLIGADA=:%2) ").arg(valores.size() - 1).arg(valores.size());
-  }
+  });
   return CreateSQLQueryDB(Consulta()->Database(),
                           QStringLiteral("SELECT * FROM FCFO (NOLOCK) WHERE \n") +
                               condicoes.join(QStringLiteral("OR ")),
@@ -343,26 +356,11 @@ void TfvCliForExt::btnSendEMailClick()
     return;
   std::unique_ptr<TPEdSendEMailCliForwz> wz(new TPEdSendEMailCliForwz(this));
   wz->AfterConstruction();
-  QList<int> linhas = Grid->SelectedRows();
-  if (linhas.isEmpty())
-    linhas << ds->CurrentRecordIndex();
-  const TBookmark marca = ds->GetBookmark();
-  ds->DisableControls();
-  struct TRestaura {
-    TDataSet* D;
-    TBookmark Marca;
-    ~TRestaura()
-    {
-      RunGuarded([this] { D->GotoBookmark(Marca); });
-      D->EnableControls();
-    }
-  } restaura{ds, marca};
-  for (int linha : linhas) {
-    ds->SetRecNo(linha + 1);
+  PercorreSelecionados(ds, Grid, [&] {
     wz->Chaves << ds->FieldByName(QStringLiteral("CODCOLIGADA"))->AsString() + u';' +
                       ds->FieldByName(QStringLiteral("CODCFO"))->AsString();
     wz->Destinatarios << ds->FieldByName(QStringLiteral("NOMEFANTASIA"))->AsString() + u';' +
                              ds->FieldByName(QStringLiteral("EMAIL"))->AsString();
-  }
+  });
   wz->ShowModal();
 }
