@@ -111,13 +111,9 @@ QString Texto(const QVariant& V)
   return V.toString().left(255);
 }
 
-// A column of the company's stone parameters; Padrao while the table or row is absent.
+// A column of the company's stone parameters; Padrao while the row or value is absent.
 QVariant ParametroPedra(const QString& Coluna, const QVariant& Padrao)
 {
-  TDatabase* db = nullptr;
-  ResolveDatabase(db);
-  if (!ExisteTabela(db, QStringLiteral("ZPARAMETROS")))
-    return Padrao;
   const QVariant v = ExecSQLValor(QStringLiteral("SELECT %1 FROM ZPARAMETROS(NOLOCK) WHERE CODCOLIGADA=:A").arg(Coluna),
                                   {CurrentCodColigada()}, Padrao);
   return v.isNull() ? Padrao : v;
@@ -197,27 +193,9 @@ double QuantidadeLote(int TipoPrd, double Comprimento, double Altura, double Esp
 
 int LeTipoPrd(int CodColigada, int Id, bool PorLote)
 {
-  TDatabase* db = nullptr;
-  ResolveDatabase(db);
   const QString visao = PorLote ? QStringLiteral("VW_TIPOPRD2") : QStringLiteral("VW_TIPOPRD4");
-  if (ExisteTabela(db, visao))
-    return ExecSQLValor(QStringLiteral("SELECT TIPOPRD FROM %1(NOLOCK) WHERE %2= :A AND CODCOLIGADA=:B")
-                            .arg(visao, PorLote ? QStringLiteral("IDLOTE") : QStringLiteral("IDPRD")),
-                        {Id, CodColigada}, 0)
-        .toInt();
-  // without the views: the kind mapped to the product's code in the chosen classification table
-  if (!ExisteTabela(db, QStringLiteral("ZPARAMTIPOPRD")) || !ExisteTabela(db, QStringLiteral("ZPARAMETROS")))
-    return tpNenhum;
-  const QString produto = PorLote ? QStringLiteral(
-                                        "(SELECT L.IDPRD FROM TLOTEPRD L WHERE L.CODCOLIGADA = P.CODCOLIGADA "
-                                        "AND L.IDLOTE = :A)")
-                                  : QStringLiteral(":A");
-  return ExecSQLValor(QStringLiteral("SELECT Z.TIPOPRD FROM TPRD P JOIN ZPARAMETROS Q ON Q.CODCOLIGADA = "
-                                     "P.CODCOLIGADA JOIN ZPARAMTIPOPRD Z ON Z.CODCOLIGADA = P.CODCOLIGADA AND "
-                                     "Z.CODTBFAT = CASE RIGHT(Q.CODTABTIPOPRD, 1) WHEN '1' THEN P.CODTB1FAT WHEN "
-                                     "'2' THEN P.CODTB2FAT WHEN '3' THEN P.CODTB3FAT WHEN '4' THEN P.CODTB4FAT "
-                                     "WHEN '5' THEN P.CODTB5FAT END WHERE P.IDPRD = %1 AND P.CODCOLIGADA = :B")
-                          .arg(produto),
+  return ExecSQLValor(QStringLiteral("SELECT TIPOPRD FROM %1(NOLOCK) WHERE %2= :A AND CODCOLIGADA=:B")
+                          .arg(visao, PorLote ? QStringLiteral("IDLOTE") : QStringLiteral("IDPRD")),
                       {Id, CodColigada}, 0)
       .toInt();
 }
@@ -453,25 +431,13 @@ int TdmLotesCustom::LoteAtual() const
 void TdmLotesCustom::CarregaLote(int CodColigada, int IdLote)
 {
   qLotes->Close();
-  // the yard location and the classification join their registries once these exist
-  TDatabase* db = nullptr;
-  ResolveDatabase(db);
   QString sql = FSqlLotes;
-  const bool local = ExisteTabela(db, QStringLiteral("ZLOCALIZACAO"));
-  const bool classe = ExisteTabela(db, QStringLiteral("ZCLASSIFICACAO"));
-  sql.replace(QStringLiteral("/*LOCALIZACAO*/"), local ? QStringLiteral("ZLOCALIZACAO.DESCRICAO DESLOCALIZACAO")
-                                                       : QStringLiteral("CAST(NULL AS VARCHAR(50)) DESLOCALIZACAO"));
-  sql.replace(QStringLiteral("/*CLASSIFICACAO*/"), classe ? QStringLiteral("ZCLASSIFICACAO.DESCRICAO")
-                                                          : QStringLiteral("CAST(NULL AS VARCHAR(50)) DESCRICAO"));
-  QString juncoes;
-  if (local)
-    juncoes += QStringLiteral(
-        " LEFT JOIN ZLOCALIZACAO(NOLOCK) ON ZLOCALIZACAO.CODCOLIGADA = ZLOTEPRDCOMPL.CODCOLIGADA "
-        "AND ZLOCALIZACAO.CODLOCALIZACAO = ZLOTEPRDCOMPL.CODLOCALIZACAO");
-  if (classe)
-    juncoes += QStringLiteral(
-        " LEFT JOIN ZCLASSIFICACAO(NOLOCK) ON ZCLASSIFICACAO.CODCLASSIFICACAO = "
-        "ZLOTEPRDCOMPL.CODCLASSIFICACAO");
+  sql.replace(QStringLiteral("/*LOCALIZACAO*/"), QStringLiteral("ZLOCALIZACAO.DESCRICAO DESLOCALIZACAO"));
+  sql.replace(QStringLiteral("/*CLASSIFICACAO*/"), QStringLiteral("ZCLASSIFICACAO.DESCRICAO"));
+  const QString juncoes = QStringLiteral(
+      " LEFT JOIN ZLOCALIZACAO(NOLOCK) ON ZLOCALIZACAO.CODCOLIGADA = ZLOTEPRDCOMPL.CODCOLIGADA "
+      "AND ZLOCALIZACAO.CODLOCALIZACAO = ZLOTEPRDCOMPL.CODLOCALIZACAO LEFT JOIN ZCLASSIFICACAO(NOLOCK) ON "
+      "ZCLASSIFICACAO.CODCLASSIFICACAO = ZLOTEPRDCOMPL.CODCLASSIFICACAO");
   sql.replace(QStringLiteral("/*JUNCOES*/"), juncoes + u' ');
   qLotes->SetSQLText(sql);
   FTipoLote = LeTipoPrd(CodColigada, IdLote, true);
