@@ -51,6 +51,8 @@ const struct {
 const QString kMsgSaldos = QStringLiteral("O saldo reserva não pode ser igual ao saldo disponível !");
 const QString kMsgDuplicado =
     QStringLiteral("Erro ao inserir classificação. Verifique se não está inserindo um registro duplicado ! ");
+const QString kMsgComplDuplicado = QStringLiteral(
+    "Erro ao inserir campos complementares para o lote. Verifique se não está inserindo um registro duplicado ! ");
 
 TQXSDBComboBox* EscolhaParamAd(QWidget* Pai, QFormLayout* L, const char* Nome, const QString& Rotulo,
                                TDataSource* Fonte, const char* Campo, const QStringList& Itens)
@@ -271,6 +273,66 @@ void TfParamAd::FormCreate()
   grdParamTmv->SetDataSource(dsParamTmv);
   lm->addWidget(grdParamTmv, 1);
 
+  // Campos Compl
+  auto* compl_ = new QWidget;
+  compl_->setObjectName(QStringLiteral("tsCamposCompl"));
+  PageCtrl->addTab(compl_, QStringLiteral("Campos Compl"));
+  auto* lc = new QVBoxLayout(compl_);
+  auto* fc = new QFormLayout;
+  cbCampoCompl = new QComboBox;
+  cbCampoCompl->setObjectName(QStringLiteral("cbCampoCompl"));
+  ForEachSQLRecord(QStringLiteral("SELECT NOMECOLUNA, DESCRICAO FROM GDEFCOMPL WHERE CODCOLIGADA = :1 AND "
+                                  "TABDADOS = 'TLOTEPRDCOMPL' ORDER BY DESCRICAO"),
+                   {coligada},
+                   [&](TDataSet* D) { cbCampoCompl->addItem(D->Fields(1)->AsString(), D->Fields(0)->AsString()); });
+  fc->addRow(QStringLiteral("Campo Complementar:"), cbCampoCompl);
+  cbClassCompl = new QComboBox;
+  cbClassCompl->setObjectName(QStringLiteral("cbClassCompl"));
+  for (const auto& c : FClassificacao)
+    cbClassCompl->addItem(c.first + u'-' + c.second, c.first);
+  fc->addRow(QStringLiteral("Classificação (TTB%1):").arg(FDigito), cbClassCompl);
+  chkObrigatorio = new QCheckBox(QStringLiteral("Obrigatório"));
+  chkObrigatorio->setObjectName(QStringLiteral("chkObrigatorio"));
+  fc->addRow(chkObrigatorio);
+  lc->addLayout(fc);
+  auto* bc = new QHBoxLayout;
+  btnAddCompl = new QPushButton(QStringLiteral("Incluir"));
+  btnAddCompl->setObjectName(QStringLiteral("btnAddCompl"));
+  btnRemCompl = new QPushButton(QStringLiteral("Excluir"));
+  btnRemCompl->setObjectName(QStringLiteral("btnRemCompl"));
+  connect(btnAddCompl, &QPushButton::clicked, this, Guarded([this] { btnAddComplClick(); }));
+  connect(btnRemCompl, &QPushButton::clicked, this, Guarded([this] { btnRemComplClick(); }));
+  bc->addWidget(btnAddCompl);
+  bc->addWidget(btnRemCompl);
+  bc->addStretch();
+  lc->addLayout(bc);
+  // the description comes from the chosen classification table, when there is one
+  QString sqlCompl = FDigito
+                         ? QStringLiteral(
+                               "SELECT Z.NOMECOLUNA, Z.CODTBFAT, T.DESCRICAO, CASE WHEN Z.OBRIGATORIO = 1 THEN 'Sim' "
+                               "ELSE 'Não' END OBRIGATORIOCALC FROM ZLOTEPRDCOMPLTIPOPRD Z LEFT JOIN TTB? T ON "
+                               "T.CODCOLIGADA = Z.CODCOLIGADA AND T.CODTB?FAT = Z.CODTBFAT WHERE Z.CODCOLIGADA = "
+                               ":CODCOLIGADA ORDER BY Z.NOMECOLUNA, Z.CODTBFAT")
+                         : QStringLiteral(
+                               "SELECT Z.NOMECOLUNA, Z.CODTBFAT, CAST(NULL AS VARCHAR(40)) DESCRICAO, CASE WHEN "
+                               "Z.OBRIGATORIO = 1 THEN 'Sim' ELSE 'Não' END OBRIGATORIOCALC FROM "
+                               "ZLOTEPRDCOMPLTIPOPRD Z WHERE Z.CODCOLIGADA = :CODCOLIGADA ORDER BY Z.NOMECOLUNA, "
+                               "Z.CODTBFAT");
+  sqlCompl.replace(u'?', QString::number(FDigito));
+  qCamposCompl = RochaConsulta(this, "qCamposCompl", sqlCompl, true);
+  qCamposCompl->RequestLive = false;
+  dsCamposCompl = new TQXSDataSource(this);
+  dsCamposCompl->SetDataSet(qCamposCompl);
+  grdCamposCompl = new TQXSDBGrid;
+  grdCamposCompl->setObjectName(QStringLiteral("grdCamposCompl"));
+  grdCamposCompl->AddColumn(QStringLiteral("NOMECOLUNA"), QStringLiteral("Campo Complementar"));
+  grdCamposCompl->AddColumn(QStringLiteral("CODTBFAT"), QStringLiteral("Classificação (TTB%1)").arg(FDigito));
+  grdCamposCompl->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"));
+  grdCamposCompl->AddColumn(QStringLiteral("OBRIGATORIOCALC"), QStringLiteral("Obrigatório"));
+  grdCamposCompl->SetDataSource(dsCamposCompl);
+  lc->addWidget(grdCamposCompl, 1);
+  qCamposCompl->Open();
+
   // Webservices
   auto* ws = new QWidget;
   ws->setObjectName(QStringLiteral("tsWebservices"));
@@ -343,6 +405,41 @@ void TfParamAd::btnRemTipoClick(int Tipo)
     }
   }
   AbreListas();
+}
+
+void TfParamAd::btnAddComplClick()
+{
+  if (cbCampoCompl->currentIndex() < 0 || cbClassCompl->currentIndex() < 0)
+    return;
+  try {
+    ExecSQLCommand(QStringLiteral("INSERT INTO ZLOTEPRDCOMPLTIPOPRD VALUES (:A,'T','TLOTEPRDCOMPL',:B,:C,:D)"),
+                   {CurrentCodColigada(), cbCampoCompl->currentData().toString(),
+                    cbClassCompl->currentData().toString(), chkObrigatorio->isChecked() ? 1 : 0});
+  } catch (const EAbort&) {
+    throw;
+  } catch (const Exception&) {
+    MessageDlg(kMsgComplDuplicado, mtError, mbOK);
+  }
+  qCamposCompl->Close();
+  qCamposCompl->Open();
+}
+
+void TfParamAd::btnRemComplClick()
+{
+  if (!qCamposCompl->Active() || qCamposCompl->IsEmpty())
+    return;
+  if (Application->MessageBox(QStringLiteral("Confirma excluir este registro ? "), QStringLiteral("Excluir"),
+                              MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    return;
+  try {
+    ExecSQLCommand(QStringLiteral("DELETE FROM ZLOTEPRDCOMPLTIPOPRD WHERE CODCOLIGADA=:A AND NOMECOLUNA=:B AND "
+                                  "CODTBFAT=:C"),
+                   {CurrentCodColigada(), qCamposCompl->FieldByName(QStringLiteral("NOMECOLUNA"))->AsString(),
+                    qCamposCompl->FieldByName(QStringLiteral("CODTBFAT"))->AsString()});
+  } catch (const Exception&) {
+  }
+  qCamposCompl->Close();
+  qCamposCompl->Open();
 }
 
 void TfParamAd::btnNovoTmvClick()

@@ -12,9 +12,9 @@ class TQXSQuery;
 class TRochaComboLista;
 class TUpdateSQL;
 
-// "Parâmetros Adicionais": the company's stone parameters (written by OK), the piece kind of
-// each classification code and the movement types authorized for stone work (both written
-// at once).
+// "Parâmetros Adicionais": the company's stone parameters (written by OK), the piece kind and
+// the complementary lot fields of each classification code and the movement types authorized
+// for stone work (these written at once).
 class TfParamAd : public TfQXSParam {
   Q_OBJECT
 public:
@@ -53,12 +53,23 @@ public:
   TQXSDBGrid* grdParamTmv = nullptr;
   QPushButton* btnNovoTmv = nullptr;
   QPushButton* btnEditarTmv = nullptr;
+  // tab "Campos Compl": the complementary lot fields of each classification code
+  TQXSQuery* qCamposCompl = nullptr;
+  TQXSDataSource* dsCamposCompl = nullptr;
+  TQXSDBGrid* grdCamposCompl = nullptr;
+  QComboBox* cbCampoCompl = nullptr;
+  QComboBox* cbClassCompl = nullptr;
+  QCheckBox* chkObrigatorio = nullptr;
+  QPushButton* btnAddCompl = nullptr;
+  QPushButton* btnRemCompl = nullptr;
 
   // The table digit of the company's parameters (0 when none is chosen).
   int Digito() const { return FDigito; }
   void AbreListas();
   void btnAddTipoClick(int Tipo);
   void btnRemTipoClick(int Tipo);
+  void btnAddComplClick();
+  void btnRemComplClick();
   void btnNovoTmvClick();
   void btnEditarTmvClick();
   void btnOKClick() override;

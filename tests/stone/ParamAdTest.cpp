@@ -2,9 +2,11 @@
 // stone parameters, the piece kind of the classification codes and the movement types
 // authorized for stone work with their selectable lot statuses.
 #include "CadastrosMenuFixture.h"
+#include "PLmCampoCompl.h"
 #include "ParamAd.h"
 #include "ParamTmv.h"
 #include "QXSControls.h"
+#include "QXSMidas.h"
 #include "UiScript.h"
 #include "db/TField.h"
 #include <QtWidgets/QCheckBox>
@@ -183,6 +185,75 @@ TEST_P(ParamAd, MovementTypeWithItsStatuses)
     EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM ZPARAMTMV")), QStringLiteral("1"));
     F->btnCancelar->click();
   });
+}
+
+// Complementary lot fields per code: a lot field (made by the complementary-field module) is
+// mapped to two codes, mandatory for one; the same pair twice is refused with its message; a
+// removal asks first and Cancel keeps the row; the tab writes at once, so Cancel keeps them.
+TEST_P(ParamAd, ComplementaryFieldsPerCode)
+{
+  {
+    TdmCampoCompl campos;
+    campos.Aplicacao = QStringLiteral("T");
+    campos.Tabela = QStringLiteral("TLOTEPRDCOMPL");
+    campos.DefineChaves({QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLOTE")});
+    campos.CarregaDefinicoes();
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("O campo complementar foi incluído com sucesso!"));
+    campos.CamposCompl->Append();
+    for (const auto& [nome, valor] :
+         std::initializer_list<std::pair<const char*, QVariant>>{{"NOMECOLUNA", QStringLiteral("COR")},
+                                                                 {"DESCRICAO", QStringLiteral("Cor do lote")},
+                                                                 {"TIPO", int(tcAlfanumerico)},
+                                                                 {"TAMANHO", 20}})
+      campos.CamposCompl->FieldByName(QString::fromLatin1(nome))->SetValue(valor);
+    campos.CamposCompl->Post();
+  }
+  const QString linhas = QStringLiteral(
+      "SELECT CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, CODTBFAT, OBRIGATORIO "
+      "FROM ZLOTEPRDCOMPLTIPOPRD ORDER BY CODTBFAT");
+  AbreParametros([&](TfParamAd* F) {
+    F->PageCtrl->setCurrentIndex(F->PageCtrl->indexOf(F->findChild<QWidget*>(QStringLiteral("tsCamposCompl"))));
+    EXPECT_EQ(F->PageCtrl->tabText(F->PageCtrl->currentIndex()), QStringLiteral("Campos Compl"));
+    Escolhe(F->cbCampoCompl, QStringLiteral("Cor do lote"));
+    Escolhe(F->cbClassCompl, QStringLiteral("GR"));
+    F->chkObrigatorio->setFocus();
+    QTest::keyClick(F->chkObrigatorio, Qt::Key_Space);
+    QTest::mouseClick(F->btnAddCompl, Qt::LeftButton);
+    Escolhe(F->cbClassCompl, QStringLiteral("MA"));
+    F->chkObrigatorio->setFocus();
+    QTest::keyClick(F->chkObrigatorio, Qt::Key_Space);
+    QTest::mouseClick(F->btnAddCompl, Qt::LeftButton);
+    EXPECT_EQ(Linhas(linhas), QStringLiteral("1,T,TLOTEPRDCOMPL,COR,GR,1;1,T,TLOTEPRDCOMPL,COR,MA,0"));
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Erro ao inserir campos complementares para o lote. Verifique se não está "
+                                    "inserindo um registro duplicado !"));
+      QTest::mouseClick(F->btnAddCompl, Qt::LeftButton);
+    }
+    // the list as the user reads it
+    QAbstractItemModel* m = F->grdCamposCompl->model();
+    QStringList vistas;
+    for (int l = 0; l < m->rowCount(); ++l) {
+      QStringList c;
+      for (int k = 0; k < m->columnCount(); ++k)
+        c << m->index(l, k).data().toString();
+      vistas << c.join(u',');
+    }
+    EXPECT_EQ(vistas, (QStringList{"COR,GR,Granito,Sim", "COR,MA,Mármore,Não"}));
+    // the first row chosen with the mouse, then removed once the question is confirmed
+    QTest::mouseClick(F->grdCamposCompl->viewport(), Qt::LeftButton, {},
+                      F->grdCamposCompl->visualRect(m->index(0, 0)).center());
+    for (int resposta : {int(mrCancel), int(mrOk)}) {
+      qxui::Script s;
+      s.Answer(resposta, QStringLiteral("Confirma excluir este registro ?"));
+      QTest::mouseClick(F->btnRemCompl, Qt::LeftButton);
+    }
+    EXPECT_EQ(Linhas(linhas), QStringLiteral("1,T,TLOTEPRDCOMPL,COR,MA,0"));
+    EXPECT_EQ(F->qCamposCompl->RecordCount(), 1);
+    F->btnCancelar->click();
+  });
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODTBFAT FROM ZLOTEPRDCOMPLTIPOPRD")), QStringLiteral("MA"));
 }
 
 QX_INSTANTIATE_DB_TEST(ParamAd);
