@@ -15,11 +15,11 @@ TfdStatusloteprd* fdStatusloteprd = nullptr;
 TfdStatusloteprd::TfdStatusloteprd(QWidget* Owner) : TfQXSEdit(Owner)
 {
   SetName(QStringLiteral("fdStatusloteprd"));
-  SetCaption(QStringLiteral("Status do Lote do Produto"));
+  SetCaption(QStringLiteral("Status de Lote"));
   Tag = 948;
   ChildCtrl->FormID = QStringLiteral("312873");
   QFormLayout* f = AdicionaPagina(PageCtrl, "tsIdentificacao", QStringLiteral("Identificação"), &tsIdentificacao);
-  cIDSTATUS = AdicionaEditDB(tsIdentificacao, f, "cIDSTATUS", QStringLiteral("Id Status"), dsChild, "IDSTATUS");
+  cIDSTATUS = AdicionaEditDB(tsIdentificacao, f, "cIDSTATUS", QStringLiteral("Identificação"), dsChild, "IDSTATUS");
   // numbered by its counter
   cIDSTATUS->SetReadOnly(true);
   cDESCRICAO = AdicionaEditDB(tsIdentificacao, f, "cDESCRICAO", QStringLiteral("Descrição"), dsChild, "DESCRICAO");

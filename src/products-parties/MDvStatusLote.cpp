@@ -12,7 +12,7 @@ TfvStatusloteprd* fvStatusloteprd = nullptr;
 TfvStatusloteprd::TfvStatusloteprd(QWidget* Owner) : TfQXSView(Owner)
 {
   SetName(QStringLiteral("fvStatusloteprd"));
-  SetCaption(QStringLiteral("Status do Lote do Produto"));
+  SetCaption(QStringLiteral("Status de Lote"));
   Tag = 948;
   ChildCtrl->FormID = QStringLiteral("311873");
   Grid->AddColumn(QStringLiteral("IDSTATUS"), QStringLiteral("Id Status"));

@@ -283,12 +283,16 @@ TfvFrente::TfvFrente(QWidget* Owner) : TfvCadastroRocha(Owner)
   Grid->AddColumn(QStringLiteral("REGISTRODNPM"), QStringLiteral("Registro DNPM"));
   Grid->AddColumn(QStringLiteral("DATAREGISTRO"), QStringLiteral("Data Registro"));
   Grid->AddColumn(QStringLiteral("CODTBFAT"), QStringLiteral("Material"));
-  // the material of several faces is changed at once
-  SetMultiUpdateFields({QStringLiteral("CODTBFAT")});
   resize(700, 400);
 }
 TfvFrente::~TfvFrente() { LimpaRocha(fvFrente, this); }
 TdmCadastroRocha* TfvFrente::Modulo() { return GaranteRocha(dmFrente, "TdmFrente"); }
+void TfvFrente::FormCreate()
+{
+  TfvCadastroRocha::FormCreate();
+  // the material of several faces is changed at once; the fields are known once the list has its data
+  SetMultiUpdateFields({QStringLiteral("CODTBFAT")});
+}
 
 TfdFrente::TfdFrente(QWidget* Owner) : TfdCadastroRocha(Owner)
 {
@@ -303,6 +307,16 @@ TfdFrente::TfdFrente(QWidget* Owner) : TfdCadastroRocha(Owner)
       AdicionaEditDB(tsIdentificacao, f, "cREGISTRODNPM", QStringLiteral("Registro DNPM:"), dsChild, "REGISTRODNPM");
   cDATAREGISTRO =
       AdicionaEditDB(tsIdentificacao, f, "cDATAREGISTRO", QStringLiteral("Data Registro:"), dsChild, "DATAREGISTRO");
+  cCODTBFAT = new TRochaComboLista(tsIdentificacao);
+  cCODTBFAT->setObjectName(QStringLiteral("cCODTBFAT"));
+  QList<QPair<QVariant, QString>> materiais;
+  ForEachSQLRecord(QStringLiteral("SELECT CODTB4FAT, DESCRICAO FROM TTB4 WHERE CODCOLIGADA=:1 ORDER BY CODTB4FAT"),
+                   {CurrentCodColigada()},
+                   [&](TDataSet* D) { materiais << qMakePair(D->Fields(0)->Value(), D->Fields(1)->AsString()); });
+  cCODTBFAT->Carrega(materiais);
+  cCODTBFAT->SetDataSource(dsChild, QStringLiteral("CODTBFAT"));
+  f->addRow(QStringLiteral("Material:"), cCODTBFAT);
+  f->setRowVisible(cCODTBFAT, false);
   resize(520, 300);
 }
 TfdFrente::~TfdFrente() { LimpaRocha(fdFrente, this); }

@@ -6,6 +6,7 @@
 class TQXSDBCheckBox;
 class TQXSDBEdit;
 class TQXSQuery;
+class TRochaComboLista;
 class TUpdateSQL;
 
 // One registry of the stone code tables: its live query with cached updates.
@@ -139,6 +140,7 @@ public:
 
 protected:
   TdmCadastroRocha* Modulo() override;
+  void FormCreate() override;
 };
 class TfdFrente : public TfdCadastroRocha {
   Q_OBJECT
@@ -150,6 +152,8 @@ public:
   TQXSDBEdit* cPROCESSODNPM = nullptr;
   TQXSDBEdit* cREGISTRODNPM = nullptr;
   TQXSDBEdit* cDATAREGISTRO = nullptr;
+  // the material (TTB4 of the company), kept hidden: the list changes it for many faces
+  TRochaComboLista* cCODTBFAT = nullptr;
   void DoStateChange() override;
 
 protected:

@@ -6,8 +6,14 @@
 #include "MDdStatusLote.h"
 #include "MDvStatusLote.h"
 #include "QXSControls.h"
+#include "QXSViewTools.h"
+#include "RochaConsulta.h"
 #include "UiScript.h"
 #include "db/TField.h"
+#include "ui/Forms.h"
+#include <QtCore/QScopeGuard>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,6 +31,13 @@ protected:
     s.Answer(mrYes, QStringLiteral("Confirma a exclusão ?"));
     Lista->btnExcluir->click();
     QCoreApplication::processEvents();
+  }
+  // The caption the form shows beside a control.
+  static QString Rotulo(QWidget* Controle)
+  {
+    auto* f = qobject_cast<QFormLayout*>(Controle->parentWidget()->layout());
+    auto* l = f ? qobject_cast<QLabel*>(f->labelForField(Controle)) : nullptr;
+    return l ? l->text() : QString();
   }
   QString Linhas(const QString& Sql)
   {
@@ -101,6 +114,57 @@ TEST_P(CadastrosRochas, ClassificationsAndQuarryFaces)
   EXPECT_EQ(Valor(QStringLiteral("SELECT DATAREGISTRO FROM ZFRENTEMATERIAL")).toDate(), QDate(2024, 3, 15));
 }
 
+// The material of quarry faces: changed for the faces picked in the list at once; the edit
+// form keeps its choice of the company's materials hidden.
+TEST_P(CadastrosRochas, QuarryFacesMaterial)
+{
+  Exec(
+      QStringLiteral("INSERT INTO TTB4 (CODCOLIGADA, CODTB4FAT, DESCRICAO) VALUES (1, 'GRN', 'Granito'), "
+                     "(1, 'QTZ', 'Quartzito'), (2, 'OUT', 'De outra coligada')"));
+  Exec(
+      QStringLiteral("INSERT INTO ZFRENTEMATERIAL (CODFRENTE, DESCRICAO, CODTBFAT) VALUES ('F1', 'Norte', 'QTZ'), "
+                     "('F2', 'Sul', NULL), ('F3', 'Leste', NULL)"));
+  auto* frentes = Abre<TfvFrente>("FrentesdeExtrao1");
+  ASSERT_NE(frentes, nullptr);
+  QAbstractItemModel* m = frentes->Grid->model();
+  for (int linha : {0, 1})
+    QTest::mouseClick(frentes->Grid->viewport(), Qt::LeftButton, linha ? Qt::ControlModifier : Qt::NoModifier,
+                      frentes->Grid->visualRect(m->index(linha, 0)).center());
+  ASSERT_EQ(frentes->Grid->SelectedRows().size(), 2);
+  {
+    qxui::Script s;
+    s.Answer(mrYes);
+    // the dialog answered as a user does; the progress window runs the update in its own loop
+    TModalFormHook antigo = SetModalFormHook([](TForm* F) {
+      auto* D = qobject_cast<TfQXSMultiUpdate*>(F);
+      if (!D)
+        return;
+      for (int i = 0; i < D->eCampo->count() && D->ChosenFieldName() != u"CODTBFAT"; ++i)
+        D->eCampo->setCurrentIndex(i);
+      EXPECT_EQ(D->ChosenFieldName(), QStringLiteral("CODTBFAT"));
+      D->eValor->setText(QStringLiteral("GRN"));
+      D->btnOK->click();
+    });
+    const auto volta = qScopeGuard([&] { SetModalFormHook(std::move(antigo)); });
+    QTest::mouseClick(frentes->btnMultiUpdate, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODFRENTE, CODTBFAT FROM ZFRENTEMATERIAL ORDER BY CODFRENTE")),
+            QStringLiteral("F1,GRN;F2,GRN;F3,"));
+
+  frentes->btnRefresh->click();
+  frentes->GetDataSet()->First();
+  auto* f = Clica<TfdFrente>(frentes, "btnEditar");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(Rotulo(f->cCODTBFAT), QStringLiteral("Material:"));
+  EXPECT_FALSE(f->cCODTBFAT->isVisibleTo(f));
+  QStringList materiais;
+  for (int i = 0; i < f->cCODTBFAT->count(); ++i)
+    materiais << f->cCODTBFAT->itemData(i).toString();
+  EXPECT_EQ(materiais, (QStringList{"GRN", "QTZ"}));
+  EXPECT_EQ(f->cCODTBFAT->currentText(), QStringLiteral("Granito"));
+}
+
 // Tipos de Acabamento and Tipo de Peça: numbered by the database and shown so once saved; a
 // piece type reaches the database with its post; the list orders pieces by description.
 TEST_P(CadastrosRochas, FinishAndPieceTypes)
@@ -137,8 +201,8 @@ TEST_P(CadastrosRochas, FinishAndPieceTypes)
   EXPECT_EQ(pecas->GetDataSet()->FieldByName(QStringLiteral("DESCRICAO"))->AsString(), QStringLiteral("Bancada"));
 }
 
-// Status do Lote do Produto: the statuses belong to no company, so their numbers come from
-// one counter for every company.
+// Status do Lote do Produto: the form "Status de Lote"; the statuses belong to no company, so
+// their numbers come from one counter for every company.
 TEST_P(CadastrosRochas, LotStatusNumberedForEveryCompany)
 {
   Exec(QStringLiteral("INSERT INTO TSTATUSLOTEPRD (IDSTATUS, DESCRICAO, BLOQUEADO) VALUES (1, 'Disponível', 0)"));
@@ -149,6 +213,15 @@ TEST_P(CadastrosRochas, LotStatusNumberedForEveryCompany)
   ASSERT_NE(lista, nullptr);
   auto* f = Clica<TfdStatusloteprd>(lista, "btnNovo");
   ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->Caption().startsWith(QStringLiteral("Status de Lote"))) << f->Caption().toStdString();
+  const struct {
+    QWidget* Controle;
+    const char* Rotulo;
+  } rotulos[] = {{f->cIDSTATUS, "Identificação"}, {f->cDESCRICAO, "Descrição"}};
+  for (const auto& r : rotulos)
+    EXPECT_EQ(Rotulo(r.Controle), QString::fromUtf8(r.Rotulo));
+  EXPECT_EQ(f->cBLOQUEADO->text(), QStringLiteral("Bloqueado"));
+  EXPECT_TRUE(f->cIDSTATUS->isReadOnly());
   Digita(f->cDESCRICAO, QStringLiteral("Em polimento"));
   Salva(f);
   EXPECT_EQ(Linhas(QStringLiteral("SELECT IDSTATUS, DESCRICAO FROM TSTATUSLOTEPRD ORDER BY IDSTATUS")),
