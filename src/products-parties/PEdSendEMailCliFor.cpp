@@ -66,9 +66,17 @@ TPEdSendEMailCliForwz::TPEdSendEMailCliForwz(QWidget* Owner) : TPEdSendEMailwz(O
   GridPreparaCliFor->MultiSelect = true;
   GridPreparaCliFor->RowSelect = true;
   GridPreparaCliFor->SetDataSource(dsCFO);
-  for (const char* c : {"ICONE_TIPO", "CODCFO", "NOMEFANTASIA", "NOME", "CGCCFO"})
-    GridPreparaCliFor->AddColumn(QString::fromLatin1(c));
-  GetColumnByFieldName(GridPreparaCliFor, QStringLiteral("ICONE_TIPO"))->Title.Caption = QStringLiteral("Tipo");
+  // titled as the customer/supplier record titles its fields
+  const struct {
+    const char* Campo;
+    const char* Titulo;
+  } colunas[] = {{"ICONE_TIPO", "Tipo"},
+                 {"CODCFO", "Código"},
+                 {"NOMEFANTASIA", "Nome Fantasia"},
+                 {"NOME", "Nome"},
+                 {"CGCCFO", "CNPJ"}};
+  for (const auto& c : colunas)
+    GridPreparaCliFor->AddColumn(QString::fromLatin1(c.Campo), QString::fromUtf8(c.Titulo));
   UsaIconeTipoCliFor(GridPreparaCliFor);
   v->addWidget(GridPreparaCliFor, 1);
   PageControl->insertTab(1, StepCliFor, QString());

@@ -286,6 +286,98 @@ TEST_P(SendEMailCliFor, ReportInTheBodyAndAddressesChecked)
   EXPECT_TRUE(log->join('\n').contains(">> 0  - Email: \nERRO - Não tem email cadastrado"));
 }
 
+// The party page titles its columns as the customer/supplier record does; without a loaded
+// report generator the report page refuses and nothing is sent.
+TEST_P(SendEMailCliFor, PartyTitlesAndNoReportGenerator)
+{
+  SmtpServer smtp;
+  ASSERT_TRUE(smtp.Ready());
+  Servidor(smtp.Host());
+  ReportMailGenerator = TReportMailGenerator{};
+  TfvMDCFO* l = ListaSelecionada({"C0003"});
+  ASSERT_TRUE(l);
+  Base->Answer(mrOk, QStringLiteral("O Gerador de Relatórios não foi carregado."));
+  When<TPEdSendEMailCliForwz>([this](TPEdSendEMailCliForwz* W) {
+    const auto titulos = [W] {
+      QStringList t;
+      const QAbstractItemModel* m = W->GridPreparaCliFor->model();
+      for (int k = 0; k < m->columnCount(); ++k)
+        t << m->headerData(k, Qt::Horizontal).toString();
+      return t;
+    };
+    const QStringList esperados{"Tipo", "Código", "Nome Fantasia", "Nome", "CNPJ"};
+    // before any filter and after it
+    Avanca(W);
+    ASSERT_EQ(W->GetActivePage(), W->StepCliFor);
+    EXPECT_FALSE(W->qCFO->Active());
+    EXPECT_EQ(titulos(), esperados);
+    QTest::mouseClick(W->btnFiltro, Qt::LeftButton);
+    ASSERT_TRUE(W->qCFO->Active());
+    EXPECT_EQ(titulos(), esperados);
+    ClicaLinhas(W->GridPreparaCliFor, {"C0003"});
+    Avanca(W);
+    Digita(W->edtEMail, QStringLiteral("vendas@pedreira.com.br"));
+    Avanca(W);
+    ASSERT_EQ(W->GetActivePage(), W->Step2);
+    W->lkpRelatorio->setFocus();
+    QTest::keyClick(W->lkpRelatorio, Qt::Key_Down);
+    Avanca(W);
+    EXPECT_EQ(W->GetActivePage(), W->Step2);
+    EXPECT_EQ(W->lstClientes->count(), 0);
+    W->SetModalResult(mrCancel);
+  });
+  When<TDlgGFiltros>([](TDlgGFiltros* D) { D->SetModalResult(mrCancel); });
+  When<TDlgGFiltros>([](TDlgGFiltros* D) { D->btnTodos->click(); });
+  l->btnSendEMail->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+  EXPECT_TRUE(smtp.WaitFor(1, 300).isEmpty());
+}
+
+// A party whose every address is unchecked stays on the list without address: logged as
+// having no e-mail, and the other party still gets its mail.
+TEST_P(SendEMailCliFor, PartyWithEveryAddressUnchecked)
+{
+  SmtpServer smtp;
+  ASSERT_TRUE(smtp.Ready());
+  Servidor(smtp.Host());
+  Exec(
+      QStringLiteral("INSERT INTO FCFOCONTATO (CODCOLIGADA, CODCFO, IDCONTATO, NOME, EMAIL) VALUES "
+                     "(1, 'C0003', 1, 'Rita', 'rita@calcarios.com.br')"));
+  TfvMDCFO* l = ListaSelecionada({"B0002", "C0003"});
+  ASSERT_TRUE(l);
+  When<TPEdSendEMailCliForwz>([this](TPEdSendEMailCliForwz* W) {
+    Avanca(W);
+    ASSERT_EQ(W->GetActivePage(), W->StepCliFor);
+    ClicaLinhas(W->GridPreparaCliFor, {"B0002", "C0003"});
+    Avanca(W);
+    Remetente(W, false);
+    ASSERT_EQ(W->lstClientes->count(), 2);
+    QTest::mouseClick(W->lstClientes->viewport(), Qt::LeftButton, {},
+                      W->lstClientes->visualItemRect(W->lstClientes->item(1)).center());
+    ASSERT_EQ(W->clbEMails->count(), 2);
+    EXPECT_EQ(W->clbEMails->item(0)->checkState(), Qt::Checked);
+    // the chosen address unchecked with the keyboard, the contact's left unchecked
+    W->clbEMails->setFocus();
+    W->clbEMails->setCurrentRow(0);
+    QTest::keyClick(W->clbEMails->viewport(), Qt::Key_Space);
+    EXPECT_EQ(W->clbEMails->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(W->Destinatarios, (QStringList{"Basaltos Recusa;recusa@basaltos.com.br", "Calcarios Claros;"}));
+    Avanca(W);
+    Avanca(W);
+  });
+  When<TDlgGFiltros>([](TDlgGFiltros* D) { D->btnTodos->click(); });
+  QStringList* log = LogMostrado();
+  l->btnSendEMail->click();
+  QCoreApplication::processEvents();
+  const auto got = smtp.WaitFor(1);
+  ASSERT_EQ(got.size(), 1);
+  EXPECT_EQ(got[0]["rcpt_tos"].toArray().at(0).toString(), "recusa@basaltos.com.br");
+  const QString t = log->join('\n');
+  EXPECT_TRUE(t.contains("Total: 2")) << t.toStdString();
+  EXPECT_TRUE(t.contains(">> 1  - Email: \nERRO - Não tem email cadastrado")) << t.toStdString();
+}
+
 QX_INSTANTIATE_DB_TEST(SendEMailCliFor);
 
 }  // namespace
