@@ -18,7 +18,11 @@
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QWheelEvent>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QTabWidget>
 
 namespace {
@@ -106,6 +110,38 @@ bool IsKeypadDecimal(const QKeyEvent* Key)
   return (Key->modifiers() & Qt::KeypadModifier) && (Key->key() == Qt::Key_Period || Key->key() == Qt::Key_Comma);
 }
 
+// The one shown button or label of the MDI child holding the focus whose mnemonic is the
+// key (Alt and a letter); none when the focus is elsewhere or the form has no such control
+// or more than one.
+QWidget* FormMnemonicTarget(const QMdiArea* Area, const QKeyEvent* Key)
+{
+  if ((Key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || Key->key() < Qt::Key_0 || Key->key() > Qt::Key_Z)
+    return nullptr;
+  QWidget* form = nullptr;
+  for (QWidget* w = QApplication::focusWidget(); w && !w->isWindow(); w = w->parentWidget())
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->mdiArea() == Area) {
+      form = sub->widget();
+      break;
+    }
+  if (!form)
+    return nullptr;
+  const QKeySequence key(QKeyCombination(Qt::AltModifier, Qt::Key(Key->key())));
+  QWidget* found = nullptr;
+  const auto take = [&found](QWidget* W) {
+    if (found)
+      return false;
+    found = W;
+    return true;
+  };
+  for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+    if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == key && !take(b))
+      return nullptr;
+  for (QLabel* l : form->findChildren<QLabel*>())
+    if (l->buddy() && l->isVisible() && l->buddy()->isEnabled() && QKeySequence::mnemonic(l->text()) == key && !take(l))
+      return nullptr;
+  return found;
+}
+
 }  // namespace
 
 // Seen before any window gets them.
@@ -126,6 +162,18 @@ private:
   bool KeyDown(QObject* Receiver, QKeyEvent* Key)
   {
     const bool press = Key->type() == QEvent::KeyPress;
+    // a form's own Alt key wins over the main menu's: the key is taken from the shortcut
+    // map and acted on as it arrives
+    if (QWidget* target = FormMnemonicTarget(FFrame->MdiClient, Key)) {
+      Key->accept();
+      if (press) {
+        if (auto* b = qobject_cast<QAbstractButton*>(target))
+          b->animateClick();
+        else
+          static_cast<QLabel*>(target)->buddy()->setFocus(Qt::ShortcutFocusReason);
+      }
+      return true;
+    }
     if (IsKeypadDecimal(Key) && FormatSettings().DecimalSeparator == u',') {
       if (press && Key->text() != QStringLiteral(",")) {
         QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, Key->modifiers() & ~Qt::KeypadModifier, QStringLiteral(","),

@@ -271,14 +271,17 @@ void TdmMovimento::CriaCamposCalculados()
   const struct {
     const char* Nome;
     int Tamanho;
-  } campos[] = {{"CALCTIPO", 20},        {"CALCSTATUS", 60},     {"CALCCT", 5},
-                {"CALCMOVIMPRESSO", 20}, {"CALCSTSCOMPRAS", 30}, {"ICONE", 1}};
+    const char* Rotulo;  // the caption of the column the text comes from
+  } campos[] = {{"CALCTIPO", 20, "Tipo dos itens"},          {"CALCSTATUS", 60, "Status"},
+                {"CALCCT", 5, "Gerou Conta de Trabalho"},    {"CALCMOVIMPRESSO", 20, "Movimento Impresso"},
+                {"CALCSTSCOMPRAS", 30, "Status de Compras"}, {"ICONE", 1, ""}};
   for (const auto& c : campos) {
     if (cab->FindField(QLatin1String(c.Nome)))
       continue;
     auto* f = new TStringField(cab);
     f->FieldName = QLatin1String(c.Nome);
     f->setObjectName(f->FieldName);
+    f->DisplayLabel = QString::fromUtf8(c.Rotulo);
     f->Size = c.Tamanho;
     f->FieldKind = fkCalculated;
     f->SetDataSet(cab);

@@ -337,6 +337,13 @@ void TfdItemMovimento::FormShow()
   AplicaPermissao();
   ConfiguraExportacaoImportacao();
   MontaTitulo();
+  // the item starts at its product, under the type's code mode
+  for (TQXSLookupSearchKey* k : {cCODIGOPRD, cVALORCODIGOPRD, cIDPRD})
+    if (k->isVisibleTo(this) && k->isEnabled() && k->Edit()->isEnabled()) {
+      PageCtrl->setCurrentWidget(tsIdentificacao);
+      k->Edit()->setFocus(Qt::OtherFocusReason);
+      break;
+    }
 }
 
 void TfdItemMovimento::FormCloseQuery()

@@ -21,6 +21,7 @@
 #include "db/TField.h"
 #include "ui/Actions.h"
 #include "ui/Dialogs.h"
+#include <QtGui/QAction>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
@@ -303,10 +304,15 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   grdItens->viewport()->installEventFilter(this);
   connect(btnNovoItem, &QPushButton::clicked, this, Guarded([this] { AbreItem(true); }));
   connect(btnEditarItem, &QPushButton::clicked, this, Guarded([this] { AbreItem(false); }));
-  connect(btnExcluirItem, &QPushButton::clicked, this, Guarded([this] {
-            TDataSet* itens = Modulo()->TItmMov();
-            if (itens->Active() && !itens->IsEmpty())
-              itens->Delete();
+  connect(btnExcluirItem, &QPushButton::clicked, this, Guarded([this] { acnDelItemExecute(); }));
+  auto* delItem = new QAction(grdItens);
+  delItem->setObjectName(QStringLiteral("acnDelItem"));
+  delItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  delItem->setShortcutContext(Qt::WidgetShortcut);
+  grdItens->addAction(delItem);
+  connect(delItem, &QAction::triggered, this, Guarded([this] {
+            if (btnExcluirItem->isEnabled())
+              acnDelItemExecute();
           }));
 
   auto* valores = MovPainel(tsIdentificacao, "pnlValores");
@@ -839,6 +845,27 @@ void TfdMDMovimento::btnNovoMovClick()
       Rollback();
   }
   btnNovoClick();
+}
+
+void TfdMDMovimento::acnDelItemExecute()
+{
+  TDataSet* itens = Modulo()->TItmMov();
+  if (!itens->Active() || itens->IsEmpty())
+    return;
+  QList<int> linhas = grdItens->SelectedRows();
+  if (linhas.isEmpty())
+    linhas << itens->RecNo() - 1;
+  if (MessageDlg(QStringLiteral("Confirma Exclusão ?"), mtConfirmation, mbOK | mbCancel) != mrOk)
+    return;
+  QList<TBookmark> selecao;
+  for (int linha : linhas) {
+    itens->SetRecNo(linha + 1);
+    selecao << itens->GetBookmark();
+  }
+  // the last first, so that the rows still to go keep their places
+  for (int i = int(selecao.size()) - 1; i >= 0; --i)
+    Modulo()->ExcluiItemSelecionado(selecao, i);
+  grdItens->clearSelection();
 }
 
 void TfdMDMovimento::btnExcluirMovClick()

@@ -139,6 +139,8 @@ private:
   void btnSalvarMovClick();
   void btnNovoMovClick();
   void btnExcluirMovClick();
+  // The item list's Delete: the selected items (or the current one) after the question.
+  void acnDelItemExecute();
   void AposRolarCabecalho(TDataSet* D);
   void CarregaOrdemItens();
   void AplicaSomenteLeitura();

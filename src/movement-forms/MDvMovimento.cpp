@@ -275,6 +275,10 @@ TfvMovimento::TfvMovimento(QWidget* Owner) : TfQXSView(Owner)
   lblFilialMov->setObjectName(QStringLiteral("lblFilialMov"));
   lblTipoMov = new QLabel(QStringLiteral("nenhum tipo mov. selecionado"), ToolbarLocate);
   lblTipoMov->setObjectName(QStringLiteral("lblTipoMov"));
+  // the branch and the type read apart
+  lblFilial->setContentsMargins(8, 0, 0, 0);
+  lblFilialMov->setContentsMargins(4, 0, 0, 0);
+  lblTipoMov->setContentsMargins(16, 0, 0, 0);
   if (ToolbarLocate->layout())
     for (QWidget* w :
          {static_cast<QWidget*>(lblFilial), static_cast<QWidget*>(lblFilialMov), static_cast<QWidget*>(lblTipoMov)})
@@ -453,6 +457,19 @@ void TfvMovimento::FormCreate()
     icone->SetWidth(25);
     GetColumnByFieldName(Grid, QStringLiteral("IDINTEGRACAO"))->Title.Caption = QStringLiteral("ID Integração");
     GetColumnByFieldName(Grid, QStringLiteral("QUANTIDADE"))->Title.Caption = QStringLiteral("Qtde (Transporte)");
+    // columns of the joined tables and calculated texts, which no table of the header names
+    const char* const titulos[][2] = {{"NOMEFANTASIA", "Nome Fantasia"},
+                                      {"CGCCFO", "CNPJ"},
+                                      {"NOME", "Nome"},
+                                      {"NOMERPR", "Nome do Representante"},
+                                      {"CODNOMENAT", "Natureza"},
+                                      {"DESCRICAOTTB2", "Descrição da Tabela 2"},
+                                      {"DESCRICAOTTB3", "Descrição da Tabela 3"},
+                                      {"CALCSTATUSSEPARACAO", "Status da Separação"},
+                                      {"CALCSTATUSPROGRAMACAO", "Status da Programação"}};
+    for (const auto& t : titulos)
+      if (TColumn* c = GetColumnByFieldName(Grid, QLatin1String(t[0])))
+        c->Title.Caption = QString::fromUtf8(t[1]);
     GetColumnByFieldName(Grid, QStringLiteral("CODREDCCUSTO"))->SetWidth(364);
     if (EhPortugal())
       for (const char* c : {"CODDIARIO", "SEQDIARIO"})

@@ -505,11 +505,13 @@ TEST_P(MovimentoForm, FitsTheScreenWithoutColumnNames)
     const QString t = l->text();
     EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("^[A-Z0-9_]{5,}$")))) << t.toStdString();
   }
+  // the new movement's item list shows its columns under their titles
+  ASSERT_GT(f->grdItens->ColumnCount(), 0);
   for (int i = 0; i < f->grdItens->ColumnCount(); ++i) {
     TColumn* c = f->grdItens->Columns(i);
-    const TField* campo = dmMovimentoI->TItmMov()->FindField(c->FieldName);
-    const QString titulo = campo && c->Title.Caption == c->FieldName ? campo->DisplayName() : c->Title.Caption;
+    const QString titulo = f->grdItens->model()->headerData(i, Qt::Horizontal).toString();
     if (c->Visible()) {
+      EXPECT_FALSE(titulo.trimmed().isEmpty()) << c->FieldName.toStdString();
       EXPECT_NE(titulo, c->FieldName) << titulo.toStdString();
     }
   }
@@ -594,6 +596,103 @@ TEST_P(MovimentoForm, ItemRowDoubleClickedIsEdited)
   EXPECT_FALSE(Form());
   EXPECT_EQ(Itens(80), QStringLiteral("10 x3"));
   EXPECT_EQ(Base->Pending(), 0);
+}
+
+// The item list's Excluir and Ctrl+Delete ask first: Cancel keeps the items; OK deletes the
+// selected one, and the header's OK stores what is left.
+TEST_P(MovimentoForm, ItemDeleteAsksFirst)
+{
+  Produto();
+  Movimento(80, "1.2.01", 1, "000080", 0);
+  Exec(QStringLiteral("UPDATE TMOV SET CODLOC = '01.001', CODCPG = '001' WHERE IDMOV = 80"));
+  for (int n : {1, 2})
+    ExecV(QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
+                         "PRECOUNITARIO, CODUND) VALUES (1, 80, :1, :2, 10, :3, 10, 'KG')"),
+          {n, n, n * 2});
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 80, {}));
+  auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->grdItens->model()->rowCount(), 2);
+  Base->Answer(mrCancel, QStringLiteral("Confirma Exclusão ?"));
+  QTest::mouseClick(f->btnExcluirItem, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+  EXPECT_EQ(f->grdItens->model()->rowCount(), 2);
+
+  const QRect segunda = f->grdItens->visualRect(f->grdItens->model()->index(1, 0));
+  QTest::mouseClick(f->grdItens->viewport(), Qt::LeftButton, {}, segunda.center());
+  Base->Answer(mrOk, QStringLiteral("Confirma Exclusão ?"));
+  QTest::mouseClick(f->btnExcluirItem, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+  EXPECT_EQ(f->grdItens->model()->rowCount(), 1);
+
+  QApplication::setActiveWindow(Frame);
+  f->grdItens->setFocus();
+  Base->Answer(mrCancel, QStringLiteral("Confirma Exclusão ?"));
+  QTest::keyClick(f->grdItens, Qt::Key_Delete, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+  EXPECT_EQ(f->grdItens->model()->rowCount(), 1);
+
+  Base->Answer(mrYes, SConfirmEdit);
+  QTest::mouseClick(f->btnOK, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(Form());
+  EXPECT_EQ(Itens(80), QStringLiteral("10 x2"));
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// Inside the main window the forms' own Alt keys win over the main menu's "&Sistema": the
+// item form opens on the product and its Alt+S posts the item; Alt+S in a field of the
+// header stores the movement and leaves it open.
+TEST_P(MovimentoForm, FormAltKeysWinInsideTheMainWindow)
+{
+  Produto();
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+  ASSERT_TRUE(f);
+  DigitaCompra(f, QStringLiteral("000783"));
+  QApplication::setActiveWindow(Frame);
+  QTest::mouseClick(f->btnNovoItem, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  TfdItemMovimento* item = fdItemMovimento;
+  ASSERT_TRUE(item);
+  QWidget* foco = QApplication::focusWidget();
+  EXPECT_TRUE(foco && (foco == item->cCODIGOPRD || item->cCODIGOPRD->isAncestorOf(foco)))
+      << (foco ? foco->objectName().toStdString() : std::string("nenhum"));
+  TypeIntoSearch(item->cCODIGOPRD, QStringLiteral("01.001"));
+  Digita(item->cQUANTIDADE, QStringLiteral("2"));
+  const auto altS = [] {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_TRUE(w);
+    QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
+    // a mnemonic clicks its button as a pressed button comes up
+    QTest::qWait(150);
+    QCoreApplication::processEvents();
+  };
+  altS();
+  EXPECT_EQ(item->GetDataSet()->State(), dsBrowse);
+  EXPECT_EQ(f->grdItens->model()->rowCount(), 1);
+  item->Close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(fdItemMovimento, nullptr);
+
+  QApplication::setActiveWindow(Frame);
+  QTest::mouseClick(f->cNUMEROMOV, Qt::LeftButton);
+  altS();
+  const int id = Conta(QStringLiteral("SELECT IDMOV FROM TMOV WHERE CODCOLIGADA = 1 AND NUMEROMOV = '000783'"));
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Itens(id), QStringLiteral("10 x2"));
+  EXPECT_EQ(Form(), f);
+  EXPECT_EQ(Base->Pending(), 0);
+  f->Close();
+  QCoreApplication::processEvents();
 }
 
 // Closing the header over an item being typed closes the item form first: No to its question

@@ -9,6 +9,7 @@
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSUserSetup.h"
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 
 namespace {
@@ -96,6 +97,44 @@ TEST_P(MovimentoLista, CancelAndRefusedChoices)
   QCoreApplication::processEvents();
   EXPECT_EQ(Numeros(v), QStringList({"000001"}));
   EXPECT_EQ(v->StatusLinha(0), siNormal);
+}
+
+// Every column of the list, shown or kept for the user to show, has a title in words; the
+// branch and the type labels read apart.
+TEST_P(MovimentoLista, ColumnTitlesAndLabelsApart)
+{
+  Movimento(1, "1.2.01", 1, "000001", 100);
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const QHash<QString, QString> esperados{{QStringLiteral("CALCSTATUS"), QStringLiteral("Status")},
+                                          {QStringLiteral("CALCTIPO"), QStringLiteral("Tipo dos itens")},
+                                          {QStringLiteral("NOMEFANTASIA"), QStringLiteral("Nome Fantasia")},
+                                          {QStringLiteral("CGCCFO"), QStringLiteral("CNPJ")}};
+  int vistos = 0;
+  for (int i = 0; i < v->Grid->ColumnCount(); ++i) {
+    const QString campo = v->Grid->Columns(i)->FieldName;
+    const QString titulo = v->Grid->model()->headerData(i, Qt::Horizontal).toString();
+    if (campo == u"ICONE")
+      continue;
+    EXPECT_FALSE(titulo.trimmed().isEmpty()) << campo.toStdString();
+    EXPECT_NE(titulo, campo);
+    if (esperados.contains(campo)) {
+      EXPECT_EQ(titulo, esperados.value(campo)) << campo.toStdString();
+      ++vistos;
+    }
+  }
+  EXPECT_EQ(vistos, esperados.size());
+
+  v->parentWidget()->resize(1900, 600);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(v->lblFilialMov->y(), v->lblTipoMov->y());
+  // from the end of one label's text to the start of the next one's
+  const auto vao = [](QLabel* A, QLabel* B) {
+    const int fimA = A->geometry().left() + A->contentsMargins().left() + A->fontMetrics().horizontalAdvance(A->text());
+    return B->geometry().left() + B->contentsMargins().left() - fimA;
+  };
+  EXPECT_GE(vao(v->lblFilial, v->lblFilialMov), 3) << v->lblFilialMov->text().toStdString();
+  EXPECT_GE(vao(v->lblFilialMov, v->lblTipoMov), 12) << v->lblTipoMov->text().toStdString();
 }
 
 // The pictures of the states, from the type's initial status, the row's status, the
