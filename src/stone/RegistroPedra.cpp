@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "db/StoredProcRegistry.h"
 #include "InsereCustom.h"
+#include "LotesCustom.h"
 #include "mLotesCustom.h"
 
 namespace {
@@ -71,4 +72,5 @@ void RegistraPedra()
   RegisterStoredProc(QStringLiteral("SP_ATUALIZACAVALETES"), AtualizaCavaletes);
   RegisterStoredProc(QStringLiteral("RetPathFoto5"), PathFoto);
   RegisterStoredProc(QStringLiteral("RETNUMBLOCO"), NumeroBloco);
+  RegistraLotesCustom();
 }
