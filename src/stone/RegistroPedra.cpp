@@ -5,6 +5,7 @@
 #include "db/StoredProcRegistry.h"
 #include "InsereCustom.h"
 #include "LotesCustom.h"
+#include "LotesDesvinculados.h"
 #include "mLotesCustom.h"
 
 namespace {
@@ -73,4 +74,5 @@ void RegistraPedra()
   RegisterStoredProc(QStringLiteral("RetPathFoto5"), PathFoto);
   RegisterStoredProc(QStringLiteral("RETNUMBLOCO"), NumeroBloco);
   RegistraLotesCustom();
+  RegistraLotesDesvinculados();
 }

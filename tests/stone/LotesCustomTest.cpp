@@ -41,6 +41,10 @@ protected:
   {
     // the form's tests show widgets
     qxui::App();
+    // what an earlier test's program registered and cached
+    IntegracoesColigada = nullptr;
+    CarregaParametrosPecuno = nullptr;
+    LimpaCachesModulo();
     ModuloMovimentoSession::SetUp();
     FAnterior = EstoqueMov();
     for (const char* sql : {
@@ -138,7 +142,7 @@ protected:
     Cab("STATUS")->SetAsString(QStringLiteral("A"));
     NovoItem(11, 1, 80);
   }
-  // The selection form shown modally as its menu command shows it; Passos drives it, the
+  // The selection form shown modally by its menu target; Passos drives it, the
   // filter dialog is answered with "Todos".
   void Abre(const std::function<void(TfLotesCustom*)>& Passos)
   {
@@ -150,9 +154,7 @@ protected:
       else
         F->SetModalResult(mrCancel);
     });
-    ASSERT_TRUE(IsMenuTargetRegistered(QStringLiteral("TfLotesCustom")));
-    TfLotesCustom f;
-    f.ShowModal();
+    TfQXSMDI::RunTarget(QStringLiteral("TfLotesCustom"));
     SetModalFormHook(FGancho);
   }
   static int Linhas(TQXSDBGrid* G)

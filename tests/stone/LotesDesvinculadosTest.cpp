@@ -1,6 +1,12 @@
 #include "LotesDesvinculados.h"
 #include "ModuleSession.h"
+#include "QXSControls.h"
+#include "QXSMDI.h"
+#include "RegistroPedra.h"
+#include "UiScript.h"
 #include "db/TField.h"
+#include <QtTest/QTest>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
@@ -10,6 +16,7 @@ class LotesDesvinculados : public ModuleSession {
 protected:
   void SetUp() override
   {
+    qxui::App();
     ModuleSession::SetUp();
     FBanco = DefaultDatabaseName;
     DefaultDatabaseName = Main->DatabaseName;
@@ -80,6 +87,38 @@ TEST_P(LotesDesvinculados, ListedAndDeletedWithEveryRow)
                 .toString(),
             QStringLiteral("R701 - Granito|Lote apagado utilizando Desvinculo de Lotes|DELETE"));
   EXPECT_EQ(Lista(false), QStringLiteral("702"));
+}
+
+// The "(Por Usuário)" command lists the user's lot; the marked lot is deleted after the
+// question, a refused question deletes nothing.
+TEST_P(LotesDesvinculados, ViewDeletesTheMarkedLots)
+{
+  RegistraPedra();
+  TfQXSMDI::RunTarget(QStringLiteral("TfvLotesDes.PorUsuario"));
+  ASSERT_NE(fvLotesDes, nullptr);
+  std::unique_ptr<TfvLotesDes> fecha(fvLotesDes);
+  EXPECT_EQ(fvLotesDes->Caption().left(19), QStringLiteral("Lotes Desvinculados"));
+  TfvLotesDes* v = fvLotesDes;
+  EXPECT_EQ(v->qLotes->FieldByName(QStringLiteral("IDLOTE"))->AsInteger(), 701);
+  const QString pergunta = QStringLiteral(
+      "Confirma apagar os lotes selecionados ?\nPor segurança, verifique se algum "
+      "usuário não está lançando agora estes lotes. ");
+  v->Grid->setFocus();
+  QTest::keyClick(v->Grid, Qt::Key_Space);
+  {
+    qxui::Script s;
+    s.Answer(mrCancel, pergunta);
+    QTest::mouseClick(v->btnApagar, Qt::LeftButton);
+  }
+  EXPECT_EQ(Linhas(701), 5);
+  {
+    qxui::Script s;
+    s.Answer(mrOk, pergunta);
+    QTest::mouseClick(v->btnApagar, Qt::LeftButton);
+  }
+  EXPECT_EQ(Linhas(701), 0);
+  EXPECT_EQ(Linhas(702), 5);
+  EXPECT_TRUE(v->qLotes->IsEmpty());
 }
 
 }  // namespace
