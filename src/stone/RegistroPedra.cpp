@@ -4,6 +4,8 @@
 #include "core/Exception.h"
 #include "db/StoredProcRegistry.h"
 #include "InsereCustom.h"
+#include "LotesCustom.h"
+#include "LotesDesvinculados.h"
 #include "mLotesCustom.h"
 
 namespace {
@@ -71,4 +73,6 @@ void RegistraPedra()
   RegisterStoredProc(QStringLiteral("SP_ATUALIZACAVALETES"), AtualizaCavaletes);
   RegisterStoredProc(QStringLiteral("RetPathFoto5"), PathFoto);
   RegisterStoredProc(QStringLiteral("RETNUMBLOCO"), NumeroBloco);
+  RegistraLotesCustom();
+  RegistraLotesDesvinculados();
 }
