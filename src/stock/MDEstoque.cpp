@@ -8,10 +8,17 @@
 #include "MDuUtil.h"
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
+#include "PlenorbQX.h"
 #include "QXSBDE.h"
+#include "QXSDataSetState.h"
 #include "db/TField.h"
 #include "db/TSqlBackend.h"
+#include "os/Paths.h"
+#include "ui/Dialogs.h"
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QSet>
+#include <QtCore/QTextStream>
 #include <cmath>
 #include <functional>
 
@@ -252,6 +259,7 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov)
   FTransferencia = CodigoComeca("3.1");
   FGrade = FPar.value(QStringLiteral("USAGRDNUMERADA")).toInt() == 1 && TipoInt("EDICAOITMMOVGRD") != 0;
   FCalculoCustoPrd = FPar.value(QStringLiteral("USARCALCULOCUSTOPRD")).toInt() == 1;
+  PreparaLog();
 }
 
 void TEstoque::SetSentido(bool Aplicando) { FAplicando = Aplicando; }
@@ -341,8 +349,11 @@ void TEstoque::Passo(bool Origem, bool Normal)
     itens.push_back(it);
   }
   try {
-    for (const TItem& it : itens)
-      ColetaItem(it);
+    // a product's balances are checked after its last item (after every item when reversing)
+    for (size_t i = 0; i < itens.size(); ++i) {
+      FConfereAgora = !FAplicando || i + 1 == itens.size() || itens[i + 1].IdPrd != itens[i].IdPrd;
+      ColetaItem(itens[i]);
+    }
     Grava();
   } catch (...) {
     FFalhou = true;
@@ -404,6 +415,7 @@ void TEstoque::ColetaItem(const TItem& Item)
                : ConverteUnidade(Item.CodUnd, undControle);
   loc->IdPrd = Item.IdPrd;
   loc->NSeqItmMov = Item.NSeqItmMov;
+  loc->ConfereAgora = FConfereAgora;
   loc->Existe = linha.Existe;
   if (linha.Existe) {
     loc->CustoReposicao = linha.Valor("CUSTOREPOSICAO");
@@ -855,7 +867,20 @@ void TEstoque::Grava()
       if (FCodLoc.isEmpty())
         continue;
       l->MontaComando(l->Chave);
+      const bool registra = FLog && FProdutosLog.contains(l->CodigoPrd + u' ' + QString::number(FCodColigada));
+      QVariantMap antes;
+      if (registra)
+        antes = Linha(QStringLiteral(" select SALDOFISICO1,SALDOFISICO2,SALDOFISICO3,SALDOFISICO4,SALDOFISICO5,"
+                                     "SALDOFISICO6,  SALDOFISICO7,SALDOFISICO8,SALDOFISICO9,SALDOFISICO10  from "
+                                     "TPRDLOC ") +
+                          NoLock() +
+                          QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA and IDPRD = :IDPRD and CODFILIAL = "
+                                         ":CODFILIAL  and CODLOC = :CODLOC"),
+                      l->Chave);
       l->Executa();
+      PosAtualizacaoPrdLoc(l);
+      if (registra)
+        GravaLog(l, antes);
       const QVariant primeira = Linha(QStringLiteral("select DATAPRIMEIRAALT from TPRD ") + NoLock() +
                                           QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA and IDPRD = :IDPRD"),
                                       {FCodColigada, l->IdPrd})
@@ -873,6 +898,8 @@ void TEstoque::Grava()
           g->Existe = true;
       g->MontaComando(g->Chave);
       g->Executa();
+      if (g->Confere)
+        ConsisteGrade(g);
     }
     // lot balances
     if (!FLocais.empty())
@@ -883,6 +910,8 @@ void TEstoque::Grava()
             l->Existe = true;
         l->MontaComando(l->Chave);
         l->Executa();
+        if (l->Confere)
+          ConsisteLote(l);
       }
     for (const TValorNumSerie& v : FValoresNumSerie)
       ExecSQLCommand(QStringLiteral("UPDATE TNUMSERIE SET VALORESPECIFICO = ") +
@@ -1166,13 +1195,474 @@ void TEstoque::Fecha()
 }
 
 // ---------------------------------------------------------------------------
+// Limits, warnings and the stock log
+
+namespace {
+
+QString Numero(double Valor) { return DbConvert::FloatToStr(Valor); }
+
+}  // namespace
+
+QChar TEstoque::Limite(const char* Coluna, int N) const
+{
+  const QString v = FPar.value(QLatin1String(Coluna) + QString::number(N)).toString();
+  return v.isEmpty() ? QChar() : v.at(0).toUpper();
+}
+
+bool TEstoque::UsaReserva() const
+{
+  return FPar.value(QStringLiteral("USARESERVA")).toString().trimmed() == QLatin1String("S");
+}
+
+QString TEstoque::CodigoProduto(int IdPrd, QString* Nome)
+{
+  const QVariantMap p = Linha(QStringLiteral("select CODIGOPRD, CODIGOREDUZIDO, NUMNOFABRIC, CODIGOAUXILIAR, "
+                                             "NOMEFANTASIA from TPRD where CODCOLIGADA = :1 and IDPRD = :2"),
+                              {FCodColigada, IdPrd});
+  if (Nome)
+    *Nome = p.value(QStringLiteral("NOMEFANTASIA")).toString();
+  const QString qual = TipoTexto("QUALCODIGOIT");
+  const char* col = qual == QLatin1String("1")   ? "CODIGOREDUZIDO"
+                    : qual == QLatin1String("3") ? "NUMNOFABRIC"
+                    : qual == QLatin1String("5") ? "CODIGOAUXILIAR"
+                                                 : "CODIGOPRD";
+  return p.value(QLatin1String(col)).toString();
+}
+
+void TEstoque::PosAtualizacaoPrdLoc(TPrdLocAtualizacao* Loc)
+{
+  const bool zera = FPar.value(QStringLiteral("ZERARFINANCSEZERARFISICO")).toInt() == 1;
+  if (!ConsisteSaldo && !zera)
+    return;
+  const QVariantMap linha = Linha(QStringLiteral("select * from TPRDLOC where CODCOLIGADA = :1 and IDPRD = :2 and "
+                                                 "CODFILIAL = :3 and CODLOC = :4"),
+                                  Loc->Chave);
+  if (linha.isEmpty())
+    return;
+  double reserva = 0;
+  if (UsaReserva())
+    reserva = Num(Linha(QStringLiteral("SELECT SUM(SALDORESERVA) AS SALDORESERVA FROM TPRDLOCRESERVA WHERE "
+                                       "CODCOLIGADA = :codcoligada AND CODFILIAL = :codfilial AND CODLOC = :codloc "
+                                       "AND IDPRD = :idprd AND IDPRIORIDADE <= 2"),
+                        {FCodColigada, FCodFilial, FCodLoc, Loc->IdPrd})
+                      .value(QStringLiteral("SALDORESERVA")));
+  if (zera && Num(linha.value(QStringLiteral("SALDOFISICO2"))) == 0)
+    ExecSQLCommand(QStringLiteral("UPDATE TPRDLOC SET SALDOFINANCEIRO2 = 0 WHERE CODCOLIGADA=:CODCOLIGADA AND "
+                                  "CODFILIAL=:CODFILIAL AND CODLOC=:CODLOC AND IDPRD=:IDPRD"),
+                   {FCodColigada, FCodFilial, FCodLoc, Loc->IdPrd});
+  if (Loc->ConfereAgora && ConsisteSaldo)
+    ConsisteLimites(Loc, linha, reserva);
+}
+
+void TEstoque::ConsisteLimites(TPrdLocAtualizacao* Loc, const QVariantMap& LinhaLoc, double Reserva)
+{
+  // level limits: absent (null) when the product has none for the pass's location
+  QVariant ponto, minimo, maximo;
+  QVariantMap soma;
+  const bool niveis = FPar.value(QStringLiteral("CADNIVELESTPROD")).toInt() == 1;
+  if (niveis) {
+    const QVariant v = Linha(QStringLiteral("SELECT NIVELESTOQUE FROM TLOC WHERE CODCOLIGADA=:1 AND CODFILIAL=:2 AND "
+                                            "CODLOC=:3"),
+                             {FCodColigada, FCodFilial, FCodLoc})
+                           .value(QStringLiteral("NIVELESTOQUE"));
+    const int k = v.isNull() || v.toInt() < 1 ? 1 : v.toInt();
+    if (k <= 3) {
+      const QVariantMap p = Linha(QStringLiteral("select PONTODEPEDIDO%1, ESTOQUEMINIMO%1, ESTOQUEMAXIMO%1 from TPRD "
+                                                 "where CODCOLIGADA = :1 and IDPRD = :2")
+                                      .arg(k),
+                                  {FCodColigada, Loc->IdPrd});
+      ponto = p.value(QStringLiteral("PONTODEPEDIDO%1").arg(k));
+      minimo = p.value(QStringLiteral("ESTOQUEMINIMO%1").arg(k));
+      maximo = p.value(QStringLiteral("ESTOQUEMAXIMO%1").arg(k));
+    }
+  } else {
+    const int nivel = FPar.value(QStringLiteral("NIVELLOCINFO")).toInt();
+    QString filtro;
+    QVariantList v{FCodColigada, Loc->IdPrd};
+    if (nivel == 2) {
+      filtro = QStringLiteral(" AND CODFILIAL = :codfilial");
+      v << FCodFilial;
+    } else if (nivel == 3) {
+      filtro = QStringLiteral(" AND CODFILIAL = :codfilial AND CODLOC = :codloc");
+      v << FCodFilial << FCodLoc;
+    }
+    const QVariantMap info = Linha(QStringLiteral("SELECT SALDFISMIN, SALDOFISMAX, PONTOREPOSICAO FROM TPRDLOCINFO "
+                                                  "WHERE CODCOLIGADA = :codcoligada AND   IDPRD = :idprd") +
+                                       filtro,
+                                   v);
+    ponto = info.value(QStringLiteral("PONTOREPOSICAO"));
+    minimo = info.value(QStringLiteral("SALDFISMIN"));
+    maximo = info.value(QStringLiteral("SALDOFISMAX"));
+    QString colunas;
+    for (int n = 1; n <= 10; ++n)
+      colunas += QStringLiteral("%1SUM(SALDOFISICO%2) AS SALDOFISICO%2").arg(n == 1 ? "" : ", ").arg(n);
+    soma = Linha(QStringLiteral("SELECT ") + colunas +
+                     QStringLiteral(" FROM TPRDLOC WHERE CODCOLIGADA = :codcoligada AND   IDPRD = :idprd") + filtro,
+                 v);
+  }
+  QString nome;
+  const QString codigo = CodigoProduto(Loc->IdPrd, &nome);
+  for (int n = 1; n <= 10; ++n) {
+    if (!EfeitoAtivo(Efeito(n)))
+      continue;
+    const QString col = QStringLiteral("SALDOFISICO%1").arg(n);
+    const double saldoLinha = Num(LinhaLoc.value(col));
+    double saldo = saldoLinha;
+    const bool reserva = n == 2 && UsaReserva();
+    if (reserva)
+      saldo -= Reserva;
+    const QString N = QString::number(n);
+    if (Limite("LIMNEGSALDO", n) == u'B' && saldo < 0) {
+      QString m = QStringLiteral("Saldo %1 Código %2 - Produto %3 com Saldo Negativo!\r\n").arg(N, codigo, nome);
+      if (reserva)
+        m += QStringLiteral("Saldo em reserva : %1\r\n").arg(Numero(Reserva));
+      m += QStringLiteral("Saldo %1 após a movimentação: %2").arg(N, Numero(saldo));
+      throw EErroSaldo(m);
+    }
+    const double nivel = niveis ? saldoLinha : Num(soma.value(col));
+    const QString fim = QStringLiteral("\r\nSaldo %1 após a movimentação: %2").arg(N, Numero(saldoLinha));
+    if (Limite("LIMNEGESTSEGSALDO", n) == u'B' && !ponto.isNull() && nivel < Num(ponto))
+      throw EErroSaldo(
+          QStringLiteral("Saldo %1 Código %2 - Produto %3 abaixo do ponto de pedido!").arg(N, codigo, nome) + fim);
+    if (Limite("LIMNEGESTMINSALDO", n) == u'B' && !minimo.isNull() && nivel < Num(minimo))
+      throw EErroSaldo(QStringLiteral("Saldo %1 Código %2 Produto %3 abaixo do estoque mínimo!").arg(N, codigo, nome) +
+                       fim);
+    if (Limite("LIMNEGESTMAXSALDO", n) == u'B' && !maximo.isNull() && nivel > Num(maximo))
+      throw EErroSaldo(QStringLiteral("Saldo %1 Código %2 Produto %3 acima do estoque máximo!").arg(N, codigo, nome) +
+                       fim);
+  }
+}
+
+void TEstoque::ConsisteLote(TLoteAtualizacao* Lote)
+{
+  if (!ConsisteSaldo)
+    return;
+  const QVariantMap l = Linha(QStringLiteral("select A.*, B.NUMLOTE, B.DATAENTRADA from TLOTEPRDLOC A, TLOTEPRD B "
+                                             "where A.CODCOLIGADA = B.CODCOLIGADA and A.IDLOTE = B.IDLOTE and "
+                                             "A.CODCOLIGADA = :1 and A.IDPRD = :2 and A.CODFILIAL = :3 and A.CODLOC = "
+                                             ":4 and A.IDLOTE = :5"),
+                              Lote->Chave);
+  if (l.isEmpty())
+    return;
+  for (int n = 1; n <= 10; ++n)
+    if (EfeitoAtivo(Efeito(n)) && Limite("LIMNEGSALDO", n) == u'B' &&
+        Num(l.value(QStringLiteral("SALDOFISICO%1").arg(n))) < 0)
+      throw EErroSaldo(QStringLiteral("Produto %1: Lote %2 com Saldo Insuficiente para esta Movimentação. Saldo: %3")
+                           .arg(CodigoProduto(Lote->Chave[1].toInt()), l.value(QStringLiteral("NUMLOTE")).toString(),
+                                QString::number(n)));
+}
+
+void TEstoque::ConsisteGrade(TGradeAtualizacao* Grade)
+{
+  if (!ConsisteSaldo)
+    return;
+  const QVariantMap g = Linha(QStringLiteral("select A.*, B.CODITMGRD from TITMGRDPRDLOC A left join TITMGRD B on "
+                                             "A.CODCOLIGADA = B.CODCOLIGADA and A.CODGRD = B.CODGRD and A.NSEQITMGRD "
+                                             "= B.NSEQITMGRD where A.CODCOLIGADA = :1 and A.IDPRD = :2 and "
+                                             "A.CODFILIAL = :3 and A.CODLOC = :4 and A.CODGRD = :5 and A.NSEQITMGRD = "
+                                             ":6"),
+                              Grade->Chave);
+  if (g.isEmpty())
+    return;
+  for (int n = 1; n <= 10; ++n)
+    if (EfeitoAtivo(Efeito(n)) && Limite("LIMNEGSALDO", n) == u'B' &&
+        Num(g.value(QStringLiteral("SALDOFISICO%1").arg(n))) < 0)
+      throw EErroSaldo(
+          QStringLiteral("Produto %1: Grade %2 com saldo negativo após movimentação!")
+              .arg(CodigoProduto(Grade->Chave[1].toInt()), g.value(QStringLiteral("CODITMGRD")).toString()));
+}
+
+QString TEstoque::ArquivoProdutosLog()
+{
+  return QDir(QxInstallRoot()).filePath(QStringLiteral("log/PRODUTOS_LOG.TXT"));
+}
+
+void TEstoque::PreparaLog()
+{
+  FLog = false;
+  FProdutosLog.clear();
+  if (FPar.value(QStringLiteral("USARLOGESTOQ")).toInt() != 1)
+    return;
+  QFile arquivo(ArquivoProdutosLog());
+  if (arquivo.exists()) {
+    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
+      return;
+    QTextStream texto(&arquivo);
+    while (!texto.atEnd()) {
+      const QString linha = texto.readLine();
+      const qsizetype branco = linha.indexOf(u' ');
+      if (branco <= 0)
+        continue;
+      const QString codigo = linha.left(branco);
+      // the company is the whole number after the blank
+      QString digitos;
+      for (qsizetype i = branco + 1; i < linha.size() && linha.at(i).isDigit(); ++i)
+        digitos += linha.at(i);
+      const int coligada = digitos.isEmpty() ? 1 : digitos.toInt();
+      if (ExecSQLValor(QStringLiteral("select 1 from TPRDLOGESTOQ where CODCOLIGADA = :1 and CODIGOPRD = :2"),
+                       {coligada, codigo}, QVariant())
+              .isNull())
+        ExecSQLCommand(QStringLiteral("insert into TPRDLOGESTOQ (CODCOLIGADA, CODIGOPRD) values (:1, :2)"),
+                       {coligada, codigo});
+    }
+  }
+  std::unique_ptr<TQXSQuery> q = OpenSQLQuery(QStringLiteral("select * from TPRDLOGESTOQ"), {});
+  for (; !q->Eof(); q->Next())
+    FProdutosLog.insert(q->FieldByName(QStringLiteral("CODIGOPRD"))->AsString() + u' ' +
+                        QString::number(q->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger()));
+  FLog = !FProdutosLog.isEmpty();
+}
+
+void TEstoque::GravaLog(TPrdLocAtualizacao* Loc, const QVariantMap& Antes)
+{
+  const QVariantMap depois = Linha(QStringLiteral("select * from TPRDLOC where CODCOLIGADA = :1 and IDPRD = :2 and "
+                                                  "CODFILIAL = :3 and CODLOC = :4"),
+                                   Loc->Chave);
+  QStringList colunas{QStringLiteral("datalog"),    QStringLiteral("codfilial"),   QStringLiteral("codloc"),
+                      QStringLiteral("codusuario"), QStringLiteral("codcoligada"), QStringLiteral("numeromov"),
+                      QStringLiteral("idmov"),      QStringLiteral("nseqitmmov"),  QStringLiteral("codtmv"),
+                      QStringLiteral("status"),     QStringLiteral("tipobaixa"),   QStringLiteral("idprd"),
+                      QStringLiteral("codigoprd")};
+  QVariantList v{QDateTime::currentDateTime(),
+                 Loc->Chave[2],
+                 Loc->Chave[3],
+                 PlenorbQX()->CodUsuario,
+                 FCodColigada,
+                 FCab.value(QStringLiteral("NUMEROMOV")),
+                 FIdMov,
+                 Loc->NSeqItmMov,
+                 FCab.value(QStringLiteral("CODTMV")),
+                 FCab.value(QStringLiteral("STATUS")),
+                 FNormal ? QStringLiteral("normal") : QStringLiteral("inversa"),
+                 Loc->IdPrd,
+                 Loc->CodigoPrd};
+  for (int n = 1; n <= 10; ++n) {
+    colunas << QStringLiteral("saldoant%1").arg(n);
+    v << Num(Antes.value(QStringLiteral("SALDOFISICO%1").arg(n)));
+  }
+  for (int n = 1; n <= 10; ++n) {
+    colunas << QStringLiteral("saldoatual%1").arg(n);
+    v << Num(depois.value(QStringLiteral("SALDOFISICO%1").arg(n)));
+  }
+  for (int n = 1; n <= 10; ++n) {
+    colunas << QStringLiteral("altsaldo%1").arg(n);
+    v << Num(Loc->Saldo[n]);
+  }
+  ExecSQLCommand(QStringLiteral("insert into TRESULTLOGESTOQ (") + colunas.join(QStringLiteral(", ")) +
+                     QStringLiteral(") values (:") + colunas.join(QStringLiteral(", :")) + u')',
+                 v);
+}
+
+void TEstoque::ConfereSaldoItens(TDataSet* Itens, TDataSet* Grades, TTMV* Tmv, const QString& CodLoc, int CodFilial)
+{
+  if (!Tmv || !Tmv->AfetaSaldo() || !Itens)
+    return;
+  TItensDataSetProps estado;
+  SaveDataSetState(estado, Itens, false, true, false);
+  try {
+    TEstoque estoque;
+    for (Itens->First(); !Itens->Eof(); Itens->Next()) {
+      TDataSet* grades = nullptr;
+      if (Tmv->EditaItemGrade()) {
+        if (!Grades)
+          throw Exception(QStringLiteral("Dataset de Grade inválido!"));
+        grades = Grades;
+      }
+      estoque.ConfereSaldo(Itens->FieldByName(QStringLiteral("NUMEROSEQUENCIAL"))->AsInteger(), CodFilial, Tmv, grades,
+                           Itens->FieldByName(QStringLiteral("QUANTIDADE"))->AsFloat(), CodLoc,
+                           Itens->FieldByName(QStringLiteral("IDPRD"))->AsInteger());
+    }
+  } catch (...) {
+    RestoreDataSetState(estado, Itens, false, false);
+    throw;
+  }
+  RestoreDataSetState(estado, Itens, false, false);
+}
+
+void TEstoque::ConfereSaldo(int Sequencia, int CodFilial, TTMV* Tmv, TDataSet* Grades, double Quantidade,
+                            const QString& CodLoc, int IdPrd)
+{
+  TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  if (!par || !Tmv)
+    return;
+  FCodColigada = CurrentCodColigada();
+  FTmv = Tmv;
+  CarregaEfeitosSaldo(FEfeitos, Tmv);
+  bool algum = false;
+  for (int n = 1; n <= 10 && !algum; ++n)
+    algum = EfeitoAtivo(Efeito(n)) && (par->GetLimNegSaldo(n) == u'A' || par->GetLimNegEstSegSaldo(n) == u'A' ||
+                                       par->GetLimNegEstMinSaldo(n) == u'A' || par->GetLimNegEstMaxSaldo(n) == u'A');
+  if (!algum)
+    return;
+  TCacheProdutoItem* prd = GetProdutoCache(IdPrd);
+  if (prd && prd->Tipo == QLatin1String("S") && !par->ConsisteSaldoServicos())
+    return;
+  const QVariantList chave{FCodColigada, CodFilial, CodLoc};
+  double ponto = 0, minimo = 0, maximo = 0;
+  if (par->CadastraNiveisEstoque()) {
+    const QVariant v = Linha(QStringLiteral("SELECT NIVELESTOQUE FROM TLOC ") + NoLock() +
+                                 QStringLiteral(" WHERE CODCOLIGADA=:1 AND CODFILIAL=:2 AND CODLOC=:3"),
+                             chave)
+                           .value(QStringLiteral("NIVELESTOQUE"));
+    const int k = v.isNull() || v.toInt() < 1 || v.toInt() > 3 ? 1 : v.toInt();
+    const QVariantMap p = Linha(QStringLiteral("select PONTODEPEDIDO%1, ESTOQUEMINIMO%1, ESTOQUEMAXIMO%1 from TPRD "
+                                               "where CODCOLIGADA = :1 and IDPRD = :2")
+                                    .arg(k),
+                                {FCodColigada, IdPrd});
+    ponto = Num(p.value(QStringLiteral("PONTODEPEDIDO%1").arg(k)));
+    minimo = Num(p.value(QStringLiteral("ESTOQUEMINIMO%1").arg(k)));
+    maximo = Num(p.value(QStringLiteral("ESTOQUEMAXIMO%1").arg(k)));
+  } else {
+    const int nivel = par->NivelLocInfo();
+    QString filtro;
+    QVariantList v{FCodColigada, IdPrd};
+    if (nivel == 2) {
+      filtro = QStringLiteral(" AND CODFILIAL = :3");
+      v << CodFilial;
+    } else if (nivel != 1) {
+      filtro = QStringLiteral(" AND CODFILIAL = :3 AND CODLOC = :4");
+      v << CodFilial << CodLoc;
+    }
+    const QVariantMap info = Linha(QStringLiteral("SELECT PONTOREPOSICAO, SALDFISMIN, SALDOFISMAX FROM TPRDLOCINFO "
+                                                  "WHERE CODCOLIGADA = :1 AND IDPRD = :2") +
+                                       filtro,
+                                   v);
+    ponto = Num(info.value(QStringLiteral("PONTOREPOSICAO")));
+    minimo = Num(info.value(QStringLiteral("SALDFISMIN")));
+    maximo = Num(info.value(QStringLiteral("SALDOFISMAX")));
+  }
+  QVariantMap saldos;
+  if (par->CadastraNiveisEstoque() || par->NivelLocInfo() == 3) {
+    saldos = Linha(QStringLiteral("select * from TPRDLOC ") + NoLock() +
+                       QStringLiteral(" where CODCOLIGADA= :iCodColigada and CODFILIAL= :iCodFilial and CODLOC= "
+                                      ":sCodLocal and IDPRD= :iIdProduto"),
+                   {FCodColigada, CodFilial, CodLoc, IdPrd});
+  } else {
+    QString colunas;
+    for (int n = 1; n <= 10; ++n)
+      colunas += QStringLiteral("%1SUM(SALDOFISICO%2) AS SALDOFISICO%2").arg(n == 1 ? "" : ", ").arg(n);
+    QVariantList v{FCodColigada, IdPrd};
+    QString filtro;
+    if (par->NivelLocInfo() == 2) {
+      filtro = QStringLiteral(" AND CODFILIAL = :codfilial");
+      v << CodFilial;
+    }
+    saldos = Linha(QStringLiteral("SELECT ") + colunas +
+                       QStringLiteral(" FROM TPRDLOC WHERE CODCOLIGADA = :1 AND IDPRD = :2") + filtro,
+                   v);
+  }
+  const int dec = par->NumDecSaldo();
+  auto r = [this, dec](double X) { return Arredonda(dec, X); };
+  QString nome, codigo;
+  {
+    const QVariantMap p = Linha(QStringLiteral("select CODIGOPRD, NOMEFANTASIA from TPRD where CODCOLIGADA = :1 and "
+                                               "IDPRD = :2"),
+                                {FCodColigada, IdPrd});
+    codigo = p.value(QStringLiteral("CODIGOPRD")).toString();
+    nome = p.value(QStringLiteral("NOMEFANTASIA")).toString();
+  }
+  for (int n = 1; n <= 10; ++n) {
+    if (!EfeitoAtivo(Efeito(n)))
+      continue;
+    const double saldo = r(Num(saldos.value(QStringLiteral("SALDOFISICO%1").arg(n))));
+    QString partes;
+    if (par->GetLimNegSaldo(n) == u'A' && saldo < 0) {
+      partes += QStringLiteral("Saldo Insuficiente !\r\n\r\n");
+      if (Grades)
+        for (Grades->First(); !Grades->Eof(); Grades->Next()) {
+          const QVariantMap g =
+              Linha(QStringLiteral("select A.*, B.CODITMGRD from TITMGRDPRDLOC A, TITMGRD B where A.CODCOLIGADA = "
+                                   "B.CODCOLIGADA and A.CODGRD = B.CODGRD and A.NSEQITMGRD = B.NSEQITMGRD and "
+                                   "A.CODCOLIGADA = :1 and A.CODFILIAL = :2 and A.CODLOC = :3 and A.IDPRD = :4 and "
+                                   "A.CODGRD = :5 and A.NSEQITMGRD = :6"),
+                    {FCodColigada, CodFilial, CodLoc, IdPrd, Grades->FieldByName(QStringLiteral("CODGRD"))->Value(),
+                     Grades->FieldByName(QStringLiteral("NSEQITMGRD"))->Value()});
+          const double sg = r(Num(g.value(QStringLiteral("SALDOFISICO%1").arg(n))));
+          if (!g.isEmpty() && sg < 0)
+            partes += QStringLiteral("Saldo Negativo na Grade ") + g.value(QStringLiteral("CODITMGRD")).toString() +
+                      QStringLiteral(": \r\nQtde da Grade: ") +
+                      Numero(Grades->FieldByName(QStringLiteral("QUANTIDADE"))->AsFloat()) +
+                      QStringLiteral(" Saldo da Grade ") + Numero(sg) + QStringLiteral("\r\n\r\n");
+        }
+    }
+    if (par->GetLimNegEstSegSaldo(n) == u'A' && saldo < r(ponto))
+      partes += QStringLiteral("Saldo Menor que Ponto de Pedido de ") + Numero(ponto) + QStringLiteral(" !\r\n");
+    if (par->GetLimNegEstMinSaldo(n) == u'A' && saldo < r(minimo))
+      partes += QStringLiteral("Saldo Menor que Estoque Mínimo de %1 ! %2").arg(Numero(minimo), QStringLiteral("\r\n"));
+    if (par->GetLimNegEstMaxSaldo(n) == u'A' && saldo > r(maximo))
+      partes += QStringLiteral("Saldo Maior que Estoque Máximo de %1 ! %2").arg(Numero(maximo), QStringLiteral("\r\n"));
+    if (partes.isEmpty())
+      continue;
+    MessageDlg(QStringLiteral("ITEM %1:\r\rConferência do Saldo %2 - %3\n\r\n\rProduto : %4 %5\n\r\n\rQtde Item: %6 "
+                              "Saldo Atual: %7\n\r\n\r")
+                       .arg(QString::number(Sequencia), QString::number(n), par->GetNomeSaldo(n), codigo, nome,
+                            Numero(Quantidade), Numero(saldo)) +
+                   partes,
+               mtWarning, mbOK);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Inventory block
+
+void VerificaBloqueioInventario(int IdMov)
+{
+  const int coligada = CurrentCodColigada();
+  const QVariantMap mov =
+      LeLinha(QStringLiteral("SELECT TMOV.CODTMV, TITMTMV.EFEITOSALDOA2, TMOV.CODLOC, TMOV.CODFILIAL, "
+                             "TMOV.CODLOCDESTINO, TMOV.CODFILIALDESTINO FROM TMOV, TITMTMV WHERE TMOV.CODCOLIGADA = "
+                             "TITMTMV.CODCOLIGADA AND TMOV.CODTMV = TITMTMV.CODTMV AND TMOV.CODCOLIGADA = :CODCOLIGADA "
+                             "AND TMOV.IDMOV = :IDMOV "),
+              {coligada, IdMov});
+  if (mov.value(QStringLiteral("EFEITOSALDOA2")).toString() == QLatin1String("N"))
+    return;
+  if (ExecSQLValor(QStringLiteral("SELECT DISTINCT 1 FROM TINVENTARIO WHERE CODCOLIGADA = :CODCOLIGADA AND STATUS = "
+                                  ":STATUS AND BLOQUEIAMOV = :BLOQUEIAMOV"),
+                   {coligada, QStringLiteral("A"), 1}, QVariant())
+          .isNull())
+    return;
+  QString mensagem;
+  auto local = [&](const QVariant& Filial, const QVariant& Local) {
+    std::unique_ptr<TQXSQuery> q =
+        OpenSQLQuery(QStringLiteral(
+                         "SELECT TITMINVENTARIO.IDMOV, TPRD.CODIGOPRD, TPRD.NOMEFANTASIA, TITMINVENTARIO.CODINVENTARIO "
+                         "FROM TITMMOV, TITMINVENTARIO, TINVENTARIO, TPRD WHERE TITMMOV.CODCOLIGADA = "
+                         "TITMINVENTARIO.CODCOLIGADA AND TITMMOV.IDPRD = TITMINVENTARIO.IDPRD AND "
+                         "TINVENTARIO.CODCOLIGADA = TITMINVENTARIO.CODCOLIGADA  AND TINVENTARIO.CODINVENTARIO = "
+                         "TITMINVENTARIO.CODINVENTARIO  AND TPRD.CODCOLIGADA = TITMMOV.CODCOLIGADA AND TPRD.IDPRD = "
+                         "TITMMOV.IDPRD  AND TITMINVENTARIO.CODCOLIGADA = :CODCOLIGADA AND TITMINVENTARIO.CODFILIAL = "
+                         ":CODFILIAL AND TITMINVENTARIO.CODLOC = :CODLOC AND TINVENTARIO.STATUS = 'A' AND "
+                         "TINVENTARIO.BLOQUEIAMOV = 1 AND TITMMOV.IDMOV = :IDMOV "),
+                     {coligada, Filial, Local, IdMov});
+    for (; !q->Eof(); q->Next()) {
+      TField* id = q->FieldByName(QStringLiteral("IDMOV"));
+      if (!id->IsNull() && id->AsInteger() == IdMov)
+        continue;
+      mensagem += QStringLiteral("Produto %1 = %2 bloqueado pelo Inventário %3")
+                      .arg(q->FieldByName(QStringLiteral("CODIGOPRD"))->AsString(),
+                           q->FieldByName(QStringLiteral("NOMEFANTASIA"))->AsString(),
+                           q->FieldByName(QStringLiteral("CODINVENTARIO"))->AsString()) +
+                  QStringLiteral("\r\n");
+    }
+  };
+  local(mov.value(QStringLiteral("CODFILIAL")), mov.value(QStringLiteral("CODLOC")));
+  if (mov.value(QStringLiteral("CODTMV")).toString().startsWith(u'3'))
+    local(mov.value(QStringLiteral("CODFILIALDESTINO")), mov.value(QStringLiteral("CODLOCDESTINO")));
+  if (!mensagem.isEmpty())
+    throw Exception(mensagem);
+}
+
+// ---------------------------------------------------------------------------
 
 void TEstoque::AtualizaEstoqueMov(TDataSet* Cabecalho, TTMV* Tmv, bool Estorno, TObject* Exclusoes, bool Consiste)
 {
   if (!TmvParticipaEstoque(Tmv) || !Tmv->AfetaSaldo())
     return;
+  const int idMov = Cabecalho->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+  if (!Estorno)
+    VerificaBloqueioInventario(idMov);
   TEstoque estoque;
-  estoque.CarregaMovimento(CurrentCodColigada(), Cabecalho->FieldByName(QStringLiteral("IDMOV"))->AsInteger());
+  estoque.CarregaMovimento(CurrentCodColigada(), idMov);
   const bool transferencia = Tmv->GetPrefixoCodigo() == QLatin1String("3.1");
   estoque.Estorno = Estorno;
   try {

@@ -3,6 +3,7 @@
 #include <QtCore/QChar>
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <array>
@@ -40,6 +41,10 @@ bool EfeitoAtivo(QChar Letra);
 // family, and services are checked or the type does not identify services.
 bool TmvParticipaEstoque(TTMV* Tmv);
 
+// Refuses the movement of the current company, one line per product, while an open
+// inventory count that blocks movements counts its products at its branch and location.
+void VerificaBloqueioInventario(int IdMov);
+
 // A balance error of the stock engine.
 class EErroSaldo : public Exception {
 public:
@@ -73,6 +78,16 @@ public:
   // current row; nothing when the type takes no part in stock.
   static void AtualizaEstoqueMov(TDataSet* Cabecalho, TTMV* Tmv, bool Estorno, TObject* Exclusoes, bool Consiste);
 
+  // Balance warnings while items are edited: for every item row, the "A" limits of the
+  // module parameters against the stored balances, one warning box per slot. Grades is the
+  // items' grid dataset, required when the type edits item grids.
+  static void ConfereSaldoItens(TDataSet* Itens, TDataSet* Grades, TTMV* Tmv, const QString& CodLoc, int CodFilial);
+  void ConfereSaldo(int Sequencia, int CodFilial, TTMV* Tmv, TDataSet* Grades, double Quantidade, const QString& CodLoc,
+                    int IdPrd);
+
+  // The file listing the products whose balance changes are logged.
+  static QString ArquivoProdutosLog();
+
 private:
   struct TItem;
   struct TLinhaLocal;
@@ -86,6 +101,17 @@ private:
   // The serial numbers of the item take (or lose) a specific value when the pass is written.
   void ValorEspecificoNumSerie(const TItem& Item, double Valor, bool Subtrai);
   bool ExisteTabelaEstoque(const QString& Tabela);
+  // After a location row was written: the financial zeroing and the limits.
+  void PosAtualizacaoPrdLoc(TPrdLocAtualizacao* Loc);
+  void ConsisteLimites(TPrdLocAtualizacao* Loc, const QVariantMap& Linha, double Reserva);
+  void ConsisteLote(TLoteAtualizacao* Lote);
+  void ConsisteGrade(TGradeAtualizacao* Grade);
+  QChar Limite(const char* Coluna, int N) const;
+  bool UsaReserva() const;
+  // The product's code as the type names it, and its NOMEFANTASIA.
+  QString CodigoProduto(int IdPrd, QString* Nome = nullptr);
+  void PreparaLog();
+  void GravaLog(TPrdLocAtualizacao* Loc, const QVariantMap& Antes);
   void Grava();
   void FinalizaProduto(int IdPrd, const QString& CodLocItem);
   void AtualizaPrecoFornecedor(int IdPrd, double Valor);
@@ -109,6 +135,8 @@ private:
   int FCodColigada = 0, FIdMov = 0, FCodFilial = 0, FNumDecCusto = 0, FNumDecSaldo = 0;
   QString FCodLoc;
   double FFator = 1;
+  bool FLog = false, FConfereAgora = true;
+  QSet<QString> FProdutosLog;  // "CODIGOPRD CODCOLIGADA"
   bool FCabecalho = false, FTransferencia = false, FCustoFilial = false, FNormal = true, FAplicando = false,
        FEntradaValor = false, FGravaTipo = false, FFalhou = false, FGrade = false, FCalculoCustoPrd = false;
   TEfeitosSaldo FEfeitos{};

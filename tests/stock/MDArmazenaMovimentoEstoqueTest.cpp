@@ -1,3 +1,4 @@
+#include "MDClasses.h"
 #include "MDEstoqueInterface.h"
 #include "MDRegistroEstoque.h"
 #include "ModuloMovimentoFixture.h"
@@ -78,6 +79,35 @@ TEST_P(ArmazenaEstoque, StoredMovementsCarryTheirStockEffect)
   Modulo->Serv()->SetCodFilial(1);
   NovaVenda(3, "R");
   EXPECT_EQ(Saldo(), QStringLiteral("0"));
+}
+
+// With the negative balance blocked, a sale beyond the stock is refused when stored and
+// when processed: nothing of it is stored, the processed one stays waiting, and the
+// balance is untouched.
+TEST_P(ArmazenaEstoque, BlockedNegativeBalanceStoresNothing)
+{
+  ASSERT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM zPAR WHERE CODCOLIGADA = 1")), 1);
+  Exec("UPDATE zPAR SET LIMNEGSALDO2 = 'B'");
+  Exec("INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO2) VALUES (1, 10, 1, '01', 1)");
+  const QString mensagem = QStringLiteral("Saldo 2 após a movimentação: -1");
+  EXPECT_TRUE(Erro([&] { NovaVenda(2, "A"); }).contains(mensagem));
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV")), 0);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TITMMOV")), 0);
+  EXPECT_EQ(Saldo(), QStringLiteral("1"));
+
+  RecriaModulo();
+  Modulo->Serv()->SetCodFilial(1);
+  const int id = NovaVenda(2, "R");
+  ASSERT_GT(id, 0);
+  TSelectionList lista;
+  lista.AddSelecao(QString::number(id));
+  EXPECT_TRUE(Erro([&] { Modulo->Serv()->ProcessaMovimentos(&lista); }).contains(mensagem));
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT STATUS FROM TMOV WHERE IDMOV = :1"), {id}, QVariant()).toString(),
+            QStringLiteral("R"));
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1 AND FLAGEFEITOSALDO IS NOT NULL"),
+                  {id}),
+            0);
+  EXPECT_EQ(Saldo(), QStringLiteral("1"));
 }
 
 }  // namespace

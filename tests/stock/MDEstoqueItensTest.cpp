@@ -368,6 +368,30 @@ TEST_P(EstoqueItensDb, ExitsValuedByTheProductsCostingMethod)
   EXPECT_EQ(l.value(2).toDouble(), 10);
 }
 
+// With the negative balance blocked, a grid line sold beyond its balance is refused even
+// while the location still holds the product's other lines; the grid rows stay.
+TEST_P(EstoqueItensDb, NegativeGridBalanceIsRefused)
+{
+  Exec("UPDATE zPAR SET LIMNEGSALDO2 = 'B'");
+  Movimento(1, QStringLiteral("1.1.01"));
+  Item(1, 1, 20, 10);
+  Grade(1, 1, 1, 6);
+  Grade(1, 1, 2, 4);
+  Aplica(1);
+  Movimento(2, QStringLiteral("2.2.01"));
+  Item(2, 1, 20, 5);
+  Grade(2, 1, 2, 5);
+  QString erro;
+  try {
+    Aplica(2);
+  } catch (const EErroSaldo& e) {
+    erro = e.Message();
+  }
+  EXPECT_EQ(erro, QString::fromUtf8("Produto 02.020: Grade 3CM com saldo negativo após movimentação!"));
+  EXPECT_EQ(Grades(), QStringLiteral("1/01 20 G1/1:6 1/01 20 G1/2:4"));
+  EXPECT_EQ(Valor("SELECT SALDOFISICO2 FROM TPRDLOC WHERE IDPRD = 20").toDouble(), 10);
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(EstoqueItensDb);

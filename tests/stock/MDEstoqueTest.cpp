@@ -7,6 +7,10 @@
 #include "QXFormula.h"
 #include "TipoMovimentoFixture.h"
 #include "db/TField.h"
+#include "ui/ScriptedDialogs.h"
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QDateTime>
 #include <atomic>
 #include <chrono>
@@ -689,6 +693,311 @@ TEST_P(EstoqueDb, InstalledAsTheMovementCoresStockService)
   ::AtualizaEstoqueMov(cab.get(), CacheTMV()->GetTMV(QStringLiteral("1.1.01")), true, nullptr, false);
   EXPECT_EQ(Saldos(11), QStringLiteral("1/01:0/0"));
   SetEstoqueMov(anterior);
+}
+
+// The limits that block, as a table: the negative balance at the location (with and
+// without reserved balance), the reorder point, minimum and maximum from both level sources;
+// an "A" letter and a balance exactly at a limit refuse nothing. A refusal leaves the
+// balances and the item values as they were.
+TEST_P(EstoqueDb, BalanceLimitsRefuseTheMovement)
+{
+  InsereTipo(1, QStringLiteral("1.1.02"), {{"EFEITOSALDOA2", "A"}});
+  struct Caso {
+    const char* Nome;
+    const char* Par;  // zPAR assignments
+    const char* Extra;  // a row of the level or reservation data, or ""
+    const char* CodTmv;  // the movement tried after the purchase of 5
+    double Quantidade;
+    const char* Erro;  // the refusal, "" when it passes
+    double Saldo;  // slot 2 at branch 1, location "01" afterwards
+  };
+  const Caso casos[] = {
+      {"negative", "LIMNEGSALDO2 = 'B'", "", "2.2.01", 6,
+       "Saldo 2 Código 01.002 - Produto Granito Cinza com Saldo Negativo!\r\nSaldo 2 após a movimentação: -1", 5},
+      {"zero passes", "LIMNEGSALDO2 = 'B'", "", "2.2.01", 5, "", 0},
+      {"alert only", "LIMNEGSALDO2 = 'A'", "", "2.2.01", 6, "", -1},
+      {"reserved", "LIMNEGSALDO2 = 'B', USARESERVA = 'S'",
+       "INSERT INTO TPRDLOCRESERVA (CODCOLIGADA, CODFILIAL, CODLOC, IDPRD, IDPRIORIDADE, SALDORESERVA) VALUES "
+       "(1, 1, '01', 11, 1, 3), (1, 1, '01', 11, 3, 50)",
+       "2.2.01", 3,
+       "Saldo 2 Código 01.002 - Produto Granito Cinza com Saldo Negativo!\r\nSaldo em reserva : 3\r\nSaldo 2 após a "
+       "movimentação: -1",
+       5},
+      {"reserved, not in use", "LIMNEGSALDO2 = 'B', USARESERVA = 'N'",
+       "INSERT INTO TPRDLOCRESERVA (CODCOLIGADA, CODFILIAL, CODLOC, IDPRD, IDPRIORIDADE, SALDORESERVA) VALUES "
+       "(1, 1, '01', 11, 1, 3)",
+       "2.2.01", 3, "", 2},
+      // the company's balance (here 2 and 3) meets the reorder point
+      {"reorder point reached", "LIMNEGESTSEGSALDO2 = 'B', NIVELLOCINFO = 1",
+       "INSERT INTO TPRDLOCINFO (CODCOLIGADA, IDPRDLOCINFO, IDPRD, PONTOREPOSICAO) VALUES (1, 1, 11, 5)", "2.2.01", 3,
+       "", 2},
+      {"below reorder point", "LIMNEGESTSEGSALDO2 = 'B', NIVELLOCINFO = 1",
+       "INSERT INTO TPRDLOCINFO (CODCOLIGADA, IDPRDLOCINFO, IDPRD, PONTOREPOSICAO) VALUES (1, 1, 11, 5)", "2.2.01", 4,
+       "Saldo 2 Código 01.002 - Produto Granito Cinza abaixo do ponto de pedido!\r\nSaldo 2 após a movimentação: 1", 5},
+      {"below product minimum of level 2", "LIMNEGESTMINSALDO2 = 'B', CADNIVELESTPROD = 1",
+       "UPDATE TPRD SET ESTOQUEMINIMO1 = 0, ESTOQUEMINIMO2 = 3 WHERE IDPRD = 11", "2.2.01", 3,
+       "Saldo 2 Código 01.002 Produto Granito Cinza abaixo do estoque mínimo!\r\nSaldo 2 após a movimentação: 2", 5},
+      // the branch's other location counts: 7 here and 3 there pass a maximum of 9
+      {"above maximum of the branch", "LIMNEGESTMAXSALDO2 = 'B', NIVELLOCINFO = 2",
+       "INSERT INTO TPRDLOCINFO (CODCOLIGADA, IDPRDLOCINFO, IDPRD, CODFILIAL, SALDOFISMAX) VALUES (1, 1, 11, 1, 9)",
+       "1.1.02", 2,
+       "Saldo 2 Código 01.002 Produto Granito Cinza acima do estoque máximo!\r\nSaldo 2 após a movimentação: 7", 5},
+      {"maximum of the location", "LIMNEGESTMAXSALDO2 = 'B', NIVELLOCINFO = 3",
+       "INSERT INTO TPRDLOCINFO (CODCOLIGADA, IDPRDLOCINFO, IDPRD, CODFILIAL, CODLOC, SALDOFISMAX) VALUES (1, 1, 11, "
+       "1, '01', 9)",
+       "1.1.02", 2, "", 7},
+  };
+  Exec("UPDATE TPRD SET NOMEFANTASIA = 'Granito Cinza' WHERE IDPRD = 11");
+  Exec("UPDATE TLOC SET NIVELESTOQUE = 2 WHERE CODFILIAL = 1 AND CODLOC = '01'");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    for (const char* t : {"TITMMOV", "TMOV", "TPRDLOC", "TPRDLOCINFO", "TPRDLOCRESERVA"})
+      Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    Exec(
+        "UPDATE zPAR SET LIMNEGSALDO2 = NULL, LIMNEGESTSEGSALDO2 = NULL, LIMNEGESTMINSALDO2 = NULL, "
+        "LIMNEGESTMAXSALDO2 = NULL, USARESERVA = NULL, CADNIVELESTPROD = 0, NIVELLOCINFO = 1");
+    Movimento(1, QStringLiteral("1.1.01"));
+    Item(1, 1, 11, 5);
+    Aplica(1);
+    Exec("INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO2) VALUES (1, 11, 1, '02', 3)");
+    Exec(QStringLiteral("UPDATE zPAR SET ") + QLatin1String(c.Par));
+    if (*c.Extra)
+      Exec(QString::fromUtf8(c.Extra));
+    Movimento(3, QString::fromLatin1(c.CodTmv));
+    Item(3, 1, 11, c.Quantidade);
+    QString erro;
+    try {
+      Aplica(3);
+    } catch (const EErroSaldo& e) {
+      erro = e.Message();
+    }
+    EXPECT_EQ(erro, QString::fromUtf8(c.Erro));
+    EXPECT_EQ(Valor("SELECT SALDOFISICO2 FROM TPRDLOC WHERE IDPRD = 11 AND CODFILIAL = 1 AND CODLOC = '01'").toDouble(),
+              c.Saldo);
+    if (*c.Erro) {
+      EXPECT_TRUE(Valor("SELECT FLAGEFEITOSALDO FROM TITMMOV WHERE IDMOV = 3").isNull());
+    }
+  }
+}
+
+// A slab lot sold twice: the second sale finds the location still holding the other lot,
+// and is refused by the lot's balance; the lot rows stay as the first sale left them.
+TEST_P(EstoqueDb, LotSoldTwiceIsRefused)
+{
+  Exec("UPDATE zPAR SET LIMNEGSALDO2 = 'B'");
+  Movimento(1, QStringLiteral("1.1.01"));
+  Item(1, 1, 10, 10);
+  Exec("INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2) VALUES (1, 1, 1, 501, 5)");
+  Exec("INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2) VALUES (1, 1, 1, 502, 5)");
+  Aplica(1);
+  for (int id : {2, 3}) {
+    Movimento(id, QStringLiteral("2.2.01"));
+    Item(id, 1, 10, 5);
+    Exec("INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2) VALUES (1, :1, 1, 501, 5)",
+         {id});
+  }
+  Aplica(2);
+  EXPECT_EQ(Lotes(), QStringLiteral("501@1/01:0 502@1/01:5"));
+  QString erro;
+  try {
+    Aplica(3);
+  } catch (const EErroSaldo& e) {
+    erro = e.Message();
+  }
+  EXPECT_EQ(erro,
+            QString::fromUtf8("Produto 01.001: Lote B-501 com Saldo Insuficiente para esta Movimentação. Saldo: 2"));
+  EXPECT_EQ(Lotes(), QStringLiteral("501@1/01:0 502@1/01:5"));
+  EXPECT_EQ(Saldos(10), QStringLiteral("1/01:5/90"));
+  // the same sale with an alert letter passes
+  Exec("UPDATE zPAR SET LIMNEGSALDO2 = 'A'");
+  Aplica(3);
+  EXPECT_EQ(Lotes(), QStringLiteral("501@1/01:-5 502@1/01:5"));
+}
+
+// With the financial zeroing, a location whose slot 2 reaches zero keeps no financial
+// balance even when the exit took no value; without it the value stays.
+TEST_P(EstoqueDb, FinancialBalanceZeroedWithThePhysical)
+{
+  InsereTipo(1, QStringLiteral("2.2.02"), {{"EFEITOSALDOA2", "D"}});
+  for (int zera : {0, 1}) {
+    SCOPED_TRACE(zera);
+    for (const char* t : {"TITMMOV", "TMOV", "TPRDLOC"})
+      Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    Exec("UPDATE zPAR SET ZERARFINANCSEZERARFISICO = :1", {zera});
+    Movimento(1, QStringLiteral("1.1.01"));
+    Item(1, 1, 11, 5);
+    Aplica(1);
+    Movimento(2, QStringLiteral("2.2.02"));
+    Item(2, 1, 11, 5);
+    Aplica(2);
+    EXPECT_EQ(Saldos(11), zera ? QStringLiteral("1/01:0/0") : QStringLiteral("1/01:0/180"));
+  }
+}
+
+// The stock log: the list file names products with their company, the whole number after
+// the blank (company 12 is not company 1); a product listed twice is stored once; every
+// location row written for a logged product gives one row with the balances before, after
+// and the change.
+TEST_P(EstoqueDb, StockLogRowsForListedProducts)
+{
+  const QString arquivo = TEstoque::ArquivoProdutosLog();
+  QDir().mkpath(QFileInfo(arquivo).absolutePath());
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("01.001 12\n01.002 1\n01.002 1\n");
+  }
+  struct Remove {
+    QString Nome;
+    ~Remove() { QFile::remove(Nome); }
+  } remove{arquivo};
+  Exec("UPDATE zPAR SET USARLOGESTOQ = 1");
+  Movimento(1, QStringLiteral("1.1.01"));
+  Item(1, 1, 10, 4);
+  Item(1, 2, 11, 5);
+  Aplica(1);
+  Movimento(2, QStringLiteral("2.2.01"));
+  Item(2, 1, 11, 2);
+  Aplica(2);
+  Aplica(2, true);
+  QStringList listados;
+  for (const QVariantList& l :
+       qxtest::SelectAll(*Db, QStringLiteral("SELECT CODCOLIGADA, CODIGOPRD FROM TPRDLOGESTOQ ORDER BY CODCOLIGADA")))
+    listados << QStringLiteral("%1 %2").arg(l[0].toInt()).arg(l[1].toString());
+  EXPECT_EQ(listados, (QStringList{QStringLiteral("1 01.002"), QStringLiteral("12 01.001")}));
+  QStringList linhas;
+  for (const QVariantList& l :
+       qxtest::SelectAll(*Db, QStringLiteral(
+                                  "SELECT IDMOV, NSEQITMMOV, IDPRD, CODIGOPRD, CODFILIAL, CODLOC, CODTMV, STATUS, "
+                                  "TIPOBAIXA, SALDOANT2, SALDOATUAL2, ALTSALDO2, ALTSALDO1, NUMEROMOV FROM "
+                                  "TRESULTLOGESTOQ ORDER BY IDMOV, TIPOBAIXA DESC")))
+    linhas << QStringLiteral("%1/%2 %3 %4 %5/%6 %7 %8 %9: %10 %11 %12 %13 %14")
+                  .arg(l[0].toInt())
+                  .arg(l[1].toInt())
+                  .arg(l[2].toInt())
+                  .arg(l[3].toString(), QString::number(l[4].toInt()), l[5].toString(), l[6].toString(),
+                       l[7].toString(), l[8].toString())
+                  .arg(l[9].toDouble())
+                  .arg(l[10].toDouble())
+                  .arg(l[11].toDouble())
+                  .arg(l[12].toDouble())
+                  .arg(l[13].toString());
+  EXPECT_EQ(linhas, (QStringList{QStringLiteral("1/2 11 01.002 1/01 1.1.01 A normal: 0 5 5 0 1"),
+                                 QStringLiteral("2/1 11 01.002 1/01 2.2.01 A normal: 5 3 -2 0 2"),
+                                 QStringLiteral("2/1 11 01.002 1/01 2.2.01 A inversa: 3 5 2 0 2")}));
+}
+
+// While items are edited, the "A" letters show one warning box per slot with the stored
+// balance and refuse nothing; a type editing grids needs the grid dataset.
+TEST_P(EstoqueDb, BalanceWarningsWhileEditing)
+{
+  InsereTipo(1, QStringLiteral("2.2.03"), {{"EFEITOSALDOA1", "D"}, {"EFEITOSALDOA2", "D"}});
+  Exec("UPDATE TPRD SET NOMEFANTASIA = 'Granito Cinza' WHERE IDPRD = 11");
+  Exec(
+      "UPDATE zPAR SET LIMNEGSALDO1 = 'A', LIMNEGSALDO2 = 'A', LIMNEGESTMINSALDO2 = 'A', LIMNEGESTMAXSALDO2 = 'A', "
+      "NIVELLOCINFO = 3");
+  Exec(
+      "INSERT INTO TPRDLOCINFO (CODCOLIGADA, IDPRDLOCINFO, IDPRD, CODFILIAL, CODLOC, SALDFISMIN, SALDOFISMAX) VALUES "
+      "(1, 1, 11, 1, '01', 2, 10)");
+  Exec(
+      "INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO1, SALDOFISICO2) VALUES (1, 11, 1, "
+      "'01', -3, -1)");
+  LimpaCachesModulo();
+  Movimento(1, QStringLiteral("2.2.03"));
+  Item(1, 1, 11, 4);
+  Item(1, 2, 10, 1);
+  TScriptedDialogService dialogos;
+  TDialogServiceScope escopo(&dialogos);
+  dialogos.Answer(mrOk);
+  dialogos.Answer(mrOk);
+  std::unique_ptr<TQXSQuery> itens =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT NUMEROSEQUENCIAL, QUANTIDADE, IDPRD FROM TITMMOV WHERE IDMOV = 1 ORDER BY NSEQITMMOV"),
+                   {});
+  itens->Next();
+  TTMV* tmv = CacheTMV()->GetTMV(QStringLiteral("2.2.03"));
+  TEstoque::ConfereSaldoItens(itens.get(), nullptr, tmv, QStringLiteral("01"), 1);
+  ASSERT_EQ(dialogos.Shown().size(), 2);
+  const QString cabecalho = QStringLiteral(
+      "ITEM 1:\r\rConferência do Saldo %1 - %2\n\r\n\rProduto : 01.002 Granito "
+      "Cinza\n\r\n\rQtde Item: 4 Saldo Atual: %3\n\r\n\r");
+  TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  EXPECT_EQ(dialogos.Shown()[0].Text, cabecalho.arg(QStringLiteral("1"), par->GetNomeSaldo(1), QStringLiteral("-3")) +
+                                          QStringLiteral("Saldo Insuficiente !\r\n\r\n"));
+  EXPECT_EQ(dialogos.Shown()[1].Text,
+            cabecalho.arg(QStringLiteral("2"), par->GetNomeSaldo(2), QStringLiteral("-1")) +
+                QStringLiteral("Saldo Insuficiente !\r\n\r\nSaldo Menor que Estoque Mínimo de 2 ! \r\n"));
+  EXPECT_EQ(dialogos.Shown()[1].Type, mtWarning);
+  // the items stay on the row they were on
+  EXPECT_EQ(itens->FieldByName(QStringLiteral("NUMEROSEQUENCIAL"))->AsInteger(), 2);
+
+  AtualizaTipo(QStringLiteral("EDICAOITMMOVGRD = 1"), QStringLiteral("2.2.03"));
+  Exec("UPDATE zPAR SET USAGRDNUMERADA = 1");
+  LimpaCachesModulo();
+  tmv = CacheTMV()->GetTMV(QStringLiteral("2.2.03"));
+  QString erro;
+  try {
+    TEstoque::ConfereSaldoItens(itens.get(), nullptr, tmv, QStringLiteral("01"), 1);
+  } catch (const Exception& e) {
+    erro = e.Message();
+  }
+  EXPECT_EQ(erro, QString::fromUtf8("Dataset de Grade inválido!"));
+}
+
+// An open count that blocks movements refuses a movement of its products at its branch and
+// location, one line per product, origin before destination; effect "N", the count's own
+// movement, a closed count and a count that does not block pass. A refused movement writes
+// nothing.
+TEST_P(EstoqueDb, InventoryCountBlocksMovements)
+{
+  InsereTipo(1, QStringLiteral("2.2.04"), {{"EFEITOSALDOA2", "N"}});
+  for (
+      const char* sql : {
+          "UPDATE TPRD SET NOMEFANTASIA = 'Chapa' WHERE IDPRD = 10",
+          "UPDATE TPRD SET NOMEFANTASIA = 'Granito' WHERE IDPRD = 11",
+          "INSERT INTO TINVENTARIO (CODCOLIGADA, CODINVENTARIO, STATUS, BLOQUEIAMOV) VALUES (1, 'INV1', 'A', 1)",
+          "INSERT INTO TINVENTARIO (CODCOLIGADA, CODINVENTARIO, STATUS, BLOQUEIAMOV) VALUES (1, 'INV2', 'F', 1)",
+          "INSERT INTO TINVENTARIO (CODCOLIGADA, CODINVENTARIO, STATUS, BLOQUEIAMOV) VALUES (1, 'INV3', 'A', 0)",
+          "INSERT INTO TITMINVENTARIO (CODCOLIGADA, CODINVENTARIO, IDPRD, CODFILIAL, CODLOC, IDMOV) VALUES (1, 'INV1', "
+          "11, 1, '01', 9)",
+          "INSERT INTO TITMINVENTARIO (CODCOLIGADA, CODINVENTARIO, IDPRD, CODFILIAL, CODLOC) VALUES (1, 'INV1', 10, 2, "
+          "'01')",
+          "INSERT INTO TITMINVENTARIO (CODCOLIGADA, CODINVENTARIO, IDPRD, CODFILIAL, CODLOC) VALUES (1, 'INV2', 10, 1, "
+          "'01')",
+          "INSERT INTO TITMINVENTARIO (CODCOLIGADA, CODINVENTARIO, IDPRD, CODFILIAL, CODLOC) VALUES (1, 'INV3', 10, 1, "
+          "'01')",
+      })
+    Exec(QString::fromUtf8(sql));
+  const struct {
+    int IdMov;
+    const char* CodTmv;
+    std::initializer_list<int> Produtos;
+    const char* Erro;
+  } casos[] = {
+      {1, "2.2.01", {10}, ""},
+      {2, "2.2.01", {11}, "Produto 01.002 = Granito bloqueado pelo Inventário INV1\r\n"},
+      {3, "2.2.04", {11}, ""},
+      {9, "2.2.01", {11}, ""},
+      {4, "3.1.01", {10}, "Produto 01.001 = Chapa bloqueado pelo Inventário INV1\r\n"},
+      {5,
+       "3.1.01",
+       {10, 11},
+       "Produto 01.002 = Granito bloqueado pelo Inventário INV1\r\nProduto 01.001 = Chapa bloqueado pelo Inventário "
+       "INV1\r\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    Movimento(c.IdMov, QString::fromLatin1(c.CodTmv));
+    int seq = 0;
+    for (int p : c.Produtos)
+      Item(c.IdMov, ++seq, p, 1);
+    EXPECT_EQ(Erro([&] { VerificaBloqueioInventario(c.IdMov); }), QString::fromUtf8(c.Erro));
+  }
+  EXPECT_EQ(Erro([&] { Aplica(2); }), QString::fromUtf8("Produto 01.002 = Granito bloqueado pelo Inventário INV1\r\n"));
+  EXPECT_EQ(Saldos(11), QString());
+  EXPECT_TRUE(Valor("SELECT SEQUENCIALESTOQUE FROM TMOV WHERE IDMOV = 2").isNull());
+  Aplica(1);
+  EXPECT_EQ(Saldos(10), QStringLiteral("1/01:-1/0"));
 }
 
 }  // namespace
