@@ -36,18 +36,19 @@ protected:
              "INSERT INTO ZPARAMTMV (CODCOLIGADA, CODTMV, INCLUIRNOVOSLOTES) VALUES (1, '1.2.01', 1)",
          })
       Exec(QString::fromUtf8(sql));
-    for (const char* sql : {
-             "INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('M2', 'Metro Quadrado', 'M2', 1)",
-             "INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('M3', 'Metro Cúbico', 'M3', 1)",
-             "UPDATE TPRD SET CODUNDCONTROLE = 'M3', CODIGOPRD = '01.001', ULTIMONIVEL = 1 WHERE IDPRD = 10",
-             "UPDATE TPRD SET CODIGOPRD = '01.002', ULTIMONIVEL = 1 WHERE IDPRD = 11",
-             "UPDATE TPRD SET CODUNDCONTROLE = 'M2' WHERE IDPRD = 11",
-             // balances kept with four decimals
-             "DELETE FROM zPAR",
-             "INSERT INTO zPAR (CODCOLIGADA, NUMDECVALORES, ARREDOUTRUNCA, NUMDECSALDO, NUMDECCUSTO) VALUES (1, 2, 'A', "
-             "4, 2)",
-             "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'ZERO', 'ZERO', '0')",
-         })
+    for (
+        const char* sql : {
+            "INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('M2', 'Metro Quadrado', 'M2', 1)",
+            "INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('M3', 'Metro Cúbico', 'M3', 1)",
+            "UPDATE TPRD SET CODUNDCONTROLE = 'M3', CODIGOPRD = '01.001', ULTIMONIVEL = 1 WHERE IDPRD = 10",
+            "UPDATE TPRD SET CODIGOPRD = '01.002', ULTIMONIVEL = 1 WHERE IDPRD = 11",
+            "UPDATE TPRD SET CODUNDCONTROLE = 'M2' WHERE IDPRD = 11",
+            // balances kept with four decimals
+            "DELETE FROM zPAR",
+            "INSERT INTO zPAR (CODCOLIGADA, NUMDECVALORES, ARREDOUTRUNCA, NUMDECSALDO, NUMDECCUSTO) VALUES (1, 2, 'A', "
+            "4, 2)",
+            "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'ZERO', 'ZERO', '0')",
+        })
       Exec(QString::fromUtf8(sql));
     FMotor = std::make_unique<tTFormula>(Main->DatabaseName, QStringLiteral("T"), 1);
     Tipo(QStringLiteral("1.2.01"), {{"CODLOC", "01"},
@@ -278,8 +279,9 @@ TEST_P(InsercaoLotes, CreatesAndConfirmsIntoTheItem)
 TEST_P(InsercaoLotes, CorrectsAndDeletesListedLots)
 {
   NovaCompra(11);
-  TItemLoteCustom item{1, Cab("IDMOV")->AsInteger(), Item("NSEQITMMOV")->AsInteger(), 11, QString(),
-                       QStringLiteral("C001"), 1, QDate(2026, 3, 2)};
+  TItemLoteCustom item{
+      1, Cab("IDMOV")->AsInteger(), Item("NSEQITMMOV")->AsInteger(), 11, QString(), QStringLiteral("C001"),
+      1, QDate(2026, 3, 2)};
   TEntradaLoteCustom e;
   e.Numero = QStringLiteral("C12");
   e.QtdUnd = 3;
@@ -290,6 +292,9 @@ TEST_P(InsercaoLotes, CorrectsAndDeletesListedLots)
   const QList<int> lotes = CriaLotesCustom(item, tpChapaBruta, e);
   ASSERT_EQ(lotes.size(), 3);
   Exec("UPDATE ZPARAMETROS SET CAMPOEXT4M3 = '6'");
+  // the material is the product's fourth table
+  Exec("UPDATE ZPARAMETROS SET CODTABTIPOMATERIAL = 'TTB4'");
+  Exec("UPDATE TPRD SET CODTB4FAT = 'GR', CODTB3FAT = 'P1' WHERE IDPRD IN (11, 12)");
   Quando<TfvInsercaoLotes>([&](TfvInsercaoLotes* V) {
     TDataSet* l = V->qLista;
     // Seq 4, 10 and 250 on the first row
@@ -343,12 +348,24 @@ TEST_P(InsercaoLotes, CorrectsAndDeletesListedLots)
       QTest::mouseClick(V->btnExcluir, Qt::LeftButton);
     }
     EXPECT_EQ(l->RecordCount(), 2);
+
+    // a lot of another product of the same material and group with the same number stops it
+    Exec("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE) VALUES (1, 9001, 12, 'C12.02')");
+    Exec("INSERT INTO ZLOTEPRDCOMPL (CODCOLIGADA, IDLOTE, RGLOTE, IDPRD, QTDUND) VALUES (1, 9001, 'C12.02', 12, 1)");
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Confirma as alterações ?"));
+      s.Answer(mrOk, QStringLiteral("O lote C12.02 está repetido !"));
+      QTest::mouseClick(V->SpeedButton3, Qt::LeftButton);
+    }
+    EXPECT_EQ(V->ModalResult(), mrNone);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZLOTEPRDCOMPL WHERE CONFIRMADO = 1")), 0);
+    Exec("UPDATE TPRD SET CODTB4FAT = 'MA' WHERE IDPRD = 12");
     Confirma(V);
   });
   RotinaCustomizadaItem(Modulo.get(), nullptr);
   for (const char* t : {"TLOTEPRD", "ZLOTEPRDCOMPL", "ZTEMPLOTE", "TLOTEPRDCOMPL"})
-    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDLOTE = :1").arg(QLatin1String(t)), {lotes.at(2)}),
-              0)
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDLOTE = :1").arg(QLatin1String(t)), {lotes.at(2)}), 0)
         << t;
   EXPECT_EQ(Valor(QStringLiteral("SELECT VALORATUAL FROM ZLOGLOTEPRD WHERE IDLOTE = :1"), {lotes.at(2)}).toString(),
             QStringLiteral("Lote apagado na Tela de Inclusão de Lotes - Idmov:%1").arg(item.IdMov));
