@@ -202,12 +202,12 @@ void TfvInsercaoLotes::AdaptaGrade()
   };
   TAdapta a;
   switch (FTipoPrd) {
-    case tpBloco: a = {{1, 2, 3, 9}, {14}, "Larg"}; break;
-    case tpChapaBruta:
-    case tpChapaBeneficiada: a = {{1, 14}, {3, 9}, "Esp"}; break;
-    case tpRecortadoPadrao:
-    case tpRecortadoPersonalizado: a = {{2, 3, 9, 14}, {1}, "Esp"}; break;
-    default: return;
+  case tpBloco: a = {{1, 2, 3, 9}, {14}, "Larg"}; break;
+  case tpChapaBruta:
+  case tpChapaBeneficiada: a = {{1, 14}, {3, 9}, "Esp"}; break;
+  case tpRecortadoPadrao:
+  case tpRecortadoPersonalizado: a = {{2, 3, 9, 14}, {1}, "Esp"}; break;
+  default: return;
   }
   for (int c : a.Ocultas)
     Grid->Columns(c)->SetVisible(false);
@@ -233,13 +233,13 @@ double TfvInsercaoLotes::Calc(TDataSet* D) const
   const double c = Campo(D, "COMPRIMENTOLIQUIDO")->AsFloat(), a = Campo(D, "ALTURALIQUIDA")->AsFloat(),
                e = Campo(D, "ESPESSURALIQUIDA")->AsFloat();
   switch (FTipoPrd) {
-    case tpBloco: return ArredondaPorDecimal(3, QuantidadeLote(tpBloco, c, a, e));
-    case tpChapaBruta:
-    case tpChapaBeneficiada: return QuantidadeLote(FTipoPrd, c, a, e);
-    default:
-      if (FTipoPrd >= tpRecortadoPadrao)
-        return QuantidadeLote(FTipoPrd, c, a, e, Campo(D, "QTDUND")->AsInteger());
-      return Campo(D, "QUANTIDADELIQUIDA")->AsFloat();
+  case tpBloco: return ArredondaPorDecimal(3, QuantidadeLote(tpBloco, c, a, e));
+  case tpChapaBruta:
+  case tpChapaBeneficiada: return QuantidadeLote(FTipoPrd, c, a, e);
+  default:
+    if (FTipoPrd >= tpRecortadoPadrao)
+      return QuantidadeLote(FTipoPrd, c, a, e, Campo(D, "QTDUND")->AsInteger());
+    return Campo(D, "QUANTIDADELIQUIDA")->AsFloat();
   }
 }
 
@@ -252,8 +252,8 @@ void TfvInsercaoLotes::Renumera(TDataSet* D)
   FRenumerando = true;
   const int seq = Campo(D, "IDAPONTAPRODUCAO")->AsInteger();
   const QString bloco = Campo(D, "NUMBLORIGEM")->AsString();
-  Campo(D, "RGLOTE")->SetAsString(bloco + (seq < 10 ? QStringLiteral(".0") : QStringLiteral(".")) +
-                                  QString::number(seq));
+  Campo(D, "RGLOTE")
+      ->SetAsString(bloco + (seq < 10 ? QStringLiteral(".0") : QStringLiteral(".")) + QString::number(seq));
   FRenumerando = false;
 }
 
@@ -262,9 +262,9 @@ void TfvInsercaoLotes::qListaBeforePost(TDataSet* D)
   // a lot of no units would divide the totals by zero
   if (FTipoPrd >= tpRecortadoPadrao && Campo(D, "QTDUND")->AsInteger() < 1)
     throw Exception(QStringLiteral("Informe a quantidade de recortados  !"));
-  const char* coluna = FTipoPrd == tpBloco                                                    ? "CAMPOEXT4M2"
+  const char* coluna = FTipoPrd == tpBloco                                          ? "CAMPOEXT4M2"
                        : FTipoPrd == tpChapaBruta || FTipoPrd == tpChapaBeneficiada ? "CAMPOEXT4M3"
-                                                                                            : nullptr;
+                                                                                    : nullptr;
   const double calc = Calc(D);
   if (coluna) {
     const double limite = Numero(Parametro(FCodColigada, coluna));
@@ -280,7 +280,8 @@ void TfvInsercaoLotes::qListaAfterPost(TDataSet* D)
 {
   EmTransacaoMov([&] {
     ExecSQLCommand(QStringLiteral("UPDATE TLOTEPRD SET NUMLOTE=:A WHERE IDLOTE=:B AND CODCOLIGADA=:C"),
-                   {Campo(D, "RGLOTE")->AsString(), Campo(D, "IDLOTE")->AsInteger(), Campo(D, "CODCOLIGADA")->AsInteger()});
+                   {Campo(D, "RGLOTE")->AsString(), Campo(D, "IDLOTE")->AsInteger(),
+                    Campo(D, "CODCOLIGADA")->AsInteger()});
     D->ApplyUpdates();
   });
   D->CommitUpdates();
@@ -305,8 +306,8 @@ void TfvInsercaoLotes::CalculaTotais()
   };
   lbTotalUnidades->setText(QString::number(qint64(soma(QStringLiteral("SUM(QTDUND)")))));
   // lots of no units are refused, so the division stands
-  lbTotalMetragem->setText(Tres(ArredondaPorDecimal(
-      3, soma(QStringLiteral("Sum((quantidadeliquida*QTDUND)/NULLIF(qtdund, 0))")))));
+  lbTotalMetragem->setText(
+      Tres(ArredondaPorDecimal(3, soma(QStringLiteral("Sum((quantidadeliquida*QTDUND)/NULLIF(qtdund, 0))")))));
   lbTotalPesoLiquido->setText(Tres(ArredondaPorDecimal(3, soma(QStringLiteral("SUM(PESOLIQUIDO)")))));
   lbTotalPesoBruto->setText(Tres(ArredondaPorDecimal(3, soma(QStringLiteral("SUM(PESOBRUTO)")))));
 }
@@ -339,8 +340,8 @@ void TfvInsercaoLotes::btnExcluirClick()
   QList<QPair<int, QString>> lotes;
   for (int linha : Grid->SelectedRows()) {
     qLista->SetRecNo(linha + 1);
-    lotes.append({Campo(qLista, "IDLOTE")->AsInteger(),
-                  Campo(qLista, "RGLOTE")->AsString() + QStringLiteral(" - ") + Campo(qLista, "DESCRICAOLOTE")->AsString()});
+    lotes.append({Campo(qLista, "IDLOTE")->AsInteger(), Campo(qLista, "RGLOTE")->AsString() + QStringLiteral(" - ") +
+                                                            Campo(qLista, "DESCRICAOLOTE")->AsString()});
   }
   TDataSet* itens = FModulo->DataSetPorNome(QStringLiteral("TItmLotePrd"));
   for (const auto& [idLote, descricao] : lotes) {
@@ -348,8 +349,9 @@ void TfvInsercaoLotes::btnExcluirClick()
     EmTransacaoMov([&] {
       ExecSQLCommand(QStringLiteral("exec sp_apagalotes :a,:b"), {FCodColigada, idLote});
       ExecSQLCommand(QStringLiteral("INSERT INTO ZLOGLOTEPRD VALUES(:a,:b,:c,:d,:e,:f,:g,:h,:j,:l)"),
-                     {FCodColigada, QXSAutoInc()->NextValueFor(FCodColigada, QStringLiteral("Z"), QStringLiteral("IDLOG")),
-                      idLote, QXSApplication()->GetCodUsuario(), QDateTime::currentDateTime(), QVariant(),
+                     {FCodColigada,
+                      QXSAutoInc()->NextValueFor(FCodColigada, QStringLiteral("Z"), QStringLiteral("IDLOG")), idLote,
+                      QXSApplication()->GetCodUsuario(), QDateTime::currentDateTime(), QVariant(),
                       QStringLiteral("DELETE"), QStringLiteral("DELETE"), descricao,
                       QStringLiteral("Lote apagado na Tela de Inclusão de Lotes - Idmov:") + QString::number(FIdMov)});
     });
@@ -381,9 +383,9 @@ void TfvInsercaoLotes::MarcaConfirmados()
 {
   // the duplicate test with the material's column, then every lot confirmed or none
   if (Parametro(FCodColigada, "LIBERANUMLOTE").toInt() == 0 && FDigitoMaterial >= 1 && FDigitoMaterial <= 5) {
-    const QVariant codTb3 = ExecSQLValor(
-        QStringLiteral("SELECT CODTB3FAT FROM TPRD(NOLOCK) WHERE CODCOLIGADA=:A AND IDPRD=:B"), {FCodColigada, FIdPrd},
-        QVariant());
+    const QVariant codTb3 =
+        ExecSQLValor(QStringLiteral("SELECT CODTB3FAT FROM TPRD(NOLOCK) WHERE CODCOLIGADA=:A AND IDPRD=:B"),
+                     {FCodColigada, FIdPrd}, QVariant());
     for (qLista->First(); !qLista->Eof(); qLista->Next())
       if (ExistsSQL(QStringLiteral("SELECT 1 FROM ZLOTEPRDCOMPL(NOLOCK) join tloteprd(NOLOCK) on "
                                    "zloteprdcompl.idlote=tloteprd.idlote and "
@@ -394,9 +396,8 @@ void TfvInsercaoLotes::MarcaConfirmados()
                         .arg(FDigitoMaterial),
                     {Campo(qLista, "IDLOTE")->AsInteger(), Campo(qLista, "RGLOTE")->AsString(), FMaterial, codTb3,
                      FCodColigada})) {
-        Application->MessageBox(
-            QStringLiteral("O lote %1 está repetido !").arg(Campo(qLista, "RGLOTE")->AsString()),
-            QStringLiteral("Aviso"), MB_OK | MB_ICONWARNING);
+        Application->MessageBox(QStringLiteral("O lote %1 está repetido !").arg(Campo(qLista, "RGLOTE")->AsString()),
+                                QStringLiteral("Aviso"), MB_OK | MB_ICONWARNING);
         throw EAbort();
       }
   }
