@@ -13,6 +13,17 @@ void TdmMovimento::LigaNumSerieDisponiveis()
   auto* disponiveis = static_cast<TQXSQuery*>(DataSetPorNome(QStringLiteral("TNumSerieDisp")));
   if (!servico || !disponiveis)
     return;
+  // the available batches of the item's product are read by the service's text as well
+  if (auto* lotes = static_cast<TQXSQuery*>(DataSetPorNome(QStringLiteral("TLotePrd"))))
+    lotes->BeforeOpen = [servico](TDataSet* D) {
+      auto* q = static_cast<TQXSQuery*>(D);
+      QVariantMap valores;
+      q->SetSQLText(servico->SQLLotesDisponiveis(QString(), valores));
+      q->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(servico->GetCodColigada());
+      q->Params()->ParamByName(QStringLiteral("CODTMV"))->SetValue(servico->GetCodTmv());
+      for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        q->Params()->ParamByName(it.key())->SetValue(it.value());
+    };
   disponiveis->BeforeOpen = [servico](TDataSet* D) {
     auto* q = static_cast<TQXSQuery*>(D);
     QVariantMap valores;

@@ -17,6 +17,7 @@
 #include "db/TField.h"
 #include "ui/Actions.h"
 #include "ui/Dialogs.h"
+#include "vInsercaoLotes.h"
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -223,8 +224,15 @@ TfdItemMovimento::TfdItemMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   btnSaldos->setText(QStringLiteral("Saldos"));
   btnSaldos->setToolTip(QStringLiteral("Saldos e Custos"));
   connect(btnSaldos, &QToolButton::clicked, this, [this] { RunGuarded([this] { MostraSaldos(); }); });
+  btnCustom = new QToolButton(tsIdentificacao);
+  btnCustom->setObjectName(QStringLiteral("btnCustom"));
+  btnCustom->setText(QStringLiteral("Lotes"));
+  btnCustom->setToolTip(QStringLiteral("Rotina Customizada"));
+  connect(btnCustom, &QToolButton::clicked, this,
+          [this] { RunGuarded([this] { RotinaCustomizadaItem(Modulo(), this); }); });
   hb->addWidget(btnRecalcular);
   hb->addWidget(btnSaldos);
+  hb->addWidget(btnCustom);
   hb->addStretch();
   v->addLayout(hb);
   v->addStretch();
@@ -441,6 +449,7 @@ void TfdItemMovimento::ConfiguraTipoMovimento()
 
   const TCacheParItemGerais* par = ParametrosGeraisAtuais();
   btnSaldos->setVisible(par && par->EstoqueAtivo());
+  btnCustom->setVisible(MostraRotinaCustomizada(m));
 
   // without the right to change the movement the item is only shown
   m->VerificaPermissoesMov();

@@ -57,6 +57,8 @@ public:
   QLabel* lblMultiploValor = nullptr;
   QToolButton* btnSaldos = nullptr;
   QToolButton* btnRecalcular = nullptr;
+  // the stone lots of the item
+  QToolButton* btnCustom = nullptr;
   TAction* actRecalcular = nullptr;
   TDataSource* dsTrbItem = nullptr;
   TQXSDBGrid* grdTributos = nullptr;

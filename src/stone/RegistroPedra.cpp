@@ -64,6 +64,21 @@ void NumeroBloco(TDatabase&, const QString&, QList<TSqlValue>& Params)
   Params[3] = TSqlValue{numero, ftString};
 }
 
+// sp_apagalotes coligada, lote: the lot with every row that hangs on it; its log rows stay.
+void ApagaLotes(TDatabase& Db, const QString&, QList<TSqlValue>& Params)
+{
+  const QVariant coligada = Argumento(Params, 0), lote = Argumento(Params, 1);
+  QStringList tabelas{QStringLiteral("TLOTEPRDCOMPL"), QStringLiteral("TLOTEPRDLOC")};
+  if (ExisteTabela(&Db, QStringLiteral("TRELSLDLOTE")))
+    tabelas << QStringLiteral("TRELSLDLOTE");
+  tabelas << QStringLiteral("ZTEMPLOTE") << QStringLiteral("ZLOTEPRDCOMPL") << QStringLiteral("ZFOTOLOTEPRD")
+          << QStringLiteral("ZDEFEITOS") << QStringLiteral("ZLOTEPRDAUX") << QStringLiteral("ZCOMPOSICAOCUSTO")
+          << QStringLiteral("TLOTEPRD");
+  for (const QString& t : tabelas)
+    Db.Execute(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = ? AND IDLOTE = ?").arg(t),
+               {TSqlValue{coligada, ftInteger}, TSqlValue{lote, ftInteger}});
+}
+
 }  // namespace
 
 void RegistraPedra()
@@ -73,6 +88,7 @@ void RegistraPedra()
   RegisterStoredProc(QStringLiteral("SP_ATUALIZACAVALETES"), AtualizaCavaletes);
   RegisterStoredProc(QStringLiteral("RetPathFoto5"), PathFoto);
   RegisterStoredProc(QStringLiteral("RETNUMBLOCO"), NumeroBloco);
+  RegisterStoredProc(QStringLiteral("sp_apagalotes"), ApagaLotes);
   RegistraLotesCustom();
   RegistraLotesDesvinculados();
 }

@@ -1,0 +1,75 @@
+#pragma once
+#include "ui/Forms.h"
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+class QLabel;
+class QPushButton;
+class TDataSet;
+class TDataSource;
+class TdmMovimento;
+class TQXSDBGrid;
+class TQXSQuery;
+class TUpdateSQL;
+
+// "Criação de Blocos/Chapas/Recortados": the stone lots created for the current item of the
+// movement data module, created, corrected, deleted, confirmed into the item or cancelled.
+class TfvInsercaoLotes : public TForm {
+  Q_OBJECT
+public:
+  TfvInsercaoLotes(TdmMovimento* Modulo, QWidget* Owner = nullptr);
+  ~TfvInsercaoLotes() override;
+
+  TQXSQuery* qLista = nullptr;
+  TUpdateSQL* updLista = nullptr;
+  TDataSource* dsLista = nullptr;
+  TQXSDBGrid* Grid = nullptr;
+  QPushButton* btnnovo = nullptr;
+  QPushButton* btnExcluir = nullptr;
+  QPushButton* btnMulti = nullptr;
+  QPushButton* SpeedButton3 = nullptr;  // Confirmar
+  QPushButton* SpeedButton4 = nullptr;  // Cancelar
+  QLabel* lbTotalUnidades = nullptr;
+  QLabel* lbTotalMetragem = nullptr;
+  QLabel* lbTotalPesoLiquido = nullptr;
+  QLabel* lbTotalPesoBruto = nullptr;
+
+  void btnnovoClick();
+  void btnExcluirClick();
+  void SpeedButton3Click();
+  void SpeedButton4Click();
+  // The totals of the item's lots.
+  void CalculaTotais();
+  // The list reopened on the item's lots.
+  void AbreLista();
+  int TipoPrd() const { return FTipoPrd; }
+
+private:
+  void FormShow();
+  void AdaptaGrade();
+  void qListaCalcFields(TDataSet* D);
+  void qListaBeforePost(TDataSet* D);
+  void qListaAfterPost(TDataSet* D);
+  void Renumera(TDataSet* D);
+  void PostaLista();
+  double Calc(TDataSet* D) const;
+  void MarcaConfirmados();
+
+  TdmMovimento* FModulo;
+  int FCodColigada = 0;
+  int FIdMov = 0;
+  QVariant FIntegracao;
+  int FNSeqItmMov = 0;
+  int FIdPrd = 0;
+  int FTipoPrd = 0;
+  QString FMaterial;
+  int FDigitoMaterial = 0;
+  bool FRenumerando = false;
+};
+
+// The item form's stone routine: the refusals of the header, then the lot insertion view for
+// entry types (code beginning "1") and the lot selection for the others ("2", "3", "4").
+void RotinaCustomizadaItem(TdmMovimento* Modulo, QWidget* Owner);
+
+// The item form's stone button is shown for types that handle lots and create new lots.
+bool MostraRotinaCustomizada(TdmMovimento* Modulo);

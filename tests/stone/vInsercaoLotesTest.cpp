@@ -1,0 +1,379 @@
+// The lot insertion view over the item of a new purchase, opened as the item form's stone
+// button opens it: lots created through the creation form, corrected, deleted, confirmed
+// into the item or cancelled, and the stored movement read.
+#include "InsereCustom.h"
+#include "MDFORMUL.h"
+#include "MDEstoqueInterface.h"
+#include "MDRegistroEstoque.h"
+#include "ModuloMovimentoFixture.h"
+#include "QXSControls.h"
+#include "RegistroPedra.h"
+#include "mLotesCustom.h"
+#include "vInsercaoLotes.h"
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <deque>
+
+namespace {
+
+class InsercaoLotes : public ModuloMovimentoSession {
+protected:
+  void SetUp() override
+  {
+    qxui::App();
+    ModuloMovimentoSession::SetUp();
+    for (const char* sql : {
+             "INSERT INTO ZPARAMETROS (CODCOLIGADA, CODTABTIPOPRD) VALUES (1, 'TTB1')",
+             "INSERT INTO ZPARAMTIPOPRD (CODCOLIGADA, TIPOPRD, CODTBFAT, DESCRICAO) VALUES (1, 1, '01', 'Blocos')",
+             "INSERT INTO ZPARAMTIPOPRD (CODCOLIGADA, TIPOPRD, CODTBFAT, DESCRICAO) VALUES (1, 2, '02', 'Chapas')",
+             "UPDATE TPRD SET NOMEFANTASIA = 'Bloco Preto', CODTB1FAT = '01', CONTROLADOPORLOTE = 1 WHERE IDPRD = 10",
+             "UPDATE TPRD SET NOMEFANTASIA = 'Chapa Preta', CODTB1FAT = '02', CONTROLADOPORLOTE = 1, ESPESSURA = 0.02 "
+             "WHERE IDPRD = 11",
+             "INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '1.2.01', 'A', 1)",
+             "INSERT INTO ZPARAMTMV (CODCOLIGADA, CODTMV, INCLUIRNOVOSLOTES) VALUES (1, '1.2.01', 1)",
+         })
+      Exec(QString::fromUtf8(sql));
+    for (
+        const char* sql : {
+            "INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('M2', 'Metro Quadrado', 'M2', 1)",
+            "INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('M3', 'Metro Cúbico', 'M3', 1)",
+            "UPDATE TPRD SET CODUNDCONTROLE = 'M3', CODIGOPRD = '01.001', ULTIMONIVEL = 1 WHERE IDPRD = 10",
+            "UPDATE TPRD SET CODIGOPRD = '01.002', ULTIMONIVEL = 1 WHERE IDPRD = 11",
+            "UPDATE TPRD SET CODUNDCONTROLE = 'M2' WHERE IDPRD = 11",
+            // balances kept with four decimals
+            "DELETE FROM zPAR",
+            "INSERT INTO zPAR (CODCOLIGADA, NUMDECVALORES, ARREDOUTRUNCA, NUMDECSALDO, NUMDECCUSTO) VALUES (1, 2, 'A', "
+            "4, 2)",
+            "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'ZERO', 'ZERO', '0')",
+        })
+      Exec(QString::fromUtf8(sql));
+    FMotor = std::make_unique<tTFormula>(Main->DatabaseName, QStringLiteral("T"), 1);
+    Tipo(QStringLiteral("1.2.01"), {{"CODLOC", "01"},
+                                    {"CONSISTELOTE", 1},
+                                    {"EFEITOSALDOA2", "A"},
+                                    {"QUALTIPOUNID", "E"},
+                                    {"QUALCODIGOIT", "0"},
+                                    {"BUSCARPRECOEM", 1},
+                                    {"CADASTRAUNID", 1},
+                                    {"EDICAOPRECO", "E"},
+                                    {"FLAGDATAMOV", "0"},
+                                    {"CODFRMBRUTO", "ZERO"},
+                                    {"CODFRMSUBTOTAL", "ZERO"},
+                                    {"CODFRMLIQUIDO", "ZERO"}});
+    Exec("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01', 'Pátio')");
+    TodosDireitos(QStringLiteral("1.2.01"));
+    RegistraPedra();
+    FGancho = SetModalFormHook([this](TForm* F) {
+      if (FPassos.empty()) {
+        ADD_FAILURE() << "janela modal sem passo: " << F->Caption().toStdString();
+        F->SetModalResult(mrCancel);
+        return;
+      }
+      auto passo = std::move(FPassos.front());
+      FPassos.pop_front();
+      passo(F);
+      if (F->ModalResult() == mrNone) {
+        ADD_FAILURE() << "o passo deixou a janela aberta: " << F->Caption().toStdString();
+        F->SetModalResult(mrCancel);
+      }
+    });
+  }
+  void TearDown() override
+  {
+    SetModalFormHook(FGancho);
+    EXPECT_TRUE(FPassos.empty()) << "passos não usados";
+    Modulo.reset();
+    FMotor.reset();
+    ModuloMovimentoSession::TearDown();
+  }
+
+  template <class T> void Quando(std::function<void(T*)> Passo)
+  {
+    FPassos.push_back([Passo](TForm* F) {
+      auto* f = qobject_cast<T*>(F);
+      if (!f) {
+        ADD_FAILURE() << "esperava outra janela: " << F->Caption().toStdString();
+        F->SetModalResult(mrCancel);
+        return;
+      }
+      Passo(f);
+    });
+  }
+
+  // A new purchase from supplier C001 with an item of the product.
+  void NovaCompra(int IdPrd, bool ComSaida = true)
+  {
+    RecriaModulo(QStringLiteral("1.2.01"));
+    Modulo->AbreMovimentosTipoFilial(QStringLiteral("1.2.01"), 1);
+    Modulo->TMov()->Insert();
+    Cab("NUMEROMOV")->SetAsString(QStringLiteral("000900"));
+    Cab("CODCOLCFO")->SetAsInteger(1);
+    Cab("CODCFO")->SetAsString(QStringLiteral("C001"));
+    Cab("DATAEMISSAO")->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+    if (ComSaida)
+      Cab("DATASAIDA")->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+    NovoItem(IdPrd, 1, 100);
+  }
+
+  // The creation form typed into and "Criar" pressed, the question answered.
+  void Cria(TfInsereCustom* F, const char* Bloco, const char* Unidades, const char* C, const char* A,
+            const char* E = nullptr)
+  {
+    QTest::keyClicks(F->vbloco, QString::fromLatin1(Bloco));
+    if (Unidades)
+      QTest::keyClicks(F->vUnidades, QString::fromLatin1(Unidades));
+    QTest::keyClicks(F->COMPRIMENTOLIQUIDO, QString::fromLatin1(C));
+    QTest::keyClicks(F->ALTURALIQUIDA, QString::fromLatin1(A));
+    if (E)
+      QTest::keyClicks(F->ESPESSURALIQUIDA, QString::fromLatin1(E));
+    if (!F->cbCopia->isChecked())
+      QTest::mouseClick(F->cbCopia, Qt::LeftButton);
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Confirma a criação dos lotes ? "));
+    QTest::mouseClick(F->btnCriar, Qt::LeftButton);
+  }
+
+  static void Confirma(TfvInsercaoLotes* V)
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Confirma as alterações ?"));
+    QTest::mouseClick(V->SpeedButton3, Qt::LeftButton);
+  }
+
+  // The item's lot rows in the module: lot number and quantity.
+  QStringList LotesDoItem()
+  {
+    QStringList r;
+    TDataSet* l = Ds("TItmLotePrd");
+    const int seq = Item("NSEQITMMOV")->AsInteger();
+    for (l->First(); !l->Eof(); l->Next())
+      if (l->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger() == seq)
+        r << QStringLiteral("%1=%2").arg(l->FieldByName(QStringLiteral("NUMLOTE"))->AsString(),
+                                         QString::number(l->FieldByName(QStringLiteral("QUANTIDADE2"))->AsFloat()));
+    return r;
+  }
+  QVariant Valor(const QString& Sql, const QVariantList& Valores = {})
+  {
+    return ExecSQLValorDB(Db, Sql, Valores, QVariant());
+  }
+
+  std::unique_ptr<tTFormula> FMotor;
+  TModalFormHook FGancho;
+  std::deque<std::function<void(TForm*)>> FPassos;
+};
+
+// The button's refusals, each with the header as it stands; nothing opens.
+TEST_P(InsercaoLotes, RoutineRefusals)
+{
+  NovaCompra(10, false);
+  EXPECT_TRUE(MostraRotinaCustomizada(Modulo.get()));
+  EXPECT_EQ(Erro([this] { RotinaCustomizadaItem(Modulo.get(), nullptr); }),
+            QStringLiteral("Informe a data emissão/entrada do movimento !"));
+  Cab("DATASAIDA")->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+  Cab("CODCFO")->Clear();
+  EXPECT_EQ(Erro([this] { RotinaCustomizadaItem(Modulo.get(), nullptr); }),
+            QStringLiteral("Selecione o Cliente/Fornecedor antes de prosseguir !"));
+  // a type that creates no lots shows no button
+  Exec("UPDATE ZPARAMTMV SET INCLUIRNOVOSLOTES = 0");
+  EXPECT_FALSE(MostraRotinaCustomizada(Modulo.get()));
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TLOTEPRD")), 0);
+}
+
+// A block and a series of 40 slabs created from the view and confirmed into their items.
+TEST_P(InsercaoLotes, CreatesAndConfirmsIntoTheItem)
+{
+  NovaCompra(10);
+  Quando<TfvInsercaoLotes>([this](TfvInsercaoLotes* V) {
+    EXPECT_EQ(V->Caption().left(24), QStringLiteral("Lançamento em Estoque | "));
+    EXPECT_TRUE(V->Grid->Columns(1)->Visible() == false && V->Grid->Columns(14)->Visible());
+    Quando<TfInsereCustom>([this](TfInsereCustom* F) { Cria(F, "B123", nullptr, "2,800", "1,900", "1,700"); });
+    QTest::mouseClick(V->btnnovo, Qt::LeftButton);
+    EXPECT_EQ(V->qLista->RecordCount(), 1);
+    EXPECT_EQ(V->lbTotalMetragem->text(), QStringLiteral("9,044"));
+    Confirma(V);
+  });
+  RotinaCustomizadaItem(Modulo.get(), nullptr);
+  EXPECT_EQ(LotesDoItem(), QStringList{QStringLiteral("B123=9.044")});
+  EXPECT_DOUBLE_EQ(Item("QUANTIDADE")->AsFloat(), 9.044);
+  EXPECT_EQ(Item("CAMPOLIVRE")->AsString(), QStringLiteral("1"));
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZLOTEPRDCOMPL WHERE CONFIRMADO = 1")), 1);
+  Modulo->TItmMov()->Post();
+
+  // the sawing entry: 40 slabs of 2.900 x 1.800 from block B123
+  NovoItem(11, 1, 50);
+  Quando<TfvInsercaoLotes>([this](TfvInsercaoLotes* V) {
+    EXPECT_TRUE(V->Grid->Columns(3)->Visible() && !V->Grid->Columns(14)->Visible());
+    Quando<TfInsereCustom>([this](TfInsereCustom* F) { Cria(F, "B123", "40", "2,900", "1,800"); });
+    QTest::mouseClick(V->btnnovo, Qt::LeftButton);
+    EXPECT_EQ(V->qLista->RecordCount(), 40);
+    EXPECT_EQ(V->lbTotalUnidades->text(), QStringLiteral("40"));
+    EXPECT_EQ(V->lbTotalMetragem->text(), QStringLiteral("208,800"));
+    Confirma(V);
+  });
+  RotinaCustomizadaItem(Modulo.get(), nullptr);
+  const QStringList chapas = LotesDoItem();
+  ASSERT_EQ(chapas.size(), 40);
+  EXPECT_EQ(chapas.first(), QStringLiteral("B123.01=5.22"));
+  EXPECT_EQ(chapas.last(), QStringLiteral("B123.40=5.22"));
+  EXPECT_DOUBLE_EQ(Item("QUANTIDADE")->AsFloat(), 208.8);
+  EXPECT_EQ(Item("CAMPOLIVRE")->AsString(), QStringLiteral("40"));
+  Modulo->TItmMov()->Post();
+  const QString blocos = Valor(QStringLiteral("SELECT IDLOTE FROM TLOTEPRD WHERE IDPRD = 10")).toString();
+
+  // answering Cancel to the question closes the view and confirms nothing
+  Quando<TfvInsercaoLotes>([this](TfvInsercaoLotes* V) {
+    Quando<TfInsereCustom>([this](TfInsereCustom* F) { Cria(F, "B124", "2", "2,900", "1,800"); });
+    QTest::mouseClick(V->btnnovo, Qt::LeftButton);
+    qxui::Script s;
+    s.Answer(mrCancel, QStringLiteral("Confirma as alterações ?"));
+    QTest::mouseClick(V->SpeedButton3, Qt::LeftButton);
+  });
+  RotinaCustomizadaItem(Modulo.get(), nullptr);
+  EXPECT_EQ(LotesDoItem().size(), 40);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZLOTEPRDCOMPL WHERE CONFIRMADO IS NULL")), 2);
+  // cancelling later deletes only those
+  Quando<TfvInsercaoLotes>([](TfvInsercaoLotes* V) {
+    EXPECT_EQ(V->qLista->RecordCount(), 42);
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Confirma cancelar as alterações ?"));
+    QTest::mouseClick(V->SpeedButton4, Qt::LeftButton);
+  });
+  RotinaCustomizadaItem(Modulo.get(), nullptr);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZLOTEPRDCOMPL WHERE CONFIRMADO IS NULL")), 0);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TLOTEPRD")), 41);
+
+  // stored through the movement store, every lot enters the location's stock
+  struct Estoque {
+    IMDEstoqueMov* Anterior = EstoqueMov();
+    ~Estoque() { SetEstoqueMov(Anterior); }
+  } guarda;
+  RegistraEstoque();
+  Modulo->Salvar();
+  const int idMov = Modulo->IdMovGravado();
+  ASSERT_GT(idMov, 0);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TITMLOTEPRD WHERE IDMOV = :1"), {idMov}), 41);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TLOTEPRDLOC WHERE CODFILIAL = 1 AND CODLOC = '01' AND "
+                                 "SALDOFISICO2 > 0")),
+            41);
+  EXPECT_DOUBLE_EQ(
+      Valor(QStringLiteral("SELECT SALDOFISICO2 FROM TLOTEPRDLOC WHERE IDLOTE = :1"), {blocos.toInt()}).toDouble(),
+      9.044);
+  const struct {
+    int IdPrd;
+    double Saldo;
+  } saldos[] = {{10, 9.044}, {11, 208.8}};
+  for (const auto& s : saldos)
+    EXPECT_NEAR(Valor(QStringLiteral("SELECT SALDOFISICO2 FROM TPRDLOC WHERE IDPRD = :1 AND CODFILIAL = 1 AND CODLOC = "
+                                     "'01'"),
+                      {s.IdPrd})
+                    .toDouble(),
+                s.Saldo, 1e-9)
+        << s.IdPrd;
+}
+
+// Corrections in the list: renumbering by block and sequence, the measure limit, deletion
+// of a listed lot with its item row and one log row.
+TEST_P(InsercaoLotes, CorrectsAndDeletesListedLots)
+{
+  NovaCompra(11);
+  TItemLoteCustom item{
+      1, Cab("IDMOV")->AsInteger(), Item("NSEQITMMOV")->AsInteger(), 11, QString(), QStringLiteral("C001"),
+      1, QDate(2026, 3, 2)};
+  TEntradaLoteCustom e;
+  e.Numero = QStringLiteral("C12");
+  e.QtdUnd = 3;
+  e.Copia = true;
+  e.ComprimentoLiquido = 2.9;
+  e.AlturaLiquida = 1.8;
+  e.EspessuraLiquida = 0.02;
+  const QList<int> lotes = CriaLotesCustom(item, tpChapaBruta, e);
+  ASSERT_EQ(lotes.size(), 3);
+  Exec("UPDATE ZPARAMETROS SET CAMPOEXT4M3 = '6'");
+  // the material is the product's fourth table
+  Exec("UPDATE ZPARAMETROS SET CODTABTIPOMATERIAL = 'TTB4'");
+  Exec("UPDATE TPRD SET CODTB4FAT = 'GR', CODTB3FAT = 'P1' WHERE IDPRD IN (11, 12)");
+  Quando<TfvInsercaoLotes>([&](TfvInsercaoLotes* V) {
+    TDataSet* l = V->qLista;
+    // Seq 4, 10 and 250 on the first row
+    for (const auto& [seq, numero] : {std::pair{4, "C12.04"}, {10, "C12.10"}, {250, "C12.250"}}) {
+      l->First();
+      l->Edit();
+      l->FieldByName(QStringLiteral("IDAPONTAPRODUCAO"))->SetAsInteger(seq);
+      l->Post();
+      EXPECT_EQ(Valor(QStringLiteral("SELECT NUMLOTE FROM TLOTEPRD WHERE IDLOTE = :1"), {lotes.at(0)}).toString(),
+                QString::fromLatin1(numero));
+      EXPECT_EQ(Valor(QStringLiteral("SELECT RGLOTE FROM ZLOTEPRDCOMPL WHERE IDLOTE = :1"), {lotes.at(0)}).toString(),
+                QString::fromLatin1(numero));
+    }
+    // a measure over the limit stays in edit; within it the quantity follows
+    l->Locate(QStringLiteral("IDLOTE"), lotes.at(1));
+    l->Edit();
+    l->FieldByName(QStringLiteral("COMPRIMENTOLIQUIDO"))->SetAsFloat(3.5);
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Medida é Maior do que o Limite Parametrizado . Cancele para prosseguir "));
+      bool recusou = false;
+      try {
+        l->Post();
+      } catch (const EAbort&) {
+        recusou = true;
+      }
+      EXPECT_TRUE(recusou);
+    }
+    EXPECT_EQ(l->State(), dsEdit);
+    l->FieldByName(QStringLiteral("COMPRIMENTOLIQUIDO"))->SetAsFloat(3.0);
+    l->Post();
+    EXPECT_DOUBLE_EQ(
+        Valor(QStringLiteral("SELECT QUANTIDADELIQUIDA FROM ZLOTEPRDCOMPL WHERE IDLOTE = :1"), {lotes.at(1)}).toDouble(),
+        5.4);
+    EXPECT_EQ(V->lbTotalMetragem->text(), QStringLiteral("15,840"));
+
+    // the lot is in the item's rows too
+    Modulo->AdicionaLote(lotes.at(2), Currency(5.22));
+    ASSERT_TRUE(Modulo->LocalizaLoteItem(item.IdMov, item.NSeqItmMov, lotes.at(2)));
+    l->Locate(QStringLiteral("IDLOTE"), lotes.at(2));
+    V->Grid->selectRow(l->RecNo() - 1);
+    {
+      qxui::Script s;
+      s.Answer(mrCancel, QStringLiteral("Confirma a exclusão dos lotes ?"));
+      QTest::mouseClick(V->btnExcluir, Qt::LeftButton);
+    }
+    EXPECT_EQ(l->RecordCount(), 3);
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Confirma a exclusão dos lotes ?"));
+      QTest::mouseClick(V->btnExcluir, Qt::LeftButton);
+    }
+    EXPECT_EQ(l->RecordCount(), 2);
+
+    // a lot of another product of the same material and group with the same number stops it
+    Exec("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE) VALUES (1, 9001, 12, 'C12.02')");
+    Exec("INSERT INTO ZLOTEPRDCOMPL (CODCOLIGADA, IDLOTE, RGLOTE, IDPRD, QTDUND) VALUES (1, 9001, 'C12.02', 12, 1)");
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Confirma as alterações ?"));
+      s.Answer(mrOk, QStringLiteral("O lote C12.02 está repetido !"));
+      QTest::mouseClick(V->SpeedButton3, Qt::LeftButton);
+    }
+    EXPECT_EQ(V->ModalResult(), mrNone);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZLOTEPRDCOMPL WHERE CONFIRMADO = 1")), 0);
+    Exec("UPDATE TPRD SET CODTB4FAT = 'MA' WHERE IDPRD = 12");
+    Confirma(V);
+  });
+  RotinaCustomizadaItem(Modulo.get(), nullptr);
+  for (const char* t : {"TLOTEPRD", "ZLOTEPRDCOMPL", "ZTEMPLOTE", "TLOTEPRDCOMPL"})
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDLOTE = :1").arg(QLatin1String(t)), {lotes.at(2)}), 0)
+        << t;
+  EXPECT_EQ(Valor(QStringLiteral("SELECT VALORATUAL FROM ZLOGLOTEPRD WHERE IDLOTE = :1"), {lotes.at(2)}).toString(),
+            QStringLiteral("Lote apagado na Tela de Inclusão de Lotes - Idmov:%1").arg(item.IdMov));
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZLOGLOTEPRD")), 1);
+  EXPECT_EQ(LotesDoItem().size(), 2);
+  EXPECT_DOUBLE_EQ(Item("QUANTIDADE")->AsFloat(), 10.62);
+}
+
+QX_INSTANTIATE_DB_TEST(InsercaoLotes);
+
+}  // namespace
