@@ -1,6 +1,7 @@
 #include "PEuLancamento.h"
 #include "FiltroUsuario.h"
 #include "PEDadosApp.h"
+#include "PEuConsisteCliFor.h"
 #include "PEuFormatos.h"
 #include "PEuParam.h"
 #include "QXSAutoInc.h"
@@ -153,6 +154,36 @@ int TLancamento::TipoDocumento(const QString& CodTdo) const
 }
 
 bool TLancamento::EhDevolucao() const { return TipoDocumento(Campo(FLan, "CODTDO")->AsString()) == 1; }
+
+void TLancamento::ConsisteClienteFornecedor(TDataSet* DataSet, bool SemLimite, Currency Valor)
+{
+  TConsisteCliFor c;
+  c.PagRec = qint16(Campo(DataSet, "PAGREC")->AsInteger());
+  c.ConsisteAtivo = true;
+  c.ConsisteBloqueado = true;
+  c.ConsisteLimiteCredito = false;
+  c.ConsisteAtraso = false;
+  const bool inserindo = DataSet->State() == dsInsert;
+  c.ConsisteCadastroVencido = inserindo;
+  const int tipo = TipoDocumento(Campo(DataSet, "CODTDO")->AsString());
+  const int nfOuDup = Campo(DataSet, "NFOUDUP")->AsInteger();
+  const bool acordo = Campo(DataSet, "CLASSIFICACAO")->AsInteger() == 15;
+  if (tipo != 1 && tipo != 3 && tipo != 4 && (tipo != 2 || Param()->ConsisteLimCredAdiantamento)) {
+    if (nfOuDup != 2 && nfOuDup != 3) {
+      c.CodMoeda = Campo(DataSet, "CODMOEVALORORIGINAL")->AsString();
+      if (inserindo && !SemLimite) {
+        c.ConsisteLimiteCredito = !acordo;
+        c.Valor = Valor;
+      } else if (DataSet->State() == dsEdit &&
+                 Campo(DataSet, "VALORORIGINAL")->AsCurrency() != ValorOriginalCarregado) {
+        c.ConsisteLimiteCredito = true;
+        c.Valor = Valor - ValorOriginalCarregado;
+      }
+    }
+    c.ConsisteAtraso = inserindo && nfOuDup != 2 && nfOuDup != 3 && !acordo && !SemLimite;
+  }
+  c.Consiste(Campo(DataSet, "CODCOLCFO")->AsInteger(), Campo(DataSet, "CODCFO")->AsString());
+}
 
 void TLancamento::ConsisteLancamento()
 {

@@ -30,6 +30,10 @@ public:
   int TipoDocumento(const QString& CodTdo) const;
   bool EhDevolucao() const;
 
+  // The customer/supplier checks before an entry of DataSet is saved; Valor is the amount
+  // of a new entry (an edit checks the increase over ValorOriginalCarregado).
+  void ConsisteClienteFornecedor(TDataSet* DataSet, bool SemLimite, Currency Valor);
+
   // The checks before posting; the first that fails raises its message.
   void ConsisteLancamento();
   void ConsistePeriodoEmissao();

@@ -373,3 +373,55 @@ TEST_P(LancamentoObjeto, DateWindowsOfAnEdit)
 }
 
 QX_INSTANTIATE_DB_TEST(LancamentoObjeto);
+
+// An edit checks the credit limit against the increase of the original value only; a new
+// receivable against its whole value.
+TEST_P(LancamentoObjeto, CreditCheckOfAnEdit)
+{
+  Param()->BloquearLimiteCliente = true;
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCFO SET LIMITECREDITO = 120, ATIVO = 1 WHERE CODCFO = 'C1'"), {});
+  Lancamento(7,
+             {"PAGREC", "CODFILIAL", "CODCOLCFO", "CODCFO", "CODTDO", "NUMERODOCUMENTO", "CODMOEVALORORIGINAL",
+              "VALORORIGINAL", "VALORBAIXADO", "STATUSLAN", "NFOUDUP", "DATAEMISSAO", "DATAVENCIMENTO"},
+             {1, 1, 1, "C1", "NF", "77", "R$", 100, 0, 0, 0, QDateTime(Base, QTime(0, 0)),
+              QDateTime(Base.addDays(30), QTime(0, 0))});
+  const QString semCredito = QStringLiteral("O limite de crédito do cliente \"C1\" foi atingido.");
+  auto q = AbreLancamento(7);
+  TLancamento l(q.get());
+  l.ValorOriginalCarregado = q->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency();
+  auto falha = [&](Currency Novo) {
+    q->Edit();
+    q->FieldByName(QStringLiteral("VALORORIGINAL"))->SetAsCurrency(Novo);
+    QString msg;
+    try {
+      l.ConsisteClienteFornecedor(q.get(), false, Novo);
+    } catch (const Exception& e) {
+      msg = e.Message();
+    }
+    q->Cancel();
+    return msg;
+  };
+  // open 100 + a raise of 50 is over 120; a raise of 20 is within it; lowering never fails
+  EXPECT_EQ(falha(Currency(150)), semCredito);
+  EXPECT_EQ(falha(Currency(120)), "");
+  EXPECT_EQ(falha(Currency(80)), "");
+  // an unchanged value is not checked, even over the limit
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCFO SET LIMITECREDITO = 50 WHERE CODCFO = 'C1'"), {});
+  EXPECT_EQ(falha(Currency(100)), "");
+  EXPECT_EQ(falha(Currency(101)), semCredito);
+  // a new receivable is checked for its whole value, unless without limit
+  Novo();
+  Set("PAGREC", 1);
+  Set("CODCFO", "C1");
+  Set("VALORORIGINAL", 10);
+  for (bool semLimite : {false, true}) {
+    QString msg;
+    try {
+      L->ConsisteClienteFornecedor(Q.get(), semLimite, Currency(10));
+    } catch (const Exception& e) {
+      msg = e.Message();
+    }
+    EXPECT_EQ(msg, semLimite ? QString() : semCredito) << semLimite;
+  }
+  Q->Cancel();
+}
