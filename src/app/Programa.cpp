@@ -24,6 +24,7 @@
 #include "PLvFormulas.h"
 #include "PVvCube.h"
 #include "RegistroPedra.h"
+#include "RegistroLancamentos.h"
 #include "QXSMDI.h"
 #include "QXSFormula.h"
 #include "QuarrodexEC.h"
@@ -58,4 +59,5 @@ void RegistraPrograma()
   RegistraPedra();
   RegistraParametrosRochas();
   RegistraFormulariosMovimento();
+  RegistraLancamentos();
 }

@@ -330,9 +330,6 @@ TEST_P(ParamPcnDb, UniqueCnpjWithRepeatedNumbersAsksAndStaysOff)
 
 TEST_P(ParamPcnDb, InssMinimumGoesToZeroOnlyWithoutPendingValues)
 {
-  Exec(
-      QStringLiteral("CREATE TABLE FVALORINSS (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, IDLANINSS "
-                     "INTEGER, PRIMARY KEY (CODCOLIGADA, IDLAN))"));
   GravaFparam(310, true);
   GravaFparam(413, 50.0);
   Exec(QStringLiteral("INSERT INTO FVALORINSS (CODCOLIGADA, IDLAN, IDLANINSS) VALUES (1, 7, NULL)"));

@@ -27,23 +27,6 @@ protected:
     qxui::App();
     FNomeBanco = DefaultDatabaseName;
     DefaultDatabaseName = Main->DatabaseName;
-    Exec("DROP TABLE FRELLAN");
-    Exec("DROP TABLE FLAN");
-    QString ddl = QStringLiteral(
-        "CREATE TABLE FLAN (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, CODCOLCFO SMALLINT, CODCFO "
-        "VARCHAR(25), CODCOLCXA SMALLINT, CODCXA VARCHAR(10), USUARIO VARCHAR(20), DATAALTERACAO TIMESTAMP, ");
-    for (int n = 1; n <= 5; ++n)
-      ddl += QStringLiteral("CODTB%1PCN VARCHAR(25), ").arg(n);
-    ddl += QStringLiteral(
-        "CONSTRAINT PKFLAN PRIMARY KEY (CODCOLIGADA, IDLAN), CONSTRAINT FKFLAN_FCFO FOREIGN KEY (CODCOLCFO, CODCFO) "
-        "REFERENCES FCFO (CODCOLIGADA, CODCFO), CONSTRAINT FKFLAN_FCXA FOREIGN KEY (CODCOLCXA, CODCXA) REFERENCES "
-        "FCXA (CODCOLIGADA, CODCXA)");
-    for (int n = 1; n <= 5; ++n)
-      ddl += QStringLiteral(
-                 ", CONSTRAINT FKFLAN_FTB%1 FOREIGN KEY (CODCOLIGADA, CODTB%1PCN) REFERENCES FTB%1 "
-                 "(CODCOLIGADA, CODTB%1PCN)")
-                 .arg(n);
-    Db->Execute(ddl + QStringLiteral(")"), {});
     M = std::make_unique<TfdmPcn>();
   }
   void TearDown() override

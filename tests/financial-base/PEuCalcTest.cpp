@@ -55,7 +55,7 @@ TEST_P(CalcLan, NetValueFollowsTheEntryRules)
   Aberto(6, {"DATAVENCIMENTO", "CLASSIFICACAO"}, {QDateTime(D(2023, 12, 5), QTime()), 11});
   Aberto(7, {"DATAVENCIMENTO", "VALOROP1"}, {sexta, 5});
   Aberto(8, {"DATAVENCIMENTO"}, {QDateTime(D(2005, 1, 1), QTime())});
-  Exec("INSERT INTO FTRBLAN (CODCOLIGADA, IDLAN, CODTRB, VALOR) VALUES (1, 8, 'ISS', 15)");
+  Exec("INSERT INTO FTRBLAN (CODCOLIGADA, IDTRBLAN, IDLAN, CODTRB, VALOR) VALUES (1, 1, 8, 'ISS', 15)");
   Param()->UsarValorOp1 = true;
   Param()->AcaoValorOp1 = 2;
   Param()->ComplAcaoValOp1 = 1;
@@ -208,7 +208,7 @@ TEST_P(CalcLan, PluginEventsChangeTheNetValue)
   const QDateTime futuro(D(2024, 12, 2), QTime());
   Aberto(1, {"DATAVENCIMENTO", "VALORMULTA"}, {futuro, 7});
   Aberto(2, {"DATAVENCIMENTO"}, {futuro});
-  Exec("INSERT INTO FTRBLAN (CODCOLIGADA, IDLAN, CODTRB, VALOR) VALUES (1, 2, 'ISS', 15)");
+  Exec("INSERT INTO FTRBLAN (CODCOLIGADA, IDTRBLAN, IDLAN, CODTRB, VALOR) VALUES (1, 1, 2, 'ISS', 15)");
   const QDate base(2024, 3, 1);
   // no command: the fine of a title not yet due is not charged
   EXPECT_EQ(Liquido(1, base), Currency(100));

@@ -177,14 +177,14 @@ TEST_P(MoedaDb, StoredQuotationsOfferedAndKept)
 
 TEST_P(MoedaDb, ValueFieldsRoundedToTheirPlaces)
 {
-  Lancamento(1, {"VALORORIGINAL", "JUROS", "VALOROP1", "VALOROP2"}, {10.125, 1.2346, 3.333, -2.555});
+  Lancamento(1, {"VALORORIGINAL", "JUROSDIA", "VALOROP1", "VALOROP2"}, {10.125, 1.2346, 3.333, -2.555});
   Param()->NumCasasDecimaisPerc = 3;
   auto q = AbreLancamento(1);
   q->FieldByName("VALOROP1")->ReadOnly = true;
   q->Edit();
   ArredondaCamposValor(q.get(), 2);
   EXPECT_EQ(q->FieldByName("VALORORIGINAL")->AsCurrency(), Currency(10.13));
-  EXPECT_EQ(q->FieldByName("JUROS")->AsCurrency(), Currency(1.235));
+  EXPECT_EQ(q->FieldByName("JUROSDIA")->AsCurrency(), Currency(1.235));
   EXPECT_EQ(q->FieldByName("VALOROP1")->AsCurrency(), Currency(3.333));
   EXPECT_EQ(q->FieldByName("VALOROP2")->AsCurrency(), Currency(-2.56));
   EXPECT_TRUE(q->FieldByName("VALORBAIXADO")->IsNull());

@@ -61,6 +61,13 @@ protected:
   void Entrada(int IdLan, int PagRec, int Status, double Valor, const char* CCusto, const QVariant& NfOuDup = 0,
                const char* Tdo = "NF", const QDate& Vencimento = QDate(2026, 1, 10))
   {
+    // the entry's codes are registered ones
+    if (!ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM FTB2 WHERE CODCOLIGADA = 1 AND CODTB2PCN = 'A'"), {}))
+      Exec("INSERT INTO FTB2 (CODCOLIGADA, CODTB2PCN) VALUES (1, 'A')");
+    if (!ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM GCCUSTO WHERE CODCOLIGADA = 1 AND CODCCUSTO = :1"),
+                     {QString::fromUtf8(CCusto)}))
+      Exec(QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, :1, :2, :3)"),
+           {QString::fromUtf8(CCusto), QString::fromUtf8(CCusto), QString::fromUtf8(CCusto)});
     Lancamento(IdLan,
                {"PAGREC", "STATUSLAN", "NFOUDUP", "CODTDO", "VALORORIGINAL", "VALORBAIXADO", "DATAVENCIMENTO",
                 "DATABAIXA", "CODCCUSTO", "CODFILIAL", "CODDEPARTAMENTO", "CODTB2PCN"},

@@ -43,6 +43,7 @@ protected:
 
 TEST_P(RetencaoDb, WhichEntriesRequireWithholding)
 {
+  Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO) VALUES ('US$', 'Dólar')");
   struct Caso {
     const char* descricao;
     const char* coluna;

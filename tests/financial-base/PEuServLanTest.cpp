@@ -111,6 +111,7 @@ TEST_P(ServLanDb, PersonKindOfTheEntry)
 
 TEST_P(ServLanDb, ApportionmentRescaledToTheNewValue)
 {
+  Lancamento(1, {"VALORORIGINAL"}, {100});
   for (auto [cc, valor] : {std::pair{"1", 33.33}, std::pair{"2", 33.33}, std::pair{"3", 33.34}})
     Exec("INSERT INTO FLANRATCCU (CODCOLIGADA, IDLAN, CODCCUSTO, VALOR) VALUES (1, 1, :1, :2)",
          {QString::fromLatin1(cc), valor});

@@ -147,6 +147,10 @@ TEST_P(UtilDb, DefaultsOfCashAccountAndCustomer)
   Param()->UsarCCusto = true;
   Param()->UsarDepartamento = true;
   CliFor(1, QStringLiteral("C1"), {"CATEGORIAAUTONOMO"}, {3});
+  // the entry's cash account and cost centre are registered ones
+  if (!ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM FCXA WHERE CODCOLIGADA = 1 AND CODCXA = 'CX'"), {}))
+    Exec("INSERT INTO FCXA (CODCOLIGADA, CODCXA) VALUES (1, 'CX')");
+  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '01.01', 'Serraria', '0101')");
   Lancamento(1, {"CODCOLCXA", "CODCXA", "CODCOLCFO", "CODCFO", "CODCCUSTO", "CODFILIAL", "CODDEPARTAMENTO"},
              {1, "CX", 1, "C1", "01.01", 2, "D1"});
   auto lan = AbreLancamento(1);

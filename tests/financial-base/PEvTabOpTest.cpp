@@ -120,16 +120,10 @@ TEST_P(TabOpFormTest, DeletingARowTakesItsLinksAndApportionmentOrNothing)
   Exec(
       "INSERT INTO FTB3RAT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTAGER, CODCONTAGER) VALUES (1, "
       "1, 'A', 1, 1, 'G')");
-  Exec("DROP TABLE FRELLAN");
-  Exec("DROP TABLE FLAN");
   TfQXSMDI::RunTarget(QStringLiteral("TfvTabOp3Ext"));
   ASSERT_NE(fvTabOp3Ext, nullptr);
   // an entry still uses the code: nothing goes
-  Exec(
-      "CREATE TABLE FLAN (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, CODTB3PCN VARCHAR(25), PRIMARY "
-      "KEY (CODCOLIGADA, IDLAN), CONSTRAINT FKFLAN_FTB3 FOREIGN KEY (CODCOLIGADA, CODTB3PCN) REFERENCES FTB3 "
-      "(CODCOLIGADA, CODTB3PCN))");
-  Exec("INSERT INTO FLAN VALUES (1, 1, 'A')");
+  Exec("INSERT INTO FLAN (CODCOLIGADA, IDLAN, CODTB3PCN) VALUES (1, 1, 'A')");
   {
     qxui::Script s;
     s.Answer(mrYes, QStringLiteral("Confirma a exclusão ?"));

@@ -39,6 +39,10 @@ protected:
     };
     for (const char* sql : tabelas)
       ExecSQLCommandDB(Db, QString::fromUtf8(sql), {});
+    // the entries' currency is a registered one
+    if (!ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM GMOEDA WHERE SIMBOLO = 'R$'"), {}))
+      ExecSQLCommandDB(
+          Db, QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)"), {});
   }
   void TearDown() override
   {

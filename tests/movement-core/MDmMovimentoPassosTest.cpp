@@ -196,6 +196,12 @@ TEST_P(PassosModulo, BillingTransferTypeTakesTheOriginOfItsPayable)
   const QString lan = QStringLiteral(
       "INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, PAGREC, CODCOLCFO, CODCFO) VALUES (1, "
       ":1, :2, :3, :4, :5)");
+  // the entries' parties are registered ones
+  for (const auto& [coligada, cfo] : {std::pair{1, "RECEBER"}, std::pair{0, "F077"}})
+    if (!ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                     {coligada, QString::fromLatin1(cfo)}))
+      Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC) VALUES (:1, :2, 'Parte', 3)"),
+           {coligada, QString::fromLatin1(cfo)});
   Exec(lan, {1, 901, 1, 1, QStringLiteral("RECEBER")});
   Exec(lan, {2, 901, 2, 0, QStringLiteral("F077")});
   Exec(lan, {3, 902, 2, 1, QVariant()});

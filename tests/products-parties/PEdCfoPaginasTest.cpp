@@ -399,6 +399,9 @@ TEST_P(CfoPaginas, CreditShowsTheOpenBalanceAndTotalsTheEntries)
                        "KEY (CODCOLIGADA, IDLAN))"));
   }
   Exec(QStringLiteral("INSERT INTO FTDO (CODCOLIGADA, CODTDO, EDEVOLUCAO) VALUES (1, 'NF', 0), (1, 'DV', 4)"));
+  // the entries' parties and currency are registered ones
+  Parte("OUTRO", 3);
+  Exec(QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO) VALUES ('R$', 'Real')"));
   Exec(
       QStringLiteral("INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, CODCOLCFO, CODCFO, CODTDO, STATUSLAN, NFOUDUP, "
                      "VALORORIGINAL, VALORBAIXADO) VALUES (1, 1, 1, 1, 'C0001', 'NF', 0, 0, 100, 0), (1, 2, 1, 1, "

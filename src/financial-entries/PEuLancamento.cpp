@@ -1,0 +1,435 @@
+#include "PEuLancamento.h"
+#include "FiltroUsuario.h"
+#include "PEDadosApp.h"
+#include "PEuConsisteCliFor.h"
+#include "PEuFormatos.h"
+#include "PEuParam.h"
+#include "QXSAutoInc.h"
+#include "QXSBDE.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+
+using DbConvert::DateTimeToStr;
+using DbConvert::SerialToDateTime;
+
+namespace {
+
+TField* Campo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+
+// Writes a value to the column when the dataset has it.
+void Atribui(TDataSet* D, const char* Nome, const QVariant& Valor)
+{
+  if (TField* f = D->FindField(QString::fromLatin1(Nome)))
+    f->SetValue(Valor);
+}
+
+QDate DataParametro(double Serial) { return Serial == 0 ? QDate() : SerialToDateTime(Serial).date(); }
+
+const TPECXParametros* Param() { return ParametrosPecuno(); }
+
+bool UsarTabOp(int N)
+{
+  const TPECXParametros* p = Param();
+  const bool usa[] = {p->UsarTabOp1, p->UsarTabOp2, p->UsarTabOp3, p->UsarTabOp4, p->UsarTabOp5};
+  return usa[N - 1];
+}
+
+int ObrigTabOp(int N)
+{
+  const TPECXParametros* p = Param();
+  const int obrig[] = {p->ObrigTabOp1, p->ObrigTabOp2, p->ObrigTabOp3, p->ObrigTabOp4, p->ObrigTabOp5};
+  return obrig[N - 1];
+}
+
+bool Vazio(TField* F) { return F->IsNull() || F->AsString().trimmed().isEmpty(); }
+
+const QString kNaoIncluido = QStringLiteral("Lançamento não pode ser incluído/alterado.");
+
+}  // namespace
+
+TLancamento::TLancamento(TDataSet* Lancamento) : FLan(Lancamento) {}
+
+void TLancamento::DefineCamposNaoCopiados(const QStringList& Nomes)
+{
+  for (int i = 0; i < FLan->FieldCount(); ++i)
+    FLan->Fields(i)->ReadOnly = false;
+  CamposNaoCopiados = Nomes;
+}
+
+void TLancamento::CamposNaoCopiadosLan()
+{
+  DefineCamposNaoCopiados({"CODCOLIGADA", "IDLAN", "IDBAIXAPARCIAL", "STATUSLAN", "LIBAUTORIZADA", "STATUSEXPORTACAO",
+                           "IDXCX", "NUMEROCHEQUE", "DATACHEQUE", "VALORCHEQUE", "STATUSEXTRATO", "CODCOLXCX",
+                           "IDLANREPASSE", "IDDEVOLUCAO", "IDADIANTAMENTO", "IDNOTACREDITO", "IDIRRF",
+                           "VALORNOTACREDITO"});
+}
+
+void TLancamento::NovoLancamento()
+{
+  const TPECXParametros* p = Param();
+  const int coligada = PEDadosApp()->GetCodColigada();
+  const QDateTime base(PEDadosApp()->GetDataBase(), QTime(0, 0));
+  Atribui(FLan, "CODCOLIGADA", coligada);
+  Atribui(FLan, "SERIEDOCUMENTO", QStringLiteral("@@@"));
+  Atribui(FLan, "DATAEMISSAO", base);
+  Atribui(FLan, "DATAVENCIMENTO", base);
+  for (const char* c :
+       {"NFOUDUP", "VALORORIGINAL", "VALORBAIXADO", "VALORJUROS", "VALORDESCONTO", "JUROSDIA", "CAPMENSAL", "VALORCAP",
+        "VALORMULTA", "MULTADIA", "STATUSLAN", "LIBAUTORIZADA", "STATUSEXPORTACAO", "STATUSEXTRATO"})
+    Atribui(FLan, c, 0);
+  Atribui(FLan, "CODMOEVALORORIGINAL", PEDadosApp()->GetSimboloMoeda());
+  int tipoContabil = 0;
+  if (p->IntegracaoQXRatium && p->UsarContabilOuNao)
+    tipoContabil = p->DefaultContabilLan == 5 ? 0 : p->DefaultContabilLan;
+  Atribui(FLan, "TIPOCONTABILLAN", tipoContabil);
+  for (const char* c : {"VALOROP1",          "VALOROP2",       "VALOROP3",     "VALOROP4",       "VALOROP5",
+                        "VALOROP6",          "VALOROP7",       "VALOROP8",     "VALORCHEQUE",    "VRDEP",
+                        "DESCONTOCOMERCIAL", "VALORAUXILIAR",  "VALORREPASSE", "VALORDEVOLUCAO", "VALORADIANTAMENTO",
+                        "VALORNOTACREDITO",  "VALORSESTSENAT", "CNABSTATUS",   "REEMBOLSAVEL",   "NUMBLOQUEIOS"})
+    Atribui(FLan, c, 0);
+  const int idLan = QXSAutoInc()->NextValueColigada(coligada, QStringLiteral("IDLAN"), QStringLiteral("F"));
+  Atribui(FLan, "IDLAN", idLan);
+  Atribui(FLan, "CODCOLCFO", coligada);
+  Atribui(FLan, "CNABACEITE", 0);
+  Atribui(FLan, "BAIXAAUTORIZADA", 1);
+  Atribui(FLan, "ALTERACAOBLOQUEADA", 0);
+  if (p->CopiaRefParaDoc) {
+    QString numero;
+    CompletaZerosEsquerda(p->TamNumeroDoc, QString::number(idLan), false, numero);
+    Atribui(FLan, "NUMERODOCUMENTO", numero);
+  }
+  for (const char* c : {"TEMCHEQUEPARCIAL", "TIPOJUROSDIA", "CARENCIAJUROS"})
+    Atribui(FLan, c, 0);
+  if (p->UsarDataPrevBx)
+    Atribui(FLan, "DATAPREVBAIXA", base);
+  for (const char* c : {"COTACAOINCLUSAO", "COTACAOBAIXA", "VALORIRRF", "CLASSIFICACAO", "VALORDEDUCAO", "VALORINSS"})
+    Atribui(FLan, c, 0);
+  Atribui(FLan, "VALORBASEIRRF", 100);
+  Atribui(FLan, "PERCENTBASEINSS", p->EntidadeBeneficente ? 0 : 100);
+  Atribui(FLan, "PERCBASEINSSEMPREGADO", 100);
+  for (const char* c : {"INSSEMOUTRAEMPRESA", "OCAUTONOMO", "IMPOSTOEDITADO", "REUTILIZACAO"})
+    Atribui(FLan, c, 0);
+  Atribui(FLan, "DATACRIACAO", base);
+  Atribui(FLan, "USUARIOCRIACAO", PEDadosApp()->GetCodUsuario());
+  // the cash account of the open cash session, else none of the current company
+  if (Caixa()->IdSessao >= 0) {
+    const QVariantList chave{coligada, Caixa()->IdSessao};
+    Atribui(FLan, "CODCXA",
+            ExecSQLValor(QStringLiteral("SELECT CODCXA FROM FSESSAOCAIXA (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA   "
+                                        "AND IDSESSAO    = :IDSESSAO "),
+                         chave, QVariant()));
+    Atribui(FLan, "CODCOLCXA",
+            ExecSQLValor(QStringLiteral(
+                             "SELECT CODCOLCXA FROM FSESSAOCAIXA (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA   "
+                             "AND IDSESSAO    = :IDSESSAO "),
+                         chave, QVariant()));
+  } else
+    Atribui(FLan, "CODCOLCXA", coligada);
+  if (p->UsarFormulasParaValores) {
+    const QString formulas[] = {p->DfFormulaJuros, p->DfFormulaDesconto, p->DfFormulaMulta, p->DfFormulaCapitalizacao};
+    const char* colunas[] = {"FORMULAJUROS", "FORMULADESCONTO", "FORMULAMULTA", "FORMULACAPITALIZACAO"};
+    for (int i = 0; i < 4; ++i)
+      if (TField* f = FLan->FindField(QString::fromLatin1(colunas[i])); f && f->CanModify())
+        f->SetAsString(formulas[i]);
+  }
+}
+
+void TLancamento::DefineClassificacao(int Classificacao)
+{
+  TField* f = Campo(FLan, "CLASSIFICACAO");
+  const int atual = f->AsInteger();
+  int valor = Classificacao;
+  if ((atual == 5 && Classificacao == 9) || (atual == 9 && Classificacao == 5) ||
+      (atual == 10 && (Classificacao == 5 || Classificacao == 9)))
+    valor = 10;
+  f->SetAsInteger(valor);
+}
+
+int TLancamento::TipoDocumento(const QString& CodTdo) const
+{
+  return ExecSQLValor(QStringLiteral("SELECT EDEVOLUCAO FROM FTDO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
+                      {Campo(FLan, "CODCOLIGADA")->Value(), CodTdo}, 0)
+      .toInt();
+}
+
+bool TLancamento::EhDevolucao() const { return TipoDocumento(Campo(FLan, "CODTDO")->AsString()) == 1; }
+
+void TLancamento::ConsisteClienteFornecedor(TDataSet* DataSet, bool SemLimite, Currency Valor)
+{
+  TConsisteCliFor c;
+  c.PagRec = qint16(Campo(DataSet, "PAGREC")->AsInteger());
+  c.ConsisteAtivo = true;
+  c.ConsisteBloqueado = true;
+  c.ConsisteLimiteCredito = false;
+  c.ConsisteAtraso = false;
+  const bool inserindo = DataSet->State() == dsInsert;
+  c.ConsisteCadastroVencido = inserindo;
+  const int tipo = TipoDocumento(Campo(DataSet, "CODTDO")->AsString());
+  const int nfOuDup = Campo(DataSet, "NFOUDUP")->AsInteger();
+  const bool acordo = Campo(DataSet, "CLASSIFICACAO")->AsInteger() == 15;
+  if (tipo != 1 && tipo != 3 && tipo != 4 && (tipo != 2 || Param()->ConsisteLimCredAdiantamento)) {
+    if (nfOuDup != 2 && nfOuDup != 3) {
+      c.CodMoeda = Campo(DataSet, "CODMOEVALORORIGINAL")->AsString();
+      if (inserindo && !SemLimite) {
+        c.ConsisteLimiteCredito = !acordo;
+        c.Valor = Valor;
+      } else if (DataSet->State() == dsEdit &&
+                 Campo(DataSet, "VALORORIGINAL")->AsCurrency() != ValorOriginalCarregado) {
+        c.ConsisteLimiteCredito = true;
+        c.Valor = Valor - ValorOriginalCarregado;
+      }
+    }
+    c.ConsisteAtraso = inserindo && nfOuDup != 2 && nfOuDup != 3 && !acordo && !SemLimite;
+  }
+  c.Consiste(Campo(DataSet, "CODCOLCFO")->AsInteger(), Campo(DataSet, "CODCFO")->AsString());
+}
+
+void TLancamento::ConsisteLancamento()
+{
+  ConsisteValores();
+  ConsisteDominios();
+  ConsisteObrigatorios();
+  ValidaFiltroUsuario(QStringLiteral("FLAN"), FLan);
+  ConsisteTipoDocumento();
+  ConsisteCliFor();
+  const QString numero = Campo(FLan, "NUMERODOCUMENTO")->AsString();
+  if (numero.length() > Param()->TamNumeroDoc)
+    throw Exception(QStringLiteral("Número do documento maior que a máscara parametrizada no QX Pecuno."));
+  ConsisteClassificacao();
+  ConsisteTabelaPermiteLanc(FLan, QStringLiteral("GCCUSTO"), QStringLiteral("CODCCUSTO"));
+  for (int n = 1; n <= 5; ++n)
+    ConsisteTabelaPermiteLanc(FLan, QStringLiteral("FTB%1").arg(n), QStringLiteral("CODTB%1PCN").arg(n));
+  ConsisteDatas();
+  ConsisteContaCaixa();
+  ConsisteDataBaixa();
+}
+
+void TLancamento::ConsisteValores()
+{
+  if (Campo(FLan, "STATUSLAN")->AsInteger() == 2)
+    return;
+  const TPECXParametros* p = Param();
+  const Currency original = Campo(FLan, "VALORORIGINAL")->AsCurrency();
+  const int tipoContabil = Campo(FLan, "TIPOCONTABILLAN")->AsInteger();
+  if (original == Currency()) {
+    if (tipoContabil == 1)
+      throw Exception(QStringLiteral("Lançamentos Contábeis não podem ter valor original igual a zero."));
+    if ((tipoContabil == 0 && !p->PermiteLctoZerado) || (tipoContabil == 2 && !p->PermiteLctoZeradoBxCont) ||
+        (tipoContabil == 3 && !p->PermiteLctoZeradoACont))
+      throw Exception(QStringLiteral("Não é permitido lançamento com valor original igual a zero."));
+  }
+  if (original < Currency())
+    throw Exception(QStringLiteral("O valor original deve ser maior que zero."));
+  if (Campo(FLan, "CARENCIAJUROS")->AsInteger() < 0)
+    throw Exception(QStringLiteral("A carência de juros deve ser positiva."));
+  bool negativo = false;
+  for (const char* c : {"VALORCAP", "VALORJUROS", "VALORDESCONTO", "JUROSDIA", "CAPMENSAL"})
+    negativo = negativo || Campo(FLan, c)->AsCurrency() < Currency();
+  if (Campo(FLan, "CODAPLICACAO")->AsString() != QLatin1String("X"))
+    for (int n = 1; n <= 8; ++n)
+      negativo = negativo || FLan->FieldByName(QStringLiteral("VALOROP%1").arg(n))->AsCurrency() < Currency();
+  if (negativo)
+    throw Exception(QStringLiteral("Nenhum valor pode ser negativo."));
+}
+
+void TLancamento::ConsisteDominios()
+{
+  struct Dominio {
+    const char* coluna;
+    QStringList valores;
+  };
+  const QString coligada = Campo(FLan, "CODCOLIGADA")->AsString();
+  const QString atual = QString::number(PEDadosApp()->GetCodColigada());
+  const Dominio dominios[] = {
+      {"LIBAUTORIZADA", {"0", "1"}},
+      {"CANCELADOFAT", {"0", "1"}},
+      {"FATURADOFAT", {"0", "1"}},
+      {"TEMCHEQUEPARCIAL", {"0", "1"}},
+      {"TIPOJUROSDIA", {"0", "1"}},
+      {"REEMBOLSAVEL", {"0", "1"}},
+      {"BAIXAAUTORIZADA", {"0", "1", "2"}},
+      {"NFOUDUP", {"0", "1", "2", "3"}},
+      {"STATUSLAN", {"0", "1", "2", "3"}},
+      {"PAGREC", {"1", "2"}},
+      {"TIPOCONTABILLAN", {"0", "1", "2", "3", "4"}},
+      {"CNABSTATUS", {"0", "1", "2", "3", "4"}},
+      {"STATUSEXPORTACAO", {"0", "1", "2", "3", "4", "5"}},
+      {"TIPOSAC", {"A", "R", "a", "r"}},
+      {"SERVEXTRA", {"S", "s", "N", "n"}},
+      {"EMITIDO", {"S", "s", "N", "n"}},
+      {"STATUSEXTRATO", {"0", "7", "12"}},
+      {"CODCOLCFO", {"0", coligada}},
+      {"CODCOLCXA", {"0", atual}},
+  };
+  for (const Dominio& d : dominios) {
+    TField* f = FLan->FindField(QString::fromLatin1(d.coluna));
+    if (f && !f->IsNull() && !d.valores.contains(f->AsString()))
+      throw Exception(
+          QStringLiteral("Valor \"%1\" é inválido para o campo \"%2\".").arg(f->AsString(), f->DisplayName()));
+  }
+}
+
+void TLancamento::ConsisteObrigatorios()
+{
+  const TPECXParametros* p = Param();
+  const int pagRec = Campo(FLan, "PAGREC")->AsInteger();
+  const bool inserindo = FLan->State() == dsInsert;
+  QStringList campos{"PAGREC",          "CODFILIAL",           "CODCFO",         "CODTDO",
+                     "NUMERODOCUMENTO", "CODMOEVALORORIGINAL", "TIPOCONTABILLAN"};
+  if (!p->AceitarVenctNulo)
+    campos << QStringLiteral("DATAVENCIMENTO");
+  if (p->InformaCxaNaIncl)
+    campos << QStringLiteral("CODCXA");
+  for (int n = 1; n <= 5; ++n) {
+    const int obrig = ObrigTabOp(n);
+    if (UsarTabOp(n) && (obrig == 1 || (obrig == 2 && pagRec == 1) || (obrig == 3 && pagRec == 2)))
+      campos << QStringLiteral("CODTB%1PCN").arg(n);
+  }
+  if (p->UsarCNAB && !Vazio(Campo(FLan, "CNABNOSSONUMERO")) && pagRec == 1)
+    campos << QStringLiteral("CNABBANCO");
+  if (p->IntegracaoQXRatium && Campo(FLan, "TIPOCONTABILLAN")->AsInteger() == 1)
+    campos << QStringLiteral("NUMEROCONTABIL") << QStringLiteral("DATACONTABILIZ");
+  const int classificacao = Campo(FLan, "CLASSIFICACAO")->AsInteger();
+  if (inserindo && p->UsarIRRF && QList<int>{5, 10, 25, 30}.contains(classificacao) &&
+      Campo(FLan, "NFOUDUP")->AsInteger() != 3)
+    campos << QStringLiteral("CODRECEITA");
+  QStringList faltam;
+  for (const QString& c : campos)
+    if (TField* f = FLan->FieldByName(c); Vazio(f))
+      faltam << f->DisplayName();
+  if (!faltam.isEmpty())
+    throw Exception(
+        QStringLiteral("O(s) campo(s) obrigatório(s) \"%1\" deve(m) ser preenchido(s).").arg(faltam.join(u", ")));
+}
+
+void TLancamento::ConsisteTipoDocumento()
+{
+  TField* tdo = Campo(FLan, "CODTDO");
+  if (tdo->IsNull())
+    return;
+  const auto q = OpenSQLQuery(
+      QStringLiteral(
+          "SELECT PAGREC, CODCOLCFO, CODCFO, EDEVOLUCAO FROM FTDO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
+      {Campo(FLan, "CODCOLIGADA")->Value(), tdo->AsString()});
+  if (q->IsEmpty())
+    throw Exception(QStringLiteral("Tipo de documento \"%1\" não encontrado.").arg(tdo->AsString()));
+  TField* pagRec = q->FieldByName(QStringLiteral("PAGREC"));
+  if (!pagRec->IsNull() && pagRec->AsInteger() != 3 && pagRec->AsInteger() != Campo(FLan, "PAGREC")->AsInteger())
+    throw EDocumentoPagRec(QStringLiteral("Natureza(Pag/Rec) do lançamento incompatível com o tipo de documento"));
+  const QString cfo = q->FieldByName(QStringLiteral("CODCFO"))->AsString();
+  if (!cfo.isEmpty() &&
+      (cfo != Campo(FLan, "CODCFO")->AsString() ||
+       q->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger() != Campo(FLan, "CODCOLCFO")->AsInteger()))
+    throw EDocumentoCliFor(QStringLiteral("Este tipo de documento só é permitido para o cli/for \"%1\".").arg(cfo));
+  if (q->FieldByName(QStringLiteral("EDEVOLUCAO"))->AsInteger() == 6) {
+    const int tabela = Param()->TabOpcVendor;
+    if (tabela >= 1 && tabela <= 5 && Vazio(FLan->FieldByName(QStringLiteral("CODTB%1PCN").arg(tabela))))
+      throw Exception(QStringLiteral("Registro de vendor na tabela opcional não foi selecionado."));
+  }
+}
+
+void TLancamento::ConsisteCliFor()
+{
+  const QVariant tipo =
+      ExecSQLValor(QStringLiteral("SELECT PAGREC FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                   {Campo(FLan, "CODCOLCFO")->Value(), Campo(FLan, "CODCFO")->AsString()}, QVariant());
+  if (tipo.isNull())
+    return;
+  const int pagRec = Campo(FLan, "PAGREC")->AsInteger();
+  if (tipo.toInt() == 3 || tipo.toInt() == pagRec)
+    return;
+  const int tipoDoc = TipoDocumento(Campo(FLan, "CODTDO")->AsString());
+  if ((tipoDoc == 1 && Param()->UsarDevolucao) || tipoDoc == 3 || Campo(FLan, "CLASSIFICACAO")->AsInteger() == 8)
+    return;
+  if (tipo.toInt() == 1)
+    throw Exception(QStringLiteral("Para lançamento a pagar, deve ser selecionado um fornecedor."));
+  if (tipo.toInt() == 2)
+    throw Exception(QStringLiteral("Para lançamento a receber, deve ser selecionado um cliente."));
+}
+
+void TLancamento::ConsisteClassificacao()
+{
+  const int classificacao = Campo(FLan, "CLASSIFICACAO")->AsInteger();
+  const QString aplicacao = Campo(FLan, "CODAPLICACAO")->AsString();
+  const int nfOuDup = Campo(FLan, "NFOUDUP")->AsInteger();
+  if (classificacao == 13 && aplicacao != QLatin1String("P") && nfOuDup != 2 && nfOuDup != 3)
+    throw Exception(QStringLiteral(
+        "A classificação desse lançamento só pode ser utilizada para lançamentos gerados pelo QX Opilan."));
+}
+
+void TLancamento::ConsisteDatas()
+{
+  const TPECXParametros* p = Param();
+  const bool inserindo = FLan->State() == dsInsert;
+  const QDate emissao = Campo(FLan, "DATAEMISSAO")->AsDate();
+  const QDate vencimento = Campo(FLan, "DATAVENCIMENTO")->AsDate();
+  const bool temVencimento = !Campo(FLan, "DATAVENCIMENTO")->IsNull();
+  if (!p->PermiteVencMenorEmis && temVencimento && !Campo(FLan, "DATAEMISSAO")->IsNull() && emissao > vencimento)
+    throw Exception(kNaoIncluido + u'\r' +
+                    QStringLiteral("A data de vencimento não pode ser menor que a data de emissão."));
+  if (!inserindo || !temVencimento)
+    return;
+  const int pagRec = Campo(FLan, "PAGREC")->AsInteger();
+  const QDate base = PEDadosApp()->GetDataBase();
+  auto limite = [&](int Dias, const QString& Primeira) {
+    const QDate l = base.addDays(Dias);
+    if (vencimento < l)
+      throw Exception(Primeira + u'\r' +
+                      QStringLiteral("A data de vencimento não pode ser menor que \"%1\".")
+                          .arg(DateTimeToStr(QDateTime(l, QTime(0, 0)))));
+  };
+  if (pagRec == 2 && p->ConsisteDtVencimento)
+    limite(p->NumDiasDtVencimento, QStringLiteral("O lançamento não pode ser incluído."));
+  if (pagRec == 1 && p->ConsisteDtVencimentoRec)
+    limite(p->NumDiasDtVencimentoRec, kNaoIncluido);
+  if (!p->PermiteVencMenorDtSis && vencimento < base)
+    throw Exception(kNaoIncluido + u'\r' +
+                    QStringLiteral("A data de vencimento não pode ser menor que a data do sistema."));
+}
+
+void TLancamento::ConsisteContaCaixa()
+{
+  TField* cxa = Campo(FLan, "CODCXA");
+  if (Vazio(cxa))
+    return;
+  const QVariant ativa =
+      ExecSQLValor(QStringLiteral("SELECT %1 FROM FCXA (NOLOCK) WHERE %2=:1 AND %3=:2")
+                       .arg(QStringLiteral("ATIVA"), QStringLiteral("CODCOLIGADA"), QStringLiteral("CODCXA")),
+                   {Campo(FLan, "CODCOLCXA")->Value(), cxa->AsString()}, QVariant());
+  // an account that does not exist is refused like an inactive one
+  if (ativa.isNull() || ativa.toInt() == 0)
+    throw Exception(kNaoIncluido + u'\r' + QStringLiteral("A Conta Caixa selecionada está inativa."));
+}
+
+void TLancamento::ConsisteDataBaixa()
+{
+  const TPECXParametros* p = Param();
+  TField* baixa = Campo(FLan, "DATABAIXA");
+  if (p->AlteraBxDtBxForaPerBx || baixa->IsNull() || FLan->State() == dsInsert)
+    return;
+  const QDate data = baixa->AsDate();
+  const QDate inicial = DataParametro(p->DataInicialBaixa), final = DataParametro(p->DataFinalBaixa);
+  const QString texto = DateTimeToStr(baixa->AsDateTime());
+  if (inicial.isValid() && data < inicial)
+    throw Exception(QStringLiteral("Data de baixa (%1) fora do período inicial permitido! (%2)")
+                        .arg(texto, DateTimeToStr(QDateTime(inicial, QTime(0, 0)))));
+  if (final.isValid() && data > final)
+    throw Exception(QStringLiteral("Data de baixa (%1) fora do período final permitido! (%2)")
+                        .arg(texto, DateTimeToStr(QDateTime(final, QTime(0, 0)))));
+}
+
+void TLancamento::ConsistePeriodoEmissao()
+{
+  const TPECXParametros* p = Param();
+  const bool pagar = Campo(FLan, "PAGREC")->AsInteger() == 2;
+  const QDate inicial = DataParametro(pagar ? p->DataInicialEmissaoPagar : p->DataInicialEmissao);
+  const QDate final = DataParametro(pagar ? p->DataFinalEmissaoPagar : p->DataFinalEmissao);
+  const QDate emissao = Campo(FLan, "DATAEMISSAO")->AsDate();
+  if (inicial.isValid() && emissao < inicial)
+    throw Exception(QStringLiteral("Data de emissão fora do período inicial permitido. (%1)")
+                        .arg(DateTimeToStr(QDateTime(inicial, QTime(0, 0)))));
+  if (final.isValid() && emissao > final)
+    throw Exception(QStringLiteral("Data de emissão fora do período final permitido. (%1)")
+                        .arg(DateTimeToStr(QDateTime(final, QTime(0, 0)))));
+}

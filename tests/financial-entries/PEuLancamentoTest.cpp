@@ -1,0 +1,427 @@
+#include "PEDadosApp.h"
+#include "PEuLancamento.h"
+#include "TabelasFinanceirasFixture.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include <functional>
+
+using DbConvert::DateTimeToSerial;
+using DbConvert::DateTimeToStr;
+
+namespace {
+
+// Company 1 with a supplier, a customer, document types, cash accounts and a new payable
+// made by the entry object, ready to pass every check.
+class LancamentoObjeto : public TabelasFinanceiras {
+protected:
+  void SetUp() override
+  {
+    TabelasFinanceiras::SetUp();
+    Base = PEDadosApp()->GetDataBase();
+    CliFor(1, QStringLiteral("F1"), {"PAGREC"}, {2});
+    CliFor(1, QStringLiteral("C1"), {"PAGREC"}, {1});
+    const QStringList tdo{"CODCOLIGADA", "CODTDO", "PAGREC", "CODCFO", "EDEVOLUCAO"};
+    Insere(QStringLiteral("FTDO"), tdo, {1, QStringLiteral("NF"), 3, QVariant(), 0});
+    Insere(QStringLiteral("FTDO"), tdo, {1, QStringLiteral("REC"), 1, QVariant(), 0});
+    Insere(QStringLiteral("FTDO"), tdo, {1, QStringLiteral("EXC"), 3, QStringLiteral("F2"), 0});
+    Insere(QStringLiteral("FTDO"), tdo, {1, QStringLiteral("DEV"), 3, QVariant(), 1});
+    const QStringList cxa{"CODCOLIGADA", "CODCXA", "DESCRICAO", "ATIVA"};
+    Insere(QStringLiteral("FCXA"), cxa, {1, QStringLiteral("CX1"), QStringLiteral("Caixa"), 1});
+    Insere(QStringLiteral("FCXA"), cxa, {1, QStringLiteral("CX0"), QStringLiteral("Encerrada"), 0});
+    Param()->TamNumeroDoc = 8;
+    Q = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FLAN WHERE 0 = 1"), {}, true);
+    L = std::make_unique<TLancamento>(Q.get());
+  }
+  void TearDown() override
+  {
+    L.reset();
+    Q.reset();
+    TabelasFinanceiras::TearDown();
+  }
+
+public:
+  using TabelasFinanceiras::Param;
+  // A new payable of F1 that passes every check.
+  void Novo()
+  {
+    Q->Append();
+    L->CamposNaoCopiadosLan();
+    L->NovoLancamento();
+    Set("PAGREC", 2);
+    Set("CODFILIAL", 1);
+    Set("CODCFO", "F1");
+    Set("CODTDO", "NF");
+    Set("NUMERODOCUMENTO", "12345678");
+    Set("VALORORIGINAL", 100);
+    Set("CODCXA", "CX1");
+    Set("DATAVENCIMENTO", QDateTime(Base.addDays(10), QTime(0, 0)));
+  }
+  void Set(const char* Campo, const QVariant& Valor) { Q->FieldByName(QString::fromLatin1(Campo))->SetValue(Valor); }
+  QVariant Get(const char* Campo) { return Q->FieldByName(QString::fromLatin1(Campo))->Value(); }
+  QVariantList Linha()
+  {
+    QVariantList out;
+    for (int i = 0; i < Q->FieldCount(); ++i)
+      out << Q->Fields(i)->Value();
+    return out;
+  }
+  // The message of the first failing check, "" when the entry passes; the row stays as it was.
+  QString Falha()
+  {
+    const QVariantList antes = Linha();
+    QString msg;
+    try {
+      L->ConsisteLancamento();
+    } catch (const Exception& e) {
+      msg = e.Message();
+    }
+    EXPECT_EQ(Linha(), antes);
+    EXPECT_EQ(Q->State(), dsInsert);
+    return msg;
+  }
+  QString Data(const QDate& D) { return DateTimeToStr(QDateTime(D, QTime(0, 0))); }
+  QDate Base;
+  std::unique_ptr<TQXSQuery> Q;
+  std::unique_ptr<TLancamento> L;
+};
+
+}  // namespace
+
+TEST_P(LancamentoObjeto, NewEntryDefaults)
+{
+  struct Caso {
+    const char* nome;
+    std::function<void(TPECXParametros*)> param;
+    std::function<void(LancamentoObjeto*, int IdLan)> confere;
+  };
+  const Caso casos[] = {
+      {"plain", [](TPECXParametros*) {},
+       [](LancamentoObjeto* t, int) {
+         EXPECT_TRUE(t->Get("NUMERODOCUMENTO").isNull());
+         EXPECT_EQ(t->Get("SERIEDOCUMENTO").toString(), "@@@");
+         EXPECT_EQ(t->Get("CODMOEVALORORIGINAL").toString(), "R$");
+         EXPECT_EQ(t->Get("TIPOCONTABILLAN").toInt(), 0);
+         EXPECT_EQ(t->Get("BAIXAAUTORIZADA").toInt(), 1);
+         EXPECT_EQ(t->Get("VALORBASEIRRF").toDouble(), 100);
+         EXPECT_EQ(t->Get("PERCENTBASEINSS").toDouble(), 100);
+         EXPECT_EQ(t->Get("COTACAOINCLUSAO").toDouble(), 0);
+         // no cash session: no account, the current company
+         EXPECT_TRUE(t->Get("CODCXA").isNull());
+         EXPECT_EQ(t->Get("CODCOLCXA").toInt(), 1);
+         EXPECT_EQ(t->Get("DATAVENCIMENTO").toDateTime().date(), t->Base);
+       }},
+      {"padded document number",
+       [](TPECXParametros* p) {
+         p->CopiaRefParaDoc = true;
+         p->PreencheZerosEsq = true;
+       },
+       [](LancamentoObjeto* t, int IdLan) {
+         EXPECT_EQ(t->Get("NUMERODOCUMENTO").toString(), QString::number(IdLan).rightJustified(8, u'0'));
+       }},
+      {"unpadded document number", [](TPECXParametros* p) { p->CopiaRefParaDoc = true; },
+       [](LancamentoObjeto* t, int IdLan) { EXPECT_EQ(t->Get("NUMERODOCUMENTO").toString(), QString::number(IdLan)); }},
+      {"accounting default 5 gives 0",
+       [](TPECXParametros* p) {
+         p->IntegracaoQXRatium = true;
+         p->UsarContabilOuNao = true;
+         p->DefaultContabilLan = 5;
+       },
+       [](LancamentoObjeto* t, int) { EXPECT_EQ(t->Get("TIPOCONTABILLAN").toInt(), 0); }},
+      {"accounting default 3",
+       [](TPECXParametros* p) {
+         p->IntegracaoQXRatium = true;
+         p->UsarContabilOuNao = true;
+         p->DefaultContabilLan = 3;
+       },
+       [](LancamentoObjeto* t, int) { EXPECT_EQ(t->Get("TIPOCONTABILLAN").toInt(), 3); }},
+      {"accounting default without integration",
+       [](TPECXParametros* p) {
+         p->UsarContabilOuNao = true;
+         p->DefaultContabilLan = 3;
+       },
+       [](LancamentoObjeto* t, int) { EXPECT_EQ(t->Get("TIPOCONTABILLAN").toInt(), 0); }},
+      {"charity", [](TPECXParametros* p) { p->EntidadeBeneficente = true; },
+       [](LancamentoObjeto* t, int) { EXPECT_EQ(t->Get("PERCENTBASEINSS").toDouble(), 0); }},
+  };
+  int anterior = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ParametrosFinanceirosGuard guarda;
+    c.param(Param());
+    Q->Append();
+    L->NovoLancamento();
+    const int id = Get("IDLAN").toInt();
+    EXPECT_GT(id, anterior);  // each new entry takes the next number of the counter
+    anterior = id;
+    c.confere(this, id);
+    Q->Cancel();
+  }
+}
+
+TEST_P(LancamentoObjeto, Classification)
+{
+  const int casos[][3] = {{0, 5, 5},   {5, 9, 10}, {9, 5, 10}, {10, 5, 10},
+                          {10, 9, 10}, {10, 6, 6}, {5, 5, 5},  {9, 0, 0}};
+  Novo();
+  for (const auto& c : casos) {
+    Set("CLASSIFICACAO", c[0]);
+    L->DefineClassificacao(c[1]);
+    EXPECT_EQ(Get("CLASSIFICACAO").toInt(), c[2]) << c[0] << " then " << c[1];
+  }
+  L->CamposNaoCopiadosLan();
+  EXPECT_FALSE(L->CampoCopiavel(QStringLiteral("idlan")));
+  EXPECT_TRUE(L->CampoCopiavel(QStringLiteral("VALORORIGINAL")));
+}
+
+TEST_P(LancamentoObjeto, ChecksBeforePosting)
+{
+  struct Caso {
+    const char* nome;
+    std::function<void(LancamentoObjeto*)> muda;
+    QString mensagem;
+  };
+  const QString naoIncluido = QStringLiteral("Lançamento não pode ser incluído/alterado.\r");
+  const Caso casos[] = {
+      {"valid", [](LancamentoObjeto*) {}, ""},
+      {"zero value", [](LancamentoObjeto* t) { t->Set("VALORORIGINAL", 0); },
+       "Não é permitido lançamento com valor original igual a zero."},
+      {"zero value allowed",
+       [](LancamentoObjeto* t) {
+         t->Set("VALORORIGINAL", 0);
+         t->Param()->PermiteLctoZerado = true;
+       },
+       ""},
+      {"zero accounting value",
+       [](LancamentoObjeto* t) {
+         t->Set("VALORORIGINAL", 0);
+         t->Set("TIPOCONTABILLAN", 1);
+         t->Param()->PermiteLctoZerado = true;
+       },
+       "Lançamentos Contábeis não podem ter valor original igual a zero."},
+      {"negative value", [](LancamentoObjeto* t) { t->Set("VALORORIGINAL", -1); },
+       "O valor original deve ser maior que zero."},
+      {"cancelled negative value",
+       [](LancamentoObjeto* t) {
+         t->Set("VALORORIGINAL", -1);
+         t->Set("STATUSLAN", 2);
+       },
+       ""},
+      {"negative grace", [](LancamentoObjeto* t) { t->Set("CARENCIAJUROS", -1); },
+       "A carência de juros deve ser positiva."},
+      {"negative interest", [](LancamentoObjeto* t) { t->Set("VALORJUROS", -0.01); },
+       "Nenhum valor pode ser negativo."},
+      {"negative optional value", [](LancamentoObjeto* t) { t->Set("VALOROP8", -1); },
+       "Nenhum valor pode ser negativo."},
+      {"negative optional value of X",
+       [](LancamentoObjeto* t) {
+         t->Set("VALOROP8", -1);
+         t->Set("CODAPLICACAO", "X");
+       },
+       ""},
+      {"drawee kind a", [](LancamentoObjeto* t) { t->Set("TIPOSAC", "a"); }, ""},
+      {"drawee kind X", [](LancamentoObjeto* t) { t->Set("TIPOSAC", "X"); },
+       "Valor \"X\" é inválido para o campo \"Tipo de Sacado\"."},
+      {"statement status 5", [](LancamentoObjeto* t) { t->Set("STATUSEXTRATO", 5); },
+       "Valor \"5\" é inválido para o campo \"Status de Extrato\"."},
+      {"party of another company", [](LancamentoObjeto* t) { t->Set("CODCOLCFO", 2); },
+       "Valor \"2\" é inválido para o campo \"Coligada do Cli/For\"."},
+      {"two missing fields",
+       [](LancamentoObjeto* t) {
+         t->Set("CODCFO", QVariant());
+         t->Set("NUMERODOCUMENTO", "  ");
+       },
+       "O(s) campo(s) obrigatório(s) \"Cliente/Fornecedor, Número do Documento\" deve(m) ser preenchido(s)."},
+      {"cash account required", [](LancamentoObjeto* t) { t->Set("CODCXA", QVariant()); },
+       "O(s) campo(s) obrigatório(s) \"Conta Caixa\" deve(m) ser preenchido(s)."},
+      {"optional table required for payables",
+       [](LancamentoObjeto* t) {
+         t->Param()->UsarTabOp2 = true;
+         t->Param()->ObrigTabOp2 = 3;
+       },
+       "O(s) campo(s) obrigatório(s) \"Tabela Opcional 2\" deve(m) ser preenchido(s)."},
+      {"optional table required for receivables",
+       [](LancamentoObjeto* t) {
+         t->Param()->UsarTabOp2 = true;
+         t->Param()->ObrigTabOp2 = 2;
+       },
+       ""},
+      {"unknown document type", [](LancamentoObjeto* t) { t->Set("CODTDO", "XX"); },
+       "Tipo de documento \"XX\" não encontrado."},
+      {"receivable document type", [](LancamentoObjeto* t) { t->Set("CODTDO", "REC"); },
+       "Natureza(Pag/Rec) do lançamento incompatível com o tipo de documento"},
+      {"document type of another party", [](LancamentoObjeto* t) { t->Set("CODTDO", "EXC"); },
+       "Este tipo de documento só é permitido para o cli/for \"F2\"."},
+      {"customer on a payable", [](LancamentoObjeto* t) { t->Set("CODCFO", "C1"); },
+       "Para lançamento a pagar, deve ser selecionado um fornecedor."},
+      {"supplier on a receivable", [](LancamentoObjeto* t) { t->Set("PAGREC", 1); },
+       "Para lançamento a receber, deve ser selecionado um cliente."},
+      {"customer on a return without returns",
+       [](LancamentoObjeto* t) {
+         t->Set("CODCFO", "C1");
+         t->Set("CODTDO", "DEV");
+       },
+       "Para lançamento a pagar, deve ser selecionado um fornecedor."},
+      {"customer on a return",
+       [](LancamentoObjeto* t) {
+         t->Set("CODCFO", "C1");
+         t->Set("CODTDO", "DEV");
+         t->Param()->UsarDevolucao = true;
+       },
+       ""},
+      {"document number too long", [](LancamentoObjeto* t) { t->Set("NUMERODOCUMENTO", "123456789"); },
+       "Número do documento maior que a máscara parametrizada no QX Pecuno."},
+      {"payroll classification", [](LancamentoObjeto* t) { t->Set("CLASSIFICACAO", 13); },
+       "A classificação desse lançamento só pode ser utilizada para lançamentos gerados pelo QX Opilan."},
+      {"due before issue",
+       [](LancamentoObjeto* t) {
+         t->Param()->PermiteVencMenorEmis = false;
+         t->Set("DATAEMISSAO", QDateTime(t->Base.addDays(11), QTime(0, 0)));
+       },
+       naoIncluido + "A data de vencimento não pode ser menor que a data de emissão."},
+      {"payable due too soon",
+       [](LancamentoObjeto* t) {
+         t->Param()->ConsisteDtVencimento = true;
+         t->Param()->NumDiasDtVencimento = 3;
+         t->Set("DATAVENCIMENTO", QDateTime(t->Base.addDays(2), QTime(0, 0)));
+       },
+       "O lançamento não pode ser incluído.\rA data de vencimento não pode ser menor que \"" + Data(Base.addDays(3)) +
+           "\"."},
+      {"receivable due too soon",
+       [](LancamentoObjeto* t) {
+         t->Param()->ConsisteDtVencimentoRec = true;
+         t->Param()->NumDiasDtVencimentoRec = 3;
+         t->Set("PAGREC", 1);
+         t->Set("CODCFO", "C1");
+         t->Set("DATAVENCIMENTO", QDateTime(t->Base.addDays(2), QTime(0, 0)));
+       },
+       naoIncluido + "A data de vencimento não pode ser menor que \"" + Data(Base.addDays(3)) + "\"."},
+      {"due before the working date",
+       [](LancamentoObjeto* t) {
+         t->Param()->PermiteVencMenorDtSis = false;
+         t->Set("DATAVENCIMENTO", QDateTime(t->Base.addDays(-1), QTime(0, 0)));
+         t->Set("DATAEMISSAO", QDateTime(t->Base.addDays(-1), QTime(0, 0)));
+       },
+       naoIncluido + "A data de vencimento não pode ser menor que a data do sistema."},
+      {"inactive cash account", [](LancamentoObjeto* t) { t->Set("CODCXA", "CX0"); },
+       naoIncluido + "A Conta Caixa selecionada está inativa."},
+      {"cash account that does not exist", [](LancamentoObjeto* t) { t->Set("CODCXA", "NADA"); },
+       naoIncluido + "A Conta Caixa selecionada está inativa."},
+      {"settlement date outside the window on insert",
+       [](LancamentoObjeto* t) {
+         t->Param()->AlteraBxDtBxForaPerBx = false;
+         t->Param()->DataInicialBaixa = DateTimeToSerial(QDateTime(t->Base, QTime(0, 0)));
+         t->Set("DATABAIXA", QDateTime(t->Base.addDays(-5), QTime(0, 0)));
+       },
+       ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ParametrosFinanceirosGuard guarda;
+    Param()->TamNumeroDoc = 8;
+    Novo();
+    c.muda(this);
+    EXPECT_EQ(Falha(), c.mensagem);
+    Q->Cancel();
+  }
+}
+
+// The settlement-date window is checked on edit only; the issue-date window by itself.
+TEST_P(LancamentoObjeto, DateWindowsOfAnEdit)
+{
+  Lancamento(7,
+             {"PAGREC", "CODFILIAL", "CODCOLCFO", "CODCFO", "CODTDO", "NUMERODOCUMENTO", "CODMOEVALORORIGINAL",
+              "VALORORIGINAL", "TIPOCONTABILLAN", "STATUSLAN", "CODCOLCXA", "CODCXA", "DATAEMISSAO", "DATAVENCIMENTO",
+              "DATABAIXA"},
+             {2, 1, 1, "F1", "NF", "77", "R$", 50, 0, 1, 1, "CX1", QDateTime(Base, QTime(0, 0)),
+              QDateTime(Base.addDays(5), QTime(0, 0)), QDateTime(Base.addDays(-5), QTime(0, 0))});
+  auto q = AbreLancamento(7);
+  TLancamento l(q.get());
+  q->Edit();
+  auto falha = [&](const std::function<void()>& F) {
+    try {
+      F();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QString();
+  };
+  Param()->AlteraBxDtBxForaPerBx = false;
+  Param()->DataInicialBaixa = DateTimeToSerial(QDateTime(Base, QTime(0, 0)));
+  Param()->DataFinalBaixa = DateTimeToSerial(QDateTime(Base.addDays(1), QTime(0, 0)));
+  const QString baixa = DateTimeToStr(QDateTime(Base.addDays(-5), QTime(0, 0)));
+  EXPECT_EQ(falha([&] { l.ConsisteLancamento(); }),
+            "Data de baixa (" + baixa + ") fora do período inicial permitido! (" + Data(Base) + ")");
+  q->FieldByName(QStringLiteral("DATABAIXA"))->SetValue(QDateTime(Base.addDays(2), QTime(0, 0)));
+  EXPECT_EQ(falha([&] { l.ConsisteLancamento(); }), "Data de baixa (" + Data(Base.addDays(2)) +
+                                                        ") fora do período final permitido! (" + Data(Base.addDays(1)) +
+                                                        ")");
+  Param()->AlteraBxDtBxForaPerBx = true;
+  EXPECT_EQ(falha([&] { l.ConsisteLancamento(); }), "");
+  // a payable's issue date against the payables' window; zero dates are no limit
+  EXPECT_EQ(falha([&] { l.ConsistePeriodoEmissao(); }), "");
+  Param()->DataInicialEmissaoPagar = DateTimeToSerial(QDateTime(Base.addDays(1), QTime(0, 0)));
+  EXPECT_EQ(falha([&] { l.ConsistePeriodoEmissao(); }),
+            "Data de emissão fora do período inicial permitido. (" + Data(Base.addDays(1)) + ")");
+  Param()->DataInicialEmissaoPagar = 0;
+  Param()->DataFinalEmissaoPagar = DateTimeToSerial(QDateTime(Base.addDays(-1), QTime(0, 0)));
+  EXPECT_EQ(falha([&] { l.ConsistePeriodoEmissao(); }),
+            "Data de emissão fora do período final permitido. (" + Data(Base.addDays(-1)) + ")");
+  Param()->DataFinalEmissao = DateTimeToSerial(QDateTime(Base.addDays(-1), QTime(0, 0)));
+  Param()->DataFinalEmissaoPagar = 0;
+  EXPECT_EQ(falha([&] { l.ConsistePeriodoEmissao(); }), "");  // the receivables' window
+  q->Cancel();
+}
+
+QX_INSTANTIATE_DB_TEST(LancamentoObjeto);
+
+// An edit checks the credit limit against the increase of the original value only; a new
+// receivable against its whole value.
+TEST_P(LancamentoObjeto, CreditCheckOfAnEdit)
+{
+  Param()->BloquearLimiteCliente = true;
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCFO SET LIMITECREDITO = 120, ATIVO = 1 WHERE CODCFO = 'C1'"), {});
+  Lancamento(7,
+             {"PAGREC", "CODFILIAL", "CODCOLCFO", "CODCFO", "CODTDO", "NUMERODOCUMENTO", "CODMOEVALORORIGINAL",
+              "VALORORIGINAL", "VALORBAIXADO", "STATUSLAN", "NFOUDUP", "DATAEMISSAO", "DATAVENCIMENTO"},
+             {1, 1, 1, "C1", "NF", "77", "R$", 100, 0, 0, 0, QDateTime(Base, QTime(0, 0)),
+              QDateTime(Base.addDays(30), QTime(0, 0))});
+  const QString semCredito = QStringLiteral("O limite de crédito do cliente \"C1\" foi atingido.");
+  auto q = AbreLancamento(7);
+  TLancamento l(q.get());
+  l.ValorOriginalCarregado = q->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency();
+  auto falha = [&](Currency Novo) {
+    q->Edit();
+    q->FieldByName(QStringLiteral("VALORORIGINAL"))->SetAsCurrency(Novo);
+    QString msg;
+    try {
+      l.ConsisteClienteFornecedor(q.get(), false, Novo);
+    } catch (const Exception& e) {
+      msg = e.Message();
+    }
+    q->Cancel();
+    return msg;
+  };
+  // open 100 + a raise of 50 is over 120; a raise of 20 is within it; lowering never fails
+  EXPECT_EQ(falha(Currency(150)), semCredito);
+  EXPECT_EQ(falha(Currency(120)), "");
+  EXPECT_EQ(falha(Currency(80)), "");
+  // an unchanged value is not checked, even over the limit
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCFO SET LIMITECREDITO = 50 WHERE CODCFO = 'C1'"), {});
+  EXPECT_EQ(falha(Currency(100)), "");
+  EXPECT_EQ(falha(Currency(101)), semCredito);
+  // a new receivable is checked for its whole value, unless without limit
+  Novo();
+  Set("PAGREC", 1);
+  Set("CODCFO", "C1");
+  Set("VALORORIGINAL", 10);
+  for (bool semLimite : {false, true}) {
+    QString msg;
+    try {
+      L->ConsisteClienteFornecedor(Q.get(), semLimite, Currency(10));
+    } catch (const Exception& e) {
+      msg = e.Message();
+    }
+    EXPECT_EQ(msg, semLimite ? QString() : semCredito) << semLimite;
+  }
+  Q->Cancel();
+}
