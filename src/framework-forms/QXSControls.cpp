@@ -889,6 +889,9 @@ void TQXSDBCheckBox::UpdateData()
     f->SetText((isChecked() ? ValueChecked : ValueUnchecked).section(u';', 0, 0));
 }
 
+// the whole box takes the click, beside its caption too, as a laid-out box is wider than its text
+bool TQXSDBCheckBox::hitButton(const QPoint& Pos) const { return rect().contains(Pos); }
+
 void TQXSDBCheckBox::Click()
 {
   if (FSetting)

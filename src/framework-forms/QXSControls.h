@@ -328,6 +328,9 @@ public:
   bool CanFocus() const { return QXSCanFocus(const_cast<TQXSDBCheckBox*>(this), Field()); }
   void SetFocus() { QXSSetFocus(this); }
 
+protected:
+  bool hitButton(const QPoint& Pos) const override;
+
 private:
   void DataChange();
   void UpdateData();

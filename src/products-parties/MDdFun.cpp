@@ -257,7 +257,7 @@ bool TfdFunc::IsModified()
   bool m = TfQXSEdit::IsModified();
   if (Modulo)
     for (TQXSQuery* q : {Modulo->TVenVal, Modulo->TVenCompl})
-      m = m || (q->Active() && (q->State() == dsEdit || q->State() == dsInsert));
+      m = m || (q->Active() && (q->State() == dsEdit || q->State() == dsInsert || q->UpdatesPending()));
   TDataSet* ds = GetDataSet();
   if (m && ds && ds->State() == dsBrowse && !ds->IsEmpty())
     ds->Edit();

@@ -84,8 +84,15 @@ TdmFun::TdmFun(QObject* Owner) : TDataModule(Owner)
   TVen->BeforePost = [this](TDataSet* D) { TVenBeforePost(D); };
   TVen->AfterPost = [this](TDataSet*) {
     FPessoaPerguntada = QVariant();
-    ReabreConsulta(TVenCompl);
+    // values typed with the row are kept for the save that follows
+    for (TQXSQuery* q : {TVenCompl, TVenVal})
+      if (!FunEditando(q) && !q->UpdatesPending())
+        ReabreConsulta(q);
+  };
+  TVen->AfterInsert = [this](TDataSet*) {
+    TVenVal->CancelUpdates();
     ReabreConsulta(TVenVal);
+    ReabreConsulta(TVenCompl);
   };
   TVen->AfterCancel = [this](TDataSet*) { FPessoaPerguntada = QVariant(); };
   TVen->BeforeDelete = [this](TDataSet* D) { TVenBeforeDelete(D); };
@@ -94,11 +101,8 @@ TdmFun::TdmFun(QObject* Owner) : TDataModule(Owner)
 
   TVenVal = ConsultaDependente(this, "TVenVal", QStringLiteral("TVENVAL"), TVen, QStringLiteral("CODVEN"), true,
                                QStringLiteral("CODFILIAL, CODCCUSTO"));
-  // a value goes with a staff member already written
-  TVenVal->BeforeInsert = [this](TDataSet*) {
-    if (TVen->State() == dsInsert)
-      TVen->Post();
-  };
+  // the values wait in the cache until the staff member is saved
+  TVenVal->SetCachedUpdates(true);
   TVenCompl = ConsultaDependente(this, "TVenCompl", QStringLiteral("TVENCOMPL"), TVen, QStringLiteral("CODVEN"), true);
   TVenCompl->OnNewRecord = [Chave = TVenCompl->OnNewRecord](TDataSet* D) {
     Chave(D);
@@ -182,6 +186,7 @@ void TdmFun::TVenBeforeDelete(TDataSet* D)
   for (TQXSQuery* l : {TVenCompl, TVenVal})
     if (FunEditando(l))
       l->Cancel();
+  TVenVal->CancelUpdates();
   FExcluindo = ExcluiDependentes(TVen->Database(), {QStringLiteral("TVENVAL"), QStringLiteral("TVENCOMPL")},
                                  QStringLiteral("CODVEN"), coligada, codigo,
                                  QStringLiteral("Não foi possível excluir o funcionário selecionado."));
@@ -192,6 +197,8 @@ void TdmFun::GravaAlteracoes()
   for (TQXSQuery* q : {TVen, TVenVal, TVenCompl})
     if (q->Active() && FunEditando(q))
       q->Post();
+  if (TVenVal->Active() && TVenVal->UpdatesPending())
+    TVenVal->Database()->ApplyUpdates({TVenVal});
 }
 
 void TdmFun::DescartaAlteracoes()
@@ -199,6 +206,10 @@ void TdmFun::DescartaAlteracoes()
   for (TQXSQuery* q : {TVenVal, TVenCompl, TVen})
     if (q->Active() && FunEditando(q))
       q->Cancel();
+  if (TVenVal->Active() && TVenVal->UpdatesPending()) {
+    TVenVal->CancelUpdates();
+    ReabreConsulta(TVenVal);
+  }
 }
 
 int TdmFun::CopiaFuncionarios(int Para, bool Todos, bool Sobrescreve)

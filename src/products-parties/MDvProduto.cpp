@@ -254,8 +254,9 @@ void TfvProduto::FormShow()
       if (TField* f = Modulo->qPrd->FindField(QStringLiteral("PRECO%1").arg(i)))
         f->DisplayFormat = MascaraColuna(casas);
   }
-  TfQXSView::FormShow();
+  // the filter sets the statement first, so that the list opens once
   btnFiltrarClick();
+  TfQXSView::FormShow();
 }
 
 void TfvProduto::FormDestroy()

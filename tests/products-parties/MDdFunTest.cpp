@@ -33,8 +33,8 @@ protected:
 // New, save, edit, delete: defaults, a discount above 100 refused, the password kept
 // scrambled and shown in the clear to the form, the roles, a value per branch and cost
 // centre saved with the staff member and read by the seller price, and a deletion that
-// takes the values.
-TEST_P(FunJanela, DISABLED_AStaffMemberFromNewToDeleted)
+// takes the values. Roles not clicked stay without a value.
+TEST_P(FunJanela, AStaffMemberFromNewToDeleted)
 {
   Menu("mnuFun");
   QPointer<TfvFunc> lista = fvFunc;
@@ -63,7 +63,7 @@ TEST_P(FunJanela, DISABLED_AStaffMemberFromNewToDeleted)
   Clica(f->btnSalvar);
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODVEN, NOME, CAST(DESCMAXIMO AS INTEGER), PFVENDEDOR, PFCAIXA, "
                                   "PFGERENTE FROM TVEN")),
-            QStringLiteral("01,Ana Souza,10,0,1,1"));
+            QStringLiteral("01,Ana Souza,10,,1,1"));
   EXPECT_EQ(d->FieldByName(QStringLiteral("PERFILFRENTELOJA"))->AsString(), QStringLiteral("Caixa, Gerente"));
   EXPECT_GT(Linhas(QStringLiteral("SELECT IDFUNCIONARIO FROM TVEN")).toInt(), 0);
   const QString senha = Linhas(QStringLiteral("SELECT SENHA FROM TVEN"));

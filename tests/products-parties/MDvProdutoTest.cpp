@@ -101,15 +101,20 @@ int ColunaDe(TfvProduto* L, const char* Campo)
 }
 
 // The title counts the products without reading them all: a list longer than its first block
-// shows its total while rows remain unread, and a product deleted from it leaves the count.
+// shows its total while rows remain unread, counted once as the list opens, and a product
+// deleted from it leaves the count.
 TEST_P(ListaProdutos, TitleCountsProductsWithoutReadingThemAll)
 {
   Db->StartTransaction();
   for (int i = 1; i <= 150; ++i)
     Produto(i, QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1().constData(), "Chapa");
   Db->Commit();
+  const int contagens = TfQXSView::TitleCountsRun();
   QPointer<TfvProduto> lista = AbreLista();
   ASSERT_TRUE(lista);
+  EXPECT_EQ(TfQXSView::TitleCountsRun() - contagens, 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(TfQXSView::TitleCountsRun() - contagens, 1);
   TDataSet* d = lista->GetDataSet();
   EXPECT_TRUE(lista->Caption().endsWith(QStringLiteral(" (150)"))) << lista->Caption().toStdString();
   EXPECT_FALSE(d->AllRecordsLoaded());
