@@ -62,10 +62,6 @@ void Prepara(TTarget& T)
   RunSchema(*T.Db, SchemaFiles());
   const char* sqls[] = {
       "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'C1', '1', 'Coligada 1')",
-      "CREATE TABLE FLAN (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, PAGREC SMALLINT, STATUSLAN "
-      "SMALLINT, NFOUDUP SMALLINT, CODTDO VARCHAR(10), VALORORIGINAL NUMERIC(15,4), VALORBAIXADO NUMERIC(15,4), "
-      "DATAVENCIMENTO TIMESTAMP, DATABAIXA TIMESTAMP, CODCCUSTO VARCHAR(25), CODFILIAL SMALLINT, CODDEPARTAMENTO "
-      "VARCHAR(25), CODTB1PCN VARCHAR(25), PRIMARY KEY (CODCOLIGADA, IDLAN))",
       "INSERT INTO FTDO (CODCOLIGADA, CODTDO, EDEVOLUCAO) VALUES (1, 'NF', 0)",
       "INSERT INTO FTDO (CODCOLIGADA, CODTDO, EDEVOLUCAO) VALUES (1, 'PREV', 4)",
       "INSERT INTO FORCAMENTO (CODCOLIGADA, IDORCAMENTO, DESCRICAO, VALORPREVISTO, VALORREALIZADO, DATAINICIAL, "
@@ -74,10 +70,15 @@ void Prepara(TTarget& T)
   };
   for (const char* s : sqls)
     T.Db->Execute(QString::fromUtf8(s), {});
-  for (int c = 100; c < 300; ++c)
+  for (int c = 100; c < 300; ++c) {
+    // the entries' cost centres
+    T.Db->Execute(QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, ?, ?, ?)"),
+                  {TSqlValue{QStringLiteral("01.%1").arg(c), ftString},
+                   TSqlValue{QStringLiteral("CC %1").arg(c), ftString}, TSqlValue{QString::number(c), ftString}});
     T.Db->Execute(QStringLiteral("INSERT INTO FORCAMENTOCCUSTO (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, VALORPREVISTO) "
                                  "VALUES (1, 1, ?, 5000)"),
                   {TSqlValue{QStringLiteral("01.%1").arg(c), ftString}});
+  }
 }
 
 void Preenche(TTarget& T)

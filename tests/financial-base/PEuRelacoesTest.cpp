@@ -144,6 +144,9 @@ TEST_P(RelacoesDb, ChequeLinkOfEachSide)
 
 TEST_P(RelacoesDb, ClassificationChangeKeepsEntriesOnTheirSide)
 {
+  for (auto [coligada, codigo] : {std::pair{1, "AMBOS"}, std::pair{1, "CLIENTE"}, std::pair{0, "GLOBAL"}})
+    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC) VALUES (:1, :2, :2, 3)",
+         {coligada, QString::fromLatin1(codigo)});
   Lancamento(1, {"CODCOLCFO", "CODCFO", "PAGREC"}, {1, QStringLiteral("AMBOS"), 2});
   Lancamento(2, {"CODCOLCFO", "CODCFO", "PAGREC"}, {1, QStringLiteral("AMBOS"), 1});
   Lancamento(3, {"CODCOLCFO", "CODCFO", "PAGREC"}, {1, QStringLiteral("CLIENTE"), 1});
@@ -161,7 +164,7 @@ TEST_P(RelacoesDb, ClassificationChangeKeepsEntriesOnTheirSide)
         << c.codigo << " " << c.atual << "->" << c.nova;
   // the same classification, or both sides, without asking
   Exec("DROP TABLE FRELLAN");
-  Exec("DROP TABLE FLAN");
+  Exec(IsPostgreSQL() ? "DROP TABLE FLAN CASCADE" : "DROP TABLE FLAN");
   EXPECT_TRUE(PermiteMudarClasseCliFor(1, 3, 3, QStringLiteral("AMBOS")));
   EXPECT_TRUE(PermiteMudarClasseCliFor(1, 2, 2, QStringLiteral("AMBOS")));
   // without entries nothing holds the change back

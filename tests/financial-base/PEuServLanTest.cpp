@@ -96,7 +96,7 @@ TEST_P(ServLanDb, PersonKindOfTheEntry)
 {
   Cliente("C1", "F", 0);
   Lancamento(1, {"CODCOLCFO", "CODCFO"}, {1, QStringLiteral("C1")});
-  Lancamento(2, {"CODCOLCFO", "CODCFO"}, {1, QStringLiteral("C9")});
+  Lancamento(2, {}, {});  // no party
   QString tipo;
   GetPessoaFisOuJur(AbreLancamento(1).get(), tipo);
   EXPECT_EQ(tipo, "F");
