@@ -227,6 +227,22 @@ TEST_P(SelecaoLotes, SlabsSoldByLot)
         << lote;
   }
   EXPECT_NEAR(Saldo(saldoLocal), 7 * 5.22, 1e-9);
+
+  // one of them sold again where the company blocks negative balances: the lot's message,
+  // nothing of the second sale stored
+  Exec("UPDATE zPAR SET LIMNEGSALDO2 = 'B'");
+  const int movimentos = Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV"));
+  Venda();
+  Cab("NUMEROMOV")->SetAsString(QStringLiteral("000901"));
+  Modulo->TItmMov()->Edit();
+  Item("QUANTIDADE")->SetAsFloat(5.22);
+  Modulo->TItmMov()->Post();
+  NovoLote(1, vendidas[0], 5.22);
+  const QString erro = Erro([&] { Modulo->Salvar(); });
+  EXPECT_TRUE(erro.contains(QStringLiteral("com Saldo Insuficiente para esta Movimentação"))) << erro;
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV")), movimentos);
+  EXPECT_NEAR(Saldo(QStringLiteral("SELECT SALDOFISICO2 FROM TLOTEPRDLOC WHERE IDLOTE = :1"), {vendidas[0]}), 0, 1e-9);
+  EXPECT_NEAR(Saldo(saldoLocal), 7 * 5.22, 1e-9);
 }
 
 // Lots of the slab product in the sale's stock, by hand: 601 (class A) and 602 (class B,
