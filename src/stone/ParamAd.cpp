@@ -333,6 +333,45 @@ void TfParamAd::FormCreate()
   lc->addWidget(grdCamposCompl, 1);
   qCamposCompl->Open();
 
+  // Campos para Alteração
+  auto* alt = new QWidget;
+  alt->setObjectName(QStringLiteral("tsCamposAlteracao"));
+  PageCtrl->addTab(alt, QStringLiteral("Campos para Alteração"));
+  auto* la = new QVBoxLayout(alt);
+  auto* ba = new QHBoxLayout;
+  cbCampoAlteracao = new QComboBox;
+  cbCampoAlteracao->setObjectName(QStringLiteral("cbCampoAlteracao"));
+  const char* camposAlteracao[] = {"Peso Líquido",        "Peso Bruto",    "Localização",
+                                   "Cavalete Exportação", "Classificação", "Frente"};
+  for (int i = 0; i < 6; ++i)
+    cbCampoAlteracao->addItem(QStringLiteral("%1 - %2").arg(i + 1).arg(QString::fromUtf8(camposAlteracao[i])), i + 1);
+  auto* lblCampo = new QLabel(QStringLiteral("Campo:"));
+  lblCampo->setBuddy(cbCampoAlteracao);
+  btnAddAlteracao = new QPushButton(QStringLiteral("Incluir"));
+  btnAddAlteracao->setObjectName(QStringLiteral("btnAddAlteracao"));
+  btnRemAlteracao = new QPushButton(QStringLiteral("Excluir"));
+  btnRemAlteracao->setObjectName(QStringLiteral("btnRemAlteracao"));
+  connect(btnAddAlteracao, &QPushButton::clicked, this, Guarded([this] { btnAddAlteracaoClick(); }));
+  connect(btnRemAlteracao, &QPushButton::clicked, this, Guarded([this] { btnRemAlteracaoClick(); }));
+  ba->addWidget(lblCampo);
+  ba->addWidget(cbCampoAlteracao, 1);
+  ba->addWidget(btnAddAlteracao);
+  ba->addWidget(btnRemAlteracao);
+  la->addLayout(ba);
+  qCamposAlteracao = RochaConsulta(
+      this, "qCamposAlteracao",
+      QStringLiteral("SELECT CAMPO, DESCRICAO FROM ZALTERAPRD WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CAMPO"), true);
+  qCamposAlteracao->RequestLive = false;
+  dsCamposAlteracao = new TQXSDataSource(this);
+  dsCamposAlteracao->SetDataSet(qCamposAlteracao);
+  grdCamposAlteracao = new TQXSDBGrid;
+  grdCamposAlteracao->setObjectName(QStringLiteral("grdCamposAlteracao"));
+  grdCamposAlteracao->AddColumn(QStringLiteral("CAMPO"), QStringLiteral("Campo"));
+  grdCamposAlteracao->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"));
+  grdCamposAlteracao->SetDataSource(dsCamposAlteracao);
+  la->addWidget(grdCamposAlteracao, 1);
+  qCamposAlteracao->Open();
+
   // Webservices
   auto* ws = new QWidget;
   ws->setObjectName(QStringLiteral("tsWebservices"));
@@ -440,6 +479,36 @@ void TfParamAd::btnRemComplClick()
   }
   qCamposCompl->Close();
   qCamposCompl->Open();
+}
+
+// The rows are written at once, like those of "Campos Compl"; a field is listed once.
+void TfParamAd::btnAddAlteracaoClick()
+{
+  if (cbCampoAlteracao->currentIndex() < 0)
+    return;
+  const int campo = cbCampoAlteracao->currentData().toInt();
+  if (ExistsSQL(QStringLiteral("SELECT 1 FROM ZALTERAPRD WHERE CODCOLIGADA=:A AND CAMPO=:B"),
+                {CurrentCodColigada(), campo})) {
+    MessageDlg(QStringLiteral("Este campo já está na lista !"), mtError, mbOK);
+    return;
+  }
+  ExecSQLCommand(QStringLiteral("INSERT INTO ZALTERAPRD (CODCOLIGADA, CAMPO, DESCRICAO) VALUES (:A,:B,:C)"),
+                 {CurrentCodColigada(), campo, cbCampoAlteracao->currentText().section(QStringLiteral(" - "), 1)});
+  qCamposAlteracao->Close();
+  qCamposAlteracao->Open();
+}
+
+void TfParamAd::btnRemAlteracaoClick()
+{
+  if (!qCamposAlteracao->Active() || qCamposAlteracao->IsEmpty())
+    return;
+  if (Application->MessageBox(QStringLiteral("Confirma excluir este registro ? "), QStringLiteral("Excluir"),
+                              MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    return;
+  ExecSQLCommand(QStringLiteral("DELETE FROM ZALTERAPRD WHERE CODCOLIGADA=:A AND CAMPO=:B"),
+                 {CurrentCodColigada(), qCamposAlteracao->FieldByName(QStringLiteral("CAMPO"))->AsInteger()});
+  qCamposAlteracao->Close();
+  qCamposAlteracao->Open();
 }
 
 void TfParamAd::btnNovoTmvClick()

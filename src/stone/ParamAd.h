@@ -62,6 +62,13 @@ public:
   QCheckBox* chkObrigatorio = nullptr;
   QPushButton* btnAddCompl = nullptr;
   QPushButton* btnRemCompl = nullptr;
+  // tab "Campos para Alteração": the lot fields listed for change
+  TQXSQuery* qCamposAlteracao = nullptr;
+  TQXSDataSource* dsCamposAlteracao = nullptr;
+  TQXSDBGrid* grdCamposAlteracao = nullptr;
+  QComboBox* cbCampoAlteracao = nullptr;
+  QPushButton* btnAddAlteracao = nullptr;
+  QPushButton* btnRemAlteracao = nullptr;
 
   // The table digit of the company's parameters (0 when none is chosen).
   int Digito() const { return FDigito; }
@@ -70,6 +77,8 @@ public:
   void btnRemTipoClick(int Tipo);
   void btnAddComplClick();
   void btnRemComplClick();
+  void btnAddAlteracaoClick();
+  void btnRemAlteracaoClick();
   void btnNovoTmvClick();
   void btnEditarTmvClick();
   void btnOKClick() override;

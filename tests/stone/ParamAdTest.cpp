@@ -256,6 +256,39 @@ TEST_P(ParamAd, ComplementaryFieldsPerCode)
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODTBFAT FROM ZLOTEPRDCOMPLTIPOPRD")), QStringLiteral("MA"));
 }
 
+// The lot fields listed for change: chosen by keys, written at once, a field listed once,
+// removed after the question.
+TEST_P(ParamAd, FieldsListedForChange)
+{
+  const QString linhas = QStringLiteral("SELECT CODCOLIGADA, CAMPO, DESCRICAO FROM ZALTERAPRD ORDER BY CAMPO");
+  AbreParametros([&](TfParamAd* F) {
+    F->PageCtrl->setCurrentIndex(F->PageCtrl->indexOf(F->findChild<QWidget*>(QStringLiteral("tsCamposAlteracao"))));
+    EXPECT_EQ(F->PageCtrl->tabText(F->PageCtrl->currentIndex()), QStringLiteral("Campos para Alteração"));
+    EXPECT_EQ(F->cbCampoAlteracao->count(), 6);
+    Escolhe(F->cbCampoAlteracao, QStringLiteral("3 - Localização"));
+    QTest::mouseClick(F->btnAddAlteracao, Qt::LeftButton);
+    Escolhe(F->cbCampoAlteracao, QStringLiteral("1 - Peso Líquido"));
+    QTest::mouseClick(F->btnAddAlteracao, Qt::LeftButton);
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Este campo já está na lista !"));
+      QTest::mouseClick(F->btnAddAlteracao, Qt::LeftButton);
+    }
+    EXPECT_EQ(Linhas(linhas), QString::fromUtf8("1,1,Peso Líquido;1,3,Localização"));
+    EXPECT_EQ(F->qCamposAlteracao->RecordCount(), 2);
+    QAbstractItemModel* m = F->grdCamposAlteracao->model();
+    QTest::mouseClick(F->grdCamposAlteracao->viewport(), Qt::LeftButton, {},
+                      F->grdCamposAlteracao->visualRect(m->index(1, 0)).center());
+    for (int resposta : {int(mrCancel), int(mrOk)}) {
+      qxui::Script s;
+      s.Answer(resposta, QStringLiteral("Confirma excluir este registro ?"));
+      QTest::mouseClick(F->btnRemAlteracao, Qt::LeftButton);
+    }
+    EXPECT_EQ(Linhas(linhas), QString::fromUtf8("1,1,Peso Líquido"));
+    F->btnCancelar->click();
+  });
+}
+
 QX_INSTANTIATE_DB_TEST(ParamAd);
 
 }  // namespace

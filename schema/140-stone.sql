@@ -1,0 +1,13 @@
+-- Lot fields the company lists for change, in the stone parameters.
+CREATE TABLE ZALTERAPRD (
+  CODCOLIGADA SMALLINT NOT NULL,
+  CAMPO SMALLINT NOT NULL,
+  DESCRICAO VARCHAR(200),
+  CONSTRAINT PKZALTERAPRD PRIMARY KEY (CODCOLIGADA, CAMPO)
+);
+
+INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES
+  ('ZALTERAPRD', '#', 'Campos para Alteração de Lotes'),
+  ('ZALTERAPRD', 'CODCOLIGADA', 'Coligada'),
+  ('ZALTERAPRD', 'CAMPO', 'Campo'),
+  ('ZALTERAPRD', 'DESCRICAO', 'Descrição');
