@@ -239,7 +239,7 @@ TEST_P(SelecaoLotes, SlabsSoldByLot)
   Modulo->TItmMov()->Post();
   NovoLote(1, vendidas[0], 5.22);
   const QString erro = Erro([&] { Modulo->Salvar(); });
-  EXPECT_TRUE(erro.contains(QStringLiteral("com Saldo Insuficiente para esta Movimentação"))) << erro;
+  EXPECT_TRUE(erro.contains(QStringLiteral("com Saldo Insuficiente para esta Movimentação"))) << erro.toStdString();
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV")), movimentos);
   EXPECT_NEAR(Saldo(QStringLiteral("SELECT SALDOFISICO2 FROM TLOTEPRDLOC WHERE IDLOTE = :1"), {vendidas[0]}), 0, 1e-9);
   EXPECT_NEAR(Saldo(saldoLocal), 7 * 5.22, 1e-9);
