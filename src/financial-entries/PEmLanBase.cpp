@@ -79,8 +79,8 @@ QString Onde(const QStringList& Chave)
 void Define(TQXSUpdateSQL* U, const QString& Tabela, const QStringList& Chave, const QStringList& Insere,
             const QStringList& Altera)
 {
-  U->InsertSQL = {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(Tabela, Insere.join(QStringLiteral(", ")), Marcas(Insere))};
+  U->InsertSQL = {
+      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabela, Insere.join(QStringLiteral(", ")), Marcas(Insere))};
   U->ModifySQL.clear();
   if (!Altera.isEmpty())
     U->ModifySQL = {QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Tabela, Atribuicoes(Altera), Onde(Chave))};
@@ -136,10 +136,11 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
                                          "FLAN.CODCFO WHERE 0=1"));
   qLanCompl = consulta("qLanCompl", QStringLiteral("SELECT * FROM FLANCOMPL WHERE CODCOLIGADA=:CODCOLIGADA AND "
                                                    "IDLAN=:IDLAN"));
-  const QString cont = QStringLiteral("SELECT ZLANCONT.*, CCONTA.REDUZIDO, CCONTA.DESCRICAO FROM ZLANCONT LEFT JOIN "
-                                      "CCONTA ON CCONTA.CODCOLIGADA = ZLANCONT.CODCOLCONTA AND CCONTA.CODCONTA = "
-                                      "ZLANCONT.CODCONTA WHERE ZLANCONT.CODCOLIGADA=:CODCOLIGADA AND "
-                                      "ZLANCONT.IDLAN=:IDLAN AND ZLANCONT.TIPO=%1");
+  const QString cont = QStringLiteral(
+      "SELECT ZLANCONT.*, CCONTA.REDUZIDO, CCONTA.DESCRICAO FROM ZLANCONT LEFT JOIN "
+      "CCONTA ON CCONTA.CODCOLIGADA = ZLANCONT.CODCOLCONTA AND CCONTA.CODCONTA = "
+      "ZLANCONT.CODCONTA WHERE ZLANCONT.CODCOLIGADA=:CODCOLIGADA AND "
+      "ZLANCONT.IDLAN=:IDLAN AND ZLANCONT.TIPO=%1");
   qLanContDeb = consulta("qLanContDeb", cont.arg(1));
   qLanContCred = consulta("qLanContCred", cont.arg(2));
   qLanRat = consulta("qLanRat", QStringLiteral("SELECT FLANRAT.*, CGERENCIA.REDUZIDO FROM FLANRAT LEFT JOIN "
@@ -151,18 +152,19 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
   qLanRatDep = consulta("qLanRatDep",
                         QStringLiteral("SELECT * FROM FLANRATDEP WHERE CODCOLIGADA=:CODCOLIGADA AND IDLAN=:IDLAN"));
   qRelLan = consulta("qRelLan", QStringLiteral("SELECT * FROM FRELLAN WHERE 0=1"));
-  qTrbLan = consulta("qTrbLan", QStringLiteral("SELECT * FROM FTRBLAN WHERE CODCOLIGADA=:CODCOLIGADA AND IDLAN=:IDLAN"));
+  qTrbLan =
+      consulta("qTrbLan", QStringLiteral("SELECT * FROM FTRBLAN WHERE CODCOLIGADA=:CODCOLIGADA AND IDLAN=:IDLAN"));
   qValorINSS = consulta("qValorINSS", QStringLiteral("SELECT * FROM FVALORINSS WHERE 0 = 1"));
 
   usLan = atualiza("usLan", qLan);
   const QStringList lan = ColunasLan();
-  Define(usLan, QStringLiteral("FLAN"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLAN")}, lan,
-         lan.mid(2));
+  Define(usLan, QStringLiteral("FLAN"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLAN")}, lan, lan.mid(2));
   usLanCompl = atualiza("usLanCompl", qLanCompl);
   usLanContDeb = atualiza("usLanContDeb", qLanContDeb);
   usLanContCred = atualiza("usLanContCred", qLanContCred);
-  const QStringList cols = Lista("CODCOLIGADA, IDLANCONT, IDLAN, TIPO, INCOUBX, VALOR, CODFILIAL, CODDEPARTAMENTO, "
-                                 "CODCCUSTO, CODHISTP, COMPLHISTORICO, CODCOLCONTA, CODCONTA, NUMLOTECONTABIL, ATIVO");
+  const QStringList cols = Lista(
+      "CODCOLIGADA, IDLANCONT, IDLAN, TIPO, INCOUBX, VALOR, CODFILIAL, CODDEPARTAMENTO, "
+      "CODCCUSTO, CODHISTP, COMPLHISTORICO, CODCOLCONTA, CODCONTA, NUMLOTECONTABIL, ATIVO");
   const QStringList chaveCont{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLANCONT")};
   for (TQXSUpdateSQL* u : {usLanContDeb, usLanContCred})
     Define(u, QStringLiteral("ZLANCONT"), chaveCont, cols, Menos(cols, chaveCont));
@@ -363,6 +365,9 @@ void TfPEmLanBase::qLanBeforeEdit(TDataSet* D)
 void TfPEmLanBase::qLanBeforePost(TDataSet* D)
 {
   DisparaPlugin(QStringLiteral("TOnBeforePostLancamento"), D);
+  FLancamento->PreparaGravacao();
+  if (D->State() == dsInsert)
+    FLancamento->ComplementaInclusao(false);
   FLancamento->ConsisteLancamento();
 }
 
@@ -414,32 +419,13 @@ void TfPEmLanBase::qLanComplAfterOpen(TDataSet* D)
   if (qLan->State() != dsInsert)
     return;
   D->Append();
-  bool algum = false;
-  for (int i = 0; i < D->FieldCount(); ++i) {
-    TField* f = D->Fields(i);
-    if (f->FieldName.compare(u"CODCOLIGADA", Qt::CaseInsensitive) == 0 ||
-        f->FieldName.compare(u"IDLAN", Qt::CaseInsensitive) == 0)
-      continue;
-    const QVariant padrao =
-        ExecSQLValor(QStringLiteral("SELECT VALORDEFAULT FROM GDEFCOMPL (NOLOCK) WHERE CODCOLIGADA = :1 AND "
-                                    "APLICACAO = 'F' AND TABDADOS = 'FLANCOMPL' AND NOMECOLUNA = :2"),
-                     {CodColigadaAtual(), f->FieldName.toUpper()}, QVariant());
-    if (!padrao.isNull() && !padrao.toString().isEmpty()) {
-      f->SetAsString(padrao.toString());
-      algum = true;
-    }
-  }
-  if (algum)
+  if (FLancamento->AplicaDefaultsComplemento(D))
     D->Post();
   else
     D->Cancel();
 }
 
-void TfPEmLanBase::qLanComplNewRecord(TDataSet* D)
-{
-  D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetValue(CodColigadaAtual());
-  D->FieldByName(QStringLiteral("IDLAN"))->SetValue(qLan->FieldByName(QStringLiteral("IDLAN"))->Value());
-}
+void TfPEmLanBase::qLanComplNewRecord(TDataSet* D) { FLancamento->PreencheComplemento(D); }
 
 void TfPEmLanBase::qLanComplBeforePost(TDataSet* D) { DisparaPlugin(QStringLiteral("ccOnBeforePostLanCompl"), D); }
 
@@ -483,7 +469,7 @@ void TfPEmLanBase::qLanUpdateError(TDataSet* D, EDatabaseError& E, TUpdateKind, 
                                    "\"%3\", na filial \"%4\", \"%5\".")
                         .arg(valor("NUMERODOCUMENTO"), valor("CODTDO"), valor("CODCFO"), valor("CODFILIAL"),
                              D->FieldByName(QStringLiteral("PAGREC"))->AsInteger() == 2 ? QStringLiteral("A Pagar")
-                                                                                       : QStringLiteral("A Receber")));
+                                                                                        : QStringLiteral("A Receber")));
   if ((codigo == DbiErr::ForeignKey || codigo == DbiErr::DetailRecordsExist) &&
       E.Message().contains(QStringLiteral("FKFLAN_GMOEDA"), Qt::CaseInsensitive))
     throw Exception(QStringLiteral("Moeda não cadastrada. - ") + E.Message());
@@ -497,8 +483,11 @@ void TfPEmLanBase::qLanRatUpdateError(TDataSet*, EDatabaseError& E, TUpdateKind,
 
 void TfPEmLanBase::AposGravar(TUpdateKind UpdateKind)
 {
-  if (UpdateKind == ukInsert)
-    GravaComplemento();
+  if (UpdateKind != ukInsert)
+    return;
+  if (AtualizaUltimoMovimento)
+    FLancamento->AtualizaUltimoMovimentoCliFor();
+  GravaComplemento();
 }
 
 // Deletions children first, then insertions and changes parents first; the caller holds

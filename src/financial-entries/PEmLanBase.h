@@ -63,7 +63,6 @@ public:
   void GravaComplemento();
 
   bool AtualizaUltimoMovimento = true;
-  bool AtualizaNumeroDocumento = true;
 
 protected:
   // The entry query, the record of datasets and the entry object.

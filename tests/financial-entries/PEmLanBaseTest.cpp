@@ -13,8 +13,9 @@ public:
   ModuloLan() { Inicializa(); }
   void GetTextoExtra1(QString& Texto) override
   {
-    Texto = QStringLiteral("SELECT FLAN.*, FCFO.NOMEFANTASIA, FCFO.CGCCFO, FCFO.NOME, FCFO.EMAIL FROM FLAN LEFT JOIN "
-                           "FCFO ON FCFO.CODCOLIGADA = FLAN.CODCOLCFO AND FCFO.CODCFO = FLAN.CODCFO");
+    Texto = QStringLiteral(
+        "SELECT FLAN.*, FCFO.NOMEFANTASIA, FCFO.CGCCFO, FCFO.NOME, FCFO.EMAIL FROM FLAN LEFT JOIN "
+        "FCFO ON FCFO.CODCOLIGADA = FLAN.CODCOLCFO AND FCFO.CODCFO = FLAN.CODCFO");
   }
   void GetTextoExtra2(QString& Texto) override { Texto = QStringLiteral("WHERE 1=1"); }
 };
@@ -34,8 +35,8 @@ protected:
            {1, QStringLiteral("CX1"), QStringLiteral("Caixa"), 1});
     for (int id : {900, 901, 902})
       Lancamento(id, {"PAGREC", "CODCOLCFO", "CODCFO", "CODMOEVALORORIGINAL", "NUMERODOCUMENTO", "CODTDO", "CODFILIAL"},
-                 {2, 1, QStringLiteral("F1"), QStringLiteral("R$"), QStringLiteral("D%1").arg(id),
-                  QStringLiteral("NF"), 1});
+                 {2, 1, QStringLiteral("F1"), QStringLiteral("R$"), QStringLiteral("D%1").arg(id), QStringLiteral("NF"),
+                  1});
     Insere(QStringLiteral("FTRBLAN"), {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR"},
            {1, 50, 900, QStringLiteral("ISS"), 5});
     Insere(QStringLiteral("FRELLAN"), {"CODCOLIGADA", "IDLAN", "IDLANREL", "TIPOREL"}, {1, 900, 901, 2});
@@ -85,7 +86,8 @@ public:
   void Detalhar(int IdLan, int IdTrbLan)
   {
     Linha(M->qLanContDeb, {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR"}, {1, 71, IdLan, 1, 4, 100});
-    Linha(M->qLanContCred, {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR"}, {1, 72, IdLan, 2, 4, 100});
+    Linha(M->qLanContCred, {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR"},
+          {1, 72, IdLan, 2, 4, 100});
     Linha(M->qLanRat, {"CODCOLIGADA", "IDLANCONT", "IDLAN", "CODCOLCONTAGER", "CODCONTAGER", "VALOR"},
           {1, 71, IdLan, 1, "G1", 100});
     Linha(M->qLanRatCCu, {"CODCOLIGADA", "IDLAN", "CODCCUSTO", "VALOR"}, {1, IdLan, "01", 100});
@@ -153,6 +155,13 @@ TEST_P(LanBaseDb, TwoPassApply)
             "PADRAO");
   for (TDataSet* d : Detalhes())
     EXPECT_FALSE(d->UpdatesPending()) << d->Name().toStdString();
+  // the payable is its supplier's last movement
+  EXPECT_DOUBLE_EQ(
+      ExecSQLValorDB(Db, QStringLiteral("SELECT VALORULTIMOLAN FROM FCFO WHERE CODCFO = 'F1'"), {}, {}).toDouble(),
+      -100);
+  EXPECT_EQ(
+      ExecSQLValorDB(Db, QStringLiteral("SELECT ULTIMODOCUMENTO FROM FCFO WHERE CODCFO = 'F1'"), {}, {}).toString(),
+      "12345678");
 
   // entry 900: its tax line and relation go, a tax line with the same key and a new relation come
   M->MontaSQLLancamento(true);
@@ -185,7 +194,7 @@ TEST_P(LanBaseDb, FailureInTheSecondPassWritesNothingAndKeepsTheCaches)
   EXPECT_FALSE(erro.startsWith(QStringLiteral("Erro ao atualizar lançamento"))) << erro.toStdString();
   EXPECT_EQ(Linhas(id), (QList<int>{0, 0, 0, 0, 0, 0, 0, 0}));
   for (TDataSet* d : QList<TDataSet*>{M->qLan, M->qLanContDeb, M->qLanContCred, M->qLanRat, M->qLanRatCCu,
-                                       M->qLanRatDep, M->qRelLan, M->qTrbLan})
+                                      M->qLanRatDep, M->qRelLan, M->qTrbLan})
     EXPECT_TRUE(d->UpdatesPending()) << d->Name().toStdString();
 
   M->qTrbLan->Edit();

@@ -326,6 +326,128 @@ TEST_P(LancamentoObjeto, ChecksBeforePosting)
 }
 
 // The settlement-date window is checked on edit only; the issue-date window by itself.
+TEST_P(LancamentoObjeto, PreparationBeforePosting)
+{
+  struct Caso {
+    const char* nome;
+    std::function<void(LancamentoObjeto*)> prepara;
+    std::function<void(LancamentoObjeto*)> confere;
+  };
+  const Caso casos[] = {
+      {"bar code from the typeable line",
+       [](LancamentoObjeto* t) { t->Set("IPTE", "23799876504321098765743210987657100000000000150"); },
+       [](LancamentoObjeto* t) {
+         EXPECT_EQ(t->Get("CODIGOBARRA").toString(), "23791000000000001509876543210987654321098765");
+       }},
+      {"typeable line from the bar code, leading zeros of its value dropped",
+       [](LancamentoObjeto* t) { t->Set("CODIGOBARRA", "23791000000000001509876543210987654321098765"); },
+       [](LancamentoObjeto* t) { EXPECT_EQ(t->Get("IPTE").toString(), "237998765043210987657432109876571150"); }},
+      {"numbers padded",
+       [](LancamentoObjeto* t) {
+         t->Param()->PreencheZerosEsq = true;
+         t->Param()->TamSegundoNumero = 5;
+         t->Set("NUMERODOCUMENTO", "123");
+         t->Set("SEGUNDONUMERO", "7");
+       },
+       [](LancamentoObjeto* t) {
+         EXPECT_EQ(t->Get("NUMERODOCUMENTO").toString(), "00000123");
+         EXPECT_EQ(t->Get("SEGUNDONUMERO").toString(), "00007");
+       }},
+      {"accounting kind cleared without integration, values rounded, withholding code cleared",
+       [](LancamentoObjeto* t) {
+         t->Set("TIPOCONTABILLAN", 2);
+         t->Set("VALORORIGINAL", 100.127);
+         t->Set("CODRECEITA", "0561");
+         t->Set("CODCOLCXA", QVariant());
+       },
+       [](LancamentoObjeto* t) {
+         EXPECT_EQ(t->Get("TIPOCONTABILLAN").toInt(), 0);
+         EXPECT_DOUBLE_EQ(t->Get("VALORORIGINAL").toDouble(), 100.13);
+         EXPECT_TRUE(t->Get("CODRECEITA").isNull());
+         EXPECT_EQ(t->Get("CODCOLCXA").toInt(), 1);
+       }},
+      {"accounting kind kept with integration, withholding code kept with IRRF",
+       [](LancamentoObjeto* t) {
+         t->Param()->IntegracaoQXRatium = true;
+         t->Param()->UsarIRRF = true;
+         t->Set("TIPOCONTABILLAN", 2);
+         t->Set("CODRECEITA", "0561");
+       },
+       [](LancamentoObjeto* t) {
+         EXPECT_EQ(t->Get("TIPOCONTABILLAN").toInt(), 2);
+         EXPECT_EQ(t->Get("CODRECEITA").toString(), "0561");
+       }},
+      {"SEST/SENAT kept for a carrier category, INSS elsewhere kept for its occurrence",
+       [](LancamentoObjeto* t) {
+         t->Param()->GerarINSSAutomatico = true;
+         t->Set("CATEGORIAAUTONOMO", 15);
+         t->Set("VALORSESTSENAT", 3);
+         t->Set("OCAUTONOMO", 5);
+         t->Set("INSSEMOUTRAEMPRESA", 1);
+       },
+       [](LancamentoObjeto* t) {
+         EXPECT_DOUBLE_EQ(t->Get("VALORSESTSENAT").toDouble(), 3);
+         EXPECT_EQ(t->Get("INSSEMOUTRAEMPRESA").toInt(), 1);
+       }},
+      {"SEST/SENAT and INSS elsewhere cleared",
+       [](LancamentoObjeto* t) {
+         t->Param()->GerarINSSAutomatico = true;
+         t->Set("CATEGORIAAUTONOMO", 1);
+         t->Set("VALORSESTSENAT", 3);
+         t->Set("OCAUTONOMO", 4);
+         t->Set("INSSEMOUTRAEMPRESA", 1);
+       },
+       [](LancamentoObjeto* t) {
+         EXPECT_DOUBLE_EQ(t->Get("VALORSESTSENAT").toDouble(), 0);
+         EXPECT_EQ(t->Get("INSSEMOUTRAEMPRESA").toInt(), 0);
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ParametrosFinanceirosGuard guarda;
+    Novo();
+    c.prepara(this);
+    L->PreparaGravacao();
+    EXPECT_EQ(Get("USUARIO").toString(), PEDadosApp()->GetCodUsuario());
+    c.confere(this);
+    Q->Cancel();
+  }
+}
+
+TEST_P(LancamentoObjeto, SettlementBlockOfANewEntry)
+{
+  struct Caso {
+    int pagRec;
+    double valor;
+    bool copia;
+    int antes;
+    int usarBloqueio;
+    int bloqueios;
+  };
+  const Caso casos[] = {
+      {2, 100, false, 0, 2, 2},  // payable above the minimum
+      {2, 10, false, 0, 2, 0},  // below the minimum
+      {2, 100, true, 0, 2, 0},  // a copy
+      {1, 100, false, 0, 2, 0},  // receivables not blocked
+      {1, 100, true, 3, 1, 1},  // capped
+  };
+  Param()->InsLanBloqueado = true;
+  Param()->ValMinimoBloqueio = 50;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.pagRec << " " << c.valor << " " << c.copia << " " << c.antes);
+    Param()->UsarBloqueio = c.usarBloqueio;
+    Novo();
+    Set("PAGREC", c.pagRec);
+    Set("VALORORIGINAL", c.valor);
+    Set("NUMBLOQUEIOS", c.antes);
+    Set("DATACONTABILIZ", QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    L->ComplementaInclusao(c.copia);
+    EXPECT_EQ(Get("NUMBLOQUEIOS").toInt(), c.bloqueios);
+    EXPECT_TRUE(Get("DATACONTABILIZ").isNull());
+    Q->Cancel();
+  }
+}
+
 TEST_P(LancamentoObjeto, DateWindowsOfAnEdit)
 {
   Lancamento(7,
