@@ -514,3 +514,35 @@ void TfPEmLanBase::AplicaAtualizacoes()
   }
   RestauraFiltros();
 }
+
+void TfPEmLanBase::LiberaMemoriaLote()
+{
+  ++FContadorLote;
+  if (FTamanhoLote == 0 || FContadorLote % FTamanhoLote != 0)
+    return;
+  const QList<QPair<TDataSet*, QString>> conjuntos{{qLan, QStringLiteral("IDLAN")},
+                                                   {qLanContDeb, QStringLiteral("IDLANCONT")},
+                                                   {qLanContCred, QStringLiteral("IDLANCONT")},
+                                                   {qLanRat, QStringLiteral("IDLANCONT")},
+                                                   {qLanRatCCu, QStringLiteral("IDLAN")},
+                                                   {qLanRatDep, QStringLiteral("IDLAN")},
+                                                   {qLanCompl, QStringLiteral("IDLAN")},
+                                                   {qTrbLan, QStringLiteral("IDTRBLAN")}};
+  for (const auto& [d, chave] : conjuntos) {
+    if (!d->Active() || d->State() != dsBrowse || d->UpdatesPending())
+      continue;
+    const QVariant valor = d->IsEmpty() ? QVariant() : d->FieldByName(chave)->Value();
+    d->Close();
+    d->Open();
+    if (!valor.isNull())
+      d->Locate(chave, valor);
+  }
+}
+
+void TfPEmLanBase::ValidaLoteLancamentos(int& Lote)
+{
+  if (Lote != -1)
+    return;
+  const int estorno = ParametrosPecuno()->NumLoteEstorno;
+  Lote = estorno > 0 ? estorno : 0;
+}

@@ -61,6 +61,12 @@ public:
   void CancelaAtualizacoes();
   static void ReabreQuery(TDataSet* Query);
   void GravaComplemento();
+  // Counts one more written entry; every batch-size entries the idle datasets are reopened
+  // on the row they were on.
+  void LiberaMemoriaLote();
+  void SetTamanhoLote(int Tamanho) { FTamanhoLote = Tamanho; }
+  // An unset lot number (-1) becomes the reversal lot when there is one, else 0.
+  static void ValidaLoteLancamentos(int& Lote);
 
   bool AtualizaUltimoMovimento = true;
 
@@ -91,5 +97,7 @@ private:
   std::unique_ptr<TLancamento> FLancamento;
   bool FPassoExclusao = false;
   bool FExcluindo = false;
+  int FContadorLote = 0;
+  int FTamanhoLote = 25;
   bool FFiltros[4] = {};
 };

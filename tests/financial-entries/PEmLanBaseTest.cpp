@@ -271,4 +271,46 @@ TEST_P(LanBaseDb, DeleteTakesTheMovementLinkWithTheApplyAndCancelKeepsEverything
   EXPECT_EQ(Conta(QStringLiteral("TMOVLAN"), QStringLiteral("IDLAN = 902")), 0);
 }
 
+TEST_P(LanBaseDb, BatchReleaseReopensIdleDatasetsEveryBatch)
+{
+  struct Caso {
+    int tamanho;
+    int chamadas;
+    bool pendente;
+    bool relido;
+  };
+  const Caso casos[] = {{0, 3, false, false}, {2, 1, false, false}, {2, 2, false, true}, {2, 2, true, false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.tamanho << " " << c.chamadas << " " << c.pendente);
+    Cria();
+    M->MontaSQLLancamento(true);
+    Exec(QStringLiteral("UPDATE FLAN SET HISTORICO = 'antes' WHERE IDLAN = 901"));
+    M->SetTamanhoLote(c.tamanho);
+    M->AbreLancamento(1, 901);
+    if (c.pendente) {
+      M->qLan->Edit();
+      Set(M->qLan, "VALORORIGINAL", 100);
+      Set(M->qLan, "CODCXA", "CX1");
+      Set(M->qLan, "DATAVENCIMENTO", QDateTime(PEDadosApp()->GetDataBase().addDays(10), QTime(0, 0)));
+      M->qLan->Post();
+    }
+    Exec(QStringLiteral("UPDATE FLAN SET HISTORICO = 'depois' WHERE IDLAN = 901"));
+    for (int i = 0; i < c.chamadas; ++i)
+      M->LiberaMemoriaLote();
+    EXPECT_EQ(M->qLan->FieldByName(QStringLiteral("HISTORICO"))->AsString(), c.relido ? "depois" : "antes");
+    EXPECT_EQ(M->qLan->FieldByName(QStringLiteral("IDLAN"))->AsInteger(), 901);
+    M->CancelaAtualizacoes();
+  }
+  int lote = 7;
+  TfPEmLanBase::ValidaLoteLancamentos(lote);
+  EXPECT_EQ(lote, 7);
+  lote = -1;
+  TfPEmLanBase::ValidaLoteLancamentos(lote);
+  EXPECT_EQ(lote, 0);
+  Param()->NumLoteEstorno = 12;
+  lote = -1;
+  TfPEmLanBase::ValidaLoteLancamentos(lote);
+  EXPECT_EQ(lote, 12);
+}
+
 QX_INSTANTIATE_DB_TEST(LanBaseDb);
