@@ -256,6 +256,54 @@ bool TLancamento::AplicaDefaultsComplemento(TDataSet* Complemento)
   return algum;
 }
 
+void TLancamento::CalculaCampos()
+{
+  const bool baixado = Campo(FLan, "STATUSLAN")->AsInteger() == 1;
+  if (TField* f = FLan->FindField(QStringLiteral("ValorExibido")))
+    f->SetValue(Campo(FLan, baixado ? "VALORBAIXADO" : "VALORORIGINAL")->Value());
+  if (TField* f = FLan->FindField(QStringLiteral("MoedaExibida"))) {
+    const int extrato = Campo(FLan, "STATUSEXTRATO")->AsInteger();
+    QString moeda = QStringLiteral("R$");
+    if (extrato != 7 && extrato != 12) {
+      if (!baixado)
+        moeda = Campo(FLan, "CODMOEVALORORIGINAL")->AsString();
+      else if (Param()->UsarMultiplasMoedas)
+        GetMoedaContaCaixa(Campo(FLan, "CODCOLCXA")->AsInteger(), Campo(FLan, "CODCXA")->AsString(), moeda);
+    }
+    f->SetAsString(moeda);
+  }
+  if (TField* f = FLan->FindField(QStringLiteral("DescTipoContabil"))) {
+    static const char* const tipos[] = {"Não Contábil", "Contábil", "Baixa Contábil", "A Contabilizar"};
+    const int tipo = Campo(FLan, "TIPOCONTABILLAN")->AsInteger();
+    if (!Campo(FLan, "TIPOCONTABILLAN")->IsNull() && tipo >= 0 && tipo <= 3)
+      f->SetAsString(QString::fromUtf8(tipos[tipo]));
+  }
+  if (TField* f = FLan->FindField(QStringLiteral("Classif"))) {
+    static const QHash<int, const char*> textos{{6, "IRRF PJ"},
+                                                {7, "IRRF PF"},
+                                                {8, "Parcela adiant."},
+                                                {11, "INSS (Empregado)"},
+                                                {12, "INSS (Empregador)"},
+                                                {13, "IRRF (QX Opilan)"},
+                                                {14, "Tributo"},
+                                                {15, "Gerado por acordo"},
+                                                {16, "Gerado por empréstimo"},
+                                                {17, "IOF a receber"},
+                                                {18, "CSLL"},
+                                                {19, "PIS"},
+                                                {20, "COFINS"},
+                                                {21, "Trib. Agrupados"},
+                                                {22, "IOF a pagar"},
+                                                {23, "Liquido de Rescisão (QX Opilan)"},
+                                                {24, "Total da GRFC (QX Opilan)"},
+                                                {25, "Base para geração de IR"},
+                                                {26, "SEST/SENAT"},
+                                                {30, "Base para geração de IR"}};
+    if (const char* t = textos.value(Campo(FLan, "CLASSIFICACAO")->AsInteger()))
+      f->SetAsString(QString::fromUtf8(t));
+  }
+}
+
 void TLancamento::DefineClassificacao(int Classificacao)
 {
   TField* f = Campo(FLan, "CLASSIFICACAO");

@@ -44,6 +44,10 @@ public:
   void PreencheComplemento(TDataSet* Complemento);
   bool AplicaDefaultsComplemento(TDataSet* Complemento);
 
+  // The display fields of the current row (those the dataset has): ValorExibido,
+  // MoedaExibida, DescTipoContabil and Classif.
+  void CalculaCampos();
+
   // The checks before posting; the first that fails raises its message.
   void ConsisteLancamento();
   void ConsistePeriodoEmissao();

@@ -448,6 +448,60 @@ TEST_P(LancamentoObjeto, SettlementBlockOfANewEntry)
   }
 }
 
+TEST_P(LancamentoObjeto, DisplayFields)
+{
+  Insere(QStringLiteral("GMOEDA"), {"SIMBOLO", "DESCRICAO", "NUMCASASDECIMAIS"}, {QStringLiteral("US$"), "Dólar", 2});
+  Insere(QStringLiteral("FCXA"), {"CODCOLIGADA", "CODCXA", "DESCRICAO", "ATIVA", "CODMOEDA"},
+         {1, QStringLiteral("CXD"), QStringLiteral("Dólar"), 1, QStringLiteral("US$")});
+  struct Caso {
+    int statusLan, statusExtrato, tipoContabil, classificacao;
+    bool multiplas;
+    double valor;
+    const char* moeda;
+    const char* tipo;
+    const char* classif;
+  };
+  const Caso casos[] = {
+      {0, 0, 1, 6, false, 100, "US$", "Contábil", "IRRF PJ"},  // open: original value in its currency
+      {1, 0, 3, 26, true, 90, "US$", "A Contabilizar", "SEST/SENAT"},  // settled: the cash account's currency
+      {1, 0, 2, 30, false, 90, "R$", "Baixa Contábil", "Base para geração de IR"},
+      {0, 7, 9, 5, false, 100, "R$", "", ""},  // withdrawal; unknown kind and classification leave them alone
+  };
+  int id = 800;
+  for (const Caso& c : casos)
+    Lancamento(++id,
+               {"STATUSLAN", "STATUSEXTRATO", "TIPOCONTABILLAN", "CLASSIFICACAO", "VALORORIGINAL", "VALORBAIXADO",
+                "CODMOEVALORORIGINAL", "CODCOLCXA", "CODCXA"},
+               {c.statusLan, c.statusExtrato, c.tipoContabil, c.classificacao, 100, 90, QStringLiteral("US$"), 1,
+                QStringLiteral("CXD")});
+  TQXSQuery q;
+  q.DatabaseName = Db->DatabaseName;
+  for (const char* nome : {"ValorExibido", "MoedaExibida", "DescTipoContabil", "Classif"}) {
+    TField* f = QLatin1String(nome) == QLatin1String("ValorExibido") ? static_cast<TField*>(new TCurrencyField(&q))
+                                                                     : new TStringField(&q);
+    f->FieldName = QString::fromLatin1(nome);
+    f->FieldKind = fkCalculated;
+    if (auto* t = qobject_cast<TStringField*>(f))
+      t->Size = 40;
+    f->SetDataSet(&q);
+  }
+  TLancamento l(&q);
+  q.OnCalcFields = [&l](TDataSet*) { l.CalculaCampos(); };
+  q.SetSQLText(QStringLiteral("SELECT * FROM FLAN WHERE IDLAN > 800 ORDER BY IDLAN"));
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.classif);
+    Param()->UsarMultiplasMoedas = c.multiplas;
+    q.Close();
+    q.Open();
+    q.MoveBy(int(&c - casos));
+    const auto texto = [&q](const char* n) { return q.FieldByName(QString::fromLatin1(n))->AsString(); };
+    EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("ValorExibido"))->AsFloat(), c.valor);
+    EXPECT_EQ(texto("MoedaExibida"), QString::fromUtf8(c.moeda));
+    EXPECT_EQ(texto("DescTipoContabil"), QString::fromUtf8(c.tipo));
+    EXPECT_EQ(texto("Classif"), QString::fromUtf8(c.classif));
+  }
+}
+
 TEST_P(LancamentoObjeto, DateWindowsOfAnEdit)
 {
   Lancamento(7,
