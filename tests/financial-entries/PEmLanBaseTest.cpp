@@ -1,4 +1,5 @@
 #include "PEmLanBase.h"
+#include "PLPluginMan.h"
 #include "PEuLancamento.h"
 #include "TabelasFinanceirasFixture.h"
 #include "db/TDataSet.h"
@@ -311,6 +312,44 @@ TEST_P(LanBaseDb, BatchReleaseReopensIdleDatasetsEveryBatch)
   lote = -1;
   TfPEmLanBase::ValidaLoteLancamentos(lote);
   EXPECT_EQ(lote, 12);
+}
+
+TEST_P(LanBaseDb, PlugInBeforePostRunsFirstAndMayStopThePost)
+{
+  struct Comando {
+    explicit Comando(const TNotifyEvent& Acao)
+    {
+      QXSPlugin()->Commands()->LoadingOwner = this;
+      QXSPlugin()->Commands()->Add(QStringLiteral("Lan"), QStringLiteral("TOnBeforePostLancamento"), 0, 0, Acao);
+      QXSPlugin()->Commands()->LoadingOwner = nullptr;
+    }
+    ~Comando() { QXSPlugin()->Commands()->RemoveOwner(this); }
+  };
+  Cria();
+  for (const bool recusa : {true, false}) {
+    SCOPED_TRACE(recusa);
+    QVariant usuario = QStringLiteral("-");
+    Comando comando([&](QObject* P) {
+      auto* d = qobject_cast<TDataSet*>(P);
+      ASSERT_EQ(d, M->qLan);
+      // before the entry object's preparation stamps the user
+      usuario = d->FieldByName(QStringLiteral("USUARIO"))->Value();
+      if (recusa)
+        throw Exception(QStringLiteral("Recusado pelo plug-in."));
+    });
+    Novo();
+    QString erro;
+    try {
+      M->qLan->Post();
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+    EXPECT_TRUE(usuario.isNull());
+    EXPECT_EQ(erro, recusa ? QStringLiteral("Recusado pelo plug-in.") : QString());
+    EXPECT_EQ(M->qLan->State(), recusa ? dsInsert : dsBrowse);
+    M->CancelaAtualizacoes();
+    M->qLan->Close();
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(LanBaseDb);
