@@ -1,10 +1,13 @@
 #include "PEuLancamento.h"
 #include "FiltroUsuario.h"
 #include "PEDadosApp.h"
+#include "PEuCodBarras.h"
 #include "PEuConsisteCliFor.h"
 #include "PEuFormatos.h"
+#include "PEuMoeda.h"
 #include "PEuParam.h"
 #include "QXSAutoInc.h"
+#include "PLPluginMan.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
@@ -132,6 +135,172 @@ void TLancamento::NovoLancamento()
     for (int i = 0; i < 4; ++i)
       if (TField* f = FLan->FindField(QString::fromLatin1(colunas[i])); f && f->CanModify())
         f->SetAsString(formulas[i]);
+  }
+}
+
+namespace {
+
+// Writes the column when the dataset has it and it accepts changes.
+void AtribuiSeLivre(TDataSet* D, const char* Nome, const QVariant& Valor)
+{
+  if (TField* f = D->FindField(QString::fromLatin1(Nome)); f && f->CanModify())
+    f->SetValue(Valor);
+}
+
+void CompletaZeros(TDataSet* D, const char* Nome, int Tamanho)
+{
+  TField* f = D->FindField(QString::fromLatin1(Nome));
+  if (Tamanho <= 0 || !f || f->IsNull() || f->ReadOnly)
+    return;
+  QString numero;
+  CompletaZerosEsquerda(Tamanho, f->AsString(), false, numero);
+  f->SetAsString(numero);
+}
+
+}  // namespace
+
+void TLancamento::PreparaGravacao()
+{
+  const TPECXParametros* p = Param();
+  TField* ipte = Campo(FLan, "IPTE");
+  TField* codBarra = Campo(FLan, "CODIGOBARRA");
+  if (!Vazio(ipte) && Vazio(codBarra))
+    codBarra->SetAsString(CodBarrasDeLinhaDigitavel(ipte->AsString()));
+  if (!Vazio(codBarra) && Vazio(ipte))
+    ipte->SetAsString(LinhaDigitavelDeCodBarras(codBarra->AsString(), false));
+  for (const char* c : {"NUMERODOCUMENTO", "NUMEROCONTABIL", "NUMCONTABILBX"})
+    CompletaZeros(FLan, c, p->TamNumeroDoc);
+  CompletaZeros(FLan, "SEGUNDONUMERO", p->TamSegundoNumero);
+  Atribui(FLan, "USUARIO", PEDadosApp()->GetCodUsuario());
+  Atribui(FLan, "DATAALTERACAO", QDateTime(PEDadosApp()->GetDataBase(), QTime(0, 0)));
+  TQXSPlugin* plugins = QXSPlugin();
+  const bool contabil = p->IntegracaoQXRatium ||
+                        (plugins && plugins->Commands()->IsRegistered(QStringLiteral("TccConsisteContabilidade")));
+  if (TField* f = FLan->FindField(QStringLiteral("TIPOCONTABILLAN")); f && !contabil && !f->ReadOnly)
+    f->SetValue(0);
+  if (Campo(FLan, "CODCOLCXA")->IsNull())
+    Campo(FLan, "CODCOLCXA")->SetValue(PEDadosApp()->GetCodColigada());
+  ArredondaCamposValor(FLan, p->NumCasasDecimais);
+  if (FLan->State() == dsInsert && Campo(FLan, "IDPGTO")->IsNull()) {
+    const QVariant idPgto = ExecSQLValor(
+        QStringLiteral("SELECT IDPGTO FROM FCFODEF (NOLOCK) WHERE CODCOLIGADA=:1 AND CODCFO=:2 AND CODCOLCFO=:3"),
+        {PEDadosApp()->GetCodColigada(), Campo(FLan, "CODCFO")->Value(), Campo(FLan, "CODCOLCFO")->Value()},
+        QVariant());
+    if (!idPgto.isNull())
+      Campo(FLan, "IDPGTO")->SetValue(idPgto);
+  }
+  if (!p->UsarIRRF)
+    Atribui(FLan, "CODRECEITA", QVariant());
+  if (TField* f = FLan->FindField(QStringLiteral("VALORSESTSENAT"))) {
+    const int categoria = Campo(FLan, "CATEGORIAAUTONOMO")->AsInteger();
+    const bool categoriaSest =
+        categoria == 15 || categoria == 16 || categoria == 18 || categoria == 23 || categoria == 25;
+    if (!p->GerarINSSAutomatico)
+      f->SetValue(0);
+    else if (!categoriaSest && f->AsCurrency() != Currency() && f->CanModify())
+      f->SetValue(0);
+  }
+  const int oc = Campo(FLan, "OCAUTONOMO")->AsInteger();
+  if (oc < 5 || oc > 8)
+    AtribuiSeLivre(FLan, "INSSEMOUTRAEMPRESA", 0);
+}
+
+void TLancamento::ComplementaInclusao(bool Copiando)
+{
+  const TPECXParametros* p = Param();
+  const int pagRec = Campo(FLan, "PAGREC")->AsInteger();
+  TField* bloqueios = Campo(FLan, "NUMBLOQUEIOS");
+  if (((pagRec == 2 && p->InsLanBloqueado) || (pagRec == 1 && p->InsLanRecBloqueado)) &&
+      Campo(FLan, "VALORORIGINAL")->AsCurrency() >= Currency(p->ValMinimoBloqueio) && !Copiando && !Copia)
+    bloqueios->SetValue(p->UsarBloqueio);
+  if (bloqueios->AsInteger() > p->UsarBloqueio)
+    bloqueios->SetValue(p->UsarBloqueio);
+  for (const char* c : {"DATACONTABILIZ", "DATACONTABILIZBX"})
+    if (TField* f = FLan->FindField(QString::fromLatin1(c));
+        f && !f->IsNull() && DbConvert::DateTimeToSerial(f->AsDateTime()) == 0)
+      f->Clear();
+}
+
+void TLancamento::AtualizaUltimoMovimentoCliFor()
+{
+  Currency valor = Campo(FLan, "VALORORIGINAL")->AsCurrency();
+  if (Campo(FLan, "PAGREC")->AsInteger() == 2)
+    valor = -valor;
+  ExecSQLCommand(QStringLiteral("UPDATE FCFO SET DATAULTMOVIMENTO = :1, VALORULTIMOLAN = :2, ULTIMODOCUMENTO = :3 "
+                                "WHERE CODCOLIGADA = :4 AND CODCFO = :5"),
+                 {QDateTime(PEDadosApp()->GetDataBase(), QTime(0, 0)), valor.ToDouble(),
+                  Campo(FLan, "NUMERODOCUMENTO")->Value(), Campo(FLan, "CODCOLCFO")->Value(),
+                  Campo(FLan, "CODCFO")->Value()});
+}
+
+void TLancamento::PreencheComplemento(TDataSet* Complemento)
+{
+  Complemento->FieldByName(QStringLiteral("CODCOLIGADA"))->SetValue(PEDadosApp()->GetCodColigada());
+  Complemento->FieldByName(QStringLiteral("IDLAN"))->SetValue(Campo(FLan, "IDLAN")->Value());
+}
+
+bool TLancamento::AplicaDefaultsComplemento(TDataSet* Complemento)
+{
+  bool algum = false;
+  ForEachSQLRecord(QStringLiteral("SELECT NOMECOLUNA, VALORDEFAULT FROM GDEFCOMPL (NOLOCK) WHERE CODCOLIGADA = :1 "
+                                  "AND APLICACAO = 'F' AND TABDADOS = 'FLANCOMPL'"),
+                   {PEDadosApp()->GetCodColigada()}, [&](TDataSet* D) {
+                     const QString padrao = D->FieldByName(QStringLiteral("VALORDEFAULT"))->AsString();
+                     if (padrao.isEmpty())
+                       return;
+                     algum = true;
+                     if (TField* f =
+                             Complemento->FindField(D->FieldByName(QStringLiteral("NOMECOLUNA"))->AsString().trimmed()))
+                       f->SetAsString(padrao);
+                   });
+  return algum;
+}
+
+void TLancamento::CalculaCampos()
+{
+  const bool baixado = Campo(FLan, "STATUSLAN")->AsInteger() == 1;
+  if (TField* f = FLan->FindField(QStringLiteral("ValorExibido")))
+    f->SetValue(Campo(FLan, baixado ? "VALORBAIXADO" : "VALORORIGINAL")->Value());
+  if (TField* f = FLan->FindField(QStringLiteral("MoedaExibida"))) {
+    const int extrato = Campo(FLan, "STATUSEXTRATO")->AsInteger();
+    QString moeda = QStringLiteral("R$");
+    if (extrato != 7 && extrato != 12) {
+      if (!baixado)
+        moeda = Campo(FLan, "CODMOEVALORORIGINAL")->AsString();
+      else if (Param()->UsarMultiplasMoedas)
+        GetMoedaContaCaixa(Campo(FLan, "CODCOLCXA")->AsInteger(), Campo(FLan, "CODCXA")->AsString(), moeda);
+    }
+    f->SetAsString(moeda);
+  }
+  if (TField* f = FLan->FindField(QStringLiteral("DescTipoContabil"))) {
+    static const char* const tipos[] = {"Não Contábil", "Contábil", "Baixa Contábil", "A Contabilizar"};
+    const int tipo = Campo(FLan, "TIPOCONTABILLAN")->AsInteger();
+    if (!Campo(FLan, "TIPOCONTABILLAN")->IsNull() && tipo >= 0 && tipo <= 3)
+      f->SetAsString(QString::fromUtf8(tipos[tipo]));
+  }
+  if (TField* f = FLan->FindField(QStringLiteral("Classif"))) {
+    static const QHash<int, const char*> textos{{6, "IRRF PJ"},
+                                                {7, "IRRF PF"},
+                                                {8, "Parcela adiant."},
+                                                {11, "INSS (Empregado)"},
+                                                {12, "INSS (Empregador)"},
+                                                {13, "IRRF (QX Opilan)"},
+                                                {14, "Tributo"},
+                                                {15, "Gerado por acordo"},
+                                                {16, "Gerado por empréstimo"},
+                                                {17, "IOF a receber"},
+                                                {18, "CSLL"},
+                                                {19, "PIS"},
+                                                {20, "COFINS"},
+                                                {21, "Trib. Agrupados"},
+                                                {22, "IOF a pagar"},
+                                                {23, "Liquido de Rescisão (QX Opilan)"},
+                                                {24, "Total da GRFC (QX Opilan)"},
+                                                {25, "Base para geração de IR"},
+                                                {26, "SEST/SENAT"},
+                                                {30, "Base para geração de IR"}};
+    if (const char* t = textos.value(Campo(FLan, "CLASSIFICACAO")->AsInteger()))
+      f->SetAsString(QString::fromUtf8(t));
   }
 }
 

@@ -34,6 +34,20 @@ public:
   // of a new entry (an edit checks the increase over ValorOriginalCarregado).
   void ConsisteClienteFornecedor(TDataSet* DataSet, bool SemLimite, Currency Valor);
 
+  // Completes and normalises the row before it is posted (inserts and edits).
+  void PreparaGravacao();
+  // The settlement block and cleared zero dates of a new row; Copiando when copies are posted.
+  void ComplementaInclusao(bool Copiando);
+  // The entry's party gets the entry as its last movement.
+  void AtualizaUltimoMovimentoCliFor();
+  // Keys of a new complement row, then its defaults; true when any default was given.
+  void PreencheComplemento(TDataSet* Complemento);
+  bool AplicaDefaultsComplemento(TDataSet* Complemento);
+
+  // The display fields of the current row (those the dataset has): ValorExibido,
+  // MoedaExibida, DescTipoContabil and Classif.
+  void CalculaCampos();
+
   // The checks before posting; the first that fails raises its message.
   void ConsisteLancamento();
   void ConsistePeriodoEmissao();

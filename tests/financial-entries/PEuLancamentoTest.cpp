@@ -326,6 +326,182 @@ TEST_P(LancamentoObjeto, ChecksBeforePosting)
 }
 
 // The settlement-date window is checked on edit only; the issue-date window by itself.
+TEST_P(LancamentoObjeto, PreparationBeforePosting)
+{
+  struct Caso {
+    const char* nome;
+    std::function<void(LancamentoObjeto*)> prepara;
+    std::function<void(LancamentoObjeto*)> confere;
+  };
+  const Caso casos[] = {
+      {"bar code from the typeable line",
+       [](LancamentoObjeto* t) { t->Set("IPTE", "23799876504321098765743210987657100000000000150"); },
+       [](LancamentoObjeto* t) {
+         EXPECT_EQ(t->Get("CODIGOBARRA").toString(), "23791000000000001509876543210987654321098765");
+       }},
+      {"typeable line from the bar code, leading zeros of its value dropped",
+       [](LancamentoObjeto* t) { t->Set("CODIGOBARRA", "23791000000000001509876543210987654321098765"); },
+       [](LancamentoObjeto* t) { EXPECT_EQ(t->Get("IPTE").toString(), "237998765043210987657432109876571150"); }},
+      {"numbers padded",
+       [](LancamentoObjeto* t) {
+         t->Param()->PreencheZerosEsq = true;
+         t->Param()->TamSegundoNumero = 5;
+         t->Set("NUMERODOCUMENTO", "123");
+         t->Set("SEGUNDONUMERO", "7");
+       },
+       [](LancamentoObjeto* t) {
+         EXPECT_EQ(t->Get("NUMERODOCUMENTO").toString(), "00000123");
+         EXPECT_EQ(t->Get("SEGUNDONUMERO").toString(), "00007");
+       }},
+      {"accounting kind cleared without integration, values rounded, withholding code cleared",
+       [](LancamentoObjeto* t) {
+         t->Set("TIPOCONTABILLAN", 2);
+         t->Set("VALORORIGINAL", 100.127);
+         t->Set("CODRECEITA", "0561");
+         t->Set("CODCOLCXA", QVariant());
+       },
+       [](LancamentoObjeto* t) {
+         EXPECT_EQ(t->Get("TIPOCONTABILLAN").toInt(), 0);
+         EXPECT_DOUBLE_EQ(t->Get("VALORORIGINAL").toDouble(), 100.13);
+         EXPECT_TRUE(t->Get("CODRECEITA").isNull());
+         EXPECT_EQ(t->Get("CODCOLCXA").toInt(), 1);
+       }},
+      {"accounting kind kept with integration, withholding code kept with IRRF",
+       [](LancamentoObjeto* t) {
+         t->Param()->IntegracaoQXRatium = true;
+         t->Param()->UsarIRRF = true;
+         t->Set("TIPOCONTABILLAN", 2);
+         t->Set("CODRECEITA", "0561");
+       },
+       [](LancamentoObjeto* t) {
+         EXPECT_EQ(t->Get("TIPOCONTABILLAN").toInt(), 2);
+         EXPECT_EQ(t->Get("CODRECEITA").toString(), "0561");
+       }},
+      {"SEST/SENAT kept for a carrier category, INSS elsewhere kept for its occurrence",
+       [](LancamentoObjeto* t) {
+         t->Param()->GerarINSSAutomatico = true;
+         t->Set("CATEGORIAAUTONOMO", 15);
+         t->Set("VALORSESTSENAT", 3);
+         t->Set("OCAUTONOMO", 5);
+         t->Set("INSSEMOUTRAEMPRESA", 1);
+       },
+       [](LancamentoObjeto* t) {
+         EXPECT_DOUBLE_EQ(t->Get("VALORSESTSENAT").toDouble(), 3);
+         EXPECT_EQ(t->Get("INSSEMOUTRAEMPRESA").toInt(), 1);
+       }},
+      {"SEST/SENAT and INSS elsewhere cleared",
+       [](LancamentoObjeto* t) {
+         t->Param()->GerarINSSAutomatico = true;
+         t->Set("CATEGORIAAUTONOMO", 1);
+         t->Set("VALORSESTSENAT", 3);
+         t->Set("OCAUTONOMO", 4);
+         t->Set("INSSEMOUTRAEMPRESA", 1);
+       },
+       [](LancamentoObjeto* t) {
+         EXPECT_DOUBLE_EQ(t->Get("VALORSESTSENAT").toDouble(), 0);
+         EXPECT_EQ(t->Get("INSSEMOUTRAEMPRESA").toInt(), 0);
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ParametrosFinanceirosGuard guarda;
+    Novo();
+    c.prepara(this);
+    L->PreparaGravacao();
+    EXPECT_EQ(Get("USUARIO").toString(), PEDadosApp()->GetCodUsuario());
+    c.confere(this);
+    Q->Cancel();
+  }
+}
+
+TEST_P(LancamentoObjeto, SettlementBlockOfANewEntry)
+{
+  struct Caso {
+    int pagRec;
+    double valor;
+    bool copia;
+    int antes;
+    int usarBloqueio;
+    int bloqueios;
+  };
+  const Caso casos[] = {
+      {2, 100, false, 0, 2, 2},  // payable above the minimum
+      {2, 10, false, 0, 2, 0},  // below the minimum
+      {2, 100, true, 0, 2, 0},  // a copy
+      {1, 100, false, 0, 2, 0},  // receivables not blocked
+      {1, 100, true, 3, 1, 1},  // capped
+  };
+  Param()->InsLanBloqueado = true;
+  Param()->ValMinimoBloqueio = 50;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.pagRec << " " << c.valor << " " << c.copia << " " << c.antes);
+    Param()->UsarBloqueio = c.usarBloqueio;
+    Novo();
+    Set("PAGREC", c.pagRec);
+    Set("VALORORIGINAL", c.valor);
+    Set("NUMBLOQUEIOS", c.antes);
+    Set("DATACONTABILIZ", QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    L->ComplementaInclusao(c.copia);
+    EXPECT_EQ(Get("NUMBLOQUEIOS").toInt(), c.bloqueios);
+    EXPECT_TRUE(Get("DATACONTABILIZ").isNull());
+    Q->Cancel();
+  }
+}
+
+TEST_P(LancamentoObjeto, DisplayFields)
+{
+  Insere(QStringLiteral("GMOEDA"), {"SIMBOLO", "DESCRICAO", "NUMCASASDECIMAIS"}, {QStringLiteral("US$"), "Dólar", 2});
+  Insere(QStringLiteral("FCXA"), {"CODCOLIGADA", "CODCXA", "DESCRICAO", "ATIVA", "CODMOEDA"},
+         {1, QStringLiteral("CXD"), QStringLiteral("Dólar"), 1, QStringLiteral("US$")});
+  struct Caso {
+    int statusLan, statusExtrato, tipoContabil, classificacao;
+    bool multiplas;
+    double valor;
+    const char* moeda;
+    const char* tipo;
+    const char* classif;
+  };
+  const Caso casos[] = {
+      {0, 0, 1, 6, false, 100, "US$", "Contábil", "IRRF PJ"},  // open: original value in its currency
+      {1, 0, 3, 26, true, 90, "US$", "A Contabilizar", "SEST/SENAT"},  // settled: the cash account's currency
+      {1, 0, 2, 30, false, 90, "R$", "Baixa Contábil", "Base para geração de IR"},
+      {0, 7, 9, 5, false, 100, "R$", "", ""},  // withdrawal; unknown kind and classification leave them alone
+  };
+  int id = 800;
+  for (const Caso& c : casos)
+    Lancamento(++id,
+               {"STATUSLAN", "STATUSEXTRATO", "TIPOCONTABILLAN", "CLASSIFICACAO", "VALORORIGINAL", "VALORBAIXADO",
+                "CODMOEVALORORIGINAL", "CODCOLCXA", "CODCXA"},
+               {c.statusLan, c.statusExtrato, c.tipoContabil, c.classificacao, 100, 90, QStringLiteral("US$"), 1,
+                QStringLiteral("CXD")});
+  TQXSQuery q;
+  q.DatabaseName = Db->DatabaseName;
+  for (const char* nome : {"ValorExibido", "MoedaExibida", "DescTipoContabil", "Classif"}) {
+    TField* f = QLatin1String(nome) == QLatin1String("ValorExibido") ? static_cast<TField*>(new TCurrencyField(&q))
+                                                                     : new TStringField(&q);
+    f->FieldName = QString::fromLatin1(nome);
+    f->FieldKind = fkCalculated;
+    if (auto* t = qobject_cast<TStringField*>(f))
+      t->Size = 40;
+    f->SetDataSet(&q);
+  }
+  TLancamento l(&q);
+  q.OnCalcFields = [&l](TDataSet*) { l.CalculaCampos(); };
+  q.SetSQLText(QStringLiteral("SELECT * FROM FLAN WHERE IDLAN > 800 ORDER BY IDLAN"));
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.classif);
+    Param()->UsarMultiplasMoedas = c.multiplas;
+    q.Close();
+    q.Open();
+    q.MoveBy(int(&c - casos));
+    const auto texto = [&q](const char* n) { return q.FieldByName(QString::fromLatin1(n))->AsString(); };
+    EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("ValorExibido"))->AsFloat(), c.valor);
+    EXPECT_EQ(texto("MoedaExibida"), QString::fromUtf8(c.moeda));
+    EXPECT_EQ(texto("DescTipoContabil"), QString::fromUtf8(c.tipo));
+    EXPECT_EQ(texto("Classif"), QString::fromUtf8(c.classif));
+  }
+}
+
 TEST_P(LancamentoObjeto, DateWindowsOfAnEdit)
 {
   Lancamento(7,

@@ -1,0 +1,548 @@
+#include "PEmLanBase.h"
+#include "PEuLancamento.h"
+#include "PEuParam.h"
+#include "PLPluginMan.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSError.h"
+#include "core/Exception.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+
+namespace {
+
+// The FLAN columns this module writes, in statement order.
+const char* const kColunasLan =
+    "CODCOLIGADA, IDLAN, NUMERODOCUMENTO, CODIGOBARRA, IPTE, CNABNOSSONUMERO, NFOUDUP, CLASSIFICACAO, "
+    "PAGREC, STATUSLAN, CODAPLICACAO, CODCOLXCX, IDXCX, IDFAT, IDMOV, IDSESSAO, IDPGTO, CODCCUSTO, "
+    "HISTORICO, DATACRIACAO, DATAVENCIMENTO, DATAEMISSAO, DATABAIXA, DATAPREVBAIXA, DATACONTABILIZ, "
+    "DATACANCELAMENTO, DATACANCELBAIXA, DATAESTORNOLAN, DATACHEQUE, DATACONTABILIZBX, "
+    "DATAVENCIMENTOANTECIP, DATAOP1, DATAOP2, DATAOP3, DATAOP4, DATAOP5, DATAPAG, MESDECOMPETENCIA, "
+    "VALORORIGINAL, VALORBAIXADO, VALORCAP, VALORJUROS, VALORDESCONTO, VALORCHEQUE, VALOROP1, VALOROP2, "
+    "VALOROP3, VALOROP4, VALOROP5, VALOROP6, VALOROP7, VALOROP8, VALORMULTA, VALORAUXILIAR, "
+    "VALORBASEIRRF, VALORIRRF, VALORREPASSE, VALORVENCIMENTOANTECIP, VALORNOTACREDITO, VALORADIANTAMENTO, "
+    "VALORDEVOLUCAO, JUROSDIA, CAPMENSAL, DESCONTOCOMERCIAL, TAXASVENDOR, JUROSVENDOR, CODCOLCFO, CODCFO, "
+    "CODCOLCXA, CODCXA, CODTDO, CODFILIAL, CODDEPARTAMENTO, NUMEROCHEQUE, SERIEDOCUMENTO, IDADIANTAMENTO, "
+    "IDNOTACREDITO, IDLANREPASSE, IDDEVOLUCAO, IDBAIXAPARCIAL, IDIRRF, IDCNT, CODTB1PCN, CODTB2PCN, "
+    "CODTB3PCN, CODTB4PCN, CODTB5PCN, TIPOCONTABILLAN, CODMOEVALORORIGINAL, CODINDEXADOR, FILIALCONTABIL, "
+    "NUMEROCONTABIL, SEGUNDONUMERO, LIBAUTORIZADA, STATUSEXPORTACAO, NUMLOTECONTABIL, STATUSEXTRATO, "
+    "CAMPOALFAOP1, CAMPOALFAOP2, CAMPOALFAOP3, CANCELADOFAT, FATURADOFAT, CNABCARTEIRA, CNABCOMANDO, "
+    "CNABACEITE, CNABINSTRUCAOCOD1, CNABINSTRUCAOCOD2, CNABSTATUS, CNABBANCO, REEMBOLSAVEL, CODVEN, "
+    "TIPOSAC, PERLETIVO, PARCELA, COTA, CODBAIXA, MENSBAIXA, LOCPAG, LOTE, NUMRECIBO, VRDEP, SERVEXTRA, "
+    "DTALT, HRALT, USUARIO, CODRPR, BAIXAAUTORIZADA, TEMCHEQUEPARCIAL, JAIMPRIMIU, EMITIDO, NUMBLOQUEIOS, "
+    "CODUSUDESBLOQUEIO1, CODUSUDESBLOQUEIO2, NUMCONTABILBX, CODEVENTO, CODEVENTOBAIXA, CHAPA, "
+    "COTACAOINCLUSAO, COTACAOBAIXA, CARENCIAJUROS, TIPOJUROSDIA, USUARIOCRIACAO, DATAALTERACAO, "
+    "ALTERACAOBLOQUEADA, MULTADIA, IDFORMAPAGTO, VALOROPERACAODESCONTO, DESCONTADO, VALORINSS, "
+    "VALORDEDUCAO, NUMLOTECONTABILBX, CNABAUTENTICACAO, APLICFORMULA, FORMULAJUROS, FORMULADESCONTO, "
+    "FORMULAMULTA, FORMULACAPITALIZACAO, FORMULAVALOROP1, FORMULAVALOROP2, FORMULAVALOROP3, "
+    "FORMULAVALOROP4, FORMULAVALOROP5, FORMULAVALOROP6, FORMULAVALOROP7, FORMULAVALOROP8, "
+    "INSSEMOUTRAEMPRESA, PERCENTBASEINSS, OCAUTONOMO, CODDIARIO, SEQDIARIO, CODDIARIOBAIXA, "
+    "SEQDIARIOBAIXA, SEQDIARIOESTORNOBAIXA, SEQDIARIOESTORNO, NSEQITMCNT, DATAFATCNT, NUMSEQRECIBO, "
+    "DATARECIBO, CODRECEITA, ALIQUOTA, IDGUIA, PERCBASEINSSEMPREGADO, IMPOSTOEDITADO, REUTILIZACAO, "
+    "IDBOLETO, CATEGORIAAUTONOMO, VALORSESTSENAT, CONVENIO, DIGCONVENIO, CNABCODRETORNO, CODCOLCFOORIGEM, "
+    "CODCFOORIGEM ";
+
+QStringList ColunasLan()
+{
+  QStringList out;
+  for (const QString& c : QString::fromLatin1(kColunasLan).split(u','))
+    out << c.trimmed();
+  return out;
+}
+
+QString Marcas(const QStringList& Colunas)
+{
+  QStringList out;
+  for (const QString& c : Colunas)
+    out << u':' + c;
+  return out.join(QStringLiteral(", "));
+}
+
+QString Atribuicoes(const QStringList& Colunas)
+{
+  QStringList out;
+  for (const QString& c : Colunas)
+    out << QStringLiteral("%1 = :%1").arg(c);
+  return out.join(QStringLiteral(", "));
+}
+
+QString Onde(const QStringList& Chave)
+{
+  QStringList out;
+  for (const QString& c : Chave)
+    out << QStringLiteral("%1 = :OLD_%1").arg(c);
+  return out.join(QStringLiteral(" AND "));
+}
+
+// Statements of an update object over Tabela: insert of Insere, modify setting Altera,
+// modify and delete by Chave (no modify statement when Altera is empty).
+void Define(TQXSUpdateSQL* U, const QString& Tabela, const QStringList& Chave, const QStringList& Insere,
+            const QStringList& Altera)
+{
+  U->InsertSQL = {
+      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabela, Insere.join(QStringLiteral(", ")), Marcas(Insere))};
+  U->ModifySQL.clear();
+  if (!Altera.isEmpty())
+    U->ModifySQL = {QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Tabela, Atribuicoes(Altera), Onde(Chave))};
+  U->DeleteSQL = {QStringLiteral("DELETE FROM %1 WHERE %2").arg(Tabela, Onde(Chave))};
+}
+
+QStringList Lista(const char* Texto) { return QString::fromLatin1(Texto).split(QStringLiteral(", ")); }
+
+QStringList Menos(QStringList Colunas, const QStringList& Tirar)
+{
+  for (const QString& c : Tirar)
+    Colunas.removeAll(c);
+  return Colunas;
+}
+
+void CancelaDataSet(TDataSet* D)
+{
+  if (!D->Active())
+    return;
+  if (D->State() == dsEdit || D->State() == dsInsert)
+    D->Cancel();
+  D->CancelUpdates();
+  D->Resync();
+}
+
+void AplicaSeAberto(TDataSet* D)
+{
+  if (D->Active())
+    D->ApplyUpdates();
+}
+
+}  // namespace
+
+TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
+{
+  SetName(QStringLiteral("fPEmLanBase"));
+  const auto consulta = [this](const char* Nome, const QString& Sql) {
+    auto* q = new TQXSQuery(this);
+    q->SetName(QString::fromLatin1(Nome));
+    q->DatabaseName = DefaultDatabaseName;
+    q->SetSQLText(Sql);
+    q->SetCachedUpdates(true);
+    return q;
+  };
+  const auto atualiza = [this](const char* Nome, TQXSQuery* Q) {
+    auto* u = new TQXSUpdateSQL(this);
+    u->setObjectName(QString::fromLatin1(Nome));
+    Q->SetUpdateObject(u);
+    return u;
+  };
+  qLan = consulta("qLan", QStringLiteral("SELECT FLAN.*, FCFO.NOMEFANTASIA, FCFO.CGCCFO, FCFO.NOME, FCFO.EMAIL FROM "
+                                         "FLAN LEFT JOIN FCFO ON FCFO.CODCOLIGADA = FLAN.CODCOLCFO AND FCFO.CODCFO = "
+                                         "FLAN.CODCFO WHERE 0=1"));
+  qLanCompl = consulta("qLanCompl", QStringLiteral("SELECT * FROM FLANCOMPL WHERE CODCOLIGADA=:CODCOLIGADA AND "
+                                                   "IDLAN=:IDLAN"));
+  const QString cont = QStringLiteral(
+      "SELECT ZLANCONT.*, CCONTA.REDUZIDO, CCONTA.DESCRICAO FROM ZLANCONT LEFT JOIN "
+      "CCONTA ON CCONTA.CODCOLIGADA = ZLANCONT.CODCOLCONTA AND CCONTA.CODCONTA = "
+      "ZLANCONT.CODCONTA WHERE ZLANCONT.CODCOLIGADA=:CODCOLIGADA AND "
+      "ZLANCONT.IDLAN=:IDLAN AND ZLANCONT.TIPO=%1");
+  qLanContDeb = consulta("qLanContDeb", cont.arg(1));
+  qLanContCred = consulta("qLanContCred", cont.arg(2));
+  qLanRat = consulta("qLanRat", QStringLiteral("SELECT FLANRAT.*, CGERENCIA.REDUZIDO FROM FLANRAT LEFT JOIN "
+                                               "CGERENCIA ON CGERENCIA.CODCOLIGADA = FLANRAT.CODCOLCONTAGER AND "
+                                               "CGERENCIA.CODCONTA = FLANRAT.CODCONTAGER WHERE "
+                                               "FLANRAT.CODCOLIGADA=:CODCOLIGADA AND FLANRAT.IDLAN=:IDLAN"));
+  qLanRatCCu = consulta("qLanRatCCu",
+                        QStringLiteral("SELECT * FROM FLANRATCCU WHERE CODCOLIGADA=:CODCOLIGADA AND IDLAN=:IDLAN"));
+  qLanRatDep = consulta("qLanRatDep",
+                        QStringLiteral("SELECT * FROM FLANRATDEP WHERE CODCOLIGADA=:CODCOLIGADA AND IDLAN=:IDLAN"));
+  qRelLan = consulta("qRelLan", QStringLiteral("SELECT * FROM FRELLAN WHERE 0=1"));
+  qTrbLan =
+      consulta("qTrbLan", QStringLiteral("SELECT * FROM FTRBLAN WHERE CODCOLIGADA=:CODCOLIGADA AND IDLAN=:IDLAN"));
+  qValorINSS = consulta("qValorINSS", QStringLiteral("SELECT * FROM FVALORINSS WHERE 0 = 1"));
+
+  usLan = atualiza("usLan", qLan);
+  const QStringList lan = ColunasLan();
+  Define(usLan, QStringLiteral("FLAN"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLAN")}, lan, lan.mid(2));
+  usLanCompl = atualiza("usLanCompl", qLanCompl);
+  usLanContDeb = atualiza("usLanContDeb", qLanContDeb);
+  usLanContCred = atualiza("usLanContCred", qLanContCred);
+  const QStringList cols = Lista(
+      "CODCOLIGADA, IDLANCONT, IDLAN, TIPO, INCOUBX, VALOR, CODFILIAL, CODDEPARTAMENTO, "
+      "CODCCUSTO, CODHISTP, COMPLHISTORICO, CODCOLCONTA, CODCONTA, NUMLOTECONTABIL, ATIVO");
+  const QStringList chaveCont{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLANCONT")};
+  for (TQXSUpdateSQL* u : {usLanContDeb, usLanContCred})
+    Define(u, QStringLiteral("ZLANCONT"), chaveCont, cols, Menos(cols, chaveCont));
+  usLanRatCont = atualiza("usLanRatCont", qLanRat);
+  Define(usLanRatCont, QStringLiteral("FLANRAT"), Lista("CODCOLIGADA, IDLANCONT, CODCOLCONTAGER, CODCONTAGER"),
+         Lista("CODCOLIGADA, IDLANCONT, IDLAN, TIPO, INCOUBX, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, CODCONTAGER, "
+               "VALOR"),
+         Lista("IDLAN, TIPO, INCOUBX, CODCOLCONTA, CODCONTA, VALOR"));
+  usLanRatCCu = atualiza("usLanRatCCu", qLanRatCCu);
+  Define(usLanRatCCu, QStringLiteral("FLANRATCCU"), Lista("CODCOLIGADA, IDLAN, CODCCUSTO"),
+         Lista("CODCOLIGADA, IDLAN, IDRATCCU, CODCCUSTO, VALOR, HISTORICO"), Lista("VALOR, HISTORICO"));
+  usLanRatDep = atualiza("usLanRatDep", qLanRatDep);
+  Define(usLanRatDep, QStringLiteral("FLANRATDEP"), Lista("CODCOLIGADA, IDLAN, CODFILIAL, CODDEPARTAMENTO"),
+         Lista("CODCOLIGADA, IDLAN, CODFILIAL, CODDEPARTAMENTO, VALOR"), Lista("VALOR"));
+  usRellan = atualiza("usRellan", qRelLan);
+  Define(usRellan, QStringLiteral("FRELLAN"), Lista("CODCOLIGADA, IDLAN, IDLANREL, TIPOREL"),
+         Lista("CODCOLIGADA, IDLAN, IDLANREL, TIPOREL"), {});
+  usTrbLan = atualiza("usTrbLan", qTrbLan);
+  const QStringList trb = Lista("CODCOLIGADA, IDTRBLAN, IDLAN, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR, CODRETENCAO");
+  Define(usTrbLan, QStringLiteral("FTRBLAN"), Lista("CODCOLIGADA, IDTRBLAN"), trb,
+         Menos(trb, Lista("CODCOLIGADA, IDTRBLAN")));
+  usValorINSS = atualiza("usValorINSS", qValorINSS);
+  Define(usValorINSS, QStringLiteral("FVALORINSS"), Lista("CODCOLIGADA, IDLAN"),
+         Lista("CODCOLIGADA, CODCOLCFO, CODCFO, IDLAN, IDLANINSS, VALOR"),
+         Lista("CODCOLCFO, CODCFO, IDLANINSS, VALOR"));
+
+  qLan->OnNewRecord = [this](TDataSet* D) { qLanNewRecord(D); };
+  qLan->BeforeEdit = [this](TDataSet* D) { qLanBeforeEdit(D); };
+  qLan->BeforePost = [this](TDataSet* D) { qLanBeforePost(D); };
+  qLan->AfterCancel = [this](TDataSet* D) { qLanAfterCancel(D); };
+  qLan->BeforeDelete = [this](TDataSet* D) { qLanBeforeDelete(D); };
+  qLan->AfterScroll = [this](TDataSet* D) { qLanAfterScroll(D); };
+  qLan->OnUpdateRecord = [this](TDataSet* D, TUpdateKind K, TUpdateAction& A) { qLanUpdateRecord(D, K, A); };
+  qLan->OnUpdateError = [this](TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A) {
+    qLanUpdateError(D, E, K, A);
+  };
+  qLanCompl->AfterOpen = [this](TDataSet* D) { qLanComplAfterOpen(D); };
+  qLanCompl->OnNewRecord = [this](TDataSet* D) { qLanComplNewRecord(D); };
+  qLanCompl->BeforePost = [this](TDataSet* D) { qLanComplBeforePost(D); };
+  for (TQXSQuery* q : {qLanCompl, qLanContDeb, qLanContCred, qLanRat, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan}) {
+    if (q != qRelLan)
+      q->BeforeOpen = [this](TDataSet* D) { ParametrosDetalhe(D); };
+    q->OnUpdateRecord = [this](TDataSet* D, TUpdateKind K, TUpdateAction& A) { qLanContDebUpdateRecord(D, K, A); };
+    q->OnUpdateError = [this](TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A) {
+      qLanRatUpdateError(D, E, K, A);
+    };
+  }
+  CriaComplemento();
+}
+
+TfPEmLanBase::~TfPEmLanBase() = default;
+
+void TfPEmLanBase::Inicializa()
+{
+  FDataSets = std::make_unique<TDataSetsLanMembros>();
+  GetDataSets(FDataSets.get());
+  FLancamento = std::make_unique<TLancamento>(qLan);
+  QString t1, t2;
+  GetTextoExtra1(t1);
+  GetTextoExtra2(t2);
+  qLan->SQL = QStringList{t1, t2};
+}
+
+void TfPEmLanBase::GetDataSets(TDataSetsLanMembros* DataSets)
+{
+  DataSets->Lan = qLan;
+  DataSets->RelLan = qRelLan;
+  DataSets->LanContDeb = qLanContDeb;
+  DataSets->LanContCred = qLanContCred;
+  DataSets->LanRat = qLanRat;
+  DataSets->LanRatCCu = qLanRatCCu;
+  DataSets->LanRatDep = qLanRatDep;
+  DataSets->LanCompl = qLanCompl;
+  DataSets->TrbLan = qTrbLan;
+  DataSets->ValorINSS = qValorINSS;
+  // the grants stay out while there is no school module
+}
+
+// The complement carries user-defined columns: its statements follow the live table.
+void TfPEmLanBase::CriaComplemento()
+{
+  const auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM FLANCOMPL WHERE 0 = 1"), {});
+  QStringList colunas, sets;
+  for (int i = 0; i < q->FieldCount(); ++i)
+    colunas << q->Fields(i)->FieldName.toUpper();
+  for (const QString& c : colunas)
+    if (c != u"CODCOLIGADA" && c != u"IDLAN")
+      sets << QStringLiteral("%1 = :%1").arg(c);
+  const QString tabela = QStringLiteral("FLANCOMPL");
+  const QString co = QStringLiteral("CODCOLIGADA"), id = QStringLiteral("IDLAN");
+  usLanCompl->ModifySQL.clear();
+  if (!sets.isEmpty())
+    usLanCompl->ModifySQL = {QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%4 AND       %5 = :OLD_%6")
+                                 .arg(tabela, sets.join(QStringLiteral(", ")), co, co, id, id)};
+  usLanCompl->InsertSQL = {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(tabela, colunas.join(QStringLiteral(", ")), Marcas(colunas))};
+  usLanCompl->DeleteSQL = {
+      QStringLiteral("DELETE FROM %1 WHERE %2 = :OLD_%3 AND       %4 = :OLD_%5").arg(tabela, co, co, id, id)};
+}
+
+void TfPEmLanBase::ParametrosDetalhe(TDataSet* D)
+{
+  auto* q = static_cast<TQXSQuery*>(D);
+  for (const char* nome : {"CODCOLIGADA", "IDLAN"}) {
+    const QString n = QString::fromLatin1(nome);
+    if (TParam* p = q->Params()->FindParam(n))
+      q->SetParamValue(p, qLan->Active() ? qLan->FieldByName(n)->Value() : QVariant());
+  }
+}
+
+void TfPEmLanBase::MontaSQLLancamento(bool PorId)
+{
+  QString t1, t2;
+  GetTextoExtra1(t1);
+  qLan->Close();
+  if (PorId) {
+    GetTextoExtra2(t2);
+    qLan->SQL = QStringList{t1, t2 + QStringLiteral(" AND FLAN.CODCOLIGADA=:CODCOLIGADA AND FLAN.IDLAN=:IDLAN")};
+  } else
+    qLan->SQL = QStringList{t1, QStringLiteral(" WHERE 0=1 ")};
+}
+
+void TfPEmLanBase::AbreLancamentoColigadaAtual(int IdLan) { AbreLancamento(CodColigadaAtual(), IdLan); }
+
+void TfPEmLanBase::AbreLancamento(int Coligada, int IdLan)
+{
+  qLan->Close();
+  qLan->SetParamValue(qLan->ParamByName(QStringLiteral("CODCOLIGADA")), Coligada);
+  qLan->SetParamValue(qLan->ParamByName(QStringLiteral("IDLAN")), IdLan);
+  qLan->Open();
+}
+
+void TfPEmLanBase::ReabreQuery(TDataSet* Query)
+{
+  if (!Query->Active())
+    return;
+  Query->Close();
+  Query->Open();
+}
+
+void TfPEmLanBase::GravaComplemento()
+{
+  if (qLanCompl->State() == dsEdit || qLanCompl->State() == dsInsert)
+    qLanCompl->Post();
+}
+
+void TfPEmLanBase::DisparaPlugin(const QString& Evento, TDataSet* D)
+{
+  TQXSPlugin* plugins = QXSPlugin();
+  if (plugins && plugins->Commands()->IsRegistered(Evento))
+    plugins->Commands()->Execute(Evento, false, D);
+}
+
+void TfPEmLanBase::RelacoesLancamento()
+{
+  const QVariant idLan = qLan->FieldByName(QStringLiteral("IDLAN"))->Value();
+  const int coligada = CodColigadaAtual();
+  FLancamento->RelacaoOrigem =
+      ExecSQLValor(QStringLiteral("SELECT TIPOREL FROM FRELLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDLAN = :2 AND "
+                                  "TIPOREL IN (:3, :4)"),
+                   {coligada, idLan, 2, 22}, 0)
+          .toInt();
+  FLancamento->RelacaoDestino =
+      ExecSQLValor(QStringLiteral("SELECT TIPOREL FROM FRELLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDLANREL = :2 AND "
+                                  "TIPOREL IN (:3, :4)"),
+                   {coligada, idLan, 2, 22}, 0)
+          .toInt();
+}
+
+void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
+{
+  FLancamento->ValorOriginalCarregado = D->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency();
+  RelacoesLancamento();
+  // the scroll of a deletion keeps the deleted entry's cached detail changes
+  if (FExcluindo) {
+    FExcluindo = false;
+    return;
+  }
+  for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})
+    ReabreQuery(q);
+}
+
+void TfPEmLanBase::qLanNewRecord(TDataSet* D)
+{
+  FLancamento->CamposNaoCopiadosLan();
+  FLancamento->NovoLancamento();
+  for (const char* c : {"JAIMPRIMIU", "TAXASVENDOR", "JUROSVENDOR", "NUMLOTECONTABIL", "STATUSDDA", "ID",
+                        "VRPERDAFINANCEIRA", "VALORSESTSENAT", "DESCONTADO"})
+    if (TField* f = D->FindField(QString::fromLatin1(c)))
+      f->SetValue(0);
+}
+
+void TfPEmLanBase::qLanBeforeEdit(TDataSet* D)
+{
+  FLancamento->ValorOriginalCarregado = D->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency();
+}
+
+void TfPEmLanBase::qLanBeforePost(TDataSet* D)
+{
+  DisparaPlugin(QStringLiteral("TOnBeforePostLancamento"), D);
+  FLancamento->PreparaGravacao();
+  if (D->State() == dsInsert)
+    FLancamento->ComplementaInclusao(false);
+  FLancamento->ConsisteLancamento();
+}
+
+void TfPEmLanBase::qLanAfterCancel(TDataSet*) { CancelaAtualizacoes(); }
+
+// The complement goes with the entry; its movement link goes when the deletion is applied.
+void TfPEmLanBase::qLanBeforeDelete(TDataSet*)
+{
+  if (qLanCompl->Active()) {
+    qLanCompl->First();
+    while (!qLanCompl->IsEmpty())
+      qLanCompl->Delete();
+  }
+  FExcluindo = true;
+}
+
+void TfPEmLanBase::CancelaAtualizacoes()
+{
+  CancelaDataSet(qLan);
+  if (qLanCompl->Active() && (qLanCompl->State() == dsEdit || qLanCompl->State() == dsInsert))
+    qLanCompl->Cancel();
+  SalvaDesligaFiltros();
+  for (TDataSet* d : {qLanContDeb, qLanContCred, qLanRat, qLanCompl})
+    CancelaDataSet(d);
+  RestauraFiltros();
+  // the tax lines are thrown away with the rest
+  for (TDataSet* d : {qLanRatCCu, qLanRatDep, qRelLan, qTrbLan, qLanCompl})
+    CancelaDataSet(d);
+}
+
+void TfPEmLanBase::SalvaDesligaFiltros()
+{
+  TDataSet* d[] = {qLanContDeb, qLanContCred, qLanRat, qLanCompl};
+  for (int i = 0; i < 4; ++i) {
+    FFiltros[i] = d[i]->Filtered();
+    d[i]->SetFiltered(false);
+  }
+}
+
+void TfPEmLanBase::RestauraFiltros()
+{
+  TDataSet* d[] = {qLanContDeb, qLanContCred, qLanRat, qLanCompl};
+  for (int i = 0; i < 4; ++i)
+    d[i]->SetFiltered(FFiltros[i]);
+}
+
+void TfPEmLanBase::qLanComplAfterOpen(TDataSet* D)
+{
+  if (qLan->State() != dsInsert)
+    return;
+  D->Append();
+  if (FLancamento->AplicaDefaultsComplemento(D))
+    D->Post();
+  else
+    D->Cancel();
+}
+
+void TfPEmLanBase::qLanComplNewRecord(TDataSet* D) { FLancamento->PreencheComplemento(D); }
+
+void TfPEmLanBase::qLanComplBeforePost(TDataSet* D) { DisparaPlugin(QStringLiteral("ccOnBeforePostLanCompl"), D); }
+
+void TfPEmLanBase::qLanUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A)
+{
+  if (FPassoExclusao) {
+    if (K != ukDelete) {
+      A = uaSkip;
+      return;
+    }
+    ExecSQLCommand(QStringLiteral("DELETE FROM TMOVLAN WHERE IDLAN=:IDLAN AND CODCOLIGADA=:COLIGADA"),
+                   {D->FieldByName(QStringLiteral("IDLAN"))->OldValue(), CodColigadaAtual()});
+    usLan->Apply(K);
+    A = uaApplied;
+    return;
+  }
+  if (K != ukDelete) {
+    usLan->Apply(K);
+    AposGravar(K);
+  }
+  A = uaApplied;
+}
+
+void TfPEmLanBase::qLanContDebUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A)
+{
+  if (FPassoExclusao != (K == ukDelete)) {
+    A = FPassoExclusao ? uaSkip : uaApplied;
+    return;
+  }
+  D->UpdateObject()->Apply(K);
+  A = uaApplied;
+}
+
+void TfPEmLanBase::qLanUpdateError(TDataSet* D, EDatabaseError& E, TUpdateKind, TUpdateAction&)
+{
+  QString msg;
+  const int codigo = BDEErrorCode(E, msg);
+  const auto valor = [D](const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome))->AsString(); };
+  if (codigo == DbiErr::KeyViol)
+    throw Exception(QStringLiteral("Já existe um lançamento com o número \"%1\", do tipo \"%2\", para o cli/for "
+                                   "\"%3\", na filial \"%4\", \"%5\".")
+                        .arg(valor("NUMERODOCUMENTO"), valor("CODTDO"), valor("CODCFO"), valor("CODFILIAL"),
+                             D->FieldByName(QStringLiteral("PAGREC"))->AsInteger() == 2 ? QStringLiteral("A Pagar")
+                                                                                        : QStringLiteral("A Receber")));
+  if ((codigo == DbiErr::ForeignKey || codigo == DbiErr::DetailRecordsExist) &&
+      E.Message().contains(QStringLiteral("FKFLAN_GMOEDA"), Qt::CaseInsensitive))
+    throw Exception(QStringLiteral("Moeda não cadastrada. - ") + E.Message());
+  throw Exception(QStringLiteral("Erro ao atualizar lançamento. (%1)").arg(E.Message()));
+}
+
+void TfPEmLanBase::qLanRatUpdateError(TDataSet*, EDatabaseError& E, TUpdateKind, TUpdateAction&)
+{
+  throw Exception(E.Message());
+}
+
+void TfPEmLanBase::AposGravar(TUpdateKind UpdateKind)
+{
+  if (UpdateKind != ukInsert)
+    return;
+  if (AtualizaUltimoMovimento)
+    FLancamento->AtualizaUltimoMovimentoCliFor();
+  GravaComplemento();
+}
+
+// Deletions children first, then insertions and changes parents first; the caller holds
+// the transaction. The caches are committed only when both passes went through.
+void TfPEmLanBase::AplicaAtualizacoes()
+{
+  SalvaDesligaFiltros();
+  try {
+    FPassoExclusao = true;
+    for (TDataSet* d : {qLanRat, qLanContDeb, qLanContCred, qLanRatCCu, qLanRatDep, qTrbLan, qRelLan, qLanCompl, qLan})
+      AplicaSeAberto(d);
+    FPassoExclusao = false;
+    const QList<TDataSet*> ordem{qLan,       qLanContDeb, qLanContCred, qLanRat,  qLanRatCCu,
+                                 qLanRatDep, qTrbLan,     qRelLan,      qLanCompl};
+    for (TDataSet* d : ordem)
+      AplicaSeAberto(d);
+    for (TDataSet* d : ordem)
+      if (d->Active())
+        d->CommitUpdates();
+  } catch (const Exception& e) {
+    FPassoExclusao = false;
+    RestauraFiltros();
+    throw Exception(e.Message());
+  }
+  RestauraFiltros();
+}
+
+void TfPEmLanBase::LiberaMemoriaLote()
+{
+  ++FContadorLote;
+  if (FTamanhoLote == 0 || FContadorLote % FTamanhoLote != 0)
+    return;
+  const QList<QPair<TDataSet*, QString>> conjuntos{{qLan, QStringLiteral("IDLAN")},
+                                                   {qLanContDeb, QStringLiteral("IDLANCONT")},
+                                                   {qLanContCred, QStringLiteral("IDLANCONT")},
+                                                   {qLanRat, QStringLiteral("IDLANCONT")},
+                                                   {qLanRatCCu, QStringLiteral("IDLAN")},
+                                                   {qLanRatDep, QStringLiteral("IDLAN")},
+                                                   {qLanCompl, QStringLiteral("IDLAN")},
+                                                   {qTrbLan, QStringLiteral("IDTRBLAN")}};
+  for (const auto& [d, chave] : conjuntos) {
+    if (!d->Active() || d->State() != dsBrowse || d->UpdatesPending())
+      continue;
+    const QVariant valor = d->IsEmpty() ? QVariant() : d->FieldByName(chave)->Value();
+    d->Close();
+    d->Open();
+    if (!valor.isNull())
+      d->Locate(chave, valor);
+  }
+}
+
+void TfPEmLanBase::ValidaLoteLancamentos(int& Lote)
+{
+  if (Lote != -1)
+    return;
+  const int estorno = ParametrosPecuno()->NumLoteEstorno;
+  Lote = estorno > 0 ? estorno : 0;
+}

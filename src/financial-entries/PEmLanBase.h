@@ -1,0 +1,103 @@
+#pragma once
+#include "PEDadosApp.h"
+#include "ui/Forms.h"
+#include "db/DbTypes.h"
+#include <QtCore/QStringList>
+#include <memory>
+
+class EDatabaseError;
+class TDataSet;
+class TLancamento;
+class TQXSQuery;
+class TQXSUpdateSQL;
+
+// The datasets of an entry handed to the entry object (the members the shared record leaves
+// to the entry code).
+class TDataSetsLanMembros : public TDataSetsLan {
+public:
+  TDataSet* Lan = nullptr;
+  TDataSet* RelLan = nullptr;
+  TDataSet* LanContDeb = nullptr;
+  TDataSet* LanContCred = nullptr;
+  TDataSet* LanRat = nullptr;
+  TDataSet* Vazio1 = nullptr;
+  TDataSet* LanRatCCu = nullptr;
+  TDataSet* LanRatDep = nullptr;
+  TDataSet* LanCompl = nullptr;
+  TDataSet* Vazio2[6] = {};
+  TDataSet* TrbLan = nullptr;
+  TDataSet* ValorINSS = nullptr;
+  TDataSet* Bolsa = nullptr;
+};
+
+// One entry (or a few) with its complement, accounting lines, apportionments, relations
+// and tax lines as cached-update datasets, written in two passes inside the caller's
+// transaction. Subclasses give the entry query and call Inicializa at the end of their
+// constructor.
+class TfPEmLanBase : public TDataModule {
+  Q_OBJECT
+public:
+  explicit TfPEmLanBase(QObject* Owner = nullptr);
+  ~TfPEmLanBase() override;
+
+  TQXSQuery *qLan, *qLanCompl, *qLanContDeb, *qLanContCred, *qLanRat, *qLanRatCCu, *qLanRatDep, *qRelLan, *qTrbLan,
+      *qValorINSS;
+  TQXSUpdateSQL *usLan, *usLanCompl, *usLanContDeb, *usLanContCred, *usLanRatCont, *usLanRatCCu, *usLanRatDep,
+      *usRellan, *usTrbLan, *usValorINSS;
+  TLancamento* Lancamento() const { return FLancamento.get(); }
+  TDataSetsLanMembros* DataSetsLan() const { return FDataSets.get(); }
+
+  virtual void AposGravar(TUpdateKind UpdateKind);
+  virtual void GetTextoExtra1(QString& Texto) { Texto.clear(); }
+  virtual void GetTextoExtra2(QString& Texto) { Texto.clear(); }
+  virtual void GetDataSets(TDataSetsLanMembros* DataSets);
+  virtual void RestauraFiltros();
+  virtual void SalvaDesligaFiltros();
+  virtual void AbreLancamentoColigadaAtual(int IdLan);
+  virtual void AbreLancamento(int Coligada, int IdLan);
+
+  void MontaSQLLancamento(bool PorId);
+  void AplicaAtualizacoes();
+  void CancelaAtualizacoes();
+  static void ReabreQuery(TDataSet* Query);
+  void GravaComplemento();
+  // Counts one more written entry; every batch-size entries the idle datasets are reopened
+  // on the row they were on.
+  void LiberaMemoriaLote();
+  void SetTamanhoLote(int Tamanho) { FTamanhoLote = Tamanho; }
+  // An unset lot number (-1) becomes the reversal lot when there is one, else 0.
+  static void ValidaLoteLancamentos(int& Lote);
+
+  bool AtualizaUltimoMovimento = true;
+
+protected:
+  // The entry query, the record of datasets and the entry object.
+  void Inicializa();
+
+private:
+  void CriaComplemento();
+  void ParametrosDetalhe(TDataSet* D);
+  void qLanNewRecord(TDataSet* D);
+  void qLanBeforeEdit(TDataSet* D);
+  void qLanBeforePost(TDataSet* D);
+  void qLanAfterCancel(TDataSet* D);
+  void qLanBeforeDelete(TDataSet* D);
+  void qLanAfterScroll(TDataSet* D);
+  void qLanUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A);
+  void qLanUpdateError(TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A);
+  void qLanComplAfterOpen(TDataSet* D);
+  void qLanComplNewRecord(TDataSet* D);
+  void qLanComplBeforePost(TDataSet* D);
+  void qLanContDebUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A);
+  void qLanRatUpdateError(TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A);
+  void DisparaPlugin(const QString& Evento, TDataSet* D);
+  void RelacoesLancamento();
+
+  std::unique_ptr<TDataSetsLanMembros> FDataSets;
+  std::unique_ptr<TLancamento> FLancamento;
+  bool FPassoExclusao = false;
+  bool FExcluindo = false;
+  int FContadorLote = 0;
+  int FTamanhoLote = 25;
+  bool FFiltros[4] = {};
+};

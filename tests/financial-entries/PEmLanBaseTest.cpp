@@ -1,0 +1,355 @@
+#include "PEmLanBase.h"
+#include "PLPluginMan.h"
+#include "PEuLancamento.h"
+#include "TabelasFinanceirasFixture.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include <functional>
+
+namespace {
+
+// The entry module as the entry forms derive it: the entry with its party's names.
+class ModuloLan : public TfPEmLanBase {
+public:
+  ModuloLan() { Inicializa(); }
+  void GetTextoExtra1(QString& Texto) override
+  {
+    Texto = QStringLiteral(
+        "SELECT FLAN.*, FCFO.NOMEFANTASIA, FCFO.CGCCFO, FCFO.NOME, FCFO.EMAIL FROM FLAN LEFT JOIN "
+        "FCFO ON FCFO.CODCOLIGADA = FLAN.CODCOLCFO AND FCFO.CODCFO = FLAN.CODCFO");
+  }
+  void GetTextoExtra2(QString& Texto) override { Texto = QStringLiteral("WHERE 1=1"); }
+};
+
+// Company 1 with a supplier, a document type, a cash account and entries 900 to 902 (900
+// with a tax line and a relation to 901); the module is made after the fixture's complement column.
+class LanBaseDb : public TabelasFinanceiras {
+protected:
+  void SetUp() override
+  {
+    TabelasFinanceiras::SetUp();
+    FBanco = DefaultDatabaseName;
+    DefaultDatabaseName = QStringLiteral("QXSMAIN");
+    CliFor(1, QStringLiteral("F1"), {"PAGREC"}, {2});
+    Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "PAGREC", "EDEVOLUCAO"}, {1, QStringLiteral("NF"), 3, 0});
+    Insere(QStringLiteral("FCXA"), {"CODCOLIGADA", "CODCXA", "DESCRICAO", "ATIVA"},
+           {1, QStringLiteral("CX1"), QStringLiteral("Caixa"), 1});
+    for (int id : {900, 901, 902})
+      Lancamento(id, {"PAGREC", "CODCOLCFO", "CODCFO", "CODMOEVALORORIGINAL", "NUMERODOCUMENTO", "CODTDO", "CODFILIAL"},
+                 {2, 1, QStringLiteral("F1"), QStringLiteral("R$"), QStringLiteral("D%1").arg(id), QStringLiteral("NF"),
+                  1});
+    Insere(QStringLiteral("FTRBLAN"), {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR"},
+           {1, 50, 900, QStringLiteral("ISS"), 5});
+    Insere(QStringLiteral("FRELLAN"), {"CODCOLIGADA", "IDLAN", "IDLANREL", "TIPOREL"}, {1, 900, 901, 2});
+  }
+  void TearDown() override
+  {
+    M.reset();
+    DefaultDatabaseName = FBanco;
+    TabelasFinanceiras::TearDown();
+  }
+
+public:
+  // A user-defined complement column, with a default when one is given.
+  void ColunaComplemento(const QString& Default)
+  {
+    Db->Execute(QStringLiteral("ALTER TABLE FLANCOMPL ADD OBSERVACAO VARCHAR(20)"), {});
+    if (!Default.isEmpty())
+      Insere(QStringLiteral("GDEFCOMPL"), {"CODCOLIGADA", "APLICACAO", "TABDADOS", "NOMECOLUNA", "VALORDEFAULT"},
+             {1, QStringLiteral("F"), QStringLiteral("FLANCOMPL"), QStringLiteral("OBSERVACAO"), Default});
+  }
+  void Cria() { M = std::make_unique<ModuloLan>(); }
+  QList<TDataSet*> Detalhes()
+  {
+    return {M->qLanCompl, M->qLanContDeb, M->qLanContCred, M->qLanRat, M->qLanRatCCu, M->qLanRatDep, M->qTrbLan};
+  }
+  // An empty entry set with its details open, then a new payable of F1 that passes every check.
+  int Novo()
+  {
+    M->MontaSQLLancamento(false);
+    M->qLan->Open();
+    for (TDataSet* d : Detalhes())
+      d->Open();
+    M->qRelLan->Open();
+    TDataSet* q = M->qLan;
+    q->Append();
+    Set(q, "PAGREC", 2);
+    Set(q, "CODFILIAL", 1);
+    Set(q, "CODCFO", "F1");
+    Set(q, "CODTDO", "NF");
+    Set(q, "NUMERODOCUMENTO", "12345678");
+    Set(q, "VALORORIGINAL", 100);
+    Set(q, "CODCXA", "CX1");
+    Set(q, "DATAVENCIMENTO", QDateTime(PEDadosApp()->GetDataBase().addDays(10), QTime(0, 0)));
+    return q->FieldByName(QStringLiteral("IDLAN"))->AsInteger();
+  }
+  // The new entry's accounting lines, apportionments, relation and one tax line.
+  void Detalhar(int IdLan, int IdTrbLan)
+  {
+    Linha(M->qLanContDeb, {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR"}, {1, 71, IdLan, 1, 4, 100});
+    Linha(M->qLanContCred, {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR"},
+          {1, 72, IdLan, 2, 4, 100});
+    Linha(M->qLanRat, {"CODCOLIGADA", "IDLANCONT", "IDLAN", "CODCOLCONTAGER", "CODCONTAGER", "VALOR"},
+          {1, 71, IdLan, 1, "G1", 100});
+    Linha(M->qLanRatCCu, {"CODCOLIGADA", "IDLAN", "CODCCUSTO", "VALOR"}, {1, IdLan, "01", 100});
+    Linha(M->qLanRatDep, {"CODCOLIGADA", "IDLAN", "CODFILIAL", "CODDEPARTAMENTO", "VALOR"}, {1, IdLan, 1, "D1", 100});
+    Linha(M->qRelLan, {"CODCOLIGADA", "IDLAN", "IDLANREL", "TIPOREL"}, {1, IdLan, 901, 5});
+    Linha(M->qTrbLan, {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR"}, {1, IdTrbLan, IdLan, "IRRF", 1.5});
+  }
+  static void Linha(TDataSet* D, std::initializer_list<const char*> Campos, std::initializer_list<QVariant> Valores)
+  {
+    D->Append();
+    auto v = Valores.begin();
+    for (const char* c : Campos)
+      Set(D, c, *v++);
+    D->Post();
+  }
+  static void Set(TDataSet* D, const char* Campo, const QVariant& Valor)
+  {
+    D->FieldByName(QString::fromLatin1(Campo))->SetValue(Valor);
+  }
+  // The module's apply inside a transaction of the caller: "" or the message it raised.
+  QString Aplica()
+  {
+    TDatabase* db = DefaultConnection();
+    db->StartTransaction();
+    try {
+      M->AplicaAtualizacoes();
+    } catch (const Exception& e) {
+      db->Rollback();
+      return e.Message();
+    }
+    db->Commit();
+    return QString();
+  }
+  int Conta(const QString& Tabela, const QString& Onde)
+  {
+    return ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Tabela, Onde), {}, 0).toInt();
+  }
+  // The rows of each table for an entry, in the order of Tabelas.
+  QList<int> Linhas(int IdLan)
+  {
+    QList<int> out;
+    const QString id = QString::number(IdLan);
+    for (const char* t : {"FLAN", "FLANCOMPL", "ZLANCONT", "FLANRAT", "FLANRATCCU", "FLANRATDEP", "FRELLAN", "FTRBLAN"})
+      out << Conta(QString::fromLatin1(t), QStringLiteral("CODCOLIGADA = 1 AND IDLAN = ") + id);
+    return out;
+  }
+  std::unique_ptr<ModuloLan> M;
+  QString FBanco;
+};
+
+}  // namespace
+
+TEST_P(LanBaseDb, TwoPassApply)
+{
+  ColunaComplemento(QStringLiteral("PADRAO"));
+  Cria();
+  const int id = Novo();
+  M->qLan->Post();
+  // the complement took its default and waits for the entry
+  ASSERT_EQ(M->qLanCompl->RecordCount(), 1);
+  Detalhar(id, 51);
+  ASSERT_EQ(Aplica(), QString());
+  EXPECT_EQ(Linhas(id), (QList<int>{1, 1, 2, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT OBSERVACAO FROM FLANCOMPL WHERE IDLAN = :1"), {id}, {}).toString(),
+            "PADRAO");
+  for (TDataSet* d : Detalhes())
+    EXPECT_FALSE(d->UpdatesPending()) << d->Name().toStdString();
+  // the payable is its supplier's last movement
+  EXPECT_DOUBLE_EQ(
+      ExecSQLValorDB(Db, QStringLiteral("SELECT VALORULTIMOLAN FROM FCFO WHERE CODCFO = 'F1'"), {}, {}).toDouble(),
+      -100);
+  EXPECT_EQ(
+      ExecSQLValorDB(Db, QStringLiteral("SELECT ULTIMODOCUMENTO FROM FCFO WHERE CODCFO = 'F1'"), {}, {}).toString(),
+      "12345678");
+
+  // entry 900: its tax line and relation go, a tax line with the same key and a new relation come
+  M->MontaSQLLancamento(true);
+  M->AbreLancamento(1, 900);
+  M->qRelLan->SetSQLText(QStringLiteral("SELECT * FROM FRELLAN WHERE CODCOLIGADA = 1 AND IDLAN = 900"));
+  M->qRelLan->Close();
+  M->qRelLan->Open();
+  ASSERT_EQ(M->qTrbLan->RecordCount(), 1);
+  ASSERT_EQ(M->qRelLan->RecordCount(), 1);
+  M->qTrbLan->Delete();
+  M->qRelLan->Delete();
+  Linha(M->qTrbLan, {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR"}, {1, 50, 900, "PIS", 2});
+  Linha(M->qRelLan, {"CODCOLIGADA", "IDLAN", "IDLANREL", "TIPOREL"}, {1, 900, id, 22});
+  ASSERT_EQ(Aplica(), QString());
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT CODTRB FROM FTRBLAN WHERE IDTRBLAN = 50"), {}, {}).toString(),
+            "PIS");
+  EXPECT_EQ(Conta(QStringLiteral("FRELLAN"), QStringLiteral("IDLAN = 900")), 1);
+  EXPECT_EQ(Conta(QStringLiteral("FRELLAN"), QStringLiteral("IDLAN = 900 AND IDLANREL = %1 AND TIPOREL = 22").arg(id)),
+            1);
+}
+
+TEST_P(LanBaseDb, FailureInTheSecondPassWritesNothingAndKeepsTheCaches)
+{
+  Cria();
+  const int id = Novo();
+  M->qLan->Post();
+  Detalhar(id, 50);  // the key of entry 900's tax line
+  const QString erro = Aplica();
+  EXPECT_FALSE(erro.isEmpty());
+  EXPECT_FALSE(erro.startsWith(QStringLiteral("Erro ao atualizar lançamento"))) << erro.toStdString();
+  EXPECT_EQ(Linhas(id), (QList<int>{0, 0, 0, 0, 0, 0, 0, 0}));
+  for (TDataSet* d : QList<TDataSet*>{M->qLan, M->qLanContDeb, M->qLanContCred, M->qLanRat, M->qLanRatCCu,
+                                      M->qLanRatDep, M->qRelLan, M->qTrbLan})
+    EXPECT_TRUE(d->UpdatesPending()) << d->Name().toStdString();
+
+  M->qTrbLan->Edit();
+  Set(M->qTrbLan, "IDTRBLAN", 51);
+  M->qTrbLan->Post();
+  ASSERT_EQ(Aplica(), QString());
+  EXPECT_EQ(Linhas(id), (QList<int>{1, 0, 2, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(Conta(QStringLiteral("FTRBLAN"), QStringLiteral("IDTRBLAN = 50 AND IDLAN = 900")), 1);
+}
+
+TEST_P(LanBaseDb, WriteErrorsOfTheEntry)
+{
+  struct Caso {
+    const char* nome;
+    std::function<void(TDataSet*)> altera;
+    QString inicio;
+  };
+  const Caso casos[] = {
+      {"key violation", [](TDataSet* Q) { Set(Q, "IDLAN", 900); },
+       QStringLiteral("Já existe um lançamento com o número \"12345678\", do tipo \"NF\", para o cli/for \"F1\", na "
+                      "filial \"1\", \"A Pagar\".")},
+      {"unknown currency", [](TDataSet* Q) { Set(Q, "CODMOEVALORORIGINAL", "XX"); },
+       QStringLiteral("Moeda não cadastrada. - ")},
+  };
+  Cria();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Novo();
+    c.altera(M->qLan);
+    M->qLan->Post();
+    const QString erro = Aplica();
+    EXPECT_TRUE(erro.startsWith(c.inicio)) << erro.toStdString();
+    M->CancelaAtualizacoes();
+    M->qLan->Close();
+  }
+  EXPECT_EQ(Conta(QStringLiteral("FLAN"), QStringLiteral("1 = 1")), 3);
+}
+
+TEST_P(LanBaseDb, ComplementWrittenOnlyWithADefault)
+{
+  ColunaComplemento(QString());
+  Cria();
+  const int id = Novo();
+  M->qLan->Post();
+  EXPECT_EQ(M->qLanCompl->RecordCount(), 0);
+  ASSERT_EQ(Aplica(), QString());
+  EXPECT_EQ(Linhas(id), (QList<int>{1, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_P(LanBaseDb, DeleteTakesTheMovementLinkWithTheApplyAndCancelKeepsEverything)
+{
+  Insere(QStringLiteral("FLANCOMPL"), {"CODCOLIGADA", "IDLAN"}, {1, 902});
+  Insere(QStringLiteral("TMOVLAN"), {"CODCOLIGADA", "IDMOV", "IDLAN"}, {1, 7, 902});
+  Cria();
+  M->MontaSQLLancamento(true);
+  M->AbreLancamento(1, 902);
+  for (TDataSet* d : Detalhes())
+    d->Open();
+  // a new tax line and the deletion are thrown away together
+  Linha(M->qTrbLan, {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR"}, {1, 52, 902, "ISS", 1});
+  M->qLan->Delete();
+  EXPECT_EQ(Conta(QStringLiteral("TMOVLAN"), QStringLiteral("IDLAN = 902")), 1);
+  M->CancelaAtualizacoes();
+  EXPECT_FALSE(M->qTrbLan->UpdatesPending());
+  EXPECT_FALSE(M->qLan->UpdatesPending());
+  ASSERT_EQ(M->qLan->RecordCount(), 1);
+  ASSERT_EQ(Aplica(), QString());
+  EXPECT_EQ(Linhas(902), (QList<int>{1, 1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Conta(QStringLiteral("TMOVLAN"), QStringLiteral("IDLAN = 902")), 1);
+
+  M->qLan->Delete();
+  ASSERT_EQ(Aplica(), QString());
+  EXPECT_EQ(Linhas(902), (QList<int>{0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Conta(QStringLiteral("TMOVLAN"), QStringLiteral("IDLAN = 902")), 0);
+}
+
+TEST_P(LanBaseDb, BatchReleaseReopensIdleDatasetsEveryBatch)
+{
+  struct Caso {
+    int tamanho;
+    int chamadas;
+    bool pendente;
+    bool relido;
+  };
+  const Caso casos[] = {{0, 3, false, false}, {2, 1, false, false}, {2, 2, false, true}, {2, 2, true, false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.tamanho << " " << c.chamadas << " " << c.pendente);
+    Cria();
+    M->MontaSQLLancamento(true);
+    Exec(QStringLiteral("UPDATE FLAN SET HISTORICO = 'antes' WHERE IDLAN = 901"));
+    M->SetTamanhoLote(c.tamanho);
+    M->AbreLancamento(1, 901);
+    if (c.pendente) {
+      M->qLan->Edit();
+      Set(M->qLan, "VALORORIGINAL", 100);
+      Set(M->qLan, "CODCXA", "CX1");
+      Set(M->qLan, "DATAVENCIMENTO", QDateTime(PEDadosApp()->GetDataBase().addDays(10), QTime(0, 0)));
+      M->qLan->Post();
+    }
+    Exec(QStringLiteral("UPDATE FLAN SET HISTORICO = 'depois' WHERE IDLAN = 901"));
+    for (int i = 0; i < c.chamadas; ++i)
+      M->LiberaMemoriaLote();
+    EXPECT_EQ(M->qLan->FieldByName(QStringLiteral("HISTORICO"))->AsString(), c.relido ? "depois" : "antes");
+    EXPECT_EQ(M->qLan->FieldByName(QStringLiteral("IDLAN"))->AsInteger(), 901);
+    M->CancelaAtualizacoes();
+  }
+  int lote = 7;
+  TfPEmLanBase::ValidaLoteLancamentos(lote);
+  EXPECT_EQ(lote, 7);
+  lote = -1;
+  TfPEmLanBase::ValidaLoteLancamentos(lote);
+  EXPECT_EQ(lote, 0);
+  Param()->NumLoteEstorno = 12;
+  lote = -1;
+  TfPEmLanBase::ValidaLoteLancamentos(lote);
+  EXPECT_EQ(lote, 12);
+}
+
+TEST_P(LanBaseDb, PlugInBeforePostRunsFirstAndMayStopThePost)
+{
+  struct Comando {
+    explicit Comando(const TNotifyEvent& Acao)
+    {
+      QXSPlugin()->Commands()->LoadingOwner = this;
+      QXSPlugin()->Commands()->Add(QStringLiteral("Lan"), QStringLiteral("TOnBeforePostLancamento"), 0, 0, Acao);
+      QXSPlugin()->Commands()->LoadingOwner = nullptr;
+    }
+    ~Comando() { QXSPlugin()->Commands()->RemoveOwner(this); }
+  };
+  Cria();
+  for (const bool recusa : {true, false}) {
+    SCOPED_TRACE(recusa);
+    QVariant usuario = QStringLiteral("-");
+    Comando comando([&](QObject* P) {
+      auto* d = qobject_cast<TDataSet*>(P);
+      ASSERT_EQ(d, M->qLan);
+      // before the entry object's preparation stamps the user
+      usuario = d->FieldByName(QStringLiteral("USUARIO"))->Value();
+      if (recusa)
+        throw Exception(QStringLiteral("Recusado pelo plug-in."));
+    });
+    Novo();
+    QString erro;
+    try {
+      M->qLan->Post();
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+    EXPECT_TRUE(usuario.isNull());
+    EXPECT_EQ(erro, recusa ? QStringLiteral("Recusado pelo plug-in.") : QString());
+    EXPECT_EQ(M->qLan->State(), recusa ? dsInsert : dsBrowse);
+    M->CancelaAtualizacoes();
+    M->qLan->Close();
+  }
+}
+
+QX_INSTANTIATE_DB_TEST(LanBaseDb);
