@@ -113,7 +113,7 @@ TfParamAd::TfParamAd(QWidget* Owner) : TfQXSParam(Owner)
                   QStringLiteral(") VALUES (:CODCOLIGADA, ") + valores.join(QStringLiteral(", ")) + u')'};
   qParametros->SetUpdateObject(updParametros);
   dsParam->SetDataSet(qParametros);
-  resize(760, 600);
+  resize(840, 600);
 }
 
 TfParamAd::~TfParamAd() = default;

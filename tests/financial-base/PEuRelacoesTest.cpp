@@ -145,8 +145,8 @@ TEST_P(RelacoesDb, ChequeLinkOfEachSide)
 TEST_P(RelacoesDb, ClassificationChangeKeepsEntriesOnTheirSide)
 {
   for (auto [coligada, codigo] : {std::pair{1, "AMBOS"}, std::pair{1, "CLIENTE"}, std::pair{0, "GLOBAL"}})
-    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC) VALUES (:1, :2, :2, 3)",
-         {coligada, QString::fromLatin1(codigo)});
+    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC) VALUES (:1, :2, :3, 3)",
+         {coligada, QString::fromLatin1(codigo), QString::fromLatin1(codigo)});
   Lancamento(1, {"CODCOLCFO", "CODCFO", "PAGREC"}, {1, QStringLiteral("AMBOS"), 2});
   Lancamento(2, {"CODCOLCFO", "CODCFO", "PAGREC"}, {1, QStringLiteral("AMBOS"), 1});
   Lancamento(3, {"CODCOLCFO", "CODCFO", "PAGREC"}, {1, QStringLiteral("CLIENTE"), 1});

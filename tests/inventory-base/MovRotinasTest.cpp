@@ -270,7 +270,8 @@ TEST_P(MovRotinasDb, ModulesNotInstalledAnswerAsWithoutRows)
   Integracao(true);
   for (const char* t : {"FLAN", "FFAT", "DLAF", "TCTRCMOV", "TCCOTACAOITMMOV", "KMOVESTOQUE", "KITMMOVITEMORDEM",
                         "KORDEM", "KSTATUS", "TCTT", "ZMOVCONT"})
-    Exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
+    Exec(QStringLiteral("DROP TABLE %1%2")
+             .arg(QLatin1String(t), IsPostgreSQL() ? QStringLiteral(" CASCADE") : QString()));
   EXPECT_FALSE(MovTemLancamentos(1));
   EXPECT_FALSE(MovTemLanCNAB(1));
   EXPECT_FALSE(MovTemLanExtrato(1));

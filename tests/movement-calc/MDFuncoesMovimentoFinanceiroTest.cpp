@@ -50,12 +50,13 @@ protected:
     SetColigadaContexto(1);
     Movimento(10, 3);
     Exec(S("UPDATE TMOV SET NUMEROLCTGERADO = 3 WHERE IDMOV = 10"));
+    // the entries' collection forms
+    Exec(S("INSERT INTO FTB2 (CODCOLIGADA, CODTB2PCN, EMITERECIBOAD) VALUES (1, 'ADI', 1)"));
+    Exec(S("INSERT INTO FTB2 (CODCOLIGADA, CODTB2PCN, EMITERECIBOAD) VALUES (1, 'BOL', 0)"));
     Lancamento(1, QDate(2024, 3, 10), QDate(), "BOL", 0, 30, 0);
     Lancamento(2, QDate(2024, 2, 10), QDate(2024, 2, 11), "ADI", 1, 20, 18);
     Lancamento(3, QDate(2024, 4, 10), QDate(2024, 4, 15), "ADI", 1, 50, 45);
     Exec(S("UPDATE FLAN SET VALORJUROS = 2, VALORDESCONTO = 1 WHERE IDLAN = 2"));
-    Exec(S("INSERT INTO FTB2 (CODCOLIGADA, CODTB2PCN, EMITERECIBOAD) VALUES (1, 'ADI', 1)"));
-    Exec(S("INSERT INTO FTB2 (CODCOLIGADA, CODTB2PCN, EMITERECIBOAD) VALUES (1, 'BOL', 0)"));
   }
   void TearDown() override
   {

@@ -174,11 +174,8 @@ class TributoRegrasDb : public NaturezaSession {};
 // The kind cannot change once financial entries of the same company use the tribute.
 TEST_P(TributoRegrasDb, KindLockedByFinancialEntries)
 {
-  GaranteTabela(QStringLiteral("FTRBLAN"),
-                {QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("IDLAN INTEGER NOT NULL"),
-                 QStringLiteral("CODTRB VARCHAR(10) NOT NULL")},
-                QStringLiteral("CODCOLIGADA, IDLAN, CODTRB"));
-  Exec(QStringLiteral("INSERT INTO FTRBLAN (CODCOLIGADA, IDLAN, CODTRB) VALUES (1, 1, 'ISS')"));
+  Exec(QStringLiteral("INSERT INTO FLAN (CODCOLIGADA, IDLAN) VALUES (1, 1)"));
+  Exec(QStringLiteral("INSERT INTO FTRBLAN (CODCOLIGADA, IDTRBLAN, IDLAN, CODTRB) VALUES (1, 1, 1, 'ISS')"));
   const QString bloqueio = QStringLiteral(
       "           Tipo do Tributo não pode ser alterado!\r Já existem Lançamentos "
       "Financeiros vinculados a este Tributo.");
