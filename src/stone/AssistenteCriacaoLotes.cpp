@@ -6,6 +6,7 @@
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "core/Exception.h"
+#include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
 #include "mLotesCustom.h"
@@ -22,11 +23,18 @@
 
 namespace {
 
+QString BaseAtual()
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  return db->DatabaseName;
+}
+
 TQXSQuery* Consulta(QObject* Owner, const char* Nome, const QString& Sql)
 {
   auto* q = new TQXSQuery(Owner);
   q->setObjectName(QString::fromLatin1(Nome));
-  q->DatabaseName = DefaultDatabaseName;
+  q->DatabaseName = BaseAtual();
   q->SetSQLText(Sql);
   return q;
 }
@@ -44,7 +52,7 @@ void Preenche(QComboBox* C, const QString& Sql, const QVariantList& Valores, int
   C->clear();
   C->addItem(QString(), QString());
   TQXSQuery q(nullptr);
-  q.DatabaseName = DefaultDatabaseName;
+  q.DatabaseName = BaseAtual();
   q.SetSQLText(Sql);
   for (int i = 0; i < Valores.size(); ++i)
     q.Params()->Items(i)->SetValue(Valores.at(i));
@@ -145,8 +153,10 @@ TfwMultiplos2::TfwMultiplos2(const QList<int>& Lotes, QWidget* Owner) : TfQXSWiz
   dsCompl->SetDataSet(qCompl);
 
   // the two location lookups show one row
-  connect(dbCodLocalizacao, &QComboBox::currentIndexChanged, this, [this](int I) { dbLocalizacao->setCurrentIndex(I); });
-  connect(dbLocalizacao, &QComboBox::currentIndexChanged, this, [this](int I) { dbCodLocalizacao->setCurrentIndex(I); });
+  connect(dbCodLocalizacao, &QComboBox::currentIndexChanged, this,
+          [this](int I) { dbLocalizacao->setCurrentIndex(I); });
+  connect(dbLocalizacao, &QComboBox::currentIndexChanged, this,
+          [this](int I) { dbCodLocalizacao->setCurrentIndex(I); });
   for (QLineEdit* e : {edComprimento, edAltura})
     connect(e, &QLineEdit::textChanged, this, [this] { RunGuarded([this] { qLotesCalcFields(); }); });
   connect(SpeedButton2, &QPushButton::clicked, this, Guarded([this] { SpeedButton2Click(); }));
@@ -157,14 +167,15 @@ TfwMultiplos2::~TfwMultiplos2() = default;
 
 void TfwMultiplos2::FormShow()
 {
-  const QString ativas = QStringLiteral("SELECT CODLOCALIZACAO, DESCRICAO FROM ZLOCALIZACAO(NOLOCK) WHERE "
-                                        "CODCOLIGADA=:A AND ATIVO=1 ORDER BY CODLOCALIZACAO");
+  const QString ativas = QStringLiteral(
+      "SELECT CODLOCALIZACAO, DESCRICAO FROM ZLOCALIZACAO(NOLOCK) WHERE "
+      "CODCOLIGADA=:A AND ATIVO=1 ORDER BY CODLOCALIZACAO");
   Preenche(dbCodLocalizacao, ativas, {FCodColigada}, 0);
   Preenche(dbLocalizacao, ativas, {FCodColigada}, 1);
   Preenche(dbStatus, QStringLiteral("SELECT IDSTATUS, DESCRICAO FROM TSTATUSLOTEPRD(NOLOCK) ORDER BY IDSTATUS"), {}, 1);
   Preenche(dbClassificacao,
-           QStringLiteral("SELECT CODCLASSIFICACAO, DESCRICAO FROM ZCLASSIFICACAO(NOLOCK) ORDER BY CODCLASSIFICACAO"), {},
-           1);
+           QStringLiteral("SELECT CODCLASSIFICACAO, DESCRICAO FROM ZCLASSIFICACAO(NOLOCK) ORDER BY CODCLASSIFICACAO"),
+           {}, 1);
   Preenche(dbFrente, QStringLiteral("SELECT CODFRENTE, DESCRICAO FROM ZFRENTEMATERIAL(NOLOCK) ORDER BY CODFRENTE"), {},
            1);
   CarregaCavaletes();
@@ -294,7 +305,8 @@ void TfwMultiplos2::Aplica()
       v << Valores.at(i).second;
     }
     v << IdLote << FCodColigada;
-    ExecSQLCommand(QStringLiteral("UPDATE %1 SET %2 WHERE IDLOTE=:A AND CODCOLIGADA=:B").arg(Tabela, sets.join(u',')), v);
+    ExecSQLCommand(QStringLiteral("UPDATE %1 SET %2 WHERE IDLOTE=:A AND CODCOLIGADA=:B").arg(Tabela, sets.join(u',')),
+                   v);
   };
 
   TQXSQuery* q = Consulta(nullptr, "qLote",
@@ -321,9 +333,10 @@ void TfwMultiplos2::Aplica()
       const double a = altura > 0 ? altura : q->FieldByName(QStringLiteral("ALTURALIQUIDA"))->AsFloat();
       const int tipo = LeTipoPrd(FCodColigada, idLote, true);
       const int und = q->FieldByName(QStringLiteral("QTDUND"))->AsInteger();
-      const double quantidade = ArredondaPorDecimal(
-          3, QuantidadeLote(tipo, c, a, q->FieldByName(QStringLiteral("ESPESSURALIQUIDA"))->AsFloat(),
-                            tipo >= tpRecortadoPadrao ? std::max(und, 1) : 1));
+      const double quantidade =
+          ArredondaPorDecimal(3,
+                              QuantidadeLote(tipo, c, a, q->FieldByName(QStringLiteral("ESPESSURALIQUIDA"))->AsFloat(),
+                                             tipo >= tpRecortadoPadrao ? std::max(und, 1) : 1));
       valores.append({QStringLiteral("QUANTIDADELIQUIDA"), quantidade});
       if (copia)
         valores.append({QStringLiteral("QUANTIDADEBRUTA"), quantidade});
@@ -340,7 +353,8 @@ void TfwMultiplos2::Aplica()
             "UPDATE ZCAVALETE SET TOTALM2=(SELECT SUM(QUANTIDADELIQUIDA) FROM ZLOTEPRDCOMPL(NOLOCK) WHERE "
             "CODCAVALETE=:A AND CODCOLIGADA=:B), QTDEMAXLOTES=(SELECT count(idlote) FROM ZLOTEPRDCOMPL(NOLOCK) WHERE "
             "CODCAVALETE=:t AND CODCOLIGADA=:k),   PESOBRUTO= (SELECT SUM(PESOBRUTO) FROM ZLOTEPRDCOMPL(NOLOCK) WHERE "
-            "CODCAVALETE=:A AND CODCOLIGADA=:B), PESOLIQUIDO= (SELECT SUM(PESOLIQUIDO) FROM ZLOTEPRDCOMPL(NOLOCK) WHERE "
+            "CODCAVALETE=:A AND CODCOLIGADA=:B), PESOLIQUIDO= (SELECT SUM(PESOLIQUIDO) FROM ZLOTEPRDCOMPL(NOLOCK) "
+            "WHERE "
             "CODCAVALETE=:A AND CODCOLIGADA=:B) WHERE CODCAVALETE=:C AND CODCOLIGADA=:D"),
         {cavalete, FCodColigada, cavalete, FCodColigada, cavalete, FCodColigada, cavalete, FCodColigada, cavalete,
          FCodColigada});

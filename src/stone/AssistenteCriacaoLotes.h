@@ -43,6 +43,7 @@ public:
 protected:
   void ValidatePage() override;
   void UpdateState() override;
+  void PageEntered() override { UpdateState(); }
 
 private:
   void FormShow();

@@ -27,7 +27,10 @@ double PesoDigitado(const QString& Texto)
   return v;
 }
 
-void ErroCavalete(const QString& Texto) { Application->MessageBox(Texto, QStringLiteral("Erro"), MB_OK | MB_ICONERROR); }
+void ErroCavalete(const QString& Texto)
+{
+  Application->MessageBox(Texto, QStringLiteral("Erro"), MB_OK | MB_ICONERROR);
+}
 
 }  // namespace
 

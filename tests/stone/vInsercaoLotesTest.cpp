@@ -216,6 +216,46 @@ TEST_P(InsercaoLotes, CorrectsAndDeletesListedLots)
   EXPECT_DOUBLE_EQ(Item("QUANTIDADE")->AsFloat(), 10.62);
 }
 
+// A lot of cut pieces edited in the list to no units is refused before anything is written,
+// so the totals never divide by zero.
+TEST_P(InsercaoLotes, RefusesCutPiecesOfNoUnits)
+{
+  Exec("INSERT INTO ZPARAMTIPOPRD (CODCOLIGADA, TIPOPRD, CODTBFAT, DESCRICAO) VALUES (1, 4, '04', 'Recortados')");
+  Exec(
+      "UPDATE TPRD SET CODTB1FAT = '04', CONTROLADOPORLOTE = 1, ESPESSURA = 0.02, CODUNDCONTROLE = 'M2', CODIGOPRD = "
+      "'01.003', ULTIMONIVEL = 1 WHERE IDPRD = 12");
+  NovaCompra(12);
+  TItemLoteCustom item{
+      1, Cab("IDMOV")->AsInteger(), Item("NSEQITMMOV")->AsInteger(), 12, QString(), QStringLiteral("C001"),
+      1, QDate(2026, 3, 2)};
+  TEntradaLoteCustom e;
+  e.Numero = QStringLiteral("R1");
+  e.QtdUnd = 8;
+  e.ComprimentoLiquido = 0.5;
+  e.AlturaLiquida = 0.4;
+  e.EspessuraLiquida = 0.02;
+  const QList<int> lotes = CriaLotesCustom(item, tpRecortadoPadrao, e);
+  ASSERT_EQ(lotes.size(), 1);
+  Quando<TfvInsercaoLotes>([this](TfvInsercaoLotes* V) {
+    EXPECT_EQ(V->lbTotalMetragem->text(), QStringLiteral("1,600"));
+    TDataSet* l = V->qLista;
+    for (int und : {0, -1}) {
+      l->Edit();
+      l->FieldByName(QStringLiteral("QTDUND"))->SetAsInteger(und);
+      EXPECT_EQ(Erro([l] { l->Post(); }), QStringLiteral("Informe a quantidade de recortados  !")) << und;
+      EXPECT_EQ(l->State(), dsEdit);
+      l->Cancel();
+    }
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZLOTEPRDCOMPL WHERE QTDUND = 8")), 1);
+    EXPECT_EQ(V->lbTotalMetragem->text(), QStringLiteral("1,600"));
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Confirma cancelar as alterações ?"));
+    QTest::mouseClick(V->SpeedButton4, Qt::LeftButton);
+  });
+  RotinaCustomizadaItem(Modulo.get(), nullptr);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZLOTEPRDCOMPL")), 0);
+}
+
 QX_INSTANTIATE_DB_TEST(InsercaoLotes);
 
 }  // namespace
