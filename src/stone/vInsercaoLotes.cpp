@@ -1,4 +1,6 @@
 #include "vInsercaoLotes.h"
+#include "AssistenteCriacaoLotes.h"
+#include "CriaCavalete.h"
 #include "InsereCustom.h"
 #include "MDCacheTMV.h"
 #include "MDMovimentoServ.h"
@@ -7,6 +9,7 @@
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
+#include "QXSGeneralForms.h"
 #include "QXSMDI.h"
 #include "core/Exception.h"
 #include "db/TDataSource.h"
@@ -15,12 +18,15 @@
 #include "db/TParams.h"
 #include "db/TUpdateSQL.h"
 #include "mLotesCustom.h"
+#include "mselecaocriacao.h"
+#include "db/TClientDataSet.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
 namespace {
@@ -144,6 +150,7 @@ TfvInsercaoLotes::TfvInsercaoLotes(TdmMovimento* Modulo, QWidget* Owner) : TForm
   connect(btnExcluir, &QPushButton::clicked, this, Guarded([this] { btnExcluirClick(); }));
   connect(SpeedButton3, &QPushButton::clicked, this, Guarded([this] { SpeedButton3Click(); }));
   connect(SpeedButton4, &QPushButton::clicked, this, Guarded([this] { SpeedButton4Click(); }));
+  connect(btnMulti, &QPushButton::clicked, this, Guarded([this] { btnMultiClick(); }));
   Grid = new TQXSDBGrid(this);
   Grid->setObjectName(QStringLiteral("Grid"));
   Grid->MultiSelect = true;
@@ -152,6 +159,18 @@ TfvInsercaoLotes::TfvInsercaoLotes(TdmMovimento* Modulo, QWidget* Owner) : TForm
   for (const auto& c : kColunas)
     Grid->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
   Grid->SetDataSource(dsLista);
+  SelecionarTodos = new QAction(QStringLiteral("Selecionar Todos"), this);
+  DesmarcarTodos = new QAction(QStringLiteral("Desmarcar Todos"), this);
+  NovoCavalete = new QAction(QStringLiteral("Novo Cavalete"), this);
+  connect(SelecionarTodos, &QAction::triggered, this, [this] { Grid->selectAll(); });
+  connect(DesmarcarTodos, &QAction::triggered, this, [this] { Grid->clearSelection(); });
+  connect(NovoCavalete, &QAction::triggered, this, Guarded([this] { NovoCavaleteClick(); }));
+  Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& P) {
+    QMenu m;
+    m.addActions({SelecionarTodos, DesmarcarTodos, NovoCavalete});
+    m.exec(Grid->viewport()->mapToGlobal(P));
+  });
   layout->addWidget(Grid, 1);
   auto* totais = new QHBoxLayout;
   layout->addLayout(totais);
@@ -169,10 +188,15 @@ TfvInsercaoLotes::TfvInsercaoLotes(TdmMovimento* Modulo, QWidget* Owner) : TForm
   // it ends through Confirmar or a confirmed Cancelar
   setWindowFlag(Qt::WindowCloseButtonHint, false);
   resize(1000, 560);
+  GetDataModuleRef(dmselecao);
   FormShow();
 }
 
-TfvInsercaoLotes::~TfvInsercaoLotes() = default;
+TfvInsercaoLotes::~TfvInsercaoLotes()
+{
+  qLista->Close();
+  ReleaseDataModuleRef(dmselecao);
+}
 
 void TfvInsercaoLotes::FormShow()
 {
@@ -454,6 +478,36 @@ void TfvInsercaoLotes::SpeedButton4Click()
   qLista->CancelUpdates();
   CancelaLotesItem(FCodColigada, FIdMov, FNSeqItmMov);
   SetModalResult(mrCancel);
+}
+
+void TfvInsercaoLotes::btnMultiClick()
+{
+  const QList<int> linhas = Grid->SelectedRows();
+  if (linhas.isEmpty())
+    throw Exception(QStringLiteral("Selecione ao menos um lote para prosseguir !"));
+  PostaLista();
+  const QVariant atual = qLista->IsEmpty() ? QVariant() : QVariant(Campo(qLista, "IDLOTE")->AsInteger());
+  TClientDataSet* s = dmselecao->cdsSelecao;
+  s->EmptyDataSet();
+  qLista->DisableControls();
+  for (int linha : linhas) {
+    qLista->SetRecNo(linha + 1);
+    s->Append();
+    Campo(s, "IDLOTE")->SetAsInteger(Campo(qLista, "IDLOTE")->AsInteger());
+    s->Post();
+  }
+  qLista->EnableControls();
+  AlteraLotesMultiplos(dmselecao->Lotes(), this);
+  s->EmptyDataSet();
+  AbreLista();
+  if (atual.isValid())
+    qLista->Locate(QStringLiteral("IDLOTE"), atual);
+}
+
+void TfvInsercaoLotes::NovoCavaleteClick()
+{
+  TfdlgCavalete d(this);
+  d.ShowModal();
 }
 
 bool MostraRotinaCustomizada(TdmMovimento* Modulo)

@@ -3,6 +3,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+class QAction;
 class QLabel;
 class QPushButton;
 class TDataSet;
@@ -11,6 +12,7 @@ class TdmMovimento;
 class TQXSDBGrid;
 class TQXSQuery;
 class TUpdateSQL;
+class Tdmselecao;
 
 // "Criação de Blocos/Chapas/Recortados": the stone lots created for the current item of the
 // movement data module, created, corrected, deleted, confirmed into the item or cancelled.
@@ -33,11 +35,17 @@ public:
   QLabel* lbTotalMetragem = nullptr;
   QLabel* lbTotalPesoLiquido = nullptr;
   QLabel* lbTotalPesoBruto = nullptr;
+  QAction* SelecionarTodos = nullptr;
+  QAction* DesmarcarTodos = nullptr;
+  QAction* NovoCavalete = nullptr;
+  Tdmselecao* dmselecao = nullptr;
 
   void btnnovoClick();
   void btnExcluirClick();
   void SpeedButton3Click();
   void SpeedButton4Click();
+  void btnMultiClick();
+  void NovoCavaleteClick();
   // The totals of the item's lots.
   void CalculaTotais();
   // The list reopened on the item's lots.
