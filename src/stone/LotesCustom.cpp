@@ -431,24 +431,25 @@ void TfLotesCustom::FormClose()
                  {FCodColigada, FIdMov, FNSeqItmMov});
 }
 
+// The selected and the referenced lists read the item's work rows of its product.
+void TfLotesCustom::AbreListaItem(TQXSQuery* Q)
+{
+  Q->Close();
+  Param(Q, "COLIGADA", FCodColigada);
+  Param(Q, "IDMOV", FIdMov);
+  Param(Q, "NSEQ", FNSeqItmMov);
+  Param(Q, "IDPRD", FIdPrd);
+  Q->Open();
+}
+
 void TfLotesCustom::AbreSelecionados()
 {
-  qSel->Close();
-  Param(qSel, "COLIGADA", FCodColigada);
-  Param(qSel, "IDMOV", FIdMov);
-  Param(qSel, "NSEQ", FNSeqItmMov);
-  Param(qSel, "IDPRD", FIdPrd);
-  qSel->Open();
+  AbreListaItem(qSel);
 }
 
 void TfLotesCustom::AbreReferenciados()
 {
-  qLocal->Close();
-  Param(qLocal, "COLIGADA", FCodColigada);
-  Param(qLocal, "IDMOV", FIdMov);
-  Param(qLocal, "NSEQ", FNSeqItmMov);
-  Param(qLocal, "IDPRD", FIdPrd);
-  qLocal->Open();
+  AbreListaItem(qLocal);
 }
 
 void TfLotesCustom::atualizasel()

@@ -60,6 +60,7 @@ private:
   void FormShow();
   void FormClose();
   void TitulosColunas();
+  void AbreListaItem(TQXSQuery* Q);
   void AbreSelecionados();
   void AbreReferenciados();
   void atualizasel();
