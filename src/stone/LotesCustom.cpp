@@ -442,15 +442,9 @@ void TfLotesCustom::AbreListaItem(TQXSQuery* Q)
   Q->Open();
 }
 
-void TfLotesCustom::AbreSelecionados()
-{
-  AbreListaItem(qSel);
-}
+void TfLotesCustom::AbreSelecionados() { AbreListaItem(qSel); }
 
-void TfLotesCustom::AbreReferenciados()
-{
-  AbreListaItem(qLocal);
-}
+void TfLotesCustom::AbreReferenciados() { AbreListaItem(qLocal); }
 
 void TfLotesCustom::atualizasel()
 {

@@ -31,8 +31,9 @@ protected:
   // Lots of the current item created by the creation routine: Und pieces of C x A x E.
   QList<int> Lotes(int IdPrd, int Tipo, const char* Numero, int Und, double C, double A, double E)
   {
-    TItemLoteCustom item{1,     Cab("IDMOV")->AsInteger(), Item("NSEQITMMOV")->AsInteger(), IdPrd, QString(),
-                         QStringLiteral("C001"), 1, QDate(2026, 3, 2)};
+    TItemLoteCustom item{
+        1, Cab("IDMOV")->AsInteger(), Item("NSEQITMMOV")->AsInteger(), IdPrd, QString(), QStringLiteral("C001"),
+        1, QDate(2026, 3, 2)};
     TEntradaLoteCustom e;
     e.Numero = QString::fromLatin1(Numero);
     e.QtdUnd = Und;
@@ -139,7 +140,7 @@ TEST_P(Assistente, ChangesEveryMarkedLot)
     const struct {
       const char* Coluna;
       double Valor;
-    } medidas[] = {{"COMPRIMENTOLIQUIDO", 3.1}, {"COMPRIMENTOBRUTO", 3.1}, {"ALTURALIQUIDA", 2},
+    } medidas[] = {{"COMPRIMENTOLIQUIDO", 3.1}, {"COMPRIMENTOBRUTO", 3.1},  {"ALTURALIQUIDA", 2},
                    {"ALTURABRUTA", 2},          {"QUANTIDADELIQUIDA", 6.2}, {"QUANTIDADEBRUTA", 6.2},
                    {"PESOBRUTO", 900},          {"PESOLIQUIDO", 850.5}};
     for (const auto& m : medidas)
@@ -209,8 +210,8 @@ TEST_P(Assistente, OneBlockNumberAndVolume)
   EXPECT_NEAR(Z("COMPRIMENTOBRUTO", l), 2.8, 1e-9);
   EXPECT_NEAR(Z("PESOBRUTO", l), 100, 1e-9);
   EXPECT_NEAR(Z("PESOLIQUIDO", l), liquido, 1e-9);
-  for (const char* sql : {"SELECT NUMLOTE FROM TLOTEPRD WHERE IDLOTE = :1",
-                          "SELECT RGLOTE FROM ZLOTEPRDCOMPL WHERE IDLOTE = :1"})
+  for (const char* sql :
+       {"SELECT NUMLOTE FROM TLOTEPRD WHERE IDLOTE = :1", "SELECT RGLOTE FROM ZLOTEPRDCOMPL WHERE IDLOTE = :1"})
     EXPECT_EQ(Valor(QString::fromLatin1(sql), {l}).toString(), QStringLiteral("B7A")) << sql;
   EXPECT_EQ(LotesDoItem().size(), 1);
   EXPECT_DOUBLE_EQ(Item("QUANTIDADE")->AsFloat(), 9.69);
