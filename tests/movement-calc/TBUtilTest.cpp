@@ -166,10 +166,6 @@ TEST_P(FiscalUtilDb, AuthorisationsEntriesAndBookRows)
                  QStringLiteral("NROFINAL INTEGER"), QStringLiteral("CODTDO VARCHAR(10)"),
                  QStringLiteral("DATACANCEL TIMESTAMP")},
                 QStringLiteral("CODCOLIGADA, IDAIDF, SERIE"));
-  GaranteTabela(QStringLiteral("FTRBLAN"),
-                {QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("IDLAN INTEGER NOT NULL"),
-                 QStringLiteral("CODTRB VARCHAR(10) NOT NULL")},
-                QStringLiteral("CODCOLIGADA, IDLAN, CODTRB"));
   GaranteTabela(QStringLiteral("DLAF"),
                 {QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("IDLAF INTEGER NOT NULL"),
                  QStringLiteral("IDMOV INTEGER"), QStringLiteral("PARCELA SMALLINT"),
@@ -218,7 +214,8 @@ TEST_P(FiscalUtilDb, AuthorisationsEntriesAndBookRows)
                                    QStringLiteral("NFS"), id));
 
   EXPECT_FALSE(TributoTemLancamentos(1, QStringLiteral("ISS")));
-  Exec(QStringLiteral("INSERT INTO FTRBLAN (CODCOLIGADA, IDLAN, CODTRB) VALUES (1, 1, 'ISS')"));
+  Exec(QStringLiteral("INSERT INTO FLAN (CODCOLIGADA, IDLAN) VALUES (1, 1)"));
+  Exec(QStringLiteral("INSERT INTO FTRBLAN (CODCOLIGADA, IDTRBLAN, IDLAN, CODTRB) VALUES (1, 1, 1, 'ISS')"));
   EXPECT_TRUE(TributoTemLancamentos(1, QStringLiteral("ISS")));
   EXPECT_FALSE(TributoTemLancamentos(2, QStringLiteral("ISS")));
   Exec(QStringLiteral("INSERT INTO DLAF (CODCOLIGADA, IDLAF, IDMOV, PARCELA, STATUSLF) VALUES (1, 1, 10, 1, 'N')"));
