@@ -3,6 +3,7 @@
 #include "MovimentoMenuFixture.h"
 #include "DlgFiltro.h"
 #include "MDmMovimento.h"
+#include "MDUserSetup.h"
 #include "QXSDBMemoIni.h"
 
 namespace {
@@ -98,6 +99,36 @@ TEST_P(FiltroMovimento, StoredFilterKeepsTheControls)
   FiltroMov::CriaItens(&outro);
   FiltroMov::Carrega(&outro, &ini, 1, 7);
   EXPECT_EQ(FiltroMov::Valores(&outro), valores);
+}
+
+// The user's default filter is offered when the list opens from the menu, also after the
+// module listed movements by program with its empty filter (which the listing qualifies).
+TEST_P(FiltroMovimento, DefaultFilterOfTheUserFromTheMenu)
+{
+  Movimento(1, "1.2.01", 1, "000001", 100);
+  Movimento(2, "1.2.01", 1, "000002", 5000);
+  dmMovimentoI->SetModoProcessamento(true);
+  dmMovimentoI->SetModoProcessamento(false);
+  ExecV(QStringLiteral("INSERT INTO GFILTROS (CODCOLIGADA, ID, CODAPLICACAO, TABELA, DESCRICAO, CODUSUARIO) VALUES "
+                       "(1, 7, 'T', 'TMOV', 'Caras', 'mestre')"),
+        {});
+  ExecV(QStringLiteral("INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, ORDEM, CAMPO, OPERADOR, VALOR, "
+                       "OPERADORLOGICO) VALUES (1, 7, 1, 1, 'VALORLIQUIDO', '>', '1000', 'E')"),
+        {});
+  TMDUserSetup::SetFiltroDefault(1, 7);
+  QString texto;
+  When<TfdFiltroMovimento>([&texto](TfdFiltroMovimento* D) {
+    texto = dmMovimentoI->GetDescricaoFiltro();
+    Escolhe(D, QStringLiteral("1.2.01"), QStringLiteral("1"));
+  });
+  Frame->Item(QStringLiteral("mnuCompras"))->trigger();
+  QCoreApplication::processEvents();
+  TMDUserSetup::SetFiltroDefault(1, -1);
+  EXPECT_EQ(texto, QStringLiteral("Caras"));
+  TfvMovimento* v = Visao();
+  ASSERT_TRUE(v);
+  EXPECT_TRUE(v->Caption().endsWith(QStringLiteral("Filtro: Caras"))) << v->Caption().toStdString();
+  EXPECT_EQ(Numeros(v), QStringList({"000002"}));
 }
 
 QX_INSTANTIATE_DB_TEST(FiltroMovimento);
