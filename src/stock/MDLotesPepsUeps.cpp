@@ -118,8 +118,9 @@ void SaidaLotePepsUeps(const TContexto& C, bool AjusteFinanceiro)
   double resto = C.Item.Quantidade;
   const bool ueps = TipoCalculoCustoPrd(C.Item.IdPrd) == 2;
   const QString sql =
-      QStringLiteral("SELECT IDLOTE, SALDO, VALORUNITARIO FROM TLOTEPEPSUEPS WHERE CODCOLIGADA=:1 AND IDPRD=:2 AND "
-                     "CODFILIAL=:3 AND SALDO > 0 ORDER BY DATAENTRADA") +
+      QStringLiteral(
+          "SELECT IDLOTE, SALDO, VALORUNITARIO FROM TLOTEPEPSUEPS WHERE CODCOLIGADA=:1 AND IDPRD=:2 AND "
+          "CODFILIAL=:3 AND SALDO > 0 ORDER BY DATAENTRADA") +
       (ueps ? QStringLiteral(" DESC , IDLOTE DESC ") : QStringLiteral(", IDLOTE"));
   std::unique_ptr<TQXSQuery> q = OpenSQLQuery(sql, {ColigadaLote(), C.Item.IdPrd, C.Cab.CodFilial});
   const double paraItem = ParaItem(C.Item.IdPrd, C.Item.CodUnd);
@@ -169,7 +170,8 @@ void CriaLotePepsUeps(const TContexto& C, double ValorUnitario, double Quantidad
                                   "VALORUNITARIO = :VALORUNITARIO WHERE CODCOLIGADA = :CODCOLIGADA AND IDLOTE = "
                                   ":IDLOTE"),
                    {C.Transferencia ? C.Cab.CodFilialDestino : C.Cab.CodFilial,
-                    ArredLote(Quantidade * ParaControle(C.Item.IdPrd, C.Item.CodUnd)), ValorUnitario, ColigadaLote(), id});
+                    ArredLote(Quantidade * ParaControle(C.Item.IdPrd, C.Item.CodUnd)), ValorUnitario, ColigadaLote(),
+                    id});
 }
 
 void RetornaLotesPepsUepsRelac(const TContexto& C)
@@ -178,7 +180,7 @@ void RetornaLotesPepsUepsRelac(const TContexto& C)
     ApagaLotesPepsUepsItem(C);
   // FIFO gives back the newest lots first, LIFO the oldest.
   const QString ordem = TipoCalculoCustoPrd(C.Item.IdPrd) == 1 ? QStringLiteral("ORDER BY L.IDLOTE DESC")
-                                                                 : QStringLiteral("ORDER BY L.IDLOTE");
+                                                               : QStringLiteral("ORDER BY L.IDLOTE");
   std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
       QStringLiteral("SELECT L.IDLOTE, L.QUANTIDADE, I.CODUND FROM TITMLOTEPEPSUEPS L(NOLOCK), TITMMOV I(NOLOCK),      "
                      "TITMMOVRELAC IM(NOLOCK), TMOVRELAC M(NOLOCK) WHERE L.CODCOLIGADA=I.CODCOLIGADA AND "
@@ -194,7 +196,7 @@ void RetornaLotesPepsUepsRelac(const TContexto& C)
     const int idLote = q->FieldByName(QStringLiteral("IDLOTE"))->AsInteger();
     const double disponivel =
         ArredLote(q->FieldByName(QStringLiteral("QUANTIDADE"))->AsFloat() *
-              ConverteUnidade(q->FieldByName(QStringLiteral("CODUND"))->AsString(), C.Item.CodUnd));
+                  ConverteUnidade(q->FieldByName(QStringLiteral("CODUND"))->AsString(), C.Item.CodUnd));
     const double toma = disponivel < resto ? disponivel : resto;
     resto = ArredLote(resto - toma);
     InsereLink(C, idLote, toma);
@@ -233,12 +235,13 @@ double SaldoLoteReprocessado(const TContexto& C, int IdLote)
 {
   double saldo = ArredLote(C.Item.Quantidade * ParaControle(C.Item.IdPrd, C.Item.CodUnd));
   std::unique_ptr<TQXSQuery> q =
-      OpenSQLQuery(QStringLiteral("SELECT IL.QUANTIDADE, IM.CODUND, M.CODTMV, LC.CODFILIAL, M.CODFILIAL AS CODFILIALMOV, "
-                                  "M.CODFILIALDESTINO FROM TITMLOTEPEPSUEPS IL, TITMMOV IM, TMOV M, TLOTEPEPSUEPS LC "
-                                  "WHERE M.CODCOLIGADA = IM.CODCOLIGADA AND M.IDMOV = IM.IDMOV AND IL.CODCOLIGADA = "
-                                  "IM.CODCOLIGADA AND IL.IDMOV = IM.IDMOV AND IL.NSEQITMMOV = IM.NSEQITMMOV AND "
-                                  "IL.CODCOLIGADA = LC.CODCOLIGADA AND IL.IDLOTE = LC.IDLOTE AND IL.CODCOLIGADA = :1 AND "
-                                  "IL.IDLOTE = :2 AND NOT (IL.IDMOV = :3 AND IL.NSEQITMMOV = :4)"),
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT IL.QUANTIDADE, IM.CODUND, M.CODTMV, LC.CODFILIAL, M.CODFILIAL AS CODFILIALMOV, "
+                       "M.CODFILIALDESTINO FROM TITMLOTEPEPSUEPS IL, TITMMOV IM, TMOV M, TLOTEPEPSUEPS LC "
+                       "WHERE M.CODCOLIGADA = IM.CODCOLIGADA AND M.IDMOV = IM.IDMOV AND IL.CODCOLIGADA = "
+                       "IM.CODCOLIGADA AND IL.IDMOV = IM.IDMOV AND IL.NSEQITMMOV = IM.NSEQITMMOV AND "
+                       "IL.CODCOLIGADA = LC.CODCOLIGADA AND IL.IDLOTE = LC.IDLOTE AND IL.CODCOLIGADA = :1 AND "
+                       "IL.IDLOTE = :2 AND NOT (IL.IDMOV = :3 AND IL.NSEQITMMOV = :4)"),
                    {ColigadaLote(), IdLote, C.Item.IdMov, C.Item.NSeq});
   for (; !q->Eof(); q->Next())
     saldo -= DesfazLink(q->FieldByName(QStringLiteral("QUANTIDADE"))->AsFloat(), C.Item.IdPrd,
@@ -256,14 +259,15 @@ void EntradaLotePepsUeps(const TContexto& C)
     return;
   if (C.Transferencia) {
     const QString dir = TipoCalculoCustoPrd(C.Item.IdPrd) == 2 ? QStringLiteral(" DESC ") : QString();
-    std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
-        QStringLiteral("SELECT QUANTIDADE, VALORUNITARIO FROM TITMLOTEPEPSUEPS, TLOTEPEPSUEPS WHERE "
-                       "TITMLOTEPEPSUEPS.CODCOLIGADA=TLOTEPEPSUEPS.CODCOLIGADA AND "
-                       "TITMLOTEPEPSUEPS.IDLOTE=TLOTEPEPSUEPS.IDLOTE AND TITMLOTEPEPSUEPS.CODCOLIGADA=:1 AND "
-                       "TITMLOTEPEPSUEPS.IDMOV=:2 AND TITMLOTEPEPSUEPS.NSEQITMMOV=:3 AND TLOTEPEPSUEPS.IDPRD=:4 AND "
-                       "TLOTEPEPSUEPS.CODFILIAL=:5 ORDER BY TLOTEPEPSUEPS.DATAENTRADA ") +
-            dir + QStringLiteral(",         TLOTEPEPSUEPS.IDLOTE ") + dir,
-        {ColigadaLote(), C.Cab.IdMov, C.Item.NSeq, C.Item.IdPrd, C.Cab.CodFilial});
+    std::unique_ptr<TQXSQuery> q =
+        OpenSQLQuery(QStringLiteral(
+                         "SELECT QUANTIDADE, VALORUNITARIO FROM TITMLOTEPEPSUEPS, TLOTEPEPSUEPS WHERE "
+                         "TITMLOTEPEPSUEPS.CODCOLIGADA=TLOTEPEPSUEPS.CODCOLIGADA AND "
+                         "TITMLOTEPEPSUEPS.IDLOTE=TLOTEPEPSUEPS.IDLOTE AND TITMLOTEPEPSUEPS.CODCOLIGADA=:1 AND "
+                         "TITMLOTEPEPSUEPS.IDMOV=:2 AND TITMLOTEPEPSUEPS.NSEQITMMOV=:3 AND TLOTEPEPSUEPS.IDPRD=:4 AND "
+                         "TLOTEPEPSUEPS.CODFILIAL=:5 ORDER BY TLOTEPEPSUEPS.DATAENTRADA ") +
+                         dir + QStringLiteral(",         TLOTEPEPSUEPS.IDLOTE ") + dir,
+                     {ColigadaLote(), C.Cab.IdMov, C.Item.NSeq, C.Item.IdPrd, C.Cab.CodFilial});
     struct TOrigem {
       double Quantidade, Valor;
     };
@@ -317,16 +321,17 @@ void ProcessaLotesPepsUeps(TDataSet* Cabecalho, TDataSet* Itens, bool AtualizaSa
       c.Cab.CodFilialDestino = IntLote(Cabecalho, "CODFILIALDESTINO");
       if (TField* f = CampoLote(Cabecalho, "DATAMOVIMENTO"); f && !f->IsNull())
         c.Cab.Data = f->AsDateTime();
-      c.Item = {IntLote(Itens, "CODCOLIGADA"), IntLote(Itens, "IDMOV"),         IntLote(Itens, "NSEQITMMOV"),
-                IntLote(Itens, "IDPRD"),       DblLote(Itens, "QUANTIDADE"),    TxtLote(Itens, "CODUND"),
+      c.Item = {IntLote(Itens, "CODCOLIGADA"),  IntLote(Itens, "IDMOV"),      IntLote(Itens, "NSEQITMMOV"),
+                IntLote(Itens, "IDPRD"),        DblLote(Itens, "QUANTIDADE"), TxtLote(Itens, "CODUND"),
                 DblLote(Itens, "VALORUNITARIO")};
       c.Transferencia = TmvTransferencia31(c.Cab.CodTmv);
       {
-        std::unique_ptr<TQXSQuery> t = OpenSQLQuery(
-            QStringLiteral("SELECT AJUSTESALDOFINANCEIRO,IDMOTIVOREF,USARCOPIA,EFEITOSALDOA2 FROM TTMVEXT E(NOLOCK), "
-                           "TITMTMV I(NOLOCK) WHERE E.CODCOLIGADA=I.CODCOLIGADA AND E.CODTMV=I.CODTMV AND   "
-                           "E.CODCOLIGADA=:1 AND E.CODTMV=:2"),
-            {ColigadaLote(), c.Cab.CodTmv});
+        std::unique_ptr<TQXSQuery> t =
+            OpenSQLQuery(QStringLiteral(
+                             "SELECT AJUSTESALDOFINANCEIRO,IDMOTIVOREF,USARCOPIA,EFEITOSALDOA2 FROM TTMVEXT E(NOLOCK), "
+                             "TITMTMV I(NOLOCK) WHERE E.CODCOLIGADA=I.CODCOLIGADA AND E.CODTMV=I.CODTMV AND   "
+                             "E.CODCOLIGADA=:1 AND E.CODTMV=:2"),
+                         {ColigadaLote(), c.Cab.CodTmv});
         if (!t->IsEmpty()) {
           efeito = TxtLote(t.get(), "EFEITOSALDOA2");
           ajusteFinanceiro = IntLote(t.get(), "AJUSTESALDOFINANCEIRO") == 1;
@@ -392,13 +397,14 @@ void ApagaMovimentacoesLotesPepsUeps(int IdPrd, const QDateTime& Data)
     for (const TDelta& d : deltas)
       ExecSQLCommand(QStringLiteral("UPDATE TLOTEPEPSUEPS SET SALDO = SALDO + :1 WHERE CODCOLIGADA=:2 AND IDLOTE=:3"),
                      {d.Valor, col, d.IdLote});
-    ExecSQLCommand(QStringLiteral("DELETE FROM TITMLOTEPEPSUEPS WHERE CODCOLIGADA = :1 AND IDLOTE IN (SELECT IDLOTE FROM "
-                                  "TLOTEPEPSUEPS (NOLOCK) WHERE CODCOLIGADA = :1 AND IDPRD = :2) AND IDMOV IN (SELECT "
-                                  "IDMOV FROM TMOV (NOLOCK) WHERE CODCOLIGADA = :1 AND DATAMOVIMENTO > :3)"),
+    ExecSQLCommand(QStringLiteral(
+                       "DELETE FROM TITMLOTEPEPSUEPS WHERE CODCOLIGADA = :1 AND IDLOTE IN (SELECT IDLOTE FROM "
+                       "TLOTEPEPSUEPS (NOLOCK) WHERE CODCOLIGADA = :1 AND IDPRD = :2) AND IDMOV IN (SELECT "
+                       "IDMOV FROM TMOV (NOLOCK) WHERE CODCOLIGADA = :1 AND DATAMOVIMENTO > :3)"),
                    {col, col, IdPrd, col, Data});
-    ExecSQLCommand(
-        QStringLiteral("DELETE FROM TLOTEPEPSUEPS WHERE CODCOLIGADA=:1 AND IDPRD=:2 AND DATAENTRADA>:3 AND SALDO=0"),
-        {col, IdPrd, Data});
+    ExecSQLCommand(QStringLiteral(
+                       "DELETE FROM TLOTEPEPSUEPS WHERE CODCOLIGADA=:1 AND IDPRD=:2 AND DATAENTRADA>:3 AND SALDO=0"),
+                   {col, IdPrd, Data});
     if (propria)
       db->Commit();
   } catch (const Exception& e) {

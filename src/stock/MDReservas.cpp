@@ -21,14 +21,12 @@ QVariant ValorReserva(TDataSet* D, const char* Nome)
 
 bool UsaReserva()
 {
-  return ExecSQLValor(QStringLiteral("SELECT USARESERVA FROM zPAR WHERE CODCOLIGADA = :1"), {ColigadaReserva()}, QVariant())
+  return ExecSQLValor(QStringLiteral("SELECT USARESERVA FROM zPAR WHERE CODCOLIGADA = :1"), {ColigadaReserva()},
+                      QVariant())
              .toString() == QLatin1String("S");
 }
 
-bool ExistemProdutosGradeAntiga()
-{
-  return ExisteProdutoGradeAntiga();
-}
+bool ExistemProdutosGradeAntiga() { return ExisteProdutoGradeAntiga(); }
 
 void BaixaReservaPrdLoc(TDataSet* Movimento, bool Estornando)
 {
@@ -45,15 +43,17 @@ void BaixaReservaPrdLoc(TDataSet* Movimento, bool Estornando)
   std::vector<TBaixa> baixas;
   {
     std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
-        QStringLiteral("SELECT T.*, R.*, I.IDMOV, I.NSEQITMMOV, M.CODFILIAL, M.CODLOC FROM TRESERVAMOV R JOIN TRESERVA T "
-                       "ON T.CODCOLIGADA = R.CODCOLIGADA AND T.IDRESERVA = R.IDRESERVA JOIN TITMMOV I ON "
-                       "I.CODCOLIGADA = R.CODCOLMOV AND I.IDMOV = R.IDMOV AND I.NSEQITMMOV = R.NSEQITMMOV JOIN TMOV M "
-                       "ON M.CODCOLIGADA = I.CODCOLIGADA AND M.IDMOV = I.IDMOV WHERE I.CODCOLIGADA = :1 AND I.IDMOV = "
-                       ":2 AND R.STATUS <> 'C' "),
+        QStringLiteral(
+            "SELECT T.*, R.*, I.IDMOV, I.NSEQITMMOV, M.CODFILIAL, M.CODLOC FROM TRESERVAMOV R JOIN TRESERVA T "
+            "ON T.CODCOLIGADA = R.CODCOLIGADA AND T.IDRESERVA = R.IDRESERVA JOIN TITMMOV I ON "
+            "I.CODCOLIGADA = R.CODCOLMOV AND I.IDMOV = R.IDMOV AND I.NSEQITMMOV = R.NSEQITMMOV JOIN TMOV M "
+            "ON M.CODCOLIGADA = I.CODCOLIGADA AND M.IDMOV = I.IDMOV WHERE I.CODCOLIGADA = :1 AND I.IDMOV = "
+            ":2 AND R.STATUS <> 'C' "),
         {col, ValorReserva(Movimento, "IDMOV")});
     for (; !q->Eof(); q->Next())
-      baixas.push_back({ValorReserva(q.get(), "QTDE"), ValorReserva(q.get(), "CODFILIAL"), ValorReserva(q.get(), "CODLOC"),
-                        ValorReserva(q.get(), "IDPRD"), ValorReserva(q.get(), "IDPRIORIDADE")});
+      baixas.push_back({ValorReserva(q.get(), "QTDE"), ValorReserva(q.get(), "CODFILIAL"),
+                        ValorReserva(q.get(), "CODLOC"), ValorReserva(q.get(), "IDPRD"),
+                        ValorReserva(q.get(), "IDPRIORIDADE")});
   }
   for (const TBaixa& b : baixas)
     ExecSQLCommand(QStringLiteral("UPDATE TPRDLOCRESERVA SET SALDORESERVA = SALDORESERVA - :1 WHERE CODCOLIGADA = :2 "
@@ -68,8 +68,8 @@ void TransfereReservasMovimentos(const QStringList& Movimentos)
   const int col = ColigadaReserva();
   for (const QString& d : Movimentos) {
     const int idMov = d.toInt();
-    ExecSQLCommand(
-        QStringLiteral("INSERT INTO TRESERVAMOV SELECT R.CODCOLDESTINO, V.IDRESERVA, I.IDPRD, R.CODCOLDESTINO, "
+    ExecSQLCommand(QStringLiteral(
+                       "INSERT INTO TRESERVAMOV SELECT R.CODCOLDESTINO, V.IDRESERVA, I.IDPRD, R.CODCOLDESTINO, "
                        "R.IDMOVDESTINO, R.NSEQITMMOVDESTINO, SUM(V.QTDE-I.QUANTIDADEARECEBER) AS QTDE, 'A', 'C' FROM "
                        "TITMMOVRELAC R (NOLOCK) JOIN TITMMOV I (NOLOCK) ON R.CODCOLORIGEM = I.CODCOLIGADA AND "
                        "R.IDMOVORIGEM = I.IDMOV AND R.NSEQITMMOVORIGEM = I.NSEQITMMOV JOIN TRESERVAMOV V (NOLOCK) ON "
@@ -77,7 +77,7 @@ void TransfereReservasMovimentos(const QStringList& Movimentos)
                        "R.CODCOLDESTINO = :1 AND R.IDMOVDESTINO = :2 GROUP BY R.CODCOLDESTINO, V.IDRESERVA, I.IDPRD, "
                        "R.CODCOLDESTINO, R.IDMOVDESTINO, R.NSEQITMMOVDESTINO HAVING SUM(V.QTDE-I.QUANTIDADEARECEBER) > "
                        "0 "),
-        {col, idMov});
+                   {col, idMov});
     struct TOrigem {
       int Col, IdMov, NSeq, IdReserva;
       double Qtde, AReceber;
@@ -94,8 +94,9 @@ void TransfereReservasMovimentos(const QStringList& Movimentos)
           {col, idMov});
       for (; !q->Eof(); q->Next())
         origens.push_back({ValorReserva(q.get(), "CODCOLORIGEM").toInt(), ValorReserva(q.get(), "IDMOVORIGEM").toInt(),
-                           ValorReserva(q.get(), "NSEQITMMOVORIGEM").toInt(), ValorReserva(q.get(), "IDRESERVA").toInt(),
-                           ValorReserva(q.get(), "QTDE").toDouble(), ValorReserva(q.get(), "QUANTIDADEARECEBER").toDouble()});
+                           ValorReserva(q.get(), "NSEQITMMOVORIGEM").toInt(),
+                           ValorReserva(q.get(), "IDRESERVA").toInt(), ValorReserva(q.get(), "QTDE").toDouble(),
+                           ValorReserva(q.get(), "QUANTIDADEARECEBER").toDouble()});
     }
     // The amount still to receive goes to the item's rows in reservation order: each row
     // keeps what is left of it, and a row reached with nothing left becomes inactive.
@@ -129,14 +130,15 @@ void CopiaReservaItemRelac(TDataSet* Cabecalho, TDataSet* Relacao)
   const QVariant col = ValorReserva(Cabecalho, "CODCOLIGADA");
   const QVariant movO = ValorReserva(Relacao, "IDMOVORIGEM"), seqO = ValorReserva(Relacao, "NSEQITMMOVORIGEM");
   const QVariant movN = ValorReserva(Relacao, "IDMOVDESTINO"), seqN = ValorReserva(Relacao, "NSEQITMMOVDESTINO");
-  ExecSQLCommand(
-      QStringLiteral("UPDATE TRESERVAMOV SET STATUS = 'I' WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = :3 "),
-      {col, movO, seqO});
+  ExecSQLCommand(QStringLiteral(
+                     "UPDATE TRESERVAMOV SET STATUS = 'I' WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = :3 "),
+                 {col, movO, seqO});
   int idPrd = 0;
   QString tipo;
   {
     std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
-        QStringLiteral("SELECT IDPRD, TIPO FROM TRESERVAMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = :3 "),
+        QStringLiteral(
+            "SELECT IDPRD, TIPO FROM TRESERVAMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = :3 "),
         {ColigadaReserva(), movO, seqO});
     if (!q->IsEmpty()) {
       idPrd = ValorReserva(q.get(), "IDPRD").toInt();
@@ -154,9 +156,10 @@ void CopiaReservaItemRelac(TDataSet* Cabecalho, TDataSet* Relacao)
       "S.IDRESERVA = R.IDRESERVA), 0) FROM TRESERVAMOV R (NOLOCK) WHERE R.CODCOLIGADA = T.CODCOLMOV AND R.IDRESERVA = "
       "T.IDRESERVA AND R.IDMOV = :3 AND R.NSEQITMMOV = :4) ");
   ExecSQLCommand(QStringLiteral("INSERT INTO TRESERVAMOV SELECT T.CODCOLIGADA, T.IDRESERVA, ") +
-                     QString::number(idPrd) + QStringLiteral(", T.CODCOLMOV, :1, :2, ") + q + QStringLiteral(", 'A', '") +
-                     tipo + QStringLiteral("' FROM TRESERVAMOV T (NOLOCK) WHERE T.CODCOLMOV = :5 AND T.IDMOV = :6 AND "
-                                           "T.NSEQITMMOV = :7 AND") +
+                     QString::number(idPrd) + QStringLiteral(", T.CODCOLMOV, :1, :2, ") + q +
+                     QStringLiteral(", 'A', '") + tipo +
+                     QStringLiteral("' FROM TRESERVAMOV T (NOLOCK) WHERE T.CODCOLMOV = :5 AND T.IDMOV = :6 AND "
+                                    "T.NSEQITMMOV = :7 AND") +
                      q + QStringLiteral("> 0"),
                  {movN, seqN, movO, seqO, col, movO, seqO, movO, seqO});
 }
@@ -174,34 +177,37 @@ void ExcluiReservasMov(int IdMov, int NSeqItmMov)
     // Each location row of a reservation loses what the removed rows of that reservation
     // held there.
     const QString linhas =
-        item ? QStringLiteral("R.CODCOLIGADA = :1 AND R.IDMOV = :2 AND R.NSEQITMMOV = :3 AND M.CODCOLIGADA = "
-                              "R.CODCOLMOV AND M.IDMOV = R.IDMOV AND L.CODCOLIGADA = R.CODCOLIGADA AND L.IDPRD = "
-                              "R.IDPRD AND L.IDRESERVA = R.IDRESERVA AND L.CODFILIAL = M.CODFILIAL AND L.CODLOC = "
-                              "M.CODLOC")
-             : QStringLiteral("R.CODCOLIGADA = :1 AND R.IDMOV = :2 AND M.CODCOLIGADA = R.CODCOLMOV AND M.IDMOV = "
-                              "R.IDMOV AND L.CODCOLIGADA = R.CODCOLIGADA AND L.IDPRD = R.IDPRD AND L.IDRESERVA = "
-                              "R.IDRESERVA AND L.CODFILIAL = M.CODFILIAL AND L.CODLOC = M.CODLOC");
-    const QString sql = QStringLiteral("UPDATE TRESERVALOC SET QTDE = QTDE - (SELECT SUM(R.QTDE) FROM TRESERVAMOV R, "
-                                       "TMOV M, TRESERVALOC L WHERE ") +
+        item ? QStringLiteral(
+                   "R.CODCOLIGADA = :1 AND R.IDMOV = :2 AND R.NSEQITMMOV = :3 AND M.CODCOLIGADA = "
+                   "R.CODCOLMOV AND M.IDMOV = R.IDMOV AND L.CODCOLIGADA = R.CODCOLIGADA AND L.IDPRD = "
+                   "R.IDPRD AND L.IDRESERVA = R.IDRESERVA AND L.CODFILIAL = M.CODFILIAL AND L.CODLOC = "
+                   "M.CODLOC")
+             : QStringLiteral(
+                   "R.CODCOLIGADA = :1 AND R.IDMOV = :2 AND M.CODCOLIGADA = R.CODCOLMOV AND M.IDMOV = "
+                   "R.IDMOV AND L.CODCOLIGADA = R.CODCOLIGADA AND L.IDPRD = R.IDPRD AND L.IDRESERVA = "
+                   "R.IDRESERVA AND L.CODFILIAL = M.CODFILIAL AND L.CODLOC = M.CODLOC");
+    const QString sql = QStringLiteral(
+                            "UPDATE TRESERVALOC SET QTDE = QTDE - (SELECT SUM(R.QTDE) FROM TRESERVAMOV R, "
+                            "TMOV M, TRESERVALOC L WHERE ") +
                         linhas +
-                        QStringLiteral(" AND L.CODCOLIGADA = TRESERVALOC.CODCOLIGADA AND L.IDRESERVA = "
-                                       "TRESERVALOC.IDRESERVA AND L.IDPRD = TRESERVALOC.IDPRD AND L.CODFILIAL = "
-                                       "TRESERVALOC.CODFILIAL AND L.CODLOC = TRESERVALOC.CODLOC) WHERE EXISTS (SELECT 1 "
-                                       "FROM TRESERVAMOV R, TMOV M, TRESERVALOC L WHERE ") +
+                        QStringLiteral(
+                            " AND L.CODCOLIGADA = TRESERVALOC.CODCOLIGADA AND L.IDRESERVA = "
+                            "TRESERVALOC.IDRESERVA AND L.IDPRD = TRESERVALOC.IDPRD AND L.CODFILIAL = "
+                            "TRESERVALOC.CODFILIAL AND L.CODLOC = TRESERVALOC.CODLOC) WHERE EXISTS (SELECT 1 "
+                            "FROM TRESERVAMOV R, TMOV M, TRESERVALOC L WHERE ") +
                         linhas +
-                        QStringLiteral(" AND L.CODCOLIGADA = TRESERVALOC.CODCOLIGADA AND L.IDRESERVA = "
-                                       "TRESERVALOC.IDRESERVA AND L.IDPRD = TRESERVALOC.IDPRD AND L.CODFILIAL = "
-                                       "TRESERVALOC.CODFILIAL AND L.CODLOC = TRESERVALOC.CODLOC)");
+                        QStringLiteral(
+                            " AND L.CODCOLIGADA = TRESERVALOC.CODCOLIGADA AND L.IDRESERVA = "
+                            "TRESERVALOC.IDRESERVA AND L.IDPRD = TRESERVALOC.IDPRD AND L.CODFILIAL = "
+                            "TRESERVALOC.CODFILIAL AND L.CODLOC = TRESERVALOC.CODLOC)");
     if (item)
       ExecSQLCommand(sql, {col, IdMov, NSeqItmMov, col, IdMov, NSeqItmMov});
     else
       ExecSQLCommand(sql, {col, IdMov, col, IdMov});
   }
   if (item)
-    ExecSQLCommand(
-        QStringLiteral("DELETE FROM TRESERVAMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = :3"),
-        {col, IdMov, NSeqItmMov});
+    ExecSQLCommand(QStringLiteral("DELETE FROM TRESERVAMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = :3"),
+                   {col, IdMov, NSeqItmMov});
   else
-    ExecSQLCommand(QStringLiteral("DELETE FROM TRESERVAMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 "),
-                   {col, IdMov});
+    ExecSQLCommand(QStringLiteral("DELETE FROM TRESERVAMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 "), {col, IdMov});
 }

@@ -75,9 +75,10 @@ protected:
   QString Links(int IdMov)
   {
     QStringList r;
-    for (const QVariantList& l : qxtest::SelectAll(
-             *Db, QStringLiteral("SELECT IDLOTE, QUANTIDADE FROM TITMLOTEPEPSUEPS WHERE IDMOV = %1 ORDER BY IDLOTE")
-                      .arg(IdMov)))
+    for (const QVariantList& l :
+         qxtest::SelectAll(*Db, QStringLiteral(
+                                    "SELECT IDLOTE, QUANTIDADE FROM TITMLOTEPEPSUEPS WHERE IDMOV = %1 ORDER BY IDLOTE")
+                                    .arg(IdMov)))
       r << QStringLiteral("%1:%2").arg(l[0].toInt()).arg(l[1].toDouble());
     return r.join(u' ');
   }
@@ -110,8 +111,7 @@ TEST_P(LotesPepsUepsDb, ExitsTakeTheLotsInOrder)
       {"LIFO, one date: higher lot first", 2, true, "2.2.01", 4, "M2", "2:1 3:3", "1@1:5/10 2@1:1/20 3@1:0/30"},
       {"nothing to take", 1, false, "2.2.01", 0, "M2", "", "1@1:5/10 2@1:2/20"},
       {"another unit", 1, false, "2.2.01", 3, "CX", "1:2 2:1", "1@1:0/10 2@1:-0.5/20"},
-      {"financial adjustment links and moves nothing", 1, false, "2.2.09", 9, "M2", "1:5 2:2",
-       "1@1:5/10 2@1:2/20"},
+      {"financial adjustment links and moves nothing", 1, false, "2.2.09", 9, "M2", "1:5 2:2", "1@1:5/10 2@1:2/20"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Nome);
@@ -247,10 +247,12 @@ TEST_P(LotesPepsUepsDb, ReturnByReferenceGivesBackToTheSalesLots)
     Processa(5);
     Tipo(c.Tipo);
     Movimento(6, "1.2.04", 5, c.Quantidade);
-    Exec("INSERT INTO TMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, TIPORELAC) VALUES (1, 6, 1, 5, "
-         "'V')");
-    Exec("INSERT INTO TITMMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, "
-         "NSEQITMMOVDESTINO) VALUES (1, 6, 1, 1, 5, 1)");
+    Exec(
+        "INSERT INTO TMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, TIPORELAC) VALUES (1, 6, 1, 5, "
+        "'V')");
+    Exec(
+        "INSERT INTO TITMMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, "
+        "NSEQITMMOVDESTINO) VALUES (1, 6, 1, 1, 5, 1)");
     Processa(6);
     EXPECT_EQ(Links(6), QString::fromLatin1(c.Links));
     EXPECT_EQ(Links(5), QStringLiteral("1:2 2:2 3:3"));

@@ -69,9 +69,11 @@ protected:
   QString LinhasMov()
   {
     QStringList r;
-    for (const QVariantList& l : qxtest::SelectAll(
-             *Db, QStringLiteral("SELECT IDRESERVA, IDMOV, NSEQITMMOV, QTDE, STATUS, TIPO, IDPRD FROM TRESERVAMOV ORDER "
-                                 "BY IDMOV, NSEQITMMOV, IDRESERVA")))
+    for (const QVariantList& l :
+         qxtest::SelectAll(*Db,
+                           QStringLiteral(
+                               "SELECT IDRESERVA, IDMOV, NSEQITMMOV, QTDE, STATUS, TIPO, IDPRD FROM TRESERVAMOV ORDER "
+                               "BY IDMOV, NSEQITMMOV, IDRESERVA")))
       r << QStringLiteral("%1/%2/%3:%4 %5%6 %7")
                .arg(l[0].toInt())
                .arg(l[1].toInt())
@@ -152,10 +154,8 @@ TEST_P(ReservasDb, DeletingRemovesTheReservations)
     int Linhas;  // reservation rows left
   };
   const Caso casos[] = {
-      {"whole movement", "S", "2.2.01", 0, "5 9", 0},
-      {"second item", "S", "2.2.01", 2, "7 10", 2},
-      {"first item", "S", "2.2.01", 1, "8 9", 1},
-      {"type moving no stock", "S", "9.9.01", 0, "10 10", 0},
+      {"whole movement", "S", "2.2.01", 0, "5 9", 0}, {"second item", "S", "2.2.01", 2, "7 10", 2},
+      {"first item", "S", "2.2.01", 1, "8 9", 1},     {"type moving no stock", "S", "9.9.01", 0, "10 10", 0},
       {"not in use", "N", "2.2.01", 0, "10 10", 3},
   };
   for (const Caso& c : casos) {
