@@ -51,7 +51,8 @@ QDate PrData(TField* F) { return F && !F->IsNull() ? F->AsDateTime().date() : QD
 
 bool ExisteProdutoGradeAntiga()
 {
-  return ExistsSQL(QStringLiteral("SELECT 1 FROM TPRD WHERE CODGRD IS NOT NULL AND INATIVO <> 1"), {});
+  return ExistsSQL(QStringLiteral("SELECT 1 FROM TPRD WHERE CODCOLIGADA = :1 AND CODGRD IS NOT NULL AND INATIVO <> 1"),
+                   {QXSApplication()->GetCodColigada()});
 }
 
 // --- exclusive use ---------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QString>
 
 class TDataSet;
 class TObject;
@@ -11,6 +12,10 @@ public:
   // Applies (Estorna false) or takes back the stock effect of the movement on Movimento's
   // current row; nothing when the type moves no stock; raises on stock errors.
   virtual void AtualizaEstoqueMov(TDataSet* Movimento, TTMV* Tmv, bool Estorna, TObject* Lotes, bool Ultimo) = 0;
+  // The balance warnings of the items under edit; refuses nothing.
+  virtual void ConfereSaldoItens(TDataSet* /*Itens*/, TDataSet* /*Grades*/, TTMV* /*Tmv*/, const QString& /*CodLoc*/,
+                                 int /*CodFilial*/)
+  {}
 };
 
 // The installed stock service (nullptr: none).

@@ -4,6 +4,7 @@
 #include "MDCacheAPI.h"
 #include "MDCacheTMV.h"
 #include "MDItmMovService.h"
+#include "MDEstoqueInterface.h"
 #include "MDLookup.h"
 #include "MDMovRegras.h"
 #include "MDMovService.h"
@@ -562,6 +563,13 @@ void TMovimentoServ::LigaEventosItens()
   TDataSet* itens = DataSet(mcTItmMov);
   itens->OnNewRecord = [this](TDataSet*) { InicializaNovoItem(); };
   itens->BeforePost = [this](TDataSet*) { ConsisteItem(); };
+  // the stock warnings of the items once one is posted
+  itens->AfterPost = [this](TDataSet* D) {
+    TDataSet* cab = DataSet(mcTMov);
+    if (IMDEstoqueMov* estoque = EstoqueMov(); estoque && FTmv && cab)
+      estoque->ConfereSaldoItens(D, DataSet(mcTItmMovGrd), FTmv, cab->FieldByName(QStringLiteral("CODLOC"))->AsString(),
+                                 cab->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger());
+  };
   itens->BeforeDelete = [this](TDataSet*) { ExcluiItem(); };
   itens->AfterDelete = [this](TDataSet*) { RenumerarItens(); };
   itens->AfterOpen = [this](TDataSet*) { InicializaContadoresItens(); };

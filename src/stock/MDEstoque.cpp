@@ -4,6 +4,7 @@
 #include "MDEstoqueAtualizacao.h"
 #include "MDFORMUL.h"
 #include "MDParametros.h"
+#include "MDReservas.h"
 #include "MDServicosOutrosModulos.h"
 #include "MDuUtil.h"
 #include "QXSApplication.h"
@@ -1663,6 +1664,7 @@ void TEstoque::AtualizaEstoqueMov(TDataSet* Cabecalho, TTMV* Tmv, bool Estorno, 
     VerificaBloqueioInventario(idMov);
   TEstoque estoque;
   estoque.CarregaMovimento(CurrentCodColigada(), idMov);
+  BaixaReservaPrdLoc(Cabecalho, Estorno);
   const bool transferencia = Tmv->GetPrefixoCodigo() == QLatin1String("3.1");
   estoque.Estorno = Estorno;
   try {

@@ -11,6 +11,10 @@ public:
     // the origin pass of a reversal checks balances
     TEstoque::AtualizaEstoqueMov(Movimento, Tmv, Estorna, Lotes, true);
   }
+  void ConfereSaldoItens(TDataSet* Itens, TDataSet* Grades, TTMV* Tmv, const QString& CodLoc, int CodFilial) override
+  {
+    TEstoque::ConfereSaldoItens(Itens, Grades, Tmv, CodLoc, CodFilial);
+  }
 };
 
 }  // namespace

@@ -887,6 +887,45 @@ TEST_P(ParFatDb, SecondSessionGetsAReadOnlyFormAndACrashedOneKeepsNothing)
   delete lease;
 }
 
+// Reservations are refused while an active product of the company uses the old grid;
+// products of another company or inactive ones do not count.
+TEST_P(ParFatDb, ReservationsRefusedWhileProductsUseTheOldGrid)
+{
+  ParametrosGeraisAtuais();
+  if (Valor(QStringLiteral("SELECT COUNT(*) FROM GCOLIGADA WHERE CODCOLIGADA = 2")).toInt() == 0)
+    Exec("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (2, 'Outra', '2', 'Outra')");
+  struct TCaso {
+    const char* Nome;
+    int Coligada;
+    int Inativo;
+    bool Recusa;
+  };
+  const TCaso casos[] = {
+      {"ativo da coligada", 1, 0, true},
+      {"inativo da coligada", 1, 1, false},
+      {"ativo de outra coligada", 2, 0, false},
+  };
+  const QString recusa =
+      QStringLiteral("Não pode utilizar recurso de reserva ! Existem produtos que usam grade Antiga.");
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Exec("DELETE FROM TPRD");
+    Exec("UPDATE zPAR SET USARESERVA = 'N' WHERE CODCOLIGADA = 1");
+    Exec(
+        "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO, CODGRD, INATIVO) VALUES (:1, 1, '01.001', "
+        "'Granito', 'G1', :2)",
+        {c.Coligada, c.Inativo});
+    TfdParFat* f = Abre();
+    Marca(f, "cUsaReserva");
+    Salva(f, c.Recusa ? recusa : QString());
+    EXPECT_EQ(Par("USARESERVA"), c.Recusa ? "N" : "S");
+    {
+      qxui::Script s;
+      f->btnCancelar->click();
+    }
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(ParFatDb);
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "MDEstoqueInterface.h"
 #include "MDRegistroEstoque.h"
 #include "ModuloMovimentoFixture.h"
+#include "ui/ScriptedDialogs.h"
 
 namespace {
 
@@ -108,6 +109,30 @@ TEST_P(ArmazenaEstoque, BlockedNegativeBalanceStoresNothing)
                   {id}),
             0);
   EXPECT_EQ(Saldo(), QStringLiteral("1"));
+}
+
+// An "A" limit shows its warning on the stored balance each time an item is posted in the
+// movement, and keeps the item.
+TEST_P(ArmazenaEstoque, PostedItemShowsTheBalanceWarning)
+{
+  Exec("UPDATE zPAR SET LIMNEGSALDO2 = 'A'");
+  Exec("INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO2) VALUES (1, 10, 1, '01', -1)");
+  LimpaCachesModulo();
+  RecriaModulo();
+  Modulo->Serv()->SetCodFilial(1);
+  TScriptedDialogService dialogos;
+  TDialogServiceScope escopo(&dialogos);
+  dialogos.Answer(mrOk, QStringLiteral("Saldo Insuficiente !"));
+  Modulo->TMov()->Insert();
+  Cab("NUMEROMOV")->SetAsString(QStringLiteral("000778"));
+  Cab("CODCFO")->SetAsString(QStringLiteral("C001"));
+  Cab("CODCOLCFO")->SetAsInteger(1);
+  Cab("CODFILIAL")->SetAsInteger(1);
+  Cab("CODLOC")->SetAsString(QStringLiteral("01"));
+  NovoItem(10, 2, 10);
+  ASSERT_EQ(dialogos.Shown().size(), 1);
+  EXPECT_EQ(dialogos.Shown()[0].Type, mtWarning);
+  EXPECT_EQ(Modulo->TItmMov()->RecordCount(), 1);
 }
 
 }  // namespace

@@ -751,7 +751,7 @@ TEST_P(EstoqueDb, BalanceLimitsRefuseTheMovement)
   Exec("UPDATE TLOC SET NIVELESTOQUE = 2 WHERE CODFILIAL = 1 AND CODLOC = '01'");
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Nome);
-    for (const char* t : {"TITMMOV", "TMOV", "TPRDLOC", "TPRDLOCINFO", "TPRDLOCRESERVA"})
+    for (const char* t : {"TITMMOV", "TMOV", "TPRDLOCRESERVA", "TPRDLOC", "TPRDLOCINFO"})
       Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     Exec(
         "UPDATE zPAR SET LIMNEGSALDO2 = NULL, LIMNEGESTSEGSALDO2 = NULL, LIMNEGESTMINSALDO2 = NULL, "
