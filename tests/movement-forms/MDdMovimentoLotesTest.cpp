@@ -155,8 +155,7 @@ TEST_P(CompraDeLotes, BlockAndSawnSlabsThroughTheHeaderForm)
   TfdItemMovimento* item = NovoItem(f, QStringLiteral("01.001"));
   ASSERT_TRUE(item);
   CriaPeloBotao(
-      item, [](TfInsereCustom* F) { Cria(F, "B123", nullptr, "2,800", "1,900", "1,700"); }, 1,
-      QStringLiteral("9,044"));
+      item, [](TfInsereCustom* F) { Cria(F, "B123", nullptr, "2,800", "1,900", "1,700"); }, 1, QStringLiteral("9,044"));
   EXPECT_EQ(item->cQUANTIDADE->text(), QStringLiteral("9,044"));
   ConfirmaItem(item);
   ASSERT_EQ(fdItemMovimento, nullptr);
@@ -173,14 +172,16 @@ TEST_P(CompraDeLotes, BlockAndSawnSlabsThroughTheHeaderForm)
   QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
   QCoreApplication::processEvents();
   EXPECT_EQ(Base->Pending(), 0);
-  const int idMov = Valor(QStringLiteral("SELECT IDMOV FROM TMOV WHERE CODCOLIGADA = 1 AND NUMEROMOV = '000790'")).toInt();
+  const int idMov =
+      Valor(QStringLiteral("SELECT IDMOV FROM TMOV WHERE CODCOLIGADA = 1 AND NUMEROMOV = '000790'")).toInt();
   ASSERT_GT(idMov, 0);
 
   // the block and the slabs sawn from it, confirmed, with the supplier and the location
   const int bloco = Valor(QStringLiteral("SELECT IDLOTE FROM TLOTEPRD WHERE IDPRD = 10 AND NUMLOTE = 'B123'")).toInt();
   ASSERT_GT(bloco, 0);
   EXPECT_DOUBLE_EQ(
-      Valor(QStringLiteral("SELECT QUANTIDADELIQUIDA FROM ZLOTEPRDCOMPL WHERE IDLOTE = :1"), {bloco}).toDouble(), 9.044);
+      Valor(QStringLiteral("SELECT QUANTIDADELIQUIDA FROM ZLOTEPRDCOMPL WHERE IDLOTE = :1"), {bloco}).toDouble(),
+      9.044);
   const struct {
     const char* Sql;
     int Esperado;
@@ -202,9 +203,9 @@ TEST_P(CompraDeLotes, BlockAndSawnSlabsThroughTheHeaderForm)
     int Lotes;
   } itens[] = {{10, 9.044, 1}, {11, 208.8, 40}};
   for (const auto& i : itens) {
-    const int seq = Valor(QStringLiteral("SELECT NSEQITMMOV FROM TITMMOV WHERE IDMOV = :1 AND IDPRD = :2"),
-                          {idMov, i.IdPrd})
-                        .toInt();
+    const int seq =
+        Valor(QStringLiteral("SELECT NSEQITMMOV FROM TITMMOV WHERE IDMOV = :1 AND IDPRD = :2"), {idMov, i.IdPrd})
+            .toInt();
     EXPECT_NEAR(Valor(QStringLiteral("SELECT QUANTIDADE FROM TITMMOV WHERE IDMOV = :1 AND NSEQITMMOV = :2"),
                       {idMov, seq})
                     .toDouble(),
