@@ -228,6 +228,31 @@ TEST_P(CompraDeLotes, BlockAndSawnSlabsThroughTheHeaderForm)
   QCoreApplication::processEvents();
 }
 
+// The item form's lot button over a header without its supplier shows the refusal and opens
+// nothing; no lot is written.
+TEST_P(CompraDeLotes, LotButtonRefusesWithoutTheSupplier)
+{
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+  ASSERT_TRUE(f);
+  Digita(f->cNUMEROMOV, QStringLiteral("000791"));
+  TypeIntoSearch(f->cSERIE, QStringLiteral("A"));
+  Digita(f->cDATAEMISSAO, QStringLiteral("02/03/2026"));
+  TypeIntoSearch(f->cCODCPG, QStringLiteral("001"));
+  TypeIntoSearch(f->cCODLOC, QStringLiteral("01.001"));
+  TfdItemMovimento* item = NovoItem(f, QStringLiteral("01.001"));
+  ASSERT_TRUE(item);
+  ASSERT_FALSE(item->btnCustom->isHidden());
+  Base->Answer(mrOk, QStringLiteral("Selecione o Cliente/Fornecedor antes de prosseguir !"));
+  QTest::mouseClick(item->btnCustom, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+  EXPECT_EQ(item->GetDataSet()->State(), dsInsert);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TLOTEPRD")).toInt(), 0);
+  item->GetDataSet()->Cancel();
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(CompraDeLotes);
