@@ -11,6 +11,7 @@
 #include "QXSControls.h"
 #include "QXSGeneralForms.h"
 #include "QXSMDI.h"
+#include "QXSViewTools.h"
 #include "core/Exception.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
@@ -24,8 +25,10 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
@@ -151,6 +154,34 @@ TfvInsercaoLotes::TfvInsercaoLotes(TdmMovimento* Modulo, QWidget* Owner) : TForm
   connect(SpeedButton3, &QPushButton::clicked, this, Guarded([this] { SpeedButton3Click(); }));
   connect(SpeedButton4, &QPushButton::clicked, this, Guarded([this] { SpeedButton4Click(); }));
   connect(btnMulti, &QPushButton::clicked, this, Guarded([this] { btnMultiClick(); }));
+  btnConfigurar = AddButton(this, botoes, "btnConfigurar", QStringLiteral("Configurar Colunas"));
+  connect(btnConfigurar, &QPushButton::clicked, this, Guarded([this] { btnConfigurarClick(); }));
+  auto* busca = new QHBoxLayout;
+  layout->addLayout(busca);
+  cbLocalizar = new QComboBox(this);
+  cbLocalizar->setObjectName(QStringLiteral("cbLocalizar"));
+  cbLocalizar->addItems({QStringLiteral("ID Lote"), QStringLiteral("Número")});
+  cbLocalizar->setCurrentIndex(1);
+  busca->addWidget(cbLocalizar);
+  edLocalizar = new QLineEdit(this);
+  edLocalizar->setObjectName(QStringLiteral("edLocalizar"));
+  busca->addWidget(edLocalizar);
+  btnLocalizar = AddButton(this, busca, "btnLocalizar", QStringLiteral("Localizar"));
+  connect(btnLocalizar, &QPushButton::clicked, this, Guarded([this] { btnLocalizarClick(); }));
+  connect(edLocalizar, &QLineEdit::returnPressed, this, Guarded([this] { btnLocalizarClick(); }));
+  const auto move = [&](const char* Nome, const char* Texto, void (TDataSet::*Passo)()) {
+    QPushButton* b = AddButton(this, busca, Nome, QString::fromLatin1(Texto));
+    connect(b, &QPushButton::clicked, this, Guarded([this, Passo] {
+              PostaLista();
+              (qLista->*Passo)();
+            }));
+    return b;
+  };
+  btnPrimeiro = move("btnPrimeiro", "<<", &TDataSet::First);
+  btnAnterior = move("btnAnterior", "<", &TDataSet::Prior);
+  btnProximo = move("btnProximo", ">", &TDataSet::Next);
+  btnUltimo = move("btnUltimo", ">>", &TDataSet::Last);
+  busca->addStretch(1);
   Grid = new TQXSDBGrid(this);
   Grid->setObjectName(QStringLiteral("Grid"));
   Grid->MultiSelect = true;
@@ -159,6 +190,7 @@ TfvInsercaoLotes::TfvInsercaoLotes(TdmMovimento* Modulo, QWidget* Owner) : TForm
   for (const auto& c : kColunas)
     Grid->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
   Grid->SetDataSource(dsLista);
+  Grid->OnTitleClick = [this](TColumn*) { cbLocalizar->setCurrentIndex(0); };
   SelecionarTodos = new QAction(QStringLiteral("Selecionar Todos"), this);
   DesmarcarTodos = new QAction(QStringLiteral("Desmarcar Todos"), this);
   NovoCavalete = new QAction(QStringLiteral("Novo Cavalete"), this);
@@ -216,6 +248,7 @@ void TfvInsercaoLotes::FormShow()
   btnMulti->setEnabled(inserindo);
   AbreLista();
   AdaptaGrade();
+  CarregaConfigGrid(Grid);
 }
 
 void TfvInsercaoLotes::AdaptaGrade()
@@ -354,6 +387,27 @@ void TfvInsercaoLotes::btnnovoClick()
     f.ShowModal();
   }
   AbreLista();
+}
+
+void TfvInsercaoLotes::btnConfigurarClick()
+{
+  TfQXSViewConfig d(this);
+  d.Executa(Grid);
+}
+
+void TfvInsercaoLotes::btnLocalizarClick()
+{
+  PostaLista();
+  const QString texto = edLocalizar->text().trimmed();
+  bool achou = false;
+  if (cbLocalizar->currentIndex() == 0) {
+    bool ok = false;
+    const int id = texto.toInt(&ok);
+    achou = ok && qLista->Locate(QStringLiteral("IDLOTE"), id);
+  } else
+    achou = qLista->Locate(QStringLiteral("RGLOTE"), texto, loCaseInsensitive | loPartialKey);
+  if (!achou)
+    MessageDlg(QStringLiteral("Nenhum registro encontrado !"), mtWarning, mbOK);
 }
 
 void TfvInsercaoLotes::btnExcluirClick()

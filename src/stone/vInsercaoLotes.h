@@ -4,7 +4,9 @@
 #include <QtCore/QVariant>
 
 class QAction;
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class TDataSet;
 class TDataSource;
@@ -31,6 +33,15 @@ public:
   QPushButton* btnMulti = nullptr;
   QPushButton* SpeedButton3 = nullptr;  // Confirmar
   QPushButton* SpeedButton4 = nullptr;  // Cancelar
+  QPushButton* btnConfigurar = nullptr;
+  // the search toolbar: field, text, "Localizar" and the moves
+  QComboBox* cbLocalizar = nullptr;
+  QLineEdit* edLocalizar = nullptr;
+  QPushButton* btnLocalizar = nullptr;
+  QPushButton* btnPrimeiro = nullptr;
+  QPushButton* btnAnterior = nullptr;
+  QPushButton* btnProximo = nullptr;
+  QPushButton* btnUltimo = nullptr;
   QLabel* lbTotalUnidades = nullptr;
   QLabel* lbTotalMetragem = nullptr;
   QLabel* lbTotalPesoLiquido = nullptr;
@@ -46,6 +57,9 @@ public:
   void SpeedButton4Click();
   void btnMultiClick();
   void NovoCavaleteClick();
+  void btnConfigurarClick();
+  // "Localizar": by lot id, or the first number beginning with the text.
+  void btnLocalizarClick();
   // The totals of the item's lots.
   void CalculaTotais();
   // The list reopened on the item's lots.

@@ -5,11 +5,17 @@
 #include "MDRegistroEstoque.h"
 #include "ModuloMovimentoFixture.h"
 #include "QXSControls.h"
+#include "QXSViewTools.h"
 #include "RegistroPedra.h"
 #include "mLotesCustom.h"
 #include "vInsercaoLotes.h"
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>

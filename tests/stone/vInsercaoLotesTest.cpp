@@ -256,6 +256,87 @@ TEST_P(InsercaoLotes, RefusesCutPiecesOfNoUnits)
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZLOTEPRDCOMPL")), 0);
 }
 
+// The search toolbar finds a lot by number (ignoring case) or by id and warns when none
+// matches; the moves walk the list; a title click returns the search to "ID Lote";
+// "Configurar Colunas" hides a column and the next opening shows the saved layout.
+TEST_P(InsercaoLotes, SearchesAndConfiguresColumns)
+{
+  NovaCompra(11);
+  TItemLoteCustom item{
+      1, Cab("IDMOV")->AsInteger(), Item("NSEQITMMOV")->AsInteger(), 11, QString(), QStringLiteral("C001"),
+      1, QDate(2026, 3, 2)};
+  TEntradaLoteCustom e;
+  e.Numero = QStringLiteral("C12");
+  e.QtdUnd = 3;
+  e.Copia = true;
+  e.ComprimentoLiquido = 2.9;
+  e.AlturaLiquida = 1.8;
+  e.EspessuraLiquida = 0.02;
+  const QList<int> lotes = CriaLotesCustom(item, tpChapaBruta, e);
+  ASSERT_EQ(lotes.size(), 3);
+  Quando<TfvInsercaoLotes>([&](TfvInsercaoLotes* V) {
+    TDataSet* l = V->qLista;
+    const auto rg = [l] { return l->FieldByName(QStringLiteral("RGLOTE"))->AsString(); };
+    EXPECT_EQ(V->cbLocalizar->currentText(), QStringLiteral("Número"));
+    const auto procura = [V](const QString& Texto) {
+      V->edLocalizar->clear();
+      QTest::keyClicks(V->edLocalizar, Texto);
+      QTest::mouseClick(V->btnLocalizar, Qt::LeftButton);
+    };
+    procura(QStringLiteral("c12.02"));
+    EXPECT_EQ(rg(), QStringLiteral("C12.02"));
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Nenhum registro encontrado !"));
+      procura(QStringLiteral("X9"));
+    }
+    EXPECT_EQ(rg(), QStringLiteral("C12.02"));
+    const struct {
+      QPushButton* Botao;
+      const char* Numero;
+    } passos[] = {{V->btnUltimo, "C12.03"},
+                  {V->btnAnterior, "C12.02"},
+                  {V->btnPrimeiro, "C12.01"},
+                  {V->btnProximo, "C12.02"}};
+    for (const auto& p : passos) {
+      QTest::mouseClick(p.Botao, Qt::LeftButton);
+      EXPECT_EQ(rg(), QString::fromLatin1(p.Numero)) << p.Botao->text().toStdString();
+    }
+    // a title click searches by lot id
+    QHeaderView* h = V->Grid->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, 5));
+    EXPECT_EQ(V->cbLocalizar->currentText(), QStringLiteral("ID Lote"));
+    procura(QString::number(lotes.at(2)));
+    EXPECT_EQ(rg(), QStringLiteral("C12.03"));
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Nenhum registro encontrado !"));
+      procura(QStringLiteral("C12.01"));
+    }
+
+    Quando<TfQXSViewConfig>([](TfQXSViewConfig* D) {
+      const QList<QListWidgetItem*> itens = D->eColumns->findItems(QStringLiteral("Altura"), Qt::MatchExactly);
+      ASSERT_EQ(itens.size(), 1);
+      D->eColumns->clearSelection();
+      itens.first()->setSelected(true);
+      QTest::mouseClick(D->btnRemove, Qt::LeftButton);
+      if (!D->eSalvar->isChecked())
+        QTest::mouseClick(D->eSalvar, Qt::LeftButton);
+      QTest::mouseClick(D->btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(V->btnConfigurar, Qt::LeftButton);
+    EXPECT_FALSE(GetColumnByFieldName(V->Grid, QStringLiteral("ALTURALIQUIDA"))->Visible());
+    Confirma(V);
+  });
+  RotinaCustomizadaItem(Modulo.get(), nullptr);
+  Quando<TfvInsercaoLotes>([](TfvInsercaoLotes* V) {
+    EXPECT_FALSE(GetColumnByFieldName(V->Grid, QStringLiteral("ALTURALIQUIDA"))->Visible());
+    EXPECT_TRUE(GetColumnByFieldName(V->Grid, QStringLiteral("COMPRIMENTOLIQUIDO"))->Visible());
+    Confirma(V);
+  });
+  RotinaCustomizadaItem(Modulo.get(), nullptr);
+}
+
 QX_INSTANTIATE_DB_TEST(InsercaoLotes);
 
 }  // namespace
