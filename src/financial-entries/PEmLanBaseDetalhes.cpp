@@ -15,9 +15,9 @@
 
 namespace {
 
-TField* Campo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* DetCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
 
-int Decimais() { return ParametrosPecuno()->NumCasasDecimais; }
+int DetDecimais() { return ParametrosPecuno()->NumCasasDecimais; }
 
 TQXSClientDataSet* CriaTotais(QObject* Dono, const char* Nome)
 {
@@ -32,7 +32,8 @@ TQXSClientDataSet* CriaTotais(QObject* Dono, const char* Nome)
     f->SetDataSet(t);
   }
   t->OnCalcFields = [](TDataSet* D) {
-    Campo(D, "Diferenca")->SetAsCurrency(Campo(D, "TotalDeb")->AsCurrency() - Campo(D, "TotalCred")->AsCurrency());
+    DetCampo(D, "Diferenca")
+        ->SetAsCurrency(DetCampo(D, "TotalDeb")->AsCurrency() - DetCampo(D, "TotalCred")->AsCurrency());
   };
   t->CreateDataSet();
   return t;
@@ -48,7 +49,7 @@ void CampoCalculado(TDataSet* D, TField* F, const char* Nome, const QString& Rot
   F->SetDataSet(D);
 }
 
-void Esvazia(TDataSet* D)
+void DetEsvazia(TDataSet* D)
 {
   D->First();
   while (!D->IsEmpty())
@@ -56,14 +57,14 @@ void Esvazia(TDataSet* D)
 }
 
 // Rounds the filled money fields of the row.
-void ArredondaValores(TDataSet* D) { ArredondaCamposValor(D, Decimais()); }
+void ArredondaValores(TDataSet* D) { ArredondaCamposValor(D, DetDecimais()); }
 
 // Looks up the account texts when the line is new or its account changed.
 void BuscaConta(TDataSet* D, const char* Coligada, const char* Conta, const QString& Tabela,
                 std::initializer_list<const char*> Colunas)
 {
-  TField* col = Campo(D, Coligada);
-  TField* conta = Campo(D, Conta);
+  TField* col = DetCampo(D, Coligada);
+  TField* conta = DetCampo(D, Conta);
   if (D->State() != dsInsert && col->Value() == col->OldValue() && conta->Value() == conta->OldValue())
     return;
   for (const char* c : Colunas)
@@ -85,17 +86,17 @@ void TfPEmLanBase::LigaEventosDetalhes()
     CampoCalculado(q, new TCurrencyField(q), "PERCENTUAL", QStringLiteral("Percentual"));
     q->OnCalcFields = [this](TDataSet* D) {
       const bool porBaixado =
-          ParametrosPecuno()->ConsisteRatPorValorBx && Campo(qLan, "STATUSLAN")->AsInteger() == 1;
-      const Currency base = qLan->Active() ? Campo(qLan, porBaixado ? "VALORBAIXADO" : "VALORORIGINAL")->AsCurrency()
-                                           : Currency();
-      TField* perc = Campo(D, "PERCENTUAL");
+          ParametrosPecuno()->ConsisteRatPorValorBx && DetCampo(qLan, "STATUSLAN")->AsInteger() == 1;
+      const Currency base =
+          qLan->Active() ? DetCampo(qLan, porBaixado ? "VALORBAIXADO" : "VALORORIGINAL")->AsCurrency() : Currency();
+      TField* perc = DetCampo(D, "PERCENTUAL");
       if (base > Currency())
-        perc->SetAsCurrency(Campo(D, "VALOR")->AsCurrency() * Currency(100) / base);
+        perc->SetAsCurrency(DetCampo(D, "VALOR")->AsCurrency() * Currency(100) / base);
       else
         perc->Clear();
     };
   }
-  const auto formata = [](TDataSet* D) { FormataCamposValor(D, Decimais()); };
+  const auto formata = [](TDataSet* D) { FormataCamposValor(D, DetDecimais()); };
   for (TQXSQuery* q : {qLanRat, qLanRatCCu, qLanRatDep, qTrbLan})
     q->AfterOpen = formata;
   for (int lado : {1, 2}) {
@@ -138,31 +139,31 @@ void TfPEmLanBase::SomaTotal(TDataSet* Linhas)
   TQXSClientDataSet* t = Totais(Linhas);
   if (t->State() != dsInsert)
     t->Append();
-  const int tipo = Linhas->IsEmpty() ? (Linhas == qLanContDeb ? 1 : 2) : Campo(Linhas, "TIPO")->AsInteger();
+  const int tipo = Linhas->IsEmpty() ? (Linhas == qLanContDeb ? 1 : 2) : DetCampo(Linhas, "TIPO")->AsInteger();
   if (tipo == 1)
-    Campo(t, "TotalDeb")->SetAsCurrency(PEuUtil::SomaCampo(Linhas, QStringLiteral("VALOR")));
+    DetCampo(t, "TotalDeb")->SetAsCurrency(PEuUtil::SomaCampo(Linhas, QStringLiteral("VALOR")));
   else if (tipo == 2)
-    Campo(t, "TotalCred")->SetAsCurrency(PEuUtil::SomaCampo(Linhas, QStringLiteral("VALOR")));
+    DetCampo(t, "TotalCred")->SetAsCurrency(PEuUtil::SomaCampo(Linhas, QStringLiteral("VALOR")));
 }
 
 void TfPEmLanBase::ZeraTotais(TDataSet* Totais)
 {
   if (Totais->State() != dsEdit && Totais->State() != dsInsert && Totais->State() != dsSetKey)
     return;
-  Campo(Totais, "TotalDeb")->SetAsCurrency(Currency());
-  Campo(Totais, "TotalCred")->SetAsCurrency(Currency());
+  DetCampo(Totais, "TotalDeb")->SetAsCurrency(Currency());
+  DetCampo(Totais, "TotalCred")->SetAsCurrency(Currency());
 }
 
 void TfPEmLanBase::SugereValorLinha(TDataSet* Linhas, int Lado)
 {
   TQXSClientDataSet* t = Totais(Linhas);
-  TField* valor = Campo(Linhas, "VALOR");
+  TField* valor = DetCampo(Linhas, "VALOR");
   const bool semTotais = t->State() != dsInsert && t->IsEmpty();
-  const Currency dif = semTotais ? Currency() : Campo(t, "Diferenca")->AsCurrency();
+  const Currency dif = semTotais ? Currency() : DetCampo(t, "Diferenca")->AsCurrency();
   if (dif == Currency()) {
     // the new row is not counted: the dataset had no rows when only it is there
-    const bool vazio = Linhas->RecordCount() == 0;
-    valor->SetAsCurrency(vazio ? Campo(qLan, "VALORORIGINAL")->AsCurrency() : Currency());
+    const bool vazio = Linhas->RecordCount() <= (Linhas->State() == dsInsert ? 1 : 0);
+    valor->SetAsCurrency(vazio ? DetCampo(qLan, "VALORORIGINAL")->AsCurrency() : Currency());
   } else if (Lado == 1)
     valor->SetAsCurrency(dif < Currency() ? -dif : Currency());
   else
@@ -171,7 +172,7 @@ void TfPEmLanBase::SugereValorLinha(TDataSet* Linhas, int Lado)
 
 void TfPEmLanBase::qLanContNewRecord(TDataSet* D, int Lado)
 {
-  Campo(D, "COMPLHISTORICO")->EditMask.clear();
+  DetCampo(D, "COMPLHISTORICO")->EditMask.clear();
   FLancamento->DefineCamposNaoCopiados(D, {"CODCOLIGADA", "IDLAN", "TIPO", "INCOUBX", "IDLANCONT", "ATIVO"});
   FLancamento->NovoLancamentoContabil(Lado, IncOuBxNovaLinha);
   SugereValorLinha(D, Lado);
@@ -188,7 +189,7 @@ void TfPEmLanBase::qLanContAfterScroll(TDataSet* D, int Lado)
   LadoContabil = Lado;
   if (!D->IsEmpty() && qLanRat->Active())
     FLancamento->FiltraRateioContabil(Lado);
-  Campo(D, "COMPLHISTORICO")->EditMask.clear();
+  DetCampo(D, "COMPLHISTORICO")->EditMask.clear();
 }
 
 void TfPEmLanBase::qLanContBeforeDelete(TDataSet* D)
@@ -196,19 +197,19 @@ void TfPEmLanBase::qLanContBeforeDelete(TDataSet* D)
   if (!qLanRat->Active())
     return;
   FLancamento->FiltraRateioContabil(D == qLanContDeb ? 1 : 2);
-  Esvazia(qLanRat);
+  DetEsvazia(qLanRat);
 }
 
 void TfPEmLanBase::qLanContDebBeforeCancel(TDataSet* D)
 {
   if (D->State() == dsInsert && qLanRat->Active())
-    Esvazia(qLanRat);
+    DetEsvazia(qLanRat);
 }
 
 void TfPEmLanBase::qLanRatNewRecord(TDataSet*)
 {
-  FLancamento->DefineCamposNaoCopiados(qLanRat,
-                                       {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "CODCOLCONTA", "CODCONTA"});
+  FLancamento->DefineCamposNaoCopiados(qLanRat, {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "CODCOLCONTA",
+                                                 "CODCONTA"});
   FLancamento->NovoRateioContabil(LadoContabil);
 }
 
@@ -223,7 +224,7 @@ void TfPEmLanBase::qLanRatCCuNewRecord(TDataSet* D)
 {
   FLancamento->DefineCamposNaoCopiados(D, {"CODCOLIGADA", "IDLAN"});
   FLancamento->PreencheChavesRateioCCusto(qLan, D);
-  Campo(D, "IDRATCCU")->SetValue(QXSAutoInc()->NextValueColigada(0, QStringLiteral("IDRATCCU"), QStringLiteral("F")));
+  DetCampo(D, "IDRATCCU")->SetValue(QXSAutoInc()->NextValueColigada(0, QStringLiteral("IDRATCCU"), QStringLiteral("F")));
 }
 
 void TfPEmLanBase::qLanRatDepNewRecord(TDataSet* D)
@@ -244,25 +245,23 @@ void TfPEmLanBase::qLanRatBeforePostRateio(TDataSet* D, bool CCusto)
 void TfPEmLanBase::qTrbLanNewRecord(TDataSet* D)
 {
   FLancamento->DefineCamposNaoCopiados(D, {"CODCOLIGADA", "IDTRBLAN", "IDLAN"});
-  Campo(D, "CODCOLIGADA")->SetValue(Campo(qLan, "CODCOLIGADA")->Value());
-  Campo(D, "IDLAN")->SetValue(Campo(qLan, "IDLAN")->Value());
-  Campo(D, "IDTRBLAN")->SetValue(
-      QXSAutoInc()->NextValueColigada(0, QStringLiteral("IDTRBLAN"),
-                                      QStringLiteral("F")));
+  DetCampo(D, "CODCOLIGADA")->SetValue(DetCampo(qLan, "CODCOLIGADA")->Value());
+  DetCampo(D, "IDLAN")->SetValue(DetCampo(qLan, "IDLAN")->Value());
+  DetCampo(D, "IDTRBLAN")->SetValue(QXSAutoInc()->NextValueColigada(0, QStringLiteral("IDTRBLAN"), QStringLiteral("F")));
 }
 
 void TfPEmLanBase::qTrbLanBeforeInsert(TDataSet*)
 {
-  LeTipoPessoaSimplesCliFor(Campo(qLan, "CODCOLCFO")->AsInteger(), Campo(qLan, "CODCFO")->AsString());
+  LeTipoPessoaSimplesCliFor(DetCampo(qLan, "CODCOLCFO")->AsInteger(), DetCampo(qLan, "CODCFO")->AsString());
 }
 
 void TfPEmLanBase::qTrbLanBeforePost(TDataSet* D)
 {
-  if (ArredondaPara(Campo(D, "VALOR")->AsCurrency(), Decimais()) < Currency::FromRaw(100)) {
+  if (ArredondaPara(DetCampo(D, "VALOR")->AsCurrency(), DetDecimais()) < Currency::FromRaw(100)) {
     D->Cancel();
     throw Exception(QStringLiteral("Não é permitido registrar valor para tributo igual a zero."));
   }
-  if (Campo(D, "CODRETENCAO")->AsString().trimmed().isEmpty()) {
+  if (DetCampo(D, "CODRETENCAO")->AsString().trimmed().isEmpty()) {
     D->Cancel();
     throw Exception(QStringLiteral("Não é permitido incluir tributo sem Código de Receita preenchido."));
   }
@@ -291,15 +290,20 @@ void TfPEmLanBase::CalculaCodReceita(Currency& ValorIR, Currency& Deducao, bool 
     ConsisteParametrosIR();
     return;
   }
-  const int classificacao = Campo(qLan, "CLASSIFICACAO")->AsInteger();
+  const int classificacao = DetCampo(qLan, "CLASSIFICACAO")->AsInteger();
   if (classificacao == 5)
     FLancamento->GravaClassificacao(0);
-  else if (classificacao == 10)
-    FLancamento->GravaClassificacao(9);
-  if (Campo(qLan, "CLASSIFICACAO")->AsInteger() != 13) {
+  else if (classificacao == 10) {
+    // written as such: the combining rule would keep 10 and the withholding with it
     if (qLan->State() != dsEdit && qLan->State() != dsInsert)
       qLan->Edit();
-    Campo(qLan, "CODRECEITA")->Clear();
+    DetCampo(qLan, "CLASSIFICACAO")->SetAsInteger(9);
+    qLan->Post();
+  }
+  if (DetCampo(qLan, "CLASSIFICACAO")->AsInteger() != 13) {
+    if (qLan->State() != dsEdit && qLan->State() != dsInsert)
+      qLan->Edit();
+    DetCampo(qLan, "CODRECEITA")->Clear();
     qLan->Post();
   }
 }

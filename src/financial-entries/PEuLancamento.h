@@ -12,8 +12,8 @@ class TFields;
 class TPlgHabilitaCamposFLan : public QObject {
 public:
   bool Baixado = false, Faturado = false, Fatura = false, FaturaEmGeracao = false, SaqueDeposito = false,
-       Exportado = false, Cancelado = false, Vinculado = false, GeradoPeloMovimento = false,
-       BaixaNaoAutorizada = false, OrigemD = false;
+       Exportado = false, Cancelado = false, Vinculado = false, GeradoPeloMovimento = false, BaixaNaoAutorizada = false,
+       OrigemD = false;
   TFields* Fields = nullptr;
 };
 

@@ -90,8 +90,8 @@ constexpr uint64_t kVencimento = cCancelado | cDescontado | cBaixado | cFaturado
                                  cIRRFData2 | cINSSData2 | cLetraOrigem | cLancamentoTributo;
 constexpr uint64_t kEmissao = cCancelado | cDescontado | cBaixado | cFaturado | cSaqueDeposito | cFatura |
                               cGeradoPeloMovimento | cOrigemD | cVinculado | kBloqueio | cOutraAplicacao |
-                              cEmprestimoIOF | cBaixadoAcordo | cGeradoAcordo | cIRRFData1 | cINSSData1 |
-                              cLetraOrigem | cLetraDestino | cLancamentoTributo | cRelacionado11;
+                              cEmprestimoIOF | cBaixadoAcordo | cGeradoAcordo | cIRRFData1 | cINSSData1 | cLetraOrigem |
+                              cLetraDestino | cLancamentoTributo | cRelacionado11;
 constexpr uint64_t kTipoContabil = cCancelado | cDescontado | cBaixado | cFaturado | cFatura | cFaturaEmGeracao |
                                    cVinculadoSemRelacao | cExportado | kBloqueio | cBaixadoAcordo |
                                    cOrigemSemContabil3 | cLetraOrigem | cRelacionado11;
@@ -99,12 +99,12 @@ constexpr uint64_t kMoeda = cCancelado | cDescontado | cBaixado | cFaturado | cS
                             cGeradoPeloMovimento | cOrigemD | cVinculado | cBaixaNaoAutorizada | cExportado |
                             kBloqueio | cOutraAplicacao | cEmprestimoIOF | cBaixadoAcordo | cGeradoAcordo |
                             cLetraOrigem | cLetraDestino | cRelacionado11;
-constexpr uint64_t kIndexador = cCancelado | cDescontado | cBaixado | cFaturado | cSaqueDeposito | cFatura |
-                                cOrigemD | cVinculado | cBaixaNaoAutorizada | cExportado | kBloqueio |
-                                cEmprestimoIOF | cBaixadoAcordo | cGeradoAcordo | cMoedaEstrangeira | cLetraOrigem |
-                                cLetraDestino | cRelacionado11;
-constexpr uint64_t kCaixa = cCancelado | cDescontado | cBaixado | cFaturado | cSaqueDeposito |
-                            cNotaCreditoDevolucao | kBloqueio | cBaixadoAcordo;
+constexpr uint64_t kIndexador = cCancelado | cDescontado | cBaixado | cFaturado | cSaqueDeposito | cFatura | cOrigemD |
+                                cVinculado | cBaixaNaoAutorizada | cExportado | kBloqueio | cEmprestimoIOF |
+                                cBaixadoAcordo | cGeradoAcordo | cMoedaEstrangeira | cLetraOrigem | cLetraDestino |
+                                cRelacionado11;
+constexpr uint64_t kCaixa = cCancelado | cDescontado | cBaixado | cFaturado | cSaqueDeposito | cNotaCreditoDevolucao |
+                            kBloqueio | cBaixadoAcordo;
 constexpr uint64_t kValor = cCancelado | cDescontado | cBaixado | cFaturado | cSaqueDeposito | cFaturaForaT |
                             cGeradoPeloMovimento | cOrigemD | cVinculado | cBaixaNaoAutorizada | cExportado |
                             kBloqueio | cGeraIRRF | cLancamentoIRRF | cGeraINSS | cLancamentoINSS | cOutraAplicacao |
@@ -116,13 +116,13 @@ constexpr uint64_t kMulta = kAcrescimo | cLancamentoINSS | cIRRFForaFatura;
 constexpr uint64_t kDesconto = kAcrescimo | cOutraAplicacao;
 constexpr uint64_t kContabil = cCancelado | cExportado | cVinculado | kBloqueio;
 constexpr uint64_t kContabilBx = cCancelado | cExportadoBaixa | cVinculado | kBloqueio;
-constexpr uint64_t kContrato = cCancelado | cDescontado | cBaixado | cFaturado | cSaqueDeposito | cFatura |
-                               cVinculado | kBloqueio;
-constexpr uint64_t kVendedor = cCancelado | cDescontado | cBaixado | cFaturado | cSaqueDeposito | cVinculado |
-                               kBloqueio;
+constexpr uint64_t kContrato =
+    cCancelado | cDescontado | cBaixado | cFaturado | cSaqueDeposito | cFatura | cVinculado | kBloqueio;
+constexpr uint64_t kVendedor =
+    cCancelado | cDescontado | cBaixado | cFaturado | cSaqueDeposito | cVinculado | kBloqueio;
 
 // "NOME#" with # from 1 to N.
-QString Serie(const char* Nome, int N)
+QString RegraSerie(const char* Nome, int N)
 {
   QStringList out;
   for (int i = 1; i <= N; ++i)
@@ -139,12 +139,12 @@ const QList<QPair<QString, uint64_t>>& Regras()
         {QStringLiteral("CODFILIAL"), kCodFilial},
         {QStringLiteral("CODCFO"), kCodCfo},
         {QStringLiteral("CODTDO"), kCodTdo},
-        {QStringLiteral("NUMERODOCUMENTO"), cDocumentoMovimento | cCancelado | cExportado | cOrigemD | cVinculado |
-                                                kBloqueio | cOutraAplicacao},
+        {QStringLiteral("NUMERODOCUMENTO"),
+         cDocumentoMovimento | cCancelado | cExportado | cOrigemD | cVinculado | kBloqueio | cOutraAplicacao},
         {QStringLiteral("SERIEDOCUMENTO,REUTILIZACAO"), kSerie},
         {QStringLiteral("IDLAN,NFOUDUP,IDFAT,IDBAIXAPARCIAL"), 0},
         {QStringLiteral("PAGREC"), kPagRec},
-        {Serie("CODTB#PCN", 5) + QStringLiteral(",CODDEPARTAMENTO,CODCCUSTO"), kBasico},
+        {RegraSerie("CODTB#PCN", 5) + QStringLiteral(",CODDEPARTAMENTO,CODCCUSTO"), kBasico},
         {QStringLiteral("DATAVENCIMENTO"), kVencimento},
         {QStringLiteral("DATAEMISSAO"), kEmissao},
         {QStringLiteral("DATABAIXA"), cSempre},
@@ -161,7 +161,8 @@ const QList<QPair<QString, uint64_t>>& Regras()
         {QStringLiteral("VALORBAIXADO"), 0},
         {QStringLiteral("VALORCAP,FORMULACAPITALIZACAO,VALORJUROS,FORMULAJUROS"), kAcrescimo},
         {QStringLiteral("VALORMULTA,FORMULAMULTA,MULTADIA"), kMulta},
-        {QStringLiteral("VALORDESCONTO,FORMULADESCONTO,") + Serie("VALOROP#", 8) + u',' + Serie("FORMULAVALOROP#", 8),
+        {QStringLiteral("VALORDESCONTO,FORMULADESCONTO,") + RegraSerie("VALOROP#", 8) + u',' +
+             RegraSerie("FORMULAVALOROP#", 8),
          kDesconto},
         {QStringLiteral("JUROSDIA,CAPMENSAL"), kAcrescimo},
         {QStringLiteral("FILIALCONTABIL"), 0},
@@ -170,7 +171,7 @@ const QList<QPair<QString, uint64_t>>& Regras()
         {QStringLiteral("STATUSLAN,LIBAUTORIZADA,STATUSEXPORTACAO,NUMLOTECONTABIL,IDXCX,NUMEROCHEQUE,DATACHEQUE,"
                         "VALORCHEQUE,STATUSEXTRATO"),
          0},
-        {Serie("DATAOP#", 5), kBasico},
+        {RegraSerie("DATAOP#", 5), kBasico},
         {QStringLiteral("IDMOV,CANCELADOFAT,FATURADOFAT"), 0},
         {QStringLiteral("CNABCARTEIRA,CNABCOMANDO,CNABACEITE,CNABINSTRUCAOCOD1,CNABINSTRUCAOCOD2,CNABNOSSONUMERO,"
                         "CONVENIO,DIGCONVENIO"),
@@ -187,7 +188,7 @@ const QList<QPair<QString, uint64_t>>& Regras()
         {QStringLiteral("DESCONTOCOMERCIAL,VALORAUXILIAR"), kBloqueio},
         {QStringLiteral("IPTE,CODIGOBARRA"), cAlteracaoBloqueada},
         {QStringLiteral("IDLANREPASSE,VALORREPASSE,BAIXAAUTORIZADA,TEMCHEQUEPARCIAL"), 0},
-        {Serie("CAMPOALFAOP#", 3) +
+        {RegraSerie("CAMPOALFAOP#", 3) +
              QStringLiteral(",EMITIDO,VALORDEVOLUCAO,IDDEVOLUCAO,VALORADIANTAMENTO,IDADIANTAMENTO"),
          kBloqueio},
         {QStringLiteral("NUMBLOQUEIOS,CODUSUDESBLOQUEIO1,CODUSUDESBLOQUEIO2,CODAPLICACAO"), 0},
@@ -214,9 +215,9 @@ const QList<QPair<QString, uint64_t>>& Regras()
   return regras;
 }
 
-int Inteiro(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome))->AsInteger(); }
-QString Texto(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome))->AsString(); }
-bool Positivo(TDataSet* D, const char* Nome)
+int RegraInteiro(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome))->AsInteger(); }
+QString RegraTexto(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome))->AsString(); }
+bool RegraPositivo(TDataSet* D, const char* Nome)
 {
   return D->FieldByName(QString::fromLatin1(Nome))->AsCurrency() > Currency();
 }
@@ -225,7 +226,7 @@ bool Positivo(TDataSet* D, const char* Nome)
 
 bool TLancamento::TemVinculo()
 {
-  return LanPermiteBaixa(true, true, Inteiro(FLan, "IDLAN"), RelacaoOrigem, RelacaoDestino);
+  return LanPermiteBaixa(true, true, RegraInteiro(FLan, "IDLAN"), RelacaoOrigem, RelacaoDestino);
 }
 
 void TLancamento::HabilitaCampos()
@@ -233,32 +234,33 @@ void TLancamento::HabilitaCampos()
   const TPECXParametros* p = ParametrosPecuno();
   TDataSet* d = FLan;
   const auto ro = [d](const char* Nome, bool Valor) { d->FieldByName(QString::fromLatin1(Nome))->ReadOnly = Valor; };
-  const int statusLan = Inteiro(d, "STATUSLAN");
-  const int nfOuDup = Inteiro(d, "NFOUDUP");
-  const bool baixaNaoAutorizada = Inteiro(d, "BAIXAAUTORIZADA") == 0 || Inteiro(d, "BAIXAAUTORIZADA") == 2;
+  const int statusLan = RegraInteiro(d, "STATUSLAN");
+  const int nfOuDup = RegraInteiro(d, "NFOUDUP");
+  const bool baixaNaoAutorizada = RegraInteiro(d, "BAIXAAUTORIZADA") == 0 || RegraInteiro(d, "BAIXAAUTORIZADA") == 2;
   if (d->State() == dsInsert) {
-    for (const char* c : {"PAGREC", "CODMOEVALORORIGINAL", "CODINDEXADOR", "VALORORIGINAL"})
-      ro(c, baixaNaoAutorizada);
+    if (baixaNaoAutorizada)
+      for (const char* c : {"PAGREC", "CODMOEVALORORIGINAL", "CODINDEXADOR", "VALORORIGINAL"})
+        ro(c, true);
     return;
   }
   const bool vinculoRelacao = TemVinculo();
-  const int idLan = Inteiro(d, "IDLAN");
-  const QString aplicacao = Texto(d, "CODAPLICACAO");
-  const int classificacao = Inteiro(d, "CLASSIFICACAO");
-  const int statusExtrato = Inteiro(d, "STATUSEXTRATO");
-  const int statusExportacao = Inteiro(d, "STATUSEXPORTACAO");
-  const int cnab = Inteiro(d, "CNABSTATUS");
-  const int pagRec = Inteiro(d, "PAGREC");
+  const int idLan = RegraInteiro(d, "IDLAN");
+  const QString aplicacao = RegraTexto(d, "CODAPLICACAO");
+  const int classificacao = RegraInteiro(d, "CLASSIFICACAO");
+  const int statusExtrato = RegraInteiro(d, "STATUSEXTRATO");
+  const int statusExportacao = RegraInteiro(d, "STATUSEXPORTACAO");
+  const int cnab = RegraInteiro(d, "CNABSTATUS");
+  const int pagRec = RegraInteiro(d, "PAGREC");
   const bool portugal = EhPortugal();
-  const bool geradoMov = CodSistema != u"T" && (Inteiro(d, "IDMOV") > 0 || aplicacao == u"T");
+  const bool geradoMov = CodSistema != u"T" && (RegraInteiro(d, "IDMOV") > 0 || aplicacao == u"T");
   const bool notaCredito = !d->FieldByName(QStringLiteral("IDDEVOLUCAO"))->IsNull() ||
                            !d->FieldByName(QStringLiteral("IDNOTACREDITO"))->IsNull() ||
-                           Positivo(d, "VALORNOTACREDITO");
+                           RegraPositivo(d, "VALORNOTACREDITO");
   // the document type is read only where a rule asks for it
   int tipoDoc = -1;
   const auto tipoDocumento = [&] {
     if (tipoDoc < 0)
-      tipoDoc = TipoDocumento(Texto(d, "CODTDO"));
+      tipoDoc = TipoDocumento(RegraTexto(d, "CODTDO"));
     return tipoDoc;
   };
   uint64_t c = 0;
@@ -267,7 +269,7 @@ void TLancamento::HabilitaCampos()
       c |= Bit;
   };
   marca(cCancelado, statusLan == 2 || nfOuDup == 4);
-  marca(cDescontado, Inteiro(d, "DESCONTADO") == 1);
+  marca(cDescontado, RegraInteiro(d, "DESCONTADO") == 1);
   marca(cBaixado, statusLan == 1);
   marca(cFaturado, nfOuDup == 1);
   marca(cFatura, nfOuDup == 2);
@@ -276,17 +278,17 @@ void TLancamento::HabilitaCampos()
   marca(cExportadoBaixa, statusExportacao == 2 || statusExportacao == 8);
   marca(cExportado, statusExportacao != 0 && statusExportacao != 6);
   marca(cNotaCreditoDevolucao, notaCredito);
-  marca(cVinculado, notaCredito || vinculoRelacao || Positivo(d, "VALORDEVOLUCAO"));
+  marca(cVinculado, notaCredito || vinculoRelacao || RegraPositivo(d, "VALORDEVOLUCAO"));
   marca(cGeradoPeloMovimento, geradoMov);
   marca(cBaixaNaoAutorizada, baixaNaoAutorizada);
   marca(cOrigemD, aplicacao == u"D");
-  marca(cAlteracaoBloqueada, Inteiro(d, "ALTERACAOBLOQUEADA") == 1 ||
-                                 (aplicacao == u"T" && Inteiro(d, "IDCNT") > 0 && tipoDocumento() == 4));
-  marca(cRemetido, (cnab == 1 || cnab == 2 || cnab == 4) &&
-                       ((pagRec == 1 && !p->AlterarLanRemetidosReceber) || (pagRec == 2 && !p->AlterarLanRemetidosPagar)));
-  const bool geraIRRF = Positivo(d, "VALORIRRF") || classificacao == 25 || classificacao == 30;
+  marca(cAlteracaoBloqueada, RegraInteiro(d, "ALTERACAOBLOQUEADA") == 1 ||
+                                 (aplicacao == u"T" && RegraInteiro(d, "IDCNT") > 0 && tipoDocumento() == 4));
+  marca(cRemetido, (cnab == 1 || cnab == 2 || cnab == 4) && ((pagRec == 1 && !p->AlterarLanRemetidosReceber) ||
+                                                             (pagRec == 2 && !p->AlterarLanRemetidosPagar)));
+  const bool geraIRRF = RegraPositivo(d, "VALORIRRF") || classificacao == 25 || classificacao == 30;
   const bool lancamentoIRRF = classificacao == 6 || classificacao == 7;
-  const bool geraINSS = Positivo(d, "VALORINSS");
+  const bool geraINSS = RegraPositivo(d, "VALORINSS");
   marca(cGeraIRRF, geraIRRF);
   marca(cLancamentoIRRF, lancamentoIRRF);
   marca(cGeraINSS, geraINSS);
@@ -311,8 +313,8 @@ void TLancamento::HabilitaCampos()
   marca(cINSSData1, geraINSS && p->DataGeracaoINSS == 1);
   marca(cINSSData2, geraINSS && p->DataGeracaoINSS == 2);
   marca(cVinculadoSemRelacao, (c & cVinculado) && !vinculoRelacao);
-  marca(cOrigemSemContabil3, (geradoMov || aplicacao == u"D") && Inteiro(d, "TIPOCONTABILLAN") != 3);
-  marca(cMoedaEstrangeira, Texto(d, "CODMOEVALORORIGINAL") != PEDadosApp()->GetSimboloMoeda());
+  marca(cOrigemSemContabil3, (geradoMov || aplicacao == u"D") && RegraInteiro(d, "TIPOCONTABILLAN") != 3);
+  marca(cMoedaEstrangeira, RegraTexto(d, "CODMOEVALORORIGINAL") != PEDadosApp()->GetSimboloMoeda());
   marca(cIRRFForaFatura, lancamentoIRRF && nfOuDup != 3);
   marca(cDocumentoMovimento, geradoMov && !p->AlterarDocLanMedulon);
   c |= cSempre;
@@ -345,11 +347,11 @@ void TLancamento::HabilitaCamposTributo(TDataSet* Lancamento, TDataSet* Tributo)
     return;
   for (const char* c : {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "BASEDECALCULO", "ALIQUOTA", "CODRETENCAO"})
     Tributo->FieldByName(QString::fromLatin1(c))->ReadOnly = true;
-  const int statusLan = Inteiro(Lancamento, "STATUSLAN");
-  const int statusExtrato = Inteiro(Lancamento, "STATUSEXTRATO");
-  Tributo->FieldByName(QStringLiteral("VALOR"))->ReadOnly =
-      statusLan == 1 || statusLan == 2 || statusLan == 3 || statusExtrato == 7 || statusExtrato == 12 ||
-      TemVinculo() || Inteiro(Lancamento, "NFOUDUP") == 1;
+  const int statusLan = RegraInteiro(Lancamento, "STATUSLAN");
+  const int statusExtrato = RegraInteiro(Lancamento, "STATUSEXTRATO");
+  Tributo->FieldByName(QStringLiteral("VALOR"))->ReadOnly = statusLan == 1 || statusLan == 2 || statusLan == 3 ||
+                                                            statusExtrato == 7 || statusExtrato == 12 || TemVinculo() ||
+                                                            RegraInteiro(Lancamento, "NFOUDUP") == 1;
 }
 
 void TLancamento::ConfiguraCampo(TDataSet* DataSet, const QString& Campo, const QString& Rotulo, bool EmUso)
@@ -404,24 +406,31 @@ void TLancamento::ConfiguraCamposOpcionais(TDataSet* DataSet)
 void TLancamento::ConfiguraCamposParametros(TDataSet* DataSet)
 {
   const TPECXParametros* p = ParametrosPecuno();
-  const QList<QPair<const char*, bool>> campos{
-      {"SEGUNDONUMERO", p->UsarSegundoNum},         {"DATAPREVBAIXA", p->UsarDataPrevBx},
-      {"HISTORICO", p->UsarHistorico},              {"TIPOCONTABILLAN", p->UsarContabilOuNao},
-      {"SERIEDOCUMENTO", p->UsarSerieDocumento},    {"CAPMENSAL", p->UsarCapMensal},
-      {"CODMOEVALORORIGINAL", p->UsarMoeda},        {"CODINDEXADOR", p->UsarIndexador},
-      {"MESDECOMPETENCIA", p->UsarMesCompetencia},  {"CODEVENTO", p->UsarEventoContab},
-      {"CODEVENTOBAIXA", p->UsarEventoContab},      {"VALORADIANTAMENTO", p->UsarAdiantamento},
-      {"VALORDEVOLUCAO", p->UsarDevolucao},         {"VALORNOTACREDITO", p->UsarNotaCredito},
-      {"NUMEROCHEQUE", p->UsarNumeroCheque},        {"CODCCUSTO", p->UsarCCusto},
-      {"CODDEPARTAMENTO", p->UsarDepartamento},     {"REUTILIZACAO", p->UsarReutilizacao}};
+  const QList<QPair<const char*, bool>> campos{{"SEGUNDONUMERO", p->UsarSegundoNum},
+                                               {"DATAPREVBAIXA", p->UsarDataPrevBx},
+                                               {"HISTORICO", p->UsarHistorico},
+                                               {"TIPOCONTABILLAN", p->UsarContabilOuNao},
+                                               {"SERIEDOCUMENTO", p->UsarSerieDocumento},
+                                               {"CAPMENSAL", p->UsarCapMensal},
+                                               {"CODMOEVALORORIGINAL", p->UsarMoeda},
+                                               {"CODINDEXADOR", p->UsarIndexador},
+                                               {"MESDECOMPETENCIA", p->UsarMesCompetencia},
+                                               {"CODEVENTO", p->UsarEventoContab},
+                                               {"CODEVENTOBAIXA", p->UsarEventoContab},
+                                               {"VALORADIANTAMENTO", p->UsarAdiantamento},
+                                               {"VALORDEVOLUCAO", p->UsarDevolucao},
+                                               {"VALORNOTACREDITO", p->UsarNotaCredito},
+                                               {"NUMEROCHEQUE", p->UsarNumeroCheque},
+                                               {"CODCCUSTO", p->UsarCCusto},
+                                               {"CODDEPARTAMENTO", p->UsarDepartamento},
+                                               {"REUTILIZACAO", p->UsarReutilizacao}};
   for (const auto& [campo, emUso] : campos)
     ConfiguraCampo(DataSet, QString::fromLatin1(campo), QString(), emUso);
   const auto largura = [DataSet](const char* Campo, int Largura) {
     if (TField* f = DataSet->FindField(QString::fromLatin1(Campo)))
       f->DisplayWidth = Largura;
   };
-  const int contabil =
-      p->DefNumContabInclusao == 2 && p->TamSegundoNumero > 0 ? p->TamSegundoNumero : p->TamNumeroDoc;
+  const int contabil = p->DefNumContabInclusao == 2 && p->TamSegundoNumero > 0 ? p->TamSegundoNumero : p->TamNumeroDoc;
   largura("NUMERODOCUMENTO", p->TamNumeroDoc);
   largura("SEGUNDONUMERO", p->TamSegundoNumero);
   largura("NUMEROCONTABIL", contabil);

@@ -15,7 +15,7 @@
 
 namespace {
 
-TField* Campo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* ContCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
 
 void LadoValido(int Lado)
 {
@@ -23,7 +23,7 @@ void LadoValido(int Lado)
     throw Exception(QStringLiteral("Lançamento contábil deve ser a débito ou a crédito"));
 }
 
-void Esvazia(TDataSet* D)
+void ContEsvazia(TDataSet* D)
 {
   D->First();
   while (!D->IsEmpty())
@@ -49,18 +49,19 @@ void TLancamento::NovoLancamentoContabil(int Lado, int Tipo)
 {
   TDataSet* d = LadoContabil(Lado);
   for (const char* c : {"CODCOLIGADA", "IDLAN", "CODFILIAL"})
-    Campo(d, c)->SetValue(Campo(FLan, c)->Value());
-  Campo(d, "IDLANCONT")->SetValue(QXSAutoInc()->NextGlobalValueSistema(QStringLiteral("IDLANCONT"), QStringLiteral("F")));
-  Campo(d, "ATIVO")->SetValue(1);
-  Campo(d, "TIPO")->SetValue(Lado);
-  Campo(d, "INCOUBX")->SetValue(Tipo);
+    ContCampo(d, c)->SetValue(ContCampo(FLan, c)->Value());
+  ContCampo(d, "IDLANCONT")
+      ->SetValue(QXSAutoInc()->NextGlobalValueSistema(QStringLiteral("IDLANCONT"), QStringLiteral("F")));
+  ContCampo(d, "ATIVO")->SetValue(1);
+  ContCampo(d, "TIPO")->SetValue(Lado);
+  ContCampo(d, "INCOUBX")->SetValue(Tipo);
 }
 
 void TLancamento::NovoRateioContabil(int Lado)
 {
   TDataSet* linha = LadoContabil(Lado);
   for (const char* c : {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "CODCOLCONTA", "CODCONTA"})
-    Campo(DataSets->LanRat, c)->SetValue(Campo(linha, c)->Value());
+    ContCampo(DataSets->LanRat, c)->SetValue(ContCampo(linha, c)->Value());
 }
 
 void TLancamento::FiltraLancamentoContabil(int Lado, int Tipo, int IdLan)
@@ -79,7 +80,7 @@ void TLancamento::FiltraRateioContabil(int Lado)
 {
   TDataSet* linha = LadoContabil(Lado);
   DataSets->LanRat->SetFilter(
-      QStringLiteral("%1=%2").arg(QStringLiteral("IDLANCONT")).arg(Campo(linha, "IDLANCONT")->AsInteger()));
+      QStringLiteral("%1=%2").arg(QStringLiteral("IDLANCONT")).arg(ContCampo(linha, "IDLANCONT")->AsInteger()));
   DataSets->LanRat->SetFiltered(true);
 }
 
@@ -95,9 +96,9 @@ void TLancamento::BuscaEventoContabil(int Tipo)
   QString coluna;
   if (Tipo == opInclusaoLan)
     coluna = QStringLiteral("CODEVENTO");
-  else if (Campo(FLan, "TIPOCONTABILLAN")->AsInteger() == 2 &&
+  else if (ContCampo(FLan, "TIPOCONTABILLAN")->AsInteger() == 2 &&
            (!p->EventoBxContSoPecuno ||
-            (Campo(FLan, "CODAPLICACAO")->AsString().trimmed().isEmpty() && Campo(FLan, "IDMOV")->IsNull())))
+            (ContCampo(FLan, "CODAPLICACAO")->AsString().trimmed().isEmpty() && ContCampo(FLan, "IDMOV")->IsNull())))
     coluna = QStringLiteral("CODEVENTOBXCONT");
   else
     coluna = QStringLiteral("CODEVENTOBX");
@@ -105,35 +106,59 @@ void TLancamento::BuscaEventoContabil(int Tipo)
   const char* tabela = nullptr;
   const char* codigo = nullptr;
   switch (p->TblOpDefaultEvc) {
-  case 1: case 200: tabela = "FTB1"; codigo = "CODTB1PCN"; break;
-  case 2: case 201: tabela = "FTB2"; codigo = "CODTB2PCN"; break;
-  case 3: case 202: tabela = "FTB3"; codigo = "CODTB3PCN"; break;
-  case 4: case 203: tabela = "FTB4"; codigo = "CODTB4PCN"; break;
-  case 5: case 204: tabela = "FTB5"; codigo = "CODTB5PCN"; break;
-  case 6: case 212: tabela = "FTDO"; codigo = "CODTDO"; break;
+  case 1:
+  case 200:
+    tabela = "FTB1";
+    codigo = "CODTB1PCN";
+    break;
+  case 2:
+  case 201:
+    tabela = "FTB2";
+    codigo = "CODTB2PCN";
+    break;
+  case 3:
+  case 202:
+    tabela = "FTB3";
+    codigo = "CODTB3PCN";
+    break;
+  case 4:
+  case 203:
+    tabela = "FTB4";
+    codigo = "CODTB4PCN";
+    break;
+  case 5:
+  case 204:
+    tabela = "FTB5";
+    codigo = "CODTB5PCN";
+    break;
+  case 6:
+  case 212:
+    tabela = "FTDO";
+    codigo = "CODTDO";
+    break;
   default: return;
   }
-  const QString sql = QStringLiteral("SELECT ") + coluna + u' ' + QStringLiteral("FROM ") + QString::fromLatin1(tabela) +
-                      QStringLiteral(" TAB (NOLOCK) ") + QStringLiteral("WHERE CODCOLIGADA = :1 AND ") +
-                      QString::fromLatin1(codigo) + QStringLiteral(" = :2 AND ") +
-                      QStringLiteral("EXISTS (SELECT CODEVENTO ") + QStringLiteral("FROM TEVENTOSCONT EVC (NOLOCK) ") +
-                      QStringLiteral("WHERE EVC.CODCOLIGADA = TAB.CODCOLIGADA and ") +
-                      QStringLiteral("      EVC.CODEVENTO = TAB.") + coluna + QStringLiteral(" and ") +
-                      QStringLiteral("      EVC.INATIVO = :INATIVO)");
+  const QString sql =
+      QStringLiteral("SELECT ") + coluna + u' ' + QStringLiteral("FROM ") + QString::fromLatin1(tabela) +
+      QStringLiteral(" TAB (NOLOCK) ") + QStringLiteral("WHERE CODCOLIGADA = :1 AND ") + QString::fromLatin1(codigo) +
+      QStringLiteral(" = :2 AND ") + QStringLiteral("EXISTS (SELECT CODEVENTO ") +
+      QStringLiteral("FROM TEVENTOSCONT EVC (NOLOCK) ") +
+      QStringLiteral("WHERE EVC.CODCOLIGADA = TAB.CODCOLIGADA and ") + QStringLiteral("      EVC.CODEVENTO = TAB.") +
+      coluna + QStringLiteral(" and ") + QStringLiteral("      EVC.INATIVO = :INATIVO)");
   const QString evento =
       ExecSQLValor(sql, {PEDadosApp()->GetCodColigada(), FLan->FieldByName(QString::fromLatin1(codigo))->Value(), 0},
                    QVariant())
           .toString()
           .trimmed();
   if (!evento.isEmpty())
-    Campo(FLan, Tipo == opInclusaoLan ? "CODEVENTO" : "CODEVENTOBAIXA")->SetAsString(evento);
+    ContCampo(FLan, Tipo == opInclusaoLan ? "CODEVENTO" : "CODEVENTOBAIXA")->SetAsString(evento);
 }
 
 void TLancamento::GeraContabilizacaoEvento(int Tipo, bool Devolucao)
 {
-  const bool vazio = Tipo == opInclusaoLan   ? Campo(FLan, "CODEVENTO")->IsNull()
-                     : Tipo == opBaixaLan ? Campo(FLan, "CODEVENTOBAIXA")->IsNull()
-                                          : true;
+  const bool vazio = Tipo == opInclusaoLan ? ContCampo(FLan, "CODEVENTO")->IsNull()
+                     : Tipo == opBaixaLan  ? ContCampo(FLan, "CODEVENTOBAIXA")->IsNull()
+                                           : true;
   if (vazio)
     BuscaEventoContabil(Tipo);
   TDataSetsContabilLan d;
@@ -152,10 +177,10 @@ void TLancamento::GeraContabilizacaoEvento(int Tipo, bool Devolucao)
 void TLancamento::RefazContabilizacao(bool LimpaEvento, int Tipo)
 {
   if (LimpaEvento)
-    Campo(FLan, Tipo == opInclusaoLan ? "CODEVENTO" : "CODEVENTOBAIXA")->Clear();
+    ContCampo(FLan, Tipo == opInclusaoLan ? "CODEVENTO" : "CODEVENTOBAIXA")->Clear();
   for (int lado : {1, 2}) {
     FiltraLancamentoContabil(lado, Tipo);
-    Esvazia(LadoContabil(lado));
+    ContEsvazia(LadoContabil(lado));
   }
   if (LimpaEvento)
     BuscaEventoContabil(Tipo);
@@ -168,16 +193,16 @@ void TLancamento::RefazContabilizacao(bool LimpaEvento, int Tipo)
 void TLancamento::PreencheDadosContabeis(TDataSet* DataSet)
 {
   const TPECXParametros* p = ParametrosPecuno();
-  if (Campo(DataSet, "TIPOCONTABILLAN")->AsInteger() != 1 ||
+  if (ContCampo(DataSet, "TIPOCONTABILLAN")->AsInteger() != 1 ||
       (DataSet->State() != dsEdit && DataSet->State() != dsInsert))
     return;
-  TField* numero = Campo(DataSet, "NUMEROCONTABIL");
+  TField* numero = ContCampo(DataSet, "NUMEROCONTABIL");
   if (numero->IsNull()) {
     QString texto;
     switch (p->DefNumContabInclusao) {
-    case 0: texto = Campo(DataSet, "NUMERODOCUMENTO")->AsString(); break;
-    case 1: texto = Campo(DataSet, "IDLAN")->AsString(); break;
-    case 2: texto = Campo(DataSet, "SEGUNDONUMERO")->AsString(); break;
+    case 0: texto = ContCampo(DataSet, "NUMERODOCUMENTO")->AsString(); break;
+    case 1: texto = ContCampo(DataSet, "IDLAN")->AsString(); break;
+    case 2: texto = ContCampo(DataSet, "SEGUNDONUMERO")->AsString(); break;
     default: break;
     }
     if (p->CopiarNumContSemAlfa) {
@@ -189,10 +214,10 @@ void TLancamento::PreencheDadosContabeis(TDataSet* DataSet)
     }
     numero->SetAsString(texto);
   }
-  TField* data = Campo(DataSet, "DATACONTABILIZ");
+  TField* data = ContCampo(DataSet, "DATACONTABILIZ");
   if (data->IsNull()) {
     data->ReadOnly = false;
-    const int opcao = Campo(DataSet, "PAGREC")->AsInteger() == 2 ? p->DataContabInc : p->DataContabIncRec;
+    const int opcao = ContCampo(DataSet, "PAGREC")->AsInteger() == 2 ? p->DataContabInc : p->DataContabIncRec;
     const QDate d = DataContabilizacaoLan(DataSet, opcao, 4, QDate());
     if (d.isValid())
       data->SetValue(QDateTime(d, QTime(0, 0)));
@@ -201,15 +226,15 @@ void TLancamento::PreencheDadosContabeis(TDataSet* DataSet)
 
 Currency TLancamento::ValorContabil()
 {
-  const QString moeda = Campo(FLan, "CODMOEVALORORIGINAL")->AsString();
-  const Currency original = Campo(FLan, "VALORORIGINAL")->AsCurrency();
+  const QString moeda = ContCampo(FLan, "CODMOEVALORORIGINAL")->AsString();
+  const Currency original = ContCampo(FLan, "VALORORIGINAL")->AsCurrency();
   if (ParametrosPecuno()->UsarMultiplasMoedas && moeda != PEDadosApp()->GetSimboloMoeda()) {
-    while (Campo(FLan, "COTACAOINCLUSAO")->AsFloat() <= 0)
+    while (ContCampo(FLan, "COTACAOINCLUSAO")->AsFloat() <= 0)
       InformaCotacaoLancamento(FLan, false);
-    const double fator = Campo(FLan, "COTACAOINCLUSAO")->AsFloat() / std::pow(10.0, NumCasasDecimaisMoeda(moeda));
+    const double fator = ContCampo(FLan, "COTACAOINCLUSAO")->AsFloat() / std::pow(10.0, NumCasasDecimaisMoeda(moeda));
     return Currency(original.ToDouble() * fator);
   }
-  return ConverteParaMoedaNacional(moeda, Campo(FLan, "DATACONTABILIZ")->AsDateTime().date(), original);
+  return ConverteParaMoedaNacional(moeda, ContCampo(FLan, "DATACONTABILIZ")->AsDateTime().date(), original);
 }
 
 bool TLancamento::RateioGerencialPorCCusto()
@@ -219,8 +244,9 @@ bool TLancamento::RateioGerencialPorCCusto()
   if (p->ObrigUsarRatCCu == 4 || !p->CCuDefaultRat || !ccu || !ccu->Active() || ccu->IsEmpty())
     return false;
   for (ccu->First(); !ccu->Eof(); ccu->Next())
-    if (ExecSQLValor(QStringLiteral("SELECT CODCONTAGER FROM GCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2"),
-                     {PEDadosApp()->GetCodColigada(), Campo(ccu, "CODCCUSTO")->Value()}, QVariant())
+    if (ExecSQLValor(QStringLiteral(
+                         "SELECT CODCONTAGER FROM GCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2"),
+                     {PEDadosApp()->GetCodColigada(), ContCampo(ccu, "CODCCUSTO")->Value()}, QVariant())
             .toString()
             .trimmed()
             .isEmpty())
@@ -234,7 +260,7 @@ void TLancamento::GeraContabilizacaoCliFor(int Lado, bool Devolucao, Currency Va
   TDataSet* destino = LadoContabil(Lado);
   TDataSet* rateio = DataSets->LanRat;
   ControlesDesligados controles(destino);
-  const int pagRec = Campo(FLan, "PAGREC")->AsInteger();
+  const int pagRec = ContCampo(FLan, "PAGREC")->AsInteger();
   const int direcao = Devolucao ? (pagRec == 2 ? 1 : 2) : pagRec;
   const int lado = Devolucao ? (Lado == 1 ? 2 : 1) : Lado;
   const int coligada = PEDadosApp()->GetCodColigada();
@@ -242,47 +268,50 @@ void TLancamento::GeraContabilizacaoCliFor(int Lado, bool Devolucao, Currency Va
       QStringLiteral("SELECT CODCOLCONTA, CODCONTA, CODHISTP, COMPLHISTORICO, PERCENTUAL, CODFILIAL, CODDEPARTAMENTO, "
                      "CODCCUSTO, IDCFOCONT FROM FCFOCONT (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCOLCFO = :2 AND CODCFO "
                      "= :3 AND TIPO = :4 AND PAGREC = :5 ORDER BY IDCFOCONT"),
-      {coligada, Campo(FLan, "CODCOLCFO")->Value(), Campo(FLan, "CODCFO")->Value(), lado, direcao});
+      {coligada, ContCampo(FLan, "CODCOLCFO")->Value(), ContCampo(FLan, "CODCFO")->Value(), lado, direcao});
   for (; !linhas->Eof(); linhas->Next()) {
     destino->Append();
     for (const char* c : {"CODCOLCONTA", "CODCONTA", "CODHISTP", "COMPLHISTORICO"})
-      Campo(destino, c)->SetValue(Campo(linhas.get(), c)->Value());
-    Campo(destino, "VALOR")->SetAsCurrency(Campo(linhas.get(), "PERCENTUAL")->AsCurrency() * Valor / Currency(100));
+      ContCampo(destino, c)->SetValue(ContCampo(linhas.get(), c)->Value());
+    ContCampo(destino, "VALOR")
+        ->SetAsCurrency(ContCampo(linhas.get(), "PERCENTUAL")->AsCurrency() * Valor / Currency(100));
     for (const char* c : {"CODFILIAL", "CODDEPARTAMENTO", "CODCCUSTO"})
-      Campo(destino, c)->SetValue(p->UsarDadosLanCont ? Campo(FLan, c)->Value() : Campo(linhas.get(), c)->Value());
+      ContCampo(destino, c)
+          ->SetValue(p->UsarDadosLanCont ? ContCampo(FLan, c)->Value() : ContCampo(linhas.get(), c)->Value());
     destino->Post();
     if (!ContaExigeRateio(destino))
       continue;
-    const Currency valorLinha = Campo(destino, "VALOR")->AsCurrency();
+    const Currency valorLinha = ContCampo(destino, "VALOR")->AsCurrency();
     const auto novoRateio = [&](const QVariant& ColConta, const QVariant& Conta, Currency Parte) {
       rateio->Append();
       for (const char* c : {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX"})
-        Campo(rateio, c)->SetValue(Campo(destino, c)->Value());
-      Campo(rateio, "CODCOLCONTA")->SetValue(Campo(destino, "CODCOLCONTA")->Value());
-      Campo(rateio, "CODCONTA")->SetValue(Campo(destino, "CODCONTA")->Value());
-      Campo(rateio, "CODCOLCONTAGER")->SetValue(ColConta);
-      Campo(rateio, "CODCONTAGER")->SetValue(Conta);
-      Campo(rateio, "VALOR")->SetAsCurrency(Parte);
+        ContCampo(rateio, c)->SetValue(ContCampo(destino, c)->Value());
+      ContCampo(rateio, "CODCOLCONTA")->SetValue(ContCampo(destino, "CODCOLCONTA")->Value());
+      ContCampo(rateio, "CODCONTA")->SetValue(ContCampo(destino, "CODCONTA")->Value());
+      ContCampo(rateio, "CODCOLCONTAGER")->SetValue(ColConta);
+      ContCampo(rateio, "CODCONTAGER")->SetValue(Conta);
+      ContCampo(rateio, "VALOR")->SetAsCurrency(Parte);
       rateio->Post();
     };
     if (RateioGerencialPorCCusto()) {
       TDataSet* ccu = DataSets->LanRatCCu;
       for (ccu->First(); !ccu->Eof(); ccu->Next()) {
-        const auto g = OpenSQLQuery(
-            QStringLiteral("SELECT CODCONTAGER, CODCOLCONTAGER FROM GCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND "
-                           "CODCCUSTO = :2"),
-            {coligada, Campo(ccu, "CODCCUSTO")->Value()});
+        const auto g =
+            OpenSQLQuery(QStringLiteral(
+                             "SELECT CODCONTAGER, CODCOLCONTAGER FROM GCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND "
+                             "CODCCUSTO = :2"),
+                         {coligada, ContCampo(ccu, "CODCCUSTO")->Value()});
         // a value of 0 splits nothing
-        const Currency parte = Valor == Currency() ? Currency()
-                                                   : Campo(ccu, "VALOR")->AsCurrency() * valorLinha / Valor;
-        novoRateio(Campo(g.get(), "CODCOLCONTAGER")->Value(), Campo(g.get(), "CODCONTAGER")->Value(), parte);
+        const Currency parte =
+            Valor == Currency() ? Currency() : ContCampo(ccu, "VALOR")->AsCurrency() * valorLinha / Valor;
+        novoRateio(ContCampo(g.get(), "CODCOLCONTAGER")->Value(), ContCampo(g.get(), "CODCONTAGER")->Value(), parte);
       }
     } else {
       ForEachSQLRecord(QStringLiteral("SELECT CODCOLCONTA, CODCONTA, CODCOLCONTAGER, CODCONTAGER, PERCENTUAL FROM "
                                       "FCFORAT (NOLOCK) WHERE CODCOLIGADA = :1 AND IDCFOCONT = :2"),
-                       {coligada, Campo(linhas.get(), "IDCFOCONT")->Value()}, [&](TDataSet* R) {
-                         novoRateio(Campo(R, "CODCOLCONTAGER")->Value(), Campo(R, "CODCONTAGER")->Value(),
-                                    Campo(R, "PERCENTUAL")->AsCurrency() * valorLinha / Currency(100));
+                       {coligada, ContCampo(linhas.get(), "IDCFOCONT")->Value()}, [&](TDataSet* R) {
+                         novoRateio(ContCampo(R, "CODCOLCONTAGER")->Value(), ContCampo(R, "CODCONTAGER")->Value(),
+                                    ContCampo(R, "PERCENTUAL")->AsCurrency() * valorLinha / Currency(100));
                        });
     }
   }
@@ -290,13 +319,13 @@ void TLancamento::GeraContabilizacaoCliFor(int Lado, bool Devolucao, Currency Va
 
 void TLancamento::GeraContabilizacaoInclusao()
 {
-  const auto temLinha = [](TDataSet* D) { return D->Active() && !D->IsEmpty() && !Campo(D, "IDLAN")->IsNull(); };
+  const auto temLinha = [](TDataSet* D) { return D->Active() && !D->IsEmpty() && !ContCampo(D, "IDLAN")->IsNull(); };
   if (!TemContabilizacao() || temLinha(DataSets->LanContDeb) || temLinha(DataSets->LanContCred) ||
-      Campo(FLan, "VALORORIGINAL")->AsCurrency() <= Currency())
+      ContCampo(FLan, "VALORORIGINAL")->AsCurrency() <= Currency())
     return;
   const bool devolucao = EhDevolucao();
   const TPECXParametros* p = ParametrosPecuno();
-  if (!p->UsarEventoContab || (p->TblOpDefaultEvc == 0 && Campo(FLan, "CODEVENTO")->IsNull())) {
+  if (!p->UsarEventoContab || (p->TblOpDefaultEvc == 0 && ContCampo(FLan, "CODEVENTO")->IsNull())) {
     const Currency valor = ValorContabil();
     GeraContabilizacaoCliFor(1, devolucao, valor);
     GeraContabilizacaoCliFor(2, devolucao, valor);
@@ -308,12 +337,12 @@ void TLancamento::ConsisteContabilizacao(int Tipo)
 {
   TDataSet* deb = DataSets->LanContDeb;
   int incOuBx = opInclusaoLan;
-  if (deb->Active() && !deb->IsEmpty() && !Campo(deb, "INCOUBX")->IsNull())
-    incOuBx = Campo(deb, "INCOUBX")->AsInteger();
+  if (deb->Active() && !deb->IsEmpty() && !ContCampo(deb, "INCOUBX")->IsNull())
+    incOuBx = ContCampo(deb, "INCOUBX")->AsInteger();
   TDataSetsConsisteLan d;
   d.Lancamento = FLan;
   d.Debito = deb;
   d.Credito = DataSets->LanContCred;
   d.Rateio = DataSets->LanRat;
-  ConsisteContabilidadeLan(d, Tipo, TipoDocumento(Campo(FLan, "CODTDO")->AsString()), false, incOuBx != Tipo);
+  ConsisteContabilidadeLan(d, Tipo, TipoDocumento(ContCampo(FLan, "CODTDO")->AsString()), false, incOuBx != Tipo);
 }

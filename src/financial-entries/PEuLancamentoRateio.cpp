@@ -14,46 +14,48 @@
 
 namespace {
 
-TField* Campo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* RatCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
 
 // Percentual % of Valor, with four decimals.
-Currency Parte(Currency Valor, Currency Percentual) { return Valor * Percentual / Currency(100); }
+Currency RatParte(Currency Valor, Currency Percentual) { return Valor * Percentual / Currency(100); }
 
 // Inserts the party's default rows of the statement into Destino; the last row takes the
 // rounding when the shares make 100%.
 void RateioPadrao(TDataSet* Lan, TDataSet* Destino, const QString& Sql, const QList<const char*>& Copia)
 {
-  const Currency original = Campo(Lan, "VALORORIGINAL")->AsCurrency();
+  const Currency original = RatCampo(Lan, "VALORORIGINAL")->AsCurrency();
   Currency soma, percentuais;
-  ForEachSQLRecord(Sql, {Campo(Lan, "CODCOLIGADA")->Value(), Campo(Lan, "CODCOLCFO")->Value(), Campo(Lan, "CODCFO")->Value()},
+  ForEachSQLRecord(Sql,
+                   {RatCampo(Lan, "CODCOLIGADA")->Value(), RatCampo(Lan, "CODCOLCFO")->Value(),
+                    RatCampo(Lan, "CODCFO")->Value()},
                    [&](TDataSet* R) {
-                     const Currency percentual = Campo(R, "PERCENTUAL")->AsCurrency();
+                     const Currency percentual = RatCampo(R, "PERCENTUAL")->AsCurrency();
                      Destino->Append();
                      for (const char* c : Copia)
                        if (TField* f = Destino->FindField(QString::fromLatin1(c)))
-                         f->SetValue(Campo(R, c)->Value());
-                     Campo(Destino, "VALOR")->SetAsCurrency(Parte(original, percentual));
+                         f->SetValue(RatCampo(R, c)->Value());
+                     RatCampo(Destino, "VALOR")->SetAsCurrency(RatParte(original, percentual));
                      Destino->Post();
-                     soma += Campo(Destino, "VALOR")->AsCurrency();
+                     soma += RatCampo(Destino, "VALOR")->AsCurrency();
                      percentuais += percentual;
                    });
   if (percentuais == Currency(100) && original != soma) {
     Destino->Last();
     Destino->Edit();
-    TField* v = Campo(Destino, "VALOR");
+    TField* v = RatCampo(Destino, "VALOR");
     v->SetAsCurrency(original + v->AsCurrency() - soma);
     Destino->Post();
   }
 }
 
-void Esvazia(TDataSet* D)
+void RatEsvazia(TDataSet* D)
 {
   D->First();
   while (!D->IsEmpty())
     D->Delete();
 }
 
-void Obrigatorios(TDataSet* D, std::initializer_list<const char*> Campos)
+void RatObrigatorios(TDataSet* D, std::initializer_list<const char*> Campos)
 {
   QString lista;
   int quantos = 0;
@@ -62,12 +64,12 @@ void Obrigatorios(TDataSet* D, std::initializer_list<const char*> Campos)
   ErroCamposObrigatorios(lista, quantos);
 }
 
-Currency Soma2(TDataSet* D)
+Currency RatSoma2(TDataSet* D)
 {
   Currency soma;
   D->First();
   while (!D->Eof()) {
-    soma += Campo(D, "VALOR")->AsCurrency();
+    soma += RatCampo(D, "VALOR")->AsCurrency();
     D->Next();
   }
   return ArredondaPara(soma, 2);
@@ -80,9 +82,10 @@ void TLancamento::RateioCCustoPadrao() { RateioCCustoPadrao(FLan, DataSets->LanR
 void TLancamento::RateioCCustoPadrao(TDataSet* Lancamento, TDataSet* Destino)
 {
   RateioPadrao(Lancamento, Destino,
-               QStringLiteral("SELECT R.CODCCUSTO, C.NOME, R.PERCENTUAL FROM FCFORATCCU R (NOLOCK) INNER JOIN GCCUSTO C "
-                              "(NOLOCK) ON C.CODCOLIGADA = R.CODCOLIGADA AND C.CODCCUSTO = R.CODCCUSTO WHERE "
-                              "R.CODCOLIGADA = :1 AND R.CODCOLCFO = :2 AND R.CODCFO = :3 ORDER BY R.IDCFORATCCU"),
+               QStringLiteral(
+                   "SELECT R.CODCCUSTO, C.NOME, R.PERCENTUAL FROM FCFORATCCU R (NOLOCK) INNER JOIN GCCUSTO C "
+                   "(NOLOCK) ON C.CODCOLIGADA = R.CODCOLIGADA AND C.CODCCUSTO = R.CODCCUSTO WHERE "
+                   "R.CODCOLIGADA = :1 AND R.CODCOLCFO = :2 AND R.CODCFO = :3 ORDER BY R.IDCFORATCCU"),
                {"CODCCUSTO", "NOME"});
 }
 
@@ -99,36 +102,36 @@ void TLancamento::RateioDeptoPadrao(TDataSet* Lancamento, TDataSet* Destino)
 void TLancamento::RateioCCustoUnico(const QString& CodCCusto, Currency Valor)
 {
   TDataSet* d = DataSets->LanRatCCu;
-  Esvazia(d);
+  RatEsvazia(d);
   if (Valor <= Currency())
     return;
   d->Append();
-  Campo(d, "CODCCUSTO")->SetAsString(CodCCusto);
-  Campo(d, "VALOR")->SetAsCurrency(Valor);
+  RatCampo(d, "CODCCUSTO")->SetAsString(CodCCusto);
+  RatCampo(d, "VALOR")->SetAsCurrency(Valor);
   d->Post();
 }
 
 void TLancamento::RateioDeptoUnico(const QString& CodDepartamento, Currency Valor)
 {
   TDataSet* d = DataSets->LanRatDep;
-  Esvazia(d);
+  RatEsvazia(d);
   if (Valor <= Currency())
     return;
   d->Append();
-  Campo(d, "CODFILIAL")->SetValue(Campo(FLan, "CODFILIAL")->Value());
-  Campo(d, "CODDEPARTAMENTO")->SetAsString(CodDepartamento);
-  Campo(d, "VALOR")->SetAsCurrency(Valor);
+  RatCampo(d, "CODFILIAL")->SetValue(RatCampo(FLan, "CODFILIAL")->Value());
+  RatCampo(d, "CODDEPARTAMENTO")->SetAsString(CodDepartamento);
+  RatCampo(d, "VALOR")->SetAsCurrency(Valor);
   d->Post();
 }
 
 void TLancamento::AjustaUltimoRateio(TDataSet* DataSet, Currency Total)
 {
-  const Currency original = Campo(FLan, "VALORORIGINAL")->AsCurrency();
+  const Currency original = RatCampo(FLan, "VALORORIGINAL")->AsCurrency();
   if (DataSet->IsEmpty() || Total == original)
     return;
   DataSet->Last();
   DataSet->Edit();
-  TField* v = Campo(DataSet, "VALOR");
+  TField* v = RatCampo(DataSet, "VALOR");
   v->SetAsCurrency(original + v->AsCurrency() - Total);
   DataSet->Post();
 }
@@ -160,11 +163,10 @@ void TLancamento::ConsisteRateios()
     for (d->First(); !d->Eof(); d->Next())
       ValidaFiltroUsuario(tabela, d, mensagem);
   }
-  const int pagRec = Campo(FLan, "PAGREC")->AsInteger();
-  const bool porBaixado = Campo(FLan, "STATUSLAN")->AsInteger() == 1 && p->ConsisteRatPorValorBx;
-  const Currency base =
-      ArredondaPara(Campo(FLan, porBaixado ? "VALORBAIXADO" : "VALORORIGINAL")->AsCurrency(), 2);
-  if (Campo(FLan, "NFOUDUP")->AsInteger() == 3)
+  const int pagRec = RatCampo(FLan, "PAGREC")->AsInteger();
+  const bool porBaixado = RatCampo(FLan, "STATUSLAN")->AsInteger() == 1 && p->ConsisteRatPorValorBx;
+  const Currency base = ArredondaPara(RatCampo(FLan, porBaixado ? "VALORBAIXADO" : "VALORORIGINAL")->AsCurrency(), 2);
+  if (RatCampo(FLan, "NFOUDUP")->AsInteger() == 3)
     return;
   // a negative total is let through; zero only where the apportionment is not required
   const auto recusa = [&](Currency Soma, int Parametro) {
@@ -173,13 +175,13 @@ void TLancamento::ConsisteRateios()
   if (p->ObrigUsarRatCCu != 4 && ccu && ccu->Active()) {
     for (ccu->First(); !ccu->Eof(); ccu->Next())
       ConsisteTabelaPermiteLanc(ccu, QStringLiteral("GCCUSTO"), QStringLiteral("CODCCUSTO"));
-    const Currency soma = Soma2(ccu);
+    const Currency soma = RatSoma2(ccu);
     if (recusa(soma, p->ObrigUsarRatCCu))
       throw Exception(FormatExt(QStringLiteral("O total do rateio por centro de custo (%.2n) deve ser igual ao valor "
                                                "do lançamento(%.2n)."),
                                 {soma, base}));
   }
-  if (p->ObrigUsarRatDep != 4 && dep && dep->Active() && recusa(Soma2(dep), p->ObrigUsarRatDep))
+  if (p->ObrigUsarRatDep != 4 && dep && dep->Active() && recusa(RatSoma2(dep), p->ObrigUsarRatDep))
     throw Exception(QStringLiteral("O total do rateio por departamento deve ser igual ao valor do lançamento."));
 }
 
@@ -188,7 +190,7 @@ void TLancamento::PreencheChavesRateioCCusto() { PreencheChavesRateioCCusto(FLan
 void TLancamento::PreencheChavesRateioCCusto(TDataSet* Lancamento, TDataSet* Destino)
 {
   for (const char* c : {"CODCOLIGADA", "IDLAN"})
-    Campo(Destino, c)->SetValue(Campo(Lancamento, c)->Value());
+    RatCampo(Destino, c)->SetValue(RatCampo(Lancamento, c)->Value());
 }
 
 void TLancamento::PreencheChavesRateioDepto() { PreencheChavesRateioDepto(FLan, DataSets->LanRatDep); }
@@ -199,13 +201,13 @@ void TLancamento::PreencheChavesRateioDepto(TDataSet* Lancamento, TDataSet* Dest
 }
 
 void TLancamento::ConsisteRateioCCusto() { ConsisteRateioCCusto(DataSets->LanRatCCu); }
-void TLancamento::ConsisteRateioCCusto(TDataSet* DataSet) { Obrigatorios(DataSet, {"CODCCUSTO", "VALOR"}); }
+void TLancamento::ConsisteRateioCCusto(TDataSet* DataSet) { RatObrigatorios(DataSet, {"CODCCUSTO", "VALOR"}); }
 void TLancamento::ConsisteRateioDepto() { ConsisteRateioDepto(DataSets->LanRatDep); }
 void TLancamento::ConsisteRateioDepto(TDataSet* DataSet)
 {
-  Obrigatorios(DataSet, {"CODFILIAL", "CODDEPARTAMENTO", "VALOR"});
+  RatObrigatorios(DataSet, {"CODFILIAL", "CODDEPARTAMENTO", "VALOR"});
 }
 void TLancamento::ConsisteRateioContabil()
 {
-  Obrigatorios(DataSets->LanRat, {"CODCOLCONTAGER", "CODCONTAGER", "VALOR"});
+  RatObrigatorios(DataSets->LanRat, {"CODCOLCONTAGER", "CODCONTAGER", "VALOR"});
 }

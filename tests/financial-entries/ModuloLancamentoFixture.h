@@ -51,9 +51,11 @@ protected:
     for (const char* g : {"G1", "G2"})
       Insere(QStringLiteral("CGERENCIA"), {"CODCOLIGADA", "CODCONTA", "REDUZIDO"},
              {1, QString::fromLatin1(g), QStringLiteral("R") + QString::fromLatin1(g)});
-    Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO", "CODCOLCONTAGER", "CODCONTAGER"},
+    Insere(QStringLiteral("GCCUSTO"),
+           {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO", "CODCOLCONTAGER", "CODCONTAGER"},
            {1, QStringLiteral("01"), QStringLiteral("Lavra"), QStringLiteral("01"), 1, QStringLiteral("G1")});
-    Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO", "CODCOLCONTAGER", "CODCONTAGER"},
+    Insere(QStringLiteral("GCCUSTO"),
+           {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO", "CODCOLCONTAGER", "CODCONTAGER"},
            {1, QStringLiteral("02"), QStringLiteral("Serraria"), QStringLiteral("02"), 1, QStringLiteral("G2")});
     Insere(QStringLiteral("CCONTA"), {"CODCOLIGADA", "CODCONTA", "DESCRICAO", "REDUZIDO", "RATEIO"},
            {1, QStringLiteral("1.1"), QStringLiteral("Fornecedores"), QStringLiteral("11"), QStringLiteral("1")});

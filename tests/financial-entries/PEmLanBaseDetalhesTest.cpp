@@ -86,14 +86,18 @@ TEST_P(DetalhesLan, WithholdingClassification)
       Param()->CodCfoIRPF = QStringLiteral("F1");
       Param()->CodCfoIRPJ = QStringLiteral("F1");
     }
-    Lancamento(++id, {"PAGREC", "CODCOLCFO", "CODCFO", "CODMOEVALORORIGINAL", "CODTDO", "CODFILIAL", "VALORORIGINAL",
-                      "STATUSLAN", "NFOUDUP", "CLASSIFICACAO", "CODRECEITA"},
+    Lancamento(++id,
+               {"PAGREC", "CODCOLCFO", "CODCFO", "CODMOEVALORORIGINAL", "CODTDO", "CODFILIAL", "VALORORIGINAL",
+                "STATUSLAN", "NFOUDUP", "CLASSIFICACAO", "CODRECEITA"},
                {2, 1, c.cfo, "R$", c.tdo, 1, 100, 0, 0, c.classificacao, "0561"});
     Abre(id);
     Currency ir(7), deducao(7);
     QChar pessoa(u'X');
     const QString erro = Erro([&] { M->CalculaCodReceita(ir, deducao, c.apenasPessoaFisica, pessoa); });
-    EXPECT_TRUE(erro.startsWith(QString::fromUtf8(c.erro))) << erro.toStdString();
+    if (*c.erro)
+      EXPECT_TRUE(erro.startsWith(QString::fromUtf8(c.erro))) << erro.toStdString();
+    else
+      EXPECT_EQ(erro, QString());
     EXPECT_EQ(ir, Currency());
     EXPECT_EQ(deducao, Currency());
     EXPECT_TRUE(pessoa.isNull());

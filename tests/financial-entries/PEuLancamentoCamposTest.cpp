@@ -31,46 +31,102 @@ TEST_P(CamposLan, ReadOnlyColumnsByTheEntrysState)
   const auto nada = [](TPECXParametros*) {};
   const QStringList sempre{"IDLAN", "STATUSLAN", "CODAPLICACAO", "DTALT", "JAIMPRIMIU", "VALORBAIXADO"};
   const Caso casos[] = {
-      {"open", {}, {}, nada, "F",
-       {"CODFILIAL", "CODCFO", "CODTDO", "PAGREC", "NUMERODOCUMENTO", "VALORORIGINAL", "DATAVENCIMENTO",
-        "DATAEMISSAO", "HISTORICO", "CODCCUSTO", "CNABSTATUS", "TIPOCONTABILLAN", "CODINDEXADOR", "VALORMULTA"},
+      {"open",
+       {},
+       {},
+       nada,
+       "F",
+       {"CODFILIAL", "CODCFO", "CODTDO", "PAGREC", "NUMERODOCUMENTO", "VALORORIGINAL", "DATAVENCIMENTO", "DATAEMISSAO",
+        "HISTORICO", "CODCCUSTO", "CNABSTATUS", "TIPOCONTABILLAN", "CODINDEXADOR", "VALORMULTA"},
        {"DATABAIXA", "VALORBASEIRRF", "VALORIRRF", "VALORINSS", "CODCFOORIGEM"}},
-      {"settled", {"STATUSLAN", "VALORBAIXADO"}, {1, 100}, nada, "F",
+      {"settled",
+       {"STATUSLAN", "VALORBAIXADO"},
+       {1, 100},
+       nada,
+       "F",
        {"HISTORICO", "CODCCUSTO", "CODTB1PCN", "DATAOP1", "CNABBANCO", "CODEVENTO"},
        {"VALORORIGINAL", "DATAVENCIMENTO", "CODCFO", "CODCXA", "VALORJUROS"}},
-      {"blocked", {"ALTERACAOBLOQUEADA"}, {1}, nada, "F", sempre,
+      {"blocked",
+       {"ALTERACAOBLOQUEADA"},
+       {1},
+       nada,
+       "F",
+       sempre,
        {"HISTORICO", "CODCCUSTO", "CNABSTATUS", "IPTE", "CODCFO", "CARENCIAJUROS", "DATAOP5"}},
-      {"remitted receivable", {"PAGREC", "CNABSTATUS"}, {1, 1}, nada, "F", {"CNABSTATUS", "IPTE"},
+      {"remitted receivable",
+       {"PAGREC", "CNABSTATUS"},
+       {1, 1},
+       nada,
+       "F",
+       {"CNABSTATUS", "IPTE"},
        {"HISTORICO", "CNABBANCO", "DATAPREVBAIXA"}},
-      {"remitted receivable, changes allowed", {"PAGREC", "CNABSTATUS"}, {1, 1},
-       [](TPECXParametros* p) { p->AlterarLanRemetidosReceber = true; }, "F", {"HISTORICO", "CNABBANCO"}, {}},
-      {"remitted payable, receivables allowed", {"CNABSTATUS"}, {2},
-       [](TPECXParametros* p) { p->AlterarLanRemetidosReceber = true; }, "F", {}, {"HISTORICO", "CNABBANCO"}},
+      {"remitted receivable, changes allowed",
+       {"PAGREC", "CNABSTATUS"},
+       {1, 1},
+       [](TPECXParametros* p) { p->AlterarLanRemetidosReceber = true; },
+       "F",
+       {"HISTORICO", "CNABBANCO"},
+       {}},
+      {"remitted payable, receivables allowed",
+       {"CNABSTATUS"},
+       {2},
+       [](TPECXParametros* p) { p->AlterarLanRemetidosReceber = true; },
+       "F",
+       {},
+       {"HISTORICO", "CNABBANCO"}},
       {"returned from the bank", {"CNABSTATUS"}, {3}, nada, "F", {"HISTORICO", "CNABBANCO"}, {}},
-      {"movement, seen from finance", {"IDMOV"}, {5}, nada, "F", {"HISTORICO", "CODINDEXADOR"},
+      {"movement, seen from finance",
+       {"IDMOV"},
+       {5},
+       nada,
+       "F",
+       {"HISTORICO", "CODINDEXADOR"},
        {"NUMERODOCUMENTO", "VALORORIGINAL", "CODCFO", "CODFILIAL", "TIPOCONTABILLAN"}},
-      {"movement, number may change", {"IDMOV"}, {5}, [](TPECXParametros* p) { p->AlterarDocLanMedulon = true; },
-       "F", {"NUMERODOCUMENTO"}, {"VALORORIGINAL"}},
-      {"movement, seen from inventory", {"IDMOV"}, {5}, nada, "T",
-       {"NUMERODOCUMENTO", "VALORORIGINAL", "CODCFO", "CODFILIAL"}, {}},
+      {"movement, number may change",
+       {"IDMOV"},
+       {5},
+       [](TPECXParametros* p) { p->AlterarDocLanMedulon = true; },
+       "F",
+       {"NUMERODOCUMENTO"},
+       {"VALORORIGINAL"}},
+      {"movement, seen from inventory",
+       {"IDMOV"},
+       {5},
+       nada,
+       "T",
+       {"NUMERODOCUMENTO", "VALORORIGINAL", "CODCFO", "CODFILIAL"},
+       {}},
       {"movement of a vendor document", {"IDMOV", "CODTDO"}, {5, "VEN"}, nada, "F", {"CODCFO"}, {"CODTDO"}},
       {"payable income tax", {"CLASSIFICACAO"}, {6}, nada, "F", {"VALORJUROS"}, {"VALORMULTA", "PAGREC"}},
-      {"payable income tax of an invoice being built", {"CLASSIFICACAO", "NFOUDUP"}, {6, 3}, nada, "F",
-       {"VALORMULTA"}, {"PAGREC"}},
-      {"withholding dated by due date", {"VALORIRRF"}, {10},
-       [](TPECXParametros* p) { p->DataGeracaoIRRF = p->DataGeracaoIRRFPJ = 2; }, "F",
-       {"DATAEMISSAO", "DATACONTABILIZ"}, {"DATAVENCIMENTO"}},
-      {"withholding dated by issue date", {"VALORIRRF"}, {10},
-       [](TPECXParametros* p) { p->DataGeracaoIRRF = p->DataGeracaoIRRFPJ = 1; }, "F", {"DATAVENCIMENTO"},
+      {"payable income tax of an invoice being built",
+       {"CLASSIFICACAO", "NFOUDUP"},
+       {6, 3},
+       nada,
+       "F",
+       {"VALORMULTA"},
+       {"PAGREC"}},
+      {"withholding dated by due date",
+       {"VALORIRRF"},
+       {10},
+       [](TPECXParametros* p) { p->DataGeracaoIRRF = p->DataGeracaoIRRFPJ = 2; },
+       "F",
+       {"DATAEMISSAO", "DATACONTABILIZ"},
+       {"DATAVENCIMENTO"}},
+      {"withholding dated by issue date",
+       {"VALORIRRF"},
+       {10},
+       [](TPECXParametros* p) { p->DataGeracaoIRRF = p->DataGeracaoIRRFPJ = 1; },
+       "F",
+       {"DATAVENCIMENTO"},
        {"DATAEMISSAO"}},
       {"foreign currency", {"CODMOEVALORORIGINAL"}, {"US$"}, nada, "F", {"CODMOEVALORORIGINAL"}, {"CODINDEXADOR"}},
   };
-  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('US$', 'Dólar', 2)"),
-                   {});
+  ExecSQLCommandDB(
+      Db, QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('US$', 'Dólar', 2)"), {});
   int id = 900;
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    QStringList colunas{"PAGREC", "CODCOLCFO", "CODCFO", "CODMOEVALORORIGINAL", "CODTDO", "CODFILIAL",
+    QStringList colunas{"PAGREC",        "CODCOLCFO", "CODCFO",  "CODMOEVALORORIGINAL", "CODTDO", "CODFILIAL",
                         "VALORORIGINAL", "STATUSLAN", "NFOUDUP", "BAIXAAUTORIZADA"};
     QVariantList valores{2, 1, "F1", "R$", "NF", 1, 100, 0, 0, 1};
     for (int i = 0; i < c.colunas.size(); ++i) {
@@ -84,6 +140,7 @@ TEST_P(CamposLan, ReadOnlyColumnsByTheEntrysState)
     }
     Lancamento(++id, colunas, valores);
     AplicaDefaultsParametros();
+    Param()->AlterarDocLanMedulon = false;
     c.param(Param());
     CodSistema = QString::fromLatin1(c.sistema);
     Abre(id);
@@ -143,11 +200,11 @@ TEST_P(CamposLan, OptionalColumnsFollowTheParameters)
     bool visivel;
     const char* rotulo;
   };
-  for (const Esperado& e : {Esperado{"CODTB1PCN", false, "CODTB1PCN"}, Esperado{"CODTB2PCN", true, "Portador"},
-                            Esperado{"VALOROP1", true, "Frete"}, Esperado{"FORMULAVALOROP1", true, "Fórmula p/ Frete"},
-                            Esperado{"FORMULAJUROS", true, "Fórmula p/ Juros"},
-                            Esperado{"FORMULACAPITALIZACAO", false, "FORMULACAPITALIZACAO"},
-                            Esperado{"HISTORICO", false, "HISTORICO"}}) {
+  for (const Esperado& e :
+       {Esperado{"CODTB1PCN", false, "CODTB1PCN"}, Esperado{"CODTB2PCN", true, "Portador"},
+        Esperado{"VALOROP1", true, "Frete"}, Esperado{"FORMULAVALOROP1", true, "Fórmula p/ Frete"},
+        Esperado{"FORMULAJUROS", true, "Fórmula p/ Juros"},
+        Esperado{"FORMULACAPITALIZACAO", false, "FORMULACAPITALIZACAO"}, Esperado{"HISTORICO", false, "HISTORICO"}}) {
     TField* f = M->qLan->FieldByName(QString::fromUtf8(e.campo));
     EXPECT_EQ(f->Visible, e.visivel) << e.campo;
     EXPECT_EQ(f->ReadOnly, !e.visivel) << e.campo;

@@ -11,8 +11,8 @@ protected:
   {
     ModuloLancamentoDb::SetUp();
     Param()->IntegracaoQXRatium = true;
-    const QStringList cols{"CODCOLIGADA", "IDCFOCONT", "CODCOLCFO", "CODCFO", "TIPO", "PAGREC", "PERCENTUAL",
-                           "CODCOLCONTA", "CODCONTA", "CODFILIAL", "CODCCUSTO", "COMPLHISTORICO"};
+    const QStringList cols{"CODCOLIGADA", "IDCFOCONT",   "CODCOLCFO", "CODCFO",    "TIPO",      "PAGREC",
+                           "PERCENTUAL",  "CODCOLCONTA", "CODCONTA",  "CODFILIAL", "CODCCUSTO", "COMPLHISTORICO"};
     Insere(QStringLiteral("FCFOCONT"), cols, {1, 1, 1, "F1", 1, 2, 100, 1, "2.1", 1, "01", "pagar"});
     Insere(QStringLiteral("FCFOCONT"), cols, {1, 2, 1, "F1", 2, 2, 100, 1, "1.1", 1, "02", "pagar"});
     Insere(QStringLiteral("FCFOCONT"), cols, {1, 3, 1, "F1", 1, 1, 100, 1, "1.1", 1, "01", "receber"});
@@ -60,8 +60,13 @@ TEST_P(ContabilLan, InclusionAccountingFromThePartysDefaults)
   };
   const Caso casos[] = {
       {"payable", "NF", 2, 100, {"2.1 100 pagar"}, {"1.1 100 pagar"}, {"1.1>G1 60", "1.1>G2 40"}},
-      {"return payable takes the receivable credit side as debit", "DEV", 2, 100, {"2.1 100 receber"},
-       {"1.1 100 receber"}, {"1.1>G2 100"}},
+      {"return payable takes the receivable credit side as debit",
+       "DEV",
+       2,
+       100,
+       {"2.1 100 receber"},
+       {"1.1 100 receber"},
+       {"1.1>G2 100"}},
       {"value 0", "NF", 2, 0, {}, {}, {}},
   };
   for (const Caso& c : casos) {
@@ -79,7 +84,8 @@ TEST_P(ContabilLan, InclusionAccountingFromThePartysDefaults)
       EXPECT_EQ(Get(M->qLanContDeb, "INCOUBX").toInt(), 4);
       EXPECT_EQ(Get(M->qLanContDeb, "ATIVO").toInt(), 1);
       EXPECT_EQ(Get(M->qLanContDeb, "IDLAN"), Get(M->qLan, "IDLAN"));
-      EXPECT_EQ(Get(M->qLanContDeb, "DESCRICAO").toString(), c.debito[0].startsWith(u'2') ? "Despesas" : "Fornecedores");
+      EXPECT_EQ(Get(M->qLanContDeb, "DESCRICAO").toString(),
+                c.debito[0].startsWith(u'2') ? "Despesas" : "Fornecedores");
       // rows already there: nothing more
       M->Lancamento()->GeraContabilizacaoInclusao();
       EXPECT_EQ(Linhas(M->qLanContDeb), c.debito);
@@ -165,7 +171,9 @@ TEST_P(ContabilLan, LinesProposeTheBalancingValueAndKeepRunningTotals)
   // settlement lines count apart
   M->IncOuBxNovaLinha = 3;
   deb->Append();
-  EXPECT_DOUBLE_EQ(Get(deb, "VALOR").toDouble(), 100);
+  // nothing to balance yet and the side has rows: no proposal
+  EXPECT_DOUBLE_EQ(Get(deb, "VALOR").toDouble(), 0);
+  EXPECT_EQ(Get(deb, "INCOUBX").toInt(), 3);
   Set(deb, "CODCOLCONTA", 1);
   Set(deb, "CODCONTA", "2.1");
   Set(deb, "VALOR", 40);

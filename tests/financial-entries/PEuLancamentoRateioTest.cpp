@@ -34,9 +34,11 @@ TEST_P(RateioLan, PartyDefaultsAndSingleRows)
     SCOPED_TRACE(c.nome);
     ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FCFORATCCU"), {});
     ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FCFORATDEP"), {});
-    Insere(QStringLiteral("FCFORATCCU"), {"CODCOLIGADA", "IDCFORATCCU", "CODCOLCFO", "CODCFO", "CODCCUSTO", "PERCENTUAL"},
+    Insere(QStringLiteral("FCFORATCCU"),
+           {"CODCOLIGADA", "IDCFORATCCU", "CODCOLCFO", "CODCFO", "CODCCUSTO", "PERCENTUAL"},
            {1, ++id, 1, "F1", "01", c.p1});
-    Insere(QStringLiteral("FCFORATCCU"), {"CODCOLIGADA", "IDCFORATCCU", "CODCOLCFO", "CODCFO", "CODCCUSTO", "PERCENTUAL"},
+    Insere(QStringLiteral("FCFORATCCU"),
+           {"CODCOLIGADA", "IDCFORATCCU", "CODCOLCFO", "CODCFO", "CODCCUSTO", "PERCENTUAL"},
            {1, ++id, 1, "F1", "02", c.p2});
     Insere(QStringLiteral("FCFORATDEP"),
            {"CODCOLIGADA", "IDCFORATDEP", "CODCOLCFO", "CODCFO", "CODFILIAL", "CODDEPARTAMENTO", "PERCENTUAL"},
@@ -84,8 +86,9 @@ TEST_P(RateioLan, TotalsCheckedBeforeSaving)
   };
   const auto nada = [](TPECXParametros*) {};
   const auto obrig = [](int Valor) { return [Valor](TPECXParametros* p) { p->ObrigUsarRatCCu = Valor; }; };
-  const QString cc100 = QStringLiteral("O total do rateio por centro de custo (%1) deve ser igual ao valor do "
-                                       "lançamento(100,00).");
+  const QString cc100 = QStringLiteral(
+      "O total do rateio por centro de custo (%1) deve ser igual ao valor do "
+      "lançamento(100,00).");
   const QString depto = QStringLiteral("O total do rateio por departamento deve ser igual ao valor do lançamento.");
   const Caso casos[] = {
       {"passes by rounding", 2, nada, {50, 49.996}, {}, {}},
@@ -102,11 +105,15 @@ TEST_P(RateioLan, TotalsCheckedBeforeSaving)
       {"departments not used", 2, [](TPECXParametros* p) { p->ObrigUsarRatDep = 4; }, {100}, {90}, {}},
       {"departments required", 2, [](TPECXParametros* p) { p->ObrigUsarRatDep = 1; }, {100}, {}, depto},
       {"invoice being built", 2, nada, {10}, {90}, {}, 0, 3},
-      {"settled, by the settled value", 2, [](TPECXParametros* p) { p->ConsisteRatPorValorBx = true; }, {50}, {}, {},
-       1},
-      {"settled, by the original value", 2, nada, {50}, {}, QStringLiteral("O total do rateio por centro de custo "
-                                                                            "(50,00) deve ser igual ao valor do "
-                                                                            "lançamento(100,00)."),
+      {"settled, by the settled value", 2, [](TPECXParametros* p) { p->ConsisteRatPorValorBx = true; }, {50}, {}, {}, 1},
+      {"settled, by the original value",
+       2,
+       nada,
+       {50},
+       {},
+       QStringLiteral("O total do rateio por centro de custo "
+                      "(50,00) deve ser igual ao valor do "
+                      "lançamento(100,00)."),
        1},
   };
   for (const Caso& c : casos) {
