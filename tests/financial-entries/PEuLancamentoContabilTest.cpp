@@ -101,6 +101,62 @@ TEST_P(ContabilLan, InclusionAccountingFromThePartysDefaults)
   M->Lancamento()->GeraContabilizacaoInclusao();
   M->qLanContDeb->First();
   EXPECT_EQ(Get(M->qLanContDeb, "CODCCUSTO").toString(), "02");
+  M->CancelaAtualizacoes();
+
+  // the split of an account that asks for one follows the entry's cost centres
+  Param()->CCuDefaultRat = true;
+  Novo(100);
+  Set(M->qLan, "TIPOCONTABILLAN", 1);
+  Linha(M->qLanRatCCu, {"CODCCUSTO", "VALOR"}, {"01", 30});
+  Linha(M->qLanRatCCu, {"CODCCUSTO", "VALOR"}, {"02", 70});
+  M->Lancamento()->GeraContabilizacaoInclusao();
+  EXPECT_EQ(Rateio(M->qLanRat), (QStringList{"1.1>G1 30", "1.1>G2 70"}));
+}
+
+TEST_P(ContabilLan, InclusionAccountingThroughTheDocumentTypesEvents)
+{
+  Param()->UsarEventoContab = true;
+  Param()->TblOpDefaultEvc = 6;
+  Param()->CCuDefaultRat = false;
+  ExecSQLCommandDB(Db,
+                   QStringLiteral(
+                       "INSERT INTO TEVENTOSCONT (CODCOLIGADA, CODEVENTO, NOME, USAPERCENTUAL, "
+                       "PERMITEVALORZERO, INATIVO) VALUES (1, 7, 'Compra', 1, 0, 0), (1, 8, 'Baixa', 1, 0, 1)"),
+                   {});
+  int n = 0;
+  for (const auto& [tipo, conta] : {std::pair{1, "2.1"}, std::pair{2, "1.1"}})
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO TITMEVC (CODCOLIGADA, CODEVENTO, NUMEROINTERNO, TIPOLANCAMENTO, "
+                                    "ORIGEMCONTA, CODCOLCONTA, CODCONTA, DEFAULTCONTA, ORIGEMDEFAULT, INCIDENCIA, "
+                                    "PERCENTUAL, VALORINCIDENCIA) VALUES (1, 7, :1, :2, 2, 1, :3, 0, :4, 'M', 100, 0)"),
+                     {++n, tipo, QString::fromLatin1(conta), tipo});
+  // the settlement event of the document type is inactive
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FTDO SET CODEVENTO = 7, CODEVENTOBX = 8 WHERE CODTDO = 'NF'"), {});
+  Novo(100);
+  Set(M->qLan, "TIPOCONTABILLAN", 1);
+  M->qLan->Post();
+  EXPECT_EQ(Get(M->qLan, "CODEVENTO").toInt(), 7);
+  M->Lancamento()->GeraContabilizacaoInclusao();
+  EXPECT_EQ(Linhas(M->qLanContDeb), QStringList{QStringLiteral("2.1 100 ")});
+  EXPECT_EQ(Linhas(M->qLanContCred), QStringList{QStringLiteral("1.1 100 ")});
+  // 1.1 asks for a managerial split the event did not give
+  EXPECT_EQ(Erro([&] { M->Lancamento()->ConsisteContabilizacao(4); }),
+            QStringLiteral("A soma dos rateios da conta \"1.1\" não está fechando."));
+  M->qLanContCred->First();
+  Linha(M->qLanRat, {"CODCOLCONTAGER", "CODCONTAGER", "VALOR"}, {1, "G1", 100});
+  EXPECT_EQ(Get(M->qLanRat, "CODCONTA").toString(), "1.1");
+  EXPECT_EQ(Erro([&] { M->Lancamento()->ConsisteContabilizacao(4); }), QString());
+  M->qLan->Edit();
+  M->Lancamento()->BuscaEventoContabil(3);
+  EXPECT_TRUE(Get(M->qLan, "CODEVENTOBAIXA").isNull());
+  // an active settlement event, for an entry of a movement with the option on: CODEVENTOBX
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE TEVENTOSCONT SET INATIVO = 0 WHERE CODEVENTO = 8"), {});
+  Param()->EventoBxContSoPecuno = true;
+  Set(M->qLan, "TIPOCONTABILLAN", 2);
+  Set(M->qLan, "IDMOV", 5);
+  M->Lancamento()->BuscaEventoContabil(3);
+  EXPECT_EQ(Get(M->qLan, "CODEVENTOBAIXA").toInt(), 8);
+  M->qLan->Cancel();
 }
 
 TEST_P(ContabilLan, AccountingNumberAndDateOfANewEntry)
