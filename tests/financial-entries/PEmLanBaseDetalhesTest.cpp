@@ -55,6 +55,7 @@ TEST_P(DetalhesLan, TaxLinesOfAnEntry)
 TEST_P(DetalhesLan, WithholdingClassification)
 {
   Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "PAGREC", "EDEVOLUCAO"}, {1, QStringLiteral("SRV"), 3, 5});
+  CliFor(1, QStringLiteral("S1"), {"PAGREC", "PESSOAFISOUJUR", "OPTANTEPELOSIMPLES"}, {2, QStringLiteral("J"), 1});
   struct Caso {
     const char* nome;
     const char* tdo;
@@ -69,6 +70,8 @@ TEST_P(DetalhesLan, WithholdingClassification)
   const Caso casos[] = {
       {"service of a company", "SRV", "F1", false, 0, 5, "0561"},
       {"service, natural persons only", "SRV", "F1", true, 5, 0, ""},
+      {"service of a natural person, natural persons only", "SRV", "C1", true, 0, 5, "0561"},
+      {"service of a company on the Simples regime", "SRV", "S1", false, 5, 0, ""},
       {"plain document", "NF", "F1", false, 5, 0, ""},
       {"plain document, classified 10", "NF", "F1", false, 10, 9, ""},
       {"plain document, classified 13", "NF", "F1", false, 13, 13, "0561"},
