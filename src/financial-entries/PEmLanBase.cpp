@@ -1,6 +1,8 @@
 #include "PEmLanBase.h"
 #include "PEuLancamento.h"
 #include "PEuParam.h"
+#include "PEuUtil.h"
+#include "QXSMidas.h"
 #include "PLPluginMan.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -212,6 +214,12 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
       qLanRatUpdateError(D, E, K, A);
     };
   }
+  qLan->AfterOpen = [](TDataSet* D) {
+    TLancamento::ConfiguraCamposOpcionais(D);
+    TLancamento::ConfiguraCamposParametros(D);
+    FormataCamposValor(D, ParametrosPecuno()->NumCasasDecimais);
+  };
+  LigaEventosDetalhes();
   CriaComplemento();
 }
 
@@ -222,6 +230,7 @@ void TfPEmLanBase::Inicializa()
   FDataSets = std::make_unique<TDataSetsLanMembros>();
   GetDataSets(FDataSets.get());
   FLancamento = std::make_unique<TLancamento>(qLan);
+  FLancamento->DataSets = FDataSets.get();
   QString t1, t2;
   GetTextoExtra1(t1);
   GetTextoExtra2(t2);
@@ -336,8 +345,12 @@ void TfPEmLanBase::RelacoesLancamento()
 
 void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
 {
+  ZeraTotais(TTotaisInclusao);
+  ZeraTotais(TTotaisBaixa);
   FLancamento->ValorOriginalCarregado = D->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency();
   RelacoesLancamento();
+  if (!D->IsEmpty() && D->State() == dsBrowse)
+    AplicaRegrasCampos();
   // the scroll of a deletion keeps the deleted entry's cached detail changes
   if (FExcluindo) {
     FExcluindo = false;
@@ -351,6 +364,10 @@ void TfPEmLanBase::qLanNewRecord(TDataSet* D)
 {
   FLancamento->CamposNaoCopiadosLan();
   FLancamento->NovoLancamento();
+  TLancamento::ConfiguraCamposOpcionais(D);
+  TLancamento::ConfiguraCamposParametros(D);
+  if (TTotaisInclusao->State() == dsEdit)
+    TTotaisInclusao->Cancel();
   for (const char* c : {"JAIMPRIMIU", "TAXASVENDOR", "JUROSVENDOR", "NUMLOTECONTABIL", "STATUSDDA", "ID",
                         "VRPERDAFINANCEIRA", "VALORSESTSENAT", "DESCONTADO"})
     if (TField* f = D->FindField(QString::fromLatin1(c)))

@@ -1,5 +1,6 @@
 #pragma once
 #include "PEDadosApp.h"
+#include "core/Currency.h"
 #include "ui/Forms.h"
 #include "db/DbTypes.h"
 #include <QtCore/QStringList>
@@ -10,6 +11,7 @@ class TDataSet;
 class TLancamento;
 class TQXSQuery;
 class TQXSUpdateSQL;
+class TQXSClientDataSet;
 
 // The datasets of an entry handed to the entry object (the members the shared record leaves
 // to the entry code).
@@ -70,6 +72,16 @@ public:
 
   bool AtualizaUltimoMovimento = true;
 
+  // Debit and credit totals of the inclusion and of the settlement lines.
+  TQXSClientDataSet *TTotaisInclusao = nullptr, *TTotaisBaixa = nullptr;
+  // The side of the current accounting line and the INCOUBX of new lines.
+  int LadoContabil = 1;
+  int IncOuBxNovaLinha = 4;
+  void AplicaRegrasCampos();
+  static void ZeraTotais(TDataSet* Totais);
+  // Withholding classification; the results stay 0 while no withholding is computed.
+  void CalculaCodReceita(Currency& ValorIR, Currency& Deducao, bool ApenasPessoaFisica, QChar& TipoPessoa);
+
 protected:
   // The entry query, the record of datasets and the entry object.
   void Inicializa();
@@ -91,6 +103,25 @@ private:
   void qLanContDebUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A);
   void qLanRatUpdateError(TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A);
   void DisparaPlugin(const QString& Evento, TDataSet* D);
+  // Handlers of the accounting, apportionment and tax datasets.
+  void LigaEventosDetalhes();
+  TQXSClientDataSet* Totais(TDataSet* Linhas) const;
+  void SomaTotal(TDataSet* Linhas);
+  void SugereValorLinha(TDataSet* Linhas, int Lado);
+  void qLanContNewRecord(TDataSet* D, int Lado);
+  void qLanContBeforePost(TDataSet* D);
+  void qLanContAfterScroll(TDataSet* D, int Lado);
+  void qLanContBeforeDelete(TDataSet* D);
+  void qLanContDebBeforeCancel(TDataSet* D);
+  void qLanRatNewRecord(TDataSet* D);
+  void qLanRatBeforePost(TDataSet* D);
+  void qLanRatCCuNewRecord(TDataSet* D);
+  void qLanRatDepNewRecord(TDataSet* D);
+  void qLanRatBeforePostRateio(TDataSet* D, bool CCusto);
+  void qTrbLanNewRecord(TDataSet* D);
+  void qTrbLanBeforeInsert(TDataSet* D);
+  void qTrbLanBeforePost(TDataSet* D);
+  void qTrbLanAfterScroll(TDataSet* D);
   void RelacoesLancamento();
 
   std::unique_ptr<TDataSetsLanMembros> FDataSets;

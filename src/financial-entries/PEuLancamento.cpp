@@ -219,6 +219,11 @@ void TLancamento::ComplementaInclusao(bool Copiando)
     if (TField* f = FLan->FindField(QString::fromLatin1(c));
         f && !f->IsNull() && DbConvert::DateTimeToSerial(f->AsDateTime()) == 0)
       f->Clear();
+  if (p->IntegracaoQXRatium && Campo(FLan, "TIPOCONTABILLAN")->AsInteger() == 1) {
+    PreencheDadosContabeis(FLan);
+    if (Campo(FLan, "CODEVENTO")->IsNull())
+      BuscaEventoContabil(4);
+  }
 }
 
 void TLancamento::AtualizaUltimoMovimentoCliFor()

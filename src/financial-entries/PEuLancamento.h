@@ -1,9 +1,21 @@
 #pragma once
 #include "core/Currency.h"
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 class TDataSet;
+class TDataSetsLanMembros;
+class TFields;
+
+// What the "TccHabilitaCamposFLan" command receives after the field rules of an entry.
+class TPlgHabilitaCamposFLan : public QObject {
+public:
+  bool Baixado = false, Faturado = false, Fatura = false, FaturaEmGeracao = false, SaqueDeposito = false,
+       Exportado = false, Cancelado = false, Vinculado = false, GeradoPeloMovimento = false, BaixaNaoAutorizada = false,
+       OrigemD = false;
+  TFields* Fields = nullptr;
+};
 
 // The rules of a financial entry (a FLAN row) held in a dataset of its data module: the
 // defaults of a new entry, the fields a copy does not take over, the classification and
@@ -52,7 +64,61 @@ public:
   void ConsisteLancamento();
   void ConsistePeriodoEmissao();
 
+  // The module's datasets (apportionments, accounting and tax lines); null without a module.
+  TDataSetsLanMembros* DataSets = nullptr;
+
+  // Field rules: which columns may change in the entry's state.
+  void HabilitaCampos();
+  bool TemVinculo();
+  void HabilitaCamposTributo(TDataSet* Lancamento, TDataSet* Tributo);
+  static void ConfiguraCamposOpcionais(TDataSet* DataSet);
+  static void ConfiguraCamposParametros(TDataSet* DataSet);
+  static void ConfiguraCampo(TDataSet* DataSet, const QString& Campo, const QString& Rotulo, bool EmUso);
+  static void ConfiguraCampoFormula(TDataSet* DataSet, const QString& Campo, const QString& Rotulo, bool EmUso);
+  // Every field of DataSet writable, and the list a copy does not take over.
+  void DefineCamposNaoCopiados(TDataSet* DataSet, const QStringList& Nomes);
+  void CamposNaoCopiadosTributo();
+  void GravaClassificacao(int Classificacao);
+
+  // Apportionments over cost centres and departments.
+  void RateioCCustoPadrao();
+  void RateioCCustoPadrao(TDataSet* Lancamento, TDataSet* Destino);
+  void RateioDeptoPadrao();
+  void RateioDeptoPadrao(TDataSet* Lancamento, TDataSet* Destino);
+  void RateioCCustoUnico(const QString& CodCCusto, Currency Valor);
+  void RateioDeptoUnico(const QString& CodDepartamento, Currency Valor);
+  void AjustaUltimoRateio(TDataSet* DataSet, Currency Total);
+  void ConsisteRateios();
+  void PreencheChavesRateioCCusto();
+  void PreencheChavesRateioCCusto(TDataSet* Lancamento, TDataSet* Destino);
+  void PreencheChavesRateioDepto();
+  void PreencheChavesRateioDepto(TDataSet* Lancamento, TDataSet* Destino);
+  void ConsisteRateioCCusto();
+  void ConsisteRateioCCusto(TDataSet* DataSet);
+  void ConsisteRateioDepto();
+  void ConsisteRateioDepto(TDataSet* DataSet);
+  void ConsisteRateioContabil();
+  static bool RateioObrigatorio(int PagRec, int Parametro);
+
+  // Accounting lines (ZLANCONT, side 1 debit and 2 credit) and their managerial split.
+  void NovoLancamentoContabil(int Lado, int Tipo);
+  void NovoRateioContabil(int Lado);
+  void FiltraLancamentoContabil(int Lado, int Tipo, int IdLan = -1);
+  void FiltraRateioContabil(int Lado);
+  bool ContaExigeRateio(TDataSet* DataSet);
+  bool TemContabilizacao();
+  void BuscaEventoContabil(int Tipo);
+  void GeraContabilizacaoEvento(int Tipo, bool Devolucao);
+  void RefazContabilizacao(bool LimpaEvento, int Tipo);
+  void PreencheDadosContabeis(TDataSet* DataSet);
+  Currency ValorContabil();
+  void GeraContabilizacaoCliFor(int Lado, bool Devolucao, Currency Valor);
+  void GeraContabilizacaoInclusao();
+  void ConsisteContabilizacao(int Tipo);
+
 private:
+  TDataSet* LadoContabil(int Lado) const;
+  bool RateioGerencialPorCCusto();
   void ConsisteValores();
   void ConsisteDominios();
   void ConsisteObrigatorios();

@@ -94,7 +94,8 @@ public:
     Linha(M->qLanRatCCu, {"CODCOLIGADA", "IDLAN", "CODCCUSTO", "VALOR"}, {1, IdLan, "01", 100});
     Linha(M->qLanRatDep, {"CODCOLIGADA", "IDLAN", "CODFILIAL", "CODDEPARTAMENTO", "VALOR"}, {1, IdLan, 1, "D1", 100});
     Linha(M->qRelLan, {"CODCOLIGADA", "IDLAN", "IDLANREL", "TIPOREL"}, {1, IdLan, 901, 5});
-    Linha(M->qTrbLan, {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR"}, {1, IdTrbLan, IdLan, "IRRF", 1.5});
+    Linha(M->qTrbLan, {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR", "CODRETENCAO"},
+          {1, IdTrbLan, IdLan, "IRRF", 1.5, "0561"});
   }
   static void Linha(TDataSet* D, std::initializer_list<const char*> Campos, std::initializer_list<QVariant> Valores)
   {
@@ -174,7 +175,8 @@ TEST_P(LanBaseDb, TwoPassApply)
   ASSERT_EQ(M->qRelLan->RecordCount(), 1);
   M->qTrbLan->Delete();
   M->qRelLan->Delete();
-  Linha(M->qTrbLan, {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR"}, {1, 50, 900, "PIS", 2});
+  Linha(M->qTrbLan, {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR", "CODRETENCAO"},
+        {1, 50, 900, "PIS", 2, "8109"});
   Linha(M->qRelLan, {"CODCOLIGADA", "IDLAN", "IDLANREL", "TIPOREL"}, {1, 900, id, 22});
   ASSERT_EQ(Aplica(), QString());
   EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT CODTRB FROM FTRBLAN WHERE IDTRBLAN = 50"), {}, {}).toString(),
@@ -255,7 +257,8 @@ TEST_P(LanBaseDb, DeleteTakesTheMovementLinkWithTheApplyAndCancelKeepsEverything
   for (TDataSet* d : Detalhes())
     d->Open();
   // a new tax line and the deletion are thrown away together
-  Linha(M->qTrbLan, {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR"}, {1, 52, 902, "ISS", 1});
+  Linha(M->qTrbLan, {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR", "CODRETENCAO"},
+        {1, 52, 902, "ISS", 1, "1708"});
   M->qLan->Delete();
   EXPECT_EQ(Conta(QStringLiteral("TMOVLAN"), QStringLiteral("IDLAN = 902")), 1);
   M->CancelaAtualizacoes();
@@ -285,9 +288,9 @@ TEST_P(LanBaseDb, BatchReleaseReopensIdleDatasetsEveryBatch)
     SCOPED_TRACE(testing::Message() << c.tamanho << " " << c.chamadas << " " << c.pendente);
     Cria();
     M->MontaSQLLancamento(true);
-    Exec(QStringLiteral("UPDATE FLAN SET HISTORICO = 'antes' WHERE IDLAN = 901"));
+    Exec(QStringLiteral("UPDATE FLAN SET HISTORICO = 'antes', BAIXAAUTORIZADA = 1 WHERE IDLAN = 902"));
     M->SetTamanhoLote(c.tamanho);
-    M->AbreLancamento(1, 901);
+    M->AbreLancamento(1, 902);
     if (c.pendente) {
       M->qLan->Edit();
       Set(M->qLan, "VALORORIGINAL", 100);
@@ -295,11 +298,11 @@ TEST_P(LanBaseDb, BatchReleaseReopensIdleDatasetsEveryBatch)
       Set(M->qLan, "DATAVENCIMENTO", QDateTime(PEDadosApp()->GetDataBase().addDays(10), QTime(0, 0)));
       M->qLan->Post();
     }
-    Exec(QStringLiteral("UPDATE FLAN SET HISTORICO = 'depois' WHERE IDLAN = 901"));
+    Exec(QStringLiteral("UPDATE FLAN SET HISTORICO = 'depois' WHERE IDLAN = 902"));
     for (int i = 0; i < c.chamadas; ++i)
       M->LiberaMemoriaLote();
     EXPECT_EQ(M->qLan->FieldByName(QStringLiteral("HISTORICO"))->AsString(), c.relido ? "depois" : "antes");
-    EXPECT_EQ(M->qLan->FieldByName(QStringLiteral("IDLAN"))->AsInteger(), 901);
+    EXPECT_EQ(M->qLan->FieldByName(QStringLiteral("IDLAN"))->AsInteger(), 902);
     M->CancelaAtualizacoes();
   }
   int lote = 7;

@@ -1,0 +1,309 @@
+#include "PEDadosApp.h"
+#include "PEmLanBase.h"
+#include "PEuFormatos.h"
+#include "PEuLancamento.h"
+#include "PEuMoeda.h"
+#include "PEuParam.h"
+#include "PEuRetencao.h"
+#include "PEuUtil.h"
+#include "QXSAutoInc.h"
+#include "QXSBDE.h"
+#include "QXSMidas.h"
+#include "QXSRound.h"
+#include "core/Exception.h"
+#include "db/TField.h"
+
+namespace {
+
+TField* DetCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+
+int DetDecimais() { return ParametrosPecuno()->NumCasasDecimais; }
+
+TQXSClientDataSet* CriaTotais(QObject* Dono, const char* Nome)
+{
+  auto* t = new TQXSClientDataSet(Dono);
+  t->setObjectName(QString::fromLatin1(Nome));
+  for (const char* n : {"TotalDeb", "TotalCred", "Diferenca"}) {
+    auto* f = new TCurrencyField(t);
+    f->FieldName = QString::fromLatin1(n);
+    f->setObjectName(QString::fromLatin1(Nome) + f->FieldName);
+    if (f->FieldName == u"Diferenca")
+      f->FieldKind = fkCalculated;
+    f->SetDataSet(t);
+  }
+  t->OnCalcFields = [](TDataSet* D) {
+    DetCampo(D, "Diferenca")
+        ->SetAsCurrency(DetCampo(D, "TotalDeb")->AsCurrency() - DetCampo(D, "TotalCred")->AsCurrency());
+  };
+  t->CreateDataSet();
+  return t;
+}
+
+// A calculated field of the apportionment grids.
+void CampoCalculado(TDataSet* D, TField* F, const char* Nome, const QString& Rotulo)
+{
+  F->FieldName = QString::fromLatin1(Nome);
+  F->setObjectName(D->Name() + F->FieldName);
+  F->FieldKind = fkCalculated;
+  F->DisplayLabel = Rotulo;
+  F->SetDataSet(D);
+}
+
+void DetEsvazia(TDataSet* D)
+{
+  D->First();
+  while (!D->IsEmpty())
+    D->Delete();
+}
+
+// Rounds the filled money fields of the row.
+void ArredondaValores(TDataSet* D) { ArredondaCamposValor(D, DetDecimais()); }
+
+// Looks up the account texts when the line is new or its account changed.
+void BuscaConta(TDataSet* D, const char* Coligada, const char* Conta, const QString& Tabela,
+                std::initializer_list<const char*> Colunas)
+{
+  TField* col = DetCampo(D, Coligada);
+  TField* conta = DetCampo(D, Conta);
+  if (D->State() != dsInsert && col->Value() == col->OldValue() && conta->Value() == conta->OldValue())
+    return;
+  for (const char* c : Colunas)
+    if (TField* f = D->FindField(QString::fromLatin1(c)))
+      f->SetValue(ExecSQLValor(QStringLiteral("SELECT %1 FROM %2 (NOLOCK) WHERE CODCOLIGADA=:P1 AND CODCONTA=:P2")
+                                   .arg(QString::fromLatin1(c), Tabela),
+                               {col->Value(), conta->AsString()}, QString())
+                      .toString());
+}
+
+}  // namespace
+
+void TfPEmLanBase::LigaEventosDetalhes()
+{
+  TTotaisInclusao = CriaTotais(this, "TTotaisInclusao");
+  TTotaisBaixa = CriaTotais(this, "TTotaisBaixa");
+  for (TQXSQuery* q : {qLanRatCCu, qLanRatDep}) {
+    CampoCalculado(q, new TSmallintField(q), "Icone", QStringLiteral("Icone "));
+    CampoCalculado(q, new TCurrencyField(q), "PERCENTUAL", QStringLiteral("Percentual"));
+    q->OnCalcFields = [this](TDataSet* D) {
+      const bool porBaixado =
+          ParametrosPecuno()->ConsisteRatPorValorBx && DetCampo(qLan, "STATUSLAN")->AsInteger() == 1;
+      const Currency base =
+          qLan->Active() ? DetCampo(qLan, porBaixado ? "VALORBAIXADO" : "VALORORIGINAL")->AsCurrency() : Currency();
+      TField* perc = DetCampo(D, "PERCENTUAL");
+      if (base > Currency())
+        perc->SetAsCurrency(DetCampo(D, "VALOR")->AsCurrency() * Currency(100) / base);
+      else
+        perc->Clear();
+    };
+  }
+  const auto formata = [](TDataSet* D) { FormataCamposValor(D, DetDecimais()); };
+  for (TQXSQuery* q : {qLanRat, qLanRatCCu, qLanRatDep, qTrbLan})
+    q->AfterOpen = formata;
+  for (int lado : {1, 2}) {
+    TQXSQuery* q = lado == 1 ? qLanContDeb : qLanContCred;
+    q->AfterOpen = [this, formata](TDataSet* D) {
+      formata(D);
+      SomaTotal(D);
+    };
+    q->AfterScroll = [this, lado](TDataSet* D) { qLanContAfterScroll(D, lado); };
+    q->OnNewRecord = [this, lado](TDataSet* D) { qLanContNewRecord(D, lado); };
+    q->BeforePost = [this](TDataSet* D) { qLanContBeforePost(D); };
+    q->AfterPost = [this](TDataSet* D) { SomaTotal(D); };
+    q->AfterDelete = [this](TDataSet* D) { SomaTotal(D); };
+    q->BeforeDelete = [this](TDataSet* D) { qLanContBeforeDelete(D); };
+    q->BeforeCancel = [this](TDataSet* D) { qLanContDebBeforeCancel(D); };
+  }
+  qLanRat->OnNewRecord = [this](TDataSet* D) { qLanRatNewRecord(D); };
+  qLanRat->BeforePost = [this](TDataSet* D) { qLanRatBeforePost(D); };
+  qLanRatCCu->OnNewRecord = [this](TDataSet* D) { qLanRatCCuNewRecord(D); };
+  qLanRatDep->OnNewRecord = [this](TDataSet* D) { qLanRatDepNewRecord(D); };
+  qLanRatCCu->BeforePost = [this](TDataSet* D) { qLanRatBeforePostRateio(D, true); };
+  qLanRatDep->BeforePost = [this](TDataSet* D) { qLanRatBeforePostRateio(D, false); };
+  qTrbLan->OnNewRecord = [this](TDataSet* D) { qTrbLanNewRecord(D); };
+  qTrbLan->BeforeInsert = [this](TDataSet* D) { qTrbLanBeforeInsert(D); };
+  qTrbLan->BeforePost = [this](TDataSet* D) { qTrbLanBeforePost(D); };
+  qTrbLan->AfterScroll = [this](TDataSet* D) { qTrbLanAfterScroll(D); };
+}
+
+void TfPEmLanBase::AplicaRegrasCampos() { FLancamento->HabilitaCampos(); }
+
+TQXSClientDataSet* TfPEmLanBase::Totais(TDataSet* Linhas) const
+{
+  TField* f = Linhas->FindField(QStringLiteral("INCOUBX"));
+  const int incOuBx = f && !f->IsNull() ? f->AsInteger() : 4;
+  return incOuBx == 4 ? TTotaisInclusao : TTotaisBaixa;
+}
+
+void TfPEmLanBase::SomaTotal(TDataSet* Linhas)
+{
+  TQXSClientDataSet* t = Totais(Linhas);
+  if (t->State() != dsInsert)
+    t->Append();
+  const int tipo = Linhas->IsEmpty() ? (Linhas == qLanContDeb ? 1 : 2) : DetCampo(Linhas, "TIPO")->AsInteger();
+  if (tipo == 1)
+    DetCampo(t, "TotalDeb")->SetAsCurrency(PEuUtil::SomaCampo(Linhas, QStringLiteral("VALOR")));
+  else if (tipo == 2)
+    DetCampo(t, "TotalCred")->SetAsCurrency(PEuUtil::SomaCampo(Linhas, QStringLiteral("VALOR")));
+}
+
+void TfPEmLanBase::ZeraTotais(TDataSet* Totais)
+{
+  if (Totais->State() != dsEdit && Totais->State() != dsInsert && Totais->State() != dsSetKey)
+    return;
+  DetCampo(Totais, "TotalDeb")->SetAsCurrency(Currency());
+  DetCampo(Totais, "TotalCred")->SetAsCurrency(Currency());
+}
+
+void TfPEmLanBase::SugereValorLinha(TDataSet* Linhas, int Lado)
+{
+  TQXSClientDataSet* t = Totais(Linhas);
+  TField* valor = DetCampo(Linhas, "VALOR");
+  const bool semTotais = t->State() != dsInsert && t->IsEmpty();
+  const Currency dif = semTotais ? Currency() : DetCampo(t, "Diferenca")->AsCurrency();
+  if (dif == Currency()) {
+    // the new row is not counted: the dataset had no rows when only it is there
+    const bool vazio = Linhas->RecordCount() <= (Linhas->State() == dsInsert ? 1 : 0);
+    valor->SetAsCurrency(vazio ? DetCampo(qLan, "VALORORIGINAL")->AsCurrency() : Currency());
+  } else if (Lado == 1)
+    valor->SetAsCurrency(dif < Currency() ? -dif : Currency());
+  else
+    valor->SetAsCurrency(dif > Currency() ? dif : Currency());
+}
+
+void TfPEmLanBase::qLanContNewRecord(TDataSet* D, int Lado)
+{
+  DetCampo(D, "COMPLHISTORICO")->EditMask.clear();
+  FLancamento->DefineCamposNaoCopiados(D, {"CODCOLIGADA", "IDLAN", "TIPO", "INCOUBX", "IDLANCONT", "ATIVO"});
+  FLancamento->NovoLancamentoContabil(Lado, IncOuBxNovaLinha);
+  SugereValorLinha(D, Lado);
+}
+
+void TfPEmLanBase::qLanContBeforePost(TDataSet* D)
+{
+  BuscaConta(D, "CODCOLCONTA", "CODCONTA", QStringLiteral("CCONTA"), {"REDUZIDO", "DESCRICAO"});
+  ArredondaValores(D);
+}
+
+void TfPEmLanBase::qLanContAfterScroll(TDataSet* D, int Lado)
+{
+  LadoContabil = Lado;
+  if (!D->IsEmpty() && qLanRat->Active())
+    FLancamento->FiltraRateioContabil(Lado);
+  DetCampo(D, "COMPLHISTORICO")->EditMask.clear();
+}
+
+void TfPEmLanBase::qLanContBeforeDelete(TDataSet* D)
+{
+  if (!qLanRat->Active())
+    return;
+  FLancamento->FiltraRateioContabil(D == qLanContDeb ? 1 : 2);
+  DetEsvazia(qLanRat);
+}
+
+void TfPEmLanBase::qLanContDebBeforeCancel(TDataSet* D)
+{
+  if (D->State() == dsInsert && qLanRat->Active())
+    DetEsvazia(qLanRat);
+}
+
+void TfPEmLanBase::qLanRatNewRecord(TDataSet*)
+{
+  FLancamento->DefineCamposNaoCopiados(qLanRat, {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "CODCOLCONTA",
+                                                 "CODCONTA"});
+  FLancamento->NovoRateioContabil(LadoContabil);
+}
+
+void TfPEmLanBase::qLanRatBeforePost(TDataSet* D)
+{
+  BuscaConta(D, "CODCOLCONTAGER", "CODCONTAGER", QStringLiteral("CGERENCIA"), {"REDUZIDO"});
+  FLancamento->ConsisteRateioContabil();
+  ArredondaValores(D);
+}
+
+void TfPEmLanBase::qLanRatCCuNewRecord(TDataSet* D)
+{
+  FLancamento->DefineCamposNaoCopiados(D, {"CODCOLIGADA", "IDLAN"});
+  FLancamento->PreencheChavesRateioCCusto(qLan, D);
+  DetCampo(D, "IDRATCCU")->SetValue(QXSAutoInc()->NextValueColigada(0, QStringLiteral("IDRATCCU"), QStringLiteral("F")));
+}
+
+void TfPEmLanBase::qLanRatDepNewRecord(TDataSet* D)
+{
+  FLancamento->DefineCamposNaoCopiados(D, {"CODCOLIGADA", "IDLAN"});
+  FLancamento->PreencheChavesRateioDepto(qLan, D);
+}
+
+void TfPEmLanBase::qLanRatBeforePostRateio(TDataSet* D, bool CCusto)
+{
+  if (CCusto)
+    FLancamento->ConsisteRateioCCusto(D);
+  else
+    FLancamento->ConsisteRateioDepto(D);
+  ArredondaValores(D);
+}
+
+void TfPEmLanBase::qTrbLanNewRecord(TDataSet* D)
+{
+  FLancamento->DefineCamposNaoCopiados(D, {"CODCOLIGADA", "IDTRBLAN", "IDLAN"});
+  DetCampo(D, "CODCOLIGADA")->SetValue(DetCampo(qLan, "CODCOLIGADA")->Value());
+  DetCampo(D, "IDLAN")->SetValue(DetCampo(qLan, "IDLAN")->Value());
+  DetCampo(D, "IDTRBLAN")->SetValue(QXSAutoInc()->NextValueColigada(0, QStringLiteral("IDTRBLAN"), QStringLiteral("F")));
+}
+
+void TfPEmLanBase::qTrbLanBeforeInsert(TDataSet*)
+{
+  LeTipoPessoaSimplesCliFor(DetCampo(qLan, "CODCOLCFO")->AsInteger(), DetCampo(qLan, "CODCFO")->AsString());
+}
+
+void TfPEmLanBase::qTrbLanBeforePost(TDataSet* D)
+{
+  if (ArredondaPara(DetCampo(D, "VALOR")->AsCurrency(), DetDecimais()) < Currency::FromRaw(100)) {
+    D->Cancel();
+    throw Exception(QStringLiteral("Não é permitido registrar valor para tributo igual a zero."));
+  }
+  if (DetCampo(D, "CODRETENCAO")->AsString().trimmed().isEmpty()) {
+    D->Cancel();
+    throw Exception(QStringLiteral("Não é permitido incluir tributo sem Código de Receita preenchido."));
+  }
+}
+
+void TfPEmLanBase::qTrbLanAfterScroll(TDataSet* D)
+{
+  if (qLan->Active() && !qLan->IsEmpty())
+    FLancamento->HabilitaCamposTributo(qLan, D);
+}
+
+void TfPEmLanBase::CalculaCodReceita(Currency& ValorIR, Currency& Deducao, bool ApenasPessoaFisica, QChar& TipoPessoa)
+{
+  ValorIR = Currency();
+  Deducao = Currency();
+  TipoPessoa = QChar();
+  // the posts below neither raise the plug-in event nor run the entry checks
+  struct Restaura {
+    TDataSet* d;
+    TDataSetNotifyEvent antes;
+    ~Restaura() { d->BeforePost = antes; }
+  } restaura{qLan, qLan->BeforePost};
+  qLan->BeforePost = nullptr;
+  if (ExigeRetencaoCliFor(qLan, nullptr, ApenasPessoaFisica)) {
+    FLancamento->GravaClassificacao(5);
+    ConsisteParametrosIR();
+    return;
+  }
+  const int classificacao = DetCampo(qLan, "CLASSIFICACAO")->AsInteger();
+  if (classificacao == 5)
+    FLancamento->GravaClassificacao(0);
+  else if (classificacao == 10) {
+    // written as such: the combining rule would keep 10 and the withholding with it
+    if (qLan->State() != dsEdit && qLan->State() != dsInsert)
+      qLan->Edit();
+    DetCampo(qLan, "CLASSIFICACAO")->SetAsInteger(9);
+    qLan->Post();
+  }
+  if (DetCampo(qLan, "CLASSIFICACAO")->AsInteger() != 13) {
+    if (qLan->State() != dsEdit && qLan->State() != dsInsert)
+      qLan->Edit();
+    DetCampo(qLan, "CODRECEITA")->Clear();
+    qLan->Post();
+  }
+}

@@ -1,0 +1,213 @@
+#include "FiltroUsuario.h"
+#include "PEDadosApp.h"
+#include "PEmLanBase.h"
+#include "PEuFormatos.h"
+#include "PEuLancamento.h"
+#include "PEuParam.h"
+#include "QXSBDE.h"
+#include "QXSFormat.h"
+#include "QXSRound.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include <tuple>
+
+namespace {
+
+TField* RatCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+
+// Percentual % of Valor, with four decimals.
+Currency RatParte(Currency Valor, Currency Percentual) { return Valor * Percentual / Currency(100); }
+
+// Inserts the party's default rows of the statement into Destino; the last row takes the
+// rounding when the shares make 100%.
+void RateioPadrao(TDataSet* Lan, TDataSet* Destino, const QString& Sql, const QList<const char*>& Copia)
+{
+  const Currency original = RatCampo(Lan, "VALORORIGINAL")->AsCurrency();
+  Currency soma, percentuais;
+  ForEachSQLRecord(Sql,
+                   {RatCampo(Lan, "CODCOLIGADA")->Value(), RatCampo(Lan, "CODCOLCFO")->Value(),
+                    RatCampo(Lan, "CODCFO")->Value()},
+                   [&](TDataSet* R) {
+                     const Currency percentual = RatCampo(R, "PERCENTUAL")->AsCurrency();
+                     Destino->Append();
+                     for (const char* c : Copia)
+                       if (TField* f = Destino->FindField(QString::fromLatin1(c)))
+                         f->SetValue(RatCampo(R, c)->Value());
+                     RatCampo(Destino, "VALOR")->SetAsCurrency(RatParte(original, percentual));
+                     Destino->Post();
+                     soma += RatCampo(Destino, "VALOR")->AsCurrency();
+                     percentuais += percentual;
+                   });
+  if (percentuais == Currency(100) && original != soma) {
+    Destino->Last();
+    Destino->Edit();
+    TField* v = RatCampo(Destino, "VALOR");
+    v->SetAsCurrency(original + v->AsCurrency() - soma);
+    Destino->Post();
+  }
+}
+
+void RatEsvazia(TDataSet* D)
+{
+  D->First();
+  while (!D->IsEmpty())
+    D->Delete();
+}
+
+void RatObrigatorios(TDataSet* D, std::initializer_list<const char*> Campos)
+{
+  QString lista;
+  int quantos = 0;
+  for (const char* c : Campos)
+    ConcatenaValorCampo(D, QString::fromLatin1(c), lista, quantos);
+  ErroCamposObrigatorios(lista, quantos);
+}
+
+Currency RatSoma2(TDataSet* D)
+{
+  Currency soma;
+  D->First();
+  while (!D->Eof()) {
+    soma += RatCampo(D, "VALOR")->AsCurrency();
+    D->Next();
+  }
+  return ArredondaPara(soma, 2);
+}
+
+}  // namespace
+
+void TLancamento::RateioCCustoPadrao() { RateioCCustoPadrao(FLan, DataSets->LanRatCCu); }
+
+void TLancamento::RateioCCustoPadrao(TDataSet* Lancamento, TDataSet* Destino)
+{
+  RateioPadrao(Lancamento, Destino,
+               QStringLiteral(
+                   "SELECT R.CODCCUSTO, C.NOME, R.PERCENTUAL FROM FCFORATCCU R (NOLOCK) INNER JOIN GCCUSTO C "
+                   "(NOLOCK) ON C.CODCOLIGADA = R.CODCOLIGADA AND C.CODCCUSTO = R.CODCCUSTO WHERE "
+                   "R.CODCOLIGADA = :1 AND R.CODCOLCFO = :2 AND R.CODCFO = :3 ORDER BY R.IDCFORATCCU"),
+               {"CODCCUSTO", "NOME"});
+}
+
+void TLancamento::RateioDeptoPadrao() { RateioDeptoPadrao(FLan, DataSets->LanRatDep); }
+
+void TLancamento::RateioDeptoPadrao(TDataSet* Lancamento, TDataSet* Destino)
+{
+  RateioPadrao(Lancamento, Destino,
+               QStringLiteral("SELECT * FROM FCFORATDEP (NOLOCK) WHERE CODCOLIGADA=:1 AND CODCOLCFO=:2 AND CODCFO=:3 "
+                              "ORDER BY IDCFORATDEP"),
+               {"CODFILIAL", "CODDEPARTAMENTO"});
+}
+
+void TLancamento::RateioCCustoUnico(const QString& CodCCusto, Currency Valor)
+{
+  TDataSet* d = DataSets->LanRatCCu;
+  RatEsvazia(d);
+  if (Valor <= Currency())
+    return;
+  d->Append();
+  RatCampo(d, "CODCCUSTO")->SetAsString(CodCCusto);
+  RatCampo(d, "VALOR")->SetAsCurrency(Valor);
+  d->Post();
+}
+
+void TLancamento::RateioDeptoUnico(const QString& CodDepartamento, Currency Valor)
+{
+  TDataSet* d = DataSets->LanRatDep;
+  RatEsvazia(d);
+  if (Valor <= Currency())
+    return;
+  d->Append();
+  RatCampo(d, "CODFILIAL")->SetValue(RatCampo(FLan, "CODFILIAL")->Value());
+  RatCampo(d, "CODDEPARTAMENTO")->SetAsString(CodDepartamento);
+  RatCampo(d, "VALOR")->SetAsCurrency(Valor);
+  d->Post();
+}
+
+void TLancamento::AjustaUltimoRateio(TDataSet* DataSet, Currency Total)
+{
+  const Currency original = RatCampo(FLan, "VALORORIGINAL")->AsCurrency();
+  if (DataSet->IsEmpty() || Total == original)
+    return;
+  DataSet->Last();
+  DataSet->Edit();
+  TField* v = RatCampo(DataSet, "VALOR");
+  v->SetAsCurrency(original + v->AsCurrency() - Total);
+  DataSet->Post();
+}
+
+bool TLancamento::RateioObrigatorio(int PagRec, int Parametro)
+{
+  if (PagRec == 1)
+    return Parametro == 1 || Parametro == 2;
+  if (PagRec == 2)
+    return Parametro == 1 || Parametro == 3;
+  return Parametro == 1;
+}
+
+void TLancamento::ConsisteRateios()
+{
+  const TPECXParametros* p = ParametrosPecuno();
+  TDataSet* ccu = DataSets ? DataSets->LanRatCCu : nullptr;
+  TDataSet* dep = DataSets ? DataSets->LanRatDep : nullptr;
+  const QList<std::tuple<TDataSet*, QString, QString>> filtros{
+      {ccu, QStringLiteral("FLANRATCCU"),
+       QStringLiteral("Rateio por Centro de Custo não pode ser salvo, pois as suas permissões (filtro por usuário) "
+                      "restringem o acesso a esses dados.")},
+      {dep, QStringLiteral("FLANRATDEP"),
+       QStringLiteral("Rateio por Departamento não pode ser salvo, pois as suas permissões (filtro por usuário) "
+                      "restringem o acesso a esses dados.")}};
+  for (const auto& [d, tabela, mensagem] : filtros) {
+    if (!d || !d->Active())
+      continue;
+    for (d->First(); !d->Eof(); d->Next())
+      ValidaFiltroUsuario(tabela, d, mensagem);
+  }
+  const int pagRec = RatCampo(FLan, "PAGREC")->AsInteger();
+  const bool porBaixado = RatCampo(FLan, "STATUSLAN")->AsInteger() == 1 && p->ConsisteRatPorValorBx;
+  const Currency base = ArredondaPara(RatCampo(FLan, porBaixado ? "VALORBAIXADO" : "VALORORIGINAL")->AsCurrency(), 2);
+  if (RatCampo(FLan, "NFOUDUP")->AsInteger() == 3)
+    return;
+  // a negative total is let through; zero only where the apportionment is not required
+  const auto recusa = [&](Currency Soma, int Parametro) {
+    return Soma != base && (Soma > Currency() || (Soma == Currency() && RateioObrigatorio(pagRec, Parametro)));
+  };
+  if (p->ObrigUsarRatCCu != 4 && ccu && ccu->Active()) {
+    for (ccu->First(); !ccu->Eof(); ccu->Next())
+      ConsisteTabelaPermiteLanc(ccu, QStringLiteral("GCCUSTO"), QStringLiteral("CODCCUSTO"));
+    const Currency soma = RatSoma2(ccu);
+    if (recusa(soma, p->ObrigUsarRatCCu))
+      throw Exception(FormatExt(QStringLiteral("O total do rateio por centro de custo (%.2n) deve ser igual ao valor "
+                                               "do lançamento(%.2n)."),
+                                {soma, base}));
+  }
+  if (p->ObrigUsarRatDep != 4 && dep && dep->Active() && recusa(RatSoma2(dep), p->ObrigUsarRatDep))
+    throw Exception(QStringLiteral("O total do rateio por departamento deve ser igual ao valor do lançamento."));
+}
+
+void TLancamento::PreencheChavesRateioCCusto() { PreencheChavesRateioCCusto(FLan, DataSets->LanRatCCu); }
+
+void TLancamento::PreencheChavesRateioCCusto(TDataSet* Lancamento, TDataSet* Destino)
+{
+  for (const char* c : {"CODCOLIGADA", "IDLAN"})
+    RatCampo(Destino, c)->SetValue(RatCampo(Lancamento, c)->Value());
+}
+
+void TLancamento::PreencheChavesRateioDepto() { PreencheChavesRateioDepto(FLan, DataSets->LanRatDep); }
+
+void TLancamento::PreencheChavesRateioDepto(TDataSet* Lancamento, TDataSet* Destino)
+{
+  PreencheChavesRateioCCusto(Lancamento, Destino);
+}
+
+void TLancamento::ConsisteRateioCCusto() { ConsisteRateioCCusto(DataSets->LanRatCCu); }
+void TLancamento::ConsisteRateioCCusto(TDataSet* DataSet) { RatObrigatorios(DataSet, {"CODCCUSTO", "VALOR"}); }
+void TLancamento::ConsisteRateioDepto() { ConsisteRateioDepto(DataSets->LanRatDep); }
+void TLancamento::ConsisteRateioDepto(TDataSet* DataSet)
+{
+  RatObrigatorios(DataSet, {"CODFILIAL", "CODDEPARTAMENTO", "VALOR"});
+}
+void TLancamento::ConsisteRateioContabil()
+{
+  RatObrigatorios(DataSets->LanRat, {"CODCOLCONTAGER", "CODCONTAGER", "VALOR"});
+}
