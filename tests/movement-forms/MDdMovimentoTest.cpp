@@ -13,6 +13,7 @@
 #include "db/TField.h"
 #include <QtCore/QRegularExpression>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTabWidget>
 
 namespace {
@@ -517,6 +518,55 @@ TEST_P(MovimentoForm, FitsTheScreenWithoutColumnNames)
   }
   Base->Answer(mrYes, SConfirmRollback);
   f->Close();
+}
+
+// A new purchase and a stored one show their item list as a user sees it: the list and its
+// titles drawn, one title per column the type keeps, and the stored items in rows.
+TEST_P(MovimentoForm, ItemListIsDrawnWithItsTitles)
+{
+  Produto();
+  Movimento(80, "1.2.01", 1, "000080", 0);
+  Exec(
+      QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
+                     "PRECOUNITARIO, CODUND) VALUES (1, 80, 1, 1, 10, 2, 10, 'KG')"));
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const struct {
+    const char* Botao;
+    int Linhas;
+  } casos[] = {{"btnNovo", 0}, {"btnEditar", 1}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Botao);
+    if (c.Linhas) {
+      ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 80, {}));
+    }
+    auto* f = Clica<TfdMDMovimento>(v, c.Botao);
+    ASSERT_TRUE(f);
+    QCoreApplication::processEvents();
+    QHeaderView* titulos = f->grdItens->horizontalHeader();
+    EXPECT_TRUE(f->grdItens->isVisible());
+    // the rows and the titles are drawn on the views' viewports
+    EXPECT_TRUE(f->grdItens->viewport()->isVisible());
+    EXPECT_TRUE(titulos->isVisible());
+    EXPECT_TRUE(titulos->viewport()->isVisible());
+    QStringList vistos;
+    for (int i = 0; i < f->grdItens->ColumnCount(); ++i)
+      if (!f->grdItens->isColumnHidden(i) && titulos->sectionSize(i) > 0)
+        vistos << f->grdItens->model()->headerData(i, Qt::Horizontal).toString();
+    EXPECT_GE(vistos.size(), 4) << vistos.join(u'|').toStdString();
+    EXPECT_EQ(f->grdItens->model()->rowCount(), c.Linhas);
+    if (c.Linhas) {
+      EXPECT_TRUE(f->grdItens->visualRect(f->grdItens->model()->index(0, 0)).isValid());
+    }
+    // a new movement asks before it is dropped
+    if (!c.Linhas)
+      Base->Answer(mrYes, SConfirmRollback);
+    f->Close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(Form());
+    EXPECT_EQ(Base->Pending(), 0);
+  }
 }
 
 // Novo over the items list opens the item form on a new item: the product by its code, the
