@@ -520,6 +520,56 @@ TEST_P(MovimentoForm, FitsTheScreenWithoutColumnNames)
   f->Close();
 }
 
+// Another user changes a stored purchase: after it was opened, Salvar is refused with the
+// message and nothing typed is written; before it was opened, the form shows the message
+// with OK and Excluir off.
+TEST_P(MovimentoForm, ChangedByAnotherUser)
+{
+  const QString mensagem = QStringLiteral("Este registro foi alterado por outro usuário.");
+  Movimento(90, "1.2.01", 1, "000090", 100);
+  Exec(QStringLiteral("UPDATE TMOV SET CODLOC = '01.001', CODCPG = '001' WHERE IDMOV = 90"));
+  auto outro = NewConnection(QStringLiteral("OUTRO"));
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 90, {}));
+  auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->pnlAviso->isHidden());
+  EXPECT_TRUE(f->btnOK->isEnabled());
+  Digita(f->cCAMPOLIVRE1, QStringLiteral("Do primeiro"));
+  ExecSQLCommandDB(outro.get(), QStringLiteral("UPDATE TMOV SET OBSERVACAO = 'Do outro' WHERE IDMOV = 90"), {});
+  Base->Answer(mrOk, mensagem);
+  QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = 90 AND OBSERVACAO = 'Do outro' AND "
+                                 "CAMPOLIVRE1 IS NULL")),
+            1);
+  Base->Answer(mrYes, SConfirmRollback);
+  f->Close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(Form());
+  EXPECT_EQ(Base->Pending(), 0);
+
+  // changed again after the list read it
+  v->GetDataSet()->Close();
+  v->GetDataSet()->Open();
+  ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 90, {}));
+  ExecSQLCommandDB(outro.get(), QStringLiteral("UPDATE TMOV SET OBSERVACAO = 'De novo' WHERE IDMOV = 90"), {});
+  f = Clica<TfdMDMovimento>(v, "btnEditar");
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(f->pnlAviso->isHidden());
+  EXPECT_EQ(f->pnlAviso->text(), mensagem);
+  EXPECT_FALSE(f->btnOK->isEnabled());
+  EXPECT_FALSE(f->btnExcluir->isEnabled());
+  f->Close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = 90 AND OBSERVACAO = 'De novo'")), 1);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
 // A new purchase and a stored one show their item list as a user sees it: the list and its
 // titles drawn, one title per column the type keeps, and the stored items in rows.
 TEST_P(MovimentoForm, ItemListIsDrawnWithItsTitles)
