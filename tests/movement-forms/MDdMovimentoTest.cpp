@@ -570,6 +570,29 @@ TEST_P(MovimentoForm, ChangedByAnotherUser)
   EXPECT_EQ(Base->Pending(), 0);
 }
 
+// The item titles sort the items only while nothing of the header waits to be stored:
+// on when opened, off while a field is typed, on again after Salvar.
+TEST_P(MovimentoForm, ItemTitlesSortOnlyWhileNothingWaits)
+{
+  Movimento(80, "1.2.01", 1, "000080", 0);
+  Exec(QStringLiteral("UPDATE TMOV SET CODLOC = '01.001', CODCPG = '001' WHERE IDMOV = 80"));
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 80, {}));
+  auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->grdItens->SortColumns());
+  Digita(f->cCAMPOLIVRE1, QStringLiteral("Ordenado"));
+  EXPECT_FALSE(f->grdItens->SortColumns());
+  QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = 80 AND CAMPOLIVRE1 = 'Ordenado'")), 1);
+  EXPECT_TRUE(f->grdItens->SortColumns());
+  f->Close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
 // A new purchase and a stored one show their item list as a user sees it: the list and its
 // titles drawn, one title per column the type keeps, and the stored items in rows.
 TEST_P(MovimentoForm, ItemListIsDrawnWithItsTitles)
