@@ -641,6 +641,16 @@ bool MedulonLkTemVisivel(QWidget* W)
   return false;
 }
 
+// A widget that belongs to a control (a grid's viewport, the parts of a lookup) is the
+// control's own, not a panel of the form.
+bool MedulonLkDentroDeControle(QWidget* W, QWidget* Form)
+{
+  for (QWidget* p = W->parentWidget(); p && p != Form; p = p->parentWidget())
+    if (!MedulonLkContainer(p) && !qobject_cast<QStackedWidget*>(p) && !qobject_cast<QTabWidget*>(p))
+      return true;
+  return false;
+}
+
 // Visible and enabled of a data-aware control by the rights of its fields.
 bool MedulonLkEstadoCampos(QWidget* W, bool& Visivel, bool& Habilitado)
 {
@@ -677,7 +687,7 @@ bool PropriedadeCampos(TDataSet* DataSet, const QString& Campos, int Propriedade
 void AjustaPaineisFormulario(QWidget* Form)
 {
   for (QWidget* w : Form->findChildren<QWidget*>())
-    if (MedulonLkPainel(w))
+    if (MedulonLkPainel(w) && !MedulonLkDentroDeControle(w, Form))
       MedulonLkSetVisivel(w, MedulonLkVisivel(w) && MedulonLkTemVisivel(w));
 }
 

@@ -941,8 +941,12 @@ void TfdMDMovimento::DoStateChange()
   btnOK->setEnabled(ok && btnOK->isEnabled());
   btnNovo->setEnabled(novo && btnNovo->isEnabled());
   btnExcluir->setEnabled(exclui && btnExcluir->isEnabled());
-  if (dmMovimentoI)
-    cIDMOV->setVisible(dmMovimentoI->TMov()->State() != dsInsert);
+  if (dmMovimentoI) {
+    const TDataSetState estado = dmMovimentoI->TMov()->State();
+    cIDMOV->setVisible(estado != dsInsert);
+    // the items sort by their titles only while nothing of the header waits to be stored
+    grdItens->SetSortColumns(!HasPendingUpdates() && estado != dsEdit && estado != dsInsert);
+  }
 }
 
 void TfdMDMovimento::dsChildDataChange(TDataSource* Sender, TField* Field)

@@ -7,6 +7,7 @@
 #include "db/TClientDataSet.h"
 #include "db/TDataSource.h"
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTabWidget>
 
 namespace {
@@ -241,6 +242,28 @@ TEST(dmMedulonLkForm, FieldRightsShapeTheForm)
     erro = e.Message();
   }
   EXPECT_EQ(erro, QStringLiteral("DataSet inválido."));
+}
+
+// A grid with no rows is a control: its viewport and titles are its own and stay, and the
+// panel that holds it stays too.
+TEST(dmMedulonLkForm, GridPartsAreNoPanels)
+{
+  qxui::App();
+  TClientDataSet ds;
+  ds.FieldDefs()->Add(QStringLiteral("A"), ftString, 10);
+  ds.CreateDataSet();
+  TDataSource fonte;
+  fonte.SetDataSet(&ds);
+  QWidget form;
+  auto* painel = new QGroupBox(&form);
+  auto* grade = new TQXSDBGrid(painel);
+  grade->SetDataSource(&fonte);
+  grade->AddColumn(QStringLiteral("A"));
+  form.show();
+  AjustaPaineisFormulario(&form);
+  EXPECT_FALSE(painel->isHidden());
+  EXPECT_TRUE(grade->viewport()->isVisible());
+  EXPECT_TRUE(grade->horizontalHeader()->viewport()->isVisible());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "db/TField.h"
 #include <QtCore/QRegularExpression>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTabWidget>
 
 namespace {
@@ -517,6 +518,128 @@ TEST_P(MovimentoForm, FitsTheScreenWithoutColumnNames)
   }
   Base->Answer(mrYes, SConfirmRollback);
   f->Close();
+}
+
+// Another user changes a stored purchase: after it was opened, Salvar is refused with the
+// message and nothing typed is written; before it was opened, the form shows the message
+// with OK and Excluir off.
+TEST_P(MovimentoForm, ChangedByAnotherUser)
+{
+  const QString mensagem = QStringLiteral("Este registro foi alterado por outro usuário.");
+  Movimento(90, "1.2.01", 1, "000090", 100);
+  Exec(QStringLiteral("UPDATE TMOV SET CODLOC = '01.001', CODCPG = '001' WHERE IDMOV = 90"));
+  auto outro = NewConnection(QStringLiteral("OUTRO"));
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 90, {}));
+  auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->pnlAviso->isHidden());
+  EXPECT_TRUE(f->btnOK->isEnabled());
+  Digita(f->cCAMPOLIVRE1, QStringLiteral("Do primeiro"));
+  ExecSQLCommandDB(outro.get(), QStringLiteral("UPDATE TMOV SET OBSERVACAO = 'Do outro' WHERE IDMOV = 90"), {});
+  Base->Answer(mrOk, mensagem);
+  QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = 90 AND OBSERVACAO = 'Do outro' AND "
+                                 "CAMPOLIVRE1 IS NULL")),
+            1);
+  Base->Answer(mrYes, SConfirmRollback);
+  f->Close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(Form());
+  EXPECT_EQ(Base->Pending(), 0);
+
+  // changed again after the list read it
+  v->GetDataSet()->Close();
+  v->GetDataSet()->Open();
+  ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 90, {}));
+  ExecSQLCommandDB(outro.get(), QStringLiteral("UPDATE TMOV SET OBSERVACAO = 'De novo' WHERE IDMOV = 90"), {});
+  f = Clica<TfdMDMovimento>(v, "btnEditar");
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(f->pnlAviso->isHidden());
+  EXPECT_EQ(f->pnlAviso->text(), mensagem);
+  EXPECT_FALSE(f->btnOK->isEnabled());
+  EXPECT_FALSE(f->btnExcluir->isEnabled());
+  f->Close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = 90 AND OBSERVACAO = 'De novo'")), 1);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// The item titles sort the items only while nothing of the header waits to be stored:
+// on when opened, off while a field is typed, on again after Salvar.
+TEST_P(MovimentoForm, ItemTitlesSortOnlyWhileNothingWaits)
+{
+  Movimento(80, "1.2.01", 1, "000080", 0);
+  Exec(QStringLiteral("UPDATE TMOV SET CODLOC = '01.001', CODCPG = '001' WHERE IDMOV = 80"));
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 80, {}));
+  auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->grdItens->SortColumns());
+  Digita(f->cCAMPOLIVRE1, QStringLiteral("Ordenado"));
+  EXPECT_FALSE(f->grdItens->SortColumns());
+  QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = 80 AND CAMPOLIVRE1 = 'Ordenado'")), 1);
+  EXPECT_TRUE(f->grdItens->SortColumns());
+  f->Close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// A new purchase and a stored one show their item list as a user sees it: the list and its
+// titles drawn, one title per column the type keeps, and the stored items in rows.
+TEST_P(MovimentoForm, ItemListIsDrawnWithItsTitles)
+{
+  Produto();
+  Movimento(80, "1.2.01", 1, "000080", 0);
+  Exec(
+      QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
+                     "PRECOUNITARIO, CODUND) VALUES (1, 80, 1, 1, 10, 2, 10, 'KG')"));
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const struct {
+    const char* Botao;
+    int Linhas;
+  } casos[] = {{"btnNovo", 0}, {"btnEditar", 1}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Botao);
+    if (c.Linhas) {
+      ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 80, {}));
+    }
+    auto* f = Clica<TfdMDMovimento>(v, c.Botao);
+    ASSERT_TRUE(f);
+    QCoreApplication::processEvents();
+    QHeaderView* titulos = f->grdItens->horizontalHeader();
+    EXPECT_TRUE(f->grdItens->isVisible());
+    // the rows and the titles are drawn on the views' viewports
+    EXPECT_TRUE(f->grdItens->viewport()->isVisible());
+    EXPECT_TRUE(titulos->isVisible());
+    EXPECT_TRUE(titulos->viewport()->isVisible());
+    QStringList vistos;
+    for (int i = 0; i < f->grdItens->ColumnCount(); ++i)
+      if (!f->grdItens->isColumnHidden(i) && titulos->sectionSize(i) > 0)
+        vistos << f->grdItens->model()->headerData(i, Qt::Horizontal).toString();
+    EXPECT_GE(vistos.size(), 4) << vistos.join(u'|').toStdString();
+    EXPECT_EQ(f->grdItens->model()->rowCount(), c.Linhas);
+    if (c.Linhas) {
+      EXPECT_TRUE(f->grdItens->visualRect(f->grdItens->model()->index(0, 0)).isValid());
+    }
+    // a new movement asks before it is dropped
+    if (!c.Linhas)
+      Base->Answer(mrYes, SConfirmRollback);
+    f->Close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(Form());
+    EXPECT_EQ(Base->Pending(), 0);
+  }
 }
 
 // Novo over the items list opens the item form on a new item: the product by its code, the
