@@ -1,10 +1,12 @@
 #include "PEmLanBase.h"
+#include "PEuLanCancel.h"
 #include "PEuLancamento.h"
 #include "PEuParam.h"
 #include "PLPluginMan.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSError.h"
+#include "PlenorbQX.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "db/TParams.h"
@@ -213,6 +215,8 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
     };
   }
   CriaComplemento();
+  FCancel = std::make_unique<TCancel>();
+  FCancel->EhPortugal = PlenorbQX()->IsPortugal();
 }
 
 TfPEmLanBase::~TfPEmLanBase() = default;
@@ -338,9 +342,15 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
 {
   FLancamento->ValorOriginalCarregado = D->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency();
   RelacoesLancamento();
+  FCancel->QtdVinculosOrigem = FLancamento->RelacaoOrigem != 0 ? 1 : 0;
+  FCancel->QtdVinculosRelacionado = FLancamento->RelacaoDestino != 0 ? 1 : 0;
   // the scroll of a deletion keeps the deleted entry's cached detail changes
   if (FExcluindo) {
     FExcluindo = false;
+    return;
+  }
+  if (FModoRelacionados) {
+    FiltraRelacionados();
     return;
   }
   for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})
