@@ -288,16 +288,21 @@ void TfPEmLanBase::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bo
 void TfPEmLanBase::ExcluiLancamento(bool SemPermissao)
 {
   const QString textoRelLan = qRelLan->SQLText();
+  // the detail filters come back as they were, also when the deletion is refused
+  const QList<TQXSQuery*> filtrados{qLanContDeb, qLanContCred, qLanRatCCu, qLanRatDep};
+  QList<QPair<QString, bool>> filtros;
+  for (TQXSQuery* q : filtrados)
+    filtros.append({q->Filter(), q->Filtered()});
   FModoRelacionados = true;
   qLan->DisableControls();
   Finalmente restaura{[&] {
     qRelLan->Close();
     qRelLan->SetSQLText(textoRelLan);
     qRelLan->Open();
-    for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRatCCu, qLanRatDep})
-      q->SetFilter(QString());
-    qLanRatCCu->SetFiltered(false);
-    qLanRatDep->SetFiltered(false);
+    for (int i = 0; i < filtrados.size(); ++i) {
+      filtrados.at(i)->SetFilter(filtros.at(i).first);
+      filtrados.at(i)->SetFiltered(filtros.at(i).second);
+    }
     qLan->EnableControls();
     FModoRelacionados = false;
   }};

@@ -423,6 +423,7 @@ TEST_P(CancelDb, Deletion)
     EXPECT_EQ(e.Message(), QStringLiteral("Lançamento ref. \"120\" não pode ser excluído. Apenas lançamentos "
                                           "cancelados podem ser excluídos."));
   }
+  EXPECT_EQ(m->qLanContDeb->Filter(), QStringLiteral("TIPO = 1"));
   EXPECT_EQ(m->qLan->SQLText(), texto);
   EXPECT_EQ(m->qRelLan->SQLText(), rel);
   EXPECT_EQ(m->qLan->RecordCount(), 1);
@@ -432,6 +433,23 @@ TEST_P(CancelDb, Deletion)
   for (const char* t : {"FLAN", "FRELLAN", "FREPASSE", "FLOGVALORES", "FLANBAIXA", "FLANRATCCU"})
     EXPECT_EQ(Conta(t, QStringLiteral("IDLAN = 121")), 0) << t;
   EXPECT_EQ(Status(120), 0);
+}
+
+// In Portugal a cancelled entry's printed documents are reset and its journal cleared.
+TEST_P(CancelDb, PortuguesePrintedDocuments)
+{
+  Lan(140, {{"CODDIARIO", QStringLiteral("D1")}, {"SEQDIARIO", 7}});
+  Insere(QStringLiteral("FIMPRESSO"), {"CODCOLIGADA", "IDIMPRESSO", "STATUS"}, {1, 5, 0});
+  Insere(QStringLiteral("FLANIMPRESSO"), {"CODCOLIGADA", "IDIMPRESSO", "IDLAN"}, {1, 5, 140});
+  Insere(QStringLiteral("FHISTIMPRESSO"), {"CODCOLIGADA", "IDIMPRESSO", "IDHISTIMPRESSO"}, {1, 5, 1});
+  Modulo(140)->Cancel()->EhPortugal = true;
+  ASSERT_EQ(Cancela(140), QString());
+  EXPECT_EQ(Status(140), 2);
+  EXPECT_EQ(V("SELECT STATUS FROM FIMPRESSO WHERE IDIMPRESSO = 5").toInt(), 1);
+  EXPECT_EQ(Conta("FLANIMPRESSO", QStringLiteral("IDIMPRESSO = 5")), 0);
+  EXPECT_EQ(Conta("FHISTIMPRESSO", QStringLiteral("IDIMPRESSO = 5")), 0);
+  EXPECT_TRUE(V("SELECT CODDIARIO FROM FLAN WHERE IDLAN = 140").isNull());
+  EXPECT_TRUE(V("SELECT SEQDIARIO FROM FLAN WHERE IDLAN = 140").isNull());
 }
 
 // The interface checks, cancels and deletes by identifier, each in its own transaction.
