@@ -1,4 +1,5 @@
 #include "PEmLanBase.h"
+#include "PEuLanCancel.h"
 #include "PEuLancamento.h"
 #include "PEuParam.h"
 #include "PEuUtil.h"
@@ -7,6 +8,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSError.h"
+#include "PlenorbQX.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "db/TParams.h"
@@ -221,6 +223,8 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
   };
   LigaEventosDetalhes();
   CriaComplemento();
+  FCancel = std::make_unique<TCancel>();
+  FCancel->EhPortugal = PlenorbQX()->IsPortugal();
 }
 
 TfPEmLanBase::~TfPEmLanBase() = default;
@@ -351,9 +355,15 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
   RelacoesLancamento();
   if (!D->IsEmpty() && D->State() == dsBrowse)
     AplicaRegrasCampos();
+  FCancel->QtdVinculosOrigem = FLancamento->RelacaoOrigem != 0 ? 1 : 0;
+  FCancel->QtdVinculosRelacionado = FLancamento->RelacaoDestino != 0 ? 1 : 0;
   // the scroll of a deletion keeps the deleted entry's cached detail changes
   if (FExcluindo) {
     FExcluindo = false;
+    return;
+  }
+  if (FModoRelacionados) {
+    FiltraRelacionados();
     return;
   }
   for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})

@@ -8,6 +8,7 @@
 
 class EDatabaseError;
 class TDataSet;
+class TCancel;
 class TLancamento;
 class TQXSQuery;
 class TQXSUpdateSQL;
@@ -81,6 +82,18 @@ public:
   static void ZeraTotais(TDataSet* Totais);
   // Withholding classification; the results stay 0 while no withholding is computed.
   void CalculaCodReceita(Currency& ValorIR, Currency& Deducao, bool ApenasPessoaFisica, QChar& TipoPessoa);
+  // Cancellation and deletion of entries with the entries related to them.
+  TCancel* Cancel() const { return FCancel.get(); }
+  void AbreLancamentosRelacionados(int IdLan, bool ComRelacionados, bool ComDetalhes);
+  void FiltraRelacionados();
+  virtual void RecarregaLancamentos();
+  void ValidaCancelamentoLancamento(bool CancelaVencimentoFatura, bool IgnoraOrigem);
+  void CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bool LancamentoGerado, bool IgnoraOrigemMovimento,
+                         bool IgnoraOrigem, bool SemRepasse, int NumLote, const QString& DescricaoLote, bool OpcaoLote,
+                         bool PeloEmprestimo, const QDate& DataEstorno);
+  void SetDataCancelamento(const QDate& Data);
+  void SetHistoricoCancelamento(const QString& Texto);
+  void ExcluiLancamento(bool SemPermissao);
 
 protected:
   // The entry query, the record of datasets and the entry object.
@@ -126,6 +139,10 @@ private:
 
   std::unique_ptr<TDataSetsLanMembros> FDataSets;
   std::unique_ptr<TLancamento> FLancamento;
+  std::unique_ptr<TCancel> FCancel;
+  bool FModoRelacionados = false;
+  QStringList FSqlSalvo;
+  void SalvaTextos();
   bool FPassoExclusao = false;
   bool FExcluindo = false;
   int FContadorLote = 0;

@@ -729,7 +729,18 @@ void BindValuesByPosition(TQuery* Query, const QVariantList& Values,
     Bind(Query->Params()->Items(i), Values.at(i));
 }
 
-void TQXSQuery::SetParamValue(TParam* Param, const QVariant& Value) { BindParamValue(Param, Value, DatabaseKind()); }
+// A name the statement repeats gets the value at every later occurrence too (values given
+// by position, in order, still reach each occurrence).
+void TQXSQuery::SetParamValue(TParam* Param, const QVariant& Value)
+{
+  BindParamValue(Param, Value, DatabaseKind());
+  bool depois = false;
+  for (TParam* p : *Params()) {
+    if (depois && p->Name.compare(Param->Name, Qt::CaseInsensitive) == 0)
+      BindParamValue(p, Value, DatabaseKind());
+    depois = depois || p == Param;
+  }
+}
 
 void TQXSQuery::AssignParams(const QString& ParamNames, const QVariant& Values)
 {

@@ -295,9 +295,10 @@ TEST_P(GeradorContabilFin, InstalmentSettlementTakesTheInvoicedEntriesLines)
 // default in the share its cash movement paid.
 TEST_P(GeradorContabilFin, CashAccountDefaultsSplitByCashMovements)
 {
-  Exec(
-      "CREATE TABLE FXCX (CODCOLIGADA SMALLINT NOT NULL, IDXCX INTEGER NOT NULL, IDLAN INTEGER, CODCOLCXA SMALLINT, "
-      "CODCXA VARCHAR(10), VALOR NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDXCX))");
+  if (!ExisteTabela(Db, QStringLiteral("FXCX")))
+    Exec(
+        "CREATE TABLE FXCX (CODCOLIGADA SMALLINT NOT NULL, IDXCX INTEGER NOT NULL, IDLAN INTEGER, CODCOLCXA "
+        "SMALLINT, CODCXA VARCHAR(10), VALOR NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDXCX))");
   Exec(
       "INSERT INTO FCXACONT (CODCOLIGADA, IDCXACONT, CODCOLCXA, CODCXA, TIPO, MUTUO, PERCENTUAL, CODCOLCONTA, "
       "CODCONTA) VALUES (1, 1, 1, 'CX1', 1, 0, 100, 1, '3.1'), (1, 2, 1, 'CX2', 1, 0, 100, 1, '3.2'), (1, 3, 1, "

@@ -153,6 +153,12 @@ TEST_P(QueryRoutines, OpenWithParamsChecksNamesBeforeClosing)
   auto ins = CreateSQLQueryDB(Db, "INSERT INTO ITEM (ID, NOME) VALUES (:ID, :NOME)", {});
   ins->ExecWithParams("ID;NOME", QVariantList{10, QStringLiteral("dez")});
   EXPECT_TRUE(ExistsSQLDB(Db, "SELECT 1 FROM ITEM WHERE ID = 10", {}));
+  // a name given several times takes its value at every occurrence, also when reopened
+  auto rep = CreateSQLQueryDB(Db, "SELECT COUNT(*) FROM ITEM WHERE ID = :ID AND ID + 0 = :ID AND ID >= :ID", {});
+  for (int id : {2, 10}) {
+    rep->OpenWithParams("ID", id);
+    EXPECT_EQ(rep->Fields(0)->AsInteger(), 1) << id;
+  }
 }
 
 TEST_P(QueryRoutines, ServerRefusalChangesNothing)

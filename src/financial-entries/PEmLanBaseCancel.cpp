@@ -1,0 +1,335 @@
+#include "PEmLanBase.h"
+#include "PEDadosApp.h"
+#include "PEuLanCancel.h"
+#include "PEuParam.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+#include <QtCore/QSet>
+#include <exception>
+
+namespace {
+
+// The entry and the entries related to it by the kinds cancelled together.
+const char* const kRelacionados =
+    "(SELECT CODCOLIGADA, IDLAN FROM FLAN WHERE CODCOLIGADA = :CODCOLIGADA AND IDLAN = :IDLAN UNION SELECT "
+    "CODCOLIGADA, IDLANREL AS IDLAN FROM FRELLAN WHERE CODCOLIGADA = :CODCOLIGADA AND IDLAN = :IDLAN AND TIPOREL IN "
+    "(1, 5, 6, 26)) X";
+
+void Parametros(TQXSQuery* Q, int Coligada, int IdLan)
+{
+  if (TParam* p = Q->Params()->FindParam(QStringLiteral("CODCOLIGADA")))
+    Q->SetParamValue(p, Coligada);
+  if (TParam* p = Q->Params()->FindParam(QStringLiteral("IDLAN")))
+    Q->SetParamValue(p, IdLan);
+}
+
+// Opens D with its before-open handler suspended, so that the parameters set stay.
+void AbreDireto(TDataSet* D)
+{
+  const TDataSetNotifyEvent antes = D->BeforeOpen;
+  D->BeforeOpen = nullptr;
+  try {
+    D->Open();
+  } catch (...) {
+    D->BeforeOpen = antes;
+    throw;
+  }
+  D->BeforeOpen = antes;
+}
+
+bool UsaRateio(int Parametro) { return Parametro != 4; }
+
+// Runs Fim when the scope ends, however it ends; while a failure unwinds, the failure of
+// Fim is dropped so that the first one reaches the caller.
+template <class T> class Finalmente {
+public:
+  explicit Finalmente(T F) : Fim(std::move(F)) {}
+  ~Finalmente() noexcept(false)
+  {
+    if (std::uncaught_exceptions() == Excecoes) {
+      Fim();
+      return;
+    }
+    try {
+      Fim();
+    } catch (...) {
+    }
+  }
+
+private:
+  T Fim;
+  int Excecoes = std::uncaught_exceptions();
+};
+
+}  // namespace
+
+void TfPEmLanBase::SalvaTextos()
+{
+  FSqlSalvo.clear();
+  for (TQXSQuery* q : {qLan, qLanContDeb, qLanContCred, qLanRat, qLanRatCCu, qLanRatDep, qTrbLan})
+    FSqlSalvo << q->SQLText();
+}
+
+void TfPEmLanBase::AbreLancamentosRelacionados(int IdLan, bool ComRelacionados, bool ComDetalhes)
+{
+  const int coligada = CodColigadaAtual();
+  const QString x = QString::fromLatin1(kRelacionados);
+  QString t1, t2;
+  GetTextoExtra1(t1);
+  GetTextoExtra2(t2);
+  qLan->Close();
+  if (ComRelacionados)
+    qLan->SetSQLText(t1 + QStringLiteral(", ") + x + u' ' + t2 +
+                     QStringLiteral(" AND FLAN.CODCOLIGADA = X.CODCOLIGADA AND FLAN.IDLAN = X.IDLAN"));
+  else
+    qLan->SetSQLText(t1 + u' ' + t2 + QStringLiteral(" AND FLAN.IDLAN = :IDLAN"));
+  Parametros(qLan, coligada, IdLan);
+  const bool detalhes = ComRelacionados || ComDetalhes;
+  const bool ratCCu = UsaRateio(ParametrosPecuno()->ObrigUsarRatCCu);
+  const bool ratDep = UsaRateio(ParametrosPecuno()->ObrigUsarRatDep);
+  if (detalhes) {
+    FModoRelacionados = true;
+    const auto texto = [&](TQXSQuery* Q, const QString& Sql) {
+      Q->Close();
+      Q->SetSQLText(Sql);
+      Parametros(Q, coligada, IdLan);
+    };
+    const QString cont = QStringLiteral(
+                             "SELECT F.*, CCONTA.REDUZIDO, CCONTA.DESCRICAO FROM ZLANCONT F, CCONTA, %1 WHERE "
+                             "F.CODCOLCONTA = CCONTA.CODCOLIGADA AND F.CODCONTA = CCONTA.CODCONTA AND F.CODCOLIGADA = "
+                             ":CODCOLIGADA AND F.TIPO = %2 AND F.CODCOLIGADA = X.CODCOLIGADA AND F.IDLAN = X.IDLAN")
+                             .arg(x);
+    texto(qLanContDeb, cont.arg(1));
+    texto(qLanContCred, cont.arg(2));
+    texto(qLanRat,
+          QStringLiteral("SELECT F.*, CGERENCIA.REDUZIDO FROM FLANRAT F, CGERENCIA, %1 WHERE "
+                         "F.CODCOLCONTAGER = CGERENCIA.CODCOLIGADA AND F.CODCONTAGER = CGERENCIA.CODCONTA AND "
+                         "F.CODCOLIGADA = :CODCOLIGADA AND F.CODCOLIGADA = X.CODCOLIGADA AND F.IDLAN = X.IDLAN")
+              .arg(x));
+    if (ratCCu)
+      texto(qLanRatCCu,
+            QStringLiteral("SELECT F.*, GCCUSTO.NOME FROM FLANRATCCU F (NOLOCK), GCCUSTO (NOLOCK), %1 "
+                           "WHERE F.CODCOLIGADA = :CODCOLIGADA AND F.CODCOLIGADA = GCCUSTO.CODCOLIGADA AND "
+                           "F.CODCCUSTO = GCCUSTO.CODCCUSTO AND F.CODCOLIGADA = X.CODCOLIGADA AND F.IDLAN = "
+                           "X.IDLAN")
+                .arg(x));
+    if (ratDep)
+      texto(qLanRatDep,
+            QStringLiteral("SELECT F.*, GDEPTO.NOME FROM FLANRATDEP F (NOLOCK), GDEPTO (NOLOCK), %1 WHERE "
+                           "F.CODCOLIGADA = GDEPTO.CODCOLIGADA AND F.CODFILIAL = GDEPTO.CODFILIAL AND "
+                           "F.CODDEPARTAMENTO = GDEPTO.CODDEPARTAMENTO AND F.CODCOLIGADA = :CODCOLIGADA AND "
+                           "F.CODCOLIGADA = X.CODCOLIGADA AND F.IDLAN = X.IDLAN")
+                .arg(x));
+  }
+  AbreDireto(qLan);
+  if (!detalhes)
+    return;
+  for (TDataSet* d :
+       {static_cast<TDataSet*>(qLanContDeb), static_cast<TDataSet*>(qLanContCred), static_cast<TDataSet*>(qLanRat)})
+    AbreDireto(d);
+  if (ratCCu)
+    AbreDireto(qLanRatCCu);
+  if (ratDep)
+    AbreDireto(qLanRatDep);
+  FiltraRelacionados();
+}
+
+void TfPEmLanBase::FiltraRelacionados()
+{
+  if (!qLan->Active() || qLan->IsEmpty())
+    return;
+  const QVariant id = qLan->FieldByName(QStringLiteral("IDLAN"))->Value();
+  QStringList condicoes;
+  if (id.toInt() > 0)
+    condicoes << QStringLiteral("INCOUBX = 4");
+  if (!id.isNull()) {
+    const QString porId = QStringLiteral("IDLAN = ") + QString::number(id.toInt());
+    condicoes << porId;
+    for (TQXSQuery* q : {qLanRatCCu, qLanRatDep}) {
+      if (!UsaRateio(q == qLanRatCCu ? ParametrosPecuno()->ObrigUsarRatCCu : ParametrosPecuno()->ObrigUsarRatDep))
+        continue;
+      q->SetFilter(porId);
+      q->SetFiltered(true);
+    }
+  }
+  for (TQXSQuery* q : {qLanContDeb, qLanContCred}) {
+    q->SetFilter(condicoes.join(QStringLiteral(" AND ")));
+    q->SetFiltered(true);
+  }
+}
+
+void TfPEmLanBase::RecarregaLancamentos()
+{
+  FModoRelacionados = false;
+  const int id = qLan->Active() && !qLan->IsEmpty() ? qLan->FieldByName(QStringLiteral("IDLAN"))->AsInteger() : 0;
+  const bool ratCCu = UsaRateio(ParametrosPecuno()->ObrigUsarRatCCu);
+  const bool ratDep = UsaRateio(ParametrosPecuno()->ObrigUsarRatDep);
+  QList<TQXSQuery*> detalhes{qLanContDeb, qLanContCred, qLanRat, qTrbLan};
+  if (ratCCu)
+    detalhes << qLanRatCCu;
+  if (ratDep)
+    detalhes << qLanRatDep;
+  const QList<TQXSQuery*> todas{qLan, qLanContDeb, qLanContCred, qLanRat, qLanRatCCu, qLanRatDep, qTrbLan};
+  qLan->Close();
+  for (TQXSQuery* q : detalhes) {
+    q->Close();
+    q->SetFilter(QString());
+    q->SetFiltered(false);
+  }
+  if (FSqlSalvo.size() == todas.size())
+    for (int i = 0; i < todas.size(); ++i)
+      if (i == 0 || detalhes.contains(todas.at(i)))
+        todas.at(i)->SetSQLText(FSqlSalvo.at(i));
+  qLan->Open();
+  if (id > 0)
+    qLan->Locate(QStringLiteral("IDLAN"), id);
+  for (TQXSQuery* q : detalhes)
+    q->Open();
+}
+
+void TfPEmLanBase::ValidaCancelamentoLancamento(bool CancelaVencimentoFatura, bool IgnoraOrigem)
+{
+  FCancel->ValidaCancelamento(qLan, CancelaVencimentoFatura, false, false, false, IgnoraOrigem, false);
+}
+
+void TfPEmLanBase::SetDataCancelamento(const QDate& Data) { FCancel->DataCancelamento = Data.startOfDay(); }
+
+void TfPEmLanBase::SetHistoricoCancelamento(const QString& Texto) { FCancel->Historico = Texto; }
+
+void TfPEmLanBase::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bool LancamentoGerado,
+                                     bool IgnoraOrigemMovimento, bool IgnoraOrigem, bool SemRepasse, int NumLote,
+                                     const QString& DescricaoLote, bool OpcaoLote, bool PeloEmprestimo,
+                                     const QDate& DataEstorno)
+{
+  const QString textoRelLan = qRelLan->SQLText();
+  SalvaTextos();
+  qLan->DisableControls();
+  Finalmente restaura{[&] {
+    RecarregaLancamentos();
+    qRelLan->Close();
+    qRelLan->SetSQLText(textoRelLan);
+    qRelLan->Open();
+    qLan->EnableControls();
+  }};
+  const int coligada = CodColigadaAtual();
+  qRelLan->Close();
+  qRelLan->SetSQLText(QStringLiteral("SELECT * FROM FRELLAN WHERE CODCOLIGADA = :CODCOLIGADA AND (IDLAN = :IDLAN OR "
+                                     "IDLANREL = :IDLAN) AND (TIPOREL IN (%1,%2,%3,%4))")
+                          .arg(1)
+                          .arg(5)
+                          .arg(6)
+                          .arg(26));
+  const auto relacoes = [&](int Id) {
+    qRelLan->Close();
+    Parametros(qRelLan, coligada, Id);
+    qRelLan->Open();
+    return !qRelLan->IsEmpty();
+  };
+  const auto abre = [&](int Id) {
+    const bool tem = relacoes(Id);
+    AbreLancamentosRelacionados(Id, tem, LancamentoGerado);
+    return tem;
+  };
+  bool temRelacionados = abre(IdLan);
+  if (!FCancel->DataCancelamento.isValid() || FCancel->DataCancelamento.date().isNull())
+    FCancel->DataCancelamento = PEDadosApp()->GetDataBase().startOfDay();
+  if (!qLan->Locate(QStringLiteral("IDLAN"), IdLan) || qLan->FieldByName(QStringLiteral("STATUSLAN"))->AsInteger() != 0)
+    throw Exception(QStringLiteral("Apenas lançamentos em aberto podem ser cancelados"));
+  ValidaLoteLancamentos(NumLote);
+  FCancel->ValidaCancelamento(qLan, CancelaVencimentoFatura, SemRepasse, LancamentoGerado, IgnoraOrigemMovimento,
+                              IgnoraOrigem, PeloEmprestimo);
+  QStringList gerados;
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  const bool propria = !db->InTransaction();
+  if (propria)
+    db->StartTransaction();
+  try {
+    const auto cancela = [&](bool Todos, bool Opcao) {
+      if (Todos) {
+        qLan->First();
+        relacoes(qLan->FieldByName(QStringLiteral("IDLAN"))->AsInteger());
+      }
+      FCancel->DataEstorno = DataEstorno.isNull() ? QDateTime() : DataEstorno.startOfDay();
+      FCancel->CancelaLancamentos(qLan, qRelLan, qLanContDeb, qLanContCred, qLanRatCCu, qLanRatDep, gerados, Todos,
+                                  NumLote, DescricaoLote, Opcao);
+      AplicaAtualizacoes();
+    };
+    cancela(temRelacionados, OpcaoLote);
+    // every entry reported, also by the entries reported, is cancelled once
+    QSet<int> feitos{IdLan};
+    for (int i = 0; i < gerados.size(); ++i) {
+      const int gerado = gerados.at(i).toInt();
+      if (feitos.contains(gerado))
+        continue;
+      feitos.insert(gerado);
+      RecarregaLancamentos();
+      temRelacionados = abre(gerado);
+      if (!qLan->Locate(QStringLiteral("IDLAN"), gerado))
+        continue;
+      FCancel->ValidaCancelamento(qLan, CancelaVencimentoFatura, true, false, IgnoraOrigemMovimento, IgnoraOrigem,
+                                  false);
+      cancela(temRelacionados, false);
+    }
+    if (propria)
+      db->Commit();
+  } catch (...) {
+    if (propria && db->InTransaction())
+      db->Rollback();
+    throw;
+  }
+}
+
+void TfPEmLanBase::ExcluiLancamento(bool SemPermissao)
+{
+  const QString textoRelLan = qRelLan->SQLText();
+  // the detail filters come back as they were, also when the deletion is refused
+  const QList<TQXSQuery*> filtrados{qLanContDeb, qLanContCred, qLanRatCCu, qLanRatDep};
+  QList<QPair<QString, bool>> filtros;
+  for (TQXSQuery* q : filtrados)
+    filtros.append({q->Filter(), q->Filtered()});
+  FModoRelacionados = true;
+  qLan->DisableControls();
+  Finalmente restaura{[&] {
+    qRelLan->Close();
+    qRelLan->SetSQLText(textoRelLan);
+    qRelLan->Open();
+    for (int i = 0; i < filtrados.size(); ++i) {
+      filtrados.at(i)->SetFilter(filtros.at(i).first);
+      filtrados.at(i)->SetFiltered(filtros.at(i).second);
+    }
+    qLan->EnableControls();
+    FModoRelacionados = false;
+  }};
+  const int id = qLan->FieldByName(QStringLiteral("IDLAN"))->AsInteger();
+  qRelLan->Close();
+  qRelLan->SetSQLText(
+      QStringLiteral("SELECT * FROM FRELLAN(nolock) WHERE CODCOLIGADA = :CODCOLIGADA AND (IDLAN = "
+                     ":IDLAN OR IDLANREL = :IDLAN) "));
+  Parametros(qRelLan, CodColigadaAtual(), id);
+  qRelLan->Open();
+  FCancel->ValidaExclusao(qLan, SemPermissao);
+  SetTamanhoLote(25);
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  const bool propria = !db->InTransaction();
+  try {
+    if (propria)
+      db->StartTransaction();
+    FCancel->ExcluiLancamento(qLan, qLanRatCCu, qLanRatDep, qRelLan);
+    AplicaAtualizacoes();
+    LiberaMemoriaLote();
+    if (propria)
+      db->Commit();
+  } catch (const Exception& e) {
+    if (propria && db->InTransaction())
+      db->Rollback();
+    CancelaAtualizacoes();
+    throw Exception(QStringLiteral("Erro ao excluir lançamento ref. \"%1\". (%2)").arg(id).arg(e.Message()));
+  }
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include "core/Currency.h"
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <functional>
+
+class TDataSet;
+
+// Cancels financial entries with everything that hangs on them, deletes cancelled ones and
+// undoes the accounting of an entry's inclusion. It never commits: statements run in the
+// caller's transaction and row changes go into the caller's cached updates.
+class TCancel {
+public:
+  using TNotifyEventResult = std::function<void(void* Sender, QVariant& Resultado)>;
+
+  TCancel();
+  virtual ~TCancel();
+
+  bool EhPortugal = false;
+  QDateTime DataCancelamento;
+  QDateTime DataEstorno;
+  QString Historico = QStringLiteral("[HIS]");
+  Currency ValorParcelaBaixaParcial;
+  int QtdVinculosOrigem = 0;
+  int QtdVinculosRelacionado = 0;
+  int RespostaConfirmacao = 6;
+  TNotifyEventResult OnConfirmaCancelamentoBaixa;
+  TNotifyEventResult OnConfirmaSessaoCaixa;
+
+  // Raises the first rule the current entry breaks; changes nothing.
+  void ValidaCancelamento(TDataSet* Lan, bool CancelaVencimentoFatura, bool SemRepasse, bool LancamentoGerado,
+                          bool IgnoraOrigemMovimento, bool IgnoraOrigem, bool PeloEmprestimo);
+  // Cancels the current entry, or with TodosRegistros checks and cancels every row from
+  // the current one to the last; Gerados receives the entries to cancel after it.
+  void CancelaLancamentos(TDataSet* Lan, TDataSet* RelLan, TDataSet* ContDeb, TDataSet* ContCred, TDataSet* RatCCu,
+                          TDataSet* RatDep, QStringList& Gerados, bool TodosRegistros, int NumLote,
+                          const QString& DescricaoLote, bool OpcaoLote);
+  void EstornaContabilizacao(TDataSet* Lan, TDataSet* ContDeb, TDataSet* ContCred, int NumLote,
+                             const QString& DescricaoLote, bool OpcaoLote);
+  void ValidaExclusao(TDataSet* Lan, bool SemPermissao);
+  void ExcluiLancamento(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep, TDataSet* RelLan);
+
+  bool TemVinculo(TDataSet* Lan);
+  // The later entry of the same party and period that holds a tax entry of kind K (1
+  // IRRF, 5 INSS), from the entry itself or from the entry that generated it; 0 when none.
+  int LancamentoPosteriorComRetencao(TDataSet* Lan, int K, bool DoProprio);
+  void ValidaTributoGerado(TDataSet* Lan, int K);
+
+private:
+  void CancelaLancamento(TDataSet* Lan, TDataSet* RelLan, TDataSet* ContDeb, TDataSet* ContCred, TDataSet* RatCCu,
+                         TDataSet* RatDep, QStringList& Gerados, int NumLote, const QString& DescricaoLote,
+                         bool OpcaoLote);
+  void DesfazVinculosTributo(TDataSet* Lan, TDataSet* RelLan);
+  void DesfazRetencoesAcumuladas(int IdLan);
+  void AtualizaRepasse(TDataSet* Lan, int Modo, QStringList& Gerados);
+  void DesfazRelacoesLetra(TDataSet* Lan, QStringList& Gerados);
+  void CancelaImpressos(TDataSet* Lan);
+  void AtualizaContadoresMovimento(int IdMov);
+  void DataCancelamentoPadrao();
+};
+
+// Deletes every apportionment row, unless the module does not use that apportionment or
+// the dataset is closed.
+void ExcluiRateios(TDataSet* RatCCu, TDataSet* RatDep);

@@ -1,0 +1,485 @@
+#include "PEmLanBase.h"
+#include "PEuInsLan.h"
+#include "PEuLanCancel.h"
+#include "PlenorbQX.h"
+#include "QXSPermission.h"
+#include "TabelasFinanceirasFixture.h"
+#include "db/TDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include <QtCore/QMap>
+#include <functional>
+
+namespace {
+
+class ModuloCancel : public TfPEmLanBase {
+public:
+  ModuloCancel() { Inicializa(); }
+  void GetTextoExtra1(QString& Texto) override
+  {
+    Texto = QStringLiteral(
+        "SELECT FLAN.*, FCFO.NOMEFANTASIA, FCFO.CGCCFO, FCFO.NOME, FCFO.EMAIL FROM FLAN LEFT JOIN "
+        "FCFO ON FCFO.CODCOLIGADA = FLAN.CODCOLCFO AND FCFO.CODCFO = FLAN.CODCFO");
+  }
+  void GetTextoExtra2(QString& Texto) override { Texto = QStringLiteral("WHERE 1=1"); }
+};
+
+// The system code and the permission service, put back after the test.
+struct SessaoGuard {
+  QString Sistema = PlenorbQX()->CodSistema;
+  std::shared_ptr<IPermission> Permissao = PlenorbQX()->Permission;
+  ~SessaoGuard()
+  {
+    PlenorbQX()->CodSistema = Sistema;
+    PlenorbQX()->Permission = Permissao;
+  }
+};
+
+// Company 1 with supplier F1, document type NF, cash account CX1; entries are open payables
+// of 100 unless the test says otherwise. The session runs the financial system ("F").
+class CancelDb : public TabelasFinanceiras {
+protected:
+  void SetUp() override
+  {
+    TabelasFinanceiras::SetUp();
+    FBanco = DefaultDatabaseName;
+    DefaultDatabaseName = QStringLiteral("QXSMAIN");
+    PlenorbQX()->CodSistema = QStringLiteral("F");
+    CliFor(1, QStringLiteral("F1"), {"PAGREC"}, {3});
+    Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "PAGREC", "EDEVOLUCAO"}, {1, QStringLiteral("NF"), 3, 0});
+    Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "PAGREC", "EDEVOLUCAO"}, {1, QStringLiteral("LT"), 3, 7});
+    Insere(QStringLiteral("FCXA"), {"CODCOLIGADA", "CODCXA", "DESCRICAO", "ATIVA"},
+           {1, QStringLiteral("CX1"), QStringLiteral("Caixa"), 1});
+  }
+  void TearDown() override
+  {
+    M.reset();
+    DefaultDatabaseName = FBanco;
+    TabelasFinanceiras::TearDown();
+  }
+
+public:
+  using ServicosFinanceiros::Param;
+  using TabelasFinanceiras::Insere;
+  void Lan(int Id, QMap<QString, QVariant> Valores = {})
+  {
+    const QDateTime dia(QDate(2026, 3, 10), QTime(0, 0));
+    const QMap<QString, QVariant> base{{"PAGREC", 2},
+                                       {"STATUSLAN", 0},
+                                       {"NFOUDUP", 0},
+                                       {"CODCOLCFO", 1},
+                                       {"CODCFO", QStringLiteral("F1")},
+                                       {"CODMOEVALORORIGINAL", QStringLiteral("R$")},
+                                       {"NUMERODOCUMENTO", QStringLiteral("D%1").arg(Id)},
+                                       {"CODTDO", QStringLiteral("NF")},
+                                       {"CODFILIAL", 1},
+                                       {"CODCXA", QStringLiteral("CX1")},
+                                       {"VALORORIGINAL", 100},
+                                       {"HISTORICO", QStringLiteral("Compra")},
+                                       {"DATAEMISSAO", dia},
+                                       {"DATAVENCIMENTO", dia.addDays(30)}};
+    for (auto it = base.begin(); it != base.end(); ++it)
+      if (!Valores.contains(it.key()))
+        Valores.insert(it.key(), it.value());
+    Lancamento(Id, Valores.keys(), Valores.values());
+  }
+  void Rel(int IdLan, int IdLanRel, int Tipo)
+  {
+    Insere(QStringLiteral("FRELLAN"), {"CODCOLIGADA", "IDLAN", "IDLANREL", "TIPOREL"}, {1, IdLan, IdLanRel, Tipo});
+  }
+  void Repasse(int IdLan, int IdRepasse, double Percentual)
+  {
+    Insere(QStringLiteral("FREPASSE"), {"CODCOLIGADA", "IDLAN", "IDLANREPASSE", "PERCENTUAL"},
+           {1, IdLan, IdRepasse, Percentual});
+  }
+  // read on the module's connection, which sees its own open transaction
+  QVariant V(const QString& Sql) { return ExecSQLValor(Sql, {}, QVariant()); }
+  int Status(int Id) { return V(QStringLiteral("SELECT STATUSLAN FROM FLAN WHERE IDLAN = %1").arg(Id)).toInt(); }
+  int Conta(const char* Tabela, const QString& Onde)
+  {
+    return V(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QLatin1String(Tabela), Onde)).toInt();
+  }
+  // The module open on the entry with its details, as the entry forms have it.
+  ModuloCancel* Modulo(int Id)
+  {
+    if (!M)
+      M = std::make_unique<ModuloCancel>();
+    M->MontaSQLLancamento(true);
+    M->AbreLancamentoColigadaAtual(Id);
+    for (TDataSet* d : {M->qLanContDeb, M->qLanContCred, M->qLanRat, M->qLanRatCCu, M->qLanRatDep, M->qTrbLan})
+      if (!d->Active())
+        d->Open();
+    return M.get();
+  }
+  // Cancels Id through the module: "" or the message raised.
+  QString Cancela(int Id, bool Gerado = false)
+  {
+    try {
+      Modulo(Id)->CancelaLancamento(Id, false, Gerado, false, false, false, -1, QString(), false, false, QDate());
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QString();
+  }
+  std::unique_ptr<ModuloCancel> M;
+  QString FBanco;
+  SessaoGuard Sessao;
+};
+
+enum Opcao { kFatura = 1, kSemRepasse = 2, kGerado = 4, kOrigemMov = 8, kOrigem = 16, kEmprestimo = 32 };
+
+// Every rule refuses its entry with its message and the option that skips it lets it pass;
+// the check writes nothing.
+TEST_P(CancelDb, RefusalsInOrderWithTheirMessages)
+{
+  struct Caso {
+    QMap<QString, QVariant> Valores;
+    std::function<void(CancelDb*, int)> Extra;
+    int Opcoes;
+    const char* Mensagem;
+  };
+  const QList<Caso> casos{
+      {{{"VALORDEVOLUCAO", 5}}, {}, 0, "Lançamento ref. \"%1\": impossível cancelar lançamento com vínculo."},
+      {{},
+       [](CancelDb* T, int Id) { T->Rel(Id, 99, 22); },
+       0,
+       "Lançamento ref. \"%1\": impossível cancelar lançamento com vínculo."},
+      {{{"DESCONTADO", 1}}, {}, 0, "O lançamento ref. \"%1\" não pode ser cancelado, pois está descontado."},
+      {{{"CLASSIFICACAO", 15}},
+       {},
+       kOrigem,
+       "O lançamento ref. \"%1\" foi gerado por um acordo. Para cancelá-lo, é necessário cancelar antes o acordo."},
+      {{{"STATUSLAN", 1}}, {}, 0, "Lançamento ref. \"%1\": impossível cancelar lançamento baixado."},
+      {{{"STATUSLAN", 2}}, {}, 0, "Lançamento ref. \"%1\" já está cancelado."},
+      {{{"STATUSLAN", 3}}, {}, 0, "Lançamento ref. \"%1\": impossível cancelar lançamento baixado por acordo."},
+      {{{"NFOUDUP", 1}}, {}, 0, "Lançamento ref. \"%1\": impossível cancelar lançamento faturado."},
+      {{{"NFOUDUP", 2}}, {}, kFatura, "Lançamento ref. %1 impossível cancelar vencimento de fatura."},
+      {{{"NFOUDUP", 2}, {"CODTDO", QStringLiteral("LT")}},
+       {},
+       kGerado,
+       "Lançamento ref. %1 impossível cancelar letra incluída a partir de outro lançamento."},
+      {{{"STATUSEXTRATO", 7}}, {}, 0, "Lançamento ref. \"%1\": impossível cancelar lançamento com cheque."},
+      {{{"IDMOV", 5}}, {}, kOrigemMov, "Lançamento ref. \"%1\": impossível cancelar lançamento gerado pelo QX Medulon."},
+      {{{"CODAPLICACAO", QStringLiteral("D")}},
+       {},
+       kOrigem,
+       "Lançamento ref. \"%1\": impossível cancelar lançamento gerado pelo QX Tabro."},
+      {{{"CODAPLICACAO", QStringLiteral("J")}},
+       {},
+       kGerado,
+       "Lançamento ref. \"%1\": impossível cancelar lançamento gerado pelo QX Tessaly."},
+      {{{"BAIXAAUTORIZADA", 0}}, {}, kSemRepasse, "Lançamento ref. \"%1\": impossível cancelar lançamento de repasse."},
+      {{{"ALTERACAOBLOQUEADA", 1}},
+       {},
+       0,
+       "Lançamento ref. \"%1\": impossível cancelar lançamento, pois está bloqueado para alteração."},
+      {{},
+       [](CancelDb* T, int Id) { T->Rel(99, Id, 11); },
+       kGerado,
+       "Lançamento ref. \"%1\": impossível cancelar lançamento, pois foi gerado por uma baixa parcial.\rPara "
+       "cancelá-lo, deve-se cancelar o lançamento que o gerou."},
+      {{{"CLASSIFICACAO", 19}},
+       {},
+       kFatura,
+       "Lançamento ref. \"%1\": impossível cancelar lançamento de tributo. Para cancelá-lo, deve-se cancelar a baixa "
+       "do lançamento gerador."},
+      {{{"CLASSIFICACAO", 17}},
+       {},
+       kEmprestimo,
+       "Lançamento ref. \"%1\": impossível cancelar lançamento gerado por empréstimo. Para cancelá-lo, deve-se "
+       "cancelar o empréstimo."},
+      {{},
+       [](CancelDb* T, int Id) {
+         T->Insere(QStringLiteral("FEMPRESTIMOREL"), {"CODCOLIGADA", "IDEMPRESTIMO", "IDLAN"}, {1, 3, Id});
+       },
+       kEmprestimo,
+       "Lançamento ref. \"%1\": impossível cancelar lançamento gerador de empréstimo. Para cancelá-lo, deve-se "
+       "cancelar o empréstimo antes."},
+      {{{"CNABSTATUS", 1}},
+       [](CancelDb* T, int) { T->Param()->AlterarLanRemetidosPagar = false; },
+       0,
+       "Lançamento ref. %1: não é permitido cancelar lançamento remetido"},
+      {{{"STATUSEXPORTACAO", 1}},
+       [](CancelDb*, int) { PlenorbQX()->Permission.reset(); },
+       0,
+       "Lançamento ref. \"%1\" não pode ser cancelado.\rContabilidade está exportada e usuário não possui "
+       "permissão para estornar contabilidade de inclusão."},
+  };
+  Lan(99);
+  TCancel cancel;
+  // not positioned by a module: the links are counted in the database
+  cancel.QtdVinculosOrigem = cancel.QtdVinculosRelacionado = -1;
+  int id = 100;
+  for (const Caso& c : casos) {
+    ++id;
+    SCOPED_TRACE(id);
+    Lan(id, c.Valores);
+    if (c.Extra)
+      c.Extra(this, id);
+    auto q = AbreLancamento(id);
+    const auto valida = [&](int Opcoes) {
+      try {
+        cancel.ValidaCancelamento(q.get(), Opcoes & kFatura, Opcoes & kSemRepasse, Opcoes & kGerado,
+                                  Opcoes & kOrigemMov, Opcoes & kOrigem, Opcoes & kEmprestimo);
+      } catch (const Exception& e) {
+        return e.Message();
+      }
+      return QString();
+    };
+    EXPECT_EQ(valida(0), QString::fromUtf8(c.Mensagem).arg(id));
+    if (c.Opcoes) {
+      EXPECT_EQ(valida(c.Opcoes), QString());
+    }
+    EXPECT_EQ(Status(id), c.Valores.value(QStringLiteral("STATUSLAN"), 0).toInt());
+  }
+  // a settled entry is refused by the module before anything is written
+  EXPECT_EQ(Cancela(105), QStringLiteral("Apenas lançamentos em aberto podem ser cancelados"));
+  EXPECT_EQ(Status(105), 1);
+}
+
+// A payable with cost-centre rows, inclusion accounting, cash rows, a tax line and its IRRF
+// tax entry: both are cancelled with the history template; relations, cash links, taxes,
+// apportionments and accounting lines go, and a reversal batch is written.
+TEST_P(CancelDb, CancelsAnOpenPayableWithWhatHangsOnIt)
+{
+  for (int manter : {0, 4}) {
+    SCOPED_TRACE(manter);
+    Param()->ObrigUsarRatCCu = manter;
+    const int id = manter ? 20 : 10;
+    Lan(id, {{"STATUSEXPORTACAO", 2}, {"VALORIRRF", 1.5}});
+    Lan(id + 1, {{"CLASSIFICACAO", 6}, {"VALORORIGINAL", 1.5}});
+    Rel(id, id + 1, 1);
+    if (!manter) {
+      Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1', '0')"));
+      Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '2.1', '0')"));
+      Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
+             {1, QStringLiteral("01"), QStringLiteral("Adm"), QStringLiteral("01")});
+    }
+    for (int tipo : {1, 2})
+      Insere(QStringLiteral("ZLANCONT"),
+             {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR", "CODCOLCONTA", "CODCONTA"},
+             {1, id * 10 + tipo, id, tipo, 4, 100, 1, tipo == 1 ? QStringLiteral("1.1") : QStringLiteral("2.1")});
+    Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
+           {1, id, 1, QStringLiteral("01"), 100});
+    Insere(QStringLiteral("FXCX"), {"CODCOLIGADA", "IDXCX", "IDLAN"}, {1, id, id});
+    Insere(QStringLiteral("FTRBLAN"), {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR"},
+           {1, id, id, QStringLiteral("ISS"), 5});
+    Modulo(id)->SetHistoricoCancelamento(QStringLiteral("[HIS] cancelado"));
+    M->SetDataCancelamento(QDate(2026, 3, 20));
+    ASSERT_EQ(Cancela(id), QString());
+    const QString onde = QStringLiteral("CODCOLIGADA = 1 AND IDLAN = %1").arg(id);
+    for (int e : {id, id + 1}) {
+      EXPECT_EQ(Status(e), 2);
+      EXPECT_EQ(V(QStringLiteral("SELECT DATACANCELAMENTO FROM FLAN WHERE IDLAN = %1").arg(e)).toDateTime().date(),
+                QDate(2026, 3, 20));
+    }
+    EXPECT_EQ(V(QStringLiteral("SELECT HISTORICO FROM FLAN WHERE IDLAN = %1").arg(id)).toString(),
+              QStringLiteral("Compra cancelado"));
+    EXPECT_EQ(V(QStringLiteral("SELECT STATUSEXPORTACAO FROM FLAN WHERE IDLAN = %1").arg(id)).toInt(), 0);
+    EXPECT_EQ(Conta("FRELLAN", QStringLiteral("IDLAN = %1").arg(id)), 0);
+    EXPECT_EQ(Conta("FXCX", onde), 0);
+    EXPECT_EQ(Conta("FXCX", QStringLiteral("IDXCX = %1").arg(id)), 1);
+    EXPECT_EQ(Conta("FTRBLAN", onde), 0);
+    EXPECT_EQ(Conta("ZLANCONT", onde), 0);
+    EXPECT_EQ(Conta("FLANRATCCU", onde), manter ? 1 : 0);
+    EXPECT_GE(Conta("CLCTLOTE", QStringLiteral("INTEGRACHAVE = 'EI%1'").arg(id)), 1);
+  }
+}
+
+// A tax entry's cancellation clears its generator's IRRF and marks it edited; an entry whose
+// later entry of the same party and period holds an IRRF tax entry is refused naming it,
+// whatever the revenue code holds and with the date kind that names the bounds twice.
+TEST_P(CancelDb, IncomeTaxEntries)
+{
+  Lan(30, {{"VALORIRRF", 15}, {"IMPOSTOEDITADO", 2}});
+  Lan(31, {{"CLASSIFICACAO", 6}, {"VALORORIGINAL", 15}});
+  Rel(30, 31, 1);
+  ASSERT_EQ(Cancela(31), QString());
+  EXPECT_EQ(Status(31), 2);
+  EXPECT_EQ(Status(30), 0);
+  EXPECT_EQ(V("SELECT VALORIRRF FROM FLAN WHERE IDLAN = 30").toDouble(), 0);
+  EXPECT_EQ(V("SELECT IMPOSTOEDITADO FROM FLAN WHERE IDLAN = 30").toInt(), 3);
+
+  const QString receita = QStringLiteral("17'08");
+  Lan(40, {{"VALORIRRF", 15}, {"CODRECEITA", receita}});
+  Lan(42, {{"VALORIRRF", 15}, {"CODRECEITA", receita}});
+  Lan(43, {{"CLASSIFICACAO", 6}});
+  Rel(42, 43, 1);
+  TCancel cancel;
+  for (int tipo : {1, 3}) {
+    SCOPED_TRACE(tipo);
+    Param()->DataGeracaoIRRFPJ = tipo;
+    auto q = AbreLancamento(40);
+    try {
+      cancel.ValidaCancelamento(q.get(), false, false, false, false, false, false);
+      ADD_FAILURE() << "not refused";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Para cancelar o lançamento ref. \"40\", é necessário antes cancelar o "
+                                            "lançamento ref. \"43\"."));
+    }
+  }
+  // another revenue code is another sum
+  Exec(QStringLiteral("UPDATE FLAN SET CODRECEITA = '0561' WHERE IDLAN = 42"));
+  EXPECT_EQ(cancel.LancamentoPosteriorComRetencao(AbreLancamento(40).get(), 1, true), 0);
+}
+
+// A receivable's pass-on entries lose their share; one reaching 0 is cancelled too, a settled
+// one stops everything; a payable's are left as they are.
+TEST_P(CancelDb, PassOnShares)
+{
+  const auto prepara = [this](int Id, int PagRec, int StatusSegundo) {
+    Lan(Id, {{"PAGREC", PagRec}, {"BAIXAAUTORIZADA", 1}});
+    Lan(Id + 1, {{"VALORORIGINAL", 30}, {"BAIXAAUTORIZADA", 0}});
+    Lan(Id + 2, {{"VALORORIGINAL", 70}, {"BAIXAAUTORIZADA", 0}, {"STATUSLAN", StatusSegundo}});
+    Repasse(Id, Id + 1, 30);
+    Repasse(Id, Id + 2, 50);
+  };
+  const auto valor = [this](int Id) {
+    return V(QStringLiteral("SELECT VALORORIGINAL FROM FLAN WHERE IDLAN = %1").arg(Id)).toDouble();
+  };
+  prepara(50, 1, 0);
+  ASSERT_EQ(Cancela(50), QString());
+  EXPECT_EQ((QList<int>{Status(50), Status(51), Status(52)}), (QList<int>{2, 2, 0}));
+  EXPECT_EQ(valor(51), 0);
+  EXPECT_EQ(valor(52), 20);
+
+  prepara(60, 1, 1);
+  EXPECT_EQ(Cancela(60), QStringLiteral("Ocorreu um erro durante o cancelamento do lançamento ref. \"60\". (Erro na "
+                                        "atualização do repasse. (Repasse já foi baixado. Cancele a baixa do "
+                                        "Repasse.))"));
+  EXPECT_EQ((QList<int>{Status(60), Status(61), Status(62)}), (QList<int>{0, 0, 1}));
+  EXPECT_EQ(valor(61), 30);
+
+  prepara(70, 2, 0);
+  ASSERT_EQ(Cancela(70), QString());
+  EXPECT_EQ((QList<int>{Status(70), Status(71), Status(72)}), (QList<int>{2, 0, 0}));
+  EXPECT_EQ(valor(71), 30);
+}
+
+// The entries a cancellation reports, and those their cancellations report, are cancelled in
+// one transaction; a failure on the last undoes all; a caller's transaction is left to it.
+TEST_P(CancelDb, RelatedSetsInOneTransaction)
+{
+  const auto prepara = [this](int Id) {
+    Lan(Id, {{"PAGREC", 1}, {"BAIXAAUTORIZADA", 1}});
+    for (int r : {Id + 1, Id + 2}) {
+      Lan(r, {{"BAIXAAUTORIZADA", 0}});
+      Repasse(Id, r, 100);
+    }
+  };
+  prepara(80);
+  ASSERT_EQ(Cancela(80), QString());
+  EXPECT_EQ((QList<int>{Status(80), Status(81), Status(82)}), (QList<int>{2, 2, 2}));
+
+  prepara(90);
+  Exec(QStringLiteral("UPDATE FLAN SET ALTERACAOBLOQUEADA = 1 WHERE IDLAN = 92"));
+  EXPECT_EQ(Cancela(90),
+            QStringLiteral(
+                "Lançamento ref. \"92\": impossível cancelar lançamento, pois está bloqueado para alteração."));
+  EXPECT_EQ((QList<int>{Status(90), Status(91), Status(92)}), (QList<int>{0, 0, 0}));
+  EXPECT_EQ(V("SELECT VALORORIGINAL FROM FLAN WHERE IDLAN = 91").toDouble(), 100);
+
+  // inside the caller's transaction: neither committed nor rolled back here
+  prepara(100);
+  TDatabase* db = DefaultConnection();
+  db->StartTransaction();
+  EXPECT_EQ(Cancela(100), QString());
+  EXPECT_TRUE(db->InTransaction());
+  EXPECT_EQ(Status(102), 2);
+  db->Rollback();
+  EXPECT_EQ((QList<int>{Status(100), Status(101), Status(102)}), (QList<int>{0, 0, 0}));
+
+  // a bill reported by the first cancellation reports the other bill of its origin
+  prepara(110);
+  Lan(113);
+  Lan(114, {{"BAIXAAUTORIZADA", 0}});
+  Rel(113, 111, 7);
+  Rel(113, 114, 7);
+  Modulo(110)->Cancel()->EhPortugal = true;
+  ASSERT_EQ(Cancela(110), QString());
+  EXPECT_EQ((QList<int>{Status(110), Status(111), Status(112), Status(113), Status(114)}), (QList<int>{2, 2, 2, 0, 2}));
+  EXPECT_EQ(Conta("FRELLAN", QStringLiteral("IDLANREL IN (111, 114)")), 0);
+}
+
+// Only cancelled entries are deleted, with their rows; a refusal leaves the module as it was.
+TEST_P(CancelDb, Deletion)
+{
+  Lan(120);
+  Lan(121, {{"STATUSLAN", 2}});
+  Rel(121, 120, 2);
+  Repasse(121, 120, 10);
+  Insere(QStringLiteral("FLOGVALORES"), {"CODCOLIGADA", "IDLOGVALORES", "IDLAN"}, {1, 1, 121});
+  Insere(QStringLiteral("FLANBAIXA"), {"CODCOLIGADA", "IDLAN", "IDBAIXA"}, {1, 121, 1});
+  Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
+         {1, 121, 1, QStringLiteral("01"), 100});
+
+  ModuloCancel* m = Modulo(120);
+  const QString texto = m->qLan->SQLText(), rel = m->qRelLan->SQLText();
+  m->qLanContDeb->SetFilter(QStringLiteral("TIPO = 1"));
+  try {
+    m->ExcluiLancamento(true);
+    ADD_FAILURE() << "not refused";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Lançamento ref. \"120\" não pode ser excluído. Apenas lançamentos "
+                                          "cancelados podem ser excluídos."));
+  }
+  EXPECT_EQ(m->qLanContDeb->Filter(), QStringLiteral("TIPO = 1"));
+  EXPECT_EQ(m->qLan->SQLText(), texto);
+  EXPECT_EQ(m->qRelLan->SQLText(), rel);
+  EXPECT_EQ(m->qLan->RecordCount(), 1);
+  EXPECT_EQ(Status(120), 0);
+
+  Modulo(121)->ExcluiLancamento(true);
+  for (const char* t : {"FLAN", "FRELLAN", "FREPASSE", "FLOGVALORES", "FLANBAIXA", "FLANRATCCU"})
+    EXPECT_EQ(Conta(t, QStringLiteral("IDLAN = 121")), 0) << t;
+  EXPECT_EQ(Status(120), 0);
+}
+
+// In Portugal a cancelled entry's printed documents are reset and its journal cleared.
+TEST_P(CancelDb, PortuguesePrintedDocuments)
+{
+  Lan(140, {{"CODDIARIO", QStringLiteral("D1")}, {"SEQDIARIO", 7}});
+  Insere(QStringLiteral("FIMPRESSO"), {"CODCOLIGADA", "IDIMPRESSO", "STATUS"}, {1, 5, 0});
+  Insere(QStringLiteral("FLANIMPRESSO"), {"CODCOLIGADA", "IDIMPRESSO", "IDLAN"}, {1, 5, 140});
+  Insere(QStringLiteral("FHISTIMPRESSO"), {"CODCOLIGADA", "IDIMPRESSO", "IDHISTIMPRESSO"}, {1, 5, 1});
+  Modulo(140)->Cancel()->EhPortugal = true;
+  ASSERT_EQ(Cancela(140), QString());
+  EXPECT_EQ(Status(140), 2);
+  EXPECT_EQ(V("SELECT STATUS FROM FIMPRESSO WHERE IDIMPRESSO = 5").toInt(), 1);
+  EXPECT_EQ(Conta("FLANIMPRESSO", QStringLiteral("IDIMPRESSO = 5")), 0);
+  EXPECT_EQ(Conta("FHISTIMPRESSO", QStringLiteral("IDIMPRESSO = 5")), 0);
+  EXPECT_TRUE(V("SELECT CODDIARIO FROM FLAN WHERE IDLAN = 140").isNull());
+  EXPECT_TRUE(V("SELECT SEQDIARIO FROM FLAN WHERE IDLAN = 140").isNull());
+}
+
+// The interface checks, cancels and deletes by identifier, each in its own transaction.
+TEST_P(CancelDb, InsertionInterface)
+{
+  PlenorbQX()->CodSistema = QStringLiteral("T");
+  Lan(130, {{"NFOUDUP", 2}});
+  TInsLan ins;
+  try {
+    ins.ValidaCancelamentoLancamento(130, false, false);
+    ADD_FAILURE() << "not refused";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Lançamento ref. 130 impossível cancelar vencimento de fatura."));
+  }
+  ins.ValidaCancelamentoLancamento(130, true, false);
+  ins.CancelaLancamento(130, true, QDate(2026, 4, 1));
+  EXPECT_EQ(Status(130), 2);
+  EXPECT_FALSE(DefaultConnection()->InTransaction());
+  // without the financial actions the right to delete is denied
+  try {
+    ins.ExcluiLancamento(130);
+    ADD_FAILURE() << "not refused";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("O lançamento ref. \"130\" não pode ser excluido porque o usuário não tem "
+                                          "permissão para excluir lançamentos a pagar."));
+  }
+  EXPECT_EQ(Conta("FLAN", QStringLiteral("IDLAN = 130")), 1);
+  EXPECT_FALSE(DefaultConnection()->InTransaction());
+}
+
+}  // namespace
+
+QX_INSTANTIATE_DB_TEST(CancelDb);
