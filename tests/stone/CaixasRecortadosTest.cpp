@@ -24,7 +24,8 @@ TEST(QualificaFiltroCaixas, WholeColumnNamesOnly)
       {"IDMOV = 1 AND IDMOV <> 2", "ZLOTEPRDAUX.IDMOV = 1 AND ZLOTEPRDAUX.IDMOV <> 2"},
       {"DESLOCALIZACAO = 'P1' AND NUMBOX LIKE 'IDLOTE%'",
        "ZLOCALIZACAO.DESCRICAO = 'P1' AND ZLOTEPRDAUX.NUMBOX LIKE 'IDLOTE%'"},
-      {"ZLOTEPRDAUX.M2 > 1 AND XIDMOV = 3 AND IDMOVDESTINO = 4", "ZLOTEPRDAUX.M2 > 1 AND XIDMOV = 3 AND IDMOVDESTINO = 4"},
+      {"ZLOTEPRDAUX.M2 > 1 AND XIDMOV = 3 AND IDMOVDESTINO = 4",
+       "ZLOTEPRDAUX.M2 > 1 AND XIDMOV = 3 AND IDMOVDESTINO = 4"},
       {"", ""},
   };
   for (const auto& c : casos)
@@ -38,6 +39,10 @@ protected:
   void SetUp() override
   {
     qxui::App();
+    // what an earlier test's program registered and cached
+    IntegracoesColigada = nullptr;
+    CarregaParametrosPecuno = nullptr;
+    LimpaCachesModulo();
     ModuloMovimentoSession::SetUp();
     for (const char* sql : {
              "INSERT INTO ZPARAMETROS (CODCOLIGADA, CODTABTIPOPRD) VALUES (1, 'TTB1')",
@@ -52,9 +57,10 @@ protected:
     for (int lote : {23, 3}) {
       Exec("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE) VALUES (1, :1, 12, :2)",
            {lote, QStringLiteral("N%1").arg(lote)});
-      Exec("INSERT INTO ZLOTEPRDCOMPL (CODCOLIGADA, IDLOTE, IDPRD, RGLOTE, DESCRICAOLOTE) VALUES (1, :1, 12, :2, "
-           "'Soleira')",
-           {lote, QStringLiteral("R%1").arg(lote)});
+      Exec(
+          "INSERT INTO ZLOTEPRDCOMPL (CODCOLIGADA, IDLOTE, IDPRD, RGLOTE, DESCRICAOLOTE) VALUES (1, :1, 12, :2, "
+          "'Soleira')",
+          {lote, QStringLiteral("R%1").arg(lote)});
     }
     const struct {
       int Lote;
@@ -247,9 +253,10 @@ TEST_P(CaixasRecortados, AdjustmentRoutineSetsLotsFromBoxes)
   ASSERT_GT(id, 0);
   const std::tuple<int, const char*, double> caixas[] = {{23, "1", 2.5}, {23, "2", 3.0}, {3, "12", 1.25}};
   for (const auto& [lote, caixa, m2] : caixas)
-    Exec("INSERT INTO ZITMCAIXAMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, IDLOTE, TOTAL, CAIXA, QUANTIDADE) VALUES "
-         "(1, :1, 1, 12, :2, :3, :4, 1)",
-         {id, lote, m2, QString::fromLatin1(caixa)});
+    Exec(
+        "INSERT INTO ZITMCAIXAMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, IDLOTE, TOTAL, CAIXA, QUANTIDADE) VALUES "
+        "(1, :1, 1, 12, :2, :3, :4, 1)",
+        {id, lote, m2, QString::fromLatin1(caixa)});
   ExecSQLCommandDB(Db, QStringLiteral("EXEC DBO.SP_ACERTAQTDLOTERECORTE :idmov, :coligada"), {id, 1});
   QStringList linhas;
   ForEachSQLRecordDB(Db,

@@ -18,6 +18,10 @@ protected:
   void SetUp() override
   {
     qxui::App();
+    // what an earlier test's program registered and cached
+    IntegracoesColigada = nullptr;
+    CarregaParametrosPecuno = nullptr;
+    LimpaCachesModulo();
     ModuloMovimentoSession::SetUp();
     Exec("INSERT INTO TTB4 (CODCOLIGADA, CODTB4FAT, DESCRICAO) VALUES (1, 'M1', 'Mármore Branco')");
     Exec("INSERT INTO ZTIPOPECA (DESCRICAO, CODCOLIGADA) VALUES ('Soleira', 1)");
@@ -40,9 +44,10 @@ protected:
       double Comprimento, M2;
     } linhas[] = {{2, 1, 0, 1, 1}, {2, 2, 0, 2, 2}, {2, 5, 0, 0.5, 0.5}, {1, 1, 1, 1.2, 1.2}, {1, 2, 0, 0.4, 0.4}};
     for (const auto& l : linhas)
-      Exec("INSERT INTO ZSUBITEM (CODCOLIGADA, IDMOV, NSEQITMMOV, ITEM, IDPRD, CODCORTE, QUANTIDADE, COMPRIMENTO, "
-           "ALTURA, TOTALM2) VALUES (1, :1, :2, :3, 12, :4, 1, :5, 1, :6)",
-           {FIdMov, l.Seq, l.Item, l.Corte, l.Comprimento, l.M2});
+      Exec(
+          "INSERT INTO ZSUBITEM (CODCOLIGADA, IDMOV, NSEQITMMOV, ITEM, IDPRD, CODCORTE, QUANTIDADE, COMPRIMENTO, "
+          "ALTURA, TOTALM2) VALUES (1, :1, :2, :3, 12, :4, 1, :5, 1, :6)",
+          {FIdMov, l.Seq, l.Item, l.Corte, l.Comprimento, l.M2});
     ASSERT_TRUE(Modulo->TItmMov()->Locate(QStringLiteral("NSEQITMMOV"), 2));
     RegistraPedra();
     FBanco = DefaultDatabaseName;
@@ -106,8 +111,9 @@ TEST_P(SubItens, DetailingGivesTheItemItsArea)
     Fecha(f, QStringLiteral("Selecione o Sub-Item principal"));
     QTest::mouseClick(f->btnNovo, Qt::LeftButton);
     EXPECT_EQ(f->qSubItens->FieldByName(QStringLiteral("ITEM"))->AsInteger(), 6);
-    const std::pair<TQXSDBEdit*, const char*> digitados[] = {
-        {f->edtQuantidade, "2"}, {f->edtComprimento, "3"}, {f->edtAltura, "1"}};
+    const std::pair<TQXSDBEdit*, const char*> digitados[] = {{f->edtQuantidade, "2"},
+                                                             {f->edtComprimento, "3"},
+                                                             {f->edtAltura, "1"}};
     for (const auto& [e, texto] : digitados) {
       e->setFocus();
       QTest::keyClicks(e, QString::fromLatin1(texto));
