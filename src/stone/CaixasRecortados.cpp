@@ -250,7 +250,8 @@ void TfdSelCaixaLote::Retorna(bool Todos)
   const QList<QPair<int, QString>> caixas = CaixasMarcadas(GridSel, Todos);
   for (const auto& [lote, caixa] : caixas)
     for (FCaixas->First(); !FCaixas->Eof(); FCaixas->Next())
-      if (FCaixas->FieldByName(QStringLiteral("IDLOTE"))->AsInteger() == lote && TextoCaixa(FCaixas, "NUMBOX") == caixa) {
+      if (FCaixas->FieldByName(QStringLiteral("IDLOTE"))->AsInteger() == lote &&
+          TextoCaixa(FCaixas, "NUMBOX") == caixa) {
         FCaixas->Delete();
         break;
       }
@@ -442,17 +443,21 @@ void AcertaQtdLoteRecorte(TDatabase* Db, int IdMov, int CodColigada)
 {
   const QVariantList mov{IdMov, CodColigada};
   QList<int> itens;
-  ForEachSQLRecordDB(Db, QStringLiteral("SELECT DISTINCT NSEQITMMOV FROM ZITMCAIXAMOV WHERE IDMOV = :A AND CODCOLIGADA = :B "
-                                  "AND NSEQITMMOV IS NOT NULL"),
-                   mov, [&](TDataSet* D) { itens << D->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger(); });
+  ForEachSQLRecordDB(Db,
+                     QStringLiteral(
+                         "SELECT DISTINCT NSEQITMMOV FROM ZITMCAIXAMOV WHERE IDMOV = :A AND CODCOLIGADA = :B "
+                         "AND NSEQITMMOV IS NOT NULL"),
+                     mov, [&](TDataSet* D) { itens << D->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger(); });
   for (int seq : itens) {
     const QVariantList item{IdMov, CodColigada, seq};
-    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM TITMLOTEPRD WHERE IDMOV = :A AND CODCOLIGADA = :B AND NSEQITMMOV = :C "
-                                  "AND IDLOTE NOT IN (SELECT IDLOTE FROM ZITMCAIXAMOV WHERE IDMOV = :D AND "
-                                  "CODCOLIGADA = :E AND NSEQITMMOV = :F AND IDLOTE IS NOT NULL)"),
-                   item + item);
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("DELETE FROM TITMLOTEPRD WHERE IDMOV = :A AND CODCOLIGADA = :B AND NSEQITMMOV = :C "
+                                    "AND IDLOTE NOT IN (SELECT IDLOTE FROM ZITMCAIXAMOV WHERE IDMOV = :D AND "
+                                    "CODCOLIGADA = :E AND NSEQITMMOV = :F AND IDLOTE IS NOT NULL)"),
+                     item + item);
     QList<QPair<int, double>> lotes;
-    ForEachSQLRecordDB(Db, 
+    ForEachSQLRecordDB(
+        Db,
         QStringLiteral("SELECT IDLOTE, SUM(TOTAL) AS TOTAL FROM ZITMCAIXAMOV WHERE IDMOV = :A AND CODCOLIGADA = :B AND "
                        "NSEQITMMOV = :C AND IDLOTE IS NOT NULL GROUP BY IDLOTE"),
         item, [&](TDataSet* D) {
@@ -463,14 +468,18 @@ void AcertaQtdLoteRecorte(TDatabase* Db, int IdMov, int CodColigada)
     for (const auto& [lote, total] : lotes) {
       soma += total;
       const QVariantList linha{total, total, IdMov, CodColigada, seq, lote};
-      if (ExecSQLCommandDB(Db, QStringLiteral("UPDATE TITMLOTEPRD SET QUANTIDADE2 = :A, QUANTIDADEARECEBER = :B WHERE IDMOV = "
-                                        ":C AND CODCOLIGADA = :D AND NSEQITMMOV = :E AND IDLOTE = :F"),
-                         linha) == 0)
-        ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2, "
-                                      "QUANTIDADEARECEBER) VALUES (:A, :B, :C, :D, :E, :F)"),
-                       {CodColigada, IdMov, seq, lote, total, total});
+      if (ExecSQLCommandDB(Db,
+                           QStringLiteral(
+                               "UPDATE TITMLOTEPRD SET QUANTIDADE2 = :A, QUANTIDADEARECEBER = :B WHERE IDMOV = "
+                               ":C AND CODCOLIGADA = :D AND NSEQITMMOV = :E AND IDLOTE = :F"),
+                           linha) == 0)
+        ExecSQLCommandDB(Db,
+                         QStringLiteral("INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2, "
+                                        "QUANTIDADEARECEBER) VALUES (:A, :B, :C, :D, :E, :F)"),
+                         {CodColigada, IdMov, seq, lote, total, total});
     }
-    ExecSQLCommandDB(Db, 
+    ExecSQLCommandDB(
+        Db,
         QStringLiteral("UPDATE TITMMOV SET QUANTIDADE = :A WHERE IDMOV = :B AND CODCOLIGADA = :C AND NSEQITMMOV = :D"),
         {soma, IdMov, CodColigada, seq});
   }
@@ -478,16 +487,14 @@ void AcertaQtdLoteRecorte(TDatabase* Db, int IdMov, int CodColigada)
 
 void RegistraCaixasRecortados()
 {
-  RegisterMenuTarget(QStringLiteral("TfvCaixas"), [] {
-    TfQXSChild::ShowChildForm(TFormReference(fvCaixas), FormClassOf<TfvCaixas>(), false);
-  });
+  RegisterMenuTarget(QStringLiteral("TfvCaixas"),
+                     [] { TfQXSChild::ShowChildForm(TFormReference(fvCaixas), FormClassOf<TfvCaixas>(), false); });
   RegisterMenuTarget(QStringLiteral("TfdSelCaixaLote"), [] {
     if (!dmMovimentoI)
       throw Exception(QStringLiteral("Nenhum movimento aberto."));
     const int tipo =
         ExecSQLValor(QStringLiteral("SELECT TIPOPRD FROM VW_TIPOPRD4(NOLOCK) WHERE IDPRD= :A AND CODCOLIGADA=:B"),
-                     {dmMovimentoI->TItmMov()->FieldByName(QStringLiteral("IDPRD"))->Value(), CurrentCodColigada()},
-                     0)
+                     {dmMovimentoI->TItmMov()->FieldByName(QStringLiteral("IDPRD"))->Value(), CurrentCodColigada()}, 0)
             .toInt();
     if (tipo != 4) {
       Application->MessageBox(QStringLiteral("Somente Recortados Padronizados fazem vínculo de Caixas ! "),
@@ -497,10 +504,10 @@ void RegistraCaixasRecortados()
     TfdSelCaixaLote f;
     f.ShowModal();
   });
-  RegisterStoredProc(QStringLiteral("SP_ACERTAQTDLOTERECORTE"), [](TDatabase& Db, const QString&,
-                                                                    QList<TSqlValue>& Params) {
-    if (Params.size() < 2)
-      throw EDatabaseError(QStringLiteral("SP_ACERTAQTDLOTERECORTE espera 2 argumentos"));
-    AcertaQtdLoteRecorte(&Db, Params.at(0).Value.toInt(), Params.at(1).Value.toInt());
-  });
+  RegisterStoredProc(QStringLiteral("SP_ACERTAQTDLOTERECORTE"),
+                     [](TDatabase& Db, const QString&, QList<TSqlValue>& Params) {
+                       if (Params.size() < 2)
+                         throw EDatabaseError(QStringLiteral("SP_ACERTAQTDLOTERECORTE espera 2 argumentos"));
+                       AcertaQtdLoteRecorte(&Db, Params.at(0).Value.toInt(), Params.at(1).Value.toInt());
+                     });
 }

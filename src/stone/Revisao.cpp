@@ -67,7 +67,6 @@ void TfdRevisao::FormDestroy()
 
 void RegistraRevisao()
 {
-  RegisterMenuTarget(QStringLiteral("TfdRevisao"), [] {
-    TfQXSChild::ShowChildForm(TFormReference(fdRevisao), FormClassOf<TfdRevisao>(), false);
-  });
+  RegisterMenuTarget(QStringLiteral("TfdRevisao"),
+                     [] { TfQXSChild::ShowChildForm(TFormReference(fdRevisao), FormClassOf<TfdRevisao>(), false); });
 }

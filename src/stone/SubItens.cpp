@@ -74,18 +74,20 @@ void AbreSubItens(TQXSQuery* Q, int CodColigada, const QVariant& IdMov, const QV
 
 void CopiaSubItem(TDatabase* Db, int CodColigada, int IdMov, int Origem, int Destino, int Item)
 {
-  const int proximo = ExecSQLValorDB(Db,
-                                     QStringLiteral("SELECT COALESCE(MAX(ITEM), 0) + 1 FROM ZSUBITEM WHERE CODCOLIGADA = "
-                                                    ":A AND IDMOV = :B AND NSEQITMMOV = :C"),
-                                     {CodColigada, IdMov, Destino}, 1)
-                          .toInt();
+  const int proximo =
+      ExecSQLValorDB(Db,
+                     QStringLiteral("SELECT COALESCE(MAX(ITEM), 0) + 1 FROM ZSUBITEM WHERE CODCOLIGADA = "
+                                    ":A AND IDMOV = :B AND NSEQITMMOV = :C"),
+                     {CodColigada, IdMov, Destino}, 1)
+          .toInt();
   ExecSQLCommandDB(
       Db,
-      QStringLiteral("INSERT INTO ZSUBITEM (CODCOLIGADA, IDMOV, NSEQITMMOV, ITEM, IDPRD, CODCORTE, CODTBFAT, CODMATERIAL, "
-                     "CODPECA, QUANTIDADE, COMPRIMENTO, ALTURA, ESPESSURA, TOTALM2, CODLEGENDA, CODACABAMENTO) SELECT "
-                     "CODCOLIGADA, IDMOV, :A, :B, IDPRD, CODCORTE, CODTBFAT, CODMATERIAL, CODPECA, QUANTIDADE, "
-                     "COMPRIMENTO, ALTURA, ESPESSURA, TOTALM2, CODLEGENDA, CODACABAMENTO FROM ZSUBITEM WHERE "
-                     "CODCOLIGADA = :C AND IDMOV = :D AND NSEQITMMOV = :E AND ITEM = :F"),
+      QStringLiteral(
+          "INSERT INTO ZSUBITEM (CODCOLIGADA, IDMOV, NSEQITMMOV, ITEM, IDPRD, CODCORTE, CODTBFAT, CODMATERIAL, "
+          "CODPECA, QUANTIDADE, COMPRIMENTO, ALTURA, ESPESSURA, TOTALM2, CODLEGENDA, CODACABAMENTO) SELECT "
+          "CODCOLIGADA, IDMOV, :A, :B, IDPRD, CODCORTE, CODTBFAT, CODMATERIAL, CODPECA, QUANTIDADE, "
+          "COMPRIMENTO, ALTURA, ESPESSURA, TOTALM2, CODLEGENDA, CODACABAMENTO FROM ZSUBITEM WHERE "
+          "CODCOLIGADA = :C AND IDMOV = :D AND NSEQITMMOV = :E AND ITEM = :F"),
       {Destino, proximo, CodColigada, IdMov, Origem, Item});
 }
 
@@ -135,27 +137,30 @@ TfDetalhaItem::TfDetalhaItem(QWidget* Owner) : TForm(Owner)
   qSubItens->SetUpdateObject(u);
   qSubItens->BeforePost = [](TDataSet* D) {
     D->FieldByName(QStringLiteral("TOTALM2"))
-        ->SetAsFloat(ArredondaSubItem(ArredondaSubItem(ValorSubItem(D, "COMPRIMENTO")) * ArredondaSubItem(ValorSubItem(D, "ALTURA")) *
-                                ArredondaSubItem(ValorSubItem(D, "QUANTIDADE"))));
+        ->SetAsFloat(ArredondaSubItem(ArredondaSubItem(ValorSubItem(D, "COMPRIMENTO")) *
+                                      ArredondaSubItem(ValorSubItem(D, "ALTURA")) *
+                                      ArredondaSubItem(ValorSubItem(D, "QUANTIDADE"))));
   };
   qSubItens->AfterDelete = [this](TDataSet*) { Aplica(); };
   qSubItens->AfterCancel = [this](TDataSet*) { Aplica(); };
   dsSubItens = new TQXSDataSource(this);
   dsSubItens->SetDataSet(qSubItens);
 
-  qTTB4 = ListaSubItem(this, "qTTB4", QStringLiteral("SELECT * FROM TTB4(NOLOCK) WHERE CODCOLIGADA=:A ORDER BY DESCRICAO"));
+  qTTB4 =
+      ListaSubItem(this, "qTTB4", QStringLiteral("SELECT * FROM TTB4(NOLOCK) WHERE CODCOLIGADA=:A ORDER BY DESCRICAO"));
   qPecas = ListaSubItem(this, "qPecas", QStringLiteral("SELECT ID, DESCRICAO FROM ZTIPOPECA ORDER BY DESCRICAO"));
-  qAcabamentos =
-      ListaSubItem(this, "qAcabamentos", QStringLiteral("SELECT ID, DESCRICAO FROM ZTIPOACABAMENTO ORDER BY DESCRICAO"));
+  qAcabamentos = ListaSubItem(this, "qAcabamentos",
+                              QStringLiteral("SELECT ID, DESCRICAO FROM ZTIPOACABAMENTO ORDER BY DESCRICAO"));
 
   Grid = new TQXSDBGrid(this);
   Grid->setObjectName(QStringLiteral("Grid"));
   raiz->addWidget(Grid, 1);
-  const char* colunasGrade[][2] = {
-      {"CODCORTE", "Principal"},      {"ITEM", "Item"},         {"CODTBFAT", "Material"},
-      {"CODPECA", "Denominação"},     {"QUANTIDADE", "Qtd. Unidades"}, {"CODLEGENDA", "Legenda"},
-      {"COMPRIMENTO", "Comprimento"}, {"ALTURA", "Altura"},     {"ESPESSURA", "Espessura"},
-      {"M2", "M2"},                   {"CODACABAMENTO", "Acabamento"}};
+  const char* colunasGrade[][2] = {{"CODCORTE", "Principal"},       {"ITEM", "Item"},
+                                   {"CODTBFAT", "Material"},        {"CODPECA", "Denominação"},
+                                   {"QUANTIDADE", "Qtd. Unidades"}, {"CODLEGENDA", "Legenda"},
+                                   {"COMPRIMENTO", "Comprimento"},  {"ALTURA", "Altura"},
+                                   {"ESPESSURA", "Espessura"},      {"M2", "M2"},
+                                   {"CODACABAMENTO", "Acabamento"}};
   for (const auto& c : colunasGrade)
     Grid->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
   GetColumnByFieldName(Grid, QStringLiteral("CODCORTE"))->SimNao = true;
