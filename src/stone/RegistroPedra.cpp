@@ -3,7 +3,10 @@
 #include "QXSMDI.h"
 #include "core/Exception.h"
 #include "db/StoredProcRegistry.h"
+#include "CaixasRecortados.h"
 #include "InsereCustom.h"
+#include "Revisao.h"
+#include "SubItens.h"
 #include "LotesCustom.h"
 #include "LotesDesvinculados.h"
 #include "mLotesCustom.h"
@@ -91,4 +94,7 @@ void RegistraPedra()
   RegisterStoredProc(QStringLiteral("sp_apagalotes"), ApagaLotes);
   RegistraLotesCustom();
   RegistraLotesDesvinculados();
+  RegistraCaixasRecortados();
+  RegistraSubItens();
+  RegistraRevisao();
 }
