@@ -51,6 +51,8 @@ public:
   // The checks before posting; the first that fails raises its message.
   void ConsisteLancamento();
   void ConsistePeriodoEmissao();
+  // Whether INSS is generated for the entry.
+  bool DeveGerarINSS() const;
 
 private:
   void ConsisteValores();
@@ -58,7 +60,9 @@ private:
   void ConsisteObrigatorios();
   void ConsisteTipoDocumento();
   void ConsisteCliFor();
-  void ConsisteClassificacao();
+  void ConsisteIRRF(bool ExigeRetencao);
+  void ConsisteCIAutonomo(bool GeraINSS);
+  void ConsisteClassificacao(bool ExigeRetencao, bool GeraINSS);
   void ConsisteDatas();
   void ConsisteContaCaixa();
   void ConsisteDataBaixa();
