@@ -1,12 +1,14 @@
 // The open, overdue and settled entries of a movement's party, opened from the movement
 // header form by Ctrl+Shift+L as a user does, with its lists, totals and movement search.
 #include "MovimentoMenuFixture.h"
+#include "../financial-base/ParametrosFinanceirosGuard.h"
 #include "MDdMovimento.h"
 #include "MDvLanctosAbertos.h"
 #include "PEDadosApp.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "db/TField.h"
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
@@ -194,6 +196,45 @@ TEST_P(LanctosAbertos, PartyEntriesListsAndTotals)
     EXPECT_EQ(V->lTotalColigada->text(), QStringLiteral("Total na coligada 1: 55,00"));
   });
   EXPECT_EQ(Base->Pending(), 0);
+}
+
+// With payables left out of the credit balance, the open and settled lists leave them out
+// and the overdue list keeps them; Localizar goes to the row whose document starts with the
+// typed text, whatever its case.
+TEST_P(LanctosAbertos, PayablesLeftOutAndLocate)
+{
+  ExecV(QStringLiteral("INSERT INTO FLAN (CODCOLIGADA, IDLAN, NUMERODOCUMENTO, CODCOLCFO, CODCFO, PAGREC, STATUSLAN, "
+                       "VALORORIGINAL, CODMOEVALORORIGINAL, DATAVENCIMENTO, NFOUDUP, CODTDO, CODFILIAL) VALUES (1, 50, "
+                       "'P-VENC', 1, 'F001', 2, 0, 30, 'R$', :1, 0, 'DUP', 1)"),
+        {QDateTime(Hoje.addDays(-2), QTime(0, 0))});
+  ParametrosFinanceirosGuard guarda;
+  Compra(503, QStringLiteral("F001"), "000503", QStringLiteral("A"), QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
+  TfdMDMovimento* f = EditaCompra(503);
+  ASSERT_TRUE(f);
+  LancamentosDoCliFor(f, [](TfvLanctosAbertos* V) {
+    // the parameter as the company's parameters give it, each list read again
+    ParametrosPecuno()->DesconsideraLanPagLimCred = true;
+    QTest::mouseClick(V->rbBaixados, Qt::LeftButton);
+    EXPECT_EQ(Documentos(V), QStringList{"BAIXADO"});
+    QTest::mouseClick(V->rbAbertos, Qt::LeftButton);
+    EXPECT_EQ(Documentos(V), QStringList{"R-USD"});
+    QTest::mouseClick(V->rbVencidos, Qt::LeftButton);
+    EXPECT_EQ(Documentos(V), (QStringList{"P-VENC", "R-USD"}));
+
+    V->PageControl->setCurrentWidget(V->tsLancamentos);
+    V->cbCampoBusca->setFocus();
+    // typed as one text: the combo's keyboard search takes it whole
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, QStringLiteral("Número do Documento"));
+    QApplication::sendEvent(V->cbCampoBusca, &tecla);
+    ASSERT_EQ(V->cbCampoBusca->currentData().toString(), QStringLiteral("NUMERODOCUMENTO"));
+    EXPECT_FALSE(V->btnLocalizar->isEnabled());
+    V->edtBusca->setFocus();
+    QTest::keyClicks(V->edtBusca, QStringLiteral("p-v"));
+    ASSERT_TRUE(V->btnLocalizar->isEnabled());
+    QTest::mouseClick(V->btnLocalizar, Qt::LeftButton);
+    EXPECT_EQ(V->qLancamentos->FieldByName(QStringLiteral("NUMERODOCUMENTO"))->AsString(), QStringLiteral("P-VENC"));
+    EXPECT_EQ(V->edtBusca->selectedText(), QStringLiteral("p-v"));
+  });
 }
 
 // A party whose code holds a quote is found as it stands (the code is bound).
