@@ -6,6 +6,10 @@
 #include "PEuFormatos.h"
 #include "PEuMoeda.h"
 #include "PEuParam.h"
+#include "PEuDatas.h"
+#include "PEuRelacoes.h"
+#include "PEuRetencao.h"
+#include "PEuServLan.h"
 #include "QXSAutoInc.h"
 #include "PLPluginMan.h"
 #include "QXSBDE.h"
@@ -367,10 +371,14 @@ void TLancamento::ConsisteLancamento()
   ValidaFiltroUsuario(QStringLiteral("FLAN"), FLan);
   ConsisteTipoDocumento();
   ConsisteCliFor();
+  const bool exigeRetencao = ExigeRetencaoCliFor(FLan, nullptr, false);
+  const bool geraINSS = DeveGerarINSS();
+  ConsisteIRRF(exigeRetencao);
+  ConsisteCIAutonomo(geraINSS);
   const QString numero = Campo(FLan, "NUMERODOCUMENTO")->AsString();
   if (numero.length() > Param()->TamNumeroDoc)
     throw Exception(QStringLiteral("Número do documento maior que a máscara parametrizada no QX Pecuno."));
-  ConsisteClassificacao();
+  ConsisteClassificacao(exigeRetencao, geraINSS);
   ConsisteTabelaPermiteLanc(FLan, QStringLiteral("GCCUSTO"), QStringLiteral("CODCCUSTO"));
   for (int n = 1; n <= 5; ++n)
     ConsisteTabelaPermiteLanc(FLan, QStringLiteral("FTB%1").arg(n), QStringLiteral("CODTB%1PCN").arg(n));
@@ -522,9 +530,106 @@ void TLancamento::ConsisteCliFor()
     throw Exception(QStringLiteral("Para lançamento a receber, deve ser selecionado um cliente."));
 }
 
-void TLancamento::ConsisteClassificacao()
+bool TLancamento::DeveGerarINSS() const
+{
+  if (!Param()->GerarINSSAutomatico || Campo(FLan, "PAGREC")->AsInteger() != 2)
+    return false;
+  QString pessoa;
+  GetPessoaFisOuJur(FLan, pessoa);
+  if (pessoa != QLatin1String("F"))
+    return false;
+  const int tipoDoc = TipoDocumento(Campo(FLan, "CODTDO")->AsString());
+  if (tipoDoc != 9 && tipoDoc != 10)
+    return false;
+  const int nfOuDup = Campo(FLan, "NFOUDUP")->AsInteger();
+  const int classificacao = Campo(FLan, "CLASSIFICACAO")->AsInteger();
+  if (nfOuDup != 0 && !(nfOuDup == 2 && QList<int>{9, 10, 30}.contains(classificacao)))
+    return false;
+  if (LanTemRelacaoTipo11(Campo(FLan, "IDLAN")->AsInteger()))
+    return false;
+  return Campo(FLan, "CODMOEVALORORIGINAL")->AsString() == PEDadosApp()->GetSimboloMoeda();
+}
+
+void TLancamento::ConsisteIRRF(bool ExigeRetencao)
+{
+  const TPECXParametros* p = Param();
+  const int classificacao = Campo(FLan, "CLASSIFICACAO")->AsInteger();
+  if (!p->UsarIRRF || !ExigeRetencao || classificacao == 6 || classificacao == 7 ||
+      Campo(FLan, "STATUSLAN")->AsInteger() == 2)
+    return;
+  QString pessoa;
+  GetPessoaFisOuJur(FLan, pessoa);
+  TField* receita = Campo(FLan, "CODRECEITA");
+  if (!Vazio(receita)) {
+    const QString categoria =
+        ExecSQLValor(QStringLiteral("SELECT PESSOAFISOUJUR FROM FIRRF (NOLOCK) WHERE CODRECEITA = :1"),
+                     {receita->AsString()}, QVariant())
+            .toString();
+    if (categoria != QLatin1String("A") && categoria != pessoa)
+      throw Exception(
+          QStringLiteral("A categoria de Cliente/Fornecedor selecionada não esta coerente com o Código "
+                         "da Receita (IRRF) informado."));
+  }
+  if (FLan->State() != dsInsert || pessoa != QLatin1String("F"))
+    return;
+  // a later entry generating IRRF in the same month
+  const int tipoData = ParametroPorTipoPessoa(FLan);
+  const QDate data = DataDeLancamentoPorTipo(FLan, tipoData, QDate());
+  if (!data.isValid())
+    return;
+  const QDate inicio = data.addDays(1);
+  const QDate fim(data.year(), data.month(), data.daysInMonth());
+  QVariantList valores{Campo(FLan, "CODCOLIGADA")->Value(),
+                       Campo(FLan, "CODCOLCFO")->Value(),
+                       Campo(FLan, "CODCFO")->AsString(),
+                       ctTipoGeradorIRRF,
+                       ctTipoGeradorIRRFeINSS,
+                       2,
+                       QDateTime(inicio, QTime(0, 0)),
+                       QDateTime(fim, QTime(23, 59, 59))};
+  if (tipoData == 3)
+    valores << QDateTime(inicio, QTime(0, 0)) << QDateTime(fim, QTime(23, 59, 59));
+  if (fim < inicio)
+    return;
+  if (ExistsSQL(QStringLiteral("SELECT IDLAN FROM FLAN (NOLOCK) WHERE  CODCOLIGADA   = :1 AND        CODCOLCFO     = "
+                               ":2 AND        CODCFO        = :3 AND        (CLASSIFICACAO = :5 OR         "
+                               "CLASSIFICACAO = :6) AND        STATUSLAN    <> :7   AND ") +
+                    CondicaoDataRetencao(tipoData, 0, 0, false),
+                valores))
+    throw Exception(QStringLiteral(
+        "Existe lançamento gerador de IRRF no mesmo período com data posterior.\rNão foi possível incluir o "
+        "lançamento"));
+}
+
+void TLancamento::ConsisteCIAutonomo(bool GeraINSS)
+{
+  if (FLan->State() != dsInsert || !GeraINSS || Campo(FLan, "VALORINSS")->AsCurrency() <= Currency() ||
+      Campo(FLan, "STATUSLAN")->AsInteger() == 2 || !Param()->ConsisteCIAutonomoLancINSS)
+    return;
+  const QString cfo = Campo(FLan, "CODCFO")->AsString();
+  const QString numero =
+      ExecSQLValor(QStringLiteral("SELECT CIAUTONOMO FROM FCFO (NOLOCK) WHERE CODCOLIGADA =:1 AND       CODCFO =:2"),
+                   {Campo(FLan, "CODCOLCFO")->Value(), cfo}, QVariant())
+          .toString();
+  if (numero.trimmed().isEmpty())
+    throw Exception(QStringLiteral("Cliente / Fornecedor \"%1\" deve ter o Número do Contribuinte preenchido.\rNão "
+                                   "foi possível incluir o lançamento")
+                        .arg(cfo));
+}
+
+void TLancamento::ConsisteClassificacao(bool ExigeRetencao, bool GeraINSS)
 {
   const int classificacao = Campo(FLan, "CLASSIFICACAO")->AsInteger();
+  if (!ExigeRetencao && (classificacao == 5 || classificacao == 10) &&
+      Campo(FLan, "VALORIRRF")->AsCurrency() > Currency())
+    throw Exception(
+        QStringLiteral("Campos \"Tipo de Documento\" ou \"Pagar/Receber\" incompatíveis com este "
+                       "lançamento, que já gerou um lançamento de IRRF."));
+  if (!GeraINSS && (classificacao == 9 || classificacao == 10 || classificacao == 30) &&
+      Campo(FLan, "VALORINSS")->AsCurrency() > Currency())
+    throw Exception(
+        QStringLiteral("Campos \"Tipo de Documento\" ou \"Pagar/Receber\" incompatíveis com este "
+                       "lançamento, que já gerou um lançamento de INSS."));
   const QString aplicacao = Campo(FLan, "CODAPLICACAO")->AsString();
   const int nfOuDup = Campo(FLan, "NFOUDUP")->AsInteger();
   if (classificacao == 13 && aplicacao != QLatin1String("P") && nfOuDup != 2 && nfOuDup != 3)

@@ -63,6 +63,8 @@ public:
   // The checks before posting; the first that fails raises its message.
   void ConsisteLancamento();
   void ConsistePeriodoEmissao();
+  // Whether INSS is generated for the entry.
+  bool DeveGerarINSS() const;
 
   // The module's datasets (apportionments, accounting and tax lines); null without a module.
   TDataSetsLanMembros* DataSets = nullptr;
@@ -124,7 +126,9 @@ private:
   void ConsisteObrigatorios();
   void ConsisteTipoDocumento();
   void ConsisteCliFor();
-  void ConsisteClassificacao();
+  void ConsisteIRRF(bool ExigeRetencao);
+  void ConsisteCIAutonomo(bool GeraINSS);
+  void ConsisteClassificacao(bool ExigeRetencao, bool GeraINSS);
   void ConsisteDatas();
   void ConsisteContaCaixa();
   void ConsisteDataBaixa();

@@ -1,4 +1,5 @@
 #include "MDdMovimento.h"
+#include "MDvLanctosAbertos.h"
 #include "MDCacheTMV.h"
 #include "MDClasses.h"
 #include "MDMovimentoServ.h"
@@ -415,6 +416,20 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   actRecalcular->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(actRecalcular);
   connect(actRecalcular, &QAction::triggered, this, Guarded([this] { RecalculaMovimento(); }));
+  // the open entries of the movement's party; nothing without a party
+  auto* actLanctosAbertos = new QAction(this);
+  actLanctosAbertos->setObjectName(QStringLiteral("actLanctosAbertos"));
+  actLanctosAbertos->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+  actLanctosAbertos->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(actLanctosAbertos);
+  connect(actLanctosAbertos, &QAction::triggered, this, Guarded([this] {
+            TDataSet* d = GetDataSet();
+            if (!d || !d->Active() || d->FieldByName(QStringLiteral("CODCFO"))->AsString().trimmed().isEmpty())
+              return;
+            const int classe = d->FieldByName(QStringLiteral("CODTMV"))->AsString().startsWith(u'1') ? 2 : 1;
+            TfvLanctosAbertos::Mostra(this, d->FieldByName(QStringLiteral("CODCFO"))->AsString(),
+                                      d->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(), classe);
+          }));
 
   btnOK->setText(QStringLiteral("&OK"));
   btnSalvar->setText(QStringLiteral("&Salvar"));

@@ -325,6 +325,144 @@ TEST_P(LancamentoObjeto, ChecksBeforePosting)
   }
 }
 
+// The income-tax and social-security checks: the revenue code against the party's
+// category, a later IRRF generator of the same month, the autonomous contributor's number,
+// and the classifications of generated taxes against the entry's document type.
+TEST_P(LancamentoObjeto, WithholdingChecks)
+{
+  CliFor(1, QStringLiteral("FP"), {"PAGREC", "PESSOAFISOUJUR"}, {2, QStringLiteral("F")});
+  CliFor(1, QStringLiteral("FC"), {"PAGREC", "PESSOAFISOUJUR", "CIAUTONOMO"},
+         {2, QStringLiteral("F"), QStringLiteral("12345678901")});
+  CliFor(1, QStringLiteral("FJ"), {"PAGREC", "PESSOAFISOUJUR"}, {2, QStringLiteral("J")});
+  CliFor(1, QStringLiteral("FG"), {"PAGREC", "PESSOAFISOUJUR"}, {2, QStringLiteral("F")});
+  // a document type of income tax and social security
+  Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "PAGREC", "EDEVOLUCAO"}, {1, QStringLiteral("RPA"), 3, 10});
+  for (const auto& [codigo, categoria] : {std::pair{"0588", "F"}, std::pair{"1708", "J"}, std::pair{"9999", "A"}})
+    Insere(QStringLiteral("FIRRF"), {"CODRECEITA", "PESSOAFISOUJUR"},
+           {QString::fromLatin1(codigo), QString::fromLatin1(categoria)});
+  // FG's IRRF generators later in the month of the new entry's due date: one live, one cancelled
+  const QDate mes = QDate(Base.year(), Base.month(), 1).addMonths(2);
+  const QStringList lan{"CODCOLIGADA", "IDLAN",         "CODCOLCFO", "CODCFO",          "PAGREC",
+                        "STATUSLAN",   "CLASSIFICACAO", "CODTDO",    "NUMERODOCUMENTO", "DATAVENCIMENTO"};
+  Insere(QStringLiteral("FLAN"), lan,
+         {1, 901, 1, QStringLiteral("FG"), 2, 0, 5, QStringLiteral("RPA"), QStringLiteral("G1"),
+          QDateTime(mes.addDays(5), QTime(0, 0))});
+  Insere(QStringLiteral("FLAN"), lan,
+         {1, 902, 1, QStringLiteral("FG"), 2, 2, 10, QStringLiteral("RPA"), QStringLiteral("G2"),
+          QDateTime(mes.addDays(9), QTime(0, 0))});
+
+  struct Caso {
+    const char* nome;
+    std::function<void(LancamentoObjeto*)> muda;
+    QString mensagem;
+  };
+  // a payable of the person FP on the income-tax document type, withholding required
+  const auto irrf = [](LancamentoObjeto* t, const char* Cfo, const char* Receita) {
+    t->Param()->UsarIRRF = true;
+    t->Set("CODTDO", "RPA");
+    t->Set("CODCFO", Cfo);
+    t->Set("CODRECEITA", Receita);
+  };
+  const auto inss = [](LancamentoObjeto* t, const char* Cfo) {
+    t->Param()->GerarINSSAutomatico = true;
+    t->Param()->ConsisteCIAutonomoLancINSS = true;
+    t->Set("CODTDO", "RPA");
+    t->Set("CODCFO", Cfo);
+    t->Set("VALORINSS", 10);
+  };
+  const QString categoria = QStringLiteral(
+      "A categoria de Cliente/Fornecedor selecionada não esta coerente com o Código da Receita (IRRF) informado.");
+  const QString posterior = QStringLiteral(
+      "Existe lançamento gerador de IRRF no mesmo período com data posterior.\rNão foi possível incluir "
+      "o lançamento");
+  const QString jaIRRF = QStringLiteral(
+      "Campos \"Tipo de Documento\" ou \"Pagar/Receber\" incompatíveis com este "
+      "lançamento, que já gerou um lançamento de IRRF.");
+  const QString jaINSS = QStringLiteral(
+      "Campos \"Tipo de Documento\" ou \"Pagar/Receber\" incompatíveis com este "
+      "lançamento, que já gerou um lançamento de INSS.");
+  const auto venceNoMes = [mes](LancamentoObjeto* t, int Dia) {
+    t->Param()->DataGeracaoIRRF = 2;
+    t->Set("DATAVENCIMENTO", QDateTime(mes.addDays(Dia), QTime(0, 0)));
+  };
+  const Caso casos[] = {
+      {"revenue code of companies for a person", [&](LancamentoObjeto* t) { irrf(t, "FP", "1708"); }, categoria},
+      {"revenue code of persons", [&](LancamentoObjeto* t) { irrf(t, "FP", "0588"); }, ""},
+      {"revenue code of all", [&](LancamentoObjeto* t) { irrf(t, "FP", "9999"); }, ""},
+      {"revenue code of a company", [&](LancamentoObjeto* t) { irrf(t, "FJ", "1708"); }, ""},
+      {"unknown revenue code", [&](LancamentoObjeto* t) { irrf(t, "FP", "0000"); }, categoria},
+      {"revenue code of a cancelled entry",
+       [&](LancamentoObjeto* t) {
+         irrf(t, "FP", "1708");
+         t->Set("STATUSLAN", 2);
+       },
+       ""},
+      {"revenue code without withholding",
+       [&](LancamentoObjeto* t) {
+         irrf(t, "FP", "1708");
+         t->Set("CODTDO", "NF");
+       },
+       ""},
+      {"later IRRF generator in the month",
+       [&](LancamentoObjeto* t) {
+         irrf(t, "FG", "0588");
+         venceNoMes(t, 0);
+       },
+       posterior},
+      {"only a cancelled generator later",
+       [&](LancamentoObjeto* t) {
+         irrf(t, "FG", "0588");
+         venceNoMes(t, 6);
+       },
+       ""},
+      {"autonomous without contributor number", [&](LancamentoObjeto* t) { inss(t, "FP"); },
+       "Cliente / Fornecedor \"FP\" deve ter o Número do Contribuinte preenchido.\rNão foi possível incluir o "
+       "lançamento"},
+      {"autonomous with contributor number", [&](LancamentoObjeto* t) { inss(t, "FC"); }, ""},
+      {"contributor number not checked",
+       [&](LancamentoObjeto* t) {
+         inss(t, "FP");
+         t->Param()->ConsisteCIAutonomoLancINSS = false;
+       },
+       ""},
+      {"INSS of a company", [&](LancamentoObjeto* t) { inss(t, "FJ"); }, ""},
+      {"IRRF generated without withholding",
+       [](LancamentoObjeto* t) {
+         t->Set("CLASSIFICACAO", 5);
+         t->Set("VALORIRRF", 10);
+       },
+       jaIRRF},
+      {"IRRF generated with withholding",
+       [&](LancamentoObjeto* t) {
+         irrf(t, "FJ", "1708");
+         t->Set("CLASSIFICACAO", 10);
+         t->Set("VALORIRRF", 10);
+       },
+       ""},
+      {"INSS generated without INSS",
+       [](LancamentoObjeto* t) {
+         t->Set("CLASSIFICACAO", 30);
+         t->Set("VALORINSS", 10);
+       },
+       jaINSS},
+      {"INSS generated with INSS",
+       [&](LancamentoObjeto* t) {
+         inss(t, "FC");
+         t->Set("CLASSIFICACAO", 9);
+       },
+       ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ParametrosFinanceirosGuard guarda;
+    Param()->TamNumeroDoc = 8;
+    Novo();
+    c.muda(this);
+    EXPECT_EQ(Falha(), c.mensagem);
+    Q->Cancel();
+  }
+}
+
 // The settlement-date window is checked on edit only; the issue-date window by itself.
 TEST_P(LancamentoObjeto, PreparationBeforePosting)
 {
