@@ -96,18 +96,10 @@ public:
 
 class TPlgHabilitaCamposFLan : public QObject {
 public:
-  bool Baixado = false;
-  bool NotaFiscal = false;
-  bool Duplicata = false;
-  bool Fatura = false;
-  bool ComCheque = false;
-  bool Exportado = false;
-  bool CanceladoOuAgrupado = false;
-  bool DevolucaoOuCredito = false;
-  bool DeMovimento = false;
-  bool BaixaAutorizada = false;
-  bool DeOutroSistema = false;
-  TFields* Campos = nullptr;
+  bool Baixado = false, Faturado = false, Fatura = false, FaturaEmGeracao = false, SaqueDeposito = false,
+       Exportado = false, Cancelado = false, Vinculado = false, GeradoPeloMovimento = false, BaixaNaoAutorizada = false,
+       OrigemD = false;
+  TFields* Fields = nullptr;
 };
 
 class TPlgParamNossoNumero : public QObject {

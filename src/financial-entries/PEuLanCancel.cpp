@@ -1,4 +1,5 @@
 #include "PEuLanCancel.h"
+#include "PEuUtil.h"
 #include "PEDadosApp.h"
 #include "PEmActions.h"
 #include "PEuContab.h"
@@ -29,12 +30,6 @@ QString Ref(const char* Texto, int Id) { return QString::fromUtf8(Texto).arg(Id)
 
 // Raises Texto (with the entry's identifier) as the refusal.
 [[noreturn]] void Recusa(const char* Texto, int Id) { throw Exception(Ref(Texto, Id)); }
-
-void EditaSeNecessario(TDataSet* D)
-{
-  if (D->State() != dsEdit && D->State() != dsInsert)
-    D->Edit();
-}
 
 void ApagaTodos(TDataSet* D)
 {

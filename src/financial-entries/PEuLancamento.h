@@ -1,4 +1,5 @@
 #pragma once
+#include "PEuPlugin.h"
 #include "core/Currency.h"
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -7,15 +8,6 @@
 class TDataSet;
 class TDataSetsLanMembros;
 class TFields;
-
-// What the "TccHabilitaCamposFLan" command receives after the field rules of an entry.
-class TPlgHabilitaCamposFLan : public QObject {
-public:
-  bool Baixado = false, Faturado = false, Fatura = false, FaturaEmGeracao = false, SaqueDeposito = false,
-       Exportado = false, Cancelado = false, Vinculado = false, GeradoPeloMovimento = false, BaixaNaoAutorizada = false,
-       OrigemD = false;
-  TFields* Fields = nullptr;
-};
 
 // The rules of a financial entry (a FLAN row) held in a dataset of its data module: the
 // defaults of a new entry, the fields a copy does not take over, the classification and
