@@ -515,7 +515,7 @@ void TfQXSView::btnMultiUpdateClick()
   for (const QString& name : MultiUpdateFields)
     if (!canChange || canChange(name))
       fields << name;
-  ShowMultiUpdate(FormClassOf<TfQXSMultiUpdate>(), Grid, fields, canChange);
+  ShowMultiUpdate(FormClassOf<TfQXSMultiUpdate>(), Grid, fields, canChange, MultiUpdateSave);
 }
 
 void TfQXSView::btnMultiUpdateUpdate(TAction* Sender)

@@ -44,6 +44,8 @@ public:
   void DoStateChange() override;
 
   void SetMultiUpdateFields(const QStringList& FieldNames);
+  // Stores each record the multi-update edits, for lists whose module saves their records.
+  std::function<void(TDataSet* DataSet)> MultiUpdateSave;
   void ClearMultiUpdateFields() { MultiUpdateFields.clear(); }
   void FillSearchFields();
   // A saved order that names only existing fields, column numbers and directions.

@@ -465,6 +465,22 @@ void TfQXSMultiUpdate::btnOKClick()
 
 void TfQXSMultiUpdate::btnCancelarClick() { SetModalResult(mrCancel); }
 
+namespace {
+
+// The dataset's own post, then its cached change sent to the database.
+void PostAndApply(TDataSet* ds)
+{
+  ds->Post();
+  if (auto* cds = qobject_cast<TClientDataSet*>(ds)) {
+    if (!cds->ProviderName().isEmpty() && cds->ChangeCount() > 0)
+      ApplyClientChanges(cds, -1);
+  } else if (auto* bde = qobject_cast<TDBDataSet*>(ds); bde && bde->CachedUpdates() && bde->UpdatesPending()) {
+    bde->Database()->ApplyUpdates({bde});
+  }
+}
+
+}  // namespace
+
 void TfQXSMultiUpdate::ProgressExecute(QObject*)
 {
   TDataSet* ds = FDataSet;
@@ -502,13 +518,10 @@ void TfQXSMultiUpdate::ProgressExecute(QObject*)
         if (!allowed)
           throw Exception(
               QStringLiteral("O campo \"%1\" não pode ser alterado neste registro.").arg(field->DisplayName()));
-        ds->Post();
-        if (auto* cds = qobject_cast<TClientDataSet*>(ds)) {
-          if (!cds->ProviderName().isEmpty() && cds->ChangeCount() > 0)
-            ApplyClientChanges(cds, -1);
-        } else if (auto* bde = qobject_cast<TDBDataSet*>(ds); bde && bde->CachedUpdates() && bde->UpdatesPending()) {
-          bde->Database()->ApplyUpdates({bde});
-        }
+        if (SaveRecord)
+          SaveRecord(ds);
+        else
+          PostAndApply(ds);
       } catch (const EAbortProgress&) {
         throw;
       } catch (const Exception& E) {
@@ -545,7 +558,8 @@ void TfQXSMultiUpdate::ProgressExecute(QObject*)
 }
 
 void ShowMultiUpdate(const TFormClass& DialogClass, TQXSDBGrid* Grid, const QStringList& FieldNames,
-                     const std::function<bool(const QString& FieldName)>& CanChange)
+                     const std::function<bool(const QString& FieldName)>& CanChange,
+                     const std::function<void(TDataSet* DataSet)>& SaveRecord)
 {
   QPointer<TForm> form = DialogClass.Create(nullptr);
   auto* dialog = qobject_cast<TfQXSMultiUpdate*>(form.data());
@@ -556,6 +570,7 @@ void ShowMultiUpdate(const TFormClass& DialogClass, TQXSDBGrid* Grid, const QStr
   try {
     dialog->IgnoreAllErrors = false;
     dialog->CanChange = CanChange;
+    dialog->SaveRecord = SaveRecord;
     dialog->SetGrid(Grid);
     dialog->AddFields(FieldNames);
     dialog->ShowModal();

@@ -117,6 +117,9 @@ public:
   // Asked on each selected record before the field is written there; a record where it
   // says no is an error of that record (nothing written).
   std::function<bool(const QString& FieldName)> CanChange;
+  // Stores the edited record in place of the dataset's own post and apply, for datasets
+  // whose module saves them.
+  std::function<void(TDataSet* DataSet)> SaveRecord;
   TDataSet* DataSet() const { return FDataSet; }
   TQXSDBGrid* Grid() const { return FGrid; }
   void SetGrid(TQXSDBGrid* Grid);
@@ -135,9 +138,11 @@ private:
   int FHandled = 0;
 };
 
-// CanChange, when given, is asked on each selected record before the field is written there.
+// CanChange, when given, is asked on each selected record before the field is written there;
+// SaveRecord, when given, stores each edited record.
 void ShowMultiUpdate(const TFormClass& DialogClass, TQXSDBGrid* Grid, const QStringList& FieldNames,
-                     const std::function<bool(const QString& FieldName)>& CanChange = {});
+                     const std::function<bool(const QString& FieldName)>& CanChange = {},
+                     const std::function<void(TDataSet* DataSet)>& SaveRecord = {});
 
 // ---------------------------------------------------------------------------
 // Copy and paste of field values between records

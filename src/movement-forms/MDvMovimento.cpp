@@ -22,6 +22,7 @@
 #include "db/TField.h"
 #include "ui/Actions.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QScopeGuard>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -206,6 +207,23 @@ bool ComandoProprio(const QString& Nome)
                                     QStringLiteral("mnuValorBrutoSelecao"), QStringLiteral("mnuAtivarInativar"),
                                     QStringLiteral("mnuMemorando")};
   return proprios.contains(Nome);
+}
+
+// A field of the type's rules as a number (text rules read as their number), 0 when empty.
+int InteiroTmv(const TTMV* T, const char* Nome)
+{
+  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Nome)) : nullptr;
+  if (!i || i->Nulo())
+    return 0;
+  if (dynamic_cast<const TTMVItemString*>(i))
+    return i->GetAsString().trimmed().toInt();
+  return i->GetAsInteger();
+}
+
+QString TextoTmv(const TTMV* T, const char* Nome)
+{
+  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Nome)) : nullptr;
+  return i && !i->Nulo() ? i->GetAsString().trimmed() : QString();
 }
 
 }  // namespace
@@ -447,6 +465,9 @@ void TfvMovimento::FormCreate()
 {
   dsChild->SetDataSet(Modulo()->TMov());
   SetMainDataSource(dsChild);
+  acnMultiUpdate->OnExecute = [this](TAction*) { AtualizaVarios(); };
+  // each changed movement is saved as the header form saves it, with its checks
+  MultiUpdateSave = [this](TDataSet*) { Modulo()->Salvar(); };
   if (Grid->ColumnCount() == 0) {
     for (const char* c : kColunas)
       Grid->AddColumn(QString::fromLatin1(c));
@@ -648,18 +669,8 @@ void TfvMovimento::HabilitaComandos()
   const QString tmv = CodTmv();
   TTMV* t = nullptr;
   RunGuarded([&] { t = Modulo()->GetTmv(); });
-  auto inteiro = [t](const char* Nome) {
-    const TTMVItem* i = t ? t->ProcuraCampo(QLatin1String(Nome)) : nullptr;
-    if (!i || i->Nulo())
-      return 0;
-    if (dynamic_cast<const TTMVItemString*>(i))
-      return i->GetAsString().trimmed().toInt();
-    return i->GetAsInteger();
-  };
-  auto texto = [t](const char* Nome) {
-    const TTMVItem* i = t ? t->ProcuraCampo(QLatin1String(Nome)) : nullptr;
-    return i && !i->Nulo() ? i->GetAsString().trimmed() : QString();
-  };
+  auto inteiro = [t](const char* Nome) { return InteiroTmv(t, Nome); };
+  auto texto = [t](const char* Nome) { return TextoTmv(t, Nome); };
   auto booleano = [&](const char* Nome) { return inteiro(Nome) != 0; };
   const QString p = tmv.left(3);
   const TCacheParItemGerais* par = ParametrosGeraisAtuais();
@@ -804,9 +815,59 @@ void TfvMovimento::HabilitaComandos()
 
 void TfvMovimento::DefineCamposMultiUpdate()
 {
-  // the multi-update tool comes with the movement forms that write the changes
+  TTMV* t = nullptr;
+  RunGuarded([&] { t = Modulo()->GetTmv(); });
+  auto liga = [t](const char* Nome) { return InteiroTmv(t, Nome) != 0; };
+  auto digitada = [t](const char* Nome) {
+    const QString v = TextoTmv(t, Nome);
+    return v == QLatin1String("E") || v == QLatin1String("O");
+  };
+  const int nfe = InteiroTmv(t, "NFE");
+  const bool nfeLigada = nfe == 1 || nfe == 2;
+  const TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  QStringList campos;
+  if (liga("EDICAOTRANSP"))
+    campos << QStringLiteral("CODTRA") << QStringLiteral("VIADETRANSPORTE");
+  if (liga("EDICAOTRANSP2"))
+    campos << QStringLiteral("CODTRA2");
+  if (liga("EDITADADOSPLACA"))
+    campos << QStringLiteral("PLACA") << QStringLiteral("CODETDPLACA");
+  if (digitada("EDICAODIGIT"))
+    campos << QStringLiteral("DATAEXTRA1");
+  if (digitada("EDICAODATA"))
+    campos << QStringLiteral("DATAEXTRA2");
+  for (int n = 1; n <= 3; ++n)
+    if (liga(QStringLiteral("USACAMPOLIVMOV%1").arg(n).toLatin1().constData()))
+      campos << QStringLiteral("CAMPOLIVRE%1").arg(n);
+  if (liga("USAMENSAGEMMOV1"))
+    campos << QStringLiteral("CODMEN");
+  if (liga("USAMENSAGEMMOV2"))
+    campos << QStringLiteral("CODMEN2");
+  const bool escritura = TextoTmv(t, "TIPOIDENTIFIC") != QLatin1String("P") &&
+                         InteiroTmv(t, "GERAESCRITURACAO") == 1 && par && par->IntegradoQxTabro();
+  if (escritura || nfeLigada)
+    campos << QStringLiteral("CODIGOSERVICO");
+  if (nfeLigada)
+    campos << QStringLiteral("RECIBONFESTATUS");
+  campos << QStringLiteral("CODVEN1") << QStringLiteral("CODRPR") << QStringLiteral("COMISSAOREPRES")
+         << QStringLiteral("PERCCOMISSAO");
   ClearMultiUpdateFields();
-  acnMultiUpdate->setVisible(false);
+  SetMultiUpdateFields(campos);
+}
+
+void TfvMovimento::AtualizaVarios()
+{
+  // the changes go through the movement service, its satellites open while they are written
+  // the switch reads the list again: its marks are put back on the same rows
+  TdmMovimento* dm = Modulo();
+  const QList<int> linhas = Grid->SelectedRows();
+  dm->SetModoProcessamento(true);
+  const auto desliga = qScopeGuard([this, dm, linhas] {
+    dm->SetModoProcessamento(false);
+    RestauraMarcas(linhas);
+  });
+  RestauraMarcas(linhas);
+  btnMultiUpdateClick();
 }
 
 void TfvMovimento::HabilitaProcessamentoEmail()

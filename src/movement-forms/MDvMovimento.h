@@ -110,6 +110,7 @@ private:
   QAction* NovoComando(const char* Nome, const QString& Texto, const QKeySequence& Atalho = QKeySequence());
   void VerificaPermissaoInclusao();
   void DefineCamposMultiUpdate();
+  void AtualizaVarios();
   void HabilitaProcessamentoEmail();
   void AntesAbrirMovimentos(TDataSet* D);
   // Walks every row with the header's scroll work off, then selects or flips them.

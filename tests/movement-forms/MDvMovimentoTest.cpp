@@ -9,6 +9,12 @@
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSUserSetup.h"
+#include "QXSViewTools.h"
+#include "UiScript.h"
+#include "../movement-core/LinhasConsulta.h"
+#include "ui/Actions.h"
+#include "ui/Forms.h"
+#include <QtCore/QScopeGuard>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 
@@ -221,6 +227,68 @@ TEST_P(MovimentoLista, MarkingAndSelectionData)
   EXPECT_EQ(g->SelectedRows(), QList<int>({0, 1, 2}));
   QTest::keyClick(g, Qt::Key_E, Qt::ControlModifier);
   EXPECT_TRUE(g->SelectedRows().isEmpty());
+}
+
+// The header columns offered for several movements at once follow the type; a value chosen
+// for two marked movements is saved with the movement's own checks: the first is written, the
+// second, refused for its empty location, is named and left as it was, and so is the row not
+// marked; the service leaves its processing mode afterwards.
+TEST_P(MovimentoLista, MultiUpdateFieldsOfTheType)
+{
+  Movimento(1, "1.2.01", 1, "000001", 100);
+  Movimento(2, "1.2.01", 1, "000002", 50);
+  Movimento(3, "1.2.01", 1, "000003", 20);
+  ExecV(QStringLiteral("UPDATE TTMV SET USACAMPOLIVMOV1 = 1, EDICAOTRANSP2 = 1, EDICAODATA = 'O' "
+                       "WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'"),
+        {});
+  ExecV(QStringLiteral("UPDATE TUSRTMV SET ALTERAR = 1 WHERE CODCOLIGADA = 1"), {});
+  ExecV(QStringLiteral("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01.001', 'Pátio')"), {});
+  ExecV(QStringLiteral("UPDATE TMOV SET CODLOC = '01.001' WHERE NUMEROMOV <> '000003'"), {});
+  LimpaCachesDoModulo();
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->MultiUpdateFields, (QStringList{"CODTRA2", "DATAEXTRA2", "CAMPOLIVRE1", "CODVEN1", "CODRPR",
+                                               "COMISSAOREPRES", "PERCCOMISSAO"}));
+  EXPECT_TRUE(v->acnMultiUpdate->isVisible());
+  TQXSDBGrid* g = v->Grid;
+  g->resize(900, 400);
+  for (int linha : {0, 2}) {
+    const QModelIndex i = g->model()->index(linha, 3);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, g->visualRect(i).center());
+  }
+  ASSERT_EQ(g->SelectedRows(), QList<int>({0, 2}));
+  v->acnMultiUpdate->Update();
+  ASSERT_TRUE(v->acnMultiUpdate->Enabled());
+  {
+    qxui::Script s;
+    s.Answer(mrYes, QStringLiteral("Confirma atualização do campo \"Campo Livre 1\" nos 2 registros selecionados?"));
+    s.Answer(mrNo, QStringLiteral("Ocorreu um erro quando da atualização de um dos registros:\r\rO campo 'Local de "
+                                  "Estoque' deve ter um valor\r\rIgnora o erro e continua a atualização dos outros "
+                                  "registros?"));
+    TModalFormHook antigo = SetModalFormHook([](TForm* F) {
+      auto* D = qobject_cast<TfQXSMultiUpdate*>(F);
+      if (!D)
+        return;
+      for (int i = 0; i < D->eCampo->count() && D->ChosenFieldName() != u"CAMPOLIVRE1"; ++i)
+        D->eCampo->setCurrentIndex(i);
+      QTest::keyClicks(D->eValor, QStringLiteral("Lote 7"));
+      D->btnOK->click();
+      if (D->ModalResult() == mrNone) {
+        ADD_FAILURE() << "a caixa ficou aberta";
+        D->btnCancelar->click();
+      }
+    });
+    const auto volta = qScopeGuard([&] { SetModalFormHook(std::move(antigo)); });
+    v->acnMultiUpdate->Execute();
+  }
+  EXPECT_EQ(LinhasConsulta(Db, QStringLiteral("SELECT NUMEROMOV, CAMPOLIVRE1 FROM TMOV ORDER BY NUMEROMOV")),
+            (QStringList{"000001 | Lote 7", "000002 | <nulo>", "000003 | <nulo>"}));
+  EXPECT_FALSE(dmMovimentoI->GetModoProcessamento());
+  EXPECT_EQ(Numeros(v), QStringList({"000001", "000002", "000003"}));
+
+  // a type without the optional columns offers the four always there
+  AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  EXPECT_EQ(v->MultiUpdateFields, (QStringList{"CODVEN1", "CODRPR", "COMISSAOREPRES", "PERCCOMISSAO"}));
 }
 
 // Printing skips, when the user says so, the movements with an item of zero quantity or
