@@ -5,6 +5,7 @@
 #include "PEDadosApp.h"
 #include "PEuMoeda.h"
 #include "PEuParam.h"
+#include "PEuListaLancamentos.h"
 #include "PEuUtil.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -33,41 +34,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-
-// The entry's status picture in the "Icone" and "Status" cells.
-class TFiguraLancamentoDelegate : public QStyledItemDelegate {
-public:
-  explicit TFiguraLancamentoDelegate(TQXSDBGrid* Grid) : QStyledItemDelegate(Grid), FGrid(Grid) {}
-
-  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
-  {
-    TDataSet* ds = FGrid->DataSet();
-    TColumn* c = Index.column() < FGrid->ColumnCount() ? FGrid->Columns(Index.column()) : nullptr;
-    if (!ds || !ds->Active() || !c ||
-        (c->FieldName != QLatin1String("Icone") && c->FieldName != QLatin1String("Status")) ||
-        Index.row() >= ds->LoadedRecordCount()) {
-      QStyledItemDelegate::paint(Painter, Option, Index);
-      return;
-    }
-    QStyleOptionViewItem opcao = Option;
-    initStyleOption(&opcao, Index);
-    opcao.text.clear();
-    QStyledItemDelegate::paint(Painter, opcao, QModelIndex());
-    const QPixmap* figura = nullptr;
-    ds->SetDisplayRecord(Index.row());
-    try {
-      figura = PEuUtil::BitmapLancamento(c->FieldName, ds);
-    } catch (const Exception&) {
-      // no picture for a row without the status columns
-    }
-    ds->SetDisplayRecord(-1);
-    if (figura)
-      Painter->drawPixmap(Option.rect.x() + 2, Option.rect.y() + 2, *figura);
-  }
-
-private:
-  TQXSDBGrid* FGrid;
-};
 
 TQXSQuery* NovaConsulta(QObject* Owner, const char* Nome, const QString& Sql)
 {
@@ -358,7 +324,7 @@ void TfvLanctosAbertos::CriaLancamentos()
   grdLancamentos->MultiSelect = true;
   grdLancamentos->setSelectionMode(QAbstractItemView::ExtendedSelection);
   grdLancamentos->SetSortColumns(true);
-  grdLancamentos->setItemDelegate(new TFiguraLancamentoDelegate(grdLancamentos));
+  grdLancamentos->setItemDelegate(new TBitmapLancamentoDelegate(grdLancamentos));
   grdLancamentos->AddColumn(QStringLiteral("Icone"), QStringLiteral("Ícone"));
   grdLancamentos->AddColumn(QStringLiteral("Status"), QStringLiteral("Status "));
   QList<std::pair<QString, QString>> colunas = {{"NUMERODOCUMENTO", "No. Documento"},
@@ -531,18 +497,6 @@ void TfvLanctosAbertos::MovimentosCalcFields(TDataSet* D)
                                          campo("FLAGAGRUPADOPECUNO")->AsInteger(), !campo("IDOBJOF")->IsNull()));
 }
 
-Currency TfvLanctosAbertos::ValorLancamento(TDataSet* D) const
-{
-  Currency v;
-  if (FBaixados)
-    v = D->FieldByName(QStringLiteral("VALORBAIXADO"))->AsCurrency();
-  else
-    v = ConverteParaMoedaNacional(D->FieldByName(QStringLiteral("CODMOEVALORORIGINAL"))->AsString(),
-                                  PEDadosApp()->GetDataBase(),
-                                  D->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency());
-  return D->FieldByName(QStringLiteral("PAGREC"))->AsInteger() == 1 ? v : -v;
-}
-
 QString TfvLanctosAbertos::FormataValor(Currency Valor) const
 {
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
@@ -551,34 +505,17 @@ QString TfvLanctosAbertos::FormataValor(Currency Valor) const
 
 void TfvLanctosAbertos::btnTotalColigadaClick()
 {
-  Currency total;
-  if (qLancamentos->Active()) {
-    qLancamentos->DisableControls();
-    for (qLancamentos->First(); !qLancamentos->Eof(); qLancamentos->Next())
-      total += ValorLancamento(qLancamentos);
-    qLancamentos->First();
-    qLancamentos->EnableControls();
-  }
+  const Currency total = SomaListaLancamentos(qLancamentos, FBaixados);
   lTotalColigada->setText(
       QStringLiteral("Total na coligada %1: %2").arg(CurrentCodColigada()).arg(FormataValor(total)));
 }
 
 void TfvLanctosAbertos::btnTotalSelecionadosClick()
 {
-  Currency total;
   const QList<int> linhas = grdLancamentos->SelectedRows();
-  const QSet<int> selecionadas(linhas.begin(), linhas.end());
-  if (qLancamentos->Active() && !selecionadas.isEmpty()) {
-    qLancamentos->DisableControls();
-    int i = 0;
-    for (qLancamentos->First(); !qLancamentos->Eof(); qLancamentos->Next(), ++i)
-      if (selecionadas.contains(i))
-        total += ValorLancamento(qLancamentos);
-    qLancamentos->First();
-    qLancamentos->EnableControls();
-  }
+  const Currency total = linhas.isEmpty() ? Currency() : SomaListaLancamentos(qLancamentos, FBaixados, linhas);
   lTotalSelecionados->setText(
-      QStringLiteral("Total selecionados (%1): %2").arg(selecionadas.size()).arg(FormataValor(total)));
+      QStringLiteral("Total selecionados (%1): %2").arg(linhas.size()).arg(FormataValor(total)));
 }
 
 void TfvLanctosAbertos::CarregaCamposBusca()

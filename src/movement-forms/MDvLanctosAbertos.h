@@ -88,7 +88,6 @@ private:
   void CarregaStatus();
   void CarregaCamposBusca();
   void CampoBuscaAlterado();
-  Currency ValorLancamento(TDataSet* D) const;
   QString FormataValor(Currency Valor) const;
   TQXSDataSource* dsCliFor = nullptr;
   TQXSDataSource* dsContatos = nullptr;

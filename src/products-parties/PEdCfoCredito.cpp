@@ -5,6 +5,7 @@
 #include "PEuMoeda.h"
 #include "PEuParam.h"
 #include "PEuServLan.h"
+#include "PEuListaLancamentos.h"
 #include "PEuUtil.h"
 #include "FiltroUsuario.h"
 #include "QXSApplication.h"
@@ -32,40 +33,6 @@
 #include <cmath>
 
 namespace {
-
-// Draws the entry's status picture in the cells of the columns Icone and Status.
-class TBitmapLancamentoDelegate : public QStyledItemDelegate {
-public:
-  explicit TBitmapLancamentoDelegate(TQXSDBGrid* Grid) : QStyledItemDelegate(Grid), FGrid(Grid) {}
-  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
-  {
-    TDataSet* ds = FGrid->DataSet();
-    TColumn* c = Index.column() < FGrid->ColumnCount() ? FGrid->Columns(Index.column()) : nullptr;
-    if (!ds || !ds->Active() || !c ||
-        (c->FieldName != QLatin1String("Icone") && c->FieldName != QLatin1String("Status")) ||
-        Index.row() >= ds->LoadedRecordCount()) {
-      QStyledItemDelegate::paint(Painter, Option, Index);
-      return;
-    }
-    QStyleOptionViewItem opcao = Option;
-    initStyleOption(&opcao, Index);
-    opcao.text.clear();
-    QStyledItemDelegate::paint(Painter, opcao, QModelIndex());
-    const QPixmap* figura = nullptr;
-    ds->SetDisplayRecord(Index.row());
-    try {
-      figura = PEuUtil::BitmapLancamento(c->FieldName, ds);
-    } catch (const Exception&) {
-      // an entry without the status columns has no picture
-    }
-    ds->SetDisplayRecord(-1);
-    if (figura)
-      Painter->drawPixmap(Option.rect.x() + 2, Option.rect.y() + 2, *figura);
-  }
-
-private:
-  TQXSDBGrid* FGrid;
-};
 
 QLineEdit* CreditoValor(QWidget* Pai, const char* Nome)
 {
@@ -381,47 +348,18 @@ void TCfoCredito::btnLanAbertoClick() { MostraLista(true); }
 
 void TCfoCredito::btnLanBaixadosClick() { MostraLista(false); }
 
-Currency TCfoCredito::ValorLancamento(TDataSet* D) const
-{
-  Currency v;
-  if (FTag == 1)
-    v = ConverteParaMoedaNacional(D->FieldByName(QStringLiteral("CODMOEVALORORIGINAL"))->AsString(),
-                                  PEDadosApp()->GetDataBase(),
-                                  D->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency());
-  else
-    v = D->FieldByName(QStringLiteral("VALORBAIXADO"))->AsCurrency();
-  return D->FieldByName(QStringLiteral("PAGREC"))->AsInteger() == 1 ? v : -v;
-}
-
 void TCfoCredito::sbtnTotalAbertoClick()
 {
-  Currency total;
-  if (LanAberto->Active()) {
-    LanAberto->DisableControls();
-    for (LanAberto->First(); !LanAberto->Eof(); LanAberto->Next())
-      total += ValorLancamento(LanAberto);
-    LanAberto->First();
-    LanAberto->EnableControls();
-  }
+  const Currency total = SomaListaLancamentos(LanAberto, FTag != 1);
   lTotalAberto->setText(QStringLiteral("Total na col. %1 : %2").arg(CurrentCodColigada()).arg(Formata(total)));
 }
 
 void TCfoCredito::sbtnTotalSelecionadoClick()
 {
-  Currency total;
   const QList<int> linhas = dbgLanAberto->SelectedRows();
-  const QSet<int> selecionadas(linhas.begin(), linhas.end());
-  if (LanAberto->Active() && !selecionadas.isEmpty()) {
-    LanAberto->DisableControls();
-    int i = 0;
-    for (LanAberto->First(); !LanAberto->Eof(); LanAberto->Next(), ++i)
-      if (selecionadas.contains(i))
-        total += ValorLancamento(LanAberto);
-    LanAberto->First();
-    LanAberto->EnableControls();
-  }
+  const Currency total = linhas.isEmpty() ? Currency() : SomaListaLancamentos(LanAberto, FTag != 1, linhas);
   lTotalSelecionado->setText(
-      QStringLiteral("Selecionados: %1 - Total: %2 ").arg(selecionadas.size()).arg(Formata(total)));
+      QStringLiteral("Selecionados: %1 - Total: %2 ").arg(linhas.size()).arg(Formata(total)));
 }
 
 void TCfoCredito::cLIMITECREDITOExit()

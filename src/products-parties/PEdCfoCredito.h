@@ -62,7 +62,6 @@ private:
   void LanAbertoCalcFields(TDataSet* D);
   void MostraLista(bool Abertos);
   void MostraRestante();
-  Currency ValorLancamento(TDataSet* D) const;
   QString Formata(Currency Valor) const;
   TfdCliForExt* FForm;
   int FTag = 1;
