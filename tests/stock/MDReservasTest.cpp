@@ -214,6 +214,43 @@ TEST_P(ReservasDb, BilledItemCopiesTheOrderItemsReservations)
   EXPECT_EQ(LinhasMov(), QStringLiteral("1/10/1:6 AP 11,2/10/1:4 AP 11"));
 }
 
+// A generated movement takes over, per reservation of its origin items, what the origin item
+// no longer waits to receive; the origin row keeps the quantity still to receive, or turns
+// inactive when nothing is left to receive.
+TEST_P(ReservasDb, GeneratedMovementTakesOverTheReservations)
+{
+  const struct {
+    double AReceber;
+    const char* Linhas;
+  } casos[] = {
+      {4, "1/10/1:4 AP 11,1/20/1:2 AC 11"},
+      {0, "1/10/1:6 IP 11,1/20/1:6 AC 11"},
+      {6, "1/10/1:6 AP 11"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.AReceber);
+    Exec("DELETE FROM TRESERVAMOV");
+    Exec("DELETE FROM TITMMOVRELAC");
+    Exec("DELETE FROM TITMMOV WHERE IDMOV IN (10, 20)");
+    Exec("DELETE FROM TMOV WHERE IDMOV IN (10, 20)");
+    Movimento(10, "9.9.01", 1);
+    Movimento(20, "9.9.01", 1);
+    Exec("UPDATE TITMMOV SET QUANTIDADEARECEBER = :1 WHERE IDMOV = 10", {c.AReceber});
+    Exec(
+        "INSERT INTO TITMMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, "
+        "NSEQITMMOVDESTINO) VALUES (1, 10, 1, 1, 20, 1)");
+    Reserva(1, 10, 1, 6);
+    TransfereReservasMovimentos({QStringLiteral("20")});
+    EXPECT_EQ(LinhasMov(), QString::fromLatin1(c.Linhas));
+  }
+  // nothing while reservations are not in use
+  Exec("UPDATE zPAR SET USARESERVA = 'N'");
+  Exec("DELETE FROM TRESERVAMOV");
+  Reserva(1, 10, 1, 6);
+  TransfereReservasMovimentos({QStringLiteral("20")});
+  EXPECT_EQ(LinhasMov(), QStringLiteral("1/10/1:6 AP 11"));
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(ReservasDb);
