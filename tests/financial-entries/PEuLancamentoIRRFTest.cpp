@@ -96,10 +96,9 @@ TEST_P(RetencaoIRRF, CompanyRateOnTheDaysBase)
       {"another company's revenue group is not summed", 1000, "1708",
        [](RetencaoIRRF& t) { t.Base(51, "F1", 200, "ZERO"); }, 15, 1.5},
       {"10.559 rounded half up", 703.93, "1708", nullptr, 10.56, 1.5},
-      {"10.559 truncated", 703.93, "1708", [](RetencaoIRRF& t) { t.Param()->ArredondaValorIRRF = false; }, 10.55,
-       1.5},
-      {"below the minimum while nothing was withheld", 500, "1708",
-       [](RetencaoIRRF& t) { t.Param()->ValMinimo = 10; }, 0, 0},
+      {"10.559 truncated", 703.93, "1708", [](RetencaoIRRF& t) { t.Param()->ArredondaValorIRRF = false; }, 10.55, 1.5},
+      {"below the minimum while nothing was withheld", 500, "1708", [](RetencaoIRRF& t) { t.Param()->ValMinimo = 10; },
+       0, 0},
       {"below the minimum once something was withheld", 500, "1708",
        [](RetencaoIRRF& t) {
          t.Param()->ValMinimo = 10;
@@ -173,7 +172,10 @@ TEST_P(RetencaoIRRF, PersonOnTheMonthsBands)
                                   "CODCOLIGADA = 1 AND CODCFO = 'C1'"),
                    {});
   ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLAN WHERE IDLAN = 70"), {});
-  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET VALORORIGINAL = 5000, VALORINSS = 258.36, VALORIRRF = 0 WHERE IDLAN = 71"), {});
+  ExecSQLCommandDB(Db,
+                   QStringLiteral(
+                       "UPDATE FLAN SET VALORORIGINAL = 5000, VALORINSS = 258.36, VALORIRRF = 0 WHERE IDLAN = 71"),
+                   {});
   r = Calcula(71);
   // 5000 - 120.82 - 258.36 = 4620.82
   EXPECT_EQ(r.valor, Dinheiro(387.95));
@@ -185,8 +187,7 @@ TEST_P(RetencaoIRRF, PersonWithoutTheMonthsTables)
   Base(70, "C1", 5000, "0588");
   EXPECT_EQ(Calcula(70).erro,
             QStringLiteral("Verificar existência/vigência de valor fixo para dedução de IRRF por dependente."));
-  Insere(QStringLiteral("PVALFIX"),
-         {"CODCOLIGADA", "CODIGO", "INICIOVIGENCIA", "FINALVIGENCIA", "FINALIDADE", "VALOR"},
+  Insere(QStringLiteral("PVALFIX"), {"CODCOLIGADA", "CODIGO", "INICIOVIGENCIA", "FINALVIGENCIA", "FINALIDADE", "VALOR"},
          {1, QStringLiteral("DEP"), QDate(2026, 1, 1), QDate(2026, 12, 31), 4, 189.59});
   EXPECT_EQ(Calcula(70).erro, QStringLiteral("Verificar existência/vigência da tabela de cálculo de IRRF."));
   EXPECT_EQ(Coluna(70, "VALORIRRF"), Currency());
@@ -225,14 +226,49 @@ TEST_P(RetencaoIRRF, BaseEntriesMarkedForTheTaxEntry)
   Base(90, "C1", 18, "0588");
   lan.ProcessaLancamentosIRRF(90);
   EXPECT_TRUE(lan.LancamentosIRRF.isEmpty());
-  const auto rel = OpenSQLQueryDB(
-      Db, QStringLiteral("SELECT IDLANREL FROM FRELLAN WHERE IDLAN = 90 AND TIPOREL = 25 ORDER BY IDLANREL"), {});
+  const auto rel =
+      OpenSQLQueryDB(Db,
+                     QStringLiteral("SELECT IDLANREL FROM FRELLAN WHERE IDLAN = 90 AND TIPOREL = 25 ORDER BY IDLANREL"),
+                     {});
   QStringList ids;
   for (rel->First(); !rel->Eof(); rel->Next())
     ids << rel->Fields(0)->AsString();
   EXPECT_EQ(ids, (QStringList{QStringLiteral("50"), QStringLiteral("51")}));
   for (const auto& [id, classificacao] : {std::pair{50, 25}, std::pair{51, 25}, std::pair{52, 5}})
     EXPECT_EQ(AbreLancamento(id)->FieldByName(QStringLiteral("CLASSIFICACAO"))->AsInteger(), classificacao) << id;
+}
+
+TEST_P(RetencaoIRRF, RevenueCodeFromTheParty)
+{
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCFO SET CODRECEITA = '1708' WHERE CODCOLIGADA = 1 AND CODCFO = 'F1'"),
+                   {});
+  struct Caso {
+    const char* nome;
+    const char* cfo;
+    const char* receita;
+    bool usarIRRF;
+    QVariant esperado;
+  };
+  for (const Caso& c : {Caso{"empty code from the party", "F1", nullptr, true, QStringLiteral("1708")},
+                        Caso{"a code of its own is kept", "F1", "1709", true, QStringLiteral("1709")},
+                        Caso{"income tax not in use", "F1", nullptr, false, QVariant()},
+                        Caso{"a party without a code", "C1", nullptr, true, QVariant()}}) {
+    SCOPED_TRACE(c.nome);
+    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLAN"), {});
+    Param()->UsarIRRF = c.usarIRRF;
+    Base(50, c.cfo, 100, "X");
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET CODRECEITA = :1 WHERE IDLAN = 50"),
+                     {c.receita ? QVariant(QString::fromLatin1(c.receita)) : QVariant(QMetaType(QMetaType::QString))});
+    const auto q = AbreLancamento(50);
+    q->Edit();
+    TLancamento(q.get()).PreencheCodigoReceita(q.get());
+    q->Post();
+    const QVariant v = AbreLancamento(50)->FieldByName(QStringLiteral("CODRECEITA"))->Value();
+    EXPECT_EQ(v.isNull(), c.esperado.isNull());
+    if (!c.esperado.isNull()) {
+      EXPECT_EQ(v.toString(), c.esperado.toString());
+    }
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(RetencaoIRRF);
