@@ -93,6 +93,8 @@ TEST_P(RetencaoIRRF, CompanyRateOnTheDaysBase)
       {"rate above 100", 1000, "ALTO", nullptr, 0, 150},
       {"an earlier entry of the day and revenue group left at 0 adds its tax", 1000, "1708",
        [](RetencaoIRRF& t) { t.Base(51, "F1", 200, "1709"); }, 18, 1.5},
+      {"a cancelled entry of the day is not summed", 1000, "1708",
+       [](RetencaoIRRF& t) { t.Base(51, "F1", 200, "1709", 0, 2); }, 15, 1.5},
       {"another company's revenue group is not summed", 1000, "1708",
        [](RetencaoIRRF& t) { t.Base(51, "F1", 200, "ZERO"); }, 15, 1.5},
       {"10.559 rounded half up", 703.93, "1708", nullptr, 10.56, 1.5},
