@@ -39,7 +39,8 @@ void IrrfPeriodo(TDataSet* D, int TipoData, const QDate& DataReferencia, QChar T
   }
 }
 
-const QString IrrfMsgReceita = QStringLiteral("O código de receita deve ser preenchido para a geração do lançamento de IR");
+const QString IrrfMsgReceita =
+    QStringLiteral("O código de receita deve ser preenchido para a geração do lançamento de IR");
 
 }  // namespace
 
@@ -47,17 +48,17 @@ void TLancamento::PreencheCodigoReceita(TDataSet* Lancamento)
 {
   if (!IrrfCampo(Lancamento, "CODRECEITA")->IsNull() || !ParametrosPecuno()->UsarIRRF)
     return;
-  const auto q = OpenSQLQuery(
-      QStringLiteral("SELECT CODRECEITA FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-      {IrrfCampo(Lancamento, "CODCOLCFO")->Value(), IrrfCampo(Lancamento, "CODCFO")->AsString()});
+  const auto q =
+      OpenSQLQuery(QStringLiteral("SELECT CODRECEITA FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                   {IrrfCampo(Lancamento, "CODCOLCFO")->Value(), IrrfCampo(Lancamento, "CODCFO")->AsString()});
   if (!q->IsEmpty() && !q->Fields(0)->AsString().trimmed().isEmpty())
     IrrfCampo(Lancamento, "CODRECEITA")->SetValue(q->Fields(0)->AsString());
 }
 
 void TLancamento::SomaRetencoesPeriodo(int ColigadaCfo, const QString& CodCfo, bool& TemImposto,
                                        Currency& ImpostoAnterior, Currency& SomaINSS, Currency& SomaIRRF,
-                                       Currency& SomaBase, int IdLan, int IdMovAlterado, QChar TipoPessoa,
-                                       int TipoData, const QDate& Inicio, const QDate& Fim, const QString& CodReceita)
+                                       Currency& SomaBase, int IdLan, int IdMovAlterado, QChar TipoPessoa, int TipoData,
+                                       const QDate& Inicio, const QDate& Fim, const QString& CodReceita)
 {
   TemImposto = false;
   ImpostoAnterior = SomaINSS = SomaIRRF = SomaBase = Currency();
@@ -118,16 +119,18 @@ void TLancamento::CalculaIRRF(TDataSet* Lancamento, Currency& Valor, const QDate
     }
     Valor = ArredondaValor(Valor, p->NumCasasDecimais, !p->ArredondaValorIRRF);
   } else {
-    const auto q = OpenSQLQuery(
-        QStringLiteral("SELECT NUMDEPENDENTES, VROUTRASDEDUCOESIRRF FROM FCFO (NOLOCK) WHERE CODCOLIGADA = "
-                       ":Coligada AND CODCFO = :CodCliFor"),
-        {colCfo, cfo});
+    const auto q =
+        OpenSQLQuery(QStringLiteral(
+                         "SELECT NUMDEPENDENTES, VROUTRASDEDUCOESIRRF FROM FCFO (NOLOCK) WHERE CODCOLIGADA = "
+                         ":Coligada AND CODCFO = :CodCliFor"),
+                     {colCfo, cfo});
     const int mes = inicio.month(), ano = inicio.year();
     QString codigo;
     long double fixo = 0;
     // an entry without the date has no month to look up
     if (!inicio.isValid() || !ImpValorFixo(4, mes, ano, codigo, fixo))
-      throw Exception(QStringLiteral("Verificar existência/vigência de valor fixo para dedução de IRRF por dependente."));
+      throw Exception(
+          QStringLiteral("Verificar existência/vigência de valor fixo para dedução de IRRF por dependente."));
     if (!q->IsEmpty())
       Deducao = Currency(double(q->Fields(0)->AsInteger() * fixo)) +
                 (q->Fields(1)->IsNull() ? Currency() : Currency(q->Fields(1)->AsFloat()));
