@@ -288,6 +288,7 @@ void TfPEmLanBase::CalculaCodReceita(Currency& ValorIR, Currency& Deducao, bool 
   if (ExigeRetencaoCliFor(qLan, nullptr, ApenasPessoaFisica)) {
     FLancamento->GravaClassificacao(5);
     ConsisteParametrosIR();
+    FLancamento->AtualizaIRRF(ValorIR, Deducao, QDate(), true, TipoPessoa);
     return;
   }
   const int classificacao = DetCampo(qLan, "CLASSIFICACAO")->AsInteger();

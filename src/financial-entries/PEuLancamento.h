@@ -1,6 +1,7 @@
 #pragma once
 #include "PEuPlugin.h"
 #include "core/Currency.h"
+#include <QtCore/QDate>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -109,6 +110,23 @@ public:
   void GeraContabilizacaoCliFor(int Lado, bool Devolucao, Currency Valor);
   void GeraContabilizacaoInclusao();
   void ConsisteContabilizacao(int Tipo);
+
+  // Income-tax withholding (VALORIRRF) of a payable entry, from the period's accumulated base.
+  bool JaTemIRRFNoPeriodo = false;
+  QStringList LancamentosIRRF;
+  void CalculaIRRF(TDataSet* Lancamento, Currency& Valor, const QDate& DataReferencia, bool Aplica, QChar& TipoPessoa,
+                   Currency& Deducao);
+  void AtualizaIRRF(Currency& Valor, Currency& Deducao, const QDate& DataReferencia, bool Aplica, QChar& TipoPessoa);
+  Currency ValorIRRF(TDataSet* Lancamento);
+  // Sums of the customer/supplier's withholding entries between Inicio and Fim, IdLan and
+  // the entries of movement IdMovAlterado left out.
+  void SomaRetencoesPeriodo(int ColigadaCfo, const QString& CodCfo, bool& TemImposto, Currency& ImpostoAnterior,
+                            Currency& SomaINSS, Currency& SomaIRRF, Currency& SomaBase, int IdLan, int IdMovAlterado,
+                            QChar TipoPessoa, int TipoData, const QDate& Inicio, const QDate& Fim,
+                            const QString& CodReceita);
+  void GuardaLancamentosIRRF(TDataSet* Lancamento);
+  void ProcessaLancamentosIRRF(int IdLanImposto);
+  void PreencheCodigoReceita(TDataSet* Lancamento);
 
 private:
   TDataSet* LadoContabil(int Lado) const;

@@ -66,11 +66,13 @@ TEST_P(DetalhesLan, WithholdingClassification)
     const char* receita;
     bool parametros = true;
     const char* erro = "";
+    char16_t pessoa = 0;  // of the income-tax calculation that follows a withholding classification
   };
   const Caso casos[] = {
-      {"service of a company", "SRV", "F1", false, 0, 5, "0561"},
+      {"service of a company", "SRV", "F1", false, 0, 5, "0561", true, "", u'J'},
       {"service, natural persons only", "SRV", "F1", true, 5, 0, ""},
-      {"service of a natural person, natural persons only", "SRV", "C1", true, 0, 5, "0561"},
+      {"service of a natural person, natural persons only", "SRV", "C1", true, 0, 5, "0561", true,
+       "Verificar existência/vigência de valor fixo para dedução de IRRF por dependente.", u'F'},
       {"service of a company on the Simples regime", "SRV", "S1", false, 5, 0, ""},
       {"plain document", "NF", "F1", false, 5, 0, ""},
       {"plain document, classified 10", "NF", "F1", false, 10, 9, ""},
@@ -103,7 +105,7 @@ TEST_P(DetalhesLan, WithholdingClassification)
       EXPECT_EQ(erro, QString());
     EXPECT_EQ(ir, Currency());
     EXPECT_EQ(deducao, Currency());
-    EXPECT_TRUE(pessoa.isNull());
+    EXPECT_EQ(pessoa, QChar(c.pessoa));
     EXPECT_EQ(Get(M->qLan, "CLASSIFICACAO").toInt(), c.esperada);
     EXPECT_EQ(Get(M->qLan, "CODRECEITA").toString(), QString::fromLatin1(c.receita));
     // the entry's own checks are back
