@@ -72,8 +72,7 @@ QString SqlDatasOpcionaisBaixa(int& Quantas)
 {
   const TPECXParametros* p = ParametrosPecuno();
   const bool usa[5] = {p->UsarDataOp1, p->UsarDataOp2, p->UsarDataOp3, p->UsarDataOp4, p->UsarDataOp5};
-  const int origem[5] = {p->DefaultDataOp1, p->DefaultDataOp2, p->DefaultDataOp3, p->DefaultDataOp4,
-                         p->DefaultDataOp5};
+  const int origem[5] = {p->DefaultDataOp1, p->DefaultDataOp2, p->DefaultDataOp3, p->DefaultDataOp4, p->DefaultDataOp5};
   QString sql;
   Quantas = 0;
   for (int i = 0; i < 5; ++i)
@@ -113,9 +112,9 @@ void AtualizaLancamentosFaturados(int IdFat, bool Baixa, bool AtualizaMovimentos
       {coligada, IdFat, 2}, QVariant());
   if (!comMovimento.isNull())
     return;
-  auto q = OpenSQLQuery(
-      QStringLiteral("SELECT IDMOV FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDFAT = :2 AND NFOUDUP = :4"),
-      {coligada, IdFat, 1});
+  auto q = OpenSQLQuery(QStringLiteral(
+                            "SELECT IDMOV FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDFAT = :2 AND NFOUDUP = :4"),
+                        {coligada, IdFat, 1});
   QList<int> movimentos;
   for (q->First(); !q->Eof(); q->Next())
     movimentos << q->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
@@ -143,15 +142,16 @@ void DesfazFaturamento(int IdFat, int N)
     q.reset();
     // each movement once; its counters never go below zero
     for (int idMov : movimentos)
-      ExecSQLCommand(
-          QStringLiteral("UPDATE TMOV SET GEROUFATURA = :1, NUMEROLCTGERADO = CASE WHEN NUMEROLCTGERADO > :2 THEN "
+      ExecSQLCommand(QStringLiteral(
+                         "UPDATE TMOV SET GEROUFATURA = :1, NUMEROLCTGERADO = CASE WHEN NUMEROLCTGERADO > :2 THEN "
                          "NUMEROLCTGERADO - :3 ELSE 0 END, NUMEROLCTABERTO = CASE WHEN NUMEROLCTABERTO > :4 THEN "
                          "NUMEROLCTABERTO - :5 ELSE 0 END WHERE CODCOLIGADA = :6 AND GEROUFATURA = :7 AND IDMOV = :8"),
-          {0, N, N, N, N, coligada, 2, idMov});
+                     {0, N, N, N, N, coligada, 2, idMov});
   });
   EnvolveFat(QStringLiteral("Erro no cancelamento do lançamento faturado. - "), [&] {
-    ExecSQLCommand(QStringLiteral("UPDATE FLAN SET NFOUDUP = :1, IDFAT = NULL WHERE CODCOLIGADA = :2 AND IDFAT = :3 AND "
-                                  "NFOUDUP = :4"),
+    ExecSQLCommand(QStringLiteral(
+                       "UPDATE FLAN SET NFOUDUP = :1, IDFAT = NULL WHERE CODCOLIGADA = :2 AND IDFAT = :3 AND "
+                       "NFOUDUP = :4"),
                    {0, coligada, IdFat, 1});
   });
   EnvolveFat(RefFatura("Erro no cancelamento da fatura ref. ", IdFat), [&] {
@@ -177,8 +177,9 @@ void ValidaFaturamentoLancamento(TDataSet* Lancamento)
   if (IntFat(Lancamento, "NFOUDUP") == 2)
     recusa("Vencimentos de Fatura não podem ser faturados.");
   if (ExisteRelacaoLan(0, id, 2, 22) || !CampoFat(Lancamento, "IDDEVOLUCAO")->IsNull() ||
-      !CampoFat(Lancamento, "IDNOTACREDITO")->IsNull() || CampoFat(Lancamento, "VALORNOTACREDITO")->AsCurrency() > Currency(0) ||
-      ExisteRelacaoLan(id, 0, 2, 22) || CampoFat(Lancamento, "VALORDEVOLUCAO")->AsCurrency() > Currency(0))
+      !CampoFat(Lancamento, "IDNOTACREDITO")->IsNull() ||
+      CampoFat(Lancamento, "VALORNOTACREDITO")->AsCurrency() > Currency(0) || ExisteRelacaoLan(id, 0, 2, 22) ||
+      CampoFat(Lancamento, "VALORDEVOLUCAO")->AsCurrency() > Currency(0))
     recusa("Lançamentos vinculados não podem ser faturados.");
   if (IntFat(Lancamento, "ALTERACAOBLOQUEADA") == 1)
     recusa("Lançamentos bloqueados para alteração não podem ser faturados.");
@@ -195,17 +196,17 @@ void ValidaCancelamentoFatura(int IdFat)
 {
   const int coligada = CurrentCodColigada();
   if (PlenorbQX()->CodSistema == u"F") {
-    const int idMov =
-        ExecSQLValor(QStringLiteral("SELECT IDMOV FROM FFAT (NOLOCK) WHERE CODCOLIGADA=:1 AND IDFAT=:2"), {coligada, IdFat},
-                     0)
-            .toInt();
+    const int idMov = ExecSQLValor(QStringLiteral("SELECT IDMOV FROM FFAT (NOLOCK) WHERE CODCOLIGADA=:1 AND IDFAT=:2"),
+                                   {coligada, IdFat}, 0)
+                          .toInt();
     if (idMov > 0)
-      ErroFat(QStringLiteral("O QX Pecuno não pode cancelar faturas geradas por outro aplicativo. \rAs alterações "
-                          "necessárias devem ser realizadas no QX Medulon."));
+      ErroFat(
+          QStringLiteral("O QX Pecuno não pode cancelar faturas geradas por outro aplicativo. \rAs alterações "
+                         "necessárias devem ser realizadas no QX Medulon."));
   }
-  auto q = OpenSQLQuery(
-      QStringLiteral("SELECT * FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDFAT = :2 AND NFOUDUP = :3"),
-      {coligada, IdFat, 2});
+  auto q =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDFAT = :2 AND NFOUDUP = :3"),
+                   {coligada, IdFat, 2});
   QList<int> parcelas;
   for (q->First(); !q->Eof(); q->Next())
     parcelas << q->FieldByName(QStringLiteral("IDLAN"))->AsInteger();
@@ -245,8 +246,9 @@ void ExcluiFatura(int IdFat)
 {
   const int coligada = CurrentCodColigada();
   try {
-    ExecSQLCommand(QStringLiteral("UPDATE FLAN SET NFOUDUP = :1, IDFAT = NULL WHERE CODCOLIGADA = :2 AND IDFAT = :3 AND "
-                                  "NFOUDUP = :4"),
+    ExecSQLCommand(QStringLiteral(
+                       "UPDATE FLAN SET NFOUDUP = :1, IDFAT = NULL WHERE CODCOLIGADA = :2 AND IDFAT = :3 AND "
+                       "NFOUDUP = :4"),
                    {0, coligada, IdFat, 1});
   } catch (const Exception& e) {
     ErroFat(QStringLiteral("Erro no cancelamento do lançamento faturado. (%1) ").arg(e.Message()));
@@ -270,11 +272,11 @@ void ExcluiFaturas(TSelectionList* Lista, bool TransacaoPropria)
             .toInt();
     if (status != 2)
       ErroFat(QStringLiteral("Fatura ref \"%1\" não foi excluída. Apenas Faturas canceladas podem ser excluídas.")
-               .arg(texto));
+                  .arg(texto));
     const auto exclui = [&] {
-      auto q = OpenSQLQuery(
-          QStringLiteral("SELECT IDLAN FROM FLAN WHERE CODCOLIGADA = :1 AND IDFAT = :2 AND NFOUDUP = :3"),
-          {coligada, idFat, 2});
+      auto q =
+          OpenSQLQuery(QStringLiteral("SELECT IDLAN FROM FLAN WHERE CODCOLIGADA = :1 AND IDFAT = :2 AND NFOUDUP = :3"),
+                       {coligada, idFat, 2});
       QList<int> parcelas;
       for (q->First(); !q->Eof(); q->Next())
         parcelas << q->FieldByName(QStringLiteral("IDLAN"))->AsInteger();
@@ -329,9 +331,9 @@ void AtualizaFaturaPelaBaixa(TDataSet* Lancamento, int Modo, const QDate& Data, 
     }
     novo = status;
   }
-  ExecSQLCommand(
-      QStringLiteral("UPDATE FFAT SET VALORBAIXADO = :1, STATUSLAN = :2, DATABAIXA = :3 WHERE CODCOLIGADA = :4 AND "
+  ExecSQLCommand(QStringLiteral(
+                     "UPDATE FFAT SET VALORBAIXADO = :1, STATUSLAN = :2, DATABAIXA = :3 WHERE CODCOLIGADA = :4 AND "
                      "IDFAT = :5"),
-      {baixado.ToDouble(), novo, dataBaixa.isNull() ? QVariant(QMetaType(QMetaType::QDateTime)) : dataBaixa, coligada,
-       idFat});
+                 {baixado.ToDouble(), novo, dataBaixa.isNull() ? QVariant(QMetaType(QMetaType::QDateTime)) : dataBaixa,
+                  coligada, idFat});
 }

@@ -1,4 +1,6 @@
 #include "MDClasses.h"
+#include "MDPlugins.h"
+#include "PLPluginMan.h"
 #include "PEmActions.h"
 #include "QXSApplication.h"
 #include "PEuFatura.h"
@@ -79,7 +81,8 @@ protected:
     for (int i = 1; i <= Parcelas; ++i)
       Lan(IdFat + i, {{"NFOUDUP", 2}, {"IDFAT", IdFat}, {"VALORORIGINAL", 300}});
     for (int i = 0; i < MovimentosFaturados.size(); ++i)
-      Lan(IdFat + 11 + i, {{"NFOUDUP", 1}, {"IDFAT", IdFat}, {"IDMOV", MovimentosFaturados[i]}, {"VALORORIGINAL", 200}});
+      Lan(IdFat + 11 + i,
+          {{"NFOUDUP", 1}, {"IDFAT", IdFat}, {"IDMOV", MovimentosFaturados[i]}, {"VALORORIGINAL", 200}});
   }
   QVariant V(const QString& Sql) { return ExecSQLValor(Sql, {}, QVariant()); }
   QVariantList Linha(const QString& Sql)
@@ -102,8 +105,9 @@ protected:
   }
   QVariantList Fat(int IdFat)
   {
-    auto q = OpenSQLQuery(
-        QStringLiteral("SELECT STATUSLAN, VALORBAIXADO, DATABAIXA FROM FFAT WHERE IDFAT = %1").arg(IdFat), {});
+    auto q =
+        OpenSQLQuery(QStringLiteral("SELECT STATUSLAN, VALORBAIXADO, DATABAIXA FROM FFAT WHERE IDFAT = %1").arg(IdFat),
+                     {});
     if (q->IsEmpty())
       return {};
     return {q->Fields(0)->AsInteger(), q->Fields(1)->AsFloat(),
@@ -164,8 +168,7 @@ TEST_P(FaturaDb, BillingCheckRules)
       Insere(QStringLiteral("FRELLAN"), {"CODCOLIGADA", "IDLAN", "IDLANREL", "TIPOREL"}, rel);
     }
     auto q = AbreLancamento(id);
-    const QString esperado =
-        (c.Prefixo ? kPrefixo.arg(id) : QString()) + QString::fromUtf8(c.Mensagem);
+    const QString esperado = (c.Prefixo ? kPrefixo.arg(id) : QString()) + QString::fromUtf8(c.Mensagem);
     EXPECT_EQ(Tenta([&] { ValidaFaturamentoLancamento(q.get()); }), esperado) << id;
   }
 }
@@ -294,12 +297,9 @@ TEST_P(FaturaDb, StatusFollowsSettlementsOfInstalments)
     const char* Abertos;  // NUMEROLCTABERTO of movement 7
   };
   const Passo passos[] = {
-      {11, 1, 0, {3, 300.0, QVariant()}, "0", "2"},
-      {12, 1, 300, {3, 600.0, QVariant()}, "0", "2"},
-      {13, 1, 0, {1, 900.0, dia}, "1", "0"},
-      {12, 0, 0, {3, 600.0, QVariant()}, "0", "2"},
-      {11, 0, 300, {3, 300.0, QVariant()}, "0", "2"},
-      {13, 0, 0, {0, 0.0, QVariant()}, "0", "2"},
+      {11, 1, 0, {3, 300.0, QVariant()}, "0", "2"},   {12, 1, 300, {3, 600.0, QVariant()}, "0", "2"},
+      {13, 1, 0, {1, 900.0, dia}, "1", "0"},          {12, 0, 0, {3, 600.0, QVariant()}, "0", "2"},
+      {11, 0, 300, {3, 300.0, QVariant()}, "0", "2"}, {13, 0, 0, {0, 0.0, QVariant()}, "0", "2"},
   };
   for (const Passo& p : passos) {
     auto q = AbreLancamento(p.IdLan);
@@ -341,6 +341,57 @@ TEST_P(FaturaDb, MovementsFollowOnlyInvoicesWithoutInstalmentMovements)
   EXPECT_EQ(Fat(10).value(0), 1);
   EXPECT_EQ(LanFat(21).value(2), "1");
   EXPECT_EQ(Mov(7), (QVariantList{"2", "1", "1"}));
+}
+
+// The plug-in events of cancellation and deletion get the invoice; a failing event undoes
+// the cancellation and is raised with the deletion's message.
+TEST_P(FaturaDb, PlugInEventsOfCancellationAndDeletion)
+{
+  qxui::App();
+  const TUserRightProc direitos = UserRightProc;
+  UserRightProc = [](int, int) { return true; };
+  struct Volta {
+    TUserRightProc D;
+    ~Volta() { UserRightProc = D; }
+  } volta{direitos};
+  TdmPeActions acoes;
+  struct Comando {
+    Comando(const char* Evento, const TNotifyEvent& Acao)
+    {
+      QXSPlugin()->Commands()->LoadingOwner = this;
+      QXSPlugin()->Commands()->Add(QStringLiteral("Fat"), QString::fromLatin1(Evento), 0, 0, Acao);
+      QXSPlugin()->Commands()->LoadingOwner = nullptr;
+    }
+    ~Comando() { QXSPlugin()->Commands()->RemoveOwner(this); }
+  };
+  QVariantList vistos;
+  bool recusa = true;
+  Comando cancela("ccOnCommitCancelaFatura", [&](QObject* P) {
+    vistos << qobject_cast<TPlgGenerico*>(P)->Valor;
+    if (recusa)
+      throw Exception(QStringLiteral("Recusado."));
+  });
+  FaturaCompleta(10, 2, {7});
+  Movimento(7, 2, 2, 2);
+  EXPECT_TRUE(Tenta([] { CancelaFatura(10, true); }).endsWith(QStringLiteral("Recusado.")));
+  EXPECT_EQ(Fat(10).value(0), 0);
+  EXPECT_EQ(LanFat(11), (QVariantList{"10", "2", "0"}));
+  EXPECT_EQ(LanFat(21), (QVariantList{"10", "1", "0"}));
+  EXPECT_EQ(Mov(7), (QVariantList{"2", "2", "2"}));
+  recusa = false;
+  ASSERT_EQ(Tenta([] { CancelaFatura(10, true); }), QString());
+  EXPECT_EQ(vistos, (QVariantList{10, 10}));
+
+  Comando exclui("ccOnCommitExcluiFatura", [&](QObject* P) {
+    vistos << qobject_cast<TPlgGenerico*>(P)->Valor;
+    throw Exception(QStringLiteral("Recusado."));
+  });
+  TSelectionList lista;
+  lista.Add(QStringLiteral("10"));
+  EXPECT_EQ(Tenta([&] { ExcluiFaturas(&lista, true); }),
+            QStringLiteral("Erro na exclusão da fatura ref \"10\". - Recusado."));
+  EXPECT_EQ(Fat(10).value(0), 2);
+  EXPECT_EQ(vistos, (QVariantList{10, 10, 10}));
 }
 
 QX_INSTANTIATE_DB_TEST(FaturaDb);
