@@ -49,9 +49,9 @@ protected:
     RelacaoMov(50, 60);
     RelacaoMov(50, 61);
     RelacaoMov(55, 61);
-    Exec(
-        "INSERT INTO TITMLOTEPEPSUEPS (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTECUSTO, QUANTIDADE) VALUES (1, 50, 2, 1, "
-        "1)");
+    for (int lote : {1, 7})
+      Exec("INSERT INTO TLOTEPEPSUEPS (CODCOLIGADA, IDLOTE, IDPRD, CODFILIAL, SALDO) VALUES (1, :1, 7, 1, 10)", {lote});
+    Exec("INSERT INTO TITMLOTEPEPSUEPS (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE) VALUES (1, 50, 2, 1, 1)");
     AbreMovimento(50);
   }
   QList<QVariantList> Relacoes()
@@ -111,7 +111,7 @@ TEST_P(MovimentoRelacoesDb, FailedApplyLeavesEveryRelation)
   TDataSet* custo = D(mcTItmLotePepsUeps);
   custo->Append();
   for (const auto& [campo, valor] :
-       {std::pair{"CODCOLIGADA", 1}, std::pair{"IDMOV", 50}, std::pair{"NSEQITMMOV", 2}, std::pair{"IDLOTECUSTO", 1}})
+       {std::pair{"CODCOLIGADA", 1}, std::pair{"IDMOV", 50}, std::pair{"NSEQITMMOV", 2}, std::pair{"IDLOTE", 1}})
     custo->FieldByName(QLatin1String(campo))->SetAsInteger(valor);
   custo->Post();
   EXPECT_NE(Erro([&] { Modulo->Grava(); }), QString());
@@ -162,7 +162,7 @@ TEST_P(MovimentoRelacoesDb, CancelledNewItemLeavesNoRowsAndGivesBackItsNumbers)
       else if (i == mcTItmNumSerie)
         d->FieldByName(QStringLiteral("NUMSERIE"))->SetAsString(QStringLiteral("S9"));
       else
-        d->FieldByName(QStringLiteral("IDLOTECUSTO"))->SetAsInteger(7);
+        d->FieldByName(QStringLiteral("IDLOTE"))->SetAsInteger(7);
       d->Post();
     }
     itens->Cancel();

@@ -169,10 +169,6 @@ protected:
                            QStringLiteral("CODCOLIGADA, IDMOV, NSEQITMMOV, NUMSERIE"));
     GaranteTabelaMovimento(Db, QStringLiteral("TNUMSERIE"),
                            {col, "IDPRD INTEGER", "NUMSERIE VARCHAR(30)", "CODFILIAL SMALLINT", "CODLOC VARCHAR(15)"});
-    GaranteTabelaMovimento(Db, QStringLiteral("TITMLOTEPEPSUEPS"),
-                           {col, "IDMOV INTEGER NOT NULL", "NSEQITMMOV INTEGER NOT NULL",
-                            "IDLOTECUSTO INTEGER NOT NULL", "QUANTIDADE NUMERIC(15,4)"},
-                           QStringLiteral("CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTECUSTO"));
     Exec(
         "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz', 'Matriz', "
         "'ES')");
