@@ -5,6 +5,7 @@
 #include "MDdItemMovimento.h"
 #include "MDdMovimento.h"
 #include "MDmMovimento.h"
+#include "MDParametros.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSDateEdit.h"
@@ -659,6 +660,55 @@ TEST_P(MovimentoForm, ItemSortOrderIsKept)
   EXPECT_EQ(linhas(f), crescente);
   f->Close();
   QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// F5 totals the movement again only when a change asks for it: on a stored purchase as it
+// was read nothing moves; after a field that affects the calculation is typed the items are
+// totalled, and OK stores the totals.
+TEST_P(MovimentoForm, F5TotalsTheItemsAfterAChange)
+{
+  Produto();
+  // the company's parameters, written with their defaults when first read
+  ASSERT_TRUE(ParametrosGeraisAtuais());
+  Exec(QStringLiteral("UPDATE ZPAR SET CAMPOSAFETAMCALCULOMOV = 'CAMPOLIVRE1' WHERE CODCOLIGADA = 1"));
+  ASSERT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZPAR WHERE CAMPOSAFETAMCALCULOMOV = 'CAMPOLIVRE1'")), 1);
+  for (const auto& [codigo, texto] : {std::pair{"BRUTO", "KQT * KPU"}, std::pair{"ZERO", "0"}})
+    ExecV(QStringLiteral(
+              "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', :1, :2, :3)"),
+          {QString::fromLatin1(codigo), QString::fromLatin1(codigo), QString::fromLatin1(texto)});
+  Exec(
+      QStringLiteral("UPDATE TTMV SET CODFRMBRUTO = 'BRUTO', CODFRMSUBTOTAL = 'ZERO', CODFRMLIQUIDO = 'ZERO' "
+                     "WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'"));
+  LimpaCachesDoModulo();
+  Movimento(80, "1.2.01", 1, "000080", 0);
+  Exec(QStringLiteral("UPDATE TMOV SET CODLOC = '01.001', CODCPG = '001' WHERE IDMOV = 80"));
+  Exec(
+      QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
+                     "PRECOUNITARIO, CODUND) VALUES (1, 80, 1, 1, 10, 3, 12.5, 'KG')"));
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 80, {}));
+  auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
+  ASSERT_TRUE(f);
+  TField* bruto = f->GetDataSet()->FieldByName(QStringLiteral("VALORBRUTO"));
+  EXPECT_DOUBLE_EQ(bruto->AsFloat(), 10);
+  QApplication::setActiveWindow(Frame);
+  f->cCAMPOLIVRE1->setFocus();
+  QTest::keyClick(f->cCAMPOLIVRE1, Qt::Key_F5);
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(bruto->AsFloat(), 10);
+  Digita(f->cCAMPOLIVRE1, QStringLiteral("Recalcula"));
+  QTest::keyClick(f->cCAMPOLIVRE1, Qt::Key_F5);
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(bruto->AsFloat(), 37.5);
+  Base->Answer(mrYes, SConfirmEdit);
+  QTest::mouseClick(f->btnOK, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(Form());
+  EXPECT_DOUBLE_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT VALORBRUTO FROM TMOV WHERE IDMOV = 80"), {}, 0).toDouble(),
+                   37.5);
   EXPECT_EQ(Base->Pending(), 0);
 }
 
