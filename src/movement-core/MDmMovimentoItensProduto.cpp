@@ -32,7 +32,11 @@ void TdmMovimento::LigaItensProduto()
   }
   const TDataSetNotifyEvent liga = itens->BeforeOpen;
   itens->BeforeOpen = [this, liga](TDataSet* D) {
-    static_cast<TQXSQuery*>(D)->SetSQLText(static_cast<TMovimentoServ*>(Servico())->SQLItens(QString()));
+    // the order in place (the designed one or a title's) stays
+    auto* q = static_cast<TQXSQuery*>(D);
+    QString ordem;
+    GetSQLOrderBy(q, ordem);
+    q->SetSQLText(static_cast<TMovimentoServ*>(Servico())->SQLItens(ordem));
     if (liga)
       liga(D);
   };

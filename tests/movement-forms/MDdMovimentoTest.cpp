@@ -5,10 +5,12 @@
 #include "MDdItemMovimento.h"
 #include "MDdMovimento.h"
 #include "MDmMovimento.h"
+#include "MDParametros.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSDateEdit.h"
 #include "QXSForm.h"
+#include "QXSUserSetup.h"
 #include "ui/Actions.h"
 #include "db/TField.h"
 #include <QtCore/QRegularExpression>
@@ -590,6 +592,123 @@ TEST_P(MovimentoForm, ItemTitlesSortOnlyWhileNothingWaits)
   EXPECT_TRUE(f->grdItens->SortColumns());
   f->Close();
   QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// The items sorted by a click on a title stay sorted after Salvar reloads the movement and
+// are sorted so again at the next opening of a movement of the type.
+TEST_P(MovimentoForm, ItemSortOrderIsKept)
+{
+  Produto();
+  QXSUserSetup()->SetSalvaOrdenacao(true);
+  Movimento(80, "1.2.01", 1, "000080", 0);
+  Exec(QStringLiteral("UPDATE TMOV SET CODLOC = '01.001', CODCPG = '001' WHERE IDMOV = 80"));
+  for (int n : {1, 2, 3})
+    ExecV(QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
+                         "PRECOUNITARIO, CODUND) VALUES (1, 80, :1, :2, 10, :3, 10, 'KG')"),
+          {n, n, n == 2 ? 7 : n});
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const auto abre = [&] {
+    EXPECT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 80, {}));
+    return Clica<TfdMDMovimento>(v, "btnEditar");
+  };
+  // the quantities as the rows show them
+  const auto linhas = [](TfdMDMovimento* F) {
+    QStringList r;
+    QAbstractItemModel* m = F->grdItens->model();
+    int coluna = -1;
+    for (int i = 0; i < F->grdItens->ColumnCount(); ++i)
+      if (F->grdItens->Columns(i)->FieldName == QLatin1String("QUANTIDADE"))
+        coluna = i;
+    for (int l = 0; coluna >= 0 && l < m->rowCount(); ++l)
+      r << m->data(m->index(l, coluna)).toString();
+    return r.join(u'|');
+  };
+  TfdMDMovimento* f = abre();
+  ASSERT_TRUE(f);
+  QCoreApplication::processEvents();
+  const QString natural = linhas(f);
+  int titulo = -1;
+  for (int i = 0; i < f->grdItens->ColumnCount(); ++i)
+    if (f->grdItens->Columns(i)->FieldName == QLatin1String("QUANTIDADE"))
+      titulo = i;
+  ASSERT_GE(titulo, 0);
+  QHeaderView* titulos = f->grdItens->horizontalHeader();
+  const QPoint ponto(titulos->sectionViewportPosition(titulo) + titulos->sectionSize(titulo) / 2,
+                     titulos->height() / 2);
+  EXPECT_TRUE(f->grdItens->SortColumns());
+  QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, ponto);
+  QCoreApplication::processEvents();
+  const QString crescente = linhas(f);
+  EXPECT_EQ(natural, QStringLiteral("1,00|7,00|3,00"));
+  EXPECT_EQ(crescente, QStringLiteral("1,00|3,00|7,00"));
+  // Salvar reloads the movement; the rows keep their order
+  Digita(f->cCAMPOLIVRE1, QStringLiteral("Ordenado"));
+  QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = 80 AND CAMPOLIVRE1 = 'Ordenado'")), 1);
+  EXPECT_EQ(linhas(f), crescente);
+  f->Close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(Form());
+  // the next opening
+  f = abre();
+  ASSERT_TRUE(f);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(linhas(f), crescente);
+  f->Close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// F5 totals the movement again only when a change asks for it: on a stored purchase as it
+// was read nothing moves; after a field that affects the calculation is typed the items are
+// totalled, and OK stores the totals.
+TEST_P(MovimentoForm, F5TotalsTheItemsAfterAChange)
+{
+  Produto();
+  // the company's parameters, written with their defaults when first read
+  ASSERT_TRUE(ParametrosGeraisAtuais());
+  Exec(QStringLiteral("UPDATE ZPAR SET CAMPOSAFETAMCALCULOMOV = 'CAMPOLIVRE1' WHERE CODCOLIGADA = 1"));
+  ASSERT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZPAR WHERE CAMPOSAFETAMCALCULOMOV = 'CAMPOLIVRE1'")), 1);
+  for (const auto& [codigo, texto] : {std::pair{"BRUTO", "KQT * KPU"}, std::pair{"ZERO", "0"}})
+    ExecV(QStringLiteral(
+              "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', :1, :2, :3)"),
+          {QString::fromLatin1(codigo), QString::fromLatin1(codigo), QString::fromLatin1(texto)});
+  Exec(
+      QStringLiteral("UPDATE TTMV SET CODFRMBRUTO = 'BRUTO', CODFRMSUBTOTAL = 'ZERO', CODFRMLIQUIDO = 'ZERO' "
+                     "WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'"));
+  LimpaCachesDoModulo();
+  Movimento(80, "1.2.01", 1, "000080", 0);
+  Exec(QStringLiteral("UPDATE TMOV SET CODLOC = '01.001', CODCPG = '001' WHERE IDMOV = 80"));
+  Exec(
+      QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
+                     "PRECOUNITARIO, CODUND) VALUES (1, 80, 1, 1, 10, 3, 12.5, 'KG')"));
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 80, {}));
+  auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
+  ASSERT_TRUE(f);
+  TField* bruto = f->GetDataSet()->FieldByName(QStringLiteral("VALORBRUTO"));
+  EXPECT_DOUBLE_EQ(bruto->AsFloat(), 10);
+  QApplication::setActiveWindow(Frame);
+  f->cCAMPOLIVRE1->setFocus();
+  QTest::keyClick(f->cCAMPOLIVRE1, Qt::Key_F5);
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(bruto->AsFloat(), 10);
+  Digita(f->cCAMPOLIVRE1, QStringLiteral("Recalcula"));
+  QTest::keyClick(f->cCAMPOLIVRE1, Qt::Key_F5);
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(bruto->AsFloat(), 37.5);
+  Base->Answer(mrYes, SConfirmEdit);
+  QTest::mouseClick(f->btnOK, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(Form());
+  EXPECT_DOUBLE_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT VALORBRUTO FROM TMOV WHERE IDMOV = 80"), {}, 0).toDouble(),
+                   37.5);
   EXPECT_EQ(Base->Pending(), 0);
 }
 
