@@ -843,8 +843,8 @@ void TfvMovimento::DefineCamposMultiUpdate()
     campos << QStringLiteral("CODMEN");
   if (liga("USAMENSAGEMMOV2"))
     campos << QStringLiteral("CODMEN2");
-  const bool escritura = TextoTmv(t, "TIPOIDENTIFIC") != QLatin1String("P") &&
-                         InteiroTmv(t, "GERAESCRITURACAO") == 1 && par && par->IntegradoQxTabro();
+  const bool escritura = TextoTmv(t, "TIPOIDENTIFIC") != QLatin1String("P") && InteiroTmv(t, "GERAESCRITURACAO") == 1 &&
+                         par && par->IntegradoQxTabro();
   if (escritura || nfeLigada)
     campos << QStringLiteral("CODIGOSERVICO");
   if (nfeLigada)

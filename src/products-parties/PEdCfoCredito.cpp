@@ -358,8 +358,7 @@ void TCfoCredito::sbtnTotalSelecionadoClick()
 {
   const QList<int> linhas = dbgLanAberto->SelectedRows();
   const Currency total = linhas.isEmpty() ? Currency() : SomaListaLancamentos(LanAberto, FTag != 1, linhas);
-  lTotalSelecionado->setText(
-      QStringLiteral("Selecionados: %1 - Total: %2 ").arg(linhas.size()).arg(Formata(total)));
+  lTotalSelecionado->setText(QStringLiteral("Selecionados: %1 - Total: %2 ").arg(linhas.size()).arg(Formata(total)));
 }
 
 void TCfoCredito::cLIMITECREDITOExit()
