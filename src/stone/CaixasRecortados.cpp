@@ -1,5 +1,6 @@
 #include "CaixasRecortados.h"
 #include "DlgFiltro.h"
+#include "LotesCustom.h"
 #include "MDmMovimento.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -57,20 +58,11 @@ QString QualificaFiltroCaixas(const QString& Clausula)
       QStringLiteral("'[^']*'|(?<![\\w.])(CODCOLIGADA|IDLOTE|IDCAIXA|NUMBOX|QUANTIDADE|M2|PESOLIQUIDO|PESOBRUTO|IDMOV|"
                      "NUMEROMOV|CODCFO|DATAINCLUSAO|USUARIOINC|DATAUPDATE|USUARIOUPDATE|DESLOCALIZACAO)(?![\\w])"),
       QRegularExpression::CaseInsensitiveOption);
-  QString r;
-  qsizetype ultimo = 0;
-  auto it = nome.globalMatch(Clausula);
-  while (it.hasNext()) {
-    const QRegularExpressionMatch m = it.next();
-    if (m.capturedLength(1) == 0)
-      continue;
-    r += Clausula.mid(ultimo, m.capturedStart(1) - ultimo);
-    r += m.captured(1).compare(QLatin1String("DESLOCALIZACAO"), Qt::CaseInsensitive) == 0
-             ? QStringLiteral("ZLOCALIZACAO.DESCRICAO")
-             : QStringLiteral("ZLOTEPRDAUX.") + m.captured(1);
-    ultimo = m.capturedEnd(1);
-  }
-  return r + Clausula.mid(ultimo);
+  return QualificaNomesClausula(Clausula, nome, [](const QString& Coluna) {
+    return Coluna.compare(QLatin1String("DESLOCALIZACAO"), Qt::CaseInsensitive) == 0
+               ? QStringLiteral("ZLOCALIZACAO.DESCRICAO")
+               : QStringLiteral("ZLOTEPRDAUX.") + Coluna;
+  });
 }
 
 // ---------------------------------------------------------------------------

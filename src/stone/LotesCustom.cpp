@@ -149,25 +149,33 @@ QString TextoValor(const QVariant& V) { return V.isNull() ? QString() : QString:
 
 }  // namespace
 
+QString QualificaNomesClausula(const QString& Clausula, const QRegularExpression& Nome,
+                               const std::function<QString(const QString& Coluna)>& Qualifica)
+{
+  QString r;
+  qsizetype ultimo = 0;
+  auto it = Nome.globalMatch(Clausula);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    if (m.capturedLength(1) == 0)
+      continue;
+    r += Clausula.mid(ultimo, m.capturedStart(1) - ultimo);
+    r += Qualifica(m.captured(1));
+    ultimo = m.capturedEnd(1);
+  }
+  return r + Clausula.mid(ultimo);
+}
+
 QString QualificaFiltroLotes(const QString& Clausula)
 {
   // quoted text is left alone; elsewhere a name stands whole and unqualified
   static const QRegularExpression nome(QStringLiteral("'[^']*'|(?<![\\w.])(IDLOTE|IDSTATUS|CODLOCALIZACAO)(?![\\w])"),
                                        QRegularExpression::CaseInsensitiveOption);
-  QString r;
-  qsizetype ultimo = 0;
-  auto it = nome.globalMatch(Clausula);
-  while (it.hasNext()) {
-    const QRegularExpressionMatch m = it.next();
-    if (m.capturedLength(1) == 0)
-      continue;
-    const QString coluna = m.captured(1).toUpper();
-    r += Clausula.mid(ultimo, m.capturedStart(1) - ultimo);
-    r += (coluna == QLatin1String("CODLOCALIZACAO") ? QStringLiteral("ZLOTEPRDCOMPL.") : QStringLiteral("TLOTEPRD.")) +
-         m.captured(1);
-    ultimo = m.capturedEnd(1);
-  }
-  return r + Clausula.mid(ultimo);
+  return QualificaNomesClausula(Clausula, nome, [](const QString& Coluna) {
+    return (Coluna.toUpper() == QLatin1String("CODLOCALIZACAO") ? QStringLiteral("ZLOTEPRDCOMPL.")
+                                                                : QStringLiteral("TLOTEPRD.")) +
+           Coluna;
+  });
 }
 
 TfLotesCustom::TfLotesCustom(QWidget* Owner) : TForm(Owner)

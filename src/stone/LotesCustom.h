@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "ui/Forms.h"
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -7,6 +8,7 @@
 class QLabel;
 class QPushButton;
 class QWidget;
+class QRegularExpression;
 class TDataSet;
 class TDlgFiltro;
 class TQXSDataSource;
@@ -17,6 +19,10 @@ class TQXSQuery;
 // query: IDLOTE and IDSTATUS of TLOTEPRD, CODLOCALIZACAO of ZLOTEPRDCOMPL. Only whole,
 // unqualified names outside quoted text are touched.
 QString QualificaFiltroLotes(const QString& Clausula);
+// The clause with each whole name that Nome captures (group 1) outside quoted text replaced
+// by what Qualifica gives for it; Nome matches quoted text too, so that it is skipped.
+QString QualificaNomesClausula(const QString& Clausula, const QRegularExpression& Nome,
+                               const std::function<QString(const QString& Coluna)>& Qualifica);
 
 // "Seleção de Blocos/Chapas/Recortados": the lots an item of the current movement carries,
 // picked from the stock at the item's branch and location (or from the lots offered by
