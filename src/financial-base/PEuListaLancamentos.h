@@ -18,7 +18,7 @@ private:
 };
 
 // The entry's value in the lists of a party's entries, in the national currency and
-// negative for payables: the settled value in the list of settled entries, else the original.
+// negative for payables: VALORBAIXADO in the list of settled entries, else VALORORIGINAL.
 Currency ValorListaLancamento(TDataSet* Lancamento, bool Baixados);
 // The sum of those values over the rows of the list (all of them when Linhas is empty); the
 // list is left on its first row.
