@@ -60,20 +60,14 @@ TEST_P(PrecosItem, GroupAndRelatedMovementPrices)
         << c.IdMov << " " << c.SeqOuProduto << " " << c.PorSequencia;
 }
 
-// The seller's, location's and lot's tables belong to modules not built yet: without them
-// the lookups answer nothing; with them, values are bound, also a code with a quote.
+// The seller's values belong to the staff registry, not built yet: without its table the
+// lookup answers nothing. The location's and lot's tables are the stock's; values are bound,
+// also a code with a quote.
 TEST_P(PrecosItem, SellerLocationAndLotLookupsWithAndWithoutTheirTables)
 {
-  // the lookups are asked of a database without the stock tables
-  for (const char* t : {"TPRDLOC", "TLOTEPRD"})
-    if (ExisteTabela(Db, QString::fromLatin1(t)))
-      // with what depends on them (the stone tables and views)
-      Exec(QStringLiteral("DROP TABLE %1%2")
-               .arg(QLatin1String(t), IsPostgreSQL() ? QStringLiteral(" CASCADE") : QString()));
-  for (const char* t : {"TPRDLOC", "TLOTEPRD"})
-    ASSERT_FALSE(ExisteTabela(Db, QString::fromLatin1(t))) << t;
   // the seller values come with the staff registry: a seller without values answers nothing
   EXPECT_EQ(ValorVendedor(1, QStringLiteral("V1"), QStringLiteral("1.01")), Currency());
+  // no stock row: nothing
   EXPECT_EQ(ValorLocalProduto(1, QStringLiteral("01"), 40, QStringLiteral("CUSTOUNITARIO")), Currency());
   EXPECT_FALSE(IdLotePorNumero(40, QStringLiteral("L-1")).isValid());
 
@@ -81,11 +75,6 @@ TEST_P(PrecosItem, SellerLocationAndLotLookupsWithAndWithoutTheirTables)
   GaranteTabelaMovimento(Db, QStringLiteral("TVENVAL"),
                          {col, "CODVEN VARCHAR(16)", "CODFILIAL SMALLINT", "CODCCUSTO VARCHAR(25)",
                           "VALOR NUMERIC(15,4)"});
-  GaranteTabelaMovimento(Db, QStringLiteral("TPRDLOC"),
-                         {col, "CODFILIAL SMALLINT", "CODLOC VARCHAR(15)", "IDPRD INTEGER",
-                          "CUSTOUNITARIO NUMERIC(15,4)"});
-  GaranteTabelaMovimento(Db, QStringLiteral("TLOTEPRD"),
-                         {col, "IDLOTE INTEGER", "IDPRD INTEGER", "NUMLOTE VARCHAR(30)"});
   Exec(
       "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) SELECT 1, 1, 'Matriz' WHERE NOT EXISTS (SELECT 1 FROM "
       "GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1)");
