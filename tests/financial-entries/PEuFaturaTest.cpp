@@ -46,6 +46,7 @@ protected:
                                        {"CODCOLCFO", 1},
                                        {"CODCFO", QStringLiteral("F1")},
                                        {"CODMOEVALORORIGINAL", QStringLiteral("R$")},
+                                       {"TIPOCONTABILLAN", 0},
                                        {"NUMERODOCUMENTO", QStringLiteral("D%1").arg(Id)},
                                        {"CODTDO", QStringLiteral("NF")},
                                        {"CODFILIAL", 1},
