@@ -315,11 +315,11 @@ void AtualizaFaturaPelaBaixa(TDataSet* Lancamento, int Modo, const QDate& Data, 
   const Currency v = Valor > Currency(0) ? Valor : CampoFat(Lancamento, "VALORORIGINAL")->AsCurrency();
   Currency baixado = q->FieldByName(QStringLiteral("VALORBAIXADO"))->AsCurrency();
   baixado = Modo == 0 ? baixado - v : baixado + v;
-  const Currency original = q->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency();
+  const Currency valorFatura = q->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency();
   const int anterior = q->FieldByName(QStringLiteral("STATUSLAN"))->AsInteger();
   QVariant dataBaixa = q->FieldByName(QStringLiteral("DATABAIXA"))->Value();
   q.reset();
-  const int status = StatusFaturaPorValores(baixado, original);
+  const int status = StatusFaturaPorValores(baixado, valorFatura);
   int novo = anterior;
   if (status != anterior) {
     if (status == 1) {

@@ -392,16 +392,16 @@ void TLancamento::ConsisteValores()
   if (Campo(FLan, "STATUSLAN")->AsInteger() == 2)
     return;
   const TPECXParametros* p = Param();
-  const Currency original = Campo(FLan, "VALORORIGINAL")->AsCurrency();
+  const Currency valorLan = Campo(FLan, "VALORORIGINAL")->AsCurrency();
   const int tipoContabil = Campo(FLan, "TIPOCONTABILLAN")->AsInteger();
-  if (original == Currency()) {
+  if (valorLan == Currency()) {
     if (tipoContabil == 1)
       throw Exception(QStringLiteral("Lançamentos Contábeis não podem ter valor original igual a zero."));
     if ((tipoContabil == 0 && !p->PermiteLctoZerado) || (tipoContabil == 2 && !p->PermiteLctoZeradoBxCont) ||
         (tipoContabil == 3 && !p->PermiteLctoZeradoACont))
       throw Exception(QStringLiteral("Não é permitido lançamento com valor original igual a zero."));
   }
-  if (original < Currency())
+  if (valorLan < Currency())
     throw Exception(QStringLiteral("O valor original deve ser maior que zero."));
   if (Campo(FLan, "CARENCIAJUROS")->AsInteger() < 0)
     throw Exception(QStringLiteral("A carência de juros deve ser positiva."));

@@ -227,14 +227,14 @@ void TLancamento::PreencheDadosContabeis(TDataSet* DataSet)
 Currency TLancamento::ValorContabil()
 {
   const QString moeda = ContCampo(FLan, "CODMOEVALORORIGINAL")->AsString();
-  const Currency original = ContCampo(FLan, "VALORORIGINAL")->AsCurrency();
+  const Currency valorLan = ContCampo(FLan, "VALORORIGINAL")->AsCurrency();
   if (ParametrosPecuno()->UsarMultiplasMoedas && moeda != PEDadosApp()->GetSimboloMoeda()) {
     while (ContCampo(FLan, "COTACAOINCLUSAO")->AsFloat() <= 0)
       InformaCotacaoLancamento(FLan, false);
     const double fator = ContCampo(FLan, "COTACAOINCLUSAO")->AsFloat() / std::pow(10.0, NumCasasDecimaisMoeda(moeda));
-    return Currency(original.ToDouble() * fator);
+    return Currency(valorLan.ToDouble() * fator);
   }
-  return ConverteParaMoedaNacional(moeda, ContCampo(FLan, "DATACONTABILIZ")->AsDateTime().date(), original);
+  return ConverteParaMoedaNacional(moeda, ContCampo(FLan, "DATACONTABILIZ")->AsDateTime().date(), valorLan);
 }
 
 bool TLancamento::RateioGerencialPorCCusto()

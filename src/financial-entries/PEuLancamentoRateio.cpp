@@ -23,7 +23,7 @@ Currency RatParte(Currency Valor, Currency Percentual) { return Valor * Percentu
 // rounding when the shares make 100%.
 void RateioPadrao(TDataSet* Lan, TDataSet* Destino, const QString& Sql, const QList<const char*>& Copia)
 {
-  const Currency original = RatCampo(Lan, "VALORORIGINAL")->AsCurrency();
+  const Currency valorLan = RatCampo(Lan, "VALORORIGINAL")->AsCurrency();
   Currency soma, percentuais;
   ForEachSQLRecord(Sql,
                    {RatCampo(Lan, "CODCOLIGADA")->Value(), RatCampo(Lan, "CODCOLCFO")->Value(),
@@ -34,16 +34,16 @@ void RateioPadrao(TDataSet* Lan, TDataSet* Destino, const QString& Sql, const QL
                      for (const char* c : Copia)
                        if (TField* f = Destino->FindField(QString::fromLatin1(c)))
                          f->SetValue(RatCampo(R, c)->Value());
-                     RatCampo(Destino, "VALOR")->SetAsCurrency(RatParte(original, percentual));
+                     RatCampo(Destino, "VALOR")->SetAsCurrency(RatParte(valorLan, percentual));
                      Destino->Post();
                      soma += RatCampo(Destino, "VALOR")->AsCurrency();
                      percentuais += percentual;
                    });
-  if (percentuais == Currency(100) && original != soma) {
+  if (percentuais == Currency(100) && valorLan != soma) {
     Destino->Last();
     Destino->Edit();
     TField* v = RatCampo(Destino, "VALOR");
-    v->SetAsCurrency(original + v->AsCurrency() - soma);
+    v->SetAsCurrency(valorLan + v->AsCurrency() - soma);
     Destino->Post();
   }
 }
@@ -126,13 +126,13 @@ void TLancamento::RateioDeptoUnico(const QString& CodDepartamento, Currency Valo
 
 void TLancamento::AjustaUltimoRateio(TDataSet* DataSet, Currency Total)
 {
-  const Currency original = RatCampo(FLan, "VALORORIGINAL")->AsCurrency();
-  if (DataSet->IsEmpty() || Total == original)
+  const Currency valorLan = RatCampo(FLan, "VALORORIGINAL")->AsCurrency();
+  if (DataSet->IsEmpty() || Total == valorLan)
     return;
   DataSet->Last();
   DataSet->Edit();
   TField* v = RatCampo(DataSet, "VALOR");
-  v->SetAsCurrency(original + v->AsCurrency() - Total);
+  v->SetAsCurrency(valorLan + v->AsCurrency() - Total);
   DataSet->Post();
 }
 
