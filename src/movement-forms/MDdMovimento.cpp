@@ -28,6 +28,7 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
@@ -164,6 +165,15 @@ void MovAjustaControlesPorCampos(QWidget* Raiz)
     }
 }
 
+// Shows or hides a control with its label.
+void MovMostra(QWidget* Controle, bool Visivel)
+{
+  Controle->setVisible(Visivel);
+  for (TQXSLabel* r : Controle->parentWidget()->findChildren<TQXSLabel*>())
+    if (r->FocusControl() == Controle)
+      r->setVisible(Visivel);
+}
+
 QString MovTexto(TDataSet* D, const char* Campo)
 {
   TField* f = D ? D->FindField(QLatin1String(Campo)) : nullptr;
@@ -294,6 +304,11 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   botoesItem->addWidget(btnEditarItem);
   botoesItem->addWidget(btnExcluirItem);
   botoesItem->addStretch(1);
+  btnLanctosAbertos = new QPushButton(gbItens);
+  btnLanctosAbertos->setObjectName(QStringLiteral("btnLanctosAbertos"));
+  btnLanctosAbertos->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  btnLanctosAbertos->setToolTip(QStringLiteral("Lançamentos em aberto do cliente."));
+  botoesItem->addWidget(btnLanctosAbertos);
   MovGrade(gbItens)->addLayout(botoesItem, 0, 0);
   grdItens = new TQXSDBGrid(gbItens);
   grdItens->setObjectName(QStringLiteral("grdItens"));
@@ -306,6 +321,7 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   connect(btnNovoItem, &QPushButton::clicked, this, Guarded([this] { AbreItem(true); }));
   connect(btnEditarItem, &QPushButton::clicked, this, Guarded([this] { AbreItem(false); }));
   connect(btnExcluirItem, &QPushButton::clicked, this, Guarded([this] { acnDelItemExecute(); }));
+  connect(btnLanctosAbertos, &QPushButton::clicked, this, Guarded([this] { MostraLanctosAbertos(true); }));
   auto* delItem = new QAction(grdItens);
   delItem->setObjectName(QStringLiteral("acnDelItem"));
   delItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
@@ -422,14 +438,7 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   actLanctosAbertos->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
   actLanctosAbertos->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(actLanctosAbertos);
-  connect(actLanctosAbertos, &QAction::triggered, this, Guarded([this] {
-            TDataSet* d = GetDataSet();
-            if (!d || !d->Active() || d->FieldByName(QStringLiteral("CODCFO"))->AsString().trimmed().isEmpty())
-              return;
-            const int classe = d->FieldByName(QStringLiteral("CODTMV"))->AsString().startsWith(u'1') ? 2 : 1;
-            TfvLanctosAbertos::Mostra(this, d->FieldByName(QStringLiteral("CODCFO"))->AsString(),
-                                      d->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(), classe);
-          }));
+  connect(actLanctosAbertos, &QAction::triggered, this, Guarded([this] { MostraLanctosAbertos(false); }));
 
   btnOK->setText(QStringLiteral("&OK"));
   btnSalvar->setText(QStringLiteral("&Salvar"));
@@ -452,6 +461,19 @@ TdmMovimento* TfdMDMovimento::Modulo() const
   if (!dmMovimentoI)
     throw Exception(QStringLiteral("Módulo de movimentos não criado."));
   return dmMovimentoI;
+}
+
+void TfdMDMovimento::MostraLanctosAbertos(bool Avisa)
+{
+  TDataSet* d = GetDataSet();
+  if (!d || !d->Active() || d->FieldByName(QStringLiteral("CODCFO"))->AsString().trimmed().isEmpty()) {
+    if (Avisa)
+      ShowMessage(QStringLiteral("Escolha o cliente/fornecedor!"));
+    return;
+  }
+  const int classe = d->FieldByName(QStringLiteral("CODTMV"))->AsString().startsWith(u'1') ? 2 : 1;
+  TfvLanctosAbertos::Mostra(this, d->FieldByName(QStringLiteral("CODCFO"))->AsString(),
+                            d->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(), classe);
 }
 
 QString TfdMDMovimento::ChaveGrade() const
@@ -759,7 +781,7 @@ void TfdMDMovimento::AjustaControles()
   lFilial->setText(QString::number(m->GetCodFilial()) + QStringLiteral(" - ") + m->GetNomeFilial());
   MovAjustaControlesPorCampos(PageCtrl);
   if (m->TMov()->State() == dsInsert)
-    cIDMOV->hide();
+    MovMostra(cIDMOV, false);
   TTMV* t = m->GetTmv();
   AjustaRegrasTipo(t);
   AjustaPaineisFormulario(PageCtrl);
@@ -958,7 +980,7 @@ void TfdMDMovimento::DoStateChange()
   btnExcluir->setEnabled(exclui && btnExcluir->isEnabled());
   if (dmMovimentoI) {
     const TDataSetState estado = dmMovimentoI->TMov()->State();
-    cIDMOV->setVisible(estado != dsInsert);
+    MovMostra(cIDMOV, estado != dsInsert);
     // the items sort by their titles only while nothing of the header waits to be stored
     grdItens->SetSortColumns(!HasPendingUpdates() && estado != dsEdit && estado != dsInsert);
   }

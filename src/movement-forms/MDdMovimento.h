@@ -70,6 +70,7 @@ public:
   QPushButton* btnNovoItem = nullptr;
   QPushButton* btnEditarItem = nullptr;
   QPushButton* btnExcluirItem = nullptr;
+  QPushButton* btnLanctosAbertos = nullptr;
   TQXSDBGrid* grdItens = nullptr;
   TQXSDBEdit* cVALORBRUTO = nullptr;
   TQXSDBEdit* cVALOROUTROS = nullptr;
@@ -107,6 +108,8 @@ public:
   void Commit() override;
   void Rollback() override;
   void RecalculaMovimento();
+  // The open entries of the movement's party; without a party Avisa says so.
+  void MostraLanctosAbertos(bool Avisa);
   // The key of the item grid's layout and sort order: it names the movement type.
   QString ChaveGrade() const;
   void PreparaTela();

@@ -747,6 +747,11 @@ TEST_P(MovimentoForm, ItemListIsDrawnWithItsTitles)
         vistos << f->grdItens->model()->headerData(i, Qt::Horizontal).toString();
     EXPECT_GE(vistos.size(), 4) << vistos.join(u'|').toStdString();
     EXPECT_EQ(f->grdItens->model()->rowCount(), c.Linhas);
+    // the identifier and its label show only once the movement is stored
+    auto* rotulo = f->findChild<QLabel*>(QStringLiteral("lIDMOV"));
+    ASSERT_TRUE(rotulo);
+    EXPECT_EQ(f->cIDMOV->isVisible(), c.Linhas > 0);
+    EXPECT_EQ(rotulo->isVisible(), c.Linhas > 0);
     if (c.Linhas) {
       EXPECT_TRUE(f->grdItens->visualRect(f->grdItens->model()->index(0, 0)).isValid());
     }

@@ -249,6 +249,44 @@ TEST_P(LanctosAbertos, PartyCodeWithQuote)
   });
 }
 
+// The button over the items: without a party it says so and opens nothing; with one it opens
+// the party's entries.
+TEST_P(LanctosAbertos, ButtonAsksForTheParty)
+{
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  auto* novo = Clica<TfdMDMovimento>(v, "btnNovo");
+  ASSERT_TRUE(novo);
+  ASSERT_TRUE(novo->btnLanctosAbertos);
+  EXPECT_EQ(novo->btnLanctosAbertos->toolTip(), QStringLiteral("Lançamentos em aberto do cliente."));
+  bool aberta = false;
+  When<TfvLanctosAbertos>([&aberta](TfvLanctosAbertos* V) {
+    aberta = true;
+    V->btnOK->click();
+  });
+  Base->Answer(mrOk, QStringLiteral("Escolha o cliente/fornecedor!"));
+  QTest::mouseClick(novo->btnLanctosAbertos, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+  EXPECT_FALSE(aberta);
+  Base->Answer(mrYes, SConfirmRollback);
+  novo->Close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  Compra(503, QStringLiteral("F'02"), "000503", QStringLiteral("A"), QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
+  TfdMDMovimento* f = EditaCompra(503);
+  ASSERT_TRUE(f);
+  When<TfvLanctosAbertos>([&aberta](TfvLanctosAbertos* V) {
+    aberta = true;
+    EXPECT_EQ(V->CodCfo, QStringLiteral("F'02"));
+    V->btnOK->click();
+  });
+  QTest::mouseClick(f->btnLanctosAbertos, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(aberta);
+}
+
 // The movements page: Pesquisar names what is missing; the final types follow the initial
 // one's code up to its last point; the period's end day counts whole.
 TEST_P(LanctosAbertos, MovementSearch)
