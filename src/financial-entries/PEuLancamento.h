@@ -128,6 +128,16 @@ public:
   void ProcessaLancamentosIRRF(int IdLanImposto);
   void PreencheCodigoReceita(TDataSet* Lancamento);
 
+  // Tax entries (income tax, INSS) created from the current entry as new rows of its dataset,
+  // linked to it; written with it by the caller.
+  void GeraLancamentoTributo(int Classificacao, bool CopiaNumeroDocumento, const QString& CodTdo,
+                             const QString& CodCfo, int ColigadaCfo, bool DadosOrigem);
+  void GeraPagamentoIRRF(Currency Valor, QChar& TipoPessoa, Currency Deducao);
+  void InsereRelacao(int IdLan, int IdLanRel, int TipoRel);
+  void GeraNumeroDocumento(bool Gera);
+  // The column whose month groups the INSS withholding.
+  static QString CampoDataRetencao();
+
 private:
   TDataSet* LadoContabil(int Lado) const;
   bool RateioGerencialPorCCusto();
