@@ -138,7 +138,17 @@ public:
   // The column whose month groups the INSS withholding.
   static QString CampoDataRetencao();
 
+  // INSS withheld from self-employed persons: the month's sums, the payment date and the
+  // payment entries (11 worker, 12 employer, 26 SEST/SENAT); amounts below the minimum wait
+  // in the pending rows (FVALORINSS) until they reach it.
+  static bool EhCategoriaSestSenat(int Categoria);
+  void SomaINSSPeriodo(int ColigadaCfo, const QString& CodCfo, Currency& SomaOutraEmpresa, Currency& SomaINSS,
+                       Currency& SomaBase, const QDate& Fim, const QDate& Inicio);
+  QDate VencimentoINSS();
+  void GeraPagamentoINSS(int IdLan, int Classificacao, Currency Valor);
+
 private:
+  void AbreINSSPendente(int ColigadaCfo, const QString& CodCfo);
   TDataSet* LadoContabil(int Lado) const;
   bool RateioGerencialPorCCusto();
   void ConsisteValores();

@@ -300,3 +300,154 @@ void TLancamento::GeraPagamentoIRRF(Currency Valor, QChar& TipoPessoa, Currency 
   FLan->Post();
   InsereRelacao(idOrigem, TrbCampo(FLan, "IDLAN")->AsInteger(), 1);
 }
+
+bool TLancamento::EhCategoriaSestSenat(int Categoria)
+{
+  return Categoria == 15 || Categoria == 16 || Categoria == 18 || Categoria == 23 || Categoria == 25;
+}
+
+void TLancamento::SomaINSSPeriodo(int ColigadaCfo, const QString& CodCfo, Currency& SomaOutraEmpresa,
+                                  Currency& SomaINSS, Currency& SomaBase, const QDate& Fim, const QDate& Inicio)
+{
+  SomaOutraEmpresa = SomaINSS = SomaBase = Currency();
+  const auto q = OpenSQLQuery(
+      QStringLiteral("SELECT SUM(VALORORIGINAL * PERCBASEINSSEMPREGADO)/100,        SUM(VALORINSS),        "
+                     "SUM(INSSEMOUTRAEMPRESA) FROM   FLAN WHERE  CODCOLIGADA   = :Coligada AND        CODCOLCFO     "
+                     "= :ColigadaCFO AND        CODCFO        = :CliFor AND        (CLASSIFICACAO = "
+                     ":ctTipoGeradorINSS OR        CLASSIFICACAO = :ctTipoBaseIRGerINSS OR        CLASSIFICACAO = "
+                     ":ctTipoGeradorIRRFeINSS) AND        STATUSLAN    <> :StatusLan AND        %1 bETWEEN "
+                     ":dtInicioMes AND :dtFimMes ")
+          .arg(CampoDataRetencao()),
+      {CodColigadaAtual(), ColigadaCfo, CodCfo, 9, 10, 30, 2, Inicio, Fim});
+  if (q->IsEmpty())
+    return;
+  auto soma = [&](int i) { return q->Fields(i)->IsNull() ? Currency() : Currency(q->Fields(i)->AsFloat()); };
+  SomaBase = soma(0);
+  SomaINSS = soma(1);
+  SomaOutraEmpresa = soma(2);
+}
+
+QDate TLancamento::VencimentoINSS()
+{
+  const QDate d = FLan->FieldByName(CampoDataRetencao())->AsDate();
+  if (!d.isValid())
+    return d;
+  const QDate dez = QDate(d.year(), d.month(), 1).addMonths(1).addDays(9);
+  QString calendario, motivo;
+  CalendarioFilial(TrbCampo(FLan, "CODFILIAL")->AsInteger(), -1, calendario);
+  return AjustaDiaUtil(1, calendario, motivo, dez);
+}
+
+void TLancamento::GeraPagamentoINSS(int IdLan, int Classificacao, Currency Valor)
+{
+  const TPECXParametros* p = ParametrosPecuno();
+  if (IdLan != -1 && TrbCampo(FLan, "IDLAN")->AsInteger() != IdLan)
+    FLan->Locate(QStringLiteral("IDLAN"), IdLan);
+  QString codTdo = p->CodTdoINSS;
+  int tipoRel = 5;
+  Currency minimo(p->ValorMinimoINSS);
+  bool dadosOrigem = p->OrigemDefOpcINSS == 2;
+  if (Classificacao == 12) {
+    codTdo = p->CodTdoINSSEmpregador;
+    tipoRel = 6;
+    minimo = Currency();
+    dadosOrigem = p->OrigemDefOpcINSSEmpregador == 2;
+  } else if (Classificacao == 26) {
+    tipoRel = 26;
+    minimo = Currency();
+  }
+  const int idOrigem = TrbCampo(FLan, "IDLAN")->AsInteger();
+  const QVariant colCfo = TrbCampo(FLan, "CODCOLCFO")->Value();
+  const QString cfo = TrbCampo(FLan, "CODCFO")->AsString();
+  TDataSet* pendentes = DataSets->ValorINSS;
+  Currency pendente;
+  if (minimo > Currency()) {
+    AbreINSSPendente(colCfo.toInt(), cfo);
+    for (pendentes->First(); !pendentes->Eof(); pendentes->Next())
+      pendente += TrbCampo(pendentes, "VALOR")->AsCurrency();
+  }
+  if (minimo > Valor + pendente) {
+    const QDate d = FLan->FieldByName(CampoDataRetencao())->AsDate();
+    const auto pago = OpenSQLQuery(
+        QStringLiteral("SELECT FRELLAN.IDLANREL                    FROM   FLAN (NOLOCK), FRELLAN (NOLOCK)            "
+                       "WHERE  FLAN.CODCOLIGADA = :1 AND                         FLAN.IDLAN = FRELLAN.IDLAN AND        "
+                       "            FLAN.CODCOLIGADA = FRELLAN.CODCOLIGADA AND        FLAN.CODCOLCFO = :2 AND          "
+                       "                 FLAN.CODCFO = :3 AND                              FRELLAN.TIPOREL = :4 AND    "
+                       "                      %1 BETWEEN :5 AND :6           ")
+            .arg(QStringLiteral("FLAN.") + CampoDataRetencao()),
+        {CodColigadaAtual(), colCfo, cfo, 5, QDate(d.year(), d.month(), 1),
+         QDate(d.year(), d.month(), d.daysInMonth())});
+    if (pago->IsEmpty()) {
+      pendentes->Append();
+      TrbCampo(pendentes, "CODCOLIGADA")->SetValue(CodColigadaAtual());
+      TrbCampo(pendentes, "CODCOLCFO")->SetValue(colCfo);
+      TrbCampo(pendentes, "CODCFO")->SetAsString(cfo);
+      TrbCampo(pendentes, "IDLAN")->SetValue(idOrigem);
+      TrbCampo(pendentes, "VALOR")->SetAsCurrency(Valor);
+      pendentes->Post();
+      return;
+    }
+  }
+  Valor += pendente;
+  const QDate vencimento = VencimentoINSS();
+  QString origem;
+  QVariantList valoresOrigem;
+  LanPeriodoRetencao(FLan, true, origem, valoresOrigem);
+  GeraLancamentoTributo(Classificacao, !(p->UsaParamLctoNumDocINSS || Classificacao == 26), codTdo, p->CodCfoINSS,
+                        p->CodColCfoINSS, dadosOrigem);
+  TrbCampo(FLan, "CODCOLCFO")->SetValue(p->CodColCfoINSS);
+  TrbCampo(FLan, "CODCFO")->SetAsString(p->CodCfoINSS);
+  TrbCampo(FLan, "VALORORIGINAL")->SetAsCurrency(Valor);
+  TrbCampo(FLan, "DATAVENCIMENTO")->SetValue(QDateTime(vencimento, QTime(0, 0)));
+  if (p->UsarDataPrevBx)
+    TrbCampo(FLan, "DATAPREVBAIXA")->SetValue(QDateTime(vencimento, QTime(0, 0)));
+  if (TrbCampo(FLan, "TIPOCONTABILLAN")->AsInteger() == 2 && p->UsarEventoContab && p->EventoINSS != 0)
+    TrbCampo(FLan, "CODEVENTOBAIXA")->SetValue(p->EventoINSS);
+  const bool semCCu = p->ObrigUsarRatCCu == 4, semDep = p->ObrigUsarRatDep == 4;
+  if (!semCCu || !semDep) {
+    if (p->OrigemDefOpcINSS == 1) {
+      if (!semDep) {
+        RateioDeptoPadrao();
+        if (DataSets->LanRatDep->IsEmpty() && p->BuscarOpcINSSLanSeCfoVazio)
+          RateioProporcional(DataSets->LanRatDep, false, origem, valoresOrigem, Valor);
+        if (DataSets->LanRatDep->IsEmpty() && !TrbCampo(FLan, "CODDEPARTAMENTO")->AsString().isEmpty())
+          RateioDeptoUnico(TrbCampo(FLan, "CODDEPARTAMENTO")->AsString(), Valor);
+      }
+      if (!semCCu) {
+        RateioCCustoPadrao();
+        if (DataSets->LanRatCCu->IsEmpty() && p->BuscarOpcINSSLanSeCfoVazio)
+          RateioProporcional(DataSets->LanRatCCu, true, origem, valoresOrigem, Valor);
+        if (DataSets->LanRatCCu->IsEmpty() && !TrbCampo(FLan, "CODCCUSTO")->AsString().isEmpty())
+          RateioCCustoUnico(TrbCampo(FLan, "CODCCUSTO")->AsString(), Valor);
+      }
+    } else {
+      if (!semCCu)
+        RateioProporcional(DataSets->LanRatCCu, true, origem, valoresOrigem, Valor);
+      if (!semDep)
+        RateioProporcional(DataSets->LanRatDep, false, origem, valoresOrigem, Valor);
+    }
+  }
+  FLan->Post();
+  const int idNovo = TrbCampo(FLan, "IDLAN")->AsInteger();
+  if (pendente != Currency())
+    for (pendentes->First(); !pendentes->Eof(); pendentes->Next()) {
+      pendentes->Edit();
+      TrbCampo(pendentes, "IDLANINSS")->SetValue(idNovo);
+      pendentes->Post();
+    }
+  InsereRelacao(idOrigem, idNovo, tipoRel);
+}
+
+void TLancamento::AbreINSSPendente(int ColigadaCfo, const QString& CodCfo)
+{
+  auto* q = dynamic_cast<TQXSQuery*>(DataSets->ValorINSS);
+  if (!q || q->UpdatesPending())
+    return;
+  q->Close();
+  q->SetSQLText(QStringLiteral("SELECT * FROM FVALORINSS WHERE CODCOLIGADA = :CODCOLIGADA AND CODCOLCFO = :CODCOLCFO "
+                               "AND CODCFO = :CODCFO AND IDLANINSS IS NULL"));
+  q->SetParamValue(q->Params()->FindParam(QStringLiteral("CODCOLIGADA")), CodColigadaAtual());
+  q->SetParamValue(q->Params()->FindParam(QStringLiteral("CODCOLCFO")), ColigadaCfo);
+  q->SetParamValue(q->Params()->FindParam(QStringLiteral("CODCFO")), CodCfo);
+  q->Open();
+}

@@ -184,3 +184,127 @@ TEST_P(LancamentoTributo, FailureInTheTaxEntryLeavesTheSourceUnwritten)
 }
 
 QX_INSTANTIATE_DB_TEST(LancamentoTributo);
+
+namespace {
+
+// INSS withheld from person P1 (payables of classification 9, document type RPI) paid to the authority INSS
+// under document types GPS (worker, SEST/SENAT) and GPE (employer); the month is the issue's.
+class PagamentoINSS : public LancamentoTributo {
+public:
+  void SetUp() override
+  {
+    LancamentoTributo::SetUp();
+    TPECXParametros* p = Param();
+    p->CodTdoINSS = QStringLiteral("GPS");
+    p->CodTdoINSSEmpregador = QStringLiteral("GPE");
+    p->CodCfoINSS = QStringLiteral("INSS");
+    p->CodColCfoINSS = 1;
+    p->ValorMinimoINSS = 10;
+    p->DataGeracaoINSS = 1;
+    p->GerarINSSAutomatico = true;
+    CliFor(1, QStringLiteral("INSS"), {"PAGREC", "PESSOAFISOUJUR"}, {2, QStringLiteral("J")});
+    const QStringList tdo{"CODCOLIGADA", "CODTDO", "PAGREC", "EDEVOLUCAO"};
+    Insere(QStringLiteral("FTDO"), tdo, {1, QStringLiteral("GPS"), 3, 0});
+    Insere(QStringLiteral("FTDO"), tdo, {1, QStringLiteral("GPE"), 3, 0});
+    Insere(QStringLiteral("FTDO"), tdo, {1, QStringLiteral("RPI"), 3, 9});
+  }
+  // A payable of P1 issued on Data with its INSS, saved, then its payment of Valor as
+  // Classificacao; the IDLAN of the payment entry, 0 when none was made.
+  int Paga(double Valor, int Classificacao = 11, const QDate& Data = QDate(2026, 3, 10))
+  {
+    M.reset();
+    const int fonte = Novo(500);
+    TDataSet* q = M->qLan;
+    Set(q, "CODCFO", "P1");
+    Set(q, "CODTDO", "RPI");
+    Set(q, "NUMERODOCUMENTO", QStringLiteral("R%1").arg(fonte));
+    Set(q, "CLASSIFICACAO", 9);
+    Set(q, "VALORINSS", Valor);
+    Set(q, "DATAEMISSAO", QDateTime(Data, QTime(0, 0)));
+    Set(q, "DATAVENCIMENTO", QDateTime(Data.addDays(5), QTime(0, 0)));
+    q->Post();
+    TDatabase* db = DefaultConnection();
+    db->StartTransaction();
+    int pagamento = 0;
+    try {
+      M->AplicaAtualizacoes();
+      M->Lancamento()->GeraPagamentoINSS(fonte, Classificacao, Currency(Valor));
+      if (M->qLan->FieldByName(QStringLiteral("IDLAN"))->AsInteger() != fonte)
+        pagamento = M->qLan->FieldByName(QStringLiteral("IDLAN"))->AsInteger();
+      M->AplicaAtualizacoes();
+    } catch (...) {
+      db->Rollback();
+      throw;
+    }
+    db->Commit();
+    Fontes << fonte;
+    return pagamento;
+  }
+  QList<int> Fontes;
+};
+
+}  // namespace
+
+TEST_P(PagamentoINSS, PendingBelowTheMinimumThenOnePaymentEntry)
+{
+  // 8 waits for the minimum of 10
+  EXPECT_EQ(Paga(8), 0);
+  EXPECT_EQ(Conta(QStringLiteral("FLAN"), QStringLiteral("CODCFO = 'INSS'")), 0);
+  EXPECT_EQ(Conta(QStringLiteral("FVALORINSS"),
+                  QStringLiteral("IDLAN = %1 AND CODCFO = 'P1' AND VALOR = 8 AND IDLANINSS IS NULL").arg(Fontes[0])),
+            1);
+
+  // 5 more reach it: one entry of 13 pays the waiting row
+  const int gps = Paga(5);
+  ASSERT_GT(gps, 0);
+  EXPECT_EQ(Currency(Coluna(gps, "VALORORIGINAL").toDouble()), Currency(13));
+  EXPECT_EQ(Coluna(gps, "CODCFO").toString(), QStringLiteral("INSS"));
+  EXPECT_EQ(Coluna(gps, "CODTDO").toString(), QStringLiteral("GPS"));
+  EXPECT_EQ(Coluna(gps, "CLASSIFICACAO").toInt(), 11);
+  EXPECT_EQ(Coluna(gps, "DATAVENCIMENTO").toDate(), QDate(2026, 4, 10));
+  EXPECT_EQ(Conta(QStringLiteral("FVALORINSS"), QStringLiteral("IDLANINSS = %1").arg(gps)), 1);
+  EXPECT_EQ(Conta(QStringLiteral("FRELLAN"),
+                  QStringLiteral("IDLAN = %1 AND IDLANREL = %2 AND TIPOREL = 5").arg(Fontes[1]).arg(gps)),
+            1);
+
+  // the month has its INSS entry: a small amount is paid at once
+  const int seguinte = Paga(3);
+  ASSERT_GT(seguinte, 0);
+  EXPECT_EQ(Currency(Coluna(seguinte, "VALORORIGINAL").toDouble()), Currency(3));
+  EXPECT_EQ(Conta(QStringLiteral("FVALORINSS"), QStringLiteral("1=1")), 1);
+}
+
+TEST_P(PagamentoINSS, KindsOfPaymentEntry)
+{
+  struct Caso {
+    const char* nome;
+    double valor;
+    int classificacao;
+    QDate data;
+    const char* tdo;
+    int relacao;
+    QDate vencimento;
+  };
+  const Caso casos[] = {
+      {"employer share has no minimum", 2, 12, {2026, 3, 10}, "GPE", 6, {2026, 4, 10}},
+      {"SEST/SENAT has no minimum", 2, 26, {2026, 3, 10}, "GPS", 26, {2026, 4, 10}},
+      {"worker above the minimum, the 10th on a Saturday", 12, 11, {2026, 9, 15}, "GPS", 5, {2026, 10, 12}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const int pagamento = Paga(c.valor, c.classificacao, c.data);
+    ASSERT_GT(pagamento, 0);
+    EXPECT_EQ(Currency(Coluna(pagamento, "VALORORIGINAL").toDouble()), Currency(c.valor));
+    EXPECT_EQ(Coluna(pagamento, "CODTDO").toString(), QString::fromLatin1(c.tdo));
+    EXPECT_EQ(Coluna(pagamento, "CLASSIFICACAO").toInt(), c.classificacao);
+    EXPECT_EQ(Coluna(pagamento, "DATAVENCIMENTO").toDate(), c.vencimento);
+    EXPECT_EQ(Conta(QStringLiteral("FRELLAN"), QStringLiteral("IDLAN = %1 AND IDLANREL = %2 AND TIPOREL = %3")
+                                                   .arg(Fontes.last())
+                                                   .arg(pagamento)
+                                                   .arg(c.relacao)),
+              1);
+  }
+  EXPECT_EQ(Conta(QStringLiteral("FVALORINSS"), QStringLiteral("1=1")), 0);
+}
+
+QX_INSTANTIATE_DB_TEST(PagamentoINSS);
