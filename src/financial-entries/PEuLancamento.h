@@ -142,8 +142,12 @@ public:
   // payment entries (11 worker, 12 employer, 26 SEST/SENAT); amounts below the minimum wait
   // in the pending rows (FVALORINSS) until they reach it.
   static bool EhCategoriaSestSenat(int Categoria);
+  void CalculaINSS(TDataSet* Lancamento, Currency& INSS, bool Aplica, Currency& SestSenat, Currency& INSSEmpregador);
+  void AtualizaINSS(Currency& INSS, Currency& INSSEmpregador, bool Aplica, Currency& SestSenat);
+  Currency ValorINSS(TDataSet* Lancamento);
+  Currency ValorSestSenat(TDataSet* Lancamento);
   void SomaINSSPeriodo(int ColigadaCfo, const QString& CodCfo, Currency& SomaOutraEmpresa, Currency& SomaINSS,
-                       Currency& SomaBase, const QDate& Fim, const QDate& Inicio);
+                       Currency& SomaBase, const QDate& Fim, const QDate& Inicio, int IdLan = 0);
   QDate VencimentoINSS();
   void GeraPagamentoINSS(int IdLan, int Classificacao, Currency Valor);
 

@@ -306,8 +306,10 @@ bool TLancamento::EhCategoriaSestSenat(int Categoria)
   return Categoria == 15 || Categoria == 16 || Categoria == 18 || Categoria == 23 || Categoria == 25;
 }
 
+// The entry itself (IdLan) is left out, as the income-tax sums leave it out.
 void TLancamento::SomaINSSPeriodo(int ColigadaCfo, const QString& CodCfo, Currency& SomaOutraEmpresa,
-                                  Currency& SomaINSS, Currency& SomaBase, const QDate& Fim, const QDate& Inicio)
+                                  Currency& SomaINSS, Currency& SomaBase, const QDate& Fim, const QDate& Inicio,
+                                  int IdLan)
 {
   SomaOutraEmpresa = SomaINSS = SomaBase = Currency();
   const auto q = OpenSQLQuery(
@@ -316,9 +318,9 @@ void TLancamento::SomaINSSPeriodo(int ColigadaCfo, const QString& CodCfo, Curren
                      "= :ColigadaCFO AND        CODCFO        = :CliFor AND        (CLASSIFICACAO = "
                      ":ctTipoGeradorINSS OR        CLASSIFICACAO = :ctTipoBaseIRGerINSS OR        CLASSIFICACAO = "
                      ":ctTipoGeradorIRRFeINSS) AND        STATUSLAN    <> :StatusLan AND        %1 bETWEEN "
-                     ":dtInicioMes AND :dtFimMes ")
+                     ":dtInicioMes AND :dtFimMes AND IDLAN <> :IdLan")
           .arg(CampoDataRetencao()),
-      {CodColigadaAtual(), ColigadaCfo, CodCfo, 9, 10, 30, 2, Inicio, Fim});
+      {CodColigadaAtual(), ColigadaCfo, CodCfo, 9, 10, 30, 2, Inicio, Fim, IdLan});
   if (q->IsEmpty())
     return;
   auto soma = [&](int i) { return q->Fields(i)->IsNull() ? Currency() : Currency(q->Fields(i)->AsFloat()); };

@@ -308,3 +308,123 @@ TEST_P(PagamentoINSS, KindsOfPaymentEntry)
 }
 
 QX_INSTANTIATE_DB_TEST(PagamentoINSS);
+
+namespace {
+
+// The INSS table of 2026 (one band up to 7786.02 at 20 %: ceiling 1557.204) and its fixed
+// values; payables of person P1 issued in March.
+class CalculoINSS : public ModuloLancamentoDb {
+public:
+  void SetUp() override
+  {
+    ModuloLancamentoDb::SetUp();
+    AplicaDefaultsParametros();
+    Param()->DataGeracaoINSS = 1;
+    CliFor(1, QStringLiteral("P1"), {"PAGREC", "PESSOAFISOUJUR"}, {2, QStringLiteral("F")});
+    Insere(QStringLiteral("PTABCALC"),
+           {"CODCOLIGADA", "CODIGO", "INICIOVIGENCIA", "FINALVIGENCIA", "FINALIDADE", "ARREDONDAVALOR",
+            "DESPREZACENTAVOS"},
+           {1, QStringLiteral("INSS"), QDate(2026, 1, 1), QDate(2026, 12, 31), 1, 0, 0});
+    Insere(QStringLiteral("PCALCVLR"),
+           {"CODCOLIGADA", "CODTABCALC", "INICIOVIGENCIA", "NROFAIXA", "LIMITESUPERIOR", "PERCENTUAL", "VALDEDUZIR",
+            "VALACRESCENTAR", "PERCENTUAL2"},
+           {1, QStringLiteral("INSS"), QDate(2026, 1, 1), 1, 7786.02, 20, 0, 0, 0});
+    for (int finalidade : {1, 2, 3, 7, 9})
+      Insere(QStringLiteral("PVALFIX"),
+             {"CODCOLIGADA", "CODIGO", "INICIOVIGENCIA", "FINALVIGENCIA", "FINALIDADE", "VALOR"},
+             {1, QStringLiteral("V%1").arg(finalidade), QDate(2026, 1, 1), QDate(2026, 12, 31), finalidade, 0});
+  }
+  // A payable of P1 of Valor generating INSS, issued on Dia.
+  void Base(int IdLan, double Valor, std::initializer_list<const char*> Colunas = {},
+            std::initializer_list<QVariant> Valores = {})
+  {
+    QStringList colunas{"PAGREC",        "CODCOLCFO",          "CODCFO",    "CODMOEVALORORIGINAL",
+                        "CODTDO",        "CODFILIAL",          "VALORORIGINAL", "PERCBASEINSSEMPREGADO",
+                        "PERCENTBASEINSS", "STATUSLAN",        "CLASSIFICACAO", "DATAEMISSAO",
+                        "DATAVENCIMENTO"};
+    QVariantList valores{2, 1, QStringLiteral("P1"), QStringLiteral("R$"), QStringLiteral("NF"), 1, Valor, 100, 100, 0,
+                         9, QDateTime(Dia, QTime(0, 0)), QDateTime(Dia.addDays(20), QTime(0, 0))};
+    for (const char* c : Colunas)
+      colunas << QString::fromLatin1(c);
+    for (const QVariant& v : Valores)
+      valores << v;
+    Lancamento(IdLan, colunas, valores);
+  }
+  void ExecSQL(const char* Sql) { ExecSQLCommandDB(Db, QString::fromLatin1(Sql), {}); }
+  const QDate Dia{2026, 3, 10};
+};
+
+}  // namespace
+
+TEST_P(CalculoINSS, WorkerEmployerAndSestSenat)
+{
+  struct Caso {
+    const char* nome;
+    std::function<void(CalculoINSS&)> antes;
+    double inss, sest, empregador;
+  };
+  const Caso casos[] = {
+      {"category 15 pays SEST/SENAT",
+       [](CalculoINSS& t) { t.ExecSQL("UPDATE FLAN SET CATEGORIAAUTONOMO = 15 WHERE IDLAN = 50"); }, 200, 25, 200},
+      {"category 1 does not", [](CalculoINSS& t) { t.ExecSQL("UPDATE FLAN SET CATEGORIAAUTONOMO = 1 WHERE IDLAN = 50"); },
+       200, 0, 200},
+      {"employer share on half the value",
+       [](CalculoINSS& t) { t.ExecSQL("UPDATE FLAN SET PERCENTBASEINSS = 50 WHERE IDLAN = 50"); }, 200, 0, 100},
+      {"beneficent entity", [](CalculoINSS& t) { t.Param()->EntidadeBeneficente = true; }, 200, 0, 0},
+      {"ceiling reached in the month",
+       [](CalculoINSS& t) { t.Base(40, 7000, {"VALORINSS"}, {1400}); }, 157.20, 0, 200},
+      {"ceiling reached with another company",
+       [](CalculoINSS& t) { t.ExecSQL("UPDATE FLAN SET INSSEMOUTRAEMPRESA = 1500 WHERE IDLAN = 50"); }, 57.20, 0,
+       200},
+      {"another company above the ceiling",
+       [](CalculoINSS& t) { t.ExecSQL("UPDATE FLAN SET INSSEMOUTRAEMPRESA = 2000 WHERE IDLAN = 50"); }, 0, 0, 200},
+      {"truncated without rounding", [](CalculoINSS& t) {
+         t.Param()->ArredondaValorINSS = false;
+         t.Base(40, 7000, {"VALORINSS"}, {1399.996});
+       },
+       157.20, 0, 200},
+      {"a cancelled entry of the month is not summed",
+       [](CalculoINSS& t) {
+         t.Base(40, 7000, {"VALORINSS"}, {1400});
+         t.ExecSQL("UPDATE FLAN SET STATUSLAN = 2 WHERE IDLAN = 40");
+       },
+       200, 0, 200},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ExecSQL("DELETE FROM FLAN");
+    AplicaDefaultsParametros();
+    Param()->DataGeracaoINSS = 1;
+    Base(50, 1000);
+    c.antes(*this);
+    const auto q = AbreLancamento(50);
+    TLancamento lan(q.get());
+    Currency inss, sest, empregador;
+    lan.CalculaINSS(q.get(), inss, false, sest, empregador);
+    EXPECT_EQ(inss, Currency(c.inss));
+    EXPECT_EQ(sest, Currency(c.sest));
+    EXPECT_EQ(empregador, Currency(c.empregador));
+  }
+}
+
+TEST_P(CalculoINSS, AppliedValueAndTypedValueKept)
+{
+  Base(50, 1000);
+  auto q = AbreLancamento(50);
+  Currency inss, sest, empregador;
+  TLancamento(q.get()).CalculaINSS(q.get(), inss, true, sest, empregador);
+  EXPECT_EQ(Currency(AbreLancamento(50)->FieldByName(QStringLiteral("VALORINSS"))->AsFloat()), Currency(200));
+  // recomputing a saved entry does not sum it with itself
+  q = AbreLancamento(50);
+  EXPECT_EQ(TLancamento(q.get()).ValorINSS(q.get()), Currency(200));
+
+  ExecSQL("UPDATE FLAN SET VALORINSS = 150, IMPOSTOEDITADO = 0 WHERE IDLAN = 50");
+  q = AbreLancamento(50);
+  TLancamento(q.get()).CalculaINSS(q.get(), inss, true, sest, empregador);
+  EXPECT_EQ(inss, Currency(150));
+  const auto gravado = AbreLancamento(50);
+  EXPECT_EQ(Currency(gravado->FieldByName(QStringLiteral("VALORINSS"))->AsFloat()), Currency(150));
+  EXPECT_EQ(gravado->FieldByName(QStringLiteral("IMPOSTOEDITADO"))->AsInteger(), 2);
+}
+
+QX_INSTANTIATE_DB_TEST(CalculoINSS);
