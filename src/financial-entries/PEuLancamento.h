@@ -130,8 +130,8 @@ public:
 
   // Tax entries (income tax, INSS) created from the current entry as new rows of its dataset,
   // linked to it; written with it by the caller.
-  void GeraLancamentoTributo(int Classificacao, bool CopiaNumeroDocumento, const QString& CodTdo,
-                             const QString& CodCfo, int ColigadaCfo, bool DadosOrigem);
+  void GeraLancamentoTributo(int Classificacao, bool CopiaNumeroDocumento, const QString& CodTdo, const QString& CodCfo,
+                             int ColigadaCfo, bool DadosOrigem);
   void GeraPagamentoIRRF(Currency Valor, QChar& TipoPessoa, Currency Deducao);
   void InsereRelacao(int IdLan, int IdLanRel, int TipoRel);
   void GeraNumeroDocumento(bool Gera);
@@ -146,6 +146,8 @@ public:
   void AtualizaINSS(Currency& INSS, Currency& INSSEmpregador, bool Aplica, Currency& SestSenat);
   Currency ValorINSS(TDataSet* Lancamento);
   Currency ValorSestSenat(TDataSet* Lancamento);
+  // Rebuilds the tax rows of the entry: the party's own taxes or the company's on Base.
+  void GeraTributos(TDataSet* Lancamento, TDataSet* Tributos, Currency Base);
   void SomaINSSPeriodo(int ColigadaCfo, const QString& CodCfo, Currency& SomaOutraEmpresa, Currency& SomaINSS,
                        Currency& SomaBase, const QDate& Fim, const QDate& Inicio, int IdLan = 0);
   QDate VencimentoINSS();

@@ -1,6 +1,7 @@
 #include "MDCalcImpostos.h"
 #include "PEuLancamento.h"
 #include "PEuParam.h"
+#include "QXSBDE.h"
 #include "QXSRound.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
@@ -125,4 +126,83 @@ Currency TLancamento::ValorSestSenat(TDataSet* Lancamento)
   Currency inss, sest, empregador;
   CalculaINSS(Lancamento, inss, false, sest, empregador);
   return sest;
+}
+
+namespace {
+
+// An income-tax kind of tax where the entry may not carry it; skipped without a message.
+class ETributoIRRF : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// Refuses a tax the entry's party may not carry.
+void ConsisteTributoCliFor(TDataSet* Lancamento, TDataSet* Tributo)
+{
+  const auto q =
+      OpenSQLQuery(QStringLiteral("SELECT OPTANTEPELOSIMPLES, PESSOAFISOUJUR, ORGAOPUBLICO FROM FCFO "
+                                  "(NOLOCK) WHERE  CODCOLIGADA = :1 AND CODCFO = :2"),
+                   {InssCampo(Lancamento, "CODCOLCFO")->Value(), InssCampo(Lancamento, "CODCFO")->AsString()});
+  const bool achou = !q->IsEmpty();
+  if (achou && q->Fields(0)->AsInteger() == 1)
+    throw Exception(
+        QStringLiteral("Não é possível cadastrar tributos para cliente/fornecedor optante pelo \"Simples\""));
+  if (achou && q->Fields(1)->AsString() == QLatin1String("F"))
+    throw Exception(QStringLiteral("Não é possível cadastrar tributos para pessoa física"));
+  if (InssCampo(Tributo, "TIPOTRIBFISC")->AsString().trimmed() == QLatin1String("5") &&
+      (InssCampo(Lancamento, "PAGREC")->AsInteger() != 1 || !achou || q->Fields(2)->AsInteger() != 1))
+    throw ETributoIRRF(
+        QStringLiteral("Não é possível cadastrar tributo \"IRRF\" para lançamento a pagar ou "
+                       "cliente/fornecedor que não seja órgão público."));
+}
+
+}  // namespace
+
+void TLancamento::GeraTributos(TDataSet* Lancamento, TDataSet* Tributos, Currency Base)
+{
+  const TPECXParametros* p = ParametrosPecuno();
+  Tributos->First();
+  while (!Tributos->IsEmpty())
+    Tributos->Delete();
+  const QString daEmpresa = QStringLiteral(
+      "SELECT DTRIBUTO.* FROM FTRBPARAM (NOLOCK), DTRIBUTO (NOLOCK) WHERE FTRBPARAM.CODCOLIGADA = :1 AND       "
+      "DTRIBUTO.CODCOLIGADA = FTRBPARAM.CODCOLIGADA AND       DTRIBUTO.CODTRB      = FTRBPARAM.CODTRB");
+  std::unique_ptr<TQXSQuery> tributos;
+  if (InssCampo(Lancamento, "PAGREC")->AsInteger() != 1) {
+    tributos = OpenSQLQuery(
+        QStringLiteral("SELECT DTRIBUTO.* FROM FTRBCFO (NOLOCK), DTRIBUTO (NOLOCK) WHERE FTRBCFO.CODCFO      = :1 AND "
+                       "      FTRBCFO.CODCOLIGADA = :2 AND       FTRBCFO.CODCOLCFO   = :3 AND       "
+                       "DTRIBUTO.CODCOLIGADA = FTRBCFO.CODCOLIGADA AND       DTRIBUTO.CODTRB      = FTRBCFO.CODTRB"),
+        {InssCampo(Lancamento, "CODCFO")->AsString(), CodColigadaAtual(), InssCampo(Lancamento, "CODCOLCFO")->Value()});
+    if (tributos->IsEmpty())
+      tributos = OpenSQLQuery(daEmpresa, {CodColigadaAtual()});
+  } else {
+    tributos = OpenSQLQuery(daEmpresa, {CodColigadaAtual()});
+  }
+  if (tributos->IsEmpty())
+    throw Exception(QStringLiteral("Não há tributo parametrizado."));
+  const int idLan = InssCampo(Lancamento, "IDLAN")->AsInteger();
+  for (tributos->First(); !tributos->Eof(); tributos->Next()) {
+    if (Base <= Currency())
+      continue;
+    try {
+      ConsisteTributoCliFor(Lancamento, tributos.get());
+    } catch (const ETributoIRRF&) {
+      continue;
+    }
+    const Currency aliquota = InssCampo(tributos.get(), "ALIQUOTA")->IsNull()
+                                  ? Currency()
+                                  : Currency(InssCampo(tributos.get(), "ALIQUOTA")->AsFloat());
+    Tributos->Append();
+    if (InssCampo(Tributos, "IDLAN")->AsInteger() == 0 && idLan > 0)
+      InssCampo(Tributos, "IDLAN")->SetValue(idLan);
+    InssCampo(Tributos, "CODTRB")->SetAsString(InssCampo(tributos.get(), "CODTRB")->AsString());
+    InssCampo(Tributos, "BASEDECALCULO")->SetAsCurrency(ArredondaValor(Base, p->NumCasasDecimais, false));
+    InssCampo(Tributos, "ALIQUOTA")->SetAsCurrency(aliquota);
+    InssCampo(Tributos, "VALOR")
+        ->SetAsCurrency(
+            ArredondaValor(Base * aliquota / Currency(100), p->NumCasasDecimais, !p->ArredondarValorRetencoes));
+    InssCampo(Tributos, "CODRETENCAO")->SetAsString(InssCampo(tributos.get(), "CODRECEITA")->AsString());
+    Tributos->Post();
+  }
 }

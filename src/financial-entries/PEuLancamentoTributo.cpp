@@ -43,8 +43,8 @@ void DistribuiProporcional(TDataSet* Destino, const QStringList& Chaves, const Q
   const int casas = ParametrosPecuno()->NumCasasDecimais;
   Currency soma;
   for (int i = 0; i < Linhas.size(); ++i) {
-    const Currency parte = i + 1 == Linhas.size() ? Valor - soma
-                                                  : ArredondaValor(Valor * Linhas[i].valor / total, casas, false);
+    const Currency parte =
+        i + 1 == Linhas.size() ? Valor - soma : ArredondaValor(Valor * Linhas[i].valor / total, casas, false);
     soma += parte;
     Destino->Append();
     for (int c = 0; c < Chaves.size(); ++c)
@@ -75,8 +75,8 @@ void LanPeriodoRetencao(TDataSet* Origem, bool SoOrigem, QString& Sql, QVariantL
   SelectLanRetencao(tipoPessoa, Sql);
   Sql += SqlLanCliForPeriodo(tipoPessoa, tipoData, 0, 0, false);
   ParametrosSqlRetencao(Valores, CodColigadaAtual(), TrbCampo(Origem, "CODCOLCFO")->AsInteger(),
-                        TrbCampo(Origem, "CODCFO")->AsString(), TrbCampo(Origem, "CODRECEITA")->AsString(), inicio,
-                        fim, tipoPessoa, tipoData);
+                        TrbCampo(Origem, "CODCFO")->AsString(), TrbCampo(Origem, "CODRECEITA")->AsString(), inicio, fim,
+                        tipoPessoa, tipoData);
 }
 
 // The apportionment of the entries of Lans summed per cost centre (or branch and department)
@@ -85,8 +85,9 @@ void RateioProporcional(TDataSet* Destino, bool CCusto, const QString& Lans, QVa
 {
   Valores << CodColigadaAtual();
   const QString chaves = CCusto ? QStringLiteral("R.CODCCUSTO") : QStringLiteral("R.CODFILIAL, R.CODDEPARTAMENTO");
-  const QString sql = QStringLiteral("SELECT %1, SUM(R.VALOR) AS VALOR FROM %2 R (NOLOCK) WHERE R.IDLAN IN (%3) AND "
-                                     "R.CODCOLIGADA = :Coligada GROUP BY %1 ORDER BY %1")
+  const QString sql = QStringLiteral(
+                          "SELECT %1, SUM(R.VALOR) AS VALOR FROM %2 R (NOLOCK) WHERE R.IDLAN IN (%3) AND "
+                          "R.CODCOLIGADA = :Coligada GROUP BY %1 ORDER BY %1")
                           .arg(chaves, CCusto ? QStringLiteral("FLANRATCCU") : QStringLiteral("FLANRATDEP"), Lans);
   QList<TLinhaRateio> linhas;
   const int n = CCusto ? 1 : 2;
@@ -138,9 +139,9 @@ void TLancamento::GeraLancamentoTributo(int Classificacao, bool CopiaNumeroDocum
   const TPECXParametros* p = ParametrosPecuno();
   // the source row before the new one replaces it in the dataset
   QHash<QString, QVariant> origem;
-  QStringList copiados{"CODFILIAL",   "TIPOCONTABILLAN", "NUMERODOCUMENTO", "CODCOLCXA",      "CODCXA",
-                       "CODCCUSTO",   "CODDEPARTAMENTO", "DATAEMISSAO",     "DATAVENCIMENTO", "DATACONTABILIZ",
-                       "CODRECEITA"};
+  QStringList copiados{"CODFILIAL",      "TIPOCONTABILLAN", "NUMERODOCUMENTO", "CODCOLCXA",
+                       "CODCXA",         "CODCCUSTO",       "CODDEPARTAMENTO", "DATAEMISSAO",
+                       "DATAVENCIMENTO", "DATACONTABILIZ",  "CODRECEITA"};
   for (int n = 1; n <= 5; ++n)
     copiados << QStringLiteral("CODTB%1PCN").arg(n) << QStringLiteral("DATAOP%1").arg(n);
   for (const QString& c : copiados)
@@ -247,8 +248,7 @@ void TLancamento::GeraPagamentoIRRF(Currency Valor, QChar& TipoPessoa, Currency 
   const Currency inss = pessoa ? TrbCampo(FLan, "VALORINSS")->AsCurrency() : Currency();
   const QDate vencimento = VencimentoIRRFLancamento(FLan, QDate());
   if (TrbCampo(FLan, "CODRECEITA")->IsNull())
-    throw Exception(
-        QStringLiteral("O código de receita deve ser preenchido para a geração do lançamento de IR"));
+    throw Exception(QStringLiteral("O código de receita deve ser preenchido para a geração do lançamento de IR"));
   const int idOrigem = TrbCampo(FLan, "IDLAN")->AsInteger();
   // the period's entries, read off the source before the new row replaces it
   QString periodo, origem;
@@ -313,8 +313,10 @@ void TLancamento::SomaINSSPeriodo(int ColigadaCfo, const QString& CodCfo, Curren
 {
   SomaOutraEmpresa = SomaINSS = SomaBase = Currency();
   const auto q = OpenSQLQuery(
-      QStringLiteral("SELECT SUM(VALORORIGINAL * PERCBASEINSSEMPREGADO)/100,        SUM(VALORINSS),        "
-                     "SUM(INSSEMOUTRAEMPRESA) FROM   FLAN WHERE  CODCOLIGADA   = :Coligada AND        CODCOLCFO     "
+      // named columns: unnamed sums would share one name
+      QStringLiteral("SELECT SUM(VALORORIGINAL * PERCBASEINSSEMPREGADO)/100 AS BASEINSS,        SUM(VALORINSS) AS "
+                     "SOMAINSS,        SUM(INSSEMOUTRAEMPRESA) AS OUTRAEMPRESA FROM   FLAN WHERE  CODCOLIGADA   = "
+                     ":Coligada AND        CODCOLCFO     "
                      "= :ColigadaCFO AND        CODCFO        = :CliFor AND        (CLASSIFICACAO = "
                      ":ctTipoGeradorINSS OR        CLASSIFICACAO = :ctTipoBaseIRGerINSS OR        CLASSIFICACAO = "
                      ":ctTipoGeradorIRRFeINSS) AND        STATUSLAN    <> :StatusLan AND        %1 bETWEEN "
@@ -446,8 +448,9 @@ void TLancamento::AbreINSSPendente(int ColigadaCfo, const QString& CodCfo)
   if (!q || q->UpdatesPending())
     return;
   q->Close();
-  q->SetSQLText(QStringLiteral("SELECT * FROM FVALORINSS WHERE CODCOLIGADA = :CODCOLIGADA AND CODCOLCFO = :CODCOLCFO "
-                               "AND CODCFO = :CODCFO AND IDLANINSS IS NULL"));
+  q->SetSQLText(
+      QStringLiteral("SELECT * FROM FVALORINSS WHERE CODCOLIGADA = :CODCOLIGADA AND CODCOLCFO = :CODCOLCFO "
+                     "AND CODCFO = :CODCFO AND IDLANINSS IS NULL"));
   q->SetParamValue(q->Params()->FindParam(QStringLiteral("CODCOLIGADA")), CodColigadaAtual());
   q->SetParamValue(q->Params()->FindParam(QStringLiteral("CODCOLCFO")), ColigadaCfo);
   q->SetParamValue(q->Params()->FindParam(QStringLiteral("CODCFO")), CodCfo);

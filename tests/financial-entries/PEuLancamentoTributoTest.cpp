@@ -94,8 +94,8 @@ TEST_P(LancamentoTributo, TaxEntryByPersonKindWithItsRelations)
     const char* tdo;
     double inssImposto;
   };
-  for (const Caso& c : {Caso{"company", "F1", "1708", 30, 6, "DARF", 0},
-                        Caso{"person", "P1", "0588", 30, 7, "RPA", 30}}) {
+  for (const Caso& c :
+       {Caso{"company", "F1", "1708", 30, 6, "DARF", 0}, Caso{"person", "P1", "0588", 30, 7, "RPA", 30}}) {
     SCOPED_TRACE(c.nome);
     M.reset();
     ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FRELLAN"), {});
@@ -338,12 +338,23 @@ public:
   void Base(int IdLan, double Valor, std::initializer_list<const char*> Colunas = {},
             std::initializer_list<QVariant> Valores = {})
   {
-    QStringList colunas{"PAGREC",        "CODCOLCFO",          "CODCFO",    "CODMOEVALORORIGINAL",
-                        "CODTDO",        "CODFILIAL",          "VALORORIGINAL", "PERCBASEINSSEMPREGADO",
-                        "PERCENTBASEINSS", "STATUSLAN",        "CLASSIFICACAO", "DATAEMISSAO",
+    QStringList colunas{"PAGREC",          "CODCOLCFO", "CODCFO",        "CODMOEVALORORIGINAL",
+                        "CODTDO",          "CODFILIAL", "VALORORIGINAL", "PERCBASEINSSEMPREGADO",
+                        "PERCENTBASEINSS", "STATUSLAN", "CLASSIFICACAO", "DATAEMISSAO",
                         "DATAVENCIMENTO"};
-    QVariantList valores{2, 1, QStringLiteral("P1"), QStringLiteral("R$"), QStringLiteral("NF"), 1, Valor, 100, 100, 0,
-                         9, QDateTime(Dia, QTime(0, 0)), QDateTime(Dia.addDays(20), QTime(0, 0))};
+    QVariantList valores{2,
+                         1,
+                         QStringLiteral("P1"),
+                         QStringLiteral("R$"),
+                         QStringLiteral("NF"),
+                         1,
+                         Valor,
+                         100,
+                         100,
+                         0,
+                         9,
+                         QDateTime(Dia, QTime(0, 0)),
+                         QDateTime(Dia.addDays(20), QTime(0, 0))};
     for (const char* c : Colunas)
       colunas << QString::fromLatin1(c);
     for (const QVariant& v : Valores)
@@ -366,19 +377,18 @@ TEST_P(CalculoINSS, WorkerEmployerAndSestSenat)
   const Caso casos[] = {
       {"category 15 pays SEST/SENAT",
        [](CalculoINSS& t) { t.ExecSQL("UPDATE FLAN SET CATEGORIAAUTONOMO = 15 WHERE IDLAN = 50"); }, 200, 25, 200},
-      {"category 1 does not", [](CalculoINSS& t) { t.ExecSQL("UPDATE FLAN SET CATEGORIAAUTONOMO = 1 WHERE IDLAN = 50"); },
-       200, 0, 200},
+      {"category 1 does not",
+       [](CalculoINSS& t) { t.ExecSQL("UPDATE FLAN SET CATEGORIAAUTONOMO = 1 WHERE IDLAN = 50"); }, 200, 0, 200},
       {"employer share on half the value",
        [](CalculoINSS& t) { t.ExecSQL("UPDATE FLAN SET PERCENTBASEINSS = 50 WHERE IDLAN = 50"); }, 200, 0, 100},
       {"beneficent entity", [](CalculoINSS& t) { t.Param()->EntidadeBeneficente = true; }, 200, 0, 0},
-      {"ceiling reached in the month",
-       [](CalculoINSS& t) { t.Base(40, 7000, {"VALORINSS"}, {1400}); }, 157.20, 0, 200},
+      {"ceiling reached in the month", [](CalculoINSS& t) { t.Base(40, 7000, {"VALORINSS"}, {1400}); }, 157.20, 0, 200},
       {"ceiling reached with another company",
-       [](CalculoINSS& t) { t.ExecSQL("UPDATE FLAN SET INSSEMOUTRAEMPRESA = 1500 WHERE IDLAN = 50"); }, 57.20, 0,
-       200},
+       [](CalculoINSS& t) { t.ExecSQL("UPDATE FLAN SET INSSEMOUTRAEMPRESA = 1500 WHERE IDLAN = 50"); }, 57.20, 0, 200},
       {"another company above the ceiling",
        [](CalculoINSS& t) { t.ExecSQL("UPDATE FLAN SET INSSEMOUTRAEMPRESA = 2000 WHERE IDLAN = 50"); }, 0, 0, 200},
-      {"truncated without rounding", [](CalculoINSS& t) {
+      {"truncated without rounding",
+       [](CalculoINSS& t) {
          t.Param()->ArredondaValorINSS = false;
          t.Base(40, 7000, {"VALORINSS"}, {1399.996});
        },
@@ -428,3 +438,88 @@ TEST_P(CalculoINSS, AppliedValueAndTypedValueKept)
 }
 
 QX_INSTANTIATE_DB_TEST(CalculoINSS);
+
+namespace {
+
+// Taxes PIS (0.65 %) of supplier F1, COFINS (3 %) and IR (1.5 %, income-tax kind) of the
+// company; customer C2 a company, G1 a public body.
+class TributosLancamento : public ModuloLancamentoDb {
+public:
+  void SetUp() override
+  {
+    ModuloLancamentoDb::SetUp();
+    AplicaDefaultsParametros();
+    CliFor(1, QStringLiteral("C2"), {"PAGREC", "PESSOAFISOUJUR"}, {1, QStringLiteral("J")});
+    CliFor(1, QStringLiteral("G1"), {"PAGREC", "PESSOAFISOUJUR", "ORGAOPUBLICO"}, {1, QStringLiteral("J"), 1});
+    CliFor(1, QStringLiteral("F2"), {"PAGREC", "PESSOAFISOUJUR"}, {2, QStringLiteral("J")});
+    CliFor(1, QStringLiteral("S1"), {"PAGREC", "PESSOAFISOUJUR", "OPTANTEPELOSIMPLES"}, {2, QStringLiteral("J"), 1});
+    const QStringList trb{"CODCOLIGADA", "CODTRB", "ALIQUOTA", "TIPOTRIBFISC", "CODRECEITA"};
+    Insere(QStringLiteral("DTRIBUTO"), trb,
+           {1, QStringLiteral("PIS"), 0.65, QStringLiteral("1"), QStringLiteral("5952")});
+    Insere(QStringLiteral("DTRIBUTO"), trb,
+           {1, QStringLiteral("COFINS"), 3, QStringLiteral("2"), QStringLiteral("5960")});
+    Insere(QStringLiteral("DTRIBUTO"), trb,
+           {1, QStringLiteral("IR"), 1.5, QStringLiteral("5"), QStringLiteral("1708")});
+    Insere(QStringLiteral("FTRBCFO"), {"CODCOLIGADA", "CODCFO", "CODTRB", "CODCOLCFO"},
+           {1, QStringLiteral("F1"), QStringLiteral("PIS"), 1});
+    for (const char* t : {"COFINS", "IR"})
+      Insere(QStringLiteral("FTRBPARAM"), {"CODCOLIGADA", "CODTRB"}, {1, QString::fromLatin1(t)});
+  }
+  // The rows built for a new entry of the party: "CODTRB BASE VALOR CODRETENCAO" each, or the message.
+  QStringList Gera(const char* Cfo, int PagRec, double Base)
+  {
+    M.reset();
+    Novo(Base);
+    Set(M->qLan, "CODCFO", Cfo);
+    Set(M->qLan, "PAGREC", PagRec);
+    const QString erro = Erro([&] { M->Lancamento()->GeraTributos(M->qLan, M->qTrbLan, Currency(Base)); });
+    if (!erro.isEmpty())
+      return {erro};
+    QStringList linhas;
+    TDataSet* t = M->qTrbLan;
+    for (t->First(); !t->Eof(); t->Next())
+      linhas << QStringLiteral("%1 %2 %3 %4")
+                    .arg(Get(t, "CODTRB").toString())
+                    .arg(Currency(Get(t, "BASEDECALCULO").toDouble()).ToDouble())
+                    .arg(Currency(Get(t, "VALOR").toDouble()).ToDouble())
+                    .arg(Get(t, "CODRETENCAO").toString());
+    return linhas;
+  }
+};
+
+}  // namespace
+
+TEST_P(TributosLancamento, SupplierOrCompanyTaxes)
+{
+  struct Caso {
+    const char* nome;
+    const char* cfo;
+    int pagRec;
+    QStringList esperado;
+  };
+  const Caso casos[] = {
+      {"supplier's own taxes", "F1", 2, {QStringLiteral("PIS 1000 6.5 5952")}},
+      {"supplier without taxes takes the company's; income tax skipped on a payable",
+       "F2",
+       2,
+       {QStringLiteral("COFINS 1000 30 5960")}},
+      {"receivable takes the company's", "C2", 1, {QStringLiteral("COFINS 1000 30 5960")}},
+      {"income tax of a public body",
+       "G1",
+       1,
+       {QStringLiteral("COFINS 1000 30 5960"), QStringLiteral("IR 1000 15 1708")}},
+      {"simplified-tax supplier",
+       "S1",
+       2,
+       {QStringLiteral("Não é possível cadastrar tributos para cliente/fornecedor optante pelo \"Simples\"")}},
+      {"natural person", "C1", 1, {QStringLiteral("Não é possível cadastrar tributos para pessoa física")}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(Gera(c.cfo, c.pagRec, 1000), c.esperado);
+  }
+  ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FTRBPARAM"), {});
+  EXPECT_EQ(Gera("C2", 1, 1000), QStringList{QStringLiteral("Não há tributo parametrizado.")});
+}
+
+QX_INSTANTIATE_DB_TEST(TributosLancamento);
