@@ -146,6 +146,12 @@ public:
   void AtualizaINSS(Currency& INSS, Currency& INSSEmpregador, bool Aplica, Currency& SestSenat);
   Currency ValorINSS(TDataSet* Lancamento);
   Currency ValorSestSenat(TDataSet* Lancamento);
+  // Bank collection data of a receivable: defaults from the cash account's bank account, and
+  // the bar code and our number asked of the bank objects.
+  void PreencheDadosCobranca();
+  void GeraCodigoBarras(TDataSet* Lancamento, TDataSet* Tributos);
+  void GeraNossoNumero(TDataSet* Lancamento);
+
   // Rebuilds the tax rows of the entry: the party's own taxes or the company's on Base.
   void GeraTributos(TDataSet* Lancamento, TDataSet* Tributos, Currency Base);
   void SomaINSSPeriodo(int ColigadaCfo, const QString& CodCfo, Currency& SomaOutraEmpresa, Currency& SomaINSS,

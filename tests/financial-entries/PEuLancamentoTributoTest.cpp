@@ -1,4 +1,5 @@
 #include "ModuloLancamentoFixture.h"
+#include "PEuCodBarras.h"
 #include "PEuParam.h"
 
 namespace {
@@ -523,3 +524,109 @@ TEST_P(TributosLancamento, SupplierOrCompanyTaxes)
 }
 
 QX_INSTANTIATE_DB_TEST(TributosLancamento);
+
+namespace {
+
+// Cash account CX1 over bank account 001/1234/5678 of portfolio 17 and agreement 998877-5.
+class CobrancaLancamento : public ModuloLancamentoDb {
+public:
+  void SetUp() override
+  {
+    ModuloLancamentoDb::SetUp();
+    AplicaDefaultsParametros();
+    Insere(QStringLiteral("FCONTA"), {"CODCOLIGADA", "NUMBANCO", "NUMAGENCIA", "NROCONTA", "CARTEIRA", "CONVENIO",
+                                      "DIGCONVENIO"},
+           {1, QStringLiteral("001"), QStringLiteral("1234"), QStringLiteral("5678"), QStringLiteral("17"),
+            QStringLiteral("998877"), QStringLiteral("5")});
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("UPDATE FCXA SET NUMBANCO = '001', NUMAGENCIA = '1234', NROCONTA = '5678', "
+                                    "CODCOLCONTA = 1 WHERE CODCXA = 'CX1'"),
+                     {});
+  }
+  // A new payable of F1 or receivable of C1 with the columns given, posted; the columns as posted.
+  QStringList Posta(int PagRec, std::initializer_list<std::pair<const char*, const char*>> Valores)
+  {
+    M.reset();
+    Novo(100);
+    Set(M->qLan, "PAGREC", PagRec);
+    Set(M->qLan, "CODCFO", PagRec == 1 ? "C1" : "F1");
+    for (const auto& [campo, valor] : Valores)
+      Set(M->qLan, campo, QString::fromUtf8(valor));
+    M->qLan->Post();
+    QStringList r;
+    for (const char* c : {"CNABBANCO", "CNABCARTEIRA", "CONVENIO", "DIGCONVENIO", "CODIGOBARRA", "IPTE"})
+      r << Get(M->qLan, c).toString();
+    return r;
+  }
+};
+
+const char* const Codigo = "00193373700000001000500940144816060680935031";
+
+}  // namespace
+
+TEST_P(CobrancaLancamento, DefaultsAndBarCodeCompletion)
+{
+  const QString blank44(44, u' '), blank47(47, u' ');
+  const QString cod = QString::fromLatin1(Codigo), lin = LinhaDigitavelDeCodBarras(cod);
+  const QByteArray linha = lin.toLatin1();
+  // the line as completion writes it: the last block without its leading zeros
+  const QString linCompleta = LinhaDigitavelDeCodBarras(cod, false);
+  struct Caso {
+    const char* nome;
+    int pagRec;
+    std::initializer_list<std::pair<const char*, const char*>> valores;
+    QStringList esperado;
+  };
+  const Caso casos[] = {
+      {"receivable takes the bank account's data", 1, {}, {"001", "17", "998877", "5", "", ""}},
+      {"own agreement kept with its digit", 1, {{"CONVENIO", "1111"}, {"DIGCONVENIO", "9"}},
+       {"001", "17", "1111", "9", "", ""}},
+      {"payable gets nothing", 2, {}, {"", "", "", "", "", ""}},
+      {"line only", 1, {{"IPTE", linha.constData()}}, {"001", "17", "998877", "5", cod, lin}},
+      {"bar code only", 1, {{"CODIGOBARRA", Codigo}}, {"001", "17", "998877", "5", cod, linCompleta}},
+      {"both typed", 1, {{"CODIGOBARRA", "123"}, {"IPTE", "456"}}, {"001", "17", "998877", "5", "123", "456"}},
+      {"short line gives blanks", 1, {{"IPTE", "0019"}}, {"001", "17", "998877", "5", blank44, "0019"}},
+      {"short bar code gives blanks", 1, {{"CODIGOBARRA", "0019"}}, {"001", "17", "998877", "5", "0019", blank47}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(Posta(c.pagRec, c.valores), c.esperado);
+  }
+}
+
+TEST_P(CobrancaLancamento, BarCodeAndOurNumberRequests)
+{
+  struct Caso {
+    const char* nome;
+    int pagRec;
+    std::initializer_list<std::pair<const char*, const char*>> valores;
+    bool somenteLeitura;
+    QString codigo, nosso;
+  };
+  const Caso casos[] = {
+      {"payable", 2, {}, false, QStringLiteral("Só é permitido gear Código de Barras para lançamentos a receber"),
+       QStringLiteral("Só é permitido gear Nosso Número para lançamentos a receber")},
+      {"locked", 1, {{"ALTERACAOBLOQUEADA", "1"}}, false, QStringLiteral("Lançamento bloqueado para alterações."),
+       QStringLiteral("Lançamento bloqueado para alterações.")},
+      {"without our number", 1, {}, false, QStringLiteral("Campo \"Nosso Número\" está vazio."),
+       QStringLiteral("A geração do nosso número não está disponível nesta instalação.")},
+      {"school module's read-only bar code", 1, {{"CNABNOSSONUMERO", "123"}, {"CODAPLICACAO", "S"}}, true,
+       QStringLiteral("Código de barras não pode ser alterado.Lançamento gerado pelo QX Docenta.net. "),
+       QStringLiteral("A geração do nosso número não está disponível nesta instalação.")},
+      {"bank objects not installed", 1, {{"CNABNOSSONUMERO", "123"}}, false,
+       QStringLiteral("A geração do código de barras não está disponível nesta instalação."),
+       QStringLiteral("A geração do nosso número não está disponível nesta instalação.")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Posta(c.pagRec, c.valores);
+    TDataSet* q = M->qLan;
+    q->FieldByName(QStringLiteral("CODIGOBARRA"))->ReadOnly = c.somenteLeitura;
+    EXPECT_EQ(Erro([&] { M->Lancamento()->GeraCodigoBarras(nullptr, nullptr); }), c.codigo);
+    EXPECT_EQ(Erro([&] { M->Lancamento()->GeraNossoNumero(nullptr); }), c.nosso);
+    EXPECT_EQ(q->State(), dsBrowse);
+    EXPECT_EQ(Get(q, "CODIGOBARRA").toString(), QString());
+  }
+}
+
+QX_INSTANTIATE_DB_TEST(CobrancaLancamento);
