@@ -28,12 +28,13 @@ void TLancamento::PreencheDadosCobranca()
   if (colCxa->IsNull() || CobVazio(FLan, "CODCXA") ||
       (!CobVazio(FLan, "CNABCARTEIRA") && !CobVazio(FLan, "CNABBANCO") && !CobVazio(FLan, "CONVENIO")))
     return;
-  const auto q = OpenSQLQuery(
-      QStringLiteral("SELECT FCXA.NUMBANCO, FCONTA.CARTEIRA, FCONTA.CONVENIO, FCONTA.DIGCONVENIO FROM FCXA (NOLOCK), "
-                     "FCONTA (NOLOCK) WHERE FCXA.CODCOLIGADA = :1 AND FCXA.CODCXA = :2 AND FCONTA.CODCOLIGADA = "
-                     "FCXA.CODCOLCONTA AND FCONTA.NUMBANCO = FCXA.NUMBANCO AND FCONTA.NUMAGENCIA = FCXA.NUMAGENCIA "
-                     "AND FCONTA.NROCONTA = FCXA.NROCONTA"),
-      {colCxa->Value(), CobCampo(FLan, "CODCXA")->AsString()});
+  const auto q =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT FCXA.NUMBANCO, FCONTA.CARTEIRA, FCONTA.CONVENIO, FCONTA.DIGCONVENIO FROM FCXA (NOLOCK), "
+                       "FCONTA (NOLOCK) WHERE FCXA.CODCOLIGADA = :1 AND FCXA.CODCXA = :2 AND FCONTA.CODCOLIGADA = "
+                       "FCXA.CODCOLCONTA AND FCONTA.NUMBANCO = FCXA.NUMBANCO AND FCONTA.NUMAGENCIA = FCXA.NUMAGENCIA "
+                       "AND FCONTA.NROCONTA = FCXA.NROCONTA"),
+                   {colCxa->Value(), CobCampo(FLan, "CODCXA")->AsString()});
   if (q->IsEmpty() || (FLan->State() != dsEdit && FLan->State() != dsInsert) ||
       CobCampo(FLan, "PAGREC")->AsInteger() != 1)
     return;

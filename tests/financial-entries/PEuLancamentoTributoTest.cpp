@@ -534,8 +534,8 @@ public:
   {
     ModuloLancamentoDb::SetUp();
     AplicaDefaultsParametros();
-    Insere(QStringLiteral("FCONTA"), {"CODCOLIGADA", "NUMBANCO", "NUMAGENCIA", "NROCONTA", "CARTEIRA", "CONVENIO",
-                                      "DIGCONVENIO"},
+    Insere(QStringLiteral("FCONTA"),
+           {"CODCOLIGADA", "NUMBANCO", "NUMAGENCIA", "NROCONTA", "CARTEIRA", "CONVENIO", "DIGCONVENIO"},
            {1, QStringLiteral("001"), QStringLiteral("1234"), QStringLiteral("5678"), QStringLiteral("17"),
             QStringLiteral("998877"), QStringLiteral("5")});
     ExecSQLCommandDB(Db,
@@ -579,7 +579,9 @@ TEST_P(CobrancaLancamento, DefaultsAndBarCodeCompletion)
   };
   const Caso casos[] = {
       {"receivable takes the bank account's data", 1, {}, {"001", "17", "998877", "5", "", ""}},
-      {"own agreement kept with its digit", 1, {{"CONVENIO", "1111"}, {"DIGCONVENIO", "9"}},
+      {"own agreement kept with its digit",
+       1,
+       {{"CONVENIO", "1111"}, {"DIGCONVENIO", "9"}},
        {"001", "17", "1111", "9", "", ""}},
       {"payable gets nothing", 2, {}, {"", "", "", "", "", ""}},
       {"line only", 1, {{"IPTE", linha.constData()}}, {"001", "17", "998877", "5", cod, lin}},
@@ -604,16 +606,34 @@ TEST_P(CobrancaLancamento, BarCodeAndOurNumberRequests)
     QString codigo, nosso;
   };
   const Caso casos[] = {
-      {"payable", 2, {}, false, QStringLiteral("Só é permitido gear Código de Barras para lançamentos a receber"),
+      {"payable",
+       2,
+       {},
+       false,
+       QStringLiteral("Só é permitido gear Código de Barras para lançamentos a receber"),
        QStringLiteral("Só é permitido gear Nosso Número para lançamentos a receber")},
-      {"locked", 1, {{"ALTERACAOBLOQUEADA", "1"}}, false, QStringLiteral("Lançamento bloqueado para alterações."),
+      {"locked",
+       1,
+       {{"ALTERACAOBLOQUEADA", "1"}},
+       false,
+       QStringLiteral("Lançamento bloqueado para alterações."),
        QStringLiteral("Lançamento bloqueado para alterações.")},
-      {"without our number", 1, {}, false, QStringLiteral("Campo \"Nosso Número\" está vazio."),
+      {"without our number",
+       1,
+       {},
+       false,
+       QStringLiteral("Campo \"Nosso Número\" está vazio."),
        QStringLiteral("A geração do nosso número não está disponível nesta instalação.")},
-      {"school module's read-only bar code", 1, {{"CNABNOSSONUMERO", "123"}, {"CODAPLICACAO", "S"}}, true,
+      {"school module's read-only bar code",
+       1,
+       {{"CNABNOSSONUMERO", "123"}, {"CODAPLICACAO", "S"}},
+       true,
        QStringLiteral("Código de barras não pode ser alterado.Lançamento gerado pelo QX Docenta.net. "),
        QStringLiteral("A geração do nosso número não está disponível nesta instalação.")},
-      {"bank objects not installed", 1, {{"CNABNOSSONUMERO", "123"}}, false,
+      {"bank objects not installed",
+       1,
+       {{"CNABNOSSONUMERO", "123"}},
+       false,
        QStringLiteral("A geração do código de barras não está disponível nesta instalação."),
        QStringLiteral("A geração do nosso número não está disponível nesta instalação.")},
   };
