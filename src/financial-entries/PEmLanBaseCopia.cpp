@@ -11,19 +11,59 @@
 namespace {
 
 // Columns a copy never takes, and those it takes only when the state is kept.
-const QStringList CopiaSempreFora{"CODDIARIO",  "SEQDIARIO",  "CODDIARIOBAIXA", "SEQDIARIOBAIXA", "SEQDIARIOESTORNOBAIXA",
-                                  "SEQDIARIOESTORNO", "NUMSEQRECIBO", "DATARECIBO"};
-const QStringList CopiaEstado{
-    "IDBAIXAPARCIAL", "TEMCHEQUEPARCIAL", "DATABAIXA",        "DATACANCELBAIXA",    "VALORBAIXADO",
-    "IDFAT",          "LIBAUTORIZADA",    "IDXCX",            "NUMEROCHEQUE",       "DATACHEQUE",
-    "VALORCHEQUE",    "NUMLOTECONTABIL",  "STATUSLAN",        "NFOUDUP",            "STATUSEXTRATO",
-    "STATUSEXPORTACAO", "IDNOTACREDITO",  "IDDEVOLUCAO",      "VALORDEVOLUCAO",     "VALORADIANTAMENTO",
-    "VALORNOTACREDITO", "SERIEDOCUMENTO", "IDMOV",            "COTACAOBAIXA",       "BAIXAAUTORIZADA",
-    "CNABSTATUS",     "NUMBLOQUEIOS",     "VALORIRRF",        "ALTERACAOBLOQUEADA", "CNABNOSSONUMERO",
-    "CODEVENTOBAIXA", "NUMCONTABILBX",    "DATACONTABILIZBX", "DESCONTADO",         "CODUSUDESBLOQUEIO1",
-    "CODUSUDESBLOQUEIO2", "USUARIOCRIACAO", "DATACRIACAO",    "CLASSIFICACAO",      "VALORINSS",
-    "NUMLOTECONTABILBX", "DATACANCELAMENTO", "OCAUTONOMO",    "INSSEMOUTRAEMPRESA", "REUTILIZACAO",
-    "MOEDAVINCULO",   "CODIGOBARRA",      "IPTE",             "CODCOLCFOORIGEM",    "CODCFOORIGEM"};
+const QStringList CopiaSempreFora{
+    "CODDIARIO",        "SEQDIARIO",    "CODDIARIOBAIXA", "SEQDIARIOBAIXA", "SEQDIARIOESTORNOBAIXA",
+    "SEQDIARIOESTORNO", "NUMSEQRECIBO", "DATARECIBO"};
+const QStringList CopiaEstado{"IDBAIXAPARCIAL",
+                              "TEMCHEQUEPARCIAL",
+                              "DATABAIXA",
+                              "DATACANCELBAIXA",
+                              "VALORBAIXADO",
+                              "IDFAT",
+                              "LIBAUTORIZADA",
+                              "IDXCX",
+                              "NUMEROCHEQUE",
+                              "DATACHEQUE",
+                              "VALORCHEQUE",
+                              "NUMLOTECONTABIL",
+                              "STATUSLAN",
+                              "NFOUDUP",
+                              "STATUSEXTRATO",
+                              "STATUSEXPORTACAO",
+                              "IDNOTACREDITO",
+                              "IDDEVOLUCAO",
+                              "VALORDEVOLUCAO",
+                              "VALORADIANTAMENTO",
+                              "VALORNOTACREDITO",
+                              "SERIEDOCUMENTO",
+                              "IDMOV",
+                              "COTACAOBAIXA",
+                              "BAIXAAUTORIZADA",
+                              "CNABSTATUS",
+                              "NUMBLOQUEIOS",
+                              "VALORIRRF",
+                              "ALTERACAOBLOQUEADA",
+                              "CNABNOSSONUMERO",
+                              "CODEVENTOBAIXA",
+                              "NUMCONTABILBX",
+                              "DATACONTABILIZBX",
+                              "DESCONTADO",
+                              "CODUSUDESBLOQUEIO1",
+                              "CODUSUDESBLOQUEIO2",
+                              "USUARIOCRIACAO",
+                              "DATACRIACAO",
+                              "CLASSIFICACAO",
+                              "VALORINSS",
+                              "NUMLOTECONTABILBX",
+                              "DATACANCELAMENTO",
+                              "OCAUTONOMO",
+                              "INSSEMOUTRAEMPRESA",
+                              "REUTILIZACAO",
+                              "MOEDAVINCULO",
+                              "CODIGOBARRA",
+                              "IPTE",
+                              "CODCOLCFOORIGEM",
+                              "CODCFOORIGEM"};
 
 }  // namespace
 
@@ -82,8 +122,8 @@ void TfPEmLanBase::ReproduzLancamentos(bool Copia, bool NovoNumero)
   const auto validacao = tdo->OnValidate;
   tdo->OnValidate = nullptr;
   try {
-    QStringList nunca{"DATACONTABILIZ", "NUMEROCONTABIL", "INSSEMOUTRAEMPRESA", "COTACAOINCLUSAO", "DATACRIACAO",
-                      "USUARIOCRIACAO"};
+    QStringList nunca{"DATACONTABILIZ",  "NUMEROCONTABIL", "INSSEMOUTRAEMPRESA",
+                      "COTACAOINCLUSAO", "DATACRIACAO",    "USUARIOCRIACAO"};
     if (p->CopiaRefParaDoc || p->UsarNumDocSequencial)
       nunca << QStringLiteral("NUMERODOCUMENTO");
     for (auto it = FCopia.cbegin(); it != FCopia.cend(); ++it) {

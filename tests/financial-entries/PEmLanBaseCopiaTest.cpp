@@ -23,8 +23,8 @@ public:
                 "CODCOLCXA", "CODCXA", "VALORORIGINAL", "VALORBAIXADO", "STATUSLAN", "DATABAIXA", "HISTORICO",
                 "CODIGOBARRA", "NFOUDUP", "DATAEMISSAO", "DATAVENCIMENTO"},
                {2, 1, QStringLiteral("F1"), QStringLiteral("R$"), QStringLiteral("00000777"), QStringLiteral("NF"), 1,
-                1, QStringLiteral("CX1"), 100, 100, 1, dia, QStringLiteral("Serragem de blocos"),
-                QStringLiteral("123"), 0, dia, dia});
+                1, QStringLiteral("CX1"), 100, 100, 1, dia, QStringLiteral("Serragem de blocos"), QStringLiteral("123"),
+                0, dia, dia});
     Insere(QStringLiteral("FLANCOMPL"), {"CODCOLIGADA", "IDLAN", "OBSERVACAO"}, {1, 900, QStringLiteral("lote 12")});
   }
   void Rateio(int IdLan, std::initializer_list<std::pair<const char*, double>> Linhas)
@@ -57,7 +57,8 @@ public:
   QStringList Rateios(int IdLan)
   {
     QStringList r;
-    ForEachSQLRecordDB(Db, QStringLiteral("SELECT CODCCUSTO, VALOR FROM FLANRATCCU WHERE IDLAN = :1 ORDER BY CODCCUSTO"),
+    ForEachSQLRecordDB(Db,
+                       QStringLiteral("SELECT CODCCUSTO, VALOR FROM FLANRATCCU WHERE IDLAN = :1 ORDER BY CODCCUSTO"),
                        {IdLan}, [&](TDataSet* D) {
                          r << D->Fields(0)->AsString() + u' ' +
                                   QString::number(Currency(D->Fields(1)->AsFloat()).ToDouble());
