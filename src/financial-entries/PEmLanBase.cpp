@@ -208,8 +208,9 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
   qLanCompl->AfterOpen = [this](TDataSet* D) { qLanComplAfterOpen(D); };
   qLanCompl->OnNewRecord = [this](TDataSet* D) { qLanComplNewRecord(D); };
   qLanCompl->BeforePost = [this](TDataSet* D) { qLanComplBeforePost(D); };
-  for (TQXSQuery* q : {qLanCompl, qLanContDeb, qLanContCred, qLanRat, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan}) {
-    if (q != qRelLan)
+  for (TQXSQuery* q :
+       {qLanCompl, qLanContDeb, qLanContCred, qLanRat, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan, qValorINSS}) {
+    if (q != qRelLan && q != qValorINSS)
       q->BeforeOpen = [this](TDataSet* D) { ParametrosDetalhe(D); };
     q->OnUpdateRecord = [this](TDataSet* D, TUpdateKind K, TUpdateAction& A) { qLanContDebUpdateRecord(D, K, A); };
     q->OnUpdateError = [this](TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A) {
@@ -421,7 +422,7 @@ void TfPEmLanBase::CancelaAtualizacoes()
     CancelaDataSet(d);
   RestauraFiltros();
   // the tax lines are thrown away with the rest
-  for (TDataSet* d : {qLanRatCCu, qLanRatDep, qRelLan, qTrbLan, qLanCompl})
+  for (TDataSet* d : {qLanRatCCu, qLanRatDep, qRelLan, qTrbLan, qValorINSS, qLanCompl})
     CancelaDataSet(d);
 }
 
@@ -524,11 +525,13 @@ void TfPEmLanBase::AplicaAtualizacoes()
   SalvaDesligaFiltros();
   try {
     FPassoExclusao = true;
-    for (TDataSet* d : {qLanRat, qLanContDeb, qLanContCred, qLanRatCCu, qLanRatDep, qTrbLan, qRelLan, qLanCompl, qLan})
+    for (TDataSet* d :
+         {qLanRat, qLanContDeb, qLanContCred, qLanRatCCu, qLanRatDep, qTrbLan, qRelLan, qValorINSS, qLanCompl, qLan})
       AplicaSeAberto(d);
     FPassoExclusao = false;
-    const QList<TDataSet*> ordem{qLan,       qLanContDeb, qLanContCred, qLanRat,  qLanRatCCu,
-                                 qLanRatDep, qTrbLan,     qRelLan,      qLanCompl};
+    // the pending INSS rows go with the entries that gave them
+    const QList<TDataSet*> ordem{qLan,       qLanContDeb, qLanContCred, qLanRat,    qLanRatCCu,
+                                 qLanRatDep, qTrbLan,     qRelLan,      qValorINSS, qLanCompl};
     for (TDataSet* d : ordem)
       AplicaSeAberto(d);
     for (TDataSet* d : ordem)

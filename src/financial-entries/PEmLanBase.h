@@ -3,7 +3,9 @@
 #include "core/Currency.h"
 #include "ui/Forms.h"
 #include "db/DbTypes.h"
+#include <QtCore/QHash>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <memory>
 
 class EDatabaseError;
@@ -95,6 +97,17 @@ public:
   void SetHistoricoCancelamento(const QString& Texto);
   void ExcluiLancamento(bool SemPermissao);
 
+  // Copy of an entry into a new row that the caller inserted: the copyable columns, the
+  // source's complement, and its apportionments rescaled to the new value.
+  void PreparaReproducao(bool MantemEstado, bool MantemBolsa, bool MantemAplicacao);
+  virtual void CopiaLancamentoAtual();
+  virtual void CopiaLancamentoPorId(int IdLan);
+  void CopiaLancamento(TDataSet* Origem);
+  void ReproduzLancamentos(bool Copia, bool NovoNumero);
+  void CopiaRateioCCusto();
+  void CopiaRateioPorId(int IdLan);
+  void ReproduzRateios();
+
 protected:
   // The entry query, the record of datasets and the entry object.
   void Inicializa();
@@ -136,6 +149,16 @@ private:
   void qTrbLanBeforePost(TDataSet* D);
   void qTrbLanAfterScroll(TDataSet* D);
   void RelacoesLancamento();
+
+  struct TLinhaCopiaRateio {
+    QVariantList chaves;
+    Currency valor;
+  };
+  void GuardaRateio(TDataSet* Origem, QList<TLinhaCopiaRateio>& Copia, bool Depto);
+  void AplicaRateio(const QList<TLinhaCopiaRateio>& Copia, TDataSet* Destino, bool Depto);
+  QStringList FCamposCopia;
+  QHash<QString, QVariant> FCopia, FComplementoOrigem;
+  QList<TLinhaCopiaRateio> FCopiaCCusto, FCopiaDepto;
 
   std::unique_ptr<TDataSetsLanMembros> FDataSets;
   std::unique_ptr<TLancamento> FLancamento;

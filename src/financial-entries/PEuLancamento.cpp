@@ -184,6 +184,7 @@ void TLancamento::PreparaGravacao()
     f->SetValue(0);
   if (Campo(FLan, "CODCOLCXA")->IsNull())
     Campo(FLan, "CODCOLCXA")->SetValue(PEDadosApp()->GetCodColigada());
+  PreencheDadosCobranca();
   ArredondaCamposValor(FLan, p->NumCasasDecimais);
   if (FLan->State() == dsInsert && Campo(FLan, "IDPGTO")->IsNull()) {
     const QVariant idPgto = ExecSQLValor(

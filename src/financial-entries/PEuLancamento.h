@@ -128,7 +128,39 @@ public:
   void ProcessaLancamentosIRRF(int IdLanImposto);
   void PreencheCodigoReceita(TDataSet* Lancamento);
 
+  // Tax entries (income tax, INSS) created from the current entry as new rows of its dataset,
+  // linked to it; written with it by the caller.
+  void GeraLancamentoTributo(int Classificacao, bool CopiaNumeroDocumento, const QString& CodTdo, const QString& CodCfo,
+                             int ColigadaCfo, bool DadosOrigem);
+  void GeraPagamentoIRRF(Currency Valor, QChar& TipoPessoa, Currency Deducao);
+  void InsereRelacao(int IdLan, int IdLanRel, int TipoRel);
+  void GeraNumeroDocumento(bool Gera);
+  // The column whose month groups the INSS withholding.
+  static QString CampoDataRetencao();
+
+  // INSS withheld from self-employed persons: the month's sums, the payment date and the
+  // payment entries (11 worker, 12 employer, 26 SEST/SENAT); amounts below the minimum wait
+  // in the pending rows (FVALORINSS) until they reach it.
+  static bool EhCategoriaSestSenat(int Categoria);
+  void CalculaINSS(TDataSet* Lancamento, Currency& INSS, bool Aplica, Currency& SestSenat, Currency& INSSEmpregador);
+  void AtualizaINSS(Currency& INSS, Currency& INSSEmpregador, bool Aplica, Currency& SestSenat);
+  Currency ValorINSS(TDataSet* Lancamento);
+  Currency ValorSestSenat(TDataSet* Lancamento);
+  // Bank collection data of a receivable: defaults from the cash account's bank account, and
+  // the bar code and our number asked of the bank objects.
+  void PreencheDadosCobranca();
+  void GeraCodigoBarras(TDataSet* Lancamento, TDataSet* Tributos);
+  void GeraNossoNumero(TDataSet* Lancamento);
+
+  // Rebuilds the tax rows of the entry: the party's own taxes or the company's on Base.
+  void GeraTributos(TDataSet* Lancamento, TDataSet* Tributos, Currency Base);
+  void SomaINSSPeriodo(int ColigadaCfo, const QString& CodCfo, Currency& SomaOutraEmpresa, Currency& SomaINSS,
+                       Currency& SomaBase, const QDate& Fim, const QDate& Inicio, int IdLan = 0);
+  QDate VencimentoINSS();
+  void GeraPagamentoINSS(int IdLan, int Classificacao, Currency Valor);
+
 private:
+  void AbreINSSPendente(int ColigadaCfo, const QString& CodCfo);
   TDataSet* LadoContabil(int Lado) const;
   bool RateioGerencialPorCCusto();
   void ConsisteValores();
