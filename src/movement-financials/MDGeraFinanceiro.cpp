@@ -121,34 +121,25 @@ void TFinanceiro::Limpa()
   Parcelas.Limpa();
 }
 
-QDate TFinanceiro::DataPorCodigo(TDataSet* Cabecalho, QChar Codigo, const QDate& Vencimento,
-                                 bool PermiteDataFixa) const
+QDate TFinanceiro::DataPorCodigo(TDataSet* Cabecalho, QChar Codigo, const QDate& Vencimento, bool PermiteDataFixa) const
 {
   if (DataBaseFixa.isValid() && PermiteDataFixa)
     return DataBaseFixa;
   switch (Codigo.toUpper().unicode()) {
-  case u'E':
-    return Data(Cabecalho, QStringLiteral("DATAEMISSAO"));
-  case u'S':
-    return Data(Cabecalho, QStringLiteral("DATASAIDA"));
-  case u'D':
-    return Data(Cabecalho, QStringLiteral("DATAEXTRA1"));
+  case u'E': return Data(Cabecalho, QStringLiteral("DATAEMISSAO"));
+  case u'S': return Data(Cabecalho, QStringLiteral("DATASAIDA"));
+  case u'D': return Data(Cabecalho, QStringLiteral("DATAEXTRA1"));
   case u'X':
-  case u'P':
-    return Data(Cabecalho, QStringLiteral("DATAEXTRA2"));
-  case u'G':
-    return Data(Cabecalho, QStringLiteral("DATAENTREGA"));
-  case u'I':
-    return QXSApplication()->GetDataBase();
-  case u'V':
-    return Vencimento;
-  default:
-    return QDate();
+  case u'P': return Data(Cabecalho, QStringLiteral("DATAEXTRA2"));
+  case u'G': return Data(Cabecalho, QStringLiteral("DATAENTREGA"));
+  case u'I': return QXSApplication()->GetDataBase();
+  case u'V': return Vencimento;
+  default: return QDate();
   }
 }
 
-QDate TFinanceiro::DataPorCodigoPadrao(TDataSet* Cabecalho, QChar Codigo, const QDate& Vencimento,
-                                       bool PermiteDataFixa, const QDate& Padrao) const
+QDate TFinanceiro::DataPorCodigoPadrao(TDataSet* Cabecalho, QChar Codigo, const QDate& Vencimento, bool PermiteDataFixa,
+                                       const QDate& Padrao) const
 {
   const QDate d = DataPorCodigo(Cabecalho, Codigo, Vencimento, PermiteDataFixa);
   return d.isValid() ? d : Padrao;
@@ -164,22 +155,19 @@ QString TFinanceiro::TipoDocumentoParcela(TDataSet* Cabecalho) const
 {
   const TTMV* tmv = Tmv();
   switch (CampoChar(tmv, "BUSCARTIPODOCDUPEM").unicode()) {
-  case u'T':
-    return CampoTexto(tmv, "CODTDOLANDUP");
+  case u'T': return CampoTexto(tmv, "CODTDOLANDUP");
   case u'C':
     return ExecSQLValor(QStringLiteral("SELECT CODTDO FROM FCFODEF WHERE CODCOLIGADA = :1 AND CODCOLCFO = :2 AND "
                                        "CODCFO = :3"),
-                        {QXSApplication()->GetCodColigada(), Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(),
-                         Texto(Cabecalho, "CODCFO")},
+                        {QXSApplication()->GetCodColigada(),
+                         Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(), Texto(Cabecalho, "CODCFO")},
                         QString())
         .toString();
-  default:
-    return QString();
+  default: return QString();
   }
 }
 
-void TFinanceiro::ValidaMovimento(TDataSet* Cabecalho, TDataSet* TransfFat, TDataSet* Pagamentos,
-                                  const QDate& DataFixa)
+void TFinanceiro::ValidaMovimento(TDataSet* Cabecalho, TDataSet* TransfFat, TDataSet* Pagamentos, const QDate& DataFixa)
 {
   CodTmv = Texto(Cabecalho, "CODTMV");
   const TTMV* tmv = Tmv();
@@ -191,8 +179,7 @@ void TFinanceiro::ValidaMovimento(TDataSet* Cabecalho, TDataSet* TransfFat, TDat
   if (!UsaMeiosPagamento(Pagamentos)) {
     CondicaoPagamento = GetCondPagtoCache(CodCpg);
     if (!CondicaoPagamento)
-      throw Exception(
-          QStringLiteral("Condição de pagamento inválida para geração de lançamentos no Financeiro"));
+      throw Exception(QStringLiteral("Condição de pagamento inválida para geração de lançamentos no Financeiro"));
   }
   if (Texto(Cabecalho, "NUMEROMOV").trimmed().isEmpty() && CampoTexto(tmv, "NUMERACAOLAN") != QLatin1String("S"))
     throw Exception(
@@ -211,16 +198,14 @@ void TFinanceiro::ValidaMovimento(TDataSet* Cabecalho, TDataSet* TransfFat, TDat
   Separador = tdo->SeparadorSeq.left(1);
   if (CodTmv.startsWith(QLatin1String("3.2"))) {
     const int tipoTransf = CampoInteiro(tmv, "TIPOTRANSFFAT");
-    const bool completo =
-        TransfFat && Cabecalho->FieldByName(QStringLiteral("CODFILIALDESTINO"))->AsInteger() != 0 &&
-        Cabecalho->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger() != 0 &&
-        (CampoInteiro(tmv, "FATURA") == 0 || !Texto(TransfFat, "CODCFOORIGEM").isEmpty()) &&
-        !Texto(Cabecalho, "CODCFO").isEmpty() &&
-        ((tipoTransf != 2 && tipoTransf != 3) ||
-         (!Texto(Cabecalho, "CODCCUSTODESTINO").isEmpty() && !Texto(Cabecalho, "CODCCUSTO").isEmpty()));
+    const bool completo = TransfFat && Cabecalho->FieldByName(QStringLiteral("CODFILIALDESTINO"))->AsInteger() != 0 &&
+                          Cabecalho->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger() != 0 &&
+                          (CampoInteiro(tmv, "FATURA") == 0 || !Texto(TransfFat, "CODCFOORIGEM").isEmpty()) &&
+                          !Texto(Cabecalho, "CODCFO").isEmpty() &&
+                          ((tipoTransf != 2 && tipoTransf != 3) || (!Texto(Cabecalho, "CODCCUSTODESTINO").isEmpty() &&
+                                                                    !Texto(Cabecalho, "CODCCUSTO").isEmpty()));
     if (!completo)
-      throw Exception(
-          QStringLiteral("Dados de Transferência incompletos para geração de lançamentos no Financeiro"));
+      throw Exception(QStringLiteral("Dados de Transferência incompletos para geração de lançamentos no Financeiro"));
   }
   PagRecSetado = CampoInteiro(tmv, "PAGOURECLAN");
   DataBaseFixa = DataFixa;
@@ -229,8 +214,8 @@ void TFinanceiro::ValidaMovimento(TDataSet* Cabecalho, TDataSet* TransfFat, TDat
   const TPECXParametros* p = ParametrosPecuno();
   const QDate de = DataParametro(PagRecSetado == 2 ? p->DataInicialEmissaoPagar : p->DataInicialEmissao);
   const QDate ate = DataParametro(PagRecSetado == 2 ? p->DataFinalEmissaoPagar : p->DataFinalEmissao);
-  if (DataEmissaoLancamento.isValid() && ((de.isValid() && DataEmissaoLancamento < de) ||
-                                          (ate.isValid() && DataEmissaoLancamento > ate)))
+  if (DataEmissaoLancamento.isValid() &&
+      ((de.isValid() && DataEmissaoLancamento < de) || (ate.isValid() && DataEmissaoLancamento > ate)))
     throw Exception(QStringLiteral("Data de emissão do lançamento está fora do período determinado pelo Financeiro."));
   TributoPrimeiraParcela = DespesasPrimeiraParcela = Currency();
   NumeroMov = Texto(Cabecalho, "NUMEROMOV");
@@ -257,17 +242,15 @@ void TFinanceiro::CalculaValores(TDataSet* Cabecalho, TDataSet* Itens, bool Agru
     TotalFinanceiro += operacao == u'A' ? -DespesasPrimeiraParcela : DespesasPrimeiraParcela;
   }
   if (Preenchido(tmv, "CODTRBRATEIOLAN")) {
-    TributoPrimeiraParcela =
-        ValorTributo > Currency()
-            ? ValorTributo
-            : ValorTributoMovimento(tmv, TributosItem, TributosMov, CampoTexto(tmv, "CODTRBRATEIOLAN"));
+    TributoPrimeiraParcela = ValorTributo > Currency() ? ValorTributo
+                                                       : ValorTributoMovimento(tmv, TributosItem, TributosMov,
+                                                                               CampoTexto(tmv, "CODTRBRATEIOLAN"));
     TotalFinanceiro -= TributoPrimeiraParcela;
   }
   if (Preenchido(tmv, "CODTRB1RATEIOLAN")) {
-    TributoPrimeiraParcela =
-        ValorTributo > Currency()
-            ? ValorTributo
-            : ValorTributoMovimento(tmv, TributosItem, TributosMov, CampoTexto(tmv, "CODTRB1RATEIOLAN"));
+    TributoPrimeiraParcela = ValorTributo > Currency() ? ValorTributo
+                                                       : ValorTributoMovimento(tmv, TributosItem, TributosMov,
+                                                                               CampoTexto(tmv, "CODTRB1RATEIOLAN"));
     TotalFinanceiro += TributoPrimeiraParcela;
   }
   for (int n = 1; n <= 8; ++n) {
@@ -280,8 +263,8 @@ void TFinanceiro::CalculaValores(TDataSet* Cabecalho, TDataSet* Itens, bool Agru
   PercentualIRRF = Currency();
   if (Preenchido(tmv, "CODFRMVALORIRLAN") && TotalFinanceiro > Currency()) {
     const int casas = ParametrosPecuno()->NumCasasDecimaisPerc;
-    const double ir = ValorIR > Currency() ? ValorIR.ToDouble()
-                                           : CalculaFormula(CampoTexto(tmv, "CODFRMVALORIRLAN"), Itens, casas);
+    const double ir =
+        ValorIR > Currency() ? ValorIR.ToDouble() : CalculaFormula(CampoTexto(tmv, "CODFRMVALORIRLAN"), Itens, casas);
     PercentualIRRF = Currency(double(ArredondaFormat((long double)ir / TotalFinanceiro.ToDouble() * 100, casas)));
   }
 }
@@ -546,9 +529,9 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
   QString hint;
   GetNoLockHint(hint);
   const QVariantList chave{coligada, IdMovimento};
-  auto cabecalho = OpenSQLQuery(
-      QStringLiteral("SELECT * FROM TMOV") + hint + QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2"), chave,
-      true);
+  auto cabecalho = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV") + hint +
+                                    QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                                chave, true);
   auto itens = OpenSQLQuery(QStringLiteral("SELECT * FROM TITMMOV") + hint +
                                 QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY NSEQITMMOV"),
                             chave);
@@ -558,18 +541,19 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
   auto tributosItem = OpenSQLQuery(QStringLiteral("SELECT * FROM TTRBMOV") + hint +
                                        QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV <> 0"),
                                    chave);
-  auto ratCCusto = OpenSQLQuery(
-      QStringLiteral("SELECT * FROM TMOVRATCCU") + hint + QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-      chave);
-  auto ratDepto = OpenSQLQuery(
-      QStringLiteral("SELECT * FROM TMOVRATDEP") + hint + QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-      chave);
-  auto pagamentos = OpenSQLQuery(
-      QStringLiteral("SELECT A.IDMOV, C.TIPOFORMAPAGTO, C.CODCOLCFO AS CODCOLCFODEFAULT, C.CODCFO AS CODCFODEFAULT, "
-                     "B.* FROM TMOVPAGTO A, TPAGTO B, TFORMAPAGTO C WHERE A.CODCOLIGADA = :CODCOLIGADA AND A.IDMOV = "
-                     ":IDMOV AND A.CODCOLIGADA = B.CODCOLIGADA AND A.CODCOLIGADA = C.CODCOLIGADA AND B.IDFORMAPAGTO "
-                     "= C.IDFORMAPAGTO AND A.IDSEQPAGTO = B.IDSEQPAGTO ORDER BY B.IDSEQPAGTO"),
-      chave);
+  auto ratCCusto = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOVRATCCU") + hint +
+                                    QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                                chave);
+  auto ratDepto = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOVRATDEP") + hint +
+                                   QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                               chave);
+  auto pagamentos =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT A.IDMOV, C.TIPOFORMAPAGTO, C.CODCOLCFO AS CODCOLCFODEFAULT, C.CODCFO AS CODCFODEFAULT, "
+                       "B.* FROM TMOVPAGTO A, TPAGTO B, TFORMAPAGTO C WHERE A.CODCOLIGADA = :CODCOLIGADA AND A.IDMOV = "
+                       ":IDMOV AND A.CODCOLIGADA = B.CODCOLIGADA AND A.CODCOLIGADA = C.CODCOLIGADA AND B.IDFORMAPAGTO "
+                       "= C.IDFORMAPAGTO AND A.IDSEQPAGTO = B.IDSEQPAGTO ORDER BY B.IDSEQPAGTO"),
+                   chave);
   if (cabecalho->IsEmpty())
     throw Exception(QStringLiteral("Movimento Id. %1 não encontrado!").arg(IdMovimento));
   TDados d;

@@ -16,7 +16,9 @@ protected:
     FParametros = *ParametrosPecuno();
     ParametrosPecuno()->NumCasasDecimais = 2;
     RegistraFinanceiroMovimento();
-    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, CFOIMOB) VALUES (1, 'C01', 'Um', 1, 1, 1)");
+    Exec(
+        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, CFOIMOB) VALUES (1, 'C01', 'Um', 1, 1, "
+        "1)");
   }
   void TearDown() override
   {
@@ -32,11 +34,13 @@ protected:
     int Periodo;
   };
   // A condition of calendar-day groups.
-  void Condicao(const QString& CodCpg, const QString& Resto, const QVariant& Arredonda, const std::vector<Grupo>& Grupos,
-                int DiasSemana = 0)
+  void Condicao(const QString& CodCpg, const QString& Resto, const QVariant& Arredonda,
+                const std::vector<Grupo>& Grupos, int DiasSemana = 0)
   {
-    QMap<QString, QVariant> c{{"CODCOLIGADA", 1},       {"CODCPG", CodCpg},
-                              {"ARREDPRIMOUULT", Resto}, {"ARREDDEZOUCENT", Arredonda},
+    QMap<QString, QVariant> c{{"CODCOLIGADA", 1},
+                              {"CODCPG", CodCpg},
+                              {"ARREDPRIMOUULT", Resto},
+                              {"ARREDDEZOUCENT", Arredonda},
                               {"DIASVENCSEMANA", DiasSemana}};
     for (size_t i = 0; i < Grupos.size(); ++i) {
       const QString n = QString::number(i + 1);

@@ -27,9 +27,9 @@ protected:
   // Type CodTmv with the generator's defaults and the values given.
   void TipoFinanceiro(const QString& CodTmv, const QMap<QString, QVariant>& Valores = {})
   {
-    QMap<QString, QVariant> v{{"EDITARFORMAPAGAMENTO", 0}, {"TIPODOCGERADO", "O"},    {"CODTDOLANNF", "NF"},
-                              {"CODTDOLANDUP", "DUP"},     {"BUSCARTIPODOCDUPEM", "T"}, {"NUMERACAOLAN", "F"},
-                              {"PAGOURECLAN", 1},          {"DATABASEVENCLAN", "E"},  {"DATAEMISSAOLAN", "E"},
+    QMap<QString, QVariant> v{{"EDITARFORMAPAGAMENTO", 0}, {"TIPODOCGERADO", "O"},       {"CODTDOLANNF", "NF"},
+                              {"CODTDOLANDUP", "DUP"},     {"BUSCARTIPODOCDUPEM", "T"},  {"NUMERACAOLAN", "F"},
+                              {"PAGOURECLAN", 1},          {"DATABASEVENCLAN", "E"},     {"DATAEMISSAOLAN", "E"},
                               {"CODFRMRATEIOLAN", "TOT"},  {"CODTDOADIANTAMENTO", "ADI"}};
     for (auto it = Valores.cbegin(); it != Valores.cend(); ++it)
       v.insert(it.key(), it.value());
@@ -70,7 +70,8 @@ TEST_P(GeradorFinanceiro, EveryCheckStopsWithItsMessageAndLeavesTheMovementAlone
 {
   Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO) VALUES (1, 1, 'C01')");
   const QString tdoInvalido = QStringLiteral("Tipo de Documento inválido para geração de lançamentos no Financeiro");
-  const QString periodo = QStringLiteral("Data de emissão do lançamento está fora do período determinado pelo Financeiro.");
+  const QString periodo =
+      QStringLiteral("Data de emissão do lançamento está fora do período determinado pelo Financeiro.");
   const QDate emissao(2024, 6, 3);
   const struct {
     QMap<QString, QVariant> Tipo;
@@ -83,16 +84,28 @@ TEST_P(GeradorFinanceiro, EveryCheckStopsWithItsMessageAndLeavesTheMovementAlone
       {{}, {{"CODTMV", "9.9.99"}}, false, 0, {}, "Tipo de movimento inválido para geração de lançamentos do Financeiro"},
       {{{"EDITARFORMAPAGAMENTO", 1}}, {}, true, 0, {}, "Preencha os meios de pagamento para este movimento!"},
       {{}, {{"CODCPG", "XX"}}, false, 0, {}, "Condição de pagamento inválida para geração de lançamentos no Financeiro"},
-      {{}, {{"NUMEROMOV", QVariant()}}, false, 0, {},
+      {{},
+       {{"NUMEROMOV", QVariant()}},
+       false,
+       0,
+       {},
        "Número do movimento deve estar preenchido para geração de lançamentos no Financeiro"},
       {{{"NUMERACAOLAN", "S"}}, {{"NUMEROMOV", QVariant()}}, false, 0, {}, ""},
       {{{"TIPODOCGERADO", "F"}, {"CODTDOLANNF", "NADA"}}, {}, false, 0, {}, tdoInvalido},
-      {{{"TIPODOCGERADO", "X"}}, {}, false, 0, {},
+      {{{"TIPODOCGERADO", "X"}},
+       {},
+       false,
+       0,
+       {},
        "Tipo de Documento gerado inválido para geração de lançamentos no Financeiro"},
       {{{"CODTDOLANDUP", "NADA"}}, {}, false, 0, {}, tdoInvalido},
       {{{"BUSCARTIPODOCDUPEM", "C"}}, {}, false, 0, {}, tdoInvalido},
       {{{"BUSCARTIPODOCDUPEM", "N"}}, {}, false, 0, {}, tdoInvalido},
-      {{}, {{"CODTMV", "3.2.01"}}, false, 0, {},
+      {{},
+       {{"CODTMV", "3.2.01"}},
+       false,
+       0,
+       {},
        "Dados de Transferência incompletos para geração de lançamentos no Financeiro"},
       {{}, {}, false, 187, emissao.addDays(1), periodo},
       {{}, {}, false, 188, emissao.addDays(-1), periodo},
@@ -153,8 +166,9 @@ TEST_P(GeradorFinanceiro, DatesByCodeAndTheFixedBase)
   const struct {
     char Codigo;
     QDate Esperada;
-  } casos[] = {{'E', {2024, 6, 3}}, {'S', {2024, 6, 4}}, {'D', {2024, 6, 5}}, {'X', {2024, 6, 6}},
-               {'P', {2024, 6, 6}}, {'G', {2024, 6, 7}}, {'I', {2024, 6, 11}}, {'V', venc}, {'Q', {}}};
+  } casos[] = {{'E', {2024, 6, 3}},  {'S', {2024, 6, 4}}, {'D', {2024, 6, 5}},
+               {'X', {2024, 6, 6}},  {'P', {2024, 6, 6}}, {'G', {2024, 6, 7}},
+               {'I', {2024, 6, 11}}, {'V', venc},         {'Q', {}}};
   for (const auto& c : casos)
     EXPECT_EQ(f.DataPorCodigo(cab.get(), QChar(c.Codigo), venc, true), c.Esperada) << c.Codigo;
   f.DataBaseFixa = QDate(2024, 8, 1);
@@ -165,7 +179,8 @@ TEST_P(GeradorFinanceiro, DatesByCodeAndTheFixedBase)
 
 TEST_P(GeradorFinanceiro, InstalmentsFromPaymentRowsEachByItsOwnMeans)
 {
-  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, CFOIMOB) VALUES (1, 'ADM', 'Adm', 3, 1, 1)");
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, CFOIMOB) VALUES (1, 'ADM', 'Adm', 3, 1, 1)");
   const char* formas[] = {
       "INSERT INTO TFORMAPAGTO (CODCOLIGADA, IDFORMAPAGTO, TIPOFORMAPAGTO, CODTB1PCN) VALUES (1, 1, 0, 'T1')",
       "INSERT INTO TFORMAPAGTO (CODCOLIGADA, IDFORMAPAGTO, TIPOFORMAPAGTO) VALUES (1, 2, 1)",
@@ -186,23 +201,24 @@ TEST_P(GeradorFinanceiro, InstalmentsFromPaymentRowsEachByItsOwnMeans)
     QDate Vencimento;
   } pagamentos[] = {
       {2, "C", 0, 100, {2024, 7, 10}},  // a cheque first: the cash rows still give change
-      {1, "C", 0, 30, {2024, 6, 3}},   {1, "C", 0, 30, {2024, 6, 3}},     {1, "D", 2, 50, {2024, 6, 3}},
-      {4, "C", 0, 200, {2024, 7, 10}}, {5, "C", 0, 150, {2024, 7, 5}},    {6, "C", 0, 40, {2024, 6, 3}},
+      {1, "C", 0, 30, {2024, 6, 3}},   {1, "C", 0, 30, {2024, 6, 3}},  {1, "D", 2, 50, {2024, 6, 3}},
+      {4, "C", 0, 200, {2024, 7, 10}}, {5, "C", 0, 150, {2024, 7, 5}}, {6, "C", 0, 40, {2024, 6, 3}},
       {2, "D", 0, 70, {2024, 6, 3}},
   };
   int seq = 0;
   for (const auto& p : pagamentos) {
     ++seq;
-    Exec("INSERT INTO TPAGTO (CODCOLIGADA, IDSEQPAGTO, IDFORMAPAGTO, DEBITOCREDITO, TIPOPAGAMENTO, VALOR, "
-         "DATAVENCIMENTO) VALUES (1, :1, :2, :3, :4, :5, :6)",
-         {seq, p.Forma, QString::fromLatin1(p.DC), p.TipoPagamento, p.Valor, QDateTime(p.Vencimento, QTime(0, 0))});
+    Exec(
+        "INSERT INTO TPAGTO (CODCOLIGADA, IDSEQPAGTO, IDFORMAPAGTO, DEBITOCREDITO, TIPOPAGAMENTO, VALOR, "
+        "DATAVENCIMENTO) VALUES (1, :1, :2, :3, :4, :5, :6)",
+        {seq, p.Forma, QString::fromLatin1(p.DC), p.TipoPagamento, p.Valor, QDateTime(p.Vencimento, QTime(0, 0))});
     Exec("INSERT INTO TMOVPAGTO (CODCOLIGADA, IDMOV, IDSEQPAGTO) VALUES (1, 10, :1)", {seq});
   }
   financeiromov::TFinanceiro f;
   EXPECT_EQ(f.GeraFinanceiroMovimento(10), 4);
   // in due order, equal dates in the order of their rows
-  EXPECT_EQ(Parcelas(f), (QStringList{"03/06/2024=10 DUP", "05/07/2024=150 DUP", "10/07/2024=100 DUP",
-                                      "10/07/2024=200 DUP"}));
+  EXPECT_EQ(Parcelas(f),
+            (QStringList{"03/06/2024=10 DUP", "05/07/2024=150 DUP", "10/07/2024=100 DUP", "10/07/2024=200 DUP"}));
   const TPagamento& dinheiro = f.Parcelas.Parcela(1)->Pagamento;
   EXPECT_TRUE(dinheiro.Carregado);
   EXPECT_EQ(dinheiro.IdSeqPagto, 3);
@@ -225,9 +241,10 @@ TEST_P(GeradorFinanceiro, InstalmentsFromPaymentRowsEachByItsOwnMeans)
 TEST_P(GeradorFinanceiro, InstalmentsFromContractsConditionsAndAdvances)
 {
   if (!ExisteTabela(Db, QStringLiteral("TCPGCNT")))
-    Exec("CREATE TABLE TCPGCNT (CODCOLIGADA SMALLINT NOT NULL, IDCNT INTEGER NOT NULL, NSEQITMCNT INTEGER NOT NULL, "
-         "DATAVENCIMENTO TIMESTAMP NOT NULL, VALORVENCIMENTO NUMERIC(15,4), CODTB1PCN VARCHAR(25), CODTB2PCN "
-         "VARCHAR(25), CODTB3PCN VARCHAR(25), CODTB4PCN VARCHAR(25), CODTB5PCN VARCHAR(25))");
+    Exec(
+        "CREATE TABLE TCPGCNT (CODCOLIGADA SMALLINT NOT NULL, IDCNT INTEGER NOT NULL, NSEQITMCNT INTEGER NOT NULL, "
+        "DATAVENCIMENTO TIMESTAMP NOT NULL, VALORVENCIMENTO NUMERIC(15,4), CODTB1PCN VARCHAR(25), CODTB2PCN "
+        "VARCHAR(25), CODTB3PCN VARCHAR(25), CODTB4PCN VARCHAR(25), CODTB5PCN VARCHAR(25))");
   TipoFinanceiro(QStringLiteral("2.1.01"));
   Movimento(10, QStringLiteral("2.1.01"));
   Exec("UPDATE TITMMOV SET IDCNT = 5, NSEQITMCNT = 1 WHERE IDMOV = 10");
@@ -237,12 +254,15 @@ TEST_P(GeradorFinanceiro, InstalmentsFromContractsConditionsAndAdvances)
     QDate Data;
     double Valor;
     const char* Tb1;
-  } contrato[] = {{1, {2024, 7, 10}, 300, "A"}, {1, {2024, 7, 20}, 200, "B"}, {2, {2024, 7, 20}, 399.99, "C"},
+  } contrato[] = {{1, {2024, 7, 10}, 300, "A"},
+                  {1, {2024, 7, 20}, 200, "B"},
+                  {2, {2024, 7, 20}, 399.99, "C"},
                   {2, {2024, 7, 5}, 100, "D"}};
   for (const auto& c : contrato)
-    Exec("INSERT INTO TCPGCNT (CODCOLIGADA, IDCNT, NSEQITMCNT, DATAVENCIMENTO, VALORVENCIMENTO, CODTB1PCN) VALUES "
-         "(1, 5, :1, :2, :3, :4)",
-         {c.Item, QDateTime(c.Data, QTime(0, 0)), c.Valor, QString::fromLatin1(c.Tb1)});
+    Exec(
+        "INSERT INTO TCPGCNT (CODCOLIGADA, IDCNT, NSEQITMCNT, DATAVENCIMENTO, VALORVENCIMENTO, CODTB1PCN) VALUES "
+        "(1, 5, :1, :2, :3, :4)",
+        {c.Item, QDateTime(c.Data, QTime(0, 0)), c.Valor, QString::fromLatin1(c.Tb1)});
   financeiromov::TFinanceiro f;
   // 999.99 rescaled to the total, the last taking the cents
   EXPECT_EQ(f.GeraFinanceiroMovimento(10, false, true), 3);
@@ -276,7 +296,8 @@ TEST_P(GeradorFinanceiro, InstalmentsFromContractsConditionsAndAdvances)
   }
 
   // a 0 % group leaves no instalment of 0; the count and the minimum of the type
-  Condicao(QStringLiteral("Z"), QStringLiteral("P"), QStringLiteral("N"), {{50, 1, 0, 0}, {0, 1, 10, 0}, {50, 1, 20, 0}});
+  Condicao(QStringLiteral("Z"), QStringLiteral("P"), QStringLiteral("N"),
+           {{50, 1, 0, 0}, {0, 1, 10, 0}, {50, 1, 20, 0}});
   Movimento(30, QStringLiteral("2.1.01"), {{"CODCPG", "Z"}});
   EXPECT_EQ(f.GeraFinanceiroMovimento(30), 1);
   EXPECT_EQ(Parcelas(f), QStringList{"03/06/2024=1000 DUP"});
@@ -302,8 +323,8 @@ TEST_P(GeradorFinanceiro, FirstInstalmentChargesTributeOptionalValuesAndIrrf)
     double Primeira;
   } casos[] = {
       {5, "A", 950, 366.67},  // desconto + frete out of the split, onto the first
-      {2, "S", 1020, 320},    // despesa added to the split, off the first
-      {8, "A", 920, 386.67},  {15, "N", 1000, 333.33}, {0, "A", 1000, 333.33},
+      {2, "S", 1020, 320},  // despesa added to the split, off the first
+      {8, "A", 920, 386.67}, {15, "N", 1000, 333.33}, {0, "A", 1000, 333.33},
   };
   int id = 10;
   financeiromov::TFinanceiro f;

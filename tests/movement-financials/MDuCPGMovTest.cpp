@@ -37,8 +37,7 @@ TEST_P(CondicoesMovimento, GroupsRoundingAndRemainderSumToTheValue)
       {"U", "C", {{100, 3, 10, 10}}, 1000, {"13/06/2024=333", "23/06/2024=333", "03/07/2024=334"}},
       {"P", "D", {{100, 3, 10, 10}}, 314.7, {"13/06/2024=114.7", "23/06/2024=100", "03/07/2024=100"}},
       {"P", "D", {{100, 3, 10, 10}}, 315.3, {"13/06/2024=95.3", "23/06/2024=110", "03/07/2024=110"}},
-      {"U", "E", {{100, 4, 10, 10}}, 1000,
-       {"13/06/2024=300", "23/06/2024=300", "03/07/2024=300", "13/07/2024=100"}},
+      {"U", "E", {{100, 4, 10, 10}}, 1000, {"13/06/2024=300", "23/06/2024=300", "03/07/2024=300", "13/07/2024=100"}},
       {"U", "N", {{30, 1, 0, 0}, {70, 2, 30, 30}}, 100, {"03/06/2024=30", "03/07/2024=35", "02/08/2024=35"}},
   };
   int n = 0;
@@ -64,7 +63,7 @@ TEST_P(CondicoesMovimento, NonWorkingDaysHolidaysAndTheCustomersWeekday)
   Exec("INSERT INTO GFERIADO (CODCALENDARIO, DIAFERIADO, NOME, FERIADO) VALUES ('OUTRO', :1, 'Outro', 'T')",
        {QDateTime(QDate(2024, 6, 11), QTime(0, 0))});
   Condicao(QStringLiteral("S"), QStringLiteral("U"), QStringLiteral("N"), {{100, 1, 5, 0}});
-  ParametrosPecuno()->AceitaVencFimSem = 1;         // payables forward
+  ParametrosPecuno()->AceitaVencFimSem = 1;  // payables forward
   ParametrosPecuno()->AceitaVencFimSemReceber = 2;  // receivables back
   const QDate base(2024, 6, 3);
   EXPECT_EQ(Texto(CalculaParcelasCondicao(Pedido(QStringLiteral("S"), Currency(50), base, 2, true))),

@@ -24,7 +24,9 @@ TEST_P(ServicosFinanceiroMov, SettlementDatesPartiesAndItemNumbers)
     EXPECT_EQ(AjustaDataPrevisaoBaixa(c.PagRec, &feriados, sabado), c.Esperada) << c.PagRec << c.Pagar;
   }
 
-  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, CFOIMOB) VALUES (1, 'C02', 'Dois', 1, 1, 1)");
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, CFOIMOB) VALUES (1, 'C02', 'Dois', 1, 1, "
+      "1)");
   TipoComDireitos(QStringLiteral("2.1.01"), {});
   const struct {
     int Id;
@@ -38,10 +40,12 @@ TEST_P(ServicosFinanceiroMov, SettlementDatesPartiesAndItemNumbers)
 
   for (const auto& [seq, numero] : {std::pair{1, 1}, std::pair{2, 5}, std::pair{3, 3}})
     InsereItem(10, seq, 7, 1, 1, {{"NUMEROSEQUENCIAL", numero}});
-  auto itens = OpenSQLQuery(QStringLiteral("SELECT * FROM TITMMOV WHERE CODCOLIGADA = 1 AND IDMOV = 10 ORDER BY NSEQITMMOV"),
-                            {}, true);
+  auto itens =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM TITMMOV WHERE CODCOLIGADA = 1 AND IDMOV = 10 ORDER BY NSEQITMMOV"), {},
+                   true);
   EXPECT_EQ(RenumeraNumeroSequencial(itens.get()), 4);
-  EXPECT_EQ(Linhas(QStringLiteral("SELECT NSEQITMMOV, NUMEROSEQUENCIAL FROM TITMMOV WHERE IDMOV = 10 ORDER BY NSEQITMMOV")),
+  EXPECT_EQ(Linhas(QStringLiteral(
+                "SELECT NSEQITMMOV, NUMEROSEQUENCIAL FROM TITMMOV WHERE IDMOV = 10 ORDER BY NSEQITMMOV")),
             (QList<QVariantList>{{1, 1}, {2, 2}, {3, 3}}));
 }
 
