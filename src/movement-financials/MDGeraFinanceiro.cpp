@@ -15,43 +15,43 @@
 
 namespace {
 
-QString CampoTexto(const TTMV* Tmv, const char* Nome) { return Tmv->Campo(QLatin1String(Nome))->GetAsString(); }
-int CampoInteiro(const TTMV* Tmv, const char* Nome) { return Tmv->Campo(QLatin1String(Nome))->GetAsInteger(); }
-QChar CampoChar(const TTMV* Tmv, const char* Nome)
+QString FinCampoTexto(const TTMV* Tmv, const char* Nome) { return Tmv->Campo(QLatin1String(Nome))->GetAsString(); }
+int FinCampoInteiro(const TTMV* Tmv, const char* Nome) { return Tmv->Campo(QLatin1String(Nome))->GetAsInteger(); }
+QChar FinCampoChar(const TTMV* Tmv, const char* Nome)
 {
-  const QString t = CampoTexto(Tmv, Nome);
+  const QString t = FinCampoTexto(Tmv, Nome);
   return t.isEmpty() ? QChar(u' ') : t.at(0);
 }
-bool Preenchido(const TTMV* Tmv, const char* Nome) { return !CampoTexto(Tmv, Nome).trimmed().isEmpty(); }
+bool FinPreenchido(const TTMV* Tmv, const char* Nome) { return !FinCampoTexto(Tmv, Nome).trimmed().isEmpty(); }
 
-QString Texto(TDataSet* D, const char* Campo)
+QString FinTexto(TDataSet* D, const char* Campo)
 {
   const TField* f = D ? D->FindField(QLatin1String(Campo)) : nullptr;
   return f ? f->AsString() : QString();
 }
 
-Currency Valor(TDataSet* D, const char* Campo)
+Currency FinValor(TDataSet* D, const char* Campo)
 {
   const TField* f = D ? D->FindField(QLatin1String(Campo)) : nullptr;
   return f && !f->IsNull() ? f->AsCurrency() : Currency();
 }
 
-QDate Data(TDataSet* D, const QString& Campo)
+QDate FinData(TDataSet* D, const QString& Campo)
 {
   const TField* f = D ? D->FindField(Campo) : nullptr;
   return f && !f->IsNull() ? f->AsDateTime().date() : QDate();
 }
 
 // A parameter date (days since 30/12/1899, 0 none).
-QDate DataParametro(double Serial) { return Serial == 0 ? QDate() : QDate(1899, 12, 30).addDays(qint64(Serial)); }
+QDate FinDataParametro(double Serial) { return Serial == 0 ? QDate() : QDate(1899, 12, 30).addDays(qint64(Serial)); }
 
 // The value with only the decimals it needs.
-QString NumeroSimples(double Valor) { return Currency(Valor).ToString(); }
+QString FinNumeroSimples(double Valor) { return Currency(Valor).ToString(); }
 
-Currency Arredonda(Currency Valor, int Decimais) { return ArredondaPara(Valor, Decimais); }
+Currency FinArredonda(Currency Valor, int Decimais) { return ArredondaPara(Valor, Decimais); }
 
 // The contract and contract item of the current item.
-void ParametrosContrato(TQXSQuery* Consulta, TDataSet* Itens)
+void FinParametrosContrato(TQXSQuery* Consulta, TDataSet* Itens)
 {
   Consulta->ParamByName(QStringLiteral("CodColigada"))->SetValue(QXSApplication()->GetCodColigada());
   Consulta->ParamByName(QStringLiteral("IdCnt"))->SetValue(Itens->FieldByName(QStringLiteral("IDCNT"))->AsInteger());
@@ -74,7 +74,7 @@ Currency ValorTributoMovimento(const TTMV* Tmv, TDataSet* TributosItem, TDataSet
   linhas->First();
   for (; !linhas->Eof(); linhas->Next())
     if (linhas->FieldByName(QStringLiteral("CODTRB"))->AsString() == CodTrb)
-      soma += Valor(linhas, "VALOR");
+      soma += FinValor(linhas, "VALOR");
   return soma;
 }
 
@@ -126,12 +126,12 @@ QDate TFinanceiro::DataPorCodigo(TDataSet* Cabecalho, QChar Codigo, const QDate&
   if (DataBaseFixa.isValid() && PermiteDataFixa)
     return DataBaseFixa;
   switch (Codigo.toUpper().unicode()) {
-  case u'E': return Data(Cabecalho, QStringLiteral("DATAEMISSAO"));
-  case u'S': return Data(Cabecalho, QStringLiteral("DATASAIDA"));
-  case u'D': return Data(Cabecalho, QStringLiteral("DATAEXTRA1"));
+  case u'E': return FinData(Cabecalho, QStringLiteral("DATAEMISSAO"));
+  case u'S': return FinData(Cabecalho, QStringLiteral("DATASAIDA"));
+  case u'D': return FinData(Cabecalho, QStringLiteral("DATAEXTRA1"));
   case u'X':
-  case u'P': return Data(Cabecalho, QStringLiteral("DATAEXTRA2"));
-  case u'G': return Data(Cabecalho, QStringLiteral("DATAENTREGA"));
+  case u'P': return FinData(Cabecalho, QStringLiteral("DATAEXTRA2"));
+  case u'G': return FinData(Cabecalho, QStringLiteral("DATAENTREGA"));
   case u'I': return QXSApplication()->GetDataBase();
   case u'V': return Vencimento;
   default: return QDate();
@@ -148,19 +148,19 @@ QDate TFinanceiro::DataPorCodigoPadrao(TDataSet* Cabecalho, QChar Codigo, const 
 bool TFinanceiro::UsaMeiosPagamento(TDataSet* Pagamentos) const
 {
   const TTMV* tmv = Tmv();
-  return Pagamentos && tmv && CampoInteiro(tmv, "EDITARFORMAPAGAMENTO") == 1;
+  return Pagamentos && tmv && FinCampoInteiro(tmv, "EDITARFORMAPAGAMENTO") == 1;
 }
 
 QString TFinanceiro::TipoDocumentoParcela(TDataSet* Cabecalho) const
 {
   const TTMV* tmv = Tmv();
-  switch (CampoChar(tmv, "BUSCARTIPODOCDUPEM").unicode()) {
-  case u'T': return CampoTexto(tmv, "CODTDOLANDUP");
+  switch (FinCampoChar(tmv, "BUSCARTIPODOCDUPEM").unicode()) {
+  case u'T': return FinCampoTexto(tmv, "CODTDOLANDUP");
   case u'C':
     return ExecSQLValor(QStringLiteral("SELECT CODTDO FROM FCFODEF WHERE CODCOLIGADA = :1 AND CODCOLCFO = :2 AND "
                                        "CODCFO = :3"),
                         {QXSApplication()->GetCodColigada(),
-                         Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(), Texto(Cabecalho, "CODCFO")},
+                         Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(), FinTexto(Cabecalho, "CODCFO")},
                         QString())
         .toString();
   default: return QString();
@@ -169,23 +169,23 @@ QString TFinanceiro::TipoDocumentoParcela(TDataSet* Cabecalho) const
 
 void TFinanceiro::ValidaMovimento(TDataSet* Cabecalho, TDataSet* TransfFat, TDataSet* Pagamentos, const QDate& DataFixa)
 {
-  CodTmv = Texto(Cabecalho, "CODTMV");
+  CodTmv = FinTexto(Cabecalho, "CODTMV");
   const TTMV* tmv = Tmv();
   if (!tmv)
     throw Exception(QStringLiteral("Tipo de movimento inválido para geração de lançamentos do Financeiro"));
-  if (CampoInteiro(tmv, "EDITARFORMAPAGAMENTO") == 1 && Pagamentos && (!Pagamentos->Active() || Pagamentos->IsEmpty()))
+  if (FinCampoInteiro(tmv, "EDITARFORMAPAGAMENTO") == 1 && Pagamentos && (!Pagamentos->Active() || Pagamentos->IsEmpty()))
     throw Exception(QStringLiteral("Preencha os meios de pagamento para este movimento!"));
-  CodCpg = Texto(Cabecalho, "CODCPG");
+  CodCpg = FinTexto(Cabecalho, "CODCPG");
   if (!UsaMeiosPagamento(Pagamentos)) {
     CondicaoPagamento = GetCondPagtoCache(CodCpg);
     if (!CondicaoPagamento)
       throw Exception(QStringLiteral("Condição de pagamento inválida para geração de lançamentos no Financeiro"));
   }
-  if (Texto(Cabecalho, "NUMEROMOV").trimmed().isEmpty() && CampoTexto(tmv, "NUMERACAOLAN") != QLatin1String("S"))
+  if (FinTexto(Cabecalho, "NUMEROMOV").trimmed().isEmpty() && FinCampoTexto(tmv, "NUMERACAOLAN") != QLatin1String("S"))
     throw Exception(
         QStringLiteral("Número do movimento deve estar preenchido para geração de lançamentos no Financeiro"));
-  const QChar gerado = CampoChar(tmv, "TIPODOCGERADO");
-  if (gerado == u'F' && !CacheTipoDoc()->GetTipoDoc(CampoTexto(tmv, "CODTDOLANNF")))
+  const QChar gerado = FinCampoChar(tmv, "TIPODOCGERADO");
+  if (gerado == u'F' && !CacheTipoDoc()->GetTipoDoc(FinCampoTexto(tmv, "CODTDOLANNF")))
     throw Exception(QStringLiteral("Tipo de Documento inválido para geração de lançamentos no Financeiro"));
   CarregaFeriadosCalendarioPadrao(Feriados);
   if (gerado != u'F' && gerado != u'O')
@@ -197,28 +197,28 @@ void TFinanceiro::ValidaMovimento(TDataSet* Cabecalho, TDataSet* TransfFat, TDat
   TipoSeq = tdo->TipoSeq.isEmpty() ? QChar(u'N') : tdo->TipoSeq.at(0);
   Separador = tdo->SeparadorSeq.left(1);
   if (CodTmv.startsWith(QLatin1String("3.2"))) {
-    const int tipoTransf = CampoInteiro(tmv, "TIPOTRANSFFAT");
+    const int tipoTransf = FinCampoInteiro(tmv, "TIPOTRANSFFAT");
     const bool completo = TransfFat && Cabecalho->FieldByName(QStringLiteral("CODFILIALDESTINO"))->AsInteger() != 0 &&
                           Cabecalho->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger() != 0 &&
-                          (CampoInteiro(tmv, "FATURA") == 0 || !Texto(TransfFat, "CODCFOORIGEM").isEmpty()) &&
-                          !Texto(Cabecalho, "CODCFO").isEmpty() &&
-                          ((tipoTransf != 2 && tipoTransf != 3) || (!Texto(Cabecalho, "CODCCUSTODESTINO").isEmpty() &&
-                                                                    !Texto(Cabecalho, "CODCCUSTO").isEmpty()));
+                          (FinCampoInteiro(tmv, "FATURA") == 0 || !FinTexto(TransfFat, "CODCFOORIGEM").isEmpty()) &&
+                          !FinTexto(Cabecalho, "CODCFO").isEmpty() &&
+                          ((tipoTransf != 2 && tipoTransf != 3) || (!FinTexto(Cabecalho, "CODCCUSTODESTINO").isEmpty() &&
+                                                                    !FinTexto(Cabecalho, "CODCCUSTO").isEmpty()));
     if (!completo)
       throw Exception(QStringLiteral("Dados de Transferência incompletos para geração de lançamentos no Financeiro"));
   }
-  PagRecSetado = CampoInteiro(tmv, "PAGOURECLAN");
+  PagRecSetado = FinCampoInteiro(tmv, "PAGOURECLAN");
   DataBaseFixa = DataFixa;
-  DataBaseVencimento = DataPorCodigo(Cabecalho, CampoChar(tmv, "DATABASEVENCLAN"), QDate(), true);
-  DataEmissaoLancamento = DataPorCodigo(Cabecalho, CampoChar(tmv, "DATAEMISSAOLAN"), DataBaseVencimento, false);
+  DataBaseVencimento = DataPorCodigo(Cabecalho, FinCampoChar(tmv, "DATABASEVENCLAN"), QDate(), true);
+  DataEmissaoLancamento = DataPorCodigo(Cabecalho, FinCampoChar(tmv, "DATAEMISSAOLAN"), DataBaseVencimento, false);
   const TPECXParametros* p = ParametrosPecuno();
-  const QDate de = DataParametro(PagRecSetado == 2 ? p->DataInicialEmissaoPagar : p->DataInicialEmissao);
-  const QDate ate = DataParametro(PagRecSetado == 2 ? p->DataFinalEmissaoPagar : p->DataFinalEmissao);
+  const QDate de = FinDataParametro(PagRecSetado == 2 ? p->DataInicialEmissaoPagar : p->DataInicialEmissao);
+  const QDate ate = FinDataParametro(PagRecSetado == 2 ? p->DataFinalEmissaoPagar : p->DataFinalEmissao);
   if (DataEmissaoLancamento.isValid() &&
       ((de.isValid() && DataEmissaoLancamento < de) || (ate.isValid() && DataEmissaoLancamento > ate)))
     throw Exception(QStringLiteral("Data de emissão do lançamento está fora do período determinado pelo Financeiro."));
   TributoPrimeiraParcela = DespesasPrimeiraParcela = Currency();
-  NumeroMov = Texto(Cabecalho, "NUMEROMOV");
+  NumeroMov = FinTexto(Cabecalho, "NUMEROMOV");
   SequenciaParcela = 1;
   PagRec = PagRecSetado == 0 ? 1 : PagRecSetado;
 }
@@ -230,41 +230,41 @@ void TFinanceiro::CalculaValores(TDataSet* Cabecalho, TDataSet* Itens, bool Agru
   if (Agrupado)
     TotalFinanceiro = Total;
   else
-    TotalFinanceiro = Currency(CalculaFormula(CampoTexto(tmv, "CODFRMRATEIOLAN"), Itens, Decimais));
-  const int bits = CampoInteiro(tmv, "VALORPRIMPARCELA");
-  const QChar operacao = CampoChar(tmv, "OPERACAOPRIMPARCELA");
+    TotalFinanceiro = Currency(CalculaFormula(FinCampoTexto(tmv, "CODFRMRATEIOLAN"), Itens, Decimais));
+  const int bits = FinCampoInteiro(tmv, "VALORPRIMPARCELA");
+  const QChar operacao = FinCampoChar(tmv, "OPERACAOPRIMPARCELA");
   DespesasPrimeiraParcela = Currency();
   if (bits != 0 && (operacao == u'A' || operacao == u'S')) {
     const char* campos[] = {"VALORDESC", "VALORDESP", "VALORFRETE", "VALORSEGURO"};
     for (int i = 0; i < 4; ++i)
       if (TestaBits(bits, 1 << i))
-        DespesasPrimeiraParcela += Valor(Cabecalho, campos[i]);
+        DespesasPrimeiraParcela += FinValor(Cabecalho, campos[i]);
     TotalFinanceiro += operacao == u'A' ? -DespesasPrimeiraParcela : DespesasPrimeiraParcela;
   }
-  if (Preenchido(tmv, "CODTRBRATEIOLAN")) {
+  if (FinPreenchido(tmv, "CODTRBRATEIOLAN")) {
     TributoPrimeiraParcela = ValorTributo > Currency() ? ValorTributo
                                                        : ValorTributoMovimento(tmv, TributosItem, TributosMov,
-                                                                               CampoTexto(tmv, "CODTRBRATEIOLAN"));
+                                                                               FinCampoTexto(tmv, "CODTRBRATEIOLAN"));
     TotalFinanceiro -= TributoPrimeiraParcela;
   }
-  if (Preenchido(tmv, "CODTRB1RATEIOLAN")) {
+  if (FinPreenchido(tmv, "CODTRB1RATEIOLAN")) {
     TributoPrimeiraParcela = ValorTributo > Currency() ? ValorTributo
                                                        : ValorTributoMovimento(tmv, TributosItem, TributosMov,
-                                                                               CampoTexto(tmv, "CODTRB1RATEIOLAN"));
+                                                                               FinCampoTexto(tmv, "CODTRB1RATEIOLAN"));
     TotalFinanceiro += TributoPrimeiraParcela;
   }
   for (int n = 1; n <= 8; ++n) {
     const QByteArray usa = "USAFRMVALOROP" + QByteArray::number(n) + "LAN";
     const QByteArray frm = "CODFRMVALOROP" + QByteArray::number(n) + "LAN";
-    ValoresOpcionais[n - 1] = CampoInteiro(tmv, usa.constData()) == 1
-                                  ? Currency(CalculaFormula(CampoTexto(tmv, frm.constData()), Itens, Decimais))
+    ValoresOpcionais[n - 1] = FinCampoInteiro(tmv, usa.constData()) == 1
+                                  ? Currency(CalculaFormula(FinCampoTexto(tmv, frm.constData()), Itens, Decimais))
                                   : Currency();
   }
   PercentualIRRF = Currency();
-  if (Preenchido(tmv, "CODFRMVALORIRLAN") && TotalFinanceiro > Currency()) {
+  if (FinPreenchido(tmv, "CODFRMVALORIRLAN") && TotalFinanceiro > Currency()) {
     const int casas = ParametrosPecuno()->NumCasasDecimaisPerc;
     const double ir =
-        ValorIR > Currency() ? ValorIR.ToDouble() : CalculaFormula(CampoTexto(tmv, "CODFRMVALORIRLAN"), Itens, casas);
+        ValorIR > Currency() ? ValorIR.ToDouble() : CalculaFormula(FinCampoTexto(tmv, "CODFRMVALORIRLAN"), Itens, casas);
     PercentualIRRF = Currency(double(ArredondaFormat((long double)ir / TotalFinanceiro.ToDouble() * 100, casas)));
   }
 }
@@ -275,8 +275,8 @@ TParcelaFinanceiro* TFinanceiro::AdicionaParcela(const QString& CodTdo, const TP
   const TTMV* tmv = Tmv();
   const Currency minimo = tmv->Campo(QStringLiteral("VALORMINPARCELA"))->GetAsCurrency();
   if (minimo > Currency() && Currency(Valor) < minimo)
-    throw Exception(QStringLiteral("Condição de pagamento gerou parcela de valor (") + NumeroSimples(Valor) +
-                    QStringLiteral(") inferior ao valor mínimo (") + CampoTexto(tmv, "VALORMINPARCELA") +
+    throw Exception(QStringLiteral("Condição de pagamento gerou parcela de valor (") + FinNumeroSimples(Valor) +
+                    QStringLiteral(") inferior ao valor mínimo (") + FinCampoTexto(tmv, "VALORMINPARCELA") +
                     QStringLiteral(") para cada parcela ") +
                     QStringLiteral(" definido na parametrização de tipo de movimento!"));
   TParcelaFinanceiro* p = Parcelas.Parcela(Parcelas.Adiciona());
@@ -296,13 +296,13 @@ void TFinanceiro::ParcelasCondicao(TDataSet* Cabecalho, bool GeraAdiantamento)
 {
   const TTMV* tmv = Tmv();
   ValorAdiantamento = Currency();
-  const QChar usa = CampoChar(tmv, "USARADIANTAMENTO");
-  const Currency adiantamento = Valor(Cabecalho, "VALORADIANTAMENTO");
+  const QChar usa = FinCampoChar(tmv, "USARADIANTAMENTO");
+  const Currency adiantamento = FinValor(Cabecalho, "VALORADIANTAMENTO");
   if ((usa == u'A' || usa == u'C') && adiantamento != Currency()) {
     ValorAdiantamento = adiantamento;
     if (GeraAdiantamento)
-      AdicionaParcela(CampoTexto(tmv, "CODTDOADIANTAMENTO"), nullptr, ValorAdiantamento.ToDouble(),
-                      Data(Cabecalho, QStringLiteral("DATAEMISSAO")));
+      AdicionaParcela(FinCampoTexto(tmv, "CODTDOADIANTAMENTO"), nullptr, ValorAdiantamento.ToDouble(),
+                      FinData(Cabecalho, QStringLiteral("DATAEMISSAO")));
   }
   if (usa == u'A')
     return;
@@ -316,7 +316,7 @@ void TFinanceiro::CalculaCondicao(TDataSet* Cabecalho)
   TcpgMD::Carrega(cpg, CodCpg, *CondicaoPagamento, PagRec);
   TCarenciaCfoMD carencia;
   TCarenciaCfoMD::CarregaDiasVencimento(carencia, Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(),
-                                        Texto(Cabecalho, "CODCFO"));
+                                        FinTexto(Cabecalho, "CODCFO"));
   TCondicaoPagamentoMD calculo;
   calculo.CalculaParcelas(cpg, Decimais, CodTmv.startsWith(u'1'), &carencia, &Feriados, DataBaseVencimento,
                           ValorRatear);
@@ -332,15 +332,15 @@ void TFinanceiro::ParcelasPagamentos(TDataSet* Pagamentos, TDataSet* Cabecalho)
         QStringLiteral("Necessário registrar os Pagamentos do Movimento para Gerar Lançamentos para o Financeiro"));
   Currency troco;
   for (Pagamentos->First(); !Pagamentos->Eof(); Pagamentos->Next())
-    if (Texto(Pagamentos, "DEBITOCREDITO") == QLatin1String("D") &&
+    if (FinTexto(Pagamentos, "DEBITOCREDITO") == QLatin1String("D") &&
         Pagamentos->FieldByName(QStringLiteral("TIPOPAGAMENTO"))->AsInteger() == 2)
-      troco += Valor(Pagamentos, "VALOR");
+      troco += FinValor(Pagamentos, "VALOR");
   const QString tdo = CodTdoParcela;
   for (Pagamentos->First(); !Pagamentos->Eof(); Pagamentos->Next()) {
     // each row by its own payment means
     const int tipo = Pagamentos->FieldByName(QStringLiteral("TIPOFORMAPAGTO"))->AsInteger();
-    Currency v = Valor(Pagamentos, "VALOR");
-    if (Texto(Pagamentos, "DEBITOCREDITO") != QLatin1String("C") || tipo == 6)
+    Currency v = FinValor(Pagamentos, "VALOR");
+    if (FinTexto(Pagamentos, "DEBITOCREDITO") != QLatin1String("C") || tipo == 6)
       v = Currency();
     else if (tipo == 0) {
       if (troco >= v) {
@@ -354,7 +354,7 @@ void TFinanceiro::ParcelasPagamentos(TDataSet* Pagamentos, TDataSet* Cabecalho)
     if (v > Currency()) {
       TPagamento pagamento;
       pagamento.Carrega(Pagamentos, Cabecalho, Tmv());
-      AdicionaParcela(tdo, &pagamento, v.ToDouble(), Data(Pagamentos, QStringLiteral("DATAVENCIMENTO")));
+      AdicionaParcela(tdo, &pagamento, v.ToDouble(), FinData(Pagamentos, QStringLiteral("DATAVENCIMENTO")));
     }
   }
 }
@@ -364,7 +364,7 @@ bool TFinanceiro::TemParcelasContrato(TDataSet* Itens)
   if (!Itens || !Itens->Active() || Itens->IsEmpty())
     return false;
   FParcelasContrato->Close();
-  ParametrosContrato(FParcelasContrato.get(), Itens);
+  FinParametrosContrato(FParcelasContrato.get(), Itens);
   FParcelasContrato->Open();
   const bool tem = !FParcelasContrato->IsEmpty();
   FParcelasContrato->Close();
@@ -376,11 +376,11 @@ void TFinanceiro::ParcelasContrato(TDataSet* Itens)
   const QString tdo = CodTdoParcela;
   for (Itens->First(); !Itens->Eof(); Itens->Next()) {
     FParcelasContrato->Close();
-    ParametrosContrato(FParcelasContrato.get(), Itens);
+    FinParametrosContrato(FParcelasContrato.get(), Itens);
     FParcelasContrato->Open();
     for (; !FParcelasContrato->Eof(); FParcelasContrato->Next()) {
-      const QDate vencimento = Data(FParcelasContrato.get(), QStringLiteral("DATAVENCIMENTO"));
-      const Currency valor = Valor(FParcelasContrato.get(), "VALORVENCIMENTO");
+      const QDate vencimento = FinData(FParcelasContrato.get(), QStringLiteral("DATAVENCIMENTO"));
+      const Currency valor = FinValor(FParcelasContrato.get(), "VALORVENCIMENTO");
       int igual = 0, posterior = 0;
       for (int i = 1; i <= Parcelas.Count() && !igual && !posterior; ++i) {
         if (Parcelas.Parcela(i)->Vencimento == vencimento)
@@ -397,7 +397,7 @@ void TFinanceiro::ParcelasContrato(TDataSet* Itens)
       if (posterior)
         Parcelas.Move(Parcelas.Count(), posterior);
       for (int n = 1; n <= 5; ++n)
-        p->CodTbPcn[n - 1] = Texto(FParcelasContrato.get(), QStringLiteral("CODTB%1PCN").arg(n).toLatin1().constData());
+        p->CodTbPcn[n - 1] = FinTexto(FParcelasContrato.get(), QStringLiteral("CODTB%1PCN").arg(n).toLatin1().constData());
     }
   }
   FParcelasContrato->Close();
@@ -410,7 +410,7 @@ void TFinanceiro::ParcelasContrato(TDataSet* Itens)
   for (int i = 1; i < Parcelas.Count(); ++i) {
     TParcelaFinanceiro* p = Parcelas.Parcela(i);
     const Currency v = Currency(double((long double)p->Valor * TotalFinanceiro.ToDouble() / soma.ToDouble()));
-    const Currency r = Arredonda(v, Decimais);
+    const Currency r = FinArredonda(v, Decimais);
     p->Valor = r.ToDouble();
     outras += r;
   }
@@ -419,7 +419,7 @@ void TFinanceiro::ParcelasContrato(TDataSet* Itens)
 
 void TFinanceiro::ValidaNumeroParcelas()
 {
-  const int maximo = CampoInteiro(Tmv(), "NUMEROMAXPARCELAS");
+  const int maximo = FinCampoInteiro(Tmv(), "NUMEROMAXPARCELAS");
   if (maximo > 0 && Parcelas.Count() > maximo)
     throw Exception(QStringLiteral("Condição de pagamento gerou número de parcelas (%1) superior ao número máximo de "
                                    "parcelas (%2)  definido na parametrização de tipo de movimento!")
@@ -435,13 +435,13 @@ void TFinanceiro::AjustaPrimeiraParcela()
   if (Parcelas.Count() == 0)
     return;
   const TTMV* tmv = Tmv();
-  const QChar operacao = CampoChar(tmv, "OPERACAOPRIMPARCELA");
+  const QChar operacao = FinCampoChar(tmv, "OPERACAOPRIMPARCELA");
   Currency v(Parcelas.Primeira()->Valor);
-  if (Preenchido(tmv, "CODTRBRATEIOLAN"))
+  if (FinPreenchido(tmv, "CODTRBRATEIOLAN"))
     v += TributoPrimeiraParcela;
   if (operacao == u'A')
     v += DespesasPrimeiraParcela;
-  if (Preenchido(tmv, "CODTRB1RATEIOLAN"))
+  if (FinPreenchido(tmv, "CODTRB1RATEIOLAN"))
     v -= TributoPrimeiraParcela;
   if (operacao == u'S')
     v -= DespesasPrimeiraParcela;
@@ -453,7 +453,7 @@ void TFinanceiro::DistribuiValoresOpcionais()
   const int n = Parcelas.Count();
   if (n == 0)
     return;
-  const int modo = CampoInteiro(Tmv(), "DISTVALORESOPCIONAIS");
+  const int modo = FinCampoInteiro(Tmv(), "DISTVALORESOPCIONAIS");
   if (modo == 1 || modo == 2) {
     TParcelaFinanceiro* p = modo == 1 ? Parcelas.Primeira() : Parcelas.Ultima();
     for (int k = 0; k < 8; ++k)
@@ -471,7 +471,7 @@ void TFinanceiro::DistribuiValoresOpcionais()
     for (int i = 1; i <= n; ++i) {
       Currency parte;
       if (soma != Currency())
-        parte = Arredonda(Currency(Parcelas.Parcela(i)->Valor) / soma * total, Decimais);
+        parte = FinArredonda(Currency(Parcelas.Parcela(i)->Valor) / soma * total, Decimais);
       Parcelas.Parcela(i)->ValorOp[k] = parte;
       distribuido += parte;
     }
@@ -512,7 +512,7 @@ int TFinanceiro::GeraLancamentosParcelas(const TDados& Dados)
 {
   Limpa();
   CodColCfo = Dados.Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger();
-  CodCfo = Texto(Dados.Cabecalho, "CODCFO");
+  CodCfo = FinTexto(Dados.Cabecalho, "CODCFO");
   IdMov = Dados.Cabecalho->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
   ValidaMovimento(Dados.Cabecalho, Dados.TransfFat, Dados.Pagamentos, Dados.DataBaseFixa);
   GeraParcelas(Dados.Cabecalho, Dados.Itens, Dados.Pagamentos, Dados.TributosMov, Dados.TributosItem,

@@ -8,13 +8,13 @@
 
 namespace {
 
-QString Texto(TDataSet* D, const char* Campo)
+QString PagTexto(TDataSet* D, const char* Campo)
 {
   const TField* f = D ? D->FindField(QLatin1String(Campo)) : nullptr;
   return f ? f->AsString() : QString();
 }
 
-int Inteiro(TDataSet* D, const char* Campo)
+int PagInteiro(TDataSet* D, const char* Campo)
 {
   const TField* f = D ? D->FindField(QLatin1String(Campo)) : nullptr;
   return f ? f->AsInteger() : 0;
@@ -34,35 +34,35 @@ QString TPagamento::ValorTabelaOpcional(int N) const
 
 void TPagamento::Carrega(TDataSet* Pagamento, TDataSet* Movimento, const TTMV* Tmv)
 {
-  IdFormaPagto = Inteiro(Pagamento, "IDFORMAPAGTO");
+  IdFormaPagto = PagInteiro(Pagamento, "IDFORMAPAGTO");
   const auto forma = OpenSQLQuery(QStringLiteral("SELECT TIPOFORMAPAGTO, CODCOLCFO, CODCFO FROM TFORMAPAGTO WHERE "
                                                  "CODCOLIGADA = :1 AND IDFORMAPAGTO = :2"),
                                   {QXSApplication()->GetCodColigada(), IdFormaPagto});
   DataEmissao = Movimento->FieldByName(QStringLiteral("DATAEMISSAO"))->AsDateTime().date();
-  CodFilial = Inteiro(Movimento, "CODFILIAL");
-  CodCCusto = Texto(Movimento, "CODCCUSTO");
-  IdSeqPagto = Inteiro(Pagamento, "IDSEQPAGTO");
-  CodColCxa = Inteiro(Pagamento, "CODCOLCXA");
-  CodCxa = Texto(Pagamento, "CODCXA");
-  Cheque = Texto(Pagamento, "CHEQUE");
-  Banco = Texto(Pagamento, "BANCO");
-  Agencia = Texto(Pagamento, "AGENCIA");
-  ContaCorrente = Texto(Pagamento, "CC");
-  CMC7 = Texto(Pagamento, "CMC7");
+  CodFilial = PagInteiro(Movimento, "CODFILIAL");
+  CodCCusto = PagTexto(Movimento, "CODCCUSTO");
+  IdSeqPagto = PagInteiro(Pagamento, "IDSEQPAGTO");
+  CodColCxa = PagInteiro(Pagamento, "CODCOLCXA");
+  CodCxa = PagTexto(Pagamento, "CODCXA");
+  Cheque = PagTexto(Pagamento, "CHEQUE");
+  Banco = PagTexto(Pagamento, "BANCO");
+  Agencia = PagTexto(Pagamento, "AGENCIA");
+  ContaCorrente = PagTexto(Pagamento, "CC");
+  CMC7 = PagTexto(Pagamento, "CMC7");
   const TField* taxa = Pagamento->FindField(QStringLiteral("TAXAADM"));
   TaxaAdm = taxa ? taxa->AsCurrency() : Currency();
-  NomeEmitente = Texto(Pagamento, "NOMEEMITENTE");
-  TelEmitente = Texto(Pagamento, "TELEMITENTE");
+  NomeEmitente = PagTexto(Pagamento, "NOMEEMITENTE");
+  TelEmitente = PagTexto(Pagamento, "TELEMITENTE");
   TipoFormaPagto = forma->Eof() ? 0 : forma->FieldByName(QStringLiteral("TIPOFORMAPAGTO"))->AsInteger();
   for (int n = 1; n <= 5; ++n)
     CodTbPcn[n - 1] = ValorTabelaOpcional(n);
   const TField* cfo = Pagamento->FindField(QStringLiteral("CODCFO"));
   if (cfo && !cfo->IsNull()) {
-    CodColCfo = Inteiro(Pagamento, "CODCOLCFO");
+    CodColCfo = PagInteiro(Pagamento, "CODCOLCFO");
     CodCfo = cfo->AsString();
   } else {
-    CodColCfo = Inteiro(Movimento, "CODCOLCFO");
-    CodCfo = Texto(Movimento, "CODCFO");
+    CodColCfo = PagInteiro(Movimento, "CODCOLCFO");
+    CodCfo = PagTexto(Movimento, "CODCFO");
   }
   if (TipoFormaPagto == 2 && Tmv && Tmv->Campo(QStringLiteral("GERARLCTCARTAO"))->GetAsInteger() == 1) {
     if (forma->Eof() || forma->FieldByName(QStringLiteral("CODCFO"))->IsNull())

@@ -1,6 +1,6 @@
 #include "MDuCPGMov.h"
 #include "MDCacheAPI.h"
-#include "MDFinanceiro.h"
+#include "PEuParam.h"
 #include "MDParametros.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-QChar PrimeiroCaractere(const QString& Texto) { return Texto.isEmpty() ? QChar() : Texto.at(0); }
+QChar CpgPrimeiroCaractere(const QString& Texto) { return Texto.isEmpty() ? QChar() : Texto.at(0); }
 
 }  // namespace
 
@@ -20,12 +20,13 @@ void TcpgMD::Carrega(TcpgMD& Cpg, const QString& CodCpg, const TCacheCondPagtoIt
 {
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
   Cpg.Codigo = CodCpg;
-  Cpg.ArredPrimOuUlt = PrimeiroCaractere(Cache.ArredPrimOuUlt);
-  Cpg.ArredDezOuCent = PrimeiroCaractere(Cache.ArredDezOuCent);
+  Cpg.ArredPrimOuUlt = CpgPrimeiroCaractere(Cache.ArredPrimOuUlt);
+  Cpg.ArredDezOuCent = CpgPrimeiroCaractere(Cache.ArredDezOuCent);
   Cpg.ProximoMes = p && p->CpgFaturaProximoMes();
   Cpg.JurosComposto = Cache.JurosComposto;
   Cpg.TaxaJuros = Cache.TaxaJuros;
-  Cpg.RegraDiaNaoUtil = ParametrosFinanceiros().RegraDiaNaoUtilCondPagto(PagRec);
+  Cpg.RegraDiaNaoUtil =
+      PagRec == 2 ? ParametrosPecuno()->AceitaVencFimSem : ParametrosPecuno()->AceitaVencFimSemReceber;
   Cpg.FixarDiaBase = p ? p->FixarDiaBaseVencimento() : 0;
   Cpg.DiasSemana = Cache.DiasVencSemana;
   // as many groups as have a positive share, from the first

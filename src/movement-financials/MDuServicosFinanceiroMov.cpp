@@ -1,5 +1,5 @@
 #include "MDuServicosFinanceiroMov.h"
-#include "MDFinanceiro.h"
+#include "PEuParam.h"
 #include "MDuCPG.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -10,7 +10,8 @@
 
 QDate AjustaDataPrevisaoBaixa(int PagRec, const TCacheFeriado* Feriados, const QDate& Data)
 {
-  const int regra = ParametrosFinanceiros().RegraDiaNaoUtilLancamento(PagRec == 2 ? 2 : 1);
+  const int regra =
+      PagRec == 2 ? ParametrosPecuno()->AceitaPrevFimSemPagar : ParametrosPecuno()->AceitaPrevFimSemReceber;
   if (!Data.isValid() || (regra != 1 && regra != 2))
     return Data;
   QDate d = Data;

@@ -1,5 +1,6 @@
 #include "FinanceiroMovFixture.h"
 #include "MDCacheAPI.h"
+#include "MDFORMUL.h"
 #include "MDGeraFinanceiro.h"
 #include "QXSApplication.h"
 #include "db/TField.h"
@@ -18,11 +19,17 @@ protected:
            {QString::fromLatin1(tdo)});
     Formula(QStringLiteral("TOT"), QStringLiteral("1000"));
     Condicao(QStringLiteral("01"), QStringLiteral("U"), QStringLiteral("N"), {{100, 3, 30, 30}});
+    Motor = std::make_unique<tTFormula>(Main->DatabaseName, QStringLiteral("T"), 1);
+  }
+  void TearDown() override
+  {
+    Motor.reset();
+    FinanceiroMovDb::TearDown();
   }
   void Formula(const QString& Codigo, const QString& Texto)
   {
-    Exec("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', :1, :1, :2)",
-         {Codigo, Texto});
+    Exec("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', :1, :2, :3)",
+         {Codigo, Codigo, Texto});
   }
   // Type CodTmv with the generator's defaults and the values given.
   void TipoFinanceiro(const QString& CodTmv, const QMap<QString, QVariant>& Valores = {})
@@ -64,6 +71,8 @@ protected:
     return r;
   }
   static double SerialData(const QDate& D) { return double(QDate(1899, 12, 30).daysTo(D)); }
+
+  std::unique_ptr<tTFormula> Motor;
 };
 
 TEST_P(GeradorFinanceiro, EveryCheckStopsWithItsMessageAndLeavesTheMovementAlone)

@@ -93,8 +93,8 @@ TEST_P(CondicoesMovimento, NonWorkingDaysHolidaysAndTheCustomersWeekday)
   CarregaFeriadosCalendarioPadrao(feriados);
   CarregaFeriados(feriados, QStringLiteral("OUTRO"));
   ASSERT_EQ(feriados.NumFeriados(), 2);
-  EXPECT_EQ(feriados.GetItem(0).DiaFeriado, QDate(2024, 6, 10));
-  EXPECT_EQ(feriados.GetItem(1).CodCalendario, QStringLiteral("OUTRO"));
+  EXPECT_EQ(feriados.GetItem(1).DiaFeriado, QDate(2024, 6, 10));
+  EXPECT_EQ(feriados.GetItem(2).CodCalendario, QStringLiteral("OUTRO"));
 }
 
 TEST_P(CondicoesMovimento, QuotationFactorPresentValueAndCardSplit)
