@@ -160,7 +160,8 @@ QString TFinanceiro::TipoDocumentoParcela(TDataSet* Cabecalho) const
     return ExecSQLValor(QStringLiteral("SELECT CODTDO FROM FCFODEF WHERE CODCOLIGADA = :1 AND CODCOLCFO = :2 AND "
                                        "CODCFO = :3"),
                         {QXSApplication()->GetCodColigada(),
-                         Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(), FinTexto(Cabecalho, "CODCFO")},
+                         Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(),
+                         FinTexto(Cabecalho, "CODCFO")},
                         QString())
         .toString();
   default: return QString();
@@ -173,7 +174,8 @@ void TFinanceiro::ValidaMovimento(TDataSet* Cabecalho, TDataSet* TransfFat, TDat
   const TTMV* tmv = Tmv();
   if (!tmv)
     throw Exception(QStringLiteral("Tipo de movimento inválido para geração de lançamentos do Financeiro"));
-  if (FinCampoInteiro(tmv, "EDITARFORMAPAGAMENTO") == 1 && Pagamentos && (!Pagamentos->Active() || Pagamentos->IsEmpty()))
+  if (FinCampoInteiro(tmv, "EDITARFORMAPAGAMENTO") == 1 && Pagamentos &&
+      (!Pagamentos->Active() || Pagamentos->IsEmpty()))
     throw Exception(QStringLiteral("Preencha os meios de pagamento para este movimento!"));
   CodCpg = FinTexto(Cabecalho, "CODCPG");
   if (!UsaMeiosPagamento(Pagamentos)) {
@@ -198,12 +200,13 @@ void TFinanceiro::ValidaMovimento(TDataSet* Cabecalho, TDataSet* TransfFat, TDat
   Separador = tdo->SeparadorSeq.left(1);
   if (CodTmv.startsWith(QLatin1String("3.2"))) {
     const int tipoTransf = FinCampoInteiro(tmv, "TIPOTRANSFFAT");
-    const bool completo = TransfFat && Cabecalho->FieldByName(QStringLiteral("CODFILIALDESTINO"))->AsInteger() != 0 &&
-                          Cabecalho->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger() != 0 &&
-                          (FinCampoInteiro(tmv, "FATURA") == 0 || !FinTexto(TransfFat, "CODCFOORIGEM").isEmpty()) &&
-                          !FinTexto(Cabecalho, "CODCFO").isEmpty() &&
-                          ((tipoTransf != 2 && tipoTransf != 3) || (!FinTexto(Cabecalho, "CODCCUSTODESTINO").isEmpty() &&
-                                                                    !FinTexto(Cabecalho, "CODCCUSTO").isEmpty()));
+    const bool completo =
+        TransfFat && Cabecalho->FieldByName(QStringLiteral("CODFILIALDESTINO"))->AsInteger() != 0 &&
+        Cabecalho->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger() != 0 &&
+        (FinCampoInteiro(tmv, "FATURA") == 0 || !FinTexto(TransfFat, "CODCFOORIGEM").isEmpty()) &&
+        !FinTexto(Cabecalho, "CODCFO").isEmpty() &&
+        ((tipoTransf != 2 && tipoTransf != 3) ||
+         (!FinTexto(Cabecalho, "CODCCUSTODESTINO").isEmpty() && !FinTexto(Cabecalho, "CODCCUSTO").isEmpty()));
     if (!completo)
       throw Exception(QStringLiteral("Dados de Transferência incompletos para geração de lançamentos no Financeiro"));
   }
@@ -263,8 +266,8 @@ void TFinanceiro::CalculaValores(TDataSet* Cabecalho, TDataSet* Itens, bool Agru
   PercentualIRRF = Currency();
   if (FinPreenchido(tmv, "CODFRMVALORIRLAN") && TotalFinanceiro > Currency()) {
     const int casas = ParametrosPecuno()->NumCasasDecimaisPerc;
-    const double ir =
-        ValorIR > Currency() ? ValorIR.ToDouble() : CalculaFormula(FinCampoTexto(tmv, "CODFRMVALORIRLAN"), Itens, casas);
+    const double ir = ValorIR > Currency() ? ValorIR.ToDouble()
+                                           : CalculaFormula(FinCampoTexto(tmv, "CODFRMVALORIRLAN"), Itens, casas);
     PercentualIRRF = Currency(double(ArredondaFormat((long double)ir / TotalFinanceiro.ToDouble() * 100, casas)));
   }
 }
@@ -397,7 +400,8 @@ void TFinanceiro::ParcelasContrato(TDataSet* Itens)
       if (posterior)
         Parcelas.Move(Parcelas.Count(), posterior);
       for (int n = 1; n <= 5; ++n)
-        p->CodTbPcn[n - 1] = FinTexto(FParcelasContrato.get(), QStringLiteral("CODTB%1PCN").arg(n).toLatin1().constData());
+        p->CodTbPcn[n - 1] =
+            FinTexto(FParcelasContrato.get(), QStringLiteral("CODTB%1PCN").arg(n).toLatin1().constData());
     }
   }
   FParcelasContrato->Close();
