@@ -1,0 +1,582 @@
+#include "MDGeraFinanceiro.h"
+#include "MDCacheAPI.h"
+#include "MDCacheTMV.h"
+#include "MDFORMUL.h"
+#include "MDuUtil.h"
+#include "PEuParam.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSRound.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+#include "db/TQuery.h"
+
+namespace {
+
+QString FinCampoTexto(const TTMV* Tmv, const char* Nome) { return Tmv->Campo(QLatin1String(Nome))->GetAsString(); }
+int FinCampoInteiro(const TTMV* Tmv, const char* Nome) { return Tmv->Campo(QLatin1String(Nome))->GetAsInteger(); }
+QChar FinCampoChar(const TTMV* Tmv, const char* Nome)
+{
+  const QString t = FinCampoTexto(Tmv, Nome);
+  return t.isEmpty() ? QChar(u' ') : t.at(0);
+}
+bool FinPreenchido(const TTMV* Tmv, const char* Nome) { return !FinCampoTexto(Tmv, Nome).trimmed().isEmpty(); }
+
+QString FinTexto(TDataSet* D, const char* Campo)
+{
+  const TField* f = D ? D->FindField(QLatin1String(Campo)) : nullptr;
+  return f ? f->AsString() : QString();
+}
+
+Currency FinValor(TDataSet* D, const char* Campo)
+{
+  const TField* f = D ? D->FindField(QLatin1String(Campo)) : nullptr;
+  return f && !f->IsNull() ? f->AsCurrency() : Currency();
+}
+
+QDate FinData(TDataSet* D, const QString& Campo)
+{
+  const TField* f = D ? D->FindField(Campo) : nullptr;
+  return f && !f->IsNull() ? f->AsDateTime().date() : QDate();
+}
+
+// A parameter date (days since 30/12/1899, 0 none).
+QDate FinDataParametro(double Serial) { return Serial == 0 ? QDate() : QDate(1899, 12, 30).addDays(qint64(Serial)); }
+
+// The value with only the decimals it needs.
+QString FinNumeroSimples(double Valor) { return Currency(Valor).ToString(); }
+
+Currency FinArredonda(Currency Valor, int Decimais) { return ArredondaPara(Valor, Decimais); }
+
+// The contract and contract item of the current item.
+void FinParametrosContrato(TQXSQuery* Consulta, TDataSet* Itens)
+{
+  Consulta->ParamByName(QStringLiteral("CodColigada"))->SetValue(QXSApplication()->GetCodColigada());
+  Consulta->ParamByName(QStringLiteral("IdCnt"))->SetValue(Itens->FieldByName(QStringLiteral("IDCNT"))->AsInteger());
+  Consulta->ParamByName(QStringLiteral("NSEQITMCNT"))
+      ->SetValue(Itens->FieldByName(QStringLiteral("NSEQITMCNT"))->AsInteger());
+}
+
+}  // namespace
+
+Currency ValorTributoMovimento(const TTMV* Tmv, TDataSet* TributosItem, TDataSet* TributosMov, const QString& CodTrb)
+{
+  TDataSet* linhas = nullptr;
+  if (Tmv->FindTributoItem(CodTrb))
+    linhas = TributosItem;
+  else if (Tmv->FindTributoMov(CodTrb))
+    linhas = TributosMov;
+  Currency soma;
+  if (!linhas || !linhas->Active())
+    return soma;
+  linhas->First();
+  for (; !linhas->Eof(); linhas->Next())
+    if (linhas->FieldByName(QStringLiteral("CODTRB"))->AsString() == CodTrb)
+      soma += FinValor(linhas, "VALOR");
+  return soma;
+}
+
+namespace financeiromov {
+
+TFinanceiro::TFinanceiro()
+{
+  Decimais = ParametrosPecuno()->NumCasasDecimais;
+  for (char c = 'A'; c <= 'Z'; ++c)
+    Letras << QString(QChar(c));
+  FFatura = OpenSQLQuery(QStringLiteral("select * from FFAT where (CODCOLIGADA IS NULL)"), {});
+  QString hint;
+  GetNoLockHint(hint);
+  FParcelasContrato = CreateSQLQuery(QStringLiteral("Select * From TCPGCNT ") + hint +
+                                         QStringLiteral(" Where CodColigada = :CodColigada and  IDCNT = :IdCnt and "
+                                                        "NSEQITMCNT = :NSEQITMCNT ORDER BY DATAVENCIMENTO"),
+                                     {});
+}
+
+TFinanceiro::~TFinanceiro() = default;
+
+const TTMV* TFinanceiro::Tmv() const { return CacheTMV()->GetTMV(CodTmv); }
+
+void TFinanceiro::Limpa()
+{
+  CondicaoPagamento = nullptr;
+  TipoSeq = u'N';
+  Separador.clear();
+  ValorAdiantamento = ValorRatear = TotalFinanceiro = TributoPrimeiraParcela = DespesasPrimeiraParcela =
+      PercentualIRRF = Currency();
+  for (Currency& v : ValoresOpcionais)
+    v = Currency();
+  NumeroGerados = IdMov = PagRecSetado = GerouFatura = IdFat = CodColCfo = 0;
+  PagRec = 1;
+  SequenciaParcela = 1;
+  CodCfo.clear();
+  CodTdoParcela.clear();
+  NumeroBaseFatura.clear();
+  CodCpg.clear();
+  NumeroMov.clear();
+  CodTmv.clear();
+  DataBaseFixa = DataBaseVencimento = DataEmissaoLancamento = QDate();
+  Feriados.Limpa();
+  Parcelas.Limpa();
+}
+
+QDate TFinanceiro::DataPorCodigo(TDataSet* Cabecalho, QChar Codigo, const QDate& Vencimento, bool PermiteDataFixa) const
+{
+  if (DataBaseFixa.isValid() && PermiteDataFixa)
+    return DataBaseFixa;
+  switch (Codigo.toUpper().unicode()) {
+  case u'E': return FinData(Cabecalho, QStringLiteral("DATAEMISSAO"));
+  case u'S': return FinData(Cabecalho, QStringLiteral("DATASAIDA"));
+  case u'D': return FinData(Cabecalho, QStringLiteral("DATAEXTRA1"));
+  case u'X':
+  case u'P': return FinData(Cabecalho, QStringLiteral("DATAEXTRA2"));
+  case u'G': return FinData(Cabecalho, QStringLiteral("DATAENTREGA"));
+  case u'I': return QXSApplication()->GetDataBase();
+  case u'V': return Vencimento;
+  default: return QDate();
+  }
+}
+
+QDate TFinanceiro::DataPorCodigoPadrao(TDataSet* Cabecalho, QChar Codigo, const QDate& Vencimento, bool PermiteDataFixa,
+                                       const QDate& Padrao) const
+{
+  const QDate d = DataPorCodigo(Cabecalho, Codigo, Vencimento, PermiteDataFixa);
+  return d.isValid() ? d : Padrao;
+}
+
+bool TFinanceiro::UsaMeiosPagamento(TDataSet* Pagamentos) const
+{
+  const TTMV* tmv = Tmv();
+  return Pagamentos && tmv && FinCampoInteiro(tmv, "EDITARFORMAPAGAMENTO") == 1;
+}
+
+QString TFinanceiro::TipoDocumentoParcela(TDataSet* Cabecalho) const
+{
+  const TTMV* tmv = Tmv();
+  switch (FinCampoChar(tmv, "BUSCARTIPODOCDUPEM").unicode()) {
+  case u'T': return FinCampoTexto(tmv, "CODTDOLANDUP");
+  case u'C':
+    return ExecSQLValor(QStringLiteral("SELECT CODTDO FROM FCFODEF WHERE CODCOLIGADA = :1 AND CODCOLCFO = :2 AND "
+                                       "CODCFO = :3"),
+                        {QXSApplication()->GetCodColigada(),
+                         Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(),
+                         FinTexto(Cabecalho, "CODCFO")},
+                        QString())
+        .toString();
+  default: return QString();
+  }
+}
+
+void TFinanceiro::ValidaMovimento(TDataSet* Cabecalho, TDataSet* TransfFat, TDataSet* Pagamentos, const QDate& DataFixa)
+{
+  CodTmv = FinTexto(Cabecalho, "CODTMV");
+  const TTMV* tmv = Tmv();
+  if (!tmv)
+    throw Exception(QStringLiteral("Tipo de movimento inválido para geração de lançamentos do Financeiro"));
+  if (FinCampoInteiro(tmv, "EDITARFORMAPAGAMENTO") == 1 && Pagamentos &&
+      (!Pagamentos->Active() || Pagamentos->IsEmpty()))
+    throw Exception(QStringLiteral("Preencha os meios de pagamento para este movimento!"));
+  CodCpg = FinTexto(Cabecalho, "CODCPG");
+  if (!UsaMeiosPagamento(Pagamentos)) {
+    CondicaoPagamento = GetCondPagtoCache(CodCpg);
+    if (!CondicaoPagamento)
+      throw Exception(QStringLiteral("Condição de pagamento inválida para geração de lançamentos no Financeiro"));
+  }
+  if (FinTexto(Cabecalho, "NUMEROMOV").trimmed().isEmpty() && FinCampoTexto(tmv, "NUMERACAOLAN") != QLatin1String("S"))
+    throw Exception(
+        QStringLiteral("Número do movimento deve estar preenchido para geração de lançamentos no Financeiro"));
+  const QChar gerado = FinCampoChar(tmv, "TIPODOCGERADO");
+  if (gerado == u'F' && !CacheTipoDoc()->GetTipoDoc(FinCampoTexto(tmv, "CODTDOLANNF")))
+    throw Exception(QStringLiteral("Tipo de Documento inválido para geração de lançamentos no Financeiro"));
+  CarregaFeriadosCalendarioPadrao(Feriados);
+  if (gerado != u'F' && gerado != u'O')
+    throw Exception(QStringLiteral("Tipo de Documento gerado inválido para geração de lançamentos no Financeiro"));
+  CodTdoParcela = TipoDocumentoParcela(Cabecalho);
+  const TCacheTipoDocItem* tdo = CacheTipoDoc()->GetTipoDoc(CodTdoParcela);
+  if (!tdo)
+    throw Exception(QStringLiteral("Tipo de Documento inválido para geração de lançamentos no Financeiro"));
+  TipoSeq = tdo->TipoSeq.isEmpty() ? QChar(u'N') : tdo->TipoSeq.at(0);
+  Separador = tdo->SeparadorSeq.left(1);
+  if (CodTmv.startsWith(QLatin1String("3.2"))) {
+    const int tipoTransf = FinCampoInteiro(tmv, "TIPOTRANSFFAT");
+    const bool completo =
+        TransfFat && Cabecalho->FieldByName(QStringLiteral("CODFILIALDESTINO"))->AsInteger() != 0 &&
+        Cabecalho->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger() != 0 &&
+        (FinCampoInteiro(tmv, "FATURA") == 0 || !FinTexto(TransfFat, "CODCFOORIGEM").isEmpty()) &&
+        !FinTexto(Cabecalho, "CODCFO").isEmpty() &&
+        ((tipoTransf != 2 && tipoTransf != 3) ||
+         (!FinTexto(Cabecalho, "CODCCUSTODESTINO").isEmpty() && !FinTexto(Cabecalho, "CODCCUSTO").isEmpty()));
+    if (!completo)
+      throw Exception(QStringLiteral("Dados de Transferência incompletos para geração de lançamentos no Financeiro"));
+  }
+  PagRecSetado = FinCampoInteiro(tmv, "PAGOURECLAN");
+  DataBaseFixa = DataFixa;
+  DataBaseVencimento = DataPorCodigo(Cabecalho, FinCampoChar(tmv, "DATABASEVENCLAN"), QDate(), true);
+  DataEmissaoLancamento = DataPorCodigo(Cabecalho, FinCampoChar(tmv, "DATAEMISSAOLAN"), DataBaseVencimento, false);
+  const TPECXParametros* p = ParametrosPecuno();
+  const QDate de = FinDataParametro(PagRecSetado == 2 ? p->DataInicialEmissaoPagar : p->DataInicialEmissao);
+  const QDate ate = FinDataParametro(PagRecSetado == 2 ? p->DataFinalEmissaoPagar : p->DataFinalEmissao);
+  if (DataEmissaoLancamento.isValid() &&
+      ((de.isValid() && DataEmissaoLancamento < de) || (ate.isValid() && DataEmissaoLancamento > ate)))
+    throw Exception(QStringLiteral("Data de emissão do lançamento está fora do período determinado pelo Financeiro."));
+  TributoPrimeiraParcela = DespesasPrimeiraParcela = Currency();
+  NumeroMov = FinTexto(Cabecalho, "NUMEROMOV");
+  SequenciaParcela = 1;
+  PagRec = PagRecSetado == 0 ? 1 : PagRecSetado;
+}
+
+void TFinanceiro::CalculaValores(TDataSet* Cabecalho, TDataSet* Itens, bool Agrupado, Currency Total,
+                                 Currency ValorTributo, Currency ValorIR, TDataSet* TributosMov, TDataSet* TributosItem)
+{
+  const TTMV* tmv = Tmv();
+  if (Agrupado)
+    TotalFinanceiro = Total;
+  else
+    TotalFinanceiro = Currency(CalculaFormula(FinCampoTexto(tmv, "CODFRMRATEIOLAN"), Itens, Decimais));
+  const int bits = FinCampoInteiro(tmv, "VALORPRIMPARCELA");
+  const QChar operacao = FinCampoChar(tmv, "OPERACAOPRIMPARCELA");
+  DespesasPrimeiraParcela = Currency();
+  if (bits != 0 && (operacao == u'A' || operacao == u'S')) {
+    const char* campos[] = {"VALORDESC", "VALORDESP", "VALORFRETE", "VALORSEGURO"};
+    for (int i = 0; i < 4; ++i)
+      if (TestaBits(bits, 1 << i))
+        DespesasPrimeiraParcela += FinValor(Cabecalho, campos[i]);
+    TotalFinanceiro += operacao == u'A' ? -DespesasPrimeiraParcela : DespesasPrimeiraParcela;
+  }
+  if (FinPreenchido(tmv, "CODTRBRATEIOLAN")) {
+    TributoPrimeiraParcela = ValorTributo > Currency() ? ValorTributo
+                                                       : ValorTributoMovimento(tmv, TributosItem, TributosMov,
+                                                                               FinCampoTexto(tmv, "CODTRBRATEIOLAN"));
+    TotalFinanceiro -= TributoPrimeiraParcela;
+  }
+  if (FinPreenchido(tmv, "CODTRB1RATEIOLAN")) {
+    TributoPrimeiraParcela = ValorTributo > Currency() ? ValorTributo
+                                                       : ValorTributoMovimento(tmv, TributosItem, TributosMov,
+                                                                               FinCampoTexto(tmv, "CODTRB1RATEIOLAN"));
+    TotalFinanceiro += TributoPrimeiraParcela;
+  }
+  for (int n = 1; n <= 8; ++n) {
+    const QByteArray usa = "USAFRMVALOROP" + QByteArray::number(n) + "LAN";
+    const QByteArray frm = "CODFRMVALOROP" + QByteArray::number(n) + "LAN";
+    ValoresOpcionais[n - 1] = FinCampoInteiro(tmv, usa.constData()) == 1
+                                  ? Currency(CalculaFormula(FinCampoTexto(tmv, frm.constData()), Itens, Decimais))
+                                  : Currency();
+  }
+  PercentualIRRF = Currency();
+  if (FinPreenchido(tmv, "CODFRMVALORIRLAN") && TotalFinanceiro > Currency()) {
+    const int casas = ParametrosPecuno()->NumCasasDecimaisPerc;
+    const double ir = ValorIR > Currency() ? ValorIR.ToDouble()
+                                           : CalculaFormula(FinCampoTexto(tmv, "CODFRMVALORIRLAN"), Itens, casas);
+    PercentualIRRF = Currency(double(ArredondaFormat((long double)ir / TotalFinanceiro.ToDouble() * 100, casas)));
+  }
+}
+
+TParcelaFinanceiro* TFinanceiro::AdicionaParcela(const QString& CodTdo, const TPagamento* Pagamento, double Valor,
+                                                 const QDate& Vencimento)
+{
+  const TTMV* tmv = Tmv();
+  const Currency minimo = tmv->Campo(QStringLiteral("VALORMINPARCELA"))->GetAsCurrency();
+  if (minimo > Currency() && Currency(Valor) < minimo)
+    throw Exception(QStringLiteral("Condição de pagamento gerou parcela de valor (") + FinNumeroSimples(Valor) +
+                    QStringLiteral(") inferior ao valor mínimo (") + FinCampoTexto(tmv, "VALORMINPARCELA") +
+                    QStringLiteral(") para cada parcela ") +
+                    QStringLiteral(" definido na parametrização de tipo de movimento!"));
+  TParcelaFinanceiro* p = Parcelas.Parcela(Parcelas.Adiciona());
+  p->Valor = Valor;
+  p->Vencimento = Vencimento;
+  p->CodTdo = CodTdo;
+  if (Pagamento) {
+    p->Pagamento.CopiaDe(*Pagamento);
+    for (int n = 0; n < 5; ++n)
+      p->CodTbPcn[n] = Pagamento->CodTbPcn[n];
+  } else
+    p->Pagamento.Limpa();
+  return p;
+}
+
+void TFinanceiro::ParcelasCondicao(TDataSet* Cabecalho, bool GeraAdiantamento)
+{
+  const TTMV* tmv = Tmv();
+  ValorAdiantamento = Currency();
+  const QChar usa = FinCampoChar(tmv, "USARADIANTAMENTO");
+  const Currency adiantamento = FinValor(Cabecalho, "VALORADIANTAMENTO");
+  if ((usa == u'A' || usa == u'C') && adiantamento != Currency()) {
+    ValorAdiantamento = adiantamento;
+    if (GeraAdiantamento)
+      AdicionaParcela(FinCampoTexto(tmv, "CODTDOADIANTAMENTO"), nullptr, ValorAdiantamento.ToDouble(),
+                      FinData(Cabecalho, QStringLiteral("DATAEMISSAO")));
+  }
+  if (usa == u'A')
+    return;
+  CalculaCondicao(Cabecalho);
+}
+
+void TFinanceiro::CalculaCondicao(TDataSet* Cabecalho)
+{
+  ValorRatear = TotalFinanceiro - ValorAdiantamento;
+  TcpgMD cpg;
+  TcpgMD::Carrega(cpg, CodCpg, *CondicaoPagamento, PagRec);
+  TCarenciaCfoMD carencia;
+  TCarenciaCfoMD::CarregaDiasVencimento(carencia, Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(),
+                                        FinTexto(Cabecalho, "CODCFO"));
+  TCondicaoPagamentoMD calculo;
+  calculo.CalculaParcelas(cpg, Decimais, CodTmv.startsWith(u'1'), &carencia, &Feriados, DataBaseVencimento,
+                          ValorRatear);
+  const QString tdo = CodTdoParcela;
+  for (int i = 1; i <= calculo.NumParcelas(); ++i)
+    AdicionaParcela(tdo, nullptr, calculo.GetParcela(i).Valor.ToDouble(), calculo.GetParcela(i).Vencimento);
+}
+
+void TFinanceiro::ParcelasPagamentos(TDataSet* Pagamentos, TDataSet* Cabecalho)
+{
+  if (!Pagamentos->Active() || Pagamentos->IsEmpty())
+    throw Exception(
+        QStringLiteral("Necessário registrar os Pagamentos do Movimento para Gerar Lançamentos para o Financeiro"));
+  Currency troco;
+  for (Pagamentos->First(); !Pagamentos->Eof(); Pagamentos->Next())
+    if (FinTexto(Pagamentos, "DEBITOCREDITO") == QLatin1String("D") &&
+        Pagamentos->FieldByName(QStringLiteral("TIPOPAGAMENTO"))->AsInteger() == 2)
+      troco += FinValor(Pagamentos, "VALOR");
+  const QString tdo = CodTdoParcela;
+  for (Pagamentos->First(); !Pagamentos->Eof(); Pagamentos->Next()) {
+    // each row by its own payment means
+    const int tipo = Pagamentos->FieldByName(QStringLiteral("TIPOFORMAPAGTO"))->AsInteger();
+    Currency v = FinValor(Pagamentos, "VALOR");
+    if (FinTexto(Pagamentos, "DEBITOCREDITO") != QLatin1String("C") || tipo == 6)
+      v = Currency();
+    else if (tipo == 0) {
+      if (troco >= v) {
+        troco -= v;
+        v = Currency();
+      } else {
+        v -= troco;
+        troco = Currency();
+      }
+    }
+    if (v > Currency()) {
+      TPagamento pagamento;
+      pagamento.Carrega(Pagamentos, Cabecalho, Tmv());
+      AdicionaParcela(tdo, &pagamento, v.ToDouble(), FinData(Pagamentos, QStringLiteral("DATAVENCIMENTO")));
+    }
+  }
+}
+
+bool TFinanceiro::TemParcelasContrato(TDataSet* Itens)
+{
+  if (!Itens || !Itens->Active() || Itens->IsEmpty())
+    return false;
+  FParcelasContrato->Close();
+  FinParametrosContrato(FParcelasContrato.get(), Itens);
+  FParcelasContrato->Open();
+  const bool tem = !FParcelasContrato->IsEmpty();
+  FParcelasContrato->Close();
+  return tem;
+}
+
+void TFinanceiro::ParcelasContrato(TDataSet* Itens)
+{
+  const QString tdo = CodTdoParcela;
+  for (Itens->First(); !Itens->Eof(); Itens->Next()) {
+    FParcelasContrato->Close();
+    FinParametrosContrato(FParcelasContrato.get(), Itens);
+    FParcelasContrato->Open();
+    for (; !FParcelasContrato->Eof(); FParcelasContrato->Next()) {
+      const QDate vencimento = FinData(FParcelasContrato.get(), QStringLiteral("DATAVENCIMENTO"));
+      const Currency valor = FinValor(FParcelasContrato.get(), "VALORVENCIMENTO");
+      int igual = 0, posterior = 0;
+      for (int i = 1; i <= Parcelas.Count() && !igual && !posterior; ++i) {
+        if (Parcelas.Parcela(i)->Vencimento == vencimento)
+          igual = i;
+        else if (Parcelas.Parcela(i)->Vencimento > vencimento)
+          posterior = i;
+      }
+      if (igual) {
+        TParcelaFinanceiro* p = Parcelas.Parcela(igual);
+        p->Valor = (Currency(p->Valor) + valor).ToDouble();
+        continue;
+      }
+      TParcelaFinanceiro* p = AdicionaParcela(tdo, nullptr, valor.ToDouble(), vencimento);
+      if (posterior)
+        Parcelas.Move(Parcelas.Count(), posterior);
+      for (int n = 1; n <= 5; ++n)
+        p->CodTbPcn[n - 1] =
+            FinTexto(FParcelasContrato.get(), QStringLiteral("CODTB%1PCN").arg(n).toLatin1().constData());
+    }
+  }
+  FParcelasContrato->Close();
+  Currency soma;
+  for (int i = 1; i <= Parcelas.Count(); ++i)
+    soma += Currency(Parcelas.Parcela(i)->Valor);
+  if (soma == TotalFinanceiro || soma == Currency())
+    return;
+  Currency outras;
+  for (int i = 1; i < Parcelas.Count(); ++i) {
+    TParcelaFinanceiro* p = Parcelas.Parcela(i);
+    const Currency v = Currency(double((long double)p->Valor * TotalFinanceiro.ToDouble() / soma.ToDouble()));
+    const Currency r = FinArredonda(v, Decimais);
+    p->Valor = r.ToDouble();
+    outras += r;
+  }
+  Parcelas.Ultima()->Valor = (TotalFinanceiro - outras).ToDouble();
+}
+
+void TFinanceiro::ValidaNumeroParcelas()
+{
+  const int maximo = FinCampoInteiro(Tmv(), "NUMEROMAXPARCELAS");
+  if (maximo > 0 && Parcelas.Count() > maximo)
+    throw Exception(QStringLiteral("Condição de pagamento gerou número de parcelas (%1) superior ao número máximo de "
+                                   "parcelas (%2)  definido na parametrização de tipo de movimento!")
+                        .arg(Parcelas.Count())
+                        .arg(maximo));
+  for (int i = Parcelas.Count(); i >= 1; --i)
+    if (Parcelas.Parcela(i)->Valor == 0)
+      Parcelas.Exclui(i);
+}
+
+void TFinanceiro::AjustaPrimeiraParcela()
+{
+  if (Parcelas.Count() == 0)
+    return;
+  const TTMV* tmv = Tmv();
+  const QChar operacao = FinCampoChar(tmv, "OPERACAOPRIMPARCELA");
+  Currency v(Parcelas.Primeira()->Valor);
+  if (FinPreenchido(tmv, "CODTRBRATEIOLAN"))
+    v += TributoPrimeiraParcela;
+  if (operacao == u'A')
+    v += DespesasPrimeiraParcela;
+  if (FinPreenchido(tmv, "CODTRB1RATEIOLAN"))
+    v -= TributoPrimeiraParcela;
+  if (operacao == u'S')
+    v -= DespesasPrimeiraParcela;
+  Parcelas.Primeira()->Valor = v.ToDouble();
+}
+
+void TFinanceiro::DistribuiValoresOpcionais()
+{
+  const int n = Parcelas.Count();
+  if (n == 0)
+    return;
+  const int modo = FinCampoInteiro(Tmv(), "DISTVALORESOPCIONAIS");
+  if (modo == 1 || modo == 2) {
+    TParcelaFinanceiro* p = modo == 1 ? Parcelas.Primeira() : Parcelas.Ultima();
+    for (int k = 0; k < 8; ++k)
+      p->ValorOp[k] = ValoresOpcionais[k];
+    return;
+  }
+  Currency soma;
+  for (int i = 1; i <= n; ++i)
+    soma += Currency(Parcelas.Parcela(i)->Valor);
+  for (int k = 0; k < 8; ++k) {
+    const Currency total = ValoresOpcionais[k];
+    if (total == Currency())
+      continue;
+    Currency distribuido;
+    for (int i = 1; i <= n; ++i) {
+      Currency parte;
+      if (soma != Currency())
+        parte = FinArredonda(Currency(Parcelas.Parcela(i)->Valor) / soma * total, Decimais);
+      Parcelas.Parcela(i)->ValorOp[k] = parte;
+      distribuido += parte;
+    }
+    // the cents left over go to the last one, so the shares sum to the total
+    Parcelas.Ultima()->ValorOp[k] += total - distribuido;
+  }
+}
+
+void TFinanceiro::GeraParcelas(TDataSet* Cabecalho, TDataSet* Itens, TDataSet* Pagamentos, TDataSet* TributosMov,
+                               TDataSet* TributosItem, bool GeraAdiantamento, bool UsaParcelasContrato, bool Agrupado,
+                               Currency Total, Currency ValorTributo, Currency ValorIR)
+{
+  struct TReinicia {
+    ~TReinicia() { ReiniciaFormulaMovimento(); }
+  } reinicia;
+  CalculaValores(Cabecalho, Itens, Agrupado, Total, ValorTributo, ValorIR, TributosMov, TributosItem);
+  Parcelas.Limpa();
+  if (UsaParcelasContrato && TemParcelasContrato(Itens))
+    ParcelasContrato(Itens);
+  else if (UsaMeiosPagamento(Pagamentos))
+    ParcelasPagamentos(Pagamentos, Cabecalho);
+  else
+    ParcelasCondicao(Cabecalho, GeraAdiantamento);
+  ValidaNumeroParcelas();
+  AjustaPrimeiraParcela();
+  DistribuiValoresOpcionais();
+}
+
+void TFinanceiro::OrdenaParcelas()
+{
+  for (int i = 1; i <= Parcelas.Count(); ++i)
+    Parcelas.Chave(i) = Parcelas.Parcela(i)->Vencimento.toString(QStringLiteral("yyyyMMdd")) +
+                        QStringLiteral("%1").arg(i, 6, 10, QChar(u'0'));
+  Parcelas.Ordena();
+}
+
+int TFinanceiro::GeraLancamentosParcelas(const TDados& Dados)
+{
+  Limpa();
+  CodColCfo = Dados.Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger();
+  CodCfo = FinTexto(Dados.Cabecalho, "CODCFO");
+  IdMov = Dados.Cabecalho->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+  ValidaMovimento(Dados.Cabecalho, Dados.TransfFat, Dados.Pagamentos, Dados.DataBaseFixa);
+  GeraParcelas(Dados.Cabecalho, Dados.Itens, Dados.Pagamentos, Dados.TributosMov, Dados.TributosItem,
+               Dados.GeraAdiantamento, Dados.UsaParcelasContrato, Dados.Agrupado, Dados.Total, Currency(), Currency());
+  OrdenaParcelas();
+  NumeroGerados = Parcelas.Count();
+  return NumeroGerados;
+}
+
+int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento, bool UsaParcelasContrato,
+                                         bool Agrupado, Currency Total, const QDate& DataFixa)
+{
+  const int coligada = QXSApplication()->GetCodColigada();
+  QString hint;
+  GetNoLockHint(hint);
+  const QVariantList chave{coligada, IdMovimento};
+  auto cabecalho = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV") + hint +
+                                    QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                                chave, true);
+  auto itens = OpenSQLQuery(QStringLiteral("SELECT * FROM TITMMOV") + hint +
+                                QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY NSEQITMMOV"),
+                            chave);
+  auto tributosMov = OpenSQLQuery(QStringLiteral("SELECT * FROM TTRBMOV") + hint +
+                                      QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = 0"),
+                                  chave);
+  auto tributosItem = OpenSQLQuery(QStringLiteral("SELECT * FROM TTRBMOV") + hint +
+                                       QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV <> 0"),
+                                   chave);
+  auto ratCCusto = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOVRATCCU") + hint +
+                                    QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                                chave);
+  auto ratDepto = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOVRATDEP") + hint +
+                                   QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                               chave);
+  auto pagamentos =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT A.IDMOV, C.TIPOFORMAPAGTO, C.CODCOLCFO AS CODCOLCFODEFAULT, C.CODCFO AS CODCFODEFAULT, "
+                       "B.* FROM TMOVPAGTO A, TPAGTO B, TFORMAPAGTO C WHERE A.CODCOLIGADA = :CODCOLIGADA AND A.IDMOV = "
+                       ":IDMOV AND A.CODCOLIGADA = B.CODCOLIGADA AND A.CODCOLIGADA = C.CODCOLIGADA AND B.IDFORMAPAGTO "
+                       "= C.IDFORMAPAGTO AND A.IDSEQPAGTO = B.IDSEQPAGTO ORDER BY B.IDSEQPAGTO"),
+                   chave);
+  if (cabecalho->IsEmpty())
+    throw Exception(QStringLiteral("Movimento Id. %1 não encontrado!").arg(IdMovimento));
+  TDados d;
+  d.Cabecalho = cabecalho.get();
+  d.Itens = itens.get();
+  d.Pagamentos = pagamentos.get();
+  d.TributosMov = tributosMov.get();
+  d.TributosItem = tributosItem.get();
+  d.RatCCusto = ratCCusto.get();
+  d.RatDepto = ratDepto.get();
+  d.GeraAdiantamento = GeraAdiantamento;
+  d.UsaParcelasContrato = UsaParcelasContrato;
+  d.Agrupado = Agrupado;
+  d.Total = Total;
+  d.DataBaseFixa = DataFixa;
+  const int n = GeraLancamentosParcelas(d);
+  if (cabecalho->State() == dsEdit || cabecalho->State() == dsInsert)
+    cabecalho->Post();
+  return n;
+}
+
+}  // namespace financeiromov

@@ -1,0 +1,4 @@
+#pragma once
+
+// Installs the movement financials' services in the movement core.
+void RegistraFinanceiroMovimento();

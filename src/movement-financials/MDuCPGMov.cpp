@@ -1,0 +1,167 @@
+#include "MDuCPGMov.h"
+#include "MDCacheAPI.h"
+#include "PEuParam.h"
+#include "MDParametros.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSRound.h"
+#include "core/Exception.h"
+#include "db/TField.h"
+#include <cmath>
+#include <map>
+
+namespace {
+
+QChar CpgPrimeiroCaractere(const QString& Texto) { return Texto.isEmpty() ? QChar() : Texto.at(0); }
+
+}  // namespace
+
+void TcpgMD::Carrega(TcpgMD& Cpg, const QString& CodCpg, const TCacheCondPagtoItem& Cache, int PagRec)
+{
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  Cpg.Codigo = CodCpg;
+  Cpg.ArredPrimOuUlt = CpgPrimeiroCaractere(Cache.ArredPrimOuUlt);
+  Cpg.ArredDezOuCent = CpgPrimeiroCaractere(Cache.ArredDezOuCent);
+  Cpg.ProximoMes = p && p->CpgFaturaProximoMes();
+  Cpg.JurosComposto = Cache.JurosComposto;
+  Cpg.TaxaJuros = Cache.TaxaJuros;
+  Cpg.RegraDiaNaoUtil =
+      PagRec == 2 ? ParametrosPecuno()->AceitaVencFimSem : ParametrosPecuno()->AceitaVencFimSemReceber;
+  Cpg.FixarDiaBase = p ? p->FixarDiaBaseVencimento() : 0;
+  Cpg.DiasSemana = Cache.DiasVencSemana;
+  // as many groups as have a positive share, from the first
+  for (int n = 1; n <= Cache.NumVetCondicoes && n <= 5; ++n) {
+    TVetorCondPagto v;
+    Cache.GetParcela(n, v);
+    Cpg.AdicionaItem(v.QuantasVezes, v.Prazo, v.PeriodoEmDias, v.DiasFixos ? *v.DiasFixos : QStringList(),
+                     v.ContagemDias, v.Tipo, v.Valor);
+  }
+}
+
+void TcpgMD::ExecutaRegraNegocio(TcpgMD& Cpg, const QString& CodCpg, int PagRec)
+{
+  try {
+    const TCacheCondPagtoItem* cache = GetCondPagtoCache(CodCpg);
+    if (!cache)
+      throw Exception(QString());
+    Carrega(Cpg, CodCpg, *cache, PagRec);
+  } catch (const std::exception&) {
+    throw Exception(QStringLiteral("Falha na execução da regra de negócio da condição de pagamento %1.").arg(CodCpg));
+  }
+}
+
+void TCarenciaCfoMD::CarregaDiasVencimento(TCarenciaCfoMD& Carencia, int CodColCfo, const QString& CodCfo)
+{
+  const int coligada = QXSApplication()->GetCodColigada();
+  Carencia.SetDiasSemana(ExecSQLValor(QStringLiteral("SELECT DIASVENCSEMANA FROM FCFODEF WHERE CODCOLIGADA = :1 AND "
+                                                     "CODCOLCFO = :2 AND CODCFO = :3"),
+                                      {coligada, CodColCfo, CodCfo}, 0)
+                             .toInt());
+  const auto q = OpenSQLQuery(QStringLiteral("SELECT DIA FROM TDIASFIXOSVENCFO WHERE CODCOLIGADA = :1 AND "
+                                             "CODCOLCFO = :2 AND CODCFO = :3 ORDER BY DIA"),
+                              {coligada, CodColCfo, CodCfo});
+  for (; !q->Eof(); q->Next())
+    Carencia.AdicionaDia(q->FieldByName(QStringLiteral("DIA"))->AsString());
+}
+
+void CarregaFeriados(TCacheFeriado& Cache, const QString& CodCalendario)
+{
+  QString hint;
+  GetNoLockHint(hint);
+  const auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM GFERIADO ") + hint +
+                                  QStringLiteral(" WHERE CODCALENDARIO=:CODCALENDARIO AND FERIADO='T'"),
+                              {CodCalendario});
+  for (; !q->Eof(); q->Next())
+    Cache.AdicionaFeriado(q->FieldByName(QStringLiteral("CODCALENDARIO"))->AsString(),
+                          q->FieldByName(QStringLiteral("NOME"))->AsString(),
+                          q->FieldByName(QStringLiteral("TIPO"))->AsString(), true,
+                          q->FieldByName(QStringLiteral("HORAINICIO"))->AsInteger(),
+                          q->FieldByName(QStringLiteral("HORAFINAL"))->AsInteger(),
+                          q->FieldByName(QStringLiteral("DIAFERIADO"))->AsDateTime().date());
+}
+
+void CarregaFeriadosCalendarioPadrao(TCacheFeriado& Cache)
+{
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  CarregaFeriados(Cache, p ? p->CodCalendario() : QString());
+}
+
+int DecimaisValoresCondicao()
+{
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  const int d = p ? p->NumDecValores() : 0;
+  return d > 0 ? d : 2;
+}
+
+TCondPagtoCotacao::TCondPagtoCotacao() { CarregaFeriadosCalendarioPadrao(FFeriados); }
+
+void TCondPagtoCotacao::SetCondicao(const QString& CodCpg)
+{
+  if (CodCpg == FCpg.Codigo)
+    return;
+  FCache = GetCondPagtoCache(CodCpg);
+  FCpg.Limpa();
+  FCpg.Codigo = CodCpg;
+  if (FCache)
+    TcpgMD::Carrega(FCpg, CodCpg, *FCache, 2);
+}
+
+void TCondPagtoCotacao::Calcula(Currency Valor)
+{
+  Limpa();
+  FBase = QDateTime::currentDateTime();
+  CalculaParcelas(FCpg, DecimaisValoresCondicao(), true, &FCarencia, &FFeriados, FBase.date(), Valor);
+}
+
+int TCondPagtoCotacao::DiasAteUltimaParcela(const QDate& Hoje) const
+{
+  if (NumParcelas() == 0)
+    return 0;
+  const QDate hoje = Hoje.isNull() ? QDate::currentDate() : Hoje;
+  return int(hoje.daysTo(const_cast<TCondPagtoCotacao*>(this)->GetParcela(NumParcelas()).Vencimento));
+}
+
+Currency TCondPagtoCotacao::FatorPrazo(const QDate& Hoje) const
+{
+  const int d = DiasAteUltimaParcela(Hoje);
+  if (d < 0)
+    return Currency(1);
+  return Currency(double(std::pow(1.0L + 30.0L * Taxa, d / 30)));
+}
+
+long double TCondPagtoCotacao::ValorPresente(const QDate& Hoje) const
+{
+  const QDate hoje = Hoje.isNull() ? QDate::currentDate() : Hoje;
+  auto* self = const_cast<TCondPagtoCotacao*>(this);
+  long double face = 0;
+  std::map<qint64, long double> dias;
+  for (int i = 1; i <= NumParcelas(); ++i) {
+    const TParcela& p = self->GetParcela(i);
+    const qint64 d = hoje.daysTo(p.Vencimento);
+    if (d <= 0)
+      face += p.Valor.ToDouble();
+    else
+      dias[d] += p.Valor.ToDouble();
+  }
+  long double vp = 0;
+  for (const auto& [d, valor] : dias)
+    vp += valor / std::pow(1.0L + Taxa, (long double)d);
+  return face + vp;
+}
+
+void TVencimentoCartao::Calcula(int Intervalo, int Quantidade, Currency Taxa, Currency TaxaPrimeira,
+                                const QDate& DataBase, Currency Valor)
+{
+  FParcelas.clear();
+  const int n = Quantidade < 1 ? 1 : Quantidade;
+  const Currency parcela = TruncaPara(Valor / Currency(n), 2);
+  const Currency resto = TruncaPara(Valor - Currency(n) * parcela, 2);
+  for (int i = 1; i <= n; ++i) {
+    auto p = std::make_unique<TParcelaCartao>();
+    p->Vencimento = QDateTime(DataBase.addDays(qint64(i) * Intervalo), QTime(0, 0));
+    p->Valor = i == 1 ? parcela + resto : parcela;
+    p->Taxa = i == 1 ? TaxaPrimeira : Taxa;
+    p->ValorTaxa = TruncaPara(p->Valor * p->Taxa / Currency(100), 2);
+    FParcelas.push_back(std::move(p));
+  }
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include "MDRegistroFinanceiroMov.h"
+#include "MDServicosOutrosModulos.h"
+#include "MovimentoSatelitesFixture.h"
+#include "PEuParam.h"
+#include "QXSBDE.h"
+#include <vector>
+
+// A movement session with the financial parameters put back after each test and the
+// movement financials' services installed.
+class FinanceiroMovDb : public MovimentoSatelitesDb {
+protected:
+  void SetUp() override
+  {
+    MovimentoSatelitesDb::SetUp();
+    FParametros = *ParametrosPecuno();
+    ParametrosPecuno()->NumCasasDecimais = 2;
+    RegistraFinanceiroMovimento();
+    Exec(
+        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, CFOIMOB) VALUES (1, 'C01', 'Um', 1, 1, "
+        "1)");
+  }
+  void TearDown() override
+  {
+    InstalaCalculoParcelas(nullptr);
+    *ParametrosPecuno() = FParametros;
+    MovimentoSatelitesDb::TearDown();
+  }
+
+  struct Grupo {
+    double Percentual;
+    int Vezes;
+    int Prazo;
+    int Periodo;
+  };
+  // A condition of calendar-day groups.
+  void Condicao(const QString& CodCpg, const QString& Resto, const QVariant& Arredonda,
+                const std::vector<Grupo>& Grupos, int DiasSemana = 0)
+  {
+    QMap<QString, QVariant> c{{"CODCOLIGADA", 1},
+                              {"CODCPG", CodCpg},
+                              {"ARREDPRIMOUULT", Resto},
+                              {"ARREDDEZOUCENT", Arredonda},
+                              {"DIASVENCSEMANA", DiasSemana}};
+    for (size_t i = 0; i < Grupos.size(); ++i) {
+      const QString n = QString::number(i + 1);
+      c.insert(QStringLiteral("VALORPAGAMENTO") + n, Grupos[i].Percentual);
+      c.insert(QStringLiteral("QUANTASVEZES") + n, Grupos[i].Vezes);
+      c.insert(QStringLiteral("PRAZO") + n, Grupos[i].Prazo);
+      c.insert(QStringLiteral("PERIODOEMDIAS") + n, Grupos[i].Periodo);
+      c.insert(QStringLiteral("CONTAGEMDIAS") + n, QStringLiteral("C"));
+      c.insert(QStringLiteral("TIPO") + n, QStringLiteral("0"));
+    }
+    Insere(QStringLiteral("TCPG"), c);
+  }
+  // Due dates and values as "dd/MM/yyyy=value".
+  static QStringList Texto(const QList<TParcelaMov>& Parcelas)
+  {
+    QStringList r;
+    for (const TParcelaMov& p : Parcelas)
+      r << p.Vencimento.toString(QStringLiteral("dd/MM/yyyy")) + u'=' + p.Valor.ToString();
+    return r;
+  }
+
+private:
+  TPECXParametros FParametros;
+};

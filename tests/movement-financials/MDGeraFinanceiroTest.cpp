@@ -1,0 +1,410 @@
+#include "FinanceiroMovFixture.h"
+#include "MDCacheAPI.h"
+#include "MDFORMUL.h"
+#include "MDGeraFinanceiro.h"
+#include "QXSApplication.h"
+#include "db/TField.h"
+
+namespace {
+
+// A sale type generating ordinary entries of document type "DUP" from a condition of
+// three monthly instalments over a total formula of 1 000.
+class GeradorFinanceiro : public FinanceiroMovDb {
+protected:
+  void SetUp() override
+  {
+    FinanceiroMovDb::SetUp();
+    for (const char* tdo : {"DUP", "NF", "ADI"})
+      Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, TIPOSEQ, SEPARADORSEQ) VALUES (1, :1, 'L', '/')",
+           {QString::fromLatin1(tdo)});
+    Formula(QStringLiteral("TOT"), QStringLiteral("1000"));
+    Condicao(QStringLiteral("01"), QStringLiteral("U"), QStringLiteral("N"), {{100, 3, 30, 30}});
+    Motor = std::make_unique<tTFormula>(Main->DatabaseName, QStringLiteral("T"), 1);
+  }
+  void TearDown() override
+  {
+    Motor.reset();
+    FinanceiroMovDb::TearDown();
+  }
+  void Formula(const QString& Codigo, const QString& Texto)
+  {
+    Exec("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', :1, :2, :3)",
+         {Codigo, Codigo, Texto});
+  }
+  // Type CodTmv with the generator's defaults and the values given.
+  void TipoFinanceiro(const QString& CodTmv, const QMap<QString, QVariant>& Valores = {})
+  {
+    QMap<QString, QVariant> v{{"EDITARFORMAPAGAMENTO", 0}, {"TIPODOCGERADO", "O"},       {"CODTDOLANNF", "NF"},
+                              {"CODTDOLANDUP", "DUP"},     {"BUSCARTIPODOCDUPEM", "T"},  {"NUMERACAOLAN", "F"},
+                              {"PAGOURECLAN", 1},          {"DATABASEVENCLAN", "E"},     {"DATAEMISSAOLAN", "E"},
+                              {"CODFRMRATEIOLAN", "TOT"},  {"CODTDOADIANTAMENTO", "ADI"}};
+    for (auto it = Valores.cbegin(); it != Valores.cend(); ++it)
+      v.insert(it.key(), it.value());
+    TipoComDireitos(CodTmv, v);
+  }
+  // Movement IdMov of the type on condition "01" for customer C01, issued 03/06/2024, with one item.
+  void Movimento(int IdMov, const QString& CodTmv, const QMap<QString, QVariant>& Valores = {})
+  {
+    QMap<QString, QVariant> v{{"CODFILIAL", 1},
+                              {"CODCPG", "01"},
+                              {"CODCOLCFO", 1},
+                              {"CODCFO", "C01"},
+                              {"DATAEMISSAO", QDateTime(QDate(2024, 6, 3), QTime(0, 0))}};
+    for (auto it = Valores.cbegin(); it != Valores.cend(); ++it)
+      v.insert(it.key(), it.value());
+    InsereMovimento(IdMov, CodTmv, v);
+    InsereItem(IdMov, 1, 7, 1, 1000);
+  }
+  std::unique_ptr<TQXSQuery> Cabecalho(int IdMov)
+  {
+    return OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1"), {IdMov}, true);
+  }
+  // Due date, value and document type of each instalment.
+  static QStringList Parcelas(const financeiromov::TFinanceiro& F)
+  {
+    QStringList r;
+    for (int i = 1; i <= F.Parcelas.Count(); ++i) {
+      const TParcelaFinanceiro* p = F.Parcelas.Parcela(i);
+      r << p->Vencimento.toString(QStringLiteral("dd/MM/yyyy")) + u'=' + Currency(p->Valor).ToString() + u' ' +
+               p->CodTdo;
+    }
+    return r;
+  }
+  static double SerialData(const QDate& D) { return double(QDate(1899, 12, 30).daysTo(D)); }
+
+  std::unique_ptr<tTFormula> Motor;
+};
+
+TEST_P(GeradorFinanceiro, EveryCheckStopsWithItsMessageAndLeavesTheMovementAlone)
+{
+  Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO) VALUES (1, 1, 'C01')");
+  const QString tdoInvalido = QStringLiteral("Tipo de Documento inválido para geração de lançamentos no Financeiro");
+  const QString periodo =
+      QStringLiteral("Data de emissão do lançamento está fora do período determinado pelo Financeiro.");
+  const QDate emissao(2024, 6, 3);
+  const struct {
+    QMap<QString, QVariant> Tipo;
+    QMap<QString, QVariant> Mov;
+    bool ComPagamentos;
+    int Param;  // FPARAM ID whose date is set
+    QDate Data;
+    QString Mensagem;
+  } casos[] = {
+      {{}, {{"CODTMV", "9.9.99"}}, false, 0, {}, "Tipo de movimento inválido para geração de lançamentos do Financeiro"},
+      {{{"EDITARFORMAPAGAMENTO", 1}}, {}, true, 0, {}, "Preencha os meios de pagamento para este movimento!"},
+      {{}, {{"CODCPG", "XX"}}, false, 0, {}, "Condição de pagamento inválida para geração de lançamentos no Financeiro"},
+      {{},
+       {{"NUMEROMOV", QVariant()}},
+       false,
+       0,
+       {},
+       "Número do movimento deve estar preenchido para geração de lançamentos no Financeiro"},
+      {{{"NUMERACAOLAN", "S"}}, {{"NUMEROMOV", QVariant()}}, false, 0, {}, ""},
+      {{{"TIPODOCGERADO", "F"}, {"CODTDOLANNF", "NADA"}}, {}, false, 0, {}, tdoInvalido},
+      {{{"TIPODOCGERADO", "X"}},
+       {},
+       false,
+       0,
+       {},
+       "Tipo de Documento gerado inválido para geração de lançamentos no Financeiro"},
+      {{{"CODTDOLANDUP", "NADA"}}, {}, false, 0, {}, tdoInvalido},
+      {{{"BUSCARTIPODOCDUPEM", "C"}}, {}, false, 0, {}, tdoInvalido},
+      {{{"BUSCARTIPODOCDUPEM", "N"}}, {}, false, 0, {}, tdoInvalido},
+      {{},
+       {{"CODTMV", "3.2.01"}},
+       false,
+       0,
+       {},
+       "Dados de Transferência incompletos para geração de lançamentos no Financeiro"},
+      {{}, {}, false, 187, emissao.addDays(1), periodo},
+      {{}, {}, false, 188, emissao.addDays(-1), periodo},
+      {{}, {}, false, 187, emissao, ""},
+      {{}, {}, false, 443, emissao.addDays(1), ""},
+      {{{"PAGOURECLAN", 2}}, {}, false, 443, emissao.addDays(1), periodo},
+      {{{"PAGOURECLAN", 2}}, {}, false, 444, emissao.addDays(-1), periodo},
+      {{{"PAGOURECLAN", 2}}, {}, false, 188, emissao.addDays(-1), ""},
+  };
+  TipoFinanceiro(QStringLiteral("3.2.01"));
+  int id = 10;
+  for (const auto& c : casos) {
+    ++id;
+    SCOPED_TRACE(id);
+    const QString tmv = QStringLiteral("2.1.%1").arg(id);
+    TipoFinanceiro(tmv, c.Tipo);
+    QMap<QString, QVariant> mov = c.Mov;
+    if (!mov.contains(QStringLiteral("CODTMV")))
+      mov.insert(QStringLiteral("CODTMV"), tmv);
+    Movimento(id, mov.value(QStringLiteral("CODTMV")).toString(), mov);
+    TPECXParametros* p = ParametrosPecuno();
+    p->DataInicialEmissao = p->DataFinalEmissao = p->DataInicialEmissaoPagar = p->DataFinalEmissaoPagar = 0;
+    double* datas[] = {&p->DataInicialEmissao, &p->DataFinalEmissao, &p->DataInicialEmissaoPagar,
+                       &p->DataFinalEmissaoPagar};
+    const int ids[] = {187, 188, 443, 444};
+    for (int k = 0; k < 4; ++k)
+      if (ids[k] == c.Param)
+        *datas[k] = SerialData(c.Data);
+    const QList<QVariantList> antes = Linhas(QStringLiteral("SELECT * FROM TMOV WHERE IDMOV = %1").arg(id));
+    auto cab = Cabecalho(id);
+    auto pagamentos = OpenSQLQuery(QStringLiteral("SELECT * FROM TPAGTO WHERE 1 = 0"), {});
+    financeiromov::TFinanceiro f;
+    EXPECT_EQ(Erro([&] { f.ValidaMovimento(cab.get(), nullptr, c.ComPagamentos ? pagamentos.get() : nullptr, {}); }),
+              c.Mensagem);
+    EXPECT_EQ(cab->State(), dsBrowse);
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT * FROM TMOV WHERE IDMOV = %1").arg(id)), antes);
+    if (c.Mensagem.isEmpty()) {
+      EXPECT_EQ(f.PagRec, c.Tipo.value(QStringLiteral("PAGOURECLAN"), 1).toInt());
+      EXPECT_EQ(f.DataBaseVencimento, emissao);
+      EXPECT_EQ(f.TipoSeq, QChar(u'L'));
+      EXPECT_EQ(f.Separador, QStringLiteral("/"));
+    }
+  }
+}
+
+TEST_P(GeradorFinanceiro, DatesByCodeAndTheFixedBase)
+{
+  TipoFinanceiro(QStringLiteral("2.1.01"));
+  Movimento(10, QStringLiteral("2.1.01"),
+            {{"DATASAIDA", QDateTime(QDate(2024, 6, 4), QTime(0, 0))},
+             {"DATAEXTRA1", QDateTime(QDate(2024, 6, 5), QTime(0, 0))},
+             {"DATAEXTRA2", QDateTime(QDate(2024, 6, 6), QTime(0, 0))},
+             {"DATAENTREGA", QDateTime(QDate(2024, 6, 7), QTime(0, 0))}});
+  QXSApplication()->SetDataBase(QDate(2024, 6, 11));
+  auto cab = Cabecalho(10);
+  financeiromov::TFinanceiro f;
+  const QDate venc(2024, 7, 1);
+  const struct {
+    char Codigo;
+    QDate Esperada;
+  } casos[] = {{'E', {2024, 6, 3}},  {'S', {2024, 6, 4}}, {'D', {2024, 6, 5}},
+               {'X', {2024, 6, 6}},  {'P', {2024, 6, 6}}, {'G', {2024, 6, 7}},
+               {'I', {2024, 6, 11}}, {'V', venc},         {'Q', {}}};
+  for (const auto& c : casos)
+    EXPECT_EQ(f.DataPorCodigo(cab.get(), QChar(c.Codigo), venc, true), c.Esperada) << c.Codigo;
+  f.DataBaseFixa = QDate(2024, 8, 1);
+  EXPECT_EQ(f.DataPorCodigo(cab.get(), u'E', venc, true), QDate(2024, 8, 1));
+  EXPECT_EQ(f.DataPorCodigo(cab.get(), u'E', venc, false), QDate(2024, 6, 3));
+  EXPECT_EQ(f.DataPorCodigoPadrao(cab.get(), u'Q', venc, false, venc), venc);
+}
+
+TEST_P(GeradorFinanceiro, InstalmentsFromPaymentRowsEachByItsOwnMeans)
+{
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, CFOIMOB) VALUES (1, 'ADM', 'Adm', 3, 1, 1)");
+  const char* formas[] = {
+      "INSERT INTO TFORMAPAGTO (CODCOLIGADA, IDFORMAPAGTO, TIPOFORMAPAGTO, CODTB1PCN) VALUES (1, 1, 0, 'T1')",
+      "INSERT INTO TFORMAPAGTO (CODCOLIGADA, IDFORMAPAGTO, TIPOFORMAPAGTO) VALUES (1, 2, 1)",
+      "INSERT INTO TFORMAPAGTO (CODCOLIGADA, IDFORMAPAGTO, TIPOFORMAPAGTO, CODCOLCFO, CODCFO) VALUES (1, 4, 2, 1, "
+      "'ADM')",
+      "INSERT INTO TFORMAPAGTO (CODCOLIGADA, IDFORMAPAGTO, TIPOFORMAPAGTO) VALUES (1, 5, 2)",
+      "INSERT INTO TFORMAPAGTO (CODCOLIGADA, IDFORMAPAGTO, TIPOFORMAPAGTO) VALUES (1, 6, 6)",
+  };
+  for (const char* f : formas)
+    Exec(QString::fromLatin1(f));
+  TipoFinanceiro(QStringLiteral("2.1.01"), {{"EDITARFORMAPAGAMENTO", 1}, {"GERARLCTCARTAO", 1}});
+  Movimento(10, QStringLiteral("2.1.01"), {{"CODCPG", QVariant()}});
+  const struct {
+    int Forma;
+    const char* DC;
+    int TipoPagamento;
+    double Valor;
+    QDate Vencimento;
+  } pagamentos[] = {
+      {2, "C", 0, 100, {2024, 7, 10}},  // a cheque first: the cash rows still give change
+      {1, "C", 0, 30, {2024, 6, 3}},   {1, "C", 0, 30, {2024, 6, 3}},  {1, "D", 2, 50, {2024, 6, 3}},
+      {4, "C", 0, 200, {2024, 7, 10}}, {5, "C", 0, 150, {2024, 7, 5}}, {6, "C", 0, 40, {2024, 6, 3}},
+      {2, "D", 0, 70, {2024, 6, 3}},
+  };
+  int seq = 0;
+  for (const auto& p : pagamentos) {
+    ++seq;
+    Exec(
+        "INSERT INTO TPAGTO (CODCOLIGADA, IDSEQPAGTO, IDFORMAPAGTO, DEBITOCREDITO, TIPOPAGAMENTO, VALOR, "
+        "DATAVENCIMENTO) VALUES (1, :1, :2, :3, :4, :5, :6)",
+        {seq, p.Forma, QString::fromLatin1(p.DC), p.TipoPagamento, p.Valor, QDateTime(p.Vencimento, QTime(0, 0))});
+    Exec("INSERT INTO TMOVPAGTO (CODCOLIGADA, IDMOV, IDSEQPAGTO) VALUES (1, 10, :1)", {seq});
+  }
+  financeiromov::TFinanceiro f;
+  EXPECT_EQ(f.GeraFinanceiroMovimento(10), 4);
+  // in due order, equal dates in the order of their rows
+  EXPECT_EQ(Parcelas(f),
+            (QStringList{"03/06/2024=10 DUP", "05/07/2024=150 DUP", "10/07/2024=100 DUP", "10/07/2024=200 DUP"}));
+  const TPagamento& dinheiro = f.Parcelas.Parcela(1)->Pagamento;
+  EXPECT_TRUE(dinheiro.Carregado);
+  EXPECT_EQ(dinheiro.IdSeqPagto, 3);
+  EXPECT_EQ(f.Parcelas.Parcela(1)->CodTbPcn[0], QStringLiteral("T1"));
+  const TPagamento& semAdm = f.Parcelas.Parcela(2)->Pagamento;
+  EXPECT_FALSE(semAdm.Carregado);
+  const TPagamento& cheque = f.Parcelas.Parcela(3)->Pagamento;
+  EXPECT_TRUE(cheque.Carregado);
+  EXPECT_EQ(cheque.TipoFormaPagto, 1);
+  EXPECT_EQ(cheque.CodCfo, QStringLiteral("C01"));
+  const TPagamento& cartao = f.Parcelas.Parcela(4)->Pagamento;
+  EXPECT_TRUE(cartao.Carregado);
+  EXPECT_EQ(cartao.CodCfo, QStringLiteral("ADM"));
+  // a movement without payment rows
+  Movimento(11, QStringLiteral("2.1.01"));
+  EXPECT_EQ(Erro([&] { f.GeraFinanceiroMovimento(11); }),
+            QStringLiteral("Preencha os meios de pagamento para este movimento!"));
+}
+
+TEST_P(GeradorFinanceiro, InstalmentsFromContractsConditionsAndAdvances)
+{
+  if (!ExisteTabela(Db, QStringLiteral("TCPGCNT")))
+    Exec(
+        "CREATE TABLE TCPGCNT (CODCOLIGADA SMALLINT NOT NULL, IDCNT INTEGER NOT NULL, NSEQITMCNT INTEGER NOT NULL, "
+        "DATAVENCIMENTO TIMESTAMP NOT NULL, VALORVENCIMENTO NUMERIC(15,4), CODTB1PCN VARCHAR(25), CODTB2PCN "
+        "VARCHAR(25), CODTB3PCN VARCHAR(25), CODTB4PCN VARCHAR(25), CODTB5PCN VARCHAR(25))");
+  TipoFinanceiro(QStringLiteral("2.1.01"));
+  Movimento(10, QStringLiteral("2.1.01"));
+  Exec("UPDATE TITMMOV SET IDCNT = 5, NSEQITMCNT = 1 WHERE IDMOV = 10");
+  InsereItem(10, 2, 7, 1, 1, {{"IDCNT", 5}, {"NSEQITMCNT", 2}});
+  const struct {
+    int Item;
+    QDate Data;
+    double Valor;
+    const char* Tb1;
+  } contrato[] = {{1, {2024, 7, 10}, 300, "A"},
+                  {1, {2024, 7, 20}, 200, "B"},
+                  {2, {2024, 7, 20}, 399.99, "C"},
+                  {2, {2024, 7, 5}, 100, "D"}};
+  for (const auto& c : contrato)
+    Exec(
+        "INSERT INTO TCPGCNT (CODCOLIGADA, IDCNT, NSEQITMCNT, DATAVENCIMENTO, VALORVENCIMENTO, CODTB1PCN) VALUES "
+        "(1, 5, :1, :2, :3, :4)",
+        {c.Item, QDateTime(c.Data, QTime(0, 0)), c.Valor, QString::fromLatin1(c.Tb1)});
+  financeiromov::TFinanceiro f;
+  // 999.99 rescaled to the total, the last taking the cents
+  EXPECT_EQ(f.GeraFinanceiroMovimento(10, false, true), 3);
+  EXPECT_EQ(Parcelas(f), (QStringList{"05/07/2024=100 DUP", "10/07/2024=300 DUP", "20/07/2024=600 DUP"}));
+  EXPECT_EQ(f.Parcelas.Parcela(1)->CodTbPcn[0], QStringLiteral("D"));
+  EXPECT_EQ(f.Parcelas.Parcela(2)->CodTbPcn[0], QStringLiteral("A"));
+  // without the contract flag, the condition
+  EXPECT_EQ(f.GeraFinanceiroMovimento(10), 3);
+  EXPECT_EQ(Parcelas(f), (QStringList{"03/07/2024=333.33 DUP", "02/08/2024=333.33 DUP", "01/09/2024=333.34 DUP"}));
+
+  // advances: "A" only the advance, "C" the advance and the rest by the condition
+  const struct {
+    const char* Usa;
+    bool Flag;
+    QStringList Esperado;
+  } adiantamentos[] = {
+      {"A", true, {"03/06/2024=100 ADI"}},
+      {"A", false, {}},
+      {"C", true, {"03/06/2024=100 ADI", "03/07/2024=300 DUP", "02/08/2024=300 DUP", "01/09/2024=300 DUP"}},
+      {"C", false, {"03/07/2024=300 DUP", "02/08/2024=300 DUP", "01/09/2024=300 DUP"}},
+  };
+  int id = 20;
+  for (const auto& a : adiantamentos) {
+    ++id;
+    SCOPED_TRACE(id);
+    const QString tmv = QStringLiteral("2.1.%1").arg(id);
+    TipoFinanceiro(tmv, {{"USARADIANTAMENTO", a.Usa}});
+    Movimento(id, tmv, {{"VALORADIANTAMENTO", 100}});
+    f.GeraFinanceiroMovimento(id, a.Flag);
+    EXPECT_EQ(Parcelas(f), a.Esperado);
+  }
+
+  // a 0 % group leaves no instalment of 0; the count and the minimum of the type
+  Condicao(QStringLiteral("Z"), QStringLiteral("P"), QStringLiteral("N"),
+           {{50, 1, 0, 0}, {0, 1, 10, 0}, {50, 1, 20, 0}});
+  Movimento(30, QStringLiteral("2.1.01"), {{"CODCPG", "Z"}});
+  EXPECT_EQ(f.GeraFinanceiroMovimento(30), 1);
+  EXPECT_EQ(Parcelas(f), QStringList{"03/06/2024=1000 DUP"});
+  TipoFinanceiro(QStringLiteral("2.1.31"), {{"NUMEROMAXPARCELAS", 2}});
+  Movimento(31, QStringLiteral("2.1.31"));
+  EXPECT_EQ(Erro([&] { f.GeraFinanceiroMovimento(31); }),
+            QStringLiteral("Condição de pagamento gerou número de parcelas (3) superior ao número máximo de parcelas "
+                           "(2)  definido na parametrização de tipo de movimento!"));
+  TipoFinanceiro(QStringLiteral("2.1.32"), {{"NUMEROMAXPARCELAS", 3}, {"VALORMINPARCELA", 400}});
+  Movimento(32, QStringLiteral("2.1.32"));
+  EXPECT_EQ(Erro([&] { f.GeraFinanceiroMovimento(32); }),
+            QStringLiteral("Condição de pagamento gerou parcela de valor (333.33) inferior ao valor mínimo (400) para "
+                           "cada parcela  definido na parametrização de tipo de movimento!"));
+}
+
+TEST_P(GeradorFinanceiro, FirstInstalmentChargesTributeOptionalValuesAndIrrf)
+{
+  const QMap<QString, QVariant> encargos{{"VALORDESC", 10}, {"VALORDESP", 20}, {"VALORFRETE", 40}, {"VALORSEGURO", 80}};
+  const struct {
+    int Bits;
+    const char* Operacao;
+    double Total;
+    double Primeira;
+  } casos[] = {
+      {5, "A", 950, 366.67},  // desconto + frete out of the split, onto the first
+      {2, "S", 1020, 320},  // despesa added to the split, off the first
+      {8, "A", 920, 386.67}, {15, "N", 1000, 333.33}, {0, "A", 1000, 333.33},
+  };
+  int id = 10;
+  financeiromov::TFinanceiro f;
+  for (const auto& c : casos) {
+    ++id;
+    SCOPED_TRACE(id);
+    const QString tmv = QStringLiteral("2.1.%1").arg(id);
+    TipoFinanceiro(tmv, {{"VALORPRIMPARCELA", c.Bits}, {"OPERACAOPRIMPARCELA", c.Operacao}});
+    Movimento(id, tmv, encargos);
+    f.GeraFinanceiroMovimento(id);
+    EXPECT_EQ(f.TotalFinanceiro, Currency(c.Total));
+    EXPECT_EQ(Currency(f.Parcelas.Primeira()->Valor), Currency(c.Primeira));
+    Currency soma;
+    for (int i = 1; i <= f.Parcelas.Count(); ++i)
+      soma += Currency(f.Parcelas.Parcela(i)->Valor);
+    EXPECT_EQ(soma, Currency(1000));
+  }
+
+  // the given tribute out of the split and onto the first, or into the split and off it
+  for (const char* campo : {"CODTRBRATEIOLAN", "CODTRB1RATEIOLAN"}) {
+    ++id;
+    const QString tmv = QStringLiteral("2.1.%1").arg(id);
+    TipoFinanceiro(tmv, {{QString::fromLatin1(campo), "IPI"}});
+    Movimento(id, tmv);
+    auto cab = Cabecalho(id);
+    auto itens = OpenSQLQuery(QStringLiteral("SELECT * FROM TITMMOV WHERE IDMOV = :1"), {id});
+    f.Limpa();
+    f.ValidaMovimento(cab.get(), nullptr, nullptr, {});
+    f.GeraParcelas(cab.get(), itens.get(), nullptr, nullptr, nullptr, false, false, false, Currency(), Currency(30),
+                   Currency());
+    const bool soma = QByteArray(campo) == "CODTRBRATEIOLAN";
+    EXPECT_EQ(f.TotalFinanceiro, Currency(soma ? 970 : 1030)) << campo;
+    EXPECT_EQ(Currency(f.Parcelas.Primeira()->Valor), Currency(soma ? 353.33 : 313.33)) << campo;
+  }
+
+  // optional values by the distribution switch
+  Formula(QStringLiteral("OP"), QStringLiteral("10"));
+  const struct {
+    int Modo;
+    std::vector<double> Partes;
+  } distribuicoes[] = {{1, {10, 0, 0}}, {2, {0, 0, 10}}, {0, {3.33, 3.33, 3.34}}};
+  for (const auto& d : distribuicoes) {
+    ++id;
+    const QString tmv = QStringLiteral("2.1.%1").arg(id);
+    TipoFinanceiro(tmv, {{"USAFRMVALOROP2LAN", 1}, {"CODFRMVALOROP2LAN", "OP"}, {"DISTVALORESOPCIONAIS", d.Modo}});
+    Movimento(id, tmv);
+    f.GeraFinanceiroMovimento(id);
+    ASSERT_EQ(f.Parcelas.Count(), 3);
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_EQ(f.Parcelas.Parcela(i)->ValorOp[1], Currency(d.Partes[size_t(i - 1)])) << d.Modo << " " << i;
+      EXPECT_EQ(f.Parcelas.Parcela(i)->ValorOp[0], Currency());
+    }
+  }
+
+  // the IRRF percentage with the decimals of percentages
+  Formula(QStringLiteral("IR"), QStringLiteral("15.555"));
+  const struct {
+    int Casas;
+    double Percentual;
+  } irrf[] = {{2, 1.56}, {4, 1.5555}};
+  for (const auto& i : irrf) {
+    ++id;
+    ParametrosPecuno()->NumCasasDecimaisPerc = i.Casas;
+    const QString tmv = QStringLiteral("2.1.%1").arg(id);
+    TipoFinanceiro(tmv, {{"CODFRMVALORIRLAN", "IR"}});
+    Movimento(id, tmv);
+    f.GeraFinanceiroMovimento(id);
+    EXPECT_EQ(f.PercentualIRRF, Currency(i.Percentual)) << i.Casas;
+  }
+}
+
+QX_INSTANTIATE_DB_TEST(GeradorFinanceiro);
+
+}  // namespace
