@@ -25,6 +25,7 @@
 #include "PVvCube.h"
 #include "RegistroPedra.h"
 #include "RegistroLancamentos.h"
+#include "RegistroExtratos.h"
 #include "QXSMDI.h"
 #include "QXSFormula.h"
 #include "QuarrodexEC.h"
@@ -60,4 +61,5 @@ void RegistraPrograma()
   RegistraParametrosRochas();
   RegistraFormulariosMovimento();
   RegistraLancamentos();
+  RegistraExtratos();
 }
