@@ -163,8 +163,9 @@ void TfPEmXCx::PreparaLinha(TDataSet* D, bool Inserida, bool DoUsuario)
   FXCx->NormalizaXCx(D);
   if (Inserida)
     FXCx->PreparaInclusaoXCx(D);
-  FXCx->ConsisteXCx(D, DoUsuario);
   D->Post();
+  // checked in browse state, where the old values are those read from the database
+  FXCx->ConsisteXCx(D, DoUsuario);
 }
 
 void TfPEmXCx::CancelaPendentes()
@@ -243,7 +244,11 @@ void TfPEmXCx::SalvaUmaVez()
   try {
     // validation pass: every changed line of the user is completed and checked
     std::vector<TBookmark> inseridas;
-    qExtrato->DisableControls();
+    struct TControles {
+      TDataSet* D;
+      explicit TControles(TDataSet* DataSet) : D(DataSet) { D->DisableControls(); }
+      ~TControles() { D->EnableControls(); }
+    } controles(qExtrato);
     const TBookmark atual = qExtrato->GetBookmark();
     try {
       for (qExtrato->First(); !qExtrato->Eof(); qExtrato->Next()) {
@@ -257,14 +262,13 @@ void TfPEmXCx::SalvaUmaVez()
     } catch (...) {
       if (qExtrato->State() == dsEdit || qExtrato->State() == dsInsert)
         qExtrato->Cancel();
-      qExtrato->EnableControls();
       throw;
     }
     // accounting of the new lines, then the lines they derive
     qExtratoAux->Close();
     PrepareSQLDataSet(qExtratoAux, QStringLiteral("SELECT * FROM FXCX WHERE 0=1"), {});
     qExtratoAux->Open();
-    try {
+    {
       for (const TBookmark& b : inseridas) {
         qExtrato->GotoBookmark(b);
         auto c = NovaContabilidade(Inteiro(qExtrato, "CODCOLIGADA"), Inteiro(qExtrato, "IDXCX"));
@@ -276,9 +280,6 @@ void TfPEmXCx::SalvaUmaVez()
         if (FXCx->GeraCPMF(qExtrato))
           FXCx->IncluiCPMF(qExtrato, qExtratoAux);
       }
-    } catch (...) {
-      qExtrato->EnableControls();
-      throw;
     }
     // the derived lines: completed, checked and accounted; a failed accounting leaves the
     // line to be accounted later
@@ -326,7 +327,6 @@ void TfPEmXCx::SalvaUmaVez()
       movimento(qExtratoAux, true);
     if (qExtrato->BookmarkValid(atual))
       qExtrato->GotoBookmark(atual);
-    qExtrato->EnableControls();
 
     // write pass
     qExtrato->ApplyUpdates();
