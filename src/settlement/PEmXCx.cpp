@@ -149,7 +149,8 @@ std::unique_ptr<TfPEmXCx::TContabilidade> TfPEmXCx::NovaContabilidade(int, int)
 
 int TfPEmXCx::ContaLinhasContabeis(int Coligada, int IdXCx, int Tipo)
 {
-  return ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM FXCXCONT WHERE CODCOLIGADA = :1 AND IDXCX = :2 AND TIPO = :3"),
+  return ExecSQLValor(QStringLiteral(
+                          "SELECT COUNT(*) FROM FXCXCONT WHERE CODCOLIGADA = :1 AND IDXCX = :2 AND TIPO = :3"),
                       {Coligada, IdXCx, Tipo}, 0)
       .toInt();
 }
@@ -205,8 +206,9 @@ void TfPEmXCx::Salva()
 
 void TfPEmXCx::TrataErroContabilizacao(const QString& Mensagem, bool ErroGeracao)
 {
-  const QString base = ErroGeracao ? QStringLiteral("Erro. A contabilização não foi gerada.")
-                                   : QStringLiteral("O extrato não foi gerado, pois a contabilização não foi efetuada.");
+  const QString base = ErroGeracao
+                           ? QStringLiteral("Erro. A contabilização não foi gerada.")
+                           : QStringLiteral("O extrato não foi gerado, pois a contabilização não foi efetuada.");
   if (!OnErroContabilizacao)
     throw Exception(base + u'\r' + Mensagem);
   QVariant v(Mensagem);

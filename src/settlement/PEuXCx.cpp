@@ -113,10 +113,12 @@ void AtualizaSaldoCaixa(int ColCxa, const QString& CodCxa, int Compensado, Curre
 {
   // the column comes from a fixed pair; the value is added in the database
   const bool instantaneo = Compensado == 1;
-  const QString sql = instantaneo ? QStringLiteral("UPDATE FCXA SET SALDOINSTANTANEO = ISNULL(SALDOINSTANTANEO, 0) "
-                                                   "+ :1 WHERE CODCOLIGADA = :2 AND CODCXA = :3")
-                                  : QStringLiteral("UPDATE FCXA SET SALDONAOCOMPENSADO = ISNULL(SALDONAOCOMPENSADO, "
-                                                   "0) + :1 WHERE CODCOLIGADA = :2 AND CODCXA = :3");
+  const QString sql = instantaneo ? QStringLiteral(
+                                        "UPDATE FCXA SET SALDOINSTANTANEO = ISNULL(SALDOINSTANTANEO, 0) "
+                                        "+ :1 WHERE CODCOLIGADA = :2 AND CODCXA = :3")
+                                  : QStringLiteral(
+                                        "UPDATE FCXA SET SALDONAOCOMPENSADO = ISNULL(SALDONAOCOMPENSADO, "
+                                        "0) + :1 WHERE CODCOLIGADA = :2 AND CODCXA = :3");
   ExecSQLCommand(sql, {Valor.ToDouble(), ColCxa, CodCxa});
   // only a movement that lowers the instant balance can break the lower limit
   if (instantaneo && Valor < Currency())
@@ -215,10 +217,11 @@ void TXCx::LiberaCamposInclusao(TDataSet* D)
 {
   for (int i = 0; i < D->FieldCount(); ++i)
     D->Fields(i)->ReadOnly = false;
-  CamposProtegidos = QStringLiteral("CODCOLIGADA,IDXCX,STATUSEXPORTACAO,IDCPMF,CHEQUEIMPRESSO,DATACANCELAMENTO,"
-                                    "DATAESTORNO,IDXCXTRANSF,CODCOLXCXTRANSF,RECONCILIADO,IDLAN,ECHEQUE,"
-                                    "VALORCONTABIL,VALOREMREAIS,DATARECONCILIACAO,IDSESSAO,IDOPERACAO,ESTORNADO,"
-                                    "IDLANHIST")
+  CamposProtegidos = QStringLiteral(
+                         "CODCOLIGADA,IDXCX,STATUSEXPORTACAO,IDCPMF,CHEQUEIMPRESSO,DATACANCELAMENTO,"
+                         "DATAESTORNO,IDXCXTRANSF,CODCOLXCXTRANSF,RECONCILIADO,IDLAN,ECHEQUE,"
+                         "VALORCONTABIL,VALOREMREAIS,DATARECONCILIACAO,IDSESSAO,IDOPERACAO,ESTORNADO,"
+                         "IDLANHIST")
                          .split(u',');
 }
 
@@ -226,9 +229,10 @@ void TXCx::LiberaCamposInclusaoLista(TDataSet* D)
 {
   for (int i = 0; i < D->FieldCount(); ++i)
     D->Fields(i)->ReadOnly = false;
-  CamposProtegidos = QStringLiteral("CODCOLIGADA,IDXCX,STATUSEXPORTACAO,IDCPMF,CHEQUEIMPRESSO,DATACANCELAMENTO,"
-                                    "DATAESTORNO,IDXCXTRANSF,CODCOLXCXTRANSF,RECONCILIADO,ECHEQUE,VALORCONTABIL,"
-                                    "VALOREMREAIS,DATARECONCILIACAO,IDAPLFIN,ESTORNADO,IDLANHIST")
+  CamposProtegidos = QStringLiteral(
+                         "CODCOLIGADA,IDXCX,STATUSEXPORTACAO,IDCPMF,CHEQUEIMPRESSO,DATACANCELAMENTO,"
+                         "DATAESTORNO,IDXCXTRANSF,CODCOLXCXTRANSF,RECONCILIADO,ECHEQUE,VALORCONTABIL,"
+                         "VALOREMREAIS,DATARECONCILIACAO,IDAPLFIN,ESTORNADO,IDLANHIST")
                          .split(u',');
 }
 
@@ -327,8 +331,8 @@ void TXCx::FormataNumeroDocumento(QString& Numero)
 
 void TXCx::LimpaDimensoes(TDataSet* D)
 {
-  for (const char* c : {"CODDEPARTAMENTO", "CODCCUSTO", "CODFILIAL", "CODTB1PCN", "CODTB2PCN", "CODTB3PCN",
-                        "CODTB4PCN", "CODTB5PCN"})
+  for (const char* c :
+       {"CODDEPARTAMENTO", "CODCCUSTO", "CODFILIAL", "CODTB1PCN", "CODTB2PCN", "CODTB3PCN", "CODTB4PCN", "CODTB5PCN"})
     C(D, c)->Clear();
 }
 
@@ -434,11 +438,11 @@ void TXCx::ConsisteXCx(TDataSet* D, bool ConsisteDonoCPMF)
     int Min, Max;
     bool Dois;
   };
-  const TDominio dominios[] = {{"TIPO", 1, 17, true},         {"COMPENSADO", 0, 2, true},
-                               {"CONTABIL", 0, 3, false},     {"TIPOCUSTODIA", 0, 2, true},
-                               {"STATUSEXPORTACAO", 0, 1, true}, {"RECONCILIADO", 0, 1, true},
-                               {"CHEQUEIMPRESSO", 0, 1, true}, {"PREDATADO", 0, 1, true},
-                               {"ECHEQUE", 0, 1, true},       {"ESTORNADO", 0, 1, true}};
+  const TDominio dominios[] = {
+      {"TIPO", 1, 17, true},          {"COMPENSADO", 0, 2, true},       {"CONTABIL", 0, 3, false},
+      {"TIPOCUSTODIA", 0, 2, true},   {"STATUSEXPORTACAO", 0, 1, true}, {"RECONCILIADO", 0, 1, true},
+      {"CHEQUEIMPRESSO", 0, 1, true}, {"PREDATADO", 0, 1, true},        {"ECHEQUE", 0, 1, true},
+      {"ESTORNADO", 0, 1, true}};
   for (const TDominio& d : dominios) {
     TField* f = C(D, d.Campo);
     if (f->IsNull())
@@ -446,7 +450,8 @@ void TXCx::ConsisteXCx(TDataSet* D, bool ConsisteDonoCPMF)
     const int v = f->AsInteger();
     const bool ok = v >= d.Min && v <= d.Max && (d.Dois || v != 2);
     if (!ok)
-      throw Exception(QStringLiteral("Valor \"%1\" é inválido para o campo \"%2\".").arg(f->AsString(), f->DisplayName()));
+      throw Exception(
+          QStringLiteral("Valor \"%1\" é inválido para o campo \"%2\".").arg(f->AsString(), f->DisplayName()));
   }
   // required columns, all at once
   QString lista;
@@ -471,7 +476,8 @@ void TXCx::ConsisteXCx(TDataSet* D, bool ConsisteDonoCPMF)
                           p->ObrigTabOp5Extrato};
     const Currency valor = Val(D, "VALOR");
     for (int i = 0; i < 5; ++i) {
-      const bool pede = obrig[i] == 1 || (obrig[i] == 2 && valor > Currency()) || (obrig[i] == 3 && valor <= Currency());
+      const bool pede =
+          obrig[i] == 1 || (obrig[i] == 2 && valor > Currency()) || (obrig[i] == 3 && valor <= Currency());
       if (usa[i] && pede)
         ConcatenaValorCampo(D, QStringLiteral("CODTB%1PCN").arg(i + 1), lista, qtd);
     }
@@ -488,8 +494,9 @@ void TXCx::ConsisteXCx(TDataSet* D, bool ConsisteDonoCPMF)
     const bool inserido = D->State() == dsInsert || D->UpdateStatus() == usInserted;
     const QVariant antigo = inserido ? QVariant() : comp->OldValue();
     const int novo = Int(D, "COMPENSADO");
-    const QString msgComp = QStringLiteral("A data de compensação do extrato (\"%1\") deve ser posterior à data de "
-                                           "fechamento do extrato (\"%2\").");
+    const QString msgComp = QStringLiteral(
+        "A data de compensação do extrato (\"%1\") deve ser posterior à data de "
+        "fechamento do extrato (\"%2\").");
     if (!antigo.isNull() && antigo.toInt() == 0 && novo == 1) {
       if (Dt(D, "DATACOMPENSACAO") <= fechamento)
         throw Exception(msgComp.arg(DataTexto(Dt(D, "DATACOMPENSACAO")), DataTexto(fechamento)));
@@ -537,8 +544,9 @@ void TXCx::ConsisteXCx(TDataSet* D, bool ConsisteDonoCPMF)
               .toString()
               .trimmed();
       if (!aplDestino.isEmpty())
-        throw Exception(QStringLiteral("Operação inválida. Conta Caixa origem e Conta Caixa destino estão vinculadas "
-                                       "a uma Indexação Financeira."));
+        throw Exception(
+            QStringLiteral("Operação inválida. Conta Caixa origem e Conta Caixa destino estão vinculadas "
+                           "a uma Indexação Financeira."));
     }
   }
   // CPMF of a shared account
@@ -658,8 +666,8 @@ void TXCx::IncluiDepositoTransferencia(TDataSet* W, TDataSet* Aux)
   const Currency reais = Abs(Val(W, "VALOREMREAIS"));
   if (moeda != u"R$") {
     const double cotacao = CotacaoParaMoedaNacional(moeda, Dt(W, "DATA"));
-    C(Aux, "VALOR")->SetAsCurrency(
-        ArredondaValor(Currency(reais.ToDouble() / (cotacao != 0 ? cotacao : 1.0)), Decimais(), false));
+    C(Aux, "VALOR")
+        ->SetAsCurrency(ArredondaValor(Currency(reais.ToDouble() / (cotacao != 0 ? cotacao : 1.0)), Decimais(), false));
   } else
     C(Aux, "VALOR")->SetAsCurrency(reais);
   C(Aux, "VALOREMREAIS")->SetAsCurrency(Val(W, "VALOREMREAIS"));
@@ -757,8 +765,8 @@ void TXCx::IncluiCPMF(TDataSet* R, TDataSet* Aux)
   C(Aux, "VALOR")->SetAsCurrency(ArredondaPara(Val(R, "VALOR") * Currency(0.0038), 2));
   C(Aux, "HISTORICO")->SetAsString(QStringLiteral("CPMF referente ao extrato Ref. %1").arg(Int(R, "IDXCX")));
   C(Aux, "NUMERODOCUMENTO")->SetAsString(Txt(R, "NUMERODOCUMENTO").mid(1) + u'A');
-  for (const char* c : {"CODFILIAL", "FILIALCONTABIL", "COTACAOINCLUSAO", "CODDEPARTAMENTO", "CODCCUSTO",
-                        "CODTB1PCN", "CODTB2PCN", "CODTB3PCN", "CODTB4PCN", "CODTB5PCN", "IDSESSAO", "IDOPERACAO"})
+  for (const char* c : {"CODFILIAL", "FILIALCONTABIL", "COTACAOINCLUSAO", "CODDEPARTAMENTO", "CODCCUSTO", "CODTB1PCN",
+                        "CODTB2PCN", "CODTB3PCN", "CODTB4PCN", "CODTB5PCN", "IDSESSAO", "IDOPERACAO"})
     C(Aux, c)->SetValue(C(R, c)->Value());
   C(Aux, "TIPO")->SetAsInteger(11);
   C(Aux, "CONTABIL")->SetAsInteger(Int(R, "IDLAN") == 0 ? Int(R, "CONTABIL") : 0);
@@ -791,16 +799,13 @@ bool TXCx::PodeContabilizar(TDataSet* D)
   case 7:
   case 11:
   case 12:
-  case 17:
-    return true;
-  case 4:
-    return Int(D, "CONTABIL") != 0;
+  case 17: return true;
+  case 4: return Int(D, "CONTABIL") != 0;
   case 5:
   case 6:
     return p->UsarMutuo && Int(D, "CODCOLCXA") == 0 &&
            Int(D, "CODCOLIGADA") != ValorConta(0, Txt(D, "CODCXA"), QStringLiteral("CODCOLPROP"), 0).toInt();
-  default:
-    return false;
+  default: return false;
   }
 }
 
@@ -808,17 +813,10 @@ QDate TXCx::DataContabilizacao(TDataSet* D)
 {
   QDate d;
   switch (ParametrosPecuno()->DataContabXCx) {
-  case 1:
-    d = PEDadosApp()->GetDataBase();
-    break;
-  case 3:
-    d = Dt(D, "DATAVENCIMENTO");
-    break;
-  case 13:
-    d = Dt(D, "DATACOMPENSACAO");
-    break;
-  default:
-    break;
+  case 1: d = PEDadosApp()->GetDataBase(); break;
+  case 3: d = Dt(D, "DATAVENCIMENTO"); break;
+  case 13: d = Dt(D, "DATACOMPENSACAO"); break;
+  default: break;
   }
   return d.isValid() ? d : Dt(D, "DATA");
 }
@@ -837,34 +835,24 @@ void TXCx::DefineEventoPadrao(TDataSet* D)
   int tabela = 0;
   switch (ParametrosPecuno()->TblOpDefaultEvc) {
   case 1:
-  case 200:
-    tabela = 1;
-    break;
+  case 200: tabela = 1; break;
   case 2:
-  case 201:
-    tabela = 2;
-    break;
+  case 201: tabela = 2; break;
   case 3:
-  case 202:
-    tabela = 3;
-    break;
+  case 202: tabela = 3; break;
   case 4:
-  case 203:
-    tabela = 4;
-    break;
+  case 203: tabela = 4; break;
   case 5:
-  case 204:
-    tabela = 5;
-    break;
-  default:
-    return;
+  case 204: tabela = 5; break;
+  default: return;
   }
   const QString codigo = C(D, QStringLiteral("CODTB%1PCN").arg(tabela))->AsString();
   if (codigo.isEmpty())
     return;
   const QString evento =
-      ExecSQLValor(QStringLiteral("SELECT CODEVENTOXCX FROM FTB%1 WHERE CODCOLIGADA = :1 AND CODTB%1PCN = :2").arg(tabela),
-                   {CodColigadaAtual(), codigo}, QString())
+      ExecSQLValor(
+          QStringLiteral("SELECT CODEVENTOXCX FROM FTB%1 WHERE CODCOLIGADA = :1 AND CODTB%1PCN = :2").arg(tabela),
+          {CodColigadaAtual(), codigo}, QString())
           .toString()
           .trimmed();
   if (!evento.isEmpty())
@@ -910,8 +898,7 @@ void TXCx::GeraLinhas(TDataSet* XCx, TDataSet* Linhas, TDataSet* Rateios, int Ti
         C(Linhas, c)->SetValue(f->Value());
     if (ComComplemento)
       C(Linhas, "COMPLHISTORICO")->SetValue(C(P, "COMPLHISTORICO")->Value());
-    const Currency valor =
-        PorPercentual ? Currency(Val(P, "PERCENTUAL").ToDouble() / 100.0 * Base.ToDouble()) : Base;
+    const Currency valor = PorPercentual ? Currency(Val(P, "PERCENTUAL").ToDouble() / 100.0 * Base.ToDouble()) : Base;
     C(Linhas, "VALOR")->SetAsCurrency(valor);
     Linhas->Post();
     // the apportionment defaults of subsystems not installed are absent
@@ -927,8 +914,8 @@ void TXCx::GeraLinhas(TDataSet* XCx, TDataSet* Linhas, TDataSet* Rateios, int Ti
   });
 }
 
-void TXCx::GeraLinhasContaCaixa(TDataSet* XCx, TDataSet* Linhas, TDataSet* Rateios, int Tipo, bool Mutuo,
-                                bool Destino, Currency Variacao)
+void TXCx::GeraLinhasContaCaixa(TDataSet* XCx, TDataSet* Linhas, TDataSet* Rateios, int Tipo, bool Mutuo, bool Destino,
+                                Currency Variacao)
 {
   const int colCxa = Destino ? Int(XCx, "CODCOLCXATRANSF") : Int(XCx, "CODCOLCXA");
   const QString codCxa = Destino ? Txt(XCx, "CODCXATRANSF") : Txt(XCx, "CODCXA");
@@ -943,24 +930,32 @@ void TXCx::GeraLinhasContaCaixa(TDataSet* XCx, TDataSet* Linhas, TDataSet* Ratei
       QStringLiteral("SELECT * FROM FCXACONT WHERE CODCOLIGADA = :1 AND CODCOLCXA = :2 AND CODCXA = :3 AND TIPO = :4 "
                      "AND ISNULL(MUTUO, 0) = :5 ORDER BY IDCXACONT"),
       {coligada, colCxa, codCxa, Tipo, Mutuo ? 1 : 0}, base, true, true,
-      [coligada](TDataSet* P) { return QVariantList{coligada, Int(P, "IDCXACONT")}; },
+      [coligada](TDataSet* P) {
+        return QVariantList{coligada, Int(P, "IDCXACONT")};
+      },
       QStringLiteral("SELECT * FROM FCXARAT WHERE CODCOLIGADA = :1 AND IDCXACONT = :2"));
   if ((Variacao < Currency() && Tipo == 1) || (Variacao > Currency() && Tipo == 2))
-    GeraLinhas(XCx, Linhas, Rateios, Tipo,
-               QStringLiteral("SELECT * FROM FPARCONT WHERE CODCOLIGADA = :1 AND VALOR = 14 AND TIPO = :2"),
-               {Int(XCx, "CODCOLIGADA"), Tipo}, ArredondaValor(Abs(Variacao), Decimais(), false), false, true,
-               [coligada, Tipo](TDataSet*) { return QVariantList{coligada, Tipo}; },
-               QStringLiteral("SELECT * FROM FPARRAT WHERE CODCOLIGADA = :1 AND VALOR = 14 AND TIPO = :2"));
+    GeraLinhas(
+        XCx, Linhas, Rateios, Tipo,
+        QStringLiteral("SELECT * FROM FPARCONT WHERE CODCOLIGADA = :1 AND VALOR = 14 AND TIPO = :2"),
+        {Int(XCx, "CODCOLIGADA"), Tipo}, ArredondaValor(Abs(Variacao), Decimais(), false), false, true,
+        [coligada, Tipo](TDataSet*) {
+          return QVariantList{coligada, Tipo};
+        },
+        QStringLiteral("SELECT * FROM FPARRAT WHERE CODCOLIGADA = :1 AND VALOR = 14 AND TIPO = :2"));
 }
 
 void TXCx::GeraLinhasCPMF(TDataSet* XCx, TDataSet* Linhas, TDataSet* Rateios, int Tipo)
 {
   const int coligada = CodColigadaAtual();
-  GeraLinhas(XCx, Linhas, Rateios, Tipo,
-             QStringLiteral("SELECT * FROM FPARCONT WHERE CODCOLIGADA = :1 AND VALOR = 8 AND TIPO = :2"),
-             {Int(XCx, "CODCOLIGADA"), Tipo}, Abs(Val(XCx, "VALOR")), false, false,
-             [coligada, Tipo](TDataSet*) { return QVariantList{coligada, Tipo}; },
-             QStringLiteral("SELECT * FROM FPARRAT WHERE CODCOLIGADA = :1 AND VALOR = 8 AND TIPO = :2"));
+  GeraLinhas(
+      XCx, Linhas, Rateios, Tipo,
+      QStringLiteral("SELECT * FROM FPARCONT WHERE CODCOLIGADA = :1 AND VALOR = 8 AND TIPO = :2"),
+      {Int(XCx, "CODCOLIGADA"), Tipo}, Abs(Val(XCx, "VALOR")), false, false,
+      [coligada, Tipo](TDataSet*) {
+        return QVariantList{coligada, Tipo};
+      },
+      QStringLiteral("SELECT * FROM FPARRAT WHERE CODCOLIGADA = :1 AND VALOR = 8 AND TIPO = :2"));
 }
 
 void TXCx::GeraLinhasAplicacao(int IdAplFin, TDataSet* XCx, TDataSet* Linhas, TDataSet* Rateios, int Tipo)
@@ -969,16 +964,19 @@ void TXCx::GeraLinhasAplicacao(int IdAplFin, TDataSet* XCx, TDataSet* Linhas, TD
   if (!ExisteTabela(DefaultConnection(), QStringLiteral("FAPLFIN")) ||
       !ExisteTabela(DefaultConnection(), QStringLiteral("FTIPOAPLFINCONT")))
     return;
-  const QVariant tipoApl = ExecSQLValor(
-      QStringLiteral("SELECT IDTIPOAPLFIN FROM FAPLFIN WHERE CODCOLIGADA = :1 AND IDAPLFIN = :2"), {coligada, IdAplFin},
-      QVariant());
+  const QVariant tipoApl =
+      ExecSQLValor(QStringLiteral("SELECT IDTIPOAPLFIN FROM FAPLFIN WHERE CODCOLIGADA = :1 AND IDAPLFIN = :2"),
+                   {coligada, IdAplFin}, QVariant());
   if (tipoApl.isNull())
     return;
-  GeraLinhas(XCx, Linhas, Rateios, Tipo,
-             QStringLiteral("SELECT * FROM FTIPOAPLFINCONT WHERE CODCOLIGADA = :1 AND TIPO = :2 AND IDAPLFIN = :3"),
-             {coligada, Tipo, tipoApl}, Abs(Val(XCx, "VALOR")), true, true,
-             [coligada](TDataSet* P) { return QVariantList{coligada, Int(P, "IDAPLFINCONT")}; },
-             QStringLiteral("SELECT * FROM FTIPOAPLFINRAT WHERE CODCOLIGADA = :1 AND IDAPLFINCONT = :2"));
+  GeraLinhas(
+      XCx, Linhas, Rateios, Tipo,
+      QStringLiteral("SELECT * FROM FTIPOAPLFINCONT WHERE CODCOLIGADA = :1 AND TIPO = :2 AND IDAPLFIN = :3"),
+      {coligada, Tipo, tipoApl}, Abs(Val(XCx, "VALOR")), true, true,
+      [coligada](TDataSet* P) {
+        return QVariantList{coligada, Int(P, "IDAPLFINCONT")};
+      },
+      QStringLiteral("SELECT * FROM FTIPOAPLFINRAT WHERE CODCOLIGADA = :1 AND IDAPLFINCONT = :2"));
 }
 
 void TXCx::GeraContabilidadeXCx(TDataSet* XCx, TDataSet* ContDeb, Currency Variacao, TDataSet*, TDataSet* RatCred,
@@ -1013,8 +1011,7 @@ void TXCx::GeraContabilidadeXCx(TDataSet* XCx, TDataSet* ContDeb, Currency Varia
     GeraLinhasCPMF(XCx, ContDeb, RatDeb, 1);
     GeraLinhasContaCaixa(XCx, ContCred, RatCred, 2, false, false, Variacao);
     break;
-  default:
-    break;
+  default: break;
   }
 }
 

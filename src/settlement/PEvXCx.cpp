@@ -44,10 +44,7 @@ QDate LeData(const QString& Texto)
   return d;
 }
 
-QString Dinheiro(Currency V)
-{
-  return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(V.ToDouble(), 'f', 2);
-}
+QString Dinheiro(Currency V) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(V.ToDouble(), 'f', 2); }
 
 }  // namespace
 
@@ -181,7 +178,8 @@ void TfvXCx::Carrega()
     grdExtrato->insertRow(r);
     const auto f = [d](const char* N) { return d->FieldByName(QString::fromLatin1(N)); };
     const QStringList textos{f("IDXCX")->AsString(),
-                             f("DATA")->IsNull() ? QString() : f("DATA")->AsDate().toString(QStringLiteral("dd/MM/yyyy")),
+                             f("DATA")->IsNull() ? QString()
+                                                 : f("DATA")->AsDate().toString(QStringLiteral("dd/MM/yyyy")),
                              DescricaoTipoXCx(f("TIPO")->AsInteger()),
                              f("NUMERODOCUMENTO")->AsString(),
                              f("HISTORICO")->AsString(),
@@ -206,7 +204,8 @@ void TfvXCx::btnNovoClick()
   if (!FModulo->qExtrato->Active())
     Carrega();
   FModulo->qExtrato->Append();
-  edtData->setText(FModulo->qExtrato->FieldByName(QStringLiteral("DATA"))->AsDate().toString(QStringLiteral("dd/MM/yyyy")));
+  edtData->setText(
+      FModulo->qExtrato->FieldByName(QStringLiteral("DATA"))->AsDate().toString(QStringLiteral("dd/MM/yyyy")));
   for (QLineEdit* e : {edtDocumento, edtHistorico, edtValor, edtContaDestino})
     e->clear();
   chkCompensado->setChecked(false);

@@ -75,12 +75,11 @@ protected:
   // Accounts whose balances differ from the sums of their lines by state.
   int ContasDivergentes()
   {
-    return Valor(QStringLiteral(
-                     "SELECT COUNT(*) FROM FCXA C WHERE C.CODCOLIGADA = 1 AND ("
-                     "ISNULL(C.SALDOINSTANTANEO, 0) <> (SELECT ISNULL(SUM(X.VALOR), 0) FROM FXCX X WHERE "
-                     "X.CODCOLCXA = C.CODCOLIGADA AND X.CODCXA = C.CODCXA AND X.COMPENSADO = 1) OR "
-                     "ISNULL(C.SALDONAOCOMPENSADO, 0) <> (SELECT ISNULL(SUM(X.VALOR), 0) FROM FXCX X WHERE "
-                     "X.CODCOLCXA = C.CODCOLIGADA AND X.CODCXA = C.CODCXA AND X.COMPENSADO = 0))"))
+    return Valor(QStringLiteral("SELECT COUNT(*) FROM FCXA C WHERE C.CODCOLIGADA = 1 AND ("
+                                "ISNULL(C.SALDOINSTANTANEO, 0) <> (SELECT ISNULL(SUM(X.VALOR), 0) FROM FXCX X WHERE "
+                                "X.CODCOLCXA = C.CODCOLIGADA AND X.CODCXA = C.CODCXA AND X.COMPENSADO = 1) OR "
+                                "ISNULL(C.SALDONAOCOMPENSADO, 0) <> (SELECT ISNULL(SUM(X.VALOR), 0) FROM FXCX X WHERE "
+                                "X.CODCOLCXA = C.CODCOLIGADA AND X.CODCXA = C.CODCXA AND X.COMPENSADO = 0))"))
         .toInt();
   }
   int Linhas() { return Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX")).toInt(); }

@@ -33,51 +33,92 @@ TEST_P(Extrato, RegrasDaLinha)
     QVariant Esperado;
   };
   const QString zero = QStringLiteral("O valor do extrato não pode ser igual a zero.");
-  const QString fechamento = QStringLiteral("A data do extrato (\"10/03/2025\") deve ser posterior à data de "
-                                            "fechamento do extrato (\"10/03/2025\").");
+  const QString fechamento = QStringLiteral(
+      "A data do extrato (\"10/03/2025\") deve ser posterior à data de "
+      "fechamento do extrato (\"10/03/2025\").");
   const auto fecha = [](const QDate& D) { return [D]() { ParametrosPecuno()->DataFechamentoXCx = Serial(D); }; };
   const std::vector<TCaso> casos = {
-      {"saque positivo fica negativo", {V("TIPO", "1"), V("VALOR", "100")}, nullptr, {},
-       "SELECT VALOR + VALOREMREAIS + VALORCONTABIL FROM FXCX", -300},
-      {"depósito negativo mantém o sinal", {V("TIPO", "2"), V("VALOR", "-100")}, nullptr, {},
-       "SELECT VALOR FROM FXCX", -100},
+      {"saque positivo fica negativo",
+       {V("TIPO", "1"), V("VALOR", "100")},
+       nullptr,
+       {},
+       "SELECT VALOR + VALOREMREAIS + VALORCONTABIL FROM FXCX",
+       -300},
+      {"depósito negativo mantém o sinal",
+       {V("TIPO", "2"), V("VALOR", "-100")},
+       nullptr,
+       {},
+       "SELECT VALOR FROM FXCX",
+       -100},
       {"valor com vírgula e histórico com vírgula",
-       {V("TIPO", "2"), V("VALOR", "1234,56"), V("HISTORICO", "Silva, João")}, nullptr, {},
-       "SELECT VALOR FROM FXCX WHERE HISTORICO = 'Silva, João'", 1234.56},
+       {V("TIPO", "2"), V("VALOR", "1234,56"), V("HISTORICO", "Silva, João")},
+       nullptr,
+       {},
+       "SELECT VALOR FROM FXCX WHERE HISTORICO = 'Silva, João'",
+       1234.56},
       {"valor zero", {V("TIPO", "2"), V("VALOR", "0")}, nullptr, zero, {}, {}},
       {"data igual ao fechamento", {V("TIPO", "2"), V("VALOR", "5")}, fecha(Dia()), fechamento, {}, {}},
-      {"dia seguinte ao fechamento", {V("TIPO", "2"), V("VALOR", "5")}, fecha(Dia().addDays(-1)), {},
-       "SELECT COUNT(*) FROM FXCX", 1},
-      {"contábil fora do domínio", {V("TIPO", "2"), V("VALOR", "5"), V("CONTABIL", "2")}, nullptr,
-       QStringLiteral("Valor \"2\" é inválido para o campo \"Contábil\"."), {}, {}},
-      {"contábil sem integração vira 0", {V("TIPO", "2"), V("VALOR", "5"), V("CONTABIL", "1")}, nullptr, {},
-       "SELECT CONTABIL FROM FXCX", 0},
+      {"dia seguinte ao fechamento",
+       {V("TIPO", "2"), V("VALOR", "5")},
+       fecha(Dia().addDays(-1)),
+       {},
+       "SELECT COUNT(*) FROM FXCX",
+       1},
+      {"contábil fora do domínio",
+       {V("TIPO", "2"), V("VALOR", "5"), V("CONTABIL", "2")},
+       nullptr,
+       QStringLiteral("Valor \"2\" é inválido para o campo \"Contábil\"."),
+       {},
+       {}},
+      {"contábil sem integração vira 0",
+       {V("TIPO", "2"), V("VALOR", "5"), V("CONTABIL", "1")},
+       nullptr,
+       {},
+       "SELECT CONTABIL FROM FXCX",
+       0},
       {"tabela opcional exigida no saque",
        {V("TIPO", "1"), V("VALOR", "5")},
        []() {
          ParametrosPecuno()->UsarTabOp1 = true;
          ParametrosPecuno()->ObrigTabOp1Extrato = 3;
        },
-       QStringLiteral("O(s) campo(s) obrigatório(s) \" Portador\" deve(m) ser preenchido(s)."), {}, {}},
+       QStringLiteral("O(s) campo(s) obrigatório(s) \" Portador\" deve(m) ser preenchido(s)."),
+       {},
+       {}},
       {"tabela opcional dispensada no depósito",
        {V("TIPO", "2"), V("VALOR", "5")},
        []() {
          ParametrosPecuno()->UsarTabOp1 = true;
          ParametrosPecuno()->ObrigTabOp1Extrato = 3;
        },
-       {}, "SELECT COUNT(*) FROM FXCX", 1},
+       {},
+       "SELECT COUNT(*) FROM FXCX",
+       1},
       {"transferência para a mesma conta",
-       {V("TIPO", "3"), V("VALOR", "5"), V("CODCOLCXATRANSF", "1"), V("CODCXATRANSF", "CX1")}, nullptr,
-       QStringLiteral("Não é possível fazer uma transferência para a mesma conta."), {}, {}},
+       {V("TIPO", "3"), V("VALOR", "5"), V("CODCOLCXATRANSF", "1"), V("CODCXATRANSF", "CX1")},
+       nullptr,
+       QStringLiteral("Não é possível fazer uma transferência para a mesma conta."),
+       {},
+       {}},
       {"custódia limpa sem custódia",
        {V("TIPO", "2"), V("VALOR", "5"), V("TIPOCUSTODIA", "0"), V("CODBANCOCUSTODIA", "001"),
         V("CODFILIALCUSTODIA", "1")},
-       nullptr, {}, "SELECT COUNT(*) FROM FXCX WHERE CODBANCOCUSTODIA IS NULL AND CODFILIALCUSTODIA IS NULL", 1},
-      {"conta inativa", {V("TIPO", "2"), V("VALOR", "5")},
+       nullptr,
+       {},
+       "SELECT COUNT(*) FROM FXCX WHERE CODBANCOCUSTODIA IS NULL AND CODFILIALCUSTODIA IS NULL",
+       1},
+      {"conta inativa",
+       {V("TIPO", "2"), V("VALOR", "5")},
        [this]() { ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCXA SET ATIVA = 0 WHERE CODCXA = 'CX1'"), {}); },
-       QStringLiteral("A Conta Caixa selecionada está inativa."), {}, {}},
-      {"cheque recusado", {V("TIPO", "7"), V("VALOR", "5")}, nullptr,
-       QStringLiteral("Extratos de cheque ainda não podem ser gravados pelo extrato de caixa."), {}, {}},
+       QStringLiteral("A Conta Caixa selecionada está inativa."),
+       {},
+       {}},
+      {"cheque recusado",
+       {V("TIPO", "7"), V("VALOR", "5")},
+       nullptr,
+       QStringLiteral("Extratos de cheque ainda não podem ser gravados pelo extrato de caixa."),
+       {},
+       {}},
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.Nome);
@@ -111,7 +152,8 @@ TEST_P(Extrato, AlteracaoNaoMudaSinal)
   M->qExtrato->Post();
   EXPECT_EQ(Salva(M.get()), QString());
   EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT VALOR FROM FXCX WHERE IDXCX = 900")).toDouble(), 40.0);
-  EXPECT_EQ(Valor(QStringLiteral("SELECT HISTORICO FROM FXCX WHERE IDXCX = 900")).toString(), QStringLiteral("Revisto"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT HISTORICO FROM FXCX WHERE IDXCX = 900")).toString(),
+            QStringLiteral("Revisto"));
 }
 
 TEST_P(Extrato, TransferenciaECPMF)
@@ -162,8 +204,11 @@ TEST_P(Extrato, SaldosSeguemAsLinhas)
     bool Compensado;
     const char* Conta;
   };
-  const TInclusao inclusoes[] = {{"2", "300", true, "CX1"},  {"1", "200", false, "CX1"}, {"2", "50", false, "CX1"},
-                                 {"1", "20", true, "CX1"},   {"2", "75.5", false, "CX2"}};
+  const TInclusao inclusoes[] = {{"2", "300", true, "CX1"},
+                                 {"1", "200", false, "CX1"},
+                                 {"2", "50", false, "CX1"},
+                                 {"1", "20", true, "CX1"},
+                                 {"2", "75.5", false, "CX2"}};
   for (const TInclusao& i : inclusoes) {
     P p{V("TIPO", QString::fromLatin1(i.Tipo)), V("VALOR", QString::fromLatin1(i.Valor)),
         V("CODCXA", QString::fromLatin1(i.Conta))};
