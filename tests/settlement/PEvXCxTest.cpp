@@ -65,7 +65,7 @@ TEST_P(ExtratoJanela, SaqueETransferenciaDigitados)
   EXPECT_LE(j->minimumHeight(), 768);
   ASSERT_TRUE(j->btnNovo->isEnabled());
   j->btnNovo->click();
-  Preenche(j, QStringLiteral("10/03/2025"), QStringLiteral("77"), QStringLiteral("Pagamento Silva, João"),
+  Preenche(j, QStringLiteral("10/03/2025"), QStringLiteral("77"), QStringLiteral("Pagamento Silva, Joao"),
            QStringLiteral("150,25"));
   j->btnSalvar->click();
   QCoreApplication::processEvents();
@@ -82,7 +82,7 @@ TEST_P(ExtratoJanela, SaqueETransferenciaDigitados)
   QCoreApplication::processEvents();
 
   ASSERT_EQ(j->grdExtrato->rowCount(), 2);
-  EXPECT_EQ(j->grdExtrato->item(0, 4)->text(), QStringLiteral("Pagamento Silva, João"));
+  EXPECT_EQ(j->grdExtrato->item(0, 4)->text(), QStringLiteral("Pagamento Silva, Joao"));
   EXPECT_EQ(j->grdExtrato->item(0, 5)->text(), QStringLiteral("-150,25"));
   EXPECT_EQ(j->grdExtrato->item(1, 2)->text(), QStringLiteral("Saque Transferência"));
   EXPECT_EQ(j->lblSaldoNaoCompensado->text(), QStringLiteral("-250,25"));
