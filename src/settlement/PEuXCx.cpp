@@ -109,7 +109,7 @@ QString DescricaoTipoXCx(int Tipo)
 // ---------------------------------------------------------------------------
 // Balances
 
-void AtualizaSaldoCaixa(int ColCxa, const QString& CodCxa, int Compensado, Currency Valor)
+void AtualizaSaldoCaixa(int ColCxa, const QString& CodCxa, int Compensado, Currency Valor, TDatabase* Database)
 {
   // the column comes from a fixed pair; the value is added in the database
   const bool instantaneo = Compensado == 1;
@@ -119,10 +119,10 @@ void AtualizaSaldoCaixa(int ColCxa, const QString& CodCxa, int Compensado, Curre
                                   : QStringLiteral(
                                         "UPDATE FCXA SET SALDONAOCOMPENSADO = ISNULL(SALDONAOCOMPENSADO, "
                                         "0) + :1 WHERE CODCOLIGADA = :2 AND CODCXA = :3");
-  ExecSQLCommand(sql, {Valor.ToDouble(), ColCxa, CodCxa});
+  ExecSQLCommandDB(Database, sql, {Valor.ToDouble(), ColCxa, CodCxa});
   // only a movement that lowers the instant balance can break the lower limit
   if (instantaneo && Valor < Currency())
-    ConsisteLimiteInferior(ColCxa, CodCxa);
+    ConsisteLimiteInferior(ColCxa, CodCxa, Database);
 }
 
 void TransfereSaldoCompensacao(int ColCxa, const QString& CodCxa, int CompensadoAnterior, Currency Valor)
@@ -136,11 +136,12 @@ void TransfereSaldoCompensacao(int ColCxa, const QString& CodCxa, int Compensado
   }
 }
 
-void ConsisteLimiteInferior(int ColCxa, const QString& CodCxa)
+void ConsisteLimiteInferior(int ColCxa, const QString& CodCxa, TDatabase* Database)
 {
-  auto q = OpenSQLQuery(QStringLiteral("SELECT USARLIMITEINFERIOR, SALDOINSTANTANEO, LIMITEINFERIOR FROM FCXA "
-                                       "WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
-                        {ColCxa, CodCxa});
+  auto q = OpenSQLQueryDB(Database,
+                          QStringLiteral("SELECT USARLIMITEINFERIOR, SALDOINSTANTANEO, LIMITEINFERIOR FROM FCXA "
+                                         "WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
+                          {ColCxa, CodCxa});
   if (q->IsEmpty())
     return;
   if (Int(q.get(), "USARLIMITEINFERIOR") == 1 && Val(q.get(), "SALDOINSTANTANEO") < Val(q.get(), "LIMITEINFERIOR"))

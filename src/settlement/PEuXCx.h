@@ -9,6 +9,7 @@
 #include <functional>
 
 class TDataSet;
+class TDatabase;
 
 // A column name with the text to assign to it.
 using TValoresCampos = QList<QPair<QString, QString>>;
@@ -113,10 +114,12 @@ private:
 };
 
 // Balances of the cash accounts (FCXA), moved by additive updates in the caller's
-// transaction.
-void AtualizaSaldoCaixa(int ColCxa, const QString& CodCxa, int Compensado, Currency Valor);
+// transaction (on Database, nullptr the default connection); the update holds the account
+// row until that transaction ends.
+void AtualizaSaldoCaixa(int ColCxa, const QString& CodCxa, int Compensado, Currency Valor,
+                        TDatabase* Database = nullptr);
 void TransfereSaldoCompensacao(int ColCxa, const QString& CodCxa, int CompensadoAnterior, Currency Valor);
-void ConsisteLimiteInferior(int ColCxa, const QString& CodCxa);
+void ConsisteLimiteInferior(int ColCxa, const QString& CodCxa, TDatabase* Database = nullptr);
 void AtualizaUltimoCheque(int ColCxa, const QString& CodCxa, const QString& NumeroDocumento, int Tipo);
 
 // The description of a kind of movement (1 to 17); empty for any other.

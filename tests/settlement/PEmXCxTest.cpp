@@ -1,7 +1,10 @@
 // The cash statement saved through its data module: line rules, derived lines, balances and
 // accounting, read back from the database.
 #include "ExtratoFixture.h"
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -332,6 +335,40 @@ TEST_P(Extrato, Contabilidade)
   EXPECT_FALSE(Salva(M.get()).isEmpty());
   EXPECT_EQ(chamadas, 1);
   EXPECT_EQ(Linhas(), antes);
+}
+
+// Two stations moving one account at once: the second waits for the first's row lock and
+// both amounts count.
+TEST_P(Extrato, DuasEstacoesSomam)
+{
+  if (!IsPostgreSQL())
+    GTEST_SKIP() << "concorrência entre conexões: PostgreSQL";
+  auto a = NewConnection(QStringLiteral("ESTACAOA"));
+  a->StartTransaction();
+  AtualizaSaldoCaixa(1, QStringLiteral("CX1"), 0, Currency(100), a.get());
+  std::atomic<bool> gravou{false};
+  QString erro;
+  std::thread outra([&] {
+    try {
+      auto b = NewConnection(QStringLiteral("ESTACAOB"));
+      b->StartTransaction();
+      AtualizaSaldoCaixa(1, QStringLiteral("CX1"), 0, Currency(50), b.get());
+      AtualizaSaldoCaixa(1, QStringLiteral("CX1"), 1, Currency(7), b.get());
+      b->Commit();
+      gravou = true;
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_FALSE(gravou.load());
+  AtualizaSaldoCaixa(1, QStringLiteral("CX1"), 1, Currency(3), a.get());
+  a->Commit();
+  outra.join();
+  EXPECT_EQ(erro, QString());
+  EXPECT_TRUE(gravou.load());
+  EXPECT_EQ(Saldo(QStringLiteral("CX1"), false), Currency(150));
+  EXPECT_EQ(Saldo(QStringLiteral("CX1"), true), Currency(10));
 }
 
 QX_INSTANTIATE_DB_TEST(Extrato);
