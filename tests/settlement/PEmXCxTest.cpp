@@ -1,6 +1,7 @@
 // The cash statement saved through its data module: line rules, derived lines, balances and
 // accounting, read back from the database.
 #include "ExtratoFixture.h"
+#include "PEuMoeda.h"
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -369,6 +370,37 @@ TEST_P(Extrato, DuasEstacoesSomam)
   EXPECT_TRUE(gravou.load());
   EXPECT_EQ(Saldo(QStringLiteral("CX1"), false), Currency(150));
   EXPECT_EQ(Saldo(QStringLiteral("CX1"), true), Currency(10));
+}
+
+// Lines of a foreign-currency account: valued at the day's quotation, and a transfer's
+// deposit converted into the destination's currency.
+TEST_P(Extrato, MoedaEstrangeira)
+{
+  struct TCotacao {
+    decltype(LeCotacaoMoeda) Antes = LeCotacaoMoeda;
+    ~TCotacao() { LeCotacaoMoeda = Antes; }
+  } cotacao;
+  LeCotacaoMoeda = [](const QString& Moeda, const QDate&, int) { return Moeda == u"US$" ? 3.0 : 0.0; };
+  ParametrosPecuno()->UsarMultiplasMoedas = true;
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('US$', "
+                                  "'Dólar', 2)"),
+                   {});
+  Conta(QStringLiteral("CXU"), QStringLiteral("CODMOEDA = 'US$'"));
+  Linha({V("TIPO", "2"), V("VALOR", "100"), V("CODCXA", "CXU")});
+  // 1000.00 in reais is 333.33 dollars at 3.00
+  Linha({V("TIPO", "3"), V("VALOR", "1000"), V("CODCOLCXATRANSF", "1"), V("CODCXATRANSF", "CXU")});
+  ASSERT_EQ(Salva(M.get()), QString());
+  auto d = OpenSQLQueryDB(
+      Db, QStringLiteral("SELECT VALOR, VALOREMREAIS, VALORCONTABIL, COTACAOINCLUSAO FROM FXCX WHERE TIPO = 2"), {});
+  ASSERT_FALSE(d->IsEmpty());
+  EXPECT_EQ(d->Fields(0)->AsCurrency(), Currency(100));
+  EXPECT_EQ(d->Fields(1)->AsCurrency(), Currency(300));
+  EXPECT_EQ(d->Fields(2)->AsCurrency(), Currency(300));
+  EXPECT_DOUBLE_EQ(d->Fields(3)->AsFloat(), 300.0);
+  EXPECT_EQ(Moeda(QStringLiteral("SELECT VALOR FROM FXCX WHERE TIPO = 4")), Currency(333.33));
+  EXPECT_EQ(Moeda(QStringLiteral("SELECT VALOREMREAIS FROM FXCX WHERE TIPO = 4")), Currency(999.99));
+  EXPECT_EQ(ContasDivergentes(), 0);
 }
 
 QX_INSTANTIATE_DB_TEST(Extrato);
