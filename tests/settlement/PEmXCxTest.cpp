@@ -403,4 +403,58 @@ TEST_P(Extrato, MoedaEstrangeira)
   EXPECT_EQ(ContasDivergentes(), 0);
 }
 
+// A withdrawal from a foreign-currency account valued at the average rate of its balance:
+// the account's credit line on the book value and the exchange variation on its side.
+TEST_P(Extrato, VariacaoCambial)
+{
+  struct TCotacao {
+    decltype(LeCotacaoMoeda) Antes = LeCotacaoMoeda;
+    ~TCotacao() { LeCotacaoMoeda = Antes; }
+  } cotacao;
+  LeCotacaoMoeda = [](const QString& Moeda, const QDate&, int) { return Moeda == u"US$" ? 3.0 : 0.0; };
+  ParametrosPecuno()->UsarMultiplasMoedas = true;
+  ParametrosPecuno()->IntegracaoQXRatium = true;
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('US$', "
+                                  "'Dólar', 2)"),
+                   {});
+  // 100 dollars held at an average of 2.60
+  Conta(QStringLiteral("CXU"), QStringLiteral("CODMOEDA = 'US$', SALDOINSTANTANEO = 100, SALDOINSTANTANEOREAIS = 260"));
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO FCXACONT (CODCOLIGADA, IDCXACONT, CODCOLCXA, CODCXA, TIPO, MUTUO, "
+                                  "PERCENTUAL, CODCOLCONTA, CODCONTA) VALUES (1, 1, 1, 'CXU', 2, 0, 100, 1, '1.1')"),
+                   {});
+  for (int tipo : {1, 2})
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO FPARCONT (CODCOLIGADA, VALOR, TIPO, CODCOLCONTA, CODCONTA) VALUES (1, "
+                                    "14, :1, 1, :2)"),
+                     {tipo, tipo == 1 ? QStringLiteral("4.1") : QStringLiteral("3.1")});
+  Linha({V("TIPO", "1"), V("VALOR", "10"), V("CODCXA", "CXU"), V("CONTABIL", "1")});
+  TDataSet* x = M->qExtrato;
+  x->Edit();
+  M->XCx()->NormalizaXCx(x);
+  M->XCx()->PreparaInclusaoXCx(x);
+  x->Post();
+  EXPECT_EQ(x->FieldByName(QStringLiteral("VALOREMREAIS"))->AsCurrency(), Currency(-30));
+  EXPECT_EQ(x->FieldByName(QStringLiteral("VALORCONTABIL"))->AsCurrency(), Currency(-26));
+  EXPECT_EQ(M->XCx()->VariacaoCambial, Currency(4));
+  const auto linhas = [this](const char* Tabela) {
+    auto q =
+        CreateSQLQueryDB(Db, QStringLiteral("SELECT * FROM %1 WHERE 0=1").arg(QString::fromLatin1(Tabela)), {}, true);
+    q->SetCachedUpdates(true);
+    q->Open();
+    return q;
+  };
+  auto deb = linhas("FXCXCONT"), cred = linhas("FXCXCONT"), ratDeb = linhas("FXCXRAT"), ratCred = linhas("FXCXRAT");
+  M->XCx()->GeraContabilidadeXCx(x, deb.get(), M->XCx()->VariacaoCambial, nullptr, ratCred.get(), ratDeb.get(),
+                                 cred.get());
+  EXPECT_TRUE(deb->IsEmpty());
+  QStringList credito;
+  for (cred->First(); !cred->Eof(); cred->Next())
+    credito << cred->FieldByName(QStringLiteral("CODCONTA"))->AsString() + u'=' +
+                   cred->FieldByName(QStringLiteral("VALOR"))->AsCurrency().ToString();
+  EXPECT_EQ(credito, (QStringList{QStringLiteral("1.1=26"), QStringLiteral("3.1=4")}));
+  M->Cancela();
+}
+
 QX_INSTANTIATE_DB_TEST(Extrato);
