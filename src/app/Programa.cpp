@@ -25,6 +25,7 @@
 #include "PVvCube.h"
 #include "RegistroPedra.h"
 #include "RegistroLancamentos.h"
+#include "RegistroExtratos.h"
 #include "MDRegistroFinanceiroMov.h"
 #include "QXSMDI.h"
 #include "QXSFormula.h"
@@ -61,5 +62,6 @@ void RegistraPrograma()
   RegistraParametrosRochas();
   RegistraFormulariosMovimento();
   RegistraLancamentos();
+  RegistraExtratos();
   RegistraFinanceiroMovimento();
 }

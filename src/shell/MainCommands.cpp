@@ -296,6 +296,8 @@ void TMainform::CriaMenus()
   s = menu(m, "mnuOperacoesFinanceiro", "Financeiro", 0);
   add(s, {{"mnuOpFinLancamentos", "Lançamentos Financeiros", 0, mtNenhum, "", false},
           {"mnuOpFinExtratos", "Extratos", 0, mtView, "FinXCXAction", false}});
+  // an item without a command runs nothing once its menu shows
+  SetUnavailable(QStringLiteral("mnuOpFinLancamentos"), QStringLiteral("Comando sem janela associada."));
   m = topo("mnuFinanceiro", "Financeiro", 3111333, true);
   add(m, {{"mnuFinBancos", "Bancos/Agências", 0, mtView, "FinBancoAction", false},
           {"mnuFinConta", "Conta Corrente", 0, mtView, "FinContaAction", false},

@@ -1,0 +1,74 @@
+#pragma once
+#include "PEuXCx.h"
+#include "ui/Forms.h"
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDataSet;
+class TQXSQuery;
+
+// A condition of the statement query with the values of its markers.
+struct TFiltroExtrato {
+  QString Condicao;
+  QVariantList Valores;
+};
+
+// The cash-statement data module: the lines of FXCX being worked on (qExtrato, cached)
+// and the lines the system derives from them (qExtratoAux). Salva checks and completes
+// every changed line, prepares the derived lines and the accounting, then writes lines,
+// accounting and account balances in one transaction.
+class TfPEmXCx : public TDataModule {
+  Q_OBJECT
+public:
+  explicit TfPEmXCx(QObject* Owner = nullptr);
+  ~TfPEmXCx() override;
+
+  TQXSQuery* qExtrato = nullptr;
+  TQXSQuery* qExtratoAux = nullptr;
+  TXCx* XCx() const { return FXCx.get(); }
+
+  // Opens the statement on the lines of the condition (" 0 = 1" none; empty: the current
+  // company's lines); the values are bound to its markers.
+  void SetFiltroExtrato(const TFiltroExtrato& Filtro);
+  TFiltroExtrato FiltroExtrato() const { return FFiltro; }
+  // Opens one line, handing back the filter it replaces; RestauraExtrato puts it back.
+  void AbreExtrato(int Coligada, int IdXCx, TFiltroExtrato& Anterior);
+  void RestauraExtrato(const TFiltroExtrato& Filtro);
+  // The lines of an account in a period.
+  void AbreExtratoConta(int ColCxa, const QString& CodCxa, const QDate& Inicio, const QDate& Fim);
+
+  // Writes the pending changes of qExtrato; on failure nothing is written and the
+  // changes stay pending.
+  void Salva();
+  void Cancela();
+  // A failed accounting is offered to OnErroContabilizacao: it sets the value to 2 to
+  // give up, anything else to try again; the same failure twice ends the save.
+  void TrataErroContabilizacao(const QString& Mensagem, bool ErroGeracao);
+  std::function<void(QVariant& Valor)> OnErroContabilizacao;
+  bool FalhaContabil() const { return FFalhaContabil; }
+
+  // Debit and credit lines written for a line (read from the database).
+  static int ContaLinhasContabeis(int Coligada, int IdXCx, int Tipo);
+
+private:
+  struct TContabilidade;
+  struct TMovimento;
+  void NovoRegistro(TDataSet* D);
+  void Abre();
+  void SalvaUmaVez();
+  void PreparaLinha(TDataSet* D, bool Inserida, bool DoUsuario);
+  std::unique_ptr<TContabilidade> NovaContabilidade(int Coligada, int IdXCx);
+  void CancelaPendentes();
+
+  std::unique_ptr<TXCx> FXCx;
+  TFiltroExtrato FFiltro{QStringLiteral(" 0 = 1"), {}};
+  std::vector<std::unique_ptr<TContabilidade>> FContabilidades;
+  bool FFalhaContabil = false;
+};
+
+// The shared module, counted by its users.
+TfPEmXCx* GetPEmXCx();
+void ReleasePEmXCx();

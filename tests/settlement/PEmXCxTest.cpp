@@ -1,0 +1,460 @@
+// The cash statement saved through its data module: line rules, derived lines, balances and
+// accounting, read back from the database.
+#include "ExtratoFixture.h"
+#include "PEuMoeda.h"
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using P = TValoresCampos;
+QPair<QString, QString> V(const char* C, const QString& T) { return {QString::fromLatin1(C), T}; }
+
+// Saves; the message of the failure, empty when it passes (the pending lines are then dropped).
+QString Salva(TfPEmXCx* M)
+{
+  try {
+    M->Salva();
+  } catch (const Exception& e) {
+    M->Cancela();
+    return e.Message();
+  }
+  return QString();
+}
+
+}  // namespace
+
+TEST_P(Extrato, RegrasDaLinha)
+{
+  struct TCaso {
+    const char* Nome;
+    P Valores;
+    std::function<void()> Prepara;
+    QString Mensagem;  // empty: saved
+    QString Confere;  // with a saved line: SQL of one value
+    QVariant Esperado;
+  };
+  const QString zero = QStringLiteral("O valor do extrato não pode ser igual a zero.");
+  const QString fechamento = QStringLiteral(
+      "A data do extrato (\"10/03/2025\") deve ser posterior à data de "
+      "fechamento do extrato (\"10/03/2025\").");
+  const auto fecha = [](const QDate& D) { return [D]() { ParametrosPecuno()->DataFechamentoXCx = Serial(D); }; };
+  const std::vector<TCaso> casos = {
+      {"saque positivo fica negativo",
+       {V("TIPO", "1"), V("VALOR", "100")},
+       nullptr,
+       {},
+       "SELECT VALOR + VALOREMREAIS + VALORCONTABIL FROM FXCX",
+       -300},
+      {"depósito negativo mantém o sinal",
+       {V("TIPO", "2"), V("VALOR", "-100")},
+       nullptr,
+       {},
+       "SELECT VALOR FROM FXCX",
+       -100},
+      {"valor com vírgula e histórico com vírgula",
+       {V("TIPO", "2"), V("VALOR", "1234,56"), V("HISTORICO", "Silva, João")},
+       nullptr,
+       {},
+       "SELECT VALOR FROM FXCX WHERE HISTORICO = 'Silva, João'",
+       1234.56},
+      {"valor zero", {V("TIPO", "2"), V("VALOR", "0")}, nullptr, zero, {}, {}},
+      {"data igual ao fechamento", {V("TIPO", "2"), V("VALOR", "5")}, fecha(Dia()), fechamento, {}, {}},
+      {"dia seguinte ao fechamento",
+       {V("TIPO", "2"), V("VALOR", "5")},
+       fecha(Dia().addDays(-1)),
+       {},
+       "SELECT COUNT(*) FROM FXCX",
+       1},
+      {"contábil fora do domínio",
+       {V("TIPO", "2"), V("VALOR", "5"), V("CONTABIL", "2")},
+       nullptr,
+       QStringLiteral("Valor \"2\" é inválido para o campo \"Contábil\"."),
+       {},
+       {}},
+      {"contábil sem integração vira 0",
+       {V("TIPO", "2"), V("VALOR", "5"), V("CONTABIL", "1")},
+       nullptr,
+       {},
+       "SELECT CONTABIL FROM FXCX",
+       0},
+      {"tabela opcional exigida no saque",
+       {V("TIPO", "1"), V("VALOR", "5")},
+       []() {
+         ParametrosPecuno()->UsarTabOp1 = true;
+         ParametrosPecuno()->ObrigTabOp1Extrato = 3;
+       },
+       QStringLiteral("O(s) campo(s) obrigatório(s) \" Portador\" deve(m) ser preenchido(s)."),
+       {},
+       {}},
+      {"tabela opcional dispensada no depósito",
+       {V("TIPO", "2"), V("VALOR", "5")},
+       []() {
+         ParametrosPecuno()->UsarTabOp1 = true;
+         ParametrosPecuno()->ObrigTabOp1Extrato = 3;
+       },
+       {},
+       "SELECT COUNT(*) FROM FXCX",
+       1},
+      {"transferência para a mesma conta",
+       {V("TIPO", "3"), V("VALOR", "5"), V("CODCOLCXATRANSF", "1"), V("CODCXATRANSF", "CX1")},
+       nullptr,
+       QStringLiteral("Não é possível fazer uma transferência para a mesma conta."),
+       {},
+       {}},
+      {"custódia limpa sem custódia",
+       {V("TIPO", "2"), V("VALOR", "5"), V("TIPOCUSTODIA", "0"), V("CODBANCOCUSTODIA", "001"),
+        V("CODFILIALCUSTODIA", "1")},
+       nullptr,
+       {},
+       "SELECT COUNT(*) FROM FXCX WHERE CODBANCOCUSTODIA IS NULL AND CODFILIALCUSTODIA IS NULL",
+       1},
+      {"conta inativa",
+       {V("TIPO", "2"), V("VALOR", "5")},
+       [this]() { ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCXA SET ATIVA = 0 WHERE CODCXA = 'CX1'"), {}); },
+       QStringLiteral("A Conta Caixa selecionada está inativa."),
+       {},
+       {}},
+      {"cheque recusado",
+       {V("TIPO", "7"), V("VALOR", "5")},
+       nullptr,
+       QStringLiteral("Extratos de cheque ainda não podem ser gravados pelo extrato de caixa."),
+       {},
+       {}},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    ParametrosFinanceirosGuard guarda;
+    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FXCX"), {});
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCXA SET ATIVA = 1, SALDOINSTANTANEO = 0, SALDONAOCOMPENSADO = 0"), {});
+    if (c.Prepara)
+      c.Prepara();
+    Linha(c.Valores);
+    const QString erro = Salva(M.get());
+    EXPECT_EQ(erro, c.Mensagem);
+    if (c.Mensagem.isEmpty())
+      EXPECT_DOUBLE_EQ(Valor(c.Confere).toDouble(), c.Esperado.toDouble());
+    else
+      EXPECT_EQ(Linhas(), 0);
+  }
+}
+
+// A stored line changed by the user keeps its sign; only new lines are signed by kind.
+TEST_P(Extrato, AlteracaoNaoMudaSinal)
+{
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO FXCX (CODCOLIGADA, IDXCX, TIPO, CODCOLCXA, CODCXA, VALOR, DATA, "
+                                  "CODFILIAL, NUMERODOCUMENTO, COMPENSADO, CONTABIL) VALUES (1, 900, 1, 1, 'CX1', 40, "
+                                  ":1, 1, '9', 0, 0)"),
+                   {Dia().startOfDay()});
+  M->AbreExtratoConta(1, QStringLiteral("CX1"), Dia(), Dia());
+  ASSERT_FALSE(M->qExtrato->IsEmpty());
+  M->qExtrato->Edit();
+  M->qExtrato->FieldByName(QStringLiteral("HISTORICO"))->SetAsString(QStringLiteral("Revisto"));
+  M->qExtrato->Post();
+  EXPECT_EQ(Salva(M.get()), QString());
+  EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT VALOR FROM FXCX WHERE IDXCX = 900")).toDouble(), 40.0);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT HISTORICO FROM FXCX WHERE IDXCX = 900")).toString(),
+            QStringLiteral("Revisto"));
+}
+
+TEST_P(Extrato, TransferenciaECPMF)
+{
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCXA SET CPMFAUTOMATICO = 1 WHERE CODCXA = 'CX1'"), {});
+  // a transfer between national accounts: the deposit on CX2, linked both ways, and its CPMF
+  Linha({V("TIPO", "3"), V("VALOR", "1000"), V("CODCOLCXATRANSF", "1"), V("CODCXATRANSF", "CX2"),
+         V("NUMERODOCUMENTO", "123"), V("HISTORICO", "Para o banco")});
+  ASSERT_EQ(Salva(M.get()), QString());
+  auto w = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FXCX WHERE TIPO = 3"), {});
+  auto d = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FXCX WHERE TIPO = 4"), {});
+  auto c = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FXCX WHERE TIPO = 11"), {});
+  ASSERT_FALSE(w->IsEmpty());
+  ASSERT_FALSE(d->IsEmpty());
+  ASSERT_FALSE(c->IsEmpty());
+  const auto F = [](TDataSet* D, const char* N) { return D->FieldByName(QString::fromLatin1(N)); };
+  EXPECT_EQ(F(w.get(), "VALOR")->AsCurrency(), Currency(-1000));
+  EXPECT_EQ(F(d.get(), "VALOR")->AsCurrency(), Currency(1000));
+  EXPECT_EQ(F(d.get(), "CODCXA")->AsString(), QStringLiteral("CX2"));
+  EXPECT_EQ(F(d.get(), "HISTORICO")->AsString(), QStringLiteral("Para o banco"));
+  EXPECT_EQ(F(d.get(), "CONTABIL")->AsInteger(), 0);
+  EXPECT_EQ(F(w.get(), "IDXCXTRANSF")->AsInteger(), F(d.get(), "IDXCX")->AsInteger());
+  EXPECT_EQ(F(w.get(), "CODCOLXCXTRANSF")->AsInteger(), 1);
+  int col = 0, id = 0;
+  M->AbreExtratoConta(1, QStringLiteral("CX2"), Dia(), Dia());
+  M->XCx()->LocalizaTransferencia(M->qExtrato, col, id, true);
+  EXPECT_EQ(id, F(w.get(), "IDXCX")->AsInteger());
+  EXPECT_EQ(F(c.get(), "VALOR")->AsCurrency(), Currency(-3.8));
+  EXPECT_EQ(F(c.get(), "NUMERODOCUMENTO")->AsString(), QStringLiteral("23A"));
+  EXPECT_EQ(F(c.get(), "HISTORICO")->AsString(),
+            QStringLiteral("CPMF referente ao extrato Ref. %1").arg(F(w.get(), "IDXCX")->AsInteger()));
+  EXPECT_EQ(F(w.get(), "IDCPMF")->AsInteger(), F(c.get(), "IDXCX")->AsInteger());
+  EXPECT_EQ(ContasDivergentes(), 0);
+
+  // a deposit, and a withdrawal whose tax rounds to 0.00, get no CPMF
+  M->SetFiltroExtrato({QStringLiteral(" 0 = 1"), {}});
+  Linha({V("TIPO", "2"), V("VALOR", "500")});
+  Linha({V("TIPO", "1"), V("VALOR", "1")});
+  ASSERT_EQ(Salva(M.get()), QString());
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX WHERE TIPO = 11")).toInt(), 1);
+}
+
+TEST_P(Extrato, SaldosSeguemAsLinhas)
+{
+  struct TInclusao {
+    const char* Tipo;
+    const char* Valor;
+    bool Compensado;
+    const char* Conta;
+  };
+  const TInclusao inclusoes[] = {{"2", "300", true, "CX1"},
+                                 {"1", "200", false, "CX1"},
+                                 {"2", "50", false, "CX1"},
+                                 {"1", "20", true, "CX1"},
+                                 {"2", "75.5", false, "CX2"}};
+  for (const TInclusao& i : inclusoes) {
+    P p{V("TIPO", QString::fromLatin1(i.Tipo)), V("VALOR", QString::fromLatin1(i.Valor)),
+        V("CODCXA", QString::fromLatin1(i.Conta))};
+    if (i.Compensado)
+      p << V("COMPENSADO", "1");
+    Linha(p);
+    if (i.Compensado) {
+      M->qExtrato->Edit();
+      M->qExtrato->FieldByName(QStringLiteral("DATACOMPENSACAO"))->SetAsDateTime(Dia().startOfDay());
+      M->qExtrato->Post();
+    }
+  }
+  ASSERT_EQ(Salva(M.get()), QString());
+  EXPECT_EQ(Saldo(QStringLiteral("CX1"), true), Currency(280));
+  EXPECT_EQ(Saldo(QStringLiteral("CX1"), false), Currency(-150));
+  EXPECT_EQ(ContasDivergentes(), 0);
+
+  // state changes: the pending withdrawal compensated, the pending deposit cancelled, the
+  // compensated withdrawal back to pending
+  M->AbreExtratoConta(1, QStringLiteral("CX1"), Dia(), Dia());
+  TDataSet* d = M->qExtrato;
+  for (d->First(); !d->Eof(); d->Next()) {
+    const Currency v = d->FieldByName(QStringLiteral("VALOR"))->AsCurrency();
+    d->Edit();
+    if (v == Currency(-200)) {
+      d->FieldByName(QStringLiteral("COMPENSADO"))->SetAsInteger(1);
+      d->FieldByName(QStringLiteral("DATACOMPENSACAO"))->SetAsDateTime(Dia().startOfDay());
+    } else if (v == Currency(50)) {
+      d->FieldByName(QStringLiteral("COMPENSADO"))->SetAsInteger(2);
+    } else if (v == Currency(-20)) {
+      d->FieldByName(QStringLiteral("COMPENSADO"))->SetAsInteger(0);
+      d->FieldByName(QStringLiteral("DATACOMPENSACAO"))->Clear();
+    }
+    d->Post();
+  }
+  ASSERT_EQ(Salva(M.get()), QString());
+  EXPECT_EQ(Saldo(QStringLiteral("CX1"), true), Currency(100));
+  EXPECT_EQ(Saldo(QStringLiteral("CX1"), false), Currency(-20));
+  EXPECT_EQ(ContasDivergentes(), 0);
+
+  // a line refused after two good ones in the same save leaves lines and balances as they were
+  const int antes = Linhas();
+  M->SetFiltroExtrato({QStringLiteral(" 0 = 1"), {}});
+  Linha({V("TIPO", "2"), V("VALOR", "10")});
+  Linha({V("TIPO", "1"), V("VALOR", "10")});
+  Linha({V("TIPO", "2"), V("VALOR", "0")});
+  EXPECT_EQ(Salva(M.get()), QStringLiteral("O valor do extrato não pode ser igual a zero."));
+  EXPECT_EQ(Linhas(), antes);
+  EXPECT_EQ(Saldo(QStringLiteral("CX1"), true), Currency(100));
+  EXPECT_EQ(Saldo(QStringLiteral("CX1"), false), Currency(-20));
+}
+
+TEST_P(Extrato, LimiteInferior)
+{
+  const QString limite = QStringLiteral("O Limite Inferior deve ser menor ou igual ao valor do Saldo Instantâneo.");
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("UPDATE FCXA SET USARLIMITEINFERIOR = 1, LIMITEINFERIOR = 0, SALDOINSTANTANEO = 100 "
+                                  "WHERE CODCXA = 'CX1'"),
+                   {});
+  const auto compensada = [this](const char* Tipo, const char* Valor) {
+    Linha({V("TIPO", QString::fromLatin1(Tipo)), V("VALOR", QString::fromLatin1(Valor)), V("COMPENSADO", "1")});
+    M->qExtrato->Edit();
+    M->qExtrato->FieldByName(QStringLiteral("DATACOMPENSACAO"))->SetAsDateTime(Dia().startOfDay());
+    M->qExtrato->Post();
+    return Salva(M.get());
+  };
+  EXPECT_EQ(compensada("1", "100.01"), limite);
+  EXPECT_EQ(Saldo(QStringLiteral("CX1"), true), Currency(100));
+  EXPECT_EQ(compensada("1", "100"), QString());
+  EXPECT_EQ(Saldo(QStringLiteral("CX1"), true), Currency(0));
+  // an account already below its limit still takes deposits and pending lines
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCXA SET SALDOINSTANTANEO = -50 WHERE CODCXA = 'CX1'"), {});
+  EXPECT_EQ(compensada("2", "10"), QString());
+  Linha({V("TIPO", "1"), V("VALOR", "5")});
+  EXPECT_EQ(Salva(M.get()), QString());
+  EXPECT_EQ(compensada("1", "1"), limite);
+  EXPECT_EQ(Saldo(QStringLiteral("CX1"), true), Currency(-40));
+}
+
+TEST_P(Extrato, Contabilidade)
+{
+  ParametrosPecuno()->IntegracaoQXRatium = true;
+  for (const char* conta : {"1.1", "1.2", "3.1"})
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO) VALUES (1, :1, "
+                                    ":2, :3)"),
+                     {QString::fromLatin1(conta), QString::fromLatin1(conta), QString::fromLatin1(conta)});
+  const auto padrao = [this](int Id, const char* Cxa, int Tipo, const char* Conta, double Percentual) {
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO FCXACONT (CODCOLIGADA, IDCXACONT, CODCOLCXA, CODCXA, TIPO, MUTUO, "
+                                    "PERCENTUAL, CODCOLCONTA, CODCONTA) VALUES (1, :1, 1, :2, :3, 0, :4, 1, :5)"),
+                     {Id, QString::fromLatin1(Cxa), Tipo, Percentual, QString::fromLatin1(Conta)});
+  };
+  padrao(1, "CX1", 2, "1.1", 100);
+  padrao(2, "CX2", 1, "1.2", 100);
+  // a transfer: the destination's account debited, the origin's credited
+  Linha({V("TIPO", "3"), V("VALOR", "500"), V("CODCOLCXATRANSF", "1"), V("CODCXATRANSF", "CX2"), V("CONTABIL", "1")});
+  ASSERT_EQ(Salva(M.get()), QString());
+  const int id = Valor(QStringLiteral("SELECT IDXCX FROM FXCX WHERE TIPO = 3")).toInt();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT CODCONTA FROM FXCXCONT WHERE IDXCX = :1 AND TIPO = 1"), {id}).toString(),
+            QStringLiteral("1.2"));
+  EXPECT_EQ(Moeda(QStringLiteral("SELECT VALOR FROM FXCXCONT WHERE IDXCX = :1 AND TIPO = 2"), {id}), Currency(500));
+  EXPECT_EQ(TfPEmXCx::ContaLinhasContabeis(1, id, 2), 1);
+
+  // a manual withdrawal with a CPMF default and an unbalanced set: refused, nothing written
+  const int antes = Linhas();
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCXACONT SET PERCENTUAL = 50 WHERE IDCXACONT = 1"), {});
+  Linha({V("TIPO", "3"), V("VALOR", "80"), V("CODCOLCXATRANSF", "1"), V("CODCXATRANSF", "CX2"), V("CONTABIL", "1")});
+  const QString erro = Salva(M.get());
+  EXPECT_EQ(erro, QStringLiteral("O extrato não foi gerado, pois a contabilização não foi efetuada.\rOs totais da "
+                                 "contabilidade não estão conferindo."));
+  EXPECT_TRUE(M->FalhaContabil());
+  EXPECT_EQ(Linhas(), antes);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCXCONT")).toInt(), 2);
+  EXPECT_EQ(ContasDivergentes(), 0);
+
+  // a handler that changes nothing sees the failure once more, then the save ends
+  int chamadas = 0;
+  M->OnErroContabilizacao = [&chamadas](QVariant&) { ++chamadas; };
+  Linha({V("TIPO", "3"), V("VALOR", "80"), V("CODCOLCXATRANSF", "1"), V("CODCXATRANSF", "CX2"), V("CONTABIL", "1")});
+  EXPECT_FALSE(Salva(M.get()).isEmpty());
+  EXPECT_EQ(chamadas, 1);
+  EXPECT_EQ(Linhas(), antes);
+}
+
+// Two stations moving one account at once: the second waits for the first's row lock and
+// both amounts count.
+TEST_P(Extrato, DuasEstacoesSomam)
+{
+  if (!IsPostgreSQL())
+    GTEST_SKIP() << "concorrência entre conexões: PostgreSQL";
+  auto a = NewConnection(QStringLiteral("ESTACAOA"));
+  a->StartTransaction();
+  AtualizaSaldoCaixa(1, QStringLiteral("CX1"), 0, Currency(100), a.get());
+  std::atomic<bool> gravou{false};
+  QString erro;
+  std::thread outra([&] {
+    try {
+      auto b = NewConnection(QStringLiteral("ESTACAOB"));
+      b->StartTransaction();
+      AtualizaSaldoCaixa(1, QStringLiteral("CX1"), 0, Currency(50), b.get());
+      AtualizaSaldoCaixa(1, QStringLiteral("CX1"), 1, Currency(7), b.get());
+      b->Commit();
+      gravou = true;
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_FALSE(gravou.load());
+  AtualizaSaldoCaixa(1, QStringLiteral("CX1"), 1, Currency(3), a.get());
+  a->Commit();
+  outra.join();
+  EXPECT_EQ(erro, QString());
+  EXPECT_TRUE(gravou.load());
+  EXPECT_EQ(Saldo(QStringLiteral("CX1"), false), Currency(150));
+  EXPECT_EQ(Saldo(QStringLiteral("CX1"), true), Currency(10));
+}
+
+// Lines of a foreign-currency account: valued at the day's quotation, and a transfer's
+// deposit converted into the destination's currency.
+TEST_P(Extrato, MoedaEstrangeira)
+{
+  struct TCotacao {
+    decltype(LeCotacaoMoeda) Antes = LeCotacaoMoeda;
+    ~TCotacao() { LeCotacaoMoeda = Antes; }
+  } cotacao;
+  LeCotacaoMoeda = [](const QString& Moeda, const QDate&, int) { return Moeda == u"US$" ? 3.0 : 0.0; };
+  ParametrosPecuno()->UsarMultiplasMoedas = true;
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('US$', "
+                                  "'Dólar', 2)"),
+                   {});
+  Conta(QStringLiteral("CXU"), QStringLiteral("CODMOEDA = 'US$'"));
+  Linha({V("TIPO", "2"), V("VALOR", "100"), V("CODCXA", "CXU")});
+  // 1000.00 in reais is 333.33 dollars at 3.00
+  Linha({V("TIPO", "3"), V("VALOR", "1000"), V("CODCOLCXATRANSF", "1"), V("CODCXATRANSF", "CXU")});
+  ASSERT_EQ(Salva(M.get()), QString());
+  auto d = OpenSQLQueryDB(
+      Db, QStringLiteral("SELECT VALOR, VALOREMREAIS, VALORCONTABIL, COTACAOINCLUSAO FROM FXCX WHERE TIPO = 2"), {});
+  ASSERT_FALSE(d->IsEmpty());
+  EXPECT_EQ(d->Fields(0)->AsCurrency(), Currency(100));
+  EXPECT_EQ(d->Fields(1)->AsCurrency(), Currency(300));
+  EXPECT_EQ(d->Fields(2)->AsCurrency(), Currency(300));
+  EXPECT_DOUBLE_EQ(d->Fields(3)->AsFloat(), 300.0);
+  EXPECT_EQ(Moeda(QStringLiteral("SELECT VALOR FROM FXCX WHERE TIPO = 4")), Currency(333.33));
+  EXPECT_EQ(Moeda(QStringLiteral("SELECT VALOREMREAIS FROM FXCX WHERE TIPO = 4")), Currency(999.99));
+  EXPECT_EQ(ContasDivergentes(), 0);
+}
+
+// A withdrawal from a foreign-currency account valued at the average rate of its balance:
+// the account's credit line on the book value and the exchange variation on its side.
+TEST_P(Extrato, VariacaoCambial)
+{
+  struct TCotacao {
+    decltype(LeCotacaoMoeda) Antes = LeCotacaoMoeda;
+    ~TCotacao() { LeCotacaoMoeda = Antes; }
+  } cotacao;
+  LeCotacaoMoeda = [](const QString& Moeda, const QDate&, int) { return Moeda == u"US$" ? 3.0 : 0.0; };
+  ParametrosPecuno()->UsarMultiplasMoedas = true;
+  ParametrosPecuno()->IntegracaoQXRatium = true;
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('US$', "
+                                  "'Dólar', 2)"),
+                   {});
+  // 100 dollars held at an average of 2.60
+  Conta(QStringLiteral("CXU"), QStringLiteral("CODMOEDA = 'US$', SALDOINSTANTANEO = 100, SALDOINSTANTANEOREAIS = 260"));
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO FCXACONT (CODCOLIGADA, IDCXACONT, CODCOLCXA, CODCXA, TIPO, MUTUO, "
+                                  "PERCENTUAL, CODCOLCONTA, CODCONTA) VALUES (1, 1, 1, 'CXU', 2, 0, 100, 1, '1.1')"),
+                   {});
+  for (int tipo : {1, 2})
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO FPARCONT (CODCOLIGADA, VALOR, TIPO, CODCOLCONTA, CODCONTA) VALUES (1, "
+                                    "14, :1, 1, :2)"),
+                     {tipo, tipo == 1 ? QStringLiteral("4.1") : QStringLiteral("3.1")});
+  Linha({V("TIPO", "1"), V("VALOR", "10"), V("CODCXA", "CXU"), V("CONTABIL", "1")});
+  TDataSet* x = M->qExtrato;
+  x->Edit();
+  M->XCx()->NormalizaXCx(x);
+  M->XCx()->PreparaInclusaoXCx(x);
+  x->Post();
+  EXPECT_EQ(x->FieldByName(QStringLiteral("VALOREMREAIS"))->AsCurrency(), Currency(-30));
+  EXPECT_EQ(x->FieldByName(QStringLiteral("VALORCONTABIL"))->AsCurrency(), Currency(-26));
+  EXPECT_EQ(M->XCx()->VariacaoCambial, Currency(4));
+  const auto linhas = [this](const char* Tabela) {
+    auto q =
+        CreateSQLQueryDB(Db, QStringLiteral("SELECT * FROM %1 WHERE 0=1").arg(QString::fromLatin1(Tabela)), {}, true);
+    q->SetCachedUpdates(true);
+    q->Open();
+    return q;
+  };
+  auto deb = linhas("FXCXCONT"), cred = linhas("FXCXCONT"), ratDeb = linhas("FXCXRAT"), ratCred = linhas("FXCXRAT");
+  M->XCx()->GeraContabilidadeXCx(x, deb.get(), M->XCx()->VariacaoCambial, nullptr, ratCred.get(), ratDeb.get(),
+                                 cred.get());
+  EXPECT_TRUE(deb->IsEmpty());
+  QStringList credito;
+  for (cred->First(); !cred->Eof(); cred->Next())
+    credito << cred->FieldByName(QStringLiteral("CODCONTA"))->AsString() + u'=' +
+                   cred->FieldByName(QStringLiteral("VALOR"))->AsCurrency().ToString();
+  EXPECT_EQ(credito, (QStringList{QStringLiteral("1.1=26"), QStringLiteral("3.1=4")}));
+  M->Cancela();
+}
+
+QX_INSTANTIATE_DB_TEST(Extrato);

@@ -1,0 +1,117 @@
+// "Extratos de Caixa" as a user drives it from Financeiro: an account typed, lines typed
+// and saved, the list and the balances read.
+#include "CadastrosMenuFixture.h"
+#include "PEuParam.h"
+#include "PEvXCx.h"
+#include "QXSBDE.h"
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ExtratoJanela : public CadastrosMenu {
+protected:
+  void SetUp() override
+  {
+    FParametros = *ParametrosPecuno();
+    CadastrosMenu::SetUp();
+    for (const char* c : {"CX1", "CX2"})
+      ExecSQLCommandDB(Db,
+                       QStringLiteral("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA, SALDOINSTANTANEO, "
+                                      "SALDONAOCOMPENSADO) VALUES (1, :1, :2, 1, 0, 0)"),
+                       {QString::fromLatin1(c), QString::fromLatin1(c)});
+    if (!ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1"), {}))
+      Exec(QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz')"));
+  }
+  void TearDown() override
+  {
+    CadastrosMenu::TearDown();
+    *ParametrosPecuno() = FParametros;
+  }
+  // The window on CX1 for March 2025.
+  TfvXCx* AbreConta()
+  {
+    TfvXCx* j = Abre<TfvXCx>("mnuFinXCX");
+    if (!j)
+      return nullptr;
+    Digita(j->edtDataInicial, QStringLiteral("01/03/2025"));
+    Digita(j->edtDataFinal, QStringLiteral("31/03/2025"));
+    Digita(j->edtConta, QStringLiteral("CX1"));
+    return j;
+  }
+  static void Preenche(TfvXCx* J, const QString& Data, const QString& Documento, const QString& Historico,
+                       const QString& Valor)
+  {
+    Digita(J->edtData, Data);
+    Digita(J->edtDocumento, Documento);
+    Digita(J->edtHistorico, Historico);
+    Digita(J->edtValor, Valor);
+  }
+  QVariant Valor(const QString& Sql) { return ExecSQLValorDB(Db, Sql, {}, QVariant()); }
+
+private:
+  TPECXParametros FParametros;
+};
+
+TEST_P(ExtratoJanela, SaqueETransferenciaDigitados)
+{
+  TfvXCx* j = AbreConta();
+  ASSERT_TRUE(j);
+  EXPECT_LE(j->minimumWidth(), 1366);
+  EXPECT_LE(j->minimumHeight(), 768);
+  ASSERT_TRUE(j->btnNovo->isEnabled());
+  j->btnNovo->click();
+  Preenche(j, QStringLiteral("10/03/2025"), QStringLiteral("77"), QStringLiteral("Pagamento Silva, Joao"),
+           QStringLiteral("150,25"));
+  j->btnSalvar->click();
+  QCoreApplication::processEvents();
+
+  j->btnNovo->click();
+  j->cbTipo->setFocus();
+  QTest::keyClick(j->cbTipo, Qt::Key_Down);
+  QTest::keyClick(j->cbTipo, Qt::Key_Down);
+  ASSERT_EQ(j->cbTipo->currentData().toInt(), 3);
+  Preenche(j, QStringLiteral("11/03/2025"), QStringLiteral("78"), QStringLiteral("Para o banco"),
+           QStringLiteral("100"));
+  Digita(j->edtContaDestino, QStringLiteral("CX2"));
+  j->btnSalvar->click();
+  QCoreApplication::processEvents();
+
+  ASSERT_EQ(j->grdExtrato->rowCount(), 2);
+  EXPECT_EQ(j->grdExtrato->item(0, 4)->text(), QStringLiteral("Pagamento Silva, Joao"));
+  EXPECT_EQ(j->grdExtrato->item(0, 5)->text(), QStringLiteral("-150,25"));
+  EXPECT_EQ(j->grdExtrato->item(1, 2)->text(), QStringLiteral("Saque Transferência"));
+  EXPECT_EQ(j->lblSaldoNaoCompensado->text(), QStringLiteral("-250,25"));
+  EXPECT_EQ(j->lblSaldoInstantaneo->text(), QStringLiteral("0,00"));
+  EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT VALOR FROM FXCX WHERE CODCXA = 'CX2' AND TIPO = 4")).toDouble(), 100.0);
+  EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT SALDONAOCOMPENSADO FROM FCXA WHERE CODCXA = 'CX2'")).toDouble(), 100.0);
+}
+
+TEST_P(ExtratoJanela, DataInvalidaMantemALinha)
+{
+  TfvXCx* j = AbreConta();
+  ASSERT_TRUE(j);
+  j->btnNovo->click();
+  Preenche(j, QStringLiteral("31/02/2025"), QStringLiteral("5"), QStringLiteral("Troco"), QStringLiteral("10"));
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("\"31/02/2025\" não é uma data válida."));
+    j->btnSalvar->click();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX")).toInt(), 0);
+  EXPECT_TRUE(j->btnSalvar->isEnabled());
+  EXPECT_EQ(j->edtHistorico->text(), QStringLiteral("Troco"));
+  Digita(j->edtData, QStringLiteral("28/02/2025"));
+  j->btnSalvar->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX WHERE HISTORICO = 'Troco'")).toInt(), 1);
+}
+
+QX_INSTANTIATE_DB_TEST(ExtratoJanela);
+
+}  // namespace
