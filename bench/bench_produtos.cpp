@@ -1,6 +1,7 @@
 // The product list's first screen over 100,000 products of the company, on SQLite (a
 // temporary file) and on PostgreSQL when QX_TEST_PG holds a connection text:
-//   Bare:   the list's statement opened by a plain query and its first 40 rows read
+//   Bare:   the list's first screen (its statement limited to 40 rows) opened by a plain
+//           query and read
 //   Janela: "Produtos/Serviços" opened as its menu command opens it: the window with its
 //           columns, the stored-filter dialog answered with "Todos", the products read by the
 //           product data module, the title's count, and the first 40 rows read through the
@@ -66,7 +67,8 @@ void BM_Bare(benchmark::State& State, TAlvo* A)
   for (auto _ : State) {
     TQuery q;
     q.DatabaseName = A->Db->DatabaseName;
-    q.SetSQLText(QStringLiteral("SELECT * FROM TPRD WHERE CODCOLIGADA = 1 ORDER BY CODIGOPRD"));
+    q.SetSQLText(
+        QStringLiteral("SELECT * FROM TPRD WHERE CODCOLIGADA = 1 ORDER BY CODIGOPRD LIMIT %1").arg(kPrimeiras));
     q.Open();
     for (int i = 0; i < kPrimeiras && !q.Eof(); ++i, q.Next())
       soma += q.FieldByName(QStringLiteral("CODIGOPRD"))->AsString().size();

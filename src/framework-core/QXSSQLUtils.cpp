@@ -6,6 +6,7 @@
 #include "db/TTable.h"
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <cmath>
 
 QString GetFieldOriginName(TField* Field)
@@ -234,4 +235,102 @@ QString PadAmountInWords(const QString& Text)
   for (qsizetype i = 1; i <= 400 - Text.size(); ++i)
     out += i % 10 == 0 ? QStringLiteral(" x ") : QStringLiteral("-");
   return out;
+}
+
+// ---------------------------------------------------------------------------
+// Counting a statement's rows
+
+namespace {
+
+bool IsSQLWordChar(QChar C) { return C.isLetterOrNumber() || C == u'_' || C == u'$' || C == u'#' || C == u'@'; }
+
+struct TSQLWord {
+  qsizetype At;
+  QString Text;
+};
+
+// The words of a statement outside parentheses, literals, quoted names and comments; false
+// when the text cannot be read (an open literal, comment or parenthesis).
+bool TopLevelWords(const QString& SQL, std::vector<TSQLWord>& Words)
+{
+  const qsizetype n = SQL.size();
+  int depth = 0;
+  for (qsizetype i = 0; i < n;) {
+    const QChar c = SQL.at(i);
+    const QChar next = i + 1 < n ? SQL.at(i + 1) : QChar();
+    if (c == u'\'' || c == u'"' || c == u'[') {
+      const QChar close = c == u'[' ? QChar(u']') : c;
+      const qsizetype end = SQL.indexOf(close, i + 1);
+      if (end < 0)
+        return false;
+      i = end + 1;  // a doubled quote reads as two literals side by side
+    } else if (c == u'-' && next == u'-') {
+      const qsizetype end = SQL.indexOf(u'\n', i);
+      i = end < 0 ? n : end + 1;
+    } else if (c == u'/' && next == u'*') {
+      const qsizetype end = SQL.indexOf(QLatin1String("*/"), i + 2);
+      if (end < 0)
+        return false;
+      i = end + 2;
+    } else if (c == u'(') {
+      ++depth;
+      ++i;
+    } else if (c == u')') {
+      if (--depth < 0)
+        return false;
+      ++i;
+    } else if (IsSQLWordChar(c)) {
+      qsizetype end = i;
+      while (end < n && IsSQLWordChar(SQL.at(end)))
+        ++end;
+      if (depth == 0)
+        Words.push_back({i, SQL.mid(i, end - i).toUpper()});
+      i = end;
+    } else {
+      ++i;
+    }
+  }
+  return depth == 0;
+}
+}  // namespace
+
+QString SQLForCount(const QString& SQL)
+{
+  const QString body = SQLWithoutOrderBy(SQL);
+  const QString wrapped = QStringLiteral("SELECT COUNT(*) FROM (") + body + QStringLiteral("\n) QXCONTAGEM");
+  std::vector<TSQLWord> words;
+  if (!TopLevelWords(body, words) || words.size() < 3 || words[0].Text != QLatin1String("SELECT"))
+    return wrapped;
+  // shapes whose rows are not one per row of the FROM and WHERE
+  static const QSet<QString> kShapes{QStringLiteral("DISTINCT"), QStringLiteral("TOP"),    QStringLiteral("GROUP"),
+                                     QStringLiteral("HAVING"),   QStringLiteral("UNION"),  QStringLiteral("INTERSECT"),
+                                     QStringLiteral("EXCEPT"),   QStringLiteral("MINUS"),  QStringLiteral("LIMIT"),
+                                     QStringLiteral("OFFSET"),   QStringLiteral("FETCH"),  QStringLiteral("FOR"),
+                                     QStringLiteral("INTO"),     QStringLiteral("WINDOW"), QStringLiteral("OVER"),
+                                     QStringLiteral("CONNECT"),  QStringLiteral("START"),  QStringLiteral("ORDER")};
+  // aggregates in the column list make one row of many
+  static const QSet<QString> kAggregates{
+      QStringLiteral("COUNT"),        QStringLiteral("COUNT_BIG"),  QStringLiteral("SUM"),
+      QStringLiteral("AVG"),          QStringLiteral("MIN"),        QStringLiteral("MAX"),
+      QStringLiteral("STDEV"),        QStringLiteral("STDEVP"),     QStringLiteral("STDDEV"),
+      QStringLiteral("VAR"),          QStringLiteral("VARP"),       QStringLiteral("VARIANCE"),
+      QStringLiteral("GROUP_CONCAT"), QStringLiteral("STRING_AGG"), QStringLiteral("LISTAGG"),
+      QStringLiteral("ARRAY_AGG"),    QStringLiteral("TOTAL"),      QStringLiteral("EVERY"),
+      QStringLiteral("BOOL_AND"),     QStringLiteral("BOOL_OR"),    QStringLiteral("CHECKSUM_AGG")};
+  qsizetype from = -1;
+  for (std::size_t w = 1; w < words.size(); ++w) {
+    if (kShapes.contains(words[w].Text))
+      return wrapped;
+    if (from < 0 && words[w].Text == QLatin1String("FROM"))
+      from = qsizetype(w);
+    else if (from < 0 && kAggregates.contains(words[w].Text))
+      return wrapped;
+  }
+  if (from < 0)
+    return wrapped;
+  // parameters of the column list would shift the others
+  const QString columns = body.mid(words[0].At + 6, words[std::size_t(from)].At - words[0].At - 6);
+  if (columns.contains(u':') || columns.contains(u'?'))
+    return wrapped;
+  return QStringLiteral("SELECT COUNT(*) ") + body.mid(words[std::size_t(from)].At);
 }

@@ -18,6 +18,10 @@ void SetFieldValues(TDataSet* DataSet, const QString& FieldNames, const QVariant
 // SELECT builders and column types (field-type codes: 0 unknown, 1 string, 2 small
 // integer, 3 integer, 6 float, 9 date, 15 blob, 16 memo).
 void SQLNoLockHint(QString& Text);
+// A statement that counts SQL's rows: COUNT(*) over its FROM and WHERE when each row of those
+// is one row of the statement (no DISTINCT, grouping, aggregate, set operation or row limit,
+// no parameter among its columns), else over the statement as a derived table.
+QString SQLForCount(const QString& SQL);
 int GetColumnFieldType(const QString& TableName, const QString& ColumnName);
 void SelectColumnValue(const QString& TableName, const QString& KeyField1, const QString& KeyValue1,
                        const QString& KeyField2, const QString& KeyValue2, const QString& ResultField, bool UseCompany,

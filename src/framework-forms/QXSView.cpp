@@ -76,9 +76,8 @@ int CountForTitle(const QObject* View, TDataSet* DataSet)
   if (c.Count < 0 || c.Sql != q->SQLText() || c.Values != values || loaded < c.Loaded) {
     TQXSQuery count;
     count.DatabaseName = q->DatabaseName;
-    // the order changes no count, and sorting every row for it would cost more than counting
-    count.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM (") + SQLWithoutOrderBy(q->SQLText()) +
-                     QStringLiteral("\n) QXCONTAGEM"));
+    // neither the order nor the columns change the count
+    count.SetSQLText(SQLForCount(q->SQLText()));
     count.Params()->AssignValues(*q->Params());
     count.Open();
     ++CountsRun;

@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 #include "PlenorbQX.h"
 #include "QXSBDE.h"
+#include "QXSSQLUtils.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "db/TParams.h"
@@ -239,6 +240,47 @@ TEST_P(QueryRoutines, OrderByClause)
   EXPECT_EQ(cols, QString());
   EXPECT_EQ(q->Params()->Items(0)->AsInteger(), 2);
   EXPECT_EQ(q->RecordCount(), 2);
+}
+
+// The count of a statement's rows, for each shape of statement, is the number of rows it
+// gives; only plain shapes lose their columns.
+TEST_P(QueryRoutines, CountOfEveryShapeOfStatement)
+{
+  for (int i = 4; i <= 6; ++i)
+    ExecSQLCommandDB(Db, "INSERT INTO ITEM (ID, NOME, VALOR) VALUES (:ID, 'repetido', :VALOR)", {i, i * 1.5});
+  struct Case {
+    const char* sql;
+    QVariantList values;
+    bool direct;  // counted over its FROM and WHERE
+  } cases[] = {
+      {"SELECT * FROM ITEM WHERE ID >= :ID ORDER BY NOME", {2}, true},
+      {"SELECT I.ID, (SELECT MAX(J.ID) FROM ITEM J) AS M, COALESCE(NOME, 'x') N FROM ITEM I WHERE I.NOME LIKE :N",
+       {"rep%"},
+       true},
+      {"SELECT A.ID FROM ITEM A, ITEM B WHERE A.ID = B.ID AND B.VALOR > :V", {3}, true},
+      {"SELECT * FROM ITEM WHERE NOME = 'it''s (FROM)' OR ID = :ID", {1}, true},
+      {"SELECT DISTINCT NOME FROM ITEM WHERE ID > :ID", {0}, false},
+      {"SELECT NOME, COUNT(*) FROM ITEM GROUP BY NOME HAVING COUNT(*) > :N", {0}, false},
+      {"SELECT MAX(ID) FROM ITEM WHERE ID > :ID", {0}, false},
+      {"SELECT SUM(VALOR) AS S FROM ITEM", {}, false},
+      {"SELECT ID FROM ITEM WHERE ID < :A UNION SELECT ID FROM ITEM WHERE ID > :B", {3, 4}, false},
+      {"SELECT ID FROM ITEM UNION ALL SELECT ID FROM ITEM ORDER BY 1", {}, false},
+      {"SELECT ID + :X AS K, ID FROM ITEM WHERE ID > :ID", {7, 3}, false},
+      {"SELECT ID FROM ITEM ORDER BY ID LIMIT 2", {}, false},
+  };
+  for (const auto& c : cases) {
+    const QString sql = QString::fromUtf8(c.sql);
+    auto rows = OpenSQLQueryDB(Db, sql, c.values);
+    int expected = 0;
+    for (; !rows->Eof(); rows->Next())
+      ++expected;
+    const QString count = SQLForCount(sql);
+    EXPECT_EQ(!count.contains(QLatin1String("QXCONTAGEM")), c.direct) << count.toStdString();
+    auto q = CreateSQLQueryDB(Db, count, {});
+    q->Params()->AssignValues(*rows->Params());
+    q->Open();
+    EXPECT_EQ(q->Fields(0)->AsInteger(), expected) << c.sql;
+  }
 }
 
 TEST_P(QueryRoutines, ServerQuestions)
