@@ -21,12 +21,12 @@ struct ValoresOrc {
   QString Str(const char* Nome) const { return (*this)(Nome).toString(); }
 };
 
-bool PorInclusao() { return ParametrosPecuno()->ControlarOrcBxInc == 1; }
-const char* ColunaValor() { return PorInclusao() ? "VALORORIGINAL" : "VALORBAIXADO"; }
-const char* ColunaData() { return PorInclusao() ? "DATAVENCIMENTO" : "DATABAIXA"; }
-bool PorDepto() { return ParametrosPecuno()->TabNivel1Orcamento == 106; }
+bool OrcPorInclusao() { return ParametrosPecuno()->ControlarOrcBxInc == 1; }
+const char* OrcColunaValor() { return OrcPorInclusao() ? "VALORORIGINAL" : "VALORBAIXADO"; }
+const char* OrcColunaData() { return OrcPorInclusao() ? "DATAVENCIMENTO" : "DATABAIXA"; }
+bool OrcPorDepto() { return ParametrosPecuno()->TabNivel1Orcamento == 106; }
 
-Currency Dinheiro(const QVariant& V) { return Currency(V.toDouble()); }
+Currency DinheiroOrc(const QVariant& V) { return Currency(V.toDouble()); }
 
 }  // namespace
 
@@ -67,14 +67,14 @@ void TfPEmLanBase::OrcamentoLancamento(TUpdateKind Kind)
     chave.CodCCusto = v.Str("CODCCUSTO");
     chave.CodDepto = v.Str("CODDEPARTAMENTO");
     chave.CodFilial = v.Int("CODFILIAL");
-    const Currency valor = Dinheiro(v(ColunaValor()));
+    const Currency valor = DinheiroOrc(v(OrcColunaValor()));
     FOrcamento->AtualizaRealizado(v.Int("CODCOLIGADA"), chave, v(linha).toString(), v.Int("PAGREC"), v.Str("CODTDO"),
-                                  v(ColunaData()).toDate(), Antigos ? -valor : valor,
+                                  v(OrcColunaData()).toDate(), Antigos ? -valor : valor,
                                   Antigos ? false : ConsisteOrcamento);
   };
   const ValoresOrc novo{qLan, false}, velho{qLan, true};
   const int statusNovo = novo.Int("STATUSLAN"), statusVelho = velho.Int("STATUSLAN");
-  if (PorInclusao()) {
+  if (OrcPorInclusao()) {
     if (Kind == ukInsert) {
       lanca(false);
       return;
@@ -88,7 +88,7 @@ void TfPEmLanBase::OrcamentoLancamento(TUpdateKind Kind)
     bool mudou = false;
     for (const QString& c : {QStringLiteral("CODCOLIGADA"), QStringLiteral("CODCCUSTO"), QStringLiteral("CODFILIAL"),
                              QStringLiteral("CODDEPARTAMENTO"), linha, QStringLiteral("PAGREC"), QStringLiteral("CODTDO"),
-                             QString::fromLatin1(ColunaData()), QString::fromLatin1(ColunaValor())})
+                             QString::fromLatin1(OrcColunaData()), QString::fromLatin1(OrcColunaValor())})
       mudou = mudou || novo(c) != velho(c);
     if (mudou) {
       lanca(true);
@@ -113,7 +113,7 @@ void TfPEmLanBase::OrcamentoLancamento(TUpdateKind Kind)
 void TfPEmLanBase::OrcamentoRateio(TUpdateKind Kind, TDataSet* Rateio, bool PorDepartamento)
 {
   const TPECXParametros* p = ParametrosPecuno();
-  if (!p->ConsiderarRatNoOrcamento || PorDepto() != PorDepartamento || qLan->IsEmpty())
+  if (!p->ConsiderarRatNoOrcamento || OrcPorDepto() != PorDepartamento || qLan->IsEmpty())
     return;
   const ValoresOrc entradaVelha{qLan, true}, entradaNova{qLan, false};
   if (p->ControlarOrcBxInc == 0) {
@@ -133,7 +133,7 @@ void TfPEmLanBase::OrcamentoRateio(TUpdateKind Kind, TDataSet* Rateio, bool PorD
       chave.CodDepto = r.Str("CODDEPARTAMENTO");
     } else
       chave.CodCCusto = r.Str("CODCCUSTO");
-    const Currency valor = Dinheiro(r("VALOR"));
+    const Currency valor = DinheiroOrc(r("VALOR"));
     FOrcamento->AtualizaRealizado(r.Int("CODCOLIGADA"), chave, e(linha).toString(), e.Int("PAGREC"), e.Str("CODTDO"),
                                   e("DATAVENCIMENTO").toDate(), Antigos ? -valor : valor,
                                   Antigos ? false : ConsisteOrcamento);
@@ -167,7 +167,7 @@ void TfPEmLanBase::OrcamentoRateioStatus(TUpdateKind Kind)
   else
     return;
   CriaOrcamento();
-  const bool depto = PorDepto();
+  const bool depto = OrcPorDepto();
   const ValoresOrc e = antigos ? velho : novo;
   const QString linha = TOrcamento::CampoTabelaOrcamento();
   const int idLan = e.Int("IDLAN");
@@ -209,7 +209,7 @@ void TfPEmLanBase::OrcamentoRateioChaves(TUpdateKind Kind)
       novo("DATAVENCIMENTO") == velho("DATAVENCIMENTO"))
     return;
   CriaOrcamento();
-  const bool depto = PorDepto();
+  const bool depto = OrcPorDepto();
   TDataSet* linhas = depto ? static_cast<TDataSet*>(qLanRatDep) : static_cast<TDataSet*>(qLanRatCCu);
   if (!linhas->Active() || linhas->UpdatesPending())
     return;

@@ -40,22 +40,22 @@ bool ComChequeBx(TDataSet* D)
 
 [[noreturn]] void RecusaBx(const char* Texto, int Id) { throw Exception(QString::fromUtf8(Texto).arg(Id)); }
 
-bool Aberto(TDataSet* D) { return D && D->Active(); }
+bool AbertoBx(TDataSet* D) { return D && D->Active(); }
 
 // Switches the dataset's controls off while it lives.
-struct ControlesDesligados {
+struct ControlesDesligadosBx {
   TDataSet* D;
-  explicit ControlesDesligados(TDataSet* DataSet) : D(DataSet) { D->DisableControls(); }
-  ~ControlesDesligados() { D->EnableControls(); }
+  explicit ControlesDesligadosBx(TDataSet* DataSet) : D(DataSet) { D->DisableControls(); }
+  ~ControlesDesligadosBx() { D->EnableControls(); }
 };
 
 // The plug-in library the entries of the mining module need to have their settlement reversed.
 QString BibliotecaLavra() { return QStringLiteral("libqxlavra.so"); }
 
 // Each row's VALOR times Fator, rounded to the money places, posted.
-void EscalaRateio(TDataSet* Rateio, double Multiplica, double Divide)
+void EscalaRateioBx(TDataSet* Rateio, double Multiplica, double Divide)
 {
-  if (!Aberto(Rateio) || Divide == 0)
+  if (!AbertoBx(Rateio) || Divide == 0)
     return;
   const int casas = ParametrosPecuno()->NumCasasDecimais;
   for (Rateio->First(); !Rateio->Eof(); Rateio->Next()) {
@@ -73,7 +73,7 @@ void TCancel::IniciaCancelamentoBaixas() { RespostaConfirmacao = 6; }
 bool TCancel::ValidaCancelamentoBaixa(TDataSet* Lan, bool VerificaDevolucao)
 {
   {
-    ControlesDesligados controles(Lan);
+    ControlesDesligadosBx controles(Lan);
     const TBookmark marca = Lan->GetBookmark();
     struct Volta {
       TDataSet* D;
@@ -249,7 +249,7 @@ void TCancel::CancelaBaixas(TDataSet* Lan, TDataSet* Extratos, TDataSet* ContDeb
                             TDataSet* RatCCu, TDataSet* RatDep, QStringList& RepassesAjustados, QStringList& Gerados,
                             QStringList& Baixados, int NumLote, const QString& DescricaoLote, bool OpcaoLote)
 {
-  ControlesDesligados controles(Lan);
+  ControlesDesligadosBx controles(Lan);
   DataCancelamentoPadrao();
   for (Lan->First(); !Lan->Eof(); Lan->Next()) {
     const int id = IntBx(Lan, "IDLAN");
@@ -281,7 +281,7 @@ void TCancel::CancelaBaixas(TDataSet* Lan, TDataSet* Extratos, TDataSet* ContDeb
 
 void TCancel::ColetaExtratos(TDataSet* Lan, TDataSet* Extratos)
 {
-  if (!Aberto(Extratos))
+  if (!AbertoBx(Extratos))
     return;
   const auto adiciona = [Extratos](const QVariant& Coligada, const QVariant& IdXcx, const QVariant& Tipo) {
     if (Extratos->Locate(QStringLiteral("CODCOLIGADA;IDXCX"), QVariantList{Coligada, IdXcx}))
@@ -358,9 +358,9 @@ void TCancel::DesfazBaixaParcial(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatD
   if (ValorParcelaBaixaParcial > Currency(0) && restante > Currency(0)) {
     const TPECXParametros* p = ParametrosPecuno();
     if (p->ObrigUsarRatDep != 4)
-      EscalaRateio(RatDep, original.ToDouble(), restante.ToDouble());
+      EscalaRateioBx(RatDep, original.ToDouble(), restante.ToDouble());
     if (p->ObrigUsarRatCCu != 4)
-      EscalaRateio(RatCCu, original.ToDouble(), restante.ToDouble());
+      EscalaRateioBx(RatCCu, original.ToDouble(), restante.ToDouble());
   }
 }
 
@@ -435,7 +435,7 @@ void TCancel::EstornaContabilizacaoBaixa(TDataSet* Lan, TDataSet* ContDeb, TData
       Lan->Edit();
   }
   for (TDataSet* d : {ContDeb, ContCred})
-    if (Aberto(d)) {
+    if (AbertoBx(d)) {
       d->First();
       while (!d->IsEmpty())
         d->Delete();
@@ -450,9 +450,9 @@ void TCancel::ConsisteRateioPorValorBaixado(TDataSet* Lan, TDataSet* RatCCu, TDa
   if (baixado == Currency(0))
     return;
   const Currency original = CampoBx(Lan, "VALORORIGINAL")->AsCurrency();
-  if (Aberto(RatCCu))
+  if (AbertoBx(RatCCu))
     DistribuiRateio(RatCCu, 107, Lan, baixado, original);
-  if (Aberto(RatDep))
+  if (AbertoBx(RatDep))
     DistribuiRateio(RatDep, 106, Lan, baixado, original);
 }
 
