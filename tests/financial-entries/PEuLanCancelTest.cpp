@@ -881,9 +881,9 @@ TEST_P(EstornoDb, StatementRowsAndAdvances)
                   .arg(extratos.FieldByName(QStringLiteral("IDXCX"))->AsString(),
                        extratos.FieldByName(QStringLiteral("TIPO"))->AsString(),
                        extratos.FieldByName(QStringLiteral("IDLAN"))->AsString(),
-                       extratos.FieldByName(QStringLiteral("VALOR"))->AsString());
+                       QString::number(extratos.FieldByName(QStringLiteral("VALOR"))->AsCurrency().ToDouble()));
   linhas.sort();
-  EXPECT_EQ(linhas, QStringList({QStringLiteral("//22/30"), QStringLiteral("8/3//")}));
+  EXPECT_EQ(linhas, QStringList({QStringLiteral("//22/30"), QStringLiteral("8/3//0")}));
   EXPECT_EQ(V("SELECT VALORBAIXADO FROM FFAT WHERE IDFAT = 51").toDouble(), 0);
   for (int id : {20, 21, 22, 23})
     EXPECT_EQ(Status(id), 0) << id;
