@@ -889,6 +889,36 @@ TEST_P(EstornoDb, StatementRowsAndAdvances)
     EXPECT_EQ(Status(id), 0) << id;
 }
 
+// Portugal: reversing the settlement of a bill that replaced another reopens the replaced
+// bill and, up the chain, the one it replaced, with the optional date that follows the
+// settlement.
+TEST_P(EstornoDb, ReplacedBillsReopenedUpTheChain)
+{
+  Param()->UsarDataOp1 = true;
+  Param()->DefaultDataOp1 = 2;
+  const QDateTime dia(QDate(2026, 3, 10), QTime(0, 0));
+  for (int id : {68, 69, 70, 71})
+    Baixado(id, {{"DATAOP1", dia}});
+  Rel(68, 69, 8);  // 68 is not reopened: its relation is of type 8
+  Rel(69, 70, 7);
+  Rel(70, 71, 7);
+  TCancel cancel;
+  cancel.EhPortugal = true;
+  QStringList ajustados, gerados, baixados;
+  auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FLAN WHERE IDLAN = 71"), {}, true);
+  cancel.CancelaBaixas(q.get(), nullptr, nullptr, nullptr, nullptr, nullptr, ajustados, gerados, baixados, 0,
+                       QString(), false);
+  for (int id : {69, 70, 71}) {
+    EXPECT_EQ(Status(id), 0) << id;
+    EXPECT_EQ(V(QStringLiteral("SELECT VALORBAIXADO FROM FLAN WHERE IDLAN = %1").arg(id)).toDouble(), 0) << id;
+    EXPECT_TRUE(V(QStringLiteral("SELECT DATABAIXA FROM FLAN WHERE IDLAN = %1").arg(id)).isNull()) << id;
+  }
+  for (int id : {69, 70})
+    EXPECT_TRUE(V(QStringLiteral("SELECT DATAOP1 FROM FLAN WHERE IDLAN = %1").arg(id)).isNull()) << id;
+  EXPECT_EQ(Status(68), 1);
+  EXPECT_EQ(baixados, QStringList{QStringLiteral("71")});
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(CancelDb);
