@@ -25,6 +25,8 @@ bool OrcPorInclusao() { return ParametrosPecuno()->ControlarOrcBxInc == 1; }
 const char* OrcColunaValor() { return OrcPorInclusao() ? "VALORORIGINAL" : "VALORBAIXADO"; }
 const char* OrcColunaData() { return OrcPorInclusao() ? "DATAVENCIMENTO" : "DATABAIXA"; }
 bool OrcPorDepto() { return ParametrosPecuno()->TabNivel1Orcamento == 106; }
+// Without automatic realised values the budget object books nothing.
+bool OrcAtivo() { return ParametrosPecuno()->AtualizarValorOrcAutomatico; }
 
 Currency DinheiroOrc(const QVariant& V) { return Currency(V.toDouble()); }
 
@@ -57,7 +59,7 @@ void TfPEmLanBase::CriaOrcamento() { FOrcamento = TOrcamento::Cria(std::move(FOr
 void TfPEmLanBase::OrcamentoLancamento(TUpdateKind Kind)
 {
   const TPECXParametros* p = ParametrosPecuno();
-  if (p->ConsiderarRatNoOrcamento)
+  if (p->ConsiderarRatNoOrcamento || !OrcAtivo())
     return;
   CriaOrcamento();
   const QString linha = TOrcamento::CampoTabelaOrcamento();
@@ -113,7 +115,7 @@ void TfPEmLanBase::OrcamentoLancamento(TUpdateKind Kind)
 void TfPEmLanBase::OrcamentoRateio(TUpdateKind Kind, TDataSet* Rateio, bool PorDepartamento)
 {
   const TPECXParametros* p = ParametrosPecuno();
-  if (!p->ConsiderarRatNoOrcamento || OrcPorDepto() != PorDepartamento || qLan->IsEmpty())
+  if (!p->ConsiderarRatNoOrcamento || !OrcAtivo() || OrcPorDepto() != PorDepartamento || qLan->IsEmpty())
     return;
   const ValoresOrc entradaVelha{qLan, true}, entradaNova{qLan, false};
   if (p->ControlarOrcBxInc == 0) {
@@ -155,7 +157,7 @@ void TfPEmLanBase::OrcamentoRateioDepto(TUpdateKind Kind) { OrcamentoRateio(Kind
 void TfPEmLanBase::OrcamentoRateioStatus(TUpdateKind Kind)
 {
   const TPECXParametros* p = ParametrosPecuno();
-  if (!p->ConsiderarRatNoOrcamento || p->ControlarOrcBxInc != 0 || Kind != ukModify)
+  if (!p->ConsiderarRatNoOrcamento || !OrcAtivo() || p->ControlarOrcBxInc != 0 || Kind != ukModify)
     return;
   const ValoresOrc novo{qLan, false}, velho{qLan, true};
   const int statusNovo = novo.Int("STATUSLAN"), statusVelho = velho.Int("STATUSLAN");
@@ -202,7 +204,7 @@ void TfPEmLanBase::OrcamentoRateioStatus(TUpdateKind Kind)
 void TfPEmLanBase::OrcamentoRateioChaves(TUpdateKind Kind)
 {
   const TPECXParametros* p = ParametrosPecuno();
-  if (!p->ConsiderarRatNoOrcamento || p->ControlarOrcBxInc != 1 || Kind != ukModify)
+  if (!p->ConsiderarRatNoOrcamento || !OrcAtivo() || p->ControlarOrcBxInc != 1 || Kind != ukModify)
     return;
   const ValoresOrc novo{qLan, false}, velho{qLan, true};
   if (novo("PAGREC") == velho("PAGREC") && novo("CODTDO") == velho("CODTDO") &&
