@@ -88,9 +88,10 @@ void TfPEmLanBase::OrcamentoLancamento(TUpdateKind Kind)
       return;
     }
     bool mudou = false;
-    for (const QString& c : {QStringLiteral("CODCOLIGADA"), QStringLiteral("CODCCUSTO"), QStringLiteral("CODFILIAL"),
-                             QStringLiteral("CODDEPARTAMENTO"), linha, QStringLiteral("PAGREC"), QStringLiteral("CODTDO"),
-                             QString::fromLatin1(OrcColunaData()), QString::fromLatin1(OrcColunaValor())})
+    for (const QString& c :
+         {QStringLiteral("CODCOLIGADA"), QStringLiteral("CODCCUSTO"), QStringLiteral("CODFILIAL"),
+          QStringLiteral("CODDEPARTAMENTO"), linha, QStringLiteral("PAGREC"), QStringLiteral("CODTDO"),
+          QString::fromLatin1(OrcColunaData()), QString::fromLatin1(OrcColunaValor())})
       mudou = mudou || novo(c) != velho(c);
     if (mudou) {
       lanca(true);

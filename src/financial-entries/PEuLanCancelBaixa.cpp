@@ -113,11 +113,13 @@ void TCancel::ValidaCancelamentoBaixaLancamento(TDataSet* Lan, bool VerificaDevo
   const int pagRec = IntBx(Lan, "PAGREC");
   TdmPeActions* acoes = dmPeActions();
   if (pagRec == 1 && !(acoes && acoes->PermiteCancelarBaixaAReceber()))
-    throw Exception(QStringLiteral("A baixa do lançamento não pode ser cancelada porque o usuário não tem permissão "
-                                   "de cancelar a baixa de lançamentos a receber."));
+    throw Exception(
+        QStringLiteral("A baixa do lançamento não pode ser cancelada porque o usuário não tem permissão "
+                       "de cancelar a baixa de lançamentos a receber."));
   if (pagRec == 2 && !(acoes && acoes->PermiteCancelarBaixaAPagar()))
-    throw Exception(QStringLiteral("A baixa do lançamento não pode ser cancelada porque o usuário não tem permissão "
-                                   "de cancelar a baixa de lançamentos a pagar."));
+    throw Exception(
+        QStringLiteral("A baixa do lançamento não pode ser cancelada porque o usuário não tem permissão "
+                       "de cancelar a baixa de lançamentos a pagar."));
   const int status = IntBx(Lan, "STATUSLAN");
   if (status == 3)
     RecusaBx("O lançamento ref. \"%1\" foi baixado por acordo. Para cancelar a baixa, é necessário cancelar o acordo.",
@@ -131,9 +133,10 @@ void TCancel::ValidaCancelamentoBaixaLancamento(TDataSet* Lan, bool VerificaDevo
   if (IntBx(Lan, "STATUSEXPORTACAO") == 2) {
     const auto& servico = PlenorbQX()->Permission;
     if (!servico || !servico->TemPermissaoMenu(10035, 0))
-      RecusaBx("Lançamento ref. \"%1\" não pode ter a baixa cancelada.\rContabilidade está exportada e usuário não "
-               "possui permissão para estornar contabilidade de baixa.",
-               id);
+      RecusaBx(
+          "Lançamento ref. \"%1\" não pode ter a baixa cancelada.\rContabilidade está exportada e usuário não "
+          "possui permissão para estornar contabilidade de baixa.",
+          id);
   }
   if (TemVinculoBaixa(Lan, VerificaDevolucao))
     RecusaBx("O lançamento ref. \"%1\" não pode ter a baixa cancelada porque está vinculado.", id);
@@ -147,9 +150,10 @@ void TCancel::ValidaCancelamentoBaixaLancamento(TDataSet* Lan, bool VerificaDevo
                                  "I.IDIMPRESSO = L.IDIMPRESSO AND P.CODCOLIGADA = I.CODCOLIGADA AND P.IDPIMPRESSO = "
                                  "I.IDPIMPRESSO AND P.CLASSIFICACAO IN ('01', '02')"),
                   {coligada, id}))
-      RecusaBx("O lançamento ref. \"%1\" possui impresso associado com a classificação \"Recibo de Pagamento\" ou "
-               "\"Recibo de Liquidação\". Esse impresso deve ser cancelado.",
-               id);
+      RecusaBx(
+          "O lançamento ref. \"%1\" possui impresso associado com a classificação \"Recibo de Pagamento\" ou "
+          "\"Recibo de Liquidação\". Esse impresso deve ser cancelado.",
+          id);
   }
   const int idMov = IntBx(Lan, "IDMOV");
   if (idMov != 0 && !ExistsSQL(QStringLiteral("SELECT 1 FROM TMOV (NOLOCK) WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
@@ -185,19 +189,22 @@ void TCancel::ValidaCancelamentoBaixaLancamento(TDataSet* Lan, bool VerificaDevo
                           .arg(arquivo));
   }
   const int parcela =
-      ExecSQLValor(QStringLiteral("SELECT F.STATUSLAN FROM FRELLAN R (NOLOCK), FLAN F (NOLOCK) WHERE R.CODCOLIGADA = :1 "
-                                  "AND R.IDLAN = :2 AND R.TIPOREL = :3 AND F.CODCOLIGADA = R.CODCOLIGADA AND F.IDLAN = "
-                                  "R.IDLANREL ORDER BY R.IDLANREL"),
+      ExecSQLValor(QStringLiteral(
+                       "SELECT F.STATUSLAN FROM FRELLAN R (NOLOCK), FLAN F (NOLOCK) WHERE R.CODCOLIGADA = :1 "
+                       "AND R.IDLAN = :2 AND R.TIPOREL = :3 AND F.CODCOLIGADA = R.CODCOLIGADA AND F.IDLAN = "
+                       "R.IDLANREL ORDER BY R.IDLANREL"),
                    {coligada, id, 11}, 0)
           .toInt();
   if (parcela != 0)
-    RecusaBx("O lançamento ref. \"%1\" não pode ter a baixa cancelada. \rA parcela gerada por baixa parcial deve estar "
-             "em aberto.",
-             id);
+    RecusaBx(
+        "O lançamento ref. \"%1\" não pode ter a baixa cancelada. \rA parcela gerada por baixa parcial deve estar "
+        "em aberto.",
+        id);
   const auto tributos = OpenSQLQuery(
-      QStringLiteral("SELECT F.IDLAN FROM FRELLAN R (NOLOCK), FLAN F (NOLOCK) WHERE R.CODCOLIGADA = :1 AND R.IDLAN = :2 "
-                     "AND R.TIPOREL = :3 AND F.CODCOLIGADA = R.CODCOLIGADA AND F.IDLAN = R.IDLANREL AND F.STATUSLAN = "
-                     ":4 ORDER BY F.IDLAN"),
+      QStringLiteral(
+          "SELECT F.IDLAN FROM FRELLAN R (NOLOCK), FLAN F (NOLOCK) WHERE R.CODCOLIGADA = :1 AND R.IDLAN = :2 "
+          "AND R.TIPOREL = :3 AND F.CODCOLIGADA = R.CODCOLIGADA AND F.IDLAN = R.IDLANREL AND F.STATUSLAN = "
+          ":4 ORDER BY F.IDLAN"),
       {coligada, id, 9, 1});
   QStringList baixados;
   for (; !tributos->Eof(); tributos->Next())
@@ -215,27 +222,31 @@ void TCancel::ValidaSessaoCaixa(TDataSet* Lan)
   const int sessao = IntBx(Lan, "IDSESSAO");
   if (!EmSessaoCaixa()) {
     if (sessao > 0)
-      throw Exception(QStringLiteral("Baixa não pode ser cancelada porque foi efetuada na Sessão de Caixa \"%1\".\rEssa "
-                                     "Baixa só pode ser cancelada numa Sessão de Caixa (Módulo de Caixa).")
-                          .arg(sessao));
+      throw Exception(
+          QStringLiteral("Baixa não pode ser cancelada porque foi efetuada na Sessão de Caixa \"%1\".\rEssa "
+                         "Baixa só pode ser cancelada numa Sessão de Caixa (Módulo de Caixa).")
+              .arg(sessao));
     return;
   }
   const int atual = Caixa()->IdSessao;
   if (atual <= 0 || sessao == atual)
     return;
   const int coligada = CurrentCodColigada();
-  const bool aberta = ExistsSQL(QStringLiteral("SELECT 1 FROM FSESSAOCAIXA (NOLOCK) WHERE CODCOLIGADA = :1 AND IDSESSAO "
-                                               "= :2 AND DATAHORAFECHAMENTO IS NULL"),
-                                {coligada, sessao});
-  const bool estornaOutras = ExecSQLValor(QStringLiteral("SELECT ESTORNALANOUTRASESSAO FROM FSESSAOCAIXA (NOLOCK) WHERE "
-                                                         "CODCOLIGADA = :1 AND IDSESSAO = :2"),
-                                          {coligada, atual}, 0)
-                                 .toInt() == 1;
+  const bool aberta =
+      ExistsSQL(QStringLiteral("SELECT 1 FROM FSESSAOCAIXA (NOLOCK) WHERE CODCOLIGADA = :1 AND IDSESSAO "
+                               "= :2 AND DATAHORAFECHAMENTO IS NULL"),
+                {coligada, sessao});
+  const bool estornaOutras =
+      ExecSQLValor(QStringLiteral("SELECT ESTORNALANOUTRASESSAO FROM FSESSAOCAIXA (NOLOCK) WHERE "
+                                  "CODCOLIGADA = :1 AND IDSESSAO = :2"),
+                   {coligada, atual}, 0)
+          .toInt() == 1;
   if (aberta && !estornaOutras)
-    throw Exception(QStringLiteral("Este lançamento não foi baixado nesta Sessão de Caixa (%1), e sim na Sessão \"%2\", "
-                                   "que ainda está aberta.\rPortanto, não pode ser estornado (ter sua baixa cancelada).")
-                        .arg(atual)
-                        .arg(sessao));
+    throw Exception(
+        QStringLiteral("Este lançamento não foi baixado nesta Sessão de Caixa (%1), e sim na Sessão \"%2\", "
+                       "que ainda está aberta.\rPortanto, não pode ser estornado (ter sua baixa cancelada).")
+            .arg(atual)
+            .arg(sessao));
   QVariant resposta = false;
   if (OnConfirmaSessaoCaixa) {
     resposta = sessao;
@@ -245,8 +256,8 @@ void TCancel::ValidaSessaoCaixa(TDataSet* Lan)
     throw Exception(QStringLiteral("Baixa não cancelada"));
 }
 
-void TCancel::CancelaBaixas(TDataSet* Lan, TDataSet* Extratos, TDataSet* ContDeb, TDataSet* ContCred,
-                            TDataSet* RatCCu, TDataSet* RatDep, QStringList& RepassesAjustados, QStringList& Gerados,
+void TCancel::CancelaBaixas(TDataSet* Lan, TDataSet* Extratos, TDataSet* ContDeb, TDataSet* ContCred, TDataSet* RatCCu,
+                            TDataSet* RatDep, QStringList& RepassesAjustados, QStringList& Gerados,
                             QStringList& Baixados, int NumLote, const QString& DescricaoLote, bool OpcaoLote)
 {
   ControlesDesligadosBx controles(Lan);
@@ -294,12 +305,14 @@ void TCancel::ColetaExtratos(TDataSet* Lan, TDataSet* Extratos)
   };
   const int id = IntBx(Lan, "IDLAN");
   if (!NuloBx(Lan, "IDXCX")) {
-    adiciona(CampoBx(Lan, "CODCOLXCX")->Value(), CampoBx(Lan, "IDXCX")->Value(), CampoBx(Lan, "STATUSEXTRATO")->Value());
+    adiciona(CampoBx(Lan, "CODCOLXCX")->Value(), CampoBx(Lan, "IDXCX")->Value(),
+             CampoBx(Lan, "STATUSEXTRATO")->Value());
     return;
   }
-  const auto linhas = OpenSQLQuery(QStringLiteral("SELECT CODCOLIGADA, IDXCX, TIPO FROM FXCX (NOLOCK) WHERE CODCOLIGADA "
-                                                  "= :CODCOLIGADA AND IDLAN = :IDLAN"),
-                                   {IntBx(Lan, "CODCOLIGADA"), id});
+  const auto linhas =
+      OpenSQLQuery(QStringLiteral("SELECT CODCOLIGADA, IDXCX, TIPO FROM FXCX (NOLOCK) WHERE CODCOLIGADA "
+                                  "= :CODCOLIGADA AND IDLAN = :IDLAN"),
+                   {IntBx(Lan, "CODCOLIGADA"), id});
   if (!linhas->IsEmpty()) {
     for (; !linhas->Eof(); linhas->Next())
       adiciona(linhas->Fields(0)->Value(), linhas->Fields(1)->Value(), linhas->Fields(2)->Value());
@@ -351,9 +364,9 @@ void TCancel::DesfazBaixaParcial(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatD
       ValorParcelaBaixaParcial = valor;
     restante = restante - valor;
     IncorporaTributosParcela(Lan, parcela);
-    ExecSQLCommand(
-        QStringLiteral("DELETE FROM FRELLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2 AND IDLANREL = :3 AND TIPOREL = :4"),
-        {coligada, id, parcela, 11});
+    ExecSQLCommand(QStringLiteral(
+                       "DELETE FROM FRELLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2 AND IDLANREL = :3 AND TIPOREL = :4"),
+                   {coligada, id, parcela, 11});
   }
   if (ValorParcelaBaixaParcial > Currency(0) && restante > Currency(0)) {
     const TPECXParametros* p = ParametrosPecuno();

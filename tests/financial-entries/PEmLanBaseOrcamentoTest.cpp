@@ -21,7 +21,8 @@ protected:
       Insere(QStringLiteral("FORCAMENTOCCUSTO"), {"CODCOLIGADA", "IDORCAMENTO", "CODCCUSTO", "VALORPREVISTO"},
              {1, 1, QString::fromLatin1(cc), -1000});
     for (const char* d : {"D1", "D2"})
-      Insere(QStringLiteral("FORCAMENTOCCUSTO"), {"CODCOLIGADA", "IDORCAMENTO", "CODFILIAL", "CODDEPTO", "VALORPREVISTO"},
+      Insere(QStringLiteral("FORCAMENTOCCUSTO"),
+             {"CODCOLIGADA", "IDORCAMENTO", "CODFILIAL", "CODDEPTO", "VALORPREVISTO"},
              {1, 1, 1, QString::fromLatin1(d), -1000});
   }
 

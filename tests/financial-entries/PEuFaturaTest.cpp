@@ -185,7 +185,7 @@ TEST_P(FaturaDb, PersonalIncomeTaxBilledThroughTaxGuides)
     bool Recusa;
   };
   const Caso casos[] = {
-      {7, true, "F", true}, {13, true, "P", true}, {7, false, "F", false},
+      {7, true, "F", true},   {13, true, "P", true}, {7, false, "F", false},
       {13, true, "D", false}, {6, true, "F", false},
   };
   EXPECT_TRUE(Param()->FaturarIRPFViaGuiaDARF);  // on by default
@@ -201,9 +201,10 @@ TEST_P(FaturaDb, PersonalIncomeTaxBilledThroughTaxGuides)
     ::CodSistema = QString::fromLatin1(c.Sistema);
     auto q = AbreLancamento(id);
     const QString esperado =
-        c.Recusa ? kPrefixo.arg(id) + QStringLiteral("Lançamentos de IR Pessoa Física devem ser faturados através da "
-                                                     "geração de guias DARF pelo QX Tabro.\rEsse procedimento se faz "
-                                                     "necessário para a correta geração da DCTF e DIRF")
+        c.Recusa ? kPrefixo.arg(id) + QStringLiteral(
+                                          "Lançamentos de IR Pessoa Física devem ser faturados através da "
+                                          "geração de guias DARF pelo QX Tabro.\rEsse procedimento se faz "
+                                          "necessário para a correta geração da DCTF e DIRF")
                  : QStringLiteral("Lançamentos de previsão não podem ser faturados.");
     EXPECT_EQ(Tenta([&] { ValidaFaturamentoLancamento(q.get()); }), esperado) << id;
   }

@@ -868,8 +868,8 @@ TEST_P(EstornoDb, StatementRowsAndAdvances)
   extratos.CreateDataSet();
   QStringList ajustados, gerados, baixados;
   TCancel cancel;
-  auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FLAN WHERE IDLAN BETWEEN 20 AND 23 ORDER BY IDLAN"), {},
-                          true);
+  auto q =
+      OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FLAN WHERE IDLAN BETWEEN 20 AND 23 ORDER BY IDLAN"), {}, true);
   cancel.CancelaBaixas(q.get(), &extratos, nullptr, nullptr, nullptr, nullptr, ajustados, gerados, baixados, 0,
                        QString(), false);
   EXPECT_EQ(baixados.join(u','), QStringLiteral("20,21,22,23"));
@@ -906,8 +906,8 @@ TEST_P(EstornoDb, ReplacedBillsReopenedUpTheChain)
   cancel.EhPortugal = true;
   QStringList ajustados, gerados, baixados;
   auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FLAN WHERE IDLAN = 71"), {}, true);
-  cancel.CancelaBaixas(q.get(), nullptr, nullptr, nullptr, nullptr, nullptr, ajustados, gerados, baixados, 0,
-                       QString(), false);
+  cancel.CancelaBaixas(q.get(), nullptr, nullptr, nullptr, nullptr, nullptr, ajustados, gerados, baixados, 0, QString(),
+                       false);
   for (int id : {69, 70, 71}) {
     EXPECT_EQ(Status(id), 0) << id;
     EXPECT_EQ(V(QStringLiteral("SELECT VALORBAIXADO FROM FLAN WHERE IDLAN = %1").arg(id)).toDouble(), 0) << id;
