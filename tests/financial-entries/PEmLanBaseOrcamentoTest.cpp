@@ -88,19 +88,25 @@ TEST_P(OrcamentoLanDb, SettlementControlBooksTheSettlement)
   EXPECT_EQ(Realizado("01"), 0);
   ASSERT_EQ(Altera(id, [](TDataSet* D) { Set(D, "HISTORICO", "outro"); }), QString());
   EXPECT_EQ(Realizado("01"), 0);
+  // the settlement writes the columns a user's edit may not
+  const auto baixa = [](TDataSet* D, const char* Campo, const QVariant& Valor) {
+    TField* f = D->FieldByName(QString::fromLatin1(Campo));
+    f->ReadOnly = false;
+    f->SetValue(Valor);
+  };
   ASSERT_EQ(Altera(id,
-                   [](TDataSet* D) {
-                     Set(D, "STATUSLAN", 1);
-                     Set(D, "VALORBAIXADO", 80);
-                     Set(D, "DATABAIXA", Dia(1));
+                   [&](TDataSet* D) {
+                     baixa(D, "STATUSLAN", 1);
+                     baixa(D, "VALORBAIXADO", 80);
+                     baixa(D, "DATABAIXA", Dia(1));
                    }),
             QString());
   EXPECT_EQ(Realizado("01"), -80);
   ASSERT_EQ(Altera(id,
-                   [](TDataSet* D) {
-                     Set(D, "STATUSLAN", 0);
-                     Set(D, "VALORBAIXADO", 0);
-                     D->FieldByName(QStringLiteral("DATABAIXA"))->Clear();
+                   [&](TDataSet* D) {
+                     baixa(D, "STATUSLAN", 0);
+                     baixa(D, "VALORBAIXADO", 0);
+                     baixa(D, "DATABAIXA", QVariant());
                    }),
             QString());
   EXPECT_EQ(Realizado("01"), 0);

@@ -922,3 +922,4 @@ TEST_P(EstornoDb, ReplacedBillsReopenedUpTheChain)
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(CancelDb);
+QX_INSTANTIATE_DB_TEST(EstornoDb);
