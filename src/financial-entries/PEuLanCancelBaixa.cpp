@@ -481,6 +481,21 @@ void TCancel::GravaCancelamentoBaixa(TDataSet* Lan, TDataSet* RatCCu, TDataSet* 
 
 void TCancel::LimpaCamposBaixa(TDataSet* Lan)
 {
+  // the reversal writes the settlement columns that a user's edit may not change
+  QList<TField*> liberados;
+  for (int i = 0; i < Lan->FieldCount(); ++i)
+    if (Lan->Fields(i)->ReadOnly) {
+      Lan->Fields(i)->ReadOnly = false;
+      liberados << Lan->Fields(i);
+    }
+  struct Volta {
+    QList<TField*>& L;
+    ~Volta()
+    {
+      for (TField* f : L)
+        f->ReadOnly = true;
+    }
+  } volta{liberados};
   const auto limpa = [Lan](const char* Nome) { CampoBx(Lan, Nome)->Clear(); };
   const auto zera = [Lan](const char* Nome) { CampoBx(Lan, Nome)->SetValue(0); };
   const auto comFormula = [Lan](const char* Nome) { return !NuloBx(Lan, Nome); };

@@ -612,11 +612,17 @@ TEST_P(EstornoDb, ReversalRefusalsInOrderWithTheirMessages)
        },
        "Faturamento ref. \"77\" não encontrado. \rImpossível cancelar baixa do lançamento ref. \"%1\"."},
       {{},
-       [serial](EstornoDb* T, int, TCancel&, bool&) { T->Param()->DataInicialBaixa = serial(15); },
+       [serial](EstornoDb* T, int, TCancel&, bool&) {
+         T->Param()->DataInicialBaixa = serial(15);
+         T->Param()->CancelBxDtBxForaPerBx = false;
+       },
        [](EstornoDb* T, int, TCancel&, bool&) { T->Param()->CancelBxDtBxForaPerBx = true; },
        "Data de baixa (10/03/2026) fora do período inicial permitido! (15/03/2026)"},
       {{},
-       [serial](EstornoDb* T, int, TCancel&, bool&) { T->Param()->DataFinalBaixa = serial(5); },
+       [serial](EstornoDb* T, int, TCancel&, bool&) {
+         T->Param()->DataFinalBaixa = serial(5);
+         T->Param()->CancelBxDtBxForaPerBx = false;
+       },
        [](EstornoDb* T, int, TCancel&, bool&) { T->Param()->CancelBxDtBxForaPerBx = true; },
        "Data de baixa (10/03/2026) fora do período final permitido! (05/03/2026)"},
       {{{"ALTERACAOBLOQUEADA", 1}},
