@@ -226,6 +226,7 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
   CriaComplemento();
   FCancel = std::make_unique<TCancel>();
   FCancel->EhPortugal = PlenorbQX()->IsPortugal();
+  CriaOrcamento();
 }
 
 TfPEmLanBase::~TfPEmLanBase() = default;
@@ -472,6 +473,9 @@ void TfPEmLanBase::qLanUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A
   }
   if (K != ukDelete) {
     usLan->Apply(K);
+    OrcamentoLancamento(K);
+    OrcamentoRateioStatus(K);
+    OrcamentoRateioChaves(K);
     AposGravar(K);
   }
   A = uaApplied;
@@ -484,6 +488,10 @@ void TfPEmLanBase::qLanContDebUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAc
     return;
   }
   D->UpdateObject()->Apply(K);
+  if (D == qLanRatCCu)
+    OrcamentoRateioCCusto(K);
+  else if (D == qLanRatDep)
+    OrcamentoRateioDepto(K);
   A = uaApplied;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "PEDadosApp.h"
+#include "PEuOrcamento.h"
 #include "core/Currency.h"
 #include "ui/Forms.h"
 #include "db/DbTypes.h"
@@ -108,6 +109,20 @@ public:
   void CopiaRateioPorId(int IdLan);
   void ReproduzRateios();
 
+  // Budget bookings of the rows written: new values in, old values back out.
+  bool ConsisteOrcamento = true;
+  TEventoOrcamento GetOnAvisaOrcamentoAtingido() const;
+  void SetOnAvisaOrcamentoAtingido(TEventoOrcamento Evento);
+  TEventoOrcamento GetOnLiberaOrcamentoPorSenha() const;
+  void SetOnLiberaOrcamentoPorSenha(TEventoOrcamento Evento);
+  TOrcamento* Orcamento() const { return FOrcamento.get(); }
+  void CriaOrcamento();
+  void OrcamentoLancamento(TUpdateKind Kind);
+  void OrcamentoRateioCCusto(TUpdateKind Kind);
+  void OrcamentoRateioDepto(TUpdateKind Kind);
+  void OrcamentoRateioStatus(TUpdateKind Kind);
+  void OrcamentoRateioChaves(TUpdateKind Kind);
+
 protected:
   // The entry query, the record of datasets and the entry object.
   void Inicializa();
@@ -163,6 +178,8 @@ private:
   std::unique_ptr<TDataSetsLanMembros> FDataSets;
   std::unique_ptr<TLancamento> FLancamento;
   std::unique_ptr<TCancel> FCancel;
+  std::unique_ptr<TOrcamento> FOrcamento;
+  void OrcamentoRateio(TUpdateKind Kind, TDataSet* Rateio, bool PorDepartamento);
   bool FModoRelacionados = false;
   QStringList FSqlSalvo;
   void SalvaTextos();

@@ -188,6 +188,12 @@ void ValidaFaturamentoLancamento(TDataSet* Lancamento)
     recusa("Lançamentos remetidos para o banco não podem ser faturados.");
   if (EhPortugal() && LanTemRelacaoTipo7ou8(id))
     recusa("Letra Reformada não pode ser faturada.");
+  const int classificacao = IntFat(Lancamento, "CLASSIFICACAO");
+  if ((classificacao == 7 || classificacao == 13) && ParametrosPecuno()->FaturarIRPFViaGuiaDARF &&
+      QXSApplication()->GetCodSistema() != u"D")
+    recusa(
+        "Lançamentos de IR Pessoa Física devem ser faturados através da geração de guias DARF pelo QX "
+        "Tabro.\rEsse procedimento se faz necessário para a correta geração da DCTF e DIRF");
   if (TipoDocEDevolucao(CampoFat(Lancamento, "CODTDO")->AsString(), nullptr) == 4)
     ErroFat(QStringLiteral("Lançamentos de previsão não podem ser faturados."));
 }

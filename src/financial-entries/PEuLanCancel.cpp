@@ -466,7 +466,7 @@ void TCancel::DesfazRetencoesAcumuladas(int IdLan)
     DesmarcaBaseIRRF(coligada, anterior, IdLan);
 }
 
-void TCancel::AtualizaRepasse(TDataSet* Lan, int Modo, QStringList& Gerados)
+void TCancel::AtualizaRepasse(TDataSet* Lan, int Modo, QStringList& Gerados, QStringList* Ajustados)
 {
   const int status = Int(Lan, "STATUSLAN");
   if (Int(Lan, "PAGREC") != 1 || !((Modo == 100 && status == 2) || (Modo == 110 && status == 1)))
@@ -499,6 +499,8 @@ void TCancel::AtualizaRepasse(TDataSet* Lan, int Modo, QStringList& Gerados)
                       PEDadosApp()->GetCodUsuario(), PEDadosApp()->GetDataBase().startOfDay(), coligada, idRepasse});
       if (original == Currency())
         Gerados << QString::number(idRepasse);
+      if (Ajustados && !Ajustados->contains(QString::number(idRepasse)))
+        *Ajustados << QString::number(idRepasse);
     }
   } catch (const Exception& e) {
     throw Exception(QStringLiteral("Erro na atualização do repasse. (%1)").arg(e.Message()));

@@ -42,6 +42,20 @@ public:
   void ValidaExclusao(TDataSet* Lan, bool SemPermissao);
   void ExcluiLancamento(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep, TDataSet* RelLan);
 
+  // Settlement reversal. A run of reversals (one command of the settlement module) starts
+  // with IniciaCancelamentoBaixas: the answers all, yes to all and no to all hold until then.
+  void IniciaCancelamentoBaixas();
+  // Checks every row, then asks for confirmation; true when the reversal may go on.
+  bool ValidaCancelamentoBaixa(TDataSet* Lan, bool VerificaDevolucao);
+  void ValidaCancelamentoBaixaLancamento(TDataSet* Lan, bool VerificaDevolucao);
+  // Reverses the settlement of every row. Extratos (CODCOLIGADA, IDXCX, TIPO, IDLAN, VALOR)
+  // receives the cash-statement rows the caller reverses; Gerados the entries it cancels.
+  void CancelaBaixas(TDataSet* Lan, TDataSet* Extratos, TDataSet* ContDeb, TDataSet* ContCred, TDataSet* RatCCu,
+                     TDataSet* RatDep, QStringList& RepassesAjustados, QStringList& Gerados, QStringList& Baixados,
+                     int NumLote, const QString& DescricaoLote, bool OpcaoLote);
+  void NotificaCancelamentoBaixa(int IdLan, bool Flag);
+  bool TemVinculoBaixa(TDataSet* Lan, bool VerificaDevolucao);
+
   bool TemVinculo(TDataSet* Lan);
   // The later entry of the same party and period that holds a tax entry of kind K (1
   // IRRF, 5 INSS), from the entry itself or from the entry that generated it; 0 when none.
@@ -54,7 +68,18 @@ private:
                          bool OpcaoLote);
   void DesfazVinculosTributo(TDataSet* Lan, TDataSet* RelLan);
   void DesfazRetencoesAcumuladas(int IdLan);
-  void AtualizaRepasse(TDataSet* Lan, int Modo, QStringList& Gerados);
+  void AtualizaRepasse(TDataSet* Lan, int Modo, QStringList& Gerados, QStringList* Ajustados = nullptr);
+  void ValidaSessaoCaixa(TDataSet* Lan);
+  void ColetaExtratos(TDataSet* Lan, TDataSet* Extratos);
+  void ColetaTributosGerados(TDataSet* Lan, QStringList& Gerados);
+  void DesfazBaixaParcial(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep, QStringList& Gerados);
+  void IncorporaTributosParcela(TDataSet* Lan, int IdParcela);
+  void EstornaContabilizacaoBaixa(TDataSet* Lan, TDataSet* ContDeb, TDataSet* ContCred, int NumLote,
+                                  const QString& DescricaoLote, bool OpcaoLote);
+  void GravaCancelamentoBaixa(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep);
+  void ConsisteRateioPorValorBaixado(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep);
+  void LimpaCamposBaixa(TDataSet* Lan);
+  void ReabreLetraOrigem(int Coligada, int IdLan);
   void DesfazRelacoesLetra(TDataSet* Lan, QStringList& Gerados);
   void CancelaImpressos(TDataSet* Lan);
   void AtualizaContadoresMovimento(int IdMov);

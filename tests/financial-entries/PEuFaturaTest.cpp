@@ -174,6 +174,42 @@ TEST_P(FaturaDb, BillingCheckRules)
   }
 }
 
+// Personal income tax entries are billed only through tax guides, unless the parameter is
+// off or the fiscal-books application bills them.
+TEST_P(FaturaDb, PersonalIncomeTaxBilledThroughTaxGuides)
+{
+  struct Caso {
+    int Classificacao;
+    bool Parametro;
+    const char* Sistema;
+    bool Recusa;
+  };
+  const Caso casos[] = {
+      {7, true, "F", true},   {13, true, "P", true}, {7, false, "F", false},
+      {13, true, "D", false}, {6, true, "F", false},
+  };
+  EXPECT_TRUE(Param()->FaturarIRPFViaGuiaDARF);  // on by default
+  const QString sistema = ::CodSistema;
+  const struct Volta {
+    QString S;
+    ~Volta() { ::CodSistema = S; }
+  } volta{sistema};
+  int id = 300;
+  for (const Caso& c : casos) {
+    Lan(++id, {{"CLASSIFICACAO", c.Classificacao}, {"CODTDO", QStringLiteral("PV")}});
+    Param()->FaturarIRPFViaGuiaDARF = c.Parametro;
+    ::CodSistema = QString::fromLatin1(c.Sistema);
+    auto q = AbreLancamento(id);
+    const QString esperado =
+        c.Recusa ? kPrefixo.arg(id) + QStringLiteral(
+                                          "Lançamentos de IR Pessoa Física devem ser faturados através da "
+                                          "geração de guias DARF pelo QX Tabro.\rEsse procedimento se faz "
+                                          "necessário para a correta geração da DCTF e DIRF")
+                 : QStringLiteral("Lançamentos de previsão não podem ser faturados.");
+    EXPECT_EQ(Tenta([&] { ValidaFaturamentoLancamento(q.get()); }), esperado) << id;
+  }
+}
+
 // From the financial system an invoice of a movement is refused; from the movements' it
 // passes. A settled instalment blocks the cancellation with the entry's refusal and nothing
 // changes.

@@ -1,6 +1,11 @@
 #include "PEmLanBase.h"
 #include "PEuInsLan.h"
 #include "PEuLanCancel.h"
+#include "db/TClientDataSet.h"
+#include "PEDadosApp.h"
+#include "PEmActions.h"
+#include "QXSApplication.h"
+#include "UiScript.h"
 #include "PlenorbQX.h"
 #include "QXSPermission.h"
 #include "TabelasFinanceirasFixture.h"
@@ -481,6 +486,444 @@ TEST_P(CancelDb, InsertionInterface)
   EXPECT_FALSE(DefaultConnection()->InTransaction());
 }
 
+// ---------------------------------------------------------------------------
+// Settlement reversal.
+
+// Rights, system code, cash session and parameters of a reversal test, put back after it.
+struct EstornoGuard {
+  TUserRightProc Direitos = UserRightProc;
+  QString Sistema = ::CodSistema;
+  TCaixa CaixaSalvo = *Caixa();
+  ~EstornoGuard()
+  {
+    UserRightProc = Direitos;
+    ::CodSistema = Sistema;
+    *Caixa() = CaixaSalvo;
+  }
+};
+
+class EstornoDb : public CancelDb {
+protected:
+  void SetUp() override
+  {
+    CancelDb::SetUp();
+    qxui::App();
+    UserRightProc = [](int, int) { return true; };
+    Acoes = std::make_unique<TdmPeActions>();
+    // the cash sessions and the statement lines' kind belong to the settlement subsystem
+    Garante("FSESSAOCAIXA",
+            "CREATE TABLE FSESSAOCAIXA (CODCOLIGADA SMALLINT NOT NULL, IDSESSAO INTEGER NOT NULL, "
+            "DATAHORAFECHAMENTO TIMESTAMP, ESTORNALANOUTRASESSAO SMALLINT, PRIMARY KEY (CODCOLIGADA, IDSESSAO))",
+            {});
+    Garante("FXCX", "", {"TIPO SMALLINT"});
+  }
+  void TearDown() override
+  {
+    Acoes.reset();
+    CancelDb::TearDown();
+  }
+
+public:
+  // A payable of 100 settled on 10/03/2026.
+  void Baixado(int Id, QMap<QString, QVariant> Valores = {})
+  {
+    const QMap<QString, QVariant> base{{"STATUSLAN", 1},
+                                       {"VALORBAIXADO", 100},
+                                       {"DATABAIXA", QDateTime(QDate(2026, 3, 10), QTime(0, 0))}};
+    for (auto it = base.begin(); it != base.end(); ++it)
+      if (!Valores.contains(it.key()))
+        Valores.insert(it.key(), it.value());
+    Lan(Id, Valores);
+  }
+  void SessaoCaixa(int Id, bool Aberta, int EstornaOutras)
+  {
+    Insere(QStringLiteral("FSESSAOCAIXA"), {"CODCOLIGADA", "IDSESSAO", "DATAHORAFECHAMENTO", "ESTORNALANOUTRASESSAO"},
+           {1, Id, Aberta ? QVariant() : QVariant(QDateTime(QDate(2026, 3, 10), QTime(18, 0))), EstornaOutras});
+  }
+  QString Linha(int Id)
+  {
+    auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE IDLAN = %1").arg(Id), {});
+    QStringList r;
+    for (int i = 0; i < q->FieldCount(); ++i)
+      r << q->Fields(i)->AsString();
+    return r.join(u'|');
+  }
+  void Sql(const QString& Texto) { Exec(Texto); }
+  std::unique_ptr<TdmPeActions> Acoes;
+  EstornoGuard Guarda;
+};
+
+// Every rule refuses the settled entry with its message, and what lifts it lets it pass; the
+// check writes nothing.
+TEST_P(EstornoDb, ReversalRefusalsInOrderWithTheirMessages)
+{
+  using Passo = std::function<void(EstornoDb*, int, TCancel&, bool&)>;
+  struct Caso {
+    QMap<QString, QVariant> Valores;
+    Passo Prepara, Libera;
+    const char* Mensagem;  // %1 the entry, %2 and %3 the entries Id+500 and Id+501
+  };
+  const auto serial = [](int Dia) { return DbConvert::DateTimeToSerial(QDateTime(QDate(2026, 3, Dia), QTime(0, 0))); };
+  const QList<Caso> casos{
+      {{{"PAGREC", 1}},
+       [](EstornoDb*, int, TCancel&, bool&) {
+         ::CodSistema = QStringLiteral("F");
+         UserRightProc = [](int, int) { return false; };
+       },
+       [](EstornoDb*, int, TCancel&, bool&) { UserRightProc = [](int, int) { return true; }; },
+       "A baixa do lançamento não pode ser cancelada porque o usuário não tem permissão de cancelar a baixa de "
+       "lançamentos a receber."},
+      {{},
+       [](EstornoDb*, int, TCancel&, bool&) {
+         ::CodSistema = QStringLiteral("F");
+         UserRightProc = [](int, int) { return false; };
+       },
+       [](EstornoDb*, int, TCancel&, bool&) { ::CodSistema = QStringLiteral("P"); },
+       "A baixa do lançamento não pode ser cancelada porque o usuário não tem permissão de cancelar a baixa de "
+       "lançamentos a pagar."},
+      {{{"STATUSLAN", 3}},
+       {},
+       {},
+       "O lançamento ref. \"%1\" foi baixado por acordo. Para cancelar a baixa, é necessário cancelar o acordo."},
+      {{{"STATUSLAN", 0}}, {}, {}, "O lançamento ref. \"%1\" não pode ter a baixa cancelada porque não está baixado."},
+      {{{"NFOUDUP", 1}}, {}, {}, "O lançamento ref. \"%1\" não pode ter a baixa cancelada porque está faturado."},
+      {{{"DESCONTADO", 1}}, {}, {}, "O lançamento ref. \"%1\" não pode ter a baixa cancelada porque está descontado."},
+      {{{"STATUSEXPORTACAO", 2}},
+       [](EstornoDb*, int, TCancel&, bool&) { PlenorbQX()->Permission.reset(); },
+       {},
+       "Lançamento ref. \"%1\" não pode ter a baixa cancelada.\rContabilidade está exportada e usuário não possui "
+       "permissão para estornar contabilidade de baixa."},
+      {{{"IDDEVOLUCAO", 5}},
+       {},
+       [](EstornoDb*, int, TCancel&, bool& Verifica) { Verifica = false; },
+       "O lançamento ref. \"%1\" não pode ter a baixa cancelada porque está vinculado."},
+      {{},
+       [](EstornoDb* T, int Id, TCancel&, bool&) {
+         T->Lan(Id + 500);
+         T->Rel(Id + 500, Id, 22);
+       },
+       {},
+       "O lançamento ref. \"%1\" não pode ter a baixa cancelada porque está vinculado."},
+      {{{"IDMOV", 77}},
+       {},
+       [](EstornoDb* T, int, TCancel&, bool&) {
+         T->Insere(QStringLiteral("TMOV"), {"CODCOLIGADA", "IDMOV", "CODTMV", "STATUS"},
+                   {1, 77, QStringLiteral("2.2.01"), QStringLiteral("Q")});
+       },
+       "Faturamento ref. \"77\" não encontrado. \rImpossível cancelar baixa do lançamento ref. \"%1\"."},
+      {{},
+       [serial](EstornoDb* T, int, TCancel&, bool&) {
+         T->Param()->DataInicialBaixa = serial(15);
+         T->Param()->CancelBxDtBxForaPerBx = false;
+       },
+       [](EstornoDb* T, int, TCancel&, bool&) { T->Param()->CancelBxDtBxForaPerBx = true; },
+       "Data de baixa (10/03/2026) fora do período inicial permitido! (15/03/2026)"},
+      {{},
+       [serial](EstornoDb* T, int, TCancel&, bool&) {
+         T->Param()->DataFinalBaixa = serial(5);
+         T->Param()->CancelBxDtBxForaPerBx = false;
+       },
+       [](EstornoDb* T, int, TCancel&, bool&) { T->Param()->CancelBxDtBxForaPerBx = true; },
+       "Data de baixa (10/03/2026) fora do período final permitido! (05/03/2026)"},
+      {{{"ALTERACAOBLOQUEADA", 1}},
+       [](EstornoDb* T, int, TCancel&, bool&) { T->Param()->TblPermiteCancBaixaLctoBloqAlt = false; },
+       [](EstornoDb* T, int, TCancel&, bool&) { T->Param()->TblPermiteCancBaixaLctoBloqAlt = true; },
+       "O lançamento ref. \"%1\" não pode ter a baixa cancelada porque está bloqueado para alterações."},
+      {{{"CODAPLICACAO", QStringLiteral("X")}},
+       {},
+       {},
+       "O arquivo \"libqxlavra.so\" não foi encontrado.\rA baixa de um lançamento gerado pelo QX Lavra não pode ser "
+       "cancelada sem ele."},
+      {{},
+       [](EstornoDb* T, int Id, TCancel&, bool&) {
+         T->Baixado(Id + 500);
+         T->Rel(Id, Id + 500, 11);
+       },
+       [](EstornoDb* T, int Id, TCancel&, bool&) {
+         T->Sql(QStringLiteral("UPDATE FLAN SET STATUSLAN = 0 WHERE IDLAN = %1").arg(Id + 500));
+       },
+       "O lançamento ref. \"%1\" não pode ter a baixa cancelada. \rA parcela gerada por baixa parcial deve estar em "
+       "aberto."},
+      {{},
+       [](EstornoDb* T, int Id, TCancel&, bool&) {
+         for (int t : {Id + 501, Id + 500, Id + 502}) {
+           T->Baixado(t, {{"CLASSIFICACAO", 19}, {"STATUSLAN", t == Id + 502 ? 0 : 1}});
+           T->Rel(Id, t, 9);
+         }
+       },
+       [](EstornoDb* T, int Id, TCancel&, bool&) {
+         T->Sql(QStringLiteral("UPDATE FLAN SET STATUSLAN = 0 WHERE IDLAN IN (%1, %2)").arg(Id + 500).arg(Id + 501));
+       },
+       "O lançamento ref. \"%1\" não pode ter baixa cancelada. \rOs lançamentos de tributo (ref.: \"%2,%3\") "
+       "referentes a este lançamento já foram baixados."},
+      {{{"IDSESSAO", 5}},
+       {},
+       [](EstornoDb*, int, TCancel&, bool&) {
+         Caixa()->ModoCaixa = true;
+         Caixa()->IdSessao = 5;
+       },
+       "Baixa não pode ser cancelada porque foi efetuada na Sessão de Caixa \"5\".\rEssa Baixa só pode ser cancelada "
+       "numa Sessão de Caixa (Módulo de Caixa)."},
+      {{{"IDSESSAO", 6}},
+       [](EstornoDb* T, int, TCancel&, bool&) {
+         T->SessaoCaixa(6, true, 0);
+         T->SessaoCaixa(9, true, 0);
+         Caixa()->ModoCaixa = true;
+         Caixa()->IdSessao = 9;
+       },
+       [](EstornoDb* T, int, TCancel& C, bool&) {
+         T->Sql(QStringLiteral("UPDATE FSESSAOCAIXA SET ESTORNALANOUTRASESSAO = 1 WHERE IDSESSAO = 9"));
+         C.OnConfirmaSessaoCaixa = [](void* Sender, QVariant& R) {
+           EXPECT_EQ(Sender, nullptr);
+           EXPECT_EQ(R.toInt(), 6);
+           R = true;
+         };
+       },
+       "Este lançamento não foi baixado nesta Sessão de Caixa (9), e sim na Sessão \"6\", que ainda está aberta."
+       "\rPortanto, não pode ser estornado (ter sua baixa cancelada)."},
+      {{{"IDSESSAO", 7}},
+       [](EstornoDb* T, int, TCancel& C, bool&) {
+         T->SessaoCaixa(7, false, 0);
+         Caixa()->ModoCaixa = true;
+         Caixa()->IdSessao = 10;
+         C.OnConfirmaSessaoCaixa = [](void*, QVariant& R) { R = false; };
+       },
+       [](EstornoDb*, int, TCancel& C, bool&) { C.OnConfirmaSessaoCaixa = [](void*, QVariant& R) { R = true; }; },
+       "Baixa não cancelada"},
+  };
+  Lan(99);
+  const TPECXParametros parametros = *Param();
+  const TCaixa caixa = *Caixa();
+  int id = 200;
+  for (const Caso& c : casos) {
+    ++id;
+    SCOPED_TRACE(id);
+    Baixado(id, c.Valores);
+    TCancel cancel;
+    cancel.QtdVinculosOrigem = cancel.QtdVinculosRelacionado = -1;
+    bool verifica = true;
+    if (c.Prepara)
+      c.Prepara(this, id, cancel, verifica);
+    const QString antes = Linha(id);
+    auto q = AbreLancamento(id);
+    const auto valida = [&] {
+      try {
+        cancel.ValidaCancelamentoBaixaLancamento(q.get(), verifica);
+      } catch (const Exception& e) {
+        return e.Message();
+      }
+      return QString();
+    };
+    QString esperado = QString::fromUtf8(c.Mensagem);
+    esperado.replace(QLatin1String("%1"), QString::number(id))
+        .replace(QLatin1String("%2"), QString::number(id + 500))
+        .replace(QLatin1String("%3"), QString::number(id + 501));
+    EXPECT_EQ(valida(), esperado);
+    if (c.Libera) {
+      c.Libera(this, id, cancel, verifica);
+      EXPECT_EQ(valida(), QString());
+    }
+    EXPECT_EQ(Linha(id), antes);
+    *Param() = parametros;
+    *Caixa() = caixa;
+    ::CodSistema = QStringLiteral("P");
+    UserRightProc = [](int, int) { return true; };
+    PlenorbQX()->Permission = Sessao.Permissao;
+  }
+}
+
+// The confirmation is asked with the cancellation date; "no" refuses only that reversal,
+// "all" and "no to all" hold without asking until the next run of reversals.
+TEST_P(EstornoDb, ConfirmationAnswersHoldForTheirRun)
+{
+  Baixado(60);
+  Baixado(61);
+  auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE IDLAN IN (60, 61) ORDER BY IDLAN"), {});
+  q->Last();
+  TCancel cancel;
+  cancel.DataCancelamento = QDateTime(QDate(2026, 3, 20), QTime(0, 0));
+  EXPECT_EQ(cancel.RespostaConfirmacao, 6);
+  EXPECT_TRUE(cancel.ValidaCancelamentoBaixa(q.get(), true));  // no event: yes
+  QList<int> respostas;
+  int perguntas = 0;
+  cancel.OnConfirmaCancelamentoBaixa = [&](void* Sender, QVariant& R) {
+    EXPECT_EQ(Sender, q.get());
+    EXPECT_EQ(R.toDateTime().date(), QDate(2026, 3, 20));
+    ++perguntas;
+    R = respostas.takeFirst();
+  };
+  const struct {
+    bool NovaSerie;
+    int Resposta;  // 0: not asked
+    bool Resultado;
+  } passos[] = {
+      {false, 7, false}, {false, 6, true}, {false, 9, false}, {false, 0, false},
+      {true, 8, true},   {false, 0, true}, {true, 10, true},  {true, 7, false},
+  };
+  for (const auto& p : passos) {
+    if (p.NovaSerie)
+      cancel.IniciaCancelamentoBaixas();
+    const int antes = perguntas;
+    if (p.Resposta)
+      respostas << p.Resposta;
+    EXPECT_EQ(cancel.ValidaCancelamentoBaixa(q.get(), true), p.Resultado) << p.Resposta;
+    EXPECT_EQ(perguntas - antes, p.Resposta ? 1 : 0);
+    // the dataset is back on the row it was on
+    EXPECT_EQ(q->FieldByName(QStringLiteral("IDLAN"))->AsInteger(), 61);
+  }
+  // a refusal stops before the question
+  Exec(QStringLiteral("UPDATE FLAN SET STATUSLAN = 0 WHERE IDLAN = 60"));
+  q = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE IDLAN IN (60, 61) ORDER BY IDLAN"), {});
+  cancel.IniciaCancelamentoBaixas();
+  respostas << 6;
+  EXPECT_THROW(cancel.ValidaCancelamentoBaixa(q.get(), true), Exception);
+  EXPECT_EQ(respostas.size(), 1);
+}
+
+// A partial settlement is undone: the open tax entry and the remainder are handed back, the
+// remainder's taxes merged into the entry's, the relations removed, the apportionment scaled
+// back to the whole value, the invoice loses the settled part, and the statement line is
+// listed once.
+TEST_P(EstornoDb, PartialSettlementOfAnInstalmentReversed)
+{
+  Param()->NumCasasDecimais = 2;
+  Insere(QStringLiteral("FFAT"),
+         {"CODCOLIGADA", "IDFAT", "CODCOLCFO", "CODCFO", "STATUSLAN", "VALORORIGINAL", "VALORBAIXADO"},
+         {1, 50, 1, QStringLiteral("F1"), 3, 1000, 600});
+  Baixado(10, {{"VALORORIGINAL", 1000}, {"VALORBAIXADO", 600}, {"NFOUDUP", 2}, {"IDFAT", 50}, {"VALORJUROS", 4}});
+  Lan(11, {{"VALORORIGINAL", 400}, {"NFOUDUP", 2}, {"IDFAT", 50}});
+  Rel(10, 11, 11);
+  Lan(12, {{"CLASSIFICACAO", 19}, {"VALORORIGINAL", 30}});
+  Rel(10, 12, 9);
+  for (const auto& [idTrb, idLan, base] : {std::tuple{1, 10, 600}, std::tuple{2, 11, 400}})
+    Insere(QStringLiteral("FTRBLAN"),
+           {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "BASEDECALCULO", "ALIQUOTA", "VALOR"},
+           {1, idTrb, idLan, QStringLiteral("ISS"), base, 5, base * 0.05});
+  for (const auto& [cc, valor] : {std::pair{"01", 360}, std::pair{"02", 240}}) {
+    Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
+           {1, QString::fromLatin1(cc), QString::fromLatin1(cc), QString::fromLatin1(cc)});
+    Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
+           {1, 10, valor, QString::fromLatin1(cc), valor});
+  }
+  Insere(QStringLiteral("FXCX"), {"CODCOLIGADA", "IDXCX", "IDLAN", "TIPO"}, {1, 7, 10, 1});
+
+  TClientDataSet extratos;
+  for (const char* c : {"CODCOLIGADA", "IDXCX", "TIPO", "IDLAN"})
+    extratos.FieldDefs()->Add(QString::fromLatin1(c), ftInteger, 0);
+  extratos.FieldDefs()->Add(QStringLiteral("VALOR"), ftCurrency, 0);
+  extratos.CreateDataSet();
+  extratos.SetIndexFieldNames(QStringLiteral("CODCOLIGADA;IDXCX"));
+  QStringList ajustados, gerados, baixados;
+  ModuloCancel* m = Modulo(10);
+  m->Cancel()->DataCancelamento = QDateTime(QDate(2026, 3, 20), QTime(0, 0));
+  TDatabase* db = DefaultConnection();
+  db->StartTransaction();
+  try {
+    m->Cancel()->CancelaBaixas(m->qLan, &extratos, m->qLanContDeb, m->qLanContCred, m->qLanRatCCu, m->qLanRatDep,
+                               ajustados, gerados, baixados, 0, QString(), false);
+    m->AplicaAtualizacoes();
+    db->Commit();
+  } catch (...) {
+    db->Rollback();
+    throw;
+  }
+  EXPECT_EQ(gerados, QStringList({QStringLiteral("12"), QStringLiteral("11")}));
+  EXPECT_EQ(baixados, QStringList{QStringLiteral("10")});
+  EXPECT_TRUE(ajustados.isEmpty());
+  EXPECT_EQ(m->Cancel()->ValorParcelaBaixaParcial, Currency(400));
+  EXPECT_EQ(Status(10), 0);
+  EXPECT_EQ(V("SELECT VALORBAIXADO FROM FLAN WHERE IDLAN = 10").toDouble(), 0);
+  EXPECT_TRUE(V("SELECT DATABAIXA FROM FLAN WHERE IDLAN = 10").isNull());
+  EXPECT_EQ(V("SELECT DATACANCELBAIXA FROM FLAN WHERE IDLAN = 10").toDateTime().date(), QDate(2026, 3, 20));
+  EXPECT_EQ(V("SELECT VALORJUROS FROM FLAN WHERE IDLAN = 10").toDouble(), 4);  // no interest formula
+  // the remainder and the tax entry stay for the caller to cancel
+  EXPECT_EQ(Status(11), 0);
+  EXPECT_EQ(Status(12), 0);
+  EXPECT_EQ(Conta("FRELLAN", QStringLiteral("IDLAN = 10")), 0);
+  EXPECT_EQ(V("SELECT BASEDECALCULO FROM FTRBLAN WHERE IDLAN = 10").toDouble(), 1000);
+  EXPECT_EQ(V("SELECT VALOR FROM FTRBLAN WHERE IDLAN = 10").toDouble(), 50);
+  EXPECT_EQ(Conta("FTRBLAN", QStringLiteral("IDLAN = 11")), 0);
+  EXPECT_EQ(V("SELECT VALORBAIXADO FROM FFAT WHERE IDFAT = 50").toDouble(), 0);
+  EXPECT_EQ(V("SELECT STATUSLAN FROM FFAT WHERE IDFAT = 50").toInt(), 0);
+  ASSERT_EQ(extratos.RecordCount(), 1);
+  extratos.First();
+  EXPECT_EQ(extratos.FieldByName(QStringLiteral("IDXCX"))->AsInteger(), 7);
+  EXPECT_EQ(extratos.FieldByName(QStringLiteral("TIPO"))->AsInteger(), 1);
+}
+
+// Statement rows: two entries of one statement line give one row; an entry settled without a
+// line gives its value, unless it was settled for nothing. An advance with a remainder scales
+// nothing back and its invoice loses the whole value.
+TEST_P(EstornoDb, StatementRowsAndAdvances)
+{
+  Insere(QStringLiteral("FFAT"),
+         {"CODCOLIGADA", "IDFAT", "CODCOLCFO", "CODCFO", "STATUSLAN", "VALORORIGINAL", "VALORBAIXADO"},
+         {1, 51, 1, QStringLiteral("F1"), 1, 100, 100});
+  Baixado(20, {{"IDXCX", 8}, {"CODCOLXCX", 1}, {"STATUSEXTRATO", 3}});
+  Baixado(21, {{"IDXCX", 8}, {"CODCOLXCX", 1}, {"STATUSEXTRATO", 3}});
+  Baixado(22, {{"VALORBAIXADO", 30}});
+  Baixado(23, {{"VALORBAIXADO", 0}, {"VALORADIANTAMENTO", 100}, {"NFOUDUP", 2}, {"IDFAT", 51}});
+  Lan(24, {{"VALORORIGINAL", 40}});
+  Rel(23, 24, 11);
+  TClientDataSet extratos;
+  for (const char* c : {"CODCOLIGADA", "IDXCX", "TIPO", "IDLAN"})
+    extratos.FieldDefs()->Add(QString::fromLatin1(c), ftInteger, 0);
+  extratos.FieldDefs()->Add(QStringLiteral("VALOR"), ftCurrency, 0);
+  extratos.CreateDataSet();
+  QStringList ajustados, gerados, baixados;
+  TCancel cancel;
+  auto q =
+      OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FLAN WHERE IDLAN BETWEEN 20 AND 23 ORDER BY IDLAN"), {}, true);
+  cancel.CancelaBaixas(q.get(), &extratos, nullptr, nullptr, nullptr, nullptr, ajustados, gerados, baixados, 0,
+                       QString(), false);
+  EXPECT_EQ(baixados.join(u','), QStringLiteral("20,21,22,23"));
+  EXPECT_EQ(gerados, QStringList{QStringLiteral("24")});
+  EXPECT_EQ(cancel.ValorParcelaBaixaParcial, Currency());
+  QStringList linhas;
+  for (extratos.First(); !extratos.Eof(); extratos.Next())
+    linhas << QStringLiteral("%1/%2/%3/%4")
+                  .arg(extratos.FieldByName(QStringLiteral("IDXCX"))->AsString(),
+                       extratos.FieldByName(QStringLiteral("TIPO"))->AsString(),
+                       extratos.FieldByName(QStringLiteral("IDLAN"))->AsString(),
+                       QString::number(extratos.FieldByName(QStringLiteral("VALOR"))->AsCurrency().ToDouble()));
+  linhas.sort();
+  EXPECT_EQ(linhas, QStringList({QStringLiteral("//22/30"), QStringLiteral("8/3//0")}));
+  EXPECT_EQ(V("SELECT VALORBAIXADO FROM FFAT WHERE IDFAT = 51").toDouble(), 0);
+  for (int id : {20, 21, 22, 23})
+    EXPECT_EQ(Status(id), 0) << id;
+}
+
+// Portugal: reversing the settlement of a bill that replaced another reopens the replaced
+// bill and, up the chain, the one it replaced, with the optional date that follows the
+// settlement.
+TEST_P(EstornoDb, ReplacedBillsReopenedUpTheChain)
+{
+  Param()->UsarDataOp1 = true;
+  Param()->DefaultDataOp1 = 2;
+  const QDateTime dia(QDate(2026, 3, 10), QTime(0, 0));
+  for (int id : {68, 69, 70, 71})
+    Baixado(id, {{"DATAOP1", dia}});
+  Rel(68, 69, 8);  // 68 is not reopened: its relation is of type 8
+  Rel(69, 70, 7);
+  Rel(70, 71, 7);
+  TCancel cancel;
+  cancel.EhPortugal = true;
+  QStringList ajustados, gerados, baixados;
+  auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FLAN WHERE IDLAN = 71"), {}, true);
+  cancel.CancelaBaixas(q.get(), nullptr, nullptr, nullptr, nullptr, nullptr, ajustados, gerados, baixados, 0, QString(),
+                       false);
+  for (int id : {69, 70, 71}) {
+    EXPECT_EQ(Status(id), 0) << id;
+    EXPECT_EQ(V(QStringLiteral("SELECT VALORBAIXADO FROM FLAN WHERE IDLAN = %1").arg(id)).toDouble(), 0) << id;
+    EXPECT_TRUE(V(QStringLiteral("SELECT DATABAIXA FROM FLAN WHERE IDLAN = %1").arg(id)).isNull()) << id;
+  }
+  for (int id : {69, 70})
+    EXPECT_TRUE(V(QStringLiteral("SELECT DATAOP1 FROM FLAN WHERE IDLAN = %1").arg(id)).isNull()) << id;
+  EXPECT_EQ(Status(68), 1);
+  EXPECT_EQ(baixados, QStringList{QStringLiteral("71")});
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(CancelDb);
+QX_INSTANTIATE_DB_TEST(EstornoDb);
