@@ -268,12 +268,13 @@ void TfPEmLan::GeraRetencoes()
   };
   const TPECXParametros* p = ParametrosPecuno();
   const bool inssAutomatico = p->GerarINSSAutomatico && p->ValorMinimoINSS > 0;
-  const QList<TPasso> passos{
-      {5, Campo(qLan, "VALORIRRF")->AsCurrency(), "Erro na geração do lançamento de IRRF. (%1)", true},
-      {11, inssAutomatico ? ValorINSSEmpregado : Currency(), "Erro na geração do lançamento de INSS do Empregado. (%1)",
-       false},
-      {12, ValorINSSEmpregador, "Erro na geração do lançamento de INSS do Empregador. (%1)", false},
-      {26, ValorSestSenat, "Erro na geração do lançamento de SEST/SENAT. (%1)", false}};
+  const QList<TPasso> passos{{5, Campo(qLan, "VALORIRRF")->AsCurrency(), "Erro na geração do lançamento de IRRF. (%1)",
+                              true},
+                             {11, inssAutomatico ? ValorINSSEmpregado : Currency(),
+                              "Erro na geração do lançamento de INSS do Empregado. (%1)", false},
+                             {12, ValorINSSEmpregador, "Erro na geração do lançamento de INSS do Empregador. (%1)",
+                              false},
+                             {26, ValorSestSenat, "Erro na geração do lançamento de SEST/SENAT. (%1)", false}};
   for (const TPasso& passo : passos) {
     if (passo.Valor <= Currency() || !gerar)
       continue;
@@ -379,7 +380,10 @@ void TfPEmLan::CompletaRateio()
   }
 }
 
-void TfPEmLan::RateiaCCusto(const QString& CodCCusto, Currency Valor) { Lancamento()->RateioCCustoUnico(CodCCusto, Valor); }
+void TfPEmLan::RateiaCCusto(const QString& CodCCusto, Currency Valor)
+{
+  Lancamento()->RateioCCustoUnico(CodCCusto, Valor);
+}
 
 void TfPEmLan::RateiaDepto(const QString& CodDepartamento, Currency Valor)
 {

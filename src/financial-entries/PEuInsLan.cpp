@@ -105,14 +105,16 @@ QVariant TInsLan::ObtemValor(const QString& Nome) const
   return QVariant();
 }
 
-void TInsLan::CopiaValores(TDataSet* D, const QString& Campos, const QVariantList& Valores)
+void TInsLan::CopiaValores(TDataSet* D, const QString& Campos, const QVariantList& Valores,
+                           const QStringList* Protegidos)
 {
   QStringList nomes;
   for (const QString& n : Campos.split(u';'))
     if (!n.trimmed().isEmpty())
       nomes << n.trimmed();
   if (Valores.size() < nomes.size())
-    throw Exception(QStringLiteral("Foram informados %1 valores para %2 campos.").arg(Valores.size()).arg(nomes.size()));
+    throw Exception(
+        QStringLiteral("Foram informados %1 valores para %2 campos.").arg(Valores.size()).arg(nomes.size()));
   // every name is checked before anything is assigned
   QList<TField*> campos;
   for (const QString& n : nomes) {
@@ -126,7 +128,9 @@ void TInsLan::CopiaValores(TDataSet* D, const QString& Campos, const QVariantLis
     const QVariant& valor = Valores.at(i);
     if (MesmoValor(f->Value(), valor))
       continue;
-    if (!FModulo->PodeAlterarCampo(f->FieldName) || f->ReadOnly)
+    const bool protegido =
+        Protegidos ? Protegidos->contains(f->FieldName, Qt::CaseInsensitive) : !FModulo->PodeAlterarCampo(f->FieldName);
+    if (protegido || f->ReadOnly)
       throw Exception(QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(f->DisplayName()));
     f->SetValue(valor);
   }
@@ -165,9 +169,8 @@ void TInsLan::Descarta()
   // inside the caller's transaction (maybe failed) the reading waits for its end
   if (DefaultConnection()->InTransaction())
     return;
-  for (TDataSet* d : {FModulo->qLan, FModulo->qLanContDeb, FModulo->qLanContCred, FModulo->qLanRat,
-                      FModulo->qLanRatCCu, FModulo->qLanRatDep, FModulo->qTrbLan, FModulo->qLanCompl,
-                      FModulo->qRelLan})
+  for (TDataSet* d : {FModulo->qLan, FModulo->qLanContDeb, FModulo->qLanContCred, FModulo->qLanRat, FModulo->qLanRatCCu,
+                      FModulo->qLanRatDep, FModulo->qTrbLan, FModulo->qLanCompl, FModulo->qRelLan})
     if (d->Active()) {
       try {
         if (EmAlteracao(d))
@@ -198,8 +201,7 @@ void TInsLan::InsereComValores(const QString& Campos, const QVariantList& Valore
   try {
     ModoConsulta(false);
     ++FInseridos;
-    if (FTamanhoLote > 0 && FInseridos % FTamanhoLote == 0 && q->Active() && !EmAlteracao(q) &&
-        !q->UpdatesPending()) {
+    if (FTamanhoLote > 0 && FInseridos % FTamanhoLote == 0 && q->Active() && !EmAlteracao(q) && !q->UpdatesPending()) {
       const QVariant id = q->IsEmpty() ? QVariant() : Campo(q, "IDLAN")->Value();
       q->Close();
       q->Open();
@@ -328,8 +330,8 @@ void TInsLan::InsereRateioContabil()
   TDataSet* cont = FModulo->LadoContabil == 2 ? FModulo->qLanContCred : FModulo->qLanContDeb;
   if (!cont->Active() || cont->IsEmpty())
     throw Exception(QStringLiteral("Para se incluir um rateio contábil, um lançamento contábil deve ser incluído."));
-  throw Exception(QStringLiteral("A conta contábil \"%1\" não permite rateio gerencial.")
-                      .arg(Campo(cont, "CODCONTA")->AsString()));
+  throw Exception(
+      QStringLiteral("A conta contábil \"%1\" não permite rateio gerencial.").arg(Campo(cont, "CODCONTA")->AsString()));
 }
 
 void TInsLan::Grava()
@@ -419,6 +421,7 @@ void TInsLan::Insere()
   RecusaCacheEmUso();
   TClientDataSet* b = FBufLan.get();
   try {
+    FModulo->Lancamento()->CamposNaoCopiadosLan();
     b->Append();
     ++FContador;
     Campo(b, "IDLAN")->SetValue(FContador);
@@ -442,7 +445,9 @@ void TInsLan::InsereBuffer(TClientDataSet* Buffer)
   try {
     Buffer->Append();
     Campo(Buffer, "IDLAN")->SetValue(FContador);
-    CopiaValores(Buffer, FCampos.join(u';'), FValores);
+    // the caller records every column of the row but its keys
+    static const QStringList chaves{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLAN")};
+    CopiaValores(Buffer, FCampos.join(u';'), FValores, &chaves);
     Buffer->Post();
   } catch (...) {
     EsvaziaBuffers();
@@ -586,8 +591,7 @@ void TInsLan::ValidaCancelamentoLancamento(int Id, bool CancelaVencimentoFatura,
   FModulo->ValidaCancelamentoLancamento(CancelaVencimentoFatura, IgnoraOrigem);
 }
 
-void TInsLan::CancelaLancamento(int Id, bool CancelaVencimentoFatura, const QDate& DataCancelamento,
-                                bool IgnoraOrigem)
+void TInsLan::CancelaLancamento(int Id, bool CancelaVencimentoFatura, const QDate& DataCancelamento, bool IgnoraOrigem)
 {
   Abre(Id);
   FModulo->SetDataCancelamento(DataCancelamento.isNull() ? PEDadosApp()->GetDataBase() : DataCancelamento);

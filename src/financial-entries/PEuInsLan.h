@@ -67,8 +67,10 @@ public:
   void SetNumeraPorTipoDocumento(bool Valor);
 
   // Copies Valores into the fields of Campos (";"-separated) of DataSet; a protected or
-  // read-only field accepts only its own value.
-  void CopiaValores(TDataSet* DataSet, const QString& Campos, const QVariantList& Valores);
+  // read-only field accepts only its own value. Protegidos: the protected names, else the
+  // list the entry object set last.
+  void CopiaValores(TDataSet* DataSet, const QString& Campos, const QVariantList& Valores,
+                    const QStringList* Protegidos = nullptr);
 
 private:
   void Abre(int IdLan);

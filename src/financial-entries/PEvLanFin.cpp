@@ -33,7 +33,10 @@ QString TextoStatus(int Status)
   return Status >= 0 && Status <= 4 ? QString::fromUtf8(kStatus[Status]) : QString::number(Status);
 }
 
-QString TextoValor(Currency Valor) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(Valor.ToDouble(), 'f', 2); }
+QString TextoValor(Currency Valor)
+{
+  return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(Valor.ToDouble(), 'f', 2);
+}
 
 QString TextoData(const QVariant& Valor)
 {
@@ -115,9 +118,7 @@ TfvLanFin::TfvLanFin(QWidget* Owner) : TfQXSChild(Owner)
   layout->addWidget(lblTotal);
   connect(btnFiltrar, &QPushButton::clicked, this, Guarded([this] { btnFiltrarClick(); }));
   connect(cCODCFO, &QLineEdit::returnPressed, this, Guarded([this] { btnFiltrarClick(); }));
-  connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int Linha, int) {
-    QX_GUARD(GridDblClick(Linha));
-  });
+  connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int Linha, int) { QX_GUARD(GridDblClick(Linha)); });
   resize(900, 480);
 }
 
@@ -206,8 +207,9 @@ TfdLanFin::TfdLanFin(QWidget* Owner) : TfQXSChild(Owner)
   mmComposicao->setObjectName(QStringLiteral("mmComposicao"));
   mmComposicao->setReadOnly(true);
   layout->addWidget(mmComposicao, 1);
-  Detalhes = Tabela(this, "Detalhes", {QStringLiteral("Detalhe"), QStringLiteral("Código"), QStringLiteral("Nome"),
-                                       QStringLiteral("Valor")});
+  Detalhes =
+      Tabela(this, "Detalhes",
+             {QStringLiteral("Detalhe"), QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Valor")});
   layout->addWidget(Detalhes, 1);
   connect(cDATABASE, &QLineEdit::editingFinished, this, Guarded([this] { cDATABASEExit(); }));
   resize(640, 560);
@@ -221,8 +223,8 @@ TfdLanFin::~TfdLanFin()
 
 bool TfdLanFin::Carrega(int CodColigada, int Id)
 {
-  const auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
-                              {CodColigada, Id});
+  const auto q =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2"), {CodColigada, Id});
   if (q->IsEmpty())
     return false;
   Coligada = CodColigada;
@@ -273,8 +275,8 @@ void TfdLanFin::cDATABASEExit()
   QDate data = LeData(cDATABASE->text());
   if (!data.isValid())
     data = QXSApplication()->GetDataBase();
-  const auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
-                              {Coligada, IdLan});
+  const auto q =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2"), {Coligada, IdLan});
   if (q->IsEmpty())
     return;
   QString composicao;

@@ -19,7 +19,10 @@ protected:
 
 public:
   QDateTime Vencimento() const { return QDateTime(PEDadosApp()->GetDataBase().addDays(10), QTime(0, 0)); }
-  static QString Campos() { return QStringLiteral("PAGREC;CODFILIAL;CODCFO;CODTDO;NUMERODOCUMENTO;VALORORIGINAL;CODCXA;DATAVENCIMENTO"); }
+  static QString Campos()
+  {
+    return QStringLiteral("PAGREC;CODFILIAL;CODCFO;CODTDO;NUMERODOCUMENTO;VALORORIGINAL;CODCXA;DATAVENCIMENTO");
+  }
   QVariantList Valores(const char* CodCfo, const char* Numero, double Valor) const
   {
     return {QString::fromLatin1(CodCfo) == u"F1" ? 2 : 1, 1, CodCfo, "NF", Numero, Valor, "CX1", Vencimento()};
@@ -125,7 +128,9 @@ TEST_P(InsLanDb, RefusalsLeaveTheDatabaseAsItWas)
        },
        QStringLiteral("O campo \"Status do Lançamento\" não pode ser alterado.")},
       {"unknown column",
-       [&](TInsLan& I) { I.InsereComValores(Campos() + QStringLiteral(";XPTO"), Valores("C1", "1", 100) + QVariantList{1}); },
+       [&](TInsLan& I) {
+         I.InsereComValores(Campos() + QStringLiteral(";XPTO"), Valores("C1", "1", 100) + QVariantList{1});
+       },
        QStringLiteral("Campo 'XPTO' não encontrado")},
       {"fewer values than names",
        [&](TInsLan& I) { I.InsereComValores(Campos() + QStringLiteral(";HISTORICO"), Valores("C1", "1", 100)); },
@@ -139,7 +144,9 @@ TEST_P(InsLanDb, RefusalsLeaveTheDatabaseAsItWas)
       {"buffered cost-centre row without apportionment", [&](TInsLan& I) { I.InsereRateioCCusto(); },
        QStringLiteral("Não é possível executar esta operação em um conjunto de dados fechado"), 4},
       {"detail without an entry",
-       [&](TInsLan& I) { I.InsereRateioDeptoComValores(QStringLiteral("CODFILIAL;CODDEPARTAMENTO;VALOR"), {1, "D1", 1}); },
+       [&](TInsLan& I) {
+         I.InsereRateioDeptoComValores(QStringLiteral("CODFILIAL;CODDEPARTAMENTO;VALOR"), {1, "D1", 1});
+       },
        QStringLiteral("Para se incluir um rateio por departamento, um lançamento deve ser incluído.")},
       {"managerial split", [&](TInsLan& I) { I.InsereRateioContabil(); },
        QStringLiteral("Para se incluir um rateio contábil, um lançamento deve ser incluído.")},
@@ -310,8 +317,12 @@ TEST(InsLanTextos, DisplayTextsAndMasks)
     const char* baixa;
   };
   const Caso casos[] = {
-      {QVariant(), "Não Remetido", "Não", ""}, {0, "Não Remetido", "Não", "Não"}, {1, "Remetido", "Sim", "Sim"},
-      {2, "Registrado", "Não", "Sim"},          {3, "Recusado", "Não", ""},         {5, "Cancelado", "Não", ""},
+      {QVariant(), "Não Remetido", "Não", ""},
+      {0, "Não Remetido", "Não", "Não"},
+      {1, "Remetido", "Sim", "Sim"},
+      {2, "Registrado", "Não", "Sim"},
+      {3, "Recusado", "Não", ""},
+      {5, "Cancelado", "Não", ""},
       {6, "", "Não", ""},
   };
   for (const Caso& c : casos) {

@@ -16,8 +16,9 @@ protected:
   void SetUp() override
   {
     CadastrosMenu::SetUp();
-    Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES "
-                        "(1, 'C0001', 'Mármores Tijuca', 1, 1), (1, 'F0002', 'Granitos Serra', 2, 1)"));
+    Exec(
+        QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES "
+                       "(1, 'C0001', 'Mármores Tijuca', 1, 1), (1, 'F0002', 'Granitos Serra', 2, 1)"));
     const QDate hoje = QDate::currentDate();
     const struct {
       int Id;
@@ -26,7 +27,8 @@ protected:
       const char* Numero;
       int Dias;
       double Valor;
-    } linhas[] = {{501, "C0001", 1, "NF-501", 10, 1500}, {502, "C0001", 1, "NF-502", 40, 800},
+    } linhas[] = {{501, "C0001", 1, "NF-501", 10, 1500},
+                  {502, "C0001", 1, "NF-502", 40, 800},
                   {503, "F0002", 2, "NF-503", 10, 300}};
     for (const auto& l : linhas)
       ExecSQLCommandDB(Db,
