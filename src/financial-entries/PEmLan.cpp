@@ -313,8 +313,10 @@ void TfPEmLan::GravaInclusao()
     if (inicio)
       db->Rollback();
     LimpaSomenteLeitura();
+    ValorINSSEmpregado = ValorINSSEmpregador = ValorSestSenat = Currency();
     throw;
   }
+  ValorINSSEmpregado = ValorINSSEmpregador = ValorSestSenat = Currency();
 }
 
 void TfPEmLan::GravaLancamentos()

@@ -343,4 +343,48 @@ TEST(InsLanTextos, DisplayTextsAndMasks)
 
 }  // namespace
 
+namespace {
+
+// The withholding entries generated on save go in the same transaction as the entry: the
+// employer's INSS entry is saved with it, and a failure in the last step (SEST/SENAT)
+// leaves neither.
+TEST_P(InsLanDb, WithholdingEntriesSaveWithTheEntry)
+{
+  struct Gerador {
+    explicit Gerador(const TfPEmLan::TGeradorRetencao& G) { TfPEmLan::SetGeradorRetencao(G); }
+    ~Gerador() { TfPEmLan::SetGeradorRetencao({}); }
+  } gerador([this](TfPEmLan* M, int Tipo) {
+    if (Tipo == 26)
+      throw Exception(QStringLiteral("sem código de receita"));
+    TDataSet* q = M->qLan;
+    q->Append();
+    const QStringList nomes = Campos().split(u';');
+    const QVariantList valores = Valores("F1", "INSS", 20);
+    for (int i = 0; i < nomes.size(); ++i)
+      q->FieldByName(nomes.at(i))->SetValue(valores.at(i));
+    q->Post();
+  });
+  for (const bool sestSenat : {false, true}) {
+    SCOPED_TRACE(sestSenat);
+    TInsLan ins;
+    ins.InsereComValores(Campos(), Valores("F1", "900", 100));
+    ins.Modulo()->ValorINSSEmpregador = Currency(20);
+    ins.Modulo()->ValorSestSenat = sestSenat ? Currency(5) : Currency();
+    const QString erro = Erro([&] { ins.Grava(); });
+    EXPECT_FALSE(DefaultConnection()->InTransaction());
+    if (!sestSenat) {
+      EXPECT_EQ(erro, QString());
+      EXPECT_EQ(Valor(QStringLiteral("SELECT NUMERODOCUMENTO FROM FLAN WHERE IDLAN = %1").arg(ins.IdLan)).toString(),
+                "900");
+      EXPECT_EQ(Conta("FLAN", QStringLiteral("NUMERODOCUMENTO = 'INSS'")), 1);
+      ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLAN"), {});
+    } else {
+      EXPECT_EQ(erro, QStringLiteral("Erro na geração do lançamento de SEST/SENAT. (sem código de receita)"));
+      EXPECT_EQ(Linhas("FLAN"), 0);
+    }
+  }
+}
+
+}  // namespace
+
 QX_INSTANTIATE_DB_TEST(InsLanDb);
