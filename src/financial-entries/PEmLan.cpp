@@ -11,28 +11,28 @@
 
 namespace {
 
-TField* Campo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* LanCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
 
-TfPEmLan::TGeradorRetencao& Gerador()
+TfPEmLan::TGeradorRetencao& GeradorLan()
 {
   static TfPEmLan::TGeradorRetencao gerador;
   return gerador;
 }
 
-void Edita(TDataSet* D)
+void LanEdita(TDataSet* D)
 {
   if (D->State() != dsEdit && D->State() != dsInsert)
     D->Edit();
 }
 
-void Plugin(const QString& Evento, QObject* Parametro)
+void LanPlugin(const QString& Evento, QObject* Parametro)
 {
   TQXSPlugin* plugins = QXSPlugin();
   if (plugins && plugins->Commands()->IsRegistered(Evento))
     plugins->Commands()->Execute(Evento, false, Parametro);
 }
 
-bool EmAlteracao(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
+bool LanEmAlteracao(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
 
 }  // namespace
 
@@ -63,7 +63,7 @@ TfPEmLan::TfPEmLan(QObject* Owner) : TfPEmLanBase(Owner)
     rateio->AfterOpen = [this, formata, ccusto](TDataSet* D) {
       if (formata)
         formata(D);
-      Campo(D, ccusto ? "CODCCUSTO" : "CODDEPARTAMENTO")->OnChange = [this, D, ccusto](TField*) {
+      LanCampo(D, ccusto ? "CODCCUSTO" : "CODDEPARTAMENTO")->OnChange = [this, D, ccusto](TField*) {
         NomeRateio(D, ccusto);
       };
     };
@@ -162,14 +162,14 @@ int TfPEmLan::CombinaClassificacao(int Atual, int Nova)
   return Nova;
 }
 
-void TfPEmLan::SetGeradorRetencao(const TGeradorRetencao& G) { Gerador() = G; }
+void TfPEmLan::SetGeradorRetencao(const TGeradorRetencao& G) { GeradorLan() = G; }
 
 void TfPEmLan::qLanBeforePostLan(TDataSet* D)
 {
   if (FAntesGravarBase)
     FAntesGravarBase(D);
   if (ConsisteCliFor)
-    Lancamento()->ConsisteClienteFornecedor(D, false, Campo(D, "VALORORIGINAL")->AsCurrency());
+    Lancamento()->ConsisteClienteFornecedor(D, false, LanCampo(D, "VALORORIGINAL")->AsCurrency());
 }
 
 void TfPEmLan::NomeRateio(TDataSet* D, bool CCusto)
@@ -179,11 +179,11 @@ void TfPEmLan::NomeRateio(TDataSet* D, bool CCusto)
     return;
   const QVariant valor =
       CCusto ? ExecSQLValor(QStringLiteral("SELECT NOME FROM GCCUSTO (NOLOCK) WHERE CODCOLIGADA =:1 AND CODCCUSTO =:2"),
-                            {Campo(D, "CODCOLIGADA")->Value(), Campo(D, "CODCCUSTO")->Value()}, QString())
+                            {LanCampo(D, "CODCOLIGADA")->Value(), LanCampo(D, "CODCCUSTO")->Value()}, QString())
              : ExecSQLValor(QStringLiteral("SELECT NOME FROM GDEPTO (NOLOCK) WHERE CODCOLIGADA =:1 AND CODFILIAL =:2 "
                                            "AND CODDEPARTAMENTO =:3"),
-                            {Campo(D, "CODCOLIGADA")->Value(), Campo(D, "CODFILIAL")->Value(),
-                             Campo(D, "CODDEPARTAMENTO")->Value()},
+                            {LanCampo(D, "CODCOLIGADA")->Value(), LanCampo(D, "CODFILIAL")->Value(),
+                             LanCampo(D, "CODDEPARTAMENTO")->Value()},
                             QString());
   nome->SetAsString(valor.toString());
 }
@@ -207,7 +207,7 @@ void TfPEmLan::DesativaDataSets()
 {
   for (TDataSet* d : {qLanContDeb, qLanContCred, qLanRat, qLanRatCCu, qLanRatDep, qLanCompl, qRelLan, qTrbLan, qLan})
     if (d->Active()) {
-      if (EmAlteracao(d))
+      if (LanEmAlteracao(d))
         d->Cancel();
       d->Close();
     }
@@ -220,7 +220,7 @@ void TfPEmLan::DescartaAlteracoes()
   CancelaAtualizacoes();
   if (qValorINSS->Active())
     qValorINSS->CancelUpdates();
-  Plugin(QStringLiteral("ccOnCancelaAltLancamento"), qLan);
+  LanPlugin(QStringLiteral("ccOnCancelaAltLancamento"), qLan);
 }
 
 void TfPEmLan::ConsisteInclusao() { Lancamento()->ConsisteRateios(); }
@@ -250,7 +250,7 @@ void TfPEmLan::LimpaSomenteLeitura()
 // A generated entry that became current is checked and saved like the main one.
 void TfPEmLan::SalvaGerado(int IdPrincipal)
 {
-  if (qLan->IsEmpty() || Campo(qLan, "IDLAN")->AsInteger() == IdPrincipal)
+  if (qLan->IsEmpty() || LanCampo(qLan, "IDLAN")->AsInteger() == IdPrincipal)
     return;
   ConsisteInclusao();
   AplicaAtualizacoesDataSets();
@@ -258,8 +258,8 @@ void TfPEmLan::SalvaGerado(int IdPrincipal)
 
 void TfPEmLan::GeraRetencoes()
 {
-  const int idLan = Campo(qLan, "IDLAN")->AsInteger();
-  const TGeradorRetencao& gerar = Gerador();
+  const int idLan = LanCampo(qLan, "IDLAN")->AsInteger();
+  const TGeradorRetencao& gerar = GeradorLan();
   struct TPasso {
     int Tipo;
     Currency Valor;
@@ -268,8 +268,8 @@ void TfPEmLan::GeraRetencoes()
   };
   const TPECXParametros* p = ParametrosPecuno();
   const bool inssAutomatico = p->GerarINSSAutomatico && p->ValorMinimoINSS > 0;
-  const QList<TPasso> passos{{5, Campo(qLan, "VALORIRRF")->AsCurrency(), "Erro na geração do lançamento de IRRF. (%1)",
-                              true},
+  const QList<TPasso> passos{{5, LanCampo(qLan, "VALORIRRF")->AsCurrency(),
+                              "Erro na geração do lançamento de IRRF. (%1)", true},
                              {11, inssAutomatico ? ValorINSSEmpregado : Currency(),
                               "Erro na geração do lançamento de INSS do Empregado. (%1)", false},
                              {12, ValorINSSEmpregador, "Erro na geração do lançamento de INSS do Empregador. (%1)",
@@ -289,7 +289,7 @@ void TfPEmLan::GeraRetencoes()
       throw EINSS(texto);
     }
   }
-  Plugin(QStringLiteral("ccOnIncluiLanCasado"), qLan);
+  LanPlugin(QStringLiteral("ccOnIncluiLanCasado"), qLan);
   SalvaGerado(idLan);
 }
 
@@ -301,13 +301,13 @@ void TfPEmLan::GravaInclusao()
     db->StartTransaction();
   try {
     AplicaAtualizacoesDataSets();
-    const int idLan = Campo(qLan, "IDLAN")->AsInteger();
+    const int idLan = LanCampo(qLan, "IDLAN")->AsInteger();
     GeraRetencoes();
     AplicaAtualizacoesDataSets();
     if (inicio)
       db->Commit();
     LiberaMemoriaLote();
-    if (!qLan->IsEmpty() && Campo(qLan, "IDLAN")->AsInteger() != idLan)
+    if (!qLan->IsEmpty() && LanCampo(qLan, "IDLAN")->AsInteger() != idLan)
       qLan->Locate(QStringLiteral("IDLAN"), idLan);
   } catch (...) {
     if (inicio)
@@ -344,41 +344,41 @@ void TfPEmLan::DefaultDatas(TDataSet* D, bool Novo, const QString& Campos)
   const QStringList nomes = Campos.toUpper().split(u';');
   if (!Novo || nomes.contains(QStringLiteral("DATAPREVBAIXA")) || !ParametrosPecuno()->UsarDataPrevBx)
     return;
-  TField* prev = Campo(D, "DATAPREVBAIXA");
+  TField* prev = LanCampo(D, "DATAPREVBAIXA");
   if (prev->IsNull()) {
-    Edita(D);
-    prev->SetValue(Campo(D, "DATAVENCIMENTO")->Value());
+    LanEdita(D);
+    prev->SetValue(LanCampo(D, "DATAVENCIMENTO")->Value());
   }
 }
 
 void TfPEmLan::DefaultCodReceita(TDataSet* D)
 {
-  if (!Campo(D, "CODRECEITA")->IsNull() || !ParametrosPecuno()->UsarIRRF)
+  if (!LanCampo(D, "CODRECEITA")->IsNull() || !ParametrosPecuno()->UsarIRRF)
     return;
   const QString receita =
       ExecSQLValor(QStringLiteral("SELECT CODRECEITA FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                   {Campo(D, "CODCOLCFO")->Value(), Campo(D, "CODCFO")->Value()}, QString())
+                   {LanCampo(D, "CODCOLCFO")->Value(), LanCampo(D, "CODCFO")->Value()}, QString())
           .toString();
   if (receita.trimmed().isEmpty())
     return;
-  Edita(D);
-  Campo(D, "CODRECEITA")->SetAsString(receita);
+  LanEdita(D);
+  LanCampo(D, "CODRECEITA")->SetAsString(receita);
 }
 
 void TfPEmLan::CompletaRateio()
 {
   const TPECXParametros* p = ParametrosPecuno();
-  const Currency valor = Campo(qLan, "VALORORIGINAL")->AsCurrency();
-  if (qLanRatCCu->Active() && !Campo(qLan, "CODCCUSTO")->IsNull() && valor > Currency() && qLanRatCCu->IsEmpty()) {
+  const Currency valor = LanCampo(qLan, "VALORORIGINAL")->AsCurrency();
+  if (qLanRatCCu->Active() && !LanCampo(qLan, "CODCCUSTO")->IsNull() && valor > Currency() && qLanRatCCu->IsEmpty()) {
     Lancamento()->RateioCCustoPadrao();
     if (qLanRatCCu->IsEmpty() && p->ObrigUsarRatCCu != 4)
-      Lancamento()->RateioCCustoUnico(Campo(qLan, "CODCCUSTO")->AsString(), valor);
+      Lancamento()->RateioCCustoUnico(LanCampo(qLan, "CODCCUSTO")->AsString(), valor);
   }
-  if (qLanRatDep->Active() && !Campo(qLan, "CODDEPARTAMENTO")->IsNull() && valor > Currency() &&
+  if (qLanRatDep->Active() && !LanCampo(qLan, "CODDEPARTAMENTO")->IsNull() && valor > Currency() &&
       qLanRatDep->IsEmpty()) {
     Lancamento()->RateioDeptoPadrao();
     if (qLanRatDep->IsEmpty() && p->ObrigUsarRatDep != 4)
-      Lancamento()->RateioDeptoUnico(Campo(qLan, "CODDEPARTAMENTO")->AsString(), valor);
+      Lancamento()->RateioDeptoUnico(LanCampo(qLan, "CODDEPARTAMENTO")->AsString(), valor);
   }
 }
 
@@ -400,7 +400,7 @@ void TfPEmLan::ReproporcionaRateio(TDataSet* D, Currency ValorAnterior, Currency
   Currency soma;
   int i = 0;
   for (D->First(); !D->Eof(); D->Next(), ++i) {
-    TField* v = Campo(D, "VALOR");
+    TField* v = LanCampo(D, "VALOR");
     D->Edit();
     if (i == linhas - 1)
       v->SetAsCurrency(ValorNovo - soma);
@@ -415,36 +415,36 @@ void TfPEmLan::ReproporcionaRateio(TDataSet* D, Currency ValorAnterior, Currency
 
 void TfPEmLan::CalculaINSS(TDataSet* D)
 {
-  TField* inss = Campo(D, "VALORINSS");
-  TField* classif = Campo(D, "CLASSIFICACAO");
+  TField* inss = LanCampo(D, "VALORINSS");
+  TField* classif = LanCampo(D, "CLASSIFICACAO");
   const int atual = classif->AsInteger();
   // the values of an entry that withholds INSS come with its generation
   if (D == qLan && Lancamento()->DeveGerarINSS())
     return;
   if (inss->AsCurrency() == Currency() && atual != 9 && atual != 10)
     return;
-  Edita(D);
+  LanEdita(D);
   inss->SetAsCurrency(Currency());
   classif->SetAsInteger(0);
 }
 
 void TfPEmLan::CalculaIRRF(TDataSet* D)
 {
-  TField* classif = Campo(D, "CLASSIFICACAO");
-  TField* irrf = Campo(D, "VALORIRRF");
+  TField* classif = LanCampo(D, "CLASSIFICACAO");
+  TField* irrf = LanCampo(D, "VALORIRRF");
   if (ExigeRetencaoCliFor(D, nullptr, false)) {
-    Edita(D);
+    LanEdita(D);
     Currency valor, deducao;
     QChar tipo;
     Lancamento()->CalculaIRRF(D, valor, QDate(), true, tipo, deducao);
-    Edita(D);
+    LanEdita(D);
     classif->SetAsInteger(CombinaClassificacao(classif->AsInteger(), 5));
     return;
   }
   const int atual = classif->AsInteger();
   if (irrf->AsCurrency() == Currency() && atual != 5 && atual != 10 && atual != 25)
     return;
-  Edita(D);
+  LanEdita(D);
   const bool somenteLeitura = irrf->ReadOnly;
   irrf->ReadOnly = false;
   irrf->SetAsCurrency(Currency());
@@ -454,8 +454,8 @@ void TfPEmLan::CalculaIRRF(TDataSet* D)
 
 void TfPEmLan::RegeraContabilizacao(bool Limpa)
 {
-  const int tipo = Campo(qLan, "TIPOCONTABILLAN")->AsInteger();
-  const int status = Campo(qLan, "STATUSLAN")->AsInteger();
+  const int tipo = LanCampo(qLan, "TIPOCONTABILLAN")->AsInteger();
+  const int status = LanCampo(qLan, "STATUSLAN")->AsInteger();
   const int guardado = IncOuBxNovaLinha;
   if (tipo == 1) {
     IncOuBxNovaLinha = 4;

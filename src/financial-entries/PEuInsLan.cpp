@@ -15,11 +15,11 @@ namespace {
 
 const char* const kEmInclusao = "Não é possível utilizar o cache com um lançamento sendo inserido.";
 
-TField* Campo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* InsCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
 
-bool EmAlteracao(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
+bool InsEmAlteracao(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
 
-bool MesmoValor(const QVariant& Atual, const QVariant& Novo)
+bool InsMesmoValor(const QVariant& Atual, const QVariant& Novo)
 {
   if (Atual.isNull() || Novo.isNull())
     return Atual.isNull() && Novo.isNull();
@@ -126,7 +126,7 @@ void TInsLan::CopiaValores(TDataSet* D, const QString& Campos, const QVariantLis
   for (int i = 0; i < campos.size(); ++i) {
     TField* f = campos.at(i);
     const QVariant& valor = Valores.at(i);
-    if (MesmoValor(f->Value(), valor))
+    if (InsMesmoValor(f->Value(), valor))
       continue;
     const bool protegido =
         Protegidos ? Protegidos->contains(f->FieldName, Qt::CaseInsensitive) : !FModulo->PodeAlterarCampo(f->FieldName);
@@ -173,7 +173,7 @@ void TInsLan::Descarta()
                       FModulo->qLanRatDep, FModulo->qTrbLan, FModulo->qLanCompl, FModulo->qRelLan})
     if (d->Active()) {
       try {
-        if (EmAlteracao(d))
+        if (InsEmAlteracao(d))
           d->Cancel();
         d->CancelUpdates();
         d->Close();
@@ -189,7 +189,7 @@ void TInsLan::AposGravar()
   TDataSet* q = FModulo->qLan;
   if (OnAposGravarLancamento)
     OnAposGravarLancamento(DadosAposGravar, q);
-  TipoContabil = Campo(q, "TIPOCONTABILLAN")->AsInteger();
+  TipoContabil = InsCampo(q, "TIPOCONTABILLAN")->AsInteger();
 }
 
 void TInsLan::InsereComValores(const QString& Campos, const QVariantList& Valores)
@@ -201,8 +201,9 @@ void TInsLan::InsereComValores(const QString& Campos, const QVariantList& Valore
   try {
     ModoConsulta(false);
     ++FInseridos;
-    if (FTamanhoLote > 0 && FInseridos % FTamanhoLote == 0 && q->Active() && !EmAlteracao(q) && !q->UpdatesPending()) {
-      const QVariant id = q->IsEmpty() ? QVariant() : Campo(q, "IDLAN")->Value();
+    if (FTamanhoLote > 0 && FInseridos % FTamanhoLote == 0 && q->Active() && !InsEmAlteracao(q) &&
+        !q->UpdatesPending()) {
+      const QVariant id = q->IsEmpty() ? QVariant() : InsCampo(q, "IDLAN")->Value();
       q->Close();
       q->Open();
       if (!id.isNull())
@@ -271,7 +272,7 @@ void TInsLan::RecusaCacheEmUso()
 
 namespace {
 
-void InsereLinha(TDataSet* D, TInsLan* I, const QString& Campos, const QVariantList& Valores, bool Complemento)
+void InsInsereLinha(TDataSet* D, TInsLan* I, const QString& Campos, const QVariantList& Valores, bool Complemento)
 {
   if (Complemento && !D->IsEmpty())
     D->Edit();
@@ -287,7 +288,7 @@ void TInsLan::InsereRateioCCustoComValores(const QString& Campos, const QVariant
 {
   ExigeInclusao(QStringLiteral("Para se incluir um rateio por centro de custo, um lançamento deve ser incluído."));
   try {
-    InsereLinha(FModulo->qLanRatCCu, this, Campos, Valores, false);
+    InsInsereLinha(FModulo->qLanRatCCu, this, Campos, Valores, false);
   } catch (...) {
     FOcupado = false;
     Descarta();
@@ -299,7 +300,7 @@ void TInsLan::InsereRateioDeptoComValores(const QString& Campos, const QVariantL
 {
   ExigeInclusao(QStringLiteral("Para se incluir um rateio por departamento, um lançamento deve ser incluído."));
   try {
-    InsereLinha(FModulo->qLanRatDep, this, Campos, Valores, false);
+    InsInsereLinha(FModulo->qLanRatDep, this, Campos, Valores, false);
   } catch (...) {
     FOcupado = false;
     Descarta();
@@ -314,7 +315,7 @@ void TInsLan::InsereComplementoComValores(const QString& Campos, const QVariantL
     TDataSet* c = FModulo->qLanCompl;
     if (!c->Active())
       c->Open();
-    InsereLinha(c, this, Campos, Valores, true);
+    InsInsereLinha(c, this, Campos, Valores, true);
   } catch (...) {
     FOcupado = false;
     Descarta();
@@ -330,8 +331,8 @@ void TInsLan::InsereRateioContabil()
   TDataSet* cont = FModulo->LadoContabil == 2 ? FModulo->qLanContCred : FModulo->qLanContDeb;
   if (!cont->Active() || cont->IsEmpty())
     throw Exception(QStringLiteral("Para se incluir um rateio contábil, um lançamento contábil deve ser incluído."));
-  throw Exception(
-      QStringLiteral("A conta contábil \"%1\" não permite rateio gerencial.").arg(Campo(cont, "CODCONTA")->AsString()));
+  throw Exception(QStringLiteral("A conta contábil \"%1\" não permite rateio gerencial.")
+                      .arg(InsCampo(cont, "CODCONTA")->AsString()));
 }
 
 void TInsLan::Grava()
@@ -344,20 +345,20 @@ void TInsLan::Grava()
       FModulo->CompletaRateio();
       FModulo->CalculaINSS(q);
       FModulo->CalculaIRRF(q);
-      if (EmAlteracao(q))
+      if (InsEmAlteracao(q))
         q->Post();
       FModulo->ConsisteInclusao();
       FModulo->GravaInclusao();
     } catch (...) {
       if (q->Active() && !q->IsEmpty())
-        IdLan = Campo(q, "IDLAN")->AsInteger();
+        IdLan = InsCampo(q, "IDLAN")->AsInteger();
       Descarta();
       throw;
     }
   } else
     Descarta();
   if (q->Active() && !q->IsEmpty())
-    IdLan = Campo(q, "IDLAN")->AsInteger();
+    IdLan = InsCampo(q, "IDLAN")->AsInteger();
 }
 
 void TInsLan::AlteraComValores(int Id, const QString& Campos, const QVariantList& Valores, bool Rateia)
@@ -376,11 +377,11 @@ void TInsLan::AlteraComValores(int Id, const QString& Campos, const QVariantList
     CopiaValores(q, Campos, Valores);
     if (Rateia) {
       const TPECXParametros* p = ParametrosPecuno();
-      const Currency valor = Campo(q, "VALORORIGINAL")->AsCurrency();
-      if (p->ObrigUsarRatCCu != 4 && !Campo(q, "CODCCUSTO")->IsNull())
-        FModulo->RateiaCCusto(Campo(q, "CODCCUSTO")->AsString(), valor);
-      if (p->ObrigUsarRatDep != 4 && !Campo(q, "CODDEPARTAMENTO")->IsNull())
-        FModulo->RateiaDepto(Campo(q, "CODDEPARTAMENTO")->AsString(), valor);
+      const Currency valor = InsCampo(q, "VALORORIGINAL")->AsCurrency();
+      if (p->ObrigUsarRatCCu != 4 && !InsCampo(q, "CODCCUSTO")->IsNull())
+        FModulo->RateiaCCusto(InsCampo(q, "CODCCUSTO")->AsString(), valor);
+      if (p->ObrigUsarRatDep != 4 && !InsCampo(q, "CODDEPARTAMENTO")->IsNull())
+        FModulo->RateiaDepto(InsCampo(q, "CODDEPARTAMENTO")->AsString(), valor);
       if (p->IntegracaoQXRatium) {
         FModulo->RegeraContabilizacao(false);
         FModulo->qLanContDeb->SetFiltered(false);
@@ -413,7 +414,7 @@ void TInsLan::GravaAlteracao()
   } else
     Descarta();
   if (q->Active() && !q->IsEmpty())
-    IdLan = Campo(q, "IDLAN")->AsInteger();
+    IdLan = InsCampo(q, "IDLAN")->AsInteger();
 }
 
 void TInsLan::Insere()
@@ -424,14 +425,14 @@ void TInsLan::Insere()
     FModulo->Lancamento()->CamposNaoCopiadosLan();
     b->Append();
     ++FContador;
-    Campo(b, "IDLAN")->SetValue(FContador);
+    InsCampo(b, "IDLAN")->SetValue(FContador);
     CopiaValores(b, FCampos.join(u';'), FValores);
     if (PreencheDefaults)
       PreencheDefaultsContaCaixa(-1, b, true, false, true);
     FModulo->DefaultCodReceita(b);
     FModulo->CalculaINSS(b);
     FModulo->CalculaIRRF(b);
-    if (EmAlteracao(b))
+    if (InsEmAlteracao(b))
       b->Post();
   } catch (...) {
     EsvaziaBuffers();
@@ -444,7 +445,7 @@ void TInsLan::InsereBuffer(TClientDataSet* Buffer)
   RecusaCacheEmUso();
   try {
     Buffer->Append();
-    Campo(Buffer, "IDLAN")->SetValue(FContador);
+    InsCampo(Buffer, "IDLAN")->SetValue(FContador);
     // the caller records every column of the row but its keys
     static const QStringList chaves{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLAN")};
     CopiaValores(Buffer, FCampos.join(u';'), FValores, &chaves);
@@ -463,13 +464,13 @@ void TInsLan::InsereTributo() { InsereBuffer(FBufTrb.get()); }
 void TInsLan::EsvaziaBuffers()
 {
   if (FBufLan && FBufLan->State() != dsInactive) {
-    if (EmAlteracao(FBufLan.get()))
+    if (InsEmAlteracao(FBufLan.get()))
       FBufLan->Cancel();
     FBufLan->EmptyDataSet();
   }
   for (TClientDataSet* b : {FBufCont.get(), FBufCCu.get(), FBufDep.get(), FBufTrb.get()})
     if (b && b->Active()) {
-      if (EmAlteracao(b))
+      if (InsEmAlteracao(b))
         b->Cancel();
       b->EmptyDataSet();
     }
@@ -493,12 +494,12 @@ void TInsLan::CopiaDetalhes(TClientDataSet* Buffer, TDataSet* Destino, int Tempo
   if (!Buffer->Active())
     return;
   for (Buffer->First(); !Buffer->Eof(); Buffer->Next()) {
-    if (Campo(Buffer, "IDLAN")->AsInteger() != Temporario)
+    if (InsCampo(Buffer, "IDLAN")->AsInteger() != Temporario)
       continue;
     // accounting rows go to the side of their TIPO
     TDataSet* destino = Destino;
     if (!destino)
-      destino = Campo(Buffer, "TIPO")->AsInteger() == 2 ? FModulo->qLanContCred : FModulo->qLanContDeb;
+      destino = InsCampo(Buffer, "TIPO")->AsInteger() == 2 ? FModulo->qLanContCred : FModulo->qLanContDeb;
     CopiaLinha(Buffer, destino);
   }
 }
@@ -534,11 +535,11 @@ void TInsLan::GravaCache()
   TClientDataSet* b = FBufLan.get();
   try {
     for (b->First(); !b->Eof(); b->Next()) {
-      const int temporario = Campo(b, "IDLAN")->AsInteger();
+      const int temporario = InsCampo(b, "IDLAN")->AsInteger();
       CopiaCamposDataSet(b);
       try {
         for (FBufCont->First(); !FBufCont->Eof(); FBufCont->Next()) {
-          const int tipo = Campo(FBufCont.get(), "TIPO")->AsInteger();
+          const int tipo = InsCampo(FBufCont.get(), "TIPO")->AsInteger();
           if (tipo != 1 && tipo != 2)
             throw Exception(QStringLiteral("O lançamento contábil deve ser a débito ou a crédito."));
         }
@@ -579,20 +580,35 @@ void TInsLan::SetConsisteCliFor(bool Valor) { FModulo->ConsisteCliFor = Valor; }
 void TInsLan::SetAtualizaUltimoDocumento(bool Valor) { FModulo->AtualizaUltimoMovimento = Valor; }
 void TInsLan::SetNumeraPorTipoDocumento(bool Valor) { FModulo->NumeraPorTipoDocumento = Valor; }
 
+namespace {
+
+// Cancelling or deleting posts the entry without the customer/supplier's checks.
+struct TSemConsisteCliFor {
+  explicit TSemConsisteCliFor(TfPEmLan* M) : Modulo(M), Antes(M->ConsisteCliFor) { M->ConsisteCliFor = false; }
+  ~TSemConsisteCliFor() { Modulo->ConsisteCliFor = Antes; }
+  TfPEmLan* Modulo;
+  bool Antes;
+};
+
+}  // namespace
+
 void TInsLan::ConsisteCancelamento(int Id, bool A, bool)
 {
+  TSemConsisteCliFor sem(FModulo.get());
   Abre(Id);
   FModulo->ValidaCancelamentoLancamento(A, false);
 }
 
 void TInsLan::ValidaCancelamentoLancamento(int Id, bool CancelaVencimentoFatura, bool IgnoraOrigem)
 {
+  TSemConsisteCliFor sem(FModulo.get());
   Abre(Id);
   FModulo->ValidaCancelamentoLancamento(CancelaVencimentoFatura, IgnoraOrigem);
 }
 
 void TInsLan::CancelaLancamento(int Id, bool CancelaVencimentoFatura, const QDate& DataCancelamento, bool IgnoraOrigem)
 {
+  TSemConsisteCliFor sem(FModulo.get());
   Abre(Id);
   FModulo->SetDataCancelamento(DataCancelamento.isNull() ? PEDadosApp()->GetDataBase() : DataCancelamento);
   FModulo->CancelaLancamento(Id, CancelaVencimentoFatura, false, false, IgnoraOrigem, false, -1, QString(), false,
@@ -601,6 +617,7 @@ void TInsLan::CancelaLancamento(int Id, bool CancelaVencimentoFatura, const QDat
 
 void TInsLan::ExcluiLancamento(int Id)
 {
+  TSemConsisteCliFor sem(FModulo.get());
   Abre(Id);
   FModulo->ExcluiLancamento(false);
 }

@@ -26,25 +26,25 @@ namespace {
 
 TfdLanFin* fdLanFin = nullptr;
 
-const char* const kStatus[] = {"Em Aberto", "Baixado", "Cancelado", "Baixado por Acordo", "Baixado Parcialmente"};
+const char* const kVlStatus[] = {"Em Aberto", "Baixado", "Cancelado", "Baixado por Acordo", "Baixado Parcialmente"};
 
-QString TextoStatus(int Status)
+QString VlTextoStatus(int Status)
 {
-  return Status >= 0 && Status <= 4 ? QString::fromUtf8(kStatus[Status]) : QString::number(Status);
+  return Status >= 0 && Status <= 4 ? QString::fromUtf8(kVlStatus[Status]) : QString::number(Status);
 }
 
-QString TextoValor(Currency Valor)
+QString VlTextoValor(Currency Valor)
 {
   return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(Valor.ToDouble(), 'f', 2);
 }
 
-QString TextoData(const QVariant& Valor)
+QString VlTextoData(const QVariant& Valor)
 {
   return Valor.isNull() ? QString() : Valor.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 // A typed date (dd/mm/aaaa); an empty text is no date.
-QDate LeData(const QString& Texto)
+QDate VlLeData(const QString& Texto)
 {
   const QString t = Texto.trimmed();
   if (t.isEmpty() || t == u"/  /")
@@ -55,7 +55,7 @@ QDate LeData(const QString& Texto)
   return d;
 }
 
-QTableWidget* Tabela(QWidget* Owner, const char* Nome, const QStringList& Titulos)
+QTableWidget* VlTabela(QWidget* Owner, const char* Nome, const QStringList& Titulos)
 {
   auto* t = new QTableWidget(0, int(Titulos.size()), Owner);
   t->setObjectName(QString::fromLatin1(Nome));
@@ -66,7 +66,7 @@ QTableWidget* Tabela(QWidget* Owner, const char* Nome, const QStringList& Titulo
   return t;
 }
 
-void Celula(QTableWidget* T, int Linha, int Coluna, const QString& Texto)
+void VlCelula(QTableWidget* T, int Linha, int Coluna, const QString& Texto)
 {
   T->setItem(Linha, Coluna, new QTableWidgetItem(Texto));
 }
@@ -95,7 +95,7 @@ TfvLanFin::TfvLanFin(QWidget* Owner) : TfQXSChild(Owner)
   cSTATUSLAN = new QComboBox(this);
   cSTATUSLAN->setObjectName(QStringLiteral("cSTATUSLAN"));
   cSTATUSLAN->addItem(QStringLiteral("Todos"));
-  for (const char* s : kStatus)
+  for (const char* s : kVlStatus)
     cSTATUSLAN->addItem(QString::fromUtf8(s));
   rotulo("Status", cSTATUSLAN);
   cVENCINICIAL = new QLineEdit(this);
@@ -108,10 +108,11 @@ TfvLanFin::TfvLanFin(QWidget* Owner) : TfQXSChild(Owner)
   btnFiltrar->setObjectName(QStringLiteral("btnFiltrar"));
   filtro->addWidget(btnFiltrar);
   layout->addLayout(filtro);
-  Grid = Tabela(this, "Grid",
-                {QStringLiteral("Status"), QStringLiteral("Ref."), QStringLiteral("Número do Documento"),
-                 QStringLiteral("Cliente/Fornecedor"), QStringLiteral("Nome Fantasia"), QStringLiteral("Pagar/Receber"),
-                 QStringLiteral("Vencimento"), QStringLiteral("Valor Original"), QStringLiteral("Situação")});
+  Grid =
+      VlTabela(this, "Grid",
+               {QStringLiteral("Status"), QStringLiteral("Ref."), QStringLiteral("Número do Documento"),
+                QStringLiteral("Cliente/Fornecedor"), QStringLiteral("Nome Fantasia"), QStringLiteral("Pagar/Receber"),
+                QStringLiteral("Vencimento"), QStringLiteral("Valor Original"), QStringLiteral("Situação")});
   layout->addWidget(Grid, 1);
   lblTotal = new QLabel(this);
   lblTotal->setObjectName(QStringLiteral("lblTotal"));
@@ -130,8 +131,8 @@ TfvLanFin::~TfvLanFin()
 
 void TfvLanFin::btnFiltrarClick()
 {
-  const QDate inicio = LeData(cVENCINICIAL->text());
-  const QDate fim = LeData(cVENCFINAL->text());
+  const QDate inicio = VlLeData(cVENCINICIAL->text());
+  const QDate fim = VlLeData(cVENCFINAL->text());
   QString sql = QStringLiteral(
       "SELECT FLAN.*, FCFO.NOMEFANTASIA FROM FLAN LEFT JOIN FCFO ON FCFO.CODCOLIGADA = FLAN.CODCOLCFO AND "
       "FCFO.CODCFO = FLAN.CODCFO WHERE FLAN.CODCOLIGADA = :1");
@@ -167,14 +168,15 @@ void TfvLanFin::btnFiltrarClick()
     Grid->setItem(linha, 0, status);
     const auto campo = [D](const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); };
     Ids << campo("IDLAN")->AsInteger();
-    Celula(Grid, linha, 1, campo("IDLAN")->AsString());
-    Celula(Grid, linha, 2, campo("NUMERODOCUMENTO")->AsString());
-    Celula(Grid, linha, 3, campo("CODCFO")->AsString());
-    Celula(Grid, linha, 4, campo("NOMEFANTASIA")->AsString());
-    Celula(Grid, linha, 5, campo("PAGREC")->AsInteger() == 2 ? QStringLiteral("A Pagar") : QStringLiteral("A Receber"));
-    Celula(Grid, linha, 6, TextoData(campo("DATAVENCIMENTO")->Value()));
-    Celula(Grid, linha, 7, TextoValor(campo("VALORORIGINAL")->AsCurrency()));
-    Celula(Grid, linha, 8, TextoStatus(campo("STATUSLAN")->AsInteger()));
+    VlCelula(Grid, linha, 1, campo("IDLAN")->AsString());
+    VlCelula(Grid, linha, 2, campo("NUMERODOCUMENTO")->AsString());
+    VlCelula(Grid, linha, 3, campo("CODCFO")->AsString());
+    VlCelula(Grid, linha, 4, campo("NOMEFANTASIA")->AsString());
+    VlCelula(Grid, linha, 5,
+             campo("PAGREC")->AsInteger() == 2 ? QStringLiteral("A Pagar") : QStringLiteral("A Receber"));
+    VlCelula(Grid, linha, 6, VlTextoData(campo("DATAVENCIMENTO")->Value()));
+    VlCelula(Grid, linha, 7, VlTextoValor(campo("VALORORIGINAL")->AsCurrency()));
+    VlCelula(Grid, linha, 8, VlTextoStatus(campo("STATUSLAN")->AsInteger()));
   });
   lblTotal->setText(QStringLiteral("%1 lançamento(s)").arg(Ids.size()));
 }
@@ -190,7 +192,7 @@ TfdLanFin::TfdLanFin(QWidget* Owner) : TfQXSChild(Owner)
   SetName(QStringLiteral("fdLanFin"));
   SetCaption(QStringLiteral("Lançamento Financeiro"));
   auto* layout = new QVBoxLayout(this);
-  Campos = Tabela(this, "Campos", {QStringLiteral("Campo"), QStringLiteral("Valor")});
+  Campos = VlTabela(this, "Campos", {QStringLiteral("Campo"), QStringLiteral("Valor")});
   layout->addWidget(Campos, 2);
   auto* valor = new QHBoxLayout();
   auto* rotulo = new QLabel(QStringLiteral("Valor líquido em"), this);
@@ -208,8 +210,8 @@ TfdLanFin::TfdLanFin(QWidget* Owner) : TfQXSChild(Owner)
   mmComposicao->setReadOnly(true);
   layout->addWidget(mmComposicao, 1);
   Detalhes =
-      Tabela(this, "Detalhes",
-             {QStringLiteral("Detalhe"), QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Valor")});
+      VlTabela(this, "Detalhes",
+               {QStringLiteral("Detalhe"), QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Valor")});
   layout->addWidget(Detalhes, 1);
   connect(cDATABASE, &QLineEdit::editingFinished, this, Guarded([this] { cDATABASEExit(); }));
   resize(640, 560);
@@ -237,18 +239,18 @@ bool TfdLanFin::Carrega(int CodColigada, int Id)
       continue;
     const int linha = Campos->rowCount();
     Campos->insertRow(linha);
-    Celula(Campos, linha, 0, f->DisplayName());
-    Celula(Campos, linha, 1, f->FieldName == u"STATUSLAN" ? TextoStatus(f->AsInteger()) : f->AsString());
+    VlCelula(Campos, linha, 0, f->DisplayName());
+    VlCelula(Campos, linha, 1, f->FieldName == u"STATUSLAN" ? VlTextoStatus(f->AsInteger()) : f->AsString());
   }
   Detalhes->setRowCount(0);
   const auto detalhe = [this](const QString& Tipo, const QString& Sql) {
     ForEachSQLRecord(Sql, {Coligada, IdLan}, [&](TDataSet* D) {
       const int linha = Detalhes->rowCount();
       Detalhes->insertRow(linha);
-      Celula(Detalhes, linha, 0, Tipo);
-      Celula(Detalhes, linha, 1, D->Fields(0)->AsString());
-      Celula(Detalhes, linha, 2, D->Fields(1)->AsString());
-      Celula(Detalhes, linha, 3, TextoValor(D->Fields(2)->AsCurrency()));
+      VlCelula(Detalhes, linha, 0, Tipo);
+      VlCelula(Detalhes, linha, 1, D->Fields(0)->AsString());
+      VlCelula(Detalhes, linha, 2, D->Fields(1)->AsString());
+      VlCelula(Detalhes, linha, 3, VlTextoValor(D->Fields(2)->AsCurrency()));
     });
   };
   detalhe(QStringLiteral("Centro de Custo"),
@@ -265,14 +267,20 @@ bool TfdLanFin::Carrega(int CodColigada, int Id)
   detalhe(QStringLiteral("Tributo"), QStringLiteral("SELECT CODTRB, CODRETENCAO, VALOR FROM FTRBLAN WHERE "
                                                     "CODCOLIGADA = :1 AND IDLAN = :2 ORDER BY IDTRBLAN"));
   cDATABASE->setText(QXSApplication()->GetDataBase().toString(QStringLiteral("dd/MM/yyyy")));
-  cDATABASEExit();
+  // an entry whose value cannot be computed is still shown
+  try {
+    cDATABASEExit();
+  } catch (const Exception& e) {
+    lblValorLiquido->clear();
+    mmComposicao->setPlainText(e.Message());
+  }
   return true;
 }
 
 // The net value of the entry at the typed date, with what makes it.
 void TfdLanFin::cDATABASEExit()
 {
-  QDate data = LeData(cDATABASE->text());
+  QDate data = VlLeData(cDATABASE->text());
   if (!data.isValid())
     data = QXSApplication()->GetDataBase();
   const auto q =
@@ -281,7 +289,7 @@ void TfdLanFin::cDATABASEExit()
     return;
   QString composicao;
   const Currency valor = CalculaValorLiquido(q.get(), nullptr, true, data, &composicao);
-  lblValorLiquido->setText(TextoValor(valor));
+  lblValorLiquido->setText(VlTextoValor(valor));
   mmComposicao->setPlainText(composicao);
 }
 

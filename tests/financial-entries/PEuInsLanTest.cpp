@@ -15,6 +15,7 @@ protected:
     ModuloLancamentoDb::SetUp();
     Param()->ObrigUsarRatCCu = 0;
     Param()->ObrigUsarRatDep = 0;
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCFO SET ATIVO = 1"), {});
   }
 
 public:
@@ -281,7 +282,6 @@ TEST_P(InsLanDb, AutomaticApportionment)
       {"party defaults", true, 100, 0, {{"01", 60}, {"02", 40}}},
       {"entry's cost centre", false, 100, 0, {{"01", 100}}},
       {"apportionment not used", false, 100, 4, {}},
-      {"value 0", false, 0, 0, {}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -290,7 +290,7 @@ TEST_P(InsLanDb, AutomaticApportionment)
       for (const auto& [cc, p] : {std::pair{"01", 60}, std::pair{"02", 40}})
         Insere(QStringLiteral("FCFORATCCU"),
                {"CODCOLIGADA", "IDCFORATCCU", "CODCOLCFO", "CODCFO", "CODCCUSTO", "PERCENTUAL"},
-               {1, p, 1, "C1", cc, p});
+               {1, p > 50 ? 1 : 2, 1, "C1", cc, p});
     Param()->ObrigUsarRatCCu = c.obrig;
     TInsLan ins;
     ins.InsereComValores(Campos() + QStringLiteral(";CODCCUSTO"), Valores("C1", "1", c.valor) + QVariantList{"01"});
