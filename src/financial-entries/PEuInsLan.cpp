@@ -1,61 +1,623 @@
 #include "PEuInsLan.h"
 #include "PEDadosApp.h"
-#include "PEmLanBase.h"
+#include "PEmLan.h"
+#include "PEuLancamento.h"
+#include "PEuParam.h"
+#include "PEuUtil.h"
 #include "QXSBDE.h"
+#include "core/Exception.h"
+#include "db/TClientDataSet.h"
 #include "db/TDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
 
 namespace {
 
-// The entry module of the interface: the entry with its party's names.
-class TfPEmLanInsLan : public TfPEmLanBase {
-public:
-  TfPEmLanInsLan()
-  {
-    Inicializa();
-    MontaSQLLancamento(true);
-  }
-  void GetTextoExtra1(QString& Texto) override
-  {
-    Texto = QStringLiteral(
-        "SELECT FLAN.*, FCFO.NOMEFANTASIA, FCFO.CGCCFO, FCFO.NOME, FCFO.EMAIL FROM FLAN LEFT JOIN FCFO ON "
-        "FCFO.CODCOLIGADA = FLAN.CODCOLCFO AND FCFO.CODCFO = FLAN.CODCFO");
-  }
-  void GetTextoExtra2(QString& Texto) override { Texto = QStringLiteral("WHERE 1=1"); }
-};
+const char* const kEmInclusao = "Não é possível utilizar o cache com um lançamento sendo inserido.";
+
+TField* InsCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+
+bool InsEmAlteracao(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
+
+bool InsMesmoValor(const QVariant& Atual, const QVariant& Novo)
+{
+  if (Atual.isNull() || Novo.isNull())
+    return Atual.isNull() && Novo.isNull();
+  if (Atual == Novo)
+    return true;
+  const auto numero = [](const QVariant& V) {
+    const int t = V.typeId();
+    return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::Short ||
+           t == QMetaType::UInt || t == QMetaType::ULongLong || t == QMetaType::Float;
+  };
+  if (numero(Atual) && numero(Novo))
+    return Atual.toDouble() == Novo.toDouble();
+  return Atual.toString() == Novo.toString();
+}
 
 }  // namespace
 
-TInsLan::TInsLan() : FModulo(std::make_unique<TfPEmLanInsLan>()) {}
-
-TInsLan::~TInsLan() = default;
-
-void TInsLan::Abre(int IdLan)
+TInsLan::TInsLan() : FModulo(std::make_unique<TfPEmLan>())
 {
-  FModulo->MontaSQLLancamento(true);
-  FModulo->AbreLancamentoColigadaAtual(IdLan);
+  FModulo->SetTamanhoLote(0);
+  FModulo->AtivaDataSets();
+  FBufLan.reset(CriaBuffer(FModulo->qLan, true));
+  FBufCont.reset(CriaBuffer(FModulo->qLanContDeb, false));
+  FBufTrb.reset(CriaBuffer(FModulo->qTrbLan, false));
+  const TPECXParametros* p = ParametrosPecuno();
+  FBufCCu.reset(p->ObrigUsarRatCCu != 4 ? CriaBuffer(FModulo->qLanRatCCu, false) : new TClientDataSet());
+  FBufDep.reset(p->ObrigUsarRatDep != 4 ? CriaBuffer(FModulo->qLanRatDep, false) : new TClientDataSet());
+}
+
+TInsLan::~TInsLan()
+{
+  FBufLan.reset();
+  FBufCont.reset();
+  FBufTrb.reset();
+  FBufCCu.reset();
+  FBufDep.reset();
+  try {
+    FModulo->DesativaDataSets();
+  } catch (const Exception&) {
+    // freeing goes on
+  }
+}
+
+// The data columns of Modelo; the entry buffer carries the caller's marker besides.
+TClientDataSet* TInsLan::CriaBuffer(TDataSet* Modelo, bool ComMarcador)
+{
+  auto* b = new TClientDataSet();
+  const bool aberto = Modelo->Active();
+  if (!aberto)
+    Modelo->Open();
+  for (int i = 0; i < Modelo->FieldCount(); ++i) {
+    TField* f = Modelo->Fields(i);
+    if (f->FieldKind == fkData)
+      b->FieldDefs()->Add(f->FieldName, f->DataType, f->Size);
+  }
+  if (!aberto)
+    Modelo->Close();
+  if (ComMarcador)
+    b->FieldDefs()->Add(QStringLiteral("IDMOVALTERADO"), ftInteger);
+  b->CreateDataSet();
+  return b;
+}
+
+void TInsLan::AtribuiValor(const QString& Nome, const QVariant& Valor)
+{
+  if (Valor.isNull())
+    return;
+  FCampos << Nome;
+  FValores << Valor;
+}
+
+void TInsLan::LimpaValores()
+{
+  FCampos.clear();
+  FValores.clear();
+}
+
+QVariant TInsLan::ObtemValor(const QString& Nome) const
+{
+  for (int i = 0; i < FCampos.size(); ++i)
+    if (FCampos.at(i).compare(Nome, Qt::CaseInsensitive) == 0)
+      return FValores.at(i);
+  return QVariant();
+}
+
+void TInsLan::CopiaValores(TDataSet* D, const QString& Campos, const QVariantList& Valores,
+                           const QStringList* Protegidos)
+{
+  QStringList nomes;
+  for (const QString& n : Campos.split(u';'))
+    if (!n.trimmed().isEmpty())
+      nomes << n.trimmed();
+  if (Valores.size() < nomes.size())
+    throw Exception(
+        QStringLiteral("Foram informados %1 valores para %2 campos.").arg(Valores.size()).arg(nomes.size()));
+  // every name is checked before anything is assigned
+  QList<TField*> campos;
+  for (const QString& n : nomes) {
+    TField* f = D->FieldByName(n);
+    if (f->FieldKind != fkData)
+      throw Exception(QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(f->DisplayName()));
+    campos << f;
+  }
+  for (int i = 0; i < campos.size(); ++i) {
+    TField* f = campos.at(i);
+    const QVariant& valor = Valores.at(i);
+    if (InsMesmoValor(f->Value(), valor))
+      continue;
+    const bool protegido =
+        Protegidos ? Protegidos->contains(f->FieldName, Qt::CaseInsensitive) : !FModulo->PodeAlterarCampo(f->FieldName);
+    if (protegido || f->ReadOnly)
+      throw Exception(QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(f->DisplayName()));
+    f->SetValue(valor);
+  }
+}
+
+void TInsLan::ModoConsulta(bool UmLancamento)
+{
+  const int modo = UmLancamento ? 1 : 0;
+  if (FModoConsulta == modo)
+    return;
+  FModulo->MontaSQLLancamento(UmLancamento);
+  FModoConsulta = modo;
+}
+
+void TInsLan::AbreDetalhes() { FModulo->AtivaDataSets(); }
+
+void TInsLan::Abre(int Id)
+{
+  ModoConsulta(true);
+  FModulo->AbreLancamentoColigadaAtual(Id);
   for (TDataSet* d : {FModulo->qLanContDeb, FModulo->qLanContCred, FModulo->qLanRat, FModulo->qLanRatCCu,
                       FModulo->qLanRatDep, FModulo->qTrbLan, FModulo->qLanCompl})
     if (!d->Active())
       d->Open();
 }
 
-void TInsLan::ValidaCancelamentoLancamento(int IdLan, bool CancelaVencimentoFatura, bool IgnoraOrigem)
+// Pending rows are dropped and the open datasets read again, so that nothing of a failed
+// entry is applied with the next one.
+void TInsLan::Descarta()
 {
-  Abre(IdLan);
+  try {
+    FModulo->DescartaAlteracoes();
+  } catch (const Exception&) {
+    // the reopening below clears what the discard left
+  }
+  // inside the caller's transaction (maybe failed) the reading waits for its end
+  if (DefaultConnection()->InTransaction())
+    return;
+  for (TDataSet* d : {FModulo->qLan, FModulo->qLanContDeb, FModulo->qLanContCred, FModulo->qLanRat, FModulo->qLanRatCCu,
+                      FModulo->qLanRatDep, FModulo->qTrbLan, FModulo->qLanCompl, FModulo->qRelLan})
+    if (d->Active()) {
+      try {
+        if (InsEmAlteracao(d))
+          d->Cancel();
+        d->CancelUpdates();
+        d->Close();
+        d->Open();
+      } catch (const Exception&) {
+        // the failure that led here is the one reported
+      }
+    }
+}
+
+void TInsLan::AposGravar()
+{
+  TDataSet* q = FModulo->qLan;
+  if (OnAposGravarLancamento)
+    OnAposGravarLancamento(DadosAposGravar, q);
+  TipoContabil = InsCampo(q, "TIPOCONTABILLAN")->AsInteger();
+}
+
+void TInsLan::InsereComValores(const QString& Campos, const QVariantList& Valores)
+{
+  if (FOcupado)
+    throw Exception(QStringLiteral("A inclusão do lançamento anterior deve ser finalizada."));
+  FOcupado = true;
+  TDataSet* q = FModulo->qLan;
+  try {
+    ModoConsulta(false);
+    ++FInseridos;
+    if (FTamanhoLote > 0 && FInseridos % FTamanhoLote == 0 && q->Active() && !InsEmAlteracao(q) &&
+        !q->UpdatesPending()) {
+      const QVariant id = q->IsEmpty() ? QVariant() : InsCampo(q, "IDLAN")->Value();
+      q->Close();
+      q->Open();
+      if (!id.isNull())
+        q->Locate(QStringLiteral("IDLAN"), id);
+    }
+    AbreDetalhes();
+    if (q->State() != dsInsert)
+      q->Append();
+    CopiaValores(q, Campos, Valores);
+    if (PreencheDefaults)
+      PreencheDefaultsContaCaixa(-1, q, true, false, true);
+    FModulo->DefaultCodReceita(q);
+    FModulo->DefaultDatas(q, true, Campos);
+    q->Post();
+    AposGravar();
+  } catch (...) {
+    FOcupado = false;
+    Descarta();
+    throw;
+  }
+}
+
+void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
+{
+  TDataSet* q = FModulo->qLan;
+  FModulo->Lancamento()->CamposNaoCopiadosLan();
+  LimpaValores();
+  for (int i = 0; i < Origem->FieldCount(); ++i) {
+    TField* f = Origem->Fields(i);
+    TField* destino = q->FindField(f->FieldName);
+    if (!FModulo->PodeAlterarCampo(f->FieldName) || !destino || destino->FieldKind != fkData || f->ReadOnly ||
+        f->IsNull())
+      continue;
+    AtribuiValor(f->FieldName, f->Value());
+  }
+  RecusaCacheEmUso();
+  FOcupado = true;
+  try {
+    ModoConsulta(false);
+    AbreDetalhes();
+    q->Append();
+    CopiaValores(q, FCampos.join(u';'), FValores);
+    if (PreencheDefaults)
+      PreencheDefaultsContaCaixa(-1, q, true, false, true);
+    q->Post();
+    AposGravar();
+  } catch (...) {
+    FOcupado = false;
+    Descarta();
+    EsvaziaBuffers();
+    throw;
+  }
+}
+
+void TInsLan::ExigeInclusao(const QString& Mensagem)
+{
+  if (!FOcupado)
+    throw Exception(Mensagem);
+}
+
+void TInsLan::RecusaCacheEmUso()
+{
+  if (FOcupado)
+    throw Exception(QString::fromUtf8(kEmInclusao));
+}
+
+namespace {
+
+void InsInsereLinha(TDataSet* D, TInsLan* I, const QString& Campos, const QVariantList& Valores, bool Complemento)
+{
+  if (Complemento && !D->IsEmpty())
+    D->Edit();
+  else
+    D->Append();
+  I->CopiaValores(D, Campos, Valores);
+  D->Post();
+}
+
+}  // namespace
+
+void TInsLan::InsereRateioCCustoComValores(const QString& Campos, const QVariantList& Valores)
+{
+  ExigeInclusao(QStringLiteral("Para se incluir um rateio por centro de custo, um lançamento deve ser incluído."));
+  try {
+    InsInsereLinha(FModulo->qLanRatCCu, this, Campos, Valores, false);
+  } catch (...) {
+    FOcupado = false;
+    Descarta();
+    throw;
+  }
+}
+
+void TInsLan::InsereRateioDeptoComValores(const QString& Campos, const QVariantList& Valores)
+{
+  ExigeInclusao(QStringLiteral("Para se incluir um rateio por departamento, um lançamento deve ser incluído."));
+  try {
+    InsInsereLinha(FModulo->qLanRatDep, this, Campos, Valores, false);
+  } catch (...) {
+    FOcupado = false;
+    Descarta();
+    throw;
+  }
+}
+
+void TInsLan::InsereComplementoComValores(const QString& Campos, const QVariantList& Valores)
+{
+  ExigeInclusao(QStringLiteral("Para se incluir campos complementares, um lançamento deve ser incluído."));
+  try {
+    TDataSet* c = FModulo->qLanCompl;
+    if (!c->Active())
+      c->Open();
+    InsInsereLinha(c, this, Campos, Valores, true);
+  } catch (...) {
+    FOcupado = false;
+    Descarta();
+    throw;
+  }
+}
+
+void TInsLan::InsereRateioContabilComValores(const QString&, const QVariantList&) { InsereRateioContabil(); }
+
+void TInsLan::InsereRateioContabil()
+{
+  ExigeInclusao(QStringLiteral("Para se incluir um rateio contábil, um lançamento deve ser incluído."));
+  TDataSet* cont = FModulo->LadoContabil == 2 ? FModulo->qLanContCred : FModulo->qLanContDeb;
+  if (!cont->Active() || cont->IsEmpty())
+    throw Exception(QStringLiteral("Para se incluir um rateio contábil, um lançamento contábil deve ser incluído."));
+  throw Exception(QStringLiteral("A conta contábil \"%1\" não permite rateio gerencial.")
+                      .arg(InsCampo(cont, "CODCONTA")->AsString()));
+}
+
+void TInsLan::Grava()
+{
+  TDataSet* q = FModulo->qLan;
+  const bool ocupado = FOcupado;
+  FOcupado = false;
+  if (ocupado) {
+    try {
+      FModulo->CompletaRateio();
+      FModulo->CalculaINSS(q);
+      FModulo->CalculaIRRF(q);
+      if (InsEmAlteracao(q))
+        q->Post();
+      FModulo->ConsisteInclusao();
+      FModulo->GravaInclusao();
+    } catch (...) {
+      if (q->Active() && !q->IsEmpty())
+        IdLan = InsCampo(q, "IDLAN")->AsInteger();
+      Descarta();
+      throw;
+    }
+  } else
+    Descarta();
+  if (q->Active() && !q->IsEmpty())
+    IdLan = InsCampo(q, "IDLAN")->AsInteger();
+}
+
+void TInsLan::AlteraComValores(int Id, const QString& Campos, const QVariantList& Valores, bool Rateia)
+{
+  if (FOcupado)
+    throw Exception(QStringLiteral("A alteração do lançamento anterior deve ser finalizada."));
+  FOcupado = true;
+  TDataSet* q = FModulo->qLan;
+  try {
+    ModoConsulta(true);
+    FModulo->AbreLancamentoColigadaAtual(Id);
+    AbreDetalhes();
+    if (q->IsEmpty())
+      throw Exception(QStringLiteral("Lançamento ref. \"%1\" não encontrado.").arg(Id));
+    q->Edit();
+    CopiaValores(q, Campos, Valores);
+    if (Rateia) {
+      const TPECXParametros* p = ParametrosPecuno();
+      const Currency valor = InsCampo(q, "VALORORIGINAL")->AsCurrency();
+      if (p->ObrigUsarRatCCu != 4 && !InsCampo(q, "CODCCUSTO")->IsNull())
+        FModulo->RateiaCCusto(InsCampo(q, "CODCCUSTO")->AsString(), valor);
+      if (p->ObrigUsarRatDep != 4 && !InsCampo(q, "CODDEPARTAMENTO")->IsNull())
+        FModulo->RateiaDepto(InsCampo(q, "CODDEPARTAMENTO")->AsString(), valor);
+      if (p->IntegracaoQXRatium) {
+        FModulo->RegeraContabilizacao(false);
+        FModulo->qLanContDeb->SetFiltered(false);
+        FModulo->qLanContCred->SetFiltered(false);
+      }
+    }
+    q->Post();
+    AposGravar();
+  } catch (...) {
+    FOcupado = false;
+    Descarta();
+    throw;
+  }
+}
+
+void TInsLan::GravaAlteracao()
+{
+  TDataSet* q = FModulo->qLan;
+  const bool ocupado = FOcupado;
+  FOcupado = false;
+  if (ocupado) {
+    try {
+      FModulo->CompletaRateio();
+      FModulo->ConsisteAlteracao();
+      FModulo->GravaLancamentos();
+    } catch (...) {
+      Descarta();
+      throw;
+    }
+  } else
+    Descarta();
+  if (q->Active() && !q->IsEmpty())
+    IdLan = InsCampo(q, "IDLAN")->AsInteger();
+}
+
+void TInsLan::Insere()
+{
+  RecusaCacheEmUso();
+  TClientDataSet* b = FBufLan.get();
+  try {
+    FModulo->Lancamento()->CamposNaoCopiadosLan();
+    b->Append();
+    ++FContador;
+    InsCampo(b, "IDLAN")->SetValue(FContador);
+    CopiaValores(b, FCampos.join(u';'), FValores);
+    if (PreencheDefaults)
+      PreencheDefaultsContaCaixa(-1, b, true, false, true);
+    FModulo->DefaultCodReceita(b);
+    FModulo->CalculaINSS(b);
+    FModulo->CalculaIRRF(b);
+    if (InsEmAlteracao(b))
+      b->Post();
+  } catch (...) {
+    EsvaziaBuffers();
+    throw;
+  }
+}
+
+void TInsLan::InsereBuffer(TClientDataSet* Buffer)
+{
+  RecusaCacheEmUso();
+  try {
+    Buffer->Append();
+    InsCampo(Buffer, "IDLAN")->SetValue(FContador);
+    // the caller records every column of the row but its keys
+    static const QStringList chaves{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLAN")};
+    CopiaValores(Buffer, FCampos.join(u';'), FValores, &chaves);
+    Buffer->Post();
+  } catch (...) {
+    EsvaziaBuffers();
+    throw;
+  }
+}
+
+void TInsLan::InsereContabil() { InsereBuffer(FBufCont.get()); }
+void TInsLan::InsereRateioCCusto() { InsereBuffer(FBufCCu.get()); }
+void TInsLan::InsereRateioDepto() { InsereBuffer(FBufDep.get()); }
+void TInsLan::InsereTributo() { InsereBuffer(FBufTrb.get()); }
+
+void TInsLan::EsvaziaBuffers()
+{
+  if (FBufLan && FBufLan->State() != dsInactive) {
+    if (InsEmAlteracao(FBufLan.get()))
+      FBufLan->Cancel();
+    FBufLan->EmptyDataSet();
+  }
+  for (TClientDataSet* b : {FBufCont.get(), FBufCCu.get(), FBufDep.get(), FBufTrb.get()})
+    if (b && b->Active()) {
+      if (InsEmAlteracao(b))
+        b->Cancel();
+      b->EmptyDataSet();
+    }
+  FContador = 0;
+}
+
+void TInsLan::LimpaCache()
+{
+  LimpaValores();
+  EsvaziaBuffers();
+}
+
+TDataSet* TInsLan::CacheLancamentos() const { return FBufLan.get(); }
+
+bool TInsLan::ExisteCache() const { return FBufLan->Active() && !FBufLan->IsEmpty(); }
+
+// The buffered rows of entry Temporario go into Destino as new rows of the entry being
+// inserted.
+void TInsLan::CopiaDetalhes(TClientDataSet* Buffer, TDataSet* Destino, int Temporario, const QStringList&)
+{
+  if (!Buffer->Active())
+    return;
+  for (Buffer->First(); !Buffer->Eof(); Buffer->Next()) {
+    if (InsCampo(Buffer, "IDLAN")->AsInteger() != Temporario)
+      continue;
+    // accounting rows go to the side of their TIPO
+    TDataSet* destino = Destino;
+    if (!destino)
+      destino = InsCampo(Buffer, "TIPO")->AsInteger() == 2 ? FModulo->qLanContCred : FModulo->qLanContDeb;
+    CopiaLinha(Buffer, destino);
+  }
+}
+
+void TInsLan::CopiaLinha(TDataSet* Buffer, TDataSet* Destino)
+{
+  {
+    if (!Destino->Active())
+      Destino->Open();
+    Destino->Append();
+    QStringList nomes;
+    QVariantList valores;
+    for (int i = 0; i < Buffer->FieldCount(); ++i) {
+      TField* f = Buffer->Fields(i);
+      TField* d = Destino->FindField(f->FieldName);
+      if (f->IsNull() || !d || d->FieldKind != fkData || d->ReadOnly || !FModulo->PodeAlterarCampo(f->FieldName))
+        continue;
+      nomes << f->FieldName;
+      valores << f->Value();
+    }
+    CopiaValores(Destino, nomes.join(u';'), valores);
+    Destino->Post();
+  }
+}
+
+void TInsLan::GravaCache()
+{
+  RecusaCacheEmUso();
+  TDatabase* db = DefaultConnection();
+  const bool inicio = !db->InTransaction();
+  if (inicio)
+    db->StartTransaction();
+  TClientDataSet* b = FBufLan.get();
+  try {
+    for (b->First(); !b->Eof(); b->Next()) {
+      const int temporario = InsCampo(b, "IDLAN")->AsInteger();
+      CopiaCamposDataSet(b);
+      try {
+        for (FBufCont->First(); !FBufCont->Eof(); FBufCont->Next()) {
+          const int tipo = InsCampo(FBufCont.get(), "TIPO")->AsInteger();
+          if (tipo != 1 && tipo != 2)
+            throw Exception(QStringLiteral("O lançamento contábil deve ser a débito ou a crédito."));
+        }
+        CopiaDetalhes(FBufCont.get(), nullptr, temporario, {});
+        CopiaDetalhes(FBufCCu.get(), FModulo->qLanRatCCu, temporario, {});
+        CopiaDetalhes(FBufDep.get(), FModulo->qLanRatDep, temporario, {});
+        CopiaDetalhes(FBufTrb.get(), FModulo->qTrbLan, temporario, {});
+      } catch (...) {
+        FOcupado = false;
+        throw;
+      }
+      Grava();
+    }
+    if (inicio)
+      db->Commit();
+  } catch (...) {
+    if (inicio)
+      db->Rollback();
+    FOcupado = false;
+    Descarta();
+    EsvaziaBuffers();
+    throw;
+  }
+  EsvaziaBuffers();
+  for (TDataSet* d : {FModulo->qLan, FModulo->qLanRatCCu, FModulo->qLanRatDep})
+    TfPEmLanBase::ReabreQuery(d);
+}
+
+void TInsLan::SetTamanhoLote(int Valor)
+{
+  if (Valor == FTamanhoLote)
+    return;
+  FTamanhoLote = Valor;
+  FModulo->SetTamanhoLote(Valor);
+}
+
+void TInsLan::SetConsisteCliFor(bool Valor) { FModulo->ConsisteCliFor = Valor; }
+void TInsLan::SetAtualizaUltimoDocumento(bool Valor) { FModulo->AtualizaUltimoMovimento = Valor; }
+void TInsLan::SetNumeraPorTipoDocumento(bool Valor) { FModulo->NumeraPorTipoDocumento = Valor; }
+
+namespace {
+
+// Cancelling or deleting posts the entry without the customer/supplier's checks.
+struct TSemConsisteCliFor {
+  explicit TSemConsisteCliFor(TfPEmLan* M) : Modulo(M), Antes(M->ConsisteCliFor) { M->ConsisteCliFor = false; }
+  ~TSemConsisteCliFor() { Modulo->ConsisteCliFor = Antes; }
+  TfPEmLan* Modulo;
+  bool Antes;
+};
+
+}  // namespace
+
+void TInsLan::ConsisteCancelamento(int Id, bool A, bool)
+{
+  TSemConsisteCliFor sem(FModulo.get());
+  Abre(Id);
+  FModulo->ValidaCancelamentoLancamento(A, false);
+}
+
+void TInsLan::ValidaCancelamentoLancamento(int Id, bool CancelaVencimentoFatura, bool IgnoraOrigem)
+{
+  TSemConsisteCliFor sem(FModulo.get());
+  Abre(Id);
   FModulo->ValidaCancelamentoLancamento(CancelaVencimentoFatura, IgnoraOrigem);
 }
 
-void TInsLan::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, const QDate& DataCancelamento,
-                                bool IgnoraOrigem)
+void TInsLan::CancelaLancamento(int Id, bool CancelaVencimentoFatura, const QDate& DataCancelamento, bool IgnoraOrigem)
 {
-  Abre(IdLan);
+  TSemConsisteCliFor sem(FModulo.get());
+  Abre(Id);
   FModulo->SetDataCancelamento(DataCancelamento.isNull() ? PEDadosApp()->GetDataBase() : DataCancelamento);
-  FModulo->CancelaLancamento(IdLan, CancelaVencimentoFatura, false, false, IgnoraOrigem, false, -1, QString(), false,
+  FModulo->CancelaLancamento(Id, CancelaVencimentoFatura, false, false, IgnoraOrigem, false, -1, QString(), false,
                              false, QDate());
 }
 
-void TInsLan::ExcluiLancamento(int IdLan)
+void TInsLan::ExcluiLancamento(int Id)
 {
-  Abre(IdLan);
+  TSemConsisteCliFor sem(FModulo.get());
+  Abre(Id);
   FModulo->ExcluiLancamento(false);
 }

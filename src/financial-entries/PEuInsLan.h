@@ -1,26 +1,97 @@
 #pragma once
+#include "core/Currency.h"
 #include <QtCore/QDate>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <functional>
 #include <memory>
 
-class TfPEmLanBase;
+class TDataSet;
+class TClientDataSet;
+class TfPEmLan;
 
-// The way other modules cancel, check and delete financial entries: each call opens the
-// entry of the current company in an entry module of its own and runs there in a
-// transaction of its own when none is open.
+// The way other modules create, change, cancel and delete financial entries: directly, one
+// entry with its details saved in one transaction, or buffered, entries and details
+// collected in memory and written together by GravaCache.
 class TInsLan {
 public:
   TInsLan();
-  ~TInsLan();
+  virtual ~TInsLan();
 
-  TfPEmLanBase* Modulo() const { return FModulo.get(); }
-  // Raises the first refusal with CancelaVencimentoFatura and IgnoraOrigem, all other options off.
+  TfPEmLan* Modulo() const { return FModulo.get(); }
+
+  // Recorded names and values.
+  void AtribuiValor(const QString& Campo, const QVariant& Valor);
+  void LimpaValores();
+  QVariant ObtemValor(const QString& Campo) const;
+
+  // Direct mode.
+  virtual void CopiaCamposDataSet(TDataSet* Origem);
+  virtual void InsereComValores(const QString& Campos, const QVariantList& Valores);
+  virtual void AlteraComValores(int IdLan, const QString& Campos, const QVariantList& Valores, bool Rateia);
+  void InsereRateioCCustoComValores(const QString& Campos, const QVariantList& Valores);
+  void InsereRateioDeptoComValores(const QString& Campos, const QVariantList& Valores);
+  void InsereComplementoComValores(const QString& Campos, const QVariantList& Valores);
+  void InsereRateioContabilComValores(const QString& Campos, const QVariantList& Valores);
+  void InsereRateioContabil();
+  void Grava();
+  void GravaAlteracao();
+
+  // Buffered mode.
+  void Insere();
+  void InsereContabil();
+  void InsereRateioCCusto();
+  void InsereRateioDepto();
+  void InsereTributo();
+  void GravaCache();
+  void LimpaCache();
+  TDataSet* CacheLancamentos() const;
+  bool ExisteCache() const;
+
+  // Cancellation and deletion. DataCancelamento null: the session's working date.
+  void ConsisteCancelamento(int IdLan, bool A, bool SemAcordo);
   void ValidaCancelamentoLancamento(int IdLan, bool CancelaVencimentoFatura, bool IgnoraOrigem);
-  // DataCancelamento null: the session's working date.
   void CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, const QDate& DataCancelamento,
                          bool IgnoraOrigem = false);
   void ExcluiLancamento(int IdLan);
 
+  int IdLan = 0;
+  int TipoContabil = 0;
+  bool PreencheDefaults = false;
+  std::function<void(void* Dados, TDataSet* Lancamento)> OnAposGravarLancamento;
+  void* DadosAposGravar = nullptr;
+  int TamanhoLote() const { return FTamanhoLote; }
+  void SetTamanhoLote(int Valor);
+  void SetConsisteCliFor(bool Valor);
+  void SetAtualizaUltimoDocumento(bool Valor);
+  void SetNumeraPorTipoDocumento(bool Valor);
+
+  // Copies Valores into the fields of Campos (";"-separated) of DataSet; a protected or
+  // read-only field accepts only its own value. Protegidos: the protected names, else the
+  // list the entry object set last.
+  void CopiaValores(TDataSet* DataSet, const QString& Campos, const QVariantList& Valores,
+                    const QStringList* Protegidos = nullptr);
+
 private:
   void Abre(int IdLan);
-  std::unique_ptr<TfPEmLanBase> FModulo;
+  void ModoConsulta(bool UmLancamento);
+  void AbreDetalhes();
+  void Descarta();
+  void AposGravar();
+  void ExigeInclusao(const QString& Mensagem);
+  void RecusaCacheEmUso();
+  TClientDataSet* CriaBuffer(TDataSet* Modelo, bool ComMarcador);
+  void InsereBuffer(TClientDataSet* Buffer);
+  void EsvaziaBuffers();
+  void CopiaLinha(TDataSet* Buffer, TDataSet* Destino);
+  void CopiaDetalhes(TClientDataSet* Buffer, TDataSet* Destino, int Temporario, const QStringList& Obrigatorios);
+  std::unique_ptr<TfPEmLan> FModulo;
+  QStringList FCampos;
+  QVariantList FValores;
+  bool FOcupado = false;
+  int FModoConsulta = -1;
+  int FInseridos = 0;
+  int FContador = 0;
+  int FTamanhoLote = 0;
+  std::unique_ptr<TClientDataSet> FBufLan, FBufCont, FBufCCu, FBufDep, FBufTrb;
 };

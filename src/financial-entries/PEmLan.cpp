@@ -1,0 +1,469 @@
+#include "PEmLan.h"
+#include "PEuLancamento.h"
+#include "PEuParam.h"
+#include "PEuRetencao.h"
+#include "PLPluginMan.h"
+#include "QXSBDE.h"
+#include "db/TDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+
+namespace {
+
+TField* LanCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+
+TfPEmLan::TGeradorRetencao& GeradorLan()
+{
+  static TfPEmLan::TGeradorRetencao gerador;
+  return gerador;
+}
+
+void LanEdita(TDataSet* D)
+{
+  if (D->State() != dsEdit && D->State() != dsInsert)
+    D->Edit();
+}
+
+void LanPlugin(const QString& Evento, QObject* Parametro)
+{
+  TQXSPlugin* plugins = QXSPlugin();
+  if (plugins && plugins->Commands()->IsRegistered(Evento))
+    plugins->Commands()->Execute(Evento, false, Parametro);
+}
+
+bool LanEmAlteracao(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
+
+}  // namespace
+
+TfPEmLan::TfPEmLan(QObject* Owner) : TfPEmLanBase(Owner)
+{
+  SetName(QStringLiteral("fPEmLan"));
+  qLanRatCCu->SetSQLText(QStringLiteral(
+      "SELECT FLANRATCCU.*, GCCUSTO.NOME FROM FLANRATCCU LEFT JOIN GCCUSTO ON GCCUSTO.CODCOLIGADA = "
+      "FLANRATCCU.CODCOLIGADA AND GCCUSTO.CODCCUSTO = FLANRATCCU.CODCCUSTO WHERE FLANRATCCU.CODCOLIGADA=:CODCOLIGADA "
+      "AND FLANRATCCU.IDLAN=:IDLAN"));
+  qLanRatDep->SetSQLText(QStringLiteral(
+      "SELECT FLANRATDEP.*, GDEPTO.NOME FROM FLANRATDEP LEFT JOIN GDEPTO ON GDEPTO.CODCOLIGADA = "
+      "FLANRATDEP.CODCOLIGADA AND GDEPTO.CODFILIAL = FLANRATDEP.CODFILIAL AND GDEPTO.CODDEPARTAMENTO = "
+      "FLANRATDEP.CODDEPARTAMENTO WHERE FLANRATDEP.CODCOLIGADA=:CODCOLIGADA AND FLANRATDEP.IDLAN=:IDLAN"));
+  Inicializa();
+  qLan->SQL = QStringList{qLan->SQL.value(0), qLan->SQL.value(1) + QStringLiteral(" AND FLAN.IDLAN = -1 ")};
+  const TDataSetNotifyEvent aberto = qLan->AfterOpen;
+  qLan->AfterOpen = [this, aberto](TDataSet* D) {
+    if (aberto)
+      aberto(D);
+    ConfiguraCampos(D);
+  };
+  FAntesGravarBase = qLan->BeforePost;
+  qLan->BeforePost = [this](TDataSet* D) { qLanBeforePostLan(D); };
+  for (const bool ccusto : {true, false}) {
+    TDataSet* rateio = ccusto ? static_cast<TDataSet*>(qLanRatCCu) : qLanRatDep;
+    const TDataSetNotifyEvent formata = rateio->AfterOpen;
+    rateio->AfterOpen = [this, formata, ccusto](TDataSet* D) {
+      if (formata)
+        formata(D);
+      LanCampo(D, ccusto ? "CODCCUSTO" : "CODDEPARTAMENTO")->OnChange = [this, D, ccusto](TField*) {
+        NomeRateio(D, ccusto);
+      };
+    };
+  }
+}
+
+TfPEmLan::~TfPEmLan() = default;
+
+void TfPEmLan::GetTextoExtra1(QString& Texto)
+{
+  Texto = QStringLiteral(
+      " SELECT FLAN.*, FCFO.NOMEFANTASIA, FCFO.CGCCFO, FCFO.NOME, FCFO.EMAIL  FROM   FLAN(NOLOCK), FCFO(NOLOCK) ");
+}
+
+void TfPEmLan::GetTextoExtra2(QString& Texto)
+{
+  Texto = QStringLiteral(
+      " WHERE FLAN.CODCOLIGADA = :CODCOLIGADA AND FLAN.CODCOLCFO = FCFO.CODCOLIGADA AND FLAN.CODCFO = FCFO.CODCFO ");
+}
+
+// The company parameter may stand more than once in the statement.
+void TfPEmLan::AbreLancamento(int Coligada, int IdLan)
+{
+  qLan->Close();
+  for (TParam* p : *qLan->Params()) {
+    if (p->Name.compare(QStringLiteral("CODCOLIGADA"), Qt::CaseInsensitive) == 0)
+      qLan->SetParamValue(p, Coligada);
+    else if (p->Name.compare(QStringLiteral("IDLAN"), Qt::CaseInsensitive) == 0)
+      qLan->SetParamValue(p, IdLan);
+  }
+  qLan->Open();
+}
+
+void TfPEmLan::ConfiguraCampos(TDataSet* D)
+{
+  if (TField* f = D->FindField(QStringLiteral("STATUSLAN")))
+    f->DisplayLabel = QStringLiteral("Status do Lançamento");
+  if (TField* f = D->FindField(QStringLiteral("CNABSTATUS")))
+    f->OnGetText = [](TField* F, QString& Texto, bool) { Texto = TextoCNABStatus(F->Value()); };
+  for (const char* c : {"JAIMPRIMIU", "LIBAUTORIZADA", "TEMCHEQUEPARCIAL", "ALTERACAOBLOQUEADA"})
+    if (TField* f = D->FindField(QString::fromLatin1(c)))
+      f->OnGetText = [](TField* F, QString& Texto, bool) { Texto = TextoSimNao(F->Value()); };
+  if (TField* f = D->FindField(QStringLiteral("BAIXAAUTORIZADA")))
+    f->OnGetText = [](TField* F, QString& Texto, bool) { Texto = TextoBaixaAutorizada(F->Value()); };
+  if (TField* f = D->FindField(QStringLiteral("MESDECOMPETENCIA"))) {
+    f->EditMask = QStringLiteral("00/0000;1;_");
+    f->OnGetText = [](TField* F, QString& Texto, bool) { Texto = TextoMesCompetencia(F->Value()); };
+    f->OnSetText = [](TField* F, const QString& Texto) { F->SetValue(ValorMesCompetencia(Texto)); };
+  }
+}
+
+QString TfPEmLan::TextoCNABStatus(const QVariant& Valor)
+{
+  static const char* const textos[] = {"Não Remetido", "Remetido", "Registrado", "Recusado", "Baixado", "Cancelado"};
+  const int v = Valor.isNull() ? 0 : Valor.toInt();
+  return v >= 0 && v <= 5 ? QString::fromUtf8(textos[v]) : QString();
+}
+
+QString TfPEmLan::TextoSimNao(const QVariant& Valor)
+{
+  return !Valor.isNull() && Valor.toInt() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não");
+}
+
+QString TfPEmLan::TextoBaixaAutorizada(const QVariant& Valor)
+{
+  if (Valor.isNull())
+    return QString();
+  const int v = Valor.toInt();
+  if (v == 1 || v == 2)
+    return QStringLiteral("Sim");
+  return v == 0 ? QStringLiteral("Não") : QString();
+}
+
+QString TfPEmLan::TextoMesCompetencia(const QVariant& Valor)
+{
+  if (Valor.isNull())
+    return QString();
+  return Valor.toDate().toString(QStringLiteral("dd/MM/yyyy")).mid(3);
+}
+
+QVariant TfPEmLan::ValorMesCompetencia(const QString& Texto)
+{
+  const QString t = Texto.trimmed();
+  if (t.isEmpty() || t == u"/")
+    return QVariant();
+  const QDate d = QDate::fromString(QStringLiteral("01/") + t, QStringLiteral("dd/MM/yyyy"));
+  if (!d.isValid())
+    throw Exception(QStringLiteral("\"%1\" não é uma data válida.").arg(t));
+  return QDateTime(d, QTime(0, 0));
+}
+
+int TfPEmLan::CombinaClassificacao(int Atual, int Nova)
+{
+  if ((Nova == 5 && (Atual == 9 || Atual == 10)) || (Nova == 9 && (Atual == 5 || Atual == 10)))
+    return 10;
+  return Nova;
+}
+
+void TfPEmLan::SetGeradorRetencao(const TGeradorRetencao& G) { GeradorLan() = G; }
+
+void TfPEmLan::qLanBeforePostLan(TDataSet* D)
+{
+  if (FAntesGravarBase)
+    FAntesGravarBase(D);
+  if (ConsisteCliFor)
+    Lancamento()->ConsisteClienteFornecedor(D, false, LanCampo(D, "VALORORIGINAL")->AsCurrency());
+}
+
+void TfPEmLan::NomeRateio(TDataSet* D, bool CCusto)
+{
+  TField* nome = D->FindField(QStringLiteral("NOME"));
+  if (!nome)
+    return;
+  const QVariant valor =
+      CCusto ? ExecSQLValor(QStringLiteral("SELECT NOME FROM GCCUSTO (NOLOCK) WHERE CODCOLIGADA =:1 AND CODCCUSTO =:2"),
+                            {LanCampo(D, "CODCOLIGADA")->Value(), LanCampo(D, "CODCCUSTO")->Value()}, QString())
+             : ExecSQLValor(QStringLiteral("SELECT NOME FROM GDEPTO (NOLOCK) WHERE CODCOLIGADA =:1 AND CODFILIAL =:2 "
+                                           "AND CODDEPARTAMENTO =:3"),
+                            {LanCampo(D, "CODCOLIGADA")->Value(), LanCampo(D, "CODFILIAL")->Value(),
+                             LanCampo(D, "CODDEPARTAMENTO")->Value()},
+                            QString());
+  nome->SetAsString(valor.toString());
+}
+
+void TfPEmLan::AtivaDataSets()
+{
+  const TPECXParametros* p = ParametrosPecuno();
+  QList<TDataSet*> conjuntos{qLan, qLanCompl, qRelLan, qTrbLan};
+  if (p->IntegracaoQXRatium)
+    conjuntos << qLanContDeb << qLanContCred << qLanRat;
+  if (p->ObrigUsarRatCCu != 4)
+    conjuntos << qLanRatCCu;
+  if (p->ObrigUsarRatDep != 4)
+    conjuntos << qLanRatDep;
+  for (TDataSet* d : conjuntos)
+    if (!d->Active())
+      d->Open();
+}
+
+void TfPEmLan::DesativaDataSets()
+{
+  for (TDataSet* d : {qLanContDeb, qLanContCred, qLanRat, qLanRatCCu, qLanRatDep, qLanCompl, qRelLan, qTrbLan, qLan})
+    if (d->Active()) {
+      if (LanEmAlteracao(d))
+        d->Cancel();
+      d->Close();
+    }
+}
+
+bool TfPEmLan::PodeAlterarCampo(const QString& Nome) const { return Lancamento()->CampoCopiavel(Nome); }
+
+void TfPEmLan::DescartaAlteracoes()
+{
+  CancelaAtualizacoes();
+  if (qValorINSS->Active())
+    qValorINSS->CancelUpdates();
+  LanPlugin(QStringLiteral("ccOnCancelaAltLancamento"), qLan);
+}
+
+void TfPEmLan::ConsisteInclusao() { Lancamento()->ConsisteRateios(); }
+
+void TfPEmLan::ConsisteAlteracao() { Lancamento()->ConsisteRateios(); }
+
+void TfPEmLan::AplicaAtualizacoesDataSets()
+{
+  AplicaAtualizacoes();
+  try {
+    if (qValorINSS->Active()) {
+      qValorINSS->ApplyUpdates();
+      qValorINSS->CommitUpdates();
+    }
+  } catch (const Exception& e) {
+    throw Exception(e.Message());
+  }
+}
+
+void TfPEmLan::LimpaSomenteLeitura()
+{
+  for (const char* c : {"VALORINSS", "VALORIRRF", "ALIQUOTA", "VALORSESTSENAT"})
+    if (TField* f = qLan->FindField(QString::fromLatin1(c)))
+      f->ReadOnly = false;
+}
+
+// A generated entry that became current is checked and saved like the main one.
+void TfPEmLan::SalvaGerado(int IdPrincipal)
+{
+  if (qLan->IsEmpty() || LanCampo(qLan, "IDLAN")->AsInteger() == IdPrincipal)
+    return;
+  ConsisteInclusao();
+  AplicaAtualizacoesDataSets();
+}
+
+void TfPEmLan::GeraRetencoes()
+{
+  const int idLan = LanCampo(qLan, "IDLAN")->AsInteger();
+  const TGeradorRetencao& gerar = GeradorLan();
+  struct TPasso {
+    int Tipo;
+    Currency Valor;
+    const char* Mensagem;
+    bool IRRF;
+  };
+  const TPECXParametros* p = ParametrosPecuno();
+  const bool inssAutomatico = p->GerarINSSAutomatico && p->ValorMinimoINSS > 0;
+  const QList<TPasso> passos{{5, LanCampo(qLan, "VALORIRRF")->AsCurrency(),
+                              "Erro na geração do lançamento de IRRF. (%1)", true},
+                             {11, inssAutomatico ? ValorINSSEmpregado : Currency(),
+                              "Erro na geração do lançamento de INSS do Empregado. (%1)", false},
+                             {12, ValorINSSEmpregador, "Erro na geração do lançamento de INSS do Empregador. (%1)",
+                              false},
+                             {26, ValorSestSenat, "Erro na geração do lançamento de SEST/SENAT. (%1)", false}};
+  for (const TPasso& passo : passos) {
+    if (passo.Valor <= Currency() || !gerar)
+      continue;
+    try {
+      gerar(this, passo.Tipo);
+      SalvaGerado(idLan);
+    } catch (const Exception& e) {
+      DescartaAlteracoes();
+      const QString texto = QString::fromUtf8(passo.Mensagem).arg(e.Message());
+      if (passo.IRRF)
+        throw EIRRF(texto);
+      throw EINSS(texto);
+    }
+  }
+  LanPlugin(QStringLiteral("ccOnIncluiLanCasado"), qLan);
+  SalvaGerado(idLan);
+}
+
+void TfPEmLan::GravaInclusao()
+{
+  TDatabase* db = DefaultConnection();
+  const bool inicio = !db->InTransaction();
+  if (inicio)
+    db->StartTransaction();
+  try {
+    AplicaAtualizacoesDataSets();
+    const int idLan = LanCampo(qLan, "IDLAN")->AsInteger();
+    GeraRetencoes();
+    AplicaAtualizacoesDataSets();
+    if (inicio)
+      db->Commit();
+    LiberaMemoriaLote();
+    if (!qLan->IsEmpty() && LanCampo(qLan, "IDLAN")->AsInteger() != idLan)
+      qLan->Locate(QStringLiteral("IDLAN"), idLan);
+  } catch (...) {
+    if (inicio)
+      db->Rollback();
+    LimpaSomenteLeitura();
+    ValorINSSEmpregado = ValorINSSEmpregador = ValorSestSenat = Currency();
+    throw;
+  }
+  ValorINSSEmpregado = ValorINSSEmpregador = ValorSestSenat = Currency();
+}
+
+void TfPEmLan::GravaLancamentos()
+{
+  TDatabase* db = DefaultConnection();
+  const bool inicio = !db->InTransaction();
+  if (inicio)
+    db->StartTransaction();
+  try {
+    GravaComplemento();
+    AplicaAtualizacoesDataSets();
+    if (inicio)
+      db->Commit();
+  } catch (...) {
+    if (inicio)
+      db->Rollback();
+    throw;
+  }
+  RecalcularValorLiquidoVisao = true;
+  LiberaMemoriaLote();
+}
+
+void TfPEmLan::DefaultDatas(TDataSet* D, bool Novo, const QString& Campos)
+{
+  const QStringList nomes = Campos.toUpper().split(u';');
+  if (!Novo || nomes.contains(QStringLiteral("DATAPREVBAIXA")) || !ParametrosPecuno()->UsarDataPrevBx)
+    return;
+  TField* prev = LanCampo(D, "DATAPREVBAIXA");
+  if (prev->IsNull()) {
+    LanEdita(D);
+    prev->SetValue(LanCampo(D, "DATAVENCIMENTO")->Value());
+  }
+}
+
+void TfPEmLan::DefaultCodReceita(TDataSet* D)
+{
+  if (!LanCampo(D, "CODRECEITA")->IsNull() || !ParametrosPecuno()->UsarIRRF)
+    return;
+  const QString receita =
+      ExecSQLValor(QStringLiteral("SELECT CODRECEITA FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                   {LanCampo(D, "CODCOLCFO")->Value(), LanCampo(D, "CODCFO")->Value()}, QString())
+          .toString();
+  if (receita.trimmed().isEmpty())
+    return;
+  LanEdita(D);
+  LanCampo(D, "CODRECEITA")->SetAsString(receita);
+}
+
+void TfPEmLan::CompletaRateio()
+{
+  const TPECXParametros* p = ParametrosPecuno();
+  const Currency valor = LanCampo(qLan, "VALORORIGINAL")->AsCurrency();
+  if (qLanRatCCu->Active() && !LanCampo(qLan, "CODCCUSTO")->IsNull() && valor > Currency() && qLanRatCCu->IsEmpty()) {
+    Lancamento()->RateioCCustoPadrao();
+    if (qLanRatCCu->IsEmpty() && p->ObrigUsarRatCCu != 4)
+      Lancamento()->RateioCCustoUnico(LanCampo(qLan, "CODCCUSTO")->AsString(), valor);
+  }
+  if (qLanRatDep->Active() && !LanCampo(qLan, "CODDEPARTAMENTO")->IsNull() && valor > Currency() &&
+      qLanRatDep->IsEmpty()) {
+    Lancamento()->RateioDeptoPadrao();
+    if (qLanRatDep->IsEmpty() && p->ObrigUsarRatDep != 4)
+      Lancamento()->RateioDeptoUnico(LanCampo(qLan, "CODDEPARTAMENTO")->AsString(), valor);
+  }
+}
+
+void TfPEmLan::RateiaCCusto(const QString& CodCCusto, Currency Valor)
+{
+  Lancamento()->RateioCCustoUnico(CodCCusto, Valor);
+}
+
+void TfPEmLan::RateiaDepto(const QString& CodDepartamento, Currency Valor)
+{
+  Lancamento()->RateioDeptoUnico(CodDepartamento, Valor);
+}
+
+void TfPEmLan::ReproporcionaRateio(TDataSet* D, Currency ValorAnterior, Currency ValorNovo)
+{
+  const int linhas = D->RecordCount();
+  if (linhas == 0)
+    return;
+  Currency soma;
+  int i = 0;
+  for (D->First(); !D->Eof(); D->Next(), ++i) {
+    TField* v = LanCampo(D, "VALOR");
+    D->Edit();
+    if (i == linhas - 1)
+      v->SetAsCurrency(ValorNovo - soma);
+    else if (ValorAnterior == Currency())
+      v->SetAsCurrency(ValorNovo / Currency(linhas));
+    else
+      v->SetAsCurrency(v->AsCurrency() * ValorNovo / ValorAnterior);
+    D->Post();
+    soma += v->AsCurrency();
+  }
+}
+
+void TfPEmLan::CalculaINSS(TDataSet* D)
+{
+  TField* inss = LanCampo(D, "VALORINSS");
+  TField* classif = LanCampo(D, "CLASSIFICACAO");
+  const int atual = classif->AsInteger();
+  // the values of an entry that withholds INSS come with its generation
+  if (D == qLan && Lancamento()->DeveGerarINSS())
+    return;
+  if (inss->AsCurrency() == Currency() && atual != 9 && atual != 10)
+    return;
+  LanEdita(D);
+  inss->SetAsCurrency(Currency());
+  classif->SetAsInteger(0);
+}
+
+void TfPEmLan::CalculaIRRF(TDataSet* D)
+{
+  TField* classif = LanCampo(D, "CLASSIFICACAO");
+  TField* irrf = LanCampo(D, "VALORIRRF");
+  if (ExigeRetencaoCliFor(D, nullptr, false)) {
+    LanEdita(D);
+    Currency valor, deducao;
+    QChar tipo;
+    Lancamento()->CalculaIRRF(D, valor, QDate(), true, tipo, deducao);
+    LanEdita(D);
+    classif->SetAsInteger(CombinaClassificacao(classif->AsInteger(), 5));
+    return;
+  }
+  const int atual = classif->AsInteger();
+  if (irrf->AsCurrency() == Currency() && atual != 5 && atual != 10 && atual != 25)
+    return;
+  LanEdita(D);
+  const bool somenteLeitura = irrf->ReadOnly;
+  irrf->ReadOnly = false;
+  irrf->SetAsCurrency(Currency());
+  irrf->ReadOnly = somenteLeitura;
+  classif->SetAsInteger(0);
+}
+
+void TfPEmLan::RegeraContabilizacao(bool Limpa)
+{
+  const int tipo = LanCampo(qLan, "TIPOCONTABILLAN")->AsInteger();
+  const int status = LanCampo(qLan, "STATUSLAN")->AsInteger();
+  const int guardado = IncOuBxNovaLinha;
+  if (tipo == 1) {
+    IncOuBxNovaLinha = 4;
+    Lancamento()->RefazContabilizacao(Limpa, 4);
+  }
+  if ((status == 1 || status == 3) && (tipo == 1 || tipo == 2)) {
+    IncOuBxNovaLinha = 3;
+    Lancamento()->RefazContabilizacao(Limpa, 3);
+  }
+  IncOuBxNovaLinha = guardado;
+}

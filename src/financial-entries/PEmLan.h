@@ -1,0 +1,79 @@
+#pragma once
+#include "PEmLanBase.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include <functional>
+#include <QtCore/QVariant>
+
+// Failures while the withholding entries of a saved entry are generated.
+class EIRRF : public Exception {
+public:
+  using Exception::Exception;
+};
+class EINSS : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// The entry data module without a form: the entry with its customer/supplier, the display
+// texts of coded fields, the save of a new entry with its withholding entries and the save
+// of all datasets, each in one transaction.
+class TfPEmLan : public TfPEmLanBase {
+  Q_OBJECT
+public:
+  explicit TfPEmLan(QObject* Owner = nullptr);
+  ~TfPEmLan() override;
+
+  void GetTextoExtra1(QString& Texto) override;
+  void GetTextoExtra2(QString& Texto) override;
+  void AbreLancamento(int Coligada, int IdLan) override;
+
+  bool RecalcularValorLiquidoVisao = false;
+  bool ConsisteCliFor = true;
+  bool NumeraPorTipoDocumento = true;
+
+  // Opens (closes) the datasets that the module parameters put in use.
+  void AtivaDataSets();
+  void DesativaDataSets();
+  bool PodeAlterarCampo(const QString& Campo) const;
+  void DescartaAlteracoes();
+  void ConsisteInclusao();
+  void ConsisteAlteracao();
+  void GravaInclusao();
+  void GravaLancamentos();
+  void AplicaAtualizacoesDataSets();
+  void DefaultDatas(TDataSet* DataSet, bool Novo, const QString& Campos);
+  void DefaultCodReceita(TDataSet* DataSet);
+  void CompletaRateio();
+  void RateiaCCusto(const QString& CodCCusto, Currency Valor);
+  void RateiaDepto(const QString& CodDepartamento, Currency Valor);
+  static void ReproporcionaRateio(TDataSet* DataSet, Currency ValorAnterior, Currency ValorNovo);
+  void CalculaINSS(TDataSet* DataSet);
+  void CalculaIRRF(TDataSet* DataSet);
+  void RegeraContabilizacao(bool Limpa);
+
+  // Display texts of the coded entry fields.
+  static QString TextoCNABStatus(const QVariant& Valor);
+  static QString TextoSimNao(const QVariant& Valor);
+  static QString TextoBaixaAutorizada(const QVariant& Valor);
+  static QString TextoMesCompetencia(const QVariant& Valor);
+  // The typed month and year ("05/2024") as the first of that month; null for the empty mask.
+  static QVariant ValorMesCompetencia(const QString& Texto);
+  // Combines a withholding classification with the entry's current one (5 and 9 give 10).
+  static int CombinaClassificacao(int Atual, int Nova);
+
+  // Generation of the withholding entries of the entry just applied (income tax, INSS of
+  // the employee and of the employer, SEST/SENAT); installed by the code that builds them.
+  using TGeradorRetencao = std::function<void(TfPEmLan* Modulo, int Tipo)>;
+  static void SetGeradorRetencao(const TGeradorRetencao& Gerador);
+  Currency ValorINSSEmpregado, ValorINSSEmpregador, ValorSestSenat;
+
+private:
+  void ConfiguraCampos(TDataSet* D);
+  void qLanBeforePostLan(TDataSet* D);
+  void NomeRateio(TDataSet* D, bool CCusto);
+  void GeraRetencoes();
+  void SalvaGerado(int IdPrincipal);
+  void LimpaSomenteLeitura();
+  TDataSetNotifyEvent FAntesGravarBase;
+};

@@ -1,0 +1,390 @@
+#include "ModuloLancamentoFixture.h"
+#include "PEmLan.h"
+#include "PEuInsLan.h"
+#include "PLPluginMan.h"
+#include "db/TDatabase.h"
+
+namespace {
+
+// The interface over the entry fixture: customer C1, supplier F1, cost centres 01 and 02,
+// departments D1 and D2 of branch 1, ledger account 2.1.
+class InsLanDb : public ModuloLancamentoDb {
+protected:
+  void SetUp() override
+  {
+    ModuloLancamentoDb::SetUp();
+    Param()->ObrigUsarRatCCu = 0;
+    Param()->ObrigUsarRatDep = 0;
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCFO SET ATIVO = 1"), {});
+  }
+
+public:
+  QDateTime Vencimento() const { return QDateTime(PEDadosApp()->GetDataBase().addDays(10), QTime(0, 0)); }
+  static QString Campos()
+  {
+    return QStringLiteral("PAGREC;CODFILIAL;CODCFO;CODTDO;NUMERODOCUMENTO;VALORORIGINAL;CODCXA;DATAVENCIMENTO");
+  }
+  QVariantList Valores(const char* CodCfo, const char* Numero, double Valor) const
+  {
+    return {QString::fromLatin1(CodCfo) == u"F1" ? 2 : 1, 1, CodCfo, "NF", Numero, Valor, "CX1", Vencimento()};
+  }
+  // The recorded values of one entry of C1.
+  void Registra(TInsLan& I, const char* Numero, double Valor)
+  {
+    I.LimpaValores();
+    const QStringList nomes = Campos().split(u';');
+    const QVariantList valores = Valores("C1", Numero, Valor);
+    for (int i = 0; i < nomes.size(); ++i)
+      I.AtribuiValor(nomes.at(i), valores.at(i));
+  }
+  void Detalhe(TInsLan& I, std::initializer_list<const char*> Nomes, std::initializer_list<QVariant> Dados)
+  {
+    I.LimpaValores();
+    auto v = Dados.begin();
+    for (const char* n : Nomes)
+      I.AtribuiValor(QString::fromLatin1(n), *v++);
+  }
+  QVariant Valor(const QString& Sql) { return ExecSQLValorDB(Db, Sql, {}, QVariant()); }
+  int Linhas(const char* Tabela) { return Conta(QString::fromLatin1(Tabela), QStringLiteral("1=1")); }
+};
+
+TEST_P(InsLanDb, DirectInsertionAndChange)
+{
+  Db->Execute(QStringLiteral("ALTER TABLE FLANCOMPL ADD OBSERVACAO VARCHAR(20)"), {});
+  TInsLan ins;
+  QString numeroVisto;
+  ins.OnAposGravarLancamento = [&](void*, TDataSet* D) {
+    numeroVisto = D->FieldByName(QStringLiteral("NUMERODOCUMENTO"))->AsString();
+  };
+  ins.InsereComValores(Campos() + QStringLiteral(";HISTORICO;CODCCUSTO;CODDEPARTAMENTO"),
+                       Valores("C1", "000123", 300) + QVariantList{"Venda de chapas", "01", "D1"});
+  ins.InsereRateioCCustoComValores(QStringLiteral("CODCCUSTO;VALOR"), {"01", 100});
+  ins.InsereRateioCCustoComValores(QStringLiteral("CODCCUSTO;VALOR"), {"02", 200});
+  ins.InsereRateioDeptoComValores(QStringLiteral("CODFILIAL;CODDEPARTAMENTO;VALOR"), {1, "D2", 300});
+  ins.InsereComplementoComValores(QStringLiteral("OBSERVACAO"), {"Bloco 7"});
+  ins.Grava();
+  const int id = ins.IdLan;
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(numeroVisto, QStringLiteral("000123"));
+  EXPECT_FALSE(DefaultConnection()->InTransaction());
+  const QString onde = QStringLiteral(" WHERE CODCOLIGADA = 1 AND IDLAN = %1").arg(id);
+  EXPECT_EQ(Valor("SELECT CODCFO FROM FLAN" + onde).toString(), "C1");
+  EXPECT_EQ(Valor("SELECT PAGREC FROM FLAN" + onde).toInt(), 1);
+  EXPECT_EQ(Valor("SELECT CODCOLCFO FROM FLAN" + onde).toInt(), 1);
+  EXPECT_EQ(Valor("SELECT NUMERODOCUMENTO FROM FLAN" + onde).toString(), "000123");
+  EXPECT_EQ(Valor("SELECT HISTORICO FROM FLAN" + onde).toString(), "Venda de chapas");
+  EXPECT_DOUBLE_EQ(Valor("SELECT VALORORIGINAL FROM FLAN" + onde).toDouble(), 300);
+  EXPECT_EQ(Valor("SELECT STATUSLAN FROM FLAN" + onde).toInt(), 0);
+  EXPECT_EQ(Valor("SELECT CODCCUSTO FROM FLAN" + onde).toString(), "01");
+  EXPECT_DOUBLE_EQ(Valor("SELECT VALOR FROM FLANRATCCU" + onde + " AND CODCCUSTO = '01'").toDouble(), 100);
+  EXPECT_DOUBLE_EQ(Valor("SELECT VALOR FROM FLANRATCCU" + onde + " AND CODCCUSTO = '02'").toDouble(), 200);
+  EXPECT_EQ(Conta("FLANRATCCU", "CODCOLIGADA = 1 AND IDLAN = " + QString::number(id)), 2);
+  EXPECT_EQ(Valor("SELECT CODDEPARTAMENTO FROM FLANRATDEP" + onde).toString(), "D2");
+  EXPECT_EQ(Conta("FLANRATDEP", "IDLAN = " + QString::number(id)), 1);
+  EXPECT_EQ(Valor("SELECT OBSERVACAO FROM FLANCOMPL" + onde).toString(), "Bloco 7");
+
+  // re-apportioned: one row of the entry's cost centre and department with the new value
+  ins.AlteraComValores(id, QStringLiteral("VALORORIGINAL;CODCCUSTO"), {500, "02"}, true);
+  ins.GravaAlteracao();
+  EXPECT_EQ(ins.IdLan, id);
+  EXPECT_DOUBLE_EQ(Valor("SELECT VALORORIGINAL FROM FLAN" + onde).toDouble(), 500);
+  EXPECT_EQ(Conta("FLANRATCCU", "IDLAN = " + QString::number(id)), 1);
+  EXPECT_DOUBLE_EQ(Valor("SELECT VALOR FROM FLANRATCCU" + onde + " AND CODCCUSTO = '02'").toDouble(), 500);
+  EXPECT_EQ(Valor("SELECT CODDEPARTAMENTO FROM FLANRATDEP" + onde).toString(), "D1");
+  EXPECT_DOUBLE_EQ(Valor("SELECT VALOR FROM FLANRATDEP" + onde).toDouble(), 500);
+
+  // not re-apportioned: the rows stay
+  ins.AlteraComValores(id, QStringLiteral("HISTORICO"), {"Chapas polidas"}, false);
+  ins.GravaAlteracao();
+  EXPECT_EQ(Valor("SELECT HISTORICO FROM FLAN" + onde).toString(), "Chapas polidas");
+  EXPECT_EQ(Conta("FLANRATCCU", "IDLAN = " + QString::number(id)), 1);
+  EXPECT_EQ(Linhas("FLAN"), 1);
+}
+
+TEST_P(InsLanDb, RefusalsLeaveTheDatabaseAsItWas)
+{
+  struct Caso {
+    const char* nome;
+    std::function<void(TInsLan&)> Acao;
+    QString Mensagem;
+    int ObrigUsarRatCCu = 0;
+  };
+  const auto insere = [this](TInsLan& I) { I.InsereComValores(Campos(), Valores("C1", "1", 100)); };
+  const Caso casos[] = {
+      {"second insertion",
+       [&](TInsLan& I) {
+         insere(I);
+         insere(I);
+       },
+       QStringLiteral("A inclusão do lançamento anterior deve ser finalizada.")},
+      {"cache while inserting",
+       [&](TInsLan& I) {
+         insere(I);
+         I.Insere();
+       },
+       QStringLiteral("Não é possível utilizar o cache com um lançamento sendo inserido.")},
+      {"protected field changed",
+       [&](TInsLan& I) {
+         I.InsereComValores(Campos() + QStringLiteral(";STATUSLAN"), Valores("C1", "1", 100) + QVariantList{1});
+       },
+       QStringLiteral("O campo \"Status do Lançamento\" não pode ser alterado.")},
+      {"unknown column",
+       [&](TInsLan& I) {
+         I.InsereComValores(Campos() + QStringLiteral(";XPTO"), Valores("C1", "1", 100) + QVariantList{1});
+       },
+       QStringLiteral("Campo 'XPTO' não encontrado")},
+      {"fewer values than names",
+       [&](TInsLan& I) { I.InsereComValores(Campos() + QStringLiteral(";HISTORICO"), Valores("C1", "1", 100)); },
+       QStringLiteral("Foram informados 8 valores para 9 campos.")},
+      {"cost-centre row without apportionment",
+       [&](TInsLan& I) {
+         insere(I);
+         I.InsereRateioCCustoComValores(QStringLiteral("CODCCUSTO;VALOR"), {"01", 100});
+       },
+       QStringLiteral("Não é possível executar esta operação em um conjunto de dados fechado"), 4},
+      {"buffered cost-centre row without apportionment", [&](TInsLan& I) { I.InsereRateioCCusto(); },
+       QStringLiteral("Não é possível executar esta operação em um conjunto de dados fechado"), 4},
+      {"detail without an entry",
+       [&](TInsLan& I) {
+         I.InsereRateioDeptoComValores(QStringLiteral("CODFILIAL;CODDEPARTAMENTO;VALOR"), {1, "D1", 1});
+       },
+       QStringLiteral("Para se incluir um rateio por departamento, um lançamento deve ser incluído.")},
+      {"managerial split", [&](TInsLan& I) { I.InsereRateioContabil(); },
+       QStringLiteral("Para se incluir um rateio contábil, um lançamento deve ser incluído.")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Param()->ObrigUsarRatCCu = c.ObrigUsarRatCCu;
+    {
+      TInsLan ins;
+      EXPECT_EQ(Erro([&] { c.Acao(ins); }), c.Mensagem);
+    }
+    EXPECT_EQ(Linhas("FLAN"), 0);
+    EXPECT_EQ(Linhas("FLANRATCCU"), 0);
+    EXPECT_FALSE(DefaultConnection()->InTransaction());
+  }
+  // a protected field given its own value is accepted
+  Param()->ObrigUsarRatCCu = 0;
+  TInsLan ins;
+  ins.InsereComValores(Campos() + QStringLiteral(";STATUSLAN"), Valores("C1", "1", 100) + QVariantList{0});
+  ins.Grava();
+  EXPECT_EQ(Linhas("FLAN"), 1);
+}
+
+TEST_P(InsLanDb, BufferedEntriesAreWrittenAllOrNone)
+{
+  TInsLan ins;
+  ins.PreencheDefaults = false;
+  const auto buffer = [&](const char* Numero, double Valor, double Rateio) {
+    Registra(ins, Numero, Valor);
+    ins.AtribuiValor(QStringLiteral("IDMOVALTERADO"), 77);
+    ins.Insere();
+    Detalhe(ins, {"CODCCUSTO", "VALOR"}, {"01", Rateio});
+    ins.InsereRateioCCusto();
+    for (int tipo : {1, 2}) {
+      Detalhe(ins, {"TIPO", "CODCOLCONTA", "CODCONTA", "VALOR"}, {tipo, 1, "2.1", Valor});
+      ins.InsereContabil();
+    }
+  };
+  buffer("A1", 100, 100);
+  buffer("A2", 200, 200);
+  buffer("A3", 300, 300);
+  ASSERT_TRUE(ins.ExisteCache());
+  EXPECT_EQ(ins.CacheLancamentos()->RecordCount(), 3);
+  ins.CacheLancamentos()->Last();
+  EXPECT_EQ(Get(ins.CacheLancamentos(), "IDLAN").toInt(), 3);
+  ins.GravaCache();
+  EXPECT_FALSE(ins.ExisteCache());
+  EXPECT_EQ(Linhas("FLAN"), 3);
+  EXPECT_EQ(Linhas("FLANRATCCU"), 3);
+  EXPECT_EQ(Linhas("ZLANCONT"), 6);
+  EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT R.VALOR FROM FLANRATCCU R INNER JOIN FLAN L ON L.CODCOLIGADA = "
+                                        "R.CODCOLIGADA AND L.IDLAN = R.IDLAN WHERE L.NUMERODOCUMENTO = 'A2'"))
+                       .toDouble(),
+                   200);
+  EXPECT_EQ(Conta("ZLANCONT", QStringLiteral("TIPO = 2 AND VALOR = 300")), 1);
+
+  // the third entry's apportionment does not add up: none of the three is saved
+  buffer("B1", 100, 100);
+  buffer("B2", 200, 200);
+  buffer("B3", 300, 100);
+  EXPECT_FALSE(Erro([&] { ins.GravaCache(); }).isEmpty());
+  EXPECT_FALSE(ins.ExisteCache());
+  EXPECT_FALSE(DefaultConnection()->InTransaction());
+  EXPECT_EQ(Linhas("FLAN"), 3);
+  EXPECT_EQ(Linhas("FLANRATCCU"), 3);
+  EXPECT_EQ(Linhas("ZLANCONT"), 6);
+  buffer("C1", 100, 100);
+  EXPECT_EQ(Get(ins.CacheLancamentos(), "IDLAN").toInt(), 1);
+
+  // an accounting row neither debit nor credit stops the first entry already
+  Detalhe(ins, {"TIPO", "CODCOLCONTA", "CODCONTA", "VALOR"}, {3, 1, "2.1", 100});
+  ins.InsereContabil();
+  EXPECT_EQ(Erro([&] { ins.GravaCache(); }), QStringLiteral("O lançamento contábil deve ser a débito ou a crédito."));
+  EXPECT_EQ(Linhas("FLAN"), 3);
+  EXPECT_FALSE(ins.ExisteCache());
+}
+
+// The last step of the save (the linked entry of a plug-in) fails: the entry is not saved,
+// with or without the caller's transaction.
+TEST_P(InsLanDb, FailureAfterTheEntryLeavesNoRow)
+{
+  struct Comando : QObject {
+    Comando()
+    {
+      QXSPlugin()->Commands()->LoadingOwner = this;
+      QXSPlugin()->Commands()->Add(QStringLiteral("Lan"), QStringLiteral("ccOnIncluiLanCasado"), 0, 0,
+                                   [](QObject*) { throw Exception(QStringLiteral("casado recusado")); });
+      QXSPlugin()->Commands()->LoadingOwner = nullptr;
+    }
+    ~Comando() override { QXSPlugin()->Commands()->RemoveOwner(this); }
+  } comando;
+  for (const bool externa : {false, true}) {
+    SCOPED_TRACE(externa);
+    TInsLan ins;
+    TDatabase* db = DefaultConnection();
+    if (externa)
+      db->StartTransaction();
+    ins.InsereComValores(Campos(), Valores("C1", "1", 100));
+    EXPECT_EQ(Erro([&] { ins.Grava(); }), QStringLiteral("casado recusado"));
+    if (externa) {
+      EXPECT_TRUE(db->InTransaction());
+      db->Rollback();
+    }
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(Linhas("FLAN"), 0);
+    EXPECT_EQ(Linhas("FLANRATCCU"), 0);
+  }
+}
+
+TEST_P(InsLanDb, RecordedValues)
+{
+  TInsLan ins;
+  ins.AtribuiValor(QStringLiteral("HISTORICO"), QVariant());
+  EXPECT_FALSE(ins.ObtemValor(QStringLiteral("HISTORICO")).isValid());
+  ins.AtribuiValor(QStringLiteral("HISTORICO"), QStringLiteral("a"));
+  ins.AtribuiValor(QStringLiteral("historico"), QStringLiteral("b"));
+  EXPECT_EQ(ins.ObtemValor(QStringLiteral("Historico")).toString(), "a");
+  ins.LimpaValores();
+  EXPECT_FALSE(ins.ObtemValor(QStringLiteral("HISTORICO")).isValid());
+}
+
+TEST_P(InsLanDb, AutomaticApportionment)
+{
+  struct Caso {
+    const char* nome;
+    bool padrao;
+    double valor;
+    int obrig;
+    QList<QPair<QString, double>> linhas;
+  };
+  const Caso casos[] = {
+      {"party defaults", true, 100, 0, {{"01", 60}, {"02", 40}}},
+      {"entry's cost centre", false, 100, 0, {{"01", 100}}},
+      {"apportionment not used", false, 100, 4, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FCFORATCCU"), {});
+    if (c.padrao)
+      for (const auto& [cc, p] : {std::pair{"01", 60}, std::pair{"02", 40}})
+        Insere(QStringLiteral("FCFORATCCU"),
+               {"CODCOLIGADA", "IDCFORATCCU", "CODCOLCFO", "CODCFO", "CODCCUSTO", "PERCENTUAL"},
+               {1, p > 50 ? 1 : 2, 1, "C1", cc, p});
+    Param()->ObrigUsarRatCCu = c.obrig;
+    TInsLan ins;
+    ins.InsereComValores(Campos() + QStringLiteral(";CODCCUSTO"), Valores("C1", "1", c.valor) + QVariantList{"01"});
+    ins.Modulo()->CompletaRateio();
+    TDataSet* r = ins.Modulo()->qLanRatCCu;
+    QList<QPair<QString, double>> linhas;
+    if (r->Active())
+      for (r->First(); !r->Eof(); r->Next())
+        linhas << qMakePair(Get(r, "CODCCUSTO").toString(), Get(r, "VALOR").toDouble());
+    EXPECT_EQ(linhas, c.linhas);
+    if (!c.linhas.isEmpty()) {
+      r->First();
+      EXPECT_EQ(Get(r, "NOME").toString(), QStringLiteral("Lavra"));
+    }
+  }
+}
+
+TEST(InsLanTextos, DisplayTextsAndMasks)
+{
+  struct Caso {
+    QVariant valor;
+    const char* cnab;
+    const char* simNao;
+    const char* baixa;
+  };
+  const Caso casos[] = {
+      {QVariant(), "Não Remetido", "Não", ""},
+      {0, "Não Remetido", "Não", "Não"},
+      {1, "Remetido", "Sim", "Sim"},
+      {2, "Registrado", "Não", "Sim"},
+      {3, "Recusado", "Não", ""},
+      {5, "Cancelado", "Não", ""},
+      {6, "", "Não", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.valor.toString().toStdString());
+    EXPECT_EQ(TfPEmLan::TextoCNABStatus(c.valor), QString::fromUtf8(c.cnab));
+    EXPECT_EQ(TfPEmLan::TextoSimNao(c.valor), QString::fromUtf8(c.simNao));
+    EXPECT_EQ(TfPEmLan::TextoBaixaAutorizada(c.valor), QString::fromUtf8(c.baixa));
+  }
+  EXPECT_EQ(TfPEmLan::ValorMesCompetencia(QStringLiteral("05/2024")).toDateTime().date(), QDate(2024, 5, 1));
+  EXPECT_TRUE(TfPEmLan::ValorMesCompetencia(QStringLiteral("  /    ")).isNull());
+  EXPECT_EQ(TfPEmLan::TextoMesCompetencia(QDateTime(QDate(2024, 5, 1), QTime(0, 0))), QStringLiteral("05/2024"));
+  // 5 and 9 withheld together make 10
+  EXPECT_EQ(TfPEmLan::CombinaClassificacao(9, 5), 10);
+  EXPECT_EQ(TfPEmLan::CombinaClassificacao(5, 9), 10);
+  EXPECT_EQ(TfPEmLan::CombinaClassificacao(10, 5), 10);
+  EXPECT_EQ(TfPEmLan::CombinaClassificacao(0, 5), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The withholding entries generated on save go in the same transaction as the entry: the
+// employer's INSS entry is saved with it, and a failure in the last step (SEST/SENAT)
+// leaves neither.
+TEST_P(InsLanDb, WithholdingEntriesSaveWithTheEntry)
+{
+  struct Gerador {
+    explicit Gerador(const TfPEmLan::TGeradorRetencao& G) { TfPEmLan::SetGeradorRetencao(G); }
+    ~Gerador() { TfPEmLan::SetGeradorRetencao({}); }
+  } gerador([this](TfPEmLan* M, int Tipo) {
+    if (Tipo == 26)
+      throw Exception(QStringLiteral("sem código de receita"));
+    TDataSet* q = M->qLan;
+    q->Append();
+    const QStringList nomes = Campos().split(u';');
+    const QVariantList valores = Valores("F1", "INSS", 20);
+    for (int i = 0; i < nomes.size(); ++i)
+      q->FieldByName(nomes.at(i))->SetValue(valores.at(i));
+    q->Post();
+  });
+  for (const bool sestSenat : {false, true}) {
+    SCOPED_TRACE(sestSenat);
+    TInsLan ins;
+    ins.InsereComValores(Campos(), Valores("F1", "900", 100));
+    ins.Modulo()->ValorINSSEmpregador = Currency(20);
+    ins.Modulo()->ValorSestSenat = sestSenat ? Currency(5) : Currency();
+    const QString erro = Erro([&] { ins.Grava(); });
+    EXPECT_FALSE(DefaultConnection()->InTransaction());
+    if (!sestSenat) {
+      EXPECT_EQ(erro, QString());
+      EXPECT_EQ(Valor(QStringLiteral("SELECT NUMERODOCUMENTO FROM FLAN WHERE IDLAN = %1").arg(ins.IdLan)).toString(),
+                "900");
+      EXPECT_EQ(Conta("FLAN", QStringLiteral("NUMERODOCUMENTO = 'INSS'")), 1);
+      ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLAN"), {});
+    } else {
+      EXPECT_EQ(erro, QStringLiteral("Erro na geração do lançamento de SEST/SENAT. (sem código de receita)"));
+      EXPECT_EQ(Linhas("FLAN"), 0);
+    }
+  }
+}
+
+}  // namespace
+
+QX_INSTANTIATE_DB_TEST(InsLanDb);
