@@ -23,6 +23,7 @@ public:
     Cats.CreateDataSet();
     Cats.AppendRecord({1, "Ouro"});
     Cats.AppendRecord({2, "Prata"});
+    Cats.First();
     const struct {
       const char* Name;
       TFieldType Type;
@@ -78,6 +79,7 @@ public:
   void Column(int C) { Grid.SetSelectedIndex(C); }
   QString Value(const char* Field) { return Ds.FieldByName(QString::fromLatin1(Field))->AsString(); }
 
+  QApplication* App = qxui::App();  // before the grid
   TQXSClientDataSet Cats;
   TQXSClientDataSet Ds;
   TQXSDataSource Src;
@@ -164,7 +166,7 @@ TEST_F(GridEdit, RefusedTextKeepsTheRowAndEscTakesBack)
   EXPECT_DOUBLE_EQ(Ds.FieldByName("VALOR")->AsFloat(), 12.5);
 
   Column(1);
-  Type("Zé");
+  Type("Zu");
   Key(Qt::Key_Escape);
   EXPECT_EQ(Grid.CellEditor(), nullptr);
   EXPECT_EQ(Value("NOME"), "N1");

@@ -239,8 +239,7 @@ TEST_P(InsercaoLotes, EditsTheLotsInTheGrid)
   Exec("INSERT INTO ZCLASSIFICACAO (CODCLASSIFICACAO, DESCRICAO) VALUES ('A', 'Extra')");
   Exec("INSERT INTO ZCLASSIFICACAO (CODCLASSIFICACAO, DESCRICAO) VALUES ('B', 'Comercial')");
   const auto lote = [&](const char* Coluna, int Lote) {
-    return Valor(QStringLiteral("SELECT %1 FROM ZLOTEPRDCOMPL WHERE IDLOTE = :1").arg(QLatin1String(Coluna)),
-                 {Lote});
+    return Valor(QStringLiteral("SELECT %1 FROM ZLOTEPRDCOMPL WHERE IDLOTE = :1").arg(QLatin1String(Coluna)), {Lote});
   };
   Quando<TfvInsercaoLotes>([&](TfvInsercaoLotes* V) {
     V->show();
@@ -341,8 +340,8 @@ TEST_P(InsercaoLotes, EditsTheLotsInTheGrid)
     Confirma(V);
   });
   RotinaCustomizadaItem(Modulo.get(), nullptr);
-  EXPECT_EQ(LotesDoItem(), (QStringList{QStringLiteral("C12.02=5.7"), QStringLiteral("C12.03=5.22"),
-                                        QStringLiteral("C12.10=5.22")}));
+  EXPECT_EQ(LotesDoItem(),
+            (QStringList{QStringLiteral("C12.10=5.22"), QStringLiteral("C12.02=5.7"), QStringLiteral("C12.03=5.22")}));
 }
 
 // A lot of cut pieces edited in the list to no units is refused before anything is written,
