@@ -455,6 +455,11 @@ public:
   QColor Color;  // invalid: the grid's
 };
 
+// What a column's cell editor offers beside typing (the platform's button style): with
+// cbsAuto a pick list or a lookup field's rows drop down, cbsEllipsis adds a "..." button
+// (the grid's OnEditButtonClick), cbsNone neither.
+enum TColumnButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
+
 class TColumn {
 public:
   QString FieldName;
@@ -462,6 +467,10 @@ public:
   int Width = 0;
   // A flag stored as 1/0, T/F or S/N, shown as "Sim" or "Não".
   bool SimNao = false;
+  // Cell editing: a read-only column refuses typing; the pick list's texts drop down.
+  bool ReadOnly = false;
+  QStringList PickList;
+  TColumnButtonStyle ButtonStyle = cbsAuto;
   TField* Field() const;
   TQXSDBGrid* Grid() const { return FGrid; }
   // Shown in the grid; a hidden column keeps its place among the columns.
@@ -490,6 +499,7 @@ public:
   int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& Index, int Role = Qt::DisplayRole) const override;
   QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& Index) const override;
   bool canFetchMore(const QModelIndex& Parent) const override;
   void fetchMore(const QModelIndex& Parent) override;
   void Reset();
@@ -505,6 +515,8 @@ private:
 
 class TQXSDBGrid : public QTableView, public IQXSDataAware {
   Q_OBJECT
+  friend class TQXSGridDelegate;
+
 public:
   explicit TQXSDBGrid(QWidget* Parent = nullptr);
   ~TQXSDBGrid() override;
@@ -528,6 +540,30 @@ public:
   bool MultiSelect = false;  // the platform's multi-selection option
   bool RowSelect = false;  // the platform's row-select option: Left and Right scroll columns
   bool NewMultiSelect = false;
+  // The platform's editing option: typing into a cell edits its field. The forms whose
+  // grids edit turn it on; a read-only grid never edits.
+  bool Editing = false;
+  bool ReadOnly = false;
+  // The cell of the column can be typed into now: editing on, the column and its field
+  // writable, the record in edit or its data source free to start editing.
+  bool CanEditCell(int Column) const;
+  // The current column; setting it leaves the current one as the user does (OnColExit).
+  int SelectedIndex() const;
+  void SetSelectedIndex(int Value);
+  TField* SelectedField() const;
+  // A cell editor is open.
+  bool EditorMode() const { return CellEditor() != nullptr; }
+  // Opens the current cell's editor (when the cell can be edited).
+  void ShowEditor();
+  // Writes the editor's text into its field and closes the editor; false when the field
+  // refused the text: its message was shown and the editor keeps the text.
+  bool PostEditor();
+  QWidget* CellEditor() const;
+  std::function<void(QObject* Sender)> OnColEnter;
+  std::function<void(QObject* Sender)> OnColExit;
+  // Keys reach it first, from the grid and from its cell editor; a Key set to 0 is consumed.
+  std::function<void(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
+  std::function<void(QObject* Sender)> OnEditButtonClick;
   bool SortColumns() const { return FSortColumns; }
   void SetSortColumns(bool Value);
   void Loaded();
@@ -567,11 +603,36 @@ protected:
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
+  // A grid that edits its cells takes typed keys for the cell, not for a search.
+  void keyboardSearch(const QString& Search) override;
+  using QTableView::edit;
+  bool edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* Event) override;
+  void commitData(QWidget* Editor) override;
 
 private:
   friend class TQXSDataSetModel;
   friend class TColumn;
   void ColumnEnter(int Column);
+  // Cell editing
+  QWidget* CreateCellEditor(QWidget* Parent, int Column);
+  bool CellEditorEvent(QWidget* Editor, QEvent* Event);
+  bool CommitEditor();
+  void CloseCellEditor();
+  // The first change typed into an editor puts the record in edit.
+  void CellEditorChanged();
+  // Leaves the current cell as the user does: the editor's text written, OnColExit run
+  // when the column changes; false when refused or when OnColExit moved the grid itself.
+  bool LeaveCell(const QModelIndex& Target);
+  bool MoveToColumn(int Column);
+  void SetCurrentColumn(int Column);
+  // The visible column after (Step 1) or before (-1) the current one, -1 when none.
+  int NextVisibleColumn(int From, int Step) const;
+  bool RunKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+  void EditingChanged();
+  TDataLink* GridLink() const;
+  QPersistentModelIndex FEditorIndex;
+  QString FEditorText;  // the editor's text when it opened or was last written
+  bool FInColExit = false;
   QPoint FLastCell{-2, -2};
   class TGridLink;
   void LinkActive();

@@ -24,6 +24,9 @@
 // ===========================================================================
 // Grid
 
+// The delegate that opens the grid's cell editors (QXSControlsGridEdit.cpp).
+QAbstractItemDelegate* NewGridDelegate(TQXSDBGrid* Grid);
+
 class TQXSDBGrid::TGridLink : public TDataLink {
 public:
   explicit TGridLink(TQXSDBGrid* Grid) : FGrid(Grid) {}
@@ -34,7 +37,7 @@ protected:
   void DataSetScrolled(int) override { FGrid->DataSetScrolled(); }
   void LayoutChanged() override { FGrid->LinkActive(); }
   void RecordChanged(TField*) override { FGrid->DataSetScrolled(); }
-  void EditingChanged() override { FGrid->DataSetChanged(); }
+  void EditingChanged() override { FGrid->EditingChanged(); }
 
 private:
   TQXSDBGrid* FGrid;
@@ -137,6 +140,14 @@ QVariant TQXSDataSetModel::headerData(int Section, Qt::Orientation Orientation, 
   }
 }
 
+Qt::ItemFlags TQXSDataSetModel::flags(const QModelIndex& Index) const
+{
+  Qt::ItemFlags f = QAbstractTableModel::flags(Index);
+  if (Index.isValid() && FGrid->CanEditCell(Index.column()))
+    f |= Qt::ItemIsEditable;
+  return f;
+}
+
 bool TQXSDataSetModel::canFetchMore(const QModelIndex& Parent) const
 {
   TDataSet* ds = FGrid->DataSet();
@@ -223,6 +234,9 @@ TQXSDBGrid::TQXSDBGrid(QWidget* Parent)
             TitleClick(Section, QApplication::keyboardModifiers() & Qt::ControlModifier);
           }));
   setMouseTracking(true);
+  setItemDelegate(NewGridDelegate(this));
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
   connect(selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
           Guarded([this](const QModelIndex& Current, const QModelIndex&) { ColumnEnter(Current.column()); }));
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -240,6 +254,8 @@ void TQXSDBGrid::SetDataSource(TDataSource* Value)
 }
 
 TDataSet* TQXSDBGrid::DataSet() const { return FLink->DataSet(); }
+
+TDataLink* TQXSDBGrid::GridLink() const { return FLink.get(); }
 
 // The grid's other columns keep their sections: adding columns one by one costs no more
 // than the new column's own layout.
@@ -748,6 +764,34 @@ void TQXSDBGrid::keyPressEvent(QKeyEvent* Event)
   QX_GUARD({
     TDataSet* ds = DataSet();
     const bool ctrl = Event->modifiers() & Qt::ControlModifier;
+    int key = Event->key();
+    if (RunKeyDown(key, Event->modifiers())) {
+      handled = true;
+      return;
+    }
+    if (key == Qt::Key_Escape && ds && FLink->Active() && (ds->State() == dsEdit || ds->State() == dsInsert)) {
+      handled = true;
+      ds->Cancel();
+      return;
+    }
+    if (!RowSelect && !ctrl && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+      handled = true;
+      MoveToColumn(NextVisibleColumn(SelectedIndex(), key == Qt::Key_Right ? 1 : -1));
+      return;
+    }
+    if (Editing && (key == Qt::Key_Tab || key == Qt::Key_Backtab) && ds && ds->Active()) {
+      // Tab walks the row's columns, then goes on to the next row
+      handled = true;
+      const int step = key == Qt::Key_Tab && !(Event->modifiers() & Qt::ShiftModifier) ? 1 : -1;
+      const int next = NextVisibleColumn(SelectedIndex(), step);
+      if (next >= 0) {
+        MoveToColumn(next);
+      } else if (LeaveCell(QModelIndex())) {
+        ds->MoveBy(step);
+        SetCurrentColumn(NextVisibleColumn(step > 0 ? -1 : ColumnCount(), step));
+      }
+      return;
+    }
     if (ctrl && (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)) {
       handled = true;
       if (ds && FLink->Active()) {
@@ -834,6 +878,8 @@ void TQXSDBGrid::ScrollColumns(int Distance)
 void TQXSDBGrid::mousePressEvent(QMouseEvent* Event)
 {
   setSelectionMode(MultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  if (const QModelIndex at = indexAt(Event->position().toPoint()); at.isValid() && !LeaveCell(at))
+    return;
   const bool ctrl = Event->modifiers() & Qt::ControlModifier;
   if (MultiSelect && NewMultiSelect && !ctrl && Event->type() != QEvent::MouseButtonDblClick) {
     const QModelIndex i = indexAt(Event->position().toPoint());
@@ -891,6 +937,8 @@ void TQXSDBGrid::ColumnEnter(int Column)
 {
   if (Column < 0 || Column >= ColumnCount())
     return;
+  if (OnColEnter)
+    OnColEnter(this);
   TField* f = Columns(Column)->Field();
   if (f && f->FieldKind == fkLookup)
     if (auto* q = qobject_cast<TQXSQuery*>(f->LookupDataSet.data()); q && q->BaseTable())
