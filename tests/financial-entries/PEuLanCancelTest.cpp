@@ -510,12 +510,11 @@ protected:
     qxui::App();
     UserRightProc = [](int, int) { return true; };
     Acoes = std::make_unique<TdmPeActions>();
-    // the cash sessions and the statement lines' kind belong to the settlement subsystem
+    // the cash sessions belong to a part of the settlement subsystem not built yet
     Garante("FSESSAOCAIXA",
             "CREATE TABLE FSESSAOCAIXA (CODCOLIGADA SMALLINT NOT NULL, IDSESSAO INTEGER NOT NULL, "
             "DATAHORAFECHAMENTO TIMESTAMP, ESTORNALANOUTRASESSAO SMALLINT, PRIMARY KEY (CODCOLIGADA, IDSESSAO))",
             {});
-    Garante("FXCX", "", {"TIPO SMALLINT"});
   }
   void TearDown() override
   {
