@@ -3,7 +3,6 @@
 // Every financial parameter: X(ID, field, kind, width of a text, numeric default, text default),
 // grouped as the parameter dialog groups them.
 #define QX_PARAMETROS_PECUNO(X) \
-  X(-17, FaturarIRPFViaGuiaDARF, Logico, 0, 1, "") \
   X(-16, CxRelReciboXCxID, Inteiro, 0, -1, "") \
   X(-15, CxRelReciboXCxCodCol, Curto, 0, -1, "") \
   X(-14, CxAutentPermitirReimprimir, Logico, 0, 1, "") \

@@ -189,7 +189,7 @@ void ValidaFaturamentoLancamento(TDataSet* Lancamento)
   if (EhPortugal() && LanTemRelacaoTipo7ou8(id))
     recusa("Letra Reformada não pode ser faturada.");
   const int classificacao = IntFat(Lancamento, "CLASSIFICACAO");
-  if ((classificacao == 7 || classificacao == 13) && ParametrosPecuno()->FaturarIRPFViaGuiaDARF &&
+  if ((classificacao == 7 || classificacao == 13) && ParametrosPecuno()->DarfPeloModuloFiscal &&
       QXSApplication()->GetCodSistema() != u"D")
     recusa(
         "Lançamentos de IR Pessoa Física devem ser faturados através da geração de guias DARF pelo QX "

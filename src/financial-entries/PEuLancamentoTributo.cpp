@@ -11,6 +11,7 @@
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include "db/TParams.h"
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 

@@ -9,6 +9,7 @@
 #include "db/TParams.h"
 #include "db/TUpdateSQL.h"
 #include "PlenorbQX.h"
+#include "QXSSQLUtils.h"
 #include <QtCore/QRegularExpression>
 #include <array>
 #include <vector>
@@ -1465,56 +1466,10 @@ void SetSQLOrderBy(TDataSet* Query, const QString& Columns)
     q->Open();
 }
 
-namespace {
-bool IsWordChar(QChar C) { return C.isLetterOrNumber() || C == u'_' || C == u'$' || C == u'#' || C == u'@'; }
-}  // namespace
-
 QString SQLWithoutOrderBy(const QString& SQL)
 {
-  struct TWord {
-    qsizetype At;
-    QString Text;
-  };
-  // the words outside parentheses, literals, quoted names and comments
-  std::vector<TWord> words;
-  const qsizetype n = SQL.size();
-  int depth = 0;
-  for (qsizetype i = 0; i < n;) {
-    const QChar c = SQL.at(i);
-    const QChar next = i + 1 < n ? SQL.at(i + 1) : QChar();
-    if (c == u'\'' || c == u'"' || c == u'[') {
-      const QChar close = c == u'[' ? QChar(u']') : c;
-      const qsizetype end = SQL.indexOf(close, i + 1);
-      if (end < 0)
-        return SQL;
-      i = end + 1;  // a doubled quote reads as two literals side by side
-    } else if (c == u'-' && next == u'-') {
-      const qsizetype end = SQL.indexOf(u'\n', i);
-      i = end < 0 ? n : end + 1;
-    } else if (c == u'/' && next == u'*') {
-      const qsizetype end = SQL.indexOf(QLatin1String("*/"), i + 2);
-      if (end < 0)
-        return SQL;
-      i = end + 2;
-    } else if (c == u'(') {
-      ++depth;
-      ++i;
-    } else if (c == u')') {
-      if (--depth < 0)
-        return SQL;
-      ++i;
-    } else if (IsWordChar(c)) {
-      qsizetype end = i;
-      while (end < n && IsWordChar(SQL.at(end)))
-        ++end;
-      if (depth == 0)
-        words.push_back({i, SQL.mid(i, end - i).toUpper()});
-      i = end;
-    } else {
-      ++i;
-    }
-  }
-  if (depth != 0)
+  std::vector<TSQLWord> words;
+  if (!SQLTopLevelWords(SQL, words))
     return SQL;
   qsizetype order = -1;
   std::size_t after = 0;
@@ -1525,7 +1480,7 @@ QString SQLWithoutOrderBy(const QString& SQL)
     }
   if (order < 0)
     return SQL;
-  for (const TWord& w : words)
+  for (const TSQLWord& w : words)
     if (w.Text == QLatin1String("TOP"))
       return SQL;
   for (std::size_t w = after; w < words.size(); ++w)

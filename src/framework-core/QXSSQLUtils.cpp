@@ -244,14 +244,9 @@ namespace {
 
 bool IsSQLWordChar(QChar C) { return C.isLetterOrNumber() || C == u'_' || C == u'$' || C == u'#' || C == u'@'; }
 
-struct TSQLWord {
-  qsizetype At;
-  QString Text;
-};
+}  // namespace
 
-// The words of a statement outside parentheses, literals, quoted names and comments; false
-// when the text cannot be read (an open literal, comment or parenthesis).
-bool TopLevelWords(const QString& SQL, std::vector<TSQLWord>& Words)
+bool SQLTopLevelWords(const QString& SQL, std::vector<TSQLWord>& Words)
 {
   const qsizetype n = SQL.size();
   int depth = 0;
@@ -292,14 +287,13 @@ bool TopLevelWords(const QString& SQL, std::vector<TSQLWord>& Words)
   }
   return depth == 0;
 }
-}  // namespace
 
 QString SQLForCount(const QString& SQL)
 {
   const QString body = SQLWithoutOrderBy(SQL);
   const QString wrapped = QStringLiteral("SELECT COUNT(*) FROM (") + body + QStringLiteral("\n) QXCONTAGEM");
   std::vector<TSQLWord> words;
-  if (!TopLevelWords(body, words) || words.size() < 3 || words[0].Text != QLatin1String("SELECT"))
+  if (!SQLTopLevelWords(body, words) || words.size() < 3 || words[0].Text != QLatin1String("SELECT"))
     return wrapped;
   // shapes whose rows are not one per row of the FROM and WHERE
   static const QSet<QString> kShapes{QStringLiteral("DISTINCT"), QStringLiteral("TOP"),    QStringLiteral("GROUP"),

@@ -1,6 +1,7 @@
 #pragma once
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <vector>
 
 class TDataSet;
 class TField;
@@ -22,6 +23,14 @@ void SQLNoLockHint(QString& Text);
 // is one row of the statement (no DISTINCT, grouping, aggregate, set operation or row limit,
 // no parameter among its columns), else over the statement as a derived table.
 QString SQLForCount(const QString& SQL);
+// A word of a statement outside parentheses, literals, quoted names and comments, in upper case.
+struct TSQLWord {
+  qsizetype At;
+  QString Text;
+};
+// The statement's words outside parentheses, literals, quoted names and comments; false when
+// the text cannot be read (an open literal, comment or parenthesis).
+bool SQLTopLevelWords(const QString& SQL, std::vector<TSQLWord>& Words);
 int GetColumnFieldType(const QString& TableName, const QString& ColumnName);
 void SelectColumnValue(const QString& TableName, const QString& KeyField1, const QString& KeyValue1,
                        const QString& KeyField2, const QString& KeyValue2, const QString& ResultField, bool UseCompany,

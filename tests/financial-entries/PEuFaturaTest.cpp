@@ -188,7 +188,7 @@ TEST_P(FaturaDb, PersonalIncomeTaxBilledThroughTaxGuides)
       {7, true, "F", true},   {13, true, "P", true}, {7, false, "F", false},
       {13, true, "D", false}, {6, true, "F", false},
   };
-  EXPECT_TRUE(Param()->FaturarIRPFViaGuiaDARF);  // on by default
+  EXPECT_TRUE(Param()->DarfPeloModuloFiscal);  // on by default
   const QString sistema = ::CodSistema;
   const struct Volta {
     QString S;
@@ -197,7 +197,7 @@ TEST_P(FaturaDb, PersonalIncomeTaxBilledThroughTaxGuides)
   int id = 300;
   for (const Caso& c : casos) {
     Lan(++id, {{"CLASSIFICACAO", c.Classificacao}, {"CODTDO", QStringLiteral("PV")}});
-    Param()->FaturarIRPFViaGuiaDARF = c.Parametro;
+    Param()->DarfPeloModuloFiscal = c.Parametro;
     ::CodSistema = QString::fromLatin1(c.Sistema);
     auto q = AbreLancamento(id);
     const QString esperado =

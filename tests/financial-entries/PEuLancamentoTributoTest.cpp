@@ -189,7 +189,7 @@ QX_INSTANTIATE_DB_TEST(LancamentoTributo);
 namespace {
 
 // INSS withheld from person P1 (payables of classification 9, document type RPI) paid to the authority INSS
-// under document types GPS (worker, SEST/SENAT) and GPE (employer); the month is the issue's.
+// under document types GPS (worker, SEST/SENAT) and GPE (employer); the month is that of the issue date.
 class PagamentoINSS : public LancamentoTributo {
 public:
   void SetUp() override
