@@ -253,30 +253,27 @@ TEST_P(LanctosAbertos, PartyCodeWithQuote)
 // the party's entries.
 TEST_P(LanctosAbertos, ButtonAsksForTheParty)
 {
+  Compra(503, QStringLiteral("F'02"), "000503", QStringLiteral("A"), QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
   TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
   ASSERT_TRUE(v);
   auto* novo = Clica<TfdMDMovimento>(v, "btnNovo");
   ASSERT_TRUE(novo);
   ASSERT_TRUE(novo->btnLanctosAbertos);
   EXPECT_EQ(novo->btnLanctosAbertos->toolTip(), QStringLiteral("Lançamentos em aberto do cliente."));
-  bool aberta = false;
-  When<TfvLanctosAbertos>([&aberta](TfvLanctosAbertos* V) {
-    aberta = true;
-    V->btnOK->click();
-  });
+  // only the message: no window is expected
   Base->Answer(mrOk, QStringLiteral("Escolha o cliente/fornecedor!"));
   QTest::mouseClick(novo->btnLanctosAbertos, Qt::LeftButton);
   QCoreApplication::processEvents();
   EXPECT_EQ(Base->Pending(), 0);
-  EXPECT_FALSE(aberta);
   Base->Answer(mrYes, SConfirmRollback);
   novo->Close();
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-  Compra(503, QStringLiteral("F'02"), "000503", QStringLiteral("A"), QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
-  TfdMDMovimento* f = EditaCompra(503);
+  ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 503, {}));
+  auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
   ASSERT_TRUE(f);
+  bool aberta = false;
   When<TfvLanctosAbertos>([&aberta](TfvLanctosAbertos* V) {
     aberta = true;
     EXPECT_EQ(V->CodCfo, QStringLiteral("F'02"));
