@@ -208,16 +208,16 @@ void TfPEmLanBase::AplicaRateio(const QList<TLinhaCopiaRateio>& Copia, TDataSet*
   Currency total;
   for (const TLinhaCopiaRateio& l : Copia)
     total += l.valor;
-  const Currency original = qLan->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency();
+  const Currency valorLan = qLan->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency();
   const int casas = ParametrosPecuno()->NumCasasDecimais;
   Currency escrito;
   for (int i = 0; i < Copia.size(); ++i) {
     const TLinhaCopiaRateio& l = Copia[i];
     Currency valor;
     if (i + 1 == Copia.size())
-      valor = original - escrito;
-    else if (original * total > Currency())
-      valor = ArredondaValor(original * (l.valor / total), casas, false);
+      valor = valorLan - escrito;
+    else if (valorLan * total > Currency())
+      valor = ArredondaValor(valorLan * (l.valor / total), casas, false);
     Destino->Append();
     const QStringList chaves = Depto ? QStringList{QStringLiteral("CODFILIAL"), QStringLiteral("CODDEPARTAMENTO")}
                                      : QStringList{QStringLiteral("CODCCUSTO"), QStringLiteral("HISTORICO")};

@@ -198,7 +198,7 @@ void TInsLan::InsereComValores(const QString& Campos, const QVariantList& Valore
     throw Exception(QStringLiteral("A inclusão do lançamento anterior deve ser finalizada."));
   FOcupado = true;
   TDataSet* q = FModulo->qLan;
-  try {
+  DesfazEmFalha([&] {
     ModoConsulta(false);
     ++FInseridos;
     if (FTamanhoLote > 0 && FInseridos % FTamanhoLote == 0 && q->Active() && !InsEmAlteracao(q) &&
@@ -219,11 +219,7 @@ void TInsLan::InsereComValores(const QString& Campos, const QVariantList& Valore
     FModulo->DefaultDatas(q, true, Campos);
     q->Post();
     AposGravar();
-  } catch (...) {
-    FOcupado = false;
-    Descarta();
-    throw;
-  }
+  });
 }
 
 void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
@@ -258,6 +254,17 @@ void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
   }
 }
 
+void TInsLan::DesfazEmFalha(const std::function<void()>& Passo)
+{
+  try {
+    Passo();
+  } catch (...) {
+    FOcupado = false;
+    Descarta();
+    throw;
+  }
+}
+
 void TInsLan::ExigeInclusao(const QString& Mensagem)
 {
   if (!FOcupado)
@@ -287,40 +294,24 @@ void InsInsereLinha(TDataSet* D, TInsLan* I, const QString& Campos, const QVaria
 void TInsLan::InsereRateioCCustoComValores(const QString& Campos, const QVariantList& Valores)
 {
   ExigeInclusao(QStringLiteral("Para se incluir um rateio por centro de custo, um lançamento deve ser incluído."));
-  try {
-    InsInsereLinha(FModulo->qLanRatCCu, this, Campos, Valores, false);
-  } catch (...) {
-    FOcupado = false;
-    Descarta();
-    throw;
-  }
+  DesfazEmFalha([&] { InsInsereLinha(FModulo->qLanRatCCu, this, Campos, Valores, false); });
 }
 
 void TInsLan::InsereRateioDeptoComValores(const QString& Campos, const QVariantList& Valores)
 {
   ExigeInclusao(QStringLiteral("Para se incluir um rateio por departamento, um lançamento deve ser incluído."));
-  try {
-    InsInsereLinha(FModulo->qLanRatDep, this, Campos, Valores, false);
-  } catch (...) {
-    FOcupado = false;
-    Descarta();
-    throw;
-  }
+  DesfazEmFalha([&] { InsInsereLinha(FModulo->qLanRatDep, this, Campos, Valores, false); });
 }
 
 void TInsLan::InsereComplementoComValores(const QString& Campos, const QVariantList& Valores)
 {
   ExigeInclusao(QStringLiteral("Para se incluir campos complementares, um lançamento deve ser incluído."));
-  try {
+  DesfazEmFalha([&] {
     TDataSet* c = FModulo->qLanCompl;
     if (!c->Active())
       c->Open();
     InsInsereLinha(c, this, Campos, Valores, true);
-  } catch (...) {
-    FOcupado = false;
-    Descarta();
-    throw;
-  }
+  });
 }
 
 void TInsLan::InsereRateioContabilComValores(const QString&, const QVariantList&) { InsereRateioContabil(); }
@@ -367,7 +358,7 @@ void TInsLan::AlteraComValores(int Id, const QString& Campos, const QVariantList
     throw Exception(QStringLiteral("A alteração do lançamento anterior deve ser finalizada."));
   FOcupado = true;
   TDataSet* q = FModulo->qLan;
-  try {
+  DesfazEmFalha([&] {
     ModoConsulta(true);
     FModulo->AbreLancamentoColigadaAtual(Id);
     AbreDetalhes();
@@ -390,11 +381,7 @@ void TInsLan::AlteraComValores(int Id, const QString& Campos, const QVariantList
     }
     q->Post();
     AposGravar();
-  } catch (...) {
-    FOcupado = false;
-    Descarta();
-    throw;
-  }
+  });
 }
 
 void TInsLan::GravaAlteracao()

@@ -79,6 +79,8 @@ private:
   void Descarta();
   void AposGravar();
   void ExigeInclusao(const QString& Mensagem);
+  // Runs Passo; on a failure the insertion ends, its rows discarded, and the failure goes on.
+  void DesfazEmFalha(const std::function<void()>& Passo);
   void RecusaCacheEmUso();
   TClientDataSet* CriaBuffer(TDataSet* Modelo, bool ComMarcador);
   void InsereBuffer(TClientDataSet* Buffer);

@@ -279,8 +279,8 @@ void TCancel::CancelaBaixas(TDataSet* Lan, TDataSet* Extratos, TDataSet* ContDeb
     if (EhPortugal)
       ReabreLetraOrigem(coligada, id);
     if (!NuloBx(Lan, "IDFAT")) {
-      const Currency original = CampoBx(Lan, "VALORORIGINAL")->AsCurrency();
-      const Currency valor = ValorParcelaBaixaParcial > Currency(0) ? original - ValorParcelaBaixaParcial : Currency(0);
+      const Currency valorLan = CampoBx(Lan, "VALORORIGINAL")->AsCurrency();
+      const Currency valor = ValorParcelaBaixaParcial > Currency(0) ? valorLan - ValorParcelaBaixaParcial : Currency(0);
       AtualizaFaturaPelaBaixa(Lan, 0, CampoBx(Lan, "DATACANCELBAIXA")->AsDate(), valor);
     }
     AtualizaStatusMovimentoEstorno(Lan, false);
@@ -342,8 +342,8 @@ void TCancel::ColetaTributosGerados(TDataSet* Lan, QStringList& Gerados)
 void TCancel::DesfazBaixaParcial(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep, QStringList& Gerados)
 {
   ValorParcelaBaixaParcial = Currency();
-  const Currency original = CampoBx(Lan, "VALORORIGINAL")->AsCurrency();
-  Currency restante = original;
+  const Currency valorLan = CampoBx(Lan, "VALORORIGINAL")->AsCurrency();
+  Currency restante = valorLan;
   const int coligada = IntBx(Lan, "CODCOLIGADA");
   const int id = IntBx(Lan, "IDLAN");
   const bool adiantamento = CampoBx(Lan, "VALORBAIXADO")->AsCurrency() == Currency(0) &&
@@ -371,9 +371,9 @@ void TCancel::DesfazBaixaParcial(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatD
   if (ValorParcelaBaixaParcial > Currency(0) && restante > Currency(0)) {
     const TPECXParametros* p = ParametrosPecuno();
     if (p->ObrigUsarRatDep != 4)
-      EscalaRateioBx(RatDep, original.ToDouble(), restante.ToDouble());
+      EscalaRateioBx(RatDep, valorLan.ToDouble(), restante.ToDouble());
     if (p->ObrigUsarRatCCu != 4)
-      EscalaRateioBx(RatCCu, original.ToDouble(), restante.ToDouble());
+      EscalaRateioBx(RatCCu, valorLan.ToDouble(), restante.ToDouble());
   }
 }
 
@@ -462,11 +462,11 @@ void TCancel::ConsisteRateioPorValorBaixado(TDataSet* Lan, TDataSet* RatCCu, TDa
   const Currency baixado = CampoBx(Lan, "VALORBAIXADO")->AsCurrency();
   if (baixado == Currency(0))
     return;
-  const Currency original = CampoBx(Lan, "VALORORIGINAL")->AsCurrency();
+  const Currency valorLan = CampoBx(Lan, "VALORORIGINAL")->AsCurrency();
   if (AbertoBx(RatCCu))
-    DistribuiRateio(RatCCu, 107, Lan, baixado, original);
+    DistribuiRateio(RatCCu, 107, Lan, baixado, valorLan);
   if (AbertoBx(RatDep))
-    DistribuiRateio(RatDep, 106, Lan, baixado, original);
+    DistribuiRateio(RatDep, 106, Lan, baixado, valorLan);
 }
 
 void TCancel::GravaCancelamentoBaixa(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep)

@@ -6,10 +6,13 @@
 #include "PEDadosApp.h"
 #include "PEmLanBase.h"
 #include "PEuLancamento.h"
+#include "PLmCampoCompl.h"
+#include "QXSMidas.h"
 #include "QXSApplication.h"
 #include "TabelasFinanceirasFixture.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include "UiScript.h"
 #include <functional>
 #include <memory>
 
@@ -73,6 +76,23 @@ protected:
 public:
   using TabelasFinanceiras::Param;
   void Cria() { M = std::make_unique<ModuloLancamento>(); }
+  // A complement column of the entries (text of 20), made as the company makes it.
+  static void CampoComplementar(const QString& Nome)
+  {
+    TdmCampoCompl campos;
+    campos.Aplicacao = QStringLiteral("F");
+    campos.Tabela = QStringLiteral("FLANCOMPL");
+    campos.DefineChaves({QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLAN")});
+    campos.CarregaDefinicoes();
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("O campo complementar foi incluído com sucesso!"));
+    campos.CamposCompl->Append();
+    campos.CamposCompl->FieldByName(QStringLiteral("NOMECOLUNA"))->SetValue(Nome);
+    campos.CamposCompl->FieldByName(QStringLiteral("DESCRICAO"))->SetValue(Nome);
+    campos.CamposCompl->FieldByName(QStringLiteral("TIPO"))->SetValue(int(tcAlfanumerico));
+    campos.CamposCompl->FieldByName(QStringLiteral("TAMANHO"))->SetValue(20);
+    campos.CamposCompl->Post();
+  }
   QList<TDataSet*> Detalhes()
   {
     return {M->qLanCompl, M->qLanContDeb, M->qLanContCred, M->qLanRat, M->qLanRatCCu, M->qLanRatDep, M->qTrbLan};

@@ -12,9 +12,7 @@ public:
     ModuloLancamentoDb::SetUp();
     AplicaDefaultsParametros();
     Param()->ObrigUsarRatDep = 4;
-    Db->Execute(QStringLiteral("ALTER TABLE FLANCOMPL ADD OBSERVACAO VARCHAR(20)"), {});
-    Insere(QStringLiteral("GDEFCOMPL"), {"CODCOLIGADA", "APLICACAO", "TABDADOS", "NOMECOLUNA"},
-           {1, QStringLiteral("F"), QStringLiteral("FLANCOMPL"), QStringLiteral("OBSERVACAO")});
+    CampoComplementar(QStringLiteral("OBSERVACAO"));
     Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
            {1, QStringLiteral("03"), QStringLiteral("Polimento"), QStringLiteral("03")});
     const QDateTime dia(QDate(2026, 3, 10), QTime(0, 0));

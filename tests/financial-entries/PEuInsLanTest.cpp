@@ -50,7 +50,7 @@ public:
 
 TEST_P(InsLanDb, DirectInsertionAndChange)
 {
-  Db->Execute(QStringLiteral("ALTER TABLE FLANCOMPL ADD OBSERVACAO VARCHAR(20)"), {});
+  CampoComplementar(QStringLiteral("OBSERVACAO"));
   TInsLan ins;
   QString numeroVisto;
   ins.OnAposGravarLancamento = [&](void*, TDataSet* D) {
