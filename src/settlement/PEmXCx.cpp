@@ -253,7 +253,8 @@ void TfPEmXCx::SalvaUmaVez()
     } controles(qExtrato);
     const TBookmark atual = qExtrato->GetBookmark();
     try {
-      for (qExtrato->First(); !qExtrato->Eof(); qExtrato->Next()) {
+      // written directly when the validation pass is off
+      for (qExtrato->First(); PassoValidacao && !qExtrato->Eof(); qExtrato->Next()) {
         const TUpdateStatus st = qExtrato->UpdateStatus();
         if (st != usInserted && st != usModified)
           continue;
@@ -342,8 +343,9 @@ void TfPEmXCx::SalvaUmaVez()
         continue;
       }
       if (m.Compensado >= 0 && (m.CompensadoAnterior.isNull() || m.CompensadoAnterior.toInt() != m.Compensado)) {
+        // a cancelled line leaves the balance that held it
         if (m.Compensado == 2)
-          AtualizaSaldoCaixa(m.ColCxa, m.CodCxa, 2, -m.Valor);
+          AtualizaSaldoCaixa(m.ColCxa, m.CodCxa, m.CompensadoAnterior.toInt() == 1 ? 1 : 2, -m.Valor);
         else
           TransfereSaldoCompensacao(m.ColCxa, m.CodCxa, m.CompensadoAnterior.toInt(), m.Valor);
       }

@@ -53,6 +53,31 @@ public:
   // Debit and credit lines written for a line (read from the database).
   static int ContaLinhasContabeis(int Coligada, int IdXCx, int Tipo);
 
+  // The operations other modules call. Each runs in a transaction it starts only when none
+  // is open, and reports a failure with its own prefix followed by the cause.
+  // Asked to confirm an inconsistency it may pass over; unassigned: no question.
+  std::function<bool(const QString& Mensagem)> OnConfirmacao;
+  // Entries (FLAN) paid or received by the cheque being worked on.
+  TQXSQuery* qLan = nullptr;
+  // Off: the changed lines are written without the validation pass.
+  bool PassoValidacao = true;
+
+  void IncluiExtratoDataSet(TDataSet* DataSet, int TipoContabil, int& CodColigada, int& IdXCx);
+  void IncluiExtrato(int TipoContabil, const TValoresCampos& Valores);
+  void CompensaExtrato(int CodColigada, int IdXCx, bool Concilia, const QDate& Data);
+  void DescompensaExtrato(int CodColigada, int IdXCx);
+  void CancelaExtrato(TDataSet* DataSet, const QString& Historico, const QDate& Data, bool Verifica, int NumLote,
+                      const QString& TextoLote, bool FlagLote, const QDate& DataLote);
+  void EstornaExtrato(const QString& Historico, const QDate& Data);
+  void EstornaCheque(int IdLan, int CodColigada, const QString& Historico, const QDate& Data, int IdXCx);
+  void EstornaChequeExtrato(int IdLan, int CodColigada, bool Forcar, const QString& Historico, const QDate& Data,
+                            int IdXCx);
+  void EstornaBaixaSemExtrato(int IdLan, Currency Valor);
+  void GeraExtratoLancamentos(int PagRec, const QStringList& Lancamentos, bool Verificar, bool DataVenc, bool Parcial,
+                              const TValoresCampos& ValoresCompl, const TValoresCampos& Valores);
+  void EmiteChequesLancamentos(int PagRec, int Modo, QStringList& Gerados, bool DataVenc, bool Parcial,
+                               const TValoresCampos& Cheque, const QStringList& Selecionados);
+
 private:
   struct TContabilidade;
   struct TMovimento;
@@ -62,6 +87,16 @@ private:
   void PreparaLinha(TDataSet* D, bool Inserida, bool DoUsuario);
   std::unique_ptr<TContabilidade> NovaContabilidade(int Coligada, int IdXCx);
   void CancelaPendentes();
+  // Writes the new lines of Q (completed and checked as lines the system makes) and
+  // moves their balances, in the open transaction.
+  void GravaLinhasGeradas(TQXSQuery* Q);
+  void CancelaLinhaDoPar(int Coligada, int IdXCx, const QString& Historico, const QDate& Data, int NumLote,
+                         const QString& TextoLote, bool FlagLote, const QDate& DataLote);
+  void CancelaCPMF(int Coligada, int IdCPMF, const QString& Historico, const QDate& Data, int NumLote,
+                   const QString& TextoLote, bool FlagLote, const QDate& DataLote);
+  void MarcaCanceladoAtual(int NumLote, const QString& TextoLote, bool FlagLote, const QDate& DataLote);
+  void EstornaAtual(const QString& Historico, const QDate& Data);
+  void CarregaLancamentos(const QString& Condicao, const QVariantList& Valores);
 
   std::unique_ptr<TXCx> FXCx;
   TFiltroExtrato FFiltro{QStringLiteral(" 0 = 1"), {}};

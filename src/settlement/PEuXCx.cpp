@@ -1,5 +1,6 @@
 #include "PEuXCx.h"
 #include "PEDadosApp.h"
+#include "PEuCaixa.h"
 #include "PEuContab.h"
 #include "PEuFormatos.h"
 #include "PEuMoeda.h"
@@ -567,9 +568,16 @@ void TXCx::ConsisteXCx(TDataSet* D, bool ConsisteDonoCPMF)
     if (fimManual.isValid() && Dt(D, "DATA") > fimManual)
       throw Exception(QStringLiteral("Data de emissão superior ao período de inclusão de extrato de caixa manual."));
   }
-  // cheques go through the cash utilities, which this statement does not carry yet
-  if (EhCheque(D))
-    throw Exception(QStringLiteral("Extratos de cheque ainda não podem ser gravados pelo extrato de caixa."));
+  // cheque dates fall on working days of the branch; no cheque on a foreign-currency account
+  if ((tipo >= 1 && tipo <= 4 && Int(D, "ECHEQUE") == 1) || tipo == 7 || tipo == 12) {
+    const int filial = Int(D, "CODFILIAL");
+    ConsisteDiaUtilCheque(filial, QStringLiteral("Data do Cheque inválida."), Dt(D, "DATA"));
+    if (Dt(D, "DATACOMPENSACAO").isValid())
+      ConsisteDiaUtilCheque(filial, QStringLiteral("Data de compensação inválida."), Dt(D, "DATACOMPENSACAO"));
+    if (Dt(D, "DATAVENCIMENTO").isValid())
+      ConsisteDiaUtilCheque(filial, QStringLiteral("Data de vencimento inválida."), Dt(D, "DATAVENCIMENTO"));
+    ConsisteMoedaContaCheque(D);
+  }
   // code tables
   ConsisteTabelaPermiteLanc(D, QStringLiteral("GCCUSTO"), QStringLiteral("CODCCUSTO"));
   for (int i = 1; i <= 5; ++i)

@@ -103,6 +103,27 @@ public:
   void InicializaRateioContabil(TDataSet* Linha, TDataSet* Rateio);
   void ConsisteLinhaContabil(TDataSet* Linhas);
   void ConsisteRateioContabil(TDataSet* Rateios);
+  // Undoes a line's accounting: the reversing batch of an exported line, CONTABIL 1 to 3,
+  // then every debit and credit line deleted.
+  void EstornaExportacaoContabil(TDataSet* XCx, TDataSet* ContDeb, const QDate& DataLote, bool FlagLote,
+                                 const QString& TextoLote, int& NumLote, TDataSet* ContCred);
+  void DesfazContabilizacao(TDataSet* XCx, TDataSet* ContDeb, const QDate& DataLote, bool FlagLote,
+                            const QString& TextoLote, int& NumLote, TDataSet* ContCred);
+
+  // State changes of a saved line; each posts the rows it changes.
+  void MarcaCompensado(TDataSet* D, bool Concilia, const QDate& Data);
+  void ConsisteDescompensacaoExportada(TDataSet* D);
+  void DesmarcaCompensado(TDataSet* D);
+  void MarcaCancelado(TDataSet* D, TDataSet* ContDeb, const QDate& DataLote, bool FlagLote, const QString& TextoLote,
+                      int NumLote, TDataSet* ContCred);
+  void GeraEstorno(TDataSet* D, TDataSet* Estorno, const QString& Historico, const QDate& Data);
+  static int TipoEstorno(int Tipo);
+
+  // Cheques of entries.
+  void ConsisteCancelamentoCheque(TDataSet* Lan, TDataSet* D, bool ConfereTotais, const QDate& Data);
+  void PreencheDepositoCancCheque(TDataSet* D, TDataSet* Lan);
+  void DesvinculaChequeLancamento(TDataSet* Lan);
+  void IncluiEstornoBaixa(TDataSet* D, TDataSet* Lan, Currency Valor);
 
 private:
   // One line per default row of Sql (values bound), VALOR := percentage of Base (or Base

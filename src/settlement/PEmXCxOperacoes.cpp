@@ -1,0 +1,479 @@
+// The operations of the cash-statement module that other modules call: including a line,
+// compensating, cancelling and reversing lines with their pairs, and the cheques of entries.
+#include "PEDadosApp.h"
+#include "PEmXCx.h"
+#include "PEuCaixa.h"
+#include "PEuHistorico.h"
+#include "PEuNumDoc.h"
+#include "PEuParam.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include "ui/Forms.h"
+#include "XCxCampos.h"
+
+namespace {
+
+const QString kErroGeracaoXCx = QStringLiteral("Erro na geração do extrato/cheque. - ");
+const QString kErroCompensacaoXCx = QStringLiteral("Erro na compensação do extrato/cheque. - ");
+const QString kErroDescompensacaoXCx = QStringLiteral("Erro no cancelamento da compensação do extrato. - ");
+const QString kErroCancelamentoXCx = QStringLiteral("Erro no cancelamento do extrato. - ");
+const QString kErroEstornoXCx = QStringLiteral("Erro no estorno do extrato. - ");
+
+// A transaction of the operation's own when none is open; rolled back unless confirmed.
+class TTransacaoXCx {
+public:
+  explicit TTransacaoXCx(TDatabase* Db) : FDb(Db), FIniciou(!Db->InTransaction())
+  {
+    if (FIniciou)
+      FDb->StartTransaction();
+  }
+  ~TTransacaoXCx()
+  {
+    if (FIniciou && FDb->InTransaction())
+      FDb->Rollback();
+  }
+  void Confirma()
+  {
+    if (FIniciou)
+      FDb->Commit();
+    FIniciou = false;
+  }
+
+private:
+  TDatabase* FDb;
+  bool FIniciou;
+};
+
+std::unique_ptr<TQXSQuery> ConsultaExtratoAux(const QString& Sql, const QVariantList& Valores)
+{
+  auto q = std::make_unique<TQXSQuery>();
+  q->DatabaseName = DefaultDatabaseName;
+  q->RequestLive = true;
+  q->UpdateMode = upWhereKeyOnly;
+  q->SetCachedUpdates(true);
+  PrepareSQLDataSet(q.get(), Sql, Valores);
+  q->Open();
+  return q;
+}
+
+}  // namespace
+
+// Puts the statement back on the lines it showed and the validation pass on.
+struct TRestauraExtrato {
+  TfPEmXCx* M;
+  TFiltroExtrato Filtro;
+  ~TRestauraExtrato()
+  {
+    M->PassoValidacao = true;
+    try {
+      M->RestauraExtrato(Filtro);
+    } catch (const Exception&) {
+    }
+  }
+};
+
+void TfPEmXCx::GravaLinhasGeradas(TQXSQuery* Q)
+{
+  if (!Q->UpdatesPending())
+    return;
+  for (Q->First(); !Q->Eof(); Q->Next())
+    PreparaLinha(Q, true, false);
+  Q->ApplyUpdates();
+  for (Q->First(); !Q->Eof(); Q->Next())
+    AtualizaSaldoCaixa(xcx::Int(Q, "CODCOLCXA"), Q->FieldByName(QStringLiteral("CODCXA"))->AsString(),
+                       xcx::Int(Q, "COMPENSADO"), xcx::Val(Q, "VALOR"));
+  Q->CommitUpdates();
+}
+
+void TfPEmXCx::CarregaLancamentos(const QString& Condicao, const QVariantList& Valores)
+{
+  if (!qLan) {
+    qLan = new TQXSQuery(this);
+    qLan->setObjectName(QStringLiteral("qLan"));
+    qLan->DatabaseName = DefaultDatabaseName;
+    qLan->RequestLive = true;
+    qLan->UpdateMode = upWhereKeyOnly;
+    qLan->SetCachedUpdates(true);
+  }
+  qLan->Close();
+  PrepareSQLDataSet(qLan, QStringLiteral("SELECT * FROM FLAN WHERE %1").arg(Condicao), Valores);
+  qLan->Open();
+}
+
+// ---------------------------------------------------------------------------
+// Including a line
+
+void TfPEmXCx::IncluiExtratoDataSet(TDataSet* DataSet, int TipoContabil, int& CodColigada, int& IdXCx)
+{
+  TValoresCampos valores;
+  for (int i = 0; i < DataSet->FieldCount(); ++i) {
+    TField* f = DataSet->Fields(i);
+    if (f->FieldName == u"CODCOLIGADA" || f->IsNull() || f->AsString().isEmpty())
+      continue;
+    valores.append({f->FieldName, f->AsString()});
+  }
+  IncluiExtrato(TipoContabil, valores);
+  CodColigada = xcx::Int(qExtrato, "CODCOLIGADA");
+  IdXCx = xcx::Int(qExtrato, "IDXCX");
+}
+
+void TfPEmXCx::IncluiExtrato(int TipoContabil, const TValoresCampos& Valores)
+{
+  TFiltroExtrato anterior;
+  AbreExtrato(0, 0, anterior);
+  try {
+    qExtrato->Append();
+    FXCx->LiberaCamposInclusaoLista(qExtrato);
+    FXCx->AtribuiValoresCampos(qExtrato, Valores);
+    // the accounting flag and company of the line follow the entry's accounting type
+    if ((TipoContabil == 1 || TipoContabil == 2) && FXCx->PodeContabilizar(qExtrato)) {
+      if (xcx::Int(qExtrato, "CONTABIL") == 1) {
+        qExtrato->FieldByName(QStringLiteral("DATACONTABILIZ"))
+            ->SetValue(qExtrato->FieldByName(QStringLiteral("DATA"))->Value());
+        qExtrato->FieldByName(QStringLiteral("NUMCONTABIL"))
+            ->SetValue(qExtrato->FieldByName(QStringLiteral("NUMERODOCUMENTO"))->Value());
+      }
+    } else
+      qExtrato->FieldByName(QStringLiteral("CONTABIL"))->SetAsInteger(0);
+    if (xcx::Int(qExtrato, "CODCOLIGADA") != CodColigadaAtual())
+      FXCx->LimpaDimensoes(qExtrato);
+    qExtrato->Post();
+    SalvaUmaVez();
+  } catch (const EContabilidadeXCx& e) {
+    try {
+      TrataErroContabilizacao(e.Message(), false);
+    } catch (const Exception& f) {
+      Cancela();
+      throw Exception(kErroGeracaoXCx + f.Message());
+    }
+  } catch (const Exception& e) {
+    Cancela();
+    throw Exception(kErroGeracaoXCx + e.Message());
+  }
+  // the written line stays current for the caller
+}
+
+// ---------------------------------------------------------------------------
+// Compensation
+
+void TfPEmXCx::CompensaExtrato(int CodColigada, int IdXCx, bool Concilia, const QDate& Data)
+{
+  TFiltroExtrato anterior;
+  AbreExtrato(CodColigada, IdXCx, anterior);
+  TRestauraExtrato restaura{this, anterior};
+  try {
+    if (qExtrato->IsEmpty())
+      throw Exception(QStringLiteral("Extrato não encontrado."));
+    TTransacaoXCx t(qExtrato->Database());
+    FXCx->MarcaCompensado(qExtrato, Concilia, Data);
+    SalvaUmaVez();
+    t.Confirma();
+  } catch (const Exception& e) {
+    Cancela();
+    throw Exception(kErroCompensacaoXCx + e.Message());
+  }
+}
+
+void TfPEmXCx::DescompensaExtrato(int CodColigada, int IdXCx)
+{
+  TFiltroExtrato anterior;
+  AbreExtrato(CodColigada, IdXCx, anterior);
+  TRestauraExtrato restaura{this, anterior};
+  if (qExtrato->IsEmpty() || xcx::Int(qExtrato, "COMPENSADO") != 1)
+    return;
+  try {
+    TTransacaoXCx t(qExtrato->Database());
+    FXCx->ConsisteDescompensacaoExportada(qExtrato);
+    FXCx->DesmarcaCompensado(qExtrato);
+    PassoValidacao = true;
+    SalvaUmaVez();
+    PassoValidacao = false;
+    // the other line of a transfer or reversal pair follows
+    if (!ParametrosPecuno()->CompensaExtTransfSeparado || TXCx::EhExtratoEstornado(qExtrato) ||
+        TXCx::EhTipoCancelamento(qExtrato)) {
+      int coligada = 0, id = 0;
+      FXCx->LocalizaTransferencia(qExtrato, coligada, id, true);
+      if (id > 0) {
+        TFiltroExtrato ignorado;
+        AbreExtrato(coligada, id, ignorado);
+        if (!qExtrato->IsEmpty()) {
+          FXCx->DesmarcaCompensado(qExtrato);
+          SalvaUmaVez();
+        }
+      }
+    }
+    t.Confirma();
+  } catch (const Exception& e) {
+    Cancela();
+    throw Exception(kErroDescompensacaoXCx + e.Message());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Cancellation
+
+void TfPEmXCx::MarcaCanceladoAtual(int NumLote, const QString& TextoLote, bool FlagLote, const QDate& DataLote)
+{
+  const int coligada = xcx::Int(qExtrato, "CODCOLIGADA"), id = xcx::Int(qExtrato, "IDXCX");
+  const QString sql = QStringLiteral("SELECT * FROM FXCXCONT WHERE CODCOLIGADA = :1 AND IDXCX = :2 AND TIPO = :3");
+  auto deb = ConsultaExtratoAux(sql, {coligada, id, 1});
+  auto cred = ConsultaExtratoAux(sql, {coligada, id, 2});
+  FXCx->MarcaCancelado(qExtrato, deb.get(), DataLote, FlagLote, TextoLote, NumLote, cred.get());
+  // the apportionments go with their accounting lines
+  ExecSQLCommand(QStringLiteral("DELETE FROM FXCXRAT WHERE CODCOLIGADA = :1 AND IDXCX = :2"), {coligada, id});
+  deb->ApplyUpdates();
+  cred->ApplyUpdates();
+  SalvaUmaVez();
+  deb->CommitUpdates();
+  cred->CommitUpdates();
+}
+
+void TfPEmXCx::CancelaLinhaDoPar(int Coligada, int IdXCx, const QString& Historico, const QDate& Data, int,
+                                 const QString&, bool, const QDate& DataLote)
+{
+  if (IdXCx <= 0)
+    return;
+  TFiltroExtrato ignorado;
+  AbreExtrato(Coligada, IdXCx, ignorado);
+  if (qExtrato->IsEmpty())
+    return;
+  const int cpmf = xcx::Int(qExtrato, "IDCPMF");
+  if (xcx::Int(qExtrato, "COMPENSADO") != 2) {
+    PassoValidacao = false;
+    MarcaCanceladoAtual(0, QString(), false, DataLote);
+  }
+  CancelaCPMF(Coligada, cpmf, Historico, Data, 0, QString(), false, DataLote);
+}
+
+void TfPEmXCx::CancelaCPMF(int Coligada, int IdCPMF, const QString& Historico, const QDate& Data, int NumLote,
+                           const QString& TextoLote, bool FlagLote, const QDate& DataLote)
+{
+  if (IdCPMF <= 0)
+    return;
+  TFiltroExtrato ignorado;
+  AbreExtrato(Coligada, IdCPMF, ignorado);
+  if (qExtrato->IsEmpty() || xcx::Int(qExtrato, "COMPENSADO") == 2)
+    return;
+  if (xcx::Int(qExtrato, "IDXCXTRANSF") == 0) {
+    PassoValidacao = true;
+    EstornaAtual(Historico, Data);
+    return;
+  }
+  int coligada = 0, id = 0;
+  FXCx->LocalizaTransferencia(qExtrato, coligada, id, false);
+  PassoValidacao = false;
+  MarcaCanceladoAtual(NumLote, TextoLote, FlagLote, DataLote);
+  CancelaLinhaDoPar(coligada, id, Historico, Data, NumLote, TextoLote, FlagLote, DataLote);
+}
+
+void TfPEmXCx::CancelaExtrato(TDataSet* DataSet, const QString& Historico, const QDate& Data, bool Verifica,
+                              int NumLote, const QString& TextoLote, bool FlagLote, const QDate& DataLote)
+{
+  const int coligada = xcx::Int(DataSet, "CODCOLIGADA"), idXCx = xcx::Int(DataSet, "IDXCX");
+  TFiltroExtrato anterior;
+  AbreExtrato(coligada, idXCx, anterior);
+  TRestauraExtrato restaura{this, anterior};
+  try {
+    if (qExtrato->IsEmpty())
+      throw Exception(QStringLiteral("Extrato não encontrado."));
+    if (xcx::Int(qExtrato, "COMPENSADO") == 2)
+      return;
+    int idLan = ExecSQLValor(QStringLiteral("SELECT IDLAN FROM FLAN WHERE CODCOLIGADA = :1 AND IDXCX = :2"),
+                             {CodColigadaAtual(), idXCx}, 0)
+                    .toInt();
+    if (idLan == 0)
+      idLan = ExecSQLValor(QStringLiteral("SELECT IDLAN FROM FXCX WHERE CODCOLIGADA = :1 AND IDXCX = :2"),
+                           {CodColigadaAtual(), idXCx}, 0)
+                  .toInt();
+    const int tipo = xcx::Int(qExtrato, "TIPO");
+    if (Verifica && idLan != 0) {
+      if (tipo == 5 || tipo == 6)
+        throw Exception(QStringLiteral("O lançamento de extrato ref: \"%1\" é referente à baixa do lançamento ref: "
+                                       "\"%2\". Para cancelar este extrato cancele a baixa do lançamento.")
+                            .arg(idXCx)
+                            .arg(idLan));
+      if (tipo == 15 && xcx::Int(qExtrato, "IDXCXTRANSF") == 0 &&
+          ExecSQLValor(QStringLiteral("SELECT DESCONTADO FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
+                       {CodColigadaAtual(), idLan}, 0)
+                  .toInt() == 1)
+        throw Exception(QStringLiteral("O lançamento de extrato ref: \"%1\" é referente a um [Desconto de Duplicatas]. "
+                                       "Para cancelar este extrato efetue a Devolução do Desconto.")
+                            .arg(idXCx));
+    }
+    // a settlement or CPMF line not yet reversed is reversed instead
+    if ((tipo == 5 || tipo == 6 || tipo == 11) && xcx::Int(qExtrato, "IDXCXTRANSF") == 0) {
+      QString historico;
+      MontaHistoricoXCx(Historico, qExtrato, historico);
+      TTransacaoXCx t(qExtrato->Database());
+      EstornaAtual(historico, Data);
+      t.Confirma();
+      return;
+    }
+    if (xcx::Int(qExtrato, "COMPENSADO") == 1)
+      throw Exception(
+          QStringLiteral("Extrato ref. \"%1\": impossível cancelar extrato já compensado.").arg(idXCx));
+    if (NumLote == -1)
+      NumLote = qMax(ParametrosPecuno()->NumLoteEstorno, 0);
+    TTransacaoXCx t(qExtrato->Database());
+    int colPar = 0, idPar = 0;
+    FXCx->LocalizaTransferencia(qExtrato, colPar, idPar, false);
+    const int cpmf = xcx::Int(qExtrato, "IDCPMF");
+    PassoValidacao = false;
+    MarcaCanceladoAtual(NumLote, TextoLote, FlagLote, DataLote);
+    CancelaLinhaDoPar(colPar, idPar, Historico, Data, NumLote, TextoLote, FlagLote, DataLote);
+    CancelaCPMF(CodColigadaAtual(), cpmf, Historico, Data, NumLote, TextoLote, FlagLote, DataLote);
+    t.Confirma();
+  } catch (const Exception& e) {
+    Cancela();
+    throw Exception(kErroCancelamentoXCx + e.Message());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Reversal
+
+void TfPEmXCx::EstornaAtual(const QString& Historico, const QDate& Data)
+{
+  const int coligada = xcx::Int(qExtrato, "CODCOLIGADA"), cpmf = xcx::Int(qExtrato, "IDCPMF");
+  auto aux = ConsultaExtratoAux(QStringLiteral("SELECT * FROM FXCX WHERE 0=1"), {});
+  aux->OnNewRecord = [this](TDataSet* D) { NovoRegistro(D); };
+  FXCx->GeraEstorno(qExtrato, aux.get(), Historico, Data);
+  GravaLinhasGeradas(aux.get());
+  SalvaUmaVez();
+  if (cpmf <= 0)
+    return;
+  TFiltroExtrato ignorado;
+  AbreExtrato(coligada, cpmf, ignorado);
+  if (qExtrato->IsEmpty() || xcx::Int(qExtrato, "IDXCXTRANSF") != 0 || xcx::Int(qExtrato, "COMPENSADO") == 2)
+    return;
+  auto auxCpmf = ConsultaExtratoAux(QStringLiteral("SELECT * FROM FXCX WHERE 0=1"), {});
+  auxCpmf->OnNewRecord = [this](TDataSet* D) { NovoRegistro(D); };
+  FXCx->GeraEstorno(qExtrato, auxCpmf.get(), Historico, Data);
+  GravaLinhasGeradas(auxCpmf.get());
+  SalvaUmaVez();
+}
+
+void TfPEmXCx::EstornaExtrato(const QString& Historico, const QDate& Data)
+{
+  try {
+    if (!qExtrato->Active() || qExtrato->IsEmpty())
+      throw Exception(QStringLiteral("Extrato não encontrado."));
+    TTransacaoXCx t(qExtrato->Database());
+    EstornaAtual(Historico, Data);
+    t.Confirma();
+  } catch (const Exception& e) {
+    Cancela();
+    throw Exception(kErroEstornoXCx + e.Message());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Cheques of entries
+
+void TfPEmXCx::EstornaCheque(int IdLan, int CodColigada, const QString& Historico, const QDate& Data, int IdXCx)
+{
+  try {
+    EstornaChequeExtrato(IdLan, CodColigada, false, Historico, Data, IdXCx);
+  } catch (const EEstornoCheque& e) {
+    if (!OnConfirmacao || !OnConfirmacao(e.Message()))
+      throw;
+    EstornaChequeExtrato(IdLan, CodColigada, true, Historico, Data, IdXCx);
+  }
+}
+
+void TfPEmXCx::EstornaChequeExtrato(int IdLan, int CodColigada, bool Forcar, const QString& Historico,
+                                    const QDate& Data, int IdXCx)
+{
+  TFiltroExtrato anterior = FFiltro;
+  TRestauraExtrato restaura{this, anterior};
+  const QString porLinha = QStringLiteral("CODCOLIGADA = :1 AND IDXCX = :2 AND CODCOLXCX = :3");
+  if (IdLan != 0) {
+    CarregaLancamentos(QStringLiteral("CODCOLIGADA = :1 AND IDLAN = :2"), {CodColigada, IdLan});
+    int colXCx = xcx::Int(qLan, "CODCOLXCX"), idXCx = xcx::Int(qLan, "IDXCX");
+    TFiltroExtrato ignorado;
+    if (idXCx == 0) {
+      idXCx = ExecSQLValor(QStringLiteral("SELECT IDXCX FROM FXCX WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
+                           {CodColigada, IdLan}, 0)
+                  .toInt();
+      AbreExtrato(CodColigada, idXCx, ignorado);
+    } else {
+      AbreExtrato(colXCx, idXCx, ignorado);
+      CarregaLancamentos(porLinha, {CodColigada, idXCx, colXCx});
+      qLan->Locate(QStringLiteral("IDLAN"), IdLan, {});
+    }
+  } else {
+    TFiltroExtrato ignorado;
+    AbreExtrato(CodColigada, IdXCx, ignorado);
+    if (!qExtrato->IsEmpty() && xcx::Int(qExtrato, "COMPENSADO") == 2)
+      throw Exception(QStringLiteral("Extrato já cancelado."));
+    const int idLanLinha = xcx::Int(qExtrato, "IDLAN");
+    if (idLanLinha == 0)
+      CarregaLancamentos(porLinha, {CodColigada, IdXCx, CodColigada});
+    else
+      CarregaLancamentos(QStringLiteral("CODCOLIGADA = :1 AND IDLAN = :2"), {CodColigada, idLanLinha});
+  }
+  if (!qLan->IsEmpty()) {
+    const int status = xcx::Int(qLan, "STATUSEXTRATO");
+    if (status != 7 && status != 12)
+      return;
+  }
+  FXCx->ConsisteCancelamentoCheque(qLan, qExtrato, !Forcar, Data);
+  try {
+    TTransacaoXCx t(qExtrato->Database());
+    const Currency valorLinha = xcx::Val(qExtrato, "VALOR");
+    if (qExtrato->IsEmpty()) {
+      qExtrato->Append();
+      FXCx->PreencheDepositoCancCheque(qExtrato, qLan);
+      qExtrato->Post();
+      SalvaUmaVez();
+    } else
+      EstornaAtual(Historico, Data);
+    if (IdLan != 0) {
+      for (qLan->First(); !qLan->Eof(); qLan->Next())
+        FXCx->DesvinculaChequeLancamento(qLan);
+    } else {
+      const Currency abs = valorLinha < Currency() ? -valorLinha : valorLinha;
+      for (qLan->First(); !qLan->Eof(); qLan->Next()) {
+        qLan->Edit();
+        qLan->FieldByName(QStringLiteral("VALORCHEQUE"))->SetAsCurrency(xcx::Val(qLan, "VALORCHEQUE") - abs);
+        qLan->Post();
+        if (!ExistsSQL(QStringLiteral("SELECT IDXCX FROM FXCX WHERE CODCOLIGADA = :1 AND IDLAN = :2 AND (TIPO = :3 OR "
+                                      "TIPO = :4) AND COMPENSADO <> 2"),
+                       {xcx::Int(qLan, "CODCOLIGADA"), xcx::Int(qLan, "IDLAN"), 7, 12}))
+          FXCx->DesvinculaChequeLancamento(qLan);
+      }
+    }
+    qLan->ApplyUpdates();
+    t.Confirma();
+    qLan->CommitUpdates();
+  } catch (const Exception& e) {
+    Cancela();
+    if (qLan->Active())
+      qLan->CancelUpdates();
+    throw Exception(kErroEstornoXCx + e.Message());
+  }
+}
+
+void TfPEmXCx::EstornaBaixaSemExtrato(int IdLan, Currency Valor)
+{
+  if (OnConfirmacao &&
+      !OnConfirmacao(QStringLiteral("ATENÇÃO : Inconsistência nos dados. O extrato referente a baixa do lançamento "
+                                    "ref. \"%1\" não foi encontrado.")
+                         .arg(IdLan)))
+    return;
+  TFiltroExtrato anterior;
+  AbreExtrato(0, 0, anterior);
+  TRestauraExtrato restaura{this, anterior};
+  CarregaLancamentos(QStringLiteral("CODCOLIGADA = :1 AND IDLAN = :2"), {CodColigadaAtual(), IdLan});
+  if (qLan->IsEmpty())
+    throw Exception(QStringLiteral("Lançamento não encontrado."));
+  try {
+    FXCx->IncluiEstornoBaixa(qExtrato, qLan, Valor);
+    Salva();
+  } catch (...) {
+    Cancela();
+    throw;
+  }
+}
