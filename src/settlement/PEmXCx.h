@@ -97,6 +97,9 @@ private:
   void MarcaCanceladoAtual(int NumLote, const QString& TextoLote, bool FlagLote, const QDate& DataLote);
   void EstornaAtual(const QString& Historico, const QDate& Data);
   void CarregaLancamentos(const QString& Condicao, const QVariantList& Valores);
+  struct TLinhaGerada {
+    int Coligada = 0, IdXCx = 0, Compensado = 0;
+  } FUltimoGerado;
 
   std::unique_ptr<TXCx> FXCx;
   TFiltroExtrato FFiltro{QStringLiteral(" 0 = 1"), {}};

@@ -477,3 +477,202 @@ void TfPEmXCx::EstornaBaixaSemExtrato(int IdLan, Currency Valor)
     throw;
   }
 }
+
+// ---------------------------------------------------------------------------
+// Cheques issued for entries
+
+namespace {
+
+// "IDLAN IN (...)" of the listed entries with their values bound; " 0 = 1 " for none.
+QString CondicaoLancamentos(const QStringList& Lancamentos, QVariantList& Valores)
+{
+  Valores = {CodColigadaAtual()};
+  if (Lancamentos.isEmpty())
+    return QStringLiteral("(CODCOLIGADA = :1) AND ( 0 = 1 )");
+  QStringList marcas;
+  for (const QString& id : Lancamentos) {
+    Valores << id.trimmed().toInt();
+    marcas << QStringLiteral(":%1").arg(Valores.size());
+  }
+  return QStringLiteral("(CODCOLIGADA = :1) AND (IDLAN IN (%1))").arg(marcas.join(QStringLiteral(", ")));
+}
+
+QString ValorDe(const TValoresCampos& Valores, const QString& Campo)
+{
+  for (const auto& p : Valores)
+    if (p.first.compare(Campo, Qt::CaseInsensitive) == 0)
+      return p.second;
+  return QString();
+}
+
+}  // namespace
+
+void TfPEmXCx::GeraExtratoLancamentos(int PagRec, const QStringList& Lancamentos, bool Verificar, bool DataVenc,
+                                      bool Parcial, const TValoresCampos& ValoresCompl,
+                                      const TValoresCampos& Valores)
+{
+  TFiltroExtrato anterior = FFiltro;
+  TRestauraExtrato restaura{this, anterior};
+  std::unique_ptr<TQXSQuery> complemento;
+  try {
+    QVariantList valores;
+    CarregaLancamentos(CondicaoLancamentos(Lancamentos, valores), valores);
+    const bool varios = qLan->RecordCount() > 1;
+    qLan->First();
+    const int tipoContabil = xcx::Int(qLan, "TIPOCONTABILLAN");
+    const QDate data = QDate::fromString(ValorDe(Valores, QStringLiteral("DATA")).left(10), Qt::ISODate);
+    for (qLan->First(); !qLan->Eof(); qLan->Next())
+      ConsisteEmissaoCheque(qLan, PagRec, tipoContabil, varios, data);
+    qLan->First();
+    if (xcx::Int(qLan, "STATUSLAN") == 1 && ParametrosPecuno()->UsarChqLanBaixado) {
+      // the settlement's own line becomes the cheque
+      int idXCx = xcx::Int(qLan, "IDXCX"), colXCx = xcx::Int(qLan, "CODCOLXCX");
+      if (idXCx == 0) {
+        colXCx = CodColigadaAtual();
+        idXCx = ExecSQLValor(QStringLiteral("SELECT IDXCX FROM FXCX WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
+                             {colXCx, xcx::Int(qLan, "IDLAN")}, 0)
+                    .toInt();
+      }
+      TFiltroExtrato ignorado;
+      AbreExtrato(colXCx, idXCx, ignorado);
+      if (qExtrato->IsEmpty())
+        throw Exception(QStringLiteral("Extrato não encontrado."));
+      for (int i = 0; i < qExtrato->FieldCount(); ++i)
+        qExtrato->Fields(i)->ReadOnly = false;
+      qExtrato->Edit();
+      static const QStringList kFixos{"TIPO",      "VALOR",     "CODCXA",   "CODFILIAL",
+                                      "DATA",      "CODCOLCXA", "CONTABIL", "PREDATADO"};
+      for (const auto& p : Valores)
+        if (!kFixos.contains(p.first.trimmed(), Qt::CaseInsensitive) && !p.second.trimmed().isEmpty())
+          FXCx->AtribuiValorCampo(qExtrato, p.first, p.second);
+      if (ExistsSQL(QStringLiteral("SELECT IDLAN FROM FLAN WHERE IDXCX = :1 AND CODCOLXCX = :2"), {idXCx, colXCx}))
+        CarregaLancamentos(QStringLiteral("CODCOLIGADA = :1 AND IDXCX = :2 AND CODCOLXCX = :3"),
+                           {CodColigadaAtual(), idXCx, colXCx});
+      for (qLan->First(); !qLan->Eof(); qLan->Next())
+        VinculaChequeLancamentoBaixado(qExtrato, qLan, PagRec);
+      qLan->First();
+      xcx::C(qExtrato, "TIPO")->SetValue(xcx::C(qLan, "STATUSEXTRATO")->Value());
+      xcx::C(qExtrato, "HISTORICO")->SetAsString(MontaHistoricoCheque(xcx::Txt(qExtrato, "HISTORICO"), qLan));
+      xcx::C(qExtrato, "NOMINAL")->SetAsString(MontaHistoricoCheque(xcx::Txt(qExtrato, "NOMINAL"), qLan));
+      qExtrato->Post();
+    } else {
+      TFiltroExtrato ignorado;
+      AbreExtrato(0, 0, ignorado);
+      qExtrato->Append();
+      InicializaChequeDataSet(qExtrato, qLan, PagRec);
+      FXCx->LiberaCamposInclusaoLista(qExtrato);
+      FXCx->AtribuiValoresCampos(qExtrato, Valores);
+      if (!Parcial && xcx::Val(qExtrato, "VALOR") == Currency())
+        xcx::C(qExtrato, "VALOR")->SetAsCurrency(SomaValorLancamentosCheque(qLan, qExtrato, DataVenc));
+      if (!((tipoContabil == 1 || tipoContabil == 2) && FXCx->PodeContabilizar(qExtrato)))
+        xcx::C(qExtrato, "CONTABIL")->SetAsInteger(0);
+      if (Verificar)
+        ConsisteValorCheque(qExtrato, qLan, Parcial, PagRec, DataVenc);
+      for (qLan->First(); !qLan->Eof(); qLan->Next())
+        VinculaChequeLancamento(qExtrato, qLan, Parcial, varios, DataVenc);
+      qLan->First();
+      FinalizaChequeLancamento(qExtrato, qLan, true, varios);
+      qExtrato->Post();
+    }
+    if (!ValoresCompl.isEmpty()) {
+      complemento = ConsultaExtratoAux(QStringLiteral("SELECT * FROM FXCXCOMPL WHERE CODCOLIGADA = :1 AND IDXCX = :2"),
+                                    {xcx::Int(qExtrato, "CODCOLIGADA"), xcx::Int(qExtrato, "IDXCX")});
+      if (complemento->IsEmpty()) {
+        complemento->Append();
+        FXCx->InicializaComplemento(qExtrato, complemento.get());
+      } else
+        complemento->Edit();
+      FXCx->AtribuiValoresCampos(complemento.get(), ValoresCompl);
+      complemento->Post();
+    }
+    ConsisteNumeroCheque(qExtrato);
+    xcx::Grava(qExtrato);
+  } catch (const Exception& e) {
+    Cancela();
+    if (qLan && qLan->Active())
+      qLan->CancelUpdates();
+    throw Exception(kErroGeracaoXCx + e.Message());
+  }
+  try {
+    TTransacaoXCx t(qExtrato->Database());
+    SalvaUmaVez();
+    if (complemento)
+      complemento->ApplyUpdates();
+    qLan->ApplyUpdates();
+    t.Confirma();
+    qLan->CommitUpdates();
+  } catch (const EContabilidadeXCx& e) {
+    try {
+      TrataErroContabilizacao(e.Message(), false);
+      qLan->ApplyUpdates();
+      qLan->CommitUpdates();
+    } catch (const Exception& f) {
+      Cancela();
+      qLan->CancelUpdates();
+      throw Exception(kErroGeracaoXCx + f.Message());
+    }
+  } catch (const Exception& e) {
+    Cancela();
+    qLan->CancelUpdates();
+    throw Exception(kErroGeracaoXCx + e.Message());
+  }
+  // the written line stays current for the caller until the filter is put back
+  FUltimoGerado = {xcx::Int(qExtrato, "CODCOLIGADA"), xcx::Int(qExtrato, "IDXCX"),
+                   xcx::Int(qExtrato, "COMPENSADO")};
+}
+
+void TfPEmXCx::EmiteChequesLancamentos(int PagRec, int Modo, QStringList& Gerados, bool DataVenc, bool Parcial,
+                                       const TValoresCampos& Cheque, const QStringList& Selecionados)
+{
+  Gerados.clear();
+  // the cheques to issue, each with its entries
+  QList<QStringList> grupos;
+  if (Modo == 30) {
+    QVariantList valores;
+    const QString condicao = CondicaoLancamentos(Selecionados, valores);
+    QString cfo;
+    int colCfo = -1;
+    ForEachSQLRecord(QStringLiteral("SELECT IDLAN, CODCOLCFO, CODCFO FROM FLAN WHERE %1 ORDER BY CODCOLCFO, CODCFO, "
+                                    "IDLAN")
+                         .arg(condicao),
+                     valores, [&](TDataSet* Q) {
+                       if (grupos.isEmpty() || xcx::Int(Q, "CODCOLCFO") != colCfo || xcx::Txt(Q, "CODCFO") != cfo)
+                         grupos.append(QStringList());
+                       colCfo = xcx::Int(Q, "CODCOLCFO");
+                       cfo = xcx::Txt(Q, "CODCFO");
+                       grupos.last() << QString::number(xcx::Int(Q, "IDLAN"));
+                     });
+  } else if (Modo == 10)
+    grupos.append(Selecionados);
+  else if (Modo == 20)
+    for (const QString& id : Selecionados)
+      grupos.append(QStringList{id});
+  static const char* const kLimpos[] = {"HISTORICO",          "NOMINAL",           "CODCCUSTO",        "CODDEPARTAMENTO",
+                                        "CODIGOBANCO",        "CODIGOAGENCIA",     "CONTACORRENTE",    "DATAVENCIMENTO",
+                                        "DATAPRORROGACAO",    "TELEMITENTE",       "NOMEEMITENTE",     "PRACACHEQUE",
+                                        "TIPOCUSTODIA",       "TIPOINSCRICAOCH",   "DATACUSTODIAFILIAL",
+                                        "DATACUSTODIABANCO",  "CODBANCOCUSTODIA",  "CODAGENCIACUSTODIA",
+                                        "NUMINSCRICAOCH",     "CMCCH"};
+  QString numero = ValorDe(Cheque, QStringLiteral("NUMERODOCUMENTO"));
+  for (int i = 0; i < grupos.size(); ++i) {
+    if (i > 0)
+      numero = IncrementaNumeroDocumento(numero, 1);
+    TValoresCampos valores;
+    for (const auto& p : Cheque) {
+      const QString campo = p.first.trimmed().toUpper();
+      if (campo == u"NUMERODOCUMENTO" || campo == u"CODCOLIGADA" || p.second.isEmpty())
+        continue;
+      // the value of each cheque comes from its own entries
+      if (campo == u"VALOR" && !Parcial)
+        continue;
+      valores.append({campo, p.second});
+    }
+    valores.append({QStringLiteral("NUMERODOCUMENTO"), numero});
+    for (const char* c : kLimpos)
+      if (ValorDe(valores, QString::fromLatin1(c)).trimmed().isEmpty())
+        valores.append({QString::fromLatin1(c), QString()});
+    GeraExtratoLancamentos(PagRec, grupos.at(i), true, DataVenc, Parcial, {}, valores);
+    if (FUltimoGerado.Compensado == 0)
+      Gerados << QStringLiteral("%1;%2").arg(FUltimoGerado.Coligada).arg(FUltimoGerado.IdXCx);
+  }
+}

@@ -1,9 +1,11 @@
 #include "PEvXCx.h"
 #include "PEmXCx.h"
+#include "PEDadosApp.h"
 #include "PEuParam.h"
 #include "QXSBDE.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include "ui/Dialogs.h"
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -125,6 +127,17 @@ TfvXCx::TfvXCx(QWidget* Owner) : TfQXSChild(Owner), FModulo(GetPEmXCx())
   btnNovo = Botao(this, "btnNovo", QStringLiteral("Novo"));
   btnSalvar = Botao(this, "btnSalvar", QStringLiteral("Salvar"));
   btnCancelar = Botao(this, "btnCancelar", QStringLiteral("Cancelar"));
+  btnCompensar = Botao(this, "btnCompensar", QStringLiteral("Compensar"));
+  btnDescompensar = Botao(this, "btnDescompensar", QStringLiteral("Cancelar Compensação"));
+  btnCancelarExtrato = Botao(this, "btnCancelarExtrato", QStringLiteral("Cancelar"));
+  btnEstornar = Botao(this, "btnEstornar", QStringLiteral("Estornar"));
+  auto* operacoes = new QHBoxLayout;
+  operacoes->addWidget(btnCompensar);
+  operacoes->addWidget(btnDescompensar);
+  operacoes->addWidget(btnCancelarExtrato);
+  operacoes->addWidget(btnEstornar);
+  operacoes->addStretch();
+  raiz->insertLayout(2, operacoes);
   botoes->addStretch();
   botoes->addWidget(btnNovo);
   botoes->addWidget(btnSalvar);
@@ -136,6 +149,11 @@ TfvXCx::TfvXCx(QWidget* Owner) : TfQXSChild(Owner), FModulo(GetPEmXCx())
   connect(btnNovo, &QPushButton::clicked, this, Guarded([this] { btnNovoClick(); }));
   connect(btnSalvar, &QPushButton::clicked, this, Guarded([this] { btnSalvarClick(); }));
   connect(btnCancelar, &QPushButton::clicked, this, Guarded([this] { btnCancelarClick(); }));
+  connect(btnCompensar, &QPushButton::clicked, this, Guarded([this] { btnCompensarClick(); }));
+  connect(btnDescompensar, &QPushButton::clicked, this, Guarded([this] { btnDescompensarClick(); }));
+  connect(btnCancelarExtrato, &QPushButton::clicked, this, Guarded([this] { btnCancelarExtratoClick(); }));
+  connect(btnEstornar, &QPushButton::clicked, this, Guarded([this] { btnEstornarClick(); }));
+  connect(grdExtrato, &QTableWidget::currentCellChanged, this, [this] { HabilitaOperacoes(); });
   HabilitaEdicao(false);
   resize(900, 560);
   setMinimumSize(720, 460);
@@ -155,6 +173,116 @@ void TfvXCx::HabilitaEdicao(bool Editando)
                                                     edtContaDestino, chkCompensado, btnSalvar, btnCancelar})
     w->setEnabled(Editando);
   btnNovo->setEnabled(!Editando && !edtConta->text().trimmed().isEmpty());
+  HabilitaOperacoes();
+}
+
+int TfvXCx::LinhaEscolhida() const
+{
+  const int r = grdExtrato->currentRow();
+  if (r < 0 || !grdExtrato->item(r, 0))
+    return 0;
+  return grdExtrato->item(r, 0)->text().toInt();
+}
+
+void TfvXCx::HabilitaOperacoes()
+{
+  TDataSet* d = FModulo->qExtrato;
+  const int id = LinhaEscolhida();
+  const bool editando = d->State() == dsInsert || d->State() == dsEdit;
+  const bool ok = id > 0 && !editando && d->Active() && d->Locate(QStringLiteral("IDXCX"), id, {});
+  const auto f = [d](const char* N) {
+    TField* c = d->FieldByName(QString::fromLatin1(N));
+    return c->IsNull() ? 0 : c->AsInteger();
+  };
+  const int compensado = ok ? f("COMPENSADO") : -1;
+  btnCompensar->setEnabled(ok && compensado == 0);
+  btnDescompensar->setEnabled(ok && compensado == 1);
+  btnCancelarExtrato->setEnabled(ok && compensado != 2);
+  // only the kinds that have a reversing kind, once
+  btnEstornar->setEnabled(ok && compensado != 2 && TXCx::TipoEstorno(f("TIPO")) != 0 && f("ESTORNADO") != 1);
+}
+
+QDate TfvXCx::PedeData(const QString& Titulo, const QString& Pergunta)
+{
+  QString texto = PEDadosApp()->GetDataBase().toString(QStringLiteral("dd/MM/yyyy"));
+  if (!InputQuery(Titulo, Pergunta, texto))
+    return QDate();
+  return LeData(texto);
+}
+
+void TfvXCx::btnCompensarClick()
+{
+  const int id = LinhaEscolhida();
+  if (id <= 0)
+    return;
+  const QDate data = PedeData(QStringLiteral("Compensar"), QStringLiteral("Data de compensação:"));
+  if (!data.isValid())
+    return;
+  const bool concilia = MessageDlg(QStringLiteral("Marcar o extrato também como conciliado?"), mtConfirmation,
+                                   mbYes | mbNo) == mrYes;
+  try {
+    FModulo->CompensaExtrato(CodColigadaAtual(), id, concilia, data);
+  } catch (...) {
+    Carrega();
+    throw;
+  }
+  Carrega();
+}
+
+void TfvXCx::btnDescompensarClick()
+{
+  const int id = LinhaEscolhida();
+  if (id <= 0)
+    return;
+  try {
+    FModulo->DescompensaExtrato(CodColigadaAtual(), id);
+  } catch (...) {
+    Carrega();
+    throw;
+  }
+  Carrega();
+}
+
+void TfvXCx::btnCancelarExtratoClick()
+{
+  const int id = LinhaEscolhida();
+  if (id <= 0)
+    return;
+  const QDate data = PedeData(QStringLiteral("Cancelar"), QStringLiteral("Data do cancelamento:"));
+  if (!data.isValid())
+    return;
+  try {
+    TDataSet* d = FModulo->qExtrato;
+    if (!d->Locate(QStringLiteral("IDXCX"), id, {}))
+      throw Exception(QStringLiteral("Extrato não encontrado."));
+    FModulo->CancelaExtrato(d, QString(), data, true, -1, QString(), false, data);
+  } catch (...) {
+    Carrega();
+    throw;
+  }
+  Carrega();
+}
+
+void TfvXCx::btnEstornarClick()
+{
+  const int id = LinhaEscolhida();
+  if (id <= 0)
+    return;
+  const QDate data = PedeData(QStringLiteral("Estornar"), QStringLiteral("Data do estorno:"));
+  if (!data.isValid())
+    return;
+  const TFiltroExtrato lista = FModulo->FiltroExtrato();
+  try {
+    TFiltroExtrato anterior;
+    FModulo->AbreExtrato(CodColigadaAtual(), id, anterior);
+    FModulo->EstornaExtrato(QString(), data);
+  } catch (...) {
+    FModulo->RestauraExtrato(lista);
+    Carrega();
+    throw;
+  }
+  FModulo->RestauraExtrato(lista);
+  Carrega();
 }
 
 void TfvXCx::btnAtualizarClick()
@@ -197,6 +325,7 @@ void TfvXCx::Carrega()
   };
   lblSaldoInstantaneo->setText(saldo("SALDOINSTANTANEO"));
   lblSaldoNaoCompensado->setText(saldo("SALDONAOCOMPENSADO"));
+  HabilitaOperacoes();
 }
 
 void TfvXCx::btnNovoClick()

@@ -25,15 +25,26 @@ public:
   QLineEdit *edtData, *edtDocumento, *edtHistorico, *edtValor, *edtContaDestino;
   QCheckBox* chkCompensado;
   QPushButton *btnNovo, *btnSalvar, *btnCancelar;
+  // State changes of the chosen line.
+  QPushButton *btnCompensar, *btnDescompensar, *btnCancelarExtrato, *btnEstornar;
 
   void btnAtualizarClick();
   void btnNovoClick();
   void btnSalvarClick();
   void btnCancelarClick();
+  void btnCompensarClick();
+  void btnDescompensarClick();
+  void btnCancelarExtratoClick();
+  void btnEstornarClick();
 
 private:
   void Carrega();
   void HabilitaEdicao(bool Editando);
+  void HabilitaOperacoes();
+  // IDXCX of the chosen line, 0 when none.
+  int LinhaEscolhida() const;
+  // The date asked through the dialog service; invalid when the user gives up.
+  QDate PedeData(const QString& Titulo, const QString& Pergunta);
   TfPEmXCx* FModulo;
 };
 
