@@ -117,12 +117,12 @@ TEST_P(Extrato, RegrasDaLinha)
        QStringLiteral("A Conta Caixa selecionada está inativa."),
        {},
        {}},
-      {"cheque recusado",
+      {"cheque gravado guarda o último número da conta",
        {V("TIPO", "7"), V("VALOR", "5")},
        nullptr,
-       QStringLiteral("Extratos de cheque ainda não podem ser gravados pelo extrato de caixa."),
        {},
-       {}},
+       "SELECT ULTIMOCHEQUE FROM FCXA WHERE CODCXA = 'CX1'",
+       1},
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.Nome);

@@ -1,0 +1,348 @@
+// The operations of the cash-statement module: state changes of saved lines with their
+// pairs and CPMF lines, and cheques issued and reversed for entries; read back from the
+// database, every balance checked against the sum of its lines.
+#include "ExtratoFixture.h"
+#include "PEDadosApp.h"
+#include "PlenorbQX.h"
+#include "QXSPermission.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using P = TValoresCampos;
+QPair<QString, QString> V(const char* C, const QString& T) { return {QString::fromLatin1(C), T}; }
+
+// Grants right 12014 or nothing.
+class TDireitoEstorno : public IPermission {
+public:
+  explicit TDireitoEstorno(bool Concede) : FConcede(Concede) {}
+  void NivelGrupoRelatorio(int, int&, int&) override {}
+  void NotifySession(const QString&, const QString&, int) override {}
+  bool TemPermissaoMenu(int Code, int) override { return FConcede && Code == 12014; }
+
+private:
+  bool FConcede;
+};
+
+struct PermissaoGuard {
+  std::shared_ptr<IPermission> Anterior = PlenorbQX()->Permission;
+  ~PermissaoGuard() { PlenorbQX()->Permission = Anterior; }
+};
+
+QString Falha(const std::function<void()>& F)
+{
+  try {
+    F();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return QString();
+}
+
+class Operacoes : public Extrato {
+public:
+  QString Dump()
+  {
+    QString r;
+    ForEachSQLRecord(QStringLiteral("SELECT IDXCX, CODCXA, TIPO, VALOR, COMPENSADO, IDXCXTRANSF, IDCPMF, NUMERODOCUMENTO, IDLAN, NOMINAL, HISTORICO FROM FXCX ORDER BY IDXCX"), {}, [&](TDataSet* Q) {
+      for (int i = 0; i < Q->FieldCount(); ++i) r += Q->Fields(i)->AsString() + u' ';
+      r += u'\n';
+    });
+    ForEachSQLRecord(QStringLiteral("SELECT CODCXA, SALDOINSTANTANEO, SALDONAOCOMPENSADO FROM FCXA"), {}, [&](TDataSet* Q) {
+      for (int i = 0; i < Q->FieldCount(); ++i) r += Q->Fields(i)->AsString() + u' ';
+      r += u'\n';
+    });
+    return r;
+  }
+  TfPEmXCx* Modulo() { return M.get(); }
+  // Saves the line and gives its IDXCX.
+  int Grava(const P& Valores)
+  {
+    const int antes = Valor(QStringLiteral("SELECT MAX(IDXCX) FROM FXCX")).toInt();
+    Linha(Valores);
+    M->Salva();
+    return Valor(QStringLiteral("SELECT MIN(IDXCX) FROM FXCX WHERE IDXCX > :1"), {antes}).toInt();
+  }
+  void Compensa(int Id, const QDate& D) { M->CompensaExtrato(1, Id, false, D); }
+  void Cancela(int Id, bool Verifica = true)
+  {
+    TFiltroExtrato a;
+    M->AbreExtrato(1, Id, a);
+    M->CancelaExtrato(M->qExtrato, QString(), Dia(), Verifica, -1, QString(), false, Dia());
+  }
+  void Estorna(int Id, const QDate& D)
+  {
+    TFiltroExtrato a;
+    M->AbreExtrato(1, Id, a);
+    M->EstornaExtrato(QString(), D);
+  }
+  int Conta(const QString& Condicao, const QVariantList& Valores = {})
+  {
+    return Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX WHERE %1").arg(Condicao), Valores).toInt();
+  }
+};
+
+TEST_P(Operacoes, MudancasDeEstado)
+{
+  struct TCaso {
+    const char* Nome;
+    P Linha;
+    std::function<void(Operacoes*, int)> Opera;
+    QString Mensagem;  // %1: the line's IDXCX
+    QString Confere;  // condition that one row meets afterwards
+    QVariantList Valores;
+  };
+  const QDate d12 = Dia().addDays(2), d15 = Dia().addDays(5);
+  const P deposito{V("TIPO", "2"), V("VALOR", "100")};
+  const QString exportada = QStringLiteral(
+      "Erro no cancelamento da compensação do extrato. - Extrato ref. \"%1\" não pode ter a compensação "
+      "cancelada.\rContabilidade está exportada e usuário não possui permissão para estornar.");
+  const auto exporta = [](Operacoes* T, int Id) {
+    T->Compensa(Id, Dia());
+    ExecSQLCommand(QStringLiteral("UPDATE FXCX SET STATUSEXPORTACAO = 1 WHERE IDXCX = :1"), {Id});
+  };
+  const std::vector<TCaso> casos = {
+      {"compensa com data", deposito, [d12](Operacoes* T, int Id) { T->Compensa(Id, d12); }, {},
+       "COMPENSADO = 1 AND DATACOMPENSACAO = :1 AND RECONCILIADO = 0", {d12.startOfDay()}},
+      {"compensa sem data mantém a data dada",
+       deposito,
+       [d12](Operacoes* T, int Id) {
+         ExecSQLCommand(QStringLiteral("UPDATE FXCX SET DATACOMPENSACAO = :1 WHERE IDXCX = :2"),
+                        {d12.startOfDay(), Id});
+         T->Compensa(Id, QDate());
+       },
+       {},
+       "COMPENSADO = 1 AND DATACOMPENSACAO = :1",
+       {d12.startOfDay()}},
+      {"compensado só é conciliado",
+       deposito,
+       [d12, d15](Operacoes* T, int Id) {
+         T->Compensa(Id, d12);
+         T->Modulo()->CompensaExtrato(1, Id, true, d15);
+       },
+       {},
+       "COMPENSADO = 1 AND DATACOMPENSACAO = :1 AND RECONCILIADO = 1 AND DATARECONCILIACAO IS NOT NULL",
+       {d12.startOfDay()}},
+      {"descompensa exportado sem o direito",
+       deposito,
+       [exporta](Operacoes* T, int Id) {
+         exporta(T, Id);
+         PlenorbQX()->Permission = std::make_shared<TDireitoEstorno>(false);
+         T->Modulo()->DescompensaExtrato(1, Id);
+       },
+       exportada,
+       "COMPENSADO = 1",
+       {}},
+      {"descompensa exportado com o direito",
+       deposito,
+       [exporta](Operacoes* T, int Id) {
+         exporta(T, Id);
+         PlenorbQX()->Permission = std::make_shared<TDireitoEstorno>(true);
+         T->Modulo()->DescompensaExtrato(1, Id);
+       },
+       {},
+       "COMPENSADO = 0 AND DATACOMPENSACAO IS NULL AND RECONCILIADO = 0",
+       {}},
+      {"cancela depósito pendente", deposito, [](Operacoes* T, int Id) { T->Cancela(Id); }, {},
+       "COMPENSADO = 2 AND DATACANCELAMENTO IS NOT NULL", {}},
+      {"estorna depósito da baixa com histórico padrão",
+       {V("TIPO", "5"), V("VALOR", "300")},
+       [d15](Operacoes* T, int Id) { T->Estorna(Id, d15); },
+       {},
+       "TIPO = 9 AND VALOR = -300 AND DATA = :1 AND HISTORICO = :2 AND COMPENSADO = 0",
+       {d15.startOfDay(), QStringLiteral("Referente a estorno de Depósito na Baixa ref. \"%1\".")}},
+      {"estorna saque da baixa",
+       {V("TIPO", "6"), V("VALOR", "-50")},
+       [d15](Operacoes* T, int Id) { T->Estorna(Id, d15); },
+       {},
+       "TIPO = 8 AND VALOR = 50 AND HISTORICO = :1",
+       {QStringLiteral("Referente a estorno de Saque na Baixa ref. \"%1\".")}},
+      {"compensado estornado em data posterior",
+       {V("TIPO", "5"), V("VALOR", "300")},
+       [d15](Operacoes* T, int Id) {
+         T->Compensa(Id, Dia());
+         T->Estorna(Id, d15);
+       },
+       {},
+       "TIPO = 9 AND COMPENSADO = 1 AND DATACOMPENSACAO = :1 AND EXISTS (SELECT 1 FROM FXCX R WHERE R.IDXCX = %1 "
+       "AND R.ESTORNADO = 1 AND R.DATAESTORNO = :2 AND R.IDXCXTRANSF = FXCX.IDXCX)",
+       {d15.startOfDay(), d15.startOfDay()}},
+      {"data de compensação antes da data do extrato",
+       deposito,
+       [](Operacoes* T, int Id) { T->Compensa(Id, Dia().addDays(-1)); },
+       QStringLiteral("Erro na compensação do extrato/cheque. - A data de compensação do extrato não pode ser menor "
+                      "que a data do extrato."),
+       "COMPENSADO = 0 AND DATACOMPENSACAO IS NULL",
+       {}},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    ParametrosFinanceirosGuard guarda;
+    PermissaoGuard permissao;
+    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FXCX"), {});
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCXA SET SALDOINSTANTANEO = 0, SALDONAOCOMPENSADO = 0"), {});
+    auto* t = this;
+    const int id = t->Grava(c.Linha);
+    const QString erro = Falha([&] { c.Opera(t, id); });
+    EXPECT_EQ(erro, c.Mensagem.contains(u"%1") ? c.Mensagem.arg(id) : c.Mensagem);
+    QVariantList valores = c.Valores;
+    for (QVariant& v : valores)
+      if (v.typeId() == QMetaType::QString)
+        v = v.toString().arg(id);
+    EXPECT_EQ(t->Conta(QString(c.Confere).replace(QStringLiteral("%1"), QString::number(id)), valores), 1);
+    EXPECT_EQ(ContasDivergentes(), 0);
+  }
+}
+
+TEST_P(Operacoes, CancelamentoDosPares)
+{
+  auto* t = this;
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCXA SET CPMFAUTOMATICO = 1 WHERE CODCXA = 'CX1'"), {});
+  const P transferencia{V("TIPO", "3"), V("VALOR", "100"), V("CODCOLCXATRANSF", "1"), V("CODCXATRANSF", "CX2")};
+
+  // one leg of a transfer: both legs cancelled, the withdrawal's CPMF reversed
+  const int saque = t->Grava(transferencia);
+  const int deposito = Valor(QStringLiteral("SELECT IDXCXTRANSF FROM FXCX WHERE IDXCX = :1"), {saque}).toInt();
+  const int cpmf = Valor(QStringLiteral("SELECT IDCPMF FROM FXCX WHERE IDXCX = :1"), {saque}).toInt();
+  ASSERT_GT(deposito, 0);
+  ASSERT_GT(cpmf, 0);
+  t->Cancela(deposito);
+  EXPECT_EQ(t->Conta(QStringLiteral("COMPENSADO = 2 AND IDXCX IN (:1, :2)"), {saque, deposito}), 2);
+  EXPECT_EQ(t->Conta(QStringLiteral("TIPO = 14 AND VALOR = 0.38")), 1);
+  EXPECT_EQ(t->Conta(QStringLiteral("IDXCX = :1 AND ESTORNADO = 1 AND COMPENSADO = 0"), {cpmf}), 1);
+  EXPECT_EQ(ContasDivergentes(), 0) << Dump().toStdString();
+
+  // a cancelled line again, and a pending line uncompensated: nothing changes
+  const int linhas = Linhas();
+  EXPECT_EQ(Falha([&] { t->Cancela(deposito); }), QString());
+  EXPECT_EQ(Falha([&] { M->DescompensaExtrato(1, cpmf); }), QString());
+  EXPECT_EQ(Linhas(), linhas);
+  EXPECT_EQ(t->Conta(QStringLiteral("COMPENSADO = 2")), 2);
+
+  // a CPMF already reversed is cancelled with its reversing line
+  const int saque2 = t->Grava(transferencia);
+  const int cpmf2 = Valor(QStringLiteral("SELECT IDCPMF FROM FXCX WHERE IDXCX = :1"), {saque2}).toInt();
+  t->Estorna(cpmf2, Dia());
+  t->Cancela(saque2);
+  EXPECT_EQ(t->Conta(QStringLiteral("COMPENSADO = 2")), 6);
+  EXPECT_EQ(ContasDivergentes(), 0);
+
+  // a settlement line with its entry: refused with the check, reversed without it
+  Lancamento(77, {"PAGREC", "STATUSLAN"}, {1, 1});
+  const int baixa = t->Grava({V("TIPO", "5"), V("VALOR", "40")});
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FXCX SET IDLAN = 77 WHERE IDXCX = :1"), {baixa});
+  EXPECT_EQ(Falha([&] { t->Cancela(baixa); }),
+            QStringLiteral("Erro no cancelamento do extrato. - O lançamento de extrato ref: \"%1\" é referente à "
+                           "baixa do lançamento ref: \"77\". Para cancelar este extrato cancele a baixa do "
+                           "lançamento.")
+                .arg(baixa));
+  EXPECT_EQ(t->Conta(QStringLiteral("IDXCX = :1 AND COMPENSADO = 0 AND ESTORNADO = 0"), {baixa}), 1);
+  t->Cancela(baixa, false);
+  EXPECT_EQ(t->Conta(QStringLiteral("IDXCX = :1 AND COMPENSADO = 0 AND ESTORNADO = 1"), {baixa}), 1);
+  EXPECT_EQ(t->Conta(QStringLiteral("TIPO = 9 AND VALOR = -40")), 1);
+  EXPECT_EQ(ContasDivergentes(), 0);
+}
+
+TEST_P(Operacoes, ChequesDosLancamentos)
+{
+  auto* t = this;
+  for (const char* f : {"F1", "F2", "F3"})
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC) VALUES (1, :1, "
+                                    ":2, :3, 2)"),
+                     {QString::fromLatin1(f), QStringLiteral("Fornecedor %1").arg(QString::fromLatin1(f)),
+                      QString::fromLatin1(f)});
+  const QDate hoje = PEDadosApp()->GetDataBase();
+  int id = 1;
+  for (const char* f : {"F3", "F1", "F2"}) {
+    Lancamento(id, {"PAGREC", "STATUSLAN", "CODCOLCFO", "CODCFO", "VALORORIGINAL", "DATAEMISSAO", "DATAVENCIMENTO",
+                    "CODFILIAL", "HISTORICO", "NFOUDUP", "TIPOCONTABILLAN", "CODMOEVALORORIGINAL"},
+               {2, 0, 1, QString::fromLatin1(f), 100.0 * id, hoje.startOfDay(), hoje.startOfDay(), 1,
+                QStringLiteral("Compra %1").arg(id), 0, 0, QStringLiteral("R$")});
+    ++id;
+  }
+  // mode 30: one cheque per supplier, in supplier order; only the first takes the typed number
+  QStringList gerados;
+  const P cheque{V("CODCOLCXA", "1"), V("CODCXA", "CX1"), V("NUMERODOCUMENTO", "100"),
+                 V("HISTORICO", "Pagto [HIS] a [NOM]"), V("NOMINAL", "[NOM]")};
+  M->EmiteChequesLancamentos(2, 30, gerados, false, false, cheque, {"1", "2", "3"});
+  EXPECT_EQ(gerados.size(), 3);
+  EXPECT_EQ(t->Conta(QStringLiteral("TIPO = 7")), 3);
+  EXPECT_EQ(t->Conta(QStringLiteral("TIPO = 7 AND NUMERODOCUMENTO = '100' AND VALOR = -200 AND IDLAN = 2 AND "
+                                    "NOMINAL = 'Fornecedor F1' AND HISTORICO = 'Pagto Compra 2 a Fornecedor F1'")),
+            1);
+  EXPECT_EQ(t->Conta(QStringLiteral("TIPO = 7 AND NUMERODOCUMENTO = '101' AND VALOR = -300")), 1);
+  EXPECT_EQ(t->Conta(QStringLiteral("TIPO = 7 AND NUMERODOCUMENTO = '102' AND VALOR = -100")), 1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE STATUSEXTRATO = 7 AND IDXCX IS NOT NULL AND "
+                                 "VALORCHEQUE = VALORORIGINAL")),
+            3);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT ULTIMOCHEQUE FROM FCXA WHERE CODCXA = 'CX1'")).toString(),
+            QStringLiteral("102"));
+  EXPECT_EQ(ContasDivergentes(), 0);
+
+  // a number already used on the account is refused, nothing written
+  ParametrosPecuno()->PermitirChNumJaUtilizado = false;
+  Lancamento(9, {"PAGREC", "STATUSLAN", "CODCOLCFO", "CODCFO", "VALORORIGINAL", "DATAEMISSAO", "DATAVENCIMENTO",
+                 "CODFILIAL", "NFOUDUP", "TIPOCONTABILLAN", "CODMOEVALORORIGINAL"},
+             {2, 0, 1, QStringLiteral("F1"), 10.0, hoje.startOfDay(), hoje.startOfDay(), 1, 0, 0, QStringLiteral("R$")});
+  EXPECT_EQ(Falha([&] { M->EmiteChequesLancamentos(2, 20, gerados, false, false, cheque, {"9"}); }),
+            QStringLiteral("Erro na geração do extrato/cheque. - Já existe o cheque de número \"100\" para a conta "
+                           "caixa \"CX1\"."));
+  EXPECT_EQ(t->Conta(QStringLiteral("TIPO = 7")), 3);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT STATUSEXTRATO FROM FLAN WHERE IDLAN = 9")).toInt(), 0);
+
+  // reversing a cheque whose entries no longer add up is refused; confirmed, it is reversed
+  const int idCheque = Valor(QStringLiteral("SELECT IDXCX FROM FXCX WHERE NUMERODOCUMENTO = '102'")).toInt();
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET VALORCHEQUE = 90 WHERE IDLAN = 1"), {});
+  const int linhas = Linhas();
+  EXPECT_EQ(Falha([&] { M->EstornaCheque(0, 1, QString(), hoje, idCheque); }),
+            QStringLiteral("ATENÇÃO : Inconsistência nos dados. Cheque ref. \"%1\" não pode ser cancelado. O valor "
+                           "do cheque não está conferindo com os lançamentos.")
+                .arg(idCheque));
+  EXPECT_EQ(Linhas(), linhas);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT STATUSEXTRATO FROM FLAN WHERE IDLAN = 1")).toInt(), 7);
+  QString perguntado;
+  M->OnConfirmacao = [&](const QString& Mensagem) {
+    perguntado = Mensagem;
+    return true;
+  };
+  M->EstornaCheque(0, 1, QString(), hoje, idCheque);
+  M->OnConfirmacao = nullptr;
+  EXPECT_FALSE(perguntado.isEmpty());
+  EXPECT_EQ(t->Conta(QStringLiteral("TIPO = 10 AND VALOR = 100")), 1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDLAN = 1 AND STATUSEXTRATO = 0 AND IDXCX IS NULL "
+                                 "AND NUMEROCHEQUE IS NULL")),
+            1);
+  EXPECT_EQ(ContasDivergentes(), 0);
+}
+
+TEST_P(Operacoes, EstornoDeBaixaSemExtrato)
+{
+  Lancamento(5, {"PAGREC", "STATUSLAN", "CODCXA", "CODCOLCXA", "CODFILIAL", "NUMERODOCUMENTO"},
+             {1, 0, QStringLiteral("CX1"), 1, 1, QStringLiteral("D5")});
+  Lancamento(6, {"PAGREC", "STATUSLAN", "CODCXA", "CODCOLCXA", "CODFILIAL", "NUMERODOCUMENTO"},
+             {2, 0, QStringLiteral("CX1"), 1, 1, QStringLiteral("D6")});
+  QStringList perguntas;
+  M->OnConfirmacao = [&](const QString& Mensagem) {
+    perguntas << Mensagem;
+    return perguntas.size() > 1;
+  };
+  M->EstornaBaixaSemExtrato(5, Currency(120));
+  EXPECT_EQ(Linhas(), 0);
+  M->EstornaBaixaSemExtrato(5, Currency(120));
+  M->OnConfirmacao = nullptr;
+  M->EstornaBaixaSemExtrato(6, Currency(120));
+  EXPECT_EQ(perguntas.first(),
+            QStringLiteral("ATENÇÃO : Inconsistência nos dados. O extrato referente a baixa do lançamento ref. \"5\" "
+                           "não foi encontrado."));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX WHERE TIPO = 9 AND VALOR = -120 AND NUMERODOCUMENTO = "
+                                 "'D5'")),
+            1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX WHERE TIPO = 8 AND VALOR = 120")), 1);
+  EXPECT_EQ(ContasDivergentes(), 0);
+  EXPECT_EQ(Falha([&] { M->EstornaBaixaSemExtrato(99, Currency(1)); }), QStringLiteral("Lançamento não encontrado."));
+}
+
+QX_INSTANTIATE_DB_TEST(Operacoes);
+
+}  // namespace
