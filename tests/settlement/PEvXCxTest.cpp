@@ -2,6 +2,7 @@
 // and saved, the list and the balances read.
 #include "CadastrosMenuFixture.h"
 #include "PEuParam.h"
+#include "PEmXCx.h"
 #include "PEvXCx.h"
 #include "QXSBDE.h"
 #include <QtWidgets/QCheckBox>
@@ -110,6 +111,77 @@ TEST_P(ExtratoJanela, DataInvalidaMantemALinha)
   j->btnSalvar->click();
   QCoreApplication::processEvents();
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX WHERE HISTORICO = 'Troco'")).toInt(), 1);
+}
+
+TEST_P(ExtratoJanela, OperacoesNaLinhaEscolhida)
+{
+  // a settlement deposit that another module wrote
+  TfPEmXCx* m = GetPEmXCx();
+  struct TSolta {
+    ~TSolta() { ReleasePEmXCx(); }
+  } solta;
+  m->IncluiExtrato(0, {{QStringLiteral("TIPO"), QStringLiteral("5")},
+                       {QStringLiteral("CODCOLCXA"), QStringLiteral("1")},
+                       {QStringLiteral("CODCXA"), QStringLiteral("CX1")},
+                       {QStringLiteral("CODFILIAL"), QStringLiteral("1")},
+                       {QStringLiteral("DATA"), QStringLiteral("10/03/2025")},
+                       {QStringLiteral("NUMERODOCUMENTO"), QStringLiteral("B1")},
+                       {QStringLiteral("VALOR"), QStringLiteral("300")}});
+  TfvXCx* j = AbreConta();
+  ASSERT_TRUE(j);
+  j->btnNovo->click();
+  Preenche(j, QStringLiteral("11/03/2025"), QStringLiteral("9"), QStringLiteral("Saque"), QStringLiteral("50"));
+  j->btnSalvar->click();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(j->grdExtrato->rowCount(), 2);
+  const auto clica = [j](int Linha) {
+    QTest::mouseClick(j->grdExtrato->viewport(), Qt::LeftButton, {},
+                      j->grdExtrato->visualItemRect(j->grdExtrato->item(Linha, 1)).center());
+    QCoreApplication::processEvents();
+  };
+
+  // the pending withdrawal: an impossible date moves nothing, a good one compensates it
+  clica(1);
+  ASSERT_TRUE(j->btnCompensar->isEnabled());
+  EXPECT_FALSE(j->btnDescompensar->isEnabled());
+  {
+    qxui::Script s;
+    s.AnswerInput(QStringLiteral("31/02/2025"));
+    s.Answer(mrOk, QStringLiteral("\"31/02/2025\" não é uma data válida."));
+    j->btnCompensar->click();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(j->lblSaldoNaoCompensado->text(), QStringLiteral("250,00"));
+  EXPECT_EQ(j->lblSaldoInstantaneo->text(), QStringLiteral("0,00"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX WHERE COMPENSADO = 1")).toInt(), 0);
+  {
+    qxui::Script s;
+    s.AnswerInput(QStringLiteral("12/03/2025"));
+    s.Answer(mrNo);
+    j->btnCompensar->click();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(j->lblSaldoNaoCompensado->text(), QStringLiteral("300,00"));
+  EXPECT_EQ(j->lblSaldoInstantaneo->text(), QStringLiteral("-50,00"));
+  EXPECT_EQ(j->grdExtrato->item(1, 6)->text(), QStringLiteral("Sim"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX WHERE COMPENSADO = 1 AND RECONCILIADO = 0")).toInt(), 1);
+
+  // the settlement deposit reversed: the reversing line is listed
+  clica(0);
+  ASSERT_TRUE(j->btnEstornar->isEnabled());
+  {
+    qxui::Script s;
+    s.AnswerInput(QStringLiteral("15/03/2025"));
+    j->btnEstornar->click();
+    QCoreApplication::processEvents();
+  }
+  ASSERT_EQ(j->grdExtrato->rowCount(), 3);
+  EXPECT_EQ(j->grdExtrato->item(2, 1)->text(), QStringLiteral("15/03/2025"));
+  EXPECT_EQ(j->grdExtrato->item(2, 2)->text(), QStringLiteral("Saque Canc. Baixa"));
+  EXPECT_EQ(j->grdExtrato->item(2, 5)->text(), QStringLiteral("-300,00"));
+  EXPECT_EQ(j->lblSaldoNaoCompensado->text(), QStringLiteral("0,00"));
+  clica(0);
+  EXPECT_FALSE(j->btnEstornar->isEnabled());
 }
 
 QX_INSTANTIATE_DB_TEST(ExtratoJanela);
