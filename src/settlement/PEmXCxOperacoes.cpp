@@ -312,8 +312,7 @@ void TfPEmXCx::CancelaExtrato(TDataSet* DataSet, const QString& Historico, const
       return;
     }
     if (xcx::Int(qExtrato, "COMPENSADO") == 1)
-      throw Exception(
-          QStringLiteral("Extrato ref. \"%1\": impossível cancelar extrato já compensado.").arg(idXCx));
+      throw Exception(QStringLiteral("Extrato ref. \"%1\": impossível cancelar extrato já compensado.").arg(idXCx));
     if (NumLote == -1)
       NumLote = qMax(ParametrosPecuno()->NumLoteEstorno, 0);
     TTransacaoXCx t(qExtrato->Database());
@@ -508,8 +507,7 @@ QString ValorDe(const TValoresCampos& Valores, const QString& Campo)
 }  // namespace
 
 void TfPEmXCx::GeraExtratoLancamentos(int PagRec, const QStringList& Lancamentos, bool Verificar, bool DataVenc,
-                                      bool Parcial, const TValoresCampos& ValoresCompl,
-                                      const TValoresCampos& Valores)
+                                      bool Parcial, const TValoresCampos& ValoresCompl, const TValoresCampos& Valores)
 {
   TFiltroExtrato anterior = FFiltro;
   TRestauraExtrato restaura{this, anterior};
@@ -540,8 +538,8 @@ void TfPEmXCx::GeraExtratoLancamentos(int PagRec, const QStringList& Lancamentos
       for (int i = 0; i < qExtrato->FieldCount(); ++i)
         qExtrato->Fields(i)->ReadOnly = false;
       qExtrato->Edit();
-      static const QStringList kFixos{"TIPO",      "VALOR",     "CODCXA",   "CODFILIAL",
-                                      "DATA",      "CODCOLCXA", "CONTABIL", "PREDATADO"};
+      static const QStringList kFixos{"TIPO", "VALOR",     "CODCXA",   "CODFILIAL",
+                                      "DATA", "CODCOLCXA", "CONTABIL", "PREDATADO"};
       for (const auto& p : Valores)
         if (!kFixos.contains(p.first.trimmed(), Qt::CaseInsensitive) && !p.second.trimmed().isEmpty())
           FXCx->AtribuiValorCampo(qExtrato, p.first, p.second);
@@ -576,7 +574,7 @@ void TfPEmXCx::GeraExtratoLancamentos(int PagRec, const QStringList& Lancamentos
     }
     if (!ValoresCompl.isEmpty()) {
       complemento = ConsultaExtratoAux(QStringLiteral("SELECT * FROM FXCXCOMPL WHERE CODCOLIGADA = :1 AND IDXCX = :2"),
-                                    {xcx::Int(qExtrato, "CODCOLIGADA"), xcx::Int(qExtrato, "IDXCX")});
+                                       {xcx::Int(qExtrato, "CODCOLIGADA"), xcx::Int(qExtrato, "IDXCX")});
       if (complemento->IsEmpty()) {
         complemento->Append();
         FXCx->InicializaComplemento(qExtrato, complemento.get());
@@ -617,8 +615,7 @@ void TfPEmXCx::GeraExtratoLancamentos(int PagRec, const QStringList& Lancamentos
     throw Exception(kErroGeracaoXCx + e.Message());
   }
   // the written line stays current for the caller until the filter is put back
-  FUltimoGerado = {xcx::Int(qExtrato, "CODCOLIGADA"), xcx::Int(qExtrato, "IDXCX"),
-                   xcx::Int(qExtrato, "COMPENSADO")};
+  FUltimoGerado = {xcx::Int(qExtrato, "CODCOLIGADA"), xcx::Int(qExtrato, "IDXCX"), xcx::Int(qExtrato, "COMPENSADO")};
 }
 
 void TfPEmXCx::EmiteChequesLancamentos(int PagRec, int Modo, QStringList& Gerados, bool DataVenc, bool Parcial,
@@ -647,12 +644,11 @@ void TfPEmXCx::EmiteChequesLancamentos(int PagRec, int Modo, QStringList& Gerado
   else if (Modo == 20)
     for (const QString& id : Selecionados)
       grupos.append(QStringList{id});
-  static const char* const kLimpos[] = {"HISTORICO",          "NOMINAL",           "CODCCUSTO",        "CODDEPARTAMENTO",
-                                        "CODIGOBANCO",        "CODIGOAGENCIA",     "CONTACORRENTE",    "DATAVENCIMENTO",
-                                        "DATAPRORROGACAO",    "TELEMITENTE",       "NOMEEMITENTE",     "PRACACHEQUE",
-                                        "TIPOCUSTODIA",       "TIPOINSCRICAOCH",   "DATACUSTODIAFILIAL",
-                                        "DATACUSTODIABANCO",  "CODBANCOCUSTODIA",  "CODAGENCIACUSTODIA",
-                                        "NUMINSCRICAOCH",     "CMCCH"};
+  static const char* const kLimpos[] = {
+      "HISTORICO",         "NOMINAL",          "CODCCUSTO",          "CODDEPARTAMENTO", "CODIGOBANCO",
+      "CODIGOAGENCIA",     "CONTACORRENTE",    "DATAVENCIMENTO",     "DATAPRORROGACAO", "TELEMITENTE",
+      "NOMEEMITENTE",      "PRACACHEQUE",      "TIPOCUSTODIA",       "TIPOINSCRICAOCH", "DATACUSTODIAFILIAL",
+      "DATACUSTODIABANCO", "CODBANCOCUSTODIA", "CODAGENCIACUSTODIA", "NUMINSCRICAOCH",  "CMCCH"};
   QString numero = ValorDe(Cheque, QStringLiteral("NUMERODOCUMENTO"));
   for (int i = 0; i < grupos.size(); ++i) {
     if (i > 0)

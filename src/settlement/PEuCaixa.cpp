@@ -44,7 +44,8 @@ void ConsisteEmissaoCheque(TDataSet* Lancamento, int Tipo, int TipoContabil, boo
   TDataSet* L = q.get();
   if (L->IsEmpty())
     RecusaCheque(QStringLiteral("Lançamento não encontrado."));
-  const int pagRec = xcx::Int(L, "PAGREC"), status = xcx::Int(L, "STATUSLAN"), parcial = xcx::Int(L, "TEMCHEQUEPARCIAL");
+  const int pagRec = xcx::Int(L, "PAGREC"), status = xcx::Int(L, "STATUSLAN"),
+            parcial = xcx::Int(L, "TEMCHEQUEPARCIAL");
   const int idLan = xcx::Int(L, "IDLAN");
   if (pagRec == 1 && Tipo == 2)
     RecusaCheque(QStringLiteral("Não é possível emitir cheques a pagar para lançamentos a receber."));
@@ -71,11 +72,12 @@ void ConsisteEmissaoCheque(TDataSet* Lancamento, int Tipo, int TipoContabil, boo
   if ((extrato == 7 || extrato == 12) && parcial != 1)
     RecusaCheque(QStringLiteral("Não é possível emitir cheques para lançamentos que já estão com cheques."));
   if (xcx::Abs(xcx::Val(L, "VALORCHEQUE")) == xcx::Abs(valor) && parcial == 1)
-    RecusaCheque(QStringLiteral(
-        "Não é possível emitir cheque, já foram emitidos cheques totalizando o valor do lançamento."));
+    RecusaCheque(
+        QStringLiteral("Não é possível emitir cheque, já foram emitidos cheques totalizando o valor do lançamento."));
   if (parcial == 1 && !ParametroPagRec(pagRec))
-    RecusaCheque(QStringLiteral("Não é possível emitir cheque parcial para lançamento que já tenha cheque parcial se o "
-                          "parâmetro Desvincular Baixa da Compensação do Cheque não estiver marcado."));
+    RecusaCheque(
+        QStringLiteral("Não é possível emitir cheque parcial para lançamento que já tenha cheque parcial se o "
+                       "parâmetro Desvincular Baixa da Compensação do Cheque não estiver marcado."));
   if (xcx::Int(L, "NUMBLOQUEIOS") > 0)
     RecusaCheque(QStringLiteral("Não é possível emitir cheque para lançamentos bloqueados para baixa."));
   const int devolucao =
@@ -83,8 +85,9 @@ void ConsisteEmissaoCheque(TDataSet* Lancamento, int Tipo, int TipoContabil, boo
                    {CodColigadaAtual(), xcx::Txt(L, "CODTDO")}, 0)
           .toInt();
   if (devolucao == 3 || xcx::Int(L, "IDNOTACREDITO") != 0)
-    RecusaCheque(QStringLiteral("Não é possível emitir cheque para uma nota de crédito ou para lançamentos vinculados à "
-                          "uma nota de crédito."));
+    RecusaCheque(
+        QStringLiteral("Não é possível emitir cheque para uma nota de crédito ou para lançamentos vinculados à "
+                       "uma nota de crédito."));
   if (xcx::Int(L, "IDDEVOLUCAO") != 0)
     RecusaCheque(QStringLiteral("Não é possível emitir cheque para um lançamento de devolução já vinculado."));
   if (devolucao == 4)
@@ -104,14 +107,16 @@ void ConsisteEmissaoCheque(TDataSet* Lancamento, int Tipo, int TipoContabil, boo
   bool darf = true;
   LeParametro(-17, darf);
   if (QList<int>{6, 7, 13, 18, 19, 20, 21}.contains(classificacao) && xcx::Int(L, "NFOUDUP") != 2 && darf)
-    RecusaCheque(QStringLiteral("Não se pode emitir cheque ou baixar o lançamento ref. \"%1\". Deve ser feita a geração "
-                          "automática da DARF através do QX Tabro.")
-               .arg(idLan));
-  if (pagRec == 2 && xcx::Int(L, "IDMOV") != 0 && !MovimentoNaoBloqueado(xcx::Int(L, "CODCOLIGADA"), xcx::Int(L, "IDMOV")))
+    RecusaCheque(
+        QStringLiteral("Não se pode emitir cheque ou baixar o lançamento ref. \"%1\". Deve ser feita a geração "
+                       "automática da DARF através do QX Tabro.")
+            .arg(idLan));
+  if (pagRec == 2 && xcx::Int(L, "IDMOV") != 0 &&
+      !MovimentoNaoBloqueado(xcx::Int(L, "CODCOLIGADA"), xcx::Int(L, "IDMOV")))
     RecusaCheque(QStringLiteral("Não é possível emitir cheque para o lançamento ref. \"%1\" porque o movimento ref. "
-                          "\"%2\" (QX Medulon) está bloqueado.")
-               .arg(idLan)
-               .arg(xcx::Int(L, "IDMOV")));
+                                "\"%2\" (QX Medulon) está bloqueado.")
+                     .arg(idLan)
+                     .arg(xcx::Int(L, "IDMOV")));
   ValidaMoedasAdiantamentos(L);
 }
 
@@ -135,8 +140,7 @@ Currency ValorLancamentoNaData(TValoresLan& Valores, TDataSet* Lancamento, const
   return CalculaValorLiquido(Lancamento, nullptr, true, base);
 }
 
-Currency ValorLancamentoCheque(TDataSet* Lancamento, TDataSet* Cheque, bool ConsiderarVencimento,
-                               TValoresLan& Valores)
+Currency ValorLancamentoCheque(TDataSet* Lancamento, TDataSet* Cheque, bool ConsiderarVencimento, TValoresLan& Valores)
 {
   QDate data = xcx::Dt(Cheque, "DATA");
   if (xcx::Int(Cheque, "PREDATADO") == 1 && ConsiderarVencimento && xcx::Dt(Cheque, "DATAVENCIMENTO").isValid())
@@ -201,11 +205,11 @@ void AtribuiValorCheque(const QStringList& Lista, TDataSet* Cheque, TDataSet* La
     valor = ValorRestanteChequeParcial(Cheque, Lancamentos, Parcial, ConsiderarVencimento);
   else if (ParametrosPecuno()->UsarChqLanBaixado && xcx::Int(Lancamentos, "STATUSLAN") == 1) {
     if (!Lista.isEmpty()) {
-      const QVariant v = ExecSQLValor(QStringLiteral("SELECT SUM(VALORBAIXADO) FROM FLAN WHERE CODCOLIGADA = :1 AND "
-                                                     "IDXCX IN (SELECT IDXCX FROM FLAN WHERE CODCOLIGADA = :2 AND "
-                                                     "IDLAN = :3)"),
-                                      {CodColigadaAtual(), CodColigadaAtual(), Lista.first().trimmed().toInt()},
-                                      QVariant());
+      const QVariant v =
+          ExecSQLValor(QStringLiteral("SELECT SUM(VALORBAIXADO) FROM FLAN WHERE CODCOLIGADA = :1 AND "
+                                      "IDXCX IN (SELECT IDXCX FROM FLAN WHERE CODCOLIGADA = :2 AND "
+                                      "IDLAN = :3)"),
+                       {CodColigadaAtual(), CodColigadaAtual(), Lista.first().trimmed().toInt()}, QVariant());
       valor = v.isNull() ? Currency() : Currency(v.toDouble());
     }
   } else
@@ -232,15 +236,18 @@ void ConsisteValorCheque(TDataSet* Cheque, TDataSet* Lancamento, bool Parcial, i
   const Currency doLancamento = xcx::Arredonda(ValorLancamentoCheque(Lancamento, Cheque, ConsiderarVencimento, v));
   const Currency doCheque = xcx::Arredonda(xcx::Abs(xcx::Val(Cheque, "VALOR")));
   if (Parcial && doLancamento == doCheque)
-    throw EValorChqParcial(QStringLiteral("Este cheque não poderá ser um cheque parcial. O valor do cheque é igual ao "
-                                          "valor líquido do lançamento."));
+    throw EValorChqParcial(
+        QStringLiteral("Este cheque não poderá ser um cheque parcial. O valor do cheque é igual ao "
+                       "valor líquido do lançamento."));
   if (Parcial || xcx::Int(Lancamento, "TEMCHEQUEPARCIAL") == 1) {
-    const Currency resto = xcx::Arredonda(ValorRestanteChequeParcial(Cheque, Lancamento, Parcial, ConsiderarVencimento));
+    const Currency resto =
+        xcx::Arredonda(ValorRestanteChequeParcial(Cheque, Lancamento, Parcial, ConsiderarVencimento));
     if (resto < doCheque) {
       xcx::Edita(Cheque);
       xcx::C(Cheque, "VALOR")->SetAsCurrency(resto);
-      RecusaCheque(QStringLiteral("O valor do cheque não poderá ser superior ao valor líquido do lançamento subtraído do "
-                            "somatório dos cheques já emitidos."));
+      RecusaCheque(
+          QStringLiteral("O valor do cheque não poderá ser superior ao valor líquido do lançamento subtraído do "
+                         "somatório dos cheques já emitidos."));
     }
   }
   if (xcx::Val(Cheque, "VALOR") == Currency())
@@ -250,10 +257,10 @@ void ConsisteValorCheque(TDataSet* Cheque, TDataSet* Lancamento, bool Parcial, i
   const Currency minimo(ParametrosPecuno()->ValorMinCheque), maximo(ParametrosPecuno()->ValorMaxCheque);
   if (doCheque < minimo)
     RecusaCheque(QStringLiteral("O valor do cheque (%1) é menor que o mínimo permitido (%2)")
-               .arg(TextoValorCheque(doCheque), TextoValorCheque(minimo)));
+                     .arg(TextoValorCheque(doCheque), TextoValorCheque(minimo)));
   if (maximo > Currency() && doCheque > maximo)
     RecusaCheque(QStringLiteral("O valor do cheque (%1) é maior que o máximo permitido (%2)")
-               .arg(TextoValorCheque(doCheque), TextoValorCheque(maximo)));
+                     .arg(TextoValorCheque(doCheque), TextoValorCheque(maximo)));
 }
 
 // ---------------------------------------------------------------------------
@@ -330,10 +337,14 @@ void CopiaClassificacaoCheque(TDataSet* Cheque, TDataSet* Lancamentos, int Modo,
     const char* Nome;
     bool Usa;
   };
-  const TColuna colunas[] = {{"CODTB1PCN", p->UsarTabOp1},     {"CODTB2PCN", p->UsarTabOp2},
-                             {"CODTB3PCN", p->UsarTabOp3},     {"CODTB4PCN", p->UsarTabOp4},
-                             {"CODTB5PCN", p->UsarTabOp5},     {"CODCCUSTO", p->UsarCCusto},
-                             {"CODDEPARTAMENTO", p->UsarDepartamento}, {"CODFILIAL", p->UsarDepartamento}};
+  const TColuna colunas[] = {{"CODTB1PCN", p->UsarTabOp1},
+                             {"CODTB2PCN", p->UsarTabOp2},
+                             {"CODTB3PCN", p->UsarTabOp3},
+                             {"CODTB4PCN", p->UsarTabOp4},
+                             {"CODTB5PCN", p->UsarTabOp5},
+                             {"CODCCUSTO", p->UsarCCusto},
+                             {"CODDEPARTAMENTO", p->UsarDepartamento},
+                             {"CODFILIAL", p->UsarDepartamento}};
   if (Modo == 20) {
     for (const TColuna& c : colunas)
       if (c.Usa || QLatin1String(c.Nome) == QLatin1String("CODFILIAL"))
@@ -406,13 +417,14 @@ QString MontaHistoricoCheque(const QString& Texto, TDataSet* Lancamento)
       {QStringLiteral("[LCT]"), [&] { return QString::number(xcx::Int(Lancamento, "IDLAN")); }},
   };
   for (int i = 1; i <= 5; ++i)
-    macros.push_back({QStringLiteral("[TB%1]").arg(i), [&, i] {
-                        const QString campo = QStringLiteral("CODTB%1PCN").arg(i);
-                        TField* f = Lancamento->FindField(campo);
-                        return consulta(
-                            QStringLiteral("SELECT DESCRICAO FROM FTB%1 WHERE CODCOLIGADA = :1 AND %2 = :2").arg(i).arg(campo),
-                            {xcx::Int(Lancamento, "CODCOLIGADA"), f && !f->IsNull() ? f->AsString() : QString()});
-                      }});
+    macros.push_back(
+        {QStringLiteral("[TB%1]").arg(i), [&, i] {
+           const QString campo = QStringLiteral("CODTB%1PCN").arg(i);
+           TField* f = Lancamento->FindField(campo);
+           return consulta(
+               QStringLiteral("SELECT DESCRICAO FROM FTB%1 WHERE CODCOLIGADA = :1 AND %2 = :2").arg(i).arg(campo),
+               {xcx::Int(Lancamento, "CODCOLIGADA"), f && !f->IsNull() ? f->AsString() : QString()});
+         }});
   QString r = Texto;
   for (const TMacro& m : macros) {
     const int pos = r.indexOf(m.Nome, 0, Qt::CaseInsensitive);
@@ -446,8 +458,7 @@ void DefineVencimentoPreDatado(TDataSet* Cheque, TDataSet* Lancamento)
 {
   xcx::Edita(Cheque);
   if (xcx::Int(Cheque, "PREDATADO") == 1)
-    xcx::SetDt(Cheque, "DATAVENCIMENTO",
-          GetDataPorTipo(Lancamento, ParametrosPecuno()->VencimDefPreDatado, true));
+    xcx::SetDt(Cheque, "DATAVENCIMENTO", GetDataPorTipo(Lancamento, ParametrosPecuno()->VencimDefPreDatado, true));
   else
     xcx::C(Cheque, "DATAVENCIMENTO")->Clear();
 }
@@ -541,9 +552,10 @@ void ConsisteNumeroCheque(TDataSet* Cheque)
   else
     classe = tipo == 12 ? 1 : tipo == 7 ? 2 : 255;
   const QString numero = xcx::Txt(Cheque, "NUMERODOCUMENTO");
-  if (ExisteNumeroCheque(numero, xcx::Txt(Cheque, "CODCXA"), xcx::Int(Cheque, "CODCOLCXA"), classe, xcx::Int(Cheque, "IDXCX")))
+  if (ExisteNumeroCheque(numero, xcx::Txt(Cheque, "CODCXA"), xcx::Int(Cheque, "CODCOLCXA"), classe,
+                         xcx::Int(Cheque, "IDXCX")))
     RecusaCheque(QStringLiteral("Já existe o cheque de número \"%1\" para a conta caixa \"%2\".")
-               .arg(numero, xcx::Txt(Cheque, "CODCXA")));
+                     .arg(numero, xcx::Txt(Cheque, "CODCXA")));
 }
 
 void FormataNumeroCheque(QString& Texto)
@@ -589,5 +601,5 @@ void ConsisteDiaUtilCheque(int CodFilial, const QString& Prefixo, const QDate& D
   QString motivo;
   if (DiaUtilCheque(CodFilial, motivo, Data) != Data)
     RecusaCheque(Prefixo + u' ' +
-           QStringLiteral("O dia \"%1\" é %2. ").arg(Data.toString(QStringLiteral("dd/MM/yyyy")), motivo));
+                 QStringLiteral("O dia \"%1\" é %2. ").arg(Data.toString(QStringLiteral("dd/MM/yyyy")), motivo));
 }

@@ -17,8 +17,7 @@ void ConsisteEmissaoCheque(TDataSet* Lancamento, int Tipo, int TipoContabil, boo
 void ConsisteMoedaContaCheque(TDataSet* Cheque);
 
 Currency ValorLancamentoNaData(TValoresLan& Valores, TDataSet* Lancamento, const QDate& Data);
-Currency ValorLancamentoCheque(TDataSet* Lancamento, TDataSet* Cheque, bool ConsiderarVencimento,
-                               TValoresLan& Valores);
+Currency ValorLancamentoCheque(TDataSet* Lancamento, TDataSet* Cheque, bool ConsiderarVencimento, TValoresLan& Valores);
 Currency SomaValorLancamentosCheque(TDataSet* Lancamentos, TDataSet* Cheque, bool ConsiderarVencimento);
 Currency ValorChequeLancamentos(const QStringList& Lista, TDataSet* Lancamentos, TDataSet* Cheque, int Modo,
                                 bool ConsiderarVencimento);

@@ -14,7 +14,6 @@
 #include "db/TDataSet.h"
 #include "db/TField.h"
 
-
 int TXCx::TipoEstorno(int Tipo)
 {
   switch (Tipo) {
@@ -129,9 +128,9 @@ void TXCx::GeraEstorno(TDataSet* D, TDataSet* E, const QString& Historico, const
     throw;
   }
   ColigadaProximaInclusao = 0;
-  for (const char* c : {"NUMERODOCUMENTO", "COMPENSADO", "CODCXA", "CODCOLCXA", "CODCCUSTO", "CODFILIAL",
-                        "CODDEPARTAMENTO", "CODTB1PCN", "CODTB2PCN", "CODTB3PCN", "CODTB4PCN", "CODTB5PCN",
-                        "COTACAOINCLUSAO"})
+  for (const char* c :
+       {"NUMERODOCUMENTO", "COMPENSADO", "CODCXA", "CODCOLCXA", "CODCCUSTO", "CODFILIAL", "CODDEPARTAMENTO",
+        "CODTB1PCN", "CODTB2PCN", "CODTB3PCN", "CODTB4PCN", "CODTB5PCN", "COTACAOINCLUSAO"})
     xcx::C(E, c)->SetValue(xcx::C(D, c)->Value());
   xcx::C(E, "VALOR")->SetAsCurrency(-xcx::Val(D, "VALOR"));
   xcx::SetDt(E, "DATA", Data);
@@ -182,7 +181,8 @@ void TXCx::ConsisteCancelamentoCheque(TDataSet* Lan, TDataSet* D, bool ConfereTo
   }
   Lan->GotoBookmark(atual);
   if (ConfereTotais && parcialUltimo == 0) {
-    if (ArredondaValor(xcx::Abs(xcx::Val(D, "VALOR")), xcx::Decimais(), false) != ArredondaValor(soma, xcx::Decimais(), false))
+    if (ArredondaValor(xcx::Abs(xcx::Val(D, "VALOR")), xcx::Decimais(), false) !=
+        ArredondaValor(soma, xcx::Decimais(), false))
       throw EEstornoCheque(QStringLiteral("ATENÇÃO : Inconsistência nos dados. Cheque ref. \"%1\" não pode ser "
                                           "cancelado. O valor do cheque não está conferindo com os lançamentos.")
                                .arg(xcx::Int(D, "IDXCX")));
@@ -192,8 +192,7 @@ void TXCx::ConsisteCancelamentoCheque(TDataSet* Lan, TDataSet* D, bool ConfereTo
                                .arg(xcx::Int(D, "IDXCX")));
   }
   if (xcx::Int(D, "COMPENSADO") == 1)
-    throw Exception(
-        QStringLiteral("Cheques compensados não podem ser cancelados. Cancele a compensação do cheque."));
+    throw Exception(QStringLiteral("Cheques compensados não podem ser cancelados. Cancele a compensação do cheque."));
   if (xcx::Dt(D, "DATA").isValid() && Data.isValid() && xcx::Dt(D, "DATA") > Data)
     throw Exception(QStringLiteral("Data de cancelamento não pode ser menor que a data de emissão do cheque."));
 }
@@ -216,7 +215,7 @@ void TXCx::PreencheDepositoCancCheque(TDataSet* D, TDataSet* Lan)
 void TXCx::DesvinculaChequeLancamento(TDataSet* Lan)
 {
   xcx::Libera(Lan, {"NUMEROCHEQUE", "DATACHEQUE", "VALORCHEQUE", "STATUSEXTRATO", "IDXCX", "CODCOLXCX", "USUARIO",
-               "DATAALTERACAO", "TEMCHEQUEPARCIAL"});
+                    "DATAALTERACAO", "TEMCHEQUEPARCIAL"});
   xcx::Edita(Lan);
   ConverteValoresMoedaVinculo(Lan);
   xcx::C(Lan, "NUMEROCHEQUE")->Clear();

@@ -218,8 +218,8 @@ void TfvXCx::btnCompensarClick()
   const QDate data = PedeData(QStringLiteral("Compensar"), QStringLiteral("Data de compensação:"));
   if (!data.isValid())
     return;
-  const bool concilia = MessageDlg(QStringLiteral("Marcar o extrato também como conciliado?"), mtConfirmation,
-                                   mbYes | mbNo) == mrYes;
+  const bool concilia =
+      MessageDlg(QStringLiteral("Marcar o extrato também como conciliado?"), mtConfirmation, mbYes | mbNo) == mrYes;
   try {
     FModulo->CompensaExtrato(CodColigadaAtual(), id, concilia, data);
   } catch (...) {

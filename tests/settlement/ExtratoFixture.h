@@ -76,11 +76,12 @@ protected:
   // SQLite keeps NUMERIC as a double).
   int ContasDivergentes()
   {
-    return Valor(QStringLiteral("SELECT COUNT(*) FROM FCXA C WHERE C.CODCOLIGADA = 1 AND ("
-                                "ABS(ISNULL(C.SALDOINSTANTANEO, 0) - (SELECT ISNULL(SUM(X.VALOR), 0) FROM FXCX X WHERE "
-                                "X.CODCOLCXA = C.CODCOLIGADA AND X.CODCXA = C.CODCXA AND X.COMPENSADO = 1)) > 0.00005 OR "
-                                "ABS(ISNULL(C.SALDONAOCOMPENSADO, 0) - (SELECT ISNULL(SUM(X.VALOR), 0) FROM FXCX X WHERE "
-                                "X.CODCOLCXA = C.CODCOLIGADA AND X.CODCXA = C.CODCXA AND X.COMPENSADO = 0)) > 0.00005)"))
+    return Valor(
+               QStringLiteral("SELECT COUNT(*) FROM FCXA C WHERE C.CODCOLIGADA = 1 AND ("
+                              "ABS(ISNULL(C.SALDOINSTANTANEO, 0) - (SELECT ISNULL(SUM(X.VALOR), 0) FROM FXCX X WHERE "
+                              "X.CODCOLCXA = C.CODCOLIGADA AND X.CODCXA = C.CODCXA AND X.COMPENSADO = 1)) > 0.00005 OR "
+                              "ABS(ISNULL(C.SALDONAOCOMPENSADO, 0) - (SELECT ISNULL(SUM(X.VALOR), 0) FROM FXCX X WHERE "
+                              "X.CODCOLCXA = C.CODCOLIGADA AND X.CODCXA = C.CODCXA AND X.COMPENSADO = 0)) > 0.00005)"))
         .toInt();
   }
   int Linhas() { return Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX")).toInt(); }

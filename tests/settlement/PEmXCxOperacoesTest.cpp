@@ -41,19 +41,6 @@ QString Falha(const std::function<void()>& F)
 
 class Operacoes : public Extrato {
 public:
-  QString Dump()
-  {
-    QString r;
-    ForEachSQLRecord(QStringLiteral("SELECT IDXCX, CODCXA, TIPO, VALOR, COMPENSADO, IDXCXTRANSF, IDCPMF, NUMERODOCUMENTO, IDLAN, NOMINAL, HISTORICO FROM FXCX ORDER BY IDXCX"), {}, [&](TDataSet* Q) {
-      for (int i = 0; i < Q->FieldCount(); ++i) r += Q->Fields(i)->AsString() + u' ';
-      r += u'\n';
-    });
-    ForEachSQLRecord(QStringLiteral("SELECT CODCXA, SALDOINSTANTANEO, SALDONAOCOMPENSADO FROM FCXA"), {}, [&](TDataSet* Q) {
-      for (int i = 0; i < Q->FieldCount(); ++i) r += Q->Fields(i)->AsString() + u' ';
-      r += u'\n';
-    });
-    return r;
-  }
   TfPEmXCx* Modulo() { return M.get(); }
   // Saves the line and gives its IDXCX.
   int Grava(const P& Valores)
@@ -102,8 +89,12 @@ TEST_P(Operacoes, MudancasDeEstado)
     ExecSQLCommand(QStringLiteral("UPDATE FXCX SET STATUSEXPORTACAO = 1 WHERE IDXCX = :1"), {Id});
   };
   const std::vector<TCaso> casos = {
-      {"compensa com data", deposito, [d12](Operacoes* T, int Id) { T->Compensa(Id, d12); }, {},
-       "COMPENSADO = 1 AND DATACOMPENSACAO = :1 AND RECONCILIADO = 0", {d12.startOfDay()}},
+      {"compensa com data",
+       deposito,
+       [d12](Operacoes* T, int Id) { T->Compensa(Id, d12); },
+       {},
+       "COMPENSADO = 1 AND DATACOMPENSACAO = :1 AND RECONCILIADO = 0",
+       {d12.startOfDay()}},
       {"compensa sem data mantém a data dada",
        deposito,
        [d12](Operacoes* T, int Id) {
@@ -143,8 +134,12 @@ TEST_P(Operacoes, MudancasDeEstado)
        {},
        "COMPENSADO = 0 AND DATACOMPENSACAO IS NULL AND RECONCILIADO = 0",
        {}},
-      {"cancela depósito pendente", deposito, [](Operacoes* T, int Id) { T->Cancela(Id); }, {},
-       "COMPENSADO = 2 AND DATACANCELAMENTO IS NOT NULL", {}},
+      {"cancela depósito pendente",
+       deposito,
+       [](Operacoes* T, int Id) { T->Cancela(Id); },
+       {},
+       "COMPENSADO = 2 AND DATACANCELAMENTO IS NOT NULL",
+       {}},
       {"estorna depósito da baixa com histórico padrão",
        {V("TIPO", "5"), V("VALOR", "300")},
        [d15](Operacoes* T, int Id) { T->Estorna(Id, d15); },
@@ -200,6 +195,23 @@ TEST_P(Operacoes, CancelamentoDosPares)
   ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCXA SET CPMFAUTOMATICO = 1 WHERE CODCXA = 'CX1'"), {});
   const P transferencia{V("TIPO", "3"), V("VALOR", "100"), V("CODCOLCXATRANSF", "1"), V("CODCXATRANSF", "CX2")};
 
+  // a step that fails (the CPMF reversal dated on the closing date) leaves both legs as they were
+  const int saque0 = t->Grava(transferencia);
+  ParametrosPecuno()->DataFechamentoXCx = Serial(Dia().addDays(1));
+  EXPECT_EQ(Falha([&] {
+              TFiltroExtrato a;
+              M->AbreExtrato(1, saque0, a);
+              M->CancelaExtrato(M->qExtrato, QString(), Dia().addDays(1), true, -1, QString(), false, Dia());
+            }),
+            QStringLiteral("Erro no cancelamento do extrato. - A data do extrato (\"11/03/2025\") deve ser posterior "
+                           "à data de fechamento do extrato (\"11/03/2025\")."));
+  ParametrosPecuno()->DataFechamentoXCx = 0;
+  EXPECT_EQ(t->Conta(QStringLiteral("COMPENSADO = 2 OR ESTORNADO = 1 OR TIPO = 14")), 0);
+  EXPECT_EQ(ContasDivergentes(), 0);
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FXCX SET IDXCXTRANSF = NULL, IDCPMF = NULL"), {});
+  ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FXCX"), {});
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCXA SET SALDOINSTANTANEO = 0, SALDONAOCOMPENSADO = 0"), {});
+
   // one leg of a transfer: both legs cancelled, the withdrawal's CPMF reversed
   const int saque = t->Grava(transferencia);
   const int deposito = Valor(QStringLiteral("SELECT IDXCXTRANSF FROM FXCX WHERE IDXCX = :1"), {saque}).toInt();
@@ -210,7 +222,7 @@ TEST_P(Operacoes, CancelamentoDosPares)
   EXPECT_EQ(t->Conta(QStringLiteral("COMPENSADO = 2 AND IDXCX IN (:1, :2)"), {saque, deposito}), 2);
   EXPECT_EQ(t->Conta(QStringLiteral("TIPO = 14 AND VALOR = 0.38")), 1);
   EXPECT_EQ(t->Conta(QStringLiteral("IDXCX = :1 AND ESTORNADO = 1 AND COMPENSADO = 0"), {cpmf}), 1);
-  EXPECT_EQ(ContasDivergentes(), 0) << Dump().toStdString();
+  EXPECT_EQ(ContasDivergentes(), 0);
 
   // a cancelled line again, and a pending line uncompensated: nothing changes
   const int linhas = Linhas();
@@ -255,8 +267,9 @@ TEST_P(Operacoes, ChequesDosLancamentos)
   const QDate hoje = PEDadosApp()->GetDataBase();
   int id = 1;
   for (const char* f : {"F3", "F1", "F2"}) {
-    Lancamento(id, {"PAGREC", "STATUSLAN", "CODCOLCFO", "CODCFO", "VALORORIGINAL", "DATAEMISSAO", "DATAVENCIMENTO",
-                    "CODFILIAL", "HISTORICO", "NFOUDUP", "TIPOCONTABILLAN", "CODMOEVALORORIGINAL"},
+    Lancamento(id,
+               {"PAGREC", "STATUSLAN", "CODCOLCFO", "CODCFO", "VALORORIGINAL", "DATAEMISSAO", "DATAVENCIMENTO",
+                "CODFILIAL", "HISTORICO", "NFOUDUP", "TIPOCONTABILLAN", "CODMOEVALORORIGINAL"},
                {2, 0, 1, QString::fromLatin1(f), 100.0 * id, hoje.startOfDay(), hoje.startOfDay(), 1,
                 QStringLiteral("Compra %1").arg(id), 0, 0, QStringLiteral("R$")});
     ++id;
@@ -282,9 +295,11 @@ TEST_P(Operacoes, ChequesDosLancamentos)
 
   // a number already used on the account is refused, nothing written
   ParametrosPecuno()->PermitirChNumJaUtilizado = false;
-  Lancamento(9, {"PAGREC", "STATUSLAN", "CODCOLCFO", "CODCFO", "VALORORIGINAL", "DATAEMISSAO", "DATAVENCIMENTO",
-                 "CODFILIAL", "NFOUDUP", "TIPOCONTABILLAN", "CODMOEVALORORIGINAL"},
-             {2, 0, 1, QStringLiteral("F1"), 10.0, hoje.startOfDay(), hoje.startOfDay(), 1, 0, 0, QStringLiteral("R$")});
+  Lancamento(9,
+             {"PAGREC", "STATUSLAN", "CODCOLCFO", "CODCFO", "VALORORIGINAL", "DATAEMISSAO", "DATAVENCIMENTO",
+              "CODFILIAL", "NFOUDUP", "TIPOCONTABILLAN", "CODMOEVALORORIGINAL"},
+             {2, 0, 1, QStringLiteral("F1"), 10.0, hoje.startOfDay(), hoje.startOfDay(), 1, 0, 0,
+              QStringLiteral("R$")});
   EXPECT_EQ(Falha([&] { M->EmiteChequesLancamentos(2, 20, gerados, false, false, cheque, {"9"}); }),
             QStringLiteral("Erro na geração do extrato/cheque. - Já existe o cheque de número \"100\" para a conta "
                            "caixa \"CX1\"."));

@@ -25,9 +25,8 @@ TEST(NumeroDocumento, Incrementa)
     const char* Texto;
     int Passo;
     const char* Esperado;
-  } casos[] = {{"CH000123", 1, "CH000124"}, {"12A", 1, "12A"},      {"ABC", 1, "ABC"},
-               {"999", 1, "1000"},          {"CH0999", 1, "CH1000"}, {"0099", 1, "0100"},
-               {"7", 0, "7"},               {"", 1, ""}};
+  } casos[] = {{"CH000123", 1, "CH000124"}, {"12A", 1, "12A"},   {"ABC", 1, "ABC"}, {"999", 1, "1000"},
+               {"CH0999", 1, "CH1000"},     {"0099", 1, "0100"}, {"7", 0, "7"},     {"", 1, ""}};
   for (const auto& c : casos)
     EXPECT_EQ(IncrementaNumeroDocumento(QString::fromLatin1(c.Texto), c.Passo), QString::fromLatin1(c.Esperado))
         << c.Texto;
@@ -49,11 +48,21 @@ protected:
   void Entrada(int Id, QStringList Colunas = {}, QVariantList Valores = {})
   {
     const QDate hoje = PEDadosApp()->GetDataBase();
-    const QStringList padrao{"PAGREC", "STATUSLAN", "CODCOLCFO", "CODCFO", "VALORORIGINAL", "DATAEMISSAO",
-                             "DATAVENCIMENTO", "CODFILIAL", "NFOUDUP", "TIPOCONTABILLAN", "HISTORICO",
-                             "CODMOEVALORORIGINAL"};
-    const QVariantList valores{2, 0, 1, QStringLiteral("F1"), 100.0, hoje.startOfDay(), hoje.startOfDay(), 1, 0, 0,
-                               QStringLiteral("  Compra  "), QStringLiteral("R$")};
+    const QStringList padrao{"PAGREC",        "STATUSLAN",       "CODCOLCFO",      "CODCFO",
+                             "VALORORIGINAL", "DATAEMISSAO",     "DATAVENCIMENTO", "CODFILIAL",
+                             "NFOUDUP",       "TIPOCONTABILLAN", "HISTORICO",      "CODMOEVALORORIGINAL"};
+    const QVariantList valores{2,
+                               0,
+                               1,
+                               QStringLiteral("F1"),
+                               100.0,
+                               hoje.startOfDay(),
+                               hoje.startOfDay(),
+                               1,
+                               0,
+                               0,
+                               QStringLiteral("  Compra  "),
+                               QStringLiteral("R$")};
     for (int i = 0; i < padrao.size(); ++i)
       if (!Colunas.contains(padrao[i])) {
         Colunas << padrao[i];
@@ -106,14 +115,34 @@ TEST_P(Caixa, EmissaoConsistida)
        2,
        0,
        QStringLiteral("Não é possível emitir cheques a pagar para lançamentos a receber.")},
-      {"faturado", {"NFOUDUP"}, {1}, nullptr, 2, 0,
+      {"faturado",
+       {"NFOUDUP"},
+       {1},
+       nullptr,
+       2,
+       0,
        QStringLiteral("Não é possível emitir cheques para lançamentos não baixáveis.")},
       {"tipo contábil 2 com 1", {"TIPOCONTABILLAN"}, {2}, nullptr, 2, 1, {}},
-      {"tipo contábil 0 com 1", {"TIPOCONTABILLAN"}, {0}, nullptr, 2, 1,
+      {"tipo contábil 0 com 1",
+       {"TIPOCONTABILLAN"},
+       {0},
+       nullptr,
+       2,
+       1,
        QStringLiteral("Todos os lançamentos devem ser do mesmo tipo contábil.")},
-      {"descontado", {"DESCONTADO"}, {1}, nullptr, 2, 0,
+      {"descontado",
+       {"DESCONTADO"},
+       {1},
+       nullptr,
+       2,
+       0,
        QStringLiteral("Não é possível emitir cheque para lançamento descontado.")},
-      {"bloqueado", {"NUMBLOQUEIOS"}, {1}, nullptr, 2, 0,
+      {"bloqueado",
+       {"NUMBLOQUEIOS"},
+       {1},
+       nullptr,
+       2,
+       0,
        QStringLiteral("Não é possível emitir cheque para lançamentos bloqueados para baixa.")},
   };
   for (const TCaso& c : casos) {
