@@ -518,7 +518,8 @@ void TfPEmXCx::GeraExtratoLancamentos(int PagRec, const QStringList& Lancamentos
     const bool varios = qLan->RecordCount() > 1;
     qLan->First();
     const int tipoContabil = xcx::Int(qLan, "TIPOCONTABILLAN");
-    const QDate data = QDate::fromString(ValorDe(Valores, QStringLiteral("DATA")).left(10), Qt::ISODate);
+    const QDate data =
+        QDate::fromString(ValorDe(Valores, QStringLiteral("DATA")).left(10), QStringLiteral("dd/MM/yyyy"));
     for (qLan->First(); !qLan->Eof(); qLan->Next())
       ConsisteEmissaoCheque(qLan, PagRec, tipoContabil, varios, data);
     qLan->First();
