@@ -296,6 +296,66 @@ void InicializaChequeLancamento(TDataSet* Cheque, TDataSet* Lancamento, int Tipo
   }
 }
 
+void PreencheDadosBancariosEmitente(TDataSet* Cheque, TDataSet* Lancamento)
+{
+  auto q =
+      OpenSQLQuery(QStringLiteral("SELECT NUMEROBANCO, CODIGOAGENCIA, CONTACORRENTE, DIGITOAGENCIA, DIGITOCONTA "
+                                  "FROM FDADOSPGTO WHERE CODCOLIGADA=:1 AND CODCFO=:2 AND IDPGTO=:3 "),
+                   {xcx::Int(Lancamento, "CODCOLCFO"), xcx::Txt(Lancamento, "CODCFO"), xcx::Int(Lancamento, "IDPGTO")});
+  if (q->IsEmpty())
+    return;
+  TDataSet* d = q.get();
+  xcx::C(Cheque, "CODIGOBANCO")->SetAsString(xcx::Txt(d, "NUMEROBANCO"));
+  xcx::C(Cheque, "CODIGOAGENCIA")->SetAsString(xcx::Txt(d, "CODIGOAGENCIA") + xcx::Txt(d, "DIGITOAGENCIA"));
+  xcx::C(Cheque, "CONTACORRENTE")->SetAsString(xcx::Txt(d, "CONTACORRENTE") + xcx::Txt(d, "DIGITOCONTA"));
+  auto f = OpenSQLQuery(QStringLiteral("SELECT F.TELEFONE, G.NOMEMUNICIPIO FROM FCFO F, GMUNICIPIO G WHERE "
+                                       "F.CODCOLIGADA = :1 AND F.CODCFO = :2 AND F.CODMUNICIPIO = G.CODMUNICIPIO"),
+                        {xcx::Int(Lancamento, "CODCOLCFO"), xcx::Txt(Lancamento, "CODCFO")});
+  if (f->IsEmpty())
+    return;
+  xcx::C(Cheque, "TELEMITENTE")->SetAsString(xcx::Txt(f.get(), "TELEFONE"));
+  xcx::C(Cheque, "PRACACHEQUE")->SetAsString(xcx::Txt(f.get(), "NOMEMUNICIPIO"));
+}
+
+void InicializaChequeLista(const QStringList& Lista, TDataSet* Cheque, TDataSet* Lancamentos, int Modo, int Tipo)
+{
+  InicializaChequeLancamento(Cheque, Lancamentos, Tipo);
+  if (Modo != 10) {
+    PreencheDadosBancariosEmitente(Cheque, Lancamentos);
+    return;
+  }
+  const TBookmark atual = Lancamentos->GetBookmark();
+  bool referencia = false, outroCfo = false, outroPgto = false;
+  QString cfo;
+  int pgto = 0;
+  TBookmark ultimo;
+  bool achou = false;
+  for (int i = 0; i < Lista.size(); ++i) {
+    if (!LocalizaLancamento(Lancamentos, Lista.at(i)))
+      continue;
+    if (i == 0) {
+      referencia = true;
+      cfo = xcx::Txt(Lancamentos, "CODCFO");
+      pgto = xcx::Int(Lancamentos, "IDPGTO");
+    } else if (referencia) {
+      outroCfo = outroCfo || xcx::Txt(Lancamentos, "CODCFO") != cfo;
+      outroPgto = outroPgto || xcx::Int(Lancamentos, "IDPGTO") != pgto;
+    }
+    ultimo = Lancamentos->GetBookmark();
+    achou = true;
+  }
+  if (outroCfo)
+    xcx::C(Cheque, "NOMINAL")->Clear();
+  else if (!outroPgto && referencia && achou) {
+    Lancamentos->GotoBookmark(ultimo);
+    PreencheDadosBancariosEmitente(Cheque, Lancamentos);
+  }
+  if (Lancamentos->BookmarkValid(atual))
+    Lancamentos->GotoBookmark(atual);
+  if (!outroCfo && !outroPgto && referencia)
+    PreencheDadosBancariosEmitente(Cheque, Lancamentos);
+}
+
 void InicializaChequeDataSet(TDataSet* Cheque, TDataSet* Lancamentos, int Tipo)
 {
   InicializaChequeLancamento(Cheque, Lancamentos, Tipo);

@@ -27,7 +27,10 @@ Currency ValorRestanteChequeParcial(TDataSet* Cheque, TDataSet* Lancamento, bool
 void ConsisteValorCheque(TDataSet* Cheque, TDataSet* Lancamento, bool Parcial, int Tipo, bool ConsiderarVencimento);
 
 void InicializaChequeLancamento(TDataSet* Cheque, TDataSet* Lancamento, int Tipo);
+void InicializaChequeLista(const QStringList& Lista, TDataSet* Cheque, TDataSet* Lancamentos, int Modo, int Tipo);
 void InicializaChequeDataSet(TDataSet* Cheque, TDataSet* Lancamentos, int Tipo);
+// Bank, agency, account, telephone and clearing place of the entry's payment data.
+void PreencheDadosBancariosEmitente(TDataSet* Cheque, TDataSet* Lancamento);
 void PreencheEmitenteCheque(TDataSet* Cheque, TDataSet* Lancamento, int Tipo);
 void CopiaClassificacaoCheque(TDataSet* Cheque, TDataSet* Lancamentos, int Modo, const QStringList& Lista);
 QString MontaHistoricoCheque(const QString& Texto, TDataSet* Lancamento);

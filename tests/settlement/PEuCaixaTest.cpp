@@ -210,6 +210,26 @@ TEST_P(Caixa, HistoricoEClassificacao)
   EXPECT_TRUE(c->FieldByName(QStringLiteral("CODDEPARTAMENTO"))->IsNull());
   CopiaClassificacaoCheque(c, l.get(), 20, {"1"});
   EXPECT_EQ(c->FieldByName(QStringLiteral("CODDEPARTAMENTO"))->AsString(), QStringLiteral("01"));
+  // defaults from a list: another supplier clears the payee; one supplier and payment data fill the bank
+  c->FieldByName(QStringLiteral("CODFILIAL"))->Clear();
+  InicializaChequeLista({"1", "2"}, c, l.get(), 10, 2);
+  EXPECT_TRUE(c->FieldByName(QStringLiteral("NOMINAL"))->IsNull());
+  EXPECT_EQ(c->FieldByName(QStringLiteral("TIPO"))->AsInteger(), 7);
+  EXPECT_EQ(c->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger(), 1);
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO FDADOSPGTO (CODCOLIGADA, CODCFO, IDPGTO, NUMEROBANCO, CODIGOAGENCIA, "
+                                  "DIGITOAGENCIA, CONTACORRENTE, DIGITOCONTA) VALUES (1, 'F1', 3, 341, 1234, '5', "
+                                  "'98765', '0')"),
+                   {});
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET IDPGTO = 3, CODCFO = 'F1'"), {});
+  auto mesmo = Entradas();
+  InicializaChequeLista({"1", "2"}, c, mesmo.get(), 10, 2);
+  EXPECT_EQ(c->FieldByName(QStringLiteral("NOMINAL"))->AsString(), QStringLiteral("[NOM]"));
+  EXPECT_EQ(c->FieldByName(QStringLiteral("CODIGOBANCO"))->AsString(), QStringLiteral("341"));
+  EXPECT_EQ(c->FieldByName(QStringLiteral("CODIGOAGENCIA"))->AsString(), QStringLiteral("12345"));
+  EXPECT_EQ(c->FieldByName(QStringLiteral("CONTACORRENTE"))->AsString(), QStringLiteral("987650"));
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET CODCFO = 'F2' WHERE IDLAN = 2"), {});
+
   // mode 30 sums only the first listed entry's supplier
   EXPECT_EQ(ValorChequeLancamentos({"2", "1"}, l.get(), c, 30, false), Currency(100));
   c->Cancel();
