@@ -654,4 +654,148 @@ TEST_P(Baixa, DuasBaixasSeguidasNaoSeMisturam)
   EXPECT_EQ(W("DifBxParcial"), Currency());
 }
 
+TEST_P(Baixa, ChequeDoExtrato)
+{
+  auto linha = [this](int IdXCx, double Valor, int Compensado) {
+    Insere(QStringLiteral("FXCX"), {"CODCOLIGADA", "IDXCX", "CODCOLCXA", "CODCXA", "DATA", "VALOR", "TIPO", "COMPENSADO"},
+           {1, IdXCx, 1, QStringLiteral("CX1"), kVencimento.startOfDay(), Valor, 7, Compensado});
+  };
+  linha(1, -1000, 0);
+  linha(2, -1000, 1);
+  Entrada(1, 1250);
+  Abre(1);
+  struct TCaso {
+    int IdXCx;
+    int Resposta;  // 0: no question
+    bool Desvincula;
+    const char* Mensagem;
+    bool Compensa;
+  };
+  const TCaso casos[] = {
+      {0, 0, false, "Extrato não encontrado para baixa de lançamento.", true},
+      {2, 0, false, "Extrato já compensado.", true},
+      {1, 0, false, "", true},
+      {1, 6, false, "", true},
+      {1, 7, false, "Compensação não foi efetuada.", true},
+      {1, 7, true, "", false},
+  };
+  QVariantList perguntas;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Resposta);
+    Motor = std::make_unique<TBaixa>(Modulo->DataSetsLan(), nullptr, Valores.get());
+    Param()->DesvinculaBxComp = c.Desvincula;
+    Motor->FIdXCx = c.IdXCx;
+    Motor->FCodColXCx = 1;
+    if (c.Resposta)
+      Motor->Eventos()->OnPerguntaCompensacao = [&, c](void*, QVariant& V) {
+        perguntas << V;
+        V = QVariantList{c.Resposta, QDate(2025, 3, 12).startOfDay()};
+      };
+    EXPECT_EQ(Erro([&] { Motor->ConsisteExtrato(); }), QString::fromUtf8(c.Mensagem));
+    EXPECT_EQ(Motor->FCompensaExtrato, c.Compensa);
+  }
+  // the first question starts from yes; the answer and date of one call open the next
+  Motor->FRespostaCompensacao = 6;
+  Motor->Eventos()->OnPerguntaCompensacao = [&](void*, QVariant& V) {
+    perguntas << V;
+    V = QVariantList{10, QDate(2025, 3, 12).startOfDay()};
+  };
+  perguntas.clear();
+  Motor->ConsisteExtrato();
+  Motor->ConsisteExtrato();
+  ASSERT_EQ(perguntas.size(), 2);
+  EXPECT_EQ(perguntas[0].toList().value(0).toInt(), 6);
+  EXPECT_EQ(perguntas[1].toList().value(0).toInt(), 10);
+  EXPECT_EQ(perguntas[1].toList().value(1).toDateTime().date(), QDate(2025, 3, 12));
+  EXPECT_EQ(perguntas[1].toList().value(2).toInt(), 1);
+
+  // a cheque for the whole entry; a partial cheque's shortfall becomes discount unless a
+  // remainder is asked for
+  Param()->DesvinculaBxComp = false;
+  const QStringList cheque{"STATUSEXTRATO", "VALORCHEQUE", "TEMCHEQUEPARCIAL", "CODCOLXCX", "IDXCX"};
+  Entrada(2, 1000, cheque, {7, 1000, 0, 1, 1});
+  Entrada(3, 1250, cheque, {7, 1000, 1, 1, 1});
+  Entrada(4, 1250, cheque, {7, 1000, 1, 1, 1});
+  struct TCheque {
+    int IdLan;
+    bool Parcial, GeraParcela;
+    double Desconto, DifBxParcial;
+    int CodBaixa;
+  };
+  const TCheque cheques[] = {{2, false, false, 0, 0, 2}, {3, true, false, 250, 0, 5}, {4, true, true, 0, 250, 5}};
+  for (const TCheque& c : cheques) {
+    SCOPED_TRACE(c.IdLan);
+    Motor = std::make_unique<TBaixa>(Modulo->DataSetsLan(), nullptr, Valores.get());
+    Motor->FCodColCxa = 1;
+    Motor->FCodCxa = QStringLiteral("CX2");
+    Motor->FDataBaixa = kVencimento;
+    Motor->FIdXCx = 1;
+    Motor->FCodColXCx = 1;
+    Motor->FGeraParcela = c.GeraParcela;
+    Abre(c.IdLan);
+    if (c.Parcial)
+      Motor->CompensaChequeParcial();
+    else
+      Motor->BaixaLancamentosCheque(true);
+    EXPECT_EQ(Modulo->qLan->State(), dsBrowse);
+    EXPECT_EQ(LV("STATUSLAN").toInt(), 1);
+    EXPECT_EQ(L("VALORBAIXADO"), C(1000));
+    EXPECT_EQ(L("VALORDESCONTO"), C(c.Desconto));
+    EXPECT_EQ(W("DifBxParcial"), C(c.DifBxParcial));
+    EXPECT_EQ(LV("CODBAIXA").toInt(), c.CodBaixa);
+    EXPECT_EQ(LV("CODCXA").toString(), QStringLiteral("CX1"));
+  }
+}
+
+TEST_P(Baixa, ConsistenciaAntesDeGravar)
+{
+  struct TCaso {
+    const char* Nome;
+    const char* Campo;
+    QVariant Valor;
+    std::function<void()> Prepara;
+    QString Mensagem;
+  };
+  const QDate dia = kVencimento;
+  const TCaso casos[] = {
+      {"em ordem", nullptr, {}, nullptr, QString()},
+      {"sem conta", "CODCXA", QVariant(), nullptr, QStringLiteral("Uma conta/caixa deve ser selecionada.")},
+      {"sem data", "DATABAIXA", QVariant(), nullptr, QStringLiteral("A data da baixa deve ser preenchida.")},
+      {"antes do período",
+       nullptr,
+       {},
+       [this] { Param()->DataInicialBaixa = double(QDate(1899, 12, 30).daysTo(QDate(2025, 3, 11))); },
+       QStringLiteral("Data da baixa (10/03/2025) fora do período inicial permitido (11/03/2025).")},
+      {"depois do período",
+       nullptr,
+       {},
+       [this] { Param()->DataFinalBaixa = double(QDate(1899, 12, 30).daysTo(QDate(2025, 3, 9))); },
+       QStringLiteral("Data da baixa (10/03/2025) fora do período final permitido (09/03/2025).")},
+      {"antes da emissão",
+       "DATAEMISSAO",
+       QDate(2025, 3, 11).startOfDay(),
+       [this] { Param()->PermiteBxMenorEmis = false; },
+       QStringLiteral("A data da baixa (10/03/2025) não pode ser menor que a data de emissão (11/03/2025).")},
+      {"antes da emissão permitido", "DATAEMISSAO", QDate(2025, 3, 11).startOfDay(), nullptr, QString()},
+      {"valor negativo", "VALORJUROS", -1, nullptr, QStringLiteral("Nenhum valor pode ser negativo.")},
+      {"opcional negativo", "VALOROP2", -1, nullptr, QStringLiteral("Nenhum valor pode ser negativo.")},
+  };
+  Entrada(1, 100);
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Param()->DataInicialBaixa = 0;
+    Param()->DataFinalBaixa = 0;
+    Param()->PermiteBxMenorEmis = true;
+    if (c.Prepara)
+      c.Prepara();
+    TDataSet* l = Abre(1);
+    l->Edit();
+    l->FieldByName(QStringLiteral("DATABAIXA"))->SetAsDateTime(dia.startOfDay());
+    if (c.Campo)
+      l->FieldByName(QString::fromLatin1(c.Campo))->SetValue(c.Valor);
+    EXPECT_EQ(Erro([&] { Motor->ConsisteCamposBaixa(); }), c.Mensagem);
+    l->Cancel();
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(Baixa);
