@@ -79,8 +79,8 @@ Currency TBaixa::Arredonda(Currency V) const { return ArredondaValor(V, Decimais
 QString TBaixa::Formata(Currency V) const
 {
   const int casas = Decimais();
-  return DbConvert::FormatFloat(QStringLiteral("#,##0") + (casas > 0 ? QStringLiteral(".") + QString(casas, u'0')
-                                                                      : QString()),
+  return DbConvert::FormatFloat(QStringLiteral("#,##0") +
+                                    (casas > 0 ? QStringLiteral(".") + QString(casas, u'0') : QString()),
                                 V.ToDouble());
 }
 
@@ -145,8 +145,8 @@ void TBaixa::TestaSeLanPodeSerBaixado(TDataSet* DataSet, bool TestaVinculos, boo
     recusa("Lançamentos faturados não podem ser baixados.");
   if (bc::Inteiro(DataSet, "NUMBLOQUEIOS") > 0)
     recusa("Lançamentos bloqueados não podem ser baixados.");
-  if (!bc::Nulo(DataSet, "BAIXAAUTORIZADA") && bc::Inteiro(DataSet, "BAIXAAUTORIZADA") == 0 && bc::Nulo(DataSet, "IDMOV") &&
-      bc::Texto(DataSet, "CODAPLICACAO").trimmed().isEmpty())
+  if (!bc::Nulo(DataSet, "BAIXAAUTORIZADA") && bc::Inteiro(DataSet, "BAIXAAUTORIZADA") == 0 &&
+      bc::Nulo(DataSet, "IDMOV") && bc::Texto(DataSet, "CODAPLICACAO").trimmed().isEmpty())
     recusa("Lançamentos com a baixa não autorizada não podem ser baixados.");
   if (TestaVinculos && !bc::Nulo(DataSet, "IDNOTACREDITO"))
     recusa("Lançamentos vinculados a nota de crédito não podem ser baixados.");
@@ -162,7 +162,8 @@ void TBaixa::TestaSeLanPodeSerBaixado(TDataSet* DataSet, bool TestaVinculos, boo
   if (!p->BxarLctosEnviadoBanco && FCodBaixa != 1 && (cnab == 1 || cnab == 2 || cnab == 4))
     recusa("Lançamentos enviados ao Banco não podem ser baixados.");
   const int classificacao = bc::Inteiro(DataSet, "CLASSIFICACAO");
-  if ((classificacao == 6 || classificacao == 7 || classificacao == 13 || (classificacao >= 18 && classificacao <= 21)) &&
+  if ((classificacao == 6 || classificacao == 7 || classificacao == 13 ||
+       (classificacao >= 18 && classificacao <= 21)) &&
       bc::Inteiro(DataSet, "NFOUDUP") != 2 && p->DarfPeloModuloFiscal)
     throw Exception(QStringLiteral("Não se pode emitir cheque ou baixar o lançamento ref. \"%1\". Deve ser feita a "
                                    "geração automática da DARF através do QX Tabro.")
@@ -194,27 +195,18 @@ QDate TBaixa::DataBaixaPadrao(TDataSet* DataSet, bool AjustaDiaUtil)
   auto dataOuBase = [&](const char* Nome) { return bc::Nulo(DataSet, Nome) ? base : bc::Data(DataSet, Nome); };
   QDate d;
   switch (tipo) {
-  case 3:
-    d = dataOuBase("DATAVENCIMENTO");
-    break;
-  case 4:
-    d = dataOuBase("DATAEMISSAO");
-    break;
-  case 5:
-    d = dataOuBase("DATAPREVBAIXA");
-    break;
-  case 6:
-    d = dataOuBase("DATACHEQUE");
-    break;
-  default:
-    d = base;
+  case 3: d = dataOuBase("DATAVENCIMENTO"); break;
+  case 4: d = dataOuBase("DATAEMISSAO"); break;
+  case 5: d = dataOuBase("DATAPREVBAIXA"); break;
+  case 6: d = dataOuBase("DATACHEQUE"); break;
+  default: d = base;
   }
   if (p->DataChequeDoExtrato && !bc::Nulo(DataSet, "DATACHEQUE"))
     d = bc::Data(DataSet, "DATACHEQUE");
   if (AjustaDiaUtil) {
     QString motivo;
-    d = PEuUtil::AjustaDiaUtil(receber ? p->AceitaBxFimSemReceber : p->AceitaBxFimSemPagar, p->CodCalendOficial,
-                               motivo, d);
+    d = PEuUtil::AjustaDiaUtil(receber ? p->AceitaBxFimSemReceber : p->AceitaBxFimSemPagar, p->CodCalendOficial, motivo,
+                               d);
   }
   return d;
 }
@@ -285,7 +277,8 @@ void TBaixa::BaixaLancamentoSemCheque(bool GeraExtrato, bool Acordo)
   AplicaValorBaixa();
   if (EhNotaCredito(l)) {
     bc::Campo(l, "VALORNOTACREDITO")->SetAsCurrency(Currency());
-    bc::Campo(l, "VALORNOTACREDITO")->SetAsCurrency(CalculaValorLiquido(l, FLan->TrbLan, true, bc::Data(l, "DATABAIXA")));
+    bc::Campo(l, "VALORNOTACREDITO")
+        ->SetAsCurrency(CalculaValorLiquido(l, FLan->TrbLan, true, bc::Data(l, "DATABAIXA")));
   } else if (!bc::Nulo(l, "IDNOTACREDITO")) {
     if (bc::Valor(l, "VALORNOTACREDITO") > Currency()) {
       ajustados = true;
@@ -308,7 +301,8 @@ void TBaixa::BaixaLancamentoSemCheque(bool GeraExtrato, bool Acordo)
     if (ajustados)
       bc::Campo(l, "CODBAIXA")->SetAsInteger(5);
     ConsisteMoedaAdiantamentos(l);
-    if (p->UsarMoedaVinculoAdiantamento && p->UsarMultiplasMoedas && !bc::Texto(l, "MOEDAVINCULO").trimmed().isEmpty()) {
+    if (p->UsarMoedaVinculoAdiantamento && p->UsarMultiplasMoedas &&
+        !bc::Texto(l, "MOEDAVINCULO").trimmed().isEmpty()) {
       const double cotacao = CotacaoMoedaLancamento(l, bc::Data(l, "DATABAIXA"));
       bc::Campo(l, "VALORBAIXADO")
           ->SetAsCurrency(Arredonda(Currency(bc::Valor(l, "VALORBAIXADO").ToDouble() * cotacao)));
@@ -472,10 +466,10 @@ void TBaixa::ConsisteCamposBaixa()
     negativo = negativo || bc::Valor(l, c) < Currency();
   if (negativo)
     throw Exception(QStringLiteral("Nenhum valor pode ser negativo."));
-  const QVariant ativa = ExecSQLValor(QStringLiteral("SELECT %1 FROM FCXA WHERE %2=:1 AND %3=:2")
-                                          .arg(QStringLiteral("ATIVA"), QStringLiteral("CODCOLIGADA"),
-                                               QStringLiteral("CODCXA")),
-                                      {bc::Inteiro(l, "CODCOLCXA"), bc::Texto(l, "CODCXA")}, QVariant(-1));
+  const QVariant ativa =
+      ExecSQLValor(QStringLiteral("SELECT %1 FROM FCXA WHERE %2=:1 AND %3=:2")
+                       .arg(QStringLiteral("ATIVA"), QStringLiteral("CODCOLIGADA"), QStringLiteral("CODCXA")),
+                   {bc::Inteiro(l, "CODCOLCXA"), bc::Texto(l, "CODCXA")}, QVariant(-1));
   if (!ativa.isNull() && ativa.toInt() == 0)
     throw Exception(QStringLiteral("Lançamento não pode ser incluído/alterado.") + u'\r' +
                     QStringLiteral("A Conta Caixa selecionada está inativa."));

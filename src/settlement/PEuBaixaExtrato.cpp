@@ -26,7 +26,6 @@ void CopiaCampo(TDataSet* Origem, TDataSet* Destino, const char* Nome)
 
 }  // namespace
 
-
 void TBaixa::GeraExtratoBaixa()
 {
   TDataSet* l = Lan();
@@ -127,8 +126,7 @@ void TBaixa::ConsisteExtrato()
     throw Exception(QStringLiteral("Extrato já compensado."));
   if (!FEventos->OnPerguntaCompensacao)
     return;
-  QVariant pergunta =
-      QVariantList{FRespostaCompensacao, FDataCompensacao.startOfDay(), FIdXCx, FCodColXCx};
+  QVariant pergunta = QVariantList{FRespostaCompensacao, FDataCompensacao.startOfDay(), FIdXCx, FCodColXCx};
   FEventos->OnPerguntaCompensacao(this, pergunta);
   const QVariantList resposta = pergunta.toList();
   if (!resposta.isEmpty())
@@ -210,11 +208,10 @@ void TBaixa::CompensaChequeParcial()
   bc::EditaSeParado(FValores);
   VerificaVinculos(false);
   bool parcial = false;
-  const QDate dia =
-      ExecSQLValor(QStringLiteral("SELECT DATA FROM FXCX (NOLOCK) WHERE CODCOLIGADA = :1 AND IDXCX = :2"),
-                   {FCodColXCx, FIdXCx}, QVariant())
-          .toDateTime()
-          .date();
+  const QDate dia = ExecSQLValor(QStringLiteral("SELECT DATA FROM FXCX (NOLOCK) WHERE CODCOLIGADA = :1 AND IDXCX = :2"),
+                                 {FCodColXCx, FIdXCx}, QVariant())
+                        .toDateTime()
+                        .date();
   const Currency liquido = CalculaValorLiquido(l, FLan->TrbLan, false, dia);
   FValoresLan.ValorAtualizado = liquido;
   CalculaValorAtualizado(l, FValoresLan, true, dia, false, true, true);

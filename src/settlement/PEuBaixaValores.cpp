@@ -71,8 +71,8 @@ void TBaixa::AplicaValorBaixa()
   bc::SetValor(Lan(), "VALORBAIXADO", FValorBaixa);
   if (FGeraParcela) {
     if (Arredonda(FValoresLan.ValorCalculado) < Arredonda(FValorBaixa))
-      throw Exception(
-          QStringLiteral("O lançamento não gerou uma parcela, porque o valor da baixa é maior ou igual ao valor líquido."));
+      throw Exception(QStringLiteral(
+          "O lançamento não gerou uma parcela, porque o valor da baixa é maior ou igual ao valor líquido."));
     CalculaDifBxParcial(true);
   } else if (FDestinoExcesso == -1 && FDestinoFalta == -1) {
     RecalculaJurosDescontos();
@@ -194,8 +194,9 @@ void TBaixa::CalculaDifBxParcial(bool Recalcula)
     throw Exception(QStringLiteral("O lançamento ref. \"%1\" possui tributos, e a baixa parcial de lançamentos com "
                                    "tributos não está disponível.")
                         .arg(bc::Campo(l, "IDLAN")->AsInteger()));
-  const Currency d = CalculaDiferencaBaixaParcial(
-      l, FValoresLan, FMoedaBaixa.trimmed().isEmpty() ? QStringLiteral("R$") : FMoedaBaixa, Currency(), Recalcula);
+  const Currency d =
+      CalculaDiferencaBaixaParcial(l, FValoresLan, FMoedaBaixa.trimmed().isEmpty() ? QStringLiteral("R$") : FMoedaBaixa,
+                                   Currency(), Recalcula);
   bc::SetValor(FValores, "DifBxParcial", d);
   bc::SetValor(FValores, "ValorTributos", FValoresLan.Tributos);
   if (d < Currency()) {

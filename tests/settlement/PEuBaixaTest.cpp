@@ -79,9 +79,9 @@ protected:
   // issued on kEmissao, cash account CX1; the columns given override.
   void Entrada(int IdLan, double Valor, QStringList Colunas = {}, QVariantList Dados = {}, int PagRec = 2)
   {
-    const QStringList base{"PAGREC", "CODCOLCFO", "CODCFO",      "CODTDO",         "NUMERODOCUMENTO",
-                           "VALORORIGINAL", "STATUSLAN", "CODFILIAL", "CODCOLCXA", "CODCXA",
-                           "DATAEMISSAO", "DATAVENCIMENTO", "CODMOEVALORORIGINAL"};
+    const QStringList base{
+        "PAGREC",    "CODCOLCFO", "CODCFO", "CODTDO",      "NUMERODOCUMENTO", "VALORORIGINAL",      "STATUSLAN",
+        "CODFILIAL", "CODCOLCXA", "CODCXA", "DATAEMISSAO", "DATAVENCIMENTO",  "CODMOEVALORORIGINAL"};
     const QVariantList valores{PagRec,
                                1,
                                PagRec == 1 ? QStringLiteral("C1") : QStringLiteral("F1"),
@@ -220,7 +220,7 @@ TEST_P(Baixa, RegrasDaBaixaEmOrdem)
     Entrada(++id, 100, c.Colunas, c.Dados);
     TDataSet* l = Abre(id);
     const QString esperado = QString::fromUtf8(c.Mensagem).contains(u"%1") ? QString::fromUtf8(c.Mensagem).arg(id)
-                                                                          : QString::fromUtf8(c.Mensagem);
+                                                                           : QString::fromUtf8(c.Mensagem);
     EXPECT_EQ(Erro([&] { Motor->TestaSeLanPodeSerBaixado(l, c.TestaVinculos, false); }), esperado);
   }
   // the advance side of a relation, a discounted title taken as such, a plug-in refusal
@@ -322,16 +322,7 @@ TEST_P(Baixa, ValoresNaData)
   const QDate pontual(2025, 3, 5), atrasado(2025, 3, 25);
   const TCaso casos[] = {
       {"pontual com desconto", {"VALORDESCONTO"}, {50}, pontual, nullptr, 50, 0, 0, 0, 1200},
-      {"atrasado com juros e multa",
-       {"JUROSDIA", "VALORMULTA"},
-       {0.1, 25},
-       atrasado,
-       nullptr,
-       0,
-       18.75,
-       25,
-       0,
-       1293.75},
+      {"atrasado com juros e multa", {"JUROSDIA", "VALORMULTA"}, {0.1, 25}, atrasado, nullptr, 0, 18.75, 25, 0, 1293.75},
       {"capitalização de um mês e um dia", {"CAPMENSAL"}, {2}, QDate(2025, 3, 11), nullptr, 0, 0, 0, 25.89, 1275.89},
       {"juros informados no lugar dos calculados",
        {"JUROSDIA", "VALORMULTA"},
@@ -657,7 +648,8 @@ TEST_P(Baixa, DuasBaixasSeguidasNaoSeMisturam)
 TEST_P(Baixa, ChequeDoExtrato)
 {
   auto linha = [this](int IdXCx, double Valor, int Compensado) {
-    Insere(QStringLiteral("FXCX"), {"CODCOLIGADA", "IDXCX", "CODCOLCXA", "CODCXA", "DATA", "VALOR", "TIPO", "COMPENSADO"},
+    Insere(QStringLiteral("FXCX"),
+           {"CODCOLIGADA", "IDXCX", "CODCOLCXA", "CODCXA", "DATA", "VALOR", "TIPO", "COMPENSADO"},
            {1, IdXCx, 1, QStringLiteral("CX1"), kVencimento.startOfDay(), Valor, 7, Compensado});
   };
   linha(1, -1000, 0);
@@ -771,9 +763,7 @@ TEST_P(Baixa, ConsistenciaAntesDeGravar)
        {},
        [this] { Param()->DataFinalBaixa = double(QDate(1899, 12, 30).daysTo(QDate(2025, 3, 9))); },
        QStringLiteral("Data da baixa (10/03/2025) fora do período final permitido (09/03/2025).")},
-      {"antes da emissão",
-       "DATAEMISSAO",
-       QDate(2025, 3, 11).startOfDay(),
+      {"antes da emissão", "DATAEMISSAO", QDate(2025, 3, 11).startOfDay(),
        [this] { Param()->PermiteBxMenorEmis = false; },
        QStringLiteral("A data da baixa (10/03/2025) não pode ser menor que a data de emissão (11/03/2025).")},
       {"antes da emissão permitido", "DATAEMISSAO", QDate(2025, 3, 11).startOfDay(), nullptr, QString()},
