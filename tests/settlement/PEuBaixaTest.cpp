@@ -788,4 +788,63 @@ TEST_P(Baixa, ConsistenciaAntesDeGravar)
   }
 }
 
+TEST_P(Baixa, ConfirmacaoEGravacao)
+{
+  // the confirmation refuses with 2, aborts with 3 and goes on with anything else
+  Entrada(1, 1250);
+  struct TCaso {
+    int Resposta;
+    bool Aborta;
+    const char* Mensagem;
+  };
+  const TCaso casos[] = {{2, false, "Baixa não foi efetuada."}, {3, true, "Baixa não foi efetuada."}, {6, false, ""}};
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Resposta);
+    Motor->Eventos()->OnConfirmaBaixa = [&c](void* Sender, QVariant& V) {
+      EXPECT_EQ(Sender, nullptr);
+      V = c.Resposta;
+    };
+    Abre(1);
+    bool abortou = false;
+    try {
+      Motor->FDataBaixa = kVencimento;
+      Motor->BaixaLancamentoSemCheque(true, false);
+      EXPECT_EQ(QString(), QString::fromUtf8(c.Mensagem));
+    } catch (const EAbortBaixa& e) {
+      abortou = true;
+      EXPECT_EQ(e.Message(), QString::fromUtf8(c.Mensagem));
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), QString::fromUtf8(c.Mensagem));
+    }
+    EXPECT_EQ(abortou, c.Aborta);
+    EXPECT_EQ(Modulo->qLan->State() == dsBrowse, QString::fromUtf8(c.Mensagem).isEmpty());
+    if (Modulo->qLan->State() != dsBrowse) {
+      Modulo->qLan->Cancel();
+      Valores->Cancel();
+    }
+  }
+
+  // before the settled row is posted: locked for changes, quotation of the settlement
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS, DEFASAGEM) VALUES "
+                                  "('US$', 'Dólar', 4, 0)"),
+                   {});
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GCOTACAO (SIMBOLO, SIMBOLOREF, DATA, FATOR) VALUES ('US$', 'R$', :1, "
+                                  "51234)"),
+                   {kVencimento.startOfDay()});
+  Param()->BloquearAlterNaBaixa = true;
+  Param()->UsarMoedaVinculoAdiantamento = true;
+  Param()->UsarMultiplasMoedas = true;
+  Entrada(2, 100, {"CODMOEVALORORIGINAL"}, {QStringLiteral("US$")});
+  TDataSet* l = Abre(2);
+  l->Edit();
+  l->FieldByName(QStringLiteral("DATABAIXA"))->SetAsDateTime(kVencimento.startOfDay());
+  l->FieldByName(QStringLiteral("STATUSLAN"))->SetAsInteger(1);
+  Motor->AntesGravarBaixa();
+  EXPECT_EQ(LV("ALTERACAOBLOQUEADA").toInt(), 1);
+  EXPECT_DOUBLE_EQ(LV("COTACAOBAIXA").toDouble(), 5.1234);
+  l->Cancel();
+}
+
 QX_INSTANTIATE_DB_TEST(Baixa);
