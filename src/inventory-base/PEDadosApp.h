@@ -4,6 +4,8 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <functional>
 
 // The session values the financial module reads, afresh at every call.
 class TPEDadosApp {
@@ -39,11 +41,32 @@ public:
 
 TCaixa* Caixa();
 
-// The datasets and queries of one financial entry; filled by the entry code.
-class TDataSetsLan : public TObject {};
+class TDataSet;
 
-// The dataset events the settlement code keeps while it works.
-class TSetNotifyEvents : public TObject {};
+// The datasets and queries of one financial entry; filled by the entry code. XCx holds
+// the cash-statement lines a settlement prepares.
+class TDataSetsLan : public TObject {
+public:
+  TDataSet* XCx = nullptr;
+};
+
+// The questions the settlement engine asks; an event left empty asks nothing. Each is
+// called with the sender and a value it may change (dialog results: 2 cancel, 3 abort,
+// 6 yes, 7 no, 10 yes to all).
+class TSetNotifyEvents : public TObject {
+public:
+  using TEvento = std::function<void(void* Sender, QVariant& Valor)>;
+  TEvento OnConfirmaBaixa;
+  TEvento OnDadosBaixaParcial;
+  TEvento OnPerguntaCompensacao;
+  TEvento OnPerguntaBaixaParcial;
+  TEvento OnIniciaBaixaCheque;
+  TEvento OnBaixaLancamentoCheque;
+  TEvento OnFinalizaBaixaCheque;
+  TEvento OnTemAdiantamento;
+  TEvento OnPreencheDadosBxParcialAdiant;
+  TEvento OnGeraBaixaParcial;
+};
 
 // Trace hook of the financial routines: the text is dropped.
 void DescartaTexto(const QString& Texto);
