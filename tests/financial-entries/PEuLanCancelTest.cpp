@@ -804,6 +804,12 @@ TEST_P(EstornoDb, PartialSettlementOfAnInstalmentReversed)
     Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
            {1, 10, valor, QString::fromLatin1(cc), valor});
   }
+  if (!ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1"), {}))
+    Insere(QStringLiteral("GFILIAL"), {"CODCOLIGADA", "CODFILIAL", "NOME"}, {1, 1, QStringLiteral("Matriz")});
+  Insere(QStringLiteral("GDEPTO"), {"CODCOLIGADA", "CODFILIAL", "CODDEPARTAMENTO", "NOME"},
+         {1, 1, QStringLiteral("D1"), QStringLiteral("D1")});
+  Insere(QStringLiteral("FLANRATDEP"), {"CODCOLIGADA", "IDLAN", "CODFILIAL", "CODDEPARTAMENTO", "VALOR"},
+         {1, 10, 1, QStringLiteral("D1"), 600});
   Insere(QStringLiteral("FXCX"), {"CODCOLIGADA", "IDXCX", "IDLAN", "TIPO"}, {1, 7, 10, 1});
 
   TClientDataSet extratos;
@@ -842,6 +848,9 @@ TEST_P(EstornoDb, PartialSettlementOfAnInstalmentReversed)
   EXPECT_EQ(V("SELECT BASEDECALCULO FROM FTRBLAN WHERE IDLAN = 10").toDouble(), 1000);
   EXPECT_EQ(V("SELECT VALOR FROM FTRBLAN WHERE IDLAN = 10").toDouble(), 50);
   EXPECT_EQ(Conta("FTRBLAN", QStringLiteral("IDLAN = 11")), 0);
+  EXPECT_EQ(V("SELECT VALOR FROM FLANRATCCU WHERE IDLAN = 10 AND CODCCUSTO = '01'").toDouble(), 600);
+  EXPECT_EQ(V("SELECT VALOR FROM FLANRATCCU WHERE IDLAN = 10 AND CODCCUSTO = '02'").toDouble(), 400);
+  EXPECT_EQ(V("SELECT VALOR FROM FLANRATDEP WHERE IDLAN = 10 AND CODDEPARTAMENTO = 'D1'").toDouble(), 1000);
   EXPECT_EQ(V("SELECT VALORBAIXADO FROM FFAT WHERE IDFAT = 50").toDouble(), 0);
   EXPECT_EQ(V("SELECT STATUSLAN FROM FFAT WHERE IDFAT = 50").toInt(), 0);
   ASSERT_EQ(extratos.RecordCount(), 1);
