@@ -1,5 +1,6 @@
 #include "PEmLan.h"
 #include "PEuLancamento.h"
+#include "PEuDatas.h"
 #include "PEuParam.h"
 #include "PEuRetencao.h"
 #include "PLPluginMan.h"
@@ -33,6 +34,23 @@ void LanPlugin(const QString& Evento, QObject* Parametro)
 }
 
 bool LanEmAlteracao(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
+
+// The entry object's payment entry of one withholding of the current (main) entry.
+void GeraRetencaoLancamento(TfPEmLan* M, int Tipo)
+{
+  TLancamento* lan = M->Lancamento();
+  TDataSet* q = M->qLan;
+  if (Tipo == 5) {
+    if (ParametroPorTipoPessoa(q) == 4)
+      return;
+    QChar pessoa;
+    lan->GeraPagamentoIRRF(LanCampo(q, "VALORIRRF")->AsCurrency(), pessoa, LanCampo(q, "VALORDEDUCAO")->AsCurrency());
+    return;
+  }
+  const Currency valor =
+      Tipo == 11 ? M->ValorINSSEmpregado : (Tipo == 12 ? M->ValorINSSEmpregador : M->ValorSestSenat);
+  lan->GeraPagamentoINSS(LanCampo(q, "IDLAN")->AsInteger(), Tipo, valor);
+}
 
 }  // namespace
 
@@ -256,10 +274,40 @@ void TfPEmLan::SalvaGerado(int IdPrincipal)
   AplicaAtualizacoesDataSets();
 }
 
+void TfPEmLan::CalculaRetencoes()
+{
+  TDataSet* q = qLan;
+  if (!q->Active() || q->IsEmpty())
+    return;
+  struct Volta {
+    TDataSet* D;
+    TDataSetNotifyEvent Antes;
+    ~Volta() { D->BeforePost = Antes; }
+  } volta{q, q->BeforePost};
+  q->BeforePost = nullptr;
+  TField* classif = LanCampo(q, "CLASSIFICACAO");
+  if (Lancamento()->DeveGerarINSS()) {
+    Lancamento()->AtualizaINSS(ValorINSSEmpregado, ValorINSSEmpregador, true, ValorSestSenat);
+    LanEdita(q);
+    classif->SetAsInteger(CombinaClassificacao(classif->AsInteger(), 9));
+  } else if (classif->AsInteger() == 9 || classif->AsInteger() == 10) {
+    LanEdita(q);
+    classif->SetAsInteger(classif->AsInteger() == 9 ? 0 : 5);
+  }
+  if (ExigeRetencaoCliFor(q, nullptr, false)) {
+    Currency valor, deducao;
+    QChar pessoa;
+    Lancamento()->AtualizaIRRF(valor, deducao, QDate(), true, pessoa);
+  }
+  if (LanEmAlteracao(q))
+    q->Post();
+}
+
 void TfPEmLan::GeraRetencoes()
 {
   const int idLan = LanCampo(qLan, "IDLAN")->AsInteger();
-  const TGeradorRetencao& gerar = GeradorLan();
+  // without an installed generator the entry object makes the payment entries
+  const TGeradorRetencao gerar = GeradorLan() ? GeradorLan() : TGeradorRetencao(&GeraRetencaoLancamento);
   struct TPasso {
     int Tipo;
     Currency Valor;
@@ -276,11 +324,17 @@ void TfPEmLan::GeraRetencoes()
                               false},
                              {26, ValorSestSenat, "Erro na geração do lançamento de SEST/SENAT. (%1)", false}};
   for (const TPasso& passo : passos) {
-    if (passo.Valor <= Currency() || !gerar)
+    if (passo.Valor <= Currency())
       continue;
     try {
+      if (LanCampo(qLan, "IDLAN")->AsInteger() != idLan)
+        qLan->Locate(QStringLiteral("IDLAN"), idLan);
       gerar(this, passo.Tipo);
+      const int gerado = qLan->IsEmpty() ? idLan : LanCampo(qLan, "IDLAN")->AsInteger();
       SalvaGerado(idLan);
+      // the period's entries go with the income-tax entry that took them
+      if (passo.IRRF && gerado != idLan)
+        Lancamento()->ProcessaLancamentosIRRF(gerado);
     } catch (const Exception& e) {
       DescartaAlteracoes();
       const QString texto = QString::fromUtf8(passo.Mensagem).arg(e.Message());
@@ -300,6 +354,7 @@ void TfPEmLan::GravaInclusao()
   if (inicio)
     db->StartTransaction();
   try {
+    CalculaRetencoes();
     AplicaAtualizacoesDataSets();
     const int idLan = LanCampo(qLan, "IDLAN")->AsInteger();
     GeraRetencoes();
@@ -418,9 +473,13 @@ void TfPEmLan::CalculaINSS(TDataSet* D)
   TField* inss = LanCampo(D, "VALORINSS");
   TField* classif = LanCampo(D, "CLASSIFICACAO");
   const int atual = classif->AsInteger();
-  // the values of an entry that withholds INSS come with its generation
-  if (D == qLan && Lancamento()->DeveGerarINSS())
+  if (D == qLan && Lancamento()->DeveGerarINSS()) {
+    Currency valor, sestSenat, empregador;
+    Lancamento()->CalculaINSS(D, valor, true, sestSenat, empregador);
+    LanEdita(D);
+    classif->SetAsInteger(CombinaClassificacao(classif->AsInteger(), 9));
     return;
+  }
   if (inss->AsCurrency() == Currency() && atual != 9 && atual != 10)
     return;
   LanEdita(D);

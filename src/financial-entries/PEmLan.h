@@ -63,7 +63,8 @@ public:
   static int CombinaClassificacao(int Atual, int Nova);
 
   // Generation of the withholding entries of the entry just applied (income tax, INSS of
-  // the employee and of the employer, SEST/SENAT); installed by the code that builds them.
+  // the employee and of the employer, SEST/SENAT); without one installed, the entry object's
+  // payment entries.
   using TGeradorRetencao = std::function<void(TfPEmLan* Modulo, int Tipo)>;
   static void SetGeradorRetencao(const TGeradorRetencao& Gerador);
   Currency ValorINSSEmpregado, ValorINSSEmpregador, ValorSestSenat;
@@ -72,6 +73,7 @@ private:
   void ConfiguraCampos(TDataSet* D);
   void qLanBeforePostLan(TDataSet* D);
   void NomeRateio(TDataSet* D, bool CCusto);
+  void CalculaRetencoes();
   void GeraRetencoes();
   void SalvaGerado(int IdPrincipal);
   void LimpaSomenteLeitura();

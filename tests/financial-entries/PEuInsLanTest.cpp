@@ -385,6 +385,91 @@ TEST_P(InsLanDb, WithholdingEntriesSaveWithTheEntry)
   }
 }
 
+// Person P1 withholds income tax (revenue 0588, one band of 15 %) and INSS (20 % up to
+// 7786.02, the employer's 20 % of the whole value) on documents RPI; the tax authority RFB
+// receives the income tax (RPA), INSS the worker's (GPS) and the employer's (GPE) payments.
+TEST_P(InsLanDb, PersonWithholdingIncomeTaxAndINSS)
+{
+  TPECXParametros* p = Param();
+  p->UsarIRRF = true;
+  p->DataGeracaoIRRF = p->DataGeracaoINSS = 1;
+  p->ValMinimo = 10;
+  p->CodTdoRPA = QStringLiteral("RPA");
+  p->CodCfoIRPF = QStringLiteral("RFB");
+  p->CodColCfoIRPF = 1;
+  p->GerarINSSAutomatico = true;
+  p->ValorMinimoINSS = 10;
+  p->CodTdoINSS = QStringLiteral("GPS");
+  p->CodTdoINSSEmpregador = QStringLiteral("GPE");
+  p->CodCfoINSS = QStringLiteral("INSS");
+  p->CodColCfoINSS = 1;
+  p->ObrigUsarRatCCu = p->ObrigUsarRatDep = 4;
+  for (const char* c : {"P1", "RFB", "INSS"})
+    CliFor(1, QString::fromLatin1(c), {"PAGREC", "PESSOAFISOUJUR", "ATIVO"},
+           {2, QString::fromLatin1(c) == u"P1" ? QStringLiteral("F") : QStringLiteral("J"), 1});
+  Insere(QStringLiteral("FIRRF"), {"CODRECEITA", "ALIQUOTA", "PESSOAFISOUJUR", "CODRECEITAOFICIAL"},
+         {QStringLiteral("0588"), 0, QStringLiteral("F"), QStringLiteral("0588")});
+  for (const auto& [tdo, tipo] : {std::pair{"RPI", 10}, std::pair{"RPA", 0}, std::pair{"GPS", 0}, std::pair{"GPE", 0}})
+    Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "PAGREC", "EDEVOLUCAO"},
+           {1, QString::fromLatin1(tdo), 3, tipo});
+  const QStringList tabela{"CODCOLIGADA", "CODIGO", "INICIOVIGENCIA", "FINALVIGENCIA", "FINALIDADE", "ARREDONDAVALOR",
+                           "DESPREZACENTAVOS"};
+  const QStringList faixa{"CODCOLIGADA", "CODTABCALC",     "INICIOVIGENCIA", "NROFAIXA",   "LIMITESUPERIOR",
+                          "PERCENTUAL",  "VALDEDUZIR", "VALACRESCENTAR", "PERCENTUAL2"};
+  const QDate inicio(2026, 1, 1), fim(2026, 12, 31);
+  Insere(QStringLiteral("PTABCALC"), tabela, {1, QStringLiteral("INSS"), inicio, fim, 1, 0, 0});
+  Insere(QStringLiteral("PCALCVLR"), faixa, {1, QStringLiteral("INSS"), inicio, 1, 7786.02, 20, 0, 0, 0});
+  Insere(QStringLiteral("PTABCALC"), tabela, {1, QStringLiteral("IR"), inicio, fim, 2, 0, 0});
+  Insere(QStringLiteral("PCALCVLR"), faixa, {1, QStringLiteral("IR"), inicio, 1, 99999999, 15, 0, 0, 0});
+  for (int finalidade : {1, 2, 3, 4, 7, 9})
+    Insere(QStringLiteral("PVALFIX"), {"CODCOLIGADA", "CODIGO", "INICIOVIGENCIA", "FINALVIGENCIA", "FINALIDADE", "VALOR"},
+           {1, QStringLiteral("V%1").arg(finalidade), inicio, fim, finalidade, 0});
+  const QDateTime emissao(QDate(2026, 3, 10), QTime(0, 0));
+  const auto grava = [&] {
+    TInsLan ins;
+    ins.InsereComValores(QStringLiteral("PAGREC;CODFILIAL;CODCFO;CODTDO;NUMERODOCUMENTO;VALORORIGINAL;CODCXA;"
+                                        "DATAEMISSAO;DATAVENCIMENTO;CODRECEITA;VALORBASEIRRF;PERCBASEINSSEMPREGADO;"
+                                        "PERCENTBASEINSS"),
+                         {2, 1, "P1", "RPI", "77", 5000, "CX1", emissao, emissao.addDays(20), "0588", 100, 100, 100});
+    const QString erro = Erro([&] { ins.Grava(); });
+    EXPECT_FALSE(DefaultConnection()->InTransaction());
+    return std::pair{erro, ins.IdLan};
+  };
+  const auto coluna = [this](const char* Campo, const char* CodCfo) {
+    return Valor(QStringLiteral("SELECT %1 FROM FLAN WHERE CODCFO = '%2'").arg(QLatin1String(Campo), QLatin1String(CodCfo)));
+  };
+
+  // a failure in the employer's INSS entry leaves no row
+  p->CodTdoINSSEmpregador = QStringLiteral("XX");
+  EXPECT_TRUE(grava().first.startsWith(QStringLiteral("Erro na geração do lançamento de INSS do Empregador.")));
+  for (const char* t : {"FLAN", "FRELLAN", "FVALORINSS"})
+    EXPECT_EQ(Linhas(t), 0) << t;
+
+  p->CodTdoINSSEmpregador = QStringLiteral("GPE");
+  const auto [erro, id] = grava();
+  ASSERT_EQ(erro, QString());
+  // INSS 1000 of the worker; income tax 15 % of 5000 less 1000
+  EXPECT_EQ(Currency(coluna("VALORINSS", "P1").toDouble()), Currency(1000));
+  EXPECT_EQ(Currency(coluna("VALORIRRF", "P1").toDouble()), Currency(600));
+  EXPECT_EQ(Currency(coluna("VALORORIGINAL", "RFB").toDouble()), Currency(600));
+  EXPECT_EQ(coluna("CODTDO", "RFB").toString(), QStringLiteral("RPA"));
+  EXPECT_EQ(Linhas("FLAN"), 4);
+  const struct {
+    const char* tdo;
+    double valor;
+    int tipoRel;
+  } pagamentos[] = {{"RPA", 600, 1}, {"GPS", 1000, 5}, {"GPE", 1000, 6}};
+  for (const auto& pg : pagamentos) {
+    SCOPED_TRACE(pg.tdo);
+    const int gerado = Valor(QStringLiteral("SELECT IDLAN FROM FLAN WHERE CODTDO = '%1'").arg(QLatin1String(pg.tdo))).toInt();
+    EXPECT_EQ(Currency(Valor(QStringLiteral("SELECT VALORORIGINAL FROM FLAN WHERE IDLAN = %1").arg(gerado)).toDouble()),
+              Currency(pg.valor));
+    EXPECT_EQ(Conta("FRELLAN",
+                    QStringLiteral("IDLAN = %1 AND IDLANREL = %2 AND TIPOREL = %3").arg(id).arg(gerado).arg(pg.tipoRel)),
+              1);
+  }
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(InsLanDb);
