@@ -511,6 +511,11 @@ void TfPEmLan::CalculaIRRF(TDataSet* D)
   classif->SetAsInteger(0);
 }
 
+void TfPEmLan::RecalculaTributos(TDataSet* Lancamentos, TDataSet* Tributos, Currency Base)
+{
+  Lancamento()->GeraTributos(Lancamentos, Tributos, Base);
+}
+
 void TfPEmLan::RegeraContabilizacao(bool Limpa)
 {
   const int tipo = LanCampo(qLan, "TIPOCONTABILLAN")->AsInteger();

@@ -51,6 +51,8 @@ public:
   void CalculaINSS(TDataSet* DataSet);
   void CalculaIRRF(TDataSet* DataSet);
   void RegeraContabilizacao(bool Limpa);
+  // The tax rows of the current entry of Lancamentos rebuilt from Base.
+  void RecalculaTributos(TDataSet* Lancamentos, TDataSet* Tributos, Currency Base);
 
   // Display texts of the coded entry fields.
   static QString TextoCNABStatus(const QVariant& Valor);

@@ -385,6 +385,45 @@ TEST_P(InsLanDb, WithholdingEntriesSaveWithTheEntry)
   }
 }
 
+// The tax rows of the last buffered entry are rebuilt from the supplier's tributes; those of
+// the entry before it stay as recorded.
+TEST_P(InsLanDb, BufferedTaxRowsRecalculated)
+{
+  const QStringList trb{"CODCOLIGADA", "CODTRB", "ALIQUOTA", "TIPOTRIBFISC", "CODRECEITA"};
+  Insere(QStringLiteral("DTRIBUTO"), trb, {1, QStringLiteral("PIS"), 0.65, QStringLiteral("1"), QStringLiteral("5952")});
+  Insere(QStringLiteral("DTRIBUTO"), trb, {1, QStringLiteral("COFINS"), 3, QStringLiteral("2"), QStringLiteral("5960")});
+  Insere(QStringLiteral("FTRBCFO"), {"CODCOLIGADA", "CODCFO", "CODTRB", "CODCOLCFO"}, {1, QStringLiteral("F1"),
+                                                                                     QStringLiteral("PIS"), 1});
+  TInsLan ins;
+  for (const char* numero : {"T1", "T2"}) {
+    ins.LimpaValores();
+    const QStringList nomes = Campos().split(u';');
+    const QVariantList valores = Valores("F1", numero, 1000);
+    for (int i = 0; i < nomes.size(); ++i)
+      ins.AtribuiValor(nomes.at(i), valores.at(i));
+    ins.AtribuiValor(QStringLiteral("CODCOLCFO"), 1);
+    ins.Insere();
+    Detalhe(ins, {"CODTRB", "BASEDECALCULO", "ALIQUOTA", "VALOR", "CODRETENCAO"}, {"COFINS", 500, 3, 15, "5960"});
+    ins.InsereTributo();
+  }
+  ins.RecalculaTributos(Currency(1000));
+  ins.GravaCache();
+  const auto tributos = [this](const char* Numero) {
+    auto q = OpenSQLQueryDB(Db,
+                            QStringLiteral("SELECT T.CODTRB, T.BASEDECALCULO, T.VALOR FROM FTRBLAN T INNER JOIN FLAN L ON "
+                                           "L.CODCOLIGADA = T.CODCOLIGADA AND L.IDLAN = T.IDLAN WHERE "
+                                           "L.NUMERODOCUMENTO = :1"),
+                            {QString::fromLatin1(Numero)});
+    QStringList r;
+    for (; !q->Eof(); q->Next())
+      r << QStringLiteral("%1 %2 %3").arg(q->Fields(0)->AsString(), QString::number(q->Fields(1)->AsFloat()),
+                                          QString::number(q->Fields(2)->AsFloat()));
+    return r;
+  };
+  EXPECT_EQ(tributos("T1"), QStringList{QStringLiteral("COFINS 500 15")});
+  EXPECT_EQ(tributos("T2"), QStringList{QStringLiteral("PIS 1000 6.5")});
+}
+
 // Person P1 withholds income tax (revenue 0588, one band of 15 %) and INSS (20 % up to
 // 7786.02, the employer's 20 % of the whole value) on documents RPI; the tax authority RFB
 // receives the income tax (RPA), INSS the worker's (GPS) and the employer's (GPE) payments.
