@@ -3,6 +3,7 @@
 #include "PEuDatas.h"
 #include "PEuParam.h"
 #include "PEuRetencao.h"
+#include "PEuServLan.h"
 #include "PLPluginMan.h"
 #include "QXSBDE.h"
 #include "db/TDataSet.h"
@@ -126,6 +127,15 @@ void TfPEmLan::ConfiguraCampos(TDataSet* D)
       f->OnGetText = [](TField* F, QString& Texto, bool) { Texto = TextoSimNao(F->Value()); };
   if (TField* f = D->FindField(QStringLiteral("BAIXAAUTORIZADA")))
     f->OnGetText = [](TField* F, QString& Texto, bool) { Texto = TextoBaixaAutorizada(F->Value()); };
+  // a new entry's document type gives it the type's next number
+  if (TField* f = D->FindField(QStringLiteral("CODTDO")))
+    f->OnValidate = [this, D](TField* F) {
+      if (D->State() != dsInsert || !NumeraPorTipoDocumento || !ParametrosPecuno()->UsarNumDocSequencial)
+        return;
+      QString numero;
+      ProximoNumeroAutoIncTipoDoc(F->AsString(), numero);
+      LanCampo(D, "NUMERODOCUMENTO")->SetAsString(numero);
+    };
   if (TField* f = D->FindField(QStringLiteral("MESDECOMPETENCIA"))) {
     f->EditMask = QStringLiteral("00/0000;1;_");
     f->OnGetText = [](TField* F, QString& Texto, bool) { Texto = TextoMesCompetencia(F->Value()); };

@@ -385,6 +385,37 @@ TEST_P(InsLanDb, WithholdingEntriesSaveWithTheEntry)
   }
 }
 
+// With sequential document numbers a new entry's document type numbers it, unless the
+// interface is told not to; the caller's number given after the type is kept.
+TEST_P(InsLanDb, DocumentTypeNumbersANewEntry)
+{
+  Param()->UsarNumDocSequencial = true;
+  Param()->TamNumeroDoc = 6;
+  Param()->PreencheZerosEsq = true;
+  const struct {
+    const char* campos;
+    bool numera;
+    const char* numero;
+  } casos[] = {{"NUMERODOCUMENTO;CODTDO", true, "000001"},
+               {"NUMERODOCUMENTO;CODTDO", false, "ABC123"},
+               {"CODTDO;NUMERODOCUMENTO", true, "ABC123"},
+               // the number the type gave before the caller's is spent
+               {"NUMERODOCUMENTO;CODTDO", true, "000003"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.campos) + (c.numera ? " numera" : ""));
+    TInsLan ins;
+    ins.SetNumeraPorTipoDocumento(c.numera);
+    ins.InsereComValores(QStringLiteral("PAGREC;CODFILIAL;CODCFO;%1;VALORORIGINAL;CODCXA;DATAVENCIMENTO")
+                             .arg(QLatin1String(c.campos)),
+                         QLatin1String(c.campos) == u"CODTDO;NUMERODOCUMENTO"
+                             ? QVariantList{1, 1, "C1", "NF", "ABC123", 10, "CX1", Vencimento()}
+                             : QVariantList{1, 1, "C1", "ABC123", "NF", 10, "CX1", Vencimento()});
+    ins.Grava();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT NUMERODOCUMENTO FROM FLAN WHERE IDLAN = %1").arg(ins.IdLan)).toString(),
+              QLatin1String(c.numero));
+  }
+}
+
 // The tax rows of the last buffered entry are rebuilt from the supplier's tributes; those of
 // the entry before it stay as recorded.
 TEST_P(InsLanDb, BufferedTaxRowsRecalculated)
