@@ -406,14 +406,17 @@ void TfPEmLan::GravaLancamentos()
 
 void TfPEmLan::DefaultDatas(TDataSet* D, bool Novo, const QString& Campos)
 {
-  const QStringList nomes = Campos.toUpper().split(u';');
-  if (!Novo || nomes.contains(QStringLiteral("DATAPREVBAIXA")) || !ParametrosPecuno()->UsarDataPrevBx)
+  if (!Novo)
     return;
-  TField* prev = LanCampo(D, "DATAPREVBAIXA");
-  if (prev->IsNull()) {
-    LanEdita(D);
-    prev->SetValue(LanCampo(D, "DATAVENCIMENTO")->Value());
-  }
+  // whole names: a column whose name holds a date's name does not name that date
+  QStringList nomes = Campos.toUpper().split(u';');
+  for (QString& n : nomes)
+    n = n.trimmed();
+  QStringList informados;
+  for (const char* c : {"DATAPREVBAIXA", "DATAOP1", "DATAOP2", "DATAOP3", "DATAOP4", "DATAOP5"})
+    if (nomes.contains(QLatin1String(c)))
+      informados << QString::fromLatin1(c);
+  PreencheDatasDefault(D, true, informados.join(u';'));
 }
 
 void TfPEmLan::DefaultCodReceita(TDataSet* D)

@@ -416,6 +416,33 @@ TEST_P(InsLanDb, DocumentTypeNumbersANewEntry)
   }
 }
 
+// The dates a new entry is not given take their defaults: the expected settlement the due
+// date, each optional date in use the date its parameter names; a date given is kept.
+TEST_P(InsLanDb, DatesNotGivenTakeTheirDefaults)
+{
+  TPECXParametros* p = Param();
+  p->UsarDataPrevBx = true;
+  p->UsarDataOp1 = p->UsarDataOp2 = p->UsarDataOp3 = true;
+  p->DefaultDataOp1 = 4;  // issue
+  p->DefaultDataOp2 = 3;  // due
+  p->DefaultDataOp3 = 3;
+  p->DefaultDataOp4 = 3;  // not in use
+  const QDateTime emissao(QDate(2026, 3, 2), QTime(0, 0)), dada(QDate(2026, 1, 5), QTime(0, 0));
+  TInsLan ins;
+  ins.InsereComValores(Campos() + QStringLiteral(";DATAEMISSAO;DATAOP3"),
+                       Valores("C1", "D1", 50) + QVariantList{emissao, dada});
+  ins.Grava();
+  auto q = OpenSQLQueryDB(
+      Db, QStringLiteral("SELECT DATAPREVBAIXA, DATAOP1, DATAOP2, DATAOP3, DATAOP4 FROM FLAN WHERE IDLAN = :1"),
+      {ins.IdLan});
+  const QDate vencimento = Vencimento().date();
+  EXPECT_EQ(q->Fields(0)->AsDate(), vencimento);
+  EXPECT_EQ(q->Fields(1)->AsDate(), emissao.date());
+  EXPECT_EQ(q->Fields(2)->AsDate(), vencimento);
+  EXPECT_EQ(q->Fields(3)->AsDate(), dada.date());
+  EXPECT_TRUE(q->Fields(4)->IsNull());
+}
+
 // The tax rows of the last buffered entry are rebuilt from the supplier's tributes; those of
 // the entry before it stay as recorded.
 TEST_P(InsLanDb, BufferedTaxRowsRecalculated)
