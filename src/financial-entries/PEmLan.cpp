@@ -1,10 +1,12 @@
 #include "PEmLan.h"
 #include "PEuLancamento.h"
+#include "PEmActions.h"
 #include "PEuDatas.h"
 #include "PEuParam.h"
 #include "PEuRetencao.h"
 #include "PEuServLan.h"
 #include "PLPluginMan.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
@@ -251,7 +253,18 @@ void TfPEmLan::DescartaAlteracoes()
   LanPlugin(QStringLiteral("ccOnCancelaAltLancamento"), qLan);
 }
 
-void TfPEmLan::ConsisteInclusao() { Lancamento()->ConsisteRateios(); }
+void TfPEmLan::ConsisteInclusao()
+{
+  const bool receber = LanCampo(qLan, "PAGREC")->AsInteger() == 1;
+  // without the financial actions module the right is denied
+  TdmPeActions* acoes = dmPeActions();
+  if (CodSistema == QLatin1String("F") &&
+      !(acoes && (receber ? acoes->PermiteIncluirAReceber() : acoes->PermiteIncluirAPagar())))
+    throw Exception(QStringLiteral("O lançamento não pode ser incluído porque o usuário não tem permissão de incluir "
+                                   "lançamentos a %1.")
+                        .arg(receber ? QStringLiteral("receber") : QStringLiteral("pagar")));
+  Lancamento()->ConsisteRateios();
+}
 
 void TfPEmLan::ConsisteAlteracao() { Lancamento()->ConsisteRateios(); }
 

@@ -1,7 +1,10 @@
 #include "ModuloLancamentoFixture.h"
+#include "PEmActions.h"
 #include "PEmLan.h"
 #include "PEuInsLan.h"
 #include "PLPluginMan.h"
+#include "QXSApplication.h"
+#include "UiScript.h"
 #include "db/TDatabase.h"
 
 namespace {
@@ -16,7 +19,19 @@ protected:
     Param()->ObrigUsarRatCCu = 0;
     Param()->ObrigUsarRatDep = 0;
     ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCFO SET ATIVO = 1"), {});
+    // the user may include payables and receivables
+    qxui::App();
+    UserRightProc = [](int, int) { return true; };
+    Acoes = std::make_unique<TdmPeActions>();
   }
+  void TearDown() override
+  {
+    Acoes.reset();
+    UserRightProc = Direitos;
+    ModuloLancamentoDb::TearDown();
+  }
+  TUserRightProc Direitos = UserRightProc;
+  std::unique_ptr<TdmPeActions> Acoes;
 
 public:
   QDateTime Vencimento() const { return QDateTime(PEDadosApp()->GetDataBase().addDays(10), QTime(0, 0)); }
@@ -382,6 +397,38 @@ TEST_P(InsLanDb, WithholdingEntriesSaveWithTheEntry)
       EXPECT_EQ(erro, QStringLiteral("Erro na geração do lançamento de SEST/SENAT. (sem código de receita)"));
       EXPECT_EQ(Linhas("FLAN"), 0);
     }
+  }
+}
+
+// Saving a new entry asks the user's right to include payables or receivables of the
+// financial system; outside it the right is not asked.
+TEST_P(InsLanDb, InclusionNeedsTheUsersRight)
+{
+  const struct {
+    const char* cfo;
+    int indice;
+    const char* mensagem;
+  } casos[] = {{"F1", 26, "pagar"}, {"C1", 27, "receber"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.cfo);
+    UserRightProc = [&c](int, int Indice) { return Indice != c.indice; };
+    for (const char* sistema : {"F", "T"}) {
+      CodSistema = QString::fromLatin1(sistema);
+      TInsLan ins;
+      ins.InsereComValores(Campos(), Valores(c.cfo, "R1", 10));
+      const QString erro = Erro([&] { ins.Grava(); });
+      if (CodSistema == u"F") {
+        EXPECT_EQ(erro, QStringLiteral("O lançamento não pode ser incluído porque o usuário não tem permissão de "
+                                       "incluir lançamentos a %1.")
+                            .arg(QLatin1String(c.mensagem)));
+        EXPECT_EQ(Linhas("FLAN"), 0);
+      } else {
+        EXPECT_EQ(erro, QString());
+        EXPECT_EQ(Linhas("FLAN"), 1);
+        ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLAN"), {});
+      }
+    }
+    CodSistema = QStringLiteral("F");
   }
 }
 
