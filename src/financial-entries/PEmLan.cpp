@@ -50,8 +50,7 @@ void GeraRetencaoLancamento(TfPEmLan* M, int Tipo)
     lan->GeraPagamentoIRRF(LanCampo(q, "VALORIRRF")->AsCurrency(), pessoa, LanCampo(q, "VALORDEDUCAO")->AsCurrency());
     return;
   }
-  const Currency valor =
-      Tipo == 11 ? M->ValorINSSEmpregado : (Tipo == 12 ? M->ValorINSSEmpregador : M->ValorSestSenat);
+  const Currency valor = Tipo == 11 ? M->ValorINSSEmpregado : (Tipo == 12 ? M->ValorINSSEmpregador : M->ValorSestSenat);
   lan->GeraPagamentoINSS(LanCampo(q, "IDLAN")->AsInteger(), Tipo, valor);
 }
 

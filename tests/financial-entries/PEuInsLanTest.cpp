@@ -452,11 +452,11 @@ TEST_P(InsLanDb, DocumentTypeNumbersANewEntry)
     SCOPED_TRACE(std::string(c.campos) + (c.numera ? " numera" : ""));
     TInsLan ins;
     ins.SetNumeraPorTipoDocumento(c.numera);
-    ins.InsereComValores(QStringLiteral("PAGREC;CODFILIAL;CODCFO;%1;VALORORIGINAL;CODCXA;DATAVENCIMENTO")
-                             .arg(QLatin1String(c.campos)),
-                         QLatin1String(c.campos) == u"CODTDO;NUMERODOCUMENTO"
-                             ? QVariantList{1, 1, "C1", "NF", "ABC123", 10, "CX1", Vencimento()}
-                             : QVariantList{1, 1, "C1", "ABC123", "NF", 10, "CX1", Vencimento()});
+    ins.InsereComValores(
+        QStringLiteral("PAGREC;CODFILIAL;CODCFO;%1;VALORORIGINAL;CODCXA;DATAVENCIMENTO").arg(QLatin1String(c.campos)),
+        QLatin1String(c.campos) == u"CODTDO;NUMERODOCUMENTO"
+            ? QVariantList{1, 1, "C1", "NF", "ABC123", 10, "CX1", Vencimento()}
+            : QVariantList{1, 1, "C1", "ABC123", "NF", 10, "CX1", Vencimento()});
     ins.Grava();
     EXPECT_EQ(Valor(QStringLiteral("SELECT NUMERODOCUMENTO FROM FLAN WHERE IDLAN = %1").arg(ins.IdLan)).toString(),
               QLatin1String(c.numero));
@@ -479,9 +479,10 @@ TEST_P(InsLanDb, DatesNotGivenTakeTheirDefaults)
   ins.InsereComValores(Campos() + QStringLiteral(";DATAEMISSAO;DATAOP3"),
                        Valores("C1", "D1", 50) + QVariantList{emissao, dada});
   ins.Grava();
-  auto q = OpenSQLQueryDB(
-      Db, QStringLiteral("SELECT DATAPREVBAIXA, DATAOP1, DATAOP2, DATAOP3, DATAOP4 FROM FLAN WHERE IDLAN = :1"),
-      {ins.IdLan});
+  auto q = OpenSQLQueryDB(Db,
+                          QStringLiteral(
+                              "SELECT DATAPREVBAIXA, DATAOP1, DATAOP2, DATAOP3, DATAOP4 FROM FLAN WHERE IDLAN = :1"),
+                          {ins.IdLan});
   const QDate vencimento = Vencimento().date();
   EXPECT_EQ(q->Fields(0)->AsDate(), vencimento);
   EXPECT_EQ(q->Fields(1)->AsDate(), emissao.date());
@@ -495,10 +496,12 @@ TEST_P(InsLanDb, DatesNotGivenTakeTheirDefaults)
 TEST_P(InsLanDb, BufferedTaxRowsRecalculated)
 {
   const QStringList trb{"CODCOLIGADA", "CODTRB", "ALIQUOTA", "TIPOTRIBFISC", "CODRECEITA"};
-  Insere(QStringLiteral("DTRIBUTO"), trb, {1, QStringLiteral("PIS"), 0.65, QStringLiteral("1"), QStringLiteral("5952")});
-  Insere(QStringLiteral("DTRIBUTO"), trb, {1, QStringLiteral("COFINS"), 3, QStringLiteral("2"), QStringLiteral("5960")});
-  Insere(QStringLiteral("FTRBCFO"), {"CODCOLIGADA", "CODCFO", "CODTRB", "CODCOLCFO"}, {1, QStringLiteral("F1"),
-                                                                                     QStringLiteral("PIS"), 1});
+  Insere(QStringLiteral("DTRIBUTO"), trb,
+         {1, QStringLiteral("PIS"), 0.65, QStringLiteral("1"), QStringLiteral("5952")});
+  Insere(QStringLiteral("DTRIBUTO"), trb,
+         {1, QStringLiteral("COFINS"), 3, QStringLiteral("2"), QStringLiteral("5960")});
+  Insere(QStringLiteral("FTRBCFO"), {"CODCOLIGADA", "CODCFO", "CODTRB", "CODCOLCFO"},
+         {1, QStringLiteral("F1"), QStringLiteral("PIS"), 1});
   TInsLan ins;
   for (const char* numero : {"T1", "T2"}) {
     ins.LimpaValores();
@@ -514,15 +517,17 @@ TEST_P(InsLanDb, BufferedTaxRowsRecalculated)
   ins.RecalculaTributos(Currency(1000));
   ins.GravaCache();
   const auto tributos = [this](const char* Numero) {
-    auto q = OpenSQLQueryDB(Db,
-                            QStringLiteral("SELECT T.CODTRB, T.BASEDECALCULO, T.VALOR FROM FTRBLAN T INNER JOIN FLAN L ON "
-                                           "L.CODCOLIGADA = T.CODCOLIGADA AND L.IDLAN = T.IDLAN WHERE "
-                                           "L.NUMERODOCUMENTO = :1"),
-                            {QString::fromLatin1(Numero)});
+    auto q =
+        OpenSQLQueryDB(Db,
+                       QStringLiteral("SELECT T.CODTRB, T.BASEDECALCULO, T.VALOR FROM FTRBLAN T INNER JOIN FLAN L ON "
+                                      "L.CODCOLIGADA = T.CODCOLIGADA AND L.IDLAN = T.IDLAN WHERE "
+                                      "L.NUMERODOCUMENTO = :1"),
+                       {QString::fromLatin1(Numero)});
     QStringList r;
     for (; !q->Eof(); q->Next())
-      r << QStringLiteral("%1 %2 %3").arg(q->Fields(0)->AsString(), QString::number(q->Fields(1)->AsFloat()),
-                                          QString::number(q->Fields(2)->AsFloat()));
+      r << QStringLiteral("%1 %2 %3")
+               .arg(q->Fields(0)->AsString(), QString::number(q->Fields(1)->AsFloat()),
+                    QString::number(q->Fields(2)->AsFloat()));
     return r;
   };
   EXPECT_EQ(tributos("T1"), QStringList{QStringLiteral("COFINS 500 15")});
@@ -556,9 +561,9 @@ TEST_P(InsLanDb, PersonWithholdingIncomeTaxAndINSS)
   for (const auto& [tdo, tipo] : {std::pair{"RPI", 10}, std::pair{"RPA", 0}, std::pair{"GPS", 0}, std::pair{"GPE", 0}})
     Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "PAGREC", "EDEVOLUCAO"},
            {1, QString::fromLatin1(tdo), 3, tipo});
-  const QStringList tabela{"CODCOLIGADA", "CODIGO", "INICIOVIGENCIA", "FINALVIGENCIA", "FINALIDADE", "ARREDONDAVALOR",
-                           "DESPREZACENTAVOS"};
-  const QStringList faixa{"CODCOLIGADA", "CODTABCALC",     "INICIOVIGENCIA", "NROFAIXA",   "LIMITESUPERIOR",
+  const QStringList tabela{"CODCOLIGADA", "CODIGO",         "INICIOVIGENCIA",  "FINALVIGENCIA",
+                           "FINALIDADE",  "ARREDONDAVALOR", "DESPREZACENTAVOS"};
+  const QStringList faixa{"CODCOLIGADA", "CODTABCALC", "INICIOVIGENCIA", "NROFAIXA",   "LIMITESUPERIOR",
                           "PERCENTUAL",  "VALDEDUZIR", "VALACRESCENTAR", "PERCENTUAL2"};
   const QDate inicio(2026, 1, 1), fim(2026, 12, 31);
   Insere(QStringLiteral("PTABCALC"), tabela, {1, QStringLiteral("INSS"), inicio, fim, 1, 0, 0});
@@ -566,7 +571,8 @@ TEST_P(InsLanDb, PersonWithholdingIncomeTaxAndINSS)
   Insere(QStringLiteral("PTABCALC"), tabela, {1, QStringLiteral("IR"), inicio, fim, 2, 0, 0});
   Insere(QStringLiteral("PCALCVLR"), faixa, {1, QStringLiteral("IR"), inicio, 1, 99999999, 15, 0, 0, 0});
   for (int finalidade : {1, 2, 3, 4, 7, 9})
-    Insere(QStringLiteral("PVALFIX"), {"CODCOLIGADA", "CODIGO", "INICIOVIGENCIA", "FINALVIGENCIA", "FINALIDADE", "VALOR"},
+    Insere(QStringLiteral("PVALFIX"),
+           {"CODCOLIGADA", "CODIGO", "INICIOVIGENCIA", "FINALVIGENCIA", "FINALIDADE", "VALOR"},
            {1, QStringLiteral("V%1").arg(finalidade), inicio, fim, finalidade, 0});
   const QDateTime emissao(QDate(2026, 3, 10), QTime(0, 0));
   const auto grava = [&] {
@@ -580,7 +586,8 @@ TEST_P(InsLanDb, PersonWithholdingIncomeTaxAndINSS)
     return std::pair{erro, ins.IdLan};
   };
   const auto coluna = [this](const char* Campo, const char* CodCfo) {
-    return Valor(QStringLiteral("SELECT %1 FROM FLAN WHERE CODCFO = '%2'").arg(QLatin1String(Campo), QLatin1String(CodCfo)));
+    return Valor(
+        QStringLiteral("SELECT %1 FROM FLAN WHERE CODCFO = '%2'").arg(QLatin1String(Campo), QLatin1String(CodCfo)));
   };
 
   // a failure in the employer's INSS entry leaves no row
@@ -605,7 +612,8 @@ TEST_P(InsLanDb, PersonWithholdingIncomeTaxAndINSS)
   } pagamentos[] = {{"RPA", 600, 1}, {"GPS", 1000, 5}, {"GPE", 1000, 6}};
   for (const auto& pg : pagamentos) {
     SCOPED_TRACE(pg.tdo);
-    const int gerado = Valor(QStringLiteral("SELECT IDLAN FROM FLAN WHERE CODTDO = '%1'").arg(QLatin1String(pg.tdo))).toInt();
+    const int gerado =
+        Valor(QStringLiteral("SELECT IDLAN FROM FLAN WHERE CODTDO = '%1'").arg(QLatin1String(pg.tdo))).toInt();
     EXPECT_EQ(Currency(Valor(QStringLiteral("SELECT VALORORIGINAL FROM FLAN WHERE IDLAN = %1").arg(gerado)).toDouble()),
               Currency(pg.valor));
     EXPECT_EQ(Conta("FRELLAN",

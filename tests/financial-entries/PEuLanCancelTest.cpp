@@ -987,8 +987,8 @@ TEST_P(EstornoDb, ReversalTakesBackWhatTheSettlementWrote)
   TCancel cancel;
   auto q =
       OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FLAN WHERE IDLAN IN (81, 84, 85) ORDER BY IDLAN"), {}, true);
-  cancel.CancelaBaixas(q.get(), nullptr, nullptr, nullptr, nullptr, nullptr, ajustados, gerados, baixados, 0,
-                       QString(), false);
+  cancel.CancelaBaixas(q.get(), nullptr, nullptr, nullptr, nullptr, nullptr, ajustados, gerados, baixados, 0, QString(),
+                       false);
   EXPECT_EQ(baixados.join(u','), QStringLiteral("81,84,85"));
   EXPECT_EQ(ajustados.join(u','), QStringLiteral("82,83"));
   EXPECT_EQ(gerados, QStringList{QStringLiteral("82")});
