@@ -2,6 +2,7 @@
 #include "PEuLancamento.h"
 #include "PEmActions.h"
 #include "PEuDatas.h"
+#include "PEuLanCancel.h"
 #include "PEuParam.h"
 #include "PEuRetencao.h"
 #include "PEuServLan.h"
@@ -534,6 +535,13 @@ void TfPEmLan::CalculaIRRF(TDataSet* D)
   irrf->SetAsCurrency(Currency());
   irrf->ReadOnly = somenteLeitura;
   classif->SetAsInteger(0);
+}
+
+void TfPEmLan::EstornaContabilizacao(int Lote, const QString& Texto)
+{
+  int lote = Lote;
+  ValidaLoteLancamentos(lote);
+  Cancel()->EstornaContabilizacao(qLan, qLanContDeb, qLanContCred, lote, Texto, false);
 }
 
 void TfPEmLan::RecalculaTributos(TDataSet* Lancamentos, TDataSet* Tributos, Currency Base)

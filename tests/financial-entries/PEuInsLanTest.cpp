@@ -432,6 +432,33 @@ TEST_P(InsLanDb, InclusionNeedsTheUsersRight)
   }
 }
 
+// The module reverses an exported entry's accounting in a lot of its own and removes its
+// lines; the save writes it.
+TEST_P(InsLanDb, AccountingOfAnEntryReversed)
+{
+  Lancamento(40, {"PAGREC", "CODCOLCFO", "CODCFO", "CODTDO", "NUMERODOCUMENTO", "CODFILIAL", "VALORORIGINAL",
+                  "STATUSLAN", "STATUSEXPORTACAO", "TIPOCONTABILLAN", "CODMOEVALORORIGINAL", "DATAVENCIMENTO",
+                  "DATAEMISSAO", "CODCXA"},
+             {2, 1, "F1", "NF", "40", 1, 100, 0, 2, 1, "R$", Vencimento(), Vencimento().addDays(-10), "CX1"});
+  for (int tipo : {1, 2})
+    Insere(QStringLiteral("ZLANCONT"),
+           {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR", "CODCOLCONTA", "CODCONTA"},
+           {1, 400 + tipo, 40, tipo, 4, 100, 1, QStringLiteral("2.1")});
+  TInsLan ins;
+  TfPEmLan* m = ins.Modulo();
+  m->MontaSQLLancamento(true);
+  m->AbreLancamento(1, 40);
+  ASSERT_FALSE(m->qLan->IsEmpty());
+  for (TDataSet* d : {m->qLanContDeb, m->qLanContCred})
+    if (!d->Active())
+      d->Open();
+  m->EstornaContabilizacao(-1, QStringLiteral("Estorno"));
+  m->GravaLancamentos();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT STATUSEXPORTACAO FROM FLAN WHERE IDLAN = 40")).toInt(), 0);
+  EXPECT_EQ(Conta("ZLANCONT", QStringLiteral("IDLAN = 40")), 0);
+  EXPECT_GE(Conta("CLCTLOTE", QStringLiteral("INTEGRACHAVE = 'EI40'")), 1);
+}
+
 // With sequential document numbers a new entry's document type numbers it, unless the
 // interface is told not to; the caller's number given after the type is kept.
 TEST_P(InsLanDb, DocumentTypeNumbersANewEntry)
