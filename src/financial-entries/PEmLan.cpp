@@ -7,6 +7,7 @@
 #include "PEuRetencao.h"
 #include "PEuServLan.h"
 #include "PLPluginMan.h"
+#include "PLmSecurity.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "db/TDataSet.h"
@@ -535,6 +536,20 @@ void TfPEmLan::CalculaIRRF(TDataSet* D)
   irrf->SetAsCurrency(Currency());
   irrf->ReadOnly = somenteLeitura;
   classif->SetAsInteger(0);
+}
+
+void TfPEmLan::RegistraDataSetsFiltro()
+{
+  if (!dmSecurity)
+    return;
+  const QList<QPair<QString, TDataSet*>> conjuntos{{QStringLiteral("FLAN"), qLan},
+                                                   {QStringLiteral("FLANRATCCU"), qLanRatCCu},
+                                                   {QStringLiteral("FLANRATDEP"), qLanRatDep}};
+  for (const auto& [tabela, d] : conjuntos) {
+    if (dmSecurity->Tabelas().contains(tabela, Qt::CaseInsensitive))
+      dmSecurity->RemoveDataSet(tabela);
+    dmSecurity->AddDataSet(tabela, d);
+  }
 }
 
 void TfPEmLan::EstornaContabilizacao(int Lote, const QString& Texto)

@@ -51,6 +51,8 @@ public:
   void CalculaINSS(TDataSet* DataSet);
   void CalculaIRRF(TDataSet* DataSet);
   void RegeraContabilizacao(bool Limpa);
+  // The entry and its apportionments offered to the users' record restrictions.
+  void RegistraDataSetsFiltro();
   // Reverses the current entry's accounting in a lot (-1: the parameters' reversal lot).
   void EstornaContabilizacao(int Lote, const QString& Texto);
   // The tax rows of the current entry of Lancamentos rebuilt from Base.

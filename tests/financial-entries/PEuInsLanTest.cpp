@@ -3,8 +3,10 @@
 #include "PEmLan.h"
 #include "PEuInsLan.h"
 #include "PLPluginMan.h"
+#include "PLmSecurity.h"
 #include "QXSApplication.h"
 #include "UiScript.h"
+#include "db/TClientDataSet.h"
 #include "db/TDatabase.h"
 
 namespace {
@@ -457,6 +459,21 @@ TEST_P(InsLanDb, AccountingOfAnEntryReversed)
   EXPECT_EQ(Valor(QStringLiteral("SELECT STATUSEXPORTACAO FROM FLAN WHERE IDLAN = 40")).toInt(), 0);
   EXPECT_EQ(Conta("ZLANCONT", QStringLiteral("IDLAN = 40")), 0);
   EXPECT_GE(Conta("CLCTLOTE", QStringLiteral("INTEGRACHAVE = 'EI40'")), 1);
+}
+
+// The entry module offers its entry and apportionment datasets to the record restrictions,
+// taking a table name over from whoever held it.
+TEST_P(InsLanDb, DataSetsOfferedToTheRecordRestrictions)
+{
+  auto seguranca = std::make_unique<TdmSecurity>();
+  TClientDataSet outro;
+  dmSecurity->AddDataSet(QStringLiteral("FLAN"), &outro);
+  TInsLan ins;
+  TfPEmLan* m = ins.Modulo();
+  m->RegistraDataSetsFiltro();
+  EXPECT_EQ(dmSecurity->FindDataSet(QStringLiteral("FLAN")), m->qLan);
+  EXPECT_EQ(dmSecurity->FindDataSet(QStringLiteral("FLANRATCCU")), m->qLanRatCCu);
+  EXPECT_EQ(dmSecurity->FindDataSet(QStringLiteral("FLANRATDEP")), m->qLanRatDep);
 }
 
 // With sequential document numbers a new entry's document type numbers it, unless the
