@@ -438,9 +438,9 @@ TEST_P(InsLanDb, InclusionNeedsTheUsersRight)
 // lines; the save writes it.
 TEST_P(InsLanDb, AccountingOfAnEntryReversed)
 {
-  Lancamento(40, {"PAGREC", "CODCOLCFO", "CODCFO", "CODTDO", "NUMERODOCUMENTO", "CODFILIAL", "VALORORIGINAL",
-                  "STATUSLAN", "STATUSEXPORTACAO", "TIPOCONTABILLAN", "CODMOEVALORORIGINAL", "DATAVENCIMENTO",
-                  "DATAEMISSAO", "CODCXA"},
+  Lancamento(40,
+             {"PAGREC", "CODCOLCFO", "CODCFO", "CODTDO", "NUMERODOCUMENTO", "CODFILIAL", "VALORORIGINAL", "STATUSLAN",
+              "STATUSEXPORTACAO", "TIPOCONTABILLAN", "CODMOEVALORORIGINAL", "DATAVENCIMENTO", "DATAEMISSAO", "CODCXA"},
              {2, 1, "F1", "NF", "40", 1, 100, 0, 2, 1, "R$", Vencimento(), Vencimento().addDays(-10), "CX1"});
   for (int tipo : {1, 2})
     Insere(QStringLiteral("ZLANCONT"),
