@@ -1,8 +1,14 @@
 #include "PEmLan.h"
 #include "PEuLancamento.h"
+#include "PEmActions.h"
+#include "PEuDatas.h"
+#include "PEuLanCancel.h"
 #include "PEuParam.h"
 #include "PEuRetencao.h"
+#include "PEuServLan.h"
 #include "PLPluginMan.h"
+#include "PLmSecurity.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
@@ -33,6 +39,22 @@ void LanPlugin(const QString& Evento, QObject* Parametro)
 }
 
 bool LanEmAlteracao(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
+
+// The entry object's payment entry of one withholding of the current (main) entry.
+void GeraRetencaoLancamento(TfPEmLan* M, int Tipo)
+{
+  TLancamento* lan = M->Lancamento();
+  TDataSet* q = M->qLan;
+  if (Tipo == 5) {
+    if (ParametroPorTipoPessoa(q) == 4)
+      return;
+    QChar pessoa;
+    lan->GeraPagamentoIRRF(LanCampo(q, "VALORIRRF")->AsCurrency(), pessoa, LanCampo(q, "VALORDEDUCAO")->AsCurrency());
+    return;
+  }
+  const Currency valor = Tipo == 11 ? M->ValorINSSEmpregado : (Tipo == 12 ? M->ValorINSSEmpregador : M->ValorSestSenat);
+  lan->GeraPagamentoINSS(LanCampo(q, "IDLAN")->AsInteger(), Tipo, valor);
+}
 
 }  // namespace
 
@@ -108,6 +130,15 @@ void TfPEmLan::ConfiguraCampos(TDataSet* D)
       f->OnGetText = [](TField* F, QString& Texto, bool) { Texto = TextoSimNao(F->Value()); };
   if (TField* f = D->FindField(QStringLiteral("BAIXAAUTORIZADA")))
     f->OnGetText = [](TField* F, QString& Texto, bool) { Texto = TextoBaixaAutorizada(F->Value()); };
+  // a new entry's document type gives it the type's next number
+  if (TField* f = D->FindField(QStringLiteral("CODTDO")))
+    f->OnValidate = [this, D](TField* F) {
+      if (D->State() != dsInsert || !NumeraPorTipoDocumento || !ParametrosPecuno()->UsarNumDocSequencial)
+        return;
+      QString numero;
+      ProximoNumeroAutoIncTipoDoc(F->AsString(), numero);
+      LanCampo(D, "NUMERODOCUMENTO")->SetAsString(numero);
+    };
   if (TField* f = D->FindField(QStringLiteral("MESDECOMPETENCIA"))) {
     f->EditMask = QStringLiteral("00/0000;1;_");
     f->OnGetText = [](TField* F, QString& Texto, bool) { Texto = TextoMesCompetencia(F->Value()); };
@@ -223,7 +254,18 @@ void TfPEmLan::DescartaAlteracoes()
   LanPlugin(QStringLiteral("ccOnCancelaAltLancamento"), qLan);
 }
 
-void TfPEmLan::ConsisteInclusao() { Lancamento()->ConsisteRateios(); }
+void TfPEmLan::ConsisteInclusao()
+{
+  const bool receber = LanCampo(qLan, "PAGREC")->AsInteger() == 1;
+  // without the financial actions module the right is denied
+  TdmPeActions* acoes = dmPeActions();
+  if (CodSistema == QLatin1String("F") &&
+      !(acoes && (receber ? acoes->PermiteIncluirAReceber() : acoes->PermiteIncluirAPagar())))
+    throw Exception(QStringLiteral("O lançamento não pode ser incluído porque o usuário não tem permissão de incluir "
+                                   "lançamentos a %1.")
+                        .arg(receber ? QStringLiteral("receber") : QStringLiteral("pagar")));
+  Lancamento()->ConsisteRateios();
+}
 
 void TfPEmLan::ConsisteAlteracao() { Lancamento()->ConsisteRateios(); }
 
@@ -256,10 +298,40 @@ void TfPEmLan::SalvaGerado(int IdPrincipal)
   AplicaAtualizacoesDataSets();
 }
 
+void TfPEmLan::CalculaRetencoes()
+{
+  TDataSet* q = qLan;
+  if (!q->Active() || q->IsEmpty())
+    return;
+  struct Volta {
+    TDataSet* D;
+    TDataSetNotifyEvent Antes;
+    ~Volta() { D->BeforePost = Antes; }
+  } volta{q, q->BeforePost};
+  q->BeforePost = nullptr;
+  TField* classif = LanCampo(q, "CLASSIFICACAO");
+  if (Lancamento()->DeveGerarINSS()) {
+    Lancamento()->AtualizaINSS(ValorINSSEmpregado, ValorINSSEmpregador, true, ValorSestSenat);
+    LanEdita(q);
+    classif->SetAsInteger(CombinaClassificacao(classif->AsInteger(), 9));
+  } else if (classif->AsInteger() == 9 || classif->AsInteger() == 10) {
+    LanEdita(q);
+    classif->SetAsInteger(classif->AsInteger() == 9 ? 0 : 5);
+  }
+  if (ExigeRetencaoCliFor(q, nullptr, false)) {
+    Currency valor, deducao;
+    QChar pessoa;
+    Lancamento()->AtualizaIRRF(valor, deducao, QDate(), true, pessoa);
+  }
+  if (LanEmAlteracao(q))
+    q->Post();
+}
+
 void TfPEmLan::GeraRetencoes()
 {
   const int idLan = LanCampo(qLan, "IDLAN")->AsInteger();
-  const TGeradorRetencao& gerar = GeradorLan();
+  // without an installed generator the entry object makes the payment entries
+  const TGeradorRetencao gerar = GeradorLan() ? GeradorLan() : TGeradorRetencao(&GeraRetencaoLancamento);
   struct TPasso {
     int Tipo;
     Currency Valor;
@@ -276,11 +348,17 @@ void TfPEmLan::GeraRetencoes()
                               false},
                              {26, ValorSestSenat, "Erro na geração do lançamento de SEST/SENAT. (%1)", false}};
   for (const TPasso& passo : passos) {
-    if (passo.Valor <= Currency() || !gerar)
+    if (passo.Valor <= Currency())
       continue;
     try {
+      if (LanCampo(qLan, "IDLAN")->AsInteger() != idLan)
+        qLan->Locate(QStringLiteral("IDLAN"), idLan);
       gerar(this, passo.Tipo);
+      const int gerado = qLan->IsEmpty() ? idLan : LanCampo(qLan, "IDLAN")->AsInteger();
       SalvaGerado(idLan);
+      // the period's entries go with the income-tax entry that took them
+      if (passo.IRRF && gerado != idLan)
+        Lancamento()->ProcessaLancamentosIRRF(gerado);
     } catch (const Exception& e) {
       DescartaAlteracoes();
       const QString texto = QString::fromUtf8(passo.Mensagem).arg(e.Message());
@@ -300,6 +378,7 @@ void TfPEmLan::GravaInclusao()
   if (inicio)
     db->StartTransaction();
   try {
+    CalculaRetencoes();
     AplicaAtualizacoesDataSets();
     const int idLan = LanCampo(qLan, "IDLAN")->AsInteger();
     GeraRetencoes();
@@ -341,14 +420,17 @@ void TfPEmLan::GravaLancamentos()
 
 void TfPEmLan::DefaultDatas(TDataSet* D, bool Novo, const QString& Campos)
 {
-  const QStringList nomes = Campos.toUpper().split(u';');
-  if (!Novo || nomes.contains(QStringLiteral("DATAPREVBAIXA")) || !ParametrosPecuno()->UsarDataPrevBx)
+  if (!Novo)
     return;
-  TField* prev = LanCampo(D, "DATAPREVBAIXA");
-  if (prev->IsNull()) {
-    LanEdita(D);
-    prev->SetValue(LanCampo(D, "DATAVENCIMENTO")->Value());
-  }
+  // whole names: a column whose name holds a date's name does not name that date
+  QStringList nomes = Campos.toUpper().split(u';');
+  for (QString& n : nomes)
+    n = n.trimmed();
+  QStringList informados;
+  for (const char* c : {"DATAPREVBAIXA", "DATAOP1", "DATAOP2", "DATAOP3", "DATAOP4", "DATAOP5"})
+    if (nomes.contains(QLatin1String(c)))
+      informados << QString::fromLatin1(c);
+  PreencheDatasDefault(D, true, informados.join(u';'));
 }
 
 void TfPEmLan::DefaultCodReceita(TDataSet* D)
@@ -418,9 +500,13 @@ void TfPEmLan::CalculaINSS(TDataSet* D)
   TField* inss = LanCampo(D, "VALORINSS");
   TField* classif = LanCampo(D, "CLASSIFICACAO");
   const int atual = classif->AsInteger();
-  // the values of an entry that withholds INSS come with its generation
-  if (D == qLan && Lancamento()->DeveGerarINSS())
+  if (D == qLan && Lancamento()->DeveGerarINSS()) {
+    Currency valor, sestSenat, empregador;
+    Lancamento()->CalculaINSS(D, valor, true, sestSenat, empregador);
+    LanEdita(D);
+    classif->SetAsInteger(CombinaClassificacao(classif->AsInteger(), 9));
     return;
+  }
   if (inss->AsCurrency() == Currency() && atual != 9 && atual != 10)
     return;
   LanEdita(D);
@@ -450,6 +536,32 @@ void TfPEmLan::CalculaIRRF(TDataSet* D)
   irrf->SetAsCurrency(Currency());
   irrf->ReadOnly = somenteLeitura;
   classif->SetAsInteger(0);
+}
+
+void TfPEmLan::RegistraDataSetsFiltro()
+{
+  if (!dmSecurity)
+    return;
+  const QList<QPair<QString, TDataSet*>> conjuntos{{QStringLiteral("FLAN"), qLan},
+                                                   {QStringLiteral("FLANRATCCU"), qLanRatCCu},
+                                                   {QStringLiteral("FLANRATDEP"), qLanRatDep}};
+  for (const auto& [tabela, d] : conjuntos) {
+    if (dmSecurity->Tabelas().contains(tabela, Qt::CaseInsensitive))
+      dmSecurity->RemoveDataSet(tabela);
+    dmSecurity->AddDataSet(tabela, d);
+  }
+}
+
+void TfPEmLan::EstornaContabilizacao(int Lote, const QString& Texto)
+{
+  int lote = Lote;
+  ValidaLoteLancamentos(lote);
+  Cancel()->EstornaContabilizacao(qLan, qLanContDeb, qLanContCred, lote, Texto, false);
+}
+
+void TfPEmLan::RecalculaTributos(TDataSet* Lancamentos, TDataSet* Tributos, Currency Base)
+{
+  Lancamento()->GeraTributos(Lancamentos, Tributos, Base);
 }
 
 void TfPEmLan::RegeraContabilizacao(bool Limpa)

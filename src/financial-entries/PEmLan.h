@@ -51,6 +51,12 @@ public:
   void CalculaINSS(TDataSet* DataSet);
   void CalculaIRRF(TDataSet* DataSet);
   void RegeraContabilizacao(bool Limpa);
+  // The entry and its apportionments offered to the users' record restrictions.
+  void RegistraDataSetsFiltro();
+  // Reverses the current entry's accounting in a lot (-1: the parameters' reversal lot).
+  void EstornaContabilizacao(int Lote, const QString& Texto);
+  // The tax rows of the current entry of Lancamentos rebuilt from Base.
+  void RecalculaTributos(TDataSet* Lancamentos, TDataSet* Tributos, Currency Base);
 
   // Display texts of the coded entry fields.
   static QString TextoCNABStatus(const QVariant& Valor);
@@ -63,7 +69,8 @@ public:
   static int CombinaClassificacao(int Atual, int Nova);
 
   // Generation of the withholding entries of the entry just applied (income tax, INSS of
-  // the employee and of the employer, SEST/SENAT); installed by the code that builds them.
+  // the employee and of the employer, SEST/SENAT); without one installed, the entry object's
+  // payment entries.
   using TGeradorRetencao = std::function<void(TfPEmLan* Modulo, int Tipo)>;
   static void SetGeradorRetencao(const TGeradorRetencao& Gerador);
   Currency ValorINSSEmpregado, ValorINSSEmpregador, ValorSestSenat;
@@ -72,6 +79,7 @@ private:
   void ConfiguraCampos(TDataSet* D);
   void qLanBeforePostLan(TDataSet* D);
   void NomeRateio(TDataSet* D, bool CCusto);
+  void CalculaRetencoes();
   void GeraRetencoes();
   void SalvaGerado(int IdPrincipal);
   void LimpaSomenteLeitura();

@@ -368,8 +368,27 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
     FiltraRelacionados();
     return;
   }
+  // a scroll that stays on the entry (a move past its end) keeps the changes made to its details
   for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})
-    ReabreQuery(q);
+    if (!(q->Active() && q->UpdatesPending() && DetalheDoLancamentoAtual(q)))
+      ReabreQuery(q);
+}
+
+bool TfPEmLanBase::DetalheDoLancamentoAtual(TQXSQuery* Detalhe) const
+{
+  if (!qLan->Active() || qLan->IsEmpty())
+    return false;
+  bool algum = false;
+  for (const char* nome : {"CODCOLIGADA", "IDLAN"}) {
+    const QString n = QString::fromLatin1(nome);
+    const TParam* p = Detalhe->Params()->FindParam(n);
+    if (!p)
+      continue;
+    if (p->Value().isNull() || p->AsInteger() != qLan->FieldByName(n)->AsInteger())
+      return false;
+    algum = true;
+  }
+  return algum;
 }
 
 void TfPEmLanBase::qLanNewRecord(TDataSet* D)

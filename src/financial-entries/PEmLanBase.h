@@ -136,6 +136,8 @@ private:
   void qLanAfterCancel(TDataSet* D);
   void qLanBeforeDelete(TDataSet* D);
   void qLanAfterScroll(TDataSet* D);
+  // Whether the detail was opened for the current entry.
+  bool DetalheDoLancamentoAtual(TQXSQuery* Detalhe) const;
   void qLanUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A);
   void qLanUpdateError(TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A);
   void qLanComplAfterOpen(TDataSet* D);

@@ -448,6 +448,27 @@ void TInsLan::InsereRateioCCusto() { InsereBuffer(FBufCCu.get()); }
 void TInsLan::InsereRateioDepto() { InsereBuffer(FBufDep.get()); }
 void TInsLan::InsereTributo() { InsereBuffer(FBufTrb.get()); }
 
+void TInsLan::RecalculaTributos(Currency Base)
+{
+  RecusaCacheEmUso();
+  // nothing buffered: no entry to take the rows
+  if (!ExisteCache())
+    return;
+  TClientDataSet* t = FBufTrb.get();
+  FBufLan->Locate(QStringLiteral("IDLAN"), FContador);
+  t->SetFilter(QStringLiteral("IDLAN = %1").arg(FContador));
+  t->SetFiltered(true);
+  struct SemFiltro {
+    TClientDataSet* D;
+    ~SemFiltro()
+    {
+      D->SetFiltered(false);
+      D->SetFilter(QString());
+    }
+  } semFiltro{t};
+  FModulo->RecalculaTributos(FBufLan.get(), t, Base);
+}
+
 void TInsLan::EsvaziaBuffers()
 {
   if (FBufLan && FBufLan->State() != dsInactive) {

@@ -43,6 +43,8 @@ public:
   void InsereRateioCCusto();
   void InsereRateioDepto();
   void InsereTributo();
+  // The tax rows of the last buffered entry rebuilt from Base.
+  void RecalculaTributos(Currency Base);
   void GravaCache();
   void LimpaCache();
   TDataSet* CacheLancamentos() const;

@@ -1,7 +1,12 @@
 #include "ModuloLancamentoFixture.h"
+#include "PEmActions.h"
 #include "PEmLan.h"
 #include "PEuInsLan.h"
 #include "PLPluginMan.h"
+#include "PLmSecurity.h"
+#include "QXSApplication.h"
+#include "UiScript.h"
+#include "db/TClientDataSet.h"
 #include "db/TDatabase.h"
 
 namespace {
@@ -16,7 +21,19 @@ protected:
     Param()->ObrigUsarRatCCu = 0;
     Param()->ObrigUsarRatDep = 0;
     ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCFO SET ATIVO = 1"), {});
+    // the user may include payables and receivables
+    qxui::App();
+    UserRightProc = [](int, int) { return true; };
+    Acoes = std::make_unique<TdmPeActions>();
   }
+  void TearDown() override
+  {
+    Acoes.reset();
+    UserRightProc = Direitos;
+    ModuloLancamentoDb::TearDown();
+  }
+  TUserRightProc Direitos = UserRightProc;
+  std::unique_ptr<TdmPeActions> Acoes;
 
 public:
   QDateTime Vencimento() const { return QDateTime(PEDadosApp()->GetDataBase().addDays(10), QTime(0, 0)); }
@@ -382,6 +399,270 @@ TEST_P(InsLanDb, WithholdingEntriesSaveWithTheEntry)
       EXPECT_EQ(erro, QStringLiteral("Erro na geração do lançamento de SEST/SENAT. (sem código de receita)"));
       EXPECT_EQ(Linhas("FLAN"), 0);
     }
+  }
+}
+
+// Saving a new entry asks the user's right to include payables or receivables of the
+// financial system; outside it the right is not asked.
+TEST_P(InsLanDb, InclusionNeedsTheUsersRight)
+{
+  const struct {
+    const char* cfo;
+    int indice;
+    const char* mensagem;
+  } casos[] = {{"F1", 26, "pagar"}, {"C1", 27, "receber"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.cfo);
+    UserRightProc = [&c](int, int Indice) { return Indice != c.indice; };
+    for (const char* sistema : {"F", "T"}) {
+      CodSistema = QString::fromLatin1(sistema);
+      TInsLan ins;
+      ins.InsereComValores(Campos(), Valores(c.cfo, "R1", 10));
+      const QString erro = Erro([&] { ins.Grava(); });
+      if (CodSistema == u"F") {
+        EXPECT_EQ(erro, QStringLiteral("O lançamento não pode ser incluído porque o usuário não tem permissão de "
+                                       "incluir lançamentos a %1.")
+                            .arg(QLatin1String(c.mensagem)));
+        EXPECT_EQ(Linhas("FLAN"), 0);
+      } else {
+        EXPECT_EQ(erro, QString());
+        EXPECT_EQ(Linhas("FLAN"), 1);
+        ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLAN"), {});
+      }
+    }
+    CodSistema = QStringLiteral("F");
+  }
+}
+
+// The module reverses an exported entry's accounting in a lot of its own and removes its
+// lines; the save writes it.
+TEST_P(InsLanDb, AccountingOfAnEntryReversed)
+{
+  Lancamento(40,
+             {"PAGREC", "CODCOLCFO", "CODCFO", "CODTDO", "NUMERODOCUMENTO", "CODFILIAL", "VALORORIGINAL", "STATUSLAN",
+              "STATUSEXPORTACAO", "TIPOCONTABILLAN", "CODMOEVALORORIGINAL", "DATAVENCIMENTO", "DATAEMISSAO", "CODCXA"},
+             {2, 1, "F1", "NF", "40", 1, 100, 0, 2, 1, "R$", Vencimento(), Vencimento().addDays(-10), "CX1"});
+  for (int tipo : {1, 2})
+    Insere(QStringLiteral("ZLANCONT"),
+           {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR", "CODCOLCONTA", "CODCONTA"},
+           {1, 400 + tipo, 40, tipo, 4, 100, 1, QStringLiteral("2.1")});
+  TInsLan ins;
+  TfPEmLan* m = ins.Modulo();
+  m->MontaSQLLancamento(true);
+  m->AbreLancamento(1, 40);
+  ASSERT_FALSE(m->qLan->IsEmpty());
+  for (TDataSet* d : {m->qLanContDeb, m->qLanContCred})
+    if (!d->Active())
+      d->Open();
+  m->EstornaContabilizacao(-1, QStringLiteral("Estorno"));
+  m->GravaLancamentos();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT STATUSEXPORTACAO FROM FLAN WHERE IDLAN = 40")).toInt(), 0);
+  EXPECT_EQ(Conta("ZLANCONT", QStringLiteral("IDLAN = 40")), 0);
+  EXPECT_GE(Conta("CLCTLOTE", QStringLiteral("INTEGRACHAVE = 'EI40'")), 1);
+}
+
+// The entry module offers its entry and apportionment datasets to the record restrictions,
+// taking a table name over from whoever held it.
+TEST_P(InsLanDb, DataSetsOfferedToTheRecordRestrictions)
+{
+  auto seguranca = std::make_unique<TdmSecurity>();
+  TClientDataSet outro;
+  dmSecurity->AddDataSet(QStringLiteral("FLAN"), &outro);
+  TInsLan ins;
+  TfPEmLan* m = ins.Modulo();
+  m->RegistraDataSetsFiltro();
+  EXPECT_EQ(dmSecurity->FindDataSet(QStringLiteral("FLAN")), m->qLan);
+  EXPECT_EQ(dmSecurity->FindDataSet(QStringLiteral("FLANRATCCU")), m->qLanRatCCu);
+  EXPECT_EQ(dmSecurity->FindDataSet(QStringLiteral("FLANRATDEP")), m->qLanRatDep);
+}
+
+// With sequential document numbers a new entry's document type numbers it, unless the
+// interface is told not to; the caller's number given after the type is kept.
+TEST_P(InsLanDb, DocumentTypeNumbersANewEntry)
+{
+  Param()->UsarNumDocSequencial = true;
+  Param()->TamNumeroDoc = 6;
+  Param()->PreencheZerosEsq = true;
+  const struct {
+    const char* campos;
+    bool numera;
+    const char* numero;
+  } casos[] = {{"NUMERODOCUMENTO;CODTDO", true, "000001"},
+               {"NUMERODOCUMENTO;CODTDO", false, "ABC123"},
+               {"CODTDO;NUMERODOCUMENTO", true, "ABC123"},
+               // the number the type gave before the caller's is spent
+               {"NUMERODOCUMENTO;CODTDO", true, "000003"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.campos) + (c.numera ? " numera" : ""));
+    TInsLan ins;
+    ins.SetNumeraPorTipoDocumento(c.numera);
+    ins.InsereComValores(
+        QStringLiteral("PAGREC;CODFILIAL;CODCFO;%1;VALORORIGINAL;CODCXA;DATAVENCIMENTO").arg(QLatin1String(c.campos)),
+        QLatin1String(c.campos) == u"CODTDO;NUMERODOCUMENTO"
+            ? QVariantList{1, 1, "C1", "NF", "ABC123", 10, "CX1", Vencimento()}
+            : QVariantList{1, 1, "C1", "ABC123", "NF", 10, "CX1", Vencimento()});
+    ins.Grava();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT NUMERODOCUMENTO FROM FLAN WHERE IDLAN = %1").arg(ins.IdLan)).toString(),
+              QLatin1String(c.numero));
+  }
+}
+
+// The dates a new entry is not given take their defaults: the expected settlement the due
+// date, each optional date in use the date its parameter names; a date given is kept.
+TEST_P(InsLanDb, DatesNotGivenTakeTheirDefaults)
+{
+  TPECXParametros* p = Param();
+  p->UsarDataPrevBx = true;
+  p->UsarDataOp1 = p->UsarDataOp2 = p->UsarDataOp3 = true;
+  p->DefaultDataOp1 = 4;  // issue
+  p->DefaultDataOp2 = 3;  // due
+  p->DefaultDataOp3 = 3;
+  p->DefaultDataOp4 = 3;  // not in use
+  const QDateTime emissao(QDate(2026, 3, 2), QTime(0, 0)), dada(QDate(2026, 1, 5), QTime(0, 0));
+  TInsLan ins;
+  ins.InsereComValores(Campos() + QStringLiteral(";DATAEMISSAO;DATAOP3"),
+                       Valores("C1", "D1", 50) + QVariantList{emissao, dada});
+  ins.Grava();
+  auto q = OpenSQLQueryDB(Db,
+                          QStringLiteral(
+                              "SELECT DATAPREVBAIXA, DATAOP1, DATAOP2, DATAOP3, DATAOP4 FROM FLAN WHERE IDLAN = :1"),
+                          {ins.IdLan});
+  const QDate vencimento = Vencimento().date();
+  EXPECT_EQ(q->Fields(0)->AsDate(), vencimento);
+  EXPECT_EQ(q->Fields(1)->AsDate(), emissao.date());
+  EXPECT_EQ(q->Fields(2)->AsDate(), vencimento);
+  EXPECT_EQ(q->Fields(3)->AsDate(), dada.date());
+  EXPECT_TRUE(q->Fields(4)->IsNull());
+}
+
+// The tax rows of the last buffered entry are rebuilt from the supplier's tributes; those of
+// the entry before it stay as recorded.
+TEST_P(InsLanDb, BufferedTaxRowsRecalculated)
+{
+  const QStringList trb{"CODCOLIGADA", "CODTRB", "ALIQUOTA", "TIPOTRIBFISC", "CODRECEITA"};
+  Insere(QStringLiteral("DTRIBUTO"), trb,
+         {1, QStringLiteral("PIS"), 0.65, QStringLiteral("1"), QStringLiteral("5952")});
+  Insere(QStringLiteral("DTRIBUTO"), trb,
+         {1, QStringLiteral("COFINS"), 3, QStringLiteral("2"), QStringLiteral("5960")});
+  Insere(QStringLiteral("FTRBCFO"), {"CODCOLIGADA", "CODCFO", "CODTRB", "CODCOLCFO"},
+         {1, QStringLiteral("F1"), QStringLiteral("PIS"), 1});
+  TInsLan ins;
+  for (const char* numero : {"T1", "T2"}) {
+    ins.LimpaValores();
+    const QStringList nomes = Campos().split(u';');
+    const QVariantList valores = Valores("F1", numero, 1000);
+    for (int i = 0; i < nomes.size(); ++i)
+      ins.AtribuiValor(nomes.at(i), valores.at(i));
+    ins.AtribuiValor(QStringLiteral("CODCOLCFO"), 1);
+    ins.Insere();
+    Detalhe(ins, {"CODTRB", "BASEDECALCULO", "ALIQUOTA", "VALOR", "CODRETENCAO"}, {"COFINS", 500, 3, 15, "5960"});
+    ins.InsereTributo();
+  }
+  ins.RecalculaTributos(Currency(1000));
+  ins.GravaCache();
+  const auto tributos = [this](const char* Numero) {
+    auto q =
+        OpenSQLQueryDB(Db,
+                       QStringLiteral("SELECT T.CODTRB, T.BASEDECALCULO, T.VALOR FROM FTRBLAN T INNER JOIN FLAN L ON "
+                                      "L.CODCOLIGADA = T.CODCOLIGADA AND L.IDLAN = T.IDLAN WHERE "
+                                      "L.NUMERODOCUMENTO = :1"),
+                       {QString::fromLatin1(Numero)});
+    QStringList r;
+    for (; !q->Eof(); q->Next())
+      r << QStringLiteral("%1 %2 %3")
+               .arg(q->Fields(0)->AsString(), QString::number(q->Fields(1)->AsFloat()),
+                    QString::number(q->Fields(2)->AsFloat()));
+    return r;
+  };
+  EXPECT_EQ(tributos("T1"), QStringList{QStringLiteral("COFINS 500 15")});
+  EXPECT_EQ(tributos("T2"), QStringList{QStringLiteral("PIS 1000 6.5")});
+}
+
+// Person P1 withholds income tax (revenue 0588, one band of 15 %) and INSS (20 % up to
+// 7786.02, the employer's 20 % of the whole value) on documents RPI; the tax authority RFB
+// receives the income tax (RPA), INSS the worker's (GPS) and the employer's (GPE) payments.
+TEST_P(InsLanDb, PersonWithholdingIncomeTaxAndINSS)
+{
+  TPECXParametros* p = Param();
+  p->UsarIRRF = true;
+  p->DataGeracaoIRRF = p->DataGeracaoINSS = 1;
+  p->ValMinimo = 10;
+  p->CodTdoRPA = QStringLiteral("RPA");
+  p->CodCfoIRPF = QStringLiteral("RFB");
+  p->CodColCfoIRPF = 1;
+  p->GerarINSSAutomatico = true;
+  p->ValorMinimoINSS = 10;
+  p->CodTdoINSS = QStringLiteral("GPS");
+  p->CodTdoINSSEmpregador = QStringLiteral("GPE");
+  p->CodCfoINSS = QStringLiteral("INSS");
+  p->CodColCfoINSS = 1;
+  p->ObrigUsarRatCCu = p->ObrigUsarRatDep = 4;
+  for (const char* c : {"P1", "RFB", "INSS"})
+    CliFor(1, QString::fromLatin1(c), {"PAGREC", "PESSOAFISOUJUR", "ATIVO"},
+           {2, QString::fromLatin1(c) == u"P1" ? QStringLiteral("F") : QStringLiteral("J"), 1});
+  Insere(QStringLiteral("FIRRF"), {"CODRECEITA", "ALIQUOTA", "PESSOAFISOUJUR", "CODRECEITAOFICIAL"},
+         {QStringLiteral("0588"), 0, QStringLiteral("F"), QStringLiteral("0588")});
+  for (const auto& [tdo, tipo] : {std::pair{"RPI", 10}, std::pair{"RPA", 0}, std::pair{"GPS", 0}, std::pair{"GPE", 0}})
+    Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "PAGREC", "EDEVOLUCAO"},
+           {1, QString::fromLatin1(tdo), 3, tipo});
+  const QStringList tabela{"CODCOLIGADA", "CODIGO",         "INICIOVIGENCIA",  "FINALVIGENCIA",
+                           "FINALIDADE",  "ARREDONDAVALOR", "DESPREZACENTAVOS"};
+  const QStringList faixa{"CODCOLIGADA", "CODTABCALC", "INICIOVIGENCIA", "NROFAIXA",   "LIMITESUPERIOR",
+                          "PERCENTUAL",  "VALDEDUZIR", "VALACRESCENTAR", "PERCENTUAL2"};
+  const QDate inicio(2026, 1, 1), fim(2026, 12, 31);
+  Insere(QStringLiteral("PTABCALC"), tabela, {1, QStringLiteral("INSS"), inicio, fim, 1, 0, 0});
+  Insere(QStringLiteral("PCALCVLR"), faixa, {1, QStringLiteral("INSS"), inicio, 1, 7786.02, 20, 0, 0, 0});
+  Insere(QStringLiteral("PTABCALC"), tabela, {1, QStringLiteral("IR"), inicio, fim, 2, 0, 0});
+  Insere(QStringLiteral("PCALCVLR"), faixa, {1, QStringLiteral("IR"), inicio, 1, 99999999, 15, 0, 0, 0});
+  for (int finalidade : {1, 2, 3, 4, 7, 9})
+    Insere(QStringLiteral("PVALFIX"),
+           {"CODCOLIGADA", "CODIGO", "INICIOVIGENCIA", "FINALVIGENCIA", "FINALIDADE", "VALOR"},
+           {1, QStringLiteral("V%1").arg(finalidade), inicio, fim, finalidade, 0});
+  const QDateTime emissao(QDate(2026, 3, 10), QTime(0, 0));
+  const auto grava = [&] {
+    TInsLan ins;
+    ins.InsereComValores(QStringLiteral("PAGREC;CODFILIAL;CODCFO;CODTDO;NUMERODOCUMENTO;VALORORIGINAL;CODCXA;"
+                                        "DATAEMISSAO;DATAVENCIMENTO;CODRECEITA;VALORBASEIRRF;PERCBASEINSSEMPREGADO;"
+                                        "PERCENTBASEINSS"),
+                         {2, 1, "P1", "RPI", "77", 5000, "CX1", emissao, emissao.addDays(20), "0588", 100, 100, 100});
+    const QString erro = Erro([&] { ins.Grava(); });
+    EXPECT_FALSE(DefaultConnection()->InTransaction());
+    return std::pair{erro, ins.IdLan};
+  };
+  const auto coluna = [this](const char* Campo, const char* CodCfo) {
+    return Valor(
+        QStringLiteral("SELECT %1 FROM FLAN WHERE CODCFO = '%2'").arg(QLatin1String(Campo), QLatin1String(CodCfo)));
+  };
+
+  // a failure in the employer's INSS entry leaves no row
+  p->CodTdoINSSEmpregador = QStringLiteral("XX");
+  EXPECT_TRUE(grava().first.startsWith(QStringLiteral("Erro na geração do lançamento de INSS do Empregador.")));
+  for (const char* t : {"FLAN", "FRELLAN", "FVALORINSS"})
+    EXPECT_EQ(Linhas(t), 0) << t;
+
+  p->CodTdoINSSEmpregador = QStringLiteral("GPE");
+  const auto [erro, id] = grava();
+  ASSERT_EQ(erro, QString());
+  // INSS 1000 of the worker; income tax 15 % of 5000 less 1000
+  EXPECT_EQ(Currency(coluna("VALORINSS", "P1").toDouble()), Currency(1000));
+  EXPECT_EQ(Currency(coluna("VALORIRRF", "P1").toDouble()), Currency(600));
+  EXPECT_EQ(Currency(coluna("VALORORIGINAL", "RFB").toDouble()), Currency(600));
+  EXPECT_EQ(coluna("CODTDO", "RFB").toString(), QStringLiteral("RPA"));
+  EXPECT_EQ(Linhas("FLAN"), 4);
+  const struct {
+    const char* tdo;
+    double valor;
+    int tipoRel;
+  } pagamentos[] = {{"RPA", 600, 1}, {"GPS", 1000, 5}, {"GPE", 1000, 6}};
+  for (const auto& pg : pagamentos) {
+    SCOPED_TRACE(pg.tdo);
+    const int gerado =
+        Valor(QStringLiteral("SELECT IDLAN FROM FLAN WHERE CODTDO = '%1'").arg(QLatin1String(pg.tdo))).toInt();
+    EXPECT_EQ(Currency(Valor(QStringLiteral("SELECT VALORORIGINAL FROM FLAN WHERE IDLAN = %1").arg(gerado)).toDouble()),
+              Currency(pg.valor));
+    EXPECT_EQ(Conta("FRELLAN",
+                    QStringLiteral("IDLAN = %1 AND IDLANREL = %2 AND TIPOREL = %3").arg(id).arg(gerado).arg(pg.tipoRel)),
+              1);
   }
 }
 

@@ -804,6 +804,12 @@ TEST_P(EstornoDb, PartialSettlementOfAnInstalmentReversed)
     Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
            {1, 10, valor, QString::fromLatin1(cc), valor});
   }
+  if (!ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1"), {}))
+    Insere(QStringLiteral("GFILIAL"), {"CODCOLIGADA", "CODFILIAL", "NOME"}, {1, 1, QStringLiteral("Matriz")});
+  Insere(QStringLiteral("GDEPTO"), {"CODCOLIGADA", "CODFILIAL", "CODDEPARTAMENTO", "NOME"},
+         {1, 1, QStringLiteral("D1"), QStringLiteral("D1")});
+  Insere(QStringLiteral("FLANRATDEP"), {"CODCOLIGADA", "IDLAN", "CODFILIAL", "CODDEPARTAMENTO", "VALOR"},
+         {1, 10, 1, QStringLiteral("D1"), 600});
   Insere(QStringLiteral("FXCX"), {"CODCOLIGADA", "IDXCX", "IDLAN", "TIPO"}, {1, 7, 10, 1});
 
   TClientDataSet extratos;
@@ -842,6 +848,9 @@ TEST_P(EstornoDb, PartialSettlementOfAnInstalmentReversed)
   EXPECT_EQ(V("SELECT BASEDECALCULO FROM FTRBLAN WHERE IDLAN = 10").toDouble(), 1000);
   EXPECT_EQ(V("SELECT VALOR FROM FTRBLAN WHERE IDLAN = 10").toDouble(), 50);
   EXPECT_EQ(Conta("FTRBLAN", QStringLiteral("IDLAN = 11")), 0);
+  EXPECT_EQ(V("SELECT VALOR FROM FLANRATCCU WHERE IDLAN = 10 AND CODCCUSTO = '01'").toDouble(), 600);
+  EXPECT_EQ(V("SELECT VALOR FROM FLANRATCCU WHERE IDLAN = 10 AND CODCCUSTO = '02'").toDouble(), 400);
+  EXPECT_EQ(V("SELECT VALOR FROM FLANRATDEP WHERE IDLAN = 10 AND CODDEPARTAMENTO = 'D1'").toDouble(), 1000);
   EXPECT_EQ(V("SELECT VALORBAIXADO FROM FFAT WHERE IDFAT = 50").toDouble(), 0);
   EXPECT_EQ(V("SELECT STATUSLAN FROM FFAT WHERE IDFAT = 50").toInt(), 0);
   ASSERT_EQ(extratos.RecordCount(), 1);
@@ -920,6 +929,136 @@ TEST_P(EstornoDb, ReplacedBillsReopenedUpTheChain)
     EXPECT_TRUE(V(QStringLiteral("SELECT DATAOP1 FROM FLAN WHERE IDLAN = %1").arg(id)).isNull()) << id;
   EXPECT_EQ(Status(68), 1);
   EXPECT_EQ(baixados, QStringList{QStringLiteral("71")});
+}
+
+// What the settlement wrote elsewhere goes back: the settlement's accounting is reversed in
+// a lot of its own and its lines removed; a receivable's pass-on entries lose its share of
+// the settled value (one reaching 0 handed back); the tax guide's paid values return to 0;
+// an instalment reopens its settled invoice and the entries billed into it.
+TEST_P(EstornoDb, ReversalTakesBackWhatTheSettlementWrote)
+{
+  Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1', '0')"));
+  Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '2.1', '0')"));
+  Baixado(80, {{"STATUSEXPORTACAO", 2}});
+  for (int tipo : {1, 2})
+    Insere(QStringLiteral("ZLANCONT"),
+           {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR", "CODCOLCONTA", "CODCONTA"},
+           {1, 800 + tipo, 80, tipo, 3, 100, 1, tipo == 1 ? QStringLiteral("1.1") : QStringLiteral("2.1")});
+  ModuloCancel* m = Modulo(80);
+  QStringList ajustados, gerados, baixados;
+  TDatabase* db = DefaultConnection();
+  db->StartTransaction();
+  try {
+    m->Cancel()->CancelaBaixas(m->qLan, nullptr, m->qLanContDeb, m->qLanContCred, m->qLanRatCCu, m->qLanRatDep,
+                               ajustados, gerados, baixados, 0, QString(), false);
+    m->AplicaAtualizacoes();
+    db->Commit();
+  } catch (...) {
+    db->Rollback();
+    throw;
+  }
+  EXPECT_EQ(Status(80), 0);
+  EXPECT_EQ(V("SELECT STATUSEXPORTACAO FROM FLAN WHERE IDLAN = 80").toInt(), 1);
+  EXPECT_EQ(Conta("ZLANCONT", QStringLiteral("IDLAN = 80")), 0);
+  EXPECT_GE(Conta("CLCTLOTE", QStringLiteral("INTEGRACHAVE = 'EB80'")), 1);
+
+  // the tax guides belong to a part of the fiscal subsystem not built yet
+  Garante("DGUIAPERIODO",
+          "CREATE TABLE DGUIAPERIODO (CODCOLIGADA SMALLINT NOT NULL, IDGUIA INTEGER NOT NULL, VALORMULTA "
+          "NUMERIC(15,4), VALORJUROS NUMERIC(15,4), VALORDEDUCAO NUMERIC(15,4), VALORPAGO NUMERIC(15,4), "
+          "PRIMARY KEY (CODCOLIGADA, IDGUIA))",
+          {});
+  Insere(QStringLiteral("DGUIAPERIODO"),
+         {"CODCOLIGADA", "IDGUIA", "VALORMULTA", "VALORJUROS", "VALORDEDUCAO", "VALORPAGO"}, {1, 5, 2, 3, 4, 100});
+  Baixado(81, {{"PAGREC", 1}, {"BAIXAAUTORIZADA", 1}});
+  Lan(82, {{"VALORORIGINAL", 30}, {"VALORREPASSE", 30}});
+  Lan(83, {{"VALORORIGINAL", 70}, {"VALORREPASSE", 60}});
+  Repasse(81, 82, 30);
+  Repasse(81, 83, 50);
+  Baixado(84, {{"IDGUIA", 5}});
+  Insere(QStringLiteral("FFAT"),
+         {"CODCOLIGADA", "IDFAT", "CODCOLCFO", "CODCFO", "STATUSLAN", "VALORORIGINAL", "VALORBAIXADO"},
+         {1, 60, 1, QStringLiteral("F1"), 1, 100, 100});
+  Baixado(85, {{"NFOUDUP", 2}, {"IDFAT", 60}});
+  Baixado(86, {{"NFOUDUP", 1}, {"IDFAT", 60}, {"VALORORIGINAL", 40}, {"VALORBAIXADO", 40}});
+  ajustados.clear();
+  gerados.clear();
+  baixados.clear();
+  TCancel cancel;
+  auto q =
+      OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FLAN WHERE IDLAN IN (81, 84, 85) ORDER BY IDLAN"), {}, true);
+  cancel.CancelaBaixas(q.get(), nullptr, nullptr, nullptr, nullptr, nullptr, ajustados, gerados, baixados, 0, QString(),
+                       false);
+  EXPECT_EQ(baixados.join(u','), QStringLiteral("81,84,85"));
+  EXPECT_EQ(ajustados.join(u','), QStringLiteral("82,83"));
+  EXPECT_EQ(gerados, QStringList{QStringLiteral("82")});
+  const auto linha = [this](const QString& Sql) {
+    auto l = OpenSQLQuery(Sql, {});
+    QList<double> r;
+    for (int i = 0; i < l->FieldCount(); ++i)
+      r << l->Fields(i)->AsFloat();
+    return r;
+  };
+  EXPECT_EQ(linha(QStringLiteral("SELECT VALORORIGINAL, VALORREPASSE FROM FLAN WHERE IDLAN = 82")),
+            (QList<double>{0, 0}));
+  EXPECT_EQ(linha(QStringLiteral("SELECT VALORORIGINAL, VALORREPASSE FROM FLAN WHERE IDLAN = 83")),
+            (QList<double>{20, 10}));
+  EXPECT_EQ(linha(QStringLiteral("SELECT VALORMULTA, VALORJUROS, VALORDEDUCAO, VALORPAGO FROM DGUIAPERIODO")),
+            (QList<double>{0, 0, 0, 0}));
+  EXPECT_EQ(linha(QStringLiteral("SELECT STATUSLAN, VALORBAIXADO FROM FFAT WHERE IDFAT = 60")), (QList<double>{0, 0}));
+  EXPECT_EQ(linha(QStringLiteral("SELECT STATUSLAN, VALORBAIXADO FROM FLAN WHERE IDLAN = 86")), (QList<double>{0, 0}));
+  EXPECT_TRUE(V("SELECT DATABAIXA FROM FLAN WHERE IDLAN = 86").isNull());
+  for (int id : {81, 84, 85})
+    EXPECT_EQ(Status(id), 0) << id;
+}
+
+// A reversal that fails on its second entry (a settled pass-on entry) leaves the first one,
+// its remainder, tax rows and relations as they were once the caller rolls back.
+TEST_P(EstornoDb, FailedReversalLeavesEverythingAsItWas)
+{
+  Baixado(90, {{"VALORORIGINAL", 100}, {"VALORBAIXADO", 60}});
+  Lan(91, {{"VALORORIGINAL", 40}});
+  Rel(90, 91, 11);
+  Lan(92, {{"CLASSIFICACAO", 19}, {"VALORORIGINAL", 3}});
+  Rel(90, 92, 9);
+  for (const auto& [idTrb, idLan, base] : {std::tuple{1, 90, 60}, std::tuple{2, 91, 40}})
+    Insere(QStringLiteral("FTRBLAN"),
+           {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "BASEDECALCULO", "ALIQUOTA", "VALOR"},
+           {1, idTrb, idLan, QStringLiteral("ISS"), base, 5, base * 0.05});
+  Baixado(93, {{"PAGREC", 1}});
+  Baixado(94, {{"VALORORIGINAL", 30}});
+  Repasse(93, 94, 30);
+  const auto retrato = [this] {
+    QStringList r;
+    for (int id : {90, 91, 92, 93, 94})
+      r << Linha(id);
+    for (const char* t : {"FRELLAN", "FTRBLAN", "FREPASSE"}) {
+      auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(QLatin1String(t)), {});
+      for (; !q->Eof(); q->Next())
+        for (int i = 0; i < q->FieldCount(); ++i)
+          r << q->Fields(i)->AsString();
+    }
+    return r;
+  };
+  const QStringList antes = retrato();
+  TCancel cancel;
+  QStringList ajustados, gerados, baixados;
+  TDatabase* db = DefaultConnection();
+  db->StartTransaction();
+  QString erro;
+  try {
+    auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE IDLAN IN (90, 93) ORDER BY IDLAN"), {}, true);
+    cancel.CancelaBaixas(q.get(), nullptr, nullptr, nullptr, nullptr, nullptr, ajustados, gerados, baixados, 0,
+                         QString(), false);
+    db->Commit();
+  } catch (const Exception& e) {
+    erro = e.Message();
+    db->Rollback();
+  }
+  EXPECT_EQ(erro, QStringLiteral("Erro na atualização do repasse. (Repasse já foi baixado. Cancele a baixa do "
+                                 "Repasse.)"));
+  EXPECT_EQ(baixados, QStringList{QStringLiteral("90")});
+  EXPECT_EQ(retrato(), antes);
 }
 
 }  // namespace
