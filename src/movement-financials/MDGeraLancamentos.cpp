@@ -4,6 +4,7 @@
 #include "MDParametros.h"
 #include "MDuServicosFinanceiroMov.h"
 #include "MDuUtil.h"
+#include "PEmLan.h"
 #include "PEuInsLan.h"
 #include "PEuParam.h"
 #include "QXSApplication.h"
@@ -92,6 +93,16 @@ int GlColigada() { return QXSApplication()->GetCodColigada(); }
 }  // namespace
 
 namespace financeiromov {
+
+void TFinanceiro::AtribuiLancamento(const QString& Campo, const QVariant& Valor)
+{
+  // a column the company's financial parameters do not use stays as the entry module has it
+  TDataSet* q = InsLan()->Modulo()->qLan;
+  const TField* f = q ? q->FindField(Campo) : nullptr;
+  if (f && f->ReadOnly)
+    return;
+  InsLan()->AtribuiValor(Campo, Valor);
+}
 
 TInsLan* TFinanceiro::InsLan()
 {
@@ -211,8 +222,7 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
                                      TDataSet* Historico, TDataSet* Cobranca, TDataSet* Saldo)
 {
   const TTMV* tmv = Tmv();
-  TInsLan* ins = InsLan();
-  const auto v = [ins](const char* Nome, const QVariant& Valor) { ins->AtribuiValor(QLatin1String(Nome), Valor); };
+  const auto v = [this](const char* Nome, const QVariant& Valor) { AtribuiLancamento(QLatin1String(Nome), Valor); };
   if (!TransfFat) {
     v("CODFILIAL", GlValorDs(Cab, "CODFILIAL"));
     v("CODDEPARTAMENTO", GlValorDs(Cab, "CODDEPARTAMENTO"));
@@ -259,8 +269,10 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
     if (prev.isValid())
       v("DATAPREVBAIXA", GlData(AjustaDataPrevisaoBaixa(Tipo, &Feriados, prev)));
   }
-  v("HISTORICO", MontaHistorico(GlTmvTexto(tmv, "HISTORICOLAN"), Cab, GlTmvInteiro(tmv, "TIPOHISTORICO") != 0,
-                                Historico));
+  const QString historico =
+      MontaHistorico(GlTmvTexto(tmv, "HISTORICOLAN"), Cab, GlTmvInteiro(tmv, "TIPOHISTORICO") != 0, Historico);
+  if (!historico.isEmpty())
+    v("HISTORICO", historico);
   v("TIPOCONTABILLAN", PrioridadeABC(GlTmvTexto(tmv, "CONTABILLAN").left(1)));
   QString moeda;
   if (GlTmvInteiro(tmv, "USARMOEDAMOV") == 1)

@@ -149,11 +149,11 @@ QString TFinanceiro::NumeraLancamento(const QString& Numeracao, int Classe, cons
   else
     numero = NumeroPorMovimento(Classe, Sequencia, NumMov, Sep, gerado, Seq);
   TInsLan* ins = InsLan();
-  ins->AtribuiValor(QStringLiteral("NUMERODOCUMENTO"), numero);
-  ins->AtribuiValor(QStringLiteral("SERIEDOCUMENTO"), Serie);
+  AtribuiLancamento(QStringLiteral("NUMERODOCUMENTO"), numero);
+  AtribuiLancamento(QStringLiteral("SERIEDOCUMENTO"), Serie);
   const QString historico = ins->ObtemValor(QStringLiteral("HISTORICO")).toString();
   if (!historico.isEmpty() && !NumMov.isEmpty())
-    ins->AtribuiValor(QStringLiteral("HISTORICO"), SubstituiMarcadorHistorico(historico, NumMov, IdMov));
+    AtribuiLancamento(QStringLiteral("HISTORICO"), SubstituiMarcadorHistorico(historico, NumMov, IdMov));
   UltimoNumero = numero;
   return numero;
 }
