@@ -35,10 +35,7 @@ void ExEmTransacao(const std::function<void()>& Fazer)
   }
 }
 
-int ExGerouFatura(const QString& Sql, const QVariantList& Valores)
-{
-  return ExecSQLValor(Sql, Valores, 0).toInt();
-}
+int ExGerouFatura(const QString& Sql, const QVariantList& Valores) { return ExecSQLValor(Sql, Valores, 0).toInt(); }
 
 QDate ExDataContexto()
 {
@@ -55,8 +52,9 @@ struct TLancamentoMov {
 
 QList<TLancamentoMov> ExLancamentosMovimento(int IdMov)
 {
-  auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN(NOLOCK) WHERE CODCOLIGADA=:1 AND IDMOV=:2 ORDER BY IDLAN DESC"),
-                        {ExColigada(), IdMov});
+  auto q =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN(NOLOCK) WHERE CODCOLIGADA=:1 AND IDMOV=:2 ORDER BY IDLAN DESC"),
+                   {ExColigada(), IdMov});
   QList<TLancamentoMov> r;
   for (q->First(); !q->Eof(); q->Next()) {
     const TField* irrf = q->FieldByName(QStringLiteral("VALORIRRF"));
@@ -102,8 +100,9 @@ namespace financeiromov {
 
 int TFinanceiro::LancamentoRelacionado(int CodColigada, int IdLan, int Tipo)
 {
-  return ExecSQLValor(QStringLiteral("SELECT IDLANREL FROM   FRELLAN (NOLOCK) WHERE  CODCOLIGADA = :Coligada AND        "
-                                     "IDLAN       = :IDLan AND        TIPOREL     = :ctTipoRel"),
+  return ExecSQLValor(QStringLiteral(
+                          "SELECT IDLANREL FROM   FRELLAN (NOLOCK) WHERE  CODCOLIGADA = :Coligada AND        "
+                          "IDLAN       = :IDLan AND        TIPOREL     = :ctTipoRel"),
                       {CodColigada, IdLan, Tipo}, 0)
       .toInt();
 }
@@ -111,9 +110,10 @@ int TFinanceiro::LancamentoRelacionado(int CodColigada, int IdLan, int Tipo)
 bool TFinanceiro::VerificaGerouFatura(int IdMovimento, TDataSet* Vinculados, bool IncluiAdiantamentos)
 {
   ExEmTransacao([&] {
-    const int gerou = ExGerouFatura(
-        QStringLiteral("SELECT GEROUFATURA FROM TMOV(NOLOCK) WHERE IDMOV = :IDMOV AND CODCOLIGADA=:CODCOLIGADA "),
-        {IdMovimento, ExColigada()});
+    const int gerou =
+        ExGerouFatura(QStringLiteral(
+                          "SELECT GEROUFATURA FROM TMOV(NOLOCK) WHERE IDMOV = :IDMOV AND CODCOLIGADA=:CODCOLIGADA "),
+                      {IdMovimento, ExColigada()});
     if (Vinculados && Vinculados->Active()) {
       Vinculados->DisableControls();
       struct TReabilita {
@@ -149,8 +149,8 @@ bool TFinanceiro::VerificaGerouFatura(int IdMovimento, TDataSet* Vinculados, boo
           irrf = LancamentoRelacionado(ExColigada(), l.IdLan, 1);
       }
       ins->ExcluiLancamento(l.IdLan);
-      if (irrf > 0 && ExistsSQL(QStringLiteral("SELECT 1 FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
-                                {ExColigada(), irrf}))
+      if (irrf > 0 &&
+          ExistsSQL(QStringLiteral("SELECT 1 FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2"), {ExColigada(), irrf}))
         ins->ExcluiLancamento(irrf);
     }
   });
@@ -160,9 +160,10 @@ bool TFinanceiro::VerificaGerouFatura(int IdMovimento, TDataSet* Vinculados, boo
 bool TFinanceiro::CancelaFinanceiroMovimento(int IdMovimento, bool IncluiAdiantamentos, const QDate& Data)
 {
   ExEmTransacao([&] {
-    const int gerou = ExGerouFatura(
-        QStringLiteral("SELECT GEROUFATURA FROM TMOV(NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA AND IDMOV = :IDMOV"),
-        {ExColigada(), IdMovimento});
+    const int gerou =
+        ExGerouFatura(QStringLiteral(
+                          "SELECT GEROUFATURA FROM TMOV(NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA AND IDMOV = :IDMOV"),
+                      {ExColigada(), IdMovimento});
     if (gerou == 1)
       ExCancelaFaturas(IdMovimento, nullptr);
     TInsLan* ins = InsLan();

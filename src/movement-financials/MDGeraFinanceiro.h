@@ -55,8 +55,8 @@ public:
   // Checks, values and instalments in due order; the number of instalments.
   int GeraLancamentosParcelas(const TDados& Dados);
   // The same from a stored movement, whose header is posted after.
-  int GeraFinanceiroMovimento(int IdMov, bool GeraAdiantamento, bool UsaParcelasContrato = false,
-                              bool Agrupado = false, Currency Total = Currency(), const QDate& DataBaseFixa = QDate());
+  int GeraFinanceiroMovimento(int IdMov, bool GeraAdiantamento, bool UsaParcelasContrato = false, bool Agrupado = false,
+                              Currency Total = Currency(), const QDate& DataBaseFixa = QDate());
   int GeraFinanceiroMovimento(int IdMov) override { return GeraFinanceiroMovimento(IdMov, false); }
 
   // The movement service's generation of one movement or of a group.
@@ -69,8 +69,8 @@ public:
   void AtualizaMovimento(TDataSet* Cabecalho, bool Agrupado, bool Contagens);
 
   // Entries.
-  void GeraLancamentoParcela(TParcelaFinanceiro* Parcela, TDataSet* Cabecalho, bool JurosValorOp1,
-                             TDataSet* Historico, TDataSet* TransfFat, TDataSet* Saldo);
+  void GeraLancamentoParcela(TParcelaFinanceiro* Parcela, TDataSet* Cabecalho, bool JurosValorOp1, TDataSet* Historico,
+                             TDataSet* TransfFat, TDataSet* Saldo);
   void PreencheLancamento(TDataSet* Cabecalho, bool CaixaDoTipo, bool JurosValorOp1, TDataSet* TransfFat,
                           const QString& CodTdo, const QDate& Vencimento, int Tipo, int Classe,
                           const Currency* Opcionais, Currency Valor, const QString& Cfo, int ColCfo,
@@ -93,8 +93,8 @@ public:
   QString NumeraLancamento(const QString& Numeracao, int Classe, const QString& Cfo, int ColCfo, int Sequencia,
                            const QString& NumMov, const QString& Serie, const QString& CodTdo, const QString& Sep,
                            QChar TipoDocGerado, QChar Seq);
-  QString NumeroPorMovimento(int Classe, int Sequencia, const QString& NumMov, const QString& Sep,
-                             QChar TipoDocGerado, QChar Seq) const;
+  QString NumeroPorMovimento(int Classe, int Sequencia, const QString& NumMov, const QString& Sep, QChar TipoDocGerado,
+                             QChar Seq) const;
   QString NumeroPorTipoDocumento(int Classe, const QString& Cfo, int ColCfo, const QString& CodTdo,
                                  QChar TipoDocGerado);
   QString NumeroPorFatura(int Classe, int Sequencia, const QString& CodTdo, const QString& Sep, QChar TipoDocGerado,

@@ -198,10 +198,12 @@ QString TFinanceiro::MontaHistorico(const QString& Modelo, TDataSet* Cabecalho, 
   troca("[SER]", GlTextoDs(Cabecalho, "SERIE"));
   troca("[ORD]", GlTextoDs(Cabecalho, "NORDEM"));
   troca("[OBS]", GlTextoDs(Cabecalho, "OBSERVACAO"));
-  if (r.contains(QLatin1String("[NOM]"), Qt::CaseInsensitive) || r.contains(QLatin1String("[RAZ]"), Qt::CaseInsensitive)) {
-    auto cfo = OpenSQLQuery(QStringLiteral("SELECT NOMEFANTASIA, NOME FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                            {Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(),
-                             GlTextoDs(Cabecalho, "CODCFO")});
+  if (r.contains(QLatin1String("[NOM]"), Qt::CaseInsensitive) ||
+      r.contains(QLatin1String("[RAZ]"), Qt::CaseInsensitive)) {
+    auto cfo =
+        OpenSQLQuery(QStringLiteral("SELECT NOMEFANTASIA, NOME FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                     {Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(),
+                      GlTextoDs(Cabecalho, "CODCFO")});
     troca("[NOM]", GlTextoDs(cfo.get(), "NOMEFANTASIA"));
     troca("[RAZ]", GlTextoDs(cfo.get(), "NOME"));
   }
@@ -282,8 +284,8 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
   else
     moeda = QStringLiteral("R$");
   v("CODMOEVALORORIGINAL", moeda.isEmpty() ? QVariant() : QVariant(moeda));
-  QVariant indexador = GlTmvPreenchido(tmv, "CODINDEXADORLAN") ? QVariant(GlTmvTexto(tmv, "CODINDEXADORLAN"))
-                                                                : QVariant();
+  QVariant indexador =
+      GlTmvPreenchido(tmv, "CODINDEXADORLAN") ? QVariant(GlTmvTexto(tmv, "CODINDEXADORLAN")) : QVariant();
   if (!GlNulo(Cab, "CODMOELANCAMENTO"))
     indexador = GlValorDs(Cab, "CODMOELANCAMENTO");
   v("CODINDEXADOR", indexador);
@@ -318,8 +320,8 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
   }
   if (GlTmvNulo(tmv, "PERCENTJUROSLAN")) {
     if (CondicaoPagamento && CondicaoPagamento->TaxaJuros > Currency())
-      v("JUROSDIA", JurosCondicao(30, CondicaoPagamento->JurosComposto, CondicaoPagamento->TaxaJuros.ToDouble())
-                        .ToDouble());
+      v("JUROSDIA",
+        JurosCondicao(30, CondicaoPagamento->JurosComposto, CondicaoPagamento->TaxaJuros.ToDouble()).ToDouble());
   } else
     v("JUROSDIA", GlTmvNumero(tmv, "PERCENTJUROSLAN"));
   if (GlTmvNulo(tmv, "CAPITALMENSALLAN")) {
@@ -403,9 +405,9 @@ void TFinanceiro::GeraLancamentoParcela(TParcelaFinanceiro* Parcela, TDataSet* C
     static const QString kSemBanco = QStringLiteral(
         "SELECT FCFODEF.CODBANCOCOBRANCA, FCFODEF.CNABCARTEIRA FROM FCFODEF %1 WHERE FCFODEF.CODCOLIGADA = :1 AND "
         "FCFODEF.CODCOLCFO = :2 AND FCFODEF.CODCFO = :3");
-    auto cobranca = OpenSQLQuery((ExisteTabela(DefaultConnection(), QStringLiteral("FBAN")) ? kComBanco : kSemBanco)
-                                     .arg(hint),
-                                 {GlColigada(), colE, cfoE});
+    auto cobranca =
+        OpenSQLQuery((ExisteTabela(DefaultConnection(), QStringLiteral("FBAN")) ? kComBanco : kSemBanco).arg(hint),
+                     {GlColigada(), colE, cfoE});
     TInsLan* ins = InsLan();
     ins->LimpaValores();
     const int classe = GerouFatura ? 2 : 0;
@@ -498,8 +500,8 @@ void TFinanceiro::GeraFatura(TDataSet* Cab, TDataSet* RatCCusto, TDataSet* RatDe
   for (int n = 1; n <= 8; ++n) {
     const QByteArray usa = "USAFRMVALOROP" + QByteArray::number(n) + "LAN";
     const QByteArray c = "VALOROP" + QByteArray::number(n);
-    f(c.constData(), (GlTmvInteiro(tmv, usa.constData()) == 1 ? totais[n - 1] : ValorOpcionalPadrao(n, TotalFinanceiro))
-                         .ToDouble());
+    f(c.constData(),
+      (GlTmvInteiro(tmv, usa.constData()) == 1 ? totais[n - 1] : ValorOpcionalPadrao(n, TotalFinanceiro)).ToDouble());
   }
   f("JUROSDIA", ins->ObtemValor(QStringLiteral("JUROSDIA")));
   f("CAPMENSAL", ins->ObtemValor(QStringLiteral("CAPMENSAL")));
@@ -603,9 +605,9 @@ void TFinanceiro::VinculaPagamentos()
     const TParcelaFinanceiro* p = Parcelas.Parcela(i);
     if (p->IdLan <= 0 || p->Pagamento.IdSeqPagto == 0)
       continue;
-    ExecSQLCommand(
-        QStringLiteral("UPDATE TPAGTO SET IDLAN=:IDLAN WHERE CODCOLIGADA=:CODCOLIGADA AND IDSEQPAGTO=:IDSEQPAGTO"),
-        {p->IdLan, GlColigada(), p->Pagamento.IdSeqPagto});
+    ExecSQLCommand(QStringLiteral(
+                       "UPDATE TPAGTO SET IDLAN=:IDLAN WHERE CODCOLIGADA=:CODCOLIGADA AND IDSEQPAGTO=:IDSEQPAGTO"),
+                   {p->IdLan, GlColigada(), p->Pagamento.IdSeqPagto});
   }
 }
 
@@ -624,8 +626,8 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
         marcas << QStringLiteral(":%1").arg(c.first);
         valores << c.second;
       }
-      ExecSQLCommand(QStringLiteral("INSERT INTO FFAT (%1) VALUES (%2)").arg(nomes.join(QStringLiteral(", ")),
-                                                                            marcas.join(QStringLiteral(", "))),
+      ExecSQLCommand(QStringLiteral("INSERT INTO FFAT (%1) VALUES (%2)")
+                         .arg(nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                      valores);
       FFaturaLinha.clear();
     }
@@ -637,10 +639,9 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
       } volta{FInsLan.get()};
       FInsLan->GravaCache();
     }
-    if (IdMov > 0 &&
-        ExecSQLValor(QStringLiteral("SELECT VALORSERVICO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                     {GlColigada(), IdMov}, 0)
-                .toDouble() == 0)
+    if (IdMov > 0 && ExecSQLValor(QStringLiteral("SELECT VALORSERVICO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                                  {GlColigada(), IdMov}, 0)
+                             .toDouble() == 0)
       ExecSQLCommand(QStringLiteral("UPDATE FLAN SET VALORSERVICO=0 WHERE idmov=:A AND CODCOLIGADA=:B"),
                      {IdMov, GlColigada()});
     VinculaPagamentos();

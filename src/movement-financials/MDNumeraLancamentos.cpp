@@ -75,8 +75,7 @@ QString TFinanceiro::SufixoParcela(QChar TipoSeq, int Sequencia)
   if (Sequencia <= 0)
     return QString();
   switch (TipoSeq.toUpper().unicode()) {
-  case u'D':
-    return QString(QChar(u'A' + (Sequencia - 1) / 26)) + QChar(u'A' + (Sequencia - 1) % 26);
+  case u'D': return QString(QChar(u'A' + (Sequencia - 1) / 26)) + QChar(u'A' + (Sequencia - 1) % 26);
   case u'L': return QString(QChar(64 + Sequencia));
   case u'N': return QStringLiteral("%1").arg(Sequencia, 2, 10, QChar(u'0'));
   default: return QString();
@@ -163,7 +162,8 @@ void TFinanceiro::ValidaRenumeracao(TDataSet* Cabecalho)
   const TTMV* tmv = CacheTMV()->GetTMV(NlTexto(Cabecalho, "CODTMV"));
   if (NlTexto(Cabecalho, "NUMEROMOV").trimmed().isEmpty() &&
       (!tmv || NlTmvTexto(tmv, "NUMERACAOLAN").trimmed() != QLatin1String("S")))
-    throw Exception(QStringLiteral("Numero do Movimento deve ser preenchido para renumeração de lançamentos no Financeiro"));
+    throw Exception(
+        QStringLiteral("Numero do Movimento deve ser preenchido para renumeração de lançamentos no Financeiro"));
   if (!tmv)
     throw Exception(QStringLiteral("Tipo de Movimento inválido para renumeração\n\rde lançamentos no Financeiro"));
   const bool fatura = NlTmvTexto(tmv, "FATURA").toInt() != 0;
@@ -171,8 +171,7 @@ void TFinanceiro::ValidaRenumeracao(TDataSet* Cabecalho)
   if (fatura && gerado != u'F' && gerado != u'O')
     throw Exception(
         QStringLiteral("Tipo de documento gerado inválido\n\r para renumeração de lançamentos no Financeiro"));
-  const QString invalido =
-      QStringLiteral("Tipo de Documento Inválido para renumeração\n\rde lançamentos no QXPECUNO");
+  const QString invalido = QStringLiteral("Tipo de Documento Inválido para renumeração\n\rde lançamentos no QXPECUNO");
   if (fatura && gerado == u'F' && !CacheTipoDoc()->GetTipoDoc(NlTmvTexto(tmv, "CODTDOLANNF")))
     throw Exception(invalido);
   if (fatura) {
@@ -193,12 +192,13 @@ void TFinanceiro::AtualizaDocumentoLancamentos(int IdMovimento)
                           chave);
   if (cab->IsEmpty())
     return;
-  auto lan = OpenSQLQuery(
-      QStringLiteral("SELECT CODTDO, NUMERODOCUMENTO, SERIEDOCUMENTO, NFOUDUP,  DATAEMISSAO, CODTB2PCN, STATUSLAN, "
-                     "DATAVENCIMENTO, PAGREC, SEGUNDONUMERO, VALORORIGINAL,  IDLAN, NUMEROCONTABIL, NUMCONTABILBX, "
-                     "HISTORICO, IDMOV, IDXCX FROM FLAN(nolock) WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV  "
-                     "ORDER BY NUMERODOCUMENTO"),
-      chave);
+  auto lan =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT CODTDO, NUMERODOCUMENTO, SERIEDOCUMENTO, NFOUDUP,  DATAEMISSAO, CODTB2PCN, STATUSLAN, "
+                       "DATAVENCIMENTO, PAGREC, SEGUNDONUMERO, VALORORIGINAL,  IDLAN, NUMEROCONTABIL, NUMCONTABILBX, "
+                       "HISTORICO, IDMOV, IDXCX FROM FLAN(nolock) WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV  "
+                       "ORDER BY NUMERODOCUMENTO"),
+                   chave);
   auto fat = OpenSQLQuery(QStringLiteral("SELECT IDFAT, NUMERODOCUMENTO, SEGUNDONUMERO FROM FFAT(NOLOCK)  WHERE "
                                          "CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"),
                           chave);
@@ -238,8 +238,7 @@ bool TFinanceiro::DefineNumeroDocumento(const TTMV* Tmv, TDataSet* Cab, TDataSet
     } else if (!Faturas->IsEmpty())
       gerado = u' ';
   } catch (const Exception& e) {
-    MessageDlg(QStringLiteral("Não foi possível atualizar a numeração dos lançamentos no financeiro"), mtError,
-               {mbOK});
+    MessageDlg(QStringLiteral("Não foi possível atualizar a numeração dos lançamentos no financeiro"), mtError, {mbOK});
     Q_UNUSED(e);
     throw EAbort();
   }
@@ -278,9 +277,9 @@ bool TFinanceiro::DefineNumeroDocumento(const TTMV* Tmv, TDataSet* Cab, TDataSet
         const TParametroPecuno* p = ParametroPecuno(208);
         const int modo = p ? ValorCampoPecuno(*ParametrosPecuno(), *p).toInt() : 0;
         sets << QStringLiteral("NUMEROCONTABIL = :NUMEROCONTABIL");
-        valores << (modo == 1 ? QVariant(QString::number(idLan))
-                              : modo == 2 ? Cab->FieldByName(QStringLiteral("SEGUNDONUMERO"))->Value()
-                                          : QVariant(numero));
+        valores << (modo == 1   ? QVariant(QString::number(idLan))
+                    : modo == 2 ? Cab->FieldByName(QStringLiteral("SEGUNDONUMERO"))->Value()
+                                : QVariant(numero));
       }
       if (Lancamentos->FieldByName(QStringLiteral("PAGREC"))->AsInteger() == 1 && emissao.isValid()) {
         sets << QStringLiteral("DATAEMISSAO = :DATAEMISSAO");

@@ -202,12 +202,13 @@ TCorrigeTrbRateio::~TCorrigeTrbRateio() = default;
 
 void TCorrigeTrbRateio::PreparaTributos(const TTMV* Tmv)
 {
-  auto cab = OpenSQLQuery(
-      QStringLiteral("SELECT CODCOLCFO, CODCFO FROM TMOV (NOLOCK) WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-      {RtColigada(), FIdMov});
-  const QString sql = QStringLiteral("SELECT * FROM TTRBMOV T (NOLOCK), TMOV M (NOLOCK) WHERE M.CODCOLIGADA = "
-                                     "T.CODCOLIGADA AND M.IDMOV = T.IDMOV AND M.CODCOLIGADA = :1 AND "
-                                     "M.IDMOVLCTPECUNO = :2 AND T.NSEQITMMOV %1 :3");
+  auto cab =
+      OpenSQLQuery(QStringLiteral("SELECT CODCOLCFO, CODCFO FROM TMOV (NOLOCK) WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                   {RtColigada(), FIdMov});
+  const QString sql = QStringLiteral(
+      "SELECT * FROM TTRBMOV T (NOLOCK), TMOV M (NOLOCK) WHERE M.CODCOLIGADA = "
+      "T.CODCOLIGADA AND M.IDMOV = T.IDMOV AND M.CODCOLIGADA = :1 AND "
+      "M.IDMOVLCTPECUNO = :2 AND T.NSEQITMMOV %1 :3");
   auto mov = OpenSQLQuery(sql.arg(QLatin1String("=")), {RtColigada(), FIdMov, 0});
   auto itens = OpenSQLQuery(sql.arg(QLatin1String("<>")), {RtColigada(), FIdMov, 0});
   FAjuste = Currency();
@@ -273,7 +274,8 @@ void TCorrigeTrbRateio::InsereTributo(const QString& CodTrb, const QString& CodR
 {
   if (!FAberto)
     return;
-  const int id = QXSAutoInc()->NextValueSistema(QStringLiteral("IDTRBLAN"), QStringLiteral("F"));
+  // the counter the entry module numbers its tax rows with, so that keys never meet
+  const int id = QXSAutoInc()->NextValueColigada(0, QStringLiteral("IDTRBLAN"), QStringLiteral("F"));
   ExecSQLCommand(QStringLiteral("INSERT INTO FTRBLAN (CODCOLIGADA, IDTRBLAN, IDLAN, CODTRB,  BASEDECALCULO, ALIQUOTA, "
                                 "VALOR, CODRETENCAO) VALUES (:CODCOLIGADA, :IDTRBLAN, :IDLAN, :CODTRB,  "
                                 ":BASEDECALCULO, :ALIQUOTA, :VALOR, :CODRETENCAO) "),

@@ -1,5 +1,6 @@
 #include "FinanceiroMovFixture.h"
 #include "MDCacheAPI.h"
+#include "MDCacheTMV.h"
 #include "MDFORMUL.h"
 #include "MDGeraFinanceiro.h"
 #include "PEmActions.h"
@@ -407,7 +408,6 @@ TEST_P(GeradorFinanceiro, FirstInstalmentChargesTributeOptionalValuesAndIrrf)
   }
 }
 
-
 // What the entry module needs to save an entry: a cash account, the national currency,
 // numbers of up to twelve characters and the tables of subsystems not built yet.
 class GravacaoFinanceiro : public GeradorFinanceiro {
@@ -431,12 +431,15 @@ protected:
     ParametrosPecuno()->PermiteVencMenorDtSis = true;
     ParametrosPecuno()->UsarHistorico = ParametrosPecuno()->UsarSerieDocumento = true;
     const char* ausentes[][2] = {
-        {"FREPASSE", "CREATE TABLE FREPASSE (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, IDLANREPASSE "
-                     "INTEGER, PRIMARY KEY (CODCOLIGADA, IDLAN))"},
-        {"FEMPRESTIMOREL", "CREATE TABLE FEMPRESTIMOREL (CODCOLIGADA SMALLINT NOT NULL, IDEMPRESTIMO INTEGER NOT "
-                           "NULL, IDLAN INTEGER NOT NULL, PRIMARY KEY (CODCOLIGADA, IDEMPRESTIMO, IDLAN))"},
-        {"FIRRF", "CREATE TABLE FIRRF (CODRECEITA VARCHAR(10) NOT NULL, CODRECEITAOFICIAL VARCHAR(10), ALIQUOTA "
-                  "NUMERIC(15,4), PRIMARY KEY (CODRECEITA))"}};
+        {"FREPASSE",
+         "CREATE TABLE FREPASSE (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, IDLANREPASSE "
+         "INTEGER, PRIMARY KEY (CODCOLIGADA, IDLAN))"},
+        {"FEMPRESTIMOREL",
+         "CREATE TABLE FEMPRESTIMOREL (CODCOLIGADA SMALLINT NOT NULL, IDEMPRESTIMO INTEGER NOT "
+         "NULL, IDLAN INTEGER NOT NULL, PRIMARY KEY (CODCOLIGADA, IDEMPRESTIMO, IDLAN))"},
+        {"FIRRF",
+         "CREATE TABLE FIRRF (CODRECEITA VARCHAR(10) NOT NULL, CODRECEITAOFICIAL VARCHAR(10), ALIQUOTA "
+         "NUMERIC(15,4), PRIMARY KEY (CODRECEITA))"}};
     for (const auto& t : ausentes)
       if (!ExisteTabela(Db, QString::fromLatin1(t[0])))
         Exec(t[1]);
@@ -468,19 +471,18 @@ protected:
 // shares summing to each value, the movement's marks; then everything removed, once.
 TEST_P(GravacaoFinanceiro, InvoiceEntriesAndSharesSavedThenRemoved)
 {
-  TipoFinanceiro(QStringLiteral("2.2.02"), {{"TIPODOCGERADO", "F"},
-                                            {"FATURA", 1},
-                                            {"CODCOLCXA", 1},
-                                            {"CODCXALAN", "CX1"},
-                                            {"HISTORICOLAN", "Venda [NUM]"}});
+  TipoFinanceiro(
+      QStringLiteral("2.2.02"),
+      {{"TIPODOCGERADO", "F"}, {"FATURA", 1}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}, {"HISTORICOLAN", "Venda [NUM]"}});
   Movimento(40, QStringLiteral("2.2.02"), {{"NUMEROMOV", "000123"}, {"SERIE", "A"}, {"VALORLIQUIDO", 1000}});
   int n = 0;
   for (const char* cc : {"01", "02", "03"}) {
     Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, :1, :2, :3)",
          {QString::fromLatin1(cc), QString::fromLatin1(cc), QString::fromLatin1(cc)});
-    Exec("INSERT INTO TMOVRATCCU (CODCOLIGADA, IDMOV, IDMOVRATCCU, CODCCUSTO, PERCENTUAL) VALUES (1, 40, :1, :2, "
-         "33.3333)",
-         {++n, QString::fromLatin1(cc)});
+    Exec(
+        "INSERT INTO TMOVRATCCU (CODCOLIGADA, IDMOV, IDMOVRATCCU, CODCCUSTO, PERCENTUAL) VALUES (1, 40, :1, :2, "
+        "33.3333)",
+        {++n, QString::fromLatin1(cc)});
   }
   financeiromov::TFinanceiro f;
   EXPECT_EQ(f.GeraFinanceiroMovimento(40), 3);
@@ -522,20 +524,23 @@ TEST_P(GravacaoFinanceiro, RemovalAndCancellationAreAllOrNothing)
   financeiromov::TFinanceiro f;
   f.GeraFinanceiroMovimento(41);
   f.GravaLancamentos(true);
-  const QString sql = QStringLiteral("SELECT NUMERODOCUMENTO, STATUSLAN FROM FLAN WHERE IDMOV = 41 ORDER BY "
-                                     "NUMERODOCUMENTO");
+  const QString sql = QStringLiteral(
+      "SELECT NUMERODOCUMENTO, STATUSLAN FROM FLAN WHERE IDMOV = 41 ORDER BY "
+      "NUMERODOCUMENTO");
   ASSERT_EQ(Linhas(sql), (QStringList{"000124/A 0", "000124/B 0", "000124/C 0"}));
   // the oldest settled: the newest two come first and must be left as they were
   Exec("UPDATE FLAN SET STATUSLAN = 1, VALORBAIXADO = VALORORIGINAL WHERE NUMERODOCUMENTO = '000124/A'");
   EXPECT_TRUE(Erro([&] { f.VerificaGerouFatura(41, nullptr, false); }).contains(QStringLiteral("baixado")));
   EXPECT_EQ(Linhas(sql), (QStringList{"000124/A 1", "000124/B 0", "000124/C 0"}));
-  EXPECT_TRUE(Erro([&] { f.CancelaFinanceiroMovimento(41, false, QDate(2024, 7, 1)); }).contains(QStringLiteral("baixado")));
+  EXPECT_TRUE(
+      Erro([&] { f.CancelaFinanceiroMovimento(41, false, QDate(2024, 7, 1)); }).contains(QStringLiteral("baixado")));
   EXPECT_EQ(Linhas(sql), (QStringList{"000124/A 1", "000124/B 0", "000124/C 0"}));
   Exec("UPDATE FLAN SET STATUSLAN = 0, VALORBAIXADO = 0 WHERE NUMERODOCUMENTO = '000124/A'");
   EXPECT_TRUE(f.CancelaFinanceiroMovimento(41, false, QDate(2024, 7, 1)));
   EXPECT_TRUE(f.CancelaFinanceiroMovimento(41, false, QDate(2024, 8, 1)));
-  EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMERODOCUMENTO, STATUSLAN, DATACANCELAMENTO FROM FLAN WHERE IDMOV = 41 ORDER "
-                                  "BY NUMERODOCUMENTO"))
+  EXPECT_EQ(Linhas(
+                QStringLiteral("SELECT NUMERODOCUMENTO, STATUSLAN, DATACANCELAMENTO FROM FLAN WHERE IDMOV = 41 ORDER "
+                               "BY NUMERODOCUMENTO"))
                 .join(u'|')
                 .count(QStringLiteral(" 2 ")),
             3);
@@ -585,8 +590,10 @@ TEST_P(GravacaoFinanceiro, DocumentNumbersByNumberingSequenceAndPadding)
   EXPECT_EQ(f.NumeroPorTipoDocumento(1, QStringLiteral("C01"), 0, QStringLiteral("DUP"), u'F'), QStringLiteral("42"));
   // sequential per invoice
   const QString base = f.NumeroPorFatura(1, 0, QStringLiteral("NF"), QStringLiteral("-"), u'F', u'N');
-  EXPECT_EQ(f.NumeroPorFatura(2, 1, QStringLiteral("NF"), QStringLiteral("-"), u'F', u'N'), base + QStringLiteral("-01"));
-  EXPECT_EQ(f.NumeroPorFatura(2, 2, QStringLiteral("NF"), QStringLiteral("-"), u'F', u'N'), base + QStringLiteral("-02"));
+  EXPECT_EQ(f.NumeroPorFatura(2, 1, QStringLiteral("NF"), QStringLiteral("-"), u'F', u'N'),
+            base + QStringLiteral("-01"));
+  EXPECT_EQ(f.NumeroPorFatura(2, 2, QStringLiteral("NF"), QStringLiteral("-"), u'F', u'N'),
+            base + QStringLiteral("-02"));
   EXPECT_EQ(Erro([&] { f.NumeroPorFatura(2, 1, QStringLiteral("NF"), QStringLiteral("-"), u'O', u'N'); }),
             QStringLiteral("Numeração sequencial por fatura exige a geração de fatura!"));
   EXPECT_EQ(financeiromov::TFinanceiro::SufixoParcela(u'D', 27), QStringLiteral("BA"));
@@ -596,10 +603,12 @@ TEST_P(GravacaoFinanceiro, DocumentNumbersByNumberingSequenceAndPadding)
 // row under 0.01 nor before the cut-over, equal taxes merged.
 TEST_P(GravacaoFinanceiro, WithheldTaxesSpreadOverTheEntries)
 {
-  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, OPTANTEPELOSIMPLES) VALUES (1, 'S01', "
-       "'Simples', 1, 1, 1)");
-  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, PESSOAFISOUJUR) VALUES (1, 'F01', "
-       "'Pessoa', 1, 1, 'F')");
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, OPTANTEPELOSIMPLES) VALUES (1, 'S01', "
+      "'Simples', 1, 1, 1)");
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, PESSOAFISOUJUR) VALUES (1, 'F01', "
+      "'Pessoa', 1, 1, 'F')");
   EXPECT_TRUE(TRateioTrbRetido::ClienteRetem(1, QStringLiteral("C01")));
   EXPECT_FALSE(TRateioTrbRetido::ClienteRetem(1, QStringLiteral("S01")));
   EXPECT_FALSE(TRateioTrbRetido::ClienteRetem(1, QStringLiteral("F01")));
@@ -620,6 +629,37 @@ TEST_P(GravacaoFinanceiro, WithheldTaxesSpreadOverTheEntries)
   EXPECT_EQ(linhas, (QStringList{"IR 1708 5 1.5 333.33", "IR 1708 5 1.5 333.34"}));
   EXPECT_EQ(r.Tributo(0)->BaseRestante, Currency());
   EXPECT_EQ(r.Tributo(1)->BaseRestante, Currency());
+}
+
+// A withheld income tax of a movement: one tax row per entry, bases summing to the tax's
+// base; spread again, a settled entry keeps its row and the open ones are rewritten.
+TEST_P(GravacaoFinanceiro, WithheldTaxRowsSavedAndRespreadOverOpenEntries)
+{
+  TipoFinanceiro(QStringLiteral("2.2.04"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC, CODRECEITA) VALUES (1, 'IR', '18', '1708')");
+  Exec(
+      "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, '2.2.04', "
+      "'M', 1, 'IR')");
+  Movimento(42, QStringLiteral("2.2.04"), {{"NUMEROMOV", "000125"}, {"SERIE", "A"}});
+  Exec(
+      "INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR) VALUES (1, 42, "
+      "0, 'IR', 1000, 1.5, 15)");
+  financeiromov::TFinanceiro f;
+  f.GeraFinanceiroMovimento(42);
+  f.GravaLancamentos(true);
+  const QString sql = QStringLiteral(
+      "SELECT L.NUMERODOCUMENTO, T.CODTRB, T.CODRETENCAO, T.BASEDECALCULO, T.VALOR FROM FTRBLAN T, FLAN L WHERE "
+      "T.CODCOLIGADA = L.CODCOLIGADA AND T.IDLAN = L.IDLAN AND L.IDMOV = 42 ORDER BY L.NUMERODOCUMENTO");
+  const QStringList gerados{"000125/A IR 1708 333,33 5", "000125/B IR 1708 333,33 5", "000125/C IR 1708 333,34 5"};
+  EXPECT_EQ(Linhas(sql), gerados);
+  Exec("UPDATE FLAN SET STATUSLAN = 1 WHERE NUMERODOCUMENTO = '000125/A'");
+  Exec("UPDATE FTRBLAN SET VALOR = 4.99 WHERE IDLAN = (SELECT IDLAN FROM FLAN WHERE NUMERODOCUMENTO = '000125/A')");
+  Exec("UPDATE FTRBLAN SET VALOR = 0 WHERE IDLAN <> (SELECT IDLAN FROM FLAN WHERE NUMERODOCUMENTO = '000125/A')");
+  Exec("UPDATE TMOV SET IDMOVLCTPECUNO = 42 WHERE IDMOV = 42");
+  TCorrigeTrbRateio corrige(42);
+  corrige.Executa(CacheTMV()->GetTMV(QStringLiteral("2.2.04")));
+  EXPECT_EQ(Linhas(sql),
+            (QStringList{"000125/A IR 1708 333,33 4,99", "000125/B IR 1708 333,33 5", "000125/C IR 1708 333,34 5"}));
 }
 
 QX_INSTANTIATE_DB_TEST(GeradorFinanceiro);

@@ -16,21 +16,34 @@ protected:
   void SetUp() override
   {
     MovimentoMenu::SetUp();
-    const QList<QPair<const char*, QVariant>> tipo{
-        {"TIPODESTIN", "C"},       {"EDICAOCONDPGTO", "E"},     {"EDICAOSERIE", "E"},        {"EDICAONUMEROMOV", "E"},
-        {"EDICAOLOCALESTOQUE", "E"},
-        {"FATURA", 1},             {"FATURAMANUTENCAO", 1},     {"TIPODOCGERADO", "O"},      {"CODTDOLANDUP", "DUP"},
-        {"CODTDOLANNF", "NF"},     {"BUSCARTIPODOCDUPEM", "T"}, {"NUMERACAOLAN", "F"},       {"PAGOURECLAN", 1},
-        {"DATABASEVENCLAN", "E"},  {"DATAEMISSAOLAN", "E"},     {"CODFRMRATEIOLAN", "TOT"},
-        {"HISTORICOLAN", "[NUM] - [NOM]"}, {"EDITARFORMAPAGAMENTO", 0},
-        {"CODCOLCXA", 1},          {"CODCXALAN", "CX1"}};
+    const QList<QPair<const char*, QVariant>> tipo{{"TIPODESTIN", "C"},
+                                                   {"EDICAOCONDPGTO", "E"},
+                                                   {"EDICAOSERIE", "E"},
+                                                   {"EDICAONUMEROMOV", "E"},
+                                                   {"EDICAOLOCALESTOQUE", "E"},
+                                                   {"FATURA", 1},
+                                                   {"FATURAMANUTENCAO", 1},
+                                                   {"TIPODOCGERADO", "O"},
+                                                   {"CODTDOLANDUP", "DUP"},
+                                                   {"CODTDOLANNF", "NF"},
+                                                   {"BUSCARTIPODOCDUPEM", "T"},
+                                                   {"NUMERACAOLAN", "F"},
+                                                   {"PAGOURECLAN", 1},
+                                                   {"DATABASEVENCLAN", "E"},
+                                                   {"DATAEMISSAOLAN", "E"},
+                                                   {"CODFRMRATEIOLAN", "TOT"},
+                                                   {"HISTORICOLAN", "[NUM] - [NOM]"},
+                                                   {"EDITARFORMAPAGAMENTO", 0},
+                                                   {"CODCOLCXA", 1},
+                                                   {"CODCXALAN", "CX1"}};
     for (const auto& c : tipo)
       Tipo(QString::fromLatin1(c.first), c.second);
     Exec(QStringLiteral("UPDATE TITMTMV SET EDICAODATAEMISSAO = 'E' WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
     Exec(QStringLiteral("UPDATE TUSRTMV SET INCLUIR = 1, ALTERAR = 1, EXCLUIR = 1 WHERE CODCOLIGADA = 1"));
     Exec(QStringLiteral("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.2.01', 'A', 1)"));
-    Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO, PESSOAFISOUJUR) "
-                        "VALUES (1, 'C001', 'Marmoraria Sul Ltda', 'Marmoraria Sul', 1, 1, 'J')"));
+    Exec(
+        QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO, PESSOAFISOUJUR) "
+                       "VALUES (1, 'C001', 'Marmoraria Sul Ltda', 'Marmoraria Sul', 1, 1, 'J')"));
     if (!ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM GMOEDA WHERE SIMBOLO = 'R$'"), {}))
       Exec(QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)"));
     Exec(QStringLiteral("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA) VALUES (1, 'CX1', 'Caixa', 1)"));
@@ -48,12 +61,15 @@ protected:
     Exec(QStringLiteral("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01.001', 'Pátio')"));
     // tables of the loan and pass-on subsystems, not built yet, that the entry checks read
     const char* ausentes[][2] = {
-        {"FREPASSE", "CREATE TABLE FREPASSE (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, IDLANREPASSE "
-                     "INTEGER, PRIMARY KEY (CODCOLIGADA, IDLAN))"},
-        {"FEMPRESTIMOREL", "CREATE TABLE FEMPRESTIMOREL (CODCOLIGADA SMALLINT NOT NULL, IDEMPRESTIMO INTEGER NOT "
-                           "NULL, IDLAN INTEGER NOT NULL, PRIMARY KEY (CODCOLIGADA, IDEMPRESTIMO, IDLAN))"},
-        {"FIRRF", "CREATE TABLE FIRRF (CODRECEITA VARCHAR(10) NOT NULL, CODRECEITAOFICIAL VARCHAR(10), ALIQUOTA "
-                  "NUMERIC(15,4), PRIMARY KEY (CODRECEITA))"}};
+        {"FREPASSE",
+         "CREATE TABLE FREPASSE (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, IDLANREPASSE "
+         "INTEGER, PRIMARY KEY (CODCOLIGADA, IDLAN))"},
+        {"FEMPRESTIMOREL",
+         "CREATE TABLE FEMPRESTIMOREL (CODCOLIGADA SMALLINT NOT NULL, IDEMPRESTIMO INTEGER NOT "
+         "NULL, IDLAN INTEGER NOT NULL, PRIMARY KEY (CODCOLIGADA, IDEMPRESTIMO, IDLAN))"},
+        {"FIRRF",
+         "CREATE TABLE FIRRF (CODRECEITA VARCHAR(10) NOT NULL, CODRECEITAOFICIAL VARCHAR(10), ALIQUOTA "
+         "NUMERIC(15,4), PRIMARY KEY (CODRECEITA))"}};
     for (const auto& t : ausentes)
       if (!ExisteTabela(Db, QString::fromLatin1(t[0])))
         Db->Execute(QString::fromLatin1(t[1]), {});
@@ -86,8 +102,7 @@ protected:
   }
   bool ExisteCampoDB(const QString& Tabela, const QString& Coluna)
   {
-    return ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM GCAMPOS WHERE TABELA = :1 AND COLUNA = :2"),
-                       {Tabela, Coluna});
+    return ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM GCAMPOS WHERE TABELA = :1 AND COLUNA = :2"), {Tabela, Coluna});
   }
 
   TfdMDMovimento* Form() const
@@ -111,11 +126,12 @@ protected:
   QStringList Lancamentos(int IdMov)
   {
     QStringList r;
-    for (const QVariantList& l : qxtest::SelectAll(
-             *Db, QStringLiteral("SELECT NUMERODOCUMENTO, DATAVENCIMENTO, VALORORIGINAL, STATUSLAN, PAGREC, "
-                                 "NFOUDUP, HISTORICO FROM FLAN WHERE CODCOLIGADA = 1 AND IDMOV = %1 ORDER BY "
-                                 "NUMERODOCUMENTO")
-                      .arg(IdMov)))
+    for (const QVariantList& l :
+         qxtest::SelectAll(*Db,
+                           QStringLiteral("SELECT NUMERODOCUMENTO, DATAVENCIMENTO, VALORORIGINAL, STATUSLAN, PAGREC, "
+                                          "NFOUDUP, HISTORICO FROM FLAN WHERE CODCOLIGADA = 1 AND IDMOV = %1 ORDER BY "
+                                          "NUMERODOCUMENTO")
+                               .arg(IdMov)))
       r << QStringLiteral("%1 %2 %3 %4/%5/%6 %7")
                .arg(l.value(0).toString(), l.value(1).toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")))
                .arg(l.value(2).toDouble())
@@ -127,12 +143,12 @@ protected:
   }
   QString Marcas(int IdMov)
   {
-    const QVariantList l = qxtest::SelectAll(
-                               *Db, QStringLiteral("SELECT GEROUFATURA, NUMEROLCTGERADO, NUMEROLCTABERTO, "
-                                                   "IDMOVLCTPECUNO, FLAGAGRUPADOPECUNO, STATUS FROM TMOV WHERE "
-                                                   "CODCOLIGADA = 1 AND IDMOV = %1")
-                                        .arg(IdMov))
-                               .value(0);
+    const QVariantList l =
+        qxtest::SelectAll(*Db, QStringLiteral("SELECT GEROUFATURA, NUMEROLCTGERADO, NUMEROLCTABERTO, "
+                                              "IDMOVLCTPECUNO, FLAGAGRUPADOPECUNO, STATUS FROM TMOV WHERE "
+                                              "CODCOLIGADA = 1 AND IDMOV = %1")
+                                   .arg(IdMov))
+            .value(0);
     return QStringLiteral("%1 %2 %3 %4 %5 %6")
         .arg(l.value(0).toInt())
         .arg(l.value(1).toInt())
@@ -161,10 +177,9 @@ TEST_P(VendaFinanceiro, SaleSavedChangedAndDeletedCarriesItsReceivables)
   QCoreApplication::processEvents();
   const int id = Valor(QStringLiteral("SELECT IDMOV FROM TMOV WHERE CODCOLIGADA = 1 AND NUMEROMOV = '000777'"));
   ASSERT_GT(id, 0);
-  const QStringList esperados{
-      QStringLiteral("000777-01 10/07/2024 300 0/1/0 000777 - Marmoraria Sul"),
-      QStringLiteral("000777-02 09/08/2024 300 0/1/0 000777 - Marmoraria Sul"),
-      QStringLiteral("000777-03 08/09/2024 300 0/1/0 000777 - Marmoraria Sul")};
+  const QStringList esperados{QStringLiteral("000777-01 10/07/2024 300 0/1/0 000777 - Marmoraria Sul"),
+                              QStringLiteral("000777-02 09/08/2024 300 0/1/0 000777 - Marmoraria Sul"),
+                              QStringLiteral("000777-03 08/09/2024 300 0/1/0 000777 - Marmoraria Sul")};
   EXPECT_EQ(Lancamentos(id), esperados);
   EXPECT_EQ(Marcas(id), QStringLiteral("0 3 3 proprio 0 F"));
   const int primeiro = Valor(QStringLiteral("SELECT MIN(IDLAN) FROM FLAN WHERE IDMOV = :1"), {id});
