@@ -1,9 +1,11 @@
 #include "MDArmazenaMovimento.h"
+#include "MDCacheTMV.h"
 #include "MDDadosApp.h"
 #include "MDEstoqueInterface.h"
 #include "MDMovHistorico.h"
 #include "MDMovimentoDireitos.h"
 #include "MDNumeraMovimento.h"
+#include "MDServicosOutrosModulos.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
@@ -469,6 +471,10 @@ public:
     }
     // a changed movement's stored stock effect is taken back before its rows are rewritten
     const bool efeito = !FNovo && EfeitoEstoqueGravado(FColigada, FIdMov, true);
+    // and so are the financial entries it generated, when its type generates them again
+    const bool financeiro = GeraFinanceiroNaInclusao(cab->Valor(QStringLiteral("CODTMV")));
+    if (!FNovo && financeiro)
+      CriaFinanceiro()->VerificaGerouFatura(FIdMov, nullptr, false);
     GravaCabecalho(*cab);
     for (const TArmElemento& e : FElementos)
       GravaElemento(e);
@@ -485,10 +491,26 @@ public:
     // the new effect; a movement that had none waits for its processing, which applies it
     if (FNovo || efeito)
       EfeitoEstoqueGravado(FColigada, FIdMov, false);
+    if (financeiro) {
+      std::unique_ptr<TFinanceiro> gerador = CriaFinanceiro();
+      if (gerador->GeraFinanceiroMovimento(FIdMov) > 0 || gerador->TemLancamentosGerados())
+        gerador->GravaLancamentos(true);
+    }
     return FIdMov;
   }
 
 private:
+  // The type generates its entries when a movement is stored ("Gerar Financeiro na Inclusão").
+  static bool GeraFinanceiroNaInclusao(const QString& CodTmv)
+  {
+    const TTMV* tmv = CacheTMV()->GetTMV(CodTmv);
+    if (!tmv)
+      return false;
+    const TTMVItem* fatura = tmv->ProcuraCampo(QStringLiteral("FATURA"));
+    const TTMVItem* manutencao = tmv->ProcuraCampo(QStringLiteral("FATURAMANUTENCAO"));
+    return fatura && manutencao && fatura->GetAsInteger() != 0 && manutencao->GetAsInteger() != 0;
+  }
+
   const TArmElemento* Primeiro(const QString& Nome) const
   {
     for (const TArmElemento& e : FElementos)

@@ -5,6 +5,7 @@
 #include "MDEstoqueInterface.h"
 #include "MDMovimentoServico.h"
 #include "MDPermissao.h"
+#include "MDServicosOutrosModulos.h"
 #include "MDmMovimento.h"
 #include "QXSBDE.h"
 #include "QXSInterop.h"
@@ -233,6 +234,8 @@ QString ExcluiMovimento(const QString& Requisicao)
     EmTransacaoMov([&] {
       // the stored stock effect goes with the movement
       EfeitoEstoqueGravado(col, id, true);
+      // its financial entries and invoices go first; one that may not be removed refuses all
+      CriaFinanceiro()->VerificaGerouFatura(id, nullptr, false);
       ReqExcluiLinhas(col, id);
     });
   } catch (const EDatabaseError&) {

@@ -57,6 +57,20 @@ public:
   // Rewrites the document data (number, series, dates) of the movement's entries from the
   // stored movement; no entries without the subsystem.
   virtual void AtualizaDocumentoLancamentos(int /*IdMov*/) {}
+  // Generates the entries of a stored movement (to be saved by GravaLancamentos); the
+  // number generated, none without the subsystem.
+  virtual int GeraFinanceiroMovimento(int /*IdMov*/) { return 0; }
+  // Cancels and deletes the invoices and entries the movement generated; Vinculados, when
+  // open, have their IDLAN cleared. Nothing to remove without the subsystem.
+  virtual bool VerificaGerouFatura(int /*IdMov*/, TDataSet* /*Vinculados*/, bool /*IncluiAdiantamentos*/)
+  {
+    return true;
+  }
+  // Cancels them with the date given.
+  virtual bool CancelaFinanceiroMovimento(int /*IdMov*/, bool /*IncluiAdiantamentos*/, const QDate& /*Data*/)
+  {
+    return true;
+  }
 };
 
 using TCriaFinanceiro = std::function<std::unique_ptr<TFinanceiro>()>;

@@ -3,6 +3,7 @@
 #include "MDCacheTMV.h"
 #include "MDFORMUL.h"
 #include "MDuUtil.h"
+#include "PEuInsLan.h"
 #include "PEuParam.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -119,6 +120,12 @@ void TFinanceiro::Limpa()
   DataBaseFixa = DataBaseVencimento = DataEmissaoLancamento = QDate();
   Feriados.Limpa();
   Parcelas.Limpa();
+  RateioTrbRetido.Limpa();
+  FFaturaLinha.clear();
+  UltimoNumero.clear();
+  FServicos = false;
+  if (FInsLan)
+    FInsLan->LimpaCache();
 }
 
 QDate TFinanceiro::DataPorCodigo(TDataSet* Cabecalho, QChar Codigo, const QDate& Vencimento, bool PermiteDataFixa) const
@@ -521,9 +528,54 @@ int TFinanceiro::GeraLancamentosParcelas(const TDados& Dados)
   ValidaMovimento(Dados.Cabecalho, Dados.TransfFat, Dados.Pagamentos, Dados.DataBaseFixa);
   GeraParcelas(Dados.Cabecalho, Dados.Itens, Dados.Pagamentos, Dados.TributosMov, Dados.TributosItem,
                Dados.GeraAdiantamento, Dados.UsaParcelasContrato, Dados.Agrupado, Dados.Total, Currency(), Currency());
+  const TTMV* tmv = Tmv();
+  TDataSet* cab = Dados.Cabecalho;
+  if (FinCampoChar(tmv, "TIPODOCGERADO") == u'F')
+    GeraFatura(cab, Dados.RatCCusto, Dados.RatDepto, Dados.Historico, Dados.Saldo);
+  RateioTrbRetido.Decimais = Decimais;
+  RateioTrbRetido.OnTributo = [this](const QString& Trb, const QString& Ret, Currency Valor, Currency Aliq,
+                                     Currency Base) { AdicionaTributoRetido(Trb, Ret, Valor, Aliq, Base); };
+  RateioTrbRetido.OnBaseServico = [this](Currency Base) { AdicionaBaseServico(Base); };
+  FServicos = FinPreenchido(tmv, "CODFRMVALSERVICO") && FinValor(cab, "VALORSERVICO") > Currency();
+  if (FServicos)
+    RateioTrbRetido.PreparaServicos(CodColCfo, CodCfo, cab);
+  else
+    RateioTrbRetido.PreparaTributos(tmv, CodColCfo, Dados.TributosMov, Dados.TributosItem, CodCfo);
   OrdenaParcelas();
-  NumeroGerados = Parcelas.Count();
-  return NumeroGerados;
+  // the withheld taxes spread over the instalments without the first one's tribute and charges
+  const QChar operacao = FinCampoChar(tmv, "OPERACAOPRIMPARCELA");
+  Currency totalTributos = TotalFinanceiro;
+  if (operacao == u'A')
+    totalTributos += DespesasPrimeiraParcela;
+  else if (operacao == u'S')
+    totalTributos -= DespesasPrimeiraParcela;
+  const Currency base = Dados.Total != Currency() ? Dados.Total : FinValor(cab, "VALORLIQUIDO");
+  const TPECXParametros* par = ParametrosPecuno();
+  NumeroGerados = 0;
+  const int n = Parcelas.Count();
+  for (int i = 1; i <= n; ++i) {
+    TParcelaFinanceiro* p = Parcelas.Parcela(i);
+    InsLan()->LimpaValores();
+    GeraLancamentoParcela(p, cab, Dados.JurosValorOp1, Dados.Historico, Dados.TransfFat, Dados.Saldo);
+    Currency valor(p->Valor);
+    if (i == 1) {
+      if (FinPreenchido(tmv, "CODTRBRATEIOLAN"))
+        valor -= TributoPrimeiraParcela;
+      if (FinPreenchido(tmv, "CODTRB1RATEIOLAN"))
+        valor += TributoPrimeiraParcela;
+    }
+    if (FServicos)
+      RateioTrbRetido.RateiaServicos(i == n, p->Vencimento, totalTributos, valor);
+    else
+      RateioTrbRetido.RateiaTributos(i == n, p->Vencimento, totalTributos, valor);
+    if (par->ObrigUsarRatCCu != 4)
+      RateiaLancamento(Dados.RatCCusto, QStringLiteral("CCU"), base, Currency(p->Valor), {QStringLiteral("CODCCUSTO")});
+    if (par->ObrigUsarRatDep != 4)
+      RateiaLancamento(Dados.RatDepto, QStringLiteral("DEP"), base, Currency(p->Valor),
+                       {QStringLiteral("CODFILIAL"), QStringLiteral("CODDEPARTAMENTO")});
+  }
+  AtualizaMovimento(cab, Dados.Agrupado, true);
+  return n;
 }
 
 int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento, bool UsaParcelasContrato,

@@ -1,16 +1,22 @@
 #pragma once
 #include "MDParcelasFinanceiro.h"
+#include "MDRateioTrbRetido.h"
 #include "MDServicosOutrosModulos.h"
 #include "MDuCPGMov.h"
 #include "core/Currency.h"
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QList>
+#include <QtCore/QPair>
+#include <QtCore/QVariant>
 #include <memory>
 
 class TDataSet;
 class TTMV;
 class TQXSQuery;
 class TCacheCondPagtoItem;
+class TClientDataSet;
+class TInsLan;
 
 // The sum of a tribute over the item taxes when the type has it per item, else over the
 // movement taxes when it has it per movement, else 0.
@@ -49,8 +55,66 @@ public:
   // Checks, values and instalments in due order; the number of instalments.
   int GeraLancamentosParcelas(const TDados& Dados);
   // The same from a stored movement, whose header is posted after.
-  int GeraFinanceiroMovimento(int IdMov, bool GeraAdiantamento = false, bool UsaParcelasContrato = false,
-                              bool Agrupado = false, Currency Total = Currency(), const QDate& DataBaseFixa = QDate());
+  int GeraFinanceiroMovimento(int IdMov, bool GeraAdiantamento, bool UsaParcelasContrato = false, bool Agrupado = false,
+                              Currency Total = Currency(), const QDate& DataBaseFixa = QDate());
+  int GeraFinanceiroMovimento(int IdMov) override { return GeraFinanceiroMovimento(IdMov, false); }
+
+  // The movement service's generation of one movement or of a group.
+  bool GeraLancamentosParcelas(const TParcelas& Dados) override;
+  bool TemLancamentosGerados() const override;
+  TDataSet* LancamentosGerados() const override;
+  // Writes the invoice, the entries with their details and the payment links in the open
+  // transaction (or in one of its own when none is open), then clears the generator.
+  void GravaLancamentos(bool AtualizaDadosCfo) override;
+  void AtualizaMovimento(TDataSet* Cabecalho, bool Agrupado, bool Contagens);
+
+  // Entries.
+  void GeraLancamentoParcela(TParcelaFinanceiro* Parcela, TDataSet* Cabecalho, bool JurosValorOp1, TDataSet* Historico,
+                             TDataSet* TransfFat, TDataSet* Saldo);
+  void PreencheLancamento(TDataSet* Cabecalho, bool CaixaDoTipo, bool JurosValorOp1, TDataSet* TransfFat,
+                          const QString& CodTdo, const QDate& Vencimento, int Tipo, int Classe,
+                          const Currency* Opcionais, Currency Valor, const QString& Cfo, int ColCfo,
+                          TDataSet* Historico, TDataSet* Cobranca, TDataSet* Saldo);
+  void GeraFatura(TDataSet* Cabecalho, TDataSet* RatCCusto, TDataSet* RatDepto, TDataSet* Historico, TDataSet* Saldo);
+  void RateiaLancamento(TDataSet* Linhas, const QString& Tipo, Currency Base, Currency Valor,
+                        const QStringList& Chaves);
+  QString MontaHistorico(const QString& Modelo, TDataSet* Cabecalho, bool Longo, TDataSet* Historico) const;
+  Currency JurosFinanciamento(const QDate& Vencimento, const QDate& Emissao, Currency Valor) const;
+  static Currency JurosCondicao(int Dias, bool Composto, double Taxa);
+  Currency ValorOpcionalPadrao(int N, Currency Valor) const;
+  void RegistraIdLancamento(TDataSet* Lancamento);
+  void AdicionaTributoRetido(const QString& CodTrb, const QString& CodRetencao, Currency Valor, Currency Aliquota,
+                             Currency Base);
+  void AdicionaBaseServico(Currency Base);
+  void VinculaPagamentos();
+
+  // Document numbers.
+  static QString SufixoParcela(QChar TipoSeq, int Sequencia);
+  QString NumeraLancamento(const QString& Numeracao, int Classe, const QString& Cfo, int ColCfo, int Sequencia,
+                           const QString& NumMov, const QString& Serie, const QString& CodTdo, const QString& Sep,
+                           QChar TipoDocGerado, QChar Seq);
+  QString NumeroPorMovimento(int Classe, int Sequencia, const QString& NumMov, const QString& Sep, QChar TipoDocGerado,
+                             QChar Seq) const;
+  QString NumeroPorTipoDocumento(int Classe, const QString& Cfo, int ColCfo, const QString& CodTdo,
+                                 QChar TipoDocGerado);
+  QString NumeroPorFatura(int Classe, int Sequencia, const QString& CodTdo, const QString& Sep, QChar TipoDocGerado,
+                          QChar Seq);
+  static QString ProximoNumeroFatura(int ColCfo, const QString& Cfo);
+  static QString SubstituiMarcadorHistorico(const QString& Historico, const QString& NumMov, int IdMovimento);
+  void AtualizaDocumentoLancamentos(int IdMov) override;
+  bool DefineNumeroDocumento(const TTMV* Tmv, TDataSet* Cabecalho, TDataSet* Faturas, TDataSet* Lancamentos);
+  void ValidaRenumeracao(TDataSet* Cabecalho);
+
+  // Removal and cancellation.
+  bool VerificaGerouFatura(int IdMov, TDataSet* Vinculados, bool IncluiAdiantamentos) override;
+  bool CancelaFinanceiroMovimento(int IdMov, bool IncluiAdiantamentos, const QDate& Data) override;
+  static int LancamentoRelacionado(int CodColigada, int IdLan, int Tipo);
+
+  TInsLan* InsLan();
+  // Records an entry column for the insertion.
+  void AtribuiLancamento(const QString& Campo, const QVariant& Valor);
+  TRateioTrbRetido RateioTrbRetido;
+  QString UltimoNumero;
 
   void ValidaMovimento(TDataSet* Cabecalho, TDataSet* TransfFat, TDataSet* Pagamentos, const QDate& DataBaseFixa);
   void GeraParcelas(TDataSet* Cabecalho, TDataSet* Itens, TDataSet* Pagamentos, TDataSet* TributosMov,
@@ -110,6 +174,10 @@ public:
 
 private:
   const TTMV* Tmv() const;
+  std::unique_ptr<TInsLan> FInsLan;
+  // the invoice row under construction, columns and values
+  QList<QPair<QString, QVariant>> FFaturaLinha;
+  bool FServicos = false;
   std::unique_ptr<TQXSQuery> FFatura;
   std::unique_ptr<TQXSQuery> FParcelasContrato;
 };

@@ -1,5 +1,6 @@
 #include "MDRegistroFinanceiroMov.h"
 #include "MDCacheAPI.h"
+#include "MDGeraFinanceiro.h"
 #include "MDServicosOutrosModulos.h"
 #include "MDuCPGMov.h"
 
@@ -27,4 +28,8 @@ QList<TParcelaMov> ParcelasCondicaoMovimento(const TCondicaoPagamentoMov& C)
 
 }  // namespace
 
-void RegistraFinanceiroMovimento() { InstalaCalculoParcelas(ParcelasCondicaoMovimento); }
+void RegistraFinanceiroMovimento()
+{
+  InstalaCalculoParcelas(ParcelasCondicaoMovimento);
+  InstalaFinanceiro([] { return std::unique_ptr<TFinanceiro>(new financeiromov::TFinanceiro()); });
+}

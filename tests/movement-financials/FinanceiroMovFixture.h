@@ -3,6 +3,7 @@
 #include "MDServicosOutrosModulos.h"
 #include "MovimentoSatelitesFixture.h"
 #include "PEuParam.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include <vector>
 
@@ -14,6 +15,9 @@ protected:
   {
     MovimentoSatelitesDb::SetUp();
     FParametros = *ParametrosPecuno();
+    // the entry module works on the session's database
+    FBanco = DefaultDatabaseName;
+    DefaultDatabaseName = Main->DatabaseName;
     ParametrosPecuno()->NumCasasDecimais = 2;
     RegistraFinanceiroMovimento();
     Exec(
@@ -23,6 +27,8 @@ protected:
   void TearDown() override
   {
     InstalaCalculoParcelas(nullptr);
+    InstalaFinanceiro(nullptr);
+    DefaultDatabaseName = FBanco;
     *ParametrosPecuno() = FParametros;
     MovimentoSatelitesDb::TearDown();
   }
@@ -64,4 +70,5 @@ protected:
 
 private:
   TPECXParametros FParametros;
+  QString FBanco;
 };

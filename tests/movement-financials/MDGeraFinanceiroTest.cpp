@@ -1,7 +1,10 @@
 #include "FinanceiroMovFixture.h"
 #include "MDCacheAPI.h"
+#include "MDCacheTMV.h"
 #include "MDFORMUL.h"
 #include "MDGeraFinanceiro.h"
+#include "PEmActions.h"
+#include "UiScript.h"
 #include "QXSApplication.h"
 #include "db/TField.h"
 
@@ -405,6 +408,261 @@ TEST_P(GeradorFinanceiro, FirstInstalmentChargesTributeOptionalValuesAndIrrf)
   }
 }
 
+// What the entry module needs to save an entry: a cash account, the national currency,
+// numbers of up to twelve characters and the tables of subsystems not built yet.
+class GravacaoFinanceiro : public GeradorFinanceiro {
+protected:
+  void SetUp() override
+  {
+    GeradorFinanceiro::SetUp();
+    if (!ExistsSQL(QStringLiteral("SELECT 1 FROM GMOEDA WHERE SIMBOLO = 'R$'"), {}))
+      Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)");
+    Exec("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA) VALUES (1, 'CX1', 'Caixa', 1)");
+    Exec("DELETE FROM FPARAM WHERE CODCOLIGADA = 1 AND ID = 72");
+    Exec("INSERT INTO FPARAM (CODCOLIGADA, ID, INTEIRO) VALUES (1, 72, 12)");
+    ParametrosPecuno()->TamNumeroDoc = 12;
+    Exec("UPDATE FCFO SET CFOIMOB = 0 WHERE CODCFO = 'C01'");
+    // a user who may cancel and delete entries
+    FDireitos = UserRightProc;
+    UserRightProc = [](int, int) { return true; };
+    qxui::App();
+    FAcoes = std::make_unique<TdmPeActions>();
+    // the movements are of 2024
+    ParametrosPecuno()->PermiteVencMenorDtSis = true;
+    ParametrosPecuno()->UsarHistorico = ParametrosPecuno()->UsarSerieDocumento = true;
+    const char* ausentes[][2] = {
+        {"FREPASSE",
+         "CREATE TABLE FREPASSE (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, IDLANREPASSE "
+         "INTEGER, PRIMARY KEY (CODCOLIGADA, IDLAN))"},
+        {"FEMPRESTIMOREL",
+         "CREATE TABLE FEMPRESTIMOREL (CODCOLIGADA SMALLINT NOT NULL, IDEMPRESTIMO INTEGER NOT "
+         "NULL, IDLAN INTEGER NOT NULL, PRIMARY KEY (CODCOLIGADA, IDEMPRESTIMO, IDLAN))"},
+        {"FIRRF",
+         "CREATE TABLE FIRRF (CODRECEITA VARCHAR(10) NOT NULL, CODRECEITAOFICIAL VARCHAR(10), ALIQUOTA "
+         "NUMERIC(15,4), PRIMARY KEY (CODRECEITA))"}};
+    for (const auto& t : ausentes)
+      if (!ExisteTabela(Db, QString::fromLatin1(t[0])))
+        Exec(t[1]);
+  }
+  void TearDown() override
+  {
+    FAcoes.reset();
+    UserRightProc = FDireitos;
+    GeradorFinanceiro::TearDown();
+  }
+  TUserRightProc FDireitos;
+  std::unique_ptr<TdmPeActions> FAcoes;
+
+  QStringList Linhas(const QString& Sql)
+  {
+    QStringList r;
+    auto q = OpenSQLQuery(Sql, {});
+    for (q->First(); !q->Eof(); q->Next()) {
+      QStringList l;
+      for (int i = 0; i < q->FieldCount(); ++i)
+        l << q->Fields(i)->AsString();
+      r << l.join(u' ');
+    }
+    return r;
+  }
+};
+
+// An invoicing sale: the invoice row, its entry and three instalments with their cost-centre
+// shares summing to each value, the movement's marks; then everything removed, once.
+TEST_P(GravacaoFinanceiro, InvoiceEntriesAndSharesSavedThenRemoved)
+{
+  TipoFinanceiro(
+      QStringLiteral("2.2.02"),
+      {{"TIPODOCGERADO", "F"}, {"FATURA", 1}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}, {"HISTORICOLAN", "Venda [NUM]"}});
+  Movimento(40, QStringLiteral("2.2.02"), {{"NUMEROMOV", "000123"}, {"SERIE", "A"}, {"VALORLIQUIDO", 1000}});
+  int n = 0;
+  for (const char* cc : {"01", "02", "03"}) {
+    Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, :1, :2, :3)",
+         {QString::fromLatin1(cc), QString::fromLatin1(cc), QString::fromLatin1(cc)});
+    Exec(
+        "INSERT INTO TMOVRATCCU (CODCOLIGADA, IDMOV, IDMOVRATCCU, CODCCUSTO, PERCENTUAL) VALUES (1, 40, :1, :2, "
+        "33.3333)",
+        {++n, QString::fromLatin1(cc)});
+  }
+  financeiromov::TFinanceiro f;
+  EXPECT_EQ(f.GeraFinanceiroMovimento(40), 3);
+  EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM FLAN"), {}, 0).toInt(), 0);
+  f.GravaLancamentos(true);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMERODOCUMENTO, NFOUDUP, VALORORIGINAL, PAGREC, HISTORICO FROM FLAN WHERE "
+                                  "IDMOV = 40 ORDER BY NUMERODOCUMENTO")),
+            (QStringList{"000123 1 1000 1 Venda 000123", "000123/A 2 333,33 1 Venda 000123",
+                         "000123/B 2 333,33 1 Venda 000123", "000123/C 2 333,34 1 Venda 000123"}));
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT F.NUMERODOCUMENTO, F.VALORORIGINAL, F.STATUSLAN, COUNT(L.IDLAN) FROM FFAT F, "
+                                  "FLAN L WHERE F.IDMOV = 40 AND L.IDFAT = F.IDFAT GROUP BY F.NUMERODOCUMENTO, "
+                                  "F.VALORORIGINAL, F.STATUSLAN")),
+            QStringList{"000123FA 1000 0 4"});
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT GEROUFATURA, NUMEROLCTGERADO, NUMEROLCTABERTO, IDMOVLCTPECUNO, STATUS FROM "
+                                  "TMOV WHERE IDMOV = 40")),
+            QStringList{"1 5 3 40 F"});
+  // each entry's shares add up to its value
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT L.NUMERODOCUMENTO FROM FLAN L WHERE L.IDMOV = 40 AND ABS(L.VALORORIGINAL - "
+                                  "(SELECT SUM(R.VALOR) FROM FLANRATCCU R WHERE R.CODCOLIGADA = L.CODCOLIGADA AND "
+                                  "R.IDLAN = L.IDLAN)) > 0.00001")),
+            QStringList());
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT R.VALOR FROM FLANRATCCU R, FLAN L WHERE R.IDLAN = L.IDLAN AND "
+                                  "L.NUMERODOCUMENTO = '000123/C' ORDER BY R.CODCCUSTO")),
+            (QStringList{"111,11", "111,11", "111,12"}));
+
+  // removed: the invoice and every entry
+  EXPECT_TRUE(f.VerificaGerouFatura(40, nullptr, false));
+  EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = 40"), {}, 0).toInt(), 0);
+  EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM FFAT WHERE IDMOV = 40"), {}, 0).toInt(), 0);
+  EXPECT_TRUE(f.VerificaGerouFatura(40, nullptr, false));
+}
+
+// A settled entry: removal and cancellation refuse with the entry module's message and
+// leave every entry as it was; cancelling twice leaves the cancelled ones alone.
+TEST_P(GravacaoFinanceiro, RemovalAndCancellationAreAllOrNothing)
+{
+  TipoFinanceiro(QStringLiteral("2.2.03"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  Movimento(41, QStringLiteral("2.2.03"), {{"NUMEROMOV", "000124"}, {"SERIE", "A"}});
+  financeiromov::TFinanceiro f;
+  f.GeraFinanceiroMovimento(41);
+  f.GravaLancamentos(true);
+  const QString sql = QStringLiteral(
+      "SELECT NUMERODOCUMENTO, STATUSLAN FROM FLAN WHERE IDMOV = 41 ORDER BY "
+      "NUMERODOCUMENTO");
+  ASSERT_EQ(Linhas(sql), (QStringList{"000124/A 0", "000124/B 0", "000124/C 0"}));
+  // the oldest settled: the newest two come first and must be left as they were
+  Exec("UPDATE FLAN SET STATUSLAN = 1, VALORBAIXADO = VALORORIGINAL WHERE NUMERODOCUMENTO = '000124/A'");
+  EXPECT_TRUE(Erro([&] { f.VerificaGerouFatura(41, nullptr, false); }).contains(QStringLiteral("baixado")));
+  EXPECT_EQ(Linhas(sql), (QStringList{"000124/A 1", "000124/B 0", "000124/C 0"}));
+  EXPECT_TRUE(
+      Erro([&] { f.CancelaFinanceiroMovimento(41, false, QDate(2024, 7, 1)); }).contains(QStringLiteral("baixado")));
+  EXPECT_EQ(Linhas(sql), (QStringList{"000124/A 1", "000124/B 0", "000124/C 0"}));
+  Exec("UPDATE FLAN SET STATUSLAN = 0, VALORBAIXADO = 0 WHERE NUMERODOCUMENTO = '000124/A'");
+  EXPECT_TRUE(f.CancelaFinanceiroMovimento(41, false, QDate(2024, 7, 1)));
+  EXPECT_TRUE(f.CancelaFinanceiroMovimento(41, false, QDate(2024, 8, 1)));
+  EXPECT_EQ(Linhas(
+                QStringLiteral("SELECT NUMERODOCUMENTO, STATUSLAN, DATACANCELAMENTO FROM FLAN WHERE IDMOV = 41 ORDER "
+                               "BY NUMERODOCUMENTO"))
+                .join(u'|')
+                .count(QStringLiteral(" 2 ")),
+            3);
+  EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = 41 AND DATACANCELAMENTO >= :1"),
+                         {QDateTime(QDate(2024, 8, 1), QTime(0, 0))}, 0)
+                .toInt(),
+            0);
+}
+
+// Numbers by numbering, sequence kind, separator and padding.
+TEST_P(GravacaoFinanceiro, DocumentNumbersByNumberingSequenceAndPadding)
+{
+  financeiromov::TFinanceiro f;
+  const struct {
+    bool Completa;
+    int Classe;
+    const char* Gerado;
+    const char* Seq;
+    const char* Mov;
+    QStringList Esperados;
+  } casos[] = {
+      {false, 0, "O", "D", "000123", {"000123-AA", "000123-AB", "000123-AC"}},
+      {false, 0, "O", "L", "000123", {"000123-A", "000123-B", "000123-C"}},
+      {false, 2, "F", "N", "000123", {"000123-01", "000123-02", "000123-03"}},
+      {false, 1, "F", "N", "000123", {"000123"}},
+      {true, 0, "O", "N", "12", {"000000012-01"}},
+      // a longer number keeps its suffix
+      {true, 0, "O", "N", "1234567890", {"1234567890-01"}},
+      // a placeholder is padded even without the switch
+      {false, 0, "O", "N", "?3?!", {"00000?3?!-01"}},
+  };
+  for (const auto& c : casos) {
+    ParametrosPecuno()->PreencheZerosEsq = c.Completa;
+    for (int i = 0; i < c.Esperados.size(); ++i)
+      EXPECT_EQ(f.NumeroPorMovimento(c.Classe, i + 1, QString::fromLatin1(c.Mov), QStringLiteral("-"),
+                                     QChar::fromLatin1(*c.Gerado), QChar::fromLatin1(*c.Seq)),
+                c.Esperados.at(i))
+          << c.Mov << ' ' << c.Seq;
+  }
+  ParametrosPecuno()->PreencheZerosEsq = false;
+  // sequential per document type; the invoice entry takes the customer's next invoice in this company
+  const int a = f.NumeroPorTipoDocumento(0, QStringLiteral("C01"), 1, QStringLiteral("DUP"), u'O').toInt();
+  EXPECT_EQ(f.NumeroPorTipoDocumento(0, QStringLiteral("C01"), 1, QStringLiteral("DUP"), u'O').toInt(), a + 1);
+  EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT ULTIMONUMERO FROM FTDO WHERE CODTDO = 'DUP'"), {}, QString()).toString(),
+            QString::number(a + 1));
+  Exec("INSERT INTO FFAT (CODCOLIGADA, IDFAT, CODCOLCFO, CODCFO, NUMERODOCUMENTO) VALUES (1, 900, 0, 'C01', '41')");
+  EXPECT_EQ(f.NumeroPorTipoDocumento(1, QStringLiteral("C01"), 0, QStringLiteral("DUP"), u'F'), QStringLiteral("42"));
+  // sequential per invoice
+  const QString base = f.NumeroPorFatura(1, 0, QStringLiteral("NF"), QStringLiteral("-"), u'F', u'N');
+  EXPECT_EQ(f.NumeroPorFatura(2, 1, QStringLiteral("NF"), QStringLiteral("-"), u'F', u'N'),
+            base + QStringLiteral("-01"));
+  EXPECT_EQ(f.NumeroPorFatura(2, 2, QStringLiteral("NF"), QStringLiteral("-"), u'F', u'N'),
+            base + QStringLiteral("-02"));
+  EXPECT_EQ(Erro([&] { f.NumeroPorFatura(2, 1, QStringLiteral("NF"), QStringLiteral("-"), u'O', u'N'); }),
+            QStringLiteral("Numeração sequencial por fatura exige a geração de fatura!"));
+  EXPECT_EQ(financeiromov::TFinanceiro::SufixoParcela(u'D', 27), QStringLiteral("BA"));
+}
+
+// Withheld taxes over three entries: bases to the cent, values rounded from each base, no
+// row under 0.01 nor before the cut-over, equal taxes merged.
+TEST_P(GravacaoFinanceiro, WithheldTaxesSpreadOverTheEntries)
+{
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, OPTANTEPELOSIMPLES) VALUES (1, 'S01', "
+      "'Simples', 1, 1, 1)");
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, PESSOAFISOUJUR) VALUES (1, 'F01', "
+      "'Pessoa', 1, 1, 'F')");
+  EXPECT_TRUE(TRateioTrbRetido::ClienteRetem(1, QStringLiteral("C01")));
+  EXPECT_FALSE(TRateioTrbRetido::ClienteRetem(1, QStringLiteral("S01")));
+  EXPECT_FALSE(TRateioTrbRetido::ClienteRetem(1, QStringLiteral("F01")));
+
+  TRateioTrbRetido r;
+  QStringList linhas;
+  r.OnTributo = [&](const QString& Trb, const QString& Ret, Currency Valor, Currency Aliq, Currency Base) {
+    linhas << QStringLiteral("%1 %2 %3 %4 %5").arg(Trb, Ret, Valor.ToString(), Aliq.ToString(), Base.ToString());
+  };
+  r.Acumula(QStringLiteral("IR"), QStringLiteral("1708"), Currency(600), Currency(1.5));
+  r.Acumula(QStringLiteral("IR"), QStringLiteral("1708"), Currency(400), Currency(1.5));
+  r.Acumula(QStringLiteral("IR"), QStringLiteral("1708"), Currency(0.4), Currency(1));
+  EXPECT_EQ(r.Quantidade(), 2);
+  const Currency terco(333.33);
+  r.RateiaTributos(false, QDate(2024, 7, 3), Currency(1000), terco);
+  r.RateiaTributos(false, QDate(2004, 1, 31), Currency(1000), terco);
+  r.RateiaTributos(true, QDate(2024, 9, 1), Currency(1000), Currency(333.34));
+  EXPECT_EQ(linhas, (QStringList{"IR 1708 5 1.5 333.33", "IR 1708 5 1.5 333.34"}));
+  EXPECT_EQ(r.Tributo(0)->BaseRestante, Currency());
+  EXPECT_EQ(r.Tributo(1)->BaseRestante, Currency());
+}
+
+// A withheld income tax of a movement: one tax row per entry, bases summing to the tax's
+// base; spread again, a settled entry keeps its row and the open ones are rewritten.
+TEST_P(GravacaoFinanceiro, WithheldTaxRowsSavedAndRespreadOverOpenEntries)
+{
+  TipoFinanceiro(QStringLiteral("2.2.04"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC, CODRECEITA) VALUES (1, 'IR', '18', '1708')");
+  Exec(
+      "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, '2.2.04', "
+      "'M', 1, 'IR')");
+  Movimento(42, QStringLiteral("2.2.04"), {{"NUMEROMOV", "000125"}, {"SERIE", "A"}});
+  Exec(
+      "INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR) VALUES (1, 42, "
+      "0, 'IR', 1000, 1.5, 15)");
+  financeiromov::TFinanceiro f;
+  f.GeraFinanceiroMovimento(42);
+  f.GravaLancamentos(true);
+  const QString sql = QStringLiteral(
+      "SELECT L.NUMERODOCUMENTO, T.CODTRB, T.CODRETENCAO, T.BASEDECALCULO, T.VALOR FROM FTRBLAN T, FLAN L WHERE "
+      "T.CODCOLIGADA = L.CODCOLIGADA AND T.IDLAN = L.IDLAN AND L.IDMOV = 42 ORDER BY L.NUMERODOCUMENTO");
+  const QStringList gerados{"000125/A IR 1708 333,33 5", "000125/B IR 1708 333,33 5", "000125/C IR 1708 333,34 5"};
+  EXPECT_EQ(Linhas(sql), gerados);
+  Exec("UPDATE FLAN SET STATUSLAN = 1 WHERE NUMERODOCUMENTO = '000125/A'");
+  Exec("UPDATE FTRBLAN SET VALOR = 4.99 WHERE IDLAN = (SELECT IDLAN FROM FLAN WHERE NUMERODOCUMENTO = '000125/A')");
+  Exec("UPDATE FTRBLAN SET VALOR = 0 WHERE IDLAN <> (SELECT IDLAN FROM FLAN WHERE NUMERODOCUMENTO = '000125/A')");
+  Exec("UPDATE TMOV SET IDMOVLCTPECUNO = 42 WHERE IDMOV = 42");
+  TCorrigeTrbRateio corrige(42);
+  corrige.Executa(CacheTMV()->GetTMV(QStringLiteral("2.2.04")));
+  EXPECT_EQ(Linhas(sql),
+            (QStringList{"000125/A IR 1708 333,33 4,99", "000125/B IR 1708 333,33 5", "000125/C IR 1708 333,34 5"}));
+}
+
 QX_INSTANTIATE_DB_TEST(GeradorFinanceiro);
+QX_INSTANTIATE_DB_TEST(GravacaoFinanceiro);
 
 }  // namespace

@@ -1,0 +1,181 @@
+#include "MDClasses.h"
+#include "MDGeraFinanceiro.h"
+#include "MDuUtil.h"
+#include "PEuFatura.h"
+#include "PEuInsLan.h"
+#include "PlenorbQX.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "db/TQuery.h"
+#include <functional>
+
+namespace {
+
+int ExColigada() { return QXSApplication()->GetCodColigada(); }
+
+// Runs Fazer in the open transaction, or in one of its own: nothing of a failed run stays.
+void ExEmTransacao(const std::function<void()>& Fazer)
+{
+  TDatabase* db = DefaultConnection();
+  const bool propria = !db->InTransaction();
+  if (propria)
+    db->StartTransaction();
+  try {
+    Fazer();
+    if (propria)
+      db->Commit();
+  } catch (...) {
+    if (propria && db->InTransaction())
+      db->Rollback();
+    throw;
+  }
+}
+
+int ExGerouFatura(const QString& Sql, const QVariantList& Valores) { return ExecSQLValor(Sql, Valores, 0).toInt(); }
+
+QDate ExDataContexto()
+{
+  const QDate d = PlenorbQX() ? PlenorbQX()->GetContextDate() : QDate();
+  return d.isValid() ? d : QXSApplication()->GetDataBase();
+}
+
+struct TLancamentoMov {
+  int IdLan;
+  int Status;
+  QString CodTdo;
+  Currency ValorIrrf;
+};
+
+QList<TLancamentoMov> ExLancamentosMovimento(int IdMov)
+{
+  auto q =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN(NOLOCK) WHERE CODCOLIGADA=:1 AND IDMOV=:2 ORDER BY IDLAN DESC"),
+                   {ExColigada(), IdMov});
+  QList<TLancamentoMov> r;
+  for (q->First(); !q->Eof(); q->Next()) {
+    const TField* irrf = q->FieldByName(QStringLiteral("VALORIRRF"));
+    r << TLancamentoMov{q->FieldByName(QStringLiteral("IDLAN"))->AsInteger(),
+                        q->FieldByName(QStringLiteral("STATUSLAN"))->AsInteger(),
+                        q->FieldByName(QStringLiteral("CODTDO"))->AsString(),
+                        irrf->IsNull() ? Currency() : irrf->AsCurrency()};
+  }
+  return r;
+}
+
+// The invoices of the movement that are not cancelled, each cancelled with its instalments.
+QList<int> ExCancelaFaturas(int IdMov, QList<int>* Todas)
+{
+  auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM FFAT(NOLOCK) WHERE CODCOLIGADA=:1 AND IDMOV=:2"),
+                        {ExColigada(), IdMov});
+  QList<int> abertas;
+  for (q->First(); !q->Eof(); q->Next()) {
+    const int id = q->FieldByName(QStringLiteral("IDFAT"))->AsInteger();
+    if (Todas)
+      *Todas << id;
+    if (q->FieldByName(QStringLiteral("STATUSLAN"))->AsInteger() != 2)
+      abertas << id;
+  }
+  q.reset();
+  for (int id : abertas)
+    CancelaFatura(id, false);
+  return abertas;
+}
+
+// The entry's status as stored now (-1: gone); cancelling or deleting one entry may
+// have taken related ones along.
+int ExStatusAtual(int IdLan)
+{
+  return ExecSQLValor(QStringLiteral("SELECT STATUSLAN FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
+                      {ExColigada(), IdLan}, -1)
+      .toInt();
+}
+
+}  // namespace
+
+namespace financeiromov {
+
+int TFinanceiro::LancamentoRelacionado(int CodColigada, int IdLan, int Tipo)
+{
+  return ExecSQLValor(QStringLiteral(
+                          "SELECT IDLANREL FROM   FRELLAN (NOLOCK) WHERE  CODCOLIGADA = :Coligada AND        "
+                          "IDLAN       = :IDLan AND        TIPOREL     = :ctTipoRel"),
+                      {CodColigada, IdLan, Tipo}, 0)
+      .toInt();
+}
+
+bool TFinanceiro::VerificaGerouFatura(int IdMovimento, TDataSet* Vinculados, bool IncluiAdiantamentos)
+{
+  ExEmTransacao([&] {
+    const int gerou =
+        ExGerouFatura(QStringLiteral(
+                          "SELECT GEROUFATURA FROM TMOV(NOLOCK) WHERE IDMOV = :IDMOV AND CODCOLIGADA=:CODCOLIGADA "),
+                      {IdMovimento, ExColigada()});
+    if (Vinculados && Vinculados->Active()) {
+      Vinculados->DisableControls();
+      struct TReabilita {
+        TDataSet* D;
+        ~TReabilita() { D->EnableControls(); }
+      } reabilita{Vinculados};
+      for (Vinculados->First(); !Vinculados->Eof(); Vinculados->Next()) {
+        Vinculados->Edit();
+        Vinculados->FieldByName(QStringLiteral("IDLAN"))->Clear();
+      }
+    }
+    if (gerou == 1) {
+      QList<int> todas;
+      ExCancelaFaturas(IdMovimento, &todas);
+      TSelectionList lista;
+      for (int id : todas)
+        lista.AddSelecao(QString::number(id));
+      if (lista.Count() > 0)
+        ExcluiFaturas(&lista, false);
+    }
+    TInsLan* ins = InsLan();
+    for (TLancamentoMov l : ExLancamentosMovimento(IdMovimento)) {
+      if (!IncluiAdiantamentos && TipoDocEDevolucaoMD(l.CodTdo))
+        continue;
+      l.Status = ExStatusAtual(l.IdLan);
+      if (l.Status < 0)
+        continue;
+      int irrf = 0;
+      if (l.Status != 2) {
+        ins->ValidaCancelamentoLancamento(l.IdLan, false, false);
+        ins->CancelaLancamento(l.IdLan, false, ExDataContexto());
+        if (l.ValorIrrf > Currency())
+          irrf = LancamentoRelacionado(ExColigada(), l.IdLan, 1);
+      }
+      ins->ExcluiLancamento(l.IdLan);
+      if (irrf > 0 &&
+          ExistsSQL(QStringLiteral("SELECT 1 FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2"), {ExColigada(), irrf}))
+        ins->ExcluiLancamento(irrf);
+    }
+  });
+  return true;
+}
+
+bool TFinanceiro::CancelaFinanceiroMovimento(int IdMovimento, bool IncluiAdiantamentos, const QDate& Data)
+{
+  ExEmTransacao([&] {
+    const int gerou =
+        ExGerouFatura(QStringLiteral(
+                          "SELECT GEROUFATURA FROM TMOV(NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA AND IDMOV = :IDMOV"),
+                      {ExColigada(), IdMovimento});
+    if (gerou == 1)
+      ExCancelaFaturas(IdMovimento, nullptr);
+    TInsLan* ins = InsLan();
+    for (const TLancamentoMov& l : ExLancamentosMovimento(IdMovimento)) {
+      const int status = ExStatusAtual(l.IdLan);
+      if ((!IncluiAdiantamentos && TipoDocEDevolucaoMD(l.CodTdo)) || status == 2 || status < 0)
+        continue;
+      ins->ValidaCancelamentoLancamento(l.IdLan, false, false);
+      ins->CancelaLancamento(l.IdLan, false, Data);
+    }
+  });
+  return true;
+}
+
+}  // namespace financeiromov

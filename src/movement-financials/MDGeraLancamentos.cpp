@@ -1,0 +1,659 @@
+#include "MDCacheAPI.h"
+#include "MDCacheTMV.h"
+#include "MDGeraFinanceiro.h"
+#include "MDParametros.h"
+#include "MDuServicosFinanceiroMov.h"
+#include "MDuUtil.h"
+#include "PEmLan.h"
+#include "PEuInsLan.h"
+#include "PEuParam.h"
+#include "QXSApplication.h"
+#include "QXSAutoInc.h"
+#include "QXSBDE.h"
+#include "QXSRound.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "db/TQuery.h"
+#include <cmath>
+
+namespace {
+
+const TTMVItem* GlCampo(const TTMV* Tmv, const char* Nome) { return Tmv->ProcuraCampo(QLatin1String(Nome)); }
+QString GlTmvTexto(const TTMV* Tmv, const char* Nome)
+{
+  const TTMVItem* c = GlCampo(Tmv, Nome);
+  return c ? c->GetAsString() : QString();
+}
+int GlTmvInteiro(const TTMV* Tmv, const char* Nome)
+{
+  const TTMVItem* c = GlCampo(Tmv, Nome);
+  return c ? c->GetAsVariant().toInt() : 0;
+}
+QChar GlTmvChar(const TTMV* Tmv, const char* Nome)
+{
+  const QString t = GlTmvTexto(Tmv, Nome).trimmed();
+  return t.isEmpty() ? QChar(u' ') : t.at(0).toUpper();
+}
+bool GlTmvPreenchido(const TTMV* Tmv, const char* Nome) { return !GlTmvTexto(Tmv, Nome).trimmed().isEmpty(); }
+bool GlTmvNulo(const TTMV* Tmv, const char* Nome)
+{
+  const TTMVItem* c = GlCampo(Tmv, Nome);
+  return !c || c->Nulo();
+}
+double GlTmvNumero(const TTMV* Tmv, const char* Nome)
+{
+  const TTMVItem* c = GlCampo(Tmv, Nome);
+  return c ? c->GetAsVariant().toDouble() : 0;
+}
+
+TField* GlCampoDs(TDataSet* D, const char* Nome) { return D ? D->FindField(QLatin1String(Nome)) : nullptr; }
+bool GlNulo(TDataSet* D, const char* Nome)
+{
+  const TField* f = GlCampoDs(D, Nome);
+  return !f || f->IsNull();
+}
+QVariant GlValorDs(TDataSet* D, const char* Nome)
+{
+  const TField* f = GlCampoDs(D, Nome);
+  return f && !f->IsNull() ? f->Value() : QVariant();
+}
+QString GlTextoDs(TDataSet* D, const char* Nome)
+{
+  const TField* f = GlCampoDs(D, Nome);
+  return f ? f->AsString() : QString();
+}
+Currency GlMoedaDs(TDataSet* D, const char* Nome)
+{
+  const TField* f = GlCampoDs(D, Nome);
+  return f && !f->IsNull() ? f->AsCurrency() : Currency();
+}
+QDate GlDataDs(TDataSet* D, const char* Nome)
+{
+  const TField* f = GlCampoDs(D, Nome);
+  return f && !f->IsNull() ? f->AsDateTime().date() : QDate();
+}
+QVariant GlData(const QDate& D) { return D.isValid() ? QVariant(QDateTime(D, QTime(0, 0))) : QVariant(); }
+
+// The financial parameter of an ID as a variant (bool, int, text or number).
+QVariant GlParam(int Id)
+{
+  const TParametroPecuno* p = ParametroPecuno(Id);
+  return p ? ValorCampoPecuno(*ParametrosPecuno(), *p) : QVariant();
+}
+bool GlParamLigado(int Id)
+{
+  const QVariant v = GlParam(Id);
+  return v.typeId() == QMetaType::Bool ? v.toBool() : v.toInt() != 0;
+}
+
+int GlColigada() { return QXSApplication()->GetCodColigada(); }
+
+}  // namespace
+
+namespace financeiromov {
+
+void TFinanceiro::AtribuiLancamento(const QString& Campo, const QVariant& Valor)
+{
+  // a column the company's financial parameters do not use stays as the entry module has it
+  TDataSet* q = InsLan()->Modulo()->qLan;
+  const TField* f = q ? q->FindField(Campo) : nullptr;
+  if (f && f->ReadOnly)
+    return;
+  InsLan()->AtribuiValor(Campo, Valor);
+}
+
+TInsLan* TFinanceiro::InsLan()
+{
+  if (!FInsLan) {
+    FInsLan = std::make_unique<TInsLan>();
+    FInsLan->PreencheDefaults = true;
+    FInsLan->OnAposGravarLancamento = [this](void*, TDataSet* Lancamento) { RegistraIdLancamento(Lancamento); };
+  }
+  return FInsLan.get();
+}
+
+bool TFinanceiro::TemLancamentosGerados() const { return FInsLan && FInsLan->ExisteCache(); }
+
+TDataSet* TFinanceiro::LancamentosGerados() const { return FInsLan ? FInsLan->CacheLancamentos() : nullptr; }
+
+bool TFinanceiro::GeraLancamentosParcelas(const TParcelas& P)
+{
+  TDados d;
+  d.Cabecalho = P.Cabecalho;
+  d.Itens = P.Itens;
+  d.Pagamentos = P.Pagamentos;
+  d.TributosMov = P.TributosMov;
+  d.TributosItem = P.TributosItem;
+  d.RatCCusto = P.RatCCusto;
+  d.RatDepto = P.RatDepto;
+  d.TransfFat = P.TransfFat;
+  d.Historico = P.Historico;
+  d.Agrupado = P.Agrupar;
+  d.JurosValorOp1 = P.CalculaJuros;
+  d.Total = P.Total;
+  return GeraLancamentosParcelas(d) > 0;
+}
+
+void TFinanceiro::AtualizaMovimento(TDataSet* Cabecalho, bool Agrupado, bool Contagens)
+{
+  if (Cabecalho->State() != dsEdit && Cabecalho->State() != dsInsert)
+    Cabecalho->Edit();
+  Cabecalho->FieldByName(QStringLiteral("GEROUFATURA"))->SetAsInteger(GerouFatura);
+  if (Contagens) {
+    Cabecalho->FieldByName(QStringLiteral("NUMEROLCTGERADO"))
+        ->SetAsInteger(GerouFatura != 0 ? NumeroGerados + 2 : NumeroGerados);
+    Cabecalho->FieldByName(QStringLiteral("NUMEROLCTABERTO"))->SetAsInteger(NumeroGerados);
+  }
+  Cabecalho->FieldByName(QStringLiteral("IDMOVLCTPECUNO"))->SetAsInteger(IdMov);
+  Cabecalho->FieldByName(QStringLiteral("FLAGAGRUPADOPECUNO"))->SetAsInteger(Agrupado ? 1 : 0);
+  const QString tmv = GlTextoDs(Cabecalho, "CODTMV");
+  if (!tmv.startsWith(QLatin1String("1.1")) && !tmv.startsWith(QLatin1String("2.1")))
+    Cabecalho->FieldByName(QStringLiteral("STATUS"))->SetAsString(QStringLiteral("F"));
+}
+
+Currency TFinanceiro::JurosFinanciamento(const QDate& Vencimento, const QDate& Emissao, Currency Valor) const
+{
+  const TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  const int carencia = par ? par->DiasCarenciaJuros() : 0;
+  const qint64 dias = Emissao.isValid() && Vencimento.isValid() ? Emissao.daysTo(Vencimento) : 0;
+  if (dias <= carencia)
+    return Currency();
+  const double taxa = par ? par->TaxaMensalJuros().ToDouble() : 0;
+  return ArredondaPara(Currency(double((long double)Valor.ToDouble() * taxa / 100 / 30 * double(dias))), Decimais);
+}
+
+Currency TFinanceiro::JurosCondicao(int Dias, bool Composto, double Taxa)
+{
+  const long double r = Composto ? std::pow(std::pow(1.0L + Taxa / 100.0L, 1.0L / 30.0L), (long double)Dias) - 1.0L
+                                 : Dias * (Taxa / 30.0L) / 100.0L;
+  return Currency(double(r));
+}
+
+Currency TFinanceiro::ValorOpcionalPadrao(int N, Currency Valor) const
+{
+  static const int ids[] = {20, 25, 30, 35, 40, 116, 121, 126};
+  if (N < 1 || N > 8)
+    return Currency();
+  bool ok = false;
+  const double fator = GlParam(ids[N - 1]).toString().trimmed().toDouble(&ok);
+  if (!ok)
+    return Currency();
+  return ArredondaPara(Currency(double((long double)Valor.ToDouble() * fator / 10000.0L)), Decimais);
+}
+
+QString TFinanceiro::MontaHistorico(const QString& Modelo, TDataSet* Cabecalho, bool Longo, TDataSet* Historico) const
+{
+  QString r = Modelo;
+  const auto troca = [&r](const char* Macro, const QString& Texto) {
+    r.replace(QLatin1String(Macro), Texto, Qt::CaseInsensitive);
+  };
+  const auto data = [&](const char* Campo) {
+    const QDate d = GlDataDs(Cabecalho, Campo);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+  };
+  troca("[EMI]", data("DATAEMISSAO"));
+  troca("[NUM]", GlTextoDs(Cabecalho, "NUMEROMOV"));
+  troca("[SER]", GlTextoDs(Cabecalho, "SERIE"));
+  troca("[ORD]", GlTextoDs(Cabecalho, "NORDEM"));
+  troca("[OBS]", GlTextoDs(Cabecalho, "OBSERVACAO"));
+  if (r.contains(QLatin1String("[NOM]"), Qt::CaseInsensitive) ||
+      r.contains(QLatin1String("[RAZ]"), Qt::CaseInsensitive)) {
+    auto cfo =
+        OpenSQLQuery(QStringLiteral("SELECT NOMEFANTASIA, NOME FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                     {Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(),
+                      GlTextoDs(Cabecalho, "CODCFO")});
+    troca("[NOM]", GlTextoDs(cfo.get(), "NOMEFANTASIA"));
+    troca("[RAZ]", GlTextoDs(cfo.get(), "NOME"));
+  }
+  if (Historico && Historico->Active() && r.contains(QLatin1String("[HIS]"), Qt::CaseInsensitive)) {
+    QString h;
+    if (GlCampoDs(Historico, "HISTORICO"))
+      h = GlTextoDs(Historico, "HISTORICO");
+    else
+      h = GlTextoDs(Historico, Longo ? "HISTORICOLONGO" : "HISTORICOCURTO");
+    troca("[HIS]", h.left(qMax(0, 260 - int(Modelo.size()))));
+  }
+  return r;
+}
+
+void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool JurosValorOp1, TDataSet* TransfFat,
+                                     const QString& CodTdo, const QDate& Vencimento, int Tipo, int Classe,
+                                     const Currency* Opcionais, Currency Valor, const QString& Cfo, int ColCfo,
+                                     TDataSet* Historico, TDataSet* Cobranca, TDataSet* Saldo)
+{
+  const TTMV* tmv = Tmv();
+  const auto v = [this](const char* Nome, const QVariant& Valor) { AtribuiLancamento(QLatin1String(Nome), Valor); };
+  if (!TransfFat) {
+    v("CODFILIAL", GlValorDs(Cab, "CODFILIAL"));
+    v("CODDEPARTAMENTO", GlValorDs(Cab, "CODDEPARTAMENTO"));
+    v("CODCCUSTO", GlValorDs(Cab, "CODCCUSTO"));
+    v("CODCFO", Cfo);
+    v("CODCOLCFO", ColCfo);
+  } else if (Tipo == 1) {
+    v("CODFILIAL", GlValorDs(Cab, "CODFILIALDESTINO"));
+    v("CODDEPARTAMENTO", GlValorDs(Cab, "CODDEPTODESTINO"));
+    v("CODCCUSTO", GlValorDs(Cab, "CODCCUSTODESTINO"));
+    v("CODCFO", GlValorDs(Cab, "CODCFO"));
+    v("CODCOLCFO", GlValorDs(Cab, "CODCOLCFO"));
+  } else {
+    v("CODFILIAL", GlValorDs(Cab, "CODFILIAL"));
+    v("CODDEPARTAMENTO", GlValorDs(Cab, "CODDEPARTAMENTO"));
+    v("CODCFO", GlValorDs(TransfFat, "CODCFOORIGEM"));
+    v("CODCOLCFO", GlValorDs(TransfFat, "CODCOLCFOORIGEM"));
+    v("CODCCUSTO", GlValorDs(Cab, "CODCCUSTO"));
+  }
+  v("CODTDO", CodTdo);
+  v("SERIEDOCUMENTO", GlValorDs(Cab, "SERIE"));
+  v("NFOUDUP", Classe);
+  v("PAGREC", Tipo);
+  v("CODAPLICACAO", QStringLiteral("T"));
+  v("CNABSTATUS", 0);
+  static const int idsTabelas[] = {1, 4, 7, 10, 13};
+  for (int n = 1; n <= 5; ++n)
+    if (GlParamLigado(idsTabelas[n - 1])) {
+      const QByteArray c = "CODTB" + QByteArray::number(n) + "PCN";
+      v(c.constData(), GlValorDs(Cab, c.constData()));
+    }
+  v("CODRPR", GlValorDs(Cab, "CODRPR"));
+  v("DATAVENCIMENTO", GlData(Vencimento));
+  for (const char* c : {"TAXASVENDOR", "JUROSVENDOR", "NUMLOTECONTABIL", "JAIMPRIMIU", "STATUSDDA", "ID",
+                        "VRPERDAFINANCEIRA", "VALORSESTSENAT"})
+    v(c, 0);
+  const QChar usaAdiant = GlTmvChar(tmv, "USARADIANTAMENTO");
+  const QDate emissao = (usaAdiant == u'A' || usaAdiant == u'C') && TipoDocEDevolucaoMD(CodTdo)
+                            ? GlDataDs(Cab, "DATAEMISSAO")
+                            : DataPorCodigo(Cab, GlTmvChar(tmv, "DATAEMISSAOLAN"), Vencimento, false);
+  v("DATAEMISSAO", GlData(emissao));
+  if (GlParamLigado(62)) {
+    const QDate prev = DataPorCodigo(Cab, GlTmvChar(tmv, "DATAPREVISAOLAN"), Vencimento, false);
+    if (prev.isValid())
+      v("DATAPREVBAIXA", GlData(AjustaDataPrevisaoBaixa(Tipo, &Feriados, prev)));
+  }
+  const QString historico =
+      MontaHistorico(GlTmvTexto(tmv, "HISTORICOLAN"), Cab, GlTmvInteiro(tmv, "TIPOHISTORICO") != 0, Historico);
+  if (!historico.isEmpty())
+    v("HISTORICO", historico);
+  v("TIPOCONTABILLAN", PrioridadeABC(GlTmvTexto(tmv, "CONTABILLAN").left(1)));
+  QString moeda;
+  if (GlTmvInteiro(tmv, "USARMOEDAMOV") == 1)
+    moeda = GlTextoDs(Cab, "CODMOEVALORLIQUIDO");
+  else if (GlTmvPreenchido(tmv, "CODMOEDALAN"))
+    moeda = GlTmvTexto(tmv, "CODMOEDALAN");
+  else
+    moeda = QStringLiteral("R$");
+  v("CODMOEVALORORIGINAL", moeda.isEmpty() ? QVariant() : QVariant(moeda));
+  QVariant indexador =
+      GlTmvPreenchido(tmv, "CODINDEXADORLAN") ? QVariant(GlTmvTexto(tmv, "CODINDEXADORLAN")) : QVariant();
+  if (!GlNulo(Cab, "CODMOELANCAMENTO"))
+    indexador = GlValorDs(Cab, "CODMOELANCAMENTO");
+  v("CODINDEXADOR", indexador);
+  if (CaixaDoTipo) {
+    v("CODCOLCXA", GlTmvNulo(tmv, "CODCOLCXA") ? QVariant() : QVariant(GlTmvInteiro(tmv, "CODCOLCXA")));
+    v("CODCXA", GlTmvPreenchido(tmv, "CODCXALAN") ? QVariant(GlTmvTexto(tmv, "CODCXALAN")) : QVariant());
+  }
+  if (!GlNulo(Cab, "CODCXA")) {
+    v("CODCOLCXA", GlValorDs(Cab, "CODCOLCXA"));
+    v("CODCXA", GlValorDs(Cab, "CODCXA"));
+  }
+  v("VALORORIGINAL", Valor.ToDouble());
+  if (Saldo && Saldo->Active()) {
+    Saldo->Edit();
+    TField* f = Saldo->FieldByName(QStringLiteral("VALOREMABERTO"));
+    f->SetAsCurrency((f->IsNull() ? Currency() : f->AsCurrency()) + Valor);
+    Saldo->Post();
+  }
+  const Currency desconto =
+      ValorProporcional(Valor, Currency(GlTmvNumero(tmv, "PERCENTDESCLAN")), Currency(100), Decimais);
+  v("VALORDESCONTO", desconto.ToDouble());
+  static const int idsOp[] = {16, 21, 26, 31, 36, 112, 117, 122};
+  for (int n = 1; n <= 8; ++n) {
+    if (!GlParamLigado(idsOp[n - 1]))
+      continue;
+    const QByteArray c = "VALOROP" + QByteArray::number(n);
+    const QByteArray usa = "USAFRMVALOROP" + QByteArray::number(n) + "LAN";
+    if (n == 1 && JurosValorOp1)
+      v(c.constData(), JurosFinanciamento(Vencimento, DataEmissaoLancamento, Valor).ToDouble());
+    else if (GlTmvInteiro(tmv, usa.constData()) == 1 && Opcionais)
+      v(c.constData(), Opcionais[n - 1].ToDouble());
+  }
+  if (GlTmvNulo(tmv, "PERCENTJUROSLAN")) {
+    if (CondicaoPagamento && CondicaoPagamento->TaxaJuros > Currency())
+      v("JUROSDIA",
+        JurosCondicao(30, CondicaoPagamento->JurosComposto, CondicaoPagamento->TaxaJuros.ToDouble()).ToDouble());
+  } else
+    v("JUROSDIA", GlTmvNumero(tmv, "PERCENTJUROSLAN"));
+  if (GlTmvNulo(tmv, "CAPITALMENSALLAN")) {
+    if (CondicaoPagamento && CondicaoPagamento->CapitalizMensal > Currency())
+      v("CAPMENSAL", CondicaoPagamento->CapitalizMensal.ToDouble());
+  } else
+    v("CAPMENSAL", GlTmvNumero(tmv, "CAPITALMENSALLAN"));
+  const QChar segNum = GlTmvChar(tmv, "ASSOCIASEGNUMLAN");
+  if (segNum == u'F')
+    v("SEGUNDONUMERO", GlValorDs(Cab, "CODVEN1"));
+  else if (segNum == u'M')
+    v("SEGUNDONUMERO", GlValorDs(Cab, "SEGUNDONUMERO"));
+  const int vendedor = GlTmvInteiro(tmv, "COPIAVENDEDORFAT");
+  if (vendedor >= 1 && vendedor <= 4) {
+    const QByteArray edicao = "EDICAOVEN" + QByteArray::number(vendedor);
+    const QByteArray ven = "CODVEN" + QByteArray::number(vendedor);
+    if (GlTmvChar(tmv, edicao.constData()) != u'N')
+      v("CODVEN", GlValorDs(Cab, ven.constData()));
+  }
+  static const int idsDatas[] = {41, 44, 47};
+  for (int n = 1; n <= 3; ++n)
+    if (GlParamLigado(idsDatas[n - 1])) {
+      const QByteArray cod = "DATA" + QByteArray::number(n) + "LAN";
+      const QByteArray c = "DATAOP" + QByteArray::number(n);
+      v(c.constData(), GlData(DataPorCodigo(Cab, GlTmvChar(tmv, cod.constData()), Vencimento, false)));
+    }
+  const QString banco = GlTextoDs(Cobranca, "CODBANCOCOBRANCA").trimmed();
+  const QString carteira = GlTextoDs(Cobranca, "CNABCARTEIRA").trimmed();
+  const QString comando = GlTextoDs(Cobranca, "CNABCOMANDOINCLUSAO").trimmed();
+  if (!banco.isEmpty() && !carteira.isEmpty() && !comando.isEmpty()) {
+    v("CNABACEITE", 1);
+    v("CNABBANCO", banco);
+    v("CNABCARTEIRA", carteira);
+    v("CNABCOMANDO", comando);
+  } else
+    v("CNABACEITE", 0);
+  v("BAIXAAUTORIZADA", 1);
+  const TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  if (par && par->DiasCarenciaJuros() > 0)
+    v("CARENCIAJUROS", par->DiasCarenciaJuros());
+  if (GlTmvPreenchido(tmv, "CODFRMVALORIRLAN"))
+    v("VALORBASEIRRF", PercentualIRRF.ToDouble());
+  else {
+    v("CODRECEITA", GlValorDs(Cab, "CODIGOIRRF"));
+    v("VALORBASEIRRF", GlValorDs(Cab, "DEDUCAOIRRF"));
+  }
+  if (GlCampoDs(Cab, "OCAUTONOMO") && GlCampoDs(Cab, "OCAUTONOMO")->AsInteger() != 0)
+    v("OCAUTONOMO", GlValorDs(Cab, "OCAUTONOMO"));
+  for (const char* c : {"INSSEMOUTRAEMPRESA", "PERCBASEINSSEMPREGADO", "PERCENTBASEINSS"})
+    v(c, GlValorDs(Cab, c));
+  if (GlTmvInteiro(tmv, "EMITECUPOMFISCAL") == 1)
+    v("REUTILIZACAO", GlValorDs(Cab, "CRO"));
+}
+
+void TFinanceiro::GeraLancamentoParcela(TParcelaFinanceiro* Parcela, TDataSet* Cab, bool JurosValorOp1,
+                                        TDataSet* Historico, TDataSet* TransfFat, TDataSet* Saldo)
+{
+  const TTMV* tmv = Tmv();
+  const TPagamento& pg = Parcela->Pagamento;
+  const QString cfo = pg.Carregado ? pg.CodCfo : GlTextoDs(Cab, "CODCFO");
+  const int colCfo = pg.Carregado ? pg.CodColCfo : Cab->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger();
+  const bool transferencia = GlTmvInteiro(tmv, "PAGOURECLAN") == 3;
+  QString hint;
+  GetNoLockHint(hint);
+  for (int k = 0; k < (transferencia ? 2 : 1); ++k) {
+    const int tipo = transferencia ? (k == 0 ? 2 : 1) : PagRec;
+    QString cfoE = cfo;
+    int colE = colCfo;
+    if (transferencia && k == 0 && TransfFat) {
+      cfoE = GlTextoDs(TransfFat, "CODCFOORIGEM");
+      colE = GlValorDs(TransfFat, "CODCOLCFOORIGEM").toInt();
+    } else if (transferencia) {
+      cfoE = GlTextoDs(Cab, "CODCFO");
+      colE = Cab->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger();
+    }
+    // without the banks' table there is no inclusion command, so no bank billing
+    static const QString kComBanco = QStringLiteral(
+        "SELECT FCFODEF.CODBANCOCOBRANCA, FCFODEF.CNABCARTEIRA,   FBAN.CNABCOMANDOINCLUSAO  FROM FCFODEF %1 LEFT "
+        "JOIN FBAN ON FBAN.CODCOLIGADA = FCFODEF.CODCOLIGADA AND FBAN.CODBANCO = FCFODEF.CODBANCOCOBRANCA WHERE "
+        "FCFODEF.CODCOLIGADA = :1 AND FCFODEF.CODCOLCFO = :2 AND FCFODEF.CODCFO = :3");
+    static const QString kSemBanco = QStringLiteral(
+        "SELECT FCFODEF.CODBANCOCOBRANCA, FCFODEF.CNABCARTEIRA FROM FCFODEF %1 WHERE FCFODEF.CODCOLIGADA = :1 AND "
+        "FCFODEF.CODCOLCFO = :2 AND FCFODEF.CODCFO = :3");
+    auto cobranca =
+        OpenSQLQuery((ExisteTabela(DefaultConnection(), QStringLiteral("FBAN")) ? kComBanco : kSemBanco).arg(hint),
+                     {GlColigada(), colE, cfoE});
+    TInsLan* ins = InsLan();
+    ins->LimpaValores();
+    const int classe = GerouFatura ? 2 : 0;
+    const Currency valor(Parcela->Valor);
+    PreencheLancamento(Cab, true, JurosValorOp1, transferencia ? TransfFat : nullptr, Parcela->CodTdo,
+                       Parcela->Vencimento, tipo, classe, Parcela->ValorOp, valor, cfoE, colE, Historico,
+                       cobranca.get(), Saldo);
+    ins->AtribuiValor(QStringLiteral("IDMOVALTERADO"), IdMov);
+    for (int n = 1; n <= 5; ++n)
+      if (!Parcela->CodTbPcn[n - 1].isEmpty())
+        ins->AtribuiValor(NomeCampoTabelaOpcional(n), Parcela->CodTbPcn[n - 1]);
+    const QChar buscar = GlTmvChar(tmv, "BUSCARCAIXALAN");
+    if ((buscar == u'O' || buscar == u'P') && !pg.CodCxa.isEmpty()) {
+      ins->AtribuiValor(QStringLiteral("CODCOLCXA"), pg.CodColCxa);
+      ins->AtribuiValor(QStringLiteral("CODCXA"), pg.CodCxa);
+    }
+    if (pg.TipoFormaPagto == 2 && GlTmvInteiro(tmv, "GERARLCTCARTAO") == 1)
+      ins->AtribuiValor(QStringLiteral("VALORDESCONTO"),
+                        ValorProporcional(valor, pg.TaxaAdm, Currency(100), Decimais).ToDouble());
+    for (int n = 1; n <= 8; ++n)
+      if (Parcela->ValorOp[n - 1] != Currency())
+        ins->AtribuiValor(QStringLiteral("VALOROP%1").arg(n), Parcela->ValorOp[n - 1].ToDouble());
+    if (pg.IdFormaPagto != 0)
+      ins->AtribuiValor(QStringLiteral("IDFORMAPAGTO"), pg.IdFormaPagto);
+    NumeraLancamento(GlTmvTexto(tmv, "NUMERACAOLAN").trimmed(), classe, cfoE, colE, SequenciaParcela, NumeroMov,
+                     GlTextoDs(Cab, "SERIE"), Parcela->CodTdo, Separador, GlTmvChar(tmv, "TIPODOCGERADO"), TipoSeq);
+    ++SequenciaParcela;
+    ins->AtribuiValor(QStringLiteral("IDMOV"), IdMov);
+    ins->AtribuiValor(QStringLiteral("FATURADOFAT"), GerouFatura ? 1 : 0);
+    if (IdFat)
+      ins->AtribuiValor(QStringLiteral("IDFAT"), IdFat);
+    ins->Insere();
+    ++NumeroGerados;
+    Parcela->NumeroDocumento = UltimoNumero;
+  }
+}
+
+void TFinanceiro::GeraFatura(TDataSet* Cab, TDataSet* RatCCusto, TDataSet* RatDepto, TDataSet* Historico,
+                             TDataSet* Saldo)
+{
+  const TTMV* tmv = Tmv();
+  const QString cfo = GlTextoDs(Cab, "CODCFO");
+  const int colCfo = Cab->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger();
+  GerouFatura = 0;
+  const QDate vencimento = DataPorCodigo(Cab, GlTmvChar(tmv, "DATABASEVENCLAN"), QDate(), true);
+  Currency totais[8];
+  for (int i = 1; i <= Parcelas.Count(); ++i)
+    for (int n = 0; n < 8; ++n)
+      totais[n] += Parcelas.Parcela(i)->ValorOp[n];
+  TInsLan* ins = InsLan();
+  ins->LimpaValores();
+  const QString codTdo = GlTmvTexto(tmv, "CODTDOLANNF");
+  PreencheLancamento(Cab, false, false, nullptr, codTdo, vencimento, PagRec, 1, totais, TotalFinanceiro, cfo, colCfo,
+                     Historico, nullptr, Saldo);
+  const QString numeracao = GlTmvTexto(tmv, "NUMERACAOLAN").trimmed();
+  const QChar gerado = GlTmvChar(tmv, "TIPODOCGERADO");
+  NumeraLancamento(numeracao, 1, cfo, colCfo, 0, NumeroMov, GlTextoDs(Cab, "SERIE"), codTdo, Separador, gerado,
+                   TipoSeq);
+  ins->AtribuiValor(QStringLiteral("IDMOV"), IdMov);
+  ins->AtribuiValor(QStringLiteral("FATURADOFAT"), 1);
+
+  // the invoice row
+  FFaturaLinha.clear();
+  const auto f = [this](const char* Nome, const QVariant& Valor) {
+    if (!Valor.isNull())
+      FFaturaLinha << qMakePair(QString::fromLatin1(Nome), Valor);
+  };
+  IdFat = QXSAutoInc()->NextValueSistema(QStringLiteral("IDFAT"), QStringLiteral("F"));
+  f("CODCOLIGADA", GlColigada());
+  f("IDFAT", IdFat);
+  f("CODFILIAL", GlValorDs(Cab, "CODFILIAL"));
+  f("CODCOLCFO", colCfo);
+  f("CODCFO", cfo);
+  f("SERIEDOCUMENTO", GlValorDs(Cab, "SERIE"));
+  f("PAGREC", PagRec);
+  f("DATAVENCIMENTO", GlData(vencimento));
+  f("DATAEMISSAO", GlData(DataPorCodigo(Cab, GlTmvChar(tmv, "DATAEMISSAOLAN"), vencimento, false)));
+  f("DATABAIXA", GlData(QDate(1899, 12, 30)));
+  const QDate prev = DataPorCodigo(Cab, GlTmvChar(tmv, "DATAPREVISAOLAN"), vencimento, false);
+  if (GlParamLigado(62) && prev.isValid())
+    f("DATAPREVBAIXA", GlData(AjustaDataPrevisaoBaixa(PagRec, &Feriados, prev)));
+  f("HISTORICO", ins->ObtemValor(QStringLiteral("HISTORICO")));
+  f("SIMBMOEDA", ins->ObtemValor(QStringLiteral("CODMOEVALORORIGINAL")));
+  if (GlTmvPreenchido(tmv, "CODINDEXADORLAN"))
+    f("SIMBINDEXADOR", GlTmvTexto(tmv, "CODINDEXADORLAN"));
+  f("VALORORIGINAL", TotalFinanceiro.ToDouble());
+  f("VALORBAIXADO", 0);
+  f("VALORJUROS", 0);
+  f("VALORDESCONTO", ins->ObtemValor(QStringLiteral("VALORDESCONTO")));
+  for (int n = 1; n <= 8; ++n) {
+    const QByteArray usa = "USAFRMVALOROP" + QByteArray::number(n) + "LAN";
+    const QByteArray c = "VALOROP" + QByteArray::number(n);
+    f(c.constData(),
+      (GlTmvInteiro(tmv, usa.constData()) == 1 ? totais[n - 1] : ValorOpcionalPadrao(n, TotalFinanceiro)).ToDouble());
+  }
+  f("JUROSDIA", ins->ObtemValor(QStringLiteral("JUROSDIA")));
+  f("CAPMENSAL", ins->ObtemValor(QStringLiteral("CAPMENSAL")));
+  const QChar segNum = GlTmvChar(tmv, "ASSOCIASEGNUMLAN");
+  if (segNum == u'F')
+    f("SEGUNDONUMERO", GlValorDs(Cab, "CODVEN1"));
+  else if (segNum == u'M')
+    f("SEGUNDONUMERO", GlValorDs(Cab, "SEGUNDONUMERO"));
+  f("STATUSLAN", 0);
+  f("NUMERODOCUMENTO", (numeracao == QLatin1String("T") ? NumeroBaseFatura : NumeroMov) + QStringLiteral("FA"));
+  f("FATURADOFAT", 1);
+  f("IDMOV", IdMov);
+
+  ins->AtribuiValor(QStringLiteral("IDFAT"), IdFat);
+  ins->Insere();
+  const Currency base = GlMoedaDs(Cab, "VALORLIQUIDO");
+  const TPECXParametros* p = ParametrosPecuno();
+  if (p->ObrigUsarRatCCu != 4)
+    RateiaLancamento(RatCCusto, QStringLiteral("CCU"), base, TotalFinanceiro, {QStringLiteral("CODCCUSTO")});
+  if (p->ObrigUsarRatDep != 4)
+    RateiaLancamento(RatDepto, QStringLiteral("DEP"), base, TotalFinanceiro,
+                     {QStringLiteral("CODFILIAL"), QStringLiteral("CODDEPARTAMENTO")});
+  GerouFatura = 1;
+}
+
+void TFinanceiro::RateiaLancamento(TDataSet* Linhas, const QString& Tipo, Currency Base, Currency Valor,
+                                   const QStringList& Chaves)
+{
+  if (!Linhas || !Linhas->Active() || Linhas->IsEmpty())
+    return;
+  TInsLan* ins = InsLan();
+  const int total = Linhas->RecordCount();
+  int i = 0;
+  Currency dado;
+  for (Linhas->First(); !Linhas->Eof(); Linhas->Next()) {
+    ++i;
+    ins->LimpaValores();
+    for (const QString& c : Chaves)
+      ins->AtribuiValor(c, Linhas->FieldByName(c)->Value());
+    Currency parte;
+    if (i == total)
+      parte = Valor - dado;
+    else if (Base > Currency()) {
+      if (!GlNulo(Linhas, "VALOR"))
+        parte = ValorProporcional(Valor, GlMoedaDs(Linhas, "VALOR"), Base, Decimais);
+      else
+        parte = ValorProporcional(Valor, GlMoedaDs(Linhas, "PERCENTUAL"), Currency(100), Decimais);
+    }
+    dado += parte;
+    ins->AtribuiValor(QStringLiteral("VALOR"), parte.ToDouble());
+    if (GlCampoDs(Linhas, "HISTORICO") && !GlTextoDs(Linhas, "HISTORICO").trimmed().isEmpty())
+      ins->AtribuiValor(QStringLiteral("HISTORICO"), GlTextoDs(Linhas, "HISTORICO"));
+    if (Tipo == QLatin1String("CCU"))
+      ins->InsereRateioCCusto();
+    else
+      ins->InsereRateioDepto();
+  }
+}
+
+void TFinanceiro::RegistraIdLancamento(TDataSet* Lancamento)
+{
+  const QString numero = Lancamento->FieldByName(QStringLiteral("NUMERODOCUMENTO"))->AsString();
+  const int id = Lancamento->FieldByName(QStringLiteral("IDLAN"))->AsInteger();
+  for (int i = 1; i <= Parcelas.Count(); ++i)
+    if (Parcelas.Parcela(i)->NumeroDocumento == numero)
+      Parcelas.Parcela(i)->IdLan = id;
+}
+
+void TFinanceiro::AdicionaTributoRetido(const QString& CodTrb, const QString& CodRetencao, Currency Valor,
+                                        Currency Aliquota, Currency Base)
+{
+  TInsLan* ins = InsLan();
+  ins->LimpaValores();
+  ins->AtribuiValor(QStringLiteral("CODTRB"), CodTrb);
+  if (!CodRetencao.isEmpty())
+    ins->AtribuiValor(QStringLiteral("CODRETENCAO"), CodRetencao);
+  ins->AtribuiValor(QStringLiteral("ALIQUOTA"), Aliquota.ToDouble());
+  ins->AtribuiValor(QStringLiteral("BASEDECALCULO"), Base.ToDouble());
+  ins->AtribuiValor(QStringLiteral("VALOR"), Valor.ToDouble());
+  ins->InsereTributo();
+}
+
+void TFinanceiro::AdicionaBaseServico(Currency Base)
+{
+  TInsLan* ins = InsLan();
+  ins->LimpaValores();
+  ins->AtribuiValor(QStringLiteral("BASEDECALCULO"), Base.ToDouble());
+  // the entry's withholding from its share of the service value
+  TDataSet* b = ins->CacheLancamentos();
+  if (b && b->Active() && !b->IsEmpty() && b->FindField(QStringLiteral("VALORSERVICO"))) {
+    b->Last();
+    b->Edit();
+    b->FieldByName(QStringLiteral("VALORSERVICO"))->SetAsCurrency(Base);
+    b->Post();
+  }
+}
+
+void TFinanceiro::VinculaPagamentos()
+{
+  for (int i = 1; i <= Parcelas.Count(); ++i) {
+    const TParcelaFinanceiro* p = Parcelas.Parcela(i);
+    if (p->IdLan <= 0 || p->Pagamento.IdSeqPagto == 0)
+      continue;
+    ExecSQLCommand(QStringLiteral(
+                       "UPDATE TPAGTO SET IDLAN=:IDLAN WHERE CODCOLIGADA=:CODCOLIGADA AND IDSEQPAGTO=:IDSEQPAGTO"),
+                   {p->IdLan, GlColigada(), p->Pagamento.IdSeqPagto});
+  }
+}
+
+void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
+{
+  TDatabase* db = DefaultConnection();
+  const bool propria = !db->InTransaction();
+  if (propria)
+    db->StartTransaction();
+  try {
+    if (GerouFatura && !FFaturaLinha.isEmpty()) {
+      QStringList nomes, marcas;
+      QVariantList valores;
+      for (const auto& c : FFaturaLinha) {
+        nomes << c.first;
+        marcas << QStringLiteral(":%1").arg(c.first);
+        valores << c.second;
+      }
+      ExecSQLCommand(QStringLiteral("INSERT INTO FFAT (%1) VALUES (%2)")
+                         .arg(nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                     valores);
+      FFaturaLinha.clear();
+    }
+    if (FInsLan && FInsLan->ExisteCache()) {
+      FInsLan->SetAtualizaUltimoDocumento(AtualizaDadosCfo);
+      struct TVolta {
+        TInsLan* I;
+        ~TVolta() { I->SetAtualizaUltimoDocumento(true); }
+      } volta{FInsLan.get()};
+      FInsLan->GravaCache();
+    }
+    if (IdMov > 0 && ExecSQLValor(QStringLiteral("SELECT VALORSERVICO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                                  {GlColigada(), IdMov}, 0)
+                             .toDouble() == 0)
+      ExecSQLCommand(QStringLiteral("UPDATE FLAN SET VALORSERVICO=0 WHERE idmov=:A AND CODCOLIGADA=:B"),
+                     {IdMov, GlColigada()});
+    VinculaPagamentos();
+    if (propria)
+      db->Commit();
+  } catch (...) {
+    if (propria && db->InTransaction())
+      db->Rollback();
+    Limpa();
+    throw;
+  }
+  Limpa();
+}
+
+}  // namespace financeiromov

@@ -1,0 +1,345 @@
+#include "MDCacheAPI.h"
+#include "MDCacheTMV.h"
+#include "MDGeraFinanceiro.h"
+#include "MDNumeraMovimento.h"
+#include "PEuInsLan.h"
+#include "PEuParam.h"
+#include "PEuUtil.h"
+#include "QXSApplication.h"
+#include "QXSAutoInc.h"
+#include "QXSBDE.h"
+#include "ui/Dialogs.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include "db/TQuery.h"
+
+namespace {
+
+QString NlTmvTexto(const TTMV* Tmv, const char* Nome)
+{
+  const TTMVItem* c = Tmv->ProcuraCampo(QLatin1String(Nome));
+  return c ? c->GetAsString() : QString();
+}
+QChar NlTmvChar(const TTMV* Tmv, const char* Nome)
+{
+  const QString t = NlTmvTexto(Tmv, Nome).trimmed();
+  return t.isEmpty() ? QChar(u' ') : t.at(0).toUpper();
+}
+QString NlTexto(TDataSet* D, const char* Nome)
+{
+  const TField* f = D ? D->FindField(QLatin1String(Nome)) : nullptr;
+  return f ? f->AsString() : QString();
+}
+
+int NlColigada() { return QXSApplication()->GetCodColigada(); }
+
+int TamanhoNumero()
+{
+  const TParametroPecuno* p = ParametroPecuno(72);
+  const int n = p ? ValorCampoPecuno(*ParametrosPecuno(), *p).toInt() : 0;
+  return n == 0 ? 8 : n;
+}
+
+bool CompletaNumero()
+{
+  const TParametroPecuno* p = ParametroPecuno(139);
+  return p && ValorCampoPecuno(*ParametrosPecuno(), *p).toBool();
+}
+
+// Left-padded with zeros to the length; a longer number stays whole, so that no suffix
+// is cut into another instalment's number.
+QString Completa(const QString& Numero)
+{
+  const int n = TamanhoNumero();
+  return Numero.size() >= n ? Numero : QString(n - Numero.size(), u'0') + Numero;
+}
+
+bool Marcador(const QString& Numero) { return Numero.contains(u'?') && Numero.contains(QLatin1String("?!")); }
+
+// Separator and sequence kind of a document type.
+void DadosTipoDoc(const QString& CodTdo, QString& Sep, QChar& Seq)
+{
+  const TCacheTipoDocItem* t = CacheTipoDoc()->GetTipoDoc(CodTdo);
+  Sep = t ? t->SeparadorSeq.left(1) : QString();
+  const QString s = t ? t->TipoSeq.trimmed() : QString();
+  Seq = s.isEmpty() ? QChar(u'N') : s.at(0).toUpper();
+}
+
+}  // namespace
+
+namespace financeiromov {
+
+QString TFinanceiro::SufixoParcela(QChar TipoSeq, int Sequencia)
+{
+  if (Sequencia <= 0)
+    return QString();
+  switch (TipoSeq.toUpper().unicode()) {
+  case u'D': return QString(QChar(u'A' + (Sequencia - 1) / 26)) + QChar(u'A' + (Sequencia - 1) % 26);
+  case u'L': return QString(QChar(64 + Sequencia));
+  case u'N': return QStringLiteral("%1").arg(Sequencia, 2, 10, QChar(u'0'));
+  default: return QString();
+  }
+}
+
+QString TFinanceiro::SubstituiMarcadorHistorico(const QString& Historico, const QString& NumMov, int IdMovimento)
+{
+  if (Historico.trimmed().isEmpty())
+    return QString();
+  QString r = Historico;
+  return r.replace(MontaMarcadorTexto(IdMovimento), NumMov);
+}
+
+QString TFinanceiro::NumeroPorMovimento(int Classe, int Sequencia, const QString& NumMov, const QString& Sep,
+                                        QChar TipoDocGerado, QChar Seq) const
+{
+  const bool fatura = TipoDocGerado == u'F';
+  QString numero = NumMov;
+  if ((fatura && Classe == 2) || (!fatura && Classe == 0))
+    numero = NumMov + Sep + SufixoParcela(Seq, Sequencia);
+  if (Marcador(NumMov) || CompletaNumero())
+    numero = Completa(numero);
+  return numero;
+}
+
+QString TFinanceiro::NumeroPorTipoDocumento(int Classe, const QString& Cfo, int ColCfo, const QString& CodTdo,
+                                            QChar TipoDocGerado)
+{
+  Q_UNUSED(ColCfo);
+  const int contador = QXSAutoInc()->NextValueSistema(QStringLiteral("CODTDO") + CodTdo, QStringLiteral("F"));
+  const bool entradaFatura = TipoDocGerado == u'F' && Classe == 1;
+  // the invoice number of the customer in the current company
+  QString numero = entradaFatura ? ::ProximoNumeroFatura(NlColigada(), Cfo) : QString::number(contador);
+  if (CompletaNumero())
+    numero = Completa(numero);
+  if (!entradaFatura)
+    AtualizaUltimoNumeroTipoDoc(CodTdo, numero);
+  return numero;
+}
+
+QString TFinanceiro::NumeroPorFatura(int Classe, int Sequencia, const QString& CodTdo, const QString& Sep,
+                                     QChar TipoDocGerado, QChar Seq)
+{
+  if (TipoDocGerado != u'F')
+    throw Exception(QStringLiteral("Numeração sequencial por fatura exige a geração de fatura!"));
+  QString numero;
+  if (Classe == 1) {
+    numero = QString::number(QXSAutoInc()->NextValueSistema(QStringLiteral("CODTDO") + CodTdo, QStringLiteral("F")));
+    if (CompletaNumero())
+      numero = Completa(numero);
+    NumeroBaseFatura = numero;
+    AtualizaUltimoNumeroTipoDoc(CodTdo, numero);
+    return numero;
+  }
+  numero = NumeroBaseFatura + Sep + SufixoParcela(Seq, Sequencia);
+  return CompletaNumero() ? Completa(numero) : numero;
+}
+
+QString TFinanceiro::NumeraLancamento(const QString& Numeracao, int Classe, const QString& Cfo, int ColCfo,
+                                      int Sequencia, const QString& NumMov, const QString& Serie, const QString& CodTdo,
+                                      const QString& Sep, QChar TipoDocGerado, QChar Seq)
+{
+  const QChar gerado = TipoDocGerado == u'F' ? QChar(u'F') : QChar(u'O');
+  QString numero;
+  if (Numeracao == QLatin1String("S"))
+    numero = NumeroPorTipoDocumento(Classe, Cfo, ColCfo, CodTdo, gerado);
+  else if (Numeracao == QLatin1String("T"))
+    numero = NumeroPorFatura(Classe, Sequencia, CodTdo, Sep, gerado, Seq);
+  else
+    numero = NumeroPorMovimento(Classe, Sequencia, NumMov, Sep, gerado, Seq);
+  TInsLan* ins = InsLan();
+  AtribuiLancamento(QStringLiteral("NUMERODOCUMENTO"), numero);
+  AtribuiLancamento(QStringLiteral("SERIEDOCUMENTO"), Serie);
+  const QString historico = ins->ObtemValor(QStringLiteral("HISTORICO")).toString();
+  if (!historico.isEmpty() && !NumMov.isEmpty())
+    AtribuiLancamento(QStringLiteral("HISTORICO"), SubstituiMarcadorHistorico(historico, NumMov, IdMov));
+  UltimoNumero = numero;
+  return numero;
+}
+
+void TFinanceiro::ValidaRenumeracao(TDataSet* Cabecalho)
+{
+  const TTMV* tmv = CacheTMV()->GetTMV(NlTexto(Cabecalho, "CODTMV"));
+  if (NlTexto(Cabecalho, "NUMEROMOV").trimmed().isEmpty() &&
+      (!tmv || NlTmvTexto(tmv, "NUMERACAOLAN").trimmed() != QLatin1String("S")))
+    throw Exception(
+        QStringLiteral("Numero do Movimento deve ser preenchido para renumeração de lançamentos no Financeiro"));
+  if (!tmv)
+    throw Exception(QStringLiteral("Tipo de Movimento inválido para renumeração\n\rde lançamentos no Financeiro"));
+  const bool fatura = NlTmvTexto(tmv, "FATURA").toInt() != 0;
+  const QChar gerado = NlTmvChar(tmv, "TIPODOCGERADO");
+  if (fatura && gerado != u'F' && gerado != u'O')
+    throw Exception(
+        QStringLiteral("Tipo de documento gerado inválido\n\r para renumeração de lançamentos no Financeiro"));
+  const QString invalido = QStringLiteral("Tipo de Documento Inválido para renumeração\n\rde lançamentos no QXPECUNO");
+  if (fatura && gerado == u'F' && !CacheTipoDoc()->GetTipoDoc(NlTmvTexto(tmv, "CODTDOLANNF")))
+    throw Exception(invalido);
+  if (fatura) {
+    CodTmv = NlTexto(Cabecalho, "CODTMV");
+    if (!CacheTipoDoc()->GetTipoDoc(TipoDocumentoParcela(Cabecalho)))
+      throw Exception(invalido);
+  }
+}
+
+void TFinanceiro::AtualizaDocumentoLancamentos(int IdMovimento)
+{
+  QString hint;
+  GetNoLockHint(hint);
+  const QVariantList chave{NlColigada(), IdMovimento};
+  auto cab = OpenSQLQuery(QStringLiteral("SELECT IDMOV, CODTMV, NUMEROMOV, SEGUNDONUMERO, SERIE, DATAEMISSAO, "
+                                         "CODCOLCFO, CODCFO FROM TMOV  ") +
+                              hint + QStringLiteral(" WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"),
+                          chave);
+  if (cab->IsEmpty())
+    return;
+  auto lan =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT CODTDO, NUMERODOCUMENTO, SERIEDOCUMENTO, NFOUDUP,  DATAEMISSAO, CODTB2PCN, STATUSLAN, "
+                       "DATAVENCIMENTO, PAGREC, SEGUNDONUMERO, VALORORIGINAL,  IDLAN, NUMEROCONTABIL, NUMCONTABILBX, "
+                       "HISTORICO, IDMOV, IDXCX FROM FLAN(nolock) WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV  "
+                       "ORDER BY NUMERODOCUMENTO"),
+                   chave);
+  auto fat = OpenSQLQuery(QStringLiteral("SELECT IDFAT, NUMERODOCUMENTO, SEGUNDONUMERO FROM FFAT(NOLOCK)  WHERE "
+                                         "CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"),
+                          chave);
+  if (lan->IsEmpty() && fat->IsEmpty())
+    return;
+  const TTMV* tmv = CacheTMV()->GetTMV(NlTexto(cab.get(), "CODTMV"));
+  if (!tmv)
+    return;
+  IdMov = IdMovimento;
+  DefineNumeroDocumento(tmv, cab.get(), fat.get(), lan.get());
+}
+
+bool TFinanceiro::DefineNumeroDocumento(const TTMV* Tmv, TDataSet* Cab, TDataSet* Faturas, TDataSet* Lancamentos)
+{
+  const QString numeracao = NlTmvTexto(Tmv, "NUMERACAOLAN").trimmed();
+  const QString numMov = NlTexto(Cab, "NUMEROMOV");
+  const QString serie = NlTexto(Cab, "SERIE");
+  const int idMov = Cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+  const bool segNumM = NlTmvChar(Tmv, "ASSOCIASEGNUMLAN") == u'M';
+  const QString marcador = MontaMarcadorTexto(idMov);
+  int classeParcela = 0;
+  QChar gerado = u'O';
+  try {
+    if (!Faturas->IsEmpty() && numeracao != QLatin1String("T")) {
+      Faturas->First();
+      if (segNumM)
+        ExecSQLCommand(QStringLiteral("UPDATE FFAT SET NUMERODOCUMENTO = :1, SEGUNDONUMERO = :2 WHERE CODCOLIGADA = "
+                                      ":3 AND IDFAT = :4"),
+                       {numMov + QStringLiteral("FA"), Cab->FieldByName(QStringLiteral("SEGUNDONUMERO"))->Value(),
+                        NlColigada(), Faturas->FieldByName(QStringLiteral("IDFAT"))->AsInteger()});
+      else
+        ExecSQLCommand(QStringLiteral("UPDATE FFAT SET NUMERODOCUMENTO = :1 WHERE CODCOLIGADA = :2 AND IDFAT = :3"),
+                       {numMov + QStringLiteral("FA"), NlColigada(),
+                        Faturas->FieldByName(QStringLiteral("IDFAT"))->AsInteger()});
+      classeParcela = 2;
+      gerado = u'F';
+    } else if (!Faturas->IsEmpty())
+      gerado = u' ';
+  } catch (const Exception& e) {
+    MessageDlg(QStringLiteral("Não foi possível atualizar a numeração dos lançamentos no financeiro"), mtError, {mbOK});
+    Q_UNUSED(e);
+    throw EAbort();
+  }
+  const QDate emissao = Cab->FieldByName(QStringLiteral("DATAEMISSAO"))->IsNull()
+                            ? QDate()
+                            : Cab->FieldByName(QStringLiteral("DATAEMISSAO"))->AsDateTime().date();
+  bool vencimentoMudou = false;
+  int sequencia = 0;
+  try {
+    for (Lancamentos->First(); !Lancamentos->Eof(); Lancamentos->Next()) {
+      const int idLan = Lancamentos->FieldByName(QStringLiteral("IDLAN"))->AsInteger();
+      QString sep;
+      QChar seq;
+      DadosTipoDoc(NlTexto(Lancamentos, "CODTDO"), sep, seq);
+      QString numero = NlTexto(Lancamentos, "NUMERODOCUMENTO");
+      const int classe = Lancamentos->FieldByName(QStringLiteral("NFOUDUP"))->AsInteger();
+      QString historico = NlTexto(Lancamentos, "HISTORICO");
+      if (numeracao == QLatin1String("F") || numeracao.isEmpty()) {
+        if (classe == classeParcela)
+          numero = NumeroPorMovimento(classe, ++sequencia, numMov, sep, gerado, seq);
+        else
+          numero = NumeroPorMovimento(classe, 0, numMov, sep, gerado, seq);
+      }
+      historico = SubstituiMarcadorHistorico(historico, numMov, idMov);
+      QStringList sets{QStringLiteral("NUMERODOCUMENTO = :NUMERODOCUMENTO"), QStringLiteral("HISTORICO = :HISTORICO")};
+      QVariantList valores{numero, historico.isEmpty() ? QVariant() : QVariant(historico)};
+      if (numeracao == QLatin1String("F") || numeracao.isEmpty()) {
+        sets << QStringLiteral("SERIEDOCUMENTO = :SERIEDOCUMENTO");
+        valores << serie;
+      }
+      if (segNumM) {
+        sets << QStringLiteral("SEGUNDONUMERO = :SEGUNDONUMERO");
+        valores << Cab->FieldByName(QStringLiteral("SEGUNDONUMERO"))->Value();
+      }
+      if (!Lancamentos->FieldByName(QStringLiteral("NUMEROCONTABIL"))->IsNull()) {
+        const TParametroPecuno* p = ParametroPecuno(208);
+        const int modo = p ? ValorCampoPecuno(*ParametrosPecuno(), *p).toInt() : 0;
+        sets << QStringLiteral("NUMEROCONTABIL = :NUMEROCONTABIL");
+        valores << (modo == 1   ? QVariant(QString::number(idLan))
+                    : modo == 2 ? Cab->FieldByName(QStringLiteral("SEGUNDONUMERO"))->Value()
+                                : QVariant(numero));
+      }
+      if (Lancamentos->FieldByName(QStringLiteral("PAGREC"))->AsInteger() == 1 && emissao.isValid()) {
+        sets << QStringLiteral("DATAEMISSAO = :DATAEMISSAO");
+        valores << QDateTime(emissao, QTime(0, 0));
+        const TField* venc = Lancamentos->FieldByName(QStringLiteral("DATAVENCIMENTO"));
+        const QDate vencimento = venc->IsNull() ? QDate() : venc->AsDateTime().date();
+        QDate novo = vencimento;
+        if (Lancamentos->FieldByName(QStringLiteral("STATUSLAN"))->AsInteger() != 1 && vencimento.isValid()) {
+          const QString tb2 = NlTexto(Lancamentos, "CODTB2PCN");
+          if (tb2 == QLatin1String("0001") && vencimento < emissao)
+            novo = emissao;
+          else if (tb2 == QLatin1String("0005") && emissao.daysTo(vencimento) < 10)
+            novo = emissao.addDays(10);
+        }
+        if (novo != vencimento) {
+          sets << QStringLiteral("DATAVENCIMENTO = :DATAVENCIMENTO");
+          valores << QDateTime(novo, QTime(0, 0));
+          vencimentoMudou = true;
+        }
+      }
+      valores << NlColigada() << idLan;
+      ExecSQLCommand(QStringLiteral("UPDATE FLAN SET %1 WHERE CODCOLIGADA = :CODCOLIGADA AND IDLAN = :IDLAN")
+                         .arg(sets.join(QStringLiteral(", "))),
+                     valores);
+      // the cash-statement row of the entry
+      if (!Lancamentos->FieldByName(QStringLiteral("IDXCX"))->IsNull()) {
+        const QString hx =
+            ExecSQLValor(QStringLiteral("SELECT X.HISTORICO FROM FXCX X (NOLOCK) WHERE X.IDXCX IN (SELECT L.IDXCX FROM "
+                                        "FLAN L (NOLOCK) WHERE L.CODCOLIGADA = :1 AND   L.IDLAN       = :2 )"),
+                         {NlColigada(), idLan}, QString())
+                .toString();
+        ExecSQLCommand(QStringLiteral("UPDATE FXCX SET NUMERODOCUMENTO = :1,     HISTORICO = :2 WHERE CODCOLIGADA = "
+                                      ":3 AND TIPO NOT IN (7, 12) AND IDXCX = :4"),
+                       {numero, SubstituiMarcadorHistorico(hx, numMov, idMov), NlColigada(),
+                        Lancamentos->FieldByName(QStringLiteral("IDXCX"))->AsInteger()});
+      }
+      // the related income-tax entry
+      const int relacionado = LancamentoRelacionado(NlColigada(), idLan, 1);
+      if (relacionado > 0) {
+        const QString hr =
+            ExecSQLValor(QStringLiteral("SELECT HISTORICO FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
+                         {NlColigada(), relacionado}, QString())
+                .toString();
+        ExecSQLCommand(QStringLiteral("UPDATE FLAN SET NUMERODOCUMENTO = :1, HISTORICO         = :2                "
+                                      "WHERE CODCOLIGADA = :3                AND   IDLAN       = :4 "),
+                       {numero, SubstituiMarcadorHistorico(hr, numMov, idMov), NlColigada(), relacionado});
+      }
+    }
+  } catch (const Exception& e) {
+    MessageDlg(QStringLiteral("Não foi possível atualizar a numeração dos lançamentos no financeiro\rErro: ") +
+                   e.Message(),
+               mtError, {mbOK});
+    throw EAbort();
+  }
+  Q_UNUSED(marcador);
+  if (vencimentoMudou) {
+    TCorrigeTrbRateio corrige(idMov);
+    corrige.Executa(Tmv);
+  }
+  return true;
+}
+
+}  // namespace financeiromov
