@@ -427,8 +427,19 @@ void TQXSDBGrid::LinkActive()
 
 void TQXSDBGrid::DataSetChanged()
 {
+  // the rows are read again; the cursor stays in its column
+  const int col = currentIndex().column();
   FModel->Reset();
   ApplyColumnLayout();
+  TDataSet* ds = DataSet();
+  const int row = ds && ds->Active() ? ds->CurrentRecordIndex() : -1;
+  if (col > 0 && col < ColumnCount() && row >= 0 && row < FModel->rowCount()) {
+    const QScopedValueRollback setting(FSyncing, true);
+    selectionModel()->setCurrentIndex(FModel->index(row, col),
+                                      MultiSelect && NewMultiSelect
+                                          ? QItemSelectionModel::NoUpdate
+                                          : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
   DataSetScrolled();
 }
 

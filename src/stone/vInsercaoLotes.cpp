@@ -98,19 +98,16 @@ TfvInsercaoLotes::TfvInsercaoLotes(TdmMovimento* Modulo, QWidget* Owner) : TForm
   TDatabase* db = nullptr;
   ResolveDatabase(db);
   qLista->DatabaseName = db->DatabaseName;
-  qLista->SetSQLText(QStringLiteral(
-      "SELECT Z.CODCOLIGADA, Z.IDLOTE, Z.IDMOV, Z.QTDUND, Z.NUMBLORIGEM, Z.IDAPONTAPRODUCAO, Z.RGLOTE, "
-      "Z.COMPRIMENTOLIQUIDO, Z.ALTURALIQUIDA, Z.ESPESSURALIQUIDA, Z.QUANTIDADELIQUIDA, Z.CODCAVALETE, "
-      "Z.CODCLASSIFICACAO, C.DESCRICAO DESCCLASS, Z.CODFRENTE, F.DESCRICAO DESCFRENTE, Z.PARECERTEC, "
-      "Z.CODLOCALIZACAO, L.DESCRICAO DESCLOCAL, Z.DESCRICAOLOTE, Z.PESOLIQUIDO, Z.PESOBRUTO, P.NOMEFANTASIA "
-      "FROM ZLOTEPRDCOMPL Z(NOLOCK) "
-      "JOIN TLOTEPRD T(NOLOCK) ON T.CODCOLIGADA = Z.CODCOLIGADA AND T.IDLOTE = Z.IDLOTE "
-      "JOIN TPRD P(NOLOCK) ON P.CODCOLIGADA = T.CODCOLIGADA AND P.IDPRD = T.IDPRD "
-      "LEFT JOIN TLOTEPRDCOMPL TC(NOLOCK) ON TC.CODCOLIGADA = Z.CODCOLIGADA AND TC.IDLOTE = Z.IDLOTE "
-      "LEFT JOIN ZCLASSIFICACAO C(NOLOCK) ON C.CODCLASSIFICACAO = Z.CODCLASSIFICACAO "
-      "LEFT JOIN ZFRENTEMATERIAL F(NOLOCK) ON F.CODFRENTE = Z.CODFRENTE "
-      "LEFT JOIN ZLOCALIZACAO L(NOLOCK) ON L.CODCOLIGADA = Z.CODCOLIGADA AND L.CODLOCALIZACAO = Z.CODLOCALIZACAO "
-      "WHERE Z.IDMOV IN (:A,:INTEGRACAO) AND Z.CODCOLIGADA=:B AND Z.NSEQITMMOV=:C ORDER BY Z.RGLOTE"));
+  qLista->SetSQLText(
+      QStringLiteral("SELECT Z.CODCOLIGADA, Z.IDLOTE, Z.IDMOV, Z.QTDUND, Z.NUMBLORIGEM, Z.IDAPONTAPRODUCAO, Z.RGLOTE, "
+                     "Z.COMPRIMENTOLIQUIDO, Z.ALTURALIQUIDA, Z.ESPESSURALIQUIDA, Z.QUANTIDADELIQUIDA, Z.CODCAVALETE, "
+                     "Z.CODCLASSIFICACAO, Z.CODFRENTE, Z.PARECERTEC, Z.CODLOCALIZACAO, Z.DESCRICAOLOTE, Z.PESOLIQUIDO, "
+                     "Z.PESOBRUTO, P.NOMEFANTASIA "
+                     "FROM ZLOTEPRDCOMPL Z(NOLOCK) "
+                     "JOIN TLOTEPRD T(NOLOCK) ON T.CODCOLIGADA = Z.CODCOLIGADA AND T.IDLOTE = Z.IDLOTE "
+                     "JOIN TPRD P(NOLOCK) ON P.CODCOLIGADA = T.CODCOLIGADA AND P.IDPRD = T.IDPRD "
+                     "LEFT JOIN TLOTEPRDCOMPL TC(NOLOCK) ON TC.CODCOLIGADA = Z.CODCOLIGADA AND TC.IDLOTE = Z.IDLOTE "
+                     "WHERE Z.IDMOV IN (:A,:INTEGRACAO) AND Z.CODCOLIGADA=:B AND Z.NSEQITMMOV=:C ORDER BY Z.RGLOTE"));
   qLista->RequestLive = true;
   qLista->SetCachedUpdates(true);
   updLista = new TUpdateSQL(this);
@@ -129,6 +126,35 @@ TfvInsercaoLotes::TfvInsercaoLotes(TdmMovimento* Modulo, QWidget* Owner) : TForm
     f->FieldKind = fkCalculated;
     f->SetDataSet(qLista);
   }
+  // the descriptions are looked up in their lists, so a code chosen in the grid shows its own
+  const auto lista = [&](const char* Nome, const QString& Sql) {
+    auto* q = new TQXSQuery(this);
+    q->setObjectName(QString::fromLatin1(Nome));
+    q->DatabaseName = db->DatabaseName;
+    q->SetSQLText(Sql);
+    return q;
+  };
+  qClassificacao = lista("qClassificacao", QStringLiteral("SELECT CODCLASSIFICACAO, DESCRICAO FROM "
+                                                          "ZCLASSIFICACAO(NOLOCK) ORDER BY CODCLASSIFICACAO"));
+  qFrente = lista("qFrente", QStringLiteral("SELECT CODFRENTE, DESCRICAO FROM ZFRENTEMATERIAL(NOLOCK) ORDER BY "
+                                            "CODFRENTE"));
+  qLocalizacao = lista("qLocalizacao", QStringLiteral("SELECT CODLOCALIZACAO, DESCRICAO FROM ZLOCALIZACAO(NOLOCK) "
+                                                      "WHERE CODCOLIGADA=:A ORDER BY CODLOCALIZACAO"));
+  const auto descricao = [&](const char* Nome, const char* Chave, TDataSet* Lista) {
+    auto* f = new TStringField(qLista);
+    f->FieldName = QString::fromLatin1(Nome);
+    f->setObjectName(QStringLiteral("qLista") + f->FieldName);
+    f->FieldKind = fkLookup;
+    f->LookupDataSet = Lista;
+    f->KeyFields = QString::fromLatin1(Chave);
+    f->LookupKeyFields = f->KeyFields;
+    f->LookupResultField = QStringLiteral("DESCRICAO");
+    f->Size = 100;
+    f->SetDataSet(qLista);
+  };
+  descricao("DESCCLASS", "CODCLASSIFICACAO", qClassificacao);
+  descricao("DESCFRENTE", "CODFRENTE", qFrente);
+  descricao("DESCLOCAL", "CODLOCALIZACAO", qLocalizacao);
   qLista->OnCalcFields = [this](TDataSet* D) { qListaCalcFields(D); };
   qLista->BeforeInsert = [](TDataSet*) { throw EAbort(); };
   qLista->BeforePost = [this](TDataSet* D) { qListaBeforePost(D); };
@@ -189,7 +215,10 @@ TfvInsercaoLotes::TfvInsercaoLotes(TdmMovimento* Modulo, QWidget* Owner) : TForm
   Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   for (const auto& c : kColunas)
     Grid->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
+  Grid->Editing = true;
   Grid->SetDataSource(dsLista);
+  Grid->OnColExit = [this](QObject*) { GridColExit(); };
+  Grid->OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers Shift) { GridKeyDown(Key, Shift); };
   Grid->OnTitleClick = [this](TColumn*) { cbLocalizar->setCurrentIndex(0); };
   SelecionarTodos = new QAction(QStringLiteral("Selecionar Todos"), this);
   DesmarcarTodos = new QAction(QStringLiteral("Desmarcar Todos"), this);
@@ -244,8 +273,13 @@ void TfvInsercaoLotes::FormShow()
   const TDataSetState sc = FModulo->TMov()->State(), si = FModulo->TItmMov()->State();
   const bool inserindo = sc == dsInsert || si == dsInsert;
   Grid->setEnabled(true);
+  Grid->ReadOnly = !inserindo;
   dsLista->AutoEdit = inserindo;
   btnMulti->setEnabled(inserindo);
+  qClassificacao->Open();
+  qFrente->Open();
+  qLocalizacao->ParamByName(QStringLiteral("A"))->SetAsInteger(FCodColigada);
+  qLocalizacao->Open();
   AbreLista();
   AdaptaGrade();
   CarregaConfigGrid(Grid);
@@ -256,20 +290,28 @@ void TfvInsercaoLotes::AdaptaGrade()
   struct TAdapta {
     QList<int> Ocultas, Mostradas;
     const char* Rotulo7;
+    QList<int> Editaveis, SoLeitura;
   };
+  // the id, the thickness, the total and the rack are read only by design
+  for (int c = 0; c < Grid->ColumnCount(); ++c)
+    Grid->Columns(c)->ReadOnly = c == 0 || (c >= 7 && c <= 9);
   TAdapta a;
   switch (FTipoPrd) {
-  case tpBloco: a = {{1, 2, 3, 9}, {14}, "Larg"}; break;
+  case tpBloco: a = {{1, 2, 3, 9}, {14}, "Larg", {5, 6, 7}, {}}; break;
   case tpChapaBruta:
-  case tpChapaBeneficiada: a = {{1, 14}, {3, 9}, "Esp"}; break;
-  case tpRecortadoPadrao:
-  case tpRecortadoPersonalizado: a = {{2, 3, 9, 14}, {1}, "Esp"}; break;
+  case tpChapaBeneficiada: a = {{1, 14}, {3, 9}, "Esp", {4, 5, 6}, {7}}; break;
+  case tpRecortadoPadrao: a = {{2, 3, 9, 14}, {1}, "Esp", {}, {5, 6, 7}}; break;
+  case tpRecortadoPersonalizado: a = {{2, 3, 9, 14}, {1}, "Esp", {5, 6}, {7}}; break;
   default: return;
   }
   for (int c : a.Ocultas)
     Grid->Columns(c)->SetVisible(false);
   for (int c : a.Mostradas)
     Grid->Columns(c)->SetVisible(true);
+  for (int c : a.Editaveis)
+    Grid->Columns(c)->ReadOnly = false;
+  for (int c : a.SoLeitura)
+    Grid->Columns(c)->ReadOnly = true;
   Grid->Columns(7)->Title.Caption = QString::fromLatin1(a.Rotulo7);
   Grid->ApplyColumnLayout();
 }
@@ -343,6 +385,48 @@ void TfvInsercaoLotes::qListaAfterPost(TDataSet* D)
   });
   D->CommitUpdates();
   CalculaTotais();
+}
+
+void TfvInsercaoLotes::GridColExit()
+{
+  PostaLista();
+  // measures are typed row after row: the last measure leads to the next row's length
+  const TField* f = Grid->SelectedField();
+  const QString campo = f ? f->FieldName.toUpper() : QString();
+  const bool chapa = FTipoPrd == tpChapaBruta || FTipoPrd == tpChapaBeneficiada;
+  if ((chapa && campo == QLatin1String("ALTURALIQUIDA")) ||
+      (FTipoPrd == tpBloco && campo == QLatin1String("ESPESSURALIQUIDA"))) {
+    qLista->Next();
+    Grid->SetSelectedIndex(5);
+  }
+}
+
+void TfvInsercaoLotes::GridKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+  if ((Key != Qt::Key_Return && Key != Qt::Key_Enter) || (Shift & Qt::ControlModifier))
+    return;
+  Key = 0;
+  if (Grid->EditorMode()) {
+    // from a cell editor Enter goes on to the next control
+    if (!Grid->PostEditor())
+      return;
+    for (QWidget* w = Grid->nextInFocusChain(); w && w != Grid; w = w->nextInFocusChain())
+      if (!Grid->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+          w->window() == window()) {
+        w->setFocus(Qt::TabFocusReason);
+        return;
+      }
+    return;
+  }
+  // from the grid, to the next column shown (after the last, the first)
+  const int n = Grid->ColumnCount();
+  for (int i = 1; i <= n; ++i) {
+    const int c = (Grid->SelectedIndex() + i) % n;
+    if (Grid->Columns(c)->Visible()) {
+      Grid->SetSelectedIndex(c);
+      return;
+    }
+  }
 }
 
 void TfvInsercaoLotes::PostaLista()

@@ -25,6 +25,10 @@ public:
   ~TfvInsercaoLotes() override;
 
   TQXSQuery* qLista = nullptr;
+  // the lists the descriptions are looked up in
+  TQXSQuery* qClassificacao = nullptr;
+  TQXSQuery* qFrente = nullptr;
+  TQXSQuery* qLocalizacao = nullptr;
   TUpdateSQL* updLista = nullptr;
   TDataSource* dsLista = nullptr;
   TQXSDBGrid* Grid = nullptr;
@@ -73,6 +77,10 @@ private:
   void qListaBeforePost(TDataSet* D);
   void qListaAfterPost(TDataSet* D);
   void Renumera(TDataSet* D);
+  // Leaving a column posts the row; the last measure moves on to the next row's length.
+  void GridColExit();
+  // Enter: the next column from the grid, the next control from a cell editor.
+  void GridKeyDown(int& Key, Qt::KeyboardModifiers Shift);
   void PostaLista();
   double Calc(TDataSet* D) const;
   void MarcaConfirmados();

@@ -278,4 +278,37 @@ TEST_F(GridEdit, DropDownColumnsAndColumnExit)
   EXPECT_EQ(left, (QStringList{"NOME", "NOME"}));
 }
 
+// Posting re-reads the rows: a column exit that posts, Ctrl+Enter and a move to the first
+// row leave the cursor in its column, so typing goes on where the user is.
+TEST_F(GridEdit, PostingKeepsTheColumn)
+{
+  Grid.OnColExit = [this](QObject*) {
+    if (Ds.State() == dsEdit)
+      Ds.Post();
+  };
+  Column(1);
+  Type("Ana");
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Ds.State(), dsBrowse);
+  EXPECT_EQ(Value("NOME"), "Ana");
+  EXPECT_EQ(Grid.SelectedIndex(), 2);
+  ASSERT_NE(Grid.CellEditor(), nullptr);
+  Type("7,5");
+  Key(Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(Ds.State(), dsBrowse);
+  EXPECT_DOUBLE_EQ(Ds.FieldByName("VALOR")->AsFloat(), 7.5);
+  EXPECT_EQ(Grid.SelectedIndex(), 2);
+
+  Key(Qt::Key_Down);
+  EXPECT_EQ(Grid.currentIndex().row(), 1);
+  Ds.First();
+  EXPECT_EQ(Grid.currentIndex().row(), 0);
+  EXPECT_EQ(Grid.SelectedIndex(), 2);
+  Type("8");
+  Key(Qt::Key_Right);
+  EXPECT_EQ(Grid.SelectedIndex(), 3);
+  EXPECT_EQ(Ds.State(), dsBrowse);
+  EXPECT_DOUBLE_EQ(Ds.FieldByName("VALOR")->AsFloat(), 8);
+}
+
 }  // namespace

@@ -216,6 +216,197 @@ TEST_P(InsercaoLotes, CorrectsAndDeletesListedLots)
   EXPECT_DOUBLE_EQ(Item("QUANTIDADE")->AsFloat(), 10.62);
 }
 
+// Lots corrected by typing into the grid's cells: the sequence renumbers the lot when the
+// column is left, slab measures go row after row, a measure over the limit or a text that is
+// no number keeps the row, Esc takes it back, Enter walks the columns, a classification is
+// picked from its list, and the read-only columns refuse.
+TEST_P(InsercaoLotes, EditsTheLotsInTheGrid)
+{
+  NovaCompra(11);
+  TItemLoteCustom item{
+      1, Cab("IDMOV")->AsInteger(), Item("NSEQITMMOV")->AsInteger(), 11, QString(), QStringLiteral("C001"),
+      1, QDate(2026, 3, 2)};
+  TEntradaLoteCustom e;
+  e.Numero = QStringLiteral("C12");
+  e.QtdUnd = 3;
+  e.Copia = true;
+  e.ComprimentoLiquido = 2.9;
+  e.AlturaLiquida = 1.8;
+  e.EspessuraLiquida = 0.02;
+  const QList<int> lotes = CriaLotesCustom(item, tpChapaBruta, e);
+  ASSERT_EQ(lotes.size(), 3);
+  Exec("UPDATE ZPARAMETROS SET CAMPOEXT4M3 = '6'");
+  Exec("INSERT INTO ZCLASSIFICACAO (CODCLASSIFICACAO, DESCRICAO) VALUES ('A', 'Extra')");
+  Exec("INSERT INTO ZCLASSIFICACAO (CODCLASSIFICACAO, DESCRICAO) VALUES ('B', 'Comercial')");
+  const auto lote = [&](const char* Coluna, int Lote) {
+    return Valor(QStringLiteral("SELECT %1 FROM ZLOTEPRDCOMPL WHERE IDLOTE = :1").arg(QLatin1String(Coluna)), {Lote});
+  };
+  Quando<TfvInsercaoLotes>([&](TfvInsercaoLotes* V) {
+    V->show();
+    TQXSDBGrid* g = V->Grid;
+    TDataSet* l = V->qLista;
+    const auto alvo = [g]() -> QWidget* { return g->CellEditor() ? g->CellEditor() : g; };
+    const auto digita = [&](const QString& Texto) {
+      for (QChar c : Texto)
+        QTest::keyClicks(alvo(), QString(c));
+    };
+    const auto tecla = [&](Qt::Key K) { QTest::keyClick(alvo(), K); };
+    const auto rg = [l] { return l->FieldByName(QStringLiteral("RGLOTE"))->AsString(); };
+    g->setFocus();
+
+    // the id, the thickness, the total and the rack refuse typing
+    for (int c : {0, 7, 8, 9}) {
+      g->SetSelectedIndex(c);
+      digita(QStringLiteral("5"));
+      EXPECT_EQ(g->CellEditor(), nullptr) << c;
+      EXPECT_EQ(l->State(), dsBrowse) << c;
+    }
+
+    // Seq 10 on the first lot: Tab leaves the column, and the row is written
+    g->SetSelectedIndex(3);
+    digita(QStringLiteral("10"));
+    EXPECT_EQ(l->State(), dsEdit);
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(l->State(), dsBrowse);
+    EXPECT_EQ(g->SelectedIndex(), 4);
+    EXPECT_EQ(rg(), QStringLiteral("C12.10"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT NUMLOTE FROM TLOTEPRD WHERE IDLOTE = :1"), {lotes.at(0)}).toString(),
+              QStringLiteral("C12.10"));
+    EXPECT_EQ(lote("RGLOTE", lotes.at(0)).toString(), QStringLiteral("C12.10"));
+    tecla(Qt::Key_Escape);
+
+    // the second slab's measures, then on to the third's length
+    tecla(Qt::Key_Down);
+    g->SetSelectedIndex(5);
+    digita(QStringLiteral("3"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(g->SelectedIndex(), 6);
+    digita(QStringLiteral("1,9"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(l->State(), dsBrowse);
+    EXPECT_EQ(l->RecNo(), 3);
+    EXPECT_EQ(g->SelectedIndex(), 5);
+    EXPECT_DOUBLE_EQ(lote("QUANTIDADELIQUIDA", lotes.at(1)).toDouble(), 5.7);
+    EXPECT_EQ(V->lbTotalMetragem->text(), QStringLiteral("16,140"));
+
+    // over the limit: the message, the row stays in edit on its column; Esc takes it back
+    digita(QStringLiteral("3,5"));
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Medida é Maior do que o Limite Parametrizado . Cancele para prosseguir "));
+      tecla(Qt::Key_Tab);
+    }
+    EXPECT_EQ(l->State(), dsEdit);
+    EXPECT_EQ(g->SelectedIndex(), 5);
+    tecla(Qt::Key_Escape);
+    EXPECT_EQ(l->State(), dsBrowse);
+    EXPECT_DOUBLE_EQ(l->FieldByName(QStringLiteral("COMPRIMENTOLIQUIDO"))->AsFloat(), 2.9);
+    // a text that is no number keeps the cell
+    digita(QStringLiteral("x"));
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("'x' não é um valor de ponto flutuante válido"));
+      tecla(Qt::Key_Tab);
+    }
+    ASSERT_NE(g->CellEditor(), nullptr);
+    EXPECT_EQ(g->SelectedIndex(), 5);
+    tecla(Qt::Key_Escape);
+    tecla(Qt::Key_Escape);
+    EXPECT_EQ(l->State(), dsBrowse);
+    EXPECT_DOUBLE_EQ(lote("COMPRIMENTOLIQUIDO", lotes.at(2)).toDouble(), 2.9);
+
+    // Enter from the grid goes to the next column shown; leaving the height on the last
+    // row stays on it
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(g->SelectedIndex(), 6);
+    tecla(Qt::Key_Left);
+    EXPECT_EQ(g->SelectedIndex(), 5);
+    EXPECT_EQ(l->RecNo(), 3);
+    // the columns slabs hide are passed over; after the last comes the first
+    const struct {
+      int From, To;
+    } passos[] = {{0, 2}, {13, 15}, {16, 0}};
+    for (const auto& p : passos) {
+      g->SetSelectedIndex(p.From);
+      tecla(Qt::Key_Return);
+      EXPECT_EQ(g->SelectedIndex(), p.To) << p.From;
+      EXPECT_EQ(l->RecNo(), 3) << p.From;
+    }
+
+    // a classification picked from its list; Enter from the editor leaves the grid
+    g->SetSelectedIndex(11);
+    tecla(Qt::Key_F2);
+    auto* lista = qobject_cast<QComboBox*>(g->CellEditor());
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->count(), 2);
+    QTest::keyClicks(lista, QStringLiteral("C"));
+    QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_EQ(g->CellEditor(), nullptr);
+    EXPECT_EQ(l->FieldByName(QStringLiteral("CODCLASSIFICACAO"))->AsString(), QStringLiteral("B"));
+    EXPECT_EQ(l->FieldByName(QStringLiteral("DESCCLASS"))->AsString(), QStringLiteral("Comercial"));
+    tecla(Qt::Key_Up);
+    EXPECT_EQ(l->State(), dsBrowse);
+    EXPECT_EQ(lote("CODCLASSIFICACAO", lotes.at(2)).toString(), QStringLiteral("B"));
+    Confirma(V);
+  });
+  RotinaCustomizadaItem(Modulo.get(), nullptr);
+  EXPECT_EQ(LotesDoItem(),
+            (QStringList{QStringLiteral("C12.10=5.22"), QStringLiteral("C12.02=5.7"), QStringLiteral("C12.03=5.22")}));
+}
+
+// Block measures typed row after row: the width, the block's third measure, leads to the
+// next block's length; the volumes are written as each row is left.
+TEST_P(InsercaoLotes, TypesBlockMeasuresRowAfterRow)
+{
+  NovaCompra(10);
+  TItemLoteCustom item{
+      1, Cab("IDMOV")->AsInteger(), Item("NSEQITMMOV")->AsInteger(), 10, QString(), QStringLiteral("C001"),
+      1, QDate(2026, 3, 2)};
+  QList<int> lotes;
+  for (const char* numero : {"B1", "B2"}) {
+    TEntradaLoteCustom e;
+    e.Numero = QString::fromLatin1(numero);
+    e.ComprimentoLiquido = 2;
+    e.AlturaLiquida = 1;
+    e.EspessuraLiquida = 1;
+    lotes << CriaLotesCustom(item, tpBloco, e);
+  }
+  ASSERT_EQ(lotes.size(), 2);
+  Quando<TfvInsercaoLotes>([&](TfvInsercaoLotes* V) {
+    V->show();
+    TQXSDBGrid* g = V->Grid;
+    const auto alvo = [g]() -> QWidget* { return g->CellEditor() ? g->CellEditor() : g; };
+    g->setFocus();
+    const auto digita = [&](const char* Texto) {
+      for (QChar c : QString::fromLatin1(Texto))
+        QTest::keyClicks(alvo(), QString(c));
+      QTest::keyClick(alvo(), Qt::Key_Tab);
+    };
+    g->SetSelectedIndex(5);
+    for (const char* m : {"2,8", "1,9", "1,7"})
+      digita(m);
+    EXPECT_EQ(V->qLista->RecNo(), 2);
+    EXPECT_EQ(g->SelectedIndex(), 5);
+    EXPECT_EQ(V->qLista->State(), dsBrowse);
+    for (const char* m : {"3", "2", "1,5"})
+      digita(m);
+    EXPECT_EQ(V->qLista->State(), dsBrowse);
+    EXPECT_EQ(V->lbTotalMetragem->text(), QStringLiteral("18,044"));
+    Confirma(V);
+  });
+  RotinaCustomizadaItem(Modulo.get(), nullptr);
+  EXPECT_EQ(LotesDoItem(), (QStringList{QStringLiteral("B1=9.044"), QStringLiteral("B2=9")}));
+  const struct {
+    int Lote;
+    double Volume;
+  } volumes[] = {{lotes.at(0), 9.044}, {lotes.at(1), 9}};
+  for (const auto& v : volumes)
+    EXPECT_DOUBLE_EQ(
+        Valor(QStringLiteral("SELECT QUANTIDADELIQUIDA FROM ZLOTEPRDCOMPL WHERE IDLOTE = :1"), {v.Lote}).toDouble(),
+        v.Volume)
+        << v.Lote;
+}
+
 // A lot of cut pieces edited in the list to no units is refused before anything is written,
 // so the totals never divide by zero.
 TEST_P(InsercaoLotes, RefusesCutPiecesOfNoUnits)
@@ -239,6 +430,23 @@ TEST_P(InsercaoLotes, RefusesCutPiecesOfNoUnits)
   Quando<TfvInsercaoLotes>([this](TfvInsercaoLotes* V) {
     EXPECT_EQ(V->lbTotalMetragem->text(), QStringLiteral("1,600"));
     TDataSet* l = V->qLista;
+    // the measures are read only; units typed as 0 are refused when the column is left
+    TQXSDBGrid* g = V->Grid;
+    for (int c : {5, 6, 7})
+      EXPECT_FALSE(g->CanEditCell(c)) << c;
+    V->show();
+    g->SetSelectedIndex(1);
+    QTest::keyClicks(g, QStringLiteral("0"));
+    ASSERT_NE(g->CellEditor(), nullptr);
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Informe a quantidade de recortados  !"));
+      QTest::keyClick(g->CellEditor(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(g->SelectedIndex(), 1);
+    EXPECT_EQ(l->State(), dsEdit);
+    QTest::keyClick(g, Qt::Key_Escape);
+    EXPECT_EQ(l->State(), dsBrowse);
     for (int und : {0, -1}) {
       l->Edit();
       l->FieldByName(QStringLiteral("QTDUND"))->SetAsInteger(und);
