@@ -887,11 +887,12 @@ void TEstoque::Grava()
       // wrote it for an earlier row
       auto primeira = FPrimeiraAlteracao.find(l->IdPrd);
       if (primeira == FPrimeiraAlteracao.end())
-        primeira = FPrimeiraAlteracao.insert(
-            l->IdPrd, Linha(QStringLiteral("select DATAPRIMEIRAALT from TPRD ") + NoLock() +
-                                QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA and IDPRD = :IDPRD"),
-                            {FCodColigada, l->IdPrd})
-                          .value(QStringLiteral("DATAPRIMEIRAALT")));
+        primeira =
+            FPrimeiraAlteracao.insert(l->IdPrd,
+                                      Linha(QStringLiteral("select DATAPRIMEIRAALT from TPRD ") + NoLock() +
+                                                QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA and IDPRD = :IDPRD"),
+                                            {FCodColigada, l->IdPrd})
+                                          .value(QStringLiteral("DATAPRIMEIRAALT")));
       if (primeira->isNull() || primeira->toDateTime() > data.toDateTime()) {
         ExecSQLCommand(QStringLiteral("update TPRD set DATAPRIMEIRAALT = :DATAPRIMEIRAALT where CODCOLIGADA = "
                                       ":CODCOLIGADA and IDPRD = :IDPRD"),
@@ -1076,9 +1077,9 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
                                FPar.value(QStringLiteral("ALTCUSTOUNITPROD")).toInt() == 1;
     QVariantMap prdRow;
     if (custoUnitario || !trava.isEmpty())
-      prdRow = Linha(QStringLiteral("select IDPRD, DTCUSTOUNITARIO from TPRD where CODCOLIGADA = :1 and IDPRD = :2") +
-                         trava,
-                     {FCodColigada, IdPrd});
+      prdRow =
+          Linha(QStringLiteral("select IDPRD, DTCUSTOUNITARIO from TPRD where CODCOLIGADA = :1 and IDPRD = :2") + trava,
+                {FCodColigada, IdPrd});
     QVariantMap fil;
     QVariantMap totais;
     if (FCustoFilial) {

@@ -278,8 +278,9 @@ TEST_P(EstoqueDb, ApplyAndReverseMovements)
 // product, location and lot rows already there).
 TEST_P(EstoqueDb, PurchaseWritesEachLotRowOnceAndCountsItsStatements)
 {
-  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, CONTROLADOPORLOTE, TIPOCALCULOCUSTO) VALUES "
-       "(1, 12, '01.003', 'M2', 1, 0)");
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, CONTROLADOPORLOTE, TIPOCALCULOCUSTO) VALUES "
+      "(1, 12, '01.003', 'M2', 1, 0)");
   Exec("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE, IDSTATUS) VALUES (1, 503, 12, 'B-503', 1)");
   auto compra = [this](int IdMov, const QList<std::pair<int, int>>& Itens) {
     Movimento(IdMov, QStringLiteral("1.1.01"));
