@@ -7,6 +7,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QTableView>
 
 // ---------------------------------------------------------------------------
 // TFormClass, TFormReference
@@ -180,11 +181,37 @@ void TfQXSForm::FormHelp(int Command, int Data)
     ShowMessage(QStringLiteral("Não há ajuda disponível"));
 }
 
+namespace {
+
+// A column of a plain table narrower than its title widens to it, once per table: later the
+// user's widths stand. The data grid lays out its own columns, with the widths the user saved.
+void FitTableTitles(QWidget* Form)
+{
+  static const char* const kFitted = "qxTitlesFitted";
+  for (QTableView* table : Form->findChildren<QTableView*>()) {
+    QHeaderView* titles = table->horizontalHeader();
+    if (qobject_cast<TQXSDBGrid*>(table) || titles->count() == 0 || titles->isHidden() ||
+        table->property(kFitted).toBool())
+      continue;
+    table->setProperty(kFitted, true);
+    for (int i = 0; i < titles->count(); ++i) {
+      if (titles->isSectionHidden(i) || titles->sectionResizeMode(i) != QHeaderView::Interactive)
+        continue;
+      const int need = titles->sectionSizeHint(i);
+      if (titles->sectionSize(i) < need)
+        titles->resizeSection(i, need);
+    }
+  }
+}
+
+}  // namespace
+
 void TfQXSForm::showEvent(QShowEvent* Event)
 {
   // a form made with new and shown straight away gets its set-up now
   if (!FSetUpDone && !FInSetUp)
     RunGuarded([this] { AfterConstruction(); });
+  FitTableTitles(this);
   TForm::showEvent(Event);
 }
 

@@ -332,6 +332,7 @@ void TEstoque::Passo(bool Origem, bool Normal)
   FLotes.clear();
   FGrades.clear();
   FValoresNumSerie.clear();
+  FPrimeiraAlteracao.clear();
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   FCustoFilial = par && par->DataConvCustoFilial().isValid();
 
@@ -380,12 +381,17 @@ void TEstoque::ColetaItem(const TItem& Item)
   loc->Chave = {FCodColigada, Item.IdPrd, FCodFilial, FCodLoc};
 
   TLinhaLocal linha;
-  linha.Linha = Linha(QStringLiteral("select A.* from TPRDLOC A, TPRD B ") + NoLock() +
+  linha.Linha = Linha(QStringLiteral("select A.*, B.DATAPRIMEIRAALT from TPRDLOC A, TPRD B ") + NoLock() +
                           QStringLiteral(" where A.CODCOLIGADA = B.CODCOLIGADA and A.IDPRD = B.IDPRD and "
                                          "A.CODCOLIGADA = :CODCOLIGADA and A.IDPRD = :IDPRD and A.CODLOC = :CODLOC "
                                          "and A.CODFILIAL = :CODFILIAL"),
                       {FCodColigada, Item.IdPrd, FCodLoc, FCodFilial});
   linha.Existe = !linha.Linha.isEmpty();
+  if (linha.Existe) {
+    const QVariant primeira = linha.Linha.take(QStringLiteral("DATAPRIMEIRAALT"));
+    if (!FPrimeiraAlteracao.contains(Item.IdPrd))
+      FPrimeiraAlteracao.insert(Item.IdPrd, primeira);
+  }
 
   std::unique_ptr<TPrdCustoFilialAtualizacao> fil;
   TLinhaLocal linhaFil;
@@ -534,11 +540,6 @@ void TEstoque::ColetaItem(const TItem& Item)
       lote->Limpa();
       const int idLote = lotes->FieldByName(QStringLiteral("IDLOTE"))->AsInteger();
       lote->Chave = {FCodColigada, Item.IdPrd, FCodFilial, FCodLoc, idLote};
-      lote->Existe = !Linha(QStringLiteral("SELECT 1 AS EXISTE FROM TLOTEPRDLOC(NOLOCK) WHERE CODCOLIGADA = "
-                                           ":CODCOLIGADA AND IDPRD = :IDPRD AND CODFILIAL = :CODFILIAL AND CODLOC = "
-                                           ":CODLOC AND IDLOTE = :IDLOTE"),
-                            lote->Chave)
-                          .isEmpty();
       const double q = std::fabs(lotes->FieldByName(QStringLiteral("QUANTIDADE2"))->AsFloat());
       bool algum = false;
       for (int n = 1; n <= 10; ++n)
@@ -882,14 +883,22 @@ void TEstoque::Grava()
       PosAtualizacaoPrdLoc(l);
       if (registra)
         GravaLog(l, antes);
-      const QVariant primeira = Linha(QStringLiteral("select DATAPRIMEIRAALT from TPRD ") + NoLock() +
-                                          QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA and IDPRD = :IDPRD"),
-                                      {FCodColigada, l->IdPrd})
-                                    .value(QStringLiteral("DATAPRIMEIRAALT"));
-      if (primeira.isNull() || primeira.toDateTime() > data.toDateTime())
+      // the product's first-change date as the pass read it with the location row, or as it
+      // wrote it for an earlier row
+      auto primeira = FPrimeiraAlteracao.find(l->IdPrd);
+      if (primeira == FPrimeiraAlteracao.end())
+        primeira =
+            FPrimeiraAlteracao.insert(l->IdPrd,
+                                      Linha(QStringLiteral("select DATAPRIMEIRAALT from TPRD ") + NoLock() +
+                                                QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA and IDPRD = :IDPRD"),
+                                            {FCodColigada, l->IdPrd})
+                                          .value(QStringLiteral("DATAPRIMEIRAALT")));
+      if (primeira->isNull() || primeira->toDateTime() > data.toDateTime()) {
         ExecSQLCommand(QStringLiteral("update TPRD set DATAPRIMEIRAALT = :DATAPRIMEIRAALT where CODCOLIGADA = "
                                       ":CODCOLIGADA and IDPRD = :IDPRD"),
                        {data, FCodColigada, l->IdPrd});
+        *primeira = data;
+      }
     }
     // grid balances
     for (size_t n = 0; n < FGrades.size(); ++n) {
@@ -906,11 +915,14 @@ void TEstoque::Grava()
     if (!FLocais.empty())
       for (size_t n = 0; n < FLotes.size(); ++n) {
         TLoteAtualizacao* l = FLotes[n].get();
-        for (size_t k = 0; k < n && !l->Existe; ++k)
-          if (FLotes[k]->Chave == l->Chave)
-            l->Existe = true;
+        // the balance row is changed where it exists and made where the change found none
+        l->Existe = true;
         l->MontaComando(l->Chave);
-        l->Executa();
+        if (l->Executa() == 0) {
+          l->Existe = false;
+          l->MontaComando(l->Chave);
+          l->Executa();
+        }
         if (l->Confere)
           ConsisteLote(l);
       }
@@ -1060,8 +1072,14 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     // the product row is locked before its totals are read, in the transaction that writes
     // them: the totals written last hold every balance committed by other connections
     TTransacaoPropria transacao(db);
-    Linha(QStringLiteral("select IDPRD from TPRD where CODCOLIGADA = :1 and IDPRD = :2") + db->Backend()->LockClause(),
-          {FCodColigada, IdPrd});
+    const QString trava = db->Backend()->LockClause();
+    const bool custoUnitario = FAplicando && EntradaFinanceira() && TipoInt("NAOAFETARCUSTOUNIT") == 0 &&
+                               FPar.value(QStringLiteral("ALTCUSTOUNITPROD")).toInt() == 1;
+    QVariantMap prdRow;
+    if (custoUnitario || !trava.isEmpty())
+      prdRow =
+          Linha(QStringLiteral("select IDPRD, DTCUSTOUNITARIO from TPRD where CODCOLIGADA = :1 and IDPRD = :2") + trava,
+                {FCodColigada, IdPrd});
     QVariantMap fil;
     QVariantMap totais;
     if (FCustoFilial) {
@@ -1087,12 +1105,7 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
       sql += Texto;
       v << Valor;
     };
-    const QVariantMap prdRow =
-        Linha(QStringLiteral("select DTCUSTOUNITARIO from TPRD where CODCOLIGADA = :1 and IDPRD = :2"),
-              {FCodColigada, IdPrd});
-    if (FAplicando && EntradaFinanceira() && TipoInt("NAOAFETARCUSTOUNIT") == 0 &&
-        FPar.value(QStringLiteral("ALTCUSTOUNITPROD")).toInt() == 1 &&
-        !Posterior(prdRow.value(QStringLiteral("DTCUSTOUNITARIO")), data)) {
+    if (custoUnitario && !Posterior(prdRow.value(QStringLiteral("DTCUSTOUNITARIO")), data)) {
       linhaSet(QStringLiteral(" CUSTOUNITARIO = :CUSTOUNITARIO,"), Num(custos.value(QStringLiteral("CUSTOUNITARIO"))));
       linhaSet(QStringLiteral(" DTCUSTOUNITARIO = :DTCUSTOUNITARIO,"),
                custos.value(QStringLiteral("DATACUSTOUNITARIO")));
@@ -1233,7 +1246,8 @@ QString TEstoque::CodigoProduto(int IdPrd, QString* Nome)
 void TEstoque::PosAtualizacaoPrdLoc(TPrdLocAtualizacao* Loc)
 {
   const bool zera = FPar.value(QStringLiteral("ZERARFINANCSEZERARFISICO")).toInt() == 1;
-  if (!ConsisteSaldo && !zera)
+  const bool confere = Loc->ConfereAgora && ConsisteSaldo && LimitesAtivos();
+  if (!confere && !zera)
     return;
   const QVariantMap linha = Linha(QStringLiteral("select * from TPRDLOC where CODCOLIGADA = :1 and IDPRD = :2 and "
                                                  "CODFILIAL = :3 and CODLOC = :4"),
@@ -1241,7 +1255,7 @@ void TEstoque::PosAtualizacaoPrdLoc(TPrdLocAtualizacao* Loc)
   if (linha.isEmpty())
     return;
   double reserva = 0;
-  if (UsaReserva())
+  if (confere && UsaReserva())
     reserva = Num(Linha(QStringLiteral("SELECT SUM(SALDORESERVA) AS SALDORESERVA FROM TPRDLOCRESERVA WHERE "
                                        "CODCOLIGADA = :codcoligada AND CODFILIAL = :codfilial AND CODLOC = :codloc "
                                        "AND IDPRD = :idprd AND IDPRIORIDADE <= 2"),
@@ -1251,8 +1265,25 @@ void TEstoque::PosAtualizacaoPrdLoc(TPrdLocAtualizacao* Loc)
     ExecSQLCommand(QStringLiteral("UPDATE TPRDLOC SET SALDOFINANCEIRO2 = 0 WHERE CODCOLIGADA=:CODCOLIGADA AND "
                                   "CODFILIAL=:CODFILIAL AND CODLOC=:CODLOC AND IDPRD=:IDPRD"),
                    {FCodColigada, FCodFilial, FCodLoc, Loc->IdPrd});
-  if (Loc->ConfereAgora && ConsisteSaldo)
+  if (confere)
     ConsisteLimites(Loc, linha, reserva);
+}
+
+bool TEstoque::LimitesAtivos() const
+{
+  for (int n = 1; n <= 10; ++n)
+    if (EfeitoAtivo(Efeito(n)) && (Limite("LIMNEGSALDO", n) == u'B' || Limite("LIMNEGESTSEGSALDO", n) == u'B' ||
+                                   Limite("LIMNEGESTMINSALDO", n) == u'B' || Limite("LIMNEGESTMAXSALDO", n) == u'B'))
+      return true;
+  return false;
+}
+
+bool TEstoque::SaldoNegativoBloqueado() const
+{
+  for (int n = 1; n <= 10; ++n)
+    if (EfeitoAtivo(Efeito(n)) && Limite("LIMNEGSALDO", n) == u'B')
+      return true;
+  return false;
 }
 
 void TEstoque::ConsisteLimites(TPrdLocAtualizacao* Loc, const QVariantMap& LinhaLoc, double Reserva)
@@ -1336,7 +1367,7 @@ void TEstoque::ConsisteLimites(TPrdLocAtualizacao* Loc, const QVariantMap& Linha
 
 void TEstoque::ConsisteLote(TLoteAtualizacao* Lote)
 {
-  if (!ConsisteSaldo)
+  if (!ConsisteSaldo || !SaldoNegativoBloqueado())
     return;
   const QVariantMap l = Linha(QStringLiteral("select A.*, B.NUMLOTE, B.DATAENTRADA from TLOTEPRDLOC A, TLOTEPRD B "
                                              "where A.CODCOLIGADA = B.CODCOLIGADA and A.IDLOTE = B.IDLOTE and "
@@ -1355,7 +1386,7 @@ void TEstoque::ConsisteLote(TLoteAtualizacao* Lote)
 
 void TEstoque::ConsisteGrade(TGradeAtualizacao* Grade)
 {
-  if (!ConsisteSaldo)
+  if (!ConsisteSaldo || !SaldoNegativoBloqueado())
     return;
   const QVariantMap g = Linha(QStringLiteral("select A.*, B.CODITMGRD from TITMGRDPRDLOC A left join TITMGRD B on "
                                              "A.CODCOLIGADA = B.CODCOLIGADA and A.CODGRD = B.CODGRD and A.NSEQITMGRD "

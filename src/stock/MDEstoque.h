@@ -107,6 +107,9 @@ private:
   void ConsisteLote(TLoteAtualizacao* Lote);
   void ConsisteGrade(TGradeAtualizacao* Grade);
   QChar Limite(const char* Coluna, int N) const;
+  // Whether a balance limit of the pass's balances can stop it (else the checks read nothing).
+  bool LimitesAtivos() const;
+  bool SaldoNegativoBloqueado() const;
   bool UsaReserva() const;
   // The product's code as the type names it, and its NOMEFANTASIA.
   QString CodigoProduto(int IdPrd, QString* Nome = nullptr);
@@ -156,5 +159,6 @@ private:
   };
   std::vector<TValorNumSerie> FValoresNumSerie;  // written with the pass
   QHash<QString, bool> FTabelas;  // tables of later subsystems the database has
+  QHash<int, QVariant> FPrimeiraAlteracao;  // TPRD.DATAPRIMEIRAALT by product, in the pass
   std::map<QString, std::unique_ptr<TQXSQuery>> FConsultas;
 };

@@ -2,13 +2,16 @@
 #include "QXSApplication.h"
 #include "QXSChild.h"
 #include "QXSChildCtrl.h"
+#include "QXSControls.h"
 #include "QXSFormRegistry.h"
 #include "QXSHelp.h"
 #include "core/Exception.h"
 #include <QtCore/QPointer>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -67,6 +70,28 @@ protected:
     Late->show();
     TfQXSChild::FormShow();
   }
+};
+
+// A child with a plain table of long titles (the second column already wide, the third
+// hidden) and a data grid whose column has a width of its own.
+class TfTestTables : public TfQXSChild {
+  Q_OBJECT
+public:
+  explicit TfTestTables(QWidget* Owner = nullptr) : TfQXSChild(Owner)
+  {
+    auto* layout = new QVBoxLayout(this);
+    Table = new QTableWidget(0, 4, this);
+    Table->setHorizontalHeaderLabels({QStringLiteral("Número do Documento"), QStringLiteral("Ref."),
+                                      QStringLiteral("Cliente/Fornecedor oculto"), QStringLiteral("Valor Original")});
+    Table->setColumnWidth(1, 260);
+    Table->setColumnHidden(2, true);
+    Grid = new TQXSDBGrid(this);
+    Grid->AddColumn(QStringLiteral("OBS"), QStringLiteral("Observações do Item Gerencial"))->SetWidth(40);
+    layout->addWidget(Table);
+    layout->addWidget(Grid);
+  }
+  QTableWidget* Table;
+  TQXSDBGrid* Grid;
 };
 
 TEST(QXSFormTest, TitleIsTheCaptionWhateverIdentifierOrCountIsGiven)
@@ -247,6 +272,31 @@ TEST(QXSChildTest, AChildGrowsToWhatItsSetUpShows)
   EXPECT_GE(f->width(), f->minimumSizeHint().width());
   EXPECT_LE(f->width(), f->minimumSizeHint().width() + 40);  // grown to it, not beyond
   EXPECT_TRUE(main.Area->viewport()->rect().contains(f->MdiSubWindow()->geometry()));
+  f->Close();
+  qxforms::FlushDeletes();
+}
+
+// At its first show a form widens every column of its plain tables that is narrower than its
+// title, and no other: a wider or hidden column stays, the data grid keeps the width the
+// column has of its own, and a width the user then gives stays through hiding and showing.
+TEST(QXSChildTest, PlainTableColumnsShowTheirWholeTitles)
+{
+  qxforms::TMainWindow main;
+  TfTestTables* f = CreateForm<TfTestTables>(main.Form);
+  QHeaderView* titles = f->Table->horizontalHeader();
+  ASSERT_LT(titles->sectionSize(0), titles->sectionSizeHint(0));  // cut before the show
+  f->ShowChild();
+  QCoreApplication::processEvents();
+  for (int c : {0, 3})
+    EXPECT_GE(f->Table->columnWidth(c), titles->sectionSizeHint(c)) << c;
+  EXPECT_EQ(f->Table->columnWidth(1), 260);
+  EXPECT_TRUE(f->Table->isColumnHidden(2));
+  EXPECT_EQ(f->Grid->columnWidth(0), 40);
+  f->Table->setColumnWidth(0, 30);
+  f->hide();
+  f->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f->Table->columnWidth(0), 30);
   f->Close();
   qxforms::FlushDeletes();
 }

@@ -7,11 +7,14 @@
 #include "QXFormula.h"
 #include "TipoMovimentoFixture.h"
 #include "db/TField.h"
+#include "db/sqlite/SqliteBackend.h"
 #include "ui/ScriptedDialogs.h"
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QDateTime>
+#include <QtCore/QRegularExpression>
+#include <sqlite3.h>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -267,6 +270,76 @@ TEST_P(EstoqueDb, ApplyAndReverseMovements)
   EXPECT_EQ(prd.value(1).toDouble(), 0);
   EXPECT_EQ(prd.value(2).toInt(), 1);
   EXPECT_EQ(prd.value(3).toDateTime().date(), QDate(2024, 6, 15));
+}
+
+// Lot rows of purchases: a missing row is made once, also when two items of the movement
+// bring the same lot, and an existing one is changed; an earlier movement moves the product's
+// first change back. On SQLite the statements each further item runs are counted (its
+// product, location and lot rows already there).
+TEST_P(EstoqueDb, PurchaseWritesEachLotRowOnceAndCountsItsStatements)
+{
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, CONTROLADOPORLOTE, TIPOCALCULOCUSTO) VALUES "
+      "(1, 12, '01.003', 'M2', 1, 0)");
+  Exec("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE, IDSTATUS) VALUES (1, 503, 12, 'B-503', 1)");
+  auto compra = [this](int IdMov, const QList<std::pair<int, int>>& Itens) {
+    Movimento(IdMov, QStringLiteral("1.1.01"));
+    int seq = 0;
+    for (const auto& [idPrd, idLote] : Itens) {
+      Item(IdMov, ++seq, idPrd, 2);
+      Exec("INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2) VALUES (1, :1, :2, :3, 2)",
+           {IdMov, seq, idLote});
+    }
+  };
+  // two items of lot 501 in one movement, the row missing before
+  compra(1, {{10, 501}, {10, 501}, {12, 503}});
+  Aplica(1);
+  EXPECT_EQ(Lotes(), QStringLiteral("501@1/01:4 503@1/01:2"));
+  compra(2, {{10, 501}});
+  compra(3, {{10, 501}, {12, 503}});
+  compra(4, {{10, 502}, {10, 501}});
+  Exec("UPDATE TMOV SET DATAMOVIMENTO = :1 WHERE IDMOV = 4", {QDateTime(QDate(2024, 6, 10), QTime(0, 0))});
+
+  std::vector<QString> executados;
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
+  auto conta = [&](int IdMov) {
+    executados.clear();
+    if (sqlite)
+      sqlite3_trace_v2(
+          sqlite->Handle(), SQLITE_TRACE_STMT,
+          [](unsigned, void* Lista, void*, void* Texto) {
+            const QString sql = QString::fromUtf8(static_cast<const char*>(Texto)).trimmed();
+            if (!sql.startsWith(QLatin1String("--")) &&
+                !QRegularExpression(QStringLiteral("^(BEGIN|COMMIT|ROLLBACK|SAVEPOINT|RELEASE|PRAGMA)\\b"),
+                                    QRegularExpression::CaseInsensitiveOption)
+                     .match(sql)
+                     .hasMatch())
+              static_cast<std::vector<QString>*>(Lista)->push_back(sql);
+            return 0;
+          },
+          &executados);
+    Aplica(IdMov);
+    if (sqlite)
+      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+    return executados;
+  };
+  const std::vector<QString> um = conta(2);
+  const std::vector<QString> dois = conta(3);
+  EXPECT_EQ(Lotes(), QStringLiteral("501@1/01:8 503@1/01:4"));
+  conta(4);
+  EXPECT_EQ(Lotes(), QStringLiteral("501@1/01:10 502@1/01:2 503@1/01:4"));
+  EXPECT_EQ(Saldos(10), QStringLiteral("1/01:12/1080"));
+  // the earlier movement moved the product's first change back; the other product kept its own
+  EXPECT_EQ(Valor("SELECT DATAPRIMEIRAALT FROM TPRD WHERE IDPRD = 10").toDateTime().date(), QDate(2024, 6, 10));
+  EXPECT_EQ(Valor("SELECT DATAPRIMEIRAALT FROM TPRD WHERE IDPRD = 12").toDateTime().date(), QDate(2024, 6, 15));
+  if (sqlite) {
+    // the product read again into its cache, the item's location row and lots read, the item,
+    // location and lot rows written; the product's location row and totals read, its row written
+    QStringList todos;
+    for (const QString& s : dois)
+      todos << s;
+    EXPECT_LE(dois.size() - um.size(), 9u) << todos.join(u'\n').toStdString();
+  }
 }
 
 // The average cost of an entry, the exit valued at it and written back on the item, its
