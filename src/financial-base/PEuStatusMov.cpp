@@ -107,6 +107,14 @@ void AtualizaStatusMovimentoBaixa(TDataSet* Lancamento, bool) { StatusMovBaixaOu
 
 void AtualizaStatusMovimentoEstorno(TDataSet* Lancamento, bool) { StatusMovBaixaOuEstorno(Lancamento, false); }
 
+void AtualizaMovimentosFaturaLan(TDataSet* Lancamento, int)
+{
+  if (Lancamento->FieldByName(QStringLiteral("IDFAT"))->IsNull() ||
+      Lancamento->FieldByName(QStringLiteral("NFOUDUP"))->AsInteger() != 2)
+    return;
+  StatusMovBaixaOuEstorno(Lancamento, true);
+}
+
 void AtualizaLancamentosGeradosMovimento(int IdMov, bool Inclui)
 {
   const int delta = Inclui ? 1 : -1;

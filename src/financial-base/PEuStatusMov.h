@@ -15,5 +15,8 @@ void AtualizaStatusMovimentoAtual(int IdMov, bool Decrementa, bool SemEfeito, bo
 // movements of its invoice that were invoiced).
 void AtualizaStatusMovimentoBaixa(TDataSet* Lancamento, bool SemEfeito);
 void AtualizaStatusMovimentoEstorno(TDataSet* Lancamento, bool SemEfeito);
+// After an invoice instalment was settled: the movements behind its invoice lose one open
+// entry. An entry outside an invoice changes no movement. Opcao has no effect.
+void AtualizaMovimentosFaturaLan(TDataSet* Lancamento, int Opcao);
 // An entry was added to (Inclui) or removed from the movement's generated entries.
 void AtualizaLancamentosGeradosMovimento(int IdMov, bool Inclui);

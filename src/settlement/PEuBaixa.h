@@ -123,6 +123,7 @@ public:
   void AntesGravarBaixa();
   void RedistribuiRateios();
   void AtualizaFatura();
+  void AtualizaMovimentosFatura();
 
   // The statement line.
   void GeraExtratoBaixa();

@@ -6,6 +6,7 @@
 #include "PEuParam.h"
 #include "PEuPlugin.h"
 #include "PEuServLan.h"
+#include "PEuStatusMov.h"
 #include "PEuUtil.h"
 #include "PLPluginMan.h"
 #include "QXSRound.h"
@@ -266,3 +267,5 @@ void TBaixa::AtualizaFatura()
       TemBaixaParcial() ? bc::Valor(l, "VALORORIGINAL") - bc::Valor(FValores, "DifBxParcial") : Currency();
   AtualizaFaturaPelaBaixa(l, 1, bc::Data(l, "DATABAIXA"), valor);
 }
+
+void TBaixa::AtualizaMovimentosFatura() { AtualizaMovimentosFaturaLan(Lan(), 0); }

@@ -847,4 +847,68 @@ TEST_P(Baixa, ConfirmacaoEGravacao)
   l->Cancel();
 }
 
+TEST_P(Baixa, FaturaEMovimentosAposGravar)
+{
+  // two movements billed into invoice 7 (one own entry and the two instalments each), and
+  // a movement whose entry is outside any invoice
+  auto movimento = [this](int IdMov, int GerouFatura, int Gerados) {
+    Insere(QStringLiteral("TMOV"),
+           {"CODCOLIGADA", "IDMOV", "CODTMV", "STATUS", "IDMOVLCTPECUNO", "NUMEROLCTGERADO", "NUMEROLCTABERTO",
+            "GEROUFATURA"},
+           {1, IdMov, QStringLiteral("2.2.01"), QStringLiteral("F"), IdMov, Gerados, Gerados, GerouFatura});
+  };
+  movimento(50, 2, 3);
+  movimento(51, 2, 3);
+  movimento(52, 0, 1);
+  Insere(QStringLiteral("FFAT"), {"CODCOLIGADA", "IDFAT", "STATUSLAN", "VALORORIGINAL", "VALORBAIXADO"},
+         {1, 7, 0, 200, 0});
+  Entrada(1, 120, {"IDMOV", "IDFAT", "NFOUDUP"}, {50, 7, 1});
+  Entrada(2, 80, {"IDMOV", "IDFAT", "NFOUDUP"}, {51, 7, 1});
+  Entrada(3, 100, {"IDFAT", "NFOUDUP"}, {7, 2});
+  Entrada(4, 100, {"IDFAT", "NFOUDUP"}, {7, 2});
+  Entrada(5, 100, {"IDMOV"}, {52});
+  auto abertos = [this](int IdMov) {
+    return Valor("SELECT NUMEROLCTABERTO FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1", {IdMov}).toInt();
+  };
+  auto status = [this](int IdMov) {
+    return Valor("SELECT STATUS FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1", {IdMov}).toString();
+  };
+  struct TCaso {
+    int IdLan;
+    int Abertos;  // of movements 50 and 51
+    const char* Status;
+    int StatusFatura, StatusFaturados;
+  };
+  // the last instalment settles the invoice, whose billed entries close their movements
+  const TCaso casos[] = {{3, 2, "P", 3, 0}, {4, 0, "Q", 1, 1}};
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.IdLan);
+    Abre(c.IdLan);
+    ASSERT_EQ(Baixa_(kVencimento), QString());
+    Modulo->GravaLancamentos();
+    Motor->AtualizaFatura();
+    Motor->AtualizaMovimentosFatura();
+    for (int idMov : {50, 51}) {
+      EXPECT_EQ(abertos(idMov), c.Abertos) << idMov;
+      EXPECT_EQ(status(idMov), QString::fromLatin1(c.Status)) << idMov;
+    }
+    EXPECT_EQ(Valor("SELECT STATUSLAN FROM FFAT WHERE CODCOLIGADA = 1 AND IDFAT = 7").toInt(), c.StatusFatura);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN WHERE CODCOLIGADA = 1 AND IDFAT = 7 AND NFOUDUP = 1 AND "
+                    "STATUSLAN = :1",
+                    {c.StatusFaturados})
+                  .toInt(),
+              2);
+    EXPECT_EQ(abertos(52), 1);
+  }
+  // an entry outside any invoice: its movement is left to the entry's own update
+  Abre(5);
+  ASSERT_EQ(Baixa_(kVencimento), QString());
+  Modulo->GravaLancamentos();
+  Motor->AtualizaFatura();
+  Motor->AtualizaMovimentosFatura();
+  EXPECT_EQ(abertos(52), 1);
+  EXPECT_EQ(status(52), QStringLiteral("F"));
+  EXPECT_EQ(abertos(50), 0);
+}
+
 QX_INSTANTIATE_DB_TEST(Baixa);
