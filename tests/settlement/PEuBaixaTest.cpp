@@ -545,6 +545,7 @@ TEST_P(Baixa, CasasDecimaisDoParametro)
 TEST_P(Baixa, LinhaDoExtrato)
 {
   Param()->DefaultHistBxLanPag = QStringLiteral("Baixa do documento [NUM] de [CCF]");
+  Param()->DefaultHistBxLanRec = QStringLiteral("Recebimento de [CCF]");
   struct TCaso {
     const char* Nome;
     int PagRec;
@@ -581,9 +582,8 @@ TEST_P(Baixa, LinhaDoExtrato)
     EXPECT_EQ(X("CODCXA").toString(), QStringLiteral("CX1"));
     EXPECT_EQ(X("DATA").toDateTime().date(), kVencimento);
     EXPECT_TRUE(X("IDLAN").isNull());
-    if (c.PagRec == 2) {
-      EXPECT_EQ(X("HISTORICO").toString(), QStringLiteral("Baixa do documento DOC-123 de F1"));
-    }
+    EXPECT_EQ(X("HISTORICO").toString(),
+              c.PagRec == 2 ? QStringLiteral("Baixa do documento DOC-123 de F1") : QStringLiteral("Recebimento de C1"));
   }
 
   // a value that rounds to 0.00 and an entry paid by a credit note make no line
