@@ -270,6 +270,34 @@ TEST_P(Caixa, NumerosDeCheque)
   outro->Cancel();
 }
 
+TEST_P(Caixa, ImpostoRetidoNaDataDoCheque)
+{
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCFO SET PESSOAFISOUJUR = 'J'"), {});
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO FIRRF (CODRECEITA, DESCRICAO, ALIQUOTA, PESSOAFISOUJUR) VALUES ('R1', "
+                                  "'Serviços', 1.5, 'J')"),
+                   {});
+  // the tax is worked out again only when it is due at payment and was not typed
+  const struct {
+    int DataGeracao, Editado;
+    double Irrf;
+  } casos[] = {{4, 0, 15}, {4, 2, 15}, {4, 1, 0}, {4, 3, 0}, {1, 0, 0}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.DataGeracao).arg(c.Editado).toStdString());
+    ParametrosPecuno()->DataGeracaoIRRFPJ = c.DataGeracao;
+    ParametrosPecuno()->ValMinimo = 0;
+    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLAN"), {});
+    Entrada(1, {"VALORORIGINAL", "VALORBASEIRRF", "CODRECEITA", "IMPOSTOEDITADO", "VALORIRRF"},
+            {1000.0, 100.0, QStringLiteral("R1"), c.Editado, 0.0});
+    auto l = Entradas();
+    TDataSet* cheque = Cheque(7, QStringLiteral("0"));
+    const Currency valor = ValorChequeLancamentos({"1"}, l.get(), cheque, 10, false);
+    EXPECT_EQ(l->FieldByName(QStringLiteral("VALORIRRF"))->AsCurrency(), Currency(c.Irrf));
+    EXPECT_EQ(valor, Currency(1000 - c.Irrf));
+    M->qExtrato->Cancel();
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(Caixa);
 
 }  // namespace
