@@ -136,8 +136,8 @@ void TfPEmXCx::IncluiExtrato(int TipoContabil, const TValoresCampos& Valores)
     // the accounting flag and company of the line follow the entry's accounting type
     if ((TipoContabil == 1 || TipoContabil == 2) && FXCx->PodeContabilizar(qExtrato)) {
       // a shared account owned by another company (inter-company loan) gives the line to it
-      const int coligada = FXCx->ColigadaDoExtrato(xcx::Int(qExtrato, "CODCOLCXA"),
-                                                   xcx::Txt(qExtrato, "CODCXA"), TipoContabil);
+      const int coligada =
+          FXCx->ColigadaDoExtrato(xcx::Int(qExtrato, "CODCOLCXA"), xcx::Txt(qExtrato, "CODCXA"), TipoContabil);
       if (coligada != xcx::Int(qExtrato, "CODCOLIGADA")) {
         xcx::C(qExtrato, "CODCOLIGADA")->SetAsInteger(coligada);
         xcx::C(qExtrato, "IDXCX")
