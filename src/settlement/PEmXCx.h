@@ -1,5 +1,6 @@
 #pragma once
 #include "PEuXCx.h"
+#include "core/Currency.h"
 #include "ui/Forms.h"
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -77,6 +78,34 @@ public:
                               const TValoresCampos& ValoresCompl, const TValoresCampos& Valores);
   void EmiteChequesLancamentos(int PagRec, int Modo, QStringList& Gerados, bool DataVenc, bool Parcial,
                                const TValoresCampos& Cheque, const QStringList& Selecionados);
+
+  // The cheque edit form's buffers: the typed cheque (a row of FXCX) and its complement.
+  // Created on first use; the module never writes them.
+  TQXSQuery* cdsXCxAux = nullptr;
+  TQXSQuery* cdsChequeCompl = nullptr;
+  TQXSQuery* ChequeAux();
+  TQXSQuery* ChequeComplAux();
+
+  // Small services of the cheque edit form, on the cash utilities with cdsXCxAux as the
+  // cheque where the routine takes one.
+  void AtribuiNumeroCheque(TDataSet* Cheque);
+  void FormataNumeroDocumento(TDataSet* Cheque);
+  void ValidaValorCheque(TDataSet* Lancamentos, bool Parcial, bool DataVenc, int Tipo);
+  void VerificaChequeExistente(const QString& Numero, const QString& CodCxa, int CodColCxa, int Classe);
+  void InicializaChequeLista(const QStringList& Lista, TDataSet* Lancamentos, int Modo, int Tipo);
+  void PreencheEmitenteCheque(TDataSet* Cheque, TDataSet* Lancamentos, int Tipo);
+  Currency ValorChequeLancamentos(const QStringList& Lista, TDataSet* Lancamentos, int Modo, bool DataVenc);
+  // Mode 30 values only the listed entries of the current entry's customer/supplier.
+  void AtribuiValorCheque(const QStringList& Lista, TDataSet* Lancamentos, int Modo, bool DataVenc, bool Parcial);
+  void CopiaClassificacaoCheque(TDataSet* Lancamentos, int Modo, const QStringList& Lista);
+  void DefineVencimentoPreDatado(TDataSet* Lancamentos);
+  void MontaHistoricoCheque(const QString& Texto, TDataSet* Lancamentos, QString& Resultado);
+  int ColigadaDoExtrato(int ColCxa, const QString& CodCxa, int Modo);
+  // The working day the date becomes for the branch of cdsXCxAux.
+  QDate DiaUtilCheque(QString& Motivo, const QDate& Data);
+  void AtualizaCotacaoInclusao(const QString& Moeda, TDataSet* DataSet);
+  void ConsisteMoedaContaCheque(TDataSet* Cheque);
+  void IncluiComplementoDefault(TDataSet* Compl);
 
 private:
   struct TContabilidade;

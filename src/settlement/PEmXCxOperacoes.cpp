@@ -2,12 +2,18 @@
 // compensating, cancelling and reversing lines with their pairs, and the cheques of entries.
 #include "PEDadosApp.h"
 #include "PEmXCx.h"
+#include "FiltroUsuario.h"
 #include "PEuCaixa.h"
+#include "PEuCalc.h"
 #include "PEuHistorico.h"
 #include "PEuNumDoc.h"
+#include "PEuMoeda.h"
 #include "PEuParam.h"
+#include "PEuUserSetup.h"
 #include "QXSApplication.h"
+#include "QXSAutoInc.h"
 #include "QXSBDE.h"
+#include "QXSRound.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "ui/Forms.h"
@@ -129,6 +135,14 @@ void TfPEmXCx::IncluiExtrato(int TipoContabil, const TValoresCampos& Valores)
     FXCx->AtribuiValoresCampos(qExtrato, Valores);
     // the accounting flag and company of the line follow the entry's accounting type
     if ((TipoContabil == 1 || TipoContabil == 2) && FXCx->PodeContabilizar(qExtrato)) {
+      // a shared account owned by another company (inter-company loan) gives the line to it
+      const int coligada =
+          FXCx->ColigadaDoExtrato(xcx::Int(qExtrato, "CODCOLCXA"), xcx::Txt(qExtrato, "CODCXA"), TipoContabil);
+      if (coligada != xcx::Int(qExtrato, "CODCOLIGADA")) {
+        xcx::C(qExtrato, "CODCOLIGADA")->SetAsInteger(coligada);
+        xcx::C(qExtrato, "IDXCX")
+            ->SetAsInteger(QXSAutoInc()->NextValueColigada(coligada, QStringLiteral("IDXCX"), QStringLiteral("F")));
+      }
       if (xcx::Int(qExtrato, "CONTABIL") == 1) {
         qExtrato->FieldByName(QStringLiteral("DATACONTABILIZ"))
             ->SetValue(qExtrato->FieldByName(QStringLiteral("DATA"))->Value());
@@ -140,6 +154,11 @@ void TfPEmXCx::IncluiExtrato(int TipoContabil, const TValoresCampos& Valores)
     if (xcx::Int(qExtrato, "CODCOLIGADA") != CodColigadaAtual())
       FXCx->LimpaDimensoes(qExtrato);
     qExtrato->Post();
+    // the line of another company has no branch: the accounting handler completes it
+    if (xcx::Int(qExtrato, "CODCOLIGADA") != CodColigadaAtual()) {
+      FFalhaContabil = true;
+      throw EContabilidadeXCx(QStringLiteral("O campo Filial não pode ficar vazio."));
+    }
     SalvaUmaVez();
   } catch (const EContabilidadeXCx& e) {
     try {
@@ -551,8 +570,8 @@ void TfPEmXCx::GeraExtratoLancamentos(int PagRec, const QStringList& Lancamentos
         VinculaChequeLancamentoBaixado(qExtrato, qLan, PagRec);
       qLan->First();
       xcx::C(qExtrato, "TIPO")->SetValue(xcx::C(qLan, "STATUSEXTRATO")->Value());
-      xcx::C(qExtrato, "HISTORICO")->SetAsString(MontaHistoricoCheque(xcx::Txt(qExtrato, "HISTORICO"), qLan));
-      xcx::C(qExtrato, "NOMINAL")->SetAsString(MontaHistoricoCheque(xcx::Txt(qExtrato, "NOMINAL"), qLan));
+      xcx::C(qExtrato, "HISTORICO")->SetAsString(::MontaHistoricoCheque(xcx::Txt(qExtrato, "HISTORICO"), qLan));
+      xcx::C(qExtrato, "NOMINAL")->SetAsString(::MontaHistoricoCheque(xcx::Txt(qExtrato, "NOMINAL"), qLan));
       qExtrato->Post();
     } else {
       TFiltroExtrato ignorado;
@@ -651,6 +670,7 @@ void TfPEmXCx::EmiteChequesLancamentos(int PagRec, int Modo, QStringList& Gerado
       "NOMEEMITENTE",      "PRACACHEQUE",      "TIPOCUSTODIA",       "TIPOINSCRICAOCH", "DATACUSTODIAFILIAL",
       "DATACUSTODIABANCO", "CODBANCOCUSTODIA", "CODAGENCIACUSTODIA", "NUMINSCRICAOCH",  "CMCCH"};
   QString numero = ValorDe(Cheque, QStringLiteral("NUMERODOCUMENTO"));
+  TQXSQuery* aux = ChequeAux();
   for (int i = 0; i < grupos.size(); ++i) {
     if (i > 0)
       numero = IncrementaNumeroDocumento(numero, 1);
@@ -665,6 +685,27 @@ void TfPEmXCx::EmiteChequesLancamentos(int PagRec, int Modo, QStringList& Gerado
       valores.append({campo, p.second});
     }
     valores.append({QStringLiteral("NUMERODOCUMENTO"), numero});
+    // the typed cheque as a statement row: the user's restriction and the quotation
+    xcx::Edita(aux);
+    for (int f = 0; f < aux->FieldCount(); ++f)
+      aux->Fields(f)->Clear();
+    xcx::C(aux, "CODCOLIGADA")->SetAsInteger(CodColigadaAtual());
+    FXCx->AtribuiValoresCampos(aux, valores);
+    ValidaFiltroUsuario(QStringLiteral("FXCX"), aux);
+    if (ParametrosPecuno()->UsarMoedaVinculoAdiantamento && !grupos.at(i).isEmpty() &&
+        xcx::C(aux, "COTACAOINCLUSAO")->AsFloat() == 0) {
+      const QString moeda = ExecSQLValor(QStringLiteral("SELECT CODMOEVALORORIGINAL FROM FLAN WHERE CODCOLIGADA = :1 "
+                                                        "AND IDLAN = :2"),
+                                         {CodColigadaAtual(), grupos.at(i).first().trimmed().toInt()}, QString())
+                                .toString()
+                                .trimmed();
+      if (!moeda.isEmpty() && moeda != u"R$") {
+        // kept as an integer in the currency's decimals, as the entries keep theirs
+        const double cotacao = ArredondaDouble(CotacaoMoeda(moeda, xcx::Dt(aux, "DATA")), 4);
+        xcx::C(aux, "COTACAOINCLUSAO")->SetAsFloat(double(CotacaoParaInteiro(NumCasasDecimaisMoeda(moeda), cotacao)));
+        valores.append({QStringLiteral("COTACAOINCLUSAO"), xcx::Txt(aux, "COTACAOINCLUSAO")});
+      }
+    }
     for (const char* c : kLimpos)
       if (ValorDe(valores, QString::fromLatin1(c)).trimmed().isEmpty())
         valores.append({QString::fromLatin1(c), QString()});
@@ -672,4 +713,138 @@ void TfPEmXCx::EmiteChequesLancamentos(int PagRec, int Modo, QStringList& Gerado
     if (FUltimoGerado.Compensado == 0)
       Gerados << QStringLiteral("%1;%2").arg(FUltimoGerado.Coligada).arg(FUltimoGerado.IdXCx);
   }
+  // the account of the last issue is offered again next time
+  TPEUserSetup* preferencias = PEUserSetup();
+  const bool guarda = preferencias->SalvarUltCCaixaEmissaoCheque();
+  preferencias->SetUltimaColCxaCheque(guarda ? ValorDe(Cheque, QStringLiteral("CODCOLCXA")).toInt() : 0);
+  preferencias->SetUltimaCxaCheque(guarda ? ValorDe(Cheque, QStringLiteral("CODCXA")) : QString());
 }
+
+// ---------------------------------------------------------------------------
+// The cheque edit form's buffers and small services
+
+namespace {
+
+TQXSQuery* Buffer(TfPEmXCx* Dono, const char* Nome, const QString& Tabela)
+{
+  auto* q = new TQXSQuery(Dono);
+  q->setObjectName(QString::fromLatin1(Nome));
+  q->DatabaseName = DefaultDatabaseName;
+  q->RequestLive = true;
+  q->SetCachedUpdates(true);
+  PrepareSQLDataSet(q, QStringLiteral("SELECT * FROM %1 WHERE 0 = 1").arg(Tabela), {});
+  q->Open();
+  q->Append();
+  return q;
+}
+
+}  // namespace
+
+TQXSQuery* TfPEmXCx::ChequeAux()
+{
+  if (!cdsXCxAux)
+    cdsXCxAux = Buffer(this, "cdsXCxAux", QStringLiteral("FXCX"));
+  return cdsXCxAux;
+}
+
+TQXSQuery* TfPEmXCx::ChequeComplAux()
+{
+  if (!cdsChequeCompl)
+    cdsChequeCompl = Buffer(this, "cdsChequeCompl", QStringLiteral("FXCXCOMPL"));
+  return cdsChequeCompl;
+}
+
+void TfPEmXCx::AtribuiNumeroCheque(TDataSet* Cheque) { NumeraCheque(Cheque, -1); }
+
+void TfPEmXCx::FormataNumeroDocumento(TDataSet* Cheque)
+{
+  TField* f = xcx::C(Cheque, "NUMERODOCUMENTO");
+  if (f->IsNull())
+    return;
+  QString numero = f->AsString();
+  FXCx->FormataNumeroDocumento(numero);
+  xcx::Edita(Cheque);
+  f->SetAsString(numero);
+}
+
+void TfPEmXCx::ValidaValorCheque(TDataSet* Lancamentos, bool Parcial, bool DataVenc, int Tipo)
+{
+  ConsisteValorCheque(ChequeAux(), Lancamentos, Parcial, Tipo, DataVenc);
+}
+
+void TfPEmXCx::VerificaChequeExistente(const QString& Numero, const QString& CodCxa, int CodColCxa, int Classe)
+{
+  // the cheque being typed does not count against itself
+  if (ExisteNumeroCheque(Numero, CodCxa, CodColCxa, Classe, xcx::Int(ChequeAux(), "IDXCX")))
+    throw Exception(
+        QStringLiteral("Já existe o cheque de número \"%1\" para a conta caixa \"%2\".").arg(Numero, CodCxa));
+}
+
+void TfPEmXCx::InicializaChequeLista(const QStringList& Lista, TDataSet* Lancamentos, int Modo, int Tipo)
+{
+  ::InicializaChequeLista(Lista, ChequeAux(), Lancamentos, Modo, Tipo);
+}
+
+void TfPEmXCx::PreencheEmitenteCheque(TDataSet* Cheque, TDataSet* Lancamentos, int Tipo)
+{
+  ::PreencheEmitenteCheque(Cheque, Lancamentos, Tipo);
+}
+
+Currency TfPEmXCx::ValorChequeLancamentos(const QStringList& Lista, TDataSet* Lancamentos, int Modo, bool DataVenc)
+{
+  return ::ValorChequeLancamentos(Lista, Lancamentos, ChequeAux(), Modo, DataVenc);
+}
+
+void TfPEmXCx::AtribuiValorCheque(const QStringList& Lista, TDataSet* Lancamentos, int Modo, bool DataVenc,
+                                  bool Parcial)
+{
+  QStringList lista = Lista;
+  if (Modo == 30) {
+    // only the listed entries of the current entry's customer/supplier
+    const int colCfo = xcx::Int(Lancamentos, "CODCOLCFO");
+    const QString cfo = xcx::Txt(Lancamentos, "CODCFO");
+    const TBookmark volta = Lancamentos->GetBookmark();
+    lista.clear();
+    for (const QString& id : Lista)
+      if (Lancamentos->Locate(QStringLiteral("IDLAN"), id.trimmed().toInt(), {}) &&
+          xcx::Int(Lancamentos, "CODCOLCFO") == colCfo && xcx::Txt(Lancamentos, "CODCFO") == cfo)
+        lista << id;
+    if (Lancamentos->BookmarkValid(volta))
+      Lancamentos->GotoBookmark(volta);
+  }
+  ::AtribuiValorCheque(lista, ChequeAux(), Lancamentos, DataVenc, Parcial, Modo);
+}
+
+void TfPEmXCx::CopiaClassificacaoCheque(TDataSet* Lancamentos, int Modo, const QStringList& Lista)
+{
+  ::CopiaClassificacaoCheque(ChequeAux(), Lancamentos, Modo, Lista);
+}
+
+void TfPEmXCx::DefineVencimentoPreDatado(TDataSet* Lancamentos)
+{
+  ::DefineVencimentoPreDatado(ChequeAux(), Lancamentos);
+}
+
+void TfPEmXCx::MontaHistoricoCheque(const QString& Texto, TDataSet* Lancamentos, QString& Resultado)
+{
+  Resultado = ::MontaHistoricoCheque(Texto, Lancamentos);
+}
+
+int TfPEmXCx::ColigadaDoExtrato(int ColCxa, const QString& CodCxa, int Modo)
+{
+  return FXCx->ColigadaDoExtrato(ColCxa, CodCxa, Modo);
+}
+
+QDate TfPEmXCx::DiaUtilCheque(QString& Motivo, const QDate& Data)
+{
+  return ::DiaUtilCheque(xcx::Int(ChequeAux(), "CODFILIAL"), Motivo, Data);
+}
+
+void TfPEmXCx::AtualizaCotacaoInclusao(const QString& Moeda, TDataSet* DataSet)
+{
+  FXCx->AtualizaCotacaoInclusao(Moeda, DataSet);
+}
+
+void TfPEmXCx::ConsisteMoedaContaCheque(TDataSet* Cheque) { ::ConsisteMoedaContaCheque(Cheque); }
+
+void TfPEmXCx::IncluiComplementoDefault(TDataSet* Compl) { FXCx->IncluiComplementoDefault(Compl); }

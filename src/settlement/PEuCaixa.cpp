@@ -4,6 +4,7 @@
 #include "PEuCalc.h"
 #include "PEuDatas.h"
 #include "PEuHistorico.h"
+#include "PEuLancamento.h"
 #include "PEuMoeda.h"
 #include "PEuNumDoc.h"
 #include "PEuParam.h"
@@ -169,6 +170,17 @@ Currency SomaValorLancamentosCheque(TDataSet* Lancamentos, TDataSet* Cheque, boo
 Currency ValorChequeLancamentos(const QStringList& Lista, TDataSet* Lancamentos, TDataSet* Cheque, int Modo,
                                 bool ConsiderarVencimento)
 {
+  // the income tax withheld at payment is worked out again at the cheque's date
+  const TPECXParametros* p = ParametrosPecuno();
+  if ((p->DataGeracaoIRRF == 4 || p->DataGeracaoIRRFPJ == 4) && ParametroPorTipoPessoa(Lancamentos) == 4) {
+    const int editado = xcx::Int(Lancamentos, "IMPOSTOEDITADO");
+    if (editado != 1 && editado != 3) {
+      TLancamento lancamento(Lancamentos);
+      Currency irrf, deducao;
+      QChar pessoa;
+      lancamento.CalculaIRRF(Lancamentos, irrf, xcx::Dt(Cheque, "DATA"), true, pessoa, deducao);
+    }
+  }
   Currency total;
   TValoresLan v;
   if (Modo == 20)

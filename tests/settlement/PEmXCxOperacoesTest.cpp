@@ -2,7 +2,12 @@
 // pairs and CPMF lines, and cheques issued and reversed for entries; read back from the
 // database, every balance checked against the sum of its lines.
 #include "ExtratoFixture.h"
+#include "FiltroUsuario.h"
 #include "PEDadosApp.h"
+#include "PEuCalc.h"
+#include "PEuMoeda.h"
+#include "PEuParam.h"
+#include "PEuUserSetup.h"
 #include "PlenorbQX.h"
 #include "QXSPermission.h"
 #include <gtest/gtest.h>
@@ -356,6 +361,178 @@ TEST_P(Operacoes, EstornoDeBaixaSemExtrato)
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX WHERE TIPO = 8 AND VALOR = 120")), 1);
   EXPECT_EQ(ContasDivergentes(), 0);
   EXPECT_EQ(Falha([&] { M->EstornaBaixaSemExtrato(99, Currency(1)); }), QStringLiteral("Lançamento não encontrado."));
+}
+
+TEST_P(Operacoes, EmissaoConsideraRestricaoCotacaoEConta)
+{
+  auto* t = this;
+  ParametrosFinanceirosGuard guarda;
+  struct TCotacao {
+    decltype(LeCotacaoMoeda) Antes = LeCotacaoMoeda;
+    ~TCotacao() { LeCotacaoMoeda = Antes; }
+  } cotacao;
+  LeCotacaoMoeda = [](const QString& Moeda, const QDate&, int) { return Moeda == u"US$" ? 5.123456 : 0.0; };
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('US$', 'Dólar', "
+                                  "4)"),
+                   {});
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC) VALUES (1, 'F1', "
+                                  "'Fornecedor F1', 'F1', 2)"),
+                   {});
+  const QDate hoje = PEDadosApp()->GetDataBase();
+  for (int id : {1, 2})
+    Lancamento(id,
+               {"PAGREC", "STATUSLAN", "CODCOLCFO", "CODCFO", "VALORORIGINAL", "DATAEMISSAO", "DATAVENCIMENTO",
+                "CODFILIAL", "NFOUDUP", "TIPOCONTABILLAN", "CODMOEVALORORIGINAL"},
+               {2, 0, 1, QStringLiteral("F1"), 100.0, hoje.startOfDay(), hoje.startOfDay(), 1, 0, 0,
+                id == 1 ? QStringLiteral("US$") : QStringLiteral("R$")});
+  const P cheque{V("CODCOLCXA", "1"), V("CODCXA", "CX1"), V("NUMERODOCUMENTO", "500"), V("CODFILIAL", "1"),
+                 V("DATA", hoje.toString(QStringLiteral("dd/MM/yyyy")))};
+  QStringList gerados;
+
+  // a restriction of the user on the statement that cannot be checked stops the issue
+  QString usuario = QXSApplication()->GetCodUsuario();
+  if (usuario.isEmpty())
+    usuario = PlenorbQX()->CodUsuario;
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GFILTROUSUARIO (CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO) VALUES (1, "
+                                  ":1, 'FXCX', 99)"),
+                   {usuario});
+  ASSERT_EQ(RestrictionFilterId(QStringLiteral("FXCX")), 99);
+  EXPECT_TRUE(Falha([&] {
+                M->EmiteChequesLancamentos(2, 20, gerados, false, false, cheque, {"1"});
+              }).contains(QStringLiteral("O filtro de restrição 99 não existe.")));
+  EXPECT_EQ(Linhas(), 0);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT STATUSEXTRATO FROM FLAN WHERE IDLAN = 1")).toInt(), 0);
+  ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM GFILTROUSUARIO"), {});
+
+  // a foreign-currency entry takes the day's quotation (four decimals, kept as an integer in the
+  // currency's decimals) when linked currencies are used
+  const struct {
+    bool Vinculo;
+    const char* Lancamento;
+    const char* Numero;
+    double Cotacao;
+  } casos[] = {{true, "1", "500", 51235}, {false, "1", "501", 0}, {true, "2", "502", 0}};
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Numero);
+    ParametrosPecuno()->UsarMoedaVinculoAdiantamento = c.Vinculo;
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET STATUSEXTRATO = 0, IDXCX = NULL, VALORCHEQUE = 0"), {});
+    P este = cheque;
+    este[2] = V("NUMERODOCUMENTO", QString::fromLatin1(c.Numero));
+    M->EmiteChequesLancamentos(2, 20, gerados, false, false, este, {QString::fromLatin1(c.Lancamento)});
+    EXPECT_EQ(Linhas(), ++n);
+    EXPECT_NEAR(Valor(QStringLiteral("SELECT COALESCE(COTACAOINCLUSAO, 0) FROM FXCX WHERE NUMERODOCUMENTO = :1"),
+                      {QString::fromLatin1(c.Numero)})
+                    .toDouble(),
+                c.Cotacao, 0.00001);
+  }
+  EXPECT_EQ(t->Conta(QStringLiteral("TIPO = 7")), 3);
+  // the account of the last issue is kept for the next one
+  EXPECT_EQ(PEUserSetup()->UltimaCxaCheque(), QStringLiteral("CX1"));
+  EXPECT_EQ(PEUserSetup()->UltimaColCxaCheque(), 1);
+  EXPECT_EQ(ContasDivergentes(), 0);
+}
+
+TEST_P(Operacoes, InclusaoEmContaDeOutraColigada)
+{
+  ParametrosFinanceirosGuard guarda;
+  ParametrosPecuno()->UsarMutuo = true;
+  ParametrosPecuno()->IntegracaoQXRatium = true;
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA, SALDOINSTANTANEO, "
+                                  "SALDONAOCOMPENSADO, CODCOLPROP) VALUES (0, 'CXM', 'Mútuo', 1, 0, 0, 2)"),
+                   {});
+  const P linha{V("CODCOLCXA", "0"), V("CODCXA", "CXM"),
+                V("TIPO", "2"),      V("VALOR", "-50"),
+                V("CODFILIAL", "1"), V("NUMERODOCUMENTO", "M1"),
+                V("CONTABIL", "1"),  V("DATA", Dia().toString(QStringLiteral("dd/MM/yyyy")))};
+  const QString base = QStringLiteral(
+      "Erro na geração do extrato/cheque. - O extrato não foi gerado, pois a "
+      "contabilização não foi efetuada.");
+  // the line belongs to the owner company and has no branch there: without a handler it fails
+  EXPECT_EQ(Falha([&] { M->IncluiExtrato(1, linha); }),
+            base + QStringLiteral("\rO campo Filial não pode ficar vazio."));
+  EXPECT_EQ(Linhas(), 0);
+  // the handler is told why and may give up
+  QStringList avisos;
+  M->OnErroContabilizacao = [&](QVariant& V) {
+    avisos << V.toString();
+    V = 2;
+  };
+  EXPECT_EQ(Falha([&] { M->IncluiExtrato(1, linha); }), base);
+  M->OnErroContabilizacao = nullptr;
+  EXPECT_EQ(avisos, QStringList{QStringLiteral("O campo Filial não pode ficar vazio.")});
+  EXPECT_EQ(Linhas(), 0);
+  // an account of the session's company is written as usual
+  M->IncluiExtrato(1, {V("CODCOLCXA", "1"), V("CODCXA", "CX1"), V("TIPO", "2"), V("VALOR", "-50"), V("CODFILIAL", "1"),
+                       V("NUMERODOCUMENTO", "M2"), V("CONTABIL", "0"),
+                       V("DATA", Dia().toString(QStringLiteral("dd/MM/yyyy")))});
+  EXPECT_EQ(Valor(QStringLiteral("SELECT CODCOLIGADA FROM FXCX WHERE NUMERODOCUMENTO = 'M2'")).toInt(), 1);
+  EXPECT_EQ(ContasDivergentes(), 0);
+}
+
+TEST_P(Operacoes, CancelamentoDeLinhaExportadaEstornaContabilidade)
+{
+  ParametrosPecuno()->NumCasasDecimais = 2;
+  const int id = Grava({V("TIPO", "1"), V("VALOR", "100"), V("CONTABIL", "0")});
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FXCX SET CONTABIL = 1, STATUSEXPORTACAO = 1 WHERE IDXCX = :1"), {id});
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1', '0'), (1, "
+                                  "'2.1', '0')"),
+                   {});
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO FXCXCONT (CODCOLIGADA, IDXCXCONT, IDXCX, TIPO, VALOR, CODFILIAL, "
+                                  "CODCOLCONTA, CODCONTA) VALUES (1, 901, :1, 1, 100, 1, 1, '1.1'), (1, 902, :2, 2, "
+                                  "100, 1, 1, '2.1')"),
+                   {id, id});
+  // the exported accounting is reversed in a new batch, the line's own lines dropped
+  TFiltroExtrato a;
+  M->AbreExtrato(1, id, a);
+  M->CancelaExtrato(M->qExtrato, QString(), Dia(), true, -1, QStringLiteral("Estorno do caixa"), false, Dia());
+  EXPECT_EQ(Conta(QStringLiteral("IDXCX = :1 AND COMPENSADO = 2 AND STATUSEXPORTACAO = 0 AND CONTABIL = 3"), {id}), 1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCXCONT WHERE IDXCX = :1"), {id}).toInt(), 0);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CLOTE")).toInt(), 1);
+  EXPECT_GE(Valor(QStringLiteral("SELECT COUNT(*) FROM CLCTLOTE")).toInt(), 1);
+  EXPECT_EQ(Moeda(QStringLiteral("SELECT SUM(VALOR) FROM CLCTLOTE WHERE DEBITO IS NOT NULL")), Currency(100));
+  EXPECT_EQ(ContasDivergentes(), 0);
+}
+
+TEST_P(Operacoes, ChequeDeLancamentoBaixadoUsaALinhaDaBaixa)
+{
+  ParametrosPecuno()->UsarChqLanBaixado = true;
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC) VALUES (1, 'F1', "
+                                  "'Fornecedor F1', 'F1', 2)"),
+                   {});
+  const QDate hoje = PEDadosApp()->GetDataBase();
+  const int linha = Grava({V("TIPO", "6"), V("VALOR", "-100"), V("NUMERODOCUMENTO", "B7")});
+  Lancamento(7,
+             {"PAGREC", "STATUSLAN", "CODCOLCFO", "CODCFO", "VALORORIGINAL", "VALORBAIXADO", "DATAEMISSAO",
+              "DATAVENCIMENTO", "DATABAIXA", "CODFILIAL", "NFOUDUP", "TIPOCONTABILLAN", "CODMOEVALORORIGINAL",
+              "HISTORICO", "IDXCX", "CODCOLXCX", "CODCXA", "CODCOLCXA"},
+             {2, 1, 1, QStringLiteral("F1"), 100.0, 100.0, hoje.startOfDay(), hoje.startOfDay(), Dia().startOfDay(), 1,
+              0, 0, QStringLiteral("R$"), QStringLiteral("Compra 7"), linha, 1, QStringLiteral("CX1"), 1});
+  const int linhas = Linhas();
+  QStringList gerados;
+  M->EmiteChequesLancamentos(2, 20, gerados, false, false,
+                             {V("CODCOLCXA", "1"), V("CODCXA", "CX1"), V("NUMERODOCUMENTO", "300"),
+                              V("NOMINAL", "[NOM]"), V("HISTORICO", "Cheque [HIS]")},
+                             {"7"});
+  // no new line: the settlement's line becomes the cheque, its value and account kept
+  EXPECT_EQ(Linhas(), linhas);
+  EXPECT_EQ(Conta(QStringLiteral("IDXCX = :1 AND TIPO = 7 AND NUMERODOCUMENTO = '300' AND VALOR = -100 AND CODCXA = "
+                                 "'CX1' AND NOMINAL = 'Fornecedor F1' AND HISTORICO = 'Cheque Compra 7'"),
+                  {linha}),
+            1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDLAN = 7 AND STATUSEXTRATO = 7 AND NUMEROCHEQUE = "
+                                 "'300' AND IDXCX = :1"),
+                  {linha})
+                .toInt(),
+            1);
+  EXPECT_EQ(ContasDivergentes(), 0);
 }
 
 QX_INSTANTIATE_DB_TEST(Operacoes);

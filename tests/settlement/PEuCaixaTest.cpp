@@ -270,6 +270,83 @@ TEST_P(Caixa, NumerosDeCheque)
   outro->Cancel();
 }
 
+TEST_P(Caixa, ImpostoRetidoNaDataDoCheque)
+{
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCFO SET PESSOAFISOUJUR = 'J'"), {});
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO FIRRF (CODRECEITA, DESCRICAO, ALIQUOTA, PESSOAFISOUJUR) VALUES ('R1', "
+                                  "'Serviços', 1.5, 'J')"),
+                   {});
+  // the tax is worked out again only when it is due at payment and was not typed
+  const struct {
+    int DataGeracao, Editado;
+    double Irrf;
+  } casos[] = {{4, 0, 15}, {4, 2, 15}, {4, 1, 0}, {4, 3, 0}, {1, 0, 0}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.DataGeracao).arg(c.Editado).toStdString());
+    ParametrosPecuno()->DataGeracaoIRRFPJ = c.DataGeracao;
+    ParametrosPecuno()->ValMinimo = 0;
+    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLAN"), {});
+    Entrada(1, {"VALORORIGINAL", "VALORBASEIRRF", "CODRECEITA", "IMPOSTOEDITADO", "VALORIRRF"},
+            {1000.0, 100.0, QStringLiteral("R1"), c.Editado, 0.0});
+    auto l = Entradas();
+    TDataSet* cheque = Cheque(7, QStringLiteral("0"));
+    const Currency valor = ValorChequeLancamentos({"1"}, l.get(), cheque, 10, false);
+    EXPECT_EQ(l->FieldByName(QStringLiteral("VALORIRRF"))->AsCurrency(), Currency(c.Irrf));
+    EXPECT_EQ(valor, Currency(1000 - c.Irrf));
+    M->qExtrato->Cancel();
+  }
+}
+
+TEST_P(Caixa, ServicosDoFormularioDeCheque)
+{
+  TDataSet* aux = M->ChequeAux();
+  aux->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(7);
+  aux->FieldByName(QStringLiteral("CODCOLCXA"))->SetAsInteger(1);
+  aux->FieldByName(QStringLiteral("CODCXA"))->SetAsString(QStringLiteral("CX2"));
+  aux->FieldByName(QStringLiteral("CODFILIAL"))->SetAsInteger(1);
+  aux->FieldByName(QStringLiteral("DATA"))->SetAsDateTime(PEDadosApp()->GetDataBase().startOfDay());
+
+  // numbers: the account's next one, and a number in use refused
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCXA SET ULTIMOCHEQUE = 'CH0999' WHERE CODCXA = 'CX2'"), {});
+  M->AtribuiNumeroCheque(aux);
+  EXPECT_EQ(aux->FieldByName(QStringLiteral("NUMERODOCUMENTO"))->AsString(), QStringLiteral("CH1000"));
+  EXPECT_EQ(Falha([&] { M->VerificaChequeExistente(QStringLiteral("CH1000"), QStringLiteral("CX2"), 1, 2); }),
+            QString());
+  TDataSet* usado = Cheque(7, QStringLiteral("-5"));
+  usado->FieldByName(QStringLiteral("CODCXA"))->SetAsString(QStringLiteral("CX2"));
+  usado->FieldByName(QStringLiteral("CODFILIAL"))->SetAsInteger(1);
+  usado->FieldByName(QStringLiteral("NUMERODOCUMENTO"))->SetAsString(QStringLiteral("CH1000"));
+  usado->Post();
+  M->Salva();
+  EXPECT_EQ(Falha([&] { M->VerificaChequeExistente(QStringLiteral("CH1000"), QStringLiteral("CX2"), 1, 2); }),
+            QStringLiteral("Já existe o cheque de número \"CH1000\" para a conta caixa \"CX2\"."));
+
+  // values: mode 30 counts only the current entry's supplier
+  Entrada(1);
+  Entrada(2, {"CODCFO"}, {QStringLiteral("F2")});
+  Entrada(3, {"VALORORIGINAL"}, {50.0});
+  auto l = Entradas();
+  EXPECT_EQ(M->ValorChequeLancamentos({"1", "2", "3"}, l.get(), 10, false), Currency(250));
+  l->Locate(QStringLiteral("IDLAN"), 3, {});
+  M->AtribuiValorCheque({"2", "1", "3"}, l.get(), 30, false, false);
+  EXPECT_EQ(aux->FieldByName(QStringLiteral("VALOR"))->AsCurrency(), Currency(150));
+  M->AtribuiValorCheque({"2", "1", "3"}, l.get(), 10, false, false);
+  EXPECT_EQ(aux->FieldByName(QStringLiteral("VALOR"))->AsCurrency(), Currency(250));
+
+  // the working day of the cheque's branch
+  // a weekend moves forward to the next working day
+  ParametrosPecuno()->AceitaChequeFimSem = 1;
+  ParametrosPecuno()->ConsiderarSabadoDiaUtil = false;
+  QString motivo;
+  const QDate sabado(2025, 3, 15), quarta(2025, 3, 12);
+  EXPECT_EQ(M->DiaUtilCheque(motivo, quarta), quarta);
+  EXPECT_EQ(M->DiaUtilCheque(motivo, sabado), QDate(2025, 3, 17));
+  EXPECT_FALSE(motivo.isEmpty());
+  // the buffers are never written
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX")).toInt(), 1);
+}
+
 QX_INSTANTIATE_DB_TEST(Caixa);
 
 }  // namespace
