@@ -1,5 +1,6 @@
 #include "MDClasses.h"
 #include "MDGeraFinanceiro.h"
+#include "MDMovimentoServ.h"
 #include "MDuUtil.h"
 #include "PEuFatura.h"
 #include "PEuInsLan.h"
@@ -16,24 +17,6 @@
 namespace {
 
 int ExColigada() { return QXSApplication()->GetCodColigada(); }
-
-// Runs Fazer in the open transaction, or in one of its own: nothing of a failed run stays.
-void ExEmTransacao(const std::function<void()>& Fazer)
-{
-  TDatabase* db = DefaultConnection();
-  const bool propria = !db->InTransaction();
-  if (propria)
-    db->StartTransaction();
-  try {
-    Fazer();
-    if (propria)
-      db->Commit();
-  } catch (...) {
-    if (propria && db->InTransaction())
-      db->Rollback();
-    throw;
-  }
-}
 
 int ExGerouFatura(const QString& Sql, const QVariantList& Valores) { return ExecSQLValor(Sql, Valores, 0).toInt(); }
 
@@ -109,7 +92,7 @@ int TFinanceiro::LancamentoRelacionado(int CodColigada, int IdLan, int Tipo)
 
 bool TFinanceiro::VerificaGerouFatura(int IdMovimento, TDataSet* Vinculados, bool IncluiAdiantamentos)
 {
-  ExEmTransacao([&] {
+  EmTransacaoMov([&] {
     const int gerou =
         ExGerouFatura(QStringLiteral(
                           "SELECT GEROUFATURA FROM TMOV(NOLOCK) WHERE IDMOV = :IDMOV AND CODCOLIGADA=:CODCOLIGADA "),
@@ -159,7 +142,7 @@ bool TFinanceiro::VerificaGerouFatura(int IdMovimento, TDataSet* Vinculados, boo
 
 bool TFinanceiro::CancelaFinanceiroMovimento(int IdMovimento, bool IncluiAdiantamentos, const QDate& Data)
 {
-  ExEmTransacao([&] {
+  EmTransacaoMov([&] {
     const int gerou =
         ExGerouFatura(QStringLiteral(
                           "SELECT GEROUFATURA FROM TMOV(NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA AND IDMOV = :IDMOV"),
