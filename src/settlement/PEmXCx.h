@@ -77,7 +77,7 @@ public:
   void GeraExtratoLancamentos(int PagRec, const QStringList& Lancamentos, bool Verificar, bool DataVenc, bool Parcial,
                               const TValoresCampos& ValoresCompl, const TValoresCampos& Valores);
   void EmiteChequesLancamentos(int PagRec, int Modo, QStringList& Gerados, bool DataVenc, bool Parcial,
-                               const TValoresCampos& Cheque, const QStringList& Selecionados);
+                               TDataSet* Lancamentos, const QStringList& Selecionados);
 
   // The cheque edit form's buffers: the typed cheque (a row of FXCX) and its complement.
   // Created on first use; the module never writes them.

@@ -64,6 +64,21 @@ std::unique_ptr<TQXSQuery> ConsultaExtratoAux(const QString& Sql, const QVariant
   return q;
 }
 
+// Every field of the current record but CODCOLIGADA that holds a value.
+TValoresCampos ValoresDoRegistro(TDataSet* DataSet)
+{
+  TValoresCampos valores;
+  if (!DataSet || !DataSet->Active() || (DataSet->IsEmpty() && DataSet->State() != dsInsert))
+    return valores;
+  for (int i = 0; i < DataSet->FieldCount(); ++i) {
+    TField* f = DataSet->Fields(i);
+    if (f->FieldName == u"CODCOLIGADA" || f->IsNull() || f->AsString().isEmpty())
+      continue;
+    valores.append({f->FieldName, f->AsString()});
+  }
+  return valores;
+}
+
 }  // namespace
 
 // Puts the statement back on the lines it showed and the validation pass on.
@@ -113,14 +128,7 @@ void TfPEmXCx::CarregaLancamentos(const QString& Condicao, const QVariantList& V
 
 void TfPEmXCx::IncluiExtratoDataSet(TDataSet* DataSet, int TipoContabil, int& CodColigada, int& IdXCx)
 {
-  TValoresCampos valores;
-  for (int i = 0; i < DataSet->FieldCount(); ++i) {
-    TField* f = DataSet->Fields(i);
-    if (f->FieldName == u"CODCOLIGADA" || f->IsNull() || f->AsString().isEmpty())
-      continue;
-    valores.append({f->FieldName, f->AsString()});
-  }
-  IncluiExtrato(TipoContabil, valores);
+  IncluiExtrato(TipoContabil, ValoresDoRegistro(DataSet));
   CodColigada = xcx::Int(qExtrato, "CODCOLIGADA");
   IdXCx = xcx::Int(qExtrato, "IDXCX");
 }
@@ -639,9 +647,31 @@ void TfPEmXCx::GeraExtratoLancamentos(int PagRec, const QStringList& Lancamentos
 }
 
 void TfPEmXCx::EmiteChequesLancamentos(int PagRec, int Modo, QStringList& Gerados, bool DataVenc, bool Parcial,
-                                       const TValoresCampos& Cheque, const QStringList& Selecionados)
+                                       TDataSet* Lancamentos, const QStringList& Selecionados)
 {
   Gerados.clear();
+  // the caller's entries are read again at the end, also after a failure
+  struct TRecarrega {
+    TDataSet* D;
+    ~TRecarrega()
+    {
+      if (!D || !D->Active())
+        return;
+      try {
+        D->DisableControls();
+        const QVariant id = D->IsEmpty() ? QVariant() : D->FieldByName(QStringLiteral("IDLAN"))->Value();
+        if (D->State() == dsEdit || D->State() == dsInsert)
+          D->Cancel();
+        D->Close();
+        D->Open();
+        if (!id.isNull())
+          D->Locate(QStringLiteral("IDLAN"), id, {});
+        D->EnableControls();
+      } catch (const Exception&) {
+        D->EnableControls();
+      }
+    }
+  } recarrega{Lancamentos};
   // the cheques to issue, each with its entries
   QList<QStringList> grupos;
   if (Modo == 30) {
@@ -669,55 +699,48 @@ void TfPEmXCx::EmiteChequesLancamentos(int PagRec, int Modo, QStringList& Gerado
       "CODIGOAGENCIA",     "CONTACORRENTE",    "DATAVENCIMENTO",     "DATAPRORROGACAO", "TELEMITENTE",
       "NOMEEMITENTE",      "PRACACHEQUE",      "TIPOCUSTODIA",       "TIPOINSCRICAOCH", "DATACUSTODIAFILIAL",
       "DATACUSTODIABANCO", "CODBANCOCUSTODIA", "CODAGENCIACUSTODIA", "NUMINSCRICAOCH",  "CMCCH"};
-  QString numero = ValorDe(Cheque, QStringLiteral("NUMERODOCUMENTO"));
   TQXSQuery* aux = ChequeAux();
+  TQXSQuery* complementoDigitado = ChequeComplAux();
   for (int i = 0; i < grupos.size(); ++i) {
-    if (i > 0)
-      numero = IncrementaNumeroDocumento(numero, 1);
-    TValoresCampos valores;
-    for (const auto& p : Cheque) {
-      const QString campo = p.first.trimmed().toUpper();
-      if (campo == u"NUMERODOCUMENTO" || campo == u"CODCOLIGADA" || p.second.isEmpty())
-        continue;
-      // the value of each cheque comes from its own entries
-      if (campo == u"VALOR" && !Parcial)
-        continue;
-      valores.append({campo, p.second});
+    const QStringList& grupo = grupos.at(i);
+    // the first cheque keeps the typed number, each following one the previous number plus one
+    NumeraCheque(aux, i == 0 ? 0 : 1);
+    if (Modo == 10 && xcx::C(aux, "NOMINAL")->IsNull()) {
+      xcx::Edita(aux);
+      xcx::C(aux, "NOMINAL")->SetAsString(QString());
     }
-    valores.append({QStringLiteral("NUMERODOCUMENTO"), numero});
-    // the typed cheque as a statement row: the user's restriction and the quotation
-    xcx::Edita(aux);
-    for (int f = 0; f < aux->FieldCount(); ++f)
-      aux->Fields(f)->Clear();
-    xcx::C(aux, "CODCOLIGADA")->SetAsInteger(CodColigadaAtual());
-    FXCx->AtribuiValoresCampos(aux, valores);
     ValidaFiltroUsuario(QStringLiteral("FXCX"), aux);
-    if (ParametrosPecuno()->UsarMoedaVinculoAdiantamento && !grupos.at(i).isEmpty() &&
+    if (ParametrosPecuno()->UsarMoedaVinculoAdiantamento && !grupo.isEmpty() &&
         xcx::C(aux, "COTACAOINCLUSAO")->AsFloat() == 0) {
       const QString moeda = ExecSQLValor(QStringLiteral("SELECT CODMOEVALORORIGINAL FROM FLAN WHERE CODCOLIGADA = :1 "
                                                         "AND IDLAN = :2"),
-                                         {CodColigadaAtual(), grupos.at(i).first().trimmed().toInt()}, QString())
+                                         {CodColigadaAtual(), grupo.first().trimmed().toInt()}, QString())
                                 .toString()
                                 .trimmed();
       if (!moeda.isEmpty() && moeda != u"R$") {
         // kept as an integer in the currency's decimals, as the entries keep theirs
         const double cotacao = ArredondaDouble(CotacaoMoeda(moeda, xcx::Dt(aux, "DATA")), 4);
+        xcx::Edita(aux);
         xcx::C(aux, "COTACAOINCLUSAO")->SetAsFloat(double(CotacaoParaInteiro(NumCasasDecimaisMoeda(moeda), cotacao)));
-        valores.append({QStringLiteral("COTACAOINCLUSAO"), xcx::Txt(aux, "COTACAOINCLUSAO")});
       }
     }
+    // the value of each cheque from its own entries
+    if (!Parcial && Lancamentos && Lancamentos->Active() && !grupo.isEmpty() &&
+        Lancamentos->Locate(QStringLiteral("IDLAN"), grupo.first().trimmed().toInt(), {}))
+      ::AtribuiValorCheque(grupo, aux, Lancamentos, DataVenc, Parcial, Modo);
+    TValoresCampos valores = ValoresDoRegistro(aux);
     for (const char* c : kLimpos)
       if (ValorDe(valores, QString::fromLatin1(c)).trimmed().isEmpty())
         valores.append({QString::fromLatin1(c), QString()});
-    GeraExtratoLancamentos(PagRec, grupos.at(i), true, DataVenc, Parcial, {}, valores);
+    GeraExtratoLancamentos(PagRec, grupo, true, DataVenc, Parcial, ValoresDoRegistro(complementoDigitado), valores);
     if (FUltimoGerado.Compensado == 0)
       Gerados << QStringLiteral("%1;%2").arg(FUltimoGerado.Coligada).arg(FUltimoGerado.IdXCx);
   }
   // the account of the last issue is offered again next time
   TPEUserSetup* preferencias = PEUserSetup();
   const bool guarda = preferencias->SalvarUltCCaixaEmissaoCheque();
-  preferencias->SetUltimaColCxaCheque(guarda ? ValorDe(Cheque, QStringLiteral("CODCOLCXA")).toInt() : 0);
-  preferencias->SetUltimaCxaCheque(guarda ? ValorDe(Cheque, QStringLiteral("CODCXA")) : QString());
+  preferencias->SetUltimaColCxaCheque(guarda ? xcx::Int(aux, "CODCOLCXA") : 0);
+  preferencias->SetUltimaCxaCheque(guarda ? xcx::Txt(aux, "CODCXA") : QString());
 }
 
 // ---------------------------------------------------------------------------

@@ -8,8 +8,11 @@
 #include "PEuMoeda.h"
 #include "PEuParam.h"
 #include "PEuUserSetup.h"
+#include "PLmCampoCompl.h"
+#include "QXSMidas.h"
 #include "PlenorbQX.h"
 #include "QXSPermission.h"
+#include "UiScript.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +36,34 @@ struct PermissaoGuard {
   std::shared_ptr<IPermission> Anterior = PlenorbQX()->Permission;
   ~PermissaoGuard() { PlenorbQX()->Permission = Anterior; }
 };
+
+// The user's choice of keeping the cash account of the last cheque issue, put back afterwards.
+struct ContaChequeGuard {
+  bool Anterior = PEUserSetup()->SalvarUltCCaixaEmissaoCheque();
+  void Guarda(bool Valor)
+  {
+    PEUserSetup()->WriteValue(QStringLiteral("Baixa"), QStringLiteral("SalvarUltCCaixaEmissaoCheque"), Valor);
+  }
+  ~ContaChequeGuard() { Guarda(Anterior); }
+};
+
+// A complement column of the statement lines (text of 20), made as the company makes it.
+void CampoComplementarExtrato(const QString& Nome)
+{
+  TdmCampoCompl campos;
+  campos.Aplicacao = QStringLiteral("F");
+  campos.Tabela = QStringLiteral("FXCXCOMPL");
+  campos.DefineChaves({QStringLiteral("CODCOLIGADA"), QStringLiteral("IDXCX")});
+  campos.CarregaDefinicoes();
+  qxui::Script s;
+  s.Answer(mrOk, QStringLiteral("O campo complementar foi incluído com sucesso!"));
+  campos.CamposCompl->Append();
+  campos.CamposCompl->FieldByName(QStringLiteral("NOMECOLUNA"))->SetValue(Nome);
+  campos.CamposCompl->FieldByName(QStringLiteral("DESCRICAO"))->SetValue(Nome);
+  campos.CamposCompl->FieldByName(QStringLiteral("TIPO"))->SetValue(int(tcAlfanumerico));
+  campos.CamposCompl->FieldByName(QStringLiteral("TAMANHO"))->SetValue(20);
+  campos.CamposCompl->Post();
+}
 
 QString Falha(const std::function<void()>& F)
 {
@@ -72,6 +103,35 @@ public:
   {
     return Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX WHERE %1").arg(Condicao), Valores).toInt();
   }
+  // The cheque typed in the module's cheque buffer, every other column empty.
+  void Digita(const P& Valores)
+  {
+    TDataSet* aux = M->ChequeAux();
+    if (aux->State() != dsEdit && aux->State() != dsInsert)
+      aux->Edit();
+    for (int i = 0; i < aux->FieldCount(); ++i)
+      aux->Fields(i)->Clear();
+    M->XCx()->AtribuiValoresCampos(aux, Valores);
+  }
+  // Issues the typed cheque for the selected entries of the company's entry list.
+  void Emite(int Modo, QStringList& Gerados, const QStringList& Selecionados, bool Parcial = false)
+  {
+    if (!FLancamentos)
+      FLancamentos = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = 1 ORDER BY IDLAN"), {}, true);
+    else {
+      FLancamentos->Close();
+      FLancamentos->Open();
+    }
+    M->EmiteChequesLancamentos(2, Modo, Gerados, false, Parcial, FLancamentos.get(), Selecionados);
+  }
+  void TearDown() override
+  {
+    FLancamentos.reset();
+    Extrato::TearDown();
+  }
+
+private:
+  std::unique_ptr<TQXSQuery> FLancamentos;
 };
 
 TEST_P(Operacoes, MudancasDeEstado)
@@ -283,7 +343,8 @@ TEST_P(Operacoes, ChequesDosLancamentos)
   QStringList gerados;
   const P cheque{V("CODCOLCXA", "1"), V("CODCXA", "CX1"), V("NUMERODOCUMENTO", "100"),
                  V("HISTORICO", "Pagto [HIS] a [NOM]"), V("NOMINAL", "[NOM]")};
-  M->EmiteChequesLancamentos(2, 30, gerados, false, false, cheque, {"1", "2", "3"});
+  t->Digita(cheque);
+  t->Emite(30, gerados, {"1", "2", "3"});
   EXPECT_EQ(gerados.size(), 3);
   EXPECT_EQ(t->Conta(QStringLiteral("TIPO = 7")), 3);
   EXPECT_EQ(t->Conta(QStringLiteral("TIPO = 7 AND NUMERODOCUMENTO = '100' AND VALOR = -200 AND IDLAN = 2 AND "
@@ -305,7 +366,8 @@ TEST_P(Operacoes, ChequesDosLancamentos)
               "CODFILIAL", "NFOUDUP", "TIPOCONTABILLAN", "CODMOEVALORORIGINAL"},
              {2, 0, 1, QStringLiteral("F1"), 10.0, hoje.startOfDay(), hoje.startOfDay(), 1, 0, 0,
               QStringLiteral("R$")});
-  EXPECT_EQ(Falha([&] { M->EmiteChequesLancamentos(2, 20, gerados, false, false, cheque, {"9"}); }),
+  t->Digita(cheque);
+  EXPECT_EQ(Falha([&] { t->Emite(20, gerados, {"9"}); }),
             QStringLiteral("Erro na geração do extrato/cheque. - Já existe o cheque de número \"100\" para a conta "
                            "caixa \"CX1\"."));
   EXPECT_EQ(t->Conta(QStringLiteral("TIPO = 7")), 3);
@@ -400,9 +462,8 @@ TEST_P(Operacoes, EmissaoConsideraRestricaoCotacaoEConta)
                                   ":1, 'FXCX', 99)"),
                    {usuario});
   ASSERT_EQ(RestrictionFilterId(QStringLiteral("FXCX")), 99);
-  EXPECT_TRUE(Falha([&] {
-                M->EmiteChequesLancamentos(2, 20, gerados, false, false, cheque, {"1"});
-              }).contains(QStringLiteral("O filtro de restrição 99 não existe.")));
+  t->Digita(cheque);
+  EXPECT_TRUE(Falha([&] { t->Emite(20, gerados, {"1"}); }).contains(QStringLiteral("O filtro de restrição 99 não existe.")));
   EXPECT_EQ(Linhas(), 0);
   EXPECT_EQ(Valor(QStringLiteral("SELECT STATUSEXTRATO FROM FLAN WHERE IDLAN = 1")).toInt(), 0);
   ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM GFILTROUSUARIO"), {});
@@ -422,7 +483,8 @@ TEST_P(Operacoes, EmissaoConsideraRestricaoCotacaoEConta)
     ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET STATUSEXTRATO = 0, IDXCX = NULL, VALORCHEQUE = 0"), {});
     P este = cheque;
     este[2] = V("NUMERODOCUMENTO", QString::fromLatin1(c.Numero));
-    M->EmiteChequesLancamentos(2, 20, gerados, false, false, este, {QString::fromLatin1(c.Lancamento)});
+    t->Digita(este);
+    t->Emite(20, gerados, {QString::fromLatin1(c.Lancamento)});
     EXPECT_EQ(Linhas(), ++n);
     EXPECT_NEAR(Valor(QStringLiteral("SELECT COALESCE(COTACAOINCLUSAO, 0) FROM FXCX WHERE NUMERODOCUMENTO = :1"),
                       {QString::fromLatin1(c.Numero)})
@@ -466,6 +528,26 @@ TEST_P(Operacoes, InclusaoEmContaDeOutraColigada)
   M->OnErroContabilizacao = nullptr;
   EXPECT_EQ(avisos, QStringList{QStringLiteral("O campo Filial não pode ficar vazio.")});
   EXPECT_EQ(Linhas(), 0);
+  // a handler that gives the line the owner's branch, not accounted, has it written in the owner company
+  if (!ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM GFILIAL WHERE CODCOLIGADA = 2 AND CODFILIAL = 1"), {}))
+    ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (2, 1, 'Dona')"),
+                     {});
+  M->OnErroContabilizacao = [&](QVariant& V) {
+    TDataSet* d = M->qExtrato;
+    d->Edit();
+    d->FieldByName(QStringLiteral("CODFILIAL"))->SetAsInteger(1);
+    d->FieldByName(QStringLiteral("CONTABIL"))->SetAsInteger(0);
+    d->Post();
+    V = 1;
+  };
+  M->IncluiExtrato(1, linha);
+  M->OnErroContabilizacao = nullptr;
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX WHERE CODCOLIGADA = 2 AND CODFILIAL = 1 AND "
+                                 "NUMERODOCUMENTO = 'M1' AND VALOR = -50 AND CONTABIL = 0")),
+            1);
+  EXPECT_EQ(Moeda(QStringLiteral("SELECT SALDONAOCOMPENSADO FROM FCXA WHERE CODCXA = 'CXM'")), Currency(-50));
+  ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FXCXCONT"), {});
+  ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FXCX"), {});
   // an account of the session's company is written as usual
   M->IncluiExtrato(1, {V("CODCOLCXA", "1"), V("CODCXA", "CX1"), V("TIPO", "2"), V("VALOR", "-50"), V("CODFILIAL", "1"),
                        V("NUMERODOCUMENTO", "M2"), V("CONTABIL", "0"),
@@ -517,10 +599,9 @@ TEST_P(Operacoes, ChequeDeLancamentoBaixadoUsaALinhaDaBaixa)
               0, 0, QStringLiteral("R$"), QStringLiteral("Compra 7"), linha, 1, QStringLiteral("CX1"), 1});
   const int linhas = Linhas();
   QStringList gerados;
-  M->EmiteChequesLancamentos(2, 20, gerados, false, false,
-                             {V("CODCOLCXA", "1"), V("CODCXA", "CX1"), V("NUMERODOCUMENTO", "300"),
-                              V("NOMINAL", "[NOM]"), V("HISTORICO", "Cheque [HIS]")},
-                             {"7"});
+  Digita({V("CODCOLCXA", "1"), V("CODCXA", "CX1"), V("NUMERODOCUMENTO", "300"), V("NOMINAL", "[NOM]"),
+          V("HISTORICO", "Cheque [HIS]")});
+  Emite(20, gerados, {"7"});
   // no new line: the settlement's line becomes the cheque, its value and account kept
   EXPECT_EQ(Linhas(), linhas);
   EXPECT_EQ(Conta(QStringLiteral("IDXCX = :1 AND TIPO = 7 AND NUMERODOCUMENTO = '300' AND VALOR = -100 AND CODCXA = "
@@ -532,6 +613,56 @@ TEST_P(Operacoes, ChequeDeLancamentoBaixadoUsaALinhaDaBaixa)
                   {linha})
                 .toInt(),
             1);
+  EXPECT_EQ(ContasDivergentes(), 0);
+}
+
+// A partial cheque keeps its typed value; the next cheque of the entry is worth what the entry
+// still owes, and takes the typed complement. Without the user's choice the account of the
+// issue is not kept.
+TEST_P(Operacoes, ChequeDoRestanteComComplemento)
+{
+  auto* t = this;
+  ParametrosPecuno()->DesvinculaBxComp = true;
+  ContaChequeGuard conta;
+  CampoComplementarExtrato(QStringLiteral("OBSCHEQUE"));
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC) VALUES (1, 'F1', "
+                                  "'Fornecedor F1', 'F1', 2)"),
+                   {});
+  const QDate hoje = PEDadosApp()->GetDataBase();
+  Lancamento(1,
+             {"PAGREC", "STATUSLAN", "CODCOLCFO", "CODCFO", "VALORORIGINAL", "DATAEMISSAO", "DATAVENCIMENTO",
+              "CODFILIAL", "NFOUDUP", "TIPOCONTABILLAN", "CODMOEVALORORIGINAL"},
+             {2, 0, 1, QStringLiteral("F1"), 100.0, hoje.startOfDay(), hoje.startOfDay(), 1, 0, 0,
+              QStringLiteral("R$")});
+  QStringList gerados;
+  t->Digita({V("CODCOLCXA", "1"), V("CODCXA", "CX1"), V("NUMERODOCUMENTO", "200"), V("VALOR", "40")});
+  t->Emite(20, gerados, {"1"}, true);
+  EXPECT_EQ(PEUserSetup()->UltimaCxaCheque(), QStringLiteral("CX1"));
+
+  conta.Guarda(false);
+  t->Digita({V("CODCOLCXA", "1"), V("CODCXA", "CX1"), V("NUMERODOCUMENTO", "201"), V("VALOR", "100")});
+  TDataSet* complemento = M->ChequeComplAux();
+  if (complemento->State() != dsEdit && complemento->State() != dsInsert)
+    complemento->Edit();
+  complemento->FieldByName(QStringLiteral("OBSCHEQUE"))->SetAsString(QStringLiteral("Saldo"));
+  t->Emite(20, gerados, {"1"});
+  EXPECT_EQ(gerados.size(), 1);
+  EXPECT_EQ(t->Conta(QStringLiteral("TIPO = 7 AND NUMERODOCUMENTO = '200' AND VALOR = -40")), 1);
+  const int id = Valor(QStringLiteral("SELECT IDXCX FROM FXCX WHERE TIPO = 7 AND NUMERODOCUMENTO = '201' AND VALOR = "
+                                      "-60"))
+                     .toInt();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT OBSCHEQUE FROM FXCXCOMPL WHERE CODCOLIGADA = 1 AND IDXCX = :1"), {id}).toString(),
+            QStringLiteral("Saldo"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCXCOMPL")).toInt(), 1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDLAN = 1 AND STATUSEXTRATO = 7 AND VALORCHEQUE = "
+                                 "100 AND TEMCHEQUEPARCIAL = 1 AND IDXCX = :1"),
+                  {id})
+                .toInt(),
+            1);
+  EXPECT_EQ(PEUserSetup()->UltimaCxaCheque(), QString());
+  EXPECT_EQ(PEUserSetup()->UltimaColCxaCheque(), 0);
   EXPECT_EQ(ContasDivergentes(), 0);
 }
 
