@@ -200,6 +200,7 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
   qLan->BeforePost = [this](TDataSet* D) { qLanBeforePost(D); };
   qLan->AfterCancel = [this](TDataSet* D) { qLanAfterCancel(D); };
   qLan->BeforeDelete = [this](TDataSet* D) { qLanBeforeDelete(D); };
+  qLan->BeforeScroll = [this](TDataSet* D) { qLanBeforeScroll(D); };
   qLan->AfterScroll = [this](TDataSet* D) { qLanAfterScroll(D); };
   qLan->OnUpdateRecord = [this](TDataSet* D, TUpdateKind K, TUpdateAction& A) { qLanUpdateRecord(D, K, A); };
   qLan->OnUpdateError = [this](TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A) {
@@ -372,6 +373,47 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
   for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})
     if (!(q->Active() && q->UpdatesPending() && DetalheDoLancamentoAtual(q)))
       ReabreQuery(q);
+}
+
+void TfPEmLanBase::qLanBeforeScroll(TDataSet* D)
+{
+  // Leaving a saved entry inside the caller's transaction: the changes made to its details
+  // are written now, as the scroll reopens the details on the next entry. The details of a
+  // new entry wait for it; the related entries' details hold every entry and are filtered.
+  if (FExcluindo || FModoRelacionados || !D->Active() || D->IsEmpty() || D->UpdateStatus() == usInserted ||
+      !qLan->Database()->InTransaction())
+    return;
+  QList<TQXSQuery*> pendentes;
+  for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan}) {
+    if (!q->Active() || !DetalheSoDoLancamentoAtual(q))
+      continue;
+    if (q->State() == dsEdit || q->State() == dsInsert)
+      q->Post();
+    if (q->UpdatesPending())
+      pendentes << q;
+  }
+  if (pendentes.isEmpty())
+    return;
+  // deletions first, then insertions and changes, as AplicaAtualizacoes writes them
+  try {
+    FPassoExclusao = true;
+    for (TQXSQuery* q : pendentes)
+      q->ApplyUpdates();
+    FPassoExclusao = false;
+    for (TQXSQuery* q : pendentes)
+      q->ApplyUpdates();
+  } catch (...) {
+    FPassoExclusao = false;
+    throw;
+  }
+  for (TQXSQuery* q : pendentes)
+    q->CommitUpdates();
+}
+
+bool TfPEmLanBase::DetalheSoDoLancamentoAtual(TQXSQuery* Detalhe) const
+{
+  const TParam* p = Detalhe->Params()->FindParam(QStringLiteral("IDLAN"));
+  return p && DetalheDoLancamentoAtual(Detalhe);
 }
 
 bool TfPEmLanBase::DetalheDoLancamentoAtual(TQXSQuery* Detalhe) const

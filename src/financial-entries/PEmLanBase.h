@@ -135,9 +135,11 @@ private:
   void qLanBeforePost(TDataSet* D);
   void qLanAfterCancel(TDataSet* D);
   void qLanBeforeDelete(TDataSet* D);
+  void qLanBeforeScroll(TDataSet* D);
   void qLanAfterScroll(TDataSet* D);
-  // Whether the detail was opened for the current entry.
+  // Whether the detail was opened for the current entry (and for it alone: bound to its IDLAN).
   bool DetalheDoLancamentoAtual(TQXSQuery* Detalhe) const;
+  bool DetalheSoDoLancamentoAtual(TQXSQuery* Detalhe) const;
   void qLanUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A);
   void qLanUpdateError(TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A);
   void qLanComplAfterOpen(TDataSet* D);

@@ -859,6 +859,79 @@ TEST_P(EstornoDb, PartialSettlementOfAnInstalmentReversed)
   EXPECT_EQ(extratos.FieldByName(QStringLiteral("TIPO"))->AsInteger(), 1);
 }
 
+// One run over two partly settled entries opened together in the module: every entry gets its
+// apportionment scaled back to the whole value and its settlement accounting removed, not only
+// the last one.
+TEST_P(EstornoDb, SeveralPartialSettlementsReversedInOneRun)
+{
+  Param()->NumCasasDecimais = 2;
+  for (const char* conta : {"1.1", "2.1"})
+    Insere(QStringLiteral("CCONTA"), {"CODCOLIGADA", "CODCONTA", "RATEIO"}, {1, QString::fromLatin1(conta), "0"});
+  for (const char* cc : {"01", "02"})
+    Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
+           {1, QString::fromLatin1(cc), QString::fromLatin1(cc), QString::fromLatin1(cc)});
+  if (!ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1"), {}))
+    Insere(QStringLiteral("GFILIAL"), {"CODCOLIGADA", "CODFILIAL", "NOME"}, {1, 1, QStringLiteral("Matriz")});
+  Insere(QStringLiteral("GDEPTO"), {"CODCOLIGADA", "CODFILIAL", "CODDEPARTAMENTO", "NOME"},
+         {1, 1, QStringLiteral("D1"), QStringLiteral("D1")});
+  struct Parcial {
+    int Id, Parcela;
+    double Original, Baixado;
+  };
+  const Parcial parciais[] = {{10, 11, 1000, 600}, {13, 14, 500, 250}};
+  for (const Parcial& p : parciais) {
+    Baixado(p.Id, {{"VALORORIGINAL", p.Original}, {"VALORBAIXADO", p.Baixado}});
+    Lan(p.Parcela, {{"VALORORIGINAL", p.Original - p.Baixado}});
+    Rel(p.Id, p.Parcela, 11);
+    Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
+           {1, p.Id, p.Id * 10 + 1, QStringLiteral("01"), p.Baixado * 0.6});
+    Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
+           {1, p.Id, p.Id * 10 + 2, QStringLiteral("02"), p.Baixado * 0.4});
+    Insere(QStringLiteral("FLANRATDEP"), {"CODCOLIGADA", "IDLAN", "CODFILIAL", "CODDEPARTAMENTO", "VALOR"},
+           {1, p.Id, 1, QStringLiteral("D1"), p.Baixado});
+    for (int tipo : {1, 2})
+      Insere(QStringLiteral("ZLANCONT"),
+             {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR", "CODCOLCONTA", "CODCONTA"},
+             {1, p.Id * 10 + tipo, p.Id, tipo, 3, p.Baixado, 1,
+              tipo == 1 ? QStringLiteral("1.1") : QStringLiteral("2.1")});
+  }
+  ModuloCancel* m = Modulo(10);
+  // both entries in the entry query, the details following the current one
+  QString sql;
+  m->GetTextoExtra1(sql);
+  m->qLan->Close();
+  m->qLan->SetSQLText(sql + QStringLiteral(" WHERE FLAN.CODCOLIGADA = :CODCOLIGADA AND FLAN.IDLAN IN (10, 13) ORDER "
+                                           "BY FLAN.IDLAN"));
+  m->qLan->SetParamValue(m->qLan->ParamByName(QStringLiteral("CODCOLIGADA")), 1);
+  m->qLan->Open();
+  QStringList ajustados, gerados, baixados;
+  TDatabase* db = DefaultConnection();
+  db->StartTransaction();
+  try {
+    m->Cancel()->CancelaBaixas(m->qLan, nullptr, m->qLanContDeb, m->qLanContCred, m->qLanRatCCu, m->qLanRatDep,
+                               ajustados, gerados, baixados, 0, QString(), false);
+    m->AplicaAtualizacoes();
+    db->Commit();
+  } catch (...) {
+    db->Rollback();
+    throw;
+  }
+  EXPECT_EQ(baixados.join(u','), QStringLiteral("10,13"));
+  EXPECT_EQ(gerados.join(u','), QStringLiteral("11,14"));
+  for (const Parcial& p : parciais) {
+    SCOPED_TRACE(p.Id);
+    const auto valor = [&](const char* Sql) {
+      return V(QString::fromLatin1(Sql).arg(p.Id)).toDouble();
+    };
+    EXPECT_EQ(Status(p.Id), 0);
+    EXPECT_EQ(valor("SELECT VALOR FROM FLANRATCCU WHERE IDLAN = %1 AND CODCCUSTO = '01'"), p.Original * 0.6);
+    EXPECT_EQ(valor("SELECT VALOR FROM FLANRATCCU WHERE IDLAN = %1 AND CODCCUSTO = '02'"), p.Original * 0.4);
+    EXPECT_EQ(valor("SELECT VALOR FROM FLANRATDEP WHERE IDLAN = %1"), p.Original);
+    EXPECT_EQ(Conta("ZLANCONT", QStringLiteral("IDLAN = %1").arg(p.Id)), 0);
+    EXPECT_EQ(Conta("FRELLAN", QStringLiteral("IDLAN = %1").arg(p.Id)), 0);
+  }
+}
+
 // Statement rows: two entries of one statement line give one row; an entry settled without a
 // line gives its value, unless it was settled for nothing. An advance with a remainder scales
 // nothing back and its invoice loses the whole value.
