@@ -1007,7 +1007,8 @@ TEST_P(EstornoDb, ReplacedBillsReopenedUpTheChain)
 // What the settlement wrote elsewhere goes back: the settlement's accounting is reversed in
 // a lot of its own and its lines removed; a receivable's pass-on entries lose its share of
 // the settled value (one reaching 0 handed back); the tax guide's paid values return to 0;
-// an instalment reopens its settled invoice and the entries billed into it.
+// an instalment reopens its settled invoice and the entries billed into it, their movement
+// counting each reopened entry once.
 TEST_P(EstornoDb, ReversalTakesBackWhatTheSettlementWrote)
 {
   Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1', '0')"));
@@ -1053,7 +1054,12 @@ TEST_P(EstornoDb, ReversalTakesBackWhatTheSettlementWrote)
          {"CODCOLIGADA", "IDFAT", "CODCOLCFO", "CODCFO", "STATUSLAN", "VALORORIGINAL", "VALORBAIXADO"},
          {1, 60, 1, QStringLiteral("F1"), 1, 100, 100});
   Baixado(85, {{"NFOUDUP", 2}, {"IDFAT", 60}});
-  Baixado(86, {{"NFOUDUP", 1}, {"IDFAT", 60}, {"VALORORIGINAL", 40}, {"VALORBAIXADO", 40}});
+  Baixado(86, {{"NFOUDUP", 1}, {"IDFAT", 60}, {"VALORORIGINAL", 40}, {"VALORBAIXADO", 40}, {"IDMOV", 9}});
+  // the billed movement counts its entry and the invoice's instalment, both settled
+  Insere(QStringLiteral("TMOV"),
+         {"CODCOLIGADA", "IDMOV", "CODTMV", "STATUS", "IDMOVLCTPECUNO", "NUMEROLCTGERADO", "NUMEROLCTABERTO",
+          "GEROUFATURA"},
+         {1, 9, QStringLiteral("2.2.01"), QStringLiteral("Q"), 9, 2, 0, 2});
   ajustados.clear();
   gerados.clear();
   baixados.clear();
@@ -1081,6 +1087,10 @@ TEST_P(EstornoDb, ReversalTakesBackWhatTheSettlementWrote)
   EXPECT_EQ(linha(QStringLiteral("SELECT STATUSLAN, VALORBAIXADO FROM FFAT WHERE IDFAT = 60")), (QList<double>{0, 0}));
   EXPECT_EQ(linha(QStringLiteral("SELECT STATUSLAN, VALORBAIXADO FROM FLAN WHERE IDLAN = 86")), (QList<double>{0, 0}));
   EXPECT_TRUE(V("SELECT DATABAIXA FROM FLAN WHERE IDLAN = 86").isNull());
+  // each reopened once: the billed entry with its invoice, the instalment by its reversal
+  EXPECT_EQ(linha(QStringLiteral("SELECT NUMEROLCTGERADO, NUMEROLCTABERTO FROM TMOV WHERE IDMOV = 9")),
+            (QList<double>{2, 2}));
+  EXPECT_EQ(V("SELECT STATUS FROM TMOV WHERE IDMOV = 9").toString(), QStringLiteral("F"));
   for (int id : {81, 84, 85})
     EXPECT_EQ(Status(id), 0) << id;
 }
