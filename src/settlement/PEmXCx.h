@@ -76,6 +76,9 @@ public:
   void EstornaBaixaSemExtrato(int IdLan, Currency Valor);
   void GeraExtratoLancamentos(int PagRec, const QStringList& Lancamentos, bool Verificar, bool DataVenc, bool Parcial,
                               const TValoresCampos& ValoresCompl, const TValoresCampos& Valores);
+  // Issues the cheque typed in cdsXCxAux, with the complement typed in cdsChequeCompl, for the
+  // selected entries of Lancamentos (the caller's entry list, read again at the end); Gerados
+  // receives "company;IDXCX" of every line written not compensated.
   void EmiteChequesLancamentos(int PagRec, int Modo, QStringList& Gerados, bool DataVenc, bool Parcial,
                                TDataSet* Lancamentos, const QStringList& Selecionados);
 

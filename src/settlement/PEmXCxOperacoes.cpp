@@ -726,8 +726,12 @@ void TfPEmXCx::EmiteChequesLancamentos(int PagRec, int Modo, QStringList& Gerado
     }
     // the value of each cheque from its own entries
     if (!Parcial && Lancamentos && Lancamentos->Active() && !grupo.isEmpty() &&
-        Lancamentos->Locate(QStringLiteral("IDLAN"), grupo.first().trimmed().toInt(), {}))
+        Lancamentos->Locate(QStringLiteral("IDLAN"), grupo.first().trimmed().toInt(), {})) {
       ::AtribuiValorCheque(grupo, aux, Lancamentos, DataVenc, Parcial, Modo);
+      // the caller's entries are only read: what the valuation put in them is dropped
+      if (Lancamentos->State() == dsEdit || Lancamentos->State() == dsInsert)
+        Lancamentos->Cancel();
+    }
     TValoresCampos valores = ValoresDoRegistro(aux);
     for (const char* c : kLimpos)
       if (ValorDe(valores, QString::fromLatin1(c)).trimmed().isEmpty())

@@ -920,9 +920,7 @@ TEST_P(EstornoDb, SeveralPartialSettlementsReversedInOneRun)
   EXPECT_EQ(gerados.join(u','), QStringLiteral("11,14"));
   for (const Parcial& p : parciais) {
     SCOPED_TRACE(p.Id);
-    const auto valor = [&](const char* Sql) {
-      return V(QString::fromLatin1(Sql).arg(p.Id)).toDouble();
-    };
+    const auto valor = [&](const char* Sql) { return V(QString::fromLatin1(Sql).arg(p.Id)).toDouble(); };
     EXPECT_EQ(Status(p.Id), 0);
     EXPECT_EQ(valor("SELECT VALOR FROM FLANRATCCU WHERE IDLAN = %1 AND CODCCUSTO = '01'"), p.Original * 0.6);
     EXPECT_EQ(valor("SELECT VALOR FROM FLANRATCCU WHERE IDLAN = %1 AND CODCCUSTO = '02'"), p.Original * 0.4);

@@ -463,7 +463,8 @@ TEST_P(Operacoes, EmissaoConsideraRestricaoCotacaoEConta)
                    {usuario});
   ASSERT_EQ(RestrictionFilterId(QStringLiteral("FXCX")), 99);
   t->Digita(cheque);
-  EXPECT_TRUE(Falha([&] { t->Emite(20, gerados, {"1"}); }).contains(QStringLiteral("O filtro de restrição 99 não existe.")));
+  EXPECT_TRUE(
+      Falha([&] { t->Emite(20, gerados, {"1"}); }).contains(QStringLiteral("O filtro de restrição 99 não existe.")));
   EXPECT_EQ(Linhas(), 0);
   EXPECT_EQ(Valor(QStringLiteral("SELECT STATUSEXTRATO FROM FLAN WHERE IDLAN = 1")).toInt(), 0);
   ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM GFILTROUSUARIO"), {});
@@ -653,8 +654,9 @@ TEST_P(Operacoes, ChequeDoRestanteComComplemento)
                                       "-60"))
                      .toInt();
   ASSERT_GT(id, 0);
-  EXPECT_EQ(Valor(QStringLiteral("SELECT OBSCHEQUE FROM FXCXCOMPL WHERE CODCOLIGADA = 1 AND IDXCX = :1"), {id}).toString(),
-            QStringLiteral("Saldo"));
+  EXPECT_EQ(
+      Valor(QStringLiteral("SELECT OBSCHEQUE FROM FXCXCOMPL WHERE CODCOLIGADA = 1 AND IDXCX = :1"), {id}).toString(),
+      QStringLiteral("Saldo"));
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCXCOMPL")).toInt(), 1);
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDLAN = 1 AND STATUSEXTRATO = 7 AND VALORCHEQUE = "
                                  "100 AND TEMCHEQUEPARCIAL = 1 AND IDXCX = :1"),
