@@ -662,6 +662,192 @@ TEST_P(GravacaoFinanceiro, WithheldTaxRowsSavedAndRespreadOverOpenEntries)
             (QStringList{"000125/A IR 1708 333,33 4,99", "000125/B IR 1708 333,33 5", "000125/C IR 1708 333,34 5"}));
 }
 
+// Columns of the first entry by the type's switches and the header's values, each case on a
+// type and a movement of its own.
+TEST_P(GravacaoFinanceiro, EntryColumnsFollowTheTypeSwitches)
+{
+  Exec("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA) VALUES (1, 'CX2', 'Banco', 1)");
+  if (!ExistsSQL(QStringLiteral("SELECT 1 FROM GMOEDA WHERE SIMBOLO = 'US$'"), {}))
+    Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('US$', 'Dólar', 2)");
+  Condicao(QStringLiteral("02"), QStringLiteral("U"), QStringLiteral("N"), {{100, 3, 30, 30}});
+  Condicao(QStringLiteral("03"), QStringLiteral("U"), QStringLiteral("N"), {{100, 3, 30, 30}});
+  Exec("UPDATE TCPG SET TAXAJUROS = 3, JUROSCOMPOSTO = 1 WHERE CODCPG = '02'");
+  Exec("UPDATE TCPG SET TAXAJUROS = 6, JUROSCOMPOSTO = 0 WHERE CODCPG = '03'");
+  Exec("UPDATE FCFO SET NOME = 'Um Ltda' WHERE CODCFO = 'C01'");
+  // bank billing of the customer; the banks' table is not built yet
+  if (!ExisteTabela(Db, QStringLiteral("FBAN")))
+    Exec("CREATE TABLE FBAN (CODCOLIGADA SMALLINT NOT NULL, CODBANCO VARCHAR(3) NOT NULL, CNABCOMANDOINCLUSAO "
+         "VARCHAR(2), PRIMARY KEY (CODCOLIGADA, CODBANCO))");
+  Exec("INSERT INTO FBAN (CODCOLIGADA, CODBANCO, CNABCOMANDOINCLUSAO) VALUES (1, '001', '01')");
+  const struct {
+    const char* Caso;
+    QMap<QString, QVariant> Tipo;
+    QMap<QString, QVariant> Movimento;
+    const char* Colunas;
+    const char* Esperado;
+  } casos[] = {
+      {"caixa do tipo", {}, {}, "CODCOLCXA, CODCXA", "1 CX1"},
+      {"caixa do movimento", {}, {{"CODCOLCXA", 1}, {"CODCXA", "CX2"}}, "CODCOLCXA, CODCXA", "1 CX2"},
+      {"moeda do movimento", {{"USARMOEDAMOV", 1}, {"CODMOEDALAN", "R$"}}, {{"CODMOEVALORLIQUIDO", "US$"}},
+       "CODMOEVALORORIGINAL", "US$"},
+      {"moeda do tipo", {{"CODMOEDALAN", "US$"}}, {}, "CODMOEVALORORIGINAL", "US$"},
+      {"moeda padrão", {}, {}, "CODMOEVALORORIGINAL", "R$"},
+      {"juros do tipo", {{"PERCENTJUROSLAN", 2}}, {{"CODCPG", "02"}}, "JUROSDIA", "2"},
+      {"juros compostos", {}, {{"CODCPG", "02"}}, "JUROSDIA", "0,03"},
+      {"juros simples", {}, {{"CODCPG", "03"}}, "JUROSDIA", "0,06"},
+      {"desconto", {{"PERCENTDESCLAN", 10}}, {}, "VALORDESCONTO", "33,33"},
+      {"segundo número do vendedor", {{"ASSOCIASEGNUMLAN", "F"}}, {{"CODVEN1", "V01"}}, "SEGUNDONUMERO", "V01"},
+      {"segundo número do movimento", {{"ASSOCIASEGNUMLAN", "M"}}, {{"SEGUNDONUMERO", "S9"}}, "SEGUNDONUMERO",
+       "S9"},
+      {"vendedor", {{"COPIAVENDEDORFAT", 2}, {"EDICAOVEN2", "E"}}, {{"CODVEN1", "V01"}, {"CODVEN2", "V02"}},
+       "CODVEN", "V02"},
+      {"vendedor não editado", {{"COPIAVENDEDORFAT", 2}, {"EDICAOVEN2", "N"}}, {{"CODVEN2", "V02"}}, "CODVEN", ""},
+      {"histórico", {{"HISTORICOLAN", "[num]/[Ser] - [NOM] ([raz])"}}, {}, "HISTORICO", "%1/A - Um (Um Ltda)"},
+      {"cobrança", {}, {}, "CNABACEITE, CNABBANCO, CNABCARTEIRA, CNABCOMANDO", "1 001 17 01"},
+  };
+  int id = 60;
+  for (const auto& c : casos) {
+    ++id;
+    const QString tmv = QStringLiteral("2.2.%1").arg(id);
+    QMap<QString, QVariant> tipo{{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}};
+    for (auto it = c.Tipo.cbegin(); it != c.Tipo.cend(); ++it)
+      tipo.insert(it.key(), it.value());
+    TipoFinanceiro(tmv, tipo);
+    const bool cobranca = QString::fromLatin1(c.Colunas).startsWith(QLatin1String("CNAB"));
+    Exec("DELETE FROM FCFODEF WHERE CODCOLIGADA = 1");
+    if (cobranca)
+      Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODBANCOCOBRANCA, CNABCARTEIRA) VALUES (1, 1, "
+           "'C01', '001', '17')");
+    Movimento(id, tmv, c.Movimento);
+    financeiromov::TFinanceiro f;
+    ASSERT_EQ(f.GeraFinanceiroMovimento(id), 3) << c.Caso;
+    f.GravaLancamentos(true);
+    const QStringList l = Linhas(QStringLiteral("SELECT %1 FROM FLAN WHERE IDMOV = %2 ORDER BY NUMERODOCUMENTO")
+                                     .arg(QString::fromLatin1(c.Colunas))
+                                     .arg(id));
+    ASSERT_EQ(l.size(), 3) << c.Caso;
+    EXPECT_EQ(l.first().trimmed(), QString::fromUtf8(c.Esperado).arg(id, 6, 10, QChar(u'0'))) << c.Caso;
+  }
+  // other terms than the condition's month
+  EXPECT_EQ(financeiromov::TFinanceiro::JurosCondicao(60, true, 3), Currency(0.0609));
+  EXPECT_EQ(financeiromov::TFinanceiro::JurosCondicao(60, false, 3), Currency(0.06));
+}
+
+// A transfer between branches: per instalment a payable for the origin party in the origin
+// branch and a receivable for the movement's party at the destination.
+TEST_P(GravacaoFinanceiro, TransferGivesAPayableAtTheOriginAndAReceivableAtTheDestination)
+{
+  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'O01', 'Origem', 3, 1)");
+  Exec("UPDATE FCFO SET PAGREC = 3 WHERE CODCFO = 'C01'");
+  for (const char* cc : {"01", "02"})
+    Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, :1, :1, :1)",
+         {QString::fromLatin1(cc)});
+  TipoFinanceiro(QStringLiteral("3.2.01"), {{"PAGOURECLAN", 3}, {"FATURA", 1}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  Movimento(70, QStringLiteral("3.2.01"),
+            {{"CODFILIALDESTINO", 2},
+             {"CODCCUSTO", "01"},
+             {"CODCCUSTODESTINO", "02"},
+             {"CODCOLCFOORIGEM", 1},
+             {"CODCFOORIGEM", "O01"}});
+  auto cab = Cabecalho(70);
+  financeiromov::TFinanceiro f;
+  financeiromov::TFinanceiro::TDados d;
+  d.Cabecalho = cab.get();
+  d.TransfFat = cab.get();
+  // without the transfer data the generation is refused
+  EXPECT_EQ(Erro([&] {
+              financeiromov::TFinanceiro::TDados sem = d;
+              sem.TransfFat = nullptr;
+              f.GeraLancamentosParcelas(sem);
+            }),
+            QStringLiteral("Dados de Transferência incompletos para geração de lançamentos no Financeiro"));
+  auto itens = OpenSQLQuery(QStringLiteral("SELECT * FROM TITMMOV WHERE IDMOV = 70"), {});
+  d.Itens = itens.get();
+  f.GeraLancamentosParcelas(d);
+  if (cab->State() == dsEdit)
+    cab->Post();
+  f.GravaLancamentos(true);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT PAGREC, CODCFO, CODFILIAL, CODCCUSTO, COUNT(*), SUM(VALORORIGINAL) FROM FLAN "
+                                  "WHERE IDMOV = 70 GROUP BY PAGREC, CODCFO, CODFILIAL, CODCCUSTO ORDER BY PAGREC")),
+            (QStringList{"1 C01 2 02 3 1000", "2 O01 1 01 3 1000"}));
+}
+
+// The movement's status after generation by the family of its type; with an invoice, the
+// invoice entry's shares add up to the invoice.
+TEST_P(GravacaoFinanceiro, MovementStatusByTypeFamily)
+{
+  const struct {
+    const char* Tmv;
+    const char* Status;
+  } casos[] = {{"1.1.01", "A"}, {"2.1.01", "A"}, {"1.2.01", "F"}, {"2.2.05", "F"}};
+  int id = 80;
+  for (const auto& c : casos) {
+    TipoFinanceiro(QString::fromLatin1(c.Tmv), {{"TIPODOCGERADO", "F"}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+    Movimento(++id, QString::fromLatin1(c.Tmv));
+    financeiromov::TFinanceiro f;
+    f.GeraFinanceiroMovimento(id);
+    f.GravaLancamentos(true);
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT STATUS, GEROUFATURA, NUMEROLCTGERADO FROM TMOV WHERE IDMOV = %1").arg(id)),
+              QStringList{QStringLiteral("%1 1 5").arg(QString::fromLatin1(c.Status))})
+        << c.Tmv;
+  }
+}
+
+// A payment by cheque of a type that registers cheques: the cheque is written on the cash
+// statement for the entry; without the switch, none.
+TEST_P(GravacaoFinanceiro, ChequePaymentsRegisterTheirChequesOnTheEntries)
+{
+  Exec("INSERT INTO TFORMAPAGTO (CODCOLIGADA, IDFORMAPAGTO, TIPOFORMAPAGTO) VALUES (1, 5, 1)");
+  int seq = 0;
+  for (int id : {90, 91}) {
+    const QString tmv = QStringLiteral("2.2.%1").arg(id);
+    TipoFinanceiro(tmv, {{"EDITARFORMAPAGAMENTO", 1},
+                         {"CODCOLCXA", 1},
+                         {"CODCXALAN", "CX1"},
+                         {"CADASTRACHEQLAN", id == 90 ? 1 : 0}});
+    Movimento(id, tmv, {{"CODCPG", QVariant()}});
+    for (int i = 1; i <= 2; ++i) {
+      ++seq;
+      Exec("INSERT INTO TPAGTO (CODCOLIGADA, IDSEQPAGTO, IDFORMAPAGTO, DEBITOCREDITO, TIPOPAGAMENTO, VALOR, "
+           "DATAVENCIMENTO, CODCOLCXA, CODCXA, CHEQUE, BANCO, AGENCIA, CC, NOMEEMITENTE) VALUES (1, :1, 5, 'C', 0, 500, "
+           ":2, 1, 'CX1', :3, '341', '0001', '123', 'Emitente')",
+           {seq, QDateTime(QDate(2024, 6 + i, 3), QTime(0, 0)), QStringLiteral("%1").arg(seq, 6, 10, QChar(u'0'))});
+      Exec("INSERT INTO TMOVPAGTO (CODCOLIGADA, IDMOV, IDSEQPAGTO) VALUES (1, :1, :2)", {id, seq});
+    }
+    financeiromov::TFinanceiro f;
+    ASSERT_EQ(f.GeraFinanceiroMovimento(id), 2);
+    f.GravaLancamentos(true);
+    EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM TPAGTO P, FLAN L WHERE P.IDLAN = L.IDLAN AND "
+                                          "L.IDMOV = :1"),
+                           {id}, 0)
+                  .toInt(),
+              2);
+  }
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT X.NUMERODOCUMENTO, X.CODCXA, X.CODIGOBANCO, X.NOMEEMITENTE, X.VALOR FROM FXCX "
+                                  "X, FLAN L WHERE L.CODCOLXCX = X.CODCOLIGADA AND L.IDXCX = X.IDXCX AND L.IDMOV = 90 "
+                                  "ORDER BY X.NUMERODOCUMENTO")),
+            (QStringList{"000001 CX1 341 Emitente 500", "000002 CX1 341 Emitente 500"}));
+  EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = 91 AND IDXCX IS NOT NULL"), {}, 0)
+                .toInt(),
+            0);
+}
+
+// Entries numbered by the movement keep their numbers where the document types number new
+// entries themselves, and the type's counter stays where it was.
+TEST_P(GravacaoFinanceiro, MovementNumbersKeptWhereDocumentTypesNumberTheirEntries)
+{
+  ParametrosPecuno()->UsarNumDocSequencial = true;
+  Exec("UPDATE FTDO SET ULTIMONUMERO = '500' WHERE CODTDO = 'DUP'");
+  TipoFinanceiro(QStringLiteral("2.2.06"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  Movimento(95, QStringLiteral("2.2.06"), {{"NUMEROMOV", "000321"}});
+  financeiromov::TFinanceiro f;
+  f.GeraFinanceiroMovimento(95);
+  f.GravaLancamentos(true);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMERODOCUMENTO FROM FLAN WHERE IDMOV = 95 ORDER BY NUMERODOCUMENTO")),
+            (QStringList{"000321/A", "000321/B", "000321/C"}));
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT ULTIMONUMERO FROM FTDO WHERE CODTDO = 'DUP'")), QStringList{"500"});
+}
+
 QX_INSTANTIATE_DB_TEST(GeradorFinanceiro);
 QX_INSTANTIATE_DB_TEST(GravacaoFinanceiro);
 
