@@ -674,6 +674,8 @@ TEST_P(GravacaoFinanceiro, EntryColumnsFollowTheTypeSwitches)
   Exec("UPDATE TCPG SET TAXAJUROS = 3, JUROSCOMPOSTO = 1 WHERE CODCPG = '02'");
   Exec("UPDATE TCPG SET TAXAJUROS = 6, JUROSCOMPOSTO = 0 WHERE CODCPG = '03'");
   Exec("UPDATE FCFO SET NOME = 'Um Ltda' WHERE CODCFO = 'C01'");
+  ParametrosPecuno()->UsarMoeda = ParametrosPecuno()->UsarSegundoNum = true;
+  ParametrosPecuno()->NumCasasDecimaisPerc = 4;
   // bank billing of the customer; the banks' table is not built yet
   if (!ExisteTabela(Db, QStringLiteral("FBAN")))
     Exec("CREATE TABLE FBAN (CODCOLIGADA SMALLINT NOT NULL, CODBANCO VARCHAR(3) NOT NULL, CNABCOMANDOINCLUSAO "
@@ -693,8 +695,8 @@ TEST_P(GravacaoFinanceiro, EntryColumnsFollowTheTypeSwitches)
       {"moeda do tipo", {{"CODMOEDALAN", "US$"}}, {}, "CODMOEVALORORIGINAL", "US$"},
       {"moeda padrão", {}, {}, "CODMOEVALORORIGINAL", "R$"},
       {"juros do tipo", {{"PERCENTJUROSLAN", 2}}, {{"CODCPG", "02"}}, "JUROSDIA", "2"},
-      {"juros compostos", {}, {{"CODCPG", "02"}}, "JUROSDIA", "0,03"},
-      {"juros simples", {}, {{"CODCPG", "03"}}, "JUROSDIA", "0,06"},
+      {"juros compostos", {{"PERCENTJUROSLAN", QVariant()}}, {{"CODCPG", "02"}}, "JUROSDIA", "0,03"},
+      {"juros simples", {{"PERCENTJUROSLAN", QVariant()}}, {{"CODCPG", "03"}}, "JUROSDIA", "0,06"},
       {"desconto", {{"PERCENTDESCLAN", 10}}, {}, "VALORDESCONTO", "33,33"},
       {"segundo número do vendedor", {{"ASSOCIASEGNUMLAN", "F"}}, {{"CODVEN1", "V01"}}, "SEGUNDONUMERO", "V01"},
       {"segundo número do movimento", {{"ASSOCIASEGNUMLAN", "M"}}, {{"SEGUNDONUMERO", "S9"}}, "SEGUNDONUMERO",
@@ -726,7 +728,10 @@ TEST_P(GravacaoFinanceiro, EntryColumnsFollowTheTypeSwitches)
                                      .arg(QString::fromLatin1(c.Colunas))
                                      .arg(id));
     ASSERT_EQ(l.size(), 3) << c.Caso;
-    EXPECT_EQ(l.first().trimmed(), QString::fromUtf8(c.Esperado).arg(id, 6, 10, QChar(u'0'))) << c.Caso;
+    QString esperado = QString::fromUtf8(c.Esperado);
+    if (esperado.contains(QLatin1String("%1")))
+      esperado = esperado.arg(id, 6, 10, QChar(u'0'));
+    EXPECT_EQ(l.first().trimmed(), esperado) << c.Caso;
   }
   // other terms than the condition's month
   EXPECT_EQ(financeiromov::TFinanceiro::JurosCondicao(60, true, 3), Currency(0.0609));
@@ -739,9 +744,10 @@ TEST_P(GravacaoFinanceiro, TransferGivesAPayableAtTheOriginAndAReceivableAtTheDe
 {
   Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'O01', 'Origem', 3, 1)");
   Exec("UPDATE FCFO SET PAGREC = 3 WHERE CODCFO = 'C01'");
+  ParametrosPecuno()->UsarCCusto = true;
   for (const char* cc : {"01", "02"})
-    Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, :1, :1, :1)",
-         {QString::fromLatin1(cc)});
+    Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, :1, :2, :3)",
+         {QString::fromLatin1(cc), QString::fromLatin1(cc), QString::fromLatin1(cc)});
   TipoFinanceiro(QStringLiteral("3.2.01"), {{"PAGOURECLAN", 3}, {"FATURA", 1}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
   Movimento(70, QStringLiteral("3.2.01"),
             {{"CODFILIALDESTINO", 2},
