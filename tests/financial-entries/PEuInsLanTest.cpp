@@ -543,6 +543,9 @@ TEST_P(InsLanDb, ServiceBaseWithholdsOnTheLastBufferedEntry)
 {
   Insere(QStringLiteral("DTRIBUTO"), {"CODCOLIGADA", "CODTRB", "ALIQUOTA", "TIPOTRIBFISC", "CODRECEITA"},
          {1, QStringLiteral("ISS"), 5, QStringLiteral("3"), QStringLiteral("1234")});
+  // a company as the customer: individuals bear no withheld tributes
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCFO SET PESSOAFISOUJUR = 'J', OPTANTEPELOSIMPLES = 0 WHERE CODCFO = 'C1'"),
+                   {});
   TInsLan ins;
   const auto tributos = [this] {
     auto q = OpenSQLQueryDB(Db,

@@ -854,6 +854,161 @@ TEST_P(GravacaoFinanceiro, MovementNumbersKeptWhereDocumentTypesNumberTheirEntri
   EXPECT_EQ(Linhas(QStringLiteral("SELECT ULTIMONUMERO FROM FTDO WHERE CODTDO = 'DUP'")), QStringList{"500"});
 }
 
+// A movement saved under its placeholder and numbered later: entries, their cash-statement
+// line and their related income-tax entry take the number and lose the placeholder; a
+// receivable of table 2 "0005" due too soon is moved, and the withheld taxes spread again.
+TEST_P(GravacaoFinanceiro, PlaceholderRenumberedWithHistoriesAndAMovedDueDate)
+{
+  TipoFinanceiro(QStringLiteral("2.2.07"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}, {"HISTORICOLAN", "Venda [NUM]"}});
+  Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC, CODRECEITA) VALUES (1, 'IR', '18', '1708')");
+  Exec("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, '2.2.07', "
+       "'M', 1, 'IR')");
+  Movimento(96, QStringLiteral("2.2.07"), {{"NUMEROMOV", "?96?!"}});
+  Exec("INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR) VALUES (1, 96, "
+       "0, 'IR', 1000, 1.5, 15)");
+  financeiromov::TFinanceiro f;
+  f.GeraFinanceiroMovimento(96);
+  f.GravaLancamentos(true);
+  const QString lancamentos =
+      QStringLiteral("SELECT NUMERODOCUMENTO, HISTORICO, DATAVENCIMENTO FROM FLAN WHERE IDMOV = 96 ORDER BY IDLAN");
+  ASSERT_EQ(Linhas(lancamentos).size(), 3);
+  EXPECT_TRUE(Linhas(lancamentos).first().startsWith(QStringLiteral("00000?96?!/A Venda ?96?! ")))
+      << Linhas(lancamentos).first().toStdString();
+  const int primeiro = ExecSQLValor(QStringLiteral("SELECT MIN(IDLAN) FROM FLAN WHERE IDMOV = 96"), {}, 0).toInt();
+  Exec("INSERT INTO FTB2 (CODCOLIGADA, CODTB2PCN, DESCRICAO) VALUES (1, '0005', 'Dez dias')");
+  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'RF', 'Receita', 2, 1)");
+  Exec("INSERT INTO FXCX (CODCOLIGADA, IDXCX, TIPO, CODCOLCXA, CODCXA, VALOR, HISTORICO, NUMERODOCUMENTO) VALUES (1, "
+       "1, 1, 1, 'CX1', 333.33, 'Recebido ?96?!', '00000?96?!/A')");
+  Exec("UPDATE FLAN SET CODTB2PCN = '0005', DATAVENCIMENTO = :1, IDXCX = 1, CODCOLXCX = 1 WHERE IDLAN = :2",
+       {QDateTime(QDate(2024, 6, 6), QTime(0, 0)), primeiro});
+  Exec("INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, STATUSLAN, NUMERODOCUMENTO, HISTORICO, VALORORIGINAL, "
+       "CODCOLCFO, CODCFO, CODFILIAL, CODMOEVALORORIGINAL, DATAEMISSAO, DATAVENCIMENTO) VALUES (1, 9000, 2, 0, "
+       "'00000?96?!/A', 'IRRF ?96?!', 5, 1, 'RF', 1, 'R$', :1, :2)",
+       {QDateTime(QDate(2024, 6, 3), QTime(0, 0)), QDateTime(QDate(2024, 6, 3), QTime(0, 0))});
+  Exec("INSERT INTO FRELLAN (CODCOLIGADA, IDLAN, IDLANREL, TIPOREL) VALUES (1, :1, 9000, 1)", {primeiro});
+  Exec("UPDATE FTRBLAN SET VALOR = 0");
+  Exec("UPDATE TMOV SET NUMEROMOV = '000450', IDMOVLCTPECUNO = 96 WHERE IDMOV = 96");
+
+  f.AtualizaDocumentoLancamentos(96);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMERODOCUMENTO, HISTORICO FROM FLAN WHERE IDMOV = 96 ORDER BY IDLAN")),
+            (QStringList{"000450/A Venda 000450", "000450/B Venda 000450", "000450/C Venda 000450"}));
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMERODOCUMENTO, HISTORICO FROM FXCX WHERE IDXCX = 1")),
+            QStringList{"000450/A Recebido 000450"});
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMERODOCUMENTO, HISTORICO FROM FLAN WHERE IDLAN = 9000")),
+            QStringList{"000450/A IRRF 000450"});
+  EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT DATAVENCIMENTO FROM FLAN WHERE IDLAN = :1"), {primeiro}, QVariant())
+                .toDateTime()
+                .date(),
+            QDate(2024, 6, 13));
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT T.BASEDECALCULO, T.VALOR FROM FTRBLAN T, FLAN L WHERE T.CODCOLIGADA = "
+                                  "L.CODCOLIGADA AND T.IDLAN = L.IDLAN AND L.IDMOV = 96 ORDER BY L.IDLAN")),
+            (QStringList{"333,33 5", "333,33 5", "333,34 5"}));
+}
+
+// The checks before a renumbering, each with its message; types that pass say nothing.
+TEST_P(GravacaoFinanceiro, RenumberingChecks)
+{
+  const QString semNumero =
+      QStringLiteral("Numero do Movimento deve ser preenchido para renumeração de lançamentos no Financeiro");
+  const QString gerado =
+      QStringLiteral("Tipo de documento gerado inválido\n\r para renumeração de lançamentos no Financeiro");
+  const QString tipoDoc = QStringLiteral("Tipo de Documento Inválido para renumeração\n\rde lançamentos no QXPECUNO");
+  const struct {
+    QMap<QString, QVariant> Tipo;
+    const char* Numero;
+    QString Mensagem;
+  } casos[] = {
+      {{}, "", semNumero},
+      {{{"NUMERACAOLAN", "S"}}, "", QString()},
+      {{{"FATURA", 1}, {"TIPODOCGERADO", "X"}}, "000001", gerado},
+      {{{"FATURA", 0}, {"TIPODOCGERADO", "X"}}, "000001", QString()},
+      {{{"FATURA", 1}, {"TIPODOCGERADO", "F"}, {"CODTDOLANNF", "ZZ"}}, "000001", tipoDoc},
+      {{{"FATURA", 1}, {"CODTDOLANDUP", "ZZ"}}, "000001", tipoDoc},
+      {{{"FATURA", 1}, {"TIPODOCGERADO", "F"}}, "000001", QString()},
+  };
+  int id = 100;
+  for (const auto& c : casos) {
+    ++id;
+    const QString tmv = QStringLiteral("2.2.%1").arg(id);
+    TipoFinanceiro(tmv, c.Tipo);
+    Movimento(id, tmv, {{"NUMEROMOV", QString::fromLatin1(c.Numero)}});
+    auto cab = Cabecalho(id);
+    financeiromov::TFinanceiro f;
+    EXPECT_EQ(Erro([&] { f.ValidaRenumeracao(cab.get()); }), c.Mensagem) << id;
+  }
+}
+
+// A tribute of fiscal kind 5 is withheld only on receivables of public bodies.
+TEST_P(GravacaoFinanceiro, PublicBodyTributeWithheldOnReceivablesOnly)
+{
+  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, ORGAOPUBLICO) VALUES (1, 'P01', "
+       "'Prefeitura', 3, 1, 1)");
+  Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC, CODRECEITA) VALUES (1, 'CSLL', '5', '5952')");
+  const struct {
+    const char* Cfo;
+    int PagRec;
+    int Linhas;
+  } casos[] = {{"P01", 1, 3}, {"C01", 1, 0}, {"P01", 2, 0}};
+  int id = 110;
+  for (const auto& c : casos) {
+    ++id;
+    const QString tmv = QStringLiteral("2.2.%1").arg(id);
+    TipoFinanceiro(tmv, {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}, {"PAGOURECLAN", c.PagRec}});
+    Exec("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, :1, 'M', 1, "
+         "'CSLL')",
+         {tmv});
+    Movimento(id, tmv, {{"CODCFO", QString::fromLatin1(c.Cfo)}});
+    Exec("INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR) VALUES (1, :1, "
+         "0, 'CSLL', 1000, 1, 10)",
+         {id});
+    financeiromov::TFinanceiro f;
+    f.GeraFinanceiroMovimento(id);
+    f.GravaLancamentos(true);
+    EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM FTRBLAN T, FLAN L WHERE T.CODCOLIGADA = L.CODCOLIGADA "
+                                          "AND T.IDLAN = L.IDLAN AND L.IDMOV = :1 AND T.CODTRB = 'CSLL'"),
+                           {id}, 0)
+                  .toInt(),
+              c.Linhas)
+        << c.Cfo << ' ' << c.PagRec;
+  }
+}
+
+// Removal keeps an advance unless advances are included, and takes an entry's income-tax
+// entry along with it.
+TEST_P(GravacaoFinanceiro, RemovalKeepsAdvancesAndTakesTheIncomeTaxEntry)
+{
+  Exec("UPDATE FTDO SET EDEVOLUCAO = 2 WHERE CODTDO = 'ADI'");
+  TipoFinanceiro(QStringLiteral("2.2.08"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  Movimento(97, QStringLiteral("2.2.08"));
+  financeiromov::TFinanceiro f;
+  f.GeraFinanceiroMovimento(97);
+  f.GravaLancamentos(true);
+  const QList<int> ids = [] {
+    QList<int> r;
+    auto q = OpenSQLQuery(QStringLiteral("SELECT IDLAN FROM FLAN WHERE IDMOV = 97 ORDER BY IDLAN"), {});
+    for (; !q->Eof(); q->Next())
+      r << q->Fields(0)->AsInteger();
+    return r;
+  }();
+  ASSERT_EQ(ids.size(), 3);
+  Exec("UPDATE FLAN SET CODTDO = 'ADI' WHERE IDLAN = :1", {ids.at(0)});
+  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'RF', 'Receita', 2, 1)");
+  Exec("UPDATE FLAN SET VALORIRRF = 5 WHERE IDLAN = :1", {ids.at(1)});
+  Exec("INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, STATUSLAN, NUMERODOCUMENTO, HISTORICO, VALORORIGINAL, "
+       "CODCOLCFO, CODCFO, CODTDO, CODFILIAL, CODMOEVALORORIGINAL, DATAEMISSAO, DATAVENCIMENTO) VALUES (1, 9001, 2, 0, "
+       "'IR1', 'IRRF', 5, 1, 'RF', 'DUP', 1, 'R$', :1, :2)",
+       {QDateTime(QDate(2024, 6, 3), QTime(0, 0)), QDateTime(QDate(2024, 6, 3), QTime(0, 0))});
+  Exec("INSERT INTO FRELLAN (CODCOLIGADA, IDLAN, IDLANREL, TIPOREL) VALUES (1, :1, 9001, 1)", {ids.at(1)});
+  const QString restantes = QStringLiteral("SELECT IDLAN FROM FLAN WHERE IDLAN IN (%1, %2, %3, 9001) ORDER BY IDLAN")
+                                .arg(ids.at(0))
+                                .arg(ids.at(1))
+                                .arg(ids.at(2));
+  EXPECT_TRUE(f.VerificaGerouFatura(97, nullptr, false));
+  EXPECT_EQ(Linhas(restantes), QStringList{QString::number(ids.at(0))});
+  EXPECT_TRUE(f.VerificaGerouFatura(97, nullptr, true));
+  EXPECT_EQ(Linhas(restantes), QStringList());
+}
+
 QX_INSTANTIATE_DB_TEST(GeradorFinanceiro);
 QX_INSTANTIATE_DB_TEST(GravacaoFinanceiro);
 
