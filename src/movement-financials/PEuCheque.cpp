@@ -4,10 +4,7 @@
 #include "db/TField.h"
 #include <QtCore/QDateTime>
 
-TCheque::TCheque() : FModulo(GetPEmXCx())
-{
-  Limpa();
-}
+TCheque::TCheque() : FModulo(GetPEmXCx()) { Limpa(); }
 
 TCheque::~TCheque() { ReleasePEmXCx(); }
 

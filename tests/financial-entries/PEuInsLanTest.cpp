@@ -544,15 +544,17 @@ TEST_P(InsLanDb, ServiceBaseWithholdsOnTheLastBufferedEntry)
   Insere(QStringLiteral("DTRIBUTO"), {"CODCOLIGADA", "CODTRB", "ALIQUOTA", "TIPOTRIBFISC", "CODRECEITA"},
          {1, QStringLiteral("ISS"), 5, QStringLiteral("3"), QStringLiteral("1234")});
   // a company as the customer: individuals bear no withheld tributes
-  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCFO SET PESSOAFISOUJUR = 'J', OPTANTEPELOSIMPLES = 0 WHERE CODCFO = 'C1'"),
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("UPDATE FCFO SET PESSOAFISOUJUR = 'J', OPTANTEPELOSIMPLES = 0 WHERE CODCFO = 'C1'"),
                    {});
   TInsLan ins;
   const auto tributos = [this] {
-    auto q = OpenSQLQueryDB(Db,
-                            QStringLiteral("SELECT L.NUMERODOCUMENTO, T.CODTRB, T.BASEDECALCULO, T.VALOR FROM FTRBLAN T "
-                                           "INNER JOIN FLAN L ON L.CODCOLIGADA = T.CODCOLIGADA AND L.IDLAN = T.IDLAN "
-                                           "ORDER BY L.NUMERODOCUMENTO"),
-                            {});
+    auto q =
+        OpenSQLQueryDB(Db,
+                       QStringLiteral("SELECT L.NUMERODOCUMENTO, T.CODTRB, T.BASEDECALCULO, T.VALOR FROM FTRBLAN T "
+                                      "INNER JOIN FLAN L ON L.CODCOLIGADA = T.CODCOLIGADA AND L.IDLAN = T.IDLAN "
+                                      "ORDER BY L.NUMERODOCUMENTO"),
+                       {});
     QStringList r;
     for (; !q->Eof(); q->Next())
       r << QStringLiteral("%1 %2 %3 %4")

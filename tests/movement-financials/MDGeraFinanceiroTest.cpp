@@ -678,8 +678,9 @@ TEST_P(GravacaoFinanceiro, EntryColumnsFollowTheTypeSwitches)
   ParametrosPecuno()->NumCasasDecimaisPerc = 4;
   // bank billing of the customer; the banks' table is not built yet
   if (!ExisteTabela(Db, QStringLiteral("FBAN")))
-    Exec("CREATE TABLE FBAN (CODCOLIGADA SMALLINT NOT NULL, CODBANCO VARCHAR(3) NOT NULL, CNABCOMANDOINCLUSAO "
-         "VARCHAR(2), PRIMARY KEY (CODCOLIGADA, CODBANCO))");
+    Exec(
+        "CREATE TABLE FBAN (CODCOLIGADA SMALLINT NOT NULL, CODBANCO VARCHAR(3) NOT NULL, CNABCOMANDOINCLUSAO "
+        "VARCHAR(2), PRIMARY KEY (CODCOLIGADA, CODBANCO))");
   Exec("INSERT INTO FBAN (CODCOLIGADA, CODBANCO, CNABCOMANDOINCLUSAO) VALUES (1, '001', '01')");
   const struct {
     const char* Caso;
@@ -690,8 +691,11 @@ TEST_P(GravacaoFinanceiro, EntryColumnsFollowTheTypeSwitches)
   } casos[] = {
       {"caixa do tipo", {}, {}, "CODCOLCXA, CODCXA", "1 CX1"},
       {"caixa do movimento", {}, {{"CODCOLCXA", 1}, {"CODCXA", "CX2"}}, "CODCOLCXA, CODCXA", "1 CX2"},
-      {"moeda do movimento", {{"USARMOEDAMOV", 1}, {"CODMOEDALAN", "R$"}}, {{"CODMOEVALORLIQUIDO", "US$"}},
-       "CODMOEVALORORIGINAL", "US$"},
+      {"moeda do movimento",
+       {{"USARMOEDAMOV", 1}, {"CODMOEDALAN", "R$"}},
+       {{"CODMOEVALORLIQUIDO", "US$"}},
+       "CODMOEVALORORIGINAL",
+       "US$"},
       {"moeda do tipo", {{"CODMOEDALAN", "US$"}}, {}, "CODMOEVALORORIGINAL", "US$"},
       {"moeda padrão", {}, {}, "CODMOEVALORORIGINAL", "R$"},
       {"juros do tipo", {{"PERCENTJUROSLAN", 2}}, {{"CODCPG", "02"}}, "JUROSDIA", "2"},
@@ -699,10 +703,12 @@ TEST_P(GravacaoFinanceiro, EntryColumnsFollowTheTypeSwitches)
       {"juros simples", {{"PERCENTJUROSLAN", QVariant()}}, {{"CODCPG", "03"}}, "JUROSDIA", "0,06"},
       {"desconto", {{"PERCENTDESCLAN", 10}}, {}, "VALORDESCONTO", "33,33"},
       {"segundo número do vendedor", {{"ASSOCIASEGNUMLAN", "F"}}, {{"CODVEN1", "V01"}}, "SEGUNDONUMERO", "V01"},
-      {"segundo número do movimento", {{"ASSOCIASEGNUMLAN", "M"}}, {{"SEGUNDONUMERO", "S9"}}, "SEGUNDONUMERO",
-       "S9"},
-      {"vendedor", {{"COPIAVENDEDORFAT", 2}, {"EDICAOVEN2", "E"}}, {{"CODVEN1", "V01"}, {"CODVEN2", "V02"}},
-       "CODVEN", "V02"},
+      {"segundo número do movimento", {{"ASSOCIASEGNUMLAN", "M"}}, {{"SEGUNDONUMERO", "S9"}}, "SEGUNDONUMERO", "S9"},
+      {"vendedor",
+       {{"COPIAVENDEDORFAT", 2}, {"EDICAOVEN2", "E"}},
+       {{"CODVEN1", "V01"}, {"CODVEN2", "V02"}},
+       "CODVEN",
+       "V02"},
       {"vendedor não editado", {{"COPIAVENDEDORFAT", 2}, {"EDICAOVEN2", "N"}}, {{"CODVEN2", "V02"}}, "CODVEN", ""},
       {"histórico", {{"HISTORICOLAN", "[num]/[Ser] - [NOM] ([raz])"}}, {}, "HISTORICO", "%1/A - Um (Um Ltda)"},
       {"cobrança", {}, {}, "CNABACEITE, CNABBANCO, CNABCARTEIRA, CNABCOMANDO", "1 001 17 01"},
@@ -718,8 +724,9 @@ TEST_P(GravacaoFinanceiro, EntryColumnsFollowTheTypeSwitches)
     const bool cobranca = QString::fromLatin1(c.Colunas).startsWith(QLatin1String("CNAB"));
     Exec("DELETE FROM FCFODEF WHERE CODCOLIGADA = 1");
     if (cobranca)
-      Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODBANCOCOBRANCA, CNABCARTEIRA) VALUES (1, 1, "
-           "'C01', '001', '17')");
+      Exec(
+          "INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODBANCOCOBRANCA, CNABCARTEIRA) VALUES (1, 1, "
+          "'C01', '001', '17')");
     Movimento(id, tmv, c.Movimento);
     financeiromov::TFinanceiro f;
     ASSERT_EQ(f.GeraFinanceiroMovimento(id), 3) << c.Caso;
@@ -814,10 +821,11 @@ TEST_P(GravacaoFinanceiro, ChequePaymentsRegisterTheirChequesOnTheEntries)
     Movimento(id, tmv, {{"CODCPG", QVariant()}});
     for (int i = 1; i <= 2; ++i) {
       ++seq;
-      Exec("INSERT INTO TPAGTO (CODCOLIGADA, IDSEQPAGTO, IDFORMAPAGTO, DEBITOCREDITO, TIPOPAGAMENTO, VALOR, "
-           "DATAVENCIMENTO, CODCOLCXA, CODCXA, CHEQUE, BANCO, AGENCIA, CC, NOMEEMITENTE) VALUES (1, :1, 5, 'C', 0, 500, "
-           ":2, 1, 'CX1', :3, '341', '0001', '123', 'Emitente')",
-           {seq, QDateTime(QDate(2024, 6 + i, 3), QTime(0, 0)), QStringLiteral("%1").arg(seq, 6, 10, QChar(u'0'))});
+      Exec(
+          "INSERT INTO TPAGTO (CODCOLIGADA, IDSEQPAGTO, IDFORMAPAGTO, DEBITOCREDITO, TIPOPAGAMENTO, VALOR, "
+          "DATAVENCIMENTO, CODCOLCXA, CODCXA, CHEQUE, BANCO, AGENCIA, CC, NOMEEMITENTE) VALUES (1, :1, 5, 'C', 0, 500, "
+          ":2, 1, 'CX1', :3, '341', '0001', '123', 'Emitente')",
+          {seq, QDateTime(QDate(2024, 6 + i, 3), QTime(0, 0)), QStringLiteral("%1").arg(seq, 6, 10, QChar(u'0'))});
       Exec("INSERT INTO TMOVPAGTO (CODCOLIGADA, IDMOV, IDSEQPAGTO) VALUES (1, :1, :2)", {id, seq});
     }
     financeiromov::TFinanceiro f;
@@ -829,13 +837,14 @@ TEST_P(GravacaoFinanceiro, ChequePaymentsRegisterTheirChequesOnTheEntries)
                   .toInt(),
               2);
   }
-  EXPECT_EQ(Linhas(QStringLiteral("SELECT X.NUMERODOCUMENTO, X.CODCXA, X.CODIGOBANCO, X.NOMEEMITENTE, X.VALOR FROM FXCX "
-                                  "X, FLAN L WHERE L.CODCOLXCX = X.CODCOLIGADA AND L.IDXCX = X.IDXCX AND L.IDMOV = 90 "
-                                  "ORDER BY X.NUMERODOCUMENTO")),
+  EXPECT_EQ(Linhas(
+                QStringLiteral("SELECT X.NUMERODOCUMENTO, X.CODCXA, X.CODIGOBANCO, X.NOMEEMITENTE, X.VALOR FROM FXCX "
+                               "X, FLAN L WHERE L.CODCOLXCX = X.CODCOLIGADA AND L.IDXCX = X.IDXCX AND L.IDMOV = 90 "
+                               "ORDER BY X.NUMERODOCUMENTO")),
             (QStringList{"000001 CX1 341 Emitente 500", "000002 CX1 341 Emitente 500"}));
-  EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = 91 AND IDXCX IS NOT NULL"), {}, 0)
-                .toInt(),
-            0);
+  EXPECT_EQ(
+      ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = 91 AND IDXCX IS NOT NULL"), {}, 0).toInt(),
+      0);
 }
 
 // Entries numbered by the movement keep their numbers where the document types number new
@@ -861,11 +870,13 @@ TEST_P(GravacaoFinanceiro, PlaceholderRenumberedWithHistoriesAndAMovedDueDate)
 {
   TipoFinanceiro(QStringLiteral("2.2.07"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}, {"HISTORICOLAN", "Venda [NUM]"}});
   Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC, CODRECEITA) VALUES (1, 'IR', '18', '1708')");
-  Exec("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, '2.2.07', "
-       "'M', 1, 'IR')");
+  Exec(
+      "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, '2.2.07', "
+      "'M', 1, 'IR')");
   Movimento(96, QStringLiteral("2.2.07"), {{"NUMEROMOV", "?96?!"}});
-  Exec("INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR) VALUES (1, 96, "
-       "0, 'IR', 1000, 1.5, 15)");
+  Exec(
+      "INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR) VALUES (1, 96, "
+      "0, 'IR', 1000, 1.5, 15)");
   financeiromov::TFinanceiro f;
   f.GeraFinanceiroMovimento(96);
   f.GravaLancamentos(true);
@@ -877,14 +888,16 @@ TEST_P(GravacaoFinanceiro, PlaceholderRenumberedWithHistoriesAndAMovedDueDate)
   const int primeiro = ExecSQLValor(QStringLiteral("SELECT MIN(IDLAN) FROM FLAN WHERE IDMOV = 96"), {}, 0).toInt();
   Exec("INSERT INTO FTB2 (CODCOLIGADA, CODTB2PCN, DESCRICAO) VALUES (1, '0005', 'Dez dias')");
   Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'RF', 'Receita', 2, 1)");
-  Exec("INSERT INTO FXCX (CODCOLIGADA, IDXCX, TIPO, CODCOLCXA, CODCXA, VALOR, HISTORICO, NUMERODOCUMENTO) VALUES (1, "
-       "1, 1, 1, 'CX1', 333.33, 'Recebido ?96?!', '00000?96?!/A')");
+  Exec(
+      "INSERT INTO FXCX (CODCOLIGADA, IDXCX, TIPO, CODCOLCXA, CODCXA, VALOR, HISTORICO, NUMERODOCUMENTO) VALUES (1, "
+      "1, 1, 1, 'CX1', 333.33, 'Recebido ?96?!', '00000?96?!/A')");
   Exec("UPDATE FLAN SET CODTB2PCN = '0005', DATAVENCIMENTO = :1, IDXCX = 1, CODCOLXCX = 1 WHERE IDLAN = :2",
        {QDateTime(QDate(2024, 6, 6), QTime(0, 0)), primeiro});
-  Exec("INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, STATUSLAN, NUMERODOCUMENTO, HISTORICO, VALORORIGINAL, "
-       "CODCOLCFO, CODCFO, CODFILIAL, CODMOEVALORORIGINAL, DATAEMISSAO, DATAVENCIMENTO) VALUES (1, 9000, 2, 0, "
-       "'00000?96?!/A', 'IRRF ?96?!', 5, 1, 'RF', 1, 'R$', :1, :2)",
-       {QDateTime(QDate(2024, 6, 3), QTime(0, 0)), QDateTime(QDate(2024, 6, 3), QTime(0, 0))});
+  Exec(
+      "INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, STATUSLAN, NUMERODOCUMENTO, HISTORICO, VALORORIGINAL, "
+      "CODCOLCFO, CODCFO, CODFILIAL, CODMOEVALORORIGINAL, DATAEMISSAO, DATAVENCIMENTO) VALUES (1, 9000, 2, 0, "
+      "'00000?96?!/A', 'IRRF ?96?!', 5, 1, 'RF', 1, 'R$', :1, :2)",
+      {QDateTime(QDate(2024, 6, 3), QTime(0, 0)), QDateTime(QDate(2024, 6, 3), QTime(0, 0))});
   Exec("INSERT INTO FRELLAN (CODCOLIGADA, IDLAN, IDLANREL, TIPOREL) VALUES (1, :1, 9000, 1)", {primeiro});
   Exec("UPDATE FTRBLAN SET VALOR = 0");
   Exec("UPDATE TMOV SET NUMEROMOV = '000450', IDMOVLCTPECUNO = 96 WHERE IDMOV = 96");
@@ -941,8 +954,9 @@ TEST_P(GravacaoFinanceiro, RenumberingChecks)
 // A tribute of fiscal kind 5 is withheld only on receivables of public bodies.
 TEST_P(GravacaoFinanceiro, PublicBodyTributeWithheldOnReceivablesOnly)
 {
-  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, ORGAOPUBLICO) VALUES (1, 'P01', "
-       "'Prefeitura', 3, 1, 1)");
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, ORGAOPUBLICO) VALUES (1, 'P01', "
+      "'Prefeitura', 3, 1, 1)");
   Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC, CODRECEITA) VALUES (1, 'CSLL', '5', '5952')");
   const struct {
     const char* Cfo;
@@ -954,13 +968,15 @@ TEST_P(GravacaoFinanceiro, PublicBodyTributeWithheldOnReceivablesOnly)
     ++id;
     const QString tmv = QStringLiteral("2.2.%1").arg(id);
     TipoFinanceiro(tmv, {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}, {"PAGOURECLAN", c.PagRec}});
-    Exec("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, :1, 'M', 1, "
-         "'CSLL')",
-         {tmv});
+    Exec(
+        "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, :1, 'M', 1, "
+        "'CSLL')",
+        {tmv});
     Movimento(id, tmv, {{"CODCFO", QString::fromLatin1(c.Cfo)}});
-    Exec("INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR) VALUES (1, :1, "
-         "0, 'CSLL', 1000, 1, 10)",
-         {id});
+    Exec(
+        "INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR) VALUES (1, :1, "
+        "0, 'CSLL', 1000, 1, 10)",
+        {id});
     financeiromov::TFinanceiro f;
     f.GeraFinanceiroMovimento(id);
     f.GravaLancamentos(true);
@@ -994,10 +1010,11 @@ TEST_P(GravacaoFinanceiro, RemovalKeepsAdvancesAndTakesTheIncomeTaxEntry)
   Exec("UPDATE FLAN SET CODTDO = 'ADI' WHERE IDLAN = :1", {ids.at(0)});
   Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'RF', 'Receita', 2, 1)");
   Exec("UPDATE FLAN SET VALORIRRF = 5 WHERE IDLAN = :1", {ids.at(1)});
-  Exec("INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, STATUSLAN, NUMERODOCUMENTO, HISTORICO, VALORORIGINAL, "
-       "CODCOLCFO, CODCFO, CODTDO, CODFILIAL, CODMOEVALORORIGINAL, DATAEMISSAO, DATAVENCIMENTO) VALUES (1, 9001, 2, 0, "
-       "'IR1', 'IRRF', 5, 1, 'RF', 'DUP', 1, 'R$', :1, :2)",
-       {QDateTime(QDate(2024, 6, 3), QTime(0, 0)), QDateTime(QDate(2024, 6, 3), QTime(0, 0))});
+  Exec(
+      "INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, STATUSLAN, NUMERODOCUMENTO, HISTORICO, VALORORIGINAL, "
+      "CODCOLCFO, CODCFO, CODTDO, CODFILIAL, CODMOEVALORORIGINAL, DATAEMISSAO, DATAVENCIMENTO) VALUES (1, 9001, 2, 0, "
+      "'IR1', 'IRRF', 5, 1, 'RF', 'DUP', 1, 'R$', :1, :2)",
+      {QDateTime(QDate(2024, 6, 3), QTime(0, 0)), QDateTime(QDate(2024, 6, 3), QTime(0, 0))});
   Exec("INSERT INTO FRELLAN (CODCOLIGADA, IDLAN, IDLANREL, TIPOREL) VALUES (1, :1, 9001, 1)", {ids.at(1)});
   const QString restantes = QStringLiteral("SELECT IDLAN FROM FLAN WHERE IDLAN IN (%1, %2, %3, 9001) ORDER BY IDLAN")
                                 .arg(ids.at(0))
