@@ -334,8 +334,10 @@ void TInsLan::Grava()
   if (ocupado) {
     try {
       FModulo->CompletaRateio();
-      FModulo->CalculaINSS(q);
-      FModulo->CalculaIRRF(q);
+      if (FRecalculaValores) {
+        FModulo->CalculaINSS(q);
+        FModulo->CalculaIRRF(q);
+      }
       if (InsEmAlteracao(q))
         q->Post();
       FModulo->ConsisteInclusao();
@@ -467,6 +469,36 @@ void TInsLan::RecalculaTributos(Currency Base)
     }
   } semFiltro{t};
   FModulo->RecalculaTributos(FBufLan.get(), t, Base);
+}
+
+void TInsLan::CalculaBaseServico(Currency Base)
+{
+  RecusaCacheEmUso();
+  if (!ExisteCache())
+    return;
+  FBufLan->Locate(QStringLiteral("IDLAN"), FContador);
+  TDataSet* b = FBufLan.get();
+  // the tributes the entry module would take: the payable's supplier's, else the company's
+  const QVariant coligada = CodColigadaAtual();
+  bool temTributos = false;
+  if (InsCampo(b, "PAGREC")->AsInteger() != 1)
+    temTributos = ExistsSQL(QStringLiteral("SELECT 1 FROM FTRBCFO (NOLOCK) WHERE CODCFO = :1 AND CODCOLIGADA = :2 AND "
+                                           "CODCOLCFO = :3"),
+                            {InsCampo(b, "CODCFO")->AsString(), coligada, InsCampo(b, "CODCOLCFO")->Value()});
+  if (!temTributos)
+    temTributos = ExistsSQL(QStringLiteral("SELECT 1 FROM FTRBPARAM (NOLOCK) WHERE CODCOLIGADA = :1"), {coligada});
+  if (temTributos)
+    RecalculaTributos(Base);
+}
+
+void TInsLan::SetOnAvisaOrcamentoAtingido(TEventoOrcamento Evento)
+{
+  FModulo->SetOnAvisaOrcamentoAtingido(std::move(Evento));
+}
+
+void TInsLan::SetOnLiberaOrcamentoPorSenha(TEventoOrcamento Evento)
+{
+  FModulo->SetOnLiberaOrcamentoPorSenha(std::move(Evento));
 }
 
 void TInsLan::EsvaziaBuffers()

@@ -1,4 +1,5 @@
 #pragma once
+#include "PEuOrcamento.h"
 #include "core/Currency.h"
 #include <QtCore/QDate>
 #include <QtCore/QStringList>
@@ -45,6 +46,9 @@ public:
   void InsereTributo();
   // The tax rows of the last buffered entry rebuilt from Base.
   void RecalculaTributos(Currency Base);
+  // The withholding of the last buffered entry from its service base; a company without
+  // withheld tributes gets no rows.
+  void CalculaBaseServico(Currency Base);
   void GravaCache();
   void LimpaCache();
   TDataSet* CacheLancamentos() const;
@@ -67,6 +71,14 @@ public:
   void SetConsisteCliFor(bool Valor);
   void SetAtualizaUltimoDocumento(bool Valor);
   void SetNumeraPorTipoDocumento(bool Valor);
+  // Off: a new entry keeps its number instead of its document type's next one.
+  void SetPadraoTipoDocumento(bool Valor) { SetNumeraPorTipoDocumento(Valor); }
+  // Off: the buffered entries are written with the withholdings computed when inserted.
+  void SetRecalculaValores(bool Valor) { FRecalculaValores = Valor; }
+  bool RecalculaValores() const { return FRecalculaValores; }
+  // Budget events of the entry module.
+  void SetOnAvisaOrcamentoAtingido(TEventoOrcamento Evento);
+  void SetOnLiberaOrcamentoPorSenha(TEventoOrcamento Evento);
 
   // Copies Valores into the fields of Campos (";"-separated) of DataSet; a protected or
   // read-only field accepts only its own value. Protegidos: the protected names, else the
@@ -97,5 +109,6 @@ private:
   int FInseridos = 0;
   int FContador = 0;
   int FTamanhoLote = 0;
+  bool FRecalculaValores = true;
   std::unique_ptr<TClientDataSet> FBufLan, FBufCont, FBufCCu, FBufDep, FBufTrb;
 };

@@ -126,10 +126,11 @@ bool TFinanceiro::VerificaGerouFatura(int IdMovimento, TDataSet* Vinculados, boo
         continue;
       int irrf = 0;
       if (l.Status != 2) {
-        ins->ValidaCancelamentoLancamento(l.IdLan, false, false);
-        ins->CancelaLancamento(l.IdLan, false, ExDataContexto());
+        // taken before the cancellation, which drops the relation
         if (l.ValorIrrf > Currency())
           irrf = LancamentoRelacionado(ExColigada(), l.IdLan, 1);
+        ins->ValidaCancelamentoLancamento(l.IdLan, false, false);
+        ins->CancelaLancamento(l.IdLan, false, ExDataContexto());
       }
       ins->ExcluiLancamento(l.IdLan);
       if (irrf > 0 &&

@@ -124,8 +124,10 @@ void TFinanceiro::Limpa()
   FFaturaLinha.clear();
   UltimoNumero.clear();
   FServicos = false;
-  if (FInsLan)
+  if (FInsLan) {
     FInsLan->LimpaCache();
+    FInsLan->SetRecalculaValores(false);
+  }
 }
 
 QDate TFinanceiro::DataPorCodigo(TDataSet* Cabecalho, QChar Codigo, const QDate& Vencimento, bool PermiteDataFixa) const

@@ -87,6 +87,8 @@ public:
                              Currency Base);
   void AdicionaBaseServico(Currency Base);
   void VinculaPagamentos();
+  // Registers the cheque of an instalment paid by cheque, linked to its entry.
+  void CadastraCheque(const TParcelaFinanceiro* Parcela);
 
   // Document numbers.
   static QString SufixoParcela(QChar TipoSeq, int Sequencia);

@@ -5,6 +5,7 @@
 #include "MDuServicosFinanceiroMov.h"
 #include "MDuUtil.h"
 #include "PEmLan.h"
+#include "PEuCheque.h"
 #include "PEuInsLan.h"
 #include "PEuParam.h"
 #include "QXSApplication.h"
@@ -110,6 +111,9 @@ TInsLan* TFinanceiro::InsLan()
     FInsLan = std::make_unique<TInsLan>();
     FInsLan->PreencheDefaults = true;
     FInsLan->OnAposGravarLancamento = [this](void*, TDataSet* Lancamento) { RegistraIdLancamento(Lancamento); };
+    // the numbers come from the movement, the values from the generation
+    FInsLan->SetPadraoTipoDocumento(false);
+    FInsLan->SetRecalculaValores(false);
   }
   return FInsLan.get();
 }
@@ -597,10 +601,12 @@ void TFinanceiro::AdicionaBaseServico(Currency Base)
     b->FieldByName(QStringLiteral("VALORSERVICO"))->SetAsCurrency(Base);
     b->Post();
   }
+  ins->CalculaBaseServico(Base);
 }
 
 void TFinanceiro::VinculaPagamentos()
 {
+  int cheques = -1;
   for (int i = 1; i <= Parcelas.Count(); ++i) {
     const TParcelaFinanceiro* p = Parcelas.Parcela(i);
     if (p->IdLan <= 0 || p->Pagamento.IdSeqPagto == 0)
@@ -608,7 +614,47 @@ void TFinanceiro::VinculaPagamentos()
     ExecSQLCommand(QStringLiteral(
                        "UPDATE TPAGTO SET IDLAN=:IDLAN WHERE CODCOLIGADA=:CODCOLIGADA AND IDSEQPAGTO=:IDSEQPAGTO"),
                    {p->IdLan, GlColigada(), p->Pagamento.IdSeqPagto});
+    if (p->Pagamento.TipoFormaPagto != 1)
+      continue;
+    if (cheques < 0)
+      cheques = GlTmvInteiro(Tmv(), "CADASTRACHEQLAN") == 1 ? 1 : 0;
+    if (cheques)
+      CadastraCheque(p);
   }
+}
+
+void TFinanceiro::CadastraCheque(const TParcelaFinanceiro* Parcela)
+{
+  const TPagamento& pg = Parcela->Pagamento;
+  TCheque cheque;
+  cheque.Limpa();
+  cheque.PagRec = GlTmvInteiro(Tmv(), "PAGOURECLAN");
+  cheque.Lancamentos = QString::number(Parcela->IdLan);
+  cheque.NUMERODOCUMENTO = pg.Cheque;
+  // the payment's cash account, else the one the entry took
+  if (!pg.CodCxa.isEmpty()) {
+    cheque.CODCOLCXA = pg.CodColCxa;
+    cheque.CODCXA = pg.CodCxa;
+  } else {
+    const auto lan = OpenSQLQuery(QStringLiteral("SELECT CODCOLCXA, CODCXA FROM FLAN WHERE CODCOLIGADA = :1 AND "
+                                                 "IDLAN = :2"),
+                                  {GlColigada(), Parcela->IdLan});
+    if (!lan->Eof()) {
+      cheque.CODCOLCXA = lan->FieldByName(QStringLiteral("CODCOLCXA"))->AsInteger();
+      cheque.CODCXA = lan->FieldByName(QStringLiteral("CODCXA"))->AsString();
+    }
+  }
+  cheque.CODFILIAL = pg.CodFilial;
+  cheque.DATA = pg.DataEmissao;
+  cheque.DATAVENCIMENTO = Parcela->Vencimento;
+  cheque.CODIGOBANCO = pg.Banco;
+  cheque.CODIGOAGENCIA = pg.Agencia;
+  cheque.CONTACORRENTE = pg.ContaCorrente;
+  cheque.CMCCH = pg.CMC7;
+  cheque.CODCCUSTO = pg.CodCCusto;
+  cheque.NOMEEMITENTE = pg.NomeEmitente;
+  cheque.TELEMITENTE = pg.TelEmitente;
+  cheque.GeraCheque();
 }
 
 void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
@@ -632,6 +678,14 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
       FFaturaLinha.clear();
     }
     if (FInsLan && FInsLan->ExisteCache()) {
+      // the budget events of whoever saves the movement
+      TEventoOrcamento aviso, libera;
+      if (OnAvisaOrcamentoAtingido)
+        aviso = [f = OnAvisaOrcamentoAtingido](TOrcamento*, QVariant& Resposta) { f(Resposta); };
+      if (OnLiberaOrcamentoPorSenha)
+        libera = [f = OnLiberaOrcamentoPorSenha](TOrcamento*, QVariant& Resposta) { f(Resposta); };
+      FInsLan->SetOnAvisaOrcamentoAtingido(aviso);
+      FInsLan->SetOnLiberaOrcamentoPorSenha(libera);
       FInsLan->SetAtualizaUltimoDocumento(AtualizaDadosCfo);
       struct TVolta {
         TInsLan* I;

@@ -537,6 +537,48 @@ TEST_P(InsLanDb, DatesNotGivenTakeTheirDefaults)
 
 // The tax rows of the last buffered entry are rebuilt from the supplier's tributes; those of
 // the entry before it stay as recorded.
+// The withholding of a buffered receivable from its service base: none while the company
+// has no withheld tributes, then the company's tributes on the last entry only.
+TEST_P(InsLanDb, ServiceBaseWithholdsOnTheLastBufferedEntry)
+{
+  Insere(QStringLiteral("DTRIBUTO"), {"CODCOLIGADA", "CODTRB", "ALIQUOTA", "TIPOTRIBFISC", "CODRECEITA"},
+         {1, QStringLiteral("ISS"), 5, QStringLiteral("3"), QStringLiteral("1234")});
+  // a company as the customer: individuals bear no withheld tributes
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("UPDATE FCFO SET PESSOAFISOUJUR = 'J', OPTANTEPELOSIMPLES = 0 WHERE CODCFO = 'C1'"),
+                   {});
+  TInsLan ins;
+  const auto tributos = [this] {
+    auto q =
+        OpenSQLQueryDB(Db,
+                       QStringLiteral("SELECT L.NUMERODOCUMENTO, T.CODTRB, T.BASEDECALCULO, T.VALOR FROM FTRBLAN T "
+                                      "INNER JOIN FLAN L ON L.CODCOLIGADA = T.CODCOLIGADA AND L.IDLAN = T.IDLAN "
+                                      "ORDER BY L.NUMERODOCUMENTO"),
+                       {});
+    QStringList r;
+    for (; !q->Eof(); q->Next())
+      r << QStringLiteral("%1 %2 %3 %4")
+               .arg(q->Fields(0)->AsString(), q->Fields(1)->AsString(), QString::number(q->Fields(2)->AsFloat()),
+                    QString::number(q->Fields(3)->AsFloat()));
+    return r;
+  };
+  Registra(ins, "S1", 600);
+  ins.Insere();
+  ins.CalculaBaseServico(Currency(600));
+  EXPECT_EQ(Erro([&] { ins.RecalculaTributos(Currency(600)); }), QStringLiteral("Não há tributo parametrizado."));
+  ins.GravaCache();
+  EXPECT_EQ(tributos(), QStringList());
+
+  Insere(QStringLiteral("FTRBPARAM"), {"CODCOLIGADA", "CODTRB"}, {1, QStringLiteral("ISS")});
+  for (const char* numero : {"S2", "S3"}) {
+    Registra(ins, numero, 400);
+    ins.Insere();
+    ins.CalculaBaseServico(Currency(numero[1] == '2' ? 300 : 100));
+  }
+  ins.GravaCache();
+  EXPECT_EQ(tributos(), (QStringList{"S2 ISS 300 15", "S3 ISS 100 5"}));
+}
+
 TEST_P(InsLanDb, BufferedTaxRowsRecalculated)
 {
   const QStringList trb{"CODCOLIGADA", "CODTRB", "ALIQUOTA", "TIPOTRIBFISC", "CODRECEITA"};

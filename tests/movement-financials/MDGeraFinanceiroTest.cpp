@@ -662,6 +662,370 @@ TEST_P(GravacaoFinanceiro, WithheldTaxRowsSavedAndRespreadOverOpenEntries)
             (QStringList{"000125/A IR 1708 333,33 4,99", "000125/B IR 1708 333,33 5", "000125/C IR 1708 333,34 5"}));
 }
 
+// Columns of the first entry by the type's switches and the header's values, each case on a
+// type and a movement of its own.
+TEST_P(GravacaoFinanceiro, EntryColumnsFollowTheTypeSwitches)
+{
+  Exec("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA) VALUES (1, 'CX2', 'Banco', 1)");
+  if (!ExistsSQL(QStringLiteral("SELECT 1 FROM GMOEDA WHERE SIMBOLO = 'US$'"), {}))
+    Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('US$', 'Dólar', 2)");
+  Condicao(QStringLiteral("02"), QStringLiteral("U"), QStringLiteral("N"), {{100, 3, 30, 30}});
+  Condicao(QStringLiteral("03"), QStringLiteral("U"), QStringLiteral("N"), {{100, 3, 30, 30}});
+  Exec("UPDATE TCPG SET TAXAJUROS = 3, JUROSCOMPOSTO = 1 WHERE CODCPG = '02'");
+  Exec("UPDATE TCPG SET TAXAJUROS = 6, JUROSCOMPOSTO = 0 WHERE CODCPG = '03'");
+  Exec("UPDATE FCFO SET NOME = 'Um Ltda' WHERE CODCFO = 'C01'");
+  ParametrosPecuno()->UsarMoeda = ParametrosPecuno()->UsarSegundoNum = true;
+  ParametrosPecuno()->NumCasasDecimaisPerc = 4;
+  // bank billing of the customer; the banks' table is not built yet
+  if (!ExisteTabela(Db, QStringLiteral("FBAN")))
+    Exec(
+        "CREATE TABLE FBAN (CODCOLIGADA SMALLINT NOT NULL, CODBANCO VARCHAR(3) NOT NULL, CNABCOMANDOINCLUSAO "
+        "VARCHAR(2), PRIMARY KEY (CODCOLIGADA, CODBANCO))");
+  Exec("INSERT INTO FBAN (CODCOLIGADA, CODBANCO, CNABCOMANDOINCLUSAO) VALUES (1, '001', '01')");
+  const struct {
+    const char* Caso;
+    QMap<QString, QVariant> Tipo;
+    QMap<QString, QVariant> Movimento;
+    const char* Colunas;
+    const char* Esperado;
+  } casos[] = {
+      {"caixa do tipo", {}, {}, "CODCOLCXA, CODCXA", "1 CX1"},
+      {"caixa do movimento", {}, {{"CODCOLCXA", 1}, {"CODCXA", "CX2"}}, "CODCOLCXA, CODCXA", "1 CX2"},
+      {"moeda do movimento",
+       {{"USARMOEDAMOV", 1}, {"CODMOEDALAN", "R$"}},
+       {{"CODMOEVALORLIQUIDO", "US$"}},
+       "CODMOEVALORORIGINAL",
+       "US$"},
+      {"moeda do tipo", {{"CODMOEDALAN", "US$"}}, {}, "CODMOEVALORORIGINAL", "US$"},
+      {"moeda padrão", {}, {}, "CODMOEVALORORIGINAL", "R$"},
+      {"juros do tipo", {{"PERCENTJUROSLAN", 2}}, {{"CODCPG", "02"}}, "JUROSDIA", "2"},
+      {"juros compostos", {{"PERCENTJUROSLAN", QVariant()}}, {{"CODCPG", "02"}}, "JUROSDIA", "0,03"},
+      {"juros simples", {{"PERCENTJUROSLAN", QVariant()}}, {{"CODCPG", "03"}}, "JUROSDIA", "0,06"},
+      {"desconto", {{"PERCENTDESCLAN", 10}}, {}, "VALORDESCONTO", "33,33"},
+      {"segundo número do vendedor", {{"ASSOCIASEGNUMLAN", "F"}}, {{"CODVEN1", "V01"}}, "SEGUNDONUMERO", "V01"},
+      {"segundo número do movimento", {{"ASSOCIASEGNUMLAN", "M"}}, {{"SEGUNDONUMERO", "S9"}}, "SEGUNDONUMERO", "S9"},
+      {"vendedor",
+       {{"COPIAVENDEDORFAT", 2}, {"EDICAOVEN2", "E"}},
+       {{"CODVEN1", "V01"}, {"CODVEN2", "V02"}},
+       "CODVEN",
+       "V02"},
+      {"vendedor não editado", {{"COPIAVENDEDORFAT", 2}, {"EDICAOVEN2", "N"}}, {{"CODVEN2", "V02"}}, "CODVEN", ""},
+      {"histórico", {{"HISTORICOLAN", "[num]/[Ser] - [NOM] ([raz])"}}, {}, "HISTORICO", "%1/A - Um (Um Ltda)"},
+      {"cobrança", {}, {}, "CNABACEITE, CNABBANCO, CNABCARTEIRA, CNABCOMANDO", "1 001 17 01"},
+  };
+  int id = 60;
+  for (const auto& c : casos) {
+    ++id;
+    const QString tmv = QStringLiteral("2.2.%1").arg(id);
+    QMap<QString, QVariant> tipo{{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}};
+    for (auto it = c.Tipo.cbegin(); it != c.Tipo.cend(); ++it)
+      tipo.insert(it.key(), it.value());
+    TipoFinanceiro(tmv, tipo);
+    const bool cobranca = QString::fromLatin1(c.Colunas).startsWith(QLatin1String("CNAB"));
+    Exec("DELETE FROM FCFODEF WHERE CODCOLIGADA = 1");
+    if (cobranca)
+      Exec(
+          "INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODBANCOCOBRANCA, CNABCARTEIRA) VALUES (1, 1, "
+          "'C01', '001', '17')");
+    Movimento(id, tmv, c.Movimento);
+    financeiromov::TFinanceiro f;
+    ASSERT_EQ(f.GeraFinanceiroMovimento(id), 3) << c.Caso;
+    f.GravaLancamentos(true);
+    const QStringList l = Linhas(QStringLiteral("SELECT %1 FROM FLAN WHERE IDMOV = %2 ORDER BY NUMERODOCUMENTO")
+                                     .arg(QString::fromLatin1(c.Colunas))
+                                     .arg(id));
+    ASSERT_EQ(l.size(), 3) << c.Caso;
+    QString esperado = QString::fromUtf8(c.Esperado);
+    if (esperado.contains(QLatin1String("%1")))
+      esperado = esperado.arg(id, 6, 10, QChar(u'0'));
+    EXPECT_EQ(l.first().trimmed(), esperado) << c.Caso;
+  }
+  // other terms than the condition's month
+  EXPECT_EQ(financeiromov::TFinanceiro::JurosCondicao(60, true, 3), Currency(0.0609));
+  EXPECT_EQ(financeiromov::TFinanceiro::JurosCondicao(60, false, 3), Currency(0.06));
+}
+
+// A transfer between branches: per instalment a payable for the origin party in the origin
+// branch and a receivable for the movement's party at the destination.
+TEST_P(GravacaoFinanceiro, TransferGivesAPayableAtTheOriginAndAReceivableAtTheDestination)
+{
+  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'O01', 'Origem', 3, 1)");
+  Exec("UPDATE FCFO SET PAGREC = 3 WHERE CODCFO = 'C01'");
+  ParametrosPecuno()->UsarCCusto = true;
+  for (const char* cc : {"01", "02"})
+    Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, :1, :2, :3)",
+         {QString::fromLatin1(cc), QString::fromLatin1(cc), QString::fromLatin1(cc)});
+  TipoFinanceiro(QStringLiteral("3.2.01"), {{"PAGOURECLAN", 3}, {"FATURA", 1}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  Movimento(70, QStringLiteral("3.2.01"),
+            {{"CODFILIALDESTINO", 2},
+             {"CODCCUSTO", "01"},
+             {"CODCCUSTODESTINO", "02"},
+             {"CODCOLCFOORIGEM", 1},
+             {"CODCFOORIGEM", "O01"}});
+  auto cab = Cabecalho(70);
+  financeiromov::TFinanceiro f;
+  financeiromov::TFinanceiro::TDados d;
+  d.Cabecalho = cab.get();
+  d.TransfFat = cab.get();
+  // without the transfer data the generation is refused
+  EXPECT_EQ(Erro([&] {
+              financeiromov::TFinanceiro::TDados sem = d;
+              sem.TransfFat = nullptr;
+              f.GeraLancamentosParcelas(sem);
+            }),
+            QStringLiteral("Dados de Transferência incompletos para geração de lançamentos no Financeiro"));
+  auto itens = OpenSQLQuery(QStringLiteral("SELECT * FROM TITMMOV WHERE IDMOV = 70"), {});
+  d.Itens = itens.get();
+  f.GeraLancamentosParcelas(d);
+  if (cab->State() == dsEdit)
+    cab->Post();
+  f.GravaLancamentos(true);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT PAGREC, CODCFO, CODFILIAL, CODCCUSTO, COUNT(*), SUM(VALORORIGINAL) FROM FLAN "
+                                  "WHERE IDMOV = 70 GROUP BY PAGREC, CODCFO, CODFILIAL, CODCCUSTO ORDER BY PAGREC")),
+            (QStringList{"1 C01 2 02 3 1000", "2 O01 1 01 3 1000"}));
+}
+
+// The movement's status after generation by the family of its type; with an invoice, the
+// invoice entry's shares add up to the invoice.
+TEST_P(GravacaoFinanceiro, MovementStatusByTypeFamily)
+{
+  const struct {
+    const char* Tmv;
+    const char* Status;
+  } casos[] = {{"1.1.01", "A"}, {"2.1.01", "A"}, {"1.2.01", "F"}, {"2.2.05", "F"}};
+  int id = 80;
+  for (const auto& c : casos) {
+    TipoFinanceiro(QString::fromLatin1(c.Tmv), {{"TIPODOCGERADO", "F"}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+    Movimento(++id, QString::fromLatin1(c.Tmv));
+    financeiromov::TFinanceiro f;
+    f.GeraFinanceiroMovimento(id);
+    f.GravaLancamentos(true);
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT STATUS, GEROUFATURA, NUMEROLCTGERADO FROM TMOV WHERE IDMOV = %1").arg(id)),
+              QStringList{QStringLiteral("%1 1 5").arg(QString::fromLatin1(c.Status))})
+        << c.Tmv;
+  }
+}
+
+// A payment by cheque of a type that registers cheques: the cheque is written on the cash
+// statement for the entry; without the switch, none.
+TEST_P(GravacaoFinanceiro, ChequePaymentsRegisterTheirChequesOnTheEntries)
+{
+  Exec("INSERT INTO TFORMAPAGTO (CODCOLIGADA, IDFORMAPAGTO, TIPOFORMAPAGTO) VALUES (1, 5, 1)");
+  int seq = 0;
+  for (int id : {90, 91}) {
+    const QString tmv = QStringLiteral("2.2.%1").arg(id);
+    TipoFinanceiro(tmv, {{"EDITARFORMAPAGAMENTO", 1},
+                         {"CODCOLCXA", 1},
+                         {"CODCXALAN", "CX1"},
+                         {"CADASTRACHEQLAN", id == 90 ? 1 : 0}});
+    Movimento(id, tmv, {{"CODCPG", QVariant()}});
+    for (int i = 1; i <= 2; ++i) {
+      ++seq;
+      Exec(
+          "INSERT INTO TPAGTO (CODCOLIGADA, IDSEQPAGTO, IDFORMAPAGTO, DEBITOCREDITO, TIPOPAGAMENTO, VALOR, "
+          "DATAVENCIMENTO, CODCOLCXA, CODCXA, CHEQUE, BANCO, AGENCIA, CC, NOMEEMITENTE) VALUES (1, :1, 5, 'C', 0, 500, "
+          ":2, 1, 'CX1', :3, '341', '0001', '123', 'Emitente')",
+          {seq, QDateTime(QDate(2024, 6 + i, 3), QTime(0, 0)), QStringLiteral("%1").arg(seq, 6, 10, QChar(u'0'))});
+      Exec("INSERT INTO TMOVPAGTO (CODCOLIGADA, IDMOV, IDSEQPAGTO) VALUES (1, :1, :2)", {id, seq});
+    }
+    financeiromov::TFinanceiro f;
+    ASSERT_EQ(f.GeraFinanceiroMovimento(id), 2);
+    f.GravaLancamentos(true);
+    EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM TPAGTO P, FLAN L WHERE P.IDLAN = L.IDLAN AND "
+                                          "L.IDMOV = :1"),
+                           {id}, 0)
+                  .toInt(),
+              2);
+  }
+  EXPECT_EQ(Linhas(
+                QStringLiteral("SELECT X.NUMERODOCUMENTO, X.CODCXA, X.CODIGOBANCO, X.NOMEEMITENTE, X.VALOR FROM FXCX "
+                               "X, FLAN L WHERE L.CODCOLXCX = X.CODCOLIGADA AND L.IDXCX = X.IDXCX AND L.IDMOV = 90 "
+                               "ORDER BY X.NUMERODOCUMENTO")),
+            (QStringList{"000001 CX1 341 Emitente 500", "000002 CX1 341 Emitente 500"}));
+  EXPECT_EQ(
+      ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = 91 AND IDXCX IS NOT NULL"), {}, 0).toInt(),
+      0);
+}
+
+// Entries numbered by the movement keep their numbers where the document types number new
+// entries themselves, and the type's counter stays where it was.
+TEST_P(GravacaoFinanceiro, MovementNumbersKeptWhereDocumentTypesNumberTheirEntries)
+{
+  ParametrosPecuno()->UsarNumDocSequencial = true;
+  Exec("UPDATE FTDO SET ULTIMONUMERO = '500' WHERE CODTDO = 'DUP'");
+  TipoFinanceiro(QStringLiteral("2.2.06"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  Movimento(95, QStringLiteral("2.2.06"), {{"NUMEROMOV", "000321"}});
+  financeiromov::TFinanceiro f;
+  f.GeraFinanceiroMovimento(95);
+  f.GravaLancamentos(true);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMERODOCUMENTO FROM FLAN WHERE IDMOV = 95 ORDER BY NUMERODOCUMENTO")),
+            (QStringList{"000321/A", "000321/B", "000321/C"}));
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT ULTIMONUMERO FROM FTDO WHERE CODTDO = 'DUP'")), QStringList{"500"});
+}
+
+// A movement saved under its placeholder and numbered later: entries, their cash-statement
+// line and their related income-tax entry take the number and lose the placeholder; a
+// receivable of table 2 "0005" due too soon is moved, and the withheld taxes spread again.
+TEST_P(GravacaoFinanceiro, PlaceholderRenumberedWithHistoriesAndAMovedDueDate)
+{
+  TipoFinanceiro(QStringLiteral("2.2.07"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}, {"HISTORICOLAN", "Venda [NUM]"}});
+  Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC, CODRECEITA) VALUES (1, 'IR', '18', '1708')");
+  Exec(
+      "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, '2.2.07', "
+      "'M', 1, 'IR')");
+  Movimento(96, QStringLiteral("2.2.07"), {{"NUMEROMOV", "?96?!"}});
+  Exec(
+      "INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR) VALUES (1, 96, "
+      "0, 'IR', 1000, 1.5, 15)");
+  financeiromov::TFinanceiro f;
+  f.GeraFinanceiroMovimento(96);
+  f.GravaLancamentos(true);
+  const QString lancamentos =
+      QStringLiteral("SELECT NUMERODOCUMENTO, HISTORICO, DATAVENCIMENTO FROM FLAN WHERE IDMOV = 96 ORDER BY IDLAN");
+  ASSERT_EQ(Linhas(lancamentos).size(), 3);
+  EXPECT_TRUE(Linhas(lancamentos).first().startsWith(QStringLiteral("00000?96?!/A Venda ?96?! ")))
+      << Linhas(lancamentos).first().toStdString();
+  const int primeiro = ExecSQLValor(QStringLiteral("SELECT MIN(IDLAN) FROM FLAN WHERE IDMOV = 96"), {}, 0).toInt();
+  Exec("INSERT INTO FTB2 (CODCOLIGADA, CODTB2PCN, DESCRICAO) VALUES (1, '0005', 'Dez dias')");
+  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'RF', 'Receita', 2, 1)");
+  Exec(
+      "INSERT INTO FXCX (CODCOLIGADA, IDXCX, TIPO, CODCOLCXA, CODCXA, VALOR, HISTORICO, NUMERODOCUMENTO) VALUES (1, "
+      "1, 1, 1, 'CX1', 333.33, 'Recebido ?96?!', '00000?96?!/A')");
+  Exec("UPDATE FLAN SET CODTB2PCN = '0005', DATAVENCIMENTO = :1, IDXCX = 1, CODCOLXCX = 1 WHERE IDLAN = :2",
+       {QDateTime(QDate(2024, 6, 6), QTime(0, 0)), primeiro});
+  Exec(
+      "INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, STATUSLAN, NUMERODOCUMENTO, HISTORICO, VALORORIGINAL, "
+      "CODCOLCFO, CODCFO, CODFILIAL, CODMOEVALORORIGINAL, DATAEMISSAO, DATAVENCIMENTO) VALUES (1, 9000, 2, 0, "
+      "'00000?96?!/A', 'IRRF ?96?!', 5, 1, 'RF', 1, 'R$', :1, :2)",
+      {QDateTime(QDate(2024, 6, 3), QTime(0, 0)), QDateTime(QDate(2024, 6, 3), QTime(0, 0))});
+  Exec("INSERT INTO FRELLAN (CODCOLIGADA, IDLAN, IDLANREL, TIPOREL) VALUES (1, :1, 9000, 1)", {primeiro});
+  Exec("UPDATE FTRBLAN SET VALOR = 0");
+  Exec("UPDATE TMOV SET NUMEROMOV = '000450', IDMOVLCTPECUNO = 96 WHERE IDMOV = 96");
+
+  f.AtualizaDocumentoLancamentos(96);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMERODOCUMENTO, HISTORICO FROM FLAN WHERE IDMOV = 96 ORDER BY IDLAN")),
+            (QStringList{"000450/A Venda 000450", "000450/B Venda 000450", "000450/C Venda 000450"}));
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMERODOCUMENTO, HISTORICO FROM FXCX WHERE IDXCX = 1")),
+            QStringList{"000450/A Recebido 000450"});
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMERODOCUMENTO, HISTORICO FROM FLAN WHERE IDLAN = 9000")),
+            QStringList{"000450/A IRRF 000450"});
+  EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT DATAVENCIMENTO FROM FLAN WHERE IDLAN = :1"), {primeiro}, QVariant())
+                .toDateTime()
+                .date(),
+            QDate(2024, 6, 13));
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT T.BASEDECALCULO, T.VALOR FROM FTRBLAN T, FLAN L WHERE T.CODCOLIGADA = "
+                                  "L.CODCOLIGADA AND T.IDLAN = L.IDLAN AND L.IDMOV = 96 ORDER BY L.IDLAN")),
+            (QStringList{"333,33 5", "333,33 5", "333,34 5"}));
+}
+
+// The checks before a renumbering, each with its message; types that pass say nothing.
+TEST_P(GravacaoFinanceiro, RenumberingChecks)
+{
+  const QString semNumero =
+      QStringLiteral("Numero do Movimento deve ser preenchido para renumeração de lançamentos no Financeiro");
+  const QString gerado =
+      QStringLiteral("Tipo de documento gerado inválido\n\r para renumeração de lançamentos no Financeiro");
+  const QString tipoDoc = QStringLiteral("Tipo de Documento Inválido para renumeração\n\rde lançamentos no QXPECUNO");
+  const struct {
+    QMap<QString, QVariant> Tipo;
+    const char* Numero;
+    QString Mensagem;
+  } casos[] = {
+      {{}, "", semNumero},
+      {{{"NUMERACAOLAN", "S"}}, "", QString()},
+      {{{"FATURA", 1}, {"TIPODOCGERADO", "X"}}, "000001", gerado},
+      {{{"FATURA", 0}, {"TIPODOCGERADO", "X"}}, "000001", QString()},
+      {{{"FATURA", 1}, {"TIPODOCGERADO", "F"}, {"CODTDOLANNF", "ZZ"}}, "000001", tipoDoc},
+      {{{"FATURA", 1}, {"CODTDOLANDUP", "ZZ"}}, "000001", tipoDoc},
+      {{{"FATURA", 1}, {"TIPODOCGERADO", "F"}}, "000001", QString()},
+  };
+  int id = 100;
+  for (const auto& c : casos) {
+    ++id;
+    const QString tmv = QStringLiteral("2.2.%1").arg(id);
+    TipoFinanceiro(tmv, c.Tipo);
+    Movimento(id, tmv, {{"NUMEROMOV", QString::fromLatin1(c.Numero)}});
+    auto cab = Cabecalho(id);
+    financeiromov::TFinanceiro f;
+    EXPECT_EQ(Erro([&] { f.ValidaRenumeracao(cab.get()); }), c.Mensagem) << id;
+  }
+}
+
+// A tribute of fiscal kind 5 is withheld only on receivables of public bodies.
+TEST_P(GravacaoFinanceiro, PublicBodyTributeWithheldOnReceivablesOnly)
+{
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, ORGAOPUBLICO) VALUES (1, 'P01', "
+      "'Prefeitura', 3, 1, 1)");
+  Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC, CODRECEITA) VALUES (1, 'CSLL', '5', '5952')");
+  const struct {
+    const char* Cfo;
+    int PagRec;
+    int Linhas;
+  } casos[] = {{"P01", 1, 3}, {"C01", 1, 0}, {"P01", 2, 0}};
+  int id = 110;
+  for (const auto& c : casos) {
+    ++id;
+    const QString tmv = QStringLiteral("2.2.%1").arg(id);
+    TipoFinanceiro(tmv, {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}, {"PAGOURECLAN", c.PagRec}});
+    Exec(
+        "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, :1, 'M', 1, "
+        "'CSLL')",
+        {tmv});
+    Movimento(id, tmv, {{"CODCFO", QString::fromLatin1(c.Cfo)}});
+    Exec(
+        "INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR) VALUES (1, :1, "
+        "0, 'CSLL', 1000, 1, 10)",
+        {id});
+    financeiromov::TFinanceiro f;
+    f.GeraFinanceiroMovimento(id);
+    f.GravaLancamentos(true);
+    EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM FTRBLAN T, FLAN L WHERE T.CODCOLIGADA = L.CODCOLIGADA "
+                                          "AND T.IDLAN = L.IDLAN AND L.IDMOV = :1 AND T.CODTRB = 'CSLL'"),
+                           {id}, 0)
+                  .toInt(),
+              c.Linhas)
+        << c.Cfo << ' ' << c.PagRec;
+  }
+}
+
+// Removal keeps an advance unless advances are included, and takes an entry's income-tax
+// entry along with it.
+TEST_P(GravacaoFinanceiro, RemovalKeepsAdvancesAndTakesTheIncomeTaxEntry)
+{
+  Exec("UPDATE FTDO SET EDEVOLUCAO = 2 WHERE CODTDO = 'ADI'");
+  TipoFinanceiro(QStringLiteral("2.2.08"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  Movimento(97, QStringLiteral("2.2.08"));
+  financeiromov::TFinanceiro f;
+  f.GeraFinanceiroMovimento(97);
+  f.GravaLancamentos(true);
+  const QList<int> ids = [] {
+    QList<int> r;
+    auto q = OpenSQLQuery(QStringLiteral("SELECT IDLAN FROM FLAN WHERE IDMOV = 97 ORDER BY IDLAN"), {});
+    for (; !q->Eof(); q->Next())
+      r << q->Fields(0)->AsInteger();
+    return r;
+  }();
+  ASSERT_EQ(ids.size(), 3);
+  Exec("UPDATE FLAN SET CODTDO = 'ADI' WHERE IDLAN = :1", {ids.at(0)});
+  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'RF', 'Receita', 2, 1)");
+  Exec("UPDATE FLAN SET VALORIRRF = 5 WHERE IDLAN = :1", {ids.at(1)});
+  Exec(
+      "INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, STATUSLAN, NUMERODOCUMENTO, HISTORICO, VALORORIGINAL, "
+      "CODCOLCFO, CODCFO, CODTDO, CODFILIAL, CODMOEVALORORIGINAL, DATAEMISSAO, DATAVENCIMENTO) VALUES (1, 9001, 2, 0, "
+      "'IR1', 'IRRF', 5, 1, 'RF', 'DUP', 1, 'R$', :1, :2)",
+      {QDateTime(QDate(2024, 6, 3), QTime(0, 0)), QDateTime(QDate(2024, 6, 3), QTime(0, 0))});
+  Exec("INSERT INTO FRELLAN (CODCOLIGADA, IDLAN, IDLANREL, TIPOREL) VALUES (1, :1, 9001, 1)", {ids.at(1)});
+  const QString restantes = QStringLiteral("SELECT IDLAN FROM FLAN WHERE IDLAN IN (%1, %2, %3, 9001) ORDER BY IDLAN")
+                                .arg(ids.at(0))
+                                .arg(ids.at(1))
+                                .arg(ids.at(2));
+  EXPECT_TRUE(f.VerificaGerouFatura(97, nullptr, false));
+  EXPECT_EQ(Linhas(restantes), QStringList{QString::number(ids.at(0))});
+  EXPECT_TRUE(f.VerificaGerouFatura(97, nullptr, true));
+  EXPECT_EQ(Linhas(restantes), QStringList());
+}
+
 QX_INSTANTIATE_DB_TEST(GeradorFinanceiro);
 QX_INSTANTIATE_DB_TEST(GravacaoFinanceiro);
 

@@ -3,11 +3,13 @@
 #include "MovimentoMenuFixture.h"
 #include "LookupTyping.h"
 #include "MDdMovimento.h"
+#include "MDvLanctosAbertos.h"
 #include "PEuParam.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSDateEdit.h"
 #include "db/TField.h"
+#include <QtWidgets/QRadioButton>
 
 namespace {
 
@@ -227,6 +229,45 @@ TEST_P(VendaFinanceiro, SaleSavedChangedAndDeletedCarriesItsReceivables)
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 0);
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = :1"), {id}), 0);
   EXPECT_EQ(Base->Pending(), 0);
+}
+
+// Saved, the sale's receivables are the customer's open entries that Ctrl+Shift+L shows
+// from the header form.
+TEST_P(VendaFinanceiro, OpenEntriesWindowShowsTheSalesReceivables)
+{
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+  ASSERT_TRUE(f);
+  Digita(f->cNUMEROMOV, QStringLiteral("000778"));
+  TypeIntoSearch(f->cSERIE, QStringLiteral("A"));
+  Digita(f->cDATAEMISSAO, QStringLiteral("10/06/2024"));
+  TypeIntoSearch(f->cCODCFO, QStringLiteral("C001"));
+  TypeIntoSearch(f->cCODCPG, QStringLiteral("003"));
+  TypeIntoSearch(f->cCODLOC, QStringLiteral("01.001"));
+  QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_GT(Valor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE NUMERODOCUMENTO LIKE '000778-%'")), 0);
+  QStringList documentos;
+  bool aberta = false;
+  When<TfvLanctosAbertos>([&](TfvLanctosAbertos* V) {
+    aberta = true;
+    QTest::mouseClick(V->rbAbertos, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    TDataSet* d = V->qLancamentos;
+    for (d->First(); !d->Eof(); d->Next())
+      documentos << d->FieldByName(QStringLiteral("NUMERODOCUMENTO"))->AsString();
+    documentos.sort();
+    V->btnOK->click();
+  });
+  QApplication::setActiveWindow(f->window());
+  f->cNUMEROMOV->setFocus();
+  QWidget* alvo = QApplication::focusWidget() ? QApplication::focusWidget() : f->cNUMEROMOV;
+  QTest::keyClick(alvo, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(aberta);
+  EXPECT_EQ(documentos, (QStringList{"000778-01", "000778-02", "000778-03"}));
+  Fecha(f);
 }
 
 }  // namespace

@@ -1,0 +1,312 @@
+// Generating and saving the financial entries of a 12-instalment sale with its invoice, two
+// cost-centre shares and one withheld tax, against bare prepared inserts of the same rows,
+// in one run, on SQLite (a temporary file) and on PostgreSQL when QX_TEST_PG holds a
+// connection text:
+//   gera: TFinanceiro.GeraFinanceiroMovimento and GravaLancamentos of a stored movement in
+//         one transaction (invoice, invoice entry and 12 instalments, their shares and tax
+//         rows, the movement's marks)
+//   bare: the same rows (1 invoice, 13 entries, 26 shares, 12 tax rows and the movement's
+//         marks) through prepared bare Qt SQL statements in one transaction
+// The program's schema, a sale type and one movement per iteration are made for the run.
+#include "MDCacheAPI.h"
+#include "MDFORMUL.h"
+#include "MDGeraFinanceiro.h"
+#include "MDParametros.h"
+#include "MDRegistroFinanceiroMov.h"
+#include "PEuParam.h"
+#include "PlenorbQX.h"
+#include "QXSBDE.h"
+#include "QXSContext.h"
+#include "SchemaFiles.h"
+#include "db/SchemaRunner.h"
+#include "db/TDatabase.h"
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include "BenchMain.h"
+#include "BenchPg.h"
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+using qxbench::Fail;
+
+constexpr int kParcelas = 12;
+const QString kTipo = QStringLiteral("2.2.01");
+
+struct TTarget {
+  QString Name;
+  std::unique_ptr<TQXSDatabase> Db;
+  QString QtConnection;
+  int Proximo = 1000;
+  int ProximoBare = 500000;
+};
+
+void Exec(TDatabase& Db, const QString& Sql, const QVariantList& Valores = {}) { ExecSQLCommandDB(&Db, Sql, Valores); }
+
+// A type column in whichever of the type's three tables holds it.
+void Tipo(TDatabase& Db, const QString& Coluna, const QVariant& Valor)
+{
+  for (const char* t : {"TTMV", "TTMVEXT", "TITMTMV"}) {
+    auto q = OpenSQLQueryDB(&Db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(QLatin1String(t)), {});
+    if (!q->FindField(Coluna))
+      continue;
+    Exec(Db,
+         QStringLiteral("UPDATE %1 SET %2 = :1 WHERE CODCOLIGADA = 1 AND CODTMV = :2").arg(QLatin1String(t), Coluna),
+         {Valor, kTipo});
+    return;
+  }
+  Fail(QStringLiteral("coluna ") + Coluna);
+}
+
+void Prepara(TDatabase& Db)
+{
+  RunSchema(Db, SchemaFiles());
+  const char* sqls[] = {
+      "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Pedra Azul', '11', 'Pedra Azul SA')",
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO, PESSOAFISOUJUR, OPTANTEPELOSIMPLES) "
+      "VALUES (1, 'C01', 'Marmoraria Sul Ltda', 'Marmoraria Sul', 1, 1, 'J', 0)",
+      "INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA) VALUES (1, 'CX1', 'Caixa', 1)",
+      "INSERT INTO FTDO (CODCOLIGADA, CODTDO, PAGREC, TIPOSEQ, SEPARADORSEQ) VALUES (1, 'DUP', 3, 'N', '-')",
+      "INSERT INTO FTDO (CODCOLIGADA, CODTDO, PAGREC, TIPOSEQ, SEPARADORSEQ) VALUES (1, 'NF', 3, 'N', '-')",
+      "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'TOT', 'Total', '1200')",
+      "INSERT INTO TCPG (CODCOLIGADA, CODCPG, NOME, PLANOCOMPRA, PLANOVENDA, ARREDPRIMOUULT, ARREDDEZOUCENT, "
+      "VALORPAGAMENTO1, QUANTASVEZES1, PRAZO1, PERIODOEMDIAS1, CONTAGEMDIAS1, TIPO1) VALUES (1, '12', '12x', '0', '1', "
+      "'U', 'N', 100, 12, 30, 30, 'C', '0')",
+      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '01', 'Serraria', '01')",
+      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '02', 'Pedreira', '02')",
+      "INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC, CODRECEITA) VALUES (1, 'IR', '18', '1708')",
+      "INSERT INTO TTMV (CODCOLIGADA, CODTMV, NOME) VALUES (1, '2.2.01', 'Venda')",
+      "INSERT INTO TTMVEXT (CODCOLIGADA, CODTMV) VALUES (1, '2.2.01')",
+      "INSERT INTO TITMTMV (CODCOLIGADA, CODTMV) VALUES (1, '2.2.01')",
+      "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, '2.2.01', 'M', "
+      "1, 'IR')",
+  };
+  for (const char* s : sqls)
+    Exec(Db, QString::fromUtf8(s));
+  if (!ExistsSQLDB(&Db, QStringLiteral("SELECT 1 FROM GMOEDA WHERE SIMBOLO = 'R$'"), {}))
+    Exec(Db, QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)"));
+  const QList<QPair<const char*, QVariant>> tipo{{"TIPODOCGERADO", "F"},      {"FATURA", 1},
+                                                 {"FATURAMANUTENCAO", 1},     {"CODTDOLANNF", "NF"},
+                                                 {"CODTDOLANDUP", "DUP"},     {"BUSCARTIPODOCDUPEM", "T"},
+                                                 {"NUMERACAOLAN", "F"},       {"PAGOURECLAN", 1},
+                                                 {"DATABASEVENCLAN", "E"},    {"DATAEMISSAOLAN", "E"},
+                                                 {"CODFRMRATEIOLAN", "TOT"},  {"HISTORICOLAN", "[NUM] - [NOM]"},
+                                                 {"EDITARFORMAPAGAMENTO", 0}, {"CODCOLCXA", 1},
+                                                 {"CODCXALAN", "CX1"}};
+  for (const auto& c : tipo)
+    Tipo(Db, QString::fromLatin1(c.first), c.second);
+}
+
+// The stored sale of the iteration, with its two shares and its withheld tax.
+void Movimento(TDatabase& Db, int IdMov)
+{
+  const QDateTime dia(QDate(2024, 6, 10), QTime(0, 0));
+  Exec(Db,
+       QStringLiteral("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, NUMEROMOV, SERIE, STATUS, CODFILIAL, CODCPG, "
+                      "CODCOLCFO, CODCFO, DATAEMISSAO, DATAMOVIMENTO, VALORLIQUIDO) VALUES (1, :1, :2, :3, 'A', 'A', "
+                      "1, '12', 1, 'C01', :4, :5, 1200)"),
+       {IdMov, kTipo, QStringLiteral("%1").arg(IdMov, 6, 10, QChar(u'0')), dia, dia});
+  Exec(Db,
+       QStringLiteral("INSERT INTO TMOVRATCCU (CODCOLIGADA, IDMOV, IDMOVRATCCU, CODCCUSTO, PERCENTUAL) VALUES (1, :1, "
+                      ":2, '01', 60)"),
+       {IdMov, IdMov * 2});
+  Exec(Db,
+       QStringLiteral("INSERT INTO TMOVRATCCU (CODCOLIGADA, IDMOV, IDMOVRATCCU, CODCCUSTO, PERCENTUAL) VALUES (1, :1, "
+                      ":2, '02', 40)"),
+       {IdMov, IdMov * 2 + 1});
+  Exec(Db,
+       QStringLiteral("INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR) "
+                      "VALUES (1, :1, 0, 'IR', 1200, 1.5, 18)"),
+       {IdMov});
+}
+
+void Sessao(TTarget* T)
+{
+  auto contexto = std::make_shared<TPlenorbContext>();
+  contexto->SetCodColigada(1);
+  contexto->SetCodUsuario(QStringLiteral("ANA"));
+  PlenorbContext = contexto;
+  PlenorbQX()->CodColigada = 1;
+  PlenorbQX()->CodUsuario = QStringLiteral("ANA");
+  PlenorbQX()->Database = T->Db.get();
+  SetDefaultConnection(T->Db.get());
+  AplicaDefaultsParametros();
+  TPECXParametros* p = ParametrosPecuno();
+  p->NumCasasDecimais = 2;
+  p->TamNumeroDoc = 12;
+  p->PermiteVencMenorDtSis = true;
+  p->UsarHistorico = p->UsarSerieDocumento = p->UsarCCusto = true;
+  p->ObrigUsarRatCCu = 0;
+  p->ObrigUsarRatDep = 4;
+  RegistraFinanceiroMovimento();
+}
+
+void BM_Gera(benchmark::State& State, TTarget* T)
+{
+  Sessao(T);
+  tTFormula motor(T->Db->DatabaseName, QStringLiteral("T"), 1);
+  financeiromov::TFinanceiro f;
+  for (auto _ : State) {
+    State.PauseTiming();
+    const int id = ++T->Proximo;
+    Movimento(*T->Db, id);
+    State.ResumeTiming();
+    T->Db->StartTransaction();
+    try {
+      if (f.GeraFinanceiroMovimento(id) != kParcelas)
+        Fail(QStringLiteral("parcelas"));
+      f.GravaLancamentos(true);
+      T->Db->Commit();
+    } catch (...) {
+      T->Db->Rollback();
+      throw;
+    }
+  }
+  State.SetItemsProcessed(State.iterations() * (kParcelas + 1));
+}
+
+void BM_Bare(benchmark::State& State, TTarget* T)
+{
+  QSqlDatabase db = QSqlDatabase::database(T->QtConnection, false);
+  QSqlQuery fat(db), lan(db), rat(db), trb(db), mov(db);
+  const auto prepara = [](QSqlQuery& Q, const char* Sql) {
+    if (!Q.prepare(QString::fromLatin1(Sql)))
+      Fail(Q.lastError().text());
+  };
+  prepara(fat,
+          "INSERT INTO FFAT (CODCOLIGADA, IDFAT, CODFILIAL, CODCOLCFO, CODCFO, SERIEDOCUMENTO, PAGREC, "
+          "DATAVENCIMENTO, DATAEMISSAO, HISTORICO, VALORORIGINAL, STATUSLAN, NUMERODOCUMENTO, IDMOV) VALUES (?, ?, "
+          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  prepara(lan,
+          "INSERT INTO FLAN (CODCOLIGADA, IDLAN, CODFILIAL, CODCOLCFO, CODCFO, CODTDO, SERIEDOCUMENTO, NFOUDUP, "
+          "PAGREC, CODAPLICACAO, DATAVENCIMENTO, DATAEMISSAO, HISTORICO, CODMOEVALORORIGINAL, VALORORIGINAL, "
+          "STATUSLAN, NUMERODOCUMENTO, IDMOV, IDFAT, CODCOLCXA, CODCXA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+          "?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  prepara(rat, "INSERT INTO FLANRATCCU (CODCOLIGADA, IDLAN, IDRATCCU, CODCCUSTO, VALOR) VALUES (?, ?, ?, ?, ?)");
+  prepara(trb,
+          "INSERT INTO FTRBLAN (CODCOLIGADA, IDTRBLAN, IDLAN, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR, "
+          "CODRETENCAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+  prepara(mov,
+          "UPDATE TMOV SET GEROUFATURA = ?, NUMEROLCTGERADO = ?, NUMEROLCTABERTO = ?, IDMOVLCTPECUNO = ?, "
+          "STATUS = ? WHERE CODCOLIGADA = ? AND IDMOV = ?");
+  const auto executa = [](QSqlQuery& Q, const QVariantList& V) {
+    for (int i = 0; i < V.size(); ++i)
+      Q.bindValue(i, V.at(i));
+    if (!Q.exec())
+      Fail(Q.lastError().text());
+  };
+  const QDateTime dia(QDate(2024, 6, 10), QTime(0, 0));
+  for (auto _ : State) {
+    const int id = ++T->ProximoBare;
+    const QString numero = QStringLiteral("%1").arg(id, 6, 10, QChar(u'0'));
+    if (!db.transaction())
+      Fail(db.lastError().text());
+    executa(fat, {1, id, 1, 1, QStringLiteral("C01"), QStringLiteral("A"), 1, dia, dia, numero, 1200.0, 0,
+                  numero + QStringLiteral("FA"), id});
+    for (int n = 0; n <= kParcelas; ++n) {
+      const int idLan = id * 20 + n;
+      const double valor = n == 0 ? 1200.0 : 100.0;
+      executa(lan, {1,
+                    idLan,
+                    1,
+                    1,
+                    QStringLiteral("C01"),
+                    n == 0 ? QStringLiteral("NF") : QStringLiteral("DUP"),
+                    QStringLiteral("A"),
+                    n == 0 ? 1 : 2,
+                    1,
+                    QStringLiteral("T"),
+                    dia.addDays(30 * n),
+                    dia,
+                    numero,
+                    QStringLiteral("R$"),
+                    valor,
+                    0,
+                    n == 0 ? numero : numero + QStringLiteral("-%1").arg(n, 2, 10, QChar(u'0')),
+                    id,
+                    id,
+                    1,
+                    QStringLiteral("CX1")});
+      executa(rat, {1, idLan, idLan * 2, QStringLiteral("01"), valor * 0.6});
+      executa(rat, {1, idLan, idLan * 2 + 1, QStringLiteral("02"), valor * 0.4});
+      if (n > 0)
+        executa(trb, {1, idLan, idLan, QStringLiteral("IR"), 100.0, 1.5, 1.5, QStringLiteral("1708")});
+    }
+    executa(mov, {1, kParcelas + 2, kParcelas, id, QStringLiteral("F"), 1, 1});
+    if (!db.commit())
+      Fail(db.lastError().text());
+  }
+  State.SetItemsProcessed(State.iterations() * (kParcelas + 1));
+}
+
+std::unique_ptr<TQXSDatabase> Abre(const QString& Alias)
+{
+  auto db = std::make_unique<TQXSDatabase>(nullptr, TSession::Default());
+  db->DatabaseName = Alias;
+  db->AliasName = Alias;
+  db->Open();
+  return db;
+}
+
+std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir)
+{
+  auto t = std::make_unique<TTarget>();
+  t->Name = QStringLiteral("SQLite");
+  const QString file = Dir.filePath(QStringLiteral("bench.db"));
+  TSession::Default()->AddAlias(QStringLiteral("QXBENCH_SQLITE"), QStringLiteral("SQLITE"),
+                                {QStringLiteral("DATABASE NAME=") + file});
+  t->Db = Abre(QStringLiteral("QXBENCH_SQLITE"));
+  Prepara(*t->Db);
+  t->QtConnection = QStringLiteral("bench_qt_sqlite");
+  qxbench::OpenQtSqlite(file, t->QtConnection);
+  return t;
+}
+
+std::unique_ptr<TTarget> PgTarget()
+{
+  const qxbench::TPgServer& s = qxbench::PgOwnDatabase(QStringLiteral("qxbench_fin_%1").arg(getpid()));
+  auto t = std::make_unique<TTarget>();
+  t->Name = QStringLiteral("PostgreSQL");
+  TSession::Default()->AddAlias(QStringLiteral("QXBENCH_PG"), QStringLiteral("POSTGRESQL"), s.AliasParams());
+  t->Db = Abre(QStringLiteral("QXBENCH_PG"));
+  Prepara(*t->Db);
+  t->QtConnection = QStringLiteral("bench_qt_pg");
+  QSqlDatabase db = qxbench::AddQtPg(s, t->QtConnection);
+  if (!db.open())
+    Fail(db.lastError().text());
+  return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  qxbench::TBenchProgram<TTarget> p;
+  p.Sqlite = SqliteTarget;
+  p.Pg = PgTarget;
+  p.Register = [](TTarget& T, const std::string& N) {
+    TTarget* t = &T;
+    auto unidade = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); };
+    unidade(benchmark::RegisterBenchmark(("gera/" + N).c_str(), [t](benchmark::State& S) {
+      try {
+        BM_Gera(S, t);
+      } catch (const Exception& e) {
+        Fail(e.Message());
+      }
+    }));
+    unidade(benchmark::RegisterBenchmark(("bare/" + N).c_str(), [t](benchmark::State& S) { BM_Bare(S, t); }));
+  };
+  p.AfterRun = [] { PlenorbQX()->Database = nullptr; };
+  p.Release = [](TTarget& T) {
+    T.Db.reset();
+    QSqlDatabase::database(T.QtConnection, false).close();
+    QSqlDatabase::removeDatabase(T.QtConnection);
+  };
+  return qxbench::RunBenchProgram<QCoreApplication>(argc, argv, p);
+}
