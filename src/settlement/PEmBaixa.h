@@ -91,6 +91,7 @@ private:
   void ReivindicaLancamentos(bool Varios);
   void CompensaExtratosCheque();
   void CopiaTributosParcela(int IdLan);
+  void CompletaDadosParcela(TDataSet* Origem);
 
   std::unique_ptr<TBaixa> FBaixa;
   TfPEmXCx* FXCx = nullptr;

@@ -3,7 +3,9 @@
 #include "PEmXCx.h"
 #include "PEuBaixaCampos.h"
 #include "PEuRelacoes.h"
+#include "PEuParam.h"
 #include "PEuStatusMov.h"
+#include "PEuUtil.h"
 #include "PLPluginMan.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
@@ -189,6 +191,26 @@ void TfPEmBaixa::CopiaTributosParcela(int IdLan)
   }
 }
 
+// What the request left open about the remainder comes from the copy: its document type, the
+// new document number it was given and the due date the parameters choose.
+void TfPEmBaixa::CompletaDadosParcela(TDataSet* Origem)
+{
+  bc::EditaSeParado(wtValores);
+  if (bc::Texto(wtValores, "TipoDoc").trimmed().isEmpty())
+    bc::Campo(wtValores, "TipoDoc")->SetAsString(bc::Texto(qLan, "CODTDO"));
+  if (bc::Texto(wtValores, "NumeroDocumento").trimmed().isEmpty())
+    bc::Campo(wtValores, "NumeroDocumento")->SetAsString(bc::Texto(qLan, "NUMERODOCUMENTO"));
+  if (bc::Nulo(wtValores, "DataVencimento")) {
+    QString texto;
+    PEuUtil::ValorDataPorTipo(ParametrosPecuno()->DataVencParcela, Origem, texto);
+    QDateTime dia;
+    if (texto.isEmpty() || !DbConvert::TryStrToDateTime(texto, dia))
+      dia = bc::Campo(Origem, "DATAVENCIMENTO")->AsDateTime();
+    bc::Campo(wtValores, "DataVencimento")->SetAsDateTime(dia);
+  }
+  wtValores->Post();
+}
+
 void TfPEmBaixa::GeraParcelaBaixaParcial()
 {
   if (wtValores->IsEmpty() || bc::Valor(wtValores, "DifBxParcial") <= Currency())
@@ -217,6 +239,7 @@ void TfPEmBaixa::GeraParcelaBaixaParcial()
                                      {CodColigadaAtual(), idOrigem});
     qLan->Append();
     ReproduzLancamentos(true, true);
+    CompletaDadosParcela(origem.get());
     FBaixa->PreparaParcelaBaixaParcial(origem.get(), idOrigem);
     ReproduzRateios();
     if (TQXSPlugin* plugins = QXSPlugin())

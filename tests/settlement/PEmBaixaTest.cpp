@@ -212,20 +212,19 @@ TEST_P(BaixaLan, ValoresBaixadoLinhaESaldo)
     EXPECT_EQ(Lan(id, "DATABAIXA").toDateTime().date(), c.Dia);
     const QVariant linha = Lan(id, "IDXCX");
     ASSERT_FALSE(linha.isNull());
-    const Currency valorLinha =
-        Currency(Valor(QStringLiteral("SELECT VALOR FROM FXCX WHERE CODCOLIGADA = 1 AND IDXCX = :1"), {linha})
-                     .toDouble());
+    const Currency valorLinha = Currency(
+        Valor(QStringLiteral("SELECT VALOR FROM FXCX WHERE CODCOLIGADA = 1 AND IDXCX = :1"), {linha}).toDouble());
     EXPECT_EQ(valorLinha, c.PagRec == 1 ? C(c.Baixado) : -C(c.Baixado));
     EXPECT_EQ(Saldo(QStringLiteral("CX1")) - antes, valorLinha);
     if (c.Pago > 0) {
       ASSERT_EQ(Conta(QStringLiteral("FLAN")), lancamentos + 1);
-      const int resto = Valor(QStringLiteral("SELECT IDLANREL FROM FRELLAN WHERE IDLAN = :1 AND TIPOREL = 11"), {id})
-                            .toInt();
+      const int resto =
+          Valor(QStringLiteral("SELECT IDLANREL FROM FRELLAN WHERE IDLAN = :1 AND TIPOREL = 11"), {id}).toInt();
       ASSERT_GT(resto, 0);
       EXPECT_EQ(Lan(resto, "STATUSLAN").toInt(), 0);
       // the part settled plus the remainder is the net value at the settlement date
-      const Currency liquido = LanC(id, "VALORORIGINAL") + LanC(id, "VALORJUROS") + LanC(id, "VALORMULTA") -
-                               LanC(id, "VALORDESCONTO");
+      const Currency liquido =
+          LanC(id, "VALORORIGINAL") + LanC(id, "VALORJUROS") + LanC(id, "VALORMULTA") - LanC(id, "VALORDESCONTO");
       EXPECT_EQ(LanC(id, "VALORBAIXADO") + LanC(resto, "VALORORIGINAL"), liquido);
     } else
       EXPECT_EQ(Conta(QStringLiteral("FLAN")), lancamentos);
@@ -293,7 +292,8 @@ TEST_P(BaixaLan, RecusaNaoGravaNada)
   Insere(QStringLiteral("FTRBLAN"), {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR"},
          {1, 1, 1002, QStringLiteral("ISS"), 12.34});
   Entrada(1005, 300, 2);
-  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCXA SET USARLIMITEINFERIOR = 1, LIMITEINFERIOR = 0 WHERE CODCXA = 'CX2'"),
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("UPDATE FCXA SET USARLIMITEINFERIOR = 1, LIMITEINFERIOR = 0 WHERE CODCXA = 'CX2'"),
                    {});
   Param()->GerarBxCompExt = true;
   Comando falha(QStringLiteral("ccOnGeraBaixaParcial"),
@@ -311,7 +311,8 @@ TEST_P(BaixaLan, RecusaNaoGravaNada)
                       "tributos na baixa não está disponível.")},
       {"conta inativa", 1003, [](TBxLan& bx) { bx.SetCodCxa(QStringLiteral("CX3")); },
        QStringLiteral("Lançamento não pode ser incluído/alterado.\rA Conta Caixa selecionada está inativa.")},
-      {"parcela que falha", 1004, [](TBxLan& bx) {
+      {"parcela que falha", 1004,
+       [](TBxLan& bx) {
          bx.SetValorBaixa(C(1800));
          bx.SetVencimentoParcela(QDate(2025, 4, 10));
        },
@@ -475,6 +476,27 @@ TEST_P(BaixaLan, NumeroDaParcela)
   EXPECT_EQ(Lan(resto(1002), "NUMERODOCUMENTO").toString(), QStringLiteral("NUM-9"));
   EXPECT_TRUE(recebido.startsWith(QStringLiteral("1002;PARC-2;")));
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FRELLAN WHERE TIPOREL = 11")).toInt(), 2);
+}
+
+// A request that names neither the remainder's number nor its type: the remainder keeps the
+// entry's document type and gets a number of its own.
+TEST_P(BaixaLan, ParcelaSemNumeroNemTipo)
+{
+  Entrada(1001, 2000, 1);
+  const QString erro = Baixa(1001, [](TBxLan& bx) {
+    bx.SetDataBaixa(kVencimento);
+    bx.SetValorBaixa(C(1200));
+    bx.SetVencimentoParcela(QDate(2025, 5, 2));
+  });
+  if (erro == kParcelaPendente)
+    GTEST_SKIP() << "parcela ainda não disponível";
+  ASSERT_EQ(erro, QString());
+  const int resto = Valor(QStringLiteral("SELECT IDLANREL FROM FRELLAN WHERE IDLAN = 1001 AND TIPOREL = 11")).toInt();
+  EXPECT_EQ(Lan(resto, "CODTDO").toString(), QStringLiteral("NF"));
+  EXPECT_FALSE(Lan(resto, "NUMERODOCUMENTO").toString().trimmed().isEmpty());
+  EXPECT_EQ(Lan(resto, "DATAVENCIMENTO").toDateTime().date(), QDate(2025, 5, 2));
+  EXPECT_EQ(LanC(resto, "VALORORIGINAL"), C(800));
+  EXPECT_EQ(Lan(resto, "IDBAIXAPARCIAL").toInt(), 1001);
 }
 
 QX_INSTANTIATE_DB_TEST(BaixaLan);
