@@ -282,6 +282,24 @@ TEST_P(BaixaLan, PadroesDeCadaLancamento)
   EXPECT_EQ(Saldo(QStringLiteral("CX2")), C(200));
 }
 
+// A settlement by agreement writes the entry with status 3 and no statement line of its own.
+TEST_P(BaixaLan, AcordoSemLinha)
+{
+  Param()->ValorDifAcordoDesc = 0;
+  Entrada(1001, 900, 1);
+  const QString erro = Baixa(1001, [](TBxLan& bx) {
+    bx.SetDataBaixa(kVencimento);
+    bx.Dados()->Acordo = true;
+    bx.Dados()->DiferencaAcordo = C(-40);
+  });
+  ASSERT_EQ(erro, QString());
+  EXPECT_EQ(Lan(1001, "STATUSLAN").toInt(), 3);
+  EXPECT_EQ(LanC(1001, "VALORDESCONTO"), C(40));
+  EXPECT_TRUE(Lan(1001, "IDXCX").isNull());
+  EXPECT_EQ(Conta(QStringLiteral("FXCX")), 0);
+  EXPECT_EQ(Saldo(QStringLiteral("CX1")), C(0));
+}
+
 // A refused or failed settlement leaves entries, lines, balances and relations as they were.
 TEST_P(BaixaLan, RecusaNaoGravaNada)
 {
