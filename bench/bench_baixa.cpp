@@ -1,0 +1,229 @@
+// Settling 10,000 open receivables one by one, against the least writing of the same rows, in
+// one run, on SQLite (a temporary file) and on PostgreSQL when QX_TEST_PG holds a connection
+// text:
+//   facade: TBxLan::Baixar for each entry (check, values at the date, the entry with its
+//           details, the statement line and the account balance in one transaction)
+//   bare:   per entry, in one transaction, three prepared bare Qt SQL statements: the entry's
+//           update, the line's insert and the balance's update
+// Each run settles its own entries (created beforehand, off the clock).
+#include "PEuBxLan.h"
+#include "PEuParam.h"
+#include "PlenorbQX.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSContext.h"
+#include "SchemaFiles.h"
+#include "core/Exception.h"
+#include "db/SchemaRunner.h"
+#include "db/TDatabase.h"
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
+#include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include "BenchMain.h"
+#include "BenchPg.h"
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+using qxbench::Fail;
+
+int Lancamentos()
+{
+  const QByteArray n = qgetenv("QX_BENCH_BAIXAS");
+  return n.isEmpty() ? 10000 : n.toInt();
+}
+
+struct TTarget {
+  QString Name;
+  QString Alias;
+  std::unique_ptr<TQXSDatabase> Db;
+  QString QtConnection;
+  int Proximo = 0;
+};
+
+QDateTime Dia() { return QDateTime(QDate(2025, 3, 10), QTime(0, 0)); }
+
+void Prepara(TTarget& T)
+{
+  TDatabase& db = *T.Db;
+  RunSchema(db, SchemaFiles());
+  const char* const linhas[] = {
+      "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Pedra Azul', '11', 'Pedra Azul SA')",
+      "INSERT INTO GSISTEMA (CODSISTEMA, NOMESISTEMA) VALUES ('F', 'Financeiro')",
+      "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz')",
+      "INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)",
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, NOME, PAGREC, ATIVO) VALUES (1, 'C1', 'C1', 'C1', 1, 1)",
+      "INSERT INTO FTDO (CODCOLIGADA, CODTDO, PAGREC, EDEVOLUCAO) VALUES (1, 'NF', 3, 0)",
+      "INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA, SALDOINSTANTANEO, SALDONAOCOMPENSADO) VALUES (1, "
+      "'CX1', 'Caixa', 1, 0, 0)",
+  };
+  for (const char* l : linhas)
+    ExecSQLCommandDB(&db, QString::fromUtf8(l), {});
+}
+
+// Open receivables of 100.00 due on Dia(), numbered from the target's next identifier.
+int NovosLancamentos(TTarget* T, int Quantos)
+{
+  const int primeiro = T->Proximo + 1;
+  TDatabase* db = T->Db.get();
+  db->StartTransaction();
+  for (int i = 0; i < Quantos; ++i) {
+    const int id = ++T->Proximo;
+    ExecSQLCommandDB(db,
+                     QStringLiteral("INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, CODCOLCFO, CODCFO, CODTDO, "
+                                    "NUMERODOCUMENTO, VALORORIGINAL, STATUSLAN, CODFILIAL, CODCOLCXA, CODCXA, "
+                                    "DATAEMISSAO, DATAVENCIMENTO, CODMOEVALORORIGINAL) VALUES (1, :1, 1, 1, 'C1', "
+                                    "'NF', :2, 100, 0, 1, 1, 'CX1', :3, :4, 'R$')"),
+                     {id, QStringLiteral("B-%1").arg(id), Dia(), Dia()});
+  }
+  db->Commit();
+  return primeiro;
+}
+
+void Sessao(TTarget* T)
+{
+  auto contexto = std::make_shared<TPlenorbContext>();
+  contexto->SetCodColigada(1);
+  contexto->SetCodUsuario(QStringLiteral("ANA"));
+  PlenorbContext = contexto;
+  PlenorbQX()->CodColigada = 1;
+  PlenorbQX()->CodUsuario = QStringLiteral("ANA");
+  PlenorbQX()->Database = T->Db.get();
+  ColigadaAtual.CodColigada = 1;
+  DefaultDatabaseName = T->Alias;
+  CodSistema = QStringLiteral("F");
+  SetDefaultConnection(T->Db.get());
+  AplicaDefaultsParametros();
+}
+
+void BM_Facade(benchmark::State& State, TTarget* T)
+{
+  Sessao(T);
+  const int n = Lancamentos();
+  for (auto _ : State) {
+    State.PauseTiming();
+    const int primeiro = NovosLancamentos(T, n);
+    State.ResumeTiming();
+    TBxLan bx;
+    bx.SetDataBaixa(Dia().date());
+    for (int id = primeiro; id < primeiro + n; ++id)
+      bx.Baixar(id);
+  }
+  State.SetItemsProcessed(State.iterations() * n);
+  State.counters["saldo"] =
+      ExecSQLValor(QStringLiteral("SELECT SALDONAOCOMPENSADO + SALDOINSTANTANEO FROM FCXA WHERE CODCXA = 'CX1'"), {}, 0)
+          .toDouble();
+}
+
+void BM_Bare(benchmark::State& State, TTarget* T)
+{
+  Sessao(T);
+  const int n = Lancamentos();
+  QSqlDatabase db = QSqlDatabase::database(T->QtConnection, false);
+  QSqlQuery lan(db), linha(db), saldo(db);
+  const std::pair<QSqlQuery*, const char*> comandos[] = {
+      {&lan,
+       "UPDATE FLAN SET STATUSLAN = 1, CODBAIXA = 2, DATABAIXA = ?, DATAPAG = ?, VALORBAIXADO = ?, CODCOLXCX = ?, "
+       "IDXCX = ? WHERE CODCOLIGADA = ? AND IDLAN = ? AND STATUSLAN = 0"},
+      {&linha,
+       "INSERT INTO FXCX (CODCOLIGADA, IDXCX, CODCOLCXA, CODCXA, DATA, TIPO, VALOR, NUMERODOCUMENTO, COMPENSADO, "
+       "CONTABIL, STATUSEXPORTACAO, CODFILIAL) VALUES (?, ?, ?, ?, ?, 5, ?, ?, 0, 0, 0, 1)"},
+      {&saldo, "UPDATE FCXA SET SALDONAOCOMPENSADO = SALDONAOCOMPENSADO + ? WHERE CODCOLIGADA = ? AND CODCXA = ?"},
+  };
+  for (const auto& [q, sql] : comandos)
+    if (!q->prepare(QString::fromLatin1(sql)))
+      Fail(q->lastError().text());
+  auto executa = [](QSqlQuery& Q, const QVariantList& V) {
+    for (int i = 0; i < V.size(); ++i)
+      Q.bindValue(i, V.at(i));
+    if (!Q.exec())
+      Fail(Q.lastError().text());
+  };
+  const QString conta = QStringLiteral("CX1");
+  int idXCx = 1000000;
+  for (auto _ : State) {
+    State.PauseTiming();
+    const int primeiro = NovosLancamentos(T, n);
+    State.ResumeTiming();
+    for (int id = primeiro; id < primeiro + n; ++id) {
+      if (!db.transaction())
+        Fail(db.lastError().text());
+      ++idXCx;
+      executa(lan, {Dia(), Dia(), 100.0, 1, idXCx, 1, id});
+      executa(linha, {1, idXCx, 1, conta, Dia(), 100.0, QStringLiteral("B-%1").arg(id)});
+      executa(saldo, {100.0, 1, conta});
+      if (!db.commit())
+        Fail(db.lastError().text());
+    }
+  }
+  State.SetItemsProcessed(State.iterations() * n);
+}
+
+std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir)
+{
+  auto t = std::make_unique<TTarget>();
+  t->Name = QStringLiteral("SQLite");
+  t->Alias = QStringLiteral("QXBENCH_SQLITE");
+  const QString file = Dir.filePath(QStringLiteral("bench.db"));
+  t->Db = qxbench::OpenAlias(t->Alias, QStringLiteral("SQLITE"), {QStringLiteral("DATABASE NAME=") + file});
+  Prepara(*t);
+  t->QtConnection = QStringLiteral("bench_qt_sqlite");
+  qxbench::OpenQtSqlite(file, t->QtConnection);
+  return t;
+}
+
+std::unique_ptr<TTarget> PgTarget()
+{
+  const qxbench::TPgServer& s = qxbench::PgOwnDatabase(QStringLiteral("qxbench_bx_%1").arg(getpid()));
+  auto t = std::make_unique<TTarget>();
+  t->Name = QStringLiteral("PostgreSQL");
+  t->Alias = QStringLiteral("QXBENCH_PG");
+  t->Db = qxbench::OpenAlias(t->Alias, QStringLiteral("POSTGRESQL"), s.AliasParams());
+  Prepara(*t);
+  t->QtConnection = QStringLiteral("bench_qt_pg");
+  QSqlDatabase db = qxbench::AddQtPg(s, t->QtConnection);
+  if (!db.open())
+    Fail(db.lastError().text());
+  return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  qxbench::TBenchProgram<TTarget> p;
+  p.Sqlite = SqliteTarget;
+  p.Pg = PgTarget;
+  p.Register = [](TTarget& T, const std::string& N) {
+    TTarget* t = &T;
+    auto unidade = [](benchmark::internal::Benchmark* b) {
+      b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    };
+    unidade(benchmark::RegisterBenchmark(("facade/" + N).c_str(), [t](benchmark::State& S) {
+      try {
+        BM_Facade(S, t);
+      } catch (const Exception& e) {
+        Fail(e.Message());
+      }
+    }));
+    unidade(benchmark::RegisterBenchmark(("bare/" + N).c_str(), [t](benchmark::State& S) {
+      try {
+        BM_Bare(S, t);
+      } catch (const Exception& e) {
+        Fail(e.Message());
+      }
+    }));
+  };
+  p.AfterRun = [] { PlenorbQX()->Database = nullptr; };
+  p.Release = [](TTarget& T) {
+    T.Db.reset();
+    QSqlDatabase::database(T.QtConnection, false).close();
+    QSqlDatabase::removeDatabase(T.QtConnection);
+  };
+  return qxbench::RunBenchProgram<QCoreApplication>(argc, argv, p);
+}
