@@ -38,17 +38,46 @@ void LimpaDadosBaixaLan(TDataSet* Lan)
 {
   Zera(Lan, "STATUSLAN");
   Zera(Lan, "VALORBAIXADO");
-  for (const char* c : {"DATABAIXA", "DATAPAG", "CODBAIXA", "DATACANCELBAIXA", "DATACANCELAMENTO", "DATACONTABILIZBX",
-                        "NUMCONTABILBX", "NUMLOTECONTABILBX", "CODEVENTOBAIXA", "COTACAOBAIXA", "CODCOLXCX", "IDXCX",
-                        "NUMEROCHEQUE", "DATACHEQUE", "VALORCHEQUE", "IDNOTACREDITO", "IDDEVOLUCAO", "IDLANREPASSE",
-                        "IDADIANTAMENTO", "IDBAIXAPARCIAL", "IDFAT", "IDBOLETO", "CNABNOSSONUMERO", "CODDIARIO",
-                        "SEQDIARIO", "CODDIARIOBAIXA", "SEQDIARIOBAIXA", "SEQDIARIOESTORNOBAIXA", "SEQDIARIOESTORNO",
-                        "NUMSEQRECIBO", "DATARECIBO", "MOEDAVINCULO", "CODUSUDESBLOQUEIO1", "CODUSUDESBLOQUEIO2",
-                        "NUMLOTECONTABIL", "MENSBAIXA"})
+  for (const char* c : {"DATABAIXA",
+                        "DATAPAG",
+                        "CODBAIXA",
+                        "DATACANCELBAIXA",
+                        "DATACANCELAMENTO",
+                        "DATACONTABILIZBX",
+                        "NUMCONTABILBX",
+                        "NUMLOTECONTABILBX",
+                        "CODEVENTOBAIXA",
+                        "COTACAOBAIXA",
+                        "CODCOLXCX",
+                        "IDXCX",
+                        "NUMEROCHEQUE",
+                        "DATACHEQUE",
+                        "VALORCHEQUE",
+                        "IDNOTACREDITO",
+                        "IDDEVOLUCAO",
+                        "IDLANREPASSE",
+                        "IDADIANTAMENTO",
+                        "IDBAIXAPARCIAL",
+                        "IDFAT",
+                        "IDBOLETO",
+                        "CNABNOSSONUMERO",
+                        "CODDIARIO",
+                        "SEQDIARIO",
+                        "CODDIARIOBAIXA",
+                        "SEQDIARIOBAIXA",
+                        "SEQDIARIOESTORNOBAIXA",
+                        "SEQDIARIOESTORNO",
+                        "NUMSEQRECIBO",
+                        "DATARECIBO",
+                        "MOEDAVINCULO",
+                        "CODUSUDESBLOQUEIO1",
+                        "CODUSUDESBLOQUEIO2",
+                        "NUMLOTECONTABIL",
+                        "MENSBAIXA"})
     Limpa(Lan, c);
-  for (const char* c : {"STATUSEXTRATO", "TEMCHEQUEPARCIAL", "VALORNOTACREDITO", "VALORADIANTAMENTO", "VALORDEVOLUCAO",
-                        "VALORREPASSE", "DESCONTADO", "NUMBLOQUEIOS", "ALTERACAOBLOQUEADA", "CNABSTATUS", "NFOUDUP",
-                        "STATUSEXPORTACAO"})
+  for (const char* c :
+       {"STATUSEXTRATO", "TEMCHEQUEPARCIAL", "VALORNOTACREDITO", "VALORADIANTAMENTO", "VALORDEVOLUCAO", "VALORREPASSE",
+        "DESCONTADO", "NUMBLOQUEIOS", "ALTERACAOBLOQUEADA", "CNABSTATUS", "NFOUDUP", "STATUSEXPORTACAO"})
     Zera(Lan, c);
 }
 
@@ -114,8 +143,8 @@ bool TBaixa::PreparaParcelaBaixaParcial(TDataSet* Origem, int IdLanOrigem)
     TPlgGenerico numeracao;
     numeracao.Valor = QString::number(IdLanOrigem) + u';' + numero + u';' + QString::number(p->TamNumeroDoc);
     plugins->Commands()->Execute(kNumeracaoParcela, false, &numeracao);
-    bc::Campo(l, "NUMERODOCUMENTO")->SetAsString(numeracao.Resultado.isNull() ? QString()
-                                                                             : numeracao.Resultado.toString());
+    bc::Campo(l, "NUMERODOCUMENTO")
+        ->SetAsString(numeracao.Resultado.isNull() ? QString() : numeracao.Resultado.toString());
   } else {
     bc::Campo(l, "NUMERODOCUMENTO")->SetAsString(numero);
   }
