@@ -75,8 +75,9 @@ QString BaixaLancamentosWs(const QString& Requisicao)
       throw Exception(QStringLiteral("Requisição de baixa inválida: \"%1\".").arg(raiz.tagName()));
     const QString coligada = WsTexto(raiz, "CodColigada");
     if (!coligada.isEmpty() && WsInteiro(coligada, "CodColigada") != CodColigadaAtual())
-      throw Exception(
-          QStringLiteral("A coligada %1 da requisição não é a coligada corrente (%2).").arg(coligada).arg(CodColigadaAtual()));
+      throw Exception(QStringLiteral("A coligada %1 da requisição não é a coligada corrente (%2).")
+                          .arg(coligada)
+                          .arg(CodColigadaAtual()));
     const QDate data = WsData(WsTexto(raiz, "DataBaixa"));
     const QString historico = WsFilho(raiz, "HistoricoBaixa").text();
     QList<TPagamentoWs> pagamentos;

@@ -157,7 +157,8 @@ void TfvBaixa::Calcula(const QDate& Data)
 
 Currency TfvBaixa::ValorLiquido() const
 {
-  return FLiquido + (BxLeValor(edtJuros) - FJuros) + (BxLeValor(edtMulta) - FMulta) - (BxLeValor(edtDesconto) - FDesconto);
+  return FLiquido + (BxLeValor(edtJuros) - FJuros) + (BxLeValor(edtMulta) - FMulta) -
+         (BxLeValor(edtDesconto) - FDesconto);
 }
 
 void TfvBaixa::MostraValorLiquido()
