@@ -125,6 +125,8 @@ TfvBaixa::TfvBaixa(int Coligada, int IdLan, QWidget* Owner)
                                   BxDinheiro(f("VALORORIGINAL")->AsCurrency())));
   edtCodCxa->setText(f("CODCXA")->AsString());
   edtNumeroDocParcela->setText(f("NUMERODOCUMENTO")->AsString());
+  // the remainder keeps the entry's document type
+  FTipoDoc = f("CODTDO")->AsString();
   TBaixa* baixa = BaixaAtual();
   QDate data = baixa ? baixa->DataBaixaPadrao(q.get(), false) : QDate();
   if (!data.isValid())
@@ -228,6 +230,7 @@ void TfvBaixa::btnOKClick()
   if (parcial) {
     FBxLan->SetValorBaixa(valor);
     FBxLan->SetVencimentoParcela(vencimento);
+    FBxLan->SetTipoDocParcela(FTipoDoc);
     FBxLan->SetNumeroDocParcela(edtNumeroDocParcela->text().trimmed());
   }
   FBxLan->Baixar(FIdLan);

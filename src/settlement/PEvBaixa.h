@@ -46,6 +46,7 @@ private:
   int FColigada;
   int FIdLan;
   std::unique_ptr<TBxLan> FBxLan;
+  QString FTipoDoc;
   QDate FData;
   Currency FLiquido, FJuros, FMulta, FDesconto;
   // The amount last proposed: while the user leaves it, it follows the net value.

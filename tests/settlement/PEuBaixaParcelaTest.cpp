@@ -1,7 +1,9 @@
 // The remainder of a partial settlement as the engine fills it: the copy of the settled
 // entry inserted in the entry module becomes an open entry with the difference left.
+#include "BaixaMenuFixture.h"
 #include "MDPlugins.h"
 #include "PEmLan.h"
+#include "PEuBxLan.h"
 #include "PEuBaixa.h"
 #include "PLPluginMan.h"
 #include "QXSBDE.h"
@@ -67,11 +69,11 @@ protected:
   }
   void Origem(const QString& Moeda, double Cotacao)
   {
-    Lancamento(100,
-               {"PAGREC", "CODCOLCFO", "CODCFO", "CODTDO", "NUMERODOCUMENTO", "VALORORIGINAL", "VALORBAIXADO",
-                "STATUSLAN", "CODFILIAL", "CODCOLCXA", "CODCXA", "DATAEMISSAO", "DATAVENCIMENTO", "DATABAIXA",
-                "CODMOEVALORORIGINAL", "COTACAOBAIXA", "HISTORICO", "VALORJUROS", "VALORDESCONTO", "VALORMULTA",
-                "CLASSIFICACAO", "TIPOCONTABILLAN", "CODBAIXA", "IDMOV"},
+    Lancamento(100, {"PAGREC",        "CODCOLCFO",       "CODCFO",         "CODTDO",        "NUMERODOCUMENTO",
+                     "VALORORIGINAL", "VALORBAIXADO",    "STATUSLAN",      "CODFILIAL",     "CODCOLCXA",
+                     "CODCXA",        "DATAEMISSAO",     "DATAVENCIMENTO", "DATABAIXA",     "CODMOEVALORORIGINAL",
+                     "COTACAOBAIXA",  "HISTORICO",       "VALORJUROS",     "VALORDESCONTO", "VALORMULTA",
+                     "CLASSIFICACAO", "TIPOCONTABILLAN", "CODBAIXA",       "IDMOV"},
                {2,
                 1,
                 QStringLiteral("F1"),
@@ -168,11 +170,10 @@ TEST_P(ParcelaBaixa, ParcelaComoResto)
          p->UsarContabilOuNao = false;
        },
        "R$", 0, QVariant(), 0, nullptr, 123.45, "NF10-P", 123.45, 7.5, 2, 3, 2, false, 0, 1},
-      {"número do comando de numeração",
-       [](TPECXParametros* p) { p->TamNumeroDoc = 3; },
-       "R$", 0, QVariant(), 0, "NF10/2", 123.45, "NF10/2", 123.45, 7.5, 2, 3, 2, false, 0, 2},
-      {"moeda estrangeira à cotação 2", [](TPECXParametros* p) { p->UsarMoedaVinculoAdiantamento = true; }, "USD",
-       200, QVariant(), 0, nullptr, 100, "NF10-P", 50, 7.5, 2, 3, 2, false, 0, 2},
+      {"número do comando de numeração", [](TPECXParametros* p) { p->TamNumeroDoc = 3; }, "R$", 0, QVariant(), 0,
+       "NF10/2", 123.45, "NF10/2", 123.45, 7.5, 2, 3, 2, false, 0, 2},
+      {"moeda estrangeira à cotação 2", [](TPECXParametros* p) { p->UsarMoedaVinculoAdiantamento = true; }, "USD", 200,
+       QVariant(), 0, nullptr, 100, "NF10-P", 50, 7.5, 2, 3, 2, false, 0, 2},
       {"adiantamento do outro lado fica em aberto", [](TPECXParametros*) {}, "R$", 0, 1, 2, nullptr, 123.45, "NF10-P",
        123.45, 7.5, 2, 3, 1, true, 8, 2},
   };
@@ -223,3 +224,70 @@ TEST_P(ParcelaBaixa, ParcelaComoResto)
 }
 
 QX_INSTANTIATE_DB_TEST(ParcelaBaixa);
+
+namespace {
+
+// Receivables of C0001 settled in part through the facade: their remainders in the database.
+class ParcelaFacade : public BaixaMenu {};
+
+TEST_P(ParcelaFacade, RestoGravadoERelacionado)
+{
+  struct TCaso {
+    const char* Nome;
+    int IdLan;
+    const char* NumeroPedido;  // the remainder's number asked for
+    const char* NumeroComando;  // nullptr: no numbering command
+    const char* Numero;
+  };
+  const TCaso casos[] = {
+      {"número pedido", 611, "NF-611/2", nullptr, "NF-611/2"},
+      {"número do comando", 612, "NF-612/2", "612-B", "612-B"},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const Currency saldo = SaldoCX1();
+    Receber(c.IdLan, QStringLiteral("NF-%1").arg(c.IdLan), 1000);
+    QString recebido;
+    std::unique_ptr<ComandoParcela> comando;
+    if (c.NumeroComando)
+      comando = std::make_unique<ComandoParcela>(QStringLiteral("TccGeraNumeroLancBaixaParcial"), [&](QObject* O) {
+        auto* g = qobject_cast<TPlgGenerico*>(O);
+        recebido = g->Valor.toString();
+        g->Resultado = QString::fromLatin1(c.NumeroComando);
+      });
+    {
+      TBxLan bx;
+      bx.SetDataBaixa(QDate(2025, 3, 10));
+      bx.SetValorBaixa(Currency(333.33));
+      bx.SetVencimentoParcela(QDate(2025, 4, 10));
+      bx.SetTipoDocParcela(QStringLiteral("NF"));
+      bx.SetNumeroDocParcela(QString::fromLatin1(c.NumeroPedido));
+      bx.Baixar(c.IdLan);
+    }
+    if (c.NumeroComando) {
+      EXPECT_EQ(recebido, QStringLiteral("%1;NF-%1/2;%2").arg(c.IdLan).arg(ParametrosPecuno()->TamNumeroDoc));
+    }
+    const int parcela = Parcela(c.IdLan);
+    ASSERT_GT(parcela, 0);
+    const auto p = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FLAN WHERE IDLAN = :1"), {parcela});
+    const auto f = [&p](const char* Nome) { return p->FieldByName(QString::fromLatin1(Nome)); };
+    EXPECT_EQ(f("NUMERODOCUMENTO")->AsString(), QString::fromLatin1(c.Numero));
+    EXPECT_EQ(f("STATUSLAN")->AsInteger(), 0);
+    EXPECT_EQ(f("VALORORIGINAL")->AsCurrency(), Currency(666.67));
+    EXPECT_EQ(f("DATAVENCIMENTO")->AsDateTime().date(), QDate(2025, 4, 10));
+    EXPECT_EQ(f("CODTDO")->AsString(), QStringLiteral("NF"));
+    EXPECT_EQ(f("CODCFO")->AsString(), QStringLiteral("C0001"));
+    const Currency baixado = Moeda(QStringLiteral("SELECT VALORBAIXADO FROM FLAN WHERE IDLAN = :1"), {c.IdLan});
+    EXPECT_EQ(baixado, Currency(333.33));
+    EXPECT_EQ(baixado + f("VALORORIGINAL")->AsCurrency(), Currency(1000));
+    EXPECT_EQ(SaldoCX1() - saldo, Currency(333.33));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FRELLAN WHERE IDLAN = :1 AND IDLANREL = :2 AND TIPOREL = 11"),
+                    {c.IdLan, parcela})
+                  .toInt(),
+              1);
+  }
+}
+
+QX_INSTANTIATE_DB_TEST(ParcelaFacade);
+
+}  // namespace
