@@ -4,6 +4,7 @@
 #include "core/Currency.h"
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <functional>
 #include <memory>
@@ -125,10 +126,25 @@ public:
   void AtualizaFatura();
   void AtualizaMovimentosFatura();
 
+  // Transfer entries of the settled receivable: their values and due dates follow the
+  // settlement; the IDLAN of each one touched is added to Repasses (as text, once).
+  void AjustaVlrRepasse(QStringList& Repasses);
+  // Makes the inserted copy of a transfer entry (current row of the entry dataset) a new one.
+  void PreparaLancamentoRepasse();
+  // The due date of a transfer's source entry under the policies of its FREPASSE row.
+  QDate DataVencimentoRepasse(TDataSet* Repasse, const QDate& DataBaixa, const QDate& DataVencimento);
+
   // The statement line.
   void GeraExtratoBaixa();
   void InsereExtratoBaixa(const TDadosExtrato& Dados);
   QString NumeroDocumentoExtrato();
+
+  // The remainder of a partial settlement: fills the inserted row of the entry dataset from
+  // the source entry's row (Origem) without posting it; true when the remainder is on the
+  // other side (payable/receivable) than the source.
+  bool PreparaParcelaBaixaParcial(TDataSet* Origem, int IdLanOrigem);
+  // Whether the remainder just filled still needs its own statement line.
+  bool GeraExtratoParcela();
 
 private:
   TDataSet* Lan() const;

@@ -1,0 +1,3 @@
+#include "PEmBaixa.h"
+
+void TfPEmBaixa::RegeraRepasses() {}
