@@ -1,13 +1,58 @@
 #include "PEmBaixa.h"
+#include "PEuBaixaCampos.h"
 #include "PEuBxLan.h"
+#include "PEmXCx.h"
+#include "PEuDatas.h"
+#include "PEuLanCancel.h"
+#include "QXSApplication.h"
+#include "QXSMidas.h"
+#include "PEuParam.h"
+#include "PEuRelacoes.h"
+#include "PEuUtil.h"
+#include "PlenorbQX.h"
+#include "QXSBDE.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+
+namespace bc = BaixaCampos;
 
 namespace {
 
 TBaixa* GBaixa = nullptr;
 
-[[noreturn]] void NaoImplementado() { throw Exception(QStringLiteral("Operação de baixa não implementada.")); }
+TQXSQuery* Consulta(QObject* Dono, const char* Nome, const QString& Sql)
+{
+  auto* q = new TQXSQuery(Dono);
+  q->SetName(QString::fromLatin1(Nome));
+  q->DatabaseName = DefaultDatabaseName;
+  q->SetSQLText(Sql);
+  q->SetCachedUpdates(true);
+  return q;
+}
+
+void Parametro(TQXSQuery* Q, const char* Nome, const QVariant& Valor)
+{
+  if (TParam* p = Q->Params()->FindParam(QString::fromLatin1(Nome)))
+    Q->SetParamValue(p, Valor);
+}
+
+void AbreSemEventos(TDataSet* D)
+{
+  const TDataSetNotifyEvent antes = D->BeforeOpen;
+  D->BeforeOpen = nullptr;
+  try {
+    D->Open();
+  } catch (...) {
+    D->BeforeOpen = antes;
+    throw;
+  }
+  D->BeforeOpen = antes;
+}
+
+bool UsaRateio(int Parametro) { return Parametro != 4; }
 
 }  // namespace
 
@@ -16,19 +61,84 @@ TBaixa* BaixaAtual() { return GBaixa; }
 TfPEmBaixa::TfPEmBaixa(QObject* Owner) : TfPEmLanBase(Owner)
 {
   SetName(QStringLiteral("fPEmBaixa"));
-  Inicializa();
+  FXCx = GetPEmXCx();
+  cdsXCx = Consulta(this, "cdsXCx", QStringLiteral("SELECT * FROM FXCX WHERE 0 = 1"));
+  CDSTrbLan = Consulta(this, "CDSTrbLan", QStringLiteral("SELECT * FROM FTRBLAN WHERE 0 = 1"));
   wtValores = CriaWtValores(this);
-  FBaixa = std::make_unique<TBaixa>(DataSetsLan(), nullptr, wtValores);
+  Inicializa();
+  DataSetsLan()->XCx = cdsXCx;
+  DataSetsLan()->TrbLan = qTrbLan;
+  FBaixa = std::make_unique<TBaixa>(DataSetsLan(), CDSTrbLan, wtValores);
   GBaixa = FBaixa.get();
+  Cancel()->EhPortugal = PlenorbQX()->IsPortugal();
+
+  const TDataSetNotifyEvent antesGravar = qLan->BeforePost;
+  qLan->BeforePost = [this, antesGravar](TDataSet* D) {
+    if (antesGravar)
+      antesGravar(D);
+    qLanBeforePostBaixa(D);
+  };
+  FRolagemBase = qLan->AfterScroll;
+  qLan->AfterScroll = [this](TDataSet* D) { qLanAfterScrollBaixa(D); };
+  AtivaDataSets();
+  FBaixa->FAbreLancamento = [this](int IdLan) { AbreLancamentoColigadaAtual(IdLan); };
+  FBaixa->FGravaLancamento = [this](bool Flag) { GravaLancamentos(Flag); };
 }
 
 TfPEmBaixa::~TfPEmBaixa()
 {
+  ReleasePEmXCx();
   if (GBaixa == FBaixa.get())
     GBaixa = nullptr;
+  DesativaDataSets();
 }
 
-void TfPEmBaixa::AposGravar(TUpdateKind UpdateKind) { TfPEmLanBase::AposGravar(UpdateKind); }
+void TfPEmBaixa::AtivaDataSets()
+{
+  AbreLancamentoColigadaAtual(-1);
+  const TPECXParametros* p = ParametrosPecuno();
+  QList<TDataSet*> conjuntos{qRelLan, qLanCompl, cdsXCx, qTrbLan, CDSTrbLan};
+  if (p->IntegracaoQXRatium)
+    conjuntos << qLanContDeb << qLanContCred << qLanRat;
+  if (UsaRateio(p->ObrigUsarRatCCu))
+    conjuntos << qLanRatCCu;
+  if (UsaRateio(p->ObrigUsarRatDep))
+    conjuntos << qLanRatDep;
+  for (TDataSet* d : conjuntos)
+    if (!d->Active())
+      d->Open();
+}
+
+void TfPEmBaixa::DesativaDataSets()
+{
+  for (TDataSet* d : QList<TDataSet*>{qLanContDeb, qLanContCred, qLanRat, qLanRatCCu, qLanRatDep, qLanCompl, qRelLan,
+                                      qTrbLan, cdsXCx, CDSTrbLan, qLan})
+    if (d->Active()) {
+      if (bc::EmEdicao(d))
+        d->Cancel();
+      d->Close();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Base module slots
+
+void TfPEmBaixa::AposGravar(TUpdateKind UpdateKind)
+{
+  TfPEmLanBase::AposGravar(UpdateKind);
+  if (SemPosGravacao)
+    return;
+  if (UpdateKind == ukInsert) {
+    const int idMov = bc::Inteiro(qLan, "IDMOV");
+    if (!bc::Nulo(qLan, "IDMOV") && idMov > 0)
+      PEuUtil::AtualizaStatusMovimentoLan(idMov, true);
+    return;
+  }
+  if (bc::Inteiro(qLan, "STATUSLAN") == 1 && !FBaixa->PermiteBaixa(false, true)) {
+    FBaixa->AtualizaFatura();
+    FBaixa->AtualizaMovimentosFatura();
+  }
+}
 
 void TfPEmBaixa::GetTextoExtra1(QString& Texto) { Texto = QStringLiteral("SELECT * FROM FLAN "); }
 
@@ -37,32 +147,411 @@ void TfPEmBaixa::GetTextoExtra2(QString& Texto)
   Texto = QStringLiteral(" WHERE FLAN.CODCOLIGADA=:CODCOLIGADA AND FLAN.IDLAN=:IDLAN ");
 }
 
-void TfPEmBaixa::AbreLancamento(int Coligada, int IdLan) { TfPEmLanBase::AbreLancamento(Coligada, IdLan); }
-void TfPEmBaixa::CopiaLancamentoAtual() { TfPEmLanBase::CopiaLancamentoAtual(); }
-void TfPEmBaixa::CopiaLancamentoPorId(int IdLan) { TfPEmLanBase::CopiaLancamentoPorId(IdLan); }
-void TfPEmBaixa::RecarregaLancamentos() { TfPEmLanBase::RecarregaLancamentos(); }
+void TfPEmBaixa::AbreLancamento(int Coligada, int IdLan)
+{
+  if (qLan->Active() && !qLan->IsEmpty() && bc::Inteiro(qLan, "CODCOLIGADA") == Coligada &&
+      bc::Inteiro(qLan, "IDLAN") == IdLan)
+    return;
+  TfPEmLanBase::AbreLancamento(Coligada, IdLan);
+}
 
-void TfPEmBaixa::ExecutaBaixa(TDadosBaixa*) { NaoImplementado(); }
-void TfPEmBaixa::BaixaPorCheque(TDadosBaixa*, bool) { NaoImplementado(); }
-void TfPEmBaixa::VerificaLancamento(int) { NaoImplementado(); }
+void TfPEmBaixa::CopiaLancamentoAtual()
+{
+  TfPEmLanBase::CopiaLancamentoAtual();
+  IdLanCopiado = bc::Inteiro(qLan, "IDLAN");
+}
+
+void TfPEmBaixa::CopiaLancamentoPorId(int IdLan)
+{
+  TfPEmLanBase::CopiaLancamentoPorId(IdLan);
+  IdLanCopiado = IdLan;
+}
+
+// ---------------------------------------------------------------------------
+// Handlers
+
+void TfPEmBaixa::qLanBeforePostBaixa(TDataSet* D)
+{
+  const int status = bc::Inteiro(D, "STATUSLAN");
+  if (status == 1 || status == 3) {
+    FBaixa->AntesGravarBaixa();
+    FBaixa->ConsisteCamposBaixa();
+  }
+}
+
+void TfPEmBaixa::qLanAfterScrollBaixa(TDataSet* D)
+{
+  if (FConjunto)
+    FiltraLancamentoAtual();
+  else if (FRolagemBase)
+    FRolagemBase(D);
+  if (D->Active() && !D->IsEmpty())
+    FBaixa->DesbloqueiaCamposLancamento();
+}
+
+// ---------------------------------------------------------------------------
+// Sets of entries
+
+void TfPEmBaixa::AbreLancamentosVinculados(int IdLan, bool NotaCredito, bool ComDevolucoes)
+{
+  const TPECXParametros* p = ParametrosPecuno();
+  const QString vinculo = NotaCredito ? QStringLiteral("IDNOTACREDITO") : QStringLiteral("IDDEVOLUCAO");
+  // the entries of the set, as a condition over FLAN with bound markers
+  QString conjunto;
+  if (IdLan != 0)
+    conjunto = QStringLiteral("(IDLAN = :IDLANSET OR %1 = :IDLANSET)").arg(vinculo);
+  else {
+    conjunto = QStringLiteral("(CODCOLXCX = :CODCOLXCX AND IDXCX = :IDXCX)");
+    if (ComDevolucoes)
+      conjunto = QStringLiteral(
+                     "(%1 OR IDDEVOLUCAO IN (SELECT D.IDLAN FROM FLAN D WHERE D.CODCOLIGADA = "
+                     ":CODCOLIGADA AND D.CODCOLXCX = :CODCOLXCX AND D.IDXCX = :IDXCX))")
+                     .arg(conjunto);
+  }
+  const QString ids = QStringLiteral("(SELECT IDLAN FROM FLAN WHERE CODCOLIGADA = :CODCOLIGADA AND %1)").arg(conjunto);
+  const auto parametros = [&](TQXSQuery* Q) {
+    Parametro(Q, "CODCOLIGADA", CodColigadaAtual());
+    Parametro(Q, "IDLANSET", IdLan);
+    Parametro(Q, "CODCOLXCX", FBaixa->FCodColXCx);
+    Parametro(Q, "IDXCX", FBaixa->FIdXCx);
+  };
+  if (!FConjunto) {
+    FSqlDetalhes.clear();
+    for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanRatCCu, qLanRatDep, qTrbLan})
+      FSqlDetalhes << q->SQLText();
+  }
+  FConjunto = true;
+  qLan->Close();
+  qLan->SetSQLText(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = :CODCOLIGADA AND %1").arg(conjunto));
+  parametros(qLan);
+  QList<TQXSQuery*> detalhes;
+  const auto troca = [&](TQXSQuery* Q, const QString& Sql) {
+    Q->Close();
+    Q->SetSQLText(Sql);
+    parametros(Q);
+    detalhes << Q;
+  };
+  if (p->IntegracaoQXRatium) {
+    const QString cont = QStringLiteral(
+        "SELECT ZLANCONT.*, CCONTA.REDUZIDO, CCONTA.DESCRICAO FROM ZLANCONT LEFT JOIN CCONTA ON CCONTA.CODCOLIGADA = "
+        "ZLANCONT.CODCOLCONTA AND CCONTA.CODCONTA = ZLANCONT.CODCONTA WHERE ZLANCONT.CODCOLIGADA = :CODCOLIGADA AND "
+        "ZLANCONT.TIPO = %1 AND ZLANCONT.IDLAN IN %2");
+    troca(qLanContDeb, cont.arg(1).arg(ids));
+    troca(qLanContCred, cont.arg(2).arg(ids));
+    troca(qLanRat,
+          QStringLiteral("SELECT FLANRAT.*, CGERENCIA.REDUZIDO FROM FLANRAT LEFT JOIN CGERENCIA ON "
+                         "CGERENCIA.CODCOLIGADA = FLANRAT.CODCOLCONTAGER AND CGERENCIA.CODCONTA = "
+                         "FLANRAT.CODCONTAGER WHERE FLANRAT.CODCOLIGADA = :CODCOLIGADA AND FLANRAT.IDLAN IN %1")
+              .arg(ids));
+  }
+  if (p->ConsisteRatPorValorBx) {
+    if (UsaRateio(p->ObrigUsarRatCCu))
+      troca(qLanRatCCu,
+            QStringLiteral("SELECT * FROM FLANRATCCU WHERE CODCOLIGADA = :CODCOLIGADA AND IDLAN IN %1").arg(ids));
+    if (UsaRateio(p->ObrigUsarRatDep))
+      troca(qLanRatDep, QStringLiteral("SELECT FLANRATDEP.*, GDEPTO.NOME FROM FLANRATDEP LEFT JOIN GDEPTO ON "
+                                       "GDEPTO.CODCOLIGADA = FLANRATDEP.CODCOLIGADA AND GDEPTO.CODFILIAL = "
+                                       "FLANRATDEP.CODFILIAL AND GDEPTO.CODDEPARTAMENTO = FLANRATDEP.CODDEPARTAMENTO "
+                                       "WHERE FLANRATDEP.CODCOLIGADA = :CODCOLIGADA AND FLANRATDEP.IDLAN IN %1")
+                            .arg(ids));
+  }
+  troca(qTrbLan, QStringLiteral("SELECT * FROM FTRBLAN WHERE CODCOLIGADA = :CODCOLIGADA AND IDLAN IN %1").arg(ids));
+  AbreSemEventos(qLan);
+  for (TQXSQuery* q : detalhes)
+    AbreSemEventos(q);
+  ZeraTotais(TTotaisBaixa);
+  FiltraLancamentoAtual();
+}
+
+void TfPEmBaixa::FiltraLancamentoAtual()
+{
+  if (!qLan->Active() || qLan->IsEmpty())
+    return;
+  const TPECXParametros* p = ParametrosPecuno();
+  const int id = bc::Inteiro(qLan, "IDLAN");
+  const QString porId = QStringLiteral("IDLAN = ") + QString::number(id);
+  QString filtro = QStringLiteral("INCOUBX = 3");
+  if (id > 0)
+    filtro += QStringLiteral(" AND ") + porId;
+  if (p->IntegracaoQXRatium)
+    for (TQXSQuery* q : {qLanContDeb, qLanContCred}) {
+      q->SetFilter(filtro);
+      q->SetFiltered(true);
+    }
+  QList<TQXSQuery*> filtrados{qTrbLan};
+  if (p->ConsisteRatPorValorBx) {
+    if (UsaRateio(p->ObrigUsarRatCCu))
+      filtrados << qLanRatCCu;
+    if (UsaRateio(p->ObrigUsarRatDep))
+      filtrados << qLanRatDep;
+  } else
+    for (TQXSQuery* q : {qLanRatCCu, qLanRatDep})
+      ReabreQuery(q);
+  for (TQXSQuery* q : filtrados) {
+    q->SetFilter(porId);
+    q->SetFiltered(true);
+  }
+  ReabreQuery(qLanCompl);
+  ReabreQuery(qRelLan);
+}
+
+void TfPEmBaixa::RecarregaLancamentos()
+{
+  if (!FConjunto)
+    return;
+  const int id = qLan->Active() && !qLan->IsEmpty() ? bc::Inteiro(qLan, "IDLAN") : -1;
+  FConjunto = false;
+  QString t1, t2;
+  GetTextoExtra1(t1);
+  GetTextoExtra2(t2);
+  qLan->Close();
+  qLan->SetSQLText(t1 + u' ' + t2);
+  const QList<TQXSQuery*> detalhes{qLanContDeb, qLanContCred, qLanRat, qLanRatCCu, qLanRatDep, qTrbLan};
+  QList<TQXSQuery*> abertos;
+  for (int i = 0; i < detalhes.size(); ++i) {
+    TQXSQuery* q = detalhes.at(i);
+    if (q->Active())
+      abertos << q;
+    q->Close();
+    q->SetFilter(QString());
+    q->SetFiltered(false);
+    if (i < FSqlDetalhes.size())
+      q->SetSQLText(FSqlDetalhes.at(i));
+  }
+  FSqlDetalhes.clear();
+  TfPEmLanBase::AbreLancamento(CodColigadaAtual(), id);
+  for (TQXSQuery* q : abertos)
+    if (!q->Active())
+      q->Open();
+}
+
+// ---------------------------------------------------------------------------
+// Settlement
+
+void TfPEmBaixa::CopiaDadosBaixa(TDadosBaixa* Dados)
+{
+  TBaixa* b = FBaixa.get();
+  b->FCodBaixa = Dados->CodBaixa;
+  b->FCodCxa = Dados->CodCxa;
+  b->FCodColCxa = Dados->CodColCxa;
+  b->FCodEventoBaixa = Dados->CodEventoBaixa;
+  b->FCompensaExtrato = Dados->CompensaExtrato;
+  b->FIdXCx = Dados->IdXCx;
+  b->FCodColXCx = Dados->CodColXCx;
+  b->FValorBaixa = Dados->ValorBaixa;
+  b->FDescontoInformado = Dados->DescontoInformado;
+  b->FJurosInformado = Dados->JurosInformado;
+  b->FMultaInformada = Dados->MultaInformada;
+  b->FNumContabilBx = Dados->NumContabilBx;
+  b->FDataContabilizBx = Dados->DataContabilizBx;
+  b->FDestinoExcesso = Dados->DestinoExcesso;
+  b->FDestinoFalta = Dados->DestinoFalta;
+  b->FVencimentoParcela = Dados->VencimentoParcela;
+  b->FTipoDocParcela = Dados->TipoDocParcela;
+  b->FNumeroDocParcela = Dados->NumeroDocParcela;
+  b->FNumeroCheque = Dados->NumeroCheque;
+  for (int n = 0; n < 8; ++n)
+    b->FValorOpInformado[n] = Dados->ValorOpInformado[n];
+  b->FHistoricoPadrao = Dados->Historico;
+  b->FDiferencaAcordo = Dados->DiferencaAcordo;
+}
+
+void TfPEmBaixa::VerificaLancamento(int IdLan)
+{
+  // a fresh read: the entry may have changed since it was last open here
+  if (qLan->Active() && !qLan->UpdatesPending() && !bc::EmEdicao(qLan))
+    qLan->Close();
+  AbreLancamentoColigadaAtual(IdLan);
+  if (qLan->IsEmpty())
+    throw Exception(QStringLiteral("Lançamento ref. \"%1\" não encontrado.").arg(IdLan));
+  FBaixa->TestaSeLanPodeSerBaixado(qLan, true, false);
+  RecusaNaoDisponivel();
+}
+
+// Taxes withheld at settlement, the income-tax entry at settlement and the credit-note run
+// are not generated by this module yet: an entry that needs them is refused before anything
+// is written.
+void TfPEmBaixa::RecusaNaoDisponivel()
+{
+  const TPECXParametros* p = ParametrosPecuno();
+  const int idLan = bc::Inteiro(qLan, "IDLAN");
+  if (p->UsarNotaCredito && FBaixa->EhNotaCredito(qLan))
+    throw Exception(QStringLiteral("O lançamento ref. \"%1\" é uma nota de crédito, e a baixa dos lançamentos "
+                                   "vinculados a ela não está disponível.")
+                        .arg(idLan));
+  if (ParametroPorTipoPessoa(qLan) == 4 && !PEuUtil::ExisteRelacaoLan(idLan, 0, 1, 0))
+    throw Exception(QStringLiteral("O lançamento ref. \"%1\" retém o imposto de renda na baixa, e a geração do "
+                                   "lançamento de IRRF na baixa não está disponível.")
+                        .arg(idLan));
+  const bool devolucao = FBaixa->EhDevolucaoVinculada(qLan);
+  const QDate dia = FBaixa->FDataBaixa;
+  if ((bc::Inteiro(qLan, "PAGREC") == 2 || devolucao) && (!dia.isValid() || dia >= QDate(2004, 2, 1)) &&
+      ExistsSQL(QStringLiteral("SELECT 1 FROM FTRBLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2 AND VALOR >= :3"),
+                {CodColigadaAtual(), idLan, 0.01}))
+    throw Exception(QStringLiteral("O lançamento ref. \"%1\" possui tributos retidos na baixa, e a geração dos "
+                                   "lançamentos de tributos na baixa não está disponível.")
+                        .arg(idLan));
+}
+
 void TfPEmBaixa::PreparaBaixa() { Repasses.clear(); }
+
 void TfPEmBaixa::SetGeraParcela(bool Valor) { FBaixa->FGeraParcela = Valor; }
-void TfPEmBaixa::GravaLancamentos(bool) { NaoImplementado(); }
-void TfPEmBaixa::CancelaAtualizacoes() { TfPEmLanBase::CancelaAtualizacoes(); }
-void TfPEmBaixa::AbreLancamentosVinculados(int, bool, bool) { NaoImplementado(); }
-void TfPEmBaixa::GravaBaixa(bool, bool, bool) { NaoImplementado(); }
-void TfPEmBaixa::GeraExtratos(bool, bool) { NaoImplementado(); }
-void TfPEmBaixa::GeraParcelaBaixaParcial() { NaoImplementado(); }
-void TfPEmBaixa::SetValorVinculo(Currency) {}
-void TfPEmBaixa::SetMoedaVinculo(const QString&) {}
+
+void TfPEmBaixa::CancelaAtualizacoes()
+{
+  TfPEmLanBase::CancelaAtualizacoes();
+  if (bc::EmEdicao(wtValores))
+    wtValores->Cancel();
+  if (cdsXCx->Active()) {
+    if (bc::EmEdicao(cdsXCx))
+      cdsXCx->Cancel();
+    cdsXCx->CancelUpdates();
+  }
+}
+
+// After a failure the cached rows may no longer match the database: the next opening reads
+// the entry again.
+void TfPEmBaixa::DescartaFalha()
+{
+  CancelaAtualizacoes();
+  if (!FConjunto)
+    qLan->Close();
+}
+
+void TfPEmBaixa::ExecutaBaixa(TDadosBaixa* Dados)
+{
+  AbreLancamentoColigadaAtual(Dados->IdLan);
+  if (qLan->IsEmpty() || bc::Inteiro(qLan, "STATUSLAN") != 0)
+    return;
+  try {
+    CopiaRateioCCusto();
+    CopiaDadosBaixa(Dados);
+    RecusaNaoDisponivel();
+    if (FBaixa->PagoPorCheque(qLan)) {
+      BaixaPorCheque(Dados, FBaixa->TemChequeParcial());
+      return;
+    }
+    FBaixa->BaixaLancamentoSemCheque(!Dados->Acordo, Dados->Acordo);
+    GravaBaixa(false, false, !Dados->Acordo);
+  } catch (...) {
+    DescartaFalha();
+    throw;
+  }
+}
+
+void TfPEmBaixa::BaixaPorCheque(TDadosBaixa* Dados, bool Unico)
+{
+  Repasses.clear();
+  AbreLancamentoColigadaAtual(Dados->IdLan);
+  CopiaDadosBaixa(Dados);
+  const int coligada = CodColigadaAtual();
+  struct TRegera {
+    TfPEmBaixa* M;
+    ~TRegera() noexcept(false)
+    {
+      if (std::uncaught_exceptions() == 0) {
+        M->RegeraRepasses();
+        return;
+      }
+      try {
+        M->RegeraRepasses();
+      } catch (...) {
+      }
+    }
+  } regera{this};
+  try {
+    if (Unico) {
+      const auto q = OpenSQLQuery(QStringLiteral("SELECT CODCOLIGADA, IDXCX FROM FXCX (NOLOCK) WHERE CODCOLIGADA = :1 "
+                                                 "AND IDLAN = :2 AND (TIPO = :3 OR TIPO = :4)"),
+                                  {coligada, Dados->IdLan, 7, 12});
+      if (!q->IsEmpty()) {
+        FBaixa->FCodColXCx = q->Fields(0)->AsInteger();
+        FBaixa->FIdXCx = q->Fields(1)->AsInteger();
+      }
+      FBaixa->CompensaChequeParcial();
+      const bool orcamento = ConsisteOrcamento;
+      if (ParametrosPecuno()->ControlarOrcBxInc == 1)
+        ConsisteOrcamento = false;
+      try {
+        GravaBaixa(true, false, true);
+      } catch (...) {
+        ConsisteOrcamento = orcamento;
+        throw;
+      }
+      ConsisteOrcamento = orcamento;
+      return;
+    }
+    const bool tinhaExtrato = FBaixa->FIdXCx > 0;
+    if (!tinhaExtrato) {
+      if (!bc::Nulo(qLan, "IDXCX")) {
+        FBaixa->FCodColXCx = bc::Inteiro(qLan, "CODCOLXCX");
+        FBaixa->FIdXCx = bc::Inteiro(qLan, "IDXCX");
+      } else {
+        const auto q = OpenSQLQuery(QStringLiteral("SELECT CODCOLIGADA, IDXCX FROM FXCX WHERE CODCOLIGADA = "
+                                                   ":CODCOLIGADA   AND IDLAN       = :IDLAN "),
+                                    {coligada, Dados->IdLan});
+        if (!q->IsEmpty()) {
+          FBaixa->FCodColXCx = q->Fields(0)->AsInteger();
+          FBaixa->FIdXCx = q->Fields(1)->AsInteger();
+        }
+      }
+    }
+    const QVariantList linha{FBaixa->FCodColXCx, FBaixa->FIdXCx};
+    const auto lancamentos =
+        OpenSQLQuery(QStringLiteral("SELECT CODCOLIGADA, IDLAN FROM FLAN (NOLOCK) WHERE CODCOLXCX = :1 AND IDXCX = :2"),
+                     linha);
+    const bool varios = lancamentos->RecordCount() > 1;
+    try {
+      if (varios) {
+        const bool devolucoes =
+            ExecSQLValor(QStringLiteral("SELECT SUM(VALORDEVOLUCAO) FROM FLAN (NOLOCK) WHERE CODCOLXCX = :1 AND IDXCX "
+                                        "= :2"),
+                         linha, 0)
+                .toDouble() > 0;
+        AbreLancamentosVinculados(0, false, devolucoes);
+        for (qLan->First(); !qLan->Eof(); qLan->Next())
+          if (bc::Inteiro(qLan, "STATUSLAN") == 0 && !FBaixa->EhDevolucaoVinculada(qLan))
+            FBaixa->TestaSeLanPodeSerBaixado(qLan, false, false);
+        qLan->First();
+      } else {
+        if (tinhaExtrato && !lancamentos->IsEmpty())
+          AbreLancamento(lancamentos->Fields(0)->AsInteger(), lancamentos->Fields(1)->AsInteger());
+        FBaixa->TestaSeLanPodeSerBaixado(qLan, false, false);
+      }
+      RecusaNaoDisponivel();
+      FBaixa->BaixaLancamentosCheque(!varios);
+      GravaBaixa(true, varios, true);
+    } catch (...) {
+      CancelaAtualizacoes();
+      RecarregaLancamentos();
+      throw;
+    }
+    RecarregaLancamentos();
+  } catch (...) {
+    DescartaFalha();
+    throw;
+  }
+}
+
+void TfPEmBaixa::SetValorVinculo(Currency Valor) { FValorVinculo = Valor; }
+void TfPEmBaixa::SetMoedaVinculo(const QString& Moeda) { FMoedaVinculo = Moeda; }
 void TfPEmBaixa::SetDataBaixa(const QDate& Data) { FBaixa->FDataBaixa = Data; }
 void TfPEmBaixa::SetDataCompensacao(const QDate& Data) { FBaixa->FDataCompensacao = Data; }
 TSetNotifyEvents* TfPEmBaixa::GetEventos() const { return FBaixa->Eventos(); }
-void TfPEmBaixa::SetEventos(TSetNotifyEvents*) {}
-void TfPEmBaixa::CopiaDadosBaixa(TDadosBaixa*) {}
-void TfPEmBaixa::FiltraLancamentoAtual() {}
-void TfPEmBaixa::qLanBeforePostBaixa(TDataSet*) {}
-void TfPEmBaixa::qLanAfterScrollBaixa(TDataSet*) {}
-void TfPEmBaixa::AtivaDataSets() {}
-void TfPEmBaixa::DesativaDataSets() {}
-void TfPEmBaixa::ReivindicaLancamento() {}
+
+void TfPEmBaixa::SetEventos(TSetNotifyEvents* Eventos)
+{
+  TSetNotifyEvents* e = FBaixa->Eventos();
+  if (!Eventos || Eventos == e)
+    return;
+  e->OnConfirmaBaixa = Eventos->OnConfirmaBaixa;
+  e->OnDadosBaixaParcial = Eventos->OnDadosBaixaParcial;
+  e->OnPerguntaCompensacao = Eventos->OnPerguntaCompensacao;
+  e->OnPerguntaBaixaParcial = Eventos->OnPerguntaBaixaParcial;
+  e->OnIniciaBaixaCheque = Eventos->OnIniciaBaixaCheque;
+  e->OnBaixaLancamentoCheque = Eventos->OnBaixaLancamentoCheque;
+  e->OnFinalizaBaixaCheque = Eventos->OnFinalizaBaixaCheque;
+  e->OnTemAdiantamento = Eventos->OnTemAdiantamento;
+  e->OnPreencheDadosBxParcialAdiant = Eventos->OnPreencheDadosBxParcialAdiant;
+  e->OnGeraBaixaParcial = Eventos->OnGeraBaixaParcial;
+}

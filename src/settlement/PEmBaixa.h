@@ -2,6 +2,7 @@
 #include "PEmLanBase.h"
 #include "PEuBaixa.h"
 #include "core/Currency.h"
+#include "db/TDataSet.h"
 #include <QtCore/QDate>
 #include <QtCore/QStringList>
 #include <functional>
@@ -33,8 +34,9 @@ public:
 
   TBaixa* Baixa() const { return FBaixa.get(); }
   TClientDataSet* wtValores = nullptr;
-  TClientDataSet* cdsXCx = nullptr;
-  TClientDataSet* CDSTrbLan = nullptr;
+  // Buffers of the statement lines and of the tax rows of a settlement (never written).
+  TQXSQuery* cdsXCx = nullptr;
+  TQXSQuery* CDSTrbLan = nullptr;
 
   // Settles the record's entry; an entry that is not open is left alone.
   void ExecutaBaixa(TDadosBaixa* Dados);
@@ -83,12 +85,20 @@ private:
   void qLanAfterScrollBaixa(TDataSet* D);
   void AtivaDataSets();
   void DesativaDataSets();
-  void ReivindicaLancamento();
+  void RecusaNaoDisponivel();
+  void DescartaFalha();
+  // Claims the settled entries inside the open transaction: each must still be open.
+  void ReivindicaLancamentos(bool Varios);
+  void CompensaExtratosCheque();
+  void CopiaTributosParcela(int IdLan);
 
   std::unique_ptr<TBaixa> FBaixa;
   TfPEmXCx* FXCx = nullptr;
   bool FConjunto = false;
   QStringList FSqlDetalhes;
+  TDataSetNotifyEvent FRolagemBase;
+  Currency FValorVinculo;
+  QString FMoedaVinculo;
 };
 
 // The one live settlement engine (null while no settlement module lives).

@@ -2,6 +2,10 @@
 #include "PEmBaixa.h"
 #include "PEuContab.h"
 #include "QXSGeneralForms.h"
+#include "PEuParam.h"
+#include "db/TClientDataSet.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
 
 TDadosBaixa::TDadosBaixa() { Inicializa(); }
 
@@ -12,7 +16,7 @@ void TDadosBaixa::Inicializa()
   CodColCxa = 0;
   IdLan = 0;
   CodEventoBaixa = 0;
-  CompensaExtrato = true;
+  CompensaExtrato = !ParametrosPecuno()->DesvinculaBxComp;
   IdXCx = 0;
   CodColXCx = 0;
   ValorBaixa = DescontoInformado = JurosInformado = MultaInformada = Currency();
@@ -47,7 +51,12 @@ void TDadosBaixa::SetDataBaixa(const QDate& Data)
 TBxLan::TBxLan()
 {
   GetDataModuleRef(FModulo);
-  AbriuConexaoContabil = AbreConexaoContabil();
+  try {
+    AbriuConexaoContabil = AbreConexaoContabil();
+  } catch (...) {
+    ReleaseDataModuleRef(FModulo);
+    throw;
+  }
 }
 
 TBxLan::~TBxLan()
@@ -69,11 +78,26 @@ void TBxLan::SetVencimentoParcela(const QDate& Data) { FDados.VencimentoParcela 
 void TBxLan::SetTipoDocParcela(const QString& Valor) { FDados.TipoDocParcela = Valor; }
 void TBxLan::SetNumeroDocParcela(const QString& Valor) { FDados.NumeroDocParcela = Valor; }
 
+// Each call starts from what the caller set: the defaults taken from one entry (cash account,
+// date) are filled into a copy and do not carry over to the next entry.
 void TBxLan::Baixar(int IdLan)
 {
-  FDados.IdLan = IdLan;
+  TBaixa* motor = FModulo->Baixa();
+  const QDate dataInformada = motor->FDataBaixa;
+  TDadosBaixa dados = FDados;
+  dados.IdLan = IdLan;
+  struct TRestauraData {
+    TBaixa* Motor;
+    QDate Data;
+    ~TRestauraData() { Motor->FDataBaixa = Data; }
+  } restaura{motor, dataInformada};
+  if (!FModulo->wtValores->IsEmpty())
+    FModulo->wtValores->EmptyDataSet();
+  FModulo->VerificaLancamento(IdLan);
+  CompletaDados(dados);
+  FModulo->SetGeraParcela(dados.ValorBaixa > Currency());
   FModulo->PreparaBaixa();
-  FModulo->ExecutaBaixa(&FDados);
+  FModulo->ExecutaBaixa(&dados);
   FModulo->RegeraRepasses();
 }
 
@@ -82,4 +106,14 @@ void TBxLan::CancelaBaixa(int IdLan)
   FModulo->CancelaBaixa(IdLan, false, 0, 0, nullptr, -1, QString(), false, QDate());
 }
 
-void TBxLan::CompletaDados(TDadosBaixa&) {}
+void TBxLan::CompletaDados(TDadosBaixa& Dados)
+{
+  TBaixa* motor = FModulo->Baixa();
+  TDataSet* lan = FModulo->qLan;
+  if (!motor->FDataBaixa.isValid())
+    motor->FDataBaixa = motor->DataBaixaPadrao(lan, Dados.AjustaDataDiaUtil);
+  if (Dados.CodColCxa == 0 && Dados.CodCxa.isEmpty())
+    Dados.CodColCxa = lan->FieldByName(QStringLiteral("CODCOLCXA"))->AsInteger();
+  if (Dados.CodCxa.isEmpty())
+    Dados.CodCxa = lan->FieldByName(QStringLiteral("CODCXA"))->AsString();
+}
