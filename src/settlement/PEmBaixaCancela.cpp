@@ -56,6 +56,18 @@ bool ComDevolucoesExtrato(int Coligada, int IdXCx)
              .toDouble() > 0;
 }
 
+// Drops the rows of the statement buffer (cached, never written).
+void EsvaziaExtratos(TDataSet* Extratos)
+{
+  if (!Extratos->Active()) {
+    Extratos->Open();
+    return;
+  }
+  if (bc::EmEdicao(Extratos))
+    Extratos->Cancel();
+  Extratos->CancelUpdates();
+}
+
 }  // namespace
 
 void TfPEmBaixa::CancelaBaixa(int IdLan, bool ReverteExtrato, int CodColXCx, int IdXCx,
@@ -106,7 +118,7 @@ void TfPEmBaixa::CancelaBaixa(int IdLan, bool ReverteExtrato, int CodColXCx, int
 
   LancamentosGerados.clear();
   LancamentosCancelados.clear();
-  cdsXCx->EmptyDataSet();
+  EsvaziaExtratos(cdsXCx);
   if (IdLan != 0)
     qLan->Locate(QStringLiteral("IDLAN"), IdLan);
   Cancel()->IniciaCancelamentoBaixas();
@@ -155,7 +167,7 @@ void TfPEmBaixa::CancelaBaixa(int IdLan, bool ReverteExtrato, int CodColXCx, int
 
 void TfPEmBaixa::CancelaExtratosBaixa(bool ReverteExtrato)
 {
-  AoSair vazio{[&] { cdsXCx->EmptyDataSet(); }};
+  AoSair vazio{[&] { EsvaziaExtratos(cdsXCx); }};
   const QString historico = Cancel()->Historico;
   const QDate data = Cancel()->DataCancelamento.date();
   for (cdsXCx->First(); !cdsXCx->Eof(); cdsXCx->Next()) {

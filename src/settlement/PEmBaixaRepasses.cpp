@@ -62,6 +62,7 @@ void TfPEmBaixa::RegeraRepasses()
         AbreLancamento(coligada, idRepasse);
         if (qLan->IsEmpty())
           throw Exception(QStringLiteral("Lançamento ref. \"%1\" não encontrado.").arg(idRepasse));
+        PreparaReproducao(false, false, true);
         CopiaLancamentoAtual();
         qLan->Append();
         ReproduzLancamentos(false, false);
