@@ -107,13 +107,14 @@ TEST_P(CancelaBaixaLan, RecusadoNadaMuda)
   struct TCaso {
     const char* Nome;
     const char* Ajuste;  // made after the settlement of 101
-    const char* Mensagem;
+    const char* Mensagem;  // null: any failure
   };
   const TCaso casos[] = {
       {"faturado", "UPDATE FLAN SET NFOUDUP = 1 WHERE IDLAN = 101",
        "O lançamento ref. \"101\" não pode ter a baixa cancelada porque está faturado."},
       {"descontado", "UPDATE FLAN SET DESCONTADO = 1 WHERE IDLAN = 101",
        "O lançamento ref. \"101\" não pode ter a baixa cancelada porque está descontado."},
+      {"conta caixa inativa", "UPDATE FCXA SET ATIVA = 0", nullptr},
       {"parcela já baixada", "UPDATE FLAN SET STATUSLAN = 1 WHERE IDLAN = 102",
        "O lançamento ref. \"101\" não pode ter a baixa cancelada. \rA parcela gerada por baixa parcial deve estar "
        "em aberto."},
@@ -121,7 +122,7 @@ TEST_P(CancelaBaixaLan, RecusadoNadaMuda)
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.Nome);
     for (const char* t : {"DELETE FROM FRELLAN", "DELETE FROM FLAN", "DELETE FROM FXCX",
-                          "UPDATE FCXA SET SALDOINSTANTANEO = 0, SALDONAOCOMPENSADO = 0"})
+                          "UPDATE FCXA SET SALDOINSTANTANEO = 0, SALDONAOCOMPENSADO = 0, ATIVA = 1"})
       ExecSQLCommandDB(Db, QString::fromLatin1(t), {});
     Entrada(101, 1, 2000);
     ASSERT_EQ(Baixa(101, Vencimento()), QString());
@@ -129,9 +130,35 @@ TEST_P(CancelaBaixaLan, RecusadoNadaMuda)
     Insere(QStringLiteral("FRELLAN"), {"CODCOLIGADA", "IDLAN", "IDLANREL", "TIPOREL"}, {1, 101, 102, 11});
     ExecSQLCommandDB(Db, QString::fromLatin1(c.Ajuste), {});
     const QString antes = Foto({kEntradas, kLinhas, kSaldos, kRelacoes});
-    EXPECT_EQ(CancelaBaixa(101), QString::fromUtf8(c.Mensagem));
+    const QString erro = CancelaBaixa(101);
+    if (c.Mensagem)
+      EXPECT_EQ(erro, QString::fromUtf8(c.Mensagem));
+    else
+      EXPECT_FALSE(erro.isEmpty());
     EXPECT_EQ(Foto({kEntradas, kLinhas, kSaldos, kRelacoes}), antes);
   }
+}
+
+TEST_P(CancelaBaixaLan, FalhaDepoisDeGravarDesfazTudo)
+{
+  // the notice after the entries were written fails: entries, remainder, lines and balance
+  // stay as the settlement left them
+  Entrada(101, 1, 2000);
+  ASSERT_EQ(Baixa(101, Vencimento()), QString());
+  Entrada(102, 1, 200);
+  Insere(QStringLiteral("FRELLAN"), {"CODCOLIGADA", "IDLAN", "IDLANREL", "TIPOREL"}, {1, 101, 102, 11});
+  const QString antes = Foto({kEntradas, kLinhas, kSaldos, kRelacoes});
+  {
+    ComandoTeste falha(QStringLiteral("TCancelaBaixaLancamento"),
+                       [](QObject*) { throw Exception(QStringLiteral("Estorno recusado.")); });
+    EXPECT_EQ(CancelaBaixa(101), QStringLiteral("Estorno recusado."));
+  }
+  EXPECT_EQ(Foto({kEntradas, kLinhas, kSaldos, kRelacoes}), antes);
+  // and the next reversal goes through
+  ASSERT_EQ(CancelaBaixa(101), QString());
+  EXPECT_EQ(Lan(101, "STATUSLAN").toInt(), 0);
+  EXPECT_EQ(Lan(102, "STATUSLAN").toInt(), 2);
+  EXPECT_EQ(Saldo(), C(0));
 }
 
 TEST_P(CancelaBaixaLan, LancamentoEmAbertoSoDescompensaALinha)
