@@ -51,7 +51,8 @@ double ValorExtrato(int Coligada, int IdXCx)
 // Whether the entries of the statement line are opened with their returns.
 bool ComDevolucoesExtrato(int Coligada, int IdXCx)
 {
-  return ExecSQLValor(QStringLiteral("SELECT SUM(VALORDEVOLUCAO) FROM FLAN (NOLOCK) WHERE CODCOLXCX = :1 AND IDXCX = :2"),
+  return ExecSQLValor(QStringLiteral(
+                          "SELECT SUM(VALORDEVOLUCAO) FROM FLAN (NOLOCK) WHERE CODCOLXCX = :1 AND IDXCX = :2"),
                       {Coligada, IdXCx}, 0)
              .toDouble() > 0;
 }

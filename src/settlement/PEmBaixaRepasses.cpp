@@ -56,9 +56,10 @@ void TfPEmBaixa::RegeraRepasses()
       TDatabase* db = nullptr;
       bool propria = false;
       try {
-        const auto fontes = OpenSQLQuery(
-            QStringLiteral("SELECT * FROM FREPASSE WHERE CODCOLIGADA = :1 AND IDLANREPASSE = :IDLANREPASSE"),
-            {coligada, idRepasse});
+        const auto fontes =
+            OpenSQLQuery(QStringLiteral(
+                             "SELECT * FROM FREPASSE WHERE CODCOLIGADA = :1 AND IDLANREPASSE = :IDLANREPASSE"),
+                         {coligada, idRepasse});
         AbreLancamento(coligada, idRepasse);
         if (qLan->IsEmpty())
           throw Exception(QStringLiteral("Lançamento ref. \"%1\" não encontrado.").arg(idRepasse));
@@ -87,9 +88,9 @@ void TfPEmBaixa::RegeraRepasses()
                                                         bc::Data(fonte.get(), "DATAVENCIMENTO"));
           if (d.isValid() && d > bc::Data(qLan, "DATAVENCIMENTO"))
             AtribuiProtegido(qLan, "DATAVENCIMENTO", d.startOfDay());
-          const Currency parte = ArredondaValor(
-              bc::Valor(fonte.get(), "VALORORIGINAL") * bc::Valor(fontes.get(), "PERCENTUAL") / Currency(100), 2,
-              false);
+          const Currency parte = ArredondaValor(bc::Valor(fonte.get(), "VALORORIGINAL") *
+                                                    bc::Valor(fontes.get(), "PERCENTUAL") / Currency(100),
+                                                2, false);
           AtribuiProtegido(qLan, "VALORORIGINAL", (bc::Valor(qLan, "VALORORIGINAL") + parte).ToDouble());
         }
         ResolveDatabase(db);
@@ -100,9 +101,9 @@ void TfPEmBaixa::RegeraRepasses()
           qLan->Post();
           // the old rows leave in the same transaction as the new ones arrive
           for (int idFonte : movidos)
-            ExecSQLCommand(
-                QStringLiteral("DELETE FROM FREPASSE WHERE CODCOLIGADA = :1 AND IDLAN = :2 AND IDLANREPASSE = :3"),
-                {coligada, idFonte, idRepasse});
+            ExecSQLCommand(QStringLiteral(
+                               "DELETE FROM FREPASSE WHERE CODCOLIGADA = :1 AND IDLAN = :2 AND IDLANREPASSE = :3"),
+                           {coligada, idFonte, idRepasse});
           GravaLancamentos(false);
           novos->ApplyUpdates();
         } else

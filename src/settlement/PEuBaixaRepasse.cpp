@@ -75,12 +75,13 @@ void TBaixa::AjustaVlrRepasse(QStringList& IdsRepasse)
   const QDate dv = bc::Data(l, "DATAVENCIMENTO");
   const int coligada = CodColigadaAtual();
   try {
-    const auto repasses = OpenSQLQuery(
-        QStringLiteral("SELECT * FROM FREPASSE WHERE CODCOLIGADA = :1 AND IDLAN = :2"), {coligada, bc::Inteiro(l, "IDLAN")});
+    const auto repasses = OpenSQLQuery(QStringLiteral("SELECT * FROM FREPASSE WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
+                                       {coligada, bc::Inteiro(l, "IDLAN")});
     for (; !repasses->Eof(); repasses->Next()) {
       const int idRepasse = bc::Inteiro(repasses.get(), "IDLANREPASSE");
-      const auto r = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = :CODCOLIGADA AND IDLAN = :IDLAN"),
-                                  {coligada, idRepasse}, true);
+      const auto r =
+          OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = :CODCOLIGADA AND IDLAN = :IDLAN"),
+                       {coligada, idRepasse}, true);
       if (r->IsEmpty())
         throw Exception(QStringLiteral("Lançamento de repasse ref. \"%1\" não encontrado.").arg(idRepasse));
       r->Edit();

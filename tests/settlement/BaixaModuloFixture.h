@@ -52,10 +52,9 @@ protected:
   // the columns given come first.
   void Entrada(int IdLan, int PagRec, double Valor, QStringList Colunas = {}, QVariantList Dados = {})
   {
-    const QStringList base{"PAGREC",         "CODCOLCFO",     "CODCFO",        "CODTDO",
-                           "NUMERODOCUMENTO", "SERIEDOCUMENTO", "REUTILIZACAO", "VALORORIGINAL",
-                           "STATUSLAN",      "CODFILIAL",     "CODCOLCXA",     "CODCXA",
-                           "DATAEMISSAO",    "DATAVENCIMENTO", "CODMOEVALORORIGINAL"};
+    const QStringList base{"PAGREC",         "CODCOLCFO",    "CODCFO",        "CODTDO",         "NUMERODOCUMENTO",
+                           "SERIEDOCUMENTO", "REUTILIZACAO", "VALORORIGINAL", "STATUSLAN",      "CODFILIAL",
+                           "CODCOLCXA",      "CODCXA",       "DATAEMISSAO",   "DATAVENCIMENTO", "CODMOEVALORORIGINAL"};
     const QVariantList valores{PagRec,
                                1,
                                PagRec == 1 ? QStringLiteral("C1") : QStringLiteral("F1"),

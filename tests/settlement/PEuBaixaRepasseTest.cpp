@@ -62,9 +62,9 @@ protected:
   void Entrada(int IdLan, int PagRec, double Valor, const QDate& Vencimento, const QString& Doc,
                QStringList Colunas = {}, QVariantList Dados = {})
   {
-    Colunas << QStringList{"PAGREC",         "CODCOLCFO",      "CODCFO",        "CODTDO",      "NUMERODOCUMENTO",
-                           "SERIEDOCUMENTO", "REUTILIZACAO",   "VALORORIGINAL", "STATUSLAN",   "CODFILIAL",
-                           "CODCOLCXA",      "CODCXA",         "DATAEMISSAO",   "DATAVENCIMENTO", "CODMOEVALORORIGINAL"};
+    Colunas << QStringList{"PAGREC",         "CODCOLCFO",    "CODCFO",        "CODTDO",         "NUMERODOCUMENTO",
+                           "SERIEDOCUMENTO", "REUTILIZACAO", "VALORORIGINAL", "STATUSLAN",      "CODFILIAL",
+                           "CODCOLCXA",      "CODCXA",       "DATAEMISSAO",   "DATAVENCIMENTO", "CODMOEVALORORIGINAL"};
     Dados << QVariantList{PagRec,
                           1,
                           PagRec == 1 ? QStringLiteral("C1") : QStringLiteral("F1"),
@@ -116,9 +116,9 @@ protected:
   }
   QVariant Campo(int IdLan, const char* Coluna)
   {
-    return ExecSQLValorDB(Db, QStringLiteral("SELECT %1 FROM FLAN WHERE CODCOLIGADA = 1 AND IDLAN = :1")
-                                  .arg(QString::fromLatin1(Coluna)),
-                          {IdLan}, QVariant());
+    return ExecSQLValorDB(
+        Db, QStringLiteral("SELECT %1 FROM FLAN WHERE CODCOLIGADA = 1 AND IDLAN = :1").arg(QString::fromLatin1(Coluna)),
+        {IdLan}, QVariant());
   }
   Currency Moeda(int IdLan, const char* Coluna) { return C(Campo(IdLan, Coluna).toDouble()); }
   QDate Dia(int IdLan, const char* Coluna) { return Campo(IdLan, Coluna).toDateTime().date(); }
@@ -228,7 +228,8 @@ TEST_P(BaixaRepasse, SemEfeitoOuFalhaDoRepasse)
     Motor->AjustaVlrRepasse(ids);
     ADD_FAILURE() << "sem erro";
   } catch (const Exception& e) {
-    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Erro na atualização do repasse. ("))) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Erro na atualização do repasse. (")))
+        << e.Message().toStdString();
   }
 }
 
@@ -237,7 +238,7 @@ TEST_P(BaixaRepasse, NovoLancamentoDeRepasse)
   struct TCaso {
     const char* Nome;
     QStringList Existentes;  // document numbers of other transfer entries of F1
-    const char* Numero;      // of the transfer copied
+    const char* Numero;  // of the transfer copied
     const char* Esperado;
   };
   const TCaso casos[] = {
