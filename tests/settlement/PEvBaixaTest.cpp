@@ -27,7 +27,8 @@ protected:
   {
     const int linha = int(L->Ids.indexOf(IdLan));
     ASSERT_GE(linha, 0);
-    QTest::mouseClick(L->Grid->viewport(), Qt::LeftButton, {}, L->Grid->visualItemRect(L->Grid->item(linha, 2)).center());
+    QTest::mouseClick(L->Grid->viewport(), Qt::LeftButton, {},
+                      L->Grid->visualItemRect(L->Grid->item(linha, 2)).center());
     QCoreApplication::processEvents();
   }
   static QPushButton* Botao(TfvLanFin* L, const char* Nome)
@@ -176,7 +177,8 @@ TEST_P(BaixaJanela, CancelarBaixaPergunta)
   QCoreApplication::processEvents();
   const TEstado baixado = Estado();
   ASSERT_EQ(baixado.Status, 1);
-  ASSERT_GT(Parcela(601), 0);
+  const int parcela = Parcela(601);
+  ASSERT_GT(parcela, 0);
   Escolhe(lista, 601);
   QPushButton* cancelar = Botao(lista, "btnCancelarBaixa");
   ASSERT_TRUE(cancelar->isEnabled());
@@ -205,7 +207,10 @@ TEST_P(BaixaJanela, CancelarBaixaPergunta)
   EXPECT_EQ(revertido.Status, 0);
   EXPECT_EQ(revertido.Baixado, Currency());
   EXPECT_EQ(revertido.Saldo, Currency());
-  EXPECT_EQ(Valor(QStringLiteral("SELECT STATUSLAN FROM FLAN WHERE IDLAN = :1"), {Parcela(601)}).toInt(), 2);
+  // the remainder is no longer open
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDLAN = :1 AND STATUSLAN = 0"), {parcela}).toInt(),
+            0);
+  EXPECT_EQ(revertido.Abertos, 1);
   Escolhe(lista, 601);
   EXPECT_TRUE(Botao(lista, "btnBaixar")->isEnabled());
 }
