@@ -26,6 +26,12 @@ namespace {
 
 TfdLanFin* fdLanFin = nullptr;
 
+QList<TComandoLanFin>& ComandosLanFin()
+{
+  static QList<TComandoLanFin> comandos;
+  return comandos;
+}
+
 const char* const kVlStatus[] = {"Em Aberto", "Baixado", "Cancelado", "Baixado por Acordo", "Baixado Parcialmente"};
 
 QString VlTextoStatus(int Status)
@@ -114,12 +120,35 @@ TfvLanFin::TfvLanFin(QWidget* Owner) : TfQXSChild(Owner)
                 QStringLiteral("Cliente/Fornecedor"), QStringLiteral("Nome Fantasia"), QStringLiteral("Pagar/Receber"),
                 QStringLiteral("Vencimento"), QStringLiteral("Valor Original"), QStringLiteral("Situação")});
   layout->addWidget(Grid, 1);
+  auto* rodape = new QHBoxLayout();
   lblTotal = new QLabel(this);
   lblTotal->setObjectName(QStringLiteral("lblTotal"));
-  layout->addWidget(lblTotal);
+  rodape->addWidget(lblTotal, 1);
+  for (const TComandoLanFin& c : ComandosLanFin()) {
+    auto* b = new QPushButton(c.Caption, this);
+    b->setObjectName(c.Nome);
+    rodape->addWidget(b);
+    b->setEnabled(false);
+    Comandos << b;
+    const QString nome = c.Nome;
+    connect(b, &QPushButton::clicked, this, Guarded([this, nome] {
+              const TLanFinAtual lan = LancamentoAtual();
+              for (const TComandoLanFin& c : ComandosLanFin())
+                if (c.Nome == nome && lan.IdLan > 0 && (!c.Habilitado || c.Habilitado(lan))) {
+                  c.Executa(lan);
+                  btnFiltrarClick();
+                  const int linha = int(Ids.indexOf(lan.IdLan));
+                  if (linha >= 0)
+                    Grid->setCurrentCell(linha, 2);
+                  break;
+                }
+            }));
+  }
+  layout->addLayout(rodape);
   connect(btnFiltrar, &QPushButton::clicked, this, Guarded([this] { btnFiltrarClick(); }));
   connect(cCODCFO, &QLineEdit::returnPressed, this, Guarded([this] { btnFiltrarClick(); }));
   connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int Linha, int) { QX_GUARD(GridDblClick(Linha)); });
+  connect(Grid, &QTableWidget::currentCellChanged, this, [this] { HabilitaComandos(); });
   resize(900, 480);
 }
 
@@ -159,6 +188,7 @@ void TfvLanFin::btnFiltrarClick()
   sql += QStringLiteral(" ORDER BY FLAN.DATAVENCIMENTO, FLAN.IDLAN");
   Grid->setRowCount(0);
   Ids.clear();
+  Status.clear();
   ForEachSQLRecord(sql, valores, [this](TDataSet* D) {
     const int linha = Grid->rowCount();
     Grid->insertRow(linha);
@@ -168,6 +198,7 @@ void TfvLanFin::btnFiltrarClick()
     Grid->setItem(linha, 0, status);
     const auto campo = [D](const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); };
     Ids << campo("IDLAN")->AsInteger();
+    Status << campo("STATUSLAN")->AsInteger();
     VlCelula(Grid, linha, 1, campo("IDLAN")->AsString());
     VlCelula(Grid, linha, 2, campo("NUMERODOCUMENTO")->AsString());
     VlCelula(Grid, linha, 3, campo("CODCFO")->AsString());
@@ -179,6 +210,31 @@ void TfvLanFin::btnFiltrarClick()
     VlCelula(Grid, linha, 8, VlTextoStatus(campo("STATUSLAN")->AsInteger()));
   });
   lblTotal->setText(QStringLiteral("%1 lançamento(s)").arg(Ids.size()));
+  HabilitaComandos();
+}
+
+TLanFinAtual TfvLanFin::LancamentoAtual() const
+{
+  TLanFinAtual lan;
+  const int linha = Grid->currentRow();
+  if (linha < 0 || linha >= Ids.size())
+    return lan;
+  lan.Coligada = QXSApplication()->GetCodColigada();
+  lan.IdLan = Ids.at(linha);
+  lan.StatusLan = Status.at(linha);
+  return lan;
+}
+
+void TfvLanFin::HabilitaComandos()
+{
+  const TLanFinAtual lan = LancamentoAtual();
+  for (QPushButton* b : Comandos) {
+    bool habilita = false;
+    for (const TComandoLanFin& c : ComandosLanFin())
+      if (c.Nome == b->objectName())
+        habilita = lan.IdLan > 0 && (!c.Habilitado || c.Habilitado(lan));
+    b->setEnabled(habilita);
+  }
 }
 
 void TfvLanFin::GridDblClick(int Linha)
@@ -303,6 +359,16 @@ void MostraLancamentoFinanceiro(int Coligada, int IdLan)
   }
   fdLanFin = f;
   f->ShowChild();
+}
+
+void RegistraComandoLanFin(const TComandoLanFin& Comando)
+{
+  for (TComandoLanFin& c : ComandosLanFin())
+    if (c.Nome == Comando.Nome) {
+      c = Comando;
+      return;
+    }
+  ComandosLanFin() << Comando;
 }
 
 void RegistraLanFin()

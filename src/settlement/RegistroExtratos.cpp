@@ -1,4 +1,6 @@
 #include "RegistroExtratos.h"
+#include "PEuBaixaWs.h"
+#include "PEvBaixa.h"
 #include "PEvXCx.h"
 #include "QXSChild.h"
 #include "QXSMDI.h"
@@ -13,4 +15,7 @@ void RegistraExtratos()
     TfQXSMDI::RunTarget(QStringLiteral("TfvXCx"));
     return QVariant();
   });
+  // "Baixar" and "Cancelar Baixa" in the entries list, and the hosted settlement form
+  RegistraBaixaLancamento();
+  RegistraBaixaWs();
 }

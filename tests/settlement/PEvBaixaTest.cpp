@@ -1,0 +1,220 @@
+// "Baixar" and "Cancelar Baixa" in Financeiro > "Lançamentos Financeiros" as a user drives
+// them: the dialog "Baixa de Lançamento" typed into, the questions answered, the database read.
+#include "BaixaMenuFixture.h"
+#include "PEvBaixa.h"
+#include "PEvLanFin.h"
+#include "UiScript.h"
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class BaixaJanela : public BaixaMenu {
+protected:
+  // The list with every entry, the row of IdLan chosen.
+  TfvLanFin* Lista(int IdLan)
+  {
+    auto* l = Abre<TfvLanFin>("mnuFinLan");
+    if (!l)
+      return nullptr;
+    QTest::mouseClick(l->btnFiltrar, Qt::LeftButton);
+    Escolhe(l, IdLan);
+    return l;
+  }
+  static void Escolhe(TfvLanFin* L, int IdLan)
+  {
+    const int linha = int(L->Ids.indexOf(IdLan));
+    ASSERT_GE(linha, 0);
+    QTest::mouseClick(L->Grid->viewport(), Qt::LeftButton, {},
+                      L->Grid->visualItemRect(L->Grid->item(linha, 2)).center());
+    QCoreApplication::processEvents();
+  }
+  static QPushButton* Botao(TfvLanFin* L, const char* Nome)
+  {
+    return L->findChild<QPushButton*>(QString::fromLatin1(Nome));
+  }
+  struct TEstado {
+    int Status;
+    Currency Baixado;
+    int Linhas;
+    Currency Saldo;
+    int Abertos;
+  };
+  TEstado Estado()
+  {
+    return {Valor(QStringLiteral("SELECT STATUSLAN FROM FLAN WHERE IDLAN = 601")).toInt(),
+            Moeda(QStringLiteral("SELECT VALORBAIXADO FROM FLAN WHERE IDLAN = 601")),
+            Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX")).toInt(), SaldoCX1(),
+            Valor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE STATUSLAN = 0")).toInt()};
+  }
+};
+
+// A late receivable settled in part: the typed date brings its interest, a discount and a
+// smaller amount are typed with the remainder's due date; entry, remainder, line and
+// balance follow.
+TEST_P(BaixaJanela, BaixaParcialDigitada)
+{
+  TfvLanFin* lista = Lista(601);
+  ASSERT_TRUE(lista);
+  QPushButton* baixar = Botao(lista, "btnBaixar");
+  ASSERT_TRUE(baixar);
+  EXPECT_TRUE(baixar->isEnabled());
+  EXPECT_FALSE(Botao(lista, "btnCancelarBaixa")->isEnabled());
+
+  QStringList vistos;
+  When<TfvBaixa>([&](TfvBaixa* D) {
+    EXPECT_EQ(D->Caption(), QStringLiteral("Baixa de Lançamento"));
+    EXPECT_EQ(D->edtCodCxa->text(), QStringLiteral("CX1"));
+    Digita(D->edtDataBaixa, QStringLiteral("20/03/2025"));
+    vistos << D->edtJuros->text() << D->lblValorLiquido->text() << D->edtValorBaixa->text();
+    EXPECT_FALSE(D->edtVencimentoParcela->isEnabled());
+    Digita(D->edtDesconto, QStringLiteral("5,00"));
+    vistos << D->lblValorLiquido->text() << D->edtValorBaixa->text();
+    Digita(D->edtValorBaixa, QStringLiteral("600,00"));
+    EXPECT_TRUE(D->edtVencimentoParcela->isEnabled());
+    Digita(D->edtVencimentoParcela, QStringLiteral("30/04/2025"));
+    Digita(D->edtNumeroDocParcela, QStringLiteral("NF-601/2"));
+    D->btnOK->click();
+  });
+  baixar->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(vistos, (QStringList{"25,00", "1.025,00", "1.025,00", "1.020,00", "1.020,00"}));
+
+  EXPECT_EQ(Valor(QStringLiteral("SELECT STATUSLAN FROM FLAN WHERE IDLAN = 601")).toInt(), 1);
+  EXPECT_EQ(Moeda(QStringLiteral("SELECT VALORBAIXADO FROM FLAN WHERE IDLAN = 601")), Currency(600));
+  EXPECT_EQ(Moeda(QStringLiteral("SELECT VALORJUROS FROM FLAN WHERE IDLAN = 601")), Currency(25));
+  EXPECT_EQ(Moeda(QStringLiteral("SELECT VALORDESCONTO FROM FLAN WHERE IDLAN = 601")), Currency(5));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT DATABAIXA FROM FLAN WHERE IDLAN = 601")).toDateTime().date(),
+            QDate(2025, 3, 20));
+  const int parcela = Parcela(601);
+  ASSERT_GT(parcela, 0);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT STATUSLAN FROM FLAN WHERE IDLAN = :1"), {parcela}).toInt(), 0);
+  EXPECT_EQ(Moeda(QStringLiteral("SELECT VALORORIGINAL FROM FLAN WHERE IDLAN = :1"), {parcela}), Currency(420));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NUMERODOCUMENTO FROM FLAN WHERE IDLAN = :1"), {parcela}).toString(),
+            QStringLiteral("NF-601/2"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT DATAVENCIMENTO FROM FLAN WHERE IDLAN = :1"), {parcela}).toDateTime().date(),
+            QDate(2025, 4, 30));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FRELLAN WHERE IDLAN = 601 AND IDLANREL = :1 AND TIPOREL = 11"),
+                  {parcela})
+                .toInt(),
+            1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX")).toInt(), 1);
+  EXPECT_EQ(Moeda(QStringLiteral("SELECT X.VALOR FROM FXCX X JOIN FLAN L ON L.CODCOLXCX = X.CODCOLIGADA AND L.IDXCX = "
+                                 "X.IDXCX WHERE L.IDLAN = 601 AND X.CODCXA = 'CX1' AND X.TIPO = 5")),
+            Currency(600));
+  EXPECT_EQ(SaldoCX1(), Currency(600));
+
+  // the list was read again: the settled entry offers "Cancelar Baixa", the remainder "Baixar"
+  EXPECT_TRUE(lista->Ids.contains(parcela));
+  Escolhe(lista, 601);
+  EXPECT_FALSE(baixar->isEnabled());
+  EXPECT_TRUE(Botao(lista, "btnCancelarBaixa")->isEnabled());
+  Escolhe(lista, parcela);
+  EXPECT_TRUE(baixar->isEnabled());
+}
+
+// Amounts the dialog refuses with a message, nothing written; the user corrects or leaves.
+TEST_P(BaixaJanela, ValoresRecusados)
+{
+  TfvLanFin* lista = Lista(601);
+  ASSERT_TRUE(lista);
+  const TEstado antes = Estado();
+  struct TCaso {
+    const char* Campo;
+    const char* Texto;
+    const char* Mensagem;
+  };
+  const TCaso casos[] = {
+      {"edtValorBaixa", "mil reais", "\"mil reais\" não é um valor válido."},
+      {"edtDesconto", "5,0a", "\"5,0a\" não é um valor válido."},
+      {"edtValorBaixa", "1.999,00", "Valor da baixa(1.999,00) maior que o valor líquido do lançamento (%1)."},
+      {"edtVencimentoParcela", "", "O vencimento da parcela deve ser preenchido."},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Campo);
+    When<TfvBaixa>([&](TfvBaixa* D) {
+      Digita(D->edtDataBaixa, QStringLiteral("20/03/2025"));
+      QString mensagem = QString::fromUtf8(c.Mensagem);
+      if (mensagem.contains(QStringLiteral("%1")))
+        mensagem = mensagem.arg(D->lblValorLiquido->text());
+      if (QString::fromLatin1(c.Campo) == u"edtVencimentoParcela")
+        Digita(D->edtValorBaixa, QStringLiteral("100,00"));
+      Digita(D->findChild<QLineEdit*>(QString::fromLatin1(c.Campo)), QString::fromUtf8(c.Texto));
+      {
+        qxui::Script s;
+        s.Answer(mrOk, mensagem);
+        D->btnOK->click();
+        QCoreApplication::processEvents();
+      }
+      EXPECT_TRUE(D->isVisible());
+      D->btnCancelar->click();
+    });
+    Botao(lista, "btnBaixar")->click();
+    QCoreApplication::processEvents();
+    const TEstado depois = Estado();
+    EXPECT_EQ(depois.Status, antes.Status);
+    EXPECT_EQ(depois.Linhas, antes.Linhas);
+    EXPECT_EQ(depois.Saldo, antes.Saldo);
+    EXPECT_EQ(depois.Abertos, antes.Abertos);
+  }
+}
+
+// "Cancelar Baixa" asks first: No leaves the settlement, Yes reverses it with its
+// remainder and line.
+TEST_P(BaixaJanela, CancelarBaixaPergunta)
+{
+  TfvLanFin* lista = Lista(601);
+  ASSERT_TRUE(lista);
+  When<TfvBaixa>([&](TfvBaixa* D) {
+    Digita(D->edtDataBaixa, QStringLiteral("20/03/2025"));
+    Digita(D->edtValorBaixa, QStringLiteral("400,00"));
+    Digita(D->edtVencimentoParcela, QStringLiteral("30/04/2025"));
+    D->btnOK->click();
+  });
+  Botao(lista, "btnBaixar")->click();
+  QCoreApplication::processEvents();
+  const TEstado baixado = Estado();
+  ASSERT_EQ(baixado.Status, 1);
+  const int parcela = Parcela(601);
+  ASSERT_GT(parcela, 0);
+  Escolhe(lista, 601);
+  QPushButton* cancelar = Botao(lista, "btnCancelarBaixa");
+  ASSERT_TRUE(cancelar->isEnabled());
+
+  const QString pergunta = QStringLiteral("Confirma o cancelamento da baixa do lançamento ref. \"601\" ?");
+  {
+    qxui::Script s;
+    s.Answer(mrNo, pergunta);
+    cancelar->click();
+    QCoreApplication::processEvents();
+  }
+  const TEstado recusado = Estado();
+  EXPECT_EQ(recusado.Status, baixado.Status);
+  EXPECT_EQ(recusado.Baixado, baixado.Baixado);
+  EXPECT_EQ(recusado.Linhas, baixado.Linhas);
+  EXPECT_EQ(recusado.Saldo, baixado.Saldo);
+  EXPECT_EQ(recusado.Abertos, baixado.Abertos);
+
+  {
+    qxui::Script s;
+    s.Answer(mrYes, pergunta);
+    cancelar->click();
+    QCoreApplication::processEvents();
+  }
+  const TEstado revertido = Estado();
+  EXPECT_EQ(revertido.Status, 0);
+  EXPECT_EQ(revertido.Baixado, Currency());
+  EXPECT_EQ(revertido.Saldo, Currency());
+  // the remainder is no longer open
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDLAN = :1 AND STATUSLAN = 0"), {parcela}).toInt(),
+            0);
+  EXPECT_EQ(revertido.Abertos, 1);
+  Escolhe(lista, 601);
+  EXPECT_TRUE(Botao(lista, "btnBaixar")->isEnabled());
+}
+
+QX_INSTANTIATE_DB_TEST(BaixaJanela);
+
+}  // namespace
