@@ -75,11 +75,14 @@ void TfPEmBaixa::CancelaBaixa(int IdLan, bool ReverteExtrato, int CodColXCx, int
                               const std::function<bool(const QString& Mensagem)>& AoInconsistencia, int TamanhoLote,
                               const QString& TextoContabil, bool FlagContabil, const QDate& DataContabil)
 {
+  // the statement module is shared: its question goes back to what it was
+  const auto confirmacao = FXCx->OnConfirmacao;
   FXCx->OnConfirmacao = AoInconsistencia;
   AtivaDataSets();
   Cancel()->OnConfirmaCancelamentoBaixa = nullptr;
   bool recarregado = false;
   AoSair fim{[&] {
+    FXCx->OnConfirmacao = confirmacao;
     if (!recarregado)
       RecarregaLancamentos();
     DesativaDataSets();

@@ -151,6 +151,8 @@ TEST_P(BaixaRepasse, ValoresEVencimentoDoRepasse)
        QDate(2025, 3, 17)},
       {"atrasado dois dias, cinco dias", 0, QDate(2025, 3, 12), -6, 5, cedo, 500, 500, 2, QDate(2025, 3, 17)},
       {"atrasado: o próximo sábado", 0, QDate(2025, 3, 12), 0, -7, cedo, 500, 500, 2, QDate(2025, 3, 15)},
+      {"política abaixo de -7: a própria data da baixa", 0, QDate(2025, 3, 12), 0, -9, cedo, 500, 500, 2,
+       QDate(2025, 3, 12)},
       {"vencimento do repasse já posterior fica", 0, kVencimentoRep, 10, 0, QDate(2025, 4, 30), 500, 500, 2,
        QDate(2025, 4, 30)},
   };
