@@ -8,6 +8,7 @@
 #include <QtCore/QDateTime>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sqlite3.h>
 
 using qxtest::SelectAll;
 
@@ -192,6 +193,19 @@ TEST_P(BackendStatements, RepeatedReadsKeepTheirOwnRowsAndFollowChanges)
     EXPECT_EQ(c->Columns().at(2).Name, "W");
     EXPECT_EQ(rest(*c), (QList<QVariantList>{{sameConnection ? 7 : 8, QStringLiteral("w"), 70}}));
     EXPECT_EQ(keys(rest(*open(0))), (QList<int>{sameConnection ? 7 : 8}));
+  }
+
+  // a column renamed by a connection the program does not know of
+  if (auto* lite = dynamic_cast<TSqliteBackend*>(Db->Backend())) {
+    const QString all = QStringLiteral("SELECT * FROM R ORDER BY K");
+    EXPECT_EQ(Db->OpenCursor(all, {})->Columns().at(2).Name, "W");
+    sqlite3* outra = nullptr;
+    ASSERT_EQ(sqlite3_open(sqlite3_db_filename(lite->Handle(), "main"), &outra), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(outra, "ALTER TABLE R RENAME COLUMN W TO X", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(outra);
+    auto c = Db->OpenCursor(all, {});
+    EXPECT_EQ(c->Columns().at(2).Name, "X");
+    EXPECT_EQ(rest(*c), (QList<QVariantList>{{8, QStringLiteral("w"), 70}}));
   }
 }
 

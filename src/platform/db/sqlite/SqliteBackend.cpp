@@ -77,11 +77,32 @@ public:
   }
   ~TSqliteCursor() override { Release(); }
 
-  // First step: the columns, typed by declaration or by the first row.
-  void Start()
+  // First step: the columns, typed by declaration or by the first row; those Known gives
+  // when the statement is the one that described them (same count, not prepared again).
+  void Start(std::shared_ptr<const TSqliteBackend::TKnownColumns> Known = nullptr)
   {
     Step();
     const int n = sqlite3_column_count(FStmt);
+    const int reprepared = sqlite3_stmt_status(FStmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (Known && Known->Columns.size() == n && Known->Reprepared == reprepared) {
+      FColumns = Known->Columns;
+      FDeclared = Known->Declared;
+      for (int i = 0; i < n; ++i)
+        if (!FDeclared[i]) {
+          TColumnInfo c;
+          c.Name = Known->Columns[i].Name;
+          c.Origin = Known->Columns[i].Origin;
+          if (FHasRow)
+            TSqliteColumnTypes::FromValue(FStmt, i, c);
+          else
+            c.DataType = ftString;
+          FColumns[i] = c;
+        }
+      FKnown = std::move(Known);
+      if (!FHasRow)
+        Release();
+      return;
+    }
     FDeclared.resize(n);
     for (int i = 0; i < n; ++i) {
       TColumnInfo c;
@@ -100,6 +121,9 @@ public:
       }
       FColumns << c;
     }
+    if (FKeep)
+      FKnown = std::make_shared<const TSqliteBackend::TKnownColumns>(
+          TSqliteBackend::TKnownColumns{FColumns, FDeclared, reprepared});
     if (!FHasRow)
       Release();
   }
@@ -188,7 +212,7 @@ private:
     if (!st)
       return;
     if (owner && FKeep)
-      owner->ReturnCursorStatement(FText, st, FGeneration);
+      owner->ReturnCursorStatement(FText, st, FGeneration, std::move(FKnown));
     else
       sqlite3_finalize(st);
   }
@@ -201,6 +225,7 @@ private:
   QList<QVariantList> FBuffer;
   std::exception_ptr FError;
   QString FText;
+  std::shared_ptr<const TSqliteBackend::TKnownColumns> FKnown;
   quint64 FGeneration;
   bool FKeep;
   bool FHasRow = false;
@@ -434,7 +459,8 @@ std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const
                                                        const QString& CallerSql)
 {
   // a read run before by a cursor now done takes its statement
-  sqlite3_stmt* st = TakeIdleCursor(Sql);
+  std::shared_ptr<const TKnownColumns> known;
+  sqlite3_stmt* st = TakeIdleCursor(Sql, known);
   quint64 generation = FIdleGeneration;
   if (st) {
     try {
@@ -444,7 +470,7 @@ std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const
       throw;
     }
     auto cursor = std::make_unique<TSqliteCursor>(this, st, CallerSql, Sql, true, generation);
-    cursor->Start();
+    cursor->Start(std::move(known));
     return cursor;
   }
   generation = SchemaGeneration();
@@ -498,7 +524,7 @@ void TSqliteBackend::KeepPrepared(const QString& Text, sqlite3_stmt* Stmt)
   FPrepared.insert(Text, TPrepared{Stmt, ++FUses, false});
 }
 
-sqlite3_stmt* TSqliteBackend::TakeIdleCursor(const QString& Text)
+sqlite3_stmt* TSqliteBackend::TakeIdleCursor(const QString& Text, std::shared_ptr<const TKnownColumns>& Columns)
 {
   if (FIdleGeneration != SchemaGeneration()) {
     FinalizeIdleCursors();
@@ -512,10 +538,12 @@ sqlite3_stmt* TSqliteBackend::TakeIdleCursor(const QString& Text)
   if (idle->Stmts.isEmpty())
     FIdleCursors.erase(idle);
   --FIdleCount;
+  Columns = FIdleColumns.take(st);
   return st;
 }
 
-void TSqliteBackend::ReturnCursorStatement(const QString& Text, sqlite3_stmt* Stmt, quint64 Generation)
+void TSqliteBackend::ReturnCursorStatement(const QString& Text, sqlite3_stmt* Stmt, quint64 Generation,
+                                           std::shared_ptr<const TKnownColumns> Columns)
 {
   sqlite3_reset(Stmt);
   sqlite3_clear_bindings(Stmt);
@@ -538,8 +566,10 @@ void TSqliteBackend::ReturnCursorStatement(const QString& Text, sqlite3_stmt* St
       sqlite3_finalize(Stmt);
       return;
     }
-    for (sqlite3_stmt* s : std::as_const(oldest->Stmts))
+    for (sqlite3_stmt* s : std::as_const(oldest->Stmts)) {
+      FIdleColumns.remove(s);
       sqlite3_finalize(s);
+    }
     FIdleCount -= int(oldest->Stmts.size());
     FIdleCursors.erase(oldest);
     idle = FIdleCursors.find(Text);
@@ -548,6 +578,8 @@ void TSqliteBackend::ReturnCursorStatement(const QString& Text, sqlite3_stmt* St
     idle = FIdleCursors.insert(Text, TIdleCursors());
   idle->Stmts.append(Stmt);
   idle->LastUse = ++FUses;
+  if (Columns)
+    FIdleColumns.insert(Stmt, std::move(Columns));
   ++FIdleCount;
 }
 
@@ -557,6 +589,7 @@ void TSqliteBackend::FinalizeIdleCursors()
     for (sqlite3_stmt* s : i.Stmts)
       sqlite3_finalize(s);
   FIdleCursors.clear();
+  FIdleColumns.clear();
   FIdleCount = 0;
 }
 
