@@ -100,8 +100,12 @@ TCacheItem* TCacheList::GetItemColigada(int CodColigada, const QString& Chave)
 {
   if (Chave.isEmpty())
     return nullptr;
-  if (TCacheItem* found = Procura(CodColigada, Chave))
+  if (TCacheItem* found = Procura(CodColigada, Chave)) {
+    if (!found->Vencido())
+      return found;
+    RecarregaVencidos(CodColigada, found);
     return found->Vencido() ? Recarrega(CodColigada, found) : found;
+  }
 
   std::unique_ptr<TCacheItem> item;
   try {
@@ -121,8 +125,10 @@ TCacheItem* TCacheList::GetItemColigada(int CodColigada, const QString& Chave)
 
 void TCacheList::Vence(int CodColigada, const QString& Chave)
 {
-  if (TCacheItem* item = Procura(CodColigada, Chave))
+  if (TCacheItem* item = Procura(CodColigada, Chave)) {
     item->SetVencido(true);
+    FVencidos[CodColigada].insert(ChaveIndice(item->Chave()));
+  }
 }
 
 void TCacheList::VenceItem(const QString& Chave)
@@ -130,8 +136,43 @@ void TCacheList::VenceItem(const QString& Chave)
   Vence(FTemColigada ? FCodColigada : FContexto->GetCodColigada(), Chave);
 }
 
+QList<TCacheItem*> TCacheList::RecarregaVarios(const QList<TCacheItem*>&) { return {}; }
+
+void TCacheList::RecarregaVencidos(int CodColigada, TCacheItem* Item)
+{
+  const auto vencidos = FVencidos.find(CodColigada);
+  if (vencidos == FVencidos.end() || vencidos->size() < 2)
+    return;
+  const QHash<QString, TCacheItem*> indice = FIndice.value(CodColigada);
+  QList<TCacheItem*> itens;
+  for (auto k = vencidos->begin(); k != vencidos->end();) {
+    TCacheItem* i = indice.value(*k);
+    if (!i || !i->Vencido()) {
+      k = vencidos->erase(k);
+      continue;
+    }
+    if (i->GetConnection() == Item->GetConnection())
+      itens << i;
+    ++k;
+  }
+  if (itens.size() < 2)
+    return;
+  QList<TCacheItem*> carregados;
+  try {
+    carregados = RecarregaVarios(itens);
+  } catch (...) {
+    return;  // each is loaded alone, and fails as itself
+  }
+  for (TCacheItem* i : std::as_const(carregados)) {
+    i->LiberaConsulta();
+    i->SetVencido(false);
+    vencidos->remove(ChaveIndice(i->Chave()));
+  }
+}
+
 TCacheItem* TCacheList::Recarrega(int CodColigada, TCacheItem* Item)
 {
+  FVencidos[CodColigada].remove(ChaveIndice(Item->Chave()));
   try {
     Item->Carrega();
     Item->LiberaConsulta();
@@ -141,6 +182,7 @@ TCacheItem* TCacheList::Recarrega(int CodColigada, TCacheItem* Item)
   } catch (const EConvertError&) {
   } catch (...) {
     Item->LiberaConsulta();
+    FVencidos[CodColigada].insert(ChaveIndice(Item->Chave()));
     throw;  // still stale: asked again next time
   }
   // the row is gone: the item goes, and pointers kept to it with it
@@ -165,6 +207,7 @@ void TCacheList::Limpa()
 {
   ++CacheGeracao;
   FIndice.clear();
+  FVencidos.clear();
   LiberaObjetosLista(*this);
   Clear();
 }

@@ -3,6 +3,7 @@
 #include "core/StringList.h"
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -106,10 +107,18 @@ public:
   // Re-points the list at the session's context when its text changed.
   void SegueContextoGlobal();
 
+protected:
+  // Loads several stale items of one company and one connection again in one go, marking
+  // none; the items it left out (rows not found) are loaded alone. Nothing by default.
+  virtual QList<TCacheItem*> RecarregaVarios(const QList<TCacheItem*>& Itens);
+
 private:
   TCacheItem* Procura(int CodColigada, const QString& Chave) const;
   // Loads a stale item again; nullptr (the item dropped) when its row is gone.
   TCacheItem* Recarrega(int CodColigada, TCacheItem* Item);
+  // Loads the stale items that share Item's company and connection, Item among them, where
+  // the list loads several at once.
+  void RecarregaVencidos(int CodColigada, TCacheItem* Item);
 
   TCacheItemClass FItemClass;
   std::unique_ptr<TPlenorbContext> FContexto;
@@ -117,6 +126,8 @@ private:
   int FCodColigada = 0;
   // The items by company and key (upper case), beside the entries of the list.
   QHash<int, QHash<QString, TCacheItem*>> FIndice;
+  // The keys (upper case) of the items marked stale, by company.
+  QHash<int, QSet<QString>> FVencidos;
   // The session's context as last seen, to tell a change without building its text.
   std::shared_ptr<IPlenorbContext> FGlobal;
   const TValuesList* FGlobalLinhas = nullptr;

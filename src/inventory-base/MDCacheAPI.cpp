@@ -57,26 +57,34 @@ void TCacheTributoItem::Carrega()
 
 TCacheProdutoItem::~TCacheProdutoItem() = default;
 
+QString TCacheProdutoItem::Colunas()
+{
+  return QStringLiteral(
+      "SELECT IDPRD, PRECO1, PRECO2, PRECO3, PRECO4, PRECO5, CUSTOREPOSICAO, CUSTOREPOSICAOB,USANUMDECPRECO, "
+      "NUMDECPRECO, CODUNDCONTROLE, CODUNDCOMPRA, CODUNDVENDA, CODTIP, CODTB1FAT, CODTB2FAT, CODTB3FAT, "
+      "CODTB4FAT, CODTB5FAT, CODMOEPRECO1, CODMOEPRECO2, CODMOEPRECO3, CODMOEPRECO4, CODMOEPRECO5, CodigoPrd, "
+      "CodigoReduzido , NomeFantasia, DescricaoAux, CodGrd, MultiploPRD,MULTIPLOPRDVENDA, NumNoFabric, CodFab, "
+      "PesoLiquido, PesoBruto, Tipo, Descricao, ReferenciaCP,NumeroCCF, PontoDePedido1, PontoDePedido2, "
+      "PontoDePedido3, EstoqueMinimo1, EstoqueMinimo2, EstoqueMinimo3, EstoqueMaximo1, EstoqueMaximo2, "
+      "EstoqueMaximo3, TOLERANCIAINF, TOLERANCIASUP, CODIGOAUXILIAR, CONTROLADOPORLOTE, TIPOCALCULOCUSTO, "
+      "MASCARANUMSERIE, USANUMSERIE, CODGRUPO, CODGRUPOBEM, CUSTOPADRAO, ULTIMONIVEL, PRODUTOEPI, TRIBUTACAOECF, "
+      "CODIGOIRRF, DEDUCAOIRRF, CUSTOMEDIO, VALIDADEMINIMA, CODTBORCAMENTO, PERCENTBASEINSS, "
+      "PERCBASEINSSEMPREGADO, ISSDEVIDOMUNICIPIOCLIENTE, QTDEVOLUME, TOLINFPRECO, TOLSUPPRECO");
+}
+
 void TCacheProdutoItem::Carrega()
 {
-  const std::unique_ptr<TDataSet> d = AbreSQL(
-      QStringLiteral(
-          "SELECT IDPRD, PRECO1, PRECO2, PRECO3, PRECO4, PRECO5, CUSTOREPOSICAO, CUSTOREPOSICAOB,USANUMDECPRECO, "
-          "NUMDECPRECO, CODUNDCONTROLE, CODUNDCOMPRA, CODUNDVENDA, CODTIP, CODTB1FAT, CODTB2FAT, CODTB3FAT, "
-          "CODTB4FAT, CODTB5FAT, CODMOEPRECO1, CODMOEPRECO2, CODMOEPRECO3, CODMOEPRECO4, CODMOEPRECO5, CodigoPrd, "
-          "CodigoReduzido , NomeFantasia, DescricaoAux, CodGrd, MultiploPRD,MULTIPLOPRDVENDA, NumNoFabric, CodFab, "
-          "PesoLiquido, PesoBruto, Tipo, Descricao, ReferenciaCP,NumeroCCF, PontoDePedido1, PontoDePedido2, "
-          "PontoDePedido3, EstoqueMinimo1, EstoqueMinimo2, EstoqueMinimo3, EstoqueMaximo1, EstoqueMaximo2, "
-          "EstoqueMaximo3, TOLERANCIAINF, TOLERANCIASUP, CODIGOAUXILIAR, CONTROLADOPORLOTE, TIPOCALCULOCUSTO, "
-          "MASCARANUMSERIE, USANUMSERIE, CODGRUPO, CODGRUPOBEM, CUSTOPADRAO, ULTIMONIVEL, PRODUTOEPI, TRIBUTACAOECF, "
-          "CODIGOIRRF, DEDUCAOIRRF, CUSTOMEDIO, VALIDADEMINIMA, CODTBORCAMENTO, PERCENTBASEINSS, "
-          "PERCBASEINSSEMPREGADO, ISSDEVIDOMUNICIPIOCLIENTE, QTDEVOLUME, TOLINFPRECO, TOLSUPPRECO FROM TPRD (nolock)  "
-          "WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRD"),
-      {CodColigada(), GetCodigoInt()});
+  const std::unique_ptr<TDataSet> d =
+      AbreSQL(Colunas() + QStringLiteral(" FROM TPRD (nolock)  WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRD"),
+              {CodColigada(), GetCodigoInt()});
   QtdeVolume = 1;
   if (d->IsEmpty())
     return;
-  TDataSet& q = *d;
+  Preenche(*d);
+}
+
+void TCacheProdutoItem::Preenche(TDataSet& q)
+{
   CodigoPrd = CpTexto(q, "CODIGOPRD");
   CodigoReduzido = CpTexto(q, "CODIGOREDUZIDO");
   CodigoAuxiliar = CpTexto(q, "CODIGOAUXILIAR");
@@ -412,6 +420,38 @@ void TCacheVendedorItem::Carrega()
   TDataSet& q = *Consulta();
   Comissao1 = CpValor(q, "COMISSAO1");
   DescMaximo = CpValor(q, "DESCMAXIMO");
+}
+
+QList<TCacheItem*> TCacheProduto::RecarregaVarios(const QList<TCacheItem*>& Itens)
+{
+  // one text for every group: the last id repeated fills the markers left
+  constexpr int kPorVez = 100;
+  QString sql =
+      TCacheProdutoItem::Colunas() + QStringLiteral(" FROM TPRD (nolock)  WHERE CODCOLIGADA = :1 AND IDPRD IN (");
+  for (int n = 0; n < kPorVez; ++n)
+    sql += (n ? QStringLiteral(", :") : QStringLiteral(":")) + QString::number(n + 2);
+  sql += u')';
+  QList<TCacheItem*> carregados;
+  for (qsizetype inicio = 0; inicio < Itens.size(); inicio += kPorVez) {
+    QHash<int, TCacheProdutoItem*> porId;
+    QVariantList valores{Itens.first()->CodColigada()};
+    for (qsizetype i = inicio; i < Itens.size() && i < inicio + kPorVez; ++i) {
+      auto* item = static_cast<TCacheProdutoItem*>(Itens[i]);
+      const int id = item->GetCodigoInt();
+      porId.insert(id, item);
+      valores << id;
+    }
+    while (valores.size() < kPorVez + 1)
+      valores << valores.last();
+    const std::unique_ptr<TDataSet> q = Itens.first()->AbreSQL(sql, valores);
+    TField* idPrd = q->FieldByName(QStringLiteral("IDPRD"));
+    for (; !q->Eof(); q->Next())
+      if (TCacheProdutoItem* item = porId.take(idPrd->AsInteger())) {
+        item->Preenche(*q);
+        carregados << item;
+      }
+  }
+  return carregados;
 }
 
 // ---- The program's lists ----

@@ -54,6 +54,10 @@ public:
   using TCacheItem::TCacheItem;
   ~TCacheProdutoItem() override;
   void Carrega() override;
+  // The columns the item keeps, as a select list of TPRD; Preenche copies them from the
+  // dataset's current row.
+  static QString Colunas();
+  void Preenche(TDataSet& Q);
 
   QString CodigoPrd, CodigoReduzido, CodigoAuxiliar, CodGrd, CodFab, NumNoFabric, Tipo, DescricaoAux, Descricao,
       ReferenciaCP, NumeroCCF;
@@ -162,6 +166,10 @@ public:
 class TCacheProduto : public TCacheList {
 public:
   using TCacheList::TCacheList;
+
+protected:
+  // Stale products are read again a hundred at a time.
+  QList<TCacheItem*> RecarregaVarios(const QList<TCacheItem*>& Itens) override;
 };
 class TCacheTributo : public TCacheList {
 public:

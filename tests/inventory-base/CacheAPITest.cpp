@@ -149,6 +149,46 @@ TEST_P(CacheAPIDb, AStaleEntryIsReadAgainOnItsNextRequest)
   EXPECT_EQ(BuscaUnidade(QStringLiteral("KG"))->NCasasDecimais, 2);
 }
 
+// The first request of a stale product reads every stale product again at once, each with
+// its own row, in groups of a hundred; products not marked keep what they held.
+TEST_P(CacheAPIDb, StaleProductsAreReadAgainTogether)
+{
+  constexpr int kProdutos = 251;
+  for (int id = 1; id <= kProdutos; ++id)
+    Exec(
+        "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CUSTOMEDIO, PRECO1, DESCRICAO) VALUES (1, :1, :2, :3, 1, "
+        "'antes')",
+        {id, QStringLiteral("01.%1").arg(id, 3, 10, QChar(u'0')), id});
+  QList<TCacheProdutoItem*> itens;
+  for (int id = 1; id <= kProdutos; ++id)
+    itens << GetProdutoCache(id);
+  Exec("UPDATE TPRD SET CUSTOMEDIO = CUSTOMEDIO * 2, PRECO1 = IDPRD + 0.5, DESCRICAO = 'depois'");
+  for (int id = 2; id <= kProdutos; id += 2)
+    VenceProdutoCache(id);
+  VenceProdutoCache(kProdutos + 1);  // not loaded
+
+  EXPECT_EQ(GetProdutoCache(kProdutos - 1), itens[kProdutos - 2]);
+  for (int id = 1; id <= kProdutos; ++id) {
+    SCOPED_TRACE(id);
+    TCacheProdutoItem* p = itens[id - 1];
+    const bool vencido = id % 2 == 0;
+    EXPECT_FALSE(p->Vencido());
+    EXPECT_EQ(p->CustoMedio, Currency(vencido ? 2 * id : id));
+    EXPECT_EQ(p->GetPreco(1), vencido ? Currency::FromRaw(id * 10000LL + 5000) : Currency(1));
+    EXPECT_EQ(p->Descricao, vencido ? QStringLiteral("depois") : QStringLiteral("antes"));
+    EXPECT_EQ(GetProdutoCache(id), p);
+  }
+  // marked again, with a row gone among them: the others are read together, it alone
+  Exec("DELETE FROM TPRD WHERE IDPRD = 4");
+  Exec("UPDATE TPRD SET CUSTOMEDIO = 0");
+  for (int id : {4, 6, 8})
+    VenceProdutoCache(id);
+  EXPECT_EQ(GetProdutoCache(4), itens[3]);
+  EXPECT_EQ(itens[5]->CustoMedio, Currency());
+  EXPECT_FALSE(itens[7]->Vencido());
+  EXPECT_EQ(itens[7]->CustoMedio, Currency());
+}
+
 TEST_P(CacheAPIDb, PaymentConditionsAndTheSmallRegistries)
 {
   Exec(

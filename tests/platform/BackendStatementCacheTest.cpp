@@ -8,6 +8,7 @@
 #include <QtCore/QDateTime>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sqlite3.h>
 
 using qxtest::SelectAll;
 
@@ -114,6 +115,97 @@ TEST_P(BackendStatements, SchemaChangesReachStatementsRunBefore)
     EXPECT_EQ(returned(QStringLiteral("ghi"), 3), (QList<QVariantList>{{"ghi"}}));
     EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT K, V FROM S")), (QList<QVariantList>{{3, "ghi"}}));
     Db->Execute(QStringLiteral("DROP TABLE S"), {});
+  }
+}
+
+// A read run again and again takes a statement kept from a finished cursor of the same
+// text; cursors of one text open at once each read their own rows, and a later cursor sees
+// the table as changed since, through this connection or another one, columns included.
+TEST_P(BackendStatements, RepeatedReadsKeepTheirOwnRowsAndFollowChanges)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE R (K INTEGER NOT NULL PRIMARY KEY, V VARCHAR(20))"), {});
+  for (int k = 1; k <= 5; ++k)
+    Db->Execute(QStringLiteral("INSERT INTO R (K, V) VALUES (?, ?)"),
+                {{k, ftInteger}, {QStringLiteral("v%1").arg(k), ftString}});
+  const QString select = QStringLiteral("SELECT K, V FROM R WHERE K >= ? ORDER BY K");
+  auto open = [&](int From) { return Db->OpenCursor(select, {{From, ftInteger}}); };
+  auto rest = [](TSqlCursor& C) {
+    QList<QVariantList> rows;
+    while (C.Fetch(2, rows)) {
+    }
+    return rows;
+  };
+  auto keys = [](const QList<QVariantList>& Rows) {
+    QList<int> k;
+    for (const QVariantList& r : Rows)
+      k << r.value(0).toInt();
+    return k;
+  };
+  auto idle = [&] {
+    auto* lite = dynamic_cast<TSqliteBackend*>(Db->Backend());
+    return lite ? lite->IdleCursorStatements() : -1;
+  };
+
+  for (int round = 0; round < 2; ++round) {  // the second round runs on the kept statements
+    SCOPED_TRACE(round);
+    auto a = open(2);
+    QList<QVariantList> first;
+    ASSERT_TRUE(a->Fetch(1, first));
+    auto b = open(4);
+    auto c = open(1);
+    EXPECT_EQ(keys(rest(*b)), (QList<int>{4, 5}));
+    auto d = open(5);  // takes the statement b gave back while a and c still read
+    EXPECT_EQ(keys(first + rest(*a)), (QList<int>{2, 3, 4, 5}));
+    EXPECT_EQ(keys(rest(*d)), (QList<int>{5}));
+    EXPECT_EQ(keys(rest(*c)), (QList<int>{1, 2, 3, 4, 5}));
+    if (!IsPostgreSQL()) {
+      EXPECT_EQ(idle(), 3);
+    }
+  }
+
+  // a cursor half read when the table changes keeps what it saw; the next one sees the change
+  auto old = open(1);
+  QList<QVariantList> seen;
+  ASSERT_TRUE(old->Fetch(1, seen));
+  Db->Execute(QStringLiteral("UPDATE R SET V = 'novo' WHERE K = 3"), {});
+  Db->Execute(QStringLiteral("DELETE FROM R WHERE K = 5"), {});
+  Db->Execute(QStringLiteral("INSERT INTO R (K, V) VALUES (6, 'v6')"), {});
+  EXPECT_EQ(rest(*open(3)),
+            (QList<QVariantList>{{3, QStringLiteral("novo")}, {4, QStringLiteral("v4")}, {6, QStringLiteral("v6")}}));
+  EXPECT_EQ(keys(seen + rest(*old)), (QList<int>{1, 2, 3, 4, 5}));
+  // a failed read gives no statement that reads wrong afterwards
+  EXPECT_THROW(Db->OpenCursor(select, {}), EDBEngineError);
+  EXPECT_EQ(keys(rest(*open(4))), (QList<int>{4, 6}));
+
+  // the table made again with other columns
+  for (const bool sameConnection : {true, false}) {
+    SCOPED_TRACE(sameConnection ? "mesma conexão" : "outra conexão");
+    const QString all = QStringLiteral("SELECT * FROM R ORDER BY K");
+    EXPECT_EQ(rest(*Db->OpenCursor(all, {})).value(0).size(), sameConnection ? 2 : 3);
+    std::unique_ptr<TDatabase> other = sameConnection ? nullptr : NewConnection(QStringLiteral("OUTRA"));
+    TDatabase& changer = sameConnection ? *Db : *other;
+    changer.Execute(QStringLiteral("DROP TABLE R"), {});
+    changer.Execute(QStringLiteral("CREATE TABLE R (K INTEGER NOT NULL PRIMARY KEY, V VARCHAR(20), W INTEGER)"), {});
+    changer.Execute(QStringLiteral("INSERT INTO R (K, V, W) VALUES (?, 'w', ?)"),
+                    {{sameConnection ? 7 : 8, ftInteger}, {70, ftInteger}});
+    auto c = Db->OpenCursor(all, {});
+    ASSERT_EQ(c->Columns().size(), 3);
+    EXPECT_EQ(c->Columns().at(2).Name, "W");
+    EXPECT_EQ(rest(*c), (QList<QVariantList>{{sameConnection ? 7 : 8, QStringLiteral("w"), 70}}));
+    EXPECT_EQ(keys(rest(*open(0))), (QList<int>{sameConnection ? 7 : 8}));
+  }
+
+  // a column renamed by a connection the program does not know of
+  if (auto* lite = dynamic_cast<TSqliteBackend*>(Db->Backend())) {
+    const QString all = QStringLiteral("SELECT * FROM R ORDER BY K");
+    EXPECT_EQ(Db->OpenCursor(all, {})->Columns().at(2).Name, "W");
+    sqlite3* outra = nullptr;
+    ASSERT_EQ(sqlite3_open(sqlite3_db_filename(lite->Handle(), "main"), &outra), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(outra, "ALTER TABLE R RENAME COLUMN W TO X", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(outra);
+    auto c = Db->OpenCursor(all, {});
+    EXPECT_EQ(c->Columns().at(2).Name, "X");
+    EXPECT_EQ(rest(*c), (QList<QVariantList>{{8, QStringLiteral("w"), 70}}));
   }
 }
 

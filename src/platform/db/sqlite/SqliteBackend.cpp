@@ -9,8 +9,12 @@
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
+
+// Idle statements kept for one text: as many as cursors of it usually open at once.
+constexpr int kMaxIdlePerText = 4;
 
 // Binds Values to the markers of Stmt ("?n" takes value n).
 void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& CallerSql)
@@ -64,18 +68,41 @@ bool OnlyBlanks(const char* p, const char* end)
 // A statement being stepped; rows are read one step ahead, so that the end is known.
 class TSqliteCursor final : public TSqlCursor {
 public:
-  TSqliteCursor(TSqliteBackend* Owner, sqlite3_stmt* Stmt, const QString& CallerSql)
-      : FOwner(Owner), FStmt(Stmt), FCallerSql(CallerSql)
+  // Keep: a read statement, given back to Owner for the next cursor of Text when done.
+  TSqliteCursor(TSqliteBackend* Owner, sqlite3_stmt* Stmt, const QString& CallerSql, const QString& Text, bool Keep,
+                quint64 Generation)
+      : FOwner(Owner), FStmt(Stmt), FCallerSql(CallerSql), FText(Text), FGeneration(Generation), FKeep(Keep)
   {
     FOwner->FCursors.append(this);
   }
   ~TSqliteCursor() override { Release(); }
 
-  // First step: the columns, typed by declaration or by the first row.
-  void Start()
+  // First step: the columns, typed by declaration or by the first row; those Known gives
+  // when the statement is the one that described them (same count, not prepared again).
+  void Start(std::shared_ptr<const TSqliteBackend::TKnownColumns> Known = nullptr)
   {
     Step();
     const int n = sqlite3_column_count(FStmt);
+    const int reprepared = sqlite3_stmt_status(FStmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (Known && Known->Columns.size() == n && Known->Reprepared == reprepared) {
+      FColumns = Known->Columns;
+      FDeclared = Known->Declared;
+      for (int i = 0; i < n; ++i)
+        if (!FDeclared[i]) {
+          TColumnInfo c;
+          c.Name = Known->Columns[i].Name;
+          c.Origin = Known->Columns[i].Origin;
+          if (FHasRow)
+            TSqliteColumnTypes::FromValue(FStmt, i, c);
+          else
+            c.DataType = ftString;
+          FColumns[i] = c;
+        }
+      FKnown = std::move(Known);
+      if (!FHasRow)
+        Release();
+      return;
+    }
     FDeclared.resize(n);
     for (int i = 0; i < n; ++i) {
       TColumnInfo c;
@@ -94,6 +121,9 @@ public:
       }
       FColumns << c;
     }
+    if (FKeep)
+      FKnown = std::make_shared<const TSqliteBackend::TKnownColumns>(
+          TSqliteBackend::TKnownColumns{FColumns, FDeclared, reprepared});
     if (!FHasRow)
       Release();
   }
@@ -137,7 +167,11 @@ public:
   }
 
   // The connection closes: the statement goes, the rows read so far stay.
-  void Detach() { Release(); }
+  void Detach()
+  {
+    FKeep = false;
+    Release();
+  }
 
 private:
   QVariantList Row() const
@@ -162,6 +196,7 @@ private:
     FHasRow = false;
     if (rc != SQLITE_DONE) {
       EDBEngineError e = TSqliteErrors::Error(rc, QString::fromUtf8(sqlite3_errmsg(FOwner->FDb)), FCallerSql);
+      FKeep = false;
       Release();
       throw e;
     }
@@ -170,14 +205,16 @@ private:
   void Release()
   {
     FHasRow = false;
-    if (FStmt) {
-      sqlite3_finalize(FStmt);
-      FStmt = nullptr;
-    }
-    if (FOwner) {
-      FOwner->FCursors.removeOne(this);
-      FOwner = nullptr;
-    }
+    sqlite3_stmt* st = std::exchange(FStmt, nullptr);
+    TSqliteBackend* owner = std::exchange(FOwner, nullptr);
+    if (owner)
+      owner->FCursors.removeOne(this);
+    if (!st)
+      return;
+    if (owner && FKeep)
+      owner->ReturnCursorStatement(FText, st, FGeneration, std::move(FKnown));
+    else
+      sqlite3_finalize(st);
   }
 
   TSqliteBackend* FOwner;
@@ -187,6 +224,10 @@ private:
   QList<bool> FDeclared;
   QList<QVariantList> FBuffer;
   std::exception_ptr FError;
+  QString FText;
+  std::shared_ptr<const TSqliteBackend::TKnownColumns> FKnown;
+  quint64 FGeneration;
+  bool FKeep;
   bool FHasRow = false;
 };
 
@@ -249,6 +290,7 @@ void TSqliteBackend::Close()
   for (TSqliteCursor* c : QList<TSqliteCursor*>(FCursors))
     c->Detach();
   FinalizePrepared();
+  FinalizeIdleCursors();
   if (!sqlite3_get_autocommit(FDb))
     sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
   FDb = nullptr;
@@ -416,8 +458,23 @@ void TSqliteBackend::DrainCursors()
 std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
                                                        const QString& CallerSql)
 {
+  // a read run before by a cursor now done takes its statement
+  std::shared_ptr<const TKnownColumns> known;
+  sqlite3_stmt* st = TakeIdleCursor(Sql, known);
+  quint64 generation = FIdleGeneration;
+  if (st) {
+    try {
+      BindAll(FDb, st, Values, CallerSql);
+    } catch (...) {
+      sqlite3_finalize(st);
+      throw;
+    }
+    auto cursor = std::make_unique<TSqliteCursor>(this, st, CallerSql, Sql, true, generation);
+    cursor->Start(std::move(known));
+    return cursor;
+  }
+  generation = SchemaGeneration();
   const QByteArray utf8 = Sql.toUtf8();
-  sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(FDb, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
     throw TSqliteErrors::Error(FDb, CallerSql);
   if (!st)
@@ -428,10 +485,11 @@ std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const
     sqlite3_finalize(st);
     throw;
   }
-  const bool schema = !sqlite3_stmt_readonly(st) && ChangesSchema(utf8);
-  if (!sqlite3_stmt_readonly(st))
+  const bool readOnly = sqlite3_stmt_readonly(st);
+  const bool schema = !readOnly && ChangesSchema(utf8);
+  if (!readOnly)
     DrainCursors();
-  auto cursor = std::make_unique<TSqliteCursor>(this, st, CallerSql);
+  auto cursor = std::make_unique<TSqliteCursor>(this, st, CallerSql, Sql, readOnly, generation);
   cursor->Start();
   if (schema)
     SchemaChanged();
@@ -464,6 +522,75 @@ void TSqliteBackend::KeepPrepared(const QString& Text, sqlite3_stmt* Stmt)
     FPrepared.erase(oldest);
   }
   FPrepared.insert(Text, TPrepared{Stmt, ++FUses, false});
+}
+
+sqlite3_stmt* TSqliteBackend::TakeIdleCursor(const QString& Text, std::shared_ptr<const TKnownColumns>& Columns)
+{
+  if (FIdleGeneration != SchemaGeneration()) {
+    FinalizeIdleCursors();
+    FIdleGeneration = SchemaGeneration();
+    return nullptr;
+  }
+  auto idle = FIdleCursors.find(Text);
+  if (idle == FIdleCursors.end())
+    return nullptr;
+  sqlite3_stmt* st = idle->Stmts.takeLast();
+  if (idle->Stmts.isEmpty())
+    FIdleCursors.erase(idle);
+  --FIdleCount;
+  Columns = FIdleColumns.take(st);
+  return st;
+}
+
+void TSqliteBackend::ReturnCursorStatement(const QString& Text, sqlite3_stmt* Stmt, quint64 Generation,
+                                           std::shared_ptr<const TKnownColumns> Columns)
+{
+  sqlite3_reset(Stmt);
+  sqlite3_clear_bindings(Stmt);
+  if (Generation != SchemaGeneration() || Generation != FIdleGeneration) {
+    sqlite3_finalize(Stmt);
+    return;
+  }
+  // a few per text (cursors of one text open at once), the least used text goes when full
+  auto idle = FIdleCursors.find(Text);
+  if (idle != FIdleCursors.end() && idle->Stmts.size() >= kMaxIdlePerText) {
+    sqlite3_finalize(Stmt);
+    return;
+  }
+  if (FIdleCount >= TSqlBackend::kMaxPrepared) {
+    auto oldest = FIdleCursors.end();
+    for (auto i = FIdleCursors.begin(); i != FIdleCursors.end(); ++i)
+      if (i != idle && (oldest == FIdleCursors.end() || i->LastUse < oldest->LastUse))
+        oldest = i;
+    if (oldest == FIdleCursors.end()) {
+      sqlite3_finalize(Stmt);
+      return;
+    }
+    for (sqlite3_stmt* s : std::as_const(oldest->Stmts)) {
+      FIdleColumns.remove(s);
+      sqlite3_finalize(s);
+    }
+    FIdleCount -= int(oldest->Stmts.size());
+    FIdleCursors.erase(oldest);
+    idle = FIdleCursors.find(Text);
+  }
+  if (idle == FIdleCursors.end())
+    idle = FIdleCursors.insert(Text, TIdleCursors());
+  idle->Stmts.append(Stmt);
+  idle->LastUse = ++FUses;
+  if (Columns)
+    FIdleColumns.insert(Stmt, std::move(Columns));
+  ++FIdleCount;
+}
+
+void TSqliteBackend::FinalizeIdleCursors()
+{
+  for (const TIdleCursors& i : std::as_const(FIdleCursors))
+    for (sqlite3_stmt* s : i.Stmts)
+      sqlite3_finalize(s);
+  FIdleCursors.clear();
+  FIdleColumns.clear();
+  FIdleCount = 0;
 }
 
 void TSqliteBackend::FinalizePrepared()

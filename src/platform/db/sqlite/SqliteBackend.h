@@ -42,6 +42,8 @@ public:
   sqlite3* Handle() const { return FDb; }
   // Statements of Execute kept prepared for their next run.
   int PreparedStatements() const { return int(FPrepared.size()); }
+  // Statements of finished read cursors kept prepared for the next cursor of the same text.
+  int IdleCursorStatements() const { return FIdleCount; }
 
 protected:
   QString Adapt(const QString& Sql, const qxsql::TColumnSource* Columns) const override;
@@ -60,10 +62,31 @@ private:
   int Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& CallerSql);
   void KeepPrepared(const QString& Text, sqlite3_stmt* Stmt);
   void FinalizePrepared();
+  // The columns a kept statement described at its last run.
+  struct TKnownColumns {
+    QList<TColumnInfo> Columns;
+    QList<bool> Declared;  // typed by declaration; the others by the first row of each run
+    int Reprepared = 0;  // the statement's count of automatic re-preparations then
+  };
+  // A kept statement of a read cursor of Text, reset and unbound, with its columns when
+  // known; nullptr when none is idle.
+  sqlite3_stmt* TakeIdleCursor(const QString& Text, std::shared_ptr<const TKnownColumns>& Columns);
+  // A read cursor is done with its statement: kept for the next cursor of Text, or finalized.
+  void ReturnCursorStatement(const QString& Text, sqlite3_stmt* Stmt, quint64 Generation,
+                             std::shared_ptr<const TKnownColumns> Columns);
+  void FinalizeIdleCursors();
 
   QString FConnection;
   sqlite3* FDb = nullptr;
   QList<TSqliteCursor*> FCursors;
   QHash<QString, TPrepared> FPrepared;  // by statement text
+  struct TIdleCursors {
+    QList<sqlite3_stmt*> Stmts;
+    quint64 LastUse = 0;
+  };
+  QHash<QString, TIdleCursors> FIdleCursors;  // by statement text
+  QHash<sqlite3_stmt*, std::shared_ptr<const TKnownColumns>> FIdleColumns;
+  int FIdleCount = 0;
+  quint64 FIdleGeneration = 0;  // the schema generation the idle statements were kept under
   quint64 FUses = 0;
 };
