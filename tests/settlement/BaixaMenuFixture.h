@@ -13,11 +13,6 @@ protected:
   void SetUp() override
   {
     CadastrosMenu::SetUp();
-    // the loans, which a reversal consults, are not part of the program yet
-    if (!ExisteTabela(Db, QStringLiteral("FEMPRESTIMOREL")))
-      Exec(
-          QStringLiteral("CREATE TABLE FEMPRESTIMOREL (CODCOLIGADA SMALLINT NOT NULL, IDEMPRESTIMO INTEGER NOT NULL, "
-                         "IDLAN INTEGER NOT NULL, PRIMARY KEY (CODCOLIGADA, IDEMPRESTIMO, IDLAN))"));
     if (!Valor(QStringLiteral("SELECT COUNT(*) FROM GMOEDA WHERE SIMBOLO = 'R$'")).toInt())
       Exec(QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)"));
     if (!Valor(QStringLiteral("SELECT COUNT(*) FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1")).toInt())
