@@ -15,6 +15,7 @@
 #include "MDRegistroFinanceiroMov.h"
 #include "PEuParam.h"
 #include "PlenorbQX.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSContext.h"
 #include "SchemaFiles.h"
@@ -109,8 +110,8 @@ void Movimento(TDatabase& Db, int IdMov)
   const QDateTime dia(QDate(2024, 6, 10), QTime(0, 0));
   Exec(Db,
        QStringLiteral("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, NUMEROMOV, SERIE, STATUS, CODFILIAL, CODCPG, "
-                      "CODCOLCFO, CODCFO, DATAEMISSAO, DATAMOVIMENTO, VALORLIQUIDO) VALUES (1, :1, :2, :3, 'A', 'A', "
-                      "1, '12', 1, 'C01', :4, :5, 1200)"),
+                      "CODCOLCFO, CODCFO, DATAEMISSAO, DATAMOVIMENTO, VALORLIQUIDO, CODCOLCXA, CODCXA) VALUES (1, :1, :2, :3, "
+                      "'A', 'A', 1, '12', 1, 'C01', :4, :5, 1200, 1, 'CX1')"),
        {IdMov, kTipo, QStringLiteral("%1").arg(IdMov, 6, 10, QChar(u'0')), dia, dia});
   Exec(Db,
        QStringLiteral("INSERT INTO TMOVRATCCU (CODCOLIGADA, IDMOV, IDMOVRATCCU, CODCCUSTO, PERCENTUAL) VALUES (1, :1, "
@@ -135,6 +136,10 @@ void Sessao(TTarget* T)
   PlenorbQX()->CodColigada = 1;
   PlenorbQX()->CodUsuario = QStringLiteral("ANA");
   PlenorbQX()->Database = T->Db.get();
+  // the working date, which a login sets
+  QXSApplication()->SetDataBase(QDate(2024, 6, 11));
+  ColigadaAtual.CodColigada = 1;
+  DefaultDatabaseName = T->Db->DatabaseName;
   SetDefaultConnection(T->Db.get());
   AplicaDefaultsParametros();
   TPECXParametros* p = ParametrosPecuno();

@@ -1,6 +1,7 @@
 // Settling entries through the facade: the entry, its cash-statement line and the account
 // balance written together, the request's defaults, refusals that leave the database as it
 // was, and two stations settling one entry.
+#include "BaixaModuloFixture.h"
 #include "MDPlugins.h"
 #include "PEmBaixa.h"
 #include "PEuBaixa.h"
@@ -22,50 +23,24 @@
 
 namespace {
 
-struct Comando {
-  Comando(const QString& Evento, const TNotifyEvent& Acao)
-  {
-    QXSPlugin()->Commands()->LoadingOwner = this;
-    QXSPlugin()->Commands()->Add(QStringLiteral("Teste"), Evento, 0, 0, Acao);
-    QXSPlugin()->Commands()->LoadingOwner = nullptr;
-  }
-  ~Comando() { QXSPlugin()->Commands()->RemoveOwner(this); }
-};
-
 Currency C(double V) { return Currency(V); }
 
 const QDate kVencimento(2025, 3, 10);
 const QDate kEmissao(2025, 2, 10);
-const QString kParcelaPendente = QStringLiteral("Parcela de baixa parcial não implementada.");
 
 }  // namespace
 
-// Company 1 with supplier F1, customer C1, document type NF and the cash accounts CX1, CX2
-// (active, balances zero) and CX3 (inactive).
-class BaixaLan : public TabelasFinanceiras {
+// The shared settlement fixture with two more cash accounts: CX2 (active, balance zero) and
+// CX3 (inactive).
+class BaixaLan : public BaixaModulo {
 protected:
   void SetUp() override
   {
-    TabelasFinanceiras::SetUp();
-    FBanco = DefaultDatabaseName;
-    FSistema = CodSistema;
-    DefaultDatabaseName = QStringLiteral("QXSMAIN");
-    CodSistema = QStringLiteral("F");
-    CliFor(1, QStringLiteral("F1"), {"PAGREC", "ATIVO"}, {2, 1});
-    CliFor(1, QStringLiteral("C1"), {"PAGREC", "ATIVO"}, {1, 1});
-    Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "PAGREC", "EDEVOLUCAO"}, {1, QStringLiteral("NF"), 3, 0});
-    for (const char* c : {"CX1", "CX2", "CX3"})
+    BaixaModulo::SetUp();
+    for (const char* c : {"CX2", "CX3"})
       Insere(QStringLiteral("FCXA"),
              {"CODCOLIGADA", "CODCXA", "DESCRICAO", "ATIVA", "SALDOINSTANTANEO", "SALDONAOCOMPENSADO"},
              {1, QString::fromLatin1(c), QString::fromLatin1(c), QString::fromLatin1(c) == u"CX3" ? 0 : 1, 0, 0});
-    if (!ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1"), {}))
-      Insere(QStringLiteral("GFILIAL"), {"CODCOLIGADA", "CODFILIAL", "NOME"}, {1, 1, QStringLiteral("Matriz")});
-  }
-  void TearDown() override
-  {
-    DefaultDatabaseName = FBanco;
-    CodSistema = FSistema;
-    TabelasFinanceiras::TearDown();
   }
   // An open entry of Valor due on kVencimento on account CX1 (receivable of C1 with PagRec 1,
   // payable of F1 otherwise); the columns given override.
@@ -94,16 +69,6 @@ protected:
       }
     Lancamento(IdLan, Colunas, Dados);
   }
-  QVariant Valor(const QString& Sql, const QVariantList& Valores = {})
-  {
-    return ExecSQLValorDB(Db, Sql, Valores, QVariant());
-  }
-  QVariant Lan(int IdLan, const char* Campo)
-  {
-    return Valor(QStringLiteral("SELECT %1 FROM FLAN WHERE CODCOLIGADA = 1 AND IDLAN = :1").arg(QLatin1String(Campo)),
-                 {IdLan});
-  }
-  Currency LanC(int IdLan, const char* Campo) { return Currency(Lan(IdLan, Campo).toDouble()); }
   // Both balances of an account added up.
   Currency Saldo(const QString& Conta)
   {
@@ -116,20 +81,11 @@ protected:
   // What a failed settlement must leave unchanged: entries, lines, balances and relations.
   QString Foto()
   {
-    QStringList out;
-    const char* const consultas[] = {
-        "SELECT IDLAN, STATUSLAN, VALORORIGINAL, VALORBAIXADO, CODCXA, DATABAIXA, IDXCX FROM FLAN ORDER BY IDLAN",
-        "SELECT IDXCX, CODCXA, VALOR, COMPENSADO FROM FXCX ORDER BY IDXCX",
-        "SELECT CODCXA, SALDOINSTANTANEO, SALDONAOCOMPENSADO FROM FCXA ORDER BY CODCXA",
-        "SELECT IDLAN, IDLANREL, TIPOREL FROM FRELLAN ORDER BY IDLAN, IDLANREL"};
-    for (const char* c : consultas)
-      for (const QVariantList& linha : qxtest::SelectAll(*Db, QString::fromLatin1(c))) {
-        QStringList campos;
-        for (const QVariant& v : linha)
-          campos << v.toString();
-        out << campos.join(u'|');
-      }
-    return out.join(u'\n');
+    return BaixaModulo::Foto(
+        {"SELECT IDLAN, STATUSLAN, VALORORIGINAL, VALORBAIXADO, CODCXA, DATABAIXA, IDXCX FROM FLAN ORDER BY IDLAN",
+         "SELECT IDXCX, CODCXA, VALOR, COMPENSADO FROM FXCX ORDER BY IDXCX",
+         "SELECT CODCXA, SALDOINSTANTANEO, SALDONAOCOMPENSADO FROM FCXA ORDER BY CODCXA",
+         "SELECT IDLAN, IDLANREL, TIPOREL FROM FRELLAN ORDER BY IDLAN, IDLANREL"});
   }
   // Settles through a new facade; the message of the failure, "" when settled.
   QString Baixa(int IdLan, const std::function<void(TBxLan&)>& Pedido = nullptr)
@@ -144,9 +100,6 @@ protected:
     }
     return QString();
   }
-
-private:
-  QString FBanco, FSistema;
 };
 
 // The amount settled, the line's signed value and the change of the account balance are one
@@ -204,8 +157,6 @@ TEST_P(BaixaLan, ValoresBaixadoLinhaESaldo)
         bx.SetNumeroDocParcela(QStringLiteral("P-%1").arg(id));
       }
     });
-    if (erro == kParcelaPendente)
-      continue;
     ASSERT_EQ(erro, QString());
     EXPECT_EQ(Lan(id, "STATUSLAN").toInt(), 1);
     EXPECT_EQ(LanC(id, "VALORBAIXADO"), C(c.Baixado));
@@ -314,7 +265,7 @@ TEST_P(BaixaLan, RecusaNaoGravaNada)
                    QStringLiteral("UPDATE FCXA SET USARLIMITEINFERIOR = 1, LIMITEINFERIOR = 0 WHERE CODCXA = 'CX2'"),
                    {});
   Param()->GerarBxCompExt = true;
-  Comando falha(QStringLiteral("ccOnGeraBaixaParcial"),
+  ComandoTeste falha(QStringLiteral("ccOnGeraBaixaParcial"),
                 [](QObject*) { throw Exception(QStringLiteral("Parcela recusada.")); });
   struct TCaso {
     const char* Nome;
@@ -476,8 +427,6 @@ TEST_P(BaixaLan, NumeroDaParcela)
     };
   };
   const QString erro = Baixa(1001, parcial(QStringLiteral("PARC-1")));
-  if (erro == kParcelaPendente)
-    GTEST_SKIP() << "parcela ainda não disponível";
   ASSERT_EQ(erro, QString());
   const auto resto = [this](int IdLan) {
     return Valor(QStringLiteral("SELECT IDLANREL FROM FRELLAN WHERE IDLAN = :1 AND TIPOREL = 11"), {IdLan}).toInt();
@@ -485,7 +434,7 @@ TEST_P(BaixaLan, NumeroDaParcela)
   EXPECT_EQ(Lan(resto(1001), "NUMERODOCUMENTO").toString(), QStringLiteral("PARC-1"));
   EXPECT_EQ(LanC(resto(1001), "VALORORIGINAL"), C(500));
   QString recebido;
-  Comando numera(QStringLiteral("TccGeraNumeroLancBaixaParcial"), [&recebido](QObject* P) {
+  ComandoTeste numera(QStringLiteral("TccGeraNumeroLancBaixaParcial"), [&recebido](QObject* P) {
     auto* g = static_cast<TPlgGenerico*>(P);
     recebido = g->Valor.toString();
     g->Resultado = QStringLiteral("NUM-9");
@@ -506,8 +455,6 @@ TEST_P(BaixaLan, ParcelaSemNumeroNemTipo)
     bx.SetValorBaixa(C(1200));
     bx.SetVencimentoParcela(QDate(2025, 5, 2));
   });
-  if (erro == kParcelaPendente)
-    GTEST_SKIP() << "parcela ainda não disponível";
   ASSERT_EQ(erro, QString());
   const int resto = Valor(QStringLiteral("SELECT IDLANREL FROM FRELLAN WHERE IDLAN = 1001 AND TIPOREL = 11")).toInt();
   EXPECT_EQ(Lan(resto, "CODTDO").toString(), QStringLiteral("NF"));
