@@ -109,9 +109,10 @@ void Movimento(TDatabase& Db, int IdMov)
 {
   const QDateTime dia(QDate(2024, 6, 10), QTime(0, 0));
   Exec(Db,
-       QStringLiteral("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, NUMEROMOV, SERIE, STATUS, CODFILIAL, CODCPG, "
-                      "CODCOLCFO, CODCFO, DATAEMISSAO, DATAMOVIMENTO, VALORLIQUIDO, CODCOLCXA, CODCXA) VALUES (1, :1, :2, :3, "
-                      "'A', 'A', 1, '12', 1, 'C01', :4, :5, 1200, 1, 'CX1')"),
+       QStringLiteral(
+           "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, NUMEROMOV, SERIE, STATUS, CODFILIAL, CODCPG, "
+           "CODCOLCFO, CODCFO, DATAEMISSAO, DATAMOVIMENTO, VALORLIQUIDO, CODCOLCXA, CODCXA) VALUES (1, :1, :2, :3, "
+           "'A', 'A', 1, '12', 1, 'C01', :4, :5, 1200, 1, 'CX1')"),
        {IdMov, kTipo, QStringLiteral("%1").arg(IdMov, 6, 10, QChar(u'0')), dia, dia});
   Exec(Db,
        QStringLiteral("INSERT INTO TMOVRATCCU (CODCOLIGADA, IDMOV, IDMOVRATCCU, CODCCUSTO, PERCENTUAL) VALUES (1, :1, "

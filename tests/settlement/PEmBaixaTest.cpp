@@ -266,7 +266,7 @@ TEST_P(BaixaLan, RecusaNaoGravaNada)
                    {});
   Param()->GerarBxCompExt = true;
   ComandoTeste falha(QStringLiteral("ccOnGeraBaixaParcial"),
-                [](QObject*) { throw Exception(QStringLiteral("Parcela recusada.")); });
+                     [](QObject*) { throw Exception(QStringLiteral("Parcela recusada.")); });
   struct TCaso {
     const char* Nome;
     int IdLan;
