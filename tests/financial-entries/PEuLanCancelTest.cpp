@@ -876,12 +876,12 @@ TEST_P(EstornoDb, SeveralPartialSettlementsReversedInOneRun)
          {1, 1, QStringLiteral("D1"), QStringLiteral("D1")});
   struct Parcial {
     int Id, Parcela;
-    double Original, Baixado;
+    double Valor, Baixado;  // the face value and the part settled
   };
   const Parcial parciais[] = {{10, 11, 1000, 600}, {13, 14, 500, 250}};
   for (const Parcial& p : parciais) {
-    Baixado(p.Id, {{"VALORORIGINAL", p.Original}, {"VALORBAIXADO", p.Baixado}});
-    Lan(p.Parcela, {{"VALORORIGINAL", p.Original - p.Baixado}});
+    Baixado(p.Id, {{"VALORORIGINAL", p.Valor}, {"VALORBAIXADO", p.Baixado}});
+    Lan(p.Parcela, {{"VALORORIGINAL", p.Valor - p.Baixado}});
     Rel(p.Id, p.Parcela, 11);
     Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
            {1, p.Id, p.Id * 10 + 1, QStringLiteral("01"), p.Baixado * 0.6});
@@ -922,9 +922,9 @@ TEST_P(EstornoDb, SeveralPartialSettlementsReversedInOneRun)
     SCOPED_TRACE(p.Id);
     const auto valor = [&](const char* Sql) { return V(QString::fromLatin1(Sql).arg(p.Id)).toDouble(); };
     EXPECT_EQ(Status(p.Id), 0);
-    EXPECT_EQ(valor("SELECT VALOR FROM FLANRATCCU WHERE IDLAN = %1 AND CODCCUSTO = '01'"), p.Original * 0.6);
-    EXPECT_EQ(valor("SELECT VALOR FROM FLANRATCCU WHERE IDLAN = %1 AND CODCCUSTO = '02'"), p.Original * 0.4);
-    EXPECT_EQ(valor("SELECT VALOR FROM FLANRATDEP WHERE IDLAN = %1"), p.Original);
+    EXPECT_EQ(valor("SELECT VALOR FROM FLANRATCCU WHERE IDLAN = %1 AND CODCCUSTO = '01'"), p.Valor * 0.6);
+    EXPECT_EQ(valor("SELECT VALOR FROM FLANRATCCU WHERE IDLAN = %1 AND CODCCUSTO = '02'"), p.Valor * 0.4);
+    EXPECT_EQ(valor("SELECT VALOR FROM FLANRATDEP WHERE IDLAN = %1"), p.Valor);
     EXPECT_EQ(Conta("ZLANCONT", QStringLiteral("IDLAN = %1").arg(p.Id)), 0);
     EXPECT_EQ(Conta("FRELLAN", QStringLiteral("IDLAN = %1").arg(p.Id)), 0);
   }
