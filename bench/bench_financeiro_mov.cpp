@@ -7,6 +7,9 @@
 //         rows, the movement's marks)
 //   bare: the same rows (1 invoice, 13 entries, 26 shares, 12 tax rows and the movement's
 //         marks) through prepared bare Qt SQL statements in one transaction
+//   parcelas: the 12 instalments of one stored sale through ValidaMovimento and GeraParcelas
+//   parcelas_bare: the same sale's condition and customer rows read by prepared statements
+//         and its 12 due dates and values added up in a plain loop
 // The program's schema, a sale type and one movement per iteration are made for the run.
 #include "MDCacheAPI.h"
 #include "MDFORMUL.h"
@@ -251,6 +254,76 @@ void BM_Bare(benchmark::State& State, TTarget* T)
   State.SetItemsProcessed(State.iterations() * (kParcelas + 1));
 }
 
+// The instalments of the stored sales, one sale per iteration, the header and items opened
+// outside the timing.
+void BM_Parcelas(benchmark::State& State, TTarget* T)
+{
+  Sessao(T);
+  tTFormula motor(T->Db->DatabaseName, QStringLiteral("T"), 1);
+  financeiromov::TFinanceiro f;
+  for (auto _ : State) {
+    State.PauseTiming();
+    const int id = ++T->Proximo;
+    Movimento(*T->Db, id);
+    auto cab =
+        OpenSQLQueryDB(T->Db.get(), QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1"), {id});
+    auto itens =
+        OpenSQLQueryDB(T->Db.get(), QStringLiteral("SELECT * FROM TITMMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1"), {id});
+    State.ResumeTiming();
+    f.Limpa();
+    f.ValidaMovimento(cab.get(), nullptr, nullptr, {});
+    f.GeraParcelas(cab.get(), itens.get(), nullptr, nullptr, nullptr, false, false, false, Currency(), Currency(),
+                   Currency());
+    if (f.Parcelas.Count() != kParcelas)
+      Fail(QStringLiteral("parcelas"));
+  }
+  State.SetItemsProcessed(State.iterations() * kParcelas);
+}
+
+void BM_ParcelasBare(benchmark::State& State, TTarget* T)
+{
+  QSqlDatabase db = QSqlDatabase::database(T->QtConnection, false);
+  QSqlQuery cpg(db), cfo(db), dias(db);
+  if (!cpg.prepare(QStringLiteral("SELECT VALORPAGAMENTO1, QUANTASVEZES1, PRAZO1, PERIODOEMDIAS1, ARREDPRIMOUULT "
+                                  "FROM TCPG WHERE CODCOLIGADA = ? AND CODCPG = ?")) ||
+      !cfo.prepare(QStringLiteral("SELECT DIASVENCSEMANA FROM FCFODEF WHERE CODCOLIGADA = ? AND CODCOLCFO = ? AND "
+                                  "CODCFO = ?")) ||
+      !dias.prepare(QStringLiteral("SELECT DIA FROM TDIASFIXOSVENCFO WHERE CODCOLIGADA = ? AND CODCOLCFO = ? AND "
+                                   "CODCFO = ? ORDER BY DIA")))
+    Fail(cpg.lastError().text() + cfo.lastError().text() + dias.lastError().text());
+  const QDate emissao(2024, 6, 10);
+  qint64 soma = 0;
+  for (auto _ : State) {
+    cpg.bindValue(0, 1);
+    cpg.bindValue(1, QStringLiteral("12"));
+    for (QSqlQuery* q : {&cfo, &dias}) {
+      q->bindValue(0, 1);
+      q->bindValue(1, 1);
+      q->bindValue(2, QStringLiteral("C01"));
+      if (!q->exec())
+        Fail(q->lastError().text());
+      while (q->next())
+        soma += q->value(0).toInt();
+    }
+    if (!cpg.exec() || !cpg.next())
+      Fail(cpg.lastError().text());
+    const int vezes = cpg.value(1).toInt();
+    const int prazo = cpg.value(2).toInt();
+    const int periodo = cpg.value(3).toInt();
+    const Currency parte = Currency(1200) * Currency(cpg.value(0).toDouble()) / Currency(100) / Currency(vezes);
+    Currency total;
+    for (int i = 0; i < vezes; ++i) {
+      const QDate vencimento = emissao.addDays(prazo + i * periodo);
+      const Currency valor = i == vezes - 1 ? Currency(1200) - total : parte;
+      total += valor;
+      soma += vencimento.toJulianDay();
+    }
+    cpg.finish();
+  }
+  benchmark::DoNotOptimize(soma);
+  State.SetItemsProcessed(State.iterations() * kParcelas);
+}
+
 std::unique_ptr<TQXSDatabase> Abre(const QString& Alias)
 {
   auto db = std::make_unique<TQXSDatabase>(nullptr, TSession::Default());
@@ -307,6 +380,18 @@ int main(int argc, char** argv)
       }
     }));
     unidade(benchmark::RegisterBenchmark(("bare/" + N).c_str(), [t](benchmark::State& S) { BM_Bare(S, t); }));
+    auto mil = [](benchmark::internal::Benchmark* b) {
+      b->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(1000);
+    };
+    mil(benchmark::RegisterBenchmark(("parcelas/" + N).c_str(), [t](benchmark::State& S) {
+      try {
+        BM_Parcelas(S, t);
+      } catch (const Exception& e) {
+        Fail(e.Message());
+      }
+    }));
+    mil(benchmark::RegisterBenchmark(("parcelas_bare/" + N).c_str(),
+                                     [t](benchmark::State& S) { BM_ParcelasBare(S, t); }));
   };
   p.AfterRun = [] { PlenorbQX()->Database = nullptr; };
   p.Release = [](TTarget& T) {

@@ -189,6 +189,63 @@ TEST_P(GeradorFinanceiro, DatesByCodeAndTheFixedBase)
   EXPECT_EQ(f.DataPorCodigoPadrao(cab.get(), u'Q', venc, false, venc), venc);
 }
 
+// The tribute taken off or put onto the split is summed from the movement's own tax rows:
+// item rows for an item tribute of the type, header rows for a movement tribute, nothing
+// for a tribute the type does not carry.
+TEST_P(GeradorFinanceiro, SplitTributeSummedFromTheTaxRows)
+{
+  for (const char* trb : {"IPI", "IR", "ICMS"})
+    Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC) VALUES (1, :1, '1')", {QString::fromLatin1(trb)});
+  const struct {
+    const char* Campo;
+    const char* Tributo;
+    double Total;
+  } casos[] = {{"CODTRBRATEIOLAN", "IPI", 970},
+               {"CODTRBRATEIOLAN", "IR", 985},
+               {"CODTRB1RATEIOLAN", "IPI", 1030},
+               {"CODTRB1RATEIOLAN", "IR", 1015},
+               {"CODTRBRATEIOLAN", "ICMS", 1000}};
+  int id = 60;
+  financeiromov::TFinanceiro f;
+  for (const auto& c : casos) {
+    ++id;
+    SCOPED_TRACE(std::string(c.Campo) + " " + c.Tributo);
+    const QString tmv = QStringLiteral("2.1.%1").arg(id);
+    TipoFinanceiro(tmv, {{QString::fromLatin1(c.Campo), QString::fromLatin1(c.Tributo)}});
+    Exec(
+        "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, :1, 'I', 1, "
+        "'IPI')",
+        {tmv});
+    Exec(
+        "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, :1, 'M', 2, "
+        "'IR')",
+        {tmv});
+    Movimento(id, tmv);
+    InsereItem(id, 2, 7, 1, 500);
+    const struct {
+      int Item;
+      const char* Trb;
+      double Valor;
+    } linhas[] = {{1, "IPI", 12}, {2, "IPI", 18}, {1, "ICMS", 50}, {0, "IR", 15}, {0, "ICMS", 7}};
+    for (const auto& l : linhas)
+      Exec("INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, VALOR) VALUES (1, :1, :2, :3, :4)",
+           {id, l.Item, QString::fromLatin1(l.Trb), l.Valor});
+    auto cab = Cabecalho(id);
+    auto itens = OpenSQLQuery(QStringLiteral("SELECT * FROM TITMMOV WHERE IDMOV = :1"), {id});
+    auto trbItem = OpenSQLQuery(QStringLiteral("SELECT * FROM TTRBMOV WHERE IDMOV = :1 AND NSEQITMMOV > 0"), {id});
+    auto trbMov = OpenSQLQuery(QStringLiteral("SELECT * FROM TTRBMOV WHERE IDMOV = :1 AND NSEQITMMOV = 0"), {id});
+    f.Limpa();
+    f.ValidaMovimento(cab.get(), nullptr, nullptr, {});
+    f.GeraParcelas(cab.get(), itens.get(), nullptr, trbMov.get(), trbItem.get(), false, false, false, Currency(),
+                   Currency(), Currency());
+    EXPECT_EQ(f.TotalFinanceiro, Currency(c.Total));
+    Currency soma;
+    for (int i = 1; i <= f.Parcelas.Count(); ++i)
+      soma += Currency(f.Parcelas.Parcela(i)->Valor);
+    EXPECT_EQ(soma, Currency(1000));
+  }
+}
+
 TEST_P(GeradorFinanceiro, InstalmentsFromPaymentRowsEachByItsOwnMeans)
 {
   Exec(
