@@ -395,6 +395,7 @@ void TfQXSView::DoDataChange(TField* Field)
 }
 
 int TfQXSView::TitleCountsRun() { return CountsRun; }
+int TfQXSView::TitleCount(TDataSet* DataSet) const { return CountForTitle(this, DataSet); }
 
 void TfQXSView::DoStateChange()
 {

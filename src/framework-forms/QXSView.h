@@ -40,6 +40,8 @@ public:
   bool IsListView() const override { return true; }
   // COUNT statements the titles of all views have run
   static int TitleCountsRun();
+  // The number of records a title shows, counted by the database while rows remain unread.
+  int TitleCount(TDataSet* DataSet) const;
   void DoDataChange(TField* Field) override;
   void DoStateChange() override;
 

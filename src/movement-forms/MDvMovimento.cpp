@@ -511,7 +511,7 @@ void TfvMovimento::FormCreate()
   TfQXSView::FormCreate();
   ChildCtrl->OnChangeCaption = [this](QObject*, QString& Texto) {
     TDataSet* ds = GetDataSet();
-    Texto = QStringLiteral(" (") + QString::number(ds ? ds->RecordCount() : 0) + QStringLiteral(") - ") +
+    Texto = QStringLiteral(" (") + QString::number(ds && ds->Active() ? TitleCount(ds) : 0) + QStringLiteral(") - ") +
             QStringLiteral("Filtro: ") + Modulo()->GetDescricaoFiltro();
   };
   Modulo()->Serv()->OnMovimentosAbertos = [this](int, QVariant& Resultado) {

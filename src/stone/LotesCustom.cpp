@@ -6,6 +6,7 @@
 #include "QXSControls.h"
 #include "QXSMDI.h"
 #include "core/Exception.h"
+#include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
 #include "ui/Dialogs.h"
@@ -15,8 +16,29 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+#include <functional>
 
 namespace {
+
+// The work-table changes of one move between the lists, all or none (one transaction when the
+// caller holds none).
+void EmUmaTransacao(const std::function<void()>& Passos)
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  const bool propria = !db->InTransaction();
+  if (propria)
+    db->StartTransaction();
+  try {
+    Passos();
+    if (propria)
+      db->Commit();
+  } catch (...) {
+    if (propria && db->InTransaction())
+      db->Rollback();
+    throw;
+  }
+}
 
 // The lot, stone row, product and status of a lot, with its location and classification.
 const char* const kCamposLote =
@@ -408,17 +430,19 @@ void TfLotesCustom::FormShow()
   if (FIncluirNovosLotes == 1)
     btnfiltrarClick();
   AbreReferenciados();
-  ExecSQLCommand(QStringLiteral("DELETE FROM ZTEMPLOTE2 WHERE IDMOV=:A AND NSEQITMMOV=:B AND CODCOLIGADA=:D"),
-                 {FIdMov, FNSeqItmMov, FCodColigada});
-  ExecSQLCommand(QStringLiteral("DELETE FROM ZTEMPLOTE4 WHERE IDMOV=:A AND NSEQITMMOV=:B AND CODCOLIGADA=:D"),
-                 {FIdMov, FNSeqItmMov, FCodColigada});
-  TDataSet* lotes = dmMovimentoI->DataSetPorNome(QStringLiteral("TItmLotePrd"));
-  for (lotes->First(); !lotes->Eof(); lotes->Next())
-    ExecSQLCommand(QStringLiteral("INSERT INTO ZTEMPLOTE2 VALUES (:A,:B,:C,:D,:E,:F)"),
-                   {FCodColigada, lotes->FieldByName(QStringLiteral("IDMOV"))->Value(),
-                    lotes->FieldByName(QStringLiteral("NSEQITMMOV"))->Value(), FIdPrd,
-                    lotes->FieldByName(QStringLiteral("IDLOTE"))->Value(),
-                    lotes->FieldByName(QStringLiteral("QUANTIDADE2"))->Value()});
+  EmUmaTransacao([this] {
+    ExecSQLCommand(QStringLiteral("DELETE FROM ZTEMPLOTE2 WHERE IDMOV=:A AND NSEQITMMOV=:B AND CODCOLIGADA=:D"),
+                   {FIdMov, FNSeqItmMov, FCodColigada});
+    ExecSQLCommand(QStringLiteral("DELETE FROM ZTEMPLOTE4 WHERE IDMOV=:A AND NSEQITMMOV=:B AND CODCOLIGADA=:D"),
+                   {FIdMov, FNSeqItmMov, FCodColigada});
+    TDataSet* lotes = dmMovimentoI->DataSetPorNome(QStringLiteral("TItmLotePrd"));
+    for (lotes->First(); !lotes->Eof(); lotes->Next())
+      ExecSQLCommand(QStringLiteral("INSERT INTO ZTEMPLOTE2 VALUES (:A,:B,:C,:D,:E,:F)"),
+                     {FCodColigada, lotes->FieldByName(QStringLiteral("IDMOV"))->Value(),
+                      lotes->FieldByName(QStringLiteral("NSEQITMMOV"))->Value(), FIdPrd,
+                      lotes->FieldByName(QStringLiteral("IDLOTE"))->Value(),
+                      lotes->FieldByName(QStringLiteral("QUANTIDADE2"))->Value()});
+  });
   AbreSelecionados();
   // the list filtered above was read before the selection was rebuilt
   if (qDisp->Active()) {
@@ -542,11 +566,14 @@ void TfLotesCustom::Seleciona(bool Todos)
 {
   if (!qDisp->Active())
     return;
-  for (const auto& [id, total] : Lotes(GridDisp, Todos, "QUANTIDADELIQUIDA")) {
-    ApagaTrabalho("ZTEMPLOTE4", id);
-    ExecSQLCommand(QStringLiteral("INSERT INTO ZTEMPLOTE2 VALUES (:A,:B,:C,:D,:E,:F)"),
-                   {FCodColigada, FIdMov, FNSeqItmMov, FIdPrd, id, total});
-  }
+  const QList<QPair<int, double>> lotes = Lotes(GridDisp, Todos, "QUANTIDADELIQUIDA");
+  EmUmaTransacao([&] {
+    for (const auto& [id, total] : lotes) {
+      ApagaTrabalho("ZTEMPLOTE4", id);
+      ExecSQLCommand(QStringLiteral("INSERT INTO ZTEMPLOTE2 VALUES (:A,:B,:C,:D,:E,:F)"),
+                     {FCodColigada, FIdMov, FNSeqItmMov, FIdPrd, id, total});
+    }
+  });
   AbreSelecionados();
   qDisp->Close();
   qDisp->Open();
@@ -558,11 +585,13 @@ void TfLotesCustom::Retorna(bool Todos)
   const QList<QPair<int, double>> lotes = Lotes(GridSel, Todos, "QUANTIDADELIQUIDA");
   if (lotes.isEmpty())
     return;
-  for (const auto& [id, total] : lotes) {
-    ExecSQLCommand(QStringLiteral("INSERT INTO ZTEMPLOTE4 VALUES (:A,:B,:C,:D,:E,:F)"),
-                   {FCodColigada, FIdMov, FNSeqItmMov, FIdPrd, id, total});
-    ApagaTrabalho("ZTEMPLOTE2", id);
-  }
+  EmUmaTransacao([&] {
+    for (const auto& [id, total] : lotes) {
+      ExecSQLCommand(QStringLiteral("INSERT INTO ZTEMPLOTE4 VALUES (:A,:B,:C,:D,:E,:F)"),
+                     {FCodColigada, FIdMov, FNSeqItmMov, FIdPrd, id, total});
+      ApagaTrabalho("ZTEMPLOTE2", id);
+    }
+  });
   AbreSelecionados();
   if (qDisp->Active()) {
     qDisp->Close();
@@ -573,11 +602,14 @@ void TfLotesCustom::Retorna(bool Todos)
 
 void TfLotesCustom::SelecionaReferenciados(bool Todos)
 {
-  for (const auto& [id, total] : Lotes(GridLocal, Todos, "QUANTIDADELIQUIDA")) {
-    ExecSQLCommand(QStringLiteral("INSERT INTO ZTEMPLOTE2 VALUES (:A,:B,:C,:D,:E,:F)"),
-                   {FCodColigada, FIdMov, FNSeqItmMov, FIdPrd, id, total});
-    ApagaTrabalho("ZTEMPLOTE3", id);
-  }
+  const QList<QPair<int, double>> lotes = Lotes(GridLocal, Todos, "QUANTIDADELIQUIDA");
+  EmUmaTransacao([&] {
+    for (const auto& [id, total] : lotes) {
+      ExecSQLCommand(QStringLiteral("INSERT INTO ZTEMPLOTE2 VALUES (:A,:B,:C,:D,:E,:F)"),
+                     {FCodColigada, FIdMov, FNSeqItmMov, FIdPrd, id, total});
+      ApagaTrabalho("ZTEMPLOTE3", id);
+    }
+  });
   GridLocal->clearSelection();
   AbreSelecionados();
   AbreReferenciados();
@@ -586,11 +618,14 @@ void TfLotesCustom::SelecionaReferenciados(bool Todos)
 
 void TfLotesCustom::RetornaReferenciados(bool Todos)
 {
-  for (const auto& [id, total] : Lotes(GridSel, Todos, "QUANTIDADELIQUIDA")) {
-    ExecSQLCommand(QStringLiteral("INSERT INTO ZTEMPLOTE3(CODCOLIGADA,IDMOV,NSEQITMMOV,IDLOTE) VALUES(:A,:B,:C,:D)"),
-                   {FCodColigada, FIdMov, FNSeqItmMov, id});
-    ApagaTrabalho("ZTEMPLOTE2", id);
-  }
+  const QList<QPair<int, double>> lotes = Lotes(GridSel, Todos, "QUANTIDADELIQUIDA");
+  EmUmaTransacao([&] {
+    for (const auto& [id, total] : lotes) {
+      ExecSQLCommand(QStringLiteral("INSERT INTO ZTEMPLOTE3(CODCOLIGADA,IDMOV,NSEQITMMOV,IDLOTE) VALUES(:A,:B,:C,:D)"),
+                     {FCodColigada, FIdMov, FNSeqItmMov, id});
+      ApagaTrabalho("ZTEMPLOTE2", id);
+    }
+  });
   GridSel->clearSelection();
   AbreSelecionados();
   AbreReferenciados();

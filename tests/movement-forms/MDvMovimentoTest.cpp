@@ -68,6 +68,27 @@ TEST_P(MovimentoLista, EachClassFromItsCommand)
   EXPECT_EQ(Frame->MdiClient->subWindowList().size(), 1);
 }
 
+// The caption counts the movements without reading them all: rows beyond the first block stay
+// unread until asked for; marking them all reads them and marks every one.
+TEST_P(MovimentoLista, CaptionCountsWithoutReadingEveryRow)
+{
+  Db->StartTransaction();
+  for (int i = 1; i <= 300; ++i)
+    Movimento(i, "1.2.01", 1, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')).toLatin1().constData(), 10);
+  Db->Commit();
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(v->Caption(), QStringLiteral("Movimentos:  (300) - Filtro: "));
+  TDataSet* d = v->GetDataSet();
+  EXPECT_FALSE(d->AllRecordsLoaded());
+  EXPECT_LT(d->LoadedRecordCount(), 300);
+  v->Grid->setFocus();
+  QTest::keyClick(v->Grid, Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(v->Grid->SelectedRows().size(), 300);
+  EXPECT_EQ(v->Caption(), QStringLiteral("Movimentos:  (300) - Filtro: "));
+}
+
 // Cancelling the first filter leaves no window; a type or branch left out is refused with
 // its message and leaves none either. On an open view Cancel keeps the rows and stops the
 // status pictures; the next confirmed filter brings them back.
