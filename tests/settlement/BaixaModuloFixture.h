@@ -89,11 +89,12 @@ protected:
     Insere(QStringLiteral("FXCX"),
            {"CODCOLIGADA", "IDXCX", "CODCOLCXA", "CODCXA", "DATA", "VALOR", "TIPO", "COMPENSADO", "NUMERODOCUMENTO",
             "CODFILIAL"},
-           {1, IdXCx, 1, QStringLiteral("CX1"), Vencimento().startOfDay(), total, 7, 0, QStringLiteral("CH-%1").arg(IdXCx),
-            1});
+           {1, IdXCx, 1, QStringLiteral("CX1"), Vencimento().startOfDay(), total, 7, 0,
+            QStringLiteral("CH-%1").arg(IdXCx), 1});
     ExecSQLCommandDB(Db,
-                     QStringLiteral("UPDATE FCXA SET SALDONAOCOMPENSADO = SALDONAOCOMPENSADO + :1 WHERE CODCOLIGADA = 1 "
-                                    "AND CODCXA = 'CX1'"),
+                     QStringLiteral(
+                         "UPDATE FCXA SET SALDONAOCOMPENSADO = SALDONAOCOMPENSADO + :1 WHERE CODCOLIGADA = 1 "
+                         "AND CODCXA = 'CX1'"),
                      {total});
   }
   QVariant Valor(const QString& Sql, const QVariantList& Valores = {})
