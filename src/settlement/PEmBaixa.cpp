@@ -342,6 +342,7 @@ void TfPEmBaixa::CopiaDadosBaixa(TDadosBaixa* Dados)
   b->FDescontoInformado = Dados->DescontoInformado;
   b->FJurosInformado = Dados->JurosInformado;
   b->FMultaInformada = Dados->MultaInformada;
+  b->FValoresInformadosFixos = Dados->ValoresInformadosFixos;
   b->FNumContabilBx = Dados->NumContabilBx;
   b->FDataContabilizBx = Dados->DataContabilizBx;
   b->FDestinoExcesso = Dados->DestinoExcesso;

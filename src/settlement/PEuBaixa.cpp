@@ -347,7 +347,7 @@ void TBaixa::AtribuiCamposBaixa(bool& ValoresAjustados, bool PeloCheque, bool Ac
       if (FCodBaixa == 1)
         ReinicializaValores(!p->ConsiderarVlrArqBanc);
       else
-        CalculaValoresBaixa(true, true, !Parcial);
+        CalculaValoresBaixa(!FValoresInformadosFixos, !FValoresInformadosFixos, !Parcial);
     }
   }
   if (FCodBaixa == 1 && EhDevolucaoVinculada(l))
@@ -385,7 +385,7 @@ void TBaixa::GeraRetencaoNaBaixa()
       !ExigeRetencaoCliFor(l, FCacheTDO, false))
     return;
   FGeraRetencao(false);
-  CalculaValoresBaixa(true, true, true);
+  CalculaValoresBaixa(!FValoresInformadosFixos, !FValoresInformadosFixos, true);
 }
 
 bool TBaixa::DeveContabilizar()

@@ -47,6 +47,9 @@ public:
   bool FCompensaExtrato = true;
   Currency FValorBaixa;
   Currency FDescontoInformado, FJurosInformado, FMultaInformada;
+  // The discount, interest and fine given stand as given, zero included, instead of those
+  // computed at the date.
+  bool FValoresInformadosFixos = false;
   Currency FValorOpInformado[8];
   QString FNumContabilBx;
   QDate FDataContabilizBx;

@@ -43,7 +43,7 @@ void TBaixa::CalculaValoresBaixa(bool CalculaJuros, bool CalculaDesconto, bool R
 void TBaixa::AplicaValoresInformados()
 {
   TDataSet* l = Lan();
-  const bool sempre = FCodBaixa == 1 && ParametrosPecuno()->ConsiderarVlrArqBanc;
+  const bool sempre = (FCodBaixa == 1 && ParametrosPecuno()->ConsiderarVlrArqBanc) || FValoresInformadosFixos;
   if (FDescontoInformado > Currency() || sempre)
     bc::SetValor(l, "VALORDESCONTO", FDescontoInformado);
   if (FJurosInformado > Currency() || sempre)
@@ -74,7 +74,7 @@ void TBaixa::AplicaValorBaixa()
     if (Arredonda(FValoresLan.ValorCalculado) < Arredonda(FValorBaixa))
       throw Exception(QStringLiteral(
           "O lançamento não gerou uma parcela, porque o valor da baixa é maior ou igual ao valor líquido."));
-    CalculaDifBxParcial(true);
+    CalculaDifBxParcial(!FValoresInformadosFixos);
   } else if (FDestinoExcesso == -1 && FDestinoFalta == -1) {
     RecalculaJurosDescontos();
   } else {

@@ -20,6 +20,7 @@ void TDadosBaixa::Inicializa()
   IdXCx = 0;
   CodColXCx = 0;
   ValorBaixa = DescontoInformado = JurosInformado = MultaInformada = Currency();
+  ValoresInformadosFixos = false;
   NumContabilBx.clear();
   DataContabilizBx = QDate();
   DestinoExcesso = -1;

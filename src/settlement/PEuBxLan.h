@@ -23,6 +23,9 @@ public:
   Currency DescontoInformado;
   Currency JurosInformado;
   Currency MultaInformada;
+  // Discount, interest and fine as given, zero included (a user's typed values); otherwise
+  // only positive ones replace the values computed at the date.
+  bool ValoresInformadosFixos = false;
   QString NumContabilBx;
   QDate DataContabilizBx;
   int DestinoExcesso = -1;

@@ -224,9 +224,14 @@ void TfvBaixa::btnOKClick()
   FBxLan->SetDataBaixa(data);
   FBxLan->SetCodColCxa(FColigada);
   FBxLan->SetCodCxa(conta);
-  FBxLan->SetJuros(juros);
-  FBxLan->SetDesconto(desconto);
-  d->MultaInformada = multa;
+  // what the user changed stands as typed, zero included; untouched values are the ones
+  // proposed at the date
+  if (juros != FJuros || multa != FMulta || desconto != FDesconto) {
+    d->ValoresInformadosFixos = true;
+    FBxLan->SetJuros(juros);
+    FBxLan->SetDesconto(desconto);
+    d->MultaInformada = multa;
+  }
   if (parcial) {
     FBxLan->SetValorBaixa(valor);
     FBxLan->SetVencimentoParcela(vencimento);

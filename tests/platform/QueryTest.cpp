@@ -7,6 +7,7 @@
 #include "core/Currency.h"
 #include <QtCore/QPointer>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +103,60 @@ TEST_P(QueryDb, NumbersThatAreNotFiniteAreRefused)
     }
   }
   EXPECT_EQ(Value("SELECT SUM(QTD) FROM TITEM").toDouble(), antes);
+}
+
+// An unset date reaches the column as NULL, however it is bound; a set one round-trips.
+TEST_P(QueryDb, UnsetDatesBindAsNull)
+{
+  struct Case {
+    const char* name;
+    std::function<void(TParam*)> set;
+  } cases[] = {
+      {"SetValue(QDate())", [](TParam* p) { p->SetValue(QDate()); }},
+      {"SetValue(QDateTime())", [](TParam* p) { p->SetValue(QDateTime()); }},
+      {"ftDate param, QDate()",
+       [](TParam* p) {
+         p->DataType = ftDate;
+         p->SetValue(QDate());
+       }},
+      {"ftDateTime param, empty text",
+       [](TParam* p) {
+         p->DataType = ftDateTime;
+         p->SetValue(QString());
+       }},
+      {"SetAsDateTime(QDateTime())", [](TParam* p) { p->SetAsDateTime(QDateTime()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec("UPDATE TPEDIDO SET DATA = ? WHERE ID = 1", {QDate(2024, 7, 8)});
+    auto q = Query("UPDATE TPEDIDO SET DATA = :DATA WHERE CODCOLIGADA = 1 AND ID = 1");
+    c.set(q->ParamByName(QStringLiteral("DATA")));
+    EXPECT_TRUE(q->ParamByName(QStringLiteral("DATA"))->IsNull());
+    ASSERT_NO_THROW(q->ExecSQL());
+    EXPECT_EQ(q->RowsAffected(), 1);
+    auto r = Query("SELECT DATA FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 1");
+    r->Open();
+    EXPECT_TRUE(r->Fields(0)->IsNull());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM TPEDIDO WHERE DATA IS NULL").toInt(), 1);
+  }
+
+  // Straight to the connection, typed or not.
+  for (TFieldType t : {ftUnknown, ftDate, ftDateTime}) {
+    SCOPED_TRACE(int(t));
+    for (const QVariant& v : {QVariant(QDate()), QVariant(QDateTime())}) {
+      Exec("UPDATE TPEDIDO SET DATA = ? WHERE ID = 2", {QDate(2024, 7, 8)});
+      ASSERT_NO_THROW(Db->Execute(QStringLiteral("UPDATE TPEDIDO SET DATA = ? WHERE ID = 2"), {TSqlValue{v, t}}));
+      EXPECT_EQ(Value("SELECT COUNT(*) FROM TPEDIDO WHERE ID = 2 AND DATA IS NULL").toInt(), 2);
+    }
+  }
+
+  // A set date is kept as it was given.
+  auto q = Query("UPDATE TPEDIDO SET DATA = :DATA WHERE CODCOLIGADA = 2 AND ID = 3");
+  q->ParamByName(QStringLiteral("DATA"))->SetAsDate(QDate(2025, 12, 31));
+  q->ExecSQL();
+  auto r = Query("SELECT DATA FROM TPEDIDO WHERE CODCOLIGADA = 2 AND ID = 3");
+  r->Open();
+  EXPECT_EQ(r->Fields(0)->AsDateTime(), QDateTime(QDate(2025, 12, 31), QTime(0, 0)));
 }
 
 TEST_P(QueryDb, BigResultStreamsWhileTheConnectionRunsOtherStatements)

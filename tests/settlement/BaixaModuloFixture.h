@@ -77,6 +77,26 @@ protected:
       }
     Lancamento(IdLan, Colunas, Dados);
   }
+  // A received cheque of CX1 in statement line IdXCx, not compensated yet (in the account's
+  // balance not compensated), paying the open receivables given with their amounts.
+  void Cheque(int IdXCx, std::initializer_list<std::pair<int, double>> Pagos)
+  {
+    double total = 0;
+    for (const auto& [id, valor] : Pagos) {
+      Entrada(id, 1, valor, {"STATUSEXTRATO", "VALORCHEQUE", "CODCOLXCX", "IDXCX"}, {7, valor, 1, IdXCx});
+      total += valor;
+    }
+    Insere(QStringLiteral("FXCX"),
+           {"CODCOLIGADA", "IDXCX", "CODCOLCXA", "CODCXA", "DATA", "VALOR", "TIPO", "COMPENSADO", "NUMERODOCUMENTO",
+            "CODFILIAL"},
+           {1, IdXCx, 1, QStringLiteral("CX1"), Vencimento().startOfDay(), total, 7, 0,
+            QStringLiteral("CH-%1").arg(IdXCx), 1});
+    ExecSQLCommandDB(Db,
+                     QStringLiteral(
+                         "UPDATE FCXA SET SALDONAOCOMPENSADO = SALDONAOCOMPENSADO + :1 WHERE CODCOLIGADA = 1 "
+                         "AND CODCXA = 'CX1'"),
+                     {total});
+  }
   QVariant Valor(const QString& Sql, const QVariantList& Valores = {})
   {
     return ExecSQLValorDB(Db, Sql, Valores, QVariant());

@@ -187,4 +187,45 @@ TEST_P(CancelaBaixaLan, LancamentoEmAbertoSoDescompensaALinha)
   EXPECT_EQ(Saldo(), C(1250));
 }
 
+// A reversal started from a statement line reverses every entry it paid; a failure after
+// the rows were written leaves everything as the settlement left it.
+TEST_P(CancelaBaixaLan, PelaLinhaDoExtrato)
+{
+  Cheque(900, {{101, 1000}, {102, 500}});
+  ASSERT_EQ(Baixa(101, Vencimento()), QString());
+  ASSERT_EQ(Lan(102, "STATUSLAN").toInt(), 1);
+  TfPEmBaixa* m = nullptr;
+  GetDataModuleRef(m);
+  struct TLibera {
+    TfPEmBaixa*& M;
+    ~TLibera() { ReleaseDataModuleRef(M); }
+  } libera{m};
+  const auto cancela = [m] {
+    try {
+      m->CancelaBaixa(0, false, 1, 900, nullptr, -1, QString(), false, QDate());
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QString();
+  };
+  const QString baixado = Foto({kEntradas, kLinhas, kSaldos, kRelacoes});
+  {
+    ComandoTeste falha(QStringLiteral("TCancelaBaixaLancamento"),
+                       [](QObject*) { throw Exception(QStringLiteral("Estorno recusado.")); });
+    EXPECT_EQ(cancela(), QStringLiteral("Estorno recusado."));
+  }
+  EXPECT_EQ(Foto({kEntradas, kLinhas, kSaldos, kRelacoes}), baixado);
+
+  ASSERT_EQ(cancela(), QString());
+  for (int id : {101, 102}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(Lan(id, "STATUSLAN").toInt(), 0);
+    EXPECT_EQ(LanC(id, "VALORBAIXADO"), C(0));
+    EXPECT_TRUE(Lan(id, "DATABAIXA").isNull());
+  }
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COMPENSADO FROM FXCX WHERE IDXCX = 900")).toInt(), 0);
+  EXPECT_EQ(Saldo(), C(1500));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT SALDONAOCOMPENSADO FROM FCXA WHERE CODCXA = 'CX1'")).toDouble(), 1500.0);
+}
+
 QX_INSTANTIATE_DB_TEST(CancelaBaixaLan);

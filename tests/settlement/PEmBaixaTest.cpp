@@ -327,6 +327,38 @@ TEST_P(BaixaLan, RecusaNaoGravaNada)
   ReleaseDataModuleRef(modulo);
 }
 
+// One received cheque pays several entries: settling one settles them all by the cheque's
+// amounts and compensates its line, no new line; a failure after the rows were written leaves
+// entries, line and balances as they were.
+TEST_P(BaixaLan, ChequePagaVariosLancamentos)
+{
+  Cheque(900, {{2001, 1000}, {2002, 500}});
+  Entrada(2003, 700, 1);
+  const int linhas = Conta(QStringLiteral("FXCX"));
+  const QString antes = Foto();
+  {
+    ComandoTeste falha(QStringLiteral("TBaixaLancamento"), [](QObject*) {
+      if (DefaultConnection()->InTransaction())
+        throw Exception(QStringLiteral("Aviso recusado."));
+    });
+    EXPECT_EQ(Baixa(2001, [](TBxLan& bx) { bx.SetDataBaixa(kVencimento); }), QStringLiteral("Aviso recusado."));
+  }
+  EXPECT_EQ(Foto(), antes);
+
+  ASSERT_EQ(Baixa(2001, [](TBxLan& bx) { bx.SetDataBaixa(kVencimento); }), QString());
+  for (const auto& [id, valor] : {std::pair{2001, 1000.0}, std::pair{2002, 500.0}}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(Lan(id, "STATUSLAN").toInt(), 1);
+    EXPECT_EQ(LanC(id, "VALORBAIXADO"), C(valor));
+    EXPECT_EQ(Lan(id, "IDXCX").toInt(), 900);
+  }
+  EXPECT_EQ(Lan(2003, "STATUSLAN").toInt(), 0);
+  EXPECT_EQ(Conta(QStringLiteral("FXCX")), linhas);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COMPENSADO FROM FXCX WHERE IDXCX = 900")).toInt(), 1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT SALDOINSTANTANEO FROM FCXA WHERE CODCXA = 'CX1'")).toDouble(), 1500.0);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT SALDONAOCOMPENSADO FROM FCXA WHERE CODCXA = 'CX1'")).toDouble(), 0.0);
+}
+
 // Another station settles the entry between the check and the write: this one stops with the
 // message and writes nothing.
 TEST_P(BaixaLan, OutraEstacaoBaixouAntes)

@@ -4,6 +4,7 @@
 #include "PEvBaixa.h"
 #include "PEvLanFin.h"
 #include "UiScript.h"
+#include <QtCore/QLocale>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
@@ -113,6 +114,71 @@ TEST_P(BaixaJanela, BaixaParcialDigitada)
   EXPECT_TRUE(Botao(lista, "btnCancelarBaixa")->isEnabled());
   Escolhe(lista, parcela);
   EXPECT_TRUE(baixar->isEnabled());
+}
+
+// A value the user typed is the one settled, zero included; an untouched one keeps the
+// value proposed at the date.
+TEST_P(BaixaJanela, ValoresDigitadosValem)
+{
+  struct TCaso {
+    const char* Nome;
+    const char* Juros;  // nullptr: untouched
+    const char* Multa;
+    const char* Valor;
+    Currency JurosGravado, MultaGravada, Baixado, Parcela;
+  };
+  const TCaso casos[] = {
+      {"juros zerados", "0", nullptr, nullptr, Currency(), Currency(), Currency(1000), Currency()},
+      {"juros apagados", "", nullptr, nullptr, Currency(), Currency(), Currency(1000), Currency()},
+      {"juros zerados, baixa parcial", "0", nullptr, "600,00", Currency(), Currency(), Currency(600), Currency(400)},
+      {"multa digitada", nullptr, "3,00", nullptr, Currency(25), Currency(3), Currency(1028), Currency()},
+      {"nada digitado", nullptr, nullptr, nullptr, Currency(25), Currency(), Currency(1025), Currency()},
+  };
+  for (int i = 1; i <= int(std::size(casos)); ++i)
+    Receber(610 + i, QStringLiteral("NF-%1").arg(610 + i), 1000);
+  TfvLanFin* lista = Lista(601);
+  ASSERT_TRUE(lista);
+  int id = 610;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    ++id;
+    const Currency saldo = SaldoCX1();
+    QTest::mouseClick(lista->btnFiltrar, Qt::LeftButton);
+    Escolhe(lista, id);
+    QString liquido;
+    When<TfvBaixa>([&](TfvBaixa* D) {
+      Digita(D->edtDataBaixa, QStringLiteral("20/03/2025"));
+      EXPECT_EQ(D->edtJuros->text(), QStringLiteral("25,00"));
+      if (c.Juros) {
+        D->edtJuros->setFocus(Qt::MouseFocusReason);
+        D->edtJuros->selectAll();
+        QTest::keyClick(D->edtJuros, Qt::Key_Delete);
+        Digita(D->edtJuros, QString::fromLatin1(c.Juros));
+      }
+      if (c.Multa)
+        Digita(D->edtMulta, QString::fromLatin1(c.Multa));
+      liquido = D->lblValorLiquido->text();
+      if (c.Valor) {
+        Digita(D->edtValorBaixa, QString::fromLatin1(c.Valor));
+        Digita(D->edtVencimentoParcela, QStringLiteral("30/04/2025"));
+      }
+      D->btnOK->click();
+    });
+    Botao(lista, "btnBaixar")->click();
+    QCoreApplication::processEvents();
+    const Currency liquidoVisto = c.Parcela == Currency() ? c.Baixado : c.Baixado + c.Parcela;
+    EXPECT_EQ(liquido, QLocale(QLocale::Portuguese, QLocale::Brazil).toString(liquidoVisto.ToDouble(), 'f', 2));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT STATUSLAN FROM FLAN WHERE IDLAN = :1"), {id}).toInt(), 1);
+    EXPECT_EQ(Moeda(QStringLiteral("SELECT VALORJUROS FROM FLAN WHERE IDLAN = :1"), {id}), c.JurosGravado);
+    EXPECT_EQ(Moeda(QStringLiteral("SELECT VALORMULTA FROM FLAN WHERE IDLAN = :1"), {id}), c.MultaGravada);
+    EXPECT_EQ(Moeda(QStringLiteral("SELECT VALORBAIXADO FROM FLAN WHERE IDLAN = :1"), {id}), c.Baixado);
+    EXPECT_EQ(SaldoCX1() - saldo, c.Baixado);
+    const int parcela = Parcela(id);
+    EXPECT_EQ(parcela > 0, c.Parcela != Currency());
+    if (parcela > 0) {
+      EXPECT_EQ(Moeda(QStringLiteral("SELECT VALORORIGINAL FROM FLAN WHERE IDLAN = :1"), {parcela}), c.Parcela);
+    }
+  }
 }
 
 // Amounts the dialog refuses with a message, nothing written; the user corrects or leaves.

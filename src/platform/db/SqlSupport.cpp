@@ -372,6 +372,21 @@ bool QxReservedWord(const QString& Name)
   return words.contains(Name.trimmed().toUpper());
 }
 
+bool QxIsNullBindValue(const QVariant& Value, int FieldType)
+{
+  if (!Value.isValid() || Value.isNull())
+    return true;
+  switch (Value.metaType().id()) {
+  case QMetaType::QDate: return !Value.toDate().isValid();
+  case QMetaType::QDateTime: return !Value.toDateTime().isValid();
+  case QMetaType::QTime: return !Value.toTime().isValid();
+  case QMetaType::QString:
+    return (FieldType == ftDate || FieldType == ftDateTime || FieldType == ftTime) &&
+           Value.toString().trimmed().isEmpty();
+  default: return false;
+  }
+}
+
 bool QxIsBinaryFieldType(int FieldType)
 {
   switch (FieldType) {

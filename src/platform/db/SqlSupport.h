@@ -65,6 +65,10 @@ bool QxByteWiseTextColumn(const QString& UpperName);
 // (CAST, SELECT, USER ...): a column of that name is not usable on one of them.
 bool QxReservedWord(const QString& Name);
 
+// Whether a value binds as NULL: no value, or a date, time or date-time that is unset
+// (an invalid QDate/QTime/QDateTime, or an empty text for a parameter of one of those types).
+bool QxIsNullBindValue(const QVariant& Value, int FieldType);
+
 // Blob, graphic and other byte types, bound as bytes.
 bool QxIsBinaryFieldType(int FieldType);
 // Raises for a text value (FieldType ftUnknown: its natural type) that holds a NUL

@@ -82,13 +82,13 @@ TParam::TParam(TParams* Collection, const QString& Name, TFieldType DataType, TP
 void TParam::Set(TFieldType Type, const QVariant& Value)
 {
   DataType = Type;
-  FValue = Value;
+  FValue = QxIsNullBindValue(Value, Type) ? QVariant() : Value;
   Bound = true;
 }
 
 void TParam::SetValue(const QVariant& Value)
 {
-  if (IsNullV(Value)) {
+  if (QxIsNullBindValue(Value, DataType)) {
     FValue = QVariant();
   } else {
     if (DataType == ftUnknown)
@@ -212,7 +212,7 @@ void TParam::AssignFieldValue(const TField* Field, const QVariant& Value)
   if (t == ftUnknown)
     t = TypeOfVariant(Value);
   DataType = t;
-  FValue = IsNullV(Value) ? QVariant() : Value;
+  FValue = QxIsNullBindValue(Value, t) ? QVariant() : Value;
   Bound = true;
 }
 

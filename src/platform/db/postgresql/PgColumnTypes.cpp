@@ -173,7 +173,7 @@ TPgColumnTypes::TParam TPgColumnTypes::Param(const TSqlValue& Value)
 {
   TParam p;
   const QVariant& v = Value.Value;
-  if (!v.isValid() || v.isNull())
+  if (QxIsNullBindValue(v, Value.DataType))
     return p;
   p.Null = false;
   auto text = [&](const QString& s, Oid type = 0) {

@@ -176,7 +176,7 @@ QVariant TSqliteColumnTypes::Value(sqlite3_stmt* Stmt, int Index, const TColumnI
 int TSqliteColumnTypes::Bind(sqlite3_stmt* Stmt, int Index, const TSqlValue& Value)
 {
   const QVariant& v = Value.Value;
-  if (!v.isValid() || v.isNull())
+  if (QxIsNullBindValue(v, Value.DataType))
     return sqlite3_bind_null(Stmt, Index);
   auto text = [&](const QString& s) {
     const QByteArray b = s.toUtf8();
