@@ -1,5 +1,6 @@
 #include "PEuBanco.h"
 #include "PEuBoleto.h"
+#include "QXSBusiness.h"
 #include "QXSFormat.h"
 #include "core/Exception.h"
 

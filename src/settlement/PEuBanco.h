@@ -1,5 +1,4 @@
 #pragma once
-#include "QXSBusiness.h"  // SomenteDigitos
 #include "core/Currency.h"
 #include <QtCore/QDate>
 #include <QtCore/QString>

@@ -1,4 +1,5 @@
 #include "PEuBanco.h"
+#include "QXSBusiness.h"
 #include "core/Exception.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // supported bank with its typeable line, the our-number of every bank, and the refusals.
 #include "PEuBanco.h"
 #include "PEuCodBarras.h"
+#include "QXSBusiness.h"
 #include "QXSFormat.h"
 #include "core/Exception.h"
 #include <gtest/gtest.h>
@@ -9,10 +10,7 @@
 
 namespace {
 
-QString S(const char* Texto)
-{
-  return QString::fromUtf8(Texto);
-}
+QString S(const char* Texto) { return QString::fromUtf8(Texto); }
 
 // The message of the exception Acao raises (empty when none).
 QString Falha(const std::function<void()>& Acao)
@@ -76,15 +74,25 @@ TEST(Banco, DigitosVerificadores)
     const char* esperado;
   };
   const Caso casos[] = {
-      {"CalculaModulo 11", [] { return QString::number(TBanco::CalculaModulo(S("123456789"), 11, false, S("23456789"))); }, "7"},
-      {"CalculaModulo 11 = 11", [] { return QString::number(TBanco::CalculaModulo(S("123456"), 11, false, S("23456789"))); }, "11"},
-      {"CalculaModulo 10 reduz", [] { return QString::number(TBanco::CalculaModulo(S("123456789"), 10, true, S("21"))); }, "7"},
-      {"CalculaModulo 10 sem reduzir", [] { return QString::number(TBanco::CalculaModulo(S("123456789"), 10, false, S("21"))); }, "10"},
-      {"CalculaModulo peso 10", [] { return QString::number(TBanco::CalculaModulo(S("12345678"), 11, false, S("23456789:"))); }, "9"},
+      {"CalculaModulo 11",
+       [] { return QString::number(TBanco::CalculaModulo(S("123456789"), 11, false, S("23456789"))); }, "7"},
+      {"CalculaModulo 11 = 11",
+       [] { return QString::number(TBanco::CalculaModulo(S("123456"), 11, false, S("23456789"))); }, "11"},
+      {"CalculaModulo 10 reduz",
+       [] { return QString::number(TBanco::CalculaModulo(S("123456789"), 10, true, S("21"))); }, "7"},
+      {"CalculaModulo 10 sem reduzir",
+       [] { return QString::number(TBanco::CalculaModulo(S("123456789"), 10, false, S("21"))); }, "10"},
+      {"CalculaModulo peso 10",
+       [] { return QString::number(TBanco::CalculaModulo(S("12345678"), 11, false, S("23456789:"))); }, "9"},
       {"ModuloX10", [] { return QString::number(TBanco::ModuloX10(S("123456789"), 11, S("23456789"))); }, "7"},
-      {"DVCodigoBarras", [] { return QString::number(TBanco::DVCodigoBarras(S("2379100000000001234567890123456789012345678"))); }, "9"},
+      {"DVCodigoBarras",
+       [] { return QString::number(TBanco::DVCodigoBarras(S("2379100000000001234567890123456789012345678"))); }, "9"},
       {"DVCodigoBarras resto 0 ou 1", [] { return QString::number(TBanco::DVCodigoBarras(S("0019"))); }, "1"},
-      {"DVCodigoBarrasBanco", [] { return QString::number(TBanco::DVCodigoBarrasBanco(S("2379100000000001234567890123456789012345678"), 237)); }, "9"},
+      {"DVCodigoBarrasBanco",
+       [] {
+         return QString::number(TBanco::DVCodigoBarrasBanco(S("2379100000000001234567890123456789012345678"), 237));
+       },
+       "9"},
       {"DVModulo11X10", [] { return TBanco::DVModulo11X10(S("12345")); }, "5"},
       {"DVModulo11X10 10", [] { return TBanco::DVModulo11X10(S("0000006")); }, "0"},
       {"Modulo10 par", [] { return QString::number(TBanco::Modulo10(S("0019123454"))); }, "1"},
@@ -96,12 +104,17 @@ TEST(Banco, DigitosVerificadores)
       {"DVModulo11P", [] { return TBanco::DVModulo11P(S("1900000000002")); }, "8"},
       {"DVModulo11P P", [] { return TBanco::DVModulo11P(S("0000006")); }, "P"},
       {"DVModulo11P 0", [] { return TBanco::DVModulo11P(S("0000014")); }, "0"},
-      {"DVModulo11X10Pesos", [] { return QString::number(TBanco::DVModulo11X10Pesos(S("1234567"), S("23456789"))); }, "9"},
-      {"DVModulo11X10Pesos 10", [] { return QString::number(TBanco::DVModulo11X10Pesos(S("0000006"), S("23456789"))); }, "0"},
+      {"DVModulo11X10Pesos", [] { return QString::number(TBanco::DVModulo11X10Pesos(S("1234567"), S("23456789"))); },
+       "9"},
+      {"DVModulo11X10Pesos 10", [] { return QString::number(TBanco::DVModulo11X10Pesos(S("0000006"), S("23456789"))); },
+       "0"},
       {"DVModulo11X10Peso2a9", [] { return QString::number(TBanco::DVModulo11X10Peso2a9(S("1234567"))); }, "9"},
-      {"DVModuloLimitado", [] { return QString::number(TBanco::DVModuloLimitado(S("123456789"), 11, false, S("23456789"))); }, "7"},
-      {"DVModuloLimitado 10", [] { return QString::number(TBanco::DVModuloLimitado(S("0000006"), 11, false, S("23456789"))); }, "1"},
-      {"DVDuploModulo11 dez", [] { return TBanco::DVDuploModulo11(S("0912345678"), 11, false, S("98765432")); }, "091234567825"},
+      {"DVModuloLimitado",
+       [] { return QString::number(TBanco::DVModuloLimitado(S("123456789"), 11, false, S("23456789"))); }, "7"},
+      {"DVModuloLimitado 10",
+       [] { return QString::number(TBanco::DVModuloLimitado(S("0000006"), 11, false, S("23456789"))); }, "1"},
+      {"DVDuploModulo11 dez", [] { return TBanco::DVDuploModulo11(S("0912345678"), 11, false, S("98765432")); },
+       "091234567825"},
       {"DVDuploModulo11 curto", [] { return TBanco::DVDuploModulo11(S("123"), 11, false, S("98765432")); }, "6"},
       {"DVModulo11Base7", [] { return TBanco::DVModulo11Base7(S("1234567"), true); }, "4"},
       {"DVModulo11Base7 P", [] { return TBanco::DVModulo11Base7(S("0000006"), true); }, "P"},
@@ -144,10 +157,11 @@ TEST(Banco, FatorVencimento)
     int fator;
   };
   const Caso casos[] = {
-      {QDate(1997, 10, 7), 0},       {QDate(2000, 7, 2), 999},      {QDate(2000, 7, 3), 1000},
-      {QDate(2025, 2, 21), 9999},    {QDate(2025, 2, 22), 1000},    {QDate(2025, 2, 23), 1001},
-      {QDate(2027, 1, 1), 1678},     {QDate(2049, 10, 13), 9999},   {QDate(2049, 10, 14), 1000},
-      {QDate(), 0},
+      {QDate(1997, 10, 7), 0},     {QDate(2000, 7, 2), 999},
+      {QDate(2000, 7, 3), 1000},   {QDate(2025, 2, 21), 9999},
+      {QDate(2025, 2, 22), 1000},  {QDate(2025, 2, 23), 1001},
+      {QDate(2027, 1, 1), 1678},   {QDate(2049, 10, 13), 9999},
+      {QDate(2049, 10, 14), 1000}, {QDate(), 0},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.data.toString(Qt::ISODate).toStdString());
@@ -192,8 +206,12 @@ TEST(Banco, CodigoBarrasPorBanco)
   };
   const Caso casos[] = {
       {"001", {.cart = "18", .conv = "123456", .tam = 11}, "00197167800001234561234567890112340123456718"},
-      {"001", {.cart = "18", .conv = "1234567", .nn = "12345670000000055", .tam = 17}, "00198167800001234560000001234567000000005518"},
-      {"001", {.cart = "16", .conv = "123456", .nn = "12345600000000077", .tam = 17}, "00191167800001234561234561234560000000007721"},
+      {"001",
+       {.cart = "18", .conv = "1234567", .nn = "12345670000000055", .tam = 17},
+       "00198167800001234560000001234567000000005518"},
+      {"001",
+       {.cart = "16", .conv = "123456", .nn = "12345600000000077", .tam = 17},
+       "00191167800001234561234561234560000000007721"},
       {"000", {.ct = "12345678", .nn = "123456789012"}, "00092167800001234561234567890112341234567816"},
       {"004", {}, "00498167800001234561234123456784567890109000"},
       {"008", {.conv = "1234567", .nn = "1234567890123"}, "00894167800001234569123456712345678901230101"},
@@ -207,7 +225,9 @@ TEST(Banco, CodigoBarrasPorBanco)
       {"074", {.cart = "9"}, "23795167800001234562372094321567890100000940"},
       {"104", {.cart = "1", .nn = "912345678901234567"}, "10495167800001234561654321912345678901234567"},
       {"104", {.cart = "14", .conv = "12345", .nn = "8123456789012345"}, "10491167800001234561234512348712345678901234"},
-      {"104", {.cart = "12", .conv = "12345678", .ced = "123", .nn = "9123456789"}, "10494167800001234569123456789123412312345678"},
+      {"104",
+       {.cart = "12", .conv = "12345678", .ced = "123", .nn = "9123456789"},
+       "10494167800001234569123456789123412312345678"},
       {"151", {.ct = "01123456", .cart = "1", .nn = "0123456785"}, "15191167800001234569123456781234112345615161"},
       {"230", {.conv = "5678", .nn = "1234567890123"}, "23099167800001234569991234567812345678901230"},
       {"237", {.cart = "9", .nn = "12345678901P"}, "23795167800001234561234091234567890112345670"},
@@ -218,8 +238,12 @@ TEST(Banco, CodigoBarrasPorBanco)
       {"291", {.nn = "12345678"}, "29198167800001234562342345678123456780000001"},
       {"291", {.nn = "1234567890123", .tipo = 2}, "29193167800001234562342345678123456789012317"},
       {"320", {.nn = "1234567"}, "32099167800001234562340123456781234567000002"},
-      {"341", {.ag = "0057", .ct = "12345", .dct = "", .cart = "110", .nn = "123456788"}, "34196167800001234561101234567880057123457000"},
-      {"739", {.cart = "198", .ced = "12345", .nn = "12345678", .doc = "1234567"}, "73991167800001234561981234567812345671234530"},
+      {"341",
+       {.ag = "0057", .ct = "12345", .dct = "", .cart = "110", .nn = "123456788"},
+       "34196167800001234561101234567880057123457000"},
+      {"739",
+       {.cart = "198", .ced = "12345", .nn = "12345678", .doc = "1234567"},
+       "73991167800001234561981234567812345671234530"},
       {"389", {.ced = "123456789"}, "38991167800001234561234123456789011234567892"},
       {"392", {.nn = "123456789012"}, "39298167800001234560123456712345678901200000"},
       {"399", {}, "39991167800001234561234567890112341234567001"},
@@ -235,7 +259,9 @@ TEST(Banco, CodigoBarrasPorBanco)
       {"641", {.ced = "1234567", .nn = "1234567"}, "64195167800001234561234567123456792341234566"},
       {"745", {.ct = "1234567890", .cart = "1", .nn = "123456789012"}, "74597167800001234561341234567890123456789012"},
       {"748", {.ag = "123456", .ced = "12345", .nn = "123456789"}, "74891167800001234563112345678912345612345106"},
-      {"756", {.cart = "1", .ced = "123456", .dced = "7", .nn = "12345678"}, "75694167800001234561123401123456712345678001"},
+      {"756",
+       {.cart = "1", .ced = "123456", .dced = "7", .nn = "12345678"},
+       "75694167800001234561123401123456712345678001"},
       {"027", {.cart = "25", .conv = "12345", .nn = "1234567890123"}, "02799167800001234561234512325456789012302761"},
       {"027", {.cart = "6", .conv = "12345", .nn = "1234567890123"}, "02797167800001234561234501016712345678901231"},
   };
@@ -290,23 +316,31 @@ TEST(Banco, RecusasDoCodigoDeBarras)
   };
   const Caso casos[] = {
       {"999", {}, "O QX Pecuno não contempla geração de Código de Barras para o Banco 999."},
-      {"637", {}, "Não é possível gerar Código de Barras para o Banco Sofisa.\rOs Boletos são sempre gerados pelo Banco"},
+      {"637",
+       {},
+       "Não é possível gerar Código de Barras para o Banco Sofisa.\rOs Boletos são sempre gerados pelo Banco"},
       {"074", {.cart = "6"}, "Não é possível gerar Código de Barras para o Banco JSafra nesta Modalidade de Cobrança"},
-      {"001", {.cart = "16", .conv = "1234567", .tam = 17},
+      {"001",
+       {.cart = "16", .conv = "1234567", .tam = 17},
        "Não é possível gerar Código de Barras para o Banco do Brasil nesta Modalidade de Cobrança"},
-      {"001", {.cart = "17", .conv = "123456", .tam = 17},
+      {"001",
+       {.cart = "17", .conv = "123456", .tam = 17},
        "Não é possível gerar Código de Barras para o Banco do Brasil nesta Modalidade de Cobrança"},
-      {"001", {.cart = "18", .conv = "123456", .tam = 12},
+      {"001",
+       {.cart = "18", .conv = "123456", .tam = 12},
        "Não é possível gerar Código de Barras para o Banco 001: com Convênio de até 6 dígitos o Tamanho do Nosso "
        "Número deve ser 11 ou 17 (informado: 12)."},
-      {"745", {.cart = "2"},
+      {"745",
+       {.cart = "2"},
        "Não é possível gerar Código de Barras para o Banco 745 na Carteira \"2\": somente a Carteira 1 é aceita."},
-      {"151", {.ct = "1123456"},
+      {"151",
+       {.ct = "1123456"},
        "Conta corrente do banco Nossa Caixa deve ser informado com 8 dígitos, sendo 2 dígitos da modalidade da conta e "
        "6 dígitos do número da conta."},
       {"275", {.ag = "123"}, "Agência com número de caracteres diferente de 4."},
       {"356", {.ct = "123456"}, "Conta com número de caracteres menor que 7."},
-      {"000", {.ct = "123"},
+      {"000",
+       {.ct = "123"},
        "O Código de Barras do Banco 000 ficou com 39 caracteres, e não com 44 dígitos. Verifique Agência, Conta, "
        "Convênio, Carteira e Nosso Número."},
   };
@@ -475,8 +509,11 @@ TEST(Banco, NossoNumeroSemGeracao)
     const char* carteira;
     const char* nossoNumero;
   };
-  const Caso casos[] = {{"237", "9", "0"}, {"001", "18", "0"}, {"104", "12", "0"},
-                        {"041", "1", "0000005541"}, {"001", "11", "00000000000"}};
+  const Caso casos[] = {{"237", "9", "0"},
+                        {"001", "18", "0"},
+                        {"104", "12", "0"},
+                        {"041", "1", "0000005541"},
+                        {"001", "11", "00000000000"}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.banco);
     TBanco b;

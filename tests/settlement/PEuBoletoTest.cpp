@@ -66,7 +66,8 @@ TEST_P(Boleto, CodigoBarrasPeloNumeroOficial)
       FAIL() << "valor ausente aceito";
     } catch (const Exception& e) {
       EXPECT_EQ(e.Message(),
-                QStringLiteral("Para geração do banco número 001, o(s) campo(s) deve(m) ser preenchido(s):\r - Valor\n"));
+                QStringLiteral(
+                    "Para geração do banco número 001, o(s) campo(s) deve(m) ser preenchido(s):\r - Valor\n"));
     }
   }
 }
@@ -74,11 +75,13 @@ TEST_P(Boleto, CodigoBarrasPeloNumeroOficial)
 TEST_P(Boleto, LinhaFormatadaSemVencimento)
 {
   // before 03/07/2000 the last group is the value alone
-  const QString linha = LinhaDigitavelDeCodBarras(
-      MontaCodBarrasBoleto(QStringLiteral("12345678901"), QStringLiteral("BB"), QStringLiteral("1234"), QString(),
-                           QString(), false, 11, QString(), 1, QDate(), QString(), QStringLiteral("18"), QString(),
-                           QStringLiteral("123456"), QString(), QStringLiteral("1234567"), QString(), Currency(1234.56)),
-      true);
+  const QString linha =
+      LinhaDigitavelDeCodBarras(MontaCodBarrasBoleto(QStringLiteral("12345678901"), QStringLiteral("BB"),
+                                                     QStringLiteral("1234"), QString(), QString(), false, 11, QString(),
+                                                     1, QDate(), QString(), QStringLiteral("18"), QString(),
+                                                     QStringLiteral("123456"), QString(), QStringLiteral("1234567"),
+                                                     QString(), Currency(1234.56)),
+                                true);
   EXPECT_TRUE(linha.endsWith(QStringLiteral("00000000123456")));
   EXPECT_TRUE(FormataLinhaDigitavel(linha).endsWith(QStringLiteral(" 123456")));
 }
@@ -125,13 +128,12 @@ TEST_P(Boleto, NossoNumero)
 {
   // the bank's own example: agency 0057, account 12345, wallet 110, number 12345678, digit 8
   EXPECT_EQ(CalculaNossoNumeroBoleto(341, 1, 110, QString(), QString(), QStringLiteral("12345"), true, 8,
-                                     QDate(2026, 12, 1), 1, true, QDate(2027, 1, 1), QString(),
-                                     QStringLiteral("12345"), QStringLiteral("0057"), QStringLiteral("12345678"),
-                                     QString()),
+                                     QDate(2026, 12, 1), 1, true, QDate(2027, 1, 1), QString(), QStringLiteral("12345"),
+                                     QStringLiteral("0057"), QStringLiteral("12345678"), QString()),
             QStringLiteral("123456788"));
   // wallet 19, number 2: digit 8
-  EXPECT_EQ(CalculaNossoNumeroBoleto(237, 1, 19, QString(), QString(), QString(), false, 11, QDate(), 1, true,
-                                     QDate(), QString(), QString(), QString(), QStringLiteral("2"), QString()),
+  EXPECT_EQ(CalculaNossoNumeroBoleto(237, 1, 19, QString(), QString(), QString(), false, 11, QDate(), 1, true, QDate(),
+                                     QString(), QString(), QString(), QStringLiteral("2"), QString()),
             QStringLiteral("000000000028"));
   EXPECT_EQ(CalculaDigitoModulo(QStringLiteral("123456789"), 11, QStringLiteral("23456789"), false), 7);
 }
