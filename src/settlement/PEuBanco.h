@@ -117,8 +117,17 @@ public:
 
 private:
   QString BlocoFatorValor();
-  void MontaCampoLivre(int Banco, const QString& Bloco);
-  void RegraNossoNumero(int Banco, QString& Resultado);
+  QString MontaCodigo(int Banco, QString& Bloco);
+  QString RegraNossoNumero(int Banco);
+  // Whole-number readings: the platform's conversion error, or Padrao when not a number.
+  static qint64 ParaInteiro(const QString& Texto);
+  static qint64 ParaInteiroDef(const QString& Texto, qint64 Padrao);
+  // "0" on the left to at least Tamanho, never cut.
+  static QString PeloMenos(const QString& Texto, int Tamanho);
+  // PadLeftChar with "0": the leftmost Tamanho characters when longer.
+  static QString Pad(const QString& Texto, int Tamanho);
+
+  int FFator = 0;  // due-date count of the last block
 
   QString FNumeroBanco, FNumeroAgencia, FDigitoAgencia, FNumeroConta, FDigitoConta, FCarteira, FTipoCarteira,
       FConvenio, FDigitoConvenio, FCodigoCedente, FDigitoCedente, FNossoNumero, FBaseNossoNumero, FNumeroDocumento,

@@ -3,6 +3,7 @@
 #include "PEuContab.h"
 #include "QXSGeneralForms.h"
 #include "PEuParam.h"
+#include "QXSBDE.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
