@@ -7,20 +7,11 @@ namespace {
 const QDate kDataZero(1899, 12, 30);
 
 // A null date stands for day zero.
-QDate DataOuZero(const QDate& Data)
-{
-  return Data.isValid() ? Data : kDataZero;
-}
+QDate DataOuZero(const QDate& Data) { return Data.isValid() ? Data : kDataZero; }
 
-bool Vazio(const QString& Texto)
-{
-  return Texto.trimmed().isEmpty();
-}
+bool Vazio(const QString& Texto) { return Texto.trimmed().isEmpty(); }
 
-int DigitoDe(QChar C)
-{
-  return C.unicode() - u'0';
-}
+int DigitoDe(QChar C) { return C.unicode() - u'0'; }
 
 // Weighted sum from the rightmost digit, weights read cyclically from the string.
 int SomaPonderada(const QString& Numero, const QString& Pesos, bool Reduz, int Fator = 1)
@@ -40,27 +31,17 @@ int SomaPonderada(const QString& Numero, const QString& Pesos, bool Reduz, int F
 }
 }  // namespace
 
-QString SomenteDigitos(const QString& Texto)
-{
-  QString r;
-  r.reserve(Texto.size());
-  for (QChar c : Texto)
-    if (c >= u'0' && c <= u'9')
-      r += c;
-  return r;
-}
-
 TBanco::TBanco() = default;
 TBanco::~TBanco() = default;
 
 // ---- inputs ----
 
-#define QX_TEXTO_LEITURA(Nome, Rotulo)                                                                                 \
-  QString TBanco::Nome()                                                                                               \
-  {                                                                                                                    \
-    if (FValidaCampos && Vazio(F##Nome))                                                                               \
-      AdicionaCampoFaltante(QStringLiteral(Rotulo));                                                                   \
-    return F##Nome;                                                                                                    \
+#define QX_TEXTO_LEITURA(Nome, Rotulo)               \
+  QString TBanco::Nome()                             \
+  {                                                  \
+    if (FValidaCampos && Vazio(F##Nome))             \
+      AdicionaCampoFaltante(QStringLiteral(Rotulo)); \
+    return F##Nome;                                  \
   }
 
 QX_TEXTO_LEITURA(NumeroBanco, " - Número do Banco")
@@ -122,10 +103,7 @@ void TBanco::AdicionaCampoFaltante(const QString& Rotulo)
     FCamposFaltantes.append(Rotulo);
 }
 
-void TBanco::LimpaCamposFaltantes()
-{
-  FCamposFaltantes.clear();
-}
+void TBanco::LimpaCamposFaltantes() { FCamposFaltantes.clear(); }
 
 void TBanco::VerificaCamposFaltantes()
 {
@@ -135,17 +113,18 @@ void TBanco::VerificaCamposFaltantes()
   QString linhas;
   for (const QString& r : FCamposFaltantes)
     linhas += r + u'\n';
-  throw Exception(QStringLiteral("Para geração do banco número %1, o(s) campo(s) deve(m) ser preenchido(s):").arg(banco) +
-                  u'\r' + linhas);
+  throw Exception(
+      QStringLiteral("Para geração do banco número %1, o(s) campo(s) deve(m) ser preenchido(s):").arg(banco) + u'\r' +
+      linhas);
 }
 
 // ---- text routines ----
 
 void TBanco::LimpaCaracteres()
 {
-  for (QString* t : {&FNumeroBanco, &FNumeroAgencia, &FDigitoAgencia, &FNumeroConta, &FDigitoConta, &FCarteira,
-                     &FTipoCarteira, &FConvenio, &FDigitoConvenio, &FCodigoCedente, &FNossoNumero, &FBaseNossoNumero,
-                     &FPrefixoNossoNumero})
+  for (QString* t :
+       {&FNumeroBanco, &FNumeroAgencia, &FDigitoAgencia, &FNumeroConta, &FDigitoConta, &FCarteira, &FTipoCarteira,
+        &FConvenio, &FDigitoConvenio, &FCodigoCedente, &FNossoNumero, &FBaseNossoNumero, &FPrefixoNossoNumero})
     *t = SomenteDigitosEspacos(*t);
 }
 
@@ -200,10 +179,7 @@ int TBanco::DataJuliana(const QDate& Data)
   return dia * 10 + DigitoDe(ano.at(3));
 }
 
-int TBanco::FatorVencimento(const QDate& Data)
-{
-  return int(FatorVencimentoBoleto(Data));
-}
+int TBanco::FatorVencimento(const QDate& Data) { return int(FatorVencimentoBoleto(Data)); }
 
 qint64 TBanco::ParaInteiro(const QString& Texto)
 {
@@ -221,15 +197,9 @@ qint64 TBanco::ParaInteiroDef(const QString& Texto, qint64 Padrao)
   return ok ? v : Padrao;
 }
 
-QString TBanco::PeloMenos(const QString& Texto, int Tamanho)
-{
-  return Texto.rightJustified(Tamanho, u'0');
-}
+QString TBanco::PeloMenos(const QString& Texto, int Tamanho) { return Texto.rightJustified(Tamanho, u'0'); }
 
-QString TBanco::Pad(const QString& Texto, int Tamanho)
-{
-  return PadLeftChar(Tamanho, u'0', Texto);
-}
+QString TBanco::Pad(const QString& Texto, int Tamanho) { return PadLeftChar(Tamanho, u'0', Texto); }
 
 // ---- check digits ----
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "QXSBusiness.h"  // SomenteDigitos
 #include "core/Currency.h"
 #include <QtCore/QDate>
 #include <QtCore/QString>
@@ -129,8 +130,8 @@ private:
 
   int FFator = 0;  // due-date count of the last block
 
-  QString FNumeroBanco, FNumeroAgencia, FDigitoAgencia, FNumeroConta, FDigitoConta, FCarteira, FTipoCarteira,
-      FConvenio, FDigitoConvenio, FCodigoCedente, FDigitoCedente, FNossoNumero, FBaseNossoNumero, FNumeroDocumento,
+  QString FNumeroBanco, FNumeroAgencia, FDigitoAgencia, FNumeroConta, FDigitoConta, FCarteira, FTipoCarteira, FConvenio,
+      FDigitoConvenio, FCodigoCedente, FDigitoCedente, FNossoNumero, FBaseNossoNumero, FNumeroDocumento,
       FPrefixoNossoNumero, FCodigoBarras;
   int FTamanhoNossoNumero = -1;
   int FEspecie = -1;
@@ -142,6 +143,3 @@ private:
   bool FGeraNossoNumero = true;
   QStringList FCamposFaltantes;
 };
-
-// The text with everything but digits removed.
-QString SomenteDigitos(const QString& Texto);

@@ -6,20 +6,11 @@ const QString kMsgBancoBrasil =
     QStringLiteral("Não é possível gerar Código de Barras para o Banco do Brasil nesta Modalidade de Cobrança");
 
 // Characters De to Ate, counted from 1.
-QString CbTrecho(const QString& Texto, int De, int Ate)
-{
-  return Texto.mid(De - 1, Ate - De + 1);
-}
+QString CbTrecho(const QString& Texto, int De, int Ate) { return Texto.mid(De - 1, Ate - De + 1); }
 
-bool CbVazio(const QString& Texto)
-{
-  return Texto.trimmed().isEmpty();
-}
+bool CbVazio(const QString& Texto) { return Texto.trimmed().isEmpty(); }
 
-QString CbZerosAte(const QString& Texto, int Tamanho)
-{
-  return TBanco::AjustaZeros(Texto, Tamanho);
-}
+QString CbZerosAte(const QString& Texto, int Tamanho) { return TBanco::AjustaZeros(Texto, Tamanho); }
 }  // namespace
 
 QString TBanco::BlocoFatorValor()
@@ -58,7 +49,7 @@ void TBanco::GeraCodigoBarras()
 // the fifth; cut to 44 where the layout says so.
 QString TBanco::MontaCodigo(int Banco, QString& Bloco)
 {
-  QString s;      // the code without its general check digit
+  QString s;  // the code without its general check digit
   bool corta = false;
   auto inicio = [&] { return NumeroBanco() + u'9'; };
   const int tipo = FTipoCobranca;
@@ -228,8 +219,9 @@ QString TBanco::MontaCodigo(int Banco, QString& Bloco)
   case 151: {
     const QString conta = NumeroConta();
     if (conta.size() != 8)
-      throw Exception(QStringLiteral("Conta corrente do banco Nossa Caixa deve ser informado com 8 dígitos, sendo 2 "
-                                     "dígitos da modalidade da conta e 6 dígitos do número da conta."));
+      throw Exception(
+          QStringLiteral("Conta corrente do banco Nossa Caixa deve ser informado com 8 dígitos, sendo 2 "
+                         "dígitos da modalidade da conta e 6 dígitos do número da conta."));
     const QString nn = NossoNumero();
     FNossoNumero = AjustaZeros(nn.mid(1, nn.size() - 2), 8);
     FNumeroAgencia = AjustaZeros(NumeroAgencia(), 4);
@@ -312,8 +304,8 @@ QString TBanco::MontaCodigo(int Banco, QString& Bloco)
   case 739: {
     FCarteira = AjustaZeros(Carteira(), 3);
     const qint64 carteira = ParaInteiro(FCarteira);
-    if (carteira == 12 || carteira == 106 || carteira == 107 || carteira == 142 || carteira == 143 ||
-        carteira == 195 || carteira == 196 || carteira == 198) {
+    if (carteira == 12 || carteira == 106 || carteira == 107 || carteira == 142 || carteira == 143 || carteira == 195 ||
+        carteira == 196 || carteira == 198) {
       FNossoNumero = AjustaZeros(NossoNumero(), 8);
       FNumeroDocumento = AjustaZeros(NumeroDocumento(), 7);
       FCodigoCedente = AjustaZeros(CodigoCedente(), 5);

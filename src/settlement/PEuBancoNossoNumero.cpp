@@ -2,10 +2,7 @@
 #include "core/Exception.h"
 
 namespace {
-bool NnVazio(const QString& Texto)
-{
-  return Texto.trimmed().isEmpty();
-}
+bool NnVazio(const QString& Texto) { return Texto.trimmed().isEmpty(); }
 
 // Modulus 11 with 10 and 11 written as 0.
 QString NnMod11(const QString& Numero, const QString& Pesos)
@@ -151,8 +148,7 @@ QString TBanco::RegraNossoNumero(int Banco)
       return doisDigitos(Pad(BaseNossoNumero(), 13));
     if (carteira == u"6") {
       FBaseNossoNumero = AjustaZeros(BaseNossoNumero(), 9);
-      return doisDigitos(QString::number(QDate::currentDate().year() % 10) + FBaseNossoNumero +
-                         QStringLiteral("000"));
+      return doisDigitos(QString::number(QDate::currentDate().year() % 10) + FBaseNossoNumero + QStringLiteral("000"));
     }
     const QString n = u'1' + Pad(BaseNossoNumero(), 6);
     return n + NnMod11(n, QStringLiteral("23456789:"));
@@ -202,12 +198,9 @@ QString TBanco::RegraNossoNumero(int Banco)
       break;
     const qint64 carteira = ParaInteiro(Carteira());
     switch (carteira) {
-    case 1:
-      return AcrescentaDVModulo11(u'9' + AjustaZeros(BaseNossoNumero(), 17));
-    case 11:
-      return QStringLiteral("00000000000");
-    case 12:
-      return AcrescentaDVModulo11(u'9' + AjustaZeros(BaseNossoNumero(), 9));
+    case 1: return AcrescentaDVModulo11(u'9' + AjustaZeros(BaseNossoNumero(), 17));
+    case 11: return QStringLiteral("00000000000");
+    case 12: return AcrescentaDVModulo11(u'9' + AjustaZeros(BaseNossoNumero(), 9));
     case 14:
       if (!CodigoCedente().startsWith(QStringLiteral("870"))) {
         FBaseNossoNumero = AjustaZeros(BaseNossoNumero(), 9);
@@ -217,16 +210,16 @@ QString TBanco::RegraNossoNumero(int Banco)
     case 82:
       FBaseNossoNumero = AjustaZeros(BaseNossoNumero(), 8);
       return AcrescentaDVModulo11(QStringLiteral("82") + FBaseNossoNumero);
-    default:
-      break;
+    default: break;
     }
     break;
   }
   case 151: {
     const QString conta = NumeroConta();
     if (conta.size() != 8)
-      throw Exception(QStringLiteral("Conta corrente do banco Nossa Caixa deve ser informado com 8 dígitos, sendo 2 "
-                                     "dígitos da modalidade da conta e 6 dígitos do número da conta."));
+      throw Exception(
+          QStringLiteral("Conta corrente do banco Nossa Caixa deve ser informado com 8 dígitos, sendo 2 "
+                         "dígitos da modalidade da conta e 6 dígitos do número da conta."));
     FNumeroAgencia = AjustaZeros(NumeroAgencia(), 4);
     const QString modalidade = AjustaZeros(conta.left(2), 2);
     FNumeroConta = AjustaZeros(conta.mid(2, 6), 7);
@@ -314,15 +307,15 @@ QString TBanco::RegraNossoNumero(int Banco)
     FCodigoCedente = AjustaZeros(CodigoCedente(), 2);
     FCarteira = AjustaZeros(Carteira(), 2);
     FConvenio = AjustaZeros(Convenio(), 2);
-    const QString x = tipo == 1 ? FConvenio + FCarteira + FBaseNossoNumero
-                                : FCodigoCedente + QStringLiteral("06") + FBaseNossoNumero;
+    const QString x =
+        tipo == 1 ? FConvenio + FCarteira + FBaseNossoNumero : FCodigoCedente + QStringLiteral("06") + FBaseNossoNumero;
     return x + NnMod11(FNumeroAgencia + x, QStringLiteral("23456789"));
   }
   case 392: {
     FBaseNossoNumero = AjustaZeros(BaseNossoNumero(), 7);
     const QDate venc = DataVencimento();
-    const QString x = AjustaZeros(Carteira(), 2) + QString::number((venc.isValid() ? venc.year() : 1899) % 10) +
-                      FBaseNossoNumero;
+    const QString x =
+        AjustaZeros(Carteira(), 2) + QString::number((venc.isValid() ? venc.year() : 1899) % 10) + FBaseNossoNumero;
     return DVDuploModulo11(x, 11, false, QStringLiteral("98765432"));
   }
   case 394: {
@@ -410,8 +403,7 @@ QString TBanco::RegraNossoNumero(int Banco)
       return regra237();
     return QStringLiteral("00000000");
   }
-  case 721:
-    return Carteira() == u"6" ? QString() : QStringLiteral("00000000");
+  case 721: return Carteira() == u"6" ? QString() : QStringLiteral("00000000");
   case 745: {
     if (!gera)
       break;
@@ -437,8 +429,7 @@ QString TBanco::RegraNossoNumero(int Banco)
       FCodigoCedente = AjustaZeros(cedente, 10);
     return FBaseNossoNumero + NnMod11(FNumeroAgencia + FCodigoCedente + FBaseNossoNumero, QStringLiteral("3791"));
   }
-  default:
-    break;
+  default: break;
   }
   return QStringLiteral("0");
 }

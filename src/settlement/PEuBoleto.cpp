@@ -49,8 +49,8 @@ QString MontaCodBarrasBoleto(const QString& NossoNumero, const QString& CodBanco
       ExecSQLValor(QStringLiteral("SELECT NUMEROOFICIAL FROM GBANCO WHERE NUMBANCO=:CODBANCO"), {CodBanco}, QVariant());
   // an unregistered bank has no official number to start the code with
   if (oficial.isNull())
-    throw Exception(QStringLiteral("O Banco %1 não está cadastrado: não é possível gerar o Código de Barras.")
-                        .arg(CodBanco));
+    throw Exception(
+        QStringLiteral("O Banco %1 não está cadastrado: não é possível gerar o Código de Barras.").arg(CodBanco));
   TBanco banco;
   banco.SetNossoNumero(NossoNumero);
   banco.SetNumeroBanco(oficial.toString());
