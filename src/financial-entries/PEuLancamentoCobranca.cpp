@@ -24,9 +24,9 @@ void CobAtribui(TDataSet* D, const char* Nome, const QVariant& Valor)
 
 const QString CobMsgBloqueado = QStringLiteral("Lançamento bloqueado para alterações.");
 const QString CobMsgSemCaixa = QStringLiteral("Lançamento não possui Conta Caixa definida.");
-const QString CobMsgNaoPreparada =
-    QStringLiteral("A Conta Caixa escolhida não está preparada para Integração Bancária.\r\n"
-                   "Algum dado relativo à Conta Corrente associada pode estar faltando.\r");
+const QString CobMsgNaoPreparada = QStringLiteral(
+    "A Conta Caixa escolhida não está preparada para Integração Bancária.\r\n"
+    "Algum dado relativo à Conta Corrente associada pode estar faltando.\r");
 const QString CobMsgBancoDifere =
     QStringLiteral("O Banco desse Lançamento não coincide com o Banco da sua Conta Caixa.");
 
@@ -100,16 +100,17 @@ void TLancamento::GeraCodigoBarras(TDataSet* Lancamento, TDataSet* Tributos)
   TServicosBoleto* servicos = ServicosBoleto();
   if (!servicos)
     throw Exception(QStringLiteral("A geração do código de barras não está disponível nesta instalação."));
-  const auto q = OpenSQLQuery(
-      QStringLiteral("SELECT FCXA.NUMBANCO, FCXA.NUMAGENCIA, FCXA.NROCONTA, GAGENCIA.DIGAG, FCONTA.DIGCONTA, "
-                     "FCONTA.CONVENIO, FCONTA.DIGCONVENIO, FCONTA.CARTEIRA, FCONTA.TIPOCOB , FCONTA.TIPOCARTEIRA, "
-                     "FBANCOLAYOUTS.VALORCODBARRAS, FCONTA.CODCEDENTE, FCONTA.DIGCEDENTE FROM FCXA, FCONTA, GAGENCIA "
-                     "LEFT OUTER JOIN FBANCOLAYOUTS ON FBANCOLAYOUTS.NUMBANCO = GAGENCIA.NUMBANCO "
-                     "WHERE FCXA.CODCOLIGADA = :1 AND FCXA.CODCXA = :2 AND FCONTA.CODCOLIGADA = FCXA.CODCOLCONTA "
-                     "AND FCONTA.NUMBANCO = FCXA.NUMBANCO AND FCONTA.NUMAGENCIA = FCXA.NUMAGENCIA "
-                     "AND FCONTA.NROCONTA = FCXA.NROCONTA AND GAGENCIA.NUMBANCO = FCXA.NUMBANCO "
-                     "AND GAGENCIA.NUMAGENCIA = FCXA.NUMAGENCIA"),
-      {CobCampo(d, "CODCOLCXA")->AsInteger(), CobCampo(d, "CODCXA")->AsString()});
+  const auto q =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT FCXA.NUMBANCO, FCXA.NUMAGENCIA, FCXA.NROCONTA, GAGENCIA.DIGAG, FCONTA.DIGCONTA, "
+                       "FCONTA.CONVENIO, FCONTA.DIGCONVENIO, FCONTA.CARTEIRA, FCONTA.TIPOCOB , FCONTA.TIPOCARTEIRA, "
+                       "FBANCOLAYOUTS.VALORCODBARRAS, FCONTA.CODCEDENTE, FCONTA.DIGCEDENTE FROM FCXA, FCONTA, GAGENCIA "
+                       "LEFT OUTER JOIN FBANCOLAYOUTS ON FBANCOLAYOUTS.NUMBANCO = GAGENCIA.NUMBANCO "
+                       "WHERE FCXA.CODCOLIGADA = :1 AND FCXA.CODCXA = :2 AND FCONTA.CODCOLIGADA = FCXA.CODCOLCONTA "
+                       "AND FCONTA.NUMBANCO = FCXA.NUMBANCO AND FCONTA.NUMAGENCIA = FCXA.NUMAGENCIA "
+                       "AND FCONTA.NROCONTA = FCXA.NROCONTA AND GAGENCIA.NUMBANCO = FCXA.NUMBANCO "
+                       "AND GAGENCIA.NUMAGENCIA = FCXA.NUMAGENCIA"),
+                   {CobCampo(d, "CODCOLCXA")->AsInteger(), CobCampo(d, "CODCXA")->AsString()});
   if (q->IsEmpty())
     throw Exception(CobMsgNaoPreparada);
   const QString numBanco = CobTexto(q.get(), "NUMBANCO");
@@ -122,9 +123,7 @@ void TLancamento::GeraCodigoBarras(TDataSet* Lancamento, TDataSet* Tributos)
     Currency valor;
     TField* tipoValor = q->FieldByName(QStringLiteral("VALORCODBARRAS"));
     switch (tipoValor->IsNull() ? 0 : tipoValor->AsInteger()) {
-    case 0:
-      valor = ValorLiquidoNaData(d, Tributos ? Tributos : (DataSets ? DataSets->TrbLan : nullptr), false);
-      break;
+    case 0: valor = ValorLiquidoNaData(d, Tributos ? Tributos : (DataSets ? DataSets->TrbLan : nullptr), false); break;
     case 2: valor = ValorLiquidoNoVencimento(d); break;
     case 3: break;
     default: valor = CobCampo(d, "VALORORIGINAL")->AsCurrency(); break;
@@ -133,13 +132,15 @@ void TLancamento::GeraCodigoBarras(TDataSet* Lancamento, TDataSet* Tributos)
     const bool proprio = !CobVazio(d, "CONVENIO");
     const QString convenio = proprio ? CobTexto(d, "CONVENIO") : CobTexto(q.get(), "CONVENIO");
     const QString digConvenio = proprio ? CobTexto(d, "DIGCONVENIO") : CobTexto(q.get(), "DIGCONVENIO");
-    const QString codigo = servicos->MontaCodBarrasBoleto(
-        CobTexto(d, "CNABNOSSONUMERO"), CobTexto(d, "CNABBANCO"), CobTexto(q.get(), "NUMAGENCIA"),
-        CobTexto(q.get(), "DIGCEDENTE"), CobTexto(d, "NUMERODOCUMENTO"), CobValidaCampos(), tamanho,
-        CobTexto(q.get(), "CODCEDENTE"), CobInteiro(q.get(), "TIPOCOB"),
-        CobCampo(d, "DATAVENCIMENTO")->AsDateTime().date(), CobTexto(q.get(), "TIPOCARTEIRA"),
-        CobTexto(d, "CNABCARTEIRA"), digConvenio, convenio, CobTexto(q.get(), "DIGCONTA"),
-        CobTexto(q.get(), "NROCONTA"), CobTexto(q.get(), "DIGAG"), valor);
+    const QString codigo =
+        servicos->MontaCodBarrasBoleto(CobTexto(d, "CNABNOSSONUMERO"), CobTexto(d, "CNABBANCO"),
+                                       CobTexto(q.get(), "NUMAGENCIA"), CobTexto(q.get(), "DIGCEDENTE"),
+                                       CobTexto(d, "NUMERODOCUMENTO"), CobValidaCampos(), tamanho,
+                                       CobTexto(q.get(), "CODCEDENTE"), CobInteiro(q.get(), "TIPOCOB"),
+                                       CobCampo(d, "DATAVENCIMENTO")->AsDateTime().date(),
+                                       CobTexto(q.get(), "TIPOCARTEIRA"), CobTexto(d, "CNABCARTEIRA"), digConvenio,
+                                       convenio, CobTexto(q.get(), "DIGCONTA"), CobTexto(q.get(), "NROCONTA"),
+                                       CobTexto(q.get(), "DIGAG"), valor);
     CobCampo(d, "CODIGOBARRA")->SetAsString(codigo);
     CobAtribui(d, "IPTE", LinhaDigitavelDeCodBarras(codigo, true));
   } catch (...) {
@@ -169,14 +170,15 @@ void TLancamento::GeraNossoNumero(TDataSet* Lancamento)
     }
     throw Exception(QStringLiteral("A geração do nosso número não está disponível nesta instalação."));
   }
-  const auto q = OpenSQLQuery(
-      QStringLiteral("SELECT GBANCO.NUMEROOFICIAL, FCONTA.NUMAGENCIA, FCONTA.CONVENIO, FCONTA.NROCONTA, "
-                     "FCONTA.DIGCONTA, FCONTA.CARTEIRA, FCONTA.NUMBANCO, FCONTA.TIPOCOB, FCONTA.CODCEDENTE, "
-                     "FCONTA.DIGCEDENTE FROM FCXA, FCONTA, GBANCO WHERE FCXA.CODCOLIGADA = :1 AND FCXA.CODCXA = :2 "
-                     "AND FCONTA.CODCOLIGADA = FCXA.CODCOLCONTA AND FCONTA.NUMBANCO = FCXA.NUMBANCO "
-                     "AND FCONTA.NUMAGENCIA = FCXA.NUMAGENCIA AND FCONTA.NROCONTA = FCXA.NROCONTA "
-                     "AND GBANCO.NUMBANCO = FCXA.NUMBANCO"),
-      {CobCampo(d, "CODCOLCXA")->AsInteger(), CobCampo(d, "CODCXA")->AsString()});
+  const auto q =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT GBANCO.NUMEROOFICIAL, FCONTA.NUMAGENCIA, FCONTA.CONVENIO, FCONTA.NROCONTA, "
+                       "FCONTA.DIGCONTA, FCONTA.CARTEIRA, FCONTA.NUMBANCO, FCONTA.TIPOCOB, FCONTA.CODCEDENTE, "
+                       "FCONTA.DIGCEDENTE FROM FCXA, FCONTA, GBANCO WHERE FCXA.CODCOLIGADA = :1 AND FCXA.CODCXA = :2 "
+                       "AND FCONTA.CODCOLIGADA = FCXA.CODCOLCONTA AND FCONTA.NUMBANCO = FCXA.NUMBANCO "
+                       "AND FCONTA.NUMAGENCIA = FCXA.NUMAGENCIA AND FCONTA.NROCONTA = FCXA.NROCONTA "
+                       "AND GBANCO.NUMBANCO = FCXA.NUMBANCO"),
+                   {CobCampo(d, "CODCOLCXA")->AsInteger(), CobCampo(d, "CODCXA")->AsString()});
   const QString numBanco = q->IsEmpty() ? QString() : CobTexto(q.get(), "NUMBANCO");
   int tamanho = CobTamanhoNossoNumero(numBanco);
   if (plugins && plugins->Commands()->IsRegistered(QStringLiteral("ccOnGerarNossoNumero"))) {
@@ -192,9 +194,10 @@ void TLancamento::GeraNossoNumero(TDataSet* Lancamento)
     throw Exception(CobMsgBancoDifere);
   if (CobCampo(d, "CNABNOSSONUMERO")->ReadOnly)
     return;
-  const int especie = ExecSQLValor(QStringLiteral("SELECT ESPECIECNAB FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
-                                   {CobCampo(d, "CODCOLIGADA")->AsInteger(), CobTexto(d, "CODTDO")}, 0)
-                          .toInt();
+  const int especie =
+      ExecSQLValor(QStringLiteral("SELECT ESPECIECNAB FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
+                   {CobCampo(d, "CODCOLIGADA")->AsInteger(), CobTexto(d, "CODTDO")}, 0)
+          .toInt();
   const QString convenio = CobVazio(d, "CONVENIO") ? CobTexto(q.get(), "CONVENIO") : CobTexto(d, "CONVENIO");
   if (!CobEditando(d))
     d->Edit();

@@ -16,10 +16,11 @@ namespace {
 
 const QString kEcMsgBloqueado = QStringLiteral("Lançamento bloqueado para alterações.");
 const QString kEcMsgSemCaixa = QStringLiteral("Lançamento não possui Conta Caixa definida.");
-const QString kEcMsgNaoPreparada =
-    QStringLiteral("A Conta Caixa escolhida não está preparada para Integração Bancária.\r\n"
-                   "Algum dado relativo à Conta Corrente associada pode estar faltando.");
-const QString kEcMsgBancoDifere = QStringLiteral("O Banco desse Lançamento não coincide com o Banco da sua Conta Caixa.");
+const QString kEcMsgNaoPreparada = QStringLiteral(
+    "A Conta Caixa escolhida não está preparada para Integração Bancária.\r\n"
+    "Algum dado relativo à Conta Corrente associada pode estar faltando.");
+const QString kEcMsgBancoDifere =
+    QStringLiteral("O Banco desse Lançamento não coincide com o Banco da sua Conta Caixa.");
 const QString kEcMsgCarteiraDifere =
     QStringLiteral("A \"Carteira\" não coincide com o da Conta Corrente ligada a Conta Caixa desse Lançamento.");
 const QString kEcMsgSemRemessa =
@@ -84,22 +85,24 @@ void TLan::Carrega(TDataSet* Linha)
   CodigoBarra = EcTexto(Linha, "CODIGOBARRA");
   IPTE = EcTexto(Linha, "IPTE");
   const int coligada = EcInteiro(Linha, "CODCOLIGADA");
-  Especie = ExecSQLValor(QStringLiteral(" SELECT ESPECIECNAB   FROM   FTDO (nolock)  WHERE   CODCOLIGADA = :codcoligada "
-                                       "   AND    CODTDO = :codtdo             "),
-                         {coligada, EcTexto(Linha, "CODTDO")}, 0)
-                .toInt();
+  Especie =
+      ExecSQLValor(QStringLiteral(" SELECT ESPECIECNAB   FROM   FTDO (nolock)  WHERE   CODCOLIGADA = :codcoligada "
+                                  "   AND    CODTDO = :codtdo             "),
+                   {coligada, EcTexto(Linha, "CODTDO")}, 0)
+          .toInt();
   // an entry without a cash account is refused when it is numbered
   if (CodColCXA < 0 || CodCXA.trimmed().isEmpty())
     return;
-  const auto q = OpenSQLQuery(
-      QStringLiteral("SELECT FCXA.CODCXA, FCXA.NUMBANCO, GBANCO.NUMEROOFICIAL, FCXA.NUMAGENCIA, GAGENCIA.DIGAG, "
-                     "FCXA.NROCONTA, FCONTA.DIGCONTA, FCONTA.CONVENIO, FCONTA.DIGCONVENIO, FCONTA.CODCEDENTE, "
-                     "FCONTA.CARTEIRA, FCONTA.TIPOCOB, FCONTA.TIPOCARTEIRA FROM FCXA, FCONTA, GAGENCIA, GBANCO "
-                     "WHERE FCXA.CODCOLIGADA = :1 AND FCXA.CODCXA = :2 AND FCONTA.CODCOLIGADA = FCXA.CODCOLCONTA "
-                     "AND FCONTA.NUMBANCO = FCXA.NUMBANCO AND FCONTA.NUMAGENCIA = FCXA.NUMAGENCIA "
-                     "AND FCONTA.NROCONTA = FCXA.NROCONTA AND GAGENCIA.NUMBANCO = FCXA.NUMBANCO "
-                     "AND GAGENCIA.NUMAGENCIA = FCXA.NUMAGENCIA AND GBANCO.NUMBANCO = FCXA.NUMBANCO"),
-      {CodColCXA, CodCXA});
+  const auto q =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT FCXA.CODCXA, FCXA.NUMBANCO, GBANCO.NUMEROOFICIAL, FCXA.NUMAGENCIA, GAGENCIA.DIGAG, "
+                       "FCXA.NROCONTA, FCONTA.DIGCONTA, FCONTA.CONVENIO, FCONTA.DIGCONVENIO, FCONTA.CODCEDENTE, "
+                       "FCONTA.CARTEIRA, FCONTA.TIPOCOB, FCONTA.TIPOCARTEIRA FROM FCXA, FCONTA, GAGENCIA, GBANCO "
+                       "WHERE FCXA.CODCOLIGADA = :1 AND FCXA.CODCXA = :2 AND FCONTA.CODCOLIGADA = FCXA.CODCOLCONTA "
+                       "AND FCONTA.NUMBANCO = FCXA.NUMBANCO AND FCONTA.NUMAGENCIA = FCXA.NUMAGENCIA "
+                       "AND FCONTA.NROCONTA = FCXA.NROCONTA AND GAGENCIA.NUMBANCO = FCXA.NUMBANCO "
+                       "AND GAGENCIA.NUMAGENCIA = FCXA.NUMAGENCIA AND GBANCO.NUMBANCO = FCXA.NUMBANCO"),
+                   {CodColCXA, CodCXA});
   if (q->IsEmpty())
     throw Exception(kEcMsgNaoPreparada);
   auto c = std::make_unique<TContaCaixa>();
@@ -138,10 +141,10 @@ void TLan::CalculaNossoNumero(qint64 Base)
       ExecSQLValor(QStringLiteral("SELECT CODBARRATAMNOSSONUMERO FROM FBANCOLAYOUTS (NOLOCK) WHERE NUMBANCO = :1 "),
                    {ContaCaixa->NUMBANCO.trimmed().rightJustified(3, u'0')}, -1)
           .toInt();
-  CnabNossoNumero = CalculaNossoNumeroBoleto(
-      ContaCaixa->NUMEROOFICIAL, Especie, CNABCarteira, QString(), QString(), QString(), false, tamanho, DataEmissao,
-      ContaCaixa->TIPOCOB, true, DataVencimento, QString(), ContaCaixa->CODCEDENTE, ContaCaixa->NUMAGENCIA,
-      QString::number(Base), ContaCaixa->CONVENIO);
+  CnabNossoNumero = CalculaNossoNumeroBoleto(ContaCaixa->NUMEROOFICIAL, Especie, CNABCarteira, QString(), QString(),
+                                             QString(), false, tamanho, DataEmissao, ContaCaixa->TIPOCOB, true,
+                                             DataVencimento, QString(), ContaCaixa->CODCEDENTE, ContaCaixa->NUMAGENCIA,
+                                             QString::number(Base), ContaCaixa->CONVENIO);
 }
 
 void TLan::MontaCodigoBarras()
@@ -213,9 +216,10 @@ void TExecutaCalculo::CarregaRemessa(int IdRemCob, bool Trava)
 {
   TDatabase* db = nullptr;
   ResolveDatabase(db);
-  const auto q = OpenSQLQuery(QStringLiteral(" SELECT * FROM FREMCOB   WHERE CODCOLIGADA = :1  AND   IDREMCOB = :2    ") +
-                                  (Trava ? db->Backend()->LockClause() : QString()),
-                              {CodColigadaAtual(), IdRemCob});
+  const auto q =
+      OpenSQLQuery(QStringLiteral(" SELECT * FROM FREMCOB   WHERE CODCOLIGADA = :1  AND   IDREMCOB = :2    ") +
+                       (Trava ? db->Backend()->LockClause() : QString()),
+                   {CodColigadaAtual(), IdRemCob});
   if (q->IsEmpty())
     throw Exception(kEcMsgSemRemessa);
   FRemessa->IDREMCOB = q->FieldByName(QStringLiteral("IDREMCOB"))->AsInteger();
@@ -274,9 +278,9 @@ void TExecutaCalculo::Grava(TLan& Lan, qint64 Digitado)
 {
   const int coligada = CodColigadaAtual();
   if (Digitado > 0) {
-    ExecSQLCommand(
-        QStringLiteral(" UPDATE FREMCOB SET SEQNOSSONUMERO = :1  WHERE CODCOLIGADA = :2  AND IDREMCOB = :3      "),
-        {Digitado, coligada, FRemessa->IDREMCOB});
+    ExecSQLCommand(QStringLiteral(
+                       " UPDATE FREMCOB SET SEQNOSSONUMERO = :1  WHERE CODCOLIGADA = :2  AND IDREMCOB = :3      "),
+                   {Digitado, coligada, FRemessa->IDREMCOB});
     FRemessa->SEQNOSSONUMERO = Digitado;
   }
   if (Lan.CnabNossoNumero != QLatin1String("0") && FRemessa->SEQNOSSONUMERO > 0) {

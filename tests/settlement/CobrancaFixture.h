@@ -39,8 +39,8 @@ protected:
     Insere(QStringLiteral("FREMCOB"),
            {"CODCOLIGADA", "IDREMCOB", "CODBANCO", "AGENCIA", "CEDENTE", "CONVENIO", "SEQNOSSONUMERO",
             "LIMSUPNOSSONUM"},
-           {1, IdRemCob, QStringLiteral("001"), QStringLiteral("1234"), QStringLiteral("7654321"), Convenio,
-            Sequencia, Limite});
+           {1, IdRemCob, QStringLiteral("001"), QStringLiteral("1234"), QStringLiteral("7654321"), Convenio, Sequencia,
+            Limite});
   }
   // A receivable of movement 50 on CX1, with the cash account's bank data.
   void Receber(int IdLan, double Valor = 150)
@@ -65,7 +65,10 @@ protected:
     return r;
   }
   // The 17-digit our-number of bank 001 with agreement 1234567 for a base.
-  static QString Numero(qint64 Base) { return QStringLiteral("1234567") + QString::number(Base).rightJustified(10, u'0'); }
+  static QString Numero(qint64 Base)
+  {
+    return QStringLiteral("1234567") + QString::number(Base).rightJustified(10, u'0');
+  }
   // Numbers movement 50 with the dialog answered by Responde; the message of the failure,
   // "" when numbered.
   QString Numera(const std::function<void(TParRemCob&)>& Responde, QString* Existente = nullptr)

@@ -29,8 +29,7 @@ TEST_P(CalcCobranca, NumeraAsEntradasDoMovimento)
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.Nome);
-    ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET CNABNOSSONUMERO = NULL, CODIGOBARRA = NULL, IPTE = NULL"),
-                     {});
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET CNABNOSSONUMERO = NULL, CODIGOBARRA = NULL, IPTE = NULL"), {});
     ExecSQLCommandDB(Db, QStringLiteral("UPDATE FREMCOB SET SEQNOSSONUMERO = 100"), {});
     int perguntas = 0;
     const QString erro = Numera([&](TParRemCob& p) {
@@ -49,7 +48,8 @@ TEST_P(CalcCobranca, NumeraAsEntradasDoMovimento)
       // bank, currency, value in cents and the free field of bank 001 (agreement of 7)
       EXPECT_EQ(codigo.left(4), QStringLiteral("0019"));
       EXPECT_EQ(codigo.mid(9, 10), QStringLiteral("0000015000"));
-      EXPECT_EQ(codigo.mid(19), QStringLiteral("000000") + Lan(id, "CNABNOSSONUMERO").toString() + QStringLiteral("18"));
+      EXPECT_EQ(codigo.mid(19),
+                QStringLiteral("000000") + Lan(id, "CNABNOSSONUMERO").toString() + QStringLiteral("18"));
       EXPECT_EQ(Lan(id, "IPTE").toString(), LinhaDigitavelDeCodBarras(codigo, true));
       EXPECT_EQ(CodBarrasDeLinhaDigitavel(Lan(id, "IPTE").toString()), codigo);
     }
@@ -90,9 +90,8 @@ TEST_P(CalcCobranca, RecusaNaoNumeraNenhuma)
       {"terceira passa do limite", [this] { Remessa(2, 100, 101); }, 2,
        QStringLiteral("O nosso número 102 ultrapassa o limite superior 101 da remessa de cobrança 2.")},
       {"remessa não informada", [] {}, 0, QStringLiteral("Remessa de cobrança não informado.")},
-      {"banco sem remessa",
-       [this] { ExecSQLCommandDB(Db, QStringLiteral("UPDATE FREMCOB SET CODBANCO = '237'"), {}); }, 1,
-       QStringLiteral("Erro ao gerar o nosso número para o lançamento.\rRegistro de remessa não encontrado.")},
+      {"banco sem remessa", [this] { ExecSQLCommandDB(Db, QStringLiteral("UPDATE FREMCOB SET CODBANCO = '237'"), {}); },
+       1, QStringLiteral("Erro ao gerar o nosso número para o lançamento.\rRegistro de remessa não encontrado.")},
       {"conta caixa sem conta corrente",
        [this] { ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCXA SET NROCONTA = '99999'"), {}); }, 1,
        QStringLiteral("A Conta Caixa escolhida não está preparada para Integração Bancária.\r\nAlgum dado relativo "
@@ -132,8 +131,9 @@ TEST_P(CalcCobranca, DuasEstacoesNaoRepetemNumero)
   auto outra = NewConnection(QStringLiteral("OUTRA"));
   outra->StartTransaction();
   ASSERT_EQ(ExecSQLCommandDB(outra.get(),
-                             QStringLiteral("UPDATE FREMCOB SET SEQNOSSONUMERO = SEQNOSSONUMERO + 1 WHERE CODCOLIGADA = 1 "
-                                            "AND IDREMCOB = 1"),
+                             QStringLiteral(
+                                 "UPDATE FREMCOB SET SEQNOSSONUMERO = SEQNOSSONUMERO + 1 WHERE CODCOLIGADA = 1 "
+                                 "AND IDREMCOB = 1"),
                              {}),
             1);
   std::atomic<bool> terminou{false};

@@ -12,9 +12,17 @@
 
 namespace {
 
-// The services installed for one test, and those found before put back.
+// The services installed (or none) for a part of a test; those found before are put back.
 struct Instalados {
-  Instalados() : Cobranca(ServicosCobranca()), Boleto(ServicosBoleto()) { RegistraCobranca(); }
+  explicit Instalados(bool Instala = true) : Cobranca(ServicosCobranca()), Boleto(ServicosBoleto())
+  {
+    if (Instala)
+      RegistraCobranca();
+    else {
+      SetServicosCobranca(nullptr);
+      SetServicosBoleto(nullptr);
+    }
+  }
   ~Instalados()
   {
     SetServicosCobranca(Cobranca);
@@ -55,7 +63,10 @@ protected:
 TEST_P(RegistroCobranca, FormulasDoBoleto)
 {
   ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET CNABNOSSONUMERO = :1 WHERE IDLAN = 2001"), {Numero(42)});
-  EXPECT_EQ(Formula("LINHACODBARRACOB", 2001), QString());
+  {
+    Instalados nenhum(false);
+    EXPECT_EQ(Formula("LINHACODBARRACOB", 2001), QString());
+  }
   Instalados instalados;
   const QString codigo = Formula("LINHACODBARRACOB", 2001);
   ASSERT_EQ(codigo.size(), 44);
@@ -90,8 +101,11 @@ TEST_P(RegistroCobranca, LancamentoGeraNossoNumeroECodigoDeBarras)
     }
     return QString();
   };
-  EXPECT_EQ(erro([&] { lan.GeraNossoNumero(nullptr); }),
-            QStringLiteral("A geração do nosso número não está disponível nesta instalação."));
+  {
+    Instalados nenhum(false);
+    EXPECT_EQ(erro([&] { lan.GeraNossoNumero(nullptr); }),
+              QStringLiteral("A geração do nosso número não está disponível nesta instalação."));
+  }
   Instalados instalados;
   ASSERT_EQ(erro([&] { lan.GeraNossoNumero(nullptr); }), QString());
   // "DOC-2001": the digits of the document number are the base
