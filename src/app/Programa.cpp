@@ -26,6 +26,7 @@
 #include "RegistroPedra.h"
 #include "RegistroLancamentos.h"
 #include "RegistroExtratos.h"
+#include "RegistroCobranca.h"
 #include "MDRegistroFinanceiroMov.h"
 #include "QXSMDI.h"
 #include "QXSFormula.h"
@@ -63,5 +64,6 @@ void RegistraPrograma()
   RegistraFormulariosMovimento();
   RegistraLancamentos();
   RegistraExtratos();
+  RegistraCobranca();
   RegistraFinanceiroMovimento();
 }

@@ -38,3 +38,18 @@ QString LinhaDigitavelDeCodBarras(const QString& CodBarras, bool MantemZeros)
   return campo1 + QString::number(DigitoModulo10(campo1)) + campo2 + QString::number(DigitoModulo10(campo2)) + campo3 +
          QString::number(DigitoModulo10(campo3)) + CodBarras.mid(4, 1) + campo5;
 }
+
+namespace {
+
+TServicosBoleto* ServicosBoletoInstalados = nullptr;
+
+}  // namespace
+
+TServicosBoleto* ServicosBoleto() { return ServicosBoletoInstalados; }
+
+TServicosBoleto* SetServicosBoleto(TServicosBoleto* Servicos)
+{
+  TServicosBoleto* anterior = ServicosBoletoInstalados;
+  ServicosBoletoInstalados = Servicos;
+  return anterior;
+}

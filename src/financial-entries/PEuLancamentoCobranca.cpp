@@ -1,4 +1,9 @@
 #include "PEuLancamento.h"
+#include "PEuCalc.h"
+#include "PEuCodBarras.h"
+#include "PEmLanBase.h"
+#include "PEuParam.h"
+#include "PEuPlugin.h"
 #include "PLPluginMan.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
@@ -19,6 +24,30 @@ void CobAtribui(TDataSet* D, const char* Nome, const QVariant& Valor)
 
 const QString CobMsgBloqueado = QStringLiteral("Lançamento bloqueado para alterações.");
 const QString CobMsgSemCaixa = QStringLiteral("Lançamento não possui Conta Caixa definida.");
+const QString CobMsgNaoPreparada = QStringLiteral(
+    "A Conta Caixa escolhida não está preparada para Integração Bancária.\r\n"
+    "Algum dado relativo à Conta Corrente associada pode estar faltando.\r");
+const QString CobMsgBancoDifere =
+    QStringLiteral("O Banco desse Lançamento não coincide com o Banco da sua Conta Caixa.");
+
+int CobTamanhoNossoNumero(const QString& NumBanco)
+{
+  return ExecSQLValor(QStringLiteral("SELECT CODBARRATAMNOSSONUMERO FROM FBANCOLAYOUTS (NOLOCK) WHERE NUMBANCO = :1"),
+                      {NumBanco}, -1)
+      .toInt();
+}
+
+QString CobTexto(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome))->AsString(); }
+
+int CobInteiro(TDataSet* D, const char* Nome) { return CobTexto(D, Nome).trimmed().toInt(); }
+
+bool CobEditando(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
+
+bool CobValidaCampos()
+{
+  TPECXParametros* p = ParametrosPecuno();
+  return p && p->ConsisteCampoCodBarraNN;
+}
 
 }  // namespace
 
@@ -50,7 +79,7 @@ void TLancamento::PreencheDadosCobranca()
 
 // The bank layouts that compose a bar code belong to the settlement's bank objects; until
 // they are installed the request is refused and the entry is left as it was.
-void TLancamento::GeraCodigoBarras(TDataSet* Lancamento, TDataSet*)
+void TLancamento::GeraCodigoBarras(TDataSet* Lancamento, TDataSet* Tributos)
 {
   TDataSet* d = Lancamento ? Lancamento : FLan;
   if (CobCampo(d, "PAGREC")->AsInteger() == 2)
@@ -68,7 +97,57 @@ void TLancamento::GeraCodigoBarras(TDataSet* Lancamento, TDataSet*)
                     (CobCampo(d, "CODAPLICACAO")->AsString() == QLatin1String("S")
                          ? QStringLiteral("Lançamento gerado pelo QX Docenta.net. ")
                          : QString()));
-  throw Exception(QStringLiteral("A geração do código de barras não está disponível nesta instalação."));
+  TServicosBoleto* servicos = ServicosBoleto();
+  if (!servicos)
+    throw Exception(QStringLiteral("A geração do código de barras não está disponível nesta instalação."));
+  const auto q =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT FCXA.NUMBANCO, FCXA.NUMAGENCIA, FCXA.NROCONTA, GAGENCIA.DIGAG, FCONTA.DIGCONTA, "
+                       "FCONTA.CONVENIO, FCONTA.DIGCONVENIO, FCONTA.CARTEIRA, FCONTA.TIPOCOB , FCONTA.TIPOCARTEIRA, "
+                       "FBANCOLAYOUTS.VALORCODBARRAS, FCONTA.CODCEDENTE, FCONTA.DIGCEDENTE FROM FCXA, FCONTA, GAGENCIA "
+                       "LEFT OUTER JOIN FBANCOLAYOUTS ON FBANCOLAYOUTS.NUMBANCO = GAGENCIA.NUMBANCO "
+                       "WHERE FCXA.CODCOLIGADA = :1 AND FCXA.CODCXA = :2 AND FCONTA.CODCOLIGADA = FCXA.CODCOLCONTA "
+                       "AND FCONTA.NUMBANCO = FCXA.NUMBANCO AND FCONTA.NUMAGENCIA = FCXA.NUMAGENCIA "
+                       "AND FCONTA.NROCONTA = FCXA.NROCONTA AND GAGENCIA.NUMBANCO = FCXA.NUMBANCO "
+                       "AND GAGENCIA.NUMAGENCIA = FCXA.NUMAGENCIA"),
+                   {CobCampo(d, "CODCOLCXA")->AsInteger(), CobCampo(d, "CODCXA")->AsString()});
+  if (q->IsEmpty())
+    throw Exception(CobMsgNaoPreparada);
+  const QString numBanco = CobTexto(q.get(), "NUMBANCO");
+  if (numBanco != CobCampo(d, "CNABBANCO")->AsString())
+    throw Exception(CobMsgBancoDifere);
+  const bool editava = CobEditando(d);
+  if (!editava)
+    d->Edit();
+  try {
+    Currency valor;
+    TField* tipoValor = q->FieldByName(QStringLiteral("VALORCODBARRAS"));
+    switch (tipoValor->IsNull() ? 0 : tipoValor->AsInteger()) {
+    case 0: valor = ValorLiquidoNaData(d, Tributos ? Tributos : (DataSets ? DataSets->TrbLan : nullptr), false); break;
+    case 2: valor = ValorLiquidoNoVencimento(d); break;
+    case 3: break;
+    default: valor = CobCampo(d, "VALORORIGINAL")->AsCurrency(); break;
+    }
+    const int tamanho = CobTamanhoNossoNumero(numBanco);
+    const bool proprio = !CobVazio(d, "CONVENIO");
+    const QString convenio = proprio ? CobTexto(d, "CONVENIO") : CobTexto(q.get(), "CONVENIO");
+    const QString digConvenio = proprio ? CobTexto(d, "DIGCONVENIO") : CobTexto(q.get(), "DIGCONVENIO");
+    const QString codigo =
+        servicos->MontaCodBarrasBoleto(CobTexto(d, "CNABNOSSONUMERO"), CobTexto(d, "CNABBANCO"),
+                                       CobTexto(q.get(), "NUMAGENCIA"), CobTexto(q.get(), "DIGCEDENTE"),
+                                       CobTexto(d, "NUMERODOCUMENTO"), CobValidaCampos(), tamanho,
+                                       CobTexto(q.get(), "CODCEDENTE"), CobInteiro(q.get(), "TIPOCOB"),
+                                       CobCampo(d, "DATAVENCIMENTO")->AsDateTime().date(),
+                                       CobTexto(q.get(), "TIPOCARTEIRA"), CobTexto(d, "CNABCARTEIRA"), digConvenio,
+                                       convenio, CobTexto(q.get(), "DIGCONTA"), CobTexto(q.get(), "NROCONTA"),
+                                       CobTexto(q.get(), "DIGAG"), valor);
+    CobCampo(d, "CODIGOBARRA")->SetAsString(codigo);
+    CobAtribui(d, "IPTE", LinhaDigitavelDeCodBarras(codigo, true));
+  } catch (...) {
+    if (!editava && CobEditando(d))
+      d->Cancel();
+    throw;
+  }
 }
 
 void TLancamento::GeraNossoNumero(TDataSet* Lancamento)
@@ -83,9 +162,50 @@ void TLancamento::GeraNossoNumero(TDataSet* Lancamento)
   if (CobVazio(d, "NUMERODOCUMENTO"))
     throw Exception(QStringLiteral("O número do documento do lançamento não está preenchido."));
   TQXSPlugin* plugins = QXSPlugin();
-  if (plugins && plugins->Commands()->IsRegistered(QStringLiteral("ccOnGerarNossoNumero"))) {
-    plugins->Commands()->Execute(QStringLiteral("ccOnGerarNossoNumero"), false, d);
-    return;
+  TServicosBoleto* servicos = ServicosBoleto();
+  if (!servicos) {
+    if (plugins && plugins->Commands()->IsRegistered(QStringLiteral("ccOnGerarNossoNumero"))) {
+      plugins->Commands()->Execute(QStringLiteral("ccOnGerarNossoNumero"), false, d);
+      return;
+    }
+    throw Exception(QStringLiteral("A geração do nosso número não está disponível nesta instalação."));
   }
-  throw Exception(QStringLiteral("A geração do nosso número não está disponível nesta instalação."));
+  const auto q =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT GBANCO.NUMEROOFICIAL, FCONTA.NUMAGENCIA, FCONTA.CONVENIO, FCONTA.NROCONTA, "
+                       "FCONTA.DIGCONTA, FCONTA.CARTEIRA, FCONTA.NUMBANCO, FCONTA.TIPOCOB, FCONTA.CODCEDENTE, "
+                       "FCONTA.DIGCEDENTE FROM FCXA, FCONTA, GBANCO WHERE FCXA.CODCOLIGADA = :1 AND FCXA.CODCXA = :2 "
+                       "AND FCONTA.CODCOLIGADA = FCXA.CODCOLCONTA AND FCONTA.NUMBANCO = FCXA.NUMBANCO "
+                       "AND FCONTA.NUMAGENCIA = FCXA.NUMAGENCIA AND FCONTA.NROCONTA = FCXA.NROCONTA "
+                       "AND GBANCO.NUMBANCO = FCXA.NUMBANCO"),
+                   {CobCampo(d, "CODCOLCXA")->AsInteger(), CobCampo(d, "CODCXA")->AsString()});
+  const QString numBanco = q->IsEmpty() ? QString() : CobTexto(q.get(), "NUMBANCO");
+  int tamanho = CobTamanhoNossoNumero(numBanco);
+  if (plugins && plugins->Commands()->IsRegistered(QStringLiteral("ccOnGerarNossoNumero"))) {
+    TPlgParamNossoNumero par;
+    par.Tamanho = tamanho;
+    par.Lancamento = d;
+    plugins->Commands()->Execute(QStringLiteral("ccOnGerarNossoNumero"), false, &par);
+    tamanho = par.Tamanho;
+  }
+  if (q->IsEmpty())
+    throw Exception(CobMsgNaoPreparada);
+  if (numBanco != CobCampo(d, "CNABBANCO")->AsString())
+    throw Exception(CobMsgBancoDifere);
+  if (CobCampo(d, "CNABNOSSONUMERO")->ReadOnly)
+    return;
+  const int especie =
+      ExecSQLValor(QStringLiteral("SELECT ESPECIECNAB FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
+                   {CobCampo(d, "CODCOLIGADA")->AsInteger(), CobTexto(d, "CODTDO")}, 0)
+          .toInt();
+  const QString convenio = CobVazio(d, "CONVENIO") ? CobTexto(q.get(), "CONVENIO") : CobTexto(d, "CONVENIO");
+  if (!CobEditando(d))
+    d->Edit();
+  CobCampo(d, "CNABNOSSONUMERO")
+      ->SetAsString(servicos->GeraNossoNumeroBanco(
+          CobInteiro(q.get(), "NUMEROOFICIAL"), especie, CobInteiro(d, "CNABCARTEIRA"), CobTexto(q.get(), "DIGCEDENTE"),
+          CobTexto(q.get(), "DIGCONTA"), CobTexto(q.get(), "NROCONTA"), CobValidaCampos(), tamanho,
+          CobCampo(d, "DATAEMISSAO")->AsDateTime().date(), CobInteiro(q.get(), "TIPOCOB"),
+          CobCampo(d, "DATAVENCIMENTO")->AsDateTime().date(), CobTexto(q.get(), "CODCEDENTE"),
+          CobTexto(q.get(), "NUMAGENCIA"), CobTexto(d, "NUMERODOCUMENTO"), convenio));
 }

@@ -1,0 +1,60 @@
+#include "RegistroCobranca.h"
+#include "MDServicosCobranca.h"
+#include "PEuBoleto.h"
+#include "QXSBDE.h"
+
+namespace {
+
+class TServicosCobrancaBoleto : public TServicosCobranca {
+public:
+  QString MontaCodBarrasBoleto(const TDadosBoleto& D) override
+  {
+    const int tamanho =
+        ExecSQLValor(QStringLiteral("SELECT CODBARRATAMNOSSONUMERO FROM FBANCOLAYOUTS (NOLOCK) WHERE NUMBANCO = :1"),
+                     {D.Banco}, -1)
+            .toInt();
+    return ::MontaCodBarrasBoleto(D.NossoNumero, D.Banco, D.Agencia, QString(), QString(), true, tamanho, D.CodCedente,
+                                  D.TipoCobranca, D.Vencimento, QString::number(D.TipoCarteira), D.Carteira,
+                                  D.DigitoConvenio, D.Convenio, D.DigitoConta, D.Conta, D.DigitoAgencia, D.Valor);
+  }
+  QString LinhaDigitavelDeCodBarras(const QString& CodBarras) override
+  {
+    return ::LinhaDigitavelDeCodBarras(CodBarras, true);
+  }
+  QString FormataLinhaDigitavel(const QString& Linha) override { return ::FormataLinhaDigitavel(Linha); }
+};
+
+class TServicosBoletoBanco : public TServicosBoleto {
+public:
+  QString MontaCodBarrasBoleto(const QString& NossoNumero, const QString& CodBanco, const QString& NumeroAgencia,
+                               const QString& DigitoCedente, const QString& NumeroDocumento, bool ValidaCampos,
+                               int TamanhoNossoNumero, const QString& CodigoCedente, int TipoCobranca,
+                               const QDate& DataVencimento, const QString& TipoCarteira, const QString& Carteira,
+                               const QString& DigitoConvenio, const QString& Convenio, const QString& DigitoConta,
+                               const QString& NumeroConta, const QString& DigitoAgencia, Currency Valor) override
+  {
+    return ::MontaCodBarrasBoleto(NossoNumero, CodBanco, NumeroAgencia, DigitoCedente, NumeroDocumento, ValidaCampos,
+                                  TamanhoNossoNumero, CodigoCedente, TipoCobranca, DataVencimento, TipoCarteira,
+                                  Carteira, DigitoConvenio, Convenio, DigitoConta, NumeroConta, DigitoAgencia, Valor);
+  }
+  QString GeraNossoNumeroBanco(int NumeroBanco, int Especie, int Carteira, const QString& DigitoCedente,
+                               const QString& DigitoConta, const QString& NumeroConta, bool ValidaCampos,
+                               int TamanhoNossoNumero, const QDate& DataEmissao, int TipoCobranca,
+                               const QDate& DataVencimento, const QString& CodigoCedente, const QString& NumeroAgencia,
+                               const QString& NumeroDocumento, const QString& Convenio) override
+  {
+    return CalculaNossoNumeroBoleto(NumeroBanco, Especie, Carteira, DigitoCedente, DigitoConta, NumeroConta,
+                                    ValidaCampos, TamanhoNossoNumero, DataEmissao, TipoCobranca, true, DataVencimento,
+                                    QString(), CodigoCedente, NumeroAgencia, NumeroDocumento, Convenio);
+  }
+};
+
+}  // namespace
+
+void RegistraCobranca()
+{
+  static TServicosCobrancaBoleto cobranca;
+  SetServicosCobranca(&cobranca);
+  static TServicosBoletoBanco boleto;
+  SetServicosBoleto(&boleto);
+}
