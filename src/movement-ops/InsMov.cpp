@@ -99,7 +99,10 @@ TInsMov::TInsMov(bool UsaModuloGlobal) : FUsaModuloGlobal(UsaModuloGlobal)
       throw Exception(QStringLiteral("API não está posicionada para execução de processos."));
     FModulo = dmMovimentoI;
   } else {
+    // a new module takes the global's place: the global one stays the global
+    TdmMovimento* global = dmMovimentoI;
     FProprio = std::make_unique<TdmMovimento>();
+    dmMovimentoI = global;
     FModulo = FProprio.get();
   }
   FModulo->SetModoProcessamento(true);

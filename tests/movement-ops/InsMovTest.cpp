@@ -118,6 +118,8 @@ TEST_P(InsMov, BuildsAWholeMovementSavesItAndChangesIt)
   // every item has its complement row
   EXPECT_EQ(Linhas("SELECT NSEQITMMOV FROM TITMMOVCOMPL WHERE IDMOV = %1 ORDER BY NSEQITMMOV", id),
             (QList<QVariantList>{{seq1}, {seq2}}));
+  EXPECT_EQ(Linhas("SELECT HISTORICOCURTO FROM TMOVHISTORICO WHERE IDMOV = %1", id),
+            (QList<QVariantList>{{"Venda por programa"}}));
   EXPECT_EQ(Linhas("SELECT NSEQITMMOV, HISTORICOCURTO FROM TITMMOVHISTORICO WHERE IDMOV = %1", id),
             (QList<QVariantList>{{seq2, "Chapa 2"}}));
   EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TMOVPAGTO WHERE IDMOV = %1", id), (QList<QVariantList>{{1}}));
@@ -125,6 +127,7 @@ TEST_P(InsMov, BuildsAWholeMovementSavesItAndChangesIt)
   ins.AlteraMovimento(id, QStringLiteral("OBSERVACAO"), {QStringLiteral("Alterado")});
   EXPECT_EQ(ins.AlteraItem(id, seq1, QStringLiteral("QUANTIDADE"), {3}), seq1);
   ins.AlteraTributoMov(id, QStringLiteral("ICMS"), QStringLiteral("VALOR"), {30});
+  ins.AlteraLoteItem(id, seq1, 500, QStringLiteral("QUANTIDADE2"), {3});
   ins.GravaMovimento();
   EXPECT_EQ(Modulo->IdMovGravado(), id);
   EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV <> %1", id), (QList<QVariantList>{{0}}));
@@ -132,6 +135,8 @@ TEST_P(InsMov, BuildsAWholeMovementSavesItAndChangesIt)
   EXPECT_EQ(Linhas("SELECT NSEQITMMOV, QUANTIDADE FROM TITMMOV WHERE IDMOV = %1 ORDER BY NSEQITMMOV", id),
             (QList<QVariantList>{{seq1, 3}, {seq2, 1.5}}));
   EXPECT_EQ(Linhas("SELECT VALOR FROM TTRBMOV WHERE IDMOV = %1", id), (QList<QVariantList>{{30}}));
+  EXPECT_EQ(Linhas("SELECT NSEQITMMOV, IDLOTE, QUANTIDADE2 FROM TITMLOTEPRD WHERE IDMOV = %1", id),
+            (QList<QVariantList>{{seq1, 500, 3}}));
 }
 
 // Each refusal raises its message, leaves no movement in edit nor a pending change in the
@@ -211,6 +216,26 @@ TEST_P(InsMov, RefusalsLeaveTheModuleReadyForTheNextMovement)
     EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = %1", id), (QList<QVariantList>{{2}}));
   }
   EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TMOV WHERE CODCOLIGADA = %1", 1), (QList<QVariantList>{{7}}));
+}
+
+// An object with a module of its own saves through it; the global module stays the global
+// one, on its movement, before and after the object.
+TEST_P(InsMov, AModuleOfItsOwnSavesAndLeavesTheGlobalModuleAlone)
+{
+  Modulo->TMov()->Insert();
+  {
+    TInsMov ins(false);
+    ASSERT_NE(ins.Modulo(), Modulo.get());
+    EXPECT_EQ(dmMovimentoI, Modulo.get());
+    NovaVenda(ins);
+    ins.GravaMovimento();
+    const int id = ins.Modulo()->IdMovGravado();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = %1", id), (QList<QVariantList>{{2}}));
+  }
+  EXPECT_EQ(dmMovimentoI, Modulo.get());
+  EXPECT_EQ(Modulo->TMov()->State(), dsInsert);
+  Modulo->TMov()->Cancel();
 }
 
 QX_INSTANTIATE_DB_TEST(InsMov);
