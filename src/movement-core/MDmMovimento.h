@@ -48,8 +48,6 @@ public:
   TClientDataSet* cdsHSTMOV() const { return FHstMov; }
   TClientDataSet* cdsHSTITEM() const { return FHstItem; }
   TQXSQuery* qCaixaLote() const { return FCaixaLote; }
-  // The billing groups of a company (parameter CODCOLIGADA).
-  TQXSQuery* qGrupoFaturamento() const { return FGrupoFaturamento; }
   TQXSQuery* TitmmovFiscal() const { return FItmMovFiscal; }
 
   // The movements of a type and branch of the session's company.
@@ -342,7 +340,6 @@ private:
   TClientDataSet* FHstMov = nullptr;
   TClientDataSet* FHstItem = nullptr;
   TQXSQuery* FCaixaLote = nullptr;
-  TQXSQuery* FGrupoFaturamento = nullptr;
   TQXSQuery* FItmMovFiscal = nullptr;
   QString FCodTmv;
   int FCodFilial = 0;

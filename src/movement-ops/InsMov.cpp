@@ -232,10 +232,8 @@ void TInsMov::ReiniciaProcessamento()
 void TInsMov::AbreMovimentos(const QString& CodTmv, int CodFilial, bool Forcar, const QString& Filtro)
 {
   const QString anterior = FModulo->GetCodTmv();
-  if (!TMov()->Active()) {
-    TMov()->Open();
+  if (!TMov()->Active())
     FAbriuCabecalho = true;
-  }
   FModulo->AbreMovimentos(CodTmv, CodFilial, Forcar, Filtro);
   if (anterior != CodTmv)
     ReiniciaProcessamento();

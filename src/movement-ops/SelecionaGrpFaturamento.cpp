@@ -32,7 +32,8 @@ TfdSelecionaGrpFaturamento::TfdSelecionaGrpFaturamento(QWidget* Owner) : TfQXSPa
 
 TQXSQuery* TfdSelecionaGrpFaturamento::Grupos() const
 {
-  return dmMovimentoI ? dmMovimentoI->qGrupoFaturamento() : nullptr;
+  return dmMovimentoI ? qobject_cast<TQXSQuery*>(dmMovimentoI->DataSetPorNome(QStringLiteral("qGrupoFaturamento")))
+                      : nullptr;
 }
 
 QString TfdSelecionaGrpFaturamento::SelecionaGrupoFaturamento()
