@@ -69,24 +69,15 @@ bool RegraTipo(const TTMV* Tipo, const char* Campo)
 bool TipoUsa(const TTMV* Tipo, TMovContextoDataSet Indice)
 {
   switch (Indice) {
-  case mcTItmLotePrd:
-    return Tipo && Tipo->ControlaLote();
-  case mcTItmMovGrd:
-    return Tipo && Tipo->EditaItemGrade();
-  case mcTItmNumSerie:
-    return RegraTipo(Tipo, "ACEITANUMSERIE");
-  case mcTMovRatCCu:
-    return RegraTipo(Tipo, "USARRATCCU");
-  case mcTMovRatDep:
-    return RegraTipo(Tipo, "USARRATDEP");
-  case mcTItmMovRatCCu:
-    return RegraTipo(Tipo, "USARRATCCUIT");
-  case mcTItmMovRatDep:
-    return RegraTipo(Tipo, "USARRATDEPIT");
-  case mcTPagamento:
-    return RegraTipo(Tipo, "EDITARFORMAPAGAMENTO");
-  default:
-    return true;
+  case mcTItmLotePrd: return Tipo && Tipo->ControlaLote();
+  case mcTItmMovGrd: return Tipo && Tipo->EditaItemGrade();
+  case mcTItmNumSerie: return RegraTipo(Tipo, "ACEITANUMSERIE");
+  case mcTMovRatCCu: return RegraTipo(Tipo, "USARRATCCU");
+  case mcTMovRatDep: return RegraTipo(Tipo, "USARRATDEP");
+  case mcTItmMovRatCCu: return RegraTipo(Tipo, "USARRATCCUIT");
+  case mcTItmMovRatDep: return RegraTipo(Tipo, "USARRATDEPIT");
+  case mcTPagamento: return RegraTipo(Tipo, "EDITARFORMAPAGAMENTO");
+  default: return true;
   }
 }
 
@@ -190,7 +181,8 @@ void TInsMov::VerificaEdicao(TDataSet* D, const QString& Rotulo) const
     if (D && DataSet(i) == D)
       indice = i;
   if (!FEmEdicao)
-    throw Exception(QStringLiteral("Para se incluir ") + Rotulo + QStringLiteral(" deve existir um movimento em edição."));
+    throw Exception(QStringLiteral("Para se incluir ") + Rotulo +
+                    QStringLiteral(" deve existir um movimento em edição."));
   if (!D || !D->Active() || !TipoUsa(FModulo->GetTmv(), TMovContextoDataSet(indice)))
     throw Exception(Rotulo + QStringLiteral(" não está habilitado para o tipo de movimento ") + FModulo->GetCodTmv());
 }
@@ -610,8 +602,7 @@ void TInsMov::InsereLoteNoItem(int IdMov, int NSeqItmMov)
     InsereLoteNoItem(IdMov, NSeqItmMov, FCampos, FValores);
 }
 
-void TInsMov::AlteraLoteItem(int IdMov, int NSeqItmMov, int IdLote, const QString& Campos,
-                             const QVariantList& Valores)
+void TInsMov::AlteraLoteItem(int IdMov, int NSeqItmMov, int IdLote, const QString& Campos, const QVariantList& Valores)
 {
   Executa([&] {
     TDataSet* d = DataSet(mcTItmLotePrd);

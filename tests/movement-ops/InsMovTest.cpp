@@ -46,10 +46,7 @@ protected:
     return id;
   }
 
-  QList<QVariantList> Linhas(const QString& Sql, int IdMov)
-  {
-    return qxtest::SelectAll(*Db, Sql.arg(IdMov));
-  }
+  QList<QVariantList> Linhas(const QString& Sql, int IdMov) { return qxtest::SelectAll(*Db, Sql.arg(IdMov)); }
 };
 
 // A sale built whole (header, two items, a lot, a tax, shares of both kinds, complements,
@@ -148,11 +145,12 @@ TEST_P(InsMov, RefusalsLeaveTheModuleReadyForTheNextMovement)
     std::function<void(TInsMov&)> Operacao;
     QString Mensagem;
   } casos[] = {
-      {"item sem movimento em edição",
-       [](TInsMov& I) { I.InsereItem(QStringLiteral("IDPRD"), {10}); },
+      {"item sem movimento em edição", [](TInsMov& I) { I.InsereItem(QStringLiteral("IDPRD"), {10}); },
        QStringLiteral("Para se incluir Item deve existir um movimento em edição.")},
       {"cabeçalho sem filial",
-       [](TInsMov& I) { I.InsereMovimento(QStringLiteral("CODTMV;NUMEROMOV"), {QStringLiteral("2.2.05"), "1"}); },
+       [](TInsMov& I) {
+         I.InsereMovimento(QStringLiteral("CODTMV;NUMEROMOV"), {QStringLiteral("2.2.05"), "1"});
+       },
        QStringLiteral("Código da filial não informado!")},
       {"lote num tipo sem lotes",
        [this](TInsMov& I) {
