@@ -28,6 +28,7 @@
 #include "RegistroExtratos.h"
 #include "RegistroCobranca.h"
 #include "MDRegistroFinanceiroMov.h"
+#include "RegistroOperacoesMov.h"
 #include "QXSMDI.h"
 #include "QXSFormula.h"
 #include "QuarrodexEC.h"
@@ -66,4 +67,5 @@ void RegistraPrograma()
   RegistraExtratos();
   RegistraCobranca();
   RegistraFinanceiroMovimento();
+  RegistraOperacoesMovimento();
 }

@@ -299,6 +299,9 @@ void TdmMovimento::CriaDataSets()
   Consulta(QStringLiteral("qNfeCampoLivre"),
            QStringLiteral("SELECT * FROM TMOVNFECAMPOSLIVRES WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"));
 
+  // the billing groups of a company, reached by name
+  Consulta(QStringLiteral("qGrupoFaturamento"),
+           QStringLiteral("SELECT * FROM TGRPFATURAMENTO WHERE CODCOLIGADA=:CODCOLIGADA"), false);
   CriaSatelites();
   for (const char* n : {"TMov", "TItmMov", "TTrbMov", "TTrbItmMov", "TMovCompl", "TItmMovCompl"}) {
     auto* s = new TDataSource(this);
