@@ -27,6 +27,7 @@
 #include "RegistroLancamentos.h"
 #include "RegistroExtratos.h"
 #include "MDRegistroFinanceiroMov.h"
+#include "RegistroOperacoesMov.h"
 #include "QXSMDI.h"
 #include "QXSFormula.h"
 #include "QuarrodexEC.h"
@@ -64,4 +65,5 @@ void RegistraPrograma()
   RegistraLancamentos();
   RegistraExtratos();
   RegistraFinanceiroMovimento();
+  RegistraOperacoesMovimento();
 }

@@ -1,0 +1,1 @@
+#include "AprovacaoMovimento.h"

@@ -1,0 +1,5 @@
+#include "RegistroOperacoesMov.h"
+
+void RegistraOperacoesMovimento()
+{
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Installs the movement operations' windows and services.
+void RegistraOperacoesMovimento();

@@ -1,0 +1,9 @@
+#include <gtest/gtest.h>
+
+#include "RegistroOperacoesMov.h"
+
+TEST(InsMov, RegistrationLinks)
+{
+  RegistraOperacoesMovimento();
+  SUCCEED();
+}
