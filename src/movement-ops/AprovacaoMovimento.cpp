@@ -19,8 +19,7 @@ int AprInteiro(const TDataSet* D, const char* Campo) { return D->FieldByName(QLa
 
 TAprovacaoMovimento::TAprovacaoMovimento(const QString& Contexto, TDatabase* Connection)
     : TDBServicesMovimento(Contexto, Connection)
-{
-}
+{}
 
 TAprovacaoMovimento::~TAprovacaoMovimento() = default;
 
@@ -45,14 +44,15 @@ void TAprovacaoMovimento::CarregaFormulas()
   if (FFormulas)
     return;
   // by profile, so that the profile recorded does not hang on the database's row order
-  const auto q = AbreSQL(
-      QStringLiteral("SELECT B.CODFRMAPROVACAO, B.CODPERFIL, C.TITULO FROM GUSRPERFIL A (NOLOCK), TTMVPERFILPROCESSO B "
-                     "(NOLOCK), GFORMULA C (NOLOCK) WHERE A.CODCOLIGADA = B.CODCOLIGADA AND A.CODSISTEMA = "
-                     "B.CODSISTEMA AND A.CODPERFIL = B.CODPERFIL AND A.CODCOLIGADA = :CODCOLIGADA AND A.CODSISTEMA = "
-                     ":CODSISTEMA AND A.CODUSUARIO = :CODUSUARIO AND B.IDPROCESSO = :IDPROCESSO AND B.CODTMV = "
-                     ":CODTMV AND C.CODCOLIGADA = B.CODCOLIGADA AND C.APLICACAO = B.CODSISTEMA AND C.CODIGO = "
-                     "B.CODFRMAPROVACAO ORDER BY B.CODPERFIL, B.CODFRMAPROVACAO"),
-      {Contexto()->GetCodColigada(), kSistemaAprovacao, Contexto()->GetCodUsuario(), FIdProcesso, CodTmv()});
+  const auto q =
+      AbreSQL(QStringLiteral(
+                  "SELECT B.CODFRMAPROVACAO, B.CODPERFIL, C.TITULO FROM GUSRPERFIL A (NOLOCK), TTMVPERFILPROCESSO B "
+                  "(NOLOCK), GFORMULA C (NOLOCK) WHERE A.CODCOLIGADA = B.CODCOLIGADA AND A.CODSISTEMA = "
+                  "B.CODSISTEMA AND A.CODPERFIL = B.CODPERFIL AND A.CODCOLIGADA = :CODCOLIGADA AND A.CODSISTEMA = "
+                  ":CODSISTEMA AND A.CODUSUARIO = :CODUSUARIO AND B.IDPROCESSO = :IDPROCESSO AND B.CODTMV = "
+                  ":CODTMV AND C.CODCOLIGADA = B.CODCOLIGADA AND C.APLICACAO = B.CODSISTEMA AND C.CODIGO = "
+                  "B.CODFRMAPROVACAO ORDER BY B.CODPERFIL, B.CODFRMAPROVACAO"),
+              {Contexto()->GetCodColigada(), kSistemaAprovacao, Contexto()->GetCodUsuario(), FIdProcesso, CodTmv()});
   if (q->IsEmpty())
     return;
   auto lista = std::make_unique<QList<TFormulaAprovacao>>();
@@ -116,8 +116,7 @@ QString TAprovacaoMovimento::NumeroMovimento(int IdMov)
 void TAprovacaoMovimento::AprovaMovimento(int IdMov)
 {
   if (MovimentoAprovado(IdMov))
-    throw EAprovacaoMov(
-        QStringLiteral("O Movimento [%1] já foi aprovado anteriormente!").arg(NumeroMovimento(IdMov)));
+    throw EAprovacaoMov(QStringLiteral("O Movimento [%1] já foi aprovado anteriormente!").arg(NumeroMovimento(IdMov)));
   CarregaFormulas();
   if (QtdFormulas() == 0)
     return;
@@ -154,8 +153,8 @@ void TAprovacaoMovimento::GravaAprovacao(int IdMov, int NSeqItmMov, const QStrin
                            "CODUSUARIO, DATAAPROVACAO, CODPERFIL, HORARIOAPROVACAO) VALUES (:CODCOLIGADA, :IDMOV, "
                            ":NSEQITMMOV, :IDPROCESSO, :CODSISTEMA, :CODUSUARIO, :DATAAPROVACAO, :CODPERFIL, "
                            ":HORARIOAPROVACAO)"),
-            {Contexto()->GetCodColigada(), IdMov, NSeqItmMov, FIdProcesso, kSistemaAprovacao, Contexto()->GetCodUsuario(),
-             QDateTime(agora.date(), QTime(0, 0)), CodPerfil, agora});
+            {Contexto()->GetCodColigada(), IdMov, NSeqItmMov, FIdProcesso, kSistemaAprovacao,
+             Contexto()->GetCodUsuario(), QDateTime(agora.date(), QTime(0, 0)), CodPerfil, agora});
   } catch (const Exception& E) {
     if (NSeqItmMov > 0)
       throw EAprovacaoMov(QStringLiteral("Ocorreu um erro aprovando o Item [%1]!. Mensagem original: %2")
@@ -242,14 +241,15 @@ std::unique_ptr<TDataSet> TAprovacaoMovimento::ProcessosUsuario()
       ":CODSISTEMA AND U.CODUSUARIO = :CODUSUARIO");
   const int coligada = Contexto()->GetCodColigada();
   const QString usuario = Contexto()->GetCodUsuario();
-  return AbreSQL(QStringLiteral("SELECT IDPROCESSO, NOMEPROCESSO, TIPOVALIDACAO FROM TPROCESSO (NOLOCK) WHERE "
-                                "IDPROCESSO IN (SELECT P.IDPROCESSO FROM TPERFILPROCESSO P (NOLOCK) WHERE P.CODCOLIGADA "
-                                "= :CODCOLIGADA AND P.CODSISTEMA = :CODSISTEMA AND P.CODPERFIL IN (%1)) UNION SELECT "
-                                "IDPROCESSO, NOMEPROCESSO, TIPOVALIDACAO FROM TPROCESSO (NOLOCK) WHERE IDPROCESSO IN "
-                                "(SELECT T.IDPROCESSO FROM TTMVPERFILPROCESSO T (NOLOCK) WHERE T.CODCOLIGADA = "
-                                ":CODCOLIGADA AND T.CODSISTEMA = :CODSISTEMA AND T.CODTMV = :CODTMV AND T.CODPERFIL IN "
-                                "(%1)) ORDER BY 1")
+  return AbreSQL(QStringLiteral(
+                     "SELECT IDPROCESSO, NOMEPROCESSO, TIPOVALIDACAO FROM TPROCESSO (NOLOCK) WHERE "
+                     "IDPROCESSO IN (SELECT P.IDPROCESSO FROM TPERFILPROCESSO P (NOLOCK) WHERE P.CODCOLIGADA "
+                     "= :CODCOLIGADA AND P.CODSISTEMA = :CODSISTEMA AND P.CODPERFIL IN (%1)) UNION SELECT "
+                     "IDPROCESSO, NOMEPROCESSO, TIPOVALIDACAO FROM TPROCESSO (NOLOCK) WHERE IDPROCESSO IN "
+                     "(SELECT T.IDPROCESSO FROM TTMVPERFILPROCESSO T (NOLOCK) WHERE T.CODCOLIGADA = "
+                     ":CODCOLIGADA AND T.CODSISTEMA = :CODSISTEMA AND T.CODTMV = :CODTMV AND T.CODPERFIL IN "
+                     "(%1)) ORDER BY 1")
                      .arg(perfis),
-                 {coligada, kSistemaAprovacao, coligada, kSistemaAprovacao, usuario, coligada, kSistemaAprovacao, CodTmv(), coligada, kSistemaAprovacao,
-                  usuario});
+                 {coligada, kSistemaAprovacao, coligada, kSistemaAprovacao, usuario, coligada, kSistemaAprovacao,
+                  CodTmv(), coligada, kSistemaAprovacao, usuario});
 }

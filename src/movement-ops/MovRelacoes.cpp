@@ -60,9 +60,12 @@ void RelExclui(TDatabase* Db, int CodColigada, int IdMov)
       " AND NOT EXISTS (SELECT 1 FROM TMOVRELAC R WHERE R.CODCOLORIGEM = TITMMOVRELAC.CODCOLORIGEM AND "
       "R.IDMOVORIGEM = TITMMOVRELAC.IDMOVORIGEM AND R.CODCOLDESTINO = TITMMOVRELAC.CODCOLDESTINO AND "
       "R.IDMOVDESTINO = TITMMOVRELAC.IDMOVDESTINO)");
-  ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM TITMMOVRELAC WHERE CODCOLDESTINO = :1 AND IDMOVDESTINO = :2") + semRelacao,
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("DELETE FROM TITMMOVRELAC WHERE CODCOLDESTINO = :1 AND IDMOVDESTINO = :2") +
+                       semRelacao,
                    {CodColigada, IdMov});
-  ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM TITMMOVRELAC WHERE CODCOLORIGEM = :1 AND IDMOVORIGEM = :2") + semRelacao,
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("DELETE FROM TITMMOVRELAC WHERE CODCOLORIGEM = :1 AND IDMOVORIGEM = :2") + semRelacao,
                    {CodColigada, IdMov});
   for (const auto& p : pedidos)
     RelExcluiLogFaturamento(Db, p.first, p.second);
@@ -114,16 +117,20 @@ QList<int> ProcessosMovimento(int CodColigada, int IdMov, TDatabase* Database)
 QList<TRelacaoMov> RelacoesProcesso(int IdProcesso, TDatabase* Database)
 {
   QList<TRelacaoMov> r;
-  const auto q = OpenSQLQueryDB(Database,
-                                QStringLiteral("SELECT CODCOLORIGEM, IDMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, TIPORELAC, "
-                                               "IDPROCESSO FROM TMOVRELAC (NOLOCK) WHERE IDPROCESSO = :IDPROCESSO AND "
-                                               "TIPORELAC IN (:FATPED, :DESDFAT) ORDER BY CODCOLDESTINO, IDMOVDESTINO, "
-                                               "CODCOLORIGEM, IDMOVORIGEM"),
-                                {IdProcesso, RelacFaturamentoPedido, RelacDesdobramentoFaturamento});
+  const auto q =
+      OpenSQLQueryDB(Database,
+                     QStringLiteral("SELECT CODCOLORIGEM, IDMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, TIPORELAC, "
+                                    "IDPROCESSO FROM TMOVRELAC (NOLOCK) WHERE IDPROCESSO = :IDPROCESSO AND "
+                                    "TIPORELAC IN (:FATPED, :DESDFAT) ORDER BY CODCOLDESTINO, IDMOVDESTINO, "
+                                    "CODCOLORIGEM, IDMOVORIGEM"),
+                     {IdProcesso, RelacFaturamentoPedido, RelacDesdobramentoFaturamento});
   for (; !q->Eof(); q->Next())
-    r << TRelacaoMov{RelInteiro(q.get(), "CODCOLORIGEM"), RelInteiro(q.get(), "IDMOVORIGEM"),
-                     RelInteiro(q.get(), "CODCOLDESTINO"), RelInteiro(q.get(), "IDMOVDESTINO"),
-                     q->FieldByName(QStringLiteral("TIPORELAC"))->AsString(), RelInteiro(q.get(), "IDPROCESSO")};
+    r << TRelacaoMov{RelInteiro(q.get(), "CODCOLORIGEM"),
+                     RelInteiro(q.get(), "IDMOVORIGEM"),
+                     RelInteiro(q.get(), "CODCOLDESTINO"),
+                     RelInteiro(q.get(), "IDMOVDESTINO"),
+                     q->FieldByName(QStringLiteral("TIPORELAC"))->AsString(),
+                     RelInteiro(q.get(), "IDPROCESSO")};
   return r;
 }
 

@@ -41,17 +41,21 @@ protected:
   {
     MovServiceSession::SetUp();
     Motor = std::make_unique<tTFormula>(Main->DatabaseName, QStringLiteral("T"), 1);
-    Exec("INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO, CONFIRMABTNOK) VALUES ('BETO', 'Beto Reis', 1, "
-         ":1, 1)",
-         {QDateTime(QDate(2024, 3, 1), QTime(8, 0))});
+    Exec(
+        "INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO, CONFIRMABTNOK) VALUES ('BETO', 'Beto Reis', 1, "
+        ":1, 1)",
+        {QDateTime(QDate(2024, 3, 1), QTime(8, 0))});
     Exec("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (1, 'T', 'BETO', 0)");
-    Exec("INSERT INTO TPROCESSO (IDPROCESSO, NOMEPROCESSO, TIPOVALIDACAO) VALUES (1, 'Faturamento', 2), (2, "
-         "'Expedição', 1), (3, 'Compras', 2)");
+    Exec(
+        "INSERT INTO TPROCESSO (IDPROCESSO, NOMEPROCESSO, TIPOVALIDACAO) VALUES (1, 'Faturamento', 2), (2, "
+        "'Expedição', 1), (3, 'Compras', 2)");
     for (const char* perfil : {"P1", "P2", "P3"})
-      Exec("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME) VALUES ('T', :1, :2)", {QLatin1String(perfil), QLatin1String(perfil)});
+      Exec("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME) VALUES ('T', :1, :2)",
+           {QLatin1String(perfil), QLatin1String(perfil)});
     // P2 first: the profile recorded does not hang on the order of the rows
-    Exec("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) VALUES (1, 'ANA', 'T', 'P2', "
-         "1), (1, 'ANA', 'T', 'P1', 2), (1, 'BETO', 'T', 'P3', 1)");
+    Exec(
+        "INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) VALUES (1, 'ANA', 'T', 'P2', "
+        "1), (1, 'ANA', 'T', 'P1', 2), (1, 'BETO', 'T', 'P3', 1)");
     const struct {
       const char* Codigo;
       const char* Texto;
@@ -69,9 +73,10 @@ protected:
   // The approval formula of a profile for a type and process.
   void Formula(const QString& CodTmv, const char* Perfil, const char* Formula, int Processo = 1)
   {
-    Exec("INSERT INTO TTMVPERFILPROCESSO (CODCOLIGADA, CODTMV, CODSISTEMA, CODPERFIL, CODFRMAPROVACAO, IDPROCESSO) "
-         "VALUES (1, :1, 'T', :2, :3, :4)",
-         {CodTmv, QLatin1String(Perfil), QLatin1String(Formula), Processo});
+    Exec(
+        "INSERT INTO TTMVPERFILPROCESSO (CODCOLIGADA, CODTMV, CODSISTEMA, CODPERFIL, CODFRMAPROVACAO, IDPROCESSO) "
+        "VALUES (1, :1, 'T', :2, :3, :4)",
+        {CodTmv, QLatin1String(Perfil), QLatin1String(Formula), Processo});
   }
   void Movimento(int IdMov, const QString& CodTmv)
   {
@@ -90,8 +95,9 @@ protected:
   }
   std::unique_ptr<TDataSet> Item(int IdMov, int NSeqItmMov)
   {
-    return OpenSQLQueryDB(Main.get(), QStringLiteral("SELECT * FROM TITMMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1 AND "
-                                                     "NSEQITMMOV = :2"),
+    return OpenSQLQueryDB(Main.get(),
+                          QStringLiteral("SELECT * FROM TITMMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1 AND "
+                                         "NSEQITMMOV = :2"),
                           {IdMov, NSeqItmMov});
   }
   // "item | user | profile | system | process" of the movement's approvals.

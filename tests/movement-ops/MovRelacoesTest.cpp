@@ -14,13 +14,15 @@ protected:
   QStringList Linhas(const QString& Sql, const QVariantList& Valores = {}) { return LinhasConsulta(Db, Sql, Valores); }
   QStringList Relacoes()
   {
-    return Linhas(QStringLiteral("SELECT CODCOLORIGEM, IDMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, TIPORELAC FROM "
-                                 "TMOVRELAC ORDER BY CODCOLORIGEM, IDMOVORIGEM, IDMOVDESTINO, TIPORELAC"));
+    return Linhas(
+        QStringLiteral("SELECT CODCOLORIGEM, IDMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, TIPORELAC FROM "
+                       "TMOVRELAC ORDER BY CODCOLORIGEM, IDMOVORIGEM, IDMOVDESTINO, TIPORELAC"));
   }
   QStringList RelacoesItens()
   {
-    return Linhas(QStringLiteral("SELECT IDMOVORIGEM, NSEQITMMOVORIGEM, IDMOVDESTINO, NSEQITMMOVDESTINO FROM "
-                                 "TITMMOVRELAC ORDER BY IDMOVORIGEM, NSEQITMMOVORIGEM, IDMOVDESTINO"));
+    return Linhas(
+        QStringLiteral("SELECT IDMOVORIGEM, NSEQITMMOVORIGEM, IDMOVDESTINO, NSEQITMMOVDESTINO FROM "
+                       "TITMMOVRELAC ORDER BY IDMOVORIGEM, NSEQITMMOVORIGEM, IDMOVDESTINO"));
   }
   // A relation of the current company with one item row from item 1 of the origin.
   void Relaciona(int Origem, int Destino, const char* Letra, int Processo, int ItemDestino = 1, int ItemOrigem = 1)
@@ -44,9 +46,10 @@ TEST_P(MovRelacoesDb, BillingChainsAreReadFromTheirRows)
   Relaciona(13, 23, "Q", tres, 1, 2);
   InsereRelacMov(13, 24, QStringLiteral("D"), tres);
   // the same numbers in company 2
-  Exec("INSERT INTO TMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, TIPORELAC, IDPROCESSO) VALUES "
-       "(2, 14, 2, 20, 'P', :1), (2, 13, 2, 25, 'P', :2)",
-       {um, tres});
+  Exec(
+      "INSERT INTO TMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, TIPORELAC, IDPROCESSO) VALUES "
+      "(2, 14, 2, 20, 'P', :1), (2, 13, 2, 25, 'P', :2)",
+      {um, tres});
   EXPECT_LT(um, dois);
   EXPECT_LT(dois, tres);
 
@@ -110,8 +113,9 @@ TEST_P(MovRelacoesDb, RemovingBillingRelationsKeepsOtherKinds)
   const QStringList relacoes = Relacoes(), itens = RelacoesItens();
   const QStringList outras{"1 | 5 | 1 | 10 | E", "1 | 10 | 1 | 30 | D", "1 | 10 | 1 | 40 | V", "1 | 11 | 1 | 20 | P"};
   const QStringList outrosItens{"5 | 1 | 10 | 3", "10 | 1 | 30 | 1", "10 | 1 | 40 | 1", "11 | 1 | 20 | 2"};
-  const QString logs = QStringLiteral("SELECT L.IDMOV, I.NSEQITMMOV FROM TMOVLOGFAT L, TITMMOVLOGFAT I WHERE "
-                                      "I.CODCOLIGADA = L.CODCOLIGADA AND I.IDMOV = L.IDMOV ORDER BY L.IDMOV");
+  const QString logs = QStringLiteral(
+      "SELECT L.IDMOV, I.NSEQITMMOV FROM TMOVLOGFAT L, TITMMOVLOGFAT I WHERE "
+      "I.CODCOLIGADA = L.CODCOLIGADA AND I.IDMOV = L.IDMOV ORDER BY L.IDMOV");
 
   Main->StartTransaction();
   ExcluiRelacoesFaturamento(1, 10);
