@@ -1,0 +1,29 @@
+-- Approvals of movements and of their items, one row per approval process; item
+-- sequence 0 is the approval of the whole movement.
+CREATE TABLE TMOVAPROVA (
+  CODCOLIGADA SMALLINT NOT NULL,
+  IDMOV INTEGER NOT NULL,
+  NSEQITMMOV INTEGER DEFAULT 0 NOT NULL,
+  IDPROCESSO INTEGER,
+  CODSISTEMA VARCHAR(1),
+  CODUSUARIO VARCHAR(20),
+  DATAAPROVACAO TIMESTAMP,
+  CODPERFIL VARCHAR(15),
+  HORARIOAPROVACAO TIMESTAMP
+);
+CREATE UNIQUE INDEX TMOVAPROVA_APROVACAO ON TMOVAPROVA (CODCOLIGADA, IDMOV, IDPROCESSO, NSEQITMMOV);
+
+-- The movements of one billing run are found by the run's process.
+CREATE INDEX TMOVRELAC_PROCESSO ON TMOVRELAC (IDPROCESSO);
+
+INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES
+  ('TMOVAPROVA', '#', 'Aprovações de Movimentos'),
+  ('TMOVAPROVA', 'CODCOLIGADA', 'Coligada'),
+  ('TMOVAPROVA', 'IDMOV', 'Movimento'),
+  ('TMOVAPROVA', 'NSEQITMMOV', 'Item do Movimento'),
+  ('TMOVAPROVA', 'IDPROCESSO', 'Processo'),
+  ('TMOVAPROVA', 'CODSISTEMA', 'Sistema'),
+  ('TMOVAPROVA', 'CODUSUARIO', 'Usuário'),
+  ('TMOVAPROVA', 'DATAAPROVACAO', 'Data da Aprovação'),
+  ('TMOVAPROVA', 'CODPERFIL', 'Perfil'),
+  ('TMOVAPROVA', 'HORARIOAPROVACAO', 'Horário da Aprovação');
