@@ -178,6 +178,8 @@ TDadosEtiqueta LeDadosEtiqueta(int CodColigada, int IdLote, const QString& RgLot
     d.Letra = ValorLote("SELECT LETRA FROM TLOTEPRDCOMPL WHERE IDLOTE=:A AND CODCOLIGADA=:B", IdLote, CodColigada)
                   .toString();
   d.Numero = SemZerosEsquerda(RgLote);
+  if (d.Numero.isEmpty())
+    throw Exception(QStringLiteral("O lote não tem número."));
   d.CodigoBarras = RgLote;
   d.CodigoBarras.remove(u'.').remove(u'/').remove(u'-');
   if (Tipo == teAmarela) {

@@ -17,6 +17,7 @@
 #include <QtCore/QScopedValueRollback>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QStatusBar>
@@ -243,6 +244,9 @@ TfvEstoqueCustom::TfvEstoqueCustom(QWidget* Owner) : TfQXSView(Owner)
     }
   };
 
+  // a double click on a row opens the lot (the multi-selection grid takes the press itself)
+  Grid->viewport()->installEventFilter(this);
+
   StatusBar = new QStatusBar(ClientArea);
   StatusBar->setObjectName(QStringLiteral("StatusBar1"));
   StatusBar->setSizeGripEnabled(false);
@@ -372,33 +376,46 @@ void TfvEstoqueCustom::btnFiltrarClick()
   dsChildDataChange(dsChild, nullptr);
 }
 
+void TfvEstoqueCustom::PercorreMarcadas(const std::function<void(TDataSet*)>& Acao)
+{
+  TDataSet* d = GetDataSet();
+  const QList<int> linhas = Grid->SelectedRows();
+  if (!d || !d->Active() || d->IsEmpty() || linhas.isEmpty())
+    return;
+  const QScopedValueRollback guarda(FTotalizando, true);
+  const int atual = d->RecNo();
+  const auto remarca = [&] {
+    // the grid reads its rows again when the controls come back: the marks are put back
+    d->SetRecNo(atual);
+    d->EnableControls();
+    QItemSelection s;
+    for (int i : linhas)
+      s.select(Grid->model()->index(i, 0), Grid->model()->index(i, 0));
+    Grid->selectionModel()->select(s, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  };
+  d->DisableControls();
+  try {
+    for (int i : linhas) {
+      d->SetRecNo(i + 1);
+      Acao(d);
+    }
+  } catch (...) {
+    remarca();
+    throw;
+  }
+  remarca();
+}
+
 TTotaisSelecao TfvEstoqueCustom::CalculaTotais()
 {
   TTotaisSelecao t;
-  TDataSet* d = GetDataSet();
-  if (d && d->Active() && !d->IsEmpty()) {
-    const QList<int> linhas = Grid->SelectedRows();
-    if (!linhas.isEmpty()) {
-      const QScopedValueRollback guarda(FTotalizando, true);
-      const int atual = d->RecNo();
-      d->DisableControls();
-      try {
-        for (int i : linhas) {
-          d->SetRecNo(i + 1);
-          t.MedLiquida += Valor(d, "QUANTIDADELIQUIDA");
-          t.MedBruta += Valor(d, "QUANTIDADEBRUTA");
-          t.PesoBruto += Valor(d, "PESOBRUTO");
-          t.PesoLiquido += Valor(d, "PESOLIQUIDO");
-          ++t.Unidades;
-        }
-        d->SetRecNo(atual);
-      } catch (...) {
-        d->EnableControls();
-        throw;
-      }
-      d->EnableControls();
-    }
-  }
+  PercorreMarcadas([&](TDataSet* d) {
+    t.MedLiquida += Valor(d, "QUANTIDADELIQUIDA");
+    t.MedBruta += Valor(d, "QUANTIDADEBRUTA");
+    t.PesoBruto += Valor(d, "PESOBRUTO");
+    t.PesoLiquido += Valor(d, "PESOLIQUIDO");
+    ++t.Unidades;
+  });
   EscreveTotais(t);
   return t;
 }
@@ -439,23 +456,13 @@ void TfvEstoqueCustom::DesmarcarTodosClick()
 
 QList<TLoteEtiqueta> TfvEstoqueCustom::LotesSelecionados(const QString& Mensagem)
 {
-  const QList<int> linhas = Grid->SelectedRows();
-  if (linhas.isEmpty() || !q->Active())
-    throw Exception(Mensagem);
   QList<TLoteEtiqueta> lotes;
-  const QScopedValueRollback guarda(FTotalizando, true);
-  q->DisableControls();
-  try {
-    for (int i : linhas) {
-      q->SetRecNo(i + 1);
-      lotes.append({q->FieldByName(QStringLiteral("IDLOTE"))->AsInteger(),
-                    q->FieldByName(QStringLiteral("RGLOTE"))->AsString()});
-    }
-  } catch (...) {
-    q->EnableControls();
-    throw;
-  }
-  q->EnableControls();
+  PercorreMarcadas([&](TDataSet* d) {
+    lotes.append({d->FieldByName(QStringLiteral("IDLOTE"))->AsInteger(),
+                  d->FieldByName(QStringLiteral("RGLOTE"))->AsString()});
+  });
+  if (lotes.isEmpty())
+    throw Exception(Mensagem);
   return lotes;
 }
 
@@ -468,7 +475,6 @@ void TfvEstoqueCustom::ImprimeEtiquetasSelecionadas(TTipoEtiqueta Tipo)
     return;
   const QList<TLoteEtiqueta> lotes = LotesSelecionados(kSelecione);
   const QList<TEtiquetaNaoImpressa> falhas = ImprimeEtiquetas(CurrentCodColigada(), lotes, Tipo);
-  q->Last();
   if (!falhas.isEmpty())
     Application->MessageBox(MensagemEtiquetasNaoImpressas(falhas), QStringLiteral("Erro"), MB_OK | MB_ICONERROR);
 }
@@ -502,26 +508,16 @@ void TfvEstoqueCustom::EnchSelecao(bool ComDescricao)
 {
   if (!dmLotesCustom)
     throw Exception(QStringLiteral("Módulo de lotes não disponível."));
-  const QList<int> linhas = Grid->SelectedRows();
   TClientDataSet* s = dmLotesCustom->cdsSelecao;
   s->EmptyDataSet();
-  const QScopedValueRollback guarda(FTotalizando, true);
-  q->DisableControls();
-  try {
-    for (int i : linhas) {
-      q->SetRecNo(i + 1);
-      s->Append();
-      s->FieldByName(QStringLiteral("IDLOTE"))->SetAsInteger(q->FieldByName(QStringLiteral("IDLOTE"))->AsInteger());
-      if (ComDescricao)
-        s->FieldByName(QStringLiteral("DESCRICAO"))
-            ->SetAsString(q->FieldByName(QStringLiteral("NOMEFANTASIA"))->AsString());
-      s->Post();
-    }
-  } catch (...) {
-    q->EnableControls();
-    throw;
-  }
-  q->EnableControls();
+  PercorreMarcadas([&](TDataSet* d) {
+    s->Append();
+    s->FieldByName(QStringLiteral("IDLOTE"))->SetAsInteger(d->FieldByName(QStringLiteral("IDLOTE"))->AsInteger());
+    if (ComDescricao)
+      s->FieldByName(QStringLiteral("DESCRICAO"))
+          ->SetAsString(d->FieldByName(QStringLiteral("NOMEFANTASIA"))->AsString());
+    s->Post();
+  });
 }
 
 void TfvEstoqueCustom::Reabre()
@@ -566,6 +562,22 @@ void TfvEstoqueCustom::ExportarLotesClick()
   if (Grid->SelectedRows().isEmpty())
     throw Exception(kSelecione);
   Reabre();
+}
+
+bool TfvEstoqueCustom::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Watched == Grid->viewport() && Event->type() == QEvent::MouseButtonDblClick) {
+    const auto* m = static_cast<QMouseEvent*>(Event);
+    const QModelIndex i = Grid->indexAt(m->position().toPoint());
+    if (m->button() == Qt::LeftButton && i.isValid() && q->Active()) {
+      RunGuarded([&] {
+        q->SetRecNo(i.row() + 1);
+        btnEditarClick();
+      });
+      return true;
+    }
+  }
+  return TfQXSView::eventFilter(Watched, Event);
 }
 
 void TfvEstoqueCustom::btnEditarClick()

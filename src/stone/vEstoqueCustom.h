@@ -2,11 +2,13 @@
 #include "EtiquetasLote.h"
 #include "QXSView.h"
 #include <QtCore/QList>
+#include <functional>
 
 class QAction;
 class QLabel;
 class QStatusBar;
 class QToolButton;
+class TDataSet;
 class TDlgFiltro;
 class TQXSQuery;
 
@@ -72,12 +74,15 @@ protected:
   void FormCreate() override;
   void FormShow() override;
   void FormDestroy() override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   // The marked rows' lot and number, in list order; raises Mensagem when none is marked.
   QList<TLoteEtiqueta> LotesSelecionados(const QString& Mensagem);
   void ImprimeEtiquetasSelecionadas(TTipoEtiqueta Tipo);
   void EscreveTotais(const TTotaisSelecao& T);
+  // Runs Acao on each marked row in list order; the current row and the marks stay.
+  void PercorreMarcadas(const std::function<void(TDataSet*)>& Acao);
   void EnchSelecao(bool ComDescricao);
   void RodaFerramenta(const QString& Alvo, bool ComDescricao);
   void Reabre();
