@@ -387,6 +387,22 @@ TEST_P(EstoqueCustom, StockReportOfTheMarkedLots)
   EXPECT_EQ(Relatorio(QStringLiteral("mestre")), QString());
 }
 
+// The remittance asks first; the procedure refuses with its message until its movement type
+// is settled, and nothing is written.
+TEST_P(EstoqueCustom, RemittanceRefusedForNow)
+{
+  TfvEstoqueCustom* v = AbreEstoque();
+  ASSERT_NE(v, nullptr);
+  Marca(v, {0});
+  const QString pergunta = QStringLiteral("Confirmar gerar movimentos de remessa para os blocos selecionados ?");
+  Base->Answer(mrCancel, pergunta);
+  QTest::mouseClick(v->SpeedButton5, Qt::LeftButton);
+  Base->Answer(mrOk, pergunta);
+  Base->Answer(mrOk, QStringLiteral("A geração de simples remessa de blocos não está disponível nesta instalação."));
+  QTest::mouseClick(v->SpeedButton5, Qt::LeftButton);
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM TMOV"), {}, 0).toInt(), 0);
+}
+
 // Bare column names are qualified, whole names outside quoted texts only: the first IDLOTE,
 // every IDSTATUS, the first of the others.
 TEST(QualificaFiltroEstoque, WholeBareNamesOnly)
