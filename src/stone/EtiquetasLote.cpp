@@ -103,8 +103,7 @@ QStringList LinhasEtiquetaAmarela(const TDadosEtiqueta& D, const QString& Calor)
 
 QStringList LinhasEtiquetaBranca(const TDadosEtiqueta& D, const QString& Calor)
 {
-  const QString bloco =
-      QStringLiteral("Bloco...: ") + D.Bloco + D.Letra + QStringLiteral(" -N.Chapa: ") + D.NumChapa;
+  const QString bloco = QStringLiteral("Bloco...: ") + D.Bloco + D.Letra + QStringLiteral(" -N.Chapa: ") + D.NumChapa;
   return {STX + QStringLiteral("m"),
           QStringLiteral("e"),
           QStringLiteral("F"),
@@ -175,8 +174,8 @@ TDadosEtiqueta LeDadosEtiqueta(int CodColigada, int IdLote, const QString& RgLot
 {
   TDadosEtiqueta d;
   if (TemLetra())
-    d.Letra = ValorLote("SELECT LETRA FROM TLOTEPRDCOMPL WHERE IDLOTE=:A AND CODCOLIGADA=:B", IdLote, CodColigada)
-                  .toString();
+    d.Letra =
+        ValorLote("SELECT LETRA FROM TLOTEPRDCOMPL WHERE IDLOTE=:A AND CODCOLIGADA=:B", IdLote, CodColigada).toString();
   d.Numero = SemZerosEsquerda(RgLote);
   if (d.Numero.isEmpty())
     throw Exception(QStringLiteral("O lote não tem número."));
@@ -198,8 +197,8 @@ TDadosEtiqueta LeDadosEtiqueta(int CodColigada, int IdLote, const QString& RgLot
                        TField* descricao = Q->Fields(0);
                        TField* espessura = Q->Fields(1);
                        if (!descricao->IsNull() && !espessura->IsNull())
-                         d.Acabamento = descricao->AsString() + u' ' + EspessuraCm(espessura->Value()) +
-                                        QStringLiteral("CM");
+                         d.Acabamento =
+                             descricao->AsString() + u' ' + EspessuraCm(espessura->Value()) + QStringLiteral("CM");
                      });
     return d;
   }
@@ -210,14 +209,16 @@ TDadosEtiqueta LeDadosEtiqueta(int CodColigada, int IdLote, const QString& RgLot
   d.Bloco = SemZerosEsquerda(
       ValorLote("SELECT NUMBLORIGEM FROM ZLOTEPRDCOMPL WHERE IDLOTE=:A AND CODCOLIGADA=:B", IdLote, CodColigada)
           .toString());
-  d.Comprimento = NumeroTexto(ValorLote("SELECT comprimentoliquido FROM ZLOTEPRDCOMPL WHERE IDLOTE=:A AND "
-                                        "CODCOLIGADA=:B",
-                                        IdLote, CodColigada));
+  d.Comprimento =
+      NumeroTexto(ValorLote("SELECT comprimentoliquido FROM ZLOTEPRDCOMPL WHERE IDLOTE=:A AND "
+                            "CODCOLIGADA=:B",
+                            IdLote, CodColigada));
   d.Altura = NumeroTexto(
       ValorLote("SELECT alturaliquida FROM ZLOTEPRDCOMPL WHERE IDLOTE=:A AND CODCOLIGADA=:B", IdLote, CodColigada));
-  d.Quantidade = NumeroTexto(ValorLote("SELECT QUANTIDADELIQUIDA FROM ZLOTEPRDCOMPL WHERE IDLOTE=:A AND "
-                                       "CODCOLIGADA=:B",
-                                       IdLote, CodColigada));
+  d.Quantidade =
+      NumeroTexto(ValorLote("SELECT QUANTIDADELIQUIDA FROM ZLOTEPRDCOMPL WHERE IDLOTE=:A AND "
+                            "CODCOLIGADA=:B",
+                            IdLote, CodColigada));
   // the two words are dropped wherever they stand, in any case, their blanks kept
   d.Descricao =
       ValorLote("SELECT DESCRICAOLOTE FROM ZLOTEPRDCOMPL WHERE IDLOTE=:A AND CODCOLIGADA=:B", IdLote, CodColigada)

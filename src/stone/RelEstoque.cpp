@@ -19,8 +19,7 @@ namespace {
 class TComboRelatorios : public QComboBox {
 public:
   TComboRelatorios(QWidget* Parent, std::function<void()> AoEntrar) : QComboBox(Parent), FAoEntrar(std::move(AoEntrar))
-  {
-  }
+  {}
 
 protected:
   void focusInEvent(QFocusEvent* E) override
@@ -93,10 +92,11 @@ void TfRelEstoque::btnVisualizarClick()
   const QStringList filtros{LinhaFiltroRelatorioEstoque(LoteDoRelatorio())};
   try {
     QString saida;
-    GeradorImprimir(QString::number(CurrentCodColigada()), cbRelatorio->currentData().toString(), filtros, saida, 0,
-                    0, nullptr);
+    GeradorImprimir(QString::number(CurrentCodColigada()), cbRelatorio->currentData().toString(), filtros, saida, 0, 0,
+                    nullptr);
   } catch (const Exception&) {
-    throw Exception(QStringLiteral("Erro ao gerar relatório !  \r\nVerifique se o mesmo está configurado "
-                                   "corretamente."));
+    throw Exception(
+        QStringLiteral("Erro ao gerar relatório !  \r\nVerifique se o mesmo está configurado "
+                       "corretamente."));
   }
 }

@@ -12,6 +12,7 @@
 #include "db/TParams.h"
 #include "mLotesCustom.h"
 #include "trexcel.h"
+#include "ui/Actions.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopedValueRollback>
@@ -112,8 +113,8 @@ QString QualificaFiltroEstoque(const QString& Condicao)
       i = j + 1;
       continue;
     }
-    const QRegularExpressionMatch m = palavra.match(Condicao, i, QRegularExpression::NormalMatch,
-                                                    QRegularExpression::AnchorAtOffsetMatchOption);
+    const QRegularExpressionMatch m =
+        palavra.match(Condicao, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
     if (!m.hasMatch()) {
       r += c;
       ++i;
@@ -262,19 +263,22 @@ TfvEstoqueCustom::TfvEstoqueCustom(QWidget* Owner) : TfQXSView(Owner)
   q->setObjectName(QStringLiteral("q"));
   q->DatabaseName = DefaultDatabaseName;
   q->SetSQLText(SqlEstoqueCustom() + OrdemEstoqueCustom());
+  q->BeforeOpen = [this](TDataSet*) { q->ParamByName(QStringLiteral("COLIGADA"))->SetAsInteger(CurrentCodColigada()); };
+  // the list opens through its filter only
+  ShareMainDataSet = false;
   q->AfterOpen = [this](TDataSet* D) {
-    const char* rotulos[][2] = {{"CODCLASSIFICACAO", "Cód. Classific"}, {"PARECERTEC", "Parecer"},
-                                {"IDLOTEORIGEM", "ID Origem"},          {"CODLOCALIZACAO", "Cód. Local"},
-                                {"CODLOC", "Loc Estoque"},              {"CODORDEM", "Ordem Produção"}};
+    const char* rotulos[][2] = {
+        {"CODCLASSIFICACAO", "Cód. Classific"}, {"PARECERTEC", "Parecer"}, {"IDLOTEORIGEM", "ID Origem"},
+        {"CODLOCALIZACAO", "Cód. Local"},       {"CODLOC", "Loc Estoque"}, {"CODORDEM", "Ordem Produção"}};
     for (const auto& r : rotulos)
       if (TField* f = D->FindField(QString::fromLatin1(r[0])))
         f->DisplayLabel = QString::fromUtf8(r[1]);
     for (int i = 3; i <= 8; ++i)
       if (TField* f = D->FindField(QStringLiteral("SALDOFISICO%1").arg(i)))
         f->DisplayLabel = QStringLiteral("Saldo %1").arg(i);
-    for (const char* c : {"COMPRIMENTOLIQUIDO", "ALTURALIQUIDA", "ESPESSURALIQUIDA", "QUANTIDADELIQUIDA",
-                          "COMPRIMENTOBRUTO", "ALTURABRUTA", "ESPESSURABRUTA", "QUANTIDADEBRUTA", "SALDOFISICO2",
-                          "SALDOFISICO9", "SALDOFISICO10"})
+    for (const char* c :
+         {"COMPRIMENTOLIQUIDO", "ALTURALIQUIDA", "ESPESSURALIQUIDA", "QUANTIDADELIQUIDA", "COMPRIMENTOBRUTO",
+          "ALTURABRUTA", "ESPESSURABRUTA", "QUANTIDADEBRUTA", "SALDOFISICO2", "SALDOFISICO9", "SALDOFISICO10"})
       if (TField* f = D->FindField(QString::fromLatin1(c)))
         f->DisplayFormat = QStringLiteral("###,###,##0.000");
     for (const char* c : {"PESOBRUTO", "PESOLIQUIDO"})
@@ -369,9 +373,10 @@ void TfvEstoqueCustom::btnFiltrarClick()
   q->SetSQLText(SqlEstoqueCustom() +
                 (condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + QualificaFiltroEstoque(condicao)) +
                 OrdemEstoqueCustom());
-  q->ParamByName(QStringLiteral("COLIGADA"))->SetAsInteger(CurrentCodColigada());
   q->Open();
   ViewCaption = kTitulo + QStringLiteral(" - Filtro: ") + DlgFiltro->FilterName;
+  FillSearchFields();
+  Actions->UpdateActions();
   DoStateChange();
   dsChildDataChange(dsChild, nullptr);
 }
@@ -458,8 +463,8 @@ QList<TLoteEtiqueta> TfvEstoqueCustom::LotesSelecionados(const QString& Mensagem
 {
   QList<TLoteEtiqueta> lotes;
   PercorreMarcadas([&](TDataSet* d) {
-    lotes.append({d->FieldByName(QStringLiteral("IDLOTE"))->AsInteger(),
-                  d->FieldByName(QStringLiteral("RGLOTE"))->AsString()});
+    lotes.append(
+        {d->FieldByName(QStringLiteral("IDLOTE"))->AsInteger(), d->FieldByName(QStringLiteral("RGLOTE"))->AsString()});
   });
   if (lotes.isEmpty())
     throw Exception(Mensagem);
@@ -468,9 +473,9 @@ QList<TLoteEtiqueta> TfvEstoqueCustom::LotesSelecionados(const QString& Mensagem
 
 void TfvEstoqueCustom::ImprimeEtiquetasSelecionadas(TTipoEtiqueta Tipo)
 {
-  const QString pergunta =
-      Tipo == teAmarela ? QStringLiteral("Confirma a Impressão das Etiquetas AMARELAS (Chapas Brutas) ? ")
-                        : QStringLiteral("Confirma a Impressão das Etiquetas BRANCAS (Chapas Polidas) ? ");
+  const QString pergunta = Tipo == teAmarela
+                               ? QStringLiteral("Confirma a Impressão das Etiquetas AMARELAS (Chapas Brutas) ? ")
+                               : QStringLiteral("Confirma a Impressão das Etiquetas BRANCAS (Chapas Polidas) ? ");
   if (Application->MessageBox(pergunta, QStringLiteral("Etiquetas"), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
     return;
   const QList<TLoteEtiqueta> lotes = LotesSelecionados(kSelecione);

@@ -110,8 +110,9 @@ protected:
                           "VALUES (:1, 11, 1, '01', :2, 1)"),
            chave);
     }
-    Exec(QStringLiteral("INSERT INTO TLOTEPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, IDLOTE, SALDOFISICO2) "
-                        "VALUES (1, 11, 1, '02', 4518, 2)"));
+    Exec(
+        QStringLiteral("INSERT INTO TLOTEPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, IDLOTE, SALDOFISICO2) "
+                       "VALUES (1, 11, 1, '02', 4518, 2)"));
     FGerador = Gerador;
     Gerador = &FGeradorTeste;
   }
@@ -305,8 +306,8 @@ TEST_P(EstoqueCustom, SelectionTotals)
 {
   TfvEstoqueCustom* v = AbreEstoque();
   ASSERT_NE(v, nullptr);
-  const QString zero = QStringLiteral(
-      "Total Med Líquida: 0|Total Med Bruta: 0|Total Unidades: 0|Total Peso Bruto: 0|Total Peso Líq: 0");
+  const QString zero =
+      QStringLiteral("Total Med Líquida: 0|Total Med Bruta: 0|Total Unidades: 0|Total Peso Bruto: 0|Total Peso Líq: 0");
   EXPECT_EQ(Totais(v), zero);
   v->q->First();
   Tecla(v, Qt::Key_Space);
@@ -345,8 +346,9 @@ TEST_P(EstoqueCustom, TheStoredFilterNarrowsTheList)
 // with the filter line of the double-clicked lot; a generator failure is reported.
 TEST_P(EstoqueCustom, StockReportOfTheMarkedLots)
 {
-  Exec(QStringLiteral("INSERT INTO RRELAT (CODCOLIGADA, ID, CODAPLIC, CODRELATORIO, DESCRELATORIO, IDTIPORELATORIO) "
-                      "VALUES (1, 31, 'T', 'EST01', 'Estoque de Chapas', 20), (1, 32, 'T', 'MOV01', 'Outro', 5)"));
+  Exec(
+      QStringLiteral("INSERT INTO RRELAT (CODCOLIGADA, ID, CODAPLIC, CODRELATORIO, DESCRELATORIO, IDTIPORELATORIO) "
+                     "VALUES (1, 31, 'T', 'EST01', 'Estoque de Chapas', 20), (1, 32, 'T', 'MOV01', 'Outro', 5)"));
   Exec(QStringLiteral("INSERT INTO ZRELESTOQUE VALUES (1, 'OUTRO', 4520)"));
   TfvEstoqueCustom* v = AbreEstoque();
   ASSERT_NE(v, nullptr);
