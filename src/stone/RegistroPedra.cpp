@@ -10,6 +10,7 @@
 #include "LotesCustom.h"
 #include "LotesDesvinculados.h"
 #include "mLotesCustom.h"
+#include "vEstoqueCustom.h"
 
 namespace {
 
@@ -82,6 +83,13 @@ void ApagaLotes(TDatabase& Db, const QString&, QList<TSqlValue>& Params)
                {TSqlValue{coligada, ftInteger}, TSqlValue{lote, ftInteger}});
 }
 
+// SP_GERAREMESSA coligada, usuário, lote: the remittance of a block waits for its movement
+// type; until then it refuses and writes nothing.
+void GeraRemessa(TDatabase&, const QString&, QList<TSqlValue>&)
+{
+  throw Exception(QStringLiteral("A geração de simples remessa de blocos não está disponível nesta instalação."));
+}
+
 }  // namespace
 
 void RegistraPedra()
@@ -92,9 +100,11 @@ void RegistraPedra()
   RegisterStoredProc(QStringLiteral("RetPathFoto5"), PathFoto);
   RegisterStoredProc(QStringLiteral("RETNUMBLOCO"), NumeroBloco);
   RegisterStoredProc(QStringLiteral("sp_apagalotes"), ApagaLotes);
+  RegisterStoredProc(QStringLiteral("SP_GERAREMESSA"), GeraRemessa);
   RegistraLotesCustom();
   RegistraLotesDesvinculados();
   RegistraCaixasRecortados();
   RegistraSubItens();
   RegistraRevisao();
+  RegistraEstoqueCustom();
 }
