@@ -155,8 +155,9 @@ int Conjunto(TTarget* T)
 
 QStringList Tabelas(TTarget* T)
 {
-  const QString sql = T->Pg ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
-                                             "current_schema() AND table_type = 'BASE TABLE'")
+  const QString sql = T->Pg ? QStringLiteral(
+                                  "SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                  "current_schema() AND table_type = 'BASE TABLE'")
                             : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'");
   QStringList t;
   ForEachSQLRecord(sql, {}, [&](TDataSet* D) { t << D->Fields(0)->AsString().toUpper(); });

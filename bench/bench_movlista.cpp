@@ -88,17 +88,19 @@ void Movimentos(TTarget& T, const QString& CodTmv, int Primeiro, int Quantos)
 {
   QSqlDatabase db = QSqlDatabase::database(T.QtConnection, false);
   const QString serie = T.Pg ? QStringLiteral("SELECT g AS N FROM generate_series(%1, %2) g")
-                             : QStringLiteral("WITH RECURSIVE S(N) AS (SELECT %1 UNION ALL SELECT N + 1 FROM S WHERE "
-                                              "N < %2) SELECT N FROM S");
-  const QString numero = T.Pg ? QStringLiteral("LPAD(CAST(N AS TEXT), 8, '0')")
-                              : QStringLiteral("SUBSTR('00000000' || N, -8, 8)");
+                             : QStringLiteral(
+                                   "WITH RECURSIVE S(N) AS (SELECT %1 UNION ALL SELECT N + 1 FROM S WHERE "
+                                   "N < %2) SELECT N FROM S");
+  const QString numero =
+      T.Pg ? QStringLiteral("LPAD(CAST(N AS TEXT), 8, '0')") : QStringLiteral("SUBSTR('00000000' || N, -8, 8)");
   const QString emissao = T.Pg ? QStringLiteral("TIMESTAMP '2024-01-01' + (N % 365) * INTERVAL '1 day'")
                                : QStringLiteral("DATETIME('2024-01-01', '+' || (N % 365) || ' days')");
   QSqlQuery q(db);
   const QString sql =
-      QStringLiteral("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, NUMEROMOV, SERIE, STATUS, VALORLIQUIDO, "
-                     "VALORBRUTO, DATAEMISSAO, CODCOLCFO, CODCFO, CODLOC) SELECT 1, N, '%1', 1, %2, "
-                     "'A', 'A', 100 + N % 1000, 110 + N % 1000, %3, 1, 'C001', '01' FROM (%4) X")
+      QStringLiteral(
+          "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, NUMEROMOV, SERIE, STATUS, VALORLIQUIDO, "
+          "VALORBRUTO, DATAEMISSAO, CODCOLCFO, CODCFO, CODLOC) SELECT 1, N, '%1', 1, %2, "
+          "'A', 'A', 100 + N % 1000, 110 + N % 1000, %3, 1, 'C001', '01' FROM (%4) X")
           .arg(CodTmv, numero, emissao, serie.arg(Primeiro).arg(Primeiro + Quantos - 1));
   if (!db.transaction() || !q.exec(sql) || !db.commit())
     Fail(q.lastError().text() + QStringLiteral(" / ") + db.lastError().text());
@@ -335,6 +337,8 @@ void BM_Marca(benchmark::State& State, TTarget* T)
     marca->trigger();
     QCoreApplication::processEvents();
     State.PauseTiming();
+    if (v->Grid->SelectedRows().size() != Marcados())
+      Fail(QStringLiteral("linhas marcadas: %1").arg(v->Grid->SelectedRows().size()));
     if (!qEnvironmentVariableIsEmpty("QX_BENCH_SQL")) {
       QVariantList valores;
       std::fprintf(stderr, "%s\n", qPrintable(Comando(v->GetDataSet(), valores)));

@@ -41,6 +41,7 @@
 #include "vInsercaoLotes.h"
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
@@ -152,10 +153,11 @@ void Prepara(TDatabase& Db)
   };
   for (const char* l : linhas)
     Exec(Db, QString::fromUtf8(l));
-  const QList<QPair<const char*, QVariant>> comuns{
-      {"CODLOC", "01"},       {"QUALTIPOUNID", "E"},      {"QUALCODIGOIT", "0"},        {"BUSCARPRECOEM", 1},
-      {"CADASTRAUNID", 1},    {"EDICAOPRECO", "E"},       {"FLAGDATAMOV", "0"},         {"CODFRMBRUTO", "ZERO"},
-      {"CODFRMSUBTOTAL", "ZERO"}, {"CODFRMLIQUIDO", "ZERO"}};
+  const QList<QPair<const char*, QVariant>> comuns{{"CODLOC", "01"},           {"QUALTIPOUNID", "E"},
+                                                   {"QUALCODIGOIT", "0"},      {"BUSCARPRECOEM", 1},
+                                                   {"CADASTRAUNID", 1},        {"EDICAOPRECO", "E"},
+                                                   {"FLAGDATAMOV", "0"},       {"CODFRMBRUTO", "ZERO"},
+                                                   {"CODFRMSUBTOTAL", "ZERO"}, {"CODFRMLIQUIDO", "ZERO"}};
   auto entrada = comuns, saida = comuns;
   entrada << QPair<const char*, QVariant>{"CONSISTELOTE", 1} << QPair<const char*, QVariant>{"EFEITOSALDOA2", "A"};
   saida << QPair<const char*, QVariant>{"EFEITOSALDOA2", "D"};
@@ -179,7 +181,7 @@ void Prepara(TDatabase& Db)
          {id, QStringLiteral("V1.%1").arg(i, 4, 10, QChar(u'0'))});
     Exec(Db,
          QStringLiteral("INSERT INTO TLOTEPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, IDLOTE, SALDOFISICO2) VALUES "
-              "(1, 12, 1, '01', :1, 5.22)"),
+                        "(1, 12, 1, '01', :1, 5.22)"),
          {id});
   }
   Db.Commit();
@@ -214,7 +216,10 @@ void Sessao(TTarget* T)
 struct TRoteiro {
   TScriptedDialogService Servico;
   TDialogServiceScope Escopo{&Servico};
-  TRoteiro() { Servico.OnFailure = [](const QString& F) { Fail(F); }; }
+  TRoteiro()
+  {
+    Servico.OnFailure = [](const QString& F) { Fail(F); };
+  }
 };
 
 std::unique_ptr<TdmMovimento> Modulo(const QString& CodTmv)
@@ -259,6 +264,8 @@ void BM_Recebe(benchmark::State& State, TTarget* T)
   Sessao(T);
   tTFormula motor(T->Db->DatabaseName, QStringLiteral("T"), 1);
   const int n = Chapas();
+  // opening the view, "Novo" with "Criar", "Confirmar", storing
+  double fases[4] = {};
   for (auto _ : State) {
     State.PauseTiming();
     const int compra = ++T->Compras;
@@ -267,14 +274,19 @@ void BM_Recebe(benchmark::State& State, TTarget* T)
     m->TItmMov()->Edit();
     State.ResumeTiming();
     int listados = 0;
+    QElapsedTimer relogio;
+    relogio.start();
     {
       TGancho gancho([&](TForm* F) {
         if (auto* v = qobject_cast<TfvInsercaoLotes*>(F)) {
+          fases[0] += relogio.restart();
           QTest::mouseClick(v->btnnovo, Qt::LeftButton);
           listados = v->qLista->RecordCount();
+          fases[1] += relogio.restart();
           TRoteiro r;
           r.Servico.Answer(mrOk, QStringLiteral("Confirma as alterações ?"));
           QTest::mouseClick(v->SpeedButton3, Qt::LeftButton);
+          fases[2] += relogio.restart();
         } else if (auto* f = qobject_cast<TfInsereCustom*>(F)) {
           QTest::keyClicks(f->vbloco, QStringLiteral("R%1").arg(compra));
           f->vUnidades->clear();
@@ -295,7 +307,9 @@ void BM_Recebe(benchmark::State& State, TTarget* T)
     if (listados != n)
       Fail(QStringLiteral("lotes listados: %1").arg(listados));
     m->TItmMov()->Post();
+    relogio.restart();
     m->Salvar();
+    fases[3] += relogio.elapsed();
     const int idMov = m->IdMovGravado();
     State.PauseTiming();
     const int saldos =
@@ -309,6 +323,9 @@ void BM_Recebe(benchmark::State& State, TTarget* T)
     State.ResumeTiming();
   }
   State.SetItemsProcessed(State.iterations() * n);
+  const char* const nomes[] = {"abre_ms", "cria_ms", "confirma_ms", "grava_ms"};
+  for (int i = 0; i < 4; ++i)
+    State.counters[nomes[i]] = fases[i] / State.iterations();
   State.counters["m2"] = ExecSQLValor(QStringLiteral("SELECT SALDOFISICO2 FROM TPRDLOC WHERE IDPRD = 11 AND "
                                                      "CODFILIAL = 1 AND CODLOC = '01'"),
                                       {}, 0)
@@ -361,8 +378,8 @@ void BM_RecebeBare(benchmark::State& State, TTarget* T)
   QSqlQuery* temp = b.Prepara(
       "INSERT INTO ZTEMPLOTE (CODCOLIGADA, IDLOTE, RGLOTE, COMPRIMENTO, ALTURA, ESPESSURA, TOTAL, IDMOV, "
       "NSEQITMMOV, IDSTATUS, IDPRD, ZIDSEQ, CONFIRMADO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
-  QSqlQuery* item = b.Prepara(
-      "INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2) VALUES (?, ?, ?, ?, ?)");
+  QSqlQuery* item =
+      b.Prepara("INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2) VALUES (?, ?, ?, ?, ?)");
   QSqlQuery* saldo = b.Prepara(
       "INSERT INTO TLOTEPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, IDLOTE, SALDOFISICO2) VALUES (?, ?, ?, ?, ?, "
       "?)");
@@ -381,8 +398,8 @@ void BM_RecebeBare(benchmark::State& State, TTarget* T)
       const double m2 = 5.22;
       b.Executa(lote, {1, id, QVariant(), numero, dia, dia, 11, bloco});
       b.Executa(compl_, {1, id});
-      b.Executa(pedra, {1, id, numero, 2.9, 1.8, 0.02, m2, idMov, 1, 2.9, 1.8, 0.02, m2, bloco, id, usuario, usuario,
-                        dia, i, 11});
+      b.Executa(pedra, {1,   id,   numero, 2.9,   1.8, 0.02,    m2,      idMov, 1, 2.9,
+                        1.8, 0.02, m2,     bloco, id,  usuario, usuario, dia,   i, 11});
       b.Executa(temp, {1, id, numero, 2.9, 1.8, 0.02, m2, idMov, 1, QVariant(), 11, i});
       b.Executa(item, {1, idMov, 1, id, m2});
       b.Executa(saldo, {1, 11, 1, loc, id, m2});
@@ -398,6 +415,8 @@ void BM_Seleciona(benchmark::State& State, TTarget* T)
   Sessao(T);
   tTFormula motor(T->Db->DatabaseName, QStringLiteral("T"), 1);
   const int n = Selecao();
+  // moving every slab into "Selecionados", confirming
+  double fases[2] = {};
   for (auto _ : State) {
     State.PauseTiming();
     const int venda = ++T->Vendas;
@@ -414,11 +433,15 @@ void BM_Seleciona(benchmark::State& State, TTarget* T)
           if (f->qDisp->RecordCount() != n)
             Fail(QStringLiteral("lotes disponíveis: %1").arg(f->qDisp->RecordCount()));
           State.ResumeTiming();
+          QElapsedTimer relogio;
+          relogio.start();
           QTest::mouseClick(f->btnRemoveAll, Qt::LeftButton);
           selecionados = f->qSel->RecordCount();
+          fases[0] += relogio.restart();
           TRoteiro r;
           r.Servico.Answer(mrOk, QStringLiteral("Confirma a Seleção ? "));
           QTest::mouseClick(f->btnConf, Qt::LeftButton);
+          fases[1] += relogio.elapsed();
           State.PauseTiming();
         }
         if (F->ModalResult() == mrNone)
@@ -440,6 +463,8 @@ void BM_Seleciona(benchmark::State& State, TTarget* T)
     State.ResumeTiming();
   }
   State.SetItemsProcessed(State.iterations() * n);
+  State.counters["seleciona_ms"] = fases[0] / State.iterations();
+  State.counters["confirma_ms"] = fases[1] / State.iterations();
 }
 
 void BM_SelecionaBare(benchmark::State& State, TTarget* T)
