@@ -1,0 +1,458 @@
+// The movement list opened from the Movimentos menu as a user opens it, in one run, on
+// SQLite (a temporary file) and on PostgreSQL when QX_TEST_PG holds a connection text:
+//   abre_grande: "Compras e Outras &Entradas", the filter dialog typed into (type 1.2.01,
+//                branch 1) and OK, until the list shows its first screen; the type holds
+//                QX_BENCH_MOVIMENTOS movements (1,000,000) at the branch
+//   abre_pequeno: the same for type 1.2.02, which holds 10,000 at the branch
+//   marca:       "&Marcar todos" over the sales list of type 2.2.01 (100,000 movements),
+//                opened beforehand, off the clock
+//   marca_bare:  a bare walk of every row of the list's own statement (prepared, forward
+//                only)
+// The movements are bulk rows of the program's schema, inserted once per backend.
+#include "MDRegistro.h"
+#include "MDdFiltroMovimento.h"
+#include "MDvMovimento.h"
+#include "Main.h"
+#include "ModuloShell.h"
+#include "PLGeraTags.h"
+#include "PLmPlenorb.h"
+#include "PLmSecurity.h"
+#include "Programa.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSControls.h"
+#include "QXSData.h"
+#include "QXSFirstData.h"
+#include "QXSLookup.h"
+#include "QXSLoginDlg.h"
+#include "QXSMDI.h"
+#include "QuarrodexEC.h"
+#include "SchemaFiles.h"
+#include "SelColigada.h"
+#include "UserAutz.h"
+#include "core/Exception.h"
+#include "db/SchemaRunner.h"
+#include "db/TDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+#include "db/TQuery.h"
+#include "ui/ScriptedDialogs.h"
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QPushButton>
+#include "BenchMain.h"
+#include "BenchPg.h"
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+using qxbench::Fail;
+
+int Env(const char* Nome, int Padrao)
+{
+  const QByteArray n = qgetenv(Nome);
+  return n.isEmpty() ? Padrao : n.toInt();
+}
+int Grande() { return Env("QX_BENCH_MOVIMENTOS", 1000000); }
+int Pequeno() { return Env("QX_BENCH_POUCOS", 10000); }
+int Marcados() { return Env("QX_BENCH_MARCADOS", 100000); }
+
+struct TTarget {
+  QString Name;
+  QString Alias;
+  std::unique_ptr<TQXSDatabase> Db;
+  QString QtConnection;
+  bool Pg = false;
+};
+
+void Exec(TDatabase& Db, const QString& Sql, const QVariantList& Valores = {}) { ExecSQLCommandDB(&Db, Sql, Valores); }
+
+// Bulk movements of one type at branch 1, numbered from Primeiro, through the bare connection.
+void Movimentos(TTarget& T, const QString& CodTmv, int Primeiro, int Quantos)
+{
+  QSqlDatabase db = QSqlDatabase::database(T.QtConnection, false);
+  const QString serie = T.Pg ? QStringLiteral("SELECT g AS N FROM generate_series(%1, %2) g")
+                             : QStringLiteral(
+                                   "WITH RECURSIVE S(N) AS (SELECT %1 UNION ALL SELECT N + 1 FROM S WHERE "
+                                   "N < %2) SELECT N FROM S");
+  const QString numero =
+      T.Pg ? QStringLiteral("LPAD(CAST(N AS TEXT), 8, '0')") : QStringLiteral("SUBSTR('00000000' || N, -8, 8)");
+  const QString emissao = T.Pg ? QStringLiteral("TIMESTAMP '2024-01-01' + (N % 365) * INTERVAL '1 day'")
+                               : QStringLiteral("DATETIME('2024-01-01', '+' || (N % 365) || ' days')");
+  QSqlQuery q(db);
+  const QString sql =
+      QStringLiteral(
+          "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, NUMEROMOV, SERIE, STATUS, VALORLIQUIDO, "
+          "VALORBRUTO, DATAEMISSAO, CODCOLCFO, CODCFO, CODLOC) SELECT 1, N, '%1', 1, %2, "
+          "'A', 'A', 100 + N % 1000, 110 + N % 1000, %3, 1, 'C001', '01' FROM (%4) X")
+          .arg(CodTmv, numero, emissao, serie.arg(Primeiro).arg(Primeiro + Quantos - 1));
+  if (!db.transaction() || !q.exec(sql) || !db.commit())
+    Fail(q.lastError().text() + QStringLiteral(" / ") + db.lastError().text());
+  if (T.Pg && !q.exec(QStringLiteral("ANALYZE TMOV")))
+    Fail(q.lastError().text());
+}
+
+void Prepara(TTarget& T)
+{
+  TDatabase& db = *T.Db;
+  RunSchema(db, SchemaFiles());
+  if (!GravaDadosIniciais(&db))
+    Fail(QStringLiteral("dados iniciais"));
+  Exec(db, QStringLiteral("UPDATE GUSUARIO SET OBRIGAALTERARSENHA = 'F'"));
+  Exec(db, QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA) VALUES (1, 1, 'Matriz', "
+                          "'Matriz Pedras')"));
+  Exec(db,
+       QStringLiteral("INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO, CODFILIAL, DATAINICIAL, DATAFINAL, "
+                      "DESCRICAO, MASCARATABELANAT) VALUES (1, 1, :1, :2, :3, 'Exercício', '#.###.##')"),
+       {QVariant(QMetaType(QMetaType::Int)), QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
+        QDateTime(QDate(2099, 12, 31), QTime(0, 0))});
+  Exec(db, QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, "
+                          "'C001', 'Marmoraria Sul Ltda', 'Marmoraria Sul', 3, 1)"));
+  const struct {
+    const char* Codigo;
+    const char* Nome;
+  } tipos[] = {{"1.2.01", "Compra de Blocos"}, {"1.2.02", "Compra de Chapas"}, {"2.2.01", "Venda de Chapas"}};
+  for (const auto& t : tipos) {
+    const QString codigo = QString::fromLatin1(t.Codigo);
+    for (const char* tabela : {"TTMV", "TITMTMV", "TTMVEXT"})
+      Exec(db, QStringLiteral("INSERT INTO %1 (CODCOLIGADA, CODTMV) VALUES (1, :1)").arg(QLatin1String(tabela)),
+           {codigo});
+    Exec(db, QStringLiteral("UPDATE TTMV SET NOME = :1 WHERE CODCOLIGADA = 1 AND CODTMV = :2"),
+         {QString::fromUtf8(t.Nome), codigo});
+    Exec(db,
+         QStringLiteral("INSERT INTO TUSRTMV (CODCOLIGADA, CODTMV, CODUSUARIO, CONSULTAR) VALUES (1, :1, 'mestre', 1)"),
+         {codigo});
+  }
+  Movimentos(T, QStringLiteral("1.2.01"), 1, Grande());
+  Movimentos(T, QStringLiteral("1.2.02"), 20000001, Pequeno());
+  Movimentos(T, QStringLiteral("2.2.01"), 30000001, Marcados());
+}
+
+// The program over one target: its registrations, main window and mestre logged in on
+// company 1; modal windows go to the steps queued, in order.
+struct TPrograma {
+  TScriptedDialogService Dialogos;
+  std::unique_ptr<TDialogServiceScope> Escopo;
+  TUserAutz Autorizacao;
+  TMainform* Frame = nullptr;
+  QPointer<TdmQXSData> FrameDm;
+  QList<QPointer<QObject>> Globais;
+  std::deque<std::function<void(TForm*)>> Passos;
+  TModalFormHook Anterior;
+
+  explicit TPrograma(TTarget& T)
+  {
+    Dialogos.OnFailure = [](const QString& F) { Fail(F); };
+    Escopo = std::make_unique<TDialogServiceScope>(&Dialogos);
+    ColigadaAtual = TColigadaAtual();
+    UsuarioAtual = TUsuarioAtual();
+    static bool registrado = false;
+    if (!registrado) {
+      RegistraShell();
+      RegistraModuloBase();
+    }
+    Anterior = SetModalFormHook([this](TForm* F) {
+      if (Passos.empty())
+        Fail(QStringLiteral("janela modal sem passo: ") + F->Caption());
+      auto passo = std::move(Passos.front());
+      Passos.pop_front();
+      passo(F);
+      if (F->ModalResult() == mrNone)
+        Fail(QStringLiteral("o passo deixou a janela aberta: ") + F->Caption());
+    });
+    Frame = CreateForm<TMainform>();
+    FrameDm = dmQXSData;
+    Application->SetMainForm(Frame);
+    Frame->Union->AliasName = T.Alias;
+    Frame->Union->DatabaseName = QStringLiteral("ZOVIZER");
+    InstalaLeitorNiveis(QXSApplication()->Permission);
+    InstalaLeitoresDireitos(QXSApplication()->Permission);
+    InstalaUserAutz(&Autorizacao);
+    ConsultaColigadas()->DatabaseName = QStringLiteral("ZOVIZER");
+    QXSApplication()->CompanyQuery = ConsultaColigadas();
+    if (!registrado) {
+      RegistraVersaoAcessoDados();
+      RegistraPrograma();
+      registrado = true;
+    }
+    EnsureGlobalObject(QStringLiteral("TdmSecurity"), QCoreApplication::instance());
+    for (const QString& name : GlobalObjectNames())
+      if (name != QLatin1String("TMainform") && name != QLatin1String("TdmQXSData"))
+        if (QObject* o = EnsureGlobalObject(name, Frame))
+          if (!qobject_cast<TForm*>(o))
+            Globais << o;
+    ConcedePerfilGeral(T.Db.get(), QStringLiteral("T"));
+    Passos.push_back([](TForm* F) {
+      auto* d = qobject_cast<TfQXSLogin*>(F);
+      if (!d)
+        Fail(QStringLiteral("esperava o login: ") + F->Caption());
+      d->eUsuario->setText(QStringLiteral("mestre"));
+      d->eSenha->setText(QStringLiteral("mestre"));
+      d->eConfirmacao->setText(QString());
+      d->ImageOK->click();
+    });
+    Frame->ConectaBanco();
+    if (QXSApplication()->GetCodColigada() != 1)
+      Fail(QStringLiteral("coligada"));
+    Frame->Show();
+    QCoreApplication::processEvents();
+  }
+  ~TPrograma()
+  {
+    FechaJanelas();
+    for (const QPointer<QObject>& o : Globais)
+      delete o.data();
+    if (QXSApplication()->IsLogged())
+      QXSApplication()->Logout();
+    ConsultaColigadas()->Close();
+    QXSApplication()->CompanyQuery = nullptr;
+    Application->SetMainForm(nullptr);
+    delete Frame;
+    delete FrameDm.data();
+    if (dmSecurity)
+      delete dmSecurity;
+    InstalaUserAutz(nullptr);
+    SetModalFormHook(Anterior);
+  }
+
+  void FechaJanelas()
+  {
+    for (QMdiSubWindow* s : Frame->MdiClient->subWindowList())
+      if (auto* f = qobject_cast<TForm*>(s->widget())) {
+        f->OnCloseQuery = nullptr;
+        f->Close();
+      }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+
+  TfvMovimento* Visao() const
+  {
+    for (QMdiSubWindow* s : Frame->MdiClient->subWindowList())
+      if (auto* v = qobject_cast<TfvMovimento*>(s->widget()))
+        return v;
+    return nullptr;
+  }
+
+  static void Digita(QWidget* Controle, const QString& Texto)
+  {
+    QApplication::setActiveWindow(Controle->window());
+    Controle->setFocus(Qt::MouseFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(Controle))
+      e->selectAll();
+    QTest::keyClicks(Controle, Texto);
+    QTest::keyClick(Controle, Qt::Key_Tab);
+  }
+
+  // The list the command opens with the type at branch 1, shown.
+  TfvMovimento* Abre(const char* Comando, const QString& Tipo)
+  {
+    Passos.push_back([Tipo](TForm* F) {
+      auto* d = qobject_cast<TfdFiltroMovimento*>(F);
+      if (!d)
+        Fail(QStringLiteral("esperava o filtro: ") + F->Caption());
+      Digita(d->cbTipoMov, Tipo);
+      Digita(d->cbCodFilial, QStringLiteral("1"));
+      d->btnOk->click();
+    });
+    QAction* a = Frame->Item(QString::fromLatin1(Comando));
+    if (!a || !a->isEnabled())
+      Fail(QStringLiteral("comando ") + QLatin1String(Comando));
+    a->trigger();
+    QCoreApplication::processEvents();
+    TfvMovimento* v = Visao();
+    if (!v)
+      Fail(QStringLiteral("a lista não abriu"));
+    return v;
+  }
+};
+
+std::unique_ptr<TPrograma> Programa;
+TTarget* Atual = nullptr;
+
+TPrograma& Entra(TTarget* T)
+{
+  if (Atual != T) {
+    Programa.reset();
+    SetDefaultConnection(T->Db.get());
+    Programa = std::make_unique<TPrograma>(*T);
+    Atual = T;
+  }
+  return *Programa;
+}
+
+void BM_Abre(benchmark::State& State, TTarget* T, const char* Tipo, int Esperados)
+{
+  TPrograma& p = Entra(T);
+  for (auto _ : State) {
+    TfvMovimento* v = p.Abre("mnuCompras", QString::fromLatin1(Tipo));
+    State.PauseTiming();
+    const QString caption = v->Caption();
+    if (!caption.contains(QStringLiteral("(%1)").arg(Esperados)))
+      Fail(QStringLiteral("legenda: ") + caption);
+    if (v->GetDataSet()->FieldByName(QStringLiteral("CODTMV"))->AsString() != QLatin1String(Tipo))
+      Fail(QStringLiteral("tipo da primeira linha"));
+    p.FechaJanelas();
+    State.ResumeTiming();
+  }
+}
+
+// The list's statement as the engine runs it, with its parameters in order.
+QString Comando(TDataSet* D, QVariantList& Valores)
+{
+  auto* q = dynamic_cast<TQuery*>(D);
+  if (!q)
+    Fail(QStringLiteral("a lista não é uma consulta"));
+  for (int i = 0; i < q->Params()->Count(); ++i)
+    Valores << q->Params()->Items(i)->Value();
+  return q->SQLText();
+}
+
+void BM_Marca(benchmark::State& State, TTarget* T)
+{
+  TPrograma& p = Entra(T);
+  for (auto _ : State) {
+    State.PauseTiming();
+    TfvMovimento* v = p.Abre("mnuVendas", QStringLiteral("2.2.01"));
+    QAction* marca = v->Comando(QStringLiteral("mnuMarcarTodos"));
+    if (!marca || !marca->isEnabled())
+      Fail(QStringLiteral("Marcar todos"));
+    State.ResumeTiming();
+    marca->trigger();
+    QCoreApplication::processEvents();
+    State.PauseTiming();
+    if (v->Grid->SelectedRows().size() != Marcados())
+      Fail(QStringLiteral("linhas marcadas: %1").arg(v->Grid->SelectedRows().size()));
+    if (!qEnvironmentVariableIsEmpty("QX_BENCH_SQL")) {
+      QVariantList valores;
+      std::fprintf(stderr, "%s\n", qPrintable(Comando(v->GetDataSet(), valores)));
+      for (const QVariant& x : valores)
+        std::fprintf(stderr, "  = %s\n", qPrintable(x.toString()));
+    }
+    p.FechaJanelas();
+    State.ResumeTiming();
+  }
+}
+
+// The list's rows for a type at branch 1, by the list's own statement.
+void BM_MarcaBare(benchmark::State& State, TTarget* T)
+{
+  QSqlDatabase db = QSqlDatabase::database(T->QtConnection, false);
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (!q.prepare(QString::fromLatin1(
+          "SELECT * FROM TMOV WHERE CODCOLIGADA = ? AND CODTMV = ? AND CODFILIAL = ? ORDER BY IDMOV")))
+    Fail(q.lastError().text());
+  for (auto _ : State) {
+    q.bindValue(0, 1);
+    q.bindValue(1, QStringLiteral("2.2.01"));
+    q.bindValue(2, 1);
+    if (!q.exec())
+      Fail(q.lastError().text());
+    int n = 0;
+    while (q.next()) {
+      benchmark::DoNotOptimize(q.value(1));
+      ++n;
+    }
+    if (n != Marcados())
+      Fail(QStringLiteral("linhas: %1").arg(n));
+  }
+}
+
+std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir)
+{
+  auto t = std::make_unique<TTarget>();
+  t->Name = QStringLiteral("SQLite");
+  t->Alias = QStringLiteral("QXBENCH_SQLITE");
+  const QString file = Dir.filePath(QStringLiteral("bench.db"));
+  t->Db = qxbench::OpenAlias(t->Alias, QStringLiteral("SQLITE"), {QStringLiteral("DATABASE NAME=") + file});
+  t->QtConnection = QStringLiteral("bench_qt_sqlite");
+  qxbench::OpenQtSqlite(file, t->QtConnection);
+  Prepara(*t);
+  return t;
+}
+
+std::unique_ptr<TTarget> PgTarget()
+{
+  const qxbench::TPgServer& s = qxbench::PgOwnDatabase(QStringLiteral("qxbench_lista_%1").arg(getpid()));
+  auto t = std::make_unique<TTarget>();
+  t->Name = QStringLiteral("PostgreSQL");
+  t->Alias = QStringLiteral("QXBENCH_PG");
+  t->Pg = true;
+  t->Db = qxbench::OpenAlias(t->Alias, QStringLiteral("POSTGRESQL"), s.AliasParams());
+  t->QtConnection = QStringLiteral("bench_qt_pg");
+  QSqlDatabase db = qxbench::AddQtPg(s, t->QtConnection);
+  if (!db.open())
+    Fail(db.lastError().text());
+  Prepara(*t);
+  return t;
+}
+
+template <class F> void Registra(const std::string& Nome, TTarget* T, F Corpo)
+{
+  benchmark::RegisterBenchmark(Nome.c_str(),
+                               [T, Corpo](benchmark::State& S) {
+                                 try {
+                                   Corpo(S, T);
+                                 } catch (const Exception& e) {
+                                   Fail(e.Message());
+                                 }
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(Env("QX_BENCH_ITERACOES", 3));
+}
+
+QTemporaryDir* Raiz = nullptr;
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  qxbench::TBenchProgram<TTarget> p;
+  p.Start = [] { qputenv("QT_QPA_PLATFORM", "offscreen"); };
+  p.Prepare = [](QTemporaryDir& Dir) {
+    Raiz = new QTemporaryDir(Dir.filePath(QStringLiteral("raiz-XXXXXX")));
+    qputenv("QX_ROOT", Raiz->path().toUtf8());
+  };
+  p.Sqlite = SqliteTarget;
+  p.Pg = PgTarget;
+  p.Register = [](TTarget& T, const std::string& N) {
+    TTarget* t = &T;
+    Registra("abre_grande/" + N, t, [](benchmark::State& S, TTarget* X) { BM_Abre(S, X, "1.2.01", Grande()); });
+    Registra("abre_pequeno/" + N, t, [](benchmark::State& S, TTarget* X) { BM_Abre(S, X, "1.2.02", Pequeno()); });
+    Registra("marca/" + N, t, BM_Marca);
+    Registra("marca_bare/" + N, t, BM_MarcaBare);
+  };
+  p.AfterRun = [] {
+    Programa.reset();
+    Atual = nullptr;
+    QXSApplication()->SetDatabase(nullptr);
+  };
+  p.Release = [](TTarget& T) {
+    T.Db.reset();
+    QSqlDatabase::database(T.QtConnection, false).close();
+    QSqlDatabase::removeDatabase(T.QtConnection);
+  };
+  p.Finish = [] {
+    delete Raiz;
+    Raiz = nullptr;
+  };
+  return qxbench::RunBenchProgram<QApplication>(argc, argv, p);
+}
