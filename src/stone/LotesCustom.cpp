@@ -1,12 +1,12 @@
 #include "LotesCustom.h"
 #include "DlgFiltro.h"
+#include "MDMovimentoServ.h"
 #include "MDmMovimento.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSMDI.h"
 #include "core/Exception.h"
-#include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
 #include "ui/Dialogs.h"
@@ -16,29 +16,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
-#include <functional>
 
 namespace {
-
-// The work-table changes of one move between the lists, all or none (one transaction when the
-// caller holds none).
-void EmUmaTransacao(const std::function<void()>& Passos)
-{
-  TDatabase* db = nullptr;
-  ResolveDatabase(db);
-  const bool propria = !db->InTransaction();
-  if (propria)
-    db->StartTransaction();
-  try {
-    Passos();
-    if (propria)
-      db->Commit();
-  } catch (...) {
-    if (propria && db->InTransaction())
-      db->Rollback();
-    throw;
-  }
-}
 
 // The lot, stone row, product and status of a lot, with its location and classification.
 const char* const kCamposLote =
@@ -430,7 +409,7 @@ void TfLotesCustom::FormShow()
   if (FIncluirNovosLotes == 1)
     btnfiltrarClick();
   AbreReferenciados();
-  EmUmaTransacao([this] {
+  EmTransacaoMov([this] {
     ExecSQLCommand(QStringLiteral("DELETE FROM ZTEMPLOTE2 WHERE IDMOV=:A AND NSEQITMMOV=:B AND CODCOLIGADA=:D"),
                    {FIdMov, FNSeqItmMov, FCodColigada});
     ExecSQLCommand(QStringLiteral("DELETE FROM ZTEMPLOTE4 WHERE IDMOV=:A AND NSEQITMMOV=:B AND CODCOLIGADA=:D"),
@@ -567,7 +546,7 @@ void TfLotesCustom::Seleciona(bool Todos)
   if (!qDisp->Active())
     return;
   const QList<QPair<int, double>> lotes = Lotes(GridDisp, Todos, "QUANTIDADELIQUIDA");
-  EmUmaTransacao([&] {
+  EmTransacaoMov([&] {
     for (const auto& [id, total] : lotes) {
       ApagaTrabalho("ZTEMPLOTE4", id);
       ExecSQLCommand(QStringLiteral("INSERT INTO ZTEMPLOTE2 VALUES (:A,:B,:C,:D,:E,:F)"),
@@ -585,7 +564,7 @@ void TfLotesCustom::Retorna(bool Todos)
   const QList<QPair<int, double>> lotes = Lotes(GridSel, Todos, "QUANTIDADELIQUIDA");
   if (lotes.isEmpty())
     return;
-  EmUmaTransacao([&] {
+  EmTransacaoMov([&] {
     for (const auto& [id, total] : lotes) {
       ExecSQLCommand(QStringLiteral("INSERT INTO ZTEMPLOTE4 VALUES (:A,:B,:C,:D,:E,:F)"),
                      {FCodColigada, FIdMov, FNSeqItmMov, FIdPrd, id, total});
@@ -603,7 +582,7 @@ void TfLotesCustom::Retorna(bool Todos)
 void TfLotesCustom::SelecionaReferenciados(bool Todos)
 {
   const QList<QPair<int, double>> lotes = Lotes(GridLocal, Todos, "QUANTIDADELIQUIDA");
-  EmUmaTransacao([&] {
+  EmTransacaoMov([&] {
     for (const auto& [id, total] : lotes) {
       ExecSQLCommand(QStringLiteral("INSERT INTO ZTEMPLOTE2 VALUES (:A,:B,:C,:D,:E,:F)"),
                      {FCodColigada, FIdMov, FNSeqItmMov, FIdPrd, id, total});
@@ -619,7 +598,7 @@ void TfLotesCustom::SelecionaReferenciados(bool Todos)
 void TfLotesCustom::RetornaReferenciados(bool Todos)
 {
   const QList<QPair<int, double>> lotes = Lotes(GridSel, Todos, "QUANTIDADELIQUIDA");
-  EmUmaTransacao([&] {
+  EmTransacaoMov([&] {
     for (const auto& [id, total] : lotes) {
       ExecSQLCommand(QStringLiteral("INSERT INTO ZTEMPLOTE3(CODCOLIGADA,IDMOV,NSEQITMMOV,IDLOTE) VALUES(:A,:B,:C,:D)"),
                      {FCodColigada, FIdMov, FNSeqItmMov, id});
