@@ -209,6 +209,34 @@ void TQXSDataSetModel::TitlesChanged()
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
+namespace {
+
+// A plain click of a multi-select list keeps the view's own press handling out, and the view's
+// double click waits for that press: the double click on a row is told from here.
+class TDuploCliqueMultiplo : public QObject {
+public:
+  explicit TDuploCliqueMultiplo(TQXSDBGrid* Grid) : QObject(Grid), FGrid(Grid) {}
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override
+  {
+    if (Event->type() != QEvent::MouseButtonDblClick || Watched != FGrid->viewport() || !FGrid->MultiSelect ||
+        !FGrid->NewMultiSelect)
+      return false;
+    const auto* m = static_cast<QMouseEvent*>(Event);
+    const QModelIndex i = FGrid->indexAt(m->position().toPoint());
+    if (m->button() != Qt::LeftButton || (m->modifiers() & Qt::ControlModifier) || !i.isValid())
+      return false;
+    emit FGrid->doubleClicked(i);
+    return true;
+  }
+
+private:
+  TQXSDBGrid* FGrid;
+};
+
+}  // namespace
+
 TQXSDBGrid::TQXSDBGrid(QWidget* Parent)
     : QTableView(Parent), FLink(std::make_unique<TGridLink>(this)), FModel(new TQXSDataSetModel(this))
 {
@@ -234,6 +262,7 @@ TQXSDBGrid::TQXSDBGrid(QWidget* Parent)
             TitleClick(Section, QApplication::keyboardModifiers() & Qt::ControlModifier);
           }));
   setMouseTracking(true);
+  viewport()->installEventFilter(new TDuploCliqueMultiplo(this));
   setItemDelegate(NewGridDelegate(this));
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);

@@ -7,6 +7,8 @@
 #include "db/TField.h"
 #include "db/TTable.h"
 #include <QtGui/QKeyEvent>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyle>
 #include <gtest/gtest.h>
@@ -449,6 +451,14 @@ TEST(Grid, NewMultiSelectChangesTheSelectionOnlyOnPurpose)
   QCoreApplication::sendEvent(&grid, &space);
   EXPECT_EQ(grid.SelectedRows(), (QList<int>{1, 3, 4}));
   Click(vp, cell(1), Qt::ControlModifier);
+  EXPECT_EQ(grid.SelectedRows(), (QList<int>{3, 4}));
+
+  // a double click on a row is told once, on that row, and leaves the marks alone
+  QSignalSpy duplos(&grid, &QAbstractItemView::doubleClicked);
+  QTest::mouseDClick(vp, Qt::LeftButton, Qt::NoModifier, cell(2));
+  ASSERT_EQ(duplos.size(), 1);
+  EXPECT_EQ(duplos.at(0).at(0).value<QModelIndex>().row(), 2);
+  EXPECT_EQ(ds.FieldByName("CODIGO")->AsInteger(), 3);
   EXPECT_EQ(grid.SelectedRows(), (QList<int>{3, 4}));
 
   grid.SetSortColumns(true);
