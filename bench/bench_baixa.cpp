@@ -40,7 +40,6 @@ int Lancamentos()
 
 struct TTarget {
   QString Name;
-  QString Alias;
   std::unique_ptr<TQXSDatabase> Db;
   QString QtConnection;
   int Proximo = 0;
@@ -95,7 +94,7 @@ void Sessao(TTarget* T)
   PlenorbQX()->CodUsuario = QStringLiteral("ANA");
   PlenorbQX()->Database = T->Db.get();
   ColigadaAtual.CodColigada = 1;
-  DefaultDatabaseName = T->Alias;
+  DefaultDatabaseName = T->Db->DatabaseName;
   CodSistema = QStringLiteral("F");
   SetDefaultConnection(T->Db.get());
   AplicaDefaultsParametros();
@@ -164,66 +163,22 @@ void BM_Bare(benchmark::State& State, TTarget* T)
   State.SetItemsProcessed(State.iterations() * n);
 }
 
-std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir)
-{
-  auto t = std::make_unique<TTarget>();
-  t->Name = QStringLiteral("SQLite");
-  t->Alias = QStringLiteral("QXBENCH_SQLITE");
-  const QString file = Dir.filePath(QStringLiteral("bench.db"));
-  t->Db = qxbench::OpenAlias(t->Alias, QStringLiteral("SQLITE"), {QStringLiteral("DATABASE NAME=") + file});
-  Prepara(*t);
-  t->QtConnection = QStringLiteral("bench_qt_sqlite");
-  qxbench::OpenQtSqlite(file, t->QtConnection);
-  return t;
-}
-
-std::unique_ptr<TTarget> PgTarget()
-{
-  const qxbench::TPgServer& s = qxbench::PgOwnDatabase(QStringLiteral("qxbench_bx_%1").arg(getpid()));
-  auto t = std::make_unique<TTarget>();
-  t->Name = QStringLiteral("PostgreSQL");
-  t->Alias = QStringLiteral("QXBENCH_PG");
-  t->Db = qxbench::OpenAlias(t->Alias, QStringLiteral("POSTGRESQL"), s.AliasParams());
-  Prepara(*t);
-  t->QtConnection = QStringLiteral("bench_qt_pg");
-  QSqlDatabase db = qxbench::AddQtPg(s, t->QtConnection);
-  if (!db.open())
-    Fail(db.lastError().text());
-  return t;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
   qxbench::TBenchProgram<TTarget> p;
-  p.Sqlite = SqliteTarget;
-  p.Pg = PgTarget;
+  p.Sqlite = [](QTemporaryDir& Dir) { return qxbench::SqliteTargetWithQt<TTarget>(Dir, Prepara); };
+  p.Pg = [] { return qxbench::PgTargetWithQt<TTarget>(QStringLiteral("qxbench_bx"), Prepara); };
   p.Register = [](TTarget& T, const std::string& N) {
     TTarget* t = &T;
     auto unidade = [](benchmark::internal::Benchmark* b) {
       b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
     };
-    unidade(benchmark::RegisterBenchmark(("facade/" + N).c_str(), [t](benchmark::State& S) {
-      try {
-        BM_Facade(S, t);
-      } catch (const Exception& e) {
-        Fail(e.Message());
-      }
-    }));
-    unidade(benchmark::RegisterBenchmark(("bare/" + N).c_str(), [t](benchmark::State& S) {
-      try {
-        BM_Bare(S, t);
-      } catch (const Exception& e) {
-        Fail(e.Message());
-      }
-    }));
+    unidade(qxbench::RegisterGuarded("facade/" + N, t, BM_Facade));
+    unidade(qxbench::RegisterGuarded("bare/" + N, t, BM_Bare));
   };
   p.AfterRun = [] { PlenorbQX()->Database = nullptr; };
-  p.Release = [](TTarget& T) {
-    T.Db.reset();
-    QSqlDatabase::database(T.QtConnection, false).close();
-    QSqlDatabase::removeDatabase(T.QtConnection);
-  };
+  p.Release = qxbench::ReleaseWithQt<TTarget>;
   return qxbench::RunBenchProgram<QCoreApplication>(argc, argv, p);
 }

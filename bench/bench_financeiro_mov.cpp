@@ -324,80 +324,27 @@ void BM_ParcelasBare(benchmark::State& State, TTarget* T)
   State.SetItemsProcessed(State.iterations() * kParcelas);
 }
 
-std::unique_ptr<TQXSDatabase> Abre(const QString& Alias)
-{
-  auto db = std::make_unique<TQXSDatabase>(nullptr, TSession::Default());
-  db->DatabaseName = Alias;
-  db->AliasName = Alias;
-  db->Open();
-  return db;
-}
-
-std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir)
-{
-  auto t = std::make_unique<TTarget>();
-  t->Name = QStringLiteral("SQLite");
-  const QString file = Dir.filePath(QStringLiteral("bench.db"));
-  TSession::Default()->AddAlias(QStringLiteral("QXBENCH_SQLITE"), QStringLiteral("SQLITE"),
-                                {QStringLiteral("DATABASE NAME=") + file});
-  t->Db = Abre(QStringLiteral("QXBENCH_SQLITE"));
-  Prepara(*t->Db);
-  t->QtConnection = QStringLiteral("bench_qt_sqlite");
-  qxbench::OpenQtSqlite(file, t->QtConnection);
-  return t;
-}
-
-std::unique_ptr<TTarget> PgTarget()
-{
-  const qxbench::TPgServer& s = qxbench::PgOwnDatabase(QStringLiteral("qxbench_fin_%1").arg(getpid()));
-  auto t = std::make_unique<TTarget>();
-  t->Name = QStringLiteral("PostgreSQL");
-  TSession::Default()->AddAlias(QStringLiteral("QXBENCH_PG"), QStringLiteral("POSTGRESQL"), s.AliasParams());
-  t->Db = Abre(QStringLiteral("QXBENCH_PG"));
-  Prepara(*t->Db);
-  t->QtConnection = QStringLiteral("bench_qt_pg");
-  QSqlDatabase db = qxbench::AddQtPg(s, t->QtConnection);
-  if (!db.open())
-    Fail(db.lastError().text());
-  return t;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
   qxbench::TBenchProgram<TTarget> p;
-  p.Sqlite = SqliteTarget;
-  p.Pg = PgTarget;
+  const auto prepara = [](TTarget& T) { Prepara(*T.Db); };
+  p.Sqlite = [prepara](QTemporaryDir& Dir) { return qxbench::SqliteTargetWithQt<TTarget>(Dir, prepara); };
+  p.Pg = [prepara] { return qxbench::PgTargetWithQt<TTarget>(QStringLiteral("qxbench_fin"), prepara); };
   p.Register = [](TTarget& T, const std::string& N) {
     TTarget* t = &T;
     auto unidade = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); };
-    unidade(benchmark::RegisterBenchmark(("gera/" + N).c_str(), [t](benchmark::State& S) {
-      try {
-        BM_Gera(S, t);
-      } catch (const Exception& e) {
-        Fail(e.Message());
-      }
-    }));
+    unidade(qxbench::RegisterGuarded("gera/" + N, t, BM_Gera));
     unidade(benchmark::RegisterBenchmark(("bare/" + N).c_str(), [t](benchmark::State& S) { BM_Bare(S, t); }));
     auto mil = [](benchmark::internal::Benchmark* b) {
       b->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(1000);
     };
-    mil(benchmark::RegisterBenchmark(("parcelas/" + N).c_str(), [t](benchmark::State& S) {
-      try {
-        BM_Parcelas(S, t);
-      } catch (const Exception& e) {
-        Fail(e.Message());
-      }
-    }));
+    mil(qxbench::RegisterGuarded("parcelas/" + N, t, BM_Parcelas));
     mil(benchmark::RegisterBenchmark(("parcelas_bare/" + N).c_str(),
                                      [t](benchmark::State& S) { BM_ParcelasBare(S, t); }));
   };
   p.AfterRun = [] { PlenorbQX()->Database = nullptr; };
-  p.Release = [](TTarget& T) {
-    T.Db.reset();
-    QSqlDatabase::database(T.QtConnection, false).close();
-    QSqlDatabase::removeDatabase(T.QtConnection);
-  };
+  p.Release = qxbench::ReleaseWithQt<TTarget>;
   return qxbench::RunBenchProgram<QCoreApplication>(argc, argv, p);
 }

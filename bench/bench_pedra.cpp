@@ -489,43 +489,9 @@ void BM_SelecionaBare(benchmark::State& State, TTarget* T)
   State.SetItemsProcessed(State.iterations() * n);
 }
 
-std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir)
-{
-  auto t = std::make_unique<TTarget>();
-  t->Name = QStringLiteral("SQLite");
-  const QString file = Dir.filePath(QStringLiteral("bench.db"));
-  t->Db = qxbench::OpenAlias(QStringLiteral("QXBENCH_SQLITE"), QStringLiteral("SQLITE"),
-                             {QStringLiteral("DATABASE NAME=") + file});
-  Prepara(*t->Db);
-  t->QtConnection = QStringLiteral("bench_qt_sqlite");
-  qxbench::OpenQtSqlite(file, t->QtConnection);
-  return t;
-}
-
-std::unique_ptr<TTarget> PgTarget()
-{
-  const qxbench::TPgServer& s = qxbench::PgOwnDatabase(QStringLiteral("qxbench_pedra_%1").arg(getpid()));
-  auto t = std::make_unique<TTarget>();
-  t->Name = QStringLiteral("PostgreSQL");
-  t->Db = qxbench::OpenAlias(QStringLiteral("QXBENCH_PG"), QStringLiteral("POSTGRESQL"), s.AliasParams());
-  Prepara(*t->Db);
-  t->QtConnection = QStringLiteral("bench_qt_pg");
-  QSqlDatabase db = qxbench::AddQtPg(s, t->QtConnection);
-  if (!db.open())
-    Fail(db.lastError().text());
-  return t;
-}
-
 template <class F> void Registra(const std::string& Nome, TTarget* T, F Corpo)
 {
-  benchmark::RegisterBenchmark(Nome.c_str(),
-                               [T, Corpo](benchmark::State& S) {
-                                 try {
-                                   Corpo(S, T);
-                                 } catch (const Exception& e) {
-                                   Fail(e.Message());
-                                 }
-                               })
+  qxbench::RegisterGuarded(Nome, T, Corpo)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->Iterations(Env("QX_BENCH_ITERACOES", 3));
@@ -537,8 +503,9 @@ int main(int argc, char** argv)
 {
   qxbench::TBenchProgram<TTarget> p;
   p.Start = [] { qputenv("QT_QPA_PLATFORM", "offscreen"); };
-  p.Sqlite = SqliteTarget;
-  p.Pg = PgTarget;
+  const std::function<void(TTarget&)> prepara = [](TTarget& T) { Prepara(*T.Db); };
+  p.Sqlite = [prepara](QTemporaryDir& Dir) { return qxbench::SqliteTargetWithQt<TTarget>(Dir, prepara); };
+  p.Pg = [prepara] { return qxbench::PgTargetWithQt<TTarget>(QStringLiteral("qxbench_pedra"), prepara); };
   p.Register = [](TTarget& T, const std::string& N) {
     Registra("recebe/" + N, &T, BM_Recebe);
     Registra("recebe_bare/" + N, &T, BM_RecebeBare);
@@ -549,10 +516,6 @@ int main(int argc, char** argv)
     PlenorbQX()->Database = nullptr;
     QXSApplication()->SetDatabase(nullptr);
   };
-  p.Release = [](TTarget& T) {
-    T.Db.reset();
-    QSqlDatabase::database(T.QtConnection, false).close();
-    QSqlDatabase::removeDatabase(T.QtConnection);
-  };
+  p.Release = qxbench::ReleaseWithQt<TTarget>;
   return qxbench::RunBenchProgram<QApplication>(argc, argv, p);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "BenchPg.h"
 #include "QXSBDE.h"
+#include "core/Exception.h"
 #include "db/TDatabase.h"
 #include "db/sqlite/SqliteFunctions.h"
 #include <QtCore/QDir>
@@ -140,6 +141,54 @@ template <class TTarget> std::unique_ptr<TTarget> PgTarget(const std::function<v
   t->Db = OpenAlias(QStringLiteral("QXBENCH_PG"), QStringLiteral("POSTGRESQL"), s.AliasParams());
   Prepara(*t);
   return t;
+}
+
+// Targets whose benchmarks set the program against a bare reference: the program's own database,
+// prepared by Prepara, and a bare Qt SQL connection to it, named in TTarget::QtConnection.
+template <class TTarget>
+std::unique_ptr<TTarget> SqliteTargetWithQt(QTemporaryDir& Dir, const std::function<void(TTarget&)>& Prepara)
+{
+  auto t = SqliteTarget<TTarget>(Dir, Prepara);
+  t->QtConnection = QStringLiteral("bench_qt_sqlite");
+  OpenQtSqlite(Dir.filePath(QStringLiteral("bench.db")), t->QtConnection);
+  return t;
+}
+
+// Database names the run's own PostgreSQL database (the process id is added).
+template <class TTarget>
+std::unique_ptr<TTarget> PgTargetWithQt(const QString& Database, const std::function<void(TTarget&)>& Prepara)
+{
+  const TPgServer& s = PgOwnDatabase(QStringLiteral("%1_%2").arg(Database).arg(getpid()));
+  auto t = std::make_unique<TTarget>();
+  t->Name = QStringLiteral("PostgreSQL");
+  t->Db = OpenAlias(QStringLiteral("QXBENCH_PG"), QStringLiteral("POSTGRESQL"), s.AliasParams());
+  Prepara(*t);
+  t->QtConnection = QStringLiteral("bench_qt_pg");
+  QSqlDatabase db = AddQtPg(s, t->QtConnection);
+  if (!db.open())
+    Fail(db.lastError().text());
+  return t;
+}
+
+// Lets go of such a target's two connections.
+template <class TTarget> void ReleaseWithQt(TTarget& T)
+{
+  T.Db.reset();
+  QSqlDatabase::database(T.QtConnection, false).close();
+  QSqlDatabase::removeDatabase(T.QtConnection);
+}
+
+// Registers Body(State, Target) under Name; a failure of the program ends the run with its message.
+template <class TTarget, class F>
+benchmark::internal::Benchmark* RegisterGuarded(const std::string& Name, TTarget* T, F Body)
+{
+  return benchmark::RegisterBenchmark(Name.c_str(), [T, Body](benchmark::State& S) {
+    try {
+      Body(S, T);
+    } catch (const Exception& e) {
+      Fail(e.Message());
+    }
+  });
 }
 
 }  // namespace qxbench
