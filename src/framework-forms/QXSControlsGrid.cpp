@@ -227,6 +227,7 @@ protected:
     const QModelIndex i = FGrid->indexAt(m->position().toPoint());
     if (m->button() != Qt::LeftButton || (m->modifiers() & Qt::ControlModifier) || !i.isValid())
       return false;
+    FGrid->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
     emit FGrid->doubleClicked(i);
     return true;
   }

@@ -264,8 +264,6 @@ TfvEstoqueCustom::TfvEstoqueCustom(QWidget* Owner) : TfQXSView(Owner)
   q->DatabaseName = DefaultDatabaseName;
   q->SetSQLText(SqlEstoqueCustom() + OrdemEstoqueCustom());
   q->BeforeOpen = [this](TDataSet*) { q->ParamByName(QStringLiteral("COLIGADA"))->SetAsInteger(CurrentCodColigada()); };
-  // the list opens through its filter only
-  ShareMainDataSet = false;
   q->AfterOpen = [this](TDataSet* D) {
     const char* rotulos[][2] = {
         {"CODCLASSIFICACAO", "Cód. Classific"}, {"PARECERTEC", "Parecer"}, {"IDLOTEORIGEM", "ID Origem"},
