@@ -32,11 +32,7 @@ namespace {
 
 using qxbench::Fail;
 
-int Lancamentos()
-{
-  const QByteArray n = qgetenv("QX_BENCH_BAIXAS");
-  return n.isEmpty() ? 10000 : n.toInt();
-}
+int Lancamentos() { return qxbench::EnvInt("QX_BENCH_BAIXAS", 10000); }
 
 struct TTarget {
   QString Name;

@@ -41,12 +41,7 @@ namespace {
 
 using qxbench::Fail;
 
-int Env(const char* Nome, int Padrao)
-{
-  const QByteArray n = qgetenv(Nome);
-  return n.isEmpty() ? Padrao : n.toInt();
-}
-int Relacionados() { return Env("QX_BENCH_RELACIONADOS", 50); }
+int Relacionados() { return qxbench::EnvInt("QX_BENCH_RELACIONADOS", 50); }
 
 struct TTarget {
   QString Name;
@@ -284,14 +279,6 @@ void BM_Bare(benchmark::State& State, TTarget* T)
   State.SetItemsProcessed(State.iterations() * n);
 }
 
-template <class F> void Registra(const std::string& Nome, TTarget* T, F Corpo)
-{
-  qxbench::RegisterGuarded(Nome, T, Corpo)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(Env("QX_BENCH_ITERACOES", 5));
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -305,6 +292,9 @@ int main(int argc, char** argv)
   p.Sqlite = [prepara](QTemporaryDir& Dir) { return qxbench::SqliteTargetWithQt<TTarget>(Dir, prepara); };
   p.Pg = [prepara] { return qxbench::PgTargetWithQt<TTarget>(QStringLiteral("qxbench_canc"), prepara); };
   p.Register = [](TTarget& T, const std::string& N) {
+    const auto Registra = [](const std::string& Nome, TTarget* X, auto Corpo) {
+      qxbench::RegisterTimed(Nome, X, Corpo, 5);
+    };
     Registra("cancela/" + N, &T, BM_Cancela);
     Registra("bare/" + N, &T, BM_Bare);
   };

@@ -32,11 +32,7 @@ namespace {
 
 using qxbench::Fail;
 
-int Lancamentos()
-{
-  const QByteArray n = qgetenv("QX_BENCH_BOLETOS");
-  return n.isEmpty() ? 1000 : n.toInt();
-}
+int Lancamentos() { return qxbench::EnvInt("QX_BENCH_BOLETOS", 1000); }
 
 struct TTarget {
   QString Name;

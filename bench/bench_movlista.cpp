@@ -64,14 +64,9 @@ namespace {
 
 using qxbench::Fail;
 
-int Env(const char* Nome, int Padrao)
-{
-  const QByteArray n = qgetenv(Nome);
-  return n.isEmpty() ? Padrao : n.toInt();
-}
-int Grande() { return Env("QX_BENCH_MOVIMENTOS", 1000000); }
-int Pequeno() { return Env("QX_BENCH_POUCOS", 10000); }
-int Marcados() { return Env("QX_BENCH_MARCADOS", 100000); }
+int Grande() { return qxbench::EnvInt("QX_BENCH_MOVIMENTOS", 1000000); }
+int Pequeno() { return qxbench::EnvInt("QX_BENCH_POUCOS", 10000); }
+int Marcados() { return qxbench::EnvInt("QX_BENCH_MARCADOS", 100000); }
 
 struct TTarget {
   QString Name;
@@ -404,21 +399,6 @@ std::unique_ptr<TTarget> PgTarget()
   return t;
 }
 
-template <class F> void Registra(const std::string& Nome, TTarget* T, F Corpo)
-{
-  benchmark::RegisterBenchmark(Nome.c_str(),
-                               [T, Corpo](benchmark::State& S) {
-                                 try {
-                                   Corpo(S, T);
-                                 } catch (const Exception& e) {
-                                   Fail(e.Message());
-                                 }
-                               })
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(Env("QX_BENCH_ITERACOES", 3));
-}
-
 QTemporaryDir* Raiz = nullptr;
 
 }  // namespace
@@ -434,6 +414,9 @@ int main(int argc, char** argv)
   p.Sqlite = SqliteTarget;
   p.Pg = PgTarget;
   p.Register = [](TTarget& T, const std::string& N) {
+    const auto Registra = [](const std::string& Nome, TTarget* X, auto Corpo) {
+      qxbench::RegisterTimed(Nome, X, Corpo, 3);
+    };
     TTarget* t = &T;
     Registra("abre_grande/" + N, t, [](benchmark::State& S, TTarget* X) { BM_Abre(S, X, "1.2.01", Grande()); });
     Registra("abre_pequeno/" + N, t, [](benchmark::State& S, TTarget* X) { BM_Abre(S, X, "1.2.02", Pequeno()); });

@@ -61,13 +61,8 @@ namespace {
 
 using qxbench::Fail;
 
-int Env(const char* Nome, int Padrao)
-{
-  const QByteArray n = qgetenv(Nome);
-  return n.isEmpty() ? Padrao : n.toInt();
-}
-int Chapas() { return Env("QX_BENCH_CHAPAS", 5000); }
-int Selecao() { return Env("QX_BENCH_SELECAO", 2000); }
+int Chapas() { return qxbench::EnvInt("QX_BENCH_CHAPAS", 5000); }
+int Selecao() { return qxbench::EnvInt("QX_BENCH_SELECAO", 2000); }
 
 struct TTarget {
   QString Name;
@@ -489,14 +484,6 @@ void BM_SelecionaBare(benchmark::State& State, TTarget* T)
   State.SetItemsProcessed(State.iterations() * n);
 }
 
-template <class F> void Registra(const std::string& Nome, TTarget* T, F Corpo)
-{
-  qxbench::RegisterGuarded(Nome, T, Corpo)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(Env("QX_BENCH_ITERACOES", 3));
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -507,6 +494,9 @@ int main(int argc, char** argv)
   p.Sqlite = [prepara](QTemporaryDir& Dir) { return qxbench::SqliteTargetWithQt<TTarget>(Dir, prepara); };
   p.Pg = [prepara] { return qxbench::PgTargetWithQt<TTarget>(QStringLiteral("qxbench_pedra"), prepara); };
   p.Register = [](TTarget& T, const std::string& N) {
+    const auto Registra = [](const std::string& Nome, TTarget* X, auto Corpo) {
+      qxbench::RegisterTimed(Nome, X, Corpo, 3);
+    };
     Registra("recebe/" + N, &T, BM_Recebe);
     Registra("recebe_bare/" + N, &T, BM_RecebeBare);
     Registra("seleciona/" + N, &T, BM_Seleciona);

@@ -191,4 +191,21 @@ benchmark::internal::Benchmark* RegisterGuarded(const std::string& Name, TTarget
   });
 }
 
+// A whole number from the environment, or Default when it is not set.
+inline int EnvInt(const char* Name, int Default)
+{
+  const QByteArray n = qgetenv(Name);
+  return n.isEmpty() ? Default : n.toInt();
+}
+
+// A guarded benchmark in milliseconds of real time, run QX_BENCH_ITERACOES times (Iterations
+// when not set).
+template <class TTarget, class F> void RegisterTimed(const std::string& Name, TTarget* T, F Body, int Iterations)
+{
+  RegisterGuarded(Name, T, Body)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(EnvInt("QX_BENCH_ITERACOES", Iterations));
+}
+
 }  // namespace qxbench

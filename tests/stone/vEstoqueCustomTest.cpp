@@ -2,6 +2,7 @@
 // first, rows marked with the keyboard and totalled in the status bar, the stock reports and
 // the yellow and white labels written to the label file.
 #include "CadastrosMenuFixture.h"
+#include "../products-parties/NovoCampoCompl.h"
 #include "DlgGFiltros.h"
 #include "FiltroServices.h"
 #include "QXSControls.h"
@@ -74,15 +75,15 @@ protected:
              "INSERT INTO ZLOCALIZACAO (CODCOLIGADA, CODLOCALIZACAO, DESCRICAO, ATIVO) VALUES (1, 'P1', 'Pátio 1', 1)",
              "INSERT INTO ZCLASSIFICACAO (CODCLASSIFICACAO, DESCRICAO) VALUES ('A', 'Extra')",
              "INSERT INTO ZPARAMETROS (CODCOLIGADA, DIGITOSLOTE, PERMITEBOTAOTODOS) VALUES (1, 3, 1)",
-             "ALTER TABLE TLOTEPRDCOMPL ADD COLUMN LETRA VARCHAR(2)",
-             "INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES (1, 'T', "
-             "'TLOTEPRDCOMPL', 'LETRA', 'Letra')",
              "INSERT INTO GFILTROS (CODCOLIGADA, ID, CODAPLICACAO, TABELA, DESCRICAO, CODUSUARIO, CONVERTIDO) VALUES "
              "(1, 80, 'Z', 'ZLOTEPRDCOMPL', 'Lote 4519', 'mestre', 'W32')",
              "INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, ORDEM, CAMPO, OPERADOR, VALOR, OPERADORLOGICO) VALUES "
              "(1, 80, 1, 1, 'IDLOTE', '=', '4519', 'E')",
          })
       Exec(QString::fromUtf8(s));
+    NovoCampoCompl(QStringLiteral("T"), QStringLiteral("TLOTEPRDCOMPL"),
+                   {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLOTE")}, QStringLiteral("LETRA"),
+                   QStringLiteral("Letra"), tcAlfanumerico, 2);
     const struct {
       int Coligada, Id;
       const char *Rg, *Descricao;
