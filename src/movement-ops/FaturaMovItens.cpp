@@ -1,0 +1,1 @@
+#include "FaturaMov.h"
