@@ -23,8 +23,7 @@ TFaturaMov::TFaturaMov()
       FQRatDepMov(NovaConsulta()), FQHistoricoMov(NovaConsulta()), FQHistoricoItem(NovaConsulta()),
       FSelecao(std::make_unique<TSelectionList>()), FGerados(std::make_unique<TSelectionList>()),
       FInsMov(std::make_unique<TInsMov>(true))
-{
-}
+{}
 
 TFaturaMov::~TFaturaMov() = default;
 
