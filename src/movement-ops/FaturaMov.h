@@ -2,6 +2,7 @@
 #include "MDuFaturaMov.h"
 #include "core/Currency.h"
 #include <QtCore/QDate>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
@@ -50,7 +51,13 @@ private:
   bool ConfirmaFatura();
   void PosConfirmacao();
   void ReabreMovimentos();
-  int AtualizaStatusPedidos(const QString& Novo, const QString& Anterior);
+  // The current order's status (every selected order's when grouped or Todos) from
+  // Anterior to Novo; the number of orders changed.
+  int AtualizaStatusPedidos(const QString& Novo, const QString& Anterior, bool Todos = false);
+  void RestauraStatusPedidos();
+  int IdPedidoAtual() const;
+  void AbreItensPedido();
+  void AplicaSubSerie();
   void BindDataSets();
   void CriaTabelasRateio();
   QString Identificadores(const QString& Separador = QStringLiteral(",")) const;
@@ -127,6 +134,7 @@ private:
   TDataSet* FTItemHistorico = nullptr;
 
   std::unique_ptr<TSelectionList> FSelecao;
+  QList<int> FIds;
   std::unique_ptr<TSelectionList> FGerados;
 
   QString FOrderBy;
@@ -165,6 +173,8 @@ private:
   std::unique_ptr<TInsMov> FInsMov;
   bool FAgrupado = false;
   bool FMarcaItens = false;
+  // The orders were processed: a stop puts those left "U" back to "A".
+  bool FProcessou = false;
 
   // The copied item apportionments of the new invoice, by cost centre and by department.
   std::unique_ptr<TQXSClientDataSet> FRatCCuItens;

@@ -1,5 +1,6 @@
 #include "RegistroOperacoesMov.h"
 #include "FaturaMov.h"
+#include "FaturaMovServico.h"
 #include "MDuFaturaMov.h"
 #include "Main.h"
 #include "SelecionaGrpFaturamento.h"
@@ -10,4 +11,5 @@ void RegistraOperacoesMovimento()
   RegisterModuleService(QStringLiteral("TfdSelecionaGrpFaturamento"),
                         [](const QVariantList&) { return QVariant(SelecionaGrupoFaturamento()); });
   RegistraFaturaMov([] { return std::make_unique<TFaturaMov>(); });
+  RegistraFaturamentoPedidos();
 }
