@@ -1,0 +1,71 @@
+#pragma once
+#include "MDCacheAPI.h"
+#include "MDCacheTMV.h"
+#include "MDParametros.h"
+#include "QXSBDE.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+// Reading the parameters of the two movement types and the rows of an order while an
+// invoice is built from it. A column the type or the row lacks reads as NULL.
+namespace faturamov {
+
+inline QVariant ValorTipo(const TTMV* Tipo, const char* Nome)
+{
+  const TTMVItem* i = Tipo ? Tipo->ProcuraCampo(QLatin1String(Nome)) : nullptr;
+  return (!i || i->Nulo()) ? QVariant() : i->GetAsVariant();
+}
+
+// The text of a type column ("" for NULL).
+inline QString TextoTipo(const TTMV* Tipo, const char* Nome) { return ValorTipo(Tipo, Nome).toString(); }
+
+// The integer of a type column (0 for NULL or for a text that is no number).
+inline int InteiroTipo(const TTMV* Tipo, const char* Nome)
+{
+  const QVariant v = ValorTipo(Tipo, Nome);
+  bool ok = false;
+  const int n = v.toString().trimmed().toInt(&ok);
+  return ok ? n : 0;
+}
+
+// An integer column read as a Boolean.
+inline bool LigadoTipo(const TTMV* Tipo, const char* Nome) { return InteiroTipo(Tipo, Nome) != 0; }
+
+// An edit-mode letter other than "N" (NULL counts as not "N").
+inline bool EditavelTipo(const TTMV* Tipo, const char* Nome) { return TextoTipo(Tipo, Nome) != QLatin1String("N"); }
+
+inline QVariant Valor(const TDataSet* D, const QString& Nome)
+{
+  const TField* f = D ? D->FindField(Nome) : nullptr;
+  return (!f || f->IsNull()) ? QVariant() : f->Value();
+}
+inline double Numero(const TDataSet* D, const QString& Nome) { return Valor(D, Nome).toDouble(); }
+inline QString Texto(const TDataSet* D, const QString& Nome) { return Valor(D, Nome).toString(); }
+inline int Inteiro(const TDataSet* D, const QString& Nome) { return Valor(D, Nome).toInt(); }
+
+inline int DecValores()
+{
+  TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  return par ? par->NumDecValores() : 2;
+}
+
+// The lock hint of the connection's database.
+inline QString SemBloqueio()
+{
+  QString h;
+  GetNoLockHint(h);
+  return h;
+}
+
+inline bool Zero(double V) { return V < 1e-9 && V > -1e-9; }
+
+// A tax whose rate the order gives: "C" in the tax's register and "M" in the type.
+inline bool TributoCopiado(const TTributoTMV* T)
+{
+  const TCacheTributoItem* c = T ? GetTributoCache(T->CodTrb) : nullptr;
+  return c && c->AcharAliquota == QLatin1String("C") && T->AcharAliquota == QLatin1String("M");
+}
+
+}  // namespace faturamov
