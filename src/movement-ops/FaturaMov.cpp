@@ -27,10 +27,21 @@
 
 namespace {
 
+TDatabase* FmBase()
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  return db;
+}
+
+// A query on the session's database.
 std::unique_ptr<TQXSQuery> FmConsulta()
 {
   auto q = std::make_unique<TQXSQuery>();
-  q->DatabaseName = DefaultDatabaseName;
+  if (TDatabase* db = FmBase())
+    q->DatabaseName = db->DatabaseName;
+  else
+    q->DatabaseName = DefaultDatabaseName;
   return q;
 }
 
@@ -71,13 +82,6 @@ void FmAbreConsulta(TQXSQuery* Q, const QString& SQL, const QVariantList& Valore
   Q->Open();
 }
 
-TDatabase* FmBase()
-{
-  TDatabase* db = nullptr;
-  ResolveDatabase(db);
-  return db;
-}
-
 TClientDataSet* FmTabelaRateio(bool Departamento)
 {
   auto* d = new TQXSClientDataSet();
@@ -103,20 +107,24 @@ void FmEsvaziaTabela(TClientDataSet* D)
 
 TFaturaMov::TFaturaMov()
     : FQPedidos(FmConsulta()), FQItens(FmConsulta()), FQLotes(FmConsulta()), FQRatCCuItens(FmConsulta()),
-      FQRatDepItens(FmConsulta()), FQTributos(FmConsulta()), FQRatCCuMov(FmConsulta()),
-      FQRatDepMov(FmConsulta()), FQHistoricoMov(FmConsulta()), FQHistoricoItem(FmConsulta()),
-      FSelecao(std::make_unique<TSelectionList>()), FGerados(std::make_unique<TSelectionList>()),
-      FInsMov(std::make_unique<TInsMov>(true)), FRatCCuItens(static_cast<TQXSClientDataSet*>(FmTabelaRateio(false))),
+      FQRatDepItens(FmConsulta()), FQTributos(FmConsulta()), FQRatCCuMov(FmConsulta()), FQRatDepMov(FmConsulta()),
+      FQHistoricoMov(FmConsulta()), FQHistoricoItem(FmConsulta()), FSelecao(std::make_unique<TSelectionList>()),
+      FGerados(std::make_unique<TSelectionList>()), FInsMov(std::make_unique<TInsMov>(true)),
+      FRatCCuItens(static_cast<TQXSClientDataSet*>(FmTabelaRateio(false))),
       FRatDepItens(static_cast<TQXSClientDataSet*>(FmTabelaRateio(true)))
 {
-  FQItens->SetSQLText(QStringLiteral("select * from TITMMOV(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and IDMOV = "
-                                     ":IDMOV ORDER BY NSEQITMMOV"));
-  FQLotes->SetSQLText(QStringLiteral("select * from TITMLOTEPRD(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and IDMOV = "
-                                     ":IDMOV ORDER BY NSEQITMMOV"));
-  FQRatCCuItens->SetSQLText(QStringLiteral("select * from TITMMOVRATCCU(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and "
-                                           "IDMOV = :IDMOV ORDER BY NSEQITMMOV"));
-  FQRatDepItens->SetSQLText(QStringLiteral("select * from TITMMOVRATDEP(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and "
-                                           "IDMOV = :IDMOV ORDER BY NSEQITMMOV"));
+  FQItens->SetSQLText(
+      QStringLiteral("select * from TITMMOV(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and IDMOV = "
+                     ":IDMOV ORDER BY NSEQITMMOV"));
+  FQLotes->SetSQLText(
+      QStringLiteral("select * from TITMLOTEPRD(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and IDMOV = "
+                     ":IDMOV ORDER BY NSEQITMMOV"));
+  FQRatCCuItens->SetSQLText(
+      QStringLiteral("select * from TITMMOVRATCCU(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and "
+                     "IDMOV = :IDMOV ORDER BY NSEQITMMOV"));
+  FQRatDepItens->SetSQLText(
+      QStringLiteral("select * from TITMMOVRATDEP(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and "
+                     "IDMOV = :IDMOV ORDER BY NSEQITMMOV"));
   FQPedidos->AfterScroll = [this](TDataSet*) { AbreItensPedido(); };
 }
 
@@ -147,7 +155,7 @@ void TFaturaMov::StepProgress()
 int TFaturaMov::IdPedidoAtual() const
 {
   return FQPedidos->Active() && !FQPedidos->IsEmpty() ? FQPedidos->FieldByName(QStringLiteral("IDMOV"))->AsInteger()
-                                                       : 0;
+                                                      : 0;
 }
 
 void TFaturaMov::AbreItensPedido()
@@ -225,9 +233,9 @@ void TFaturaMov::AbrePedidos()
   valores << FmInteiros(FIds);
   FQPedidos->AfterScroll = nullptr;
   FmAbreConsulta(FQPedidos.get(),
-               QStringLiteral("select * from TMOV(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and IDMOV in ( ") +
-                   FmMarcadores(FIds.size()) + QStringLiteral(" ) ORDER BY ") + ordem,
-               valores);
+                 QStringLiteral("select * from TMOV(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and IDMOV in ( ") +
+                     FmMarcadores(FIds.size()) + QStringLiteral(" ) ORDER BY ") + ordem,
+                 valores);
   FQPedidos->AfterScroll = [this](TDataSet*) { AbreItensPedido(); };
   if (FQPedidos->IsEmpty())
     throw Exception(QStringLiteral("Nenhum movimento está selecionado!"));
@@ -258,10 +266,11 @@ void TFaturaMov::VerificaSelecao()
     const bool tabela = ExisteTabela(db, QStringLiteral("HATENDIMENTOEXT"));
     for (p->First(); !p->Eof(); p->Next()) {
       const bool aprovado =
-          tabela && ExistsSQL(QStringLiteral("SELECT 1 FROM HATENDIMENTOEXT H WHERE H.CODCOLIGADA = :1 AND H.CODSTATUS "
-                                             "= 'F' AND H.CODATENDIMENTO = (SELECT MAX(A.CODATENDIMENTO) FROM TMOVATEND "
-                                             "A WHERE A.CODCOLIGADA = :2 AND A.IDMOV = :3)"),
-                              {FCodColigada, FCodColigada, IdPedidoAtual()});
+          tabela &&
+          ExistsSQL(QStringLiteral("SELECT 1 FROM HATENDIMENTOEXT H WHERE H.CODCOLIGADA = :1 AND H.CODSTATUS "
+                                   "= 'F' AND H.CODATENDIMENTO = (SELECT MAX(A.CODATENDIMENTO) FROM TMOVATEND "
+                                   "A WHERE A.CODCOLIGADA = :2 AND A.IDMOV = :3)"),
+                    {FCodColigada, FCodColigada, IdPedidoAtual()});
       if (!aprovado)
         throw Exception(QStringLiteral("Movimento não aprovado pelo processo de WorkFlow"));
     }
@@ -327,8 +336,9 @@ void TFaturaMov::Executa()
                                     valores, 0)
                            .toInt();
     if (moedas > 1)
-      throw Exception(QStringLiteral("Não é permitido agrupar movimentos com moedas diferentes \r\nse o parâmetro "
-                                     "\"Manter moeda de pedidos\" estiver habilitado."));
+      throw Exception(
+          QStringLiteral("Não é permitido agrupar movimentos com moedas diferentes \r\nse o parâmetro "
+                         "\"Manter moeda de pedidos\" estiver habilitado."));
   }
 
   if (FmTmvInt(FTmvOrigem, "USAGRPFATURAMENTO") == 1) {
@@ -350,8 +360,9 @@ void TFaturaMov::Executa()
                                  "I.CODCOLIGADA and P.IDPRD = I.IDPRD and I.IDMOV in ( ") +
                       FmMarcadores(FIds.size()) + QStringLiteral(" ) and I.CODCOLIGADA = :CODCOLIGADA"),
                   valores))
-      throw Exception(QStringLiteral("Não é permitido faturar movimentos que contenham produtos compostos!\rExpanda "
-                                     "os produtos compostos antes de faturar!"));
+      throw Exception(
+          QStringLiteral("Não é permitido faturar movimentos que contenham produtos compostos!\rExpanda "
+                         "os produtos compostos antes de faturar!"));
   }
 
   ProcessaPedidos();
@@ -370,8 +381,9 @@ QString TFaturaMov::EscolheTipoDestino()
   const bool fabrix = FQPedidos->FieldByName(QStringLiteral("INTEGRAAPLICACAO"))->AsString() == QLatin1String("K") &&
                       FmTmvInt(FTmvOrigem, "TIPOINTEGRACAOFABRIX") == 4;
   if (FCodTmvOrigem.startsWith(u'1') && !fabrix) {
-    sql += QStringLiteral(" AND (TTMV.CODTMV NOT IN (SELECT CODTMV FROM TTMV WHERE CODCOLIGADA = :COLIGADA AND "
-                          "INTEGRADOFABRIX=1)) ");
+    sql += QStringLiteral(
+        " AND (TTMV.CODTMV NOT IN (SELECT CODTMV FROM TTMV WHERE CODCOLIGADA = :COLIGADA AND "
+        "INTEGRADOFABRIX=1)) ");
     valores << FCodColigada;
   }
   sql += QStringLiteral(" ORDER BY TTMV.CODTMV ");
@@ -428,16 +440,21 @@ void TFaturaMov::ProcessaPedidos()
     FExibirDialogoAposFat = FmTmvInt(FTmvOrigem, "EXIBIRDIALOGOAPOSFAT");
     BindDataSets();
     CriaTabelasRateio();
-    FQTributos->SetSQLText(QStringLiteral("SELECT * FROM TTRBMOV (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = "
-                                          ":IDMOV "));
-    FQRatCCuMov->SetSQLText(QStringLiteral("SELECT * FROM TMOVRATCCU (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA AND "
-                                           "IDMOV = :IDMOV "));
-    FQRatDepMov->SetSQLText(QStringLiteral("SELECT * FROM TMOVRATDEP (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA AND "
-                                           "IDMOV = :IDMOV "));
-    FQHistoricoMov->SetSQLText(QStringLiteral("SELECT * FROM TMOVHISTORICO (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA "
-                                              "AND IDMOV = :IDMOV "));
-    FQHistoricoItem->SetSQLText(QStringLiteral("SELECT * FROM TITMMOVHISTORICO (NOLOCK) WHERE CODCOLIGADA = "
-                                               ":CODCOLIGADA AND IDMOV = :IDMOV AND NSEQITMMOV = :NSEQITMMOV"));
+    FQTributos->SetSQLText(
+        QStringLiteral("SELECT * FROM TTRBMOV (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = "
+                       ":IDMOV "));
+    FQRatCCuMov->SetSQLText(
+        QStringLiteral("SELECT * FROM TMOVRATCCU (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA AND "
+                       "IDMOV = :IDMOV "));
+    FQRatDepMov->SetSQLText(
+        QStringLiteral("SELECT * FROM TMOVRATDEP (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA AND "
+                       "IDMOV = :IDMOV "));
+    FQHistoricoMov->SetSQLText(
+        QStringLiteral("SELECT * FROM TMOVHISTORICO (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA "
+                       "AND IDMOV = :IDMOV "));
+    FQHistoricoItem->SetSQLText(
+        QStringLiteral("SELECT * FROM TITMMOVHISTORICO (NOLOCK) WHERE CODCOLIGADA = "
+                       ":CODCOLIGADA AND IDMOV = :IDMOV AND NSEQITMMOV = :NSEQITMMOV"));
     FIndicePedido = 0;
     FSomaDespesa = FSomaDesconto = FSomaFrete = FSomaSeguro = FSomaExtra1 = FSomaExtra2 = Currency();
     FPesoLiquido = FPesoBruto = FQtdVolumes = Currency();
@@ -450,13 +467,13 @@ void TFaturaMov::ProcessaPedidos()
       GetNoLockHint(hint);
       QVariantList valores{FCodColigada};
       valores << FmInteiros(FIds);
-      const int itens = ExecSQLValor(QStringLiteral("select count(*) from TMOV M ") + hint +
-                                         QStringLiteral(", TITMMOV I ") + hint +
-                                         QStringLiteral(" where M.CODCOLIGADA = I.CODCOLIGADA AND M.IDMOV = I.IDMOV AND "
-                                                        " M.CODCOLIGADA = :CODCOLIGADA and M.IDMOV in ( ") +
-                                         FmMarcadores(FIds.size()) + QStringLiteral(")"),
-                                     valores, 0)
-                            .toInt();
+      const int itens =
+          ExecSQLValor(QStringLiteral("select count(*) from TMOV M ") + hint + QStringLiteral(", TITMMOV I ") + hint +
+                           QStringLiteral(" where M.CODCOLIGADA = I.CODCOLIGADA AND M.IDMOV = I.IDMOV AND "
+                                          " M.CODCOLIGADA = :CODCOLIGADA and M.IDMOV in ( ") +
+                           FmMarcadores(FIds.size()) + QStringLiteral(")"),
+                       valores, 0)
+              .toInt();
       SetProgressMax(itens + 7);
     }
 
@@ -495,8 +512,8 @@ void TFaturaMov::ProcessaPedidos()
         } catch (const Exception&) {
           // the error of the order is the one to show
         }
-        throw Exception(QStringLiteral("Erro no faturamento de pedido.\r\n%1\r\nMensagem original: %2")
-                            .arg(FPasso, e.Message()));
+        throw Exception(
+            QStringLiteral("Erro no faturamento de pedido.\r\n%1\r\nMensagem original: %2").arg(FPasso, e.Message()));
       }
       if (!confirmou)
         break;
@@ -519,12 +536,11 @@ void TFaturaMov::AplicaSubSerie()
       ExecSQLValor(QStringLiteral("SELECT SUBSERIE FROM TITMTMV(NOLOCK) WHERE CODTMV=:A AND CODCOLIGADA=:B"),
                    {FCodTmvDestino, FCodColigada}, QString())
           .toString();
-  const int seguinte = ExecSQLValor(QStringLiteral("select COUNT(IDMOV)+1 from tmov(nolock) where CODTMV=:CODTMV AND "
-                                                   "NUMEROMOV=:NUMEROMOV and codcoligada=:a"),
-                                    {FCodTmvDestino, FQPedidos->FieldByName(QStringLiteral("NUMEROMOV"))->AsString(),
-                                     FCodColigada},
-                                    1)
-                           .toInt();
+  const int seguinte =
+      ExecSQLValor(QStringLiteral("select COUNT(IDMOV)+1 from tmov(nolock) where CODTMV=:CODTMV AND "
+                                  "NUMEROMOV=:NUMEROMOV and codcoligada=:a"),
+                   {FCodTmvDestino, FQPedidos->FieldByName(QStringLiteral("NUMEROMOV"))->AsString(), FCodColigada}, 1)
+          .toInt();
   FInsMov->AlteraMovimento(FTMov->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), QStringLiteral("SUBSERIE"),
                            {subSerie + QString::number(seguinte).rightJustified(4, u'0')});
 }

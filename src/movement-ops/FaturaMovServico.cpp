@@ -162,8 +162,9 @@ private:
       valores << id;
     QList<int> achados;
     ForEachSQLRecordDB(FDb,
-                       QStringLiteral("SELECT I.IDMOV, I.NSEQITMMOV, I.IDPRD, I.CODUND, I.QUANTIDADEARECEBER FROM TITMMOV I "
-                                      "WHERE I.CODCOLIGADA = :C AND I.IDMOV IN (") +
+                       QStringLiteral(
+                           "SELECT I.IDMOV, I.NSEQITMMOV, I.IDPRD, I.CODUND, I.QUANTIDADEARECEBER FROM TITMMOV I "
+                           "WHERE I.CODCOLIGADA = :C AND I.IDMOV IN (") +
                            FsMarcadores(FR.Pedidos.size()) + QStringLiteral(") ORDER BY I.IDMOV, I.NSEQITMMOV"),
                        valores, [&](TDataSet* D) {
                          TFsItemPedido i;
@@ -355,10 +356,8 @@ QString FaturaPedidos(const QString& Requisicao, TdmMovimento* Modulo, const QSt
 
 void RegistraFaturamentoPedidos()
 {
-  RegisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmMovFatura"),
-                        [](const THostedCall& C) {
-                          WriteHostedResult(ArquivoRetornoFaturamento(C.CodUsuario),
-                                            FaturaPedidos(C.Params, dmMovimentoI, C.CodUsuario));
-                          return QVariant();
-                        });
+  RegisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmMovFatura"), [](const THostedCall& C) {
+    WriteHostedResult(ArquivoRetornoFaturamento(C.CodUsuario), FaturaPedidos(C.Params, dmMovimentoI, C.CodUsuario));
+    return QVariant();
+  });
 }

@@ -233,6 +233,9 @@ void TInsMov::AbreMovimentos(const QString& CodTmv, int CodFilial, bool Forcar, 
 
 void TInsMov::AbreMovimento(int IdMov)
 {
+  // the movement under edit (a new one too) is the one positioned
+  if (EmEdicaoOuInsercao(TMov()) && TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger() == IdMov)
+    return;
   if (!TMov()->Active())
     FAbriuCabecalho = true;
   const QString anterior = FModulo->GetCodTmv();
