@@ -54,8 +54,9 @@ protected:
   QStringList Status() { return Linhas("SELECT IDMOV, STATUS FROM TMOV WHERE CODTMV = '2.1.01' ORDER BY IDMOV"); }
   QStringList AReceber()
   {
-    return Linhas("SELECT IDMOV, NSEQITMMOV, QUANTIDADEARECEBER FROM TITMMOV WHERE IDMOV IN (SELECT IDMOV FROM TMOV "
-                  "WHERE CODTMV = '2.1.01') ORDER BY IDMOV, NSEQITMMOV");
+    return Linhas(
+        "SELECT IDMOV, NSEQITMMOV, QUANTIDADEARECEBER FROM TITMMOV WHERE IDMOV IN (SELECT IDMOV FROM TMOV "
+        "WHERE CODTMV = '2.1.01') ORDER BY IDMOV, NSEQITMMOV");
   }
   int Faturas() { return Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE CODTMV = '2.2.01'")); }
   int Fatura() { return Conta(QStringLiteral("SELECT MAX(IDMOV) FROM TMOV WHERE CODTMV = '2.2.01'")); }
@@ -81,7 +82,6 @@ protected:
     };
     motor.OnExibeMovimento = [&](TFaturamentoContexto* C) {
       exibidos << TExibicao{C->Modo, C->Mensagem};
-      fprintf(stderr, "EXIBE %s [%s]\n", qPrintable(C->Modo), qPrintable(C->Mensagem));
       if (C->Modo != QLatin1String("F"))
         return 1;
       if (Respostas.isEmpty())
@@ -141,17 +141,28 @@ TEST_P(FaturaMovDb, SelectionChecksRefuseWithTheirMessages)
   };
   const QList<TCaso> casos{
       {"not processed, whatever the row order",
-       [this] { Exec("UPDATE TMOV SET STATUS = 'B' WHERE IDMOV = 101"); Exec("UPDATE TMOV SET STATUS = 'R' WHERE IDMOV = 102"); },
+       [this] {
+         Exec("UPDATE TMOV SET STATUS = 'B' WHERE IDMOV = 101");
+         Exec("UPDATE TMOV SET STATUS = 'R' WHERE IDMOV = 102");
+       },
        {101, 102},
        QStringLiteral("Nenhum movimento com Status 'Não Processado' pode ser selecionado!")},
-      {"blocked", [this] { Exec("UPDATE TMOV SET STATUS = 'B' WHERE IDMOV = 102"); }, {101, 102},
+      {"blocked",
+       [this] { Exec("UPDATE TMOV SET STATUS = 'B' WHERE IDMOV = 102"); },
+       {101, 102},
        QStringLiteral("Nenhum movimento com Status 'Bloqueado' pode ser selecionado!")},
-      {"workflow", [this] { AlteraTipo(QStringLiteral("2.1.01"), QStringLiteral("CODGRUPOATENDIMENTO"), 1); },
-       {101}, QStringLiteral("Movimento não aprovado pelo processo de WorkFlow")},
-      {"separation", [this] { AlteraTipo(QStringLiteral("2.1.01"), QStringLiteral("SEPARACAO"), 1); },
-       {101}, QStringLiteral("Movimentos precisa ser separado antes de ser faturado!")},
-      {"different customers", [this] { Exec("UPDATE TMOV SET CODCFO = 'C002' WHERE IDMOV = 102"); },
-       {101, 102}, QStringLiteral("Não é permitido agrupar os movimentos com Clientes/Fornecedores diferentes.")},
+      {"workflow",
+       [this] { AlteraTipo(QStringLiteral("2.1.01"), QStringLiteral("CODGRUPOATENDIMENTO"), 1); },
+       {101},
+       QStringLiteral("Movimento não aprovado pelo processo de WorkFlow")},
+      {"separation",
+       [this] { AlteraTipo(QStringLiteral("2.1.01"), QStringLiteral("SEPARACAO"), 1); },
+       {101},
+       QStringLiteral("Movimentos precisa ser separado antes de ser faturado!")},
+      {"different customers",
+       [this] { Exec("UPDATE TMOV SET CODCFO = 'C002' WHERE IDMOV = 102"); },
+       {101, 102},
+       QStringLiteral("Não é permitido agrupar os movimentos com Clientes/Fornecedores diferentes.")},
       {"payment means item limit",
        [this] {
          AlteraTipo(QStringLiteral("2.2.01"), QStringLiteral("EDITARFORMAPAGAMENTO"), 1);
@@ -171,9 +182,12 @@ TEST_P(FaturaMovDb, SelectionChecksRefuseWithTheirMessages)
        {101, 102},
        QStringLiteral("Não é permitido agrupar movimentos com moedas diferentes \r\nse o parâmetro \"Manter moeda "
                       "de pedidos\" estiver habilitado.")},
-      {"billing group", [this] { AlteraTipo(QStringLiteral("2.1.01"), QStringLiteral("USAGRPFATURAMENTO"), 1); },
-       {101}, QStringLiteral("Não será permitido faturar este tipo de movimento sem seleção de Grupo de Faturamento")},
-      {"accounting event", [this] { AlteraTipo(QStringLiteral("2.2.01"), QStringLiteral("USAREVC"), 1); },
+      {"billing group",
+       [this] { AlteraTipo(QStringLiteral("2.1.01"), QStringLiteral("USAGRPFATURAMENTO"), 1); },
+       {101},
+       QStringLiteral("Não será permitido faturar este tipo de movimento sem seleção de Grupo de Faturamento")},
+      {"accounting event",
+       [this] { AlteraTipo(QStringLiteral("2.2.01"), QStringLiteral("USAREVC"), 1); },
        {101},
        QStringLiteral("O tipo de movimento destino utiliza evento contábil.\rPorém o parâmetro \"Integracao Contábil "
                       "Ativa\" encontra-se desativado.\rImpossível faturar. Ajuste o parâmetro.")},
@@ -181,7 +195,9 @@ TEST_P(FaturaMovDb, SelectionChecksRefuseWithTheirMessages)
        [this] {
          Exec("UPDATE ZPAR SET USAPRDCOMPOSTO = 1 WHERE CODCOLIGADA = 1");
          AlteraTipo(QStringLiteral("2.2.01"), QStringLiteral("HABILITAPRDCOMPOSTO"), 1);
-         Exec("INSERT INTO TPRDCOMPOSTO (CODCOLIGADA, IDPRD, IDPRDCOMPONENTE, NUMEROSEQUENCIAL, QUANTIDADE) VALUES (1, 11, 10, 1, 1)");
+         Exec(
+             "INSERT INTO TPRDCOMPOSTO (CODCOLIGADA, IDPRD, IDPRDCOMPONENTE, NUMEROSEQUENCIAL, QUANTIDADE) VALUES (1, "
+             "11, 10, 1, 1)");
        },
        {101, 102},
        QStringLiteral("Não é permitido faturar movimentos que contenham produtos compostos!\rExpanda os produtos "
@@ -247,6 +263,9 @@ TEST_P(FaturaMovDb, OrdersBilledIntoOneInvoiceWithRelationsAndBalances)
 // goes back to open.
 TEST_P(FaturaMovDb, PartialBillingLeavesTheOrderOpenAndAnUnconfirmedInvoiceCreatesNothing)
 {
+  // the list shows the invoice of a run: one that posted none returns to the orders
+  AlteraTipo(QStringLiteral("2.1.01"), QStringLiteral("EXIBIRDIALOGOAPOSFAT"), 1);
+  RecriaModulo();
   Pedido(101, QStringLiteral("A"), QStringLiteral("C001"), {{10, 5, 5}});
   qxui::Script script;
   Faturado(script);
@@ -266,15 +285,34 @@ TEST_P(FaturaMovDb, PartialBillingLeavesTheOrderOpenAndAnUnconfirmedInvoiceCreat
   qxui::Script semMensagem;
   // while the invoice is shown, one order is in use and another was billed elsewhere
   const QList<TExibicao> exibidos = Fatura({101, 102, 103}, {{2, [this] {
-                                                               Exec("UPDATE TMOV SET STATUS = 'U' WHERE IDMOV = 102");
-                                                               Exec("UPDATE TMOV SET STATUS = 'F' WHERE IDMOV = 103");
-                                                             }}});
+                                                                Exec("UPDATE TMOV SET STATUS = 'U' WHERE IDMOV = 102");
+                                                                Exec("UPDATE TMOV SET STATUS = 'F' WHERE IDMOV = 103");
+                                                              }}});
   EXPECT_EQ(exibidos.size(), 1);
   EXPECT_EQ(Gerados, 0);
+  EXPECT_EQ(Modulo->GetCodTmv(), QStringLiteral("2.1.01"));
   EXPECT_EQ(Faturas(), 1);
   EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TITMMOVRELAC"), QStringList{"1"});
   EXPECT_EQ(AReceber(), (QStringList{"101 | 1 | 3", "102 | 1 | 4", "103 | 1 | 1"}));
   EXPECT_EQ(Status(), (QStringList{"101 | A", "102 | A", "103 | F"}));
+}
+
+// An error while the orders are processed cancels the new invoice, puts every order in
+// use back to open and names the step that was running.
+TEST_P(FaturaMovDb, AStoppedRunPutsTheOrdersInUseBackToOpen)
+{
+  Pedido(101, QStringLiteral("A"), QStringLiteral("C001"), {{10, 5, 5}});
+  Pedido(102, QStringLiteral("A"), QStringLiteral("C001"), {{11, 2, 2}});
+  qxui::Script semMensagem;
+  const QString erro = Recusa({101, 102}, {{1, [this] {
+                                              Exec("UPDATE TMOV SET STATUS = 'U' WHERE IDMOV IN (101, 102)");
+                                              throw Exception(QStringLiteral("falhou"));
+                                            }}});
+  EXPECT_EQ(erro, QStringLiteral("Erro no faturamento do Pedido. \r\nDiálogo de faturamento\r\nMensagem original: Erro "
+                                 "no faturamento de pedido.\r\nDiálogo de faturamento\r\nMensagem original: falhou"));
+  EXPECT_EQ(Status(), (QStringList{"101 | A", "102 | A"}));
+  EXPECT_EQ(Faturas(), 0);
+  EXPECT_EQ(AReceber(), (QStringList{"101 | 1 | 5", "102 | 1 | 2"}));
 }
 
 // The service refuses an item beyond what its order still has to receive (another user
@@ -286,12 +324,13 @@ TEST_P(FaturaMovDb, ARefusedBillingWritesNothingAndNeverBillsTwice)
   QList<TExibicao> exibidos;
   {
     qxui::Script semMensagem;
-    exibidos = Fatura({101},
-                      {{1, [this] { Exec("UPDATE TITMMOV SET QUANTIDADEARECEBER = 1 WHERE IDMOV = 101"); }}, {2, {}}});
+    exibidos =
+        Fatura({101}, {{1, [this] { Exec("UPDATE TITMMOV SET QUANTIDADEARECEBER = 1 WHERE IDMOV = 101"); }}, {2, {}}});
   }
   ASSERT_EQ(exibidos.size(), 2);
-  EXPECT_TRUE(exibidos[1].Mensagem.startsWith(QStringLiteral("Erro Webservice: O item 1 do pedido 101 não tem "
-                                                             "quantidade a receber suficiente")))
+  EXPECT_TRUE(
+      exibidos[1].Mensagem.startsWith(QStringLiteral("Erro Webservice: O item 1 do pedido 101 não tem "
+                                                     "quantidade a receber suficiente")))
       << qPrintable(exibidos[1].Mensagem);
   EXPECT_EQ(Faturas(), 0);
   EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TMOVRELAC"), QStringList{"0"});
@@ -345,7 +384,6 @@ TEST_P(FaturaMovDb, DeliveryDateIsCheckedBeforeTheInvoiceIsSent)
 // and then the orders.
 TEST_P(FaturaMovDb, AfterBillingDisplayFollowsTheOriginType)
 {
-  AlteraTipo(QStringLiteral("2.2.01"), QStringLiteral("EDICAONUMEROMOV"), QStringLiteral("M"));
   const struct {
     int Valor;
     QStringList Modos;
