@@ -246,9 +246,9 @@ TEST_P(FaturaMovDb, OrdersBilledIntoOneInvoiceWithRelationsAndBalances)
   EXPECT_EQ(Linhas("SELECT IDMOVORIGEM, CODCOLDESTINO, TIPORELAC FROM TMOVRELAC WHERE IDMOVDESTINO = :1 ORDER BY 1",
                    {fatura}),
             (QStringList{"101 | 1 | P", "102 | 1 | P"}));
-  EXPECT_EQ(Linhas("SELECT COUNT(DISTINCT IDPROCESSO), COUNT(IDPROCESSO) FROM TMOVRELAC WHERE IDMOVDESTINO = :1",
-                   {fatura}),
-            QStringList{"1 | 2"});
+  const QStringList processos = Linhas("SELECT DISTINCT IDPROCESSO FROM TMOVRELAC WHERE IDMOVDESTINO = :1", {fatura});
+  ASSERT_EQ(processos.size(), 1);
+  EXPECT_NE(processos[0], QStringLiteral("<nulo>"));
   EXPECT_EQ(Linhas("SELECT R.IDMOVORIGEM, R.NSEQITMMOVORIGEM, I.IDPRD, R.QUANTIDADE FROM TITMMOVRELAC R, TITMMOV I "
                    "WHERE I.CODCOLIGADA = R.CODCOLDESTINO AND I.IDMOV = R.IDMOVDESTINO AND I.NSEQITMMOV = "
                    "R.NSEQITMMOVDESTINO AND R.IDMOVDESTINO = :1 ORDER BY 1, 2",
