@@ -1,11 +1,15 @@
 #include "InsMov.h"
 #include "MDCacheTMV.h"
+#include "MDDadosApp.h"
+#include "MDMovHistorico.h"
 #include "MDMovimentoServ.h"
 #include "MDmMovimento.h"
 #include "MDuMovContexto.h"
+#include "QXSBDE.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QtCore/QHash>
 #include <QtCore/QStringList>
 #include <utility>
 
@@ -981,6 +985,83 @@ void TInsMov::InserePagamento()
 {
   if (!FCampos.isEmpty())
     InserePagamento(FCampos, FValores);
+}
+
+namespace {
+
+// The values of a relation row by column name; a name the table lacks, or a company other
+// than the session's, raises.
+QHash<QString, QVariant> InsRelacaoValores(const QString& Tabela, const QStringList& Colunas, const QString& Campos,
+                                           const QVariantList& Valores)
+{
+  QHash<QString, QVariant> r;
+  const QStringList nomes = Campos.split(u';');
+  for (int i = 0; i < nomes.size(); ++i) {
+    const QString n = nomes[i].trimmed().toUpper();
+    if (!Colunas.contains(n))
+      throw Exception(QStringLiteral("Tabela ") + Tabela + QStringLiteral(" | Campo ") + nomes[i].trimmed() +
+                      QStringLiteral(" não encontrado!"));
+    r.insert(n, Valores.value(i));
+  }
+  const int coligada = MdDadosApp()->GetCodColigada();
+  for (const char* c : {"CODCOLORIGEM", "CODCOLDESTINO"})
+    if (r.contains(QLatin1String(c)) && !r.value(QLatin1String(c)).isNull() &&
+        r.value(QLatin1String(c)).toInt() != coligada)
+      throw Exception(QStringLiteral("Tabela ") + Tabela + QStringLiteral(" | Campo ") + QLatin1String(c) +
+                      QStringLiteral(": a relação deve ser da coligada %1.").arg(coligada));
+  return r;
+}
+
+}  // namespace
+
+void TInsMov::InsereRelacaoMov(const QString& Campos, const QVariantList& Valores)
+{
+  Executa([&] {
+    const auto v = InsRelacaoValores(QStringLiteral("TMOVRELAC"),
+                                     {QStringLiteral("CODCOLORIGEM"), QStringLiteral("IDMOVORIGEM"),
+                                      QStringLiteral("CODCOLDESTINO"), QStringLiteral("IDMOVDESTINO"),
+                                      QStringLiteral("TIPORELAC"), QStringLiteral("IDPROCESSO")},
+                                     Campos, Valores);
+    InsereRelacMov(v.value(QStringLiteral("IDMOVORIGEM")).toInt(), v.value(QStringLiteral("IDMOVDESTINO")).toInt(),
+                   v.value(QStringLiteral("TIPORELAC")).toString(), v.value(QStringLiteral("IDPROCESSO")).toInt());
+  });
+}
+
+void TInsMov::InsereRelacaoMov()
+{
+  if (!FCampos.isEmpty())
+    InsereRelacaoMov(FCampos, FValores);
+}
+
+void TInsMov::InsereRelacaoItem(const QString& Campos, const QVariantList& Valores)
+{
+  Executa([&] {
+    const auto v = InsRelacaoValores(QStringLiteral("TITMMOVRELAC"),
+                                     {QStringLiteral("CODCOLORIGEM"), QStringLiteral("IDMOVORIGEM"),
+                                      QStringLiteral("NSEQITMMOVORIGEM"), QStringLiteral("CODCOLDESTINO"),
+                                      QStringLiteral("IDMOVDESTINO"), QStringLiteral("NSEQITMMOVDESTINO"),
+                                      QStringLiteral("QUANTIDADE"), QStringLiteral("CODUND")},
+                                     Campos, Valores);
+    const int coligada = MdDadosApp()->GetCodColigada();
+    const int origem = v.value(QStringLiteral("IDMOVORIGEM")).toInt();
+    const int seqOrigem = v.value(QStringLiteral("NSEQITMMOVORIGEM")).toInt();
+    const int destino = v.value(QStringLiteral("IDMOVDESTINO")).toInt();
+    const int seqDestino = v.value(QStringLiteral("NSEQITMMOVDESTINO")).toInt();
+    InsereRelacItmMov(origem, seqOrigem, coligada, destino, seqDestino, coligada);
+    for (const char* c : {"QUANTIDADE", "CODUND"})
+      if (v.contains(QLatin1String(c)))
+        ExecSQLCommand(QStringLiteral("UPDATE TITMMOVRELAC SET %1 = :1 WHERE CODCOLORIGEM = :2 AND IDMOVORIGEM = :3 "
+                                      "AND NSEQITMMOVORIGEM = :4 AND CODCOLDESTINO = :5 AND IDMOVDESTINO = :6 AND "
+                                      "NSEQITMMOVDESTINO = :7")
+                           .arg(QLatin1String(c)),
+                       {v.value(QLatin1String(c)), coligada, origem, seqOrigem, coligada, destino, seqDestino});
+  });
+}
+
+void TInsMov::InsereRelacaoItem()
+{
+  if (!FCampos.isEmpty())
+    InsereRelacaoItem(FCampos, FValores);
 }
 
 void TInsMov::InsereNotaTerceiros(const QString& Campos, const QVariantList& Valores)

@@ -129,6 +129,12 @@ public:
   void AlteraHistoricoNoItem(int IdMov, int NSeqItmMov);
   void InserePagamento(const QString& Campos, const QVariantList& Valores);
   void InserePagamento();
+  // Relation rows, written at once through the movement core's writers (companies: the
+  // session's); names other than the table's columns raise.
+  void InsereRelacaoMov(const QString& Campos, const QVariantList& Valores);
+  void InsereRelacaoMov();
+  void InsereRelacaoItem(const QString& Campos, const QVariantList& Valores);
+  void InsereRelacaoItem();
   void InsereNotaTerceiros(const QString& Campos, const QVariantList& Valores);
   void InsereNotaTerceiros();
   void InsereTransporte(const QString& Campos, const QVariantList& Valores);

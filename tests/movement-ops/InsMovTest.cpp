@@ -1,6 +1,7 @@
 // Movements built and changed by program through the movement data module.
 #include "InsMov.h"
 #include "ModuloMovimentoFixture.h"
+#include "MovRelacoes.h"
 #include "db/TField.h"
 #include <QtCore/QRegularExpression>
 
@@ -234,6 +235,51 @@ TEST_P(InsMov, AModuleOfItsOwnSavesAndLeavesTheGlobalModuleAlone)
   EXPECT_EQ(dmMovimentoI, Modulo.get());
   EXPECT_EQ(Modulo->TMov()->State(), dsInsert);
   Modulo->TMov()->Cancel();
+}
+
+// Relation rows are written by name and read back by the relation readers (the item row
+// with its quantity and unit); a misspelt name or another company writes nothing.
+TEST_P(InsMov, RelationRowsAreWrittenByTheirColumnNames)
+{
+  TInsMov ins(true);
+  ins.LimpaCampos();
+  ins.AdicionaCampo(QStringLiteral("idmovorigem"), 10);
+  ins.AdicionaCampo(QStringLiteral("IDMOVDESTINO"), 20);
+  ins.AdicionaCampo(QStringLiteral("TIPORELAC"), QStringLiteral("P"));
+  ins.AdicionaCampo(QStringLiteral("IDPROCESSO"), 7);
+  ins.InsereRelacaoMov();
+  ins.InsereRelacaoItem(QStringLiteral("IDMOVORIGEM;NSEQITMMOVORIGEM;IDMOVDESTINO;NSEQITMMOVDESTINO;QUANTIDADE;CODUND"),
+                        {10, 2, 20, 1, 3.5, QStringLiteral("UN")});
+  EXPECT_EQ(PedidosFatura(1, 20), QList<int>{10});
+  EXPECT_EQ(ProcessosMovimento(1, 20), QList<int>{7});
+  TRelacaoItmMov item;
+  ASSERT_TRUE(ItemOrigem(1, 20, 1, item));
+  EXPECT_EQ(item.IdMovOrigem, 10);
+  EXPECT_EQ(item.NSeqItmMovOrigem, 2);
+  EXPECT_EQ(Linhas("SELECT QUANTIDADE, CODUND FROM TITMMOVRELAC WHERE IDMOVDESTINO = %1", 20),
+            (QList<QVariantList>{{3.5, "UN"}}));
+
+  const struct {
+    QString Campos;
+    QVariantList Valores;
+    QString Mensagem;
+  } recusas[] = {
+      {QStringLiteral("IDMOVORIGEM;IDMOVDESTIN;TIPORELAC"),
+       {11, 21, QStringLiteral("P")},
+       QStringLiteral("Tabela TMOVRELAC | Campo IDMOVDESTIN não encontrado!")},
+      {QStringLiteral("CODCOLORIGEM;IDMOVORIGEM;IDMOVDESTINO;TIPORELAC"),
+       {2, 11, 21, QStringLiteral("P")},
+       QStringLiteral("Tabela TMOVRELAC | Campo CODCOLORIGEM: a relação deve ser da coligada 1.")},
+  };
+  for (const auto& r : recusas) {
+    try {
+      ins.InsereRelacaoMov(r.Campos, r.Valores);
+      ADD_FAILURE() << qPrintable(r.Campos);
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), r.Mensagem);
+    }
+  }
+  EXPECT_EQ(PedidosFatura(1, 21), QList<int>());
 }
 
 QX_INSTANTIATE_DB_TEST(InsMov);
