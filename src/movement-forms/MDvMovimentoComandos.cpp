@@ -21,6 +21,7 @@
 #include "db/TField.h"
 #include "interop/HostedObjects.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -63,11 +64,23 @@ void ExigeMarcados(TfvMovimento* V)
     throw Exception(kNenhumMovimento);
 }
 
+// The header's ordering columns, joined by ",": those of TMOV, qualified or not (a title
+// click orders by the bare column).
 QString CamposOrdenacao(TfvMovimento* V)
 {
   QString campos;
   V->Modulo()->ListaCamposTMov(campos);
-  return campos;
+  if (!campos.isEmpty())
+    return campos;
+  QString ordem;
+  GetSQLOrderBy(V->GetDataSet(), ordem);
+  QStringList r;
+  for (QString c : ordem.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
+    c = c.trimmed();
+    if (!c.isEmpty() && (!c.contains(u'.') || c.startsWith(QLatin1String("TMOV."), Qt::CaseInsensitive)))
+      r << c;
+  }
+  return r.join(u',');
 }
 
 // The selection of the list made the module-wide one the data module's requests read.
@@ -165,7 +178,9 @@ void FaturaPedidos(TfvMovimento* V)
   motor->OnExibeMovimento = [V](TFaturamentoContexto* Contexto) {
     if (!Contexto)
       return int(mrCancel);
-    std::unique_ptr<TfdMDMovimento> f(new TfdMDMovimento(V));
+    auto* f = CreateForm<TfdMDMovimento>(nullptr);
+    // freed once shown, also on failure
+    const auto libera = qScopeGuard([f] { f->Release(); });
     f->SetContexto(Contexto);
     return f->ShowModal();
   };
