@@ -11,6 +11,7 @@
 #include "MDuMovContexto.h"
 #include "MDvMovimento.h"
 #include "Main.h"
+#include "MultiRegistros.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
@@ -360,4 +361,6 @@ void RegistraComandosMovimento()
   RegistraComandoMovimento(QStringLiteral("mnuEstornarItem"), EstornaItensNaoRecebidos);
   RegistraComandoMovimento(QStringLiteral("mnuGerarCont"), GeraContabilizacaoMarcados);
   RegistraComandoMovimento(QStringLiteral("mnuExcluirCont"), ExcluiContabilizacaoMarcados);
+  RegistraComandoMovimento(QStringLiteral("mnuComissionamento"), AlteraComissionamento);
+  RegistraProcedimentoComissao();
 }

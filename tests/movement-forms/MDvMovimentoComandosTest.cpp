@@ -7,6 +7,7 @@
 #include "MDuFaturaMov.h"
 #include "MDuMovContexto.h"
 #include "MDvMovimentoComandos.h"
+#include "MultiRegistros.h"
 #include "QXSControls.h"
 #include "UiScript.h"
 #include "interop/HostedObjects.h"
@@ -323,6 +324,102 @@ TEST_P(ComandosLista, CancellationWithoutItsFormChangesNothing)
   Base->Answer(mrOk, QStringLiteral("O estorno de itens não recebidos não está disponível nesta instalação."));
   v->Comando(QStringLiteral("mnuEstornarItem"))->trigger();
   EXPECT_EQ(Status(1), QStringLiteral("A"));
+}
+
+// The commission change of the marked movements, as a table: only what was typed changes,
+// items within the range only, an empty final item does nothing, the procedure's refusal
+// leaves every row as it was; a user without the profile is refused even with nothing marked.
+TEST_P(ComandosLista, CommissionChangeOfTheMarkedMovements)
+{
+  Exec(QStringLiteral("INSERT INTO TVEN (CODCOLIGADA, CODVEN, NOME) VALUES (1, 'V1', 'Ana'), (1, 'V2', 'Bruno')"));
+  Exec(QStringLiteral("INSERT INTO TRPR (CODCOLIGADA, CODRPR, NOME) VALUES (1, 'R1', 'Rep Um')"));
+  for (int id : {1, 2, 3}) {
+    Movimento(id, "2.2.01", 1, qPrintable(QStringLiteral("00000%1").arg(id)), 100);
+    ExecV(QStringLiteral("UPDATE TMOV SET CODVEN1 = 'V1', PERCCOMISSAO = 2, CODRPR = 'R1', COMISSAOREPRES = 1 WHERE "
+                         "IDMOV = :1"),
+          {id});
+    for (int seq : {1, 1000})
+      ExecV(QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, QUANTIDADE, CODVEN1, PERCENTCOMISSAO, "
+                           "CODRPR, COMISSAOREPRES) VALUES (1, :1, :2, 1, 'V1', 2, 'R1', 1)"),
+            {id, seq});
+  }
+  // header and items of a movement: "seller % representative %" each
+  auto linhas = [this](int Id) {
+    QStringList r;
+    for (const QVariantList& l : qxtest::SelectAll(
+             *Db, QStringLiteral("SELECT CODVEN1, PERCCOMISSAO, CODRPR, COMISSAOREPRES FROM TMOV WHERE IDMOV = %1 "
+                                 "UNION ALL SELECT CODVEN1, PERCENTCOMISSAO, CODRPR, COMISSAOREPRES FROM (SELECT * FROM "
+                                 "TITMMOV WHERE IDMOV = %1 ORDER BY NSEQITMMOV) I")
+                      .arg(Id)))
+      r << QStringLiteral("%1 %2 %3 %4")
+               .arg(l.value(0).toString())
+               .arg(l.value(1).toDouble())
+               .arg(l.value(2).toString())
+               .arg(l.value(3).toDouble());
+    return r;
+  };
+  const QStringList antes{"V1 2 R1 1", "V1 2 R1 1", "V1 2 R1 1"};
+  Exec(QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME) VALUES ('T', 'ALTCOMISSAO', 'Comissões')"));
+  Exec(QStringLiteral("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) VALUES (1, "
+                      "'mestre', 'T', 'ALTCOMISSAO', 9)"));
+  const struct {
+    const char* Caso;
+    const char* Vendedor;
+    const char* ComVen;
+    const char* ItemFinal;
+    const char* Erro;  // the refusal shown, if any
+    QStringList Depois;  // of the marked movement 1
+  } casos[] = {
+      {"percentual", "", "3,5", "999", nullptr, {"V1 3.5 R1 1", "V1 3.5 R1 1", "V1 2 R1 1"}},
+      {"vendedor", "V2", "", "999", nullptr, {"V2 2 R1 1", "V2 2 R1 1", "V1 2 R1 1"}},
+      {"sem item final", "V2", "9", "", nullptr, antes},
+      {"procedimento recusa", "V2", "150", "999", "Percentual de comissão fora de 0 a 100 no movimento 1.", antes},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    for (int id : {1, 2})
+      ExecV(QStringLiteral("UPDATE TMOV SET CODVEN1 = 'V1', PERCCOMISSAO = 2 WHERE IDMOV = :1"), {id});
+    Exec(QStringLiteral("UPDATE TITMMOV SET CODVEN1 = 'V1', PERCENTCOMISSAO = 2"));
+    TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+    ASSERT_TRUE(v);
+    Marca(v, {0, 1});
+    When<TfMulti>([&](TfMulti* D) {
+      if (*c.Vendedor)
+        Digita(D->edtCodVen, QString::fromLatin1(c.Vendedor));
+      if (*c.ComVen)
+        Digita(D->edtComissaoVen, QString::fromLatin1(c.ComVen));
+      D->edtItemFinal->clear();
+      if (*c.ItemFinal)
+        Digita(D->edtItemFinal, QString::fromLatin1(c.ItemFinal));
+      if (*c.ItemFinal)
+        Base->Answer(mrOk, QStringLiteral("Confirma efetuar as modificações"));
+      if (c.Erro)
+        Base->Answer(mrOk, QString::fromUtf8(c.Erro));
+      else if (*c.ItemFinal)
+        Base->Answer(mrOk, QStringLiteral("Alterações concluídas !"));
+      QTest::mouseClick(D->BitBtn1, Qt::LeftButton);
+      if (D->ModalResult() == mrNone)
+        D->BitBtn2->click();
+    });
+    v->Comando(QStringLiteral("mnuComissionamento"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(linhas(1), c.Depois);
+    if (!c.Erro)
+      EXPECT_EQ(linhas(2), c.Depois);
+    else
+      EXPECT_EQ(linhas(2), antes);
+    EXPECT_EQ(linhas(3), antes);
+    v->Close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  Exec(QStringLiteral("DELETE FROM GUSRPERFIL WHERE CODPERFIL = 'ALTCOMISSAO'"));
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  Base->Answer(mrOk, QStringLiteral("Este usuário não tem permissão para modificar comissões !"));
+  v->Comando(QStringLiteral("mnuComissionamento"))->trigger();
+  EXPECT_EQ(linhas(1), antes);
 }
 
 QX_INSTANTIATE_DB_TEST(ComandosLista);
