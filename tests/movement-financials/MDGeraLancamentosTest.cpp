@@ -278,6 +278,7 @@ TEST_P(VendaFinanceiro, OpenEntriesWindowShowsTheSalesReceivables)
 TEST_P(VendaFinanceiro, ListGeneratesTheEntriesOfMarkedSales)
 {
   Tipo(QStringLiteral("FATURAMANUTENCAO"), 0);
+  Exec(QStringLiteral("UPDATE TUSRTMV SET LANCAR = 1 WHERE CODCOLIGADA = 1"));
   LimpaCachesDoModulo();
   TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
   ASSERT_TRUE(v);
@@ -302,16 +303,23 @@ TEST_P(VendaFinanceiro, ListGeneratesTheEntriesOfMarkedSales)
   }
   TQXSDBGrid* g = v->Grid;
   g->resize(900, 400);
-  auto marca = [g, v](int Id) {
+  // the rows found first, then clicked with Ctrl as a user marks them
+  auto marca = [g, v](const QList<int>& Ids) {
     TDataSet* d = v->GetDataSet();
-    ASSERT_TRUE(d->Locate(QStringLiteral("IDMOV"), Id, {}));
-    const QModelIndex i = g->model()->index(d->RecNo() - 1, 3);
-    g->scrollTo(i);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, g->visualRect(i).center());
+    QList<int> linhas;
+    for (int id : Ids) {
+      ASSERT_TRUE(d->Locate(QStringLiteral("IDMOV"), id, {}));
+      linhas << d->RecNo() - 1;
+    }
+    for (int l : linhas) {
+      const QModelIndex i = g->model()->index(l, 3);
+      g->scrollTo(i);
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, g->visualRect(i).center());
+    }
   };
 
   // one marked sale: yes or no, no options
-  marca(ids.at(0));
+  marca({ids.at(0)});
   Base->Answer(mrYes, QStringLiteral("Confirma a geração dos lançamentos financeiros?"));
   QTest::mouseClick(v->btnGerarFin, Qt::LeftButton);
   QCoreApplication::processEvents();
@@ -319,9 +327,10 @@ TEST_P(VendaFinanceiro, ListGeneratesTheEntriesOfMarkedSales)
   EXPECT_TRUE(Lancamentos(ids.at(1)).isEmpty());
 
   // two marked: the options, "Gerar" chosen; each sale gets its own three
-  g->clearSelection();
-  marca(ids.at(1));
-  marca(ids.at(2));
+  g->setFocus();
+  QTest::keyClick(g, Qt::Key_E, Qt::ControlModifier);
+  marca({ids.at(1), ids.at(2)});
+  ASSERT_EQ(g->SelectedRows().size(), 2) << g->SelectedRows().size();
   QStringList opcoes;
   When<TfDFatPed>([&](TfDFatPed* D) {
     opcoes = D->Itens();
