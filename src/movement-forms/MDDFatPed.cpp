@@ -1,5 +1,6 @@
 #include "MDDFatPed.h"
 #include "MDCacheTMV.h"
+#include "MDmMovimento.h"
 #include "QXSControls.h"
 #include "QXSHelp.h"
 #include "core/Exception.h"
@@ -261,5 +262,74 @@ int TdEscolhaEVC::Executa(int& Evento)
 {
   const int r = ShowModal();
   Evento = r == mrOk ? cbEvento->currentData().toInt() : 0;
+  return r;
+}
+
+TfDPedDatMot::TfDPedDatMot(QWidget* Owner) : TfQXSForm(Owner)
+{
+  SetName(QStringLiteral("fDPedDatMot"));
+  SetFormID(QStringLiteral("311172"));
+  SetCaption(QStringLiteral("Data do ??????"));
+  SetBorderStyle(bsDialog);
+  Position = poScreenCenter;
+  HelpContext = 5102;
+  auto* lay = new QVBoxLayout(this);
+  lblData = new QLabel(this);
+  lblData->setObjectName(QStringLiteral("lblData"));
+  dbedtdtUmaData = new QLineEdit(this);
+  dbedtdtUmaData->setObjectName(QStringLiteral("dbedtdtUmaData"));
+  dbedtdtUmaData->setInputMask(QStringLiteral("99/99/9999"));
+  lblMotivo = new QLabel(QStringLiteral("Motivo:"), this);
+  edtMotivo = new QLineEdit(this);
+  edtMotivo->setObjectName(QStringLiteral("edtMotivo"));
+  edtMotivo->setMaxLength(231);
+  cbMotivoCancelamento = new QComboBox(this);
+  cbMotivoCancelamento->setObjectName(QStringLiteral("cbMotivoCancelamento"));
+  cbMotivoCancelamento->setEditable(true);
+  cbMotivoCancelamento->addItems(
+      {QStringLiteral("000000001-Roubo"), QStringLiteral("000000002-Perda"), QStringLiteral("000000003-Acidentes"),
+       QStringLiteral("000000004-Rasura"), QStringLiteral("000000005-Erro Preenchimento"),
+       QStringLiteral("000000006-Findo prazo de Validade"),
+       QStringLiteral("000000007-Fora da seqüência numérica e cronológica"),
+       QStringLiteral("000000008-Outros - Cancelamento"), QStringLiteral("000000009-Outros - Extravio")});
+  cbMotivoCancelamento->hide();
+  for (QWidget* w : std::initializer_list<QWidget*>{lblData, dbedtdtUmaData, lblMotivo, edtMotivo, cbMotivoCancelamento})
+    lay->addWidget(w);
+  auto* botoes = new QHBoxLayout;
+  btnOk = AddButton(this, botoes, "btnOk", QStringLiteral("&OK"));
+  btnCancelar = AddButton(this, botoes, "btnCancelar", QStringLiteral("&Cancelar"));
+  btnAjuda = AddButton(this, botoes, "btnAjuda", QStringLiteral("&Ajuda"));
+  lay->addLayout(botoes);
+  BindModalResult(btnOk, mrOk);
+  BindModalResult(btnCancelar, mrCancel);
+  connect(btnAjuda, &QPushButton::clicked, this, Guarded([this] { FormHelp(HELP_CONTEXT, 5102); }));
+  resize(309, 134);
+}
+
+int PedeDataMotivo(QDate& Data, QString& Motivo, const QString& Titulo, int, const QString& RotuloData)
+{
+  std::unique_ptr<TfDPedDatMot> d(new TfDPedDatMot(nullptr));
+  d->dbedtdtUmaData->setText(Data.toString(QStringLiteral("dd/MM/yyyy")));
+  d->SetCaption(Titulo);
+  d->lblData->setText(RotuloData);
+  // branches of one municipality pick a coded reason
+  int filial = 0;
+  if (dmMovimentoI && dmMovimentoI->TMov()->Active() && !dmMovimentoI->TMov()->IsEmpty())
+    filial = dmMovimentoI->TMov()->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger();
+  std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
+      QStringLiteral("SELECT A.ESTADO, A.CODMUNICIPIO FROM GFILIAL A, DFILIAL B WHERE A.CODCOLIGADA=B.CODCOLIGADA AND "
+                     "A.CODFILIAL=B.CODFILIAL AND A.CODCOLIGADA=:1 AND A.CODFILIAL=:2"),
+      {CurrentCodColigada(), filial});
+  const bool codificado = !q->Eof() && q->FieldByName(QStringLiteral("ESTADO"))->AsString().trimmed() == QLatin1String("BA") &&
+                          q->FieldByName(QStringLiteral("CODMUNICIPIO"))->AsString().trimmed() == QLatin1String("27408");
+  d->edtMotivo->setVisible(!codificado);
+  d->cbMotivoCancelamento->setVisible(codificado);
+  const int r = d->ShowModal();
+  const QString texto = d->dbedtdtUmaData->text().trimmed();
+  const QDate lida = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+  if (!lida.isValid())
+    throw Exception(QStringLiteral("'%1' não é uma data válida.").arg(texto));
+  Data = lida;
+  Motivo = codificado ? d->cbMotivoCancelamento->currentText() : d->edtMotivo->text();
   return r;
 }

@@ -2,6 +2,7 @@
 #include "QXSForm.h"
 #include <QtCore/QList>
 
+class QDate;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -96,3 +97,23 @@ public:
 private:
   void btnOkClick();
 };
+
+// The date (and reason) asked before undoing something: a date label given by the caller.
+class TfDPedDatMot : public TfQXSForm {
+  Q_OBJECT
+public:
+  explicit TfDPedDatMot(QWidget* Owner = nullptr);
+
+  QLabel* lblData = nullptr;
+  QLineEdit* dbedtdtUmaData = nullptr;
+  QLabel* lblMotivo = nullptr;
+  QLineEdit* edtMotivo = nullptr;
+  QComboBox* cbMotivoCancelamento = nullptr;
+  QPushButton* btnOk = nullptr;
+  QPushButton* btnCancelar = nullptr;
+  QPushButton* btnAjuda = nullptr;
+};
+
+// Shows the dialog with the date, caption and label; hands back the date and the reason
+// whatever closed it, and answers the modal result (1 = OK).
+int PedeDataMotivo(QDate& Data, QString& Motivo, const QString& Titulo, int Reservado, const QString& RotuloData);

@@ -117,6 +117,13 @@ void ExigeFormaHospedada(const QString& Forma, const QString& Operacao)
     throw Exception(Operacao + QStringLiteral(" não está disponível nesta instalação."));
 }
 
+// An operation whose service this installation lacks says so before asking anything.
+void ExigeServico(const QString& Servico, const QString& Operacao)
+{
+  if (!IsModuleServiceRegistered(Servico))
+    throw Exception(Operacao + QStringLiteral(" não está disponível nesta instalação."));
+}
+
 QString El(const QString& Nome, const QString& Valor)
 {
   return u'<' + Nome + u'>' + Valor.toHtmlEscaped() + QStringLiteral("</") + Nome + u'>';
@@ -351,6 +358,57 @@ void ExcluiContabilizacaoMarcados(TfvMovimento* V)
   dm->ExcluiContabilidade(V->Selecao);
 }
 
+void EstornaContabilizacaoMarcados(TfvMovimento* V)
+{
+  ExigeMarcados(V);
+  if (V->MovimentoEmEdicao())
+    return;
+  ExigeServico(QStringLiteral("EstornaContabilidadeMovimento"), QStringLiteral("O estorno da contabilidade"));
+  if (MessageDlg(QStringLiteral("Confirma estorno da contabilidade?"), mtConfirmation, mbYes | mbNo) != mrYes)
+    return;
+  QString texto;
+  QDate data;
+  if (MessageDlg(QStringLiteral("Deseja escolher uma data para os lançamentos de estorno?"), mtConfirmation,
+                 mbYes | mbNo) == mrYes) {
+    data = QXSApplication()->GetDataBase();
+    if (PedeDataMotivo(data, texto, QStringLiteral("Estorno da contabilidade"), 0,
+                       QStringLiteral("Data do Lct de Estorno")) != mrOk)
+      throw Exception(QStringLiteral("Estorno da contabilidade cancelado!"));
+  }
+  TdmMovimento* dm = V->Modulo();
+  const auto fim = qScopeGuard([dm] { RunGuarded([dm] { dm->AtualizaMov(); }); });
+  TDataSet* cab = V->GetDataSet();
+  for (int linha : V->Grid->SelectedRows()) {
+    cab->SetRecNo(linha + 1);
+    CallModuleService(QStringLiteral("EstornaContabilidadeMovimento"),
+                      {Texto(cab, "CODTMV"), QVariant::fromValue<QObject*>(cab), texto, data});
+  }
+}
+
+void ReabreFinanceiroMarcado(TfvMovimento* V)
+{
+  const QList<int> linhas = V->Grid->SelectedRows();
+  if (linhas.isEmpty())
+    throw Exception(kNenhumMovimento);
+  if (linhas.size() > 1)
+    throw Exception(QStringLiteral("Operação inválida para vários movimentos.\rSelecione apenas o movimento desejado."));
+  ExigeServico(QStringLiteral("ReabreFinanceiro"), QStringLiteral("A reabertura do financeiro"));
+  TDataSet* cab = V->GetDataSet();
+  cab->SetRecNo(linhas.first() + 1);
+  const TField* emissao = cab->FindField(QStringLiteral("DATAEMISSAO"));
+  const QString descricao =
+      Texto(cab, "NUMEROMOV") + u' ' + Texto(cab, "SERIE") + QStringLiteral(" de ") +
+      (emissao && !emissao->IsNull() ? emissao->AsDateTime().date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
+  if (MessageDlg(QStringLiteral("Confirma reabertura do movimento %1?").arg(descricao), mtConfirmation,
+                 mbYes | mbNo) != mrYes)
+    return;
+  CallModuleService(QStringLiteral("ReabreFinanceiro"), {Texto(cab, "CODTMV"), Inteiro(cab, "IDMOV"),
+                                                         Inteiro(cab, "IDMOVLCTPECUNO"),
+                                                         Inteiro(cab, "FLAGAGRUPADOPECUNO") == 1});
+  cab->Close();
+  cab->Open();
+}
+
 void RegistraComandosMovimento()
 {
   RegistraComandoMovimento(QStringLiteral("mnuFaturarPedido"), FaturaPedidos);
@@ -362,5 +420,7 @@ void RegistraComandosMovimento()
   RegistraComandoMovimento(QStringLiteral("mnuGerarCont"), GeraContabilizacaoMarcados);
   RegistraComandoMovimento(QStringLiteral("mnuExcluirCont"), ExcluiContabilizacaoMarcados);
   RegistraComandoMovimento(QStringLiteral("mnuComissionamento"), AlteraComissionamento);
+  RegistraComandoMovimento(QStringLiteral("mnuEstornarCont"), EstornaContabilizacaoMarcados);
+  RegistraComandoMovimento(QStringLiteral("mnuReabrirFin"), ReabreFinanceiroMarcado);
   RegistraProcedimentoComissao();
 }

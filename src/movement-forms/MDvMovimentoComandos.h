@@ -18,6 +18,11 @@ void CancelaMovimentoAtual(TfvMovimento* Visao);
 void EstornaItensNaoRecebidos(TfvMovimento* Visao);
 void GeraContabilizacaoMarcados(TfvMovimento* Visao);
 void ExcluiContabilizacaoMarcados(TfvMovimento* Visao);
+// Through the operations' services "EstornaContabilidadeMovimento" (type code, header
+// dataset on the movement, text, date: null when none was chosen) and "ReabreFinanceiro"
+// (type code, IDMOV, IDMOVLCTPECUNO, grouped).
+void EstornaContabilizacaoMarcados(TfvMovimento* Visao);
+void ReabreFinanceiroMarcado(TfvMovimento* Visao);
 
 // The request handed to the cancellation form: every value escaped.
 QString RequisicaoCancelamento(int CodColigada, const QString& CodUsuario, const QDate& Data, int IdExercicio,

@@ -9,6 +9,7 @@
 #include "MDvMovimentoComandos.h"
 #include "MultiRegistros.h"
 #include "QXSControls.h"
+#include "Main.h"
 #include "UiScript.h"
 #include "interop/HostedObjects.h"
 #include "ui/Dialogs.h"
@@ -420,6 +421,87 @@ TEST_P(ComandosLista, CommissionChangeOfTheMarkedMovements)
   Base->Answer(mrOk, QStringLiteral("Este usuário não tem permissão para modificar comissões !"));
   v->Comando(QStringLiteral("mnuComissionamento"))->trigger();
   EXPECT_EQ(linhas(1), antes);
+}
+
+// The accounting reversal of the marked movements: no date chosen passes a null date to
+// every reversal, a chosen date is passed to each, a cancelled date dialog reverses none.
+TEST_P(ComandosLista, AccountingReversalDates)
+{
+  Movimento(1, "1.2.01", 1, "000001", 100);
+  Movimento(2, "1.2.01", 1, "000002", 50);
+  QStringList estornos;
+  RegisterModuleService(QStringLiteral("EstornaContabilidadeMovimento"), [&](const QVariantList& A) {
+    auto* cab = qobject_cast<TDataSet*>(A.value(1).value<QObject*>());
+    estornos << QStringLiteral("%1 %2 [%3] %4")
+                    .arg(A.value(0).toString(), cab ? cab->FieldByName(QStringLiteral("IDMOV"))->AsString() : QString(),
+                         A.value(2).toString(),
+                         A.value(3).toDate().isValid() ? A.value(3).toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                                       : QStringLiteral("sem data"));
+    return QVariant();
+  });
+  const auto fora = qScopeGuard([] { UnregisterModuleService(QStringLiteral("EstornaContabilidadeMovimento")); });
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const struct {
+    const char* Caso;
+    int EscolheData;  // answer to choosing a date
+    const char* Data;  // typed into the date dialog; nullptr: the dialog is cancelled
+    QStringList Esperados;
+  } casos[] = {
+      {"sem data", mrNo, "", {"1.2.01 1 [] sem data", "1.2.01 2 [] sem data"}},
+      {"com data", mrYes, "05/03/2024", {"1.2.01 1 [ajuste] 05/03/2024", "1.2.01 2 [ajuste] 05/03/2024"}},
+      {"data cancelada", mrYes, nullptr, {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    estornos.clear();
+    v->Grid->clearSelection();
+    Marca(v, {0, 1});
+    Base->Answer(mrYes, QStringLiteral("Confirma estorno da contabilidade?"));
+    Base->Answer(c.EscolheData, QStringLiteral("Deseja escolher uma data para os lançamentos de estorno?"));
+    if (c.EscolheData == mrYes)
+      When<TfDPedDatMot>([&](TfDPedDatMot* D) {
+        EXPECT_EQ(D->Caption(), QStringLiteral("Estorno da contabilidade"));
+        EXPECT_EQ(D->lblData->text(), QStringLiteral("Data do Lct de Estorno"));
+        if (!c.Data) {
+          D->btnCancelar->click();
+          return;
+        }
+        D->dbedtdtUmaData->selectAll();
+        QTest::keyClicks(D->dbedtdtUmaData, QString::fromLatin1(c.Data).remove(u'/'));
+        QTest::keyClicks(D->edtMotivo, QStringLiteral("ajuste"));
+        D->btnOk->click();
+      });
+    if (!c.Data)
+      Base->Answer(mrOk, QStringLiteral("Estorno da contabilidade cancelado!"));
+    v->Comando(QStringLiteral("mnuEstornarCont"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(estornos, c.Esperados);
+  }
+}
+
+// A type without its accounting event asks for one; OK without a choice keeps asking, a
+// cancelled choice runs nothing.
+TEST_P(ComandosLista, AccountingAsksTheEventOnlyWhenTheTypeHasNone)
+{
+  Movimento(1, "1.2.01", 1, "000001", 100);
+  Exec(QStringLiteral("UPDATE TTMV SET CODEVENTO = NULL WHERE CODTMV = '1.2.01'"));
+  LimpaCachesDoModulo();
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  Marca(v, {0});
+  Base->Answer(mrYes, QStringLiteral("Gerar contabilização das notas selecionadas?"));
+  bool continuaAberto = false;
+  When<TdEscolhaEVC>([&](TdEscolhaEVC* D) {
+    Base->Answer(mrOk, QStringLiteral("Escolha o evento contábil desejado."));
+    D->btnOk->click();
+    continuaAberto = D->ModalResult() == mrNone;
+    D->btnCancelar->click();
+  });
+  v->Comando(QStringLiteral("mnuGerarCont"))->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(continuaAberto);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = 1 AND STATUSEXPORTCONT > 0")), 0);
 }
 
 QX_INSTANTIATE_DB_TEST(ComandosLista);
