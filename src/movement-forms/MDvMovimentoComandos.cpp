@@ -11,6 +11,7 @@
 #include "MDuMovContexto.h"
 #include "MDvMovimento.h"
 #include "Main.h"
+#include "MDvLogRefat.h"
 #include "MultiRegistros.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -422,5 +423,6 @@ void RegistraComandosMovimento()
   RegistraComandoMovimento(QStringLiteral("mnuComissionamento"), AlteraComissionamento);
   RegistraComandoMovimento(QStringLiteral("mnuEstornarCont"), EstornaContabilizacaoMarcados);
   RegistraComandoMovimento(QStringLiteral("mnuReabrirFin"), ReabreFinanceiroMarcado);
+  RegistraComandoMovimento(QStringLiteral("mnuLogRefaturamento"), MostraLogRefaturamento);
   RegistraProcedimentoComissao();
 }

@@ -6,6 +6,7 @@
 #include "MDmMovimento.h"
 #include "MDuFaturaMov.h"
 #include "MDuMovContexto.h"
+#include "MDvLogRefat.h"
 #include "MDvMovimentoComandos.h"
 #include "MultiRegistros.h"
 #include "QXSControls.h"
@@ -502,6 +503,57 @@ TEST_P(ComandosLista, AccountingAsksTheEventOnlyWhenTheTypeHasNone)
   QCoreApplication::processEvents();
   EXPECT_TRUE(continuaAberto);
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = 1 AND STATUSEXPORTCONT > 0")), 0);
+}
+
+// The re-billing log lists the company's re-billing runs; deleting a run asks about its
+// first group of invoices and hands the run to the re-billing module; without the right
+// on the run's type nothing is asked.
+TEST_P(ComandosLista, RebillingLogDeletesARun)
+{
+  ExecV(QStringLiteral("INSERT INTO TLOTEPROCESSO (CODCOLIGADA, IDLOTEPROCESSO, TIPOPROCESSO, CODTMV, STATUS, "
+                       "OBSERVACAO) VALUES (1, :1, :2, '2.2.01', 'L', 'junho')"),
+        {7, QStringLiteral("Refaturamento")});
+  ExecV(QStringLiteral("INSERT INTO TLOTEPROCESSO (CODCOLIGADA, IDLOTEPROCESSO, TIPOPROCESSO, CODTMV) VALUES (1, :1, "
+                       ":2, '2.2.01')"),
+        {8, QStringLiteral("BaixaAuto")});
+  Movimento(11, "2.2.01", 1, "000011", 10, QStringLiteral("A"), QStringLiteral("B"), QDate(2024, 6, 5));
+  Movimento(12, "2.2.01", 1, "000014", 10, QStringLiteral("A"), QStringLiteral("B"), QDate(2024, 6, 5));
+  Movimento(13, "2.2.01", 1, "000020", 10, QStringLiteral("A"), QStringLiteral("C"), QDate(2024, 6, 9));
+  Exec(QStringLiteral("UPDATE TMOV SET IDLOTEPROCESSOREFAT = 7"));
+  QList<int> excluidos;
+  RegisterModuleService(QStringLiteral("ExcluiRefaturamento"), [&](const QVariantList& A) {
+    excluidos << A.value(0).toInt();
+    return QVariant();
+  });
+  const auto fora = qScopeGuard([] { UnregisterModuleService(QStringLiteral("ExcluiRefaturamento")); });
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  for (bool direito : {false, true}) {
+    SCOPED_TRACE(direito);
+    ExecV(QStringLiteral("UPDATE TUSRTMV SET EXCLUIR = :1 WHERE CODCOLIGADA = 1"), {direito ? 1 : 0});
+    QStringList lotes;
+    When<TfvLogRefat>([&](TfvLogRefat* L) {
+      TDataSet* d = L->GetDataSet();
+      for (d->First(); !d->Eof(); d->Next())
+        lotes << d->FieldByName(QStringLiteral("IDLOTEPROCESSO"))->AsString() + u' ' +
+                     d->FieldByName(QStringLiteral("STATUSCALC"))->AsString();
+      EXPECT_FALSE(L->btnNovo->isEnabled() || L->btnExcluir->isEnabled() || L->btnEditar->isEnabled());
+      d->First();
+      if (direito)
+        Base->Answer(mrYes,
+                     QStringLiteral("Confirma exclusão de 2 notas geradas pelo refaturamento 7 ( 000011 a 000014 série "
+                                    "B de 05/06/2024 ) ?"));
+      else
+        Base->Answer(mrOk, QStringLiteral("Usuário não possui permissão para excluir movimentos do tipo 2.2.01."));
+      L->btnExcluirRefat->click();
+      L->SetModalResult(mrCancel);
+    });
+    v->Comando(QStringLiteral("mnuLogRefaturamento"))->trigger();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(lotes, QStringList{QStringLiteral("7 Liberado")});
+    EXPECT_EQ(excluidos, direito ? QList<int>{7} : QList<int>{});
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(ComandosLista);
