@@ -410,6 +410,24 @@ void ReabreFinanceiroMarcado(TfvMovimento* V)
   cab->Open();
 }
 
+void VinculaDevolucao(TfvMovimento* V)
+{
+  if (V->MovimentoEmEdicao())
+    return;
+  ExigeMarcados(V);
+  ExigeServico(QStringLiteral("VinculaDevolucao"), QStringLiteral("A vinculação de devoluções"));
+  V->MontaSelecao(false);
+  const int modo = Texto(V->GetDataSet(), "CODTMV").startsWith(QLatin1String("1.2")) ? 1 : 2;
+  for (int i = 0; i < V->Selecao->Count(); ++i) {
+    const int id = V->Selecao->Strings(i).toInt();
+    // a movement without entries has nothing to link
+    if (ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                     {CurrentCodColigada(), id}, 0)
+            .toInt() > 0)
+      CallModuleService(QStringLiteral("VinculaDevolucao"), {modo, id});
+  }
+}
+
 void RegistraComandosMovimento()
 {
   RegistraComandoMovimento(QStringLiteral("mnuFaturarPedido"), FaturaPedidos);
@@ -424,5 +442,6 @@ void RegistraComandosMovimento()
   RegistraComandoMovimento(QStringLiteral("mnuEstornarCont"), EstornaContabilizacaoMarcados);
   RegistraComandoMovimento(QStringLiteral("mnuReabrirFin"), ReabreFinanceiroMarcado);
   RegistraComandoMovimento(QStringLiteral("mnuLogRefaturamento"), MostraLogRefaturamento);
+  RegistraComandoMovimento(QStringLiteral("mnuVincularDevolucao"), VinculaDevolucao);
   RegistraProcedimentoComissao();
 }

@@ -23,6 +23,9 @@ void ExcluiContabilizacaoMarcados(TfvMovimento* Visao);
 // (type code, IDMOV, IDMOVLCTPECUNO, grouped).
 void EstornaContabilizacaoMarcados(TfvMovimento* Visao);
 void ReabreFinanceiroMarcado(TfvMovimento* Visao);
+// Each marked movement with financial entries, through the financials' service
+// "VinculaDevolucao" (mode 1 for "1.2" types, else 2; IDMOV), one after the other.
+void VinculaDevolucao(TfvMovimento* Visao);
 
 // The request handed to the cancellation form: every value escaped.
 QString RequisicaoCancelamento(int CodColigada, const QString& CodUsuario, const QDate& Data, int IdExercicio,

@@ -556,6 +556,33 @@ TEST_P(ComandosLista, RebillingLogDeletesARun)
   }
 }
 
+// Return linking shows the link dialog for each marked movement that has financial
+// entries, in the type's mode; one without entries is skipped.
+TEST_P(ComandosLista, ReturnLinkingSkipsMovementsWithoutEntries)
+{
+  Movimento(1, "1.2.01", 1, "000001", 100);
+  Movimento(2, "1.2.01", 1, "000002", 50);
+  Movimento(3, "1.2.01", 1, "000003", 70);
+  QStringList vinculos;
+  RegisterModuleService(QStringLiteral("VinculaDevolucao"), [&](const QVariantList& A) {
+    vinculos << QStringLiteral("%1:%2").arg(A.value(0).toInt()).arg(A.value(1).toInt());
+    return QVariant();
+  });
+  const auto fora = qScopeGuard([] { UnregisterModuleService(QStringLiteral("VinculaDevolucao")); });
+  // entries of movements 1 and 3
+  Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', "
+                      "'Marmoraria Sul', 'Marmoraria Sul', 1, 1)"));
+  for (int id : {1, 3})
+    ExecV(QStringLiteral("INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, STATUSLAN, IDMOV, CODCOLCFO, CODCFO, "
+                         "VALORORIGINAL) VALUES (1, :1, 2, 0, :2, 1, 'C001', 10)"),
+          {id + 100, id});
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  Marca(v, {0, 1, 2});
+  v->Comando(QStringLiteral("mnuVincularDevolucao"))->trigger();
+  EXPECT_EQ(vinculos, QStringList({QStringLiteral("1:1"), QStringLiteral("1:3")}));
+}
+
 QX_INSTANTIATE_DB_TEST(ComandosLista);
 
 }  // namespace
