@@ -193,8 +193,7 @@ TfdEscolha::TfdEscolha(QWidget* Owner) : TfQXSForm(Owner)
   resize(420, 300);
 }
 
-int TfdEscolha::Mostra(const QString& Titulo, const QString& Instrucao, bool Alarga, TDataSet* DataSet,
-                       QWidget* Owner)
+int TfdEscolha::Mostra(const QString& Titulo, const QString& Instrucao, bool Alarga, TDataSet* DataSet, QWidget* Owner)
 {
   std::unique_ptr<TfdEscolha> d(new TfdEscolha(Owner));
   d->SetCaption(Titulo);
@@ -237,10 +236,11 @@ TdEscolhaEVC::TdEscolhaEVC(QWidget* Owner) : TfQXSForm(Owner)
   BindModalResult(btnCancelar, mrCancel);
   connect(btnOk, &QPushButton::clicked, this, Guarded([this] { btnOkClick(); }));
   // the company's active events of this system; an event never marked inactive is active
-  std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
-      QStringLiteral("SELECT CODEVENTO, NOME, NUMEVENTO FROM TEVENTOSCONT WHERE CODCOLIGADA = :1 AND CODAPLIC = 'T' "
-                     "AND COALESCE(INATIVO, 0) <> 1 ORDER BY NUMEVENTO"),
-      {CurrentCodColigada()});
+  std::unique_ptr<TQXSQuery> q =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT CODEVENTO, NOME, NUMEVENTO FROM TEVENTOSCONT WHERE CODCOLIGADA = :1 AND CODAPLIC = 'T' "
+                       "AND COALESCE(INATIVO, 0) <> 1 ORDER BY NUMEVENTO"),
+                   {CurrentCodColigada()});
   cbEvento->addItem(QString(), 0);
   for (; !q->Eof(); q->Next())
     cbEvento->addItem(q->FieldByName(QStringLiteral("NUMEVENTO"))->AsString().trimmed() + QStringLiteral(" - ") +
@@ -293,7 +293,8 @@ TfDPedDatMot::TfDPedDatMot(QWidget* Owner) : TfQXSForm(Owner)
        QStringLiteral("000000007-Fora da seqüência numérica e cronológica"),
        QStringLiteral("000000008-Outros - Cancelamento"), QStringLiteral("000000009-Outros - Extravio")});
   cbMotivoCancelamento->hide();
-  for (QWidget* w : std::initializer_list<QWidget*>{lblData, dbedtdtUmaData, lblMotivo, edtMotivo, cbMotivoCancelamento})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{lblData, dbedtdtUmaData, lblMotivo, edtMotivo, cbMotivoCancelamento})
     lay->addWidget(w);
   auto* botoes = new QHBoxLayout;
   btnOk = AddButton(this, botoes, "btnOk", QStringLiteral("&OK"));
@@ -320,8 +321,9 @@ int PedeDataMotivo(QDate& Data, QString& Motivo, const QString& Titulo, int, con
       QStringLiteral("SELECT A.ESTADO, A.CODMUNICIPIO FROM GFILIAL A, DFILIAL B WHERE A.CODCOLIGADA=B.CODCOLIGADA AND "
                      "A.CODFILIAL=B.CODFILIAL AND A.CODCOLIGADA=:1 AND A.CODFILIAL=:2"),
       {CurrentCodColigada(), filial});
-  const bool codificado = !q->Eof() && q->FieldByName(QStringLiteral("ESTADO"))->AsString().trimmed() == QLatin1String("BA") &&
-                          q->FieldByName(QStringLiteral("CODMUNICIPIO"))->AsString().trimmed() == QLatin1String("27408");
+  const bool codificado =
+      !q->Eof() && q->FieldByName(QStringLiteral("ESTADO"))->AsString().trimmed() == QLatin1String("BA") &&
+      q->FieldByName(QStringLiteral("CODMUNICIPIO"))->AsString().trimmed() == QLatin1String("27408");
   d->edtMotivo->setVisible(!codificado);
   d->cbMotivoCancelamento->setVisible(codificado);
   const int r = d->ShowModal();

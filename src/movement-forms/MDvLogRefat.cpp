@@ -23,16 +23,11 @@ TfvLogRefat::TfvLogRefat(QWidget* Owner) : TfQXSView(Owner)
 {
   SetName(QStringLiteral("fvLogRefat"));
   SetCaption(QStringLiteral("Log de Refaturamento"));
-  const char* colunas[][2] = {{"IDLOTEPROCESSO", "Lote"},
-                              {"DATAFILTRO", "Data Inicial"},
-                              {"DATAFILTROFIM", "Data Final"},
-                              {"CODCFO", "Cliente/Fornecedor"},
-                              {"CODTMV", "Tipo de Movimento"},
-                              {"OBSERVACAOSTR", "Observação"},
-                              {"CODUSUARIOEXECUCAO", "Usuário"},
-                              {"HORARIOEXECUCAO", "Execução"},
-                              {"CODCOLCFO", "Coligada Cli/For"},
-                              {"STATUSCALC", "Status"}};
+  const char* colunas[][2] = {{"IDLOTEPROCESSO", "Lote"},        {"DATAFILTRO", "Data Inicial"},
+                              {"DATAFILTROFIM", "Data Final"},   {"CODCFO", "Cliente/Fornecedor"},
+                              {"CODTMV", "Tipo de Movimento"},   {"OBSERVACAOSTR", "Observação"},
+                              {"CODUSUARIOEXECUCAO", "Usuário"}, {"HORARIOEXECUCAO", "Execução"},
+                              {"CODCOLCFO", "Coligada Cli/For"}, {"STATUSCALC", "Status"}};
   for (const auto& c : colunas)
     Grid->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
   btnExcluirRefat = new QToolButton(ToolbarAction);
@@ -94,17 +89,17 @@ void TfvLogRefat::ExcluiRefaturamento()
   const int lote = d->FieldByName(QStringLiteral("IDLOTEPROCESSO"))->AsInteger();
   QString pergunta;
   {
-    std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
-        QStringLiteral("SELECT MIN(NUMEROMOV) AS NUMEROINI, MAX(NUMEROMOV) AS NUMEROFIM, MAX(CODTMV) AS CODTMV, "
-                       "COUNT(*) AS QUANTASNOTAS, DATAEMISSAO, SERIE FROM TMOV WHERE CODCOLIGADA = :1 AND "
-                       "IDLOTEPROCESSOREFAT = :2 GROUP BY DATAEMISSAO, SERIE ORDER BY DATAEMISSAO, SERIE"),
-        {CurrentCodColigada(), lote});
+    std::unique_ptr<TQXSQuery> q =
+        OpenSQLQuery(QStringLiteral(
+                         "SELECT MIN(NUMEROMOV) AS NUMEROINI, MAX(NUMEROMOV) AS NUMEROFIM, MAX(CODTMV) AS CODTMV, "
+                         "COUNT(*) AS QUANTASNOTAS, DATAEMISSAO, SERIE FROM TMOV WHERE CODCOLIGADA = :1 AND "
+                         "IDLOTEPROCESSOREFAT = :2 GROUP BY DATAEMISSAO, SERIE ORDER BY DATAEMISSAO, SERIE"),
+                     {CurrentCodColigada(), lote});
     const auto t = [&q](const char* C) { return q->FieldByName(QLatin1String(C))->AsString().trimmed(); };
-    const QString emissao = q->Eof() ? QString()
-                                     : q->FieldByName(QStringLiteral("DATAEMISSAO"))
-                                           ->AsDateTime()
-                                           .date()
-                                           .toString(QStringLiteral("dd/MM/yyyy"));
+    const QString emissao =
+        q->Eof()
+            ? QString()
+            : q->FieldByName(QStringLiteral("DATAEMISSAO"))->AsDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     pergunta = QStringLiteral("Confirma exclusão de ") + (q->Eof() ? QStringLiteral("0") : t("QUANTASNOTAS")) +
                QStringLiteral(" notas geradas pelo refaturamento ") + QString::number(lote) + QStringLiteral(" ( ") +
                (q->Eof() ? QString() : t("NUMEROINI")) + QStringLiteral(" a ") +

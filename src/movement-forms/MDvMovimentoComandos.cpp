@@ -181,8 +181,8 @@ void FaturaPedidos(TfvMovimento* V)
     return d->ShowModal() == mrOk ? d->Opcao() : -1;
   };
   motor->OnEscolheTipoMovimento = [V](TDataSet* Tipos) {
-    return TfdEscolha::Mostra(QStringLiteral("Fatura Movimento"), QStringLiteral("Escolha o tipo de movimento a ser gerado:"),
-                              false, Tipos, V);
+    return TfdEscolha::Mostra(QStringLiteral("Fatura Movimento"),
+                              QStringLiteral("Escolha o tipo de movimento a ser gerado:"), false, Tipos, V);
   };
   motor->OnExibeMovimento = [V](TFaturamentoContexto* Contexto) {
     if (!Contexto)
@@ -199,7 +199,9 @@ void FaturaPedidos(TfvMovimento* V)
     std::unique_ptr<TfDDesdped> d(new TfDDesdped(V, Numero, automatico && Automatico));
     return d->ShowModal();
   };
-  motor->OnDesdobramentoConcluido = [] { ShowMessage(QStringLiteral("Desdobramento de Movimento concluído com sucesso !")); };
+  motor->OnDesdobramentoConcluido = [] {
+    ShowMessage(QStringLiteral("Desdobramento de Movimento concluído com sucesso !"));
+  };
   motor->OnImprimeFaturados = [codTmv](const QList<int>& IdMovs) {
     QVariantList ids;
     for (int id : IdMovs)
@@ -289,15 +291,14 @@ void CancelaMovimentoAtual(TfvMovimento* V)
       InputBox(QStringLiteral("Cancelamento"), QStringLiteral("Informe o Motivo do Cancelamento: "), QString());
   const int col = CurrentCodColigada();
   const int idMov = Inteiro(cab, "IDMOV");
-  const QString requisicao = RequisicaoCancelamento(col, MdDadosApp()->GetCodUsuario(), QDate::currentDate(),
-                                                    exercicio, idMov, motivo, Inteiro(cab, "CODFILIAL"));
+  const QString requisicao = RequisicaoCancelamento(col, MdDadosApp()->GetCodUsuario(), QDate::currentDate(), exercicio,
+                                                    idMov, motivo, Inteiro(cab, "CODFILIAL"));
   NovoHost()->ExecuteZ(kFormaCancela, requisicao, kAssembly, false);
   // the boxes go back to stock only when the movement was cancelled
-  const bool cancelado =
-      ExecSQLValor(QStringLiteral("SELECT STATUS FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, idMov},
-                   QStringLiteral("C"))
-          .toString()
-          .trimmed() == QLatin1String("C");
+  const bool cancelado = ExecSQLValor(QStringLiteral("SELECT STATUS FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                                      {col, idMov}, QStringLiteral("C"))
+                             .toString()
+                             .trimmed() == QLatin1String("C");
   if (cancelado)
     EmTransacaoMov([&] { LiberaCaixasMovimento(col, idMov); });
   cab->Close();
@@ -311,10 +312,10 @@ void EstornaItensNaoRecebidos(TfvMovimento* V)
   if (!cab->Active() || cab->IsEmpty())
     throw Exception(kNenhumMovimento);
   const int exercicio = ExercicioLinha(cab);
-  NovoHost()->ExecuteZ(
-      kFormaEstorno,
-      RequisicaoEstornoItens(Inteiro(cab, "IDMOV"), CurrentCodColigada(), exercicio, Inteiro(cab, "CODFILIAL")),
-      kAssembly, false);
+  NovoHost()->ExecuteZ(kFormaEstorno,
+                       RequisicaoEstornoItens(Inteiro(cab, "IDMOV"), CurrentCodColigada(), exercicio,
+                                              Inteiro(cab, "CODFILIAL")),
+                       kAssembly, false);
 }
 
 void GeraContabilizacaoMarcados(TfvMovimento* V)
@@ -322,8 +323,7 @@ void GeraContabilizacaoMarcados(TfvMovimento* V)
   ExigeMarcados(V);
   if (V->MovimentoEmEdicao())
     return;
-  if (MessageDlg(QStringLiteral("Gerar contabilização das notas selecionadas?"), mtConfirmation, mbYes | mbNo) !=
-      mrYes)
+  if (MessageDlg(QStringLiteral("Gerar contabilização das notas selecionadas?"), mtConfirmation, mbYes | mbNo) != mrYes)
     return;
   TdmMovimento* dm = V->Modulo();
   int evento = 0;
@@ -392,7 +392,8 @@ void ReabreFinanceiroMarcado(TfvMovimento* V)
   if (linhas.isEmpty())
     throw Exception(kNenhumMovimento);
   if (linhas.size() > 1)
-    throw Exception(QStringLiteral("Operação inválida para vários movimentos.\rSelecione apenas o movimento desejado."));
+    throw Exception(
+        QStringLiteral("Operação inválida para vários movimentos.\rSelecione apenas o movimento desejado."));
   ExigeServico(QStringLiteral("ReabreFinanceiro"), QStringLiteral("A reabertura do financeiro"));
   TDataSet* cab = V->GetDataSet();
   cab->SetRecNo(linhas.first() + 1);
@@ -400,12 +401,12 @@ void ReabreFinanceiroMarcado(TfvMovimento* V)
   const QString descricao =
       Texto(cab, "NUMEROMOV") + u' ' + Texto(cab, "SERIE") + QStringLiteral(" de ") +
       (emissao && !emissao->IsNull() ? emissao->AsDateTime().date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
-  if (MessageDlg(QStringLiteral("Confirma reabertura do movimento %1?").arg(descricao), mtConfirmation,
-                 mbYes | mbNo) != mrYes)
+  if (MessageDlg(QStringLiteral("Confirma reabertura do movimento %1?").arg(descricao), mtConfirmation, mbYes | mbNo) !=
+      mrYes)
     return;
-  CallModuleService(QStringLiteral("ReabreFinanceiro"), {Texto(cab, "CODTMV"), Inteiro(cab, "IDMOV"),
-                                                         Inteiro(cab, "IDMOVLCTPECUNO"),
-                                                         Inteiro(cab, "FLAGAGRUPADOPECUNO") == 1});
+  CallModuleService(QStringLiteral("ReabreFinanceiro"),
+                    {Texto(cab, "CODTMV"), Inteiro(cab, "IDMOV"), Inteiro(cab, "IDMOVLCTPECUNO"),
+                     Inteiro(cab, "FLAGAGRUPADOPECUNO") == 1});
   cab->Close();
   cab->Open();
 }

@@ -116,8 +116,8 @@ QString TfMulti::Nome(const char* Tabela, const char* Chave, const QString& Codi
                                       .arg(QLatin1String(Tabela), QLatin1String(Chave)),
                                   {CurrentCodColigada(), Codigo}, QVariant());
   if (!n.isValid() || (n.isNull() && !ExistsSQL(QStringLiteral("SELECT 1 FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2")
-                                                        .arg(QLatin1String(Tabela), QLatin1String(Chave)),
-                                                    {CurrentCodColigada(), Codigo})))
+                                                    .arg(QLatin1String(Tabela), QLatin1String(Chave)),
+                                                {CurrentCodColigada(), Codigo})))
     throw Exception(QStringLiteral("Registro não existe."));
   return n.toString();
 }
@@ -126,9 +126,8 @@ void TfMulti::Aplicar()
 {
   if (edtItemInicial->text().trimmed().isEmpty() || edtItemFinal->text().trimmed().isEmpty())
     return;
-  if (Application->MessageBox(
-          QStringLiteral("Confirma efetuar as modificações  para os  movimentos selecionados ? "),
-          QStringLiteral("Confirmação"), MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+  if (Application->MessageBox(QStringLiteral("Confirma efetuar as modificações  para os  movimentos selecionados ? "),
+                              QStringLiteral("Confirmação"), MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
     return;
   const int inicial = InteiroMulti(edtItemInicial, QStringLiteral("Item Inicial"));
   const int final = InteiroMulti(edtItemFinal, QStringLiteral("Item Final"));
@@ -151,9 +150,9 @@ void TfMulti::Aplicar()
                        {Valor, id, inicial, final, col});
       };
       const auto mudaCab = [&](const char* Coluna, const QVariant& Valor) {
-        ExecSQLCommand(QStringLiteral("UPDATE TMOV SET %1 = :1 WHERE IDMOV = :2 AND CODCOLIGADA = :3")
-                           .arg(QLatin1String(Coluna)),
-                       {Valor, id, col});
+        ExecSQLCommand(
+            QStringLiteral("UPDATE TMOV SET %1 = :1 WHERE IDMOV = :2 AND CODCOLIGADA = :3").arg(QLatin1String(Coluna)),
+            {Valor, id, col});
       };
       if (comVen) {
         muda("PERCENTCOMISSAO", *comVen);

@@ -88,8 +88,7 @@ protected:
   }
   QString Status(int IdMov)
   {
-    return ExecSQLValorDB(Db, QStringLiteral("SELECT STATUS FROM TMOV WHERE IDMOV = :1"), {IdMov}, QString())
-        .toString();
+    return ExecSQLValorDB(Db, QStringLiteral("SELECT STATUS FROM TMOV WHERE IDMOV = :1"), {IdMov}, QString()).toString();
   }
   int Conta(const QString& Sql, const QVariantList& Valores = {})
   {
@@ -144,7 +143,8 @@ TEST_P(ComandosLista, BillingHandsTheMarkedOrdersAndTheDialogsToTheEngine)
     QCoreApplication::processEvents();
 
     EXPECT_EQ(Visto.Selecao.size(), 2);
-    EXPECT_TRUE(Visto.Ordem.contains(QString::fromLatin1(c.Ordem))) << Visto.Ordem.toStdString() << " / " << v->Grid->GetSortText().toStdString();
+    EXPECT_TRUE(Visto.Ordem.contains(QString::fromLatin1(c.Ordem)))
+        << Visto.Ordem.toStdString() << " / " << v->Grid->GetSortText().toStdString();
     EXPECT_EQ(oferecidas, c.Opcoes);
     EXPECT_EQ(caption, QStringList{QStringLiteral("Recebimento de Pedido de Compra")});
     EXPECT_EQ(Visto.Agrupamento, int(c.Opcoes.size()) - 1);
@@ -246,10 +246,12 @@ TEST_P(ComandosLista, CancellationRequestAndBoxesFreedOnlyWhenCancelled)
   Movimento(1, "1.2.01", 1, "000001", 100);
   Movimento(2, "1.2.01", 1, "000002", 50);
   ExecV(QStringLiteral("UPDATE TMOV SET DATAEMISSAO = :1"), {QDateTime(QDate::currentDate(), QTime(0, 0))});
-  Exec(QStringLiteral("INSERT INTO ZITMCAIXAMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, CAIXA, QUANTIDADE) VALUES "
-                      "(1, 2, 1, 7, 'CX9', 1)"));
-  Exec(QStringLiteral("INSERT INTO ZLOTEPRDAUX (CODCOLIGADA, IDLOTE, NUMBOX, QUANTIDADE, IDMOV, NUMEROMOV, CODCFO) "
-                      "VALUES (1, 7, 'CX9', 1, 2, '000002', 'C001')"));
+  Exec(
+      QStringLiteral("INSERT INTO ZITMCAIXAMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, CAIXA, QUANTIDADE) VALUES "
+                     "(1, 2, 1, 7, 'CX9', 1)"));
+  Exec(
+      QStringLiteral("INSERT INTO ZLOTEPRDAUX (CODCOLIGADA, IDLOTE, NUMBOX, QUANTIDADE, IDMOV, NUMEROMOV, CODCFO) "
+                     "VALUES (1, 7, 'CX9', 1, 2, '000002', 'C001')"));
   QStringList requisicoes;
   bool cancela = false;
   RegisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmMovCancel"),
@@ -281,7 +283,9 @@ TEST_P(ComandosLista, CancellationRequestAndBoxesFreedOnlyWhenCancelled)
     QCoreApplication::processEvents();
     ASSERT_EQ(requisicoes.size(), 1);
     QString motivo = QString::fromUtf8(c.Motivo);
-    motivo.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
+    motivo.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"));
     EXPECT_EQ(requisicoes.first(),
               QStringLiteral("<MovCancelMovProcParams><MovimentosACancelar><MovimentosCancelar><ApagarMovRelac>true<"
                              "/ApagarMovRelac><CodColigada>1</CodColigada><CodSistemaLogado>T</CodSistemaLogado><"
@@ -302,13 +306,12 @@ TEST_P(ComandosLista, ItemReversalRequest)
 {
   Movimento(4, "1.2.01", 2, "000004", 100);
   QStringList requisicoes;
-  RegisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmEstorno"),
-                        [&](const THostedCall& C) {
-                          requisicoes << C.Params;
-                          return QVariant();
-                        });
-  const auto fora = qScopeGuard(
-      [] { UnregisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmEstorno")); });
+  RegisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmEstorno"), [&](const THostedCall& C) {
+    requisicoes << C.Params;
+    return QVariant();
+  });
+  const auto fora =
+      qScopeGuard([] { UnregisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmEstorno")); });
   TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("2"));
   ASSERT_TRUE(v);
   v->Comando(QStringLiteral("mnuEstornarItem"))->trigger();
@@ -348,11 +351,13 @@ TEST_P(ComandosLista, CommissionChangeOfTheMarkedMovements)
   // header and items of a movement: "seller % representative %" each
   auto linhas = [this](int Id) {
     QStringList r;
-    for (const QVariantList& l : qxtest::SelectAll(
-             *Db, QStringLiteral("SELECT CODVEN1, PERCCOMISSAO, CODRPR, COMISSAOREPRES FROM TMOV WHERE IDMOV = %1 "
-                                 "UNION ALL SELECT CODVEN1, PERCENTCOMISSAO, CODRPR, COMISSAOREPRES FROM (SELECT * FROM "
-                                 "TITMMOV WHERE IDMOV = %1 ORDER BY NSEQITMMOV) I")
-                      .arg(Id)))
+    for (const QVariantList& l :
+         qxtest::SelectAll(*Db,
+                           QStringLiteral(
+                               "SELECT CODVEN1, PERCCOMISSAO, CODRPR, COMISSAOREPRES FROM TMOV WHERE IDMOV = %1 "
+                               "UNION ALL SELECT CODVEN1, PERCENTCOMISSAO, CODRPR, COMISSAOREPRES FROM (SELECT * FROM "
+                               "TITMMOV WHERE IDMOV = %1 ORDER BY NSEQITMMOV) I")
+                               .arg(Id)))
       r << QStringLiteral("%1 %2 %3 %4")
                .arg(l.value(0).toString())
                .arg(l.value(1).toDouble())
@@ -362,8 +367,9 @@ TEST_P(ComandosLista, CommissionChangeOfTheMarkedMovements)
   };
   const QStringList antes{"V1 2 R1 1", "V1 2 R1 1", "V1 2 R1 1"};
   Exec(QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME) VALUES ('T', 'ALTCOMISSAO', 'Comissões')"));
-  Exec(QStringLiteral("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) VALUES (1, "
-                      "'mestre', 'T', 'ALTCOMISSAO', 9)"));
+  Exec(
+      QStringLiteral("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) VALUES (1, "
+                     "'mestre', 'T', 'ALTCOMISSAO', 9)"));
   const struct {
     const char* Caso;
     const char* Vendedor;
@@ -570,8 +576,9 @@ TEST_P(ComandosLista, ReturnLinkingSkipsMovementsWithoutEntries)
   });
   const auto fora = qScopeGuard([] { UnregisterModuleService(QStringLiteral("VinculaDevolucao")); });
   // entries of movements 1 and 3
-  Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', "
-                      "'Marmoraria Sul', 'Marmoraria Sul', 1, 1)"));
+  Exec(
+      QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', "
+                     "'Marmoraria Sul', 'Marmoraria Sul', 1, 1)"));
   for (int id : {1, 3})
     ExecV(QStringLiteral("INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, STATUSLAN, IDMOV, CODCOLCFO, CODCFO, "
                          "VALORORIGINAL) VALUES (1, :1, 2, 0, :2, 1, 'C001', 10)"),
