@@ -3,6 +3,7 @@
 #include "MDmGlobal.h"
 #include "MDmMovimento.h"
 #include "MDvMovimento.h"
+#include "MDvMovimentoComandos.h"
 #include "Main.h"
 #include "QXSFormRegistry.h"
 #include "QXSMDI.h"
@@ -10,6 +11,7 @@
 
 void RegistraFormulariosMovimento()
 {
+  RegistraComandosMovimento();
   RegisterModuleCreator(QStringLiteral("TdmMDGlobal"), [](QObject* Owner) { return new TdmMDGlobal(Owner); });
   static const bool par = (FormRegistry->RegisterPair(fvMovimento, fdMDMovimento), true);
   Q_UNUSED(par);

@@ -320,6 +320,12 @@ TfvMovimento::TfvMovimento(QWidget* Owner) : TfQXSView(Owner)
           }));
   connect(btnProcurar, &QToolButton::clicked, this, Guarded([this] { LocalizaMovimento(); }));
   SetControlOnClick(btnNovo, [this] { btnNovoClick(); });
+  // deleting marked movements is the list's own command
+  SetControlOnClick(btnExcluir, [this] {
+    const auto it = Comandos().constFind(QStringLiteral("btnExcluir"));
+    if (it != Comandos().constEnd())
+      it.value()(this);
+  });
 
   // the grid and the item grid at its right
   Grid->MultiSelect = true;

@@ -2,6 +2,7 @@
 // stored: saved, changed and deleted from its form as a user does, the entries read back.
 #include "MovimentoMenuFixture.h"
 #include "LookupTyping.h"
+#include "MDDFatPed.h"
 #include "MDdMovimento.h"
 #include "MDvLanctosAbertos.h"
 #include "PEuParam.h"
@@ -271,5 +272,78 @@ TEST_P(VendaFinanceiro, OpenEntriesWindowShowsTheSalesReceivables)
 }
 
 }  // namespace
+
+// A type that generates its entries later: saved sales have none; "Gerar Financeiro" in the
+// list generates them, asking yes or no for one marked sale and offering the options for two.
+TEST_P(VendaFinanceiro, ListGeneratesTheEntriesOfMarkedSales)
+{
+  Tipo(QStringLiteral("FATURAMANUTENCAO"), 0);
+  Exec(QStringLiteral("UPDATE TUSRTMV SET LANCAR = 1 WHERE CODCOLIGADA = 1"));
+  LimpaCachesDoModulo();
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->btnGerarFin->isVisibleTo(v) && v->btnGerarFin->isEnabled());
+  QList<int> ids;
+  for (const char* numero : {"000801", "000802", "000803"}) {
+    auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+    ASSERT_TRUE(f);
+    Digita(f->cNUMEROMOV, QString::fromLatin1(numero));
+    TypeIntoSearch(f->cSERIE, QStringLiteral("A"));
+    Digita(f->cDATAEMISSAO, QStringLiteral("10/06/2024"));
+    TypeIntoSearch(f->cCODCFO, QStringLiteral("C001"));
+    TypeIntoSearch(f->cCODCPG, QStringLiteral("003"));
+    TypeIntoSearch(f->cCODLOC, QStringLiteral("01.001"));
+    QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    Fecha(f);
+    ids << Valor(QStringLiteral("SELECT IDMOV FROM TMOV WHERE CODCOLIGADA = 1 AND NUMEROMOV = :1"),
+                 {QString::fromLatin1(numero)});
+    ASSERT_GT(ids.last(), 0);
+    EXPECT_TRUE(Lancamentos(ids.last()).isEmpty());
+  }
+  TQXSDBGrid* g = v->Grid;
+  g->resize(900, 400);
+  // the rows found first, then clicked with Ctrl as a user marks them
+  auto marca = [g, v](const QList<int>& Ids) {
+    TDataSet* d = v->GetDataSet();
+    QList<int> linhas;
+    for (int id : Ids) {
+      ASSERT_TRUE(d->Locate(QStringLiteral("IDMOV"), id, {}));
+      linhas << d->RecNo() - 1;
+    }
+    for (int l : linhas) {
+      const QModelIndex i = g->model()->index(l, 3);
+      g->scrollTo(i);
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, g->visualRect(i).center());
+    }
+  };
+
+  // one marked sale: yes or no, no options
+  marca({ids.at(0)});
+  Base->Answer(mrYes, QStringLiteral("Confirma a geração dos lançamentos financeiros?"));
+  QTest::mouseClick(v->btnGerarFin, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Lancamentos(ids.at(0)).size(), 3);
+  EXPECT_TRUE(Lancamentos(ids.at(1)).isEmpty());
+
+  // two marked: the options, "Gerar" chosen; each sale gets its own three
+  g->setFocus();
+  QTest::keyClick(g, Qt::Key_E, Qt::ControlModifier);
+  marca({ids.at(1), ids.at(2)});
+  ASSERT_EQ(g->SelectedRows().size(), 2) << g->SelectedRows().size();
+  QStringList opcoes;
+  When<TfDFatPed>([&](TfDFatPed* D) {
+    opcoes = D->Itens();
+    D->SetItemIndex(1);
+    D->btnOk->click();
+  });
+  QTest::mouseClick(v->btnGerarFin, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(opcoes, QStringList({QStringLiteral("Gerar Todos"), QStringLiteral("Gerar"), QStringLiteral("Agrupar")}));
+  EXPECT_EQ(Lancamentos(ids.at(0)).size(), 3);
+  for (int id : {ids.at(1), ids.at(2)})
+    EXPECT_EQ(Marcas(id), QStringLiteral("0 3 3 proprio 0 F"));
+  EXPECT_EQ(Base->Pending(), 0);
+}
 
 QX_INSTANTIATE_DB_TEST(VendaFinanceiro);

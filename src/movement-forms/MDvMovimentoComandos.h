@@ -1,0 +1,34 @@
+#pragma once
+#include <QtCore/QDate>
+#include <QtCore/QString>
+
+class TfvMovimento;
+
+// The movement list's commands on its marked movements (billing, deletion, cancellation,
+// item reversal, financial and accounting runs, the billing status correction),
+// registered under their component names at start-up.
+void RegistraComandosMovimento();
+
+// Runs one of the list's commands as its menu item and button do.
+void FaturaPedidos(TfvMovimento* Visao);
+void CorrigeStatusFaturamento(TfvMovimento* Visao);
+void ExcluiMovimentosMarcados(TfvMovimento* Visao);
+void GeraFinanceiroMarcados(TfvMovimento* Visao);
+void CancelaMovimentoAtual(TfvMovimento* Visao);
+void EstornaItensNaoRecebidos(TfvMovimento* Visao);
+void GeraContabilizacaoMarcados(TfvMovimento* Visao);
+void ExcluiContabilizacaoMarcados(TfvMovimento* Visao);
+// Through the operations' services "EstornaContabilidadeMovimento" (type code, header
+// dataset on the movement, text, date: null when none was chosen) and "ReabreFinanceiro"
+// (type code, IDMOV, IDMOVLCTPECUNO, grouped).
+void EstornaContabilizacaoMarcados(TfvMovimento* Visao);
+void ReabreFinanceiroMarcado(TfvMovimento* Visao);
+// Each marked movement with financial entries, through the financials' service
+// "VinculaDevolucao" (mode 1 for "1.2" types, else 2; IDMOV), one after the other.
+void VinculaDevolucao(TfvMovimento* Visao);
+
+// The request handed to the cancellation form: every value escaped.
+QString RequisicaoCancelamento(int CodColigada, const QString& CodUsuario, const QDate& Data, int IdExercicio,
+                               int IdMov, const QString& Motivo, int CodFilial);
+// The request handed to the item reversal form.
+QString RequisicaoEstornoItens(int IdMov, int CodColigada, int IdExercicio, int CodFilial);
