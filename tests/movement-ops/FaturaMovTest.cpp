@@ -159,6 +159,19 @@ TEST_P(FaturaMovDb, SelectionChecksRefuseWithTheirMessages)
        [this] { AlteraTipo(QStringLiteral("2.1.01"), QStringLiteral("SEPARACAO"), 1); },
        {101},
        QStringLiteral("Movimentos precisa ser separado antes de ser faturado!")},
+      {"billing right",
+       [this] { Exec("UPDATE TUSRTMV SET FATURAR = 0 WHERE CODCOLIGADA = 1 AND CODTMV = '2.1.01'"); },
+       {101},
+       QStringLiteral("Usuário não possui permissão para faturar movimentos do tipo 2.1.01.")},
+      // grouped customers allowed: the run reaches the choice of the type, which is left
+      {"different customers allowed",
+       [this] {
+         Exec("UPDATE ZPAR SET AGRUPACFODIFFATURAR = 1 WHERE CODCOLIGADA = 1");
+         Exec("UPDATE TMOV SET CODCFO = 'C002' WHERE IDMOV = 102");
+         EscolhaTipo = 2;
+       },
+       {101, 102},
+       QString()},
       {"different customers",
        [this] { Exec("UPDATE TMOV SET CODCFO = 'C002' WHERE IDMOV = 102"); },
        {101, 102},
@@ -213,7 +226,10 @@ TEST_P(FaturaMovDb, SelectionChecksRefuseWithTheirMessages)
       for (const char* col : {"CODGRUPOATENDIMENTO", "SEPARACAO", "EDITARFORMAPAGAMENTO", "NUMEROMAXIMOIT",
                               "MANTERMOEDAPED", "USAGRPFATURAMENTO", "USAREVC", "HABILITAPRDCOMPOSTO"})
         AlteraTipo(QLatin1String(t), QLatin1String(col), 0);
-    Exec("UPDATE ZPAR SET USAPRDCOMPOSTO = 0 WHERE CODCOLIGADA = 1");
+    Exec("UPDATE ZPAR SET USAPRDCOMPOSTO = 0, AGRUPACFODIFFATURAR = 0 WHERE CODCOLIGADA = 1");
+    Exec("UPDATE TUSRTMV SET FATURAR = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.1.01'");
+    EscolhaTipo = 1;
+    TiposOferecidos.clear();
     Exec("DELETE FROM TPRDCOMPOSTO");
     c.Prepara();
     RecriaModulo();
@@ -221,6 +237,9 @@ TEST_P(FaturaMovDb, SelectionChecksRefuseWithTheirMessages)
     EXPECT_EQ(Recusa(c.Pedidos), c.Mensagem);
     EXPECT_EQ(Status(), antes);
     EXPECT_EQ(Faturas(), 0);
+    if (c.Mensagem.isEmpty()) {
+      EXPECT_EQ(TiposOferecidos, QStringList{QStringLiteral("2.2.01")});
+    }
   }
 }
 
