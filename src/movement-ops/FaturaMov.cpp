@@ -1,33 +1,662 @@
 #include "FaturaMov.h"
+#include "AprovacaoMovimento.h"
 #include "InsMov.h"
+#include "MDCache.h"
+#include "MDCacheTMV.h"
 #include "MDClasses.h"
+#include "MDMovimentoDireitos.h"
+#include "MDMovimentoServico.h"
+#include "MDParametros.h"
+#include "MDPermissTMvUsr.h"
+#include "MDPermissao.h"
+#include "MDRequisicoesMovimento.h"
 #include "MDuMovContexto.h"
+#include "MDuServicosFinanceiroMov.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "MDDadosApp.h"
 #include "QXSMidas.h"
+#include "SelecionaGrpFaturamento.h"
+#include "core/Exception.h"
 #include "db/TDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+#include "db/TQuery.h"
+#include "ui/Dialogs.h"
 
 namespace {
 
-std::unique_ptr<TQXSQuery> NovaConsulta()
+std::unique_ptr<TQXSQuery> FmConsulta()
 {
   auto q = std::make_unique<TQXSQuery>();
   q->DatabaseName = DefaultDatabaseName;
   return q;
 }
 
+int FmTmvInt(const TTMV* Tmv, const char* Coluna)
+{
+  const TTMVItem* c = Tmv ? Tmv->ProcuraCampo(QLatin1String(Coluna)) : nullptr;
+  return c && !c->Nulo() ? c->GetAsInteger() : 0;
+}
+
+QString FmTmvTexto(const TTMV* Tmv, const char* Coluna)
+{
+  const TTMVItem* c = Tmv ? Tmv->ProcuraCampo(QLatin1String(Coluna)) : nullptr;
+  return c && !c->Nulo() ? c->GetAsString().trimmed() : QString();
+}
+
+// ":I0, :I1, ..." for N bound values.
+QString FmMarcadores(int N)
+{
+  QStringList m;
+  for (int i = 0; i < N; ++i)
+    m << QStringLiteral(":I%1").arg(i);
+  return m.join(QStringLiteral(", "));
+}
+
+QVariantList FmInteiros(const QList<int>& Ids)
+{
+  QVariantList v;
+  for (int id : Ids)
+    v << id;
+  return v;
+}
+
+void FmAbreConsulta(TQXSQuery* Q, const QString& SQL, const QVariantList& Valores)
+{
+  Q->Close();
+  Q->SetSQLText(SQL);
+  BindValuesByPosition(Q, Valores, [Q](TParam* P, const QVariant& V) { Q->SetParamValue(P, V); });
+  Q->Open();
+}
+
+TDatabase* FmBase()
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  return db;
+}
+
+TClientDataSet* FmTabelaRateio(bool Departamento)
+{
+  auto* d = new TQXSClientDataSet();
+  d->FieldDefs()->Add(QStringLiteral("IDMOV"), ftInteger, 0);
+  d->FieldDefs()->Add(QStringLiteral("NSEQITMMOV"), ftInteger, 0);
+  if (Departamento) {
+    d->FieldDefs()->Add(QStringLiteral("CODFILIAL"), ftInteger, 0);
+    d->FieldDefs()->Add(QStringLiteral("CODDEPARTAMENTO"), ftString, 25);
+  } else
+    d->FieldDefs()->Add(QStringLiteral("CODCCUSTO"), ftString, 25);
+  d->FieldDefs()->Add(QStringLiteral("VALOR"), ftFloat, 0);
+  return d;
+}
+
+void FmEsvaziaTabela(TClientDataSet* D)
+{
+  if (D->Active())
+    D->Close();
+  D->CreateDataSet();
+}
+
 }  // namespace
 
 TFaturaMov::TFaturaMov()
-    : FQPedidos(NovaConsulta()), FQItens(NovaConsulta()), FQLotes(NovaConsulta()), FQRatCCuItens(NovaConsulta()),
-      FQRatDepItens(NovaConsulta()), FQTributos(NovaConsulta()), FQRatCCuMov(NovaConsulta()),
-      FQRatDepMov(NovaConsulta()), FQHistoricoMov(NovaConsulta()), FQHistoricoItem(NovaConsulta()),
+    : FQPedidos(FmConsulta()), FQItens(FmConsulta()), FQLotes(FmConsulta()), FQRatCCuItens(FmConsulta()),
+      FQRatDepItens(FmConsulta()), FQTributos(FmConsulta()), FQRatCCuMov(FmConsulta()),
+      FQRatDepMov(FmConsulta()), FQHistoricoMov(FmConsulta()), FQHistoricoItem(FmConsulta()),
       FSelecao(std::make_unique<TSelectionList>()), FGerados(std::make_unique<TSelectionList>()),
-      FInsMov(std::make_unique<TInsMov>(true))
+      FInsMov(std::make_unique<TInsMov>(true)), FRatCCuItens(static_cast<TQXSClientDataSet*>(FmTabelaRateio(false))),
+      FRatDepItens(static_cast<TQXSClientDataSet*>(FmTabelaRateio(true)))
 {
+  FQItens->SetSQLText(QStringLiteral("select * from TITMMOV(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and IDMOV = "
+                                     ":IDMOV ORDER BY NSEQITMMOV"));
+  FQLotes->SetSQLText(QStringLiteral("select * from TITMLOTEPRD(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and IDMOV = "
+                                     ":IDMOV ORDER BY NSEQITMMOV"));
+  FQRatCCuItens->SetSQLText(QStringLiteral("select * from TITMMOVRATCCU(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and "
+                                           "IDMOV = :IDMOV ORDER BY NSEQITMMOV"));
+  FQRatDepItens->SetSQLText(QStringLiteral("select * from TITMMOVRATDEP(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and "
+                                           "IDMOV = :IDMOV ORDER BY NSEQITMMOV"));
+  FQPedidos->AfterScroll = [this](TDataSet*) { AbreItensPedido(); };
 }
 
 TFaturaMov::~TFaturaMov() = default;
 
-void TFaturaMov::Fatura(TSelectionList*, const QString&) {}
+QString TFaturaMov::Identificadores(const QString& Separador) const
+{
+  QStringList l;
+  for (int id : FIds)
+    l << QString::number(id);
+  return l.join(Separador);
+}
 
-void TFaturaMov::FaturaTransferencia(TSelectionList*, const QString&) {}
+bool TFaturaMov::UltimoPedido() const { return FIndicePedido >= FQtdPedidos - 1; }
+
+void TFaturaMov::SetProgressMax(int Maximo)
+{
+  if (TQXSApplication* a = QXSApplication())
+    a->SetProgressMax(Maximo);
+}
+
+void TFaturaMov::StepProgress()
+{
+  if (TQXSApplication* a = QXSApplication())
+    a->StepProgress();
+}
+
+int TFaturaMov::IdPedidoAtual() const
+{
+  return FQPedidos->Active() && !FQPedidos->IsEmpty() ? FQPedidos->FieldByName(QStringLiteral("IDMOV"))->AsInteger()
+                                                       : 0;
+}
+
+void TFaturaMov::AbreItensPedido()
+{
+  FQItens->Close();
+  if (!FQPedidos->Active() || FQPedidos->IsEmpty())
+    return;
+  FQItens->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(FCodColigada);
+  FQItens->ParamByName(QStringLiteral("IDMOV"))->SetValue(IdPedidoAtual());
+  FQItens->Open();
+}
+
+void TFaturaMov::FaturaTransferencia(TSelectionList*, const QString&)
+{
+  ShowMessage(QStringLiteral("Opção não disponível: Utilize movimentos do tipo 3.1.XX"));
+}
+
+void TFaturaMov::Fatura(TSelectionList* Selecao, const QString& OrderBy)
+{
+  try {
+    FModoAgrupamento = 0;
+    FOrderBy = OrderBy;
+    FSelecao->Limpa();
+    FIds.clear();
+    for (int i = 0; Selecao && i < Selecao->Count(); ++i) {
+      const QString texto = Selecao->Strings(i).trimmed();
+      bool ok = false;
+      const int id = texto.toInt(&ok);
+      if (!ok)
+        throw Exception(QStringLiteral("Identificador de movimento inválido: \"%1\".").arg(texto));
+      FSelecao->AddSelecao(texto);
+      if (!FIds.contains(id))
+        FIds << id;
+    }
+    if (FIds.isEmpty())
+      throw Exception(QStringLiteral("Nenhum movimento está selecionado!"));
+    FQtdPedidos = FIds.size();
+    FCodColigada = MdDadosApp()->GetCodColigada();
+    AbrePedidos();
+    FCodTmvOrigem = FQPedidos->FieldByName(QStringLiteral("CODTMV"))->AsString();
+    FTmvOrigem = CacheTMV()->GetTMV(FCodTmvOrigem);
+    FCodFilial = FQPedidos->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger();
+    FFiltroAnterior = FInsMov->GetFiltroMov();
+    VerificaSelecao();
+    if (FQtdPedidos > 1)
+      FModoAgrupamento = 1;
+    if (FModoAgrupamento == 1 && !ParametrosGeraisAtuais()->AgrupaCfoDifAoFaturar() && MovimentosComVariosCfo(FIds))
+      throw Exception(QStringLiteral("Não é permitido agrupar os movimentos com Clientes/Fornecedores diferentes."));
+    FAgrupado = FModoAgrupamento != 0;
+    Executa();
+  } catch (...) {
+    FInsMov->SetModoOperacao(TMovimentoServico::moNormal);
+    if (FProcessou)
+      RestauraStatusPedidos();
+    throw;
+  }
+  FInsMov->SetModoOperacao(TMovimentoServico::moNormal);
+  if (FProcessou)
+    RestauraStatusPedidos();
+}
+
+void TFaturaMov::RestauraStatusPedidos()
+{
+  try {
+    AtualizaStatusPedidos(QStringLiteral("A"), QStringLiteral("U"), true);
+  } catch (const Exception&) {
+    // the run's own error is the one to show
+  }
+}
+
+void TFaturaMov::AbrePedidos()
+{
+  const QString ordem = FOrderBy.trimmed().isEmpty() ? QStringLiteral("IDMOV") : FOrderBy;
+  QVariantList valores{FCodColigada};
+  valores << FmInteiros(FIds);
+  FQPedidos->AfterScroll = nullptr;
+  FmAbreConsulta(FQPedidos.get(),
+               QStringLiteral("select * from TMOV(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and IDMOV in ( ") +
+                   FmMarcadores(FIds.size()) + QStringLiteral(" ) ORDER BY ") + ordem,
+               valores);
+  FQPedidos->AfterScroll = [this](TDataSet*) { AbreItensPedido(); };
+  if (FQPedidos->IsEmpty())
+    throw Exception(QStringLiteral("Nenhum movimento está selecionado!"));
+  AbreItensPedido();
+}
+
+void TFaturaMov::VerificaSelecao()
+{
+  TDataSet* p = FQPedidos.get();
+  const auto status = [p] { return p->FieldByName(QStringLiteral("STATUS"))->AsString(); };
+  for (p->First(); !p->Eof(); p->Next())
+    if (status() == QLatin1String("R"))
+      throw Exception(QStringLiteral("Nenhum movimento com Status 'Não Processado' pode ser selecionado!"));
+  for (p->First(); !p->Eof(); p->Next())
+    if (status() == QLatin1String("B"))
+      throw Exception(QStringLiteral("Nenhum movimento com Status 'Bloqueado' pode ser selecionado!"));
+
+  TPermissao::VerificaPermissaoMovimentos(OpMov::Faturar, Identificadores(QStringLiteral(";")), false,
+                                          FInsMov->GetModoOperacao());
+  for (p->First(); !p->Eof(); p->Next())
+    VerificaAlteracaoOutroUsuario(OpMov::Faturar, p);
+
+  if (FmTmvInt(FTmvOrigem, "USARAPROVACAO") == 1)
+    VerificaAprovacao();
+
+  if (FmTmvInt(FTmvOrigem, "CODGRUPOATENDIMENTO") != 0) {
+    TDatabase* db = FmBase();
+    const bool tabela = ExisteTabela(db, QStringLiteral("HATENDIMENTOEXT"));
+    for (p->First(); !p->Eof(); p->Next()) {
+      const bool aprovado =
+          tabela && ExistsSQL(QStringLiteral("SELECT 1 FROM HATENDIMENTOEXT H WHERE H.CODCOLIGADA = :1 AND H.CODSTATUS "
+                                             "= 'F' AND H.CODATENDIMENTO = (SELECT MAX(A.CODATENDIMENTO) FROM TMOVATEND "
+                                             "A WHERE A.CODCOLIGADA = :2 AND A.IDMOV = :3)"),
+                              {FCodColigada, FCodColigada, IdPedidoAtual()});
+      if (!aprovado)
+        throw Exception(QStringLiteral("Movimento não aprovado pelo processo de WorkFlow"));
+    }
+  }
+
+  if (FmTmvInt(FTmvOrigem, "SEPARACAO") != 0)
+    for (p->First(); !p->Eof(); p->Next())
+      if (p->FieldByName(QStringLiteral("STATUSSEPARACAO"))->AsString() != QLatin1String("S"))
+        throw Exception(QStringLiteral("Movimentos precisa ser separado antes de ser faturado!"));
+  p->First();
+}
+
+void TFaturaMov::VerificaAprovacao()
+{
+  TAprovacaoMovimento aprovacao(ContextoGlobalAtual(), FmBase());
+  aprovacao.AtribuiTexto(FCodTmvOrigem);
+  aprovacao.SetIdProcesso(6);
+  aprovacao.CarregaFormulas();
+  TDataSet* p = FQPedidos.get();
+  for (int i = 0; i < aprovacao.QtdFormulas(); ++i) {
+    const TFormulaAprovacao* f = aprovacao.GetFormula(i);
+    if (!f)
+      break;
+    for (p->First(); !p->Eof(); p->Next())
+      for (FQItens->First(); !FQItens->Eof(); FQItens->Next()) {
+        bool valida = false;
+        try {
+          valida = aprovacao.ValidaFormula(f->CodFormula, FQItens.get());
+        } catch (const Exception&) {
+          valida = false;
+        }
+        if (!valida && !aprovacao.MovimentoAprovado(IdPedidoAtual()))
+          throw EAprovacaoMov(QStringLiteral("Movimentos necessitam de aprovação para serem faturados!\r\rFormula "
+                                             "de aprovação utilizada: %1  Titulo: %2")
+                                  .arg(f->CodFormula, f->Titulo));
+      }
+  }
+}
+
+void TFaturaMov::Executa()
+{
+  if (FCodTmvDestino.isEmpty()) {
+    FCodTmvDestino = EscolheTipoDestino();
+    if (FCodTmvDestino.isEmpty())
+      return;
+  }
+  FTmvDestino = CacheTMV()->GetTMV(FCodTmvDestino);
+  if (!FTmvDestino)
+    throw Exception(QStringLiteral("Tipo de movimento %1 não cadastrado.").arg(FCodTmvDestino));
+
+  if (FmTmvInt(FTmvDestino, "EDITARFORMAPAGAMENTO") == 1 &&
+      FmTmvInt(FTmvDestino, "NUMEROMAXIMOIT") < FmTmvInt(FTmvOrigem, "NUMEROMAXIMOIT"))
+    throw Exception(QStringLiteral(
+        "Quando configurada a edição de meios de pagamentos no tipo de movimento de destino de um faturamento, o "
+        "número máximo de itens deste deve ser maior ou igual ao do tipo de movimento de origem."));
+
+  if (FAgrupado && FmTmvInt(FTmvOrigem, "MANTERMOEDAPED") == 1) {
+    QVariantList valores{FCodColigada};
+    valores << FmInteiros(FIds);
+    const int moedas = ExecSQLValor(QStringLiteral("select Count(DISTINCT CODMOEVALORLIQUIDO) from TMOV NOLOCK where "
+                                                   "CODCOLIGADA = :CODCOLIGADA and IDMOV in ( ") +
+                                        FmMarcadores(FIds.size()) + QStringLiteral(" ) "),
+                                    valores, 0)
+                           .toInt();
+    if (moedas > 1)
+      throw Exception(QStringLiteral("Não é permitido agrupar movimentos com moedas diferentes \r\nse o parâmetro "
+                                     "\"Manter moeda de pedidos\" estiver habilitado."));
+  }
+
+  if (FmTmvInt(FTmvOrigem, "USAGRPFATURAMENTO") == 1) {
+    FGrupoFaturamento = SelecionaGrupoFaturamento();
+    if (FGrupoFaturamento.isEmpty())
+      throw Exception(
+          QStringLiteral("Não será permitido faturar este tipo de movimento sem seleção de Grupo de Faturamento"));
+  }
+
+  if (FmTmvInt(FTmvDestino, "USAREVC") > 0 && !ParametrosGeraisAtuais()->IntegradoQXRatium())
+    throw Exception(QStringLiteral(
+        "O tipo de movimento destino utiliza evento contábil.\rPorém o parâmetro \"Integracao Contábil Ativa\" "
+        "encontra-se desativado.\rImpossível faturar. Ajuste o parâmetro."));
+
+  if (ParametrosGeraisAtuais()->UsaPrdComposto() && FmTmvInt(FTmvDestino, "HABILITAPRDCOMPOSTO") != 0) {
+    QVariantList valores = FmInteiros(FIds);
+    valores << FCodColigada;
+    if (ExistsSQL(QStringLiteral("select 1 from TPRDCOMPOSTO P (NOLOCK), TITMMOV I (NOLOCK) where P.CODCOLIGADA = "
+                                 "I.CODCOLIGADA and P.IDPRD = I.IDPRD and I.IDMOV in ( ") +
+                      FmMarcadores(FIds.size()) + QStringLiteral(" ) and I.CODCOLIGADA = :CODCOLIGADA"),
+                  valores))
+      throw Exception(QStringLiteral("Não é permitido faturar movimentos que contenham produtos compostos!\rExpanda "
+                                     "os produtos compostos antes de faturar!"));
+  }
+
+  ProcessaPedidos();
+}
+
+QString TFaturaMov::EscolheTipoDestino()
+{
+  auto q = FmConsulta();
+  QString sql = QStringLiteral(
+      " SELECT TTMV.CODTMV, TTMV.NOME FROM TTMV (NoLock) ,TUSRTMV (NoLock) ,TTMVFATURAMENTO (NoLock) WHERE "
+      "TTMV.CODCOLIGADA = TUSRTMV.CODCOLIGADA AND TTMV.CODTMV = TUSRTMV.CODTMV AND   TUSRTMV.CODUSUARIO = :CODUSUARIO "
+      "AND ((TUSRTMV.INCLUIR = 1) OR (TUSRTMV.INCLUIRPORFAT = 1)) AND  TTMV.CODCOLIGADA = :CODCOLIGADA AND  "
+      "TTMVFATURAMENTO.CODCOLIGADA = TTMV.CODCOLIGADA AND TTMVFATURAMENTO.CODTMVFAT = TTMV.CODTMV AND  "
+      "TTMVFATURAMENTO.CODTMV= :CODTMV");
+  QVariantList valores{MdDadosApp()->GetCodUsuario(), FCodColigada, FCodTmvOrigem};
+  const bool fabrix = FQPedidos->FieldByName(QStringLiteral("INTEGRAAPLICACAO"))->AsString() == QLatin1String("K") &&
+                      FmTmvInt(FTmvOrigem, "TIPOINTEGRACAOFABRIX") == 4;
+  if (FCodTmvOrigem.startsWith(u'1') && !fabrix) {
+    sql += QStringLiteral(" AND (TTMV.CODTMV NOT IN (SELECT CODTMV FROM TTMV WHERE CODCOLIGADA = :COLIGADA AND "
+                          "INTEGRADOFABRIX=1)) ");
+    valores << FCodColigada;
+  }
+  sql += QStringLiteral(" ORDER BY TTMV.CODTMV ");
+  FmAbreConsulta(q.get(), sql, valores);
+  const QString pedido = FmTmvTexto(FTmvOrigem, "CODTMVPED");
+  if (!pedido.isEmpty())
+    q->Locate(QStringLiteral("CODTMV"), pedido, {});
+  for (int i = 0; i < q->FieldCount(); ++i)
+    q->Fields(i)->Visible = false;
+  TField* codigo = q->FieldByName(QStringLiteral("CODTMV"));
+  codigo->Visible = true;
+  codigo->DisplayLabel = QStringLiteral("Código");
+  codigo->DisplayWidth = 8;
+  TField* nome = q->FieldByName(QStringLiteral("NOME"));
+  nome->Visible = true;
+  nome->DisplayLabel = QStringLiteral("Descrição");
+  nome->DisplayWidth = 50;
+  if (!OnEscolheTipoMovimento || OnEscolheTipoMovimento(q.get()) != 1 || q->IsEmpty())
+    return QString();
+  return codigo->AsString();
+}
+
+void TFaturaMov::BindDataSets()
+{
+  TMovimentoContexto* c = FInsMov->GetContexto();
+  FTMov = c->DataSet(mcTMov);
+  FTItmMov = c->DataSet(mcTItmMov);
+  FTItmMovGrd = c->DataSet(mcTItmMovGrd);
+  FTItmLotePrd = c->DataSet(mcTItmLotePrd);
+  FTItmNumSerie = c->DataSet(mcTItmNumSerie);
+  FTTrbMov = c->DataSet(mcTTrbMov);
+  FTTrbItmMov = c->DataSet(mcTTrbItmMov);
+  FTMovCompl = c->DataSet(mcTMovCompl);
+  FTItmMovCompl = c->DataSet(mcTItmMovCompl);
+  FTMovRatCCu = c->DataSet(mcTMovRatCCu);
+  FTMovRatDep = c->DataSet(mcTMovRatDep);
+  FTItmMovRatCCu = c->DataSet(mcTItmMovRatCCu);
+  FTItmMovRatDep = c->DataSet(mcTItmMovRatDep);
+  FTPagamento = c->DataSet(mcTPagamento);
+  FTMovHistorico = c->DataSet(mcTMovHistorico);
+  FTItemHistorico = c->DataSet(mcTItemHistorico);
+}
+
+void TFaturaMov::CriaTabelasRateio()
+{
+  FmEsvaziaTabela(FRatCCuItens.get());
+  FmEsvaziaTabela(FRatDepItens.get());
+}
+
+void TFaturaMov::ProcessaPedidos()
+{
+  FProcessou = true;
+  try {
+    FExibirDialogoAposFat = FmTmvInt(FTmvOrigem, "EXIBIRDIALOGOAPOSFAT");
+    BindDataSets();
+    CriaTabelasRateio();
+    FQTributos->SetSQLText(QStringLiteral("SELECT * FROM TTRBMOV (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = "
+                                          ":IDMOV "));
+    FQRatCCuMov->SetSQLText(QStringLiteral("SELECT * FROM TMOVRATCCU (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA AND "
+                                           "IDMOV = :IDMOV "));
+    FQRatDepMov->SetSQLText(QStringLiteral("SELECT * FROM TMOVRATDEP (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA AND "
+                                           "IDMOV = :IDMOV "));
+    FQHistoricoMov->SetSQLText(QStringLiteral("SELECT * FROM TMOVHISTORICO (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA "
+                                              "AND IDMOV = :IDMOV "));
+    FQHistoricoItem->SetSQLText(QStringLiteral("SELECT * FROM TITMMOVHISTORICO (NOLOCK) WHERE CODCOLIGADA = "
+                                               ":CODCOLIGADA AND IDMOV = :IDMOV AND NSEQITMMOV = :NSEQITMMOV"));
+    FIndicePedido = 0;
+    FSomaDespesa = FSomaDesconto = FSomaFrete = FSomaSeguro = FSomaExtra1 = FSomaExtra2 = Currency();
+    FPesoLiquido = FPesoBruto = FQtdVolumes = Currency();
+    FGerados->Limpa();
+    FIdMovGerado = 0;
+    FMensagemErro.clear();
+
+    if (FAgrupado) {
+      QString hint;
+      GetNoLockHint(hint);
+      QVariantList valores{FCodColigada};
+      valores << FmInteiros(FIds);
+      const int itens = ExecSQLValor(QStringLiteral("select count(*) from TMOV M ") + hint +
+                                         QStringLiteral(", TITMMOV I ") + hint +
+                                         QStringLiteral(" where M.CODCOLIGADA = I.CODCOLIGADA AND M.IDMOV = I.IDMOV AND "
+                                                        " M.CODCOLIGADA = :CODCOLIGADA and M.IDMOV in ( ") +
+                                         FmMarcadores(FIds.size()) + QStringLiteral(")"),
+                                     valores, 0)
+                            .toInt();
+      SetProgressMax(itens + 7);
+    }
+
+    for (FQPedidos->First(); !FQPedidos->Eof(); FQPedidos->Next(), ++FIndicePedido) {
+      if (!FAgrupado)
+        SetProgressMax(FQItens->RecordCount() + 7);
+      StepProgress();
+      if (!FAgrupado || FIndicePedido == 0)
+        FPasso = QStringLiteral("Atualiza Status Pedidos - Em utilização");
+      StepProgress();
+      bool confirmou = true;
+      try {
+        if (!FAgrupado) {
+          FGerados->Limpa();
+          CriaTabelasRateio();
+        }
+        AcumulaPesosVolumes();
+        MontaFatura();
+        if (FAgrupado && !UltimoPedido())
+          continue;
+        AplicaRateiosItens();
+        AplicaRateiosMovimento();
+        SetProgressMax(0);
+        AplicaSubSerie();
+        if (FQPedidos->FieldByName(QStringLiteral("CODVEN1"))->IsNull())
+          FInsMov->AlteraMovimento(FTMov->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), QStringLiteral("CODVEN1"),
+                                   {QString()});
+        GravaPesosVolumes();
+        confirmou = ConfirmaFatura();
+        SetProgressMax(0);
+      } catch (const Exception& e) {
+        SetProgressMax(0);
+        try {
+          AtualizaStatusPedidos(QStringLiteral("A"), QStringLiteral("U"));
+          FInsMov->CancelaMovimento();
+        } catch (const Exception&) {
+          // the error of the order is the one to show
+        }
+        throw Exception(QStringLiteral("Erro no faturamento de pedido.\r\n%1\r\nMensagem original: %2")
+                            .arg(FPasso, e.Message()));
+      }
+      if (!confirmou)
+        break;
+    }
+    ReabreMovimentos();
+  } catch (const Exception& e) {
+    SetProgressMax(0);
+    throw Exception(
+        QStringLiteral("Erro no faturamento do Pedido. \r\n%1\r\nMensagem original: %2").arg(FPasso, e.Message()));
+  }
+}
+
+void TFaturaMov::AplicaSubSerie()
+{
+  if (ExecSQLValor(QStringLiteral("SELECT COPIASUBSERIE FROM TTMV(NOLOCK) WHERE CODTMV=:A AND CODCOLIGADA=:B"),
+                   {FCodTmvOrigem, FCodColigada}, 0)
+          .toInt() != 1)
+    return;
+  const QString subSerie =
+      ExecSQLValor(QStringLiteral("SELECT SUBSERIE FROM TITMTMV(NOLOCK) WHERE CODTMV=:A AND CODCOLIGADA=:B"),
+                   {FCodTmvDestino, FCodColigada}, QString())
+          .toString();
+  const int seguinte = ExecSQLValor(QStringLiteral("select COUNT(IDMOV)+1 from tmov(nolock) where CODTMV=:CODTMV AND "
+                                                   "NUMEROMOV=:NUMEROMOV and codcoligada=:a"),
+                                    {FCodTmvDestino, FQPedidos->FieldByName(QStringLiteral("NUMEROMOV"))->AsString(),
+                                     FCodColigada},
+                                    1)
+                           .toInt();
+  FInsMov->AlteraMovimento(FTMov->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), QStringLiteral("SUBSERIE"),
+                           {subSerie + QString::number(seguinte).rightJustified(4, u'0')});
+}
+
+bool TFaturaMov::ConfirmaFatura()
+{
+  FInsMov->SetModoOperacao(TMovimentoServico::moFaturamentoPedidos);
+  FMensagemErro.clear();
+  int resultado = 4;
+  while (resultado == 4) {
+    TField* quantidade = FTItmMov ? FTItmMov->FindField(QStringLiteral("QUANTIDADE")) : nullptr;
+    if (FmTmvInt(FTmvOrigem, "COPIANUMEROMOVFAT") != 0) {
+      if (TField* serie = FTMov->FindField(QStringLiteral("SERIE")))
+        serie->ReadOnly = !(FmTmvTexto(FTmvDestino, "EDICAOSERIE") == QLatin1String("E") &&
+                            FmTmvTexto(FTmvDestino, "EDICAONUMEROMOV") == QLatin1String("E"));
+      if (TField* numero = FTMov->FindField(QStringLiteral("NUMEROMOV")))
+        numero->ReadOnly = true;
+    }
+    if (quantidade && FmTmvTexto(FTmvOrigem, "EDICAOQUANTIDADE") == QLatin1String("M"))
+      quantidade->ReadOnly = true;
+    FPasso = QStringLiteral("Diálogo de faturamento");
+    if (OnExibeMovimento) {
+      TFaturamentoContexto contexto;
+      contexto.TipoMovDestino = FTmvDestino;
+      contexto.TipoMovOrigem = FTmvOrigem;
+      contexto.Modo = QStringLiteral("F");
+      contexto.Mensagem = FMensagemErro;
+      resultado = OnExibeMovimento(&contexto);
+    } else
+      resultado = 2;
+    if (quantidade)
+      quantidade->ReadOnly = false;
+    if (OnAntesConfirmar)
+      OnAntesConfirmar(this);
+    if (resultado == 1) {
+      try {
+        PosConfirmacao();
+      } catch (const EAbort&) {
+        throw;
+      } catch (const Exception& e) {
+        SetProgressMax(0);
+        FMensagemErro = e.Message();
+        resultado = 4;
+      }
+    }
+    if (OnDepoisConfirmar)
+      OnDepoisConfirmar(this);
+  }
+  SetProgressMax(0);
+  if (resultado == 1)
+    return true;
+  FPasso = QStringLiteral("Retorna status pedido após cancelamento.");
+  AtualizaStatusPedidos(QStringLiteral("A"), QStringLiteral("U"));
+  FInsMov->CancelaMovimento();
+  return false;
+}
+
+void TFaturaMov::PosConfirmacao()
+{
+  SetProgressMax(7);
+  FMarcaItens = FmTmvInt(FTmvOrigem, "MARCARITENSFATPED") != 0;
+  RemoveItensNaoFaturados();
+  if (FTmvDestino->RelacionaItensFaturamento())
+    RecalculaValorFinPedido();
+  // the delivery dates are checked before the invoice is sent, so that a refused date
+  // never leaves a billed invoice behind
+  if (FmTmvInt(FTmvDestino, "EDITADTENTREGAIT") == 2) {
+    const QStringList invalidos = ValidaDataEntrega();
+    if (!invalidos.isEmpty())
+      throw Exception(QStringLiteral("O(s) Item(s) \"") + invalidos.join(QStringLiteral(", ")) +
+                      QStringLiteral("\" possuem data de entrega inválida"));
+  }
+  IdMovFaturado = 0;
+  SelecaoMovimentos().Limpa();
+  for (int id : FIds)
+    SelecaoMovimentos().AddSelecao(QString::number(id));
+  CodTmvOrigemFat = FCodTmvOrigem;
+  FInsMov->PostaPendentes(true);
+  FIdMovGerado = IdMovFaturado;
+  if (FIdMovGerado > 0 && (FExibirDialogoAposFat == 2 || FExibirDialogoAposFat == 3)) {
+    if (FmTmvTexto(FTmvDestino, "EDICAONUMEROMOV") == QLatin1String("M"))
+      FInsMov->AbreMovimentos(FCodTmvDestino, FCodFilial, true,
+                              QStringLiteral("IDMOV=") + QString::number(FIdMovGerado));
+    const quint8 modo = FInsMov->GetModoOperacao();
+    FInsMov->SetModoOperacao(TMovimentoServico::moNormal);
+    try {
+      if (OnExibeMovimento) {
+        TFaturamentoContexto contexto;
+        contexto.TipoMovDestino = FTmvDestino;
+        contexto.TipoMovOrigem = FTmvOrigem;
+        contexto.Modo = QStringLiteral("M");
+        OnExibeMovimento(&contexto);
+      }
+    } catch (...) {
+      FInsMov->SetModoOperacao(modo);
+      throw;
+    }
+    FInsMov->SetModoOperacao(modo);
+  }
+}
+
+void TFaturaMov::ReabreMovimentos()
+{
+  // only the invoice this run posted: a run that posted none returns to the orders
+  FGerados->Limpa();
+  if (FIdMovGerado > 0)
+    FGerados->AddSelecao(QString::number(FIdMovGerado));
+  bool reaberto = false;
+  if (FIdMovGerado > 0 && FExibirDialogoAposFat >= 1 && FExibirDialogoAposFat <= 3) {
+    FInsMov->AbreMovimentos(FCodTmvDestino, FCodFilial, true,
+                            QStringLiteral(" CODCOLIGADA = ") + QString::number(FCodColigada) +
+                                QStringLiteral(" and IDMOV in ( ") + QString::number(FIdMovGerado) +
+                                QStringLiteral(")"));
+    reaberto = true;
+  }
+  if (!reaberto || FExibirDialogoAposFat == 3)
+    FInsMov->AbreMovimentos(FCodTmvOrigem, FCodFilial, true, FFiltroAnterior);
+}
+
+int TFaturaMov::AtualizaStatusPedidos(const QString& Novo, const QString& Anterior, bool Todos)
+{
+  QList<int> ids;
+  if (FAgrupado || Todos)
+    ids = FIds;
+  else if (const int atual = IdPedidoAtual())
+    ids << atual;
+  if (ids.isEmpty())
+    return 0;
+  QVariantList valores{Novo, FCodColigada, Anterior};
+  valores << FmInteiros(ids);
+  return ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = :STATUS WHERE  CODCOLIGADA=:CODCOLIGADA AND "
+                                       "STATUS=:STATUSANTERIOR AND  IDMOV in ( ") +
+                            FmMarcadores(ids.size()) + QStringLiteral(" )"),
+                        valores);
+}

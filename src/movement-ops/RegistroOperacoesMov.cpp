@@ -1,4 +1,7 @@
 #include "RegistroOperacoesMov.h"
+#include "FaturaMov.h"
+#include "FaturaMovServico.h"
+#include "MDuFaturaMov.h"
 #include "Main.h"
 #include "SelecionaGrpFaturamento.h"
 
@@ -7,4 +10,6 @@ void RegistraOperacoesMovimento()
   // () -> the billing group chosen, or an empty text
   RegisterModuleService(QStringLiteral("TfdSelecionaGrpFaturamento"),
                         [](const QVariantList&) { return QVariant(SelecionaGrupoFaturamento()); });
+  RegistraFaturaMov([] { return std::make_unique<TFaturaMov>(); });
+  RegistraFaturamentoPedidos();
 }

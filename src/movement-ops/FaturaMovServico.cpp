@@ -1,0 +1,364 @@
+#include "FaturaMovServico.h"
+#include "MDArmazenaMovimento.h"
+#include "MDCacheAPI.h"
+#include "MDDadosApp.h"
+#include "MDMovHistorico.h"
+#include "MDRequisicoesMovimento.h"
+#include "MDmMovimento.h"
+#include "MovRelacoes.h"
+#include "QXSBDE.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "interop/HostedObjects.h"
+#include <QtCore/QHash>
+#include <QtCore/QMap>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QXmlStreamReader>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A refusal of the billing; its message is the outcome.
+class EFsRecusa : public Exception {
+public:
+  using Exception::Exception;
+};
+
+struct TFsItemPedido {
+  int IdMov = 0;
+  int NSeqItmMov = 0;
+  int IdPrd = 0;
+  QString CodUnd;
+  double AReceber = 0;
+  double Faturado = 0;
+};
+
+struct TFsItemRequisicao {
+  int IdMov = 0;
+  int NSeqItmMov = 0;
+  double Quantidade = 0;
+  bool Marcado = true;
+};
+
+struct TFsRequisicao {
+  QString CodColigada;
+  QString CodTmvDestino;
+  QList<int> Pedidos;
+  QList<TFsItemRequisicao> Itens;
+};
+
+double FsArredonda(double Valor) { return std::round(Valor * 10000.0) / 10000.0; }
+
+int FsInteiro(const QString& Texto, const char* Nome)
+{
+  bool ok = false;
+  const int v = Texto.trimmed().toInt(&ok);
+  if (!ok)
+    throw EFsRecusa(QStringLiteral("Requisição de faturamento inválida: %1 \"%2\".").arg(QLatin1String(Nome), Texto));
+  return v;
+}
+
+TFsRequisicao FsLeRequisicao(const QString& Texto)
+{
+  TFsRequisicao r;
+  QXmlStreamReader x(Texto);
+  QStringList caminho;
+  TFsItemRequisicao item;
+  while (!x.atEnd()) {
+    x.readNext();
+    if (x.isEndElement()) {
+      if (x.name() == QLatin1String("MovItemFatAutomatico"))
+        r.Itens << item;
+      caminho.removeLast();
+      continue;
+    }
+    if (!x.isStartElement())
+      continue;
+    const QString nome = x.name().toString();
+    const QString pai = caminho.isEmpty() ? QString() : caminho.last();
+    caminho << nome;
+    if (nome == QLatin1String("MovItemFatAutomatico")) {
+      item = TFsItemRequisicao();
+      continue;
+    }
+    // the lots of an item are not read here
+    if (caminho.contains(QStringLiteral("listaItemLote")))
+      continue;
+    if (pai == QLatin1String("movCopiaFatPar") && nome == QLatin1String("CodColigada"))
+      r.CodColigada = x.readElementText().trimmed();
+    else if (pai == QLatin1String("movCopiaFatPar") && nome == QLatin1String("CodTmvDestino"))
+      r.CodTmvDestino = x.readElementText().trimmed();
+    else if (pai == QLatin1String("IdMov") && nome == QLatin1String("int"))
+      r.Pedidos << FsInteiro(x.readElementText(), "IdMov");
+    else if (pai == QLatin1String("MovItemFatAutomatico")) {
+      const QString valor = x.readElementText();
+      if (nome == QLatin1String("IdMov"))
+        item.IdMov = FsInteiro(valor, "IdMov");
+      else if (nome == QLatin1String("NSeqItmMov"))
+        item.NSeqItmMov = FsInteiro(valor, "NSeqItmMov");
+      else if (nome == QLatin1String("Checked"))
+        item.Marcado = valor.trimmed() == QLatin1String("1");
+      else if (nome == QLatin1String("Quantidade")) {
+        bool ok = false;
+        item.Quantidade = valor.trimmed().isEmpty() ? 0 : valor.trimmed().toDouble(&ok);
+        if (!valor.trimmed().isEmpty() && !ok)
+          throw EFsRecusa(QStringLiteral("Requisição de faturamento inválida: Quantidade \"%1\".").arg(valor));
+      }
+    } else
+      continue;
+    // readElementText consumed the end of the element
+    caminho.removeLast();
+  }
+  if (x.hasError())
+    throw EFsRecusa(QStringLiteral("Requisição de faturamento inválida: ") + x.errorString());
+  return r;
+}
+
+QString FsMarcadores(int N)
+{
+  QStringList m;
+  for (int i = 0; i < N; ++i)
+    m << QStringLiteral(":P%1").arg(i);
+  return m.join(QStringLiteral(", "));
+}
+
+class TFsFaturamento {
+public:
+  TFsFaturamento(TDatabase* Db, const TFsRequisicao& R) : FDb(Db), FR(R) {}
+
+  int Fatura(TdmMovimento* Modulo, const QString& CodUsuario)
+  {
+    FColigada = MdDadosApp()->GetCodColigada();
+    if (FR.CodColigada.isEmpty() || FR.CodColigada != QString::number(FColigada))
+      throw EFsRecusa(QStringLiteral("A requisição é da coligada %1, mas a sessão está na coligada %2.")
+                          .arg(FR.CodColigada)
+                          .arg(FColigada));
+    if (FR.Pedidos.isEmpty())
+      throw EFsRecusa(QStringLiteral("Nenhum pedido foi informado para o faturamento."));
+    if (!Modulo)
+      throw EFsRecusa(QStringLiteral("Não há movimento em edição para o faturamento."));
+    CarregaPedidos();
+
+    // the invoice, stored as the store stores a movement
+    const QString gravado = ArmazenaMovimento(Modulo->MontaRequisicao(), CodUsuario);
+    static const QRegularExpression numero(QStringLiteral("^[0-9]{1,11}$"));
+    if (!numero.match(gravado).hasMatch())
+      throw EFsRecusa(gravado);
+    FFatura = gravado.toInt();
+
+    DistribuiItens();
+    Grava();
+    return FFatura;
+  }
+
+private:
+  void CarregaPedidos()
+  {
+    QVariantList valores{FColigada};
+    for (int id : FR.Pedidos)
+      valores << id;
+    QList<int> achados;
+    ForEachSQLRecordDB(FDb,
+                       QStringLiteral("SELECT I.IDMOV, I.NSEQITMMOV, I.IDPRD, I.CODUND, I.QUANTIDADEARECEBER FROM TITMMOV I "
+                                      "WHERE I.CODCOLIGADA = :C AND I.IDMOV IN (") +
+                           FsMarcadores(FR.Pedidos.size()) + QStringLiteral(") ORDER BY I.IDMOV, I.NSEQITMMOV"),
+                       valores, [&](TDataSet* D) {
+                         TFsItemPedido i;
+                         i.IdMov = D->Fields(0)->AsInteger();
+                         i.NSeqItmMov = D->Fields(1)->AsInteger();
+                         i.IdPrd = D->Fields(2)->AsInteger();
+                         i.CodUnd = D->Fields(3)->AsString().trimmed();
+                         i.AReceber = FsArredonda(D->Fields(4)->AsFloat());
+                         FItensPedido << i;
+                       });
+    ForEachSQLRecordDB(FDb,
+                       QStringLiteral("SELECT IDMOV FROM TMOV WHERE CODCOLIGADA = :C AND IDMOV IN (") +
+                           FsMarcadores(FR.Pedidos.size()) + QStringLiteral(")"),
+                       valores, [&](TDataSet* D) { achados << D->Fields(0)->AsInteger(); });
+    for (int id : FR.Pedidos)
+      if (!achados.contains(id))
+        throw EFsRecusa(QStringLiteral("Pedido %1 não encontrado na coligada %2.").arg(id).arg(FColigada));
+    // the selection's order, then the items' own
+    std::stable_sort(FItensPedido.begin(), FItensPedido.end(), [this](const TFsItemPedido& A, const TFsItemPedido& B) {
+      return FR.Pedidos.indexOf(A.IdMov) < FR.Pedidos.indexOf(B.IdMov);
+    });
+  }
+
+  TFsItemPedido* ItemPedido(int IdMov, int NSeqItmMov)
+  {
+    for (TFsItemPedido& i : FItensPedido)
+      if (i.IdMov == IdMov && i.NSeqItmMov == NSeqItmMov)
+        return &i;
+    return nullptr;
+  }
+
+  // Each billed invoice item takes its quantity from its own order item and then from the
+  // other order items of its product; what no order has to receive refuses the billing.
+  void DistribuiItens()
+  {
+    struct TFatItem {
+      int NSeq;
+      int IdPrd;
+      QString CodUnd;
+      int IdIntegracao;
+      int NSeqOrigem;
+      bool Usado = false;
+    };
+    QList<TFatItem> fatura;
+    ForEachSQLRecordDB(FDb,
+                       QStringLiteral("SELECT NSEQITMMOV, IDPRD, CODUND, IDINTEGRACAO, NSEQORIGEM FROM TITMMOV WHERE "
+                                      "CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY NSEQITMMOV"),
+                       {FColigada, FFatura}, [&](TDataSet* D) {
+                         fatura << TFatItem{D->Fields(0)->AsInteger(), D->Fields(1)->AsInteger(),
+                                            D->Fields(2)->AsString().trimmed(), D->Fields(3)->AsInteger(),
+                                            D->Fields(4)->AsInteger()};
+                       });
+    for (const TFsItemRequisicao& r : FR.Itens) {
+      if (!r.Marcado || FsArredonda(r.Quantidade) <= 0)
+        continue;
+      TFsItemPedido* proprio = ItemPedido(r.IdMov, r.NSeqItmMov);
+      if (!proprio)
+        throw EFsRecusa(QStringLiteral("O item %1 do pedido %2 não foi encontrado.").arg(r.NSeqItmMov).arg(r.IdMov));
+      auto destino = std::find_if(fatura.begin(), fatura.end(), [&](const TFatItem& F) {
+        return !F.Usado && F.IdIntegracao == r.IdMov && F.NSeqOrigem == r.NSeqItmMov;
+      });
+      if (destino == fatura.end())
+        throw EFsRecusa(QStringLiteral("O item do faturamento do item %1 do pedido %2 não foi encontrado na fatura.")
+                            .arg(r.NSeqItmMov)
+                            .arg(r.IdMov));
+      destino->Usado = true;
+      double resta = FsArredonda(r.Quantidade);
+      QList<TFsItemPedido*> fontes{proprio};
+      for (TFsItemPedido& i : FItensPedido)
+        if (&i != proprio && i.IdPrd == destino->IdPrd)
+          fontes << &i;
+      for (TFsItemPedido* f : fontes) {
+        if (resta <= 0)
+          break;
+        const double livre = FsArredonda(f->AReceber - f->Faturado);
+        if (livre <= 0)
+          continue;
+        double fator = 1;
+        if (!f->CodUnd.isEmpty() && !destino->CodUnd.isEmpty() &&
+            f->CodUnd.compare(destino->CodUnd, Qt::CaseInsensitive) != 0) {
+          try {
+            fator = ConverteUnidade(f->CodUnd, destino->CodUnd);
+          } catch (const Exception& e) {
+            throw EFsRecusa(e.Message());
+          }
+          if (fator <= 0)
+            continue;
+        }
+        const double tomado = std::min(resta, FsArredonda(livre * fator));
+        const double tomadoPedido = tomado >= FsArredonda(livre * fator) ? livre : FsArredonda(tomado / fator);
+        f->Faturado = FsArredonda(f->Faturado + tomadoPedido);
+        FRelacoes[qMakePair(qMakePair(f->IdMov, f->NSeqItmMov), destino->NSeq)] += tomadoPedido;
+        FUnidades[qMakePair(f->IdMov, f->NSeqItmMov)] = f->CodUnd;
+        resta = FsArredonda(resta - tomado);
+      }
+      if (resta > 0)
+        throw EFsRecusa(QStringLiteral("O item %1 do pedido %2 não tem quantidade a receber suficiente para o "
+                                       "faturamento: faltam %3.")
+                            .arg(r.NSeqItmMov)
+                            .arg(r.IdMov)
+                            .arg(QString::number(resta, 'f', 4)));
+    }
+  }
+
+  void Grava()
+  {
+    const int processo = NovoProcessoRelacao();
+    for (int pedido : FR.Pedidos)
+      InsereRelacMov(pedido, FFatura, RelacFaturamentoPedido, processo);
+    for (auto it = FRelacoes.cbegin(); it != FRelacoes.cend(); ++it) {
+      const auto origem = it.key().first;
+      ExecSQLCommandDB(FDb,
+                       QStringLiteral("INSERT INTO TITMMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, "
+                                      "CODCOLDESTINO, IDMOVDESTINO, NSEQITMMOVDESTINO, QUANTIDADE, CODUND) VALUES (:1, "
+                                      ":2, :3, :4, :5, :6, :7, :8)"),
+                       {FColigada, origem.first, origem.second, FColigada, FFatura, it.key().second,
+                        FsArredonda(it.value()), FUnidades.value(origem)});
+    }
+    for (const TFsItemPedido& i : FItensPedido) {
+      if (i.Faturado <= 0)
+        continue;
+      // the balance is lowered only when it still holds what was billed
+      const int mudou =
+          ExecSQLCommandDB(FDb,
+                           QStringLiteral("UPDATE TITMMOV SET QUANTIDADEARECEBER = QUANTIDADEARECEBER - :1 WHERE "
+                                          "CODCOLIGADA = :2 AND IDMOV = :3 AND NSEQITMMOV = :4 AND "
+                                          "QUANTIDADEARECEBER >= :5"),
+                           {i.Faturado, FColigada, i.IdMov, i.NSeqItmMov, FsArredonda(i.Faturado - 0.00005)});
+      if (mudou != 1)
+        throw EFsRecusa(QStringLiteral("O item %1 do pedido %2 foi alterado por outro usuário durante o faturamento.")
+                            .arg(i.NSeqItmMov)
+                            .arg(i.IdMov));
+    }
+    for (int pedido : FR.Pedidos) {
+      const bool resta = ExistsSQLDB(FDb,
+                                     QStringLiteral("SELECT 1 FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
+                                                    "QUANTIDADEARECEBER > 0.00005"),
+                                     {FColigada, pedido});
+      ExecSQLCommandDB(FDb, QStringLiteral("UPDATE TMOV SET STATUS = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3"),
+                       {resta ? QStringLiteral("A") : QStringLiteral("F"), FColigada, pedido});
+    }
+  }
+
+  TDatabase* FDb;
+  const TFsRequisicao& FR;
+  int FColigada = 0;
+  int FFatura = 0;
+  QList<TFsItemPedido> FItensPedido;
+  // (order, order item) and invoice item: the quantity taken, in the order item's unit
+  QMap<QPair<QPair<int, int>, int>, double> FRelacoes;
+  QHash<QPair<int, int>, QString> FUnidades;
+};
+
+}  // namespace
+
+QString FaturaPedidos(const QString& Requisicao, TdmMovimento* Modulo, const QString& CodUsuario)
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  const bool propria = !db->InTransaction();
+  bool marca = false;
+  try {
+    const TFsRequisicao r = FsLeRequisicao(Requisicao);
+    if (propria)
+      db->StartTransaction();
+    else {
+      db->Execute(QStringLiteral("SAVEPOINT QXFATURAPEDIDOS"), {});
+      marca = true;
+    }
+    TFsFaturamento faturamento(db, r);
+    const int fatura = faturamento.Fatura(Modulo, CodUsuario);
+    if (propria)
+      db->Commit();
+    else
+      db->Execute(QStringLiteral("RELEASE SAVEPOINT QXFATURAPEDIDOS"), {});
+    return QString::number(fatura);
+  } catch (const Exception& e) {
+    if (propria && db->InTransaction())
+      db->Rollback();
+    else if (marca && db->InTransaction()) {
+      db->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXFATURAPEDIDOS"), {});
+      db->Execute(QStringLiteral("RELEASE SAVEPOINT QXFATURAPEDIDOS"), {});
+    }
+    const QString motivo = e.Message();
+    // a short reason would read as the identifier of an invoice
+    return motivo.size() > 11 ? motivo : QStringLiteral("Faturamento não realizado: ") + motivo;
+  }
+}
+
+void RegistraFaturamentoPedidos()
+{
+  RegisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmMovFatura"),
+                        [](const THostedCall& C) {
+                          WriteHostedResult(ArquivoRetornoFaturamento(C.CodUsuario),
+                                            FaturaPedidos(C.Params, dmMovimentoI, C.CodUsuario));
+                          return QVariant();
+                        });
+}
