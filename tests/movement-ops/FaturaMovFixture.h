@@ -33,12 +33,15 @@ struct TFaturaMovCabecalho {
     F.FModoAgrupamento = Pedidos.size() > 1 ? 1 : 0;
     F.FAgrupado = F.FModoAgrupamento != 0;
     F.FMarcaItens = F.FTmvOrigem->Campo(QStringLiteral("MARCARITENSFATPED"))->GetAsVariant().toInt() != 0;
+    F.FIds = Pedidos;
     F.FRatCCuItens = Tabela({{"IDMOV", ftInteger}, {"NSEQITMMOV", ftInteger}, {"CODCCUSTO", ftString}, {"VALOR", ftFloat}});
     F.FRatDepItens = Tabela({{"IDMOV", ftInteger},
                              {"NSEQITMMOV", ftInteger},
                              {"CODFILIAL", ftInteger},
                              {"CODDEPARTAMENTO", ftString},
                              {"VALOR", ftFloat}});
+    // the items are opened by the copy itself
+    F.FQPedidos->AfterScroll = nullptr;
     PrepareSQLDataSet(F.FQPedidos.get(),
                       QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV IN (%1) ORDER BY IDMOV")
                           .arg(ids.join(u',')),
