@@ -182,16 +182,14 @@ TEST_P(FaturaMovCabecalhoDb, HeaderOfTheNewInvoice)
     qxui::Script dialogos;
     if (c.Dialogos)
       c.Dialogos(dialogos);
-    TFaturaMov fatura;
     try {
-      Fatura(fatura, pedidos);
+      FaturaPeloMotor(pedidos, [&] { c.Confere(); });
     } catch (const Exception& e) {
       ADD_FAILURE() << e.Message().toStdString();
       continue;
     }
     for (const TDialogRequest& r : dialogos.Shown())
       EXPECT_EQ(r.Caption, QStringLiteral("Conversão da Moeda"));
-    c.Confere();
   }
 }
 

@@ -124,7 +124,7 @@ protected:
     Cab.insert(QStringLiteral("STATUS"), QStringLiteral("A"));
     Cab.insert(QStringLiteral("NUMEROMOV"), QStringLiteral("P%1").arg(id));
     for (const auto& [c, v] : std::initializer_list<std::pair<const char*, QVariant>>{
-             {"CODFILIAL", 1}, {"CODLOC", "01"}, {"CODCOLCFO", 1}, {"CODCFO", "C001"}})
+             {"CODFILIAL", 1}, {"CODLOC", "01"}, {"CODCOLCFO", 1}, {"CODCFO", "C001"}, {"CODVEN1", "V01"}})
       if (!Cab.contains(QLatin1String(c)))
         Cab.insert(QLatin1String(c), v);
     Insere(QStringLiteral("TMOV"), Cab);
@@ -158,6 +158,34 @@ protected:
   void Fatura(TFaturaMov& F, const QList<int>& Pedidos, const QString& Grupo = QString())
   {
     TFaturaMovCabecalho::Monta(F, CodOrigem, CodDestino, Pedidos, Grupo);
+  }
+
+  // The orders billed through the engine: the destination type chosen, Exibe run while the
+  // new invoice is shown, which is then left unconfirmed.
+  void FaturaPeloMotor(const QList<int>& Pedidos, const std::function<void()>& Exibe)
+  {
+    struct TBaseRestaurada {
+      QString Anterior = DefaultDatabaseName;
+      ~TBaseRestaurada() { DefaultDatabaseName = Anterior; }
+    } base;
+    DefaultDatabaseName = Db->DatabaseName;
+    Exec("INSERT INTO TTMVFATURAMENTO (CODCOLIGADA, CODTMV, CODTMVFAT) VALUES (1, :1, :2)", {CodOrigem, CodDestino});
+    TFaturaMov F;
+    int exibicoes = 0;
+    F.OnEscolheTipoMovimento = [this](TDataSet* Tipos) {
+      return Tipos->Locate(QStringLiteral("CODTMV"), CodDestino) ? 1 : 2;
+    };
+    F.OnExibeMovimento = [&](TFaturamentoContexto* C) {
+      if (C->Modo == QLatin1String("F") && exibicoes++ == 0)
+        Exibe();
+      return 2;
+    };
+    TSelectionList selecao;
+    for (int id : Pedidos)
+      selecao.AddSelecao(QString::number(id));
+    Modulo->SetModoOperacao(3);
+    F.Fatura(&selecao, QString());
+    EXPECT_EQ(exibicoes, 1);
   }
 
   // The rows of a dataset of the module: the named columns of every row, in order.

@@ -121,14 +121,11 @@ TEST_P(FaturaMovItensDb, ItemsOfTheNewInvoice)
     SCOPED_TRACE(c.Caso);
     Tipos(c.Origem, c.Destino);
     pedidos = c.Pedidos();
-    TFaturaMov fatura;
     try {
-      Fatura(fatura, pedidos);
+      FaturaPeloMotor(pedidos, [&] { c.Confere(); });
     } catch (const Exception& e) {
       ADD_FAILURE() << e.Message().toStdString();
-      continue;
     }
-    c.Confere();
   }
 }
 
