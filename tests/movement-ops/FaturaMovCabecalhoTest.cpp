@@ -174,6 +174,21 @@ TEST_P(FaturaMovCabecalhoDb, HeaderOfTheNewInvoice)
          EXPECT_EQ(Linhas(Ds("TMovRatCCu"), {"CODCCUSTO", "PERCENTUAL"}),
                    (QList<QVariantList>{{"1.001", 33.33}, {"1.002", 33.33}, {"1.003", 33.34}}));
        }},
+      {"rateio por departamento em percentuais",
+       {{"EDICAOPRECO", "N"}},
+       {{"USARRATDEP", 1}, {"TIPORATEIO", "P"}},
+       [&] {
+         const int a = Pedido({}, {Valores{{"IDPRD", 10}, {"QUANTIDADE", 3}, {"PRECOUNITARIO", 10}}});
+         for (const auto& [dep, valor] : {std::pair{"01", 1}, std::pair{"02", 2}})
+           Insere(QStringLiteral("TMOVRATDEP"),
+                  {{"CODCOLIGADA", 1}, {"IDMOV", a}, {"CODFILIAL", 1}, {"CODDEPARTAMENTO", dep}, {"VALOR", valor}});
+         return QList<int>{a};
+       },
+       nullptr,
+       [&] {
+         EXPECT_EQ(Linhas(Ds("TMovRatDep"), {"CODFILIAL", "CODDEPARTAMENTO", "PERCENTUAL"}),
+                   (QList<QVariantList>{{1, "01", 33.33}, {1, "02", 66.67}}));
+       }},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Caso);

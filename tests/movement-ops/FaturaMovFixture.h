@@ -94,7 +94,7 @@ protected:
          "'1', 'T'), (1, '1.002', 'Serraria', '2', 'T'), (1, '1.003', 'Polimento', '3', 'T')");
     if (Conta(QStringLiteral("SELECT COUNT(*) FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1")) == 0)
       Exec("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA) VALUES (1, 1, 'Matriz', 'Matriz')");
-    Exec("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME) VALUES (1, 1, '01', 'Vendas')");
+    Exec("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME) VALUES (1, 1, '01', 'Vendas'), (1, 1, '02', 'Compras')");
   }
 
   // A fresh pair of types: the order type with Origem's columns, the invoice type with

@@ -129,6 +129,22 @@ TEST_P(FaturaMovItensDb, ItemsOfTheNewInvoice)
   }
 }
 
+// Orders in dollars merged into one item: the invoice's amounts are already converted, so
+// only each order item's amount is converted before it is added.
+TEST_P(FaturaMovItensDb, MergedAmountsConvertOnlyTheOrderItem)
+{
+  Tipos({{"SOMARVALFINFAT", 128}, {"USADESPIT", 1}},
+        {{"CODMOEDA", "R$"}, {"EDITAPRECOTOTIT", 1}, {"USADESPIT", 1}, {"TIPODESPIT", "V"}});
+  const Valores item{{"IDPRD", 10}, {"QUANTIDADE", 1}, {"PRECOUNITARIO", 10}, {"VALORTOTALITEM", 10}, {"VALORDESP", 2}};
+  const QList<int> ids{Pedido({{"CODMOEVALORLIQUIDO", "US$"}}, {item}), Pedido({{"CODMOEVALORLIQUIDO", "US$"}}, {item})};
+  qxui::Script dialogos;
+  dialogos.AnswerInput(QStringLiteral("15/06/2024"), QStringLiteral("Informe data base para conversão da moeda:"));
+  dialogos.AnswerInput(QStringLiteral("15/06/2024"), QStringLiteral("Informe data base para conversão da moeda:"));
+  FaturaPeloMotor(ids, [&] {
+    EXPECT_EQ(Itens({"QUANTIDADE", "VALORTOTALITEM", "VALORDESP"}), (QList<QVariantList>{{2, 100, 20}}));
+  });
+}
+
 // Nothing to bill: products of another kind, or no item marked or with a quantity.
 TEST_P(FaturaMovItensDb, NothingLeftToBillIsRefusedWithItsMessage)
 {
