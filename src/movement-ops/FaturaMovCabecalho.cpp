@@ -108,8 +108,9 @@ void TFaturaMov::MontaFatura()
   if (LigadoTipo(FTmvDestino, "USARRATDEP"))
     CopiaRateioDepMov();
 
-  for (const auto& [q, tabela] : {std::pair{FQLotes.get(), "TITMLOTEPRD"}, std::pair{FQRatCCuItens.get(), "TITMMOVRATCCU"},
-                                  std::pair{FQRatDepItens.get(), "TITMMOVRATDEP"}})
+  for (const auto& [q, tabela] :
+       {std::pair{FQLotes.get(), "TITMLOTEPRD"}, std::pair{FQRatCCuItens.get(), "TITMMOVRATCCU"},
+        std::pair{FQRatDepItens.get(), "TITMMOVRATDEP"}})
     Reabre(q,
            QStringLiteral("SELECT * FROM ") + QLatin1String(tabela) + nl +
                QStringLiteral(" WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV ORDER BY NSEQITMMOV"),
@@ -427,7 +428,7 @@ void TFaturaMov::CopiaHistoricoMov()
   QString historico;
   if (!FQHistoricoMov->IsEmpty())
     historico = Texto(FQHistoricoMov.get(), LigadoTipo(FTmvOrigem, "TIPOHISTORICO") ? QStringLiteral("HISTORICOLONGO")
-                                                                                       : QStringLiteral("HISTORICOCURTO"));
+                                                                                    : QStringLiteral("HISTORICOCURTO"));
   if (!LigadoTipo(FTmvDestino, "TIPOHISTORICO") && historico.size() > 255)
     historico = historico.left(255);
   FInsMov->AlteraHistoricoMov(QStringLiteral("HISTORICO"), {historico});
@@ -436,14 +437,14 @@ void TFaturaMov::CopiaHistoricoMov()
 void TFaturaMov::CopiaComplementoMov()
 {
   const QString visiveis =
-      ExecSQLValor(QStringLiteral("SELECT CAST(CAMPOSCOMPLMOVVISIVEIS AS TEXT) FROM TTMVEXT(NOLOCK) WHERE CODTMV=:A AND "
-                                  "CODCOLIGADA=:B "),
+      ExecSQLValor(QStringLiteral(
+                       "SELECT CAST(CAMPOSCOMPLMOVVISIVEIS AS TEXT) FROM TTMVEXT(NOLOCK) WHERE CODTMV=:A AND "
+                       "CODCOLIGADA=:B "),
                    {FCodTmvDestino, FCodColigada}, QString())
           .toString();
   QString sql;
   SQLCamposComplemento(QStringLiteral("TMOVCOMPL"), visiveis, sql);
-  std::unique_ptr<TQXSQuery> q =
-      OpenSQLQuery(sql, {FCodColigada, Inteiro(FQPedidos.get(), QStringLiteral("IDMOV"))});
+  std::unique_ptr<TQXSQuery> q = OpenSQLQuery(sql, {FCodColigada, Inteiro(FQPedidos.get(), QStringLiteral("IDMOV"))});
   if (q->IsEmpty())
     return;
   QStringList campos;
@@ -538,7 +539,8 @@ void TFaturaMov::CopiaPagamentos()
     QVariantList vals{Valor(p.get(), QStringLiteral("IDFORMAPAGTO"))};
     for (int i = 0; i < p->FieldCount(); ++i) {
       const QString nome = p->Fields(i)->FieldName.toUpper();
-      if (nome == QLatin1String("IDSEQPAGTO") || nome == QLatin1String("IDLAN") || nome == QLatin1String("IDFORMAPAGTO"))
+      if (nome == QLatin1String("IDSEQPAGTO") || nome == QLatin1String("IDLAN") ||
+          nome == QLatin1String("IDFORMAPAGTO"))
         continue;
       // a column the payment rows of the module do not hold stays behind
       if (destino && !destino->FindField(nome))
@@ -690,8 +692,7 @@ static void PercentuaisRateioMov(TInsMov* I, const TTMV* Origem, bool Departamen
       soma += p;
     }
     if (Departamento)
-      I->AlteraRateioDepMov(novo, rows[i].Filial.toInt(), rows[i].Codigo, QStringLiteral("PERCENTUAL"),
-                            {p.ToDouble()});
+      I->AlteraRateioDepMov(novo, rows[i].Filial.toInt(), rows[i].Codigo, QStringLiteral("PERCENTUAL"), {p.ToDouble()});
     else
       I->AlteraRateioCCustoMov(novo, rows[i].Codigo, QStringLiteral("PERCENTUAL"), {p.ToDouble()});
   }

@@ -33,10 +33,7 @@ QDate FimDoMes()
   return QDate(hoje.year(), hoje.month(), hoje.daysInMonth());
 }
 
-bool DepoisDe(const QVariant& Data, const QDate& Limite)
-{
-  return !Data.isNull() && Data.toDateTime().date() > Limite;
-}
+bool DepoisDe(const QVariant& Data, const QDate& Limite) { return !Data.isNull() && Data.toDateTime().date() > Limite; }
 
 // Narrows a query of the order's item rows to one item.
 void FiltraItem(TDataSet* Q, int NSeqItmMov)
@@ -190,8 +187,8 @@ void TFaturaMov::CopiaItens()
                               .ToDouble());
       if (InteiroTipo(D, "EDITAPRECOTOTIT") == 1 && !Zero(total))
         I.AdicionaCampo(QStringLiteral("VALORTOTALITEM"),
-                        ArredondaValorParametro(
-                            DecValores(), double(total + Numero(Q, QStringLiteral("VALORTOTALITEM")) * taxa))
+                        ArredondaValorParametro(DecValores(),
+                                                double(total + Numero(Q, QStringLiteral("VALORTOTALITEM")) * taxa))
                             .ToDouble());
       I.AlteraItem(novo, seq);
       if (D && D->ControlaLote())
@@ -345,9 +342,10 @@ void TFaturaMov::CopiaCaixas(int IdMov, int NSeqItmMov)
   if (!caixas)
     return;
   std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
-      QStringLiteral("SELECT A.*,ROUND(A.TOTAL,3) TOTAL2,(SELECT NUMLOTE FROM TLOTEPRD(NOLOCK) WHERE IDLOTE=A.IDLOTE AND "
-                     "CODCOLIGADA=A.CODCOLIGADA) NUMLOTE FROM ZITMCAIXAMOV A(NOLOCK) WHERE IDMOV=:ID AND "
-                     "CODCOLIGADA=:COL AND A.NSEQITMMOV=:ITEM"),
+      QStringLiteral(
+          "SELECT A.*,ROUND(A.TOTAL,3) TOTAL2,(SELECT NUMLOTE FROM TLOTEPRD(NOLOCK) WHERE IDLOTE=A.IDLOTE AND "
+          "CODCOLIGADA=A.CODCOLIGADA) NUMLOTE FROM ZITMCAIXAMOV A(NOLOCK) WHERE IDMOV=:ID AND "
+          "CODCOLIGADA=:COL AND A.NSEQITMMOV=:ITEM"),
       {IdMov, FCodColigada, NSeqItmMov});
   if (q->IsEmpty())
     return;
@@ -494,8 +492,7 @@ void TFaturaMov::CopiaRateiosItem(int IdMov, int NSeqItmMov, bool Mescla)
   QString coluna;
   TipoRateioTexto(FTmvDestino, coluna);
   const int seqPedido = Inteiro(FQItens.get(), QStringLiteral("NSEQITMMOV"));
-  const bool porPreco =
-      EditavelTipo(FTmvOrigem, "EDICAOPRECO") && InteiroTipo(FTmvOrigem, "ACEITAPRECOZERO") != 1;
+  const bool porPreco = EditavelTipo(FTmvOrigem, "EDICAOPRECO") && InteiroTipo(FTmvOrigem, "ACEITAPRECOZERO") != 1;
   const double base = porPreco ? CalculaPrecoItem(FQItens.get(), FTmvDestino).ToDouble()
                                : Numero(FQItens.get(), QStringLiteral("QUANTIDADE"));
   for (const bool departamento : {false, true}) {
@@ -506,9 +503,8 @@ void TFaturaMov::CopiaRateiosItem(int IdMov, int NSeqItmMov, bool Mescla)
       continue;
     TDataSet* destino = FInsMov->GetContexto()->DataSet(departamento ? mcTItmMovRatDep : mcTItmMovRatCCu);
     TQXSClientDataSet* tabela = departamento ? FRatDepItens.get() : FRatCCuItens.get();
-    const QStringList chave = departamento
-                                  ? QStringList{QStringLiteral("CODFILIAL"), QStringLiteral("CODDEPARTAMENTO")}
-                                  : QStringList{QStringLiteral("CODCCUSTO")};
+    const QStringList chave = departamento ? QStringList{QStringLiteral("CODFILIAL"), QStringLiteral("CODDEPARTAMENTO")}
+                                           : QStringList{QStringLiteral("CODCCUSTO")};
     struct TLinha {
       QVariantList Chave;
       double Montante;
@@ -536,8 +532,8 @@ void TFaturaMov::CopiaRateiosItem(int IdMov, int NSeqItmMov, bool Mescla)
       if (Mescla && destino && destino->Active() && destino->Locate(chaveItem, QVariant(k))) {
         const double soma = Numero(destino, coluna) + l.Montante;
         if (departamento)
-          FInsMov->AlteraRateioDepItem(IdMov, NSeqItmMov, l.Chave.value(0).toInt(), l.Chave.value(1).toString(),
-                                       coluna, {soma});
+          FInsMov->AlteraRateioDepItem(IdMov, NSeqItmMov, l.Chave.value(0).toInt(), l.Chave.value(1).toString(), coluna,
+                                       {soma});
         else
           FInsMov->AlteraRateioCCustoItem(IdMov, NSeqItmMov, l.Chave.value(0).toString(), coluna, {soma});
         if (percentual && tabela) {
@@ -587,10 +583,8 @@ void TFaturaMov::AplicaRateiosItens()
   if (!itens || !itens->Active())
     return;
   const int dec = DecValores();
-  const bool porPreco =
-      EditavelTipo(FTmvOrigem, "EDICAOPRECO") && InteiroTipo(FTmvOrigem, "ACEITAPRECOZERO") == 0;
-  const bool divisaoPreco =
-      EditavelTipo(FTmvOrigem, "EDICAOPRECO") && InteiroTipo(FTmvOrigem, "ACEITAPRECOZERO") != 1;
+  const bool porPreco = EditavelTipo(FTmvOrigem, "EDICAOPRECO") && InteiroTipo(FTmvOrigem, "ACEITAPRECOZERO") == 0;
+  const bool divisaoPreco = EditavelTipo(FTmvOrigem, "EDICAOPRECO") && InteiroTipo(FTmvOrigem, "ACEITAPRECOZERO") != 1;
   struct TItem {
     int IdMov, Seq;
     double Valor, Quantidade;

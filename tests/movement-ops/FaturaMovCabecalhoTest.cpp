@@ -38,7 +38,9 @@ TEST_P(FaturaMovCabecalhoDb, HeaderOfTheNewInvoice)
       {"moeda estrangeira pergunta a data até ser válida",
        {},
        {{"CODMOEDA", "R$"}, {"EDICAOFRETE", 1}, {"TIPOFRETE", "V"}},
-       [&] { return QList<int>{Pedido({{"CODMOEVALORLIQUIDO", "US$"}, {"VALORFRETE", 10}}, {item})}; },
+       [&] {
+         return QList<int>{Pedido({{"CODMOEVALORLIQUIDO", "US$"}, {"VALORFRETE", 10}}, {item})};
+       },
        [](qxui::Script& s) {
          s.AnswerInput(QStringLiteral("31/02/2024"), QStringLiteral("Informe data base para conversão da moeda:"));
          s.AnswerInput(QStringLiteral("15/06/2024"), QStringLiteral("Informe data base para conversão da moeda:"));
@@ -47,7 +49,9 @@ TEST_P(FaturaMovCabecalhoDb, HeaderOfTheNewInvoice)
       {"moeda do destino não pergunta",
        {},
        {{"CODMOEDA", "R$"}, {"EDICAOFRETE", 1}, {"TIPOFRETE", "V"}},
-       [&] { return QList<int>{Pedido({{"CODMOEVALORLIQUIDO", "R$"}, {"VALORFRETE", 10}}, {item})}; },
+       [&] {
+         return QList<int>{Pedido({{"CODMOEVALORLIQUIDO", "R$"}, {"VALORFRETE", 10}}, {item})};
+       },
        nullptr,
        [&] { EXPECT_DOUBLE_EQ(Cab("VALORFRETE")->AsFloat(), 10); }},
       {"fretes somados pela máscara",
@@ -102,20 +106,21 @@ TEST_P(FaturaMovCabecalhoDb, HeaderOfTheNewInvoice)
        {{"USATRBMOV", 1}},
        [&] {
          Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, DESCRICAO, ACHARALIQUOTA) VALUES (1, 'ISS', 'ISS', 'C')");
-         Exec("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB, ACHARALIQUOTA) "
-              "VALUES (1, :1, 'M', 1, 'ISS', 'M')",
-              {CodDestino});
+         Exec(
+             "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB, ACHARALIQUOTA) "
+             "VALUES (1, :1, 'M', 1, 'ISS', 'M')",
+             {CodDestino});
          RecriaModulo(CodDestino);
          const int id = Pedido({}, {item});
-         Exec("INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, ALIQUOTA, EDITADO) VALUES (1, :1, 0, "
-              "'ISS', 3.5, 1)",
-              {id});
+         Exec(
+             "INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, ALIQUOTA, EDITADO) VALUES (1, :1, 0, "
+             "'ISS', 3.5, 1)",
+             {id});
          return QList<int>{id};
        },
        nullptr,
        [&] {
-         EXPECT_EQ(Linhas(Ds("TTrbMov"), {"CODTRB", "ALIQUOTA", "EDITADO"}),
-                   (QList<QVariantList>{{"ISS", 3.5, 1}}));
+         EXPECT_EQ(Linhas(Ds("TTrbMov"), {"CODTRB", "ALIQUOTA", "EDITADO"}), (QList<QVariantList>{{"ISS", 3.5, 1}}));
        }},
       {"pagamentos dos pedidos agrupados",
        {{"EDITARFORMAPAGAMENTO", 1}},
@@ -123,8 +128,8 @@ TEST_P(FaturaMovCabecalhoDb, HeaderOfTheNewInvoice)
        [&] {
          QList<int> ids{Pedido({}, {item}), Pedido({}, {item})};
          int seq = 700;
-         for (const auto& [id, dc, valor] : {std::tuple{ids[0], "C", 30}, std::tuple{ids[0], "D", 5},
-                                             std::tuple{ids[1], "C", 12}}) {
+         for (const auto& [id, dc, valor] :
+              {std::tuple{ids[0], "C", 30}, std::tuple{ids[0], "D", 5}, std::tuple{ids[1], "C", 12}}) {
            Insere(QStringLiteral("TPAGTO"), {{"CODCOLIGADA", 1},
                                              {"IDSEQPAGTO", ++seq},
                                              {"IDFORMAPAGTO", 3},

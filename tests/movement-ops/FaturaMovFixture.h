@@ -34,7 +34,8 @@ struct TFaturaMovCabecalho {
     F.FAgrupado = F.FModoAgrupamento != 0;
     F.FMarcaItens = F.FTmvOrigem->Campo(QStringLiteral("MARCARITENSFATPED"))->GetAsVariant().toInt() != 0;
     F.FIds = Pedidos;
-    F.FRatCCuItens = Tabela({{"IDMOV", ftInteger}, {"NSEQITMMOV", ftInteger}, {"CODCCUSTO", ftString}, {"VALOR", ftFloat}});
+    F.FRatCCuItens =
+        Tabela({{"IDMOV", ftInteger}, {"NSEQITMMOV", ftInteger}, {"CODCCUSTO", ftString}, {"VALOR", ftFloat}});
     F.FRatDepItens = Tabela({{"IDMOV", ftInteger},
                              {"NSEQITMMOV", ftInteger},
                              {"CODFILIAL", ftInteger},
@@ -83,18 +84,23 @@ protected:
   void SetUp() override
   {
     ModuloMovimentoSession::SetUp();
-    Exec("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('UN', 'Unidade', 'UN', 1), "
-         "('CX', 'Caixa', 'UN', 12)");
+    Exec(
+        "INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('UN', 'Unidade', 'UN', 1), "
+        "('CX', 'Caixa', 'UN', 12)");
     if (Conta(QStringLiteral("SELECT COUNT(*) FROM GMOEDA WHERE SIMBOLO = 'R$'")) == 0)
       Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)");
     Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('US$', 'Dólar', 2)");
-    Exec("INSERT INTO GCOTACAO (SIMBOLO, SIMBOLOREF, DATA, FATOR) VALUES ('US$', 'R$', :1, 400), ('US$', 'R$', :2, 500)",
-         {QDate(2024, 6, 1), QDate(2024, 6, 15)});
-    Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, PERMITELANC) VALUES (1, '1.001', 'Lavra', "
-         "'1', 'T'), (1, '1.002', 'Serraria', '2', 'T'), (1, '1.003', 'Polimento', '3', 'T')");
+    Exec(
+        "INSERT INTO GCOTACAO (SIMBOLO, SIMBOLOREF, DATA, FATOR) VALUES ('US$', 'R$', :1, 400), ('US$', 'R$', :2, 500)",
+        {QDate(2024, 6, 1), QDate(2024, 6, 15)});
+    Exec(
+        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, PERMITELANC) VALUES (1, '1.001', 'Lavra', "
+        "'1', 'T'), (1, '1.002', 'Serraria', '2', 'T'), (1, '1.003', 'Polimento', '3', 'T')");
     if (Conta(QStringLiteral("SELECT COUNT(*) FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1")) == 0)
       Exec("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA) VALUES (1, 1, 'Matriz', 'Matriz')");
-    Exec("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME) VALUES (1, 1, '01', 'Vendas'), (1, 1, '02', 'Compras')");
+    Exec(
+        "INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME) VALUES (1, 1, '01', 'Vendas'), (1, 1, "
+        "'02', 'Compras')");
   }
 
   // A fresh pair of types: the order type with Origem's columns, the invoice type with

@@ -12,8 +12,9 @@ protected:
   {
     FaturaMovSession::SetUp();
     Exec("UPDATE TPRD SET TIPO = 'P' WHERE CODCOLIGADA = 1");
-    Exec("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, NUMLOTE, IDPRD) VALUES (1, 500, 'L500', 10), (1, 501, 'L501', "
-         "10)");
+    Exec(
+        "INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, NUMLOTE, IDPRD) VALUES (1, 500, 'L500', 10), (1, 501, 'L501', "
+        "10)");
   }
 };
 
@@ -43,7 +44,9 @@ TEST_P(FaturaMovItensDb, ItemsOfTheNewInvoice)
       {"mesclados por produto com a conversão da unidade",
        {},
        {},
-       [&] { return QList<int>{Pedido({}, {un}), Pedido({}, {cx})}; },
+       [&] {
+         return QList<int>{Pedido({}, {un}), Pedido({}, {cx})};
+       },
        [&] {
          EXPECT_EQ(Itens(colunas), (QList<QVariantList>{{10, "UN", 29, 29, 29}}));
          // the merged item keeps the link of the first order item
@@ -52,14 +55,19 @@ TEST_P(FaturaMovItensDb, ItemsOfTheNewInvoice)
       {"itens de pedido não agrupados",
        {{"NAOAGRUPARITENSPED", 1}},
        {},
-       [&] { return QList<int>{Pedido({}, {un}), Pedido({}, {cx})}; },
-       [&] { EXPECT_EQ(Itens(colunas), (QList<QVariantList>{{10, "UN", 5, 5, 5}, {10, "CX", 2, 2, 2}})); }},
+       [&] {
+         return QList<int>{Pedido({}, {un}), Pedido({}, {cx})};
+       },
+       [&] {
+         EXPECT_EQ(Itens(colunas), (QList<QVariantList>{{10, "UN", 5, 5, 5}, {10, "CX", 2, 2, 2}}));
+       }},
       {"quantidade limitada ao saldo",
        {{"CONSIDERARSALDOAOFATURARPED", 1}},
        {},
        [&] {
-         Exec("INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO2) VALUES (1, 10, 1, '01', 5), "
-              "(1, 11, 1, '01', -2)");
+         Exec(
+             "INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO2) VALUES (1, 10, 1, '01', 5), "
+             "(1, 11, 1, '01', -2)");
          return QList<int>{Pedido({}, {Valores{{"IDPRD", 10}, {"QUANTIDADE", 8}, {"PRECOUNITARIO", 1}},
                                        Valores{{"IDPRD", 11}, {"QUANTIDADE", 3}, {"PRECOUNITARIO", 1}},
                                        Valores{{"IDPRD", 12}, {"QUANTIDADE", 4}, {"PRECOUNITARIO", 1}}})};
@@ -74,9 +82,10 @@ TEST_P(FaturaMovItensDb, ItemsOfTheNewInvoice)
        {{"CONSISTELOTE", 1}},
        [&] {
          const int id = Pedido({}, {un});
-         Exec("INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2, QUANTIDADEARECEBER) "
-              "VALUES (1, :1, 1, 500, 3, 2), (1, :1, 1, 501, 2, 0)",
-              {id, id});
+         Exec(
+             "INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2, QUANTIDADEARECEBER) "
+             "VALUES (1, :1, 1, 500, 3, 2), (1, :1, 1, 501, 2, 0)",
+             {id, id});
          return QList<int>{id};
        },
        [&] {
@@ -88,9 +97,10 @@ TEST_P(FaturaMovItensDb, ItemsOfTheNewInvoice)
        {},
        [&] {
          const int id = Pedido({}, {un});
-         Exec("INSERT INTO ZITMCAIXAMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, IDLOTE, TOTAL, CAIXA, QUANTIDADE) "
-              "VALUES (1, :1, 1, 10, 500, 3.4567, 'CX1', 2)",
-              {id});
+         Exec(
+             "INSERT INTO ZITMCAIXAMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, IDLOTE, TOTAL, CAIXA, QUANTIDADE) "
+             "VALUES (1, :1, 1, 10, 500, 3.4567, 'CX1', 2)",
+             {id});
          return QList<int>{id};
        },
        [&] {
@@ -136,7 +146,8 @@ TEST_P(FaturaMovItensDb, MergedAmountsConvertOnlyTheOrderItem)
   Tipos({{"SOMARVALFINFAT", 128}, {"USADESPIT", 1}},
         {{"CODMOEDA", "R$"}, {"EDITAPRECOTOTIT", 1}, {"USADESPIT", 1}, {"TIPODESPIT", "V"}});
   const Valores item{{"IDPRD", 10}, {"QUANTIDADE", 1}, {"PRECOUNITARIO", 10}, {"VALORTOTALITEM", 10}, {"VALORDESP", 2}};
-  const QList<int> ids{Pedido({{"CODMOEVALORLIQUIDO", "US$"}}, {item}), Pedido({{"CODMOEVALORLIQUIDO", "US$"}}, {item})};
+  const QList<int> ids{Pedido({{"CODMOEVALORLIQUIDO", "US$"}}, {item}),
+                       Pedido({{"CODMOEVALORLIQUIDO", "US$"}}, {item})};
   qxui::Script dialogos;
   dialogos.AnswerInput(QStringLiteral("15/06/2024"), QStringLiteral("Informe data base para conversão da moeda:"));
   dialogos.AnswerInput(QStringLiteral("15/06/2024"), QStringLiteral("Informe data base para conversão da moeda:"));
@@ -149,7 +160,8 @@ TEST_P(FaturaMovItensDb, MergedAmountsConvertOnlyTheOrderItem)
 TEST_P(FaturaMovItensDb, NothingLeftToBillIsRefusedWithItsMessage)
 {
   const QString semItens = QStringLiteral(
-      "Não existem itens a serem faturados! \r\n Possivelmente o tipo dos produtos dos itens não pode ser faturado para "
+      "Não existem itens a serem faturados! \r\n Possivelmente o tipo dos produtos dos itens não pode ser faturado "
+      "para "
       "o tipo de movimento destino.");
   const QString nenhum = QStringLiteral("Todos os itens têm quantidade zero ou não foram marcados para faturamento!");
   const Valores a{{"IDPRD", 10}, {"QUANTIDADE", 5}, {"PRECOUNITARIO", 10}};
@@ -165,10 +177,14 @@ TEST_P(FaturaMovItensDb, NothingLeftToBillIsRefusedWithItsMessage)
       {"serviços de um pedido de produtos", {}, {{"TIPOIDENTIFIC", "S"}}, {a, b}, {}, semItens, {}},
       {"nenhum item marcado", {{"MARCARITENSFATPED", 1}}, {}, {a, b}, {}, nenhum, {}},
       {"só o item marcado", {{"MARCARITENSFATPED", 1}}, {}, {a, b}, {2}, QString(), {{11}}},
-      {"quantidade zero sai", {}, {{"ACEITAITMQTDEZERO", 0}}, {a, Valores{{"IDPRD", 11}, {"QUANTIDADE", 0}}}, {},
-       QString(), {{10}}},
-      {"só quantidade zero", {}, {{"ACEITAITMQTDEZERO", 0}}, {Valores{{"IDPRD", 11}, {"QUANTIDADE", 0}}}, {}, nenhum,
-       {}},
+      {"quantidade zero sai",
+       {},
+       {{"ACEITAITMQTDEZERO", 0}},
+       {a, Valores{{"IDPRD", 11}, {"QUANTIDADE", 0}}},
+       {},
+       QString(),
+       {{10}}},
+      {"só quantidade zero", {}, {{"ACEITAITMQTDEZERO", 0}}, {Valores{{"IDPRD", 11}, {"QUANTIDADE", 0}}}, {}, nenhum, {}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Caso);
@@ -224,11 +240,13 @@ TEST_P(FaturaMovItensDb, DeliveryDatesPastTheMonthAreListed)
   Tipos({}, {{"EDITADTENTREGAIT", 1}});
   const QDate hoje = GetServerDate();
   const QDate fim(hoje.year(), hoje.month(), hoje.daysInMonth());
-  const int id = Pedido({}, {Valores{{"IDPRD", 10}, {"QUANTIDADE", 1}, {"DATAENTREGA", QDateTime(fim, QTime())}},
-                             Valores{{"IDPRD", 11}, {"QUANTIDADE", 1}, {"DATAENTREGA", QDateTime(fim.addDays(1), QTime())}}});
+  const int id =
+      Pedido({}, {Valores{{"IDPRD", 10}, {"QUANTIDADE", 1}, {"DATAENTREGA", QDateTime(fim, QTime())}},
+                  Valores{{"IDPRD", 11}, {"QUANTIDADE", 1}, {"DATAENTREGA", QDateTime(fim.addDays(1), QTime())}}});
   TFaturaMov fatura;
   Fatura(fatura, {id});
-  EXPECT_EQ(TFaturaMovCabecalho::DatasInvalidas(fatura), QStringList{Itens({"NUMEROSEQUENCIAL"}).value(1).value(0).toString()});
+  EXPECT_EQ(TFaturaMovCabecalho::DatasInvalidas(fatura),
+            QStringList{Itens({"NUMEROSEQUENCIAL"}).value(1).value(0).toString()});
 }
 
 QX_INSTANTIATE_DB_TEST(FaturaMovItensDb);
