@@ -27,9 +27,8 @@ QString MontaCodBarrasBoletoOficial(const QString& NumeroOficial, const QString&
                                     const QString& NumeroAgencia, const QString& DigitoCedente,
                                     const QString& NumeroDocumento, bool ValidaCampos, int TamanhoNossoNumero,
                                     const QString& CodigoCedente, int TipoCobranca, const QDate& DataVencimento,
-                                    const QString& TipoCarteira, const QString& Carteira,
-                                    const QString& DigitoConvenio, const QString& Convenio,
-                                    const QString& DigitoConta, const QString& NumeroConta,
+                                    const QString& TipoCarteira, const QString& Carteira, const QString& DigitoConvenio,
+                                    const QString& Convenio, const QString& DigitoConta, const QString& NumeroConta,
                                     const QString& DigitoAgencia, Currency Valor);
 
 // The our-number of a slip for the bank's official number.

@@ -67,8 +67,7 @@ int EcTamanhoNossoNumero(const QString& NumBanco)
 }
 
 // The value in Cache under Chave, read by Le the first time (every time without a cache).
-template <typename K, typename V, typename F>
-V EcLembra(QHash<K, V>* Cache, const K& Chave, F Le)
+template <typename K, typename V, typename F> V EcLembra(QHash<K, V>* Cache, const K& Chave, F Le)
 {
   if (!Cache)
     return Le();
@@ -85,11 +84,11 @@ class TCacheCobranca {
 public:
   QHash<QString, int> Especies;  // company and document type
   std::map<std::pair<int, QString>, TContaCaixa> Contas;
-  QHash<QString, int> Tamanhos;           // FBANCOLAYOUTS.CODBARRATAMNOSSONUMERO by bank
-  QHash<QString, QVariant> TiposValor;    // FBANCOLAYOUTS.VALORCODBARRAS by bank
-  QHash<QString, QVariant> Oficiais;      // GBANCO.NUMEROOFICIAL by bank
-  QSet<QString> BancosComRemessa;         // banks with a remittance, in this numbering
-  QSet<int> RemessasLidas;                // remittances found, in this numbering
+  QHash<QString, int> Tamanhos;  // FBANCOLAYOUTS.CODBARRATAMNOSSONUMERO by bank
+  QHash<QString, QVariant> TiposValor;  // FBANCOLAYOUTS.VALORCODBARRAS by bank
+  QHash<QString, QVariant> Oficiais;  // GBANCO.NUMEROOFICIAL by bank
+  QSet<QString> BancosComRemessa;  // banks with a remittance, in this numbering
+  QSet<int> RemessasLidas;  // remittances found, in this numbering
 };
 
 // --- TLan
@@ -156,8 +155,8 @@ void TLan::Carrega(TDataSet* Linha, TCacheCobranca* Cache)
   c->CARTEIRA = EcTexto(q.get(), "CARTEIRA");
   c->TIPOCOB = EcInteiro(q.get(), "TIPOCOB");
   c->TIPOCARTEIRA = EcInteiro(q.get(), "TIPOCARTEIRA");
-  TamanhoNossoNumero = EcLembra(Cache ? &Cache->Tamanhos : nullptr, c->NUMBANCO,
-                                [&] { return EcTamanhoNossoNumero(c->NUMBANCO); });
+  TamanhoNossoNumero =
+      EcLembra(Cache ? &Cache->Tamanhos : nullptr, c->NUMBANCO, [&] { return EcTamanhoNossoNumero(c->NUMBANCO); });
   if (Cache)
     Cache->Contas.emplace(std::make_pair(CodColCXA, CodCXA), *c);
   ContaCaixa = std::move(c);
@@ -178,8 +177,7 @@ void TLan::CalculaNossoNumero(qint64 Base, TCacheCobranca* Cache)
   if (QString::number(CNABCarteira) != ContaCaixa->CARTEIRA.trimmed())
     throw Exception(kEcMsgCarteiraDifere);
   const QString banco = ContaCaixa->NUMBANCO.trimmed().rightJustified(3, u'0');
-  const int tamanho =
-      EcLembra(Cache ? &Cache->Tamanhos : nullptr, banco, [&] { return EcTamanhoNossoNumero(banco); });
+  const int tamanho = EcLembra(Cache ? &Cache->Tamanhos : nullptr, banco, [&] { return EcTamanhoNossoNumero(banco); });
   CnabNossoNumero = CalculaNossoNumeroBoleto(ContaCaixa->NUMEROOFICIAL, Especie, CNABCarteira, QString(), QString(),
                                              QString(), false, tamanho, DataEmissao, ContaCaixa->TIPOCOB, true,
                                              DataVencimento, QString(), ContaCaixa->CODCEDENTE, ContaCaixa->NUMAGENCIA,
@@ -228,11 +226,11 @@ void TLan::MontaCodigoBarras(TCacheCobranca* Cache)
                                        QString::number(c.TIPOCARTEIRA), QString::number(CNABCarteira), c.DIGCONVENIO,
                                        c.CONVENIO, c.DIGCONTA, c.NROCONTA, c.DIGAG, Currency(Valor));
   else
-    CodigoBarra = MontaCodBarrasBoletoOficial(oficial.toString(), CnabNossoNumero, c.NUMAGENCIA, QString(), QString(),
-                                              true, TamanhoNossoNumero, c.CODCEDENTE, c.TIPOCOB, DataVencimento,
-                                              QString::number(c.TIPOCARTEIRA), QString::number(CNABCarteira),
-                                              c.DIGCONVENIO, c.CONVENIO, c.DIGCONTA, c.NROCONTA, c.DIGAG,
-                                              Currency(Valor));
+    CodigoBarra =
+        MontaCodBarrasBoletoOficial(oficial.toString(), CnabNossoNumero, c.NUMAGENCIA, QString(), QString(), true,
+                                    TamanhoNossoNumero, c.CODCEDENTE, c.TIPOCOB, DataVencimento,
+                                    QString::number(c.TIPOCARTEIRA), QString::number(CNABCarteira), c.DIGCONVENIO,
+                                    c.CONVENIO, c.DIGCONTA, c.NROCONTA, c.DIGAG, Currency(Valor));
   IPTE = LinhaDigitavelDeCodBarras(CodigoBarra, true);
 }
 
@@ -245,10 +243,8 @@ struct TExecutaCalculo::TEscolha {
   qint64 Digitado = 0;
 };
 
-TExecutaCalculo::TExecutaCalculo()
-    : FRemessa(std::make_unique<TRemCob>()), FCache(std::make_unique<TCacheCobranca>())
-{
-}
+TExecutaCalculo::TExecutaCalculo() : FRemessa(std::make_unique<TRemCob>()), FCache(std::make_unique<TCacheCobranca>())
+{}
 
 TExecutaCalculo::~TExecutaCalculo() = default;
 
@@ -260,10 +256,11 @@ void TExecutaCalculo::SetIdMov(int Value)
   FCache = std::make_unique<TCacheCobranca>();
   QSet<int> carregados;
   // only the columns an entry is numbered with: the whole row is some two hundred of them
-  ForEachSQLRecord(QStringLiteral(" SELECT CODCOLIGADA, IDLAN, CODTDO, CODCOLCXA, CODCXA, ALTERACAOBLOQUEADA, "
-                                  "DATAVENCIMENTO, DATAEMISSAO, VALORORIGINAL, CNABBANCO, CNABCARTEIRA, CNABNOSSONUMERO, "
-                                  "CONVENIO, DIGCONVENIO, CODIGOBARRA, IPTE FROM FLAN      WHERE CODCOLIGADA = :1  AND   "
-                                  "IDMOV = :2        AND   ((NFOUDUP = :3) OR (NFOUDUP = :4)) "),
+  ForEachSQLRecord(QStringLiteral(
+                       " SELECT CODCOLIGADA, IDLAN, CODTDO, CODCOLCXA, CODCXA, ALTERACAOBLOQUEADA, "
+                       "DATAVENCIMENTO, DATAEMISSAO, VALORORIGINAL, CNABBANCO, CNABCARTEIRA, CNABNOSSONUMERO, "
+                       "CONVENIO, DIGCONVENIO, CODIGOBARRA, IPTE FROM FLAN      WHERE CODCOLIGADA = :1  AND   "
+                       "IDMOV = :2        AND   ((NFOUDUP = :3) OR (NFOUDUP = :4)) "),
                    {CodColigadaAtual(), Value, 2, 0}, [this, &carregados](TDataSet* D) {
                      const int id = D->FieldByName(QStringLiteral("IDLAN"))->AsInteger();
                      if (carregados.contains(id))

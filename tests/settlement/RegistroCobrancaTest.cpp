@@ -142,7 +142,7 @@ TEST_P(RegistroCobranca, LancamentoDeCadaBanco)
          {QStringLiteral("237"), QStringLiteral("4321"), QStringLiteral("Sul"), QStringLiteral("0")});
   Insere(QStringLiteral("GAGENCIA"), {"NUMBANCO", "NUMAGENCIA", "NOME", "DIGAG"},
          {QStringLiteral("341"), QStringLiteral("0057"), QStringLiteral("Norte"), QStringLiteral("1")});
-  const QStringList conta{"CODCOLIGADA", "NUMBANCO", "NUMAGENCIA", "NROCONTA", "DIGCONTA",
+  const QStringList conta{"CODCOLIGADA", "NUMBANCO", "NUMAGENCIA", "NROCONTA",  "DIGCONTA",
                           "CARTEIRA",    "TIPOCOB",  "CODCEDENTE", "DIGCEDENTE"};
   Insere(QStringLiteral("FCONTA"), conta,
          {1, QStringLiteral("237"), QStringLiteral("4321"), QStringLiteral("7654321"), QStringLiteral("8"),
