@@ -1522,6 +1522,11 @@ Currency ValorCodBarrasBanco(const QString& NumBanco, int IdLan, int TipoPadrao,
   const QVariant tipo =
       ExecSQLValor(QStringLiteral("SELECT VALORCODBARRAS FROM FBANCOLAYOUTS (NOLOCK) WHERE NUMBANCO = :2"), {NumBanco},
                    QVariant());
-  const int t = tipo.isNull() ? TipoPadrao : tipo.toInt();
+  return ValorCodBarrasBanco(tipo, IdLan, TipoPadrao, Valor);
+}
+
+Currency ValorCodBarrasBanco(const QVariant& Tipo, int IdLan, int TipoPadrao, Currency Valor)
+{
+  const int t = Tipo.isNull() ? TipoPadrao : Tipo.toInt();
   return t == 1 ? Valor : ValorLiquidoPorId(IdLan, PEDadosApp()->GetDataBase());
 }

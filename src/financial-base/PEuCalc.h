@@ -4,6 +4,7 @@
 #include <QtCore/QString>
 
 class TDataSet;
+class QVariant;
 
 // The value components of one financial entry at a base date. The order of the fields
 // is the order plug-ins receive them in.
@@ -100,3 +101,5 @@ void AtribuiValoresLancamento(TDataSet* Lancamento, const TValoresLan& Valores);
 void LeValoresLancamento(TDataSet* Lancamento, TValoresLan& Valores);
 void ValidaMoedasAdiantamentos(TDataSet* Lancamento);
 Currency ValorCodBarrasBanco(const QString& NumBanco, int IdLan, int TipoPadrao, Currency Valor);
+// The same with the bank's FBANCOLAYOUTS.VALORCODBARRAS already read (null when it has no row).
+Currency ValorCodBarrasBanco(const QVariant& Tipo, int IdLan, int TipoPadrao, Currency Valor);

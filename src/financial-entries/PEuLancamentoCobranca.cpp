@@ -161,15 +161,6 @@ void TLancamento::GeraNossoNumero(TDataSet* Lancamento)
     throw Exception(CobMsgSemCaixa);
   if (CobVazio(d, "NUMERODOCUMENTO"))
     throw Exception(QStringLiteral("O número do documento do lançamento não está preenchido."));
-  TQXSPlugin* plugins = QXSPlugin();
-  TServicosBoleto* servicos = ServicosBoleto();
-  if (!servicos) {
-    if (plugins && plugins->Commands()->IsRegistered(QStringLiteral("ccOnGerarNossoNumero"))) {
-      plugins->Commands()->Execute(QStringLiteral("ccOnGerarNossoNumero"), false, d);
-      return;
-    }
-    throw Exception(QStringLiteral("A geração do nosso número não está disponível nesta instalação."));
-  }
   const auto q =
       OpenSQLQuery(QStringLiteral(
                        "SELECT GBANCO.NUMEROOFICIAL, FCONTA.NUMAGENCIA, FCONTA.CONVENIO, FCONTA.NROCONTA, "
@@ -181,7 +172,9 @@ void TLancamento::GeraNossoNumero(TDataSet* Lancamento)
                    {CobCampo(d, "CODCOLCXA")->AsInteger(), CobCampo(d, "CODCXA")->AsString()});
   const QString numBanco = q->IsEmpty() ? QString() : CobTexto(q.get(), "NUMBANCO");
   int tamanho = CobTamanhoNossoNumero(numBanco);
-  if (plugins && plugins->Commands()->IsRegistered(QStringLiteral("ccOnGerarNossoNumero"))) {
+  TQXSPlugin* plugins = QXSPlugin();
+  const bool comando = plugins && plugins->Commands()->IsRegistered(QStringLiteral("ccOnGerarNossoNumero"));
+  if (comando) {
     TPlgParamNossoNumero par;
     par.Tamanho = tamanho;
     par.Lancamento = d;
@@ -194,6 +187,13 @@ void TLancamento::GeraNossoNumero(TDataSet* Lancamento)
     throw Exception(CobMsgBancoDifere);
   if (CobCampo(d, "CNABNOSSONUMERO")->ReadOnly)
     return;
+  TServicosBoleto* servicos = ServicosBoleto();
+  if (!servicos) {
+    // without the bank objects the command's our-number (it had the entry) is all there is
+    if (comando)
+      return;
+    throw Exception(QStringLiteral("A geração do nosso número não está disponível nesta instalação."));
+  }
   const int especie =
       ExecSQLValor(QStringLiteral("SELECT ESPECIECNAB FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
                    {CobCampo(d, "CODCOLIGADA")->AsInteger(), CobTexto(d, "CODTDO")}, 0)

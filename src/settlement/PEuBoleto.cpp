@@ -51,9 +51,23 @@ QString MontaCodBarrasBoleto(const QString& NossoNumero, const QString& CodBanco
   if (oficial.isNull())
     throw Exception(
         QStringLiteral("O Banco %1 não está cadastrado: não é possível gerar o Código de Barras.").arg(CodBanco));
+  return MontaCodBarrasBoletoOficial(oficial.toString(), NossoNumero, NumeroAgencia, DigitoCedente, NumeroDocumento,
+                                     ValidaCampos, TamanhoNossoNumero, CodigoCedente, TipoCobranca, DataVencimento,
+                                     TipoCarteira, Carteira, DigitoConvenio, Convenio, DigitoConta, NumeroConta,
+                                     DigitoAgencia, Valor);
+}
+
+QString MontaCodBarrasBoletoOficial(const QString& NumeroOficial, const QString& NossoNumero,
+                                    const QString& NumeroAgencia, const QString& DigitoCedente,
+                                    const QString& NumeroDocumento, bool ValidaCampos, int TamanhoNossoNumero,
+                                    const QString& CodigoCedente, int TipoCobranca, const QDate& DataVencimento,
+                                    const QString& TipoCarteira, const QString& Carteira, const QString& DigitoConvenio,
+                                    const QString& Convenio, const QString& DigitoConta, const QString& NumeroConta,
+                                    const QString& DigitoAgencia, Currency Valor)
+{
   TBanco banco;
   banco.SetNossoNumero(NossoNumero);
-  banco.SetNumeroBanco(oficial.toString());
+  banco.SetNumeroBanco(NumeroOficial);
   banco.SetNumeroAgencia(NumeroAgencia);
   banco.SetDigitoAgencia(DigitoAgencia);
   banco.SetNumeroConta(NumeroConta);

@@ -22,6 +22,15 @@ QString MontaCodBarrasBoleto(const QString& NossoNumero, const QString& CodBanco
                              const QString& DigitoConvenio, const QString& Convenio, const QString& DigitoConta,
                              const QString& NumeroConta, const QString& DigitoAgencia, Currency Valor);
 
+// The same with the bank's official number already read from GBANCO.
+QString MontaCodBarrasBoletoOficial(const QString& NumeroOficial, const QString& NossoNumero,
+                                    const QString& NumeroAgencia, const QString& DigitoCedente,
+                                    const QString& NumeroDocumento, bool ValidaCampos, int TamanhoNossoNumero,
+                                    const QString& CodigoCedente, int TipoCobranca, const QDate& DataVencimento,
+                                    const QString& TipoCarteira, const QString& Carteira, const QString& DigitoConvenio,
+                                    const QString& Convenio, const QString& DigitoConta, const QString& NumeroConta,
+                                    const QString& DigitoAgencia, Currency Valor);
+
 // The our-number of a slip for the bank's official number.
 QString CalculaNossoNumeroBoleto(int NumeroBanco, int Especie, int Carteira, const QString& DigitoCedente,
                                  const QString& DigitoConta, const QString& NumeroConta, bool ValidaCampos,

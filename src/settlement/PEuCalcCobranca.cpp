@@ -10,7 +10,10 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TSqlBackend.h"
+#include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -58,16 +61,39 @@ qint64 EcNumero64(TDataSet* D, const char* Campo)
 
 int EcTamanhoNossoNumero(const QString& NumBanco)
 {
-  return ExecSQLValor(QStringLiteral("SELECT CODBARRATAMNOSSONUMERO FROM  FBANCOLAYOUTS (NOLOCK) WHERE NUMBANCO = :1 "),
+  return ExecSQLValor(QStringLiteral("SELECT CODBARRATAMNOSSONUMERO FROM FBANCOLAYOUTS (NOLOCK) WHERE NUMBANCO = :1 "),
                       {NumBanco}, -1)
       .toInt();
 }
 
+// The value in Cache under Chave, read by Le the first time (every time without a cache).
+template <typename K, typename V, typename F> V EcLembra(QHash<K, V>* Cache, const K& Chave, F Le)
+{
+  if (!Cache)
+    return Le();
+  const auto i = Cache->constFind(Chave);
+  if (i != Cache->constEnd())
+    return *i;
+  return Cache->insert(Chave, Le()).value();
+}
+
 }  // namespace
+
+// What the entries of one movement share, read once while it is loaded and numbered.
+class TCacheCobranca {
+public:
+  QHash<QString, int> Especies;  // company and document type
+  std::map<std::pair<int, QString>, TContaCaixa> Contas;
+  QHash<QString, int> Tamanhos;  // FBANCOLAYOUTS.CODBARRATAMNOSSONUMERO by bank
+  QHash<QString, QVariant> TiposValor;  // FBANCOLAYOUTS.VALORCODBARRAS by bank
+  QHash<QString, QVariant> Oficiais;  // GBANCO.NUMEROOFICIAL by bank
+  QSet<QString> BancosComRemessa;  // banks with a remittance, in this numbering
+  QSet<int> RemessasLidas;  // remittances found, in this numbering
+};
 
 // --- TLan
 
-void TLan::Carrega(TDataSet* Linha)
+void TLan::Carrega(TDataSet* Linha, TCacheCobranca* Cache)
 {
   IdLan = EcInteiro(Linha, "IDLAN");
   TField* colCxa = Linha->FieldByName(QStringLiteral("CODCOLCXA"));
@@ -85,14 +111,24 @@ void TLan::Carrega(TDataSet* Linha)
   CodigoBarra = EcTexto(Linha, "CODIGOBARRA");
   IPTE = EcTexto(Linha, "IPTE");
   const int coligada = EcInteiro(Linha, "CODCOLIGADA");
-  Especie =
-      ExecSQLValor(QStringLiteral(" SELECT ESPECIECNAB   FROM   FTDO (nolock)  WHERE   CODCOLIGADA = :codcoligada "
-                                  "   AND    CODTDO = :codtdo             "),
-                   {coligada, EcTexto(Linha, "CODTDO")}, 0)
-          .toInt();
+  const QString tdo = EcTexto(Linha, "CODTDO");
+  Especie = EcLembra(Cache ? &Cache->Especies : nullptr, QString::number(coligada) + u'|' + tdo, [&] {
+    return ExecSQLValor(QStringLiteral(" SELECT ESPECIECNAB   FROM   FTDO (nolock)  WHERE   CODCOLIGADA = :codcoligada "
+                                       "   AND    CODTDO = :codtdo             "),
+                        {coligada, tdo}, 0)
+        .toInt();
+  });
   // an entry without a cash account is refused when it is numbered
   if (CodColCXA < 0 || CodCXA.trimmed().isEmpty())
     return;
+  if (Cache) {
+    const auto i = Cache->Contas.find({CodColCXA, CodCXA});
+    if (i != Cache->Contas.end()) {
+      ContaCaixa = std::make_unique<TContaCaixa>(i->second);
+      TamanhoNossoNumero = Cache->Tamanhos.value(ContaCaixa->NUMBANCO, -1);
+      return;
+    }
+  }
   const auto q =
       OpenSQLQuery(QStringLiteral(
                        "SELECT FCXA.CODCXA, FCXA.NUMBANCO, GBANCO.NUMEROOFICIAL, FCXA.NUMAGENCIA, GAGENCIA.DIGAG, "
@@ -119,11 +155,14 @@ void TLan::Carrega(TDataSet* Linha)
   c->CARTEIRA = EcTexto(q.get(), "CARTEIRA");
   c->TIPOCOB = EcInteiro(q.get(), "TIPOCOB");
   c->TIPOCARTEIRA = EcInteiro(q.get(), "TIPOCARTEIRA");
-  TamanhoNossoNumero = EcTamanhoNossoNumero(c->NUMBANCO);
+  TamanhoNossoNumero =
+      EcLembra(Cache ? &Cache->Tamanhos : nullptr, c->NUMBANCO, [&] { return EcTamanhoNossoNumero(c->NUMBANCO); });
+  if (Cache)
+    Cache->Contas.emplace(std::make_pair(CodColCXA, CodCXA), *c);
   ContaCaixa = std::move(c);
 }
 
-void TLan::CalculaNossoNumero(qint64 Base)
+void TLan::CalculaNossoNumero(qint64 Base, TCacheCobranca* Cache)
 {
   if (!CnabNossoNumero.trimmed().isEmpty())
     return;
@@ -137,17 +176,15 @@ void TLan::CalculaNossoNumero(qint64 Base)
     throw Exception(kEcMsgBancoDifere);
   if (QString::number(CNABCarteira) != ContaCaixa->CARTEIRA.trimmed())
     throw Exception(kEcMsgCarteiraDifere);
-  const int tamanho =
-      ExecSQLValor(QStringLiteral("SELECT CODBARRATAMNOSSONUMERO FROM FBANCOLAYOUTS (NOLOCK) WHERE NUMBANCO = :1 "),
-                   {ContaCaixa->NUMBANCO.trimmed().rightJustified(3, u'0')}, -1)
-          .toInt();
+  const QString banco = ContaCaixa->NUMBANCO.trimmed().rightJustified(3, u'0');
+  const int tamanho = EcLembra(Cache ? &Cache->Tamanhos : nullptr, banco, [&] { return EcTamanhoNossoNumero(banco); });
   CnabNossoNumero = CalculaNossoNumeroBoleto(ContaCaixa->NUMEROOFICIAL, Especie, CNABCarteira, QString(), QString(),
                                              QString(), false, tamanho, DataEmissao, ContaCaixa->TIPOCOB, true,
                                              DataVencimento, QString(), ContaCaixa->CODCEDENTE, ContaCaixa->NUMAGENCIA,
                                              QString::number(Base), ContaCaixa->CONVENIO);
 }
 
-void TLan::MontaCodigoBarras()
+void TLan::MontaCodigoBarras(TCacheCobranca* Cache)
 {
   if (AlteracaoBloqueada == 1)
     throw Exception(kEcMsgBloqueado);
@@ -175,10 +212,25 @@ void TLan::MontaCodigoBarras()
   } else
     throw Exception(kEcMsgSemCaixa);
   const TContaCaixa& c = *ContaCaixa;
-  CodigoBarra = MontaCodBarrasBoleto(CnabNossoNumero, CnabBanco, c.NUMAGENCIA, QString(), QString(), true,
-                                     TamanhoNossoNumero, c.CODCEDENTE, c.TIPOCOB, DataVencimento,
-                                     QString::number(c.TIPOCARTEIRA), QString::number(CNABCarteira), c.DIGCONVENIO,
-                                     c.CONVENIO, c.DIGCONTA, c.NROCONTA, c.DIGAG, Currency(Valor));
+  const QVariant oficial = Cache ? EcLembra(&Cache->Oficiais, CnabBanco,
+                                            [&] {
+                                              return ExecSQLValor(QStringLiteral("SELECT NUMEROOFICIAL FROM GBANCO "
+                                                                                 "WHERE NUMBANCO=:CODBANCO"),
+                                                                  {CnabBanco}, QVariant());
+                                            })
+                                 : QVariant();
+  // an unregistered bank (or no cache) goes the long way, which reads and refuses it
+  if (oficial.isNull())
+    CodigoBarra = MontaCodBarrasBoleto(CnabNossoNumero, CnabBanco, c.NUMAGENCIA, QString(), QString(), true,
+                                       TamanhoNossoNumero, c.CODCEDENTE, c.TIPOCOB, DataVencimento,
+                                       QString::number(c.TIPOCARTEIRA), QString::number(CNABCarteira), c.DIGCONVENIO,
+                                       c.CONVENIO, c.DIGCONTA, c.NROCONTA, c.DIGAG, Currency(Valor));
+  else
+    CodigoBarra =
+        MontaCodBarrasBoletoOficial(oficial.toString(), CnabNossoNumero, c.NUMAGENCIA, QString(), QString(), true,
+                                    TamanhoNossoNumero, c.CODCEDENTE, c.TIPOCOB, DataVencimento,
+                                    QString::number(c.TIPOCARTEIRA), QString::number(CNABCarteira), c.DIGCONVENIO,
+                                    c.CONVENIO, c.DIGCONTA, c.NROCONTA, c.DIGAG, Currency(Valor));
   IPTE = LinhaDigitavelDeCodBarras(CodigoBarra, true);
 }
 
@@ -191,7 +243,8 @@ struct TExecutaCalculo::TEscolha {
   qint64 Digitado = 0;
 };
 
-TExecutaCalculo::TExecutaCalculo() : FRemessa(std::make_unique<TRemCob>()) {}
+TExecutaCalculo::TExecutaCalculo() : FRemessa(std::make_unique<TRemCob>()), FCache(std::make_unique<TCacheCobranca>())
+{}
 
 TExecutaCalculo::~TExecutaCalculo() = default;
 
@@ -199,15 +252,22 @@ void TExecutaCalculo::SetIdMov(int Value)
 {
   FIdMov = Value;
   FLancamentos.clear();
-  ForEachSQLRecord(QStringLiteral(" SELECT * FROM FLAN      WHERE CODCOLIGADA = :1  AND   IDMOV = :2        AND   "
-                                  "((NFOUDUP = :3) OR (NFOUDUP = :4)) "),
-                   {CodColigadaAtual(), Value, 2, 0}, [this](TDataSet* D) {
+  // what another movement read may have changed since
+  FCache = std::make_unique<TCacheCobranca>();
+  QSet<int> carregados;
+  // only the columns an entry is numbered with: the whole row is some two hundred of them
+  ForEachSQLRecord(QStringLiteral(
+                       " SELECT CODCOLIGADA, IDLAN, CODTDO, CODCOLCXA, CODCXA, ALTERACAOBLOQUEADA, "
+                       "DATAVENCIMENTO, DATAEMISSAO, VALORORIGINAL, CNABBANCO, CNABCARTEIRA, CNABNOSSONUMERO, "
+                       "CONVENIO, DIGCONVENIO, CODIGOBARRA, IPTE FROM FLAN      WHERE CODCOLIGADA = :1  AND   "
+                       "IDMOV = :2        AND   ((NFOUDUP = :3) OR (NFOUDUP = :4)) "),
+                   {CodColigadaAtual(), Value, 2, 0}, [this, &carregados](TDataSet* D) {
                      const int id = D->FieldByName(QStringLiteral("IDLAN"))->AsInteger();
-                     for (const auto& l : FLancamentos)
-                       if (l->IdLan == id)
-                         return;
+                     if (carregados.contains(id))
+                       return;
+                     carregados.insert(id);
                      auto lan = std::make_unique<TLan>();
-                     lan->Carrega(D);
+                     lan->Carrega(D, FCache.get());
                      FLancamentos.push_back(std::move(lan));
                    });
 }
@@ -231,14 +291,21 @@ void TExecutaCalculo::CarregaRemessa(int IdRemCob, bool Trava)
 
 void TExecutaCalculo::EscolheRemessa(TLan& Lan, TEscolha& Escolha)
 {
-  if (!ExistsSQL(QStringLiteral(" SELECT 1 FROM FREMCOB   WHERE CODCOLIGADA = :1  AND CODBANCO = :2      "),
-                 {CodColigadaAtual(), Lan.CnabBanco}))
-    throw Exception(kEcMsgSemRemessa);
+  if (!FCache->BancosComRemessa.contains(Lan.CnabBanco)) {
+    if (!ExistsSQL(QStringLiteral(" SELECT 1 FROM FREMCOB   WHERE CODCOLIGADA = :1  AND CODBANCO = :2      "),
+                   {CodColigadaAtual(), Lan.CnabBanco}))
+      throw Exception(kEcMsgSemRemessa);
+    FCache->BancosComRemessa.insert(Lan.CnabBanco);
+  }
   for (const auto& r : FRemessasLembradas)
     if (r->CodCXA == Lan.CodCXA) {
       FNossoNumeroDigitado = 0;
       Escolha.IdRemCob = r->IdRemCob;
-      CarregaRemessa(r->IdRemCob, false);
+      // found once here; the numbering reads it again under its lock
+      if (!FCache->RemessasLidas.contains(r->IdRemCob)) {
+        CarregaRemessa(r->IdRemCob, false);
+        FCache->RemessasLidas.insert(r->IdRemCob);
+      }
       return;
     }
   TParRemCob par;
@@ -251,6 +318,7 @@ void TExecutaCalculo::EscolheRemessa(TLan& Lan, TEscolha& Escolha)
   Escolha.IdRemCob = par.IdRemCob;
   Escolha.Digitado = par.NossoNumero;
   CarregaRemessa(par.IdRemCob, false);
+  FCache->RemessasLidas.insert(par.IdRemCob);
   if (par.NaoExibir) {
     auto r = std::make_unique<TCxaRemcob>();
     r->CodCXA = Lan.CodCXA;
@@ -298,6 +366,8 @@ void TExecutaCalculo::Grava(TLan& Lan, qint64 Digitado)
 QString TExecutaCalculo::Calcula()
 {
   // the remittances are chosen first: no transaction stays open while the dialog waits
+  FCache->BancosComRemessa.clear();
+  FCache->RemessasLidas.clear();
   std::vector<TEscolha> escolhas;
   QString existente;
   for (const auto& l : FLancamentos) {
@@ -333,11 +403,15 @@ QString TExecutaCalculo::Calcula()
       remessas.push_back(e.IdRemCob);
     std::sort(remessas.begin(), remessas.end());
     remessas.erase(std::unique(remessas.begin(), remessas.end()), remessas.end());
-    for (int id : remessas)
+    // held under lock until the commit, so each is read once and followed in memory
+    std::map<int, TRemCob> lidas;
+    for (int id : remessas) {
       CarregaRemessa(id, true);
+      lidas[id] = *FRemessa;
+    }
     for (const TEscolha& e : escolhas) {
       TLan& lan = *e.Lan;
-      CarregaRemessa(e.IdRemCob, true);
+      *FRemessa = lidas[e.IdRemCob];
       ConfereRemessa(lan);
       const qint64 base = e.Digitado != 0 ? e.Digitado : FRemessa->SEQNOSSONUMERO;
       if (FRemessa->LimSupNossoNum > 0 && base > FRemessa->LimSupNossoNum)
@@ -345,10 +419,15 @@ QString TExecutaCalculo::Calcula()
                             .arg(base)
                             .arg(FRemessa->LimSupNossoNum)
                             .arg(FRemessa->IDREMCOB));
-      lan.CalculaNossoNumero(base);
-      lan.Valor = ValorCodBarrasBanco(lan.CnabBanco, lan.IdLan, 0, Currency(lan.Valor)).ToDouble();
-      lan.MontaCodigoBarras();
+      lan.CalculaNossoNumero(base, FCache.get());
+      const QVariant tipoValor = EcLembra(&FCache->TiposValor, lan.CnabBanco, [&] {
+        return ExecSQLValor(QStringLiteral("SELECT VALORCODBARRAS FROM FBANCOLAYOUTS (NOLOCK) WHERE NUMBANCO = :2"),
+                            {lan.CnabBanco}, QVariant());
+      });
+      lan.Valor = ValorCodBarrasBanco(tipoValor, lan.IdLan, 0, Currency(lan.Valor)).ToDouble();
+      lan.MontaCodigoBarras(FCache.get());
       Grava(lan, e.Digitado);
+      lidas[e.IdRemCob] = *FRemessa;
     }
     if (propria)
       db->Commit();

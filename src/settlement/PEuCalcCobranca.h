@@ -7,6 +7,7 @@
 #include <vector>
 
 class TDataSet;
+class TCacheCobranca;
 
 // The cash account of an entry with its bank account.
 class TContaCaixa {
@@ -47,12 +48,13 @@ public:
   QString IPTE;
   std::unique_ptr<TContaCaixa> ContaCaixa;
 
-  // Fills the entry from its FLAN row and reads its document kind and cash account.
-  void Carrega(TDataSet* Linha);
+  // Fills the entry from its FLAN row and reads its document kind and cash account; with a
+  // cache, what an earlier entry of the same movement read is not read again.
+  void Carrega(TDataSet* Linha, TCacheCobranca* Cache = nullptr);
   // The collection number from Base (only when the entry has none).
-  void CalculaNossoNumero(qint64 Base);
+  void CalculaNossoNumero(qint64 Base, TCacheCobranca* Cache = nullptr);
   // The bar code and the typeable line of the numbered entry.
-  void MontaCodigoBarras();
+  void MontaCodigoBarras(TCacheCobranca* Cache = nullptr);
 };
 
 // The remittance in use.
@@ -115,4 +117,6 @@ private:
   std::vector<std::unique_ptr<TCxaRemcob>> FRemessasLembradas;
   std::unique_ptr<TRemCob> FRemessa;
   qint64 FNossoNumeroDigitado = 0;
+  // what the movement's entries share: document kinds, cash accounts, bank layouts
+  std::unique_ptr<TCacheCobranca> FCache;
 };

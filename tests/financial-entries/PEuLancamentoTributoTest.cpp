@@ -534,6 +534,9 @@ public:
   {
     ModuloLancamentoDb::SetUp();
     AplicaDefaultsParametros();
+    if (!ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM GBANCO WHERE NUMBANCO = '001'"), {}))
+      Insere(QStringLiteral("GBANCO"), {"NUMBANCO", "NOME", "NUMEROOFICIAL"},
+             {QStringLiteral("001"), QStringLiteral("Banco do Brasil"), QStringLiteral("001")});
     Insere(QStringLiteral("FCONTA"),
            {"CODCOLIGADA", "NUMBANCO", "NUMAGENCIA", "NROCONTA", "CARTEIRA", "CONVENIO", "DIGCONVENIO"},
            {1, QStringLiteral("001"), QStringLiteral("1234"), QStringLiteral("5678"), QStringLiteral("17"),

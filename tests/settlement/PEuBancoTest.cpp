@@ -264,6 +264,8 @@ TEST(Banco, CodigoBarrasPorBanco)
        "75694167800001234561123401123456712345678001"},
       {"027", {.cart = "25", .conv = "12345", .nn = "1234567890123"}, "02799167800001234561234512325456789012302761"},
       {"027", {.cart = "6", .conv = "12345", .nn = "1234567890123"}, "02797167800001234561234501016712345678901231"},
+      // the free field's first digit comes out "1": computed again with its last digit plus one
+      {"027", {.cart = "6", .conv = "12345", .nn = "1234567890114"}, "02791167800001234561234501016712345678901140"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.banco) + " " + c.codigo);
@@ -534,4 +536,33 @@ TEST(Banco, NossoNumeroSemGeracao)
   caixa.SetNumeroBanco(S("104"));
   caixa.SetCarteira(S("x"));
   EXPECT_THROW(caixa.CalculaNossoNumero(), EConvertError);
+}
+
+// Bank 027's wallet 6 starts its our-number with the last digit of the current year; the
+// check digits of base 55 for each such digit.
+TEST(Banco, NossoNumero027Carteira6)
+{
+  const char* const porAno[] = {"0000000055000037", "1000000055000732", "2000000055000338", "3000000055000030",
+                                "4000000055000639", "5000000055000234", "6000000055000930", "7000000055000535",
+                                "8000000055000130", "9000000055000836"};
+  QString nossoNumero;
+  int ano = 0;
+  do {  // a year that turns during the call is read again
+    ano = QDate::currentDate().year();
+    TBanco b;
+    b.SetNumeroBanco(S("027"));
+    b.SetCarteira(S("6"));
+    b.SetBaseNossoNumero(S("1234000000055"));  // only its last nine digits count
+    b.CalculaNossoNumero();
+    nossoNumero = b.NossoNumero();
+  } while (ano != QDate::currentDate().year());
+  EXPECT_EQ(nossoNumero, S(porAno[ano % 10]));
+
+  TBanco semGeracao;
+  semGeracao.SetNumeroBanco(S("027"));
+  semGeracao.SetCarteira(S("6"));
+  semGeracao.SetBaseNossoNumero(S("55"));
+  semGeracao.SetGeraNossoNumero(false);
+  semGeracao.CalculaNossoNumero();
+  EXPECT_EQ(semGeracao.NossoNumero(), S("0"));
 }

@@ -122,6 +122,45 @@ TEST_P(CalcCobranca, RecusaNaoNumeraNenhuma)
   }
 }
 
+// A movement with slips of two banks: each entry is numbered from its own bank's remittance
+// and coded with its own cash account, and each sequence advances by its own entries.
+TEST_P(CalcCobranca, DoisBancosNoMesmoMovimento)
+{
+  Insere(QStringLiteral("GBANCO"), {"NUMBANCO", "NOME", "NUMEROOFICIAL"},
+         {QStringLiteral("237"), QStringLiteral("Bradesco"), QStringLiteral("237")});
+  Insere(QStringLiteral("GAGENCIA"), {"NUMBANCO", "NUMAGENCIA", "NOME", "DIGAG"},
+         {QStringLiteral("237"), QStringLiteral("4321"), QStringLiteral("Sul"), QStringLiteral("0")});
+  Insere(QStringLiteral("FCONTA"),
+         {"CODCOLIGADA", "NUMBANCO", "NUMAGENCIA", "NROCONTA", "DIGCONTA", "CARTEIRA", "TIPOCOB", "CODCEDENTE"},
+         {1, QStringLiteral("237"), QStringLiteral("4321"), QStringLiteral("7654321"), QStringLiteral("8"),
+          QStringLiteral("9"), 1, QStringLiteral("98765")});
+  Insere(QStringLiteral("FCXA"),
+         {"CODCOLIGADA", "CODCXA", "DESCRICAO", "ATIVA", "SALDOINSTANTANEO", "SALDONAOCOMPENSADO", "NUMBANCO",
+          "NUMAGENCIA", "NROCONTA", "CODCOLCONTA"},
+         {1, QStringLiteral("CX2"), QStringLiteral("CX2"), 1, 0, 0, QStringLiteral("237"), QStringLiteral("4321"),
+          QStringLiteral("7654321"), 1});
+  Insere(QStringLiteral("FREMCOB"), {"CODCOLIGADA", "IDREMCOB", "CODBANCO", "AGENCIA", "CEDENTE", "SEQNOSSONUMERO"},
+         {1, 2, QStringLiteral("237"), QStringLiteral("4321"), QStringLiteral("98765"), 300});
+  Entrada(2004, 1, 150, {"IDMOV", "NFOUDUP", "CODCXA", "CNABBANCO", "CNABCARTEIRA"},
+          {kIdMov, 0, QStringLiteral("CX2"), QStringLiteral("237"), QStringLiteral("9")});
+
+  QStringList bancos;
+  ASSERT_EQ(Numera([&](TParRemCob& p) {
+              bancos << p.CodBanco;
+              p.IdRemCob = p.CodBanco == u"237" ? 2 : 1;
+              p.NaoExibir = true;
+            }),
+            QString());
+  EXPECT_EQ(bancos, QStringList({QStringLiteral("001"), QStringLiteral("237")}));
+  EXPECT_EQ(NossosNumeros(), QStringList({Numero(100), Numero(101), Numero(102), QStringLiteral("000000003002")}));
+  EXPECT_EQ(Sequencia(1), 103);
+  EXPECT_EQ(Sequencia(2), 301);
+  // the value with no layout row is the net value; due 10/03/2025, count 1016
+  EXPECT_EQ(Lan(2004, "CODIGOBARRA").toString(), QStringLiteral("23792101600000150004321090000000030076543210"));
+  EXPECT_EQ(Lan(2004, "IPTE").toString(), QStringLiteral("23794321039000000003500765432109210160000015000"));
+  EXPECT_EQ(Lan(2003, "CODIGOBARRA").toString().left(4), QStringLiteral("0019"));
+}
+
 // Another station holds the remittance while it takes a number: this one waits for it and
 // numbers on from the sequence the other left, never reusing its number.
 TEST_P(CalcCobranca, DuasEstacoesNaoRepetemNumero)

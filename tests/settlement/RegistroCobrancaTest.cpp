@@ -5,6 +5,7 @@
 #include "MDServicosCobranca.h"
 #include "PEuBoleto.h"
 #include "PEuLancamento.h"
+#include "PEuPlugin.h"
 #include "QXFormula.h"
 #include "RegistroCobranca.h"
 #include "uformula.h"
@@ -126,6 +127,105 @@ TEST_P(RegistroCobranca, LancamentoGeraNossoNumeroECodigoDeBarras)
             QStringLiteral("A Conta Caixa escolhida não está preparada para Integração Bancária.\r\nAlgum dado "
                            "relativo à Conta Corrente associada pode estar faltando.\r"));
   EXPECT_EQ(q->State(), dsBrowse);
+}
+
+// A receivable of each bank gets its our-number from its document number, its bar code and its
+// line, with the value its bank's layout names: the original value, none, or (a bank without a
+// layout row) the net value, 150.00 less 10.00 of discount; due 10/03/2025, count 1016.
+TEST_P(RegistroCobranca, LancamentoDeCadaBanco)
+{
+  Insere(QStringLiteral("GBANCO"), {"NUMBANCO", "NOME", "NUMEROOFICIAL"},
+         {QStringLiteral("237"), QStringLiteral("Bradesco"), QStringLiteral("237")});
+  Insere(QStringLiteral("GBANCO"), {"NUMBANCO", "NOME", "NUMEROOFICIAL"},
+         {QStringLiteral("341"), QStringLiteral("Itaú"), QStringLiteral("341")});
+  Insere(QStringLiteral("GAGENCIA"), {"NUMBANCO", "NUMAGENCIA", "NOME", "DIGAG"},
+         {QStringLiteral("237"), QStringLiteral("4321"), QStringLiteral("Sul"), QStringLiteral("0")});
+  Insere(QStringLiteral("GAGENCIA"), {"NUMBANCO", "NUMAGENCIA", "NOME", "DIGAG"},
+         {QStringLiteral("341"), QStringLiteral("0057"), QStringLiteral("Norte"), QStringLiteral("1")});
+  const QStringList conta{"CODCOLIGADA", "NUMBANCO", "NUMAGENCIA", "NROCONTA",  "DIGCONTA",
+                          "CARTEIRA",    "TIPOCOB",  "CODCEDENTE", "DIGCEDENTE"};
+  Insere(QStringLiteral("FCONTA"), conta,
+         {1, QStringLiteral("237"), QStringLiteral("4321"), QStringLiteral("7654321"), QStringLiteral("8"),
+          QStringLiteral("09"), 1, QStringLiteral("98765"), QStringLiteral("1")});
+  Insere(QStringLiteral("FCONTA"), conta,
+         {1, QStringLiteral("341"), QStringLiteral("0057"), QStringLiteral("12345"), QStringLiteral("7"),
+          QStringLiteral("109"), 1, QStringLiteral("12345"), QStringLiteral("")});
+  // Bradesco's slips carry no value; Itaú has no layout row
+  Insere(QStringLiteral("FBANCOLAYOUTS"), {"NUMBANCO", "VALORCODBARRAS", "CODBARRATAMNOSSONUMERO"},
+         {QStringLiteral("237"), 3, 11});
+
+  struct Caso {
+    const char* banco;
+    const char* agencia;
+    const char* conta;
+    const char* carteira;
+    int idLan;
+    const char* nossoNumero;
+    const char* codigo;
+    const char* linha;
+  };
+  const Caso casos[] = {
+      {"001", "1234", "56789", "18", 2001, "12345670000002001", "00198101600000150000000001234567000000200118",
+       "00190000090123456700400002001188810160000015000"},
+      {"237", "4321", "7654321", "09", 3001, "000000030018", "23791101600000000004321090000000300176543210",
+       "23794321039000000030801765432107110160000000000"},
+      {"341", "0057", "12345", "109", 3002, "000030021", "34197101600000140001090000300210057123457000",
+       "34191090080030021005171234570001710160000014000"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.banco);
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("UPDATE FCXA SET NUMBANCO = :1, NUMAGENCIA = :2, NROCONTA = :3 WHERE "
+                                    "CODCOLIGADA = 1 AND CODCXA = 'CX1'"),
+                     {QString::fromLatin1(c.banco), QString::fromLatin1(c.agencia), QString::fromLatin1(c.conta)});
+    if (c.idLan != 2001)
+      Entrada(c.idLan, 1, 150, {"CNABBANCO", "CNABCARTEIRA", "VALORDESCONTO"},
+              {QString::fromLatin1(c.banco), QString::fromLatin1(c.carteira), 10});
+    auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = 1 AND IDLAN = :1"), {c.idLan}, true);
+    TLancamento lan(q.get());
+    Instalados instalados;
+    lan.GeraNossoNumero(nullptr);
+    lan.GeraCodigoBarras(nullptr, nullptr);
+    q->Post();
+    EXPECT_EQ(Lan(c.idLan, "CNABNOSSONUMERO").toString(), QString::fromLatin1(c.nossoNumero));
+    EXPECT_EQ(Lan(c.idLan, "CODIGOBARRA").toString(), QString::fromLatin1(c.codigo));
+    EXPECT_EQ(Lan(c.idLan, "IPTE").toString(), QString::fromLatin1(c.linha));
+  }
+}
+
+// A command registered under "ccOnGerarNossoNumero" sees the layout's length and the entry, and
+// the length it leaves is the one the our-number is built with.
+TEST_P(RegistroCobranca, ComandoDoNossoNumero)
+{
+  auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = 1 AND IDLAN = 2001"), {}, true);
+  TLancamento lan(q.get());
+  int visto = 0;
+  QString documento;
+  {
+    ComandoTeste comando(QStringLiteral("ccOnGerarNossoNumero"), [&](QObject* Dados) {
+      auto* p = static_cast<TPlgParamNossoNumero*>(Dados);
+      visto = p->Tamanho;
+      documento = p->Lancamento->FieldByName(QStringLiteral("NUMERODOCUMENTO"))->AsString();
+      p->Tamanho = 11;
+    });
+    Instalados instalados;
+    lan.GeraNossoNumero(nullptr);
+  }
+  EXPECT_EQ(visto, 17);
+  EXPECT_EQ(documento, QStringLiteral("DOC-2001"));
+  // with 11 digits: the agreement's first six, the base's last five and their digit
+  EXPECT_EQ(q->FieldByName(QStringLiteral("CNABNOSSONUMERO"))->AsString(), QStringLiteral("123456020018"));
+  q->Cancel();
+
+  // without the bank objects the command's our-number stands and nothing is refused
+  Instalados nenhum(false);
+  ComandoTeste proprio(QStringLiteral("ccOnGerarNossoNumero"), [](QObject* Dados) {
+    TDataSet* d = static_cast<TPlgParamNossoNumero*>(Dados)->Lancamento;
+    d->Edit();
+    d->FieldByName(QStringLiteral("CNABNOSSONUMERO"))->SetAsString(QStringLiteral("777"));
+  });
+  lan.GeraNossoNumero(nullptr);
+  EXPECT_EQ(q->FieldByName(QStringLiteral("CNABNOSSONUMERO"))->AsString(), QStringLiteral("777"));
 }
 
 QX_INSTANTIATE_DB_TEST(RegistroCobranca);
