@@ -73,8 +73,7 @@ void InsereEmBlocos(const QString& Tabela, const QStringList& Colunas, const QLi
       }
       tuplas << u'(' + marcas.join(u',') + u')';
     }
-    ExecSQLCommand(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                       .arg(Tabela, Colunas.join(u','), tuplas.join(u',')),
+    ExecSQLCommand(QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(Tabela, Colunas.join(u','), tuplas.join(u',')),
                    valores);
   }
 }
@@ -219,14 +218,22 @@ QList<int> CriaLotesCustom(const TItemLoteCustom& Item, int TipoPrd, TEntradaLot
                              Item.IdPrd};
       const QString rgTemp =
           tipo >= 4 ? E.Numero + u'.' + TMainform::PreencheZeros(E.SeqInicial.trimmed(), nDigitos) : numero;
-      trabalho << QVariantList{coligada,      id,
-                               rgTemp,        E.ComprimentoLiquido,
-                               E.AlturaLiquida, E.EspessuraLiquida,
-                               calc,          Item.IdMov,
-                               Item.NSeqItmMov, E.PesoBruto,
-                               E.PesoLiquido, Nulo(E.CodCavalete),
-                               Nulo(E.CodLocalizacao), E.IdStatus,
-                               Item.IdPrd,    proximoSeq};
+      trabalho << QVariantList{coligada,
+                               id,
+                               rgTemp,
+                               E.ComprimentoLiquido,
+                               E.AlturaLiquida,
+                               E.EspessuraLiquida,
+                               calc,
+                               Item.IdMov,
+                               Item.NSeqItmMov,
+                               E.PesoBruto,
+                               E.PesoLiquido,
+                               Nulo(E.CodCavalete),
+                               Nulo(E.CodLocalizacao),
+                               E.IdStatus,
+                               Item.IdPrd,
+                               proximoSeq};
       // the movement's work rows are numbered on: the first 0, each next one more
       ++proximoSeq;
       criados << id;

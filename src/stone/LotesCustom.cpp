@@ -666,10 +666,11 @@ void TfLotesCustom::btnConfClick()
   const int seq = FNSeqItmMov.toInt();
   // the selected lots with their net measure, read at once
   QList<QPair<int, double>> escolhidos;
-  ForEachSQLRecord(QStringLiteral("SELECT ZTEMPLOTE2.IDLOTE, ZLOTEPRDCOMPL.QUANTIDADELIQUIDA FROM ZTEMPLOTE2(NOLOCK) "
-                                  "LEFT JOIN ZLOTEPRDCOMPL(NOLOCK) ON ZLOTEPRDCOMPL.CODCOLIGADA = ZTEMPLOTE2.CODCOLIGADA "
-                                  "AND ZLOTEPRDCOMPL.IDLOTE = ZTEMPLOTE2.IDLOTE WHERE ZTEMPLOTE2.IDMOV=:A AND "
-                                  "ZTEMPLOTE2.NSEQITMMOV=:B AND ZTEMPLOTE2.CODCOLIGADA=:C"),
+  ForEachSQLRecord(QStringLiteral(
+                       "SELECT ZTEMPLOTE2.IDLOTE, ZLOTEPRDCOMPL.QUANTIDADELIQUIDA FROM ZTEMPLOTE2(NOLOCK) "
+                       "LEFT JOIN ZLOTEPRDCOMPL(NOLOCK) ON ZLOTEPRDCOMPL.CODCOLIGADA = ZTEMPLOTE2.CODCOLIGADA "
+                       "AND ZLOTEPRDCOMPL.IDLOTE = ZTEMPLOTE2.IDLOTE WHERE ZTEMPLOTE2.IDMOV=:A AND "
+                       "ZTEMPLOTE2.NSEQITMMOV=:B AND ZTEMPLOTE2.CODCOLIGADA=:C"),
                    chave, [&](TDataSet* D) {
                      escolhidos.append({D->Fields(0)->AsInteger(), D->Fields(1)->AsFloat()});
                    });

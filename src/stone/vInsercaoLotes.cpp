@@ -553,15 +553,16 @@ void TfvInsercaoLotes::MarcaConfirmados()
     qLista->DisableControls();
     try {
       for (qLista->First(); !qLista->Eof() && repetido.isEmpty();)
-        if (!ExistsSQL(QStringLiteral("SELECT 1 FROM ZLOTEPRDCOMPL(NOLOCK) join tloteprd(NOLOCK) on "
-                                     "zloteprdcompl.idlote=tloteprd.idlote and "
-                                     "zloteprdcompl.codcoligada=tloteprd.codcoligada join tprd(nolock) on "
-                                     "tloteprd.idprd=tprd.idprd and tprd.codcoligada=tloteprd.codcoligada WHERE "
-                                     "ZLOTEPRDCOMPL.IDLOTE<> :A AND RGLOTE=:B AND tprd.CODTB%1FAT= :C AND CODTB3FAT= :D "
-                                     "AND ZLOTEPRDCOMPL.CODCOLIGADA=:E ")
-                          .arg(FDigitoMaterial),
-                      {Campo(qLista, "IDLOTE")->AsInteger(), Campo(qLista, "RGLOTE")->AsString(), FMaterial, codTb3,
-                       FCodColigada}))
+        if (!ExistsSQL(QStringLiteral(
+                           "SELECT 1 FROM ZLOTEPRDCOMPL(NOLOCK) join tloteprd(NOLOCK) on "
+                           "zloteprdcompl.idlote=tloteprd.idlote and "
+                           "zloteprdcompl.codcoligada=tloteprd.codcoligada join tprd(nolock) on "
+                           "tloteprd.idprd=tprd.idprd and tprd.codcoligada=tloteprd.codcoligada WHERE "
+                           "ZLOTEPRDCOMPL.IDLOTE<> :A AND RGLOTE=:B AND tprd.CODTB%1FAT= :C AND CODTB3FAT= :D "
+                           "AND ZLOTEPRDCOMPL.CODCOLIGADA=:E ")
+                           .arg(FDigitoMaterial),
+                       {Campo(qLista, "IDLOTE")->AsInteger(), Campo(qLista, "RGLOTE")->AsString(), FMaterial, codTb3,
+                        FCodColigada}))
           qLista->Next();
         else  // the list stays on the repeated lot
           repetido = Campo(qLista, "RGLOTE")->AsString();
@@ -571,8 +572,8 @@ void TfvInsercaoLotes::MarcaConfirmados()
     }
     qLista->EnableControls();
     if (!repetido.isEmpty()) {
-      Application->MessageBox(QStringLiteral("O lote %1 está repetido !").arg(repetido),
-                              QStringLiteral("Aviso"), MB_OK | MB_ICONWARNING);
+      Application->MessageBox(QStringLiteral("O lote %1 está repetido !").arg(repetido), QStringLiteral("Aviso"),
+                              MB_OK | MB_ICONWARNING);
       throw EAbort();
     }
   }
