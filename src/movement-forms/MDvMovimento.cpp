@@ -23,6 +23,7 @@
 #include "ui/Actions.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QScopeGuard>
+#include <QtCore/QSet>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -1027,7 +1028,8 @@ void TfvMovimento::PercorreLinhas(bool Inverte)
   TDataSet* ds = GetDataSet();
   if (!ds || !ds->Active() || ds->IsEmpty())
     return;
-  const QList<int> antes = Grid->SelectedRows();
+  const QList<int> marcadasAntes = Grid->SelectedRows();
+  const QSet<int> antes(marcadasAntes.begin(), marcadasAntes.end());
   {
     const TRolagemDesligada rolagem(ds);
     const TBookmark volta = ds->GetBookmark();

@@ -42,24 +42,40 @@ bool ExcedeLimite(const QString& Limite, double Liquida, double Bruta)
   return l < Liquida || l < Bruta;
 }
 
-void ComplementoLote(int CodColigada, int IdLote, const QList<QPair<QString, QVariant>>& Valores)
+// The complementary columns typed for new lots (their names checked) with their values.
+void ComplementoLote(const QList<QPair<QString, QVariant>>& Valores, QStringList& Colunas, QVariantList& Dados)
 {
   static const QRegularExpression nome(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-  QString colunas, marcas;
-  QVariantList valores{CodColigada, IdLote};
   for (const auto& [coluna, valor] : Valores) {
     const QString c = coluna.trimmed().toUpper();
     if (c == QLatin1String("CODCOLIGADA") || c == QLatin1String("IDLOTE"))
       continue;
     if (!nome.match(c).hasMatch())
       throw Exception(QStringLiteral("Campo complementar inválido: %1").arg(coluna));
-    colunas += u',' + c;
-    marcas += QStringLiteral(",:%1").arg(valores.size() + 1);
-    valores << (valor.toString().isEmpty() ? QVariant() : valor);
+    Colunas << c;
+    Dados << (valor.toString().isEmpty() ? QVariant() : valor);
   }
-  ExecSQLCommand(
-      QStringLiteral("INSERT INTO TLOTEPRDCOMPL (CODCOLIGADA,IDLOTE%1) VALUES (:1,:2%2)").arg(colunas, marcas),
-      valores);
+}
+
+// Inserts Linhas (each one value per column) in statements of up to a block of rows each.
+void InsereEmBlocos(const QString& Tabela, const QStringList& Colunas, const QList<QVariantList>& Linhas)
+{
+  constexpr qsizetype kBloco = 20;
+  for (qsizetype de = 0; de < Linhas.size(); de += kBloco) {
+    const qsizetype ate = qMin(de + kBloco, Linhas.size());
+    QStringList tuplas;
+    QVariantList valores;
+    for (qsizetype i = de; i < ate; ++i) {
+      QStringList marcas;
+      for (const QVariant& v : Linhas.at(i)) {
+        valores << v;
+        marcas << QStringLiteral(":%1").arg(valores.size());
+      }
+      tuplas << u'(' + marcas.join(u',') + u')';
+    }
+    ExecSQLCommand(QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(Tabela, Colunas.join(u','), tuplas.join(u',')),
+                   valores);
+  }
 }
 
 }  // namespace
@@ -143,70 +159,102 @@ QList<int> CriaLotesCustom(const TItemLoteCustom& Item, int TipoPrd, TEntradaLot
     const QDateTime agora = QDateTime::currentDateTime();
     const QString usuario = QXSApplication()->GetCodUsuario();
     const int series = tipo == 2 ? E.QtdUnd : 1;
+    const QVariant seqTemp =
+        ExecSQLValor(QStringLiteral("SELECT MAX(COALESCE(ZIDSEQ,0))+1 FROM ZTEMPLOTE(NOLOCK) WHERE IDMOV=:A AND "
+                                    "CODCOLIGADA=:B"),
+                     {Item.IdMov, coligada}, QVariant());
+    int proximoSeq = seqTemp.isNull() ? 0 : seqTemp.toInt();
+    QStringList colunasCompl{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLOTE")};
+    QVariantList dadosCompl;
+    ComplementoLote(E.Complementares, colunasCompl, dadosCompl);
+    // the series' rows, numbered first and written in blocks
+    QList<QVariantList> lotes, complementos, pedras, trabalho;
     for (int i = 0; i < series; ++i) {
       const int seq = seqInicial + i;
       const QString numero =
           tipo == 2 ? E.Numero + separador + TMainform::PreencheZeros(QString::number(seq), nDigitos) : E.Numero;
       const int id = QXSAutoInc()->NextValueFor(coligada, QStringLiteral("T"), QStringLiteral("IDLOTEPRD"));
-      ExecSQLCommand(QStringLiteral("INSERT INTO TLOTEPRD (CODCOLIGADA,IDLOTE,IDSTATUS,NUMLOTE,DATAENTRADA,"
-                                    "DATAFABRICACAO,IDPRD,CODCFO,CODCOLCFO,NUMLOTEFABRICANTE) "
-                                    "VALUES(:A,:B,:C,:D,:E,:F,:G,:H,:I,:J)"),
-                     {coligada, id, E.IdStatus, numero, Item.DataEntrada.startOfDay(),
-                      QDate::currentDate().startOfDay(), Item.IdPrd, tipo == 1 ? Item.CodCfo : QVariant(),
-                      tipo == 1 ? Item.CodColCfo : QVariant(), tipo <= 2 ? QVariant(fornecedor) : QVariant()});
-      ComplementoLote(coligada, id, E.Complementares);
-      ExecSQLCommand(QStringLiteral(
-                         "INSERT INTO ZLOTEPRDCOMPL (CODCOLIGADA,IDLOTE,RGLOTE,COMPRIMENTOLIQUIDO,ALTURALIQUIDA,"
-                         "ESPESSURALIQUIDA,QUANTIDADELIQUIDA,IDMOV,NSEQITMMOV,COMPRIMENTOBRUTO,ALTURABRUTA,"
-                         "ESPESSURABRUTA,QUANTIDADEBRUTA,PESOBRUTO,PESOLIQUIDO,CODLOCALIZACAO,CODFRENTE,"
-                         "CODCLASSIFICACAO,CODCAVALETE,NUMBLORIGEM,IDLOTEORIGEM,ULTIMOUSUARIO,USERNAME,"
-                         "ULTIMAALTERACAO,DESCRICAOLOTE,QTDUND,RESERVADO,BAIXADO,PARECERTEC,IDAPONTAPRODUCAO,IDPRD) "
-                         "VALUES (:1,:2,:3,:4,:5,:6,:7,:8,:9,:10,:11,:12,:13,:14,:15,:16,:17,:18,:19,:20,:21,:22,:23,"
-                         ":24,:25,:26,0,0,:27,:28,:29)"),
-                     {coligada,
-                      id,
-                      numero,
-                      E.ComprimentoLiquido,
-                      E.AlturaLiquida,
-                      E.EspessuraLiquida,
-                      calc,
-                      Item.IdMov,
-                      Item.NSeqItmMov,
-                      E.ComprimentoBruto,
-                      E.AlturaBruta,
-                      E.EspessuraBruta,
-                      quantidadeBruta,
-                      E.PesoBruto,
-                      E.PesoLiquido,
-                      Nulo(E.CodLocalizacao),
-                      Nulo(E.CodFrente),
-                      Nulo(E.CodClassificacao),
-                      Nulo(E.CodCavalete),
-                      E.Numero,
-                      id,
-                      usuario,
-                      usuario,
-                      agora,
-                      Item.DescPrd,
-                      tipo >= 4 ? E.QtdUnd : 1,
-                      tipo == 1 ? Nulo(E.ParecerTec) : QVariant(),
-                      tipo == 2 ? QVariant(seq) : QVariant(),
-                      Item.IdPrd});
+      lotes << QVariantList{coligada,
+                            id,
+                            E.IdStatus,
+                            numero,
+                            Item.DataEntrada.startOfDay(),
+                            QDate::currentDate().startOfDay(),
+                            Item.IdPrd,
+                            tipo == 1 ? Item.CodCfo : QVariant(),
+                            tipo == 1 ? Item.CodColCfo : QVariant(),
+                            tipo <= 2 ? QVariant(fornecedor) : QVariant()};
+      complementos << (QVariantList{coligada, id} + dadosCompl);
+      pedras << QVariantList{coligada,
+                             id,
+                             numero,
+                             E.ComprimentoLiquido,
+                             E.AlturaLiquida,
+                             E.EspessuraLiquida,
+                             calc,
+                             Item.IdMov,
+                             Item.NSeqItmMov,
+                             E.ComprimentoBruto,
+                             E.AlturaBruta,
+                             E.EspessuraBruta,
+                             quantidadeBruta,
+                             E.PesoBruto,
+                             E.PesoLiquido,
+                             Nulo(E.CodLocalizacao),
+                             Nulo(E.CodFrente),
+                             Nulo(E.CodClassificacao),
+                             Nulo(E.CodCavalete),
+                             E.Numero,
+                             id,
+                             usuario,
+                             usuario,
+                             agora,
+                             Item.DescPrd,
+                             tipo >= 4 ? E.QtdUnd : 1,
+                             0,
+                             0,
+                             tipo == 1 ? Nulo(E.ParecerTec) : QVariant(),
+                             tipo == 2 ? QVariant(seq) : QVariant(),
+                             Item.IdPrd};
       const QString rgTemp =
           tipo >= 4 ? E.Numero + u'.' + TMainform::PreencheZeros(E.SeqInicial.trimmed(), nDigitos) : numero;
-      const QVariant seqTemp =
-          ExecSQLValor(QStringLiteral("SELECT MAX(COALESCE(ZIDSEQ,0))+1 FROM ZTEMPLOTE(NOLOCK) WHERE IDMOV=:A AND "
-                                      "CODCOLIGADA=:B"),
-                       {Item.IdMov, coligada}, QVariant());
-      ExecSQLCommand(QStringLiteral("INSERT INTO ZTEMPLOTE (CODCOLIGADA,IDLOTE,RGLOTE,COMPRIMENTO,ALTURA,ESPESSURA,"
-                                    "TOTAL,IDMOV,NSEQITMMOV,PESOBRUTO,PESOLIQUIDO,CODCAVALETE,CODLOCALIZACAO,"
-                                    "IDSTATUS,IDPRD,ZIDSEQ) VALUES (:1,:2,:3,:4,:5,:6,:7,:8,:9,:10,:11,:12,:13,:14,"
-                                    ":15,:16)"),
-                     {coligada, id, rgTemp, E.ComprimentoLiquido, E.AlturaLiquida, E.EspessuraLiquida, calc, Item.IdMov,
-                      Item.NSeqItmMov, E.PesoBruto, E.PesoLiquido, Nulo(E.CodCavalete), Nulo(E.CodLocalizacao),
-                      E.IdStatus, Item.IdPrd, seqTemp.isNull() ? 0 : seqTemp.toInt()});
+      trabalho << QVariantList{coligada,
+                               id,
+                               rgTemp,
+                               E.ComprimentoLiquido,
+                               E.AlturaLiquida,
+                               E.EspessuraLiquida,
+                               calc,
+                               Item.IdMov,
+                               Item.NSeqItmMov,
+                               E.PesoBruto,
+                               E.PesoLiquido,
+                               Nulo(E.CodCavalete),
+                               Nulo(E.CodLocalizacao),
+                               E.IdStatus,
+                               Item.IdPrd,
+                               proximoSeq};
+      // the movement's work rows are numbered on: the first 0, each next one more
+      ++proximoSeq;
       criados << id;
     }
+    const auto colunas = [](const char* Lista) { return QString::fromLatin1(Lista).split(u','); };
+    InsereEmBlocos(QStringLiteral("TLOTEPRD"),
+                   colunas("CODCOLIGADA,IDLOTE,IDSTATUS,NUMLOTE,DATAENTRADA,DATAFABRICACAO,IDPRD,CODCFO,CODCOLCFO,"
+                           "NUMLOTEFABRICANTE"),
+                   lotes);
+    InsereEmBlocos(QStringLiteral("TLOTEPRDCOMPL"), colunasCompl, complementos);
+    InsereEmBlocos(QStringLiteral("ZLOTEPRDCOMPL"),
+                   colunas("CODCOLIGADA,IDLOTE,RGLOTE,COMPRIMENTOLIQUIDO,ALTURALIQUIDA,ESPESSURALIQUIDA,"
+                           "QUANTIDADELIQUIDA,IDMOV,NSEQITMMOV,COMPRIMENTOBRUTO,ALTURABRUTA,ESPESSURABRUTA,"
+                           "QUANTIDADEBRUTA,PESOBRUTO,PESOLIQUIDO,CODLOCALIZACAO,CODFRENTE,CODCLASSIFICACAO,"
+                           "CODCAVALETE,NUMBLORIGEM,IDLOTEORIGEM,ULTIMOUSUARIO,USERNAME,ULTIMAALTERACAO,"
+                           "DESCRICAOLOTE,QTDUND,RESERVADO,BAIXADO,PARECERTEC,IDAPONTAPRODUCAO,IDPRD"),
+                   pedras);
+    InsereEmBlocos(QStringLiteral("ZTEMPLOTE"),
+                   colunas("CODCOLIGADA,IDLOTE,RGLOTE,COMPRIMENTO,ALTURA,ESPESSURA,TOTAL,IDMOV,NSEQITMMOV,PESOBRUTO,"
+                           "PESOLIQUIDO,CODCAVALETE,CODLOCALIZACAO,IDSTATUS,IDPRD,ZIDSEQ"),
+                   trabalho);
     if (propria)
       db->Commit();
   } catch (...) {
@@ -246,21 +294,31 @@ QList<TLoteItemConfirmado> ConfirmaLotesItem(int CodColigada, int IdMov, int NSe
                       ArredondaPorDecimal(3, q->FieldByName(QStringLiteral("QUANTIDADELIQUIDA"))->AsFloat())});
     }
     const bool livre = Parametro(CodColigada, QStringLiteral("LIBERANUMLOTE"), QStringLiteral("0")).toInt() != 0;
-    for (const TLoteItemConfirmado& l : lotes) {
-      if (!livre && ExistsSQL(QStringLiteral("SELECT 1 FROM ZLOTEPRDCOMPL(NOLOCK) join tloteprd(NOLOCK) on "
-                                             "zloteprdcompl.idlote=tloteprd.idlote and "
-                                             "zloteprdcompl.codcoligada=tloteprd.codcoligada WHERE "
-                                             "ZLOTEPRDCOMPL.IDLOTE<> :A AND RGLOTE=:B  AND TLOTEPRD.IDPRD=:D AND "
-                                             "ZLOTEPRDCOMPL.CODCOLIGADA=:E"),
-                              {l.IdLote, l.RgLote, IdPrd, CodColigada}))
-        throw Exception(QStringLiteral("O lote %1 está repetido !").arg(l.RgLote));
-      ExecSQLCommand(QStringLiteral("UPDATE ZLOTEPRDCOMPL SET CONFIRMADO=1 WHERE IDLOTE=:A AND IDMOV=:B AND "
-                                    "CODCOLIGADA=:C"),
-                     {l.IdLote, IdMov, CodColigada});
-      ExecSQLCommand(QStringLiteral(
-                         "UPDATE ZTEMPLOTE SET CONFIRMADO=1 WHERE IDLOTE=:A AND IDMOV=:B AND CODCOLIGADA=:C"),
-                     {l.IdLote, IdMov, CodColigada});
+    const QVariantList item{IdMov, NSeqItmMov, CodColigada};
+    // the lot is sought by its number alone; the product is checked on the lots found
+    if (!livre)
+      for (const TLoteItemConfirmado& l : lotes)
+        if (ExistsSQL(QStringLiteral("SELECT 1 FROM ZLOTEPRDCOMPL O WHERE O.CODCOLIGADA=:E AND O.RGLOTE=:B AND "
+                                     "O.IDLOTE<>:A AND EXISTS (SELECT 1 FROM TLOTEPRD T WHERE T.CODCOLIGADA = "
+                                     "O.CODCOLIGADA AND T.IDLOTE = O.IDLOTE AND T.IDPRD=:D)"),
+                      {CodColigada, l.RgLote, l.IdLote, IdPrd}))
+          throw Exception(QStringLiteral("O lote %1 está repetido !").arg(l.RgLote));
+    // the item's work rows, a slice of lots at a time
+    for (qsizetype de = 0; de < lotes.size(); de += 500) {
+      QString marcas;
+      QVariantList valores{CodColigada, IdMov};
+      for (qsizetype i = de; i < qMin(de + 500, lotes.size()); ++i) {
+        marcas += QStringLiteral("%1:%2").arg(i == de ? QString() : QStringLiteral(",")).arg(valores.size() + 1);
+        valores << lotes.at(i).IdLote;
+      }
+      ExecSQLCommand(QStringLiteral("UPDATE ZTEMPLOTE SET CONFIRMADO=1 WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND IDLOTE IN "
+                                    "(%1)")
+                         .arg(marcas),
+                     valores);
     }
+    ExecSQLCommand(QStringLiteral("UPDATE ZLOTEPRDCOMPL SET CONFIRMADO=1 WHERE IDMOV=:A AND NSEQITMMOV=:B AND "
+                                  "CODCOLIGADA=:C"),
+                   item);
     if (CampoLivre) {
       const QVariant u = ExecSQLValor(QStringLiteral("SELECT sum(qtdund) FROM ZLOTEPRDCOMPL(NOLOCK) WHERE IDMOV=:A AND "
                                                      "NSEQITMMOV=:B AND CODCOLIGADA=:C "),

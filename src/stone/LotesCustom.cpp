@@ -11,6 +11,7 @@
 #include "db/TParams.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -144,6 +145,19 @@ QPushButton* Botao(QWidget* Pai, QLayout* Layout, const char* Nome, const QStrin
   QPushButton* b = AddButton(Pai, Layout, Nome, Texto);
   b->setToolTip(Dica);
   return b;
+}
+
+// Runs Fazer with the dataset's controls held, so a walk over many rows repaints nothing.
+void SemControles(TDataSet* D, const std::function<void()>& Fazer)
+{
+  D->DisableControls();
+  try {
+    Fazer();
+  } catch (...) {
+    D->EnableControls();
+    throw;
+  }
+  D->EnableControls();
 }
 
 QString TextoValor(const QVariant& V) { return V.isNull() ? QString() : QString::number(V.toDouble(), 'g', 15); }
@@ -520,17 +534,26 @@ QList<QPair<int, double>> TfLotesCustom::Lotes(TQXSDBGrid* Grid, bool Todos, con
   TDataSet* d = Grid->DataSet();
   if (!d || !d->Active())
     return r;
-  const QList<int> marcadas = Grid->SelectedRows();
-  int i = 0;
-  for (d->First(); !d->Eof(); d->Next(), ++i)
-    if (Todos || marcadas.contains(i)) {
-      const int id = d->FieldByName(QStringLiteral("IDLOTE"))->AsInteger();
-      bool repetido = false;
-      for (const auto& l : r)
-        repetido = repetido || l.first == id;
-      if (!repetido)  // a lot listed once per box moves once
-        r.append({id, d->FieldByName(QString::fromLatin1(Quantidade))->AsFloat()});
-    }
+  const QList<int> linhas = Grid->SelectedRows();
+  const QSet<int> marcadas(linhas.begin(), linhas.end());
+  QSet<int> vistos;
+  TField* idLote = d->FieldByName(QStringLiteral("IDLOTE"));
+  TField* quantidade = d->FieldByName(QString::fromLatin1(Quantidade));
+  // the walk leaves the grid alone and the cursor where it was
+  const int linha = d->RecNo();
+  SemControles(d, [&] {
+    int i = 0;
+    for (d->First(); !d->Eof(); d->Next(), ++i)
+      if (Todos || marcadas.contains(i)) {
+        const int id = idLote->AsInteger();
+        if (!vistos.contains(id)) {  // a lot listed once per box moves once
+          vistos.insert(id);
+          r.append({id, quantidade->AsFloat()});
+        }
+      }
+    if (linha > 0)
+      d->SetRecNo(linha);
+  });
   return r;
 }
 
@@ -641,47 +664,48 @@ void TfLotesCustom::btnConfClick()
   TDataSet* itm = dmMovimentoI->TItmMov();
   TDataSet* lotes = dmMovimentoI->DataSetPorNome(QStringLiteral("TItmLotePrd"));
   const int seq = FNSeqItmMov.toInt();
-  lotes->First();
-  while (!lotes->Eof()) {
-    if (lotes->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger() == seq)
-      lotes->Delete();
-    else
-      lotes->Next();
-  }
-  {
-    std::unique_ptr<TQXSQuery> q =
-        OpenSQLQuery(QStringLiteral(
-                         "SELECT IDLOTE FROM ZTEMPLOTE2(NOLOCK) WHERE IDMOV=:A AND NSEQITMMOV=:B AND CODCOLIGADA=:C"),
-                     chave);
-    QList<int> ids;
-    for (; !q->Eof(); q->Next())
-      ids << q->FieldByName(QStringLiteral("IDLOTE"))->AsInteger();
-    for (int id : ids) {
-      const QVariant liquida =
-          ExecSQLValor(QStringLiteral(
-                           "SELECT QUANTIDADELIQUIDA FROM ZLOTEPRDCOMPL(NOLOCK) WHERE IDLOTE=:A AND CODCOLIGADA=:B"),
-                       {id, FCodColigada}, 0);
+  // the selected lots with their net measure, read at once
+  QList<QPair<int, double>> escolhidos;
+  ForEachSQLRecord(QStringLiteral(
+                       "SELECT ZTEMPLOTE2.IDLOTE, ZLOTEPRDCOMPL.QUANTIDADELIQUIDA FROM ZTEMPLOTE2(NOLOCK) "
+                       "LEFT JOIN ZLOTEPRDCOMPL(NOLOCK) ON ZLOTEPRDCOMPL.CODCOLIGADA = ZTEMPLOTE2.CODCOLIGADA "
+                       "AND ZLOTEPRDCOMPL.IDLOTE = ZTEMPLOTE2.IDLOTE WHERE ZTEMPLOTE2.IDMOV=:A AND "
+                       "ZTEMPLOTE2.NSEQITMMOV=:B AND ZTEMPLOTE2.CODCOLIGADA=:C"),
+                   chave, [&](TDataSet* D) {
+                     escolhidos.append({D->Fields(0)->AsInteger(), D->Fields(1)->AsFloat()});
+                   });
+  double soma = 0;
+  int conta = 0;
+  SemControles(lotes, [&] {
+    TField* nseq = lotes->FieldByName(QStringLiteral("NSEQITMMOV"));
+    lotes->First();
+    while (!lotes->Eof()) {
+      if (nseq->AsInteger() == seq)
+        lotes->Delete();
+      else
+        lotes->Next();
+    }
+    for (const auto& [id, liquida] : escolhidos) {
       lotes->Append();
       lotes->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(FCodColigada);
       lotes->FieldByName(QStringLiteral("IDMOV"))->SetValue(FIdMov);
       lotes->FieldByName(QStringLiteral("NSEQITMMOV"))->SetValue(FNSeqItmMov);
-      lotes->FieldByName(QStringLiteral("QUANTIDADE2"))->SetAsFloat(liquida.toDouble());
-      lotes->FieldByName(QStringLiteral("QUANTIDADEARECEBER"))->SetAsFloat(liquida.toDouble());
+      lotes->FieldByName(QStringLiteral("QUANTIDADE2"))->SetAsFloat(liquida);
+      lotes->FieldByName(QStringLiteral("QUANTIDADEARECEBER"))->SetAsFloat(liquida);
       lotes->FieldByName(QStringLiteral("IDLOTE"))->SetAsInteger(id);
       lotes->Post();
     }
-  }
+    TField* quantidade = lotes->FieldByName(QStringLiteral("QUANTIDADE2"));
+    for (lotes->First(); !lotes->Eof(); lotes->Next())
+      if (nseq->AsInteger() == seq) {
+        soma += quantidade->AsFloat();
+        ++conta;
+      }
+  });
   if (itm->State() != dsEdit && itm->State() != dsInsert)
     itm->Edit();
   if (preco > 0)
     itm->FieldByName(QStringLiteral("PRECOUNITARIO"))->SetAsFloat(preco);
-  double soma = 0;
-  int conta = 0;
-  for (lotes->First(); !lotes->Eof(); lotes->Next())
-    if (lotes->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger() == seq) {
-      soma += lotes->FieldByName(QStringLiteral("QUANTIDADE2"))->AsFloat();
-      ++conta;
-    }
   itm->FieldByName(QStringLiteral("QUANTIDADE"))->SetAsFloat(soma);
   itm->FieldByName(QStringLiteral("CAMPOLIVRE"))->SetAsString(QString::number(conta));
   SetModalResult(mrOk);

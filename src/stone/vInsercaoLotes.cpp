@@ -548,20 +548,34 @@ void TfvInsercaoLotes::MarcaConfirmados()
     const QVariant codTb3 =
         ExecSQLValor(QStringLiteral("SELECT CODTB3FAT FROM TPRD(NOLOCK) WHERE CODCOLIGADA=:A AND IDPRD=:B"),
                      {FCodColigada, FIdPrd}, QVariant());
-    for (qLista->First(); !qLista->Eof(); qLista->Next())
-      if (ExistsSQL(QStringLiteral("SELECT 1 FROM ZLOTEPRDCOMPL(NOLOCK) join tloteprd(NOLOCK) on "
-                                   "zloteprdcompl.idlote=tloteprd.idlote and "
-                                   "zloteprdcompl.codcoligada=tloteprd.codcoligada join tprd(nolock) on "
-                                   "tloteprd.idprd=tprd.idprd and tprd.codcoligada=tloteprd.codcoligada WHERE "
-                                   "ZLOTEPRDCOMPL.IDLOTE<> :A AND RGLOTE=:B AND tprd.CODTB%1FAT= :C AND CODTB3FAT= :D "
-                                   "AND ZLOTEPRDCOMPL.CODCOLIGADA=:E ")
-                        .arg(FDigitoMaterial),
-                    {Campo(qLista, "IDLOTE")->AsInteger(), Campo(qLista, "RGLOTE")->AsString(), FMaterial, codTb3,
-                     FCodColigada})) {
-        Application->MessageBox(QStringLiteral("O lote %1 está repetido !").arg(Campo(qLista, "RGLOTE")->AsString()),
-                                QStringLiteral("Aviso"), MB_OK | MB_ICONWARNING);
-        throw EAbort();
-      }
+    // the list is walked with its grid held still
+    QString repetido;
+    qLista->DisableControls();
+    try {
+      for (qLista->First(); !qLista->Eof() && repetido.isEmpty();)
+        if (!ExistsSQL(QStringLiteral(
+                           "SELECT 1 FROM ZLOTEPRDCOMPL(NOLOCK) join tloteprd(NOLOCK) on "
+                           "zloteprdcompl.idlote=tloteprd.idlote and "
+                           "zloteprdcompl.codcoligada=tloteprd.codcoligada join tprd(nolock) on "
+                           "tloteprd.idprd=tprd.idprd and tprd.codcoligada=tloteprd.codcoligada WHERE "
+                           "ZLOTEPRDCOMPL.IDLOTE<> :A AND RGLOTE=:B AND tprd.CODTB%1FAT= :C AND CODTB3FAT= :D "
+                           "AND ZLOTEPRDCOMPL.CODCOLIGADA=:E ")
+                           .arg(FDigitoMaterial),
+                       {Campo(qLista, "IDLOTE")->AsInteger(), Campo(qLista, "RGLOTE")->AsString(), FMaterial, codTb3,
+                        FCodColigada}))
+          qLista->Next();
+        else  // the list stays on the repeated lot
+          repetido = Campo(qLista, "RGLOTE")->AsString();
+    } catch (...) {
+      qLista->EnableControls();
+      throw;
+    }
+    qLista->EnableControls();
+    if (!repetido.isEmpty()) {
+      Application->MessageBox(QStringLiteral("O lote %1 está repetido !").arg(repetido), QStringLiteral("Aviso"),
+                              MB_OK | MB_ICONWARNING);
+      throw EAbort();
+    }
   }
   QString unidades;
   QList<TLoteItemConfirmado> lotes;
@@ -577,25 +591,35 @@ void TfvInsercaoLotes::MarcaConfirmados()
   if (!itens->Active())
     itens->Open();
   TDataSet* item = FModulo->TItmMov();
-  for (itens->First(); !itens->Eof();)
-    if (Campo(itens, "NSEQITMMOV")->AsInteger() == FNSeqItmMov)
-      itens->Delete();
-    else
-      itens->Next();
   double soma = 0;
-  for (const TLoteItemConfirmado& l : lotes) {
-    itens->Append();
-    Campo(itens, "CODCOLIGADA")->SetAsInteger(FCodColigada);
-    Campo(itens, "IDLOTE")->SetAsInteger(l.IdLote);
-    if (TField* f = itens->FindField(QStringLiteral("NUMLOTE")))
-      f->SetAsString(l.RgLote);
-    Campo(itens, "QUANTIDADE2")->SetAsFloat(l.Calc);
-    if (TField* f = itens->FindField(QStringLiteral("QUANTIDADEARECEBER")))
-      f->SetAsFloat(l.Calc);
-    Campo(itens, "NSEQITMMOV")->SetAsInteger(FNSeqItmMov);
-    itens->Post();
-    soma += l.Calc;
+  // the rows go in with the item's grids held still
+  itens->DisableControls();
+  try {
+    for (itens->First(); !itens->Eof();)
+      if (Campo(itens, "NSEQITMMOV")->AsInteger() == FNSeqItmMov)
+        itens->Delete();
+      else
+        itens->Next();
+    TField* numero = itens->FindField(QStringLiteral("NUMLOTE"));
+    TField* aReceber = itens->FindField(QStringLiteral("QUANTIDADEARECEBER"));
+    for (const TLoteItemConfirmado& l : lotes) {
+      itens->Append();
+      Campo(itens, "CODCOLIGADA")->SetAsInteger(FCodColigada);
+      Campo(itens, "IDLOTE")->SetAsInteger(l.IdLote);
+      if (numero)
+        numero->SetAsString(l.RgLote);
+      Campo(itens, "QUANTIDADE2")->SetAsFloat(l.Calc);
+      if (aReceber)
+        aReceber->SetAsFloat(l.Calc);
+      Campo(itens, "NSEQITMMOV")->SetAsInteger(FNSeqItmMov);
+      itens->Post();
+      soma += l.Calc;
+    }
+  } catch (...) {
+    itens->EnableControls();
+    throw;
   }
+  itens->EnableControls();
   if (!Editando(item))
     item->Edit();
   soma = ArredondaPorDecimal(3, soma);
