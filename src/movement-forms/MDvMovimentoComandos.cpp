@@ -156,7 +156,8 @@ void FaturaPedidos(TfvMovimento* V)
 {
   TdmMovimento* dm = V->Modulo();
   // without an engine nothing is touched
-  std::unique_ptr<TFaturaMovMotor> motor = CriaFaturaMov();
+  if (!FaturaMovRegistrada())
+    throw Exception(QStringLiteral("O faturamento de pedidos não está disponível nesta instalação."));
   dm->SetModoOperacao(3);
   ExigeMarcados(V);
   if (V->MovimentoEmEdicao())
@@ -171,6 +172,8 @@ void FaturaPedidos(TfvMovimento* V)
   CodTmvOrigemFat = codTmv;
   V->MontaSelecao(false);
   PublicaSelecao(V);
+  // made once the marks are read: the engine may reopen the module's datasets
+  std::unique_ptr<TFaturaMovMotor> motor = CriaFaturaMov();
 
   const TTMV* tipo = CacheTMV() ? CacheTMV()->GetTMV(codTmv) : nullptr;
   const bool automatico = !(InteiroTipo(tipo, "FATURA") != 0 && InteiroTipo(tipo, "FATURAMANUTENCAO") != 0 &&

@@ -35,6 +35,14 @@ TFaturamentoVisto* gVisto = nullptr;
 // An engine that asks the view's questions in the order a billing run does.
 class TMotorTeste : public TFaturaMovMotor {
 public:
+  // an engine over the movement data module reopens its header when made: the marks are
+  // read before
+  TMotorTeste()
+  {
+    TDataSet* cab = dmMovimentoI->TMov();
+    cab->Close();
+    cab->Open();
+  }
   void Fatura(TSelectionList* Selecao, const QString& OrderBy) override
   {
     for (int i = 0; i < Selecao->Count(); ++i)
