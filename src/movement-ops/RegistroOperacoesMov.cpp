@@ -1,9 +1,11 @@
 #include "RegistroOperacoesMov.h"
+#include "MDPrepare.h"
 #include "Main.h"
 #include "SelecionaGrpFaturamento.h"
 
 void RegistraOperacoesMovimento()
 {
+  RegistraPreparacaoMovimento();
   // () -> the billing group chosen, or an empty text
   RegisterModuleService(QStringLiteral("TfdSelecionaGrpFaturamento"),
                         [](const QVariantList&) { return QVariant(SelecionaGrupoFaturamento()); });
