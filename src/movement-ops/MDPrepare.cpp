@@ -16,6 +16,7 @@
 #include "QXSMDI.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
+#include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
 
@@ -269,6 +270,11 @@ TfdmPrepare::TfdmPrepare(QObject* Owner) : TDataModule(Owner)
       "T.CODMUNICIPIOENTREGA = GENTREGA.CODMUNICIPIO LEFT OUTER JOIN GMUNICIPIO GCOLETA ON T.CODETDCOLETA = "
       "GCOLETA.CODETDMUNICIPIO AND T.CODMUNICIPIOCOLETA = GCOLETA.CODMUNICIPIO WHERE T.CODCOLIGADA = :CODCOLIGADA "
       "AND T.IDMOV = :IDMOV"));
+  // every dataset on the current database
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  for (TQXSQuery* q : {qInsertMov, qInsertTrbMov, qInsertTrbItmMov, TMovTransp})
+    q->DatabaseName = db->DatabaseName;
   PrepareAtual() = this;
 }
 
