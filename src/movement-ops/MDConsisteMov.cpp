@@ -64,7 +64,7 @@ void AplicaLocalBaseCampos(TTMV* Tipo, TDataSet* Cab, TDataSet* Produtos, const 
   };
   for (Produtos->First(); !Produtos->Eof(); Produtos->Next()) {
     TCacheProdutoItem* prd = GetProdutoCache(CampoC(Produtos, "IDPRD")->AsInteger());
-    int baseFilial = 0;
+    int baseFilial = filial->AsInteger();
     QString baseLocal;
     if (!prd || !prd->GetLocalBase(baseFilial, baseLocal))
       continue;

@@ -7,6 +7,8 @@
 #include "MDDefaultsMov.h"
 #include "MDParametros.h"
 #include "MDTributosDefault.h"
+#include "MDFinanceiro.h"
+#include "TBExercicioNatureza.h"
 #include "MovServiceFixture.h"
 #include "PlenorbQX.h"
 #include "QXSMDI.h"
@@ -543,6 +545,147 @@ TEST_P(Preparacao, ModuleLifetimeFollowsTheCompany)
   EXPECT_EQ(dmPrepare(), nullptr);
   if (!registrado)
     UnregisterModuleCreator(QStringLiteral("TfdmPrepare"));
+}
+
+// The first item that can give the income-tax and INSS data gives them to the header; a later
+// item with other data is refused; a type that retains nothing takes none.
+TEST_P(Preparacao, IncomeTaxAndInssDataOfTheItems)
+{
+  Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, EDEVOLUCAO, PAGREC) VALUES (1, 'RET', 'Retenção', 10, 2), "
+       "(1, 'DUP', 'Duplicata', 0, 2)");
+  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODIGOIRRF, DEDUCAOIRRF, PERCENTBASEINSS, "
+       "PERCBASEINSSEMPREGADO) VALUES (1, 50, 'S50', '1708', 10, 20, 11), (1, 51, 'S51', '3208', 10, 20, 11), "
+       "(1, 52, 'S52', '1708', 10, 30, 11), (1, 53, 'S53', '1708', 10, 20, 8), (1, 54, 'S54', '1708', 2, 20, 11)");
+  NovoTipo(QStringLiteral("1.9.01"), {{"CODTDOLANDUP", "RET"}});
+  NovoTipo(QStringLiteral("1.9.02"), {{"CODTDOLANDUP", "DUP"}});
+  TTMV* retem = CacheTMV()->GetTMV(QStringLiteral("1.9.01"));
+  TTMV* naoRetem = CacheTMV()->GetTMV(QStringLiteral("1.9.02"));
+  const QString campos = QStringLiteral("NUMEROMOV;CODCFO;CODCOLCFO");
+  const int id = ::InsereMovimento(QStringLiteral("1.9.01"), campos, {QStringLiteral("1"), QStringLiteral("C002"), 1}, false);
+  const int outro = ::InsereMovimento(QStringLiteral("1.9.02"), campos, {QStringLiteral("2"), QStringLiteral("C002"), 1}, false);
+  PreencheIrrfInssMovimento(retem, id, 50);
+  PreencheIrrfInssMovimento(retem, id, 51);
+  PreencheIrrfInssMovimento(naoRetem, outro, 50);
+  const QString sql = QStringLiteral("SELECT CODIGOIRRF, DEDUCAOIRRF, PERCENTBASEINSS, PERCBASEINSSEMPREGADO FROM TMOV "
+                                     "WHERE IDMOV = :1");
+  EXPECT_EQ(Linhas(sql, {id}), QStringList{"1708 | 10 | 20 | 11"});
+  EXPECT_EQ(Linhas(sql, {outro}), QStringList{"<nulo> | <nulo> | <nulo> | <nulo>"});
+
+  std::unique_ptr<TQXSQuery> cab = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM TMOV WHERE IDMOV = :1"), {id});
+  const struct {
+    int IdPrd;
+    QString Erro;
+  } casos[] = {
+      {50, ""},
+      {51, "Não é permitido incluir itens de movimento de diferentes códigos de receita."},
+      {54, "Não é permitido incluir itens de movimento com diferentes deduções de IRRF."},
+      {52, "Não é permitido incluir itens de movimento com diferentes deduções de INSS para o Empregador."},
+      {53, "Não é permitido incluir itens de movimento com diferentes deduções de INSS para o Empregado."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdPrd);
+    EXPECT_EQ(Erro([&] {
+                ValidaIrrfItem(retem, cab.get(), c.IdPrd);
+                ValidaInssItem(retem, cab.get(), c.IdPrd);
+              }),
+              c.Erro);
+    EXPECT_EQ(Erro([&] {
+                ValidaIrrfItem(naoRetem, cab.get(), c.IdPrd);
+                ValidaInssItem(naoRetem, cab.get(), c.IdPrd);
+              }),
+              QString());
+  }
+}
+
+// Branch and location of a header from its products' base location: the first product's
+// for a one-item type, a conflict for a many-item type, a message when none has one.
+TEST_P(Preparacao, BaseLocationOfTheProducts)
+{
+  Parametros(QStringLiteral("TIPOCTRLLOCBASE = 1"));
+  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD) VALUES (1, 60, 'B60'), (1, 61, 'B61'), (1, 62, 'B62')");
+  Exec("INSERT INTO TPRDLOCBASE (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, NIVEL) VALUES (1, 60, 1, '01', 1), (1, 61, 2, "
+       "'02', 1)");
+  const struct {
+    const char* Nome;
+    int Maximo;
+    QList<int> Produtos;
+    QString Esperado;
+    QString Erro;
+  } casos[] = {
+      {"one-item type takes the first", 1, {60, 61}, "1 | 01", ""},
+      {"conflicting products", 5, {60, 61}, "<nulo> | <nulo>",
+       "Filial e local de estoque do movimento inconsistente  com filial e local base dos itens"},
+      {"no base location", 5, {62}, "<nulo> | <nulo>", "Não foi possível definir o local base do(s) produto(s)."},
+  };
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const QString codigo = QStringLiteral("2.11.%1").arg(++n);
+    NovoTipo(codigo, {{"EDICAOLOCALESTOQUE", "B"}, {"NUMEROMAXIMOIT", c.Maximo}});
+    const int id = ::InsereMovimento(codigo, QStringLiteral("NUMEROMOV"), {QStringLiteral("1")}, false);
+    int seq = 0;
+    for (int p : c.Produtos)
+      Exec("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, QUANTIDADE) VALUES (1, :1, :2, :3, 1)",
+           {id, ++seq, p});
+    EXPECT_EQ(Erro([&] { AplicaLocalBase(CacheTMV()->GetTMV(codigo), id, nullptr, nullptr); }), c.Erro);
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT CODFILIAL, CODLOC FROM TMOV WHERE IDMOV = :1"), {id}),
+              QStringList{c.Esperado});
+  }
+}
+
+// The header's nature: the caller's when the admissible natures hold it, else the type's
+// default inside the state; a type that does not let the nature be edited keeps the
+// caller's. The item takes the header's nature when it fits.
+TEST_P(Preparacao, DefaultNaturesOfTheHeaderAndTheItem)
+{
+  IntegracoesColigada = [](int) {
+    TIntegracoesColigada i;
+    i.IntegradoQxTabro = true;
+    return i;
+  };
+  if (Conta(QStringLiteral("SELECT COUNT(*) FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1")) == 0)
+    Exec("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz', 'Matriz', "
+         "'ES')");
+  else
+    Exec("UPDATE GFILIAL SET ESTADO = 'ES' WHERE CODCOLIGADA = 1 AND CODFILIAL = 1");
+  Exec("INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO, CODFILIAL, DATAINICIAL, DATAFINAL, DESCRICAO, "
+       "MASCARATABELANAT) VALUES (1, 1, NULL, :1, :2, 'Exercício', '#.###.##')",
+       {Dia(2000, 1, 1), Dia(2099, 12, 31)});
+  const struct {
+    int IdNat;
+    const char* CodNat;
+  } naturezas[] = {{10, "5.102.01"}, {11, "5.102.02"}, {12, "5.102"}, {20, "6.102.01"}};
+  for (const auto& n : naturezas)
+    Exec("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, ATIVO, TIPOMOVIMENTO, ORIGEMDESTINO) "
+         "VALUES (1, :1, :2, 1, 1, 'S', :3)",
+         {n.IdNat, L(n.CodNat), n.CodNat[0] == '5' ? QStringLiteral("D") : QStringLiteral("F")});
+  ExercicioNatureza()->Limpa();
+  const struct {
+    const char* Nome;
+    const char* Edicao;
+    QVariant Dada;
+    int Esperada;
+  } casos[] = {
+      {"none given", "E", QVariant(), 10},
+      {"admissible one given", "E", 11, 11},
+      {"one of outside the state given", "E", 20, 10},
+      {"nature not edited", "N", 20, 20},
+  };
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const QString codigo = QStringLiteral("2.12.%1").arg(++n);
+    NovoTipo(codigo, {{"EDICAONATUREZA", L(c.Edicao)},
+                      {"TIPONATUREZANOTA", "S"},
+                      {"IDNAT", 10},
+                      {"IDNATFORAESTADO", 20},
+                      {"EDICAOFILIAL", "M"},
+                      {"CODFILIAL", 1}});
+    const int id = ::InsereMovimento(codigo, QStringLiteral("NUMEROMOV;CODCFO;CODCOLCFO;IDNAT"),
+                                     {QStringLiteral("1"), QStringLiteral("C001"), 1, c.Dada}, false);
+    EXPECT_EQ(Col(id, "IDNAT").toInt(), c.Esperada);
+  }
+  ExercicioNatureza()->Limpa();
 }
 
 QX_INSTANTIATE_DB_TEST(Preparacao);
