@@ -685,6 +685,33 @@ TEST_P(Preparacao, DefaultNaturesOfTheHeaderAndTheItem)
                                      {QStringLiteral("1"), QStringLiteral("C001"), 1, c.Dada}, false);
     EXPECT_EQ(Col(id, "IDNAT").toInt(), c.Esperada);
   }
+
+  // the item takes a header nature of the last level and none of a synthetic one
+  NovoTipo(QStringLiteral("2.12.9"), {{"EDICAONATUREZA", "E"}, {"TIPONATUREZANOTA", "S"}, {"EDITANATIT", 0}});
+  TTMV* tipo = CacheTMV()->GetTMV(QStringLiteral("2.12.9"));
+  for (const auto& [cabNat, esperada] : {std::pair{10, 10}, std::pair{12, 0}}) {
+    SCOPED_TRACE(cabNat);
+    TClientDataSet cab, item;
+    for (const char* c : {"CODCOLIGADA", "CODFILIAL", "CODCOLCFO", "IDNAT", "IDNAT2"})
+      cab.FieldDefs()->Add(L(c), ftInteger, 0);
+    for (const char* c : {"CODTMV", "CODCFO"})
+      cab.FieldDefs()->Add(L(c), ftString, 25);
+    cab.CreateDataSet();
+    cab.Append();
+    cab.FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
+    cab.FieldByName(QStringLiteral("CODFILIAL"))->SetAsInteger(1);
+    cab.FieldByName(QStringLiteral("CODTMV"))->SetAsString(QStringLiteral("2.12.9"));
+    cab.FieldByName(QStringLiteral("IDNAT"))->SetAsInteger(cabNat);
+    cab.Post();
+    item.FieldDefs()->Add(QStringLiteral("IDNAT"), ftInteger, 0);
+    item.FieldDefs()->Add(QStringLiteral("IDPRD"), ftInteger, 0);
+    item.CreateDataSet();
+    item.Append();
+    item.FieldByName(QStringLiteral("IDNAT"))->SetAsInteger(20);
+    item.Post();
+    SelecionaNaturezaItem(tipo, &cab, &item, nullptr);
+    EXPECT_EQ(item.FieldByName(QStringLiteral("IDNAT"))->AsInteger(), esperada);
+  }
   ExercicioNatureza()->Limpa();
 }
 
