@@ -268,7 +268,7 @@ void PreencheDefaultsMovimento(TTMV* Tipo, TParams* Cab)
   CopiaDoTipo(Cab, L("CODLOTE"), Tipo, L("CODLOTERATIUM"));
   for (const char* c : {"MOVIMPRESSO", "DOCIMPRESSO", "FATIMPRESSA", "STATUSEXPORTCONT"})
     Atribui(Cab, L(c), 0);
-  Atribui(Cab, L("HORARIOEMISSAO"), QDateTime(GetServerDate(), GetServerTimeOnly()));
+  Atribui(Cab, L("HORARIOEMISSAO"), GetServerDateTime());
   if (Param(Cab, L("SUBSERIE")))
     CopiaDoTipo(Cab, L("SUBSERIE"), Tipo, L("SUBSERIE"));
   const QString consumo = TextoTipo(Tipo, L("TIPOCONSUMO"));

@@ -223,12 +223,9 @@ void SelecionaNaturezasMov(TfdmPrepare* M, TTMV* Tipo, TParams* Cab)
   }
 }
 
-void GravaComplementoDefault(TTMV* Tipo, int IdMov)
+void GravaComplementoDefault(TfdmPrepare* M, TTMV* Tipo, int IdMov)
 {
-  const QString visiveis =
-      ExecSQLValor(QStringLiteral("SELECT CAMPOSCOMPLMOVVISIVEIS FROM TTMVEXT WHERE CODTMV = :1 AND CODCOLIGADA = :2"),
-                   {Tipo->Chave(), CurrentCodColigada()}, QString())
-          .toString();
+  const QString visiveis = M->CamposComplVisiveis(Tipo);
   QStringList nomes;
   for (const QString& n : visiveis.split(u';', Qt::SkipEmptyParts))
     nomes << n.trimmed().toUpper();
@@ -301,6 +298,19 @@ void TfdmPrepare::NovoMovimento(TTMV* Tipo)
   p->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
   p->ParamByName(L("IDMOV"))->SetAsInteger(QXSAutoInc()->NextValueSistema(QStringLiteral("IDMOV"), QStringLiteral("T")));
   PreencheDefaultsMovimento(Tipo, p);
+}
+
+QString TfdmPrepare::CamposComplVisiveis(TTMV* Tipo)
+{
+  auto it = FComplVisiveis.constFind(Tipo->Chave());
+  if (it != FComplVisiveis.constEnd())
+    return it.value();
+  const QString texto =
+      ExecSQLValor(QStringLiteral("SELECT CAMPOSCOMPLMOVVISIVEIS FROM TTMVEXT WHERE CODTMV = :1 AND CODCOLIGADA = :2"),
+                   {Tipo->Chave(), CurrentCodColigada()}, QString())
+          .toString();
+  FComplVisiveis.insert(Tipo->Chave(), texto);
+  return texto;
 }
 
 void TfdmPrepare::CarregaMovimento(int IdMov)
@@ -448,11 +458,13 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
     Atribui(cab, L("CODFILIALDESTINO"), QVariant());
     Atribui(cab, L("CODLOCDESTINO"), QVariant());
   }
-  m->TMovTransp->Close();
-  m->TMovTransp->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
-  m->TMovTransp->Params()->ParamByName(L("IDMOV"))->SetValue(Valor(cab, L("IDMOV")));
-  m->TMovTransp->Open();
-  SelecionaNaturezasMov(m, tipo, cab);
+  if (EditavelTipo(tipo, L("EDICAONATUREZA")) || EditavelTipo(tipo, L("EDICAONATUREZA2"))) {
+    m->TMovTransp->Close();
+    m->TMovTransp->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+    m->TMovTransp->Params()->ParamByName(L("IDMOV"))->SetValue(Valor(cab, L("IDMOV")));
+    m->TMovTransp->Open();
+    SelecionaNaturezasMov(m, tipo, cab);
+  }
   LimpaParamsMovOpcionais(q);
 
   // number
@@ -508,7 +520,7 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
     GravaHistorico(tipo, idMov, historico);
   if (GeraTributos)
     AplicaDefaultsTributosMov(tipo, cab, m->qInsertTrbMov);
-  GravaComplementoDefault(tipo, idMov);
+  GravaComplementoDefault(m, tipo, idMov);
   return idMov;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/Forms.h"
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
@@ -33,12 +34,15 @@ public:
   int NumeroSequencial() const { return FNumeroSequencial; }
   const QString& IntegraAplicacao() const { return FIntegraAplicacao; }
   void SetIntegraAplicacao(const QString& Valor) { FIntegraAplicacao = Valor; }
+  // The type's visible complementary fields of the header (";" list), read once.
+  QString CamposComplVisiveis(TTMV* Tipo);
 
 private:
   int FNSeqItmMov = 1;
   int FNumeroSequencial = 1;
   TTMV* FTipo = nullptr;
   QString FIntegraAplicacao;
+  QHash<QString, QString> FComplVisiveis;
 };
 
 // The module of the current company; nullptr between companies.
