@@ -232,9 +232,9 @@ void GravaComplementoDefault(TfdmPrepare* M, TTMV* Tipo, int IdMov)
   if (nomes.isEmpty())
     return;
   bool temDefault = false;
-  ForEachSQLRecord(QStringLiteral("SELECT NOMECOLUNA, VALORDEFAULT FROM GDEFCOMPL WHERE CODCOLIGADA = :1 AND "
-                                  "TABDADOS = :2"),
-                   {CurrentCodColigada(), QStringLiteral("TMOVCOMPL")}, [&](TDataSet* D) {
+  ForEachSQLRecord(QStringLiteral("SELECT NOMECOLUNA, VALORDEFAULT FROM GDEFCOMPL WHERE CODCOLIGADA IN (0, :1) AND "
+                                  "APLICACAO = :2 AND TABDADOS = :3"),
+                   {CurrentCodColigada(), PlenorbQX()->CodSistema, QStringLiteral("TMOVCOMPL")}, [&](TDataSet* D) {
                      if (nomes.contains(D->FieldByName(L("NOMECOLUNA"))->AsString().trimmed().toUpper()) &&
                          !D->FieldByName(L("VALORDEFAULT"))->AsString().isEmpty())
                        temDefault = true;

@@ -516,6 +516,29 @@ TEST_P(Preparacao, TheHeaderTakesThePartysServiceMunicipality)
             QStringList{"ES | 03205"});
 }
 
+// A type whose visible complement fields have defaults gets its complement row; the stored
+// header is loaded back into the header statement.
+TEST_P(Preparacao, ComplementRowAndStoredHeader)
+{
+  GaranteTabelaMovimento(Db, QStringLiteral("TMOVCOMPL"), {QStringLiteral("PEDREIRA VARCHAR(20)")});
+  Exec("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, VALORDEFAULT) VALUES (1, :1, "
+       "'TMOVCOMPL', 'PEDREIRA', 'Pedreira', 'Norte')",
+       {PlenorbQX()->CodSistema});
+  NovoTipo(QStringLiteral("2.13.1"), {{"CAMPOSCOMPLMOVVISIVEIS", "PEDREIRA"}});
+  NovoTipo(QStringLiteral("2.13.2"), {});
+  const int com = ::InsereMovimento(QStringLiteral("2.13.1"), QStringLiteral("NUMEROMOV;OBSERVACAO"),
+                                    {QStringLiteral("7"), QStringLiteral("Bloco")}, false);
+  const int sem = ::InsereMovimento(QStringLiteral("2.13.2"), QStringLiteral("NUMEROMOV"), {QStringLiteral("8")}, false);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT IDMOV, PEDREIRA FROM TMOVCOMPL WHERE IDMOV IN (:1, :2)"), {com, sem}),
+            QStringList{QStringLiteral("%1 | Norte").arg(com)});
+
+  Modulo->CarregaMovimento(com);
+  TParams* cab = Modulo->qInsertMov->Params();
+  EXPECT_EQ(regmov::Valor(cab, QStringLiteral("IDMOV")).toInt(), com);
+  EXPECT_EQ(regmov::Valor(cab, QStringLiteral("NUMEROMOV")).toString(), QStringLiteral("7"));
+  EXPECT_EQ(regmov::Valor(cab, QStringLiteral("OBSERVACAO")).toString(), QStringLiteral("Bloco"));
+}
+
 // Without the module a call raises and writes nothing; the module of a company is made by
 // the registry and a new one replaces it.
 TEST_P(Preparacao, ModuleLifetimeFollowsTheCompany)
