@@ -45,9 +45,10 @@ void ValidaCentroCusto(TDataSet* D, const QString& Mensagem)
   TField* f = CampoC(D, "CODCCUSTO");
   if (f->IsNull())
     return;
-  const QString ativo = ExecSQLValor(QStringLiteral("SELECT ATIVO FROM GCCUSTO WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2"),
-                                     {CurrentCodColigada(), f->AsString()}, QString())
-                            .toString();
+  const QString ativo =
+      ExecSQLValor(QStringLiteral("SELECT ATIVO FROM GCCUSTO WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2"),
+                   {CurrentCodColigada(), f->AsString()}, QString())
+          .toString();
   if (ativo == QLatin1String("F"))
     throw Exception(Mensagem.arg(f->AsString()));
 }
@@ -123,10 +124,11 @@ void InsereComplementoItem(TTMV*, int CodColigada, int IdMov, int NSeqItmMov)
 
 void PreencheIrrfInssMovimento(TTMV* Tipo, int IdMov, int IdPrd)
 {
-  std::unique_ptr<TQXSQuery> mov = OpenSQLQuery(
-      QStringLiteral("SELECT CODCOLCFO, CODCFO, CODIGOIRRF, PERCENTBASEINSS, PERCBASEINSSEMPREGADO FROM TMOV WHERE "
-                     "CODCOLIGADA = :1 AND IDMOV = :2"),
-      {CurrentCodColigada(), IdMov});
+  std::unique_ptr<TQXSQuery> mov =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT CODCOLCFO, CODCFO, CODIGOIRRF, PERCENTBASEINSS, PERCBASEINSSEMPREGADO FROM TMOV WHERE "
+                       "CODCOLIGADA = :1 AND IDMOV = :2"),
+                   {CurrentCodColigada(), IdMov});
   if (mov->IsEmpty())
     return;
   TCacheProdutoItem* prd = GetProdutoCache(IdPrd);
@@ -168,8 +170,8 @@ void ValidaInssItem(TTMV* Tipo, TDataSet* Cab, int IdPrd)
     return;
   TCacheProdutoItem* prd = GetProdutoCache(IdPrd);
   if (Difere(CampoC(Cab, "PERCENTBASEINSS"), prd->PercentBaseInss))
-    throw Exception(
-        QStringLiteral("Não é permitido incluir itens de movimento com diferentes deduções de INSS para o Empregador."));
+    throw Exception(QStringLiteral(
+        "Não é permitido incluir itens de movimento com diferentes deduções de INSS para o Empregador."));
   if (Difere(CampoC(Cab, "PERCBASEINSSEMPREGADO"), prd->PercBaseInssEmpregado))
     throw Exception(
         QStringLiteral("Não é permitido incluir itens de movimento com diferentes deduções de INSS para o Empregado."));
@@ -199,9 +201,10 @@ void ValidaUnidadeItem(TTMV* Tipo, TDataSet* Item)
     valida = ExistsSQL(QStringLiteral("SELECT 1 FROM TUND WHERE CODUND = :CODUND AND CODUNDBASE = :CODUNDBASE"),
                        {und, UnidadeBase(prd ? prd->CodUndControle : QString())});
   else if (cadastra == 2)
-    valida = ExistsSQL(
-        QStringLiteral("SELECT 1 FROM TPRDUND WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRD AND CODUND = :CODUND"),
-        {CurrentCodColigada(), CampoC(Item, "IDPRD")->AsInteger(), und});
+    valida =
+        ExistsSQL(QStringLiteral(
+                      "SELECT 1 FROM TPRDUND WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRD AND CODUND = :CODUND"),
+                  {CurrentCodColigada(), CampoC(Item, "IDPRD")->AsInteger(), und});
   if (!valida)
     throw Exception(QStringLiteral("A unidade informada \"%1\" é inválida para o produto %2.")
                         .arg(und, prd ? prd->CodigoPrd : QString()));
@@ -223,8 +226,8 @@ void ValidaQuantidadeItem(TTMV* Tipo, TDataSet* Item)
 {
   if (CampoC(Item, "QUANTIDADE")->AsFloat() > 0 || InteiroTipoC(Tipo, "ACEITAITMQTDEZERO") != 0)
     return;
-  throw Exception(QStringLiteral("A quantidade do item %1 deve ser maior que zero!")
-                      .arg(CampoC(Item, "NSEQITMCNT")->AsString()));
+  throw Exception(
+      QStringLiteral("A quantidade do item %1 deve ser maior que zero!").arg(CampoC(Item, "NSEQITMCNT")->AsString()));
 }
 
 void AplicaLocalBase(TTMV* Tipo, int IdMov, TDataSet* Cabecalho, TDataSet* Produtos)
@@ -241,9 +244,9 @@ void AplicaLocalBase(TTMV* Tipo, int IdMov, TDataSet* Cabecalho, TDataSet* Produ
     Cabecalho = cab.get();
   }
   if (!Produtos) {
-    prd = OpenSQLQuery(
-        QStringLiteral("SELECT DISTINCT IDPRD FROM TITMMOV WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"),
-        {CurrentCodColigada(), IdMov});
+    prd = OpenSQLQuery(QStringLiteral(
+                           "SELECT DISTINCT IDPRD FROM TITMMOV WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"),
+                       {CurrentCodColigada(), IdMov});
     Produtos = prd.get();
   }
   const TBookmark marca = Produtos->GetBookmark();

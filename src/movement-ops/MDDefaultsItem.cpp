@@ -21,13 +21,9 @@ using namespace regmov;
 namespace {
 
 // The cost of the product at a branch (TPRDCUSTOFILIAL), else the product's own.
-double CustoFilial(TCacheProdutoItem* Prd, int IdPrd, int CodFilial, const char* Coluna, Currency Proprio)
+double CustoFilial(int IdPrd, int CodFilial, const char* Coluna, Currency Proprio)
 {
-  const QVariant v = ExecSQLValor(
-      QStringLiteral("SELECT %1 FROM TPRDCUSTOFILIAL WHERE CODCOLIGADA = :1 AND IDPRD = :2 AND CODFILIAL = :3")
-          .arg(L(Coluna)),
-      {CurrentCodColigada(), IdPrd, CodFilial}, QVariant());
-  Q_UNUSED(Prd);
+  const QVariant v = BuscaCampoCustoFilial(IdPrd, CodFilial, L(Coluna));
   return v.isNull() ? Proprio.ToDouble() : v.toDouble();
 }
 
@@ -38,6 +34,8 @@ void PreencheDefaultsItem(TTMV* Tipo, TParams* Cab, int IdPrd, TParams* Item)
   Atribui(Item, L("CODCOLIGADA"), CurrentCodColigada());
   Atribui(Item, L("FLAGREFATURAMENTO"), 0);
   TCacheProdutoItem* prd = GetProdutoCache(IdPrd);
+  if (!prd)
+    return;
   const QChar codigo = CodigoSaldoPorMascara(InteiroTipo(Tipo, L("BUSCARPRECOEM")));
   const int filial = Valor(Cab, L("CODFILIAL")).toInt();
   QVariant preco = Valor(Item, L("PRECOUNITARIO"));
@@ -49,14 +47,16 @@ void PreencheDefaultsItem(TTMV* Tipo, TParams* Cab, int IdPrd, TParams* Item)
   case u'3':
   case u'4':
   case u'5': preco = prd->GetPreco(codigo.digitValue()).ToDouble(); break;
-  case u'6': preco = CustoFilial(prd, IdPrd, filial, "CUSTOMEDIO", prd->CustoMedio); break;
-  case u'7': preco = CustoFilial(prd, IdPrd, filial, "CUSTOREPOSICAO", prd->CustoReposicao); break;
-  case u'8': preco = CustoFilial(prd, IdPrd, filial, "CUSTOREPOSICAOB", prd->CustoReposicaoB); break;
-  case u'9': preco = CustoFilial(prd, IdPrd, filial, "CUSTOUNITARIO", Currency()); break;
+  case u'6': preco = CustoFilial(IdPrd, filial, "CUSTOMEDIO", prd->CustoMedio); break;
+  // the branch keeps no replacement costs: the product's stand
+  case u'7': preco = prd->CustoReposicao.ToDouble(); break;
+  case u'8': preco = prd->CustoReposicaoB.ToDouble(); break;
+  case u'9': preco = CustoFilial(IdPrd, filial, "CUSTOUNITARIO", Currency()); break;
   case u'A': preco = prd->CustoReposicao.ToDouble(); break;
   case u'B': preco = prd->CustoReposicaoB.ToDouble(); break;
   case u'F':
-    preco = ValorVendedor(filial, Valor(Cab, L("CODVEN1")).toString(), Valor(Cab, L("CODCCUSTO")).toString()).ToDouble();
+    preco =
+        ValorVendedor(filial, Valor(Cab, L("CODVEN1")).toString(), Valor(Cab, L("CODCCUSTO")).toString()).ToDouble();
     break;
   case u'I': {
     std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
@@ -92,7 +92,8 @@ void PreencheDefaultsItem(TTMV* Tipo, TParams* Cab, int IdPrd, TParams* Item)
     if (par->UsaNumDecProd() && prd->UsaNumDecPreco) {
       if (!Nulo(Item, L("PRECOUNITARIO")))
         Atribui(Item, L("PRECOUNITARIO"),
-                QVariant::fromValue(ArredondaValorParametro(prd->NumDecPreco, Valor(Item, L("PRECOUNITARIO")).toDouble())));
+                QVariant::fromValue(
+                    ArredondaValorParametro(prd->NumDecPreco, Valor(Item, L("PRECOUNITARIO")).toDouble())));
     } else if (!Nulo(Item, L("PRECOUNITARIO"))) {
       const bool custo = QStringLiteral("6789AB").contains(codigo);
       Atribui(Item, L("PRECOUNITARIO"),

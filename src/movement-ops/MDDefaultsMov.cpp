@@ -162,7 +162,7 @@ void PreencheValoresIniciaisMov(TTMV* Tipo, TParams* Cab)
   Atribui(Cab, L("CODCOLCXA"), coligada);
   Atribui(Cab, L("STATUS"),
           LigadoTipo(Tipo, L("GERAMOVPED")) || LigadoTipo(Tipo, L("FATURA")) ? QStringLiteral("A")
-                                                                              : QStringLiteral("N"));
+                                                                             : QStringLiteral("N"));
   for (const char* c : {"GERADOPORLOTE", "GEROUCONTATRABALHO", "GERADOPORCONTATRABALHO"})
     Atribui(Cab, L(c), 0);
   Atribui(Cab, L("DATAEMISSAO"), DataContexto());
@@ -211,14 +211,11 @@ void PreencheDefaultsMovimento(TTMV* Tipo, TParams* Cab)
     CopiaDoTipo(Cab, L("CODLOCDESTINO"), Tipo, L("CODLOCDESTINO"));
   }
   // sales people: header column, type value, edit mode
-  const char* const vendedores[][3] = {{"CODVEN1", "CODVEN1", "EDICAOVEN1"},
-                                       {"PERCCOMISSAO", "PERCCOMISVEN1", "EDICAOCOMISVEN1"},
-                                       {"CODVEN2", "CODVEN2", "EDICAOVEN2"},
-                                       {"PERCCOMISSAOVEN2", "PERCCOMISVEN2", "EDICAOCOMISVEN2"},
-                                       {"CODVEN3", "CODVEN3", "EDICAOVEN3"},
-                                       {"CODVEN4", "CODVEN4", "EDICAOVEN4"},
-                                       {"CODRPR", "CODRPR", "EDICAOREPR"},
-                                       {"COMISSAOREPRES", "PERCCOMISREPR", "EDICAOCOMISREPR"}};
+  const char* const vendedores[][3] = {
+      {"CODVEN1", "CODVEN1", "EDICAOVEN1"}, {"PERCCOMISSAO", "PERCCOMISVEN1", "EDICAOCOMISVEN1"},
+      {"CODVEN2", "CODVEN2", "EDICAOVEN2"}, {"PERCCOMISSAOVEN2", "PERCCOMISVEN2", "EDICAOCOMISVEN2"},
+      {"CODVEN3", "CODVEN3", "EDICAOVEN3"}, {"CODVEN4", "CODVEN4", "EDICAOVEN4"},
+      {"CODRPR", "CODRPR", "EDICAOREPR"},   {"COMISSAOREPRES", "PERCCOMISREPR", "EDICAOCOMISREPR"}};
   for (const auto& v : vendedores)
     if (EditavelTipo(Tipo, L(v[2])))
       CopiaDoTipo(Cab, L(v[0]), Tipo, L(v[1]));
@@ -291,7 +288,8 @@ void AplicaDefaultsCfoMov(TTMV* Tipo, TParams* Cab, const QString& Tabela)
 {
   bool pode = ParametrosGeraisAtuais()->SobreporValComDefault();
   for (int n = 1; n <= 5 && !pode; ++n)
-    pode = ParametrosFinanceiros().UsaTabelaOpcional(n) && LigadoTipo(Tipo, QStringLiteral("EDICAOTB%1PCNMOV").arg(n)) &&
+    pode = ParametrosFinanceiros().UsaTabelaOpcional(n) &&
+           LigadoTipo(Tipo, QStringLiteral("EDICAOTB%1PCNMOV").arg(n)) &&
            Vazio(Cab, QStringLiteral("CODTB%1PCN").arg(n));
   pode = pode || (LigadoTipo(Tipo, L("EDICAODEPARTAMENTO")) && Vazio(Cab, L("CODDEPARTAMENTO"))) ||
          (LigadoTipo(Tipo, L("EDITACCUSTO")) && Vazio(Cab, L("CODCCUSTO"))) ||

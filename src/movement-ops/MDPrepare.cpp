@@ -65,38 +65,39 @@ QString SQLInsert(const QString& Tabela, const QStringList& Colunas)
 
 const QStringList& ColunasZero()
 {
-  static const QStringList c =
-      Nomes("CODCOLIGADA IDMOV GERADOPORCONTATRABALHO GEROUCONTATRABALHO CODCOLCXA PERCCOMISSAO PERCCOMISSAOVEN2 "
-            "COMISSAOREPRES MOVIMPRESSO DOCIMPRESSO FATIMPRESSA PERCENTUALDESC VALORDESC PERCENTUALDESP VALORDESP "
-            "PESOBRUTO PESOLIQUIDO QUANTIDADE VALORBRUTO VALOROUTROS VALORLIQUIDO VALORFRETE VALORRECEBIDO "
-            "PRAZOENTREGA");
+  static const QStringList c = Nomes(
+      "CODCOLIGADA IDMOV GERADOPORCONTATRABALHO GEROUCONTATRABALHO CODCOLCXA PERCCOMISSAO PERCCOMISSAOVEN2 "
+      "COMISSAOREPRES MOVIMPRESSO DOCIMPRESSO FATIMPRESSA PERCENTUALDESC VALORDESC PERCENTUALDESP VALORDESP "
+      "PESOBRUTO PESOLIQUIDO QUANTIDADE VALORBRUTO VALOROUTROS VALORLIQUIDO VALORFRETE VALORRECEBIDO "
+      "PRAZOENTREGA");
   return c;
 }
 const QStringList& ColunasTextoVazio()
 {
-  static const QStringList c = Nomes(
-      "VIADETRANSPORTE OBSERVACAO MARCA ESPECIE CAMPOLIVRE1 CAMPOLIVRE2 CAMPOLIVRE3 TIPO STATUS NUMEROMOV");
+  static const QStringList c =
+      Nomes("VIADETRANSPORTE OBSERVACAO MARCA ESPECIE CAMPOLIVRE1 CAMPOLIVRE2 CAMPOLIVRE3 TIPO STATUS NUMEROMOV");
   return c;
 }
 const QStringList& ColunasDecimalZero()
 {
-  static const QStringList c = Nomes("VALORSEGURO VALOREXTRA1 VALOREXTRA2 VALORADIANTAMENTO VALORDESCCONDICIONAL "
-                                     "VALORDESPCONDICIONAL VALORFRETECTRC");
+  static const QStringList c = Nomes(
+      "VALORSEGURO VALOREXTRA1 VALOREXTRA2 VALORADIANTAMENTO VALORDESCCONDICIONAL "
+      "VALORDESPCONDICIONAL VALORFRETECTRC");
   return c;
 }
 const QStringList& ColunasData()
 {
-  static const QStringList c =
-      Nomes("DATAEMISSAO DATAMOVIMENTO DATASAIDA DATAEXTRA1 DATAEXTRA2 DATAENTREGA DATALANCAMENTO DATAPROGRAMACAO "
-            "DATAPROGRAMACAOANT HORARIOEMISSAO DATACRIACAO DATACONTABILIZACAO");
+  static const QStringList c = Nomes(
+      "DATAEMISSAO DATAMOVIMENTO DATASAIDA DATAEXTRA1 DATAEXTRA2 DATAENTREGA DATALANCAMENTO DATAPROGRAMACAO "
+      "DATAPROGRAMACAOANT HORARIOEMISSAO DATACRIACAO DATACONTABILIZACAO");
   return c;
 }
 const QStringList& ColunasInteiras()
 {
-  static const QStringList c =
-      Nomes("CODCOLCFO CODCOLCFONATUREZA IDNAT IDNAT2 IDLOT CODFILIAL CODEVENTO CODFILIALDESTINO IDLOTEPROCESSO "
-            "IDMOVRELAC IDLOTEPROCESSOREFAT IDCONTATOENTREGA IDCONTATOCOBRANCA IDCLASSMOV RECIBONFENUMERO "
-            "RECIBONFESTATUS RECIBONFESITUACAO RECIBONFETIPO CRO IDPRJ");
+  static const QStringList c = Nomes(
+      "CODCOLCFO CODCOLCFONATUREZA IDNAT IDNAT2 IDLOT CODFILIAL CODEVENTO CODFILIALDESTINO IDLOTEPROCESSO "
+      "IDMOVRELAC IDLOTEPROCESSOREFAT IDCONTATOENTREGA IDCONTATOCOBRANCA IDCLASSMOV RECIBONFENUMERO "
+      "RECIBONFESTATUS RECIBONFESITUACAO RECIBONFETIPO CRO IDPRJ");
   return c;
 }
 const QStringList& ColunasFlutuantes()
@@ -168,16 +169,14 @@ void GravaHistorico(TTMV* Tipo, int IdMov, const QString& Texto)
   const QString coluna = longo ? L("HISTORICOLONGO") : L("HISTORICOCURTO");
   const QString valor = longo ? Texto : Texto.left(255);
   const int coligada = CurrentCodColigada();
-  const bool existe =
-      ExistsSQL(QStringLiteral("SELECT IDMOV FROM TMOVHISTORICO WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                {coligada, IdMov});
+  const bool existe = ExistsSQL(QStringLiteral("SELECT IDMOV FROM TMOVHISTORICO WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                                {coligada, IdMov});
   if (!existe && !Texto.isEmpty())
     ExecSQLCommand(QStringLiteral("INSERT INTO TMOVHISTORICO (CODCOLIGADA, IDMOV, %1) VALUES (:1, :2, :3)").arg(coluna),
                    {coligada, IdMov, valor});
   else if (existe && !Texto.isEmpty())
-    ExecSQLCommand(
-        QStringLiteral("UPDATE TMOVHISTORICO SET %1 = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3").arg(coluna),
-        {valor, coligada, IdMov});
+    ExecSQLCommand(QStringLiteral("UPDATE TMOVHISTORICO SET %1 = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3").arg(coluna),
+                   {valor, coligada, IdMov});
   else if (existe)
     ExecSQLCommand(QStringLiteral("DELETE FROM TMOVHISTORICO WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
                    {coligada, IdMov});
@@ -187,7 +186,7 @@ void GravaHistorico(TTMV* Tipo, int IdMov, const QString& Texto)
 std::unique_ptr<TClientDataSet> RegistroNaturezas(TParams* Cab)
 {
   auto d = std::make_unique<TClientDataSet>();
-  const char* const inteiros[] = {"CODCOLIGADA", "CODFILIAL",  "CODCOLCFO",         "IDNAT",
+  const char* const inteiros[] = {"CODCOLIGADA", "CODFILIAL",         "CODCOLCFO",        "IDNAT",
                                   "IDNAT2",      "CODCOLCFONATUREZA", "CODFILIALENTREGA", "CODFILIALDESTINO"};
   for (const char* c : inteiros)
     d->FieldDefs()->Add(L(c), ftInteger, 0);
@@ -315,9 +314,9 @@ QString TfdmPrepare::CamposComplVisiveis(TTMV* Tipo)
 
 void TfdmPrepare::CarregaMovimento(int IdMov)
 {
-  std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
-      QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :CODCOLIGADA AND   IDMOV = :IDMOV"),
-      {CurrentCodColigada(), IdMov});
+  std::unique_ptr<TQXSQuery> q =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :CODCOLIGADA AND   IDMOV = :IDMOV"),
+                   {CurrentCodColigada(), IdMov});
   if (q->IsEmpty())
     return;
   for (int i = 0; i < q->FieldCount(); ++i)
@@ -342,8 +341,8 @@ void LimpaParamsMov(TQXSQuery* Query)
     else if (n == QLatin1String("HORULTIMAALTERACAO"))
       p->SetAsDateTime(QDateTime::currentDateTime());
     else {
-      p->DataType = ColunasData().contains(n)       ? ftDateTime
-                    : ColunasInteiras().contains(n)  ? ftInteger
+      p->DataType = ColunasData().contains(n)         ? ftDateTime
+                    : ColunasInteiras().contains(n)   ? ftInteger
                     : ColunasFlutuantes().contains(n) ? ftFloat
                                                       : ftString;
       p->Clear();
@@ -398,8 +397,8 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
 {
   TfdmPrepare* m = dmPrepare();
   if (!m)
-    throw Exception(QStringLiteral(
-        "Erro: Data Module dmPrepare não está criado. Favor inicializá-lo numa rotina mais externa."));
+    throw Exception(
+        QStringLiteral("Erro: Data Module dmPrepare não está criado. Favor inicializá-lo numa rotina mais externa."));
   m->SetTipoMovimento(CodTmv);
   TTMV* tipo = m->TipoMovimento();
   TQXSQuery* q = m->qInsertMov;

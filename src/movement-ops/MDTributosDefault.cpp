@@ -6,6 +6,7 @@
 #include "MDPrepare.h"
 #include "MDuMovUtil.h"
 #include "QXSApplication.h"
+#include "TBCacheNatureza.h"
 #include "QXSBDE.h"
 #include "core/Currency.h"
 #include "db/TClientDataSet.h"
@@ -108,5 +109,20 @@ void AplicaDefaultsTributosItem(TTMV* Tipo, TParams* Cabecalho, TParams* Item, T
       Atribui(Item, L("ALIQORDENACAO"), Valor(p, L("ALIQUOTA")).toString());
     Atribui(p, L("PERCDIFERIMENTOPARCIALICMS"), QVariant());
     InsereTributo->ExecSQL();
+  }
+}
+
+void AjustaTributosNatureza(TTMV* Tipo, int IdNat, TDataSet* Tributos)
+{
+  TCacheNaturezaItem* n = IdNat ? GetCacheNaturezaItem(CacheNatureza(), IdNat) : nullptr;
+  if (!n)
+    return;
+  for (Tributos->First(); !Tributos->Eof(); Tributos->Next()) {
+    const QString codTrb = Tributos->FieldByName(L("CODTRB"))->AsString();
+    TCacheTributoItem* def = GetTributoCache(codTrb);
+    if (!def)
+      continue;
+    AjustaFatoresNatureza(Tributos, n, def->TipoTribFisc, n->FatorICMS, n->FatorSubst,
+                          LetraAliquotaTributo(Tipo, codTrb, true));
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QtCore/QString>
 
+class TDataSet;
 class TParams;
 class TQXSQuery;
 class TTMV;
@@ -16,5 +17,8 @@ void AplicaDefaultsTributosItem(TTMV* Tipo, TParams* Cabecalho, TParams* Item, T
 // Fills the parameters of one row. IdNatItem -1 and IdPrd -1: none.
 void DefineAliquotaTributo(TTMV* Tipo, TParams* Cabecalho, TParams* Tributo, TTributoTMV* TributoTmv, int IdMotivoRef,
                            int IdNatItem, int IdPrd);
+// The nature's coefficients (and, for letter "N", its rate) on every row of the open item
+// tax rows, each posted.
+void AjustaTributosNatureza(TTMV* Tipo, int IdNat, TDataSet* Tributos);
 // Raises the database's error when the delete fails.
 void ExcluiTributosItem(int IdMov, int NSeqItmMov);

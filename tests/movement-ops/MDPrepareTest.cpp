@@ -27,9 +27,12 @@ protected:
     MovServiceSession::SetUp();
     FData = PlenorbQX()->GetContextDate();
     PlenorbQX()->SetContextDate(QDate(2024, 6, 11));
-    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, CODETD, CODMUNICIPIO, PAGREC, ATIVO) VALUES (1, "
-         "'C001', 'Granitos Leste', 'ES', '03205', 3, 1)");
-    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C002', 'Marmoraria Norte', 3, 1)");
+    Exec(
+        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, CODETD, CODMUNICIPIO, PAGREC, ATIVO) VALUES (1, "
+        "'C001', 'Granitos Leste', 'ES', '03205', 3, 1)");
+    Exec(
+        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C002', 'Marmoraria Norte', 3, "
+        "1)");
     Modulo = std::make_unique<TfdmPrepare>();
   }
   void TearDown() override
@@ -58,10 +61,7 @@ protected:
     LimpaParametrosGerais();
   }
   int Conta(const QString& Sql, const QVariantList& Valores = {}) { return Valor(Sql, Valores).toInt(); }
-  QStringList Linhas(const QString& Sql, const QVariantList& Valores = {})
-  {
-    return LinhasConsulta(Db, Sql, Valores);
-  }
+  QStringList Linhas(const QString& Sql, const QVariantList& Valores = {}) { return LinhasConsulta(Db, Sql, Valores); }
 
   std::unique_ptr<TfdmPrepare> Modulo;
 
@@ -100,7 +100,12 @@ TEST_P(Preparacao, InsertsAHeaderFromTheTypeAndTheCallersFields)
        {QStringLiteral("000003"), longo},
        {{"HISTORICO", longo.left(255)}}},
       {"provisional number", {{"EDICAONUMEROMOV", "M"}}, "CODCFO", {QStringLiteral("C001")}, {{"NUMEROMOV", "?"}}},
-      {"typed number missing", {}, "CODCFO", {QStringLiteral("C001")}, {}, "Impossível incluir o movimento, Número do Movimento não informado."},
+      {"typed number missing",
+       {},
+       "CODCFO",
+       {QStringLiteral("C001")},
+       {},
+       "Impossível incluir o movimento, Número do Movimento não informado."},
       {"type the processing does not number",
        {{"EDICAONUMEROMOV", "N"}},
        "CODCFO",
@@ -137,8 +142,18 @@ TEST_P(Preparacao, InsertsAHeaderFromTheTypeAndTheCallersFields)
        "NUMEROMOV;CODFILIAL",
        {QStringLiteral("000009"), QVariant()},
        {{"CODFILIAL", 1}}},
-      {"a name that is no column", {}, "NUMEROMOV;CODCLIENTE", {QStringLiteral("000010"), 1}, {}, "O campo CODCLIENTE não pertence ao movimento."},
-      {"a value that does not fit", {}, "NUMEROMOV;CODFILIAL", {QStringLiteral("000011"), QStringLiteral("matriz")}, {}, "Valor inválido para o campo CODFILIAL do movimento."},
+      {"a name that is no column",
+       {},
+       "NUMEROMOV;CODCLIENTE",
+       {QStringLiteral("000010"), 1},
+       {},
+       "O campo CODCLIENTE não pertence ao movimento."},
+      {"a value that does not fit",
+       {},
+       "NUMEROMOV;CODFILIAL",
+       {QStringLiteral("000011"), QStringLiteral("matriz")},
+       {},
+       "Valor inválido para o campo CODFILIAL do movimento."},
   };
   int n = 0;
   for (const Caso& c : casos) {
@@ -176,10 +191,12 @@ TEST_P(Preparacao, InsertsAHeaderFromTheTypeAndTheCallersFields)
 // each where the type lets the field take it.
 TEST_P(Preparacao, HeaderDefaultsFollowTheTypesEditRules)
 {
-  Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODFILIAL, CODDEPARTAMENTO, CODCCUSTO, CODVEN, CODCPG, "
-       "CODCPGVENDA, CODTDO, PERCENTUALDESC) VALUES (1, 1, 'C001', 1, '01', '1.001', 'V02', '010', '020', 'NF', 5)");
-  Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODFILIAL, CODDEPARTAMENTO, CODCPG, CODCPGVENDA) VALUES "
-       "(1, 1, 'C002', 3, '09', '011', '021')");
+  Exec(
+      "INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODFILIAL, CODDEPARTAMENTO, CODCCUSTO, CODVEN, CODCPG, "
+      "CODCPGVENDA, CODTDO, PERCENTUALDESC) VALUES (1, 1, 'C001', 1, '01', '1.001', 'V02', '010', '020', 'NF', 5)");
+  Exec(
+      "INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODFILIAL, CODDEPARTAMENTO, CODCPG, CODCPGVENDA) VALUES "
+      "(1, 1, 'C002', 3, '09', '011', '021')");
   struct Caso {
     const char* Nome;
     const char* Codigo;
@@ -196,15 +213,24 @@ TEST_P(Preparacao, HeaderDefaultsFollowTheTypesEditRules)
        {{"CODFILIAL", 0}, {"CODVEN1", QVariant()}}},
       {"emitter and destination both parties",
        "2.2.02",
-       {{"TIPOEMITENTE", "F"}, {"CODCOLCFOEMISSAO", 1}, {"CODCFOEMISSAO", "C002"}, {"TIPODESTIN", "C"},
-        {"CODCOLCFODESTIN", 1}, {"CODCFODESTIN", "C001"}},
+       {{"TIPOEMITENTE", "F"},
+        {"CODCOLCFOEMISSAO", 1},
+        {"CODCFOEMISSAO", "C002"},
+        {"TIPODESTIN", "C"},
+        {"CODCOLCFODESTIN", 1},
+        {"CODCFODESTIN", "C001"}},
        "NUMEROMOV",
        {QStringLiteral("2")},
        {{"CODCFO", "C001"}, {"CODCFONATUREZA", "C001"}, {"CODCFOAUX", "C001"}}},
       {"date sources S, E and N",
        "2.2.03",
-       {{"DATASAIDA", "E"}, {"EDICAOSAIDA", "E"}, {"DATADIGIT", "S"}, {"EDICAODIGIT", "E"}, {"DATADATA", "N"},
-        {"EDICAODATA", "E"}, {"FLAGDATAMOV", "1"}},
+       {{"DATASAIDA", "E"},
+        {"EDICAOSAIDA", "E"},
+        {"DATADIGIT", "S"},
+        {"EDICAODIGIT", "E"},
+        {"DATADATA", "N"},
+        {"EDICAODATA", "E"},
+        {"FLAGDATAMOV", "1"}},
        "NUMEROMOV;DATAEMISSAO;DATAEXTRA2",
        {QStringLiteral("3"), Dia(2024, 6, 2), Dia(2024, 6, 20)},
        {{"DATASAIDA", Dia(2024, 6, 2)},
@@ -214,12 +240,22 @@ TEST_P(Preparacao, HeaderDefaultsFollowTheTypesEditRules)
         {"DATACONTABILIZACAO", Dia(2024, 6, 2)}}},
       {"sale takes the party's sale condition and defaults of its branch",
        "2.2.04",
-       {{"EDICAOCONDPGTO", "E"}, {"EDICAODEPARTAMENTO", 1}, {"EDITACCUSTO", 1}, {"EDICAOVEN1", "E"},
-        {"EDICAODESCMOV", 1}, {"CODTDO", "DP"}, {"EDICAOFILIAL", "M"}, {"CODFILIAL", 1}},
+       {{"EDICAOCONDPGTO", "E"},
+        {"EDICAODEPARTAMENTO", 1},
+        {"EDITACCUSTO", 1},
+        {"EDICAOVEN1", "E"},
+        {"EDICAODESCMOV", 1},
+        {"CODTDO", "DP"},
+        {"EDICAOFILIAL", "M"},
+        {"CODFILIAL", 1}},
        "NUMEROMOV;CODCFO;CODCOLCFO",
        {QStringLiteral("4"), QStringLiteral("C001"), 1},
-       {{"CODCPG", "020"}, {"CODDEPARTAMENTO", "01"}, {"CODCCUSTO", "1.001"}, {"CODVEN1", "V02"},
-        {"PERCENTUALDESC", 5}, {"CODTDO", "DP"}}},
+       {{"CODCPG", "020"},
+        {"CODDEPARTAMENTO", "01"},
+        {"CODCCUSTO", "1.001"},
+        {"CODVEN1", "V02"},
+        {"PERCENTUALDESC", 5},
+        {"CODTDO", "DP"}}},
       {"purchase takes the purchase condition; another branch's department is not taken",
        "1.2.05",
        {{"EDICAOCONDPGTO", "E"}, {"EDICAODEPARTAMENTO", 1}, {"EDICAOFILIAL", "M"}, {"CODFILIAL", 1}},
@@ -252,7 +288,11 @@ TEST_P(Preparacao, HeaderDefaultsFollowTheTypesEditRules)
        {{"FRETECIFOUFOB", QVariant()}, {"CODMENFRETE", QVariant()}}},
       {"internal movement takes its own branch as destination",
        "2.2.10",
-       {{"TIPOEMITENTE", "E"}, {"TIPODESTIN", "E"}, {"EDICAOFILIAL", "M"}, {"CODFILIAL", 1}, {"CODLOC", "01"},
+       {{"TIPOEMITENTE", "E"},
+        {"TIPODESTIN", "E"},
+        {"EDICAOFILIAL", "M"},
+        {"CODFILIAL", 1},
+        {"CODLOC", "01"},
         {"EDICAOLOCALESTOQUE", "M"}},
        "NUMEROMOV",
        {QStringLiteral("10")},
@@ -307,11 +347,11 @@ TEST_P(Preparacao, PartyAndRepresentativeDefaultsOnAHeaderRecord)
 // One movement tax row per type tax, with the rate its source letter finds.
 TEST_P(Preparacao, MovementTaxesAreWrittenWithTheirRates)
 {
-  const char* tributos[] = {
-      "('TC', 'C', 2, NULL)", "('TT', 'C', 7.5, NULL)", "('TF', 'F', 3, NULL)", "('TD', 'D', 0, NULL)",
-      "('TX', 'T', 4.25, NULL)"};
+  const char* tributos[] = {"('TC', 'C', 2, NULL)", "('TT', 'C', 7.5, NULL)", "('TF', 'F', 3, NULL)",
+                            "('TD', 'D', 0, NULL)", "('TX', 'T', 4.25, NULL)"};
   for (const char* t : tributos)
-    Exec(QStringLiteral("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, ACHARALIQUOTA, ALIQUOTA, TIPOTRIBFISC) VALUES (1, ") +
+    Exec(QStringLiteral(
+             "INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, ACHARALIQUOTA, ALIQUOTA, TIPOTRIBFISC) VALUES (1, ") +
          QString::fromLatin1(t + 1));
   Exec("INSERT INTO FIRRF (CODRECEITA, ALIQUOTA) VALUES ('1708', 1.5)");
   NovoTipo(QStringLiteral("2.4.01"), {{"USATRBMOV", 1}, {"EDICAONUMEROMOV", "M"}});
@@ -333,8 +373,9 @@ TEST_P(Preparacao, MovementTaxesAreWrittenWithTheirRates)
 
   // without the switch, no row
   NovoTipo(QStringLiteral("2.4.02"), {{"USATRBMOV", 0}, {"EDICAONUMEROMOV", "M"}});
-  Exec("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, ACHARALIQUOTA, ALIQUOTATRIBUTO, "
-       "NUMEROSEQUENCIAL) VALUES (1, '2.4.02', 'TC', 'M', 'C', 3, 1)");
+  Exec(
+      "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, ACHARALIQUOTA, ALIQUOTATRIBUTO, "
+      "NUMEROSEQUENCIAL) VALUES (1, '2.4.02', 'TC', 'M', 'C', 3, 1)");
   const int sem = ::InsereMovimento(QStringLiteral("2.4.02"), QStringLiteral("CODCFO"), {QStringLiteral("C001")}, true);
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TTRBMOV WHERE IDMOV = :1"), {sem}), 0);
 }
@@ -346,8 +387,9 @@ TEST_P(Preparacao, ItemTaxesReplaceTheItemsRows)
   Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, ACHARALIQUOTA, ALIQUOTA) VALUES (1, 'IPI', 'T', 10)");
   NovoTipo(QStringLiteral("2.5.01"),
            {{"USATRBIT", 1}, {"USAORDENARALIQ", 1}, {"TRBORDENACAO", "IPI"}, {"EDICAONUMEROMOV", "M"}});
-  Exec("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, ACHARALIQUOTA, NUMEROSEQUENCIAL) VALUES "
-       "(1, '2.5.01', 'IPI', 'I', 'T', 1)");
+  Exec(
+      "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, ACHARALIQUOTA, NUMEROSEQUENCIAL) VALUES "
+      "(1, '2.5.01', 'IPI', 'I', 'T', 1)");
   const int id = ::InsereMovimento(QStringLiteral("2.5.01"), QStringLiteral("CODCFO"), {QStringLiteral("C001")}, false);
   Exec("INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, ALIQUOTA) VALUES (1, :1, 1, 'ICMS', 18)", {id});
   TParams item;
@@ -370,11 +412,42 @@ TEST_P(Preparacao, ItemTaxesReplaceTheItemsRows)
             QStringList{"IPI | 12"});
 }
 
+// An item tax of fiscal kind "1" takes the rate and both coefficients of the item's nature.
+TEST_P(Preparacao, ItemTaxesTakeTheItemsNature)
+{
+  Exec(
+      "INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO, CODFILIAL, DATAINICIAL, DATAFINAL, DESCRICAO, "
+      "MASCARATABELANAT) VALUES (1, 1, NULL, :1, :2, 'Exercício', '#.###.##')",
+      {Dia(2000, 1, 1), Dia(2099, 12, 31)});
+  Exec(
+      "INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, ATIVO, TIPOMOVIMENTO, ORIGEMDESTINO, "
+      "ALIQICMS, FATORICMS, FATORSUBST) VALUES (1, 10, '5.102.01', 1, 1, 'S', 'D', 17, 20, 30)");
+  Exec(
+      "INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, ACHARALIQUOTA, ALIQUOTA, TIPOTRIBFISC) VALUES (1, 'ICMS', 'N', 0, "
+      "'1'), (1, 'PIS', 'T', 1.65, '9')");
+  NovoTipo(QStringLiteral("2.5.02"), {{"USATRBIT", 1}, {"EDICAONUMEROMOV", "M"}});
+  Exec(
+      "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, ACHARALIQUOTA, NUMEROSEQUENCIAL) VALUES "
+      "(1, '2.5.02', 'ICMS', 'I', 'N', 1), (1, '2.5.02', 'PIS', 'I', 'T', 2)");
+  const int id = ::InsereMovimento(QStringLiteral("2.5.02"), QStringLiteral("CODCFO"), {QStringLiteral("C001")}, false);
+  TParams item;
+  item.CreateParam(ftInteger, QStringLiteral("NSEQITMMOV"))->SetAsInteger(1);
+  item.CreateParam(ftInteger, QStringLiteral("IDNAT"))->SetAsInteger(10);
+  item.CreateParam(ftString, QStringLiteral("ALIQORDENACAO"));
+  AplicaDefaultsTributosItem(Modulo->TipoMovimento(), Modulo->qInsertMov->Params(), &item, Modulo->qInsertTrbItmMov,
+                             10);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODTRB, ALIQUOTA, FATORREDUCAO, FATORSUBSTTRIB FROM TTRBMOV WHERE IDMOV = :1 "
+                                  "ORDER BY CODTRB"),
+                   {id}),
+            (QStringList{"ICMS | 17 | 20 | 30", "PIS | 1,65 | 0 | 0"}));
+}
+
 // Price, unit and billing tables of a new item from the type and the product.
 TEST_P(Preparacao, ItemDefaultsFromTheTypeAndTheProduct)
 {
-  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, PRECO1, PRECO2, CUSTOREPOSICAO, CODUNDCONTROLE, "
-       "CODUNDVENDA, CODTB3FAT) VALUES (1, 20, 'P20', 12.5, 30, 7.123456, 'M2', NULL, 'G3')");
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, PRECO1, PRECO2, CUSTOREPOSICAO, CODUNDCONTROLE, "
+      "CODUNDVENDA, CODTB3FAT) VALUES (1, 20, 'P20', 12.5, 30, 7.123456, 'M2', NULL, 'G3')");
   Exec("INSERT INTO TPRDCFO (CODCOLIGADA, IDPRD, CODCOLCFO, CODCFO, VALOR, DESCONTO) VALUES (1, 20, 1, 'C002', 44, 4)");
   struct Caso {
     const char* Nome;
@@ -433,10 +506,12 @@ TEST_P(Preparacao, ItemDefaultsFromTheTypeAndTheProduct)
 // Each check of a prepared movement with its message, and what passes.
 TEST_P(Preparacao, ChecksOfAPreparedMovement)
 {
-  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, NOME, ATIVO) VALUES (1, '1.001', '1', 'Lavra', 'F'), "
-       "(1, '1.002', '2', 'Serraria', 'T')");
-  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, ISSDEVIDOMUNICIPIOCLIENTE) VALUES (1, 30, "
-       "'P30', 'M2', 0), (1, 31, 'P31', 'M2', 1)");
+  Exec(
+      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, NOME, ATIVO) VALUES (1, '1.001', '1', 'Lavra', 'F'), "
+      "(1, '1.002', '2', 'Serraria', 'T')");
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, ISSDEVIDOMUNICIPIOCLIENTE) VALUES (1, 30, "
+      "'P30', 'M2', 0), (1, 31, 'P31', 'M2', 1)");
   NovoTipo(QStringLiteral("2.7.01"), {{"EDITACCUSTO", 1}, {"EDITACCUSTOIT", 1}, {"CADASTRAUNID", 2}});
   NovoTipo(QStringLiteral("2.7.02"), {{"EDITACCUSTO", 0}, {"CADASTRAUNID", 3}, {"ACEITAITMQTDEZERO", 1}});
   TTMV* rigido = CacheTMV()->GetTMV(QStringLiteral("2.7.01"));
@@ -489,16 +564,19 @@ TEST_P(Preparacao, ChecksOfAPreparedMovement)
 TEST_P(Preparacao, ServiceMunicipalityOfItsProducts)
 {
   Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, ACHARALIQUOTA, TIPOTRIBFISC) VALUES (1, 'ISS', 'C', '3')");
-  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, ISSDEVIDOMUNICIPIOCLIENTE) VALUES (1, 40, 'S40', 0), (1, 41, "
-       "'S41', 1)");
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, ISSDEVIDOMUNICIPIOCLIENTE) VALUES (1, 40, 'S40', 0), (1, 41, "
+      "'S41', 1)");
   NovoTipo(QStringLiteral("2.8.01"), {});
-  Exec("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, ACHARALIQUOTA, NUMEROSEQUENCIAL) VALUES "
-       "(1, '2.8.01', 'ISS', 'I', 'U', 1)");
+  Exec(
+      "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, ACHARALIQUOTA, NUMEROSEQUENCIAL) VALUES "
+      "(1, '2.8.01', 'ISS', 'I', 'U', 1)");
   const int id = ::InsereMovimento(QStringLiteral("2.8.01"), QStringLiteral("NUMEROMOV;CODCFO;CODCOLCFO"),
-                                 {QStringLiteral("1"), QStringLiteral("C002"), 1}, false);
-  Exec("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, QUANTIDADE) VALUES (1, :1, 1, 40, 1), (1, :2, 2, "
-       "41, 1)",
-       {id, id});
+                                   {QStringLiteral("1"), QStringLiteral("C002"), 1}, false);
+  Exec(
+      "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, QUANTIDADE) VALUES (1, :1, 1, 40, 1), (1, :2, 2, "
+      "41, 1)",
+      {id, id});
   std::unique_ptr<TQXSQuery> cab =
       OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1"), {id}, true);
   TTMV* tipo = CacheTMV()->GetTMV(QStringLiteral("2.8.01"));
@@ -511,7 +589,7 @@ TEST_P(Preparacao, TheHeaderTakesThePartysServiceMunicipality)
 {
   NovoTipo(QStringLiteral("2.9.01"), {});
   const int id = ::InsereMovimento(QStringLiteral("2.9.01"), QStringLiteral("NUMEROMOV;CODCFO;CODCOLCFO"),
-                                 {QStringLiteral("1"), QStringLiteral("C001"), 1}, false);
+                                   {QStringLiteral("1"), QStringLiteral("C001"), 1}, false);
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODETDMUNSERV, CODMUNSERVICO FROM TMOV WHERE IDMOV = :1"), {id}),
             QStringList{"ES | 03205"});
 }
@@ -521,14 +599,16 @@ TEST_P(Preparacao, TheHeaderTakesThePartysServiceMunicipality)
 TEST_P(Preparacao, ComplementRowAndStoredHeader)
 {
   GaranteTabelaMovimento(Db, QStringLiteral("TMOVCOMPL"), {QStringLiteral("PEDREIRA VARCHAR(20)")});
-  Exec("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, VALORDEFAULT) VALUES (1, :1, "
-       "'TMOVCOMPL', 'PEDREIRA', 'Pedreira', 'Norte')",
-       {PlenorbQX()->CodSistema});
+  Exec(
+      "INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, VALORDEFAULT) VALUES (1, :1, "
+      "'TMOVCOMPL', 'PEDREIRA', 'Pedreira', 'Norte')",
+      {PlenorbQX()->CodSistema});
   NovoTipo(QStringLiteral("2.13.1"), {{"CAMPOSCOMPLMOVVISIVEIS", "PEDREIRA"}});
   NovoTipo(QStringLiteral("2.13.2"), {});
   const int com = ::InsereMovimento(QStringLiteral("2.13.1"), QStringLiteral("NUMEROMOV;OBSERVACAO"),
                                     {QStringLiteral("7"), QStringLiteral("Bloco")}, false);
-  const int sem = ::InsereMovimento(QStringLiteral("2.13.2"), QStringLiteral("NUMEROMOV"), {QStringLiteral("8")}, false);
+  const int sem =
+      ::InsereMovimento(QStringLiteral("2.13.2"), QStringLiteral("NUMEROMOV"), {QStringLiteral("8")}, false);
   EXPECT_EQ(Linhas(QStringLiteral("SELECT IDMOV, PEDREIRA FROM TMOVCOMPL WHERE IDMOV IN (:1, :2)"), {com, sem}),
             QStringList{QStringLiteral("%1 | Norte").arg(com)});
 
@@ -546,8 +626,11 @@ TEST_P(Preparacao, ModuleLifetimeFollowsTheCompany)
   NovoTipo(QStringLiteral("2.9.02"), {});
   Modulo.reset();
   EXPECT_EQ(dmPrepare(), nullptr);
-  EXPECT_EQ(Erro([] { ::InsereMovimento(QStringLiteral("2.9.02"), QStringLiteral("NUMEROMOV"), {QStringLiteral("1")}, false); }),
-            QStringLiteral("Erro: Data Module dmPrepare não está criado. Favor inicializá-lo numa rotina mais externa."));
+  EXPECT_EQ(Erro([] {
+              ::InsereMovimento(QStringLiteral("2.9.02"), QStringLiteral("NUMEROMOV"), {QStringLiteral("1")}, false);
+            }),
+            QStringLiteral(
+                "Erro: Data Module dmPrepare não está criado. Favor inicializá-lo numa rotina mais externa."));
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV")), 0);
 
   bool registrado = false;
@@ -574,23 +657,28 @@ TEST_P(Preparacao, ModuleLifetimeFollowsTheCompany)
 // item with other data is refused; a type that retains nothing takes none.
 TEST_P(Preparacao, IncomeTaxAndInssDataOfTheItems)
 {
-  Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, EDEVOLUCAO, PAGREC) VALUES (1, 'RET', 'Retenção', 10, 2), "
-       "(1, 'DUP', 'Duplicata', 0, 2)");
-  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODIGOIRRF, DEDUCAOIRRF, PERCENTBASEINSS, "
-       "PERCBASEINSSEMPREGADO) VALUES (1, 50, 'S50', '1708', 10, 20, 11), (1, 51, 'S51', '3208', 10, 20, 11), "
-       "(1, 52, 'S52', '1708', 10, 30, 11), (1, 53, 'S53', '1708', 10, 20, 8), (1, 54, 'S54', '1708', 2, 20, 11)");
+  Exec(
+      "INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, EDEVOLUCAO, PAGREC) VALUES (1, 'RET', 'Retenção', 10, 2), "
+      "(1, 'DUP', 'Duplicata', 0, 2)");
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODIGOIRRF, DEDUCAOIRRF, PERCENTBASEINSS, "
+      "PERCBASEINSSEMPREGADO) VALUES (1, 50, 'S50', '1708', 10, 20, 11), (1, 51, 'S51', '3208', 10, 20, 11), "
+      "(1, 52, 'S52', '1708', 10, 30, 11), (1, 53, 'S53', '1708', 10, 20, 8), (1, 54, 'S54', '1708', 2, 20, 11)");
   NovoTipo(QStringLiteral("1.9.01"), {{"CODTDOLANDUP", "RET"}});
   NovoTipo(QStringLiteral("1.9.02"), {{"CODTDOLANDUP", "DUP"}});
   TTMV* retem = CacheTMV()->GetTMV(QStringLiteral("1.9.01"));
   TTMV* naoRetem = CacheTMV()->GetTMV(QStringLiteral("1.9.02"));
   const QString campos = QStringLiteral("NUMEROMOV;CODCFO;CODCOLCFO");
-  const int id = ::InsereMovimento(QStringLiteral("1.9.01"), campos, {QStringLiteral("1"), QStringLiteral("C002"), 1}, false);
-  const int outro = ::InsereMovimento(QStringLiteral("1.9.02"), campos, {QStringLiteral("2"), QStringLiteral("C002"), 1}, false);
+  const int id =
+      ::InsereMovimento(QStringLiteral("1.9.01"), campos, {QStringLiteral("1"), QStringLiteral("C002"), 1}, false);
+  const int outro =
+      ::InsereMovimento(QStringLiteral("1.9.02"), campos, {QStringLiteral("2"), QStringLiteral("C002"), 1}, false);
   PreencheIrrfInssMovimento(retem, id, 50);
   PreencheIrrfInssMovimento(retem, id, 51);
   PreencheIrrfInssMovimento(naoRetem, outro, 50);
-  const QString sql = QStringLiteral("SELECT CODIGOIRRF, DEDUCAOIRRF, PERCENTBASEINSS, PERCBASEINSSEMPREGADO FROM TMOV "
-                                     "WHERE IDMOV = :1");
+  const QString sql = QStringLiteral(
+      "SELECT CODIGOIRRF, DEDUCAOIRRF, PERCENTBASEINSS, PERCBASEINSSEMPREGADO FROM TMOV "
+      "WHERE IDMOV = :1");
   EXPECT_EQ(Linhas(sql, {id}), QStringList{"1708 | 10 | 20 | 11"});
   EXPECT_EQ(Linhas(sql, {outro}), QStringList{"<nulo> | <nulo> | <nulo> | <nulo>"});
 
@@ -626,8 +714,9 @@ TEST_P(Preparacao, BaseLocationOfTheProducts)
 {
   Parametros(QStringLiteral("TIPOCTRLLOCBASE = 1"));
   Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD) VALUES (1, 60, 'B60'), (1, 61, 'B61'), (1, 62, 'B62')");
-  Exec("INSERT INTO TPRDLOCBASE (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, NIVEL) VALUES (1, 60, 1, '01', 1), (1, 61, 2, "
-       "'02', 1)");
+  Exec(
+      "INSERT INTO TPRDLOCBASE (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, NIVEL) VALUES (1, 60, 1, '01', 1), (1, 61, 2, "
+      "'02', 1)");
   const struct {
     const char* Nome;
     int Maximo;
@@ -636,7 +725,10 @@ TEST_P(Preparacao, BaseLocationOfTheProducts)
     QString Erro;
   } casos[] = {
       {"one-item type takes the first", 1, {60, 61}, "1 | 01", ""},
-      {"conflicting products", 5, {60, 61}, "<nulo> | <nulo>",
+      {"conflicting products",
+       5,
+       {60, 61},
+       "<nulo> | <nulo>",
        "Filial e local de estoque do movimento inconsistente  com filial e local base dos itens"},
       {"no base location", 5, {62}, "<nulo> | <nulo>", "Não foi possível definir o local base do(s) produto(s)."},
   };
@@ -667,21 +759,24 @@ TEST_P(Preparacao, DefaultNaturesOfTheHeaderAndTheItem)
     return i;
   };
   if (Conta(QStringLiteral("SELECT COUNT(*) FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1")) == 0)
-    Exec("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz', 'Matriz', "
-         "'ES')");
+    Exec(
+        "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz', 'Matriz', "
+        "'ES')");
   else
     Exec("UPDATE GFILIAL SET ESTADO = 'ES' WHERE CODCOLIGADA = 1 AND CODFILIAL = 1");
-  Exec("INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO, CODFILIAL, DATAINICIAL, DATAFINAL, DESCRICAO, "
-       "MASCARATABELANAT) VALUES (1, 1, NULL, :1, :2, 'Exercício', '#.###.##')",
-       {Dia(2000, 1, 1), Dia(2099, 12, 31)});
+  Exec(
+      "INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO, CODFILIAL, DATAINICIAL, DATAFINAL, DESCRICAO, "
+      "MASCARATABELANAT) VALUES (1, 1, NULL, :1, :2, 'Exercício', '#.###.##')",
+      {Dia(2000, 1, 1), Dia(2099, 12, 31)});
   const struct {
     int IdNat;
     const char* CodNat;
   } naturezas[] = {{10, "5.102.01"}, {11, "5.102.02"}, {12, "5.102"}, {20, "6.102.01"}};
   for (const auto& n : naturezas)
-    Exec("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, ATIVO, TIPOMOVIMENTO, ORIGEMDESTINO) "
-         "VALUES (1, :1, :2, 1, 1, 'S', :3)",
-         {n.IdNat, L(n.CodNat), n.CodNat[0] == '5' ? QStringLiteral("D") : QStringLiteral("F")});
+    Exec(
+        "INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, ATIVO, TIPOMOVIMENTO, ORIGEMDESTINO) "
+        "VALUES (1, :1, :2, 1, 1, 'S', :3)",
+        {n.IdNat, L(n.CodNat), n.CodNat[0] == '5' ? QStringLiteral("D") : QStringLiteral("F")});
   ExercicioNatureza()->Limpa();
   const struct {
     const char* Nome;
