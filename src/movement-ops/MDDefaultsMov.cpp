@@ -89,10 +89,19 @@ bool LigadoTipo(TTMV* Tipo, const QString& Parametro) { return InteiroTipo(Tipo,
 
 bool EditavelTipo(TTMV* Tipo, const QString& Parametro) { return TipoEdicaoValido(TextoTipo(Tipo, Parametro)); }
 
-std::unique_ptr<TClientDataSet> ComoDataSet(TParams* Registro)
+std::unique_ptr<TClientDataSet> ComoDataSet(TParams* Registro, const QString& Campos)
 {
   auto d = std::make_unique<TClientDataSet>();
-  for (const TParam* p : *Registro) {
+  QList<const TParam*> params;
+  if (Campos.isEmpty()) {
+    for (const TParam* p : *Registro)
+      params << p;
+  } else {
+    for (const QString& n : Campos.split(u';'))
+      if (const TParam* p = Registro->FindParam(n))
+        params << p;
+  }
+  for (const TParam* p : params) {
     switch (p->DataType) {
     case ftInteger:
     case ftSmallint: d->FieldDefs()->Add(p->Name, ftInteger, 0); break;
@@ -107,7 +116,7 @@ std::unique_ptr<TClientDataSet> ComoDataSet(TParams* Registro)
   }
   d->CreateDataSet();
   d->Append();
-  for (const TParam* p : *Registro)
+  for (const TParam* p : params)
     if (!p->IsNull())
       d->FieldByName(p->Name)->SetValue(p->Value());
   d->Post();

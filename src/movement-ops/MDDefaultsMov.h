@@ -32,7 +32,8 @@ int InteiroTipo(TTMV* Tipo, const QString& Parametro);
 bool LigadoTipo(TTMV* Tipo, const QString& Parametro);
 bool EditavelTipo(TTMV* Tipo, const QString& Parametro);
 // A one-row dataset of the record's parameters, by type, and the way back.
-std::unique_ptr<TClientDataSet> ComoDataSet(TParams* Registro);
+// Campos (";" list) limits it to those parameters.
+std::unique_ptr<TClientDataSet> ComoDataSet(TParams* Registro, const QString& Campos = QString());
 void CopiaDoDataSet(TDataSet* Origem, TParams* Registro);
 }  // namespace regmov
 

@@ -46,7 +46,11 @@ void MunicipioServico(TTMV* Tipo, TDataSet* Cab, int IdPrd)
 void DefineAliquotaTributo(TTMV* Tipo, TParams* Cabecalho, TParams* Tributo, TTributoTMV* TributoTmv, int IdMotivoRef,
                            int IdNatItem, int IdPrd)
 {
-  std::unique_ptr<TClientDataSet> cab = ComoDataSet(Cabecalho);
+  // the header columns the rate sources read
+  std::unique_ptr<TClientDataSet> cab =
+      ComoDataSet(Cabecalho,
+                  QStringLiteral("CODCOLIGADA;IDMOV;CODTMV;IDNAT;CODFILIAL;CODFILIALDESTINO;CODCOLCFO;CODCFO;"
+                                 "IDPRJ;CODETDMUNSERV;CODMUNSERVICO"));
   std::unique_ptr<TClientDataSet> trb = ComoDataSet(Tributo);
   TCacheTributoItem* def = GetTributoCache(TributoTmv->CodTrb);
   const bool municipio = def && LetraAliquotaTributo(Tipo, TributoTmv->CodTrb, !TributoTmv->NivelMovimento) == u'U';
