@@ -43,9 +43,69 @@ void MunicipioServico(TTMV* Tipo, TDataSet* Cab, int IdPrd)
 
 }  // namespace
 
+namespace {
+
+Currency Dinheiro(TParams* Registro, const QString& Nome)
+{
+  const QVariant v = Valor(Registro, Nome);
+  return v.typeId() == qMetaTypeId<Currency>() ? v.value<Currency>() : Currency(v.toDouble());
+}
+
+void PoeDinheiro(TParams* Registro, const QString& Nome, Currency V)
+{
+  Atribui(Registro, Nome, QVariant::fromValue(V));
+}
+
+// The row of a source that needs neither the product nor a look-up of the header's party,
+// straight on the parameters; false when the row needs the full look-ups.
+bool DefineAliquotaDireta(TParams* Cab, TParams* Trb, TTributoTMV* TributoTmv, int IdNatItem, int IdPrd)
+{
+  TCacheTributoItem* def = GetTributoCache(TributoTmv->CodTrb);
+  if (!def) {
+    Atribui(Trb, L("CODTRB"), TributoTmv->CodTrb);
+    return true;
+  }
+  QChar letra = def->AcharAliquota.isEmpty() ? QChar(u' ') : def->AcharAliquota.at(0);
+  if (letra == u'C')
+    letra = TributoTmv->AcharAliquota.isEmpty() ? QChar(u' ') : TributoTmv->AcharAliquota.at(0);
+  if (QStringLiteral("DEIRU").contains(letra) || ((letra == u'F' || letra == u'P') && IdPrd > 0))
+    return false;
+  Atribui(Trb, L("CODTRB"), TributoTmv->CodTrb);
+  if (letra == u'C')
+    PoeDinheiro(Trb, L("ALIQUOTA"), TributoTmv->Aliquota);
+  else if (letra == u'T')
+    PoeDinheiro(Trb, L("ALIQUOTA"), def->Aliquota);
+  if (Nulo(Trb, L("CODRETENCAO")) && !TributoTmv->CodRetencao.isEmpty())
+    Atribui(Trb, L("CODRETENCAO"), TributoTmv->CodRetencao);
+  const int nat = IdNatItem != -1 ? IdNatItem : Valor(Cab, L("IDNAT")).toInt();
+  if (TCacheNaturezaItem* n = nat > 0 ? GetCacheNaturezaItem(CacheNatureza(), nat) : nullptr) {
+    const bool icms = def->TipoTribFisc == QLatin1String("1"), st = def->TipoTribFisc == QLatin1String("4");
+    const Currency aliq = icms ? n->AliqICMS : st ? n->AliqSubst : n->GetAliquotaTributo(TributoTmv->CodTrb);
+    if ((icms || st) &&
+        (Dinheiro(Trb, L("FATORREDUCAO")) != n->FatorICMS || Dinheiro(Trb, L("FATORSUBSTTRIB")) != n->FatorSubst)) {
+      PoeDinheiro(Trb, L("FATORREDUCAO"), n->FatorICMS);
+      PoeDinheiro(Trb, L("FATORSUBSTTRIB"), n->FatorSubst);
+    }
+    if (letra == u'N' && Dinheiro(Trb, L("ALIQUOTA")) != aliq)
+      PoeDinheiro(Trb, L("ALIQUOTA"), aliq);
+  }
+  if (!TributoTmv->CodTrbBase.isEmpty())
+    Atribui(Trb, L("CODTRBBASE"), TributoTmv->CodTrbBase);
+  if (!TributoTmv->TipoRecolhimento.isEmpty()) {
+    bool ok = false;
+    const int r = TributoTmv->TipoRecolhimento.trimmed().toInt(&ok);
+    Atribui(Trb, L("TIPORECOLHIMENTO"), QString::number(ok ? r : 0));
+  }
+  return true;
+}
+
+}  // namespace
+
 void DefineAliquotaTributo(TTMV* Tipo, TParams* Cabecalho, TParams* Tributo, TTributoTMV* TributoTmv, int IdMotivoRef,
                            int IdNatItem, int IdPrd)
 {
+  if (DefineAliquotaDireta(Cabecalho, Tributo, TributoTmv, IdNatItem, IdPrd))
+    return;
   // the header columns the rate sources read
   std::unique_ptr<TClientDataSet> cab =
       ComoDataSet(Cabecalho,
