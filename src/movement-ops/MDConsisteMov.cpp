@@ -1,0 +1,320 @@
+#include "MDConsisteMov.h"
+#include "MDCacheAPI.h"
+#include "MDCacheTMV.h"
+#include "MDPlugins.h"
+#include "MDServicosFiscais.h"
+#include "MDuMovUtil.h"
+#include "MDuUtil.h"
+#include "PLPluginMan.h"
+#include "PLmCampoCompl.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "core/Currency.h"
+#include "core/Exception.h"
+#include "db/TField.h"
+#include "MDDefaultsMov.h"
+
+using regmov::L;
+
+namespace {
+
+QString TextoTipoC(TTMV* Tipo, const char* Nome)
+{
+  const TTMVItem* i = Tipo->ProcuraCampo(L(Nome));
+  return i && !i->Nulo() ? i->GetAsString() : QString();
+}
+int InteiroTipoC(TTMV* Tipo, const char* Nome) { return TextoTipoC(Tipo, Nome).trimmed().toInt(); }
+
+int EDevolucaoDocumento(TTMV* Tipo)
+{
+  const QString tdo = TextoTipoC(Tipo, "CODTDOLANDUP");
+  if (tdo.isEmpty())
+    return 0;
+  return ExecSQLValor(QStringLiteral("SELECT EDEVOLUCAO FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
+                      {CurrentCodColigada(), tdo}, 0)
+      .toInt();
+}
+
+TField* CampoC(TDataSet* D, const char* Nome) { return D->FieldByName(L(Nome)); }
+
+// Differs when both are set and not equal.
+bool Difere(TField* F, Currency Produto) { return !F->IsNull() && F->AsCurrency() != Produto; }
+
+void ValidaCentroCusto(TDataSet* D, const QString& Mensagem)
+{
+  TField* f = CampoC(D, "CODCCUSTO");
+  if (f->IsNull())
+    return;
+  const QString ativo =
+      ExecSQLValor(QStringLiteral("SELECT ATIVO FROM GCCUSTO WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2"),
+                   {CurrentCodColigada(), f->AsString()}, QString())
+          .toString();
+  if (ativo == QLatin1String("F"))
+    throw Exception(Mensagem.arg(f->AsString()));
+}
+
+// One pair of header columns from the base location of each product.
+void AplicaLocalBaseCampos(TTMV* Tipo, TDataSet* Cab, TDataSet* Produtos, const char* ColFilial, const char* ColLocal)
+{
+  TField* filial = CampoC(Cab, ColFilial);
+  TField* local = CampoC(Cab, ColLocal);
+  bool preencheuFilial = false, preencheuLocal = false;
+  auto edita = [Cab] {
+    if (Cab->State() != dsEdit && Cab->State() != dsInsert)
+      Cab->Edit();
+  };
+  for (Produtos->First(); !Produtos->Eof(); Produtos->Next()) {
+    TCacheProdutoItem* prd = GetProdutoCache(CampoC(Produtos, "IDPRD")->AsInteger());
+    int baseFilial = filial->AsInteger();
+    QString baseLocal;
+    if (!prd || !prd->GetLocalBase(baseFilial, baseLocal))
+      continue;
+    if (filial->IsNull()) {
+      edita();
+      filial->SetAsInteger(baseFilial);
+      preencheuFilial = true;
+    }
+    if (local->IsNull() || local->AsString().isEmpty()) {
+      edita();
+      local->SetAsString(baseLocal);
+      preencheuLocal = true;
+    }
+    if (InteiroTipoC(Tipo, "NUMEROMAXIMOIT") > 1 &&
+        (filial->AsInteger() != baseFilial || local->AsString() != baseLocal)) {
+      if (preencheuFilial)
+        filial->Clear();
+      if (preencheuLocal)
+        local->Clear();
+      throw Exception(
+          QStringLiteral("Filial e local de estoque do movimento inconsistente  com filial e local base dos itens"));
+    }
+  }
+  if (filial->IsNull() || local->IsNull() || local->AsString().isEmpty())
+    throw Exception(QStringLiteral("Não foi possível definir o local base do(s) produto(s)."));
+}
+
+}  // namespace
+
+bool TipoMovRetemInss(TTMV* Tipo)
+{
+  const int e = EDevolucaoDocumento(Tipo);
+  return e == 9 || e == 10;
+}
+
+bool TipoMovRetemIrrf(TTMV* Tipo)
+{
+  if (!TextoTipoC(Tipo, "CODFRMVALORIRLAN").trimmed().isEmpty())
+    return false;
+  const int e = EDevolucaoDocumento(Tipo);
+  return e == 5 || e == 10;
+}
+
+void InsereComplementoMov(TTMV*, int CodColigada, int IdMov)
+{
+  InsereComplementoDefaults(QStringLiteral("TMOVCOMPL"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV")},
+                            {CodColigada, IdMov});
+}
+
+void InsereComplementoItem(TTMV*, int CodColigada, int IdMov, int NSeqItmMov)
+{
+  InsereComplementoDefaults(QStringLiteral("TITMMOVCOMPL"),
+                            {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"), QStringLiteral("NSEQITMMOV")},
+                            {CodColigada, IdMov, NSeqItmMov});
+}
+
+void PreencheIrrfInssMovimento(TTMV* Tipo, int IdMov, int IdPrd)
+{
+  std::unique_ptr<TQXSQuery> mov =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT CODCOLCFO, CODCFO, CODIGOIRRF, PERCENTBASEINSS, PERCBASEINSSEMPREGADO FROM TMOV WHERE "
+                       "CODCOLIGADA = :1 AND IDMOV = :2"),
+                   {CurrentCodColigada(), IdMov});
+  if (mov->IsEmpty())
+    return;
+  TCacheProdutoItem* prd = GetProdutoCache(IdPrd);
+  if (!prd)
+    return;
+  QStringList colunas;
+  QVariantList valores;
+  const int colCfo = CampoC(mov.get(), "CODCOLCFO")->AsInteger();
+  const QString cfo = CampoC(mov.get(), "CODCFO")->AsString();
+  if (CampoC(mov.get(), "CODIGOIRRF")->IsNull() && TipoMovRetemIrrf(Tipo)) {
+    const QString codigo = prd->GetCodigoIrrf(colCfo, cfo);
+    colunas << QStringLiteral("CODIGOIRRF") << QStringLiteral("DEDUCAOIRRF");
+    valores << (codigo.isEmpty() ? QVariant() : QVariant(codigo)) << prd->GetDeducaoIrrf(colCfo, cfo).ToDouble();
+  }
+  if (TipoMovRetemInss(Tipo)) {
+    if (CampoC(mov.get(), "PERCENTBASEINSS")->IsNull()) {
+      colunas << QStringLiteral("PERCENTBASEINSS");
+      valores << prd->PercentBaseInss.ToDouble();
+    }
+    if (CampoC(mov.get(), "PERCBASEINSSEMPREGADO")->IsNull()) {
+      colunas << QStringLiteral("PERCBASEINSSEMPREGADO");
+      valores << prd->PercBaseInssEmpregado.ToDouble();
+    }
+  }
+  mov.reset();
+  if (colunas.isEmpty())
+    return;
+  QStringList sets;
+  for (const QString& c : colunas)
+    sets << c + QStringLiteral(" = :") + c;
+  ExecSQLCommand(QStringLiteral("UPDATE TMOV SET ") + sets.join(u',') +
+                     QStringLiteral(" WHERE CODCOLIGADA = :COLIGADA AND IDMOV = :IDMOV"),
+                 valores + QVariantList{CurrentCodColigada(), IdMov});
+}
+
+void ValidaInssItem(TTMV* Tipo, TDataSet* Cab, int IdPrd)
+{
+  if (!TipoMovRetemInss(Tipo))
+    return;
+  TCacheProdutoItem* prd = GetProdutoCache(IdPrd);
+  if (Difere(CampoC(Cab, "PERCENTBASEINSS"), prd->PercentBaseInss))
+    throw Exception(QStringLiteral(
+        "Não é permitido incluir itens de movimento com diferentes deduções de INSS para o Empregador."));
+  if (Difere(CampoC(Cab, "PERCBASEINSSEMPREGADO"), prd->PercBaseInssEmpregado))
+    throw Exception(
+        QStringLiteral("Não é permitido incluir itens de movimento com diferentes deduções de INSS para o Empregado."));
+}
+
+void ValidaIrrfItem(TTMV* Tipo, TDataSet* Cab, int IdPrd)
+{
+  if (!TipoMovRetemIrrf(Tipo))
+    return;
+  TCacheProdutoItem* prd = GetProdutoCache(IdPrd);
+  const int colCfo = CampoC(Cab, "CODCOLCFO")->AsInteger();
+  const QString cfo = CampoC(Cab, "CODCFO")->AsString();
+  TField* codigo = CampoC(Cab, "CODIGOIRRF");
+  if (!codigo->IsNull() && codigo->AsString() != prd->GetCodigoIrrf(colCfo, cfo))
+    throw Exception(QStringLiteral("Não é permitido incluir itens de movimento de diferentes códigos de receita."));
+  if (Difere(CampoC(Cab, "DEDUCAOIRRF"), prd->GetDeducaoIrrf(colCfo, cfo)))
+    throw Exception(QStringLiteral("Não é permitido incluir itens de movimento com diferentes deduções de IRRF."));
+}
+
+void ValidaUnidadeItem(TTMV* Tipo, TDataSet* Item)
+{
+  const int cadastra = InteiroTipoC(Tipo, "CADASTRAUNID");
+  const QString und = CampoC(Item, "CODUND")->AsString();
+  TCacheProdutoItem* prd = GetProdutoCache(CampoC(Item, "IDPRD")->AsInteger());
+  bool valida = true;
+  if (cadastra == 0 || cadastra == 1)
+    valida = ExistsSQL(QStringLiteral("SELECT 1 FROM TUND WHERE CODUND = :CODUND AND CODUNDBASE = :CODUNDBASE"),
+                       {und, UnidadeBase(prd ? prd->CodUndControle : QString())});
+  else if (cadastra == 2)
+    valida =
+        ExistsSQL(QStringLiteral(
+                      "SELECT 1 FROM TPRDUND WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRD AND CODUND = :CODUND"),
+                  {CurrentCodColigada(), CampoC(Item, "IDPRD")->AsInteger(), und});
+  if (!valida)
+    throw Exception(QStringLiteral("A unidade informada \"%1\" é inválida para o produto %2.")
+                        .arg(und, prd ? prd->CodigoPrd : QString()));
+}
+
+void ValidaCentroCustoMov(TTMV* Tipo, TDataSet* Cab)
+{
+  if (InteiroTipoC(Tipo, "EDITACCUSTO") != 0)
+    ValidaCentroCusto(Cab, QStringLiteral("Centro de custo %1 utilizada no movimento está inativo."));
+}
+
+void ValidaCentroCustoItem(TTMV* Tipo, TDataSet* Item)
+{
+  if (InteiroTipoC(Tipo, "EditaCCustoIt") != 0)
+    ValidaCentroCusto(Item, QStringLiteral("Centro de custo %1 está cadastrado no item de movimento está inativo."));
+}
+
+void ValidaQuantidadeItem(TTMV* Tipo, TDataSet* Item)
+{
+  if (CampoC(Item, "QUANTIDADE")->AsFloat() > 0 || InteiroTipoC(Tipo, "ACEITAITMQTDEZERO") != 0)
+    return;
+  throw Exception(
+      QStringLiteral("A quantidade do item %1 deve ser maior que zero!").arg(CampoC(Item, "NSEQITMCNT")->AsString()));
+}
+
+void AplicaLocalBase(TTMV* Tipo, int IdMov, TDataSet* Cabecalho, TDataSet* Produtos)
+{
+  const bool origem = TextoTipoC(Tipo, "EDICAOLOCALESTOQUE") == QLatin1String("B");
+  const bool destino = TextoTipoC(Tipo, "EDICAOLOCALESTOQUEDESTINO") == QLatin1String("B");
+  if (!origem && !destino)
+    return;
+  std::unique_ptr<TQXSQuery> cab, prd;
+  if (!Cabecalho) {
+    cab = OpenSQLQuery(QStringLiteral("SELECT CODCOLIGADA, IDMOV, CODFILIAL, CODLOC, CODFILIALDESTINO, CODLOCDESTINO "
+                                      "FROM TMOV WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"),
+                       {CurrentCodColigada(), IdMov}, true);
+    Cabecalho = cab.get();
+  }
+  if (!Produtos) {
+    prd = OpenSQLQuery(QStringLiteral(
+                           "SELECT DISTINCT IDPRD FROM TITMMOV WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"),
+                       {CurrentCodColigada(), IdMov});
+    Produtos = prd.get();
+  }
+  const TBookmark marca = Produtos->GetBookmark();
+  Produtos->DisableControls();
+  try {
+    if (origem)
+      AplicaLocalBaseCampos(Tipo, Cabecalho, Produtos, "CODFILIAL", "CODLOC");
+    if (destino)
+      AplicaLocalBaseCampos(Tipo, Cabecalho, Produtos, "CODFILIALDESTINO", "CODLOCDESTINO");
+  } catch (...) {
+    Produtos->GotoBookmark(marca);
+    Produtos->EnableControls();
+    if (cab && cab->State() == dsEdit)
+      cab->Cancel();
+    throw;
+  }
+  Produtos->GotoBookmark(marca);
+  Produtos->EnableControls();
+  if (cab && cab->State() == dsEdit)
+    cab->Post();
+}
+
+void AplicaMunicipioIss(TTMV* Tipo, TDataSet* Cab)
+{
+  bool devido = false;
+  for (int i = 0; i < Tipo->NumTributosItem() && !devido; ++i) {
+    const TTributoTMV* t = Tipo->GetTributoItem(i);
+    devido = t->AcharAliquota.startsWith(u'U') && t->TipoTribFisc == QLatin1String("3");
+  }
+  if (!devido)
+    return;
+  QList<int> valores;
+  ForEachSQLRecord(QStringLiteral("SELECT DISTINCT COALESCE(P.ISSDEVIDOMUNICIPIOCLIENTE, 0) FROM TPRD P, TITMMOV I "
+                                  "WHERE P.CODCOLIGADA = I.CODCOLIGADA AND P.IDPRD = I.IDPRD AND I.CODCOLIGADA = :1 "
+                                  "AND I.IDMOV = :2"),
+                   {CurrentCodColigada(), CampoC(Cab, "IDMOV")->AsInteger()},
+                   [&](TDataSet* D) { valores << D->Fields(0)->AsInteger(); });
+  if (valores.size() > 1)
+    throw Exception(QStringLiteral("Todos os produtos devem ter o iss devido num mesmo município."));
+  if (!CampoC(Cab, "CODMUNSERVICO")->IsNull() && !CampoC(Cab, "CODMUNSERVICO")->AsString().isEmpty())
+    return;
+  const int valor = valores.isEmpty() ? 0 : valores.first();
+  const QString familia = Tipo->Chave().left(1);
+  int modo = 2;
+  if (!CampoC(Cab, "IDPRJ")->IsNull())
+    modo = 0;
+  else if ((valor == 1 && familia == QLatin1String("2")) || (valor != 1 && familia == QLatin1String("1")))
+    modo = 1;
+  QString estado, municipio;
+  MunicipioEstadoPrestacao(modo, CampoC(Cab, "CODCOLCFO")->AsInteger(), CampoC(Cab, "CODFILIAL")->AsInteger(), estado,
+                           municipio, CampoC(Cab, "CODCFO")->AsString(), CampoC(Cab, "IDPRJ")->AsInteger());
+  if (Cab->State() != dsEdit && Cab->State() != dsInsert)
+    Cab->Edit();
+  PreencheMunicipioServico(Cab, estado, municipio);
+  if (QXSPlugin() && QXSPlugin()->Commands()->IsRegistered(QStringLiteral("ccOnAfterGetMunicipioInterface"))) {
+    TPlgDSMovimento plg;
+    plg.setProperty("DataSet", QVariant::fromValue(static_cast<void*>(Cab)));
+    QXSPlugin()->Commands()->Execute(QStringLiteral("ccOnAfterGetMunicipioInterface"), false, &plg);
+  }
+}
+
+void ExcluiLinhasMovimento(int IdMov, const QString& Tabela)
+{
+  static const QStringList tabelas{QStringLiteral("TMOVRATCCU"), QStringLiteral("TMOVRATDEP"),
+                                   QStringLiteral("TITMMOVRATCCU"), QStringLiteral("TITMMOVRATDEP")};
+  const QString t = Tabela.trimmed().toUpper();
+  if (!tabelas.contains(t))
+    throw Exception(QStringLiteral("Tabela %1 não pertence ao movimento.").arg(Tabela));
+  ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2").arg(t),
+                 {CurrentCodColigada(), IdMov});
+}

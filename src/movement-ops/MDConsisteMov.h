@@ -1,0 +1,28 @@
+#pragma once
+#include <QtCore/QString>
+
+class TDataSet;
+class TTMV;
+
+// Checks and completions of a movement created by program. Each check raises its message;
+// the caller aborts the creation.
+
+void InsereComplementoMov(TTMV* Tipo, int CodColigada, int IdMov);
+void InsereComplementoItem(TTMV* Tipo, int CodColigada, int IdMov, int NSeqItmMov);
+// The header's income-tax and INSS data from the product, where still empty.
+void PreencheIrrfInssMovimento(TTMV* Tipo, int IdMov, int IdPrd);
+void ValidaInssItem(TTMV* Tipo, TDataSet* Cabecalho, int IdPrd);
+void ValidaIrrfItem(TTMV* Tipo, TDataSet* Cabecalho, int IdPrd);
+void ValidaUnidadeItem(TTMV* Tipo, TDataSet* Item);
+void ValidaCentroCustoMov(TTMV* Tipo, TDataSet* Cabecalho);
+void ValidaCentroCustoItem(TTMV* Tipo, TDataSet* Item);
+void ValidaQuantidadeItem(TTMV* Tipo, TDataSet* Item);
+// Branch and location from the products' base location; without datasets, the stored
+// header and its items are read.
+void AplicaLocalBase(TTMV* Tipo, int IdMov, TDataSet* Cabecalho, TDataSet* Produtos);
+// The service municipality of a header that owes the municipal service tax.
+void AplicaMunicipioIss(TTMV* Tipo, TDataSet* Cabecalho);
+// Tabela is one of the movement's apportionment tables.
+void ExcluiLinhasMovimento(int IdMov, const QString& Tabela);
+bool TipoMovRetemIrrf(TTMV* Tipo);
+bool TipoMovRetemInss(TTMV* Tipo);

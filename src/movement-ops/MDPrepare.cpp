@@ -1,0 +1,529 @@
+#include "MDPrepare.h"
+#include "MDCacheTMV.h"
+#include "MDDadosApp.h"
+#include "MDConsisteMov.h"
+#include "MDDefaultsMov.h"
+#include "MDNumeraMovimento.h"
+#include "MDNumeroMov.h"
+#include "MDParametros.h"
+#include "MDTributosDefault.h"
+#include "MDuUtil.h"
+#include "PlenorbQX.h"
+#include "QXSApplication.h"
+#include "QXSAutoInc.h"
+#include "QXSBDE.h"
+#include "QXSCopyRecord.h"
+#include "QXSMDI.h"
+#include "core/Exception.h"
+#include "db/TClientDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+
+using namespace regmov;
+
+namespace {
+
+TfdmPrepare*& PrepareAtual()
+{
+  static TfdmPrepare* atual = nullptr;
+  return atual;
+}
+
+// Header columns, in statement order.
+const char* const kColunasMov =
+    "CODCOLIGADA IDMOV DATASAIDA DATAEXTRA1 DATAEXTRA2 DATAMOVIMENTO CODCPG CODCOLCFO CODCFO CODCOLCFONATUREZA "
+    "CODCFONATUREZA IDNAT IDNAT2 CODVEN1 PERCCOMISSAO CODVEN2 PERCCOMISSAOVEN2 CODVEN3 CODVEN4 CODRPR COMISSAOREPRES "
+    "CODTRA CODTRA2 VIADETRANSPORTE OBSERVACAO CODMEN CODMEN2 MARCA ESPECIE CODTB1FAT CODTB2FAT CODTB3FAT CODTB4FAT "
+    "CODTB5FAT CODTB1PCN CODTB2PCN CODTB3PCN CODTB4PCN CODTB5PCN CODCOLCXA CODCXA CAMPOLIVRE1 CAMPOLIVRE2 CAMPOLIVRE3 "
+    "CODMENDESCONTO CODMENDESPESA TIPO MOVIMPRESSO DOCIMPRESSO FATIMPRESSA IDLOT CODFILIAL CODLOC CODTMV SERIE "
+    "CODCCUSTO CODCCUSTODESTINO CODDEPARTAMENTO DATAEMISSAO CODCFOAUX STATUS NUMEROMOV PERCENTUALDESC VALORDESC "
+    "PERCENTUALDESP VALORDESP PESOBRUTO PESOLIQUIDO QUANTIDADE VALORBRUTO VALOROUTROS VALORLIQUIDO GERADOPORLOTE "
+    "CODEVENTO GERADOPORCONTATRABALHO GEROUCONTATRABALHO DATAENTREGA CODUSUARIO HORULTIMAALTERACAO CODFILIALDESTINO "
+    "CODLOCDESTINO IDLOTEPROCESSO IDMOVRELAC IDLOTEPROCESSOREFAT CODLOCEXP CODMENFRETE FRETECIFOUFOB STSCOMPRAS "
+    "IDCLASSMOV CODENTREGA DTHENTREGA CODFAIXAENTREGA VALORFRETE CODFILIALENTREGA CODLOCENTREGA SUBSERIE NORDEM "
+    "NUMEROTRIBUTOS PERCENTUALEXTRA1 PERCENTUALEXTRA2 PERCENTUALSEGURO PLACA CODETDPLACA CODMOEVALORLIQUIDO "
+    "DATABASEMOV EMITEBOLETA STATUSEXPORTCONT CODLOTE PERCENTUALFRETE VALORRECEBIDO SEGUNDONUMERO "
+    "CONTABILIZADOPORTOTAL IDPRJ DATAPROGRAMACAO VALORSEGURO VALOREXTRA1 VALOREXTRA2 NUMEROCAIXA NUMEROCUPOM "
+    "CODMOELANCAMENTO IDOBJRN CHAPARESP VALORADIANTAMENTO STATUSCHEQUE TIPOCONSUMO HORARIOEMISSAO DATACRIACAO "
+    "USUARIOCRIACAO PONTOVENDA IDCONTATOENTREGA IDCONTATOCOBRANCA DATAPROGRAMACAOANT VALORDESCCONDICIONAL "
+    "VALORDESPCONDICIONAL CODETDMUNSERV CODMUNSERVICO VALORFRETECTRC PRAZOENTREGA DATACONTABILIZACAO CODTDO "
+    "CODIGOIRRF DEDUCAOIRRF PERCENTBASEINSS PERCBASEINSSEMPREGADO INTEGRAAPLICACAO RECIBONFESTATUS RECIBONFETIPO "
+    "RECIBONFENUMERO RECIBONFESITUACAO CRO DATALANCAMENTO";
+
+const char* const kColunasTrb =
+    "CODCOLIGADA IDMOV NSEQITMMOV CODTRB ALIQUOTA FATORREDUCAO FATORSUBSTTRIB EDITADO CODRETENCAO CODTRBBASE "
+    "TIPORECOLHIMENTO PERCDIFERIMENTOPARCIALICMS";
+
+QStringList Nomes(const char* Texto) { return QString::fromLatin1(Texto).split(u' ', Qt::SkipEmptyParts); }
+
+QString SQLInsert(const QString& Tabela, const QStringList& Colunas)
+{
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
+      .arg(Tabela, Colunas.join(QStringLiteral(", ")), Colunas.join(QStringLiteral(", :")));
+}
+
+const QStringList& ColunasZero()
+{
+  static const QStringList c = Nomes(
+      "CODCOLIGADA IDMOV GERADOPORCONTATRABALHO GEROUCONTATRABALHO CODCOLCXA PERCCOMISSAO PERCCOMISSAOVEN2 "
+      "COMISSAOREPRES MOVIMPRESSO DOCIMPRESSO FATIMPRESSA PERCENTUALDESC VALORDESC PERCENTUALDESP VALORDESP "
+      "PESOBRUTO PESOLIQUIDO QUANTIDADE VALORBRUTO VALOROUTROS VALORLIQUIDO VALORFRETE VALORRECEBIDO "
+      "PRAZOENTREGA");
+  return c;
+}
+const QStringList& ColunasTextoVazio()
+{
+  static const QStringList c =
+      Nomes("VIADETRANSPORTE OBSERVACAO MARCA ESPECIE CAMPOLIVRE1 CAMPOLIVRE2 CAMPOLIVRE3 TIPO STATUS NUMEROMOV");
+  return c;
+}
+const QStringList& ColunasDecimalZero()
+{
+  static const QStringList c = Nomes(
+      "VALORSEGURO VALOREXTRA1 VALOREXTRA2 VALORADIANTAMENTO VALORDESCCONDICIONAL "
+      "VALORDESPCONDICIONAL VALORFRETECTRC");
+  return c;
+}
+const QStringList& ColunasData()
+{
+  static const QStringList c = Nomes(
+      "DATAEMISSAO DATAMOVIMENTO DATASAIDA DATAEXTRA1 DATAEXTRA2 DATAENTREGA DATALANCAMENTO DATAPROGRAMACAO "
+      "DATAPROGRAMACAOANT HORARIOEMISSAO DATACRIACAO DATACONTABILIZACAO");
+  return c;
+}
+const QStringList& ColunasInteiras()
+{
+  static const QStringList c = Nomes(
+      "CODCOLCFO CODCOLCFONATUREZA IDNAT IDNAT2 IDLOT CODFILIAL CODEVENTO CODFILIALDESTINO IDLOTEPROCESSO "
+      "IDMOVRELAC IDLOTEPROCESSOREFAT IDCONTATOENTREGA IDCONTATOCOBRANCA IDCLASSMOV RECIBONFENUMERO "
+      "RECIBONFESTATUS RECIBONFESITUACAO RECIBONFETIPO CRO IDPRJ");
+  return c;
+}
+const QStringList& ColunasFlutuantes()
+{
+  static const QStringList c = Nomes("DEDUCAOIRRF PERCENTBASEINSS PERCBASEINSSEMPREGADO");
+  return c;
+}
+
+QDateTime SoDia(const QDateTime& D) { return QDateTime(D.date(), QTime(0, 0)); }
+
+// The column kind a value must fit: 'N' number, 'D' date, 'T' text.
+QChar TipoColuna(const QString& Nome)
+{
+  if (ColunasData().contains(Nome))
+    return u'D';
+  if (ColunasZero().contains(Nome) || ColunasDecimalZero().contains(Nome) || ColunasInteiras().contains(Nome) ||
+      ColunasFlutuantes().contains(Nome) || Nome == QLatin1String("FRETECIFOUFOB") ||
+      Nome == QLatin1String("CONTABILIZADOPORTOTAL") || Nome == QLatin1String("STATUSCHEQUE") ||
+      Nome == QLatin1String("STATUSEXPORTCONT") || Nome == QLatin1String("GERADOPORLOTE"))
+    return u'N';
+  return u'T';
+}
+
+bool ValorCabe(QChar Tipo, const QVariant& V)
+{
+  switch (V.typeId()) {
+  case QMetaType::QVariantList:
+  case QMetaType::QVariantMap:
+  case QMetaType::QStringList:
+  case QMetaType::QByteArray: return false;
+  default: break;
+  }
+  if (Tipo == u'N') {
+    if (V.typeId() == qMetaTypeId<Currency>() || V.typeId() == QMetaType::Bool)
+      return true;
+    bool ok = false;
+    V.toString().trimmed().toDouble(&ok);
+    return ok;
+  }
+  if (Tipo == u'D')
+    return (V.typeId() == QMetaType::QDate || V.typeId() == QMetaType::QDateTime) && V.toDateTime().isValid();
+  return true;
+}
+
+// The history text named HISTORICO leaves the list and the array.
+QString RetiraHistorico(QString& Campos, QVariantList& Valores, bool& Tem)
+{
+  QStringList nomes = Campos.split(u';');
+  Tem = false;
+  QString texto;
+  for (qsizetype i = 0; i < nomes.size(); ++i) {
+    if (nomes.at(i).trimmed().compare(QLatin1String("HISTORICO"), Qt::CaseInsensitive) != 0)
+      continue;
+    Tem = true;
+    if (i < Valores.size()) {
+      texto = Valores.at(i).toString().trimmed();
+      Valores.removeAt(i);
+    }
+    nomes.removeAt(i);
+    break;
+  }
+  Campos = nomes.join(u';');
+  return texto;
+}
+
+void GravaHistorico(TTMV* Tipo, int IdMov, const QString& Texto)
+{
+  const bool longo = InteiroTipo(Tipo, L("TIPOHISTORICO")) == 1;
+  const QString coluna = longo ? L("HISTORICOLONGO") : L("HISTORICOCURTO");
+  const QString valor = longo ? Texto : Texto.left(255);
+  const int coligada = CurrentCodColigada();
+  const bool existe = ExistsSQL(QStringLiteral("SELECT IDMOV FROM TMOVHISTORICO WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                                {coligada, IdMov});
+  if (!existe && !Texto.isEmpty())
+    ExecSQLCommand(QStringLiteral("INSERT INTO TMOVHISTORICO (CODCOLIGADA, IDMOV, %1) VALUES (:1, :2, :3)").arg(coluna),
+                   {coligada, IdMov, valor});
+  else if (existe && !Texto.isEmpty())
+    ExecSQLCommand(QStringLiteral("UPDATE TMOVHISTORICO SET %1 = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3").arg(coluna),
+                   {valor, coligada, IdMov});
+  else if (existe)
+    ExecSQLCommand(QStringLiteral("DELETE FROM TMOVHISTORICO WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                   {coligada, IdMov});
+}
+
+// The header's parameters that the nature selection reads, as a one-row dataset.
+std::unique_ptr<TClientDataSet> RegistroNaturezas(TParams* Cab)
+{
+  auto d = std::make_unique<TClientDataSet>();
+  const char* const inteiros[] = {"CODCOLIGADA", "CODFILIAL",         "CODCOLCFO",        "IDNAT",
+                                  "IDNAT2",      "CODCOLCFONATUREZA", "CODFILIALENTREGA", "CODFILIALDESTINO"};
+  for (const char* c : inteiros)
+    d->FieldDefs()->Add(L(c), ftInteger, 0);
+  for (const char* c : {"CODTMV", "CODCFO", "CODCFONATUREZA"})
+    d->FieldDefs()->Add(L(c), ftString, 25);
+  d->FieldDefs()->Add(L("DATAMOVIMENTO"), ftDateTime, 0);
+  d->CreateDataSet();
+  d->Append();
+  for (int i = 0; i < d->FieldCount(); ++i) {
+    TField* f = d->Fields(i);
+    const QVariant v = Valor(Cab, f->FieldName);
+    if (!v.isNull())
+      f->SetValue(v);
+  }
+  d->Post();
+  return d;
+}
+
+void SelecionaNaturezasMov(TfdmPrepare* M, TTMV* Tipo, TParams* Cab)
+{
+  std::unique_ptr<TClientDataSet> reg = RegistroNaturezas(Cab);
+  for (const char* c : {"IDNAT", "IDNAT2"}) {
+    const QString campo = L(c);
+    if (!EditavelTipo(Tipo, campo == QLatin1String("IDNAT") ? L("EDICAONATUREZA") : L("EDICAONATUREZA2")))
+      continue;
+    const int atual = Valor(Cab, campo).toInt();
+    reg->Edit();
+    reg->FieldByName(campo)->Clear();
+    reg->Post();
+    SelecionaNaturezaDefault(campo, reg.get(), M->TMovTransp, false, atual, Tipo);
+    const QVariant escolhida = reg->FieldByName(campo)->Value();
+    Atribui(Cab, campo, escolhida.isNull() || escolhida.toInt() == 0 ? QVariant() : QVariant(escolhida.toInt()));
+  }
+}
+
+void GravaComplementoDefault(TfdmPrepare* M, TTMV* Tipo, int IdMov)
+{
+  const QString visiveis = M->CamposComplVisiveis(Tipo);
+  QStringList nomes;
+  for (const QString& n : visiveis.split(u';', Qt::SkipEmptyParts))
+    nomes << n.trimmed().toUpper();
+  if (nomes.isEmpty())
+    return;
+  bool temDefault = false;
+  ForEachSQLRecord(QStringLiteral("SELECT NOMECOLUNA, VALORDEFAULT FROM GDEFCOMPL WHERE CODCOLIGADA IN (0, :1) AND "
+                                  "APLICACAO = :2 AND TABDADOS = :3"),
+                   {CurrentCodColigada(), PlenorbQX()->CodSistema, QStringLiteral("TMOVCOMPL")}, [&](TDataSet* D) {
+                     if (nomes.contains(D->FieldByName(L("NOMECOLUNA"))->AsString().trimmed().toUpper()) &&
+                         !D->FieldByName(L("VALORDEFAULT"))->AsString().isEmpty())
+                       temDefault = true;
+                   });
+  if (temDefault)
+    InsereComplementoMov(Tipo, CurrentCodColigada(), IdMov);
+}
+
+}  // namespace
+
+TfdmPrepare* dmPrepare() { return PrepareAtual(); }
+
+TfdmPrepare::TfdmPrepare(QObject* Owner) : TDataModule(Owner)
+{
+  SetName(QStringLiteral("fdmPrepare"));
+  qInsertMov = new TQXSQuery(this);
+  qInsertMov->setObjectName(QStringLiteral("qInsertMov"));
+  qInsertMov->SetSQLText(SQLInsert(QStringLiteral("TMOV"), Nomes(kColunasMov)));
+  qInsertTrbMov = new TQXSQuery(this);
+  qInsertTrbMov->setObjectName(QStringLiteral("qInsertTrbMov"));
+  qInsertTrbMov->SetSQLText(SQLInsert(QStringLiteral("TTRBMOV"), Nomes(kColunasTrb)));
+  qInsertTrbItmMov = new TQXSQuery(this);
+  qInsertTrbItmMov->setObjectName(QStringLiteral("qInsertTrbItmMov"));
+  qInsertTrbItmMov->SetSQLText(qInsertTrbMov->SQLText());
+  TMovTransp = new TQXSQuery(this);
+  TMovTransp->setObjectName(QStringLiteral("TMovTransp"));
+  TMovTransp->SetSQLText(QStringLiteral(
+      "SELECT T.*, GENTREGA.NOMEMUNICIPIO AS MUNICIPIOENTREGA, GCOLETA.NOMEMUNICIPIO AS MUNICIPIOCOLETA "
+      "FROM TMOVTRANSP T LEFT OUTER JOIN GMUNICIPIO GENTREGA ON T.CODETDENTREGA = GENTREGA.CODETDMUNICIPIO AND "
+      "T.CODMUNICIPIOENTREGA = GENTREGA.CODMUNICIPIO LEFT OUTER JOIN GMUNICIPIO GCOLETA ON T.CODETDCOLETA = "
+      "GCOLETA.CODETDMUNICIPIO AND T.CODMUNICIPIOCOLETA = GCOLETA.CODMUNICIPIO WHERE T.CODCOLIGADA = :CODCOLIGADA "
+      "AND T.IDMOV = :IDMOV"));
+  // every dataset on the current database
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  for (TQXSQuery* q : {qInsertMov, qInsertTrbMov, qInsertTrbItmMov, TMovTransp})
+    q->DatabaseName = db->DatabaseName;
+  PrepareAtual() = this;
+}
+
+TfdmPrepare::~TfdmPrepare()
+{
+  if (PrepareAtual() == this)
+    PrepareAtual() = nullptr;
+}
+
+void TfdmPrepare::SetTipoMovimento(const QString& CodTmv)
+{
+  TTMV* tipo = CacheTMV()->GetTMV(CodTmv);
+  if (!tipo)
+    throw EAbort();
+  FTipo = tipo;
+}
+
+void TfdmPrepare::NovoMovimento(TTMV* Tipo)
+{
+  LimpaParamsMov(qInsertMov);
+  FNSeqItmMov = 1;
+  FNumeroSequencial = 1;
+  TParams* p = qInsertMov->Params();
+  p->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+  p->ParamByName(L("IDMOV"))->SetAsInteger(QXSAutoInc()->NextValueSistema(QStringLiteral("IDMOV"), QStringLiteral("T")));
+  PreencheDefaultsMovimento(Tipo, p);
+}
+
+QString TfdmPrepare::CamposComplVisiveis(TTMV* Tipo)
+{
+  auto it = FComplVisiveis.constFind(Tipo->Chave());
+  if (it != FComplVisiveis.constEnd())
+    return it.value();
+  const QString texto =
+      ExecSQLValor(QStringLiteral("SELECT CAMPOSCOMPLMOVVISIVEIS FROM TTMVEXT WHERE CODTMV = :1 AND CODCOLIGADA = :2"),
+                   {Tipo->Chave(), CurrentCodColigada()}, QString())
+          .toString();
+  FComplVisiveis.insert(Tipo->Chave(), texto);
+  return texto;
+}
+
+void TfdmPrepare::CarregaMovimento(int IdMov)
+{
+  std::unique_ptr<TQXSQuery> q =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :CODCOLIGADA AND   IDMOV = :IDMOV"),
+                   {CurrentCodColigada(), IdMov});
+  if (q->IsEmpty())
+    return;
+  for (int i = 0; i < q->FieldCount(); ++i)
+    if (TParam* p = qInsertMov->Params()->FindParam(q->Fields(i)->FieldName))
+      p->SetValue(q->Fields(i)->Value());
+}
+
+void LimpaParamsMov(TQXSQuery* Query)
+{
+  for (TParam* p : *Query->Params()) {
+    const QString n = p->Name.toUpper();
+    if (ColunasZero().contains(n))
+      p->SetAsInteger(0);
+    else if (ColunasTextoVazio().contains(n))
+      p->SetAsString(QString());
+    else if (n == QLatin1String("SEGUNDONUMERO"))
+      p->SetAsString(QStringLiteral("0"));
+    else if (ColunasDecimalZero().contains(n))
+      p->SetAsBCD(Currency(0));
+    else if (n == QLatin1String("CODUSUARIO"))
+      p->SetAsString(PlenorbQX()->CodUsuario);
+    else if (n == QLatin1String("HORULTIMAALTERACAO"))
+      p->SetAsDateTime(QDateTime::currentDateTime());
+    else {
+      p->DataType = ColunasData().contains(n)         ? ftDateTime
+                    : ColunasInteiras().contains(n)   ? ftInteger
+                    : ColunasFlutuantes().contains(n) ? ftFloat
+                                                      : ftString;
+      p->Clear();
+    }
+  }
+}
+
+void LimpaParamsTrb(TQXSQuery* Query)
+{
+  TParams* p = Query->Params();
+  p->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+  p->ParamByName(L("IDMOV"))->DataType = ftInteger;
+  p->ParamByName(L("IDMOV"))->Clear();
+  p->ParamByName(L("NSEQITMMOV"))->SetAsInteger(0);
+  for (const char* c : {"ALIQUOTA", "FATORREDUCAO", "FATORSUBSTTRIB", "PERCDIFERIMENTOPARCIALICMS"})
+    p->ParamByName(L(c))->SetAsBCD(Currency(0));
+  p->ParamByName(L("EDITADO"))->SetAsInteger(0);
+  for (const char* c : {"CODTRB", "CODRETENCAO", "CODTRBBASE", "TIPORECOLHIMENTO"}) {
+    p->ParamByName(L(c))->DataType = ftString;
+    p->ParamByName(L(c))->Clear();
+  }
+}
+
+void AnulaParamsTextoVazio(TQXSQuery* Query)
+{
+  for (TParam* p : *Query->Params())
+    if ((p->DataType == ftString || p->DataType == ftMemo) && !p->IsNull() && p->AsString().isEmpty())
+      p->Clear();
+}
+
+void LimpaParamsMovOpcionais(TQXSQuery* Query)
+{
+  // their NULLs already carry the column's type
+  AnulaParamsTextoVazio(Query);
+}
+
+bool TipoMovSemLocalEstoque(TTMV* Tipo)
+{
+  try {
+    if (!ParametrosGeraisAtuais()->EstoqueAtivo() || Tipo->GetPrefixoCodigo() == QLatin1String("3.2"))
+      return true;
+    for (const char* c : {"TIPOEMITENTE", "EDICAOLOCALESTOQUE", "CODFILIAL", "CODLOC", "EDICAOFILIAL"})
+      if (!Tipo->Campo(L(c))->Nulo())
+        return false;
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariantList& Valores, bool GeraTributos)
+{
+  TfdmPrepare* m = dmPrepare();
+  if (!m)
+    throw Exception(
+        QStringLiteral("Erro: Data Module dmPrepare não está criado. Favor inicializá-lo numa rotina mais externa."));
+  m->SetTipoMovimento(CodTmv);
+  TTMV* tipo = m->TipoMovimento();
+  TQXSQuery* q = m->qInsertMov;
+  TParams* cab = q->Params();
+
+  // the caller's list, checked before anything is set
+  QString campos = Campos;
+  QVariantList valores = Valores;
+  bool temHistorico = false;
+  const QString historico = RetiraHistorico(campos, valores, temHistorico);
+  QStringList dados, nomes;
+  QVariantList dadosValores;
+  const QStringList lista = campos.split(u';');
+  for (qsizetype i = 0; i < lista.size(); ++i) {
+    const QString nome = lista.at(i).trimmed().toUpper();
+    if (nome.isEmpty())
+      continue;
+    if (!cab->FindParam(nome))
+      throw Exception(QStringLiteral("O campo %1 não pertence ao movimento.").arg(nome));
+    nomes << nome;
+    const QVariant v = i < valores.size() ? valores.at(i) : QVariant();
+    if (!v.isValid())
+      continue;
+    if (!v.isNull() && !ValorCabe(TipoColuna(nome), v))
+      throw Exception(QStringLiteral("Valor inválido para o campo %1 do movimento.").arg(nome));
+    dados << nome;
+    dadosValores << v;
+  }
+
+  m->NovoMovimento(tipo);
+  Atribui(cab, L("CODFILIAL"), tipo->Campo(L("CODFILIAL"))->Nulo() ? 0 : InteiroTipo(tipo, L("CODFILIAL")));
+  Atribui(cab, L("CODLOC"), TextoTipo(tipo, L("CODLOC")));
+  Atribui(cab, L("SERIE"), tipo->SeriePrincipal());
+  Atribui(cab, L("CODTMV"), tipo->Chave());
+  Atribui(cab, L("STATUSEXPORTCONT"), 0);
+  Atribui(cab, L("DATACRIACAO"), QDateTime(PlenorbQX()->GetContextDate(), QTime(0, 0)));
+  Atribui(cab, L("USUARIOCRIACAO"), PlenorbQX()->CodUsuario);
+  if (!dados.isEmpty())
+    SetParamsByName(q, dados.join(u';'), dadosValores);
+
+  // service municipality of the party
+  std::unique_ptr<TQXSQuery> cfo =
+      OpenSQLQuery(QStringLiteral("SELECT CODMUNICIPIO, CODETD FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                   {Valor(cab, L("CODCOLCFO")), Valor(cab, L("CODCFO"))});
+  Atribui(cab, L("CODETDMUNSERV"), cfo->IsEmpty() ? QString() : cfo->FieldByName(L("CODETD"))->AsString());
+  Atribui(cab, L("CODMUNSERVICO"), cfo->IsEmpty() ? QString() : cfo->FieldByName(L("CODMUNICIPIO"))->AsString());
+  cfo.reset();
+
+  AplicaDefaultsCfoMov(tipo, cab, QStringLiteral("FCFODEF"));
+  ComplementaDefaultsMovimento(tipo, cab);
+  if (TextoTipo(tipo, L("EDICAOLOCALESTOQUE")) == QLatin1String("B")) {
+    Atribui(cab, L("CODFILIAL"), QVariant());
+    Atribui(cab, L("CODLOC"), QVariant());
+  }
+  if (TextoTipo(tipo, L("EDICAOLOCALESTOQUEDESTINO")) == QLatin1String("B")) {
+    Atribui(cab, L("CODFILIALDESTINO"), QVariant());
+    Atribui(cab, L("CODLOCDESTINO"), QVariant());
+  }
+  if (EditavelTipo(tipo, L("EDICAONATUREZA")) || EditavelTipo(tipo, L("EDICAONATUREZA2"))) {
+    m->TMovTransp->Close();
+    m->TMovTransp->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+    m->TMovTransp->Params()->ParamByName(L("IDMOV"))->SetValue(Valor(cab, L("IDMOV")));
+    m->TMovTransp->Open();
+    SelecionaNaturezasMov(m, tipo, cab);
+  }
+  LimpaParamsMovOpcionais(q);
+
+  // number
+  const QString edNumero = TextoTipo(tipo, L("EDICAONUMEROMOV"));
+  if (edNumero != QLatin1String("E") && !nomes.contains(QLatin1String("NUMEROMOV"))) {
+    if (edNumero == QLatin1String("P")) {
+      QString numero;
+      const QString classe = TextoTipo(tipo, L("BUSCARNUMEROMOV"));
+      if (NumeracaoMov(classe))
+        GeraNumeroMov(true, classe, QString(), numero, Valor(cab, L("DATAMOVIMENTO")).toDateTime(),
+                      Valor(cab, L("IDCLASSMOV")).toInt(), Valor(cab, L("CODCOLCFO")).toInt(),
+                      Valor(cab, L("CODCFO")).toString(), Valor(cab, L("SERIE")).toString());
+      Atribui(cab, L("NUMEROMOV"), numero.isEmpty() ? QVariant() : QVariant(numero));
+    } else if (edNumero == QLatin1String("M")) {
+      // the processing replaces it
+      Atribui(cab, L("NUMEROMOV"), MontaMarcadorTexto(Valor(cab, L("IDMOV")).toInt()));
+    }
+  }
+
+  for (const QString& c : ColunasData()) {
+    if (c == QLatin1String("HORARIOEMISSAO") || c == QLatin1String("DATACRIACAO") ||
+        c == QLatin1String("DATAPROGRAMACAO") || c == QLatin1String("DATAPROGRAMACAOANT"))
+      continue;
+    if (!Nulo(cab, c))
+      Atribui(cab, c, SoDia(Valor(cab, c).toDateTime()));
+  }
+  if (Nulo(cab, L("DATALANCAMENTO")) && EditavelTipo(tipo, L("EDICAODATALANCAMENTO"))) {
+    const QString fonte = TextoTipo(tipo, L("DATALANCAMENTO"));
+    const char* origem = fonte == QLatin1String("0")   ? "DATAEMISSAO"
+                         : fonte == QLatin1String("1") ? "DATASAIDA"
+                         : fonte == QLatin1String("2") ? "DATAEXTRA1"
+                         : fonte == QLatin1String("3") ? "DATAEXTRA2"
+                                                       : nullptr;
+    Atribui(cab, L("DATALANCAMENTO"),
+            origem ? Valor(cab, L(origem)) : QVariant(QDateTime(MdDadosApp()->GetDataBase(), QTime(0, 0))));
+  }
+  if (InteiroTipo(tipo, L("EDICAOPRAZOENTREGA")) == 1) {
+    const QDateTime emissao = Valor(cab, L("DATAEMISSAO")).toDateTime();
+    const int prazo = Valor(cab, L("PRAZOENTREGA")).toInt();
+    if (prazo > 0 && emissao.isValid())
+      Atribui(cab, L("DATAENTREGA"), emissao.addDays(prazo));
+    const QDateTime entrega = Valor(cab, L("DATAENTREGA")).toDateTime();
+    if (!Nulo(cab, L("DATAENTREGA")) && entrega.isValid() && emissao.isValid())
+      Atribui(cab, L("PRAZOENTREGA"), int(emissao.date().daysTo(entrega.date())));
+  }
+  if (Vazio(cab, L("NUMEROMOV")))
+    throw Exception(QStringLiteral("Impossível incluir o movimento, Número do Movimento não informado."));
+  Atribui(cab, L("INTEGRAAPLICACAO"), m->IntegraAplicacao().isEmpty() ? QStringLiteral("T") : m->IntegraAplicacao());
+
+  q->ExecSQL();
+  const int idMov = Valor(cab, L("IDMOV")).toInt();
+  if (temHistorico)
+    GravaHistorico(tipo, idMov, historico);
+  if (GeraTributos)
+    AplicaDefaultsTributosMov(tipo, cab, m->qInsertTrbMov);
+  GravaComplementoDefault(m, tipo, idMov);
+  return idMov;
+}
+
+void RegistraPreparacaoMovimento()
+{
+  RegisterModuleCreator(QStringLiteral("TfdmPrepare"), [](QObject* Owner) { return new TfdmPrepare(Owner); });
+}

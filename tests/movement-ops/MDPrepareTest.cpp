@@ -1,0 +1,838 @@
+// Movements created by program through the preparation data module: the header with its
+// defaults and number, the defaults of an item, the default taxes and the checks of a
+// prepared movement.
+#include "MDPrepare.h"
+#include "LinhasConsulta.h"
+#include "MDConsisteMov.h"
+#include "MDDefaultsMov.h"
+#include "MDParametros.h"
+#include "MDTributosDefault.h"
+#include "MDFinanceiro.h"
+#include "TBExercicioNatureza.h"
+#include "MovServiceFixture.h"
+#include "PlenorbQX.h"
+#include "QXSMDI.h"
+#include "core/Exception.h"
+#include "db/TClientDataSet.h"
+#include "db/TParams.h"
+
+namespace {
+
+using regmov::L;
+
+class Preparacao : public MovServiceSession {
+protected:
+  void SetUp() override
+  {
+    MovServiceSession::SetUp();
+    FData = PlenorbQX()->GetContextDate();
+    PlenorbQX()->SetContextDate(QDate(2024, 6, 11));
+    Exec(
+        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, CODETD, CODMUNICIPIO, PAGREC, ATIVO) VALUES (1, "
+        "'C001', 'Granitos Leste', 'ES', '03205', 3, 1)");
+    Exec(
+        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C002', 'Marmoraria Norte', 3, "
+        "1)");
+    Modulo = std::make_unique<TfdmPrepare>();
+  }
+  void TearDown() override
+  {
+    Modulo.reset();
+    PlenorbQX()->SetContextDate(FData);
+    MovServiceSession::TearDown();
+  }
+
+  // A type numbered by the caller ("E") unless Valores say otherwise.
+  void NovoTipo(const QString& CodTmv, QMap<QString, QVariant> Valores)
+  {
+    if (!Valores.contains(QStringLiteral("EDICAONUMEROMOV")))
+      Valores.insert(QStringLiteral("EDICAONUMEROMOV"), QStringLiteral("E"));
+    Tipo(CodTmv, Valores);
+    Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, :1, 'A', 1)", {CodTmv});
+  }
+  QVariant Col(int IdMov, const char* Coluna)
+  {
+    return Valor(QStringLiteral("SELECT %1 FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1").arg(L(Coluna)), {IdMov});
+  }
+  void Parametros(const QString& Atribuicoes)
+  {
+    ParametrosGeraisAtuais();  // the row exists
+    Exec(QStringLiteral("UPDATE zPAR SET %1 WHERE CODCOLIGADA = 1").arg(Atribuicoes));
+    LimpaParametrosGerais();
+  }
+  int Conta(const QString& Sql, const QVariantList& Valores = {}) { return Valor(Sql, Valores).toInt(); }
+  QStringList Linhas(const QString& Sql, const QVariantList& Valores = {}) { return LinhasConsulta(Db, Sql, Valores); }
+
+  std::unique_ptr<TfdmPrepare> Modulo;
+
+private:
+  QDate FData;
+};
+
+QDateTime Dia(int A, int M, int D, int H = 0, int Min = 0) { return QDateTime(QDate(A, M, D), QTime(H, Min)); }
+
+// Each header from a type and a field list: the values that end in its columns, or the
+// message that refuses it with no row written.
+TEST_P(Preparacao, InsertsAHeaderFromTheTypeAndTheCallersFields)
+{
+  const QString longo(300, u'h');
+  struct Caso {
+    const char* Nome;
+    QMap<QString, QVariant> Tipo;
+    QString Campos;
+    QVariantList Valores;
+    QMap<QString, QVariant> Esperado;  // columns; "HISTORICO": the stored history text or null
+    QString Erro = QString();
+  } casos[] = {
+      {"history named first",
+       {},
+       "HISTORICO; CODCFO ;NUMEROMOV",
+       {QStringLiteral("  Venda de chapas  "), QStringLiteral("C001"), QStringLiteral("000001")},
+       {{"CODCFO", "C001"}, {"NUMEROMOV", "000001"}, {"HISTORICO", "Venda de chapas"}, {"CODTMV", "2.1.01"}}},
+      {"no history named",
+       {},
+       "NUMEROMOV;CODCFO",
+       {QStringLiteral("000002"), QStringLiteral("C002")},
+       {{"CODCFO", "C002"}, {"HISTORICO", QVariant()}, {"SERIE", "A"}, {"INTEGRAAPLICACAO", "T"}}},
+      {"long history on a short-history type",
+       {{"TIPOHISTORICO", 0}},
+       "NUMEROMOV;HISTORICO",
+       {QStringLiteral("000003"), longo},
+       {{"HISTORICO", longo.left(255)}}},
+      {"provisional number", {{"EDICAONUMEROMOV", "M"}}, "CODCFO", {QStringLiteral("C001")}, {{"NUMEROMOV", "?"}}},
+      {"typed number missing",
+       {},
+       "CODCFO",
+       {QStringLiteral("C001")},
+       {},
+       "Impossível incluir o movimento, Número do Movimento não informado."},
+      {"type the processing does not number",
+       {{"EDICAONUMEROMOV", "N"}},
+       "CODCFO",
+       {QStringLiteral("C001")},
+       {},
+       "Impossível incluir o movimento, Número do Movimento não informado."},
+      {"delivery term gives the delivery date",
+       {{"EDICAOPRAZOENTREGA", 1}},
+       "NUMEROMOV;DATAEMISSAO;PRAZOENTREGA",
+       {QStringLiteral("000004"), Dia(2024, 6, 1), 10},
+       {{"DATAENTREGA", Dia(2024, 6, 11)}, {"PRAZOENTREGA", 10}}},
+      {"delivery date gives the term",
+       {{"EDICAOPRAZOENTREGA", 1}},
+       "NUMEROMOV;DATAEMISSAO;DATAENTREGA",
+       {QStringLiteral("000005"), Dia(2024, 6, 1), Dia(2024, 6, 6)},
+       {{"PRAZOENTREGA", 5}}},
+      {"dates lose their time of day",
+       {},
+       "NUMEROMOV;DATAEMISSAO;DATASAIDA",
+       {QStringLiteral("000006"), Dia(2024, 6, 3, 14, 35), Dia(2024, 6, 4, 9, 10)},
+       {{"DATAEMISSAO", Dia(2024, 6, 3)}, {"DATASAIDA", Dia(2024, 6, 4)}}},
+      {"caller's branch over the type's",
+       {{"EDICAOFILIAL", "M"}, {"CODFILIAL", 1}, {"CODLOC", "01"}},
+       "NUMEROMOV;CODFILIAL",
+       {QStringLiteral("000007"), 2},
+       {{"CODFILIAL", 2}, {"CODLOC", "01"}}},
+      {"base location clears branch and location",
+       {{"EDICAOLOCALESTOQUE", "B"}, {"CODFILIAL", 1}, {"CODLOC", "01"}},
+       "NUMEROMOV;CODFILIAL;CODLOC",
+       {QStringLiteral("000008"), 1, QStringLiteral("02")},
+       {{"CODFILIAL", QVariant()}, {"CODLOC", QVariant()}}},
+      {"a value not given keeps the default",
+       {{"EDICAOFILIAL", "M"}, {"CODFILIAL", 1}},
+       "NUMEROMOV;CODFILIAL",
+       {QStringLiteral("000009"), QVariant()},
+       {{"CODFILIAL", 1}}},
+      {"a name that is no column",
+       {},
+       "NUMEROMOV;CODCLIENTE",
+       {QStringLiteral("000010"), 1},
+       {},
+       "O campo CODCLIENTE não pertence ao movimento."},
+      {"a value that does not fit",
+       {},
+       "NUMEROMOV;CODFILIAL",
+       {QStringLiteral("000011"), QStringLiteral("matriz")},
+       {},
+       "Valor inválido para o campo CODFILIAL do movimento."},
+  };
+  int n = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const QString codigo = QStringLiteral("2.1.%1").arg(++n, 2, 10, QLatin1Char('0'));
+    NovoTipo(codigo, c.Tipo);
+    int id = 0;
+    const QString erro = Erro([&] { id = ::InsereMovimento(codigo, c.Campos, c.Valores, false); });
+    EXPECT_EQ(erro, c.Erro);
+    if (!c.Erro.isEmpty()) {
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE CODTMV = :1"), {codigo}), 0);
+      continue;
+    }
+    ASSERT_GT(id, 0);
+    for (auto it = c.Esperado.cbegin(); it != c.Esperado.cend(); ++it) {
+      SCOPED_TRACE(it.key().toStdString());
+      QVariant atual;
+      if (it.key() == QLatin1String("HISTORICO"))
+        atual = Valor(QStringLiteral("SELECT HISTORICOCURTO FROM TMOVHISTORICO WHERE IDMOV = :1"), {id});
+      else
+        atual = Col(id, it.key().toLatin1().constData());
+      if (it.key() == QLatin1String("NUMEROMOV") && it.value().toString() == QLatin1String("?"))
+        EXPECT_EQ(atual.toString(), QStringLiteral("?%1?!").arg(id % 1000));
+      else if (it.value().isNull())
+        EXPECT_TRUE(atual.isNull()) << atual.toString().toStdString();
+      else if (it.value().typeId() == QMetaType::QDateTime)
+        EXPECT_EQ(atual.toDateTime(), it.value().toDateTime());
+      else
+        EXPECT_EQ(atual.toString(), it.value().toString());
+    }
+  }
+}
+
+// The type's defaults, the caller's values, the party's default row and the derived values,
+// each where the type lets the field take it.
+TEST_P(Preparacao, HeaderDefaultsFollowTheTypesEditRules)
+{
+  Exec(
+      "INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODFILIAL, CODDEPARTAMENTO, CODCCUSTO, CODVEN, CODCPG, "
+      "CODCPGVENDA, CODTDO, PERCENTUALDESC) VALUES (1, 1, 'C001', 1, '01', '1.001', 'V02', '010', '020', 'NF', 5)");
+  Exec(
+      "INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODFILIAL, CODDEPARTAMENTO, CODCPG, CODCPGVENDA) VALUES "
+      "(1, 1, 'C002', 3, '09', '011', '021')");
+  struct Caso {
+    const char* Nome;
+    const char* Codigo;
+    QMap<QString, QVariant> Tipo;
+    QString Campos;
+    QVariantList Valores;
+    QMap<QString, QVariant> Esperado;
+  } casos[] = {
+      {"imposed branch without value",
+       "2.2.01",
+       {{"EDICAOFILIAL", "M"}, {"CODFILIAL", QVariant()}, {"EDICAOVEN1", "N"}, {"CODVEN1", "V01"}},
+       "NUMEROMOV",
+       {QStringLiteral("1")},
+       {{"CODFILIAL", 0}, {"CODVEN1", QVariant()}}},
+      {"emitter and destination both parties",
+       "2.2.02",
+       {{"TIPOEMITENTE", "F"},
+        {"CODCOLCFOEMISSAO", 1},
+        {"CODCFOEMISSAO", "C002"},
+        {"TIPODESTIN", "C"},
+        {"CODCOLCFODESTIN", 1},
+        {"CODCFODESTIN", "C001"}},
+       "NUMEROMOV",
+       {QStringLiteral("2")},
+       {{"CODCFO", "C001"}, {"CODCFONATUREZA", "C001"}, {"CODCFOAUX", "C001"}}},
+      {"date sources S, E and N",
+       "2.2.03",
+       {{"DATASAIDA", "E"},
+        {"EDICAOSAIDA", "E"},
+        {"DATADIGIT", "S"},
+        {"EDICAODIGIT", "E"},
+        {"DATADATA", "N"},
+        {"EDICAODATA", "E"},
+        {"FLAGDATAMOV", "1"}},
+       "NUMEROMOV;DATAEMISSAO;DATAEXTRA2",
+       {QStringLiteral("3"), Dia(2024, 6, 2), Dia(2024, 6, 20)},
+       {{"DATASAIDA", Dia(2024, 6, 2)},
+        {"DATAEXTRA1", Dia(2024, 6, 11)},
+        {"DATAEXTRA2", Dia(2024, 6, 20)},
+        {"DATAMOVIMENTO", Dia(2024, 6, 2)},
+        {"DATACONTABILIZACAO", Dia(2024, 6, 2)}}},
+      {"sale takes the party's sale condition and defaults of its branch",
+       "2.2.04",
+       {{"EDICAOCONDPGTO", "E"},
+        {"EDICAODEPARTAMENTO", 1},
+        {"EDITACCUSTO", 1},
+        {"EDICAOVEN1", "E"},
+        {"EDICAODESCMOV", 1},
+        {"CODTDO", "DP"},
+        {"EDICAOFILIAL", "M"},
+        {"CODFILIAL", 1}},
+       "NUMEROMOV;CODCFO;CODCOLCFO",
+       {QStringLiteral("4"), QStringLiteral("C001"), 1},
+       {{"CODCPG", "020"},
+        {"CODDEPARTAMENTO", "01"},
+        {"CODCCUSTO", "1.001"},
+        {"CODVEN1", "V02"},
+        {"PERCENTUALDESC", 5},
+        {"CODTDO", "DP"}}},
+      {"purchase takes the purchase condition; another branch's department is not taken",
+       "1.2.05",
+       {{"EDICAOCONDPGTO", "E"}, {"EDICAODEPARTAMENTO", 1}, {"EDICAOFILIAL", "M"}, {"CODFILIAL", 1}},
+       "NUMEROMOV;CODCFO;CODCOLCFO",
+       {QStringLiteral("5"), QStringLiteral("C002"), 1},
+       {{"CODCPG", "011"}, {"CODDEPARTAMENTO", QVariant()}}},
+      {"transfer takes no condition",
+       "3.1.06",
+       {{"EDICAOCONDPGTO", "E"}},
+       "NUMEROMOV;CODCFO;CODCOLCFO",
+       {QStringLiteral("6"), QStringLiteral("C002"), 1},
+       {{"CODCPG", QVariant()}}},
+      {"caller's seller stays over the party's",
+       "2.2.07",
+       {{"EDICAOVEN1", "E"}},
+       "NUMEROMOV;CODCFO;CODCOLCFO;CODVEN1",
+       {QStringLiteral("7"), QStringLiteral("C001"), 1, QStringLiteral("V09")},
+       {{"CODVEN1", "V09"}}},
+      {"freight kinds 1 and 4",
+       "2.2.08",
+       {{"INFORMACIFFOB", 4}, {"CODMENFRETECIF", "M1"}},
+       "NUMEROMOV",
+       {QStringLiteral("8")},
+       {{"FRETECIFOUFOB", 1}, {"CODMENFRETE", "M1"}}},
+      {"freight kind left alone",
+       "2.2.09",
+       {{"INFORMACIFFOB", 6}, {"CODMENFRETECIF", "M1"}},
+       "NUMEROMOV",
+       {QStringLiteral("9")},
+       {{"FRETECIFOUFOB", QVariant()}, {"CODMENFRETE", QVariant()}}},
+      {"internal movement takes its own branch as destination",
+       "2.2.10",
+       {{"TIPOEMITENTE", "E"},
+        {"TIPODESTIN", "E"},
+        {"EDICAOFILIAL", "M"},
+        {"CODFILIAL", 1},
+        {"CODLOC", "01"},
+        {"EDICAOLOCALESTOQUE", "M"}},
+       "NUMEROMOV",
+       {QStringLiteral("10")},
+       {{"CODFILIALDESTINO", 1}, {"CODLOCDESTINO", "01"}, {"CODCFOAUX", "CXXXXXXXXXX"}}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    NovoTipo(L(c.Codigo), c.Tipo);
+    int id = 0;
+    EXPECT_EQ(Erro([&] { id = ::InsereMovimento(L(c.Codigo), c.Campos, c.Valores, false); }), QString());
+    for (auto it = c.Esperado.cbegin(); it != c.Esperado.cend(); ++it) {
+      SCOPED_TRACE(it.key().toStdString());
+      const QVariant atual = Col(id, it.key().toLatin1().constData());
+      if (it.value().isNull())
+        EXPECT_TRUE(atual.isNull()) << atual.toString().toStdString();
+      else if (it.value().typeId() == QMetaType::QDateTime)
+        EXPECT_EQ(atual.toDateTime(), it.value().toDateTime());
+      else if (it.value().typeId() == QMetaType::Int)
+        EXPECT_DOUBLE_EQ(atual.toDouble(), it.value().toDouble());
+      else
+        EXPECT_EQ(atual.toString(), it.value().toString());
+    }
+  }
+}
+
+// The representative's row only ever fills the optional financial tables; with
+// SOBREPORVALCOMDEFAULT on the party's document type replaces the caller's.
+TEST_P(Preparacao, PartyAndRepresentativeDefaultsOnAHeaderRecord)
+{
+  Exec("INSERT INTO TRPR (CODCOLIGADA, CODRPR, NOME) VALUES (1, 'R1', 'Repres')");
+  NovoTipo(QStringLiteral("2.3.01"), {{"EDICAOREPR", "E"}, {"EDICAOCONDPGTO", "E"}});
+  Modulo->SetTipoMovimento(QStringLiteral("2.3.01"));
+  Modulo->NovoMovimento(Modulo->TipoMovimento());
+  TParams* cab = Modulo->qInsertMov->Params();
+  regmov::Atribui(cab, QStringLiteral("CODRPR"), QStringLiteral("R1"));
+  AplicaDefaultsCfoMov(Modulo->TipoMovimento(), cab, QStringLiteral("TRPR"));
+  EXPECT_TRUE(regmov::Nulo(cab, QStringLiteral("CODCPG")));
+  EXPECT_EQ(regmov::Valor(cab, QStringLiteral("CODRPR")).toString(), QStringLiteral("R1"));
+
+  // the type's own document type only fills an empty one; the party's replaces it when asked to
+  Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODTDO) VALUES (1, 1, 'C001', 'NF')");
+  regmov::Atribui(cab, QStringLiteral("CODCFO"), QStringLiteral("C001"));
+  regmov::Atribui(cab, QStringLiteral("CODCOLCFO"), 1);
+  regmov::Atribui(cab, QStringLiteral("CODTDO"), QStringLiteral("BOL"));
+  AplicaDefaultsCfoMov(Modulo->TipoMovimento(), cab, QStringLiteral("FCFODEF"));
+  EXPECT_EQ(regmov::Valor(cab, QStringLiteral("CODTDO")).toString(), QStringLiteral("BOL"));
+  Parametros(QStringLiteral("SOBREPORVALCOMDEFAULT = 1"));
+  AplicaDefaultsCfoMov(Modulo->TipoMovimento(), cab, QStringLiteral("FCFODEF"));
+  EXPECT_EQ(regmov::Valor(cab, QStringLiteral("CODTDO")).toString(), QStringLiteral("NF"));
+}
+
+// One movement tax row per type tax, with the rate its source letter finds.
+TEST_P(Preparacao, MovementTaxesAreWrittenWithTheirRates)
+{
+  const char* tributos[] = {"('TC', 'C', 2, NULL)", "('TT', 'C', 7.5, NULL)", "('TF', 'F', 3, NULL)",
+                            "('TD', 'D', 0, NULL)", "('TX', 'T', 4.25, NULL)"};
+  for (const char* t : tributos)
+    Exec(QStringLiteral(
+             "INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, ACHARALIQUOTA, ALIQUOTA, TIPOTRIBFISC) VALUES (1, ") +
+         QString::fromLatin1(t + 1));
+  Exec("INSERT INTO FIRRF (CODRECEITA, ALIQUOTA) VALUES ('1708', 1.5)");
+  NovoTipo(QStringLiteral("2.4.01"), {{"USATRBMOV", 1}, {"EDICAONUMEROMOV", "M"}});
+  const char* doTipo[] = {"(1, '2.4.01', 'TC', 'M', 'C', 3, NULL, NULL, 'X', 1)",
+                          "(1, '2.4.01', 'TT', 'M', 'T', 3, NULL, NULL, NULL, 2)",
+                          "(1, '2.4.01', 'TF', 'M', 'F', 9, NULL, NULL, NULL, 3)",
+                          "(1, '2.4.01', 'TD', 'M', 'D', 0, '1708', 'TC', '2', 4)",
+                          "(1, '2.4.01', 'TX', 'I', 'T', 0, NULL, NULL, NULL, 5)"};
+  for (const char* t : doTipo)
+    Exec(QStringLiteral("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, ACHARALIQUOTA, "
+                        "ALIQUOTATRIBUTO, CODRETENCAO, CODTRBBASE, TIPORECOLHIMENTO, NUMEROSEQUENCIAL) VALUES ") +
+         QString::fromLatin1(t));
+  const int id = ::InsereMovimento(QStringLiteral("2.4.01"), QStringLiteral("CODCFO"), {QStringLiteral("C001")}, true);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODTRB, NSEQITMMOV, ALIQUOTA, EDITADO, CODRETENCAO, CODTRBBASE, "
+                                  "TIPORECOLHIMENTO FROM TTRBMOV WHERE IDMOV = :1 ORDER BY CODTRB"),
+                   {id}),
+            (QStringList{"TC | 0 | 3 | 0 | <nulo> | <nulo> | 0", "TD | 0 | 1,5 | 0 | 1708 | TC | 2",
+                         "TF | 0 | 0 | 0 | <nulo> | <nulo> | <nulo>", "TT | 0 | 7,5 | 0 | <nulo> | <nulo> | <nulo>"}));
+
+  // without the switch, no row
+  NovoTipo(QStringLiteral("2.4.02"), {{"USATRBMOV", 0}, {"EDICAONUMEROMOV", "M"}});
+  Exec(
+      "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, ACHARALIQUOTA, ALIQUOTATRIBUTO, "
+      "NUMEROSEQUENCIAL) VALUES (1, '2.4.02', 'TC', 'M', 'C', 3, 1)");
+  const int sem = ::InsereMovimento(QStringLiteral("2.4.02"), QStringLiteral("CODCFO"), {QStringLiteral("C001")}, true);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TTRBMOV WHERE IDMOV = :1"), {sem}), 0);
+}
+
+// Item taxes replace the item's rows; the ordering rate follows the named tax; with the
+// switch off the rows stay.
+TEST_P(Preparacao, ItemTaxesReplaceTheItemsRows)
+{
+  Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, ACHARALIQUOTA, ALIQUOTA) VALUES (1, 'IPI', 'T', 10)");
+  NovoTipo(QStringLiteral("2.5.01"),
+           {{"USATRBIT", 1}, {"USAORDENARALIQ", 1}, {"TRBORDENACAO", "IPI"}, {"EDICAONUMEROMOV", "M"}});
+  Exec(
+      "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, ACHARALIQUOTA, NUMEROSEQUENCIAL) VALUES "
+      "(1, '2.5.01', 'IPI', 'I', 'T', 1)");
+  const int id = ::InsereMovimento(QStringLiteral("2.5.01"), QStringLiteral("CODCFO"), {QStringLiteral("C001")}, false);
+  Exec("INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, ALIQUOTA) VALUES (1, :1, 1, 'ICMS', 18)", {id});
+  TParams item;
+  item.CreateParam(ftInteger, QStringLiteral("NSEQITMMOV"))->SetAsInteger(1);
+  item.CreateParam(ftInteger, QStringLiteral("IDNAT"));
+  item.CreateParam(ftString, QStringLiteral("ALIQORDENACAO"));
+  TTMV* tipo = Modulo->TipoMovimento();
+  AplicaDefaultsTributosItem(tipo, Modulo->qInsertMov->Params(), &item, Modulo->qInsertTrbItmMov, 10);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODTRB, NSEQITMMOV, ALIQUOTA FROM TTRBMOV WHERE IDMOV = :1"), {id}),
+            QStringList{"IPI | 1 | 10"});
+  EXPECT_DOUBLE_EQ(regmov::Valor(&item, QStringLiteral("ALIQORDENACAO")).toDouble(), 10);
+
+  AtualizaTipo(QStringLiteral("USATRBIT = 0"), QStringLiteral("2.5.01"));
+  LimpaCachesModulo();
+  Modulo->SetTipoMovimento(QStringLiteral("2.5.01"));
+  Exec("UPDATE TTRBMOV SET ALIQUOTA = 12 WHERE IDMOV = :1", {id});
+  AplicaDefaultsTributosItem(Modulo->TipoMovimento(), Modulo->qInsertMov->Params(), &item, Modulo->qInsertTrbItmMov,
+                             10);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODTRB, ALIQUOTA FROM TTRBMOV WHERE IDMOV = :1"), {id}),
+            QStringList{"IPI | 12"});
+}
+
+// An item tax of fiscal kind "1" takes the rate and both coefficients of the item's nature.
+TEST_P(Preparacao, ItemTaxesTakeTheItemsNature)
+{
+  Exec(
+      "INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO, CODFILIAL, DATAINICIAL, DATAFINAL, DESCRICAO, "
+      "MASCARATABELANAT) VALUES (1, 1, NULL, :1, :2, 'Exercício', '#.###.##')",
+      {Dia(2000, 1, 1), Dia(2099, 12, 31)});
+  Exec(
+      "INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, ATIVO, TIPOMOVIMENTO, ORIGEMDESTINO, "
+      "ALIQICMS, FATORICMS, FATORSUBST) VALUES (1, 10, '5.102.01', 1, 1, 'S', 'D', 17, 20, 30)");
+  Exec(
+      "INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, ACHARALIQUOTA, ALIQUOTA, TIPOTRIBFISC) VALUES (1, 'ICMS', 'N', 0, "
+      "'1'), (1, 'PIS', 'T', 1.65, '9')");
+  NovoTipo(QStringLiteral("2.5.02"), {{"USATRBIT", 1}, {"EDICAONUMEROMOV", "M"}});
+  Exec(
+      "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, ACHARALIQUOTA, NUMEROSEQUENCIAL) VALUES "
+      "(1, '2.5.02', 'ICMS', 'I', 'N', 1), (1, '2.5.02', 'PIS', 'I', 'T', 2)");
+  const int id = ::InsereMovimento(QStringLiteral("2.5.02"), QStringLiteral("CODCFO"), {QStringLiteral("C001")}, false);
+  TParams item;
+  item.CreateParam(ftInteger, QStringLiteral("NSEQITMMOV"))->SetAsInteger(1);
+  item.CreateParam(ftInteger, QStringLiteral("IDNAT"))->SetAsInteger(10);
+  item.CreateParam(ftString, QStringLiteral("ALIQORDENACAO"));
+  AplicaDefaultsTributosItem(Modulo->TipoMovimento(), Modulo->qInsertMov->Params(), &item, Modulo->qInsertTrbItmMov,
+                             10);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODTRB, ALIQUOTA, FATORREDUCAO, FATORSUBSTTRIB FROM TTRBMOV WHERE IDMOV = :1 "
+                                  "ORDER BY CODTRB"),
+                   {id}),
+            (QStringList{"ICMS | 17 | 20 | 30", "PIS | 1,65 | 0 | 0"}));
+}
+
+// Price, unit and billing tables of a new item from the type and the product.
+TEST_P(Preparacao, ItemDefaultsFromTheTypeAndTheProduct)
+{
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, PRECO1, PRECO2, CUSTOREPOSICAO, CODUNDCONTROLE, "
+      "CODUNDVENDA, CODTB3FAT) VALUES (1, 20, 'P20', 12.5, 30, 7.123456, 'M2', NULL, 'G3')");
+  Exec("INSERT INTO TPRDCFO (CODCOLIGADA, IDPRD, CODCOLCFO, CODCFO, VALOR, DESCONTO) VALUES (1, 20, 1, 'C002', 44, 4)");
+  struct Caso {
+    const char* Nome;
+    QMap<QString, QVariant> Tipo;
+    const char* Cfo;
+    QMap<QString, QVariant> Esperado;
+  } casos[] = {
+      {"no price source", {{"BUSCARPRECOEM", 0}}, "C001", {{"PRECOUNITARIO", QVariant()}, {"PRECOTABELA", 12.5}}},
+      {"second price", {{"BUSCARPRECOEM", 2}}, "C001", {{"PRECOUNITARIO", 30}}},
+      {"two sources keep the price", {{"BUSCARPRECOEM", 3}}, "C001", {{"PRECOUNITARIO", 99}}},
+      {"customer price missing", {{"BUSCARPRECOEM", 65536}}, "C001", {{"PRECOUNITARIO", 0}}},
+      {"customer price and its discount",
+       {{"BUSCARPRECOEM", 65536}, {"USADESCIT", 1}, {"TIPODESCIT", "P"}},
+       "C002",
+       {{"PRECOUNITARIO", 44}, {"PERCENTUALDESC", 4}}},
+      {"replacement cost rounded to the cost decimals", {{"BUSCARPRECOEM", 512}}, "C001", {{"PRECOUNITARIO", 7.1235}}},
+      {"sale unit missing clears the unit", {{"QUALTIPOUNID", "V"}}, "C001", {{"CODUND", QVariant()}}},
+      {"control unit", {{"QUALTIPOUNID", "E"}}, "C001", {{"CODUND", "M2"}}},
+      {"type's billing table", {{"EDICAOTB3FATIT", 1}, {"CODTB3FATIT", "T3"}}, "C001", {{"CODTB3FAT", "T3"}}},
+      {"product's billing table", {{"EDICAOTB3FATIT", 0}, {"CODTB3FATIT", "T3"}}, "C001", {{"CODTB3FAT", "G3"}}},
+  };
+  Parametros(QStringLiteral("NUMDECCUSTO = 4, NUMDECVALORES = 2, ARREDOUTRUNCA = 'A', USANUMDECPROD = 0"));
+  int n = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const QString codigo = QStringLiteral("2.6.%1").arg(++n, 2, 10, QLatin1Char('0'));
+    NovoTipo(codigo, c.Tipo);
+    Modulo->SetTipoMovimento(codigo);
+    Modulo->NovoMovimento(Modulo->TipoMovimento());
+    TParams* cab = Modulo->qInsertMov->Params();
+    regmov::Atribui(cab, QStringLiteral("CODCFO"), L(c.Cfo));
+    regmov::Atribui(cab, QStringLiteral("CODCOLCFO"), 1);
+    TParams item;
+    for (const char* p : {"CODCOLIGADA", "FLAGREFATURAMENTO", "IDNAT"})
+      item.CreateParam(ftInteger, L(p));
+    for (const char* p : {"CODUND", "CODTB1FAT", "CODTB2FAT", "CODTB3FAT", "CODTB4FAT", "CODTB5FAT", "CODTBORCAMENTO"})
+      item.CreateParam(ftString, L(p));
+    for (const char* p : {"PRECOUNITARIO", "PRECOTABELA", "PERCENTUALDESC", "VALORDESC"})
+      item.CreateParam(ftFloat, L(p));
+    item.ParamByName(QStringLiteral("PRECOUNITARIO"))->SetAsFloat(99);
+    item.ParamByName(QStringLiteral("CODUND"))->SetAsString(QStringLiteral("UN"));
+    PreencheDefaultsItem(Modulo->TipoMovimento(), cab, 20, &item);
+    for (auto it = c.Esperado.cbegin(); it != c.Esperado.cend(); ++it) {
+      SCOPED_TRACE(it.key().toStdString());
+      const QVariant atual = regmov::Valor(&item, it.key());
+      if (it.value().isNull())
+        EXPECT_TRUE(atual.isNull() || atual.toString().isEmpty()) << atual.toString().toStdString();
+      else if (it.value().typeId() == QMetaType::QString)
+        EXPECT_EQ(atual.toString(), it.value().toString());
+      else
+        EXPECT_NEAR(atual.toDouble(), it.value().toDouble(), 1e-9);
+    }
+  }
+}
+
+// Each check of a prepared movement with its message, and what passes.
+TEST_P(Preparacao, ChecksOfAPreparedMovement)
+{
+  Exec(
+      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, NOME, ATIVO) VALUES (1, '1.001', '1', 'Lavra', 'F'), "
+      "(1, '1.002', '2', 'Serraria', 'T')");
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, ISSDEVIDOMUNICIPIOCLIENTE) VALUES (1, 30, "
+      "'P30', 'M2', 0), (1, 31, 'P31', 'M2', 1)");
+  NovoTipo(QStringLiteral("2.7.01"), {{"EDITACCUSTO", 1}, {"EDITACCUSTOIT", 1}, {"CADASTRAUNID", 2}});
+  NovoTipo(QStringLiteral("2.7.02"), {{"EDITACCUSTO", 0}, {"CADASTRAUNID", 3}, {"ACEITAITMQTDEZERO", 1}});
+  TTMV* rigido = CacheTMV()->GetTMV(QStringLiteral("2.7.01"));
+  TTMV* brando = CacheTMV()->GetTMV(QStringLiteral("2.7.02"));
+  TClientDataSet reg;
+  reg.FieldDefs()->Add(QStringLiteral("CODCCUSTO"), ftString, 25);
+  reg.FieldDefs()->Add(QStringLiteral("CODUND"), ftString, 5);
+  reg.FieldDefs()->Add(QStringLiteral("IDPRD"), ftInteger, 0);
+  reg.FieldDefs()->Add(QStringLiteral("QUANTIDADE"), ftFloat, 0);
+  reg.FieldDefs()->Add(QStringLiteral("NSEQITMCNT"), ftInteger, 0);
+  reg.CreateDataSet();
+  reg.Append();
+  reg.FieldByName(QStringLiteral("CODCCUSTO"))->SetAsString(QStringLiteral("1.001"));
+  reg.FieldByName(QStringLiteral("CODUND"))->SetAsString(QStringLiteral("CX"));
+  reg.FieldByName(QStringLiteral("IDPRD"))->SetAsInteger(30);
+  reg.FieldByName(QStringLiteral("QUANTIDADE"))->SetAsFloat(0);
+  reg.FieldByName(QStringLiteral("NSEQITMCNT"))->SetAsInteger(7);
+  reg.Post();
+  struct Caso {
+    const char* Nome;
+    std::function<void()> Chamada;
+    QString Erro;
+  } casos[] = {
+      {"inactive header cost centre", [&] { ValidaCentroCustoMov(rigido, &reg); },
+       "Centro de custo 1.001 utilizada no movimento está inativo."},
+      {"inactive item cost centre", [&] { ValidaCentroCustoItem(rigido, &reg); },
+       "Centro de custo 1.001 está cadastrado no item de movimento está inativo."},
+      {"cost centre not edited", [&] { ValidaCentroCustoMov(brando, &reg); }, ""},
+      {"unit not registered for the product", [&] { ValidaUnidadeItem(rigido, &reg); },
+       "A unidade informada \"CX\" é inválida para o produto P30."},
+      {"any unit", [&] { ValidaUnidadeItem(brando, &reg); }, ""},
+      {"zero quantity", [&] { ValidaQuantidadeItem(rigido, &reg); }, "A quantidade do item 7 deve ser maior que zero!"},
+      {"zero quantity accepted", [&] { ValidaQuantidadeItem(brando, &reg); }, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    EXPECT_EQ(Erro(c.Chamada), c.Erro);
+  }
+  // an active cost centre passes; a registered unit passes
+  reg.Edit();
+  reg.FieldByName(QStringLiteral("CODCCUSTO"))->SetAsString(QStringLiteral("1.002"));
+  reg.Post();
+  EXPECT_EQ(Erro([&] { ValidaCentroCustoMov(rigido, &reg); }), QString());
+  Exec("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE) VALUES ('CX', 'Caixa', 'CX')");
+  Exec("INSERT INTO TPRDUND (CODCOLIGADA, IDPRD, CODUND) VALUES (1, 30, 'CX')");
+  EXPECT_EQ(Erro([&] { ValidaUnidadeItem(rigido, &reg); }), QString());
+}
+
+// Items whose products owe the service tax in different places stop the movement.
+TEST_P(Preparacao, ServiceMunicipalityOfItsProducts)
+{
+  Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, ACHARALIQUOTA, TIPOTRIBFISC) VALUES (1, 'ISS', 'C', '3')");
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, ISSDEVIDOMUNICIPIOCLIENTE) VALUES (1, 40, 'S40', 0), (1, 41, "
+      "'S41', 1)");
+  NovoTipo(QStringLiteral("2.8.01"), {});
+  Exec(
+      "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, ACHARALIQUOTA, NUMEROSEQUENCIAL) VALUES "
+      "(1, '2.8.01', 'ISS', 'I', 'U', 1)");
+  const int id = ::InsereMovimento(QStringLiteral("2.8.01"), QStringLiteral("NUMEROMOV;CODCFO;CODCOLCFO"),
+                                   {QStringLiteral("1"), QStringLiteral("C002"), 1}, false);
+  Exec(
+      "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, QUANTIDADE) VALUES (1, :1, 1, 40, 1), (1, :2, 2, "
+      "41, 1)",
+      {id, id});
+  std::unique_ptr<TQXSQuery> cab =
+      OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1"), {id}, true);
+  TTMV* tipo = CacheTMV()->GetTMV(QStringLiteral("2.8.01"));
+  EXPECT_EQ(Erro([&] { AplicaMunicipioIss(tipo, cab.get()); }),
+            QStringLiteral("Todos os produtos devem ter o iss devido num mesmo município."));
+}
+
+// The party's municipality becomes the header's service municipality.
+TEST_P(Preparacao, TheHeaderTakesThePartysServiceMunicipality)
+{
+  NovoTipo(QStringLiteral("2.9.01"), {});
+  const int id = ::InsereMovimento(QStringLiteral("2.9.01"), QStringLiteral("NUMEROMOV;CODCFO;CODCOLCFO"),
+                                   {QStringLiteral("1"), QStringLiteral("C001"), 1}, false);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODETDMUNSERV, CODMUNSERVICO FROM TMOV WHERE IDMOV = :1"), {id}),
+            QStringList{"ES | 03205"});
+}
+
+// A type whose visible complement fields have defaults gets its complement row; the stored
+// header is loaded back into the header statement.
+TEST_P(Preparacao, ComplementRowAndStoredHeader)
+{
+  GaranteTabelaMovimento(Db, QStringLiteral("TMOVCOMPL"), {QStringLiteral("PEDREIRA VARCHAR(20)")});
+  Exec(
+      "INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, VALORDEFAULT) VALUES (1, :1, "
+      "'TMOVCOMPL', 'PEDREIRA', 'Pedreira', 'Norte')",
+      {PlenorbQX()->CodSistema});
+  NovoTipo(QStringLiteral("2.13.1"), {{"CAMPOSCOMPLMOVVISIVEIS", "PEDREIRA"}});
+  NovoTipo(QStringLiteral("2.13.2"), {});
+  const int com = ::InsereMovimento(QStringLiteral("2.13.1"), QStringLiteral("NUMEROMOV;OBSERVACAO"),
+                                    {QStringLiteral("7"), QStringLiteral("Bloco")}, false);
+  const int sem =
+      ::InsereMovimento(QStringLiteral("2.13.2"), QStringLiteral("NUMEROMOV"), {QStringLiteral("8")}, false);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT IDMOV, PEDREIRA FROM TMOVCOMPL WHERE IDMOV IN (:1, :2)"), {com, sem}),
+            QStringList{QStringLiteral("%1 | Norte").arg(com)});
+
+  Modulo->CarregaMovimento(com);
+  TParams* cab = Modulo->qInsertMov->Params();
+  EXPECT_EQ(regmov::Valor(cab, QStringLiteral("IDMOV")).toInt(), com);
+  EXPECT_EQ(regmov::Valor(cab, QStringLiteral("NUMEROMOV")).toString(), QStringLiteral("7"));
+  EXPECT_EQ(regmov::Valor(cab, QStringLiteral("OBSERVACAO")).toString(), QStringLiteral("Bloco"));
+}
+
+// Without the module a call raises and writes nothing; the module of a company is made by
+// the registry and a new one replaces it.
+TEST_P(Preparacao, ModuleLifetimeFollowsTheCompany)
+{
+  NovoTipo(QStringLiteral("2.9.02"), {});
+  Modulo.reset();
+  EXPECT_EQ(dmPrepare(), nullptr);
+  EXPECT_EQ(Erro([] {
+              ::InsereMovimento(QStringLiteral("2.9.02"), QStringLiteral("NUMEROMOV"), {QStringLiteral("1")}, false);
+            }),
+            QStringLiteral(
+                "Erro: Data Module dmPrepare não está criado. Favor inicializá-lo numa rotina mais externa."));
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV")), 0);
+
+  bool registrado = false;
+  for (const auto& c : ModuleCreators())
+    registrado = registrado || c.first == QLatin1String("TfdmPrepare");
+  RegistraPreparacaoMovimento();
+  TObjectCreator criador;
+  for (const auto& c : ModuleCreators())
+    if (c.first == QLatin1String("TfdmPrepare"))
+      criador = c.second;
+  ASSERT_TRUE(criador);
+  std::unique_ptr<QObject> primeiro(criador(nullptr));
+  EXPECT_EQ(dmPrepare(), primeiro.get());
+  std::unique_ptr<QObject> segundo(criador(nullptr));
+  primeiro.reset();
+  EXPECT_EQ(dmPrepare(), segundo.get());
+  segundo.reset();
+  EXPECT_EQ(dmPrepare(), nullptr);
+  if (!registrado)
+    UnregisterModuleCreator(QStringLiteral("TfdmPrepare"));
+}
+
+// The first item that can give the income-tax and INSS data gives them to the header; a later
+// item with other data is refused; a type that retains nothing takes none.
+TEST_P(Preparacao, IncomeTaxAndInssDataOfTheItems)
+{
+  Exec(
+      "INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, EDEVOLUCAO, PAGREC) VALUES (1, 'RET', 'Retenção', 10, 2), "
+      "(1, 'DUP', 'Duplicata', 0, 2)");
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODIGOIRRF, DEDUCAOIRRF, PERCENTBASEINSS, "
+      "PERCBASEINSSEMPREGADO) VALUES (1, 50, 'S50', '1708', 10, 20, 11), (1, 51, 'S51', '3208', 10, 20, 11), "
+      "(1, 52, 'S52', '1708', 10, 30, 11), (1, 53, 'S53', '1708', 10, 20, 8), (1, 54, 'S54', '1708', 2, 20, 11)");
+  NovoTipo(QStringLiteral("1.9.01"), {{"CODTDOLANDUP", "RET"}});
+  NovoTipo(QStringLiteral("1.9.02"), {{"CODTDOLANDUP", "DUP"}});
+  TTMV* retem = CacheTMV()->GetTMV(QStringLiteral("1.9.01"));
+  TTMV* naoRetem = CacheTMV()->GetTMV(QStringLiteral("1.9.02"));
+  const QString campos = QStringLiteral("NUMEROMOV;CODCFO;CODCOLCFO");
+  const int id =
+      ::InsereMovimento(QStringLiteral("1.9.01"), campos, {QStringLiteral("1"), QStringLiteral("C002"), 1}, false);
+  const int outro =
+      ::InsereMovimento(QStringLiteral("1.9.02"), campos, {QStringLiteral("2"), QStringLiteral("C002"), 1}, false);
+  PreencheIrrfInssMovimento(retem, id, 50);
+  PreencheIrrfInssMovimento(retem, id, 51);
+  PreencheIrrfInssMovimento(naoRetem, outro, 50);
+  const QString sql = QStringLiteral(
+      "SELECT CODIGOIRRF, DEDUCAOIRRF, PERCENTBASEINSS, PERCBASEINSSEMPREGADO FROM TMOV "
+      "WHERE IDMOV = :1");
+  EXPECT_EQ(Linhas(sql, {id}), QStringList{"1708 | 10 | 20 | 11"});
+  EXPECT_EQ(Linhas(sql, {outro}), QStringList{"<nulo> | <nulo> | <nulo> | <nulo>"});
+
+  std::unique_ptr<TQXSQuery> cab = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM TMOV WHERE IDMOV = :1"), {id});
+  const struct {
+    int IdPrd;
+    QString Erro;
+  } casos[] = {
+      {50, ""},
+      {51, "Não é permitido incluir itens de movimento de diferentes códigos de receita."},
+      {54, "Não é permitido incluir itens de movimento com diferentes deduções de IRRF."},
+      {52, "Não é permitido incluir itens de movimento com diferentes deduções de INSS para o Empregador."},
+      {53, "Não é permitido incluir itens de movimento com diferentes deduções de INSS para o Empregado."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdPrd);
+    EXPECT_EQ(Erro([&] {
+                ValidaIrrfItem(retem, cab.get(), c.IdPrd);
+                ValidaInssItem(retem, cab.get(), c.IdPrd);
+              }),
+              c.Erro);
+    EXPECT_EQ(Erro([&] {
+                ValidaIrrfItem(naoRetem, cab.get(), c.IdPrd);
+                ValidaInssItem(naoRetem, cab.get(), c.IdPrd);
+              }),
+              QString());
+  }
+}
+
+// Branch and location of a header from its products' base location: the first product's
+// for a one-item type, a conflict for a many-item type, a message when none has one.
+TEST_P(Preparacao, BaseLocationOfTheProducts)
+{
+  Parametros(QStringLiteral("TIPOCTRLLOCBASE = 1"));
+  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD) VALUES (1, 60, 'B60'), (1, 61, 'B61'), (1, 62, 'B62')");
+  Exec(
+      "INSERT INTO TPRDLOCBASE (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, NIVEL) VALUES (1, 60, 1, '01', 1), (1, 61, 2, "
+      "'02', 1)");
+  const struct {
+    const char* Nome;
+    int Maximo;
+    QList<int> Produtos;
+    QString Esperado;
+    QString Erro;
+  } casos[] = {
+      {"one-item type takes the first", 1, {60, 61}, "1 | 01", ""},
+      {"conflicting products",
+       5,
+       {60, 61},
+       "<nulo> | <nulo>",
+       "Filial e local de estoque do movimento inconsistente  com filial e local base dos itens"},
+      {"no base location", 5, {62}, "<nulo> | <nulo>", "Não foi possível definir o local base do(s) produto(s)."},
+  };
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const QString codigo = QStringLiteral("2.11.%1").arg(++n);
+    NovoTipo(codigo, {{"EDICAOLOCALESTOQUE", "B"}, {"NUMEROMAXIMOIT", c.Maximo}});
+    const int id = ::InsereMovimento(codigo, QStringLiteral("NUMEROMOV"), {QStringLiteral("1")}, false);
+    int seq = 0;
+    for (int p : c.Produtos)
+      Exec("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, QUANTIDADE) VALUES (1, :1, :2, :3, 1)",
+           {id, ++seq, p});
+    EXPECT_EQ(Erro([&] { AplicaLocalBase(CacheTMV()->GetTMV(codigo), id, nullptr, nullptr); }), c.Erro);
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT CODFILIAL, CODLOC FROM TMOV WHERE IDMOV = :1"), {id}),
+              QStringList{c.Esperado});
+  }
+}
+
+// The header's nature: the caller's when the admissible natures hold it, else the type's
+// default inside the state; a type that does not let the nature be edited keeps the
+// caller's. The item takes the header's nature when it fits.
+TEST_P(Preparacao, DefaultNaturesOfTheHeaderAndTheItem)
+{
+  IntegracoesColigada = [](int) {
+    TIntegracoesColigada i;
+    i.IntegradoQxTabro = true;
+    return i;
+  };
+  if (Conta(QStringLiteral("SELECT COUNT(*) FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1")) == 0)
+    Exec(
+        "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz', 'Matriz', "
+        "'ES')");
+  else
+    Exec("UPDATE GFILIAL SET ESTADO = 'ES' WHERE CODCOLIGADA = 1 AND CODFILIAL = 1");
+  Exec(
+      "INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO, CODFILIAL, DATAINICIAL, DATAFINAL, DESCRICAO, "
+      "MASCARATABELANAT) VALUES (1, 1, NULL, :1, :2, 'Exercício', '#.###.##')",
+      {Dia(2000, 1, 1), Dia(2099, 12, 31)});
+  const struct {
+    int IdNat;
+    const char* CodNat;
+  } naturezas[] = {{10, "5.102.01"}, {11, "5.102.02"}, {12, "5.102"}, {20, "6.102.01"}};
+  for (const auto& n : naturezas)
+    Exec(
+        "INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, ATIVO, TIPOMOVIMENTO, ORIGEMDESTINO) "
+        "VALUES (1, :1, :2, 1, 1, 'S', :3)",
+        {n.IdNat, L(n.CodNat), n.CodNat[0] == '5' ? QStringLiteral("D") : QStringLiteral("F")});
+  ExercicioNatureza()->Limpa();
+  const struct {
+    const char* Nome;
+    const char* Edicao;
+    QVariant Dada;
+    int Esperada;
+  } casos[] = {
+      {"none given", "E", QVariant(), 10},
+      {"admissible one given", "E", 11, 11},
+      {"one of outside the state given", "E", 20, 10},
+      {"nature not edited", "N", 20, 20},
+  };
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const QString codigo = QStringLiteral("2.12.%1").arg(++n);
+    NovoTipo(codigo, {{"EDICAONATUREZA", L(c.Edicao)},
+                      {"TIPONATUREZANOTA", "S"},
+                      {"IDNAT", 10},
+                      {"IDNATFORAESTADO", 20},
+                      {"EDICAOFILIAL", "M"},
+                      {"CODFILIAL", 1}});
+    const int id = ::InsereMovimento(codigo, QStringLiteral("NUMEROMOV;CODCFO;CODCOLCFO;IDNAT"),
+                                     {QStringLiteral("1"), QStringLiteral("C001"), 1, c.Dada}, false);
+    EXPECT_EQ(Col(id, "IDNAT").toInt(), c.Esperada);
+  }
+
+  // the item takes a header nature of the last level and none of a synthetic one
+  NovoTipo(QStringLiteral("2.12.9"), {{"EDICAONATUREZA", "E"}, {"TIPONATUREZANOTA", "S"}, {"EDITANATIT", 0}});
+  TTMV* tipo = CacheTMV()->GetTMV(QStringLiteral("2.12.9"));
+  for (const auto& [cabNat, esperada] : {std::pair{10, 10}, std::pair{12, 0}}) {
+    SCOPED_TRACE(cabNat);
+    TClientDataSet cab, item;
+    for (const char* c : {"CODCOLIGADA", "CODFILIAL", "CODCOLCFO", "IDNAT", "IDNAT2"})
+      cab.FieldDefs()->Add(L(c), ftInteger, 0);
+    for (const char* c : {"CODTMV", "CODCFO"})
+      cab.FieldDefs()->Add(L(c), ftString, 25);
+    cab.CreateDataSet();
+    cab.Append();
+    cab.FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
+    cab.FieldByName(QStringLiteral("CODFILIAL"))->SetAsInteger(1);
+    cab.FieldByName(QStringLiteral("CODTMV"))->SetAsString(QStringLiteral("2.12.9"));
+    cab.FieldByName(QStringLiteral("IDNAT"))->SetAsInteger(cabNat);
+    cab.Post();
+    item.FieldDefs()->Add(QStringLiteral("IDNAT"), ftInteger, 0);
+    item.FieldDefs()->Add(QStringLiteral("IDPRD"), ftInteger, 0);
+    item.CreateDataSet();
+    item.Append();
+    item.FieldByName(QStringLiteral("IDNAT"))->SetAsInteger(20);
+    item.Post();
+    SelecionaNaturezaItem(tipo, &cab, &item, nullptr);
+    EXPECT_EQ(item.FieldByName(QStringLiteral("IDNAT"))->AsInteger(), esperada);
+  }
+  ExercicioNatureza()->Limpa();
+}
+
+QX_INSTANTIATE_DB_TEST(Preparacao);
+
+}  // namespace
