@@ -190,6 +190,8 @@ TfdEscolha::TfdEscolha(QWidget* Owner) : TfQXSForm(Owner)
   BindModalResult(btnOk, mrOk);
   BindModalResult(btnCancelar, mrCancel);
   connect(Grid, &QAbstractItemView::doubleClicked, this, [this] { SetModalResult(mrOk); });
+  // Enter on a row chooses it, as the default button does
+  connect(Grid, &QAbstractItemView::activated, this, [this] { SetModalResult(mrOk); });
   resize(420, 300);
 }
 
