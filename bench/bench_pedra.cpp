@@ -51,7 +51,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include "BenchMain.h"
+#include "BenchWidgets.h"
 #include "BenchPg.h"
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -488,24 +488,10 @@ void BM_SelecionaBare(benchmark::State& State, TTarget* T)
 
 int main(int argc, char** argv)
 {
-  qxbench::TBenchProgram<TTarget> p;
-  p.Start = [] { qputenv("QT_QPA_PLATFORM", "offscreen"); };
-  const std::function<void(TTarget&)> prepara = [](TTarget& T) { Prepara(*T.Db); };
-  p.Sqlite = [prepara](QTemporaryDir& Dir) { return qxbench::SqliteTargetWithQt<TTarget>(Dir, prepara); };
-  p.Pg = [prepara] { return qxbench::PgTargetWithQt<TTarget>(QStringLiteral("qxbench_pedra"), prepara); };
-  p.Register = [](TTarget& T, const std::string& N) {
-    const auto Registra = [](const std::string& Nome, TTarget* X, auto Corpo) {
-      qxbench::RegisterTimed(Nome, X, Corpo, 3);
-    };
-    Registra("recebe/" + N, &T, BM_Recebe);
-    Registra("recebe_bare/" + N, &T, BM_RecebeBare);
-    Registra("seleciona/" + N, &T, BM_Seleciona);
-    Registra("seleciona_bare/" + N, &T, BM_SelecionaBare);
-  };
-  p.AfterRun = [] {
-    PlenorbQX()->Database = nullptr;
-    QXSApplication()->SetDatabase(nullptr);
-  };
-  p.Release = qxbench::ReleaseWithQt<TTarget>;
-  return qxbench::RunBenchProgram<QApplication>(argc, argv, p);
+  return qxbench::RunWidgetBench<TTarget>(argc, argv, QStringLiteral("qxbench_pedra"),
+                                          [](TTarget& T) { Prepara(*T.Db); }, 3,
+                                          {{"recebe", BM_Recebe},
+                                           {"recebe_bare", BM_RecebeBare},
+                                           {"seleciona", BM_Seleciona},
+                                           {"seleciona_bare", BM_SelecionaBare}});
 }

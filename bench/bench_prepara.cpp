@@ -21,7 +21,7 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QApplication>
-#include "BenchMain.h"
+#include "BenchWidgets.h"
 #include "BenchPg.h"
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -170,25 +170,10 @@ void BM_Bare(benchmark::State& State, TTarget* T)
 
 int main(int argc, char** argv)
 {
-  qxbench::TBenchProgram<TTarget> p;
-  p.Start = [] { qputenv("QT_QPA_PLATFORM", "offscreen"); };
-  const std::function<void(TTarget&)> prepara = [](TTarget& T) {
-    T.Pg = T.Name == QStringLiteral("PostgreSQL");
-    Prepara(*T.Db);
-  };
-  p.Sqlite = [prepara](QTemporaryDir& Dir) { return qxbench::SqliteTargetWithQt<TTarget>(Dir, prepara); };
-  p.Pg = [prepara] { return qxbench::PgTargetWithQt<TTarget>(QStringLiteral("qxbench_prep"), prepara); };
-  p.Register = [](TTarget& T, const std::string& N) {
-    const auto Registra = [](const std::string& Nome, TTarget* X, auto Corpo) {
-      qxbench::RegisterTimed(Nome, X, Corpo, 3);
-    };
-    Registra("insere/" + N, &T, BM_Insere);
-    Registra("bare/" + N, &T, BM_Bare);
-  };
-  p.AfterRun = [] {
-    PlenorbQX()->Database = nullptr;
-    QXSApplication()->SetDatabase(nullptr);
-  };
-  p.Release = qxbench::ReleaseWithQt<TTarget>;
-  return qxbench::RunBenchProgram<QApplication>(argc, argv, p);
+  return qxbench::RunWidgetBench<TTarget>(argc, argv, QStringLiteral("qxbench_prep"),
+                                          [](TTarget& T) {
+                                            T.Pg = T.Name == QStringLiteral("PostgreSQL");
+                                            Prepara(*T.Db);
+                                          },
+                                          3, {{"insere", BM_Insere}, {"bare", BM_Bare}});
 }

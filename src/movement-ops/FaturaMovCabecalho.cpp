@@ -488,23 +488,9 @@ void TFaturaMov::CopiaBasesTributosMov()
   if (!FTmvDestino || !FQTributos->Active())
     return;
   const int novo = FInsMov->GetContexto()->TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
-  struct TBase {
-    QString CodTrb;
-    QVariantList Valores;
-  };
-  QList<TBase> bases;
-  TDataSet* q = FQTributos.get();
-  for (q->First(); !q->Eof(); q->Next()) {
-    if (Inteiro(q, QStringLiteral("NSEQITMMOV")) != 0)
-      continue;
-    const QString cod = Texto(q, QStringLiteral("CODTRB"));
-    if (!TributoCopiado(FTmvDestino->FindTributoMov(cod)))
-      continue;
-    bases << TBase{cod,
-                   {Valor(q, QStringLiteral("BASEDECALCULO")), Valor(q, QStringLiteral("ALIQUOTA")),
-                    Valor(q, QStringLiteral("VALOR"))}};
-  }
-  for (const TBase& b : std::as_const(bases))
+  const auto bases =
+      BasesTributos(FQTributos.get(), 0, [this](const QString& Cod) { return FTmvDestino->FindTributoMov(Cod); });
+  for (const TBaseTributo& b : bases)
     FInsMov->AlteraTributoMov(novo, b.CodTrb, QStringLiteral("BASEDECALCULO;ALIQUOTA;VALOR"), b.Valores);
 }
 

@@ -418,23 +418,9 @@ void TFaturaMov::CopiaTributosItem(int IdMov, int NSeqItmMov)
   const int pedido = Inteiro(FQPedidos.get(), QStringLiteral("IDMOV"));
   // bases of the order item's tax rows
   if (LigadoTipo(FTmvOrigem, "EDITABCTRBIT") && LigadoTipo(FTmvDestino, "EDITABCTRBIT") && FQTributos->Active()) {
-    struct TBase {
-      QString CodTrb;
-      QVariantList Valores;
-    };
-    QList<TBase> bases;
-    TDataSet* t = FQTributos.get();
-    for (t->First(); !t->Eof(); t->Next()) {
-      if (Inteiro(t, QStringLiteral("NSEQITMMOV")) != seqPedido)
-        continue;
-      const QString cod = Texto(t, QStringLiteral("CODTRB"));
-      if (!TributoCopiado(FTmvDestino->FindTributoItem(cod)))
-        continue;
-      bases << TBase{cod,
-                     {Valor(t, QStringLiteral("BASEDECALCULO")), Valor(t, QStringLiteral("ALIQUOTA")),
-                      Valor(t, QStringLiteral("VALOR"))}};
-    }
-    for (const TBase& b : std::as_const(bases))
+    const auto bases = BasesTributos(FQTributos.get(), seqPedido,
+                                     [this](const QString& Cod) { return FTmvDestino->FindTributoItem(Cod); });
+    for (const TBaseTributo& b : bases)
       FInsMov->AlteraTributoItem(IdMov, NSeqItmMov, b.CodTrb, QStringLiteral("BASEDECALCULO;ALIQUOTA;VALOR"),
                                  b.Valores);
   }

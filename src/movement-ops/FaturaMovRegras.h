@@ -5,6 +5,7 @@
 #include "QXSBDE.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
@@ -66,6 +67,29 @@ inline bool TributoCopiado(const TTributoTMV* T)
 {
   const TCacheTributoItem* c = T ? GetTributoCache(T->CodTrb) : nullptr;
   return c && c->AcharAliquota == QLatin1String("C") && T->AcharAliquota == QLatin1String("M");
+}
+
+// Base, rate and value of the order's tax rows of one item (0: the movement's) whose tax the
+// destination type copies; Acha finds the tax in the destination type.
+struct TBaseTributo {
+  QString CodTrb;
+  QVariantList Valores;
+};
+
+template <class FAcha> QList<TBaseTributo> BasesTributos(TDataSet* Q, int NSeqItmMov, FAcha Acha)
+{
+  QList<TBaseTributo> bases;
+  for (Q->First(); !Q->Eof(); Q->Next()) {
+    if (Inteiro(Q, QStringLiteral("NSEQITMMOV")) != NSeqItmMov)
+      continue;
+    const QString cod = Texto(Q, QStringLiteral("CODTRB"));
+    if (!TributoCopiado(Acha(cod)))
+      continue;
+    bases << TBaseTributo{cod,
+                          {Valor(Q, QStringLiteral("BASEDECALCULO")), Valor(Q, QStringLiteral("ALIQUOTA")),
+                           Valor(Q, QStringLiteral("VALOR"))}};
+  }
+  return bases;
 }
 
 }  // namespace faturamov
