@@ -674,13 +674,13 @@ void TFaturaMov::RecalculaValorFinPedido()
   };
   QList<TItem> lista;
   for (itens->First(); !itens->Eof(); itens->Next()) {
-    const double original = Numero(itens, QStringLiteral("QUANTIDADEORIGINAL"));
-    // an item without an original quantity keeps its value
-    if (Zero(original))
+    const double pedida = Numero(itens, QStringLiteral("QUANTIDADEORIGINAL"));
+    // an item whose ordered quantity is 0 keeps its value
+    if (Zero(pedida))
       continue;
     lista << TItem{Inteiro(itens, QStringLiteral("IDMOV")), Inteiro(itens, QStringLiteral("NSEQITMMOV")),
                    ArredondaDecimal(dec, Numero(itens, QStringLiteral("QUANTIDADE")) *
-                                             (Numero(itens, QStringLiteral("VALORFINANCEIRO")) / original))};
+                                             (Numero(itens, QStringLiteral("VALORFINANCEIRO")) / pedida))};
   }
   for (const TItem& it : std::as_const(lista))
     FInsMov->AlteraItem(it.IdMov, it.Seq, QStringLiteral("VALORFINPEDIDO"), {it.Valor});
