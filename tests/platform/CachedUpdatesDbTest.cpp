@@ -165,8 +165,8 @@ TEST_P(CachedUpdatesDb, RecordsOfOneShapeShareTheirWritingStatement)
   EXPECT_EQ(Rows("SELECT ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID"),
             (QStringList{"1|um", "2|dois", "3|tres"}));
 
-  Upd.ModifySQL = QStringList{QStringLiteral(
-      "UPDATE TPEDIDO SET VALOR = :VALOR WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND ID = :OLD_ID")};
+  Upd.ModifySQL = QStringList{
+      QStringLiteral("UPDATE TPEDIDO SET VALOR = :VALOR WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND ID = :OLD_ID")};
   grava(1, "VALOR", QStringLiteral("5,00"));
   EXPECT_EQ(Value("SELECT VALOR FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 1").toDouble(), 5.0);
   Exec("UPDATE TPEDIDO SET VALOR = 7 WHERE CODCOLIGADA = 1 AND ID = 2");
