@@ -1,4 +1,5 @@
 #include "PEuMoeda.h"
+#include "QXSLeituras.h"
 #include "PEuParam.h"
 #include "QXSBDE.h"
 #include "QXSBusiness.h"
@@ -97,8 +98,8 @@ QString FormatoCasasDecimais(int Decimais)
 
 void GetMoedaContaCaixa(int Coligada, const QString& CodCxa, QString& Simbolo)
 {
-  Simbolo = ExecSQLValor(QStringLiteral("SELECT CODMOEDA FROM FCXA WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
-                         {Coligada, CodCxa}, QString())
+  Simbolo = ValorDaOperacao(QStringLiteral("SELECT CODMOEDA FROM FCXA WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
+                            {Coligada, CodCxa}, QString())
                 .toString()
                 .trimmed();
   if (Simbolo.isEmpty())

@@ -1,4 +1,5 @@
 #include "PEuRelacoes.h"
+#include "QXSLeituras.h"
 #include "PEDadosApp.h"
 #include "PEuParam.h"
 #include "PlenorbQX.h"
@@ -101,13 +102,14 @@ void DadosTipoDocumento(const QString& CodTdo, TClientDataSet* Cache, int& EDevo
     UsaParametrosGerais = Cache->FieldByName(QStringLiteral("USARPARAMETROSGERAIS"))->AsInteger() != 0;
     return;
   }
-  const auto q = OpenSQLQuery(QStringLiteral("SELECT EDEVOLUCAO, USARPARAMETROSGERAIS FROM FTDO WHERE CODCOLIGADA = "
-                                             ":1 AND CODTDO = :2"),
-                              {RelacoesColigada(), CodTdo});
-  if (q->IsEmpty())
+  const QVariantList linha =
+      LinhaDaOperacao(QStringLiteral("SELECT EDEVOLUCAO, USARPARAMETROSGERAIS FROM FTDO WHERE CODCOLIGADA = "
+                                     ":1 AND CODTDO = :2"),
+                      {RelacoesColigada(), CodTdo});
+  if (linha.isEmpty())
     return;
-  EDevolucao = q->Fields(0)->AsInteger();
-  UsaParametrosGerais = q->Fields(1)->AsInteger() != 0;
+  EDevolucao = linha.at(0).toInt();
+  UsaParametrosGerais = linha.at(1).toInt() != 0;
 }
 
 int TipoDocEDevolucao(const QString& CodTdo, TClientDataSet* Cache)

@@ -1,4 +1,5 @@
 #include "PEuServLan.h"
+#include "QXSLeituras.h"
 #include "PEDadosApp.h"
 #include "PEuFormatos.h"
 #include "PEuMoeda.h"
@@ -55,10 +56,10 @@ void GetPessoaFisOuJur(TDataSet* Lancamento, QString& Tipo)
     Tipo = f->AsString();
     return;
   }
-  Tipo = ExecSQLValor(QStringLiteral("SELECT PESSOAFISOUJUR FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                      {Lancamento->FieldByName(QStringLiteral("CODCOLCFO"))->Value(),
-                       Lancamento->FieldByName(QStringLiteral("CODCFO"))->AsString()},
-                      QStringLiteral("J"))
+  Tipo = ValorDaOperacao(QStringLiteral("SELECT PESSOAFISOUJUR FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                         {Lancamento->FieldByName(QStringLiteral("CODCOLCFO"))->Value(),
+                          Lancamento->FieldByName(QStringLiteral("CODCFO"))->AsString()},
+                         QStringLiteral("J"))
              .toString();
 }
 

@@ -1,4 +1,5 @@
 #include "PlenorbQX.h"
+#include "QXSLeituras.h"
 #include "QXSBDE.h"
 #include "QXSPermission.h"
 #include "core/Exception.h"
@@ -15,7 +16,7 @@ void TPlenorbQX::GetDatabaseName(QString& Name) const
 int TPlenorbQX::GetPais()
 {
   if (FPais.isEmpty()) {
-    const QVariant v = ExecSQLValor(QStringLiteral("SELECT PAIS FROM GPARAMS"), {}, QString());
+    const QVariant v = ValorDaOperacao(QStringLiteral("SELECT PAIS FROM GPARAMS"), {}, QString());
     FPais = v.isNull() ? QString() : v.toString();
   }
   if (FPais == QLatin1String("PTG"))

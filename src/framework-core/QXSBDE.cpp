@@ -787,7 +787,16 @@ void TQXSQuery::UnPrepareQuery()
 
 void TQXSQuery::ForEach(const TDataSetMethod& Method) { DataSetForEach(this, Method); }
 
-QString TQXSQuery::GetStatementText() { return RewriteSQLForKind(TQuery::GetStatementText(), DatabaseKind()); }
+QString TQXSQuery::GetStatementText()
+{
+  const TDatabaseKind kind = DatabaseKind();
+  if (FRewritten.isNull() || kind != FRewrittenKind || SQL != FRewrittenSQL) {
+    FRewritten = RewriteSQLForKind(TQuery::GetStatementText(), kind);
+    FRewrittenSQL = SQL;
+    FRewrittenKind = kind;
+  }
+  return FRewritten;
+}
 
 void TQXSQuery::SetFieldData(TField* Field, const QVariant& Value)
 {

@@ -312,6 +312,10 @@ private:
   QPointer<TTable> FBaseTable;
   TDataSetNotifyEvent FSavedAfterDelete, FSavedAfterPost;
   bool FBaseTableChanged = false;
+  // The statement text last rewritten, for the lines and kind it was made from.
+  QStringList FRewrittenSQL;
+  TDatabaseKind FRewrittenKind = dkUnknown;
+  QString FRewritten;
 };
 
 // Types and assigns one parameter by the framework's binding rules. With AdoRules (the

@@ -1,4 +1,5 @@
 #include "PEuBxLan.h"
+#include "QXSLeituras.h"
 #include "PEmBaixa.h"
 #include "PEuContab.h"
 #include "QXSGeneralForms.h"
@@ -84,6 +85,8 @@ void TBxLan::SetNumeroDocParcela(const QString& Valor) { FDados.NumeroDocParcela
 // date) are filled into a copy and do not carry over to the next entry.
 void TBxLan::Baixar(int IdLan)
 {
+  // the reference rows the settlement reads again are read once for it
+  TLeiturasOperacao leituras;
   TBaixa* motor = FModulo->Baixa();
   const QDate dataInformada = motor->FDataBaixa;
   TDadosBaixa dados = FDados;
@@ -105,6 +108,7 @@ void TBxLan::Baixar(int IdLan)
 
 void TBxLan::CancelaBaixa(int IdLan)
 {
+  TLeiturasOperacao leituras;
   FModulo->CancelaBaixa(IdLan, false, 0, 0, nullptr, -1, QString(), false, QDate());
 }
 

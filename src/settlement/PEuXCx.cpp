@@ -1,4 +1,5 @@
 #include "PEuXCx.h"
+#include "QXSLeituras.h"
 #include "PEDadosApp.h"
 #include "PEuCaixa.h"
 #include "PEuContab.h"
@@ -186,7 +187,7 @@ bool TXCx::PaisEhPortugal()
 {
   if (FPais.isEmpty()) {
     try {
-      FPais = ExecSQLValor(QStringLiteral("SELECT PAIS FROM GPARAMS"), {}, QString()).toString().trimmed();
+      FPais = ValorDaOperacao(QStringLiteral("SELECT PAIS FROM GPARAMS"), {}, QString()).toString().trimmed();
     } catch (const Exception&) {
       FPais = QStringLiteral("BRA");
     }

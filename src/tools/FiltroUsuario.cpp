@@ -1,4 +1,5 @@
 #include "FiltroUsuario.h"
+#include "QXSLeituras.h"
 #include "DlgFiltro.h"
 #include "DlgGFiltros.h"
 #include "PlenorbQX.h"
@@ -261,9 +262,9 @@ TRestrictionDataSetFinder SetRestrictionDataSetFinder(TRestrictionDataSetFinder 
 
 int RestrictionFilterId(const QString& Tabela, const QString& User)
 {
-  return ExecSQLValor(QStringLiteral("SELECT IDFILTRO FROM GFILTROUSUARIO WHERE TABELA = :1 AND CODUSUARIO = :2 AND "
-                                     "CODCOLIGADA = :3"),
-                      {Tabela, FuUser(User), FuColigada()}, -1)
+  return ValorDaOperacao(QStringLiteral("SELECT IDFILTRO FROM GFILTROUSUARIO WHERE TABELA = :1 AND CODUSUARIO = :2 AND "
+                                        "CODCOLIGADA = :3"),
+                         {Tabela, FuUser(User), FuColigada()}, -1)
       .toInt();
 }
 

@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 #include "PlenorbQX.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "QXSSQLUtils.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -42,6 +43,40 @@ TEST_P(QueryRoutines, SingleValuesAndExistence)
   EXPECT_FALSE(ExistsSQLDB(Db, "SELECT ID FROM ITEM WHERE ID = :ID", {42}));
   EXPECT_EQ(ExecSQLCommandDB(Db, "UPDATE ITEM SET NOME = 'x' WHERE ID = :ID", {42}), 0);
   EXPECT_EQ(ExecSQLCommandDB(Db, "UPDATE ITEM SET NOME = NOME WHERE ID >= :ID", {2}), 2);
+}
+
+// Inside an operation a row read again is served as first read, once per statement and
+// values; the next operation, and every read outside one, reads the database again.
+TEST_P(QueryRoutines, AnOperationReadsItsReferenceRowsOnce)
+{
+  const QString nome = QStringLiteral("SELECT NOME, VALOR FROM ITEM WHERE ID = :ID");
+  auto renomeia = [&](const char* Nome) {
+    ExecSQLCommandDB(Db, "UPDATE ITEM SET NOME = :NOME WHERE ID = 1", {QString::fromUtf8(Nome)});
+  };
+  {
+    TLeiturasOperacao operacao;
+    EXPECT_TRUE(TLeiturasOperacao::Ativa());
+    const QVariantList linha = LinhaDaOperacao(nome, {1}, Db);
+    ASSERT_EQ(linha.size(), 2);
+    EXPECT_EQ(linha.at(0).toString(), QStringLiteral("item 1"));
+    EXPECT_DOUBLE_EQ(linha.at(1).toDouble(), 1.5);
+    renomeia("outro");
+    {
+      TLeiturasOperacao aninhada;  // the outer operation serves
+      EXPECT_EQ(ValorDaOperacao(nome, {1}, QString(), Db).toString(), QStringLiteral("item 1"));
+    }
+    EXPECT_EQ(ValorDaOperacao(nome, {1}, QString(), Db).toString(), QStringLiteral("item 1"));
+    EXPECT_EQ(ValorDaOperacao(nome, {2}, QString(), Db).toString(), QStringLiteral("item 2"));
+    EXPECT_TRUE(LinhaDaOperacao(nome, {9}, Db).isEmpty());
+    EXPECT_EQ(ValorDaOperacao(nome, {9}, QStringLiteral("padrão"), Db).toString(), QStringLiteral("padrão"));
+    EXPECT_EQ(TLeiturasOperacao::Leituras(), 3);
+  }
+  EXPECT_FALSE(TLeiturasOperacao::Ativa());
+  EXPECT_EQ(ValorDaOperacao(nome, {1}, QString(), Db).toString(), QStringLiteral("outro"));
+  renomeia("terceiro");
+  EXPECT_EQ(ValorDaOperacao(nome, {1}, QString(), Db).toString(), QStringLiteral("terceiro"));
+  TLeiturasOperacao seguinte;
+  EXPECT_EQ(ValorDaOperacao(nome, {1}, QString(), Db).toString(), QStringLiteral("terceiro"));
 }
 
 TEST_P(QueryRoutines, ValuesGoToMarkersByPositionAndCommentsEndAtTheLine)

@@ -141,6 +141,44 @@ TEST_P(CachedUpdatesDb, StatementThatFindsNoRowIsChangedByAnotherUser)
   EXPECT_FALSE(Orders->UpdatesPending());
 }
 
+// Records of one shape are written by one statement, prepared once for all of them; a
+// record with a null value as read, and a statement changed between writes, get their own,
+// and the changed statement's columns are the ones compared as read.
+TEST_P(CachedUpdatesDb, RecordsOfOneShapeShareTheirWritingStatement)
+{
+  Exec("UPDATE TPEDIDO SET CLIENTE = NULL WHERE CODCOLIGADA = 1 AND ID = 3");
+  Orders->Close();
+  Orders->Open();
+  auto grava = [&](int Id, const char* Coluna, const QString& Texto) {
+    ASSERT_TRUE(Orders->Locate(QStringLiteral("ID"), Id));
+    Orders->Edit();
+    F(Coluna)->SetAsString(Texto);
+    Orders->Post();
+    Db->ApplyUpdates({Orders.get()});
+  };
+  grava(1, "CLIENTE", QStringLiteral("um"));
+  const int kept = KeptStatements();
+  grava(2, "CLIENTE", QStringLiteral("dois"));
+  EXPECT_EQ(KeptStatements(), kept);
+  grava(3, "CLIENTE", QStringLiteral("tres"));  // compared as IS NULL
+  EXPECT_EQ(KeptStatements(), kept + 1);
+  EXPECT_EQ(Rows("SELECT ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID"),
+            (QStringList{"1|um", "2|dois", "3|tres"}));
+
+  Upd.ModifySQL = QStringList{
+      QStringLiteral("UPDATE TPEDIDO SET VALOR = :VALOR WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND ID = :OLD_ID")};
+  grava(1, "VALOR", QStringLiteral("5,00"));
+  EXPECT_EQ(Value("SELECT VALOR FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 1").toDouble(), 5.0);
+  Exec("UPDATE TPEDIDO SET VALOR = 7 WHERE CODCOLIGADA = 1 AND ID = 2");
+  try {
+    grava(2, "VALOR", QStringLiteral("6,00"));
+    ADD_FAILURE();
+  } catch (const EDBEngineError& e) {
+    EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed);
+  }
+  EXPECT_EQ(Value("SELECT VALOR FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 2").toDouble(), 7.0);
+}
+
 TEST_P(CachedUpdatesDb, OnUpdateRecordDrivesTheUpdateObject)
 {
   QStringList kinds;

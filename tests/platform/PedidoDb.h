@@ -3,6 +3,8 @@
 #include "MemDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
+#include "db/postgresql/PgBackend.h"
+#include "db/sqlite/SqliteBackend.h"
 #include "core/Currency.h"
 #include <memory>
 
@@ -58,6 +60,16 @@ protected:
     q->DatabaseName = AliasName;
     q->SetSQLText(QString::fromUtf8(Sql));
     return q;
+  }
+
+  // Prepared statements the connection keeps.
+  int KeptStatements()
+  {
+    if (auto* pg = dynamic_cast<TPgBackend*>(Db->Backend()))
+      return pg->PreparedStatements();
+    if (auto* lite = dynamic_cast<TSqliteBackend*>(Db->Backend()))
+      return lite->PreparedStatements();
+    return -1;
   }
 
   // Rows of a query as "a|b|c" texts.

@@ -409,6 +409,43 @@ TEST_P(QueryDb, CalculatedFieldsBesideTheColumnsAndCloseWithTheDatabase)
   EXPECT_EQ(q->RecordCount(), 3);
 }
 
+// Opened again and again with new values, a query reads each time's rows through the
+// statement it made once; a line changed in place is a new statement, the values kept by
+// name, and a query that stops parsing its markers hands its text on as it stands.
+TEST_P(QueryDb, ReopeningTheSameTextFollowsNewValuesAndAChangedLine)
+{
+  auto q = Query("SELECT CLIENTE FROM TPEDIDO\nWHERE CODCOLIGADA = :C AND ID = :ID");
+  const struct {
+    int C, Id;
+    const char* Cliente;
+  } abre[] = {{1, 1, "Cliente 1.1"}, {2, 3, "Cliente 2.3"}, {1, 9, nullptr}, {2, 1, "Cliente 2.1"}};
+  for (const auto& a : abre) {
+    q->Close();
+    q->ParamByName(QStringLiteral("C"))->SetAsInteger(a.C);
+    q->ParamByName(QStringLiteral("ID"))->SetAsInteger(a.Id);
+    q->Open();
+    EXPECT_EQ(q->IsEmpty() ? QString() : q->Fields(0)->AsString(), QString::fromLatin1(a.Cliente)) << a.Id;
+  }
+  q->Close();
+  q->SQL[1] = QStringLiteral("WHERE ID = :ID + 1 AND CODCOLIGADA = :C");
+  q->Open();
+  EXPECT_EQ(q->Text(), q->SQLText());
+  EXPECT_EQ(q->Fields(0)->AsString(), QStringLiteral("Cliente 2.2"));
+  q->Close();
+  q->SQL[1] = QStringLiteral("WHERE ID = ? AND CODCOLIGADA = ?");
+  q->ParamCheck = false;
+  q->Params()->Items(0)->SetAsInteger(3);
+  q->Params()->Items(1)->SetAsInteger(1);
+  q->Open();
+  EXPECT_EQ(q->Fields(0)->AsString(), QStringLiteral("Cliente 1.3"));
+  q->Close();
+  q->SQL[1] = QStringLiteral("WHERE ID = :ID + 1 AND CODCOLIGADA = :C");
+  q->ParamCheck = true;
+  q->ParamByName(QStringLiteral("ID"))->SetAsInteger(0);
+  q->Open();
+  EXPECT_EQ(q->Fields(0)->AsString(), QStringLiteral("Cliente 1.1"));
+}
+
 // A dataset that keeps its default fields gets the same field objects back while the
 // statement's columns are the same, reading the new rows; a changed column list (names or
 // kinds) or a field declared while closed makes them anew, as every opening does otherwise.

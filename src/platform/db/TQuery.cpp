@@ -140,15 +140,19 @@ void TQuery::SyncParams()
 {
   if (!ParamCheck)
     return;
-  const QString text = SQLText();
-  if (FParsed && text == FParsedText)
+  // the lines as they were last parsed (shared, so that the test is cheap)
+  if (FParsed && SQL == FParsedSQL)
     return;
-  TParams fresh;
-  fresh.ParseSQL(text, true);
-  fresh.AssignValues(*FParams);
-  FParams->Assign(fresh);
-  FParsedText = text;
-  FParsed = true;
+  const QString text = SQLText();
+  if (!FParsed || text != FParsedText) {
+    TParams fresh;
+    fresh.ParseSQL(text, true);
+    fresh.AssignValues(*FParams);
+    FParams->Assign(fresh);
+    FParsedText = text;
+    FParsed = true;
+  }
+  FParsedSQL = SQL;
 }
 
 TParams* TQuery::Params()
@@ -215,8 +219,15 @@ void TQuery::BuildStatement(QString& Sql, QList<TSqlValue>& Values)
     for (TParam* p : *params)
       Values << p->SqlValue();
   } else {
-    QStringList names;
-    Sql = TParams::ParseSQL(text, names);
+    // the same text as the last statement: its markers are known
+    const bool same = !FBuiltSql.isNull() && text.size() == FBuiltText.size() &&
+                      (text.constData() == FBuiltText.constData() || text == FBuiltText);
+    if (!same) {
+      FBuiltSql = TParams::ParseSQL(text, FBuiltNames);
+      FBuiltText = text;
+    }
+    Sql = FBuiltSql;
+    const QStringList& names = FBuiltNames;
     for (int i = 0; i < names.size(); ++i) {
       if (i >= params->Count())
         throw EDatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(names.at(i)));

@@ -62,8 +62,13 @@ private:
   std::unique_ptr<TParams> FParams;
   std::unique_ptr<TQueryDataLink> FDataLink;
   QString FParsedText;
+  QStringList FParsedSQL;  // the SQL lines FParsedText was joined from
   bool FParsed = false;
   QString FText;
+  // The engine's form of a statement text (markers made "?") and its marker names.
+  QString FBuiltText;
+  QString FBuiltSql;
+  QStringList FBuiltNames;
   bool FPrepared = false;
   int FRowsAffected = -1;
   mutable QString FTableText;

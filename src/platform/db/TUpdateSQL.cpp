@@ -32,8 +32,6 @@ bool TDataSetUpdateObject::ApplyTo(TDataSet* Values, TUpdateKind UpdateKind)
 
 // ---- TUpdateSQL ----
 
-namespace {
-
 // A statement cut at its top-level SET and WHERE (outside quotes and parentheses).
 struct TUpdateStatement {
   bool Valid = false;
@@ -43,6 +41,8 @@ struct TUpdateStatement {
   QString Where;  // the condition, empty without one
   QStringList Sets;  // columns the statement sets from the parameter of the same name
 };
+
+namespace {
 
 // Whether the character at Index belongs to a name (false outside the text).
 bool PartOfName(const QString& Text, int Index)
@@ -121,6 +121,11 @@ TUpdateStatement ParseUpdateStatement(const QString& Text)
 
 }  // namespace
 
+struct TUpdateSQL::TParsed {
+  QStringList Text;
+  TUpdateStatement Statement;
+};
+
 TUpdateSQL::TUpdateSQL(QObject* Owner) : TDataSetUpdateObject(Owner) {}
 
 TUpdateSQL::~TUpdateSQL()
@@ -149,10 +154,25 @@ TQuery* TUpdateSQL::Query(TUpdateKind UpdateKind)
     q = CreateQuery();
   if (auto* ds = qobject_cast<TDBDataSet*>(DataSet()))
     q->DatabaseName = ds->DatabaseName;
+  if (FHeld[int(UpdateKind)])
+    return q;
   const QStringList text = CheckedSQL(UpdateKind, q);
   if (q->SQL != text)
     q->SQL = text;
   return q;
+}
+
+const TUpdateSQL::TParsed& TUpdateSQL::Parsed(TUpdateKind UpdateKind)
+{
+  std::unique_ptr<TParsed>& p = FParsed[int(UpdateKind)];
+  const QStringList& text = SQL(UpdateKind);
+  if (!p || p->Text != text) {
+    auto fresh = std::make_unique<TParsed>();
+    fresh->Text = text;
+    fresh->Statement = ParseUpdateStatement(text.join(u'\n'));
+    p = std::move(fresh);
+  }
+  return *p;
 }
 
 QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
@@ -161,14 +181,13 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
   TDataSet* ds = DataSet();
   if (UpdateKind == ukInsert || !ds)
     return text;
-  const TUpdateStatement statement = ParseUpdateStatement(text.join(u'\n'));
+  const TUpdateStatement& statement = Parsed(UpdateKind).Statement;
   if (!statement.Valid)
     return text;
   // the columns the modify statement sets; a delete, those of the modify statement of its
   // table, else every column of the table
   QStringList columns = statement.Sets;
-  const TUpdateStatement modify =
-      UpdateKind == ukDelete ? ParseUpdateStatement(ModifySQL.join(u'\n')) : TUpdateStatement();
+  const TUpdateStatement modify = UpdateKind == ukDelete ? Parsed(ukModify).Statement : TUpdateStatement();
   if (modify.Valid && modify.Update && modify.Table == statement.Table)
     columns = modify.Sets;
   else if (UpdateKind == ukDelete) {
@@ -231,8 +250,18 @@ void TUpdateSQL::ExecSQL(TUpdateKind UpdateKind)
 
 void TUpdateSQL::Apply(TUpdateKind UpdateKind)
 {
-  SetParams(UpdateKind);
-  ExecSQL(UpdateKind);
+  // the record does not change while it is written: its statement is made once
+  Query(UpdateKind);
+  bool& held = FHeld[int(UpdateKind)];
+  held = true;
+  try {
+    SetParams(UpdateKind);
+    ExecSQL(UpdateKind);
+  } catch (...) {
+    held = false;
+    throw;
+  }
+  held = false;
 }
 
 bool TUpdateSQL::Writes(TUpdateKind UpdateKind) const

@@ -4,6 +4,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
+#include <memory>
 
 class TDataSet;
 
@@ -64,8 +65,14 @@ protected:
   virtual TQuery* CreateQuery();
 
 private:
+  struct TParsed;
   // The statement of a kind with the comparison of the columns as read.
   QStringList CheckedSQL(TUpdateKind UpdateKind, TQuery* Query);
+  // The parse of the statement of a kind, kept while its text stays the same.
+  const TParsed& Parsed(TUpdateKind UpdateKind);
   TQuery* FQueries[3] = {nullptr, nullptr, nullptr};
+  std::unique_ptr<TParsed> FParsed[3];
+  // While Apply writes a record, the statement of its kind is made once for it.
+  bool FHeld[3] = {false, false, false};
   QHash<QString, QStringList> FColumns;  // of the tables deleted from
 };

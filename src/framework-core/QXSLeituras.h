@@ -1,0 +1,29 @@
+#pragma once
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+class TDatabase;
+
+// Reference rows one operation reads again and again (a document type, a party's kind, a
+// cash account's currency, the general parameters). While a TLeiturasOperacao lives on this
+// thread, the same statement with the same values is read once and served from then on;
+// without one every call reads the database. Only for rows the operation does not write:
+// the next operation reads again what another station may have changed meanwhile.
+class TLeiturasOperacao {
+public:
+  TLeiturasOperacao();
+  ~TLeiturasOperacao();
+  TLeiturasOperacao(const TLeiturasOperacao&) = delete;
+  TLeiturasOperacao& operator=(const TLeiturasOperacao&) = delete;
+  // Whether an operation keeps its reads on this thread now.
+  static bool Ativa();
+  // Statements read from the database for the operation under way (for tests).
+  static int Leituras();
+};
+
+// The first row of a statement (on the default connection when no database is given), each
+// column as its field gives it (empty when there is none), kept for the operation under way.
+QVariantList LinhaDaOperacao(const QString& SQL, const QVariantList& Values, TDatabase* Database = nullptr);
+// The first column of that row; Default when there is no row or the value is null.
+QVariant ValorDaOperacao(const QString& SQL, const QVariantList& Values, const QVariant& Default = QVariant(),
+                         TDatabase* Database = nullptr);
