@@ -123,8 +123,10 @@ void ConsisteItensMov(TfdmPrepare* M, TTMV* Tipo, int IdMov)
         throw Exception(QStringLiteral(" Item %1, Produto %2: A quantidade convertida para a unidade de controle "
                                        "não é inteira.")
                             .arg(seq, codigo));
+      TDatabase* db = nullptr;
+      ResolveDatabase(db);
       const int numeros =
-          ExecSQLValor(QStringLiteral("SELECT COUNT(NUMSERIE) FROM TITMNUMSERIEPRD WHERE (CODCOLIGADA = :1) AND "
+          !ExisteTabela(db, L("TITMNUMSERIEPRD")) ? 0 : ExecSQLValor(QStringLiteral("SELECT COUNT(NUMSERIE) FROM TITMNUMSERIEPRD WHERE (CODCOLIGADA = :1) AND "
                                       "(IDMOV = :2) AND (NSEQITMMOV = :3) AND (IDPRD = :4)"),
                        {coligada, IdMov, nseq, idPrd}, 0)
               .toInt();
@@ -200,7 +202,10 @@ void OrcamentoProcessamento(TTMV* Tipo, int IdMov)
 {
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
   ControleOrcamentoPreparado(Tipo, IdMov, false);
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
   if (p->ControlarOrcamentoNovo() && TextoTipo(Tipo, L("LIMESTOUROORCAMENTO")) == QLatin1String("L") &&
+      ExisteTabela(db, L("TEXCEDEORCAMENTO")) &&
       ExistsSQL(QStringLiteral("SELECT 1 FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
                 {CurrentCodColigada(), IdMov}))
     ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3"),
@@ -224,8 +229,11 @@ void DesfazProcessamento(TTMV* Tipo, int IdMov)
     ExcluiLancamentosContabeisMov(coligada, IdMov);
   ExecSQLCommand(QStringLiteral("DELETE FROM ZMOVRAT WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {coligada, IdMov});
   ExecSQLCommand(QStringLiteral("DELETE FROM ZMOVCONT WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {coligada, IdMov});
-  ExecSQLCommand(QStringLiteral("DELETE FROM TCTRCENTRADA WHERE CODCOLIGADA = :1 AND IDMOVNF = :2"),
-                 {coligada, IdMov});
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  if (ExisteTabela(db, L("TCTRCENTRADA")))
+    ExecSQLCommand(QStringLiteral("DELETE FROM TCTRCENTRADA WHERE CODCOLIGADA = :1 AND IDMOVNF = :2"),
+                   {coligada, IdMov});
 }
 
 }  // namespace
@@ -273,8 +281,13 @@ QList<TQXSQuery*> TfdmPrepare::DataSetsMovimento() const
 
 void TfdmPrepare::AbreMovimento(int IdMov)
 {
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
   for (TQXSQuery* q : DataSetsMovimento()) {
     q->Close();
+    // the serial numbers' table exists once their module does
+    if (q == qItmNumSeriePrd && !ExisteTabela(db, L("TITMNUMSERIEPRD")))
+      continue;
     q->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
     q->Params()->ParamByName(L("IDMOV"))->SetAsInteger(IdMov);
     q->Open();

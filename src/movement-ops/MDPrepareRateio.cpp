@@ -30,6 +30,11 @@ TTMV* TipoRat(const QString& CodTmv = QString())
   return m->TipoMovimento();
 }
 
+int IdItmMovRatCCu()
+{
+  return QXSAutoInc()->NextValueColigada(CurrentCodColigada(), L("IDITMMOVRATCCU"), L("T"));
+}
+
 bool TipoValorRat(TTMV* Tipo) { return TextoTipo(Tipo, L("TIPORATEIO")) == QLatin1String("V"); }
 QString ColunaRat(TTMV* Tipo) { return TipoValorRat(Tipo) ? L("VALOR") : L("PERCENTUAL"); }
 int DecimaisRat() { return ParametrosGeraisAtuais()->NumDecValores(); }
@@ -122,6 +127,8 @@ void GeraRateiosItensPorOrigem(TfdmPrepare* M, TTMV* Tipo, bool CCusto)
       CampoRat(rateios, "CODCOLIGADA")->SetAsInteger(CurrentCodColigada());
       CampoRat(rateios, "IDMOV")->SetValue(CampoRat(itens, "IDMOV")->Value());
       CampoRat(rateios, "NSEQITMMOV")->SetValue(CampoRat(itens, "NSEQITMMOV")->Value());
+      if (CCusto)
+        CampoRat(rateios, "IDMOVRATCCU")->SetAsInteger(IdItmMovRatCCu());
       if (!CCusto)
         CampoRat(rateios, "CODFILIAL")->SetValue(filial);
       rateios->FieldByName(campo)->SetAsString(Codigo);
@@ -316,10 +323,11 @@ void InsereRateioCCustoItem(int IdMov, int NSeqItmMov, const QString& CodCCusto,
   if (ExcluiAnteriores)
     ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRATCCU WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND NSEQITMMOV=:3 "),
                    {coligada, IdMov, NSeqItmMov});
-  ExecSQLCommand(QStringLiteral("INSERT INTO TITMMOVRATCCU (CODCOLIGADA,IDMOV,NSEQITMMOV,CODCCUSTO,%1) VALUES "
-                                "(:CODCOLIGADA,:IDMOV,:NSEQITMMOV,:CODCCUSTO,:VALOR)")
+  // every item share has its identifier from its counter
+  ExecSQLCommand(QStringLiteral("INSERT INTO TITMMOVRATCCU (CODCOLIGADA,IDMOV,NSEQITMMOV,IDMOVRATCCU,CODCCUSTO,%1) "
+                                "VALUES (:CODCOLIGADA,:IDMOV,:NSEQITMMOV,:IDMOVRATCCU,:CODCCUSTO,:VALOR)")
                      .arg(ColunaRat(tipo)),
-                 {coligada, IdMov, NSeqItmMov, CodCCusto, Valor.ToDouble()});
+                 {coligada, IdMov, NSeqItmMov, IdItmMovRatCCu(), CodCCusto, Valor.ToDouble()});
 }
 
 void InsereRateioDeptoItem(int IdMov, int NSeqItmMov, int CodFilial, const QString& CodDepartamento, Currency Valor,

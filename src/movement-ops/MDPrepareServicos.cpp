@@ -1,5 +1,8 @@
 #include "MDPrepareServicos.h"
 #include "MDCacheTMV.h"
+#include "MDControleOrcamentario.h"
+#include "MDOrcamento.h"
+#include "MDParametros.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
@@ -20,9 +23,12 @@ TAprovacaoWorkFlow& RotinaWorkFlow()
 
 }  // namespace
 
-void ControleOrcamentoPreparado(TTMV*, int, bool)
+void ControleOrcamentoPreparado(TTMV* Tipo, int IdMov, bool Estorna)
 {
-  // no budget control installed yet
+  if (ParametrosGeraisAtuais()->ControlarOrcamentoNovo())
+    ControleOrcamentoMovimento(Tipo->Chave(), IdMov, !Estorna, QStringLiteral("--"));
+  else
+    ControleOrcamentarioMovimento(Tipo->Chave(), IdMov, !Estorna, false);
 }
 
 void InstalaPreencheDadosNFSe(TPreencheDadosNFSe Rotina) { RotinaNFSe() = std::move(Rotina); }
