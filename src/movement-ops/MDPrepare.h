@@ -2,7 +2,9 @@
 #include "core/Currency.h"
 #include "ui/Forms.h"
 #include <QtCore/QHash>
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
+#include <QtCore/QStringList>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
@@ -112,6 +114,32 @@ int InsereItemMovimentoGrade(const QString& CodTmv, int IdMov, int IdPrd, const 
 // On the datasets the module opened for the movement.
 void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bool Recalcula);
 void AtualizaEstoqueMovimento(int IdMov, bool Aplica, bool Sentido, bool AtualizaCusto, bool Destino);
+
+// Complement rows: the caller's non-NULL values (empty texts as NULL) written to the row,
+// inserted or updated; nothing when none is given. Unknown names are refused.
+void InsereComplementoMov(int IdMov, const QString& Campos, const QVariantList& Valores);
+void InsereComplementoItem(int IdMov, int NSeqItmMov, const QString& Campos, const QVariantList& Valores);
+// A new lot of the product (its id from counter "IDLOTEPRD").
+int CriaLoteProduto(int IdPrd, int IdStatus, const QString& NumLote, const QString& NumLoteFabricante,
+                    const QDateTime& DataValidade, const QDateTime& DataFabricacao, const QDateTime& DataEntrada);
+// Adds a quantity of a lot to the item; quantities add with their signs and a negative
+// total is refused.
+void InsereLoteItem(int IdMov, int NSeqItmMov, int IdLote, int IdPrd, Currency Quantidade);
+void InsereLoteItemSeControlado(int IdMov, int NSeqItmMov, int IdPrd, int IdLote, Currency Quantidade);
+void InsereNumSerieItem(int IdMov, int NSeqItmMov, int IdPrd, const QString& CodTmv, const QString& NumSerie);
+void ReservaNumSerieLote(int IdPrd, const QString& NumSerie, int IdLote);
+// An item with its lot (IdLote -1: looked up by number; entries create a missing one).
+int InsereItemComLote(const QString& CodTmv, int IdMov, int IdPrd, int NSeqItmMov, const QString& Grade,
+                      int PosicaoGrade, Currency Quantidade, const QString& Campos, const QVariantList& Valores,
+                      bool GeraTributos, const QString& NumLote, const QString& NumLoteFabricante,
+                      Currency QuantidadeLote, const QDateTime& DataFabricacao, const QDateTime& DataValidade,
+                      const QDateTime& DataEntrada, int IdStatus, const QStringList& NumerosSerie, int IdLote);
+int InsereLoteNumSerieItem(const QString& CodTmv, int IdMov, int IdPrd, int NSeqItmMov, int IdLote,
+                           Currency QuantidadeLote, const QStringList& NumerosSerie);
+int InsereTransporteMov(int IdMov, const QString& Campos, const QVariantList& Valores);
+// A note covered by a freight bill; one of a movement in the system carries only its id.
+int InsereNotaCtrc(int IdMov, int NumeroSeqNota, int IdMovCoberto, const QString& Campos, const QVariantList& Valores);
+int InsereCtrcMov(int IdMov, int QuantidadeNotas, Currency ValorNotas);
 
 // Shares. The value goes to VALOR on types that apportion values ("V"), else to
 // PERCENTUAL; a code makes its type current first. Movement shares of one key add up.
