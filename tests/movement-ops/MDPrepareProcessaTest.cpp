@@ -11,6 +11,7 @@
 #include "PlenorbQX.h"
 #include "UiScript.h"
 #include "core/Exception.h"
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -217,6 +218,123 @@ TEST_P(Processamento, EachRefusalLeavesNothingAfterRollback)
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = :1"), {id}), 0);
     EXPECT_EQ(Saldo(10), 0);
   }
+}
+
+// Rows added beside the items, each routine with what it writes or the message that
+// refuses it.
+TEST_P(Processamento, AdditionalRowsOfTheMovement)
+{
+  Venda(QStringLiteral("2.2.04"), {{"TIPORATEIO", "V"}});
+  Exec("INSERT INTO TSTATUSLOTEPRD (IDSTATUS, DESCRICAO, BLOQUEADO) VALUES (1, 'Liberado', 0), (2, 'Bloqueado', 1)");
+  Exec("UPDATE TPRD SET CONTROLADOPORLOTE = 1 WHERE IDPRD = 10");
+  Exec("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE, IDSTATUS) VALUES (1, 502, 10, 'L-502', 2)");
+  LimpaCachesModulo();
+  if (!ExisteTabela(Db, QStringLiteral("TCTRC")))
+    Exec("CREATE TABLE TCTRC (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, NUMEROSEQNOTA INTEGER NOT NULL, "
+         "DATAEMISSAO TIMESTAMP, CODTDO VARCHAR(10), SERIEDOC VARCHAR(8), SUBSERIEDOC VARCHAR(8), NUMERODOC "
+         "VARCHAR(35), VALORTOTAL NUMERIC(15,4), IDMOVCOBERTO INTEGER, CNPJ VARCHAR(20), INSCESTADUAL VARCHAR(20), UF "
+         "VARCHAR(2), CODMUNICIPIO VARCHAR(20), NOME VARCHAR(60), VALORMERCADORIAS NUMERIC(15,4), NATUREZAVOLUMES "
+         "VARCHAR(15), QUANTIDADE NUMERIC(15,4), VOLUMES VARCHAR(15), MARCA VARCHAR(10), ESPECIE VARCHAR(10), "
+         "NUMEROCARGA INTEGER, PESOBRUTO NUMERIC(15,4), PESOLIQUIDO NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDMOV, "
+         "NUMEROSEQNOTA))");
+  Main->StartTransaction();
+  const int id = Cabecalho();
+  Item(id, 10, 2, 50);
+  Item(id, 11, 1, 100);
+  const int valor = Cabecalho(QStringLiteral("2.2.04"));
+  Item(valor, 11, 1, 100, QStringLiteral("2.2.04"));
+  const QDateTime d1(QDate(2024, 6, 1), QTime(0, 0)), d2(QDate(2024, 7, 1), QTime(0, 0));
+  const struct {
+    const char* Nome;
+    std::function<void()> Faz;
+    QString Consulta;  // :1 is the movement
+    QString Esperado;
+    QString Erro = QString();
+  } casos[] = {
+      {"two shares of one cost centre merged",
+       [&] {
+         InsereRateioCCustoMov(id, QStringLiteral("1.01"), QStringLiteral("Primeira"), Currency(30),
+                               QStringLiteral("2.2.01"));
+         InsereRateioCCustoMov(id, QStringLiteral("1.01"), QStringLiteral("Segunda"), Currency(20), QString());
+       },
+       "SELECT CODCCUSTO, PERCENTUAL, VALOR, HISTORICO FROM TMOVRATCCU WHERE IDMOV = :1", "1.01 | 50 | <nulo> | Primeira"},
+      {"item shares added, then replaced",
+       [&] {
+         InsereRateioCCustoItem(id, 1, QStringLiteral("A"), Currency(60), false, QStringLiteral("2.2.01"));
+         InsereRateioCCustoItem(id, 1, QStringLiteral("B"), Currency(40), false, QString());
+       },
+       "SELECT CODCCUSTO, PERCENTUAL FROM TITMMOVRATCCU WHERE IDMOV = :1 ORDER BY CODCCUSTO", "A | 60 / B | 40"},
+      {"item share replacing the others",
+       [&] { InsereRateioCCustoItem(id, 1, QStringLiteral("C"), Currency(100), true, QString()); },
+       "SELECT CODCCUSTO, PERCENTUAL FROM TITMMOVRATCCU WHERE IDMOV = :1", "C | 100"},
+      {"department share of an item by its name",
+       [&] { InsereRateioDeptoItem(id, 2, 1, QStringLiteral("D1"), Currency(100), false, QString()); },
+       "SELECT NSEQITMMOV, CODFILIAL, CODDEPARTAMENTO, PERCENTUAL FROM TITMMOVRATDEP WHERE IDMOV = :1", "2 | 1 | D1 | 100"},
+      {"value type shares in VALOR",
+       [&] {
+         InsereRateioDeptoMov(valor, 1, QStringLiteral("D1"), Currency(70), QStringLiteral("2.2.04"));
+         InsereRateioDeptoMov(valor, 1, QStringLiteral("D1"), Currency(30), QString());
+       },
+       "SELECT CODDEPARTAMENTO, PERCENTUAL, VALOR FROM TMOVRATDEP WHERE IDMOV = :1", "D1 | <nulo> | 100"},
+      {"complement name that is no column",
+       [&] { InsereComplementoMov(id, QStringLiteral("CAMPOX"), {1}); }, QString(), QString(),
+       "O campo CAMPOX não pertence à tabela TMOVCOMPL."},
+      {"lot entered before it was made",
+       [&] { CriaLoteProduto(10, 1, QStringLiteral("L-1"), QString(), d2, d2, d1); }, QString(), QString(),
+       "\"Data de Entrada\" do lote não pode ser menor que a \"Data de Fabricação\" ou maior que a \"Data de "
+       "Validade\"."},
+      {"lot made after its validity",
+       [&] { CriaLoteProduto(10, 1, QStringLiteral("L-1"), QString(), d1, d2, QDateTime()); }, QString(), QString(),
+       "\"Data de Fabricação\" do lote não pode ser maior que a \"Data de Validade\"."},
+      {"lot status missing", [&] { CriaLoteProduto(10, 9, QStringLiteral("L-9"), QString(), d2, d1, QDateTime()); },
+       QString(), QString(), "Não foi possível criar o lote número L-9, status para o lote não cadastrado."},
+      {"product not lot-controlled",
+       [&] { CriaLoteProduto(11, 1, QStringLiteral("L-2"), QString(), d2, d1, QDateTime()); }, QString(), QString(),
+       "Produto não é controlado por lote."},
+      {"blocked lot", [&] { InsereLoteItem(id, 1, 502, 10, Currency(1)); }, QString(), QString(),
+       "Lote L-502 bloqueado."},
+      {"a lot added twice holds the sum",
+       [&] {
+         const int lote = CriaLoteProduto(10, 1, QStringLiteral("L-3"), QString(), d2, d1, QDateTime());
+         EXPECT_GT(lote, 0);
+         InsereLoteItem(id, 1, lote, 10, Currency(2));
+         InsereLoteItem(id, 1, lote, 10, Currency(3));
+       },
+       "SELECT L.NUMLOTE, I.QUANTIDADE2 FROM TITMLOTEPRD I, TLOTEPRD L WHERE L.IDLOTE = I.IDLOTE AND I.IDMOV = :1",
+       "L-3 | 5"},
+      {"a lot that would hold less than nothing",
+       [&] {
+         InsereLoteItem(id, 1,
+                        ExecSQLValor(QStringLiteral("SELECT IDLOTE FROM TLOTEPRD WHERE NUMLOTE = 'L-3'"), {}, 0).toInt(),
+                        10,
+                        Currency(-6));
+       },
+       QString(), QString(), "A quantidade do lote L-3 no item não pode ser negativa."},
+      {"transport row",
+       [&] {
+         InsereTransporteMov(id, QStringLiteral("CODETDENTREGA;CODMUNENTREGA"),
+                             {QStringLiteral("ES"), QStringLiteral("03205")});
+       },
+       "SELECT CODETDENTREGA, CODMUNENTREGA FROM TMOVTRANSP WHERE IDMOV = :1", "ES | 03205"},
+      {"freight-bill notes in and outside the system",
+       [&] {
+         InsereNotaCtrc(id, 1, valor, QStringLiteral("NUMERODOC"), {QStringLiteral("999")});
+         InsereNotaCtrc(id, 2, 0, QStringLiteral("NUMERODOC;VALORTOTAL"), {QStringLiteral("123"), 50});
+       },
+       "SELECT NUMEROSEQNOTA, IDMOVCOBERTO, NUMERODOC, VALORTOTAL FROM TCTRC WHERE IDMOV = :1 ORDER BY 1",
+       "1 | " + QString::number(valor) + " | <nulo> | <nulo> / 2 | <nulo> | 123 | 50"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    EXPECT_EQ(Erro(c.Faz), c.Erro);
+    if (!c.Consulta.isEmpty()) {
+      // read inside the transaction that wrote them
+      EXPECT_EQ(LinhasConsulta(Main.get(), c.Consulta, {c.Consulta.contains(QLatin1String("TMOVRATDEP")) ? valor : id})
+                    .join(QStringLiteral(" / ")),
+                c.Esperado);
+    }
+  }
+  Main->Rollback();
 }
 
 }  // namespace
