@@ -127,8 +127,8 @@ void ConsisteItensMov(TfdmPrepare* M, TTMV* Tipo, int IdMov)
       ResolveDatabase(db);
       const int numeros =
           !ExisteTabela(db, L("TITMNUMSERIEPRD")) ? 0 : ExecSQLValor(QStringLiteral("SELECT COUNT(NUMSERIE) FROM TITMNUMSERIEPRD WHERE (CODCOLIGADA = :1) AND "
-                                      "(IDMOV = :2) AND (NSEQITMMOV = :3) AND (IDPRD = :4)"),
-                       {coligada, IdMov, nseq, idPrd}, 0)
+                                      "(IDMOV = :2) AND (NSEQITMMOV = :3)"),
+                       {coligada, IdMov, nseq}, 0)
               .toInt();
       if (numeros != qint64(inteira))
         throw Exception(QStringLiteral(" Item %1, Produto %2: Total dos números de série não é igual a quantidade do "

@@ -13,6 +13,7 @@
 #include "core/Exception.h"
 #include <functional>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,7 @@ protected:
     ParametrosPecuno()->TamNumeroDoc = 20;
     ParametrosPecuno()->PermiteVencMenorDtSis = true;
     ParametrosPecuno()->UsarHistorico = ParametrosPecuno()->UsarSerieDocumento = true;
+    ParametrosPecuno()->UsarCCusto = true;
     FDireitos = UserRightProc;
     UserRightProc = [](int, int) { return true; };
     qxui::App();
@@ -335,6 +337,115 @@ TEST_P(Processamento, AdditionalRowsOfTheMovement)
     }
   }
   Main->Rollback();
+}
+
+// Item checks of the processing: lots that do not make up the item, serial numbers missing
+// or for a quantity that is not whole; each refused with the movement unwritten.
+TEST_P(Processamento, LotsAndSerialNumbersMustMakeUpTheItem)
+{
+  Venda(QStringLiteral("2.2.05"), {{"CONSISTELOTE", 1}, {"ACEITANUMSERIE", 1}});
+  Exec("INSERT INTO TSTATUSLOTEPRD (IDSTATUS, DESCRICAO, BLOQUEADO) VALUES (1, 'Liberado', 0)");
+  Exec("UPDATE TPRD SET CONTROLADOPORLOTE = 1 WHERE IDPRD = 10");
+  Exec("UPDATE TPRD SET USANUMSERIE = 1 WHERE IDPRD = 11");
+  Exec("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE, IDSTATUS) VALUES (1, 601, 10, 'L-601', 1), (1, "
+       "602, 10, 'L-602', 1)");
+  LimpaCachesModulo();
+  const QString t = QStringLiteral("2.2.05");
+  const struct {
+    const char* Nome;
+    int IdPrd;
+    double Quantidade;
+    std::vector<std::pair<int, double>> Lotes;
+    QString Erro;
+  } casos[] = {
+      {"lots short of the item", 10, 10, {{601, 4}},
+       " Item 1, Produto 01.10: A quantidade de itens de lote deve ser igual à quantidade do produto."},
+      {"serial numbers missing", 11, 2, {},
+       " Item 1, Produto 01.11: Total dos números de série não é igual a quantidade do item."},
+      {"a quantity not whole in serial numbers", 11, 2.5, {},
+       " Item 1, Produto 01.11: A quantidade convertida para a unidade de controle não é inteira."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Main->StartTransaction();
+    int id = 0;
+    const QString erro = Erro([&] {
+      id = Cabecalho(t);
+      const int nseq = Item(id, c.IdPrd, c.Quantidade, 10, t);
+      for (const auto& [lote, qtde] : c.Lotes)
+        InsereLoteItem(id, nseq, lote, c.IdPrd, Currency(qtde));
+      Modulo->ProcessaMovimento(id, false, true, 0);
+    });
+    Main->Rollback();
+    EXPECT_EQ(erro, c.Erro);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 0);
+  }
+  // lots of 4 and 6 make up an item of 10
+  Main->StartTransaction();
+  const int id = Cabecalho(t);
+  const int nseq = Item(id, 10, 10, 10, t);
+  InsereLoteItem(id, nseq, 601, 10, Currency(4));
+  InsereLoteItem(id, nseq, 602, 10, Currency(6));
+  EXPECT_EQ(Erro([&] { Modulo->ProcessaMovimento(id, false, true, 0); }), QString());
+  Main->Rollback();
+}
+
+// Shares of the processed movement: value shares forced to the item's value with the last
+// taking the rest, percentages that do not add to 100 refused, and a movement without
+// shares given one for its cost centre.
+TEST_P(Processamento, SharesAreBalancedCheckedAndDefaulted)
+{
+  Exec("UPDATE zPAR SET NUMDECVALORES = 2 WHERE CODCOLIGADA = 1");
+  LimpaParametrosGerais();
+  for (const char* cc : {"A", "B", "C", "9.99"})
+    Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, :1, :2, :3, "
+         "'T', 'T')",
+         {QLatin1String(cc), QLatin1String(cc), QLatin1String(cc)});
+  Venda(QStringLiteral("2.2.06"), {{"USARRATCCUIT", 1}, {"USARRATCCU", 1}, {"TIPORATEIO", "V"}});
+  Venda(QStringLiteral("2.2.07"), {{"USARRATCCU", 1}, {"TIPORATEIO", "P"}});
+  // three item shares of 10 over an item of 40
+  Main->StartTransaction();
+  int id = Cabecalho(QStringLiteral("2.2.06"));
+  Item(id, 10, 1, 40, QStringLiteral("2.2.06"));
+  for (const char* cc : {"A", "B", "C"})
+    InsereRateioCCustoItem(id, 1, QLatin1String(cc), Currency(10), false, QStringLiteral("2.2.06"));
+  Modulo->ProcessaMovimento(id, false, true, 0);
+  EXPECT_EQ(LinhasConsulta(Main.get(),
+                           QStringLiteral("SELECT CODCCUSTO, VALOR FROM TITMMOVRATCCU WHERE IDMOV = :1 ORDER BY 1"),
+                           {id}),
+            (QStringList{"A | 13,33", "B | 13,33", "C | 13,34"}));
+  EXPECT_EQ(LinhasConsulta(Main.get(),
+                           QStringLiteral("SELECT CODCCUSTO, VALOR FROM TMOVRATCCU WHERE IDMOV = :1 ORDER BY 1"), {id}),
+            (QStringList{"A | 13,33", "B | 13,33", "C | 13,34"}));
+  Main->Rollback();
+
+  const struct {
+    const char* Nome;
+    std::vector<std::pair<const char*, double>> Rateios;
+    QString Erro;
+    QStringList Esperado;
+  } casos[] = {
+      {"shares of 60 and 30", {{"A", 60}, {"B", 30}}, "A soma dos percentuais de rateio deve ser 100%!!!", {}},
+      {"shares of 60 and 40", {{"A", 60}, {"B", 40}}, QString(), {"A | 60", "B | 40"}},
+      {"no shares: the header's cost centre", {}, QString(), {"9.99 | 100"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Main->StartTransaction();
+    id = ::InsereMovimento(QStringLiteral("2.2.07"), QStringLiteral("CODCFO;CODCOLCFO;CODCPG;DATAEMISSAO;CODCCUSTO"),
+                           {QStringLiteral("C01"), 1, QStringLiteral("01"), kEmissao, QStringLiteral("9.99")}, false);
+    Item(id, 10, 1, 40, QStringLiteral("2.2.07"));
+    for (const auto& [cc, v] : c.Rateios)
+      InsereRateioCCustoMov(id, QLatin1String(cc), QString(), Currency(v), QStringLiteral("2.2.07"));
+    EXPECT_EQ(Erro([&] { Modulo->ProcessaMovimento(id, false, true, 0); }), c.Erro);
+    if (c.Erro.isEmpty()) {
+      EXPECT_EQ(LinhasConsulta(Main.get(),
+                               QStringLiteral("SELECT CODCCUSTO, PERCENTUAL FROM TMOVRATCCU WHERE IDMOV = :1 ORDER BY 1"),
+                               {id}),
+                c.Esperado);
+    }
+    Main->Rollback();
+  }
 }
 
 }  // namespace
