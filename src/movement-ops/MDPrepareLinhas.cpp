@@ -227,12 +227,12 @@ void InsereNumSerieItem(int IdMov, int NSeqItmMov, int IdPrd, const QString& Cod
         QStringLiteral("Erro ao inserir número de série %1 no movimento: Item de movimento não existe!").arg(NumSerie));
   Q_UNUSED(IdPrd);
   // the serial numbers' service comes with their module
-  throw Exception(QStringLiteral("O controle de números de série não está disponível."));
+  throw Exception(QStringLiteral("Serviço de números de série do estoque não disponível."));
 }
 
 void ReservaNumSerieLote(int, const QString&, int)
 {
-  throw Exception(QStringLiteral("O controle de números de série não está disponível."));
+  throw Exception(QStringLiteral("Serviço de números de série do estoque não disponível."));
 }
 
 int InsereItemComLote(const QString& CodTmv, int IdMov, int IdPrd, int NSeqItmMov, const QString& Grade,

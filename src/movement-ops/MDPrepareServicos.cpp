@@ -1,5 +1,7 @@
 #include "MDPrepareServicos.h"
+#include "MDAprovacaoWorkFlow.h"
 #include "MDCacheTMV.h"
+#include "PlenorbQX.h"
 #include "MDControleOrcamentario.h"
 #include "MDOrcamento.h"
 #include "MDParametros.h"
@@ -12,12 +14,6 @@ namespace {
 TPreencheDadosNFSe& RotinaNFSe()
 {
   static TPreencheDadosNFSe r;
-  return r;
-}
-
-TAprovacaoWorkFlow& RotinaWorkFlow()
-{
-  static TAprovacaoWorkFlow r;
   return r;
 }
 
@@ -48,11 +44,11 @@ void PreencheDadosNFSePreparado(TTMV* Tipo, int IdMov)
     nfe->Post();
 }
 
-void InstalaAprovacaoWorkFlow(TAprovacaoWorkFlow Rotina) { RotinaWorkFlow() = std::move(Rotina); }
-
 void AprovacaoWorkFlowPreparado(TTMV* Tipo, int IdMov)
 {
-  if (!RotinaWorkFlow())
-    throw Exception(QStringLiteral("Servidor de workflow não disponível: a aprovação do movimento não foi gerada."));
-  RotinaWorkFlow()(Tipo, IdMov);
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  const QString contexto =
+      QStringLiteral("Global.CodColigada=%1\nGlobal.CodUsuario=%2\n").arg(CurrentCodColigada()).arg(PlenorbQX()->CodUsuario);
+  AprovaNovoMovimentoWorkFlow(contexto, db, Tipo->Chave(), IdMov);
 }

@@ -17,7 +17,6 @@ using TPreencheDadosNFSe = std::function<void(TTMV* Tipo, TDataSet* Movimento, T
 void InstalaPreencheDadosNFSe(TPreencheDadosNFSe Rotina);
 void PreencheDadosNFSePreparado(TTMV* Tipo, int IdMov);
 
-// The workflow approval of the movement; raises while no workflow server is installed.
-using TAprovacaoWorkFlow = std::function<void(TTMV* Tipo, int IdMov)>;
-void InstalaAprovacaoWorkFlow(TAprovacaoWorkFlow Rotina);
+// The workflow approval of a new movement, unless it has an open record; raises while the
+// workflow servers are not installed.
 void AprovacaoWorkFlowPreparado(TTMV* Tipo, int IdMov);

@@ -448,6 +448,36 @@ TEST_P(Processamento, SharesAreBalancedCheckedAndDefaulted)
   }
 }
 
+// A transfer moves both locations; a type that blocks budget overruns leaves an overrun
+// movement with status "B".
+TEST_P(Processamento, TransferAndBudgetOverrun)
+{
+  Venda(QStringLiteral("3.1.01"), {{"FATURA", 0}, {"FATURAMANUTENCAO", 0}});
+  Main->StartTransaction();
+  const int id = ::InsereMovimento(QStringLiteral("3.1.01"), QStringLiteral("CODFILIALDESTINO;CODLOCDESTINO;DATAEMISSAO"),
+                                   {1, QStringLiteral("02"), kEmissao}, false);
+  Item(id, 10, 3, 10, QStringLiteral("3.1.01"));
+  Modulo->ProcessaMovimento(id, false, true, 0);
+  Main->Commit();
+  EXPECT_EQ(Saldo(10, "01"), -3);
+  EXPECT_EQ(Saldo(10, "02"), 3);
+
+  // the budget control's overrun of the movement
+  if (!ExisteTabela(Db, QStringLiteral("TEXCEDEORCAMENTO")))
+    Exec("CREATE TABLE TEXCEDEORCAMENTO (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL)");
+  Exec("UPDATE zPAR SET CONTROLEORCAMENTO = '1' WHERE CODCOLIGADA = 1");
+  LimpaParametrosGerais();
+  Venda(QStringLiteral("2.2.08"), {{"LIMESTOUROORCAMENTO", "L"}});
+  Main->StartTransaction();
+  const int venda = Cabecalho(QStringLiteral("2.2.08"));
+  Item(venda, 11, 1, 100, QStringLiteral("2.2.08"));
+  ExecSQLCommand(QStringLiteral("INSERT INTO TEXCEDEORCAMENTO (CODCOLIGADA, IDMOV) VALUES (1, :1)"), {venda});
+  Modulo->ProcessaMovimento(venda, false, true, 0);
+  Main->Commit();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT STATUS FROM TMOV WHERE IDMOV = :1"), {venda}).toString(),
+            QStringLiteral("B"));
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(Processamento);
