@@ -109,8 +109,8 @@ int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Qu
 // An item with its numbered-grid row, or the quantity added to the item of the product
 // (NSeqItmMov, else the product's item when the type forbids repeated products).
 int InsereItemMovimentoGrade(const QString& CodTmv, int IdMov, int IdPrd, const QString& Grade, int PosicaoGrade,
-                             Currency Quantidade, const QString& Campos, const QVariantList& Valores,
-                             bool GeraTributos, int NSeqItmMov);
+                             Currency Quantidade, const QString& Campos, const QVariantList& Valores, bool GeraTributos,
+                             int NSeqItmMov);
 // On the datasets the module opened for the movement.
 void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bool Recalcula);
 void AtualizaEstoqueMovimento(int IdMov, bool Aplica, bool Sentido, bool AtualizaCusto, bool Destino);

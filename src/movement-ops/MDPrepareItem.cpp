@@ -55,8 +55,8 @@ const QStringList& ItmInteiras()
 }
 const QStringList& ItmDecimais()
 {
-  static const QStringList c = NomesItm(
-      "COMISSAOREPRES QUANTIDADESEPARADA VALORFINPEDIDO QTDEVOLUMEUNITARIO ALIQORDENACAO VALORESCRITURACAO");
+  static const QStringList c =
+      NomesItm("COMISSAOREPRES QUANTIDADESEPARADA VALORFINPEDIDO QTDEVOLUMEUNITARIO ALIQORDENACAO VALORESCRITURACAO");
   return c;
 }
 const QStringList& ItmDatas()
@@ -120,12 +120,12 @@ QString RetiraHistoricoItem(QString& Campos, QVariantList& Valores, bool& Tem)
 
 void GravaHistoricoItem(TTMV* Tipo, int IdMov, int NSeq, const QString& Texto)
 {
-  const QString coluna =
-      InteiroTipo(Tipo, L("TIPOHISTORICO")) == 1 ? L("HISTORICOLONGO") : L("HISTORICOCURTO");
+  const QString coluna = InteiroTipo(Tipo, L("TIPOHISTORICO")) == 1 ? L("HISTORICOLONGO") : L("HISTORICOCURTO");
   const int coligada = CurrentCodColigada();
-  const bool existe = ExistsSQL(
-      QStringLiteral("select * from TITMMOVHISTORICO where CODCOLIGADA = :1 and IDMOV = :2 and NSEQITMMOV = :3"),
-      {coligada, IdMov, NSeq});
+  const bool existe =
+      ExistsSQL(QStringLiteral(
+                    "select * from TITMMOVHISTORICO where CODCOLIGADA = :1 and IDMOV = :2 and NSEQITMMOV = :3"),
+                {coligada, IdMov, NSeq});
   if (!existe && !Texto.isEmpty())
     ExecSQLCommand(QStringLiteral("insert into TITMMOVHISTORICO ( CODCOLIGADA, IDMOV, NSEQITMMOV, %1 ) values ( :1, "
                                   ":2, :3, :4 )")
@@ -137,9 +137,9 @@ void GravaHistoricoItem(TTMV* Tipo, int IdMov, int NSeq, const QString& Texto)
                        .arg(coluna),
                    {Texto, coligada, IdMov, NSeq});
   else if (existe)
-    ExecSQLCommand(
-        QStringLiteral("delete from TITMMOVHISTORICO where CODCOLIGADA = :1 and IDMOV = :2 and NSEQITMMOV = :3"),
-        {coligada, IdMov, NSeq});
+    ExecSQLCommand(QStringLiteral(
+                       "delete from TITMMOVHISTORICO where CODCOLIGADA = :1 and IDMOV = :2 and NSEQITMMOV = :3"),
+                   {coligada, IdMov, NSeq});
 }
 
 // The item's nature, chosen from the header and the item as one-row records.
@@ -150,9 +150,9 @@ void SelecionaNaturezaItemMov(TfdmPrepare* M, TTMV* Tipo, TParams* Cab, TParams*
   std::unique_ptr<TClientDataSet> cab =
       ComoDataSet(Cab, QStringLiteral("CODCOLIGADA;CODTMV;CODFILIAL;CODCOLCFO;CODCFO;IDNAT;IDNAT2;CODCOLCFONATUREZA;"
                                       "CODCFONATUREZA;CODFILIALENTREGA;CODFILIALDESTINO;DATAMOVIMENTO"));
-  std::unique_ptr<TClientDataSet> itm = ComoDataSet(
-      Item, QStringLiteral("IDPRD;NUMEROSEQUENCIAL;IDNAT;CODTB1FAT;CODTB2FAT;CODTB3FAT;CODTB4FAT;CODTB5FAT;"
-                           "TRIBUTACAOECF"));
+  std::unique_ptr<TClientDataSet> itm =
+      ComoDataSet(Item, QStringLiteral("IDPRD;NUMEROSEQUENCIAL;IDNAT;CODTB1FAT;CODTB2FAT;CODTB3FAT;CODTB4FAT;CODTB5FAT;"
+                                       "TRIBUTACAOECF"));
   M->TMovTransp->Close();
   M->TMovTransp->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
   M->TMovTransp->Params()->ParamByName(L("IDMOV"))->SetValue(Valor(Cab, L("IDMOV")));
@@ -161,7 +161,6 @@ void SelecionaNaturezaItemMov(TfdmPrepare* M, TTMV* Tipo, TParams* Cab, TParams*
   const QVariant nat = itm->FieldByName(L("IDNAT"))->Value();
   Atribui(Item, L("IDNAT"), nat.isNull() || nat.toInt() == 0 ? QVariant() : QVariant(nat.toInt()));
 }
-
 
 }  // namespace
 
@@ -211,10 +210,11 @@ void TfdmPrepare::ConsisteProduto(int IdPrd)
 {
   QString campo;
   CampoDescricaoProduto(campo);
-  std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
-      QStringLiteral("SELECT %1, INATIVO, ULTIMONIVEL FROM TPRD WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRD")
-          .arg(campo),
-      {CurrentCodColigada(), IdPrd});
+  std::unique_ptr<TQXSQuery> q =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT %1, INATIVO, ULTIMONIVEL FROM TPRD WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRD")
+                       .arg(campo),
+                   {CurrentCodColigada(), IdPrd});
   if (q->IsEmpty())
     throw Exception(QStringLiteral("Produto inexistente!"));
   const QString descricao = q->Fields(0)->AsString();
@@ -277,8 +277,7 @@ int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Qu
   }
 
   // the previous item belonged to another movement: its header and counters
-  if (Nulo(item, L("IDMOV")) || Valor(item, L("IDMOV")).toInt() != IdMov ||
-      Valor(cab, L("IDMOV")).toInt() != IdMov) {
+  if (Nulo(item, L("IDMOV")) || Valor(item, L("IDMOV")).toInt() != IdMov || Valor(cab, L("IDMOV")).toInt() != IdMov) {
     m->CarregaMovimento(IdMov);
     m->ReiniciaContadores(IdMov);
   }
@@ -309,29 +308,26 @@ int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Qu
 }
 
 int InsereItemMovimentoGrade(const QString& CodTmv, int IdMov, int IdPrd, const QString& Grade, int PosicaoGrade,
-                             Currency Quantidade, const QString& Campos, const QVariantList& Valores,
-                             bool GeraTributos, int NSeqItmMov)
+                             Currency Quantidade, const QString& Campos, const QVariantList& Valores, bool GeraTributos,
+                             int NSeqItmMov)
 {
   TfdmPrepare* m = dmPrepareExigido();
   m->SetTipoMovimento(CodTmv);
   TTMV* tipo = m->TipoMovimento();
   const int coligada = CurrentCodColigada();
-  const QString grdProduto =
-      ExecSQLValor(QStringLiteral("SELECT CODGRD FROM TPRD WHERE CODCOLIGADA=:1 AND IDPRD=:2"), {coligada, IdPrd},
-                   QString())
-          .toString()
-          .trimmed();
+  const QString grdProduto = ExecSQLValor(QStringLiteral("SELECT CODGRD FROM TPRD WHERE CODCOLIGADA=:1 AND IDPRD=:2"),
+                                          {coligada, IdPrd}, QString())
+                                 .toString()
+                                 .trimmed();
   const bool exige = ParametrosGeraisAtuais()->UsaGradeNumerada() && InteiroTipo(tipo, L("EDICAOITMMOVGRD")) != 0 &&
                      !grdProduto.isEmpty();
   const bool temGrade = !Grade.trimmed().isEmpty() && PosicaoGrade != 0;
   if (exige && !temGrade)
-    throw Exception(QStringLiteral("Tipo de movimento %1 e produto %2 exigem inclusão da grade numerada.")
-                        .arg(CodTmv)
-                        .arg(IdPrd));
+    throw Exception(
+        QStringLiteral("Tipo de movimento %1 e produto %2 exigem inclusão da grade numerada.").arg(CodTmv).arg(IdPrd));
   if (!exige && temGrade)
-    throw Exception(QStringLiteral("Tipo de movimento %1 e produto %2 não permitem uso de grade numerada.")
-                        .arg(CodTmv)
-                        .arg(IdPrd));
+    throw Exception(
+        QStringLiteral("Tipo de movimento %1 e produto %2 não permitem uso de grade numerada.").arg(CodTmv).arg(IdPrd));
   int alvo = NSeqItmMov;
   if (alvo == 0 && InteiroTipo(tipo, L("ITEMREPETIDO")) == 0)
     alvo = ExecSQLValor(QStringLiteral("SELECT MIN(NSEQITMMOV) FROM TITMMOV WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND "

@@ -64,9 +64,9 @@ void InsereComplemento(const QString& Tabela, const QStringList& Chaves, const Q
     QStringList sets;
     for (const QString& n : nomes)
       sets << n + QStringLiteral("=:") + n;
-    ExecSQLCommand(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                       .arg(Tabela, sets.join(u','), onde.join(QStringLiteral(" AND "))),
-                   dados + ValoresChave);
+    ExecSQLCommand(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Tabela, sets.join(u','), onde.join(QStringLiteral(" AND "))),
+        dados + ValoresChave);
     return;
   }
   const QStringList colunas = Chaves + nomes;
@@ -142,8 +142,9 @@ int CriaLoteProduto(int IdPrd, int IdStatus, const QString& NumLote, const QStri
   if (!entrada.isNull()) {
     if ((!fabricacao.isNull() && entrada.toDateTime() < fabricacao.toDateTime()) ||
         (!validade.isNull() && entrada.toDateTime() > validade.toDateTime()))
-      throw Exception(QStringLiteral("\"Data de Entrada\" do lote não pode ser menor que a \"Data de Fabricação\" ou "
-                                     "maior que a \"Data de Validade\"."));
+      throw Exception(
+          QStringLiteral("\"Data de Entrada\" do lote não pode ser menor que a \"Data de Fabricação\" ou "
+                         "maior que a \"Data de Validade\"."));
   } else if (!fabricacao.isNull() && !validade.isNull() && fabricacao.toDateTime() > validade.toDateTime())
     throw Exception(QStringLiteral("\"Data de Fabricação\" do lote não pode ser maior que a \"Data de Validade\"."));
   const QString numero = NumLote.trimmed();
@@ -164,15 +165,17 @@ void InsereLoteItem(int IdMov, int NSeqItmMov, int IdLote, int IdPrd, Currency Q
 {
   TTMV* tipo = TipoLinhas();
   const int coligada = CurrentCodColigada();
-  std::unique_ptr<TQXSQuery> lote = OpenSQLQuery(
-      QStringLiteral("SELECT NUMLOTE, DATAENTRADA, DATAVALIDADE, CODCOLCFO, CODCFO FROM TLOTEPRD WHERE CODCOLIGADA = "
-                     ":1 AND IDLOTE = :2"),
-      {coligada, IdLote});
+  std::unique_ptr<TQXSQuery> lote =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT NUMLOTE, DATAENTRADA, DATAVALIDADE, CODCOLCFO, CODCFO FROM TLOTEPRD WHERE CODCOLIGADA = "
+                       ":1 AND IDLOTE = :2"),
+                   {coligada, IdLote});
   if (lote->IsEmpty())
     throw Exception(QStringLiteral("Lote informado na geração do item de movimento inválido."));
-  std::unique_ptr<TQXSQuery> mov = OpenSQLQuery(
-      QStringLiteral("SELECT DATAMOVIMENTO, CODCOLCFO, CODCFO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-      {coligada, IdMov});
+  std::unique_ptr<TQXSQuery> mov =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT DATAMOVIMENTO, CODCOLCFO, CODCFO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                   {coligada, IdMov});
   const QString numero = lote->FieldByName(L("NUMLOTE"))->AsString();
   if (LoteBloqueado(IdLote))
     throw Exception(QStringLiteral("Lote %1 bloqueado.").arg(numero));

@@ -68,9 +68,9 @@ private:
 void EmpilhaFormulaProc(TfdmPrepare* M)
 {
   if (tTFormula* f = FormulaMovimento())
-    f->EmpilhaDataSets(M->qMov, M->qItmMov, M->qTrbMov, M->qTrbItmMov, nullptr, nullptr, M->qMovCompl,
-                       M->qItmMovCompl, M->qPagamento, M->qMovResumoTrbIt, M->qMovRatCCu, M->qItmMovRatCCu,
-                       M->qMovRatDep, M->qItmMovRatDep, nullptr, nullptr);
+    f->EmpilhaDataSets(M->qMov, M->qItmMov, M->qTrbMov, M->qTrbItmMov, nullptr, nullptr, M->qMovCompl, M->qItmMovCompl,
+                       M->qPagamento, M->qMovResumoTrbIt, M->qMovRatCCu, M->qItmMovRatCCu, M->qMovRatDep,
+                       M->qItmMovRatDep, nullptr, nullptr);
 }
 
 bool UsaEventoContabilProc(TTMV* Tipo)
@@ -79,13 +79,12 @@ bool UsaEventoContabilProc(TTMV* Tipo)
   return p && p->IntegradoQXRatium() && InteiroTipo(Tipo, L("USAREVC")) > 0;
 }
 
-
 // Items: count, quantity, lots and serial numbers.
 void ConsisteItensMov(TfdmPrepare* M, TTMV* Tipo, int IdMov)
 {
   const int coligada = CurrentCodColigada();
-  if (ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM TITMMOV WHERE CODCOLIGADA=:1 AND IDMOV=:2"),
-                   {coligada, IdMov}, 0)
+  if (ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM TITMMOV WHERE CODCOLIGADA=:1 AND IDMOV=:2"), {coligada, IdMov},
+                   0)
           .toInt() == 0)
     throw Exception(QStringLiteral("Não é Possível Incluir Movimento sem Itens"));
   TDataSet* itens = M->qItmMov;
@@ -113,9 +112,8 @@ void ConsisteItensMov(TfdmPrepare* M, TTMV* Tipo, int IdMov)
     }
     if (InteiroTipo(Tipo, L("ACEITANUMSERIE")) == 1 && prd && prd->UsaNumSerie) {
       const double razao =
-          ConverteUnidade(CampoProc(itens, "CODUND")->AsString(), prd->CodUndControle.isEmpty()
-                                                              ? CampoProc(itens, "CODUND")->AsString()
-                                                              : prd->CodUndControle);
+          ConverteUnidade(CampoProc(itens, "CODUND")->AsString(),
+                          prd->CodUndControle.isEmpty() ? CampoProc(itens, "CODUND")->AsString() : prd->CodUndControle);
       // the whole converted quantity, which must come out whole
       const double convertida = std::abs(qtde.ToDouble() * razao);
       const double inteira = std::round(convertida);
@@ -126,10 +124,12 @@ void ConsisteItensMov(TfdmPrepare* M, TTMV* Tipo, int IdMov)
       TDatabase* db = nullptr;
       ResolveDatabase(db);
       const int numeros =
-          !ExisteTabela(db, L("TITMNUMSERIEPRD")) ? 0 : ExecSQLValor(QStringLiteral("SELECT COUNT(NUMSERIE) FROM TITMNUMSERIEPRD WHERE (CODCOLIGADA = :1) AND "
-                                      "(IDMOV = :2) AND (NSEQITMMOV = :3)"),
-                       {coligada, IdMov, nseq}, 0)
-              .toInt();
+          !ExisteTabela(db, L("TITMNUMSERIEPRD"))
+              ? 0
+              : ExecSQLValor(QStringLiteral("SELECT COUNT(NUMSERIE) FROM TITMNUMSERIEPRD WHERE (CODCOLIGADA = :1) AND "
+                                            "(IDMOV = :2) AND (NSEQITMMOV = :3)"),
+                             {coligada, IdMov, nseq}, 0)
+                    .toInt();
       if (numeros != qint64(inteira))
         throw Exception(QStringLiteral(" Item %1, Produto %2: Total dos números de série não é igual a quantidade do "
                                        "item.")
@@ -153,8 +153,7 @@ void ConsisteFormulasMov(TfdmPrepare* M, TTMV* Tipo)
 {
   QStringList formulas;
   ForEachSQLRecord(QStringLiteral("SELECT CODFORMULA FROM ZFORMULATMV WHERE CODTMV=:A AND CODCOLIGADA=:B"),
-                   {Tipo->Chave(), CurrentCodColigada()},
-                   [&](TDataSet* D) { formulas << D->Fields(0)->AsString(); });
+                   {Tipo->Chave(), CurrentCodColigada()}, [&](TDataSet* D) { formulas << D->Fields(0)->AsString(); });
   const QString frmMov = TextoTipo(Tipo, L("CODFRMCONSISTEMOV"));
   for (const QString& f : formulas)
     if (CalculaFormula(f, M->qMov, 4) == 0)
@@ -243,8 +242,8 @@ void TfdmPrepare::CriaDataSetsMovimento()
   const auto cria = [this](TQXSQuery*& Q, const char* Nome, const QString& Tabela, const QString& Resto, bool Vivo) {
     Q = new TQXSQuery(this);
     Q->setObjectName(QLatin1String(Nome));
-    Q->SetSQLText(QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV%2")
-                      .arg(Tabela, Resto));
+    Q->SetSQLText(
+        QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV%2").arg(Tabela, Resto));
     Q->RequestLive = Vivo;
     Q->DatabaseName = qInsertMov->DatabaseName;
   };
@@ -259,8 +258,7 @@ void TfdmPrepare::CriaDataSetsMovimento()
   cria(qMovRatCCu, "qMovRatCCu", L("TMOVRATCCU"), L(" ORDER BY CODCCUSTO"), true);
   cria(qMovRatDep, "qMovRatDep", L("TMOVRATDEP"), L(" ORDER BY CODFILIAL, CODDEPARTAMENTO"), true);
   cria(qItmMovRatCCu, "qItmMovRatCCu", L("TITMMOVRATCCU"), L(" ORDER BY NSEQITMMOV, CODCCUSTO"), true);
-  cria(qItmMovRatDep, "qItmMovRatDep", L("TITMMOVRATDEP"), L(" ORDER BY NSEQITMMOV, CODFILIAL, CODDEPARTAMENTO"),
-       true);
+  cria(qItmMovRatDep, "qItmMovRatDep", L("TITMMOVRATDEP"), L(" ORDER BY NSEQITMMOV, CODFILIAL, CODDEPARTAMENTO"), true);
   cria(qMovResumoTrbIt, "qMovResumoTrbIt", L("ZMOVRESUMOTRBIT"), QString(), true);
   cria(qItmNumSeriePrd, "qItmNumSeriePrd", L("TITMNUMSERIEPRD"), L(" ORDER BY NSEQITMMOV"), false);
   cria(qItmLotePrd, "qItmLotePrd", L("TITMLOTEPRD"), L(" ORDER BY NSEQITMMOV"), true);
@@ -274,8 +272,8 @@ void TfdmPrepare::CriaDataSetsMovimento()
 
 QList<TQXSQuery*> TfdmPrepare::DataSetsMovimento() const
 {
-  return {qMov,       qItmMov,       qItmMovGrd,    qTrbMov,         qTrbItmMov,      qHstMov,
-          qMovCompl,  qItmMovCompl,  qMovRatCCu,    qMovRatDep,      qItmMovRatCCu,   qItmMovRatDep,
+  return {qMov,       qItmMov,         qItmMovGrd,      qTrbMov,    qTrbItmMov,    qHstMov,
+          qMovCompl,  qItmMovCompl,    qMovRatCCu,      qMovRatDep, qItmMovRatCCu, qItmMovRatDep,
           qPagamento, qMovResumoTrbIt, qItmNumSeriePrd, qItmLotePrd};
 }
 
@@ -304,10 +302,9 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
 {
   if (FTipo)
     AplicaLocalBase(FTipo, IdMov, nullptr, nullptr);
-  const QString codTmv =
-      ExecSQLValor(QStringLiteral("SELECT CODTMV FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                   {CurrentCodColigada(), IdMov}, QString())
-          .toString();
+  const QString codTmv = ExecSQLValor(QStringLiteral("SELECT CODTMV FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                                      {CurrentCodColigada(), IdMov}, QString())
+                             .toString();
   if (codTmv.isEmpty())
     throw Exception(QStringLiteral("Movimento Id. %1 não encontrado!").arg(IdMov));
   SetTipoMovimento(codTmv);
@@ -331,7 +328,8 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
     AtualizaEstoqueMovimento(IdMov, true, true, true, tipo->GetPrefixoCodigo() == QLatin1String("3.1"));
   OrcamentoProcessamento(tipo, IdMov);
   if (TextoTipo(tipo, L("EDICAONUMEROMOV")) == QLatin1String("M") && Numera) {
-    const bool renumera = LigadoTipo(tipo, L("FATURA")) || (UsaEventoContabilProc(tipo) && MovimentoContabilizado(IdMov));
+    const bool renumera =
+        LigadoTipo(tipo, L("FATURA")) || (UsaEventoContabilProc(tipo) && MovimentoContabilizado(IdMov));
     NumeraMovimento(IdMov, renumera, ContadorConexao);
   }
   ExecSQLCommand(QStringLiteral("UPDATE TMOV SET FLAGPROCESSADO = 1 WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
@@ -360,9 +358,9 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
     return;
   EditaProc(cab);
   const QDateTime agora = QDateTime::currentDateTime();
-  CampoProc(cab, "HORULTIMAALTERACAO")->SetAsDateTime(QDateTime(agora.date(), QTime(agora.time().hour(),
-                                                                            agora.time().minute(),
-                                                                            agora.time().second())));
+  CampoProc(cab, "HORULTIMAALTERACAO")
+      ->SetAsDateTime(
+          QDateTime(agora.date(), QTime(agora.time().hour(), agora.time().minute(), agora.time().second())));
   CampoProc(cab, "CODUSUARIO")->SetAsString(PlenorbQX()->CodUsuario);
   if (Recalcula) {
     TCalculoMovimento calculo;
@@ -405,8 +403,9 @@ void AtualizaEstoqueMovimento(int IdMov, bool Aplica, bool, bool, bool)
 {
   if (!ParametrosGeraisAtuais()->EstoqueAtivo())
     return;
-  std::unique_ptr<TQXSQuery> cab = OpenSQLQuery(
-      QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {CurrentCodColigada(), IdMov});
+  std::unique_ptr<TQXSQuery> cab =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                   {CurrentCodColigada(), IdMov});
   if (cab->IsEmpty())
     return;
   TTMV* tipo = CacheTMV()->GetTMV(CampoProc(cab.get(), "CODTMV")->AsString());

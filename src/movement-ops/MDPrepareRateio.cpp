@@ -30,10 +30,7 @@ TTMV* TipoRat(const QString& CodTmv = QString())
   return m->TipoMovimento();
 }
 
-int IdItmMovRatCCu()
-{
-  return QXSAutoInc()->NextValueColigada(CurrentCodColigada(), L("IDITMMOVRATCCU"), L("T"));
-}
+int IdItmMovRatCCu() { return QXSAutoInc()->NextValueColigada(CurrentCodColigada(), L("IDITMMOVRATCCU"), L("T")); }
 
 bool TipoValorRat(TTMV* Tipo) { return TextoTipo(Tipo, L("TIPORATEIO")) == QLatin1String("V"); }
 QString ColunaRat(TTMV* Tipo) { return TipoValorRat(Tipo) ? L("VALOR") : L("PERCENTUAL"); }
@@ -91,9 +88,9 @@ void RateiaValorNovoTotal(TDataSet* Linhas, const QString& Tabela, Currency Anti
     dado += v;
     QVariantList valores{v.ToDouble(), CurrentCodColigada(), idMov};
     valores << linhas[i].Chave;
-    QString sql = QStringLiteral("UPDATE %1 SET VALOR =:VALOR WHERE CODCOLIGADA =:CODCOLIGADA AND IDMOV =:IDMOV ")
-                      .arg(Tabela) +
-                  onde;
+    QString sql =
+        QStringLiteral("UPDATE %1 SET VALOR =:VALOR WHERE CODCOLIGADA =:CODCOLIGADA AND IDMOV =:IDMOV ").arg(Tabela) +
+        onde;
     ExecSQLCommand(sql, valores);
   }
 }
@@ -114,14 +111,14 @@ void GeraRateiosItensPorOrigem(TfdmPrepare* M, TTMV* Tipo, bool CCusto)
   for (itens->First(); !itens->Eof(); itens->Next()) {
     const double base = tipoRateio != QLatin1String("V") ? 100.0 : ValorItemRat(itens, Tipo).ToDouble();
     QList<QPair<QString, double>> grupos;
-    ForEachSQLRecord(
-        QStringLiteral("SELECT I.%1,SUM(I.QUANTIDADE) AS QUANTIDADE FROM TITMMOVRELAC R, TITMMOV I WHERE  "
-                       "R.CODCOLDESTINO = I.CODCOLIGADA AND    R.IDMOVORIGEM   = I.IDMOV AND    R.NSEQITMMOVORIGEM "
-                       "= I.NSEQITMMOV AND    I.%1 IS NOT NULL AND    R.IDMOVDESTINO  =:1 AND    R.CODCOLDESTINO "
-                       "=:2 AND    R.NSEQITMMOVDESTINO =:3 GROUP  BY I.%1")
-            .arg(campo),
-        {CampoRat(itens, "IDMOV")->Value(), CurrentCodColigada(), CampoRat(itens, "NSEQITMMOV")->Value()},
-        [&](TDataSet* D) { grupos << qMakePair(D->Fields(0)->AsString(), D->Fields(1)->AsFloat()); });
+    ForEachSQLRecord(QStringLiteral(
+                         "SELECT I.%1,SUM(I.QUANTIDADE) AS QUANTIDADE FROM TITMMOVRELAC R, TITMMOV I WHERE  "
+                         "R.CODCOLDESTINO = I.CODCOLIGADA AND    R.IDMOVORIGEM   = I.IDMOV AND    R.NSEQITMMOVORIGEM "
+                         "= I.NSEQITMMOV AND    I.%1 IS NOT NULL AND    R.IDMOVDESTINO  =:1 AND    R.CODCOLDESTINO "
+                         "=:2 AND    R.NSEQITMMOVDESTINO =:3 GROUP  BY I.%1")
+                         .arg(campo),
+                     {CampoRat(itens, "IDMOV")->Value(), CurrentCodColigada(), CampoRat(itens, "NSEQITMMOV")->Value()},
+                     [&](TDataSet* D) { grupos << qMakePair(D->Fields(0)->AsString(), D->Fields(1)->AsFloat()); });
     const auto insere = [&](const QString& Codigo, double Valor) {
       rateios->Append();
       CampoRat(rateios, "CODCOLIGADA")->SetAsInteger(CurrentCodColigada());
@@ -193,8 +190,8 @@ void MontaRateioMov(TfdmPrepare* M, TTMV* Tipo, bool CCusto, Currency Total)
     if (CCusto)
       InsereRateioCCustoMov(idMov, CampoRat(rateios, "CODCCUSTO")->AsString(), QString(), v, QString());
     else
-      InsereRateioDeptoMov(idMov, CampoRat(rateios, "CODFILIAL")->AsInteger(), CampoRat(rateios, "CODDEPARTAMENTO")->AsString(), v,
-                           QString());
+      InsereRateioDeptoMov(idMov, CampoRat(rateios, "CODFILIAL")->AsInteger(),
+                           CampoRat(rateios, "CODDEPARTAMENTO")->AsString(), v, QString());
   }
 }
 
@@ -279,7 +276,8 @@ void TfdmPrepare::GeraRateiosPadrao()
   TTMV* tipo = TipoRat();
   const double valor = TipoValorRat(tipo) ? CampoRat(qMov, "VALORLIQUIDO")->AsFloat() : 100.0;
   const QString coluna = ColunaRat(tipo);
-  if (LigadoTipo(tipo, L("USARRATCCU")) && qMovRatCCu->IsEmpty() && !CampoRat(qMov, "CODCCUSTO")->AsString().isEmpty()) {
+  if (LigadoTipo(tipo, L("USARRATCCU")) && qMovRatCCu->IsEmpty() &&
+      !CampoRat(qMov, "CODCCUSTO")->AsString().isEmpty()) {
     qMovRatCCu->Append();
     CampoRat(qMovRatCCu, "CODCOLIGADA")->SetAsInteger(CurrentCodColigada());
     CampoRat(qMovRatCCu, "IDMOV")->SetValue(CampoRat(qMov, "IDMOV")->Value());

@@ -33,10 +33,10 @@ void PreencheDadosNFSePreparado(TTMV* Tipo, int IdMov)
 {
   if (!RotinaNFSe())
     return;
-  std::unique_ptr<TQXSQuery> mov = OpenSQLQuery(
-      QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA=:1 AND IDMOV=:2"), {CurrentCodColigada(), IdMov}, true);
-  std::unique_ptr<TQXSQuery> nfe = OpenSQLQuery(
-      QStringLiteral("SELECT * FROM TNFE WHERE CODCOLIGADA=:1 AND IDMOV=:2"), {CurrentCodColigada(), IdMov}, true);
+  std::unique_ptr<TQXSQuery> mov = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA=:1 AND IDMOV=:2"),
+                                                {CurrentCodColigada(), IdMov}, true);
+  std::unique_ptr<TQXSQuery> nfe = OpenSQLQuery(QStringLiteral("SELECT * FROM TNFE WHERE CODCOLIGADA=:1 AND IDMOV=:2"),
+                                                {CurrentCodColigada(), IdMov}, true);
   RotinaNFSe()(Tipo, mov.get(), nfe.get());
   if (mov->State() == dsEdit || mov->State() == dsInsert)
     mov->Post();
@@ -48,7 +48,8 @@ void AprovacaoWorkFlowPreparado(TTMV* Tipo, int IdMov)
 {
   TDatabase* db = nullptr;
   ResolveDatabase(db);
-  const QString contexto =
-      QStringLiteral("Global.CodColigada=%1\nGlobal.CodUsuario=%2\n").arg(CurrentCodColigada()).arg(PlenorbQX()->CodUsuario);
+  const QString contexto = QStringLiteral("Global.CodColigada=%1\nGlobal.CodUsuario=%2\n")
+                               .arg(CurrentCodColigada())
+                               .arg(PlenorbQX()->CodUsuario);
   AprovaNovoMovimentoWorkFlow(contexto, db, Tipo->Chave(), IdMov);
 }

@@ -70,9 +70,10 @@ protected:
     Exec("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '02', 'Galpão')");
     Exec("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('UN', 'Unidade', 'UN', 1)");
     for (int p : {10, 11, 12})
-      Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, ULTIMONIVEL, INATIVO) VALUES (1, :1, :2, "
-           "'UN', 1, 0)",
-           {p, QStringLiteral("01.%1").arg(p)});
+      Exec(
+          "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, ULTIMONIVEL, INATIVO) VALUES (1, :1, :2, "
+          "'UN', 1, 0)",
+          {p, QStringLiteral("01.%1").arg(p)});
     Exec("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', 'A  000000', 41)");
     Venda(QStringLiteral("2.2.01"));
     RegistraEstoque();
@@ -100,13 +101,27 @@ protected:
 
   void Venda(const QString& CodTmv, const QMap<QString, QVariant>& Mudancas = {})
   {
-    QMap<QString, QVariant> v{{"EDITARFORMAPAGAMENTO", 0}, {"TIPODOCGERADO", "O"},      {"CODTDOLANNF", "NF"},
-                              {"CODTDOLANDUP", "DUP"},     {"BUSCARTIPODOCDUPEM", "T"}, {"NUMERACAOLAN", "F"},
-                              {"PAGOURECLAN", 1},          {"DATABASEVENCLAN", "E"},    {"DATAEMISSAOLAN", "E"},
-                              {"CODFRMRATEIOLAN", "TOT"},  {"FATURA", 1},               {"FATURAMANUTENCAO", 1},
-                              {"EDICAONUMEROMOV", "M"},    {"BUSCARNUMEROMOV", "G"},    {"MASCARANUMEROMOV", "######"},
-                              {"EFEITOSALDOA2", "D"},      {"EFEITOSALDOB2", "D"},      {"CODFILIAL", 1},
-                              {"CODLOC", "01"},            {"CODFRMBRUTO", "BRUTO"},    {"CODFRMSUBTOTAL", "LIQ"},
+    QMap<QString, QVariant> v{{"EDITARFORMAPAGAMENTO", 0},
+                              {"TIPODOCGERADO", "O"},
+                              {"CODTDOLANNF", "NF"},
+                              {"CODTDOLANDUP", "DUP"},
+                              {"BUSCARTIPODOCDUPEM", "T"},
+                              {"NUMERACAOLAN", "F"},
+                              {"PAGOURECLAN", 1},
+                              {"DATABASEVENCLAN", "E"},
+                              {"DATAEMISSAOLAN", "E"},
+                              {"CODFRMRATEIOLAN", "TOT"},
+                              {"FATURA", 1},
+                              {"FATURAMANUTENCAO", 1},
+                              {"EDICAONUMEROMOV", "M"},
+                              {"BUSCARNUMEROMOV", "G"},
+                              {"MASCARANUMEROMOV", "######"},
+                              {"EFEITOSALDOA2", "D"},
+                              {"EFEITOSALDOB2", "D"},
+                              {"CODFILIAL", 1},
+                              {"CODLOC", "01"},
+                              {"CODFRMBRUTO", "BRUTO"},
+                              {"CODFRMSUBTOTAL", "LIQ"},
                               {"CODFRMLIQUIDO", "LIQ"}};
     for (auto it = Mudancas.cbegin(); it != Mudancas.cend(); ++it)
       v.insert(it.key(), it.value());
@@ -119,7 +134,7 @@ protected:
   int Cabecalho(const QString& CodTmv = QStringLiteral("2.2.01"))
   {
     return ::InsereMovimento(CodTmv, QStringLiteral("CODCFO;CODCOLCFO;CODCPG;DATAEMISSAO"),
-                           {QStringLiteral("C01"), 1, QStringLiteral("01"), kEmissao}, false);
+                             {QStringLiteral("C01"), 1, QStringLiteral("01"), kEmissao}, false);
   }
   int Item(int IdMov, int IdPrd, double Quantidade, double Preco, const QString& CodTmv = QStringLiteral("2.2.01"))
   {
@@ -132,8 +147,9 @@ protected:
   }
   double Saldo(int IdPrd, const char* CodLoc = "01")
   {
-    return ExecSQLValorDB(Db, QStringLiteral("SELECT SALDOFISICO2 FROM TPRDLOC WHERE IDPRD = :1 AND CODFILIAL = 1 AND "
-                                             "CODLOC = :2"),
+    return ExecSQLValorDB(Db,
+                          QStringLiteral("SELECT SALDOFISICO2 FROM TPRDLOC WHERE IDPRD = :1 AND CODFILIAL = 1 AND "
+                                         "CODLOC = :2"),
                           {IdPrd, QLatin1String(CodLoc)}, 0)
         .toDouble();
   }
@@ -166,7 +182,7 @@ TEST_P(Processamento, ProcessesASaleOnceInTheCallersTransaction)
   Main->Commit();
 
   EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMEROMOV, FLAGPROCESSADO, VALORBRUTO, VALORLIQUIDO FROM TMOV WHERE IDMOV "
-                                   "= :1"),
+                                  "= :1"),
                    {id}),
             QStringLiteral("000042 | 1 | 300 | 300"));
   const QString entradas = QStringLiteral("SELECT COUNT(*), SUM(VALORORIGINAL) FROM FLAN WHERE IDMOV = :1");
@@ -232,13 +248,14 @@ TEST_P(Processamento, AdditionalRowsOfTheMovement)
   Exec("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE, IDSTATUS) VALUES (1, 502, 10, 'L-502', 2)");
   LimpaCachesModulo();
   if (!ExisteTabela(Db, QStringLiteral("TCTRC")))
-    Exec("CREATE TABLE TCTRC (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, NUMEROSEQNOTA INTEGER NOT NULL, "
-         "DATAEMISSAO TIMESTAMP, CODTDO VARCHAR(10), SERIEDOC VARCHAR(8), SUBSERIEDOC VARCHAR(8), NUMERODOC "
-         "VARCHAR(35), VALORTOTAL NUMERIC(15,4), IDMOVCOBERTO INTEGER, CNPJ VARCHAR(20), INSCESTADUAL VARCHAR(20), UF "
-         "VARCHAR(2), CODMUNICIPIO VARCHAR(20), NOME VARCHAR(60), VALORMERCADORIAS NUMERIC(15,4), NATUREZAVOLUMES "
-         "VARCHAR(15), QUANTIDADE NUMERIC(15,4), VOLUMES VARCHAR(15), MARCA VARCHAR(10), ESPECIE VARCHAR(10), "
-         "NUMEROCARGA INTEGER, PESOBRUTO NUMERIC(15,4), PESOLIQUIDO NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDMOV, "
-         "NUMEROSEQNOTA))");
+    Exec(
+        "CREATE TABLE TCTRC (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, NUMEROSEQNOTA INTEGER NOT NULL, "
+        "DATAEMISSAO TIMESTAMP, CODTDO VARCHAR(10), SERIEDOC VARCHAR(8), SUBSERIEDOC VARCHAR(8), NUMERODOC "
+        "VARCHAR(35), VALORTOTAL NUMERIC(15,4), IDMOVCOBERTO INTEGER, CNPJ VARCHAR(20), INSCESTADUAL VARCHAR(20), UF "
+        "VARCHAR(2), CODMUNICIPIO VARCHAR(20), NOME VARCHAR(60), VALORMERCADORIAS NUMERIC(15,4), NATUREZAVOLUMES "
+        "VARCHAR(15), QUANTIDADE NUMERIC(15,4), VOLUMES VARCHAR(15), MARCA VARCHAR(10), ESPECIE VARCHAR(10), "
+        "NUMEROCARGA INTEGER, PESOBRUTO NUMERIC(15,4), PESOLIQUIDO NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDMOV, "
+        "NUMEROSEQNOTA))");
   Main->StartTransaction();
   const int id = Cabecalho();
   Item(id, 10, 2, 50);
@@ -259,7 +276,8 @@ TEST_P(Processamento, AdditionalRowsOfTheMovement)
                                QStringLiteral("2.2.01"));
          InsereRateioCCustoMov(id, QStringLiteral("1.01"), QStringLiteral("Segunda"), Currency(20), QString());
        },
-       "SELECT CODCCUSTO, PERCENTUAL, VALOR, HISTORICO FROM TMOVRATCCU WHERE IDMOV = :1", "1.01 | 50 | <nulo> | Primeira"},
+       "SELECT CODCCUSTO, PERCENTUAL, VALOR, HISTORICO FROM TMOVRATCCU WHERE IDMOV = :1",
+       "1.01 | 50 | <nulo> | Primeira"},
       {"item shares added, then replaced",
        [&] {
          InsereRateioCCustoItem(id, 1, QStringLiteral("A"), Currency(60), false, QStringLiteral("2.2.01"));
@@ -271,18 +289,18 @@ TEST_P(Processamento, AdditionalRowsOfTheMovement)
        "SELECT CODCCUSTO, PERCENTUAL FROM TITMMOVRATCCU WHERE IDMOV = :1", "C | 100"},
       {"department share of an item by its name",
        [&] { InsereRateioDeptoItem(id, 2, 1, QStringLiteral("D1"), Currency(100), false, QString()); },
-       "SELECT NSEQITMMOV, CODFILIAL, CODDEPARTAMENTO, PERCENTUAL FROM TITMMOVRATDEP WHERE IDMOV = :1", "2 | 1 | D1 | 100"},
+       "SELECT NSEQITMMOV, CODFILIAL, CODDEPARTAMENTO, PERCENTUAL FROM TITMMOVRATDEP WHERE IDMOV = :1",
+       "2 | 1 | D1 | 100"},
       {"value type shares in VALOR",
        [&] {
          InsereRateioDeptoMov(valor, 1, QStringLiteral("D1"), Currency(70), QStringLiteral("2.2.04"));
          InsereRateioDeptoMov(valor, 1, QStringLiteral("D1"), Currency(30), QString());
        },
        "SELECT CODDEPARTAMENTO, PERCENTUAL, VALOR FROM TMOVRATDEP WHERE IDMOV = :1", "D1 | <nulo> | 100"},
-      {"complement name that is no column",
-       [&] { InsereComplementoMov(id, QStringLiteral("CAMPOX"), {1}); }, QString(), QString(),
-       "O campo CAMPOX não pertence à tabela TMOVCOMPL."},
-      {"lot entered before it was made",
-       [&] { CriaLoteProduto(10, 1, QStringLiteral("L-1"), QString(), d2, d2, d1); }, QString(), QString(),
+      {"complement name that is no column", [&] { InsereComplementoMov(id, QStringLiteral("CAMPOX"), {1}); }, QString(),
+       QString(), "O campo CAMPOX não pertence à tabela TMOVCOMPL."},
+      {"lot entered before it was made", [&] { CriaLoteProduto(10, 1, QStringLiteral("L-1"), QString(), d2, d2, d1); },
+       QString(), QString(),
        "\"Data de Entrada\" do lote não pode ser menor que a \"Data de Fabricação\" ou maior que a \"Data de "
        "Validade\"."},
       {"lot made after its validity",
@@ -308,8 +326,7 @@ TEST_P(Processamento, AdditionalRowsOfTheMovement)
        [&] {
          InsereLoteItem(id, 1,
                         ExecSQLValor(QStringLiteral("SELECT IDLOTE FROM TLOTEPRD WHERE NUMLOTE = 'L-3'"), {}, 0).toInt(),
-                        10,
-                        Currency(-6));
+                        10, Currency(-6));
        },
        QString(), QString(), "A quantidade do lote L-3 no item não pode ser negativa."},
       {"transport row",
@@ -347,8 +364,9 @@ TEST_P(Processamento, LotsAndSerialNumbersMustMakeUpTheItem)
   Exec("INSERT INTO TSTATUSLOTEPRD (IDSTATUS, DESCRICAO, BLOQUEADO) VALUES (1, 'Liberado', 0)");
   Exec("UPDATE TPRD SET CONTROLADOPORLOTE = 1 WHERE IDPRD = 10");
   Exec("UPDATE TPRD SET USANUMSERIE = 1 WHERE IDPRD = 11");
-  Exec("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE, IDSTATUS) VALUES (1, 601, 10, 'L-601', 1), (1, "
-       "602, 10, 'L-602', 1)");
+  Exec(
+      "INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE, IDSTATUS) VALUES (1, 601, 10, 'L-601', 1), (1, "
+      "602, 10, 'L-602', 1)");
   LimpaCachesModulo();
   const QString t = QStringLiteral("2.2.05");
   const struct {
@@ -358,11 +376,20 @@ TEST_P(Processamento, LotsAndSerialNumbersMustMakeUpTheItem)
     std::vector<std::pair<int, double>> Lotes;
     QString Erro;
   } casos[] = {
-      {"lots short of the item", 10, 10, {{601, 4}},
+      {"lots short of the item",
+       10,
+       10,
+       {{601, 4}},
        " Item 1, Produto 01.10: A quantidade de itens de lote deve ser igual à quantidade do produto."},
-      {"serial numbers missing", 11, 2, {},
+      {"serial numbers missing",
+       11,
+       2,
+       {},
        " Item 1, Produto 01.11: Total dos números de série não é igual a quantidade do item."},
-      {"a quantity not whole in serial numbers", 11, 2.5, {},
+      {"a quantity not whole in serial numbers",
+       11,
+       2.5,
+       {},
        " Item 1, Produto 01.11: A quantidade convertida para a unidade de controle não é inteira."},
   };
   for (const auto& c : casos) {
@@ -398,9 +425,10 @@ TEST_P(Processamento, SharesAreBalancedCheckedAndDefaulted)
   Exec("UPDATE zPAR SET NUMDECVALORES = 2 WHERE CODCOLIGADA = 1");
   LimpaParametrosGerais();
   for (const char* cc : {"A", "B", "C", "9.99"})
-    Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, :1, :2, :3, "
-         "'T', 'T')",
-         {QLatin1String(cc), QLatin1String(cc), QLatin1String(cc)});
+    Exec(
+        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, :1, :2, :3, "
+        "'T', 'T')",
+        {QLatin1String(cc), QLatin1String(cc), QLatin1String(cc)});
   Venda(QStringLiteral("2.2.06"), {{"USARRATCCUIT", 1}, {"USARRATCCU", 1}, {"TIPORATEIO", "V"}});
   Venda(QStringLiteral("2.2.07"), {{"USARRATCCU", 1}, {"TIPORATEIO", "P"}});
   // three item shares of 10 over an item of 40
@@ -440,7 +468,8 @@ TEST_P(Processamento, SharesAreBalancedCheckedAndDefaulted)
     EXPECT_EQ(Erro([&] { Modulo->ProcessaMovimento(id, false, true, 0); }), c.Erro);
     if (c.Erro.isEmpty()) {
       EXPECT_EQ(LinhasConsulta(Main.get(),
-                               QStringLiteral("SELECT CODCCUSTO, PERCENTUAL FROM TMOVRATCCU WHERE IDMOV = :1 ORDER BY 1"),
+                               QStringLiteral(
+                                   "SELECT CODCCUSTO, PERCENTUAL FROM TMOVRATCCU WHERE IDMOV = :1 ORDER BY 1"),
                                {id}),
                 c.Esperado);
     }
@@ -454,8 +483,9 @@ TEST_P(Processamento, TransferAndBudgetOverrun)
 {
   Venda(QStringLiteral("3.1.01"), {{"FATURA", 0}, {"FATURAMANUTENCAO", 0}});
   Main->StartTransaction();
-  const int id = ::InsereMovimento(QStringLiteral("3.1.01"), QStringLiteral("CODFILIALDESTINO;CODLOCDESTINO;DATAEMISSAO"),
-                                   {1, QStringLiteral("02"), kEmissao}, false);
+  const int id =
+      ::InsereMovimento(QStringLiteral("3.1.01"), QStringLiteral("CODFILIALDESTINO;CODLOCDESTINO;DATAEMISSAO"),
+                        {1, QStringLiteral("02"), kEmissao}, false);
   Item(id, 10, 3, 10, QStringLiteral("3.1.01"));
   Modulo->ProcessaMovimento(id, false, true, 0);
   Main->Commit();
@@ -474,8 +504,7 @@ TEST_P(Processamento, TransferAndBudgetOverrun)
   ExecSQLCommand(QStringLiteral("INSERT INTO TEXCEDEORCAMENTO (CODCOLIGADA, IDMOV) VALUES (1, :1)"), {venda});
   Modulo->ProcessaMovimento(venda, false, true, 0);
   Main->Commit();
-  EXPECT_EQ(Valor(QStringLiteral("SELECT STATUS FROM TMOV WHERE IDMOV = :1"), {venda}).toString(),
-            QStringLiteral("B"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT STATUS FROM TMOV WHERE IDMOV = :1"), {venda}).toString(), QStringLiteral("B"));
 }
 
 }  // namespace

@@ -864,8 +864,9 @@ TEST_P(Preparacao, ItemsTakeTheirSequencesAndTheHeadersLocation)
 
   // a stored movement whose largest sequence is 7 and largest ordinal 5
   Exec("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, NUMEROMOV) VALUES (1, 900, '2.7.01', '000900')");
-  Exec("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE) VALUES (1, 900, 7, "
-       "2, 20, 1), (1, 900, 3, 5, 20, 1)");
+  Exec(
+      "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE) VALUES (1, 900, 7, "
+      "2, 20, 1), (1, 900, 3, 5, 20, 1)");
   EXPECT_EQ(InsereItemMovimento(t, 900, 20, Currency(1), QString(), {}, false), 8);
   EXPECT_EQ(Valor(QStringLiteral("SELECT NUMEROSEQUENCIAL FROM TITMMOV WHERE IDMOV = 900 AND NSEQITMMOV = 8")).toInt(),
             6);
@@ -887,9 +888,8 @@ TEST_P(Preparacao, ItemsTakeTheirSequencesAndTheHeadersLocation)
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Nome);
     const int antes = Conta(QStringLiteral("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1"), {id});
-    const QString erro = Erro([&] {
-      InsereItemMovimento(L(c.Tipo), id, c.IdPrd, Currency(1), c.Campos, {QStringLiteral("C1")}, false);
-    });
+    const QString erro = Erro(
+        [&] { InsereItemMovimento(L(c.Tipo), id, c.IdPrd, Currency(1), c.Campos, {QStringLiteral("C1")}, false); });
     EXPECT_EQ(erro, c.Erro);
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1"), {id}),
               antes + (c.Erro.isEmpty() ? 1 : 0));
@@ -900,14 +900,15 @@ TEST_P(Preparacao, ItemsTakeTheirSequencesAndTheHeadersLocation)
 // type's rule, the grid rows kept in step, and the grid refused where it does not belong.
 TEST_P(Preparacao, ItemsWithNumberedGrids)
 {
-  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODGRD, ULTIMONIVEL) VALUES (1, 30, 'G30', 'GR1', 1), (1, 31, "
-       "'S31', NULL, 1)");
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODGRD, ULTIMONIVEL) VALUES (1, 30, 'G30', 'GR1', 1), (1, 31, "
+      "'S31', NULL, 1)");
   Parametros(QStringLiteral("USAGRDNUMERADA = 1"));
   NovoTipo(QStringLiteral("2.8.01"), {{"EDICAOITMMOVGRD", 1}, {"ITEMREPETIDO", 0}});
   NovoTipo(QStringLiteral("2.8.02"), {{"EDICAOITMMOVGRD", 1}, {"ITEMREPETIDO", 1}});
   const struct {
     const char* Tipo;
-    QStringList Itens;   // NSEQITMMOV | QUANTIDADE
+    QStringList Itens;  // NSEQITMMOV | QUANTIDADE
     QStringList Grades;  // NSEQITMMOV | NSEQITMGRD | QUANTIDADE | QUANTIDADEARECEBER
   } casos[] = {
       {"2.8.01", {"1 | 4"}, {"1 | 3 | 4 | 4"}},
