@@ -507,6 +507,40 @@ TEST_P(Processamento, TransferAndBudgetOverrun)
   EXPECT_EQ(Valor(QStringLiteral("SELECT STATUS FROM TMOV WHERE IDMOV = :1"), {venda}).toString(), QStringLiteral("B"));
 }
 
+// A freight split that does not add up is refused; without the module every routine says so.
+TEST_P(Processamento, FreightSplitAndTheMissingModule)
+{
+  Main->StartTransaction();
+  const int id =
+      ::InsereMovimento(QStringLiteral("2.2.01"), QStringLiteral("CODCFO;CODCOLCFO;CODCPG;DATAEMISSAO;VALORFRETECTRC"),
+                        {QStringLiteral("C01"), 1, QStringLiteral("01"), kEmissao, 100}, false);
+  for (const auto& [prd, frete] : {std::pair{10, 60}, std::pair{11, 30}})
+    InsereItemMovimento(QStringLiteral("2.2.01"), id, prd, Currency(1),
+                        QStringLiteral("PRECOUNITARIO;CODUND;VALORFRETECTRC"), {10, QStringLiteral("UN"), frete},
+                        false);
+  EXPECT_EQ(Erro([&] { Modulo->ProcessaMovimento(id, false, true, 77); }),
+            QStringLiteral("O rateio do valor de frete de Conhecimento de Transporte entre os itens de movimento está "
+                           "inconsistente"));
+  Main->Rollback();
+
+  Modulo.reset();
+  const QString falta =
+      QStringLiteral("Erro: Data Module dmPrepare não está criado. Favor inicializá-lo numa rotina mais externa.");
+  const std::function<void()> rotinas[] = {
+      [] { InsereItemMovimento(QStringLiteral("2.2.01"), 1, 10, Currency(1), QString(), {}, false); },
+      [] {
+        InsereItemMovimentoGrade(QStringLiteral("2.2.01"), 1, 10, QString(), 0, Currency(1), QString(), {}, false, 0);
+      },
+      [] { InsereTransporteMov(1, QString(), {}); },
+      [] { InsereNotaCtrc(1, 1, 0, QString(), {}); },
+      [] { InsereCtrcMov(1, 1, Currency(1)); },
+      [] { InsereRateioCCustoMov(1, QStringLiteral("A"), QString(), Currency(1), QStringLiteral("2.2.01")); },
+      [] { GeraFinanceiroContabil(1, true, true, true); },
+  };
+  for (const auto& r : rotinas)
+    EXPECT_EQ(Erro(r), falta);
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(Processamento);
