@@ -246,6 +246,17 @@ void GravaComplementoDefault(TfdmPrepare* M, TTMV* Tipo, int IdMov)
 
 TfdmPrepare* dmPrepare() { return PrepareAtual(); }
 
+TfdmPrepare* dmPrepareExigido()
+{
+  TfdmPrepare* m = dmPrepare();
+  if (!m)
+    throw Exception(
+        QStringLiteral("Erro: Data Module dmPrepare não está criado. Favor inicializá-lo numa rotina mais externa."));
+  return m;
+}
+
+QString SQLInsertItmMov();
+
 TfdmPrepare::TfdmPrepare(QObject* Owner) : TDataModule(Owner)
 {
   SetName(QStringLiteral("fdmPrepare"));
@@ -258,6 +269,10 @@ TfdmPrepare::TfdmPrepare(QObject* Owner) : TDataModule(Owner)
   qInsertTrbItmMov = new TQXSQuery(this);
   qInsertTrbItmMov->setObjectName(QStringLiteral("qInsertTrbItmMov"));
   qInsertTrbItmMov->SetSQLText(qInsertTrbMov->SQLText());
+  qInsertItmMov = new TQXSQuery(this);
+  qInsertItmMov->setObjectName(QStringLiteral("qInsertItmMov"));
+  qInsertItmMov->SetSQLText(SQLInsertItmMov());
+  LimpaParamsItmMov(qInsertItmMov);
   TMovTransp = new TQXSQuery(this);
   TMovTransp->setObjectName(QStringLiteral("TMovTransp"));
   TMovTransp->SetSQLText(QStringLiteral(
@@ -269,8 +284,9 @@ TfdmPrepare::TfdmPrepare(QObject* Owner) : TDataModule(Owner)
   // every dataset on the current database
   TDatabase* db = nullptr;
   ResolveDatabase(db);
-  for (TQXSQuery* q : {qInsertMov, qInsertTrbMov, qInsertTrbItmMov, TMovTransp})
+  for (TQXSQuery* q : {qInsertMov, qInsertTrbMov, qInsertTrbItmMov, qInsertItmMov, TMovTransp})
     q->DatabaseName = db->DatabaseName;
+  CriaDataSetsMovimento();
   PrepareAtual() = this;
 }
 

@@ -1,9 +1,14 @@
 #pragma once
+#include "core/Currency.h"
 #include "ui/Forms.h"
 #include <QtCore/QHash>
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QStringList>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+class TDataSet;
 class TQXSQuery;
 class TTMV;
 
@@ -19,6 +24,7 @@ public:
   TQXSQuery* qInsertMov = nullptr;
   TQXSQuery* qInsertTrbMov = nullptr;
   TQXSQuery* qInsertTrbItmMov = nullptr;
+  TQXSQuery* qInsertItmMov = nullptr;
   // The transport row of the header, with the delivery and collection municipality names.
   TQXSQuery* TMovTransp = nullptr;
 
@@ -30,6 +36,44 @@ public:
   // The header parameters take the stored row of the movement.
   void CarregaMovimento(int IdMov);
 
+  // A new item: reset, company, the counters (which then advance) and the defaults.
+  void NovoItem(int IdPrd);
+  // Raises when the product is missing, inactive (fiscal-coupon types excepted) or not of
+  // the last level where codes have levels.
+  void ConsisteProduto(int IdPrd);
+  // The largest value of an item column of the movement, 0 without items.
+  int MaximoItem(const QString& Coluna, int IdMov);
+  // The counters of the movement's next item, from its stored items.
+  void ReiniciaContadores(int IdMov);
+
+  // The stored movement's datasets, live, on the current company.
+  void AbreMovimento(int IdMov);
+  void FechaMovimento();
+  // Calculation, shares, entries and accounting of the open movement.
+  void ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera, int IdMovCtrc);
+  void NumeraMovimento(int IdMov, bool RenumeraLancamentos, bool ContadorConexao);
+  void GeraAprovacaoWorkFlow(int IdMov);
+  void ConsisteRateiosMov();
+  void GeraRateiosPadrao();
+
+  TQXSQuery* qMov = nullptr;
+  TQXSQuery* qItmMov = nullptr;
+  TQXSQuery* qItmMovGrd = nullptr;
+  TQXSQuery* qTrbMov = nullptr;
+  TQXSQuery* qTrbItmMov = nullptr;
+  TQXSQuery* qHstMov = nullptr;
+  TQXSQuery* qMovCompl = nullptr;
+  TQXSQuery* qItmMovCompl = nullptr;
+  TQXSQuery* qMovRatCCu = nullptr;
+  TQXSQuery* qMovRatDep = nullptr;
+  TQXSQuery* qItmMovRatCCu = nullptr;
+  TQXSQuery* qItmMovRatDep = nullptr;
+  TQXSQuery* qPagamento = nullptr;
+  TQXSQuery* qMovResumoTrbIt = nullptr;
+  TQXSQuery* qItmNumSeriePrd = nullptr;
+  TQXSQuery* qItmLotePrd = nullptr;
+  QList<TQXSQuery*> DataSetsMovimento() const;
+
   int NSeqItmMov() const { return FNSeqItmMov; }
   int NumeroSequencial() const { return FNumeroSequencial; }
   const QString& IntegraAplicacao() const { return FIntegraAplicacao; }
@@ -38,6 +82,7 @@ public:
   QString CamposComplVisiveis(TTMV* Tipo);
 
 private:
+  void CriaDataSetsMovimento();
   int FNSeqItmMov = 1;
   int FNumeroSequencial = 1;
   TTMV* FTipo = nullptr;
@@ -47,6 +92,8 @@ private:
 
 // The module of the current company; nullptr between companies.
 TfdmPrepare* dmPrepare();
+// The module, or the missing-module message raised.
+TfdmPrepare* dmPrepareExigido();
 
 // Inserts a header from the ";" field list and its values (an invalid value: not given;
 // HISTORICO: the history text) and answers its IDMOV. Raises when there is no module, when
@@ -54,7 +101,66 @@ TfdmPrepare* dmPrepare();
 // without a number; nothing is written then.
 int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariantList& Valores, bool GeraTributos);
 
+// Inserts an item of the movement and answers its NSEQITMMOV: the type's item defaults,
+// then the caller's values, then the product and quantity given; the header's branch and
+// location when it has both. Raises as InsereMovimento does and on the product's checks.
+int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Quantidade, const QString& Campos,
+                        const QVariantList& Valores, bool GeraTributos);
+// An item with its numbered-grid row, or the quantity added to the item of the product
+// (NSeqItmMov, else the product's item when the type forbids repeated products).
+int InsereItemMovimentoGrade(const QString& CodTmv, int IdMov, int IdPrd, const QString& Grade, int PosicaoGrade,
+                             Currency Quantidade, const QString& Campos, const QVariantList& Valores, bool GeraTributos,
+                             int NSeqItmMov);
+// On the datasets the module opened for the movement.
+void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bool Recalcula);
+void AtualizaEstoqueMovimento(int IdMov, bool Aplica, bool Sentido, bool AtualizaCusto, bool Destino);
+
+// Complement rows: the caller's non-NULL values (empty texts as NULL) written to the row,
+// inserted or updated; nothing when none is given. Unknown names are refused.
+void InsereComplementoMov(int IdMov, const QString& Campos, const QVariantList& Valores);
+void InsereComplementoItem(int IdMov, int NSeqItmMov, const QString& Campos, const QVariantList& Valores);
+// A new lot of the product (its id from counter "IDLOTEPRD").
+int CriaLoteProduto(int IdPrd, int IdStatus, const QString& NumLote, const QString& NumLoteFabricante,
+                    const QDateTime& DataValidade, const QDateTime& DataFabricacao, const QDateTime& DataEntrada);
+// Adds a quantity of a lot to the item; quantities add with their signs and a negative
+// total is refused.
+void InsereLoteItem(int IdMov, int NSeqItmMov, int IdLote, int IdPrd, Currency Quantidade);
+void InsereLoteItemSeControlado(int IdMov, int NSeqItmMov, int IdPrd, int IdLote, Currency Quantidade);
+void InsereNumSerieItem(int IdMov, int NSeqItmMov, int IdPrd, const QString& CodTmv, const QString& NumSerie);
+void ReservaNumSerieLote(int IdPrd, const QString& NumSerie, int IdLote);
+// An item with its lot (IdLote -1: looked up by number; entries create a missing one).
+int InsereItemComLote(const QString& CodTmv, int IdMov, int IdPrd, int NSeqItmMov, const QString& Grade,
+                      int PosicaoGrade, Currency Quantidade, const QString& Campos, const QVariantList& Valores,
+                      bool GeraTributos, const QString& NumLote, const QString& NumLoteFabricante,
+                      Currency QuantidadeLote, const QDateTime& DataFabricacao, const QDateTime& DataValidade,
+                      const QDateTime& DataEntrada, int IdStatus, const QStringList& NumerosSerie, int IdLote);
+int InsereLoteNumSerieItem(const QString& CodTmv, int IdMov, int IdPrd, int NSeqItmMov, int IdLote,
+                           Currency QuantidadeLote, const QStringList& NumerosSerie);
+int InsereTransporteMov(int IdMov, const QString& Campos, const QVariantList& Valores);
+// A note covered by a freight bill; one of a movement in the system carries only its id.
+int InsereNotaCtrc(int IdMov, int NumeroSeqNota, int IdMovCoberto, const QString& Campos, const QVariantList& Valores);
+int InsereCtrcMov(int IdMov, int QuantidadeNotas, Currency ValorNotas);
+
+// Shares. The value goes to VALOR on types that apportion values ("V"), else to
+// PERCENTUAL; a code makes its type current first. Movement shares of one key add up.
+void InsereRateioCCustoItem(int IdMov, int NSeqItmMov, const QString& CodCCusto, Currency Valor, bool ExcluiAnteriores,
+                            const QString& CodTmv);
+void InsereRateioDeptoItem(int IdMov, int NSeqItmMov, int CodFilial, const QString& CodDepartamento, Currency Valor,
+                           bool ExcluiAnteriores, const QString& CodTmv);
+void InsereRateioCCustoMov(int IdMov, const QString& CodCCusto, const QString& Historico, Currency Valor,
+                           const QString& CodTmv);
+void InsereRateioDeptoMov(int IdMov, int CodFilial, const QString& CodDepartamento, Currency Valor,
+                          const QString& CodTmv);
+// The item shares derived and balanced, the movement shares rebuilt from them, on the
+// open movement; by identifier, percentages are converted with Total (0: the gross value).
+void ReconstroiRateiosMov();
+void ReconstroiRateiosMovId(int IdMov, Currency Total);
+// A non-empty set of shares whose percentages add to neither 100 nor 0 is refused.
+void ConsisteRateio100(TDataSet* Rateios);
+
 void LimpaParamsMov(TQXSQuery* Query);
+void LimpaParamsItmMov(TQXSQuery* Query);
+void LimpaParamsItmMovOpcionais(TQXSQuery* Query);
 void LimpaParamsTrb(TQXSQuery* Query);
 // Typed NULLs for the optional header columns, then empty texts to NULL.
 void LimpaParamsMovOpcionais(TQXSQuery* Query);

@@ -833,6 +833,109 @@ TEST_P(Preparacao, DefaultNaturesOfTheHeaderAndTheItem)
   ExercicioNatureza()->Limpa();
 }
 
+// Items of a new and of a stored movement: their sequences, the quantity argument over the
+// list's, the header's branch and location, and the product checks that refuse an item
+// before anything of it is written.
+TEST_P(Preparacao, ItemsTakeTheirSequencesAndTheHeadersLocation)
+{
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO, NOMEFANTASIA, INATIVO, ULTIMONIVEL) VALUES (1, 20, "
+      "'P20', 'Chapa', 'Chapa', 0, 1), (1, 21, 'P21', 'Ladrilho', 'Ladrilho', 1, 1), (1, 22, 'P22', 'Granitos', "
+      "'Granitos', 0, 0)");
+  NovoTipo(QStringLiteral("2.7.01"), {});
+  NovoTipo(QStringLiteral("2.7.02"), {{"EMITECUPOMFISCAL", 1}});
+  const QString t = QStringLiteral("2.7.01");
+  const int id = ::InsereMovimento(t, QStringLiteral("NUMEROMOV;CODFILIAL;CODLOC"),
+                                   {QStringLiteral("000001"), 2, QStringLiteral("02")}, false);
+  EXPECT_EQ(InsereItemMovimento(t, id, 20, Currency(1), QString(), {}, false), 1);
+  EXPECT_EQ(InsereItemMovimento(t, id, 20, Currency(5), QStringLiteral("QUANTIDADE;CODLOC;CODFILIAL"),
+                                {3, QStringLiteral("09"), 1}, false),
+            2);
+  const QString itens = QStringLiteral(
+      "SELECT NSEQITMMOV, NUMEROSEQUENCIAL, QUANTIDADE, QUANTIDADEARECEBER, CODFILIAL, CODLOC FROM TITMMOV WHERE "
+      "IDMOV = :1 ORDER BY NSEQITMMOV");
+  EXPECT_EQ(Linhas(itens, {id}), (QStringList{"1 | 1 | 1 | 1 | 2 | 02", "2 | 2 | 5 | 5 | 2 | 02"}));
+
+  // a header without location leaves the item's as given
+  const int semLocal = ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {QStringLiteral("000002")}, false);
+  InsereItemMovimento(t, semLocal, 20, Currency(2), QStringLiteral("CODLOC"), {QStringLiteral("09")}, false);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODLOC FROM TITMMOV WHERE IDMOV = :1"), {semLocal}),
+            QStringList{QStringLiteral("09")});
+
+  // a stored movement whose largest sequence is 7 and largest ordinal 5
+  Exec("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, NUMEROMOV) VALUES (1, 900, '2.7.01', '000900')");
+  Exec(
+      "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE) VALUES (1, 900, 7, "
+      "2, 20, 1), (1, 900, 3, 5, 20, 1)");
+  EXPECT_EQ(InsereItemMovimento(t, 900, 20, Currency(1), QString(), {}, false), 8);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NUMEROSEQUENCIAL FROM TITMMOV WHERE IDMOV = 900 AND NSEQITMMOV = 8")).toInt(),
+            6);
+
+  struct Caso {
+    const char* Nome;
+    const char* Tipo;
+    int IdPrd;
+    QString Campos;
+    QString Erro;
+  } casos[] = {
+      {"no product", "2.7.01", 999, QString(), "Produto inexistente!"},
+      {"inactive product", "2.7.01", 21, QString(), "Produto inativo: Ladrilho"},
+      {"inactive product on a fiscal-coupon type", "2.7.02", 21, QString(), QString()},
+      {"not of the last level", "2.7.01", 22, QString(), "Produto não é de último nível: Granitos"},
+      {"a name that is no column", "2.7.01", 20, "CODCLIENTE", "O campo CODCLIENTE não pertence ao item do movimento."},
+  };
+  Parametros(QStringLiteral("MASCHIERARQPROD = 1"));
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const int antes = Conta(QStringLiteral("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1"), {id});
+    const QString erro = Erro(
+        [&] { InsereItemMovimento(L(c.Tipo), id, c.IdPrd, Currency(1), c.Campos, {QStringLiteral("C1")}, false); });
+    EXPECT_EQ(erro, c.Erro);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1"), {id}),
+              antes + (c.Erro.isEmpty() ? 1 : 0));
+  }
+}
+
+// Items with numbered grids: the quantity added to the product's item or a new item by the
+// type's rule, the grid rows kept in step, and the grid refused where it does not belong.
+TEST_P(Preparacao, ItemsWithNumberedGrids)
+{
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODGRD, ULTIMONIVEL) VALUES (1, 30, 'G30', 'GR1', 1), (1, 31, "
+      "'S31', NULL, 1)");
+  Parametros(QStringLiteral("USAGRDNUMERADA = 1"));
+  NovoTipo(QStringLiteral("2.8.01"), {{"EDICAOITMMOVGRD", 1}, {"ITEMREPETIDO", 0}});
+  NovoTipo(QStringLiteral("2.8.02"), {{"EDICAOITMMOVGRD", 1}, {"ITEMREPETIDO", 1}});
+  const struct {
+    const char* Tipo;
+    QStringList Itens;  // NSEQITMMOV | QUANTIDADE
+    QStringList Grades;  // NSEQITMMOV | NSEQITMGRD | QUANTIDADE | QUANTIDADEARECEBER
+  } casos[] = {
+      {"2.8.01", {"1 | 4"}, {"1 | 3 | 4 | 4"}},
+      {"2.8.02", {"1 | 2", "2 | 2"}, {"1 | 3 | 2 | 2", "2 | 3 | 2 | 2"}},
+  };
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Tipo);
+    const QString t = L(c.Tipo);
+    const int id = ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {QString::number(++n)}, false);
+    for (int i = 0; i < 2; ++i)
+      InsereItemMovimentoGrade(t, id, 30, QStringLiteral("GR1"), 3, Currency(2), QString(), {}, false, 0);
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT NSEQITMMOV, QUANTIDADE FROM TITMMOV WHERE IDMOV = :1 ORDER BY 1"), {id}),
+              c.Itens);
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT NSEQITMMOV, NSEQITMGRD, QUANTIDADE, QUANTIDADEARECEBER FROM TITMMOVGRD "
+                                    "WHERE IDMOV = :1 ORDER BY 1"),
+                     {id}),
+              c.Grades);
+    EXPECT_EQ(Erro([&] {
+                InsereItemMovimentoGrade(t, id, 31, QStringLiteral("GR1"), 3, Currency(1), QString(), {}, false, 0);
+              }),
+              QStringLiteral("Tipo de movimento %1 e produto 31 não permitem uso de grade numerada.").arg(t));
+    EXPECT_EQ(Erro([&] { InsereItemMovimentoGrade(t, id, 30, QString(), 0, Currency(1), QString(), {}, false, 0); }),
+              QStringLiteral("Tipo de movimento %1 e produto 30 exigem inclusão da grade numerada.").arg(t));
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(Preparacao);
 
 }  // namespace

@@ -1,0 +1,364 @@
+// Items of a movement created by program, with and without numbered grids.
+#include "MDCacheAPI.h"
+#include "MDCacheTMV.h"
+#include "MDConsisteMov.h"
+#include "MDDefaultsMov.h"
+#include "MDParametros.h"
+#include "MDPrepare.h"
+#include "MDTributosDefault.h"
+#include "MDuMovUtil.h"
+#include "PlenorbQX.h"
+#include "QXSBDE.h"
+#include "QXSCopyRecord.h"
+#include "core/Exception.h"
+#include "db/TClientDataSet.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+
+using namespace regmov;
+
+namespace {
+
+// Item columns, in statement order.
+const char* const kColunasItm =
+    "CODCOLIGADA IDMOV NUMEROSEQUENCIAL NSEQITMMOV IDPRD QUANTIDADE QUANTIDADEARECEBER QUANTIDADEORIGINAL "
+    "PRECOUNITARIO PRECOTABELA CODUND CODTB1FAT CODTB2FAT CODTB3FAT CODTB4FAT CODTB5FAT CODTB1PCN CODTB2PCN "
+    "CODTB3PCN CODTB4PCN CODTB5PCN CODMEN IDCNT NSEQITMCNT DATAEMISSAO CODTIP VALORDESC PERCENTUALDESC VALORDESP "
+    "PERCENTUALDESP DATAFATDEC DATAINIFAT DATAFIMFAT IMPRIMEMOV CODCCUSTO ALIQORDENACAO FLAGREFATURAMENTO "
+    "NUMEROTRIBUTOS CAMPOLIVRE IDNAT CODCPG DATAENTREGA PRATELEIRA IDPRJ IDTRF FATORCONVUND QTDUNDPEDIDO STATUS "
+    "CHAPA VALORTOTALITEM TRIBUTACAOECF CODFILIAL CODDEPARTAMENTO CODRPR COMISSAOREPRES NSEQITMCNTMEDICAO "
+    "VALORESCRITURACAO VALOROPFRM1 VALOROPFRM2 IDOBJREPARANA VALORFRETECTRC CODLOCALBN QUANTIDADESEPARADA "
+    "VALORFINPEDIDO QTDEVOLUMEUNITARIO CODVEN1 DATAORCAMENTO CODTBORCAMENTO VALORUNTORCAMENTO VALORCODIGOPRD "
+    "CODFILIALLOC CODLOC";
+
+QStringList NomesItm(const char* Texto) { return QString::fromLatin1(Texto).split(u' ', Qt::SkipEmptyParts); }
+
+const QStringList& ItmZero()
+{
+  static const QStringList c = NomesItm("CODCOLIGADA IDMOV NUMEROSEQUENCIAL NSEQITMMOV IMPRIMEMOV FLAGREFATURAMENTO");
+  return c;
+}
+const QStringList& ItmDecimalZero()
+{
+  static const QStringList c = NomesItm(
+      "QUANTIDADE QUANTIDADEARECEBER QUANTIDADEORIGINAL PRECOUNITARIO VALORTOTALITEM PRECOTABELA VALORDESC "
+      "PERCENTUALDESC VALORDESP PERCENTUALDESP FATORCONVUND QTDUNDPEDIDO VALOROPFRM1 VALOROPFRM2 VALORFRETECTRC "
+      "VALORUNTORCAMENTO");
+  return c;
+}
+const QStringList& ItmInteiras()
+{
+  static const QStringList c = NomesItm(
+      "IDPRD IDCNT NSEQITMCNT CODFILIAL IDNAT NSEQITMCNTMEDICAO NUMEROTRIBUTOS IDPRJ IDTRF IDOBJREPARANA "
+      "CODFILIALLOC");
+  return c;
+}
+const QStringList& ItmDecimais()
+{
+  static const QStringList c =
+      NomesItm("COMISSAOREPRES QUANTIDADESEPARADA VALORFINPEDIDO QTDEVOLUMEUNITARIO ALIQORDENACAO VALORESCRITURACAO");
+  return c;
+}
+const QStringList& ItmDatas()
+{
+  static const QStringList c = NomesItm("DATAEMISSAO DATAORCAMENTO DATAFATDEC DATAINIFAT DATAFIMFAT DATAENTREGA");
+  return c;
+}
+
+// The column kind a value must fit: 'N' number, 'D' date, 'T' text.
+QChar TipoColunaItm(const QString& Nome)
+{
+  if (ItmDatas().contains(Nome))
+    return u'D';
+  if (ItmZero().contains(Nome) || ItmDecimalZero().contains(Nome) || ItmInteiras().contains(Nome) ||
+      ItmDecimais().contains(Nome))
+    return u'N';
+  return u'T';
+}
+
+bool ValorCabeItm(QChar Tipo, const QVariant& V)
+{
+  switch (V.typeId()) {
+  case QMetaType::QVariantList:
+  case QMetaType::QVariantMap:
+  case QMetaType::QStringList:
+  case QMetaType::QByteArray: return false;
+  default: break;
+  }
+  if (Tipo == u'N') {
+    if (V.typeId() == qMetaTypeId<Currency>() || V.typeId() == QMetaType::Bool)
+      return true;
+    bool ok = false;
+    V.toString().trimmed().toDouble(&ok);
+    return ok;
+  }
+  if (Tipo == u'D')
+    return (V.typeId() == QMetaType::QDate || V.typeId() == QMetaType::QDateTime) && V.toDateTime().isValid();
+  return true;
+}
+
+// The history text named HISTORICO leaves the list and the array.
+QString RetiraHistoricoItem(QString& Campos, QVariantList& Valores, bool& Tem)
+{
+  QStringList nomes = Campos.split(u';');
+  Tem = false;
+  QString texto;
+  for (qsizetype i = 0; i < nomes.size(); ++i) {
+    if (nomes.at(i).trimmed().compare(QLatin1String("HISTORICO"), Qt::CaseInsensitive) != 0)
+      continue;
+    Tem = true;
+    if (i < Valores.size()) {
+      texto = Valores.at(i).toString().trimmed();
+      Valores.removeAt(i);
+    }
+    nomes.removeAt(i);
+    break;
+  }
+  Campos = nomes.join(u';');
+  return texto;
+}
+
+void GravaHistoricoItem(TTMV* Tipo, int IdMov, int NSeq, const QString& Texto)
+{
+  const QString coluna = InteiroTipo(Tipo, L("TIPOHISTORICO")) == 1 ? L("HISTORICOLONGO") : L("HISTORICOCURTO");
+  const int coligada = CurrentCodColigada();
+  const bool existe =
+      ExistsSQL(QStringLiteral(
+                    "select * from TITMMOVHISTORICO where CODCOLIGADA = :1 and IDMOV = :2 and NSEQITMMOV = :3"),
+                {coligada, IdMov, NSeq});
+  if (!existe && !Texto.isEmpty())
+    ExecSQLCommand(QStringLiteral("insert into TITMMOVHISTORICO ( CODCOLIGADA, IDMOV, NSEQITMMOV, %1 ) values ( :1, "
+                                  ":2, :3, :4 )")
+                       .arg(coluna),
+                   {coligada, IdMov, NSeq, Texto});
+  else if (existe && !Texto.isEmpty())
+    ExecSQLCommand(QStringLiteral("update TITMMOVHISTORICO set %1 = :1 where CODCOLIGADA = :2 and IDMOV = :3 and "
+                                  "NSEQITMMOV = :4")
+                       .arg(coluna),
+                   {Texto, coligada, IdMov, NSeq});
+  else if (existe)
+    ExecSQLCommand(QStringLiteral(
+                       "delete from TITMMOVHISTORICO where CODCOLIGADA = :1 and IDMOV = :2 and NSEQITMMOV = :3"),
+                   {coligada, IdMov, NSeq});
+}
+
+// The item's nature, chosen from the header and the item as one-row records.
+void SelecionaNaturezaItemMov(TfdmPrepare* M, TTMV* Tipo, TParams* Cab, TParams* Item)
+{
+  if (!EditavelTipo(Tipo, L("EDICAONATUREZA")))
+    return;
+  std::unique_ptr<TClientDataSet> cab =
+      ComoDataSet(Cab, QStringLiteral("CODCOLIGADA;CODTMV;CODFILIAL;CODCOLCFO;CODCFO;IDNAT;IDNAT2;CODCOLCFONATUREZA;"
+                                      "CODCFONATUREZA;CODFILIALENTREGA;CODFILIALDESTINO;DATAMOVIMENTO"));
+  std::unique_ptr<TClientDataSet> itm =
+      ComoDataSet(Item, QStringLiteral("IDPRD;NUMEROSEQUENCIAL;IDNAT;CODTB1FAT;CODTB2FAT;CODTB3FAT;CODTB4FAT;CODTB5FAT;"
+                                       "TRIBUTACAOECF"));
+  M->TMovTransp->Close();
+  M->TMovTransp->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+  M->TMovTransp->Params()->ParamByName(L("IDMOV"))->SetValue(Valor(Cab, L("IDMOV")));
+  M->TMovTransp->Open();
+  SelecionaNaturezaItem(Tipo, cab.get(), itm.get(), M->TMovTransp);
+  const QVariant nat = itm->FieldByName(L("IDNAT"))->Value();
+  Atribui(Item, L("IDNAT"), nat.isNull() || nat.toInt() == 0 ? QVariant() : QVariant(nat.toInt()));
+}
+
+}  // namespace
+
+QString SQLInsertItmMov()
+{
+  const QStringList c = NomesItm(kColunasItm);
+  return QStringLiteral("INSERT INTO TITMMOV (%1) VALUES (:%2)")
+      .arg(c.join(QStringLiteral(", ")), c.join(QStringLiteral(", :")));
+}
+
+void LimpaParamsItmMov(TQXSQuery* Query)
+{
+  for (TParam* p : *Query->Params()) {
+    const QString n = p->Name.toUpper();
+    if (ItmZero().contains(n))
+      p->SetAsInteger(0);
+    else if (ItmDecimalZero().contains(n))
+      p->SetAsBCD(Currency(0));
+    else {
+      p->DataType = ItmDatas().contains(n)      ? ftDateTime
+                    : ItmInteiras().contains(n) ? ftInteger
+                    : ItmDecimais().contains(n) ? ftBCD
+                                                : ftString;
+      p->Clear();
+    }
+  }
+}
+
+void LimpaParamsItmMovOpcionais(TQXSQuery* Query)
+{
+  // their NULLs already carry the column's type
+  AnulaParamsTextoVazio(Query);
+}
+
+void TfdmPrepare::NovoItem(int IdPrd)
+{
+  LimpaParamsItmMov(qInsertItmMov);
+  TParams* p = qInsertItmMov->Params();
+  p->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+  p->ParamByName(L("NUMEROSEQUENCIAL"))->SetAsInteger(FNumeroSequencial++);
+  p->ParamByName(L("NSEQITMMOV"))->SetAsInteger(FNSeqItmMov++);
+  PreencheDefaultsItem(FTipo, qInsertMov->Params(), IdPrd, p);
+  PreencheIrrfInssMovimento(FTipo, Valor(qInsertMov->Params(), L("IDMOV")).toInt(), IdPrd);
+}
+
+void TfdmPrepare::ConsisteProduto(int IdPrd)
+{
+  QString campo;
+  CampoDescricaoProduto(campo);
+  std::unique_ptr<TQXSQuery> q =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT %1, INATIVO, ULTIMONIVEL FROM TPRD WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRD")
+                       .arg(campo),
+                   {CurrentCodColigada(), IdPrd});
+  if (q->IsEmpty())
+    throw Exception(QStringLiteral("Produto inexistente!"));
+  const QString descricao = q->Fields(0)->AsString();
+  if (q->FieldByName(L("INATIVO"))->AsInteger() == 1 && (!FTipo || InteiroTipo(FTipo, L("EMITECUPOMFISCAL")) != 1))
+    throw Exception(QStringLiteral("Produto inativo: %1").arg(descricao));
+  if (ParametrosGeraisAtuais()->OpcaoMascProd() == 1 && q->FieldByName(L("ULTIMONIVEL"))->AsInteger() != 1)
+    throw Exception(QStringLiteral("Produto não é de último nível: %1").arg(descricao));
+}
+
+int TfdmPrepare::MaximoItem(const QString& Coluna, int IdMov)
+{
+  static const QStringList colunas{QStringLiteral("NSEQITMMOV"), QStringLiteral("NUMEROSEQUENCIAL")};
+  if (!colunas.contains(Coluna.toUpper()))
+    throw Exception(QStringLiteral("O campo %1 não pertence ao item do movimento.").arg(Coluna));
+  return ExecSQLValor(QStringLiteral("Select max(%1) as Total From TITMMOV  Where CodColigada = :CodColigada and "
+                                     "IdMov = :IdMov ")
+                          .arg(Coluna.toUpper()),
+                      {CurrentCodColigada(), IdMov}, 0)
+      .toInt();
+}
+
+void TfdmPrepare::ReiniciaContadores(int IdMov)
+{
+  FNSeqItmMov = MaximoItem(L("NSEQITMMOV"), IdMov) + 1;
+  FNumeroSequencial = MaximoItem(L("NUMEROSEQUENCIAL"), IdMov) + 1;
+}
+
+int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Quantidade, const QString& Campos,
+                        const QVariantList& Valores, bool GeraTributos)
+{
+  TfdmPrepare* m = dmPrepareExigido();
+  m->SetTipoMovimento(CodTmv);
+  m->ConsisteProduto(IdPrd);
+  TTMV* tipo = m->TipoMovimento();
+  TQXSQuery* q = m->qInsertItmMov;
+  TParams* item = q->Params();
+  TParams* cab = m->qInsertMov->Params();
+
+  // the caller's list, checked before anything is set
+  QString campos = Campos;
+  QVariantList valores = Valores;
+  bool temHistorico = false;
+  const QString historico = RetiraHistoricoItem(campos, valores, temHistorico);
+  QStringList dados;
+  QVariantList dadosValores;
+  const QStringList lista = campos.split(u';');
+  for (qsizetype i = 0; i < lista.size(); ++i) {
+    const QString nome = lista.at(i).trimmed().toUpper();
+    if (nome.isEmpty())
+      continue;
+    if (!item->FindParam(nome))
+      throw Exception(QStringLiteral("O campo %1 não pertence ao item do movimento.").arg(nome));
+    const QVariant v = i < valores.size() ? valores.at(i) : QVariant();
+    if (!v.isValid())
+      continue;
+    if (!v.isNull() && !ValorCabeItm(TipoColunaItm(nome), v))
+      throw Exception(QStringLiteral("Valor inválido para o campo %1 do item do movimento.").arg(nome));
+    dados << nome;
+    dadosValores << v;
+  }
+
+  // the previous item belonged to another movement: its header and counters
+  if (Nulo(item, L("IDMOV")) || Valor(item, L("IDMOV")).toInt() != IdMov || Valor(cab, L("IDMOV")).toInt() != IdMov) {
+    m->CarregaMovimento(IdMov);
+    m->ReiniciaContadores(IdMov);
+  }
+  m->NovoItem(IdPrd);
+  Atribui(item, L("IDMOV"), IdMov);
+  if (!dados.isEmpty())
+    SetParamsByName(q, dados.join(u';'), QVariant(dadosValores));
+  Atribui(item, L("IDPRD"), IdPrd);
+  Atribui(item, L("QUANTIDADE"), QVariant::fromValue(Quantidade));
+  if (!Nulo(cab, L("CODFILIAL")) && !Nulo(cab, L("CODLOC"))) {
+    Atribui(item, L("CODFILIAL"), Valor(cab, L("CODFILIAL")));
+    Atribui(item, L("CODLOC"), Valor(cab, L("CODLOC")));
+  }
+  PreencheQuantidadesItem(tipo, cab, item);
+  SelecionaNaturezaItemMov(m, tipo, cab, item);
+  LimpaParamsItmMovOpcionais(q);
+  for (const char* c : {"DATAEMISSAO", "DATAENTREGA"})
+    if (!Nulo(item, L(c)))
+      Atribui(item, L(c), QDateTime(Valor(item, L(c)).toDateTime().date(), QTime(0, 0)));
+  const int nseq = Valor(item, L("NSEQITMMOV")).toInt();
+  q->ExecSQL();
+  if (temHistorico)
+    GravaHistoricoItem(tipo, IdMov, nseq, historico);
+  if (GeraTributos)
+    AplicaDefaultsTributosItem(tipo, cab, item, m->qInsertTrbItmMov, IdPrd);
+  InsereComplementoItem(tipo, CurrentCodColigada(), IdMov, nseq);
+  return nseq;
+}
+
+int InsereItemMovimentoGrade(const QString& CodTmv, int IdMov, int IdPrd, const QString& Grade, int PosicaoGrade,
+                             Currency Quantidade, const QString& Campos, const QVariantList& Valores, bool GeraTributos,
+                             int NSeqItmMov)
+{
+  TfdmPrepare* m = dmPrepareExigido();
+  m->SetTipoMovimento(CodTmv);
+  TTMV* tipo = m->TipoMovimento();
+  const int coligada = CurrentCodColigada();
+  const QString grdProduto = ExecSQLValor(QStringLiteral("SELECT CODGRD FROM TPRD WHERE CODCOLIGADA=:1 AND IDPRD=:2"),
+                                          {coligada, IdPrd}, QString())
+                                 .toString()
+                                 .trimmed();
+  const bool exige = ParametrosGeraisAtuais()->UsaGradeNumerada() && InteiroTipo(tipo, L("EDICAOITMMOVGRD")) != 0 &&
+                     !grdProduto.isEmpty();
+  const bool temGrade = !Grade.trimmed().isEmpty() && PosicaoGrade != 0;
+  if (exige && !temGrade)
+    throw Exception(
+        QStringLiteral("Tipo de movimento %1 e produto %2 exigem inclusão da grade numerada.").arg(CodTmv).arg(IdPrd));
+  if (!exige && temGrade)
+    throw Exception(
+        QStringLiteral("Tipo de movimento %1 e produto %2 não permitem uso de grade numerada.").arg(CodTmv).arg(IdPrd));
+  int alvo = NSeqItmMov;
+  if (alvo == 0 && InteiroTipo(tipo, L("ITEMREPETIDO")) == 0)
+    alvo = ExecSQLValor(QStringLiteral("SELECT MIN(NSEQITMMOV) FROM TITMMOV WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND "
+                                       "IDPRD=:3"),
+                        {coligada, IdMov, IdPrd}, -1)
+               .toInt();
+  const QVariant qtde = Quantidade.ToDouble();
+  const auto insereGrade = [&](int NSeq) {
+    ExecSQLCommand(QStringLiteral("INSERT INTO TITMMOVGRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, CODGRD, NSEQITMGRD, "
+                                  "QUANTIDADE, QUANTIDADEARECEBER) VALUES (:1,:2,:3,:4,:5,:6,:7,:8)"),
+                   {coligada, IdMov, NSeq, IdPrd, Grade, PosicaoGrade, qtde, qtde});
+  };
+  if (alvo < 1) {
+    const int nseq = InsereItemMovimento(CodTmv, IdMov, IdPrd, Quantidade, Campos, Valores, GeraTributos);
+    if (temGrade)
+      insereGrade(nseq);
+    return nseq;
+  }
+  if (temGrade) {
+    if (ExistsSQL(QStringLiteral("SELECT NSEQITMMOV FROM TITMMOVGRD WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND "
+                                 "NSEQITMMOV=:3 AND CODGRD=:4 AND NSEQITMGRD=:5"),
+                  {coligada, IdMov, alvo, Grade, PosicaoGrade}))
+      ExecSQLCommand(QStringLiteral("UPDATE TITMMOVGRD SET QUANTIDADE=QUANTIDADE+:1,QUANTIDADEARECEBER="
+                                    "QUANTIDADEARECEBER+:2 WHERE CODCOLIGADA=:3 AND IDMOV=:4 AND NSEQITMMOV=:5 AND "
+                                    "CODGRD=:6 AND NSEQITMGRD=:7"),
+                     {qtde, qtde, coligada, IdMov, alvo, Grade, PosicaoGrade});
+    else
+      insereGrade(alvo);
+  }
+  ExecSQLCommand(QStringLiteral("UPDATE TITMMOV SET QUANTIDADE=QUANTIDADE+:1, QUANTIDADEARECEBER=QUANTIDADEARECEBER+:2 "
+                                "WHERE CODCOLIGADA=:3 AND IDMOV=:4 AND NSEQITMMOV=:5"),
+                 {qtde, qtde, coligada, IdMov, alvo});
+  return alvo;
+}

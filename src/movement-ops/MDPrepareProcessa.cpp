@@ -1,0 +1,414 @@
+// Processing of a movement created by program: checks, calculation, shares, entries,
+// accounting, stock, budget and number, all in the caller's transaction.
+#include "MDCacheAPI.h"
+#include "MDCacheTMV.h"
+#include "MDCalculoMovimento.h"
+#include "MDConsisteMov.h"
+#include "MDDefaultsMov.h"
+#include "MDEstoqueInterface.h"
+#include "MDFORMUL.h"
+#include "MDMovRotinas.h"
+#include "MDNumeraMovimento.h"
+#include "MDParametros.h"
+#include "MDPrepare.h"
+#include "MDPrepareServicos.h"
+#include "MDRecontabilizaMov.h"
+#include "MDServicosOutrosModulos.h"
+#include "MDEstornoContabilMov.h"
+#include "PlenorbQX.h"
+#include "QXSBDE.h"
+#include "core/Exception.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+#include <cmath>
+
+using namespace regmov;
+
+namespace {
+
+TField* CampoProc(TDataSet* D, const char* Campo) { return D->FieldByName(QLatin1String(Campo)); }
+
+void EditaProc(TDataSet* D)
+{
+  if (D->State() != dsEdit && D->State() != dsInsert)
+    D->Edit();
+}
+
+void PostaProc(TDataSet* D)
+{
+  if (D && D->Active() && (D->State() == dsEdit || D->State() == dsInsert))
+    D->Post();
+}
+
+// Releases the formula context and closes the datasets on every way out.
+class TFimProcessamento {
+public:
+  TFimProcessamento(TfdmPrepare* M, bool Formula) : FM(M), FFormula(Formula) {}
+  ~TFimProcessamento()
+  {
+    try {
+      if (FFormula && FormulaMovimento())
+        FormulaMovimento()->DesempilhaDataSets();
+    } catch (...) {
+    }
+    try {
+      FM->FechaMovimento();
+    } catch (...) {
+    }
+  }
+  TFimProcessamento(const TFimProcessamento&) = delete;
+  TFimProcessamento& operator=(const TFimProcessamento&) = delete;
+
+private:
+  TfdmPrepare* FM;
+  bool FFormula;
+};
+
+void EmpilhaFormulaProc(TfdmPrepare* M)
+{
+  if (tTFormula* f = FormulaMovimento())
+    f->EmpilhaDataSets(M->qMov, M->qItmMov, M->qTrbMov, M->qTrbItmMov, nullptr, nullptr, M->qMovCompl, M->qItmMovCompl,
+                       M->qPagamento, M->qMovResumoTrbIt, M->qMovRatCCu, M->qItmMovRatCCu, M->qMovRatDep,
+                       M->qItmMovRatDep, nullptr, nullptr);
+}
+
+bool UsaEventoContabilProc(TTMV* Tipo)
+{
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  return p && p->IntegradoQXRatium() && InteiroTipo(Tipo, L("USAREVC")) > 0;
+}
+
+// Items: count, quantity, lots and serial numbers.
+void ConsisteItensMov(TfdmPrepare* M, TTMV* Tipo, int IdMov)
+{
+  const int coligada = CurrentCodColigada();
+  if (ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM TITMMOV WHERE CODCOLIGADA=:1 AND IDMOV=:2"), {coligada, IdMov},
+                   0)
+          .toInt() == 0)
+    throw Exception(QStringLiteral("Não é Possível Incluir Movimento sem Itens"));
+  TDataSet* itens = M->qItmMov;
+  for (itens->First(); !itens->Eof(); itens->Next()) {
+    ValidaCentroCustoItem(Tipo, itens);
+    ValidaUnidadeItem(Tipo, itens);
+    const QString seq = CampoProc(itens, "NUMEROSEQUENCIAL")->AsString();
+    const int idPrd = CampoProc(itens, "IDPRD")->AsInteger();
+    const int nseq = CampoProc(itens, "NSEQITMMOV")->AsInteger();
+    const Currency qtde(CampoProc(itens, "QUANTIDADE")->AsFloat());
+    if (qtde <= Currency(0) && InteiroTipo(Tipo, L("ACEITAITMQTDEZERO")) == 0)
+      throw Exception(QStringLiteral("Quantidade do item %1 preenchimento obrigatório.").arg(seq));
+    TCacheProdutoItem* prd = GetProdutoCache(idPrd);
+    const QString codigo = prd ? prd->CodigoPrd : QString::number(idPrd);
+    if (Tipo->ControlaLote() && prd && prd->ControladoPorLote) {
+      // the lots' signed quantities must make up the item's
+      const Currency lotes(ExecSQLValor(QStringLiteral("SELECT SUM(QUANTIDADE2) AS QTDETOT FROM TITMLOTEPRD WHERE "
+                                                       "(CODCOLIGADA = :1) AND (IDMOV = :2) AND (NSEQITMMOV = :3)"),
+                                        {coligada, IdMov, nseq}, 0)
+                               .toDouble());
+      if (lotes != qtde)
+        throw Exception(QStringLiteral(" Item %1, Produto %2: A quantidade de itens de lote deve ser igual à "
+                                       "quantidade do produto.")
+                            .arg(seq, codigo));
+    }
+    if (InteiroTipo(Tipo, L("ACEITANUMSERIE")) == 1 && prd && prd->UsaNumSerie) {
+      const double razao =
+          ConverteUnidade(CampoProc(itens, "CODUND")->AsString(),
+                          prd->CodUndControle.isEmpty() ? CampoProc(itens, "CODUND")->AsString() : prd->CodUndControle);
+      // the whole converted quantity, which must come out whole
+      const double convertida = std::abs(qtde.ToDouble() * razao);
+      const double inteira = std::round(convertida);
+      if (std::abs(convertida - inteira) > 1e-6)
+        throw Exception(QStringLiteral(" Item %1, Produto %2: A quantidade convertida para a unidade de controle "
+                                       "não é inteira.")
+                            .arg(seq, codigo));
+      TDatabase* db = nullptr;
+      ResolveDatabase(db);
+      const int numeros =
+          !ExisteTabela(db, L("TITMNUMSERIEPRD"))
+              ? 0
+              : ExecSQLValor(QStringLiteral("SELECT COUNT(NUMSERIE) FROM TITMNUMSERIEPRD WHERE (CODCOLIGADA = :1) AND "
+                                            "(IDMOV = :2) AND (NSEQITMMOV = :3)"),
+                             {coligada, IdMov, nseq}, 0)
+                    .toInt();
+      if (numeros != qint64(inteira))
+        throw Exception(QStringLiteral(" Item %1, Produto %2: Total dos números de série não é igual a quantidade do "
+                                       "item.")
+                            .arg(seq, codigo));
+    }
+    ValidaInssItem(Tipo, M->qMov, idPrd);
+    ValidaIrrfItem(Tipo, M->qMov, idPrd);
+  }
+}
+
+QString TituloFormula(const QString& Codigo)
+{
+  return ExecSQLValor(QStringLiteral("SELECT TITULO FROM GFORMULA WHERE CODCOLIGADA = :1 AND APLICACAO = 'T' AND "
+                                     "CODIGO = :2"),
+                      {CurrentCodColigada(), Codigo}, QString())
+      .toString();
+}
+
+// The type's consistency formulas on the movement and on each item.
+void ConsisteFormulasMov(TfdmPrepare* M, TTMV* Tipo)
+{
+  QStringList formulas;
+  ForEachSQLRecord(QStringLiteral("SELECT CODFORMULA FROM ZFORMULATMV WHERE CODTMV=:A AND CODCOLIGADA=:B"),
+                   {Tipo->Chave(), CurrentCodColigada()}, [&](TDataSet* D) { formulas << D->Fields(0)->AsString(); });
+  const QString frmMov = TextoTipo(Tipo, L("CODFRMCONSISTEMOV"));
+  for (const QString& f : formulas)
+    if (CalculaFormula(f, M->qMov, 4) == 0)
+      throw Exception(QStringLiteral("Movimento inconsistente: Fórmula %1 - %2").arg(f, TituloFormula(frmMov)));
+  const QString frmItem = TextoTipo(Tipo, L("CODFRMCONSISTEITEM"));
+  if (frmItem.trimmed().isEmpty())
+    return;
+  for (M->qItmMov->First(); !M->qItmMov->Eof(); M->qItmMov->Next())
+    if (CalculaFormula(frmItem, M->qItmMov, 4) != 1)
+      throw Exception(QStringLiteral("Item inconsistente: Fórmula %1 - %2").arg(frmItem, TituloFormula(frmItem)));
+}
+
+// The freight bill that covers the movement: its split checked, the link written and the
+// bill's sum and count of linked notes brought up to date.
+void RateiaFreteCtrc(TfdmPrepare* M, int IdMov, int IdMovCtrc)
+{
+  const Currency frete(CampoProc(M->qMov, "VALORFRETECTRC")->AsFloat());
+  if (frete == Currency(0))
+    throw Exception(QStringLiteral("Não foi indicado um valor de rateio do frete de Conhecimento de Transporte"));
+  Currency itens;
+  for (M->qItmMov->First(); !M->qItmMov->Eof(); M->qItmMov->Next())
+    itens += Currency(CampoProc(M->qItmMov, "VALORFRETECTRC")->AsFloat());
+  if (itens != frete)
+    throw Exception(QStringLiteral(
+        "O rateio do valor de frete de Conhecimento de Transporte entre os itens de movimento está inconsistente"));
+  const int coligada = CurrentCodColigada();
+  ExecSQLCommand(QStringLiteral("INSERT INTO TCTRCENTRADA (CODCOLIGADA, IDMOVNF, IDMOVCTRC) VALUES (:1, :2, :3)"),
+                 {coligada, IdMov, IdMovCtrc});
+  Currency soma;
+  qint64 notas = 0;
+  ForEachSQLRecord(QStringLiteral("SELECT B.VALORFRETECTRC FROM TCTRCENTRADA A, TMOV B WHERE "
+                                  "A.CODCOLIGADA=B.CODCOLIGADA AND A.IDMOVNF=B.IDMOV AND A.CODCOLIGADA=:1 AND "
+                                  "A.IDMOVCTRC=:2"),
+                   {coligada, IdMovCtrc}, [&](TDataSet* D) {
+                     soma += Currency(D->Fields(0)->AsFloat());
+                     ++notas;
+                   });
+  ExecSQLCommand(QStringLiteral("UPDATE TCTRCMOV SET VALORRATEADO=:1, QUANTIDADERATEADAS=:2 WHERE CODCOLIGADA=:3 AND "
+                                "IDMOV=:4"),
+                 {soma.ToDouble(), notas, coligada, IdMovCtrc});
+}
+
+// Budget of the movement and, on an overrun that the type blocks, its status.
+void OrcamentoProcessamento(TTMV* Tipo, int IdMov)
+{
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  ControleOrcamentoPreparado(Tipo, IdMov, false);
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  if (p->ControlarOrcamentoNovo() && TextoTipo(Tipo, L("LIMESTOUROORCAMENTO")) == QLatin1String("L") &&
+      ExisteTabela(db, L("TEXCEDEORCAMENTO")) &&
+      ExistsSQL(QStringLiteral("SELECT 1 FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                {CurrentCodColigada(), IdMov}))
+    ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3"),
+                   {QStringLiteral("B"), CurrentCodColigada(), IdMov});
+}
+
+// A movement processed before has its effects taken back, so that they are booked once.
+void DesfazProcessamento(TTMV* Tipo, int IdMov)
+{
+  const int coligada = CurrentCodColigada();
+  if (ExecSQLValor(QStringLiteral("SELECT FLAGPROCESSADO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                   {coligada, IdMov}, 0)
+          .toInt() != 1)
+    return;
+  if (LigadoTipo(Tipo, L("FATURA")) && LigadoTipo(Tipo, L("FATURAMANUTENCAO")))
+    CriaFinanceiro()->VerificaGerouFatura(IdMov, nullptr, false);
+  if (Tipo->AfetaSaldo())
+    AtualizaEstoqueMovimento(IdMov, false, false, true, Tipo->GetPrefixoCodigo() == QLatin1String("3.1"));
+  ControleOrcamentoPreparado(Tipo, IdMov, true);
+  if (MovimentoContabilizado(IdMov))
+    ExcluiLancamentosContabeisMov(coligada, IdMov);
+  ExecSQLCommand(QStringLiteral("DELETE FROM ZMOVRAT WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {coligada, IdMov});
+  ExecSQLCommand(QStringLiteral("DELETE FROM ZMOVCONT WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {coligada, IdMov});
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  if (ExisteTabela(db, L("TCTRCENTRADA")))
+    ExecSQLCommand(QStringLiteral("DELETE FROM TCTRCENTRADA WHERE CODCOLIGADA = :1 AND IDMOVNF = :2"),
+                   {coligada, IdMov});
+}
+
+}  // namespace
+
+void TfdmPrepare::CriaDataSetsMovimento()
+{
+  const auto cria = [this](TQXSQuery*& Q, const char* Nome, const QString& Tabela, const QString& Resto, bool Vivo) {
+    Q = new TQXSQuery(this);
+    Q->setObjectName(QLatin1String(Nome));
+    Q->SetSQLText(
+        QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV%2").arg(Tabela, Resto));
+    Q->RequestLive = Vivo;
+    Q->DatabaseName = qInsertMov->DatabaseName;
+  };
+  cria(qMov, "qMov", L("TMOV"), QString(), true);
+  cria(qItmMov, "qItmMov", L("TITMMOV"), L(" ORDER BY NSEQITMMOV"), true);
+  cria(qItmMovGrd, "qItmMovGrd", L("TITMMOVGRD"), L(" ORDER BY NSEQITMMOV, NSEQITMGRD"), true);
+  cria(qTrbMov, "qTrbMov", L("TTRBMOV"), L(" AND NSEQITMMOV = 0"), true);
+  cria(qTrbItmMov, "qTrbItmMov", L("TTRBMOV"), L(" AND NSEQITMMOV <> 0 ORDER BY NSEQITMMOV"), true);
+  cria(qHstMov, "qHstMov", L("TMOVHISTORICO"), QString(), true);
+  cria(qMovCompl, "qMovCompl", L("TMOVCOMPL"), QString(), true);
+  cria(qItmMovCompl, "qItmMovCompl", L("TITMMOVCOMPL"), L(" ORDER BY NSEQITMMOV"), true);
+  cria(qMovRatCCu, "qMovRatCCu", L("TMOVRATCCU"), L(" ORDER BY CODCCUSTO"), true);
+  cria(qMovRatDep, "qMovRatDep", L("TMOVRATDEP"), L(" ORDER BY CODFILIAL, CODDEPARTAMENTO"), true);
+  cria(qItmMovRatCCu, "qItmMovRatCCu", L("TITMMOVRATCCU"), L(" ORDER BY NSEQITMMOV, CODCCUSTO"), true);
+  cria(qItmMovRatDep, "qItmMovRatDep", L("TITMMOVRATDEP"), L(" ORDER BY NSEQITMMOV, CODFILIAL, CODDEPARTAMENTO"), true);
+  cria(qMovResumoTrbIt, "qMovResumoTrbIt", L("ZMOVRESUMOTRBIT"), QString(), true);
+  cria(qItmNumSeriePrd, "qItmNumSeriePrd", L("TITMNUMSERIEPRD"), L(" ORDER BY NSEQITMMOV"), false);
+  cria(qItmLotePrd, "qItmLotePrd", L("TITMLOTEPRD"), L(" ORDER BY NSEQITMMOV"), true);
+  qPagamento = new TQXSQuery(this);
+  qPagamento->setObjectName(QStringLiteral("qPagamento"));
+  qPagamento->SetSQLText(QStringLiteral(
+      "SELECT P.*, M.IDMOV FROM TPAGTO P, TMOVPAGTO M WHERE P.CODCOLIGADA = M.CODCOLIGADA AND P.IDSEQPAGTO = "
+      "M.IDSEQPAGTO AND M.CODCOLIGADA = :CODCOLIGADA AND M.IDMOV = :IDMOV"));
+  qPagamento->DatabaseName = qInsertMov->DatabaseName;
+}
+
+QList<TQXSQuery*> TfdmPrepare::DataSetsMovimento() const
+{
+  return {qMov,       qItmMov,         qItmMovGrd,      qTrbMov,    qTrbItmMov,    qHstMov,
+          qMovCompl,  qItmMovCompl,    qMovRatCCu,      qMovRatDep, qItmMovRatCCu, qItmMovRatDep,
+          qPagamento, qMovResumoTrbIt, qItmNumSeriePrd, qItmLotePrd};
+}
+
+void TfdmPrepare::AbreMovimento(int IdMov)
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  for (TQXSQuery* q : DataSetsMovimento()) {
+    q->Close();
+    // the serial numbers' table exists once their module does
+    if (q == qItmNumSeriePrd && !ExisteTabela(db, L("TITMNUMSERIEPRD")))
+      continue;
+    q->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+    q->Params()->ParamByName(L("IDMOV"))->SetAsInteger(IdMov);
+    q->Open();
+  }
+}
+
+void TfdmPrepare::FechaMovimento()
+{
+  for (TQXSQuery* q : DataSetsMovimento())
+    q->Close();
+}
+
+void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera, int IdMovCtrc)
+{
+  if (FTipo)
+    AplicaLocalBase(FTipo, IdMov, nullptr, nullptr);
+  const QString codTmv = ExecSQLValor(QStringLiteral("SELECT CODTMV FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                                      {CurrentCodColigada(), IdMov}, QString())
+                             .toString();
+  if (codTmv.isEmpty())
+    throw Exception(QStringLiteral("Movimento Id. %1 não encontrado!").arg(IdMov));
+  SetTipoMovimento(codTmv);
+  TTMV* tipo = FTipo;
+  DesfazProcessamento(tipo, IdMov);
+  {
+    AbreMovimento(IdMov);
+    EmpilhaFormulaProc(this);
+    const TFimProcessamento fim(this, true);
+    ValidaCentroCustoMov(tipo, qMov);
+    AplicaMunicipioIss(tipo, qMov);
+    PostaProc(qMov);
+    ConsisteItensMov(this, tipo, IdMov);
+    GeraFinanceiroContabil(IdMov, true, true, true);
+    ConsisteFormulasMov(this, tipo);
+    PreencheDadosNFSePreparado(tipo, IdMov);
+    if (IdMovCtrc != 0)
+      RateiaFreteCtrc(this, IdMov, IdMovCtrc);
+  }
+  if (tipo->AfetaSaldo())
+    AtualizaEstoqueMovimento(IdMov, true, true, true, tipo->GetPrefixoCodigo() == QLatin1String("3.1"));
+  OrcamentoProcessamento(tipo, IdMov);
+  if (TextoTipo(tipo, L("EDICAONUMEROMOV")) == QLatin1String("M") && Numera) {
+    const bool renumera =
+        LigadoTipo(tipo, L("FATURA")) || (UsaEventoContabilProc(tipo) && MovimentoContabilizado(IdMov));
+    NumeraMovimento(IdMov, renumera, ContadorConexao);
+  }
+  ExecSQLCommand(QStringLiteral("UPDATE TMOV SET FLAGPROCESSADO = 1 WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                 {CurrentCodColigada(), IdMov});
+}
+
+void TfdmPrepare::NumeraMovimento(int IdMov, bool RenumeraLancamentos, bool ContadorConexao)
+{
+  NumeraMovimentoGravado(IdMov, RenumeraLancamentos, ContadorConexao);
+}
+
+void TfdmPrepare::GeraAprovacaoWorkFlow(int IdMov)
+{
+  if (!FTipo || InteiroTipo(FTipo, L("CODGRUPOATENDIMENTO")) == 0)
+    return;
+  AprovacaoWorkFlowPreparado(FTipo, IdMov);
+}
+
+void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bool Recalcula)
+{
+  TfdmPrepare* m = dmPrepareExigido();
+  TDataSet* cab = m->qMov;
+  m->SetTipoMovimento(CampoProc(cab, "CODTMV")->AsString());
+  TTMV* tipo = m->TipoMovimento();
+  if (!GeraFinanceiro && !Contabiliza && !Recalcula)
+    return;
+  EditaProc(cab);
+  const QDateTime agora = QDateTime::currentDateTime();
+  CampoProc(cab, "HORULTIMAALTERACAO")
+      ->SetAsDateTime(
+          QDateTime(agora.date(), QTime(agora.time().hour(), agora.time().minute(), agora.time().second())));
+  CampoProc(cab, "CODUSUARIO")->SetAsString(PlenorbQX()->CodUsuario);
+  if (Recalcula) {
+    TCalculoMovimento calculo;
+    calculo.AtribuiDataSets(cab, m->qItmMov, m->qTrbMov, m->qTrbItmMov, m->qMovCompl, m->qItmMovCompl, m->qPagamento,
+                            m->qMovResumoTrbIt, m->qMovRatCCu, m->qItmMovRatCCu, m->qMovRatDep, m->qItmMovRatDep,
+                            nullptr);
+    calculo.Calcula(tipo, true);
+    calculo.LimpaDataSets();
+    for (TQXSQuery* q : m->DataSetsMovimento())
+      PostaProc(q);
+  }
+  PostaProc(cab);
+  ReconstroiRateiosMov();
+  m->ConsisteRateiosMov();
+  m->GeraRateiosPadrao();
+  if (GeraFinanceiro && LigadoTipo(tipo, L("FATURA")) && LigadoTipo(tipo, L("FATURAMANUTENCAO"))) {
+    std::unique_ptr<TFinanceiro> gerador = CriaFinanceiro();
+    if (gerador->GeraFinanceiroMovimento(IdMov) > 0 || gerador->TemLancamentosGerados())
+      gerador->GravaLancamentos(true);
+  }
+  if (Contabiliza && UsaEventoContabilProc(tipo) && !ParametrosGeraisAtuais()->ContabilizarOffLine()) {
+    TDataSetsRecontabilizacao d;
+    d.Cabecalho = cab;
+    d.Itens = m->qItmMov;
+    d.TributosMov = m->qTrbMov;
+    d.TributosItem = m->qTrbItmMov;
+    d.RatCCustoMov = m->qMovRatCCu;
+    d.RatDeptoMov = m->qMovRatDep;
+    d.RatCCustoItm = m->qItmMovRatCCu;
+    d.RatDeptoItm = m->qItmMovRatDep;
+    d.ComplMov = m->qMovCompl;
+    d.ComplItem = m->qItmMovCompl;
+    d.Pagamentos = m->qPagamento;
+    RecontabilizaMovimento(tipo, d);
+  }
+  PostaProc(cab);
+}
+
+void AtualizaEstoqueMovimento(int IdMov, bool Aplica, bool, bool, bool)
+{
+  if (!ParametrosGeraisAtuais()->EstoqueAtivo())
+    return;
+  std::unique_ptr<TQXSQuery> cab =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                   {CurrentCodColigada(), IdMov});
+  if (cab->IsEmpty())
+    return;
+  TTMV* tipo = CacheTMV()->GetTMV(CampoProc(cab.get(), "CODTMV")->AsString());
+  // the stock service moves origin and, for transfers, destination
+  ::AtualizaEstoqueMov(cab.get(), tipo, !Aplica, nullptr, false);
+}

@@ -1,0 +1,384 @@
+// Cost-centre and department shares of movements created by program: per item and for
+// the whole movement, derived, balanced, checked and defaulted.
+#include "MDCacheTMV.h"
+#include "MDDefaultsMov.h"
+#include "MDParametros.h"
+#include "MDPrepare.h"
+#include "MDuMovUtil.h"
+#include "MDuUtil.h"
+#include "QXSAutoInc.h"
+#include "QXSBDE.h"
+#include "core/Exception.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+
+using namespace regmov;
+
+namespace {
+
+TField* CampoRat(TDataSet* D, const char* Campo) { return D->FieldByName(QLatin1String(Campo)); }
+
+TfdmPrepare* ModuloRat() { return dmPrepareExigido(); }
+
+TTMV* TipoRat(const QString& CodTmv = QString())
+{
+  TfdmPrepare* m = ModuloRat();
+  if (!CodTmv.isEmpty())
+    m->SetTipoMovimento(CodTmv);
+  if (!m->TipoMovimento())
+    throw Exception(QStringLiteral("Tipo de movimento não informado."));
+  return m->TipoMovimento();
+}
+
+int IdItmMovRatCCu() { return QXSAutoInc()->NextValueColigada(CurrentCodColigada(), L("IDITMMOVRATCCU"), L("T")); }
+
+bool TipoValorRat(TTMV* Tipo) { return TextoTipo(Tipo, L("TIPORATEIO")) == QLatin1String("V"); }
+QString ColunaRat(TTMV* Tipo) { return TipoValorRat(Tipo) ? L("VALOR") : L("PERCENTUAL"); }
+int DecimaisRat() { return ParametrosGeraisAtuais()->NumDecValores(); }
+Currency ArredondaRat(double V) { return ArredondaValorParametro(DecimaisRat(), V); }
+
+void ReabreRat(TDataSet* D)
+{
+  D->Close();
+  D->Open();
+}
+
+// The item's value for value shares.
+Currency ValorItemRat(TDataSet* Itens, TTMV* Tipo) { return CalculaPrecoItem(Itens, Tipo); }
+
+// Spreads a new total over the rows by their VALOR, the last row taking the rest.
+void RateiaValorNovoTotal(TDataSet* Linhas, const QString& Tabela, Currency Antigo, Currency Novo)
+{
+  QString onde;
+  if (Tabela == QLatin1String("TITMMOVRATCCU"))
+    onde = L("AND NSEQITMMOV =:NSEQITMMOV AND CODCCUSTO =:CODCCUSTO ");
+  else if (Tabela == QLatin1String("TITMMOVRATDEP"))
+    onde = L("AND NSEQITMMOV =:NSEQITMMOV AND CODFILIAL =:CODFILIAL AND CODDEPARTAMENTO =:CODDEPARTAMENTO ");
+  else if (Tabela == QLatin1String("TMOVRATDEP"))
+    onde = L("AND CODFILIAL =:CODFILIAL AND CODDEPARTAMENTO =:CODDEPARTAMENTO ");
+  else
+    onde = L("AND CODCCUSTO =:CODCCUSTO");
+  struct TLinha {
+    QVariantList Chave;
+    Currency Valor;
+  };
+  QList<TLinha> linhas;
+  for (Linhas->First(); !Linhas->Eof(); Linhas->Next()) {
+    TLinha l;
+    l.Valor = Currency(CampoRat(Linhas, "VALOR")->AsFloat());
+    if (onde.contains(QLatin1String("NSEQITMMOV")))
+      l.Chave << CampoRat(Linhas, "NSEQITMMOV")->Value();
+    if (onde.contains(QLatin1String("CODFILIAL")))
+      l.Chave << CampoRat(Linhas, "CODFILIAL")->Value() << CampoRat(Linhas, "CODDEPARTAMENTO")->Value();
+    else
+      l.Chave << CampoRat(Linhas, "CODCCUSTO")->Value();
+    linhas << l;
+  }
+  const QVariant idMov = Linhas->IsEmpty() ? QVariant() : CampoRat(Linhas, "IDMOV")->Value();
+  Currency dado;
+  for (qsizetype i = 0; i < linhas.size(); ++i) {
+    Currency v;
+    if (i == linhas.size() - 1)
+      v = Novo - dado;
+    else {
+      const double razao =
+          Antigo > Currency(0) ? Currency(linhas[i].Valor.ToDouble() / Antigo.ToDouble()).ToDouble() : 0;
+      v = ArredondaRat(razao * Novo.ToDouble());
+    }
+    dado += v;
+    QVariantList valores{v.ToDouble(), CurrentCodColigada(), idMov};
+    valores << linhas[i].Chave;
+    QString sql =
+        QStringLiteral("UPDATE %1 SET VALOR =:VALOR WHERE CODCOLIGADA =:CODCOLIGADA AND IDMOV =:IDMOV ").arg(Tabela) +
+        onde;
+    ExecSQLCommand(sql, valores);
+  }
+}
+
+// Item shares from the items the movement was made from (cost centres or departments).
+void GeraRateiosItensPorOrigem(TfdmPrepare* M, TTMV* Tipo, bool CCusto)
+{
+  if (!LigadoTipo(Tipo, CCusto ? L("USARRATCCUIT") : L("USARRATDEPIT")))
+    return;
+  TDataSet* rateios = CCusto ? M->qItmMovRatCCu : M->qItmMovRatDep;
+  if (!rateios->IsEmpty())
+    return;
+  const QString campo = CCusto ? L("CODCCUSTO") : L("CODDEPARTAMENTO");
+  const QString coluna = ColunaRat(Tipo);
+  const QString tipoRateio = TextoTipo(Tipo, L("TIPORATEIO"));
+  TDataSet* itens = M->qItmMov;
+  const QVariant filial = CampoRat(M->qMov, "CODFILIAL")->Value();
+  for (itens->First(); !itens->Eof(); itens->Next()) {
+    const double base = tipoRateio != QLatin1String("V") ? 100.0 : ValorItemRat(itens, Tipo).ToDouble();
+    QList<QPair<QString, double>> grupos;
+    ForEachSQLRecord(QStringLiteral(
+                         "SELECT I.%1,SUM(I.QUANTIDADE) AS QUANTIDADE FROM TITMMOVRELAC R, TITMMOV I WHERE  "
+                         "R.CODCOLDESTINO = I.CODCOLIGADA AND    R.IDMOVORIGEM   = I.IDMOV AND    R.NSEQITMMOVORIGEM "
+                         "= I.NSEQITMMOV AND    I.%1 IS NOT NULL AND    R.IDMOVDESTINO  =:1 AND    R.CODCOLDESTINO "
+                         "=:2 AND    R.NSEQITMMOVDESTINO =:3 GROUP  BY I.%1")
+                         .arg(campo),
+                     {CampoRat(itens, "IDMOV")->Value(), CurrentCodColigada(), CampoRat(itens, "NSEQITMMOV")->Value()},
+                     [&](TDataSet* D) { grupos << qMakePair(D->Fields(0)->AsString(), D->Fields(1)->AsFloat()); });
+    const auto insere = [&](const QString& Codigo, double Valor) {
+      rateios->Append();
+      CampoRat(rateios, "CODCOLIGADA")->SetAsInteger(CurrentCodColigada());
+      CampoRat(rateios, "IDMOV")->SetValue(CampoRat(itens, "IDMOV")->Value());
+      CampoRat(rateios, "NSEQITMMOV")->SetValue(CampoRat(itens, "NSEQITMMOV")->Value());
+      if (CCusto)
+        CampoRat(rateios, "IDMOVRATCCU")->SetAsInteger(IdItmMovRatCCu());
+      if (!CCusto)
+        CampoRat(rateios, "CODFILIAL")->SetValue(filial);
+      rateios->FieldByName(campo)->SetAsString(Codigo);
+      rateios->FieldByName(coluna)->SetAsFloat(Valor);
+      rateios->Post();
+    };
+    if (grupos.size() < 2) {
+      const QString proprio = itens->FieldByName(campo)->AsString();
+      if (!proprio.isEmpty())
+        insere(proprio, base);
+      continue;
+    }
+    const double qtde = CampoRat(itens, "QUANTIDADE")->AsFloat();
+    for (const auto& g : grupos) {
+      const double razao = qtde != 0 ? g.second / qtde : 0;
+      insere(g.first, tipoRateio != QLatin1String("P") ? ArredondaRat(razao * base).ToDouble()
+                                                       : Currency(razao * 100).ToDouble());
+    }
+  }
+}
+
+// The movement-level amount of one item share.
+Currency ValorRateioItem(TfdmPrepare* M, TTMV* Tipo, TDataSet* Rateio, Currency Total)
+{
+  if (TipoValorRat(Tipo))
+    return Currency(CampoRat(Rateio, "VALOR")->AsFloat());
+  if (Total == Currency(0))
+    Total = Currency(CampoRat(M->qMov, "VALORBRUTOINTERNO")->AsFloat());
+  TDataSet* itens = M->qItmMov;
+  const double perc = CampoRat(Rateio, "PERCENTUAL")->AsFloat();
+  if (!itens->Locate(L("NSEQITMMOV"), CampoRat(Rateio, "NSEQITMMOV")->Value()))
+    return Currency(0);
+  if (TextoTipo(Tipo, L("EDICAOPRECO")) != QLatin1String("N") && Total != Currency(0))
+    return ArredondaRat(perc * CalculaValorTotalItem(itens).ToDouble() / Total.ToDouble());
+  double soma = 0;
+  const QVariant atual = CampoRat(itens, "NSEQITMMOV")->Value();
+  for (itens->First(); !itens->Eof(); itens->Next())
+    soma += CampoRat(itens, "QUANTIDADE")->AsFloat();
+  itens->Locate(L("NSEQITMMOV"), atual);
+  const double inteira = std::trunc(CampoRat(itens, "QUANTIDADE")->AsFloat());
+  return soma != 0 ? ArredondaRat(perc * inteira / soma) : Currency(0);
+}
+
+// The movement's shares of one kind rebuilt from the item shares.
+void MontaRateioMov(TfdmPrepare* M, TTMV* Tipo, bool CCusto, Currency Total)
+{
+  const int idMov = CampoRat(M->qMov, "IDMOV")->AsInteger();
+  ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA=:CODCOLIGADA AND IDMOV=:IDMOV")
+                     .arg(CCusto ? L("TMOVRATCCU") : L("TMOVRATDEP")),
+                 {CurrentCodColigada(), idMov});
+  TDataSet* rateios = CCusto ? M->qItmMovRatCCu : M->qItmMovRatDep;
+  const int n = rateios->RecordCount();
+  int i = 0;
+  Currency soma;
+  for (rateios->First(); !rateios->Eof(); rateios->Next()) {
+    ++i;
+    Currency v;
+    const bool ultimo = i == n && !CampoRat(rateios, "PERCENTUAL")->IsNull() &&
+                        (!CCusto || TextoTipo(Tipo, L("TIPORATEIO")) == QLatin1String("P"));
+    v = ultimo ? Currency(100) - soma : ValorRateioItem(M, Tipo, rateios, Total);
+    soma += v;
+    if (CCusto)
+      InsereRateioCCustoMov(idMov, CampoRat(rateios, "CODCCUSTO")->AsString(), QString(), v, QString());
+    else
+      InsereRateioDeptoMov(idMov, CampoRat(rateios, "CODFILIAL")->AsInteger(),
+                           CampoRat(rateios, "CODDEPARTAMENTO")->AsString(), v, QString());
+  }
+}
+
+// Value shares of each item brought to the item's value.
+void AjustaRateioItens(TfdmPrepare* M, TTMV* Tipo, bool CCusto)
+{
+  TDataSet* rateios = CCusto ? M->qItmMovRatCCu : M->qItmMovRatDep;
+  const QString tabela = CCusto ? L("TITMMOVRATCCU") : L("TITMMOVRATDEP");
+  TDataSet* itens = M->qItmMov;
+  QList<QPair<int, Currency>> valores;
+  for (itens->First(); !itens->Eof(); itens->Next())
+    valores << qMakePair(CampoRat(itens, "NSEQITMMOV")->AsInteger(), ValorItemRat(itens, Tipo));
+  for (const auto& [nseq, valor] : valores) {
+    std::unique_ptr<TQXSQuery> linhas = OpenSQLQuery(
+        QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = :3").arg(tabela),
+        {CurrentCodColigada(), CampoRat(M->qMov, "IDMOV")->Value(), nseq});
+    Currency soma;
+    for (linhas->First(); !linhas->Eof(); linhas->Next())
+      soma += Currency(CampoRat(linhas.get(), "VALOR")->AsFloat());
+    if (!linhas->IsEmpty() && soma != valor)
+      RateiaValorNovoTotal(linhas.get(), tabela, soma, valor);
+  }
+  ReabreRat(rateios);
+}
+
+void AjustaRateioMov(TfdmPrepare* M, bool CCusto)
+{
+  TDataSet* rateios = CCusto ? M->qMovRatCCu : M->qMovRatDep;
+  Currency soma;
+  for (rateios->First(); !rateios->Eof(); rateios->Next())
+    soma += Currency(CampoRat(rateios, "VALOR")->AsFloat());
+  const Currency liquido(CampoRat(M->qMov, "VALORLIQUIDO")->AsFloat());
+  if (soma != liquido) {
+    RateiaValorNovoTotal(rateios, CCusto ? L("TMOVRATCCU") : L("TMOVRATDEP"), soma, liquido);
+    ReabreRat(rateios);
+  }
+}
+
+void ReconstroiRateios(TfdmPrepare* M, Currency Total, bool ReabreMov)
+{
+  TTMV* tipo = TipoRat();
+  GeraRateiosItensPorOrigem(M, tipo, true);
+  GeraRateiosItensPorOrigem(M, tipo, false);
+  for (bool ccusto : {true, false}) {
+    if (!LigadoTipo(tipo, ccusto ? L("USARRATCCUIT") : L("USARRATDEPIT")))
+      continue;
+    if (TipoValorRat(tipo))
+      AjustaRateioItens(M, tipo, ccusto);
+    ReabreRat(ccusto ? M->qItmMovRatCCu : M->qItmMovRatDep);
+    MontaRateioMov(M, tipo, ccusto, Total);
+    if (ReabreMov)
+      ReabreRat(ccusto ? M->qMovRatCCu : M->qMovRatDep);
+  }
+}
+
+}  // namespace
+
+void ReconstroiRateiosMov() { ReconstroiRateios(ModuloRat(), Currency(0), true); }
+
+void ReconstroiRateiosMovId(int IdMov, Currency Total)
+{
+  TfdmPrepare* m = ModuloRat();
+  m->AbreMovimento(IdMov);
+  m->SetTipoMovimento(CampoRat(m->qMov, "CODTMV")->AsString());
+  ReconstroiRateios(m, Total, false);
+}
+
+void TfdmPrepare::ConsisteRateiosMov()
+{
+  TTMV* tipo = TipoRat();
+  for (bool ccusto : {true, false}) {
+    TDataSet* rateios = ccusto ? qMovRatCCu : qMovRatDep;
+    if (LigadoTipo(tipo, ccusto ? L("USARRATCCU") : L("USARRATDEP")) && !rateios->IsEmpty() && TipoValorRat(tipo))
+      AjustaRateioMov(this, ccusto);
+    else
+      ::ConsisteRateio100(rateios);
+  }
+}
+
+void TfdmPrepare::GeraRateiosPadrao()
+{
+  TTMV* tipo = TipoRat();
+  const double valor = TipoValorRat(tipo) ? CampoRat(qMov, "VALORLIQUIDO")->AsFloat() : 100.0;
+  const QString coluna = ColunaRat(tipo);
+  if (LigadoTipo(tipo, L("USARRATCCU")) && qMovRatCCu->IsEmpty() &&
+      !CampoRat(qMov, "CODCCUSTO")->AsString().isEmpty()) {
+    qMovRatCCu->Append();
+    CampoRat(qMovRatCCu, "CODCOLIGADA")->SetAsInteger(CurrentCodColigada());
+    CampoRat(qMovRatCCu, "IDMOV")->SetValue(CampoRat(qMov, "IDMOV")->Value());
+    // the share's identifier from its counter, as every movement share has
+    CampoRat(qMovRatCCu, "IDMOVRATCCU")
+        ->SetAsInteger(QXSAutoInc()->NextValueColigada(CurrentCodColigada(), L("IDMOVRATCCU"), L("T")));
+    CampoRat(qMovRatCCu, "CODCCUSTO")->SetAsString(CampoRat(qMov, "CODCCUSTO")->AsString());
+    qMovRatCCu->FieldByName(coluna)->SetAsFloat(valor);
+    qMovRatCCu->Post();
+    ReabreRat(qMovRatCCu);
+  }
+  if (LigadoTipo(tipo, L("USARRATDEP")) && qMovRatDep->IsEmpty() &&
+      !CampoRat(qMov, "CODDEPARTAMENTO")->AsString().isEmpty()) {
+    qMovRatDep->Append();
+    CampoRat(qMovRatDep, "CODCOLIGADA")->SetAsInteger(CurrentCodColigada());
+    CampoRat(qMovRatDep, "IDMOV")->SetValue(CampoRat(qMov, "IDMOV")->Value());
+    CampoRat(qMovRatDep, "CODFILIAL")->SetValue(CampoRat(qMov, "CODFILIAL")->Value());
+    CampoRat(qMovRatDep, "CODDEPARTAMENTO")->SetAsString(CampoRat(qMov, "CODDEPARTAMENTO")->AsString());
+    qMovRatDep->FieldByName(coluna)->SetAsFloat(valor);
+    qMovRatDep->Post();
+    ReabreRat(qMovRatDep);
+  }
+}
+
+void ConsisteRateio100(TDataSet* Rateios)
+{
+  if (Rateios->IsEmpty())
+    return;
+  Currency soma;
+  for (Rateios->First(); !Rateios->Eof(); Rateios->Next())
+    soma += Currency(CampoRat(Rateios, "PERCENTUAL")->AsFloat());
+  if (soma != Currency(100) && soma != Currency(0))
+    throw Exception(QStringLiteral("A soma dos percentuais de rateio deve ser 100%!!!"));
+}
+
+void InsereRateioCCustoItem(int IdMov, int NSeqItmMov, const QString& CodCCusto, Currency Valor, bool ExcluiAnteriores,
+                            const QString& CodTmv)
+{
+  TTMV* tipo = TipoRat(CodTmv);
+  const int coligada = CurrentCodColigada();
+  if (ExcluiAnteriores)
+    ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRATCCU WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND NSEQITMMOV=:3 "),
+                   {coligada, IdMov, NSeqItmMov});
+  // every item share has its identifier from its counter
+  ExecSQLCommand(QStringLiteral("INSERT INTO TITMMOVRATCCU (CODCOLIGADA,IDMOV,NSEQITMMOV,IDMOVRATCCU,CODCCUSTO,%1) "
+                                "VALUES (:CODCOLIGADA,:IDMOV,:NSEQITMMOV,:IDMOVRATCCU,:CODCCUSTO,:VALOR)")
+                     .arg(ColunaRat(tipo)),
+                 {coligada, IdMov, NSeqItmMov, IdItmMovRatCCu(), CodCCusto, Valor.ToDouble()});
+}
+
+void InsereRateioDeptoItem(int IdMov, int NSeqItmMov, int CodFilial, const QString& CodDepartamento, Currency Valor,
+                           bool ExcluiAnteriores, const QString& CodTmv)
+{
+  TTMV* tipo = TipoRat(CodTmv);
+  const int coligada = CurrentCodColigada();
+  if (ExcluiAnteriores)
+    ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRATDEP WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND NSEQITMMOV=:3 "),
+                   {coligada, IdMov, NSeqItmMov});
+  // the department bound by its own name
+  ExecSQLCommand(QStringLiteral("INSERT INTO TITMMOVRATDEP (CODCOLIGADA,IDMOV,NSEQITMMOV,CODFILIAL,CODDEPARTAMENTO,%1) "
+                                "VALUES (:CODCOLIGADA,:IDMOV,:NSEQITMMOV,:CODFILIAL,:CODDEPARTAMENTO,:VALOR)")
+                     .arg(ColunaRat(tipo)),
+                 {coligada, IdMov, NSeqItmMov, CodFilial, CodDepartamento, Valor.ToDouble()});
+}
+
+void InsereRateioCCustoMov(int IdMov, const QString& CodCCusto, const QString& Historico, Currency Valor,
+                           const QString& CodTmv)
+{
+  TTMV* tipo = TipoRat(CodTmv);
+  const QString coluna = ColunaRat(tipo);
+  const int coligada = CurrentCodColigada();
+  if (ExistsSQL(QStringLiteral("SELECT 1 FROM TMOVRATCCU WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND  CODCCUSTO=:3 "),
+                {coligada, IdMov, CodCCusto}))
+    ExecSQLCommand(QStringLiteral("UPDATE TMOVRATCCU SET %1 = COALESCE(%1, 0)+:VALOR WHERE CODCOLIGADA =:CODCOLIGADA "
+                                  "AND IDMOV =:IDMOV AND CODCCUSTO =:CODCCUSTO ")
+                       .arg(coluna),
+                   {Valor.ToDouble(), coligada, IdMov, CodCCusto});
+  else
+    ExecSQLCommand(QStringLiteral("INSERT INTO TMOVRATCCU (CODCOLIGADA,IDMOV,IDMOVRATCCU, CODCCUSTO,%1,HISTORICO) "
+                                  "VALUES (:CODCOLIGADA,:IDMOV,:IDMOVRATCCU, :CODCCUSTO,:VALOR,:HISTORICO)")
+                       .arg(coluna),
+                   {coligada, IdMov, QXSAutoInc()->NextValueColigada(coligada, L("IDMOVRATCCU"), L("T")), CodCCusto,
+                    Valor.ToDouble(), Historico.isEmpty() ? QVariant() : QVariant(Historico)});
+}
+
+void InsereRateioDeptoMov(int IdMov, int CodFilial, const QString& CodDepartamento, Currency Valor,
+                          const QString& CodTmv)
+{
+  TTMV* tipo = TipoRat(CodTmv);
+  const QString coluna = ColunaRat(tipo);
+  const int coligada = CurrentCodColigada();
+  if (ExistsSQL(QStringLiteral("SELECT 1 FROM TMOVRATDEP WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND CODFILIAL =:3 AND  "
+                               "CODDEPARTAMENTO =:4 "),
+                {coligada, IdMov, CodFilial, CodDepartamento}))
+    ExecSQLCommand(QStringLiteral("UPDATE TMOVRATDEP SET %1 = COALESCE(%1, 0)+:VALOR WHERE CODCOLIGADA =:CODCOLIGADA "
+                                  "AND IDMOV =:IDMOV AND CODFILIAL =:CODFILIAL AND CODDEPARTAMENTO =:CODDEPARTAMENTO ")
+                       .arg(coluna),
+                   {Valor.ToDouble(), coligada, IdMov, CodFilial, CodDepartamento});
+  else
+    ExecSQLCommand(QStringLiteral("INSERT INTO TMOVRATDEP (CODCOLIGADA,IDMOV,CODFILIAL,CODDEPARTAMENTO,%1)VALUES "
+                                  "(:CODCOLIGADA,:IDMOV,:CODFILIAL,:CODDEPARTAMENTO,:VALOR)")
+                       .arg(coluna),
+                   {coligada, IdMov, CodFilial, CodDepartamento, Valor.ToDouble()});
+}

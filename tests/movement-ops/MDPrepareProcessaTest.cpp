@@ -1,0 +1,546 @@
+// Movements created by program and processed: items, shares, entries, stock and number
+// in the caller's transaction, and each refusal leaving nothing once it rolls back.
+#include "FinanceiroMovFixture.h"
+#include "LinhasConsulta.h"
+#include "MDEstoqueInterface.h"
+#include "MDFORMUL.h"
+#include "MDParametros.h"
+#include "MDPrepare.h"
+#include "MDRegistroEstoque.h"
+#include "PEmActions.h"
+#include "PlenorbQX.h"
+#include "UiScript.h"
+#include "core/Exception.h"
+#include <functional>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+const QDateTime kEmissao(QDate(2024, 6, 3), QTime(0, 0));
+
+// A sale type that bills (three monthly instalments of document type "DUP"), moves stock
+// out of branch 1, location "01", and is numbered by the processing from series "A".
+class Processamento : public FinanceiroMovDb {
+protected:
+  void SetUp() override
+  {
+    FinanceiroMovDb::SetUp();
+    FEstoque = EstoqueMov();
+    // what the entry module needs to save an entry, as a new company has it
+    if (!ExistsSQL(QStringLiteral("SELECT 1 FROM GMOEDA WHERE SIMBOLO = 'R$'"), {}))
+      Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)");
+    Exec("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA) VALUES (1, 'CX1', 'Caixa', 1)");
+    ParametrosPecuno()->TamNumeroDoc = 20;
+    ParametrosPecuno()->PermiteVencMenorDtSis = true;
+    ParametrosPecuno()->UsarHistorico = ParametrosPecuno()->UsarSerieDocumento = true;
+    ParametrosPecuno()->UsarCCusto = true;
+    FDireitos = UserRightProc;
+    UserRightProc = [](int, int) { return true; };
+    qxui::App();
+    FAcoes = std::make_unique<TdmPeActions>();
+    // tables of subsystems not built yet
+    const char* ausentes[][2] = {
+        {"FREPASSE",
+         "CREATE TABLE FREPASSE (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, IDLANREPASSE "
+         "INTEGER, PRIMARY KEY (CODCOLIGADA, IDLAN))"},
+        {"FEMPRESTIMOREL",
+         "CREATE TABLE FEMPRESTIMOREL (CODCOLIGADA SMALLINT NOT NULL, IDEMPRESTIMO INTEGER NOT "
+         "NULL, IDLAN INTEGER NOT NULL, PRIMARY KEY (CODCOLIGADA, IDEMPRESTIMO, IDLAN))"},
+        {"FIRRF",
+         "CREATE TABLE FIRRF (CODRECEITA VARCHAR(10) NOT NULL, CODRECEITAOFICIAL VARCHAR(10), ALIQUOTA "
+         "NUMERIC(15,4), PRIMARY KEY (CODRECEITA))"}};
+    for (const auto& t : ausentes)
+      if (!ExisteTabela(Db, QString::fromLatin1(t[0])))
+        Exec(t[1]);
+    Exec("UPDATE FCFO SET CFOIMOB = 0 WHERE CODCFO = 'C01'");
+    FData = PlenorbQX()->GetContextDate();
+    PlenorbQX()->SetContextDate(kEmissao.date());
+    for (const char* tdo : {"DUP", "NF"})
+      Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, TIPOSEQ, SEPARADORSEQ) VALUES (1, :1, 'L', '/')",
+           {QString::fromLatin1(tdo)});
+    // gross value from the items, net value and entries of the gross value
+    for (const auto& [codigo, titulo, texto] :
+         {std::tuple{"BRUTO", "Bruto", "KQT * KPU"}, std::tuple{"LIQ", "Líquido", "MVB"},
+          std::tuple{"TOT", "Total", "MVL"}, std::tuple{"ZERO", "Nunca", "0"}})
+      Exec("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', :1, :2, :3)",
+           {QString::fromLatin1(codigo), QString::fromUtf8(titulo), QString::fromLatin1(texto)});
+    Condicao(QStringLiteral("01"), QStringLiteral("U"), QStringLiteral("N"), {{100, 3, 30, 30}});
+    Exec("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01', 'Pátio')");
+    Exec("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '02', 'Galpão')");
+    Exec("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('UN', 'Unidade', 'UN', 1)");
+    for (int p : {10, 11, 12})
+      Exec(
+          "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, ULTIMONIVEL, INATIVO) VALUES (1, :1, :2, "
+          "'UN', 1, 0)",
+          {p, QStringLiteral("01.%1").arg(p)});
+    Exec("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', 'A  000000', 41)");
+    Venda(QStringLiteral("2.2.01"));
+    RegistraEstoque();
+    // the program's application object names the engine's database
+    FBanco = QXSApplication()->Database();
+    FBancoPlenorb = PlenorbQX()->Database;
+    QXSApplication()->SetDatabase(Main.get());
+    Motor.reset(RegistraFuncoesMovimento());
+    Modulo = std::make_unique<TfdmPrepare>();
+  }
+  void TearDown() override
+  {
+    if (Main->InTransaction())
+      Main->Rollback();
+    Modulo.reset();
+    Motor.reset();
+    FAcoes.reset();
+    UserRightProc = FDireitos;
+    QXSApplication()->SetDatabase(FBanco);
+    PlenorbQX()->Database = FBancoPlenorb;
+    SetEstoqueMov(FEstoque);
+    PlenorbQX()->SetContextDate(FData);
+    FinanceiroMovDb::TearDown();
+  }
+
+  void Venda(const QString& CodTmv, const QMap<QString, QVariant>& Mudancas = {})
+  {
+    QMap<QString, QVariant> v{{"EDITARFORMAPAGAMENTO", 0},
+                              {"TIPODOCGERADO", "O"},
+                              {"CODTDOLANNF", "NF"},
+                              {"CODTDOLANDUP", "DUP"},
+                              {"BUSCARTIPODOCDUPEM", "T"},
+                              {"NUMERACAOLAN", "F"},
+                              {"PAGOURECLAN", 1},
+                              {"DATABASEVENCLAN", "E"},
+                              {"DATAEMISSAOLAN", "E"},
+                              {"CODFRMRATEIOLAN", "TOT"},
+                              {"FATURA", 1},
+                              {"FATURAMANUTENCAO", 1},
+                              {"EDICAONUMEROMOV", "M"},
+                              {"BUSCARNUMEROMOV", "G"},
+                              {"MASCARANUMEROMOV", "######"},
+                              {"EFEITOSALDOA2", "D"},
+                              {"EFEITOSALDOB2", "D"},
+                              {"CODFILIAL", 1},
+                              {"CODLOC", "01"},
+                              {"CODFRMBRUTO", "BRUTO"},
+                              {"CODFRMSUBTOTAL", "LIQ"},
+                              {"CODFRMLIQUIDO", "LIQ"}};
+    for (auto it = Mudancas.cbegin(); it != Mudancas.cend(); ++it)
+      v.insert(it.key(), it.value());
+    TipoComDireitos(CodTmv, v);
+    Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, :1, 'A', 1)", {CodTmv});
+    LimpaCachesModulo();
+  }
+
+  // A header of the sale for customer C01 on condition "01".
+  int Cabecalho(const QString& CodTmv = QStringLiteral("2.2.01"))
+  {
+    return ::InsereMovimento(CodTmv, QStringLiteral("CODCFO;CODCOLCFO;CODCPG;DATAEMISSAO"),
+                             {QStringLiteral("C01"), 1, QStringLiteral("01"), kEmissao}, false);
+  }
+  int Item(int IdMov, int IdPrd, double Quantidade, double Preco, const QString& CodTmv = QStringLiteral("2.2.01"))
+  {
+    return InsereItemMovimento(CodTmv, IdMov, IdPrd, Currency(Quantidade), QStringLiteral("PRECOUNITARIO;CODUND"),
+                               {Preco, QStringLiteral("UN")}, false);
+  }
+  QString Linhas(const QString& Sql, const QVariantList& Valores = {})
+  {
+    return LinhasConsulta(Db, Sql, Valores).join(QStringLiteral(" / "));
+  }
+  double Saldo(int IdPrd, const char* CodLoc = "01")
+  {
+    return ExecSQLValorDB(Db,
+                          QStringLiteral("SELECT SALDOFISICO2 FROM TPRDLOC WHERE IDPRD = :1 AND CODFILIAL = 1 AND "
+                                         "CODLOC = :2"),
+                          {IdPrd, QLatin1String(CodLoc)}, 0)
+        .toDouble();
+  }
+  int Conta(const QString& Sql, const QVariantList& Valores) { return Valor(Sql, Valores).toInt(); }
+
+  std::unique_ptr<tTFormula> Motor;
+  std::unique_ptr<TfdmPrepare> Modulo;
+
+private:
+  IMDEstoqueMov* FEstoque = nullptr;
+  QDate FData;
+  TQXSDatabase* FBanco = nullptr;
+  TUserRightProc FDireitos;
+  std::unique_ptr<TdmPeActions> FAcoes;
+  TDatabase* FBancoPlenorb = nullptr;
+};
+
+// A sale of three items with a cost-centre share per item processed in the caller's
+// transaction: the header numbered, three entries of the condition, stock out of the
+// location; processed again, nothing is booked twice.
+TEST_P(Processamento, ProcessesASaleOnceInTheCallersTransaction)
+{
+  Main->StartTransaction();
+  const int id = Cabecalho();
+  EXPECT_EQ(Item(id, 10, 2, 50), 1);
+  EXPECT_EQ(Item(id, 11, 1, 100), 2);
+  EXPECT_EQ(Item(id, 12, 4, 25), 3);
+  Modulo->ProcessaMovimento(id, false, true, 0);
+  EXPECT_TRUE(Main->InTransaction());
+  Main->Commit();
+
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMEROMOV, FLAGPROCESSADO, VALORBRUTO, VALORLIQUIDO FROM TMOV WHERE IDMOV "
+                                  "= :1"),
+                   {id}),
+            QStringLiteral("000042 | 1 | 300 | 300"));
+  const QString entradas = QStringLiteral("SELECT COUNT(*), SUM(VALORORIGINAL) FROM FLAN WHERE IDMOV = :1");
+  EXPECT_EQ(Linhas(entradas, {id}), QStringLiteral("3 | 300"));
+  EXPECT_EQ(Saldo(10), -2);
+  EXPECT_EQ(Saldo(11), -1);
+  EXPECT_EQ(Saldo(12), -4);
+
+  Main->StartTransaction();
+  Modulo->ProcessaMovimento(id, false, true, 0);
+  Main->Commit();
+  EXPECT_EQ(Linhas(entradas, {id}), QStringLiteral("3 | 300"));
+  EXPECT_EQ(Saldo(10), -2);
+  EXPECT_EQ(Saldo(12), -4);
+}
+
+// Each check refuses the movement; after the caller's rollback nothing of it is left.
+TEST_P(Processamento, EachRefusalLeavesNothingAfterRollback)
+{
+  Venda(QStringLiteral("2.2.02"), {{"ACEITAITMQTDEZERO", 0}});
+  Venda(QStringLiteral("2.2.03"), {{"CODFRMCONSISTEITEM", "ZERO"}});
+  const struct {
+    const char* Nome;
+    const char* Tipo;
+    double Quantidade;  // < 0: no item
+    int IdMovCtrc;
+    QString Mensagem;
+  } casos[] = {
+      {"no items", "2.2.01", -1, 0, QStringLiteral("Não é Possível Incluir Movimento sem Itens")},
+      {"zero quantity", "2.2.02", 0, 0, QStringLiteral("Quantidade do item 1 preenchimento obrigatório.")},
+      {"item consistency formula", "2.2.03", 1, 0, QStringLiteral("Item inconsistente: Fórmula ZERO - Nunca")},
+      {"freight bill without freight", "2.2.01", 1, 77,
+       QStringLiteral("Não foi indicado um valor de rateio do frete de Conhecimento de Transporte")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const QString tipo = QLatin1String(c.Tipo);
+    Main->StartTransaction();
+    int id = 0;
+    const QString erro = Erro([&] {
+      id = Cabecalho(tipo);
+      if (c.Quantidade >= 0)
+        Item(id, 10, c.Quantidade, 10, tipo);
+      Modulo->ProcessaMovimento(id, false, true, c.IdMovCtrc);
+    });
+    Main->Rollback();
+    EXPECT_EQ(erro, c.Mensagem);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 0);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1"), {id}), 0);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = :1"), {id}), 0);
+    EXPECT_EQ(Saldo(10), 0);
+  }
+}
+
+// Rows added beside the items, each routine with what it writes or the message that
+// refuses it.
+TEST_P(Processamento, AdditionalRowsOfTheMovement)
+{
+  Venda(QStringLiteral("2.2.04"), {{"TIPORATEIO", "V"}});
+  Exec("INSERT INTO TSTATUSLOTEPRD (IDSTATUS, DESCRICAO, BLOQUEADO) VALUES (1, 'Liberado', 0), (2, 'Bloqueado', 1)");
+  Exec("UPDATE TPRD SET CONTROLADOPORLOTE = 1 WHERE IDPRD = 10");
+  Exec("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE, IDSTATUS) VALUES (1, 502, 10, 'L-502', 2)");
+  LimpaCachesModulo();
+  if (!ExisteTabela(Db, QStringLiteral("TCTRC")))
+    Exec(
+        "CREATE TABLE TCTRC (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, NUMEROSEQNOTA INTEGER NOT NULL, "
+        "DATAEMISSAO TIMESTAMP, CODTDO VARCHAR(10), SERIEDOC VARCHAR(8), SUBSERIEDOC VARCHAR(8), NUMERODOC "
+        "VARCHAR(35), VALORTOTAL NUMERIC(15,4), IDMOVCOBERTO INTEGER, CNPJ VARCHAR(20), INSCESTADUAL VARCHAR(20), UF "
+        "VARCHAR(2), CODMUNICIPIO VARCHAR(20), NOME VARCHAR(60), VALORMERCADORIAS NUMERIC(15,4), NATUREZAVOLUMES "
+        "VARCHAR(15), QUANTIDADE NUMERIC(15,4), VOLUMES VARCHAR(15), MARCA VARCHAR(10), ESPECIE VARCHAR(10), "
+        "NUMEROCARGA INTEGER, PESOBRUTO NUMERIC(15,4), PESOLIQUIDO NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDMOV, "
+        "NUMEROSEQNOTA))");
+  Main->StartTransaction();
+  const int id = Cabecalho();
+  Item(id, 10, 2, 50);
+  Item(id, 11, 1, 100);
+  const int valor = Cabecalho(QStringLiteral("2.2.04"));
+  Item(valor, 11, 1, 100, QStringLiteral("2.2.04"));
+  const QDateTime d1(QDate(2024, 6, 1), QTime(0, 0)), d2(QDate(2024, 7, 1), QTime(0, 0));
+  const struct {
+    const char* Nome;
+    std::function<void()> Faz;
+    QString Consulta;  // :1 is the movement
+    QString Esperado;
+    QString Erro = QString();
+  } casos[] = {
+      {"two shares of one cost centre merged",
+       [&] {
+         InsereRateioCCustoMov(id, QStringLiteral("1.01"), QStringLiteral("Primeira"), Currency(30),
+                               QStringLiteral("2.2.01"));
+         InsereRateioCCustoMov(id, QStringLiteral("1.01"), QStringLiteral("Segunda"), Currency(20), QString());
+       },
+       "SELECT CODCCUSTO, PERCENTUAL, VALOR, HISTORICO FROM TMOVRATCCU WHERE IDMOV = :1",
+       "1.01 | 50 | <nulo> | Primeira"},
+      {"item shares added, then replaced",
+       [&] {
+         InsereRateioCCustoItem(id, 1, QStringLiteral("A"), Currency(60), false, QStringLiteral("2.2.01"));
+         InsereRateioCCustoItem(id, 1, QStringLiteral("B"), Currency(40), false, QString());
+       },
+       "SELECT CODCCUSTO, PERCENTUAL FROM TITMMOVRATCCU WHERE IDMOV = :1 ORDER BY CODCCUSTO", "A | 60 / B | 40"},
+      {"item share replacing the others",
+       [&] { InsereRateioCCustoItem(id, 1, QStringLiteral("C"), Currency(100), true, QString()); },
+       "SELECT CODCCUSTO, PERCENTUAL FROM TITMMOVRATCCU WHERE IDMOV = :1", "C | 100"},
+      {"department share of an item by its name",
+       [&] { InsereRateioDeptoItem(id, 2, 1, QStringLiteral("D1"), Currency(100), false, QString()); },
+       "SELECT NSEQITMMOV, CODFILIAL, CODDEPARTAMENTO, PERCENTUAL FROM TITMMOVRATDEP WHERE IDMOV = :1",
+       "2 | 1 | D1 | 100"},
+      {"value type shares in VALOR",
+       [&] {
+         InsereRateioDeptoMov(valor, 1, QStringLiteral("D1"), Currency(70), QStringLiteral("2.2.04"));
+         InsereRateioDeptoMov(valor, 1, QStringLiteral("D1"), Currency(30), QString());
+       },
+       "SELECT CODDEPARTAMENTO, PERCENTUAL, VALOR FROM TMOVRATDEP WHERE IDMOV = :1", "D1 | <nulo> | 100"},
+      {"complement name that is no column", [&] { InsereComplementoMov(id, QStringLiteral("CAMPOX"), {1}); }, QString(),
+       QString(), "O campo CAMPOX não pertence à tabela TMOVCOMPL."},
+      {"lot entered before it was made", [&] { CriaLoteProduto(10, 1, QStringLiteral("L-1"), QString(), d2, d2, d1); },
+       QString(), QString(),
+       "\"Data de Entrada\" do lote não pode ser menor que a \"Data de Fabricação\" ou maior que a \"Data de "
+       "Validade\"."},
+      {"lot made after its validity",
+       [&] { CriaLoteProduto(10, 1, QStringLiteral("L-1"), QString(), d1, d2, QDateTime()); }, QString(), QString(),
+       "\"Data de Fabricação\" do lote não pode ser maior que a \"Data de Validade\"."},
+      {"lot status missing", [&] { CriaLoteProduto(10, 9, QStringLiteral("L-9"), QString(), d2, d1, QDateTime()); },
+       QString(), QString(), "Não foi possível criar o lote número L-9, status para o lote não cadastrado."},
+      {"product not lot-controlled",
+       [&] { CriaLoteProduto(11, 1, QStringLiteral("L-2"), QString(), d2, d1, QDateTime()); }, QString(), QString(),
+       "Produto não é controlado por lote."},
+      {"blocked lot", [&] { InsereLoteItem(id, 1, 502, 10, Currency(1)); }, QString(), QString(),
+       "Lote L-502 bloqueado."},
+      {"a lot added twice holds the sum",
+       [&] {
+         const int lote = CriaLoteProduto(10, 1, QStringLiteral("L-3"), QString(), d2, d1, QDateTime());
+         EXPECT_GT(lote, 0);
+         InsereLoteItem(id, 1, lote, 10, Currency(2));
+         InsereLoteItem(id, 1, lote, 10, Currency(3));
+       },
+       "SELECT L.NUMLOTE, I.QUANTIDADE2 FROM TITMLOTEPRD I, TLOTEPRD L WHERE L.IDLOTE = I.IDLOTE AND I.IDMOV = :1",
+       "L-3 | 5"},
+      {"a lot that would hold less than nothing",
+       [&] {
+         InsereLoteItem(id, 1,
+                        ExecSQLValor(QStringLiteral("SELECT IDLOTE FROM TLOTEPRD WHERE NUMLOTE = 'L-3'"), {}, 0).toInt(),
+                        10, Currency(-6));
+       },
+       QString(), QString(), "A quantidade do lote L-3 no item não pode ser negativa."},
+      {"transport row",
+       [&] {
+         InsereTransporteMov(id, QStringLiteral("CODETDENTREGA;CODMUNENTREGA"),
+                             {QStringLiteral("ES"), QStringLiteral("03205")});
+       },
+       "SELECT CODETDENTREGA, CODMUNENTREGA FROM TMOVTRANSP WHERE IDMOV = :1", "ES | 03205"},
+      {"freight-bill notes in and outside the system",
+       [&] {
+         InsereNotaCtrc(id, 1, valor, QStringLiteral("NUMERODOC"), {QStringLiteral("999")});
+         InsereNotaCtrc(id, 2, 0, QStringLiteral("NUMERODOC;VALORTOTAL"), {QStringLiteral("123"), 50});
+       },
+       "SELECT NUMEROSEQNOTA, IDMOVCOBERTO, NUMERODOC, VALORTOTAL FROM TCTRC WHERE IDMOV = :1 ORDER BY 1",
+       "1 | " + QString::number(valor) + " | <nulo> | <nulo> / 2 | <nulo> | 123 | 50"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    EXPECT_EQ(Erro(c.Faz), c.Erro);
+    if (!c.Consulta.isEmpty()) {
+      // read inside the transaction that wrote them
+      EXPECT_EQ(LinhasConsulta(Main.get(), c.Consulta, {c.Consulta.contains(QLatin1String("TMOVRATDEP")) ? valor : id})
+                    .join(QStringLiteral(" / ")),
+                c.Esperado);
+    }
+  }
+  Main->Rollback();
+}
+
+// Item checks of the processing: lots that do not make up the item, serial numbers missing
+// or for a quantity that is not whole; each refused with the movement unwritten.
+TEST_P(Processamento, LotsAndSerialNumbersMustMakeUpTheItem)
+{
+  Venda(QStringLiteral("2.2.05"), {{"CONSISTELOTE", 1}, {"ACEITANUMSERIE", 1}});
+  Exec("INSERT INTO TSTATUSLOTEPRD (IDSTATUS, DESCRICAO, BLOQUEADO) VALUES (1, 'Liberado', 0)");
+  Exec("UPDATE TPRD SET CONTROLADOPORLOTE = 1 WHERE IDPRD = 10");
+  Exec("UPDATE TPRD SET USANUMSERIE = 1 WHERE IDPRD = 11");
+  Exec(
+      "INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE, IDSTATUS) VALUES (1, 601, 10, 'L-601', 1), (1, "
+      "602, 10, 'L-602', 1)");
+  LimpaCachesModulo();
+  const QString t = QStringLiteral("2.2.05");
+  const struct {
+    const char* Nome;
+    int IdPrd;
+    double Quantidade;
+    std::vector<std::pair<int, double>> Lotes;
+    QString Erro;
+  } casos[] = {
+      {"lots short of the item",
+       10,
+       10,
+       {{601, 4}},
+       " Item 1, Produto 01.10: A quantidade de itens de lote deve ser igual à quantidade do produto."},
+      {"serial numbers missing",
+       11,
+       2,
+       {},
+       " Item 1, Produto 01.11: Total dos números de série não é igual a quantidade do item."},
+      {"a quantity not whole in serial numbers",
+       11,
+       2.5,
+       {},
+       " Item 1, Produto 01.11: A quantidade convertida para a unidade de controle não é inteira."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Main->StartTransaction();
+    int id = 0;
+    const QString erro = Erro([&] {
+      id = Cabecalho(t);
+      const int nseq = Item(id, c.IdPrd, c.Quantidade, 10, t);
+      for (const auto& [lote, qtde] : c.Lotes)
+        InsereLoteItem(id, nseq, lote, c.IdPrd, Currency(qtde));
+      Modulo->ProcessaMovimento(id, false, true, 0);
+    });
+    Main->Rollback();
+    EXPECT_EQ(erro, c.Erro);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 0);
+  }
+  // lots of 4 and 6 make up an item of 10
+  Main->StartTransaction();
+  const int id = Cabecalho(t);
+  const int nseq = Item(id, 10, 10, 10, t);
+  InsereLoteItem(id, nseq, 601, 10, Currency(4));
+  InsereLoteItem(id, nseq, 602, 10, Currency(6));
+  EXPECT_EQ(Erro([&] { Modulo->ProcessaMovimento(id, false, true, 0); }), QString());
+  Main->Rollback();
+}
+
+// Shares of the processed movement: value shares forced to the item's value with the last
+// taking the rest, percentages that do not add to 100 refused, and a movement without
+// shares given one for its cost centre.
+TEST_P(Processamento, SharesAreBalancedCheckedAndDefaulted)
+{
+  Exec("UPDATE zPAR SET NUMDECVALORES = 2 WHERE CODCOLIGADA = 1");
+  LimpaParametrosGerais();
+  for (const char* cc : {"A", "B", "C", "9.99"})
+    Exec(
+        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, :1, :2, :3, "
+        "'T', 'T')",
+        {QLatin1String(cc), QLatin1String(cc), QLatin1String(cc)});
+  Venda(QStringLiteral("2.2.06"), {{"USARRATCCUIT", 1}, {"USARRATCCU", 1}, {"TIPORATEIO", "V"}});
+  Venda(QStringLiteral("2.2.07"), {{"USARRATCCU", 1}, {"TIPORATEIO", "P"}});
+  // three item shares of 10 over an item of 40
+  Main->StartTransaction();
+  int id = Cabecalho(QStringLiteral("2.2.06"));
+  Item(id, 10, 1, 40, QStringLiteral("2.2.06"));
+  for (const char* cc : {"A", "B", "C"})
+    InsereRateioCCustoItem(id, 1, QLatin1String(cc), Currency(10), false, QStringLiteral("2.2.06"));
+  Modulo->ProcessaMovimento(id, false, true, 0);
+  EXPECT_EQ(LinhasConsulta(Main.get(),
+                           QStringLiteral("SELECT CODCCUSTO, VALOR FROM TITMMOVRATCCU WHERE IDMOV = :1 ORDER BY 1"),
+                           {id}),
+            (QStringList{"A | 13,33", "B | 13,33", "C | 13,34"}));
+  EXPECT_EQ(LinhasConsulta(Main.get(),
+                           QStringLiteral("SELECT CODCCUSTO, VALOR FROM TMOVRATCCU WHERE IDMOV = :1 ORDER BY 1"), {id}),
+            (QStringList{"A | 13,33", "B | 13,33", "C | 13,34"}));
+  Main->Rollback();
+
+  const struct {
+    const char* Nome;
+    std::vector<std::pair<const char*, double>> Rateios;
+    QString Erro;
+    QStringList Esperado;
+  } casos[] = {
+      {"shares of 60 and 30", {{"A", 60}, {"B", 30}}, "A soma dos percentuais de rateio deve ser 100%!!!", {}},
+      {"shares of 60 and 40", {{"A", 60}, {"B", 40}}, QString(), {"A | 60", "B | 40"}},
+      {"no shares: the header's cost centre", {}, QString(), {"9.99 | 100"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Main->StartTransaction();
+    id = ::InsereMovimento(QStringLiteral("2.2.07"), QStringLiteral("CODCFO;CODCOLCFO;CODCPG;DATAEMISSAO;CODCCUSTO"),
+                           {QStringLiteral("C01"), 1, QStringLiteral("01"), kEmissao, QStringLiteral("9.99")}, false);
+    Item(id, 10, 1, 40, QStringLiteral("2.2.07"));
+    for (const auto& [cc, v] : c.Rateios)
+      InsereRateioCCustoMov(id, QLatin1String(cc), QString(), Currency(v), QStringLiteral("2.2.07"));
+    EXPECT_EQ(Erro([&] { Modulo->ProcessaMovimento(id, false, true, 0); }), c.Erro);
+    if (c.Erro.isEmpty()) {
+      EXPECT_EQ(LinhasConsulta(Main.get(),
+                               QStringLiteral(
+                                   "SELECT CODCCUSTO, PERCENTUAL FROM TMOVRATCCU WHERE IDMOV = :1 ORDER BY 1"),
+                               {id}),
+                c.Esperado);
+    }
+    Main->Rollback();
+  }
+}
+
+// A transfer moves both locations; a type that blocks budget overruns leaves an overrun
+// movement with status "B".
+TEST_P(Processamento, TransferAndBudgetOverrun)
+{
+  Venda(QStringLiteral("3.1.01"), {{"FATURA", 0}, {"FATURAMANUTENCAO", 0}});
+  Main->StartTransaction();
+  const int id =
+      ::InsereMovimento(QStringLiteral("3.1.01"), QStringLiteral("CODFILIALDESTINO;CODLOCDESTINO;DATAEMISSAO"),
+                        {1, QStringLiteral("02"), kEmissao}, false);
+  Item(id, 10, 3, 10, QStringLiteral("3.1.01"));
+  Modulo->ProcessaMovimento(id, false, true, 0);
+  Main->Commit();
+  EXPECT_EQ(Saldo(10, "01"), -3);
+  EXPECT_EQ(Saldo(10, "02"), 3);
+
+  // the budget control's overrun of the movement
+  if (!ExisteTabela(Db, QStringLiteral("TEXCEDEORCAMENTO")))
+    Exec("CREATE TABLE TEXCEDEORCAMENTO (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL)");
+  Exec("UPDATE zPAR SET CONTROLEORCAMENTO = '1' WHERE CODCOLIGADA = 1");
+  LimpaParametrosGerais();
+  Venda(QStringLiteral("2.2.08"), {{"LIMESTOUROORCAMENTO", "L"}});
+  Main->StartTransaction();
+  const int venda = Cabecalho(QStringLiteral("2.2.08"));
+  Item(venda, 11, 1, 100, QStringLiteral("2.2.08"));
+  ExecSQLCommand(QStringLiteral("INSERT INTO TEXCEDEORCAMENTO (CODCOLIGADA, IDMOV) VALUES (1, :1)"), {venda});
+  Modulo->ProcessaMovimento(venda, false, true, 0);
+  Main->Commit();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT STATUS FROM TMOV WHERE IDMOV = :1"), {venda}).toString(), QStringLiteral("B"));
+}
+
+// A freight split that does not add up is refused; without the module every routine says so.
+TEST_P(Processamento, FreightSplitAndTheMissingModule)
+{
+  Main->StartTransaction();
+  const int id =
+      ::InsereMovimento(QStringLiteral("2.2.01"), QStringLiteral("CODCFO;CODCOLCFO;CODCPG;DATAEMISSAO;VALORFRETECTRC"),
+                        {QStringLiteral("C01"), 1, QStringLiteral("01"), kEmissao, 100}, false);
+  for (const auto& [prd, frete] : {std::pair{10, 60}, std::pair{11, 30}})
+    InsereItemMovimento(QStringLiteral("2.2.01"), id, prd, Currency(1),
+                        QStringLiteral("PRECOUNITARIO;CODUND;VALORFRETECTRC"), {10, QStringLiteral("UN"), frete},
+                        false);
+  EXPECT_EQ(Erro([&] { Modulo->ProcessaMovimento(id, false, true, 77); }),
+            QStringLiteral("O rateio do valor de frete de Conhecimento de Transporte entre os itens de movimento está "
+                           "inconsistente"));
+  Main->Rollback();
+
+  Modulo.reset();
+  const QString falta =
+      QStringLiteral("Erro: Data Module dmPrepare não está criado. Favor inicializá-lo numa rotina mais externa.");
+  const std::function<void()> rotinas[] = {
+      [] { InsereItemMovimento(QStringLiteral("2.2.01"), 1, 10, Currency(1), QString(), {}, false); },
+      [] {
+        InsereItemMovimentoGrade(QStringLiteral("2.2.01"), 1, 10, QString(), 0, Currency(1), QString(), {}, false, 0);
+      },
+      [] { InsereTransporteMov(1, QString(), {}); },
+      [] { InsereNotaCtrc(1, 1, 0, QString(), {}); },
+      [] { InsereCtrcMov(1, 1, Currency(1)); },
+      [] { InsereRateioCCustoMov(1, QStringLiteral("A"), QString(), Currency(1), QStringLiteral("2.2.01")); },
+      [] { GeraFinanceiroContabil(1, true, true, true); },
+  };
+  for (const auto& r : rotinas)
+    EXPECT_EQ(Erro(r), falta);
+}
+
+}  // namespace
+
+QX_INSTANTIATE_DB_TEST(Processamento);
