@@ -1,0 +1,249 @@
+// Open receivables of one customer grouped into an invoice by the invoice module, driven
+// through the builder's steps; the database read afterwards.
+#include "FinanceiroMovFixture.h"
+#include "PEmFat.h"
+#include "PEuParam.h"
+#include "QXSMidas.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include <functional>
+
+namespace {
+
+class FaturaLancamentos : public FinanceiroMovDb {
+protected:
+  void SetUp() override
+  {
+    FinanceiroMovDb::SetUp();
+    if (Valor("SELECT COUNT(*) FROM GMOEDA WHERE SIMBOLO = 'R$'").toInt() == 0)
+      Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)");
+    Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('US$', 'Dolar', 2)");
+    Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, PAGREC, TIPOSEQ, SEPARADORSEQ) VALUES (1, 'DUP', 3, 'N', '-')");
+    Exec("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA) VALUES (1, 'CX1', 'Caixa', 1)");
+    ParametrosPecuno()->TamNumeroDoc = 8;
+    Exec("UPDATE FCFO SET CFOIMOB = 0, PESSOAFISOUJUR = 'J' WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'");
+  }
+
+  // An open receivable of customer C01.
+  void Lancamento(int IdLan, double Valor, const QMap<QString, QVariant>& Outros = {})
+  {
+    QMap<QString, QVariant> v{{"CODCOLIGADA", 1},
+                              {"IDLAN", IdLan},
+                              {"CODCOLCFO", 1},
+                              {"CODCFO", "C01"},
+                              {"PAGREC", 1},
+                              {"STATUSLAN", 0},
+                              {"NFOUDUP", 0},
+                              {"CODTDO", "DUP"},
+                              {"NUMERODOCUMENTO", QString::number(IdLan)},
+                              {"SERIEDOCUMENTO", "@@@"},
+                              {"CODFILIAL", 1},
+                              {"CODCOLCXA", 1},
+                              {"CODCXA", "CX1"},
+                              {"VALORORIGINAL", Valor},
+                              {"VALORBAIXADO", 0},
+                              {"VALORNOTACREDITO", 0},
+                              {"VALORDEVOLUCAO", 0},
+                              {"CLASSIFICACAO", 0},
+                              {"TIPOCONTABILLAN", 0},
+                              {"CODMOEVALORORIGINAL", "R$"},
+                              {"DATAEMISSAO", QDateTime(QDate(2031, 1, 2), QTime(0, 0))},
+                              {"DATAVENCIMENTO", QDateTime(QDate(2031, 1, 20), QTime(0, 0))}};
+    for (auto it = Outros.cbegin(); it != Outros.cend(); ++it)
+      v.insert(it.key(), it.value());
+    QStringList nomes, marcas;
+    QVariantList valores;
+    for (auto it = v.cbegin(); it != v.cend(); ++it) {
+      nomes << it.key();
+      marcas << QStringLiteral(":%1").arg(nomes.size());
+      valores << it.value();
+    }
+    Exec(QStringLiteral("INSERT INTO FLAN (%1) VALUES (%2)").arg(nomes.join(u','), marcas.join(u',')), valores);
+  }
+
+  struct Escolha {
+    int Quantidade = 3;
+    int Intervalo = 30;
+    Currency Fixo;
+    bool Mensal = true;
+    QDate Vencimento = QDate(2031, 1, 31);
+    QString Separador = QStringLiteral("-");
+  };
+  // The builder's fifteen steps; the instalments discarded after any failure.
+  void Fatura(TfPEmFat& F, const QStringList& Ids) { Fatura(F, Ids, Escolha()); }
+  void Fatura(TfPEmFat& F, const QStringList& Ids, const Escolha& E)
+  {
+    try {
+      F.AbreParametros();
+      F.PreparaFatura(Ids);
+      F.InsereParametros();
+      F.AjustaNumeroBase();
+      F.ConfereNumeroFatura();
+      F.ValidaLancamentos();
+      F.SomaTributos();
+      F.PreencheCabecalho(true);
+      F.InicializaParametros(false);
+      F.CDSFatura->Edit();
+      F.CDSFatura->FieldByName(QStringLiteral("DataVencimento"))->SetValue(QDateTime(E.Vencimento, QTime(0, 0)));
+      F.CDSFatura->FieldByName(QStringLiteral("DataEmissao"))->SetValue(QDateTime(QDate(2031, 1, 2), QTime(0, 0)));
+      F.CDSFatura->FieldByName(QStringLiteral("NumeroLanGerados"))->SetValue(E.Quantidade);
+      F.CDSFatura->FieldByName(QStringLiteral("CodTdo"))->SetValue(QStringLiteral("DUP"));
+      F.CDSFatura->FieldByName(QStringLiteral("SeparadorNumDoc"))->SetValue(E.Separador);
+      F.CDSFatura->Post();
+      F.AjustaNumeroBase();
+      F.CalculaRateios();
+      F.GeraParcelas(E.Quantidade, E.Intervalo, E.Fixo, E.Mensal);
+      F.GravaFatura();
+    } catch (...) {
+      F.DescartaParcelas();
+      throw;
+    }
+  }
+  QString Parcelas()
+  {
+    QStringList r;
+    for (const QVariantList& l :
+         Linhas("SELECT NUMERODOCUMENTO, DATAVENCIMENTO, VALORORIGINAL FROM FLAN WHERE NFOUDUP = 2 ORDER BY "
+                "DATAVENCIMENTO"))
+      r << l[0].toString() + u' ' + l[1].toDate().toString(QStringLiteral("dd/MM/yyyy")) + u' ' +
+               QString::number(l[2].toDouble(), 'f', 2);
+    return r.join(QStringLiteral("; "));
+  }
+};
+
+TEST_P(FaturaLancamentos, OpenReceivablesBecomeOneInvoiceWithMonthlyInstalments)
+{
+  Lancamento(9001, 100);
+  Lancamento(9002, 200);
+  Lancamento(9003, 700);
+  TfPEmFat f;
+  Fatura(f, {"9001", "9002", "9003"});
+  const auto fat = Linhas("SELECT IDFAT, NUMERODOCUMENTO, VALORORIGINAL, PAGREC, CODCFO, DATAVENCIMENTO FROM FFAT");
+  ASSERT_EQ(fat.size(), 1);
+  const int idFat = fat[0][0].toInt();
+  EXPECT_EQ(fat[0][1].toString(), QString::number(idFat));
+  EXPECT_DOUBLE_EQ(fat[0][2].toDouble(), 1000);
+  EXPECT_EQ(fat[0][3].toInt(), 1);
+  EXPECT_EQ(fat[0][5].toDate(), QDate(2031, 3, 31));
+  const QString n = QString::number(idFat);
+  EXPECT_EQ(Parcelas(), QStringLiteral("%1-01 31/01/2031 333.33; %1-02 28/02/2031 333.33; %1-03 31/03/2031 333.34").arg(n));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN WHERE NFOUDUP = 2 AND IDFAT = :1", {idFat}).toInt(), 3);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN WHERE NFOUDUP = 1 AND IDFAT = :1 AND IDLAN IN (9001, 9002, 9003)",
+                  {idFat})
+                .toInt(),
+            3);
+}
+
+TEST_P(FaturaLancamentos, FixedValueGivesARemainderInstalmentAndTaxesAddUp)
+{
+  Lancamento(9001, 1000);
+  Exec("INSERT INTO FTRBLAN (CODCOLIGADA, IDTRBLAN, IDLAN, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR, CODRETENCAO) "
+       "VALUES (1, 9001, 9001, 'ISS', 1000, 1, 10, '1708')");
+  TfPEmFat f;
+  Escolha e;
+  e.Quantidade = 0;
+  e.Fixo = Currency(300);
+  e.Mensal = false;
+  e.Vencimento = QDate(2031, 2, 3);
+  Fatura(f, {"9001"}, e);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN WHERE NFOUDUP = 2").toInt(), 4);
+  const auto v = Linhas("SELECT VALORORIGINAL, DATAVENCIMENTO FROM FLAN WHERE NFOUDUP = 2 ORDER BY DATAVENCIMENTO");
+  ASSERT_EQ(v.size(), 4);
+  EXPECT_DOUBLE_EQ(v[3][0].toDouble(), 100);
+  EXPECT_EQ(v[3][1].toDate(), QDate(2031, 2, 3).addDays(90));
+  EXPECT_DOUBLE_EQ(Valor("SELECT SUM(VALORORIGINAL) FROM FLAN WHERE NFOUDUP = 2").toDouble(), 1000);
+}
+
+// Each refused selection names its reason and leaves no row written.
+TEST_P(FaturaLancamentos, SelectionChecksRefuseWithTheirMessage)
+{
+  struct Caso {
+    const char* Nome;
+    QMap<QString, QVariant> Segundo;
+    const char* Mensagem;
+  };
+  const QList<Caso> casos{
+      {"pagar e receber", {{"PAGREC", 2}}, "Os lançamentos selecionados devem ser todos a pagar ou todos a receber."},
+      {"moedas", {{"CODMOEVALORORIGINAL", "US$"}}, "Os lançamentos selecionados devem estar todos na mesma moeda."},
+      {"contábil", {{"TIPOCONTABILLAN", 1}}, "Os lançamentos selecionados devem ser todos contábeis ou não contábeis."},
+      {"classificação", {{"CLASSIFICACAO", 11}}, "Os lançamentos selecionados devem possuir a mesma classificação tributária."},
+      {"outra aplicação", {{"CODAPLICACAO", "S"}}, "Não foi possível gerar a fatura. O lançamento \"9002\" foi gerado pelo QX Docenta"},
+      {"já faturado", {{"IDFAT", 77}}, "O lançamento já está faturado."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Exec("DELETE FROM FLAN");
+    Lancamento(9001, 100);
+    Lancamento(9002, 100, c.Segundo);
+    TfPEmFat f;
+    try {
+      Fatura(f, {"9001", "9002"});
+      ADD_FAILURE() << "aceito";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), QString::fromUtf8(c.Mensagem));
+    }
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM FFAT").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN").toInt(), 2);
+  }
+  EXPECT_TRUE(TfPEmFat::ClassificacoesCompativeis(6, 13));
+  EXPECT_FALSE(TfPEmFat::ClassificacoesCompativeis(6, 11));
+  EXPECT_TRUE(TfPEmFat::ClassificacoesCompativeis(3, 4));
+}
+
+// Another station invoiced one of the entries after this one checked them: nothing is saved.
+TEST_P(FaturaLancamentos, EntryTakenByAnotherStationStopsTheSave)
+{
+  Lancamento(9001, 100);
+  Lancamento(9002, 200);
+  TfPEmFat f;
+  auto outra = NewConnection(Main->DatabaseName);
+  bool marcou = false;
+  f.OnProgresso = [&]() {
+    // while the marks are written: a racing station on a server that lets it
+    if (!marcou && IsPostgreSQL() && Main->InTransaction() &&
+        Valor("SELECT COUNT(*) FROM FFAT").toInt() == 1) {
+      marcou = true;
+      outra->Execute(QStringLiteral("UPDATE FLAN SET NFOUDUP = 1, IDFAT = 999 WHERE IDLAN = 9002"), {});
+    }
+  };
+  // SQLite writes one transaction at a time: the other station marks it before this one saves
+  if (!IsPostgreSQL())
+    f.OnProgressoGravacao = [&]() {
+      if (!marcou) {
+        marcou = true;
+        outra->Execute(QStringLiteral("UPDATE FLAN SET NFOUDUP = 1, IDFAT = 999 WHERE IDLAN = 9002"), {});
+      }
+    };
+  try {
+    Fatura(f, {"9001", "9002"});
+    ADD_FAILURE() << "aceito";
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message().startsWith(
+        QStringLiteral("Um ou mais lançamentos selecionados já foram faturados por outro usuário.")))
+        << e.Message().toStdString();
+  }
+  EXPECT_TRUE(marcou);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FFAT").toInt(), 0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN WHERE NFOUDUP = 2").toInt(), 0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN WHERE IDLAN = 9001 AND IDFAT IS NULL").toInt(), 1);
+  EXPECT_EQ(f.qLan->Active() ? f.qLan->RecordCount() : 0, 0);
+}
+
+TEST_P(FaturaLancamentos, EntryModuleOpensEmptyAndShowsItsTexts)
+{
+  TfPEmLanFin m;
+  m.qLan->Open();
+  EXPECT_TRUE(m.qLan->IsEmpty());
+  EXPECT_EQ(TfPEmLanFin::TextoCNABStatus(6), QString());
+  EXPECT_EQ(TfPEmLanFin::TextoCNABStatus(4), QStringLiteral("Baixado"));
+  EXPECT_EQ(TfPEmLanFin::TextoBaixaAutorizada(2), QStringLiteral("Sim"));
+  EXPECT_EQ(TfPEmLanFin::ValorMesCompetencia(QStringLiteral("03/2024")).toDate(), QDate(2024, 3, 1));
+  EXPECT_EQ(TfPEmLanFin::TextoMesCompetencia(QDateTime(QDate(2024, 3, 1), QTime(0, 0))), QStringLiteral("03/2024"));
+  EXPECT_TRUE(TfPEmLanFin::ValorMesCompetencia(QStringLiteral("  /    ")).isNull() ||
+              TfPEmLanFin::ValorMesCompetencia(QStringLiteral("/")).isNull());
+  EXPECT_EQ(TfPEmLanFin::NossoNumeroComId(QStringLiteral("ABCDEFGH"), 42, 3, 4, true), QStringLiteral("AB0042GH"));
+}
+
+QX_INSTANTIATE_DB_TEST(FaturaLancamentos);
+
+}  // namespace
