@@ -580,6 +580,9 @@ void TfPEmFat::RedistribuiParcelas()
     FinalizaLancamento();
     TotalizaParcelas();
   } catch (...) {
+    // the instalment that could not take its share keeps its former values
+    if (qLan->State() == dsEdit || qLan->State() == dsInsert)
+      qLan->Cancel();
     FRedistribui = true;
     qLan->EnableControls();
     throw;

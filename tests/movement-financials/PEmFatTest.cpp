@@ -99,6 +99,48 @@ protected:
       throw;
     }
   }
+  // The next value the numbering service gives for Codigo is Valor + 1.
+  void Contador(const QString& Codigo, int Valor)
+  {
+    Exec("DELETE FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'F' AND CODAUTOINC = :1", {Codigo});
+    Exec("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'F', :1, :2)",
+         {Codigo, Valor});
+  }
+  // Builder steps up to the instalments, kept in the cache.
+  QStringList Numeros(TfPEmFat& F, const QStringList& Ids, int Quantidade, const QString& Separador, int Inicial)
+  {
+    F.AbreParametros();
+    F.PreparaFatura(Ids);
+    F.InsereParametros();
+    F.AjustaNumeroBase();
+    F.ConfereNumeroFatura();
+    F.ValidaLancamentos();
+    F.SomaTributos();
+    F.PreencheCabecalho(true);
+    F.InicializaParametros(false);
+    F.CDSFatura->Edit();
+    F.CDSFatura->FieldByName(QStringLiteral("DataVencimento"))
+        ->SetValue(QDateTime(QDate(2031, 1, 31), QTime(0, 0)));
+    F.CDSFatura->FieldByName(QStringLiteral("DataEmissao"))->SetValue(QDateTime(QDate(2031, 1, 2), QTime(0, 0)));
+    F.CDSFatura->FieldByName(QStringLiteral("NumeroLanGerados"))->SetValue(Quantidade);
+    F.CDSFatura->FieldByName(QStringLiteral("CodTdo"))->SetValue(QStringLiteral("DUP"));
+    F.CDSFatura->FieldByName(QStringLiteral("SeparadorNumDoc"))->SetValue(Separador);
+    F.CDSFatura->FieldByName(QStringLiteral("ParcelaInicialNumDoc"))->SetValue(Inicial);
+    F.CDSFatura->Post();
+    F.AjustaNumeroBase();
+    F.CalculaRateios();
+    F.GeraParcelas(Quantidade, 30, Currency(), true);
+    QStringList r{F.CDSFatura->FieldByName(QStringLiteral("NumeroBase"))->AsString()};
+    for (F.qLan->First(); !F.qLan->Eof(); F.qLan->Next())
+      r << F.qLan->FieldByName(QStringLiteral("NUMERODOCUMENTO"))->AsString();
+    return r;
+  }
+  void FaturaExistente(int IdFat, const QString& Numero)
+  {
+    Exec("INSERT INTO FFAT (CODCOLIGADA, IDFAT, CODCOLCFO, CODCFO, CODFILIAL, NUMERODOCUMENTO, SERIEDOCUMENTO, "
+         "STATUSLAN, VALORORIGINAL) VALUES (1, :1, 1, 'C01', 1, :2, '@@@', 0, 10)",
+         {IdFat, Numero});
+  }
   QString Parcelas()
   {
     QStringList r;
@@ -242,6 +284,142 @@ TEST_P(FaturaLancamentos, EntryModuleOpensEmptyAndShowsItsTexts)
   EXPECT_TRUE(TfPEmLanFin::ValorMesCompetencia(QStringLiteral("  /    ")).isNull() ||
               TfPEmLanFin::ValorMesCompetencia(QStringLiteral("/")).isNull());
   EXPECT_EQ(TfPEmLanFin::NossoNumeroComId(QStringLiteral("ABCDEFGH"), 42, 3, 4, true), QStringLiteral("AB0042GH"));
+}
+
+// Document numbers of the instalments from the invoice number and the parameters.
+TEST_P(FaturaLancamentos, InstalmentNumbersFollowTheParameters)
+{
+  struct Caso {
+    const char* Nome;
+    bool Zeros;
+    bool Letras;
+    int Quantidade;
+    const char* Separador;
+    int Inicial;
+    const char* Anterior;  // last invoice number of the customer ("" none)
+    QStringList Esperado;  // base, then the instalments
+  };
+  const QList<Caso> casos{
+      {"numérico de doze", true, false, 12, "/", 1, "122", {"00123", "00123/01", "00123/02"}},
+      {"letras", true, true, 3, "-", 1, "122", {"000123", "000123-A", "000123-B", "000123-C"}},
+      {"letras acima de 26", false, true, 27, "", 1, "9", {"10", "1001", "1002"}},
+      {"sem separador, início 5", false, false, 2, "", 5, "7", {"8", "805", "806"}},
+      {"sem faturas", false, false, 2, "-", 1, "", {"41", "41-01", "41-02"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Exec("DELETE FROM FFAT");
+    Exec("DELETE FROM FLAN");
+    Contador(QStringLiteral("IDFAT"), 40);
+    ParametrosPecuno()->PreencheZerosEsq = c.Zeros;
+    ParametrosPecuno()->GerarLetraNaDuplicata = c.Letras;
+    if (*c.Anterior)
+      FaturaExistente(7, QString::fromLatin1(c.Anterior));
+    Lancamento(9001, 1000);
+    TfPEmFat f;
+    QStringList r = Numeros(f, {"9001"}, c.Quantidade, QString::fromLatin1(c.Separador), c.Inicial);
+    EXPECT_EQ(r.size(), c.Quantidade + 1);
+    EXPECT_EQ(r.mid(0, c.Esperado.size()), c.Esperado);
+    f.DescartaParcelas();
+    EXPECT_TRUE(f.qLan->IsEmpty());
+  }
+  // a number already used by the customer in the branch
+  Exec("DELETE FROM FFAT");
+  Exec("DELETE FROM FLAN");
+  ParametrosPecuno()->PreencheZerosEsq = false;
+  ParametrosPecuno()->CopiaRefParaFatura = true;
+  Contador(QStringLiteral("IDFAT"), 40);
+  FaturaExistente(7, QStringLiteral("41"));
+  Lancamento(9001, 1000);
+  TfPEmFat f;
+  try {
+    Fatura(f, {"9001"});
+    ADD_FAILURE() << "aceito";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Já existe uma fatura com o número \"41\" para o cli/for \"C01\" na filial \"1\"."));
+  }
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FFAT").toInt(), 1);
+}
+
+// The last instalment cannot be written: nothing of the invoice stays, in the database or the cache.
+TEST_P(FaturaLancamentos, FailureOfTheLastInstalmentSavesNothing)
+{
+  Lancamento(9001, 400);
+  Lancamento(9002, 600);
+  Contador(QStringLiteral("IDLAN"), 500);
+  Lancamento(503, 10, {{"NUMERODOCUMENTO", "OUTRO"}});
+  TfPEmFat f;
+  EXPECT_THROW(Fatura(f, {"9001", "9002"}), Exception);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FFAT").toInt(), 0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN").toInt(), 3);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN WHERE IDFAT IS NOT NULL OR NFOUDUP <> 0").toInt(), 0);
+  EXPECT_TRUE(f.qLan->IsEmpty());
+  EXPECT_FALSE(f.qLan->UpdatesPending());
+  EXPECT_FALSE(f.qTrbLan->Active() && f.qTrbLan->UpdatesPending());
+}
+
+// Inside the caller's transaction the module neither commits nor rolls back.
+TEST_P(FaturaLancamentos, CallersTransactionIsLeftToTheCaller)
+{
+  Lancamento(9001, 1000);
+  Main->StartTransaction();
+  {
+    TfPEmFat f;
+    Fatura(f, {"9001"});
+    EXPECT_TRUE(Main->InTransaction());
+    EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE NFOUDUP = 2"), {}, 0).toInt(), 3);
+  }
+  Main->Rollback();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FFAT").toInt(), 0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN").toInt(), 1);
+}
+
+// An edited instalment: the others share the rest; one beyond the invoice leaves no
+// instalment at nothing or below and the totals refuse the save.
+TEST_P(FaturaLancamentos, EditedInstalmentRedistributesTheRest)
+{
+  Lancamento(9001, 1000);
+  TfPEmFat f;
+  f.OnConfirmaRedistribuicao = [](QVariant& Resposta) { Resposta = 6; };
+  Numeros(f, {"9001"}, 3, QStringLiteral("-"), 1);
+  const auto valores = [&f]() {
+    QStringList r;
+    for (f.qLan->First(); !f.qLan->Eof(); f.qLan->Next())
+      r << f.qLan->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency().ToString();
+    return r.join(u' ');
+  };
+  EXPECT_EQ(valores(), QStringLiteral("333.33 333.33 333.34"));
+  f.qLan->First();
+  f.qLan->Edit();
+  f.qLan->FieldByName(QStringLiteral("VALORORIGINAL"))->SetAsCurrency(Currency(500));
+  f.qLan->Post();
+  EXPECT_EQ(valores(), QStringLiteral("500 250 250"));
+  f.qLan->Last();
+  f.qLan->Edit();
+  f.qLan->FieldByName(QStringLiteral("VALORORIGINAL"))->SetAsCurrency(Currency(333.33));
+  f.qLan->Post();
+  EXPECT_EQ(valores(), QStringLiteral("333.34 333.33 333.33"));
+  f.qLan->First();
+  f.qLan->Edit();
+  f.qLan->FieldByName(QStringLiteral("VALORORIGINAL"))->SetAsCurrency(Currency(1200));
+  // the rest would leave instalments of nothing, which entries refuse
+  try {
+    f.qLan->Post();
+    ADD_FAILURE() << "aceito";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Não é permitido lançamento com valor original igual a zero."));
+  }
+  EXPECT_EQ(f.qLan->State(), dsBrowse);
+  EXPECT_EQ(valores(), QStringLiteral("1200 333.33 333.33"));
+  try {
+    f.GravaFatura();
+    ADD_FAILURE() << "aceito";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Os valores não estão conferindo."));
+  }
+  f.DescartaParcelas();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FFAT").toInt(), 0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN").toInt(), 1);
 }
 
 QX_INSTANTIATE_DB_TEST(FaturaLancamentos);
