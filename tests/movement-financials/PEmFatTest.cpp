@@ -1,14 +1,27 @@
 // Open receivables of one customer grouped into an invoice by the invoice module, driven
 // through the builder's steps; the database read afterwards.
 #include "FinanceiroMovFixture.h"
+#include "MDPlugins.h"
 #include "PEmFat.h"
 #include "PEuParam.h"
+#include "PLPluginMan.h"
 #include "QXSMidas.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include <functional>
 
 namespace {
+
+// Removes the plug-in command it registered.
+struct ComandoFatura {
+  ComandoFatura(const QString& Evento, const TNotifyEvent& Acao)
+  {
+    QXSPlugin()->Commands()->LoadingOwner = this;
+    QXSPlugin()->Commands()->Add(QStringLiteral("Teste"), Evento, 0, 0, Acao);
+    QXSPlugin()->Commands()->LoadingOwner = nullptr;
+  }
+  ~ComandoFatura() { QXSPlugin()->Commands()->RemoveOwner(this); }
+};
 
 class FaturaLancamentos : public FinanceiroMovDb {
 protected:
@@ -243,7 +256,7 @@ TEST_P(FaturaLancamentos, EntryTakenByAnotherStationStopsTheSave)
   f.OnProgresso = [&]() {
     // while the marks are written: a racing station on a server that lets it
     if (!marcou && IsPostgreSQL() && Main->InTransaction() &&
-        Valor("SELECT COUNT(*) FROM FFAT").toInt() == 1) {
+        ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM FFAT"), {}, 0).toInt() == 1) {
       marcou = true;
       outra->Execute(QStringLiteral("UPDATE FLAN SET NFOUDUP = 1, IDFAT = 999 WHERE IDLAN = 9002"), {});
     }
@@ -349,7 +362,13 @@ TEST_P(FaturaLancamentos, FailureOfTheLastInstalmentSavesNothing)
   Contador(QStringLiteral("IDLAN"), 500);
   Lancamento(503, 10, {{"NUMERODOCUMENTO", "OUTRO"}});
   TfPEmFat f;
-  EXPECT_THROW(Fatura(f, {"9001", "9002"}), Exception);
+  try {
+    Fatura(f, {"9001", "9002"});
+    ADD_FAILURE() << "aceito";
+  } catch (const Exception& e) {
+    // the duplicate key is told by its kind on either server
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Já existe um lançamento com o número"))) << e.Message().toStdString();
+  }
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FFAT").toInt(), 0);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN").toInt(), 3);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN WHERE IDFAT IS NOT NULL OR NFOUDUP <> 0").toInt(), 0);
@@ -420,6 +439,67 @@ TEST_P(FaturaLancamentos, EditedInstalmentRedistributesTheRest)
   f.DescartaParcelas();
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FFAT").toInt(), 0);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN").toInt(), 1);
+}
+
+// Due dates stepped by days fall on the next or the previous working day by the parameter.
+TEST_P(FaturaLancamentos, DueDatesMoveOffNonWorkingDays)
+{
+  struct Caso {
+    int Regra;
+    const char* Esperado;
+  };
+  for (const Caso& c : {Caso{1, "03/02/2031 10/02/2031 17/02/2031"}, Caso{2, "31/01/2031 07/02/2031 14/02/2031"}}) {
+    SCOPED_TRACE(c.Regra);
+    Exec("DELETE FROM FFAT");
+    Exec("DELETE FROM FLAN");
+    ParametrosPecuno()->AceitaVencFimSemReceber = c.Regra;
+    Lancamento(9001, 90);
+    TfPEmFat f;
+    Escolha e;
+    e.Intervalo = 7;
+    e.Mensal = false;
+    e.Vencimento = QDate(2031, 2, 1);
+    Fatura(f, {"9001"}, e);
+    QStringList datas;
+    for (const QVariantList& l : Linhas("SELECT DATAVENCIMENTO FROM FLAN WHERE NFOUDUP = 2 ORDER BY DATAVENCIMENTO"))
+      datas << l[0].toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(datas.join(u' '), QString::fromLatin1(c.Esperado));
+  }
+}
+
+// The plug-ins give the invoice number and see the commit inside the save; one that fails
+// there leaves nothing saved.
+TEST_P(FaturaLancamentos, PluginEventsNumberAndCommitTheInvoice)
+{
+  Lancamento(9001, 1000);
+  QVariant confirmada;
+  bool emTransacao = false;
+  bool falha = false;
+  ComandoFatura numero(QStringLiteral("ccOnGeraNumFatura"), [](QObject* P) {
+    static_cast<TPlgGenerico*>(P)->Resultado = QStringLiteral("777");
+  });
+  ComandoFatura commit(QStringLiteral("ccOnCommitGeracaoFatura"), [&](QObject* P) {
+    confirmada = static_cast<TPlgGenerico*>(P)->Valor;
+    emTransacao = Main->InTransaction();
+    if (falha)
+      throw Exception(QStringLiteral("Recusada pelo plug-in."));
+  });
+  {
+    falha = true;
+    TfPEmFat f;
+    EXPECT_THROW(Fatura(f, {"9001"}), Exception);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM FFAT").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN WHERE IDFAT IS NOT NULL").toInt(), 0);
+  }
+  falha = false;
+  TfPEmFat f;
+  Fatura(f, {"9001"});
+  const auto fat = Linhas("SELECT IDFAT, NUMERODOCUMENTO FROM FFAT");
+  ASSERT_EQ(fat.size(), 1);
+  EXPECT_EQ(fat[0][1].toString(), QStringLiteral("777"));
+  EXPECT_EQ(confirmada.toInt(), fat[0][0].toInt());
+  EXPECT_TRUE(emTransacao);
+  EXPECT_EQ(Parcelas().left(8), QStringLiteral("777-01 3"));
 }
 
 QX_INSTANTIATE_DB_TEST(FaturaLancamentos);
