@@ -771,6 +771,18 @@ void TfPEmFat::DescartaParcelas()
     }
     qLan->Delete();
   }
-  CancelaCacheDataSets();
+  // rows a rolled-back save had already applied are dropped with the datasets
+  for (TDataSet* d : {static_cast<TDataSet*>(qLan), static_cast<TDataSet*>(qLanRatCCu),
+                      static_cast<TDataSet*>(qLanRatDep), static_cast<TDataSet*>(qLanCompl),
+                      static_cast<TDataSet*>(qTrbLan), static_cast<TDataSet*>(qLanContDeb),
+                      static_cast<TDataSet*>(qLanContCred), static_cast<TDataSet*>(qLanRat),
+                      static_cast<TDataSet*>(qRelLan), static_cast<TDataSet*>(qValorINSS)})
+    if (d->Active())
+      d->Close();
+  qLan->Open();
+  if (qFat->Active()) {
+    qFat->Close();
+    qFat->Open();
+  }
   FRedistribui = redistribui;
 }

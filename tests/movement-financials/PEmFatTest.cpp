@@ -502,6 +502,47 @@ TEST_P(FaturaLancamentos, PluginEventsNumberAndCommitTheInvoice)
   EXPECT_EQ(Parcelas().left(8), QStringLiteral("777-01 3"));
 }
 
+// An entry typed into the entry module: its number from the document type's counter, the
+// competence month as typed, saved in a transaction of its own.
+TEST_P(FaturaLancamentos, EntryModuleNumbersAndSavesATypedEntry)
+{
+  ParametrosPecuno()->UsarNumDocSequencial = true;
+  ParametrosPecuno()->UsarMesCompetencia = true;
+  Contador(QStringLiteral("CODTDODUP"), 41);
+  TfPEmLanFin m;
+  m.qLan->SetParamValue(m.qLan->ParamByName(QStringLiteral("CODCOLIGADA")), 1);
+  m.qLan->Open();
+  ASSERT_TRUE(m.qLan->IsEmpty());
+  m.qLan->Append();
+  const auto campo = [&m](const char* Nome) { return m.qLan->FieldByName(QString::fromLatin1(Nome)); };
+  campo("CODCFO")->SetValue(QStringLiteral("C01"));
+  campo("PAGREC")->SetValue(1);
+  campo("CODFILIAL")->SetValue(1);
+  campo("CODCXA")->SetValue(QStringLiteral("CX1"));
+  campo("CODTDO")->SetValue(QStringLiteral("DUP"));
+  EXPECT_TRUE(campo("NUMERODOCUMENTO")->AsString().endsWith(QStringLiteral("42")));
+  campo("VALORORIGINAL")->SetAsCurrency(Currency(50));
+  campo("DATAEMISSAO")->SetValue(QDateTime(QDate(2031, 1, 2), QTime(0, 0)));
+  campo("DATAVENCIMENTO")->SetValue(QDateTime(QDate(2031, 2, 3), QTime(0, 0)));
+  campo("MESDECOMPETENCIA")->SetText(QStringLiteral("03/2031"));
+  EXPECT_EQ(campo("MESDECOMPETENCIA")->Text(), QStringLiteral("03/2031"));
+  campo("MESDECOMPETENCIA")->SetText(QStringLiteral("  /    "));
+  EXPECT_TRUE(campo("MESDECOMPETENCIA")->IsNull());
+  campo("MESDECOMPETENCIA")->SetText(QStringLiteral("03/2031"));
+  m.qLan->Post();
+  const int idLan = campo("IDLAN")->AsInteger();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN").toInt(), 0);
+  m.GravaLancamentos();
+  EXPECT_FALSE(Main->InTransaction());
+  EXPECT_TRUE(m.RecalcularValorLiquidoVisao);
+  const auto l = Linhas("SELECT NUMERODOCUMENTO, VALORORIGINAL, MESDECOMPETENCIA FROM FLAN WHERE IDLAN = " +
+                        QString::number(idLan));
+  ASSERT_EQ(l.size(), 1);
+  EXPECT_TRUE(l[0][0].toString().endsWith(QStringLiteral("42")));
+  EXPECT_DOUBLE_EQ(l[0][1].toDouble(), 50);
+  EXPECT_EQ(l[0][2].toDate(), QDate(2031, 3, 1));
+}
+
 QX_INSTANTIATE_DB_TEST(FaturaLancamentos);
 
 }  // namespace
