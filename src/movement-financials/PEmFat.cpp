@@ -250,6 +250,14 @@ TfPEmFat::TfPEmFat(QObject* Owner) : TfPEmLanFin(Owner)
       FatCampo(D, c)->SetValue(0);
     FatCampo(D, "DATAEMISSAO")->SetValue(QDateTime(PEDadosApp()->GetDataBase(), QTime(0, 0)));
   };
+  auto* multa = new TCurrencyField(qFat);
+  multa->FieldName = QStringLiteral("VALORMULTA");
+  multa->setObjectName(QStringLiteral("qFatVALORMULTA"));
+  multa->FieldKind = fkCalculated;
+  multa->DisplayLabel = QStringLiteral("Valor da Multa");
+  multa->Visible = false;
+  multa->SetDataSet(qFat);
+  qFat->OnCalcFields = [this](TDataSet* D) { FatCampo(D, "VALORMULTA")->SetAsCurrency(FTotalMulta); };
   qFat->BeforePost = [](TDataSet* D) { PEuUtil::ArredondaCamposValor(D, Decimais()); };
   qFat->AfterOpen = [](TDataSet* D) { FormataCamposValor(D, Decimais()); };
 
@@ -629,7 +637,7 @@ bool TfPEmFat::ClassificacoesCompativeis(int A, int B)
   return (g1.contains(A) && g1.contains(B)) || (g2.contains(A) && g2.contains(B));
 }
 
-TfPEmFat::TComparativo TfPEmFat::Comparativo(TDataSet* Lan) const
+TfPEmFat::TComparativo TfPEmFat::Comparativo(TDataSet* Lan)
 {
   TComparativo c;
   c.PagRec = FatCampo(Lan, "PAGREC")->AsInteger();
@@ -637,10 +645,16 @@ TfPEmFat::TComparativo TfPEmFat::Comparativo(TDataSet* Lan) const
   c.Classificacao = FatCampo(Lan, "CLASSIFICACAO")->AsInteger();
   c.Moeda = FatCampo(Lan, "CODMOEVALORORIGINAL")->AsString();
   c.ClasseIR = QList<int>{5, 10, 25, 30}.contains(c.Classificacao);
-  c.Pessoa = ExecSQLValor(QStringLiteral("SELECT PESSOAFISOUJUR FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                          {FatCampo(Lan, "CODCOLCFO")->Value(), FatCampo(Lan, "CODCFO")->AsString()}, QString())
-                 .toString()
-                 .trimmed();
+  const QString chave = FatCampo(Lan, "CODCOLCFO")->AsString() + u'|' + FatCampo(Lan, "CODCFO")->AsString();
+  auto it = FPessoas.constFind(chave);
+  if (it == FPessoas.constEnd())
+    it = FPessoas.insert(chave, ExecSQLValor(QStringLiteral("SELECT PESSOAFISOUJUR FROM FCFO (NOLOCK) WHERE "
+                                                            "CODCOLIGADA = :1 AND CODCFO = :2"),
+                                             {FatCampo(Lan, "CODCOLCFO")->Value(), FatCampo(Lan, "CODCFO")->AsString()},
+                                             QString())
+                                    .toString()
+                                    .trimmed());
+  c.Pessoa = it.value();
   if (c.Pessoa.isEmpty())
     c.Pessoa = QStringLiteral("J");
   c.CodReceita = FatCampo(Lan, "CODRECEITA")->AsString().left(10);
@@ -687,6 +701,7 @@ void TfPEmFat::ComparaComuns(TDataSet* Lan, bool Primeiro)
 void TfPEmFat::ValidaLancamentos()
 {
   TComparativo primeiro;
+  FPessoas.clear();
   FMaxBloqueios = 0;
   FCalculaIR = false;
   for (int i = 0; i < FLancamentos.size(); ++i) {

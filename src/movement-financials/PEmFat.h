@@ -2,6 +2,7 @@
 #include "PEmLanFin.h"
 #include "core/Currency.h"
 #include <QtCore/QDate>
+#include <QtCore/QHash>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <functional>
@@ -98,7 +99,7 @@ private:
     QVariant Valor;
     QVariant Coligada;
   };
-  TComparativo Comparativo(TDataSet* Lan) const;
+  TComparativo Comparativo(TDataSet* Lan);
   bool IRCompativel(const TComparativo& A, const TComparativo& B);
   void ComparaComuns(TDataSet* Lan, bool Primeiro);
   void ConfiguraDetalhes();
@@ -138,5 +139,6 @@ private:
   int FRegistrosFatura = 0;
   TValorComum FCaixa, FFilial, FDepto, FCCusto, FTabelas[5];
   QVariantMap FComplemento;
+  QHash<QString, QString> FPessoas;
   TDataSetNotifyEvent FAntesGravarFat, FAntesExcluirBase, FNovoBase;
 };

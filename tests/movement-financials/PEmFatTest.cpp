@@ -543,6 +543,22 @@ TEST_P(FaturaLancamentos, EntryModuleNumbersAndSavesATypedEntry)
   EXPECT_EQ(l[0][2].toDate(), QDate(2031, 3, 1));
 }
 
+// The invoice-number query that fails stops the invoice with its error instead of
+// numbering it by its identifier.
+TEST_P(FaturaLancamentos, FailedNumberQueryStopsTheInvoice)
+{
+  Lancamento(9001, 100);
+  TfPEmFat f;
+  f.qFat->RecordCount();
+  f.AbreParametros();
+  Exec("ALTER TABLE FFAT RENAME TO FFATANTIGA");
+  struct Volta {
+    std::function<void()> F;
+    ~Volta() { F(); }
+  } volta{[this] { Exec("ALTER TABLE FFATANTIGA RENAME TO FFAT"); }};
+  EXPECT_THROW(f.PreparaFatura({"9001"}), Exception);
+}
+
 QX_INSTANTIATE_DB_TEST(FaturaLancamentos);
 
 }  // namespace
