@@ -121,8 +121,7 @@ void BM_Fatura(benchmark::State& State, TTarget* T)
       f.PreencheCabecalho(true);
       f.InicializaParametros(false);
       f.CDSFatura->Edit();
-      f.CDSFatura->FieldByName(QStringLiteral("DataVencimento"))
-          ->SetValue(QDateTime(QDate(2031, 1, 31), QTime(0, 0)));
+      f.CDSFatura->FieldByName(QStringLiteral("DataVencimento"))->SetValue(QDateTime(QDate(2031, 1, 31), QTime(0, 0)));
       f.CDSFatura->FieldByName(QStringLiteral("NumeroLanGerados"))->SetValue(kParcelas);
       f.CDSFatura->FieldByName(QStringLiteral("CodTdo"))->SetValue(QStringLiteral("DUP"));
       f.CDSFatura->FieldByName(QStringLiteral("SeparadorNumDoc"))->SetValue(QStringLiteral("-"));
@@ -171,8 +170,8 @@ void BM_Bare(benchmark::State& State, TTarget* T)
     State.ResumeTiming();
     if (!db.transaction())
       Fail(db.lastError().text());
-    executa(fat, {1, id, 1, 1, QStringLiteral("C01"), QStringLiteral("@@@"), 1, dia.addMonths(12), dia,
-                  12340.0, 0, QString::number(id)});
+    executa(fat, {1, id, 1, 1, QStringLiteral("C01"), QStringLiteral("@@@"), 1, dia.addMonths(12), dia, 12340.0, 0,
+                  QString::number(id)});
     for (int n = 1; n <= kParcelas; ++n)
       executa(lan, {1, id - n, 1, 1, QStringLiteral("C01"), QStringLiteral("DUP"), QStringLiteral("@@@"), 2, 1,
                     dia.addMonths(n), dia, QStringLiteral("R$"), 1028.33, 0,

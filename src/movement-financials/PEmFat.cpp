@@ -161,21 +161,11 @@ TField* NovoCampo(TDataSet* D, const QString& Nome, char Tipo, int Tamanho)
     f = new TStringField(D);
     f->Size = Tamanho;
     break;
-  case 'I':
-    f = new TIntegerField(D);
-    break;
-  case 'H':
-    f = new TSmallintField(D);
-    break;
-  case 'D':
-    f = new TDateTimeField(D);
-    break;
-  case 'B':
-    f = new TBooleanField(D);
-    break;
-  default:
-    f = new TCurrencyField(D);
-    break;
+  case 'I': f = new TIntegerField(D); break;
+  case 'H': f = new TSmallintField(D); break;
+  case 'D': f = new TDateTimeField(D); break;
+  case 'B': f = new TBooleanField(D); break;
+  default: f = new TCurrencyField(D); break;
   }
   f->FieldName = Nome;
   f->setObjectName(D->Name() + Nome);
@@ -183,7 +173,8 @@ TField* NovoCampo(TDataSet* D, const QString& Nome, char Tipo, int Tamanho)
   return f;
 }
 
-TQXSClientDataSet* NovoConjunto(QObject* Dono, const char* Nome, std::initializer_list<std::pair<const char*, char>> Campos)
+TQXSClientDataSet* NovoConjunto(QObject* Dono, const char* Nome,
+                                std::initializer_list<std::pair<const char*, char>> Campos)
 {
   auto* c = new TQXSClientDataSet(Dono);
   c->SetName(QString::fromLatin1(Nome));
@@ -259,7 +250,20 @@ TfPEmFat::TfPEmFat(QObject* Owner) : TfPEmLanFin(Owner)
   multa->SetDataSet(qFat);
   qFat->OnCalcFields = [this](TDataSet* D) { FatCampo(D, "VALORMULTA")->SetAsCurrency(FTotalMulta); };
   qFat->BeforePost = [](TDataSet* D) { PEuUtil::ArredondaCamposValor(D, Decimais()); };
-  qFat->AfterOpen = [](TDataSet* D) { FormataCamposValor(D, Decimais()); };
+  qFat->AfterOpen = [this](TDataSet* D) {
+    FormataCamposValor(D, Decimais());
+    // a plug-in that numbers by branch numbers again when the branch changes
+    FatCampo(D, "CODFILIAL")->OnChange = [this](TField*) {
+      TQXSPlugin* plugins = QXSPlugin();
+      if (P()->CopiaRefParaFatura || !plugins ||
+          !plugins->Commands()->IsRegistered(QStringLiteral("ccOnGeraNumFatura")))
+        return;
+      QString numero = GeraNumeroFatura();
+      if (numero.isEmpty())
+        numero = FatCampo(qFat, "IDFAT")->AsString();
+      FatCampo(qFat, "NUMERODOCUMENTO")->SetValue(NumeroComZeros(numero));
+    };
+  };
 
   CDSFatura = new TQXSClientDataSet(this);
   CDSFatura->SetName(QStringLiteral("CDSFatura"));
@@ -283,30 +287,32 @@ TfPEmFat::TfPEmFat(QObject* Owner) : TfPEmLanFin(Owner)
     FatCampo(D, "GeraNossoNro")->SetValue(false);
     FatCampo(D, "GeraCodBarra")->SetValue(false);
   };
-  CDSTrbLan = NovoConjunto(this, "CDSTrbLan",
-                           {{"CODTRB", 'S'}, {"ALIQUOTA", 'C'}, {"CODRETENCAO", 'S'}, {"BASEDECALCULO", 'C'}, {"VALOR", 'C'}});
+  CDSTrbLan =
+      NovoConjunto(this, "CDSTrbLan",
+                   {{"CODTRB", 'S'}, {"ALIQUOTA", 'C'}, {"CODRETENCAO", 'S'}, {"BASEDECALCULO", 'C'}, {"VALOR", 'C'}});
   CDCCusto = NovoConjunto(this, "CDCCusto", {{"CodCCusto", 'S'}, {"Valor", 'C'}, {"TotalVenc", 'C'}});
   CDDepto =
       NovoConjunto(this, "CDDepto", {{"CodFilial", 'H'}, {"CodDepartamento", 'S'}, {"Valor", 'C'}, {"TotalVenc", 'C'}});
 
   // open entries of the customer/supplier that may be grouped
   const int col = Coligada();
-  QString sql = QStringLiteral(
-                    "SELECT * FROM FLAN WHERE (CODCOLIGADA = %1)   AND (CODCOLCFO   = :CODCOLCFO)   AND (CODCFO      = "
-                    ":CODCFO)   AND (STATUSLAN   = %2)   AND ((STATUSEXTRATO IS NULL) OR (NOT STATUSEXTRATO IN(%3,%4)))  "
-                    " AND (IDNOTACREDITO IS NULL AND IDDEVOLUCAO IS NULL)   AND (VALORNOTACREDITO = 0.0000 AND "
-                    "VALORDEVOLUCAO = 0.0000)   AND CODTDO NOT IN (SELECT CODTDO FROM FTDO                      WHERE "
-                    "CODCOLIGADA = %5                        AND EDEVOLUCAO IS NOT NULL                        AND "
-                    "EDEVOLUCAO IN (%6,%7,%8,%9)) ")
-                    .arg(col)
-                    .arg(0)
-                    .arg(7)
-                    .arg(12)
-                    .arg(col)
-                    .arg(1)
-                    .arg(2)
-                    .arg(3)
-                    .arg(4);
+  QString sql =
+      QStringLiteral(
+          "SELECT * FROM FLAN WHERE (CODCOLIGADA = %1)   AND (CODCOLCFO   = :CODCOLCFO)   AND (CODCFO      = "
+          ":CODCFO)   AND (STATUSLAN   = %2)   AND ((STATUSEXTRATO IS NULL) OR (NOT STATUSEXTRATO IN(%3,%4)))  "
+          " AND (IDNOTACREDITO IS NULL AND IDDEVOLUCAO IS NULL)   AND (VALORNOTACREDITO = 0.0000 AND "
+          "VALORDEVOLUCAO = 0.0000)   AND CODTDO NOT IN (SELECT CODTDO FROM FTDO                      WHERE "
+          "CODCOLIGADA = %5                        AND EDEVOLUCAO IS NOT NULL                        AND "
+          "EDEVOLUCAO IN (%6,%7,%8,%9)) ")
+          .arg(col)
+          .arg(0)
+          .arg(7)
+          .arg(12)
+          .arg(col)
+          .arg(1)
+          .arg(2)
+          .arg(3)
+          .arg(4);
   sql += QStringLiteral(" AND ") + FiltroSemRelacaoLan(2, 22);
   QString restricao;
   GetFiltroRestricaoUsuario(QStringLiteral("FLAN"), false, QStringLiteral("mm/dd/yyyy"), restricao);
@@ -437,9 +443,9 @@ void TfPEmFat::qLanBeforeDeleteFat(TDataSet* D)
     p.Valor = FatCampo(D, "IDLAN")->Value();
     plugins->Commands()->Execute(QStringLiteral("ccOnCancelaFaturaLan"), false, &p);
   }
-  for (TDataSet* d : {static_cast<TDataSet*>(qLanContDeb), static_cast<TDataSet*>(qLanContCred),
-                      static_cast<TDataSet*>(qLanRatCCu), static_cast<TDataSet*>(qLanRatDep),
-                      static_cast<TDataSet*>(qLanCompl)}) {
+  for (TDataSet* d :
+       {static_cast<TDataSet*>(qLanContDeb), static_cast<TDataSet*>(qLanContCred), static_cast<TDataSet*>(qLanRatCCu),
+        static_cast<TDataSet*>(qLanRatDep), static_cast<TDataSet*>(qLanCompl)}) {
     if (!d->Active())
       continue;
     d->First();
@@ -560,10 +566,9 @@ QString TfPEmFat::GeraNumeroFatura()
   // a failed query stops the invoice: numbering on would silently give duplicates
   QString nolock;
   GetNoLockHint(nolock);
-  const QVariant v =
-      ExecSQLValor(QStringLiteral(" SELECT MAX(NUMERODOCUMENTO)  FROM FFAT %1 WHERE CODCOLIGADA=:1 AND CODCFO=:2")
-                       .arg(nolock),
-                   {FatCampo(qFat, "CODCOLIGADA")->Value(), FatCampo(qFat, "CODCFO")->AsString()}, QStringLiteral("0"));
+  const QVariant v = ExecSQLValor(
+      QStringLiteral(" SELECT MAX(NUMERODOCUMENTO)  FROM FFAT %1 WHERE CODCOLIGADA=:1 AND CODCFO=:2").arg(nolock),
+      {FatCampo(qFat, "CODCOLIGADA")->Value(), FatCampo(qFat, "CODCFO")->AsString()}, QStringLiteral("0"));
   bool ok = false;
   const qint64 m = v.isNull() ? 0 : v.toString().trimmed().toLongLong(&ok);
   const qint64 maior = ok ? m : 0;
@@ -600,7 +605,7 @@ void TfPEmFat::AjustaNumeroBase()
   if (P()->PreencheZerosEsq)
     PEuUtil::CompletaZerosEsquerda(l, numero->AsString(), base);
   const int w = LarguraSufixo(FatCampo(CDSFatura, "NumeroLanGerados")->AsInteger(),
-                                       FatCampo(CDSFatura, "SeparadorNumDoc")->AsString());
+                              FatCampo(CDSFatura, "SeparadorNumDoc")->AsString());
   const int resta = l - w;
   if (resta >= 0 && base.length() > resta)
     base = base.right(resta);
@@ -779,12 +784,13 @@ QString ListaIds(const QStringList& Ids)
 void TfPEmFat::SomaTributos()
 {
   Esvazia(CDSTrbLan);
-  const auto q = OpenSQLQuery(
-      QStringLiteral(" SELECT CODTRB, CODRETENCAO, SUM(VALOR) VALOR, SUM(BASEDECALCULO) BASEDECALCULO, AVG(ALIQUOTA) "
-                     "ALIQUOTA   FROM FTRBLAN (NOLOCK)  WHERE CODCOLIGADA = :1 AND IDLAN IN (%1)  GROUP BY CODTRB, "
-                     "CODRETENCAO ")
-          .arg(ListaIds(FLancamentos)),
-      {Coligada()});
+  const auto q =
+      OpenSQLQuery(QStringLiteral(
+                       " SELECT CODTRB, CODRETENCAO, SUM(VALOR) VALOR, SUM(BASEDECALCULO) BASEDECALCULO, AVG(ALIQUOTA) "
+                       "ALIQUOTA   FROM FTRBLAN (NOLOCK)  WHERE CODCOLIGADA = :1 AND IDLAN IN (%1)  GROUP BY CODTRB, "
+                       "CODRETENCAO ")
+                       .arg(ListaIds(FLancamentos)),
+                   {Coligada()});
   for (q->First(); !q->Eof(); q->Next()) {
     CDSTrbLan->Append();
     for (const char* c : {"CODTRB", "ALIQUOTA", "CODRETENCAO", "BASEDECALCULO", "VALOR"})
@@ -859,26 +865,22 @@ void TfPEmFat::PreencheCabecalho(bool Padrao)
     PadraoClienteFornecedor();
     AplicaValoresComuns();
   }
-  const auto q = OpenSQLQuery(
-      QStringLiteral("SELECT PAGREC, CODMOEVALORORIGINAL, DATAOP1, DATAOP2, DATAOP3, DATAOP4,        DATAOP5, "
-                     "CAMPOALFAOP1, CAMPOALFAOP2, CAMPOALFAOP3, MESDECOMPETENCIA,        CODCCUSTO, CODDEPARTAMENTO, "
-                     "SEGUNDONUMERO FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
-      {Coligada(), FLancamentos.first().toInt()});
+  const auto q =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT PAGREC, CODMOEVALORORIGINAL, DATAOP1, DATAOP2, DATAOP3, DATAOP4,        DATAOP5, "
+                       "CAMPOALFAOP1, CAMPOALFAOP2, CAMPOALFAOP3, MESDECOMPETENCIA,        CODCCUSTO, CODDEPARTAMENTO, "
+                       "SEGUNDONUMERO FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
+                   {Coligada(), FLancamentos.first().toInt()});
   Edita(qFat);
   FatCampo(qFat, "PAGREC")->SetValue(FatCampo(q.get(), "PAGREC")->Value());
   Escreve(FatCampo(qFat, "SIMBMOEDA"), FatCampo(q.get(), "CODMOEVALORORIGINAL")->Value());
   if (!Padrao)
     return;
   Edita(CDSFatura);
-  const char* const copiados[][2] = {{"DATAOP1", "DataOp1"},
-                                     {"DATAOP2", "DataOp2"},
-                                     {"DATAOP3", "DataOp3"},
-                                     {"DATAOP4", "DataOp4"},
-                                     {"DATAOP5", "DataOp5"},
-                                     {"CAMPOALFAOP1", "CampoAlfaOp1"},
-                                     {"CAMPOALFAOP2", "CampoAlfaOp2"},
-                                     {"CAMPOALFAOP3", "CampoAlfaOp3"},
-                                     {"MESDECOMPETENCIA", "MesDeCompetencia"}};
+  const char* const copiados[][2] = {
+      {"DATAOP1", "DataOp1"},           {"DATAOP2", "DataOp2"},           {"DATAOP3", "DataOp3"},
+      {"DATAOP4", "DataOp4"},           {"DATAOP5", "DataOp5"},           {"CAMPOALFAOP1", "CampoAlfaOp1"},
+      {"CAMPOALFAOP2", "CampoAlfaOp2"}, {"CAMPOALFAOP3", "CampoAlfaOp3"}, {"MESDECOMPETENCIA", "MesDeCompetencia"}};
   if (FLancamentos.size() == 1) {
     for (const auto& c : copiados)
       Escreve(FatCampo(CDSFatura, c[1]), FatCampo(q.get(), c[0])->Value());
@@ -895,9 +897,10 @@ void TfPEmFat::PreencheCabecalho(bool Padrao)
 
 void TfPEmFat::PadraoClienteFornecedor()
 {
-  const auto q = OpenSQLQuery(
-      QStringLiteral("SELECT * FROM FCFODEF (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCOLCFO = :2 AND CODCFO = :3"),
-      {Coligada(), FatCampo(qFat, "CODCOLCFO")->Value(), FatCampo(qFat, "CODCFO")->AsString()});
+  const auto q =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT * FROM FCFODEF (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCOLCFO = :2 AND CODCFO = :3"),
+                   {Coligada(), FatCampo(qFat, "CODCOLCFO")->Value(), FatCampo(qFat, "CODCFO")->AsString()});
   if (q->IsEmpty())
     return;
   Edita(CDSFatura);

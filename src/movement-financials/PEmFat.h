@@ -110,7 +110,7 @@ private:
   void qLanNewRecordFat(TDataSet* D);
   void CopiaParametros(TDataSet* D);
   void InsereParcela(Currency Valor, int Indice);
-  void RateiosParcela();
+  void RateiosParcela(bool Ultimo);
   void AcertaRateiosParcela();
   void ComplementoParcela();
   void TributosParcela(bool Ultimo, bool Primeiro);

@@ -63,12 +63,18 @@ struct TParValor {
   const char* Lan;
   const char* Total;
 };
-const TParValor kParValores[] = {{"VALORORIGINAL", "TotalVenc"}, {"VALOROP1", "TotalOp1"},
-                                 {"VALOROP2", "TotalOp2"},       {"VALOROP3", "TotalOp3"},
-                                 {"VALOROP4", "TotalOp4"},       {"VALOROP5", "TotalOp5"},
-                                 {"VALOROP6", "TotalOp6"},       {"VALOROP7", "TotalOp7"},
-                                 {"VALOROP8", "TotalOp8"},       {"VALORJUROS", "TotalJuros"},
-                                 {"VALORDESCONTO", "TotalDescontos"}, {"VALORMULTA", "TotalMulta"}};
+const TParValor kParValores[] = {{"VALORORIGINAL", "TotalVenc"},
+                                 {"VALOROP1", "TotalOp1"},
+                                 {"VALOROP2", "TotalOp2"},
+                                 {"VALOROP3", "TotalOp3"},
+                                 {"VALOROP4", "TotalOp4"},
+                                 {"VALOROP5", "TotalOp5"},
+                                 {"VALOROP6", "TotalOp6"},
+                                 {"VALOROP7", "TotalOp7"},
+                                 {"VALOROP8", "TotalOp8"},
+                                 {"VALORJUROS", "TotalJuros"},
+                                 {"VALORDESCONTO", "TotalDescontos"},
+                                 {"VALORMULTA", "TotalMulta"}};
 
 bool ParEmUso(int Indice) { return Indice < 1 || Indice > 8 || ParValorOpEmUso(Indice); }
 
@@ -115,11 +121,11 @@ void TfPEmFat::SomaRateios(const QString& Tabela, TQXSClientDataSet* Destino, bo
       Currency valor = ParCampo(q.get(), "VALOR")->AsCurrency();
       if (valorFatura != FTotalBruto && FTotalBruto != Currency())
         valor = ParR(valorFatura * valor / FTotalBruto);
-      const bool achou =
-          PorDepto ? Destino->Locate(QStringLiteral("CodFilial;CodDepartamento"),
-                                     QVariantList{ParCampo(q.get(), "CODFILIAL")->Value(),
-                                                  ParCampo(q.get(), "CODDEPARTAMENTO")->Value()})
-                   : Destino->Locate(QStringLiteral("CodCCusto"), ParCampo(q.get(), "CODCCUSTO")->Value());
+      const bool achou = PorDepto
+                             ? Destino->Locate(QStringLiteral("CodFilial;CodDepartamento"),
+                                               QVariantList{ParCampo(q.get(), "CODFILIAL")->Value(),
+                                                            ParCampo(q.get(), "CODDEPARTAMENTO")->Value()})
+                             : Destino->Locate(QStringLiteral("CodCCusto"), ParCampo(q.get(), "CODCCUSTO")->Value());
       if (achou) {
         Destino->Edit();
         ParCampo(Destino, "Valor")->SetAsCurrency(ParCampo(Destino, "Valor")->AsCurrency() + valor);
@@ -265,12 +271,12 @@ void TfPEmFat::InsereParcela(Currency Valor, int Indice)
     ParCampo(qLan, "VALORIRRF")->SetValue(0);
   }
   if (ParP()->UsarFormulasParaValores) {
-    const char* const pares[][2] = {{"VALORJUROS", "FormulaJuros"},       {"VALORDESCONTO", "FormulaDesconto"},
-                                    {"VALORMULTA", "FormulaMulta"},       {"VALORCAP", "FormulaCapitalizacao"},
-                                    {"VALOROP1", "FormulaValorOp1"},      {"VALOROP2", "FormulaValorOp2"},
-                                    {"VALOROP3", "FormulaValorOp3"},      {"VALOROP4", "FormulaValorOp4"},
-                                    {"VALOROP5", "FormulaValorOp5"},      {"VALOROP6", "FormulaValorOp6"},
-                                    {"VALOROP7", "FormulaValorOp7"},      {"VALOROP8", "FormulaValorOp8"}};
+    const char* const pares[][2] = {{"VALORJUROS", "FormulaJuros"},  {"VALORDESCONTO", "FormulaDesconto"},
+                                    {"VALORMULTA", "FormulaMulta"},  {"VALORCAP", "FormulaCapitalizacao"},
+                                    {"VALOROP1", "FormulaValorOp1"}, {"VALOROP2", "FormulaValorOp2"},
+                                    {"VALOROP3", "FormulaValorOp3"}, {"VALOROP4", "FormulaValorOp4"},
+                                    {"VALOROP5", "FormulaValorOp5"}, {"VALOROP6", "FormulaValorOp6"},
+                                    {"VALOROP7", "FormulaValorOp7"}, {"VALOROP8", "FormulaValorOp8"}};
     for (int k = 0; k < 12; ++k) {
       if (k >= 4 && !ParValorOpEmUso(k - 3))
         continue;
@@ -285,7 +291,7 @@ void TfPEmFat::InsereParcela(Currency Valor, int Indice)
   qLan->Post();
 }
 
-void TfPEmFat::RateiosParcela()
+void TfPEmFat::RateiosParcela(bool Ultimo)
 {
   const Currency valor = ParCampo(qLan, "VALORORIGINAL")->AsCurrency();
   const auto gera = [&](TQXSClientDataSet* Origem, TDataSet* Destino, bool PorDepto) {
@@ -301,9 +307,15 @@ void TfPEmFat::RateiosParcela()
         ParCampo(Destino, "CODDEPARTAMENTO")->SetValue(ParCampo(Origem, "CodDepartamento")->Value());
       } else
         ParCampo(Destino, "CODCCUSTO")->SetValue(ParCampo(Origem, "CodCCusto")->Value());
-      const Currency parte = Parte(ParCampo(Origem, "Valor")->AsCurrency());
+      // the last instalment takes what the others left of each share
+      TField* dado = ParCampo(Origem, "TotalVenc");
+      const Currency parte = Ultimo ? ParCampo(Origem, "Valor")->AsCurrency() - dado->AsCurrency()
+                                    : Parte(ParCampo(Origem, "Valor")->AsCurrency());
       ParCampo(Destino, "VALOR")->SetAsCurrency(parte);
       Destino->Post();
+      Origem->Edit();
+      dado->SetAsCurrency(dado->AsCurrency() + parte);
+      Origem->Post();
       soma += parte;
     }
     if (!Destino->IsEmpty() && soma != valor) {
@@ -409,6 +421,13 @@ void TfPEmFat::GeraParcelas(int Quantidade, int Intervalo, Currency ValorFixo, b
   }
   FRateiaCCusto = ParP()->ObrigUsarRatCCu != 4 && FTotalCCusto != Currency() && FTotalCCusto == valorFatura;
   FRateiaDepto = ParP()->ObrigUsarRatDep != 4 && FTotalDepto != Currency() && FTotalDepto == valorFatura;
+  for (TQXSClientDataSet* c : {CDCCusto, CDDepto})
+    if (c->Active())
+      for (c->First(); !c->Eof(); c->Next()) {
+        c->Edit();
+        ParCampo(c, "TotalVenc")->SetAsCurrency(Currency());
+        c->Post();
+      }
   ParEdita(qFat);
   ParCampo(qFat, "DATAEMISSAO")->SetValue(ParCampo(CDSFatura, "DataEmissao")->Value());
   if (ParCampo(CDSFatura, "CodFilial")->AsInteger() != 0)
@@ -428,7 +447,7 @@ void TfPEmFat::GeraParcelas(int Quantidade, int Intervalo, Currency ValorFixo, b
     for (int i = 1; i <= FN; ++i) {
       Progresso();
       InsereParcela(ValorFixo, i);
-      RateiosParcela();
+      RateiosParcela(i == FN && (FPorQuantidade || FResto <= Currency()));
       ComplementoParcela();
       TributosParcela(i == FN, i == 1);
       CobrancaParcela();
@@ -441,7 +460,7 @@ void TfPEmFat::GeraParcelas(int Quantidade, int Intervalo, Currency ValorFixo, b
         ++FN;
         FPorQuantidade = false;
         InsereParcela(FResto, FN);
-        RateiosParcela();
+        RateiosParcela(true);
         FinalizaLancamento();
       }
     }
@@ -519,8 +538,7 @@ void TfPEmFat::AcertaParcela()
     if (k == 0)
       f->ReadOnly = false;
     if (!f->ReadOnly) {
-      const Currency fatura =
-          k == 11 ? FTotalMulta : ParCampo(qFat, kParValores[k].Lan)->AsCurrency();
+      const Currency fatura = k == 11 ? FTotalMulta : ParCampo(qFat, kParValores[k].Lan)->AsCurrency();
       const Currency novo = f->AsCurrency() + fatura - ParCampo(CDSFatura, kParValores[k].Total)->AsCurrency();
       f->SetAsCurrency(novo < Currency() ? Currency() : novo);
     }
@@ -648,8 +666,9 @@ void TfPEmFat::GravaFatura()
         if (ExecSQLValor(QStringLiteral("SELECT NFOUDUP FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
                          {ParColigada(), id.toInt()}, 0)
                 .toInt() == 1)
-          throw Exception(QStringLiteral("Um ou mais lançamentos selecionados já foram faturados por outro usuário. "
-                                         "Não é possível criar esta fatura."));
+          throw Exception(
+              QStringLiteral("Um ou mais lançamentos selecionados já foram faturados por outro usuário. "
+                             "Não é possível criar esta fatura."));
       }
       SomaLancamentos();
       TotalizaParcelas();
@@ -683,12 +702,14 @@ void TfPEmFat::AtualizaLancamentosFaturados()
   for (const QString& id : FLancamentos) {
     Progresso();
     // only a row still free is taken: another station's invoice stops this one
-    const int linhas = ExecSQLCommand(QStringLiteral("UPDATE FLAN SET NFOUDUP = :1, IDFAT   = :2 WHERE CODCOLIGADA = "
-                                                     ":3 AND       IDLAN       = :4 AND NFOUDUP <> 1 AND IDFAT IS NULL"),
-                                      {1, idFat, ParColigada(), id.toInt()});
+    const int linhas =
+        ExecSQLCommand(QStringLiteral("UPDATE FLAN SET NFOUDUP = :1, IDFAT   = :2 WHERE CODCOLIGADA = "
+                                      ":3 AND       IDLAN       = :4 AND NFOUDUP <> 1 AND IDFAT IS NULL"),
+                       {1, idFat, ParColigada(), id.toInt()});
     if (linhas != 1)
-      throw Exception(QStringLiteral("Um ou mais lançamentos selecionados já foram faturados por outro usuário. Não é "
-                                     "possível criar esta fatura."));
+      throw Exception(
+          QStringLiteral("Um ou mais lançamentos selecionados já foram faturados por outro usuário. Não é "
+                         "possível criar esta fatura."));
     AtualizaOrcamento(id.toInt(), false);
   }
 }
@@ -702,15 +723,16 @@ void TfPEmFat::AtualizaOrcamento(int IdLan, bool Adiciona)
   const auto reserva = [&](TDataSet* q, const TChaveOrcamento& Chave, const Currency& Valor) {
     const QString tabela = campoTabela.isEmpty() ? QString() : ParCampo(q, campoTabela)->AsString();
     Orcamento()->AtualizaRealizado(ParColigada(), Chave, tabela, ParCampo(q, "PAGREC")->AsInteger(),
-                                   ParCampo(q, "CODTDO")->AsString(), ParCampo(q, "DATAVENCIMENTO")->AsDateTime().date(),
-                                   Valor * sinal, false);
+                                   ParCampo(q, "CODTDO")->AsString(),
+                                   ParCampo(q, "DATAVENCIMENTO")->AsDateTime().date(), Valor * sinal, false);
   };
   if (!ParP()->ConsiderarRatNoOrcamento) {
-    const auto q = OpenSQLQuery(
-        QStringLiteral("SELECT CODCOLIGADA, CODCCUSTO, CODFILIAL, CODDEPARTAMENTO,        CODTB1PCN, CODTB2PCN, "
-                       "CODTB3PCN, CODTB4PCN, CODTB5PCN,        PAGREC, CODTDO, DATAVENCIMENTO, VALORORIGINAL FROM "
-                       "FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND       IDLAN       = :2"),
-        {ParColigada(), IdLan});
+    const auto q =
+        OpenSQLQuery(QStringLiteral(
+                         "SELECT CODCOLIGADA, CODCCUSTO, CODFILIAL, CODDEPARTAMENTO,        CODTB1PCN, CODTB2PCN, "
+                         "CODTB3PCN, CODTB4PCN, CODTB5PCN,        PAGREC, CODTDO, DATAVENCIMENTO, VALORORIGINAL FROM "
+                         "FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND       IDLAN       = :2"),
+                     {ParColigada(), IdLan});
     if (q->IsEmpty())
       return;
     TChaveOrcamento chave;
@@ -758,8 +780,8 @@ void TfPEmFat::DescartaParcelas()
   qLan->First();
   while (!qLan->IsEmpty()) {
     const QString filtro = QStringLiteral("IDLAN = ") + QString::number(ParCampo(qLan, "IDLAN")->AsInteger());
-    for (TDataSet* d : {static_cast<TDataSet*>(qLanRatCCu), static_cast<TDataSet*>(qLanRatDep),
-                        static_cast<TDataSet*>(qLanCompl)}) {
+    for (TDataSet* d :
+         {static_cast<TDataSet*>(qLanRatCCu), static_cast<TDataSet*>(qLanRatDep), static_cast<TDataSet*>(qLanCompl)}) {
       if (!d->Active())
         continue;
       d->SetFilter(filtro);
@@ -772,11 +794,11 @@ void TfPEmFat::DescartaParcelas()
     qLan->Delete();
   }
   // rows a rolled-back save had already applied are dropped with the datasets
-  for (TDataSet* d : {static_cast<TDataSet*>(qLan), static_cast<TDataSet*>(qLanRatCCu),
-                      static_cast<TDataSet*>(qLanRatDep), static_cast<TDataSet*>(qLanCompl),
-                      static_cast<TDataSet*>(qTrbLan), static_cast<TDataSet*>(qLanContDeb),
-                      static_cast<TDataSet*>(qLanContCred), static_cast<TDataSet*>(qLanRat),
-                      static_cast<TDataSet*>(qRelLan), static_cast<TDataSet*>(qValorINSS)})
+  for (TDataSet* d :
+       {static_cast<TDataSet*>(qLan), static_cast<TDataSet*>(qLanRatCCu), static_cast<TDataSet*>(qLanRatDep),
+        static_cast<TDataSet*>(qLanCompl), static_cast<TDataSet*>(qTrbLan), static_cast<TDataSet*>(qLanContDeb),
+        static_cast<TDataSet*>(qLanContCred), static_cast<TDataSet*>(qLanRat), static_cast<TDataSet*>(qRelLan),
+        static_cast<TDataSet*>(qValorINSS)})
     if (d->Active())
       d->Close();
   qLan->Open();

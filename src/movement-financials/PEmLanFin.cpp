@@ -183,20 +183,21 @@ void TfPEmLanFin::NomeRateio(TDataSet* D, bool CCusto)
   if (!nome)
     return;
   const QVariant valor =
-      CCusto ? ExecSQLValor(QStringLiteral("SELECT NOME FROM GCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2"),
-                            {FinCampo(D, "CODCOLIGADA")->Value(), FinCampo(D, "CODCCUSTO")->Value()}, QString())
-             : ExecSQLValor(QStringLiteral("SELECT NOME FROM GDEPTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODFILIAL = "
-                                           ":2 AND CODDEPARTAMENTO = :3"),
-                            {FinCampo(D, "CODCOLIGADA")->Value(), FinCampo(D, "CODFILIAL")->Value(),
-                             FinCampo(D, "CODDEPARTAMENTO")->Value()},
-                            QString());
+      CCusto
+          ? ExecSQLValor(QStringLiteral("SELECT NOME FROM GCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2"),
+                         {FinCampo(D, "CODCOLIGADA")->Value(), FinCampo(D, "CODCCUSTO")->Value()}, QString())
+          : ExecSQLValor(QStringLiteral("SELECT NOME FROM GDEPTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODFILIAL = "
+                                        ":2 AND CODDEPARTAMENTO = :3"),
+                         {FinCampo(D, "CODCOLIGADA")->Value(), FinCampo(D, "CODFILIAL")->Value(),
+                          FinCampo(D, "CODDEPARTAMENTO")->Value()},
+                         QString());
   nome->SetAsString(valor.toString());
 }
 
 void TfPEmLanFin::GravaCacheDataSets()
 {
-  const QList<TDataSet*> ordem{qLan,    qLanRatCCu, qLanRatDep, qLanContDeb, qLanContCred, qLanRat,
-                               qTrbLan, qLanCompl,  qRelLan,    qValorINSS};
+  const QList<TDataSet*> ordem{qLan,    qLanRatCCu, qLanRatDep, qLanContDeb, qLanContCred,
+                               qLanRat, qTrbLan,    qLanCompl,  qRelLan,     qValorINSS};
   try {
     for (TDataSet* d : ordem)
       AplicaSeAberto(d);

@@ -132,8 +132,7 @@ protected:
     F.PreencheCabecalho(true);
     F.InicializaParametros(false);
     F.CDSFatura->Edit();
-    F.CDSFatura->FieldByName(QStringLiteral("DataVencimento"))
-        ->SetValue(QDateTime(QDate(2031, 1, 31), QTime(0, 0)));
+    F.CDSFatura->FieldByName(QStringLiteral("DataVencimento"))->SetValue(QDateTime(QDate(2031, 1, 31), QTime(0, 0)));
     F.CDSFatura->FieldByName(QStringLiteral("DataEmissao"))->SetValue(QDateTime(QDate(2031, 1, 2), QTime(0, 0)));
     F.CDSFatura->FieldByName(QStringLiteral("NumeroLanGerados"))->SetValue(Quantidade);
     F.CDSFatura->FieldByName(QStringLiteral("CodTdo"))->SetValue(QStringLiteral("DUP"));
@@ -150,9 +149,10 @@ protected:
   }
   void FaturaExistente(int IdFat, const QString& Numero)
   {
-    Exec("INSERT INTO FFAT (CODCOLIGADA, IDFAT, CODCOLCFO, CODCFO, CODFILIAL, NUMERODOCUMENTO, SERIEDOCUMENTO, "
-         "STATUSLAN, VALORORIGINAL) VALUES (1, :1, 1, 'C01', 1, :2, '@@@', 0, 10)",
-         {IdFat, Numero});
+    Exec(
+        "INSERT INTO FFAT (CODCOLIGADA, IDFAT, CODCOLCFO, CODCFO, CODFILIAL, NUMERODOCUMENTO, SERIEDOCUMENTO, "
+        "STATUSLAN, VALORORIGINAL) VALUES (1, :1, 1, 'C01', 1, :2, '@@@', 0, 10)",
+        {IdFat, Numero});
   }
   QString Parcelas()
   {
@@ -181,10 +181,10 @@ TEST_P(FaturaLancamentos, OpenReceivablesBecomeOneInvoiceWithMonthlyInstalments)
   EXPECT_EQ(fat[0][3].toInt(), 1);
   EXPECT_EQ(fat[0][5].toDate(), QDate(2031, 3, 31));
   const QString n = QString::number(idFat);
-  EXPECT_EQ(Parcelas(), QStringLiteral("%1-01 31/01/2031 333.33; %1-02 28/02/2031 333.33; %1-03 31/03/2031 333.34").arg(n));
+  EXPECT_EQ(Parcelas(),
+            QStringLiteral("%1-01 31/01/2031 333.33; %1-02 28/02/2031 333.33; %1-03 31/03/2031 333.34").arg(n));
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN WHERE NFOUDUP = 2 AND IDFAT = :1", {idFat}).toInt(), 3);
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN WHERE NFOUDUP = 1 AND IDFAT = :1 AND IDLAN IN (9001, 9002, 9003)",
-                  {idFat})
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN WHERE NFOUDUP = 1 AND IDFAT = :1 AND IDLAN IN (9001, 9002, 9003)", {idFat})
                 .toInt(),
             3);
 }
@@ -192,8 +192,9 @@ TEST_P(FaturaLancamentos, OpenReceivablesBecomeOneInvoiceWithMonthlyInstalments)
 TEST_P(FaturaLancamentos, FixedValueGivesARemainderInstalmentAndTaxesAddUp)
 {
   Lancamento(9001, 1000);
-  Exec("INSERT INTO FTRBLAN (CODCOLIGADA, IDTRBLAN, IDLAN, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR, CODRETENCAO) "
-       "VALUES (1, 9001, 9001, 'ISS', 1000, 1, 10, '1708')");
+  Exec(
+      "INSERT INTO FTRBLAN (CODCOLIGADA, IDTRBLAN, IDLAN, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR, CODRETENCAO) "
+      "VALUES (1, 9001, 9001, 'ISS', 1000, 1, 10, '1708')");
   TfPEmFat f;
   Escolha e;
   e.Quantidade = 0;
@@ -221,8 +222,12 @@ TEST_P(FaturaLancamentos, SelectionChecksRefuseWithTheirMessage)
       {"pagar e receber", {{"PAGREC", 2}}, "Os lançamentos selecionados devem ser todos a pagar ou todos a receber."},
       {"moedas", {{"CODMOEVALORORIGINAL", "US$"}}, "Os lançamentos selecionados devem estar todos na mesma moeda."},
       {"contábil", {{"TIPOCONTABILLAN", 1}}, "Os lançamentos selecionados devem ser todos contábeis ou não contábeis."},
-      {"classificação", {{"CLASSIFICACAO", 11}}, "Os lançamentos selecionados devem possuir a mesma classificação tributária."},
-      {"outra aplicação", {{"CODAPLICACAO", "S"}}, "Não foi possível gerar a fatura. O lançamento \"9002\" foi gerado pelo QX Docenta"},
+      {"classificação",
+       {{"CLASSIFICACAO", 11}},
+       "Os lançamentos selecionados devem possuir a mesma classificação tributária."},
+      {"outra aplicação",
+       {{"CODAPLICACAO", "S"}},
+       "Não foi possível gerar a fatura. O lançamento \"9002\" foi gerado pelo QX Docenta"},
       {"já faturado", {{"IDFAT", 77}}, "O lançamento já está faturado."},
   };
   for (const Caso& c : casos) {
@@ -349,7 +354,8 @@ TEST_P(FaturaLancamentos, InstalmentNumbersFollowTheParameters)
     Fatura(f, {"9001"});
     ADD_FAILURE() << "aceito";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Já existe uma fatura com o número \"41\" para o cli/for \"C01\" na filial \"1\"."));
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("Já existe uma fatura com o número \"41\" para o cli/for \"C01\" na filial \"1\"."));
   }
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FFAT").toInt(), 1);
 }
@@ -367,7 +373,8 @@ TEST_P(FaturaLancamentos, FailureOfTheLastInstalmentSavesNothing)
     ADD_FAILURE() << "aceito";
   } catch (const Exception& e) {
     // the duplicate key is told by its kind on either server
-    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Já existe um lançamento com o número"))) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Já existe um lançamento com o número")))
+        << e.Message().toStdString();
   }
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FFAT").toInt(), 0);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN").toInt(), 3);
@@ -475,9 +482,8 @@ TEST_P(FaturaLancamentos, PluginEventsNumberAndCommitTheInvoice)
   QVariant confirmada;
   bool emTransacao = false;
   bool falha = false;
-  ComandoFatura numero(QStringLiteral("ccOnGeraNumFatura"), [](QObject* P) {
-    static_cast<TPlgGenerico*>(P)->Resultado = QStringLiteral("777");
-  });
+  ComandoFatura numero(QStringLiteral("ccOnGeraNumFatura"),
+                       [](QObject* P) { static_cast<TPlgGenerico*>(P)->Resultado = QStringLiteral("777"); });
   ComandoFatura commit(QStringLiteral("ccOnCommitGeracaoFatura"), [&](QObject* P) {
     confirmada = static_cast<TPlgGenerico*>(P)->Valor;
     emTransacao = Main->InTransaction();
@@ -557,6 +563,61 @@ TEST_P(FaturaLancamentos, FailedNumberQueryStopsTheInvoice)
     ~Volta() { F(); }
   } volta{[this] { Exec("ALTER TABLE FFATANTIGA RENAME TO FFAT"); }};
   EXPECT_THROW(f.PreparaFatura({"9001"}), Exception);
+}
+
+// Saving takes the grouped entries out of the financial budget and books the instalments
+// that fall in its period.
+TEST_P(FaturaLancamentos, SavingMovesTheBudgetFromTheEntriesToTheInstalments)
+{
+  ParametrosPecuno()->AtualizarValorOrcAutomatico = true;
+  ParametrosPecuno()->ControlarOrcBxInc = 1;
+  ParametrosPecuno()->UsarCCusto = true;
+  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '01', 'Serraria', '01')");
+  Exec(
+      "INSERT INTO FORCAMENTO (CODCOLIGADA, IDORCAMENTO, DESCRICAO, VALORPREVISTO, VALORREALIZADO, DATAINICIAL, "
+      "DATAFINAL) VALUES (1, 1, 'Vendas', 5000, 1000, :1, :2)",
+      {QDateTime(QDate(2031, 1, 1), QTime(0, 0)), QDateTime(QDate(2031, 1, 31), QTime(0, 0))});
+  Exec(
+      "INSERT INTO FORCAMENTOCCUSTO (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, VALORPREVISTO, VALORREALIZADO) VALUES (1, "
+      "1, '01', 5000, 1000)");
+  Lancamento(9001, 400, {{"CODCCUSTO", "01"}});
+  Lancamento(9002, 600, {{"CODCCUSTO", "01"}});
+  TfPEmFat f;
+  Fatura(f, {"9001", "9002"});
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN WHERE NFOUDUP = 2 AND CODCCUSTO = '01'").toInt(), 3);
+  // 1000 taken out, the first instalment (due 31/01) booked, the others fall after the period
+  EXPECT_DOUBLE_EQ(
+      Valor("SELECT VALORREALIZADO FROM FORCAMENTOCCUSTO WHERE IDORCAMENTO = 1 AND CODCCUSTO = '01'").toDouble(),
+      333.33);
+}
+
+// The cost-centre splits of the grouped entries are shared over the instalments: each
+// instalment's splits add up to it and each cost centre's to its total.
+TEST_P(FaturaLancamentos, SplitsAreSharedOverTheInstalments)
+{
+  for (const char* cc : {"01", "02"})
+    Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, :1, :2, :3)",
+         {QString::fromLatin1(cc), QString::fromLatin1(cc), QString::fromLatin1(cc)});
+  Lancamento(9001, 600);
+  Lancamento(9002, 400);
+  const int rateios[][3] = {{9001, 1, 360}, {9001, 2, 240}, {9002, 1, 400}};
+  for (const auto& r : rateios)
+    Exec("INSERT INTO FLANRATCCU (CODCOLIGADA, IDLAN, IDRATCCU, CODCCUSTO, VALOR) VALUES (1, :1, :2, :3, :4)",
+         {r[0], r[0] * 10 + r[1], QStringLiteral("0%1").arg(r[1]), r[2]});
+  TfPEmFat f;
+  Fatura(f, {"9001", "9002"});
+  const auto porParcela = Linhas(
+      "SELECT L.VALORORIGINAL, SUM(R.VALOR) FROM FLAN L, FLANRATCCU R WHERE R.CODCOLIGADA = L.CODCOLIGADA AND "
+      "R.IDLAN = L.IDLAN AND L.NFOUDUP = 2 GROUP BY L.IDLAN, L.VALORORIGINAL");
+  ASSERT_EQ(porParcela.size(), 3);
+  for (const QVariantList& l : porParcela)
+    EXPECT_DOUBLE_EQ(l[0].toDouble(), l[1].toDouble());
+  const auto porCentro = Linhas(
+      "SELECT R.CODCCUSTO, SUM(R.VALOR) FROM FLAN L, FLANRATCCU R WHERE R.CODCOLIGADA = L.CODCOLIGADA AND R.IDLAN = "
+      "L.IDLAN AND L.NFOUDUP = 2 GROUP BY R.CODCCUSTO ORDER BY R.CODCCUSTO");
+  ASSERT_EQ(porCentro.size(), 2);
+  EXPECT_DOUBLE_EQ(porCentro[0][1].toDouble(), 760);
+  EXPECT_DOUBLE_EQ(porCentro[1][1].toDouble(), 240);
 }
 
 QX_INSTANTIATE_DB_TEST(FaturaLancamentos);
