@@ -204,6 +204,22 @@ TEST_P(FaturaMovDb, SelectionChecksRefuseWithTheirMessages)
        {101},
        QStringLiteral("O tipo de movimento destino utiliza evento contábil.\rPorém o parâmetro \"Integracao Contábil "
                       "Ativa\" encontra-se desativado.\rImpossível faturar. Ajuste o parâmetro.")},
+      {"approval formulas",
+       [this] { AlteraTipo(QStringLiteral("2.1.01"), QStringLiteral("USARAPROVACAO"), 1); },
+       {101, 102},
+       QStringLiteral("Movimentos necessitam de aprovação para serem faturados!\r\rFormula de aprovação utilizada: "
+                      "NEGA  Titulo: Nega sem aprovação")},
+      // approved orders pass their formulas: the run reaches the choice of the type
+      {"approval formulas of approved orders",
+       [this] {
+         AlteraTipo(QStringLiteral("2.1.01"), QStringLiteral("USARAPROVACAO"), 1);
+         Exec(
+             "INSERT INTO TMOVAPROVA (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPROCESSO, CODSISTEMA, CODUSUARIO) VALUES "
+             "(1, 101, 0, 6, 'T', 'ANA'), (1, 102, 0, 6, 'T', 'ANA')");
+         EscolhaTipo = 2;
+       },
+       {101, 102},
+       QString()},
       {"composite products",
        [this] {
          Exec("UPDATE ZPAR SET USAPRDCOMPOSTO = 1 WHERE CODCOLIGADA = 1");
@@ -216,15 +232,27 @@ TEST_P(FaturaMovDb, SelectionChecksRefuseWithTheirMessages)
        QStringLiteral("Não é permitido faturar movimentos que contenham produtos compostos!\rExpanda os produtos "
                       "compostos antes de faturar!")},
   };
+  // the billing approval formula of the user's profile, which no item passes
+  Exec("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME) VALUES ('T', 'P1', 'Vendas')");
+  Exec(
+      "INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) VALUES (1, 'ANA', 'T', 'P1', "
+      "1)");
+  Exec(
+      "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'NEGA', 'Nega sem "
+      "aprovação', '0')");
+  Exec(
+      "INSERT INTO TTMVPERFILPROCESSO (CODCOLIGADA, CODTMV, CODSISTEMA, CODPERFIL, CODFRMAPROVACAO, IDPROCESSO) "
+      "VALUES (1, '2.1.01', 'T', 'P1', 'NEGA', 6)");
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.Nome);
+    Exec("DELETE FROM TMOVAPROVA");
     Exec("DELETE FROM TITMMOV WHERE IDMOV IN (101, 102)");
     Exec("DELETE FROM TMOV WHERE IDMOV IN (101, 102)");
     Pedido(101, QStringLiteral("A"), QStringLiteral("C001"), {{10, 5, 5}});
     Pedido(102, QStringLiteral("A"), QStringLiteral("C001"), {{11, 3, 3}});
     for (const char* t : {"2.1.01", "2.2.01"})
       for (const char* col : {"CODGRUPOATENDIMENTO", "SEPARACAO", "EDITARFORMAPAGAMENTO", "NUMEROMAXIMOIT",
-                              "MANTERMOEDAPED", "USAGRPFATURAMENTO", "USAREVC", "HABILITAPRDCOMPOSTO"})
+                              "MANTERMOEDAPED", "USAGRPFATURAMENTO", "USAREVC", "HABILITAPRDCOMPOSTO", "USARAPROVACAO"})
         AlteraTipo(QLatin1String(t), QLatin1String(col), 0);
     Exec("UPDATE ZPAR SET USAPRDCOMPOSTO = 0, AGRUPACFODIFFATURAR = 0 WHERE CODCOLIGADA = 1");
     Exec("UPDATE TUSRTMV SET FATURAR = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.1.01'");
