@@ -344,6 +344,44 @@ TEST_P(FaturaMovDb, PartialBillingLeavesTheOrderOpenAndAnUnconfirmedInvoiceCreat
   EXPECT_EQ(Status(), (QStringList{"101 | A", "102 | A", "103 | F"}));
 }
 
+// The lots of a billed item lower the same lots of the order with one lot relation each:
+// lot 500 billed in part keeps its rest to receive, lot 501 billed whole keeps nothing.
+TEST_P(FaturaMovDb, BilledLotsLowerTheOrdersLotBalances)
+{
+  AlteraTipo(QStringLiteral("2.2.01"), QStringLiteral("CONSISTELOTE"), 1);
+  RecriaModulo();
+  Exec("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, NUMLOTE, IDPRD) VALUES (1, 500, 'L500', 10), (1, 501, 'L501', 10)");
+  Pedido(101, QStringLiteral("A"), QStringLiteral("C001"), {{10, 5, 5}});
+  Exec(
+      "INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2, QUANTIDADEARECEBER) VALUES (1, "
+      "101, 1, 500, 3, 3), (1, 101, 1, 501, 2, 2)");
+  qxui::Script script;
+  Faturado(script);
+  Fatura({101}, {{1, [this] {
+                    TDataSet* lotes = Ds("TItmLotePrd");
+                    ASSERT_TRUE(lotes->Locate(QStringLiteral("IDLOTE"), 500));
+                    lotes->Edit();
+                    lotes->FieldByName(QStringLiteral("QUANTIDADE2"))->SetAsFloat(1);
+                    lotes->Post();
+                    Modulo->TItmMov()->First();
+                    Modulo->TItmMov()->Edit();
+                    Item("QUANTIDADE")->SetAsFloat(3);
+                    Modulo->TItmMov()->Post();
+                  }}});
+  ASSERT_EQ(Faturas(), 1);
+  const int fatura = Fatura();
+  EXPECT_EQ(Linhas("SELECT IDLOTE, QUANTIDADE2 FROM TITMLOTEPRD WHERE IDMOV = :1 ORDER BY 1", {fatura}),
+            (QStringList{"500 | 1", "501 | 2"}));
+  EXPECT_EQ(Linhas("SELECT IDLOTE, QUANTIDADEARECEBER FROM TITMLOTEPRD WHERE IDMOV = 101 ORDER BY 1"),
+            (QStringList{"500 | 2", "501 | 0"}));
+  EXPECT_EQ(Linhas("SELECT IDMOVORIGEM, NSEQITMMOVORIGEM, NSEQITMMOVDESTINO, IDLOTEORIGEM, IDLOTEDESTINO, QUANTIDADE "
+                   "FROM TITMLOTEPRDRELAC WHERE IDMOVDESTINO = :1 ORDER BY 4",
+                   {fatura}),
+            (QStringList{"101 | 1 | 1 | 500 | 500 | 1", "101 | 1 | 1 | 501 | 501 | 2"}));
+  EXPECT_EQ(AReceber(), QStringList{"101 | 1 | 2"});
+  EXPECT_EQ(Status(), QStringList{"101 | A"});
+}
+
 // An error while the orders are processed cancels the new invoice, puts every order in
 // use back to open and names the step that was running.
 TEST_P(FaturaMovDb, AStoppedRunPutsTheOrdersInUseBackToOpen)
