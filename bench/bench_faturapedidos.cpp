@@ -122,9 +122,9 @@ void Prepara(TDatabase& Db)
        QStringLiteral("INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO, DATAINICIAL, DATAFINAL) VALUES "
                       "(1, 1, :1, :2)"),
        {QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QDateTime(QDate(2099, 12, 31), QTime(0, 0))});
-  const QList<QPair<const char*, QVariant>> comuns{{"CODLOC", "01"},           {"EDICAOPRECO", "E"},
-                                                   {"CODFRMBRUTO", "ZERO"},    {"CODFRMSUBTOTAL", "ZERO"},
-                                                   {"CODFRMLIQUIDO", "ZERO"},  {"TIPODESTIN", "C"},
+  const QList<QPair<const char*, QVariant>> comuns{{"CODLOC", "01"},          {"EDICAOPRECO", "E"},
+                                                   {"CODFRMBRUTO", "ZERO"},   {"CODFRMSUBTOTAL", "ZERO"},
+                                                   {"CODFRMLIQUIDO", "ZERO"}, {"TIPODESTIN", "C"},
                                                    {"EDICAONUMEROMOV", "E"}};
   Tipo(Db, QStringLiteral("2.1.01"), comuns);
   Tipo(Db, QStringLiteral("2.2.01"), comuns);
