@@ -917,7 +917,18 @@ void TdmMovimento::ExecutaPendentes()
 void TdmMovimento::AntesGravarCabecalho()
 {
   const quint8 modo = GetModoOperacao();
+  // a header the post refuses for an empty required field is sent neither to the store
+  // nor to the billing service first
+  TDataSet* cab = TMov();
+  const auto verificaObrigatorios = [cab] {
+    for (int i = 0; i < cab->FieldCount(); ++i)
+      if (TField* f = cab->Fields(i); f->Required && !f->ReadOnly && f->FieldKind == fkData && f->IsNull()) {
+        f->FocusControl();
+        throw EDatabaseError(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayName()));
+      }
+  };
   if (modo == TMovimentoServico::moFaturamento || modo == TMovimentoServico::moFaturamentoPedidos) {
+    verificaObrigatorios();
     FaturaMovimentosWS(SelecaoMovimentos());
     return;
   }
@@ -926,13 +937,7 @@ void TdmMovimento::AntesGravarCabecalho()
   VerificaGravacao(armazena);
   if (!armazena)
     return;
-  // a header the post refuses for an empty required field is not sent to the store first
-  TDataSet* cab = TMov();
-  for (int i = 0; i < cab->FieldCount(); ++i)
-    if (TField* f = cab->Fields(i); f->Required && !f->ReadOnly && f->FieldKind == fkData && f->IsNull()) {
-      f->FocusControl();
-      throw EDatabaseError(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayName()));
-    }
+  verificaObrigatorios();
   EnviaMovimentoWS();
   TDataSet* itens = TItmMov();
   if (itens->Active()) {

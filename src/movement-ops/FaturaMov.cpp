@@ -24,6 +24,7 @@
 #include "db/TParams.h"
 #include "db/TQuery.h"
 #include "ui/Dialogs.h"
+#include <utility>
 
 namespace {
 
@@ -246,17 +247,29 @@ void TFaturaMov::VerificaSelecao()
 {
   TDataSet* p = FQPedidos.get();
   const auto status = [p] { return p->FieldByName(QStringLiteral("STATUS"))->AsString(); };
-  for (p->First(); !p->Eof(); p->Next())
-    if (status() == QLatin1String("R"))
-      throw Exception(QStringLiteral("Nenhum movimento com Status 'Não Processado' pode ser selecionado!"));
-  for (p->First(); !p->Eof(); p->Next())
-    if (status() == QLatin1String("B"))
-      throw Exception(QStringLiteral("Nenhum movimento com Status 'Bloqueado' pode ser selecionado!"));
-
-  TPermissao::VerificaPermissaoMovimentos(OpMov::Faturar, Identificadores(QStringLiteral(";")), false,
-                                          FInsMov->GetModoOperacao());
-  for (p->First(); !p->Eof(); p->Next())
-    VerificaAlteracaoOutroUsuario(OpMov::Faturar, p);
+  // the checks of the headers alone leave the items of the current order as they are
+  const auto semItens = [p](const std::function<void()>& Passo) {
+    const TDataSetNotifyEvent rolagem = std::exchange(p->AfterScroll, nullptr);
+    try {
+      Passo();
+    } catch (...) {
+      p->AfterScroll = rolagem;
+      throw;
+    }
+    p->AfterScroll = rolagem;
+  };
+  semItens([&] {
+    for (p->First(); !p->Eof(); p->Next())
+      if (status() == QLatin1String("R"))
+        throw Exception(QStringLiteral("Nenhum movimento com Status 'Não Processado' pode ser selecionado!"));
+    for (p->First(); !p->Eof(); p->Next())
+      if (status() == QLatin1String("B"))
+        throw Exception(QStringLiteral("Nenhum movimento com Status 'Bloqueado' pode ser selecionado!"));
+    TPermissao::VerificaPermissaoMovimentos(OpMov::Faturar, Identificadores(QStringLiteral(";")), false,
+                                            FInsMov->GetModoOperacao());
+    for (p->First(); !p->Eof(); p->Next())
+      VerificaAlteracaoOutroUsuario(OpMov::Faturar, p);
+  });
 
   if (FmTmvInt(FTmvOrigem, "USARAPROVACAO") == 1)
     VerificaAprovacao();
@@ -264,23 +277,29 @@ void TFaturaMov::VerificaSelecao()
   if (FmTmvInt(FTmvOrigem, "CODGRUPOATENDIMENTO") != 0) {
     TDatabase* db = FmBase();
     const bool tabela = ExisteTabela(db, QStringLiteral("HATENDIMENTOEXT"));
-    for (p->First(); !p->Eof(); p->Next()) {
-      const bool aprovado =
-          tabela &&
-          ExistsSQL(QStringLiteral("SELECT 1 FROM HATENDIMENTOEXT H WHERE H.CODCOLIGADA = :1 AND H.CODSTATUS "
-                                   "= 'F' AND H.CODATENDIMENTO = (SELECT MAX(A.CODATENDIMENTO) FROM TMOVATEND "
-                                   "A WHERE A.CODCOLIGADA = :2 AND A.IDMOV = :3)"),
-                    {FCodColigada, FCodColigada, IdPedidoAtual()});
-      if (!aprovado)
-        throw Exception(QStringLiteral("Movimento não aprovado pelo processo de WorkFlow"));
-    }
+    semItens([&] {
+      for (p->First(); !p->Eof(); p->Next()) {
+        const bool aprovado =
+            tabela &&
+            ExistsSQL(QStringLiteral("SELECT 1 FROM HATENDIMENTOEXT H WHERE H.CODCOLIGADA = :1 AND H.CODSTATUS "
+                                     "= 'F' AND H.CODATENDIMENTO = (SELECT MAX(A.CODATENDIMENTO) FROM TMOVATEND "
+                                     "A WHERE A.CODCOLIGADA = :2 AND A.IDMOV = :3)"),
+                      {FCodColigada, FCodColigada, IdPedidoAtual()});
+        if (!aprovado)
+          throw Exception(QStringLiteral("Movimento não aprovado pelo processo de WorkFlow"));
+      }
+    });
   }
 
   if (FmTmvInt(FTmvOrigem, "SEPARACAO") != 0)
-    for (p->First(); !p->Eof(); p->Next())
-      if (p->FieldByName(QStringLiteral("STATUSSEPARACAO"))->AsString() != QLatin1String("S"))
-        throw Exception(QStringLiteral("Movimentos precisa ser separado antes de ser faturado!"));
+    semItens([&] {
+      for (p->First(); !p->Eof(); p->Next())
+        if (p->FieldByName(QStringLiteral("STATUSSEPARACAO"))->AsString() != QLatin1String("S"))
+          throw Exception(QStringLiteral("Movimentos precisa ser separado antes de ser faturado!"));
+    });
+  // the items of the first order, which the pass starts on
   p->First();
+  AbreItensPedido();
 }
 
 void TFaturaMov::VerificaAprovacao()

@@ -656,27 +656,11 @@ static void PercentuaisRateioMov(TInsMov* I, const TTMV* Origem, bool Departamen
   if (EditavelTipo(Origem, "EDICAOPRECO") && InteiroTipo(Origem, "ACEITAPRECOZERO") == 0)
     AjustaTotalCampo(linhas, QStringLiteral("PERCENTUAL"), true, v);
   const bool porQuantidade = !EditavelTipo(Origem, "EDICAOPRECO") || InteiroTipo(Origem, "ACEITAPRECOZERO") == 1;
-  struct TLinha {
-    QVariant Filial;
-    QString Codigo;
-    double Montante;
-  };
-  QList<TLinha> rows;
-  for (linhas->First(); !linhas->Eof(); linhas->Next())
-    rows << TLinha{Departamento ? Valor(linhas, QStringLiteral("CODFILIAL")) : QVariant(),
-                   Texto(linhas, Departamento ? QStringLiteral("CODDEPARTAMENTO") : QStringLiteral("CODCCUSTO")),
-                   Numero(linhas, QStringLiteral("PERCENTUAL"))};
+  const QList<TLinhaRateio> rows = LinhasRateio(linhas, Departamento, QStringLiteral("PERCENTUAL"));
+  const QList<Currency> percentuais = PercentuaisRateio(rows, porQuantidade ? q : v.ToDouble(), dec);
   const int novo = ctx->TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
-  Currency soma;
   for (int i = 0; i < rows.size(); ++i) {
-    Currency p;
-    if (i == rows.size() - 1)
-      p = Currency(100) - soma;
-    else {
-      const double base = porQuantidade ? q : v.ToDouble();
-      p = std::abs(base) < 1e-12 ? Currency() : ArredondaValorParametro(dec, rows[i].Montante * 100 / base);
-      soma += p;
-    }
+    const Currency p = percentuais[i];
     if (Departamento)
       I->AlteraRateioDepMov(novo, rows[i].Filial.toInt(), rows[i].Codigo, QStringLiteral("PERCENTUAL"), {p.ToDouble()});
     else

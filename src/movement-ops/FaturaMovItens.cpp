@@ -590,27 +590,11 @@ void TFaturaMov::AplicaRateiosItens()
       tabela->SetFiltered(true);
       if (porPreco)
         AjustaTotalCampo(tabela, QStringLiteral("VALOR"), true, Currency(it.Valor));
-      struct TLinha {
-        QVariant Filial;
-        QString Codigo;
-        double Montante;
-      };
-      QList<TLinha> linhas;
-      for (tabela->First(); !tabela->Eof(); tabela->Next())
-        linhas << TLinha{departamento ? Valor(tabela, QStringLiteral("CODFILIAL")) : QVariant(),
-                         Texto(tabela, departamento ? QStringLiteral("CODDEPARTAMENTO") : QStringLiteral("CODCCUSTO")),
-                         Numero(tabela, QStringLiteral("VALOR"))};
+      const QList<TLinhaRateio> linhas = LinhasRateio(tabela, departamento, QStringLiteral("VALOR"));
       tabela->SetFiltered(false);
-      Currency soma;
+      const QList<Currency> percentuais = PercentuaisRateio(linhas, divisaoPreco ? it.Valor : it.Quantidade, dec);
       for (int i = 0; i < linhas.size(); ++i) {
-        Currency p;
-        if (i == linhas.size() - 1)
-          p = Currency(100) - soma;
-        else {
-          const double base = divisaoPreco ? it.Valor : it.Quantidade;
-          p = Zero(base) ? Currency() : ArredondaValorParametro(dec, linhas[i].Montante * 100 / base);
-          soma += p;
-        }
+        const Currency p = percentuais[i];
         if (departamento)
           FInsMov->AlteraRateioDepItem(it.IdMov, it.Seq, linhas[i].Filial.toInt(), linhas[i].Codigo,
                                        QStringLiteral("PERCENTUAL"), {p.ToDouble()});

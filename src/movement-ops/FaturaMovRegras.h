@@ -2,6 +2,7 @@
 #include "MDCacheAPI.h"
 #include "MDCacheTMV.h"
 #include "MDParametros.h"
+#include "MDuUtil.h"
 #include "QXSBDE.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
@@ -61,6 +62,42 @@ inline QString SemBloqueio()
 }
 
 inline bool Zero(double V) { return V < 1e-9 && V > -1e-9; }
+
+// A row of an apportionment by cost centre or by department (with its branch) and its share.
+struct TLinhaRateio {
+  QVariant Filial;
+  QString Codigo;
+  double Montante;
+};
+
+// The rows of an apportionment dataset, their share read from Coluna.
+inline QList<TLinhaRateio> LinhasRateio(TDataSet* D, bool Departamento, const QString& Coluna)
+{
+  QList<TLinhaRateio> linhas;
+  for (D->First(); !D->Eof(); D->Next())
+    linhas << TLinhaRateio{Departamento ? Valor(D, QStringLiteral("CODFILIAL")) : QVariant(),
+                           Texto(D, Departamento ? QStringLiteral("CODDEPARTAMENTO") : QStringLiteral("CODCCUSTO")),
+                           Numero(D, Coluna)};
+  return linhas;
+}
+
+// The shares turned into percentages of Base, rounded to Dec places (0 on a zero base); the
+// last row takes what the others leave of 100.
+inline QList<Currency> PercentuaisRateio(const QList<TLinhaRateio>& Linhas, double Base, int Dec)
+{
+  QList<Currency> r;
+  Currency soma;
+  for (int i = 0; i < Linhas.size(); ++i) {
+    if (i == Linhas.size() - 1) {
+      r << Currency(100) - soma;
+      break;
+    }
+    const Currency p = Zero(Base) ? Currency() : ArredondaValorParametro(Dec, Linhas[i].Montante * 100 / Base);
+    soma += p;
+    r << p;
+  }
+  return r;
+}
 
 // A tax whose rate the order gives: "C" in the tax's register and "M" in the type.
 inline bool TributoCopiado(const TTributoTMV* T)

@@ -216,6 +216,7 @@ private:
                          fatura << TFatItem{D->Fields(0)->AsInteger(), D->Fields(1)->AsInteger(),
                                             D->Fields(2)->AsString().trimmed(), D->Fields(3)->AsInteger(),
                                             D->Fields(4)->AsInteger()};
+                         FUnidadesFatura.insert(fatura.last().NSeq, fatura.last().CodUnd);
                        });
     for (const TFsItemRequisicao& r : FR.Itens) {
       if (!r.Marcado || FsArredonda(r.Quantidade) <= 0)
@@ -298,6 +299,7 @@ private:
                             .arg(i.NSeqItmMov)
                             .arg(i.IdMov));
     }
+    BaixaLotes();
     for (int pedido : FR.Pedidos) {
       const bool resta = ExistsSQLDB(FDb,
                                      QStringLiteral("SELECT 1 FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
@@ -305,6 +307,77 @@ private:
                                      {FColigada, pedido});
       ExecSQLCommandDB(FDb, QStringLiteral("UPDATE TMOV SET STATUS = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3"),
                        {resta ? QStringLiteral("A") : QStringLiteral("F"), FColigada, pedido});
+    }
+  }
+
+  // Each lot of a billed invoice item lowers the same lot of the order items the item was
+  // billed from, as far as they still hold it, with one lot relation per order lot taken;
+  // a lot no order item holds lowers nothing.
+  void BaixaLotes()
+  {
+    struct TLoteFatura {
+      int NSeq;
+      int IdLote;
+      double Quantidade;
+    };
+    QList<TLoteFatura> lotes;
+    ForEachSQLRecordDB(FDb,
+                       QStringLiteral("SELECT NSEQITMMOV, IDLOTE, QUANTIDADE2 FROM TITMLOTEPRD WHERE CODCOLIGADA = :1 "
+                                      "AND IDMOV = :2 ORDER BY NSEQITMMOV, IDLOTE"),
+                       {FColigada, FFatura}, [&](TDataSet* D) {
+                         lotes << TLoteFatura{D->Fields(0)->AsInteger(), D->Fields(1)->AsInteger(),
+                                              FsArredonda(std::abs(D->Fields(2)->AsFloat()))};
+                       });
+    for (const TLoteFatura& l : std::as_const(lotes)) {
+      double resta = l.Quantidade;
+      for (auto it = FRelacoes.cbegin(); it != FRelacoes.cend() && resta > 0; ++it) {
+        if (it.key().second != l.NSeq)
+          continue;
+        const auto origem = it.key().first;
+        const QVariantList chave{FColigada, origem.first, origem.second, l.IdLote};
+        const double livre = FsArredonda(
+            ExecSQLValorDB(FDb,
+                           QStringLiteral("SELECT QUANTIDADEARECEBER FROM TITMLOTEPRD WHERE CODCOLIGADA = :1 AND IDMOV "
+                                          "= :2 AND NSEQITMMOV = :3 AND IDLOTE = :4"),
+                           chave, 0)
+                .toDouble());
+        if (livre <= 0)
+          continue;
+        const double fator = FatorUnidade(FUnidades.value(origem), FUnidadesFatura.value(l.NSeq));
+        const double tomado = std::min(resta, FsArredonda(livre * fator));
+        const double tomadoPedido = tomado >= FsArredonda(livre * fator) ? livre : FsArredonda(tomado / fator);
+        const int mudou = ExecSQLCommandDB(
+            FDb,
+            QStringLiteral("UPDATE TITMLOTEPRD SET QUANTIDADEARECEBER = QUANTIDADEARECEBER - :1 WHERE CODCOLIGADA = "
+                           ":2 AND IDMOV = :3 AND NSEQITMMOV = :4 AND IDLOTE = :5 AND QUANTIDADEARECEBER >= :6"),
+            {tomadoPedido, FColigada, origem.first, origem.second, l.IdLote, FsArredonda(tomadoPedido - 0.00005)});
+        if (mudou != 1)
+          throw EFsRecusa(
+              QStringLiteral("O lote %1 do item %2 do pedido %3 foi alterado por outro usuário durante o faturamento.")
+                  .arg(l.IdLote)
+                  .arg(origem.second)
+                  .arg(origem.first));
+        ExecSQLCommandDB(FDb,
+                         QStringLiteral("INSERT INTO TITMLOTEPRDRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, "
+                                        "CODCOLDESTINO, IDMOVDESTINO, NSEQITMMOVDESTINO, IDLOTEORIGEM, IDLOTEDESTINO, "
+                                        "QUANTIDADE) VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9)"),
+                         {FColigada, origem.first, origem.second, FColigada, FFatura, l.NSeq, l.IdLote, l.IdLote,
+                          tomadoPedido});
+        resta = FsArredonda(resta - tomado);
+      }
+    }
+  }
+
+  // The ratio from an order item's unit to an invoice item's; 1 when either is unknown.
+  static double FatorUnidade(const QString& De, const QString& Para)
+  {
+    if (De.isEmpty() || Para.isEmpty() || De.compare(Para, Qt::CaseInsensitive) == 0)
+      return 1;
+    try {
+      const double f = ConverteUnidade(De, Para);
+      return f > 0 ? f : 1;
+    } catch (const Exception& e) {
+      throw EFsRecusa(e.Message());
     }
   }
 
@@ -316,6 +389,8 @@ private:
   // (order, order item) and invoice item: the quantity taken, in the order item's unit
   QMap<QPair<QPair<int, int>, int>, double> FRelacoes;
   QHash<QPair<int, int>, QString> FUnidades;
+  // invoice item: its unit
+  QHash<int, QString> FUnidadesFatura;
 };
 
 }  // namespace

@@ -92,6 +92,27 @@ TEST_P(FaturaMovItensDb, ItemsOfTheNewInvoice)
          EXPECT_EQ(Linhas(Ds("TItmLotePrd"), {"IDLOTE", "QUANTIDADE2", "QUANTIDADEARECEBER"}),
                    (QList<QVariantList>{{500, 2, 2}}));
        }},
+      {"lote separado fatura a quantidade separada",
+       {{"SEPARACAO", 1}},
+       {{"CONSISTELOTE", 1}},
+       [&] {
+         const int id = Pedido({{"STATUSSEPARACAO", "S"}}, {Valores{{"IDPRD", 10},
+                                                                    {"QUANTIDADE", 5},
+                                                                    {"QUANTIDADESEPARADA", 4},
+                                                                    {"PRECOUNITARIO", 10},
+                                                                    {"CODLOCALBN", "ALM-01"}}});
+         Exec(
+             "INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2, QUANTIDADEARECEBER, "
+             "QUANTIDADESEPARADA) VALUES (1, :1, 1, 500, 3, 3, 2), (1, :1, 1, 501, 2, 2, 2)",
+             {id, id});
+         return QList<int>{id};
+       },
+       [&] {
+         // the item bills its separated quantity and keeps the asset location of the order item
+         EXPECT_EQ(Itens({"QUANTIDADE", "CODLOCALBN"}), (QList<QVariantList>{{4, "ALM-01"}}));
+         EXPECT_EQ(Linhas(Ds("TItmLotePrd"), {"IDLOTE", "QUANTIDADE2", "QUANTIDADEARECEBER"}),
+                   (QList<QVariantList>{{500, 2, 2}, {501, 2, 2}}));
+       }},
       {"caixas do item do pedido",
        {},
        {},

@@ -204,6 +204,22 @@ TEST_P(FaturaMovDb, SelectionChecksRefuseWithTheirMessages)
        {101},
        QStringLiteral("O tipo de movimento destino utiliza evento contábil.\rPorém o parâmetro \"Integracao Contábil "
                       "Ativa\" encontra-se desativado.\rImpossível faturar. Ajuste o parâmetro.")},
+      {"approval formulas",
+       [this] { AlteraTipo(QStringLiteral("2.1.01"), QStringLiteral("USARAPROVACAO"), 1); },
+       {101, 102},
+       QStringLiteral("Movimentos necessitam de aprovação para serem faturados!\r\rFormula de aprovação utilizada: "
+                      "NEGA  Titulo: Nega sem aprovação")},
+      // approved orders pass their formulas: the run reaches the choice of the type
+      {"approval formulas of approved orders",
+       [this] {
+         AlteraTipo(QStringLiteral("2.1.01"), QStringLiteral("USARAPROVACAO"), 1);
+         Exec(
+             "INSERT INTO TMOVAPROVA (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPROCESSO, CODSISTEMA, CODUSUARIO) VALUES "
+             "(1, 101, 0, 6, 'T', 'ANA'), (1, 102, 0, 6, 'T', 'ANA')");
+         EscolhaTipo = 2;
+       },
+       {101, 102},
+       QString()},
       {"composite products",
        [this] {
          Exec("UPDATE ZPAR SET USAPRDCOMPOSTO = 1 WHERE CODCOLIGADA = 1");
@@ -216,15 +232,27 @@ TEST_P(FaturaMovDb, SelectionChecksRefuseWithTheirMessages)
        QStringLiteral("Não é permitido faturar movimentos que contenham produtos compostos!\rExpanda os produtos "
                       "compostos antes de faturar!")},
   };
+  // the billing approval formula of the user's profile, which no item passes
+  Exec("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME) VALUES ('T', 'P1', 'Vendas')");
+  Exec(
+      "INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) VALUES (1, 'ANA', 'T', 'P1', "
+      "1)");
+  Exec(
+      "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'NEGA', 'Nega sem "
+      "aprovação', '0')");
+  Exec(
+      "INSERT INTO TTMVPERFILPROCESSO (CODCOLIGADA, CODTMV, CODSISTEMA, CODPERFIL, CODFRMAPROVACAO, IDPROCESSO) "
+      "VALUES (1, '2.1.01', 'T', 'P1', 'NEGA', 6)");
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.Nome);
+    Exec("DELETE FROM TMOVAPROVA");
     Exec("DELETE FROM TITMMOV WHERE IDMOV IN (101, 102)");
     Exec("DELETE FROM TMOV WHERE IDMOV IN (101, 102)");
     Pedido(101, QStringLiteral("A"), QStringLiteral("C001"), {{10, 5, 5}});
     Pedido(102, QStringLiteral("A"), QStringLiteral("C001"), {{11, 3, 3}});
     for (const char* t : {"2.1.01", "2.2.01"})
       for (const char* col : {"CODGRUPOATENDIMENTO", "SEPARACAO", "EDITARFORMAPAGAMENTO", "NUMEROMAXIMOIT",
-                              "MANTERMOEDAPED", "USAGRPFATURAMENTO", "USAREVC", "HABILITAPRDCOMPOSTO"})
+                              "MANTERMOEDAPED", "USAGRPFATURAMENTO", "USAREVC", "HABILITAPRDCOMPOSTO", "USARAPROVACAO"})
         AlteraTipo(QLatin1String(t), QLatin1String(col), 0);
     Exec("UPDATE ZPAR SET USAPRDCOMPOSTO = 0, AGRUPACFODIFFATURAR = 0 WHERE CODCOLIGADA = 1");
     Exec("UPDATE TUSRTMV SET FATURAR = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.1.01'");
@@ -314,6 +342,44 @@ TEST_P(FaturaMovDb, PartialBillingLeavesTheOrderOpenAndAnUnconfirmedInvoiceCreat
   EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TITMMOVRELAC"), QStringList{"1"});
   EXPECT_EQ(AReceber(), (QStringList{"101 | 1 | 3", "102 | 1 | 4", "103 | 1 | 1"}));
   EXPECT_EQ(Status(), (QStringList{"101 | A", "102 | A", "103 | F"}));
+}
+
+// The lots of a billed item lower the same lots of the order with one lot relation each:
+// lot 500 billed in part keeps its rest to receive, lot 501 billed whole keeps nothing.
+TEST_P(FaturaMovDb, BilledLotsLowerTheOrdersLotBalances)
+{
+  AlteraTipo(QStringLiteral("2.2.01"), QStringLiteral("CONSISTELOTE"), 1);
+  RecriaModulo();
+  Exec("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, NUMLOTE, IDPRD) VALUES (1, 500, 'L500', 10), (1, 501, 'L501', 10)");
+  Pedido(101, QStringLiteral("A"), QStringLiteral("C001"), {{10, 5, 5}});
+  Exec(
+      "INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2, QUANTIDADEARECEBER) VALUES (1, "
+      "101, 1, 500, 3, 3), (1, 101, 1, 501, 2, 2)");
+  qxui::Script script;
+  Faturado(script);
+  Fatura({101}, {{1, [this] {
+                    TDataSet* lotes = Ds("TItmLotePrd");
+                    ASSERT_TRUE(lotes->Locate(QStringLiteral("IDLOTE"), 500));
+                    lotes->Edit();
+                    lotes->FieldByName(QStringLiteral("QUANTIDADE2"))->SetAsFloat(1);
+                    lotes->Post();
+                    Modulo->TItmMov()->First();
+                    Modulo->TItmMov()->Edit();
+                    Item("QUANTIDADE")->SetAsFloat(3);
+                    Modulo->TItmMov()->Post();
+                  }}});
+  ASSERT_EQ(Faturas(), 1);
+  const int fatura = Fatura();
+  EXPECT_EQ(Linhas("SELECT IDLOTE, QUANTIDADE2 FROM TITMLOTEPRD WHERE IDMOV = :1 ORDER BY 1", {fatura}),
+            (QStringList{"500 | 1", "501 | 2"}));
+  EXPECT_EQ(Linhas("SELECT IDLOTE, QUANTIDADEARECEBER FROM TITMLOTEPRD WHERE IDMOV = 101 ORDER BY 1"),
+            (QStringList{"500 | 2", "501 | 0"}));
+  EXPECT_EQ(Linhas("SELECT IDMOVORIGEM, NSEQITMMOVORIGEM, NSEQITMMOVDESTINO, IDLOTEORIGEM, IDLOTEDESTINO, QUANTIDADE "
+                   "FROM TITMLOTEPRDRELAC WHERE IDMOVDESTINO = :1 ORDER BY 4",
+                   {fatura}),
+            (QStringList{"101 | 1 | 1 | 500 | 500 | 1", "101 | 1 | 1 | 501 | 501 | 2"}));
+  EXPECT_EQ(AReceber(), QStringList{"101 | 1 | 2"});
+  EXPECT_EQ(Status(), QStringList{"101 | A"});
 }
 
 // An error while the orders are processed cancels the new invoice, puts every order in
