@@ -57,9 +57,16 @@ QVariant Tipado(const TCampoOrcamento& C)
 // The rate from one currency to the other at the date; 1 when either is empty.
 double FatorConversaoMoeda(const QString& De, const QString& Para, const QDate& Data)
 {
-  if (De.trimmed().isEmpty() || Para.trimmed().isEmpty() || De.trimmed() == Para.trimmed() || !dmQXSData)
+  const QString de = De.trimmed(), para = Para.trimmed();
+  if (de.isEmpty() || para.isEmpty() || de == para)
     return 1.0;
-  return dmQXSData->GetFatorConversao(De.trimmed(), Para.trimmed(), Data, 0);
+  const auto taxa = [&](const QString& Simbolo) -> long double {
+    return Simbolo == TdmQXSData::MoedaBase ? 1.0L : CotacaoMoeda(Simbolo, QString(), 0, false, Data);
+  };
+  const long double destino = taxa(para);
+  if (destino == 0)
+    CotacaoNaoLocalizada(para, Data);
+  return double(taxa(de) / destino);
 }
 
 QString TextoQuantidade(Currency Q) { return DbConvert::FloatToStr(Q.ToDouble()); }
