@@ -3,6 +3,10 @@
 #include "MDControleOrcamentario.h"
 #include "MDDadosApp.h"
 #include "MDOrcamento.h"
+#include "MDdControleOrcamProduto.h"
+#include "MDdControleOrcamento.h"
+#include "MDvProduto.h"
+#include "QXSMDI.h"
 #include "MDParametros.h"
 #include "QXSBDE.h"
 #include "db/TDataSet.h"
@@ -62,6 +66,9 @@ void OrcamentoMovimentoArmazenado(int IdMov, bool Inclusao, bool Alteracao)
 void RegistraFinanceiroMovimento()
 {
   InstalaControleOrcamentoMov(OrcamentoMovimentoArmazenado);
+  // the budget consultations: the main window's (no menu item reaches it) and the product's
+  RegisterMenuTarget(QStringLiteral("TfdEscolheTabelaOrcada"), ConsultaControleOrcamentario);
+  ConsultasProduto().ControleOrcamentario = ConsultaControleOrcamentarioProduto;
   InstalaCalculoParcelas(ParcelasCondicaoMovimento);
   InstalaFinanceiro([] { return std::unique_ptr<TFinanceiro>(new financeiromov::TFinanceiro()); });
 }
