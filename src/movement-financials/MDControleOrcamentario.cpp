@@ -156,9 +156,8 @@ TOrcamentoProduto::TOrcamentoProduto(TControleOrcamento* Controle, bool Controle
   AdicionaCampo(QStringLiteral("IDPRD"), TCampoOrcamento::ftInteger, Chave.isNull() ? QVariant() : Chave.toInt());
 }
 
-TOrcamentoTabela::TOrcamentoTabela(int Tabela, TControleOrcamento* Controle, bool ControleAntigo,
-                                   const QVariant& Chave, Currency Valor, double Quantidade, const QString& Base,
-                                   int CodFilial)
+TOrcamentoTabela::TOrcamentoTabela(int Tabela, TControleOrcamento* Controle, bool ControleAntigo, const QVariant& Chave,
+                                   Currency Valor, double Quantidade, const QString& Base, int CodFilial)
     : TOrcamento(Controle, ControleAntigo, Chave, Valor, Quantidade, Base, CodFilial)
 {
   AdicionaCampo(QStringLiteral("CODTB%1FAT").arg(Tabela), TCampoOrcamento::ftString,
@@ -294,7 +293,7 @@ private:
     const QString t = C.TabelaOrcada;
     if (t.size() == 1 && t.at(0) >= u'1' && t.at(0) <= u'5') {
       const int n = t.toInt();
-      C.LabelTabelaOrcada = !par                ? QString()
+      C.LabelTabelaOrcada = !par     ? QString()
                             : n == 1 ? par->NomeTabEstoque1()
                             : n == 2 ? par->NomeTabEstoque2()
                             : n == 3 ? par->NomeTabEstoque3()
@@ -353,8 +352,8 @@ private:
         }
         if (ccusto.isEmpty())
           MensagemMovimento();
-        const double v = r.Valor.isNull() ? r.Percentual.ToDouble() / 100.0 * C.VALORLIQUIDO.ToDouble()
-                                          : r.Valor.toDouble();
+        const double v =
+            r.Valor.isNull() ? r.Percentual.ToDouble() / 100.0 * C.VALORLIQUIDO.ToDouble() : r.Valor.toDouble();
         AdicionaOrcamentoMovimento(ccusto, Convertido(v));
       }
     }
@@ -484,8 +483,8 @@ private:
                              Currency Valor)
   {
     if (Chave.isNull())
-      throw EControleOrcamento(QStringLiteral("Controle Orçamentário : %1 não informado no item %2 !")
-                                   .arg(C.LabelTabelaOrcada, Numero));
+      throw EControleOrcamento(
+          QStringLiteral("Controle Orçamentário : %1 não informado no item %2 !").arg(C.LabelTabelaOrcada, Numero));
     if (TOrcamento* o = Localiza(Chave, Base)) {
       o->Quantidade += Currency(Quantidade);
       o->Valor += Valor;
@@ -634,10 +633,10 @@ public:
 
   void Linha(TOrcamento& O)
   {
-    const QVariantList quantias{QVariant::fromValue(O.AtuQtdeOrcada),     QVariant::fromValue(O.AtuValorOrcado),
-                                QVariant::fromValue(O.AtuQtdeReal),       QVariant::fromValue(O.AtuValorReal),
-                                QVariant::fromValue(O.AtuQtdeOpcional1),  QVariant::fromValue(O.AtuValorOpcional1),
-                                QVariant::fromValue(O.AtuQtdeOpcional2),  QVariant::fromValue(O.AtuValorOpcional2)};
+    const QVariantList quantias{QVariant::fromValue(O.AtuQtdeOrcada),    QVariant::fromValue(O.AtuValorOrcado),
+                                QVariant::fromValue(O.AtuQtdeReal),      QVariant::fromValue(O.AtuValorReal),
+                                QVariant::fromValue(O.AtuQtdeOpcional1), QVariant::fromValue(O.AtuValorOpcional1),
+                                QVariant::fromValue(O.AtuQtdeOpcional2), QVariant::fromValue(O.AtuValorOpcional2)};
     const QVariantList chave{Coligada(), O.IDORCAMENTO, C.Periodo};
     if (!FNovo && ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM TITMCONTORCAMENTARIO WHERE CODCOLIGADA=:1 AND "
                                               "IDORCAMENTO=:2 AND SEQITMORCA=:3"),
@@ -719,8 +718,8 @@ public:
       c->Execute(QStringLiteral("ccOnErroValidaOrcamento"), false, &plg);
       msg = plg.Resultado.toString();
     } else {
-      const QString base = C.TabelaBase == QLatin1String("V") ? C.CODVEN1
-                                                              : O.ValorCampo(QStringLiteral("CODCCUSTO")).toString();
+      const QString base =
+          C.TabelaBase == QLatin1String("V") ? C.CODVEN1 : O.ValorCampo(QStringLiteral("CODCCUSTO")).toString();
       const QString nl = QStringLiteral("\r\n");
       msg = QStringLiteral("Movimento excede a quantidade orçada do ") + Label + QStringLiteral(" para o ") +
             C.LabelBase + u' ' + base + u'!' + nl + QStringLiteral("Q.  Orçada: ") +

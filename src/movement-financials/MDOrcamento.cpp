@@ -120,8 +120,8 @@ public:
     C.Rateio = Inteiro(tmv, "USARATEIOORCAMENTO");
     if (Inteiro(tmv, "GERAMOVPED") != 0 || Inteiro(tmv, "FATURA") != 0) {
       const QString p = C.CODTMV.left(3);
-      C.StatusRetorno = p == QLatin1String("1.1") || p == QLatin1String("2.1") ? QStringLiteral("A")
-                                                                               : QStringLiteral("F");
+      C.StatusRetorno =
+          p == QLatin1String("1.1") || p == QLatin1String("2.1") ? QStringLiteral("A") : QStringLiteral("F");
     } else
       C.StatusRetorno = QStringLiteral("N");
     C.Status = Mov->FieldByName(QStringLiteral("STATUS"))->AsString();
@@ -163,9 +163,9 @@ public:
 private:
   QList<TItemOrcamento> Itens()
   {
-    const QString colunas =
-        QStringLiteral("I.NSEQITMMOV, I.QUANTIDADE, I.VALORUNTORCAMENTO, I.CODCCUSTO, I.NUMEROSEQUENCIAL, "
-                       "I.DATAORCAMENTO, I.CODTBORCAMENTO");
+    const QString colunas = QStringLiteral(
+        "I.NSEQITMMOV, I.QUANTIDADE, I.VALORUNTORCAMENTO, I.CODCCUSTO, I.NUMEROSEQUENCIAL, "
+        "I.DATAORCAMENTO, I.CODTBORCAMENTO");
     const bool compra =
         ExistsSQL(QStringLiteral("SELECT 1 FROM TMOV M (NOLOCK), TITMTMV TM (NOLOCK) WHERE M.CODCOLIGADA = "
                                  "TM.CODCOLIGADA AND M.CODTMV = TM.CODTMV AND M.CODCOLIGADA = :1 AND M.IDMOV = :2 "
@@ -177,11 +177,13 @@ private:
       const bool cotacao = ExisteTabela(DefaultConnection(), QStringLiteral("TCCOTACAOITMMOV"));
       sql = QStringLiteral("SELECT DISTINCT ") + colunas + QStringLiteral(" FROM TITMMOV I");
       if (cotacao)
-        sql += QStringLiteral(" LEFT JOIN TCCOTACAOITMMOV Q ON (Q.CODCOLIGADA = I.CODCOLIGADA AND Q.IDMOV = "
-                              "I.IDMOV AND Q.NSEQITMMOV = I.NSEQITMMOV)");
-      sql += QStringLiteral(" LEFT JOIN TITMMOVRELAC R ON (R.CODCOLORIGEM = I.CODCOLIGADA AND R.IDMOVORIGEM = "
-                            "I.IDMOV AND R.NSEQITMMOVORIGEM = I.NSEQITMMOV) WHERE I.CODCOLIGADA = :1 AND "
-                            "I.IDMOV = :2 AND R.IDMOVORIGEM IS NULL");
+        sql += QStringLiteral(
+            " LEFT JOIN TCCOTACAOITMMOV Q ON (Q.CODCOLIGADA = I.CODCOLIGADA AND Q.IDMOV = "
+            "I.IDMOV AND Q.NSEQITMMOV = I.NSEQITMMOV)");
+      sql += QStringLiteral(
+          " LEFT JOIN TITMMOVRELAC R ON (R.CODCOLORIGEM = I.CODCOLIGADA AND R.IDMOVORIGEM = "
+          "I.IDMOV AND R.NSEQITMMOVORIGEM = I.NSEQITMMOV) WHERE I.CODCOLIGADA = :1 AND "
+          "I.IDMOV = :2 AND R.IDMOVORIGEM IS NULL");
       if (cotacao)
         sql += QStringLiteral(" AND (Q.IDMOV IS NULL OR Q.TIPOMOVCOMPRAS IN (1, -1))");
     } else
@@ -216,12 +218,13 @@ private:
         Currency Valor, Percentual;
       };
       QList<TLinha> linhas;
-      const QString sql = C.Rateio == 1
-                              ? QStringLiteral("SELECT 0 NSEQITMMOV, CODCCUSTO, VALOR, PERCENTUAL FROM TMOVRATCCU "
-                                               "WHERE CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY IDMOVRATCCU")
-                              : QStringLiteral("SELECT NSEQITMMOV, CODCCUSTO, VALOR, PERCENTUAL FROM TITMMOVRATCCU "
-                                               "WHERE CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY NSEQITMMOV, "
-                                               "IDMOVRATCCU");
+      const QString sql = C.Rateio == 1 ? QStringLiteral(
+                                              "SELECT 0 NSEQITMMOV, CODCCUSTO, VALOR, PERCENTUAL FROM TMOVRATCCU "
+                                              "WHERE CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY IDMOVRATCCU")
+                                        : QStringLiteral(
+                                              "SELECT NSEQITMMOV, CODCCUSTO, VALOR, PERCENTUAL FROM TITMMOVRATCCU "
+                                              "WHERE CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY NSEQITMMOV, "
+                                              "IDMOVRATCCU");
       ForEachSQLRecord(sql, {Coligada(), C.IDMOV}, [&](TDataSet* D) {
         linhas << TLinha{D->Fields(0)->AsInteger(), D->Fields(1)->AsVariant(), D->Fields(2)->AsCurrency(),
                          D->Fields(3)->AsCurrency()};
@@ -310,10 +313,7 @@ private:
       C.Orcamentos.emplace_back(n, std::move(sonda));
   }
 
-  QVariantList Chave(const TOrcamento& O) const
-  {
-    return {Coligada(), O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO};
-  }
+  QVariantList Chave(const TOrcamento& O) const { return {Coligada(), O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO}; }
 
   // The four amounts of the effect letter; true when an existing line was updated.
   bool AtualizaSaldo(TOrcamento& O)
@@ -324,11 +324,10 @@ private:
       condicoes << c->Nome + QStringLiteral("=:") + c->Nome;
       valores << (c->Tipo == TCampoOrcamento::ftInteger ? QVariant(c->Valor.toInt()) : QVariant(c->Valor.toString()));
     }
-    O.IDORCAMENTO =
-        ExecSQLValor(QStringLiteral("SELECT IDORCAMENTO FROM TORCAMENTO (NOLOCK) WHERE ") +
-                         condicoes.join(QStringLiteral(" AND ")),
-                     valores, 0)
-            .toInt();
+    O.IDORCAMENTO = ExecSQLValor(QStringLiteral("SELECT IDORCAMENTO FROM TORCAMENTO (NOLOCK) WHERE ") +
+                                     condicoes.join(QStringLiteral(" AND ")),
+                                 valores, 0)
+                        .toInt();
     O.AtuOrcado = O.AtuReal = O.AtuOpcional1 = O.AtuOpcional2 = Currency();
     const QChar e = C.Efeito.isEmpty() ? QChar(u'N') : C.Efeito.at(0);
     const Currency mais = C.Inclusao ? O.Valor : -O.Valor;
@@ -410,11 +409,12 @@ private:
     for (const Currency& c : V)
       valores << QVariant::fromValue(c);
     valores << GetServerDateTime() << MdDadosApp()->GetCodUsuario();
-    ExecSQLCommand(QStringLiteral("INSERT INTO TMOVORCAMENTO (CODCOLIGADA, IDMOVORCAMENTO, IDMOV, IDORCAMENTO, "
-                                  "IDPERIODO, IDITMPERIODO, TIPO, TIPOOPERACAO, VALORORCADO, VALORREAL, VALOROPCIONAL1, "
-                                  "VALOROPCIONAL2, VALORRECEBIDO, VALORCEDIDO, VALOREXCEDENTE, DATACRIACAO, "
-                                  "USUARIOCRIACAO) VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11, :12, :13, "
-                                  ":14, 0, :15, :16)"),
+    ExecSQLCommand(QStringLiteral(
+                       "INSERT INTO TMOVORCAMENTO (CODCOLIGADA, IDMOVORCAMENTO, IDMOV, IDORCAMENTO, "
+                       "IDPERIODO, IDITMPERIODO, TIPO, TIPOOPERACAO, VALORORCADO, VALORREAL, VALOROPCIONAL1, "
+                       "VALOROPCIONAL2, VALORRECEBIDO, VALORCEDIDO, VALOREXCEDENTE, DATACRIACAO, "
+                       "USUARIOCRIACAO) VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11, :12, :13, "
+                       ":14, 0, :15, :16)"),
                    valores);
   }
 
@@ -428,8 +428,8 @@ private:
                           Chave(O));
     if (q->IsEmpty())
       return;
-    Currency* destino[] = {&O.VALORORCADO,    &O.VALORREAL,     &O.VALOROPCIONAL1, &O.VALOROPCIONAL2,
-                           &O.VALORCEDIDO,    &O.VALORRECEBIDO, &O.VALOREXCEDENTE};
+    Currency* destino[] = {&O.VALORORCADO, &O.VALORREAL,     &O.VALOROPCIONAL1, &O.VALOROPCIONAL2,
+                           &O.VALORCEDIDO, &O.VALORRECEBIDO, &O.VALOREXCEDENTE};
     for (int i = 0; i < 7; ++i)
       *destino[i] = q->Fields(i)->AsCurrency();
   }
@@ -439,8 +439,9 @@ private:
     const Currency x = (O.VALORREAL + O.VALOROPCIONAL1 + O.VALOROPCIONAL2) -
                        (O.VALORORCADO - O.VALORCEDIDO + O.VALORRECEBIDO) - O.VALOREXCEDENTE;
     if (x > Currency::FromRaw(100)) {
-      const QString msg = QStringLiteral("O Movimento excede o valor disponível para o Orçamento\r\rValor Excedente: "
-                                         "%1 \r\rO Movimento não poderá ser incluído!")
+      const QString msg = QStringLiteral(
+                              "O Movimento excede o valor disponível para o Orçamento\r\rValor Excedente: "
+                              "%1 \r\rO Movimento não poderá ser incluído!")
                               .arg(DbConvert::FormatFloat(QStringLiteral("0.00"), x.ToDouble()));
       if (C.Acao == QLatin1String("A") || C.Acao == QLatin1String("L")) {
         ExecSQLCommand(QStringLiteral("INSERT INTO TEXCEDEORCAMENTO (CODCOLIGADA, IDMOV, IDORCAMENTO, IDPERIODO, "
@@ -476,8 +477,8 @@ private:
                                     "VALORRECEBIDO FROM TMOVORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
                                     "TIPO = 'R' ORDER BY IDMOVORCAMENTO"),
                      {Coligada(), C.IDMOV}, [&](TDataSet* D) {
-                       linhas << TRealocacao{D->Fields(0)->AsInteger(), D->Fields(1)->AsInteger(),
-                                             D->Fields(2)->AsInteger(), D->Fields(3)->AsString().trimmed(),
+                       linhas << TRealocacao{D->Fields(0)->AsInteger(),  D->Fields(1)->AsInteger(),
+                                             D->Fields(2)->AsInteger(),  D->Fields(3)->AsString().trimmed(),
                                              D->Fields(4)->AsCurrency(), D->Fields(5)->AsCurrency()};
                      });
     for (const TRealocacao& r : linhas) {
@@ -492,8 +493,8 @@ private:
       }
       if (oposto.isEmpty() || !(valor > Currency()))
         continue;
-      const QString coluna = oposto == QLatin1String("6") ? QStringLiteral("VALORCEDIDO")
-                                                          : QStringLiteral("VALORRECEBIDO");
+      const QString coluna =
+          oposto == QLatin1String("6") ? QStringLiteral("VALORCEDIDO") : QStringLiteral("VALORRECEBIDO");
       const QVariantList chave{Coligada(), r.IdOrcamento, r.IdPeriodo, r.IdItmPeriodo};
       if (Desfaz) {
         ExecSQLCommand(QStringLiteral("UPDATE TITMORCAMENTO SET %1 = %1 - :1 WHERE CODCOLIGADA = :2 AND IDORCAMENTO = "
@@ -503,7 +504,8 @@ private:
       } else {
         const bool recebe = oposto == QLatin1String("6");
         InsereHistorico(r.IdOrcamento, r.IdPeriodo, r.IdItmPeriodo, QStringLiteral("E"), oposto,
-                        {Currency(), Currency(), Currency(), Currency(), recebe ? valor : Currency(), recebe ? Currency() : valor});
+                        {Currency(), Currency(), Currency(), Currency(), recebe ? valor : Currency(),
+                         recebe ? Currency() : valor});
         ExecSQLCommand(QStringLiteral("UPDATE TITMORCAMENTO SET %1 = %1 + :1 WHERE CODCOLIGADA = :2 AND IDORCAMENTO = "
                                       ":3 AND IDPERIODO = :4 AND IDITMPERIODO = :5")
                            .arg(recebe ? QStringLiteral("VALORRECEBIDO") : QStringLiteral("VALORCEDIDO")),
@@ -527,8 +529,9 @@ void TControleOrcamento::ControlaMovimento(int IDMOV, bool Inclusao)
   if (!Inclusao && !ExistsSQL(QStringLiteral("SELECT 1 FROM TMOVORCAMENTO (NOLOCK) WHERE CODCOLIGADA = :1 AND IDMOV = "
                                              ":2"),
                               {Coligada(), IDMOV}))
-    throw EControleOrcamento(QStringLiteral("O Orçamento não pode ser alterado, pois o movimento foi criado "
-                                            "anteriormente a parametrização do orçamento"));
+    throw EControleOrcamento(
+        QStringLiteral("O Orçamento não pode ser alterado, pois o movimento foi criado "
+                       "anteriormente a parametrização do orçamento"));
   auto mov = OpenSQLQuery(QStringLiteral("SELECT IDMOV, CODTMV, CODCCUSTO, DATAEMISSAO, DATASAIDA, DATAEXTRA1, "
                                          "DATAEXTRA2, VALORLIQUIDO, STATUS FROM TMOV (NOLOCK) WHERE CODCOLIGADA = :1 "
                                          "AND IDMOV = :2 AND (STATUS <> 'C' OR STATUS IS NULL)"),

@@ -76,9 +76,9 @@ void TfdControleOrcamentarioPrd::Mostra(int IDPRD)
   const struct {
     const char* Nome;
     const char* Titulo;
-  } colunas[] = {{"CODFILIAL", "Cod. Filial"},       {"NOMEFANTASIA", "Nome"},        {"CODLOC", "Cod. Local"},
-                 {"CODCCUSTO", "Cod. Centro Custo"}, {"QTDEORCADA", "Qtde. Orçada"},  {"QTDEREAL", "Qtde. Real"},
-                 {"VALORORCADO", "Valor Orçado"},    {"VALORREAL", "Valor Real"},     {"ANOORCAMENTO", "Ano Orçamento"}};
+  } colunas[] = {{"CODFILIAL", "Cod. Filial"},       {"NOMEFANTASIA", "Nome"},       {"CODLOC", "Cod. Local"},
+                 {"CODCCUSTO", "Cod. Centro Custo"}, {"QTDEORCADA", "Qtde. Orçada"}, {"QTDEREAL", "Qtde. Real"},
+                 {"VALORORCADO", "Valor Orçado"},    {"VALORREAL", "Valor Real"},    {"ANOORCAMENTO", "Ano Orçamento"}};
   for (const auto& c : colunas) {
     TField* f = qOrcamento->FieldByName(QLatin1String(c.Nome));
     f->DisplayLabel = QString::fromUtf8(c.Titulo);

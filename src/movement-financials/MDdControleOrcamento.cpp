@@ -106,8 +106,8 @@ void TfdControleOrcamentario::Mostra(const QString& Base, const QString& Tabela,
   this->DescPeriodo = DescPeriodo;
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
   const QString base = Base == QLatin1String("V") ? QStringLiteral("CODVEN") : QStringLiteral("CODCCUSTO");
-  const QString labelBase = Base == QLatin1String("V") ? QStringLiteral("Funcionário 1")
-                                                       : QStringLiteral("Centro de Custo");
+  const QString labelBase =
+      Base == QLatin1String("V") ? QStringLiteral("Funcionário 1") : QStringLiteral("Centro de Custo");
   const QString figuras = QStringLiteral(
       "SUM(I.QUANTIDADEORCADA) QTDEORCADA, SUM(I.QUANTIDADEREAL) QTDEREAL, SUM(I.QUANTIDADEORCADA) - "
       "SUM(I.QUANTIDADEREAL) SALDOQTDE, SUM(I.VALORORCADO) VALORORCADO, SUM(I.VALORREAL) VALORREAL, "
@@ -117,7 +117,8 @@ void TfdControleOrcamentario::Mostra(const QString& Base, const QString& Tabela,
       "I.IDORCAMENTO) JOIN GFILIAL F ON (F.CODFILIAL = T.CODFILIAL AND F.CODCOLIGADA = T.CODCOLIGADA)");
   const QString filtro = QStringLiteral(" WHERE T.CODCOLIGADA = :CODCOLIGADA AND I.SEQITMORCA = :PERIODO AND T.") +
                          base + QStringLiteral(" IS NOT NULL");
-  const QString ordem = QStringLiteral(" ORDER BY T.CODFILIAL, T.CODLOC, T.") + base + QStringLiteral(", T.ANOORCAMENTO");
+  const QString ordem =
+      QStringLiteral(" ORDER BY T.CODFILIAL, T.CODLOC, T.") + base + QStringLiteral(", T.ANOORCAMENTO");
   QString colunas, grupo, sql, label;
   if (Tabela.size() == 1 && Tabela.at(0) >= u'1' && Tabela.at(0) <= u'5') {
     const QString n = Tabela;
@@ -130,15 +131,16 @@ void TfdControleOrcamentario::Mostra(const QString& Base, const QString& Tabela,
           QStringLiteral(" JOIN TTB%1 E ON (E.%2 = T.%2 AND E.CODCOLIGADA = T.CODCOLIGADA)").arg(n, cod) + filtro +
           QStringLiteral(" AND T.") + cod + QStringLiteral(" IS NOT NULL GROUP BY ") + grupo + ordem;
     const int i = n.toInt();
-    label = !p        ? QString()
+    label = !p       ? QString()
             : i == 1 ? p->NomeTabEstoque1()
             : i == 2 ? p->NomeTabEstoque2()
             : i == 3 ? p->NomeTabEstoque3()
             : i == 4 ? p->NomeTabEstoque4()
                      : p->NomeTabEstoque5();
   } else if (Tabela == QLatin1String("P")) {
-    colunas = QStringLiteral("T.CODFILIAL, F.NOMEFANTASIA NOMEFILIAL, T.CODLOC, P.CODIGOREDUZIDO, P.NOMEFANTASIA "
-                             "NOMEPRODUTO, T.") +
+    colunas = QStringLiteral(
+                  "T.CODFILIAL, F.NOMEFANTASIA NOMEFILIAL, T.CODLOC, P.CODIGOREDUZIDO, P.NOMEFANTASIA "
+                  "NOMEPRODUTO, T.") +
               base + QStringLiteral(", T.ANOORCAMENTO");
     grupo = QStringLiteral("T.CODFILIAL, F.NOMEFANTASIA, T.CODLOC, P.CODIGOREDUZIDO, P.NOMEFANTASIA, T.") + base +
             QStringLiteral(", T.ANOORCAMENTO");
@@ -151,8 +153,9 @@ void TfdControleOrcamentario::Mostra(const QString& Base, const QString& Tabela,
               QStringLiteral(", T.ANOORCAMENTO");
     grupo = QStringLiteral("T.CODFILIAL, F.NOMEFANTASIA, T.CODLOC, T.") + base + QStringLiteral(", T.ANOORCAMENTO");
     sql = QStringLiteral("SELECT ") + colunas + QStringLiteral(", ") + figuras + juncao + filtro +
-          QStringLiteral(" AND T.IDPRD IS NULL AND T.CODTB1FAT IS NULL AND T.CODTB2FAT IS NULL AND T.CODTB3FAT IS "
-                         "NULL AND T.CODTB4FAT IS NULL AND T.CODTB5FAT IS NULL GROUP BY ") +
+          QStringLiteral(
+              " AND T.IDPRD IS NULL AND T.CODTB1FAT IS NULL AND T.CODTB2FAT IS NULL AND T.CODTB3FAT IS "
+              "NULL AND T.CODTB4FAT IS NULL AND T.CODTB5FAT IS NULL GROUP BY ") +
           grupo + ordem;
     label = QStringLiteral("Movimento");
   }

@@ -37,8 +37,9 @@ TfdEscolheTabelaOrcada::TfdEscolheTabelaOrcada(QWidget* Owner) : TForm(Owner)
     C->setObjectName(QString::fromLatin1(Nome));
   };
   combo(cbTabelaOrcada, "cbTabelaOrcada");
-  Preenche(cbTabelaOrcada, "M=Por Movimento|P=Por Produto|1=Por Tabela Op. 1|2=Por Tabela Op. 2|3=Por Tabela Op. "
-                           "3|4=Por Tabela Op. 4|5=Por Tabela Op. 5");
+  Preenche(cbTabelaOrcada,
+           "M=Por Movimento|P=Por Produto|1=Por Tabela Op. 1|2=Por Tabela Op. 2|3=Por Tabela Op. "
+           "3|4=Por Tabela Op. 4|5=Por Tabela Op. 5");
   f->addRow(QStringLiteral("Tabela Orçada:"), cbTabelaOrcada);
   combo(cbTabBaseOrcamento, "cbTabBaseOrcamento");
   Preenche(cbTabBaseOrcamento, "C=Centro de Custo|V=Funcionário 1");
@@ -67,15 +68,17 @@ TfdEscolheTabelaOrcada::TfdEscolheTabelaOrcada(QWidget* Owner) : TForm(Owner)
   FPeriodo = !per.isEmpty() && !per.startsWith(u'I') && !per.startsWith(u'A');
   if (FPeriodo) {
     if (per.startsWith(u'B'))
-      Preenche(cbPeriodo, "1=Primeiro Bimestre|2=Segundo Bimestre|3=Terceiro Bimestre|4=Quarto Bimestre|5=Quinto "
-                          "Bimestre|6=Sexto Bimestre");
+      Preenche(cbPeriodo,
+               "1=Primeiro Bimestre|2=Segundo Bimestre|3=Terceiro Bimestre|4=Quarto Bimestre|5=Quinto "
+               "Bimestre|6=Sexto Bimestre");
     else if (per.startsWith(u'T'))
       Preenche(cbPeriodo, "1=Primeiro Trimestre|2=Segundo Trimestre|3=Terceiro Trimestre|4=Quarto Trimestre");
     else if (per.startsWith(u'S'))
       Preenche(cbPeriodo, "1=Primeiro Semestre|2=Segundo Semestre");
     else
-      Preenche(cbPeriodo, "1=Janeiro|2=Fevereiro|3=Março|4=Abril|5=Maio|6=Junho|7=Julho|8=Agosto|9=Setembro|10="
-                          "Outubro|11=Novembro|12=Dezembro");
+      Preenche(cbPeriodo,
+               "1=Janeiro|2=Fevereiro|3=Março|4=Abril|5=Maio|6=Junho|7=Julho|8=Agosto|9=Setembro|10="
+               "Outubro|11=Novembro|12=Dezembro");
     cbPeriodo->setCurrentIndex(-1);
   }
   lblPeriodo->setVisible(FPeriodo);

@@ -47,8 +47,8 @@ protected:
                         ":1, %3:2, :3, :4, :5)")
              .arg(QLatin1String(Tabela), item ? QStringLiteral("NSEQITMMOV, ") : QString(),
                   item ? QString::number(NSeq) + QStringLiteral(", ") : QString()),
-         {IdMov, Id, QString::fromLatin1(CCusto),
-          Valor.isNull() ? QVariant(QMetaType(QMetaType::Double)) : Valor, Percentual});
+         {IdMov, Id, QString::fromLatin1(CCusto), Valor.isNull() ? QVariant(QMetaType(QMetaType::Double)) : Valor,
+          Percentual});
   }
   // A movement budget of cost centre 01, branch 1, 2026, with its month-3 line at 100 everywhere.
   void Orcado(int IdOrcamento = 900, const QString& CCusto = QStringLiteral("01"), int Seq = 3)
@@ -101,7 +101,7 @@ struct CasoPeriodo {
 
 TEST_P(ControleOrcamentario, PeriodicityGivesYearAndPeriod)
 {
-  const CasoPeriodo casos[] = {{"B", 11, "2026,6"}, {"T", 3, "2026,1"}, {"S", 7, "2026,2"},
+  const CasoPeriodo casos[] = {{"B", 11, "2026,6"}, {"T", 3, "2026,1"},   {"S", 7, "2026,2"},
                                {"I", 5, "0,0"},     {"M", 11, "2026,11"}, {"A", 9, "2026,1"}};
   int id = 20;
   for (const CasoPeriodo& c : casos) {
@@ -147,8 +147,9 @@ TEST_P(ControleOrcamentario, ProductLinesAndItemShares)
 // The movement's value converted into the budgets' currency at the budget date.
 TEST_P(ControleOrcamentario, ForeignCurrencyConverted)
 {
-  Exec(QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS, DEFASAGEM) VALUES ('US$', 'Dólar', "
-                      "4, 0)"));
+  Exec(
+      QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS, DEFASAGEM) VALUES ('US$', 'Dólar', "
+                     "4, 0)"));
   Exec(QStringLiteral("INSERT INTO GCOTACAO (SIMBOLO, SIMBOLOREF, DATA, FATOR) VALUES ('US$', 'R$', :1, 50000)"),
        {QDateTime(QDate(2026, 3, 10), QTime(0, 0))});
   Parametro("CODMOEDAORCAMENTO", QStringLiteral("R$"));
@@ -179,10 +180,12 @@ TEST_P(ControleOrcamentario, ControlTypesOnQuantitiesAndValues)
     Tipo("HABILITAORCAMENTO", QString::fromLatin1(c.Tipo));
     Exec(QStringLiteral("DELETE FROM TITMCONTORCAMENTARIO"));
     Exec(QStringLiteral("DELETE FROM TCONTORCAMENTARIO"));
-    Exec(QStringLiteral("INSERT INTO TCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, CODFILIAL, "
-                        "ANOORCAMENTO, IDPRD) VALUES (1, 900, '01', 1, 2026, 1)"));
-    Exec(QStringLiteral("INSERT INTO TITMCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, SEQITMORCA, QUANTIDADEORCADA, "
-                        "QUANTIDADEREAL, VALORORCADO, VALORREAL) VALUES (1, 900, 3, 10, 0, 100, 0)"));
+    Exec(
+        QStringLiteral("INSERT INTO TCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, CODFILIAL, "
+                       "ANOORCAMENTO, IDPRD) VALUES (1, 900, '01', 1, 2026, 1)"));
+    Exec(
+        QStringLiteral("INSERT INTO TITMCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, SEQITMORCA, QUANTIDADEORCADA, "
+                       "QUANTIDADEREAL, VALORORCADO, VALORREAL) VALUES (1, 900, 3, 10, 0, 100, 0)"));
     Movimento(++id, QDate(2026, 3, 10), 0, QStringLiteral("A"), QStringLiteral("01"));
     // 10 units at 10: exactly the budget, then what the case adds
     Item(id, 12, 1, 10 + c.Quantidade, (100 + c.Valor) / (10 + c.Quantidade));
@@ -229,12 +232,14 @@ TEST_P(ControleOrcamentario, EffectLettersBookAndReverse)
     SCOPED_TRACE(std::string(1, c.Letra));
     Exec(QStringLiteral("DELETE FROM TITMCONTORCAMENTARIO"));
     Exec(QStringLiteral("DELETE FROM TCONTORCAMENTARIO"));
-    Exec(QStringLiteral("INSERT INTO TCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, CODFILIAL, "
-                        "ANOORCAMENTO, IDPRD) VALUES (1, 900, '01', 1, 2026, 1)"));
-    Exec(QStringLiteral("INSERT INTO TITMCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, SEQITMORCA, QUANTIDADEORCADA, "
-                        "QUANTIDADEREAL, VALORORCADO, VALORREAL, QUANTIDADEOPCIONAL1, VALOROPCIONAL1, "
-                        "QUANTIDADEOPCIONAL2, VALOROPCIONAL2) VALUES (1, 900, 3, 100, 100, 100, 100, 100, 100, 100, "
-                        "100)"));
+    Exec(
+        QStringLiteral("INSERT INTO TCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, CODFILIAL, "
+                       "ANOORCAMENTO, IDPRD) VALUES (1, 900, '01', 1, 2026, 1)"));
+    Exec(
+        QStringLiteral("INSERT INTO TITMCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, SEQITMORCA, QUANTIDADEORCADA, "
+                       "QUANTIDADEREAL, VALORORCADO, VALORREAL, QUANTIDADEOPCIONAL1, VALOROPCIONAL1, "
+                       "QUANTIDADEOPCIONAL2, VALOROPCIONAL2) VALUES (1, 900, 3, 100, 100, 100, 100, 100, 100, 100, "
+                       "100)"));
     Tipo("EFEITOSALDOORCA", QString(QChar::fromLatin1(c.Letra)));
     Movimento(++id, QDate(2026, 3, 10), 30, QStringLiteral("A"), QStringLiteral("01"));
     Item(id, 1, 1, 2, 15);
@@ -276,9 +281,8 @@ TEST_P(ControleOrcamentario, PluginCommandsAnswerTheEvents)
   Exec(QStringLiteral("UPDATE TMOV SET DATASAIDA = :1 WHERE IDMOV = 70"), {QDateTime(QDate(2026, 5, 2), QTime(0, 0))});
   Item(70, 1, 1, 1, 50);
   QStringList vistos;
-  Comando data("ccOnDefineDataContOrcamentario", [](QObject* P) {
-    static_cast<TPlgGenerico*>(P)->Resultado = QStringLiteral("DATASAIDA");
-  });
+  Comando data("ccOnDefineDataContOrcamentario",
+               [](QObject* P) { static_cast<TPlgGenerico*>(P)->Resultado = QStringLiteral("DATASAIDA"); });
   Comando item("ccOnBeforeCriaOrcamentoItmMov", [&](QObject* P) {
     auto* b = static_cast<TPlgBaixaSaldoOrcamentario*>(P);
     vistos << QStringLiteral("item %1/%2 %3").arg(b->IdMov).arg(b->NSeqItmMov).arg(b->Valor);
@@ -370,14 +374,18 @@ TEST_P(ControleOrcamentario, AllOrNothingAndHeaderFailure)
   Tipo("TIPOCONTROLEORCAMENTO", QStringLiteral("P"));
   Tipo("HABILITAORCAMENTO", QStringLiteral("S"));
   Tipo("LIMESTOUROORCAMENTO", QStringLiteral("B"));
-  Exec(QStringLiteral("INSERT INTO TCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, CODFILIAL, ANOORCAMENTO, "
-                      "IDPRD) VALUES (1, 900, '01', 1, 2026, 1)"));
-  Exec(QStringLiteral("INSERT INTO TCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, CODFILIAL, ANOORCAMENTO, "
-                      "IDPRD) VALUES (1, 901, '01', 1, 2026, 2)"));
-  Exec(QStringLiteral("INSERT INTO TITMCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, SEQITMORCA, VALORORCADO) VALUES "
-                      "(1, 900, 3, 100)"));
-  Exec(QStringLiteral("INSERT INTO TITMCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, SEQITMORCA, VALORORCADO) VALUES "
-                      "(1, 901, 3, 10)"));
+  Exec(
+      QStringLiteral("INSERT INTO TCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, CODFILIAL, ANOORCAMENTO, "
+                     "IDPRD) VALUES (1, 900, '01', 1, 2026, 1)"));
+  Exec(
+      QStringLiteral("INSERT INTO TCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, CODFILIAL, ANOORCAMENTO, "
+                     "IDPRD) VALUES (1, 901, '01', 1, 2026, 2)"));
+  Exec(
+      QStringLiteral("INSERT INTO TITMCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, SEQITMORCA, VALORORCADO) VALUES "
+                     "(1, 900, 3, 100)"));
+  Exec(
+      QStringLiteral("INSERT INTO TITMCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, SEQITMORCA, VALORORCADO) VALUES "
+                     "(1, 901, 3, 10)"));
   Movimento(90, QDate(2026, 3, 10), 0, QStringLiteral("A"), QStringLiteral("01"));
   Item(90, 1, 1, 1, 50);
   Item(90, 2, 2, 1, 50);

@@ -172,8 +172,9 @@ struct CasoRecusa {
 // Item checks come before any write.
 TEST_P(Orcamento, ItemRefusalsWriteNothing)
 {
-  Exec(QStringLiteral("INSERT INTO TTBORCAMENTOCCUSTO (CODCOLIGADA, CODCCUSTO, CODTBORCAMENTO) VALUES (1, '04', "
-                      "'TB')"));
+  Exec(
+      QStringLiteral("INSERT INTO TTBORCAMENTOCCUSTO (CODCOLIGADA, CODCCUSTO, CODTBORCAMENTO) VALUES (1, '04', "
+                     "'TB')"));
   const CasoRecusa casos[] = {
       {"no cost centre", QVariant(), QStringLiteral("TB"), 10, QDate(2026, 3, 1),
        "Controle Orçamentário : Centro de custo do item 2 não foi preenchido!"},
@@ -239,9 +240,10 @@ TEST_P(Orcamento, ReallocationsCounterBookedOncePerCall)
   ItemCC(60, 1, 1, 10, QStringLiteral("01"));
   ItemCC(60, 2, 1, 20, QStringLiteral("02"));
   Controla(60, true);
-  Exec(QStringLiteral("INSERT INTO TMOVORCAMENTO (CODCOLIGADA, IDMOVORCAMENTO, IDMOV, IDORCAMENTO, IDPERIODO, "
-                      "IDITMPERIODO, TIPO, TIPOOPERACAO, VALORCEDIDO, VALORRECEBIDO) VALUES (1, 5000, 60, 900, 7, 1, "
-                      "'R', '5', 15, 0)"));
+  Exec(
+      QStringLiteral("INSERT INTO TMOVORCAMENTO (CODCOLIGADA, IDMOVORCAMENTO, IDMOV, IDORCAMENTO, IDPERIODO, "
+                     "IDITMPERIODO, TIPO, TIPOOPERACAO, VALORCEDIDO, VALORRECEBIDO) VALUES (1, 5000, 60, 900, 7, 1, "
+                     "'R', '5', 15, 0)"));
   Exec(QStringLiteral("UPDATE TITMORCAMENTO SET VALORCEDIDO = 15 WHERE IDORCAMENTO = 900 AND IDITMPERIODO = 1"));
   Controla(60, false, "0");
   EXPECT_EQ(Linhas(QStringLiteral("SELECT IDORCAMENTO, TIPOOPERACAO, VALORRECEBIDO, VALORCEDIDO FROM TMOVORCAMENTO "
@@ -273,13 +275,14 @@ TEST_P(Orcamento, HeaderThatCannotBeWrittenStopsTheBooking)
 
 QString RequisicaoCompra(const char* IdMov, const char* Status, double Unitario)
 {
-  return QStringLiteral("<MovMovimento><Context><CodColigada>1</CodColigada><CodUsuario>ANA</CodUsuario><CodSistema>"
-                        "T</CodSistema></Context><TMOV><IDMOV>%1</IDMOV><CODCOLIGADA>1</CODCOLIGADA><CODTMV>1.2.01"
-                        "</CODTMV><CODFILIAL>1</CODFILIAL><STATUS>%2</STATUS><DATAEMISSAO>2026-03-10</DATAEMISSAO>"
-                        "</TMOV><TITMMOV><NSEQITMMOV>1</NSEQITMMOV><NUMEROSEQUENCIAL>1</NUMEROSEQUENCIAL><IDPRD>1"
-                        "</IDPRD><QUANTIDADE>1</QUANTIDADE><PRECOUNITARIO>%3</PRECOUNITARIO><VALORUNTORCAMENTO>%3"
-                        "</VALORUNTORCAMENTO><CODCCUSTO>01</CODCCUSTO><CODTBORCAMENTO>TB</CODTBORCAMENTO>"
-                        "<DATAORCAMENTO>2026-03-10</DATAORCAMENTO></TITMMOV></MovMovimento>")
+  return QStringLiteral(
+             "<MovMovimento><Context><CodColigada>1</CodColigada><CodUsuario>ANA</CodUsuario><CodSistema>"
+             "T</CodSistema></Context><TMOV><IDMOV>%1</IDMOV><CODCOLIGADA>1</CODCOLIGADA><CODTMV>1.2.01"
+             "</CODTMV><CODFILIAL>1</CODFILIAL><STATUS>%2</STATUS><DATAEMISSAO>2026-03-10</DATAEMISSAO>"
+             "</TMOV><TITMMOV><NSEQITMMOV>1</NSEQITMMOV><NUMEROSEQUENCIAL>1</NUMEROSEQUENCIAL><IDPRD>1"
+             "</IDPRD><QUANTIDADE>1</QUANTIDADE><PRECOUNITARIO>%3</PRECOUNITARIO><VALORUNTORCAMENTO>%3"
+             "</VALORUNTORCAMENTO><CODCCUSTO>01</CODCCUSTO><CODTBORCAMENTO>TB</CODTBORCAMENTO>"
+             "<DATAORCAMENTO>2026-03-10</DATAORCAMENTO></TITMMOV></MovMovimento>")
       .arg(QLatin1String(IdMov), QLatin1String(Status))
       .arg(Unitario);
 }

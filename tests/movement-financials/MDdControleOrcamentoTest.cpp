@@ -18,7 +18,8 @@ protected:
     ProdutoJanelas::SetUp();
     RegistraFinanceiroMovimento();
     if (!Valor(QStringLiteral("SELECT COUNT(*) FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1")).toInt())
-      Exec(QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA) VALUES (1, 1, 'Matriz SA', 'Matriz')"));
+      Exec(QStringLiteral(
+          "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA) VALUES (1, 1, 'Matriz SA', 'Matriz')"));
     Produto(1, "01", "Granito Preto");
     Exec(QStringLiteral("UPDATE TPRD SET CODIGOREDUZIDO = 'GP' WHERE IDPRD = 1"));
     // movement budgets of cost centre 01 in 2025 and 2026, a product budget of 2026
@@ -40,17 +41,21 @@ protected:
   }
   void Orcamento(int Id, const char* IdPrd, int Ano, int Seq, double QO, double QR, double VO, double VR)
   {
-    ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO TCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, CODFILIAL, CODLOC, "
-                        "ANOORCAMENTO, IDPRD) VALUES (1, :1, '01', 1, '01', :2, %1)")
-             .arg(QLatin1String(IdPrd)),
-         {Id, Ano});
+    ExecSQLCommandDB(Db,
+                     QStringLiteral(
+                         "INSERT INTO TCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, CODFILIAL, CODLOC, "
+                         "ANOORCAMENTO, IDPRD) VALUES (1, :1, '01', 1, '01', :2, %1)")
+                         .arg(QLatin1String(IdPrd)),
+                     {Id, Ano});
     Linha(Id, Seq, QO, QR, VO, VR);
   }
   void Linha(int Id, int Seq, double QO, double QR, double VO, double VR)
   {
-    ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO TITMCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, SEQITMORCA, QUANTIDADEORCADA, "
-                        "QUANTIDADEREAL, VALORORCADO, VALORREAL) VALUES (1, :1, :2, :3, :4, :5, :6)"),
-         {Id, Seq, QO, QR, VO, VR});
+    ExecSQLCommandDB(Db,
+                     QStringLiteral(
+                         "INSERT INTO TITMCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, SEQITMORCA, QUANTIDADEORCADA, "
+                         "QUANTIDADEREAL, VALORORCADO, VALORREAL) VALUES (1, :1, :2, :3, :4, :5, :6)"),
+                     {Id, Seq, QO, QR, VO, VR});
   }
   static QString Grade(TDataSet* D, const QStringList& Colunas)
   {
@@ -83,11 +88,11 @@ TEST_P(ConsultaOrcamento, ChoiceDialogAndGridByQuarter)
     Clica(D->btnOK);
   });
   When<TfdControleOrcamentario>([&](TfdControleOrcamentario* G) {
-    grade = Grade(G->qOrcamento, {QStringLiteral("CODFILIAL"), QStringLiteral("NOMEFILIAL"),
-                                  QStringLiteral("CODCCUSTO"), QStringLiteral("ANOORCAMENTO"),
-                                  QStringLiteral("QTDEORCADA"), QStringLiteral("QTDEREAL"),
-                                  QStringLiteral("SALDOQTDE"), QStringLiteral("VALORORCADO"),
-                                  QStringLiteral("VALORREAL"), QStringLiteral("SALDOVALOR")});
+    grade =
+        Grade(G->qOrcamento, {QStringLiteral("CODFILIAL"), QStringLiteral("NOMEFILIAL"), QStringLiteral("CODCCUSTO"),
+                              QStringLiteral("ANOORCAMENTO"), QStringLiteral("QTDEORCADA"), QStringLiteral("QTDEREAL"),
+                              QStringLiteral("SALDOQTDE"), QStringLiteral("VALORORCADO"), QStringLiteral("VALORREAL"),
+                              QStringLiteral("SALDOVALOR")});
     titulos = G->qOrcamento->FieldByName(QStringLiteral("CODCCUSTO"))->DisplayName() + u'|' +
               G->qOrcamento->FieldByName(QStringLiteral("SALDOVALOR"))->DisplayName();
     periodo = G->lblTabelaOrcada->text() + u'|' + G->lblPeriodo->text() + u'|' + G->lblTabelaBase->text();
@@ -134,10 +139,10 @@ TEST_P(ConsultaOrcamento, ProductWindowFromTheProductList)
   ASSERT_TRUE(lista->mnuConsultarControleOrcamentario->isEnabled());
   QString grade, nome;
   When<TfdControleOrcamentarioPrd>([&](TfdControleOrcamentarioPrd* F) {
-    grade = Grade(F->qOrcamento, {QStringLiteral("CODFILIAL"), QStringLiteral("CODCCUSTO"),
-                                  QStringLiteral("ANOORCAMENTO"), QStringLiteral("QTDEORCADA"),
-                                  QStringLiteral("QTDEREAL"), QStringLiteral("VALORORCADO"),
-                                  QStringLiteral("VALORREAL")});
+    grade =
+        Grade(F->qOrcamento, {QStringLiteral("CODFILIAL"), QStringLiteral("CODCCUSTO"), QStringLiteral("ANOORCAMENTO"),
+                              QStringLiteral("QTDEORCADA"), QStringLiteral("QTDEREAL"), QStringLiteral("VALORORCADO"),
+                              QStringLiteral("VALORREAL")});
     nome = F->lblCodigoReduzido->text() + u'|' + F->lblNomeFantasia->text();
     F->SetModalResult(mrOk);
   });
