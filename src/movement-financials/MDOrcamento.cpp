@@ -9,6 +9,7 @@
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
+#include <QtCore/QSet>
 #include <array>
 
 namespace orcamento {
@@ -58,16 +59,23 @@ TOrcamento::TOrcamento(TControleOrcamento* Controle, const QDate& DataOrcamento,
   AdicionaCampo(QStringLiteral("CODTBORCAMENTO"), TCampoOrcamento::ftString, CodTbOrcamento);
   if (!DataOrcamento.isValid())
     throw Exception(QStringLiteral("A data que afeta o Orçamento não pode ser nula!"));
-  const QVariant d = DataParametro(DataOrcamento);
-  auto q = OpenSQLQuery(QStringLiteral("SELECT T.IDPERIODO, I.IDITMPERIODO FROM TPERIODOORCAMENTO T (NOLOCK), "
-                                       "TITMPERIODOORCAMENTO I (NOLOCK) WHERE T.CODCOLIGADA = I.CODCOLIGADA AND "
-                                       "T.IDPERIODO = I.IDPERIODO AND T.CODCOLIGADA = :1 AND T.STATUS = 0 AND "
-                                       "T.DATAINICIO <= :2 AND T.DATAFIM >= :3 AND I.DATAINICIO <= :4 AND "
-                                       "I.DATAFIM >= :5 ORDER BY T.IDPERIODO, I.IDITMPERIODO"),
-                        {Coligada(), d, d, d, d});
-  if (!q->IsEmpty()) {
-    IDPERIODO = q->Fields(0)->AsInteger();
-    IDITMPERIODO = q->Fields(1)->AsInteger();
+  const auto lido = Controle->Periodos.constFind(DataOrcamento);
+  if (lido != Controle->Periodos.constEnd()) {
+    IDPERIODO = lido->first;
+    IDITMPERIODO = lido->second;
+  } else {
+    const QVariant d = DataParametro(DataOrcamento);
+    auto q = OpenSQLQuery(QStringLiteral("SELECT T.IDPERIODO, I.IDITMPERIODO FROM TPERIODOORCAMENTO T (NOLOCK), "
+                                         "TITMPERIODOORCAMENTO I (NOLOCK) WHERE T.CODCOLIGADA = I.CODCOLIGADA AND "
+                                         "T.IDPERIODO = I.IDPERIODO AND T.CODCOLIGADA = :1 AND T.STATUS = 0 AND "
+                                         "T.DATAINICIO <= :2 AND T.DATAFIM >= :3 AND I.DATAINICIO <= :4 AND "
+                                         "I.DATAFIM >= :5 ORDER BY T.IDPERIODO, I.IDITMPERIODO"),
+                          {Coligada(), d, d, d, d});
+    if (!q->IsEmpty()) {
+      IDPERIODO = q->Fields(0)->AsInteger();
+      IDITMPERIODO = q->Fields(1)->AsInteger();
+    }
+    Controle->Periodos.insert(DataOrcamento, {IDPERIODO, IDITMPERIODO});
   }
   if (IDPERIODO == 0 && IDITMPERIODO == 0)
     throw Exception(QStringLiteral("Período inválido para a data do Orçamento!"));
@@ -272,23 +280,30 @@ private:
                                    .arg(QStringLiteral("O Código da Tabela do Orçamento "), n));
     const QString ccusto = I.CodCCusto.toString();
     const QString tabela = I.CodTbOrcamento.toString();
-    if (!ExistsSQL(QStringLiteral("SELECT 1 FROM TTBORCAMENTOCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCCUSTO = "
+    if (!FVinculos.contains(ccusto + u'|' + tabela) &&
+        !ExistsSQL(QStringLiteral("SELECT 1 FROM TTBORCAMENTOCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCCUSTO = "
                                   ":2 AND CODTBORCAMENTO = :3"),
                    {Coligada(), ccusto, tabela}))
       throw EControleOrcamento(
           QStringLiteral("O Código %1 da tabela do orçamento do item %2 não esta vinculada ao centro de custo %3 !")
               .arg(tabela, n, ccusto));
-    if (!ExistsSQL(QStringLiteral("SELECT 1 FROM TUSUARIOCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2 "
+    FVinculos.insert(ccusto + u'|' + tabela);
+    if (!FUsuarios.contains(ccusto) &&
+        !ExistsSQL(QStringLiteral("SELECT 1 FROM TUSUARIOCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2 "
                                   "AND CODUSUARIO = :3"),
                    {Coligada(), ccusto, MdDadosApp()->GetCodUsuario()}))
       throw EControleOrcamento(
           QStringLiteral("O Centro de Custo %1 do item %2 não esta associado ao usuário!").arg(ccusto, n));
+    FUsuarios.insert(ccusto);
     if (!(I.ValorUnt > Currency()) && C.Efeito != QLatin1String("N"))
       throw EControleOrcamento(
           QStringLiteral("O valor unitário do orçamento para o item %1 deve ser maior que zero!").arg(n));
     // the cost centre's group in the period of the budget date stands for it
     QString base = ccusto;
-    if (I.DataOrcamento.isValid()) {
+    const QString chaveGrupo = ccusto + u'|' + I.DataOrcamento.toString(Qt::ISODate);
+    if (FGrupos.contains(chaveGrupo))
+      base = FGrupos.value(chaveGrupo);
+    else if (I.DataOrcamento.isValid()) {
       const QVariant d = DataParametro(I.DataOrcamento);
       const QString grupo =
           ExecSQLValor(QStringLiteral("SELECT A.CODAGPCCUSTO FROM TAGRUPACCUSTO A (NOLOCK), TPERIODOORCAMENTO P "
@@ -300,6 +315,7 @@ private:
               .trimmed();
       if (!grupo.isEmpty())
         base = grupo;
+      FGrupos.insert(chaveGrupo, base);
     }
     const Currency valor = Produto(I.Quantidade, I.ValorUnt);
     auto sonda = std::make_unique<TOrcamento>(&C, I.DataOrcamento, valor, I.Quantidade, tabela, base);
@@ -518,6 +534,9 @@ private:
   }
 
   TControleOrcamento& C;
+  // checks already passed in this call: table links, user cost centres, groups by date
+  QSet<QString> FVinculos, FUsuarios;
+  QHash<QString, QString> FGrupos;
 };
 
 }  // namespace
