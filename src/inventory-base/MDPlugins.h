@@ -2,6 +2,7 @@
 #include <QtCore/QList>
 #include <QtCore/QPair>
 #include <QtCore/QObject>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
 class TDataSet;
@@ -33,6 +34,7 @@ public:
   QVariant Valor;  // what the event hands over
   QVariant Resultado;  // the command's answer
   TDataSet* DataSet = nullptr;  // a dataset of the moment
+  QStringList Lista;  // lines "NAME=value", where the event hands them over
 };
 
 class TPlgCodigoBarra : public QObject {
@@ -236,4 +238,8 @@ class TPlgBaixaSaldoOrcamentario : public QObject {
 
 public:
   explicit TPlgBaixaSaldoOrcamentario(QObject* Parent = nullptr) : QObject(Parent) {}
+  int IdMov = 0;
+  int NSeqItmMov = 0;
+  double Valor = 0;  // the item's budget value
+  double NovoValor = 0;  // the command's value, 0 when it sets none
 };

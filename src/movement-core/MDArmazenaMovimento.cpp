@@ -475,6 +475,9 @@ public:
     const bool financeiro = GeraFinanceiroNaInclusao(cab->Valor(QStringLiteral("CODTMV")));
     if (!FNovo && financeiro)
       CriaFinanceiro()->VerificaGerouFatura(FIdMov, nullptr, false);
+    // and so is its budget booking
+    if (!FNovo)
+      ControleOrcamentoMov(FIdMov, false, true);
     GravaCabecalho(*cab);
     for (const TArmElemento& e : FElementos)
       GravaElemento(e);
@@ -491,6 +494,8 @@ public:
     // the new effect; a movement that had none waits for its processing, which applies it
     if (FNovo || efeito)
       EfeitoEstoqueGravado(FColigada, FIdMov, false);
+    // the budgets take the stored movement; a refusal refuses the store
+    ControleOrcamentoMov(FIdMov, true, false);
     if (financeiro) {
       std::unique_ptr<TFinanceiro> gerador = CriaFinanceiro();
       if (gerador->GeraFinanceiroMovimento(FIdMov) > 0 || gerador->TemLancamentosGerados())

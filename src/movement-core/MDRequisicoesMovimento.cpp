@@ -236,6 +236,8 @@ QString ExcluiMovimento(const QString& Requisicao)
       EfeitoEstoqueGravado(col, id, true);
       // its financial entries and invoices go first; one that may not be removed refuses all
       CriaFinanceiro()->VerificaGerouFatura(id, nullptr, false);
+      // and what it booked on the budgets
+      ControleOrcamentoMov(id, false, false);
       ReqExcluiLinhas(col, id);
     });
   } catch (const EDatabaseError&) {

@@ -159,3 +159,10 @@ using TEstornaVinculoCotacaoMov =
     std::function<void(const QString& StsCompras, int IdMov, int NSeqItmMov, double Quantidade)>;
 void InstalaEstornaVinculoCotacaoMov(TEstornaVinculoCotacaoMov Estorna);
 void EstornaVinculoCotacaoMov(const QString& StsCompras, int IdMov, int NSeqItmMov, double Quantidade);
+
+// The budget control of a stored movement (movement financials): books it (Inclusao) or
+// takes its booking back; Alteracao marks the reversal of a changed movement before it is
+// booked again. A refusal raises the control's message. Nothing while none is installed.
+using TControleOrcamentoMov = std::function<void(int IdMov, bool Inclusao, bool Alteracao)>;
+void InstalaControleOrcamentoMov(TControleOrcamentoMov Orcamento);
+void ControleOrcamentoMov(int IdMov, bool Inclusao, bool Alteracao);

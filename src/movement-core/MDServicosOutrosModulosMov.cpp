@@ -132,3 +132,21 @@ void EstornaVinculoCotacaoMov(const QString& StsCompras, int IdMov, int NSeqItmM
   if (const TEstornaVinculoCotacaoMov& estorna = ServMovEstornaCotacao())
     estorna(StsCompras, IdMov, NSeqItmMov, Quantidade);
 }
+
+namespace {
+
+TControleOrcamentoMov& ServMovOrcamento()
+{
+  static TControleOrcamentoMov orcamento;
+  return orcamento;
+}
+
+}  // namespace
+
+void InstalaControleOrcamentoMov(TControleOrcamentoMov Orcamento) { ServMovOrcamento() = std::move(Orcamento); }
+
+void ControleOrcamentoMov(int IdMov, bool Inclusao, bool Alteracao)
+{
+  if (const TControleOrcamentoMov& orcamento = ServMovOrcamento())
+    orcamento(IdMov, Inclusao, Alteracao);
+}

@@ -69,8 +69,8 @@ public:
 // Budgets by billing table 1 to 5 (Tabela the table's number).
 class TOrcamentoTabela : public TOrcamento {
 public:
-  TOrcamentoTabela(int Tabela, TControleOrcamento* Controle, bool ControleAntigo, const QVariant& Chave,
-                   Currency Valor, double Quantidade, const QString& Base, int CodFilial);
+  TOrcamentoTabela(int Tabela, TControleOrcamento* Controle, bool ControleAntigo, const QVariant& Chave, Currency Valor,
+                   double Quantidade, const QString& Base, int CodFilial);
 };
 
 // The controller of one call.

@@ -1,15 +1,98 @@
 #include "MDOrcamento.h"
+#include "MDCacheTMV.h"
+#include "MDDadosApp.h"
+#include "MDParametros.h"
+#include "MDuUtil.h"
+#include "QXSAutoInc.h"
+#include "QXSBDE.h"
+#include "db/TDatabase.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include "db/TQuery.h"
+#include <QtCore/QSet>
+#include <array>
 
 namespace orcamento {
 
-TOrcamento::TOrcamento(TControleOrcamento* Controle, const QDate&, Currency Valor, double, const QString&,
-                       const QString&)
+namespace {
+
+int Coligada() { return MdDadosApp()->GetCodColigada(); }
+
+QVariant DataParametro(const QDate& Data) { return QDateTime(Data, QTime(0, 0)); }
+
+QString PrimeiraLetra(const TTMV* Tmv, const char* Campo, const QString& Padrao)
+{
+  const TTMVItem* i = Tmv ? Tmv->ProcuraCampo(QLatin1String(Campo)) : nullptr;
+  const QString t = i ? i->GetAsString().trimmed() : QString();
+  return t.isEmpty() ? Padrao : t.left(1).toUpper();
+}
+
+int Inteiro(const TTMV* Tmv, const char* Campo)
+{
+  const TTMVItem* i = Tmv ? Tmv->ProcuraCampo(QLatin1String(Campo)) : nullptr;
+  return i ? i->GetAsInteger() : 0;
+}
+
+// One item row of the movement as the control reads it.
+struct TItemOrcamento {
+  int NSeqItmMov = 0;
+  double Quantidade = 0;
+  Currency ValorUnt;
+  QVariant CodCCusto;
+  QString NumeroSequencial;
+  QDate DataOrcamento;
+  QVariant CodTbOrcamento;
+};
+
+bool Vazio(const QVariant& V) { return V.isNull() || V.toString().trimmed().isEmpty(); }
+
+Currency Produto(double Quantidade, Currency Valor) { return Currency(Quantidade * Valor.ToDouble()); }
+
+}  // namespace
+
+TOrcamento::TOrcamento(TControleOrcamento* Controle, const QDate& DataOrcamento, Currency Valor, double,
+                       const QString& CodTbOrcamento, const QString& CodCCusto)
     : Controle(Controle), Valor(Valor)
-{}
+{
+  AdicionaCampo(QStringLiteral("CODCOLIGADA"), TCampoOrcamento::ftInteger, Coligada());
+  AdicionaCampo(QStringLiteral("CODCCUSTO"), TCampoOrcamento::ftString, CodCCusto);
+  AdicionaCampo(QStringLiteral("CODTBORCAMENTO"), TCampoOrcamento::ftString, CodTbOrcamento);
+  if (!DataOrcamento.isValid())
+    throw Exception(QStringLiteral("A data que afeta o Orçamento não pode ser nula!"));
+  const auto lido = Controle->Periodos.constFind(DataOrcamento);
+  if (lido != Controle->Periodos.constEnd()) {
+    IDPERIODO = lido->first;
+    IDITMPERIODO = lido->second;
+  } else {
+    const QVariant d = DataParametro(DataOrcamento);
+    auto q = OpenSQLQuery(QStringLiteral("SELECT T.IDPERIODO, I.IDITMPERIODO FROM TPERIODOORCAMENTO T (NOLOCK), "
+                                         "TITMPERIODOORCAMENTO I (NOLOCK) WHERE T.CODCOLIGADA = I.CODCOLIGADA AND "
+                                         "T.IDPERIODO = I.IDPERIODO AND T.CODCOLIGADA = :1 AND T.STATUS = 0 AND "
+                                         "T.DATAINICIO <= :2 AND T.DATAFIM >= :3 AND I.DATAINICIO <= :4 AND "
+                                         "I.DATAFIM >= :5 ORDER BY T.IDPERIODO, I.IDITMPERIODO"),
+                          {Coligada(), d, d, d, d});
+    if (!q->IsEmpty()) {
+      IDPERIODO = q->Fields(0)->AsInteger();
+      IDITMPERIODO = q->Fields(1)->AsInteger();
+    }
+    Controle->Periodos.insert(DataOrcamento, {IDPERIODO, IDITMPERIODO});
+  }
+  if (IDPERIODO == 0 && IDITMPERIODO == 0)
+    throw Exception(QStringLiteral("Período inválido para a data do Orçamento!"));
+  AdicionaCampo(QStringLiteral("IDPERIODO"), TCampoOrcamento::ftInteger, IDPERIODO);
+}
 
 TOrcamento::~TOrcamento() = default;
 
-bool TOrcamento::Igual(const TOrcamento&) const { return false; }
+bool TOrcamento::Igual(const TOrcamento& Outro) const
+{
+  if (NumCampos() != Outro.NumCampos() || IDITMPERIODO != Outro.IDITMPERIODO)
+    return false;
+  for (int i = 0; i < NumCampos(); ++i)
+    if (Campos[size_t(i)]->Valor.toString() != Outro.Campos[size_t(i)]->Valor.toString())
+      return false;
+  return true;
+}
 
 void TOrcamento::AdicionaCampo(const QString& Nome, TCampoOrcamento::TTipo Tipo, const QVariant& Valor)
 {
@@ -19,12 +102,465 @@ void TOrcamento::AdicionaCampo(const QString& Nome, TCampoOrcamento::TTipo Tipo,
 TControleOrcamento::TControleOrcamento() = default;
 TControleOrcamento::~TControleOrcamento() = default;
 
-bool TControleOrcamento::OrcamentoHabilitado(const QString&) const { return false; }
+bool TControleOrcamento::OrcamentoHabilitado(const QString& CODTMV) const
+{
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  if (!p || !p->ControlarOrcamentoNovo())
+    return false;
+  const TTMV* t = CacheTMV()->GetTMV(CODTMV);
+  const TTMVItem* i = t ? t->ProcuraCampo(QStringLiteral("HABILITAORCAMENTO")) : nullptr;
+  return i && i->GetAsString().trimmed() == QLatin1String("1");
+}
+
+namespace {
+
+// The control's work on one movement: items, lines, booking and checks.
+class TExecucao {
+public:
+  explicit TExecucao(TControleOrcamento& C) : C(C) {}
+
+  void Prepara(TDataSet* Mov)
+  {
+    C.CODTMV = Mov->FieldByName(QStringLiteral("CODTMV"))->AsString();
+    const TTMV* tmv = CacheTMV()->GetTMV(C.CODTMV);
+    C.Efeito = PrimeiraLetra(tmv, "EFEITOSALDOORCA", QStringLiteral("N"));
+    C.Acao = PrimeiraLetra(tmv, "LIMESTOUROORCAMENTO", QStringLiteral("B"));
+    C.Rateio = Inteiro(tmv, "USARATEIOORCAMENTO");
+    if (Inteiro(tmv, "GERAMOVPED") != 0 || Inteiro(tmv, "FATURA") != 0) {
+      const QString p = C.CODTMV.left(3);
+      C.StatusRetorno =
+          p == QLatin1String("1.1") || p == QLatin1String("2.1") ? QStringLiteral("A") : QStringLiteral("F");
+    } else
+      C.StatusRetorno = QStringLiteral("N");
+    C.Status = Mov->FieldByName(QStringLiteral("STATUS"))->AsString();
+    QList<TItemOrcamento> itens = Itens();
+    if (C.Rateio == 1 || C.Rateio == 2)
+      itens = Rateia(itens);
+    for (const TItemOrcamento& i : itens)
+      AdicionaItem(i);
+  }
+
+  void Atualiza()
+  {
+    TDatabase* db = DefaultConnection();
+    const bool propria = !db->InTransaction();
+    if (propria)
+      db->StartTransaction();
+    try {
+      bool atualizou = false;
+      for (auto& [chave, o] : C.Orcamentos) {
+        atualizou = AtualizaSaldo(*o) || atualizou;
+        CarregaValores(*o);
+        if (C.Inclusao)
+          VerificaExcedente(*o);
+      }
+      // the movement's reallocations are treated once per call
+      if (atualizou && C.TipoOperacao == QLatin1String("7"))
+        TrataRealocacao(true);
+      else if (atualizou && (C.TipoOperacao == QLatin1String("0") || C.TipoOperacao == QLatin1String("1")))
+        TrataRealocacao(false);
+      if (propria)
+        db->Commit();
+    } catch (...) {
+      if (propria && db->InTransaction())
+        db->Rollback();
+      throw;
+    }
+  }
+
+private:
+  QList<TItemOrcamento> Itens()
+  {
+    const QString colunas = QStringLiteral(
+        "I.NSEQITMMOV, I.QUANTIDADE, I.VALORUNTORCAMENTO, I.CODCCUSTO, I.NUMEROSEQUENCIAL, "
+        "I.DATAORCAMENTO, I.CODTBORCAMENTO");
+    const bool compra =
+        ExistsSQL(QStringLiteral("SELECT 1 FROM TMOV M (NOLOCK), TITMTMV TM (NOLOCK) WHERE M.CODCOLIGADA = "
+                                 "TM.CODCOLIGADA AND M.CODTMV = TM.CODTMV AND M.CODCOLIGADA = :1 AND M.IDMOV = :2 "
+                                 "AND M.STSCOMPRAS IS NOT NULL AND TM.TIPOMOVCOMPRAS = 1"),
+                  {Coligada(), C.IDMOV});
+    QString sql;
+    if (compra) {
+      // items bought: those that no later movement took on, and not quotation rows of other kinds
+      const bool cotacao = ExisteTabela(DefaultConnection(), QStringLiteral("TCCOTACAOITMMOV"));
+      sql = QStringLiteral("SELECT DISTINCT ") + colunas + QStringLiteral(" FROM TITMMOV I");
+      if (cotacao)
+        sql += QStringLiteral(
+            " LEFT JOIN TCCOTACAOITMMOV Q ON (Q.CODCOLIGADA = I.CODCOLIGADA AND Q.IDMOV = "
+            "I.IDMOV AND Q.NSEQITMMOV = I.NSEQITMMOV)");
+      sql += QStringLiteral(
+          " LEFT JOIN TITMMOVRELAC R ON (R.CODCOLORIGEM = I.CODCOLIGADA AND R.IDMOVORIGEM = "
+          "I.IDMOV AND R.NSEQITMMOVORIGEM = I.NSEQITMMOV) WHERE I.CODCOLIGADA = :1 AND "
+          "I.IDMOV = :2 AND R.IDMOVORIGEM IS NULL");
+      if (cotacao)
+        sql += QStringLiteral(" AND (Q.IDMOV IS NULL OR Q.TIPOMOVCOMPRAS IN (1, -1))");
+    } else
+      sql = QStringLiteral("SELECT ") + colunas +
+            QStringLiteral(" FROM TITMMOV I (NOLOCK) WHERE I.CODCOLIGADA = :1 AND I.IDMOV = :2");
+    sql += QStringLiteral(" ORDER BY I.NSEQITMMOV");
+    QList<TItemOrcamento> itens;
+    ForEachSQLRecord(sql, {Coligada(), C.IDMOV}, [&](TDataSet* D) {
+      TItemOrcamento i;
+      i.NSeqItmMov = D->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger();
+      i.Quantidade = D->FieldByName(QStringLiteral("QUANTIDADE"))->AsFloat();
+      i.ValorUnt = D->FieldByName(QStringLiteral("VALORUNTORCAMENTO"))->AsCurrency();
+      i.CodCCusto = D->FieldByName(QStringLiteral("CODCCUSTO"))->AsVariant();
+      i.NumeroSequencial = D->FieldByName(QStringLiteral("NUMEROSEQUENCIAL"))->AsString();
+      i.DataOrcamento = D->FieldByName(QStringLiteral("DATAORCAMENTO"))->AsDate();
+      i.CodTbOrcamento = D->FieldByName(QStringLiteral("CODTBORCAMENTO"))->AsVariant();
+      itens << i;
+    });
+    return itens;
+  }
+
+  // Every item becomes one row per cost centre of its apportionment, the last row taking
+  // what the rounding left.
+  QList<TItemOrcamento> Rateia(const QList<TItemOrcamento>& Itens)
+  {
+    QList<TItemOrcamento> r;
+    try {
+      const int decimais = ParametrosGeraisAtuais() ? ParametrosGeraisAtuais()->NumDecValores() : 2;
+      struct TLinha {
+        int NSeq;
+        QVariant CodCCusto;
+        Currency Valor, Percentual;
+      };
+      QList<TLinha> linhas;
+      const QString sql = C.Rateio == 1 ? QStringLiteral(
+                                              "SELECT 0 NSEQITMMOV, CODCCUSTO, VALOR, PERCENTUAL FROM TMOVRATCCU "
+                                              "WHERE CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY IDMOVRATCCU")
+                                        : QStringLiteral(
+                                              "SELECT NSEQITMMOV, CODCCUSTO, VALOR, PERCENTUAL FROM TITMMOVRATCCU "
+                                              "WHERE CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY NSEQITMMOV, "
+                                              "IDMOVRATCCU");
+      ForEachSQLRecord(sql, {Coligada(), C.IDMOV}, [&](TDataSet* D) {
+        linhas << TLinha{D->Fields(0)->AsInteger(), D->Fields(1)->AsVariant(), D->Fields(2)->AsCurrency(),
+                         D->Fields(3)->AsCurrency()};
+      });
+      for (const TItemOrcamento& item : Itens) {
+        QList<TLinha> minhas;
+        for (const TLinha& l : linhas)
+          if (C.Rateio == 1 || l.NSeq == item.NSeqItmMov)
+            minhas << l;
+        Currency s;
+        for (const TLinha& l : minhas)
+          s += l.Valor;
+        const Currency t = ArredondaValorParametro(decimais, item.Quantidade * item.ValorUnt.ToDouble());
+        Currency a;
+        for (const TLinha& l : minhas) {
+          TItemOrcamento c = item;
+          c.Quantidade = 1;
+          c.CodCCusto = l.CodCCusto;
+          if (l.Percentual > Currency()) {
+            c.ValorUnt = ArredondaValorParametro(decimais, l.Percentual.ToDouble() * t.ToDouble() / 100.0);
+            a += c.ValorUnt;
+          } else if (l.Valor > Currency() && s != Currency()) {
+            c.ValorUnt = ArredondaValorParametro(decimais, t.ToDouble() * l.Valor.ToDouble() / s.ToDouble());
+            a += c.ValorUnt;
+          }
+          r << c;
+        }
+        if (!minhas.isEmpty() && t - a != Currency())
+          r.last().ValorUnt += t - a;
+      }
+    } catch (const Exception&) {
+      throw Exception(QStringLiteral("Erro ao aplicar o Rateio no Orçamento!"));
+    }
+    return r;
+  }
+
+  void AdicionaItem(const TItemOrcamento& I)
+  {
+    const QString& n = I.NumeroSequencial;
+    if (Vazio(I.CodCCusto))
+      throw EControleOrcamento(
+          QStringLiteral("Controle Orçamentário : Centro de custo do item %1 não foi preenchido!").arg(n));
+    if (Vazio(I.CodTbOrcamento))
+      throw EControleOrcamento(QStringLiteral("Controle Orçamentário : %1 não informado no item %2 !")
+                                   .arg(QStringLiteral("O Código da Tabela do Orçamento "), n));
+    const QString ccusto = I.CodCCusto.toString();
+    const QString tabela = I.CodTbOrcamento.toString();
+    if (!FVinculos.contains(ccusto + u'|' + tabela) &&
+        !ExistsSQL(QStringLiteral("SELECT 1 FROM TTBORCAMENTOCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCCUSTO = "
+                                  ":2 AND CODTBORCAMENTO = :3"),
+                   {Coligada(), ccusto, tabela}))
+      throw EControleOrcamento(
+          QStringLiteral("O Código %1 da tabela do orçamento do item %2 não esta vinculada ao centro de custo %3 !")
+              .arg(tabela, n, ccusto));
+    FVinculos.insert(ccusto + u'|' + tabela);
+    if (!FUsuarios.contains(ccusto) &&
+        !ExistsSQL(QStringLiteral("SELECT 1 FROM TUSUARIOCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2 "
+                                  "AND CODUSUARIO = :3"),
+                   {Coligada(), ccusto, MdDadosApp()->GetCodUsuario()}))
+      throw EControleOrcamento(
+          QStringLiteral("O Centro de Custo %1 do item %2 não esta associado ao usuário!").arg(ccusto, n));
+    FUsuarios.insert(ccusto);
+    if (!(I.ValorUnt > Currency()) && C.Efeito != QLatin1String("N"))
+      throw EControleOrcamento(
+          QStringLiteral("O valor unitário do orçamento para o item %1 deve ser maior que zero!").arg(n));
+    // the cost centre's group in the period of the budget date stands for it
+    QString base = ccusto;
+    const QString chaveGrupo = ccusto + u'|' + I.DataOrcamento.toString(Qt::ISODate);
+    if (FGrupos.contains(chaveGrupo))
+      base = FGrupos.value(chaveGrupo);
+    else if (I.DataOrcamento.isValid()) {
+      const QVariant d = DataParametro(I.DataOrcamento);
+      const QString grupo =
+          ExecSQLValor(QStringLiteral("SELECT A.CODAGPCCUSTO FROM TAGRUPACCUSTO A (NOLOCK), TPERIODOORCAMENTO P "
+                                      "(NOLOCK) WHERE A.CODCOLIGADA = P.CODCOLIGADA AND A.IDPERIODO = P.IDPERIODO "
+                                      "AND A.CODCOLIGADA = :1 AND A.CODCCUSTO = :2 AND P.DATAINICIO <= :3 AND "
+                                      "P.DATAFIM >= :4"),
+                       {Coligada(), ccusto, d, d}, QVariant())
+              .toString()
+              .trimmed();
+      if (!grupo.isEmpty())
+        base = grupo;
+      FGrupos.insert(chaveGrupo, base);
+    }
+    const Currency valor = Produto(I.Quantidade, I.ValorUnt);
+    auto sonda = std::make_unique<TOrcamento>(&C, I.DataOrcamento, valor, I.Quantidade, tabela, base);
+    TOrcamento* igual = nullptr;
+    for (auto& [chave, o] : C.Orcamentos)
+      if (o->Igual(*sonda))
+        igual = o.get();
+    if (igual)
+      igual->Valor += valor;
+    else
+      C.Orcamentos.emplace_back(n, std::move(sonda));
+  }
+
+  QVariantList Chave(const TOrcamento& O) const { return {Coligada(), O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO}; }
+
+  // The four amounts of the effect letter; true when an existing line was updated.
+  bool AtualizaSaldo(TOrcamento& O)
+  {
+    QStringList condicoes;
+    QVariantList valores;
+    for (const auto& c : O.Campos) {
+      condicoes << c->Nome + QStringLiteral("=:") + c->Nome;
+      valores << (c->Tipo == TCampoOrcamento::ftInteger ? QVariant(c->Valor.toInt()) : QVariant(c->Valor.toString()));
+    }
+    O.IDORCAMENTO = ExecSQLValor(QStringLiteral("SELECT IDORCAMENTO FROM TORCAMENTO (NOLOCK) WHERE ") +
+                                     condicoes.join(QStringLiteral(" AND ")),
+                                 valores, 0)
+                        .toInt();
+    O.AtuOrcado = O.AtuReal = O.AtuOpcional1 = O.AtuOpcional2 = Currency();
+    const QChar e = C.Efeito.isEmpty() ? QChar(u'N') : C.Efeito.at(0);
+    const Currency mais = C.Inclusao ? O.Valor : -O.Valor;
+    switch (e.unicode()) {
+    case u'U': O.AtuOrcado = mais; break;
+    case u'I': O.AtuOrcado = -mais; break;
+    case u'A': O.AtuReal = mais; break;
+    case u'D': O.AtuReal = -mais; break;
+    case u'M': O.AtuOpcional1 = mais; break;
+    case u'P': O.AtuOpcional1 = -mais; break;
+    case u'T': O.AtuOpcional2 = mais; break;
+    case u'C': O.AtuOpcional2 = -mais; break;
+    default: break;
+    }
+    if (O.IDORCAMENTO == 0) {
+      // a header that cannot be written stops the booking
+      O.IDORCAMENTO = MdAutoInc()->NextValueColigada(Coligada(), QStringLiteral("IDORCAMENTO"), QStringLiteral("T"));
+      QStringList nomes, marcas;
+      for (const auto& c : O.Campos) {
+        nomes << c->Nome;
+        marcas << QStringLiteral(":") + c->Nome;
+      }
+      ExecSQLCommand(QStringLiteral("INSERT INTO TORCAMENTO (") + nomes.join(QStringLiteral(", ")) +
+                         QStringLiteral(", IDORCAMENTO) VALUES (") + marcas.join(QStringLiteral(", ")) +
+                         QStringLiteral(", :IDORCAMENTO)"),
+                     valores + QVariantList{O.IDORCAMENTO});
+      InsereLinha(O);
+      return false;
+    }
+    if (ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM TITMORCAMENTO (NOLOCK) WHERE CODCOLIGADA = :1 AND "
+                                    "IDORCAMENTO = :2 AND IDPERIODO = :3 AND IDITMPERIODO = :4"),
+                     Chave(O), 0)
+            .toInt() <= 0) {
+      InsereLinha(O);
+      return false;
+    }
+    auto soma = OpenSQLQuery(QStringLiteral("SELECT SUM(VALOR) FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND "
+                                            "IDMOV = :2 AND IDORCAMENTO = :3 AND IDPERIODO = :4 AND IDITMPERIODO = :5"),
+                             {Coligada(), C.IDMOV, O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO});
+    const Currency ex = soma->IsEmpty() ? Currency() : soma->Fields(0)->AsCurrency();
+    soma->Close();
+    ExecSQLCommand(QStringLiteral("UPDATE TITMORCAMENTO SET VALORORCADO = VALORORCADO + :1, VALORREAL = VALORREAL + "
+                                  ":2, VALOROPCIONAL1 = VALOROPCIONAL1 + :3, VALOROPCIONAL2 = VALOROPCIONAL2 + :4, "
+                                  "VALOREXCEDENTE = VALOREXCEDENTE - :5 WHERE CODCOLIGADA = :6 AND IDORCAMENTO = :7 "
+                                  "AND IDPERIODO = :8 AND IDITMPERIODO = :9"),
+                   QVariantList{QVariant::fromValue(O.AtuOrcado), QVariant::fromValue(O.AtuReal),
+                                QVariant::fromValue(O.AtuOpcional1), QVariant::fromValue(O.AtuOpcional2),
+                                QVariant::fromValue(ex)} +
+                       Chave(O));
+    GravaHistorico(O);
+    ExecSQLCommand(QStringLiteral("DELETE FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
+                                  "IDORCAMENTO = :3 AND IDPERIODO = :4 AND IDITMPERIODO = :5"),
+                   {Coligada(), C.IDMOV, O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO});
+    return true;
+  }
+
+  void InsereLinha(TOrcamento& O)
+  {
+    ExecSQLCommand(QStringLiteral("INSERT INTO TITMORCAMENTO (CODCOLIGADA, IDORCAMENTO, IDPERIODO, IDITMPERIODO, "
+                                  "VALORORCADO, VALORREAL, VALOROPCIONAL1, VALOROPCIONAL2, VALORRECEBIDO, "
+                                  "VALORCEDIDO, VALOREXCEDENTE) VALUES (:1, :2, :3, :4, :5, :6, :7, :8, 0, 0, 0)"),
+                   Chave(O) + QVariantList{QVariant::fromValue(O.AtuOrcado), QVariant::fromValue(O.AtuReal),
+                                           QVariant::fromValue(O.AtuOpcional1), QVariant::fromValue(O.AtuOpcional2)});
+    GravaHistorico(O);
+  }
+
+  void GravaHistorico(const TOrcamento& O)
+  {
+    InsereHistorico(O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO, C.Inclusao ? QStringLiteral("I") : QStringLiteral("A"),
+                    C.TipoOperacao, {O.AtuOrcado, O.AtuReal, O.AtuOpcional1, O.AtuOpcional2, Currency(), Currency()});
+  }
+
+  // Amounts: budgeted, real, optional 1 and 2, received, ceded.
+  void InsereHistorico(int IdOrcamento, int IdPeriodo, int IdItmPeriodo, const QString& Tipo, const QString& Operacao,
+                       const std::array<Currency, 6>& V)
+  {
+    const int id = MdAutoInc()->NextValueColigada(Coligada(), QStringLiteral("IDMOVORCAMENTO"), QStringLiteral("T"));
+    QVariantList valores{Coligada(), id, C.IDMOV, IdOrcamento, IdPeriodo, IdItmPeriodo, Tipo, Operacao};
+    for (const Currency& c : V)
+      valores << QVariant::fromValue(c);
+    valores << GetServerDateTime() << MdDadosApp()->GetCodUsuario();
+    ExecSQLCommand(QStringLiteral(
+                       "INSERT INTO TMOVORCAMENTO (CODCOLIGADA, IDMOVORCAMENTO, IDMOV, IDORCAMENTO, "
+                       "IDPERIODO, IDITMPERIODO, TIPO, TIPOOPERACAO, VALORORCADO, VALORREAL, VALOROPCIONAL1, "
+                       "VALOROPCIONAL2, VALORRECEBIDO, VALORCEDIDO, VALOREXCEDENTE, DATACRIACAO, "
+                       "USUARIOCRIACAO) VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11, :12, :13, "
+                       ":14, 0, :15, :16)"),
+                   valores);
+  }
+
+  void CarregaValores(TOrcamento& O)
+  {
+    if (O.IDORCAMENTO == 0)
+      return;
+    auto q = OpenSQLQuery(QStringLiteral("SELECT VALORORCADO, VALORREAL, VALOROPCIONAL1, VALOROPCIONAL2, VALORCEDIDO, "
+                                         "VALORRECEBIDO, VALOREXCEDENTE FROM TITMORCAMENTO (NOLOCK) WHERE CODCOLIGADA "
+                                         "= :1 AND IDORCAMENTO = :2 AND IDPERIODO = :3 AND IDITMPERIODO = :4"),
+                          Chave(O));
+    if (q->IsEmpty())
+      return;
+    Currency* destino[] = {&O.VALORORCADO, &O.VALORREAL,     &O.VALOROPCIONAL1, &O.VALOROPCIONAL2,
+                           &O.VALORCEDIDO, &O.VALORRECEBIDO, &O.VALOREXCEDENTE};
+    for (int i = 0; i < 7; ++i)
+      *destino[i] = q->Fields(i)->AsCurrency();
+  }
+
+  void VerificaExcedente(TOrcamento& O)
+  {
+    const Currency x = (O.VALORREAL + O.VALOROPCIONAL1 + O.VALOROPCIONAL2) -
+                       (O.VALORORCADO - O.VALORCEDIDO + O.VALORRECEBIDO) - O.VALOREXCEDENTE;
+    if (x > Currency::FromRaw(100)) {
+      const QString msg = QStringLiteral(
+                              "O Movimento excede o valor disponível para o Orçamento\r\rValor Excedente: "
+                              "%1 \r\rO Movimento não poderá ser incluído!")
+                              .arg(DbConvert::FormatFloat(QStringLiteral("0.00"), x.ToDouble()));
+      if (C.Acao == QLatin1String("A") || C.Acao == QLatin1String("L")) {
+        ExecSQLCommand(QStringLiteral("INSERT INTO TEXCEDEORCAMENTO (CODCOLIGADA, IDMOV, IDORCAMENTO, IDPERIODO, "
+                                      "IDITMPERIODO, DATA, VALOR, TIPO) VALUES (:1, :2, :3, :4, :5, :6, :7, :8)"),
+                       {Coligada(), C.IDMOV, O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO, GetServerDateTime(),
+                        QVariant::fromValue(x), C.Acao});
+        ExecSQLCommand(QStringLiteral("UPDATE TITMORCAMENTO SET VALOREXCEDENTE = VALOREXCEDENTE + :1 WHERE CODCOLIGADA "
+                                      "= :2 AND IDORCAMENTO = :3 AND IDPERIODO = :4 AND IDITMPERIODO = :5"),
+                       QVariantList{QVariant::fromValue(x)} + Chave(O));
+        O.VALOREXCEDENTE += x;
+      } else if (C.Acao == QLatin1String("B"))
+        throw EControleOrcamento(msg);
+      return;
+    }
+    if (C.Status == QLatin1String("B") &&
+        !ExistsSQL(QStringLiteral("SELECT 1 FROM TEXCEDEORCAMENTO (NOLOCK) WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                   {Coligada(), C.IDMOV}))
+      ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3"),
+                     {C.StatusRetorno, Coligada(), C.IDMOV});
+  }
+
+  // Undoing: the lines give back what the movement's reallocations moved and the rows go.
+  // Otherwise each reallocation gets its counter-entry.
+  void TrataRealocacao(bool Desfaz)
+  {
+    struct TRealocacao {
+      int IdOrcamento, IdPeriodo, IdItmPeriodo;
+      QString Operacao;
+      Currency Cedido, Recebido;
+    };
+    QList<TRealocacao> linhas;
+    ForEachSQLRecord(QStringLiteral("SELECT IDORCAMENTO, IDPERIODO, IDITMPERIODO, TIPOOPERACAO, VALORCEDIDO, "
+                                    "VALORRECEBIDO FROM TMOVORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
+                                    "TIPO = 'R' ORDER BY IDMOVORCAMENTO"),
+                     {Coligada(), C.IDMOV}, [&](TDataSet* D) {
+                       linhas << TRealocacao{D->Fields(0)->AsInteger(),  D->Fields(1)->AsInteger(),
+                                             D->Fields(2)->AsInteger(),  D->Fields(3)->AsString().trimmed(),
+                                             D->Fields(4)->AsCurrency(), D->Fields(5)->AsCurrency()};
+                     });
+    for (const TRealocacao& r : linhas) {
+      QString oposto;
+      Currency valor;
+      if (r.Operacao == QLatin1String("5")) {
+        oposto = QStringLiteral("6");
+        valor = r.Cedido;
+      } else if (r.Operacao == QLatin1String("6")) {
+        oposto = QStringLiteral("5");
+        valor = r.Recebido;
+      }
+      if (oposto.isEmpty() || !(valor > Currency()))
+        continue;
+      const QString coluna =
+          oposto == QLatin1String("6") ? QStringLiteral("VALORCEDIDO") : QStringLiteral("VALORRECEBIDO");
+      const QVariantList chave{Coligada(), r.IdOrcamento, r.IdPeriodo, r.IdItmPeriodo};
+      if (Desfaz) {
+        ExecSQLCommand(QStringLiteral("UPDATE TITMORCAMENTO SET %1 = %1 - :1 WHERE CODCOLIGADA = :2 AND IDORCAMENTO = "
+                                      ":3 AND IDPERIODO = :4 AND IDITMPERIODO = :5")
+                           .arg(coluna),
+                       QVariantList{QVariant::fromValue(valor)} + chave);
+      } else {
+        const bool recebe = oposto == QLatin1String("6");
+        InsereHistorico(r.IdOrcamento, r.IdPeriodo, r.IdItmPeriodo, QStringLiteral("E"), oposto,
+                        {Currency(), Currency(), Currency(), Currency(), recebe ? valor : Currency(),
+                         recebe ? Currency() : valor});
+        ExecSQLCommand(QStringLiteral("UPDATE TITMORCAMENTO SET %1 = %1 + :1 WHERE CODCOLIGADA = :2 AND IDORCAMENTO = "
+                                      ":3 AND IDPERIODO = :4 AND IDITMPERIODO = :5")
+                           .arg(recebe ? QStringLiteral("VALORRECEBIDO") : QStringLiteral("VALORCEDIDO")),
+                       QVariantList{QVariant::fromValue(valor)} + chave);
+      }
+    }
+    if (Desfaz)
+      ExecSQLCommand(QStringLiteral("DELETE FROM TMOVORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND TIPO = 'R'"),
+                     {Coligada(), C.IDMOV});
+  }
+
+  TControleOrcamento& C;
+  // checks already passed in this call: table links, user cost centres, groups by date
+  QSet<QString> FVinculos, FUsuarios;
+  QHash<QString, QString> FGrupos;
+};
+
+}  // namespace
 
 void TControleOrcamento::ControlaMovimento(int IDMOV, bool Inclusao)
 {
   this->IDMOV = IDMOV;
   this->Inclusao = Inclusao;
+  if (!Inclusao && !ExistsSQL(QStringLiteral("SELECT 1 FROM TMOVORCAMENTO (NOLOCK) WHERE CODCOLIGADA = :1 AND IDMOV = "
+                                             ":2"),
+                              {Coligada(), IDMOV}))
+    throw EControleOrcamento(
+        QStringLiteral("O Orçamento não pode ser alterado, pois o movimento foi criado "
+                       "anteriormente a parametrização do orçamento"));
+  auto mov = OpenSQLQuery(QStringLiteral("SELECT IDMOV, CODTMV, CODCCUSTO, DATAEMISSAO, DATASAIDA, DATAEXTRA1, "
+                                         "DATAEXTRA2, VALORLIQUIDO, STATUS FROM TMOV (NOLOCK) WHERE CODCOLIGADA = :1 "
+                                         "AND IDMOV = :2 AND (STATUS <> 'C' OR STATUS IS NULL)"),
+                          {Coligada(), IDMOV});
+  if (mov->IsEmpty())
+    return;
+  TExecucao e(*this);
+  e.Prepara(mov.get());
+  mov->Close();
+  e.Atualiza();
 }
 
 }  // namespace orcamento

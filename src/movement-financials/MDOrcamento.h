@@ -2,6 +2,7 @@
 #include "core/Currency.h"
 #include "core/Exception.h"
 #include <QtCore/QDate>
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <memory>
@@ -69,6 +70,8 @@ public:
   int IDMOV = 0;
   QString TipoOperacao;
   bool Inclusao = true;
+  // The period and period item of each budget date read so far.
+  QHash<QDate, std::pair<int, int>> Periodos;
 };
 
 }  // namespace orcamento

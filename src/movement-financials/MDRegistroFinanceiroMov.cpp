@@ -1,5 +1,17 @@
 #include "MDRegistroFinanceiroMov.h"
 #include "MDCacheAPI.h"
+#include "MDControleOrcamentario.h"
+#include "MDDadosApp.h"
+#include "MDOrcamento.h"
+#include "MDdControleOrcamProduto.h"
+#include "MDdControleOrcamento.h"
+#include "MDvProduto.h"
+#include "QXSMDI.h"
+#include "MDParametros.h"
+#include "QXSBDE.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include "db/TQuery.h"
 #include "MDGeraFinanceiro.h"
 #include "MDServicosOutrosModulos.h"
 #include "MDuCPGMov.h"
@@ -26,10 +38,37 @@ QList<TParcelaMov> ParcelasCondicaoMovimento(const TCondicaoPagamentoMov& C)
   return parcelas;
 }
 
+// The stored movement against the budget control its parameters select; a movement waiting
+// for its processing ("R") or cancelled books nothing.
+void OrcamentoMovimentoArmazenado(int IdMov, bool Inclusao, bool Alteracao)
+{
+  auto mov = OpenSQLQuery(QStringLiteral("SELECT CODTMV, STATUS FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                          {MdDadosApp()->GetCodColigada(), IdMov});
+  if (mov->IsEmpty())
+    return;
+  const QString codTmv = mov->Fields(0)->AsString();
+  const QString status = mov->Fields(1)->AsString().trimmed();
+  mov->Close();
+  if (status == QLatin1String("R") || status == QLatin1String("C"))
+    return;
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  if (p && p->ControlarOrcamentoNovo())
+    ControleOrcamentoMovimento(codTmv, IdMov, Inclusao,
+                               Inclusao    ? QStringLiteral("--")
+                               : Alteracao ? QStringLiteral("7")
+                                           : QStringLiteral("0"));
+  else
+    ControleOrcamentarioMovimento(codTmv, IdMov, Inclusao, false);
+}
+
 }  // namespace
 
 void RegistraFinanceiroMovimento()
 {
+  InstalaControleOrcamentoMov(OrcamentoMovimentoArmazenado);
+  // the budget consultations: the main window's (no menu item reaches it) and the product's
+  RegisterMenuTarget(QStringLiteral("TfdEscolheTabelaOrcada"), ConsultaControleOrcamentario);
+  ConsultasProduto().ControleOrcamentario = ConsultaControleOrcamentarioProduto;
   InstalaCalculoParcelas(ParcelasCondicaoMovimento);
   InstalaFinanceiro([] { return std::unique_ptr<TFinanceiro>(new financeiromov::TFinanceiro()); });
 }
