@@ -57,6 +57,8 @@ QString CompletaExtensoCheque(const QString& Texto, int Tamanho)
 TfPEdCheque::TfPEdCheque(QWidget* Owner, int Tipo, const QStringList& Lista, TDataSet* Lancamentos)
     : TfQXSChild(Owner), FTipo(Tipo), FLancamentos(Lancamentos)
 {
+  if (Lista.isEmpty())
+    throw Exception(QStringLiteral("Nenhum lançamento foi selecionado!"));
   SetName(QStringLiteral("fPEdCheque"));
   SetCaption(FTipo == 1 ? QStringLiteral("Cheque Recebido") : QStringLiteral("Emissão de Cheque"));
   Position = poScreenCenter;
@@ -356,8 +358,6 @@ TfPEdCheque::TfPEdCheque(QWidget* Owner, int Tipo, const QStringList& Lista, TDa
   setPalette(p);
   setAutoFillBackground(true);
 
-  if (Lista.isEmpty())
-    throw Exception(QStringLiteral("Nenhum lançamento foi selecionado!"));
   FLista = Lista;
   FLancamentos->Locate(QStringLiteral("IDLAN"), Lista.first().trimmed().toInt(), {});
   PgCtrlCheque->setCurrentWidget(tsIdentificacao);
@@ -715,6 +715,11 @@ void TfPEdCheque::cCodCxaExit()
   if (!FPronto || cCodCxa->text() == FContaAoEntrar)
     return;
   TDataSet* c = Cheque();
+  // the account is one of the current company
+  if (!xcx::Txt(c, "CODCXA").isEmpty() && xcx::C(c, "CODCOLCXA")->IsNull()) {
+    xcx::Edita(c);
+    xcx::C(c, "CODCOLCXA")->SetAsInteger(CodColigadaAtual());
+  }
   if (FTipo == 2 && EmEdicao(c))
     FXCx->AtribuiNumeroCheque(c);
   FContaAoEntrar = cCodCxa->text();
