@@ -18,6 +18,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
@@ -251,6 +252,137 @@ TEST_P(ChequeForm, Recusas)
   });
   EXPECT_EQ(r, mrCancel);
   EXPECT_EQ(Linhas(), 0);
+}
+
+namespace {
+
+// The serial port of the tests: what Envia gives arrives as the port delivers it.
+class TPortaDupla : public TPortaLeitora {
+public:
+  bool Abre() override
+  {
+    ++Aberturas;
+    FAberta = true;
+    return true;
+  }
+  void Fecha() override { FAberta = false; }
+  bool Aberta() const override { return FAberta; }
+  QByteArray Le() override
+  {
+    QByteArray r = FPendente;
+    FPendente.clear();
+    return r;
+  }
+  void Envia(const QByteArray& Bytes)
+  {
+    FPendente += Bytes;
+    emit Recebido();
+  }
+  int Aberturas = 0;
+
+private:
+  bool FAberta = false;
+  QByteArray FPendente;
+};
+
+struct PortaDupla {
+  TPortaDupla* Porta = nullptr;
+  int Criadas = 0;
+  TCriaPortaLeitora Anterior = InstalaPortaLeitora([this] {
+    auto p = std::make_unique<TPortaDupla>();
+    Porta = p.get();
+    ++Criadas;
+    return p;
+  });
+  ~PortaDupla() { InstalaPortaLeitora(Anterior); }
+};
+
+QString Campos(TfPEdCheque* F)
+{
+  return QStringList{F->cCODIGOBANCO->text(), F->cCODIGOAGENCIA->text(), F->cCONTACORRENTE->text(),
+                     F->cNUMERODOCUMENTO->text()}
+      .join(u'|');
+}
+
+}  // namespace
+
+// The serial reader: a line in two bursts is one reading; 33 characters are split, 32 refused
+// on the panel; a second cheque gets its own data, not the first one's.
+TEST_P(ChequeForm, LeitoraSerial)
+{
+  Entrada(1, 1, 100);
+  Param()->PortaSerialLeitora = QStringLiteral("COM3");
+  PortaDupla dupla;
+  qxui::Script script;
+  QStringList lidos;
+  QString recusa;
+  QString nome;
+  int aberturas = 0;
+  const QByteArray linha = QByteArray("\x02") + kLinhaTeclado.toLatin1();
+  const QByteArray outra = QByteArray("\x02") + QByteArrayLiteral("<34155557<0010007775>000099887766:");
+  Abre(1, {QStringLiteral("1")}, [&](TfPEdCheque* f) {
+    ASSERT_NE(dupla.Porta, nullptr);
+    nome = dupla.Porta->Nome;
+    QTest::mouseClick(f->btnLerCheque, Qt::LeftButton);
+    QTest::mouseClick(f->btnLerCheque, Qt::LeftButton);
+    aberturas = dupla.Porta->Aberturas;
+    EXPECT_EQ(f->lblLeitora->text(), QStringLiteral("Aguardando a leitura do cheque ..."));
+    dupla.Porta->Envia(linha.left(12));
+    dupla.Porta->Envia(linha.mid(12, 21));
+    QTest::qWait(450);
+    lidos << Campos(f);
+    EXPECT_FALSE(f->pnlLeitora->isVisible());
+    // the next cheque, without a new click
+    dupla.Porta->Envia(outra);
+    QTest::qWait(450);
+    lidos << Campos(f);
+    QTest::mouseClick(f->btnLerCheque, Qt::LeftButton);
+    dupla.Porta->Envia(linha.left(32));
+    QTest::qWait(450);
+    recusa = f->lblLeitora->text();
+    EXPECT_TRUE(f->pnlLeitora->isVisible());
+    QTest::mouseClick(f->btnFecharLeitora, Qt::LeftButton);
+    EXPECT_FALSE(f->pnlLeitora->isVisible());
+    script.Answer(mrYes, QStringLiteral("Confirma Cancelamento?"));
+    QTest::mouseClick(f->btnCancelar, Qt::LeftButton);
+  });
+  EXPECT_EQ(nome, QStringLiteral("COM3"));
+  EXPECT_EQ(aberturas, 1);
+  EXPECT_EQ(lidos, (QStringList{QStringLiteral("237|1234|1234567|000123"), QStringLiteral("341|5555|9988776|000777")}));
+  EXPECT_EQ(recusa, QStringLiteral("Não foi possível efetuar a leitura do cheque. Tente Novamente."));
+  EXPECT_EQ(Linhas(), 0);
+}
+
+// The keyboard reader opens no port; Enter while it waits closes nothing; a line left
+// incomplete is reported and the reading starts again, and the next line is taken.
+TEST_P(ChequeForm, LeitoraTeclado)
+{
+  Entrada(1, 1, 100);
+  PortaDupla dupla;
+  qxui::Script script;
+  script.Answer(mrRetry, QStringLiteral("Erro na Leitura de Cheque via teclado.\nTente Novamente."));
+  script.Answer(mrOk, QStringLiteral("Dados lidos com sucesso:"));
+  int resultadoAposEnter = -1;
+  QString lido;
+  Abre(1, {QStringLiteral("1")}, [&](TfPEdCheque* f) {
+    QTest::mouseClick(f->btnLerCheque, Qt::LeftButton);
+    QTest::keyClick(f->EdtLeitoraChequeTeclado, Qt::Key_Return);
+    QTest::keyClick(f, Qt::Key_Return);
+    Processa();
+    resultadoAposEnter = f->ModalResult();
+    QTest::keyClicks(f->EdtLeitoraChequeTeclado, kLinhaTeclado.left(20));
+    QTest::qWait(1400);
+    EXPECT_TRUE(f->pnlLeitora->isVisible());
+    EXPECT_TRUE(f->EdtLeitoraChequeTeclado->text().isEmpty());
+    QTest::keyClicks(f->EdtLeitoraChequeTeclado, kLinhaTeclado);
+    Processa();
+    lido = Campos(f);
+    script.Answer(mrYes, QStringLiteral("Confirma Cancelamento?"));
+    QTest::mouseClick(f->btnCancelar, Qt::LeftButton);
+  });
+  EXPECT_EQ(dupla.Criadas > 0 && dupla.Porta ? dupla.Porta->Aberturas : 0, 0);
+  EXPECT_EQ(resultadoAposEnter, mrNone);
+  EXPECT_EQ(lido, QStringLiteral("237|1234|123456-7|000123"));
 }
 
 QX_INSTANTIATE_DB_TEST(ChequeForm);
