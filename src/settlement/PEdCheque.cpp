@@ -327,9 +327,8 @@ TfPEdCheque::TfPEdCheque(QWidget* Owner, int Tipo, const QStringList& Lista, TDa
   AoSair(cNUMERODOCUMENTO, [this] { cNUMERODOCUMENTOExit(); });
   AoSair(cTIPOCUSTODIA, [this] { cTIPOCUSTODIACloseUp(); });
   AoSair(EdtLeitoraChequeTeclado, [this] { EdtLeitoraChequeTecladoExit(); });
-  for (QWidget* w : {static_cast<QWidget*>(cCodCxa), static_cast<QWidget*>(cCODFILIAL),
-                     static_cast<QWidget*>(cDATA), static_cast<QWidget*>(cDATAVENCIMENTO),
-                     static_cast<QWidget*>(EdtLeitoraChequeTeclado)})
+  for (QWidget* w : {static_cast<QWidget*>(cCodCxa), static_cast<QWidget*>(cCODFILIAL), static_cast<QWidget*>(cDATA),
+                     static_cast<QWidget*>(cDATAVENCIMENTO), static_cast<QWidget*>(EdtLeitoraChequeTeclado)})
     w->installEventFilter(this);
   qApp->installEventFilter(this);
 
@@ -401,10 +400,7 @@ TfPEdCheque::~TfPEdCheque()
 
 TDataSet* TfPEdCheque::Cheque() const { return FXCx->ChequeAux(); }
 
-bool TfPEdCheque::LeituraTeclado() const
-{
-  return ParametrosPecuno()->PortaSerialLeitora.trimmed() == kTeclado;
-}
+bool TfPEdCheque::LeituraTeclado() const { return ParametrosPecuno()->PortaSerialLeitora.trimmed() == kTeclado; }
 
 void TfPEdCheque::AoSair(QWidget* W, std::function<void()> Acao)
 {
@@ -636,8 +632,9 @@ void TfPEdCheque::EmiteChequeLinha(bool Confirma)
                         !xcx::C(c, "DATACUSTODIABANCO")->IsNull() || !xcx::Txt(c, "CODBANCOCUSTODIA").isEmpty() ||
                         !xcx::Txt(c, "CODAGENCIACUSTODIA").isEmpty() || xcx::Int(c, "CODFILIALCUSTODIA") != 0;
   if ((xcx::C(c, "DATAVENCIMENTO")->IsNull() || xcx::Int(c, "PREDATADO") == 0) && custodia)
-    throw Exception(QStringLiteral("Os dados de custódia só podem ser preenchidos se o cheque for pré-datado e com a "
-                                   "data de vencimento preenchida."));
+    throw Exception(
+        QStringLiteral("Os dados de custódia só podem ser preenchidos se o cheque for pré-datado e com a "
+                       "data de vencimento preenchida."));
   if (!EmEdicao(c))
     return;
   if (Confirma && MessageDlg(QStringLiteral("Confirma Emissão?"), mtConfirmation, mbYes | mbNo) != mrYes) {
@@ -646,8 +643,8 @@ void TfPEdCheque::EmiteChequeLinha(bool Confirma)
     return;
   }
   FUltimaFalhaContabil.clear();
-  FXCx->EmiteChequesLancamentos(FTipo, FModo, FGerados, chkDataVenc->isChecked(), chkParcial->isChecked(),
-                                FLancamentos, FLista);
+  FXCx->EmiteChequesLancamentos(FTipo, FModo, FGerados, chkDataVenc->isChecked(), chkParcial->isChecked(), FLancamentos,
+                                FLista);
   SetModalResult(mrOk);
   // the issue stands: what follows only warns
   try {
@@ -669,7 +666,7 @@ QDate TfPEdCheque::DataBaixaCheque()
   if (q->IsEmpty())
     return QDate();
   const int tipo = xcx::Int(q.get(), "PAGREC") == 1 ? ParametrosPecuno()->DataDefaultBaixaReceber
-                                                   : ParametrosPecuno()->DataDefaultBaixaPagar;
+                                                    : ParametrosPecuno()->DataDefaultBaixaPagar;
   return GetDataPorTipo(q.get(), tipo, true);
 }
 
@@ -750,10 +747,11 @@ void TfPEdCheque::ConfereColigadaConta()
     }
   }
   const QString desc =
-      conta.isEmpty() ? QString()
-                      : ExecSQLValor(QStringLiteral("SELECT DESCRICAO FROM FCXA WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
-                                     {xcx::Int(c, "CODCOLCXA"), conta}, QString())
-                            .toString();
+      conta.isEmpty()
+          ? QString()
+          : ExecSQLValor(QStringLiteral("SELECT DESCRICAO FROM FCXA WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
+                         {xcx::Int(c, "CODCOLCXA"), conta}, QString())
+                .toString();
   lblDescCxa->setText(desc);
   lblDescCxa->setToolTip(desc);
 }
@@ -820,9 +818,9 @@ void TfPEdCheque::RecalculaValor()
     xcx::C(c, "VALOR")->SetAsCurrency(valor);
     if (valor != antes)
       MessageDlg(QStringLiteral("O valor do cheque foi alterado para R$ %1.")
-                     .arg(DbConvert::FormatFloat(
-                         QStringLiteral("#,##0.") + QString(qMax(0, ParametrosPecuno()->NumCasasDecimais), u'0'),
-                         valor.ToDouble())),
+                     .arg(DbConvert::FormatFloat(QStringLiteral("#,##0.") +
+                                                     QString(qMax(0, ParametrosPecuno()->NumCasasDecimais), u'0'),
+                                                 valor.ToDouble())),
                  mtInformation, mbOK);
   }
   AtualizaExtenso();
@@ -998,9 +996,8 @@ void TfPEdCheque::LimpaCustodiaPreferencias()
     return;
   TDataSet* c = Cheque();
   xcx::Edita(c);
-  for (const char* f :
-       {"TIPOCUSTODIA", "DATACUSTODIABANCO", "DATACUSTODIAFILIAL", "CODBANCOCUSTODIA", "CODAGENCIACUSTODIA",
-        "CODFILIALCUSTODIA"})
+  for (const char* f : {"TIPOCUSTODIA", "DATACUSTODIABANCO", "DATACUSTODIAFILIAL", "CODBANCOCUSTODIA",
+                        "CODAGENCIACUSTODIA", "CODFILIALCUSTODIA"})
     xcx::C(c, f)->Clear();
   AjustaCustodia();
 }
@@ -1062,7 +1059,8 @@ void TfPEdCheque::btnLerChequeClick()
     // offscreen and unfocused windows give no focus event
     if (!EdtLeitoraChequeTeclado->hasFocus())
       EdtLeitoraChequeTecladoEnter();
-    lblLeitora->setText(QStringLiteral("Aguardando a leitura do cheque ...") + QStringLiteral(" <Leitora via Teclado>"));
+    lblLeitora->setText(QStringLiteral("Aguardando a leitura do cheque ...") +
+                        QStringLiteral(" <Leitora via Teclado>"));
   } else {
     FBufferSerial.clear();
     if (!FPortaAberta)

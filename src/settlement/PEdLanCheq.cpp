@@ -52,7 +52,8 @@ void TfdLanCheq::Mostra(int Coligada, int IdXCx)
     TField* venc = q->FieldByName(QStringLiteral("DATAVENCIMENTO"));
     const QStringList celulas{texto("IDLAN"),
                               texto("CODCFO"),
-                              venc->IsNull() ? QString() : venc->AsDateTime().date().toString(QStringLiteral("dd/MM/yyyy")),
+                              venc->IsNull() ? QString()
+                                             : venc->AsDateTime().date().toString(QStringLiteral("dd/MM/yyyy")),
                               texto("CODTDO"),
                               texto("NUMERODOCUMENTO"),
                               DbConvert::FormatFloat(QStringLiteral("#,##0.00"), valor.ToDouble()),

@@ -8,10 +8,7 @@ namespace {
 
 class TPortaSerial : public TPortaLeitora {
 public:
-  TPortaSerial()
-  {
-    connect(&FPorta, &QSerialPort::readyRead, this, &TPortaLeitora::Recebido);
-  }
+  TPortaSerial() { connect(&FPorta, &QSerialPort::readyRead, this, &TPortaLeitora::Recebido); }
   bool Abre() override
   {
     FPorta.setPortName(Dispositivo(Nome));

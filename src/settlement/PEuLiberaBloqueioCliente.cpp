@@ -117,25 +117,19 @@ bool TLiberaBloqueioCliente::TemPermissao(const QString& Usuario)
 {
   int indice = -1;
   switch (Processo) {
-  case 0:
-    indice = 22;
-    break;
-  case 1:
-    indice = 23;
-    break;
-  case 2:
-    indice = 24;
-    break;
-  default:
-    return false;
+  case 0: indice = 22; break;
+  case 1: indice = 23; break;
+  case 2: indice = 24; break;
+  default: return false;
   }
-  auto q = OpenSQLQuery(
-      QStringLiteral("SELECT PERMISSOES FROM GAUTZMENU, GUSRPERFIL, GPERFIL WHERE GAUTZMENU.TAGMENU = :1 AND "
-                     "GUSRPERFIL.CODCOLIGADA = :2 AND GAUTZMENU.CODSISTEMA = GUSRPERFIL.CODSISTEMA AND "
-                     "GAUTZMENU.CODPERFIL = GUSRPERFIL.CODPERFIL AND GAUTZMENU.CODSISTEMA = GPERFIL.CODSISTEMA AND "
-                     "GAUTZMENU.CODPERFIL = GPERFIL.CODPERFIL AND GPERFIL.STATUS = 1 AND GUSRPERFIL.CODUSUARIO = :3 "
-                     "AND GAUTZMENU.CODSISTEMA = :4"),
-      {TagLiberacao, QXSApplication()->GetCodColigada(), Usuario, QStringLiteral("F")});
+  auto q =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT PERMISSOES FROM GAUTZMENU, GUSRPERFIL, GPERFIL WHERE GAUTZMENU.TAGMENU = :1 AND "
+                       "GUSRPERFIL.CODCOLIGADA = :2 AND GAUTZMENU.CODSISTEMA = GUSRPERFIL.CODSISTEMA AND "
+                       "GAUTZMENU.CODPERFIL = GUSRPERFIL.CODPERFIL AND GAUTZMENU.CODSISTEMA = GPERFIL.CODSISTEMA AND "
+                       "GAUTZMENU.CODPERFIL = GPERFIL.CODPERFIL AND GPERFIL.STATUS = 1 AND GUSRPERFIL.CODUSUARIO = :3 "
+                       "AND GAUTZMENU.CODSISTEMA = :4"),
+                   {TagLiberacao, QXSApplication()->GetCodColigada(), Usuario, QStringLiteral("F")});
   for (q->First(); !q->Eof(); q->Next()) {
     const QString p = q->FieldByName(QStringLiteral("PERMISSOES"))->AsString();
     if (indice < p.size() && p.at(indice) == u'*')

@@ -149,8 +149,10 @@ TEST_P(ChequeForm, ChequePagoNumeradoPelaConta)
 {
   Entrada(1, 2, 80);
   ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCXA SET ULTIMOCHEQUE = '000100' WHERE CODCXA = 'CX2'"), {});
-  Linha({{QStringLiteral("CODCXA"), QStringLiteral("CX2")}, {QStringLiteral("TIPO"), QStringLiteral("7")},
-         {QStringLiteral("NUMERODOCUMENTO"), QStringLiteral("000101")}, {QStringLiteral("VALOR"), QStringLiteral("-5")}});
+  Linha({{QStringLiteral("CODCXA"), QStringLiteral("CX2")},
+         {QStringLiteral("TIPO"), QStringLiteral("7")},
+         {QStringLiteral("NUMERODOCUMENTO"), QStringLiteral("000101")},
+         {QStringLiteral("VALOR"), QStringLiteral("-5")}});
   M->Salva();
   // the account's counter as another machine left it
   ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCXA SET ULTIMOCHEQUE = '000100' WHERE CODCXA = 'CX2'"), {});

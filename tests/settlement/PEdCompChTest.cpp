@@ -31,13 +31,15 @@ protected:
   {
     Extrato::SetUp();
     ExecSQLCommandDB(Db,
-                     QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC) VALUES (1, 'F1', "
-                                    "'Fornecedor', 'F1', 2)"),
+                     QStringLiteral(
+                         "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC) VALUES (1, 'F1', "
+                         "'Fornecedor', 'F1', 2)"),
                      {});
-    ExecSQLCommandDB(
-        Db, QStringLiteral("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, PAGREC, EDEVOLUCAO) VALUES (1, 'NF', 'Nota "
-                           "Fiscal', 3, 0)"),
-        {});
+    ExecSQLCommandDB(Db,
+                     QStringLiteral(
+                         "INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, PAGREC, EDEVOLUCAO) VALUES (1, 'NF', 'Nota "
+                         "Fiscal', 3, 0)"),
+                     {});
   }
   // One pay cheque per entry of the values (entries 1, 2 ...), issued on CX1; the lines issued.
   QStringList Cheques(std::initializer_list<double> Valores)
@@ -62,7 +64,8 @@ protected:
                                          {QStringLiteral("CODCXA"), QStringLiteral("CX1")},
                                          {QStringLiteral("NUMERODOCUMENTO"), QStringLiteral("500")},
                                          {QStringLiteral("DATA"), Dia().toString(QStringLiteral("dd/MM/yyyy"))}});
-    auto lancamentos = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = 1 ORDER BY IDLAN"), {}, true);
+    auto lancamentos =
+        OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = 1 ORDER BY IDLAN"), {}, true);
     QStringList gerados;
     M->EmiteChequesLancamentos(2, 20, gerados, false, false, lancamentos.get(), ids);
     return gerados;
@@ -113,8 +116,8 @@ TEST_P(CompensacaoCheques, RespostasPorCheque)
   EXPECT_EQ(dialogos, 3);
   EXPECT_EQ(perguntas.first(), QStringLiteral("Confirma compensação deste cheque?"));
   EXPECT_EQ(lancamentosDoCheque, QStringList{QStringLiteral("1=10,00")});
-  EXPECT_EQ(Estados(), (QStringList{QStringLiteral("1,1"), QStringLiteral("0,0"), QStringLiteral("1,1"),
-                                    QStringLiteral("1,1")}));
+  EXPECT_EQ(Estados(),
+            (QStringList{QStringLiteral("1,1"), QStringLiteral("0,0"), QStringLiteral("1,1"), QStringLiteral("1,1")}));
   EXPECT_EQ(ContasDivergentes(), 0);
 }
 
@@ -143,8 +146,9 @@ TEST_P(CompensacaoCheques, DataEmFeriado)
   Param()->CodCalendOficial = QStringLiteral("PADRAO");
   Param()->AceitaChequeFimSem = 1;
   ExecSQLCommandDB(Db,
-                   QStringLiteral("INSERT INTO GFERIADO (CODCALENDARIO, DIAFERIADO, NOME, FERIADO) VALUES ('PADRAO', :1, "
-                                  "'Feriado', 'T')"),
+                   QStringLiteral(
+                       "INSERT INTO GFERIADO (CODCALENDARIO, DIAFERIADO, NOME, FERIADO) VALUES ('PADRAO', :1, "
+                       "'Feriado', 'T')"),
                    {QDate(2025, 3, 17).startOfDay()});
   LimpaCacheFeriados();
   qxui::Script script;

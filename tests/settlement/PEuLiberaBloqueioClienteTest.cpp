@@ -19,8 +19,9 @@ struct HookModal {
   TModalFormHook Anterior;
 };
 
-const QString kPergunta = QStringLiteral("Para que o processo continue, é necessária autorização do supervisor do "
-                                         "sistema ou usuário autorizado a liberar o processo. Deseja continuar?");
+const QString kPergunta = QStringLiteral(
+    "Para que o processo continue, é necessária autorização do supervisor do "
+    "sistema ou usuário autorizado a liberar o processo. Deseja continuar?");
 
 class LiberaBloqueio : public ServicosFinanceiros {
 protected:
@@ -30,8 +31,9 @@ protected:
     if (!ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM GSISTEMA WHERE CODSISTEMA = 'F'"), {}))
       ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GSISTEMA (CODSISTEMA, NOMESISTEMA) VALUES ('F', 'Financeiro')"),
                        {});
-    ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME, STATUS) VALUES ('F', "
-                                        "'LIBERA', 'Liberação', 1)"),
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME, STATUS) VALUES ('F', "
+                                    "'LIBERA', 'Liberação', 1)"),
                      {});
   }
   // A user with password "certa", valid since yesterday; Expira: days from today of the expiry
@@ -49,20 +51,24 @@ protected:
                       GeraHashSenha(QStringLiteral("certa"))});
     if (Linha)
       ExecSQLCommandDB(Db,
-                       QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (1, "
-                                      ":1, :2, :3)"),
+                       QStringLiteral(
+                           "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (1, "
+                           ":1, :2, :3)"),
                        {QXSApplication()->GetCodSistema(), Codigo, Supervisor ? 1 : 0});
     if (Permissoes.isEmpty())
       return;
     const QString perfil = QStringLiteral("P") + Codigo;
-    ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME, STATUS) VALUES ('F', :1, "
-                                        ":2, 1)"),
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME, STATUS) VALUES ('F', :1, "
+                                    ":2, 1)"),
                      {perfil, perfil});
-    ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, "
-                                        "INDICE) VALUES (1, :1, 'F', :2, 1)"),
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, "
+                                    "INDICE) VALUES (1, :1, 'F', :2, 1)"),
                      {Codigo, perfil});
-    ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES) VALUES "
-                                        "('F', :1, 810001000, :2)"),
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES) VALUES "
+                                    "('F', :1, 810001000, :2)"),
                      {perfil, Permissoes});
   }
   // The release right of the given indexes.
