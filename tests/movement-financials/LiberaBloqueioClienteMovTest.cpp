@@ -44,6 +44,7 @@ TEST_P(LiberaBloqueioMov, SupervisorLiberaClienteEmAtraso)
   c->PagRec = 1;
   c->ConsisteCadastroVencido = false;
   c->ConsisteLimiteCredito = false;
+  c->ConsisteBloqueado = false;
   const QString bloqueio = QStringLiteral("O cliente \"C01\" possui 1 lançamento(s) em atraso.");
   for (const bool libera : {true, false}) {
     SCOPED_TRACE(libera);
