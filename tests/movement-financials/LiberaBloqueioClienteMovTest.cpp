@@ -30,9 +30,10 @@ TEST_P(LiberaBloqueioMov, SupervisorLiberaClienteEmAtraso)
   InstalaLiberacaoBloqueioCliente();
   GravaSenhaUsuario(Db, QStringLiteral("ANA"), QStringLiteral("segredo"), nullptr);
   Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, PAGREC, EDEVOLUCAO) VALUES (1, 'NF', 'Nota', 3, 0)");
-  Exec("INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, STATUSLAN, CODCOLCFO, CODCFO, CODTDO, NFOUDUP, VALORORIGINAL, "
-       "DATAVENCIMENTO) VALUES (1, 1, 1, 0, 1, 'C01', 'NF', 0, 10, :1)",
-       {QDateTime(QDate(2020, 1, 10), QTime(0, 0))});
+  Exec(
+      "INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, STATUSLAN, CODCOLCFO, CODCFO, CODTDO, NFOUDUP, VALORORIGINAL, "
+      "DATAVENCIMENTO) VALUES (1, 1, 1, 0, 1, 'C01', 'NF', 0, 10, :1)",
+      {QDateTime(QDate(2020, 1, 10), QTime(0, 0))});
   ParametrosPecuno()->ControlarCliAtraso = true;
   ParametrosPecuno()->BloquearCliAtraso = true;
   ParametrosPecuno()->LiberaBloqueioClientePorSenha = true;
