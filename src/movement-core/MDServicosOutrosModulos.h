@@ -149,8 +149,8 @@ std::unique_ptr<TNumSeriePrd> CriaNumSeriePrd(int CodColigada, int IdPrd);
 
 // The release of a blocked customer (Modo 0) or budget (Modo 1) by a supervisor
 // (settlement): true when authorised. Refused while none is installed.
-using TLiberaBloqueioCliente = std::function<bool(const QString& Mensagem, int Modo)>;
-void InstalaLiberaBloqueioCliente(TLiberaBloqueioCliente Libera);
+using TOnLiberaBloqueioCliente = std::function<bool(const QString& Mensagem, int Modo)>;
+void InstalaLiberaBloqueioCliente(TOnLiberaBloqueioCliente Libera);
 bool LiberaBloqueioCliente(const QString& Mensagem, int Modo);
 
 // Undoes the purchase-quotation links of a deleted movement item (purchase quotations);

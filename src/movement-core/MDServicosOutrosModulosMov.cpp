@@ -23,9 +23,9 @@ TCriaNumSeriePrd& ServMovNumSerie()
   return cria;
 }
 
-TLiberaBloqueioCliente& ServMovLibera()
+TOnLiberaBloqueioCliente& ServMovLibera()
 {
-  static TLiberaBloqueioCliente libera;
+  static TOnLiberaBloqueioCliente libera;
   return libera;
 }
 
@@ -114,11 +114,11 @@ std::unique_ptr<TNumSeriePrd> CriaNumSeriePrd(int CodColigada, int IdPrd)
   return n;
 }
 
-void InstalaLiberaBloqueioCliente(TLiberaBloqueioCliente Libera) { ServMovLibera() = std::move(Libera); }
+void InstalaLiberaBloqueioCliente(TOnLiberaBloqueioCliente Libera) { ServMovLibera() = std::move(Libera); }
 
 bool LiberaBloqueioCliente(const QString& Mensagem, int Modo)
 {
-  const TLiberaBloqueioCliente& libera = ServMovLibera();
+  const TOnLiberaBloqueioCliente& libera = ServMovLibera();
   return libera && libera(Mensagem, Modo);
 }
 

@@ -1,5 +1,6 @@
 #include "RegistroExtratos.h"
 #include "PEuBaixaWs.h"
+#include "PEuLiberaBloqueioCliente.h"
 #include "PEvBaixa.h"
 #include "PEvXCx.h"
 #include "QXSChild.h"
@@ -18,4 +19,6 @@ void RegistraExtratos()
   // "Baixar" and "Cancelar Baixa" in the entries list, and the hosted settlement form
   RegistraBaixaLancamento();
   RegistraBaixaWs();
+  // a supervisor's release of a customer the movement rules block
+  InstalaLiberacaoBloqueioCliente();
 }

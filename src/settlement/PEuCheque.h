@@ -45,3 +45,7 @@ private:
   QStringList FValores;
   TfPEmXCx* FModulo = nullptr;
 };
+
+// The automatic reversal of an entry's cheque (movement cancellation jobs): history
+// "Cancelamento Automático"; a failure raised as "[ServiceCancelaExtrato] " and its message.
+void CancelaChequeAutomatico(int IdLan, const QDate& Data);

@@ -1,6 +1,7 @@
 #include "PEuCheque.h"
 #include "PEmXCx.h"
 #include "PEuParam.h"
+#include "core/Exception.h"
 #include "db/TField.h"
 #include <QtCore/QDateTime>
 
@@ -84,5 +85,16 @@ void TCheque::GeraCheque()
 
 void TCheque::CancelaCheque(int IdLan, const QString& Historico, const QDate& Data)
 {
-  FModulo->EstornaCheque(IdLan, 0, Historico, Data, 0);
+  // the entry of the current company; its line is found from the entry
+  FModulo->EstornaCheque(IdLan, CodColigadaAtual(), Historico, Data, 0);
+}
+
+void CancelaChequeAutomatico(int IdLan, const QDate& Data)
+{
+  try {
+    TCheque cheque;
+    cheque.CancelaCheque(IdLan, QStringLiteral("Cancelamento Automático"), Data);
+  } catch (const Exception& e) {
+    throw Exception(QStringLiteral("[ServiceCancelaExtrato] ") + e.Message());
+  }
 }

@@ -1,0 +1,390 @@
+// The cheque form driven as a user drives it from the entries of a movement: fields typed,
+// the keyboard reader, OK; then the statement line and the entries read back.
+#include "ExtratoFixture.h"
+#include "LookupTyping.h"
+#include "PEdCheque.h"
+#include "PEuLeitoraCheque.h"
+#include "PEuParam.h"
+#include "QXSBDE.h"
+#include "QXSControls.h"
+#include "QXSDateEdit.h"
+#include "UiScript.h"
+#include "ui/Forms.h"
+#include <gtest/gtest.h>
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+
+namespace {
+
+struct HookModal {
+  explicit HookModal(TModalFormHook Hook) : Anterior(SetModalFormHook(std::move(Hook))) {}
+  ~HookModal() { SetModalFormHook(Anterior); }
+  TModalFormHook Anterior;
+};
+
+void Processa()
+{
+  for (int i = 0; i < 3; ++i)
+    QCoreApplication::processEvents();
+}
+
+void Digita(QLineEdit* Edit, const QString& Texto)
+{
+  TypeIntoEdit(Edit, Texto);
+  Processa();
+}
+
+// bank 237, agency 1234, number 000123, account 123456-7
+const QString kLinhaTeclado = QStringLiteral("<23712345<0010001235>000012345678:");
+
+}  // namespace
+
+class ChequeForm : public Extrato {
+protected:
+  void SetUp() override
+  {
+    Extrato::SetUp();
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("UPDATE GMOEDA SET INTEIROSINGULAR = 'REAL', INTEIROPLURAL = 'REAIS', FRACSINGULAR "
+                                    "= 'CENTAVO', FRACPLURAL = 'CENTAVOS' WHERE SIMBOLO = 'R$'"),
+                     {});
+    for (const auto& [cfo, pagrec] : {std::pair{"C1", 1}, std::pair{"F1", 2}})
+      ExecSQLCommandDB(Db,
+                       QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC) VALUES (1, "
+                                      ":1, :2, :3, :4)"),
+                       {QString::fromLatin1(cfo), QStringLiteral("Parceiro %1").arg(QString::fromLatin1(cfo)),
+                        QString::fromLatin1(cfo), pagrec});
+    Param()->PortaSerialLeitora = QStringLiteral("<Teclado>");
+  }
+  void TearDown() override
+  {
+    FLancamentos.reset();
+    Extrato::TearDown();
+  }
+  // An open entry of the side on Dia(), branch 1.
+  void Entrada(int Id, int PagRec, double Valor, int ChequeParcial = 0)
+  {
+    Lancamento(Id,
+               {"PAGREC", "STATUSLAN", "CODCOLCFO", "CODCFO", "VALORORIGINAL", "DATAEMISSAO", "DATAVENCIMENTO",
+                "CODFILIAL", "HISTORICO", "NFOUDUP", "TIPOCONTABILLAN", "CODMOEVALORORIGINAL", "TEMCHEQUEPARCIAL"},
+               {PagRec, 0, 1, PagRec == 1 ? QStringLiteral("C1") : QStringLiteral("F1"), Valor, Dia().startOfDay(),
+                Dia().startOfDay(), 1, QStringLiteral("Venda %1").arg(Id), 0, 0, QStringLiteral("R$"), ChequeParcial});
+  }
+  // The form opened as the entries view opens it, driven by Dirige; the modal result.
+  int Abre(int Tipo, const QStringList& Lista, const std::function<void(TfPEdCheque*)>& Dirige)
+  {
+    FLancamentos = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = 1 ORDER BY IDLAN"), {}, true);
+    HookModal hook([&](TForm* F) {
+      auto* f = qobject_cast<TfPEdCheque*>(F);
+      ASSERT_NE(f, nullptr);
+      Dirige(f);
+    });
+    bool imprimir = true;
+    const int r = TfPEdCheque::EmiteCheque(Tipo, Lista, FLancamentos.get(), 10, imprimir);
+    EXPECT_FALSE(imprimir);
+    return r;
+  }
+  std::unique_ptr<TQXSQuery> FLancamentos;
+};
+
+// Two receivables: account, number and date typed, the CMC-7 line read from the keyboard
+// reader, OK: one received cheque (kind 12) for both entries with the data read.
+TEST_P(ChequeForm, ChequeRecebidoLidoDoTeclado)
+{
+  Entrada(1, 1, 100);
+  Entrada(2, 1, 50);
+  qxui::Script script;
+  script.Answer(mrOk, QStringLiteral("Dados lidos com sucesso:\n\nBanco:\t\t237\nAgência:\t1234\nCta. "
+                                     "Corrente:\t123456-7\nNº Cheque:\t000123"));
+  script.Answer(mrYes, QStringLiteral("Confirma Emissão?"));
+  QString extenso, valor;
+  bool lerVisivel = false;
+  const int r = Abre(1, {QStringLiteral("1"), QStringLiteral("2")}, [&](TfPEdCheque* f) {
+    lerVisivel = f->btnLerCheque->isVisible();
+    Digita(f->cCodCxa, QStringLiteral("CX1"));
+    Digita(f->cNUMERODOCUMENTO, QStringLiteral("999"));
+    Digita(f->cDATA, QStringLiteral("10/03/2025"));
+    valor = f->cVALOR->text();
+    extenso = f->lblExtenso->text();
+    QTest::mouseClick(f->btnLerCheque, Qt::LeftButton);
+    EXPECT_TRUE(f->pnlLeitora->isVisible());
+    EXPECT_EQ(f->lblLeitora->text(), QStringLiteral("Aguardando a leitura do cheque ... <Leitora via Teclado>"));
+    QTest::keyClicks(f->EdtLeitoraChequeTeclado, kLinhaTeclado);
+    Processa();
+    EXPECT_FALSE(f->pnlLeitora->isVisible());
+    QTest::mouseClick(f->btnOk, Qt::LeftButton);
+    Processa();
+  });
+  EXPECT_EQ(r, mrOk);
+  EXPECT_TRUE(lerVisivel);
+  EXPECT_EQ(valor, QStringLiteral("150"));
+  EXPECT_TRUE(extenso.startsWith(QStringLiteral("CENTO E CINQUENTA REAIS"))) << extenso.left(60).toStdString();
+  EXPECT_GE(extenso.size(), 400);
+  auto x = OpenSQLQuery(QStringLiteral("SELECT * FROM FXCX WHERE TIPO = 12"), {});
+  ASSERT_EQ(x->RecordCount(), 1);
+  EXPECT_EQ(x->FieldByName(QStringLiteral("CODCXA"))->AsString(), QStringLiteral("CX1"));
+  EXPECT_EQ(x->FieldByName(QStringLiteral("VALOR"))->AsCurrency(), Currency(150.0));
+  EXPECT_EQ(x->FieldByName(QStringLiteral("CODIGOBANCO"))->AsString(), QStringLiteral("237"));
+  EXPECT_EQ(x->FieldByName(QStringLiteral("CODIGOAGENCIA"))->AsString(), QStringLiteral("1234"));
+  EXPECT_EQ(x->FieldByName(QStringLiteral("CONTACORRENTE"))->AsString(), QStringLiteral("123456-7"));
+  EXPECT_EQ(x->FieldByName(QStringLiteral("NUMERODOCUMENTO"))->AsString(), QStringLiteral("000123"));
+  EXPECT_TRUE(x->FieldByName(QStringLiteral("CMCCH"))->IsNull());
+  const int idXCx = x->FieldByName(QStringLiteral("IDXCX"))->AsInteger();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE STATUSEXTRATO = 12 AND IDXCX = :1 AND STATUSLAN = 0"),
+                  {idXCx})
+                .toInt(),
+            2);
+  EXPECT_EQ(ContasDivergentes(), 0);
+}
+
+// A pay cheque: its number proposed from the account, a number already used refused with the
+// form kept open, then issued with the next number; the amount in words filled.
+TEST_P(ChequeForm, ChequePagoNumeradoPelaConta)
+{
+  Entrada(1, 2, 80);
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCXA SET ULTIMOCHEQUE = '000100' WHERE CODCXA = 'CX2'"), {});
+  Linha({{QStringLiteral("CODCXA"), QStringLiteral("CX2")},
+         {QStringLiteral("TIPO"), QStringLiteral("7")},
+         {QStringLiteral("NUMERODOCUMENTO"), QStringLiteral("000101")},
+         {QStringLiteral("VALOR"), QStringLiteral("-5")}});
+  M->Salva();
+  // the account's counter as another machine left it
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCXA SET ULTIMOCHEQUE = '000100' WHERE CODCXA = 'CX2'"), {});
+  Param()->PermitirChNumJaUtilizado = false;
+  qxui::Script script;
+  script.Answer(mrOk, QStringLiteral("Já existe o cheque de número \"000101\" para a conta caixa \"CX2\"."));
+  script.Answer(mrYes, QStringLiteral("Confirma Emissão?"));
+  QString proposto, extenso;
+  bool lerVisivel = true;
+  const int r = Abre(2, {QStringLiteral("1")}, [&](TfPEdCheque* f) {
+    lerVisivel = f->btnLerCheque->isVisible();
+    Digita(f->cCodCxa, QStringLiteral("CX2"));
+    proposto = f->cNUMERODOCUMENTO->text();
+    extenso = f->lblExtenso->text();
+    QTest::mouseClick(f->btnOk, Qt::LeftButton);
+    Processa();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->ModalResult(), mrNone);
+    Digita(f->cNUMERODOCUMENTO, QStringLiteral("000102"));
+    QTest::mouseClick(f->btnOk, Qt::LeftButton);
+    Processa();
+  });
+  EXPECT_EQ(r, mrOk);
+  EXPECT_FALSE(lerVisivel);
+  EXPECT_EQ(proposto, QStringLiteral("000101"));
+  EXPECT_TRUE(extenso.startsWith(QStringLiteral("OITENTA REAIS"))) << extenso.left(60).toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX WHERE TIPO = 7 AND CODCXA = 'CX2' AND NUMERODOCUMENTO = "
+                                 "'000102' AND VALOR = -80"))
+                .toInt(),
+            1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT STATUSEXTRATO FROM FLAN WHERE IDLAN = 1")).toInt(), 7);
+}
+
+// An entry paid by partial cheques: "Novo" issues the typed part and proposes the rest with the
+// next number; OK issues the rest.
+TEST_P(ChequeForm, ChequesParciaisPropoemORestante)
+{
+  Entrada(1, 2, 100, 1);
+  Param()->DesvinculaBxComp = true;
+  qxui::Script script;
+  script.Answer(mrYes, QStringLiteral("Confirma Emissão?"));
+  script.Answer(mrYes, QStringLiteral("Confirma Emissão?"));
+  QString resto, numero;
+  bool parcial = false, novo = false;
+  const int r = Abre(2, {QStringLiteral("1")}, [&](TfPEdCheque* f) {
+    parcial = f->chkParcial->isChecked() && !f->chkParcial->isEnabled();
+    novo = f->btnNovo->isVisible();
+    Digita(f->cCodCxa, QStringLiteral("CX1"));
+    Digita(f->cVALOR, QStringLiteral("40"));
+    QTest::mouseClick(f->btnNovo, Qt::LeftButton);
+    Processa();
+    resto = f->cVALOR->text();
+    numero = f->cNUMERODOCUMENTO->text();
+    QTest::mouseClick(f->btnOk, Qt::LeftButton);
+    Processa();
+  });
+  EXPECT_EQ(r, mrOk);
+  EXPECT_TRUE(parcial);
+  EXPECT_TRUE(novo);
+  EXPECT_EQ(resto, QStringLiteral("60"));
+  EXPECT_EQ(numero, QStringLiteral("2"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX WHERE TIPO = 7 AND ((NUMERODOCUMENTO = '1' AND VALOR = "
+                                 "-40) OR (NUMERODOCUMENTO = '2' AND VALOR = -60))"))
+                .toInt(),
+            2);
+}
+
+// An empty selection is refused before the form shows; custody on a cheque that is not
+// pre-dated is refused at OK, nothing written.
+TEST_P(ChequeForm, Recusas)
+{
+  qxui::App();
+  FLancamentos = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = 1"), {}, true);
+  bool imprimir = false;
+  try {
+    TfPEdCheque::EmiteCheque(1, {}, FLancamentos.get(), 10, imprimir);
+    ADD_FAILURE() << "sem recusa";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Nenhum lançamento foi selecionado!"));
+  }
+  Entrada(1, 1, 100);
+  qxui::Script script;
+  script.Answer(mrOk, QStringLiteral("Os dados de custódia só podem ser preenchidos se o cheque for pré-datado e com a "
+                                     "data de vencimento preenchida."));
+  script.Answer(mrNo, QStringLiteral("Confirma Cancelamento?"));
+  script.Answer(mrYes, QStringLiteral("Confirma Cancelamento?"));
+  const int r = Abre(1, {QStringLiteral("1")}, [&](TfPEdCheque* f) {
+    Digita(f->cCodCxa, QStringLiteral("CX1"));
+    f->PgCtrlCheque->setCurrentWidget(f->tsDadosAdicionais);
+    f->cTIPOCUSTODIA->setFocus();
+    QTest::keyClick(f->cTIPOCUSTODIA, Qt::Key_Down);
+    f->cTIPOCUSTODIACloseUp();
+    QTest::mouseClick(f->btnOk, Qt::LeftButton);
+    Processa();
+    EXPECT_EQ(f->ModalResult(), mrNone);
+    QTest::mouseClick(f->btnCancelar, Qt::LeftButton);
+    EXPECT_EQ(f->ModalResult(), mrNone);
+    QTest::mouseClick(f->btnCancelar, Qt::LeftButton);
+  });
+  EXPECT_EQ(r, mrCancel);
+  EXPECT_EQ(Linhas(), 0);
+}
+
+namespace {
+
+// The serial port of the tests: what Envia gives arrives as the port delivers it.
+class TPortaDupla : public TPortaLeitora {
+public:
+  bool Abre() override
+  {
+    ++Aberturas;
+    FAberta = true;
+    return true;
+  }
+  void Fecha() override { FAberta = false; }
+  bool Aberta() const override { return FAberta; }
+  QByteArray Le() override
+  {
+    QByteArray r = FPendente;
+    FPendente.clear();
+    return r;
+  }
+  void Envia(const QByteArray& Bytes)
+  {
+    FPendente += Bytes;
+    emit Recebido();
+  }
+  int Aberturas = 0;
+
+private:
+  bool FAberta = false;
+  QByteArray FPendente;
+};
+
+struct PortaDupla {
+  TPortaDupla* Porta = nullptr;
+  int Criadas = 0;
+  TCriaPortaLeitora Anterior = InstalaPortaLeitora([this] {
+    auto p = std::make_unique<TPortaDupla>();
+    Porta = p.get();
+    ++Criadas;
+    return p;
+  });
+  ~PortaDupla() { InstalaPortaLeitora(Anterior); }
+};
+
+QString Campos(TfPEdCheque* F)
+{
+  return QStringList{F->cCODIGOBANCO->text(), F->cCODIGOAGENCIA->text(), F->cCONTACORRENTE->text(),
+                     F->cNUMERODOCUMENTO->text()}
+      .join(u'|');
+}
+
+}  // namespace
+
+// The serial reader: a line in two bursts is one reading; 33 characters are split, 32 refused
+// on the panel; a second cheque gets its own data, not the first one's.
+TEST_P(ChequeForm, LeitoraSerial)
+{
+  Entrada(1, 1, 100);
+  Param()->PortaSerialLeitora = QStringLiteral("COM3");
+  PortaDupla dupla;
+  qxui::Script script;
+  QStringList lidos;
+  QString recusa;
+  QString nome;
+  int aberturas = 0;
+  const QByteArray linha = QByteArray("\x02") + kLinhaTeclado.toLatin1();
+  const QByteArray outra = QByteArray("\x02") + QByteArrayLiteral("<34155557<0010007775>000099887766:");
+  Abre(1, {QStringLiteral("1")}, [&](TfPEdCheque* f) {
+    ASSERT_NE(dupla.Porta, nullptr);
+    nome = dupla.Porta->Nome;
+    QTest::mouseClick(f->btnLerCheque, Qt::LeftButton);
+    QTest::mouseClick(f->btnLerCheque, Qt::LeftButton);
+    aberturas = dupla.Porta->Aberturas;
+    EXPECT_EQ(f->lblLeitora->text(), QStringLiteral("Aguardando a leitura do cheque ..."));
+    dupla.Porta->Envia(linha.left(12));
+    dupla.Porta->Envia(linha.mid(12, 21));
+    QTest::qWait(450);
+    lidos << Campos(f);
+    EXPECT_FALSE(f->pnlLeitora->isVisible());
+    // the next cheque, without a new click
+    dupla.Porta->Envia(outra);
+    QTest::qWait(450);
+    lidos << Campos(f);
+    QTest::mouseClick(f->btnLerCheque, Qt::LeftButton);
+    dupla.Porta->Envia(linha.left(32));
+    QTest::qWait(450);
+    recusa = f->lblLeitora->text();
+    EXPECT_TRUE(f->pnlLeitora->isVisible());
+    QTest::mouseClick(f->btnFecharLeitora, Qt::LeftButton);
+    EXPECT_FALSE(f->pnlLeitora->isVisible());
+    script.Answer(mrYes, QStringLiteral("Confirma Cancelamento?"));
+    QTest::mouseClick(f->btnCancelar, Qt::LeftButton);
+  });
+  EXPECT_EQ(nome, QStringLiteral("COM3"));
+  EXPECT_EQ(aberturas, 1);
+  EXPECT_EQ(lidos, (QStringList{QStringLiteral("237|1234|1234567|000123"), QStringLiteral("341|5555|9988776|000777")}));
+  EXPECT_EQ(recusa, QStringLiteral("Não foi possível efetuar a leitura do cheque. Tente Novamente."));
+  EXPECT_EQ(Linhas(), 0);
+}
+
+// The keyboard reader opens no port; Enter while it waits closes nothing; a line left
+// incomplete is reported and the reading starts again, and the next line is taken.
+TEST_P(ChequeForm, LeitoraTeclado)
+{
+  Entrada(1, 1, 100);
+  PortaDupla dupla;
+  qxui::Script script;
+  script.Answer(mrRetry, QStringLiteral("Erro na Leitura de Cheque via teclado.\nTente Novamente."));
+  script.Answer(mrOk, QStringLiteral("Dados lidos com sucesso:"));
+  int resultadoAposEnter = -1;
+  QString lido;
+  Abre(1, {QStringLiteral("1")}, [&](TfPEdCheque* f) {
+    QTest::mouseClick(f->btnLerCheque, Qt::LeftButton);
+    QTest::keyClick(f->EdtLeitoraChequeTeclado, Qt::Key_Return);
+    QTest::keyClick(f, Qt::Key_Return);
+    Processa();
+    resultadoAposEnter = f->ModalResult();
+    QTest::keyClicks(f->EdtLeitoraChequeTeclado, kLinhaTeclado.left(20));
+    QTest::qWait(1400);
+    EXPECT_TRUE(f->pnlLeitora->isVisible());
+    EXPECT_TRUE(f->EdtLeitoraChequeTeclado->text().isEmpty());
+    QTest::keyClicks(f->EdtLeitoraChequeTeclado, kLinhaTeclado);
+    Processa();
+    lido = Campos(f);
+    script.Answer(mrYes, QStringLiteral("Confirma Cancelamento?"));
+    QTest::mouseClick(f->btnCancelar, Qt::LeftButton);
+  });
+  EXPECT_EQ(dupla.Criadas > 0 && dupla.Porta ? dupla.Porta->Aberturas : 0, 0);
+  EXPECT_EQ(resultadoAposEnter, mrNone);
+  EXPECT_EQ(lido, QStringLiteral("237|1234|123456-7|000123"));
+}
+
+QX_INSTANTIATE_DB_TEST(ChequeForm);
