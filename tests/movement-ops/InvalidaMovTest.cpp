@@ -1,0 +1,280 @@
+// Cancelling, writing off and deleting movements: an invoice billed from an order by the
+// billing engine taken out of the books through the list's hosted forms and by identifier,
+// with the order reopened; the operation words and states; refusals that change nothing.
+#include "FaturaMov.h"
+#include "FaturaMovServico.h"
+#include "InvalidaMov.h"
+#include "LinhasConsulta.h"
+#include "MDClasses.h"
+#include "MDvMovimentoComandos.h"
+#include "ModuloMovimentoFixture.h"
+#include "QXSInterop.h"
+#include "UiScript.h"
+#include "db/TField.h"
+#include "interop/HostedObjects.h"
+#include <functional>
+
+namespace {
+
+class InvalidaMovDb : public ModuloMovimentoSession {
+protected:
+  void SetUp() override
+  {
+    qxui::App();
+    ModuloMovimentoSession::SetUp();
+    // sales orders billed into the sale type of the fixture
+    Tipo(QStringLiteral("2.1.01"), {{"CODLOC", "01"}});
+    TodosDireitos(QStringLiteral("2.1.01"));
+    Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.1.01', 'P', 1)");
+    Exec("INSERT INTO TTMVFATURAMENTO (CODCOLIGADA, CODTMV, CODTMVFAT) VALUES (1, '2.1.01', '2.2.01')");
+    Exec("INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO, DATAINICIAL, DATAFINAL) VALUES (1, 6, :1, :2)",
+         {QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QDateTime(QDate(2099, 12, 31), QTime(0, 0))});
+    RegistraFaturamentoPedidos();
+    RegistraCancelamentoMovimento();
+  }
+  void TearDown() override
+  {
+    UnregisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmMovCancel"));
+    ModuloMovimentoSession::TearDown();
+  }
+
+  // An order of company 1 with its items (product, quantity).
+  void Pedido(int IdMov, const QList<std::pair<int, double>>& Itens)
+  {
+    Exec(
+        "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, CODLOC, NUMEROMOV, SERIE, STATUS, CODCOLCFO, "
+        "CODCFO, DATAEMISSAO, DATAMOVIMENTO) VALUES (1, :1, '2.1.01', 1, '01', :2, 'P', 'A', 1, 'C001', :3, :4)",
+        {IdMov, QString::number(IdMov), QDateTime(QDate(2024, 6, 10), QTime(0, 0)),
+         QDateTime(QDate(2024, 6, 10), QTime(0, 0))});
+    int seq = 0;
+    for (const auto& [produto, quantidade] : Itens) {
+      ++seq;
+      Exec(
+          "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
+          "QUANTIDADEARECEBER, PRECOUNITARIO, CODUND) VALUES (1, :1, :2, :3, :4, :5, :6, 10, 'UN')",
+          {IdMov, seq, seq, produto, quantidade, quantidade});
+    }
+  }
+
+  // The orders billed by the engine into one invoice, confirmed as shown; its IDMOV.
+  int Fatura(const QList<int>& Pedidos)
+  {
+    qxui::Script script;
+    script.Answer(mrOk, QStringLiteral("Movimento(s) Faturado(s) com Sucesso !"));
+    TFaturaMov motor;
+    motor.OnEscolheTipoMovimento = [](TDataSet* Tipos) {
+      return Tipos->Locate(QStringLiteral("CODTMV"), QStringLiteral("2.2.01"), {}) ? 1 : 2;
+    };
+    motor.OnExibeMovimento = [this](TFaturamentoContexto* C) {
+      if (C->Modo != QLatin1String("F"))
+        return 1;
+      if (Cab("NUMEROMOV")->IsNull() && !Cab("NUMEROMOV")->ReadOnly)
+        Cab("NUMEROMOV")->SetAsString(QStringLiteral("%1").arg(++Numero, 6, 10, QLatin1Char('0')));
+      return 1;
+    };
+    TSelectionList selecao;
+    for (int p : Pedidos)
+      selecao.AddSelecao(QString::number(p));
+    motor.Fatura(&selecao, QString());
+    return Conta(QStringLiteral("SELECT MAX(IDMOV) FROM TMOV WHERE CODTMV = '2.2.01'"));
+  }
+
+  QStringList Linhas(const char* Sql, const QVariantList& Valores = {})
+  {
+    return LinhasConsulta(Db, QLatin1String(Sql), Valores);
+  }
+  QStringList Pedidos()
+  {
+    return Linhas(
+        "SELECT M.IDMOV, M.STATUS, I.NSEQITMMOV, I.QUANTIDADE, I.QUANTIDADEARECEBER FROM TMOV M, TITMMOV I WHERE "
+        "I.CODCOLIGADA = M.CODCOLIGADA AND I.IDMOV = M.IDMOV AND M.CODTMV = '2.1.01' ORDER BY 1, 3");
+  }
+  // Every row of the movement's own tables and relations, one line per table that has any.
+  QStringList RestosDe(int IdMov)
+  {
+    QStringList r;
+    for (const char* t : {"TMOV", "TITMMOV", "TTRBMOV", "TMOVHISTORICO", "TITMMOVHISTORICO", "TMOVCOMPL",
+                          "TITMMOVCOMPL", "TMOVPAGTO", "TMOVRATCCU", "TITMMOVRATCCU", "TITMLOTEPRD", "TMOVFISCAL",
+                          "TITMMOVFISCAL", "TMOVTRANSP", "ZMOVCONT", "FLAN", "FFAT", "TMOVLAN"})
+      if (const int n = Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODCOLIGADA = 1 AND IDMOV = :1")
+                                  .arg(QLatin1String(t)),
+                              {IdMov}))
+        r << QStringLiteral("%1: %2").arg(QLatin1String(t)).arg(n);
+    for (const char* t : {"TMOVRELAC", "TITMMOVRELAC"})
+      if (const int n = Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDMOVORIGEM = :1 OR IDMOVDESTINO = :2")
+                                  .arg(QLatin1String(t)),
+                              {IdMov, IdMov}))
+        r << QStringLiteral("%1: %2").arg(QLatin1String(t)).arg(n);
+    return r;
+  }
+
+  // Runs the hosted form as the list does, through the interop host.
+  void Forma(const QString& Forma, const QString& Requisicao)
+  {
+    TQXSInteropX host;
+    QXSInteropX = &host;
+    host.ExecuteZ(Forma, Requisicao, QStringLiteral("Trivax.Ws"), false);
+    QXSInteropX = nullptr;
+  }
+
+  QString Recusa(const std::function<void()>& Fazer)
+  {
+    try {
+      Fazer();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QString();
+  }
+
+  int Numero = 0;
+};
+
+// The list's cancellation request for an invoice billed from an order: the invoice is "C"
+// with the request's date and the reason in its history, its relations are gone and the
+// order is open again with everything to receive.
+TEST_P(InvalidaMovDb, CancellingABilledInvoiceReopensItsOrder)
+{
+  Pedido(101, {{10, 5}, {11, 2}});
+  const int fatura = Fatura({101});
+  ASSERT_GT(fatura, 0);
+  ASSERT_EQ(Pedidos(), (QStringList{"101 | F | 1 | 5 | 0", "101 | F | 2 | 2 | 0"}));
+  ASSERT_FALSE(Linhas("SELECT TIPORELAC FROM TMOVRELAC WHERE IDMOVDESTINO = :1", {fatura}).isEmpty());
+
+  Forma(QStringLiteral("Trivax.Ws.frmMovCancel"),
+        RequisicaoCancelamento(1, QStringLiteral("ANA"), QDate(2024, 6, 20), 6, fatura,
+                               QStringLiteral("Cliente desistiu"), 1));
+
+  EXPECT_EQ(Linhas("SELECT STATUS, DATACANCELAMENTOMOV FROM TMOV WHERE IDMOV = :1", {fatura}),
+            QStringList{QStringLiteral("C | 20/06/2024")});
+  const QString historico = ExecSQLValorDB(Db,
+                                           QStringLiteral("SELECT COALESCE(HISTORICOLONGO, HISTORICOCURTO) FROM "
+                                                          "TMOVHISTORICO WHERE IDMOV = :1"),
+                                           {fatura}, QString())
+                                .toString();
+  EXPECT_TRUE(historico.startsWith(QStringLiteral("Motivo do Cancelamento: Cliente desistiu\r")));
+  EXPECT_TRUE(historico.contains(QStringLiteral("Data: 20/06/2024")));
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TMOVRELAC WHERE IDMOVDESTINO = :1 OR IDMOVORIGEM = :2", {fatura, fatura}),
+            QStringList{QStringLiteral("0")});
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TITMMOVRELAC WHERE IDMOVDESTINO = :1", {fatura}),
+            QStringList{QStringLiteral("0")});
+  EXPECT_EQ(Pedidos(), (QStringList{"101 | A | 1 | 5 | 5", "101 | A | 2 | 2 | 2"}));
+  // the invoice keeps its items
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1"), {fatura}), 2);
+}
+
+// The list's deletion request: no row of the invoice remains and its order is reopened.
+TEST_P(InvalidaMovDb, DeletingABilledInvoiceLeavesNoRowAndReopensItsOrder)
+{
+  Pedido(101, {{10, 5}});
+  Pedido(102, {{11, 3}});
+  const int fatura = Fatura({101, 102});
+  ASSERT_GT(fatura, 0);
+  Forma(QStringLiteral("Trivax.Ws.frmMovExclui"),
+        RequisicaoExclusaoMovimento(1, QStringLiteral("ANA"), QString::number(fatura)));
+  EXPECT_EQ(RestosDe(fatura), QStringList());
+  EXPECT_EQ(Pedidos(), (QStringList{"101 | A | 1 | 5 | 5", "102 | A | 1 | 3 | 3"}));
+}
+
+// The words and states of the operation, on an invoice of its own each time.
+TEST_P(InvalidaMovDb, OperationWordsAndStates)
+{
+  const auto venda = [this](int IdMov, const char* Status) {
+    Exec(
+        "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, CODLOC, NUMEROMOV, SERIE, STATUS, CODCOLCFO, "
+        "CODCFO, DATAEMISSAO, DATAMOVIMENTO) VALUES (1, :1, '2.2.01', 1, '01', :2, 'A', :3, 1, 'C001', :4, :5)",
+        {IdMov, QString::number(IdMov), QString::fromLatin1(Status), QDateTime(QDate(2024, 6, 10), QTime(0, 0)),
+         QDateTime(QDate(2024, 6, 10), QTime(0, 0))});
+    Exec(
+        "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
+        "CODUND) VALUES (1, :1, 1, 1, 10, 1, 10, 'UN')",
+        {IdMov});
+  };
+  if (!ExisteTabela(Db, QStringLiteral("HATENDIMENTOEXT")))
+    Exec(
+        "CREATE TABLE HATENDIMENTOEXT (CODCOLIGADA SMALLINT, CODATENDIMENTO INTEGER, CODLOCAL INTEGER, CODSTATUS "
+        "VARCHAR(1))");
+  const QDateTime data(QDate(2024, 6, 21), QTime(0, 0));
+  const struct {
+    const char* Caso;
+    const char* Palavra;
+    const char* StatusAntes;  // nullptr: no such movement
+    bool Atendimento;
+    const char* Mensagem;
+    const char* Depois;  // status and cancellation date; "-" no row
+  } casos[] = {
+      {"cancelar", "cancelar", "A", false, "", "C | 21/06/2024"},
+      {"perda", "lançar como perda", "A", false, "", "D | 21/06/2024"},
+      {"excluir", "excluir", "A", false, "", "-"},
+      {"maiúscula", "Cancelar", "A", false, "Operação a ser executada ainda não definida!", "A | <nulo>"},
+      {"maiúscula sem movimento", "Cancelar", nullptr, false, "", "-"},
+      {"sem movimento", "cancelar", nullptr, false, "", "-"},
+      {"já cancelado", "cancelar", "C", false, "", "C | <nulo>"},
+      {"atendimento aberto", "cancelar", "A", true,
+       "Movimento em WorkFlow para aprovação. É necessário concluir o atendimento gerado no QX Cursio!!!",
+       "A | <nulo>"},
+  };
+  int id = 500;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    ++id;
+    if (c.StatusAntes)
+      venda(id, c.StatusAntes);
+    if (c.Atendimento) {
+      Exec("INSERT INTO TMOVATEND (CODCOLIGADA, IDMOV, CODATENDIMENTO, CODLOCAL, CODCOLIGADAATEND) VALUES (1, :1, 7, "
+           "1, 1)",
+           {id});
+      Exec("INSERT INTO HATENDIMENTOEXT (CODCOLIGADA, CODATENDIMENTO, CODLOCAL, CODSTATUS) VALUES (1, 7, 1, 'A')");
+    }
+    EXPECT_EQ(Recusa([&] {
+                CancelaMovimento(QStringLiteral("2.2.01"), id, QStringLiteral("teste"), data,
+                                 QString::fromUtf8(c.Palavra));
+              }),
+              QString::fromUtf8(c.Mensagem));
+    const QStringList depois = Linhas("SELECT STATUS, DATACANCELAMENTOMOV FROM TMOV WHERE IDMOV = :1", {id});
+    EXPECT_EQ(depois.isEmpty() ? QStringLiteral("-") : depois.first(), QString::fromUtf8(c.Depois));
+  }
+  // without the right to cancel the check's refusal comes back and nothing changes
+  venda(600, "A");
+  Exec("UPDATE TUSRTMV SET CANCELAR = 0 WHERE CODTMV = '2.2.01'");
+  EXPECT_FALSE(Recusa([&] {
+                 CancelaMovimento(QStringLiteral("2.2.01"), 600, QString(), data, OpCancelar);
+               }).isEmpty());
+  EXPECT_EQ(Linhas("SELECT STATUS FROM TMOV WHERE IDMOV = 600"), QStringList{QStringLiteral("A")});
+}
+
+// A refusal while the order is reopened (its stock closed at its date) undoes the whole
+// cancellation: invoice, relations and order as before.
+TEST_P(InvalidaMovDb, ARefusalWhileReopeningChangesNothing)
+{
+  Pedido(101, {{10, 5}});
+  const int fatura = Fatura({101});
+  ASSERT_GT(fatura, 0);
+  const QStringList cabecalho = Linhas("SELECT STATUS, DATACANCELAMENTOMOV FROM TMOV WHERE IDMOV = :1", {fatura});
+  const QStringList relacoes = Linhas(
+      "SELECT IDMOVORIGEM, IDMOVDESTINO, TIPORELAC FROM TMOVRELAC ORDER BY 1, 2");
+  const QStringList itens = Linhas(
+      "SELECT IDMOVORIGEM, NSEQITMMOVORIGEM, IDMOVDESTINO, NSEQITMMOVDESTINO FROM TITMMOVRELAC ORDER BY 1, 2, 3");
+  // the order's type moves stock and the stock is closed on the order's date
+  Exec("UPDATE TITMTMV SET EFEITOSALDOA1 = 'D' WHERE CODTMV = '2.1.01'");
+  if (Conta(QStringLiteral("SELECT COUNT(*) FROM zPAR WHERE CODCOLIGADA = 1")) == 0)
+    Exec("INSERT INTO zPAR (CODCOLIGADA) VALUES (1)");
+  Exec("UPDATE zPAR SET DATAFECHAMENTOESTOQUE = :1 WHERE CODCOLIGADA = 1", {QDateTime(QDate(2024, 6, 15), QTime(0, 0))});
+  LimpaCachesModulo();
+  EXPECT_EQ(Recusa([&] {
+              CancelaMovimento(QStringLiteral("2.2.01"), fatura, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)),
+                               OpCancelar);
+            }),
+            QStringLiteral("Pedido Nº: 101 Série: P Tipo: 2.1.01 \r\ncom data de movimento anterior ao fechamento do "
+                           "estoque!"));
+  EXPECT_EQ(Linhas("SELECT STATUS, DATACANCELAMENTOMOV FROM TMOV WHERE IDMOV = :1", {fatura}), cabecalho);
+  EXPECT_EQ(Linhas("SELECT IDMOVORIGEM, IDMOVDESTINO, TIPORELAC FROM TMOVRELAC ORDER BY 1, 2"), relacoes);
+  EXPECT_EQ(Linhas("SELECT IDMOVORIGEM, NSEQITMMOVORIGEM, IDMOVDESTINO, NSEQITMMOVDESTINO FROM TITMMOVRELAC ORDER "
+                   "BY 1, 2, 3"),
+            itens);
+  EXPECT_EQ(Pedidos(), QStringList{QStringLiteral("101 | F | 1 | 5 | 0")});
+}
+
+QX_INSTANTIATE_DB_TEST(InvalidaMovDb);
+
+}  // namespace
