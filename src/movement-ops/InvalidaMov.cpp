@@ -347,7 +347,8 @@ void ExecutaOperacaoLista(const QString& CodTmv, TSelectionList* Lista, const QS
   processador.OnReabreOrigem = OnReabreOrigem;
   for (int i = 0; i < Lista->Count(); ++i) {
     const int id = Lista->Strings(i).trimmed().toInt();
-    if (MovimentoTemAtendimento(id))
+    // open attendances live in the workflow's tables, where this database has them
+    if (InvTemTabela(QStringLiteral("HATENDIMENTOEXT")) && MovimentoTemAtendimento(id))
       throw Exception(QStringLiteral("Movimento em WorkFlow para aprovação. É necessário concluir o atendimento "
                                      "gerado no QX Cursio!!!"));
     if (!PodeExecutarOperacao(Operacao, id))
