@@ -6,6 +6,9 @@
 #include "InvalidaMov.h"
 #include "LinhasConsulta.h"
 #include "MDClasses.h"
+#include "MDMovHistorico.h"
+#include "MDPlugins.h"
+#include "PLPluginMan.h"
 #include "MDvMovimentoComandos.h"
 #include "ModuloMovimentoFixture.h"
 #include "QXSInterop.h"
@@ -15,6 +18,17 @@
 #include <functional>
 
 namespace {
+
+// Registers a plug-in command for the test and removes it after.
+struct ComandoPlugin {
+  ComandoPlugin(const QString& Evento, const TNotifyEvent& Acao)
+  {
+    QXSPlugin()->Commands()->LoadingOwner = this;
+    QXSPlugin()->Commands()->Add(QStringLiteral("Teste"), Evento, 0, 0, Acao);
+    QXSPlugin()->Commands()->LoadingOwner = nullptr;
+  }
+  ~ComandoPlugin() { QXSPlugin()->Commands()->RemoveOwner(this); }
+};
 
 class InvalidaMovDb : public ModuloMovimentoSession {
 protected:
@@ -125,6 +139,41 @@ protected:
       return e.Message();
     }
     return QString();
+  }
+
+  // A stored sale of the invoice type with one item of product 10.
+  void Venda(int IdMov, const char* Status = "N")
+  {
+    Exec(
+        "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, CODLOC, NUMEROMOV, SERIE, STATUS, CODCOLCFO, "
+        "CODCFO, DATAEMISSAO, DATAMOVIMENTO) VALUES (1, :1, '2.2.01', 1, '01', :2, 'A', :3, 1, 'C001', :4, :5)",
+        {IdMov, QString::number(IdMov), QString::fromLatin1(Status), QDateTime(QDate(2024, 6, 10), QTime(0, 0)),
+         QDateTime(QDate(2024, 6, 10), QTime(0, 0))});
+    Exec(
+        "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
+        "CODUND) VALUES (1, :1, 1, 1, 10, 1, 10, 'UN')",
+        {IdMov});
+  }
+  // An order (three units) billed whole, one unit into each invoice, in one run.
+  void Grupo(const QList<int>& Faturas, int Processo, int IdPedido = 101)
+  {
+    Pedido(IdPedido, {{10, 3}});
+    Exec("UPDATE TMOV SET STATUS = 'F' WHERE IDMOV = :1", {IdPedido});
+    Exec("UPDATE TITMMOV SET QUANTIDADEARECEBER = 0 WHERE IDMOV = :1", {IdPedido});
+    for (int f : Faturas) {
+      Venda(f);
+      InsereRelacMov(IdPedido, f, QStringLiteral("P"), Processo);
+      InsereRelacItmMov(IdPedido, 1, 1, f, 1, 1);
+    }
+  }
+  QStringList Status(const QList<int>& Ids)
+  {
+    QStringList r;
+    for (int id : Ids) {
+      const QStringList l = Linhas("SELECT STATUS FROM TMOV WHERE IDMOV = :1", {id});
+      r << (l.isEmpty() ? QStringLiteral("-") : l.first());
+    }
+    return r;
   }
 
   int Numero = 0;
@@ -273,6 +322,91 @@ TEST_P(InvalidaMovDb, ARefusalWhileReopeningChangesNothing)
                    "BY 1, 2, 3"),
             itens);
   EXPECT_EQ(Pedidos(), QStringList{QStringLiteral("101 | F | 1 | 5 | 0")});
+}
+
+// A billing that made three invoices: cancelling one asks about the three; Yes cancels them
+// all and hands the order over once, No changes nothing. A later billing of the same order
+// leaves the group: only the invoice is cancelled and no order is reopened.
+TEST_P(InvalidaMovDb, GroupOfABillingRun)
+{
+  const QString pergunta = QStringLiteral(
+      "A operação de cancelar será realizada não só sobre o movimento selecionado mas sobre os 3 movimentos gerados "
+      "simultaneamente durante o faturamento do pedido.\rConfirma a operação?");
+  const struct {
+    const char* Caso;
+    int Resposta;  // 0: no question expected
+    int ProcessoPosterior;  // a later billing of the order
+    const char* Mensagem;
+    QStringList Depois;
+    QList<int> Reabertos;
+  } casos[] = {
+      {"sim", mrYes, 0, "", {"C", "C", "C"}, {1}},
+      {"não", mrNo, 0, "Operação cancelada pelo usuário!", {"N", "N", "N"}, {}},
+      {"faturamento posterior", 0, 9, "", {"N", "C", "N"}, {}},
+  };
+  int base = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    base += 10;
+    const int pedido = 100 + base;
+    Grupo({200 + base + 1, 200 + base + 2, 200 + base + 3}, base, pedido);
+    if (c.ProcessoPosterior) {
+      Venda(200 + base + 4);
+      InsereRelacMov(pedido, 200 + base + 4, QStringLiteral("P"), base + c.ProcessoPosterior);
+    }
+    qxui::Script script;
+    if (c.Resposta)
+      script.Answer(c.Resposta, pergunta);
+    QList<int> reabertos;
+    TSelectionList lista;
+    lista.AddSelecao(QString::number(200 + base + 2));
+    EXPECT_EQ(Recusa([&] {
+                ExecutaOperacaoLista(
+                    QStringLiteral("2.2.01"), &lista, QString(),
+                    [&reabertos](TInvalidaMov*, const QVariant& Id) { reabertos << Id.toInt(); },
+                    QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpCancelar);
+              }),
+              QString::fromUtf8(c.Mensagem));
+    EXPECT_EQ(Status({200 + base + 1, 200 + base + 2, 200 + base + 3}), c.Depois);
+    QList<int> esperados;
+    for (int r : c.Reabertos)
+      esperados << pedido * r;
+    EXPECT_EQ(reabertos, esperados);
+    const int relacoes =
+        Conta(QStringLiteral("SELECT COUNT(*) FROM TMOVRELAC WHERE IDMOVDESTINO = :1"), {200 + base + 2});
+    EXPECT_EQ(relacoes, QString::fromUtf8(c.Mensagem).isEmpty() ? 0 : 1);
+  }
+}
+
+// Deleting one invoice of the group deletes the three whole, relations included, and
+// reopens the order; a failure in the second invoice undoes the first one's too.
+TEST_P(InvalidaMovDb, GroupDeletedWholeOrNotAtAll)
+{
+  Grupo({201, 202, 203}, 5);
+  qxui::Script script;
+  {
+    // the budget plug-in of the second invoice refuses
+    ComandoPlugin falha(QStringLiteral("ccOnDesfazBaixaOrcamento"), [](QObject* P) {
+      auto* plg = qobject_cast<TPlgGenerico*>(P);
+      if (plg && plg->DataSet->FieldByName(QStringLiteral("IDMOV"))->AsInteger() == 202)
+        throw Exception(QStringLiteral("Orçamento bloqueado."));
+    });
+    script.Answer(mrYes, QString());
+    EXPECT_EQ(Recusa([&] {
+                CancelaMovimento(QStringLiteral("2.2.01"), 201, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)),
+                                 OpExcluir);
+              }),
+              QStringLiteral("Orçamento bloqueado."));
+    EXPECT_EQ(Status({201, 202, 203}), (QStringList{"N", "N", "N"}));
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV IN (201, 202, 203)")), 3);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOVRELAC")), 3);
+    EXPECT_EQ(Pedidos(), QStringList{QStringLiteral("101 | F | 1 | 3 | 0")});
+  }
+  script.Answer(mrYes, QString());
+  CancelaMovimento(QStringLiteral("2.2.01"), 201, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpExcluir);
+  for (int f : {201, 202, 203})
+    EXPECT_EQ(RestosDe(f), QStringList()) << f;
+  EXPECT_EQ(Pedidos(), QStringList{QStringLiteral("101 | A | 1 | 3 | 3")});
 }
 
 QX_INSTANTIATE_DB_TEST(InvalidaMovDb);
