@@ -7,6 +7,7 @@
 #include "LinhasConsulta.h"
 #include "MDClasses.h"
 #include "MDMovHistorico.h"
+#include "MDMovimentoServ.h"
 #include "MDPlugins.h"
 #include "PLPluginMan.h"
 #include "MDvMovimentoComandos.h"
@@ -407,6 +408,65 @@ TEST_P(InvalidaMovDb, GroupDeletedWholeOrNotAtAll)
   for (int f : {201, 202, 203})
     EXPECT_EQ(RestosDe(f), QStringList()) << f;
   EXPECT_EQ(Pedidos(), QStringList{QStringLiteral("101 | A | 1 | 3 | 3")});
+}
+
+// One item deleted with what hangs on it: its every service-order link, its relations and
+// taxes; the other item keeps its own.
+TEST_P(InvalidaMovDb, OneItemDeletedWithEveryLinkOfIt)
+{
+  if (!ExisteTabela(Db, QStringLiteral("RNITMMOV")))
+    Exec(
+        "CREATE TABLE RNITMMOV (CODCOLIGADA SMALLINT, IDMOV INTEGER, NSEQITMMOV INTEGER, CODCOLIGADAOS SMALLINT, "
+        "IDMOVOS INTEGER, NSEQITMMOVOS INTEGER)");
+  Venda(300);
+  Exec(
+      "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
+      "CODUND) VALUES (1, 300, 2, 2, 11, 1, 10, 'UN')");
+  Venda(301);
+  for (int seq : {1, 2}) {
+    InsereRelacItmMov(300, seq, 1, 301, 1, 1);
+    Exec("INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB) VALUES (1, 300, :1, 'ICMS')", {seq});
+  }
+  for (const auto& [seq, os] : {std::pair{1, 71}, {1, 72}, {2, 73}})
+    Exec("INSERT INTO RNITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODCOLIGADAOS, IDMOVOS, NSEQITMMOVOS) VALUES (1, 300, "
+         ":1, 1, :2, 1)",
+         {seq, os});
+  TExclusaoMov exclusao;
+  EmTransacaoMov([&] { exclusao.ExcluiItens(nullptr, 300, 1); });
+  EXPECT_EQ(Linhas("SELECT NSEQITMMOV FROM TITMMOV WHERE IDMOV = 300"), QStringList{QStringLiteral("2")});
+  EXPECT_EQ(Linhas("SELECT NSEQITMMOV, IDMOVOS FROM RNITMMOV ORDER BY 1"), QStringList{QStringLiteral("2 | 73")});
+  EXPECT_EQ(Linhas("SELECT NSEQITMMOVORIGEM FROM TITMMOVRELAC WHERE IDMOVORIGEM = 300"),
+            QStringList{QStringLiteral("2")});
+  EXPECT_EQ(Linhas("SELECT NSEQITMMOV FROM TTRBMOV WHERE IDMOV = 300"), QStringList{QStringLiteral("2")});
+}
+
+// Cancelling a contract billing reopens its contract item: "A" when no other cancelled
+// movement billed it, "P" when one did; on both backends.
+TEST_P(InvalidaMovDb, ContractItemsReopened)
+{
+  if (!ExisteTabela(Db, QStringLiteral("TITMCNT")))
+    Exec(
+        "CREATE TABLE TITMCNT (CODCOLIGADA SMALLINT, IDCNT INTEGER, NSEQITMCNT INTEGER, STATUSFAT VARCHAR(1))");
+  const struct {
+    const char* Caso;
+    bool OutroCancelado;
+    const char* Status;
+  } casos[] = {{"só este", false, "A"}, {"outro cancelado", true, "P"}};
+  int id = 400;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    id += 10;
+    Exec("INSERT INTO TITMCNT (CODCOLIGADA, IDCNT, NSEQITMCNT, STATUSFAT) VALUES (1, :1, 1, 'F')", {id});
+    Venda(id);
+    Exec("UPDATE TITMMOV SET IDCNT = :1, NSEQITMCNT = 1 WHERE IDMOV = :2", {id, id});
+    if (c.OutroCancelado) {
+      Venda(id + 1, "C");
+      Exec("UPDATE TITMMOV SET IDCNT = :1, NSEQITMCNT = 1 WHERE IDMOV = :2", {id, id + 1});
+    }
+    CancelaMovimento(QStringLiteral("2.2.01"), id, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpCancelar);
+    EXPECT_EQ(Linhas("SELECT STATUSFAT FROM TITMCNT WHERE IDCNT = :1", {id}),
+              QStringList{QString::fromLatin1(c.Status)});
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(InvalidaMovDb);
