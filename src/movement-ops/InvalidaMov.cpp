@@ -2,6 +2,9 @@
 #include "InvalidaMovRotinas.h"
 #include "MDCacheTMV.h"
 #include "MDClasses.h"
+#include "MDControleOrcamentario.h"
+#include "MDOrcamento.h"
+#include "MDParametros.h"
 #include "MDPermissao.h"
 #include "MDPlugins.h"
 #include "MDuMovUtil.h"
@@ -15,12 +18,6 @@
 #include "ui/Dialogs.h"
 
 namespace {
-
-TOrcamentoMovimento& InvOrcamento()
-{
-  static TOrcamentoMovimento o;
-  return o;
-}
 
 const QString kInvCancelada = QStringLiteral("Operação cancelada pelo usuário!");
 
@@ -39,12 +36,13 @@ bool InvSim(const QString& Pergunta)
 
 }  // namespace
 
-void InstalaOrcamentoMovimento(TOrcamentoMovimento Orcamento_) { InvOrcamento() = std::move(Orcamento_); }
-
 void OrcamentoMovimento(const QString& CodTmv, int IdMov, bool Inclusao)
 {
-  if (InvOrcamento())
-    InvOrcamento()(CodTmv, IdMov, Inclusao);
+  TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  if (par && par->ControlarOrcamentoNovo())
+    ControleOrcamentoMovimento(CodTmv, IdMov, Inclusao, Inclusao ? QStringLiteral("2") : QStringLiteral("0"));
+  else
+    ControleOrcamentarioMovimento(CodTmv, IdMov, Inclusao, !Inclusao);
 }
 
 // ---------------------------------------------------------------------------------------

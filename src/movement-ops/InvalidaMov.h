@@ -115,9 +115,8 @@ void CancelaMovimento(const QString& CodTmv, int IdMov, const QString& Motivo, c
 void CancelaMovimentos(const QString& CodTmv, TSelectionList* Lista, const QString& Motivo, const QDateTime& Data,
                        const QString& Operacao);
 
-// Budget reversal and booking of a movement; nothing while no budget control is installed.
-using TOrcamentoMovimento = std::function<void(const QString& CodTmv, int IdMov, bool Inclusao)>;
-void InstalaOrcamentoMovimento(TOrcamentoMovimento Orcamento);
+// Budget reversal (Inclusao false) of a movement taken out of the books, or booking again of
+// a reopened order, through the budget control the module parameters choose.
 void OrcamentoMovimento(const QString& CodTmv, int IdMov, bool Inclusao);
 
 // The native hosted forms of cancellation and deletion of the movement list.
