@@ -29,10 +29,7 @@ QString InvStatusMovimento(int IdMov)
       .trimmed();
 }
 
-bool InvSim(const QString& Pergunta)
-{
-  return MessageDlg(Pergunta, mtConfirmation, mbYes | mbNo) == mrYes;
-}
+bool InvSim(const QString& Pergunta) { return MessageDlg(Pergunta, mtConfirmation, mbYes | mbNo) == mrYes; }
 
 }  // namespace
 
@@ -47,8 +44,7 @@ void OrcamentoMovimento(const QString& CodTmv, int IdMov, bool Inclusao)
 
 // ---------------------------------------------------------------------------------------
 
-TInvalidaMov::TInvalidaMov(const QString& CodTmv_)
-    : CodTmv(CodTmv_), Exclusao(std::make_unique<TExclusaoMov>())
+TInvalidaMov::TInvalidaMov(const QString& CodTmv_) : CodTmv(CodTmv_), Exclusao(std::make_unique<TExclusaoMov>())
 {
   Tmv = CacheTMV() ? CacheTMV()->GetTMV(CodTmv) : nullptr;
 }
@@ -89,8 +85,8 @@ void TInvalidaMov::Executa(const QString& Operacao_, int IdMov, const QString& M
 
 void TInvalidaMov::AbreMovimentos(const QString& Condicao, const QVariantList& Valores)
 {
-  Movimentos = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE ") + Condicao + QStringLiteral(" ORDER BY IDMOV"),
-                            Valores);
+  Movimentos =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE ") + Condicao + QStringLiteral(" ORDER BY IDMOV"), Valores);
 }
 
 QList<int> TInvalidaMov::IdsMovimentos()
@@ -109,12 +105,13 @@ void TInvalidaMov::DeterminaMovimentos(int IdMov)
   if (CodTmv.left(3) == QLatin1String("1.1") && Operacao == OpCancelar && DeterminaGrupoCotacao(IdMov))
     return;
   // the selected movement comes from its origin's last billing
-  OrigemFaturada = ExistsSQL(
-      QStringLiteral("SELECT 1 FROM TMOVRELAC R, TMOV O WHERE R.CODCOLDESTINO = :1 AND R.IDMOVDESTINO = :2 AND "
-                     "R.TIPORELAC IN ('P', 'Q') AND O.CODCOLIGADA = R.CODCOLORIGEM AND O.IDMOV = R.IDMOVORIGEM AND "
-                     "O.STATUS = 'F' AND R.IDPROCESSO = (SELECT MAX(U.IDPROCESSO) FROM TMOVRELAC U WHERE "
-                     "U.CODCOLORIGEM = R.CODCOLORIGEM AND U.IDMOVORIGEM = R.IDMOVORIGEM AND U.TIPORELAC = 'P')"),
-      {col, IdMov});
+  OrigemFaturada =
+      ExistsSQL(QStringLiteral(
+                    "SELECT 1 FROM TMOVRELAC R, TMOV O WHERE R.CODCOLDESTINO = :1 AND R.IDMOVDESTINO = :2 AND "
+                    "R.TIPORELAC IN ('P', 'Q') AND O.CODCOLIGADA = R.CODCOLORIGEM AND O.IDMOV = R.IDMOVORIGEM AND "
+                    "O.STATUS = 'F' AND R.IDPROCESSO = (SELECT MAX(U.IDPROCESSO) FROM TMOVRELAC U WHERE "
+                    "U.CODCOLORIGEM = R.CODCOLORIGEM AND U.IDMOVORIGEM = R.IDMOVORIGEM AND U.TIPORELAC = 'P')"),
+                {col, IdMov});
   int processo = -1;
   if (OrigemFaturada)
     processo = ExecSQLValor(QStringLiteral("SELECT MAX(IDPROCESSO) FROM TMOVRELAC WHERE CODCOLDESTINO = :1 AND "
@@ -135,10 +132,11 @@ void TInvalidaMov::DeterminaMovimentos(int IdMov)
   }
   const int total = IdsMovimentos().size();
   if (total > 1 &&
-      !InvSim(QStringLiteral("A operação de %1 será realizada não só sobre o movimento selecionado mas sobre os %2 "
-                          "movimentos gerados simultaneamente durante o faturamento do pedido.\rConfirma a operação?")
-               .arg(Operacao)
-               .arg(total)))
+      !InvSim(
+          QStringLiteral("A operação de %1 será realizada não só sobre o movimento selecionado mas sobre os %2 "
+                         "movimentos gerados simultaneamente durante o faturamento do pedido.\rConfirma a operação?")
+              .arg(Operacao)
+              .arg(total)))
     throw Exception(kInvCancelada);
 }
 
@@ -180,11 +178,11 @@ bool TInvalidaMov::DeterminaGrupoCotacao(int IdMov)
     if (permite.toInt() == 1)
       restringe = true;
     else if (!InvSim(QStringLiteral("A operação de %1 verificou que existem outros movimentos gerados simultaneamente "
-                                 "durante o faturamento do pedido.\rDeseja cancelar todos os movimentos e reabrir a "
-                                 "cotação?")
-                      .arg(Operacao))) {
+                                    "durante o faturamento do pedido.\rDeseja cancelar todos os movimentos e reabrir a "
+                                    "cotação?")
+                         .arg(Operacao))) {
       if (!InvSim(QStringLiteral("ATENÇÃO: os itens que deram origem a esse movimento serão excluídos da "
-                              "cotação.\r\nConfirma cancelamento do movimento?")))
+                                 "cotação.\r\nConfirma cancelamento do movimento?")))
         throw Exception(kInvCancelada);
       restringe = true;
     }
@@ -235,8 +233,9 @@ void TInvalidaMov::ProcessaMovimento(int IdMov)
     Movimentos->Open();
 
     TrataMovimentos(IdMov);
-    const QString relacoes = QStringLiteral("DELETE FROM TMOVRELAC WHERE CODCOL%1 = :1 AND IDMOV%1 = :2 AND "
-                                            "TIPORELAC IN ('P', 'Q')");
+    const QString relacoes = QStringLiteral(
+        "DELETE FROM TMOVRELAC WHERE CODCOL%1 = :1 AND IDMOV%1 = :2 AND "
+        "TIPORELAC IN ('P', 'Q')");
     if (!OrigemFaturada) {
       ExecSQLCommand(relacoes.arg(QStringLiteral("DESTINO")), {col, IdMov});
       ExecSQLCommand(relacoes.arg(QStringLiteral("ORIGEM")), {col, IdMov});
@@ -310,12 +309,13 @@ void TInvalidaMov::ReabreOrigens(int IdMov)
       origens << id;
   };
   if (TipoGrupo == 2 && TodosDaCotacao)
-    ForEachSQLRecord(QStringLiteral("SELECT DISTINCT M.IDMOV FROM TMOV M, TCCOTACAOITMMOV C, TMOVRELAC R WHERE "
-                                    "M.CODCOLIGADA = :1 AND M.STATUS = 'F' AND C.CODCOLIGADA = M.CODCOLIGADA AND "
-                                    "C.IDMOV = M.IDMOV AND C.TIPOMOVCOMPRAS = 1 AND C.CODCOTACAO IN (SELECT "
-                                    "S.CODCOTACAO FROM TCCOTACAOITMMOV S WHERE S.CODCOLIGADA = :2 AND S.IDMOV = :3 "
-                                    "AND S.TIPOMOVCOMPRAS = 2) AND R.CODCOLORIGEM = M.CODCOLIGADA AND R.IDMOVORIGEM "
-                                    "= M.IDMOV AND R.TIPORELAC IN ('P', 'Q') AND R.CODCOLDESTINO = :4 ORDER BY M.IDMOV"),
+    ForEachSQLRecord(QStringLiteral(
+                         "SELECT DISTINCT M.IDMOV FROM TMOV M, TCCOTACAOITMMOV C, TMOVRELAC R WHERE "
+                         "M.CODCOLIGADA = :1 AND M.STATUS = 'F' AND C.CODCOLIGADA = M.CODCOLIGADA AND "
+                         "C.IDMOV = M.IDMOV AND C.TIPOMOVCOMPRAS = 1 AND C.CODCOTACAO IN (SELECT "
+                         "S.CODCOTACAO FROM TCCOTACAOITMMOV S WHERE S.CODCOLIGADA = :2 AND S.IDMOV = :3 "
+                         "AND S.TIPOMOVCOMPRAS = 2) AND R.CODCOLORIGEM = M.CODCOLIGADA AND R.IDMOVORIGEM "
+                         "= M.IDMOV AND R.TIPORELAC IN ('P', 'Q') AND R.CODCOLDESTINO = :4 ORDER BY M.IDMOV"),
                      {col, col, IdMov, col}, junta);
   else
     ForEachSQLRecord(QStringLiteral("SELECT DISTINCT R.IDMOVORIGEM FROM TMOVRELAC R, TMOV O WHERE R.CODCOLDESTINO = "
@@ -347,8 +347,9 @@ void ExecutaOperacaoLista(const QString& CodTmv, TSelectionList* Lista, const QS
     const int id = Lista->Strings(i).trimmed().toInt();
     // open attendances live in the workflow's tables, where this database has them
     if (InvTemTabela(QStringLiteral("HATENDIMENTOEXT")) && MovimentoTemAtendimento(id))
-      throw Exception(QStringLiteral("Movimento em WorkFlow para aprovação. É necessário concluir o atendimento "
-                                     "gerado no QX Cursio!!!"));
+      throw Exception(
+          QStringLiteral("Movimento em WorkFlow para aprovação. É necessário concluir o atendimento "
+                         "gerado no QX Cursio!!!"));
     if (!PodeExecutarOperacao(Operacao, id))
       continue;
     processador.Executa(Operacao, id, Motivo, Data);
@@ -356,8 +357,7 @@ void ExecutaOperacaoLista(const QString& CodTmv, TSelectionList* Lista, const QS
 }
 
 void ExecutaOperacaoMovimento(const QString& CodTmv, int IdMov, const QString& Motivo,
-                              const TReabreOrigemEvent& OnReabreOrigem, const QDateTime& Data,
-                              const QString& Operacao)
+                              const TReabreOrigemEvent& OnReabreOrigem, const QDateTime& Data, const QString& Operacao)
 {
   TSelectionList lista;
   lista.AddSelecao(QString::number(IdMov));

@@ -86,8 +86,7 @@ private:
 void ExecutaOperacaoLista(const QString& CodTmv, TSelectionList* Lista, const QString& Motivo,
                           const TReabreOrigemEvent& OnReabreOrigem, const QDateTime& Data, const QString& Operacao);
 void ExecutaOperacaoMovimento(const QString& CodTmv, int IdMov, const QString& Motivo,
-                              const TReabreOrigemEvent& OnReabreOrigem, const QDateTime& Data,
-                              const QString& Operacao);
+                              const TReabreOrigemEvent& OnReabreOrigem, const QDateTime& Data, const QString& Operacao);
 // False when there is no such movement, or when cancelling one already cancelled.
 bool PodeExecutarOperacao(const QString& Operacao, int IdMov);
 

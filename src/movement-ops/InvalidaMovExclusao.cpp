@@ -71,8 +71,9 @@ void TExclusaoMov::ExcluiTabelaItem(const QString& Tabela, int IdMov, int NSeqIt
     ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2").arg(Tabela),
                    {CurrentCodColigada(), IdMov});
   else
-    ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = :3").arg(Tabela),
-                   {CurrentCodColigada(), IdMov, NSeqItmMov});
+    ExecSQLCommand(
+        QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = :3").arg(Tabela),
+        {CurrentCodColigada(), IdMov, NSeqItmMov});
 }
 
 void TExclusaoMov::ExcluiRelacoesItens(int IdMov, int NSeqItmMov)
@@ -123,8 +124,9 @@ void TInvalidaMov::TrataMovimentos(int IdMov)
   // freight documents that covered the selected movement
   if (InvTemTabela(QStringLiteral("TCTRCENTRADA"))) {
     const int col = CurrentCodColigada();
-    const QVariant liquido = ExecSQLValor(
-        QStringLiteral("SELECT VALORLIQUIDO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov}, 0);
+    const QVariant liquido =
+        ExecSQLValor(QStringLiteral("SELECT VALORLIQUIDO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                     {col, IdMov}, 0);
     if (InvTemTabela(QStringLiteral("TCTRCMOV")))
       ExecSQLCommand(QStringLiteral("UPDATE TCTRCMOV SET QUANTIDADERATEADAS = QUANTIDADERATEADAS - 1, VALORRATEADO = "
                                     "VALORRATEADO - :1 WHERE CODCOLIGADA = :2 AND IDMOV IN (SELECT E.IDMOVCTRC FROM "
@@ -155,11 +157,12 @@ void TInvalidaMov::EstornaEstoque(TDataSet* Mov)
     return;
   const QString status = InvTexto(Mov, "STATUS");
   if (InvTexto(Mov, "CODTMV").left(3) == QLatin1String("3.2") || status == QLatin1String("C") ||
-      !Mov->FieldByName(QStringLiteral("IDLOTEPROCESSOREFAT"))->IsNull() || InvInteiro(Mov, "GERADOPORCONTATRABALHO") != 0)
+      !Mov->FieldByName(QStringLiteral("IDLOTEPROCESSOREFAT"))->IsNull() ||
+      InvInteiro(Mov, "GERADOPORCONTATRABALHO") != 0)
     return;
-  const bool processado =
-      InvTextoTipo(Tmv, "STATUSINICIAL") != QLatin1String("R") ||
-      (status != QLatin1String("R") && (!UsaObjetoManutencao(InvTexto(Mov, "IDOBJRN")) || InvInteiro(Mov, "FLAGPROCESSADO") == 1));
+  const bool processado = InvTextoTipo(Tmv, "STATUSINICIAL") != QLatin1String("R") ||
+                          (status != QLatin1String("R") &&
+                           (!UsaObjetoManutencao(InvTexto(Mov, "IDOBJRN")) || InvInteiro(Mov, "FLAGPROCESSADO") == 1));
   if (processado)
     AtualizaEstoqueMov(Mov, Tmv, true, nullptr, true);
 }
@@ -242,7 +245,8 @@ void TInvalidaMov::ExcluiDependencias(TDataSet* Mov)
                                 "R.CODCOLORIGEM = :1 AND R.IDMOVORIGEM = :2 AND R.TIPORELAC = 'V' AND R.CODCOLORIGEM = "
                                 "TITMMOVRELAC.CODCOLORIGEM AND R.IDMOVORIGEM = TITMMOVRELAC.IDMOVORIGEM)"),
                  {col, id});
-  ExecSQLCommand(QStringLiteral("DELETE FROM TMOVRELAC WHERE CODCOLORIGEM = :1 AND IDMOVORIGEM = :2 AND TIPORELAC = 'V'"),
+  ExecSQLCommand(QStringLiteral(
+                     "DELETE FROM TMOVRELAC WHERE CODCOLORIGEM = :1 AND IDMOVORIGEM = :2 AND TIPORELAC = 'V'"),
                  {col, id});
   Exclusao->ExcluiTabela(QStringLiteral("TMOVLOGFAT"), id);
   Exclusao->ExcluiTabela(QStringLiteral("TITMMOVLOGFAT"), id);
@@ -257,9 +261,9 @@ void TInvalidaMov::ExcluiDependencias(TDataSet* Mov)
   for (const char* t : {"TMOVHISTORICO", "TMOVCOMPL", "TMOVPAGTO", "TMOVRATCCU", "TMOVRATDEP", "TMOVSUGESTAO",
                         "TMOVSEPARACAO", "TCTRC", "TMOVDISPOSITIVO", "ZMOVRESUMOTRBIT"})
     Exclusao->ExcluiTabela(QLatin1String(t), id);
-  ExecSQLCommand(
-      QStringLiteral("DELETE FROM TMOVRELAC WHERE CODCOLDESTINO = :1 AND IDMOVDESTINO = :2 AND TIPORELAC = 'V'"),
-      {col, id});
+  ExecSQLCommand(QStringLiteral(
+                     "DELETE FROM TMOVRELAC WHERE CODCOLDESTINO = :1 AND IDMOVDESTINO = :2 AND TIPORELAC = 'V'"),
+                 {col, id});
   for (const char* t : {"TCTRCMOV", "TNFTERCEIROS", "TMOVTRANSP", "TMOVFISCAL", "TNFE", "TMOVORCAMENTO",
                         "TMOVINTEGRADO", "TCOMPONENTECARGA", "TMOVNORMA"})
     Exclusao->ExcluiTabela(QLatin1String(t), id);

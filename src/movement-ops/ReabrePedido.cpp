@@ -31,9 +31,10 @@ void TReabrePedido::ReabrePedido(int IdMov)
 {
   const int col = CurrentCodColigada();
   const auto pedido = OpenSQLQuery(
-      QStringLiteral("SELECT CODCOLIGADA, CODTMV, NUMEROMOV, IDMOV, GERADOPORLOTE, DATAEMISSAO, DATAMOVIMENTO, CODFILIAL, "
-                     "CODLOC, STATUS, SERIE, STSCOMPRAS, CODLOTE, STATUSEXPORTCONT, STATUSCHEQUE, "
-                     "CONTABILIZADOPORTOTAL, IDMOVPEDDESDOBRADO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+      QStringLiteral(
+          "SELECT CODCOLIGADA, CODTMV, NUMEROMOV, IDMOV, GERADOPORLOTE, DATAEMISSAO, DATAMOVIMENTO, CODFILIAL, "
+          "CODLOC, STATUS, SERIE, STSCOMPRAS, CODLOTE, STATUSEXPORTCONT, STATUSCHEQUE, "
+          "CONTABILIZADOPORTOTAL, IDMOVPEDDESDOBRADO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
       {col, IdMov});
   if (pedido->Eof())
     return;
@@ -128,13 +129,16 @@ void TReabrePedido::ReabrePedido(int IdMov)
                                 "R.CODCOLDESTINO = TITMMOVRELAC.CODCOLDESTINO AND R.IDMOVDESTINO = "
                                 "TITMMOVRELAC.IDMOVDESTINO)"),
                  chave);
-  ExecSQLCommand(
-      QStringLiteral("DELETE FROM TMOVRELAC WHERE CODCOLORIGEM = :1 AND IDMOVORIGEM = :2 AND TIPORELAC = 'Q'"), chave);
+  ExecSQLCommand(QStringLiteral(
+                     "DELETE FROM TMOVRELAC WHERE CODCOLORIGEM = :1 AND IDMOVORIGEM = :2 AND TIPORELAC = 'Q'"),
+                 chave);
   if (InvInteiroTipo(Tmv, "ACEITAITMQTDEZERO") == 0) {
     QList<QPair<int, double>> vazios;
     ForEachSQLRecord(QStringLiteral("SELECT NSEQITMMOV, QUANTIDADE FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 "
                                     "AND QUANTIDADE = 0 ORDER BY NSEQITMMOV"),
-                     chave, [&vazios](TDataSet* D) { vazios << qMakePair(D->Fields(0)->AsInteger(), D->Fields(1)->AsFloat()); });
+                     chave, [&vazios](TDataSet* D) {
+                       vazios << qMakePair(D->Fields(0)->AsInteger(), D->Fields(1)->AsFloat());
+                     });
     for (const auto& [seq, quantidade] : vazios) {
       EstornaVinculoCotacaoMov(InvTexto(pedido.get(), "STSCOMPRAS"), IdMov, seq, quantidade);
       ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRELAC WHERE CODCOLORIGEM = :1 AND IDMOVORIGEM = :2 AND "
@@ -151,10 +155,10 @@ void TReabrePedido::ReabrePedido(int IdMov)
   // the changed header
   const QString codLote = InvTextoTipo(Tmv, "CODLOTERATIUM");
   const QVariant lote = codLote.isEmpty() ? QVariant() : QVariant(codLote);
-  ExecSQLCommand(QStringLiteral("UPDATE TMOV SET IDMOVPEDDESDOBRADO = NULL, STATUSCHEQUE = NULL, CODLOTE = :1, "
-                                "CONTABILIZADOPORTOTAL = :2, STATUSEXPORTCONT = 0 WHERE CODCOLIGADA = :3 AND IDMOV = :4"),
-                 {lote,
-                  InvInteiroTipo(Tmv, "CONTABILIZAPORTOTAL"), col, IdMov});
+  ExecSQLCommand(QStringLiteral(
+                     "UPDATE TMOV SET IDMOVPEDDESDOBRADO = NULL, STATUSCHEQUE = NULL, CODLOTE = :1, "
+                     "CONTABILIZADOPORTOTAL = :2, STATUSEXPORTCONT = 0 WHERE CODCOLIGADA = :3 AND IDMOV = :4"),
+                 {lote, InvInteiroTipo(Tmv, "CONTABILIZAPORTOTAL"), col, IdMov});
 }
 
 void TReabrePedido::RestauraEstoque(TDataSet* Pedido)
@@ -282,24 +286,22 @@ QString InvTipoMovimento(int IdMov)
 
 void RegistraCancelamentoMovimento()
 {
-  RegisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmMovCancel"),
-                        [](const THostedCall& C) {
-                          const auto campos = InvCamposRequisicao(C.Params, QStringLiteral("MovimentosCancelar"));
-                          QString recusa;
-                          const int id = InvMovimentoRequisicao(campos, recusa);
-                          if (!recusa.isEmpty())
-                            throw Exception(recusa);
-                          QDateTime data(QDate::fromString(campos.value(QStringLiteral("DataCancelamento")).left(10),
-                                                           QStringLiteral("yyyy-MM-dd")),
-                                         QTime(0, 0));
-                          if (!data.isValid())
-                            data = GetServerDateTime();
-                          const QString codTmv = InvTipoMovimento(id);
-                          if (!codTmv.isEmpty())
-                            CancelaMovimento(codTmv, id, campos.value(QStringLiteral("MotivoCancelamento")), data,
-                                             OpCancelar);
-                          return QVariant();
-                        });
+  RegisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmMovCancel"), [](const THostedCall& C) {
+    const auto campos = InvCamposRequisicao(C.Params, QStringLiteral("MovimentosCancelar"));
+    QString recusa;
+    const int id = InvMovimentoRequisicao(campos, recusa);
+    if (!recusa.isEmpty())
+      throw Exception(recusa);
+    QDateTime data(QDate::fromString(campos.value(QStringLiteral("DataCancelamento")).left(10),
+                                     QStringLiteral("yyyy-MM-dd")),
+                   QTime(0, 0));
+    if (!data.isValid())
+      data = GetServerDateTime();
+    const QString codTmv = InvTipoMovimento(id);
+    if (!codTmv.isEmpty())
+      CancelaMovimento(codTmv, id, campos.value(QStringLiteral("MotivoCancelamento")), data, OpCancelar);
+    return QVariant();
+  });
   RegisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmMovExclui"),
                         [](const THostedCall& C) {
                           const auto campos = InvCamposRequisicao(C.Params, QStringLiteral("MovimentosExcluir"));

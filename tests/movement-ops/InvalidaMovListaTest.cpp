@@ -64,7 +64,8 @@ TEST_P(InvalidaMovLista, CancelThenDeleteASaleFromTheList)
 
   EXPECT_EQ(Linhas("SELECT STATUS, DATACANCELAMENTOMOV FROM TMOV WHERE IDMOV = 7"),
             QStringList{QStringLiteral("C | ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))});
-  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT HISTORICOCURTO FROM TMOVHISTORICO WHERE IDMOV = 7"), {}, QString())
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT HISTORICOCURTO FROM TMOVHISTORICO WHERE IDMOV = 7"), {},
+                           QString())
                 .toString(),
             QStringLiteral("Motivo do Cancelamento: Pedido em duplicidade\rUsuario: mestre\rData: ") +
                 QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\r\rChapas"));

@@ -111,9 +111,9 @@ protected:
     for (const char* t : {"TMOV", "TITMMOV", "TTRBMOV", "TMOVHISTORICO", "TITMMOVHISTORICO", "TMOVCOMPL",
                           "TITMMOVCOMPL", "TMOVPAGTO", "TMOVRATCCU", "TITMMOVRATCCU", "TITMLOTEPRD", "TMOVFISCAL",
                           "TITMMOVFISCAL", "TMOVTRANSP", "ZMOVCONT", "FLAN", "FFAT", "TMOVLAN"})
-      if (const int n = Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODCOLIGADA = 1 AND IDMOV = :1")
-                                  .arg(QLatin1String(t)),
-                              {IdMov}))
+      if (const int n =
+              Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODCOLIGADA = 1 AND IDMOV = :1").arg(QLatin1String(t)),
+                    {IdMov}))
         r << QStringLiteral("%1: %2").arg(QLatin1String(t)).arg(n);
     for (const char* t : {"TMOVRELAC", "TITMMOVRELAC"})
       if (const int n = Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDMOVORIGEM = :1 OR IDMOVDESTINO = :2")
@@ -271,9 +271,10 @@ TEST_P(InvalidaMovDb, OperationWordsAndStates)
     if (c.StatusAntes)
       venda(id, c.StatusAntes);
     if (c.Atendimento) {
-      Exec("INSERT INTO TMOVATEND (CODCOLIGADA, IDMOV, CODATENDIMENTO, CODLOCAL, CODCOLIGADAATEND) VALUES (1, :1, 7, "
-           "1, 1)",
-           {id});
+      Exec(
+          "INSERT INTO TMOVATEND (CODCOLIGADA, IDMOV, CODATENDIMENTO, CODLOCAL, CODCOLIGADAATEND) VALUES (1, :1, 7, "
+          "1, 1)",
+          {id});
       Exec("INSERT INTO HATENDIMENTOEXT (CODCOLIGADA, CODATENDIMENTO, CODLOCAL, CODSTATUS) VALUES (1, 7, 1, 'A')");
     }
     EXPECT_EQ(Recusa([&] {
@@ -287,9 +288,7 @@ TEST_P(InvalidaMovDb, OperationWordsAndStates)
   // without the right to cancel the check's refusal comes back and nothing changes
   venda(600, "A");
   Exec("UPDATE TUSRTMV SET CANCELAR = 0 WHERE CODTMV = '2.2.01'");
-  EXPECT_FALSE(Recusa([&] {
-                 CancelaMovimento(QStringLiteral("2.2.01"), 600, QString(), data, OpCancelar);
-               }).isEmpty());
+  EXPECT_FALSE(Recusa([&] { CancelaMovimento(QStringLiteral("2.2.01"), 600, QString(), data, OpCancelar); }).isEmpty());
   EXPECT_EQ(Linhas("SELECT STATUS FROM TMOV WHERE IDMOV = 600"), QStringList{QStringLiteral("A")});
 }
 
@@ -301,15 +300,15 @@ TEST_P(InvalidaMovDb, ARefusalWhileReopeningChangesNothing)
   const int fatura = Fatura({101});
   ASSERT_GT(fatura, 0);
   const QStringList cabecalho = Linhas("SELECT STATUS, DATACANCELAMENTOMOV FROM TMOV WHERE IDMOV = :1", {fatura});
-  const QStringList relacoes = Linhas(
-      "SELECT IDMOVORIGEM, IDMOVDESTINO, TIPORELAC FROM TMOVRELAC ORDER BY 1, 2");
+  const QStringList relacoes = Linhas("SELECT IDMOVORIGEM, IDMOVDESTINO, TIPORELAC FROM TMOVRELAC ORDER BY 1, 2");
   const QStringList itens = Linhas(
       "SELECT IDMOVORIGEM, NSEQITMMOVORIGEM, IDMOVDESTINO, NSEQITMMOVDESTINO FROM TITMMOVRELAC ORDER BY 1, 2, 3");
   // the order's type moves stock and the stock is closed on the order's date
   Exec("UPDATE TITMTMV SET EFEITOSALDOA1 = 'D' WHERE CODTMV = '2.1.01'");
   if (Conta(QStringLiteral("SELECT COUNT(*) FROM zPAR WHERE CODCOLIGADA = 1")) == 0)
     Exec("INSERT INTO zPAR (CODCOLIGADA) VALUES (1)");
-  Exec("UPDATE zPAR SET DATAFECHAMENTOESTOQUE = :1 WHERE CODCOLIGADA = 1", {QDateTime(QDate(2024, 6, 15), QTime(0, 0))});
+  Exec("UPDATE zPAR SET DATAFECHAMENTOESTOQUE = :1 WHERE CODCOLIGADA = 1",
+       {QDateTime(QDate(2024, 6, 15), QTime(0, 0))});
   LimpaCachesModulo();
   EXPECT_EQ(Recusa([&] {
               CancelaMovimento(QStringLiteral("2.2.01"), fatura, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)),
@@ -428,9 +427,10 @@ TEST_P(InvalidaMovDb, OneItemDeletedWithEveryLinkOfIt)
     Exec("INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB) VALUES (1, 300, :1, 'ICMS')", {seq});
   }
   for (const auto& [seq, os] : {std::pair{1, 71}, {1, 72}, {2, 73}})
-    Exec("INSERT INTO RNITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODCOLIGADAOS, IDMOVOS, NSEQITMMOVOS) VALUES (1, 300, "
-         ":1, 1, :2, 1)",
-         {seq, os});
+    Exec(
+        "INSERT INTO RNITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODCOLIGADAOS, IDMOVOS, NSEQITMMOVOS) VALUES (1, 300, "
+        ":1, 1, :2, 1)",
+        {seq, os});
   TExclusaoMov exclusao;
   EmTransacaoMov([&] { exclusao.ExcluiItens(nullptr, 300, 1); });
   EXPECT_EQ(Linhas("SELECT NSEQITMMOV FROM TITMMOV WHERE IDMOV = 300"), QStringList{QStringLiteral("2")});
@@ -445,8 +445,7 @@ TEST_P(InvalidaMovDb, OneItemDeletedWithEveryLinkOfIt)
 TEST_P(InvalidaMovDb, ContractItemsReopened)
 {
   if (!ExisteTabela(Db, QStringLiteral("TITMCNT")))
-    Exec(
-        "CREATE TABLE TITMCNT (CODCOLIGADA SMALLINT, IDCNT INTEGER, NSEQITMCNT INTEGER, STATUSFAT VARCHAR(1))");
+    Exec("CREATE TABLE TITMCNT (CODCOLIGADA SMALLINT, IDCNT INTEGER, NSEQITMCNT INTEGER, STATUSFAT VARCHAR(1))");
   const struct {
     const char* Caso;
     bool OutroCancelado;
