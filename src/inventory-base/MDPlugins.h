@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QPair>
 #include <QtCore/QObject>
@@ -65,11 +66,13 @@ public:
   explicit TPlgMovimento(QObject* Parent = nullptr) : QObject(Parent) {}
 };
 
-class TPlgReabreMovimentoOrigem : public QObject {
+class TPlgReabreMovimentoOrigem : public TPlgMovimento {
   Q_OBJECT
 
 public:
-  explicit TPlgReabreMovimentoOrigem(QObject* Parent = nullptr) : QObject(Parent) {}
+  explicit TPlgReabreMovimentoOrigem(QObject* Parent = nullptr) : TPlgMovimento(Parent) {}
+  QVariant IdMov;  // the movement being cancelled or deleted
+  bool Reabre = true;  // false: the origins are not reopened
 };
 
 class TPlgDSMovimento : public QObject {
@@ -119,6 +122,10 @@ class TPlgCancelMov : public QObject {
 
 public:
   explicit TPlgCancelMov(QObject* Parent = nullptr) : QObject(Parent) {}
+  int IdMov = 0;
+  QDateTime DataCancelamento;
+  QString CodTmv;
+  QString Motivo;
 };
 
 class TPlgParamsLookTMovRelac : public QObject {

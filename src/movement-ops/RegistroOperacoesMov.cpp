@@ -1,6 +1,7 @@
 #include "RegistroOperacoesMov.h"
 #include "FaturaMov.h"
 #include "FaturaMovServico.h"
+#include "InvalidaMov.h"
 #include "MDuFaturaMov.h"
 #include "MDPrepare.h"
 #include "Main.h"
@@ -14,4 +15,5 @@ void RegistraOperacoesMovimento()
                         [](const QVariantList&) { return QVariant(SelecionaGrupoFaturamento()); });
   RegistraFaturaMov([] { return std::make_unique<TFaturaMov>(); });
   RegistraFaturamentoPedidos();
+  RegistraCancelamentoMovimento();
 }

@@ -329,6 +329,8 @@ TEST_P(ComandosLista, ItemReversalRequest)
 // Without the hosted forms the cancellation and the reversal say so and change nothing.
 TEST_P(ComandosLista, CancellationWithoutItsFormChangesNothing)
 {
+  // an installation whose cancellation form is not there
+  UnregisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmMovCancel"));
   Movimento(1, "1.2.01", 1, "000001", 100);
   TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
   ASSERT_TRUE(v);

@@ -1,0 +1,382 @@
+#include "InvalidaMov.h"
+#include "InvalidaMovRotinas.h"
+#include "MDCacheTMV.h"
+#include "MDClasses.h"
+#include "MDControleOrcamentario.h"
+#include "MDOrcamento.h"
+#include "MDParametros.h"
+#include "MDPermissao.h"
+#include "MDPlugins.h"
+#include "MDuMovUtil.h"
+#include "PLPluginMan.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "ui/Dialogs.h"
+
+namespace {
+
+const QString kInvCancelada = QStringLiteral("Operação cancelada pelo usuário!");
+
+QString InvStatusMovimento(int IdMov)
+{
+  return ExecSQLValor(QStringLiteral("SELECT STATUS FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                      {CurrentCodColigada(), IdMov}, QString())
+      .toString()
+      .trimmed();
+}
+
+bool InvSim(const QString& Pergunta) { return MessageDlg(Pergunta, mtConfirmation, mbYes | mbNo) == mrYes; }
+
+}  // namespace
+
+void OrcamentoMovimento(const QString& CodTmv, int IdMov, bool Inclusao)
+{
+  TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  if (par && par->ControlarOrcamentoNovo())
+    ControleOrcamentoMovimento(CodTmv, IdMov, Inclusao, Inclusao ? QStringLiteral("2") : QStringLiteral("0"));
+  else
+    ControleOrcamentarioMovimento(CodTmv, IdMov, Inclusao, !Inclusao);
+}
+
+// ---------------------------------------------------------------------------------------
+
+TInvalidaMov::TInvalidaMov(const QString& CodTmv_) : CodTmv(CodTmv_), Exclusao(std::make_unique<TExclusaoMov>())
+{
+  Tmv = CacheTMV() ? CacheTMV()->GetTMV(CodTmv) : nullptr;
+}
+
+TInvalidaMov::~TInvalidaMov() = default;
+
+void TInvalidaMov::SetOperacao(const QString& Valor)
+{
+  Operacao = Valor;
+  if (Valor == OpCancelar)
+    NovoStatus = QStringLiteral("C");
+  else if (Valor == OpPerda)
+    NovoStatus = QStringLiteral("D");
+  else if (Valor != OpExcluir)
+    throw Exception(QStringLiteral("Operação a ser executada ainda não definida!"));
+}
+
+void TInvalidaMov::Executa(const QString& Operacao_, int IdMov, const QString& Motivo_, const QDateTime& Data)
+{
+  DataCancelamento = Data;
+  Motivo = Motivo_;
+  SetOperacao(Operacao_);
+  if (Operacao == OpCancelar) {
+    TQXSPlugin* plugins = QXSPlugin();
+    if (plugins && plugins->Commands()->IsRegistered(QStringLiteral("ccOnCancelamentoMovimento"))) {
+      TPlgCancelMov plg;
+      plg.IdMov = IdMov;
+      plg.DataCancelamento = DataCancelamento;
+      plg.CodTmv = CodTmv;
+      plg.Motivo = Motivo;
+      plugins->Commands()->Execute(QStringLiteral("ccOnCancelamentoMovimento"), false, &plg);
+      if (InvStatusMovimento(IdMov) == QLatin1String("C"))
+        return;
+    }
+  }
+  ProcessaMovimento(IdMov);
+}
+
+void TInvalidaMov::AbreMovimentos(const QString& Condicao, const QVariantList& Valores)
+{
+  Movimentos =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE ") + Condicao + QStringLiteral(" ORDER BY IDMOV"), Valores);
+}
+
+QList<int> TInvalidaMov::IdsMovimentos()
+{
+  QList<int> ids;
+  for (Movimentos->First(); !Movimentos->Eof(); Movimentos->Next())
+    ids << Movimentos->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+  Movimentos->First();
+  return ids;
+}
+
+void TInvalidaMov::DeterminaMovimentos(int IdMov)
+{
+  const int col = CurrentCodColigada();
+  OrigemFaturada = true;
+  if (CodTmv.left(3) == QLatin1String("1.1") && Operacao == OpCancelar && DeterminaGrupoCotacao(IdMov))
+    return;
+  // the selected movement comes from its origin's last billing
+  OrigemFaturada =
+      ExistsSQL(QStringLiteral(
+                    "SELECT 1 FROM TMOVRELAC R, TMOV O WHERE R.CODCOLDESTINO = :1 AND R.IDMOVDESTINO = :2 AND "
+                    "R.TIPORELAC IN ('P', 'Q') AND O.CODCOLIGADA = R.CODCOLORIGEM AND O.IDMOV = R.IDMOVORIGEM AND "
+                    "O.STATUS = 'F' AND R.IDPROCESSO = (SELECT MAX(U.IDPROCESSO) FROM TMOVRELAC U WHERE "
+                    "U.CODCOLORIGEM = R.CODCOLORIGEM AND U.IDMOVORIGEM = R.IDMOVORIGEM AND U.TIPORELAC = 'P')"),
+                {col, IdMov});
+  int processo = -1;
+  if (OrigemFaturada)
+    processo = ExecSQLValor(QStringLiteral("SELECT MAX(IDPROCESSO) FROM TMOVRELAC WHERE CODCOLDESTINO = :1 AND "
+                                           "IDMOVDESTINO = :2 AND TIPORELAC IN ('P', 'Q')"),
+                            {col, IdMov}, -1)
+                   .toInt();
+  if (processo < 0) {
+    TipoGrupo = 0;
+    AbreMovimentos(QStringLiteral("CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
+  } else {
+    TipoGrupo = 1;
+    AbreMovimentos(QStringLiteral("CODCOLIGADA = :1 AND IDMOV IN (SELECT R.IDMOVDESTINO FROM TMOVRELAC R WHERE "
+                                  "R.CODCOLDESTINO = :2 AND R.TIPORELAC IN ('P', 'Q') AND R.IDPROCESSO = :3 AND "
+                                  "EXISTS (SELECT 1 FROM TMOVRELAC S WHERE S.CODCOLDESTINO = :4 AND S.IDMOVDESTINO = "
+                                  ":5 AND S.TIPORELAC IN ('P', 'Q') AND S.CODCOLORIGEM = R.CODCOLORIGEM AND "
+                                  "S.IDMOVORIGEM = R.IDMOVORIGEM))"),
+                   {col, col, processo, col, IdMov});
+  }
+  const int total = IdsMovimentos().size();
+  if (total > 1 &&
+      !InvSim(
+          QStringLiteral("A operação de %1 será realizada não só sobre o movimento selecionado mas sobre os %2 "
+                         "movimentos gerados simultaneamente durante o faturamento do pedido.\rConfirma a operação?")
+              .arg(Operacao)
+              .arg(total)))
+    throw Exception(kInvCancelada);
+}
+
+bool TInvalidaMov::DeterminaGrupoCotacao(int IdMov)
+{
+  const int col = CurrentCodColigada();
+  if (ExecSQLValor(QStringLiteral("SELECT STSCOMPRAS FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov},
+                   QString())
+          .toString()
+          .trimmed() != QLatin1String("G"))
+    return false;
+  // without quotations in this database no movement comes from one
+  if (!InvTemTabela(QStringLiteral("TCCOTACAOITMMOV")))
+    return false;
+  TipoGrupo = 2;
+  const QVariant cotacao =
+      ExecSQLValor(QStringLiteral("SELECT MIN(CODCOTACAO) FROM TCCOTACAOITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 "
+                                  "AND TIPOMOVCOMPRAS = 2"),
+                   {col, IdMov}, 0);
+  AbreMovimentos(QStringLiteral("CODCOLIGADA = :1 AND STATUS <> 'C' AND IDMOV IN (SELECT I.IDMOV FROM TITMMOV I, "
+                                "TCCOTACAOITMMOV C WHERE C.CODCOLIGADA = I.CODCOLIGADA AND C.IDMOV = I.IDMOV AND "
+                                "C.NSEQITMMOV = I.NSEQITMMOV AND I.CODCOLIGADA = :2 AND C.CODCOTACAO = :3 AND "
+                                "C.TIPOMOVCOMPRAS = 2)"),
+                 {col, col, cotacao});
+  const QList<int> ids = IdsMovimentos();
+  bool restringe = false;
+  if (ids.size() > 1) {
+    QVariant permite = 0;
+    if (InvTemTabela(QStringLiteral("TCPARAMETROS"))) {
+      const QVariant filial = Movimentos->FieldByName(QStringLiteral("CODFILIAL"))->Value();
+      permite = ExecSQLValor(QStringLiteral("SELECT PERMITECOTPARCGERADO FROM TCPARAMETROS WHERE CODCOLIGADA = :1 AND "
+                                            "CODFILIAL = :2"),
+                             {col, filial}, QVariant());
+      if (permite.isNull())
+        permite = ExecSQLValor(QStringLiteral("SELECT PERMITECOTPARCGERADO FROM TCPARAMETROS WHERE CODCOLIGADA = :1 "
+                                              "AND (CODFILIAL IS NULL OR CODFILIAL = 0)"),
+                               {col}, 0);
+    }
+    if (permite.toInt() == 1)
+      restringe = true;
+    else if (!InvSim(QStringLiteral("A operação de %1 verificou que existem outros movimentos gerados simultaneamente "
+                                    "durante o faturamento do pedido.\rDeseja cancelar todos os movimentos e reabrir a "
+                                    "cotação?")
+                         .arg(Operacao))) {
+      if (!InvSim(QStringLiteral("ATENÇÃO: os itens que deram origem a esse movimento serão excluídos da "
+                                 "cotação.\r\nConfirma cancelamento do movimento?")))
+        throw Exception(kInvCancelada);
+      restringe = true;
+    }
+  }
+  if (restringe) {
+    AbreMovimentos(QStringLiteral("CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
+    TodosDaCotacao = false;
+  }
+  return !IdsMovimentos().isEmpty();
+}
+
+void TInvalidaMov::ProcessaMovimento(int IdMov)
+{
+  DeterminaMovimentos(IdMov);
+  const QList<int> ids = IdsMovimentos();
+  QStringList textos;
+  for (int id : ids)
+    textos << QString::number(id);
+  TPermissao::VerificaPermissaoMovimentos(Operacao == OpExcluir ? OpExcluir : OpCancelar, textos.join(u';'), true, 0);
+
+  const int col = CurrentCodColigada();
+  const bool formaPagamento = Tmv && Tmv->ProcuraCampo(QStringLiteral("EDITARFORMAPAGAMENTO")) &&
+                              Tmv->ProcuraCampo(QStringLiteral("EDITARFORMAPAGAMENTO"))->GetAsInteger() != 0;
+  if (formaPagamento) {
+    Pagamentos.clear();
+    for (int id : ids)
+      ForEachSQLRecord(QStringLiteral("SELECT IDSEQPAGTO FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                       {col, id}, [this](TDataSet* D) { Pagamentos << D->Fields(0)->AsString(); });
+  }
+
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  const bool propria = !db->InTransaction();
+  if (propria)
+    db->StartTransaction();
+  try {
+    // the selected movement is locked before its status is read again: a second station
+    // doing the same waits here and then finds nothing to do
+    ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = STATUS WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                   {col, IdMov});
+    if (!PodeExecutarOperacao(Operacao, IdMov)) {
+      if (propria)
+        db->Rollback();
+      return;
+    }
+    // the covered movements as they stand now
+    Movimentos->Close();
+    Movimentos->Open();
+
+    TrataMovimentos(IdMov);
+    const QString relacoes = QStringLiteral(
+        "DELETE FROM TMOVRELAC WHERE CODCOL%1 = :1 AND IDMOV%1 = :2 AND "
+        "TIPORELAC IN ('P', 'Q')");
+    if (!OrigemFaturada) {
+      ExecSQLCommand(relacoes.arg(QStringLiteral("DESTINO")), {col, IdMov});
+      ExecSQLCommand(relacoes.arg(QStringLiteral("ORIGEM")), {col, IdMov});
+    }
+    if (TipoGrupo != 0) {
+      ReabreOrigens(IdMov);
+      for (int id : ids)
+        ExecSQLCommand(relacoes.arg(QStringLiteral("DESTINO")), {col, id});
+      for (int id : ids)
+        ExecSQLCommand(relacoes.arg(QStringLiteral("ORIGEM")), {col, id});
+    }
+    if (Operacao == OpExcluir) {
+      // every movement of the group goes whole: none is left behind without its rows
+      for (int id : ids) {
+        ExcluiLinhasFinanceiras(id);
+        ExecSQLCommand(QStringLiteral("DELETE FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, id});
+      }
+    } else {
+      ExcluiLinhasFinanceiras(IdMov);
+      for (int id : ids)
+        ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = :1, DATACANCELAMENTOMOV = :2 WHERE CODCOLIGADA = :3 "
+                                      "AND IDMOV = :4"),
+                       {NovoStatus, DataCancelamento, col, id});
+    }
+    if (formaPagamento) {
+      ExecSQLCommand(QStringLiteral("DELETE FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
+      for (const QString& p : std::as_const(Pagamentos))
+        ExecSQLCommand(QStringLiteral("DELETE FROM TPAGTO WHERE CODCOLIGADA = :1 AND IDSEQPAGTO = :2"),
+                       {col, p.toInt()});
+    }
+    if (propria)
+      db->Commit();
+  } catch (...) {
+    if (propria && db->InTransaction())
+      db->Rollback();
+    throw;
+  }
+}
+
+void TInvalidaMov::ExcluiLinhasFinanceiras(int IdMov)
+{
+  const int col = CurrentCodColigada();
+  const QString lancamentos =
+      QStringLiteral("IDLAN IN (SELECT L.IDLAN FROM FLAN L WHERE L.CODCOLIGADA = :2 AND L.IDMOV = :3)");
+  ExecSQLCommand(QStringLiteral("DELETE FROM TMOVLAN WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
+  ExecSQLCommand(QStringLiteral("DELETE FROM TPAGTO WHERE CODCOLIGADA = :1 AND ") + lancamentos, {col, col, IdMov});
+  ExecSQLCommand(QStringLiteral("DELETE FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
+  for (const char* t : {"FLOGVALORES", "FLANBAIXA"})
+    ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND ").arg(QLatin1String(t)) + lancamentos,
+                   {col, col, IdMov});
+}
+
+void TInvalidaMov::ReabreOrigens(int IdMov)
+{
+  bool reabre = true;
+  if (TQXSPlugin* plugins = QXSPlugin()) {
+    TPlgReabreMovimentoOrigem plg;
+    plg.IdMov = IdMov;
+    plg.Reabre = true;
+    plugins->Commands()->Execute(QStringLiteral("ccOnReabreMovimentoOrigem"), false, &plg);
+    reabre = plg.Reabre;
+  }
+  if (!reabre || !OnReabreOrigem)
+    return;
+  const int col = CurrentCodColigada();
+  // each origin once, however many relations lead to it
+  QList<int> origens;
+  const auto junta = [&origens](TDataSet* D) {
+    const int id = D->Fields(0)->AsInteger();
+    if (!origens.contains(id))
+      origens << id;
+  };
+  if (TipoGrupo == 2 && TodosDaCotacao)
+    ForEachSQLRecord(QStringLiteral(
+                         "SELECT DISTINCT M.IDMOV FROM TMOV M, TCCOTACAOITMMOV C, TMOVRELAC R WHERE "
+                         "M.CODCOLIGADA = :1 AND M.STATUS = 'F' AND C.CODCOLIGADA = M.CODCOLIGADA AND "
+                         "C.IDMOV = M.IDMOV AND C.TIPOMOVCOMPRAS = 1 AND C.CODCOTACAO IN (SELECT "
+                         "S.CODCOTACAO FROM TCCOTACAOITMMOV S WHERE S.CODCOLIGADA = :2 AND S.IDMOV = :3 "
+                         "AND S.TIPOMOVCOMPRAS = 2) AND R.CODCOLORIGEM = M.CODCOLIGADA AND R.IDMOVORIGEM "
+                         "= M.IDMOV AND R.TIPORELAC IN ('P', 'Q') AND R.CODCOLDESTINO = :4 ORDER BY M.IDMOV"),
+                     {col, col, IdMov, col}, junta);
+  else
+    ForEachSQLRecord(QStringLiteral("SELECT DISTINCT R.IDMOVORIGEM FROM TMOVRELAC R, TMOV O WHERE R.CODCOLDESTINO = "
+                                    ":1 AND R.IDMOVDESTINO = :2 AND R.TIPORELAC IN ('P', 'Q') AND O.CODCOLIGADA = "
+                                    "R.CODCOLORIGEM AND O.IDMOV = R.IDMOVORIGEM AND O.STATUS = 'F' ORDER BY "
+                                    "R.IDMOVORIGEM"),
+                     {col, IdMov}, junta);
+  for (int id : std::as_const(origens))
+    OnReabreOrigem(this, id);
+}
+
+// ---------------------------------------------------------------------------------------
+
+bool PodeExecutarOperacao(const QString& Operacao, int IdMov)
+{
+  const QVariant status = ExecSQLValor(QStringLiteral("SELECT STATUS FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                                       {CurrentCodColigada(), IdMov}, QVariant());
+  if (!status.isValid())
+    return false;
+  return !(Operacao == OpCancelar && status.toString().trimmed() == QLatin1String("C"));
+}
+
+void ExecutaOperacaoLista(const QString& CodTmv, TSelectionList* Lista, const QString& Motivo,
+                          const TReabreOrigemEvent& OnReabreOrigem, const QDateTime& Data, const QString& Operacao)
+{
+  TInvalidaMov processador(CodTmv);
+  processador.OnReabreOrigem = OnReabreOrigem;
+  for (int i = 0; i < Lista->Count(); ++i) {
+    const int id = Lista->Strings(i).trimmed().toInt();
+    // open attendances live in the workflow's tables, where this database has them
+    if (InvTemTabela(QStringLiteral("HATENDIMENTOEXT")) && MovimentoTemAtendimento(id))
+      throw Exception(
+          QStringLiteral("Movimento em WorkFlow para aprovação. É necessário concluir o atendimento "
+                         "gerado no QX Cursio!!!"));
+    if (!PodeExecutarOperacao(Operacao, id))
+      continue;
+    processador.Executa(Operacao, id, Motivo, Data);
+  }
+}
+
+void ExecutaOperacaoMovimento(const QString& CodTmv, int IdMov, const QString& Motivo,
+                              const TReabreOrigemEvent& OnReabreOrigem, const QDateTime& Data, const QString& Operacao)
+{
+  TSelectionList lista;
+  lista.AddSelecao(QString::number(IdMov));
+  ExecutaOperacaoLista(CodTmv, &lista, Motivo, OnReabreOrigem, Data, Operacao);
+}
+
+void CancelaMovimento(const QString& CodTmv, int IdMov, const QString& Motivo, const QDateTime& Data,
+                      const QString& Operacao)
+{
+  TSelectionList lista;
+  lista.AddSelecao(QString::number(IdMov));
+  CancelaMovimentos(CodTmv, &lista, Motivo, Data, Operacao);
+}
+
+void CancelaMovimentos(const QString& CodTmv, TSelectionList* Lista, const QString& Motivo, const QDateTime& Data,
+                       const QString& Operacao)
+{
+  TReabrePedido reabre;
+  ExecutaOperacaoLista(
+      CodTmv, Lista, Motivo, [&reabre](TInvalidaMov* S, const QVariant& Id) { reabre.ReabreOrigem(S, Id); }, Data,
+      Operacao);
+}

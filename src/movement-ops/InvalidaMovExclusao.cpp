@@ -1,0 +1,282 @@
+// The rows of a movement deleted table by table, and the reversal, cancel and delete steps
+// of each movement an operation covers.
+#include "InvalidaMov.h"
+#include "InvalidaMovRotinas.h"
+#include "MDCacheTMV.h"
+#include "MDDadosApp.h"
+#include "MDEstoqueInterface.h"
+#include "MDEstornoContabilMov.h"
+#include "MDMovHistorico.h"
+#include "MDMovRotinas.h"
+#include "MDParametros.h"
+#include "MDPlugins.h"
+#include "MDRequisicoesMovimento.h"
+#include "MDReservas.h"
+#include "MDServicosOutrosModulos.h"
+#include "PLPluginMan.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+
+namespace {
+
+TDatabase* BaseSessao()
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  return db;
+}
+
+}  // namespace
+
+bool InvTemTabela(const QString& Tabela) { return ExisteTabela(BaseSessao(), Tabela); }
+
+bool InvTemColuna(const QString& Tabela, const QString& Coluna)
+{
+  return ExisteTabela(BaseSessao(), QStringLiteral("(SELECT %1 FROM %2) C").arg(Coluna, Tabela));
+}
+
+int InvInteiro(TDataSet* D, const char* Nome)
+{
+  const TField* f = D->FindField(QLatin1String(Nome));
+  return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+QString InvTexto(TDataSet* D, const char* Nome)
+{
+  const TField* f = D->FindField(QLatin1String(Nome));
+  return f && !f->IsNull() ? f->AsString().trimmed() : QString();
+}
+
+QString InvTextoTipo(const TTMV* T, const char* Nome)
+{
+  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Nome)) : nullptr;
+  return i && !i->Nulo() ? i->GetAsString().trimmed() : QString();
+}
+
+int InvInteiroTipo(const TTMV* T, const char* Nome) { return InvTextoTipo(T, Nome).toInt(); }
+
+// ---------------------------------------------------------------------------------------
+
+void TExclusaoMov::ExcluiTabela(const QString& Tabela, int IdMov) { ExcluiTabelaItem(Tabela, IdMov, 0); }
+
+void TExclusaoMov::ExcluiTabelaItem(const QString& Tabela, int IdMov, int NSeqItmMov)
+{
+  if (!InvTemTabela(Tabela))
+    return;
+  if (NSeqItmMov <= 0)
+    ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2").arg(Tabela),
+                   {CurrentCodColigada(), IdMov});
+  else
+    ExecSQLCommand(
+        QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = :3").arg(Tabela),
+        {CurrentCodColigada(), IdMov, NSeqItmMov});
+}
+
+void TExclusaoMov::ExcluiRelacoesItens(int IdMov, int NSeqItmMov)
+{
+  const int col = CurrentCodColigada();
+  const bool item = NSeqItmMov > 0;
+  ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRELAC WHERE CODCOLDESTINO = :1 AND IDMOVDESTINO = :2") +
+                     (item ? QStringLiteral(" AND NSEQITMMOVDESTINO = :3") : QString()),
+                 item ? QVariantList{col, IdMov, NSeqItmMov} : QVariantList{col, IdMov});
+  ExcluiReservasMov(IdMov, NSeqItmMov);
+  ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRELAC WHERE CODCOLORIGEM = :1 AND IDMOVORIGEM = :2") +
+                     (item ? QStringLiteral(" AND NSEQITMMOVORIGEM = :3") : QString()),
+                 item ? QVariantList{col, IdMov, NSeqItmMov} : QVariantList{col, IdMov});
+}
+
+void TExclusaoMov::ExcluiItens(TTMV* Tmv, int IdMov, int NSeqItmMov)
+{
+  const int col = CurrentCodColigada();
+  const bool item = NSeqItmMov > 0;
+  for (const char* t : {"TITMMOVRATCCU", "TITMMOVFISCAL", "TITMMOVRATDEP", "TITMMOVGRD", "TTRBMOV", "TITMMOVHISTORICO",
+                        "TITMMOVCOMPL", "TITMLOTEPRD", "TITMNUMSERIEPRD", "TITMMOVBEM", "TITMLOTEPEPSUEPS"})
+    ExcluiTabelaItem(QLatin1String(t), IdMov, NSeqItmMov);
+  // the batch relations of the items, on both sides
+  const QString lotes = QStringLiteral("DELETE FROM TITMLOTEPRDRELAC WHERE CODCOL%1 = :1 AND IDMOV%1 = :2");
+  const QString loteItem = QStringLiteral(" AND NSEQITMMOV%1 = :3");
+  for (const char* lado : {"DESTINO", "ORIGEM"})
+    ExecSQLCommand(lotes.arg(QLatin1String(lado)) + (item ? loteItem.arg(QLatin1String(lado)) : QString()),
+                   item ? QVariantList{col, IdMov, NSeqItmMov} : QVariantList{col, IdMov});
+  // production-order links
+  if (InvInteiroTipo(Tmv, "INTEGRADOFABRIX") != 0)
+    ExcluiTabelaItem(QStringLiteral("KITMMOVITEMORDEM"), IdMov, NSeqItmMov);
+  // every service-order link recorded for the movement and exactly this item sequence
+  if (InvTemTabela(QStringLiteral("RNITMMOV")))
+    ExecSQLCommand(QStringLiteral("DELETE FROM RNITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = :3"),
+                   {col, IdMov, qMax(NSeqItmMov, 0)});
+  ExcluiRelacoesItens(IdMov, NSeqItmMov);
+  ExcluiTabelaItem(QStringLiteral("TITMMOV"), IdMov, NSeqItmMov);
+}
+
+// ---------------------------------------------------------------------------------------
+
+void TInvalidaMov::TrataMovimentos(int IdMov)
+{
+  // quotation reversal: nothing while this database has no quotations
+  for (Movimentos->First(); !Movimentos->Eof(); Movimentos->Next())
+    TrataMovimento(Movimentos.get());
+
+  // freight documents that covered the selected movement
+  if (InvTemTabela(QStringLiteral("TCTRCENTRADA"))) {
+    const int col = CurrentCodColigada();
+    const QVariant liquido =
+        ExecSQLValor(QStringLiteral("SELECT VALORLIQUIDO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                     {col, IdMov}, 0);
+    if (InvTemTabela(QStringLiteral("TCTRCMOV")))
+      ExecSQLCommand(QStringLiteral("UPDATE TCTRCMOV SET QUANTIDADERATEADAS = QUANTIDADERATEADAS - 1, VALORRATEADO = "
+                                    "VALORRATEADO - :1 WHERE CODCOLIGADA = :2 AND IDMOV IN (SELECT E.IDMOVCTRC FROM "
+                                    "TCTRCENTRADA E WHERE E.CODCOLIGADA = :3 AND E.IDMOVNF = :4)"),
+                     {liquido, col, col, IdMov});
+    ExecSQLCommand(QStringLiteral("DELETE FROM TCTRCENTRADA WHERE CODCOLIGADA = :1 AND IDMOVNF = :2"), {col, IdMov});
+    if (InvTemTabela(QStringLiteral("TCTRC")))
+      ExecSQLCommand(QStringLiteral("DELETE FROM TCTRC WHERE CODCOLIGADA = :1 AND IDMOVCOBERTO = :2"), {col, IdMov});
+  }
+}
+
+void TInvalidaMov::TrataMovimento(TDataSet* Mov)
+{
+  if (InvTexto(Mov, "STATUS") != QLatin1String("C")) {
+    EstornaEstoque(Mov);
+    EstornaOrcamento(Mov);
+  }
+  if (Operacao == OpExcluir)
+    ExcluiDependencias(Mov);
+  else
+    CancelaDependencias(Mov);
+}
+
+void TInvalidaMov::EstornaEstoque(TDataSet* Mov)
+{
+  TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  if (!par || !par->EstoqueAtivo())
+    return;
+  const QString status = InvTexto(Mov, "STATUS");
+  if (InvTexto(Mov, "CODTMV").left(3) == QLatin1String("3.2") || status == QLatin1String("C") ||
+      !Mov->FieldByName(QStringLiteral("IDLOTEPROCESSOREFAT"))->IsNull() ||
+      InvInteiro(Mov, "GERADOPORCONTATRABALHO") != 0)
+    return;
+  const bool processado = InvTextoTipo(Tmv, "STATUSINICIAL") != QLatin1String("R") ||
+                          (status != QLatin1String("R") &&
+                           (!UsaObjetoManutencao(InvTexto(Mov, "IDOBJRN")) || InvInteiro(Mov, "FLAGPROCESSADO") == 1));
+  if (processado)
+    AtualizaEstoqueMov(Mov, Tmv, true, nullptr, true);
+}
+
+void TInvalidaMov::EstornaOrcamento(TDataSet* Mov)
+{
+  bool desfaz = true;
+  if (TQXSPlugin* plugins = QXSPlugin()) {
+    TPlgGenerico plg;
+    plg.DataSet = Mov;
+    plg.Resultado = true;
+    plugins->Commands()->Execute(QStringLiteral("ccOnDesfazBaixaOrcamento"), false, &plg);
+    desfaz = plg.Resultado.toBool();
+  }
+  if (desfaz)
+    OrcamentoMovimento(InvTexto(Mov, "CODTMV"), InvInteiro(Mov, "IDMOV"), false);
+}
+
+void TInvalidaMov::CancelaDependencias(TDataSet* Mov)
+{
+  const int col = CurrentCodColigada();
+  const int id = InvInteiro(Mov, "IDMOV");
+  // re-invoicing: the source invoice's items of these products can be re-invoiced again
+  if (InvInteiro(Mov, "IDLOTEPROCESSOREFAT") > 0 && InvInteiro(Mov, "IDMOVRELAC") > 0)
+    ExecSQLCommand(QStringLiteral("UPDATE TITMMOV SET FLAGREFATURAMENTO = 0 WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
+                                  "IDPRD IN (SELECT I.IDPRD FROM TITMMOV I WHERE I.CODCOLIGADA = :3 AND I.IDMOV = :4)"),
+                   {col, InvInteiro(Mov, "IDMOVRELAC"), col, id});
+  CriaFinanceiro()->CancelaFinanceiroMovimento(id, true, DataCancelamento.date());
+  ExcluiContabilidadeMov(id, Mov->FieldByName(QStringLiteral("CODLOTE"))->Value(),
+                         InvInteiro(Mov, "CONTABILIZADOPORTOTAL") == 1, true);
+  const QString historico = QStringLiteral("Motivo do Cancelamento: ") + Motivo + u'\r' + QStringLiteral("Usuario: ") +
+                            MdDadosApp()->GetCodUsuario() + u'\r' + QStringLiteral("Data: ") +
+                            DataCancelamento.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\r\r") +
+                            LeHistoricoMov(id);
+  if (!GravaHistoricoMov(col, id, historico, Motivo))
+    throw Exception(QStringLiteral("Erro ao atualizar histórico do movimento!"));
+  ReabreItensContrato(id);
+  Exclusao->ExcluiRelacoesItens(id, 0);
+}
+
+void TInvalidaMov::ReabreItensContrato(int IdMov)
+{
+  if (!InvTemTabela(QStringLiteral("TITMCNT")))
+    return;
+  const int col = CurrentCodColigada();
+  if (!ExistsSQL(QStringLiteral("SELECT 1 FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND IDCNT IS NOT NULL"),
+                 {col, IdMov}))
+    return;
+  // one form for both backends: the contract items named by the movement's items
+  const QString doMovimento = QStringLiteral(
+      "EXISTS (SELECT 1 FROM TITMMOV I WHERE I.CODCOLIGADA = :1 AND I.IDMOV = :2 AND I.CODCOLIGADA = "
+      "TITMCNT.CODCOLIGADA AND I.IDCNT = TITMCNT.IDCNT AND I.NSEQITMCNT = TITMCNT.NSEQITMCNT)");
+  const int parciais =
+      ExecSQLCommand(QStringLiteral("UPDATE TITMCNT SET STATUSFAT = 'P' WHERE ") + doMovimento +
+                         QStringLiteral(" AND EXISTS (SELECT 1 FROM TITMMOV O, TMOV M WHERE O.CODCOLIGADA = "
+                                        "TITMCNT.CODCOLIGADA AND O.IDCNT = TITMCNT.IDCNT AND O.NSEQITMCNT = "
+                                        "TITMCNT.NSEQITMCNT AND O.IDMOV <> :3 AND M.CODCOLIGADA = O.CODCOLIGADA AND "
+                                        "M.IDMOV = O.IDMOV AND M.STATUS = 'C')"),
+                     {col, IdMov, IdMov});
+  if (parciais == 0)
+    ExecSQLCommand(QStringLiteral("UPDATE TITMCNT SET STATUSFAT = 'A' WHERE ") + doMovimento, {col, IdMov});
+  if (InvTemTabela(QStringLiteral("TITMCNTMEDICAO")) &&
+      InvTemColuna(QStringLiteral("TITMMOV"), QStringLiteral("NSEQITMCNTMEDICAO")))
+    ExecSQLCommand(QStringLiteral("UPDATE TITMCNTMEDICAO SET STATUS = 0 WHERE EXISTS (SELECT 1 FROM TITMMOV I WHERE "
+                                  "I.CODCOLIGADA = :1 AND I.IDMOV = :2 AND I.CODCOLIGADA = TITMCNTMEDICAO.CODCOLIGADA "
+                                  "AND I.IDCNT = TITMCNTMEDICAO.IDCNT AND I.NSEQITMCNT = TITMCNTMEDICAO.NSEQITMCNT AND "
+                                  "I.NSEQITMCNTMEDICAO = TITMCNTMEDICAO.NSEQMEDICAO)"),
+                   {col, IdMov});
+}
+
+void TInvalidaMov::ExcluiDependencias(TDataSet* Mov)
+{
+  const int col = CurrentCodColigada();
+  const int id = InvInteiro(Mov, "IDMOV");
+  CriaFinanceiro()->VerificaGerouFatura(id, nullptr, true);
+  ExcluiContabilidadeMov(id, Mov->FieldByName(QStringLiteral("CODLOTE"))->Value(),
+                         InvInteiro(Mov, "CONTABILIZADOPORTOTAL") == 1, true);
+  // "V" relations where the movement is the origin, with their item rows
+  ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRELAC WHERE EXISTS (SELECT 1 FROM TMOVRELAC R WHERE "
+                                "R.CODCOLORIGEM = :1 AND R.IDMOVORIGEM = :2 AND R.TIPORELAC = 'V' AND R.CODCOLORIGEM = "
+                                "TITMMOVRELAC.CODCOLORIGEM AND R.IDMOVORIGEM = TITMMOVRELAC.IDMOVORIGEM)"),
+                 {col, id});
+  ExecSQLCommand(QStringLiteral(
+                     "DELETE FROM TMOVRELAC WHERE CODCOLORIGEM = :1 AND IDMOVORIGEM = :2 AND TIPORELAC = 'V'"),
+                 {col, id});
+  Exclusao->ExcluiTabela(QStringLiteral("TMOVLOGFAT"), id);
+  Exclusao->ExcluiTabela(QStringLiteral("TITMMOVLOGFAT"), id);
+  if (InvInteiro(Mov, "IDMOVCFO") != 0)
+    ExecSQLCommand(QStringLiteral("UPDATE TMOV SET IDMOVCFO = NULL WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, id});
+  for (const char* t : {"TMOVAPROVA", "TMOVATEND", "TTRBMOV"})
+    Exclusao->ExcluiTabela(QLatin1String(t), id);
+  Exclusao->ExcluiItens(Tmv, id, 0);
+  ExecSQLCommand(QStringLiteral("UPDATE TMOV SET IDMOVPEDDESDOBRADO = NULL WHERE CODCOLIGADA = :1 AND "
+                                "IDMOVPEDDESDOBRADO = :2"),
+                 {col, id});
+  for (const char* t : {"TMOVHISTORICO", "TMOVCOMPL", "TMOVPAGTO", "TMOVRATCCU", "TMOVRATDEP", "TMOVSUGESTAO",
+                        "TMOVSEPARACAO", "TCTRC", "TMOVDISPOSITIVO", "ZMOVRESUMOTRBIT"})
+    Exclusao->ExcluiTabela(QLatin1String(t), id);
+  ExecSQLCommand(QStringLiteral(
+                     "DELETE FROM TMOVRELAC WHERE CODCOLDESTINO = :1 AND IDMOVDESTINO = :2 AND TIPORELAC = 'V'"),
+                 {col, id});
+  for (const char* t : {"TCTRCMOV", "TNFTERCEIROS", "TMOVTRANSP", "TMOVFISCAL", "TNFE", "TMOVORCAMENTO",
+                        "TMOVINTEGRADO", "TCOMPONENTECARGA", "TMOVNORMA"})
+    Exclusao->ExcluiTabela(QLatin1String(t), id);
+  // the rest a deleted movement leaves: its boxes, lines, fiscal texts and relations of
+  // any other kind
+  LiberaCaixasMovimento(col, id);
+  for (const char* t :
+       {"ZMOVRAT", "ZMOVCONT", "TMOVNFECAMPOSLIVRES", "TCHAVEACESSOREF", "TMOVLAN", "ZLOTEMOVSTATUS", "ZTEMPLOTE"})
+    Exclusao->ExcluiTabela(QLatin1String(t), id);
+  ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRELAC WHERE (CODCOLORIGEM = :1 AND IDMOVORIGEM = :2) OR "
+                                "(CODCOLDESTINO = :3 AND IDMOVDESTINO = :4)"),
+                 {col, id, col, id});
+  ExecSQLCommand(QStringLiteral("DELETE FROM TMOVRELAC WHERE ((CODCOLORIGEM = :1 AND IDMOVORIGEM = :2) OR "
+                                "(CODCOLDESTINO = :3 AND IDMOVDESTINO = :4)) AND TIPORELAC NOT IN ('P', 'Q')"),
+                 {col, id, col, id});
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include <QtCore/QString>
+
+class TDataSet;
+class TTMV;
+
+// Small readers shared by the cancellation, deletion and reopening of movements.
+bool InvTemTabela(const QString& Tabela);
+bool InvTemColuna(const QString& Tabela, const QString& Coluna);
+int InvInteiro(TDataSet* D, const char* Nome);
+QString InvTexto(TDataSet* D, const char* Nome);
+QString InvTextoTipo(const TTMV* T, const char* Nome);
+int InvInteiroTipo(const TTMV* T, const char* Nome);

@@ -1,0 +1,473 @@
+// Cancelling, writing off and deleting movements: an invoice billed from an order by the
+// billing engine taken out of the books through the list's hosted forms and by identifier,
+// with the order reopened; the operation words and states; refusals that change nothing.
+#include "FaturaMov.h"
+#include "FaturaMovServico.h"
+#include "InvalidaMov.h"
+#include "LinhasConsulta.h"
+#include "MDClasses.h"
+#include "MDMovHistorico.h"
+#include "MDMovimentoServ.h"
+#include "MDPlugins.h"
+#include "PLPluginMan.h"
+#include "MDvMovimentoComandos.h"
+#include "ModuloMovimentoFixture.h"
+#include "QXSInterop.h"
+#include "UiScript.h"
+#include "db/TField.h"
+#include "interop/HostedObjects.h"
+#include <functional>
+
+namespace {
+
+// Registers a plug-in command for the test and removes it after.
+struct ComandoPlugin {
+  ComandoPlugin(const QString& Evento, const TNotifyEvent& Acao)
+  {
+    QXSPlugin()->Commands()->LoadingOwner = this;
+    QXSPlugin()->Commands()->Add(QStringLiteral("Teste"), Evento, 0, 0, Acao);
+    QXSPlugin()->Commands()->LoadingOwner = nullptr;
+  }
+  ~ComandoPlugin() { QXSPlugin()->Commands()->RemoveOwner(this); }
+};
+
+class InvalidaMovDb : public ModuloMovimentoSession {
+protected:
+  void SetUp() override
+  {
+    qxui::App();
+    ModuloMovimentoSession::SetUp();
+    // sales orders billed into the sale type of the fixture
+    Tipo(QStringLiteral("2.1.01"), {{"CODLOC", "01"}});
+    TodosDireitos(QStringLiteral("2.1.01"));
+    Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.1.01', 'P', 1)");
+    Exec("INSERT INTO TTMVFATURAMENTO (CODCOLIGADA, CODTMV, CODTMVFAT) VALUES (1, '2.1.01', '2.2.01')");
+    Exec("INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO, DATAINICIAL, DATAFINAL) VALUES (1, 6, :1, :2)",
+         {QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QDateTime(QDate(2099, 12, 31), QTime(0, 0))});
+    RegistraFaturamentoPedidos();
+    RegistraCancelamentoMovimento();
+  }
+  void TearDown() override
+  {
+    UnregisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmMovCancel"));
+    ModuloMovimentoSession::TearDown();
+  }
+
+  // An order of company 1 with its items (product, quantity).
+  void Pedido(int IdMov, const QList<std::pair<int, double>>& Itens)
+  {
+    Exec(
+        "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, CODLOC, NUMEROMOV, SERIE, STATUS, CODCOLCFO, "
+        "CODCFO, DATAEMISSAO, DATAMOVIMENTO) VALUES (1, :1, '2.1.01', 1, '01', :2, 'P', 'A', 1, 'C001', :3, :4)",
+        {IdMov, QString::number(IdMov), QDateTime(QDate(2024, 6, 10), QTime(0, 0)),
+         QDateTime(QDate(2024, 6, 10), QTime(0, 0))});
+    int seq = 0;
+    for (const auto& [produto, quantidade] : Itens) {
+      ++seq;
+      Exec(
+          "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
+          "QUANTIDADEARECEBER, PRECOUNITARIO, CODUND) VALUES (1, :1, :2, :3, :4, :5, :6, 10, 'UN')",
+          {IdMov, seq, seq, produto, quantidade, quantidade});
+    }
+  }
+
+  // The orders billed by the engine into one invoice, confirmed as shown; its IDMOV.
+  int Fatura(const QList<int>& Pedidos)
+  {
+    qxui::Script script;
+    script.Answer(mrOk, QStringLiteral("Movimento(s) Faturado(s) com Sucesso !"));
+    TFaturaMov motor;
+    motor.OnEscolheTipoMovimento = [](TDataSet* Tipos) {
+      return Tipos->Locate(QStringLiteral("CODTMV"), QStringLiteral("2.2.01"), {}) ? 1 : 2;
+    };
+    motor.OnExibeMovimento = [this](TFaturamentoContexto* C) {
+      if (C->Modo != QLatin1String("F"))
+        return 1;
+      if (Cab("NUMEROMOV")->IsNull() && !Cab("NUMEROMOV")->ReadOnly)
+        Cab("NUMEROMOV")->SetAsString(QStringLiteral("%1").arg(++Numero, 6, 10, QLatin1Char('0')));
+      return 1;
+    };
+    TSelectionList selecao;
+    for (int p : Pedidos)
+      selecao.AddSelecao(QString::number(p));
+    motor.Fatura(&selecao, QString());
+    return Conta(QStringLiteral("SELECT MAX(IDMOV) FROM TMOV WHERE CODTMV = '2.2.01'"));
+  }
+
+  QStringList Linhas(const char* Sql, const QVariantList& Valores = {})
+  {
+    return LinhasConsulta(Db, QLatin1String(Sql), Valores);
+  }
+  QStringList Pedidos()
+  {
+    return Linhas(
+        "SELECT M.IDMOV, M.STATUS, I.NSEQITMMOV, I.QUANTIDADE, I.QUANTIDADEARECEBER FROM TMOV M, TITMMOV I WHERE "
+        "I.CODCOLIGADA = M.CODCOLIGADA AND I.IDMOV = M.IDMOV AND M.CODTMV = '2.1.01' ORDER BY 1, 3");
+  }
+  // Every row of the movement's own tables and relations, one line per table that has any.
+  QStringList RestosDe(int IdMov)
+  {
+    QStringList r;
+    for (const char* t : {"TMOV", "TITMMOV", "TTRBMOV", "TMOVHISTORICO", "TITMMOVHISTORICO", "TMOVCOMPL",
+                          "TITMMOVCOMPL", "TMOVPAGTO", "TMOVRATCCU", "TITMMOVRATCCU", "TITMLOTEPRD", "TMOVFISCAL",
+                          "TITMMOVFISCAL", "TMOVTRANSP", "ZMOVCONT", "FLAN", "FFAT", "TMOVLAN"})
+      if (const int n =
+              Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODCOLIGADA = 1 AND IDMOV = :1").arg(QLatin1String(t)),
+                    {IdMov}))
+        r << QStringLiteral("%1: %2").arg(QLatin1String(t)).arg(n);
+    for (const char* t : {"TMOVRELAC", "TITMMOVRELAC"})
+      if (const int n = Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDMOVORIGEM = :1 OR IDMOVDESTINO = :2")
+                                  .arg(QLatin1String(t)),
+                              {IdMov, IdMov}))
+        r << QStringLiteral("%1: %2").arg(QLatin1String(t)).arg(n);
+    return r;
+  }
+
+  // Runs the hosted form as the list does, through the interop host.
+  void Forma(const QString& Forma, const QString& Requisicao)
+  {
+    TQXSInteropX host;
+    QXSInteropX = &host;
+    host.ExecuteZ(Forma, Requisicao, QStringLiteral("Trivax.Ws"), false);
+    QXSInteropX = nullptr;
+  }
+
+  QString Recusa(const std::function<void()>& Fazer)
+  {
+    try {
+      Fazer();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QString();
+  }
+
+  // A stored sale of the invoice type with one item of product 10.
+  void Venda(int IdMov, const char* Status = "N")
+  {
+    Exec(
+        "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, CODLOC, NUMEROMOV, SERIE, STATUS, CODCOLCFO, "
+        "CODCFO, DATAEMISSAO, DATAMOVIMENTO) VALUES (1, :1, '2.2.01', 1, '01', :2, 'A', :3, 1, 'C001', :4, :5)",
+        {IdMov, QString::number(IdMov), QString::fromLatin1(Status), QDateTime(QDate(2024, 6, 10), QTime(0, 0)),
+         QDateTime(QDate(2024, 6, 10), QTime(0, 0))});
+    Exec(
+        "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
+        "CODUND) VALUES (1, :1, 1, 1, 10, 1, 10, 'UN')",
+        {IdMov});
+  }
+  // An order (three units) billed whole, one unit into each invoice, in one run.
+  void Grupo(const QList<int>& Faturas, int Processo, int IdPedido = 101)
+  {
+    Pedido(IdPedido, {{10, 3}});
+    Exec("UPDATE TMOV SET STATUS = 'F' WHERE IDMOV = :1", {IdPedido});
+    Exec("UPDATE TITMMOV SET QUANTIDADEARECEBER = 0 WHERE IDMOV = :1", {IdPedido});
+    for (int f : Faturas) {
+      Venda(f);
+      InsereRelacMov(IdPedido, f, QStringLiteral("P"), Processo);
+      InsereRelacItmMov(IdPedido, 1, 1, f, 1, 1);
+    }
+  }
+  QStringList Status(const QList<int>& Ids)
+  {
+    QStringList r;
+    for (int id : Ids) {
+      const QStringList l = Linhas("SELECT STATUS FROM TMOV WHERE IDMOV = :1", {id});
+      r << (l.isEmpty() ? QStringLiteral("-") : l.first());
+    }
+    return r;
+  }
+
+  int Numero = 0;
+};
+
+// The list's cancellation request for an invoice billed from an order: the invoice is "C"
+// with the request's date and the reason in its history, its relations are gone and the
+// order is open again with everything to receive.
+TEST_P(InvalidaMovDb, CancellingABilledInvoiceReopensItsOrder)
+{
+  Pedido(101, {{10, 5}, {11, 2}});
+  const int fatura = Fatura({101});
+  ASSERT_GT(fatura, 0);
+  ASSERT_EQ(Pedidos(), (QStringList{"101 | F | 1 | 5 | 0", "101 | F | 2 | 2 | 0"}));
+  ASSERT_FALSE(Linhas("SELECT TIPORELAC FROM TMOVRELAC WHERE IDMOVDESTINO = :1", {fatura}).isEmpty());
+
+  Forma(QStringLiteral("Trivax.Ws.frmMovCancel"),
+        RequisicaoCancelamento(1, QStringLiteral("ANA"), QDate(2024, 6, 20), 6, fatura,
+                               QStringLiteral("Cliente desistiu"), 1));
+
+  EXPECT_EQ(Linhas("SELECT STATUS, DATACANCELAMENTOMOV FROM TMOV WHERE IDMOV = :1", {fatura}),
+            QStringList{QStringLiteral("C | 20/06/2024")});
+  const QString historico = ExecSQLValorDB(Db,
+                                           QStringLiteral("SELECT COALESCE(HISTORICOLONGO, HISTORICOCURTO) FROM "
+                                                          "TMOVHISTORICO WHERE IDMOV = :1"),
+                                           {fatura}, QString())
+                                .toString();
+  EXPECT_TRUE(historico.startsWith(QStringLiteral("Motivo do Cancelamento: Cliente desistiu\r")));
+  EXPECT_TRUE(historico.contains(QStringLiteral("Data: 20/06/2024")));
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TMOVRELAC WHERE IDMOVDESTINO = :1 OR IDMOVORIGEM = :2", {fatura, fatura}),
+            QStringList{QStringLiteral("0")});
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TITMMOVRELAC WHERE IDMOVDESTINO = :1", {fatura}),
+            QStringList{QStringLiteral("0")});
+  EXPECT_EQ(Pedidos(), (QStringList{"101 | A | 1 | 5 | 5", "101 | A | 2 | 2 | 2"}));
+  // the invoice keeps its items
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1"), {fatura}), 2);
+}
+
+// The list's deletion request: no row of the invoice remains and its order is reopened.
+TEST_P(InvalidaMovDb, DeletingABilledInvoiceLeavesNoRowAndReopensItsOrder)
+{
+  Pedido(101, {{10, 5}});
+  Pedido(102, {{11, 3}});
+  const int fatura = Fatura({101, 102});
+  ASSERT_GT(fatura, 0);
+  Forma(QStringLiteral("Trivax.Ws.frmMovExclui"),
+        RequisicaoExclusaoMovimento(1, QStringLiteral("ANA"), QString::number(fatura)));
+  EXPECT_EQ(RestosDe(fatura), QStringList());
+  EXPECT_EQ(Pedidos(), (QStringList{"101 | A | 1 | 5 | 5", "102 | A | 1 | 3 | 3"}));
+}
+
+// The words and states of the operation, on an invoice of its own each time.
+TEST_P(InvalidaMovDb, OperationWordsAndStates)
+{
+  const auto venda = [this](int IdMov, const char* Status) {
+    Exec(
+        "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, CODLOC, NUMEROMOV, SERIE, STATUS, CODCOLCFO, "
+        "CODCFO, DATAEMISSAO, DATAMOVIMENTO) VALUES (1, :1, '2.2.01', 1, '01', :2, 'A', :3, 1, 'C001', :4, :5)",
+        {IdMov, QString::number(IdMov), QString::fromLatin1(Status), QDateTime(QDate(2024, 6, 10), QTime(0, 0)),
+         QDateTime(QDate(2024, 6, 10), QTime(0, 0))});
+    Exec(
+        "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
+        "CODUND) VALUES (1, :1, 1, 1, 10, 1, 10, 'UN')",
+        {IdMov});
+  };
+  if (!ExisteTabela(Db, QStringLiteral("HATENDIMENTOEXT")))
+    Exec(
+        "CREATE TABLE HATENDIMENTOEXT (CODCOLIGADA SMALLINT, CODATENDIMENTO INTEGER, CODLOCAL INTEGER, CODSTATUS "
+        "VARCHAR(1))");
+  const QDateTime data(QDate(2024, 6, 21), QTime(0, 0));
+  const struct {
+    const char* Caso;
+    const char* Palavra;
+    const char* StatusAntes;  // nullptr: no such movement
+    bool Atendimento;
+    const char* Mensagem;
+    const char* Depois;  // status and cancellation date; "-" no row
+  } casos[] = {
+      {"cancelar", "cancelar", "A", false, "", "C | 21/06/2024"},
+      {"perda", "lançar como perda", "A", false, "", "D | 21/06/2024"},
+      {"excluir", "excluir", "A", false, "", "-"},
+      {"maiúscula", "Cancelar", "A", false, "Operação a ser executada ainda não definida!", "A | <nulo>"},
+      {"maiúscula sem movimento", "Cancelar", nullptr, false, "", "-"},
+      {"sem movimento", "cancelar", nullptr, false, "", "-"},
+      {"já cancelado", "cancelar", "C", false, "", "C | <nulo>"},
+      {"atendimento aberto", "cancelar", "A", true,
+       "Movimento em WorkFlow para aprovação. É necessário concluir o atendimento gerado no QX Cursio!!!",
+       "A | <nulo>"},
+  };
+  int id = 500;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    ++id;
+    if (c.StatusAntes)
+      venda(id, c.StatusAntes);
+    if (c.Atendimento) {
+      Exec(
+          "INSERT INTO TMOVATEND (CODCOLIGADA, IDMOV, CODATENDIMENTO, CODLOCAL, CODCOLIGADAATEND) VALUES (1, :1, 7, "
+          "1, 1)",
+          {id});
+      Exec("INSERT INTO HATENDIMENTOEXT (CODCOLIGADA, CODATENDIMENTO, CODLOCAL, CODSTATUS) VALUES (1, 7, 1, 'A')");
+    }
+    EXPECT_EQ(Recusa([&] {
+                CancelaMovimento(QStringLiteral("2.2.01"), id, QStringLiteral("teste"), data,
+                                 QString::fromUtf8(c.Palavra));
+              }),
+              QString::fromUtf8(c.Mensagem));
+    const QStringList depois = Linhas("SELECT STATUS, DATACANCELAMENTOMOV FROM TMOV WHERE IDMOV = :1", {id});
+    EXPECT_EQ(depois.isEmpty() ? QStringLiteral("-") : depois.first(), QString::fromUtf8(c.Depois));
+  }
+  // without the right to cancel the check's refusal comes back and nothing changes
+  venda(600, "A");
+  Exec("UPDATE TUSRTMV SET CANCELAR = 0 WHERE CODTMV = '2.2.01'");
+  EXPECT_FALSE(Recusa([&] { CancelaMovimento(QStringLiteral("2.2.01"), 600, QString(), data, OpCancelar); }).isEmpty());
+  EXPECT_EQ(Linhas("SELECT STATUS FROM TMOV WHERE IDMOV = 600"), QStringList{QStringLiteral("A")});
+}
+
+// A refusal while the order is reopened (its stock closed at its date) undoes the whole
+// cancellation: invoice, relations and order as before.
+TEST_P(InvalidaMovDb, ARefusalWhileReopeningChangesNothing)
+{
+  Pedido(101, {{10, 5}});
+  const int fatura = Fatura({101});
+  ASSERT_GT(fatura, 0);
+  const QStringList cabecalho = Linhas("SELECT STATUS, DATACANCELAMENTOMOV FROM TMOV WHERE IDMOV = :1", {fatura});
+  const QStringList relacoes = Linhas("SELECT IDMOVORIGEM, IDMOVDESTINO, TIPORELAC FROM TMOVRELAC ORDER BY 1, 2");
+  const QStringList itens = Linhas(
+      "SELECT IDMOVORIGEM, NSEQITMMOVORIGEM, IDMOVDESTINO, NSEQITMMOVDESTINO FROM TITMMOVRELAC ORDER BY 1, 2, 3");
+  // the order's type moves stock and the stock is closed on the order's date
+  Exec("UPDATE TITMTMV SET EFEITOSALDOA1 = 'D' WHERE CODTMV = '2.1.01'");
+  if (Conta(QStringLiteral("SELECT COUNT(*) FROM zPAR WHERE CODCOLIGADA = 1")) == 0)
+    Exec("INSERT INTO zPAR (CODCOLIGADA) VALUES (1)");
+  Exec("UPDATE zPAR SET DATAFECHAMENTOESTOQUE = :1 WHERE CODCOLIGADA = 1",
+       {QDateTime(QDate(2024, 6, 15), QTime(0, 0))});
+  LimpaCachesModulo();
+  EXPECT_EQ(Recusa([&] {
+              CancelaMovimento(QStringLiteral("2.2.01"), fatura, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)),
+                               OpCancelar);
+            }),
+            QStringLiteral("Pedido Nº: 101 Série: P Tipo: 2.1.01 \r\ncom data de movimento anterior ao fechamento do "
+                           "estoque!"));
+  EXPECT_EQ(Linhas("SELECT STATUS, DATACANCELAMENTOMOV FROM TMOV WHERE IDMOV = :1", {fatura}), cabecalho);
+  EXPECT_EQ(Linhas("SELECT IDMOVORIGEM, IDMOVDESTINO, TIPORELAC FROM TMOVRELAC ORDER BY 1, 2"), relacoes);
+  EXPECT_EQ(Linhas("SELECT IDMOVORIGEM, NSEQITMMOVORIGEM, IDMOVDESTINO, NSEQITMMOVDESTINO FROM TITMMOVRELAC ORDER "
+                   "BY 1, 2, 3"),
+            itens);
+  EXPECT_EQ(Pedidos(), QStringList{QStringLiteral("101 | F | 1 | 5 | 0")});
+}
+
+// A billing that made three invoices: cancelling one asks about the three; Yes cancels them
+// all and hands the order over once, No changes nothing. A later billing of the same order
+// leaves the group: only the invoice is cancelled and no order is reopened.
+TEST_P(InvalidaMovDb, GroupOfABillingRun)
+{
+  const QString pergunta = QStringLiteral(
+      "A operação de cancelar será realizada não só sobre o movimento selecionado mas sobre os 3 movimentos gerados "
+      "simultaneamente durante o faturamento do pedido.\rConfirma a operação?");
+  const struct {
+    const char* Caso;
+    int Resposta;  // 0: no question expected
+    int ProcessoPosterior;  // a later billing of the order
+    const char* Mensagem;
+    QStringList Depois;
+    QList<int> Reabertos;
+  } casos[] = {
+      {"sim", mrYes, 0, "", {"C", "C", "C"}, {1}},
+      {"não", mrNo, 0, "Operação cancelada pelo usuário!", {"N", "N", "N"}, {}},
+      {"faturamento posterior", 0, 9, "", {"N", "C", "N"}, {}},
+  };
+  int base = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    base += 10;
+    const int pedido = 100 + base;
+    Grupo({200 + base + 1, 200 + base + 2, 200 + base + 3}, base, pedido);
+    if (c.ProcessoPosterior) {
+      Venda(200 + base + 4);
+      InsereRelacMov(pedido, 200 + base + 4, QStringLiteral("P"), base + c.ProcessoPosterior);
+    }
+    qxui::Script script;
+    if (c.Resposta)
+      script.Answer(c.Resposta, pergunta);
+    QList<int> reabertos;
+    TSelectionList lista;
+    lista.AddSelecao(QString::number(200 + base + 2));
+    EXPECT_EQ(Recusa([&] {
+                ExecutaOperacaoLista(
+                    QStringLiteral("2.2.01"), &lista, QString(),
+                    [&reabertos](TInvalidaMov*, const QVariant& Id) { reabertos << Id.toInt(); },
+                    QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpCancelar);
+              }),
+              QString::fromUtf8(c.Mensagem));
+    EXPECT_EQ(Status({200 + base + 1, 200 + base + 2, 200 + base + 3}), c.Depois);
+    QList<int> esperados;
+    for (int r : c.Reabertos)
+      esperados << pedido * r;
+    EXPECT_EQ(reabertos, esperados);
+    const int relacoes =
+        Conta(QStringLiteral("SELECT COUNT(*) FROM TMOVRELAC WHERE IDMOVDESTINO = :1"), {200 + base + 2});
+    EXPECT_EQ(relacoes, QString::fromUtf8(c.Mensagem).isEmpty() ? 0 : 1);
+  }
+}
+
+// Deleting one invoice of the group deletes the three whole, relations included, and
+// reopens the order; a failure in the second invoice undoes the first one's too.
+TEST_P(InvalidaMovDb, GroupDeletedWholeOrNotAtAll)
+{
+  Grupo({201, 202, 203}, 5);
+  qxui::Script script;
+  {
+    // the budget plug-in of the second invoice refuses
+    ComandoPlugin falha(QStringLiteral("ccOnDesfazBaixaOrcamento"), [](QObject* P) {
+      auto* plg = qobject_cast<TPlgGenerico*>(P);
+      if (plg && plg->DataSet->FieldByName(QStringLiteral("IDMOV"))->AsInteger() == 202)
+        throw Exception(QStringLiteral("Orçamento bloqueado."));
+    });
+    script.Answer(mrYes, QString());
+    EXPECT_EQ(Recusa([&] {
+                CancelaMovimento(QStringLiteral("2.2.01"), 201, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)),
+                                 OpExcluir);
+              }),
+              QStringLiteral("Orçamento bloqueado."));
+    EXPECT_EQ(Status({201, 202, 203}), (QStringList{"N", "N", "N"}));
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV IN (201, 202, 203)")), 3);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOVRELAC")), 3);
+    EXPECT_EQ(Pedidos(), QStringList{QStringLiteral("101 | F | 1 | 3 | 0")});
+  }
+  script.Answer(mrYes, QString());
+  CancelaMovimento(QStringLiteral("2.2.01"), 201, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpExcluir);
+  for (int f : {201, 202, 203})
+    EXPECT_EQ(RestosDe(f), QStringList()) << f;
+  EXPECT_EQ(Pedidos(), QStringList{QStringLiteral("101 | A | 1 | 3 | 3")});
+}
+
+// One item deleted with what hangs on it: its every service-order link, its relations and
+// taxes; the other item keeps its own.
+TEST_P(InvalidaMovDb, OneItemDeletedWithEveryLinkOfIt)
+{
+  if (!ExisteTabela(Db, QStringLiteral("RNITMMOV")))
+    Exec(
+        "CREATE TABLE RNITMMOV (CODCOLIGADA SMALLINT, IDMOV INTEGER, NSEQITMMOV INTEGER, CODCOLIGADAOS SMALLINT, "
+        "IDMOVOS INTEGER, NSEQITMMOVOS INTEGER)");
+  Venda(300);
+  Exec(
+      "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
+      "CODUND) VALUES (1, 300, 2, 2, 11, 1, 10, 'UN')");
+  Venda(301);
+  for (int seq : {1, 2}) {
+    InsereRelacItmMov(300, seq, 1, 301, 1, 1);
+    Exec("INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB) VALUES (1, 300, :1, 'ICMS')", {seq});
+  }
+  for (const auto& [seq, os] : {std::pair{1, 71}, {1, 72}, {2, 73}})
+    Exec(
+        "INSERT INTO RNITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODCOLIGADAOS, IDMOVOS, NSEQITMMOVOS) VALUES (1, 300, "
+        ":1, 1, :2, 1)",
+        {seq, os});
+  TExclusaoMov exclusao;
+  EmTransacaoMov([&] { exclusao.ExcluiItens(nullptr, 300, 1); });
+  EXPECT_EQ(Linhas("SELECT NSEQITMMOV FROM TITMMOV WHERE IDMOV = 300"), QStringList{QStringLiteral("2")});
+  EXPECT_EQ(Linhas("SELECT NSEQITMMOV, IDMOVOS FROM RNITMMOV ORDER BY 1"), QStringList{QStringLiteral("2 | 73")});
+  EXPECT_EQ(Linhas("SELECT NSEQITMMOVORIGEM FROM TITMMOVRELAC WHERE IDMOVORIGEM = 300"),
+            QStringList{QStringLiteral("2")});
+  EXPECT_EQ(Linhas("SELECT NSEQITMMOV FROM TTRBMOV WHERE IDMOV = 300"), QStringList{QStringLiteral("2")});
+}
+
+// Cancelling a contract billing reopens its contract item: "A" when no other cancelled
+// movement billed it, "P" when one did; on both backends.
+TEST_P(InvalidaMovDb, ContractItemsReopened)
+{
+  if (!ExisteTabela(Db, QStringLiteral("TITMCNT")))
+    Exec("CREATE TABLE TITMCNT (CODCOLIGADA SMALLINT, IDCNT INTEGER, NSEQITMCNT INTEGER, STATUSFAT VARCHAR(1))");
+  const struct {
+    const char* Caso;
+    bool OutroCancelado;
+    const char* Status;
+  } casos[] = {{"só este", false, "A"}, {"outro cancelado", true, "P"}};
+  int id = 400;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    id += 10;
+    Exec("INSERT INTO TITMCNT (CODCOLIGADA, IDCNT, NSEQITMCNT, STATUSFAT) VALUES (1, :1, 1, 'F')", {id});
+    Venda(id);
+    Exec("UPDATE TITMMOV SET IDCNT = :1, NSEQITMCNT = 1 WHERE IDMOV = :2", {id, id});
+    if (c.OutroCancelado) {
+      Venda(id + 1, "C");
+      Exec("UPDATE TITMMOV SET IDCNT = :1, NSEQITMCNT = 1 WHERE IDMOV = :2", {id, id + 1});
+    }
+    CancelaMovimento(QStringLiteral("2.2.01"), id, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpCancelar);
+    EXPECT_EQ(Linhas("SELECT STATUSFAT FROM TITMCNT WHERE IDCNT = :1", {id}),
+              QStringList{QString::fromLatin1(c.Status)});
+  }
+}
+
+QX_INSTANTIATE_DB_TEST(InvalidaMovDb);
+
+}  // namespace
