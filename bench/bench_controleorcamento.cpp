@@ -83,15 +83,15 @@ void Prepara(TDatabase& Db)
   Db.StartTransaction();
   for (int c = 0; c < 10; ++c) {
     const QString cc = QStringLiteral("%1").arg(c, 2, 10, QLatin1Char('0'));
-    Exec(Db, QStringLiteral("INSERT INTO TTBORCAMENTOCCUSTO (CODCOLIGADA, CODCCUSTO, CODTBORCAMENTO) VALUES (1, :1, 'TB')"),
+    Exec(Db,
+         QStringLiteral("INSERT INTO TTBORCAMENTOCCUSTO (CODCOLIGADA, CODCCUSTO, CODTBORCAMENTO) VALUES (1, :1, 'TB')"),
          {cc});
     Exec(Db, QStringLiteral("INSERT INTO TUSUARIOCCUSTO (CODCOLIGADA, CODCCUSTO, CODUSUARIO) VALUES (1, :1, 'ANA')"),
          {cc});
   }
   for (int i = 1; i <= Itens(); ++i) {
     const QString cc = QStringLiteral("%1").arg(i % 10, 2, 10, QLatin1Char('0'));
-    Exec(Db,
-         QStringLiteral("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, TIPO) VALUES (1, :1, :2, 'P')"),
+    Exec(Db, QStringLiteral("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, TIPO) VALUES (1, :1, :2, 'P')"),
          {i, QString::number(i)});
     for (int mov : {1, 2})
       Exec(Db,
@@ -116,8 +116,9 @@ void Sessao(TTarget* T, const char* Controle)
   app->SetCodColigada(1);
   app->SetDataBase(QDate(2026, 3, 20));
   ParametrosGeraisAtuais();
-  Exec(*T->Db, QStringLiteral("UPDATE zPAR SET CONTROLEORCAMENTO = :1, PERIODICIDADEORCAMENTO = 'M' WHERE "
-                              "CODCOLIGADA = 1"),
+  Exec(*T->Db,
+       QStringLiteral("UPDATE zPAR SET CONTROLEORCAMENTO = :1, PERIODICIDADEORCAMENTO = 'M' WHERE "
+                      "CODCOLIGADA = 1"),
        {QString::fromLatin1(Controle)});
   LimpaParametrosGerais();
 }
@@ -184,9 +185,15 @@ void BM_Bare(benchmark::State& State, TTarget* T)
         linha.bindValue(4, 1);
         if (!linha.exec())
           Fail(linha.lastError().text());
-        const QVariantList h{1, ++id, 1, orcamento, inclusao ? QStringLiteral("I") : QStringLiteral("A"),
-                             inclusao ? QStringLiteral("--") : QStringLiteral("0"), v,
-                             QDateTime::currentDateTime(), QStringLiteral("ANA")};
+        const QVariantList h{1,
+                             ++id,
+                             1,
+                             orcamento,
+                             inclusao ? QStringLiteral("I") : QStringLiteral("A"),
+                             inclusao ? QStringLiteral("--") : QStringLiteral("0"),
+                             v,
+                             QDateTime::currentDateTime(),
+                             QStringLiteral("ANA")};
         for (int i = 0; i < h.size(); ++i)
           historico.bindValue(i, h.at(i));
         if (!historico.exec())
@@ -203,13 +210,11 @@ void BM_Bare(benchmark::State& State, TTarget* T)
 
 int main(int argc, char** argv)
 {
-  return qxbench::RunWidgetBench<TTarget>(argc, argv, QStringLiteral("qxbench_orcctl"),
-                                          [](TTarget& T) {
-                                            T.Pg = T.Name == QStringLiteral("PostgreSQL");
-                                            Prepara(*T.Db);
-                                          },
-                                          5,
-                                          {{"centrocusto", BM_CentroCusto},
-                                           {"filialano", BM_FilialAno},
-                                           {"bare", BM_Bare}});
+  return qxbench::RunWidgetBench<TTarget>(
+      argc, argv, QStringLiteral("qxbench_orcctl"),
+      [](TTarget& T) {
+        T.Pg = T.Name == QStringLiteral("PostgreSQL");
+        Prepara(*T.Db);
+      },
+      5, {{"centrocusto", BM_CentroCusto}, {"filialano", BM_FilialAno}, {"bare", BM_Bare}});
 }

@@ -74,8 +74,11 @@ void Prepara(TTarget& T)
   };
   for (const char* l : linhas)
     ExecSQLCommandDB(&db, QString::fromUtf8(l), {});
-  const double faixas[][3] = {
-      {2112.00, 0, 0}, {2826.65, 7.5, 158.40}, {3751.05, 15, 370.40}, {4664.68, 22.5, 651.73}, {99999999, 27.5, 884.96}};
+  const double faixas[][3] = {{2112.00, 0, 0},
+                              {2826.65, 7.5, 158.40},
+                              {3751.05, 15, 370.40},
+                              {4664.68, 22.5, 651.73},
+                              {99999999, 27.5, 884.96}};
   int n = 0;
   for (const auto& f : faixas)
     ExecSQLCommandDB(&db,
@@ -90,12 +93,13 @@ void Prepara(TTarget& T)
     Entrada(db, i, 10 + i % 90, QDate(2026, 3, 1 + i % 31));
   for (int i = 1; i <= quantos; ++i) {
     Entrada(db, quantos + i, 50, QDate(2026, 2, 1 + i % 28));
-    ExecSQLCommandDB(&db, QStringLiteral("INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, CODCOLCFO, CODCFO, "
-                                         "CODMOEVALORORIGINAL, CODTDO, CODFILIAL, VALORORIGINAL, STATUSLAN, NFOUDUP, "
-                                         "DATAEMISSAO, DATAVENCIMENTO) SELECT CODCOLIGADA, IDLAN + :1, PAGREC, "
-                                         "CODCOLCFO, 'P2', CODMOEVALORORIGINAL, CODTDO, CODFILIAL, VALORORIGINAL, "
-                                         "STATUSLAN, NFOUDUP, DATAEMISSAO, DATAVENCIMENTO FROM FLAN WHERE "
-                                         "CODCOLIGADA = 1 AND IDLAN = :2"),
+    ExecSQLCommandDB(&db,
+                     QStringLiteral("INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, CODCOLCFO, CODCFO, "
+                                    "CODMOEVALORORIGINAL, CODTDO, CODFILIAL, VALORORIGINAL, STATUSLAN, NFOUDUP, "
+                                    "DATAEMISSAO, DATAVENCIMENTO) SELECT CODCOLIGADA, IDLAN + :1, PAGREC, "
+                                    "CODCOLCFO, 'P2', CODMOEVALORORIGINAL, CODTDO, CODFILIAL, VALORORIGINAL, "
+                                    "STATUSLAN, NFOUDUP, DATAEMISSAO, DATAVENCIMENTO FROM FLAN WHERE "
+                                    "CODCOLIGADA = 1 AND IDLAN = :2"),
                      {2 * quantos, i});
   }
   // the new payable whose tax is asked
@@ -146,8 +150,17 @@ void BM_Bare(benchmark::State& State, TTarget* T)
           "<> ? AND DATAEMISSAO BETWEEN ? AND ? AND IDLAN <> ?")))
     Fail(soma.lastError().text());
   // the month as texts both backends compare with their stored date-times
-  const QVariantList valores{1, 1, QStringLiteral("P1"), 5, 10, 25, 30, 2,
-                             QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31 23:59:59.999"), 3 * Lancamentos() + 1};
+  const QVariantList valores{1,
+                             1,
+                             QStringLiteral("P1"),
+                             5,
+                             10,
+                             25,
+                             30,
+                             2,
+                             QStringLiteral("2026-03-01"),
+                             QStringLiteral("2026-03-31 23:59:59.999"),
+                             3 * Lancamentos() + 1};
   double quantidade = 0;
   for (auto _ : State) {
     for (int i = 0; i < valores.size(); ++i)
