@@ -2,6 +2,7 @@
 #include "MDAprovacaoWorkFlow.h"
 #include "MDCacheTMV.h"
 #include "PlenorbQX.h"
+#include "QXSApplication.h"
 #include "MDControleOrcamentario.h"
 #include "MDOrcamento.h"
 #include "MDParametros.h"
