@@ -1,4 +1,5 @@
 #include "PEmLanFin.h"
+#include "PEmLan.h"
 #include "PEuContab.h"
 #include "PEuDatas.h"
 #include "PEuLancamento.h"
@@ -111,45 +112,16 @@ void TfPEmLanFin::qLanCODTDOValidate(TField* F)
 
 QString TfPEmLanFin::TextoCNABStatus(const QVariant& Valor)
 {
-  static const char* const textos[] = {"Não Remetido", "Remetido", "Registrado", "Recusado", "Baixado", "Cancelado"};
-  if (Valor.isNull())
-    return QString();
-  const int v = Valor.toInt();
-  return v >= 0 && v <= 5 ? QString::fromUtf8(textos[v]) : QString();
+  return Valor.isNull() ? QString() : TfPEmLan::TextoCNABStatus(Valor);
 }
 
-QString TfPEmLanFin::TextoSimNao(const QVariant& Valor)
-{
-  return !Valor.isNull() && Valor.toInt() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não");
-}
+QString TfPEmLanFin::TextoSimNao(const QVariant& Valor) { return TfPEmLan::TextoSimNao(Valor); }
 
-QString TfPEmLanFin::TextoBaixaAutorizada(const QVariant& Valor)
-{
-  if (Valor.isNull())
-    return QString();
-  const int v = Valor.toInt();
-  if (v == 1 || v == 2)
-    return QStringLiteral("Sim");
-  return v == 0 ? QStringLiteral("Não") : QString();
-}
+QString TfPEmLanFin::TextoBaixaAutorizada(const QVariant& Valor) { return TfPEmLan::TextoBaixaAutorizada(Valor); }
 
-QString TfPEmLanFin::TextoMesCompetencia(const QVariant& Valor)
-{
-  if (Valor.isNull())
-    return QString();
-  return Valor.toDate().toString(QStringLiteral("dd/MM/yyyy")).mid(3);
-}
+QString TfPEmLanFin::TextoMesCompetencia(const QVariant& Valor) { return TfPEmLan::TextoMesCompetencia(Valor); }
 
-QVariant TfPEmLanFin::ValorMesCompetencia(const QString& Texto)
-{
-  const QString t = Texto.trimmed();
-  if (t.isEmpty() || t == u"/")
-    return QVariant();
-  const QDate d = QDate::fromString(QStringLiteral("01/") + t, QStringLiteral("dd/MM/yyyy"));
-  if (!d.isValid())
-    throw Exception(QStringLiteral("\"%1\" não é uma data válida.").arg(t));
-  return QDateTime(d, QTime(0, 0));
-}
+QVariant TfPEmLanFin::ValorMesCompetencia(const QString& Texto) { return TfPEmLan::ValorMesCompetencia(Texto); }
 
 QString TfPEmLanFin::NossoNumeroComId(const QString& Atual, int IdLan, int Posicao, int Tamanho, bool Zeros)
 {

@@ -121,48 +121,6 @@ QChar TipoColuna(const QString& Nome)
   return u'T';
 }
 
-bool ValorCabe(QChar Tipo, const QVariant& V)
-{
-  switch (V.typeId()) {
-  case QMetaType::QVariantList:
-  case QMetaType::QVariantMap:
-  case QMetaType::QStringList:
-  case QMetaType::QByteArray: return false;
-  default: break;
-  }
-  if (Tipo == u'N') {
-    if (V.typeId() == qMetaTypeId<Currency>() || V.typeId() == QMetaType::Bool)
-      return true;
-    bool ok = false;
-    V.toString().trimmed().toDouble(&ok);
-    return ok;
-  }
-  if (Tipo == u'D')
-    return (V.typeId() == QMetaType::QDate || V.typeId() == QMetaType::QDateTime) && V.toDateTime().isValid();
-  return true;
-}
-
-// The history text named HISTORICO leaves the list and the array.
-QString RetiraHistorico(QString& Campos, QVariantList& Valores, bool& Tem)
-{
-  QStringList nomes = Campos.split(u';');
-  Tem = false;
-  QString texto;
-  for (qsizetype i = 0; i < nomes.size(); ++i) {
-    if (nomes.at(i).trimmed().compare(QLatin1String("HISTORICO"), Qt::CaseInsensitive) != 0)
-      continue;
-    Tem = true;
-    if (i < Valores.size()) {
-      texto = Valores.at(i).toString().trimmed();
-      Valores.removeAt(i);
-    }
-    nomes.removeAt(i);
-    break;
-  }
-  Campos = nomes.join(u';');
-  return texto;
-}
-
 void GravaHistorico(TTMV* Tipo, int IdMov, const QString& Texto)
 {
   const bool longo = InteiroTipo(Tipo, L("TIPOHISTORICO")) == 1;
@@ -243,6 +201,48 @@ void GravaComplementoDefault(TfdmPrepare* M, TTMV* Tipo, int IdMov)
 }
 
 }  // namespace
+
+bool ValorCabe(QChar Tipo, const QVariant& V)
+{
+  switch (V.typeId()) {
+  case QMetaType::QVariantList:
+  case QMetaType::QVariantMap:
+  case QMetaType::QStringList:
+  case QMetaType::QByteArray: return false;
+  default: break;
+  }
+  if (Tipo == u'N') {
+    if (V.typeId() == qMetaTypeId<Currency>() || V.typeId() == QMetaType::Bool)
+      return true;
+    bool ok = false;
+    V.toString().trimmed().toDouble(&ok);
+    return ok;
+  }
+  if (Tipo == u'D')
+    return (V.typeId() == QMetaType::QDate || V.typeId() == QMetaType::QDateTime) && V.toDateTime().isValid();
+  return true;
+}
+
+// The history text named HISTORICO leaves the list and the array.
+QString RetiraHistorico(QString& Campos, QVariantList& Valores, bool& Tem)
+{
+  QStringList nomes = Campos.split(u';');
+  Tem = false;
+  QString texto;
+  for (qsizetype i = 0; i < nomes.size(); ++i) {
+    if (nomes.at(i).trimmed().compare(QLatin1String("HISTORICO"), Qt::CaseInsensitive) != 0)
+      continue;
+    Tem = true;
+    if (i < Valores.size()) {
+      texto = Valores.at(i).toString().trimmed();
+      Valores.removeAt(i);
+    }
+    nomes.removeAt(i);
+    break;
+  }
+  Campos = nomes.join(u';');
+  return texto;
+}
 
 TfdmPrepare* dmPrepare() { return PrepareAtual(); }
 

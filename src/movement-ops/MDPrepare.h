@@ -166,6 +166,10 @@ void LimpaParamsTrb(TQXSQuery* Query);
 void LimpaParamsMovOpcionais(TQXSQuery* Query);
 void AnulaParamsTextoVazio(TQXSQuery* Query);
 bool TipoMovSemLocalEstoque(TTMV* Tipo);
+// Whether a caller's value fits a column of kind Tipo ('N' number, 'D' date, 'T' text).
+bool ValorCabe(QChar Tipo, const QVariant& V);
+// The history text named HISTORICO leaves the list and the array.
+QString RetiraHistorico(QString& Campos, QVariantList& Valores, bool& Tem);
 
 // The module's creator, under "TfdmPrepare".
 void RegistraPreparacaoMovimento();

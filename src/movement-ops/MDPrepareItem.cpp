@@ -8,6 +8,7 @@
 #include "MDTributosDefault.h"
 #include "MDuMovUtil.h"
 #include "PlenorbQX.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSCopyRecord.h"
 #include "core/Exception.h"
@@ -74,48 +75,6 @@ QChar TipoColunaItm(const QString& Nome)
       ItmDecimais().contains(Nome))
     return u'N';
   return u'T';
-}
-
-bool ValorCabeItm(QChar Tipo, const QVariant& V)
-{
-  switch (V.typeId()) {
-  case QMetaType::QVariantList:
-  case QMetaType::QVariantMap:
-  case QMetaType::QStringList:
-  case QMetaType::QByteArray: return false;
-  default: break;
-  }
-  if (Tipo == u'N') {
-    if (V.typeId() == qMetaTypeId<Currency>() || V.typeId() == QMetaType::Bool)
-      return true;
-    bool ok = false;
-    V.toString().trimmed().toDouble(&ok);
-    return ok;
-  }
-  if (Tipo == u'D')
-    return (V.typeId() == QMetaType::QDate || V.typeId() == QMetaType::QDateTime) && V.toDateTime().isValid();
-  return true;
-}
-
-// The history text named HISTORICO leaves the list and the array.
-QString RetiraHistoricoItem(QString& Campos, QVariantList& Valores, bool& Tem)
-{
-  QStringList nomes = Campos.split(u';');
-  Tem = false;
-  QString texto;
-  for (qsizetype i = 0; i < nomes.size(); ++i) {
-    if (nomes.at(i).trimmed().compare(QLatin1String("HISTORICO"), Qt::CaseInsensitive) != 0)
-      continue;
-    Tem = true;
-    if (i < Valores.size()) {
-      texto = Valores.at(i).toString().trimmed();
-      Valores.removeAt(i);
-    }
-    nomes.removeAt(i);
-    break;
-  }
-  Campos = nomes.join(u';');
-  return texto;
 }
 
 void GravaHistoricoItem(TTMV* Tipo, int IdMov, int NSeq, const QString& Texto)
@@ -257,7 +216,7 @@ int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Qu
   QString campos = Campos;
   QVariantList valores = Valores;
   bool temHistorico = false;
-  const QString historico = RetiraHistoricoItem(campos, valores, temHistorico);
+  const QString historico = RetiraHistorico(campos, valores, temHistorico);
   QStringList dados;
   QVariantList dadosValores;
   const QStringList lista = campos.split(u';');
@@ -270,7 +229,7 @@ int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Qu
     const QVariant v = i < valores.size() ? valores.at(i) : QVariant();
     if (!v.isValid())
       continue;
-    if (!v.isNull() && !ValorCabeItm(TipoColunaItm(nome), v))
+    if (!v.isNull() && !ValorCabe(TipoColunaItm(nome), v))
       throw Exception(QStringLiteral("Valor inválido para o campo %1 do item do movimento.").arg(nome));
     dados << nome;
     dadosValores << v;

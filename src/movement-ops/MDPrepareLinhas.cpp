@@ -8,6 +8,7 @@
 #include "MDPrepare.h"
 #include "MDuMovUtil.h"
 #include "QXSAutoInc.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
 #include "db/TField.h"

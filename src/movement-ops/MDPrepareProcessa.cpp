@@ -16,6 +16,7 @@
 #include "MDServicosOutrosModulos.h"
 #include "MDEstornoContabilMov.h"
 #include "PlenorbQX.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"

@@ -7,6 +7,7 @@
 #include "MDuMovUtil.h"
 #include "MDuUtil.h"
 #include "QXSAutoInc.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
 #include "db/TField.h"
