@@ -473,13 +473,6 @@ TEST_P(TipoMovConfigura, TheBudgetGroupFollowsItsParameterAndABudgetInUseLocksIt
   Form->btnDesfazer->click();
 
   // a type whose movements already booked budget rows keeps its control
-  Exec(
-      QStringLiteral("CREATE TABLE TMOVORCAMENTO (CODCOLIGADA SMALLINT NOT NULL, IDMOVORCAMENTO INTEGER NOT NULL, "
-                     "IDMOV INTEGER, PRIMARY KEY (CODCOLIGADA, IDMOVORCAMENTO))"));
-  struct Remove {
-    std::function<void()> Faz;
-    ~Remove() { Faz(); }
-  } remove{[this] { Exec(QStringLiteral("DROP TABLE TMOVORCAMENTO")); }};
   AtualizaTipo(QStringLiteral("HABILITAORCAMENTO = '1'"), QStringLiteral("2.2.01"));
   AtualizaTipo(QStringLiteral("HABILITAORCAMENTO = '1'"), QStringLiteral("2.1.01"));
   Exec(QStringLiteral("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV) VALUES (1, 501, '2.2.01')"));
