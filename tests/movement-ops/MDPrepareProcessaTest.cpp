@@ -493,15 +493,15 @@ TEST_P(Processamento, TransferAndBudgetOverrun)
   EXPECT_EQ(Saldo(10, "02"), 3);
 
   // the budget control's overrun of the movement
-  if (!ExisteTabela(Db, QStringLiteral("TEXCEDEORCAMENTO")))
-    Exec("CREATE TABLE TEXCEDEORCAMENTO (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL)");
   Exec("UPDATE zPAR SET CONTROLEORCAMENTO = '1' WHERE CODCOLIGADA = 1");
   LimpaParametrosGerais();
   Venda(QStringLiteral("2.2.08"), {{"LIMESTOUROORCAMENTO", "L"}});
   Main->StartTransaction();
   const int venda = Cabecalho(QStringLiteral("2.2.08"));
   Item(venda, 11, 1, 100, QStringLiteral("2.2.08"));
-  ExecSQLCommand(QStringLiteral("INSERT INTO TEXCEDEORCAMENTO (CODCOLIGADA, IDMOV) VALUES (1, :1)"), {venda});
+  ExecSQLCommand(QStringLiteral("INSERT INTO TEXCEDEORCAMENTO (CODCOLIGADA, IDMOV, IDORCAMENTO, IDPERIODO, "
+                                "IDITMPERIODO, VALOR, TIPO) VALUES (1, :1, 1, 1, 1, 10, 'V')"),
+                 {venda});
   Modulo->ProcessaMovimento(venda, false, true, 0);
   Main->Commit();
   EXPECT_EQ(Valor(QStringLiteral("SELECT STATUS FROM TMOV WHERE IDMOV = :1"), {venda}).toString(), QStringLiteral("B"));
