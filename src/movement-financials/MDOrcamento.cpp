@@ -1,5 +1,6 @@
 #include "MDOrcamento.h"
 #include "MDCacheTMV.h"
+#include "MDControleOrcamentario.h"
 #include "MDDadosApp.h"
 #include "MDParametros.h"
 #include "MDuUtil.h"
@@ -572,4 +573,14 @@ void ControleOrcamentoMovimento(const QString& CODTMV, int IDMOV, bool Inclusao,
   controle.Inclusao = Inclusao;
   if (controle.OrcamentoHabilitado(CODTMV))
     controle.ControlaMovimento(IDMOV, Inclusao);
+}
+
+void ControleOrcamentoSelecionado(const QString& CODTMV, int IDMOV, bool Inclusao, const QString& TipoOperacao,
+                                  bool Avisa)
+{
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  if (p && p->ControlarOrcamentoNovo())
+    ControleOrcamentoMovimento(CODTMV, IDMOV, Inclusao, TipoOperacao);
+  else
+    ControleOrcamentarioMovimento(CODTMV, IDMOV, Inclusao, Avisa);
 }

@@ -80,3 +80,7 @@ public:
 // caller's transaction or one of its own. TipoOperacao is the caller's operation code ("--",
 // "0", "1", "2", "3", "7").
 void ControleOrcamentoMovimento(const QString& CODTMV, int IDMOV, bool Inclusao, const QString& TipoOperacao);
+// The control the module parameters select: the cost-centre control with TipoOperacao, else
+// the branch-and-year control, warning only when Avisa.
+void ControleOrcamentoSelecionado(const QString& CODTMV, int IDMOV, bool Inclusao, const QString& TipoOperacao,
+                                  bool Avisa);

@@ -51,14 +51,11 @@ void OrcamentoMovimentoArmazenado(int IdMov, bool Inclusao, bool Alteracao)
   mov->Close();
   if (status == QLatin1String("R") || status == QLatin1String("C"))
     return;
-  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
-  if (p && p->ControlarOrcamentoNovo())
-    ControleOrcamentoMovimento(codTmv, IdMov, Inclusao,
+  ControleOrcamentoSelecionado(codTmv, IdMov, Inclusao,
                                Inclusao    ? QStringLiteral("--")
                                : Alteracao ? QStringLiteral("7")
-                                           : QStringLiteral("0"));
-  else
-    ControleOrcamentarioMovimento(codTmv, IdMov, Inclusao, false);
+                                           : QStringLiteral("0"),
+                               false);
 }
 
 }  // namespace

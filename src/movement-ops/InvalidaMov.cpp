@@ -35,11 +35,8 @@ bool InvSim(const QString& Pergunta) { return MessageDlg(Pergunta, mtConfirmatio
 
 void OrcamentoMovimento(const QString& CodTmv, int IdMov, bool Inclusao)
 {
-  TCacheParItemGerais* par = ParametrosGeraisAtuais();
-  if (par && par->ControlarOrcamentoNovo())
-    ControleOrcamentoMovimento(CodTmv, IdMov, Inclusao, Inclusao ? QStringLiteral("2") : QStringLiteral("0"));
-  else
-    ControleOrcamentarioMovimento(CodTmv, IdMov, Inclusao, !Inclusao);
+  ControleOrcamentoSelecionado(CodTmv, IdMov, Inclusao, Inclusao ? QStringLiteral("2") : QStringLiteral("0"),
+                               !Inclusao);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -22,10 +22,7 @@ TPreencheDadosNFSe& RotinaNFSe()
 
 void ControleOrcamentoPreparado(TTMV* Tipo, int IdMov, bool Estorna)
 {
-  if (ParametrosGeraisAtuais()->ControlarOrcamentoNovo())
-    ControleOrcamentoMovimento(Tipo->Chave(), IdMov, !Estorna, QStringLiteral("--"));
-  else
-    ControleOrcamentarioMovimento(Tipo->Chave(), IdMov, !Estorna, false);
+  ControleOrcamentoSelecionado(Tipo->Chave(), IdMov, !Estorna, QStringLiteral("--"), false);
 }
 
 void InstalaPreencheDadosNFSe(TPreencheDadosNFSe Rotina) { RotinaNFSe() = std::move(Rotina); }
