@@ -56,16 +56,7 @@ void Exec(TDatabase& Db, const QString& Sql, const QVariantList& Valores = {}) {
 // A type column in whichever of the type's three tables holds it.
 void Tipo(TDatabase& Db, const QString& Coluna, const QVariant& Valor)
 {
-  for (const char* t : {"TTMV", "TTMVEXT", "TITMTMV"}) {
-    auto q = OpenSQLQueryDB(&Db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(QLatin1String(t)), {});
-    if (!q->FindField(Coluna))
-      continue;
-    Exec(Db,
-         QStringLiteral("UPDATE %1 SET %2 = :1 WHERE CODCOLIGADA = 1 AND CODTMV = :2").arg(QLatin1String(t), Coluna),
-         {Valor, kTipo});
-    return;
-  }
-  Fail(QStringLiteral("coluna ") + Coluna);
+  qxbench::ColunaTipoMov(Db, kTipo, Coluna, Valor);
 }
 
 void Prepara(TDatabase& Db)

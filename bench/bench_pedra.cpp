@@ -79,33 +79,11 @@ void Exec(TDatabase& Db, const QString& Sql, const QVariantList& Valores = {}) {
 // The type's columns, each written to whichever of the type's three tables holds it.
 void Tipo(TDatabase& Db, const QString& CodTmv, const QList<QPair<const char*, QVariant>>& Colunas)
 {
-  for (const char* t : {"TTMV", "TITMTMV", "TTMVEXT"})
-    Exec(Db, QStringLiteral("INSERT INTO %1 (CODCOLIGADA, CODTMV) VALUES (1, :1)").arg(QLatin1String(t)), {CodTmv});
-  for (const auto& [coluna, valor] : Colunas) {
-    bool feito = false;
-    for (const char* t : {"TTMV", "TITMTMV", "TTMVEXT"}) {
-      auto q = OpenSQLQueryDB(&Db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(QLatin1String(t)), {});
-      if (!q->FindField(QLatin1String(coluna)))
-        continue;
-      Exec(Db,
-           QStringLiteral("UPDATE %1 SET %2 = :1 WHERE CODCOLIGADA = 1 AND CODTMV = :2")
-               .arg(QLatin1String(t), QLatin1String(coluna)),
-           {valor, CodTmv});
-      feito = true;
-      break;
-    }
-    if (!feito)
-      Fail(QStringLiteral("coluna do tipo ") + QLatin1String(coluna));
-  }
-  QStringList direitos;
-  for (const char* d : {"INCLUIR", "ALTERAR", "EXCLUIR", "CANCELAR", "LANCAR", "FATURAR", "ATIVAR", "IMPRIMIR",
-                        "ALTERARDEPOISIMP", "REABRIR", "CONSULTAR", "COPIAR", "CONTABILIZAR", "REIMPRIMIR",
-                        "ESTORNARCONTAB", "INCLUIRPORFAT", "ALTERARDEPOISEMAIL", "EMAIL"})
-    direitos << QString::fromLatin1(d);
-  Exec(Db,
-       QStringLiteral("INSERT INTO TUSRTMV (CODCOLIGADA, CODTMV, CODUSUARIO, %1) VALUES (1, :1, 'ANA'%2)")
-           .arg(direitos.join(u','), QStringLiteral(", 1").repeated(direitos.size())),
-       {CodTmv});
+  qxbench::NovoTipoMov(Db, CodTmv, Colunas);
+  qxbench::DireitosTipoMov(Db, CodTmv,
+                           {"INCLUIR", "ALTERAR", "EXCLUIR", "CANCELAR", "LANCAR", "FATURAR", "ATIVAR", "IMPRIMIR",
+                            "ALTERARDEPOISIMP", "REABRIR", "CONSULTAR", "COPIAR", "CONTABILIZAR", "REIMPRIMIR",
+                            "ESTORNARCONTAB", "INCLUIRPORFAT", "ALTERARDEPOISEMAIL", "EMAIL"});
   Exec(Db, QStringLiteral("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, :1, 'A', 1)"),
        {CodTmv});
 }
@@ -199,7 +177,6 @@ void Sessao(TTarget* T)
   LimpaCachesModulo();
   if (!registrado) {
     RegistraArmazenamentoMovimento();
-    RegistraExclusaoMovimento();
     RegistraEstoque();
     RegistraPedra();
     RegistraFiltros();

@@ -208,4 +208,40 @@ template <class TTarget, class F> void RegisterTimed(const std::string& Name, TT
       ->Iterations(EnvInt("QX_BENCH_ITERACOES", Iterations));
 }
 
+// A column of a movement type of company 1, written into whichever of the type's three
+// tables holds it; a column none holds fails the bench.
+inline void ColunaTipoMov(TDatabase& Db, const QString& CodTmv, const QString& Coluna, const QVariant& Valor)
+{
+  for (const char* t : {"TTMV", "TTMVEXT", "TITMTMV"}) {
+    auto q = OpenSQLQueryDB(&Db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(QLatin1String(t)), {});
+    if (!q->FindField(Coluna))
+      continue;
+    ExecSQLCommandDB(
+        &Db,
+        QStringLiteral("UPDATE %1 SET %2 = :1 WHERE CODCOLIGADA = 1 AND CODTMV = :2").arg(QLatin1String(t), Coluna),
+        {Valor, CodTmv});
+    return;
+  }
+  Fail(QStringLiteral("coluna do tipo ") + Coluna);
+}
+
+// A new movement type of company 1: its three rows, then the columns given.
+inline void NovoTipoMov(TDatabase& Db, const QString& CodTmv, const QList<QPair<const char*, QVariant>>& Colunas)
+{
+  for (const char* t : {"TTMV", "TITMTMV", "TTMVEXT"})
+    ExecSQLCommandDB(&Db, QStringLiteral("INSERT INTO %1 (CODCOLIGADA, CODTMV) VALUES (1, :1)").arg(QLatin1String(t)),
+                     {CodTmv});
+  for (const auto& [coluna, valor] : Colunas)
+    ColunaTipoMov(Db, CodTmv, QLatin1String(coluna), valor);
+}
+
+// The user ANA's rights on the type: each right column given set to 1.
+inline void DireitosTipoMov(TDatabase& Db, const QString& CodTmv, const QStringList& Direitos)
+{
+  ExecSQLCommandDB(&Db,
+                   QStringLiteral("INSERT INTO TUSRTMV (CODCOLIGADA, CODTMV, CODUSUARIO, %1) VALUES (1, :1, 'ANA'%2)")
+                       .arg(Direitos.join(u','), QStringLiteral(", 1").repeated(Direitos.size())),
+                   {CodTmv});
+}
+
 }  // namespace qxbench

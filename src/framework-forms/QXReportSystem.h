@@ -162,6 +162,8 @@ public:
   ~TQXReportSystem() override;
 
   std::function<void(TQXReportSystem* Sender)> OnPrintLine;
+  // The preview's pages went to the printer.
+  std::function<void(TQXReportSystem* Sender)> OnImpressoPreview;
   bool OldMargens = false;
 
   QString FontName = QStringLiteral("Courier New");

@@ -670,6 +670,8 @@ void TQXSRPPreview::btnImprimirClick()
       pages = TReportSystem::ParseSelection(reverse ? QStringLiteral("R,") + sel : sel, rs->Pages().size());
     }
     rs->PrintPages(pages);
+    if (rs->OnImpressoPreview)
+      rs->OnImpressoPreview(rs);
     return;
   }
   // text mode: the report runs again for the printer
@@ -686,6 +688,8 @@ void TQXSRPPreview::btnImprimirClick()
   }
   rs->DefaultDest = dest;
   rs->ShowSetup = setup;
+  if (rs->OnImpressoPreview)
+    rs->OnImpressoPreview(rs);
 }
 
 bool TQXSRPPreview::HandleKey(int Key, Qt::KeyboardModifiers Modifiers)

@@ -406,8 +406,9 @@ void TfQXSView::DoStateChange()
   if (!open || ds->State() != dsBrowse)
     ViewCounts().remove(this);
   SetButtonEnabled(btnNovo, CanInsert && HasEditForm && open && ds->CanModify());
-  // a record edited in the paired form locks the list
-  Grid->setEnabled(!ds || ds->State() == dsBrowse || ds->State() == dsInactive);
+  // a record edited in the paired form locks the list; a grid that edits its own cells
+  // stays usable while its record is in edit
+  Grid->setEnabled(Grid->Editing || !ds || ds->State() == dsBrowse || ds->State() == dsInactive);
 }
 
 void TfQXSView::dsChildDataChange(TDataSource* Sender, TField* Field)

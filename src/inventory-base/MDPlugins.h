@@ -7,6 +7,7 @@
 #include <QtCore/QVariant>
 
 class TDataSet;
+class TSelectionList;
 
 // The objects the module's plug-in events hand to their commands, one class per event; the
 // code that raises an event fills what its class carries.
@@ -50,6 +51,8 @@ class TPlgListaMovimento : public QObject {
 
 public:
   explicit TPlgListaMovimento(QObject* Parent = nullptr) : QObject(Parent) {}
+  QString CodTmv;  // the movements' type
+  TSelectionList* Selecao = nullptr;  // their IDMOVs (not owned)
 };
 
 class TPlgBeforePrintMovimento : public TPlgListaMovimento {
@@ -57,6 +60,8 @@ class TPlgBeforePrintMovimento : public TPlgListaMovimento {
 
 public:
   explicit TPlgBeforePrintMovimento(QObject* Parent = nullptr) : TPlgListaMovimento(Parent) {}
+  bool Imprime = false;  // false: a preview
+  QVariant IdRelatorio;  // the chosen report
 };
 
 class TPlgMovimento : public QObject {

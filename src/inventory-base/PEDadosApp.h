@@ -66,6 +66,8 @@ public:
   TEvento OnTemAdiantamento;
   TEvento OnPreencheDadosBxParcialAdiant;
   TEvento OnGeraBaixaParcial;
+  // Question about changing a link; the value holds the text and returns 1 to change it.
+  TEvento OnPergunta;
 };
 
 // Trace hook of the financial routines: the text is dropped.

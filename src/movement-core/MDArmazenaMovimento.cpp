@@ -302,7 +302,7 @@ public:
     if (Colunas(Tabela).isEmpty())
       return;
     const QStringList& chave = Chave(Tabela);
-    if (chave.isEmpty() || !chave.contains(QStringLiteral("IDMOV"))) {
+    if (chave.isEmpty()) {
       Executa(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2").arg(Tabela), {CodColigada, IdMov});
       return;
     }
@@ -482,7 +482,7 @@ public:
     for (const TArmElemento& e : FElementos)
       GravaElemento(e);
     if (!FNovo)
-      RemoveNaoEnviados();
+      RemoveNaoEnviados(cab->Valor(QStringLiteral("CODTMV")));
     // a new movement takes its number from its series counter, in this transaction
     if (FNovo)
       NumeraMovimentoGravado(FIdMov, true, true);
@@ -592,12 +592,20 @@ private:
   }
 
   // The rows of an edited movement that the request no longer carries, children first.
-  void RemoveNaoEnviados()
+  void RemoveNaoEnviados(const QString& CodTmv)
   {
     for (const char* t : {"TITMMOVHISTORICO", "TITMMOVCOMPL", "TITMMOVFISCAL", "TITMMOVRATCCU", "TITMMOVRATDEP",
                           "TITMLOTEPRD", "TMOVNFECAMPOSLIVRES", "TCHAVEACESSOREF", "TTRBMOV", "TMOVCOMPL", "TMOVFISCAL",
                           "TMOVRATCCU", "TMOVRATDEP", "TMOVTRANSP"})
       FA.RemoveNaoEscritas(QLatin1String(t), FColigada, FIdMov);
+    // grid rows and invoices of other issuers are sent only by a type that keeps them; the
+    // rows of another type stay
+    const TTMV* tmv = CacheTMV()->GetTMV(CodTmv);
+    if (tmv && tmv->EditaItemGrade())
+      FA.RemoveNaoEscritas(QStringLiteral("TITMMOVGRD"), FColigada, FIdMov);
+    if (const TTMVItem* nf = tmv ? tmv->ProcuraCampo(QStringLiteral("REGISTRARNFTERCEIROS")) : nullptr;
+        nf && !nf->Nulo() && nf->GetAsInteger() == 1)
+      FA.RemoveNaoEscritas(QStringLiteral("TNFTERCEIROS"), FColigada, FIdMov);
     // payments: the link rows, then the payments they held
     QList<int> pagamentos;
     ForEachSQLRecordDB(FA.Db(),
@@ -611,6 +619,11 @@ private:
                                   "M.IDSEQPAGTO = TPAGTO.IDSEQPAGTO)"),
                    {FColigada, p});
     FA.RemoveNaoEscritas(QStringLiteral("TITMMOV"), FColigada, FIdMov);
+    if (!FA.Colunas(QStringLiteral("TITMMOVGRD")).isEmpty())
+      FA.Executa(QStringLiteral("DELETE FROM TITMMOVGRD WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NOT EXISTS (SELECT 1 "
+                                "FROM TITMMOV I WHERE I.CODCOLIGADA = TITMMOVGRD.CODCOLIGADA AND I.IDMOV = "
+                                "TITMMOVGRD.IDMOV AND I.NSEQITMMOV = TITMMOVGRD.NSEQITMMOV)"),
+                 {FColigada, FIdMov});
   }
 
   // The request carries no movement date: it is the header date the type chooses
@@ -663,7 +676,17 @@ private:
                n == QLatin1String("TITMMOVRATCCU") || n == QLatin1String("TITMMOVRATDEP") ||
                n == QLatin1String("TITMLOTEPRD") || n == QLatin1String("TMOVCOMPL") ||
                n == QLatin1String("TITMMOVCOMPL") || n == QLatin1String("TITMMOVFISCAL") ||
-               n == QLatin1String("TCHAVEACESSOREF")) {
+               n == QLatin1String("TCHAVEACESSOREF") || n == QLatin1String("TITMMOVGRD")) {
+      FA.Grava(n, ArmComChave(E, FColigada, FIdMov));
+    } else if (n == QLatin1String("TNFTERCEIROS")) {
+      // an invoice of another movement is never taken over
+      const QString nf = E.Valor(QStringLiteral("IDNFTERCEIROS")).trimmed();
+      const QVariant dono = FA.Valor(QStringLiteral("SELECT MIN(IDMOV) FROM TNFTERCEIROS WHERE CODCOLIGADA = :1 AND "
+                                                    "IDNFTERCEIROS = :2 AND IDMOV <> :3"),
+                                     {FColigada, nf.toInt(), FIdMov}, QVariant());
+      if (!dono.isNull())
+        throw EArmRecusa(
+            QStringLiteral("A nota fiscal de terceiros %1 pertence ao movimento %2.").arg(nf).arg(dono.toInt()));
       FA.Grava(n, ArmComChave(E, FColigada, FIdMov));
     } else if (n == QLatin1String("TITMMOVNFECAMPOSLIVRES")) {
       FA.Grava(QStringLiteral("TMOVNFECAMPOSLIVRES"), ArmComChave(E, FColigada, FIdMov));

@@ -164,8 +164,9 @@ void TMovimentoServ::AdicionaLote(int IdLote, Currency Quantidade)
   try {
     if (existe) {
       lotes->Edit();
+      // the quantity is stored positive on every type: including again adds to it
       lotes->FieldByName(QStringLiteral("QUANTIDADE2"))
-          ->SetAsCurrency(LoteAbs(LoteValor(lotes, "QUANTIDADE2") + Quantidade));
+          ->SetAsCurrency(LoteAbs(LoteValor(lotes, "QUANTIDADE2")) + LoteAbs(Quantidade));
     } else {
       lotes->Append();
       lotes->FieldByName(QStringLiteral("IDLOTE"))->SetAsInteger(IdLote);

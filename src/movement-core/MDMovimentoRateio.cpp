@@ -15,6 +15,7 @@
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <utility>
 
 namespace {
 
@@ -235,19 +236,45 @@ void TMovimentoServ::LigaEventosSatelites()
     d->BeforeCancel = [this](TDataSet*) { ExcluiLinhasItemNovo(); };
 }
 
+namespace {
+
+// Whether the item rows of a kind hold any row, whatever item they belong to.
+bool RatItensComLinhas(TDataSet* D)
+{
+  if (!D || !D->Active())
+    return false;
+  const RatEstado estado(D, true);
+  return !D->IsEmpty();
+}
+
+}  // namespace
+
 void TMovimentoServ::RegeraRateiosMovimento()
 {
+  // the switch serves one rebuild, whatever its outcome
+  const bool forca = std::exchange(FForcaRateioItens, false);
   const bool porValor = TextoTmv("TIPORATEIO") == QLatin1String("V");
-  if (RegraTmv("USARRATCCUIT")) {
+  // a kind the type keeps no item rows of is rebuilt when forced and its items have rows;
+  // the header rows of that kind are then made from them alone
+  const auto reconstroi = [&](const char* Switch, TMovContextoDataSet Itens) {
+    return RegraTmv(Switch) || (forca && RatItensComLinhas(DataSet(Itens)));
+  };
+  if (reconstroi("USARRATCCUIT", mcTItmMovRatCCu)) {
     if (porValor)
       AjustaRateioItensPorValor(DataSet(mcTItmMovRatCCu));
-    LimpaRateioCCustoMov();
+    if (RegraTmv("USARRATCCUIT"))
+      LimpaRateioCCustoMov();
+    else
+      RatExcluiTodas(DataSet(mcTMovRatCCu));
     SomaRateioCCustoItens();
   }
-  if (RegraTmv("USARRATDEPIT")) {
+  if (reconstroi("USARRATDEPIT", mcTItmMovRatDep)) {
     if (porValor)
       AjustaRateioItensPorValor(DataSet(mcTItmMovRatDep));
-    LimpaRateioDeptoMov();
+    if (RegraTmv("USARRATDEPIT"))
+      LimpaRateioDeptoMov();
+    else
+      RatExcluiTodas(DataSet(mcTMovRatDep));
     SomaRateioDeptoItens();
   }
   if (RegraTmv("USARRATCCU") && porValor)

@@ -422,7 +422,11 @@ public:
   void NovoRateioDeptoMov();
   void NovoRateioCCustoItem();
   void NovoRateioDeptoItem();
+  // Rebuilds the header rows from the item rows; with the one-shot switch on, the item
+  // rows are rebuilt even for a kind the type keeps no item rows of.
   void RegeraRateiosMovimento();
+  bool ForcaRateioItens() const { return FForcaRateioItens; }
+  void SetForcaRateioItens(bool Valor) { FForcaRateioItens = Valor; }
   void AjustaRateioItensPorValor(TDataSet* DataSet);
   void LimpaRateioCCustoMov();
   void LimpaRateioDeptoMov();
@@ -527,6 +531,7 @@ public:
 private:
   bool FConsisteSaldoEstoque = false;
   bool FRateioAlterado = false;
+  bool FForcaRateioItens = false;
 
 public:
 private:

@@ -79,8 +79,12 @@ void TMovimentoServ::DesvinculaCalculadora()
 
 void TMovimentoServ::CalculaMovimento()
 {
-  if (!FRecalculoPendente)
+  if (!FRecalculoPendente) {
+    // nothing to calculate; a forced rebuild of the item shares runs all the same
+    if (FForcaRateioItens)
+      RegeraRateiosMovimento();
     return;
+  }
   // the movement and accounting dates follow the header's dates first
   if (TDataSet* cab = DataSet(mcTMov); cab && cab->Active()) {
     if (cab->State() != dsEdit && cab->State() != dsInsert)
@@ -117,6 +121,9 @@ void TMovimentoServ::CalculaMovimento()
     throw;
   }
   finaliza();
+  // the shares follow the values just calculated
+  if (FForcaRateioItens)
+    RegeraRateiosMovimento();
 }
 
 void TMovimentoServ::CalculaPesos()

@@ -8,6 +8,5 @@ void RegistraMovimento()
 {
   RegisterModuleCreator(QStringLiteral("TdmMovimentoI"), [](QObject* Owner) { return new TdmMovimento(Owner); });
   RegistraArmazenamentoMovimento();
-  RegistraExclusaoMovimento();
   RegistraItensFiscaisFormula();
 }

@@ -20,7 +20,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QXmlStreamReader>
 #include <cmath>
 #include <memory>
 
@@ -86,56 +85,6 @@ bool ReqTabela(const QString& Tabela)
   return ExisteTabela(db, Tabela);
 }
 
-// The rows of one movement, children before their parents.
-void ReqExcluiLinhas(int Coligada, int IdMov)
-{
-  const QVariantList chave{Coligada, IdMov};
-  LiberaCaixasMovimento(Coligada, IdMov);
-  for (const char* t : {"TITMLOTEPRDRELAC", "TITMMOVRELAC", "TMOVRELAC"})
-    if (ReqTabela(QLatin1String(t)))
-      ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE (CODCOLORIGEM = :1 AND IDMOVORIGEM = :2) OR (CODCOLDESTINO "
-                                    "= :3 AND IDMOVDESTINO = :4)")
-                         .arg(QLatin1String(t)),
-                     {Coligada, IdMov, Coligada, IdMov});
-  for (const char* t : {"ZMOVRAT",
-                        "ZMOVCONT",
-                        "TITMMOVHISTORICO",
-                        "TITMMOVCOMPL",
-                        "TITMMOVFISCAL",
-                        "TITMMOVRATCCU",
-                        "TITMMOVRATDEP",
-                        "TITMLOTEPRD",
-                        "TITMMOVGRD",
-                        "TITMNUMSERIEPRD",
-                        "TMOVNFECAMPOSLIVRES",
-                        "TCHAVEACESSOREF",
-                        "ZMOVRESUMOTRBIT",
-                        "TTRBMOV",
-                        "TMOVHISTORICO",
-                        "TMOVCOMPL",
-                        "TMOVFISCAL",
-                        "TMOVRATCCU",
-                        "TMOVRATDEP",
-                        "TMOVTRANSP",
-                        "TNFE",
-                        "TMOVLAN",
-                        "TMOVATEND",
-                        "ZLOTEMOVSTATUS",
-                        "ZTEMPLOTE"})
-    if (ReqTabela(QLatin1String(t)))
-      ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2").arg(QLatin1String(t)),
-                     chave);
-  // the payments and their link rows
-  QVariantList pagamentos;
-  ForEachSQLRecord(QStringLiteral("SELECT IDSEQPAGTO FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), chave,
-                   [&](TDataSet* D) { pagamentos << D->Fields(0)->Value(); });
-  ExecSQLCommand(QStringLiteral("DELETE FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), chave);
-  for (const QVariant& p : pagamentos)
-    ExecSQLCommand(QStringLiteral("DELETE FROM TPAGTO WHERE CODCOLIGADA = :1 AND IDSEQPAGTO = :2"), {Coligada, p});
-  ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), chave);
-  ExecSQLCommand(QStringLiteral("DELETE FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), chave);
-}
-
 }  // namespace
 
 void EmTransacaoMov(const std::function<void()>& Fazer)
@@ -193,69 +142,6 @@ void LiberaCaixasMovimento(int CodColigada, int IdMov)
                    {CodColigada, CodColigada, IdMov});
   ExecSQLCommand(QStringLiteral("DELETE FROM ZITMCAIXAMOV WHERE IDMOV = :1 AND CODCOLIGADA = :2"),
                  {IdMov, CodColigada});
-}
-
-QString ExcluiMovimento(const QString& Requisicao)
-{
-  QXmlStreamReader r(Requisicao);
-  QString coligada, idMov;
-  bool dentro = false;
-  while (!r.atEnd()) {
-    r.readNext();
-    if (!r.isStartElement())
-      continue;
-    if (r.name() == QLatin1String("MovimentosExcluir"))
-      dentro = true;
-    else if (dentro && r.name() == QLatin1String("CodColigada"))
-      coligada = r.readElementText();
-    else if (dentro && r.name() == QLatin1String("IdMov"))
-      idMov = r.readElementText();
-  }
-  bool okCol = false, okId = false;
-  const int col = coligada.trimmed().toInt(&okCol);
-  const int id = idMov.trimmed().toInt(&okId);
-  if (r.hasError() || !okCol || !okId)
-    return QStringLiteral("Requisição de exclusão inválida.");
-  // only movements of the session's company
-  if (col != MdDadosApp()->GetCodColigada())
-    return QStringLiteral("A requisição é da coligada %1, mas a sessão está na coligada %2.")
-        .arg(col)
-        .arg(MdDadosApp()->GetCodColigada());
-  if (!ExistsSQL(QStringLiteral("SELECT 1 FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, id}))
-    return QString();
-  try {
-    TPermissao::VerificaPermissaoMovimentos(OpMov::Excluir, QString::number(id), true, TMovimentoServico::moNormal);
-  } catch (const EDatabaseError&) {
-    throw;
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  try {
-    EmTransacaoMov([&] {
-      // the stored stock effect goes with the movement
-      EfeitoEstoqueGravado(col, id, true);
-      // its financial entries and invoices go first; one that may not be removed refuses all
-      CriaFinanceiro()->VerificaGerouFatura(id, nullptr, false);
-      // and what it booked on the budgets
-      ControleOrcamentoMov(id, false, false);
-      ReqExcluiLinhas(col, id);
-    });
-  } catch (const EDatabaseError&) {
-    throw;
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return QString();
-}
-
-void RegistraExclusaoMovimento()
-{
-  RegisterHostedHandler(kReqAssembly, kReqFormaExclui, [](const THostedCall& C) {
-    const QString motivo = ExcluiMovimento(C.Params);
-    if (!motivo.isEmpty())
-      WriteHostedResult(ArquivoRetornoExclusao(C.CodUsuario), motivo);
-    return QVariant();
-  });
 }
 
 void TdmMovimento::ExcluiMovimentosWS()

@@ -57,6 +57,9 @@ public:
   // Rewrites the document data (number, series, dates) of the movement's entries from the
   // stored movement; no entries without the subsystem.
   virtual void AtualizaDocumentoLancamentos(int /*IdMov*/) {}
+  // Raises when the entries of the movement (its row in Cabecalho) cannot take a new
+  // number; nothing to check without the subsystem.
+  virtual void PreparaRenumeracao(TDataSet* /*Cabecalho*/) {}
   // Generates the entries of a stored movement (to be saved by GravaLancamentos); the
   // number generated, none without the subsystem.
   virtual int GeraFinanceiroMovimento(int /*IdMov*/) { return 0; }

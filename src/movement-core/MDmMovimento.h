@@ -267,6 +267,8 @@ public:
   void RateioPadraoCCustoCliente(int CodColCfo, const QString& CodCfo, const QString& Historico, Currency Total);
   void RateioPadraoDeptoCliente(int CodColCfo, const QString& CodCfo, const QString& Historico, Currency Total);
   void RegeraRateiosMovimento();
+  // One-shot: the next recalculation rebuilds the item shares even when the type has none.
+  void SetForcaRateioItens(bool Valor);
   bool TemRateioMov(int Tipo) const;
   void LocalizaRateioCCustoMov(int IdMov, const QString& CodCCusto) const;
   void LocalizaRateioDeptoMov(int IdMov, int CodFilial, const QString& CodDepartamento) const;

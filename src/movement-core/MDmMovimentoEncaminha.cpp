@@ -283,6 +283,7 @@ void TdmMovimento::RateioPadraoDeptoCliente(int CodColCfo, const QString& CodCfo
   Serv()->RateioPadraoDeptoCliente(CodColCfo, CodCfo, Historico, Total);
 }
 void TdmMovimento::RegeraRateiosMovimento() { Serv()->RegeraRateiosMovimento(); }
+void TdmMovimento::SetForcaRateioItens(bool Valor) { Serv()->SetForcaRateioItens(Valor); }
 bool TdmMovimento::TemRateioMov(int Tipo) const { return Serv()->TemRateioMov(Tipo); }
 void TdmMovimento::LocalizaRateioCCustoMov(int IdMov, const QString& CodCCusto) const
 {

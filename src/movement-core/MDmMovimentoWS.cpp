@@ -441,6 +441,22 @@ QString TdmMovimento::MontaRequisicao()
                         false) +
            QStringLiteral("</TITMMOVFISCAL>");
   });
+  // the item grid rows and the invoices of other issuers, when the type keeps them: every
+  // data column of each row, a null one empty
+  const auto linhaInteira = [&](TDataSet* D, const QString& Elemento) {
+    QString s = QStringLiteral("<") + Elemento + QStringLiteral(">") + chave;
+    for (int i = 0; i < D->FieldCount(); ++i) {
+      const TField* f = D->Fields(i);
+      if (f->FieldKind == fkData && !WsExcluida(f->FieldName, {"CODCOLIGADA", "IDMOV", "RECCREATEDBY", "RECCREATEDON",
+                                                               "RECMODIFIEDON", "RECMODIFIEDBY"}))
+        s += WsColuna(f);
+    }
+    return s + QStringLiteral("</") + Elemento + QStringLiteral(">");
+  };
+  for (const auto& [conjunto, elemento] : {std::pair{"TItmMovGrd", "TITMMOVGRD"}, {"TNFTerceiros", "TNFTERCEIROS"}}) {
+    TDataSet* d = DataSetPorNome(QLatin1String(conjunto));
+    WsLinhas(d, [&] { req += linhaInteira(d, QLatin1String(elemento)); });
+  }
   if (TDataSet* tr = DataSetPorNome(QStringLiteral("TMovTransp")); tr->Active()) {
     req += QStringLiteral("<TMOVTRANSP>") + WsEl(QStringLiteral("IDMOV"), id);
     WsLinhas(tr, [&] { req += todasColunas(tr, {"IDMOV"}, true); });

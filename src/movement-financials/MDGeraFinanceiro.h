@@ -104,8 +104,11 @@ public:
   static QString ProximoNumeroFatura(int ColCfo, const QString& Cfo);
   static QString SubstituiMarcadorHistorico(const QString& Historico, const QString& NumMov, int IdMovimento);
   void AtualizaDocumentoLancamentos(int IdMov) override;
+  // Settles the entries due on their issue date (types that bill on the spot).
+  void BaixaLancamentosMovimento(int IdMov) override;
   bool DefineNumeroDocumento(const TTMV* Tmv, TDataSet* Cabecalho, TDataSet* Faturas, TDataSet* Lancamentos);
   void ValidaRenumeracao(TDataSet* Cabecalho);
+  void PreparaRenumeracao(TDataSet* Cabecalho) override { ValidaRenumeracao(Cabecalho); }
 
   // Removal and cancellation.
   bool VerificaGerouFatura(int IdMov, TDataSet* Vinculados, bool IncluiAdiantamentos) override;

@@ -1,4 +1,6 @@
 #include "MDRegistroFinanceiroMov.h"
+#include "MDdPesquisaLanAberto.h"
+#include "MDdVinculaMov.h"
 #include "MDCacheAPI.h"
 #include "MDControleOrcamentario.h"
 #include "MDDadosApp.h"
@@ -15,6 +17,10 @@
 #include "MDGeraFinanceiro.h"
 #include "MDServicosOutrosModulos.h"
 #include "MDuCPGMov.h"
+#include "MDMovimentoFat.h"
+#include "MDmMovimento.h"
+#include "Main.h"
+#include "ui/Forms.h"
 
 namespace {
 
@@ -58,6 +64,20 @@ void OrcamentoMovimentoArmazenado(int IdMov, bool Inclusao, bool Alteracao)
                                false);
 }
 
+// The entries of the movement loaded in the movement data module, after their generation:
+// the value generated and, optionally, the movement.
+QVariant MostraFinanceiroMovimento(const QVariantList& Args)
+{
+  const Currency valor = Args.value(0).value<Currency>();
+  int idMov = Args.value(1).toInt();
+  if (idMov == 0 && dmMovimentoI && dmMovimentoI->TMov()->Active() && !dmMovimentoI->TMov()->IsEmpty())
+    idMov = dmMovimentoI->TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+  if (idMov == 0)
+    return QVariant();
+  TfdMDMovimentoFat::Mostra(Application->MainForm(), valor, idMov);
+  return QVariant();
+}
+
 }  // namespace
 
 void RegistraFinanceiroMovimento()
@@ -66,6 +86,14 @@ void RegistraFinanceiroMovimento()
   // the budget consultations: the main window's (no menu item reaches it) and the product's
   RegisterMenuTarget(QStringLiteral("TfdEscolheTabelaOrcada"), ConsultaControleOrcamentario);
   ConsultasProduto().ControleOrcamentario = ConsultaControleOrcamentarioProduto;
+  // the main window's search of a customer's open entries (no menu item reaches it)
+  RegisterMenuTarget(QStringLiteral("TfdPesquisaLanAberto"), ConsultaLancamentosAbertos);
   InstalaCalculoParcelas(ParcelasCondicaoMovimento);
+  RegisterModuleService(QStringLiteral("MostraFinanceiroMovimento"), MostraFinanceiroMovimento);
+  // the return-link dialog of the movement list's "Vincular Devolução..." (kind, IDMOV)
+  RegisterModuleService(QStringLiteral("VinculaDevolucao"), [](const QVariantList& Args) {
+    VinculaDevolucaoMovimento(Args.value(0).toInt(), Args.value(1).toInt());
+    return QVariant();
+  });
   InstalaFinanceiro([] { return std::unique_ptr<TFinanceiro>(new financeiromov::TFinanceiro()); });
 }

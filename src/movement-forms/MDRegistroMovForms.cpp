@@ -1,4 +1,6 @@
 #include "MDRegistroMovForms.h"
+#include "MDGeradorDocumentos.h"
+#include "MDdImpDoc.h"
 #include "MDdMovimento.h"
 #include "MDmGlobal.h"
 #include "MDmMovimento.h"
@@ -12,6 +14,7 @@
 void RegistraFormulariosMovimento()
 {
   RegistraComandosMovimento();
+  RegistraLayoutsDocumentos();
   RegisterModuleCreator(QStringLiteral("TdmMDGlobal"), [](QObject* Owner) { return new TdmMDGlobal(Owner); });
   static const bool par = (FormRegistry->RegisterPair(fvMovimento, fdMDMovimento), true);
   Q_UNUSED(par);
@@ -19,6 +22,14 @@ void RegistraFormulariosMovimento()
     auto* dono = qobject_cast<QWidget*>(Args.value(0).value<QObject*>());
     auto* v = CreateForm<TfvMovimento>(dono);
     return QVariant::fromValue<QObject*>(v);
+  });
+  // the documents of movements just made (type code, IDMOVs)
+  RegisterModuleService(QStringLiteral("ImprimeMovimentos"), [](const QVariantList& Args) {
+    QList<int> ids;
+    for (const QVariant& id : Args.value(1).toList())
+      ids << id.toInt();
+    ImprimeMovimentosIds(Args.value(0).toString(), ids);
+    return QVariant(true);
   });
   RegisterModuleService(ServicoModulo::PreparaVisaoMovimento, [](const QVariantList& Args) {
     auto* v = qobject_cast<TfvMovimento*>(Args.value(0).value<QObject*>());

@@ -230,9 +230,33 @@ TfdItemMovimento::TfdItemMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   btnCustom->setToolTip(QStringLiteral("Rotina Customizada"));
   connect(btnCustom, &QToolButton::clicked, this,
           [this] { RunGuarded([this] { RotinaCustomizadaItem(Modulo(), this); }); });
+  const auto pedra = [this](const char* Nome, const QString& Texto, const QString& Dica,
+                            std::function<void()> Comando) {
+    auto* b = new QToolButton(tsIdentificacao);
+    b->setObjectName(QLatin1String(Nome));
+    b->setText(Texto);
+    b->setToolTip(Dica);
+    connect(b, &QToolButton::clicked, this, [Comando] { RunGuarded(Comando); });
+    return b;
+  };
+  btnAtualizaQtdLotes =
+      pedra("btnAtualizaQtdLotes", QStringLiteral("Qtd. Lotes"),
+            QStringLiteral("Atualiza Quantidade com Dados dos Lotes"), [this] { AtualizaQuantidadeLotes(); });
+  btnCaixas = pedra("btnCaixas", QStringLiteral("Caixas"), QStringLiteral("Caixas"),
+                    [] { TfQXSMDI::RunTarget(QStringLiteral("TfdSelCaixaLote")); });
+  btnAtualizaMetragem = pedra("btnAtualizaMetragem", QStringLiteral("Metragem"),
+                              QStringLiteral("Atualiza Metragem do Item "), [this] { AtualizaMetragemItem(); });
+  btnSelLotesRef = pedra("btnSelLotesRef", QStringLiteral("Lotes Ref."),
+                         QStringLiteral("Selecao de Lotes - Geracao de Movimento por Referencia"),
+                         [this] { SelecaoLotesReferencia(); });
+  btnDetalhaItem =
+      pedra("btnDetalhaItem", QStringLiteral("Detalhamento"), QStringLiteral("Detalhamento de Itens - Recortados"),
+            [] { TfQXSMDI::RunTarget(QStringLiteral("TfDetalhaItem")); });
   hb->addWidget(btnRecalcular);
   hb->addWidget(btnSaldos);
   hb->addWidget(btnCustom);
+  for (QToolButton* b : {btnAtualizaQtdLotes, btnCaixas, btnAtualizaMetragem, btnSelLotesRef, btnDetalhaItem})
+    hb->addWidget(b);
   hb->addStretch();
   v->addLayout(hb);
   v->addStretch();
@@ -259,6 +283,9 @@ TfdItemMovimento::TfdItemMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   cDATARE = edit(tsExportacao, "cDATARE", "DATARE");
   lblDataRE = Rotulo(QStringLiteral("Data do Registro:"), cDATARE, tsExportacao);
   fx->addRow(lblDataRE, cDATARE);
+
+  CriaPaginaLote();
+  connect(PageCtrl, &QTabWidget::currentChanged, this, [this](int i) { RunGuarded([this, i] { PaginaAlterada(i); }); });
 
   for (TQXSLookupSearchKey* k : {cCODIGOPRD, cIDPRD, cVALORCODIGOPRD})
     k->Edit()->installEventFilter(this);
@@ -302,6 +329,8 @@ void TfdItemMovimento::FormCreate()
   ControlUpdates = false;
   CommitOnPost = false;
   dsTrbItem->SetDataSet(m->DataSet(mcTTrbItmMov));
+  dsLotePrd->SetDataSet(m->DataSet(mcTLotePrd));
+  dsItmLotePrd->SetDataSet(m->DataSet(mcTItmLotePrd));
   FAfterScrollAnterior = itens->AfterScroll;
   itens->AfterScroll = [this](TDataSet* D) { ItemAfterScroll(D); };
   FLigado = true;
@@ -449,7 +478,7 @@ void TfdItemMovimento::ConfiguraTipoMovimento()
 
   const TCacheParItemGerais* par = ParametrosGeraisAtuais();
   btnSaldos->setVisible(par && par->EstoqueAtivo());
-  btnCustom->setVisible(MostraRotinaCustomizada(m));
+  AtualizaBotoesLote();
 
   // without the right to change the movement the item is only shown
   m->VerificaPermissoesMov();
@@ -627,6 +656,7 @@ void TfdItemMovimento::AtualizaProduto()
     cmbPrecoUnitario->setCurrentIndex(-1);
     FConfigurandoFontes = false;
     MontaTitulo();
+    AtualizaBotoesLote();
   }
   // the multiple of the product for the type's direction
   const QString codTmv = m->GetCodTmv();
@@ -790,6 +820,13 @@ void TfdItemMovimento::MostraSaldos()
 
 bool TfdItemMovimento::eventFilter(QObject* Watched, QEvent* Event)
 {
+  if (Watched == edLocalizaLote && Event->type() == QEvent::KeyPress) {
+    const int tecla = static_cast<QKeyEvent*>(Event)->key();
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+      RunGuarded([this] { LocalizaLote(); });
+      return true;
+    }
+  }
   if (Event->type() == QEvent::FocusOut)
     for (TQXSLookupSearchKey* k : {cCODIGOPRD, cIDPRD, cVALORCODIGOPRD})
       if (Watched == k->Edit()) {

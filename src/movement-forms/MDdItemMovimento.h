@@ -4,6 +4,7 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class TAction;
 class TDataSource;
 class TQXSDBCheckBox;
@@ -59,6 +60,27 @@ public:
   QToolButton* btnRecalcular = nullptr;
   // the stone lots of the item
   QToolButton* btnCustom = nullptr;
+  QToolButton* btnAtualizaQtdLotes = nullptr;
+  QToolButton* btnCaixas = nullptr;
+  QToolButton* btnAtualizaMetragem = nullptr;
+  QToolButton* btnSelLotesRef = nullptr;
+  QToolButton* btnDetalhaItem = nullptr;
+  // "Lote": available lots of the product and the lots of the item
+  QWidget* tsLote = nullptr;
+  TDataSource* dsLotePrd = nullptr;
+  TDataSource* dsItmLotePrd = nullptr;
+  TQXSDBGrid* grdLotesDisponiveis = nullptr;
+  TQXSDBGrid* grdLotesSelecionados = nullptr;
+  QLineEdit* edQuantidadeLote = nullptr;
+  QLineEdit* edLocalizaLote = nullptr;
+  QLineEdit* edDiferenca = nullptr;
+  QLineEdit* edQtdPecas = nullptr;
+  TQXSDBEdit* cQUANTIDADE2 = nullptr;
+  QPushButton* btnIncluirLote = nullptr;
+  QPushButton* btnExcluirLote = nullptr;
+  QPushButton* btnAplicar = nullptr;
+  QPushButton* btnLocalizaLote = nullptr;
+  QPushButton* btnConfigLotes = nullptr;
   TAction* actRecalcular = nullptr;
   TDataSource* dsTrbItem = nullptr;
   TQXSDBGrid* grdTributos = nullptr;
@@ -79,6 +101,19 @@ public:
   void DoStateChange() override;
   void DoDataChange(TField* Field) override;
 
+  // Lot page commands.
+  void AtualizaDiferencaLote();
+  void btnIncluirLoteClick();
+  void btnExcluirLoteClick();
+  void btnAplicarClick();
+  void LocalizaLote();
+  void cQUANTIDADE2Exit();
+  void AtualizaQuantidadeLotes();
+  void AtualizaMetragemItem();
+  void SelecaoLotesReferencia();
+  // The key of the available-lots grid's layout: form, grid and movement type.
+  QString ChaveGradeLotes() const;
+
 protected:
   void FormCreate() override;
   void FormShow() override;
@@ -88,6 +123,11 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  void CriaPaginaLote();
+  void AtualizaBotoesLote();
+  void PaginaAlterada(int Indice);
+  void LoteDisponivelAlterado();
+  bool PaginaLoteVisivel();
   void ConfiguraTipoMovimento();
   void ConfiguraCodigoProduto();
   void ConfiguraFiltros();

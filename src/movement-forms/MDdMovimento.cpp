@@ -1,4 +1,8 @@
 #include "MDdMovimento.h"
+#include "MddPesqItem.h"
+#include "MDdDescontoItem.h"
+#include "MDdInsItemCodBar.h"
+#include "MDDMOVDOC.h"
 #include "MDvLanctosAbertos.h"
 #include "MDCacheTMV.h"
 #include "MDClasses.h"
@@ -9,6 +13,7 @@
 #include "MDdmMedulonLk.h"
 #include "MDmMovimento.h"
 #include "MDuUtil.h"
+#include "Main.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
@@ -304,6 +309,7 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   botoesItem->addWidget(btnEditarItem);
   botoesItem->addWidget(btnExcluirItem);
   botoesItem->addStretch(1);
+  LigaInsereItemCodBar(this, botoesItem);
   btnLanctosAbertos = new QPushButton(gbItens);
   btnLanctosAbertos->setObjectName(QStringLiteral("btnLanctosAbertos"));
   btnLanctosAbertos->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -342,6 +348,11 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
                            MovEdit(valores, "cVALORLIQUIDO", dsChild, "VALORLIQUIDO"));
   for (TQXSDBEdit* e : {cVALORBRUTO, cVALOROUTROS, cVALORLIQUIDO})
     e->SetReadOnly(true);
+  btnFinanceiro = new QPushButton(QStringLiteral("Faturamento"), valores);
+  btnFinanceiro->setObjectName(QStringLiteral("btnFinanceiro"));
+  btnFinanceiro->setVisible(false);
+  MovGrade(valores)->addWidget(btnFinanceiro, 0, 6);
+  connect(btnFinanceiro, &QPushButton::clicked, this, Guarded([this] { btnFinanceiroClick(); }));
   vId->addWidget(valores);
 
   // "Cabeçalho"
@@ -447,6 +458,9 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   SetControlOnClick(btnSalvar, [this] { btnSalvarMovClick(); });
   SetControlOnClick(btnNovo, [this] { btnNovoMovClick(); });
   SetControlOnClick(btnExcluir, [this] { btnExcluirMovClick(); });
+  // the item search of the item grid
+  LigaDescontoItens(this);
+  LigaPesquisaItem(this);
   resize(1000, 660);
 }
 
@@ -766,6 +780,25 @@ void TfdMDMovimento::AjustaControles()
   const bool editavel = m->PermiteAlterar();
   pnlAviso->setText(m->MensagemPermissao());
   pnlAviso->setVisible(!m->MensagemPermissao().isEmpty());
+  if (TTMV* tipo = m->GetTmv()) {
+    // the entries of a type that bills: kept by the movement, or generated for it
+    TDataSet* cab = m->TMov();
+    const auto inteiro = [tipo](const char* Nome) { return tipo->Campo(QLatin1String(Nome))->GetAsInteger(); };
+    const TCacheParItemGerais* par = ParametrosGeraisAtuais();
+    bool financeiro = false;
+    if (inteiro("FATURA") != 0)
+      financeiro = inteiro("FATURAMANUTENCAO") != 0
+                       ? (par && par->IntegradoQxPecuno()) || m->GetCodTmv().startsWith(u'2')
+                       : cab->FieldByName(QStringLiteral("IDMOVLCTPECUNO"))->AsInteger() != 0;
+    if (financeiro && inteiro("EDITARFORMAPAGAMENTO") != 0)
+      financeiro = m->TemPagamentos();
+    btnFinanceiro->setText(m->GetCodTmv().startsWith(u'1') ? QStringLiteral("Contas a Pagar")
+                                                           : QStringLiteral("Faturamento"));
+    btnFinanceiro->setVisible(financeiro);
+    const QString status = cab->FieldByName(QStringLiteral("STATUS"))->AsString().trimmed();
+    btnFinanceiro->setEnabled(status != QLatin1String("C") && status != QLatin1String("D") &&
+                              status != QLatin1String("I"));
+  }
   if (!FSomenteLeitura) {
     btnOK->setEnabled(editavel);
     btnNovo->setEnabled(m->PermiteIncluir());
@@ -790,6 +823,30 @@ void TfdMDMovimento::AjustaControles()
   PageCtrl->setTabVisible(aba, transferencia && PageCtrl->isTabVisible(aba));
   if (FSomenteLeitura)
     AplicaSomenteLeitura();
+}
+
+void TfdMDMovimento::btnFinanceiroClick()
+{
+  TdmMovimento* m = Modulo();
+  const TDataSetState estado = m->TMov()->State();
+  if (estado == dsEdit || estado == dsInsert) {
+    ShowMessage(QStringLiteral("Salve o Movimento Antes !"));
+    return;
+  }
+  if (m->GetModoOperacao() >= 3 && m->GetModoOperacao() <= 6) {
+    MessageDlg(QStringLiteral("Os lançamentos financeiros estão indisponíveis durante o faturamento!\r\nProssiga o "
+                              "faturamento do movimento e depois de concluído, \r\nos lançamentos financeiros "
+                              "estarão disponíveis para atualização!"),
+               mtInformation, mbOK);
+    return;
+  }
+  if (!IsModuleServiceRegistered(QStringLiteral("MostraFinanceiroMovimento")))
+    throw Exception(QStringLiteral("Lançamentos financeiros não disponíveis."));
+  // the value the entries must add up to, as their generation computed it
+  m->Serv()->CalculaValorBaseFinanceiro(false);
+  CallModuleService(QStringLiteral("MostraFinanceiroMovimento"),
+                    {QVariant::fromValue(m->GetValorBaseFinanceiro()),
+                     m->TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger()});
 }
 
 void TfdMDMovimento::AjustaRegrasTipo(TTMV* T)
@@ -844,7 +901,13 @@ void TfdMDMovimento::Commit()
   TdmMovimento* m = Modulo();
   if (TDataSet* h = m->cdsHSTMOV(); h && (h->State() == dsEdit || h->State() == dsInsert))
     h->Post();
+  // a change that asks for new totals is totalled before the save, as F5 does: a movement
+  // is never stored with stale values and entries
+  if (m->Serv() && m->Serv()->RecalculoPendente())
+    RecalculaMovimento();
   m->Salvar();
+  if (ImprimeAposSalvar)
+    ImprimeDocumentosInstantaneos(m->TMov(), m->GetTmv(), this);
   SetCaption(QStringLiteral("Movimento"));
   RefreshRecordCaption();
   AjustaControles();

@@ -76,6 +76,8 @@ public:
   TQXSDBEdit* cVALOROUTROS = nullptr;
   TQXSDBEdit* cVALORLIQUIDO = nullptr;
   QLabel* lSubTotal = nullptr;
+  // The entries and invoices the movement generated.
+  QPushButton* btnFinanceiro = nullptr;
   // Header page.
   TQXSDBEdit* cNORDEM = nullptr;
   QLabel* lNORDEM = nullptr;
@@ -110,6 +112,7 @@ public:
   void RecalculaMovimento();
   // The open entries of the movement's party; without a party Avisa says so.
   void MostraLanctosAbertos(bool Avisa);
+  void btnFinanceiroClick();
   // The key of the item grid's layout and sort order: it names the movement type.
   QString ChaveGrade() const;
   void PreparaTela();

@@ -310,6 +310,8 @@ TfvMovimento::TfvMovimento(QWidget* Owner) : TfQXSView(Owner)
           if (o != b)
             o->setChecked(false);
     });
+  for (QToolButton* b : {btnAprovados, btnNaoAprovados, btnAprovadosWF, btnNaoAprovadosWF, btnEmAprovacaoWF})
+    connect(b, &QToolButton::clicked, this, Guarded([this] { AplicaFiltroAprovacao(true); }));
 
   CriaComandos();
   connect(btnFiltrar, &QToolButton::clicked, this, Guarded([this] { btnFiltrarClick(); }));
@@ -967,6 +969,19 @@ bool TfvMovimento::MovimentoEmEdicao()
     }
   }
   return false;
+}
+
+void TfvMovimento::AplicaFiltroAprovacao(bool Restaura)
+{
+  TdmMovimento* dm = Modulo();
+  if (btnAprovados->isChecked() || btnAprovadosWF->isChecked())
+    dm->FiltraAprovacao(1);
+  else if (btnNaoAprovados->isChecked() || btnNaoAprovadosWF->isChecked())
+    dm->FiltraAprovacao(0);
+  else if (btnEmAprovacaoWF->isChecked())
+    dm->FiltraAprovacao(2);
+  else if (Restaura)
+    dm->RestauraFiltro();
 }
 
 void TfvMovimento::MontaSelecao(bool IgnoraItensZerados)

@@ -82,6 +82,9 @@ public:
   void HabilitaComandos();
   void ConfiguraColunasItens();
   void AjustaColunas();
+  // Reopens the list with the condition of the approval button that is down; with none down
+  // (and Restaura) the list returns to the filter held before the first condition.
+  void AplicaFiltroAprovacao(bool Restaura);
   // Fills the selection with the marked rows; raises when none is marked.
   void MontaSelecao(bool IgnoraItensZerados);
   // True (after saying so) while a movement edit form is open.

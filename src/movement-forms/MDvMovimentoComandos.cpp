@@ -5,6 +5,7 @@
 #include "MDDadosApp.h"
 #include "MDMovimentoServ.h"
 #include "MDRequisicoesMovimento.h"
+#include "MDdImpDoc.h"
 #include "MDdMovimento.h"
 #include "MDmMovimento.h"
 #include "MDuFaturaMov.h"
@@ -216,6 +217,55 @@ void FaturaPedidos(TfvMovimento* V)
     motor->FaturaTransferencia(V->Selecao, CamposOrdenacao(V));
   else
     motor->Fatura(V->Selecao, CamposOrdenacao(V));
+}
+
+void ImprimeDocumentosMarcados(TfvMovimento* V)
+{
+  if (V->MovimentoEmEdicao())
+    return;
+  TDataSet* cab = V->GetDataSet();
+  // the header's scroll work stays off while the documents are walked
+  const TDataSetNotifyEvent rolagem = cab->AfterScroll;
+  cab->AfterScroll = nullptr;
+  const auto fim = qScopeGuard([cab, rolagem] { cab->AfterScroll = rolagem; });
+  V->MontaSelecao(true);
+  ImprimeMovimentos(Texto(cab, "CODTMV"), cab, V->Selecao, V);
+}
+
+void ProcessaGrupoMarcados(TfvMovimento* V)
+{
+  if (V->MovimentoEmEdicao())
+    return;
+  ExigeMarcados(V);
+  TDataSet* cab = V->GetDataSet();
+  V->MontaSelecao(false);
+  cab->DisableControls();
+  const auto fim = qScopeGuard([cab] {
+    RunGuarded([cab] {
+      cab->Close();
+      cab->Open();
+    });
+    cab->EnableControls();
+  });
+  V->Modulo()->ProcessaMovimentos(V->Selecao);
+  MessageDlg(QStringLiteral("Processamento concluído com sucesso."), mtInformation, mbOK);
+}
+
+void ProcessaMovimentoAtual(TfvMovimento* V)
+{
+  TDataSet* cab = V->GetDataSet();
+  if (!cab->Active() || cab->IsEmpty())
+    return;
+  const QString params = QStringLiteral("%1;%2").arg(Inteiro(cab, "CODCOLIGADA")).arg(Inteiro(cab, "IDMOV"));
+  if (!QXSInterop)
+    throw Exception(QStringLiteral("O processamento do movimento não está disponível nesta instalação."));
+  QXSInterop->MigratedExecute(QStringLiteral("MovMovProcessarMovAction"), params, false, true);
+  RunGuarded([cab] {
+    const int id = Inteiro(cab, "IDMOV");
+    cab->Close();
+    cab->Open();
+    cab->Locate(QStringLiteral("IDMOV"), id);
+  });
 }
 
 void CorrigeStatusFaturamento(TfvMovimento* V)
@@ -435,6 +485,20 @@ void VinculaDevolucao(TfvMovimento* V)
 void RegistraComandosMovimento()
 {
   RegistraComandoMovimento(QStringLiteral("mnuFaturarPedido"), FaturaPedidos);
+  RegistraComandoMovimento(QStringLiteral("mnuImprimirDocs"), ImprimeDocumentosMarcados);
+  RegistraComandoMovimento(QStringLiteral("btnProcessaMov"), ProcessaGrupoMarcados);
+  RegistraComandoMovimento(QStringLiteral("mnuProcessarMov"), ProcessaMovimentoAtual);
+  // the named action processes one movement ("CODCOLIGADA;IDMOV") through the data module
+  RegisterHostedHandler(QStringLiteral("QX.Lib.Interop"), QStringLiteral("MovMovProcessarMovAction"),
+                        [](const THostedCall& C) {
+                          const QStringList p = C.Params.split(u';');
+                          if (p.size() < 2 || p.at(1).toInt() <= 0 || !dmMovimentoI)
+                            throw Exception(QStringLiteral("Movimento inválido para processamento: %1").arg(C.Params));
+                          TSelectionList s;
+                          s.AddSelecao(QString::number(p.at(1).toInt()));
+                          dmMovimentoI->ProcessaMovimentos(&s);
+                          return QVariant(true);
+                        });
   RegistraComandoMovimento(QStringLiteral("CorrigirStatusEmFaturamento1"), CorrigeStatusFaturamento);
   RegistraComandoMovimento(QStringLiteral("btnExcluir"), ExcluiMovimentosMarcados);
   RegistraComandoMovimento(QStringLiteral("mnuGerarFin"), GeraFinanceiroMarcados);

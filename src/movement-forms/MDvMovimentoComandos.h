@@ -12,6 +12,12 @@ void RegistraComandosMovimento();
 // Runs one of the list's commands as its menu item and button do.
 void FaturaPedidos(TfvMovimento* Visao);
 void CorrigeStatusFaturamento(TfvMovimento* Visao);
+// The documents of the marked movements through the print dialog.
+void ImprimeDocumentosMarcados(TfvMovimento* Visao);
+// The marked movements processed together by the movement data module: all or none.
+void ProcessaGrupoMarcados(TfvMovimento* Visao);
+// The current movement through the named action "MovMovProcessarMovAction".
+void ProcessaMovimentoAtual(TfvMovimento* Visao);
 void ExcluiMovimentosMarcados(TfvMovimento* Visao);
 void GeraFinanceiroMarcados(TfvMovimento* Visao);
 void CancelaMovimentoAtual(TfvMovimento* Visao);

@@ -4,6 +4,7 @@
 #include "MDvMovimento.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSControls.h"
 #include "core/Exception.h"
 #include "db/StoredProcRegistry.h"
 #include "ui/Dialogs.h"

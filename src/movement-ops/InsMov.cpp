@@ -309,6 +309,7 @@ bool TInsMov::GetPermiteAlterarItens() const { return FModulo->GetPermiteAlterar
 void TInsMov::SetPermiteAlterarItens(bool Valor) { FModulo->SetPermiteAlterarItens(Valor); }
 QString TInsMov::GetFiltroMov() const { return FModulo->GetFiltroMov(); }
 Currency TInsMov::GetValorBaseFinanceiro() const { return FModulo->GetValorBaseFinanceiro(); }
+void TInsMov::SetForcaRateioItens(bool Valor) { FModulo->SetForcaRateioItens(Valor); }
 
 // Locates.
 

@@ -51,6 +51,9 @@ public:
   void SetPermiteAlterarItens(bool Valor);
   QString GetFiltroMov() const;
   Currency GetValorBaseFinanceiro() const;
+  // One-shot: the module's next recalculation rebuilds the item shares even when the type
+  // has none.
+  void SetForcaRateioItens(bool Valor);
 
   // Locates: each positions its table's dataset on the row found.
   void VerificaModoProcessamento() const;

@@ -203,7 +203,9 @@ void TInvalidaMov::ProcessaMovimento(int IdMov)
   const int col = CurrentCodColigada();
   const bool formaPagamento = Tmv && Tmv->ProcuraCampo(QStringLiteral("EDITARFORMAPAGAMENTO")) &&
                               Tmv->ProcuraCampo(QStringLiteral("EDITARFORMAPAGAMENTO"))->GetAsInteger() != 0;
-  if (formaPagamento) {
+  // a deleted movement takes its payment rows along, whatever its type edits
+  const bool pagamentos = formaPagamento || Operacao == OpExcluir;
+  if (pagamentos) {
     Pagamentos.clear();
     for (int id : ids)
       ForEachSQLRecord(QStringLiteral("SELECT IDSEQPAGTO FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
@@ -257,7 +259,7 @@ void TInvalidaMov::ProcessaMovimento(int IdMov)
                                       "AND IDMOV = :4"),
                        {NovoStatus, DataCancelamento, col, id});
     }
-    if (formaPagamento) {
+    if (pagamentos) {
       ExecSQLCommand(QStringLiteral("DELETE FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
       for (const QString& p : std::as_const(Pagamentos))
         ExecSQLCommand(QStringLiteral("DELETE FROM TPAGTO WHERE CODCOLIGADA = :1 AND IDSEQPAGTO = :2"),

@@ -118,5 +118,13 @@ void CancelaMovimentos(const QString& CodTmv, TSelectionList* Lista, const QStri
 // a reopened order, through the budget control the module parameters choose.
 void OrcamentoMovimento(const QString& CodTmv, int IdMov, bool Inclusao);
 
-// The native hosted forms of cancellation and deletion of the movement list.
+// Deletes the movement of a deletion request of the movement list (current company) with
+// everything it generated, reopening its orders. The answer is empty when the movement is
+// gone (or never existed) and the refusal otherwise; nothing of a refused movement
+// changes. Database errors pass to the caller.
+QString ExcluiMovimento(const QString& Requisicao);
+
+// The native hosted forms of the movement list: deletion alone, or cancellation and
+// deletion.
+void RegistraExclusaoMovimento();
 void RegistraCancelamentoMovimento();

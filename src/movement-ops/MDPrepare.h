@@ -52,6 +52,13 @@ public:
   // Calculation, shares, entries and accounting of the open movement.
   void ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera, int IdMovCtrc);
   void NumeraMovimento(int IdMov, bool RenumeraLancamentos, bool ContadorConexao);
+  // Takes back entries, stock, budget and accounting of the movement; it then reads as not
+  // processed ("R") until processed again. The datasets stay open on it.
+  void DesprocessaMovimento(int IdMov, bool AtualizaCusto);
+  // The item with its rows, and the whole movement when it was the last item.
+  void ExcluiItem(int IdMov, int NSeqItmMov);
+  // NUMEROSEQUENCIAL 1, 2, ... in NSEQITMMOV order.
+  void RenumeraItens(int IdMov);
   void GeraAprovacaoWorkFlow(int IdMov);
   void ConsisteRateiosMov();
   void GeraRateiosPadrao();

@@ -335,6 +335,11 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   }
   ExecSQLCommand(QStringLiteral("UPDATE TMOV SET FLAGPROCESSADO = 1 WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
                  {CurrentCodColigada(), IdMov});
+  // a movement left "R" by an unprocessing is open again once processed
+  ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3 AND STATUS = 'R'"),
+                 {LigadoTipo(tipo, L("GERAMOVPED")) || LigadoTipo(tipo, L("FATURA")) ? QStringLiteral("A")
+                                                                                     : QStringLiteral("N"),
+                  CurrentCodColigada(), IdMov});
 }
 
 void TfdmPrepare::NumeraMovimento(int IdMov, bool RenumeraLancamentos, bool ContadorConexao)
@@ -379,8 +384,11 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
   m->GeraRateiosPadrao();
   if (GeraFinanceiro && LigadoTipo(tipo, L("FATURA")) && LigadoTipo(tipo, L("FATURAMANUTENCAO"))) {
     std::unique_ptr<TFinanceiro> gerador = CriaFinanceiro();
-    if (gerador->GeraFinanceiroMovimento(IdMov) > 0 || gerador->TemLancamentosGerados())
+    if (gerador->GeraFinanceiroMovimento(IdMov) > 0 || gerador->TemLancamentosGerados()) {
       gerador->GravaLancamentos(true);
+      // the entries marked the stored header: it is read again before it is changed
+      cab->Refresh();
+    }
   }
   if (Contabiliza && UsaEventoContabilProc(tipo) && !ParametrosGeraisAtuais()->ContabilizarOffLine()) {
     TDataSetsRecontabilizacao d;

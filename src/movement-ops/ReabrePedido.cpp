@@ -284,6 +284,42 @@ QString InvTipoMovimento(int IdMov)
 
 }  // namespace
 
+QString ExcluiMovimento(const QString& Requisicao)
+{
+  const auto campos = InvCamposRequisicao(Requisicao, QStringLiteral("MovimentosExcluir"));
+  bool okCol = false, okId = false;
+  const int col = campos.value(QStringLiteral("CodColigada")).trimmed().toInt(&okCol);
+  const int id = campos.value(QStringLiteral("IdMov")).trimmed().toInt(&okId);
+  if (!okCol || !okId)
+    return QStringLiteral("Requisição de exclusão inválida.");
+  if (col != CurrentCodColigada())
+    return QStringLiteral("A requisição é da coligada %1, mas a sessão está na coligada %2.")
+        .arg(col)
+        .arg(CurrentCodColigada());
+  const QString codTmv = InvTipoMovimento(id);
+  if (codTmv.isEmpty())
+    return QString();
+  try {
+    CancelaMovimento(codTmv, id, QString(), GetServerDateTime(), OpExcluir);
+  } catch (const EDatabaseError&) {
+    throw;
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return QString();
+}
+
+void RegistraExclusaoMovimento()
+{
+  RegisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmMovExclui"),
+                        [](const THostedCall& C) {
+                          const QString recusa = ExcluiMovimento(C.Params);
+                          if (!recusa.isEmpty())
+                            WriteHostedResult(ArquivoRetornoExclusao(C.CodUsuario), recusa);
+                          return QVariant();
+                        });
+}
+
 void RegistraCancelamentoMovimento()
 {
   RegisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmMovCancel"), [](const THostedCall& C) {
@@ -302,24 +338,5 @@ void RegistraCancelamentoMovimento()
       CancelaMovimento(codTmv, id, campos.value(QStringLiteral("MotivoCancelamento")), data, OpCancelar);
     return QVariant();
   });
-  RegisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmMovExclui"),
-                        [](const THostedCall& C) {
-                          const auto campos = InvCamposRequisicao(C.Params, QStringLiteral("MovimentosExcluir"));
-                          QString recusa;
-                          const int id = InvMovimentoRequisicao(campos, recusa);
-                          if (recusa.isEmpty()) {
-                            const QString codTmv = InvTipoMovimento(id);
-                            try {
-                              if (!codTmv.isEmpty())
-                                CancelaMovimento(codTmv, id, QString(), GetServerDateTime(), OpExcluir);
-                            } catch (const EDatabaseError&) {
-                              throw;
-                            } catch (const Exception& e) {
-                              recusa = e.Message();
-                            }
-                          }
-                          if (!recusa.isEmpty())
-                            WriteHostedResult(ArquivoRetornoExclusao(C.CodUsuario), recusa);
-                          return QVariant();
-                        });
+  RegistraExclusaoMovimento();
 }

@@ -427,6 +427,7 @@ void TfPEmBaixa::ExecutaBaixa(TDadosBaixa* Dados)
   try {
     CopiaRateioCCusto();
     CopiaDadosBaixa(Dados);
+    FBaixa->FTipoBaixaParcialVinculo = 0;
     RecusaNaoDisponivel();
     if (FBaixa->PagoPorCheque(qLan)) {
       BaixaPorCheque(Dados, FBaixa->TemChequeParcial());
@@ -534,8 +535,17 @@ void TfPEmBaixa::BaixaPorCheque(TDadosBaixa* Dados, bool Unico)
   }
 }
 
-void TfPEmBaixa::SetValorVinculo(Currency Valor) { FValorVinculo = Valor; }
-void TfPEmBaixa::SetMoedaVinculo(const QString& Moeda) { FMoedaVinculo = Moeda; }
+void TfPEmBaixa::SetValorVinculo(Currency Valor)
+{
+  FValorVinculo = Valor;
+  FBaixa->FValorVinculo = Valor;
+}
+
+void TfPEmBaixa::SetMoedaVinculo(const QString& Moeda)
+{
+  FMoedaVinculo = Moeda;
+  FBaixa->FMoedaVinculo = Moeda;
+}
 void TfPEmBaixa::SetDataBaixa(const QDate& Data) { FBaixa->FDataBaixa = Data; }
 void TfPEmBaixa::SetDataCompensacao(const QDate& Data) { FBaixa->FDataCompensacao = Data; }
 TSetNotifyEvents* TfPEmBaixa::GetEventos() const { return FBaixa->Eventos(); }
@@ -555,4 +565,5 @@ void TfPEmBaixa::SetEventos(TSetNotifyEvents* Eventos)
   e->OnTemAdiantamento = Eventos->OnTemAdiantamento;
   e->OnPreencheDadosBxParcialAdiant = Eventos->OnPreencheDadosBxParcialAdiant;
   e->OnGeraBaixaParcial = Eventos->OnGeraBaixaParcial;
+  e->OnPergunta = Eventos->OnPergunta;
 }

@@ -103,7 +103,11 @@ void TfPEmBaixa::GravaBaixa(bool Cheque, bool Varios, bool GeraExtrato)
     if (!(Cheque && Varios))
       FBaixa->AjustaVlrRepasse(Repasses);
     GeraParcelaBaixaParcial();
+    if (!(Cheque && Varios))
+      FBaixa->ProcessaVinculos(false);
     FBaixa->NotificaBaixaLancamento();
+    // the remainder of a linked return settled in part
+    GeraParcelaBaixaParcial();
     if (inicio)
       db->Commit();
   } catch (...) {

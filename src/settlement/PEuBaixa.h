@@ -3,6 +3,8 @@
 #include "PEuCalc.h"
 #include "core/Currency.h"
 #include <QtCore/QDate>
+#include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -94,6 +96,28 @@ public:
   void ConsisteExtrato();
   void AtribuiCamposBaixa(bool& ValoresAjustados, bool PeloCheque, bool Acordo, bool Parcial);
   void GeraContabilBaixa(bool ValoresAjustados);
+
+  // The accounting of a settlement: its values, its debit (Tipo 1) and credit (Tipo 2)
+  // lines from the account defaults, and its accounting number and date.
+  struct TValoresContabeis {
+    TValoresLan Valores;
+    Currency ValorEmissao;  // the entry's value in the national currency at its issue date
+    Currency Variacao;
+    Currency Liquido;
+  };
+  TValoresContabeis ValoresContabeisBaixa(const TValoresLan& Valores);
+  // PadraoCliFor: the customer/supplier defaults even when the entry has its own lines.
+  void GeraPartidasBaixa(int Tipo, const TValoresContabeis& Valores, bool PadraoCliFor);
+  // Whether the entry under settlement has settlement lines (INCOUBX 3) in either dataset.
+  bool TemPartidasContabeis();
+  void NumeroEDataContabilBaixa();
+  QString MoedaValorOriginal();
+
+  // Taxes of a partial settlement: the bases of the entry's tax rows before it, and their
+  // split between the part settled (the entry's rows) and the remainder (FCDSTrbLan).
+  void GuardaBasesTributo();
+  void RateiaTributosBaixaParcial(Currency& TotalTributos);
+  QList<QPair<QString, Currency>> FBasesTributo;
   void ConsisteCamposBaixa();
   void NotificaBaixaLancamento();
 
@@ -149,6 +173,44 @@ public:
   // Whether the remainder just filled still needs its own statement line.
   bool GeraExtratoParcela();
 
+  // Returns, advances and credit notes linked to the current entry: decided before its
+  // values, checked before it is written and carried out after it is written.
+  void VerificaDevolucao(bool Recalcula);
+  void VerificaAdiantamentos();
+  void VerificaAdiantamento();
+  void VerificaNotaCredito();
+  void VerificaBaixaParcialVinculos();
+  // EmMemoria: the linked returns are rows of the entry dataset; otherwise each is opened
+  // and recorded through the owner's callbacks.
+  void ProcessaVinculos(bool EmMemoria);
+  void AjustaValorDevolucao(bool Recalcula, Currency Valor);
+  void RecalculaDevolucao(const QDate& Data);
+  void AjustaValorAdiantamento(const QString& Moeda, Currency Valor);
+  bool ExisteDevolucaoEmAberto();
+  bool ExisteAdiantamentoDisponivel();
+  // " AND (CODTDO='A' OR ...)" over the document types of kind Tipo; empty when none.
+  void FiltroTiposDocumento(int Tipo, QString& Filtro);
+  int AdiantamentoTipo22();
+  void AbateSaldoAdiantamento(int IdLan, Currency Dif);
+  // Tipo 2: the entry's advance relations of type 2; any other: its return links.
+  void Desvincula(int Tipo);
+
+  // The link decisions of the entry under settlement.
+  struct TEstadoVinculos {
+    bool DevolucoesRecusadas = false;
+    bool AdiantamentosRecusados = false;
+    bool DevolucaoAplica = false;
+    bool AdiantamentoAplica = false;
+    int AdiantamentoTipo22 = 0;
+    Currency ExcessoAdiantamento;
+    int TipoRelOrigem = -1;
+    int TipoRelRelacionado = -1;
+  };
+  TEstadoVinculos FVinculos;
+  Currency FValorVinculo;
+  QString FMoedaVinculo;
+  int FTipoPergunta = 0;
+
 private:
   TDataSet* Lan() const;
   int Decimais() const;
@@ -157,9 +219,17 @@ private:
   int TipoDoc(TDataSet* DataSet);
   void EditaLanEValores();
   void PostaLanEValores();
-  void VerificaVinculos(bool ComNotaCredito);
+  void VerificaVinculos(bool ComNotaCredito, bool ComDevolucoesAdiantamentos = true);
   void GeraRetencaoNaBaixa();
   bool DeveContabilizar();
+  void VerificaBaixaParcialDevolucao();
+  void VerificaBaixaParcialAdiantamento();
+  void VerificaNotaCreditoVinculada();
+  void BaixaDevolucoesVinculadas(bool EmMemoria);
+  void ProcessaAdiantamentosVinculados();
+  int TipoRelOrigem();
+  Currency ValorAdiantamentoVinculado(TDataSet* Adiantamento);
+  void PreencheDadosParcialVinculo(TDataSet* Vinculado, bool ComIdLan, int PagRec);
   void SomaValorOp(int N, Currency Valor);
 
   TDataSetsLanMembros* FLan;

@@ -189,6 +189,7 @@ void TBaixa::BaixaLancamentoCheque()
   TDataSet* l = Lan();
   bc::EditaSeParado(l);
   bc::EditaSeParado(FValores);
+  FVinculos = TEstadoVinculos();
   VerificaVinculos(false);
   bool ajustados = true;
   AtribuiCamposBaixa(ajustados, true, false, false);
@@ -206,6 +207,7 @@ void TBaixa::CompensaChequeParcial()
     ConsisteExtrato();
   bc::EditaSeParado(l);
   bc::EditaSeParado(FValores);
+  FVinculos = TEstadoVinculos();
   VerificaVinculos(false);
   bool parcial = false;
   const QDate dia = ExecSQLValor(QStringLiteral("SELECT DATA FROM FXCX (NOLOCK) WHERE CODCOLIGADA = :1 AND IDXCX = :2"),

@@ -190,14 +190,11 @@ void TBaixa::CarregaValoresBaixa()
 void TBaixa::CalculaDifBxParcial(bool Recalcula)
 {
   TDataSet* l = Lan();
-  TDataSet* tributos = FLan->TrbLan;
-  if (tributos && tributos->Active() && !tributos->IsEmpty())
-    throw Exception(QStringLiteral("O lançamento ref. \"%1\" possui tributos, e a baixa parcial de lançamentos com "
-                                   "tributos não está disponível.")
-                        .arg(bc::Campo(l, "IDLAN")->AsInteger()));
+  Currency tributos;
+  RateiaTributosBaixaParcial(tributos);
   const Currency d =
       CalculaDiferencaBaixaParcial(l, FValoresLan, FMoedaBaixa.trimmed().isEmpty() ? QStringLiteral("R$") : FMoedaBaixa,
-                                   Currency(), Recalcula);
+                                   tributos, Recalcula);
   bc::SetValor(FValores, "DifBxParcial", d);
   bc::SetValor(FValores, "ValorTributos", FValoresLan.Tributos);
   if (d < Currency()) {

@@ -1,7 +1,11 @@
 #include "RegistroCobranca.h"
+#include "Main.h"
 #include "MDServicosCobranca.h"
+#include "PEdInformaRemCob.h"
+#include "PEuCalcCobranca.h"
 #include "PEuBoleto.h"
 #include "QXSBDE.h"
+#include "ui/Dialogs.h"
 
 namespace {
 
@@ -57,4 +61,21 @@ void RegistraCobranca()
   SetServicosCobranca(&cobranca);
   static TServicosBoletoBanco boleto;
   SetServicosBoleto(&boleto);
+  RegistraCalculoCobrancaMovimento();
+}
+
+void RegistraCalculoCobrancaMovimento()
+{
+  RegisterModuleService(QStringLiteral("CalculaCobrancaMovimento"), [](const QVariantList& A) {
+    TExecutaCalculo calc;
+    calc.OnInformaRemessa = [](TParRemCob& p) {
+      if (TfdInformaRemCob::Executa(p) != mrOk) {
+        p.IdRemCob = 0;
+        p.NossoNumero = 0;
+      }
+    };
+    calc.SetIdMov(A.value(0).toInt());
+    calc.Calcula();
+    return QVariant();
+  });
 }

@@ -1,6 +1,7 @@
 #include "MDRegistroEstoque.h"
 #include "MDEstoque.h"
 #include "MDEstoqueInterface.h"
+#include "MDRegeraSaldos.h"
 
 namespace {
 
@@ -23,4 +24,5 @@ void RegistraEstoque()
 {
   static TServicoEstoque servico;
   SetEstoqueMov(&servico);
+  RegistraRegeraSaldos();
 }

@@ -47,21 +47,6 @@ QComboBox* Lookup(QWidget* Parent, const char* Nome)
   return c;
 }
 
-void Preenche(QComboBox* C, const QString& Sql, const QVariantList& Valores, int Mostrada)
-{
-  C->clear();
-  C->addItem(QString(), QString());
-  TQXSQuery q(nullptr);
-  q.DatabaseName = BaseAtual();
-  q.SetSQLText(Sql);
-  for (int i = 0; i < Valores.size(); ++i)
-    q.Params()->Items(i)->SetValue(Valores.at(i));
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next())
-    C->addItem(q.Fields(Mostrada)->AsString(), q.Fields(0)->AsString());
-  q.Close();
-}
-
 QString Codigo(const QComboBox* C) { return C->currentData().toString(); }
 
 // A typed number, decimal comma or point; empty is 0.
@@ -170,14 +155,18 @@ void TfwMultiplos2::FormShow()
   const QString ativas = QStringLiteral(
       "SELECT CODLOCALIZACAO, DESCRICAO FROM ZLOCALIZACAO(NOLOCK) WHERE "
       "CODCOLIGADA=:A AND ATIVO=1 ORDER BY CODLOCALIZACAO");
-  Preenche(dbCodLocalizacao, ativas, {FCodColigada}, 0);
-  Preenche(dbLocalizacao, ativas, {FCodColigada}, 1);
-  Preenche(dbStatus, QStringLiteral("SELECT IDSTATUS, DESCRICAO FROM TSTATUSLOTEPRD(NOLOCK) ORDER BY IDSTATUS"), {}, 1);
-  Preenche(dbClassificacao,
-           QStringLiteral("SELECT CODCLASSIFICACAO, DESCRICAO FROM ZCLASSIFICACAO(NOLOCK) ORDER BY CODCLASSIFICACAO"),
-           {}, 1);
-  Preenche(dbFrente, QStringLiteral("SELECT CODFRENTE, DESCRICAO FROM ZFRENTEMATERIAL(NOLOCK) ORDER BY CODFRENTE"), {},
-           1);
+  PreencheLookupPedra(dbCodLocalizacao, ativas, {FCodColigada}, 0);
+  PreencheLookupPedra(dbLocalizacao, ativas, {FCodColigada}, 1);
+  PreencheLookupPedra(dbStatus,
+                      QStringLiteral("SELECT IDSTATUS, DESCRICAO FROM TSTATUSLOTEPRD(NOLOCK) ORDER BY IDSTATUS"), {},
+                      1);
+  PreencheLookupPedra(dbClassificacao,
+                      QStringLiteral(
+                          "SELECT CODCLASSIFICACAO, DESCRICAO FROM ZCLASSIFICACAO(NOLOCK) ORDER BY CODCLASSIFICACAO"),
+                      {}, 1);
+  PreencheLookupPedra(dbFrente,
+                      QStringLiteral("SELECT CODFRENTE, DESCRICAO FROM ZFRENTEMATERIAL(NOLOCK) ORDER BY CODFRENTE"), {},
+                      1);
   CarregaCavaletes();
   qCompl->Open();
   qCompl->Insert();
@@ -193,10 +182,11 @@ void TfwMultiplos2::FormShow()
 
 void TfwMultiplos2::CarregaCavaletes()
 {
-  Preenche(dbCavalete,
-           QStringLiteral("SELECT CODCAVALETE, DESCRICAO FROM ZCAVALETE(NOLOCK) WHERE CODCOLIGADA=:A ORDER BY "
+  PreencheLookupPedra(dbCavalete,
+                      QStringLiteral(
+                          "SELECT CODCAVALETE, DESCRICAO FROM ZCAVALETE(NOLOCK) WHERE CODCOLIGADA=:A ORDER BY "
                           "CODCAVALETE"),
-           {FCodColigada}, 1);
+                      {FCodColigada}, 1);
 }
 
 void TfwMultiplos2::qLotesCalcFields()
@@ -364,4 +354,19 @@ void AlteraLotesMultiplos(const QList<int>& Lotes, QWidget* Owner)
 {
   TfwMultiplos2 w(Lotes, Owner);
   w.ShowModal();
+}
+
+void PreencheLookupPedra(QComboBox* C, const QString& Sql, const QVariantList& Valores, int Mostrada)
+{
+  C->clear();
+  C->addItem(QString(), QString());
+  TQXSQuery q(nullptr);
+  q.DatabaseName = BaseAtual();
+  q.SetSQLText(Sql);
+  for (int i = 0; i < Valores.size(); ++i)
+    q.Params()->Items(i)->SetValue(Valores.at(i));
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next())
+    C->addItem(q.Fields(Mostrada)->AsString(), q.Fields(0)->AsString());
+  q.Close();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "QXSParam.h"
 #include <QtCore/QList>
+#include <QtCore/QVariant>
 
 class QCheckBox;
 class QComboBox;
@@ -9,6 +10,10 @@ class QPushButton;
 class TPLCampoComplView;
 class TQXSDataSource;
 class TQXSQuery;
+
+// A lookup list of the stone wizards: an empty first entry, then the rows' codes (column 0)
+// showing column Mostrada.
+void PreencheLookupPedra(QComboBox* C, const QString& Sql, const QVariantList& Valores, int Mostrada);
 
 // "Assistente": the same changes applied to several lots being created for an entry item,
 // all of them or none.

@@ -11,6 +11,10 @@
 #include "LotesDesvinculados.h"
 #include "mLotesCustom.h"
 #include "vEstoqueCustom.h"
+#include "MultiplosReg.h"
+#include "VincMov.h"
+#include "BaixaResiduo.h"
+#include "BlocosApp.h"
 
 namespace {
 
@@ -107,4 +111,8 @@ void RegistraPedra()
   RegistraSubItens();
   RegistraRevisao();
   RegistraEstoqueCustom();
+  RegistraMultiplosReg();
+  RegistraVincMov();
+  RegistraBaixaResiduo();
+  RegistraBlocosApp();
 }

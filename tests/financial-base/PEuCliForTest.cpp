@@ -6,7 +6,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include "QXSTreeTimer.h"
-#include <QtCore/QTemporaryDir>
+#include "TempRoot.h"
+#include <QtCore/QDir>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
@@ -23,22 +24,12 @@ protected:
 };
 
 // The installation root moved to a temporary folder while the object lives.
-struct CliForRaiz {
-  CliForRaiz() : Antes(qgetenv("QX_ROOT")) { qputenv("QX_ROOT", Pasta.path().toUtf8()); }
-  ~CliForRaiz()
-  {
-    if (Antes.isNull())
-      qunsetenv("QX_ROOT");
-    else
-      qputenv("QX_ROOT", Antes);
-  }
+struct CliForRaiz : qxtest::TempRootScope {
   QString Le(const char* Nome) const
   {
-    QFile f(Pasta.filePath(QString::fromLatin1(Nome)));
+    QFile f(QDir(Root()).filePath(QString::fromLatin1(Nome)));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<sem arquivo>");
   }
-  QTemporaryDir Pasta;
-  QByteArray Antes;
 };
 
 }  // namespace

@@ -374,6 +374,24 @@ TEST_P(ArmazenaModulo, TextsRoundTripAndUncarriableCharactersAreRefused)
       observacao);
 }
 
+// An invoice of another issuer that belongs to another movement is never taken over: the
+// request naming it is refused and neither movement changes.
+TEST_P(ArmazenaModulo, AnotherMovementsInvoiceOfOtherIssuersIsNotTakenOver)
+{
+  Exec("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL) VALUES (1, 555, '2.2.01', 1)");
+  Exec("INSERT INTO TNFTERCEIROS (CODCOLIGADA, IDNFTERCEIROS, IDMOV, VALORTOTAL) VALUES (1, 77, 555, 40)");
+  NovaVenda();
+  QString req = Modulo->MontaRequisicao();
+  const qsizetype fim = req.lastIndexOf(QStringLiteral("</MovMovimento>"));
+  ASSERT_GT(fim, 0);
+  req.insert(fim, QStringLiteral("<TNFTERCEIROS><CODCOLIGADA>1</CODCOLIGADA><IDMOV>-1</IDMOV><IDNFTERCEIROS>77</"
+                                 "IDNFTERCEIROS><VALORTOTAL>99</VALORTOTAL></TNFTERCEIROS>"));
+  EXPECT_EQ(ArmazenaMovimento(req, QStringLiteral("ANA")),
+            QStringLiteral("Movimento não gravado: A nota fiscal de terceiros 77 pertence ao movimento 555."));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOV"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TNFTERCEIROS WHERE IDNFTERCEIROS = 77 AND IDMOV = 555 AND VALORTOTAL = 40"), 1);
+}
+
 QX_INSTANTIATE_DB_TEST(ArmazenaModulo);
 
 }  // namespace

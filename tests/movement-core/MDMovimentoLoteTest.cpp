@@ -128,16 +128,17 @@ TEST_P(MovimentoLoteDb, AddingDroppingAndCheckingBatches)
   } casos[] = {
       {10, 5, "", {{10, 8.0}}},
       {11, -4, "", {{10, 8.0}, {11, 4.0}}},
-      {11, -6, "", {{10, 8.0}, {11, 2.0}}},
-      {11, 0, "Impossível incluir item de lote com quantidade zero!", {{10, 8.0}, {11, 2.0}}},
-      {0, 1, "Identificador de lote inválido: 0", {{10, 8.0}, {11, 2.0}}},
+      // a batch included again grows by the quantity, whatever its sign
+      {11, -6, "", {{10, 8.0}, {11, 10.0}}},
+      {11, 0, "Impossível incluir item de lote com quantidade zero!", {{10, 8.0}, {11, 10.0}}},
+      {0, 1, "Identificador de lote inválido: 0", {{10, 8.0}, {11, 10.0}}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.IdLote);
     EXPECT_EQ(Erro([&] { S()->AdicionaLote(c.IdLote, Currency(c.Quantidade)); }), QString::fromUtf8(c.Erro));
     EXPECT_EQ(Lotes(), c.Esperado);
   }
-  EXPECT_EQ(S()->SomaQuantidadeLotes(), Currency(10));
+  EXPECT_EQ(S()->SomaQuantidadeLotes(), Currency(18));
   // a batch of another supplier, on a type that checks it
   ASSERT_TRUE(D(mcTLotePrd)->Locate(QStringLiteral("IDLOTE"), 12));
   EXPECT_EQ(Erro([&] { S()->AdicionaLote(12, Currency(1)); }),

@@ -20,17 +20,18 @@ protected:
     MovimentoSatelitesDb::SetUp();
     Parametros(QStringLiteral("NUMDECVALORES = 2"));
   }
-  // Movement IdMov of a new type with cost-centre apportionment on header and items, of
-  // kind Tipo, with two items (Preco1 and 700) and the item rows given; opened anew.
+  // Movement IdMov of a new type with cost-centre apportionment on header and items (on the
+  // header alone without RateioItens), of kind Tipo, with two items (Preco1 and 700) and the
+  // item rows given; opened anew.
   void Movimento(int IdMov, const char* Tipo, std::initializer_list<LinhaRateio> Linhas, double Liquido = 1000,
-                 double Preco1 = 300)
+                 double Preco1 = 300, bool RateioItens = true)
   {
     const QString codTmv = QStringLiteral("2.1.%1").arg(IdMov);
     TipoComDireitos(codTmv, {{"TIPORATEIO", QString::fromLatin1(Tipo)},
                              {"USARRATCCU", 1},
-                             {"USARRATCCUIT", 1},
+                             {"USARRATCCUIT", RateioItens ? 1 : 0},
                              {"USARRATDEP", 1},
-                             {"USARRATDEPIT", 1}});
+                             {"USARRATDEPIT", RateioItens ? 1 : 0}});
     InsereMovimento(IdMov, codTmv, {{"CODFILIAL", 1}, {"VALORBRUTOINTERNO", 1000.0}, {"VALORLIQUIDO", Liquido}});
     InsereItem(IdMov, 1, 7, 1, Preco1);
     InsereItem(IdMov, 2, 7, 1, 700);
@@ -127,6 +128,56 @@ TEST_P(MovimentoRateioDb, ValueRowsFollowTheItemValueAndTheNetValue)
   EXPECT_EQ(valores, (QList<double>{90, 60, 700}));
   // 90, 60 and 700 re-spread over 1200: the last row takes the remainder
   EXPECT_EQ(Cabecalho(), (QList<QVariantList>{{"A", 127.06, ""}, {"B", 84.71, ""}, {"C", 988.23, ""}}));
+}
+
+// A type without item rows leaves the header rows alone when they are rebuilt; with the
+// one-shot switch on, the next rebuild (or the next recalculation, even with nothing to
+// calculate) spreads the items' value rows over the items' values and makes the header
+// rows from them. A kind whose items hold no row keeps its header rows.
+TEST_P(MovimentoRateioDb, ForcedRebuildTakesItemRowsOfATypeWithoutThem)
+{
+  const struct {
+    const char* Nome;
+    bool PeloCalculo;
+    int IdMov;
+  } casos[] = {{"rebuild", false, 60}, {"recalculation", true, 70}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    // the first item went to 150 after its rows of 60 and 40 were typed; net value 850
+    Movimento(c.IdMov, "V", {{1, "A", 60, nullptr}, {1, "B", 40, nullptr}, {2, "A", 700, "polimento"}}, 850, 150,
+              false);
+    Insere(QStringLiteral("TMOVRATDEP"),
+           {{"CODCOLIGADA", 1}, {"IDMOV", c.IdMov}, {"CODFILIAL", 1}, {"CODDEPARTAMENTO", "D1"}, {"VALOR", 850}});
+    Modulo.reset();
+    AbreMovimento(c.IdMov);
+    S()->RegeraRateiosMovimento();
+    EXPECT_EQ(Cabecalho(), QList<QVariantList>());
+
+    S()->SetForcaRateioItens(true);
+    if (c.PeloCalculo) {
+      S()->SetRecalculoPendente(false);
+      S()->CalculaMovimento();
+    } else
+      S()->RegeraRateiosMovimento();
+    EXPECT_FALSE(S()->ForcaRateioItens());
+    TDataSet* itens = D(mcTItmMovRatCCu);
+    itens->SetFiltered(false);
+    QList<double> valores;
+    for (itens->First(); !itens->Eof(); itens->Next())
+      valores << itens->FieldByName(QStringLiteral("VALOR"))->AsCurrency().ToDouble();
+    EXPECT_EQ(valores, (QList<double>{90, 60, 700}));
+    EXPECT_EQ(Cabecalho(), (QList<QVariantList>{{"A", 790.0, "polimento"}, {"B", 60.0, ""}}));
+    TDataSet* dep = D(mcTMovRatDep);
+    EXPECT_EQ(dep->RecordCount(), 1);
+    EXPECT_EQ(dep->FieldByName(QStringLiteral("VALOR"))->AsCurrency(), Currency(850));
+
+    // the switch served once: header rows taken away stay away
+    TDataSet* cab = D(mcTMovRatCCu);
+    for (cab->First(); !cab->IsEmpty();)
+      cab->Delete();
+    S()->RegeraRateiosMovimento();
+    EXPECT_EQ(Cabecalho(), QList<QVariantList>());
+  }
 }
 
 TEST_P(MovimentoRateioDb, CustomerDefaultSplitGivesTheLastRowTheRemainder)

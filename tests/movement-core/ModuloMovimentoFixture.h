@@ -1,4 +1,5 @@
 #pragma once
+#include "InvalidaMov.h"
 #include "MDArmazenaMovimento.h"
 #include "MDClasses.h"
 #include "MDMovimentoServ.h"

@@ -1,3 +1,4 @@
+#include "TabelasAusentes.h"
 #include "FinanceiroMovFixture.h"
 #include "MDCacheAPI.h"
 #include "MDCacheTMV.h"
@@ -487,19 +488,7 @@ protected:
     // the movements are of 2024
     ParametrosPecuno()->PermiteVencMenorDtSis = true;
     ParametrosPecuno()->UsarHistorico = ParametrosPecuno()->UsarSerieDocumento = true;
-    const char* ausentes[][2] = {
-        {"FREPASSE",
-         "CREATE TABLE FREPASSE (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, IDLANREPASSE "
-         "INTEGER, PRIMARY KEY (CODCOLIGADA, IDLAN))"},
-        {"FEMPRESTIMOREL",
-         "CREATE TABLE FEMPRESTIMOREL (CODCOLIGADA SMALLINT NOT NULL, IDEMPRESTIMO INTEGER NOT "
-         "NULL, IDLAN INTEGER NOT NULL, PRIMARY KEY (CODCOLIGADA, IDEMPRESTIMO, IDLAN))"},
-        {"FIRRF",
-         "CREATE TABLE FIRRF (CODRECEITA VARCHAR(10) NOT NULL, CODRECEITAOFICIAL VARCHAR(10), ALIQUOTA "
-         "NUMERIC(15,4), PRIMARY KEY (CODRECEITA))"}};
-    for (const auto& t : ausentes)
-      if (!ExisteTabela(Db, QString::fromLatin1(t[0])))
-        Exec(t[1]);
+    GaranteTabelasAusentesLancamento(Db);
   }
   void TearDown() override
   {

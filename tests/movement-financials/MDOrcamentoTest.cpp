@@ -1,3 +1,4 @@
+#include "InvalidaMov.h"
 #include "MDArmazenaMovimento.h"
 #include "MDRequisicoesMovimento.h"
 #include "OrcamentoFixture.h"

@@ -4,6 +4,7 @@
 #include "LookupTyping.h"
 #include "MDdItemMovimento.h"
 #include "MDdMovimento.h"
+#include "MDDMOVDOC.h"
 #include "MDmMovimento.h"
 #include "MDParametros.h"
 #include "QXSBDE.h"
@@ -33,6 +34,14 @@ protected:
     Exec(QStringLiteral("UPDATE TITMTMV SET EDICAODATAEMISSAO = 'E' WHERE CODCOLIGADA = 1 AND CODTMV LIKE '1.%'"));
     Exec(QStringLiteral("UPDATE TUSRTMV SET INCLUIR = 1, ALTERAR = 1, EXCLUIR = 1 WHERE CODCOLIGADA = 1"));
     Exec(QStringLiteral("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '1.2.01', 'A', 1)"));
+    // the value formulas every last-level type has (the type form requires them)
+    for (const auto& [codigo, texto] : {std::pair{"BRUTO", "KQT * KPU"}, std::pair{"ZERO", "0"}})
+      ExecV(QStringLiteral(
+                "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', :1, :2, :3)"),
+            {QString::fromLatin1(codigo), QString::fromLatin1(codigo), QString::fromLatin1(texto)});
+    Exec(
+        QStringLiteral("UPDATE TTMV SET CODFRMBRUTO = 'BRUTO', CODFRMSUBTOTAL = 'ZERO', CODFRMLIQUIDO = 'ZERO' "
+                       "WHERE CODCOLIGADA = 1"));
     // a supplier, a customer, a supplier whose code holds a quote
     const struct {
       const char* Codigo;
@@ -170,6 +179,61 @@ TEST_P(MovimentoForm, MainRoadNewEditDelete)
   QTest::mouseClick(f->btnExcluir, Qt::LeftButton);
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 0);
   EXPECT_EQ(Base->Pending(), 0);
+}
+
+// Salvar opens "Imprimir Documentos:" by the type's instant-print parameters: one group per
+// kind that asks, its report choice open for "1" and "4"; no dialog when none asks.
+TEST_P(MovimentoForm, InstantPrintingAfterSaveFollowsTheTypeParameters)
+{
+  Exec(QStringLiteral("UPDATE TUSRTMV SET IMPRIMIR = 1 WHERE CODCOLIGADA = 1"));
+  const struct {
+    const char* Doc;
+    const char* Fat;
+    const char* Dup;
+    QList<bool> Grupos;  // shown groups; empty: no dialog
+    QList<bool> Escolha;  // report choice enabled
+  } casos[] = {
+      {"1", "0", "", {true, false, false}, {true, false, false}},
+      {"0", "2", "4", {false, true, true}, {false, false, true}},
+      {"3", "4", "", {}, {}},
+  };
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(n);
+    ExecV(QStringLiteral("UPDATE TTMV SET IMPINSTDOC = :1, IMPINSTFAT = :2, IMPINSTDUP = :3 WHERE CODCOLIGADA = 1 "
+                         "AND CODTMV = '1.2.01'"),
+          {QString::fromLatin1(c.Doc), QString::fromLatin1(c.Fat), QString::fromLatin1(c.Dup)});
+    LimpaCachesDoModulo();
+    TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+    ASSERT_TRUE(v);
+    const QString numero = QStringLiteral("00088%1").arg(n++);
+    QList<bool> grupos, escolha;
+    QString titulo;
+    if (!c.Grupos.isEmpty())
+      When<TfdMovDoc>([&](TfdMovDoc* D) {
+        titulo = D->windowTitle();
+        for (const TfdMovDoc::TGrupoDoc& g : D->Grupos) {
+          grupos << !g.Grupo->isHidden();
+          escolha << g.Relatorio->isEnabled();
+        }
+        QTest::mouseClick(D->btnFechar, Qt::LeftButton);
+      });
+    auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+    ASSERT_TRUE(f);
+    DigitaCompra(f, numero);
+    QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grupos, c.Grupos);
+    EXPECT_EQ(escolha, c.Escolha);
+    if (!c.Grupos.isEmpty()) {
+      EXPECT_EQ(titulo, QStringLiteral("Imprimir Documentos: Mov. %1 - Compra de Blocos").arg(numero));
+    }
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE NUMEROMOV = :1"), {numero}), 1);
+    f->Close();
+    v->Close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 // A supplier code that does not exist: the message, the focus kept, nothing stored. A
@@ -673,13 +737,6 @@ TEST_P(MovimentoForm, F5TotalsTheItemsAfterAChange)
   ASSERT_TRUE(ParametrosGeraisAtuais());
   Exec(QStringLiteral("UPDATE ZPAR SET CAMPOSAFETAMCALCULOMOV = 'CAMPOLIVRE1' WHERE CODCOLIGADA = 1"));
   ASSERT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZPAR WHERE CAMPOSAFETAMCALCULOMOV = 'CAMPOLIVRE1'")), 1);
-  for (const auto& [codigo, texto] : {std::pair{"BRUTO", "KQT * KPU"}, std::pair{"ZERO", "0"}})
-    ExecV(QStringLiteral(
-              "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', :1, :2, :3)"),
-          {QString::fromLatin1(codigo), QString::fromLatin1(codigo), QString::fromLatin1(texto)});
-  Exec(
-      QStringLiteral("UPDATE TTMV SET CODFRMBRUTO = 'BRUTO', CODFRMSUBTOTAL = 'ZERO', CODFRMLIQUIDO = 'ZERO' "
-                     "WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'"));
   LimpaCachesDoModulo();
   Movimento(80, "1.2.01", 1, "000080", 0);
   Exec(QStringLiteral("UPDATE TMOV SET CODLOC = '01.001', CODCPG = '001' WHERE IDMOV = 80"));

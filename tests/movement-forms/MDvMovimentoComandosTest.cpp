@@ -600,6 +600,73 @@ TEST_P(ComandosLista, ReturnLinkingSkipsMovementsWithoutEntries)
   EXPECT_EQ(vinculos, QStringList({QStringLiteral("1:1"), QStringLiteral("1:3")}));
 }
 
+// The approval-state buttons: each filters the list by its condition; pressed again it
+// comes up and the list is as before the first press.
+TEST_P(ComandosLista, ApprovalButtonsPressedTwiceRestoreTheList)
+{
+  Exec(QStringLiteral("UPDATE TITMTMV SET USARAPROVACAO = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'"));
+  LimpaCachesDoModulo();
+  Movimento(1, "1.2.01", 1, "000001", 100);
+  Movimento(2, "1.2.01", 1, "000002", 50);
+  Movimento(3, "1.2.01", 1, "000003", 70);
+  Exec(QStringLiteral("INSERT INTO TMOVAPROVA (CODCOLIGADA, IDMOV, CODUSUARIO) VALUES (1, 2, 'mestre')"));
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->btnAprovados->isVisibleTo(v));
+  auto ordenados = [v] {
+    QStringList n = Numeros(v);
+    n.sort();
+    return n;
+  };
+  const QStringList todos = ordenados();
+  ASSERT_EQ(todos.size(), 3);
+  const struct {
+    QToolButton* Botao;
+    QStringList Filtrados;
+  } casos[] = {{v->btnAprovados, {QStringLiteral("000002")}},
+               {v->btnNaoAprovados, {QStringLiteral("000001"), QStringLiteral("000003")}}};
+  for (const auto& c : casos) {
+    QTest::mouseClick(c.Botao, Qt::LeftButton);
+    EXPECT_TRUE(c.Botao->isChecked());
+    EXPECT_EQ(ordenados(), c.Filtrados);
+    QTest::mouseClick(c.Botao, Qt::LeftButton);
+    EXPECT_FALSE(c.Botao->isChecked());
+    EXPECT_EQ(ordenados(), todos);
+  }
+  // from one condition straight to the other, then up again
+  QTest::mouseClick(v->btnAprovados, Qt::LeftButton);
+  QTest::mouseClick(v->btnNaoAprovados, Qt::LeftButton);
+  EXPECT_FALSE(v->btnAprovados->isChecked());
+  EXPECT_EQ(ordenados(), casos[1].Filtrados);
+  QTest::mouseClick(v->btnNaoAprovados, Qt::LeftButton);
+  EXPECT_EQ(ordenados(), todos);
+}
+
+// Processing a group of movements not yet processed: one marked movement that is not in
+// status "R" refuses the whole group before any is changed.
+TEST_P(ComandosLista, ProcessingGroupRefusedWholeWhenOneIsNotPending)
+{
+  Exec(QStringLiteral("UPDATE TITMTMV SET STATUSINICIAL = 'R' WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'"));
+  LimpaCachesDoModulo();
+  Movimento(1, "1.2.01", 1, "000001", 100, QStringLiteral("R"));
+  Movimento(2, "1.2.01", 1, "000002", 50, QStringLiteral("R"));
+  Movimento(3, "1.2.01", 1, "000003", 70, QStringLiteral("A"));
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->btnProcessaMov->isVisibleTo(v));
+  ASSERT_TRUE(v->btnProcessaMov->isEnabled());
+  const QStringList numeros = Numeros(v);
+  Marca(v, {int(numeros.indexOf(QStringLiteral("000001"))), int(numeros.indexOf(QStringLiteral("000002"))),
+            int(numeros.indexOf(QStringLiteral("000003")))});
+  Base->Answer(mrOk, QStringLiteral("Todos os movimentos devem ter Status \"Não Processado\"."));
+  QTest::mouseClick(v->btnProcessaMov, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Status(1), QStringLiteral("R"));
+  EXPECT_EQ(Status(2), QStringLiteral("R"));
+  EXPECT_EQ(Status(3), QStringLiteral("A"));
+  EXPECT_EQ(Numeros(v).size(), 3);
+}
+
 QX_INSTANTIATE_DB_TEST(ComandosLista);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Billing orders from the movement list as a user does it: the list opened from its menu,
 // two orders marked with the mouse, "Faturar Pedido", the invoice type chosen with the
 // keyboard and the new invoice confirmed in its form; then the database read.
+#include "TabelasAusentes.h"
 #include "MovimentoMenuFixture.h"
 #include "LinhasConsulta.h"
 #include "MDDFatPed.h"
@@ -61,20 +62,7 @@ protected:
         "INSERT INTO TCPG (CODCOLIGADA, CODCPG, NOME, PLANOCOMPRA, PLANOVENDA, ARREDPRIMOUULT, ARREDDEZOUCENT, "
         "VALORPAGAMENTO1, QUANTASVEZES1, PRAZO1, PERIODOEMDIAS1, CONTAGEMDIAS1, TIPO1) VALUES (1, '003', '30/60/90', "
         "'1', '0', 'U', 'N', 100, 3, 30, 30, 'C', '0')"));
-    // tables of the loan and pass-on subsystems, not built yet, that the entry checks read
-    const char* ausentes[][2] = {
-        {"FREPASSE",
-         "CREATE TABLE FREPASSE (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, IDLANREPASSE "
-         "INTEGER, PRIMARY KEY (CODCOLIGADA, IDLAN))"},
-        {"FEMPRESTIMOREL",
-         "CREATE TABLE FEMPRESTIMOREL (CODCOLIGADA SMALLINT NOT NULL, IDEMPRESTIMO INTEGER NOT "
-         "NULL, IDLAN INTEGER NOT NULL, PRIMARY KEY (CODCOLIGADA, IDEMPRESTIMO, IDLAN))"},
-        {"FIRRF",
-         "CREATE TABLE FIRRF (CODRECEITA VARCHAR(10) NOT NULL, CODRECEITAOFICIAL VARCHAR(10), ALIQUOTA "
-         "NUMERIC(15,4), PRIMARY KEY (CODRECEITA))"}};
-    for (const auto& t : ausentes)
-      if (!ExisteTabela(Db, QString::fromLatin1(t[0])))
-        Db->Execute(QString::fromLatin1(t[1]), {});
+    GaranteTabelasAusentesLancamento(Db);
     // the orders below take their ids by hand: the program's counter starts after them
     Exec(
         QStringLiteral("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', "

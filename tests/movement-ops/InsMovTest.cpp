@@ -1,9 +1,13 @@
 // Movements built and changed by program through the movement data module.
 #include "InsMov.h"
+#include "MDParametros.h"
 #include "ModuloMovimentoFixture.h"
 #include "MovRelacoes.h"
 #include "db/TField.h"
 #include <QtCore/QRegularExpression>
+#include <functional>
+#include <iterator>
+#include <tuple>
 
 namespace {
 
@@ -184,6 +188,48 @@ TEST_P(InsMov, RefusalsLeaveTheModuleReadyForTheNextMovement)
          I.InsereItem(QStringLiteral("IDPRD;QUANTIDDE"), {12, 1});
        },
        QStringLiteral("Tabela TItmMov | Campo QUANTIDDE não encontrado!")},
+      {"grade num tipo sem grade",
+       [this](TInsMov& I) {
+         const int id = NovaVenda(I);
+         I.InsereItemGrade(id, 1, QStringLiteral("NSEQITMGRD;QUANTIDADE"), {1, 2});
+       },
+       QStringLiteral("Item de Grade não está habilitado para o tipo de movimento 2.2.05")},
+      {"número de série num tipo sem números de série",
+       [this](TInsMov& I) {
+         const int id = NovaVenda(I);
+         I.InsereNumeroSerie(id, 1, QStringLiteral("NUMSERIE"), {QStringLiteral("S-1")});
+       },
+       QStringLiteral("Item de Número de Série não está habilitado para o tipo de movimento 2.2.05")},
+      {"exclusão de item que não existe",
+       [this](TInsMov& I) {
+         const int id = NovaVenda(I);
+         I.ExcluiItem(id, 99);
+       },
+       QStringLiteral("Item No99 do movimento com ID: %1 não localizado!")},
+      {"rateio de item que não existe",
+       [this](TInsMov& I) {
+         const int id = NovaVenda(I);
+         I.AlteraRateioCCustoItem(id, 1, QStringLiteral("9.999"), QStringLiteral("VALOR"), {1});
+       },
+       QStringLiteral("Rateio do movimento Id. %1 do Item 1 por centro de custo 9.999 não encontrado!")},
+      {"segundo movimento com o primeiro em edição",
+       [this](TInsMov& I) {
+         NovaVenda(I);
+         I.InsereMovimento(QStringLiteral("CODTMV;CODFILIAL"), {QStringLiteral("2.2.05"), 1});
+       },
+       QStringLiteral("A inclusão do movimento anterior deve ser finalizada.")},
+      {"tributo do item que não existe",
+       [this](TInsMov& I) {
+         const int id = NovaVenda(I);
+         I.AlteraTributoItem(id, 1, QStringLiteral("IPI"), QStringLiteral("VALOR"), {1});
+       },
+       QStringLiteral("Tributo IPI do Item 1 do movimento Id. %1 não encontrado!")},
+      {"rateio de departamento do movimento que não existe",
+       [this](TInsMov& I) {
+         const int id = NovaVenda(I);
+         I.AlteraRateioDepMov(id, 1, QStringLiteral("77"), QStringLiteral("VALOR"), {1});
+       },
+       QStringLiteral("Rateio do movimento Id. %1 por departamento 77 não encontrado!")},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Caso);
@@ -214,7 +260,29 @@ TEST_P(InsMov, RefusalsLeaveTheModuleReadyForTheNextMovement)
     ASSERT_GT(id, 0);
     EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = %1", id), (QList<QVariantList>{{2}}));
   }
-  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TMOV WHERE CODCOLIGADA = %1", 1), (QList<QVariantList>{{7}}));
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TMOV WHERE CODCOLIGADA = %1", 1),
+            (QList<QVariantList>{{int(std::size(casos))}}));
+}
+
+// A stored movement that may no longer be changed (cancelled) is refused by the change of
+// its header; nothing is in edit and the stored row is as it was.
+TEST_P(InsMov, ACancelledMovementIsNotChanged)
+{
+  TInsMov ins(true);
+  NovaVenda(ins);
+  ins.GravaMovimento();
+  const int id = Modulo->IdMovGravado();
+  ASSERT_GT(id, 0);
+  Exec("UPDATE TMOV SET STATUS = 'C' WHERE IDMOV = :1", {id});
+  try {
+    ins.AlteraMovimento(id, QStringLiteral("OBSERVACAO"), {QStringLiteral("Alterado")});
+    ADD_FAILURE() << "sem recusa";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Movimento com ID %1 não pode ser alterado.").arg(id));
+  }
+  EXPECT_FALSE(ins.EmEdicao());
+  EXPECT_NE(Modulo->TMov()->State(), dsEdit);
+  EXPECT_EQ(Linhas("SELECT OBSERVACAO FROM TMOV WHERE IDMOV = %1", id), (QList<QVariantList>{{"Chapas por programa"}}));
 }
 
 // An object with a module of its own saves through it; the global module stays the global
@@ -280,6 +348,226 @@ TEST_P(InsMov, RelationRowsAreWrittenByTheirColumnNames)
     }
   }
   EXPECT_EQ(PedidosFatura(1, 21), QList<int>());
+}
+
+// Row operations on a sale in edit, each saved with the movement and read back: an item
+// deleted, the four kinds of shares changed (a key column too), the shares of one item
+// deleted while the other item's stay, a share on the current item, an item's tax, the
+// current item's history and the transport row.
+TEST_P(InsMov, RowOperationsAreSavedWithTheMovement)
+{
+  const QString cc1 = QStringLiteral("1.001"), cc2 = QStringLiteral("1.002"), dep = QStringLiteral("01");
+  const QString ccItem = QStringLiteral("CODCCUSTO;VALOR"), depItem = QStringLiteral("CODFILIAL;CODDEPARTAMENTO;VALOR");
+  const struct {
+    const char* Caso;
+    std::function<void(TInsMov&, int IdMov, int Seq1, int Seq2)> Operacao;
+    const char* Consulta;  // %1: the saved movement
+    std::function<QList<QVariantList>(int Seq1, int Seq2)> Esperado;
+  } casos[] = {
+      {"item excluído", [](TInsMov& I, int Id, int, int Seq2) { EXPECT_EQ(I.ExcluiItem(Id, Seq2), 0); },
+       "SELECT NSEQITMMOV, IDPRD FROM TITMMOV WHERE IDMOV = %1",
+       [](int Seq1, int) {
+         return QList<QVariantList>{{Seq1, 10}};
+       }},
+      {"rateio do movimento por centro de custo alterado",
+       [&](TInsMov& I, int Id, int, int) {
+         I.InsereRateioCCustoMov(ccItem, {cc1, 23.5});
+         I.AlteraRateioCCustoMov(Id, cc1, ccItem, {cc2, 30});
+       },
+       "SELECT CODCCUSTO, VALOR FROM TMOVRATCCU WHERE IDMOV = %1",
+       [](int, int) {
+         return QList<QVariantList>{{"1.002", 30}};
+       }},
+      {"rateio do movimento por departamento alterado",
+       [&](TInsMov& I, int Id, int, int) {
+         I.InsereRateioDepMov(depItem, {1, dep, 10});
+         I.AlteraRateioDepMov(Id, 1, dep, QStringLiteral("VALOR"), {12.25});
+       },
+       "SELECT CODFILIAL, CODDEPARTAMENTO, VALOR FROM TMOVRATDEP WHERE IDMOV = %1",
+       [](int, int) {
+         return QList<QVariantList>{{1, "01", 12.25}};
+       }},
+      {"rateios do item alterados",
+       [&](TInsMov& I, int Id, int Seq1, int) {
+         I.InsereRateioCCustoNoItem(Id, Seq1, ccItem, {cc1, 5});
+         I.AlteraRateioCCustoItem(Id, Seq1, cc1, QStringLiteral("VALOR"), {7});
+         I.InsereRateioDepNoItem(Id, Seq1, depItem, {1, dep, 5});
+         I.AlteraRateioDepItem(Id, Seq1, 1, dep, QStringLiteral("VALOR"), {8});
+       },
+       "SELECT R.NSEQITMMOV, R.CODCCUSTO, R.VALOR, D.VALOR FROM TITMMOVRATCCU R JOIN TITMMOVRATDEP D ON D.IDMOV = "
+       "R.IDMOV AND D.NSEQITMMOV = R.NSEQITMMOV WHERE R.IDMOV = %1",
+       [](int Seq1, int) {
+         return QList<QVariantList>{{Seq1, "1.001", 7, 8}};
+       }},
+      {"rateios de um item excluídos, os do outro ficam",
+       [&](TInsMov& I, int Id, int Seq1, int Seq2) {
+         for (int seq : {Seq1, Seq2}) {
+           I.InsereRateioCCustoNoItem(Id, seq, ccItem, {cc1, 3});
+           I.InsereRateioCCustoNoItem(Id, seq, ccItem, {cc2, 4});
+           I.InsereRateioDepNoItem(Id, seq, depItem, {1, dep, 7});
+         }
+         I.ExcluiRateiosCCustoItem(Id, Seq1);
+         I.ExcluiRateiosDepItem(Id, Seq2);
+       },
+       "SELECT 'C', NSEQITMMOV, CODCCUSTO FROM TITMMOVRATCCU WHERE IDMOV = %1 UNION ALL SELECT 'D', NSEQITMMOV, "
+       "CODDEPARTAMENTO FROM TITMMOVRATDEP WHERE IDMOV = %1 ORDER BY 1, 2, 3",
+       [](int Seq1, int Seq2) {
+         return QList<QVariantList>{{"C", Seq2, "1.001"}, {"C", Seq2, "1.002"}, {"D", Seq1, "01"}};
+       }},
+      {"rateio no item corrente",
+       [&](TInsMov& I, int Id, int, int Seq2) {
+         ASSERT_TRUE(I.LocalizaItem(Id, Seq2));
+         I.InsereRateioCCustoItem(ccItem, {cc2, 9});
+         I.InsereRateioDepItem(depItem, {1, dep, 9});
+       },
+       "SELECT R.NSEQITMMOV, R.CODCCUSTO, D.CODDEPARTAMENTO FROM TITMMOVRATCCU R JOIN TITMMOVRATDEP D ON D.IDMOV = "
+       "R.IDMOV AND D.NSEQITMMOV = R.NSEQITMMOV WHERE R.IDMOV = %1",
+       [](int, int Seq2) {
+         return QList<QVariantList>{{Seq2, "1.002", "01"}};
+       }},
+      {"tributo do item alterado",
+       [&](TInsMov& I, int Id, int Seq1, int) {
+         ASSERT_TRUE(I.LocalizaItem(Id, Seq1));
+         TDataSet* trb = Ds("TTrbItmMov");
+         trb->Append();
+         trb->FieldByName(QStringLiteral("CODTRB"))->SetAsString(QStringLiteral("IPI"));
+         trb->FieldByName(QStringLiteral("ALIQUOTA"))->SetAsFloat(5);
+         trb->Post();
+         I.AlteraTributoItem(Id, Seq1, QStringLiteral("IPI"), QStringLiteral("VALOR"), {1.25});
+       },
+       "SELECT NSEQITMMOV, CODTRB, ALIQUOTA, VALOR FROM TTRBMOV WHERE IDMOV = %1 AND NSEQITMMOV > 0",
+       [](int Seq1, int) {
+         return QList<QVariantList>{{Seq1, "IPI", 5, 1.25}};
+       }},
+      {"histórico do item corrente",
+       [&](TInsMov& I, int Id, int, int Seq2) {
+         ASSERT_TRUE(I.LocalizaItem(Id, Seq2));
+         I.AlteraHistoricoItem(QStringLiteral("HISTORICO"), {QStringLiteral("Chapa polida")});
+       },
+       "SELECT NSEQITMMOV, HISTORICOCURTO FROM TITMMOVHISTORICO WHERE IDMOV = %1",
+       [](int, int Seq2) {
+         return QList<QVariantList>{{Seq2, "Chapa polida"}};
+       }},
+      {"transporte",
+       [](TInsMov& I, int, int, int) {
+         I.InsereTransporte(QStringLiteral("CODETDENTREGA;codmunentrega"),
+                            {QStringLiteral("ES"), QStringLiteral("03205")});
+       },
+       "SELECT CODETDENTREGA, CODMUNENTREGA FROM TMOVTRANSP WHERE IDMOV = %1",
+       [](int, int) {
+         return QList<QVariantList>{{"ES", "03205"}};
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    TInsMov ins(true);
+    const int provisorio = NovaVenda(ins);
+    ASSERT_TRUE(ins.LocalizaItemProduto(provisorio, 10));
+    const int seq1 = Item("NSEQITMMOV")->AsInteger();
+    ASSERT_TRUE(ins.LocalizaItemProduto(provisorio, 11));
+    const int seq2 = Item("NSEQITMMOV")->AsInteger();
+    c.Operacao(ins, provisorio, seq1, seq2);
+    EXPECT_TRUE(ins.EmEdicao());
+    ins.GravaMovimento();
+    const int id = Modulo->IdMovGravado();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Linhas(QString::fromUtf8(c.Consulta), id), c.Esperado(seq1, seq2));
+  }
+}
+
+// A type with numbered grids and invoices of other issuers: the grid rows of an item and
+// an invoice of another issuer are stored under the saved movement's id; changed, the
+// movement keeps what is sent (a grid row changed, one added, the rows of a deleted item
+// and a deleted invoice gone).
+TEST_P(InsMov, GridRowsAndOtherIssuersInvoicesAreStoredWithTheMovement)
+{
+  Exec("UPDATE zPAR SET USAGRDNUMERADA = 1 WHERE CODCOLIGADA = 1");
+  LimpaParametrosGerais();
+  Tipo(QStringLiteral("2.2.07"), {{"CODLOC", "01"}, {"EDICAOITMMOVGRD", 1}, {"REGISTRARNFTERCEIROS", 1}});
+  TodosDireitos(QStringLiteral("2.2.07"));
+  Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.2.07', 'A', 1)");
+  RecriaModulo(QStringLiteral("2.2.07"));
+  const QString grade = QStringLiteral("NSEQITMGRD;QUANTIDADE");
+  const QString nota = QStringLiteral("CNPJCPFCEI;DATAEMISSAO;VALORTOTAL");
+  const QString grades = QStringLiteral(
+      "SELECT NSEQITMMOV, NSEQITMGRD, QUANTIDADE FROM TITMMOVGRD WHERE CODCOLIGADA = 1 "
+      "AND IDMOV = %1 ORDER BY NSEQITMMOV, NSEQITMGRD");
+  const QString notas =
+      QStringLiteral("SELECT VALORTOTAL FROM TNFTERCEIROS WHERE CODCOLIGADA = 1 AND IDMOV = %1 ORDER BY VALORTOTAL");
+
+  TInsMov ins(true);
+  const int provisorio = NovaVenda(ins, QStringLiteral("2.2.07"));
+  ASSERT_TRUE(ins.LocalizaItemProduto(provisorio, 10));
+  const int seq1 = Item("NSEQITMMOV")->AsInteger();
+  ASSERT_TRUE(ins.LocalizaItemProduto(provisorio, 11));
+  const int seq2 = Item("NSEQITMMOV")->AsInteger();
+  ins.InsereItemGrade(provisorio, seq1, grade, {1, 0.5});
+  ins.InsereItemGrade(provisorio, seq1, grade, {2, 1.5});
+  ins.InsereItemGrade(provisorio, seq2, grade, {3, 1.5});
+  ins.InsereNotaTerceiros(nota, {QStringLiteral("11222333000181"), QDateTime(QDate(2024, 6, 3), QTime()), 50});
+  ins.InsereNotaTerceiros(nota, {QStringLiteral("11222333000181"), QDateTime(QDate(2024, 6, 4), QTime()), 70});
+  ins.GravaMovimento();
+  const int id = Modulo->IdMovGravado();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Linhas(grades, id), (QList<QVariantList>{{seq1, 1, 0.5}, {seq1, 2, 1.5}, {seq2, 3, 1.5}}));
+  EXPECT_EQ(Linhas(notas, id), (QList<QVariantList>{{50}, {70}}));
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TNFTERCEIROS WHERE IDMOV <> %1", id), (QList<QVariantList>{{0}}));
+
+  ins.AlteraMovimento(id, QStringLiteral("OBSERVACAO"), {QStringLiteral("Alterado")});
+  EXPECT_EQ(ins.ExcluiItem(id, seq2), 0);
+  ins.InsereItemGrade(id, seq1, grade, {4, 2});
+  TDataSet* grd = Ds("TItmMovGrd");
+  ASSERT_TRUE(grd->Locate(QStringLiteral("NSEQITMMOV;NSEQITMGRD"), QVariantList{seq1, 1}));
+  grd->Edit();
+  grd->FieldByName(QStringLiteral("QUANTIDADE"))->SetAsFloat(0.75);
+  grd->Post();
+  TDataSet* nfs = Ds("TNFTerceiros");
+  ASSERT_TRUE(nfs->Locate(QStringLiteral("VALORTOTAL"), 70));
+  nfs->Delete();
+  ins.GravaMovimento();
+  ASSERT_EQ(Modulo->IdMovGravado(), id);
+  EXPECT_EQ(Linhas(grades, id), (QList<QVariantList>{{seq1, 1, 0.75}, {seq1, 2, 1.5}, {seq1, 4, 2}}));
+  EXPECT_EQ(Linhas(notas, id), (QList<QVariantList>{{50}}));
+}
+
+// Item shares of a type that keeps none reach the movement's shares only when the object
+// switched the rebuild on before the recalculation (here one with nothing to calculate):
+// percentages weighted by quantity (1 and 3 units), the last share taking the rest.
+TEST_P(InsMov, ForcedItemSharesMakeTheMovementSharesOnRecalculation)
+{
+  Tipo(QStringLiteral("2.2.06"),
+       {{"CODLOC", "01"}, {"USARRATCCU", 1}, {"USARRATCCUIT", 0}, {"TIPORATEIO", "P"}, {"ACEITAPRECOZERO", 1}});
+  TodosDireitos(QStringLiteral("2.2.06"));
+  Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.2.06', 'A', 1)");
+  RecriaModulo(QStringLiteral("2.2.06"));
+  const struct {
+    bool Forca;
+    QList<QVariantList> Esperado;
+  } casos[] = {{false, {}}, {true, {{"1.001", 25}, {"1.002", 75}}}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Forca);
+    TInsMov ins(true);
+    ins.InsereMovimento(QStringLiteral("CODTMV;CODFILIAL;NUMEROMOV;CODCFO;CODCOLCFO"),
+                        {QStringLiteral("2.2.06"), 1, QStringLiteral("000778"), QStringLiteral("C001"), 1});
+    const int id = Cab("IDMOV")->AsInteger();
+    TDataSet* rateios = Ds("TItmMovRatCCu");
+    for (const auto& [prd, qtde, cc] : {std::tuple{10, 1, "1.001"}, std::tuple{11, 3, "1.002"}}) {
+      const int seq = ins.InsereItem(QStringLiteral("IDPRD;QUANTIDADE;PRECOUNITARIO"), {prd, qtde, 10});
+      ASSERT_TRUE(ins.LocalizaItem(id, seq));
+      rateios->Append();
+      rateios->FieldByName(QStringLiteral("CODCCUSTO"))->SetAsString(QLatin1String(cc));
+      rateios->FieldByName(QStringLiteral("PERCENTUAL"))->SetAsFloat(100);
+      rateios->Post();
+    }
+    ins.SetForcaRateioItens(c.Forca);
+    Modulo->Serv()->SetRecalculoPendente(false);
+    Modulo->CalculaMovimento();
+    ins.GravaMovimento();
+    const int gravado = Modulo->IdMovGravado();
+    ASSERT_GT(gravado, 0);
+    EXPECT_EQ(Linhas("SELECT CODCCUSTO, PERCENTUAL FROM TMOVRATCCU WHERE IDMOV = %1 ORDER BY CODCCUSTO", gravado),
+              c.Esperado);
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(InsMov);

@@ -16,7 +16,10 @@
 #include "UiScript.h"
 #include "db/TField.h"
 #include "interop/HostedObjects.h"
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -465,6 +468,185 @@ TEST_P(InvalidaMovDb, ContractItemsReopened)
     CancelaMovimento(QStringLiteral("2.2.01"), id, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpCancelar);
     EXPECT_EQ(Linhas("SELECT STATUSFAT FROM TITMCNT WHERE IDCNT = :1", {id}),
               QStringList{QString::fromLatin1(c.Status)});
+  }
+}
+
+// Two stations cancel the same invoice at once: the second waits for the first's
+// transaction and then finds the invoice cancelled; the invoice carries one cancellation
+// and the order is reopened once.
+TEST_P(InvalidaMovDb, TwoStationsCancellingOneInvoiceCancelItOnce)
+{
+  if (!IsPostgreSQL())
+    GTEST_SKIP() << "one writer at a time on SQLite";
+  Pedido(101, {{10, 5}});
+  const int fatura = Fatura({101});
+  ASSERT_GT(fatura, 0);
+  struct Restaura {
+    TQXSDatabase* Anterior = DefaultConnection();
+    ~Restaura() { SetDefaultConnection(Anterior); }
+  } restaura;
+  TQXSDatabase outra;
+  outra.DatabaseName = QStringLiteral("QXSOUTRAESTACAO");
+  outra.AliasName = AliasName;
+  outra.Open();
+  const QDateTime data(QDate(2024, 6, 20), QTime(0, 0));
+
+  // the other station has cancelled it and not yet committed
+  SetDefaultConnection(&outra);
+  outra.StartTransaction();
+  CancelaMovimento(QStringLiteral("2.2.01"), fatura, QStringLiteral("estação 2"), data, OpCancelar);
+  SetDefaultConnection(restaura.Anterior);
+  std::atomic<bool> confirmada{false};
+  std::thread fim([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    confirmada = true;
+    outra.Commit();
+  });
+  QString erro;
+  try {
+    erro = Recusa(
+        [&] { CancelaMovimento(QStringLiteral("2.2.01"), fatura, QStringLiteral("estação 1"), data, OpCancelar); });
+  } catch (...) {
+    fim.join();
+    throw;
+  }
+  fim.join();
+  EXPECT_TRUE(confirmada.load());
+  EXPECT_EQ(erro, QString());
+  EXPECT_EQ(Linhas("SELECT STATUS FROM TMOV WHERE IDMOV = :1", {fatura}), QStringList{QStringLiteral("C")});
+  const QString historico = ExecSQLValorDB(Db,
+                                           QStringLiteral("SELECT COALESCE(HISTORICOLONGO, HISTORICOCURTO) FROM "
+                                                          "TMOVHISTORICO WHERE IDMOV = :1"),
+                                           {fatura}, QString())
+                                .toString();
+  EXPECT_EQ(historico.count(QStringLiteral("Motivo do Cancelamento: ")), 1) << qPrintable(historico);
+  EXPECT_TRUE(historico.startsWith(QStringLiteral("Motivo do Cancelamento: estação 2\r")));
+  EXPECT_EQ(Pedidos(), QStringList{QStringLiteral("101 | A | 1 | 5 | 5")});
+}
+
+// Cancelling a re-invoicing movement frees for re-invoicing only the items of its source
+// invoice whose products it holds.
+TEST_P(InvalidaMovDb, CancelledReinvoicingFreesItsSourceItems)
+{
+  Venda(100);
+  Exec(
+      "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
+      "CODUND) VALUES (1, 100, 2, 2, 11, 1, 10, 'UN')");
+  Exec("UPDATE TITMMOV SET FLAGREFATURAMENTO = 1 WHERE IDMOV = 100");
+  Venda(110);
+  Exec("UPDATE TMOV SET IDLOTEPROCESSOREFAT = 5, IDMOVRELAC = 100 WHERE IDMOV = 110");
+  CancelaMovimento(QStringLiteral("2.2.01"), 110, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpCancelar);
+  EXPECT_EQ(Linhas("SELECT STATUS FROM TMOV WHERE IDMOV = 110"), QStringList{QStringLiteral("C")});
+  EXPECT_EQ(Linhas("SELECT IDPRD, FLAGREFATURAMENTO FROM TITMMOV WHERE IDMOV = 100 ORDER BY 1"),
+            (QStringList{"10 | 0", "11 | 1"}));
+}
+
+// The orders of a cancelled invoice reopened by case: an order split at billing is cut down
+// to what was billed (its unbilled item deleted, its "Q" relations gone, the split-off order
+// untouched); a split order of which nothing was billed is deleted and its own order
+// reopened in turn.
+TEST_P(InvalidaMovDb, OrdersReopenedByCase)
+{
+  const QDateTime data(QDate(2024, 6, 20), QTime(0, 0));
+  // order 101: item 1 of 10 billed 6 (4 moved to order 102), item 2 not billed at all
+  Pedido(101, {{10, 10}, {11, 5}});
+  Pedido(102, {{10, 4}});
+  Exec("UPDATE TMOV SET STATUS = 'F', IDMOVPEDDESDOBRADO = 102 WHERE IDMOV = 101");
+  Exec("UPDATE TITMMOV SET QUANTIDADEARECEBER = 4 WHERE IDMOV = 101 AND NSEQITMMOV = 1");
+  Venda(201);
+  InsereRelacMov(101, 201, QStringLiteral("P"), 1);
+  InsereRelacItmMov(101, 1, 1, 201, 1, 1);
+  // the split-off order, out of the invoice's billing group
+  InsereRelacMov(101, 102, QStringLiteral("Q"), 7);
+  InsereRelacItmMov(101, 1, 1, 102, 1, 1);
+  CancelaMovimento(QStringLiteral("2.2.01"), 201, QString(), data, OpCancelar);
+  EXPECT_EQ(Pedidos(), (QStringList{"101 | A | 1 | 6 | 6", "102 | A | 1 | 4 | 4"}));
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TMOVRELAC WHERE IDMOVORIGEM = 101"), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TITMMOVRELAC WHERE IDMOVORIGEM = 101"), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TMOV WHERE IDMOVPEDDESDOBRADO IS NOT NULL"), QStringList{QStringLiteral("0")});
+
+  // order 103, split off order 90 at its billing, billed nothing into invoice 203
+  Pedido(90, {{10, 2}});
+  Exec("UPDATE TMOV SET STATUS = 'F' WHERE IDMOV = 90");
+  Exec("UPDATE TITMMOV SET QUANTIDADEARECEBER = 0 WHERE IDMOV = 90");
+  Pedido(103, {{10, 2}});
+  Pedido(104, {{10, 1}});
+  Exec("UPDATE TMOV SET STATUS = 'F', IDMOVPEDDESDOBRADO = 104 WHERE IDMOV = 103");
+  InsereRelacMov(90, 103, QStringLiteral("P"), 2);
+  InsereRelacItmMov(90, 1, 1, 103, 1, 1);
+  Venda(203);
+  InsereRelacMov(103, 203, QStringLiteral("P"), 3);
+  CancelaMovimento(QStringLiteral("2.2.01"), 203, QString(), data, OpCancelar);
+  EXPECT_EQ(Status({203, 103}), (QStringList{"C", "-"}));
+  EXPECT_EQ(RestosDe(103), QStringList());
+  EXPECT_EQ(Linhas("SELECT M.STATUS, I.QUANTIDADE, I.QUANTIDADEARECEBER FROM TMOV M, TITMMOV I WHERE I.IDMOV = "
+                   "M.IDMOV AND M.IDMOV = 90"),
+            QStringList{QStringLiteral("A | 2 | 2")});
+}
+
+// Purchase orders generated together from one quotation: cancelling one asks whether to
+// cancel them all, unless the purchasing parameters allow a part of them to go alone; No to
+// both questions changes nothing.
+TEST_P(InvalidaMovDb, QuotationGroup)
+{
+  // the purchasing tables, where this database lacks them
+  GaranteTabelaMovimento(Db, QStringLiteral("TCCOTACAOITMMOV"),
+                         {"CODCOLIGADA SMALLINT", "IDMOV INTEGER", "NSEQITMMOV INTEGER", "CODCOTACAO VARCHAR(15)",
+                          "TIPOMOVCOMPRAS SMALLINT"});
+  GaranteTabelaMovimento(Db, QStringLiteral("TCPARAMETROS"),
+                         {"CODCOLIGADA SMALLINT", "CODFILIAL SMALLINT", "PERMITECOTPARCGERADO SMALLINT"});
+  Exec("INSERT INTO TCPARAMETROS (CODCOLIGADA, CODFILIAL, PERMITECOTPARCGERADO) VALUES (1, 1, 0)");
+  Tipo(QStringLiteral("1.1.01"), {{"CODLOC", "01"}});
+  TodosDireitos(QStringLiteral("1.1.01"));
+  const QString todos = QStringLiteral(
+      "A operação de cancelar verificou que existem outros movimentos gerados simultaneamente durante o faturamento "
+      "do pedido.\rDeseja cancelar todos os movimentos e reabrir a cotação?");
+  const QString so = QStringLiteral(
+      "ATENÇÃO: os itens que deram origem a esse movimento serão excluídos da cotação.\r\nConfirma cancelamento do "
+      "movimento?");
+  const struct {
+    const char* Caso;
+    int Permite;
+    QList<std::pair<int, QString>> Respostas;
+    const char* Mensagem;
+    QStringList Depois;
+  } casos[] = {
+      {"parcial permitido", 1, {}, "", {"A", "C", "A"}},
+      {"todos", 0, {{mrYes, todos}}, "", {"C", "C", "C"}},
+      {"só o selecionado", 0, {{mrNo, todos}, {mrYes, so}}, "", {"A", "C", "A"}},
+      {"não e não", 0, {{mrNo, todos}, {mrNo, so}}, "Operação cancelada pelo usuário!", {"A", "A", "A"}},
+  };
+  int base = 300;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    base += 10;
+    Exec("UPDATE TCPARAMETROS SET PERMITECOTPARCGERADO = :1", {c.Permite});
+    QList<int> ids;
+    for (int i = 1; i <= 3; ++i) {
+      const int id = base + i;
+      ids << id;
+      Exec(
+          "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, CODLOC, NUMEROMOV, SERIE, STATUS, STSCOMPRAS, "
+          "CODCOLCFO, CODCFO, DATAEMISSAO) VALUES (1, :1, '1.1.01', 1, '01', :2, 'A', 'A', 'G', 1, 'C001', :3)",
+          {id, QString::number(id), QDateTime(QDate(2024, 6, 10), QTime(0, 0))});
+      Exec(
+          "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
+          "CODUND) VALUES (1, :1, 1, 1, 10, 1, 10, 'UN')",
+          {id});
+      Exec(
+          "INSERT INTO TCCOTACAOITMMOV (CODCOLIGADA, CODCOTACAO, IDMOV, NSEQITMMOV, TIPOMOVCOMPRAS) VALUES (1, :1, "
+          ":2, 1, 2)",
+          {QStringLiteral("COT%1").arg(base), id});
+    }
+    qxui::Script script;
+    for (const auto& [resposta, texto] : c.Respostas)
+      script.Answer(resposta, texto);
+    EXPECT_EQ(Recusa([&] {
+                CancelaMovimento(QStringLiteral("1.1.01"), base + 2, QString(),
+                                 QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpCancelar);
+              }),
+              QString::fromUtf8(c.Mensagem));
+    EXPECT_EQ(Status(ids), c.Depois);
   }
 }
 

@@ -1,9 +1,11 @@
 // Movements created by program and processed: items, shares, entries, stock and number
 // in the caller's transaction, and each refusal leaving nothing once it rolls back.
+#include "TabelasAusentes.h"
 #include "FinanceiroMovFixture.h"
 #include "LinhasConsulta.h"
 #include "MDEstoqueInterface.h"
 #include "MDFORMUL.h"
+#include "MDMovHistorico.h"
 #include "MDParametros.h"
 #include "MDPrepare.h"
 #include "MDRegistroEstoque.h"
@@ -11,6 +13,7 @@
 #include "PlenorbQX.h"
 #include "UiScript.h"
 #include "core/Exception.h"
+#include <QtCore/QScopeGuard>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -39,20 +42,7 @@ protected:
     UserRightProc = [](int, int) { return true; };
     qxui::App();
     FAcoes = std::make_unique<TdmPeActions>();
-    // tables of subsystems not built yet
-    const char* ausentes[][2] = {
-        {"FREPASSE",
-         "CREATE TABLE FREPASSE (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, IDLANREPASSE "
-         "INTEGER, PRIMARY KEY (CODCOLIGADA, IDLAN))"},
-        {"FEMPRESTIMOREL",
-         "CREATE TABLE FEMPRESTIMOREL (CODCOLIGADA SMALLINT NOT NULL, IDEMPRESTIMO INTEGER NOT "
-         "NULL, IDLAN INTEGER NOT NULL, PRIMARY KEY (CODCOLIGADA, IDEMPRESTIMO, IDLAN))"},
-        {"FIRRF",
-         "CREATE TABLE FIRRF (CODRECEITA VARCHAR(10) NOT NULL, CODRECEITAOFICIAL VARCHAR(10), ALIQUOTA "
-         "NUMERIC(15,4), PRIMARY KEY (CODRECEITA))"}};
-    for (const auto& t : ausentes)
-      if (!ExisteTabela(Db, QString::fromLatin1(t[0])))
-        Exec(t[1]);
+    GaranteTabelasAusentesLancamento(Db);
     Exec("UPDATE FCFO SET CFOIMOB = 0 WHERE CODCFO = 'C01'");
     FData = PlenorbQX()->GetContextDate();
     PlenorbQX()->SetContextDate(kEmissao.date());
@@ -474,6 +464,140 @@ TEST_P(Processamento, SharesAreBalancedCheckedAndDefaulted)
                 c.Esperado);
     }
     Main->Rollback();
+  }
+}
+
+// Item shares derived from the items the movement was billed from: an item of 4 units
+// from origin items of cost centres A (3) and B (1) gets 75 and 25 % (150 and 50 of its
+// 200 on a value type); an item from a single origin item gets its own cost centre for
+// the whole. The movement's shares are made from them, percentages weighted by the items'
+// values with the last share taking the rest.
+TEST_P(Processamento, ItemSharesFromTheOriginItems)
+{
+  Parametros(QStringLiteral("NUMDECVALORES = 2"));
+  for (const char* cc : {"A", "B", "C"})
+    Exec(
+        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, :1, :2, :3, "
+        "'T', 'T')",
+        {QLatin1String(cc), QLatin1String(cc), QLatin1String(cc)});
+  const struct {
+    const char* Tipo;
+    const char* TipoRateio;
+    QStringList Itens;  // NSEQITMMOV | CODCCUSTO | PERCENTUAL | VALOR
+    QStringList Movimento;  // CODCCUSTO | PERCENTUAL | VALOR
+  } casos[] = {
+      {"2.2.09",
+       "P",
+       {"1 | A | 75 | <nulo>", "1 | B | 25 | <nulo>", "2 | C | 100 | <nulo>"},
+       {"A | 50 | <nulo>", "B | 16,67 | <nulo>", "C | 33,33 | <nulo>"}},
+      {"2.2.10",
+       "V",
+       {"1 | A | <nulo> | 150", "1 | B | <nulo> | 50", "2 | C | <nulo> | 100"},
+       {"A | <nulo> | 150", "B | <nulo> | 50", "C | <nulo> | 100"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Tipo);
+    const QString tipo = QLatin1String(c.Tipo);
+    Venda(tipo, {{"USARRATCCUIT", 1}, {"USARRATCCU", 1}, {"TIPORATEIO", QLatin1String(c.TipoRateio)}});
+    Main->StartTransaction();
+    // the order: items of cost centres A, B and A
+    const int pedido = Cabecalho();
+    for (const auto& [prd, qtde] : {std::pair{10, 3}, std::pair{10, 1}, std::pair{11, 2}})
+      Item(pedido, prd, qtde, 50);
+    int seq = 0;
+    for (const char* cc : {"A", "B", "A"})
+      ExecSQLCommand(QStringLiteral("UPDATE TITMMOV SET CODCCUSTO = :1 WHERE IDMOV = :2 AND NSEQITMMOV = :3"),
+                     {QLatin1String(cc), pedido, ++seq});
+    const int id = Cabecalho(tipo);
+    Item(id, 10, 4, 50, tipo);
+    InsereItemMovimento(tipo, id, 11, Currency(2), QStringLiteral("PRECOUNITARIO;CODUND;CODCCUSTO"),
+                        {50, QStringLiteral("UN"), QStringLiteral("C")}, false);
+    for (const auto& [origem, destino] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{3, 2}})
+      InsereRelacItmMov(pedido, origem, 1, id, destino, 1);
+    Modulo->ProcessaMovimento(id, false, true, 0);
+    EXPECT_EQ(LinhasConsulta(Main.get(),
+                             QStringLiteral("SELECT NSEQITMMOV, CODCCUSTO, PERCENTUAL, VALOR FROM TITMMOVRATCCU WHERE "
+                                            "IDMOV = :1 ORDER BY 1, 2"),
+                             {id}),
+              c.Itens);
+    EXPECT_EQ(LinhasConsulta(Main.get(),
+                             QStringLiteral(
+                                 "SELECT CODCCUSTO, PERCENTUAL, VALOR FROM TMOVRATCCU WHERE IDMOV = :1 ORDER BY 1"),
+                             {id}),
+              c.Movimento);
+    Main->Rollback();
+  }
+}
+
+// On a type without prices the item percentages are weighted by the items' quantities:
+// items of 2 and 3 units, each wholly for A and for B, give the movement 40 and 60.
+TEST_P(Processamento, PercentagesOfATypeWithoutPricesWeighByQuantity)
+{
+  Parametros(QStringLiteral("NUMDECVALORES = 2"));
+  for (const char* cc : {"A", "B"})
+    Exec(
+        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, :1, :2, :3, "
+        "'T', 'T')",
+        {QLatin1String(cc), QLatin1String(cc), QLatin1String(cc)});
+  const QString tipo = QStringLiteral("2.2.11");
+  Venda(tipo, {{"USARRATCCUIT", 1}, {"USARRATCCU", 1}, {"TIPORATEIO", "P"}, {"EDICAOPRECO", "N"}});
+  Main->StartTransaction();
+  const int id = Cabecalho(tipo);
+  for (const auto& [prd, qtde, cc] : {std::tuple{10, 2, "A"}, std::tuple{11, 3, "B"}}) {
+    const int seq = Item(id, prd, qtde, 10, tipo);
+    InsereRateioCCustoItem(id, seq, QLatin1String(cc), Currency(100), false, tipo);
+  }
+  Modulo->ProcessaMovimento(id, false, true, 0);
+  EXPECT_EQ(LinhasConsulta(Main.get(),
+                           QStringLiteral("SELECT CODCCUSTO, PERCENTUAL FROM TMOVRATCCU WHERE IDMOV = :1 ORDER BY 1"),
+                           {id}),
+            (QStringList{"A | 40", "B | 60"}));
+  Main->Rollback();
+}
+
+// A sale that bills and has an accounting event is booked by the processing after its
+// entries marked the header: the debit and the credit of its net value; processed again,
+// its lines are there once.
+TEST_P(Processamento, AccountingLinesOfTheEventOnce)
+{
+  // a company integrated with the accounting module
+  const auto integracoes = IntegracoesColigada;
+  const auto restaura = qScopeGuard([&integracoes] {
+    IntegracoesColigada = integracoes;
+    LimpaParametrosGerais();
+  });
+  IntegracoesColigada = [](int) {
+    TIntegracoesColigada i;
+    i.IntegradoQXRatium = true;
+    return i;
+  };
+  LimpaParametrosGerais();
+  Exec("INSERT INTO CLOTE (CODCOLIGADA, CODLOTE, VALOR) VALUES (1, 40, 0)");
+  Exec("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1.01', '0'), (1, '2.1.01', '0')");
+  Exec("INSERT INTO TEVENTOSCONT (CODCOLIGADA, CODEVENTO, NOME, USAPERCENTUAL) VALUES (1, 1, 'Venda', 1)");
+  for (const auto& [numero, tipo, conta] : {std::tuple{1, 1, "1.1.01"}, std::tuple{2, 2, "2.1.01"}})
+    Exec(
+        "INSERT INTO TITMEVC (CODCOLIGADA, CODEVENTO, NUMEROINTERNO, TIPOLANCAMENTO, ORIGEMCONTA, CODCOLCONTA, "
+        "CODCONTA, DEFAULTCONTA, ORIGEMDEFAULT, INCIDENCIA, PERCENTUAL) VALUES (1, 1, :1, :2, 2, 1, :3, 0, :4, 'M', "
+        "100)",
+        {numero, tipo, QLatin1String(conta), tipo});
+  const QString tipo = QStringLiteral("2.2.12");
+  Venda(tipo, {{"USAREVC", 2}, {"CODEVENTO", 1}, {"CODLOTERATIUM", 40}});
+  int id = 0;
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez);
+    Main->StartTransaction();
+    if (vez == 0) {
+      id = Cabecalho(tipo);
+      Item(id, 10, 2, 50, tipo);
+      Item(id, 11, 1, 200, tipo);
+    }
+    Modulo->ProcessaMovimento(id, false, true, 0);
+    Main->Commit();
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT TIPO, CODCONTA, VALOR, CODFILIAL FROM ZMOVCONT WHERE IDMOV = :1 AND "
+                                    "ATIVO = 1 ORDER BY TIPO"),
+                     {id}),
+              QStringLiteral("1 | 1.1.01 | 300 | 1 / 2 | 2.1.01 | 300 | 1"));
   }
 }
 

@@ -2,6 +2,8 @@
 #include "core/Exception.h"
 #include "ui/Forms.h"
 #include <QtCore/QTimer>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QDialog>
@@ -283,4 +285,25 @@ TEST(WindowDialogs, ButtonsAnswerWithTheirResults)
   PressLater(QStringLiteral("&Sim"), 20);
   EXPECT_EQ(DialogService()->Execute(r).ModalResult, mrYes);
   EXPECT_EQ(clicks, 1);
+}
+
+// A message with a line far wider than the screen wraps: the dialog fits the screen.
+TEST(WindowDialogs, LongMessageWrapsWithinTheScreen)
+{
+  qxui::App();
+  ASSERT_EQ(SetDialogService(nullptr), nullptr);
+  const QString longa =
+      QStringLiteral("ATENÇÃO : os saldos e custos dos produtos só serão recalculados após a data. ").repeated(8);
+  int largura = 0;
+  int tela = 0;
+  QTimer::singleShot(0, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    ASSERT_NE(d, nullptr);
+    largura = d->sizeHint().width();
+    tela = d->screen()->availableGeometry().width();
+    static_cast<QDialog*>(d)->reject();
+  });
+  MessageDlg(QStringLiteral("Linha curta.\r") + longa, mtError, mbOK);
+  EXPECT_GT(largura, 0);
+  EXPECT_LE(largura, tela);
 }

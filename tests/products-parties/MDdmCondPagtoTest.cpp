@@ -1,4 +1,5 @@
 // The payment conditions' rules and their copy to another company.
+#include "TempRoot.h"
 #include "CondLocaisFixture.h"
 #include "MDCacheAPI.h"
 #include "MDdmCondPagto.h"
@@ -134,6 +135,8 @@ TEST_P(CondPagtoDm, GraceDaysGoWithTheirCondition)
 
 class CondPagtoCopia : public CondPagtoDm {
 protected:
+  // the copy's log file under a root of its own: the backends' runs go side by side
+  qxtest::TempRootScope FRaiz;
   void SetUp() override
   {
     CondPagtoDm::SetUp();

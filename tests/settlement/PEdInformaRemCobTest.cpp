@@ -1,7 +1,9 @@
 // The remittance dialog driven as a user answers it while a movement's slips are numbered:
 // the remittance picked in the list, the starting number typed, refusals of OK, Cancel.
 #include "CobrancaFixture.h"
+#include "Main.h"
 #include "PEdInformaRemCob.h"
+#include "RegistroCobranca.h"
 #include "UiScript.h"
 #include "ui/Forms.h"
 #include <gtest/gtest.h>
@@ -114,6 +116,33 @@ TEST_P(InformaRemCob, CancelarNaoNumera)
   EXPECT_EQ(Foto({"SELECT IDLAN, CNABNOSSONUMERO, CODIGOBARRA, IPTE FROM FLAN ORDER BY IDLAN",
                   "SELECT IDREMCOB, SEQNOSSONUMERO FROM FREMCOB ORDER BY IDREMCOB"}),
             antes);
+}
+
+// The printing's service numbers the movement through the dialog; Cancel there numbers
+// nothing and the print hears why.
+TEST_P(InformaRemCob, ServicoDaImpressaoNumeraPeloDialogo)
+{
+  RegistraCalculoCobrancaMovimento();
+  qxui::Script script;
+  bool cancela = true;
+  HookModal hook([&](TForm* F) {
+    auto* f = qobject_cast<TfdInformaRemCob*>(F);
+    ASSERT_NE(f, nullptr);
+    f->lkpRemessa->setFocus();
+    QTest::keyClick(f->lkpRemessa, Qt::Key_Down);
+    QTest::mouseClick(cancela ? f->btnCancelar : f->btnOK, Qt::LeftButton);
+  });
+  try {
+    CallModuleService(QStringLiteral("CalculaCobrancaMovimento"), {kIdMov});
+    ADD_FAILURE() << "Cancel numbered the movement";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Remessa de cobrança não informado."));
+  }
+  EXPECT_EQ(NossosNumeros(), QStringList({QString(), QString(), QString()}));
+  cancela = false;
+  CallModuleService(QStringLiteral("CalculaCobrancaMovimento"), {kIdMov});
+  EXPECT_EQ(NossosNumeros(), QStringList({Numero(100), Numero(101), Numero(102)}));
+  EXPECT_EQ(Lan(2001, "IPTE").toString().size(), 47);
 }
 
 QX_INSTANTIATE_DB_TEST(InformaRemCob);

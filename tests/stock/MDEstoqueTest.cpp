@@ -5,6 +5,7 @@
 #include "MDParametros.h"
 #include "MDRegistroEstoque.h"
 #include "QXFormula.h"
+#include "TempRoot.h"
 #include "TipoMovimentoFixture.h"
 #include "db/TField.h"
 #include "db/sqlite/SqliteBackend.h"
@@ -913,6 +914,9 @@ TEST_P(EstoqueDb, FinancialBalanceZeroedWithThePhysical)
 // and the change.
 TEST_P(EstoqueDb, StockLogRowsForListedProducts)
 {
+  // a root of its own: the backends' runs of this test go side by side
+  qxtest::TempRootScope raiz;
+  ASSERT_TRUE(raiz.IsValid());
   const QString arquivo = TEstoque::ArquivoProdutosLog();
   QDir().mkpath(QFileInfo(arquivo).absolutePath());
   {
@@ -920,10 +924,6 @@ TEST_P(EstoqueDb, StockLogRowsForListedProducts)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("01.001 12\n01.002 1\n01.002 1\n");
   }
-  struct Remove {
-    QString Nome;
-    ~Remove() { QFile::remove(Nome); }
-  } remove{arquivo};
   Exec("UPDATE zPAR SET USARLOGESTOQ = 1");
   Movimento(1, QStringLiteral("1.1.01"));
   Item(1, 1, 10, 4);

@@ -5,7 +5,7 @@
 #include "QXSApplication.h"
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
+#include "TempRoot.h"
 #include <QtGui/QAction>
 
 namespace {
@@ -36,20 +36,10 @@ protected:
 };
 
 // The installation root moved to a temporary folder, put back afterwards.
-struct RaizTemporaria {
-  QTemporaryDir Dir;
-  QByteArray Anterior = qgetenv("QX_ROOT");
-  RaizTemporaria() { qputenv("QX_ROOT", Dir.path().toUtf8()); }
-  ~RaizTemporaria()
-  {
-    if (Anterior.isNull())
-      qunsetenv("QX_ROOT");
-    else
-      qputenv("QX_ROOT", Anterior);
-  }
+struct RaizTemporaria : qxtest::TempRootScope {
   void Parametros(const QString& Nos)
   {
-    QDir().mkpath(Dir.filePath(QStringLiteral("trivax/trivax.net")));
+    QDir().mkpath(QDir(Root()).filePath(QStringLiteral("trivax/trivax.net")));
     QFile f(ArquivoParamsCavalete());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QStringLiteral("<?xml version=\"1.0\"?><Config><Params>%1</Params></Config>").arg(Nos).toUtf8());

@@ -430,14 +430,16 @@ TEST_P(LotesCustom, DeletionAllOrNothing)
   Exec("UPDATE TLOTEPRDLOC SET SALDOFISICO2 = 0 WHERE IDLOTE = 502");
 
   // a statement that fails half-way undoes the ones before it
-  // (a view of the lots: SQLite refuses to delete from it, PostgreSQL deletes the core row
-  // that the stone row still names)
+  // (the stock card's lot table stood in for by a view of the lots: SQLite refuses to delete
+  // from it, PostgreSQL deletes the core row that the stone row still names)
+  Exec("ALTER TABLE TRELSLDLOTE RENAME TO TRELSLDLOTEX");
   Exec("CREATE VIEW TRELSLDLOTE AS SELECT CODCOLIGADA, IDLOTE FROM TLOTEPRD");
   Carrega(502);
   EXPECT_EQ(Erro([this] { Dm->qLotes->Delete(); }), falha);
   EXPECT_EQ(linhas(502), 10);
   EXPECT_FALSE(Db->InTransaction());
   Exec("DROP VIEW TRELSLDLOTE");
+  Exec("ALTER TABLE TRELSLDLOTEX RENAME TO TRELSLDLOTE");
 
   Carrega(502);
   EXPECT_EQ(Erro([this] { Dm->qLotes->Delete(); }), QString());

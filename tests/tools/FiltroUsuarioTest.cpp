@@ -22,7 +22,7 @@ protected:
     SessionDbTest::SetUp();
     qxui::App();
     Exec(
-        S("CREATE TABLE TMOVR (CODCOLIGADA SMALLINT, IDMOV INTEGER, CODFILIAL SMALLINT, NOME VARCHAR(40), "
+        S("CREATE TABLE TMOVTESTE (CODCOLIGADA SMALLINT, IDMOV INTEGER, CODFILIAL SMALLINT, NOME VARCHAR(40), "
           "VALOR NUMERIC(15,4), DATA DATE)"));
     const struct {
       int Id, Filial;
@@ -36,13 +36,13 @@ protected:
         {4, 3, "Quatro", "0", "2023-12-31"},
     };
     for (const auto& l : linhas)
-      Exec(S("INSERT INTO TMOVR VALUES (1, :1, :2, :3, :4, :5)"),
+      Exec(S("INSERT INTO TMOVTESTE VALUES (1, :1, :2, :3, :4, :5)"),
            {l.Id, l.Filial, *l.Nome ? QVariant(S(l.Nome)) : QVariant(), S(l.Valor),
             QDate::fromString(S(l.Data), Qt::ISODate)});
     AnaNaColigada1();
-    Dados = OpenSQLQuery(S("SELECT * FROM TMOVR ORDER BY IDMOV"), {}, true);
+    Dados = OpenSQLQuery(S("SELECT * FROM TMOVTESTE ORDER BY IDMOV"), {}, true);
     Old = SetRestrictionDataSetFinder([this](const QString& T) {
-      return T == QLatin1String("TMOVR") ? static_cast<TDataSet*>(Dados.get()) : nullptr;
+      return T == QLatin1String("TMOVTESTE") ? static_cast<TDataSet*>(Dados.get()) : nullptr;
     });
     Services.Host = FilterDialogHost();
     Services.Query = QueryServices();
@@ -56,13 +56,13 @@ protected:
     Dados.reset();
     SessionDbTest::TearDown();
   }
-  // Restriction filter Id for ANA in TMOVR with one condition.
+  // Restriction filter Id for ANA in TMOVTESTE with one condition.
   void Restringe(int Id, const char* Campo, const char* Op, const char* Val, const char* Logico = "E",
                  const char* Descricao = "Restricao")
   {
     if (!Valor(S("SELECT COUNT(*) FROM GFILTROS WHERE ID = :1"), {Id}).toInt())
       Exec(S("INSERT INTO GFILTROS (CODCOLIGADA, ID, CODAPLICACAO, TABELA, DESCRICAO, CODUSUARIO, CONVERTIDO) VALUES "
-             "(1, :1, 'T', 'TMOVR', :2, '<restricao>', 'W32')"),
+             "(1, :1, 'T', 'TMOVTESTE', :2, '<restricao>', 'W32')"),
            {Id, S(Descricao)});
     const int linha = Valor(S("SELECT COUNT(*) FROM GCONDICAO")).toInt() + 1;
     Exec(S("INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, ORDEM, CAMPO, OPERADOR, VALOR, OPERADORLOGICO) VALUES "
@@ -72,14 +72,14 @@ protected:
   void Associa(int Id, const char* Usuario = "ANA")
   {
     Exec(S("DELETE FROM GFILTROUSUARIO"));
-    Exec(S("INSERT INTO GFILTROUSUARIO (CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO) VALUES (1, :1, 'TMOVR', :2)"),
+    Exec(S("INSERT INTO GFILTROUSUARIO (CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO) VALUES (1, :1, 'TMOVTESTE', :2)"),
          {S(Usuario), Id});
   }
   // The IDMOV of the rows the list shows under the user's restriction.
   QList<int> Lista(const QString& Clausula)
   {
     QList<int> ids;
-    ForEachSQLRecord(S("SELECT IDMOV FROM TMOVR") + (Clausula.isEmpty() ? QString() : S(" WHERE ") + Clausula) +
+    ForEachSQLRecord(S("SELECT IDMOV FROM TMOVTESTE") + (Clausula.isEmpty() ? QString() : S(" WHERE ") + Clausula) +
                          S(" ORDER BY IDMOV"),
                      {}, [&](TDataSet* Q) { ids << Q->FieldByName(S("IDMOV"))->AsInteger(); });
     return ids;
@@ -89,7 +89,7 @@ protected:
   {
     QList<int> ids;
     for (Dados->First(); !Dados->Eof(); Dados->Next())
-      if (RecordFitsRestriction(S("TMOVR"), Dados.get()))
+      if (RecordFitsRestriction(S("TMOVTESTE"), Dados.get()))
         ids << Dados->FieldByName(S("IDMOV"))->AsInteger();
     return ids;
   }
@@ -105,22 +105,22 @@ TEST_P(Restriction, ListShowsOnlyPermittedRowsAndSavesOutsideAreRefused)
 {
   // without an association nothing is restricted
   QString c = S("x");
-  GetFiltroRestricaoUsuario(S("TMOVR"), true, S("mm/dd/yyyy"), c);
+  GetFiltroRestricaoUsuario(S("TMOVTESTE"), true, S("mm/dd/yyyy"), c);
   EXPECT_TRUE(c.isEmpty());
-  EXPECT_NO_THROW(ValidaFiltroUsuario(S("TMOVR"), Dados.get()));
+  EXPECT_NO_THROW(ValidaFiltroUsuario(S("TMOVTESTE"), Dados.get()));
 
   Restringe(50, "CODFILIAL", "=", "1");
   Associa(50);
-  GetFiltroRestricaoUsuario(S("TMOVR"), false, S("mm/dd/yyyy"), c);
+  GetFiltroRestricaoUsuario(S("TMOVTESTE"), false, S("mm/dd/yyyy"), c);
   EXPECT_EQ(c, S("(((CODFILIAL = 1)))"));
-  const QString lista = QueryServices()->RestrictionClause(S("TMOVR"), Dados.get());
+  const QString lista = QueryServices()->RestrictionClause(S("TMOVTESTE"), Dados.get());
   EXPECT_EQ(Lista(lista), QList<int>({1, 3}));
   // another user sees everything
-  GetFiltroRestricaoUsuario(S("TMOVR"), false, S("mm/dd/yyyy"), c, S("BIA"));
+  GetFiltroRestricaoUsuario(S("TMOVTESTE"), false, S("mm/dd/yyyy"), c, S("BIA"));
   EXPECT_TRUE(c.isEmpty());
 
   // a save outside the restriction is refused and writes nothing
-  Dados->BeforePost = [](TDataSet* D) { QueryServices()->CheckRestriction(S("TMOVR"), D); };
+  Dados->BeforePost = [](TDataSet* D) { QueryServices()->CheckRestriction(S("TMOVTESTE"), D); };
   Dados->Append();
   Dados->FieldByName(S("CODCOLIGADA"))->SetAsInteger(1);
   Dados->FieldByName(S("IDMOV"))->SetAsInteger(9);
@@ -136,15 +136,15 @@ TEST_P(Restriction, ListShowsOnlyPermittedRowsAndSavesOutsideAreRefused)
   Dados->FieldByName(S("CODFILIAL"))->SetAsInteger(1);
   Dados->Post();
   Dados->BeforePost = nullptr;
-  EXPECT_EQ(Valor(S("SELECT CODFILIAL FROM TMOVR WHERE IDMOV = 9")).toInt(), 1);
-  EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM TMOVR WHERE CODFILIAL = 2")).toInt(), 1);
+  EXPECT_EQ(Valor(S("SELECT CODFILIAL FROM TMOVTESTE WHERE IDMOV = 9")).toInt(), 1);
+  EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM TMOVTESTE WHERE CODFILIAL = 2")).toInt(), 1);
 
   // the caller's own message
   ASSERT_TRUE(Dados->Locate(S("IDMOV"), 2));
   EXPECT_THROW(
       {
         try {
-          ValidaFiltroUsuario(S("TMOVR"), Dados.get(), S("Filial bloqueada"));
+          ValidaFiltroUsuario(S("TMOVTESTE"), Dados.get(), S("Filial bloqueada"));
         } catch (const Exception& E) {
           EXPECT_EQ(E.Message(), S("Filial bloqueada"));
           throw;
@@ -184,7 +184,7 @@ TEST_P(Restriction, RecordCheckAgreesWithTheList)
       Restringe(id, k.Campo, k.Op, k.Valor, k.Logico, qPrintable(QStringLiteral("R%1").arg(id)));
     Associa(id);
     QString clausula;
-    GetFiltroRestricaoUsuario(S("TMOVR"), false, GetSQLDateFormat(), clausula);
+    GetFiltroRestricaoUsuario(S("TMOVTESTE"), false, GetSQLDateFormat(), clausula);
     EXPECT_EQ(Lista(clausula), c.Esperado) << id << " " << clausula.toStdString();
     EXPECT_EQ(Aceitos(), c.Esperado) << id;
   }
@@ -207,26 +207,26 @@ TEST_P(Restriction, BrokenRestrictionShowsNothingAndBlocksSaves)
     Restringe(70, c.Campo, c.Op, c.Valor);
     Associa(70);
     QString clausula, erro;
-    GetFiltroRestricaoUsuario(S("TMOVR"), false, GetSQLDateFormat(), clausula, QString(), nullptr, &erro);
+    GetFiltroRestricaoUsuario(S("TMOVTESTE"), false, GetSQLDateFormat(), clausula, QString(), nullptr, &erro);
     EXPECT_EQ(clausula, S("(1 = 0)")) << c.Campo << " " << c.Valor;
     EXPECT_FALSE(erro.isEmpty());
     EXPECT_TRUE(Lista(clausula).isEmpty());
     ASSERT_TRUE(Dados->Locate(S("IDMOV"), 1));
-    EXPECT_THROW(ValidaFiltroUsuario(S("TMOVR"), Dados.get()), Exception) << c.Campo << " " << c.Valor;
+    EXPECT_THROW(ValidaFiltroUsuario(S("TMOVTESTE"), Dados.get()), Exception) << c.Campo << " " << c.Valor;
   }
   // the association names a filter that is gone; the list says so
   Associa(999);
   qxui::Script script;
   script.Answer(mrOk);
-  EXPECT_TRUE(Lista(QueryServices()->RestrictionClause(S("TMOVR"), Dados.get())).isEmpty());
-  EXPECT_THROW(ValidaFiltroUsuario(S("TMOVR"), Dados.get()), Exception);
+  EXPECT_TRUE(Lista(QueryServices()->RestrictionClause(S("TMOVTESTE"), Dados.get())).isEmpty());
+  EXPECT_THROW(ValidaFiltroUsuario(S("TMOVTESTE"), Dados.get()), Exception);
   // a table without fields to build on
   SetRestrictionDataSetFinder({});
   Exec(S("DELETE FROM GCONDICAO"));
   Restringe(70, "CODFILIAL", "=", "1");
   Associa(70);
   QString clausula;
-  GetFiltroRestricaoUsuario(S("TMOVR"), false, GetSQLDateFormat(), clausula);
+  GetFiltroRestricaoUsuario(S("TMOVTESTE"), false, GetSQLDateFormat(), clausula);
   EXPECT_EQ(clausula, S("(1 = 0)"));
 }
 

@@ -5,6 +5,7 @@
 #include "UiScript.h"
 #include "db/TField.h"
 #include "os/ZipFile.h"
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -415,6 +416,16 @@ TEST_P(ExecSQLWindow, MergeFillsHeadersAndFootersPerRow)
 TEST_P(ExecSQLWindow, MergeFromTheWindow)
 {
   QTemporaryDir pasta;
+  // the merged copy goes to the installation's temporary folder: one of this test's own, so
+  // that runs side by side never share it
+  const QByteArray raiz = qgetenv("QX_ROOT");
+  qputenv("QX_ROOT", pasta.path().toUtf8());
+  const auto volta = qScopeGuard([&] {
+    if (raiz.isNull())
+      qunsetenv("QX_ROOT");
+    else
+      qputenv("QX_ROOT", raiz);
+  });
   const QString carta = Carta(pasta.path(), kCorpoCarta);
   auto f = Janela(S("SELECT NOME, NUM FROM TEXEC WHERE NUM = 4 ORDER BY NOME"));
   f->btnExecutar->click();

@@ -4,10 +4,13 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QInputDialog>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -54,6 +57,16 @@ TDialogAnswer ExecMessage(const TDialogRequest& R)
   auto* text = new QLabel(QString(R.Text).replace(u'\r', u'\n'), &dlg);
   text->setTextFormat(Qt::PlainText);
   text->setObjectName(QStringLiteral("Message"));
+  // a line wider than most of the screen wraps, so the dialog and its buttons stay in view
+  const QScreen* screen = dlg.screen() ? dlg.screen() : QGuiApplication::primaryScreen();
+  const int largura = screen ? screen->availableGeometry().width() * 3 / 4 - 80 : 900;
+  int natural = 0;
+  for (const QString& linha : text->text().split(u'\n'))
+    natural = std::max(natural, text->fontMetrics().horizontalAdvance(linha));
+  if (natural > largura) {
+    text->setWordWrap(true);
+    text->setFixedWidth(largura);
+  }
   top->addWidget(text, 1);
   auto* row = new QHBoxLayout;
   row->addStretch();

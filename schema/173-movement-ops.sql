@@ -1,0 +1,7 @@
+-- The NCM index and code of each item, written before a fiscal document is printed.
+ALTER TABLE TITMMOV ADD COLUMN INDICENCM VARCHAR(1);
+ALTER TABLE TITMMOV ADD COLUMN NCM VARCHAR(14);
+
+INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES
+  ('TITMMOV', 'INDICENCM', 'Índice NCM'),
+  ('TITMMOV', 'NCM', 'NCM');

@@ -1,0 +1,28 @@
+-- Stored selections of a report; TEMPORARIO 0 marks a permanent one, which the print of
+-- documents asks about before printing.
+CREATE TABLE RSELREL (
+  CODCOLIGADA SMALLINT NOT NULL DEFAULT 0,
+  IDRELATORIO INTEGER NOT NULL,
+  IDSEL INTEGER NOT NULL DEFAULT 0,
+  NOMESEL VARCHAR(60),
+  TEMPORARIO SMALLINT DEFAULT 0,
+  ORDEM INTEGER,
+  DESCCAMPO VARCHAR(100),
+  INICIO VARCHAR(60),
+  FIM VARCHAR(60),
+  OPERADOR VARCHAR(10)
+);
+CREATE INDEX RSELREL_RELATORIO ON RSELREL (CODCOLIGADA, IDRELATORIO, IDSEL);
+
+INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES
+  ('RSELREL', '#', 'Filtros de Relatório'),
+  ('RSELREL', 'CODCOLIGADA', 'Coligada'),
+  ('RSELREL', 'IDRELATORIO', 'Relatório'),
+  ('RSELREL', 'IDSEL', 'Filtro'),
+  ('RSELREL', 'NOMESEL', 'Nome do Filtro'),
+  ('RSELREL', 'TEMPORARIO', 'Temporário'),
+  ('RSELREL', 'ORDEM', 'Ordem'),
+  ('RSELREL', 'DESCCAMPO', 'Campo'),
+  ('RSELREL', 'INICIO', 'Início'),
+  ('RSELREL', 'FIM', 'Fim'),
+  ('RSELREL', 'OPERADOR', 'Operador');

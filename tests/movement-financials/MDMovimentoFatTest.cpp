@@ -1,0 +1,415 @@
+// "Faturamento ( Integração Financeira )" as a user meets it: a sale's receivables generated
+// from the sales list, the view shown with them, values typed into the entries' cells and
+// the view closed with "Fechar"; the database read afterwards.
+#include "VendaFinanceiroFixture.h"
+#include "MDDMDIF.h"
+#include "PEdCheque.h"
+#include "PEmBmp.h"
+#include "ui/Actions.h"
+#include "MDMovimentoFat.h"
+#include "MDmLan.h"
+#include <QtWidgets/QCheckBox>
+#include <QtCore/QTimer>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+namespace {
+
+class MovimentoFat : public VendaFinanceiro {
+protected:
+  void SetUp() override
+  {
+    VendaFinanceiro::SetUp();
+    Tipo(QStringLiteral("FATURAMANUTENCAO"), 0);
+    Exec(QStringLiteral("UPDATE TUSRTMV SET LANCAR = 1 WHERE CODCOLIGADA = 1"));
+    LimpaCachesDoModulo();
+  }
+  // A sale typed and saved in the list's form, without entries yet; its IDMOV.
+  int Venda(TfvMovimento* V, const char* Numero)
+  {
+    auto* f = Clica<TfdMDMovimento>(V, "btnNovo");
+    if (!f)
+      return 0;
+    Digita(f->cNUMEROMOV, QString::fromLatin1(Numero));
+    TypeIntoSearch(f->cSERIE, QStringLiteral("A"));
+    Digita(f->cDATAEMISSAO, QStringLiteral("10/06/2024"));
+    TypeIntoSearch(f->cCODCFO, QStringLiteral("C001"));
+    TypeIntoSearch(f->cCODCPG, QStringLiteral("003"));
+    TypeIntoSearch(f->cCODLOC, QStringLiteral("01.001"));
+    QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    Fecha(f);
+    return Valor(QStringLiteral("SELECT IDMOV FROM TMOV WHERE CODCOLIGADA = 1 AND NUMEROMOV = :1"),
+                 {QString::fromLatin1(Numero)});
+  }
+  // The sale marked with a Ctrl click and "Gerar Financeiro" confirmed; the view's steps run
+  // while it is shown.
+  void GeraFinanceiro(TfvMovimento* V, int IdMov)
+  {
+    TQXSDBGrid* g = V->Grid;
+    g->resize(900, 400);
+    ASSERT_TRUE(V->GetDataSet()->Locate(QStringLiteral("IDMOV"), IdMov, {}));
+    const QModelIndex i = g->model()->index(V->GetDataSet()->RecNo() - 1, 3);
+    g->scrollTo(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, g->visualRect(i).center());
+    Base->Answer(mrYes, QStringLiteral("Confirma a geração dos lançamentos financeiros?"));
+    QTest::mouseClick(V->btnGerarFin, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+  // Keys as a user presses them in the grid: into the cell editor once one is open.
+  static QWidget* Alvo(TQXSDBGrid* G) { return G->CellEditor() ? G->CellEditor() : static_cast<QWidget*>(G); }
+  static void DigitaCelula(TQXSDBGrid* G, const QString& Texto)
+  {
+    for (QChar c : Texto)
+      QTest::keyClicks(Alvo(G), QString(c));
+  }
+  static void TeclaCelula(TQXSDBGrid* G, Qt::Key K) { QTest::keyClick(Alvo(G), K); }
+  static int ColunaValor(TQXSDBGrid* G) { return GetColumnByFieldName(G, QStringLiteral("VALORORIGINAL"))->Index(); }
+  QStringList Valores(int IdMov)
+  {
+    QStringList r;
+    for (const QVariantList& l : qxtest::SelectAll(
+             *Db, QStringLiteral("SELECT VALORORIGINAL FROM FLAN WHERE CODCOLIGADA = 1 AND IDMOV = %1 ORDER BY IDLAN")
+                      .arg(IdMov)))
+      r << QString::number(l.value(0).toDouble(), 'f', 2);
+    return r;
+  }
+};
+
+// The view lists the three receivables just generated; the buttons the type does not ask
+// for stay hidden, Ctrl+Del deletes nothing, and "Fechar" closes the agreeing entries.
+TEST_P(MovimentoFat, GeneratedEntriesShownAndClosedWhenTheyAgree)
+{
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const int id = Venda(v, "000901");
+  ASSERT_GT(id, 0);
+  bool visto = false;
+  When<TfdMDMovimentoFat>([&](TfdMDMovimentoFat* F) {
+    visto = true;
+    EXPECT_TRUE(F->Caption().startsWith(QStringLiteral("Faturamento ( Integração Financeira )")));
+    TDataSet* lan = F->Lan()->qLan;
+    EXPECT_EQ(lan->RecordCount(), 3);
+    EXPECT_FALSE(F->btnFaturas->isVisibleTo(F));
+    EXPECT_FALSE(F->btnRefazTrb->isVisibleTo(F));
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{F->btnECheque, F->btnRCheque, F->chkUmCheque, F->btnNovo, F->btnExcluir})
+      EXPECT_FALSE(w->isVisibleTo(F)) << w->objectName().toStdString();
+    EXPECT_TRUE(F->CalcLiquido->isEnabled());
+    F->Grid->setFocus();
+    QTest::keyClick(F->Grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(lan->RecordCount(), 3);
+    F->btnOk->click();
+  });
+  GeraFinanceiro(v, id);
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(Valores(id), (QStringList{"300.00", "300.00", "300.00"}));
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// Values typed into the entries' cells are written when the row is left, and the entries
+// after the changed one share what remains of the sale's value. A value they cannot absorb
+// is refused with the row kept in edit; Esc takes it back and nothing is written.
+TEST_P(MovimentoFat, TypedValueSpreadsOverTheFollowingEntries)
+{
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const int id = Venda(v, "000902");
+  ASSERT_GT(id, 0);
+  When<TfdMDMovimentoFat>([&](TfdMDMovimentoFat* F) {
+    TQXSDBGrid* g = F->Grid;
+    TDataSet* lan = F->Lan()->qLan;
+    g->setFocus();
+    g->SetSelectedIndex(ColunaValor(g));
+    const struct {
+      const char* Texto;
+      const char* Mensagem;
+    } recusas[] = {{"900", "Lançamentos não podem ter valor zero."},
+                   {"1000", "Valor informado é maior que o restante a distribuir"},
+                   {"899,99", "Lançamentos não podem ter valor zero."}};
+    for (const auto& r : recusas) {
+      SCOPED_TRACE(r.Texto);
+      DigitaCelula(g, QString::fromLatin1(r.Texto));
+      Base->Answer(mrOk, QString::fromUtf8(r.Mensagem));
+      TeclaCelula(g, Qt::Key_Down);
+      EXPECT_EQ(lan->State(), dsEdit);
+      EXPECT_EQ(lan->RecNo(), 1);
+      TeclaCelula(g, Qt::Key_Escape);
+      EXPECT_EQ(lan->State(), dsBrowse);
+      EXPECT_EQ(Valores(id), (QStringList{"300.00", "300.00", "300.00"}));
+    }
+    EXPECT_EQ(Base->Pending(), 0);
+
+    DigitaCelula(g, QStringLiteral("200"));
+    EXPECT_EQ(lan->State(), dsEdit);
+    TeclaCelula(g, Qt::Key_Down);
+    EXPECT_EQ(lan->State(), dsBrowse);
+    EXPECT_EQ(lan->RecNo(), 2);
+    EXPECT_EQ(Valores(id), (QStringList{"200.00", "350.00", "350.00"}));
+    // the second entry leaves the rest to the last one
+    DigitaCelula(g, QStringLiteral("400"));
+    TeclaCelula(g, Qt::Key_Up);
+    EXPECT_EQ(Valores(id), (QStringList{"200.00", "400.00", "300.00"}));
+    EXPECT_EQ(g->model()->index(2, ColunaValor(g)).data().toString(), QStringLiteral("300,00"));
+    F->btnOk->click();
+  });
+  GeraFinanceiro(v, id);
+  EXPECT_EQ(Valores(id), (QStringList{"200.00", "400.00", "300.00"}));
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// The changed entry and the ones after it are written in one transaction: when one of
+// them cannot be written (another user removed it), none is, and the view shows the
+// stored values again.
+TEST_P(MovimentoFat, SpreadWritesAllEntriesOrNone)
+{
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const int id = Venda(v, "000903");
+  ASSERT_GT(id, 0);
+  When<TfdMDMovimentoFat>([&](TfdMDMovimentoFat* F) {
+    TQXSDBGrid* g = F->Grid;
+    TDataSet* lan = F->Lan()->qLan;
+    const int ultimo = Valor(QStringLiteral("SELECT MAX(IDLAN) FROM FLAN WHERE CODCOLIGADA = 1 AND IDMOV = :1"), {id});
+    Exec(QStringLiteral("DELETE FROM FLAN WHERE CODCOLIGADA = 1 AND IDLAN = %1").arg(ultimo));
+    g->setFocus();
+    g->SetSelectedIndex(ColunaValor(g));
+    DigitaCelula(g, QStringLiteral("200"));
+    Base->Answer(mrOk, QStringLiteral("Erro ao atualizar lançamento."));
+    TeclaCelula(g, Qt::Key_Down);
+    EXPECT_EQ(Base->Pending(), 0);
+    EXPECT_EQ(Valores(id), (QStringList{"300.00", "300.00"}));
+    EXPECT_FALSE(lan->UpdatesPending());
+    EXPECT_EQ(g->model()->index(0, ColunaValor(g)).data().toString(), QStringLiteral("300,00"));
+    EXPECT_EQ(g->model()->index(1, ColunaValor(g)).data().toString(), QStringLiteral("300,00"));
+    F->btnOk->click();
+  });
+  GeraFinanceiro(v, id);
+  EXPECT_EQ(Valores(id), (QStringList{"300.00", "300.00"}));
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// The last entry typed to a value the sale does not have: "Fechar" opens the difference
+// dialog with the three values; its buttons put the difference on the first or the last
+// entry, or leave it to be corrected by hand, when closing is refused until the entries
+// agree again. A difference the entry cannot take is refused and the view stays open.
+TEST_P(MovimentoFat, DifferenceDialogSettlesTheTotalOnClosing)
+{
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const struct {
+    const char* Numero;
+    const char* Digitado;
+    const char* Botao;
+    const char* Encontrado;
+    const char* Diferenca;
+    const char* Recusa;  // the message of a refused adjustment or a refused close
+    QStringList Final;
+  } casos[] = {
+      {"000911", "310", "btnPrimeiro", "910.00", "-10.00", nullptr, {"290.00", "300.00", "310.00"}},
+      {"000912", "299,99", "btnUltimo", "899.99", "0.01", nullptr, {"300.00", "300.00", "300.00"}},
+      {"000913", "300,01", "btnUltimo", "900.01", "-0.01", nullptr, {"300.00", "300.00", "300.00"}},
+      {"000914",
+       "305",
+       "btnManual",
+       "905.00",
+       "-5.00",
+       "Valores dos lançamentos não estão batendo!",
+       {"300.00", "300.00", "300.00"}},
+      {"000915",
+       "1300",
+       "btnPrimeiro",
+       "1900.00",
+       "-1000.00",
+       "Acerto automático impossível.",
+       {"300.00", "300.00", "300.00"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Numero);
+    const int id = Venda(v, c.Numero);
+    ASSERT_GT(id, 0);
+    QStringList rotulos;
+    // the user corrects the last entry back to 300 and closes again
+    const auto corrige = [this, id](TfdMDMovimentoFat* F) {
+      TQXSDBGrid* g = F->Grid;
+      F->Lan()->qLan->Last();
+      g->setFocus();
+      g->SetSelectedIndex(ColunaValor(g));
+      DigitaCelula(g, QStringLiteral("300"));
+      TeclaCelula(g, Qt::Key_Up);
+      EXPECT_EQ(Valores(id), (QStringList{"300.00", "300.00", "300.00"}));
+      F->btnOk->click();
+    };
+    When<TfdMDMovimentoFat>([&](TfdMDMovimentoFat* F) {
+      TQXSDBGrid* g = F->Grid;
+      F->Lan()->qLan->Last();
+      g->setFocus();
+      g->SetSelectedIndex(ColunaValor(g));
+      DigitaCelula(g, QString::fromLatin1(c.Digitado));
+      TeclaCelula(g, Qt::Key_Up);
+      // the last entry spreads over nothing: written as typed
+      EXPECT_EQ(Valores(id).value(2),
+                QString::number(QString::fromLatin1(c.Digitado).replace(u',', u'.').toDouble(), 'f', 2));
+      When<TfdmDiferenca>([&](TfdmDiferenca* D) {
+        rotulos << D->lblValorTotal->text() << D->lblValorEncontrado->text() << D->lblvalorDiferenca->text();
+        auto* b = D->findChild<QPushButton*>(QString::fromLatin1(c.Botao));
+        ASSERT_NE(b, nullptr);
+        if (QString::fromLatin1(c.Botao) == QLatin1String("btnManual"))
+          // closing is refused once this dialog is gone; then the user corrects the entry
+          QTimer::singleShot(0, F, [&, F] { corrige(F); });
+        QTest::mouseClick(b, Qt::LeftButton);
+      });
+      if (c.Recusa)
+        Base->Answer(mrOk, QString::fromUtf8(c.Recusa));
+      QTest::mouseClick(F->btnOk, Qt::LeftButton);
+      if (c.Recusa && QString::fromLatin1(c.Botao) != QLatin1String("btnManual")) {
+        EXPECT_EQ(F->ModalResult(), mrNone);
+        corrige(F);
+      }
+    });
+    GeraFinanceiro(v, id);
+    EXPECT_EQ(rotulos, (QStringList{QStringLiteral("Valor Esperado: 900.00"),
+                                    QStringLiteral("Valor Encontrado: ") + QString::fromLatin1(c.Encontrado),
+                                    QStringLiteral("Diferenca : ") + QString::fromLatin1(c.Diferenca)}));
+    EXPECT_EQ(Valores(id), c.Final);
+    EXPECT_EQ(Base->Pending(), 0);
+  }
+}
+
+// The sale's header form, opened with "Editar" on its row once its entries exist, shows
+// "Faturamento", which opens the view on them; while the header is being changed the
+// button asks to save first and opens nothing.
+TEST_P(MovimentoFat, HeaderFormButtonOpensTheEntries)
+{
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const int id = Venda(v, "000921");
+  ASSERT_GT(id, 0);
+  auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
+  ASSERT_TRUE(f);
+  // no entries yet, and the type keeps none itself
+  EXPECT_FALSE(f->btnFinanceiro->isVisibleTo(f));
+  Fecha(f);
+  When<TfdMDMovimentoFat>([](TfdMDMovimentoFat* F) { F->btnOk->click(); });
+  GeraFinanceiro(v, id);
+
+  ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), id, {}));
+  f = Clica<TfdMDMovimento>(v, "btnEditar");
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->btnFinanceiro->isVisibleTo(f));
+  EXPECT_EQ(f->btnFinanceiro->text(), QStringLiteral("Faturamento"));
+  EXPECT_TRUE(f->btnFinanceiro->isEnabled());
+  QStringList vistos;
+  When<TfdMDMovimentoFat>([&](TfdMDMovimentoFat* F) {
+    TDataSet* lan = F->Lan()->qLan;
+    for (lan->First(); !lan->Eof(); lan->Next())
+      vistos << lan->FieldByName(QStringLiteral("IDMOV"))->AsString() + u' ' +
+                    lan->FieldByName(QStringLiteral("VALORORIGINAL"))->AsString();
+    // the sale's value is known here too: a typed value spreads over the others
+    lan->First();
+    F->Grid->setFocus();
+    F->Grid->SetSelectedIndex(ColunaValor(F->Grid));
+    DigitaCelula(F->Grid, QStringLiteral("100"));
+    TeclaCelula(F->Grid, Qt::Key_Down);
+    F->btnOk->click();
+  });
+  QTest::mouseClick(f->btnFinanceiro, Qt::LeftButton);
+  const QString linha = QString::number(id) + QStringLiteral(" 300");
+  EXPECT_EQ(vistos, (QStringList{linha, linha, linha}));
+  EXPECT_EQ(Valores(id), (QStringList{"100.00", "400.00", "400.00"}));
+
+  Digita(f->cCAMPOLIVRE1, QStringLiteral("Chapas"));
+  Base->Answer(mrOk, QStringLiteral("Salve o Movimento Antes !"));
+  QTest::mouseClick(f->btnFinanceiro, Qt::LeftButton);
+  Base->Answer(mrYes, QStringLiteral("Abandona as alterações ?"));
+  Fecha(f);
+  EXPECT_EQ(Base->Pending(), 0);
+  EXPECT_EQ(Valores(id), (QStringList{"100.00", "400.00", "400.00"}));
+}
+
+// The status pictures of the entries are drawn in their own columns, beside the value
+// column that is still typed into.
+TEST_P(MovimentoFat, EntryPicturesBesideTheTypedColumns)
+{
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const int id = Venda(v, "000931");
+  ASSERT_GT(id, 0);
+  When<TfdMDMovimentoFat>([&](TfdMDMovimentoFat* F) {
+    TQXSDBGrid* g = F->Grid;
+    ASSERT_NE(PecunoBitmaps(), nullptr);
+    EXPECT_EQ(g->Columns(0)->FieldName, QStringLiteral("Icone"));
+    EXPECT_EQ(g->Columns(1)->FieldName, QStringLiteral("Status"));
+    g->resize(700, 200);
+    const QImage tela = g->viewport()->grab().toImage();
+    TDataSet* lan = F->Lan()->qLan;
+    for (int c : {0, 1}) {
+      SCOPED_TRACE(c);
+      lan->First();
+      const QString nome = FiguraLancamentoMov(g->Columns(c)->FieldName, lan);
+      const QPixmap* figura = PecunoBitmaps()->Imagem(nome);
+      ASSERT_NE(figura, nullptr) << nome.toStdString();
+      const QRect celula = g->visualRect(g->model()->index(0, c));
+      const QImage desenho = figura->toImage().convertToFormat(QImage::Format_RGB32);
+      const QImage visto = tela.copy(celula.x() + 2, celula.y() + 2, desenho.width(), desenho.height())
+                               .convertToFormat(QImage::Format_RGB32);
+      EXPECT_EQ(visto.pixel(desenho.width() / 2, desenho.height() / 2),
+                desenho.pixel(desenho.width() / 2, desenho.height() / 2));
+    }
+    EXPECT_EQ(FiguraLancamentoMov(QStringLiteral("Icone"), lan), QStringLiteral("bmpRec"));
+    // a picture column takes no typing; the value column does
+    g->setFocus();
+    g->SetSelectedIndex(0);
+    DigitaCelula(g, QStringLiteral("5"));
+    EXPECT_EQ(g->CellEditor(), nullptr);
+    EXPECT_EQ(lan->State(), dsBrowse);
+    g->SetSelectedIndex(ColunaValor(g));
+    DigitaCelula(g, QStringLiteral("5"));
+    EXPECT_NE(qobject_cast<QLineEdit*>(g->CellEditor()), nullptr);
+    TeclaCelula(g, Qt::Key_Escape);
+    TeclaCelula(g, Qt::Key_Escape);
+    EXPECT_EQ(lan->State(), dsBrowse);
+    F->btnOk->click();
+  });
+  GeraFinanceiro(v, id);
+  EXPECT_EQ(Valores(id), (QStringList{"300.00", "300.00", "300.00"}));
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// A type that registers cheques: a receivable's view offers "Cadastrar Cheques", which opens
+// the cheque form for the selected entry; cancelled there, nothing is registered.
+TEST_P(MovimentoFat, ChequeFormReachedFromTheView)
+{
+  Tipo(QStringLiteral("CADASTRACHEQLAN"), 1);
+  LimpaCachesDoModulo();
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const int id = Venda(v, "000904");
+  ASSERT_GT(id, 0);
+  QStringList lista;
+  When<TfdMDMovimentoFat>([&](TfdMDMovimentoFat* F) {
+    EXPECT_TRUE(F->btnRCheque->isVisibleTo(F));
+    EXPECT_TRUE(F->btnCancelaRCheque->isVisibleTo(F));
+    EXPECT_FALSE(F->btnECheque->isVisibleTo(F));
+    ASSERT_TRUE(F->chkUmCheque->isVisibleTo(F));
+    QTest::mouseClick(F->chkUmCheque, Qt::LeftButton, {}, QPoint(4, F->chkUmCheque->height() / 2));
+    EXPECT_TRUE(F->chkUmCheque->isChecked());
+    When<TfPEdCheque>([&](TfPEdCheque* C) {
+      lista << C->Caption();
+      Base->Answer(mrYes, QStringLiteral("Confirma Cancelamento?"));
+      C->btnCancelar->click();
+    });
+    QTest::mouseClick(F->btnRCheque, Qt::LeftButton);
+    F->btnOk->click();
+  });
+  GeraFinanceiro(v, id);
+  EXPECT_EQ(lista.size(), 1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX")), 0);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+}  // namespace
+
+QX_INSTANTIATE_DB_TEST(MovimentoFat);

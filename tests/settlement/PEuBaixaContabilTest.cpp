@@ -1,0 +1,250 @@
+// The accounting lines of a settlement built from the account defaults (cash account,
+// customer/supplier, the entry's own lines and the parameters), and its accounting number
+// and date; written in the settlement's one transaction.
+#include "BaixaModuloFixture.h"
+#include "PEuBxLan.h"
+#include "core/Exception.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+Currency Cr(double V) { return Currency(V); }
+
+}  // namespace
+
+class BaixaContabil : public BaixaModulo {
+protected:
+  void SetUp() override
+  {
+    BaixaModulo::SetUp();
+    Param()->IntegracaoQXRatium = true;
+    for (const char* conta : {"1.1", "1.2", "2.1", "3.1", "3.2", "3.3", "4.1"})
+      Insere(QStringLiteral("CCONTA"), {"CODCOLIGADA", "CODCONTA", "DESCRICAO", "REDUZIDO"},
+             {1, QString::fromLatin1(conta), QString::fromLatin1(conta), QString::fromLatin1(conta)});
+  }
+
+public:
+  // The defaults a case sets up (public: the cases' setup functions call them).
+  void PadraoCaixa(int Id, const QString& CodCxa, int Tipo, const char* Conta, double Percentual)
+  {
+    Insere(QStringLiteral("FCXACONT"),
+           {"CODCOLIGADA", "IDCXACONT", "CODCOLCXA", "CODCXA", "TIPO", "MUTUO", "PERCENTUAL", "CODCOLCONTA",
+            "CODCONTA"},
+           {1, Id, 1, CodCxa, Tipo, 0, Percentual, 1, QString::fromLatin1(Conta)});
+  }
+  void PadraoCliFor(int Id, const char* CodCfo, int Tipo, int PagRec, const char* Conta, double Percentual)
+  {
+    Insere(QStringLiteral("FCFOCONT"),
+           {"CODCOLIGADA", "IDCFOCONT", "CODCOLCFO", "CODCFO", "TIPO", "PAGREC", "PERCENTUAL", "CODCOLCONTA",
+            "CODCONTA"},
+           {1, Id, 1, QString::fromLatin1(CodCfo), Tipo, PagRec, Percentual, 1, QString::fromLatin1(Conta)});
+  }
+  void PadraoParametro(int Codigo, int Tipo, const char* Conta)
+  {
+    Insere(QStringLiteral("FPARCONT"), {"CODCOLIGADA", "VALOR", "TIPO", "CODCOLCONTA", "CODCONTA"},
+           {1, Codigo, Tipo, 1, QString::fromLatin1(Conta)});
+  }
+
+protected:
+  // An entry that is accounted at its settlement.
+  void Contabilizado(int IdLan, int PagRec, double Valor, QStringList Colunas = {}, QVariantList Dados = {})
+  {
+    Colunas << "TIPOCONTABILLAN"
+            << "NUMEROCONTABIL"
+            << "DATACONTABILIZ";
+    Dados << 1 << QStringLiteral("C-%1").arg(IdLan) << QDate(2025, 2, 10).startOfDay();
+    Entrada(IdLan, PagRec, Valor, Colunas, Dados);
+  }
+  // The settlement lines of the entry: "tipo conta valor", debits first.
+  QStringList Linhas(int IdLan)
+  {
+    QStringList out;
+    for (const QVariantList& r :
+         qxtest::SelectAll(*Db, QStringLiteral("SELECT TIPO, CODCONTA, VALOR FROM ZLANCONT WHERE CODCOLIGADA = 1 AND "
+                                               "IDLAN = %1 AND INCOUBX = 3 ORDER BY TIPO, CODCONTA")
+                                    .arg(IdLan)))
+      out << QStringLiteral("%1 %2 %3").arg(r[0].toString(), r[1].toString(), Currency(r[2].toDouble()).ToString());
+    return out;
+  }
+  QString Liquida(int IdLan, const std::function<void(TBxLan&)>& Pedido)
+  {
+    try {
+      TBxLan bx;
+      bx.SetDataBaixa(Vencimento());
+      if (Pedido)
+        Pedido(bx);
+      bx.Baixar(IdLan);
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QString();
+  }
+};
+
+// Each case settles one entry against a set of defaults and reads the settlement lines.
+TEST_P(BaixaContabil, PartidasPelosPadroes)
+{
+  struct TCaso {
+    const char* Nome;
+    int PagRec;
+    std::function<void(BaixaContabil*)> Padroes;
+    std::function<void(TBxLan&)> Pedido;
+    QStringList Esperado;
+  };
+  const auto dinheiro = [](double V) { return Currency(V).ToString(); };
+  const TCaso casos[] = {
+      {"recebimento com desconto",
+       1,
+       [](BaixaContabil* T) {
+         T->PadraoCaixa(1, QStringLiteral("CX1"), 1, "1.1", 100);
+         T->PadraoParametro(1, 1, "3.2");
+         T->PadraoCliFor(1, "C1", 1, 1, "1.2", 100);
+       },
+       [](TBxLan& bx) { bx.SetDesconto(Cr(50)); },
+       {QStringLiteral("1 1.1 ") + dinheiro(950), QStringLiteral("1 3.2 ") + dinheiro(50),
+        QStringLiteral("2 1.2 ") + dinheiro(1000)}},
+      {"pagamento com juros",
+       2,
+       [](BaixaContabil* T) {
+         T->PadraoCaixa(1, QStringLiteral("CX1"), 2, "1.1", 100);
+         T->PadraoParametro(0, 1, "4.1");
+         T->PadraoCliFor(1, "F1", 2, 2, "2.1", 100);
+       },
+       [](TBxLan& bx) {
+         bx.SetDataBaixa(Vencimento().addDays(1));
+         bx.SetJuros(Cr(20));
+       },
+       {QStringLiteral("1 2.1 ") + dinheiro(1000), QStringLiteral("1 4.1 ") + dinheiro(20),
+        QStringLiteral("2 1.1 ") + dinheiro(1020)}},
+      // a cash account split in two; tax codes with no tax withheld and a parameter row
+      // with no value give no line
+      {"caixa dividido e códigos sem valor",
+       1,
+       [](BaixaContabil* T) {
+         T->PadraoCaixa(1, QStringLiteral("CX1"), 1, "1.1", 60);
+         T->PadraoCaixa(2, QStringLiteral("CX1"), 1, "3.3", 40);
+         for (int codigo : {1, 12, 23, 24, 25, 26})
+           T->PadraoParametro(codigo, 1, "3.2");
+         T->PadraoCliFor(1, "C1", 1, 1, "1.2", 100);
+       },
+       nullptr,
+       {QStringLiteral("1 1.1 ") + dinheiro(600), QStringLiteral("1 3.3 ") + dinheiro(400),
+        QStringLiteral("2 1.2 ") + dinheiro(1000)}},
+      // a parameter row of the other side is not taken on this one
+      {"juros no lado do cliente",
+       1,
+       [](BaixaContabil* T) {
+         T->PadraoCaixa(1, QStringLiteral("CX1"), 1, "1.1", 100);
+         T->PadraoParametro(0, 2, "4.1");
+         T->PadraoParametro(0, 1, "3.2");
+         T->PadraoCliFor(1, "C1", 1, 1, "1.2", 100);
+       },
+       [](TBxLan& bx) {
+         bx.SetDataBaixa(Vencimento().addDays(1));
+         bx.SetJuros(Cr(30));
+       },
+       {QStringLiteral("1 1.1 ") + dinheiro(1030), QStringLiteral("2 1.2 ") + dinheiro(1000),
+        QStringLiteral("2 4.1 ") + dinheiro(30)}},
+  };
+  int id = 500;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    for (const char* t : {"FCXACONT", "FCFOCONT", "FPARCONT"})
+      ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)), {});
+    c.Padroes(this);
+    ++id;
+    Contabilizado(id, c.PagRec, 1000);
+    ASSERT_EQ(Liquida(id, c.Pedido), QString());
+    EXPECT_EQ(Lan(id, "STATUSLAN").toInt(), 1);
+    EXPECT_EQ(Linhas(id), c.Esperado);
+    // the lines were written for the entry's settlement only
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM ZLANCONT WHERE IDLAN = :1 AND INCOUBX <> 3"), {id}).toInt(),
+              0);
+  }
+}
+
+// The entry's own lines for the settlement (INCOUBX 4 of the customer's type) take the place
+// of the customer defaults; codes with an apostrophe find their defaults.
+TEST_P(BaixaContabil, LinhasDoProprioLancamentoECodigosComApostrofo)
+{
+  Insere(QStringLiteral("FCXA"),
+         {"CODCOLIGADA", "CODCXA", "DESCRICAO", "ATIVA", "SALDOINSTANTANEO", "SALDONAOCOMPENSADO"},
+         {1, QStringLiteral("CX'2"), QStringLiteral("Caixa 2"), 1, 0, 0});
+  CliFor(1, QStringLiteral("C'2"), {"PAGREC", "ATIVO"}, {1, 1});
+  PadraoCaixa(1, QStringLiteral("CX'2"), 1, "1.1", 100);
+  PadraoCliFor(1, "C'2", 1, 1, "1.2", 100);
+  Contabilizado(601, 1, 400, {"CODCFO", "CODCXA"}, {QStringLiteral("C'2"), QStringLiteral("CX'2")});
+  ASSERT_EQ(Liquida(601, nullptr), QString());
+  EXPECT_EQ(Linhas(601), (QStringList{QStringLiteral("1 1.1 ") + Cr(400).ToString(),
+                                      QStringLiteral("2 1.2 ") + Cr(400).ToString()}));
+
+  // the entry's own customer line wins over the defaults
+  Contabilizado(602, 1, 300, {"CODCFO", "CODCXA"}, {QStringLiteral("C'2"), QStringLiteral("CX'2")});
+  Insere(QStringLiteral("ZLANCONT"),
+         {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR", "CODCOLCONTA", "CODCONTA"},
+         {1, 9001, 602, 1, 4, 300, 1, QStringLiteral("3.1")});
+  ASSERT_EQ(Liquida(602, nullptr), QString());
+  EXPECT_EQ(Linhas(602), (QStringList{QStringLiteral("1 1.1 ") + Cr(300).ToString(),
+                                      QStringLiteral("2 3.1 ") + Cr(300).ToString()}));
+}
+
+// The accounting number follows the option of the parameters, the date the settlement's.
+TEST_P(BaixaContabil, NumeroEDataContabil)
+{
+  PadraoCaixa(1, QStringLiteral("CX1"), 1, "1.1", 100);
+  PadraoCliFor(1, "C1", 1, 1, "1.2", 100);
+  Param()->DataContabBxRec = 2;
+  struct TCaso {
+    int Opcao;
+    bool Zeros;
+    QStringList Colunas;
+    QVariantList Dados;
+    QString Numero;
+  };
+  const TCaso casos[] = {
+      {2, false, {}, {}, QStringLiteral("DOC-701")},
+      {0, false, {"NUMEROCHEQUE"}, {QStringLiteral("CH9")}, QStringLiteral("CH9")},
+      {0, false, {}, {}, QStringLiteral("DOC-703")},
+      {3, false, {}, {}, QStringLiteral("DOC-704")},  // no movement: the document number
+      {4, false, {"SEGUNDONUMERO"}, {QStringLiteral("S-5")}, QStringLiteral("S-5")},
+      {5, true, {}, {}, QStringLiteral("00000706")},
+  };
+  int id = 700;
+  for (const TCaso& c : casos) {
+    ++id;
+    SCOPED_TRACE(id);
+    Param()->DefNumContCheque = c.Opcao;
+    Param()->PreencheZerosEsq = c.Zeros;
+    Contabilizado(id, 1, 100, c.Colunas, c.Dados);
+    ASSERT_EQ(Liquida(id, nullptr), QString());
+    EXPECT_EQ(Lan(id, "NUMCONTABILBX").toString(), c.Numero);
+    EXPECT_EQ(Lan(id, "DATACONTABILIZBX").toDateTime().date(), Vencimento());
+  }
+  // an entry that is not accounted gets neither lines nor number
+  Entrada(720, 1, 100, {"TIPOCONTABILLAN"}, {0});
+  ASSERT_EQ(Liquida(720, nullptr), QString());
+  EXPECT_TRUE(Linhas(720).isEmpty());
+  EXPECT_TRUE(Lan(720, "NUMCONTABILBX").toString().isEmpty());
+}
+
+// A failure after the lines were made leaves no line, the entry open and the balance as it was.
+TEST_P(BaixaContabil, FalhaNoFimNaoGravaLinhas)
+{
+  PadraoCaixa(1, QStringLiteral("CX1"), 1, "1.1", 100);
+  PadraoCliFor(1, "C1", 1, 1, "1.2", 100);
+  Contabilizado(801, 1, 250);
+  {
+    ComandoTeste falha(QStringLiteral("TBaixaLancamento"),
+                       [](QObject*) { throw Exception(QStringLiteral("Falha depois da baixa.")); });
+    EXPECT_EQ(Liquida(801, nullptr), QStringLiteral("Falha depois da baixa."));
+  }
+  EXPECT_EQ(Lan(801, "STATUSLAN").toInt(), 0);
+  EXPECT_TRUE(Linhas(801).isEmpty());
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX")).toInt(), 0);
+  EXPECT_EQ(Saldo(), Currency());
+  ASSERT_EQ(Liquida(801, nullptr), QString());
+  EXPECT_EQ(Linhas(801).size(), 2);
+  EXPECT_EQ(Saldo(), Cr(250));
+}
+
+QX_INSTANTIATE_DB_TEST(BaixaContabil);

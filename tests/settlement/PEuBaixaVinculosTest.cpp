@@ -1,0 +1,311 @@
+// Returns and advances linked to an entry settled through the facade: the returns are
+// settled with it in ascending order up to its value, refused links are removed, an unused
+// advance excess goes back to the advance, all in the settlement's one transaction.
+#include "BaixaModuloFixture.h"
+#include "PEmBaixa.h"
+#include "PEmVinculo.h"
+#include "PEuBaixa.h"
+#include "PEuBxLan.h"
+#include "core/Exception.h"
+#include "QXSGeneralForms.h"
+#include "db/TClientDataSet.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+Currency Cv(double V) { return Currency(V); }
+
+}  // namespace
+
+// The shared settlement fixture with the return document type DEV and the advance type ADI.
+class BaixaVinculos : public BaixaModulo {
+protected:
+  void SetUp() override
+  {
+    BaixaModulo::SetUp();
+    const QStringList tdo{"CODCOLIGADA", "CODTDO", "PAGREC", "EDEVOLUCAO"};
+    Insere(QStringLiteral("FTDO"), tdo, {1, QStringLiteral("DEV"), 3, 1});
+    Insere(QStringLiteral("FTDO"), tdo, {1, QStringLiteral("ADI"), 3, 2});
+  }
+  // An open return of customer C1 for Valor that reduces the entry IdEntrada.
+  void Devolucao(int IdLan, double Valor, int IdEntrada)
+  {
+    Entrada(IdLan, 2, Valor, {"CODCFO", "CODTDO", "IDDEVOLUCAO"},
+            {QStringLiteral("C1"), QStringLiteral("DEV"), IdEntrada});
+  }
+  // An advance received from C1, already settled, with Saldo still to be used.
+  void Adiantamento(int IdLan, double Valor, double Saldo)
+  {
+    Entrada(IdLan, 1, Valor, {"CODTDO", "STATUSLAN", "VALORBAIXADO", "DATABAIXA", "VALORADIANTAMENTO"},
+            {QStringLiteral("ADI"), 1, Valor, QDate(2025, 2, 1).startOfDay(), Saldo});
+  }
+  void Relacao(int IdLan, int IdLanRel, int Tipo)
+  {
+    Insere(QStringLiteral("FRELLAN"), {"CODCOLIGADA", "IDLAN", "IDLANREL", "TIPOREL"}, {1, IdLan, IdLanRel, Tipo});
+  }
+  int Relacoes(int IdLan, int Tipo)
+  {
+    return Valor(QStringLiteral("SELECT COUNT(*) FROM FRELLAN WHERE IDLAN = :1 AND TIPOREL = :2"), {IdLan, Tipo})
+        .toInt();
+  }
+  QString Estado()
+  {
+    return Foto(
+        {"SELECT IDLAN, STATUSLAN, VALORBAIXADO, VALORDEVOLUCAO, IDDEVOLUCAO, VALORADIANTAMENTO FROM FLAN "
+         "ORDER BY IDLAN",
+         "SELECT IDLAN, IDLANREL, TIPOREL FROM FRELLAN ORDER BY IDLAN, IDLANREL", "SELECT COUNT(*) FROM FXCX",
+         "SELECT SALDOINSTANTANEO, SALDONAOCOMPENSADO FROM FCXA"});
+  }
+};
+
+// Returns of 30 and 50 on an entry of 60: the 30 is settled whole, the 50 only by 30, and
+// the 20 left of it stays open as its remainder; the returns make no cash line.
+TEST_P(BaixaVinculos, DevolucoesBaixadasAteOValorDoLancamento)
+{
+  Param()->UsarDevolucao = true;
+  Entrada(101, 1, 60, {"VALORDEVOLUCAO"}, {60});
+  Devolucao(103, 50, 101);
+  Devolucao(102, 30, 101);
+  {
+    // the remainder of the return takes the number and due date of the request
+    TBxLan bx;
+    bx.SetDataBaixa(Vencimento());
+    bx.SetNumeroDocParcela(QStringLiteral("DEV-3R"));
+    bx.SetVencimentoParcela(QDate(2025, 4, 10));
+    bx.Baixar(101);
+  }
+  EXPECT_EQ(Lan(101, "STATUSLAN").toInt(), 1);
+  EXPECT_EQ(LanC(101, "VALORBAIXADO"), Currency());
+  EXPECT_EQ(Lan(102, "STATUSLAN").toInt(), 1);
+  EXPECT_EQ(LanC(102, "VALORBAIXADO"), Cv(30));
+  EXPECT_EQ(Lan(103, "STATUSLAN").toInt(), 1);
+  EXPECT_EQ(LanC(103, "VALORBAIXADO"), Cv(30));
+  for (int id : {102, 103})
+    EXPECT_TRUE(Lan(id, "IDXCX").isNull()) << id;
+  const int resto = Valor(QStringLiteral("SELECT IDLANREL FROM FRELLAN WHERE IDLAN = 103 AND TIPOREL = 11")).toInt();
+  ASSERT_GT(resto, 0);
+  EXPECT_EQ(Lan(resto, "STATUSLAN").toInt(), 0);
+  EXPECT_EQ(LanC(resto, "VALORORIGINAL"), Cv(20));
+  EXPECT_EQ(Lan(resto, "NUMERODOCUMENTO").toString(), QStringLiteral("DEV-3R"));
+  EXPECT_EQ(Lan(resto, "CODTDO").toString(), QStringLiteral("DEV"));
+  EXPECT_EQ(Lan(resto, "PAGREC").toInt(), 2);
+  EXPECT_TRUE(Lan(resto, "IDDEVOLUCAO").isNull());
+  EXPECT_EQ(Saldo(), Currency());
+}
+
+// The partial-settlement question names the return settled in part and offers its data;
+// a cancel leaves everything as it was, otherwise the remainder takes the number typed.
+TEST_P(BaixaVinculos, DadosDaBaixaParcialDaDevolucao)
+{
+  Param()->UsarDevolucao = true;
+  Entrada(101, 1, 60, {"VALORDEVOLUCAO"}, {60});
+  Devolucao(102, 30, 101);
+  Devolucao(103, 50, 101);
+  const QString antes = Estado();
+  for (const int resposta : {2, 1}) {
+    SCOPED_TRACE(resposta);
+    QStringList textos;
+    QString erro;
+    try {
+      TBxLan bx;
+      bx.SetDataBaixa(Vencimento());
+      TBaixa* motor = BaixaAtual();
+      ASSERT_NE(motor, nullptr);
+      TfPEmBaixa* modulo = nullptr;
+      GetDataModuleRef(modulo);
+      ReleaseDataModuleRef(modulo);
+      QString oferecido;
+      int vinculado = 0;
+      motor->Eventos()->OnDadosBaixaParcial = [&](void*, QVariant& Valor) {
+        textos << Valor.toString();
+        TDataSet* w = modulo->wtValores;
+        oferecido = w->FieldByName(QStringLiteral("NumeroDocumento"))->AsString() + u'/' +
+                    w->FieldByName(QStringLiteral("TipoDoc"))->AsString();
+        vinculado = w->FieldByName(QStringLiteral("IdLanVinc"))->AsInteger();
+        w->FieldByName(QStringLiteral("NumeroDocumento"))->SetAsString(QStringLiteral("DEV-R"));
+        Valor = resposta;
+      };
+      bx.Baixar(101);
+      motor->Eventos()->OnDadosBaixaParcial = nullptr;
+      EXPECT_EQ(oferecido, QStringLiteral("DOC-103/DEV"));
+      EXPECT_EQ(vinculado, 103);
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+    ASSERT_EQ(textos, QStringList{QStringLiteral(" da devolução")});
+    if (resposta == 2) {
+      EXPECT_EQ(erro, QStringLiteral("Baixa parcial da devolução não foi efetuada."));
+      EXPECT_EQ(Estado(), antes);
+      continue;
+    }
+    ASSERT_EQ(erro, QString());
+    const int resto = Valor(QStringLiteral("SELECT IDLANREL FROM FRELLAN WHERE IDLAN = 103 AND TIPOREL = 11")).toInt();
+    ASSERT_GT(resto, 0);
+    EXPECT_EQ(LanC(resto, "VALORORIGINAL"), Cv(20));
+    EXPECT_EQ(Lan(resto, "NUMERODOCUMENTO").toString(), QStringLiteral("DEV-R"));
+    EXPECT_EQ(Lan(resto, "CODTDO").toString(), QStringLiteral("DEV"));
+  }
+}
+
+// A return that fails to settle leaves the entry and every return as they were.
+TEST_P(BaixaVinculos, FalhaNaDevolucaoNaoGravaNada)
+{
+  Param()->UsarDevolucao = true;
+  Entrada(1, 1, 100, {"VALORDEVOLUCAO"}, {70});
+  Devolucao(2, 30, 1);
+  Devolucao(3, 40, 1);
+  const QString antes = Estado();
+  {
+    ComandoTeste falha(QStringLiteral("TOnBeforePostLancamento"), [](QObject* P) {
+      auto* d = static_cast<TDataSet*>(P);
+      if (d->FieldByName(QStringLiteral("IDLAN"))->AsInteger() == 3 && d->State() == dsEdit)
+        throw Exception(QStringLiteral("Devolução recusada."));
+    });
+    const QString erro = Baixa(1, Vencimento());
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao baixar lançamento(s) de devolução vinculado(s).\r (")))
+        << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("Devolução recusada."))) << erro.toStdString();
+  }
+  EXPECT_EQ(Estado(), antes);
+  // and then it goes through: 30 in cash and both returns settled
+  ASSERT_EQ(Baixa(1, Vencimento()), QString());
+  EXPECT_EQ(LanC(1, "VALORBAIXADO"), Cv(30));
+  EXPECT_EQ(Saldo(), Cv(30));
+  for (int id : {2, 3})
+    EXPECT_EQ(Lan(id, "STATUSLAN").toInt(), 1) << id;
+}
+
+// With returns or advances off, the settled entry loses those links and nothing linked is
+// settled.
+TEST_P(BaixaVinculos, VinculosRecusadosSaoDesfeitos)
+{
+  Entrada(1, 1, 100);
+  Devolucao(2, 30, 1);
+  Adiantamento(9, 40, 0);
+  Relacao(1, 9, 2);
+  ASSERT_EQ(Baixa(1, Vencimento()), QString());
+  EXPECT_EQ(LanC(1, "VALORBAIXADO"), Cv(100));
+  EXPECT_TRUE(Lan(2, "IDDEVOLUCAO").isNull());
+  EXPECT_EQ(Lan(2, "STATUSLAN").toInt(), 0);
+  EXPECT_EQ(Relacoes(1, 2), 0);
+}
+
+// An advance above the entry's value is cut to it; with a type-22 relation the excess is
+// taken off the advance entry's own balance. Below the value it stands as given.
+TEST_P(BaixaVinculos, ExcessoDoAdiantamentoVoltaAoAdiantamento)
+{
+  Param()->UsarAdiantamento = true;
+  struct TCaso {
+    double Valor, Adiantamento;
+    double Usado, Baixado, SaldoDepois;
+  };
+  const TCaso casos[] = {
+      {60, 100, 60, 0, 60},
+      {150, 100, 100, 50, 100},
+  };
+  int id = 10;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Valor);
+    const int lan = ++id, adi = ++id;
+    Adiantamento(adi, c.Adiantamento, c.Adiantamento);
+    Entrada(lan, 1, c.Valor, {"VALORADIANTAMENTO"}, {c.Adiantamento});
+    Relacao(lan, adi, 22);
+    ASSERT_EQ(Baixa(lan, Vencimento()), QString());
+    EXPECT_EQ(Lan(lan, "STATUSLAN").toInt(), 1);
+    EXPECT_EQ(LanC(lan, "VALORADIANTAMENTO"), Cv(c.Usado));
+    EXPECT_EQ(LanC(lan, "VALORBAIXADO"), Cv(c.Baixado));
+    EXPECT_EQ(LanC(adi, "VALORADIANTAMENTO"), Cv(c.SaldoDepois));
+    EXPECT_EQ(Relacoes(lan, 22), 1);
+  }
+}
+
+// The return value chosen in the linking question is cut to the entry's value unless the
+// entry also holds an advance; answering "keep" leaves the link as it was.
+TEST_P(BaixaVinculos, ValorDaDevolucaoEscolhido)
+{
+  Param()->UsarDevolucao = true;
+  Param()->UsarDevAdiMesmoLan = true;
+  struct TCaso {
+    const char* Nome;
+    int Resposta;
+    double Vinculo, AdiantamentoLan, Devolucao;
+  };
+  const TCaso casos[] = {
+      {"acima do valor", 1, 80, 0, 60},
+      {"abaixo do valor", 1, 20, 0, 20},
+      {"com adiantamento", 1, 80, 5, 80},
+      {"mantido", 6, 80, 0, 10},
+  };
+  int id = 20;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const int lan = ++id;
+    Entrada(lan, 1, 60, {"VALORDEVOLUCAO", "VALORADIANTAMENTO"}, {10, c.AdiantamentoLan});
+    Devolucao(++id, 5, lan);
+    QStringList perguntas;
+    QString erro;
+    try {
+      TBxLan bx;
+      bx.SetDataBaixa(Vencimento());
+      TBaixa* motor = BaixaAtual();
+      ASSERT_NE(motor, nullptr);
+      motor->FValorVinculo = Cv(c.Vinculo);
+      motor->Eventos()->OnPergunta = [&](void*, QVariant& Resposta) {
+        perguntas << Resposta.toString();
+        Resposta = c.Resposta;
+      };
+      bx.Baixar(lan);
+      motor->Eventos()->OnPergunta = nullptr;
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+    // a value chosen above what the entry and its advance cover is refused
+    if (c.AdiantamentoLan > 0) {
+      EXPECT_TRUE(erro.contains(QStringLiteral("valor total maior que seu valor líquido"))) << erro.toStdString();
+      EXPECT_EQ(Lan(lan, "STATUSLAN").toInt(), 0);
+      continue;
+    }
+    ASSERT_EQ(erro, QString());
+    ASSERT_EQ(perguntas.size(), 1);
+    EXPECT_TRUE(perguntas[0].startsWith(QStringLiteral("Deseja Alterar a vinculação atual de Devolução")));
+    EXPECT_EQ(LanC(lan, "VALORDEVOLUCAO"), Cv(c.Devolucao));
+    EXPECT_EQ(LanC(lan, "VALORBAIXADO"), Cv(60 - c.Devolucao));
+  }
+}
+
+// The linking list holds the open entries of the customer that may still be linked,
+// smallest first, each with the total already linked to it.
+TEST_P(BaixaVinculos, ListaDeLancamentosVinculaveis)
+{
+  Entrada(1, 1, 300, {"VALORADIANTAMENTO", "VALORDEVOLUCAO", "VALORNOTACREDITO"}, {10, 20, 5});
+  Entrada(2, 1, 100, {"NFOUDUP", "NUMBLOQUEIOS"}, {0, 0});
+  Entrada(3, 1, 50, {"STATUSLAN"}, {1});
+  Entrada(4, 1, 60, {"NFOUDUP"}, {1});
+  Entrada(5, 1, 70, {"NUMBLOQUEIOS"}, {1});
+  Entrada(6, 1, 80, {"BAIXAAUTORIZADA"}, {0});
+  Devolucao(7, 90, 1);
+  Entrada(8, 2, 110);  // supplier F1
+  Entrada(9, 1, 120, {"IDADIANTAMENTO"}, {2});
+  TdmVinculo* modulo = nullptr;
+  GetDataModuleRef(modulo);
+  struct TLibera {
+    TdmVinculo* M;
+    ~TLibera() { ReleaseDataModuleRef(M); }
+  } libera{modulo};
+  TdmVinculo* outro = nullptr;
+  GetDataModuleRef(outro);
+  EXPECT_EQ(outro, modulo);
+  ReleaseDataModuleRef(outro);
+  modulo->AbreLancamentos(1, QStringLiteral("C1"));
+  TClientDataSet* v = modulo->Vinculados;
+  QStringList lista;
+  for (v->First(); !v->Eof(); v->Next())
+    lista << QStringLiteral("%1:%2")
+                 .arg(v->FieldByName(QStringLiteral("IDLAN"))->AsInteger())
+                 .arg(v->FieldByName(QStringLiteral("ValorVinculado"))->AsCurrency().ToDouble());
+  EXPECT_EQ(lista.join(u' '), QStringLiteral("2:0 1:35"));
+}
+
+QX_INSTANTIATE_DB_TEST(BaixaVinculos);
