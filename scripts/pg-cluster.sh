@@ -20,3 +20,5 @@ trap qx_stop_pg_cluster EXIT
   -o "-p $PORT -k $PGTMP -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
   start >/dev/null
 export QX_TEST_PG="host=127.0.0.1 port=$PORT user=postgres dbname=postgres"
+# template databases of the run (tests/support/DbFixture.cpp), gone with the cluster
+export QX_TEST_CACHE="$PGTMP/cache"

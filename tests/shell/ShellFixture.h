@@ -18,6 +18,7 @@
 #include "QuarrodexEC.h"
 #include "SchemaFiles.h"
 #include "SelColigada.h"
+#include "SessionFixture.h"
 #include "SessionGlobals.h"
 #include "UiScript.h"
 #include "UserAutz.h"
@@ -56,14 +57,14 @@ class Shell : public qxtest::DbTest {
 protected:
   void SetUp() override
   {
-    DbTest::SetUp();
+    SetUpFromTemplate(qxtest::SchemaKey(), qxtest::BuildSchema);
+    ASSERT_FALSE(HasFatalFailure());
     qxui::App();
     // a dialog no test answers fails the test instead of waiting
     Base = std::make_unique<qxui::Script>();
     ASSERT_TRUE(FRoot.isValid());
     FOldRoot = qgetenv("QX_ROOT");
     qputenv("QX_ROOT", FRoot.path().toUtf8());
-    RunSchema(*Db, SchemaFiles());
     ASSERT_TRUE(GravaDadosIniciais(Db));
     FSaved = std::make_unique<qxtest::SessionGlobals>();
     ColigadaAtual = TColigadaAtual();

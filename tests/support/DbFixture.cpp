@@ -1,10 +1,13 @@
 #include "DbFixture.h"
 #include "db/TDatabase.h"
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <cstdlib>
+#include <chrono>
 #include <libpq-fe.h>
+#include <thread>
 #include <unistd.h>
 
 namespace qxtest {
@@ -97,7 +100,8 @@ bool PreparePgDatabase()
       return false;
     }
     s.Created = true;
-    std::atexit(DropPgDatabase);
+    static const bool dropAtExit = [] { return std::atexit(DropPgDatabase) == 0; }();
+    (void)dropAtExit;
   }
   const QString error = PgAdmin(s.Database,
                                 "SET lock_timeout = '30s'; DROP SCHEMA IF EXISTS public CASCADE; "
@@ -105,6 +109,56 @@ bool PreparePgDatabase()
   if (!error.isEmpty())
     ADD_FAILURE() << "limpeza do banco de testes: " << error.toStdString();
   return error.isEmpty();
+}
+
+// The PostgreSQL database of this process made again as a copy of Template; false when
+// the server would not copy it (the caller then builds its own).
+bool CopyPgDatabase(const QString& Template)
+{
+  TPgServer& s = Server();
+  const QByteArray name = s.Database.toUtf8();
+  PgAdmin(QString(), ("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)").constData());
+  s.Created = false;
+  const QByteArray sql = "CREATE DATABASE " + name + " TEMPLATE " + Template.toUtf8();
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (PgAdmin(QString(), sql.constData()).isEmpty()) {
+      s.Created = true;
+      static const bool dropAtExit = [] { return std::atexit(DropPgDatabase) == 0; }();
+      (void)dropAtExit;
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return false;
+}
+
+bool PgDatabaseExists(const QString& Name)
+{
+  // asked of the server's default database: a connection to the template would keep
+  // other processes from copying it
+  const QByteArray sql = "DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_database WHERE datname = '" + Name.toUtf8() +
+                         "') THEN RAISE EXCEPTION 'ausente'; END IF; END$$";
+  return PgAdmin(QString(), sql.constData()).isEmpty();
+}
+
+// Keeps the database of this process as Template for the run's other processes: a copy made
+// under a name of its own, then renamed (the first process to finish one wins). The source may
+// have no connection while it is copied; the server waits a moment for closed ones to end.
+void KeepPgTemplate(const QString& Template)
+{
+  const QByteArray own = (Template + QStringLiteral("_%1").arg(getpid())).toUtf8();
+  const QByteArray source = Server().Database.toUtf8();
+  QString error;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    error = PgAdmin(QString(), ("CREATE DATABASE " + own + " TEMPLATE " + source).constData());
+    if (error.isEmpty())
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  if (!error.isEmpty())
+    return;  // the next test builds its own
+  if (!PgAdmin(QString(), ("ALTER DATABASE " + own + " RENAME TO " + Template.toUtf8()).constData()).isEmpty())
+    PgAdmin(QString(), ("DROP DATABASE IF EXISTS " + own).constData());
 }
 
 int& TestNumber()
@@ -134,9 +188,58 @@ std::string BackendName(const ::testing::TestParamInfo<Backend>& Info)
 void DbTest::SetUp()
 {
   ++TestNumber();
+  OpenDatabase(false);
+}
+
+void DbTest::SetUpFromTemplate(const QByteArray& Key, const std::function<void(TDatabase&)>& Build)
+{
+  ++TestNumber();
+  const QString cache = qEnvironmentVariable("QX_TEST_CACHE");
+  if (cache.isEmpty() || !QDir().mkpath(cache)) {
+    OpenDatabase(false);
+    if (!HasFatalFailure())
+      Build(*Db);
+    return;
+  }
+  const QString key = QString::fromLatin1(QCryptographicHash::hash(Key, QCryptographicHash::Sha1).toHex().left(16));
+  if (IsPostgreSQL()) {
+    const QString tmpl = QStringLiteral("qxtmpl_") + key;
+    const bool have = PgDatabaseExists(tmpl) && CopyPgDatabase(tmpl);
+    OpenDatabase(have);
+    if (HasFatalFailure())
+      return;
+    Build(*Db);
+    if (!have) {
+      Db->Close();
+      KeepPgTemplate(tmpl);
+      Db->Open();
+    }
+    return;
+  }
+  const QString file = QDir(cache).filePath(QStringLiteral("schema-%1.db").arg(key));
+  const bool have = QFile::exists(file);
+  if (have) {
+    ASSERT_TRUE(QFile::copy(file, SqliteFile()));
+  }
+  OpenDatabase(false);
+  if (HasFatalFailure())
+    return;
+  Build(*Db);
+  if (!have) {
+    const QString own = file + QStringLiteral(".%1").arg(getpid());
+    QString quoted = own;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    Db->Execute(QStringLiteral("VACUUM INTO '%1'").arg(quoted), {});
+    if (!QFile::rename(own, file))
+      QFile::remove(own);
+  }
+}
+
+void DbTest::OpenDatabase(bool PgCopied)
+{
   QString text = u'[' + AliasName + QStringLiteral("]\n");
   if (IsPostgreSQL()) {
-    ASSERT_TRUE(PreparePgDatabase());
+    ASSERT_TRUE(PgCopied || PreparePgDatabase());
     const TPgServer& s = Server();
     text += QStringLiteral("DRIVER=POSTGRESQL\nSERVER NAME=%1\nPORT=%2\nDATABASE NAME=%3\nUSER NAME=%4\nPASSWORD=%5\n")
                 .arg(s.Host, s.Port, s.Database, s.User, s.Password);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,12 +28,22 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
+  // SetUp with the database Build fills (the program's schema). When the test run keeps a
+  // cache folder (QX_TEST_CACHE, set by scripts/test beside its throwaway cluster), Build runs
+  // once per Key and backend for the whole run and each test starts on a copy of what it made;
+  // Build then runs again on the copy, where it should find nothing left to do.
+  void SetUpFromTemplate(const QByteArray& Key, const std::function<void(TDatabase&)>& Build);
+
   // A second, independent open connection to the same database.
   std::unique_ptr<TDatabase> NewConnection(const QString& DatabaseName);
   bool IsPostgreSQL() const { return GetParam() == Backend::PostgreSQL; }
 
   TDatabase* Db = nullptr;
   QString AliasName = QStringLiteral("QXTEST");
+
+private:
+  // A fresh database (on PostgreSQL left as it is when PgCopied: a template's copy), Db open on it.
+  void OpenDatabase(bool PgCopied);
 };
 
 // Every row of a statement run straight on the connection.

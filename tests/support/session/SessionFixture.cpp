@@ -4,10 +4,24 @@
 
 namespace qxtest {
 
+const QByteArray& SchemaKey()
+{
+  static const QByteArray key = [] {
+    QByteArray r;
+    for (const auto& [name, text] : SchemaFiles())
+      r += name.toUtf8() + '\0' + text + '\0';
+    return r;
+  }();
+  return key;
+}
+
+void BuildSchema(TDatabase& Database) { RunSchema(Database, SchemaFiles()); }
+
 void SessionDbTest::SetUp()
 {
-  DbTest::SetUp();
-  RunSchema(*Db, SchemaFiles());
+  SetUpFromTemplate(SchemaKey(), BuildSchema);
+  if (HasFatalFailure())
+    return;
   FSaved.emplace();
   CodSistema = QStringLiteral("T");
   ColigadaAtual = TColigadaAtual();

@@ -9,6 +9,10 @@
 
 namespace qxtest {
 
+// The program's schema, as the key and builder of DbTest::SetUpFromTemplate.
+const QByteArray& SchemaKey();
+void BuildSchema(TDatabase& Database);
+
 // A database with the program's schema, the main connection QXSMAIN on it and a session
 // object over it, for system "T" with no user or company yet; the session's globals are
 // put back when the test ends.
