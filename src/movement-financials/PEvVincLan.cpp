@@ -829,12 +829,13 @@ void TfvVincLan::FormShow()
 
 QList<int> TfvVincLan::Selecionados(TQXSDBGrid* Grid, TDataSet* Lista) const
 {
+  // read in place: moving the list would move the grid and its selection
   QList<int> ids;
-  const QList<int> linhas = Grid->SelectedRows();
-  for (int linha : linhas) {
-    Lista->SetRecNo(linha + 1);
+  for (int linha : Grid->SelectedRows()) {
+    Lista->SetDisplayRecord(linha);
     ids << Lista->FieldByName(QStringLiteral("IDLAN"))->AsInteger();
   }
+  Lista->SetDisplayRecord(-1);
   return ids;
 }
 
@@ -1111,13 +1112,11 @@ void TfvVincLan::dbgNaoVincCellClick()
 {
   TDataSet* n = NaoVinc();
   Currency soma;
-  const TBookmark marca = n->GetBookmark();
   for (int linha : dbgNaoVinc->SelectedRows()) {
-    n->SetRecNo(linha + 1);
+    n->SetDisplayRecord(linha);
     soma += FTipo == tvAdiantamento ? N("VALORBAIXADO")->AsCurrency() : N("VALORORIGINAL")->AsCurrency();
   }
-  if (n->BookmarkValid(marca))
-    n->GotoBookmark(marca);
+  n->SetDisplayRecord(-1);
   panTotSel->setText(QStringLiteral("Total Selecionado: (%1)").arg(Dinheiro(soma)));
 }
 

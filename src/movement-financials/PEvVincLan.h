@@ -105,8 +105,9 @@ public:
   // Links or relations not yet written.
   bool AlteracoesPendentes() const;
 
-protected:
   bool CloseQuery() override;
+
+protected:
   void showEvent(QShowEvent* Event) override;
 
 private:

@@ -3,6 +3,7 @@
 // totals together.
 #include "FinanceiroMovFixture.h"
 #include "MDdVinculaMov.h"
+#include "Main.h"
 #include "PEDadosApp.h"
 #include "PEmVinculo.h"
 #include "PEuPlugin.h"
@@ -34,6 +35,8 @@ protected:
     Exec(
         "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, NOME, PAGREC, ATIVO) VALUES (1, 'C02', 'Dois', "
         "'Dois', 1, 1)");
+    if (ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM GMOEDA WHERE SIMBOLO = 'R$'"), {}, 0).toInt() == 0)
+      Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO) VALUES ('R$', 'Real')");
     ParametrosPecuno()->PermitirVincularEntreFiliais = false;
     FHook = SetModalFormHook(nullptr);
   }
@@ -57,6 +60,7 @@ protected:
                               {"CODCOLCFO", 1},
                               {"CODCFO", QStringLiteral("C01")},
                               {"CODFILIAL", 1},
+                              {"CODMOEVALORORIGINAL", QStringLiteral("R$")},
                               {"DATAVENCIMENTO", QDateTime(PEDadosAppData(), QTime())}};
     for (auto i = Extra.begin(); i != Extra.end(); ++i)
       c.insert(i.key(), i.value());
@@ -96,24 +100,28 @@ protected:
   static void Seleciona(TQXSDBGrid* G, const QList<int>& IdLans)
   {
     TDataSet* d = G->DataSource()->DataSet();
-    bool primeiro = true;
+    QList<int> linhas;
     for (int id : IdLans) {
       int linha = 0;
       for (d->First(); !d->Eof() && d->FieldByName(QStringLiteral("IDLAN"))->AsInteger() != id; d->Next())
         ++linha;
+      linhas << linha;
+    }
+    bool primeiro = true;
+    for (int linha : linhas) {
       const QRect r = G->visualRect(G->model()->index(linha, 3));
       QTest::mouseClick(G->viewport(), Qt::LeftButton, primeiro ? Qt::KeyboardModifiers() : Qt::ControlModifier,
                         r.center());
       primeiro = false;
     }
   }
-  // Types into an edit and leaves it with Tab.
-  static void Digita(QLineEdit* E, const QString& Texto)
+  // Types into an edit and leaves it.
+  static void Digita(TQXSDBEdit* E, const QString& Texto)
   {
     E->setFocus();
     E->selectAll();
     QTest::keyClicks(E, Texto);
-    QTest::keyClick(E, Qt::Key_Tab);
+    RunGuarded([E] { E->DoExit(); });
   }
   // Opens the inventory link form for the entry; Acao drives it while it is shown.
   QString Abre(int Tipo, int IdLan, const std::function<void(TfvVincLan*)>& Acao, const QString& Condicao = {})
@@ -282,7 +290,7 @@ TEST_P(VincLan, RegrasDeVinculo)
     EXPECT_EQ(Abre(1, 501,
                    [&](TfvVincLan* F) {
                      EXPECT_EQ(NaoVinc(F).contains(QStringLiteral("605")), entreFiliais);
-                     EXPECT_EQ(F->cCodFilial->isVisibleTo(F), entreFiliais);
+                     EXPECT_EQ(!F->cCodFilial->isHidden(), entreFiliais);
                    }),
               QString());
   }
@@ -348,7 +356,7 @@ TEST_P(VincLan, AdiantamentoALancamentos)
   EXPECT_DOUBLE_EQ(Valor(802, "VALORADIANTAMENTO").toDouble(), 100);
 }
 
-// An entry consuming an advance, undone later; a credit note covering entries.
+// An entry consuming an advance, undone later, and one counted in the advance's currency.
 TEST_P(VincLan, AdiantamentosENotasDeCredito)
 {
   Lan(501, "DUP", 1, 500);
@@ -408,7 +416,12 @@ TEST_P(VincLan, AdiantamentosENotasDeCredito)
   EXPECT_EQ(Valor(501, "MOEDAVINCULO"), QStringLiteral("US$"));
   EXPECT_DOUBLE_EQ(Valor(501, "VALORADIANTAMENTO").toDouble(), 120);
   ParametrosPecuno()->UsarMoedaVinculoAdiantamento = false;
+}
 
+// A credit note covering entries.
+TEST_P(VincLan, NotaDeCreditoALancamentos)
+{
+  Lan(501, "DUP", 1, 500);
   Lan(901, "NC", 2, 300);
   Lan(511, "DUP", 1, 200);
   Lan(512, "DUP", 1, 100);
