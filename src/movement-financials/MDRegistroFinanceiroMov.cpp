@@ -1,6 +1,7 @@
 #include "MDRegistroFinanceiroMov.h"
 #include "MDdPesquisaLanAberto.h"
 #include "MDdVinculaMov.h"
+#include "PEvVincLan.h"
 #include "MDCacheAPI.h"
 #include "MDControleOrcamentario.h"
 #include "MDDadosApp.h"
@@ -95,5 +96,7 @@ void RegistraFinanceiroMovimento()
     VinculaDevolucaoMovimento(Args.value(0).toInt(), Args.value(1).toInt());
     return QVariant();
   });
+  // its financial step: the entry link form for each entry of the movement
+  TfdVinculaMov::InstalaFormularioVinculo(AbreVinculoLancamentoMD);
   InstalaFinanceiro([] { return std::unique_ptr<TFinanceiro>(new financeiromov::TFinanceiro()); });
 }

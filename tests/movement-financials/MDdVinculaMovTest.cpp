@@ -154,6 +154,7 @@ TEST_P(VinculaMov, DevolucoesMarcadasEDesmarcadas)
 // A movement still open offers no financial step; without the link form the box is disabled.
 TEST_P(VinculaMov, PassoFinanceiro)
 {
+  TfdVinculaMov::InstalaFormularioVinculo(nullptr);
   EXPECT_EQ(Abre(20, [](TfdVinculaMov* D) { EXPECT_FALSE(D->ckVincLan->isVisible()); }), QString());
   EXPECT_EQ(Abre(10,
                  [](TfdVinculaMov* D) {

@@ -1,0 +1,518 @@
+// The entry link form: returns, advances and credit notes moved between the two lists by
+// its buttons, the refusals that leave the lists as they were, and OK writing links and
+// totals together.
+#include "FinanceiroMovFixture.h"
+#include "MDdVinculaMov.h"
+#include "Main.h"
+#include "PEDadosApp.h"
+#include "PEmVinculo.h"
+#include "PEuPlugin.h"
+#include "PEvVincLan.h"
+#include "PLPluginMan.h"
+#include "QXSControls.h"
+#include "UiScript.h"
+#include "core/Exception.h"
+#include "db/TClientDataSet.h"
+#include "ui/Forms.h"
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <gtest/gtest.h>
+
+class VincLan : public FinanceiroMovDb {
+protected:
+  void SetUp() override
+  {
+    qxui::App();
+    FinanceiroMovDb::SetUp();
+    for (const auto& [tdo, especie] :
+         {std::pair{"DUP", 0}, std::pair{"DEV", 1}, std::pair{"ADI", 2}, std::pair{"NC", 3}, std::pair{"PRV", 4}})
+      Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, PAGREC, EDEVOLUCAO) VALUES (1, :1, 3, :2)",
+           {QString::fromLatin1(tdo), especie});
+    Exec(
+        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, NOME, PAGREC, ATIVO) VALUES (1, 'C02', 'Dois', "
+        "'Dois', 1, 1)");
+    if (ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM GMOEDA WHERE SIMBOLO = 'R$'"), {}, 0).toInt() == 0)
+      Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO) VALUES ('R$', 'Real')");
+    ParametrosPecuno()->PermitirVincularEntreFiliais = false;
+    FHook = SetModalFormHook(nullptr);
+  }
+  void TearDown() override
+  {
+    SetModalFormHook(FHook);
+    TfdVinculaMov::InstalaFormularioVinculo(nullptr);
+    FinanceiroMovDb::TearDown();
+  }
+  // An open entry of customer C01, branch 1, due on the session's date.
+  void Lan(int Id, const char* Tdo, int PagRec, double Valor, const QMap<QString, QVariant>& Extra = {})
+  {
+    QMap<QString, QVariant> c{{"CODCOLIGADA", 1},
+                              {"IDLAN", Id},
+                              {"CODTDO", QString::fromLatin1(Tdo)},
+                              {"PAGREC", PagRec},
+                              {"VALORORIGINAL", Valor},
+                              {"VALORBAIXADO", 0},
+                              {"STATUSLAN", 0},
+                              {"NFOUDUP", 0},
+                              {"CODCOLCFO", 1},
+                              {"CODCFO", QStringLiteral("C01")},
+                              {"CODFILIAL", 1},
+                              {"CODMOEVALORORIGINAL", QStringLiteral("R$")},
+                              {"DATAVENCIMENTO", QDateTime(PEDadosAppData(), QTime())}};
+    for (auto i = Extra.begin(); i != Extra.end(); ++i)
+      c.insert(i.key(), i.value());
+    Insere(QStringLiteral("FLAN"), c);
+  }
+  static QDate PEDadosAppData() { return PEDadosApp()->GetDataBase(); }
+  QString Valor(int Id, const char* Coluna)
+  {
+    return ExecSQLValor(QStringLiteral("SELECT %1 FROM FLAN WHERE CODCOLIGADA = 1 AND IDLAN = :1").arg(L(Coluna)), {Id},
+                        QVariant())
+        .toString();
+  }
+  static QString L(const char* T) { return QString::fromLatin1(T); }
+  QString Relacoes()
+  {
+    QStringList r;
+    ForEachSQLRecord(QStringLiteral("SELECT IDLAN, IDLANREL, TIPOREL FROM FRELLAN ORDER BY IDLAN, IDLANREL"), {},
+                     [&r](TDataSet* D) {
+                       r << QStringLiteral("%1>%2:%3")
+                                .arg(D->Fields(0)->AsInteger())
+                                .arg(D->Fields(1)->AsInteger())
+                                .arg(D->Fields(2)->AsInteger());
+                     });
+    return r.join(u' ');
+  }
+  // The IDLANs of a list, in its order.
+  static QStringList Ids(TDataSet* D)
+  {
+    QStringList r;
+    for (D->First(); !D->Eof(); D->Next())
+      r << D->FieldByName(QStringLiteral("IDLAN"))->AsString();
+    return r;
+  }
+  static QStringList Vinc(TfvVincLan* F) { return Ids(F->Vinculados); }
+  static QStringList NaoVinc(TfvVincLan* F) { return Ids(F->dbgNaoVinc->DataSource()->DataSet()); }
+  // Clicks the rows of the entries (Ctrl adds the others to the selection).
+  static void Seleciona(TQXSDBGrid* G, const QList<int>& IdLans)
+  {
+    TDataSet* d = G->DataSource()->DataSet();
+    QList<int> linhas;
+    for (int id : IdLans) {
+      int linha = 0;
+      for (d->First(); !d->Eof() && d->FieldByName(QStringLiteral("IDLAN"))->AsInteger() != id; d->Next())
+        ++linha;
+      linhas << linha;
+    }
+    bool primeiro = true;
+    for (int linha : linhas) {
+      const QRect r = G->visualRect(G->model()->index(linha, 3));
+      QTest::mouseClick(G->viewport(), Qt::LeftButton, primeiro ? Qt::KeyboardModifiers() : Qt::ControlModifier,
+                        r.center());
+      primeiro = false;
+    }
+  }
+  // Types into an edit and leaves it.
+  static void Digita(TQXSDBEdit* E, const QString& Texto)
+  {
+    E->setFocus();
+    E->selectAll();
+    QTest::keyClicks(E, Texto);
+    RunGuarded([E] { E->DoExit(); });
+  }
+  // Opens the inventory link form for the entry; Acao drives it while it is shown.
+  QString Abre(int Tipo, int IdLan, const std::function<void(TfvVincLan*)>& Acao, const QString& Condicao = {})
+  {
+    std::unique_ptr<TfvMDVincLan> f(CreateForm<TfvMDVincLan>(nullptr));
+    try {
+      f->AbreVinculo(Tipo, IdLan, Condicao, false);
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    SetModalFormHook([&](TForm* F) {
+      if (F != f.get()) {
+        if (FOutros)
+          FOutros(F);
+        return;
+      }
+      Acao(f.get());
+      if (F->ModalResult() == mrNone)
+        F->SetModalResult(mrCancel);
+    });
+    f->ShowModal();
+    SetModalFormHook(nullptr);
+    return QString();
+  }
+  TModalFormHook FHook;
+  // Drives the other dialogs the form opens.
+  std::function<void(TForm*)> FOutros;
+};
+
+// The return path: the sale's return movements ticked, the financial step confirmed, and in
+// the link form of the sale's entry returns moved by the buttons; OK ties them.
+TEST_P(VincLan, DevolucoesDoMovimento)
+{
+  TipoComDireitos(QStringLiteral("2.2.01"), {{"CODTDOLANDUP", "DUP"}});
+  TipoComDireitos(QStringLiteral("1.2.01"), {{"CODTDOLANDUP", "DEV"}});
+  const QVariant nulo(QMetaType(QMetaType::Int));
+  for (const auto& [id, tmv] :
+       {std::pair{10, "2.2.01"}, std::pair{11, "1.2.01"}, std::pair{12, "1.2.01"}, std::pair{14, "1.2.01"}})
+    InsereMovimento(id, L(tmv),
+                    {{"CODCOLCFO", 1},
+                     {"CODCFO", QStringLiteral("C01")},
+                     {"STATUS", QStringLiteral("F")},
+                     {"VALORLIQUIDO", 100},
+                     {"IDMOVRELAC", nulo},
+                     {"CODFILIAL", 1}});
+  Lan(501, "DUP", 1, 500, {{"IDMOV", 10}});
+  Lan(601, "DEV", 2, 300, {{"IDMOV", 11}});
+  Lan(602, "DEV", 2, 400, {{"IDMOV", 12}});
+  Lan(603, "DEV", 2, 100, {{"IDMOV", 12}});
+  Lan(604, "DEV", 2, 50, {{"IDMOV", 14}});
+  int formularios = 0;
+  SetModalFormHook([&](TForm* F) {
+    if (auto* d = qobject_cast<TfdVinculaMov*>(F)) {
+      for (int linha : {0, 1}) {
+        TQXSDBGrid* g = d->grdMovDevolucao;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(linha, 0)).center());
+      }
+      d->ckVincLan->click();
+      d->btnOK->click();
+      return;
+    }
+    auto* f = qobject_cast<TfvMDVincLan*>(F);
+    ASSERT_NE(f, nullptr);
+    ++formularios;
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Lançamento a devoluções"));
+    EXPECT_EQ(f->panValLan->text(), QStringLiteral("Valor do lançamento: 500,00"));
+    EXPECT_EQ(NaoVinc(f), (QStringList{"604", "603", "601", "602"}));
+    {
+      // a return of a movement not changed here is out of reach
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Registro não encontrado."));
+      Seleciona(f->dbgNaoVinc, {604});
+      f->sbtnVinc->click();
+    }
+    EXPECT_TRUE(Vinc(f).isEmpty());
+    EXPECT_EQ(NaoVinc(f).size(), 4);
+    Seleciona(f->dbgNaoVinc, {601, 603});
+    EXPECT_EQ(f->panTotSel->text(), QStringLiteral("Total Selecionado: (400,00)"));
+    f->sbtnVinc->click();
+    EXPECT_EQ(Vinc(f), (QStringList{"601", "603"}));
+    EXPECT_EQ(f->panTotal->text(), QStringLiteral("Total Vinculado: (400,00)"));
+    Seleciona(f->dbgNaoVinc, {602});
+    f->sbtnVinc->click();
+    Seleciona(f->dbgVinc, {603});
+    f->sbtnDesvinc->click();
+    EXPECT_EQ(Vinc(f), (QStringList{"601", "602"}));
+    EXPECT_EQ(NaoVinc(f), (QStringList{"604", "603"}));
+    qxui::Script s;
+    s.Answer(mrYes, QStringLiteral("Confirma a alteração?"));
+    f->btnOK->click();
+    EXPECT_EQ(f->ModalResult(), mrOk);
+  });
+  CallModuleService(QStringLiteral("VinculaDevolucao"), {1, 10});
+  EXPECT_EQ(formularios, 1);
+  for (int mov : {11, 12})
+    EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT IDMOVRELAC FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1"), {mov},
+                           QVariant())
+                  .toInt(),
+              10);
+  QStringList devolucoes;
+  for (int id : {601, 602, 603, 604})
+    devolucoes << Valor(id, "IDDEVOLUCAO");
+  EXPECT_EQ(devolucoes, (QStringList{"501", "501", "", ""}));
+  EXPECT_DOUBLE_EQ(Valor(501, "VALORDEVOLUCAO").toDouble(), 700);
+  EXPECT_EQ(Relacoes(), QString());
+}
+
+// Refusals: each with its message, the lists as they were.
+TEST_P(VincLan, RegrasDeVinculo)
+{
+  Lan(501, "DUP", 1, 500);
+  Lan(601, "DEV", 2, 300);
+  Lan(602, "DEV", 2, 400);
+  Lan(603, "DEV", 2, 100);
+  Lan(605, "DEV", 2, 80, {{"CODFILIAL", 2}});
+  Lan(606, "DEV", 2, 70, {{"CODCFO", QStringLiteral("C02")}});
+  Lan(607, "DUP", 2, 60, {{"CODCFO", QStringLiteral("C02")}});
+  Lan(700, "ADI", 1, 300);
+  // opening refusals
+  struct Abertura {
+    int Tipo, IdLan;
+    const char* Mensagem;
+  };
+  for (const Abertura& c : {Abertura{1, 601, "Lançamentos de devolução não podem ser origem de vínculo."},
+                            Abertura{22, 700, "O adiantamento deve estar baixado para ser vinculado."},
+                            Abertura{22, 501, "A origem do vínculo deverá ser um lançamento de adiantamento."},
+                            Abertura{3, 501, "Este lançamento não é do tipo Nota de Crédito."},
+                            Abertura{7, 501, "Tipo de vínculo indefinido."}})
+    EXPECT_EQ(Abre(c.Tipo, c.IdLan, [](TfvVincLan*) {}), QString::fromUtf8(c.Mensagem)) << c.Tipo << ' ' << c.IdLan;
+
+  // returns beyond the entry's value: the last one cut, a further one refused; closing
+  // with links not saved asks (No keeps the form open, Yes drops them)
+  {
+    qxui::Script fecha;
+    fecha.Answer(mrYes, QStringLiteral("Confirma Cancelamento?"));
+    EXPECT_EQ(Abre(1, 501,
+                   [&](TfvVincLan* F) {
+                     EXPECT_EQ(NaoVinc(F), (QStringList{"603", "601", "602"}));
+                     Seleciona(F->dbgNaoVinc, {601, 602});
+                     F->sbtnVinc->click();
+                     F->Vinculados->Locate(QStringLiteral("IDLAN"), 602);
+                     EXPECT_EQ(F->Vinculados->FieldByName(QStringLiteral("ValorVinculado"))->AsCurrency(),
+                               Currency(200));
+                     {
+                       qxui::Script s;
+                       s.Answer(mrOk, QStringLiteral("O valor total vinculado já ultrapassou o valor do lançamento "
+                                                     "original."));
+                       Seleciona(F->dbgNaoVinc, {603});
+                       F->sbtnVinc->click();
+                     }
+                     EXPECT_EQ(Vinc(F), (QStringList{"601", "602"}));
+                     EXPECT_EQ(NaoVinc(F), (QStringList{"603"}));
+                     qxui::Script s;
+                     s.Answer(mrNo, QStringLiteral("Confirma Cancelamento?"));
+                     EXPECT_FALSE(F->CloseQuery());
+                     F->btnCancelar->click();
+                   }),
+              QString());
+  }
+  EXPECT_EQ(Valor(601, "IDDEVOLUCAO"), QString());
+  EXPECT_EQ(Valor(501, "VALORDEVOLUCAO"), QString());
+
+  // branches: another branch's return only when links between branches are allowed
+  for (bool entreFiliais : {false, true}) {
+    ParametrosPecuno()->PermitirVincularEntreFiliais = entreFiliais;
+    EXPECT_EQ(Abre(1, 501,
+                   [&](TfvVincLan* F) {
+                     EXPECT_EQ(NaoVinc(F).contains(QStringLiteral("605")), entreFiliais);
+                     EXPECT_EQ(!F->cCodFilial->isHidden(), entreFiliais);
+                   }),
+              QString());
+  }
+  ParametrosPecuno()->PermitirVincularEntreFiliais = false;
+
+  // a plug-in condition replaces the customer's, as one clause (its OR stays inside)
+  struct Comandos {
+    const int Dono = 0;
+    ~Comandos() { QXSPlugin()->Commands()->RemoveOwner(&Dono); }
+  } comandos;
+  QList<QPair<int, QString>> recebido;
+  TCommandList* c = QXSPlugin()->Commands();
+  c->LoadingOwner = &comandos.Dono;
+  c->Add(QStringLiteral("Teste"), QStringLiteral("ccOnSelectLanBaseGrupo"), 0, 0, [&recebido](QObject* P) {
+    auto* plg = static_cast<TPlgSelectLanBaseGrupo*>(P);
+    recebido << qMakePair(plg->CodColCfo, plg->CodCfo);
+    plg->Condicao = QStringLiteral(" AND CODCFO = 'C02' OR CODCFO = 'C03'");
+  });
+  c->LoadingOwner = nullptr;
+  EXPECT_EQ(Abre(1, 501, [&](TfvVincLan* F) { EXPECT_EQ(NaoVinc(F), (QStringList{"606"})); }), QString());
+  EXPECT_EQ(recebido, (QList<QPair<int, QString>>{{1, QStringLiteral("C01")}}));
+}
+
+// An advance paying entries: the last one cut to what is left, the buttons off when it is
+// used up, percentages typed on the partial value, and the spread written on OK.
+TEST_P(VincLan, AdiantamentoALancamentos)
+{
+  Lan(700, "ADI", 1, 300, {{"STATUSLAN", 1}, {"VALORBAIXADO", 300}});
+  Lan(801, "DUP", 1, 200);
+  Lan(802, "DUP", 1, 200);
+  Lan(803, "DUP", 1, 200, {{"STATUSLAN", 1}});
+  EXPECT_EQ(Abre(22, 700,
+                 [&](TfvVincLan* F) {
+                   EXPECT_EQ(F->panValLan->text(), QStringLiteral("Valor do adiantamento: 300,00"));
+                   EXPECT_TRUE(F->pnlVincParcial->isVisible());
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"801", "802"}));
+                   Seleciona(F->dbgNaoVinc, {801, 802});
+                   F->sbtnVinc->click();
+                   EXPECT_EQ(F->panTotal->text(), QStringLiteral("Total Vinculado: (300,00)"));
+                   EXPECT_FALSE(F->sbtnVinc->isEnabled());
+                   EXPECT_FALSE(F->sbtnVincAll->isEnabled());
+                   // raising 802 to its whole value passes the advance: refused and restored
+                   Seleciona(F->dbgVinc, {802});
+                   {
+                     qxui::Script s;
+                     s.Answer(mrOk,
+                              QStringLiteral("O total vinculado não pode ser maior que o valor do adiantamento."));
+                     Digita(F->cPercentual, QStringLiteral("100"));
+                   }
+                   EXPECT_EQ(F->Vinculados->FieldByName(QStringLiteral("ValorVinculado"))->AsCurrency(), Currency(100));
+                   Seleciona(F->dbgVinc, {801});
+                   Digita(F->cPercentual, QStringLiteral("50"));
+                   EXPECT_EQ(F->panTotal->text(), QStringLiteral("Total Vinculado: (200,00)"));
+                   EXPECT_TRUE(F->sbtnVinc->isEnabled());
+                   qxui::Script s;
+                   s.Answer(mrYes, QStringLiteral("Confirma a alteração?"));
+                   F->btnOK->click();
+                 }),
+            QString());
+  EXPECT_EQ(Relacoes(), QStringLiteral("801>700:22 802>700:22"));
+  EXPECT_DOUBLE_EQ(Valor(700, "VALORADIANTAMENTO").toDouble(), 200);
+  EXPECT_DOUBLE_EQ(Valor(801, "VALORADIANTAMENTO").toDouble(), 100);
+  EXPECT_DOUBLE_EQ(Valor(802, "VALORADIANTAMENTO").toDouble(), 100);
+}
+
+// An entry consuming an advance, undone later, and one counted in the advance's currency.
+TEST_P(VincLan, AdiantamentosENotasDeCredito)
+{
+  Lan(501, "DUP", 1, 500);
+  Lan(701, "ADI", 1, 150, {{"STATUSLAN", 1}, {"VALORBAIXADO", 150}});
+  Lan(702, "ADI", 1, 90);  // not settled: no candidate
+  EXPECT_EQ(Abre(2, 501,
+                 [&](TfvVincLan* F) {
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"701"}));
+                   F->sbtnVincAll->click();
+                   qxui::Script s;
+                   s.Answer(mrYes, QStringLiteral("Confirma a alteração?"));
+                   F->btnOK->click();
+                 }),
+            QString());
+  EXPECT_EQ(Relacoes(), QStringLiteral("501>701:2"));
+  EXPECT_DOUBLE_EQ(Valor(501, "VALORADIANTAMENTO").toDouble(), 150);
+  EXPECT_EQ(Abre(2, 501,
+                 [&](TfvVincLan* F) {
+                   EXPECT_EQ(Vinc(F), (QStringList{"701"}));
+                   F->sbtnDesvincAll->click();
+                   qxui::Script s;
+                   s.Answer(mrYes, QStringLiteral("Confirma a alteração?"));
+                   F->btnOK->click();
+                 }),
+            QString());
+  EXPECT_EQ(Relacoes(), QString());
+  EXPECT_DOUBLE_EQ(Valor(501, "VALORADIANTAMENTO").toDouble(), 0);
+
+  // an advance in another currency than its cash account's: the user counts the link in it
+  ParametrosPecuno()->UsarMoedaVinculoAdiantamento = true;
+  if (ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM GMOEDA WHERE SIMBOLO = 'US$'"), {}, 0).toInt() == 0)
+    Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO) VALUES ('US$', 'Dólar')");
+  Lan(703, "ADI", 1, 120, {{"STATUSLAN", 1}, {"VALORBAIXADO", 120}, {"CODMOEVALORORIGINAL", QStringLiteral("US$")}});
+  QStringList moedas;
+  FOutros = [&moedas](TForm* F) {
+    auto* d = qobject_cast<TfPEdMoedaVinculo*>(F);
+    ASSERT_NE(d, nullptr);
+    for (int i = 0; i < d->cMoedaVinculo->count(); ++i)
+      moedas << d->cMoedaVinculo->itemText(i);
+    d->cMoedaVinculo->setCurrentIndex(1);
+    d->btnOK->click();
+  };
+  EXPECT_EQ(Abre(2, 501,
+                 [&](TfvVincLan* F) {
+                   Seleciona(F->dbgNaoVinc, {703});
+                   F->sbtnVinc->click();
+                   EXPECT_EQ(F->Vinculados->FieldByName(QStringLiteral("MOEDAVINCULO"))->AsString(),
+                             QStringLiteral("US$"));
+                   qxui::Script s;
+                   s.Answer(mrYes, QStringLiteral("Confirma a alteração?"));
+                   F->btnOK->click();
+                 }),
+            QString());
+  FOutros = nullptr;
+  EXPECT_EQ(moedas, (QStringList{"R$", "US$"}));
+  EXPECT_EQ(Relacoes(), QStringLiteral("501>703:2"));
+  EXPECT_EQ(Valor(501, "MOEDAVINCULO"), QStringLiteral("US$"));
+  EXPECT_DOUBLE_EQ(Valor(501, "VALORADIANTAMENTO").toDouble(), 120);
+  ParametrosPecuno()->UsarMoedaVinculoAdiantamento = false;
+}
+
+// A credit note covering entries.
+TEST_P(VincLan, NotaDeCreditoALancamentos)
+{
+  Lan(501, "DUP", 1, 500);
+  Lan(901, "NC", 2, 300);
+  Lan(511, "DUP", 1, 200);
+  Lan(512, "DUP", 1, 100);
+  EXPECT_EQ(Abre(3, 901,
+                 [&](TfvVincLan* F) {
+                   EXPECT_TRUE(F->grpVencimento->isVisible());
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"512", "511", "501"}));
+                   Seleciona(F->dbgNaoVinc, {511, 512});
+                   F->sbtnVinc->click();
+                   EXPECT_EQ(F->panTotal->text(), QStringLiteral("Total Vinculado: (300,00)"));
+                   qxui::Script s;
+                   s.Answer(mrYes, QStringLiteral("Confirma a alteração?"));
+                   F->btnOK->click();
+                 }),
+            QString());
+  EXPECT_EQ(Valor(511, "IDNOTACREDITO"), QStringLiteral("901"));
+  EXPECT_EQ(Valor(512, "IDNOTACREDITO"), QStringLiteral("901"));
+  EXPECT_DOUBLE_EQ(Valor(901, "VALORNOTACREDITO").toDouble(), 300);
+}
+
+// A write the database refuses while saving leaves every link and total as it was; the
+// form stays open with the cause.
+TEST_P(VincLan, FalhaAoGravarNaoGravaNada)
+{
+  Lan(501, "DUP", 1, 500);
+  Lan(601, "DEV", 2, 300);
+  Lan(602, "DEV", 2, 100);
+  Lan(701, "ADI", 1, 150, {{"STATUSLAN", 1}, {"VALORBAIXADO", 150}});
+  if (IsPostgreSQL()) {
+    Exec(
+        "CREATE FUNCTION QX_RECUSA() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'gravação recusada'; END; $$ "
+        "LANGUAGE plpgsql");
+    Exec(
+        "CREATE TRIGGER QX_RECUSA_LAN BEFORE UPDATE ON FLAN FOR EACH ROW WHEN (NEW.IDLAN = 602) EXECUTE FUNCTION "
+        "QX_RECUSA()");
+    Exec("CREATE TRIGGER QX_RECUSA_REL BEFORE INSERT ON FRELLAN FOR EACH ROW EXECUTE FUNCTION QX_RECUSA()");
+  } else {
+    Exec(
+        "CREATE TRIGGER QX_RECUSA_LAN BEFORE UPDATE ON FLAN WHEN NEW.IDLAN = 602 BEGIN SELECT RAISE(ABORT, "
+        "'gravação recusada'); END");
+    Exec("CREATE TRIGGER QX_RECUSA_REL BEFORE INSERT ON FRELLAN BEGIN SELECT RAISE(ABORT, 'gravação recusada'); END");
+  }
+  for (int tipo : {1, 2}) {
+    qxui::Script fecha;
+    fecha.Answer(mrYes, QStringLiteral("Confirma Cancelamento?"));
+    EXPECT_EQ(Abre(tipo, 501,
+                   [&](TfvVincLan* F) {
+                     F->sbtnVincAll->click();
+                     qxui::Script s;
+                     s.Answer(mrYes, QStringLiteral("Confirma a alteração?"));
+                     s.Answer(mrOk, QStringLiteral("Erro ao atualizar vínculos de lançamentos."));
+                     F->btnOK->click();
+                     EXPECT_EQ(F->ModalResult(), mrNone);
+                     F->btnCancelar->click();
+                   }),
+              QString())
+        << tipo;
+  }
+  EXPECT_EQ(Valor(601, "IDDEVOLUCAO"), QString());
+  EXPECT_EQ(Valor(602, "IDDEVOLUCAO"), QString());
+  EXPECT_EQ(Valor(501, "VALORDEVOLUCAO"), QString());
+  EXPECT_EQ(Valor(501, "VALORADIANTAMENTO"), QString());
+  EXPECT_EQ(Relacoes(), QString());
+}
+
+// Returns that, with the advances already linked, pass the entry's net value are refused
+// before anything is written.
+TEST_P(VincLan, ValorLiquidoAntesDeGravar)
+{
+  ParametrosPecuno()->UsarDevAdiMesmoLan = true;
+  Lan(501, "DUP", 1, 500, {{"VALORADIANTAMENTO", 400}});
+  Lan(701, "ADI", 1, 400, {{"STATUSLAN", 1}, {"VALORBAIXADO", 400}});
+  Exec("INSERT INTO FRELLAN (CODCOLIGADA, IDLAN, IDLANREL, TIPOREL) VALUES (1, 501, 701, 2)");
+  Lan(601, "DEV", 2, 300);
+  qxui::Script fecha;
+  fecha.Answer(mrYes, QStringLiteral("Confirma Cancelamento?"));
+  EXPECT_EQ(Abre(1, 501,
+                 [&](TfvVincLan* F) {
+                   F->sbtnVincAll->click();
+                   EXPECT_EQ(Vinc(F), (QStringList{"601"}));
+                   qxui::Script s;
+                   s.Answer(mrOk, QStringLiteral("Este lançamento poderá não ser baixado, pois possui devoluções e "
+                                                 "adiantamentos vinculados, com valor total (300,00) maior que seu "
+                                                 "valor líquido (-200,00)."));
+                   F->btnOK->click();
+                   EXPECT_EQ(F->ModalResult(), mrNone);
+                   F->btnCancelar->click();
+                 }),
+            QString());
+  EXPECT_EQ(Valor(601, "IDDEVOLUCAO"), QString());
+  EXPECT_EQ(Valor(501, "VALORDEVOLUCAO"), QString());
+}
+
+QX_INSTANTIATE_DB_TEST(VincLan);
