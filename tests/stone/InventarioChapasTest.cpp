@@ -3,6 +3,7 @@
 // "Encerramento" stores the entry of the slabs read without balance and the exit of the slabs
 // in stock not read, together with the closing mark or not at all.
 #include "EstoqueLotesFixture.h"
+#include "MDParametros.h"
 #include "QXSApplication.h"
 #include "QXSProgress.h"
 #include "QdInventarioChapas.h"
@@ -32,13 +33,18 @@ protected:
              // two more slab products; a slab of another name is a slab all the same
              "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, CODTB1FAT) VALUES (1, 12, '01.003', "
              "'GRANITO POLIDO', '02'), (1, 13, '01.004', 'CHAPA VERDE', '02')",
-             // the adjustment types
+             // the adjustment types: the entry adds to the stone quantity, the exit takes from it
              "INSERT INTO TTMV (CODCOLIGADA, CODTMV, NOME) VALUES (1, '1.2.90', 'Acerto Positivo'), (1, '2.2.90', "
              "'Acerto Negativo')",
+             "INSERT INTO TITMTMV (CODCOLIGADA, CODTMV, EFEITOSALDOA2) VALUES (1, '1.2.90', 'A'), (1, '2.2.90', 'D')",
+             "INSERT INTO TTMVEXT (CODCOLIGADA, CODTMV) VALUES (1, '1.2.90'), (1, '2.2.90')",
+             "UPDATE TPRD SET CONTROLADOPORLOTE = 1 WHERE CODCOLIGADA = 1",
              "INSERT INTO TUSRTMV (CODCOLIGADA, CODTMV, CODUSUARIO, INCLUIR) VALUES (1, '1.2.90', 'mestre', 1), (1, "
              "'2.2.90', 'mestre', 1)",
          })
       Exec(QString::fromUtf8(s));
+    // the module caches of an earlier test are not this database's
+    LimpaCachesModulo();
     // the progress window of the closing works in its own loop
     FAnterior = SetModalFormHook([this](TForm* F) {
       if (qobject_cast<TfQXSProgress*>(F))
@@ -84,7 +90,10 @@ protected:
   {
     if (!Valor("SELECT COUNT(*) FROM zPAR WHERE CODCOLIGADA = 1").toInt())
       Exec("INSERT INTO zPAR (CODCOLIGADA) VALUES (1)");
-    Exec("UPDATE zPAR SET TMVENTRADAINVENTARIO = :1, TMVSAIDAINVENTARIO = :2 WHERE CODCOLIGADA = 1", {Entrada, Saida});
+    // quantities of the stone slot kept with four decimals
+    Exec("UPDATE zPAR SET TMVENTRADAINVENTARIO = :1, TMVSAIDAINVENTARIO = :2, NUMDECSALDO = 4 WHERE CODCOLIGADA = 1",
+         {Entrada, Saida});
+    LimpaCachesModulo();
   }
   // Reads of the collector: lot (0: a code it did not resolve) and the code read.
   void Leituras(const QString& Inventario, const QList<std::pair<int, const char*>>& Lidas)
@@ -248,8 +257,8 @@ TEST_P(InventarioChapas, TabsListTheCountsOwnStockAndReads)
 // The closing as a table of slabs: read with balance 0 enters with its net m², balance 2,5 or
 // -1 is not adjusted, read without balance row enters, read under another code is not written
 // off, a block and a slab of the other branch are left alone, a code not resolved changes
-// nothing; the entry's items are 1 and 3. Both movements and the closing mark are stored; a
-// second closing is refused.
+// nothing; the entry's items are 1 and 3. Both movements, the balances they move and the
+// closing mark are stored; a second closing is refused.
 TEST_P(InventarioChapas, ClosingAdjustsTheSlabsOfTheCount)
 {
   Tipos(QStringLiteral("1.2.90"), QStringLiteral("2.2.90"));
@@ -269,6 +278,8 @@ TEST_P(InventarioChapas, ClosingAdjustsTheSlabsOfTheCount)
   EXPECT_EQ(Movimento("1.2.90"), QStringLiteral("1:11:2.5:0 3:13:3.2:0 1/104=2.5 3/107=3.2"));
   EXPECT_EQ(Movimento("2.2.90"), QStringLiteral("1:11:4:1 2:12:1.2:1 1/103=4 2/109=1.2"));
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM TMOV").toInt(), 2);
+  EXPECT_EQ(Saldos(QStringLiteral("101, 102, 103, 104, 105, 106, 107, 108, 109")),
+            QStringLiteral("101=6 102=3 103=0 104=2.5 105=2.5 106=-1 107=3.2 108=1.8 109=0"));
   EXPECT_EQ(Valor("SELECT USUARIOFECHAMENTO FROM ZINVENTARIO WHERE CODINVENTARIO = 'INV1' AND DATAFECHAMENTO IS NOT "
                   "NULL")
                 .toString(),
