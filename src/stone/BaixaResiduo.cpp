@@ -31,14 +31,10 @@ QString BrEl(const QString& Nome, const QString& Valor)
   return QStringLiteral("<%1>%2</%1>").arg(Nome, Valor.toHtmlEscaped());
 }
 
-// The inventory exit movement type of the company's stock parameters; empty when none.
+// The inventory exit movement type of the company's module parameters; empty when none.
 QString BrTipoSaida(int CodColigada)
 {
-  TDatabase* db = nullptr;
-  ResolveDatabase(db);
-  if (!ExisteTabela(db, QStringLiteral("TPAR")))
-    return QString();
-  return ExecSQLValor(QStringLiteral("SELECT TMVSAIDAINVENTARIO FROM TPAR(nolock) WHERE CODCOLIGADA=:coligada"),
+  return ExecSQLValor(QStringLiteral("SELECT TMVSAIDAINVENTARIO FROM zPAR(nolock) WHERE CODCOLIGADA=:coligada"),
                       {CodColigada}, QString())
       .toString()
       .trimmed();

@@ -15,6 +15,8 @@
 #include "VincMov.h"
 #include "BaixaResiduo.h"
 #include "BlocosApp.h"
+#include "BlocosRastreabilidade.h"
+#include "vInventarioChapas.h"
 
 namespace {
 
@@ -115,4 +117,6 @@ void RegistraPedra()
   RegistraVincMov();
   RegistraBaixaResiduo();
   RegistraBlocosApp();
+  RegistraInventarioChapas();
+  RegistraRastreabilidade();
 }

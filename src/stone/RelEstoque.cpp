@@ -7,6 +7,7 @@
 #include "mLotesCustom.h"
 #include "ui/Dialogs.h"
 #include "vEstoqueCustom.h"
+#include <QtGui/QFocusEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>

@@ -59,6 +59,13 @@ protected:
     EXPECT_TRUE(Steps.empty());
   }
   int Movimentos() { return Valor("SELECT COUNT(*) FROM TMOV").toInt(); }
+  // The exit type of the inventory adjustments among the company's module parameters.
+  void TipoSaida(const QString& Tipo)
+  {
+    if (!Valor("SELECT COUNT(*) FROM zPAR WHERE CODCOLIGADA = 1").toInt())
+      Exec("INSERT INTO zPAR (CODCOLIGADA) VALUES (1)");
+    Exec("UPDATE zPAR SET TMVSAIDAINVENTARIO = :1 WHERE CODCOLIGADA = 1", {Tipo});
+  }
 };
 
 // The request of one residue row, byte for byte, its texts escaped.
@@ -127,11 +134,7 @@ TEST_P(BaixaResiduo, ListsResiduesAndRefusesWithoutExitType)
   EXPECT_TRUE(f->isVisible());
 
   // a type the store does not know: each row's refusal is logged, the others still tried
-  if (!ExisteTabela(Db, QStringLiteral("TPAR")))
-    Exec(
-        "CREATE TABLE TPAR (CODCOLIGADA SMALLINT NOT NULL, TMVSAIDAINVENTARIO VARCHAR(10), PRIMARY KEY "
-        "(CODCOLIGADA))");
-  Exec("INSERT INTO TPAR (CODCOLIGADA, TMVSAIDAINVENTARIO) VALUES (1, '9.9.99')");
+  TipoSaida(QStringLiteral("9.9.99"));
   const QString arquivo = QxProgramDir() + QStringLiteral("LogBaixaResiduoChapas_mestre.TXT");
   QFile::remove(arquivo);
   Base->Answer(mrOk, QStringLiteral("Confirma Baixar o Saldo Residual dos Lotes ?"));
@@ -153,11 +156,7 @@ TEST_P(BaixaResiduo, EachResidueLeavesWithItsOwnMovement)
 {
   Exec("INSERT INTO TTMV (CODCOLIGADA, CODTMV, NOME) VALUES (1, '2.2.09', 'Baixa de Resíduos')");
   Exec("INSERT INTO TUSRTMV (CODCOLIGADA, CODTMV, CODUSUARIO, INCLUIR) VALUES (1, '2.2.09', 'mestre', 1)");
-  if (!ExisteTabela(Db, QStringLiteral("TPAR")))
-    Exec(
-        "CREATE TABLE TPAR (CODCOLIGADA SMALLINT NOT NULL, TMVSAIDAINVENTARIO VARCHAR(10), PRIMARY KEY "
-        "(CODCOLIGADA))");
-  Exec("INSERT INTO TPAR (CODCOLIGADA, TMVSAIDAINVENTARIO) VALUES (1, '2.2.09')");
+  TipoSaida(QStringLiteral("2.2.09"));
   TfrmBaixaResiduo* f = AbreBaixa();
   ASSERT_NE(f, nullptr);
   Filtra(f);
