@@ -25,6 +25,7 @@ protected:
   // A new number typed into the serial-number form opened from the product form's page.
   void NovoNumero(TfdProduto* F, const QString& Numero, bool Fecha)
   {
+    Clica(F->btnVisualizarNumSerie);
     When<TfdNumSerie>([Numero, Fecha](TfdNumSerie* D) {
       Digita(D->cNUMSERIE, Numero);
       QTest::mouseClick(D->btnOK, Qt::LeftButton);
@@ -35,6 +36,7 @@ protected:
       }
     });
     Clica(F->NumSeries.Painel->ButtonNew->Button());
+    RegistryWindows::Fecha();
   }
 };
 
@@ -55,16 +57,18 @@ TEST_P(NumSerieJanela, NumbersKeptFromTheProductForm)
             QStringLiteral("007,T,0"));
   EXPECT_EQ(Texto(QStringLiteral("SELECT ULTIMONUMSERIE FROM TNUMSERIEPRD WHERE IDPRD = 2")), QStringLiteral("007"));
 
-  const qsizetype marca = Base->Shown().size();
-  NovoNumero(f, QStringLiteral("007"), true);
-  EXPECT_TRUE(Dialogos(marca).contains(QStringLiteral("Número de série 007 já existe!")))
-      << Dialogos(marca).join(u'|').toStdString();
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Número de série 007 já existe!"));
+    NovoNumero(f, QStringLiteral("007"), true);
+  }
   EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM TNUMSERIE")), QStringLiteral("1"));
 
   // a moved number stays
   Exec(
       QStringLiteral("INSERT INTO TITMNUMSERIEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMSERIE, IDPRD) VALUES (1, 5, 1, "
                      "'007', 2)"));
+  Clica(f->btnVisualizarNumSerie);
   {
     qxui::Script s;
     s.Answer(mrYes, QStringLiteral("Confirma exclusão ?"));

@@ -3,6 +3,7 @@
 #include "MDdSaldoPrd.h"
 #include "MDRegistroEstoque.h"
 #include "Main.h"
+#include "UiScript.h"
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 
@@ -86,7 +87,11 @@ TEST_P(SaldoPrdJanela, BalancesLotsAndMovementsOfTheProduct)
   ASSERT_TRUE(lista);
   ASSERT_TRUE(lista->btnSaldos->isEnabled());
   bool aberto = false;
-  const qsizetype marca = Base->Shown().size();
+  qxui::Script s;
+  s.Answer(mrOk,
+           QStringLiteral("Não é possível executar esta operação. Já existe uma janela \"Saldos e Custos\" aberta."));
+  s.Answer(mrOk, QStringLiteral("Obrigatório informar o filtro por Saldo!"));
+  s.Answer(mrOk, QStringLiteral("Movimentos do tipo 2.1.01 não afetam o Saldo Atual"));
   When<TfdSaldoPrd>([&](TfdSaldoPrd* D) {
     aberto = true;
     EXPECT_EQ(D->windowTitle(), QStringLiteral("01.009 - Granito Ocre"));
@@ -122,11 +127,6 @@ TEST_P(SaldoPrdJanela, BalancesLotsAndMovementsOfTheProduct)
   });
   Clica(lista->btnSaldos);
   EXPECT_TRUE(aberto);
-  EXPECT_EQ(Dialogos(marca),
-            QStringList({QStringLiteral("Não é possível executar esta operação. Já existe uma janela \"Saldos e "
-                                        "Custos\" aberta."),
-                         QStringLiteral("Obrigatório informar o filtro por Saldo!"),
-                         QStringLiteral("Movimentos do tipo 2.1.01 não afetam o Saldo Atual")}));
   EXPECT_EQ(fdSaldoPrd, nullptr);
 }
 
