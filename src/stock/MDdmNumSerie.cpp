@@ -125,7 +125,8 @@ QString TdmNumSerie::SQLNumSerie() const
   QString ordem = FOrdem.trimmed();
   ordem.replace(u';', u',');
   return QStringLiteral(
-             "SELECT T.*, F.NOMEFANTASIA AS LOOKFILIAL, L.NUMLOTE AS LOOKLOTE, %1, CASE WHEN T.CODIGOENTIDADE = '01' THEN "
+             "SELECT T.*, F.NOMEFANTASIA AS LOOKFILIAL, L.NUMLOTE AS LOOKLOTE, %1, CASE WHEN T.CODIGOENTIDADE = '01' "
+             "THEN "
              "'Ordem de Produção do QX Fabrix' WHEN T.CODIGOENTIDADE IS NULL OR T.CODIGOENTIDADE = '' THEN 'Não há "
              "reservas para este número de Série' ELSE '' END AS ENTIDADE FROM TNUMSERIE T LEFT JOIN GFILIAL F ON "
              "(F.CODCOLIGADA = T.CODCOLIGADA AND F.CODFILIAL = T.CODFILIAL) LEFT JOIN TLOTEPRD L ON (L.CODCOLIGADA = "
