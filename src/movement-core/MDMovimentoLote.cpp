@@ -58,6 +58,16 @@ void LoteChavesItem(TDataSet* D, TDataSet* Itens, int CodColigada)
       f->SetValue(Itens->FieldByName(QLatin1String(c))->AsVariant());
 }
 
+// The keys of a serial-number row of the current item: company, item and its product.
+void LoteChavesNumSerie(TDataSet* D, TDataSet* Itens, int CodColigada)
+{
+  LoteChavesItem(D, Itens, CodColigada);
+  if (TField* f = D->FindField(QStringLiteral("IDPRD")); f && f->IsNull())
+    f->SetValue(Itens->FieldByName(QStringLiteral("IDPRD"))->AsVariant());
+  if (TField* f = D->FindField(QStringLiteral("PENDENTE")); f && f->IsNull())
+    f->SetAsInteger(0);
+}
+
 // True when the row belongs to the current item (the satellites are filtered to it, but a
 // dataset whose filter is off shows every item).
 bool LoteDoItem(const TDataSet* D, const TDataSet* Itens)
@@ -382,7 +392,7 @@ void TMovimentoServ::AdicionaFaixaNumSerie(const QString& Inicio, const QString&
     series->Append();
     try {
       series->FieldByName(QStringLiteral("NUMSERIE"))->SetAsString(n);
-      LoteChavesItem(series, itens, GetCodColigada());
+      LoteChavesNumSerie(series, itens, GetCodColigada());
       series->Post();
     } catch (...) {
       series->Cancel();
@@ -407,7 +417,7 @@ void TMovimentoServ::AdicionaNumSerieDisponivel()
   series->Append();
   try {
     series->FieldByName(QStringLiteral("NUMSERIE"))->SetAsString(n);
-    LoteChavesItem(series, itens, GetCodColigada());
+    LoteChavesNumSerie(series, itens, GetCodColigada());
     series->Post();
   } catch (...) {
     series->Cancel();

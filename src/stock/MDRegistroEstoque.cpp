@@ -1,6 +1,10 @@
 #include "MDRegistroEstoque.h"
 #include "MDEstoque.h"
 #include "MDEstoqueInterface.h"
+#include "MDNumSeriePrd.h"
+#include "MDdmLotePrd.h"
+#include "MDdmNumSerie.h"
+#include "MDdSaldoPrd.h"
 #include "MDRegeraSaldos.h"
 
 namespace {
@@ -25,4 +29,8 @@ void RegistraEstoque()
   static TServicoEstoque servico;
   SetEstoqueMov(&servico);
   RegistraRegeraSaldos();
+  RegistraNumSeriePrd();
+  RegistraLotesProduto();
+  RegistraNumSeries();
+  RegistraSaldoPrd();
 }

@@ -256,6 +256,8 @@ struct TInstalaNumSeries {
 // Série" hands it the product, its lot control and its mask and lists the numbers.
 TEST_P(FormProduto, TheSerialNumberPageAsksTheStockModule)
 {
+  // as a program without the stock module
+  SetServicoNumSerie(nullptr);
   Produto(1, "01", "Sem série");
   Produto(2, "02", "Com série");
   Exec(

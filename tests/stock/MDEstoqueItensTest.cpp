@@ -224,6 +224,7 @@ TEST_P(EstoqueItensDb, SerialNumbersOfTheItems)
          {QString::fromLatin1(n)});
   }
 
+  InstalaNumSeriePrd(nullptr);  // as a program without the stock module's helper
   EXPECT_EQ(Erro([&] { Aplica(1); }),
             QStringLiteral("Produto: AUX-22 - Serviço de números de série do estoque não disponível."));
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM TPRDLOC").toInt(), 0);
