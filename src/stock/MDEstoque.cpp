@@ -5,6 +5,7 @@
 #include "MDFORMUL.h"
 #include "MDParametros.h"
 #include "MDReservas.h"
+#include "MDTransacaoPropria.h"
 #include "MDServicosOutrosModulos.h"
 #include "MDuUtil.h"
 #include "QXSApplication.h"
@@ -57,36 +58,28 @@ bool Posterior(const QVariant& Data, const QVariant& Ref)
   return !Data.isNull() && Data.toDateTime() > Ref.toDateTime();
 }
 
-// A transaction of its own when the database has none open, rolled back unless committed.
-class TTransacaoPropria {
-public:
-  explicit TTransacaoPropria(TDatabase* Db) : FDb(Db), FPropria(!Db->InTransaction())
-  {
-    if (FPropria)
-      FDb->StartTransaction();
-  }
-  ~TTransacaoPropria()
-  {
-    if (FPropria && FDb->InTransaction())
-      try {
-        FDb->Rollback();
-      } catch (...) {
-      }
-  }
-  TTransacaoPropria(const TTransacaoPropria&) = delete;
-  TTransacaoPropria& operator=(const TTransacaoPropria&) = delete;
-  void Commit()
-  {
-    if (FPropria)
-      FDb->Commit();
-  }
-
-private:
-  TDatabase* FDb;
-  bool FPropria;
-};
-
 }  // namespace
+
+TTransacaoPropria::TTransacaoPropria(TDatabase* Db) : FDb(Db), FPropria(!Db->InTransaction())
+{
+  if (FPropria)
+    FDb->StartTransaction();
+}
+
+TTransacaoPropria::~TTransacaoPropria()
+{
+  if (FPropria && FDb->InTransaction())
+    try {
+      FDb->Rollback();
+    } catch (...) {
+    }
+}
+
+void TTransacaoPropria::Commit()
+{
+  if (FPropria)
+    FDb->Commit();
+}
 
 // ---------------------------------------------------------------------------
 // Effect routines

@@ -1,4 +1,5 @@
 #include "MDNumSeriePrd.h"
+#include "MDTransacaoPropria.h"
 #include "MDAjustaMascara.h"
 #include "MDCacheAPI.h"
 #include "MDCacheTMV.h"
@@ -13,35 +14,6 @@
 #include "db/TField.h"
 
 namespace {
-
-// A transaction of its own when none is open, rolled back unless committed.
-class TTransacaoSerie {
-public:
-  TTransacaoSerie() : FDb(DefaultConnection()), FPropria(!FDb->InTransaction())
-  {
-    if (FPropria)
-      FDb->StartTransaction();
-  }
-  ~TTransacaoSerie()
-  {
-    if (FPropria && FDb->InTransaction())
-      try {
-        FDb->Rollback();
-      } catch (...) {
-      }
-  }
-  TTransacaoSerie(const TTransacaoSerie&) = delete;
-  TTransacaoSerie& operator=(const TTransacaoSerie&) = delete;
-  void Commit()
-  {
-    if (FPropria)
-      FDb->Commit();
-  }
-
-private:
-  TDatabase* FDb;
-  bool FPropria;
-};
 
 QVariant NuloInteiro() { return QVariant(QMetaType(QMetaType::Int)); }
 QVariant NuloTexto() { return QVariant(QMetaType(QMetaType::QString)); }
@@ -196,7 +168,7 @@ void TNumSeriePrdEstoque::AtualizaUltimo(const QString& NumSerie)
 
 void TNumSeriePrdEstoque::AtualizaUltimoTransacao(const QString& NumSerie)
 {
-  TTransacaoSerie t;
+  TTransacaoPropria t(DefaultConnection());
   AtualizaUltimo(NumSerie);
   t.Commit();
 }
@@ -221,7 +193,7 @@ void TNumSeriePrdEstoque::Insere(const QString& NumSerie, int IdLote)
     throw Exception(QStringLiteral("Número de série %1 já existe!").arg(NumSerie));
   VerificaMascara(NumSerie);
   try {
-    TTransacaoSerie t;
+    TTransacaoPropria t(DefaultConnection());
     QVariant lote = NuloInteiro(), fabricacao = QVariant(QMetaType(QMetaType::QDateTime));
     if (IdLote > 0) {
       lote = IdLote;
@@ -256,7 +228,7 @@ void TNumSeriePrdEstoque::GeraFaixa(const QString& Inicial, const QString& Final
   if (!Sequencial)
     throw Exception(QStringLiteral("Máscara para número de série deste produto não permite gerar sequencial."));
   try {
-    TTransacaoSerie t;
+    TTransacaoPropria t(DefaultConnection());
     QString atual = Inicial;
     while (atual.compare(Final) <= 0) {
       VerificaMascara(atual);
@@ -293,7 +265,7 @@ void TNumSeriePrdEstoque::VinculaLote(const QString& NumSerie, int IdLote)
   if (Movimentado(NumSerie))
     throw Exception(QStringLiteral("Número de série %1 já movimentado, vínculo com lote não permitido.").arg(NumSerie));
   try {
-    TTransacaoSerie t;
+    TTransacaoPropria t(DefaultConnection());
     ExecSQLCommand(QStringLiteral("UPDATE TNUMSERIE SET IDLOTE = :IDLOTE WHERE CODCOLIGADA = :CODCOLIGADA AND "
                                   "IDPRD=:IDPRD AND NUMSERIE = :NUMSERIE"),
                    {IdLote, Coligada, IdPrd, NumSerie});

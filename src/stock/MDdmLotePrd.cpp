@@ -1,4 +1,5 @@
 #include "MDdmLotePrd.h"
+#include "MDTransacaoPropria.h"
 #include "MDAjustaMascara.h"
 #include "MDParametros.h"
 #include "MDdLoteProduto.h"
@@ -46,35 +47,6 @@ void ExecutaPluginLote(const char* Evento, QObject* Parametro)
   if (p && p->Commands()->IsRegistered(evento))
     p->Commands()->Execute(evento, false, Parametro);
 }
-
-// A transaction of its own when none is open, rolled back unless committed.
-class TTransacaoLote {
-public:
-  TTransacaoLote() : FDb(DefaultConnection()), FPropria(!FDb->InTransaction())
-  {
-    if (FPropria)
-      FDb->StartTransaction();
-  }
-  ~TTransacaoLote()
-  {
-    if (FPropria && FDb->InTransaction())
-      try {
-        FDb->Rollback();
-      } catch (...) {
-      }
-  }
-  TTransacaoLote(const TTransacaoLote&) = delete;
-  TTransacaoLote& operator=(const TTransacaoLote&) = delete;
-  void Commit()
-  {
-    if (FPropria)
-      FDb->Commit();
-  }
-
-private:
-  TDatabase* FDb;
-  bool FPropria;
-};
 
 }  // namespace
 
@@ -275,7 +247,7 @@ void TdmLotePrd::Valida(TDataSet* D)
     throw Exception(
         QStringLiteral("\"Data de Entrada\" do lote não pode ser menor que a \"Data de Fabricação\" ou "
                        "maior que a \"Data de Validade\"."));
-  TTransacaoLote t;
+  TTransacaoPropria t(DefaultConnection());
   bool alterado = true;
   {
     std::unique_ptr<TQXSQuery> q =
@@ -299,7 +271,7 @@ void TdmLotePrd::Valida(TDataSet* D)
 
 void TdmLotePrd::LoteGravado(TDataSet* D)
 {
-  TTransacaoLote t;
+  TTransacaoPropria t(DefaultConnection());
   qLotePrd->ApplyUpdates();
   const QVariantList chave{ValorLote(D, "CODCOLIGADA"), ValorLote(D, "IDLOTE")};
   if (!ExistsSQL(QStringLiteral("SELECT 1 FROM TLOTEPRDCOMPL (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA AND IDLOTE = "
@@ -329,7 +301,7 @@ void TdmLotePrd::ExcluiLote()
                 chave))
     throw Exception(prefixo + QStringLiteral("Lote com saldo em estoque."));
   try {
-    TTransacaoLote t;
+    TTransacaoPropria t(DefaultConnection());
     for (const char* tabela : {"TLOTEPRDCOMPL", "TLOTEPRDLOC", "TRELSLDLOTE", "TLOTEPRD"})
       ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE IDLOTE = :IDLOTE AND CODCOLIGADA = :CODCOLIGADA")
                          .arg(QLatin1String(tabela)),
