@@ -907,14 +907,14 @@ void TfvVincLan::VinculaLancamento(int IdLan)
   }
   Vinculados->Edit();
   Vinculados->FieldByName(FCampoRelacao)->SetAsInteger(FIdLan);
-  const Currency original = O("VALORORIGINAL")->AsCurrency();
+  const Currency valorLan = O("VALORORIGINAL")->AsCurrency();
   Currency valor;
   if (FTipo == tvDevolucao && par->VincDevolucaoVrLiquido)
     valor = ValorLiquidoPorId(IdLan, DataTrabalho());
-  else if (FTotal + V("VALORORIGINAL")->AsCurrency() < original)
+  else if (FTotal + V("VALORORIGINAL")->AsCurrency() < valorLan)
     valor = V("VALORORIGINAL")->AsCurrency();
   else
-    valor = original - FTotal;
+    valor = valorLan - FTotal;
   if (valor <= Currency()) {
     Vinculados->Cancel();
     Vinculados->SetFiltered(true);
