@@ -563,19 +563,3 @@ void TfPEmLan::RecalculaTributos(TDataSet* Lancamentos, TDataSet* Tributos, Curr
 {
   Lancamento()->GeraTributos(Lancamentos, Tributos, Base);
 }
-
-void TfPEmLan::RegeraContabilizacao(bool Limpa)
-{
-  const int tipo = LanCampo(qLan, "TIPOCONTABILLAN")->AsInteger();
-  const int status = LanCampo(qLan, "STATUSLAN")->AsInteger();
-  const int guardado = IncOuBxNovaLinha;
-  if (tipo == 1) {
-    IncOuBxNovaLinha = 4;
-    Lancamento()->RefazContabilizacao(Limpa, 4);
-  }
-  if ((status == 1 || status == 3) && (tipo == 1 || tipo == 2)) {
-    IncOuBxNovaLinha = 3;
-    Lancamento()->RefazContabilizacao(Limpa, 3);
-  }
-  IncOuBxNovaLinha = guardado;
-}

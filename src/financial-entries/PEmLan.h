@@ -50,7 +50,6 @@ public:
   static void ReproporcionaRateio(TDataSet* DataSet, Currency ValorAnterior, Currency ValorNovo);
   void CalculaINSS(TDataSet* DataSet);
   void CalculaIRRF(TDataSet* DataSet);
-  void RegeraContabilizacao(bool Limpa);
   // The entry and its apportionments offered to the users' record restrictions.
   void RegistraDataSetsFiltro();
   // Reverses the current entry's accounting in a lot (-1: the parameters' reversal lot).

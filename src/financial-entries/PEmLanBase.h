@@ -82,6 +82,9 @@ public:
   int LadoContabil = 1;
   int IncOuBxNovaLinha = 4;
   void AplicaRegrasCampos();
+  // The current entry's accounting rows built again: of its inclusion when it is accounted at
+  // inclusion, of its settlement when settled; Limpa clears the event first.
+  void RegeraContabilizacao(bool Limpa);
   static void ZeraTotais(TDataSet* Totais);
   // Withholding classification; the results stay 0 while no withholding is computed.
   void CalculaCodReceita(Currency& ValorIR, Currency& Deducao, bool ApenasPessoaFisica, QChar& TipoPessoa);

@@ -308,3 +308,19 @@ void TfPEmLanBase::CalculaCodReceita(Currency& ValorIR, Currency& Deducao, bool 
     qLan->Post();
   }
 }
+
+void TfPEmLanBase::RegeraContabilizacao(bool Limpa)
+{
+  const int tipo = qLan->FieldByName(QStringLiteral("TIPOCONTABILLAN"))->AsInteger();
+  const int status = qLan->FieldByName(QStringLiteral("STATUSLAN"))->AsInteger();
+  const int guardado = IncOuBxNovaLinha;
+  if (tipo == 1) {
+    IncOuBxNovaLinha = 4;
+    Lancamento()->RefazContabilizacao(Limpa, 4);
+  }
+  if ((status == 1 || status == 3) && (tipo == 1 || tipo == 2)) {
+    IncOuBxNovaLinha = 3;
+    Lancamento()->RefazContabilizacao(Limpa, 3);
+  }
+  IncOuBxNovaLinha = guardado;
+}

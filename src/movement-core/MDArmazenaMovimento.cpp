@@ -717,7 +717,8 @@ private:
                n == QLatin1String("TITMLOTEPRDRELAC")) {
       QList<QPair<QString, QString>> valores = E.Filhos;
       for (auto& v : valores)
-        if (v.first == QLatin1String("IDMOVORIGEM") && v.second == QLatin1String("-1"))
+        if ((v.first == QLatin1String("IDMOVORIGEM") || v.first == QLatin1String("IDMOVDESTINO")) &&
+            v.second == QLatin1String("-1"))
           v.second = QString::number(FIdMov);
       FA.Grava(n, valores);
     }

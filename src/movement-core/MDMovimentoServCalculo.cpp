@@ -229,8 +229,8 @@ void TMovimentoServ::FormaPagamentoAlterada()
   if (!forma || forma->IsNull())
     return;
   const std::unique_ptr<TQXSQuery> q =
-      OpenSQLQuery(QStringLiteral("SELECT CODCOLCXA, CODCXA, NUMDIASVENC, TAXAADMIN, TAXAADMIN2  FROM TFORMAPAGTO "
-                                  "WHERE CODCOLIGADA = :1 AND IDFORMAPAGTO = :2 "),
+      OpenSQLQuery(QStringLiteral("SELECT CODCOLCXA, CODCXA, NUMDIASVENC, TAXAADMIN, TAXAADMIN2, TIPOFORMAPAGTO FROM "
+                                  "TFORMAPAGTO WHERE CODCOLIGADA = :1 AND IDFORMAPAGTO = :2 "),
                    {GetCodColigada(), forma->AsInteger()});
   if (q->IsEmpty())
     return;
@@ -238,6 +238,8 @@ void TMovimentoServ::FormaPagamentoAlterada()
     if (TField* f = p->FindField(QLatin1String(Campo)))
       f->SetValue(Valor);
   };
+  // the line's kind follows its method (a new line has none from the join)
+  atribui("TIPOFORMAPAGTO", q->FieldByName(QStringLiteral("TIPOFORMAPAGTO"))->Value());
   const TField* tipo = p->FindField(QStringLiteral("TIPOFORMAPAGTO"));
   if (tipo && !tipo->IsNull() && tipo->AsInteger() == 2) {
     const int dias = q->FieldByName(QStringLiteral("NUMDIASVENC"))->AsInteger();

@@ -2,6 +2,7 @@
 #include "MDCacheTMV.h"
 #include "MDDadosApp.h"
 #include "MDMovHistorico.h"
+#include "MDMovimentoServ.h"
 #include "MDmMovimento.h"
 #include "QXSBDE.h"
 #include "QXSFormatSettings.h"
@@ -135,6 +136,50 @@ void WsLinhas(TDataSet* D, const std::function<void()>& Fazer)
 }
 
 }  // namespace
+
+// The items taken from other movements during this edit: one item relation each and one
+// movement relation per movement they came from (this movement is the destination).
+static QString RelacoesItensOutrosMov(TClientDataSet* Lista, TDataSet* Itens, const QString& Col, const QString& Id)
+{
+  if (!Lista || !Lista->Active() || Lista->IsEmpty())
+    return QString();
+  QString itensRel, movRel;
+  QStringList origens;
+  const TBookmark volta = Lista->GetBookmark();
+  for (Lista->First(); !Lista->Eof(); Lista->Next()) {
+    const QString origem = QString::number(Lista->FieldByName(QStringLiteral("IDMOV"))->AsInteger());
+    const int atual = Lista->FieldByName(QStringLiteral("NSEQITMMOVATUAL"))->AsInteger();
+    QString quantidade, unidade;
+    const TBookmark item = Itens->GetBookmark();
+    const bool existe = Itens->Locate(QStringLiteral("NSEQITMMOV"), atual);
+    if (existe) {
+      quantidade = WsDec(Itens->FieldByName(QStringLiteral("QUANTIDADE")));
+      unidade = WsTexto(Itens->FieldByName(QStringLiteral("CODUND")));
+    }
+    if (Itens->BookmarkValid(item))
+      Itens->GotoBookmark(item);
+    if (!existe)
+      continue;
+    itensRel += QStringLiteral("<TITMMOVRELAC>") + WsEl(QStringLiteral("CODCOLORIGEM"), Col) +
+                WsEl(QStringLiteral("IDMOVORIGEM"), origem) +
+                WsEl(QStringLiteral("NSEQITMMOVORIGEM"),
+                     QString::number(Lista->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger())) +
+                WsEl(QStringLiteral("CODCOLDESTINO"), Col) + WsEl(QStringLiteral("IDMOVDESTINO"), Id) +
+                WsEl(QStringLiteral("NSEQITMMOVDESTINO"), QString::number(atual)) +
+                WsEl(QStringLiteral("QUANTIDADE"), quantidade) + WsEl(QStringLiteral("CODUND"), unidade) +
+                QStringLiteral("</TITMMOVRELAC>");
+    if (!origens.contains(origem)) {
+      origens << origem;
+      movRel += QStringLiteral("<TMOVRELAC>") + WsEl(QStringLiteral("CODCOLORIGEM"), Col) +
+                WsEl(QStringLiteral("IDMOVORIGEM"), origem) + WsEl(QStringLiteral("CODCOLDESTINO"), Col) +
+                WsEl(QStringLiteral("IDMOVDESTINO"), Id) + WsEl(QStringLiteral("TIPORELAC"), QStringLiteral("P")) +
+                QStringLiteral("</TMOVRELAC>");
+    }
+  }
+  if (Lista->BookmarkValid(volta))
+    Lista->GotoBookmark(volta);
+  return movRel + itensRel;
+}
 
 QString TdmMovimento::MontaRequisicao()
 {
@@ -483,6 +528,7 @@ QString TdmMovimento::MontaRequisicao()
            WsEl(QStringLiteral("CODCOLDESTINO"), col) + WsEl(QStringLiteral("TIPORELAC"), tipoRelac) +
            QStringLiteral("</TMOVRELAC>");
   req += relItens + relLotes;
+  req += RelacoesItensOutrosMov(Serv()->ListaItensOutrosMov(), itens, col, id);
   req += QStringLiteral("<TMOVVALIDATE>") + chave;
   for (const auto& [n, v] : {std::pair{"CLIFORCADASTROVENCIDO", "false"},
                              {"CLIFORLANATRASO", "true"},

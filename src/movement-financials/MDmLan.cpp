@@ -276,7 +276,25 @@ TdmLan::TDivisao TdmLan::Divisao() const
   return d;
 }
 
-// Sets every following entry to its share in the cache; the caller writes them.
+// The apportionments in use and, with the accounting integration, the accounting rows: they
+// follow the entries as the spread walks them.
+void TdmLan::AbreDetalhesRedistribuicao()
+{
+  const TPECXParametros* p = ParametrosPecuno();
+  QList<TDataSet*> detalhes;
+  if (p->ObrigUsarRatCCu != 4)
+    detalhes << qLanRatCCu;
+  if (p->ObrigUsarRatDep != 4)
+    detalhes << qLanRatDep;
+  if (p->IntegracaoQXRatium)
+    detalhes << qLanContDeb << qLanContCred << qLanRat;
+  for (TDataSet* d : detalhes)
+    if (!d->Active())
+      d->Open();
+}
+
+// Sets every following entry to its share in the cache, with its apportionments rescaled and
+// its accounting rows built again; the caller writes them.
 void TdmLan::Redistribui()
 {
   const TDivisao d = Divisao();
@@ -285,6 +303,7 @@ void TdmLan::Redistribui()
   const int atual = qLan->RecNo();
   TControlesLan controles(qLan);
   TDesligaEventosLan eventos(qLan);
+  AbreDetalhesRedistribuicao();
   for (int i = 1; i <= d.Resto && !qLan->Eof(); ++i) {
     qLan->Next();
     const Currency anterior = LanCampo(qLan, "VALORORIGINAL")->AsCurrency();
@@ -297,6 +316,13 @@ void TdmLan::Redistribui()
       RedistribuiRateio(qLanRatCCu, anterior, novo);
     if (ParametrosPecuno()->ObrigUsarRatDep != 4)
       RedistribuiRateio(qLanRatDep, anterior, novo);
+    if (ParametrosPecuno()->IntegracaoQXRatium) {
+      // the accounting rows follow the new value
+      RegeraContabilizacao(false);
+      qLanContDeb->SetFiltered(false);
+      qLanContCred->SetFiltered(false);
+    }
+    FinalizaLancamento();
     qLan->Post();
   }
   qLan->SetRecNo(atual);

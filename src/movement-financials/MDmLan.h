@@ -66,6 +66,7 @@ private:
   void MontaSQL();
   void RegrasCamposMovimento();
   void Redistribui();
+  void AbreDetalhesRedistribuicao();
   int Decimais() const;
 
   int FIdMov = 0;

@@ -4,6 +4,7 @@
 #include "MDdMovimento.h"
 #include "MDmGlobal.h"
 #include "MDmMovimento.h"
+#include "MDvContabMovNovo.h"
 #include "MDvMovimento.h"
 #include "MDvMovimentoComandos.h"
 #include "Main.h"
@@ -23,6 +24,8 @@ void RegistraFormulariosMovimento()
     auto* v = CreateForm<TfvMovimento>(dono);
     return QVariant::fromValue<QObject*>(v);
   });
+  RegisterModuleService(QStringLiteral("MostraContabilizacaoMovimento"),
+                        [](const QVariantList&) { return QVariant(MostraContabilizacaoMovimento()); });
   // the documents of movements just made (type code, IDMOVs)
   RegisterModuleService(QStringLiteral("ImprimeMovimentos"), [](const QVariantList& Args) {
     QList<int> ids;

@@ -4,6 +4,7 @@
 #include "QXSApplication.h"
 #include "QXSControls.h"
 #include "core/Exception.h"
+#include "db/TDataSet.h"
 #include "db/TField.h"
 #include "ui/Dialogs.h"
 #include <QtGui/QAction>
@@ -109,12 +110,23 @@ void LigaDescontoItens(TfdMDMovimento* Form)
     RunGuarded([Form] {
       if (!dmMovimentoI)
         return;
+      if (dmMovimentoI->TMov()->FieldByName(QStringLiteral("STATUS"))->AsString().trimmed() != QLatin1String("A")) {
+        MessageDlg(QStringLiteral("Desconto em itens só é permitido para movimentos pendentes."), mtInformation, mbOK);
+        return;
+      }
       Currency desconto;
       QString item;
       QString tipo;
       TfdDescontoItem d(Form);
-      if (d.Executa(desconto, item, tipo) == mrOk)
-        dmMovimentoI->AplicaDescontoItens(item, tipo, desconto);
+      if (d.Executa(desconto, item, tipo) == mrOk) {
+        try {
+          dmMovimentoI->AplicaDescontoItens(item, tipo, desconto);
+        } catch (const EAbort&) {
+          throw;
+        } catch (const std::exception&) {
+          throw Exception(QStringLiteral("Erro ao atribuir desconto a todos os itens."));
+        }
+      }
       Form->grdItens->viewport()->update();
     });
   });

@@ -284,6 +284,7 @@ TfdItemMovimento::TfdItemMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   lblDataRE = Rotulo(QStringLiteral("Data do Registro:"), cDATARE, tsExportacao);
   fx->addRow(lblDataRE, cDATARE);
 
+  CriaPaginasItem();
   CriaPaginaLote();
   connect(PageCtrl, &QTabWidget::currentChanged, this, [this](int i) { RunGuarded([this, i] { PaginaAlterada(i); }); });
 
@@ -492,6 +493,7 @@ void TfdItemMovimento::ConfiguraTipoMovimento()
 
   ConfiguraCodigoProduto();
   CarregaFontesPreco();
+  ConfiguraPaginasItem();
   AtualizaProduto();
 }
 

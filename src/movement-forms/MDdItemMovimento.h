@@ -2,6 +2,8 @@
 #include "QXSEdit.h"
 
 class QComboBox;
+class QTabWidget;
+class TeditValue;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -89,6 +91,47 @@ public:
   TQXSLabel* lblDataRE = nullptr;
   TQXSDBEdit* cDATARE = nullptr;
 
+  // "Rateios": the item's apportionment over cost centres and departments.
+  QWidget* tsRateios = nullptr;
+  QTabWidget* pcRateios = nullptr;
+  QWidget* tsRatCCusto = nullptr;
+  QWidget* tsRatDepto = nullptr;
+  TDataSource* dsRatCCu = nullptr;
+  TDataSource* dsRatDep = nullptr;
+  TQXSDBGrid* grdRatCCu = nullptr;
+  TQXSDBGrid* grdRatDep = nullptr;
+  TQXSLookupSearchKey* cCODCCUSTORat = nullptr;
+  TQXSLookupSearchKey* cCODDEPARTAMENTORat = nullptr;
+  TeditValue* edPercentualCCu = nullptr;
+  TeditValue* edValorCCu = nullptr;
+  QLineEdit* edHistoricoCCu = nullptr;
+  TeditValue* edValorDep = nullptr;
+  TeditValue* edPercentualDep = nullptr;
+  QPushButton* btnIncluirRatCCu = nullptr;
+  QPushButton* btnExcluirRatCCu = nullptr;
+  QPushButton* btnIncluirRatDep = nullptr;
+  QPushButton* btnExcluirRatDep = nullptr;
+  QLabel* lblTotalRateado = nullptr;
+  QLabel* lblDiferencaRateio = nullptr;
+  // "Histórico", "Tabelas", "Integrações" (with "Fiscal"), "Importação".
+  QWidget* tsHistorico = nullptr;
+  QWidget* tsTabelas = nullptr;
+  QWidget* tsIntegracoes = nullptr;
+  QTabWidget* pcIntegracoes = nullptr;
+  QWidget* tsFiscal = nullptr;
+  QGroupBox* rgProcedencia = nullptr;
+  QWidget* tsImportacao = nullptr;
+  QPushButton* btnResumoTributos = nullptr;
+
+  void btnIncluirRatCCuClick();
+  void btnIncluirRatDepClick();
+  void edPercentualCCuExit();
+  // The tax grid's optional columns by the type's item taxes.
+  void AjustaColunasTributos();
+  // The origin choice of "Fiscal" from the item's CST.
+  void AjustaProcedencia();
+  void rgProcedenciaClick(int Indice);
+
   // The user may change the item (rights on the movement).
   bool PodeEditar() const { return FPodeEditar; }
   // The product-dependent controls and the caption follow the current item.
@@ -124,6 +167,9 @@ protected:
 
 private:
   void CriaPaginaLote();
+  void CriaPaginasItem();
+  void ConfiguraPaginasItem();
+  void PaginaItemAlterada(QWidget* Pagina);
   void AtualizaBotoesLote();
   void PaginaAlterada(int Indice);
   void LoteDisponivelAlterado();

@@ -2,6 +2,7 @@
 #include "MddPesqItem.h"
 #include "MDdDescontoItem.h"
 #include "MDdInsItemCodBar.h"
+#include "MDdInsItmMov.h"
 #include "MDDMOVDOC.h"
 #include "MDvLanctosAbertos.h"
 #include "MDCacheTMV.h"
@@ -10,6 +11,9 @@
 #include "MDParametros.h"
 #include "MDRequisicoesMovimento.h"
 #include "MDdItemMovimento.h"
+#include "MDdPagamentoMov.h"
+#include "MDvContabMovNovo.h"
+#include "SeleEndereco.h"
 #include "MDdmMedulonLk.h"
 #include "MDmMovimento.h"
 #include "MDuUtil.h"
@@ -265,6 +269,11 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
                      "CGCCFO;NOMEFANTASIA;CODCFO", "NOMEFANTASIA");
   cCGCCFO->NotFoundMessage = QStringLiteral("CNPJ não existente");
   MovLinha(pnlCliFor, 0, 3, QStringLiteral("CNPJ / CPF:"), cCGCCFO);
+  btnSeleEndereco = new QPushButton(QStringLiteral("Seleção de Endereços"), pnlCliFor);
+  btnSeleEndereco->setObjectName(QStringLiteral("btnSeleEndereco"));
+  btnSeleEndereco->setVisible(false);
+  MovGrade(pnlCliFor)->addWidget(btnSeleEndereco, 0, 5);
+  connect(btnSeleEndereco, &QPushButton::clicked, this, Guarded([] { SelecionaEnderecoEntrega(); }));
   vs->addWidget(pnlCliFor);
   pnlFilialDestino = MovPainel(sobrepostos, "pnlFilialDestino");
   cCODFILIALDESTINO = MovLinha(pnlFilialDestino, 0, 0, QStringLiteral("Filial de Destino:"),
@@ -310,6 +319,7 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   botoesItem->addWidget(btnExcluirItem);
   botoesItem->addStretch(1);
   LigaInsereItemCodBar(this, botoesItem);
+  LigaInsereItensOutroMov(this, botoesItem);
   btnLanctosAbertos = new QPushButton(gbItens);
   btnLanctosAbertos->setObjectName(QStringLiteral("btnLanctosAbertos"));
   btnLanctosAbertos->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -353,6 +363,15 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   btnFinanceiro->setVisible(false);
   MovGrade(valores)->addWidget(btnFinanceiro, 0, 6);
   connect(btnFinanceiro, &QPushButton::clicked, this, Guarded([this] { btnFinanceiroClick(); }));
+  btnPagamentos = new QPushButton(QStringLiteral("Pagamentos"), valores);
+  btnPagamentos->setObjectName(QStringLiteral("btnPagamentos"));
+  btnPagamentos->setVisible(false);
+  MovGrade(valores)->addWidget(btnPagamentos, 0, 7);
+  connect(btnPagamentos, &QPushButton::clicked, this, Guarded([] { EditaPagamentosMovimento(); }));
+  btnContabilizacao = new QPushButton(QStringLiteral("Contabilização"), valores);
+  btnContabilizacao->setObjectName(QStringLiteral("btnContabilizacao"));
+  MovGrade(valores)->addWidget(btnContabilizacao, 0, 8);
+  connect(btnContabilizacao, &QPushButton::clicked, this, Guarded([this] { btnContabilizacaoClick(); }));
   vId->addWidget(valores);
 
   // "Cabeçalho"
@@ -461,6 +480,7 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   // the item search of the item grid
   LigaDescontoItens(this);
   LigaPesquisaItem(this);
+  CriaFerramentasItens(botoesItem);
   resize(1000, 660);
 }
 
@@ -798,6 +818,10 @@ void TfdMDMovimento::AjustaControles()
     const QString status = cab->FieldByName(QStringLiteral("STATUS"))->AsString().trimmed();
     btnFinanceiro->setEnabled(status != QLatin1String("C") && status != QLatin1String("D") &&
                               status != QLatin1String("I"));
+    btnPagamentos->setVisible(inteiro("EDITARFORMAPAGAMENTO") != 0);
+    btnPagamentos->setEnabled(btnFinanceiro->isEnabled());
+    btnContabilizacao->setEnabled(btnFinanceiro->isEnabled());
+    btnSeleEndereco->setVisible(m->GetCodTmv().startsWith(u'2'));
   }
   if (!FSomenteLeitura) {
     btnOK->setEnabled(editavel);
@@ -821,6 +845,7 @@ void TfdMDMovimento::AjustaControles()
   const bool transferencia = t && t->GetPrefixoCodigo() == QLatin1String("3.2");
   const int aba = PageCtrl->indexOf(tsTransferencia->parentWidget()->parentWidget());
   PageCtrl->setTabVisible(aba, transferencia && PageCtrl->isTabVisible(aba));
+  AjustaFerramentasItens();
   if (FSomenteLeitura)
     AplicaSomenteLeitura();
 }
@@ -847,6 +872,24 @@ void TfdMDMovimento::btnFinanceiroClick()
   CallModuleService(QStringLiteral("MostraFinanceiroMovimento"),
                     {QVariant::fromValue(m->GetValorBaseFinanceiro()),
                      m->TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger()});
+}
+
+void TfdMDMovimento::btnContabilizacaoClick()
+{
+  TdmMovimento* m = Modulo();
+  const TDataSetState estado = m->TMov()->State();
+  if (estado == dsEdit || estado == dsInsert) {
+    ShowMessage(QStringLiteral("Salve o Movimento Antes !"));
+    return;
+  }
+  if (m->GetModoOperacao() >= 3 && m->GetModoOperacao() <= 6) {
+    MessageDlg(QStringLiteral("Contabilidade está indisponível durante o faturamento!\r\nProssiga o faturamento do "
+                              "movimento e depois de concluído, \r\na contabilidade estará disponível para "
+                              "atualização!"),
+               mtInformation, mbOK);
+    return;
+  }
+  MostraContabilizacaoMovimento();
 }
 
 void TfdMDMovimento::AjustaRegrasTipo(TTMV* T)
@@ -1136,7 +1179,7 @@ void TfdMDMovimento::AplicaSomenteLeitura()
   }
   for (TQXSDBGrid* g : PageCtrl->findChildren<TQXSDBGrid*>())
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  for (QPushButton* b : {btnNovoItem, btnEditarItem, btnExcluirItem})
+  for (QPushButton* b : {btnNovoItem, btnEditarItem, btnExcluirItem, btnPagamentos, btnSeleEndereco})
     b->setEnabled(false);
   actRecalcular->setEnabled(false);
 }

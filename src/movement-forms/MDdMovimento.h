@@ -3,6 +3,7 @@
 #include "QXSEdit.h"
 #include <QtCore/QVariant>
 
+class QBoxLayout;
 class QGroupBox;
 class QLabel;
 class TAction;
@@ -55,6 +56,8 @@ public:
   TQXSLookupSearchKey* cCODCFO = nullptr;
   TQXSLookupSearchKey* cNOMECFO = nullptr;
   TQXSLookupSearchKey* cCGCCFO = nullptr;
+  // The delivery address of the party (sales only).
+  QPushButton* btnSeleEndereco = nullptr;
   QWidget* pnlFilialDestino = nullptr;
   TQXSLookupSearchKey* cCODFILIALDESTINO = nullptr;
   TQXSLookupSearchKey* cCODLOCDESTINO = nullptr;
@@ -78,6 +81,10 @@ public:
   QLabel* lSubTotal = nullptr;
   // The entries and invoices the movement generated.
   QPushButton* btnFinanceiro = nullptr;
+  // The payment lines of the movement (types that edit payment forms).
+  QPushButton* btnPagamentos = nullptr;
+  // The accounting view of the stored movement.
+  QPushButton* btnContabilizacao = nullptr;
   // Header page.
   TQXSDBEdit* cNORDEM = nullptr;
   QLabel* lNORDEM = nullptr;
@@ -113,6 +120,7 @@ public:
   // The open entries of the movement's party; without a party Avisa says so.
   void MostraLanctosAbertos(bool Avisa);
   void btnFinanceiroClick();
+  void btnContabilizacaoClick();
   // The key of the item grid's layout and sort order: it names the movement type.
   QString ChaveGrade() const;
   void PreparaTela();
@@ -124,6 +132,25 @@ public:
   // The location lookups of a branch: the list of the branch, or the current value only.
   void FiltraLocalPorFilial(TQXSLookupSearchKey* Lookup, const char* CampoFilial, const char* CampoLocal);
   void AjustaFiltroTipoDocumento();
+
+  // Item tools of the grid's menu and of the buttons over the grid.
+  QPushButton* btnAtribuiPreco = nullptr;
+  QPushButton* btnAgrupaItens = nullptr;
+  QPushButton* btnCopiaNatureza = nullptr;
+  QPushButton* btnExpandePrdComposto = nullptr;
+  QPushButton* btnExpandeEstrutura = nullptr;
+  QPushButton* btnExpandeGrid = nullptr;
+  void ReajustaPrecos();
+  void AplicaPercentualQuantidade();
+  void AlteraDataEntregaItens();
+  void AlteraComissaoVendedor();
+  // The chosen price source applied to the selected items (the current one without a selection).
+  void AtribuiPrecoItens();
+  void AgrupaItensRepetidos();
+  void ExpandeItens(bool Estrutura);
+  void CopiaNaturezaItens();
+  // "Expandir Grid" / "Restaurar Grid".
+  void AlternaGradeItens();
 
 protected:
   void FormCreate() override;
@@ -152,6 +179,13 @@ private:
   void AplicaSomenteLeitura();
   // The item form on a new item or on the current one.
   void AbreItem(bool Novo);
+  void CriaFerramentasItens(QBoxLayout* Botoes);
+  void AjustaFerramentasItens();
+  // Refused with Mensagem unless the movement is pending.
+  bool VerificaPendente(const QString& Mensagem);
+  // The selected rows of the item grid as item bookmarks; the current one without a selection.
+  QList<QByteArray> ItensSelecionados();
+  bool FGradeExpandida = false;
   TQXSDataSource* dsItem = nullptr;
   TQXSDataSource* dsTrbMov = nullptr;
   TQXSDataSource* dsHistorico = nullptr;

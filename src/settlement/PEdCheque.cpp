@@ -1,5 +1,6 @@
 #include "PEdCheque.h"
 #include "PEdCompCh.h"
+#include "PEmActions.h"
 #include "PEmBaixa.h"
 #include "PEmXCx.h"
 #include "PEuBxLan.h"
@@ -7,6 +8,7 @@
 #include "PEuDatas.h"
 #include "PEuLeitoraCheque.h"
 #include "PEuUserSetup.h"
+#include "QXSApplication.h"
 #include "PLRecordView.h"
 #include "QXSBDE.h"
 #include "QXSBusiness.h"
@@ -17,6 +19,7 @@
 #include "QXSUserRights.h"
 #include "XCxCampos.h"
 #include "core/Exception.h"
+#include "ui/Actions.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -51,6 +54,16 @@ QString CompletaExtensoCheque(const QString& Texto, int Tamanho)
     r += i % 10 == 0 ? QStringLiteral(" x ") : QStringLiteral("-");
   return r;
 }
+
+// The user's right to an action of the financial module; none without the module.
+bool DireitoAcaoFinanceira(const char* Nome)
+{
+  const TAction* a = dmPeActions() ? dmPeActions()->Acao(QString::fromLatin1(Nome)) : nullptr;
+  return a && UserHasRight(a->Category.toInt(), a->Tag);
+}
+
+// The access right of the settlement menu.
+constexpr int kMenuBaixa = 10004;
 
 }  // namespace
 
@@ -366,6 +379,7 @@ TfPEdCheque::TfPEdCheque(QWidget* Owner, int Tipo, const QStringList& Lista, TDa
   chkParcial->hide();
   chkImprimir->hide();
   chkCompensar->setChecked(par->BaixarEmissaoChq);
+  chkCompensar->setEnabled(DireitoAcaoFinanceira("actExtratoCompensar"));
   cPreDatado->setVisible(par->UsarChequePre);
   const bool tabUsa[5] = {par->UsarTabOp1, par->UsarTabOp2, par->UsarTabOp3, par->UsarTabOp4, par->UsarTabOp5};
   const QString tabNome[5] = {par->NomeTabOp1, par->NomeTabOp2, par->NomeTabOp3, par->NomeTabOp4, par->NomeTabOp5};
@@ -515,8 +529,8 @@ void TfPEdCheque::FormShow()
   lblContabil->setVisible(contabil);
   cCODEVENTO->setVisible(contabil);
   // settling at the issue needs the access right of the settlement
-  if (chkBaixar->isVisible())
-    chkBaixar->setChecked(PEUserSetup()->BaixaNaEmissaoDeCheque());
+  chkBaixar->setEnabled(UserHasRight(kMenuBaixa, 0));
+  chkBaixar->setChecked(!chkBaixar->isHidden() && chkBaixar->isEnabled() && PEUserSetup()->BaixaNaEmissaoDeCheque());
   FContaAoEntrar.clear();
   FColigadaConta = 0;
   if (FLista.size() == 1 && xcx::Int(FLancamentos, "TEMCHEQUEPARCIAL") == 1) {
@@ -650,7 +664,9 @@ void TfPEdCheque::EmiteChequeLinha(bool Confirma)
   try {
     TDadosBaixa dados;
     dados.SetDataBaixa(DataBaixaCheque());
-    CompensaCheques(FGerados, chkCompensar->isChecked(), chkBaixar->isChecked(), true, FTipo, dados.GetDataBaixa());
+    // each only with its right: a box the user may not change does not act for him
+    CompensaCheques(FGerados, chkCompensar->isChecked() && chkCompensar->isEnabled(),
+                    chkBaixar->isChecked() && chkBaixar->isEnabled(), true, FTipo, dados.GetDataBaixa());
   } catch (const Exception& e) {
     MessageDlg(e.Message(), mtWarning, mbOK);
   }

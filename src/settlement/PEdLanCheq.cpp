@@ -1,13 +1,36 @@
 #include "PEdLanCheq.h"
+#include "PEmBmp.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 
 #include "core/Currency.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include <QtWidgets/QHeaderView>
+#include <QtGui/QPainter>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+// The entry's status picture named by the cell, two pixels right of and below its corner.
+class TFiguraLanCheqDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+  {
+    QStyledItemDelegate::paint(Painter, Option, Index);
+    const QString nome = Index.data(Qt::UserRole).toString();
+    if (const QPixmap* figura = nome.isEmpty() || !PecunoBitmaps() ? nullptr : PecunoBitmaps()->Imagem(nome))
+      Painter->drawPixmap(Option.rect.x() + 2, Option.rect.y() + 2, *figura);
+  }
+};
+
+constexpr int kColunasFigura = 2;
+
+}  // namespace
 
 TfdLanCheq::TfdLanCheq(QWidget* Owner) : TForm(Owner)
 {
@@ -15,15 +38,21 @@ TfdLanCheq::TfdLanCheq(QWidget* Owner) : TForm(Owner)
   SetCaption(QStringLiteral("Lançamentos do Cheque"));
   Position = poScreenCenter;
   auto* lay = new QVBoxLayout(this);
-  grdLan = new QTableWidget(0, 7, this);
+  grdLan = new QTableWidget(0, kColunasFigura + 7, this);
   grdLan->setObjectName(QStringLiteral("grdLan"));
-  grdLan->setHorizontalHeaderLabels({QStringLiteral("Ref."), QStringLiteral("Cli/For"), QStringLiteral("Vencimento"),
-                                     QStringLiteral("Tipo"), QStringLiteral("Documento"), QStringLiteral("Valor"),
+  grdLan->setHorizontalHeaderLabels({QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("Ref."),
+                                     QStringLiteral("Cli/For"), QStringLiteral("Vencimento"), QStringLiteral("Tipo"),
+                                     QStringLiteral("Documento"), QStringLiteral("Valor"),
                                      QStringLiteral("Histórico")});
   grdLan->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdLan->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdLan->horizontalHeader()->setStretchLastSection(true);
   grdLan->verticalHeader()->hide();
+  auto* figuras = new TFiguraLanCheqDelegate(grdLan);
+  for (int c = 0; c < kColunasFigura; ++c) {
+    grdLan->setItemDelegateForColumn(c, figuras);
+    grdLan->setColumnWidth(c, 24);
+  }
   lay->addWidget(grdLan);
   auto* fechar = new QPushButton(QStringLiteral("&Fechar"), this);
   fechar->setObjectName(QStringLiteral("btnFechar"));
@@ -58,8 +87,15 @@ void TfdLanCheq::Mostra(int Coligada, int IdXCx)
                               texto("NUMERODOCUMENTO"),
                               DbConvert::FormatFloat(QStringLiteral("#,##0.00"), valor.ToDouble()),
                               texto("HISTORICO")};
+    const QDate hoje = QXSApplication()->GetDataBase();
+    const QString colunasFigura[kColunasFigura] = {QStringLiteral("Icone"), QStringLiteral("Status")};
+    for (int c = 0; c < kColunasFigura; ++c) {
+      auto* figura = new QTableWidgetItem;
+      figura->setData(Qt::UserRole, NomeBitmapLancamento(colunasFigura[c], q.get(), hoje));
+      grdLan->setItem(linha, c, figura);
+    }
     for (int c = 0; c < celulas.size(); ++c)
-      grdLan->setItem(linha, c, new QTableWidgetItem(celulas.at(c)));
+      grdLan->setItem(linha, kColunasFigura + c, new QTableWidgetItem(celulas.at(c)));
   }
   ShowModal();
 }

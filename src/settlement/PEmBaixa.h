@@ -55,6 +55,10 @@ public:
   void GravaBaixa(bool Cheque, bool Varios, bool GeraExtrato);
   void GeraExtratos(bool GeraExtrato, bool Varios);
   void GeraParcelaBaixaParcial();
+  // The payment entries of the taxes withheld at the settlement of the entries open.
+  void GeraLancamentosTributos();
+  // Settles the entries the settled credit note (current entry) pays.
+  void BaixaNotaCredito();
 
   // Reverses the settlement of an entry, or (IdLan 0) of the entries of a statement line.
   void CancelaBaixa(int IdLan, bool ReverteExtrato, int CodColXCx, int IdXCx,
@@ -75,6 +79,8 @@ public:
   QStringList LancamentosGerados;
   QStringList LancamentosCancelados;
   QStringList MensagensNotaCredito;
+  // Journal code and sequence of the settlement (Portuguese edition).
+  QString DiarioBaixa, SeqDiarioBaixa;
   bool SemPosGravacao = false;
   int IdLanCopiado = 0;
 
@@ -92,6 +98,7 @@ private:
   void CompensaExtratosCheque();
   void CopiaTributosParcela(int IdLan);
   void CompletaDadosParcela(TDataSet* Origem);
+  void GeraLancamentosTributosLan(int IdLan);
 
   std::unique_ptr<TBaixa> FBaixa;
   TfPEmXCx* FXCx = nullptr;

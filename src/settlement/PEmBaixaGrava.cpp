@@ -2,6 +2,8 @@
 #include "PEmBaixa.h"
 #include "PEmXCx.h"
 #include "PEuBaixaCampos.h"
+#include "PEuHistorico.h"
+#include "PEuCalc.h"
 #include "PEuRelacoes.h"
 #include "PEuParam.h"
 #include "PEuStatusMov.h"
@@ -12,6 +14,7 @@
 #include "db/TDatabase.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <utility>
 
 // Writing a settlement: the entry with its details, its statement line, the remainder of a
 // partial settlement and the compensation of cheque lines, in one transaction.
@@ -86,9 +89,15 @@ void TfPEmBaixa::GravaBaixa(bool Cheque, bool Varios, bool GeraExtrato)
     if (bc::EmEdicao(qLan))
       qLan->Post();
     ReivindicaLancamentos(Cheque && Varios);
+    DiarioBaixa.clear();
+    SeqDiarioBaixa.clear();
+    if (!(Cheque && Varios))
+      FBaixa->GeraDiarioBaixa(DiarioBaixa, SeqDiarioBaixa);
     if (Cheque && Varios) {
       const int atual = bc::Inteiro(qLan, "IDLAN");
       for (qLan->First(); !qLan->Eof(); qLan->Next()) {
+        if (bc::Inteiro(qLan, "STATUSLAN") == 1)
+          FBaixa->GeraDiarioBaixa(DiarioBaixa, SeqDiarioBaixa);
         FBaixa->AjustaVlrRepasse(Repasses);
         if (qLan->UpdateStatus() == usModified)
           AposGravar(ukModify);
@@ -103,11 +112,17 @@ void TfPEmBaixa::GravaBaixa(bool Cheque, bool Varios, bool GeraExtrato)
     if (!(Cheque && Varios))
       FBaixa->AjustaVlrRepasse(Repasses);
     GeraParcelaBaixaParcial();
+    GeraLancamentosTributos();
     if (!(Cheque && Varios))
       FBaixa->ProcessaVinculos(false);
     FBaixa->NotificaBaixaLancamento();
-    // the remainder of a linked return settled in part
+    if (ParametrosPecuno()->UsarNotaCredito && FBaixa->EhNotaCredito(qLan)) {
+      BaixaNotaCredito();
+      GeraLancamentosTributos();
+    }
+    // the remainder of a linked return, or of the last entry a credit note paid, settled in part
     GeraParcelaBaixaParcial();
+    FBaixa->AtualizaVencimentoIRRF();
     if (inicio)
       db->Commit();
   } catch (...) {
@@ -273,4 +288,195 @@ void TfPEmBaixa::GeraParcelaBaixaParcial()
     throw;
   }
   fim();
+}
+
+// ---------------------------------------------------------------------------
+// Payment entries of the taxes withheld at settlement
+
+void TfPEmBaixa::GeraLancamentosTributos()
+{
+  if (!qLan->Active() || qLan->IsEmpty())
+    return;
+  const int atual = bc::Inteiro(qLan, "IDLAN");
+  const auto qualifica = [this] {
+    if (bc::Inteiro(qLan, "STATUSLAN") != 1 || bc::Nulo(qLan, "DATABAIXA") ||
+        bc::Data(qLan, "DATABAIXA") < QDate(2004, 2, 1))
+      return false;
+    if (bc::Inteiro(qLan, "PAGREC") != 2 && !FBaixa->EhDevolucaoVinculada(qLan))
+      return false;
+    return ExistsSQL(QStringLiteral("SELECT 1 FROM FTRBLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2 AND VALOR >= :3"),
+                     {CodColigadaAtual(), bc::Inteiro(qLan, "IDLAN"), 0.01});
+  };
+  QList<int> ids;
+  if (qLan->RecordCount() > 1) {
+    for (qLan->First(); !qLan->Eof(); qLan->Next())
+      if (qualifica())
+        ids << bc::Inteiro(qLan, "IDLAN");
+    qLan->Locate(QStringLiteral("IDLAN"), atual);
+  } else if (qualifica())
+    ids << atual;
+  for (int id : ids)
+    GeraLancamentosTributosLan(id);
+  if (!ids.isEmpty())
+    qLan->Locate(QStringLiteral("IDLAN"), atual);
+}
+
+void TfPEmBaixa::GeraLancamentosTributosLan(int IdLan)
+{
+  // the entries already made for this settlement are not made again
+  if (ExistsSQL(QStringLiteral("SELECT 1 FROM FRELLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2 AND TIPOREL = :3"),
+                {CodColigadaAtual(), IdLan, 9}))
+    return;
+  qLan->Locate(QStringLiteral("IDLAN"), IdLan);
+  struct TTributo {
+    QString CodTrb, CodRetencao;
+    Currency Valor;
+  };
+  QList<TTributo> tributos;
+  ForEachSQLRecord(QStringLiteral("SELECT CODTRB, CODRETENCAO, VALOR FROM FTRBLAN WHERE CODCOLIGADA = :1 AND IDLAN = "
+                                  ":2 AND VALOR >= :3 ORDER BY IDTRBLAN"),
+                   {CodColigadaAtual(), IdLan, 0.01}, [&](TDataSet* R) {
+                     tributos << TTributo{bc::Texto(R, "CODTRB"), bc::Texto(R, "CODRETENCAO"), bc::Valor(R, "VALOR")};
+                   });
+  if (tributos.isEmpty())
+    return;
+  PreparaReproducao(false, false, true);
+  CopiaLancamentoAtual();
+  CopiaRateioCCusto();
+  QString historico;
+  MontaHistoricoLancamento(ParametrosPecuno()->DefaultHistTributo, qLan, IdLan, historico);
+  const auto origem = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
+                                   {CodColigadaAtual(), IdLan});
+  try {
+    for (const TTributo& t : tributos) {
+      qLan->Append();
+      ReproduzLancamentos(true, false);
+      QString texto = historico;
+      texto.replace(QStringLiteral("[TRB]"), t.CodTrb);
+      texto.replace(QStringLiteral("[RET]"), t.CodRetencao);
+      FBaixa->PreencheLancamentoTributo(origem.get(), t.CodTrb, IdLan, texto, t.Valor);
+      qLan->Post();
+      FBaixa->IncluiRelacaoLan(IdLan, bc::Inteiro(qLan, "IDLAN"), 9);
+      GravaLancamentos(false);
+      qLan->Locate(QStringLiteral("IDLAN"), IdLan);
+    }
+  } catch (...) {
+    if (bc::EmEdicao(qLan))
+      qLan->Cancel();
+    throw;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Entries paid by a credit note
+
+void TfPEmBaixa::BaixaNotaCredito()
+{
+  const int idNota = bc::Inteiro(qLan, "IDLAN");
+  const Currency credito = bc::Valor(qLan, "VALORNOTACREDITO");
+  const int coligada = CodColigadaAtual();
+  MensagensNotaCredito.clear();
+  struct TVinculado {
+    int IdLan;
+    QString Numero;
+    Currency Liquido;
+    Currency Original;
+  };
+  QList<TVinculado> vinculados;
+  {
+    const auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN (NOLOCK) WHERE CODCOLIGADA   = :Coligada AND       "
+                                               "IDNOTACREDITO = :IDLan AND       STATUSLAN     = :Status ORDER BY "
+                                               "VALORORIGINAL"),
+                                {coligada, idNota, 0});
+    for (q->First(); !q->Eof(); q->Next())
+      vinculados << TVinculado{bc::Inteiro(q.get(), "IDLAN"), bc::Texto(q.get(), "NUMERODOCUMENTO"),
+                               CalculaValorLiquido(q.get(), nullptr, true, FBaixa->FDataBaixa),
+                               bc::Valor(q.get(), "VALORORIGINAL")};
+  }
+  if (vinculados.isEmpty())
+    throw Exception(
+        QStringLiteral("Erro - (Baixa do(s) lançamento(s) vinculado(s) à Nota de Crédito).\r   Não há "
+                       "lançamento(s) vinculado(s) a esta Nota de Crédito."));
+  // nothing is asked while the linked entries are settled, and the request's values belong
+  // to the credit note: all come back at the end
+  TBaixa* b = FBaixa.get();
+  TSetNotifyEvents salvos;
+  TSetNotifyEvents* eventos = b->Eventos();
+  salvos.OnConfirmaBaixa = std::exchange(eventos->OnConfirmaBaixa, nullptr);
+  salvos.OnDadosBaixaParcial = std::exchange(eventos->OnDadosBaixaParcial, nullptr);
+  salvos.OnPergunta = std::exchange(eventos->OnPergunta, nullptr);
+  salvos.OnPerguntaBaixaParcial = std::exchange(eventos->OnPerguntaBaixaParcial, nullptr);
+  struct TRestaura {
+    TBaixa* B;
+    TSetNotifyEvents* E;
+    TSetNotifyEvents* S;
+    Currency ValorBaixa, Desconto, Juros, Multa;
+    bool Fixos, GeraParcela;
+    ~TRestaura()
+    {
+      E->OnConfirmaBaixa = S->OnConfirmaBaixa;
+      E->OnDadosBaixaParcial = S->OnDadosBaixaParcial;
+      E->OnPergunta = S->OnPergunta;
+      E->OnPerguntaBaixaParcial = S->OnPerguntaBaixaParcial;
+      B->FValorBaixa = ValorBaixa;
+      B->FDescontoInformado = Desconto;
+      B->FJurosInformado = Juros;
+      B->FMultaInformada = Multa;
+      B->FValoresInformadosFixos = Fixos;
+      B->FGeraParcela = GeraParcela;
+    }
+  } restaura{b,
+             eventos,
+             &salvos,
+             std::exchange(b->FValorBaixa, Currency()),
+             std::exchange(b->FDescontoInformado, Currency()),
+             std::exchange(b->FJurosInformado, Currency()),
+             std::exchange(b->FMultaInformada, Currency()),
+             std::exchange(b->FValoresInformadosFixos, false),
+             std::exchange(b->FGeraParcela, false)};
+  int atual = idNota;
+  try {
+    Currency total;
+    int n = 0;
+    for (; n < vinculados.size() && credito > total; ++n) {
+      const TVinculado& v = vinculados.at(n);
+      atual = v.IdLan;
+      total += v.Liquido;
+      if (ExecSQLCommand(QStringLiteral("UPDATE FLAN SET STATUSLAN = 0 WHERE CODCOLIGADA = :1 AND IDLAN = :2 AND "
+                                        "STATUSLAN = 0"),
+                         {coligada, v.IdLan}) != 1)
+        throw Exception(kAlteradoPorOutro);
+      AbreLancamentoColigadaAtual(v.IdLan);
+      bc::EditaSeParado(qLan);
+      bc::SetValor(qLan, "VALORNOTACREDITO", credito >= total ? Currency() : total - credito);
+      qLan->Post();
+      b->FTipoBaixaParcialVinculo = 0;
+      b->BaixaLancamentoSemCheque(false, false);
+      GravaLancamentos(false);
+      b->NotificaBaixaLancamento();
+      if (credito < total) {
+        // the last entry is settled in part: its rest becomes a new entry
+        b->FTipoBaixaParcialVinculo = 3;
+        bc::EditaSeParado(wtValores);
+        bc::SetValor(wtValores, "ValorBruto", v.Original);
+        bc::SetValor(wtValores, "DifBxParcial", total - credito);
+        wtValores->Post();
+      }
+    }
+    for (; n < vinculados.size(); ++n) {
+      const TVinculado& v = vinculados.at(n);
+      ExecSQLCommand(QStringLiteral("UPDATE FLAN SET IDNOTACREDITO = NULL WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
+                     {coligada, v.IdLan});
+      if (MensagensNotaCredito.isEmpty())
+        MensagensNotaCredito << QStringLiteral(
+            "Foram vinculados lançamentos cuja soma excede o valor da Nota de Crédito.\rLançamento(s) não "
+            "baixado(s):\r");
+      MensagensNotaCredito << QStringLiteral("Ref: %1  Número documento: %2").arg(v.IdLan).arg(v.Numero);
+    }
+    GravaLancamentos(true);
+  } catch (const Exception& e) {
+    throw Exception(QStringLiteral("Erro ao baixar o lançamento ref. \"%1\" vinculado à Nota de Crédito. %2")
+                        .arg(atual)
+                        .arg(u'\r' + e.Message()));
+  }
 }

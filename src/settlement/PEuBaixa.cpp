@@ -225,31 +225,6 @@ void TBaixa::PostaLanEValores()
     FValores->Post();
 }
 
-// A settlement paid by cheque does not take linked returns and advances yet, and entries
-// paid by a credit note are not settled by this engine yet: such an entry is refused
-// before anything is changed.
-void TBaixa::VerificaVinculos(bool ComNotaCredito, bool ComDevolucoesAdiantamentos)
-{
-  TDataSet* l = Lan();
-  const int idLan = bc::Inteiro(l, "IDLAN");
-  auto recusa = [idLan](const QString& Vinculo) {
-    throw Exception(QStringLiteral("O lançamento ref. \"%1\" possui %2. A baixa com devoluções, adiantamentos e "
-                                   "notas de crédito vinculados não está disponível.")
-                        .arg(idLan)
-                        .arg(Vinculo));
-  };
-  if (ComDevolucoesAdiantamentos) {
-    if (EhDevolucaoVinculada(l) ||
-        ExistsSQL(QStringLiteral("SELECT 1 FROM FLAN WHERE CODCOLIGADA = :1 AND IDDEVOLUCAO = :2 AND STATUSLAN = 0"),
-                  {bc::Inteiro(l, "CODCOLIGADA"), idLan}))
-      recusa(QStringLiteral("devolução vinculada"));
-    if (bc::Valor(l, "VALORADIANTAMENTO") != Currency() || ExisteRelacaoLan(idLan, 0, 2, 22))
-      recusa(QStringLiteral("adiantamento vinculado"));
-  }
-  if (ComNotaCredito && (EhNotaCredito(l) || !bc::Nulo(l, "IDNOTACREDITO")))
-    recusa(QStringLiteral("nota de crédito vinculada"));
-}
-
 void TBaixa::BaixaLancamentoSemCheque(bool GeraExtrato, bool Acordo)
 {
   // The partial difference belongs to this settlement alone, also when it fails.
@@ -267,7 +242,6 @@ void TBaixa::BaixaLancamentoSemCheque(bool GeraExtrato, bool Acordo)
     FMoedaBaixa = kMoedaNacional;
   InicializaValoresLan(FValoresLan);
   if (!Acordo) {
-    VerificaVinculos(true, false);
     VerificaDevolucao(false);
     VerificaAdiantamentos();
     VerificaNotaCredito();

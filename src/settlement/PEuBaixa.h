@@ -118,6 +118,29 @@ public:
   void GuardaBasesTributo();
   void RateiaTributosBaixaParcial(Currency& TotalTributos);
   QList<QPair<QString, Currency>> FBasesTributo;
+  // Fills the new entry (current row of the entry dataset, a copy of the settled entry
+  // Origem) as the payment entry of one tax withheld at the settlement.
+  void PreencheLancamentoTributo(TDataSet* Origem, const QString& CodTrb, int IdLanOrigem, const QString& Historico,
+                                 Currency Valor);
+  // Apportionment of the current entry's VALORORIGINAL by its customer/supplier's defaults.
+  void RateioCCustoCliFor(TDataSet* Lancamento, TDataSet* Destino);
+  void RateioDeptoCliFor(TDataSet* Lancamento, TDataSet* Destino);
+  // The last row of Destino takes what VALORORIGINAL differs from Soma.
+  void AjustaDiferencaRateio(TDataSet* Destino, Currency Soma);
+  void RateioDeptoUnico(const QString& CodDepartamento, Currency Valor);
+  void RateioCCustoUnico(const QString& CodCCusto, Currency Valor);
+  // Moves the due date of the settled entry's open income-tax entry to follow the settlement.
+  void AtualizaVencimentoIRRF();
+  // Journal of the settlement (Portuguese edition only): given values are written as they are.
+  void GeraDiarioBaixa(QString& Diario, QString& Sequencia);
+  // The journal of the first listed entry goes to the other listed ones (Portuguese edition).
+  void CompartilhaDiarioBaixa(TDataSet* Lancamentos, const QStringList& Lista);
+  // Event-based accounting of the settled entry, with confirmation and retry.
+  void ContabilizaBaixa();
+  // Asked by ContabilizaBaixa: the value holds the statement status or the error text on
+  // entry and the answer on return (2 or 3: give up).
+  TSetNotifyEvents::TEvento OnExibeContabilizacao;
+  TSetNotifyEvents::TEvento OnContabilizacaoExtrato;
   void ConsisteCamposBaixa();
   void NotificaBaixaLancamento();
 
@@ -219,7 +242,6 @@ private:
   int TipoDoc(TDataSet* DataSet);
   void EditaLanEValores();
   void PostaLanEValores();
-  void VerificaVinculos(bool ComNotaCredito, bool ComDevolucoesAdiantamentos = true);
   void GeraRetencaoNaBaixa();
   bool DeveContabilizar();
   void VerificaBaixaParcialDevolucao();

@@ -8,6 +8,7 @@
 #include "PEuRelacoes.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
+#include "db/TDatabase.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include <QtCore/QDateTime>
@@ -366,4 +367,53 @@ void TBaixa::GeraContabilBaixa(bool ValoresAjustados)
     }
   }
   NumeroEDataContabilBaixa();
+}
+
+// The settlement's accounting through its events. A generation that ends with no line is a
+// failure like any other: the settlement is refused with the consistency message (or the
+// user is shown the error and may add the lines), so the loop always ends.
+void TBaixa::ContabilizaBaixa()
+{
+  TDataSet* l = Lan();
+  const TPECXParametros* p = ParametrosPecuno();
+  if (!FLan->LanContDeb || !FLan->LanContCred)
+    return;
+  if (!LancamentoContabilizavel(l) || EhNotaCredito(l) || !BaixaContabilizavel(l, EhDevolucaoVinculada(l)))
+    return;
+  const QString desistiu = QStringLiteral("Contabilização de baixa não foi efetuada.");
+  if (p->SempreExibeContCh && OnExibeContabilizacao && !(OnContabilizacaoExtrato && !PagoPorCheque(l))) {
+    QVariant resposta = bc::Inteiro(l, "STATUSEXTRATO");
+    OnExibeContabilizacao(this, resposta);
+    if (resposta.toInt() == 2)
+      throw Exception(desistiu);
+  }
+  TDataSetsContabilLan d;
+  d.Lancamento = l;
+  d.Debito = FLan->LanContDeb;
+  d.Credito = FLan->LanContCred;
+  d.Rateio = FLan->LanRat;
+  d.RatCCusto = FLan->LanRatCCu;
+  d.RatDepto = FLan->LanRatDep;
+  d.Tributos = FLan->TrbLan;
+  d.Complemento = FLan->LanCompl;
+  d.Bolsas = FLan->Bolsa;
+  while (!TemPartidasContabeis()) {
+    try {
+      if (bc::Inteiro(l, "CODEVENTOBAIXA") != 0)
+        BuscaEventosContabeis(GetContabilFinanceiro(okLancamento, -1), d, opBaixaLan, EhDevolucao(l));
+      if (!TemPartidasContabeis())
+        throw EContabInclusaoLan(QStringLiteral("A contabilidade do lançamento ref. \"%1\" deve ser preenchida.")
+                                     .arg(bc::Inteiro(l, "IDLAN")));
+    } catch (const Exception& e) {
+      if (!OnExibeContabilizacao)
+        throw;
+      const QString erro = QStringLiteral("Erro na contabilização. (%1)").arg(e.Message());
+      if (DefaultConnection()->InTransaction())
+        throw Exception(erro);
+      QVariant resposta = erro;
+      OnExibeContabilizacao(this, resposta);
+      if (resposta.toInt() == 2 || resposta.toInt() == 3)
+        throw Exception(desistiu);
+    }
+  }
 }

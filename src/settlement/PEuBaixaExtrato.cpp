@@ -168,6 +168,7 @@ void TBaixa::BaixaLancamentosCheque(bool Unico)
       const int linha = l->RecNo();
       if (bc::Inteiro(l, "STATUSLAN") == 0 && !EhDevolucaoVinculada(l) && !EhAdiantamentoVinculado(l)) {
         BaixaLancamentoCheque();
+        ProcessaVinculos(true);
         NotificaBaixaLancamento();
       }
       l->SetRecNo(linha);
@@ -190,7 +191,8 @@ void TBaixa::BaixaLancamentoCheque()
   bc::EditaSeParado(l);
   bc::EditaSeParado(FValores);
   FVinculos = TEstadoVinculos();
-  VerificaVinculos(false);
+  VerificaDevolucao(false);
+  VerificaAdiantamentos();
   bool ajustados = true;
   AtribuiCamposBaixa(ajustados, true, false, false);
   RedistribuiRateios();
@@ -208,7 +210,8 @@ void TBaixa::CompensaChequeParcial()
   bc::EditaSeParado(l);
   bc::EditaSeParado(FValores);
   FVinculos = TEstadoVinculos();
-  VerificaVinculos(false);
+  VerificaDevolucao(false);
+  VerificaAdiantamentos();
   bool parcial = false;
   const QDate dia = ExecSQLValor(QStringLiteral("SELECT DATA FROM FXCX (NOLOCK) WHERE CODCOLIGADA = :1 AND IDXCX = :2"),
                                  {FCodColXCx, FIdXCx}, QVariant())

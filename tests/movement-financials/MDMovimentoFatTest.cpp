@@ -8,11 +8,13 @@
 #include "ui/Actions.h"
 #include "MDMovimentoFat.h"
 #include "MDmLan.h"
+#include "QXSControls.h"
 #include <QtWidgets/QCheckBox>
 #include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
 
 namespace {
@@ -378,6 +380,115 @@ TEST_P(MovimentoFat, EntryPicturesBesideTheTypedColumns)
   EXPECT_EQ(Base->Pending(), 0);
 }
 
+// An invoice type's sale reopened through its header form's "Faturamento": without invoices
+// "Faturas" springs back up and the entries stay; with them, the invoices grid shows each with
+// its side and status pictures and the entries are those of the current invoice; up again,
+// every entry comes back.
+TEST_P(MovimentoFat, InvoicesShownWithTheirPictures)
+{
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const int id = Venda(v, "000941");
+  ASSERT_GT(id, 0);
+  When<TfdMDMovimentoFat>([](TfdMDMovimentoFat* F) { F->btnOk->click(); });
+  GeraFinanceiro(v, id);
+  // the type changed with no view of it open: the caches it reads are dropped
+  v->Close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Tipo(QStringLiteral("TIPODOCGERADO"), QStringLiteral("F"));
+  LimpaCachesDoModulo();
+  v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), id, {}));
+  auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->btnFinanceiro->isVisibleTo(f));
+  bool visto = false;
+  When<TfdMDMovimentoFat>([&](TfdMDMovimentoFat* F) {
+    visto = true;
+    ASSERT_TRUE(F->btnFaturas->isVisibleTo(F));
+    QTest::mouseClick(F->btnFaturas, Qt::LeftButton);
+    EXPECT_FALSE(F->btnFaturas->isChecked());
+    EXPECT_FALSE(F->grdFat->isVisibleTo(F));
+    EXPECT_EQ(F->Lan()->qLan->RecordCount(), 3);
+    F->btnOk->click();
+  });
+  QTest::mouseClick(f->btnFinanceiro, Qt::LeftButton);
+  EXPECT_TRUE(visto);
+
+  // one invoice of each status; the first groups the sale's second entry
+  const struct {
+    int IdFat, PagRec, Status;
+    const char *Icone, *Situacao;
+  } faturas[] = {{71, 1, 0, "bmpRec", "bmpFatura"},
+                 {72, 2, 1, "bmpPag", "bmpFaturaQuitada"},
+                 {73, 1, 2, "bmpRec", "bmpCancelado"},
+                 {74, 1, 3, "bmpRec", "bmpFaturaParcial"},
+                 {75, 3, 5, "", ""}};
+  for (const auto& x : faturas)
+    ExecV(QStringLiteral("INSERT INTO FFAT (CODCOLIGADA, IDFAT, CODCOLCFO, CODCFO, NUMERODOCUMENTO, IDMOV, PAGREC, "
+                         "STATUSLAN) VALUES (1, :1, 1, 'C001', :2, :3, :4, :5)"),
+          {x.IdFat, QStringLiteral("F-%1").arg(x.IdFat), id, x.PagRec, x.Status});
+  const int segundo =
+      qxtest::SelectAll(
+          *Db, QStringLiteral("SELECT IDLAN FROM FLAN WHERE CODCOLIGADA = 1 AND IDMOV = %1 ORDER BY IDLAN").arg(id))
+          .value(1)
+          .value(0)
+          .toInt();
+  ExecV(QStringLiteral("UPDATE FLAN SET IDFAT = 71 WHERE CODCOLIGADA = 1 AND IDLAN = :1"), {segundo});
+  visto = false;
+  When<TfdMDMovimentoFat>([&](TfdMDMovimentoFat* F) {
+    visto = true;
+    QTest::mouseClick(F->btnFaturas, Qt::LeftButton);
+    EXPECT_TRUE(F->btnFaturas->isChecked());
+    ASSERT_TRUE(F->grdFat->isVisibleTo(F));
+    TDataSet* fat = F->grdFat->DataSet();
+    ASSERT_NE(fat, nullptr);
+    EXPECT_EQ(fat->RecordCount(), 5);
+    TDataSet* lan = F->Lan()->qLan;
+    ASSERT_EQ(lan->RecordCount(), 1);
+    EXPECT_EQ(lan->FieldByName(QStringLiteral("IDLAN"))->AsInteger(), segundo);
+    ASSERT_NE(PecunoBitmaps(), nullptr);
+    F->resize(900, 400);
+    F->Splitter->setSizes({500, 400});
+    const QImage tela = F->grdFat->viewport()->grab().toImage();
+    for (int linha = 0; linha < 5; ++linha) {
+      ASSERT_TRUE(fat->Locate(QStringLiteral("IDFAT"), faturas[linha].IdFat, {}));
+      SCOPED_TRACE(faturas[linha].IdFat);
+      const int r = fat->RecNo() - 1;
+      for (int c : {0, 1}) {
+        const QString nome = FiguraFaturaMov(F->grdFat->Columns(c)->FieldName, fat);
+        EXPECT_EQ(nome, QString::fromLatin1(c == 0 ? faturas[linha].Icone : faturas[linha].Situacao));
+        if (nome.isEmpty())
+          continue;
+        // side pictures at the top of the cell, status pictures two pixels below it
+        const QPixmap* figura = PecunoBitmaps()->Imagem(nome);
+        ASSERT_NE(figura, nullptr) << nome.toStdString();
+        const QRect celula = F->grdFat->visualRect(F->grdFat->model()->index(r, c));
+        const QImage desenho = figura->toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage visto2 =
+            tela.copy(celula.x() + 2, celula.y() + (c == 0 ? 0 : 2), desenho.width(), desenho.height())
+                .convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(visto2.pixel(desenho.width() / 2, desenho.height() / 2),
+                  desenho.pixel(desenho.width() / 2, desenho.height() / 2))
+            << nome.toStdString();
+      }
+    }
+    // the entries follow the current invoice
+    ASSERT_TRUE(fat->Locate(QStringLiteral("IDFAT"), 72, {}));
+    EXPECT_EQ(lan->RecordCount(), 0);
+    QTest::mouseClick(F->btnFaturas, Qt::LeftButton);
+    EXPECT_FALSE(F->grdFat->isVisibleTo(F));
+    EXPECT_EQ(lan->RecordCount(), 3);
+    F->btnOk->click();
+  });
+  QTest::mouseClick(f->btnFinanceiro, Qt::LeftButton);
+  EXPECT_TRUE(visto);
+  Fecha(f);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
 // A type that registers cheques: a receivable's view offers "Cadastrar Cheques", which opens
 // the cheque form for the selected entry; cancelled there, nothing is registered.
 TEST_P(MovimentoFat, ChequeFormReachedFromTheView)
@@ -407,6 +518,56 @@ TEST_P(MovimentoFat, ChequeFormReachedFromTheView)
   GeraFinanceiro(v, id);
   EXPECT_EQ(lista.size(), 1);
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX")), 0);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// The selected receivable's cheque registered from the view: account and number typed in the
+// cheque form, OK; the view shows the entry with its cheque, and "Cancelar Cheques" reverses it
+// through the statement; the other entries keep none.
+TEST_P(MovimentoFat, ChequeRegisteredFromTheViewAndReversed)
+{
+  Tipo(QStringLiteral("CADASTRACHEQLAN"), 1);
+  LimpaCachesDoModulo();
+  Exec(QStringLiteral("UPDATE GUSUARIO SET CONFIRMABTNOK = 0"));
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const int id = Venda(v, "000905");
+  ASSERT_GT(id, 0);
+  const auto estados = [this, id] {
+    QStringList r;
+    for (const QVariantList& l : qxtest::SelectAll(
+             *Db, QStringLiteral("SELECT STATUSEXTRATO FROM FLAN WHERE CODCOLIGADA = 1 AND IDMOV = %1 ORDER BY IDLAN")
+                      .arg(id)))
+      r << QString::number(l.value(0).toInt());
+    return r;
+  };
+  QStringList registrado, estornado;
+  int linhas = -1;
+  When<TfdMDMovimentoFat>([&](TfdMDMovimentoFat* F) {
+    QTest::mouseClick(F->chkUmCheque, Qt::LeftButton, {}, QPoint(4, F->chkUmCheque->height() / 2));
+    When<TfPEdCheque>([&](TfPEdCheque* C) {
+      QTest::keyClicks(C->cCodCxa, QStringLiteral("CX1"));
+      QTest::keyClick(C->cCodCxa, Qt::Key_Tab);
+      QCoreApplication::processEvents();
+      C->cNUMERODOCUMENTO->setFocus();
+      QTest::keyClicks(C->cNUMERODOCUMENTO, QStringLiteral("555"));
+      QTest::mouseClick(C->btnOk, Qt::LeftButton);
+      QCoreApplication::processEvents();
+    });
+    QTest::mouseClick(F->btnRCheque, Qt::LeftButton);
+    registrado = estados();
+    linhas =
+        Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX WHERE CODCOLIGADA = 1 AND TIPO = 12 AND "
+                             "NUMERODOCUMENTO = '555'"));
+    F->Lan()->qLan->First();
+    QTest::mouseClick(F->btnCancelaRCheque, Qt::LeftButton);
+    estornado = estados();
+    F->btnOk->click();
+  });
+  GeraFinanceiro(v, id);
+  EXPECT_EQ(linhas, 1);
+  EXPECT_EQ(registrado, (QStringList{"12", "0", "0"}));
+  EXPECT_EQ(estornado, (QStringList{"0", "0", "0"}));
   EXPECT_EQ(Base->Pending(), 0);
 }
 

@@ -67,6 +67,17 @@ protected:
            Liquido + 10, QDateTime(Emissao, QTime(0, 0))});
   }
 
+  // The movement stored in the branch's yard, as a movement of a stock type saved by the
+  // program always is.
+  void NoPatio(int IdMov)
+  {
+    if (ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM TLOC WHERE CODCOLIGADA = 1 AND CODLOC = '01.001'"),
+                       {}, 0)
+            .toInt() == 0)
+      Exec(QStringLiteral("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01.001', 'Pátio')"));
+    ExecV(QStringLiteral("UPDATE TMOV SET CODLOC = '01.001' WHERE CODCOLIGADA = 1 AND IDMOV = :1"), {IdMov});
+  }
+
   // Types into the filter dialog as a user does and presses OK (an empty branch is left
   // as it is).
   static void Escolhe(TfdFiltroMovimento* D, const QString& Tipo, const QString& Filial)

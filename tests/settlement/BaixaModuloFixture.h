@@ -2,6 +2,7 @@
 // Company 1 with customer C1, supplier F1, document type NF and the cash account CX1 (active,
 // balances zero); entries settled and reversed through the settlement facade.
 #include "MDPlugins.h"
+#include "PEmActions.h"
 #include "PEuBxLan.h"
 #include "PLPluginMan.h"
 #include "QXSApplication.h"
@@ -11,6 +12,7 @@
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include <functional>
+#include <memory>
 
 // A plug-in command for the length of a test.
 struct ComandoTeste {
@@ -21,6 +23,27 @@ struct ComandoTeste {
     QXSPlugin()->Commands()->LoadingOwner = nullptr;
   }
   ~ComandoTeste() { QXSPlugin()->Commands()->RemoveOwner(this); }
+};
+
+// The user may reverse settlements of both kinds while it lives.
+class TodosOsDireitos {
+public:
+  TodosOsDireitos() : FDireitos(UserRightProc)
+  {
+    UserRightProc = [](int, int) { return true; };
+    FAcoes = std::make_unique<TdmPeActions>();
+  }
+  ~TodosOsDireitos()
+  {
+    FAcoes.reset();
+    UserRightProc = FDireitos;
+  }
+  TodosOsDireitos(const TodosOsDireitos&) = delete;
+  TodosOsDireitos& operator=(const TodosOsDireitos&) = delete;
+
+private:
+  TUserRightProc FDireitos;
+  std::unique_ptr<TdmPeActions> FAcoes;
 };
 
 class BaixaModulo : public TabelasFinanceiras {

@@ -3,12 +3,16 @@
 #include "ExtratoFixture.h"
 #include "LookupTyping.h"
 #include "PEdCheque.h"
+#include "PEdCompCh.h"
+#include "PEmActions.h"
+#include "PEuUserSetup.h"
 #include "PEuLeitoraCheque.h"
 #include "PEuParam.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSDateEdit.h"
 #include "UiScript.h"
+#include "ui/Actions.h"
 #include "ui/Forms.h"
 #include <gtest/gtest.h>
 #include <QtTest/QTest>
@@ -218,6 +222,91 @@ TEST_P(ChequeForm, ChequesParciaisPropoemORestante)
                                  "-40) OR (NUMERODOCUMENTO = '2' AND VALOR = -60))"))
                 .toInt(),
             2);
+}
+
+// The settlement boxes as the user's rights leave them. "Co&mpensar Extrato" stays hidden,
+// checked by the parameter, and acts only for a user with the statement's "Compensar" right, who
+// then answers the compensation of the cheque just issued; "Bai&xar Lançamento" is usable, and
+// proposed by the user's preference, only with the access to the settlement menu (10004).
+TEST_P(ChequeForm, DireitosCompensarEBaixar)
+{
+  Param()->BaixarEmissaoChq = true;
+  Param()->DesvinculaBxCompReceber = true;
+  struct Preferencia {
+    bool Anterior = PEUserSetup()->BaixaNaEmissaoDeCheque();
+    ~Preferencia()
+    {
+      PEUserSetup()->WriteValue(QStringLiteral("Baixa"), QStringLiteral("BaixaNaEmissaoDeCheque"), Anterior);
+    }
+  } preferencia;
+  PEUserSetup()->WriteValue(QStringLiteral("Baixa"), QStringLiteral("BaixaNaEmissaoDeCheque"), true);
+  struct Direitos {
+    TUserRightProc Anterior = UserRightProc;
+    ~Direitos() { UserRightProc = Anterior; }
+  } direitos;
+  qxui::App();
+  TdmPeActions acoes;
+  const TAction* compensar = acoes.Acao(QStringLiteral("actExtratoCompensar"));
+  ASSERT_NE(compensar, nullptr);
+  const struct {
+    bool Compensar, Baixar;
+    int Dialogos, Compensado, Status;  // Status -1: not asked
+  } casos[] = {{true, true, 1, 1, 1}, {true, false, 1, 1, -1}, {false, true, 0, 0, 1}, {false, false, 0, 0, 0}};
+  Exec(QStringLiteral("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, PAGREC) VALUES (1, 'NF', 'Nota Fiscal', 3)"));
+  int id = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(QStringLiteral("compensar %1 baixar %2").arg(c.Compensar).arg(c.Baixar).toStdString());
+    UserRightProc = [&](int Codigo, int Indice) {
+      if (Codigo == 10004)
+        return c.Baixar && Indice == 0;
+      if (Codigo == compensar->Category.toInt() && Indice == compensar->Tag)
+        return c.Compensar;
+      return true;
+    };
+    Entrada(++id, 1, 100);
+    // settled with the cheque: the entry is whole, as the entry form stores it
+    Exec(QStringLiteral("UPDATE FLAN SET CODTDO = 'NF', NUMERODOCUMENTO = 'DOC-%1' WHERE IDLAN = %1").arg(id));
+    qxui::Script script;
+    script.Answer(mrYes, QStringLiteral("Confirma Emissão?"));
+    int dialogos = 0;
+    bool compensarHabilitado = false, compensarMarcado = false, baixarHabilitado = false, baixarMarcado = false,
+         baixarVisivel = false;
+    FLancamentos = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = 1 ORDER BY IDLAN"), {}, true);
+    HookModal hook([&](TForm* F) {
+      if (auto* d = qobject_cast<TfdCompCh*>(F)) {
+        ++dialogos;
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnSim")), Qt::LeftButton);
+        return;
+      }
+      auto* f = qobject_cast<TfPEdCheque*>(F);
+      ASSERT_NE(f, nullptr);
+      compensarHabilitado = f->chkCompensar->isEnabled();
+      compensarMarcado = f->chkCompensar->isChecked();
+      baixarVisivel = f->chkBaixar->isVisibleTo(f);
+      baixarHabilitado = f->chkBaixar->isEnabled();
+      baixarMarcado = f->chkBaixar->isChecked();
+      Digita(f->cCodCxa, QStringLiteral("CX1"));
+      Digita(f->cNUMERODOCUMENTO, QString::number(700 + id));
+      QTest::mouseClick(f->btnOk, Qt::LeftButton);
+      Processa();
+    });
+    bool imprimir = false;
+    EXPECT_EQ(TfPEdCheque::EmiteCheque(1, {QString::number(id)}, FLancamentos.get(), 10, imprimir), mrOk);
+    EXPECT_TRUE(compensarMarcado);
+    EXPECT_EQ(compensarHabilitado, c.Compensar);
+    EXPECT_TRUE(baixarVisivel);
+    EXPECT_EQ(baixarHabilitado, c.Baixar);
+    EXPECT_EQ(baixarMarcado, c.Baixar);
+    EXPECT_EQ(dialogos, c.Dialogos);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT X.COMPENSADO FROM FLAN L, FXCX X WHERE X.CODCOLIGADA = L.CODCOLXCX AND "
+                                   "X.IDXCX = L.IDXCX AND L.IDLAN = :1"),
+                    {id})
+                  .toInt(),
+              c.Compensado);
+    if (c.Status >= 0) {
+      EXPECT_EQ(Valor(QStringLiteral("SELECT STATUSLAN FROM FLAN WHERE IDLAN = :1"), {id}).toInt(), c.Status);
+    }
+  }
 }
 
 // An empty selection is refused before the form shows; custody on a cheque that is not

@@ -3,7 +3,9 @@
 #include "ExtratoFixture.h"
 #include "PEdCompCh.h"
 #include "PEdLanCheq.h"
+#include "PEmBmp.h"
 #include "PEuParam.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "UiScript.h"
 #include "ui/Forms.h"
@@ -90,6 +92,12 @@ TEST_P(CompensacaoCheques, RespostasPorCheque)
 {
   const QStringList linhas = Cheques({10, 20, 30, 40});
   ASSERT_EQ(linhas.size(), 4);
+  // the entries are due on the working date
+  struct VoltaData {
+    QDate Data = QXSApplication()->GetDataBase();
+    ~VoltaData() { QXSApplication()->SetDataBase(Data); }
+  } volta;
+  QXSApplication()->SetDataBase(Dia());
   qxui::Script script;
   script.Answer(mrOk, kNaoEfetuada);
   QStringList respostas{QStringLiteral("btnSim"), QStringLiteral("btnNao"), QStringLiteral("btnSimTodos")};
@@ -97,8 +105,28 @@ TEST_P(CompensacaoCheques, RespostasPorCheque)
   int dialogos = 0;
   HookModal hook([&](TForm* F) {
     if (auto* l = qobject_cast<TfdLanCheq*>(F)) {
-      for (int i = 0; i < l->grdLan->rowCount(); ++i)
-        lancamentosDoCheque << l->grdLan->item(i, 0)->text() + u'=' + l->grdLan->item(i, 5)->text();
+      // each entry with its side and status pictures drawn in the first two columns
+      l->resize(640, 300);
+      const QImage tela = l->grdLan->viewport()->grab().toImage();
+      for (int i = 0; i < l->grdLan->rowCount(); ++i) {
+        QStringList linha;
+        for (int c : {0, 1}) {
+          const QString nome = l->grdLan->item(i, c)->data(Qt::UserRole).toString();
+          linha << nome;
+          const QPixmap* figura = PecunoBitmaps() ? PecunoBitmaps()->Imagem(nome) : nullptr;
+          if (!figura)
+            continue;
+          const QRect celula = l->grdLan->visualItemRect(l->grdLan->item(i, c));
+          const QImage desenho = figura->toImage().convertToFormat(QImage::Format_RGB32);
+          EXPECT_EQ(tela.copy(celula.x() + 2, celula.y() + 2, desenho.width(), desenho.height())
+                        .convertToFormat(QImage::Format_RGB32)
+                        .pixel(desenho.width() / 2, desenho.height() / 2),
+                    desenho.pixel(desenho.width() / 2, desenho.height() / 2))
+              << nome.toStdString();
+        }
+        lancamentosDoCheque << linha.join(u' ') + u' ' + l->grdLan->item(i, 2)->text() + u'=' +
+                                   l->grdLan->item(i, 7)->text();
+      }
       F->SetModalResult(mrOk);
       return;
     }
@@ -115,7 +143,7 @@ TEST_P(CompensacaoCheques, RespostasPorCheque)
   CompensaCheques(linhas, true, false, true, 2, Dia());
   EXPECT_EQ(dialogos, 3);
   EXPECT_EQ(perguntas.first(), QStringLiteral("Confirma compensação deste cheque?"));
-  EXPECT_EQ(lancamentosDoCheque, QStringList{QStringLiteral("1=10,00")});
+  EXPECT_EQ(lancamentosDoCheque, QStringList{QStringLiteral("bmpPag bmpVencendoCheqPar 1=10,00")});
   EXPECT_EQ(Estados(),
             (QStringList{QStringLiteral("1,1"), QStringLiteral("0,0"), QStringLiteral("1,1"), QStringLiteral("1,1")}));
   EXPECT_EQ(ContasDivergentes(), 0);

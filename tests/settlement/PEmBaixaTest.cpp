@@ -275,9 +275,8 @@ TEST_P(BaixaLan, RecusaNaoGravaNada)
   };
   const TCaso casos[] = {
       {"já baixado", 1001, nullptr, QStringLiteral("Lançamentos devem estar em aberto para poderem ser baixados.")},
-      {"tributos retidos na baixa", 1002, nullptr,
-       QStringLiteral("O lançamento ref. \"1002\" possui tributos retidos na baixa, e a geração dos lançamentos de "
-                      "tributos na baixa não está disponível.")},
+      // no tax document type nor collector: the tax payment entry cannot be made
+      {"tributos retidos na baixa sem recolhedor", 1002, nullptr, QString()},
       {"conta inativa", 1003, [](TBxLan& bx) { bx.SetCodCxa(QStringLiteral("CX3")); },
        QStringLiteral("Lançamento não pode ser incluído/alterado.\rA Conta Caixa selecionada está inativa.")},
       {"parcela que falha", 1004,

@@ -2,7 +2,10 @@
 // customer/supplier, the entry's own lines and the parameters), and its accounting number
 // and date; written in the settlement's one transaction.
 #include "BaixaModuloFixture.h"
+#include "PEmBaixa.h"
+#include "PEuBaixa.h"
 #include "PEuBxLan.h"
+#include "QXSGeneralForms.h"
 #include "core/Exception.h"
 #include <gtest/gtest.h>
 
@@ -245,6 +248,66 @@ TEST_P(BaixaContabil, FalhaNoFimNaoGravaLinhas)
   ASSERT_EQ(Liquida(801, nullptr), QString());
   EXPECT_EQ(Linhas(801).size(), 2);
   EXPECT_EQ(Saldo(), Cr(250));
+}
+
+// A settlement to be accounted that ends with no line is refused with the consistency
+// message and nothing is written. Shown the error, the user may give up (refused) or type
+// the lines in and go on.
+TEST_P(BaixaContabil, BaixaSemPartidas)
+{
+  Contabilizado(901, 1, 100);
+  const auto estado = [this] {
+    return Foto({"SELECT IDLAN, STATUSLAN, VALORBAIXADO FROM FLAN ORDER BY IDLAN", "SELECT COUNT(*) FROM ZLANCONT",
+                 "SELECT COUNT(*) FROM FXCX", "SELECT SALDOINSTANTANEO FROM FCXA"});
+  };
+  const QString antes = estado();
+  EXPECT_EQ(Liquida(901, nullptr), QStringLiteral("A contabilidade do lançamento ref. \"901\" deve ser preenchida."));
+  EXPECT_EQ(estado(), antes);
+  struct TCaso {
+    const char* Nome;
+    int Resposta;
+    QString Erro;
+  };
+  const TCaso casos[] = {{"desiste", 2, QStringLiteral("Contabilização de baixa não foi efetuada.")},
+                         {"preenche as partidas", 1, QString()}};
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    QStringList mostrados;
+    const QString erro = Liquida(901, [&](TBxLan&) {
+      TfPEmBaixa* modulo = nullptr;
+      GetDataModuleRef(modulo);
+      ReleaseDataModuleRef(modulo);
+      BaixaAtual()->OnExibeContabilizacao = [&c, &mostrados, modulo](void*, QVariant& Valor) {
+        mostrados << Valor.toString();
+        if (c.Resposta != 1) {
+          Valor = c.Resposta;
+          return;
+        }
+        for (const auto& [linhas, conta] :
+             {std::pair{modulo->qLanContDeb, "1.1"}, std::pair{modulo->qLanContCred, "1.2"}}) {
+          linhas->Append();
+          linhas->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(linhas == modulo->qLanContDeb ? 1 : 2);
+          linhas->FieldByName(QStringLiteral("INCOUBX"))->SetAsInteger(3);
+          linhas->FieldByName(QStringLiteral("CODCOLCONTA"))->SetAsInteger(1);
+          linhas->FieldByName(QStringLiteral("CODCONTA"))->SetAsString(QString::fromLatin1(conta));
+          linhas->FieldByName(QStringLiteral("VALOR"))->SetAsCurrency(Cr(100));
+          linhas->Post();
+        }
+        Valor = c.Resposta;
+      };
+    });
+    EXPECT_EQ(erro, c.Erro);
+    ASSERT_EQ(mostrados.size(), 1);
+    EXPECT_EQ(mostrados[0],
+              QStringLiteral(
+                  "Erro na contabilização. (A contabilidade do lançamento ref. \"901\" deve ser preenchida.)"));
+    if (c.Resposta == 2) {
+      EXPECT_EQ(estado(), antes);
+    }
+  }
+  EXPECT_EQ(Lan(901, "STATUSLAN").toInt(), 1);
+  EXPECT_EQ(Linhas(901), (QStringList{QStringLiteral("1 1.1 ") + Cr(100).ToString(),
+                                      QStringLiteral("2 1.2 ") + Cr(100).ToString()}));
 }
 
 QX_INSTANTIATE_DB_TEST(BaixaContabil);

@@ -601,13 +601,15 @@ TEST_P(Baixa, LinhaDoExtrato)
   EXPECT_EQ(LinhasExtrato(), antes + 1);
   Modulo->qLan->Cancel();
 
-  // linked returns, advances and credit notes wait for their own settlement
+  // an entry paid by a credit note: what it settles is the credit note's, not cash
   Entrada(21, 100, {"IDNOTACREDITO"}, {90});
   Abre(21);
-  EXPECT_EQ(Baixa_(kVencimento),
-            QStringLiteral("O lançamento ref. \"21\" possui nota de crédito vinculada. A baixa com devoluções, "
-                           "adiantamentos e notas de crédito vinculados não está disponível."));
-  EXPECT_EQ(LV("STATUSLAN").toInt(), 0);
+  const int linhas = LinhasExtrato();
+  ASSERT_EQ(Baixa_(kVencimento), QString());
+  EXPECT_EQ(LV("STATUSLAN").toInt(), 1);
+  EXPECT_EQ(L("VALORNOTACREDITO"), C(100));
+  EXPECT_EQ(L("VALORBAIXADO"), Currency());
+  EXPECT_EQ(LinhasExtrato(), linhas);
 }
 
 TEST_P(Baixa, DuasBaixasSeguidasNaoSeMisturam)

@@ -8,6 +8,7 @@
 #include "PEuBxLan.h"
 #include "core/Exception.h"
 #include "QXSGeneralForms.h"
+#include "UiScript.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
@@ -306,6 +307,109 @@ TEST_P(BaixaVinculos, ListaDeLancamentosVinculaveis)
                  .arg(v->FieldByName(QStringLiteral("IDLAN"))->AsInteger())
                  .arg(v->FieldByName(QStringLiteral("ValorVinculado"))->AsCurrency().ToDouble());
   EXPECT_EQ(lista.join(u' '), QStringLiteral("2:0 1:35"));
+}
+
+// A credit note pays its linked entries smallest first while it covers them; those it does
+// not reach lose the link and are listed; no cash line is made. Reversed, the credit note
+// takes every entry it paid back.
+TEST_P(BaixaVinculos, NotaDeCreditoPagaSeusLancamentos)
+{
+  Param()->UsarNotaCredito = true;
+  Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "PAGREC", "EDEVOLUCAO"}, {1, QStringLiteral("NC"), 3, 3});
+  Entrada(1, 2, 100, {"CODCFO", "CODTDO"}, {QStringLiteral("C1"), QStringLiteral("NC")});
+  Entrada(5, 1, 80, {"IDNOTACREDITO"}, {1});
+  Entrada(3, 1, 70, {"IDNOTACREDITO"}, {1});
+  Entrada(2, 1, 30, {"IDNOTACREDITO"}, {1});
+  QStringList mensagens;
+  QString erro;
+  try {
+    TBxLan bx;
+    bx.SetDataBaixa(Vencimento());
+    TfPEmBaixa* modulo = nullptr;
+    GetDataModuleRef(modulo);
+    ReleaseDataModuleRef(modulo);
+    bx.Baixar(1);
+    mensagens = modulo->MensagensNotaCredito;
+  } catch (const Exception& e) {
+    erro = e.Message();
+  }
+  ASSERT_EQ(erro, QString());
+  EXPECT_EQ(Lan(1, "STATUSLAN").toInt(), 1);
+  for (const auto& [id, credito] : {std::pair{2, 30.0}, std::pair{3, 70.0}}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(Lan(id, "STATUSLAN").toInt(), 1);
+    EXPECT_EQ(LanC(id, "VALORNOTACREDITO"), Cv(credito));
+    EXPECT_EQ(LanC(id, "VALORBAIXADO"), Currency());
+  }
+  EXPECT_EQ(Lan(5, "STATUSLAN").toInt(), 0);
+  EXPECT_TRUE(Lan(5, "IDNOTACREDITO").isNull());
+  ASSERT_EQ(mensagens.size(), 2);
+  EXPECT_EQ(mensagens[1], QStringLiteral("Ref: 5  Número documento: DOC-5"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX")).toInt(), 0);
+  EXPECT_EQ(Saldo(), Currency());
+
+  qxui::App();
+  TodosOsDireitos direitos;
+  ASSERT_EQ(CancelaBaixa(1), QString());
+  for (int id : {1, 2, 3})
+    EXPECT_EQ(Lan(id, "STATUSLAN").toInt(), 0) << id;
+}
+
+// A credit note worth more than its entries, or with a linked entry that cannot be settled,
+// is refused with its message and nothing is written.
+TEST_P(BaixaVinculos, NotaDeCreditoRecusada)
+{
+  Param()->UsarNotaCredito = true;
+  Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "PAGREC", "EDEVOLUCAO"}, {1, QStringLiteral("NC"), 3, 3});
+  struct TCaso {
+    const char* Nome;
+    int Bloqueios;
+    QString Inicio;
+  };
+  const TCaso casos[] = {
+      {"valor maior que os lançamentos", 0, QStringLiteral("O valor total líquido do(s) lançamento(s) vinculado(s) (")},
+      {"lançamento bloqueado", 1,
+       QStringLiteral("O(s) seguinte(s) lançamento(s) não pode(m) ser baixado(s):\rRef.: \"%1\"\rNúmero documento: "
+                      "\"DOC-%1\"\r")},
+  };
+  int id = 40;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const int nota = ++id, vinculado = ++id;
+    Entrada(nota, 2, 200, {"CODCFO", "CODTDO"}, {QStringLiteral("C1"), QStringLiteral("NC")});
+    Entrada(vinculado, 1, 30, {"IDNOTACREDITO", "NUMBLOQUEIOS"}, {nota, c.Bloqueios});
+    const QString antes = Estado();
+    const QString erro = Baixa(nota, Vencimento());
+    EXPECT_TRUE(erro.startsWith(c.Inicio.contains(u'%') ? c.Inicio.arg(vinculado) : c.Inicio)) << erro.toStdString();
+    if (c.Bloqueios == 0) {
+      EXPECT_TRUE(erro.endsWith(QStringLiteral("Baixa Cancelada."))) << erro.toStdString();
+    }
+    EXPECT_EQ(Estado(), antes);
+  }
+}
+
+// Entries paid by one cheque line take their linked returns along, keeping their values
+// without questions, in the one transaction of the line.
+TEST_P(BaixaVinculos, ChequeComDevolucaoVinculada)
+{
+  Param()->UsarDevolucao = true;
+  Cheque(50, {{61, 70}, {62, 40}});
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET VALORORIGINAL = 100, VALORDEVOLUCAO = 30 WHERE IDLAN = 61"), {});
+  Devolucao(63, 30, 61);
+  const QString antes = Estado();
+  {
+    ComandoTeste falha(QStringLiteral("TBaixaLancamento"),
+                       [](QObject*) { throw Exception(QStringLiteral("Falha depois da baixa.")); });
+    EXPECT_EQ(Baixa(61, Vencimento()), QStringLiteral("Falha depois da baixa."));
+  }
+  EXPECT_EQ(Estado(), antes);
+  ASSERT_EQ(Baixa(61, Vencimento()), QString());
+  EXPECT_EQ(Lan(61, "STATUSLAN").toInt(), 1);
+  EXPECT_EQ(LanC(61, "VALORBAIXADO"), Cv(70));
+  EXPECT_EQ(LanC(61, "VALORDEVOLUCAO"), Cv(30));
+  EXPECT_EQ(Lan(62, "STATUSLAN").toInt(), 1);
+  EXPECT_EQ(Lan(63, "STATUSLAN").toInt(), 1);
+  EXPECT_EQ(LanC(63, "VALORBAIXADO"), Cv(30));
 }
 
 QX_INSTANTIATE_DB_TEST(BaixaVinculos);

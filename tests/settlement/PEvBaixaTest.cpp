@@ -3,6 +3,7 @@
 #include "BaixaMenuFixture.h"
 #include "PEvBaixa.h"
 #include "PEvLanFin.h"
+#include "PEuParam.h"
 #include "UiScript.h"
 #include <QtCore/QLocale>
 #include <QtWidgets/QLabel>
@@ -279,6 +280,75 @@ TEST_P(BaixaJanela, CancelarBaixaPergunta)
   EXPECT_EQ(revertido.Abertos, 1);
   Escolhe(lista, 601);
   EXPECT_TRUE(Botao(lista, "btnBaixar")->isEnabled());
+}
+
+// A receivable with a linked return: the dialog proposes the amount less the return; "OK"
+// settles both and writes the settlement's accounting lines, the return among them.
+TEST_P(BaixaJanela, DevolucaoVinculadaReduzOValor)
+{
+  TPECXParametros* p = ParametrosPecuno();
+  struct TRestaura {
+    TPECXParametros* P;
+    bool Devolucao, Contabil;
+    ~TRestaura()
+    {
+      P->UsarDevolucao = Devolucao;
+      P->IntegracaoQXRatium = Contabil;
+    }
+  } restaura{p, p->UsarDevolucao, p->IntegracaoQXRatium};
+  p->UsarDevolucao = true;
+  p->IntegracaoQXRatium = true;
+  Exec(QStringLiteral(
+      "INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, PAGREC, EDEVOLUCAO) VALUES (1, 'DEV', 'Devolução', 3, 1)"));
+  ExecSQLCommandDB(Db,
+                   QStringLiteral(
+                       "UPDATE FLAN SET VALORDEVOLUCAO = 300, TIPOCONTABILLAN = 1, NUMEROCONTABIL = 'C-601', "
+                       "DATACONTABILIZ = :1 WHERE IDLAN = 601"),
+                   {QDate(2025, 2, 10).startOfDay()});
+  ExecSQLCommandDB(
+      Db,
+      QStringLiteral("INSERT INTO FLAN (CODCOLIGADA, IDLAN, CODCOLCFO, CODCFO, PAGREC, STATUSLAN, NUMERODOCUMENTO, "
+                     "DATAVENCIMENTO, DATAEMISSAO, VALORORIGINAL, CODFILIAL, CODMOEVALORORIGINAL, CODTDO, IDDEVOLUCAO, "
+                     "TIPOCONTABILLAN) VALUES (1, 602, 1, 'C0001', 2, 0, 'DV-1', :1, :2, 300, 1, 'R$', 'DEV', 601, 0)"),
+      {QDate(2025, 3, 10).startOfDay(), QDate(2025, 2, 20).startOfDay()});
+  for (const char* conta : {"1.1", "1.2", "3.2"})
+    Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO) VALUES (1, '%1', '%1', '%1')")
+             .arg(QLatin1String(conta)));
+  Exec(
+      QStringLiteral("INSERT INTO FCXACONT (CODCOLIGADA, IDCXACONT, CODCOLCXA, CODCXA, TIPO, MUTUO, PERCENTUAL, "
+                     "CODCOLCONTA, CODCONTA) VALUES (1, 1, 1, 'CX1', 1, 0, 100, 1, '1.1')"));
+  Exec(
+      QStringLiteral("INSERT INTO FCFOCONT (CODCOLIGADA, IDCFOCONT, CODCOLCFO, CODCFO, TIPO, PAGREC, PERCENTUAL, "
+                     "CODCOLCONTA, CODCONTA) VALUES (1, 1, 1, 'C0001', 1, 1, 100, 1, '1.2')"));
+  Exec(QStringLiteral(
+      "INSERT INTO FPARCONT (CODCOLIGADA, VALOR, TIPO, CODCOLCONTA, CODCONTA) VALUES (1, 12, 1, 1, '3.2')"));
+
+  TfvLanFin* lista = Lista(601);
+  ASSERT_TRUE(lista);
+  QStringList vistos;
+  When<TfvBaixa>([&](TfvBaixa* D) {
+    Digita(D->edtDataBaixa, QStringLiteral("10/03/2025"));
+    vistos << D->lblValorLiquido->text() << D->edtValorBaixa->text();
+    D->btnOK->click();
+  });
+  Botao(lista, "btnBaixar")->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(vistos, (QStringList{"700,00", "700,00"}));
+
+  EXPECT_EQ(Valor(QStringLiteral("SELECT STATUSLAN FROM FLAN WHERE IDLAN = 601")).toInt(), 1);
+  EXPECT_EQ(Moeda(QStringLiteral("SELECT VALORBAIXADO FROM FLAN WHERE IDLAN = 601")), Currency(700));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT STATUSLAN FROM FLAN WHERE IDLAN = 602")).toInt(), 1);
+  EXPECT_EQ(Moeda(QStringLiteral("SELECT VALORBAIXADO FROM FLAN WHERE IDLAN = 602")), Currency(300));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FRELLAN WHERE IDLAN IN (601, 602)")).toInt(), 0);
+  QStringList linhas;
+  for (const QVariantList& r : qxtest::SelectAll(
+           *Db, QStringLiteral("SELECT TIPO, CODCONTA, VALOR FROM ZLANCONT WHERE IDLAN = 601 AND INCOUBX = 3 ORDER BY "
+                               "TIPO, CODCONTA")))
+    linhas << QStringLiteral("%1 %2 %3").arg(r[0].toString(), r[1].toString(), Currency(r[2].toDouble()).ToString());
+  EXPECT_EQ(linhas, (QStringList{QStringLiteral("1 1.1 ") + Currency(700).ToString(),
+                                 QStringLiteral("1 3.2 ") + Currency(300).ToString(),
+                                 QStringLiteral("2 1.2 ") + Currency(1000).ToString()}));
+  EXPECT_EQ(SaldoCX1(), Currency(700));
 }
 
 QX_INSTANTIATE_DB_TEST(BaixaJanela);
