@@ -6,6 +6,7 @@
 #include "QXSChild.h"
 #include "QXSControls.h"
 #include "QXSMDI.h"
+#include "QXSTreeTimer.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
@@ -197,9 +198,14 @@ void TfvApp::btnGerarClick()
       log += QStringLiteral("\nErro ao gerar entrada do bloco: ") + b.Rg + QStringLiteral(" - Motivo:") + r.left(200) +
              u'\n';
   }
-  QFile f(QxProgramDir() + QStringLiteral("LogGeracaoMovimentosBlocos_") + usuario + QStringLiteral(".TXT"));
-  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-    QTextStream(&f) << log;
+  const QString arquivo =
+      QxProgramDir() + QStringLiteral("LogGeracaoMovimentosBlocos_") + usuario + QStringLiteral(".TXT");
+  {
+    QFile f(arquivo);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+      QTextStream(&f) << log;
+  }
+  WriteLogLine(arquivo, false);
   qBlocos->Close();
   qBlocos->Open();
 }

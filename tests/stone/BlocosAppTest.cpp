@@ -145,6 +145,9 @@ TEST_P(BlocosApp, TheMarkedBlockEntersWithItsOwnMovement)
   const QString texto = QString::fromUtf8(log.readAll());
   const QString idmov = Valor("SELECT MAX(IDMOV) FROM TMOV WHERE CODCOLIGADA = 1").toString();
   EXPECT_EQ(texto, QStringLiteral("\nSucesso ao gerar entrada do bloco B-101 - Mov (%1)\n").arg(idmov));
+  // and shown in the text viewer
+  EXPECT_EQ(LogMostrado(QStringLiteral("LogGeracaoMovimentosBlocos_mestre.TXT")),
+            (QStringList{QString(), QStringLiteral("Sucesso ao gerar entrada do bloco B-101 - Mov (%1)").arg(idmov)}));
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM TMOV").toInt(), 1);
   EXPECT_EQ(Valor("SELECT CODTMV || '/' || CODCFO FROM TMOV").toString(), QStringLiteral("1.2.01/F1"));
   EXPECT_NEAR(Valor("SELECT QUANTIDADE FROM TITMMOV WHERE IDPRD = 10").toDouble(), 7.35, 1e-9);
