@@ -1,6 +1,7 @@
 // "Atualização " started from the stone stock view over the marked lots: the typed changes
 // reach every lot with their change log and rack totals, each lot's quantity follows its
 // kind, and a refused lot leaves all of them as they were.
+#include "CriaCavalete.h"
 #include "EstoqueLotesFixture.h"
 #include "../products-parties/NovoCampoCompl.h"
 #include "MultiplosReg.h"
@@ -262,6 +263,37 @@ TEST_P(MultiplosReg, ReleasedSlabsLeaveTheirRack)
             (QStringList{"102|ZLOTEPRDCOMPL|CODCAVALETE|CV1||mestre", "103|ZLOTEPRDCOMPL|CODCAVALETE|CV1||mestre"}));
   EXPECT_EQ(Valor("SELECT QTDEMAXLOTES FROM ZCAVALETE WHERE CODCAVALETE = 'CV1'").toDouble(), 1);
   EXPECT_NEAR(Valor("SELECT TOTALM2 FROM ZCAVALETE WHERE CODCAVALETE = 'CV1'").toDouble(), 6, 1e-9);
+}
+
+// "Criar Novo Cavalete": a dialog closed after a refusal leaves the rack choice empty; a rack
+// created there is chosen, and the lots go onto it with its totals.
+TEST_P(MultiplosReg, RackCreatedFromTheWizard)
+{
+  Altera({102, 103}, [this](TfwMultiplosReg* W) {
+    Campos(W);
+    When<TfdlgCavalete>([](TfdlgCavalete* D) {
+      Digita(D->edCavalete, QStringLiteral("CV1"));
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Este cavalete já existe !"));
+      QTest::mouseClick(D->Button1, Qt::LeftButton);
+      QTest::mouseClick(D->Button2, Qt::LeftButton);
+    });
+    QTest::mouseClick(W->btnCriaCavalete, Qt::LeftButton);
+    EXPECT_EQ(W->dbcavalete->currentData().toString(), QString());
+    When<TfdlgCavalete>([](TfdlgCavalete* D) {
+      Digita(D->edCavalete, QStringLiteral("CV9"));
+      Digita(D->edPesoBruto, QStringLiteral("1000"));
+      Digita(D->edPesoLiquido, QStringLiteral("900"));
+      QTest::mouseClick(D->Button1, Qt::LeftButton);
+    });
+    QTest::mouseClick(W->btnCriaCavalete, Qt::LeftButton);
+    EXPECT_EQ(W->dbcavalete->currentData().toString(), QStringLiteral("CV9"));
+    Termina(W);
+  });
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ZLOTEPRDCOMPL WHERE CODCAVALETE = 'CV9'").toInt(), 2);
+  EXPECT_EQ(Valor("SELECT QTDEMAXLOTES FROM ZCAVALETE WHERE CODCAVALETE = 'CV9'").toDouble(), 2);
+  EXPECT_NEAR(Valor("SELECT TOTALM2 FROM ZCAVALETE WHERE CODCAVALETE = 'CV9'").toDouble(), 7, 1e-9);
+  EXPECT_EQ(Valor("SELECT QTDEMAXLOTES FROM ZCAVALETE WHERE CODCAVALETE = 'CV1'").toDouble(), 1);
 }
 
 // Measures beyond the company's limit for slabs, or a gross measure below the new net one
