@@ -12,6 +12,7 @@
 #include "db/TField.h"
 #include "db/TParams.h"
 #include "os/OsInfo.h"
+#include "ui/Actions.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QFile>
 #include <QtCore/QTextStream>
@@ -103,9 +104,11 @@ void TfvApp::FormCreate()
   dsChild->SetDataSet(qBlocos);
   SetMainDataSource(dsChild);
   TfQXSView::FormCreate();
-  for (QToolButton* b : {btnNovo, btnEditar, btnExcluir, btnMultiUpdate, btnExecSQL})
+  for (QToolButton* b : {btnNovo, btnEditar, btnExcluir, btnMultiUpdate, btnExecSQL, btnReport})
     if (b)
       b->setEnabled(false);
+  if (acnExecSQL)
+    acnExecSQL->SetEnabled(false);
 }
 
 void TfvApp::FormShow()
