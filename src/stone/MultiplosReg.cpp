@@ -100,8 +100,9 @@ TfwMultiplosReg::TfwMultiplosReg(QWidget* Owner) : TfQXSWizard(Owner)
 {
   SetName(QStringLiteral("fwMultiplosReg"));
   SetCaption(QStringLiteral("Atualização "));
-  setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-  setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+  // minimize and maximize, no close box
+  setWindowFlags((windowFlags() & ~Qt::WindowCloseButtonHint) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
   FCodColigada = CurrentCodColigada();
   FUsuario = QXSApplication()->GetCodUsuario();
   resize(883, 576);

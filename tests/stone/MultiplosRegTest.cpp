@@ -80,6 +80,9 @@ TEST_P(MultiplosReg, ThreeLotsGetRackLocationAndStatus)
   Exec("UPDATE ZLOTEPRDCOMPL SET CODLOCALIZACAO = 'P1' WHERE IDLOTE = 102");
   Altera({101, 102, 103}, [](TfwMultiplosReg* W) {
     EXPECT_EQ(W->Caption(), QStringLiteral("Atualização "));
+    EXPECT_FALSE(W->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(W->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(W->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(W->edNumero->isEnabled());
     EXPECT_EQ(W->edNumero->toolTip(), QStringLiteral("Só é possivel alterar o número de cada lote por vez. "));
     EXPECT_FALSE(W->edEspessuraLiquida->isVisibleTo(W));
