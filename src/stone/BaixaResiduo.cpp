@@ -5,6 +5,8 @@
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSMDI.h"
+#include "QXSProgress.h"
+#include "QXSTreeTimer.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
@@ -277,24 +279,38 @@ void TfrmBaixaResiduo::btnProcessarClick()
     return d.toString(QStringLiteral("dd/MM/yyyy")) + u' ' + d.toString(QStringLiteral("HH:mm:ss"));
   };
   QString log = QStringLiteral("Iniciando Rotina de Baixa de Resíduos de Lotes  ") + agora() + u'\n';
-  for (const TLinha& l : linhas) {
-    log += QStringLiteral("Ajustando Lote  ") + l.RgLote + QStringLiteral("  \n");
-    try {
-      const QString r =
-          ArmazenaMovimento(RequisicaoBaixaResiduo(coligada, usuario, tipo, l.Residuo, QDate::currentDate()), usuario);
-      if (r.size() > 11)
-        throw Exception(QStringLiteral("Ws") + r);
-      log += QStringLiteral("Movimento Gerado ID:  ") + r + u'\n';
-    } catch (const EAbort&) {
-      throw;
-    } catch (const Exception& e) {
-      log += QStringLiteral("Erro: ") + e.Message() + QStringLiteral("\n\n");
+  TQXSProgress progresso;
+  progresso.CanCancel = true;
+  progresso.SetCaption(QStringLiteral("Baixa de Resíduos de Chapas"));
+  progresso.OnExecute = [&](QObject*) {
+    progresso.SetMax(linhas.size());
+    for (const TLinha& l : linhas) {
+      log += QStringLiteral("Ajustando Lote  ") + l.RgLote + QStringLiteral("  \n");
+      try {
+        const QString r =
+            ArmazenaMovimento(RequisicaoBaixaResiduo(coligada, usuario, tipo, l.Residuo, QDate::currentDate()),
+                              usuario);
+        if (r.size() > 11)
+          throw Exception(QStringLiteral("Ws") + r);
+        log += QStringLiteral("Movimento Gerado ID:  ") + r + u'\n';
+      } catch (const EAbort&) {
+        throw;
+      } catch (const Exception& e) {
+        log += QStringLiteral("Erro: ") + e.Message() + QStringLiteral("\n\n");
+      }
+      progresso.SetPosition(1);
     }
-  }
+  };
+  // a cancelled run keeps the movements already stored and saves no log
+  if (!progresso.Execute())
+    return;
   log += QStringLiteral("\nFinalizada Rotina de Baixa de Resíduos de Chapas  ") + agora();
-  QFile f(QxProgramDir() + QStringLiteral("LogBaixaResiduoChapas_") + usuario + QStringLiteral(".TXT"));
+  const QString arquivo = QxProgramDir() + QStringLiteral("LogBaixaResiduoChapas_") + usuario + QStringLiteral(".TXT");
+  QFile f(arquivo);
   if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
     QTextStream(&f) << log;
+  f.close();
+  WriteLogLine(arquivo, false);
   Close();
 }
 

@@ -6,11 +6,13 @@
 #include "QXSChild.h"
 #include "QXSControls.h"
 #include "QXSMDI.h"
+#include "QXSTreeTimer.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
 #include "os/OsInfo.h"
+#include "ui/Actions.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QFile>
 #include <QtCore/QTextStream>
@@ -102,9 +104,11 @@ void TfvApp::FormCreate()
   dsChild->SetDataSet(qBlocos);
   SetMainDataSource(dsChild);
   TfQXSView::FormCreate();
-  for (QToolButton* b : {btnNovo, btnEditar, btnExcluir, btnMultiUpdate, btnExecSQL})
+  for (QToolButton* b : {btnNovo, btnEditar, btnExcluir, btnMultiUpdate, btnExecSQL, btnReport})
     if (b)
       b->setEnabled(false);
+  if (acnExecSQL)
+    acnExecSQL->SetEnabled(false);
 }
 
 void TfvApp::FormShow()
@@ -197,9 +201,14 @@ void TfvApp::btnGerarClick()
       log += QStringLiteral("\nErro ao gerar entrada do bloco: ") + b.Rg + QStringLiteral(" - Motivo:") + r.left(200) +
              u'\n';
   }
-  QFile f(QxProgramDir() + QStringLiteral("LogGeracaoMovimentosBlocos_") + usuario + QStringLiteral(".TXT"));
-  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-    QTextStream(&f) << log;
+  const QString arquivo =
+      QxProgramDir() + QStringLiteral("LogGeracaoMovimentosBlocos_") + usuario + QStringLiteral(".TXT");
+  {
+    QFile f(arquivo);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+      QTextStream(&f) << log;
+  }
+  WriteLogLine(arquivo, false);
   qBlocos->Close();
   qBlocos->Open();
 }

@@ -7,8 +7,10 @@
 #include "QXSControls.h"
 #include "QXSMDI.h"
 #include "core/Exception.h"
+#include "db/TClientDataSet.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "mLotesCustom.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
@@ -226,7 +228,11 @@ TfLotesCustom::TfLotesCustom(QWidget* Owner) : TForm(Owner)
   // Selecionados
   auto* sel = new QVBoxLayout;
   corpo->addLayout(sel, 1);
-  sel->addWidget(new QLabel(QStringLiteral("Selecionados"), this));
+  auto* barraSel = new QHBoxLayout;
+  sel->addLayout(barraSel);
+  barraSel->addWidget(new QLabel(QStringLiteral("Selecionados"), this), 1);
+  btnMultiUpdate = Botao(this, barraSel, "btnMultiUpdate", QStringLiteral("Atualizar"),
+                         QStringLiteral("Atualização de Múltiplos Registros"));
   const auto grade = [this](const char* Nome) {
     auto* g = new TQXSDBGrid(this);
     g->setObjectName(QString::fromLatin1(Nome));
@@ -367,6 +373,7 @@ TfLotesCustom::TfLotesCustom(QWidget* Owner) : TForm(Owner)
   connect(btnConf, &QPushButton::clicked, this, Guarded([this] { btnConfClick(); }));
   connect(btnCancel, &QPushButton::clicked, this, Guarded([this] { btnCancelClick(); }));
   connect(btnfiltrar, &QPushButton::clicked, this, Guarded([this] { btnfiltrarClick(); }));
+  connect(btnMultiUpdate, &QPushButton::clicked, this, Guarded([this] { btnMultiUpdateClick(); }));
   connect(btnRemove, &QPushButton::clicked, this, Guarded([this] { Seleciona(false); }));
   connect(btnRemoveAll, &QPushButton::clicked, this, Guarded([this] { Seleciona(true); }));
   connect(btnInsert, &QPushButton::clicked, this, Guarded([this] { Retorna(false); }));
@@ -555,6 +562,29 @@ QList<QPair<int, double>> TfLotesCustom::Lotes(TQXSDBGrid* Grid, bool Todos, con
       d->SetRecNo(linha);
   });
   return r;
+}
+
+void TfLotesCustom::btnMultiUpdateClick()
+{
+  const QList<QPair<int, double>> lotes = Lotes(GridSel, false, "QUANTIDADELIQUIDA");
+  if (lotes.isEmpty())
+    throw Exception(QStringLiteral("Nenhum registro selecionado !"));
+  if (!dmLotesCustom)
+    throw Exception(QStringLiteral("Módulo de lotes não disponível."));
+  // the lots go without their product's name: no slab rule applies to them
+  TClientDataSet* s = dmLotesCustom->cdsSelecao;
+  s->EmptyDataSet();
+  for (const auto& l : lotes) {
+    s->Append();
+    s->FieldByName(QStringLiteral("IDLOTE"))->SetAsInteger(l.first);
+    s->Post();
+  }
+  const int linha = qSel->RecNo();
+  TfQXSMDI::RunTarget(QStringLiteral("TfwMultiplosReg"));
+  AbreSelecionados();
+  if (linha > 0 && !qSel->IsEmpty())
+    qSel->MoveBy(linha - 1);
+  atualizasel();
 }
 
 void TfLotesCustom::ApagaTrabalho(const char* Tabela, int IdLote)

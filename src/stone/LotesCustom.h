@@ -37,6 +37,7 @@ public:
   QPushButton* btnConf = nullptr;
   QPushButton* btnCancel = nullptr;
   QPushButton* btnfiltrar = nullptr;
+  QPushButton* btnMultiUpdate = nullptr;
   QPushButton* btnRemove = nullptr;
   QPushButton* btnRemoveAll = nullptr;
   QPushButton* btnInsert = nullptr;
@@ -59,6 +60,8 @@ public:
   TDlgFiltro* DlgFiltro = nullptr;
 
   void btnfiltrarClick();
+  // "Atualização " over the marked Selected lots, then the list read again.
+  void btnMultiUpdateClick();
   void btnConfClick();
   void btnCancelClick();
 

@@ -100,8 +100,9 @@ TfwMultiplosReg::TfwMultiplosReg(QWidget* Owner) : TfQXSWizard(Owner)
 {
   SetName(QStringLiteral("fwMultiplosReg"));
   SetCaption(QStringLiteral("Atualização "));
-  setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-  setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+  // minimize and maximize, no close box
+  setWindowFlags((windowFlags() & ~Qt::WindowCloseButtonHint) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
   FCodColigada = CurrentCodColigada();
   FUsuario = QXSApplication()->GetCodUsuario();
   resize(883, 576);
@@ -327,14 +328,19 @@ void TfwMultiplosReg::DescontaMedida(QLineEdit* Bruta, QLineEdit* Liquida)
 
 void TfwMultiplosReg::btnCriaCavaleteClick()
 {
+  const QString anterior = MrCodigo(dbcavalete);
+  int resultado = mrCancel;
   {
     TfdlgCavalete d(this);
-    d.ShowModal();
+    resultado = d.ShowModal();
   }
   CarregaCavaletes();
-  int i = dbcavalete->findData(CodigoNovoCavalete);
-  if (i < 0 && !CodigoNovoCavalete.isEmpty()) {
-    dbcavalete->addItem(CodigoNovoCavalete, CodigoNovoCavalete);
+  // only a rack the dialog created is chosen; a closed dialog leaves the choice as it was
+  const bool criado = resultado == mrOk && !CodigoNovoCavalete.isEmpty();
+  const QString codigo = criado ? CodigoNovoCavalete : anterior;
+  int i = dbcavalete->findData(codigo);
+  if (i < 0 && criado) {
+    dbcavalete->addItem(codigo, codigo);
     i = dbcavalete->count() - 1;
   }
   dbcavalete->setCurrentIndex(std::max(i, 0));

@@ -3,6 +3,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSProgress.h"
+#include "QXSTreeTimer.h"
 #include "RochaConsulta.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
@@ -49,11 +50,16 @@ struct TLida {
   double M2;
 };
 
+// Writes the log and opens it in the text viewer.
 void InGravaArquivo(const QString& Nome, const QString& Texto)
 {
-  QFile f(QxProgramDir() + Nome);
-  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-    QTextStream(&f) << Texto;
+  const QString arquivo = QxProgramDir() + Nome;
+  {
+    QFile f(arquivo);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+      QTextStream(&f) << Texto;
+  }
+  WriteLogLine(arquivo, false);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ public:
   // Stores the movements and closes the count in one transaction; a refusal raises "Ws" +
   // the store's answer and leaves nothing written.
   void Grava();
-  // Writes both logs in the program's folder.
+  // Writes both logs in the program's folder and opens them in the text viewer.
   void GravaLogs() const;
 
 private:

@@ -13,6 +13,7 @@
 #include "db/TParams.h"
 #include "mLotesCustom.h"
 #include "ui/Dialogs.h"
+#include <QtGui/QPalette>
 #include <QtCore/QDateTime>
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QSet>
@@ -127,6 +128,13 @@ TfVincMov::TfVincMov(QWidget* Owner) : TForm(Owner)
   for (const auto& c : colunas)
     Grid->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
   Grid->SetSortColumns(true);
+  // every second row light blue with black text; marked rows highlighted with white text
+  Grid->setAlternatingRowColors(true);
+  QPalette cores = Grid->palette();
+  cores.setColor(QPalette::AlternateBase, QColor(230, 242, 255));
+  cores.setColor(QPalette::Text, Qt::black);
+  cores.setColor(QPalette::HighlightedText, Qt::white);
+  Grid->setPalette(cores);
   Grid->SetDataSource(dsMov);
   layout->addWidget(Grid, 1);
 

@@ -181,6 +181,35 @@ TEST_P(BaixaResiduo, EachResidueLeavesWithItsOwnMovement)
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   const QString texto = QString::fromUtf8(log.readAll());
   EXPECT_EQ(texto.count(QStringLiteral("Ajustando Lote  C-102  \nMovimento Gerado ID:  ")), 2) << texto.toStdString();
+  // the log is shown in the text viewer
+  const std::optional<QStringList> mostrado = LogMostrado(QStringLiteral("LogBaixaResiduoChapas_mestre.TXT"));
+  ASSERT_TRUE(mostrado.has_value());
+  EXPECT_EQ(mostrado->count(QStringLiteral("Ajustando Lote  C-102  ")), 2);
+  EXPECT_TRUE(mostrado->last().startsWith(QStringLiteral("Finalizada Rotina de Baixa de Resíduos de Chapas  ")));
+}
+
+// The run goes through the progress window "Baixa de Resíduos de Chapas": cancelled after
+// the first row, that row's movement stays, the second row is not sent, no log is saved
+// and the dialog stays open with its list.
+TEST_P(BaixaResiduo, CancelledRunKeepsWhatWasStoredAndSavesNoLog)
+{
+  Exec("INSERT INTO TTMV (CODCOLIGADA, CODTMV, NOME) VALUES (1, '2.2.09', 'Baixa de Resíduos')");
+  Exec("INSERT INTO TUSRTMV (CODCOLIGADA, CODTMV, CODUSUARIO, INCLUIR) VALUES (1, '2.2.09', 'mestre', 1)");
+  TipoSaida(QStringLiteral("2.2.09"));
+  TfrmBaixaResiduo* f = AbreBaixa();
+  ASSERT_NE(f, nullptr);
+  Filtra(f);
+  const QString arquivo = QxProgramDir() + QStringLiteral("LogBaixaResiduoChapas_mestre.TXT");
+  QFile::remove(arquivo);
+  CancelaProgresso = true;
+  Base->Answer(mrOk, QStringLiteral("Confirma Baixar o Saldo Residual dos Lotes ?"));
+  Base->Answer(mrYes, QStringLiteral("Confirma o cancelamento do processo?"));
+  QTest::mouseClick(f->btnProcessar, Qt::LeftButton);
+  EXPECT_EQ(Movimentos(), 1);
+  EXPECT_FALSE(QFile::exists(arquivo));
+  EXPECT_FALSE(LogMostrado(QStringLiteral("LogBaixaResiduoChapas_mestre.TXT")).has_value());
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->qResiduo->RecordCount(), 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "os/OsInfo.h"
 #include <QtCore/QFile>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
@@ -91,12 +92,19 @@ TEST_P(BlocosApp, ChoicesCheckedAndRefusalLogged)
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(Blocos(v), (QStringList{"B-101/7.35", "C-103/4"}));
   EXPECT_EQ(Itens(v->cbTipoMov), QStringList{"1.2.01 - Entrada de Blocos"});
-  EXPECT_FALSE(v->btnNovo && v->btnNovo->isEnabled());
+  // the view's own record, update, SQL and report buttons stay off, also with a row marked
+  const auto desligados = [v] {
+    for (QToolButton* b : {v->btnNovo, v->btnExcluir, v->btnEditar, v->btnMultiUpdate, v->btnExecSQL, v->btnReport})
+      EXPECT_TRUE(b && !b->isEnabled()) << (b ? b->objectName().toStdString() : "sem botão");
+  };
+  desligados();
 
   Gera(v, QStringLiteral("Nenhum bloco selecionado !"));
   QApplication::setActiveWindow(v->window());
   v->Grid->setFocus();
   QTest::keyClick(v->Grid, Qt::Key_Space);
+  QCoreApplication::processEvents();
+  desligados();
   Gera(v, QStringLiteral("Selecione o tipo de movimento a ser gerado !"));
   Escolhe(v->cbTipoMov, QStringLiteral("1.2"));
   Gera(v, QStringLiteral("Selecione o Cliente/Fornecedor do Movimento !"));
@@ -145,6 +153,9 @@ TEST_P(BlocosApp, TheMarkedBlockEntersWithItsOwnMovement)
   const QString texto = QString::fromUtf8(log.readAll());
   const QString idmov = Valor("SELECT MAX(IDMOV) FROM TMOV WHERE CODCOLIGADA = 1").toString();
   EXPECT_EQ(texto, QStringLiteral("\nSucesso ao gerar entrada do bloco B-101 - Mov (%1)\n").arg(idmov));
+  // and shown in the text viewer
+  EXPECT_EQ(LogMostrado(QStringLiteral("LogGeracaoMovimentosBlocos_mestre.TXT")),
+            (QStringList{QString(), QStringLiteral("Sucesso ao gerar entrada do bloco B-101 - Mov (%1)").arg(idmov)}));
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM TMOV").toInt(), 1);
   EXPECT_EQ(Valor("SELECT CODTMV || '/' || CODCFO FROM TMOV").toString(), QStringLiteral("1.2.01/F1"));
   EXPECT_NEAR(Valor("SELECT QUANTIDADE FROM TITMMOV WHERE IDPRD = 10").toDouble(), 7.35, 1e-9);

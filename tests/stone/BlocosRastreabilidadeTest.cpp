@@ -49,8 +49,8 @@ TEST_P(Rastreabilidade, SlabsOfTheTypedBlock)
   EXPECT_EQ(fRastreio->Grid->model()->index(0, 0).data().toString(), QStringLiteral("C-104"));
 }
 
-// Eleven empty grids of 9 columns by 6 rows, 24 pixels wide, no headers nor scroll bars,
-// and the legend of defects.
+// Eleven empty grids of 9 columns by 6 rows, 24 pixels wide, no fixed rows or columns, no
+// border nor scroll bars, and the legend of defects.
 TEST_P(Rastreabilidade, PackingListLayout)
 {
   ASSERT_NE(romanio2, nullptr);
@@ -62,7 +62,10 @@ TEST_P(Rastreabilidade, PackingListLayout)
     EXPECT_EQ(g->rowCount(), 6);
     EXPECT_EQ(g->columnWidth(0), 24);
     EXPECT_TRUE(g->horizontalHeader()->isHidden());
+    EXPECT_TRUE(g->verticalHeader()->isHidden());
+    EXPECT_EQ(g->frameShape(), QFrame::NoFrame);
     EXPECT_EQ(g->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(g->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(g->item(0, 0), nullptr);
   }
   QStringList legenda;

@@ -6,10 +6,13 @@
 #include "DlgGFiltros.h"
 #include "FiltroServices.h"
 #include "QXSControls.h"
+#include "QXSProgress.h"
+#include "QXSTextEditor.h"
 #include "db/TField.h"
 #include "mLotesCustom.h"
 #include "vEstoqueCustom.h"
 #include <QtWidgets/QPushButton>
+#include <optional>
 
 namespace {
 
@@ -57,9 +60,21 @@ protected:
                           "VALUES (1, :1, 1, '01', :2, :3)"),
            {l.Prd, l.Id, l.Q});
     }
+    // progress windows run their work in their own loop; CancelaProgresso presses their
+    // cancel button as they open
+    FAntesProgresso = SetModalFormHook([this](TForm* F) {
+      if (auto* p = qobject_cast<TfQXSProgress*>(F)) {
+        if (CancelaProgresso)
+          p->RequestCancel();
+        return;
+      }
+      if (FAntesProgresso)
+        FAntesProgresso(F);
+    });
   }
   void TearDown() override
   {
+    SetModalFormHook(FAntesProgresso);
     CadastrosMenu::TearDown();
     SetFilterDialogHost(FHost);
     SetQueryServices(FServicos);
@@ -110,7 +125,20 @@ protected:
     }
   }
 
+  // The lines of the log file the program shows in its text viewer; none while no viewer
+  // shows it.
+  static std::optional<QStringList> LogMostrado(const QString& Arquivo)
+  {
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* e = qobject_cast<TfQXSTextEditor*>(w); e && e->isVisible() && e->Caption() == Arquivo)
+        return e->Lines();
+    return std::nullopt;
+  }
+
+  bool CancelaProgresso = false;
+
 private:
+  TModalFormHook FAntesProgresso;
   TFilterDialogHost* FHost = nullptr;
   TQueryServices* FServicos = nullptr;
 };

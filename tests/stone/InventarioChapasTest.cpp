@@ -295,6 +295,15 @@ TEST_P(InventarioChapas, ClosingAdjustsTheSlabsOfTheCount)
                              Valor("SELECT IDMOV FROM TMOV WHERE CODTMV = '1.2.90'").toString() +
                              QStringLiteral("\n\n")))
       << texto.toStdString();
+  // both logs are shown in the text viewer
+  const std::optional<QStringList> entradas = LogMostrado(QStringLiteral("LogInvChapasEntradas_mestre.TXT"));
+  ASSERT_TRUE(entradas.has_value());
+  EXPECT_TRUE(entradas->contains(QStringLiteral("Verificando o Produto Identificador: 12 ************* ")));
+  const std::optional<QStringList> baixas = LogMostrado(QStringLiteral("LogInvChapasBaixa_mestre.TXT"));
+  ASSERT_TRUE(baixas.has_value());
+  EXPECT_TRUE(baixas->contains(QStringLiteral("IDMOV BAIXA: ") +
+                               Valor("SELECT IDMOV FROM TMOV WHERE CODTMV = '2.2.90'").toString()))
+      << baixas->join(u'\n').toStdString();
 
   Base->Answer(mrOk, QStringLiteral("O Inventário Selecionado já Está Encerrado !"));
   QTest::mouseClick(f->btnEncerramento, Qt::LeftButton);

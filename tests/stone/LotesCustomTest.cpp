@@ -4,13 +4,16 @@
 #include "LotesCustom.h"
 #include "MDEstoqueInterface.h"
 #include "MDRegistroEstoque.h"
+#include "MultiplosReg.h"
 #include "ModuloMovimentoFixture.h"
 #include "QXSControls.h"
 #include "QXSMDI.h"
 #include "RegistroPedra.h"
 #include "mLotesCustom.h"
 #include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 namespace {
@@ -390,6 +393,72 @@ TEST_P(SelecaoLotes, CancelKeepsTheItem)
   TDataSet* lotes = Ds("TItmLotePrd");
   lotes->First();
   EXPECT_EQ(lotes->FieldByName(QStringLiteral("IDLOTE"))->AsInteger(), 605);
+}
+
+// "Atualização de Múltiplos Registros" beside the Selected list: refused with no marked
+// row; otherwise the marked Selected lot (and only it) goes to the multi-lot update, whose
+// change the Selected list shows when it comes back, on the row it was on.
+TEST_P(SelecaoLotes, MultiLotUpdateOfTheMarkedSelectedLots)
+{
+  LotesVenda([this](const QString& S, const QVariantList& V) { Exec(S, V); });
+  Exec("INSERT INTO ZLOCALIZACAO (CODCOLIGADA, CODLOCALIZACAO, DESCRICAO, ATIVO) VALUES (1, 'P7', 'Pátio 7', 1)");
+  TdmLotesCustom lotes;
+  Venda();
+  FGancho = SetModalFormHook([](TForm* F) {
+    if (auto* w = qobject_cast<TfwMultiplosReg*>(F)) {
+      // one lot: its number may change; no product name came with it, so the thickness
+      // is asked
+      EXPECT_TRUE(w->edNumero->isEnabled());
+      QTest::mouseClick(w->btnNext, Qt::LeftButton);
+      EXPECT_TRUE(w->edEspessuraLiquida->isVisibleTo(w));
+      w->dbCodLocalizacao->setFocus();
+      QTest::keyClicks(w->dbCodLocalizacao, QStringLiteral("P7"));
+      QTest::mouseClick(w->btnNext, Qt::LeftButton);
+      QTest::mouseClick(w->btnNext, Qt::LeftButton);
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Confirma aplicar as alterações ?"));
+      QTest::mouseClick(w->btnNext, Qt::LeftButton);
+      return;
+    }
+    if (auto* d = qobject_cast<TDlgGFiltros*>(F)) {
+      d->btnTodos->click();
+      return;
+    }
+    auto* f = qobject_cast<TfLotesCustom*>(F);
+    if (!f) {
+      F->SetModalResult(mrCancel);
+      return;
+    }
+    QTest::mouseClick(f->btnRemoveAll, Qt::LeftButton);
+    EXPECT_EQ(Lista(f->qSel), QStringLiteral("601,605"));
+    EXPECT_EQ(f->btnMultiUpdate->toolTip(), QStringLiteral("Atualização de Múltiplos Registros"));
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Nenhum registro selecionado !"));
+      QTest::mouseClick(f->btnMultiUpdate, Qt::LeftButton);
+    }
+    f->GridSel->setFocus();
+    QTest::keyClick(f->GridSel, Qt::Key_Home);
+    QTest::keyClick(f->GridSel, Qt::Key_Space);
+    QTest::keyClick(f->GridSel, Qt::Key_Down);
+    const QString cursor = f->qSel->FieldByName(QStringLiteral("IDLOTE"))->AsString();
+    QTest::mouseClick(f->btnMultiUpdate, Qt::LeftButton);
+    // back on the row under the cursor
+    EXPECT_EQ(f->qSel->FieldByName(QStringLiteral("IDLOTE"))->AsString(), cursor);
+    QStringList locais;
+    for (f->qSel->First(); !f->qSel->Eof(); f->qSel->Next())
+      locais << f->qSel->FieldByName(QStringLiteral("IDLOTE"))->AsString() + u'=' +
+                    f->qSel->FieldByName(QStringLiteral("DESLOCALIZACAO"))->AsString();
+    locais.sort();
+    EXPECT_EQ(locais, (QStringList{"601=Pátio 7", "605="}));
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Confirma cancelar ? "));
+    QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+  });
+  TfQXSMDI::RunTarget(QStringLiteral("TfLotesCustom"));
+  SetModalFormHook(FGancho);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZLOTEPRDCOMPL WHERE CODLOCALIZACAO = 'P7'")), 1);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZLOGLOTEPRD WHERE CAMPO = 'CODLOCALIZACAO'")), 1);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // "Atualização " started from the stone stock view over the marked lots: the typed changes
 // reach every lot with their change log and rack totals, each lot's quantity follows its
 // kind, and a refused lot leaves all of them as they were.
+#include "CriaCavalete.h"
 #include "EstoqueLotesFixture.h"
+#include "../products-parties/NovoCampoCompl.h"
 #include "MultiplosReg.h"
+#include "PLRecordView.h"
 #include "QXSApplication.h"
 #include "os/OsInfo.h"
 #include <QtCore/QFile>
@@ -17,7 +20,9 @@ protected:
   // The view opened, the lots marked and the wizard driven by Passo.
   void Altera(const QList<int>& Lotes, std::function<void(TfwMultiplosReg*)> Passo)
   {
-    TfvEstoqueCustom* v = AbreEstoque();
+    if (!FView)
+      FView = AbreEstoque();
+    TfvEstoqueCustom* v = FView;
     ASSERT_NE(v, nullptr);
     Marca(v, Lotes);
     When<TfwMultiplosReg>(Passo);
@@ -48,6 +53,7 @@ protected:
     C->setFocus();
     QTest::keyClicks(C, Texto);
   }
+  TfvEstoqueCustom* FView = nullptr;
   QStringList Logs()
   {
     QStringList r;
@@ -74,6 +80,9 @@ TEST_P(MultiplosReg, ThreeLotsGetRackLocationAndStatus)
   Exec("UPDATE ZLOTEPRDCOMPL SET CODLOCALIZACAO = 'P1' WHERE IDLOTE = 102");
   Altera({101, 102, 103}, [](TfwMultiplosReg* W) {
     EXPECT_EQ(W->Caption(), QStringLiteral("Atualização "));
+    EXPECT_FALSE(W->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(W->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(W->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(W->edNumero->isEnabled());
     EXPECT_EQ(W->edNumero->toolTip(), QStringLiteral("Só é possivel alterar o número de cada lote por vez. "));
     EXPECT_FALSE(W->edEspessuraLiquida->isVisibleTo(W));
@@ -188,6 +197,139 @@ TEST_P(MultiplosReg, ARefusedLotLeavesEveryLotUnchanged)
   EXPECT_TRUE(texto.startsWith(QStringLiteral("TRIVAX - Log de Execução  - "))) << texto.toStdString();
   EXPECT_TRUE(texto.contains(QStringLiteral("\nInterface: Multiplos Registros - Estoque\nRetorno de Validação (V1)")))
       << texto.toStdString();
+}
+
+// One lot takes a new number (its TLOTEPRD number follows), an entry date, a quality, a
+// quarry face, the reuse mark and a complementary field on the complementary page; with
+// "Copia Medida Líquida para Medida Bruta" the gross length follows the net one and the
+// typed gross length is ignored. Each change is logged where it differs.
+TEST_P(MultiplosReg, OneLotTakesEveryField)
+{
+  Exec("INSERT INTO ZCLASSIFICACAO (CODCLASSIFICACAO, DESCRICAO) VALUES ('A', 'Extra'), ('B', 'Comercial')");
+  Exec("INSERT INTO ZFRENTEMATERIAL (CODFRENTE, DESCRICAO) VALUES ('F1', 'Frente Norte')");
+  NovoCampoCompl(QStringLiteral("T"), QStringLiteral("TLOTEPRDCOMPL"),
+                 {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLOTE")}, QStringLiteral("COR"),
+                 QStringLiteral("Cor"), tcAlfanumerico);
+  Altera({102}, [](TfwMultiplosReg* W) {
+    EXPECT_TRUE(W->edNumero->isEnabled());
+    Campos(W);
+    Digita(W->edNumero, QStringLiteral("C-900"));
+    Digita(W->edData, QStringLiteral("05/03/2026"));
+    Digita(W->dbCodClassificacao, QStringLiteral("B"));
+    EXPECT_EQ(W->dbClassificacao->currentText(), QStringLiteral("Comercial"));
+    Digita(W->dbCodFrente, QStringLiteral("F1"));
+    QTest::keyClick(W->cbreaprov, Qt::Key_Space);
+    ASSERT_EQ(W->cbreaprov->checkState(), Qt::Checked);
+    QTest::keyClick(W->cbCopia, Qt::Key_Space);
+    Digita(W->edComprimentoLiquido, QStringLiteral("2,5"));
+    Digita(W->edComprimentoBruto, QStringLiteral("9"));
+    Avanca(W);
+    QWidget* cor = W->Compl->Editor(QStringLiteral("COR"));
+    ASSERT_NE(cor, nullptr);
+    Digita(cor, QStringLiteral("Azul"));
+    Avanca(W);
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Confirma aplicar as alterações ?"));
+    Avanca(W);
+  });
+  EXPECT_EQ(Valor("SELECT RGLOTE || '/' || CODCLASSIFICACAO || '/' || CODFRENTE || '/' || REAPROV FROM ZLOTEPRDCOMPL "
+                  "WHERE IDLOTE = 102")
+                .toString(),
+            QStringLiteral("C-900/B/F1/1"));
+  EXPECT_EQ(Valor("SELECT NUMLOTE FROM TLOTEPRD WHERE IDLOTE = 102").toString(), QStringLiteral("C-900"));
+  EXPECT_EQ(Valor("SELECT DATAENTRADA FROM TLOTEPRD WHERE IDLOTE = 102").toDateTime().date(), QDate(2026, 3, 5));
+  EXPECT_EQ(Valor("SELECT COR FROM TLOTEPRDCOMPL WHERE IDLOTE = 102").toString(), QStringLiteral("Azul"));
+  EXPECT_NEAR(Z("COMPRIMENTOLIQUIDO", 102), 2.5, 1e-9);
+  EXPECT_NEAR(Z("COMPRIMENTOBRUTO", 102), 2.5, 1e-9);
+  EXPECT_NEAR(Z("QUANTIDADELIQUIDA", 102), 3.75, 1e-9);
+  EXPECT_EQ(Logs(), (QStringList{
+                        "102|TLOTEPRDCOMPL|COR||Azul|mestre",
+                        "102|ZLOTEPRDCOMPL|CODCLASSIFICACAO||B|mestre",
+                        "102|ZLOTEPRDCOMPL|CODFRENTE||F1|mestre",
+                        "102|ZLOTEPRDCOMPL|COMPRIMENTO LIQUIDO|2|2.5|mestre",
+                        "102|ZLOTEPRDCOMPL|QTD. LIQUIDA|3|3.75|mestre",
+                        "102|ZLOTEPRDCOMPL|RGLOTE|C-102|C-900|mestre",
+                    }));
+}
+
+// "Liberar Chapas do Cavalete" with no rack chosen takes two slabs off their rack: each
+// logged, and the rack's totals keep only the block left on it.
+TEST_P(MultiplosReg, ReleasedSlabsLeaveTheirRack)
+{
+  Altera({102, 103}, [](TfwMultiplosReg* W) {
+    Campos(W);
+    QTest::mouseClick(W->cbLibera, Qt::LeftButton);
+    Termina(W);
+  });
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ZLOTEPRDCOMPL WHERE CODCAVALETE IS NULL").toInt(), 2);
+  EXPECT_EQ(Logs(),
+            (QStringList{"102|ZLOTEPRDCOMPL|CODCAVALETE|CV1||mestre", "103|ZLOTEPRDCOMPL|CODCAVALETE|CV1||mestre"}));
+  EXPECT_EQ(Valor("SELECT QTDEMAXLOTES FROM ZCAVALETE WHERE CODCAVALETE = 'CV1'").toDouble(), 1);
+  EXPECT_NEAR(Valor("SELECT TOTALM2 FROM ZCAVALETE WHERE CODCAVALETE = 'CV1'").toDouble(), 6, 1e-9);
+}
+
+// "Criar Novo Cavalete": a dialog closed after a refusal leaves the rack choice empty; a rack
+// created there is chosen, and the lots go onto it with its totals.
+TEST_P(MultiplosReg, RackCreatedFromTheWizard)
+{
+  Altera({102, 103}, [this](TfwMultiplosReg* W) {
+    Campos(W);
+    When<TfdlgCavalete>([](TfdlgCavalete* D) {
+      Digita(D->edCavalete, QStringLiteral("CV1"));
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Este cavalete já existe !"));
+      QTest::mouseClick(D->Button1, Qt::LeftButton);
+      QTest::mouseClick(D->Button2, Qt::LeftButton);
+    });
+    QTest::mouseClick(W->btnCriaCavalete, Qt::LeftButton);
+    EXPECT_EQ(W->dbcavalete->currentData().toString(), QString());
+    When<TfdlgCavalete>([](TfdlgCavalete* D) {
+      Digita(D->edCavalete, QStringLiteral("CV9"));
+      Digita(D->edPesoBruto, QStringLiteral("1000"));
+      Digita(D->edPesoLiquido, QStringLiteral("900"));
+      QTest::mouseClick(D->Button1, Qt::LeftButton);
+    });
+    QTest::mouseClick(W->btnCriaCavalete, Qt::LeftButton);
+    EXPECT_EQ(W->dbcavalete->currentData().toString(), QStringLiteral("CV9"));
+    Termina(W);
+  });
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM ZLOTEPRDCOMPL WHERE CODCAVALETE = 'CV9'").toInt(), 2);
+  EXPECT_EQ(Valor("SELECT QTDEMAXLOTES FROM ZCAVALETE WHERE CODCAVALETE = 'CV9'").toDouble(), 2);
+  EXPECT_NEAR(Valor("SELECT TOTALM2 FROM ZCAVALETE WHERE CODCAVALETE = 'CV9'").toDouble(), 7, 1e-9);
+  EXPECT_EQ(Valor("SELECT QTDEMAXLOTES FROM ZCAVALETE WHERE CODCAVALETE = 'CV1'").toDouble(), 1);
+}
+
+// Measures beyond the company's limit for slabs, or a gross measure below the new net one
+// where that is not allowed, refuse the whole selection with the message shown.
+TEST_P(MultiplosReg, MeasureRulesRefuseTheSelection)
+{
+  const struct {
+    const char* Parametros;
+    const char* Erro;
+  } casos[] = {
+      {"UPDATE ZPARAMETROS SET CAMPOEXT4M3 = '5'",
+       "A metragem ultrapassa o limite estabelicido nos parâmetros !\r\nChapa C-102"},
+      {"UPDATE ZPARAMETROS SET PERMITEMEDIDAMAIOR = 0",
+       "Não é Permitido Medida Bruta Maior que Medida Líquida. \r\nChapa C-102"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Parametros);
+    Exec("UPDATE ZPARAMETROS SET CAMPOEXT4M3 = NULL, PERMITEMEDIDAMAIOR = 1");
+    Exec(QString::fromUtf8(c.Parametros));
+    Altera({101, 102}, [&](TfwMultiplosReg* W) {
+      Campos(W);
+      Digita(W->edComprimentoLiquido, QStringLiteral("4"));
+      Digita(W->edAlturaLiquida, QStringLiteral("1,5"));
+      Termina(W, mrOk, QStringLiteral("Não foi possível aplicar as alterações !\r\n") + QString::fromUtf8(c.Erro));
+      qxui::Script s;
+      s.Answer(mrYes, QStringLiteral("Tem certeza que deseja sair do Atualização ?"));
+      QTest::mouseClick(W->btnCancel, Qt::LeftButton);
+    });
+    EXPECT_NEAR(Z("COMPRIMENTOLIQUIDO", 101), 3, 1e-9);
+    EXPECT_NEAR(Z("COMPRIMENTOLIQUIDO", 102), 2, 1e-9);
+    EXPECT_TRUE(Logs().isEmpty());
+    Marca(FView, {101, 102});  // the marks taken off again
+  }
 }
 
 }  // namespace

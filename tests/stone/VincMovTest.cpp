@@ -3,6 +3,7 @@
 // cost; unlinking acts on the marked movements, and a link is never doubled.
 #include "EstoqueLotesFixture.h"
 #include "VincMov.h"
+#include <QtGui/QImage>
 
 namespace {
 
@@ -151,6 +152,44 @@ TEST_P(VincMov, UnlinkEverythingFromTheSelectedLots)
   EXPECT_NEAR(Custo(101), 0, 1e-9);
   EXPECT_NEAR(Custo(102), 0, 1e-9);
   EXPECT_NEAR(Custo(103), 1200, 1e-9);
+}
+
+// The share of the pixels of a grid row drawn in one colour, as the screen shows it.
+double ParteDaCor(TQXSDBGrid* G, int Linha, const QColor& Cor)
+{
+  const QImage img = G->viewport()->grab().toImage();
+  QRect r = G->visualRect(G->model()->index(Linha, 0));
+  r.setRight(G->visualRect(G->model()->index(Linha, G->model()->columnCount() - 1)).right());
+  r &= img.rect();
+  int iguais = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      iguais += QColor(img.pixel(x * img.width() / G->viewport()->width(), y * img.height() / G->viewport()->height()))
+                    .rgb() == Cor.rgb();
+  return r.isEmpty() ? 0 : double(iguais) / (r.width() * r.height());
+}
+
+// Every second row of the movement list is light blue, the others plain; a marked row
+// takes the highlight colour with white text.
+TEST_P(VincMov, SecondRowsLightBlueAndMarkedRowsHighlighted)
+{
+  AbreVinculos({101}, [this](TfVincMov* F) {
+    Filtra(F);
+    ASSERT_EQ(F->qMov->RecordCount(), 2);
+    F->Grid->clearSelection();
+    const QColor azul(230, 242, 255), branco = F->Grid->palette().color(QPalette::Base);
+    EXPECT_GT(ParteDaCor(F->Grid, 1, azul), 0.5);
+    EXPECT_LT(ParteDaCor(F->Grid, 0, azul), 0.1);
+    EXPECT_GT(ParteDaCor(F->Grid, 0, branco), 0.5);
+    const int segundo = F->qMov->FieldByName(QStringLiteral("IDMOV"))->AsInteger() == 501 ? 502 : 501;
+    MarcaMov(F, {segundo}, segundo);
+    ASSERT_EQ(F->Grid->SelectedRows(), QList<int>{1});
+    const QPalette p = F->Grid->palette();
+    EXPECT_GT(ParteDaCor(F->Grid, 1, p.color(QPalette::Active, QPalette::Highlight)), 0.5);
+    EXPECT_EQ(p.color(QPalette::HighlightedText), QColor(Qt::white));
+    EXPECT_LT(ParteDaCor(F->Grid, 1, azul), 0.1);
+    QTest::mouseClick(F->btnFechar, Qt::LeftButton);
+  });
 }
 
 }  // namespace
