@@ -32,14 +32,19 @@ namespace {
 
 TField* TagCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
 
-void TagColetaItens(TDataSet* Tabela, const QList<QAction*>& Itens)
+void TagColetaItens(TDataSet* Tabela, const QList<QAction*>& Itens, bool SubmenusSemCodigo)
 {
   for (QAction* a : Itens) {
     const int codigo = ComponentTag(a);
-    if (codigo <= 0 || !a->isVisible() || a->isSeparator() || a->text() == QLatin1String("-"))
+    if (!a->isVisible() || a->isSeparator() || a->text() == QLatin1String("-"))
       continue;
+    if (codigo <= 0) {
+      if (SubmenusSemCodigo && a->menu())
+        TagColetaItens(Tabela, a->menu()->actions(), SubmenusSemCodigo);
+      continue;
+    }
     if (QMenu* sub = a->menu())
-      TagColetaItens(Tabela, sub->actions());
+      TagColetaItens(Tabela, sub->actions(), SubmenusSemCodigo);
     RegistraTag(Tabela, codigo, 0);
     if (TQXSFormSecurity* seg = QXSFormSecurity())
       for (TAction* acao : seg->ActionList()->ActionsList())
@@ -106,13 +111,13 @@ void RegistraTag(TDataSet* Tabela, int Codigo, int Indice)
   Tabela->Post();
 }
 
-void ColetaTags(TDataSet* Tabela)
+void ColetaTags(TDataSet* Tabela, bool SubmenusSemCodigo)
 {
   TForm* principal = TUserAutz::FormPrincipal();
   if (!principal)
     return;
   for (QMenuBar* barra : principal->findChildren<QMenuBar*>())
-    TagColetaItens(Tabela, barra->actions());
+    TagColetaItens(Tabela, barra->actions(), SubmenusSemCodigo);
 }
 
 void PreencheTags(TDataSet* Tabela)
@@ -150,7 +155,8 @@ void EscreveArquivoTags(TDataSet* Tabela, const QString& Arquivo)
 void ConcedePerfilGeral(TDatabase* Db, const QString& CodSistema, bool AmpliaExistentes)
 {
   std::unique_ptr<TDataSet> tabela = CriaTabelaTags();
-  ColetaTags(tabela.get());
+  // the items of a menu that carries no code of its own are granted too
+  ColetaTags(tabela.get(), true);
   ColetaAcoesRegistradas(tabela.get());
   PreencheTags(tabela.get());
   const QString geral = QStringLiteral("Geral");

@@ -19,8 +19,9 @@ QString EscolheArquivoTags(const QString& Proposta);
 std::unique_ptr<TDataSet> CriaTabelaTags();
 // Keeps the highest right index of the code.
 void RegistraTag(TDataSet* Tabela, int Codigo, int Indice);
-// Walks the main form's menus and the actions registered under their codes.
-void ColetaTags(TDataSet* Tabela);
+// Walks the main form's menus and the actions registered under their codes; an item without
+// a code is left out with its sub-items unless SubmenusSemCodigo.
+void ColetaTags(TDataSet* Tabela, bool SubmenusSemCodigo = false);
 // Turns each row's highest index into its permission text and check value.
 void PreencheTags(TDataSet* Tabela);
 // Three lines per row, in code order.

@@ -86,6 +86,8 @@ TEST_P(GeraTags, PerfilGeralDeUmBancoNovo)
   QMenu* a = Sub(barra, 100006, "&Cadastros");
   Item(a, 800000010, "Coligadas");
   Item(a, 811001020, "Filiais");
+  // a menu without a code of its own: its items are granted all the same
+  Item(Sub(barra, 0, "&Estoque"), 991100332, "Baixa de Resíduos de Chapas");
   Acao("800000010", 3);
   for (const char* sql :
        {"INSERT INTO GSISTEMA (CODSISTEMA, NOMESISTEMA) VALUES ('T', 'Rochas')",
@@ -106,7 +108,10 @@ TEST_P(GeraTags, PerfilGeralDeUmBancoNovo)
     ConcedePerfilGeral(Db, QStringLiteral("T"));
     EXPECT_EQ(
         ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM GAUTZMENU WHERE CODPERFIL = 'Geral'"), {}, {}).toInt(),
-        3);
+        4);
+    EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM GAUTZMENU WHERE TAGMENU = 991100332"), {}, {})
+                  .toInt(),
+              1);
     EXPECT_EQ(ExecSQLValorDB(Db,
                              QStringLiteral("SELECT PERMISSOES FROM GAUTZMENU WHERE CODPERFIL = 'Geral' AND "
                                             "TAGMENU = 800000010"),
