@@ -1294,6 +1294,19 @@ void TfvVincLan::VerificaValorLiquido()
                         .arg(Dinheiro(devolucao), Dinheiro(liquido)));
 }
 
+// Returns may reduce the entry down to nothing, not below: a total above the entry's value
+// would leave it a negative balance to settle.
+void TfvVincLan::VerificaValorDevolucao()
+{
+  if (FTipo != tvDevolucao || Vinculados->IsEmpty())
+    return;
+  const Currency valorLan = O("VALORORIGINAL")->AsCurrency();
+  if (FTotal > valorLan)
+    throw Exception(QStringLiteral("O total das devoluções vinculadas (%1) é maior que o valor do lançamento (%2). "
+                                   "Desvincule devoluções até que o total não ultrapasse o valor do lançamento.")
+                        .arg(Dinheiro(FTotal), Dinheiro(valorLan)));
+}
+
 void TfvVincLan::btnOKClick()
 {
   const TPECXParametros* par = ParametrosPecuno();
@@ -1328,6 +1341,7 @@ void TfvVincLan::btnOKClick()
     return;
   }
   // every check runs before anything is written
+  VerificaValorDevolucao();
   VerificaValorLiquido();
   if (MessageDlg(QStringLiteral("Confirma a alteração?"), mtConfirmation, mbYes | mbNo) != mrYes)
     return;

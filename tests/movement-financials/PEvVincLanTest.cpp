@@ -169,7 +169,7 @@ TEST_P(VincLan, DevolucoesDoMovimento)
                      {"CODFILIAL", 1}});
   Lan(501, "DUP", 1, 500, {{"IDMOV", 10}});
   Lan(601, "DEV", 2, 300, {{"IDMOV", 11}});
-  Lan(602, "DEV", 2, 400, {{"IDMOV", 12}});
+  Lan(602, "DEV", 2, 200, {{"IDMOV", 12}});
   Lan(603, "DEV", 2, 100, {{"IDMOV", 12}});
   Lan(604, "DEV", 2, 50, {{"IDMOV", 14}});
   int formularios = 0;
@@ -188,7 +188,7 @@ TEST_P(VincLan, DevolucoesDoMovimento)
     ++formularios;
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Lançamento a devoluções"));
     EXPECT_EQ(f->panValLan->text(), QStringLiteral("Valor do lançamento: 500,00"));
-    EXPECT_EQ(NaoVinc(f), (QStringList{"604", "603", "601", "602"}));
+    EXPECT_EQ(NaoVinc(f), (QStringList{"604", "603", "602", "601"}));
     {
       // a return of a movement not changed here is out of reach
       qxui::Script s;
@@ -225,8 +225,49 @@ TEST_P(VincLan, DevolucoesDoMovimento)
   for (int id : {601, 602, 603, 604})
     devolucoes << Valor(id, "IDDEVOLUCAO");
   EXPECT_EQ(devolucoes, (QStringList{"501", "501", "", ""}));
-  EXPECT_DOUBLE_EQ(Valor(501, "VALORDEVOLUCAO").toDouble(), 700);
+  EXPECT_DOUBLE_EQ(Valor(501, "VALORDEVOLUCAO").toDouble(), 500);
   EXPECT_EQ(Relacoes(), QString());
+}
+
+// Returns whose total passes the entry's value are refused on OK, whichever value they count
+// by, and nothing is written; unlinking one lets the rest be saved.
+TEST_P(VincLan, DevolucoesAlemDoValorDoLancamento)
+{
+  Lan(501, "DUP", 1, 500);
+  Lan(601, "DEV", 2, 300);
+  Lan(602, "DEV", 2, 400);
+  const QString recusa = QStringLiteral("O total das devoluções vinculadas (700,00) é maior que o valor do lançamento "
+                                        "(500,00).");
+  for (bool liquido : {false, true}) {
+    SCOPED_TRACE(liquido);
+    ParametrosPecuno()->VincDevolucaoVrLiquido = liquido;
+    Exec("UPDATE FLAN SET IDDEVOLUCAO = NULL, VALORDEVOLUCAO = NULL");
+    EXPECT_EQ(Abre(1, 501,
+                   [&](TfvVincLan* F) {
+                     Seleciona(F->dbgNaoVinc, {601, 602});
+                     F->sbtnVinc->click();
+                     EXPECT_EQ(Vinc(F), (QStringList{"601", "602"}));
+                     EXPECT_EQ(F->panTotal->text(), QStringLiteral("Total Vinculado: (700,00)"));
+                     {
+                       qxui::Script s;
+                       s.Answer(mrOk, recusa);
+                       F->btnOK->click();
+                     }
+                     EXPECT_EQ(F->ModalResult(), mrNone);
+                     EXPECT_EQ(Valor(601, "IDDEVOLUCAO"), QString());
+                     EXPECT_EQ(Valor(501, "VALORDEVOLUCAO"), QString());
+                     Seleciona(F->dbgVinc, {602});
+                     F->sbtnDesvinc->click();
+                     qxui::Script s;
+                     s.Answer(mrYes, QStringLiteral("Confirma a alteração?"));
+                     F->btnOK->click();
+                     EXPECT_EQ(F->ModalResult(), mrOk);
+                   }),
+              QString());
+    EXPECT_EQ(Valor(601, "IDDEVOLUCAO"), QStringLiteral("501"));
+    EXPECT_EQ(Valor(602, "IDDEVOLUCAO"), QString());
+    EXPECT_DOUBLE_EQ(Valor(501, "VALORDEVOLUCAO").toDouble(), 300);
+  }
 }
 
 // Refusals: each with its message, the lists as they were.
