@@ -2,6 +2,7 @@
 // its buttons, the refusals that leave the lists as they were, and OK writing links and
 // totals together.
 #include "FinanceiroMovFixture.h"
+#include "LookupTyping.h"
 #include "MDdVinculaMov.h"
 #include "Main.h"
 #include "PEDadosApp.h"
@@ -457,6 +458,91 @@ TEST_P(VincLan, AdiantamentosENotasDeCredito)
   EXPECT_EQ(Valor(501, "MOEDAVINCULO"), QStringLiteral("US$"));
   EXPECT_DOUBLE_EQ(Valor(501, "VALORADIANTAMENTO").toDouble(), 120);
   ParametrosPecuno()->UsarMoedaVinculoAdiantamento = false;
+}
+
+// Advances of another customer/supplier: the chooser is offered for types 2 and 22 only when
+// the parameter allows it; the party typed into it (of the company or the shared company 0)
+// gives the candidates, none typed gives the origin's again.
+TEST_P(VincLan, AdiantamentosDeOutroClienteFornecedor)
+{
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, NOME, PAGREC, ATIVO) VALUES (0, 'G01', 'Global', "
+      "'Global', 1, 1)");
+  if (ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM GCOLIGADA WHERE CODCOLIGADA = 2"), {}, 0).toInt() == 0)
+    Exec("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, NOME) VALUES (2, 'Outra', 'Outra')");
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, NOME, PAGREC, ATIVO) VALUES (2, 'X02', 'Outra', "
+      "'Outra', 1, 1)");
+  Lan(501, "DUP", 1, 500);
+  Lan(701, "ADI", 1, 150, {{"STATUSLAN", 1}, {"VALORBAIXADO", 150}});
+  Lan(711, "ADI", 1, 80, {{"STATUSLAN", 1}, {"VALORBAIXADO", 80}, {"CODCFO", QStringLiteral("C02")}});
+  Lan(721, "ADI", 1, 60,
+      {{"STATUSLAN", 1}, {"VALORBAIXADO", 60}, {"CODCOLCFO", 0}, {"CODCFO", QStringLiteral("G01")}});
+  Lan(700, "ADI", 1, 300, {{"STATUSLAN", 1}, {"VALORBAIXADO", 300}});
+  Lan(801, "DUP", 1, 200);
+  Lan(811, "DUP", 1, 100, {{"CODCFO", QStringLiteral("C02")}});
+  Lan(901, "NC", 2, 100);
+  // without the parameter no type offers it; with it types 2 and 22 only
+  for (bool permite : {false, true})
+    for (const auto& [tipo, id] : {std::pair{2, 501}, std::pair{22, 700}, std::pair{1, 501}, std::pair{3, 901}}) {
+      ParametrosPecuno()->PermiteVincAdEntreCliFor = permite;
+      EXPECT_EQ(Abre(tipo, id,
+                     [&](TfvVincLan* F) {
+                       EXPECT_EQ(F->pnlCliFor->isVisible(), permite && (tipo == 2 || tipo == 22)) << tipo;
+                       EXPECT_EQ(F->PnlLanNaoVinculados->minimumHeight(), F->pnlCliFor->isVisible() ? 52 : 30);
+                     }),
+                QString());
+    }
+
+  // type 2: another customer's advance and the shared company's, chosen by code
+  EXPECT_EQ(Abre(2, 501,
+                 [&](TfvVincLan* F) {
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"701", "700"}));
+                   TypeIntoSearch(F->LskCodCFo, QStringLiteral("C02"));
+                   F->btnLocaliza->click();
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"711"}));
+                   F->sbtnVincAll->click();
+                   TypeIntoSearch(F->LskCodCFo, QStringLiteral("G01"));
+                   F->btnLocaliza->click();
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"721"}));
+                   {
+                     // another company's party is not offered
+                     qxui::Script s;
+                     s.Answer(mrOk, QStringLiteral("Registro não existe."));
+                     TypeIntoSearch(F->LskCodCFo, QStringLiteral("X02"));
+                   }
+                   EXPECT_EQ(Vinc(F), (QStringList{"711"}));
+                   EXPECT_EQ(F->panTotal->text(), QStringLiteral("Total Vinculado: (80,00)"));
+                   qxui::Script s;
+                   s.Answer(mrYes, QStringLiteral("Confirma a alteração?"));
+                   F->btnOK->click();
+                 }),
+            QString());
+  EXPECT_EQ(Relacoes(), QStringLiteral("501>711:2"));
+  EXPECT_DOUBLE_EQ(Valor(501, "VALORADIANTAMENTO").toDouble(), 80);
+
+  // type 22: an advance paying another customer's entry, chosen by trade name; cleared, the
+  // origin's customer again
+  EXPECT_EQ(Abre(22, 700,
+                 [&](TfvVincLan* F) {
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"801"}));
+                   TypeIntoSearch(F->LskNomeCFo, QStringLiteral("Dois"));
+                   F->btnLocaliza->click();
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"811"}));
+                   F->sbtnVincAll->click();
+                   F->wtCliFor->Edit();
+                   F->wtCliFor->FieldByName(QStringLiteral("CODCFO"))->Clear();
+                   F->wtCliFor->Post();
+                   F->btnLocaliza->click();
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"801"}));
+                   qxui::Script s;
+                   s.Answer(mrYes, QStringLiteral("Confirma a alteração?"));
+                   F->btnOK->click();
+                 }),
+            QString());
+  EXPECT_EQ(Relacoes(), QStringLiteral("501>711:2 811>700:22"));
+  EXPECT_DOUBLE_EQ(Valor(811, "VALORADIANTAMENTO").toDouble(), 100);
+  EXPECT_DOUBLE_EQ(Valor(700, "VALORADIANTAMENTO").toDouble(), 100);
 }
 
 // A credit note covering entries.
