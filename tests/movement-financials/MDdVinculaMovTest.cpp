@@ -2,6 +2,7 @@
 // return movements ticked and unticked by clicks, written in one confirmation.
 #include "FinanceiroMovFixture.h"
 #include "MovimentoMenuFixture.h"
+#include "PEmBmp.h"
 #include "PEvVincLan.h"
 #include "MDdVinculaMov.h"
 #include "Main.h"
@@ -404,6 +405,64 @@ TEST_P(VinculaMovLista, OpenSaleOffersNoFinancialStep)
                 .toInt(),
             20);
   EXPECT_EQ(Lan(603, "IDDEVOLUCAO"), QString());
+}
+
+// Both lists of the link form draw each entry's pictures in their first two columns: the
+// payable's side and the overdue state of the returns.
+TEST_P(VinculaMovLista, EntryPicturesInBothLists)
+{
+  ExecV(QStringLiteral("UPDATE FLAN SET STATUSLAN = 1, VALORBAIXADO = VALORORIGINAL WHERE CODCOLIGADA = 1 AND IDLAN = "
+                       ":1"),
+        {602});
+  // a settled return of the same movement, already linked to the entry
+  ExecV(QStringLiteral("UPDATE FLAN SET IDDEVOLUCAO = 501, IDMOV = 11 WHERE CODCOLIGADA = 1 AND IDLAN = :1"), {602});
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  ASSERT_NE(PecunoBitmaps(), nullptr);
+  QStringList vistos;
+  When<TfdVinculaMov>([&](TfdVinculaMov* D) {
+    Marca(D, 11);
+    D->ckVincLan->click();
+    D->btnOK->click();
+  });
+  When<TfvMDVincLan>([&](TfvMDVincLan* F) {
+    for (TQXSDBGrid* g : {F->dbgVinc, F->dbgNaoVinc}) {
+      SCOPED_TRACE(g->objectName().toStdString());
+      ASSERT_GE(g->DataSource()->DataSet()->RecordCount(), 1);
+      EXPECT_EQ(g->Columns(0)->FieldName, QStringLiteral("Icone"));
+      EXPECT_EQ(g->Columns(1)->FieldName, QStringLiteral("Status"));
+      const QImage tela = g->viewport()->grab().toImage();
+      QStringList nomes;
+      for (int c : {0, 1}) {
+        TDataSet* d = g->DataSource()->DataSet();
+        d->First();
+        const QString nome = NomeBitmapLancamento(g->Columns(c)->FieldName, d, QDate::currentDate());
+        nomes << nome;
+        const QPixmap* figura = PecunoBitmaps()->Imagem(nome);
+        ASSERT_NE(figura, nullptr) << nome.toStdString();
+        const QRect celula = g->visualRect(g->model()->index(0, c));
+        // every opaque point of the picture, 2 pixels right of and below the cell's corner
+        const QImage desenho = figura->toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage visto = tela.copy(celula.x() + 2, celula.y() + 2, desenho.width(), desenho.height())
+                                 .convertToFormat(QImage::Format_ARGB32);
+        int opacos = 0, diferentes = 0;
+        for (int y = 0; y < desenho.height(); ++y)
+          for (int x = 0; x < desenho.width(); ++x)
+            if (qAlpha(desenho.pixel(x, y)) == 255) {
+              ++opacos;
+              diferentes += (desenho.pixel(x, y) & 0xFFFFFF) != (visto.pixel(x, y) & 0xFFFFFF);
+            }
+        EXPECT_GT(opacos, 10) << nome.toStdString();
+        EXPECT_EQ(diferentes, 0) << nome.toStdString();
+      }
+      vistos << nomes.join(u'/');
+    }
+    F->btnCancelar->click();
+  });
+  When<TfvMDVincLan>([&](TfvMDVincLan* F) { F->btnCancelar->click(); });
+  VinculaDevolucao(v, 10);
+  EXPECT_EQ(vistos, (QStringList{QStringLiteral("bmpPag/bmpBaixado"), QStringLiteral("bmpPag/bmpVencido")}));
+  EXPECT_TRUE(Steps.empty());
 }
 
 QX_INSTANTIATE_DB_TEST(VinculaMovLista);
