@@ -203,6 +203,42 @@ TEST_P(VinculaMov, FalhaNaoVinculaNada)
   EXPECT_EQ(Relacoes(), QStringLiteral("10,,99,,"));
 }
 
+// The tie column draws picture 0 for a tied return movement and picture 1 for a free one,
+// and a click changes the picture with the tie.
+TEST_P(VinculaMov, FigurasDoVinculo)
+{
+  // the points where the two pictures differ, as drawn in row Linha of the column
+  const auto figura = [](TfdVinculaMov* D, int Linha) {
+    TQXSDBGrid* g = D->grdMovDevolucao;
+    const QImage tela = g->viewport()->grab().toImage();
+    const QRect celula = g->visualRect(g->model()->index(Linha, 0));
+    const QImage visto = tela.copy(celula.x() + 2, celula.y() + 2, 16, 16).convertToFormat(QImage::Format_ARGB32);
+    int achada = -1;
+    for (int f : {0, 1}) {
+      const QImage p = D->ilSelected.at(f).toImage().convertToFormat(QImage::Format_ARGB32);
+      bool igual = true;
+      for (int y = 0; y < p.height() && igual; ++y)
+        for (int x = 0; x < p.width() && igual; ++x)
+          if (qAlpha(p.pixel(x, y)) == 255)
+            igual = (p.pixel(x, y) & 0xFFFFFF) == (visto.pixel(x, y) & 0xFFFFFF);
+      if (igual)
+        achada = f;
+    }
+    return achada;
+  };
+  EXPECT_EQ(Abre(10,
+                 [&](TfdVinculaMov* D) {
+                   ASSERT_EQ(D->ilSelected.size(), 2);
+                   EXPECT_NE(D->ilSelected.at(0).toImage(), D->ilSelected.at(1).toImage());
+                   EXPECT_EQ(Linhas(D), (QStringList{QStringLiteral("11 "), QStringLiteral("12*")}));
+                   EXPECT_EQ(figura(D, 0), 1);
+                   EXPECT_EQ(figura(D, 1), 0);
+                   Clica(D, 0);
+                   EXPECT_EQ(figura(D, 0), 0);
+                 }),
+            QString());
+}
+
 QX_INSTANTIATE_DB_TEST(VinculaMov);
 
 // The return path from the sales list: a sale marked, "Vincular Devolução..." from the
