@@ -11,6 +11,7 @@
 #include "PEvVincLan.h"
 #include "PLPluginMan.h"
 #include "QXSControls.h"
+#include "QXSDateEdit.h"
 #include "UiScript.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
@@ -566,6 +567,56 @@ TEST_P(VincLan, NotaDeCreditoALancamentos)
             QString());
   EXPECT_EQ(Valor(511, "IDNOTACREDITO"), QStringLiteral("901"));
   EXPECT_EQ(Valor(512, "IDNOTACREDITO"), QStringLiteral("901"));
+  EXPECT_DOUBLE_EQ(Valor(901, "VALORNOTACREDITO").toDouble(), 300);
+}
+
+// A credit note's candidates follow the due dates and branch typed into the filter; a filter
+// over pending links asks first; a total below the note's value is refused on OK.
+TEST_P(VincLan, NotaDeCreditoFiltroERecusa)
+{
+  ParametrosPecuno()->PermitirVincularEntreFiliais = true;
+  const QDate hoje = PEDadosAppData();
+  const auto vence = [](const QDate& D) { return QVariant(QDateTime(D, QTime(0, 0))); };
+  Lan(901, "NC", 2, 300);
+  Lan(511, "DUP", 1, 200);
+  Lan(512, "DUP", 1, 100, {{"DATAVENCIMENTO", vence(hoje.addDays(10))}});
+  Lan(513, "DUP", 1, 50, {{"CODFILIAL", 2}});
+  const QString data = [&](const QDate& D) { return D.toString(QStringLiteral("dd/MM/yyyy")); }(hoje.addDays(10));
+  EXPECT_EQ(Abre(3, 901,
+                 [&](TfvVincLan* F) {
+                   EXPECT_TRUE(F->cCodFilial->isVisible());
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"513", "511"}));
+                   TypeIntoEdit(F->dtVencFim, data);
+                   TypeIntoEdit(F->cCodFilial, QStringLiteral("1"));
+                   F->btnAplicFiltro->click();
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"512", "511"}));
+                   Seleciona(F->dbgNaoVinc, {511});
+                   F->sbtnVinc->click();
+                   EXPECT_EQ(F->panLiquido->text(), QStringLiteral("Total Líquido: (200,00)"));
+                   {
+                     // the pending link is kept when the user says no
+                     qxui::Script s;
+                     s.Answer(mrNo, QStringLiteral("Alterações serão perdidas. Confirma?"));
+                     s.Answer(mrOk, QStringLiteral("Esta Nota de Crédito poderá não ser baixada, pois o total dos "
+                                                   "valores originais de seus lançamentos vinculados (200,00) é "
+                                                   "menor que o seu valor original (300,00)."));
+                     F->btnAplicFiltro->click();
+                     EXPECT_EQ(Vinc(F), (QStringList{"511"}));
+                     F->btnOK->click();
+                     EXPECT_EQ(F->ModalResult(), mrNone);
+                   }
+                   Seleciona(F->dbgNaoVinc, {512});
+                   F->sbtnVinc->click();
+                   EXPECT_EQ(F->panTotal->text(), QStringLiteral("Total Vinculado: (300,00)"));
+                   EXPECT_EQ(F->panLiquido->text(), QStringLiteral("Total Líquido: (300,00)"));
+                   qxui::Script s;
+                   s.Answer(mrYes, QStringLiteral("Confirma a alteração?"));
+                   F->btnOK->click();
+                 }),
+            QString());
+  EXPECT_EQ(Valor(511, "IDNOTACREDITO"), QStringLiteral("901"));
+  EXPECT_EQ(Valor(512, "IDNOTACREDITO"), QStringLiteral("901"));
+  EXPECT_EQ(Valor(513, "IDNOTACREDITO"), QString());
   EXPECT_DOUBLE_EQ(Valor(901, "VALORNOTACREDITO").toDouble(), 300);
 }
 
