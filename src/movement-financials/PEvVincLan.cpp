@@ -171,6 +171,14 @@ TfvVincLan::TfvVincLan(QWidget* Owner) : TfQXSForm(Owner)
   wtFilial->CreateDataSet();
   wtFilial->Append();
   wtFilial->Post();
+  // the chosen branch's name beside its code
+  wtFilial->FieldByName(QStringLiteral("CODFILIAL"))->OnChange = [this](TField* F) {
+    cDescFilial->setText(F->IsNull() ? QString()
+                                     : ExecSQLValor(QStringLiteral("SELECT NOMEFANTASIA FROM GFILIAL WHERE CODCOLIGADA "
+                                                                   "= :1 AND CODFILIAL = :2"),
+                                                    {CodColigadaAtual(), F->AsInteger()}, QVariant())
+                                           .toString());
+  };
   dsFilial = new TQXSDataSource(this);
   dsFilial->SetDataSet(wtFilial);
 

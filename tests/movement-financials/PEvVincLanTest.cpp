@@ -588,6 +588,7 @@ TEST_P(VincLan, NotaDeCreditoFiltroERecusa)
                    EXPECT_EQ(NaoVinc(F), (QStringList{"513", "511"}));
                    TypeIntoEdit(F->dtVencFim, data);
                    TypeIntoEdit(F->cCodFilial, QStringLiteral("1"));
+                   EXPECT_EQ(F->cDescFilial->text(), QStringLiteral("Matriz"));
                    F->btnAplicFiltro->click();
                    EXPECT_EQ(NaoVinc(F), (QStringList{"512", "511"}));
                    Seleciona(F->dbgNaoVinc, {511});
