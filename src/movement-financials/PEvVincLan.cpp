@@ -77,6 +77,7 @@ const TColunaLista ColunasLista[] = {
     {"VALORNOTACREDITO", ftCurrency, 0},
     {"MOEDAVINCULO", ftString, 10},
     {"CODMOEVALORORIGINAL", ftString, 10},
+    {"COTACAOBAIXA", ftFloat, 0},
 };
 
 QString L(const char* Texto) { return QString::fromLatin1(Texto); }

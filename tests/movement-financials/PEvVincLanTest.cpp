@@ -546,6 +546,75 @@ TEST_P(VincLan, AdiantamentosDeOutroClienteFornecedor)
   EXPECT_DOUBLE_EQ(Valor(700, "VALORADIANTAMENTO").toDouble(), 100);
 }
 
+// Advances' refusals: a settled entry stays linked to its advance while the others leave it;
+// advances of different link currencies are not saved together.
+TEST_P(VincLan, RecusasDeAdiantamentos)
+{
+  Lan(700, "ADI", 1, 300, {{"STATUSLAN", 1}, {"VALORBAIXADO", 300}, {"VALORADIANTAMENTO", 200}});
+  Lan(801, "DUP", 1, 100, {{"VALORADIANTAMENTO", 100}});
+  Lan(803, "DUP", 1, 100, {{"STATUSLAN", 1}, {"VALORBAIXADO", 100}, {"VALORADIANTAMENTO", 100}});
+  for (int id : {801, 803})
+    Exec("INSERT INTO FRELLAN (CODCOLIGADA, IDLAN, IDLANREL, TIPOREL) VALUES (1, :1, 700, 22)", {id});
+  EXPECT_EQ(Abre(22, 700,
+                 [&](TfvVincLan* F) {
+                   EXPECT_EQ(Vinc(F), (QStringList{"801", "803"}));
+                   {
+                     qxui::Script s;
+                     s.Answer(mrOk,
+                              QStringLiteral("Lançamentos baixados não podem ser desvinculados de um adiantamento."));
+                     F->sbtnDesvincAll->click();
+                   }
+                   EXPECT_EQ(Vinc(F), (QStringList{"803"}));
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"801"}));
+                   qxui::Script s;
+                   s.Answer(mrYes, QStringLiteral("Confirma a alteração?"));
+                   F->btnOK->click();
+                 }),
+            QString());
+  EXPECT_EQ(Relacoes(), QStringLiteral("803>700:22"));
+  EXPECT_DOUBLE_EQ(Valor(801, "VALORADIANTAMENTO").toDouble(), 0);
+  EXPECT_DOUBLE_EQ(Valor(700, "VALORADIANTAMENTO").toDouble(), 100);
+
+  ParametrosPecuno()->UsarMoedaVinculoAdiantamento = true;
+  ParametrosPecuno()->UsarMultiplasMoedas = true;
+  if (ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM GMOEDA WHERE SIMBOLO = 'US$'"), {}, 0).toInt() == 0)
+    Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO) VALUES ('US$', 'Dólar')");
+  Lan(501, "DUP", 1, 500);
+  Lan(701, "ADI", 1, 150, {{"STATUSLAN", 1}, {"VALORBAIXADO", 150}});
+  // settled at a quotation of 5
+  Lan(703, "ADI", 1, 120,
+      {{"STATUSLAN", 1},
+       {"VALORBAIXADO", 120},
+       {"CODMOEVALORORIGINAL", QStringLiteral("US$")},
+       {"COTACAOBAIXA", 5},
+       {"DATABAIXA", QDateTime(PEDadosAppData(), QTime())}});
+  FOutros = [](TForm* F) {
+    auto* d = qobject_cast<TfPEdMoedaVinculo*>(F);
+    ASSERT_NE(d, nullptr);
+    d->cMoedaVinculo->setCurrentIndex(1);
+    d->btnOK->click();
+  };
+  qxui::Script fecha;
+  fecha.Answer(mrYes, QStringLiteral("Confirma Cancelamento?"));
+  EXPECT_EQ(Abre(2, 501,
+                 [&](TfvVincLan* F) {
+                   F->sbtnVincAll->click();
+                   EXPECT_EQ(Vinc(F), (QStringList{"703", "701"}));
+                   // the advance in dollars counts 120 / 5
+                   EXPECT_EQ(F->panTotal->text(), QStringLiteral("Total Vinculado: (174,00)"));
+                   qxui::Script s;
+                   s.Answer(mrOk, QStringLiteral("Existem adiantamentos vinculados ao lançamento com moedas de vínculo "
+                                                 "diferentes."));
+                   F->btnOK->click();
+                   EXPECT_EQ(F->ModalResult(), mrNone);
+                   F->btnCancelar->click();
+                 }),
+            QString());
+  FOutros = nullptr;
+  EXPECT_EQ(Relacoes(), QStringLiteral("803>700:22"));
+  EXPECT_EQ(Valor(501, "MOEDAVINCULO"), QString());
+}
+
 // A credit note covering entries.
 TEST_P(VincLan, NotaDeCreditoALancamentos)
 {
