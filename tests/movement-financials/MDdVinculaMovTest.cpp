@@ -256,8 +256,9 @@ protected:
     for (const auto& [tdo, especie] : {std::pair{"DUP", 0}, std::pair{"DEV", 1}})
       ExecV(QStringLiteral("INSERT INTO FTDO (CODCOLIGADA, CODTDO, PAGREC, EDEVOLUCAO) VALUES (1, :1, 3, :2)"),
             {QString::fromLatin1(tdo), especie});
-    Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, "
-                        "'C001', 'Marmoraria Sul', 'Marmoraria Sul', 1, 1)"));
+    Exec(
+        QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, "
+                       "'C001', 'Marmoraria Sul', 'Marmoraria Sul', 1, 1)"));
     if (!ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM GMOEDA WHERE SIMBOLO = 'R$'"), {}))
       Exec(QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO) VALUES ('R$', 'Real')"));
     LimpaCachesDoModulo();
@@ -337,8 +338,9 @@ protected:
   }
   QString Lan(int Id, const char* Coluna)
   {
-    return ExecSQLValorDB(Db, QStringLiteral("SELECT %1 FROM FLAN WHERE CODCOLIGADA = 1 AND IDLAN = :1").arg(
-                                  QString::fromLatin1(Coluna)),
+    return ExecSQLValorDB(Db,
+                          QStringLiteral("SELECT %1 FROM FLAN WHERE CODCOLIGADA = 1 AND IDLAN = :1")
+                              .arg(QString::fromLatin1(Coluna)),
                           {Id}, QVariant())
         .toString();
   }
@@ -395,8 +397,8 @@ TEST_P(VinculaMovLista, ReturnsTiedAndLinkedFromTheSalesList)
     F->btnCancelar->click();
   });
   VinculaDevolucao(v, 10);
-  EXPECT_EQ(formularios,
-            (QStringList{QStringLiteral("Valor do lançamento: 400,00"), QStringLiteral("Valor do lançamento: 100,00")}));
+  EXPECT_EQ(formularios, (QStringList{QStringLiteral("Valor do lançamento: 400,00"),
+                                      QStringLiteral("Valor do lançamento: 100,00")}));
   EXPECT_EQ(Relacoes(), QStringLiteral("10,10,"));
   EXPECT_EQ(Lan(601, "IDDEVOLUCAO"), QStringLiteral("501"));
   EXPECT_EQ(Lan(602, "IDDEVOLUCAO"), QString());

@@ -238,8 +238,9 @@ TEST_P(VincLan, DevolucoesAlemDoValorDoLancamento)
   Lan(501, "DUP", 1, 500);
   Lan(601, "DEV", 2, 300);
   Lan(602, "DEV", 2, 400);
-  const QString recusa = QStringLiteral("O total das devoluções vinculadas (700,00) é maior que o valor do lançamento "
-                                        "(500,00).");
+  const QString recusa = QStringLiteral(
+      "O total das devoluções vinculadas (700,00) é maior que o valor do lançamento "
+      "(500,00).");
   for (bool liquido : {false, true}) {
     SCOPED_TRACE(liquido);
     ParametrosPecuno()->VincDevolucaoVrLiquido = liquido;
@@ -477,8 +478,7 @@ TEST_P(VincLan, AdiantamentosDeOutroClienteFornecedor)
   Lan(501, "DUP", 1, 500);
   Lan(701, "ADI", 1, 150, {{"STATUSLAN", 1}, {"VALORBAIXADO", 150}});
   Lan(711, "ADI", 1, 80, {{"STATUSLAN", 1}, {"VALORBAIXADO", 80}, {"CODCFO", QStringLiteral("C02")}});
-  Lan(721, "ADI", 1, 60,
-      {{"STATUSLAN", 1}, {"VALORBAIXADO", 60}, {"CODCOLCFO", 0}, {"CODCFO", QStringLiteral("G01")}});
+  Lan(721, "ADI", 1, 60, {{"STATUSLAN", 1}, {"VALORBAIXADO", 60}, {"CODCOLCFO", 0}, {"CODCFO", QStringLiteral("G01")}});
   Lan(700, "ADI", 1, 300, {{"STATUSLAN", 1}, {"VALORBAIXADO", 300}});
   Lan(801, "DUP", 1, 200);
   Lan(811, "DUP", 1, 100, {{"CODCFO", QStringLiteral("C02")}});
