@@ -7,7 +7,10 @@
 #include "db/TDatabase.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -30,6 +33,42 @@ QLabel* RotuloDado(QFormLayout* Lay, QWidget* Pai, const char* Nome, const QStri
   Lay->addRow(Texto, l);
   return l;
 }
+
+// The tie pictures: a box with a tick, an empty box.
+QPixmap FiguraVinculo(bool Vinculado)
+{
+  QPixmap p(16, 16);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setPen(QPen(QColor(64, 64, 64), 1));
+  g.setBrush(Qt::white);
+  g.drawRect(QRectF(1.5, 1.5, 12, 12));
+  if (Vinculado) {
+    g.setPen(QPen(QColor(0, 128, 0), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    g.drawPolyline(QPolygonF({QPointF(4, 8), QPointF(7, 11), QPointF(12, 4)}));
+  }
+  return p;
+}
+
+// The tie column: the row's picture 2 pixels right of and below the cell's corner.
+class TFiguraVinculoDelegate : public QStyledItemDelegate {
+public:
+  TFiguraVinculoDelegate(TfdVinculaMov* Dialogo, QObject* Pai) : QStyledItemDelegate(Pai), FDialogo(Dialogo) {}
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+  {
+    QStyleOptionViewItem o(Option);
+    initStyleOption(&o, Index);
+    const bool vinculado = !o.text.isEmpty();
+    o.text.clear();
+    QStyle* estilo = o.widget ? o.widget->style() : QApplication::style();
+    estilo->drawControl(QStyle::CE_ItemViewItem, &o, Painter, o.widget);
+    Painter->drawPixmap(Option.rect.x() + 2, Option.rect.y() + 2, FDialogo->ilSelected.at(vinculado ? 0 : 1));
+  }
+
+private:
+  TfdVinculaMov* FDialogo;
+};
 
 }  // namespace
 
@@ -77,7 +116,7 @@ TfdVinculaMov::TfdVinculaMov(QWidget* Owner) : TfQXSParam(Owner)
   grdMovDevolucao = new TQXSDBGrid(tsIdentificacao);
   grdMovDevolucao->setObjectName(QStringLiteral("grdMovDevolucao"));
   grdMovDevolucao->SetDataSource(dsMovDevolucao);
-  grdMovDevolucao->AddColumn(QStringLiteral("VINCULADO"), QString());
+  grdMovDevolucao->AddColumn(QStringLiteral("VINCULADO"), QString())->SetWidth(24);
   grdMovDevolucao->AddColumn(QStringLiteral("CODTMV"), QStringLiteral("Tipo Mov."));
   grdMovDevolucao->AddColumn(QStringLiteral("NUMEROMOV"), QStringLiteral("Número"));
   grdMovDevolucao->AddColumn(QStringLiteral("SERIE"), QStringLiteral("Série"));
@@ -85,6 +124,8 @@ TfdVinculaMov::TfdVinculaMov(QWidget* Owner) : TfQXSParam(Owner)
   grdMovDevolucao->AddColumn(QStringLiteral("VALORLIQUIDO"), QStringLiteral("Vlr. Líquido"));
   grdMovDevolucao->AddColumn(QStringLiteral("CODFILIAL"), QStringLiteral("Filial"));
   grdMovDevolucao->ApplyColumnLayout();
+  ilSelected = {FiguraVinculo(true), FiguraVinculo(false)};
+  grdMovDevolucao->setItemDelegateForColumn(0, new TFiguraVinculoDelegate(this, grdMovDevolucao));
   lay->addWidget(grdMovDevolucao, 1);
   connect(grdMovDevolucao, &QAbstractItemView::clicked, this, [this](const QModelIndex& Indice) {
     Guarded([this, Indice] { grdMovDevolucaoCellClick(Indice.column()); })();

@@ -1,5 +1,7 @@
 #pragma once
 #include "QXSParam.h"
+#include <QtCore/QList>
+#include <QtGui/QPixmap>
 #include <functional>
 #include <memory>
 
@@ -24,6 +26,8 @@ public:
   TClientDataSet* cdsMovDevolucao;
   TQXSDataSource* dsMovDevolucao;
   QCheckBox* ckVincLan;
+  // picture 0: a tied return movement; picture 1: a free one
+  QList<QPixmap> ilSelected;
   std::unique_ptr<TQXSQuery> qMov;
 
   // The condition on the return movements changed by the last OK (" AND IDMOV IN (...)").

@@ -77,6 +77,7 @@ const TColunaLista ColunasLista[] = {
     {"VALORNOTACREDITO", ftCurrency, 0},
     {"MOEDAVINCULO", ftString, 10},
     {"CODMOEVALORORIGINAL", ftString, 10},
+    {"COTACAOBAIXA", ftFloat, 0},
 };
 
 QString L(const char* Texto) { return QString::fromLatin1(Texto); }
@@ -171,6 +172,14 @@ TfvVincLan::TfvVincLan(QWidget* Owner) : TfQXSForm(Owner)
   wtFilial->CreateDataSet();
   wtFilial->Append();
   wtFilial->Post();
+  // the chosen branch's name beside its code
+  wtFilial->FieldByName(QStringLiteral("CODFILIAL"))->OnChange = [this](TField* F) {
+    cDescFilial->setText(F->IsNull() ? QString()
+                                     : ExecSQLValor(QStringLiteral("SELECT NOMEFANTASIA FROM GFILIAL WHERE CODCOLIGADA "
+                                                                   "= :1 AND CODFILIAL = :2"),
+                                                    {CodColigadaAtual(), F->AsInteger()}, QVariant())
+                                           .toString());
+  };
   dsFilial = new TQXSDataSource(this);
   dsFilial->SetDataSet(wtFilial);
 
@@ -1294,6 +1303,19 @@ void TfvVincLan::VerificaValorLiquido()
                         .arg(Dinheiro(devolucao), Dinheiro(liquido)));
 }
 
+// Returns may reduce the entry down to nothing, not below: a total above the entry's value
+// would leave it a negative balance to settle.
+void TfvVincLan::VerificaValorDevolucao()
+{
+  if (FTipo != tvDevolucao || Vinculados->IsEmpty())
+    return;
+  const Currency valorLan = O("VALORORIGINAL")->AsCurrency();
+  if (FTotal > valorLan)
+    throw Exception(QStringLiteral("O total das devoluções vinculadas (%1) é maior que o valor do lançamento (%2). "
+                                   "Desvincule devoluções até que o total não ultrapasse o valor do lançamento.")
+                        .arg(Dinheiro(FTotal), Dinheiro(valorLan)));
+}
+
 void TfvVincLan::btnOKClick()
 {
   const TPECXParametros* par = ParametrosPecuno();
@@ -1328,6 +1350,7 @@ void TfvVincLan::btnOKClick()
     return;
   }
   // every check runs before anything is written
+  VerificaValorDevolucao();
   VerificaValorLiquido();
   if (MessageDlg(QStringLiteral("Confirma a alteração?"), mtConfirmation, mbYes | mbNo) != mrYes)
     return;

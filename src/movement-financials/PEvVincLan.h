@@ -136,6 +136,7 @@ private:
   void VinculadosAfterScroll();
   void wtVincParcialPercentualSetText(const QString& Texto);
   void ValorVinculadoSetText(const QString& Texto);
+  void VerificaValorDevolucao();
   void VerificaValorLiquido();
   void GravaValoresVinculo();
   void GravaRelacoes();

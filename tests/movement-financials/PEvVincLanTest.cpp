@@ -2,6 +2,7 @@
 // its buttons, the refusals that leave the lists as they were, and OK writing links and
 // totals together.
 #include "FinanceiroMovFixture.h"
+#include "LookupTyping.h"
 #include "MDdVinculaMov.h"
 #include "Main.h"
 #include "PEDadosApp.h"
@@ -10,6 +11,7 @@
 #include "PEvVincLan.h"
 #include "PLPluginMan.h"
 #include "QXSControls.h"
+#include "QXSDateEdit.h"
 #include "UiScript.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
@@ -169,7 +171,7 @@ TEST_P(VincLan, DevolucoesDoMovimento)
                      {"CODFILIAL", 1}});
   Lan(501, "DUP", 1, 500, {{"IDMOV", 10}});
   Lan(601, "DEV", 2, 300, {{"IDMOV", 11}});
-  Lan(602, "DEV", 2, 400, {{"IDMOV", 12}});
+  Lan(602, "DEV", 2, 200, {{"IDMOV", 12}});
   Lan(603, "DEV", 2, 100, {{"IDMOV", 12}});
   Lan(604, "DEV", 2, 50, {{"IDMOV", 14}});
   int formularios = 0;
@@ -188,7 +190,7 @@ TEST_P(VincLan, DevolucoesDoMovimento)
     ++formularios;
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Lançamento a devoluções"));
     EXPECT_EQ(f->panValLan->text(), QStringLiteral("Valor do lançamento: 500,00"));
-    EXPECT_EQ(NaoVinc(f), (QStringList{"604", "603", "601", "602"}));
+    EXPECT_EQ(NaoVinc(f), (QStringList{"604", "603", "602", "601"}));
     {
       // a return of a movement not changed here is out of reach
       qxui::Script s;
@@ -225,8 +227,50 @@ TEST_P(VincLan, DevolucoesDoMovimento)
   for (int id : {601, 602, 603, 604})
     devolucoes << Valor(id, "IDDEVOLUCAO");
   EXPECT_EQ(devolucoes, (QStringList{"501", "501", "", ""}));
-  EXPECT_DOUBLE_EQ(Valor(501, "VALORDEVOLUCAO").toDouble(), 700);
+  EXPECT_DOUBLE_EQ(Valor(501, "VALORDEVOLUCAO").toDouble(), 500);
   EXPECT_EQ(Relacoes(), QString());
+}
+
+// Returns whose total passes the entry's value are refused on OK, whichever value they count
+// by, and nothing is written; unlinking one lets the rest be saved.
+TEST_P(VincLan, DevolucoesAlemDoValorDoLancamento)
+{
+  Lan(501, "DUP", 1, 500);
+  Lan(601, "DEV", 2, 300);
+  Lan(602, "DEV", 2, 400);
+  const QString recusa = QStringLiteral(
+      "O total das devoluções vinculadas (700,00) é maior que o valor do lançamento "
+      "(500,00).");
+  for (bool liquido : {false, true}) {
+    SCOPED_TRACE(liquido);
+    ParametrosPecuno()->VincDevolucaoVrLiquido = liquido;
+    Exec("UPDATE FLAN SET IDDEVOLUCAO = NULL, VALORDEVOLUCAO = NULL");
+    EXPECT_EQ(Abre(1, 501,
+                   [&](TfvVincLan* F) {
+                     Seleciona(F->dbgNaoVinc, {601, 602});
+                     F->sbtnVinc->click();
+                     EXPECT_EQ(Vinc(F), (QStringList{"601", "602"}));
+                     EXPECT_EQ(F->panTotal->text(), QStringLiteral("Total Vinculado: (700,00)"));
+                     {
+                       qxui::Script s;
+                       s.Answer(mrOk, recusa);
+                       F->btnOK->click();
+                     }
+                     EXPECT_EQ(F->ModalResult(), mrNone);
+                     EXPECT_EQ(Valor(601, "IDDEVOLUCAO"), QString());
+                     EXPECT_EQ(Valor(501, "VALORDEVOLUCAO"), QString());
+                     Seleciona(F->dbgVinc, {602});
+                     F->sbtnDesvinc->click();
+                     qxui::Script s;
+                     s.Answer(mrYes, QStringLiteral("Confirma a alteração?"));
+                     F->btnOK->click();
+                     EXPECT_EQ(F->ModalResult(), mrOk);
+                   }),
+              QString());
+    EXPECT_EQ(Valor(601, "IDDEVOLUCAO"), QStringLiteral("501"));
+    EXPECT_EQ(Valor(602, "IDDEVOLUCAO"), QString());
+    EXPECT_DOUBLE_EQ(Valor(501, "VALORDEVOLUCAO").toDouble(), 300);
+  }
 }
 
 // Refusals: each with its message, the lists as they were.
@@ -418,6 +462,159 @@ TEST_P(VincLan, AdiantamentosENotasDeCredito)
   ParametrosPecuno()->UsarMoedaVinculoAdiantamento = false;
 }
 
+// Advances of another customer/supplier: the chooser is offered for types 2 and 22 only when
+// the parameter allows it; the party typed into it (of the company or the shared company 0)
+// gives the candidates, none typed gives the origin's again.
+TEST_P(VincLan, AdiantamentosDeOutroClienteFornecedor)
+{
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, NOME, PAGREC, ATIVO) VALUES (0, 'G01', 'Global', "
+      "'Global', 1, 1)");
+  if (ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM GCOLIGADA WHERE CODCOLIGADA = 2"), {}, 0).toInt() == 0)
+    Exec("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, NOME) VALUES (2, 'Outra', 'Outra')");
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, NOME, PAGREC, ATIVO) VALUES (2, 'X02', 'Outra', "
+      "'Outra', 1, 1)");
+  Lan(501, "DUP", 1, 500);
+  Lan(701, "ADI", 1, 150, {{"STATUSLAN", 1}, {"VALORBAIXADO", 150}});
+  Lan(711, "ADI", 1, 80, {{"STATUSLAN", 1}, {"VALORBAIXADO", 80}, {"CODCFO", QStringLiteral("C02")}});
+  Lan(721, "ADI", 1, 60, {{"STATUSLAN", 1}, {"VALORBAIXADO", 60}, {"CODCOLCFO", 0}, {"CODCFO", QStringLiteral("G01")}});
+  Lan(700, "ADI", 1, 300, {{"STATUSLAN", 1}, {"VALORBAIXADO", 300}});
+  Lan(801, "DUP", 1, 200);
+  Lan(811, "DUP", 1, 100, {{"CODCFO", QStringLiteral("C02")}});
+  Lan(901, "NC", 2, 100);
+  // without the parameter no type offers it; with it types 2 and 22 only
+  for (bool permite : {false, true})
+    for (const auto& [tipo, id] : {std::pair{2, 501}, std::pair{22, 700}, std::pair{1, 501}, std::pair{3, 901}}) {
+      ParametrosPecuno()->PermiteVincAdEntreCliFor = permite;
+      EXPECT_EQ(Abre(tipo, id,
+                     [&](TfvVincLan* F) {
+                       EXPECT_EQ(F->pnlCliFor->isVisible(), permite && (tipo == 2 || tipo == 22)) << tipo;
+                       EXPECT_EQ(F->PnlLanNaoVinculados->minimumHeight(), F->pnlCliFor->isVisible() ? 52 : 30);
+                     }),
+                QString());
+    }
+
+  // type 2: another customer's advance and the shared company's, chosen by code
+  EXPECT_EQ(Abre(2, 501,
+                 [&](TfvVincLan* F) {
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"701", "700"}));
+                   TypeIntoSearch(F->LskCodCFo, QStringLiteral("C02"));
+                   F->btnLocaliza->click();
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"711"}));
+                   F->sbtnVincAll->click();
+                   TypeIntoSearch(F->LskCodCFo, QStringLiteral("G01"));
+                   F->btnLocaliza->click();
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"721"}));
+                   {
+                     // another company's party is not offered
+                     qxui::Script s;
+                     s.Answer(mrOk, QStringLiteral("Registro não existe."));
+                     TypeIntoSearch(F->LskCodCFo, QStringLiteral("X02"));
+                   }
+                   EXPECT_EQ(Vinc(F), (QStringList{"711"}));
+                   EXPECT_EQ(F->panTotal->text(), QStringLiteral("Total Vinculado: (80,00)"));
+                   qxui::Script s;
+                   s.Answer(mrYes, QStringLiteral("Confirma a alteração?"));
+                   F->btnOK->click();
+                 }),
+            QString());
+  EXPECT_EQ(Relacoes(), QStringLiteral("501>711:2"));
+  EXPECT_DOUBLE_EQ(Valor(501, "VALORADIANTAMENTO").toDouble(), 80);
+
+  // type 22: an advance paying another customer's entry, chosen by trade name; cleared, the
+  // origin's customer again
+  EXPECT_EQ(Abre(22, 700,
+                 [&](TfvVincLan* F) {
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"801"}));
+                   TypeIntoSearch(F->LskNomeCFo, QStringLiteral("Dois"));
+                   F->btnLocaliza->click();
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"811"}));
+                   F->sbtnVincAll->click();
+                   F->wtCliFor->Edit();
+                   F->wtCliFor->FieldByName(QStringLiteral("CODCFO"))->Clear();
+                   F->wtCliFor->Post();
+                   F->btnLocaliza->click();
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"801"}));
+                   qxui::Script s;
+                   s.Answer(mrYes, QStringLiteral("Confirma a alteração?"));
+                   F->btnOK->click();
+                 }),
+            QString());
+  EXPECT_EQ(Relacoes(), QStringLiteral("501>711:2 811>700:22"));
+  EXPECT_DOUBLE_EQ(Valor(811, "VALORADIANTAMENTO").toDouble(), 100);
+  EXPECT_DOUBLE_EQ(Valor(700, "VALORADIANTAMENTO").toDouble(), 100);
+}
+
+// Advances' refusals: a settled entry stays linked to its advance while the others leave it;
+// advances of different link currencies are not saved together.
+TEST_P(VincLan, RecusasDeAdiantamentos)
+{
+  Lan(700, "ADI", 1, 300, {{"STATUSLAN", 1}, {"VALORBAIXADO", 300}, {"VALORADIANTAMENTO", 200}});
+  Lan(801, "DUP", 1, 100, {{"VALORADIANTAMENTO", 100}});
+  Lan(803, "DUP", 1, 100, {{"STATUSLAN", 1}, {"VALORBAIXADO", 100}, {"VALORADIANTAMENTO", 100}});
+  for (int id : {801, 803})
+    Exec("INSERT INTO FRELLAN (CODCOLIGADA, IDLAN, IDLANREL, TIPOREL) VALUES (1, :1, 700, 22)", {id});
+  EXPECT_EQ(Abre(22, 700,
+                 [&](TfvVincLan* F) {
+                   EXPECT_EQ(Vinc(F), (QStringList{"801", "803"}));
+                   {
+                     qxui::Script s;
+                     s.Answer(mrOk,
+                              QStringLiteral("Lançamentos baixados não podem ser desvinculados de um adiantamento."));
+                     F->sbtnDesvincAll->click();
+                   }
+                   EXPECT_EQ(Vinc(F), (QStringList{"803"}));
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"801"}));
+                   qxui::Script s;
+                   s.Answer(mrYes, QStringLiteral("Confirma a alteração?"));
+                   F->btnOK->click();
+                 }),
+            QString());
+  EXPECT_EQ(Relacoes(), QStringLiteral("803>700:22"));
+  EXPECT_DOUBLE_EQ(Valor(801, "VALORADIANTAMENTO").toDouble(), 0);
+  EXPECT_DOUBLE_EQ(Valor(700, "VALORADIANTAMENTO").toDouble(), 100);
+
+  ParametrosPecuno()->UsarMoedaVinculoAdiantamento = true;
+  ParametrosPecuno()->UsarMultiplasMoedas = true;
+  if (ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM GMOEDA WHERE SIMBOLO = 'US$'"), {}, 0).toInt() == 0)
+    Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO) VALUES ('US$', 'Dólar')");
+  Lan(501, "DUP", 1, 500);
+  Lan(701, "ADI", 1, 150, {{"STATUSLAN", 1}, {"VALORBAIXADO", 150}});
+  // settled at a quotation of 5
+  Lan(703, "ADI", 1, 120,
+      {{"STATUSLAN", 1},
+       {"VALORBAIXADO", 120},
+       {"CODMOEVALORORIGINAL", QStringLiteral("US$")},
+       {"COTACAOBAIXA", 5},
+       {"DATABAIXA", QDateTime(PEDadosAppData(), QTime())}});
+  FOutros = [](TForm* F) {
+    auto* d = qobject_cast<TfPEdMoedaVinculo*>(F);
+    ASSERT_NE(d, nullptr);
+    d->cMoedaVinculo->setCurrentIndex(1);
+    d->btnOK->click();
+  };
+  qxui::Script fecha;
+  fecha.Answer(mrYes, QStringLiteral("Confirma Cancelamento?"));
+  EXPECT_EQ(Abre(2, 501,
+                 [&](TfvVincLan* F) {
+                   F->sbtnVincAll->click();
+                   EXPECT_EQ(Vinc(F), (QStringList{"703", "701"}));
+                   // the advance in dollars counts 120 / 5
+                   EXPECT_EQ(F->panTotal->text(), QStringLiteral("Total Vinculado: (174,00)"));
+                   qxui::Script s;
+                   s.Answer(mrOk, QStringLiteral("Existem adiantamentos vinculados ao lançamento com moedas de vínculo "
+                                                 "diferentes."));
+                   F->btnOK->click();
+                   EXPECT_EQ(F->ModalResult(), mrNone);
+                   F->btnCancelar->click();
+                 }),
+            QString());
+  FOutros = nullptr;
+  EXPECT_EQ(Relacoes(), QStringLiteral("803>700:22"));
+  EXPECT_EQ(Valor(501, "MOEDAVINCULO"), QString());
+}
+
 // A credit note covering entries.
 TEST_P(VincLan, NotaDeCreditoALancamentos)
 {
@@ -439,6 +636,57 @@ TEST_P(VincLan, NotaDeCreditoALancamentos)
             QString());
   EXPECT_EQ(Valor(511, "IDNOTACREDITO"), QStringLiteral("901"));
   EXPECT_EQ(Valor(512, "IDNOTACREDITO"), QStringLiteral("901"));
+  EXPECT_DOUBLE_EQ(Valor(901, "VALORNOTACREDITO").toDouble(), 300);
+}
+
+// A credit note's candidates follow the due dates and branch typed into the filter; a filter
+// over pending links asks first; a total below the note's value is refused on OK.
+TEST_P(VincLan, NotaDeCreditoFiltroERecusa)
+{
+  ParametrosPecuno()->PermitirVincularEntreFiliais = true;
+  const QDate hoje = PEDadosAppData();
+  const auto vence = [](const QDate& D) { return QVariant(QDateTime(D, QTime(0, 0))); };
+  Lan(901, "NC", 2, 300);
+  Lan(511, "DUP", 1, 200);
+  Lan(512, "DUP", 1, 100, {{"DATAVENCIMENTO", vence(hoje.addDays(10))}});
+  Lan(513, "DUP", 1, 50, {{"CODFILIAL", 2}});
+  const QString data = [&](const QDate& D) { return D.toString(QStringLiteral("dd/MM/yyyy")); }(hoje.addDays(10));
+  EXPECT_EQ(Abre(3, 901,
+                 [&](TfvVincLan* F) {
+                   EXPECT_TRUE(F->cCodFilial->isVisible());
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"513", "511"}));
+                   TypeIntoEdit(F->dtVencFim, data);
+                   TypeIntoEdit(F->cCodFilial, QStringLiteral("1"));
+                   EXPECT_EQ(F->cDescFilial->text(), QStringLiteral("Matriz"));
+                   F->btnAplicFiltro->click();
+                   EXPECT_EQ(NaoVinc(F), (QStringList{"512", "511"}));
+                   Seleciona(F->dbgNaoVinc, {511});
+                   F->sbtnVinc->click();
+                   EXPECT_EQ(F->panLiquido->text(), QStringLiteral("Total Líquido: (200,00)"));
+                   {
+                     // the pending link is kept when the user says no
+                     qxui::Script s;
+                     s.Answer(mrNo, QStringLiteral("Alterações serão perdidas. Confirma?"));
+                     s.Answer(mrOk, QStringLiteral("Esta Nota de Crédito poderá não ser baixada, pois o total dos "
+                                                   "valores originais de seus lançamentos vinculados (200,00) é "
+                                                   "menor que o seu valor original (300,00)."));
+                     F->btnAplicFiltro->click();
+                     EXPECT_EQ(Vinc(F), (QStringList{"511"}));
+                     F->btnOK->click();
+                     EXPECT_EQ(F->ModalResult(), mrNone);
+                   }
+                   Seleciona(F->dbgNaoVinc, {512});
+                   F->sbtnVinc->click();
+                   EXPECT_EQ(F->panTotal->text(), QStringLiteral("Total Vinculado: (300,00)"));
+                   EXPECT_EQ(F->panLiquido->text(), QStringLiteral("Total Líquido: (300,00)"));
+                   qxui::Script s;
+                   s.Answer(mrYes, QStringLiteral("Confirma a alteração?"));
+                   F->btnOK->click();
+                 }),
+            QString());
+  EXPECT_EQ(Valor(511, "IDNOTACREDITO"), QStringLiteral("901"));
+  EXPECT_EQ(Valor(512, "IDNOTACREDITO"), QStringLiteral("901"));
+  EXPECT_EQ(Valor(513, "IDNOTACREDITO"), QString());
   EXPECT_DOUBLE_EQ(Valor(901, "VALORNOTACREDITO").toDouble(), 300);
 }
 
