@@ -44,6 +44,9 @@ class TPlgCodigoBarra : public QObject {
 
 public:
   explicit TPlgCodigoBarra(QObject* Parent = nullptr) : QObject(Parent) {}
+  QString Codigo;  // the code read
+  TDataSet* DataSet = nullptr;  // the work table of the reads (not owned)
+  QString CodTmv;  // the movement's type
 };
 
 class TPlgListaMovimento : public QObject {
@@ -69,6 +72,7 @@ class TPlgMovimento : public QObject {
 
 public:
   explicit TPlgMovimento(QObject* Parent = nullptr) : QObject(Parent) {}
+  QVariant IdMov;  // the movement
 };
 
 class TPlgReabreMovimentoOrigem : public TPlgMovimento {
@@ -76,7 +80,6 @@ class TPlgReabreMovimentoOrigem : public TPlgMovimento {
 
 public:
   explicit TPlgReabreMovimentoOrigem(QObject* Parent = nullptr) : TPlgMovimento(Parent) {}
-  QVariant IdMov;  // the movement being cancelled or deleted
   bool Reabre = true;  // false: the origins are not reopened
 };
 

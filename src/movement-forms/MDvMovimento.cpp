@@ -191,7 +191,8 @@ const struct {
     {"mnuGerarCont", "Gerar Contabilidade", {}}, {"mnuExcluirCont", "Excluir Contabilidade", {}},
     {"mnuEstornarCont", "Estornar Contabilidade", {}}, {"mnuLinhaRatium", "-", {}},
     {"mnuProcessarMov", "Processar Movimento", {}}, {"mnuConcluirPedido", "Concluir Pedido", {}},
-    {"CorrigirStatusEmFaturamento1", "Corrigir Status Em Faturamento", {}}, {"-", "-", {}},
+    {"CorrigirStatusEmFaturamento1", "Corrigir Status Em Faturamento", {}},
+    {"mnuIniciarSeparacao", "Iniciar Separação", {}}, {"-", "-", {}},
     {"mnuCamposCompl", "Alterar Campos Complementares", Qt::CTRL | Qt::Key_C}, {"-", "-", {}},
     {"mnuMarcarTodos", "&Marcar todos", Qt::CTRL | Qt::Key_M},
     {"mnuDesmarcarTodos", "D&esmarcar todos", Qt::CTRL | Qt::Key_E},
@@ -792,6 +793,7 @@ void TfvMovimento::HabilitaComandos()
   if (!wf)
     for (QToolButton* b : {btnAprovadosWF, btnNaoAprovadosWF, btnEmAprovacaoWF})
       b->setChecked(false);
+  mostra("mnuIniciarSeparacao", inteiro("SEPARACAO") == 1);
   const int complementares = inteiro("CAMPOSCOMPLEMENTARES");
   mostra("mnuCamposCompl", complementares == 1 || complementares == 3);
   // commands whose work is not here stay disabled, saying why
@@ -803,6 +805,8 @@ void TfvMovimento::HabilitaComandos()
     a->setEnabled(registrado);
     a->setToolTip(registrado ? a->text() : kMsgSemComando);
   }
+  if (QAction* a = Comando(QStringLiteral("mnuIniciarSeparacao")))
+    a->setEnabled(a->isEnabled() && Direito(16));
   for (QToolButton* b : {btnFaturarPedido, btnImprimirDocs, btnGerarFin, btnContabilizar, btnCancelar, btnMovRelac,
                          btnProcessaMov, btnLog, btnEnviaOC}) {
     const QString nome = b == btnFaturarPedido  ? QStringLiteral("mnuFaturarPedido")

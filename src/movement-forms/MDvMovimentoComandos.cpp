@@ -6,6 +6,7 @@
 #include "MDMovimentoServ.h"
 #include "MDRequisicoesMovimento.h"
 #include "MDdImpDoc.h"
+#include "MDdMovSeparacao.h"
 #include "MDdMovimento.h"
 #include "MDmMovimento.h"
 #include "MDuFaturaMov.h"
@@ -482,6 +483,13 @@ void VinculaDevolucao(TfvMovimento* V)
   }
 }
 
+void IniciaSeparacao(TfvMovimento* V)
+{
+  if (V->MovimentoEmEdicao())
+    return;
+  TfdMovSeparacao::Executa(V->GetDataSet(), V->Modulo()->TItmMov());
+}
+
 void RegistraComandosMovimento()
 {
   RegistraComandoMovimento(QStringLiteral("mnuFaturarPedido"), FaturaPedidos);
@@ -511,5 +519,6 @@ void RegistraComandosMovimento()
   RegistraComandoMovimento(QStringLiteral("mnuReabrirFin"), ReabreFinanceiroMarcado);
   RegistraComandoMovimento(QStringLiteral("mnuLogRefaturamento"), MostraLogRefaturamento);
   RegistraComandoMovimento(QStringLiteral("mnuVincularDevolucao"), VinculaDevolucao);
+  RegistraComandoMovimento(QStringLiteral("mnuIniciarSeparacao"), IniciaSeparacao);
   RegistraProcedimentoComissao();
 }

@@ -1,6 +1,8 @@
 #include "MDdLoteProduto.h"
 #include "MDParametros.h"
+#include "MDTransacaoPropria.h"
 #include "MDdmLotePrd.h"
+#include "PLRecordView.h"
 #include "PEuParam.h"
 #include "PLPluginMan.h"
 #include "QXSApplication.h"
@@ -109,10 +111,10 @@ TfdLoteProduto::TfdLoteProduto(QWidget* Owner) : TfQXSEdit(Owner)
   tsCampoCompl->setObjectName(QStringLiteral("tsCampoCompl"));
   PageCtrl->addTab(tsCampoCompl, QStringLiteral("Campo Complementar"));
   auto* vc = new QVBoxLayout(tsCampoCompl);
-  gridCompl = new TQXSDBGrid(tsCampoCompl);
-  gridCompl->setObjectName(QStringLiteral("gridCompl"));
-  gridCompl->SetDataSource(dsCompl);
-  vc->addWidget(gridCompl);
+  CampoComplView = new TPLCampoComplView(tsCampoCompl);
+  CampoComplView->setObjectName(QStringLiteral("CampoComplView"));
+  CampoComplView->TableName = QStringLiteral("TLOTEPRDCOMPL");
+  vc->addWidget(CampoComplView);
 
   tsSaldos = new QWidget;
   tsSaldos->setObjectName(QStringLiteral("tsSaldos"));
@@ -178,6 +180,8 @@ void TfdLoteProduto::FormCreate()
   ActivateDataSets({Modulo->qLoteCompl, Modulo->qSaldos});
   dsCompl->SetDataSet(Modulo->qLoteCompl);
   dsSaldos->SetDataSet(Modulo->qSaldos);
+  CampoComplView->SetDataSource(dsCompl);
+  CampoComplView->CarregaCampos(QStringLiteral("T"), CurrentCodColigada(), QStringLiteral("CODCOLIGADA, IDLOTE"));
 }
 
 void TfdLoteProduto::FormShow()
@@ -244,7 +248,12 @@ void TfdLoteProduto::Commit()
     return;
   if (UsaNumLoteSeqLote() && ds->State() == dsInsert)
     ds->FieldByName(QStringLiteral("NUMLOTE"))->SetAsString(Modulo->ProximoNumLote());
+  // the complementary values and the lot are written together
+  TTransacaoPropria t(DefaultConnection());
+  Modulo->GravaComplemento();
   TfQXSEdit::Commit();
+  t.Commit();
+  Modulo->qLoteCompl->CommitUpdates();
 }
 
 void TfdLoteProduto::btnRotinaCustomizadaClick()

@@ -5,6 +5,7 @@ class QPushButton;
 class QWidget;
 class TQXSDBEdit;
 class TQXSDBGrid;
+class TPLCampoComplView;
 class TQXSDBLookupComboBox;
 class TQXSDataSource;
 class TQXSQuery;
@@ -33,7 +34,7 @@ public:
   TQXSDBLookupComboBox* cCODCFO = nullptr;
   TQXSDBLookupComboBox* cCODFAB = nullptr;
   TQXSDBGrid* gridSaldos = nullptr;
-  TQXSDBGrid* gridCompl = nullptr;
+  TPLCampoComplView* CampoComplView = nullptr;
   QPushButton* btnRotinaCustomizada = nullptr;
   TQXSDataSource* dsProdutos = nullptr;
   TQXSDataSource* dsStatus = nullptr;

@@ -1,6 +1,9 @@
 #include "MDdNumSerie.h"
 #include "MDdmNumSerie.h"
 #include "QXSBDE.h"
+#include "QXSCodeEdit.h"
+#include "QXSMask.h"
+#include "core/Exception.h"
 #include "QXSChildCtrl.h"
 #include "QXSControls.h"
 #include "QXSEditLinha.h"
@@ -26,7 +29,15 @@ TfdNumSerie::TfdNumSerie(QWidget* Owner) : TfQXSEdit(Owner)
   PageCtrl->addTab(tsNumSerie, QStringLiteral("Número de série"));
   auto* v = new QVBoxLayout(tsNumSerie);
   auto* f = new QFormLayout;
-  cNUMSERIE = AdicionaEditDB(tsNumSerie, f, "cNUMSERIE", QStringLiteral("Número de Série:"), dsChild, "NUMSERIE");
+  // the number under the product's mask: complete, its upper levels checked, its existence left to the save
+  cNUMSERIE = new TQXSDBEditMask(tsNumSerie);
+  cNUMSERIE->setObjectName(QStringLiteral("cNUMSERIE"));
+  cNUMSERIE->VerificaExistencia = false;
+  cNUMSERIE->VerificaNivelSuperior = true;
+  cNUMSERIE->PermiteIncompleto = false;
+  cNUMSERIE->SetDataSource(dsChild);
+  cNUMSERIE->SetDataField(QStringLiteral("NUMSERIE"));
+  f->addRow(QStringLiteral("Número de Série:"), cNUMSERIE);
   cDATAFABRICACAO =
       AdicionaEditDB(tsNumSerie, f, "cDATAFABRICACAO", QStringLiteral("Data Fabricação:"), dsChild, "DATAFABRICACAO");
   cCODFILIAL = AdicionaEditDB(tsNumSerie, f, "cCODFILIAL", QStringLiteral("Filial:"), dsChild, "LOOKFILIAL");
@@ -99,7 +110,8 @@ void TfdNumSerie::AjustaControles()
 {
   if (!Modulo)
     return;
-  cNUMSERIE->setMaxLength(Modulo->Mascara.isEmpty() ? 30 : Modulo->Mascara.size());
+  cNUMSERIE->SetMascara(Modulo->Mascara.trimmed());
+  cNUMSERIE->setMaxLength(Modulo->Mascara.trimmed().isEmpty() ? 30 : int(Modulo->Mascara.trimmed().size()));
   cNUMSERIE->setToolTip(Modulo->Mascara);
   cIDLOTE->setVisible(Modulo->UsaLote);
   lblLote->setVisible(Modulo->UsaLote);
@@ -111,6 +123,20 @@ void TfdNumSerie::DoStateChange()
   TDataSet* ds = GetDataSet();
   if (cNUMSERIE)
     cNUMSERIE->SetReadOnly(ds && ds->State() == dsEdit);
+}
+
+void TfdNumSerie::Commit()
+{
+  TDataSet* ds = GetDataSet();
+  const QString mascara = cNUMSERIE->GetMascara();
+  if (ds && ds->State() == dsInsert && !mascara.isEmpty()) {
+    const QString numero = cNUMSERIE->text().trimmed();
+    if (!numero.isEmpty() && !CodigoCompativelMascara(numero, mascara, false)) {
+      cNUMSERIE->setFocus();
+      throw Exception(QStringLiteral("Os valores digitados não obedecem à máscara %1!").arg(mascara));
+    }
+  }
+  TfQXSEdit::Commit();
 }
 
 int TfdNumSerie::Inclui(int IdPrd, bool UsaLote, QString& NumSerie, const QString& Mascara)

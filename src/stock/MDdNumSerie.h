@@ -5,6 +5,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class TQXSDBEdit;
+class TQXSDBEditMask;
 class TQXSDBLookupComboBox;
 class TQXSDataSource;
 class TdmNumSerie;
@@ -18,7 +19,7 @@ public:
 
   TdmNumSerie* Modulo = nullptr;
   QWidget* tsNumSerie = nullptr;
-  TQXSDBEdit* cNUMSERIE = nullptr;
+  TQXSDBEditMask* cNUMSERIE = nullptr;
   TQXSDBEdit* cDATAFABRICACAO = nullptr;
   TQXSDBEdit* cCODFILIAL = nullptr;
   TQXSDBEdit* cCODLOC = nullptr;
@@ -32,6 +33,8 @@ public:
   // A new number of the product, shown modally; the number saved comes back in NumSerie.
   int Inclui(int IdPrd, bool UsaLote, QString& NumSerie, const QString& Mascara);
   void AjustaControles();
+  // A number outside the product's mask is refused before it is saved.
+  void Commit() override;
 
 protected:
   void FormCreate() override;

@@ -1,5 +1,8 @@
 #include "MDdSaldoPrd.h"
+#include "MDLookup.h"
 #include "MDParametros.h"
+#include "MDProducaoEstoque.h"
+#include "PLPluginMan.h"
 #include "MDuMovUtil.h"
 #include "MDvProduto.h"
 #include "Main.h"
@@ -11,7 +14,12 @@
 #include "db/TDataSource.h"
 #include "db/TField.h"
 #include "ui/Dialogs.h"
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -24,6 +32,32 @@ TfdSaldoPrd* fdSaldoPrd = nullptr;
 namespace {
 
 const QString kSaldoPrdServico = QStringLiteral("TfdSaldoPrd.MostraSaldoPrd");
+const QString kEventoSaldoPrd = QStringLiteral("ccOnDialogSaldoPrd");
+
+bool EventoSaldoPrdRegistrado()
+{
+  TQXSPlugin* p = QXSPlugin();
+  return p && p->Commands()->IsRegistered(kEventoSaldoPrd);
+}
+
+void ExecutaEventoSaldoPrd(int IdPrd, int CodFilial, const QString& CodLoc)
+{
+  if (!EventoSaldoPrdRegistrado())
+    return;
+  TPrdSaldoLoc p;
+  p.IdPrd = IdPrd;
+  p.CodFilial = CodFilial;
+  p.CodLoc = CodLoc;
+  QXSPlugin()->Commands()->Execute(kEventoSaldoPrd, false, &p);
+}
+
+QPushButton* BotaoCustom(QWidget* Pai)
+{
+  auto* b = new QPushButton(QStringLiteral("Rotina Customizada"), Pai);
+  b->setObjectName(QStringLiteral("btnCustom"));
+  b->setVisible(EventoSaldoPrdRegistrado());
+  return b;
+}
 
 QString SaldosSelecao(const char* Tabela)
 {
@@ -93,6 +127,9 @@ TfdSaldoPrd::TfdSaldoPrd(QWidget* Owner) : TForm(Owner)
                    "COALESCE(TPRDSIMILAR.TIPOSIMILAR, 0) <> 0 THEN 'Substituto' ELSE 'Similar' END AS SIMILAR FROM "
                    "TPRDSIMILAR JOIN TPRD ON (TPRD.CODCOLIGADA = TPRDSIMILAR.CODCOLIGADA AND TPRD.IDPRD = "
                    "TPRDSIMILAR.IDPRDSIMILAR) WHERE TPRDSIMILAR.CODCOLIGADA = :1 AND TPRDSIMILAR.IDPRD = :2"));
+  Fabric = Consulta("Fabric", QStringLiteral("SELECT NOME FROM TFAB WHERE CODCOLIGADA = :1 AND CODFAB = :2"));
+  Historico = Consulta("Historico", QStringLiteral("SELECT HISTORICOCURTO, HISTORICOLONGO FROM TPRDHISTORICO WHERE "
+                                                   "CODCOLIGADA = :1 AND IDPRD = :2"));
   qMov = Consulta(
       "qMov",
       QStringLiteral(
@@ -217,10 +254,68 @@ TfdSaldoPrd::TfdSaldoPrd(QWidget* Owner) : TForm(Owner)
   gridMov = Grade(tsMovimentos, "gridMov", qMov);
   connect(gridMov, &QAbstractItemView::doubleClicked, this, Guarded([this] { gridMovDblClick(); }));
   vm->addWidget(gridMov, 1);
+
+  // the product's manufacturer, history and picture
+  tsHistorico = new QWidget;
+  tsHistorico->setObjectName(QStringLiteral("tsHistorico"));
+  pcPrincipal->insertTab(1, tsHistorico, QStringLiteral("Histórico"));
+  auto* vh = new QVBoxLayout(tsHistorico);
+  gbFabricante = new QGroupBox(QStringLiteral("Fabricante:"), tsHistorico);
+  gbFabricante->setObjectName(QStringLiteral("gbFabricante"));
+  auto* hf = new QHBoxLayout(gbFabricante);
+  lblFabricante = new QLabel(gbFabricante);
+  lblFabricante->setObjectName(QStringLiteral("lblFabricante"));
+  hf->addWidget(lblFabricante);
+  vh->addWidget(gbFabricante);
+  auto* hh = new QHBoxLayout;
+  memHistorico = new QPlainTextEdit(tsHistorico);
+  memHistorico->setObjectName(QStringLiteral("memHistorico"));
+  memHistorico->setReadOnly(true);
+  hh->addWidget(memHistorico, 1);
+  auto* vf = new QVBoxLayout;
+  sbFoto = new QScrollArea(tsHistorico);
+  sbFoto->setObjectName(QStringLiteral("sbFoto"));
+  sbFoto->setMinimumSize(220, 180);
+  imgFoto = new QLabel;
+  imgFoto->setObjectName(QStringLiteral("imgFoto"));
+  imgFoto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  imgFoto->installEventFilter(this);
+  sbFoto->setWidget(imgFoto);
+  vf->addWidget(sbFoto, 1);
+  chkAjustarTamanho = new QCheckBox(QStringLiteral("Ajustar Tamanho"), tsHistorico);
+  chkAjustarTamanho->setObjectName(QStringLiteral("chkAjustarTamanho"));
+  connect(chkAjustarTamanho, &QCheckBox::toggled, this, [this] { AjustaFoto(); });
+  vf->addWidget(chkAjustarTamanho);
+  hh->addLayout(vf);
+  vh->addLayout(hh, 1);
+
+  // production in progress, while the production module is integrated
+  if (p && p->IntegradoQxFabrix()) {
+    tsProducao = new QWidget;
+    tsProducao->setObjectName(QStringLiteral("tsProducao"));
+    pcPrincipal->insertTab(2, tsProducao, QStringLiteral("Saldo em Produção"));
+    auto* vp = new QVBoxLayout(tsProducao);
+    lblTotalProducao = new QLabel(tsProducao);
+    lblTotalProducao->setObjectName(QStringLiteral("lblTotalProducao"));
+    vp->addWidget(lblTotalProducao);
+    gridProducao = new TQXSDBGrid(tsProducao);
+    gridProducao->setObjectName(QStringLiteral("gridProducao"));
+    gridProducao->ReadOnly = true;
+    FFonteProducao = new TDataSource(this);
+    gridProducao->SetDataSource(FFonteProducao);
+    vp->addWidget(gridProducao, 1);
+  }
+
+  auto* rodape = new QHBoxLayout;
+  btnCustom = BotaoCustom(this);
+  connect(btnCustom, &QPushButton::clicked, this, Guarded([this] { btnCustomClick(); }));
+  rodape->addWidget(btnCustom);
+  rodape->addStretch(1);
   btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
   btnFechar->setObjectName(QStringLiteral("btnFechar"));
   connect(btnFechar, &QPushButton::clicked, this, [this] { Close(); });
-  v->addWidget(btnFechar, 0, Qt::AlignRight);
+  rodape->addWidget(btnFechar);
+  v->addLayout(rodape);
   resize(900, 560);
 }
 
@@ -290,9 +385,110 @@ void TfdSaldoPrd::Preenche(int IdPrd, bool AbreMovimento)
   lblProduto->setText(codigo + QStringLiteral(" - ") + nome);
   const int lote = pcSaldos->indexOf(tsSaldoLote);
   pcSaldos->setTabVisible(lote, InfoProduto->FieldByName(QStringLiteral("CONTROLADOPORLOTE"))->AsInteger() == 1);
+  PreencheHistorico();
+  PreencheProducao();
   pcPrincipal->setCurrentIndex(0);
   pcSaldos->setCurrentWidget(tsSaldo);
 }
+
+void TfdSaldoPrd::PreencheHistorico()
+{
+  const int coligada = CurrentCodColigada();
+  Fabric->Close();
+  PrepareSQLDataSet(Fabric, Fabric->SQLText(),
+                    {coligada, InfoProduto->FieldByName(QStringLiteral("CODFAB"))->AsString()});
+  Fabric->Open();
+  lblFabricante->setText(Fabric->IsEmpty() ? QString() : Fabric->FieldByName(QStringLiteral("NOME"))->AsString());
+  Historico->Close();
+  PrepareSQLDataSet(Historico, Historico->SQLText(), {coligada, FIdPrd});
+  Historico->Open();
+  // the long history when the company keeps it
+  const bool longo = BuscaCampoParametro(QStringLiteral("TIPOHISTORICO")).toInt() != 0;
+  memHistorico->setPlainText(
+      Historico->IsEmpty()
+          ? QString()
+          : Historico->FieldByName(longo ? QStringLiteral("HISTORICOLONGO") : QStringLiteral("HISTORICOCURTO"))
+                ->AsString());
+  FFoto = QPixmap();
+  const TField* imagem = InfoProduto->FieldByName(QStringLiteral("IDIMAGEM"));
+  if (!imagem->IsNull()) {
+    const QVariant v =
+        ExecSQLValor(QStringLiteral("SELECT IMAGEM FROM GIMAGEM WHERE ID = :1"), {imagem->AsInteger()}, QVariant());
+    const QByteArray bytes = IsBlobVariant(v) ? GetBlobVariantData(v) : v.toByteArray();
+    FFoto.loadFromData(bytes);
+  }
+  imgFoto->move(0, 0);
+  AjustaFoto();
+}
+
+void TfdSaldoPrd::AjustaFoto()
+{
+  if (FFoto.isNull()) {
+    imgFoto->clear();
+    imgFoto->resize(0, 0);
+    return;
+  }
+  if (chkAjustarTamanho->isChecked()) {
+    const QSize area = sbFoto->viewport()->size();
+    imgFoto->setPixmap(FFoto.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    imgFoto->move(0, 0);
+  } else
+    imgFoto->setPixmap(FFoto);
+  imgFoto->resize(imgFoto->pixmap().size());
+}
+
+bool TfdSaldoPrd::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+  // the picture is dragged within its tab with the left button
+  if (Objeto == imgFoto) {
+    if (Evento->type() == QEvent::MouseButtonPress) {
+      auto* m = static_cast<QMouseEvent*>(Evento);
+      if (m->button() == Qt::LeftButton)
+        FArraste = m->position().toPoint();
+    } else if (Evento->type() == QEvent::MouseMove) {
+      auto* m = static_cast<QMouseEvent*>(Evento);
+      if (m->buttons() & Qt::LeftButton)
+        imgFoto->move(imgFoto->pos() + m->position().toPoint() - FArraste);
+    }
+  }
+  return TForm::eventFilter(Objeto, Evento);
+}
+
+void TfdSaldoPrd::PreencheProducao()
+{
+  if (!tsProducao)
+    return;
+  TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  const bool grade = p && p->UsaGradeNumerada() != 0 &&
+                     !InfoProduto->FieldByName(QStringLiteral("CODGRD"))->AsString().trimmed().isEmpty();
+  FFonteProducao->SetDataSet(nullptr);
+  FProducaoGrade.reset();
+  gridProducao->setVisible(grade);
+  lblTotalProducao->setVisible(!grade);
+  if (grade) {
+    FProducaoGrade = QtdEmProducaoGrade(CurrentCodColigada(), FIdPrd);
+    if (FProducaoGrade) {
+      TDataSet* d = FProducaoGrade.get();
+      if (d->FieldCount() >= 4) {
+        d->Fields(0)->Visible = false;
+        d->Fields(1)->DisplayLabel = QStringLiteral("Cód. Grade");
+        d->Fields(2)->DisplayLabel = QStringLiteral("Cód. Item da Grade");
+        d->Fields(3)->DisplayLabel = QStringLiteral("Quantidade");
+        if (p)
+          d->Fields(3)->DisplayFormat = FormatoCasasDecimais(p->NumDecSaldo());
+      }
+      FFonteProducao->SetDataSet(d);
+    }
+    gridProducao->SetDataSource(FFonteProducao);
+  } else {
+    const double total = QtdEmProducaoPrd(CurrentCodColigada(), FIdPrd);
+    lblTotalProducao->setText(
+        QStringLiteral("Total em Produção: ") +
+        DbConvert::FormatFloat(p ? FormatoCasasDecimais(p->NumDecSaldo()) : QStringLiteral("0.00"), total));
+  }
+}
+
+void TfdSaldoPrd::btnCustomClick() { ExecutaEventoSaldoPrd(FIdPrd, 0, QString()); }
 
 void TfdSaldoPrd::MostraSaldoPrd(int IdPrd, bool AbreMovimento)
 {
@@ -391,17 +587,32 @@ TfdSaldoPrdLoc::TfdSaldoPrdLoc(QWidget* Owner) : TForm(Owner)
   gridLocal->SetDataSource(fonte);
   gridLocal->ReadOnly = true;
   v->addWidget(gridLocal, 1);
+  auto* rodape = new QHBoxLayout;
+  btnCustom = BotaoCustom(this);
+  connect(btnCustom, &QPushButton::clicked, this, Guarded([this] { btnCustomClick(); }));
+  rodape->addWidget(btnCustom);
+  rodape->addStretch(1);
   btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
   btnFechar->setObjectName(QStringLiteral("btnFechar"));
   connect(btnFechar, &QPushButton::clicked, this, [this] { Close(); });
-  v->addWidget(btnFechar, 0, Qt::AlignRight);
+  rodape->addWidget(btnFechar);
+  v->addLayout(rodape);
   resize(760, 320);
 }
 
 TfdSaldoPrdLoc::~TfdSaldoPrdLoc() = default;
 
+void TfdSaldoPrdLoc::btnCustomClick()
+{
+  if (!qryChild->Active() || qryChild->IsEmpty())
+    return;
+  ExecutaEventoSaldoPrd(FIdPrd, qryChild->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger(),
+                        qryChild->FieldByName(QStringLiteral("CODLOC"))->AsString());
+}
+
 void TfdSaldoPrdLoc::Abre(int IdPrd, int CodFilial, const QString& CodLoc)
 {
+  FIdPrd = IdPrd;
   qryChild->Close();
   PrepareSQLDataSet(qryChild, qryChild->SQLText(), {CurrentCodColigada(), IdPrd, CodFilial, CodLoc});
   qryChild->Open();

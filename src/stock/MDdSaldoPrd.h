@@ -1,7 +1,14 @@
 #pragma once
 #include "ui/Forms.h"
+#include <QtCore/QPoint>
+#include <QtGui/QPixmap>
+#include <memory>
 
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QPlainTextEdit;
+class QScrollArea;
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -10,6 +17,16 @@ class TDataSet;
 class TDataSource;
 class TQXSDBGrid;
 class TQXSQuery;
+
+// What the custom button of the balance dialogs hands to "ccOnDialogSaldoPrd".
+class TPrdSaldoLoc : public QObject {
+  Q_OBJECT
+public:
+  explicit TPrdSaldoLoc(QObject* Parent = nullptr) : QObject(Parent) {}
+  int IdPrd = 0;
+  int CodFilial = 0;  // 0: none
+  QString CodLoc;  // empty: none
+};
 
 // "Saldos e Custos": where one product's stock lies and what it costs, per branch and
 // location, grid item and lot, consolidated, with its similar products and the movements
@@ -31,7 +48,18 @@ public:
   QWidget* tsConsolidado = nullptr;
   QWidget* tsSimilares = nullptr;
   QWidget* tsMovimentos = nullptr;
+  QWidget* tsHistorico = nullptr;
+  QWidget* tsProducao = nullptr;
   QLabel* lblProduto = nullptr;
+  QGroupBox* gbFabricante = nullptr;
+  QLabel* lblFabricante = nullptr;
+  QPlainTextEdit* memHistorico = nullptr;
+  QScrollArea* sbFoto = nullptr;
+  QLabel* imgFoto = nullptr;
+  QCheckBox* chkAjustarTamanho = nullptr;
+  TQXSDBGrid* gridProducao = nullptr;
+  QLabel* lblTotalProducao = nullptr;
+  QPushButton* btnCustom = nullptr;
   TQXSDBGrid* gridSaldos = nullptr;
   TQXSDBGrid* gridSaldosGrd = nullptr;
   TQXSDBGrid* gridSaldosLote = nullptr;
@@ -45,15 +73,27 @@ public:
   QPushButton* btnPesquisar = nullptr;
   QPushButton* btnFechar = nullptr;
   TQXSQuery *InfoProduto = nullptr, *Saldos = nullptr, *SaldosGrd = nullptr, *SaldosLote = nullptr,
-            *SaldoConsolidado = nullptr, *PrdSimilar = nullptr, *qMov = nullptr;
+            *SaldoConsolidado = nullptr, *PrdSimilar = nullptr, *qMov = nullptr, *Fabric = nullptr,
+            *Historico = nullptr;
 
   void Preenche(int IdPrd, bool AbreMovimento);
   void btnPesquisarClick();
   // The location dialog of the current balance row.
   void gridSaldosDblClick();
   void gridMovDblClick();
+  void btnCustomClick();
+
+protected:
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
+  void PreencheHistorico();
+  void PreencheProducao();
+  void AjustaFoto();
+  std::unique_ptr<TDataSet> FProducaoGrade;
+  TDataSource* FFonteProducao = nullptr;
+  QPixmap FFoto;
+  QPoint FArraste;
   TQXSQuery* Consulta(const char* Nome, const QString& SQL);
   TQXSDBGrid* Grade(QWidget* Pai, const char* Nome, TQXSQuery* Dados);
   void AplicaFormatoSaldos(TDataSet* D);
@@ -71,8 +111,13 @@ public:
   TQXSQuery* qryChild = nullptr;
   TQXSDBGrid* gridLocal = nullptr;
   QPushButton* btnFechar = nullptr;
+  QPushButton* btnCustom = nullptr;
 
   void Abre(int IdPrd, int CodFilial, const QString& CodLoc);
+  void btnCustomClick();
+
+private:
+  int FIdPrd = 0;
 };
 
 extern TfdSaldoPrd* fdSaldoPrd;

@@ -9,6 +9,7 @@
 #include "QXSFormRegistry.h"
 #include "PEuMoeda.h"
 #include "PLPluginMan.h"
+#include "PLmCampoCompl.h"
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
@@ -131,6 +132,19 @@ TdmLotePrd::TdmLotePrd(QObject* Owner) : TDataModule(Owner)
   qLoteCompl->DatabaseName = DefaultDatabaseName;
   qLoteCompl->SetSQLText(
       QStringLiteral("SELECT * FROM TLOTEPRDCOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND IDLOTE = :IDLOTE"));
+  usLoteCompl = new TUpdateSQL(this);
+  usLoteCompl->setObjectName(QStringLiteral("usLoteCompl"));
+  qLoteCompl->RequestLive = true;
+  qLoteCompl->SetCachedUpdates(true);
+  qLoteCompl->SetUpdateObject(usLoteCompl);
+  qLoteCompl->UpdateMode = upWhereKeyOnly;
+  qLoteCompl->OnNewRecord = [this](TDataSet* D) { NovoComplemento(D); };
+  qLoteCompl->BeforePost = [this](TDataSet*) { MontaComandosComplemento(); };
+  // a complementary value typed on a lot at rest goes with the lot's save
+  qLoteCompl->AfterEdit = [this](TDataSet*) {
+    if (qLotePrd->Active() && qLotePrd->State() == dsBrowse && !qLotePrd->IsEmpty())
+      qLotePrd->Edit();
+  };
   qSaldos = new TQXSQuery(this);
   qSaldos->setObjectName(QStringLiteral("qSaldos"));
   qSaldos->DatabaseName = DefaultDatabaseName;
@@ -188,6 +202,47 @@ void TdmLotePrd::ReabreDetalhes()
       PrepareSQLDataSet(q, q->SQLText(), chave);
       q->Open();
     }
+}
+
+void TdmLotePrd::NovoComplemento(TDataSet* D)
+{
+  D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetValue(ValorLote(qLotePrd, "CODCOLIGADA"));
+  D->FieldByName(QStringLiteral("IDLOTE"))->SetValue(ValorLote(qLotePrd, "IDLOTE"));
+  if (ExistsSQL(QStringLiteral("SELECT 1 FROM GDEFCOMPL WHERE CODCOLIGADA=:CODCOLIGADA AND TABDADOS=:TAB"),
+                {ColigadaLotePrd(), QStringLiteral("TLOTEPRDCOMPL")}))
+    PreencheDefaultsCamposCompl(QStringLiteral("TLOTEPRDCOMPL"), D);
+}
+
+// The statements of the complementary row from its actual columns; values bound.
+void TdmLotePrd::MontaComandosComplemento()
+{
+  QStringList colunas, parametros, sets;
+  for (TField* f : *qLoteCompl->Fields()) {
+    if (f->FieldKind != fkData)
+      continue;
+    colunas << f->FieldName;
+    parametros << QLatin1Char(':') + f->FieldName;
+    if (f->FieldName.compare(QLatin1String("CODCOLIGADA"), Qt::CaseInsensitive) != 0 &&
+        f->FieldName.compare(QLatin1String("IDLOTE"), Qt::CaseInsensitive) != 0)
+      sets << QStringLiteral("%1 =:%1").arg(f->FieldName);
+  }
+  const QString onde = QStringLiteral(" WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND IDLOTE = :OLD_IDLOTE");
+  usLoteCompl->ModifySQL.clear();
+  if (!sets.isEmpty())
+    usLoteCompl->ModifySQL = {QStringLiteral("UPDATE TLOTEPRDCOMPL SET ") + sets.join(QStringLiteral(", ")) + onde};
+  usLoteCompl->InsertSQL = {QStringLiteral("INSERT INTO TLOTEPRDCOMPL (%1) VALUES (%2)")
+                                .arg(colunas.join(QStringLiteral(", ")), parametros.join(QStringLiteral(", ")))};
+  usLoteCompl->DeleteSQL = {QStringLiteral("DELETE FROM TLOTEPRDCOMPL") + onde};
+}
+
+void TdmLotePrd::GravaComplemento()
+{
+  if (!qLoteCompl->Active())
+    return;
+  if (qLoteCompl->State() == dsEdit || qLoteCompl->State() == dsInsert)
+    qLoteCompl->Post();
+  if (qLoteCompl->UpdatesPending())
+    qLoteCompl->ApplyUpdates();
 }
 
 void TdmLotePrd::NovoLote(TDataSet* D)
@@ -274,11 +329,12 @@ void TdmLotePrd::LoteGravado(TDataSet* D)
   TTransacaoPropria t(DefaultConnection());
   qLotePrd->ApplyUpdates();
   const QVariantList chave{ValorLote(D, "CODCOLIGADA"), ValorLote(D, "IDLOTE")};
+  // a new lot's complementary row starts from the company's defaults
   if (!ExistsSQL(QStringLiteral("SELECT 1 FROM TLOTEPRDCOMPL (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA AND IDLOTE = "
                                 ":IDLOTE"),
                  chave))
-    ExecSQLCommand(QStringLiteral("INSERT INTO TLOTEPRDCOMPL(CODCOLIGADA, IDLOTE) VALUES(:CODCOLIGADA, :IDLOTE)"),
-                   chave);
+    InsereComplementoDefaults(QStringLiteral("TLOTEPRDCOMPL"),
+                              {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLOTE")}, chave);
   t.Commit();
   qLotePrd->CommitUpdates();
   ReabreDetalhes();

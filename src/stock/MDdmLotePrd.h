@@ -16,6 +16,7 @@ public:
   TQXSQuery* qLotePrd = nullptr;
   TUpdateSQL* usLotePrd = nullptr;
   TQXSQuery* qLoteCompl = nullptr;
+  TUpdateSQL* usLoteCompl = nullptr;
   TQXSQuery* qSaldos = nullptr;
   TQXSQuery* qStatus = nullptr;
 
@@ -30,11 +31,15 @@ public:
   // one transaction; refused while a movement item carries it or a balance is not zero.
   void ExcluiLote();
   void ReabreDetalhes();
+  // Writes a complementary row being typed, in the caller's transaction.
+  void GravaComplemento();
 
 private:
   void NovoLote(TDataSet* D);
   void LoteGravado(TDataSet* D);
   void FabricacaoAlterada();
+  void NovoComplemento(TDataSet* D);
+  void MontaComandosComplemento();
 };
 
 extern TdmLotePrd* dmLotePrd;

@@ -8,6 +8,10 @@
 #include "MDdmLotePrd.h"
 #include "MDvLotePrd.h"
 #include "PLPluginMan.h"
+#include "PLRecordView.h"
+#include <QtCore/QScopeGuard>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabWidget>
 #include "QXSApplication.h"
 #include "UiScript.h"
 
@@ -132,6 +136,39 @@ TEST_P(LoteProdutoJanela, NewLotsAreNumberedAndCheckedFromTheList)
   NovoLote(lista, QStringLiteral("01.001"), QStringLiteral("0007"));
   EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM TLOTEPRD WHERE NUMLOTE = '0007'")), QStringLiteral("2"));
   fdLoteProduto->close();
+  Fecha();
+}
+
+// A new lot's complementary row takes the company's defaults; a value typed into its bound
+// field on the "Campo Complementar" page is saved with the lot.
+TEST_P(LoteProdutoJanela, ComplementaryFieldsStartFromDefaultsAndSaveWithTheLot)
+{
+  // a complementary field of the company, as its registry makes it
+  Exec(QStringLiteral("ALTER TABLE TLOTEPRDCOMPL ADD COLUMN COR VARCHAR(20)"));
+  const auto volta = qScopeGuard([this] { Exec(QStringLiteral("ALTER TABLE TLOTEPRDCOMPL DROP COLUMN COR")); });
+  Exec(
+      QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, VALORDEFAULT) "
+                     "VALUES (1, 'T', 'TLOTEPRDCOMPL', 'COR', 'Cor', 'Cinza')"));
+  QPointer<TfvLotePrd> lista = AbreLista();
+  ASSERT_TRUE(lista);
+  EXPECT_EQ(NovoLote(lista, QStringLiteral("01.001"), QString()), QStringList());
+  ASSERT_TRUE(fdLoteProduto);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT L.NUMLOTE, C.COR FROM TLOTEPRD L JOIN TLOTEPRDCOMPL C ON C.CODCOLIGADA = "
+                                  "L.CODCOLIGADA AND C.IDLOTE = L.IDLOTE")),
+            QStringLiteral("0008,Cinza"));
+  TfdLoteProduto* f = fdLoteProduto;
+  f->PageCtrl->setCurrentWidget(f->tsCampoCompl);
+  auto* cor = qobject_cast<QLineEdit*>(f->CampoComplView->Editor(QStringLiteral("COR")));
+  ASSERT_TRUE(cor);
+  EXPECT_EQ(cor->text(), QStringLiteral("Cinza"));
+  cor->setFocus();
+  cor->selectAll();
+  QTest::keyClicks(cor, QStringLiteral("Verde"));
+  ASSERT_TRUE(f->btnSalvar->isEnabled());
+  Clica(f->btnSalvar);
+  Fecha();
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT COR FROM TLOTEPRDCOMPL")), QStringLiteral("Verde"));
+  f->close();
   Fecha();
 }
 

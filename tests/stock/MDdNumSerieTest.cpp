@@ -81,6 +81,50 @@ TEST_P(NumSerieJanela, NumbersKeptFromTheProductForm)
   QCoreApplication::processEvents();
 }
 
+// The number is typed under the product's mask: characters the mask refuses do not go in,
+// separators go in by themselves, an incomplete number is refused with the mask and nothing
+// is stored; a complete one is saved as typed.
+TEST_P(NumSerieJanela, NumberTypedUnderTheProductsMask)
+{
+  Exec(QStringLiteral("UPDATE TPRD SET MASCARANUMSERIE = 'LL-##' WHERE IDPRD = 2"));
+  QPointer<TfvProduto> lista = AbreLista();
+  ASSERT_TRUE(lista);
+  Clica(lista->btnEditar);
+  QPointer<TfdProduto> f = fdProduto;
+  ASSERT_TRUE(f);
+  f->PageCtrl->setCurrentWidget(f->tsNumSerie);
+  Clica(f->btnVisualizarNumSerie);
+  QStringList vistos;
+  auto novo = [&](const QString& Digitado) {
+    When<TfdNumSerie>([&, Digitado](TfdNumSerie* D) {
+      EXPECT_EQ(D->cNUMSERIE->GetMascara(), QStringLiteral("LL-##"));
+      D->cNUMSERIE->setFocus();
+      QTest::keyClicks(D->cNUMSERIE, Digitado);
+      vistos << D->cNUMSERIE->text();
+      QTest::mouseClick(D->btnOK, Qt::LeftButton);
+      QCoreApplication::processEvents();
+      if (D->isVisible()) {
+        D->GetDataSet()->Cancel();
+        D->SetModalResult(mrCancel);
+      }
+    });
+    Clica(f->NumSeries.Painel->ButtonNew->Button());
+    RegistryWindows::Fecha();
+  };
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Os valores digitados não obedecem à máscara LL-##!"));
+    novo(QStringLiteral("a1b2"));
+    EXPECT_EQ(s.Pending(), 0);
+  }
+  EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM TNUMSERIE")), QStringLiteral("0"));
+  novo(QStringLiteral("ab1234"));
+  EXPECT_EQ(vistos, QStringList({QStringLiteral("AB-2"), QStringLiteral("AB-12")}));
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMSERIE FROM TNUMSERIE WHERE IDPRD = 2")), QStringLiteral("AB-12"));
+  f->close();
+  QCoreApplication::processEvents();
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(NumSerieJanela);

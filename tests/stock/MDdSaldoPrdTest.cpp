@@ -1,11 +1,22 @@
 // The balance dialog as a user opens it from Cadastros > Produtos/Serviços, "Saldos".
 #include "ProdutoJanelasFixture.h"
 #include "MDdSaldoPrd.h"
+#include "MDParametros.h"
+#include "MDProducaoEstoque.h"
 #include "MDRegistroEstoque.h"
 #include "Main.h"
+#include "PLPluginMan.h"
 #include "UiScript.h"
+#include <QtCore/QBuffer>
+#include <QtCore/QScopeGuard>
+#include <QtGui/QImage>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QPushButton>
 
 namespace {
 
@@ -95,6 +106,9 @@ TEST_P(SaldoPrdJanela, BalancesLotsAndMovementsOfTheProduct)
   When<TfdSaldoPrd>([&](TfdSaldoPrd* D) {
     aberto = true;
     EXPECT_EQ(D->windowTitle(), QStringLiteral("01.009 - Granito Ocre"));
+    // no production module, no plug-in command: neither its tab nor the custom button
+    EXPECT_EQ(D->tsProducao, nullptr);
+    EXPECT_FALSE(D->btnCustom->isVisibleTo(D));
     TDataSet* saldos = D->gridSaldos->DataSet();
     EXPECT_EQ(saldos->FieldByName(QStringLiteral("SALDOFISICO2"))->DisplayLabel, QStringLiteral("Saldo Atual"));
     EXPECT_EQ(saldos->FieldByName(QStringLiteral("SALDOFISICO5"))->DisplayLabel, QStringLiteral("Consignado"));
@@ -128,6 +142,93 @@ TEST_P(SaldoPrdJanela, BalancesLotsAndMovementsOfTheProduct)
   Clica(lista->btnSaldos);
   EXPECT_TRUE(aberto);
   EXPECT_EQ(fdSaldoPrd, nullptr);
+}
+
+// The history tab shows the manufacturer, the long history the company keeps and the
+// product's picture, stretched on request; with the production module integrated the
+// production tab shows the total it gives; the custom buttons of both dialogs hand the
+// product, and from a location row its branch and location, to "ccOnDialogSaldoPrd".
+TEST_P(SaldoPrdJanela, HistoryPictureProductionAndCustomButtons)
+{
+  Parametro("TIPOHISTORICO", 1);
+  QImage foto(40, 30, QImage::Format_RGB32);
+  foto.fill(Qt::darkGray);
+  QByteArray png;
+  QBuffer b(&png);
+  b.open(QIODevice::WriteOnly);
+  foto.save(&b, "PNG");
+  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GIMAGEM (ID, CODSISTEMA, IMAGEM) VALUES (77, 'T', :1)"), {png});
+  for (const char* sql : {
+           "INSERT INTO TFAB (CODCOLIGADA, CODFAB, NOME) VALUES (1, 'F1', 'Pedreira Ocre')",
+           "UPDATE TPRD SET CODFAB = 'F1', IDIMAGEM = 77 WHERE IDPRD = 9",
+           "INSERT INTO TPRDHISTORICO (CODCOLIGADA, IDPRD, HISTORICOCURTO, HISTORICOLONGO) VALUES (1, 9, 'Curto', "
+           "'Extraído na pedreira norte')",
+       })
+    Exec(QString::fromUtf8(sql));
+  const auto integracoes = IntegracoesColigada;
+  const auto producao = ProducaoEstoque();
+  const auto volta = qScopeGuard([&] {
+    IntegracoesColigada = integracoes;
+    ProducaoEstoque() = producao;
+    LimpaParametrosGerais();
+  });
+  IntegracoesColigada = [](int) {
+    TIntegracoesColigada i;
+    i.IntegradoQxFabrix = true;
+    return i;
+  };
+  ProducaoEstoque().QtdEmProducaoPrd = [](int, int IdPrd) { return IdPrd == 9 ? 7.5 : 0.0; };
+  LimpaParametrosGerais();
+  QStringList chamadas;
+  struct Comandos {
+    explicit Comandos(QStringList& Chamadas)
+    {
+      QXSPlugin()->Commands()->LoadingOwner = this;
+      QXSPlugin()->Commands()->Add(
+          QStringLiteral("Saldos"), QStringLiteral("ccOnDialogSaldoPrd"), 0, 0, [&Chamadas](QObject* P) {
+            auto* s = qobject_cast<TPrdSaldoLoc*>(P);
+            Chamadas << (s ? QStringLiteral("%1 %2 '%3'").arg(s->IdPrd).arg(s->CodFilial).arg(s->CodLoc) : QString());
+          });
+      QXSPlugin()->Commands()->LoadingOwner = nullptr;
+    }
+    ~Comandos() { QXSPlugin()->Commands()->RemoveOwner(this); }
+  } comandos(chamadas);
+
+  QPointer<TfvProduto> lista = AbreLista();
+  ASSERT_TRUE(lista);
+  bool aberto = false, local = false;
+  When<TfdSaldoPrd>([&](TfdSaldoPrd* D) {
+    aberto = true;
+    EXPECT_EQ(D->lblFabricante->text(), QStringLiteral("Pedreira Ocre"));
+    EXPECT_EQ(D->memHistorico->toPlainText(), QStringLiteral("Extraído na pedreira norte"));
+    EXPECT_EQ(D->imgFoto->pixmap().size(), QSize(40, 30));
+    D->pcPrincipal->setCurrentWidget(D->tsHistorico);
+    D->sbFoto->viewport()->resize(80, 90);
+    QTest::mouseClick(D->chkAjustarTamanho, Qt::LeftButton);
+    EXPECT_EQ(D->imgFoto->pixmap().width(), 80);
+    ASSERT_NE(D->tsProducao, nullptr);
+    EXPECT_TRUE(D->lblTotalProducao->text().startsWith(QStringLiteral("Total em Produção: 7")))
+        << D->lblTotalProducao->text().toStdString();
+    ASSERT_TRUE(D->btnCustom->isVisibleTo(D));
+    QTest::mouseClick(D->btnCustom, Qt::LeftButton);
+
+    When<TfdSaldoPrdLoc>([&](TfdSaldoPrdLoc* L) {
+      local = true;
+      EXPECT_EQ(L->windowTitle(), QStringLiteral("Local: P1 - Filial: 7"));
+      QTest::mouseClick(L->btnCustom, Qt::LeftButton);
+      L->Close();
+    });
+    D->pcPrincipal->setCurrentIndex(0);
+    D->gridSaldos->resize(600, 200);
+    const QModelIndex i = D->gridSaldos->model()->index(0, 1);
+    QTest::mouseClick(D->gridSaldos->viewport(), Qt::LeftButton, {}, D->gridSaldos->visualRect(i).center());
+    QTest::mouseDClick(D->gridSaldos->viewport(), Qt::LeftButton, {}, D->gridSaldos->visualRect(i).center());
+    D->Close();
+  });
+  Clica(lista->btnSaldos);
+  EXPECT_TRUE(aberto);
+  EXPECT_TRUE(local);
+  EXPECT_EQ(chamadas, QStringList({QStringLiteral("9 0 ''"), QStringLiteral("9 7 'P1'")}));
 }
 
 }  // namespace
