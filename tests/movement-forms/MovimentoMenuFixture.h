@@ -71,8 +71,8 @@ protected:
   // program always is.
   void NoPatio(int IdMov)
   {
-    if (ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM TLOC WHERE CODCOLIGADA = 1 AND CODLOC = '01.001'"),
-                       {}, 0)
+    if (ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM TLOC WHERE CODCOLIGADA = 1 AND CODLOC = '01.001'"), {},
+                       0)
             .toInt() == 0)
       Exec(QStringLiteral("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01.001', 'Pátio')"));
     ExecV(QStringLiteral("UPDATE TMOV SET CODLOC = '01.001' WHERE CODCOLIGADA = 1 AND IDMOV = :1"), {IdMov});

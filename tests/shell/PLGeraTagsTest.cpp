@@ -109,9 +109,9 @@ TEST_P(GeraTags, PerfilGeralDeUmBancoNovo)
     EXPECT_EQ(
         ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM GAUTZMENU WHERE CODPERFIL = 'Geral'"), {}, {}).toInt(),
         4);
-    EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM GAUTZMENU WHERE TAGMENU = 991100332"), {}, {})
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM GAUTZMENU WHERE TAGMENU = 991100332"), {}, {}).toInt(),
+        1);
     EXPECT_EQ(ExecSQLValorDB(Db,
                              QStringLiteral("SELECT PERMISSOES FROM GAUTZMENU WHERE CODPERFIL = 'Geral' AND "
                                             "TAGMENU = 800000010"),
