@@ -160,7 +160,8 @@ void TfdVinculaMov::CarregaMovimento(int IdMovimento)
   lblSerie->setText(campo("SERIE")->AsString());
   lblTipoMov->setText(campo("CODTMV")->AsString());
   lblDataMov->setText(campo("DATAMOVIMENTO")->AsDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
-  lblValorLiquido->setText(QString::number(campo("VALORLIQUIDO")->AsCurrency().ToDouble(), 'f', 2));
+  lblValorLiquido->setText(
+      DbConvert::FormatFloat(QStringLiteral("#,##0.00"), campo("VALORLIQUIDO")->AsCurrency().ToDouble()));
   lblFilial->setText(campo("CODFILIAL")->AsString());
   // the financial step needs the entry link form
   ckVincLan->setVisible(campo("STATUS")->AsString() != u"A");

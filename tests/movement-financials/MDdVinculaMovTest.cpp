@@ -357,6 +357,7 @@ TEST_P(VinculaMovLista, ReturnsTiedAndLinkedFromTheSalesList)
   When<TfdVinculaMov>([&](TfdVinculaMov* D) {
     EXPECT_EQ(D->windowTitle(), QStringLiteral("Vinculação de Movimento de Devolução"));
     EXPECT_EQ(D->lblNumeroMov->text(), QStringLiteral("000010"));
+    EXPECT_EQ(D->lblValorLiquido->text(), QStringLiteral("500,00"));
     EXPECT_EQ(D->cdsMovDevolucao->RecordCount(), 3);
     Marca(D, 11);
     Marca(D, 12);
