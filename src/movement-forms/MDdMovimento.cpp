@@ -850,21 +850,30 @@ void TfdMDMovimento::AjustaControles()
     AplicaSomenteLeitura();
 }
 
+// Whether the header's entries or accounting may open: not while the header is being
+// changed, nor while billing (Indisponivel says why).
+static bool PodeAbrirDoCabecalho(TdmMovimento* M, const QString& Indisponivel)
+{
+  const TDataSetState estado = M->TMov()->State();
+  if (estado == dsEdit || estado == dsInsert) {
+    ShowMessage(QStringLiteral("Salve o Movimento Antes !"));
+    return false;
+  }
+  if (M->GetModoOperacao() >= 3 && M->GetModoOperacao() <= 6) {
+    MessageDlg(Indisponivel, mtInformation, mbOK);
+    return false;
+  }
+  return true;
+}
+
 void TfdMDMovimento::btnFinanceiroClick()
 {
   TdmMovimento* m = Modulo();
-  const TDataSetState estado = m->TMov()->State();
-  if (estado == dsEdit || estado == dsInsert) {
-    ShowMessage(QStringLiteral("Salve o Movimento Antes !"));
+  if (!PodeAbrirDoCabecalho(m, QStringLiteral("Os lançamentos financeiros estão indisponíveis durante o "
+                                              "faturamento!\r\nProssiga o faturamento do movimento e depois de "
+                                              "concluído, \r\nos lançamentos financeiros estarão disponíveis para "
+                                              "atualização!")))
     return;
-  }
-  if (m->GetModoOperacao() >= 3 && m->GetModoOperacao() <= 6) {
-    MessageDlg(QStringLiteral("Os lançamentos financeiros estão indisponíveis durante o faturamento!\r\nProssiga o "
-                              "faturamento do movimento e depois de concluído, \r\nos lançamentos financeiros "
-                              "estarão disponíveis para atualização!"),
-               mtInformation, mbOK);
-    return;
-  }
   if (!IsModuleServiceRegistered(QStringLiteral("MostraFinanceiroMovimento")))
     throw Exception(QStringLiteral("Lançamentos financeiros não disponíveis."));
   // the value the entries must add up to, as their generation computed it
@@ -876,19 +885,10 @@ void TfdMDMovimento::btnFinanceiroClick()
 
 void TfdMDMovimento::btnContabilizacaoClick()
 {
-  TdmMovimento* m = Modulo();
-  const TDataSetState estado = m->TMov()->State();
-  if (estado == dsEdit || estado == dsInsert) {
-    ShowMessage(QStringLiteral("Salve o Movimento Antes !"));
+  if (!PodeAbrirDoCabecalho(Modulo(), QStringLiteral("Contabilidade está indisponível durante o faturamento!\r\n"
+                                                     "Prossiga o faturamento do movimento e depois de concluído, "
+                                                     "\r\na contabilidade estará disponível para atualização!")))
     return;
-  }
-  if (m->GetModoOperacao() >= 3 && m->GetModoOperacao() <= 6) {
-    MessageDlg(QStringLiteral("Contabilidade está indisponível durante o faturamento!\r\nProssiga o faturamento do "
-                              "movimento e depois de concluído, \r\na contabilidade estará disponível para "
-                              "atualização!"),
-               mtInformation, mbOK);
-    return;
-  }
   MostraContabilizacaoMovimento();
 }
 

@@ -380,7 +380,7 @@ void TfPEmBaixa::BaixaNotaCredito()
     int IdLan;
     QString Numero;
     Currency Liquido;
-    Currency Original;
+    Currency Valor;  // VALORORIGINAL
   };
   QList<TVinculado> vinculados;
   {
@@ -458,7 +458,7 @@ void TfPEmBaixa::BaixaNotaCredito()
         // the last entry is settled in part: its rest becomes a new entry
         b->FTipoBaixaParcialVinculo = 3;
         bc::EditaSeParado(wtValores);
-        bc::SetValor(wtValores, "ValorBruto", v.Original);
+        bc::SetValor(wtValores, "ValorBruto", v.Valor);
         bc::SetValor(wtValores, "DifBxParcial", total - credito);
         wtValores->Post();
       }

@@ -271,20 +271,20 @@ TEST_P(BaixaRetencoes, VencimentoDoIRRFSegueABaixa)
                          {"retenção na emissão", "NFE", 0, false},
                          {"IR já pago", "NFB", 1, false}};
   const QDate dia = Vencimento().addDays(40);
-  const QDate original(2025, 4, 20);
+  const QDate vencimentoIR(2025, 4, 20);
   int id = 600;
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.Nome);
     const int lan = ++id, ir = ++id;
     Entrada(lan, 2, 1000, {"CODTDO"}, {QString::fromLatin1(c.Tdo)});
-    Entrada(ir, 2, 15, {"STATUSLAN", "DATAVENCIMENTO"}, {c.StatusIR, original.startOfDay()});
+    Entrada(ir, 2, 15, {"STATUSLAN", "DATAVENCIMENTO"}, {c.StatusIR, vencimentoIR.startOfDay()});
     Insere(QStringLiteral("FRELLAN"), {"CODCOLIGADA", "IDLAN", "IDLANREL", "TIPOREL"}, {1, lan, ir, 1});
     ASSERT_EQ(Baixa(lan, dia), QString());
-    QDate esperado = original;
+    QDate esperado = vencimentoIR;
     if (c.Segue) {
       const auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FLAN WHERE IDLAN = :1"), {lan});
       esperado = VencimentoIRRFLancamento(q.get(), dia);
-      ASSERT_NE(esperado, original);
+      ASSERT_NE(esperado, vencimentoIR);
     }
     EXPECT_EQ(Lan(ir, "DATAVENCIMENTO").toDateTime().date(), esperado);
   }
