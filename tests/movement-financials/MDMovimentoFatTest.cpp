@@ -162,6 +162,62 @@ TEST_P(MovimentoFat, TypedValueSpreadsOverTheFollowingEntries)
   EXPECT_EQ(Base->Pending(), 0);
 }
 
+// With the accounting integration and a type whose entries are accounted at inclusion, a
+// typed value spreads over the following entries and each of them gets its accounting
+// rows again, from the customer's debit and credit accounts, at its new value.
+TEST_P(MovimentoFat, SpreadRebuildsTheFollowingEntriesAccounting)
+{
+  // the accounting integration, and the entries' "Contábil" column in use
+  Tipo(QStringLiteral("CONTABILLAN"), QStringLiteral("C"));
+  Exec(QStringLiteral("DELETE FROM FPARAM WHERE CODCOLIGADA = 1 AND ID IN (64, 77)"));
+  Exec(QStringLiteral("INSERT INTO FPARAM (CODCOLIGADA, ID, INTEIRO) VALUES (1, 64, 1), (1, 77, 1)"));
+  LimpaCachesDoModulo();
+  ParametrosPecuno()->IntegracaoQXRatium = true;
+  ParametrosPecuno()->UsarContabilOuNao = true;
+  for (const auto& [conta, nome] : {std::pair{"1.1", "Clientes"}, std::pair{"3.1", "Receitas"}})
+    ExecV(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO, RATEIO) VALUES (1, :1, :2, "
+                         ":3, '0')"),
+          {QString::fromLatin1(conta), QString::fromLatin1(nome), QString::fromLatin1(conta)});
+  Exec(
+      QStringLiteral("INSERT INTO FCFOCONT (CODCOLIGADA, IDCFOCONT, CODCOLCFO, CODCFO, TIPO, PAGREC, PERCENTUAL, "
+                     "CODCOLCONTA, CODCONTA, CODFILIAL) VALUES (1, 1, 1, 'C001', 1, 1, 100, 1, '1.1', 1), "
+                     "(1, 2, 1, 'C001', 2, 1, 100, 1, '3.1', 1)"));
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const int id = Venda(v, "000904");
+  ASSERT_GT(id, 0);
+  // "entry value: debit account value, credit account value" by entry
+  const auto contabil = [&] {
+    QStringList r;
+    for (const QVariantList& l :
+         qxtest::SelectAll(*Db, QStringLiteral(
+                                    "SELECT L.IDLAN, L.VALORORIGINAL, C.TIPO, C.CODCONTA, C.VALOR FROM FLAN L JOIN "
+                                    "ZLANCONT C ON C.CODCOLIGADA = L.CODCOLIGADA AND C.IDLAN = L.IDLAN WHERE "
+                                    "L.CODCOLIGADA = 1 AND L.IDMOV = %1 AND C.ATIVO = 1 ORDER BY L.IDLAN, C.TIPO")
+                                    .arg(id)))
+      r << QStringLiteral("%1 %2 %3 %4")
+               .arg(QString::number(l.value(1).toDouble(), 'f', 2), l.value(2).toString(), l.value(3).toString(),
+                    QString::number(l.value(4).toDouble(), 'f', 2));
+    return r;
+  };
+  When<TfdMDMovimentoFat>([&](TfdMDMovimentoFat* F) {
+    EXPECT_EQ(Valor(QStringLiteral("SELECT MIN(TIPOCONTABILLAN) FROM FLAN WHERE CODCOLIGADA = 1 AND IDMOV = :1"), {id}),
+              1);
+    TQXSDBGrid* g = F->Grid;
+    g->setFocus();
+    g->SetSelectedIndex(ColunaValor(g));
+    DigitaCelula(g, QStringLiteral("200"));
+    TeclaCelula(g, Qt::Key_Down);
+    EXPECT_EQ(Base->Pending(), 0);
+    F->btnOk->click();
+  });
+  GeraFinanceiro(v, id);
+  EXPECT_EQ(Valores(id), (QStringList{"200.00", "350.00", "350.00"}));
+  EXPECT_EQ(contabil(),
+            (QStringList{"350.00 1 1.1 350.00", "350.00 2 3.1 350.00", "350.00 1 1.1 350.00", "350.00 2 3.1 350.00"}));
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
 // The changed entry and the ones after it are written in one transaction: when one of
 // them cannot be written (another user removed it), none is, and the view shows the
 // stored values again.
