@@ -162,6 +162,108 @@ TEST_P(MovimentoFat, TypedValueSpreadsOverTheFollowingEntries)
   EXPECT_EQ(Base->Pending(), 0);
 }
 
+// Which entries a value may be typed into, as a table: the type's entry edition option, an
+// invoice entry (refused when the key is typed), an invoice's instalment (its value is
+// read-only) and a free one.
+TEST_P(MovimentoFat, EditRulesOfTheMovementsEntries)
+{
+  const struct {
+    const char* Nome;
+    const char* Edicao;  // the type's EDICAOLAN
+    const char* Alteracao;  // what the first entry is changed to before the view reads it
+    const char* Mensagem;  // the refusal shown, when there is one
+    QStringList Valores;  // the entries afterwards
+  } casos[] = {
+      {"livre", "E", "", nullptr, {"2.00", "449.00", "449.00"}},
+      {"tipo só mostra", "M", "", "Lançamento não pode ser alterado!", {"300.00", "300.00", "300.00"}},
+      {"fatura", "E", "CODTDO = 'FATURA'", "Lançamento não pode ser alterado!", {"300.00", "300.00", "300.00"}},
+      {"parcela de fatura: só leitura", "E", "NFOUDUP = 1", nullptr, {"300.00", "300.00", "300.00"}},
+      {"baixado: só leitura", "E", "STATUSLAN = 1", nullptr, {"300.00", "300.00", "300.00"}},
+      {"remetido ao banco: só leitura", "E", "CNABSTATUS = 1", nullptr, {"300.00", "300.00", "300.00"}},
+  };
+  int numero = 910;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    // the list holds the type read from the caches: it is opened again after the change
+    Tipo(QStringLiteral("EDICAOLAN"), QString::fromLatin1(c.Edicao));
+    LimpaCachesDoModulo();
+    TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+    ASSERT_TRUE(v);
+    const int id = Venda(v, QStringLiteral("000%1").arg(numero++).toLatin1().constData());
+    ASSERT_GT(id, 0);
+    When<TfdMDMovimentoFat>([&](TfdMDMovimentoFat* F) {
+      if (*c.Alteracao) {
+        Exec(QStringLiteral("UPDATE FLAN SET %1 WHERE CODCOLIGADA = 1 AND IDLAN = (SELECT MIN(IDLAN) FROM FLAN "
+                            "WHERE CODCOLIGADA = 1 AND IDMOV = %2)")
+                 .arg(QLatin1String(c.Alteracao))
+                 .arg(id));
+        F->Lan()->Reabre();
+      }
+      TQXSDBGrid* g = F->Grid;
+      g->setFocus();
+      g->SetSelectedIndex(ColunaValor(g));
+      if (c.Mensagem)
+        Base->Answer(mrOk, QString::fromUtf8(c.Mensagem));
+      DigitaCelula(g, QStringLiteral("2"));
+      TeclaCelula(g, Qt::Key_Down);
+      EXPECT_EQ(Base->Pending(), 0);
+      EXPECT_EQ(F->Lan()->qLan->State(), dsBrowse);
+      F->btnOk->click();
+    });
+    GeraFinanceiro(v, id);
+    EXPECT_EQ(Valores(id), c.Valores);
+    v->Close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// A type with a withheld income tax shows "Refaz tributação dos lançamentos": declined, the
+// entries' tax rows stay as they are; confirmed, the movement's tax is spread over them again.
+TEST_P(MovimentoFat, WithheldTaxSpreadAgainWhenConfirmed)
+{
+  Exec(
+      QStringLiteral("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC, CODRECEITA) VALUES (1, 'IR', '18', "
+                     "'1708')"));
+  Exec(
+      QStringLiteral("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, "
+                     "'2.2.01', 'M', 1, 'IR')"));
+  LimpaCachesDoModulo();
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const int id = Venda(v, "000920");
+  ASSERT_GT(id, 0);
+  ExecV(QStringLiteral("INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR) "
+                       "VALUES (1, :1, 0, 'IR', 900, 1.5, 13.5)"),
+        {id});
+  const auto tributos = [&] {
+    QStringList r;
+    for (const QVariantList& l :
+         qxtest::SelectAll(*Db, QStringLiteral("SELECT T.CODTRB, T.VALOR FROM FTRBLAN T JOIN FLAN L ON L.CODCOLIGADA = "
+                                               "T.CODCOLIGADA AND L.IDLAN = T.IDLAN WHERE L.CODCOLIGADA = 1 AND "
+                                               "L.IDMOV = %1 ORDER BY L.IDLAN")
+                                    .arg(id)))
+      r << QStringLiteral("%1 %2").arg(l.value(0).toString(), QString::number(l.value(1).toDouble(), 'f', 2));
+    return r;
+  };
+  const QStringList espalhados{"IR 4.50", "IR 4.50", "IR 4.50"};
+  When<TfdMDMovimentoFat>([&](TfdMDMovimentoFat* F) {
+    ASSERT_TRUE(F->btnRefazTrb->isVisibleTo(F));
+    EXPECT_EQ(tributos(), espalhados);
+    Exec(QStringLiteral("UPDATE FTRBLAN SET VALOR = 1"));
+    Base->Answer(mrNo, QStringLiteral("Confirma a regeração dos tributos dos lançamentos?"));
+    QTest::mouseClick(F->btnRefazTrb, Qt::LeftButton);
+    EXPECT_EQ(tributos(), (QStringList{"IR 1.00", "IR 1.00", "IR 1.00"}));
+    Base->Answer(mrYes, QStringLiteral("Confirma a regeração dos tributos dos lançamentos?"));
+    QTest::mouseClick(F->btnRefazTrb, Qt::LeftButton);
+    EXPECT_EQ(tributos(), espalhados);
+    EXPECT_EQ(Base->Pending(), 0);
+    F->btnOk->click();
+  });
+  GeraFinanceiro(v, id);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
 // With the accounting integration and a type whose entries are accounted at inclusion, a
 // typed value spreads over the following entries and each of them gets its accounting
 // rows again, from the customer's debit and credit accounts, at its new value.
