@@ -240,7 +240,8 @@ TfdMDMovimentoFat::TfdMDMovimentoFat(QWidget* Owner, bool JuntaMovimento, Curren
   resize(643, 361);
 }
 
-TfdMDMovimentoFat::~TfdMDMovimentoFat() = default;
+// Shown modally and deleted by its caller: the data modules are given back here.
+TfdMDMovimentoFat::~TfdMDMovimentoFat() { BeforeDestruction(); }
 
 void TfdMDMovimentoFat::Mostra(QWidget* Owner, Currency Valor, int IdMov)
 {

@@ -96,6 +96,8 @@ TfdAgencia::TfdAgencia(QWidget* Owner) : TfQXSEdit(Owner)
 
 TfdAgencia::~TfdAgencia()
 {
+  // also shown modally and deleted by its caller
+  BeforeDestruction();
   if (fdAgencia == this)
     fdAgencia = nullptr;
 }

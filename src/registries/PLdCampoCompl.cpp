@@ -279,7 +279,8 @@ TfdCampoCompl::TfdCampoCompl(QWidget* Owner) : TfQXSEdit(Owner)
   resize(600, 500);
 }
 
-TfdCampoCompl::~TfdCampoCompl() = default;
+// Also shown modally and deleted by its caller.
+TfdCampoCompl::~TfdCampoCompl() { BeforeDestruction(); }
 
 void TfdCampoCompl::FormCreate()
 {

@@ -48,6 +48,8 @@ TfdEstado::TfdEstado(QWidget* Owner) : TfQXSEdit(Owner)
 
 TfdEstado::~TfdEstado()
 {
+  // also shown modally and deleted by its caller
+  BeforeDestruction();
   if (fdEstado == this)
     fdEstado = nullptr;
 }

@@ -72,6 +72,8 @@ TfdFeriado::TfdFeriado(QWidget* Owner) : TfQXSEdit(Owner)
 
 TfdFeriado::~TfdFeriado()
 {
+  // also shown modally and deleted by its caller
+  BeforeDestruction();
   if (fdFeriado == this)
     fdFeriado = nullptr;
 }

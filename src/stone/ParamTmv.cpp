@@ -147,6 +147,8 @@ TfdParamTmv::TfdParamTmv(QWidget* Owner) : TfQXSEdit(Owner)
 
 TfdParamTmv::~TfdParamTmv()
 {
+  // also shown modally and deleted by its caller
+  BeforeDestruction();
   if (fdParamTmv == this)
     fdParamTmv = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "PEmBmp.h"
 #include "ui/Actions.h"
 #include "MDMovimentoFat.h"
+#include "MDmFat.h"
 #include "MDmLan.h"
 #include "QXSControls.h"
 #include <QtWidgets/QCheckBox>
@@ -109,6 +110,9 @@ TEST_P(MovimentoFat, GeneratedEntriesShownAndClosedWhenTheyAgree)
   EXPECT_TRUE(visto);
   EXPECT_EQ(Valores(id), (QStringList{"300.00", "300.00", "300.00"}));
   EXPECT_EQ(Base->Pending(), 0);
+  // the closed view gave its data modules back
+  for (TDataModule* m : Screen->DataModules())
+    EXPECT_FALSE(qobject_cast<TdmLan*>(m) || qobject_cast<TdmFat*>(m)) << m->metaObject()->className();
 }
 
 // Values typed into the entries' cells are written when the row is left, and the entries
