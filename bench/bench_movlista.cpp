@@ -54,6 +54,7 @@
 #include <QtWidgets/QPushButton>
 #include "BenchMain.h"
 #include "BenchPg.h"
+#include "BenchPrograma.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <deque>
@@ -139,144 +140,7 @@ void Prepara(TTarget& T)
   Movimentos(T, QStringLiteral("2.2.01"), 30000001, Marcados());
 }
 
-// The program over one target: its registrations, main window and mestre logged in on
-// company 1; modal windows go to the steps queued, in order.
-struct TPrograma {
-  TScriptedDialogService Dialogos;
-  std::unique_ptr<TDialogServiceScope> Escopo;
-  TUserAutz Autorizacao;
-  TMainform* Frame = nullptr;
-  QPointer<TdmQXSData> FrameDm;
-  QList<QPointer<QObject>> Globais;
-  std::deque<std::function<void(TForm*)>> Passos;
-  TModalFormHook Anterior;
-
-  explicit TPrograma(TTarget& T)
-  {
-    Dialogos.OnFailure = [](const QString& F) { Fail(F); };
-    Escopo = std::make_unique<TDialogServiceScope>(&Dialogos);
-    ColigadaAtual = TColigadaAtual();
-    UsuarioAtual = TUsuarioAtual();
-    static bool registrado = false;
-    if (!registrado) {
-      RegistraShell();
-      RegistraModuloBase();
-    }
-    Anterior = SetModalFormHook([this](TForm* F) {
-      if (Passos.empty())
-        Fail(QStringLiteral("janela modal sem passo: ") + F->Caption());
-      auto passo = std::move(Passos.front());
-      Passos.pop_front();
-      passo(F);
-      if (F->ModalResult() == mrNone)
-        Fail(QStringLiteral("o passo deixou a janela aberta: ") + F->Caption());
-    });
-    Frame = CreateForm<TMainform>();
-    FrameDm = dmQXSData;
-    Application->SetMainForm(Frame);
-    Frame->Union->AliasName = T.Alias;
-    Frame->Union->DatabaseName = QStringLiteral("ZOVIZER");
-    InstalaLeitorNiveis(QXSApplication()->Permission);
-    InstalaLeitoresDireitos(QXSApplication()->Permission);
-    InstalaUserAutz(&Autorizacao);
-    ConsultaColigadas()->DatabaseName = QStringLiteral("ZOVIZER");
-    QXSApplication()->CompanyQuery = ConsultaColigadas();
-    if (!registrado) {
-      RegistraVersaoAcessoDados();
-      RegistraPrograma();
-      registrado = true;
-    }
-    EnsureGlobalObject(QStringLiteral("TdmSecurity"), QCoreApplication::instance());
-    for (const QString& name : GlobalObjectNames())
-      if (name != QLatin1String("TMainform") && name != QLatin1String("TdmQXSData"))
-        if (QObject* o = EnsureGlobalObject(name, Frame))
-          if (!qobject_cast<TForm*>(o))
-            Globais << o;
-    ConcedePerfilGeral(T.Db.get(), QStringLiteral("T"));
-    Passos.push_back([](TForm* F) {
-      auto* d = qobject_cast<TfQXSLogin*>(F);
-      if (!d)
-        Fail(QStringLiteral("esperava o login: ") + F->Caption());
-      d->eUsuario->setText(QStringLiteral("mestre"));
-      d->eSenha->setText(QStringLiteral("mestre"));
-      d->eConfirmacao->setText(QString());
-      d->ImageOK->click();
-    });
-    Frame->ConectaBanco();
-    if (QXSApplication()->GetCodColigada() != 1)
-      Fail(QStringLiteral("coligada"));
-    Frame->Show();
-    QCoreApplication::processEvents();
-  }
-  ~TPrograma()
-  {
-    FechaJanelas();
-    for (const QPointer<QObject>& o : Globais)
-      delete o.data();
-    if (QXSApplication()->IsLogged())
-      QXSApplication()->Logout();
-    ConsultaColigadas()->Close();
-    QXSApplication()->CompanyQuery = nullptr;
-    Application->SetMainForm(nullptr);
-    delete Frame;
-    delete FrameDm.data();
-    if (dmSecurity)
-      delete dmSecurity;
-    InstalaUserAutz(nullptr);
-    SetModalFormHook(Anterior);
-  }
-
-  void FechaJanelas()
-  {
-    for (QMdiSubWindow* s : Frame->MdiClient->subWindowList())
-      if (auto* f = qobject_cast<TForm*>(s->widget())) {
-        f->OnCloseQuery = nullptr;
-        f->Close();
-      }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-  }
-
-  TfvMovimento* Visao() const
-  {
-    for (QMdiSubWindow* s : Frame->MdiClient->subWindowList())
-      if (auto* v = qobject_cast<TfvMovimento*>(s->widget()))
-        return v;
-    return nullptr;
-  }
-
-  static void Digita(QWidget* Controle, const QString& Texto)
-  {
-    QApplication::setActiveWindow(Controle->window());
-    Controle->setFocus(Qt::MouseFocusReason);
-    if (auto* e = qobject_cast<QLineEdit*>(Controle))
-      e->selectAll();
-    QTest::keyClicks(Controle, Texto);
-    QTest::keyClick(Controle, Qt::Key_Tab);
-  }
-
-  // The list the command opens with the type at branch 1, shown.
-  TfvMovimento* Abre(const char* Comando, const QString& Tipo)
-  {
-    Passos.push_back([Tipo](TForm* F) {
-      auto* d = qobject_cast<TfdFiltroMovimento*>(F);
-      if (!d)
-        Fail(QStringLiteral("esperava o filtro: ") + F->Caption());
-      Digita(d->cbTipoMov, Tipo);
-      Digita(d->cbCodFilial, QStringLiteral("1"));
-      d->btnOk->click();
-    });
-    QAction* a = Frame->Item(QString::fromLatin1(Comando));
-    if (!a || !a->isEnabled())
-      Fail(QStringLiteral("comando ") + QLatin1String(Comando));
-    a->trigger();
-    QCoreApplication::processEvents();
-    TfvMovimento* v = Visao();
-    if (!v)
-      Fail(QStringLiteral("a lista não abriu"));
-    return v;
-  }
-};
+using qxbench::TPrograma;
 
 std::unique_ptr<TPrograma> Programa;
 TTarget* Atual = nullptr;
@@ -286,7 +150,7 @@ TPrograma& Entra(TTarget* T)
   if (Atual != T) {
     Programa.reset();
     SetDefaultConnection(T->Db.get());
-    Programa = std::make_unique<TPrograma>(*T);
+    Programa = std::make_unique<TPrograma>(T->Alias, T->Db.get());
     Atual = T;
   }
   return *Programa;
