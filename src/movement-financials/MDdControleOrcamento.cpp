@@ -86,6 +86,7 @@ TfdControleOrcamentario::TfdControleOrcamentario(QWidget* Owner) : TfQXSForm(Own
   rotulo(lblPeriodo, "lblPeriodo");
   rotulo(lblTabelaBase, "lblTabelaBase");
   lblPeriodo->hide();
+  topo->setSpacing(18);
   topo->addStretch();
   v->addLayout(topo);
   qOrcamento = new TQXSQuery(this);
@@ -211,6 +212,11 @@ void TfdControleOrcamentario::Mostra(const QString& Base, const QString& Tabela,
   PrepareSQLDataSet(qOrcamento, sql, {MdDadosApp()->GetCodColigada(), Periodo});
   qOrcamento->Open();
   controleorcamentario::FormataColunasOrcamento(qOrcamento, Base);
+  // one column per figure of the query, under the titles just given
+  for (int i = 0; i < qOrcamento->FieldCount(); ++i) {
+    const TField* f = qOrcamento->Fields(i);
+    dbgControleOrcamentario->AddColumn(f->FieldName, f->DisplayName());
+  }
   CarregaConfigGrid(dbgControleOrcamentario);
   ShowModal();
 }

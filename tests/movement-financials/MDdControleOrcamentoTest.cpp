@@ -80,7 +80,7 @@ TEST_P(ConsultaOrcamento, ChoiceDialogAndGridByQuarter)
 {
   Parametro("PERIODICIDADEORCAMENTO", QStringLiteral("T"));
   QString grade, titulos, periodo;
-  QStringList dicas;
+  QStringList dicas, colunas;
   When<TfdEscolheTabelaOrcada>([&](TfdEscolheTabelaOrcada* D) {
     EXPECT_EQ(D->cbPeriodo->count(), 4);
     Base->Answer(mrOk, QStringLiteral("Escolha o período desejado"));
@@ -102,6 +102,8 @@ TEST_P(ConsultaOrcamento, ChoiceDialogAndGridByQuarter)
               G->qOrcamento->FieldByName(QStringLiteral("SALDOVALOR"))->DisplayName();
     periodo = G->lblTabelaOrcada->text() + u'|' + G->lblPeriodo->text() + u'|' + G->lblTabelaBase->text();
     TQXSDBGrid* g = G->dbgControleOrcamentario;
+    for (int c = 0; c < g->ColumnCount(); ++c)
+      colunas << g->Columns(c)->Title.Caption;
     for (const char* campo : {"CODCCUSTO", "VALORREAL", "NOMEFILIAL"})
       for (int c = 0; c < g->ColumnCount(); ++c)
         if (g->Columns(c)->FieldName == QLatin1String(campo)) {
@@ -120,6 +122,10 @@ TEST_P(ConsultaOrcamento, ChoiceDialogAndGridByQuarter)
   EXPECT_EQ(grade, QStringLiteral("1,Matriz,01,2025,10,4,6,1.000,00,400,00,600,00;"
                                   "1,Matriz,01,2026,20,25,-5,2.000,00,2.500,00,-500,00"));
   EXPECT_EQ(titulos, QStringLiteral("Cod. Centro Custo|Dif. Valor Orç/Real"));
+  // the grid shows every figure under its title
+  EXPECT_EQ(colunas.join(u'|'), QStringLiteral("Cod. Filial|Nome|Cod. Local|Cod. Centro Custo|Ano Orçamento|Qtde. "
+                                               "Orçada|Qtde. Real|Dif. Qtde Orç/Real|Valor Orçado|Valor Real|Dif. "
+                                               "Valor Orç/Real"));
   EXPECT_EQ(dicas, QStringList({QStringLiteral("01 - Serraria"), QStringLiteral("2.500,00"), QStringLiteral("Matriz")}));
   EXPECT_EQ(periodo, QStringLiteral("Tabela Orçada: Movimento|Período : Segundo Trimestre|Tabela Base: Centro de "
                                     "Custo"));
