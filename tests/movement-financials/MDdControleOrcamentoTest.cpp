@@ -155,6 +155,36 @@ TEST_P(ConsultaOrcamento, YearlyProductBudgetsAskNoPeriod)
   EXPECT_FALSE(periodo);
 }
 
+// Base "Funcionário 1": only the budgets of a salesperson, under that title.
+TEST_P(ConsultaOrcamento, SalespersonBaseLeavesOutBudgetsWithoutOne)
+{
+  Parametro("PERIODICIDADEORCAMENTO", QStringLiteral("T"));
+  Exec(QStringLiteral("UPDATE TCONTORCAMENTARIO SET CODVEN = 'V1' WHERE IDORCAMENTO = 901"));
+  Linha(900, 3, 9, 9, 90, 90);  // the third quarter of a budget without salesperson
+  QString grade, titulo, base;
+  When<TfdEscolheTabelaOrcada>([&](TfdEscolheTabelaOrcada* D) {
+    D->cbTabBaseOrcamento->setFocus();
+    QTest::keyClick(D->cbTabBaseOrcamento, Qt::Key_Down);
+    EXPECT_EQ(D->cbTabBaseOrcamento->currentText(), QStringLiteral("Funcionário 1"));
+    D->cbPeriodo->setFocus();
+    for (int i = 0; i < 3; ++i)
+      QTest::keyClick(D->cbPeriodo, Qt::Key_Down);
+    EXPECT_EQ(D->cbPeriodo->currentText(), QStringLiteral("Terceiro Trimestre"));
+    Clica(D->btnOK);
+  });
+  When<TfdControleOrcamentario>([&](TfdControleOrcamentario* G) {
+    grade = Grade(G->qOrcamento, {QStringLiteral("CODVEN"), QStringLiteral("ANOORCAMENTO"),
+                                  QStringLiteral("QTDEORCADA"), QStringLiteral("VALORREAL")});
+    titulo = G->qOrcamento->FieldByName(QStringLiteral("CODVEN"))->DisplayName();
+    base = G->lblTabelaBase->text();
+    G->SetModalResult(mrOk);
+  });
+  Frame->ExecutaHandler(QStringLiteral("mnuConsultarControleOrcamentarioClick"));
+  EXPECT_EQ(grade, QStringLiteral("V1,2026,5,100,00"));
+  EXPECT_EQ(titulo, QStringLiteral("Funcionário 1"));
+  EXPECT_EQ(base, QStringLiteral("Tabela Base: Funcionário 1"));
+}
+
 // Cadastros > Produtos/Serviços, the product under the cursor, "Consultar Controle
 // Orçamentário": its budgeted and real figures per year, all periods together.
 TEST_P(ConsultaOrcamento, ProductWindowFromTheProductList)
