@@ -1085,8 +1085,9 @@ TEST_P(GravacaoFinanceiro, BudgetAnswersHandedToTheEntriesBudget)
       "INSERT INTO FORCAMENTO (CODCOLIGADA, IDORCAMENTO, DESCRICAO, VALORPREVISTO, VALORREALIZADO, DATAINICIAL, "
       "DATAFINAL) VALUES (1, 1, 'Compras', -100000, 0, :1, :2)",
       {QDateTime(QDate(2024, 1, 1), QTime(0, 0)), QDateTime(QDate(2024, 12, 31), QTime(0, 0))});
-  Exec("INSERT INTO FORCAMENTOCCUSTO (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, VALORPREVISTO, VALORREALIZADO) VALUES (1, "
-       "1, '01', -500, 0)");
+  Exec(
+      "INSERT INTO FORCAMENTOCCUSTO (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, VALORPREVISTO, VALORREALIZADO) VALUES (1, "
+      "1, '01', -500, 0)");
   TPECXParametros* p = ParametrosPecuno();
   p->AtualizarValorOrcAutomatico = p->UsarCCusto = true;
   p->ControlarOrcBxInc = 1;
@@ -1108,8 +1109,8 @@ TEST_P(GravacaoFinanceiro, BudgetAnswersHandedToTheEntriesBudget)
     SCOPED_TRACE(testing::Message() << c.Controle << " " << int(c.Resposta));
     p->ControlarLanPorOrc = c.Controle;
     Exec("UPDATE FORCAMENTOCCUSTO SET VALORREALIZADO = 0");
-    Movimento(++id, QStringLiteral("1.2.05"), {{"NUMEROMOV", QString::number(id)}, {"VALORLIQUIDO", 1000},
-                                               {"CODCCUSTO", "01"}});
+    Movimento(++id, QStringLiteral("1.2.05"),
+              {{"NUMEROMOV", QString::number(id)}, {"VALORLIQUIDO", 1000}, {"CODCCUSTO", "01"}});
     QStringList perguntas;
     financeiromov::TFinanceiro f;
     const auto responde = [&](QVariant& Resposta) {

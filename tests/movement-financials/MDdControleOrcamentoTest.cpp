@@ -22,7 +22,8 @@ protected:
       Exec(QStringLiteral(
           "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA) VALUES (1, 1, 'Matriz SA', 'Matriz')"));
     Exec(QStringLiteral("DELETE FROM GCCUSTO WHERE CODCOLIGADA = 1 AND CODCCUSTO = '01'"));
-    Exec(QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, NOME) VALUES (1, '01', '01', 'Serraria')"));
+    Exec(QStringLiteral(
+        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, NOME) VALUES (1, '01', '01', 'Serraria')"));
     Produto(1, "01", "Granito Preto");
     Exec(QStringLiteral("UPDATE TPRD SET CODIGOREDUZIDO = 'GP' WHERE IDPRD = 1"));
     // movement budgets of cost centre 01 in 2025 and 2026, a product budget of 2026
@@ -126,7 +127,8 @@ TEST_P(ConsultaOrcamento, ChoiceDialogAndGridByQuarter)
   EXPECT_EQ(colunas.join(u'|'), QStringLiteral("Cod. Filial|Nome|Cod. Local|Cod. Centro Custo|Ano Orçamento|Qtde. "
                                                "Orçada|Qtde. Real|Dif. Qtde Orç/Real|Valor Orçado|Valor Real|Dif. "
                                                "Valor Orç/Real"));
-  EXPECT_EQ(dicas, QStringList({QStringLiteral("01 - Serraria"), QStringLiteral("2.500,00"), QStringLiteral("Matriz")}));
+  EXPECT_EQ(dicas,
+            QStringList({QStringLiteral("01 - Serraria"), QStringLiteral("2.500,00"), QStringLiteral("Matriz")}));
   EXPECT_EQ(periodo, QStringLiteral("Tabela Orçada: Movimento|Período : Segundo Trimestre|Tabela Base: Centro de "
                                     "Custo"));
 }
