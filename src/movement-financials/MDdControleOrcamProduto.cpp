@@ -14,7 +14,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include <memory>
 
-TfdControleOrcamentarioPrd::TfdControleOrcamentarioPrd(QWidget* Owner) : TForm(Owner)
+TfdControleOrcamentarioPrd::TfdControleOrcamentarioPrd(QWidget* Owner) : TfQXSForm(Owner)
 {
   SetName(QStringLiteral("fdControleOrcamentarioPrd"));
   SetCaption(QStringLiteral("Controle Orçamentário"));
@@ -49,6 +49,12 @@ TfdControleOrcamentarioPrd::TfdControleOrcamentarioPrd(QWidget* Owner) : TForm(O
 }
 
 TfdControleOrcamentarioPrd::~TfdControleOrcamentarioPrd() = default;
+
+void TfdControleOrcamentarioPrd::FormCreate()
+{
+  TfQXSForm::FormCreate();
+  SetFormID(QStringLiteral("311793"));
+}
 
 void TfdControleOrcamentarioPrd::Mostra(int IDPRD)
 {
@@ -100,6 +106,6 @@ void TfdControleOrcamentarioPrd::btnConfigurarClick()
 
 void ConsultaControleOrcamentarioProduto(int IdPrd)
 {
-  auto f = std::make_unique<TfdControleOrcamentarioPrd>();
+  std::unique_ptr<TfdControleOrcamentarioPrd> f(CreateForm<TfdControleOrcamentarioPrd>(nullptr));
   f->Mostra(IdPrd);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/Forms.h"
+#include "QXSForm.h"
 
 class QLabel;
 class QPushButton;
@@ -9,7 +9,7 @@ class TQXSQuery;
 
 // "Controle Orçamentário" of one product: budgeted and real figures of all its budgets by
 // branch, location, cost centre and year.
-class TfdControleOrcamentarioPrd : public TForm {
+class TfdControleOrcamentarioPrd : public TfQXSForm {
   Q_OBJECT
 public:
   explicit TfdControleOrcamentarioPrd(QWidget* Owner = nullptr);
@@ -26,6 +26,9 @@ public:
   // Opens the product and its figures and shows the form modally.
   void Mostra(int IDPRD);
   void btnConfigurarClick();
+
+protected:
+  void FormCreate() override;
 };
 
 // The product list's consultation of one product.

@@ -5,13 +5,16 @@
 #include "PEuMoeda.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
+#include "QXSHelp.h"
 #include "QXSViewTools.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
+#include <QtCore/QLocale>
 #include <memory>
 
 namespace controleorcamentario {
@@ -59,10 +62,12 @@ void FormataColunasOrcamento(TDataSet* Q, const QString& Base)
 
 }  // namespace controleorcamentario
 
-TfdControleOrcamentario::TfdControleOrcamentario(QWidget* Owner) : TForm(Owner)
+TfdControleOrcamentario::TfdControleOrcamentario(QWidget* Owner) : TfQXSForm(Owner)
 {
   SetName(QStringLiteral("fdControleOrcamentario"));
   SetCaption(QStringLiteral("Controle Orçamentário"));
+  SetBorderStyle(bsNone);
+  Position = poMainFormCenter;
   auto* v = new QVBoxLayout(this);
   auto* topo = new QHBoxLayout;
   btnConfigurar = new QPushButton(QStringLiteral("Configurar colunas"), this);
@@ -81,6 +86,7 @@ TfdControleOrcamentario::TfdControleOrcamentario(QWidget* Owner) : TForm(Owner)
   rotulo(lblPeriodo, "lblPeriodo");
   rotulo(lblTabelaBase, "lblTabelaBase");
   lblPeriodo->hide();
+  topo->setSpacing(18);
   topo->addStretch();
   v->addLayout(topo);
   qOrcamento = new TQXSQuery(this);
@@ -91,11 +97,50 @@ TfdControleOrcamentario::TfdControleOrcamentario(QWidget* Owner) : TForm(Owner)
   dbgControleOrcamentario->setObjectName(QStringLiteral("dbgControleOrcamentario"));
   dbgControleOrcamentario->setSelectionBehavior(QAbstractItemView::SelectRows);
   dbgControleOrcamentario->SetDataSource(dsOrcamento);
+  SetComponentHelpContext(dbgControleOrcamentario, 5336);
+  dbgControleOrcamentario->OnMouseOverCell = [this](QObject*, TField* Campo) {
+    dbgControleOrcamentarioMouseOverCell(Campo);
+  };
   v->addWidget(dbgControleOrcamentario);
   resize(900, 480);
 }
 
 TfdControleOrcamentario::~TfdControleOrcamentario() = default;
+
+void TfdControleOrcamentario::FormCreate()
+{
+  TfQXSForm::FormCreate();
+  SetFormID(QStringLiteral("311783"));
+}
+
+QString TfdControleOrcamentario::DicaCelula(TField* Field) const
+{
+  if (!Field)
+    return QString();
+  const QString texto = Field->DisplayText().trimmed();
+  if (texto.isEmpty())
+    return texto;
+  if (Field->DataType == ftDateTime || Field->DataType == ftDate) {
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    return br.toString(Field->AsDateTime().date(), QStringLiteral("dddd', 'dd' de 'MMMM' de 'yyyy"));
+  }
+  if (Field->FieldName.compare(QLatin1String("CODCCUSTO"), Qt::CaseInsensitive) == 0) {
+    const QString nome =
+        ExecSQLValor(QStringLiteral("SELECT NOME FROM GCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2"),
+                     {MdDadosApp()->GetCodColigada(), Field->AsString()}, QString())
+            .toString();
+    return Field->AsString() + QStringLiteral(" - ") + nome;
+  }
+  return texto;
+}
+
+void TfdControleOrcamentario::dbgControleOrcamentarioMouseOverCell(TField* Field)
+{
+  dbgControleOrcamentario->setToolTip(QString());
+  const QString dica = DicaCelula(Field);
+  dbgControleOrcamentario->setToolTip(dica);
+  QToolTip::hideText();
+}
 
 void TfdControleOrcamentario::Mostra(const QString& Base, const QString& Tabela, const QString& DescPeriodo,
                                      int Periodo)
@@ -167,6 +212,11 @@ void TfdControleOrcamentario::Mostra(const QString& Base, const QString& Tabela,
   PrepareSQLDataSet(qOrcamento, sql, {MdDadosApp()->GetCodColigada(), Periodo});
   qOrcamento->Open();
   controleorcamentario::FormataColunasOrcamento(qOrcamento, Base);
+  // one column per figure of the query, under the titles just given
+  for (int i = 0; i < qOrcamento->FieldCount(); ++i) {
+    const TField* f = qOrcamento->Fields(i);
+    dbgControleOrcamentario->AddColumn(f->FieldName, f->DisplayName());
+  }
   CarregaConfigGrid(dbgControleOrcamentario);
   ShowModal();
 }
@@ -179,13 +229,13 @@ void TfdControleOrcamentario::btnConfigurarClick()
 
 void ConsultaControleOrcamentario()
 {
-  auto escolha = std::make_unique<TfdEscolheTabelaOrcada>();
+  std::unique_ptr<TfdEscolheTabelaOrcada> escolha(CreateForm<TfdEscolheTabelaOrcada>(nullptr));
   if (escolha->ShowModal() != mrOk)
     return;
   const QString base = escolha->TabelaBase.left(1), tabela = escolha->TabelaOrcada.left(1);
   const QString desc = escolha->DescPeriodo;
   const int periodo = escolha->Periodo;
   escolha.reset();
-  auto grade = std::make_unique<TfdControleOrcamentario>();
+  std::unique_ptr<TfdControleOrcamentario> grade(CreateForm<TfdControleOrcamentario>(nullptr));
   grade->Mostra(base, tabela, desc, periodo);
 }

@@ -1,5 +1,6 @@
 #include "MDdEscolheTabelaOrcada.h"
 #include "MDParametros.h"
+#include "QXSHelp.h"
 #include "core/Exception.h"
 #include "ui/Dialogs.h"
 #include <QtWidgets/QComboBox>
@@ -22,15 +23,17 @@ void Preenche(QComboBox* C, const char* Linhas)
 
 }  // namespace
 
-TfdEscolheTabelaOrcada::TfdEscolheTabelaOrcada(QWidget* Owner) : TForm(Owner)
+TfdEscolheTabelaOrcada::TfdEscolheTabelaOrcada(QWidget* Owner) : TfQXSForm(Owner)
 {
   SetName(QStringLiteral("fdEscolheTabelaOrcada"));
   SetCaption(QStringLiteral("Controle Orçamentário"));
   auto* v = new QVBoxLayout(this);
-  auto* paginas = new QTabWidget(this);
-  auto* pagina = new QWidget(paginas);
+  PageCtrl = new QTabWidget(this);
+  PageCtrl->setObjectName(QStringLiteral("PageCtrl"));
+  auto* pagina = tsParametros = new QWidget(PageCtrl);
   pagina->setObjectName(QStringLiteral("tsParametros"));
-  paginas->addTab(pagina, QStringLiteral("Parâmetros"));
+  PageCtrl->addTab(pagina, QStringLiteral("Parâmetros"));
+  SetComponentHelpContext(pagina, 5335);
   auto* f = new QFormLayout(pagina);
   const auto combo = [&](QComboBox*& C, const char* Nome) {
     C = new QComboBox(pagina);
@@ -48,7 +51,7 @@ TfdEscolheTabelaOrcada::TfdEscolheTabelaOrcada(QWidget* Owner) : TForm(Owner)
   lblPeriodo = new QLabel(QStringLiteral("Período:"), pagina);
   lblPeriodo->setObjectName(QStringLiteral("lblPeriodo"));
   f->addRow(lblPeriodo, cbPeriodo);
-  v->addWidget(paginas);
+  v->addWidget(PageCtrl);
   auto* b = new QHBoxLayout;
   b->addStretch();
   btnOK = new QPushButton(QStringLiteral("&OK"), this);

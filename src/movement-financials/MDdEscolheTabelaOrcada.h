@@ -1,17 +1,20 @@
 #pragma once
-#include "ui/Forms.h"
+#include "QXSForm.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 
 // "Controle Orçamentário": the budgeted table, the base table and the period to consult.
-class TfdEscolheTabelaOrcada : public TForm {
+class TfdEscolheTabelaOrcada : public TfQXSForm {
   Q_OBJECT
 public:
   explicit TfdEscolheTabelaOrcada(QWidget* Owner = nullptr);
   ~TfdEscolheTabelaOrcada() override;
 
+  QTabWidget* PageCtrl = nullptr;
+  QWidget* tsParametros = nullptr;
   QComboBox* cbTabelaOrcada = nullptr;
   QComboBox* cbTabBaseOrcamento = nullptr;
   QLabel* lblPeriodo = nullptr;

@@ -461,10 +461,24 @@ void TfvMovimento::CriaComandos()
                 {btnEnviaOC, "btnEnviaOC"}};
   for (const auto& b : botoes) {
     const QString nome = QString::fromLatin1(b.Nome);
-    connect(b.Botao, &QToolButton::clicked, this, Guarded([this, nome] {
+    // the financial button generates with the movement service in processing mode
+    const bool processa = b.Botao == btnGerarFin;
+    connect(b.Botao, &QToolButton::clicked, this, Guarded([this, nome, processa] {
               const auto it = Comandos().constFind(nome);
-              if (it != Comandos().constEnd())
-                it.value()(this);
+              if (it == Comandos().constEnd())
+                return;
+              TdmMovimento* dm = processa ? Modulo() : nullptr;
+              const QList<int> linhas = dm ? Grid->SelectedRows() : QList<int>();
+              if (dm) {
+                // the switch reads the list again: its marks are put back on the same rows
+                dm->SetModoProcessamento(true);
+                RestauraMarcas(linhas);
+              }
+              const auto desliga = qScopeGuard([dm] {
+                if (dm)
+                  dm->SetModoProcessamento(false);
+              });
+              it.value()(this);
             }));
   }
 }

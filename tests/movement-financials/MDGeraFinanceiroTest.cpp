@@ -1072,6 +1072,79 @@ TEST_P(GravacaoFinanceiro, RemovalKeepsAdvancesAndTakesTheIncomeTaxEntry)
   EXPECT_EQ(Linhas(restantes), QStringList());
 }
 
+// A purchase's payables booked on a cost-centre budget of 500: the generator hands the budget
+// answers of whoever saves the movement to the entries' budget. Asked when the limit is passed
+// (with the question), a yes saves everything, a no or no answer saves nothing; the release by
+// password lets them through only when granted.
+TEST_P(GravacaoFinanceiro, BudgetAnswersHandedToTheEntriesBudget)
+{
+  TipoFinanceiro(QStringLiteral("1.2.05"), {{"PAGOURECLAN", 2}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  Exec("UPDATE FCFO SET PAGREC = 3 WHERE CODCFO = 'C01'");
+  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '01', 'Serraria', '01')");
+  Exec(
+      "INSERT INTO FORCAMENTO (CODCOLIGADA, IDORCAMENTO, DESCRICAO, VALORPREVISTO, VALORREALIZADO, DATAINICIAL, "
+      "DATAFINAL) VALUES (1, 1, 'Compras', -100000, 0, :1, :2)",
+      {QDateTime(QDate(2024, 1, 1), QTime(0, 0)), QDateTime(QDate(2024, 12, 31), QTime(0, 0))});
+  Exec(
+      "INSERT INTO FORCAMENTOCCUSTO (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, VALORPREVISTO, VALORREALIZADO) VALUES (1, "
+      "1, '01', -500, 0)");
+  TPECXParametros* p = ParametrosPecuno();
+  p->AtualizarValorOrcAutomatico = p->UsarCCusto = true;
+  p->ControlarOrcBxInc = 1;
+  p->TabNivel1Orcamento = 107;
+  const QString limite = QStringLiteral(
+      "O valor do lançamento ultrapassa o Valor Previsto definido para o Centro de Custo '01' no orçamento "
+      "'Compras'. \rO Valor Previsto é de '500,00' e o Valor já Realizado é de '666,66'.");
+  enum TResposta { Nenhuma, Sim, Nao };
+  const struct {
+    int Controle;  // ControlarLanPorOrc: 1 asks, 3 releases by password
+    TResposta Resposta;
+    int Lancamentos;
+    double Realizado;
+    int Perguntas;
+  } casos[] = {{1, Sim, 3, -1000, 2}, {1, Nao, 0, 0, 1}, {1, Nenhuma, 0, 0, 0},
+               {3, Sim, 3, -1000, 2}, {3, Nao, 0, 0, 1}, {0, Nenhuma, 3, -1000, 0}};
+  int id = 60;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.Controle << " " << int(c.Resposta));
+    p->ControlarLanPorOrc = c.Controle;
+    Exec("UPDATE FORCAMENTOCCUSTO SET VALORREALIZADO = 0");
+    Movimento(++id, QStringLiteral("1.2.05"),
+              {{"NUMEROMOV", QString::number(id)}, {"VALORLIQUIDO", 1000}, {"CODCCUSTO", "01"}});
+    QStringList perguntas;
+    financeiromov::TFinanceiro f;
+    const auto responde = [&](QVariant& Resposta) {
+      perguntas << Resposta.toString();
+      // 6 goes on when asked, 7 when releasing
+      Resposta = (c.Resposta == Sim) == (c.Controle == 1) ? 6 : 7;
+    };
+    if (c.Resposta != Nenhuma) {
+      f.OnAvisaOrcamentoAtingido = responde;
+      f.OnLiberaOrcamentoPorSenha = responde;
+    }
+    ASSERT_EQ(f.GeraFinanceiroMovimento(id), 3);
+    QString erro;
+    try {
+      f.GravaLancamentos(true);
+    } catch (const Exception& E) {
+      erro = E.Message();
+    }
+    EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = :1 AND PAGREC = 2 AND CODCCUSTO "
+                                          "= '01'"),
+                           {id}, 0)
+                  .toInt(),
+              c.Lancamentos);
+    EXPECT_DOUBLE_EQ(ExecSQLValor(QStringLiteral("SELECT VALORREALIZADO FROM FORCAMENTOCCUSTO"), {}, 0).toDouble(),
+                     c.Realizado);
+    EXPECT_EQ(perguntas.size(), c.Perguntas);
+    if (!perguntas.isEmpty()) {
+      EXPECT_EQ(perguntas.first(), limite + (c.Controle == 1 ? QStringLiteral("Deseja Incluir/Alterar o lançamento?")
+                                                             : QStringLiteral("\r")));
+    }
+    EXPECT_EQ(erro, c.Lancamentos ? QString() : limite);
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(GeradorFinanceiro);
 QX_INSTANTIATE_DB_TEST(GravacaoFinanceiro);
 

@@ -2,6 +2,7 @@
 // stored: saved, changed and deleted from its form as a user does, the entries read back.
 #include "VendaFinanceiroFixture.h"
 #include "MDRegistroFinanceiroMov.h"
+#include "MDmMovimento.h"
 #include "Main.h"
 #include <QtCore/QScopeGuard>
 
@@ -119,7 +120,8 @@ TEST_P(VendaFinanceiro, OpenEntriesWindowShowsTheSalesReceivables)
 }  // namespace
 
 // A type that generates its entries later: saved sales have none; "Gerar Financeiro" in the
-// list generates them, asking yes or no for one marked sale and offering the options for two.
+// list generates them, asking yes or no for one marked sale and offering the options for two;
+// its button runs in the movement service's processing mode.
 TEST_P(VendaFinanceiro, ListGeneratesTheEntriesOfMarkedSales)
 {
   Tipo(QStringLiteral("FATURAMANUTENCAO"), 0);
@@ -180,7 +182,9 @@ TEST_P(VendaFinanceiro, ListGeneratesTheEntriesOfMarkedSales)
   marca({ids.at(1), ids.at(2)});
   ASSERT_EQ(g->SelectedRows().size(), 2) << g->SelectedRows().size();
   QStringList opcoes;
+  bool processando = false;
   When<TfDFatPed>([&](TfDFatPed* D) {
+    processando = v->Modulo()->GetModoProcessamento();
     opcoes = D->Itens();
     D->SetItemIndex(1);
     D->btnOk->click();
@@ -188,6 +192,9 @@ TEST_P(VendaFinanceiro, ListGeneratesTheEntriesOfMarkedSales)
   QTest::mouseClick(v->btnGerarFin, Qt::LeftButton);
   QCoreApplication::processEvents();
   EXPECT_EQ(opcoes, QStringList({QStringLiteral("Gerar Todos"), QStringLiteral("Gerar"), QStringLiteral("Agrupar")}));
+  // the button generates in processing mode, switched off afterwards
+  EXPECT_TRUE(processando);
+  EXPECT_FALSE(v->Modulo()->GetModoProcessamento());
   EXPECT_EQ(Lancamentos(ids.at(0)).size(), 3);
   for (int id : {ids.at(1), ids.at(2)})
     EXPECT_EQ(Marcas(id), QStringLiteral("0 3 3 proprio 0 F"));

@@ -5,6 +5,7 @@
 #include "MDdControleOrcamProduto.h"
 #include "MDdControleOrcamento.h"
 #include "MDdEscolheTabelaOrcada.h"
+#include "QXSControls.h"
 #include "ProdutoJanelasFixture.h"
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -20,6 +21,9 @@ protected:
     if (!Valor(QStringLiteral("SELECT COUNT(*) FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1")).toInt())
       Exec(QStringLiteral(
           "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA) VALUES (1, 1, 'Matriz SA', 'Matriz')"));
+    Exec(QStringLiteral("DELETE FROM GCCUSTO WHERE CODCOLIGADA = 1 AND CODCCUSTO = '01'"));
+    Exec(QStringLiteral(
+        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, NOME) VALUES (1, '01', '01', 'Serraria')"));
     Produto(1, "01", "Granito Preto");
     Exec(QStringLiteral("UPDATE TPRD SET CODIGOREDUZIDO = 'GP' WHERE IDPRD = 1"));
     // movement budgets of cost centre 01 in 2025 and 2026, a product budget of 2026
@@ -71,11 +75,13 @@ protected:
 };
 
 // The consultation the main window reaches by its handler: the period is required, chosen
-// by keyboard; the grid shows that quarter of every year of the movement budgets only.
+// by keyboard; the grid shows that quarter of every year of the movement budgets only; the
+// pointer over a cost centre shows its name, over a figure its text.
 TEST_P(ConsultaOrcamento, ChoiceDialogAndGridByQuarter)
 {
   Parametro("PERIODICIDADEORCAMENTO", QStringLiteral("T"));
   QString grade, titulos, periodo;
+  QStringList dicas, colunas;
   When<TfdEscolheTabelaOrcada>([&](TfdEscolheTabelaOrcada* D) {
     EXPECT_EQ(D->cbPeriodo->count(), 4);
     Base->Answer(mrOk, QStringLiteral("Escolha o período desejado"));
@@ -96,12 +102,33 @@ TEST_P(ConsultaOrcamento, ChoiceDialogAndGridByQuarter)
     titulos = G->qOrcamento->FieldByName(QStringLiteral("CODCCUSTO"))->DisplayName() + u'|' +
               G->qOrcamento->FieldByName(QStringLiteral("SALDOVALOR"))->DisplayName();
     periodo = G->lblTabelaOrcada->text() + u'|' + G->lblPeriodo->text() + u'|' + G->lblTabelaBase->text();
+    TQXSDBGrid* g = G->dbgControleOrcamentario;
+    for (int c = 0; c < g->ColumnCount(); ++c)
+      colunas << g->Columns(c)->Title.Caption;
+    for (const char* campo : {"CODCCUSTO", "VALORREAL", "NOMEFILIAL"})
+      for (int c = 0; c < g->ColumnCount(); ++c)
+        if (g->Columns(c)->FieldName == QLatin1String(campo)) {
+          const QModelIndex i = g->model()->index(1, c);
+          g->scrollTo(i);
+          // the pointer's move as the window system hands it to a modal window
+          const QPoint p = g->visualRect(i).center();
+          QMouseEvent movimento(QEvent::MouseMove, QPointF(p), QPointF(g->viewport()->mapToGlobal(p)), Qt::NoButton,
+                                Qt::NoButton, Qt::NoModifier);
+          QApplication::sendEvent(g->viewport(), &movimento);
+          dicas << g->toolTip();
+        }
     G->SetModalResult(mrOk);
   });
   Frame->ExecutaHandler(QStringLiteral("mnuConsultarControleOrcamentarioClick"));
   EXPECT_EQ(grade, QStringLiteral("1,Matriz,01,2025,10,4,6,1.000,00,400,00,600,00;"
                                   "1,Matriz,01,2026,20,25,-5,2.000,00,2.500,00,-500,00"));
   EXPECT_EQ(titulos, QStringLiteral("Cod. Centro Custo|Dif. Valor Orç/Real"));
+  // the grid shows every figure under its title
+  EXPECT_EQ(colunas.join(u'|'), QStringLiteral("Cod. Filial|Nome|Cod. Local|Cod. Centro Custo|Ano Orçamento|Qtde. "
+                                               "Orçada|Qtde. Real|Dif. Qtde Orç/Real|Valor Orçado|Valor Real|Dif. "
+                                               "Valor Orç/Real"));
+  EXPECT_EQ(dicas,
+            QStringList({QStringLiteral("01 - Serraria"), QStringLiteral("2.500,00"), QStringLiteral("Matriz")}));
   EXPECT_EQ(periodo, QStringLiteral("Tabela Orçada: Movimento|Período : Segundo Trimestre|Tabela Base: Centro de "
                                     "Custo"));
 }
@@ -128,6 +155,36 @@ TEST_P(ConsultaOrcamento, YearlyProductBudgetsAskNoPeriod)
   Frame->ExecutaHandler(QStringLiteral("mnuConsultarControleOrcamentarioClick"));
   EXPECT_EQ(grade, QStringLiteral("GP,Granito Preto,2025,2"));
   EXPECT_FALSE(periodo);
+}
+
+// Base "Funcionário 1": only the budgets of a salesperson, under that title.
+TEST_P(ConsultaOrcamento, SalespersonBaseLeavesOutBudgetsWithoutOne)
+{
+  Parametro("PERIODICIDADEORCAMENTO", QStringLiteral("T"));
+  Exec(QStringLiteral("UPDATE TCONTORCAMENTARIO SET CODVEN = 'V1' WHERE IDORCAMENTO = 901"));
+  Linha(900, 3, 9, 9, 90, 90);  // the third quarter of a budget without salesperson
+  QString grade, titulo, base;
+  When<TfdEscolheTabelaOrcada>([&](TfdEscolheTabelaOrcada* D) {
+    D->cbTabBaseOrcamento->setFocus();
+    QTest::keyClick(D->cbTabBaseOrcamento, Qt::Key_Down);
+    EXPECT_EQ(D->cbTabBaseOrcamento->currentText(), QStringLiteral("Funcionário 1"));
+    D->cbPeriodo->setFocus();
+    for (int i = 0; i < 3; ++i)
+      QTest::keyClick(D->cbPeriodo, Qt::Key_Down);
+    EXPECT_EQ(D->cbPeriodo->currentText(), QStringLiteral("Terceiro Trimestre"));
+    Clica(D->btnOK);
+  });
+  When<TfdControleOrcamentario>([&](TfdControleOrcamentario* G) {
+    grade = Grade(G->qOrcamento, {QStringLiteral("CODVEN"), QStringLiteral("ANOORCAMENTO"),
+                                  QStringLiteral("QTDEORCADA"), QStringLiteral("VALORREAL")});
+    titulo = G->qOrcamento->FieldByName(QStringLiteral("CODVEN"))->DisplayName();
+    base = G->lblTabelaBase->text();
+    G->SetModalResult(mrOk);
+  });
+  Frame->ExecutaHandler(QStringLiteral("mnuConsultarControleOrcamentarioClick"));
+  EXPECT_EQ(grade, QStringLiteral("V1,2026,5,100,00"));
+  EXPECT_EQ(titulo, QStringLiteral("Funcionário 1"));
+  EXPECT_EQ(base, QStringLiteral("Tabela Base: Funcionário 1"));
 }
 
 // Cadastros > Produtos/Serviços, the product under the cursor, "Consultar Controle
