@@ -3,7 +3,8 @@
 // QX_TEST_PG holds a connection text. Each iteration opens the stored purchase, scans
 // QX_BENCH_CODIGOS (500) codes of as many products, one item each, and leaves without saving:
 //   escaneia: the time of the last scan, into a movement that already holds every other
-//             item; the counters give the first scan's time and the ratio of the two
+//             item; the counters give the means of the first and last scans over the
+//             iterations and the ratio of the two
 // The products and their codes are rows of the program's schema, inserted once per backend.
 #include "MDdInsItemCodBar.h"
 #include "MDdMovimento.h"
@@ -18,6 +19,7 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QPushButton>
 #include "BenchMain.h"
 #include "BenchPg.h"
@@ -97,9 +99,10 @@ void Prepara(TTarget& T)
   if (!bare.commit())
     Fail(bare.lastError().text());
   Exec(db,
-       QStringLiteral("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, NUMEROMOV, SERIE, STATUS, VALORLIQUIDO, "
-                      "VALORBRUTO, DATAEMISSAO, CODCOLCFO, CODCFO, CODLOC) VALUES (1, :1, '1.2.01', 1, '000095', 'A', "
-                      "'A', 0, 0, :2, 1, 'C001', '01.001')"),
+       QStringLiteral(
+           "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, NUMEROMOV, SERIE, STATUS, VALORLIQUIDO, "
+           "VALORBRUTO, DATAEMISSAO, CODCOLCFO, CODCFO, CODLOC) VALUES (1, :1, '1.2.01', 1, '000095', 'A', "
+           "'A', 0, 0, :2, 1, 'C001', '01.001')"),
        {kIdMov, QDateTime(QDate(2024, 6, 10), QTime(0, 0))});
 }
 
@@ -133,12 +136,12 @@ void BM_Escaneia(benchmark::State& State, TTarget* T)
 {
   TPrograma& p = Entra(T);
   const int n = Codigos();
-  double primeiro = 0, ultimo = 0;
+  double primeiro = 0, ultimo = 0, somaPrimeiro = 0, somaUltimo = 0;
   for (auto _ : State) {
     TfvMovimento* v = p.Abre("mnuCompras", QStringLiteral("1.2.01"));
     if (!v->GetDataSet()->Locate(QStringLiteral("IDMOV"), kIdMov, {}))
       Fail(QStringLiteral("o movimento não está na lista"));
-    auto* editar = v->findChild<QPushButton*>(QStringLiteral("btnEditar"));
+    auto* editar = v->findChild<QAbstractButton*>(QStringLiteral("btnEditar"));
     if (!editar)
       Fail(QStringLiteral("Editar"));
     editar->click();
@@ -168,7 +171,7 @@ void BM_Escaneia(benchmark::State& State, TTarget* T)
       itens = f->grdItens->model()->rowCount();
       d->btnFechar->click();
     });
-    auto* b = f->findChild<QPushButton*>(QStringLiteral("btnInsItemCodBar"));
+    auto* b = f->findChild<QAbstractButton*>(QStringLiteral("btnInsItemCodBar"));
     if (!b || !b->isEnabled())
       Fail(QStringLiteral("botão de código de barras"));
     b->click();
@@ -176,13 +179,24 @@ void BM_Escaneia(benchmark::State& State, TTarget* T)
     if (itens != n)
       Fail(QStringLiteral("itens: %1").arg(itens));
     State.SetIterationTime(ultimo);
+    somaPrimeiro += primeiro;
+    somaUltimo += ultimo;
     State.PauseTiming();
+    // the scanned items are given up
+    auto* cancelar = f->findChild<QAbstractButton*>(QStringLiteral("btnCancelar"));
+    if (!cancelar)
+      Fail(QStringLiteral("Cancelar"));
+    p.Dialogos.Answer(mrYes, QStringLiteral("Confirma o cancelamento"));
+    cancelar->click();
+    QCoreApplication::processEvents();
     p.FechaJanelas();
     State.ResumeTiming();
   }
-  State.counters["primeiro_ms"] = primeiro * 1000;
-  State.counters["ultimo_ms"] = ultimo * 1000;
-  State.counters["razao"] = primeiro > 0 ? ultimo / primeiro : 0;
+  // means over the iterations
+  const double vezes = double(State.iterations());
+  State.counters["primeiro_ms"] = somaPrimeiro / vezes * 1000;
+  State.counters["ultimo_ms"] = somaUltimo / vezes * 1000;
+  State.counters["razao"] = somaPrimeiro > 0 ? somaUltimo / somaPrimeiro : 0;
 }
 
 std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir)
@@ -230,7 +244,7 @@ int main(int argc, char** argv)
   p.Register = [](TTarget& T, const std::string& N) {
     benchmark::RegisterBenchmark(("escaneia/" + N).c_str(), BM_Escaneia, &T)
         ->UseManualTime()
-        ->Iterations(3)
+        ->Iterations(qxbench::EnvInt("QX_BENCH_ITERACOES", 5))
         ->Unit(benchmark::kMillisecond);
   };
   p.AfterRun = [] {
