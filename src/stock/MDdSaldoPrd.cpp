@@ -136,6 +136,7 @@ TfdSaldoPrd::TfdSaldoPrd(QWidget* Owner) : TForm(Owner)
         {"CODIGOPRD", "Código"}, {"NOMEFANTASIA", "Nome"}, {"NUMNOFABRIC", "Nº no Fabricante"}, {"SIMILAR", "Tipo"}};
     for (const auto& r : rotulos)
       D->FieldByName(QLatin1String(r[0]))->DisplayLabel = QString::fromUtf8(r[1]);
+    D->FieldByName(QStringLiteral("NOMEFANTASIA"))->DisplayWidth = 40;
   };
   PrdSimilar->AfterScroll = [this](TDataSet*) { AbreSaldosSimilar(); };
   // the similar product's balances read as the product's own
@@ -223,6 +224,10 @@ TfdSaldoPrd::TfdSaldoPrd(QWidget* Owner) : TForm(Owner)
                                 {"VALORTOTALITEM", "Valor do Item"}};
     for (const auto& r : rotulos)
       D->FieldByName(QLatin1String(r[0]))->DisplayLabel = QString::fromUtf8(r[1]);
+    for (const char* c :
+         {"IDMOV", "STATUS", "IDMOVPEDDESDOBRADO", "IDMOVLCTPECUNO", "FLAGAGRUPADOPECUNO", "IDOBJOF"})
+      D->FieldByName(QLatin1String(c))->Visible = false;
+    D->FieldByName(QStringLiteral("DATAEMISSAO"))->DisplayFormat = QStringLiteral("dd/mm/yyyy");
     if (p)
       for (const char* c : {"PRECOUNITARIO", "VALORTOTALITEM"})
         D->FieldByName(QLatin1String(c))->DisplayFormat = FormatoCasasDecimais(p->NumDecValores());
@@ -231,6 +236,7 @@ TfdSaldoPrd::TfdSaldoPrd(QWidget* Owner) : TForm(Owner)
   auto* v = new QVBoxLayout(this);
   // the product's identification and prices
   auto* cabecalho = new QGridLayout;
+  cabecalho->setColumnStretch(8, 1);
   NovoValor(cabecalho, 0, 0, QStringLiteral("Código:"), "CODIGOPRD");
   NovoValor(cabecalho, 0, 2, QStringLiteral("Unidade de Controle:"), "CODUNDCONTROLE");
   NovoValor(cabecalho, 0, 4, QStringLiteral("Código Reduzido:"), "CODIGOREDUZIDO");
@@ -852,6 +858,23 @@ TfdSaldoPrdLoc::TfdSaldoPrdLoc(QWidget* Owner) : TForm(Owner)
   gridLocal->SetDataSource(FFonte);
   gridLocal->ReadOnly = true;
   v->addWidget(gridLocal, 1);
+  // the product's stock levels of the location's level, when levels are kept
+  gbPosicao = new QGroupBox(QStringLiteral("Posição do Estoque"), this);
+  gbPosicao->setObjectName(QStringLiteral("gbPosicao"));
+  auto* lp = new QHBoxLayout(gbPosicao);
+  for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"ESTOQUEMINIMO", "Estoque Mínimo:"}, {"ESTOQUEMAXIMO", "Estoque Máximo:"}, {"PONTODEPEDIDO", "Ponto de Pedido:"}}) {
+    lp->addWidget(new QLabel(QString::fromUtf8(titulo), gbPosicao));
+    auto* valor = new QLabel(gbPosicao);
+    valor->setObjectName(QStringLiteral("val") + QLatin1String(campo));
+    lp->addWidget(valor);
+    lp->addSpacing(16);
+    FNiveis.insert(QLatin1String(campo), valor);
+  }
+  lp->addStretch(1);
+  TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  gbPosicao->setVisible(par && par->CadastraNiveisEstoque());
+  v->addWidget(gbPosicao);
   auto* rodape = new QHBoxLayout;
   btnCustom = BotaoCustom(this);
   connect(btnCustom, &QPushButton::clicked, this, Guarded([this] { btnCustomClick(); }));
@@ -888,7 +911,22 @@ void TfdSaldoPrdLoc::Abre(int IdPrd, int CodFilial, const QString& CodLoc)
       f->DisplayLabel = p->GetNomeSaldo(n);
       f->DisplayFormat = FormatoCasasDecimais(p->NumDecSaldo());
     }
+  for (const auto& r : std::initializer_list<std::pair<const char*, const char*>>{
+           {"CODFILIAL", "Filial"}, {"NOMEFILIAL", "Nome Filial"}, {"CODLOC", "Local"}, {"NOMELOCAL", "Nome Local"}})
+    qryChild->FieldByName(QLatin1String(r.first))->DisplayLabel = QString::fromUtf8(r.second);
   gridLocal->SetDataSource(FFonte);
+  // level n of the product, n being the location's level from 1 to 3, else 1
+  int nivel = qryChild->IsEmpty() ? 1 : qryChild->FieldByName(QStringLiteral("NIVELESTOQUE"))->AsInteger();
+  if (nivel < 1 || nivel > 3)
+    nivel = 1;
+  ForEachSQLRecord(QStringLiteral("SELECT ESTOQUEMINIMO%1 AS ESTOQUEMINIMO, ESTOQUEMAXIMO%1 AS ESTOQUEMAXIMO, "
+                                  "PONTODEPEDIDO%1 AS PONTODEPEDIDO FROM TPRD WHERE CODCOLIGADA = :1 AND IDPRD = :2")
+                       .arg(nivel),
+                   {CurrentCodColigada(), IdPrd}, [this, p](TDataSet* D) {
+                     for (auto i = FNiveis.cbegin(); i != FNiveis.cend(); ++i)
+                       i.value()->setText(DbConvert::FormatFloat(FormatoCasasDecimais(p ? p->NumDecSaldo() : 2),
+                                                                 D->FieldByName(i.key())->AsFloat()));
+                   });
   SetCaption(QStringLiteral("Local: ") + CodLoc + QStringLiteral(" - Filial: ") + QString::number(CodFilial));
 }
 

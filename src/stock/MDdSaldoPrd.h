@@ -147,13 +147,17 @@ public:
   TQXSDBGrid* gridLocal = nullptr;
   QPushButton* btnFechar = nullptr;
   QPushButton* btnCustom = nullptr;
+  QGroupBox* gbPosicao = nullptr;
 
   void Abre(int IdPrd, int CodFilial, const QString& CodLoc);
+  // The label of a stock level shown ("ESTOQUEMINIMO", "ESTOQUEMAXIMO", "PONTODEPEDIDO").
+  QLabel* Nivel(const QString& Campo) const { return FNiveis.value(Campo); }
   void btnCustomClick();
 
 private:
   int FIdPrd = 0;
   TDataSource* FFonte = nullptr;
+  QHash<QString, QLabel*> FNiveis;
 };
 
 extern TfdSaldoPrd* fdSaldoPrd;

@@ -255,10 +255,12 @@ TEST_P(SaldoPrdJanela, HistoryPictureProductionAndCustomButtons)
 TEST_P(SaldoPrdJanela, SimilarProductsAndTheirBalances)
 {
   Parametro("USAPRDSIMILAR", 1);
+  Parametro("CADNIVELESTPROD", 1);
   Produto(10, "01.010", "Granito Ocre Claro");
   Produto(11, "01.011", "Granito Ocre Escuro");
   for (const char* sql : {
-           "UPDATE TPRD SET NUMNOFABRIC = 'F-10' WHERE IDPRD = 10",
+           "UPDATE TPRD SET NUMNOFABRIC = 'F-10', ESTOQUEMINIMO1 = 1, ESTOQUEMINIMO2 = 4 WHERE IDPRD = 10",
+           "UPDATE TLOC SET NIVELESTOQUE = 2 WHERE CODLOC = 'P1'",
            "INSERT INTO TPRDSIMILAR (CODCOLIGADA, IDPRD, IDPRDSIMILAR, TIPOSIMILAR) VALUES (1, 9, 11, 0)",
            "INSERT INTO TPRDSIMILAR (CODCOLIGADA, IDPRD, IDPRDSIMILAR, TIPOSIMILAR) VALUES (1, 9, 10, 1)",
            "INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO2) VALUES (1, 10, 7, 'P1', 6)",
@@ -302,6 +304,9 @@ TEST_P(SaldoPrdJanela, SimilarProductsAndTheirBalances)
       local = true;
       EXPECT_EQ(L->windowTitle(), QStringLiteral("Local: P1 - Filial: 7"));
       EXPECT_EQ(L->qryChild->FieldByName(QStringLiteral("SALDOFISICO2"))->AsFloat(), 6);
+      // the similar product's stock levels of the location's level
+      EXPECT_TRUE(L->gbPosicao->isVisible());
+      EXPECT_EQ(L->Nivel(QStringLiteral("ESTOQUEMINIMO"))->text(), QStringLiteral("4,00"));
       L->Close();
     });
     ClicaLinha(D->gridSaldosSimilar, 0, true);
