@@ -10,6 +10,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
+#include "QXSViewTools.h"
 #include "core/Exception.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
@@ -459,6 +460,15 @@ TfdSaldoPrd::TfdSaldoPrd(QWidget* Owner) : TForm(Owner)
   }
 
   auto* rodape = new QHBoxLayout;
+  btnConfigurar = new QPushButton(QStringLiteral("Configurar colunas"), this);
+  btnConfigurar->setObjectName(QStringLiteral("btnConfigurar"));
+  connect(btnConfigurar, &QPushButton::clicked, this, Guarded([this] {
+            if (TQXSDBGrid* g = GradeAtual()) {
+              TfQXSViewConfig dlg(this);
+              dlg.Executa(g);
+            }
+          }));
+  rodape->addWidget(btnConfigurar);
   btnCustom = BotaoCustom(this);
   connect(btnCustom, &QPushButton::clicked, this, Guarded([this] { btnCustomClick(); }));
   rodape->addWidget(btnCustom);
@@ -503,10 +513,28 @@ void TfdSaldoPrd::Abre(TQXSQuery* Q, const QString& SQL, const QVariantList& Par
   Q->Close();
   PrepareSQLDataSet(Q, SQL, Parametros);
   Q->Open();
-  // the grids take the labels and hidden columns set once the fields exist
+  // the grids take the labels and hidden columns set once the fields exist, then the
+  // user's layout
   for (const auto& [grade, fonte] : FGrades)
-    if (fonte->DataSet() == Q)
+    if (fonte->DataSet() == Q) {
       grade->SetDataSource(fonte);
+      CarregaConfigGrid(grade);
+    }
+}
+
+TQXSDBGrid* TfdSaldoPrd::GradeAtual() const
+{
+  // the grid the user is in, else the first one the page shows
+  TQXSDBGrid* visivel = nullptr;
+  for (const auto& g : FGrades) {
+    if (!g.first->isVisible())
+      continue;
+    if (g.first->hasFocus())
+      return g.first;
+    if (!visivel)
+      visivel = g.first;
+  }
+  return visivel;
 }
 
 void TfdSaldoPrd::AplicaFormatoSaldos(TDataSet* D)

@@ -88,6 +88,7 @@ public:
   QComboBox* cbTipoMov = nullptr;
   QPushButton* btnPesquisar = nullptr;
   QPushButton* btnFechar = nullptr;
+  QPushButton* btnConfigurar = nullptr;  // the column layout of the grid in use
   TQXSQuery *InfoProduto = nullptr, *Saldos = nullptr, *SaldosGrd = nullptr, *SaldosLote = nullptr,
             *SaldoConsolidado = nullptr, *PrdSimilar = nullptr, *qMov = nullptr, *Fabric = nullptr,
             *Historico = nullptr, *SaldosSimilar = nullptr, *SaldosGrdSimilar = nullptr,
@@ -123,6 +124,7 @@ private:
   QHash<QString, QLabel*> FValores, FRotulos;
   std::vector<std::pair<TQXSDBGrid*, TDataSource*>> FGrades;
   void Abre(TQXSQuery* Q, const QString& SQL, const QVariantList& Parametros);
+  TQXSDBGrid* GradeAtual() const;
   void PreencheProducao();
   void AjustaFoto();
   std::unique_ptr<TDataSet> FProducaoGrade;

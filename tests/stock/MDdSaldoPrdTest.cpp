@@ -6,6 +6,8 @@
 #include "MDRegistroEstoque.h"
 #include "Main.h"
 #include "PLPluginMan.h"
+#include "QXSViewTools.h"
+#include "TempRoot.h"
 #include "UiScript.h"
 #include <QtCore/QBuffer>
 #include <QtCore/QScopeGuard>
@@ -403,6 +405,47 @@ TEST_P(SaldoPrdJanela, HeaderPricesAndGeneralCosts)
     Clica(lista->btnSaldos);
     EXPECT_TRUE(aberto);
   }
+}
+
+// "Configurar colunas" lays out the grid the user is in; the layout kept is the one the next
+// opening shows.
+TEST_P(SaldoPrdJanela, ColumnLayoutKeptForTheUser)
+{
+  qxtest::TempRootScope raiz;
+  QPointer<TfvProduto> lista = AbreLista();
+  ASSERT_TRUE(lista);
+  auto visiveis = [](TQXSDBGrid* G) {
+    QStringList r;
+    for (int i = 0; i < G->ColumnCount(); ++i)
+      if (G->Columns(i)->Visible())
+        r << G->Columns(i)->FieldName;
+    return r;
+  };
+  int aberturas = 0;
+  for (int vez = 0; vez < 2; ++vez) {
+    When<TfdSaldoPrd>([&](TfdSaldoPrd* D) {
+      ++aberturas;
+      EXPECT_EQ(visiveis(D->gridSaldos).contains(QStringLiteral("NOMEFILIAL")), vez == 0);
+      if (vez == 0) {
+        D->gridSaldos->setFocus();
+        When<TfQXSViewConfig>([](TfQXSViewConfig* C) {
+          const QList<QListWidgetItem*> itens = C->eColumns->findItems(QStringLiteral("Nome Filial"), Qt::MatchExactly);
+          ASSERT_EQ(itens.size(), 1);
+          C->eColumns->clearSelection();
+          itens.first()->setSelected(true);
+          C->btnRemove->click();
+          C->eSalvar->setChecked(true);
+          C->btnOK->click();
+        });
+        Clica(D->btnConfigurar);
+        EXPECT_FALSE(visiveis(D->gridSaldos).contains(QStringLiteral("NOMEFILIAL")));
+        EXPECT_TRUE(visiveis(D->gridSaldosLote).contains(QStringLiteral("NUMLOTE")));
+      }
+      D->Close();
+    });
+    Clica(lista->btnSaldos);
+  }
+  EXPECT_EQ(aberturas, 2);
 }
 
 }  // namespace
