@@ -5,10 +5,13 @@
 #include "MDParametros.h"
 #include "MDdMovimento.h"
 #include "MDmMovimento.h"
+#include "MDdSaldoPrd.h"
+#include "Main.h"
 #include "MddSelPrecoItmMov.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "db/TField.h"
+#include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
@@ -190,6 +193,32 @@ TEST_P(FerramentasItens, PriceSourceGoesToTheSelectedItems)
   QCoreApplication::processEvents();
   EXPECT_EQ(Base->Pending(), 0);
   EXPECT_EQ(Coluna("PRECOUNITARIO"), QStringLiteral("13|50|90"));
+  Descarta(f);
+}
+
+// "Saldos" over the items opens "Saldos e Custos" for the product of the item under the
+// cursor, while the user holds the right to it.
+TEST_P(FerramentasItens, BalancesOfTheCurrentItemsProduct)
+{
+  RegistraSaldoPrd();
+  const auto volta = qScopeGuard([] { UnregisterModuleService(QStringLiteral("TfdSaldoPrd.MostraSaldoPrd")); });
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  auto* f = Edita(v, 96);
+  ASSERT_TRUE(f);
+  auto* saldos = f->findChild<QPushButton*>(QStringLiteral("btnSaldosItem"));
+  ASSERT_TRUE(saldos);
+  ASSERT_TRUE(saldos->isEnabled());
+  QString titulo;
+  When<TfdSaldoPrd>([&](TfdSaldoPrd* D) {
+    titulo = D->windowTitle();
+    D->Close();
+  });
+  const QModelIndex i = f->grdItens->model()->index(1, 0);
+  QTest::mouseClick(f->grdItens->viewport(), Qt::LeftButton, {}, f->grdItens->visualRect(i).center());
+  QTest::mouseClick(saldos, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(titulo, QStringLiteral("01.002 - Chapa Branca"));
   Descarta(f);
 }
 
