@@ -29,6 +29,8 @@ protected:
     FConsultas = ConsultasProduto();
     ProdutoJanelas::SetUp();
     RegistraSaldoPrd();
+    // the parameters read from this test's database, which makes their row
+    LimpaParametrosGerais();
     Parametro("NOMESALDO5PROD", QStringLiteral("Consignado"));
     for (const char* sql : {
              "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA) VALUES (1, 7, 'Filial Sete', 'Sete')",
