@@ -72,12 +72,12 @@ void TfdMDMovimento::CriaFerramentasItens(QBoxLayout* Botoes)
   connect(btnAtribuiPreco, &QPushButton::clicked, this, Guarded([this] { AtribuiPrecoItens(); }));
   connect(btnExpandeGrid, &QPushButton::clicked, this, Guarded([this] { AlternaGradeItens(); }));
   // balances and costs of the current item's product
-  auto* saldos =
-      FerBotao(pai, Botoes, "btnSaldosItem", QStringLiteral("Saldos"), QStringLiteral("Saldos e Custos"));
+  auto* saldos = FerBotao(pai, Botoes, "btnSaldosItem", QStringLiteral("Saldos"), QStringLiteral("Saldos e Custos"));
   connect(saldos, &QPushButton::clicked, this, Guarded([this] {
             TDataSet* itens = Modulo()->TItmMov();
-            const int idPrd =
-                itens && itens->Active() && !itens->IsEmpty() ? itens->FieldByName(QStringLiteral("IDPRD"))->AsInteger() : 0;
+            const int idPrd = itens && itens->Active() && !itens->IsEmpty()
+                                  ? itens->FieldByName(QStringLiteral("IDPRD"))->AsInteger()
+                                  : 0;
             if (idPrd == 0)
               return;
             const QString servico = QStringLiteral("TfdSaldoPrd.MostraSaldoPrd");

@@ -86,7 +86,7 @@ TfdLoteProduto::TfdLoteProduto(QWidget* Owner) : TfQXSEdit(Owner)
   cIDPRD = Escolha(tsIdentificacao, "cIDPRD", dsProdutos, QStringLiteral("IDPRD"), QStringLiteral("IDPRD"),
                    QStringLiteral("CODIGOPRD;NOMEFANTASIA"));
   cNOMEPRD = Escolha(tsIdentificacao, "cNOMEPRD", dsProdutos, QStringLiteral("IDPRD"), QStringLiteral("IDPRD"),
-                    QStringLiteral("NOMEFANTASIA;CODIGOPRD"));
+                     QStringLiteral("NOMEFANTASIA;CODIGOPRD"));
   f->addRow(QStringLiteral("Produto:"), CodigoENome(cIDPRD, cNOMEPRD));
   cNUMLOTE = AdicionaEditDB(tsIdentificacao, f, "cNUMLOTE", QStringLiteral("Número do Lote:"), dsChild, "NUMLOTE");
   cNUMLOTEFABRICANTE = AdicionaEditDB(tsIdentificacao, f, "cNUMLOTEFABRICANTE",

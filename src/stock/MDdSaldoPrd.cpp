@@ -133,8 +133,10 @@ TfdSaldoPrd::TfdSaldoPrd(QWidget* Owner) : TForm(Owner)
   PrdSimilar->AfterOpen = [](TDataSet* D) {
     for (const char* c : {"IDPRDSIMILAR", "TIPOSIMILAR"})
       D->FieldByName(QLatin1String(c))->Visible = false;
-    const char* rotulos[][2] = {
-        {"CODIGOPRD", "Código"}, {"NOMEFANTASIA", "Nome"}, {"NUMNOFABRIC", "Nº no Fabricante"}, {"SIMILAR", "Tipo"}};
+    const char* rotulos[][2] = {{"CODIGOPRD", "Código"},
+                                {"NOMEFANTASIA", "Nome"},
+                                {"NUMNOFABRIC", "Nº no Fabricante"},
+                                {"SIMILAR", "Tipo"}};
     for (const auto& r : rotulos)
       D->FieldByName(QLatin1String(r[0]))->DisplayLabel = QString::fromUtf8(r[1]);
     D->FieldByName(QStringLiteral("NOMEFANTASIA"))->DisplayWidth = 40;
@@ -144,11 +146,12 @@ TfdSaldoPrd::TfdSaldoPrd(QWidget* Owner) : TForm(Owner)
   SaldosSimilar = Consulta("SaldosSimilar", Saldos->SQLText());
   SaldosGrdSimilar = Consulta("SaldosGrdSimilar", SaldosGrd->SQLText());
   SaldosLoteSimilar = Consulta("SaldosLoteSimilar", SaldosLote->SQLText());
-  qLocInfo = Consulta("qLocInfo",
-                      QStringLiteral("SELECT CODFILIAL, CODLOC, SALDFISMIN, SALDOFISMAX, PONTOREPOSICAO, CONSTEORICO, "
-                                     "TEMPOESTQMIN, TEMPOCOMPRA, TEMPOFORNEC, TEMPOREPOSICAO, CLASSEABC, TEMPOESTQMAX, "
-                                     "CONSDIAPRATICO, LOTEECONCOMPRAS FROM TPRDLOCINFO WHERE CODCOLIGADA = :1 AND IDPRD "
-                                     "= :2 ORDER BY CODFILIAL, CODLOC"));
+  qLocInfo =
+      Consulta("qLocInfo",
+               QStringLiteral("SELECT CODFILIAL, CODLOC, SALDFISMIN, SALDOFISMAX, PONTOREPOSICAO, CONSTEORICO, "
+                              "TEMPOESTQMIN, TEMPOCOMPRA, TEMPOFORNEC, TEMPOREPOSICAO, CLASSEABC, TEMPOESTQMAX, "
+                              "CONSDIAPRATICO, LOTEECONCOMPRAS FROM TPRDLOCINFO WHERE CODCOLIGADA = :1 AND IDPRD "
+                              "= :2 ORDER BY CODFILIAL, CODLOC"));
   qLocInfo->AfterOpen = [p](TDataSet* D) {
     const char* rotulos[][2] = {{"CODFILIAL", "Filial"},
                                 {"CODLOC", "Local"},
@@ -170,8 +173,8 @@ TfdSaldoPrd::TfdSaldoPrd(QWidget* Owner) : TForm(Owner)
     D->FieldByName(QStringLiteral("CODFILIAL"))->Visible = nivel != 1;
     D->FieldByName(QStringLiteral("CODLOC"))->Visible = nivel == 3;
     if (p)
-      for (const char* c : {"SALDFISMIN", "SALDOFISMAX", "PONTOREPOSICAO", "CONSTEORICO", "CONSDIAPRATICO",
-                            "LOTEECONCOMPRAS"})
+      for (const char* c :
+           {"SALDFISMIN", "SALDOFISMAX", "PONTOREPOSICAO", "CONSTEORICO", "CONSDIAPRATICO", "LOTEECONCOMPRAS"})
         D->FieldByName(QLatin1String(c))->DisplayFormat = FormatoCasasDecimais(p->NumDecSaldo());
   };
   Fabric = Consulta("Fabric", QStringLiteral("SELECT NOME FROM TFAB WHERE CODCOLIGADA = :1 AND CODFAB = :2"));
@@ -225,8 +228,7 @@ TfdSaldoPrd::TfdSaldoPrd(QWidget* Owner) : TForm(Owner)
                                 {"VALORTOTALITEM", "Valor do Item"}};
     for (const auto& r : rotulos)
       D->FieldByName(QLatin1String(r[0]))->DisplayLabel = QString::fromUtf8(r[1]);
-    for (const char* c :
-         {"IDMOV", "STATUS", "IDMOVPEDDESDOBRADO", "IDMOVLCTPECUNO", "FLAGAGRUPADOPECUNO", "IDOBJOF"})
+    for (const char* c : {"IDMOV", "STATUS", "IDMOVPEDDESDOBRADO", "IDMOVLCTPECUNO", "FLAGAGRUPADOPECUNO", "IDOBJOF"})
       D->FieldByName(QLatin1String(c))->Visible = false;
     D->FieldByName(QStringLiteral("DATAEMISSAO"))->DisplayFormat = QStringLiteral("dd/mm/yyyy");
     if (p)
@@ -636,8 +638,9 @@ void TfdSaldoPrd::PreencheCabecalho()
     numero(QStringLiteral("PRECO%1").arg(n).toLatin1().constData(), valor);
   // the general position: the product's first level, when levels are kept
   const bool niveis = p && p->CadastraNiveisEstoque();
-  const char* posicao[][2] = {
-      {"ESTOQUEMINIMO", "ESTOQUEMINIMO1"}, {"ESTOQUEMAXIMO", "ESTOQUEMAXIMO1"}, {"PONTODEPEDIDO", "PONTODEPEDIDO1"}};
+  const char* posicao[][2] = {{"ESTOQUEMINIMO", "ESTOQUEMINIMO1"},
+                              {"ESTOQUEMAXIMO", "ESTOQUEMAXIMO1"},
+                              {"PONTODEPEDIDO", "PONTODEPEDIDO1"}};
   for (const auto& c : posicao)
     Valor(QLatin1String(c[0]))->setText(niveis ? DbConvert::FormatFloat(saldo, campo(c[1])->AsFloat()) : QString());
   for (const char* c : {"CUSTOUNITARIO", "CUSTOMEDIO", "CUSTOREPOSICAO", "CUSTOREPOSICAOB"})
@@ -677,9 +680,10 @@ void TfdSaldoPrd::AbreSaldosSimilar()
   // detail of the similar product under the cursor, once its pages are shown
   if (!pcSimilares || pcSimilares->isHidden())
     return;
-  const QVariantList chave{CurrentCodColigada(), PrdSimilar->Active() && !PrdSimilar->IsEmpty()
-                                                     ? PrdSimilar->FieldByName(QStringLiteral("IDPRDSIMILAR"))->AsInteger()
-                                                     : 0};
+  const QVariantList chave{CurrentCodColigada(),
+                           PrdSimilar->Active() && !PrdSimilar->IsEmpty()
+                               ? PrdSimilar->FieldByName(QStringLiteral("IDPRDSIMILAR"))->AsInteger()
+                               : 0};
   for (TQXSQuery* q : {SaldosSimilar, SaldosGrdSimilar, SaldosLoteSimilar}) {
     Abre(q, q->SQLText(), chave);
   }
@@ -890,8 +894,10 @@ TfdSaldoPrdLoc::TfdSaldoPrdLoc(QWidget* Owner) : TForm(Owner)
   gbPosicao = new QGroupBox(QStringLiteral("Posição do Estoque"), this);
   gbPosicao->setObjectName(QStringLiteral("gbPosicao"));
   auto* lp = new QHBoxLayout(gbPosicao);
-  for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"ESTOQUEMINIMO", "Estoque Mínimo:"}, {"ESTOQUEMAXIMO", "Estoque Máximo:"}, {"PONTODEPEDIDO", "Ponto de Pedido:"}}) {
+  for (auto [campo, titulo] :
+       std::initializer_list<std::pair<const char*, const char*>>{{"ESTOQUEMINIMO", "Estoque Mínimo:"},
+                                                                  {"ESTOQUEMAXIMO", "Estoque Máximo:"},
+                                                                  {"PONTODEPEDIDO", "Ponto de Pedido:"}}) {
     lp->addWidget(new QLabel(QString::fromUtf8(titulo), gbPosicao));
     auto* valor = new QLabel(gbPosicao);
     valor->setObjectName(QStringLiteral("val") + QLatin1String(campo));

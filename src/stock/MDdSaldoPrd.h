@@ -91,8 +91,8 @@ public:
   QPushButton* btnConfigurar = nullptr;  // the column layout of the grid in use
   TQXSQuery *InfoProduto = nullptr, *Saldos = nullptr, *SaldosGrd = nullptr, *SaldosLote = nullptr,
             *SaldoConsolidado = nullptr, *PrdSimilar = nullptr, *qMov = nullptr, *Fabric = nullptr,
-            *Historico = nullptr, *SaldosSimilar = nullptr, *SaldosGrdSimilar = nullptr,
-            *SaldosLoteSimilar = nullptr, *qLocInfo = nullptr;
+            *Historico = nullptr, *SaldosSimilar = nullptr, *SaldosGrdSimilar = nullptr, *SaldosLoteSimilar = nullptr,
+            *qLocInfo = nullptr;
 
   // The label that shows a value of the header and general groups, by its field name
   // ("CODIGOPRD", "ESTOQUEMINIMO", "DTCUSTOUNITARIO", "PRECO1"...); null when none.

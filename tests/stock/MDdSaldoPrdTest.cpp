@@ -357,7 +357,8 @@ TEST_P(SaldoPrdJanela, StockInformationOrGeneralPosition)
       ASSERT_EQ(D->tsInfoEstoque != nullptr, c.Info);
       if (c.Info) {
         D->pcPrincipal->setCurrentWidget(D->tsInfoEstoque);
-        EXPECT_TRUE(Colunas(D->gridLocInfo).startsWith(QLatin1String(c.Colunas))) << Colunas(D->gridLocInfo).toStdString();
+        EXPECT_TRUE(Colunas(D->gridLocInfo).startsWith(QLatin1String(c.Colunas)))
+            << Colunas(D->gridLocInfo).toStdString();
         EXPECT_EQ(Coluna(D->gridLocInfo, "CLASSEABC"), QStringLiteral("A"));
         EXPECT_EQ(D->gridLocInfo->DataSet()->FieldByName(QStringLiteral("SALDOFISMAX"))->AsFloat(), 20);
       } else {
