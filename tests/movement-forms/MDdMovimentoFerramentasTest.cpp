@@ -8,7 +8,9 @@
 #include "MDdSaldoPrd.h"
 #include "Main.h"
 #include "MddSelPrecoItmMov.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSPermission.h"
 #include "QXSControls.h"
 #include "db/TField.h"
 #include <QtCore/QScopeGuard>
@@ -17,6 +19,28 @@
 #include <QtWidgets/QPushButton>
 
 namespace {
+
+// The installed rights, less the one to the balance dialog.
+class TSemSaldos : public IPermission {
+public:
+  explicit TSemSaldos(std::shared_ptr<IPermission> Base) : FBase(std::move(Base)) {}
+  void NivelGrupoRelatorio(int GrupoRelat, int& Nivel1, int& Nivel2) override
+  {
+    FBase->NivelGrupoRelatorio(GrupoRelat, Nivel1, Nivel2);
+  }
+  void NotifySession(const QString& U, const QString& S, int C) override { FBase->NotifySession(U, S, C); }
+  bool TemPermissaoMenu(int Code, int Index) override
+  {
+    return Code != 809002010 && FBase->TemPermissaoMenu(Code, Index);
+  }
+  void PermissaoCampo(const QString& Tabela, const QString& Coluna, bool& PodeConsultar, bool& PodeAlterar) override
+  {
+    FBase->PermissaoCampo(Tabela, Coluna, PodeConsultar, PodeAlterar);
+  }
+
+private:
+  std::shared_ptr<IPermission> FBase;
+};
 
 class FerramentasItens : public MovimentoMenu {
 protected:
@@ -204,6 +228,18 @@ TEST_P(FerramentasItens, BalancesOfTheCurrentItemsProduct)
   const auto volta = qScopeGuard([] { UnregisterModuleService(QStringLiteral("TfdSaldoPrd.MostraSaldoPrd")); });
   TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
   ASSERT_TRUE(v);
+  {
+    // without the right the button stays off
+    const std::shared_ptr<IPermission> anterior = QXSApplication()->Permission;
+    const auto devolve = qScopeGuard([anterior] { QXSApplication()->Permission = anterior; });
+    QXSApplication()->Permission = std::make_shared<TSemSaldos>(anterior);
+    auto* f = Edita(v, 96);
+    ASSERT_TRUE(f);
+    auto* saldos = f->findChild<QPushButton*>(QStringLiteral("btnSaldosItem"));
+    ASSERT_TRUE(saldos);
+    EXPECT_FALSE(saldos->isEnabled());
+    Descarta(f);
+  }
   auto* f = Edita(v, 96);
   ASSERT_TRUE(f);
   auto* saldos = f->findChild<QPushButton*>(QStringLiteral("btnSaldosItem"));
