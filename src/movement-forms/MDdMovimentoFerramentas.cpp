@@ -4,7 +4,11 @@
 #include "MDParametros.h"
 #include "MDdMovimento.h"
 #include "MDmMovimento.h"
+#include "Main.h"
 #include "MddSelPrecoItmMov.h"
+#include "QXSApplication.h"
+#include "QXSMDI.h"
+#include "QXSPermission.h"
 #include "QXSControls.h"
 #include "core/Exception.h"
 #include "db/DbTypes.h"
@@ -67,6 +71,20 @@ void TfdMDMovimento::CriaFerramentasItens(QBoxLayout* Botoes)
   connect(btnAgrupaItens, &QPushButton::clicked, this, Guarded([this] { AgrupaItensRepetidos(); }));
   connect(btnAtribuiPreco, &QPushButton::clicked, this, Guarded([this] { AtribuiPrecoItens(); }));
   connect(btnExpandeGrid, &QPushButton::clicked, this, Guarded([this] { AlternaGradeItens(); }));
+  // balances and costs of the current item's product
+  auto* saldos = FerBotao(pai, Botoes, "btnSaldosItem", QStringLiteral("Saldos"), QStringLiteral("Saldos e Custos"));
+  connect(saldos, &QPushButton::clicked, this, Guarded([this] {
+            TDataSet* itens = Modulo()->TItmMov();
+            const int idPrd = itens && itens->Active() && !itens->IsEmpty()
+                                  ? itens->FieldByName(QStringLiteral("IDPRD"))->AsInteger()
+                                  : 0;
+            if (idPrd == 0)
+              return;
+            const QString servico = QStringLiteral("TfdSaldoPrd.MostraSaldoPrd");
+            if (!IsModuleServiceRegistered(servico))
+              throw Exception(MenuTargetMissingHint(QStringLiteral("TfdSaldoPrd")));
+            CallModuleService(servico, {idPrd, 1});
+          }));
 
   // the grid's pop-up menu, in its order; the entries other units add keep their actions
   const auto acao = [this](const char* Nome, const QString& Texto, std::function<void()> Corpo) {
@@ -135,6 +153,10 @@ void TfdMDMovimento::AjustaFerramentasItens()
                               FerTexto(t, "EDICAOPRECO") == QLatin1String("E"));
   for (QPushButton* b : {btnExpandePrdComposto, btnExpandeEstrutura, btnCopiaNatureza})
     b->setEnabled(editavel);
+  if (auto* saldos = findChild<QPushButton*>(QStringLiteral("btnSaldosItem"))) {
+    IPermission* direitos = QXSApplication()->Permission.get();
+    saldos->setEnabled(direitos && direitos->TemPermissaoMenu(809002010, 0));
+  }
   if (auto* pesos = findChild<QPushButton*>(QStringLiteral("btnSomaPesos")))
     pesos->setVisible(FerInteiro(t, "EDICAOPESOBRU") == 1 && FerInteiro(t, "PESOBRUMOVEASOMA") == 0 &&
                       FerInteiro(t, "EDICAOPESOLIQ") == 1 && FerInteiro(t, "PESOLIQMOVEASOMA") == 0);

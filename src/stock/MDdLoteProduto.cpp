@@ -12,10 +12,12 @@
 #include "QXSEditLinha.h"
 #include "QXSGeneralForms.h"
 #include "QXSLookup.h"
+#include "QXSViewTools.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "ui/Dialogs.h"
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -83,7 +85,9 @@ TfdLoteProduto::TfdLoteProduto(QWidget* Owner) : TfQXSEdit(Owner)
   cIDLOTE->SetReadOnly(true);
   cIDPRD = Escolha(tsIdentificacao, "cIDPRD", dsProdutos, QStringLiteral("IDPRD"), QStringLiteral("IDPRD"),
                    QStringLiteral("CODIGOPRD;NOMEFANTASIA"));
-  f->addRow(QStringLiteral("Produto:"), cIDPRD);
+  cNOMEPRD = Escolha(tsIdentificacao, "cNOMEPRD", dsProdutos, QStringLiteral("IDPRD"), QStringLiteral("IDPRD"),
+                     QStringLiteral("NOMEFANTASIA;CODIGOPRD"));
+  f->addRow(QStringLiteral("Produto:"), CodigoENome(cIDPRD, cNOMEPRD));
   cNUMLOTE = AdicionaEditDB(tsIdentificacao, f, "cNUMLOTE", QStringLiteral("Número do Lote:"), dsChild, "NUMLOTE");
   cNUMLOTEFABRICANTE = AdicionaEditDB(tsIdentificacao, f, "cNUMLOTEFABRICANTE",
                                       QStringLiteral("Núm. Lote no Fabricante:"), dsChild, "NUMLOTEFABRICANTE");
@@ -98,10 +102,14 @@ TfdLoteProduto::TfdLoteProduto(QWidget* Owner) : TfQXSEdit(Owner)
       AdicionaEditDB(tsIdentificacao, f, "cDATAENTRADA", QStringLiteral("Data Entrada:"), dsChild, "DATAENTRADA");
   cCODCFO = Escolha(tsIdentificacao, "cCODCFO", dsFornecedores, QStringLiteral("CODCOLCFO;CODCFO"),
                     QStringLiteral("CODCOLIGADA;CODCFO"), QStringLiteral("CODCFO;NOMEFANTASIA"));
-  f->addRow(QStringLiteral("Fornecedor:"), cCODCFO);
+  cNOMECFO = Escolha(tsIdentificacao, "cNOMECFO", dsFornecedores, QStringLiteral("CODCOLCFO;CODCFO"),
+                     QStringLiteral("CODCOLIGADA;CODCFO"), QStringLiteral("NOMEFANTASIA;CODCFO"));
+  f->addRow(QStringLiteral("Fornecedor:"), CodigoENome(cCODCFO, cNOMECFO));
   cCODFAB = Escolha(tsIdentificacao, "cCODFAB", dsFabricantes, QStringLiteral("CODFAB"), QStringLiteral("CODFAB"),
                     QStringLiteral("CODFAB;NOME"));
-  f->addRow(QStringLiteral("Fabricante:"), cCODFAB);
+  cNOMEFAB = Escolha(tsIdentificacao, "cNOMEFAB", dsFabricantes, QStringLiteral("CODFAB"), QStringLiteral("CODFAB"),
+                     QStringLiteral("NOME;CODFAB"));
+  f->addRow(QStringLiteral("Fabricante:"), CodigoENome(cCODFAB, cNOMEFAB));
   btnRotinaCustomizada = new QPushButton(QStringLiteral("Rotina Customizada"), tsIdentificacao);
   btnRotinaCustomizada->setObjectName(QStringLiteral("btnRotinaCustomizada"));
   f->addRow(QString(), btnRotinaCustomizada);
@@ -125,6 +133,16 @@ TfdLoteProduto::TfdLoteProduto(QWidget* Owner) : TfQXSEdit(Owner)
   gridSaldos->SetDataSource(dsSaldos);
   gridSaldos->ReadOnly = true;
   vs->addWidget(gridSaldos);
+  btnConfigurarColunas = new QPushButton(QStringLiteral("Configurar colunas"), tsSaldos);
+  btnConfigurarColunas->setObjectName(QStringLiteral("btnConfigurarColunas"));
+  connect(btnConfigurarColunas, &QPushButton::clicked, this, Guarded([this] {
+            TfQXSViewConfig dlg(this);
+            dlg.Executa(gridSaldos);
+          }));
+  auto* hs = new QHBoxLayout;
+  hs->addWidget(btnConfigurarColunas);
+  hs->addStretch(1);
+  vs->addLayout(hs);
   resize(640, 460);
 }
 
@@ -156,6 +174,17 @@ TQXSDBLookupComboBox* TfdLoteProduto::Escolha(QWidget* Pai, const char* Nome, TQ
   c->SetListField(Mostra);
   c->setMinimumWidth(260);
   return c;
+}
+
+// A choice by code beside the same choice by name.
+QLayout* TfdLoteProduto::CodigoENome(TQXSDBLookupComboBox* Codigo, TQXSDBLookupComboBox* Nome)
+{
+  auto* l = new QHBoxLayout;
+  Codigo->setMinimumWidth(140);
+  Nome->setMinimumWidth(200);
+  l->addWidget(Codigo);
+  l->addWidget(Nome, 1);
+  return l;
 }
 
 void TfdLoteProduto::FormCreate()
@@ -216,6 +245,11 @@ void TfdLoteProduto::DoStateChange()
 void TfdLoteProduto::PageCtrlChange()
 {
   TDataSet* ds = GetDataSet();
+  if (PageCtrl->currentWidget() == tsSaldos) {
+    // the columns under the slot names the balances took at opening, in the user's layout
+    gridSaldos->SetDataSource(dsSaldos);
+    CarregaConfigGrid(gridSaldos);
+  }
   if (PageCtrl->currentWidget() == tsCampoCompl && ds && ds->State() == dsInsert) {
     PageCtrl->setCurrentWidget(tsIdentificacao);
     MessageDlg(QStringLiteral("Antes de trabalhar com campos complementares para esse lote é necessário salvá-lo."),
@@ -238,6 +272,7 @@ int TfdLoteProduto::Inclui(int IdPrd, int CodColCfo, const QString& CodCfo)
   for (QPushButton* b : {btnNovo, btnExcluir, btnDesfazer})
     b->setVisible(false);
   cIDPRD->setEnabled(false);
+  cNOMEPRD->setEnabled(false);
   return ShowModal();
 }
 

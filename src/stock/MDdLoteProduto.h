@@ -1,6 +1,8 @@
 #pragma once
 #include "QXSEdit.h"
 
+class QLayout;
+
 class QPushButton;
 class QWidget;
 class TQXSDBEdit;
@@ -27,13 +29,17 @@ public:
   TQXSDBEdit* cNUMLOTE = nullptr;
   TQXSDBEdit* cNUMLOTEFABRICANTE = nullptr;
   TQXSDBLookupComboBox* cIDPRD = nullptr;
+  TQXSDBLookupComboBox* cNOMEPRD = nullptr;  // the same choice by name
   TQXSDBLookupComboBox* cIDSTATUS = nullptr;
   TQXSDBEdit* cDATAFABRICACAO = nullptr;
   TQXSDBEdit* cDATAVALIDADE = nullptr;
   TQXSDBEdit* cDATAENTRADA = nullptr;
   TQXSDBLookupComboBox* cCODCFO = nullptr;
+  TQXSDBLookupComboBox* cNOMECFO = nullptr;
   TQXSDBLookupComboBox* cCODFAB = nullptr;
+  TQXSDBLookupComboBox* cNOMEFAB = nullptr;
   TQXSDBGrid* gridSaldos = nullptr;
+  QPushButton* btnConfigurarColunas = nullptr;
   TPLCampoComplView* CampoComplView = nullptr;
   QPushButton* btnRotinaCustomizada = nullptr;
   TQXSDataSource* dsProdutos = nullptr;
@@ -59,6 +65,7 @@ private:
   TQXSQuery* Lista(const char* Nome, const QString& SQL);
   TQXSDBLookupComboBox* Escolha(QWidget* Pai, const char* Nome, TQXSDataSource* Lista, const QString& Campo,
                                 const QString& Chave, const QString& Mostra);
+  static QLayout* CodigoENome(TQXSDBLookupComboBox* Codigo, TQXSDBLookupComboBox* Nome);
   QList<TQXSQuery*> FListas;
 };
 

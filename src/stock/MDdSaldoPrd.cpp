@@ -10,6 +10,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
+#include "QXSViewTools.h"
 #include "core/Exception.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
@@ -17,6 +18,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QScrollArea>
@@ -123,10 +125,58 @@ TfdSaldoPrd::TfdSaldoPrd(QWidget* Owner) : TForm(Owner)
   PrdSimilar =
       Consulta("PrdSimilar",
                QStringLiteral(
-                   "SELECT TPRD.CODIGOPRD, TPRD.NOMEFANTASIA, TPRD.NUMNOFABRIC, TPRDSIMILAR.TIPOSIMILAR, CASE WHEN "
-                   "COALESCE(TPRDSIMILAR.TIPOSIMILAR, 0) <> 0 THEN 'Substituto' ELSE 'Similar' END AS SIMILAR FROM "
-                   "TPRDSIMILAR JOIN TPRD ON (TPRD.CODCOLIGADA = TPRDSIMILAR.CODCOLIGADA AND TPRD.IDPRD = "
-                   "TPRDSIMILAR.IDPRDSIMILAR) WHERE TPRDSIMILAR.CODCOLIGADA = :1 AND TPRDSIMILAR.IDPRD = :2"));
+                   "SELECT TPRDSIMILAR.IDPRDSIMILAR, TPRD.CODIGOPRD, TPRD.NOMEFANTASIA, TPRD.NUMNOFABRIC, "
+                   "TPRDSIMILAR.TIPOSIMILAR, CASE WHEN COALESCE(TPRDSIMILAR.TIPOSIMILAR, 0) <> 0 THEN 'Substituto' "
+                   "ELSE 'Similar' END AS SIMILAR FROM TPRDSIMILAR JOIN TPRD ON (TPRD.CODCOLIGADA = "
+                   "TPRDSIMILAR.CODCOLIGADA AND TPRD.IDPRD = TPRDSIMILAR.IDPRDSIMILAR) WHERE TPRDSIMILAR.CODCOLIGADA "
+                   "= :1 AND TPRDSIMILAR.IDPRD = :2 ORDER BY TPRD.CODIGOPRD"));
+  PrdSimilar->AfterOpen = [](TDataSet* D) {
+    for (const char* c : {"IDPRDSIMILAR", "TIPOSIMILAR"})
+      D->FieldByName(QLatin1String(c))->Visible = false;
+    const char* rotulos[][2] = {{"CODIGOPRD", "Código"},
+                                {"NOMEFANTASIA", "Nome"},
+                                {"NUMNOFABRIC", "Nº no Fabricante"},
+                                {"SIMILAR", "Tipo"}};
+    for (const auto& r : rotulos)
+      D->FieldByName(QLatin1String(r[0]))->DisplayLabel = QString::fromUtf8(r[1]);
+    D->FieldByName(QStringLiteral("NOMEFANTASIA"))->DisplayWidth = 40;
+  };
+  PrdSimilar->AfterScroll = [this](TDataSet*) { AbreSaldosSimilar(); };
+  // the similar product's balances read as the product's own
+  SaldosSimilar = Consulta("SaldosSimilar", Saldos->SQLText());
+  SaldosGrdSimilar = Consulta("SaldosGrdSimilar", SaldosGrd->SQLText());
+  SaldosLoteSimilar = Consulta("SaldosLoteSimilar", SaldosLote->SQLText());
+  qLocInfo =
+      Consulta("qLocInfo",
+               QStringLiteral("SELECT CODFILIAL, CODLOC, SALDFISMIN, SALDOFISMAX, PONTOREPOSICAO, CONSTEORICO, "
+                              "TEMPOESTQMIN, TEMPOCOMPRA, TEMPOFORNEC, TEMPOREPOSICAO, CLASSEABC, TEMPOESTQMAX, "
+                              "CONSDIAPRATICO, LOTEECONCOMPRAS FROM TPRDLOCINFO WHERE CODCOLIGADA = :1 AND IDPRD "
+                              "= :2 ORDER BY CODFILIAL, CODLOC"));
+  qLocInfo->AfterOpen = [p](TDataSet* D) {
+    const char* rotulos[][2] = {{"CODFILIAL", "Filial"},
+                                {"CODLOC", "Local"},
+                                {"SALDFISMIN", "Estoque Mínimo"},
+                                {"SALDOFISMAX", "Estoque Máximo"},
+                                {"PONTOREPOSICAO", "Ponto de Pedido"},
+                                {"CONSTEORICO", "Consumo Teórico"},
+                                {"TEMPOESTQMIN", "Tempo Estoque Mínimo"},
+                                {"TEMPOCOMPRA", "Tempo de Compra"},
+                                {"TEMPOFORNEC", "Tempo de Fornecimento"},
+                                {"TEMPOREPOSICAO", "Tempo de Reposição"},
+                                {"CLASSEABC", "Classe ABC"},
+                                {"TEMPOESTQMAX", "Tempo Estoque Máximo"},
+                                {"CONSDIAPRATICO", "Consumo Diário Prático"},
+                                {"LOTEECONCOMPRAS", "Lote de Compra"}};
+    for (const auto& r : rotulos)
+      D->FieldByName(QLatin1String(r[0]))->DisplayLabel = QString::fromUtf8(r[1]);
+    const int nivel = p ? p->NivelLocInfo() : 0;
+    D->FieldByName(QStringLiteral("CODFILIAL"))->Visible = nivel != 1;
+    D->FieldByName(QStringLiteral("CODLOC"))->Visible = nivel == 3;
+    if (p)
+      for (const char* c :
+           {"SALDFISMIN", "SALDOFISMAX", "PONTOREPOSICAO", "CONSTEORICO", "CONSDIAPRATICO", "LOTEECONCOMPRAS"})
+        D->FieldByName(QLatin1String(c))->DisplayFormat = FormatoCasasDecimais(p->NumDecSaldo());
+  };
   Fabric = Consulta("Fabric", QStringLiteral("SELECT NOME FROM TFAB WHERE CODCOLIGADA = :1 AND CODFAB = :2"));
   Historico = Consulta("Historico", QStringLiteral("SELECT HISTORICOCURTO, HISTORICOLONGO FROM TPRDHISTORICO WHERE "
                                                    "CODCOLIGADA = :1 AND IDPRD = :2"));
@@ -163,7 +213,8 @@ TfdSaldoPrd::TfdSaldoPrd(QWidget* Owner) : TForm(Owner)
                                            inteiro("FLAGAGRUPADOPECUNO"),
                                            !D->FieldByName(QStringLiteral("IDOBJOF"))->IsNull()));
   };
-  for (TQXSQuery* q : {Saldos, SaldosGrd, SaldosLote, SaldoConsolidado})
+  for (TQXSQuery* q :
+       {Saldos, SaldosGrd, SaldosLote, SaldoConsolidado, SaldosSimilar, SaldosGrdSimilar, SaldosLoteSimilar})
     q->AfterOpen = [this](TDataSet* D) { AplicaFormatoSaldos(D); };
   qMov->AfterOpen = [p](TDataSet* D) {
     const char* rotulos[][2] = {{"CODTMV", "Tipo"},
@@ -177,15 +228,42 @@ TfdSaldoPrd::TfdSaldoPrd(QWidget* Owner) : TForm(Owner)
                                 {"VALORTOTALITEM", "Valor do Item"}};
     for (const auto& r : rotulos)
       D->FieldByName(QLatin1String(r[0]))->DisplayLabel = QString::fromUtf8(r[1]);
+    for (const char* c : {"IDMOV", "STATUS", "IDMOVPEDDESDOBRADO", "IDMOVLCTPECUNO", "FLAGAGRUPADOPECUNO", "IDOBJOF"})
+      D->FieldByName(QLatin1String(c))->Visible = false;
+    D->FieldByName(QStringLiteral("DATAEMISSAO"))->DisplayFormat = QStringLiteral("dd/mm/yyyy");
     if (p)
       for (const char* c : {"PRECOUNITARIO", "VALORTOTALITEM"})
         D->FieldByName(QLatin1String(c))->DisplayFormat = FormatoCasasDecimais(p->NumDecValores());
   };
 
   auto* v = new QVBoxLayout(this);
-  lblProduto = new QLabel(this);
-  lblProduto->setObjectName(QStringLiteral("lblProduto"));
-  v->addWidget(lblProduto);
+  // the product's identification and prices
+  auto* cabecalho = new QGridLayout;
+  cabecalho->setColumnStretch(8, 1);
+  NovoValor(cabecalho, 0, 0, QStringLiteral("Código:"), "CODIGOPRD");
+  NovoValor(cabecalho, 0, 2, QStringLiteral("Unidade de Controle:"), "CODUNDCONTROLE");
+  NovoValor(cabecalho, 0, 4, QStringLiteral("Código Reduzido:"), "CODIGOREDUZIDO");
+  NovoValor(cabecalho, 0, 6, QStringLiteral("Data de Cadastro:"), "DTCADASTRAMENTO");
+  NovoValor(cabecalho, 1, 0, QStringLiteral("Nome:"), "NOMEFANTASIA");
+  NovoValor(cabecalho, 1, 4, QStringLiteral("Código Auxiliar:"), "CODIGOAUXILIAR");
+  using Usa = bool (TCacheParItemGerais::*)() const;
+  using Nome = const QString& (TCacheParItemGerais::*)() const;
+  const Usa usaPreco[] = {&TCacheParItemGerais::UsaPrecoProd1, &TCacheParItemGerais::UsaPrecoProd2,
+                          &TCacheParItemGerais::UsaPrecoProd3, &TCacheParItemGerais::UsaPrecoProd4,
+                          &TCacheParItemGerais::UsaPrecoProd5};
+  const Nome nomePreco[] = {&TCacheParItemGerais::NomeDoPrecoProd1, &TCacheParItemGerais::NomeDoPrecoProd2,
+                            &TCacheParItemGerais::NomeDoPrecoProd3, &TCacheParItemGerais::NomeDoPrecoProd4,
+                            &TCacheParItemGerais::NomeDoPrecoProd5};
+  for (int n = 1; n <= 5; ++n) {
+    const bool usa = p && (p->*usaPreco[n - 1])();
+    const QString nome = p ? (p->*nomePreco[n - 1])().trimmed() : QString();
+    const QByteArray campo = QStringLiteral("PRECO%1").arg(n).toLatin1();
+    QLabel* valor = NovoValor(cabecalho, 2 + (n - 1) / 4, ((n - 1) % 4) * 2,
+                              (nome.isEmpty() ? QStringLiteral("Preço %1").arg(n) : nome) + u':', campo.constData());
+    valor->setVisible(usa);
+    Rotulo(QString::fromLatin1(campo))->setVisible(usa);
+  }
+  v->addLayout(cabecalho);
   pcPrincipal = new QTabWidget(this);
   pcPrincipal->setObjectName(QStringLiteral("pcPrincipal"));
   v->addWidget(pcPrincipal, 1);
@@ -193,6 +271,38 @@ TfdSaldoPrd::TfdSaldoPrd(QWidget* Owner) : TForm(Owner)
   tsSaldosCustos->setObjectName(QStringLiteral("tsSaldosCustos"));
   pcPrincipal->addTab(tsSaldosCustos, QStringLiteral("&Saldos e Custos"));
   auto* vs = new QVBoxLayout(tsSaldosCustos);
+  auto* grupos = new QHBoxLayout;
+  auto grupo = [this, grupos](const char* Nome, const QString& Titulo, QGroupBox*& G) {
+    G = new QGroupBox(Titulo, this);
+    G->setObjectName(QLatin1String(Nome));
+    grupos->addWidget(G);
+    return new QGridLayout(G);
+  };
+  QGridLayout* lg = grupo("gbPosicaoGeral", QStringLiteral("Posição Geral do Estoque"), gbPosicaoGeral);
+  NovoValor(lg, 0, 0, QStringLiteral("Estoque Mínimo:"), "ESTOQUEMINIMO");
+  NovoValor(lg, 1, 0, QStringLiteral("Estoque Máximo:"), "ESTOQUEMAXIMO");
+  NovoValor(lg, 2, 0, QStringLiteral("Ponto de Pedido:"), "PONTODEPEDIDO");
+  lg = grupo("gbCustoGeral", QStringLiteral("Custo/Data Geral"), gbCustoGeral);
+  const QString reposicao = p ? p->NomeCustoReposicao().trimmed() : QString(),
+                reposicaoB = p ? p->NomeCustoReposicaoB().trimmed() : QString();
+  const struct {
+    const char* Custo;
+    const char* Data;
+    QString Titulo;
+  } custos[] = {{"CUSTOUNITARIO", "DTCUSTOUNITARIO", QStringLiteral("Custo Unitário:")},
+                {"CUSTOMEDIO", "DATACUSTOMEDIO", QStringLiteral("Custo Médio:")},
+                {"CUSTOREPOSICAO", "DTULTIMACOMPRA",
+                 (reposicao.isEmpty() ? QStringLiteral("Custo de Reposição") : reposicao) + u':'},
+                {"CUSTOREPOSICAOB", "DTULTIMACOMPRAB",
+                 (reposicaoB.isEmpty() ? QStringLiteral("Custo de Reposição B") : reposicaoB) + u':'}};
+  for (int i = 0; i < 4; ++i) {
+    NovoValor(lg, i, 0, custos[i].Titulo, custos[i].Custo);
+    NovoValor(lg, i, 2, QString(), custos[i].Data);
+  }
+  lg = grupo("gbSaldoGeral", QStringLiteral("Saldo Geral"), gbSaldoGeral);
+  NovoValor(lg, 0, 0, QStringLiteral("Físico:"), "SALDOGERALFISICO");
+  NovoValor(lg, 1, 0, QStringLiteral("Financeiro:"), "SALDOGERALFINANC");
+  vs->addLayout(grupos);
   pcSaldos = new QTabWidget(tsSaldosCustos);
   pcSaldos->setObjectName(QStringLiteral("pcSaldos"));
   vs->addWidget(pcSaldos);
@@ -213,8 +323,53 @@ TfdSaldoPrd::TfdSaldoPrd(QWidget* Owner) : TForm(Owner)
   gridSaldosLote = pagina("tsSaldoLote", QStringLiteral("Saldo por Lote"), "gridSaldosLote", SaldosLote, tsSaldoLote);
   gridConsolidado =
       pagina("tsConsolidado", QStringLiteral("Consolidado"), "gridConsolidado", SaldoConsolidado, tsConsolidado);
-  if (p && p->UsaPrdSimilar())
+  if (p && p->UsaPrdSimilar()) {
     gridSimilares = pagina("tsSimilares", QStringLiteral("S&imilares"), "gridSimilares", PrdSimilar, tsSimilares);
+    pcPrincipal->setTabText(0, QStringLiteral("Saldos e Custos / Similares "));
+    auto* l = static_cast<QVBoxLayout*>(tsSimilares->layout());
+    pnlSaldoSimilar = new QWidget(tsSimilares);
+    pnlSaldoSimilar->setObjectName(QStringLiteral("pnlSaldoSimilar"));
+    auto* hb = new QHBoxLayout(pnlSaldoSimilar);
+    hb->setContentsMargins(0, 0, 0, 0);
+    btnSaldoSimilar = new QPushButton(QStringLiteral("Saldo similares"), pnlSaldoSimilar);
+    btnSaldoSimilar->setObjectName(QStringLiteral("btnSaldoSimilar"));
+    connect(btnSaldoSimilar, &QPushButton::clicked, this, Guarded([this] { MostraSaldosSimilares(); }));
+    hb->addWidget(btnSaldoSimilar);
+    hb->addStretch(1);
+    l->addWidget(pnlSaldoSimilar);
+    pcSimilares = new QTabWidget(tsSimilares);
+    pcSimilares->setObjectName(QStringLiteral("pcSimilares"));
+    pcSimilares->setFixedHeight(160);
+    pcSimilares->setVisible(false);
+    l->addWidget(pcSimilares);
+    auto similar = [this](const char* Nome, const QString& Titulo, TQXSQuery* Dados) {
+      auto* pagina = new QWidget;
+      pagina->setObjectName(QLatin1String(Nome));
+      pcSimilares->addTab(pagina, Titulo);
+      auto* lp = new QVBoxLayout(pagina);
+      lp->setContentsMargins(2, 2, 2, 2);
+      TQXSDBGrid* g = Grade(pagina, QByteArray("grid").append(Nome + 2).constData(), Dados);
+      lp->addWidget(g);
+      return g;
+    };
+    gridSaldosSimilar = similar("tsSaldosSimilar", QStringLiteral("Saldo"), SaldosSimilar);
+    connect(gridSaldosSimilar, &QAbstractItemView::doubleClicked, this,
+            Guarded([this] { gridSaldosSimilarDblClick(); }));
+    if (gridSaldosGrd)
+      gridSaldosGrdSimilar = similar("tsSaldosGrdSimilar", QStringLiteral("Saldo por Grade"), SaldosGrdSimilar);
+    gridSaldosLoteSimilar = similar("tsSaldosLoteSimilar", QStringLiteral("Saldo por Lote"), SaldosLoteSimilar);
+  }
+
+  // the stock data per branch and location, when the company keeps it so
+  if (UsaNivelInfoLocal()) {
+    tsInfoEstoque = new QWidget;
+    tsInfoEstoque->setObjectName(QStringLiteral("tsInfoEstoque"));
+    pcPrincipal->addTab(tsInfoEstoque, QStringLiteral("Informações de Estoque"));
+    auto* l = new QVBoxLayout(tsInfoEstoque);
+    gridLocInfo = Grade(tsInfoEstoque, "gridLocInfo", qLocInfo);
+    l->addWidget(gridLocInfo);
+  }
+  gbPosicaoGeral->setVisible(!tsInfoEstoque);
 
   tsMovimentos = new QWidget;
   tsMovimentos->setObjectName(QStringLiteral("tsMovimentos"));
@@ -307,6 +462,15 @@ TfdSaldoPrd::TfdSaldoPrd(QWidget* Owner) : TForm(Owner)
   }
 
   auto* rodape = new QHBoxLayout;
+  btnConfigurar = new QPushButton(QStringLiteral("Configurar colunas"), this);
+  btnConfigurar->setObjectName(QStringLiteral("btnConfigurar"));
+  connect(btnConfigurar, &QPushButton::clicked, this, Guarded([this] {
+            if (TQXSDBGrid* g = GradeAtual()) {
+              TfQXSViewConfig dlg(this);
+              dlg.Executa(g);
+            }
+          }));
+  rodape->addWidget(btnConfigurar);
   btnCustom = BotaoCustom(this);
   connect(btnCustom, &QPushButton::clicked, this, Guarded([this] { btnCustomClick(); }));
   rodape->addWidget(btnCustom);
@@ -342,7 +506,37 @@ TQXSDBGrid* TfdSaldoPrd::Grade(QWidget* Pai, const char* Nome, TQXSQuery* Dados)
   fonte->SetDataSet(Dados);
   g->SetDataSource(fonte);
   g->ReadOnly = true;
+  FGrades.push_back({g, fonte});
   return g;
+}
+
+void TfdSaldoPrd::Abre(TQXSQuery* Q, const QString& SQL, const QVariantList& Parametros)
+{
+  Q->Close();
+  PrepareSQLDataSet(Q, SQL, Parametros);
+  Q->Open();
+  // the grids take the labels and hidden columns set once the fields exist, then the
+  // user's layout
+  for (const auto& [grade, fonte] : FGrades)
+    if (fonte->DataSet() == Q) {
+      grade->SetDataSource(fonte);
+      CarregaConfigGrid(grade);
+    }
+}
+
+TQXSDBGrid* TfdSaldoPrd::GradeAtual() const
+{
+  // the grid the user is in, else the first one the page shows
+  TQXSDBGrid* visivel = nullptr;
+  for (const auto& g : FGrades) {
+    if (!g.first->isVisible())
+      continue;
+    if (g.first->hasFocus())
+      return g.first;
+    if (!visivel)
+      visivel = g.first;
+  }
+  return visivel;
 }
 
 void TfdSaldoPrd::AplicaFormatoSaldos(TDataSet* D)
@@ -375,20 +569,124 @@ void TfdSaldoPrd::Preenche(int IdPrd, bool AbreMovimento)
   edDataFinal->setDate(QDate::currentDate());
   const QVariantList chave{CurrentCodColigada(), IdPrd};
   for (TQXSQuery* q : {InfoProduto, Saldos, SaldosGrd, SaldosLote, SaldoConsolidado, PrdSimilar}) {
-    q->Close();
-    PrepareSQLDataSet(q, q->SQLText(), chave);
-    q->Open();
+    Abre(q, q->SQLText(), chave);
   }
   const QString codigo = InfoProduto->FieldByName(QStringLiteral("CODIGOPRD"))->AsString(),
                 nome = InfoProduto->FieldByName(QStringLiteral("NOMEFANTASIA"))->AsString();
   SetCaption(codigo + QStringLiteral(" - ") + nome);
-  lblProduto->setText(codigo + QStringLiteral(" - ") + nome);
+  PreencheCabecalho();
+  PreencheInfoEstoque();
   const int lote = pcSaldos->indexOf(tsSaldoLote);
   pcSaldos->setTabVisible(lote, InfoProduto->FieldByName(QStringLiteral("CONTROLADOPORLOTE"))->AsInteger() == 1);
   PreencheHistorico();
   PreencheProducao();
   pcPrincipal->setCurrentIndex(0);
   pcSaldos->setCurrentWidget(tsSaldo);
+}
+
+QLabel* TfdSaldoPrd::NovoValor(QGridLayout* L, int Linha, int Coluna, const QString& Titulo, const char* Campo)
+{
+  const QString campo = QLatin1String(Campo);
+  if (!Titulo.isEmpty()) {
+    auto* r = new QLabel(Titulo, this);
+    r->setObjectName(QStringLiteral("lbl") + campo);
+    L->addWidget(r, Linha, Coluna);
+    FRotulos.insert(campo, r);
+  }
+  auto* v = new QLabel(this);
+  v->setObjectName(QStringLiteral("val") + campo);
+  v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  L->addWidget(v, Linha, Coluna + 1);
+  FValores.insert(campo, v);
+  return v;
+}
+
+QLabel* TfdSaldoPrd::Valor(const QString& Campo) const { return FValores.value(Campo); }
+
+QLabel* TfdSaldoPrd::Rotulo(const QString& Campo) const { return FRotulos.value(Campo); }
+
+bool TfdSaldoPrd::UsaNivelInfoLocal()
+{
+  TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  if (!p)
+    return false;
+  const int nivel = p->NivelLocInfo();
+  return (!p->CadastraNiveisEstoque() && nivel == 1) || nivel == 2 || nivel == 3;
+}
+
+void TfdSaldoPrd::PreencheCabecalho()
+{
+  TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  const QString saldo = FormatoCasasDecimais(p ? p->NumDecSaldo() : 2),
+                custo = FormatoCasasDecimais(p ? p->NumDecCusto() : 2),
+                valor = FormatoCasasDecimais(p ? p->NumDecValores() : 2);
+  auto campo = [this](const char* C) { return InfoProduto->FieldByName(QLatin1String(C)); };
+  auto numero = [&](const char* C, const QString& Mascara) {
+    Valor(QLatin1String(C))->setText(DbConvert::FormatFloat(Mascara, campo(C)->AsFloat()));
+  };
+  // a date shows only when it is above zero
+  auto data = [&](const char* C) {
+    const TField* f = campo(C);
+    const bool tem = !f->IsNull() && f->AsDateTime().date() > QDate(1899, 12, 30);
+    Valor(QLatin1String(C))->setText(tem ? f->AsDateTime().toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    Valor(QLatin1String(C))->setVisible(tem);
+  };
+  for (const char* c : {"CODIGOPRD", "CODUNDCONTROLE", "CODIGOREDUZIDO", "NOMEFANTASIA", "CODIGOAUXILIAR"})
+    Valor(QLatin1String(c))->setText(campo(c)->AsString());
+  data("DTCADASTRAMENTO");
+  for (int n = 1; n <= 5; ++n)
+    numero(QStringLiteral("PRECO%1").arg(n).toLatin1().constData(), valor);
+  // the general position: the product's first level, when levels are kept
+  const bool niveis = p && p->CadastraNiveisEstoque();
+  const char* posicao[][2] = {{"ESTOQUEMINIMO", "ESTOQUEMINIMO1"},
+                              {"ESTOQUEMAXIMO", "ESTOQUEMAXIMO1"},
+                              {"PONTODEPEDIDO", "PONTODEPEDIDO1"}};
+  for (const auto& c : posicao)
+    Valor(QLatin1String(c[0]))->setText(niveis ? DbConvert::FormatFloat(saldo, campo(c[1])->AsFloat()) : QString());
+  for (const char* c : {"CUSTOUNITARIO", "CUSTOMEDIO", "CUSTOREPOSICAO", "CUSTOREPOSICAOB"})
+    numero(c, custo);
+  for (const char* c : {"DTCUSTOUNITARIO", "DATACUSTOMEDIO", "DTULTIMACOMPRA", "DTULTIMACOMPRAB"})
+    data(c);
+  // first or last in: no average cost
+  const int calculo = campo("TIPOCALCULOCUSTO")->AsInteger();
+  const bool medio = calculo != 1 && calculo != 2;
+  Rotulo(QStringLiteral("CUSTOMEDIO"))->setVisible(medio);
+  Valor(QStringLiteral("CUSTOMEDIO"))->setVisible(medio);
+  if (!medio)
+    Valor(QStringLiteral("DATACUSTOMEDIO"))->setVisible(false);
+  numero("SALDOGERALFISICO", saldo);
+  numero("SALDOGERALFINANC", custo);
+}
+
+void TfdSaldoPrd::PreencheInfoEstoque()
+{
+  if (!tsInfoEstoque)
+    return;
+  Abre(qLocInfo, qLocInfo->SQLText(), {CurrentCodColigada(), FIdPrd});
+}
+
+void TfdSaldoPrd::MostraSaldosSimilares()
+{
+  if (!pcSimilares)
+    return;
+  pnlSaldoSimilar->setVisible(false);
+  pcSimilares->setVisible(true);
+  pcSimilares->setCurrentIndex(0);
+  AbreSaldosSimilar();
+}
+
+void TfdSaldoPrd::AbreSaldosSimilar()
+{
+  // detail of the similar product under the cursor, once its pages are shown
+  if (!pcSimilares || pcSimilares->isHidden())
+    return;
+  const QVariantList chave{CurrentCodColigada(),
+                           PrdSimilar->Active() && !PrdSimilar->IsEmpty()
+                               ? PrdSimilar->FieldByName(QStringLiteral("IDPRDSIMILAR"))->AsInteger()
+                               : 0};
+  for (TQXSQuery* q : {SaldosSimilar, SaldosGrdSimilar, SaldosLoteSimilar}) {
+    Abre(q, q->SQLText(), chave);
+  }
 }
 
 void TfdSaldoPrd::PreencheHistorico()
@@ -527,23 +825,28 @@ void TfdSaldoPrd::btnPesquisarClick()
   const int ordem = sql.lastIndexOf(QStringLiteral("ORDER BY"));
   const QString cauda = sql.mid(ordem);
   sql = sql.left(marca >= 0 ? marca : ordem) + CondicaoSaldo(saldo) + cauda;
-  qMov->Close();
   // the end date counts whole: up to the day after it, exclusive
-  PrepareSQLDataSet(qMov, sql,
-                    {CurrentCodColigada(), FIdPrd, QDateTime(edDataInicial->date(), QTime(0, 0)),
-                     QDateTime(edDataFinal->date().addDays(1), QTime(0, 0)),
-                     tipo.isEmpty() ? QStringLiteral("%") : tipo + u'%'});
-  qMov->Open();
+  Abre(qMov, sql,
+       {CurrentCodColigada(), FIdPrd, QDateTime(edDataInicial->date(), QTime(0, 0)),
+        QDateTime(edDataFinal->date().addDays(1), QTime(0, 0)), tipo.isEmpty() ? QStringLiteral("%") : tipo + u'%'});
 }
 
-void TfdSaldoPrd::gridSaldosDblClick()
+void TfdSaldoPrd::AbreLocal(TDataSet* Linhas, int IdPrd)
 {
-  if (!Saldos->Active() || Saldos->IsEmpty())
+  if (!Linhas->Active() || Linhas->IsEmpty())
     return;
   TfdSaldoPrdLoc local(this);
-  local.Abre(FIdPrd, Saldos->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger(),
-             Saldos->FieldByName(QStringLiteral("CODLOC"))->AsString());
+  local.Abre(IdPrd, Linhas->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger(),
+             Linhas->FieldByName(QStringLiteral("CODLOC"))->AsString());
   local.ShowModal();
+}
+
+void TfdSaldoPrd::gridSaldosDblClick() { AbreLocal(Saldos, FIdPrd); }
+
+void TfdSaldoPrd::gridSaldosSimilarDblClick()
+{
+  if (PrdSimilar->Active() && !PrdSimilar->IsEmpty())
+    AbreLocal(SaldosSimilar, PrdSimilar->FieldByName(QStringLiteral("IDPRDSIMILAR"))->AsInteger());
 }
 
 void TfdSaldoPrd::gridMovDblClick()
@@ -582,11 +885,30 @@ TfdSaldoPrdLoc::TfdSaldoPrdLoc(QWidget* Owner) : TForm(Owner)
   auto* v = new QVBoxLayout(this);
   gridLocal = new TQXSDBGrid(this);
   gridLocal->setObjectName(QStringLiteral("gridLocal"));
-  auto* fonte = new TDataSource(this);
-  fonte->SetDataSet(qryChild);
-  gridLocal->SetDataSource(fonte);
+  FFonte = new TDataSource(this);
+  FFonte->SetDataSet(qryChild);
+  gridLocal->SetDataSource(FFonte);
   gridLocal->ReadOnly = true;
   v->addWidget(gridLocal, 1);
+  // the product's stock levels of the location's level, when levels are kept
+  gbPosicao = new QGroupBox(QStringLiteral("Posição do Estoque"), this);
+  gbPosicao->setObjectName(QStringLiteral("gbPosicao"));
+  auto* lp = new QHBoxLayout(gbPosicao);
+  for (auto [campo, titulo] :
+       std::initializer_list<std::pair<const char*, const char*>>{{"ESTOQUEMINIMO", "Estoque Mínimo:"},
+                                                                  {"ESTOQUEMAXIMO", "Estoque Máximo:"},
+                                                                  {"PONTODEPEDIDO", "Ponto de Pedido:"}}) {
+    lp->addWidget(new QLabel(QString::fromUtf8(titulo), gbPosicao));
+    auto* valor = new QLabel(gbPosicao);
+    valor->setObjectName(QStringLiteral("val") + QLatin1String(campo));
+    lp->addWidget(valor);
+    lp->addSpacing(16);
+    FNiveis.insert(QLatin1String(campo), valor);
+  }
+  lp->addStretch(1);
+  TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  gbPosicao->setVisible(par && par->CadastraNiveisEstoque());
+  v->addWidget(gbPosicao);
   auto* rodape = new QHBoxLayout;
   btnCustom = BotaoCustom(this);
   connect(btnCustom, &QPushButton::clicked, this, Guarded([this] { btnCustomClick(); }));
@@ -623,6 +945,22 @@ void TfdSaldoPrdLoc::Abre(int IdPrd, int CodFilial, const QString& CodLoc)
       f->DisplayLabel = p->GetNomeSaldo(n);
       f->DisplayFormat = FormatoCasasDecimais(p->NumDecSaldo());
     }
+  for (const auto& r : std::initializer_list<std::pair<const char*, const char*>>{
+           {"CODFILIAL", "Filial"}, {"NOMEFILIAL", "Nome Filial"}, {"CODLOC", "Local"}, {"NOMELOCAL", "Nome Local"}})
+    qryChild->FieldByName(QLatin1String(r.first))->DisplayLabel = QString::fromUtf8(r.second);
+  gridLocal->SetDataSource(FFonte);
+  // level n of the product, n being the location's level from 1 to 3, else 1
+  int nivel = qryChild->IsEmpty() ? 1 : qryChild->FieldByName(QStringLiteral("NIVELESTOQUE"))->AsInteger();
+  if (nivel < 1 || nivel > 3)
+    nivel = 1;
+  ForEachSQLRecord(QStringLiteral("SELECT ESTOQUEMINIMO%1 AS ESTOQUEMINIMO, ESTOQUEMAXIMO%1 AS ESTOQUEMAXIMO, "
+                                  "PONTODEPEDIDO%1 AS PONTODEPEDIDO FROM TPRD WHERE CODCOLIGADA = :1 AND IDPRD = :2")
+                       .arg(nivel),
+                   {CurrentCodColigada(), IdPrd}, [this, p](TDataSet* D) {
+                     for (auto i = FNiveis.cbegin(); i != FNiveis.cend(); ++i)
+                       i.value()->setText(DbConvert::FormatFloat(FormatoCasasDecimais(p ? p->NumDecSaldo() : 2),
+                                                                 D->FieldByName(i.key())->AsFloat()));
+                   });
   SetCaption(QStringLiteral("Local: ") + CodLoc + QStringLiteral(" - Filial: ") + QString::number(CodFilial));
 }
 

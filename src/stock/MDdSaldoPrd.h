@@ -1,11 +1,15 @@
 #pragma once
 #include "ui/Forms.h"
+#include <QtCore/QHash>
 #include <QtCore/QPoint>
 #include <QtGui/QPixmap>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QPlainTextEdit;
 class QScrollArea;
@@ -50,7 +54,6 @@ public:
   QWidget* tsMovimentos = nullptr;
   QWidget* tsHistorico = nullptr;
   QWidget* tsProducao = nullptr;
-  QLabel* lblProduto = nullptr;
   QGroupBox* gbFabricante = nullptr;
   QLabel* lblFabricante = nullptr;
   QPlainTextEdit* memHistorico = nullptr;
@@ -65,6 +68,19 @@ public:
   TQXSDBGrid* gridSaldosLote = nullptr;
   TQXSDBGrid* gridConsolidado = nullptr;
   TQXSDBGrid* gridSimilares = nullptr;
+  // the similar product's balances, shown by "Saldo similares"
+  QWidget* pnlSaldoSimilar = nullptr;
+  QPushButton* btnSaldoSimilar = nullptr;
+  QTabWidget* pcSimilares = nullptr;
+  TQXSDBGrid* gridSaldosSimilar = nullptr;
+  TQXSDBGrid* gridSaldosGrdSimilar = nullptr;
+  TQXSDBGrid* gridSaldosLoteSimilar = nullptr;
+  // the stock data per branch and location, or else the product's general position
+  QWidget* tsInfoEstoque = nullptr;
+  TQXSDBGrid* gridLocInfo = nullptr;
+  QGroupBox* gbPosicaoGeral = nullptr;
+  QGroupBox* gbCustoGeral = nullptr;
+  QGroupBox* gbSaldoGeral = nullptr;
   TQXSDBGrid* gridMov = nullptr;
   QDateEdit* edDataInicial = nullptr;
   QDateEdit* edDataFinal = nullptr;
@@ -72,14 +88,26 @@ public:
   QComboBox* cbTipoMov = nullptr;
   QPushButton* btnPesquisar = nullptr;
   QPushButton* btnFechar = nullptr;
+  QPushButton* btnConfigurar = nullptr;  // the column layout of the grid in use
   TQXSQuery *InfoProduto = nullptr, *Saldos = nullptr, *SaldosGrd = nullptr, *SaldosLote = nullptr,
             *SaldoConsolidado = nullptr, *PrdSimilar = nullptr, *qMov = nullptr, *Fabric = nullptr,
-            *Historico = nullptr;
+            *Historico = nullptr, *SaldosSimilar = nullptr, *SaldosGrdSimilar = nullptr, *SaldosLoteSimilar = nullptr,
+            *qLocInfo = nullptr;
+
+  // The label that shows a value of the header and general groups, by its field name
+  // ("CODIGOPRD", "ESTOQUEMINIMO", "DTCUSTOUNITARIO", "PRECO1"...); null when none.
+  QLabel* Valor(const QString& Campo) const;
+  // The caption of a value's label ("PRECO1" gives the price's name).
+  QLabel* Rotulo(const QString& Campo) const;
+  // Stock data kept per branch or location instead of the product's levels.
+  static bool UsaNivelInfoLocal();
 
   void Preenche(int IdPrd, bool AbreMovimento);
   void btnPesquisarClick();
   // The location dialog of the current balance row.
   void gridSaldosDblClick();
+  void gridSaldosSimilarDblClick();
+  void MostraSaldosSimilares();
   void gridMovDblClick();
   void btnCustomClick();
 
@@ -88,6 +116,15 @@ protected:
 
 private:
   void PreencheHistorico();
+  void PreencheCabecalho();
+  void PreencheInfoEstoque();
+  void AbreSaldosSimilar();
+  void AbreLocal(TDataSet* Linhas, int IdPrd);
+  QLabel* NovoValor(QGridLayout* L, int Linha, int Coluna, const QString& Titulo, const char* Campo);
+  QHash<QString, QLabel*> FValores, FRotulos;
+  std::vector<std::pair<TQXSDBGrid*, TDataSource*>> FGrades;
+  void Abre(TQXSQuery* Q, const QString& SQL, const QVariantList& Parametros);
+  TQXSDBGrid* GradeAtual() const;
   void PreencheProducao();
   void AjustaFoto();
   std::unique_ptr<TDataSet> FProducaoGrade;
@@ -112,12 +149,17 @@ public:
   TQXSDBGrid* gridLocal = nullptr;
   QPushButton* btnFechar = nullptr;
   QPushButton* btnCustom = nullptr;
+  QGroupBox* gbPosicao = nullptr;
 
   void Abre(int IdPrd, int CodFilial, const QString& CodLoc);
+  // The label of a stock level shown ("ESTOQUEMINIMO", "ESTOQUEMAXIMO", "PONTODEPEDIDO").
+  QLabel* Nivel(const QString& Campo) const { return FNiveis.value(Campo); }
   void btnCustomClick();
 
 private:
   int FIdPrd = 0;
+  TDataSource* FFonte = nullptr;
+  QHash<QString, QLabel*> FNiveis;
 };
 
 extern TfdSaldoPrd* fdSaldoPrd;

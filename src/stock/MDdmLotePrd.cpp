@@ -157,6 +157,8 @@ TdmLotePrd::TdmLotePrd(QObject* Owner) : TDataModule(Owner)
       "(TLOC.CODCOLIGADA = TLOTEPRDLOC.CODCOLIGADA AND TLOC.CODFILIAL = TLOTEPRDLOC.CODFILIAL AND TLOC.CODLOC = "
       "TLOTEPRDLOC.CODLOC) WHERE TLOTEPRDLOC.CODCOLIGADA = :CODCOLIGADA AND TLOTEPRDLOC.IDLOTE = :IDLOTE ORDER BY "
       "TLOTEPRDLOC.CODCOLIGADA, TLOTEPRDLOC.CODFILIAL, TLOTEPRDLOC.CODLOC"));
+  // the labels set at opening stay with the fields for the grid of the next opening
+  qSaldos->KeepDefaultFields = true;
   qSaldos->AfterOpen = [](TDataSet* D) {
     D->FieldByName(QStringLiteral("CODFILIAL"))->DisplayLabel = QStringLiteral("Cód. Filial");
     D->FieldByName(QStringLiteral("NOMEFILIAL"))->DisplayLabel = QStringLiteral("Nome Filial");

@@ -254,6 +254,13 @@ public:
   void Prepara(int IdPrd, bool ControladoPorLote, const QString& Mascara) override
   {
     Modulo()->Abre(IdPrd, ControladoPorLote, Mascara);
+    // the product form's grid is a user of the numbers too: an edit form closing over them
+    // leaves them open
+    TDataSet* q = Modulo()->qNumSerie;
+    if (!FUsuario || SharedDataSetCount(q) == 0) {
+      ActivateDataSets({q});
+      FUsuario = true;
+    }
   }
   void LigaFormNumSerie(QWidget*, TFormReference& Reference, TFormClass& FormClass) override
   {
@@ -269,6 +276,7 @@ private:
     return FModulo;
   }
   TdmNumSerie* FModulo = nullptr;
+  bool FUsuario = false;
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "MddmMovSeparacao.h"
+#include "os/Registry.h"
 #include "MDCacheAPI.h"
 #include "MDCacheTMV.h"
 #include "MDParametros.h"
@@ -11,6 +12,7 @@
 #include "db/TClientDataSet.h"
 #include "db/TField.h"
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 
 namespace {
@@ -132,12 +134,24 @@ void TdmMovSeparacao::PreparaSeparacao(TDataSet* Cabecalho, TDataSet* Itens)
   TamGrade = InteiroTmv(FTmv, "TAMCODGRADE");
 
   std::vector<TSepItem> itens = MontaItens();
-  std::stable_sort(itens.begin(), itens.end(),
-                   [](const TSepItem& A, const TSepItem& B) { return A.CodigoPrd < B.CodigoPrd; });
+  if (OrdenaPorCampoLivre())
+    std::stable_sort(itens.begin(), itens.end(), [](const TSepItem& A, const TSepItem& B) {
+      return std::tie(A.CampoLivre1, A.CodigoPrd) < std::tie(B.CampoLivre1, B.CodigoPrd);
+    });
+  else
+    std::stable_sort(itens.begin(), itens.end(),
+                     [](const TSepItem& A, const TSepItem& B) { return A.CodigoPrd < B.CodigoPrd; });
   cdsItmMovSep->EmptyDataSet();
   for (const TSepItem& i : itens)
     AcrescentaLinha(i);
   cdsItmMovSep->First();
+}
+
+bool TdmMovSeparacao::OrdenaPorCampoLivre()
+{
+  return RegistryReadString(QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("\\Software\\TRIVAX\\Separacao"),
+                            QStringLiteral("OrdenaPorCampoLivre"))
+             .trimmed() == QLatin1String("1");
 }
 
 std::vector<TSepItem> TdmMovSeparacao::MontaItens()

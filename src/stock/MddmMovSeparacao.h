@@ -70,6 +70,10 @@ public:
   int CodFilial = 0;
   // Position and length of the lot and grid item parts of a code (position below 1: none).
   int PosLote = 0, TamLote = 0, PosGrade = 0, TamGrade = 0;
+  // Installations that pick by the lot's free field mark it in the machine's registry
+  // (Software\TRIVAX\Separacao, value "OrdenaPorCampoLivre" = "1"); the rows then follow
+  // that field instead of the product code.
+  static bool OrdenaPorCampoLivre();
 
 private:
   void ValidaMovimentoSeparacao(const QString& Status, const QString& StatusSeparacao);

@@ -9,7 +9,9 @@
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSFormatSettings.h"
+#include "TempRoot.h"
 #include "db/TClientDataSet.h"
+#include "os/Registry.h"
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -326,6 +328,55 @@ TEST_P(Separacao, LotCodesAndSalesMultiples)
   EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT QUANTIDADESEPARADA FROM TITMLOTEPRD WHERE IDLOTE = 40"), {}, 0)
                 .toDouble(),
             1);
+}
+
+// Rows follow the product code; an installation marked in its registry to pick by the
+// lot's free field has them follow that field (rows without one first).
+TEST_P(Separacao, RowsFollowTheLotsFreeFieldWhereTheInstallationAsks)
+{
+  for (const char* sql : {
+           "UPDATE TITMTMV SET CONSISTELOTE = 1 WHERE CODTMV = '2.2.01'",
+           "UPDATE TPRD SET CONTROLADOPORLOTE = 1 WHERE IDPRD = 10",
+           "INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE, CAMPOLIVRE1) VALUES (1, 40, 10, 'L001', "
+           "'Rua 9')",
+           "INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE, CAMPOLIVRE1) VALUES (1, 41, 10, 'L002', "
+           "'Rua 2')",
+           "INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2) VALUES (1, 95, 1, 40, 2)",
+           "INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2) VALUES (1, 95, 1, 41, 1)",
+           "INSERT INTO TLOTEPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, IDLOTE, SALDOFISICO2) VALUES (1, 10, 1, "
+           "'01.001', 40, 5)",
+           "INSERT INTO TLOTEPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, IDLOTE, SALDOFISICO2) VALUES (1, 10, 1, "
+           "'01.001', 41, 5)",
+       })
+    Exec(QString::fromUtf8(sql));
+  // a product of a lower code after the lot's product
+  Exec(QStringLiteral("UPDATE TPRD SET CODIGOPRD = '00.900' WHERE IDPRD = 11"));
+  LimpaCachesDoModulo();
+  TfvMovimento* v = Lista();
+  ASSERT_TRUE(v);
+  const struct {
+    const char* Valor;  // the registry value; null: none
+    const char* Linhas;
+  } casos[] = {
+      {nullptr, "00.900: 01.001:L001 01.001:L002"},
+      {"0", "00.900: 01.001:L001 01.001:L002"},
+      {"1", "00.900: 01.001:L002 01.001:L001"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Valor ? c.Valor : "none");
+    qxtest::TempRootScope raiz;
+    if (c.Valor)
+      RegistryWriteString(QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("\\Software\\TRIVAX\\Separacao"),
+                          QStringLiteral("OrdenaPorCampoLivre"), QLatin1String(c.Valor));
+    EXPECT_TRUE(Separa(v, [&](TfdMovSeparacao* F) {
+      QStringList r;
+      TDataSet* d = F->gridItens->DataSet();
+      for (d->First(); !d->Eof(); d->Next())
+        r << d->FieldByName(QStringLiteral("CodigoPrd"))->AsString() + u':' +
+                 d->FieldByName(QStringLiteral("NumLote"))->AsString();
+      EXPECT_EQ(r.join(u' '), QLatin1String(c.Linhas));
+    }));
+  }
 }
 
 }  // namespace

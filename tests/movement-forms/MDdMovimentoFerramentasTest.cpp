@@ -5,15 +5,42 @@
 #include "MDParametros.h"
 #include "MDdMovimento.h"
 #include "MDmMovimento.h"
+#include "MDdSaldoPrd.h"
+#include "Main.h"
 #include "MddSelPrecoItmMov.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSPermission.h"
 #include "QXSControls.h"
 #include "db/TField.h"
+#include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
 
 namespace {
+
+// The installed rights, less the one to the balance dialog.
+class TSemSaldos : public IPermission {
+public:
+  explicit TSemSaldos(std::shared_ptr<IPermission> Base) : FBase(std::move(Base)) {}
+  void NivelGrupoRelatorio(int GrupoRelat, int& Nivel1, int& Nivel2) override
+  {
+    FBase->NivelGrupoRelatorio(GrupoRelat, Nivel1, Nivel2);
+  }
+  void NotifySession(const QString& U, const QString& S, int C) override { FBase->NotifySession(U, S, C); }
+  bool TemPermissaoMenu(int Code, int Index) override
+  {
+    return Code != 809002010 && FBase->TemPermissaoMenu(Code, Index);
+  }
+  void PermissaoCampo(const QString& Tabela, const QString& Coluna, bool& PodeConsultar, bool& PodeAlterar) override
+  {
+    FBase->PermissaoCampo(Tabela, Coluna, PodeConsultar, PodeAlterar);
+  }
+
+private:
+  std::shared_ptr<IPermission> FBase;
+};
 
 class FerramentasItens : public MovimentoMenu {
 protected:
@@ -190,6 +217,44 @@ TEST_P(FerramentasItens, PriceSourceGoesToTheSelectedItems)
   QCoreApplication::processEvents();
   EXPECT_EQ(Base->Pending(), 0);
   EXPECT_EQ(Coluna("PRECOUNITARIO"), QStringLiteral("13|50|90"));
+  Descarta(f);
+}
+
+// "Saldos" over the items opens "Saldos e Custos" for the product of the item under the
+// cursor, while the user holds the right to it.
+TEST_P(FerramentasItens, BalancesOfTheCurrentItemsProduct)
+{
+  RegistraSaldoPrd();
+  const auto volta = qScopeGuard([] { UnregisterModuleService(QStringLiteral("TfdSaldoPrd.MostraSaldoPrd")); });
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  {
+    // without the right the button stays off
+    const std::shared_ptr<IPermission> anterior = QXSApplication()->Permission;
+    const auto devolve = qScopeGuard([anterior] { QXSApplication()->Permission = anterior; });
+    QXSApplication()->Permission = std::make_shared<TSemSaldos>(anterior);
+    auto* f = Edita(v, 96);
+    ASSERT_TRUE(f);
+    auto* saldos = f->findChild<QPushButton*>(QStringLiteral("btnSaldosItem"));
+    ASSERT_TRUE(saldos);
+    EXPECT_FALSE(saldos->isEnabled());
+    Descarta(f);
+  }
+  auto* f = Edita(v, 96);
+  ASSERT_TRUE(f);
+  auto* saldos = f->findChild<QPushButton*>(QStringLiteral("btnSaldosItem"));
+  ASSERT_TRUE(saldos);
+  ASSERT_TRUE(saldos->isEnabled());
+  QString titulo;
+  When<TfdSaldoPrd>([&](TfdSaldoPrd* D) {
+    titulo = D->windowTitle();
+    D->Close();
+  });
+  const QModelIndex i = f->grdItens->model()->index(1, 0);
+  QTest::mouseClick(f->grdItens->viewport(), Qt::LeftButton, {}, f->grdItens->visualRect(i).center());
+  QTest::mouseClick(saldos, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(titulo, QStringLiteral("01.002 - Chapa Branca"));
   Descarta(f);
 }
 

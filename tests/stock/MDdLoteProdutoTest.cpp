@@ -11,6 +11,7 @@
 #include "PLRecordView.h"
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include "QXSApplication.h"
 #include "UiScript.h"
@@ -110,6 +111,8 @@ TEST_P(LoteProdutoJanela, NewLotsAreNumberedAndCheckedFromTheList)
   EXPECT_EQ(NovoLote(lista, QStringLiteral("01.001"), QString()), QStringList());
   ASSERT_TRUE(fdLoteProduto);
   EXPECT_FALSE(fdLoteProduto->cNUMLOTE->isEnabled());
+  // the product chosen by code shows in the choice by name
+  EXPECT_EQ(fdLoteProduto->cNOMEPRD->Text(), QStringLiteral("Granito Preto"));
   EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMLOTE, IDPRD, IDSTATUS FROM TLOTEPRD WHERE IDLOTE NOT IN (7, 8)")),
             QStringLiteral("0008,1,1"));
   EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM TLOTEPRDCOMPL")), QStringLiteral("1"));
@@ -213,6 +216,48 @@ TEST_P(LoteProdutoJanela, DeletionKeepsCarriedLots)
   EXPECT_EQ(Linhas(QStringLiteral("SELECT IDLOTE FROM TLOTEPRDCOMPL")), QStringLiteral("7"));
   EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM TLOTEPRDLOC")), QStringLiteral("0"));
   ReleaseDataModuleRef(m);
+}
+
+// The balances page of a lot opened from the list titles its columns with the branch and
+// location labels and the company's slot names, at the first showing and after moving to
+// another lot.
+TEST_P(LoteProdutoJanela, BalancesPageUnderTheCompanysSlotNames)
+{
+  Exec(QStringLiteral("UPDATE zPAR SET NOMESALDO5PROD = 'Consignado' WHERE CODCOLIGADA = 1"));
+  LimpaParametrosGerais();
+  Exec(
+      QStringLiteral("INSERT INTO TLOTEPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, IDLOTE, SALDOFISICO5) VALUES "
+                     "(1, 2, 1, '01', 8, 3), (1, 1, 1, '01', 7, 4)"));
+  QPointer<TfvLotePrd> lista = AbreLista();
+  ASSERT_TRUE(lista);
+  ASSERT_TRUE(lista->GetDataSet()->Locate(QStringLiteral("IDLOTE"), 8));
+  Clica(lista->btnEditar);
+  Fecha();
+  ASSERT_TRUE(fdLoteProduto);
+  TfdLoteProduto* f = fdLoteProduto;
+  auto titulos = [f] {
+    QStringList r;
+    for (int i = 0; i < f->gridSaldos->ColumnCount() && i < 5; ++i)
+      r << f->gridSaldos->Columns(i)->Title.Caption;
+    return r.join(u',');
+  };
+  QTabBar* abas = f->PageCtrl->tabBar();
+  QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(f->PageCtrl->indexOf(f->tsSaldos)).center());
+  ASSERT_EQ(f->PageCtrl->currentWidget(), f->tsSaldos);
+  EXPECT_EQ(titulos(), QStringLiteral("Cód. Filial,Nome Filial,Cód. Local,Nome Local,Saldo de Balanço"));
+  TColumn* c = nullptr;
+  for (int i = 0; i < f->gridSaldos->ColumnCount(); ++i)
+    if (f->gridSaldos->Columns(i)->FieldName == QLatin1String("SALDOFISICO5"))
+      c = f->gridSaldos->Columns(i);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->Title.Caption, QStringLiteral("Consignado"));
+  EXPECT_EQ(f->gridSaldos->DataSet()->FieldByName(QStringLiteral("SALDOFISICO5"))->AsFloat(), 3);
+  // another lot: the balances read again keep their titles
+  ASSERT_TRUE(f->GetDataSet()->Locate(QStringLiteral("IDLOTE"), 7));
+  EXPECT_EQ(f->gridSaldos->DataSet()->FieldByName(QStringLiteral("SALDOFISICO5"))->AsFloat(), 4);
+  EXPECT_EQ(titulos(), QStringLiteral("Cód. Filial,Nome Filial,Cód. Local,Nome Local,Saldo de Balanço"));
+  f->close();
+  Fecha();
 }
 
 }  // namespace

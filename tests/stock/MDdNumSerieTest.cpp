@@ -56,6 +56,10 @@ TEST_P(NumSerieJanela, NumbersKeptFromTheProductForm)
   EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMSERIE, CODSISTEMA, SALDOFISICO2 FROM TNUMSERIE WHERE IDPRD = 2")),
             QStringLiteral("007,T,0"));
   EXPECT_EQ(Texto(QStringLiteral("SELECT ULTIMONUMSERIE FROM TNUMSERIEPRD WHERE IDPRD = 2")), QStringLiteral("007"));
+  // the product form's grid still lists the numbers, the new one with them
+  TDataSet* grade = f->NumSeries.Fonte->DataSet();
+  ASSERT_TRUE(grade && grade->Active());
+  EXPECT_TRUE(grade->Locate(QStringLiteral("NUMSERIE"), QStringLiteral("007"), {}));
 
   {
     qxui::Script s;
