@@ -258,10 +258,13 @@ void TfdVinculaMov::VinculaLancamentos()
     FormularioVinculo()(1, idLan, Condicao);
 }
 
-void VinculaDevolucaoMovimento(int PagRec, int IdMov)
+void VinculaDevolucaoMovimentos(const QList<TMovimentoDevolucao>& Movimentos)
 {
+  // one dialog for all: what the user set in it (the financial step) carries over
   std::unique_ptr<TfdVinculaMov> f(CreateForm<TfdVinculaMov>(nullptr));
-  f->PagRec = PagRec;
-  f->CarregaMovimento(IdMov);
-  f->ShowModal();
+  for (const TMovimentoDevolucao& m : Movimentos) {
+    f->PagRec = m.PagRec;
+    f->CarregaMovimento(m.IdMov);
+    f->ShowModal();
+  }
 }
