@@ -734,7 +734,7 @@ TEST_P(VincLan, RecusasDeAdiantamentos)
   EXPECT_EQ(Valor(501, "MOEDAVINCULO"), QString());
 }
 
-// A credit note covering entries.
+// A credit note covering entries; the totals follow in full.
 TEST_P(VincLan, NotaDeCreditoALancamentos)
 {
   Lan(501, "DUP", 1, 500);
@@ -746,8 +746,14 @@ TEST_P(VincLan, NotaDeCreditoALancamentos)
                    EXPECT_TRUE(F->grpVencimento->isVisible());
                    EXPECT_EQ(NaoVinc(F), (QStringList{"512", "511", "501"}));
                    Seleciona(F->dbgNaoVinc, {511, 512});
+                   EXPECT_EQ(F->panTotSel->text(), QStringLiteral("Total Selecionado: (300,00)"));
                    F->sbtnVinc->click();
                    EXPECT_EQ(F->panTotal->text(), QStringLiteral("Total Vinculado: (300,00)"));
+                   // the totals are shown whole as they change, not cut at the form's edge
+                   for (QLabel* l : {F->panTotal, F->panLiquido, F->panTotSel}) {
+                     EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->objectName().toStdString();
+                     EXPECT_LE(l->mapTo(F, QPoint(l->width(), 0)).x(), F->width());
+                   }
                    qxui::Script s;
                    s.Answer(mrYes, QStringLiteral("Confirma a alteração?"));
                    F->btnOK->click();
