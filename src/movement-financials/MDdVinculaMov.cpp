@@ -107,6 +107,7 @@ TfdVinculaMov::TfdVinculaMov(QWidget* Owner) : TfQXSParam(Owner)
   defs->Add(QStringLiteral("VINCULADO"), ftBoolean, 0);
   defs->Add(QStringLiteral("OLD_VINCULADO"), ftBoolean, 0);
   cdsMovDevolucao->CreateDataSet();
+  cdsMovDevolucao->FieldByName(QStringLiteral("VALORLIQUIDO"))->DisplayFormat = QStringLiteral("0.00");
   // the tie shown as a mark, where the picture of a tied row stands
   cdsMovDevolucao->FieldByName(QStringLiteral("VINCULADO"))->OnGetText = [](TField* F, QString& Texto, bool) {
     Texto = F->AsBoolean() ? QStringLiteral("✔") : QString();

@@ -121,6 +121,9 @@ TEST_P(VinculaMov, DevolucoesMarcadasEDesmarcadas)
                  [](TfdVinculaMov* D) {
                    EXPECT_EQ(D->lblNumeroMov->text(), QStringLiteral("000010"));
                    EXPECT_EQ(Linhas(D), (QStringList{QStringLiteral("11 "), QStringLiteral("12*")}));
+                   // the net value as the column shows it
+                   TQXSDBGrid* g = D->grdMovDevolucao;
+                   EXPECT_EQ(g->model()->index(0, 5).data().toString(), QStringLiteral("1100,00"));
                    EXPECT_TRUE(D->ckVincLan->isVisible());
                    D->ckVincLan->click();
                    D->btnOK->click();

@@ -749,6 +749,15 @@ TEST_P(VincLan, NotaDeCreditoALancamentos)
                    EXPECT_EQ(F->panTotSel->text(), QStringLiteral("Total Selecionado: (300,00)"));
                    F->sbtnVinc->click();
                    EXPECT_EQ(F->panTotal->text(), QStringLiteral("Total Vinculado: (300,00)"));
+                   // both linked rows chosen by a click and a Ctrl-click leave together, and come back
+                   Seleciona(F->dbgVinc, {511, 512});
+                   EXPECT_EQ(F->dbgVinc->SelectedRows().size(), 2);
+                   F->sbtnDesvinc->click();
+                   EXPECT_TRUE(Vinc(F).isEmpty());
+                   EXPECT_EQ(F->panTotal->text(), QStringLiteral("Total Vinculado: (0,00)"));
+                   Seleciona(F->dbgNaoVinc, {512, 511});
+                   F->sbtnVinc->click();
+                   EXPECT_EQ(F->panTotal->text(), QStringLiteral("Total Vinculado: (300,00)"));
                    // the totals are shown whole as they change, not cut at the form's edge
                    for (QLabel* l : {F->panTotal, F->panLiquido, F->panTotSel}) {
                      EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->objectName().toStdString();
