@@ -384,7 +384,10 @@ TEST_P(VincLan, RecusasNaAbertura)
       {1, "DUP", {}, {0, 700, 22}, "Este lançamento já está vinculado a um adiantamento."},
       {2, "DUP", {{"VALORDEVOLUCAO", 50}}, {}, "Este lançamento já possui devoluções vinculadas."},
       {2, "DUP", {{"ALTERACAOBLOQUEADA", 1}}, {}, "Este lançamento está bloqueado para alterações."},
-      {22, "ADI", {{"STATUSLAN", 1}, {"VALORBAIXADO", 100}}, {801, 0, 2},
+      {22,
+       "ADI",
+       {{"STATUSLAN", 1}, {"VALORBAIXADO", 100}},
+       {801, 0, 2},
        "Este adiantamento já está vinculado a um único lançamento."},
       {1, "DUP", {{"STATUSLAN", 1}}, {}, "O lançamento ref. \"501\" deve estar em aberto para ser vinculado"},
       {3, "NC", {{"NFOUDUP", 1}}, {}, "Lançamentos faturados não podem ser vinculados."},
@@ -441,14 +444,14 @@ TEST_P(VincLan, RepasseDoTotalABaixa)
     double Repassado;  // -1: nothing handed over
     bool Fecha;
   };
-  for (const Caso& c : {Caso{1, 501, true, true, mrNo, "", 300, false}, Caso{1, 501, false, true, mrNo, "", -1, false},
-                        Caso{1, 501, false, true, mrYes, "", 300, true}, Caso{1, 501, true, false, mrNone, "", 0, true},
-                        Caso{1, 501, false, false, mrNone, "", 0, true},
-                        Caso{3, 901, true, false, mrNone, "Não existem lançamentos vinculados à Nota de Crédito.", -1,
-                             false},
-                        Caso{3, 901, false, false, mrNone, "", 0, true}}) {
-    SCOPED_TRACE(testing::Message() << c.Tipo << (c.Repassa ? " repassa" : "") << (c.Vincula ? " vincula" : "")
-                                    << ' ' << c.Resposta);
+  for (const Caso& c :
+       {Caso{1, 501, true, true, mrNo, "", 300, false}, Caso{1, 501, false, true, mrNo, "", -1, false},
+        Caso{1, 501, false, true, mrYes, "", 300, true}, Caso{1, 501, true, false, mrNone, "", 0, true},
+        Caso{1, 501, false, false, mrNone, "", 0, true},
+        Caso{3, 901, true, false, mrNone, "Não existem lançamentos vinculados à Nota de Crédito.", -1, false},
+        Caso{3, 901, false, false, mrNone, "", 0, true}}) {
+    SCOPED_TRACE(testing::Message() << c.Tipo << (c.Repassa ? " repassa" : "") << (c.Vincula ? " vincula" : "") << ' '
+                                    << c.Resposta);
     Exec("UPDATE FLAN SET IDDEVOLUCAO = NULL, VALORDEVOLUCAO = NULL");
     qxui::Script fecha;
     if (c.Vincula && !c.Fecha)
@@ -760,7 +763,8 @@ TEST_P(VincLan, NotaDeCreditoALancamentos)
                    EXPECT_EQ(F->panTotal->text(), QStringLiteral("Total Vinculado: (300,00)"));
                    // the totals are shown whole as they change, not cut at the form's edge
                    for (QLabel* l : {F->panTotal, F->panLiquido, F->panTotSel}) {
-                     EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->objectName().toStdString();
+                     EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
+                         << l->objectName().toStdString();
                      EXPECT_LE(l->mapTo(F, QPoint(l->width(), 0)).x(), F->width());
                    }
                    qxui::Script s;
