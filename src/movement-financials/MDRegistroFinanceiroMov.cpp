@@ -91,9 +91,13 @@ void RegistraFinanceiroMovimento()
   RegisterMenuTarget(QStringLiteral("TfdPesquisaLanAberto"), ConsultaLancamentosAbertos);
   InstalaCalculoParcelas(ParcelasCondicaoMovimento);
   RegisterModuleService(QStringLiteral("MostraFinanceiroMovimento"), MostraFinanceiroMovimento);
-  // the return-link dialog of the movement list's "Vincular Devolução..." (kind, IDMOV)
+  // the return-link dialog of the movement list's "Vincular Devolução...": one dialog for the
+  // movements given as pairs (kind, IDMOV)
   RegisterModuleService(QStringLiteral("VinculaDevolucao"), [](const QVariantList& Args) {
-    VinculaDevolucaoMovimento(Args.value(0).toInt(), Args.value(1).toInt());
+    QList<TMovimentoDevolucao> movimentos;
+    for (int i = 0; i + 1 < Args.size(); i += 2)
+      movimentos << TMovimentoDevolucao{Args.at(i).toInt(), Args.at(i + 1).toInt()};
+    VinculaDevolucaoMovimentos(movimentos);
     return QVariant();
   });
   // its financial step: the entry link form for each entry of the movement

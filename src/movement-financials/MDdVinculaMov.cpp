@@ -107,6 +107,7 @@ TfdVinculaMov::TfdVinculaMov(QWidget* Owner) : TfQXSParam(Owner)
   defs->Add(QStringLiteral("VINCULADO"), ftBoolean, 0);
   defs->Add(QStringLiteral("OLD_VINCULADO"), ftBoolean, 0);
   cdsMovDevolucao->CreateDataSet();
+  cdsMovDevolucao->FieldByName(QStringLiteral("VALORLIQUIDO"))->DisplayFormat = QStringLiteral("0.00");
   // the tie shown as a mark, where the picture of a tied row stands
   cdsMovDevolucao->FieldByName(QStringLiteral("VINCULADO"))->OnGetText = [](TField* F, QString& Texto, bool) {
     Texto = F->AsBoolean() ? QStringLiteral("✔") : QString();
@@ -258,10 +259,13 @@ void TfdVinculaMov::VinculaLancamentos()
     FormularioVinculo()(1, idLan, Condicao);
 }
 
-void VinculaDevolucaoMovimento(int PagRec, int IdMov)
+void VinculaDevolucaoMovimentos(const QList<TMovimentoDevolucao>& Movimentos)
 {
+  // one dialog for all: what the user set in it (the financial step) carries over
   std::unique_ptr<TfdVinculaMov> f(CreateForm<TfdVinculaMov>(nullptr));
-  f->PagRec = PagRec;
-  f->CarregaMovimento(IdMov);
-  f->ShowModal();
+  for (const TMovimentoDevolucao& m : Movimentos) {
+    f->PagRec = m.PagRec;
+    f->CarregaMovimento(m.IdMov);
+    f->ShowModal();
+  }
 }

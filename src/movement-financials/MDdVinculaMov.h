@@ -47,5 +47,10 @@ public:
   static void InstalaFormularioVinculo(TAbreVinculo Abre);
 };
 
-// Ties the return movements of movement IdMov (returns of kind PagRec): the list's command.
-void VinculaDevolucaoMovimento(int PagRec, int IdMov);
+// Ties the return movements of each movement (returns of kind PagRec), one after the other
+// in one dialog: the list's command.
+struct TMovimentoDevolucao {
+  int PagRec;
+  int IdMov;
+};
+void VinculaDevolucaoMovimentos(const QList<TMovimentoDevolucao>& Movimentos);

@@ -98,6 +98,17 @@ QString Clausula(const QString& Condicao)
 
 QDate DataTrabalho() { return PEDadosApp()->GetDataBase(); }
 
+// A total's panel, wide enough for a large amount from the start: its text changes with
+// every link and selection, and neither the panel nor its neighbours move or lose text.
+QLabel* PainelTotal(QWidget* Pai, const char* Nome, const QString& Rotulo)
+{
+  auto* l = new QLabel(Rotulo + QStringLiteral("0,00"), Pai);
+  l->setObjectName(QString::fromLatin1(Nome));
+  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  l->setMinimumWidth(l->fontMetrics().horizontalAdvance(Rotulo + QStringLiteral("(999.999.999,99)")) + 8);
+  return l;
+}
+
 }  // namespace
 
 TSqlVinculo& TSqlVinculo::Add(const QString& Peca, const QVariantList& V)
@@ -228,11 +239,9 @@ TfvVincLan::TfvVincLan(QWidget* Owner) : TfQXSForm(Owner)
   pp->addWidget(cPercentual);
   p3->addWidget(pnlVincParcial);
   p3->addStretch();
-  panTotal = new QLabel(QStringLiteral("Total Vinculado: 0,00"), Panel3);
-  panTotal->setObjectName(QStringLiteral("panTotal"));
+  panTotal = PainelTotal(Panel3, "panTotal", QStringLiteral("Total Vinculado: "));
   p3->addWidget(panTotal);
-  panLiquido = new QLabel(QStringLiteral("Total Líquido: 0,00"), Panel3);
-  panLiquido->setObjectName(QStringLiteral("panLiquido"));
+  panLiquido = PainelTotal(Panel3, "panLiquido", QStringLiteral("Total Líquido: "));
   p3->addWidget(panLiquido);
   v->addWidget(new QLabel(QStringLiteral("  Lançamentos vinculados"), this));
   v->addWidget(Panel3);
@@ -335,8 +344,7 @@ TfvVincLan::TfvVincLan(QWidget* Owner) : TfQXSForm(Owner)
   btnLocaliza->setToolTip(QStringLiteral("Filtrar lançamentos do Cliente/ Fornecedor selecionado."));
   pn->addWidget(pnlCliFor, 1);
   pn->addStretch();
-  panTotSel = new QLabel(QStringLiteral("Total Selecionado: 0,00"), PnlLanNaoVinculados);
-  panTotSel->setObjectName(QStringLiteral("panTotSel"));
+  panTotSel = PainelTotal(PnlLanNaoVinculados, "panTotSel", QStringLiteral("Total Selecionado: "));
   pn->addWidget(panTotSel);
   v->addWidget(new QLabel(QStringLiteral("  Lançamentos não vinculados"), this));
   v->addWidget(PnlLanNaoVinculados);

@@ -473,14 +473,18 @@ void VinculaDevolucao(TfvMovimento* V)
   ExigeServico(QStringLiteral("VinculaDevolucao"), QStringLiteral("A vinculação de devoluções"));
   V->MontaSelecao(false);
   const int modo = Texto(V->GetDataSet(), "CODTMV").startsWith(QLatin1String("1.2")) ? 1 : 2;
+  // one dialog shows the movements one after the other: pairs (kind, IDMOV)
+  QVariantList movimentos;
   for (int i = 0; i < V->Selecao->Count(); ++i) {
     const int id = V->Selecao->Strings(i).toInt();
     // a movement without entries has nothing to link
     if (ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
                      {CurrentCodColigada(), id}, 0)
             .toInt() > 0)
-      CallModuleService(QStringLiteral("VinculaDevolucao"), {modo, id});
+      movimentos << modo << id;
   }
+  if (!movimentos.isEmpty())
+    CallModuleService(QStringLiteral("VinculaDevolucao"), movimentos);
 }
 
 void IniciaSeparacao(TfvMovimento* V)

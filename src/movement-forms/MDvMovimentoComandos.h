@@ -29,8 +29,9 @@ void ExcluiContabilizacaoMarcados(TfvMovimento* Visao);
 // (type code, IDMOV, IDMOVLCTPECUNO, grouped).
 void EstornaContabilizacaoMarcados(TfvMovimento* Visao);
 void ReabreFinanceiroMarcado(TfvMovimento* Visao);
-// Each marked movement with financial entries, through the financials' service
-// "VinculaDevolucao" (mode 1 for "1.2" types, else 2; IDMOV), one after the other.
+// The marked movements with financial entries, in one call of the financials' service
+// "VinculaDevolucao" (pairs: mode 1 for "1.2" types, else 2; IDMOV), which shows them one
+// after the other in one dialog.
 void VinculaDevolucao(TfvMovimento* Visao);
 
 // The request handed to the cancellation form: every value escaped.

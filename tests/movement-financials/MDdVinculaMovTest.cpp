@@ -121,6 +121,9 @@ TEST_P(VinculaMov, DevolucoesMarcadasEDesmarcadas)
                  [](TfdVinculaMov* D) {
                    EXPECT_EQ(D->lblNumeroMov->text(), QStringLiteral("000010"));
                    EXPECT_EQ(Linhas(D), (QStringList{QStringLiteral("11 "), QStringLiteral("12*")}));
+                   // the net value as the column shows it
+                   TQXSDBGrid* g = D->grdMovDevolucao;
+                   EXPECT_EQ(g->model()->index(0, 5).data().toString(), QStringLiteral("1100,00"));
                    EXPECT_TRUE(D->ckVincLan->isVisible());
                    D->ckVincLan->click();
                    D->btnOK->click();
@@ -276,19 +279,27 @@ protected:
                            "VALUES (1, :1, :2, :3, :4, :5, 0, 0, 0, 1, 'C001', 1, 'R$', :6)"),
             {lan, mov, QString::fromLatin1(tdo), pagRec, valor, QDateTime(QDate(2024, 7, 10), QTime(0, 0))});
   }
-  // The sale marked alone, as a user clicks its row, and the list's menu command run.
-  void VinculaDevolucao(TfvMovimento* V, int IdMov)
+  // The sales marked alone, as a user Ctrl-clicks their rows, and the list's menu command run.
+  void VinculaDevolucao(TfvMovimento* V, int IdMov) { VinculaDevolucao(V, QList<int>{IdMov}); }
+  void VinculaDevolucao(TfvMovimento* V, const QList<int>& IdMovs)
   {
     TQXSDBGrid* g = V->Grid;
     g->resize(900, 400);
     g->setFocus();
     QTest::keyClick(g, Qt::Key_E, Qt::ControlModifier);
     TDataSet* d = V->GetDataSet();
-    ASSERT_TRUE(d->Locate(QStringLiteral("IDMOV"), IdMov, {}));
-    const QModelIndex i = g->model()->index(d->RecNo() - 1, 3);
-    g->scrollTo(i);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, g->visualRect(i).center());
-    ASSERT_EQ(g->SelectedRows().size(), 1);
+    // the rows found first: moving the list between clicks would not be a user's doing
+    QList<int> linhas;
+    for (int id : IdMovs) {
+      ASSERT_TRUE(d->Locate(QStringLiteral("IDMOV"), id, {}));
+      linhas << d->RecNo() - 1;
+    }
+    for (int linha : linhas) {
+      const QModelIndex i = g->model()->index(linha, 3);
+      g->scrollTo(i);
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, g->visualRect(i).center());
+    }
+    ASSERT_EQ(g->SelectedRows().size(), IdMovs.size());
     QAction* a = V->Comando(QStringLiteral("mnuVincularDevolucao"));
     ASSERT_TRUE(a && a->isVisible() && a->isEnabled());
     a->trigger();
@@ -421,6 +432,61 @@ TEST_P(VinculaMovLista, ReturnsTiedAndLinkedFromTheSalesList)
   });
   VinculaDevolucao(v, 10);
   EXPECT_EQ(Relacoes(), QStringLiteral("10,,"));
+  EXPECT_TRUE(Steps.empty());
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// Several sales marked: one dialog shows them one after the other, so the financial step
+// ticked for the first holds for the next; each sale's entries get their link form.
+TEST_P(VinculaMovLista, OneDialogForEveryMarkedSale)
+{
+  Movimento(30, "2.2.01", 1, "000030", 50, QStringLiteral("F"));
+  ExecV(QStringLiteral("INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, CODTDO, PAGREC, VALORORIGINAL, VALORBAIXADO, "
+                       "STATUSLAN, NFOUDUP, CODCOLCFO, CODCFO, CODFILIAL, CODMOEVALORORIGINAL, DATAVENCIMENTO) VALUES "
+                       "(1, 530, 30, 'DUP', 1, 50, 0, 0, 0, 1, 'C001', 1, 'R$', :1)"),
+        {QDateTime(QDate(2024, 7, 10), QTime(0, 0))});
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  QList<TfdVinculaMov*> dialogos;
+  QStringList movimentos, formularios;
+  When<TfdVinculaMov>([&](TfdVinculaMov* D) {
+    dialogos << D;
+    movimentos << D->lblNumeroMov->text();
+    EXPECT_FALSE(D->ckVincLan->isChecked());
+    Marca(D, 11);
+    D->ckVincLan->click();
+    D->btnOK->click();
+  });
+  for (int lan : {501, 502})
+    When<TfvMDVincLan>([&, lan](TfvMDVincLan* F) {
+      formularios << QStringLiteral("%1:%2").arg(lan).arg(F->panValLan->text());
+      F->btnCancelar->click();
+    });
+  When<TfdVinculaMov>([&](TfdVinculaMov* D) {
+    dialogos << D;
+    movimentos << D->lblNumeroMov->text();
+    // the sale's own returns, the step still ticked
+    EXPECT_EQ(D->cdsMovDevolucao->RecordCount(), 2);
+    EXPECT_TRUE(D->ckVincLan->isChecked());
+    Marca(D, 13);
+    D->btnOK->click();
+  });
+  When<TfvMDVincLan>([&](TfvMDVincLan* F) {
+    formularios << QStringLiteral("530:%1").arg(F->panValLan->text());
+    Seleciona(F->dbgNaoVinc, {603});
+    F->sbtnVinc->click();
+    EXPECT_EQ(Ids(F->Vinculados), (QStringList{"603"}));
+    Base->Answer(mrYes, QStringLiteral("Confirma a alteração?"));
+    F->btnOK->click();
+  });
+  VinculaDevolucao(v, {10, 30});
+  EXPECT_EQ(movimentos, (QStringList{"000010", "000030"}));
+  ASSERT_EQ(dialogos.size(), 2);
+  EXPECT_EQ(dialogos[0], dialogos[1]);
+  EXPECT_EQ(formularios, (QStringList{"501:Valor do lançamento: 400,00", "502:Valor do lançamento: 100,00",
+                                      "530:Valor do lançamento: 50,00"}));
+  EXPECT_EQ(Relacoes(), QStringLiteral("10,,30"));
+  EXPECT_EQ(Lan(603, "IDDEVOLUCAO"), QStringLiteral("530"));
   EXPECT_TRUE(Steps.empty());
   EXPECT_EQ(Base->Pending(), 0);
 }

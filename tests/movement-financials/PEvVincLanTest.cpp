@@ -7,6 +7,8 @@
 #include "Main.h"
 #include "PEDadosApp.h"
 #include "PEmVinculo.h"
+#include "PEmBaixa.h"
+#include "PEuBaixa.h"
 #include "PEuPlugin.h"
 #include "PEvVincLan.h"
 #include "PLPluginMan.h"
@@ -126,11 +128,12 @@ protected:
     RunGuarded([E] { E->DoExit(); });
   }
   // Opens the inventory link form for the entry; Acao drives it while it is shown.
-  QString Abre(int Tipo, int IdLan, const std::function<void(TfvVincLan*)>& Acao, const QString& Condicao = {})
+  QString Abre(int Tipo, int IdLan, const std::function<void(TfvVincLan*)>& Acao, const QString& Condicao = {},
+               bool Repassa = false)
   {
     std::unique_ptr<TfvMDVincLan> f(CreateForm<TfvMDVincLan>(nullptr));
     try {
-      f->AbreVinculo(Tipo, IdLan, Condicao, false);
+      f->AbreVinculo(Tipo, IdLan, Condicao, Repassa);
     } catch (const Exception& e) {
       return e.Message();
     }
@@ -356,6 +359,125 @@ TEST_P(VincLan, RegrasDeVinculo)
   c->LoadingOwner = nullptr;
   EXPECT_EQ(Abre(1, 501, [&](TfvVincLan* F) { EXPECT_EQ(NaoVinc(F), (QStringList{"606"})); }), QString());
   EXPECT_EQ(recebido, (QList<QPair<int, QString>>{{1, QStringLiteral("C01")}}));
+}
+
+// Opening refusals on the origin's state, each with its message; nothing is written, and an
+// advance paying entries is not held back by a bank remittance of its own.
+TEST_P(VincLan, RecusasNaAbertura)
+{
+  Lan(601, "DEV", 2, 300);
+  Lan(700, "ADI", 1, 300, {{"STATUSLAN", 1}, {"VALORBAIXADO", 300}});
+  Lan(801, "DUP", 1, 200);
+  struct Caso {
+    int Tipo;
+    const char* Tdo;
+    QMap<QString, QVariant> Origem;
+    // a relation row holding the origin: {IDLAN, IDLANREL, TIPOREL}, the origin as 0
+    QList<int> Relacao;
+    const char* Mensagem;
+  };
+  const QList<Caso> casos{
+      {1, "DUP", {{"IDDEVOLUCAO", 501}}, {}, "Este lançamento já está vinculado."},
+      {2, "DUP", {{"IDNOTACREDITO", 501}}, {}, "Este lançamento já está vinculado."},
+      {1, "DUP", {}, {801, 0, 2}, "Este lançamento já está vinculado."},
+      {1, "DUP", {}, {0, 700, 2}, "Este lançamento já possui adiantamentos vinculados."},
+      {1, "DUP", {}, {0, 700, 22}, "Este lançamento já está vinculado a um adiantamento."},
+      {2, "DUP", {{"VALORDEVOLUCAO", 50}}, {}, "Este lançamento já possui devoluções vinculadas."},
+      {2, "DUP", {{"ALTERACAOBLOQUEADA", 1}}, {}, "Este lançamento está bloqueado para alterações."},
+      {22,
+       "ADI",
+       {{"STATUSLAN", 1}, {"VALORBAIXADO", 100}},
+       {801, 0, 2},
+       "Este adiantamento já está vinculado a um único lançamento."},
+      {1, "DUP", {{"STATUSLAN", 1}}, {}, "O lançamento ref. \"501\" deve estar em aberto para ser vinculado"},
+      {3, "NC", {{"NFOUDUP", 1}}, {}, "Lançamentos faturados não podem ser vinculados."},
+      {1, "PRV", {}, {}, "Lançamentos de previsão não podem ser vinculados."},
+      {2, "PRV", {}, {}, "Lançamentos de previsão não podem ser vinculados."},
+      {1, "DUP", {{"CNABSTATUS", 1}}, {}, "Lançamentos remetidos não podem ser vinculados."},
+      {3, "NC", {{"CNABSTATUS", 4}}, {}, "Lançamentos remetidos não podem ser vinculados."},
+      {1, "DUP", {{"STATUSEXTRATO", 7}}, {}, "Lançamentos com cheque não podem ser vinculados."},
+      {2, "DUP", {{"STATUSEXTRATO", 12}}, {}, "Lançamentos com cheque não podem ser vinculados."},
+      {3, "NC", {{"TEMCHEQUEPARCIAL", 1}}, {}, "Lançamentos com cheque não podem ser vinculados."},
+      {2, "DUP", {}, {0, 700, 22}, "O lançamento ref. \"501\" já está vinculado a um adiantamento."},
+      {22, "ADI", {{"STATUSLAN", 1}, {"VALORBAIXADO", 100}, {"CNABSTATUS", 2}, {"STATUSEXTRATO", 7}}, {}, ""},
+  };
+  const auto estado = [this] {
+    QStringList r{Relacoes()};
+    ForEachSQLRecord(QStringLiteral("SELECT IDLAN, IDDEVOLUCAO, IDNOTACREDITO, VALORDEVOLUCAO, VALORADIANTAMENTO, "
+                                    "VALORNOTACREDITO, MOEDAVINCULO FROM FLAN ORDER BY IDLAN"),
+                     {}, [&r](TDataSet* D) {
+                       QStringList l;
+                       for (int i = 0; i < D->FieldCount(); ++i)
+                         l << D->Fields(i)->AsString();
+                       r << l.join(u'|');
+                     });
+    return r;
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Mensagem);
+    Exec("DELETE FROM FRELLAN");
+    Exec("DELETE FROM FLAN WHERE IDLAN = 501");
+    Lan(501, c.Tdo, c.Tipo == 3 ? 2 : 1, 500, c.Origem);
+    if (!c.Relacao.isEmpty())
+      Exec("INSERT INTO FRELLAN (CODCOLIGADA, IDLAN, IDLANREL, TIPOREL) VALUES (1, :1, :2, :3)",
+           {c.Relacao[0] ? c.Relacao[0] : 501, c.Relacao[1] ? c.Relacao[1] : 501, c.Relacao[2]});
+    const QStringList antes = estado();
+    ParametrosPecuno()->UsarDevAdiMesmoLan = false;
+    EXPECT_EQ(Abre(c.Tipo, 501, [](TfvVincLan*) {}), QString::fromUtf8(c.Mensagem)) << c.Tipo << ' ' << c.Tdo;
+    EXPECT_EQ(estado(), antes);
+  }
+}
+
+// The hand-over flag: with it OK gives the linked total to the settlement even when the
+// save is declined, and a credit note must have entries linked; without it the total goes
+// over only with a save or with nothing to save.
+TEST_P(VincLan, RepasseDoTotalABaixa)
+{
+  Lan(501, "DUP", 1, 500);
+  Lan(601, "DEV", 2, 300);
+  Lan(901, "NC", 2, 300);
+  struct Caso {
+    int Tipo, IdLan;
+    bool Repassa, Vincula;
+    int Resposta;  // to "Confirma a alteração?" (mrNone: not asked)
+    const char* Recusa;
+    double Repassado;  // -1: nothing handed over
+    bool Fecha;
+  };
+  for (const Caso& c :
+       {Caso{1, 501, true, true, mrNo, "", 300, false}, Caso{1, 501, false, true, mrNo, "", -1, false},
+        Caso{1, 501, false, true, mrYes, "", 300, true}, Caso{1, 501, true, false, mrNone, "", 0, true},
+        Caso{1, 501, false, false, mrNone, "", 0, true},
+        Caso{3, 901, true, false, mrNone, "Não existem lançamentos vinculados à Nota de Crédito.", -1, false},
+        Caso{3, 901, false, false, mrNone, "", 0, true}}) {
+    SCOPED_TRACE(testing::Message() << c.Tipo << (c.Repassa ? " repassa" : "") << (c.Vincula ? " vincula" : "") << ' '
+                                    << c.Resposta);
+    Exec("UPDATE FLAN SET IDDEVOLUCAO = NULL, VALORDEVOLUCAO = NULL");
+    qxui::Script fecha;
+    if (c.Vincula && !c.Fecha)
+      fecha.Answer(mrYes, QStringLiteral("Confirma Cancelamento?"));
+    EXPECT_EQ(Abre(
+                  c.Tipo, c.IdLan,
+                  [&](TfvVincLan* F) {
+                    ASSERT_NE(BaixaAtual(), nullptr);
+                    BaixaAtual()->FValorVinculo = Currency(-1);
+                    if (c.Vincula)
+                      F->sbtnVincAll->click();
+                    qxui::Script s;
+                    if (c.Resposta != mrNone)
+                      s.Answer(c.Resposta, QStringLiteral("Confirma a alteração?"));
+                    if (*c.Recusa)
+                      s.Answer(mrOk, QString::fromUtf8(c.Recusa));
+                    F->btnOK->click();
+                    EXPECT_EQ(F->ModalResult(), c.Fecha ? mrOk : mrNone);
+                    EXPECT_DOUBLE_EQ(BaixaAtual()->FValorVinculo.ToDouble(), c.Repassado);
+                    if (!c.Fecha)
+                      F->btnCancelar->click();
+                  },
+                  {}, c.Repassa),
+              QString());
+    EXPECT_EQ(Valor(601, "IDDEVOLUCAO"), c.Resposta == mrYes ? QStringLiteral("501") : QString());
+  }
 }
 
 // An advance paying entries: the last one cut to what is left, the buttons off when it is
@@ -615,7 +737,7 @@ TEST_P(VincLan, RecusasDeAdiantamentos)
   EXPECT_EQ(Valor(501, "MOEDAVINCULO"), QString());
 }
 
-// A credit note covering entries.
+// A credit note covering entries; the totals follow in full.
 TEST_P(VincLan, NotaDeCreditoALancamentos)
 {
   Lan(501, "DUP", 1, 500);
@@ -627,8 +749,24 @@ TEST_P(VincLan, NotaDeCreditoALancamentos)
                    EXPECT_TRUE(F->grpVencimento->isVisible());
                    EXPECT_EQ(NaoVinc(F), (QStringList{"512", "511", "501"}));
                    Seleciona(F->dbgNaoVinc, {511, 512});
+                   EXPECT_EQ(F->panTotSel->text(), QStringLiteral("Total Selecionado: (300,00)"));
                    F->sbtnVinc->click();
                    EXPECT_EQ(F->panTotal->text(), QStringLiteral("Total Vinculado: (300,00)"));
+                   // both linked rows chosen by a click and a Ctrl-click leave together, and come back
+                   Seleciona(F->dbgVinc, {511, 512});
+                   EXPECT_EQ(F->dbgVinc->SelectedRows().size(), 2);
+                   F->sbtnDesvinc->click();
+                   EXPECT_TRUE(Vinc(F).isEmpty());
+                   EXPECT_EQ(F->panTotal->text(), QStringLiteral("Total Vinculado: (0,00)"));
+                   Seleciona(F->dbgNaoVinc, {512, 511});
+                   F->sbtnVinc->click();
+                   EXPECT_EQ(F->panTotal->text(), QStringLiteral("Total Vinculado: (300,00)"));
+                   // the totals are shown whole as they change, not cut at the form's edge
+                   for (QLabel* l : {F->panTotal, F->panLiquido, F->panTotSel}) {
+                     EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
+                         << l->objectName().toStdString();
+                     EXPECT_LE(l->mapTo(F, QPoint(l->width(), 0)).x(), F->width());
+                   }
                    qxui::Script s;
                    s.Answer(mrYes, QStringLiteral("Confirma a alteração?"));
                    F->btnOK->click();

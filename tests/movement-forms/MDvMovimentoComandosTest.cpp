@@ -572,7 +572,7 @@ TEST_P(ComandosLista, RebillingLogDeletesARun)
   }
 }
 
-// Return linking shows the link dialog for each marked movement that has financial
+// Return linking shows one link dialog for the marked movements that have financial
 // entries, in the type's mode; one without entries is skipped.
 TEST_P(ComandosLista, ReturnLinkingSkipsMovementsWithoutEntries)
 {
@@ -580,8 +580,11 @@ TEST_P(ComandosLista, ReturnLinkingSkipsMovementsWithoutEntries)
   Movimento(2, "1.2.01", 1, "000002", 50);
   Movimento(3, "1.2.01", 1, "000003", 70);
   QStringList vinculos;
+  int chamadas = 0;
   RegisterModuleService(QStringLiteral("VinculaDevolucao"), [&](const QVariantList& A) {
-    vinculos << QStringLiteral("%1:%2").arg(A.value(0).toInt()).arg(A.value(1).toInt());
+    ++chamadas;
+    for (int i = 0; i + 1 < A.size(); i += 2)
+      vinculos << QStringLiteral("%1:%2").arg(A.at(i).toInt()).arg(A.at(i + 1).toInt());
     return QVariant();
   });
   const auto fora = qScopeGuard([] { UnregisterModuleService(QStringLiteral("VinculaDevolucao")); });
@@ -598,6 +601,8 @@ TEST_P(ComandosLista, ReturnLinkingSkipsMovementsWithoutEntries)
   Marca(v, {0, 1, 2});
   v->Comando(QStringLiteral("mnuVincularDevolucao"))->trigger();
   EXPECT_EQ(vinculos, QStringList({QStringLiteral("1:1"), QStringLiteral("1:3")}));
+  // one dialog for them all
+  EXPECT_EQ(chamadas, 1);
 }
 
 // The approval-state buttons: each filters the list by its condition; pressed again it
