@@ -879,8 +879,8 @@ TfdSaldoPrdLoc::TfdSaldoPrdLoc(QWidget* Owner) : TForm(Owner)
                      "TPRDLOC.PRATELEIRA FROM TPRDLOC LEFT JOIN GFILIAL ON (GFILIAL.CODCOLIGADA = TPRDLOC.CODCOLIGADA "
                      "AND GFILIAL.CODFILIAL = TPRDLOC.CODFILIAL) LEFT JOIN TLOC ON (TLOC.CODCOLIGADA = "
                      "TPRDLOC.CODCOLIGADA AND TLOC.CODFILIAL = TPRDLOC.CODFILIAL AND TLOC.CODLOC = TPRDLOC.CODLOC) "
-                     "WHERE TPRDLOC.CODCOLIGADA = :1 AND TPRDLOC.IDPRD = :2 AND TPRDLOC.CODFILIAL = :3 AND "
-                     "TPRDLOC.CODLOC = :4")
+                     "WHERE TPRDLOC.CODCOLIGADA = :1 AND TPRDLOC.IDPRD = :2 ORDER BY TPRDLOC.CODFILIAL, "
+                     "TPRDLOC.CODLOC")
           .arg(SaldosSelecao("TPRDLOC")));
   auto* v = new QVBoxLayout(this);
   gridLocal = new TQXSDBGrid(this);
@@ -936,8 +936,18 @@ void TfdSaldoPrdLoc::Abre(int IdPrd, int CodFilial, const QString& CodLoc)
 {
   FIdPrd = IdPrd;
   qryChild->Close();
-  PrepareSQLDataSet(qryChild, qryChild->SQLText(), {CurrentCodColigada(), IdPrd, CodFilial, CodLoc});
+  // every location of the product, the cursor on the chosen one
+  PrepareSQLDataSet(qryChild, qryChild->SQLText(), {CurrentCodColigada(), IdPrd});
   qryChild->Open();
+  qryChild->Locate(QStringLiteral("CODLOC;CODFILIAL"), QVariantList{CodLoc, CodFilial}, {});
+  // a cost date shows only when it is set
+  for (const char* c : {"DATACUSTOUNITARIO", "DATACUSTOMEDIO", "DATACUSTOREPOSICAO", "DATACUSTOREPOSICAOB"})
+    qryChild->FieldByName(QLatin1String(c))->OnGetText = [](TField* F, QString& Texto, bool) {
+      const QDateTime d = F->AsDateTime();
+      Texto = F->IsNull() || !d.isValid() || d.date() <= QDate(1899, 12, 30)
+                  ? QString()
+                  : d.date().toString(QStringLiteral("dd/MM/yyyy"));
+    };
   TCacheParItemGerais* p = ParametrosGeraisAtuais();
   if (p)
     for (int n = 1; n <= 10; ++n) {

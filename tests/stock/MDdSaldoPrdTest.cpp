@@ -185,6 +185,9 @@ TEST_P(SaldoPrdJanela, HistoryPictureProductionAndCustomButtons)
            "UPDATE TPRD SET CODFAB = 'F1', IDIMAGEM = 77 WHERE IDPRD = 9",
            "INSERT INTO TPRDHISTORICO (CODCOLIGADA, IDPRD, HISTORICOCURTO, HISTORICOLONGO) VALUES (1, 9, 'Curto', "
            "'Extraído na pedreira norte')",
+           // a second location with its average cost dated
+           "INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO2, CUSTOMEDIO, DATACUSTOMEDIO) "
+           "VALUES (1, 9, 7, 'P2', 1, 50, '2024-03-05 00:00:00')",
        })
     Exec(QString::fromUtf8(sql));
   const auto integracoes = IntegracoesColigada;
@@ -237,6 +240,15 @@ TEST_P(SaldoPrdJanela, HistoryPictureProductionAndCustomButtons)
     When<TfdSaldoPrdLoc>([&](TfdSaldoPrdLoc* L) {
       local = true;
       EXPECT_EQ(L->windowTitle(), QStringLiteral("Local: P1 - Filial: 7"));
+      // every location of the product, the cursor on the one double-clicked; a cost date
+      // shows only when set
+      TDataSet* q = L->qryChild;
+      EXPECT_EQ(q->RecordCount(), 2);
+      EXPECT_EQ(q->FieldByName(QStringLiteral("CODLOC"))->AsString(), QStringLiteral("P1"));
+      EXPECT_EQ(q->FieldByName(QStringLiteral("DATACUSTOMEDIO"))->DisplayText(), QString());
+      q->Next();
+      EXPECT_EQ(q->FieldByName(QStringLiteral("DATACUSTOMEDIO"))->DisplayText(), QStringLiteral("05/03/2024"));
+      q->Prior();
       QTest::mouseClick(L->btnCustom, Qt::LeftButton);
       L->Close();
     });
