@@ -11,6 +11,9 @@
 #include "MDParametros.h"
 #include "MDRequisicoesMovimento.h"
 #include "MDdItemMovimento.h"
+#include "EdicaoAnexos.h"
+#include "MDdHistMov.h"
+#include "MDuDragDropList.h"
 #include "MDdPagamentoMov.h"
 #include "MDvContabMovNovo.h"
 #include "SeleEndereco.h"
@@ -408,6 +411,10 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   grdTributos->setObjectName(QStringLiteral("grdTributos"));
   grdTributos->SetDataSource(dsTrbMov);
   vTrb->addWidget(grdTributos, 1);
+  btnResumoTributos = new QPushButton(QStringLiteral("Resumo dos Tributos dos Itens"), tsTributos);
+  btnResumoTributos->setObjectName(QStringLiteral("btnResumoTributos"));
+  vTrb->addWidget(btnResumoTributos, 0, Qt::AlignLeft);
+  connect(btnResumoTributos, &QPushButton::clicked, this, Guarded([] { MostraResumoTributos(); }));
 
   // "Tabelas"
   tsTabelas = MovPagina(PageCtrl, "tsTabelas", QStringLiteral("Tabelas"));
@@ -454,6 +461,20 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   cHISTORICO->SetDataField(QStringLiteral("HISTORICO"));
   MovLinha(pObs, 5, 0, QStringLiteral("Histórico:"), cHISTORICO, 3);
   MovGrade(pObs)->setRowStretch(5, 1);
+  auto* botoesObs = new QHBoxLayout;
+  btnMensagens = new QPushButton(QStringLiteral("Mensagens"), pObs);
+  btnMensagens->setObjectName(QStringLiteral("btnMensagens"));
+  btnHistorico = new QPushButton(QStringLiteral("Histórico"), pObs);
+  btnHistorico->setObjectName(QStringLiteral("btnHistorico"));
+  btnHistorico->setVisible(false);
+  botoesObs->addWidget(btnMensagens);
+  botoesObs->addWidget(btnHistorico);
+  botoesObs->addStretch(1);
+  MovGrade(pObs)->addLayout(botoesObs, 6, 1, 1, 3);
+  connect(btnMensagens, &QPushButton::clicked, this, Guarded([this] { MostraMensagens(); }));
+  connect(btnHistorico, &QPushButton::clicked, this, Guarded([this] { MostraHistoricoMovimento(cHISTORICO); }));
+
+  Anexos = new TMovAnexos(this);
 
   actRecalcular = new TAction(this);
   actRecalcular->SetName(QStringLiteral("actRecalcular"));
@@ -495,6 +516,41 @@ TdmMovimento* TfdMDMovimento::Modulo() const
   if (!dmMovimentoI)
     throw Exception(QStringLiteral("Módulo de movimentos não criado."));
   return dmMovimentoI;
+}
+
+void TfdMDMovimento::MostraMensagens()
+{
+  TDataSet* hst = Modulo()->cdsHSTMOV();
+  if (!qMensagens) {
+    qMensagens = new TQXSQuery(this);
+    qMensagens->setObjectName(QStringLiteral("TMen"));
+    qMensagens->DatabaseName = DefaultDatabaseName;
+    qMensagens->SetSQLText(QStringLiteral("select * from TMEN where CODCOLIGADA = :CODCOLIGADA order by CODMEN"));
+  }
+  qMensagens->Close();
+  qMensagens->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(QXSApplication()->GetCodColigada());
+  auto* lista = new TfuDragDropList(this);
+  lista->Configura(QStringLiteral("Mensagens"), qMensagens, QStringLiteral("CODMEN;DESCRICAO"),
+                   QStringLiteral("DESCRICAOMEMO"));
+  lista->LigaMemoCampo(cHISTORICO, hst->FieldByName(QStringLiteral("HISTORICO")));
+  // the history is saved with the movement
+  lista->AposSoltar = [hst] {
+    if (dmMovimentoI)
+      dmMovimentoI->MarcaMovAlterado();
+    if (hst->State() != dsEdit && hst->State() != dsInsert)
+      hst->Edit();
+    hst->FieldByName(QStringLiteral("MODIFICADO"))->SetAsBoolean(true);
+  };
+  lista->Show();
+}
+
+void MostraResumoTributos()
+{
+  if (!dmMovimentoI)
+    return;
+  QString texto;
+  dmMovimentoI->ResumoTributosItens(texto);
+  MessageDlg(texto, mtInformation, {mbOK});
 }
 
 void TfdMDMovimento::MostraLanctosAbertos(bool Avisa)
@@ -822,6 +878,8 @@ void TfdMDMovimento::AjustaControles()
     btnPagamentos->setEnabled(btnFinanceiro->isEnabled());
     btnContabilizacao->setEnabled(btnFinanceiro->isEnabled());
     btnSeleEndereco->setVisible(m->GetCodTmv().startsWith(u'2'));
+    btnHistorico->setVisible(inteiro("TIPOHISTORICO") == 1);
+    Anexos->Ajusta();
   }
   if (!FSomenteLeitura) {
     btnOK->setEnabled(editavel);

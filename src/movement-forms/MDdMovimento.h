@@ -13,6 +13,8 @@ class TQXSDBGrid;
 class TQXSDBMemo;
 class TQXSDBText;
 class TQXSDataSource;
+class TMovAnexos;
+class TQXSQuery;
 class TQXSLookupSearchKey;
 class TTMV;
 class TdmMovimento;
@@ -107,6 +109,12 @@ public:
   TQXSDBEdit* cCAMPOLIVRE2 = nullptr;
   TQXSDBEdit* cCAMPOLIVRE3 = nullptr;
   TQXSDBMemo* cHISTORICO = nullptr;
+  // The standard messages dragged into the history; the read-only history (TIPOHISTORICO 1).
+  QPushButton* btnMensagens = nullptr;
+  QPushButton* btnHistorico = nullptr;
+  QPushButton* btnResumoTributos = nullptr;
+  // The "Anexos" page.
+  TMovAnexos* Anexos = nullptr;
   TAction* actRecalcular = nullptr;
 
   void SetContexto(TFaturamentoContexto* Contexto);
@@ -151,6 +159,11 @@ public:
   void CopiaNaturezaItens();
   // "Expandir Grid" / "Restaurar Grid".
   void AlternaGradeItens();
+  // The last purchases (or the pending orders) of the current item's product; nothing
+  // without items.
+  void MostraComprasItem(bool Compras);
+  // "Mensagens": the company's messages, dragged into the history memo; not modal.
+  void MostraMensagens();
 
 protected:
   void FormCreate() override;
@@ -186,6 +199,7 @@ private:
   // The selected rows of the item grid as item bookmarks; the current one without a selection.
   QList<QByteArray> ItensSelecionados();
   bool FGradeExpandida = false;
+  TQXSQuery* qMensagens = nullptr;
   TQXSDataSource* dsItem = nullptr;
   TQXSDataSource* dsTrbMov = nullptr;
   TQXSDataSource* dsHistorico = nullptr;
@@ -198,6 +212,9 @@ private:
 };
 
 extern TfdMDMovimento* fdMDMovimento;
+
+// The tax summary of the movement's items in an information box.
+void MostraResumoTributos();
 
 // The header form of the current movement of the movement data module shown modally
 // (read-only or editable without the edit buttons); refused while another is open.
