@@ -1,5 +1,4 @@
 #include "EdicaoAnexos.h"
-#include "MDCacheTMV.h"
 #include "MDdMovimento.h"
 #include "MDmMovimento.h"
 #include "QXSApplication.h"
@@ -97,9 +96,11 @@ void TfdAnexos::btnArquivoClick()
 
 void TfdAnexos::FormDestroy()
 {
+  TDataSet* anexos = dsChild->GetDataSet();
   TfQXSEdit::FormDestroy();
-  if (TDataSet* anexos = dsChild->GetDataSet(); anexos && anexos->Active()) {
-    if (anexos->State() == dsEdit || anexos->State() == dsInsert)
+  // the page's list reopened, as stored
+  if (anexos) {
+    if (anexos->Active() && (anexos->State() == dsEdit || anexos->State() == dsInsert))
       anexos->Cancel();
     anexos->Close();
     anexos->Open();
@@ -181,9 +182,11 @@ TMovAnexos::TMovAnexos(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
 
 void TMovAnexos::Ajusta()
 {
-  TTMV* t = dmMovimentoI ? dmMovimentoI->GetTmv() : nullptr;
-  const TTMVItem* i = t ? t->ProcuraCampo(QStringLiteral("ZPERMITEANEXO")) : nullptr;
-  const bool permite = i && !i->Nulo() && i->GetAsInteger() == 1;
+  // the header's flag (the items' flag of the same name is another one)
+  const bool permite =
+      dmMovimentoI && ExecSQLValor(QStringLiteral("SELECT ZPERMITEANEXO FROM TTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2"),
+                                   {QXSApplication()->GetCodColigada(), dmMovimentoI->GetCodTmv()}, 0)
+                              .toInt() == 1;
   const int indice = FForm->PageCtrl->indexOf(tsAnexos);
   FForm->PageCtrl->setTabVisible(indice, permite);
 }
