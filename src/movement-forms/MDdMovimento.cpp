@@ -13,6 +13,7 @@
 #include "MDdItemMovimento.h"
 #include "EdicaoAnexos.h"
 #include "MDdHistMov.h"
+#include "MDdNFTerceiros.h"
 #include "MDuDragDropList.h"
 #include "MDdPagamentoMov.h"
 #include "MDvContabMovNovo.h"
@@ -474,6 +475,7 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   connect(btnMensagens, &QPushButton::clicked, this, Guarded([this] { MostraMensagens(); }));
   connect(btnHistorico, &QPushButton::clicked, this, Guarded([this] { MostraHistoricoMovimento(cHISTORICO); }));
 
+  NFTerceiros = new TMovNFTerceiros(this);
   Anexos = new TMovAnexos(this);
 
   actRecalcular = new TAction(this);
@@ -879,6 +881,7 @@ void TfdMDMovimento::AjustaControles()
     btnContabilizacao->setEnabled(btnFinanceiro->isEnabled());
     btnSeleEndereco->setVisible(m->GetCodTmv().startsWith(u'2'));
     btnHistorico->setVisible(inteiro("TIPOHISTORICO") == 1);
+    NFTerceiros->Ajusta();
     Anexos->Ajusta();
   }
   if (!FSomenteLeitura) {

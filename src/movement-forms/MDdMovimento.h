@@ -14,6 +14,7 @@ class TQXSDBMemo;
 class TQXSDBText;
 class TQXSDataSource;
 class TMovAnexos;
+class TMovNFTerceiros;
 class TQXSQuery;
 class TQXSLookupSearchKey;
 class TTMV;
@@ -115,6 +116,8 @@ public:
   QPushButton* btnResumoTributos = nullptr;
   // The "Anexos" page.
   TMovAnexos* Anexos = nullptr;
+  // The "NF Terceiros" page.
+  TMovNFTerceiros* NFTerceiros = nullptr;
   TAction* actRecalcular = nullptr;
 
   void SetContexto(TFaturamentoContexto* Contexto);
