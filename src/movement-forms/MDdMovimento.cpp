@@ -14,6 +14,8 @@
 #include "EdicaoAnexos.h"
 #include "MDdHistMov.h"
 #include "MDdNFTerceiros.h"
+#include "MDdResumoSubEmpreitada.h"
+#include "MDServicosFiscais.h"
 #include "MDuDragDropList.h"
 #include "MDdPagamentoMov.h"
 #include "MDvContabMovNovo.h"
@@ -35,6 +37,7 @@
 #include "db/TField.h"
 #include "ui/Actions.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractButton>
@@ -205,6 +208,8 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   dsItem->setObjectName(QStringLiteral("dsItem"));
   dsTrbMov = new TQXSDataSource(this);
   dsTrbMov->setObjectName(QStringLiteral("dsTrbMov"));
+  dsMovFiscal = new TQXSDataSource(this);
+  dsMovFiscal->setObjectName(QStringLiteral("dsMovFiscal"));
   dsHistorico = new TQXSDataSource(this);
   dsHistorico->setObjectName(QStringLiteral("dsHistorico"));
 
@@ -439,6 +444,31 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   vTrf->addWidget(gbDestino);
   vTrf->addStretch(1);
 
+  // "Integração Fiscal": the construction-site deductions with their summaries
+  tsIntegracaoFiscal = MovPagina(PageCtrl, "tsIntegracaoFiscal", QStringLiteral("Integração Fiscal"));
+  auto* vFis = new QVBoxLayout(tsIntegracaoFiscal);
+  auto* gbDeducoes = MovGrupo(tsIntegracaoFiscal, "gbDeducoes", QString());
+  cVLRDEDUCAOMATERIAL = MovLinha(gbDeducoes, 0, 0, QStringLiteral("Valor do Material"),
+                                 MovEdit(gbDeducoes, "cVLRDEDUCAOMATERIAL", dsMovFiscal, "VLRDEDUCAOMATERIAL", 140));
+  btnResumoMaterial = new QPushButton(QStringLiteral("..."), gbDeducoes);
+  btnResumoMaterial->setObjectName(QStringLiteral("btnResumoMaterial"));
+  btnResumoMaterial->setToolTip(QStringLiteral("Resumo Materiais"));
+  MovGrade(gbDeducoes)->addWidget(btnResumoMaterial, 0, 2);
+  cVLRDEDCAOSUBEMPREITADA =
+      MovLinha(gbDeducoes, 1, 0, QStringLiteral("Valor da Subempreitada"),
+               MovEdit(gbDeducoes, "cVLRDEDCAOSUBEMPREITADA", dsMovFiscal, "VLRDEDCAOSUBEMPREITADA", 140));
+  btnResumoSubEmpreitada = new QPushButton(QStringLiteral("..."), gbDeducoes);
+  btnResumoSubEmpreitada->setObjectName(QStringLiteral("btnResumoSubEmpreitada"));
+  btnResumoSubEmpreitada->setToolTip(QStringLiteral("Resumo Subempreitada"));
+  MovGrade(gbDeducoes)->addWidget(btnResumoSubEmpreitada, 1, 2);
+  MovGrade(gbDeducoes)->setColumnStretch(3, 1);
+  vFis->addWidget(gbDeducoes);
+  vFis->addStretch(1);
+  connect(btnResumoMaterial, &QPushButton::clicked, this,
+          Guarded([this] { MostraResumoDeducao<TfdResumoMaterial>(btnResumoMaterial); }));
+  connect(btnResumoSubEmpreitada, &QPushButton::clicked, this,
+          Guarded([this] { MostraResumoDeducao<TfdResumoSubEmpreitada>(btnResumoSubEmpreitada); }));
+
   // "Observações"
   tsObservacoes = MovPagina(PageCtrl, "tsObservacoes", QStringLiteral("Observações"));
   auto* pObs = tsObservacoes;
@@ -520,6 +550,43 @@ TdmMovimento* TfdMDMovimento::Modulo() const
   return dmMovimentoI;
 }
 
+void TfdMDMovimento::AjustaDeducoes()
+{
+  TDataSet* cab = Modulo()->TMov();
+  const int coligada = cab->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
+  const int filial = cab->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger();
+  const bool venda = cab->FieldByName(QStringLiteral("CODTMV"))->AsString().startsWith(QLatin1String("2.2"));
+  const bool material = DeduzMateriais(coligada, filial, venda);
+  const bool subempreitada = DeduzSubempreitada(coligada, filial, venda);
+  for (QWidget* w : {static_cast<QWidget*>(cVLRDEDUCAOMATERIAL), static_cast<QWidget*>(btnResumoMaterial),
+                     MovGrade(cVLRDEDUCAOMATERIAL->parentWidget())->itemAtPosition(0, 0)->widget()})
+    w->setVisible(material);
+  for (QWidget* w : {static_cast<QWidget*>(cVLRDEDCAOSUBEMPREITADA), static_cast<QWidget*>(btnResumoSubEmpreitada),
+                     MovGrade(cVLRDEDCAOSUBEMPREITADA->parentWidget())->itemAtPosition(1, 0)->widget()})
+    w->setVisible(subempreitada);
+  PageCtrl->setTabVisible(PageCtrl->indexOf(tsIntegracaoFiscal->parentWidget()->parentWidget()),
+                          material || subempreitada);
+}
+
+template <class T> void TfdMDMovimento::MostraResumoDeducao(QPushButton* Botao)
+{
+  TDataSet* cab = Modulo()->TMov();
+  const QString tmv = cab->FieldByName(QStringLiteral("CODTMV"))->AsString();
+  const QDate data = cab->FieldByName(tmv.startsWith(u'1') ? QStringLiteral("DATASAIDA") : QStringLiteral("DATAEMISSAO"))
+                         ->AsDateTime()
+                         .date();
+  auto* f = new T(nullptr);
+  Botao->setEnabled(false);
+  const auto libera = qScopeGuard([f, Botao] {
+    Botao->setEnabled(true);
+    f->Release();
+  });
+  f->Prepara(cab->FieldByName(QStringLiteral("IDPRJ"))->AsInteger(),
+             cab->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger(),
+             cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), data);
+  f->ShowModal();
+}
+
 void TfdMDMovimento::MostraMensagens()
 {
   TDataSet* hst = Modulo()->cdsHSTMOV();
@@ -592,6 +659,7 @@ void TfdMDMovimento::FormCreate()
   dsChild->SetDataSet(m->TMov());
   dsItem->SetDataSet(m->TItmMov());
   dsTrbMov->SetDataSet(m->DataSetPorNome(QStringLiteral("TTrbMov")));
+  dsMovFiscal->SetDataSet(m->DataSetPorNome(QStringLiteral("TMovFiscal")));
   dsHistorico->SetDataSet(m->cdsHSTMOV());
   SetMainDataSource(dsChild);
   // the list view opened the header and keeps it
@@ -882,6 +950,7 @@ void TfdMDMovimento::AjustaControles()
     btnSeleEndereco->setVisible(m->GetCodTmv().startsWith(u'2'));
     btnHistorico->setVisible(inteiro("TIPOHISTORICO") == 1);
     NFTerceiros->Ajusta();
+    AjustaDeducoes();
     Anexos->Ajusta();
   }
   if (!FSomenteLeitura) {

@@ -114,6 +114,12 @@ public:
   QPushButton* btnMensagens = nullptr;
   QPushButton* btnHistorico = nullptr;
   QPushButton* btnResumoTributos = nullptr;
+  // "Integração Fiscal": the material and sub-contract deductions with their summaries.
+  QWidget* tsIntegracaoFiscal = nullptr;
+  TQXSDBEdit* cVLRDEDUCAOMATERIAL = nullptr;
+  QPushButton* btnResumoMaterial = nullptr;
+  TQXSDBEdit* cVLRDEDCAOSUBEMPREITADA = nullptr;
+  QPushButton* btnResumoSubEmpreitada = nullptr;
   // The "Anexos" page.
   TMovAnexos* Anexos = nullptr;
   // The "NF Terceiros" page.
@@ -201,6 +207,11 @@ private:
   bool VerificaPendente(const QString& Mensagem);
   // The selected rows of the item grid as item bookmarks; the current one without a selection.
   QList<QByteArray> ItensSelecionados();
+  // The deduction values shown for sales of branches that deduct them.
+  void AjustaDeducoes();
+  // The summary T of the movement's project, branch and reference date, its button off meanwhile.
+  template <class T> void MostraResumoDeducao(QPushButton* Botao);
+  TQXSDataSource* dsMovFiscal = nullptr;
   bool FGradeExpandida = false;
   TQXSQuery* qMensagens = nullptr;
   TQXSDataSource* dsItem = nullptr;
