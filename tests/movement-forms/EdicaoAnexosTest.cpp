@@ -38,11 +38,25 @@ protected:
 
   TfdMDMovimento* Edita(int IdMov)
   {
-    TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+    FVisao = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+    TfvMovimento* v = FVisao;
     if (!v || !v->GetDataSet()->Locate(QStringLiteral("IDMOV"), IdMov, {}))
       return nullptr;
     return Clica<TfdMDMovimento>(v, "btnEditar");
   }
+
+  // The form and its list closed: the types the list read may be read again.
+  void Fecha(TfdMDMovimento* F)
+  {
+    F->Close();
+    if (FVisao)
+      FVisao->Close();
+    FVisao = nullptr;
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  TfvMovimento* FVisao = nullptr;
 
 private:
   decltype(TfdAnexos::DialogoAbrir) FAbrir;
@@ -66,9 +80,7 @@ TEST_P(AnexosMovimento, ChosenFilesAreStoredAtOnceAndReadBackWhole)
   TfdMDMovimento* f = Edita(10);
   ASSERT_TRUE(f);
   EXPECT_FALSE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(f->Anexos->tsAnexos)));
-  f->Close();
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Fecha(f);
 
   Exec(QStringLiteral("UPDATE TTMV SET ZPERMITEANEXO = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
   LimpaCachesDoModulo();

@@ -33,11 +33,25 @@ protected:
   TfdMDMovimento* Edita()
   {
     LimpaCachesDoModulo();
-    TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+    FVisao = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+    TfvMovimento* v = FVisao;
     if (!v || !v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 10, {}))
       return nullptr;
     return Clica<TfdMDMovimento>(v, "btnEditar");
   }
+
+  // The form and its list closed: the types the list read may be read again.
+  void Fecha(TfdMDMovimento* F)
+  {
+    F->Close();
+    if (FVisao)
+      FVisao->Close();
+    FVisao = nullptr;
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  TfvMovimento* FVisao = nullptr;
 };
 
 TEST_P(NFTerceiros, TypedInvoicesAreStoredWithTheMovement)
@@ -45,9 +59,7 @@ TEST_P(NFTerceiros, TypedInvoicesAreStoredWithTheMovement)
   TfdMDMovimento* f = Edita();
   ASSERT_TRUE(f);
   EXPECT_FALSE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(f->NFTerceiros->tsNFTerceiros)));
-  f->Close();
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Fecha(f);
 
   Exec(QStringLiteral("UPDATE TTMVEXT SET REGISTRARNFTERCEIROS = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
   f = Edita();
