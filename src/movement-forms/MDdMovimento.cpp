@@ -47,6 +47,7 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPushButton>
@@ -498,10 +499,47 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   btnHistorico = new QPushButton(QStringLiteral("Histórico"), pObs);
   btnHistorico->setObjectName(QStringLiteral("btnHistorico"));
   btnHistorico->setVisible(false);
+  btnCopiaHistorico = new QPushButton(QStringLiteral("Copiar Histórico de outro Movimento"), pObs);
+  btnCopiaHistorico->setObjectName(QStringLiteral("btnCopiaHistorico"));
   botoesObs->addWidget(btnMensagens);
   botoesObs->addWidget(btnHistorico);
+  botoesObs->addWidget(btnCopiaHistorico);
   botoesObs->addStretch(1);
   MovGrade(pObs)->addLayout(botoesObs, 6, 1, 1, 3);
+  // the history of another movement of the type: its number and branch
+  pnlCopiaHistorico = new QWidget(pObs);
+  pnlCopiaHistorico->setObjectName(QStringLiteral("pnlCopiaHistorico"));
+  auto* copia = new QHBoxLayout(pnlCopiaHistorico);
+  copia->setContentsMargins(0, 0, 0, 0);
+  eNumeroMovCopia = new QLineEdit(pnlCopiaHistorico);
+  eNumeroMovCopia->setObjectName(QStringLiteral("eNumeroMovCopia"));
+  eNumeroMovCopia->setMaxLength(35);
+  eFilialCopia = new QLineEdit(pnlCopiaHistorico);
+  eFilialCopia->setObjectName(QStringLiteral("eFilialCopia"));
+  eFilialCopia->setMaximumWidth(80);
+  btnCopiar = new QPushButton(QStringLiteral("Copiar"), pnlCopiaHistorico);
+  btnCopiar->setObjectName(QStringLiteral("btnCopiar"));
+  btnFecharCopia = new QPushButton(QStringLiteral("Fechar"), pnlCopiaHistorico);
+  btnFecharCopia->setObjectName(QStringLiteral("btnFecharCopia"));
+  copia->addWidget(new QLabel(QStringLiteral("Número do Movimento:"), pnlCopiaHistorico));
+  copia->addWidget(eNumeroMovCopia);
+  copia->addWidget(new QLabel(QStringLiteral("Filial:"), pnlCopiaHistorico));
+  copia->addWidget(eFilialCopia);
+  copia->addWidget(btnCopiar);
+  copia->addWidget(btnFecharCopia);
+  copia->addStretch(1);
+  pnlCopiaHistorico->hide();
+  MovGrade(pObs)->addWidget(pnlCopiaHistorico, 7, 1, 1, 3);
+  connect(btnCopiaHistorico, &QPushButton::clicked, this, Guarded([this] {
+            eFilialCopia->setText(QString::number(Modulo()->TMov()->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger()));
+            pnlCopiaHistorico->show();
+            eNumeroMovCopia->setFocus();
+          }));
+  connect(btnCopiar, &QPushButton::clicked, this, Guarded([this] {
+            Modulo()->CopiaHistoricoMov(eNumeroMovCopia->text(), eFilialCopia->text());
+            pnlCopiaHistorico->hide();
+          }));
+  connect(btnFecharCopia, &QPushButton::clicked, this, Guarded([this] { pnlCopiaHistorico->hide(); }));
   connect(btnMensagens, &QPushButton::clicked, this, Guarded([this] { MostraMensagens(); }));
   connect(btnHistorico, &QPushButton::clicked, this, Guarded([this] { MostraHistoricoMovimento(cHISTORICO); }));
 

@@ -6,6 +6,7 @@
 class QBoxLayout;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class TAction;
 class TQXSDBEdit;
 class TQXSDBEditDate;
@@ -114,6 +115,13 @@ public:
   QPushButton* btnMensagens = nullptr;
   QPushButton* btnHistorico = nullptr;
   QPushButton* btnResumoTributos = nullptr;
+  // "Copiar Histórico de outro Movimento" and its panel.
+  QPushButton* btnCopiaHistorico = nullptr;
+  QWidget* pnlCopiaHistorico = nullptr;
+  QLineEdit* eNumeroMovCopia = nullptr;
+  QLineEdit* eFilialCopia = nullptr;
+  QPushButton* btnCopiar = nullptr;
+  QPushButton* btnFecharCopia = nullptr;
   // "Integração Fiscal": the material and sub-contract deductions with their summaries.
   QWidget* tsIntegracaoFiscal = nullptr;
   TQXSDBEdit* cVLRDEDUCAOMATERIAL = nullptr;
