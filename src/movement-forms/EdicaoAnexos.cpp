@@ -120,14 +120,15 @@ TMovAnexos::TMovAnexos(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
     auto* q = static_cast<TQXSQuery*>(D);
     TDataSet* cab = dmMovimentoI ? dmMovimentoI->TMov() : nullptr;
     const bool ativo = cab && cab->Active();
-    q->ParamByName(QStringLiteral("A"))->SetAsInteger(ativo ? cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger()
-                                                            : 0);
+    q->ParamByName(QStringLiteral("A"))
+        ->SetAsInteger(ativo ? cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger() : 0);
     q->ParamByName(QStringLiteral("B"))
         ->SetAsInteger(ativo ? cab->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger() : 0);
   };
   qAnexo->OnNewRecord = [](TDataSet* D) {
     TDataSet* cab = dmMovimentoI->TMov();
-    D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(cab->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger());
+    D->FieldByName(QStringLiteral("CODCOLIGADA"))
+        ->SetAsInteger(cab->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger());
     D->FieldByName(QStringLiteral("IDMOV"))->SetAsInteger(cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger());
     D->FieldByName(QStringLiteral("USUARIO"))->SetAsString(QXSApplication()->GetCodUsuario());
     D->FieldByName(QStringLiteral("DATA"))->SetAsDateTime(QDateTime::currentDateTime());
@@ -138,8 +139,9 @@ TMovAnexos::TMovAnexos(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
   // a description typed later is stored by the row's key
   usAnexo = new TUpdateSQL(this);
   usAnexo->setObjectName(QStringLiteral("usAnexo"));
-  const QString onde = QStringLiteral(" WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND IDMOV = :OLD_IDMOV AND ID = :OLD_ID "
-                                      "AND NSEQITMMOV = :OLD_NSEQITMMOV");
+  const QString onde = QStringLiteral(
+      " WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND IDMOV = :OLD_IDMOV AND ID = :OLD_ID "
+      "AND NSEQITMMOV = :OLD_NSEQITMMOV");
   usAnexo->ModifySQL = QStringList{QStringLiteral("UPDATE ZANEXOS SET DESCRICAO = :DESCRICAO") + onde};
   usAnexo->InsertSQL = QStringList{QStringLiteral(
       "INSERT INTO ZANEXOS (CODCOLIGADA, IDMOV, ID, IMAGEM, USUARIO, DATA, DESCRICAO, NSEQITMMOV) VALUES "
@@ -184,9 +186,10 @@ void TMovAnexos::Ajusta()
 {
   // the header's flag (the items' flag of the same name is another one)
   const bool permite =
-      dmMovimentoI && ExecSQLValor(QStringLiteral("SELECT ZPERMITEANEXO FROM TTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2"),
-                                   {QXSApplication()->GetCodColigada(), dmMovimentoI->GetCodTmv()}, 0)
-                              .toInt() == 1;
+      dmMovimentoI &&
+      ExecSQLValor(QStringLiteral("SELECT ZPERMITEANEXO FROM TTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2"),
+                   {QXSApplication()->GetCodColigada(), dmMovimentoI->GetCodTmv()}, 0)
+              .toInt() == 1;
   const int indice = FForm->PageCtrl->indexOf(tsAnexos);
   FForm->PageCtrl->setTabVisible(indice, permite);
 }

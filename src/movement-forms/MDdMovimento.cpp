@@ -531,7 +531,8 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   pnlCopiaHistorico->hide();
   MovGrade(pObs)->addWidget(pnlCopiaHistorico, 7, 1, 1, 3);
   connect(btnCopiaHistorico, &QPushButton::clicked, this, Guarded([this] {
-            eFilialCopia->setText(QString::number(Modulo()->TMov()->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger()));
+            eFilialCopia->setText(
+                QString::number(Modulo()->TMov()->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger()));
             pnlCopiaHistorico->show();
             eNumeroMovCopia->setFocus();
           }));
@@ -610,9 +611,10 @@ template <class T> void TfdMDMovimento::MostraResumoDeducao(QPushButton* Botao)
 {
   TDataSet* cab = Modulo()->TMov();
   const QString tmv = cab->FieldByName(QStringLiteral("CODTMV"))->AsString();
-  const QDate data = cab->FieldByName(tmv.startsWith(u'1') ? QStringLiteral("DATASAIDA") : QStringLiteral("DATAEMISSAO"))
-                         ->AsDateTime()
-                         .date();
+  const QDate data =
+      cab->FieldByName(tmv.startsWith(u'1') ? QStringLiteral("DATASAIDA") : QStringLiteral("DATAEMISSAO"))
+          ->AsDateTime()
+          .date();
   auto* f = new T(nullptr);
   Botao->setEnabled(false);
   const auto libera = qScopeGuard([f, Botao] {

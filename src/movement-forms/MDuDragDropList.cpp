@@ -108,8 +108,7 @@ void TfuDragDropList::Solta(const QString& Texto)
     TDataSet* d = FCampo->DataSet();
     if (d->State() != dsEdit && d->State() != dsInsert)
       d->Edit();
-    const bool texto = FCampo->DataType == ftString || FCampo->DataType == ftMemo ||
-                       FCampo->DataType == ftWideString;
+    const bool texto = FCampo->DataType == ftString || FCampo->DataType == ftMemo || FCampo->DataType == ftWideString;
     if (!texto || FCampo->AsString().trimmed().isEmpty())
       FCampo->SetAsString(Texto);
     else
@@ -165,8 +164,7 @@ bool TfuDragDropList::eventFilter(QObject* Watched, QEvent* Event)
       RunGuarded([this, texto] { Solta(texto); });
       return true;
     }
-    default:
-      break;
+    default: break;
     }
   }
   return TForm::eventFilter(Watched, Event);

@@ -18,8 +18,8 @@ namespace {
 QString SqlCompras(const QString& Condicao)
 {
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
-  const QString nome = p && p->CampoDescreveCFO() == QLatin1String("R") ? QStringLiteral("fo.NOME")
-                                                                           : QStringLiteral("fo.NOMEFANTASIA");
+  const QString nome =
+      p && p->CampoDescreveCFO() == QLatin1String("R") ? QStringLiteral("fo.NOME") : QStringLiteral("fo.NOMEFANTASIA");
   return QStringLiteral(
              "select m.numeromov, m.codtmv, m.codfilial, m.dataemissao, m.dataentrega, m.codcfo, %1 as nomefantasia, "
              "i.quantidade, i.PrecoUnitario, i.codund from tmov m (nolock), fcfo fo (nolock), titmmov i (nolock), "
@@ -91,16 +91,11 @@ TfdUltComprasPrd::TfdUltComprasPrd(QWidget* Owner) : TfQXSParam(Owner)
   const struct {
     const char* Campo;
     const char* Titulo;
-  } colunas[] = {{"CODCFO", "Cli/For"},
-                 {"NOMEFANTASIA", "Nome"},
-                 {"QUANTIDADE", "Quantidade"},
-                 {"PRECOUNITARIO", "Preço Unitário"},
-                 {"CODUND", "Unidade"},
-                 {"NUMEROMOV", "Número"},
-                 {"CODFILIAL", "Filial"},
-                 {"CODTMV", "Tipo de Movimento"},
-                 {"DATAEMISSAO", "Data Emissão"},
-                 {"DATAENTREGA", "Data Entrega"}};
+  } colunas[] = {{"CODCFO", "Cli/For"},           {"NOMEFANTASIA", "Nome"},
+                 {"QUANTIDADE", "Quantidade"},    {"PRECOUNITARIO", "Preço Unitário"},
+                 {"CODUND", "Unidade"},           {"NUMEROMOV", "Número"},
+                 {"CODFILIAL", "Filial"},         {"CODTMV", "Tipo de Movimento"},
+                 {"DATAEMISSAO", "Data Emissão"}, {"DATAENTREGA", "Data Entrega"}};
   for (const auto& c : colunas)
     grdUltCompras->AddColumn(QString::fromLatin1(c.Campo), QString::fromUtf8(c.Titulo));
   g->addWidget(grdUltCompras, 1, 0, 1, 4);
@@ -114,7 +109,8 @@ TfdUltComprasPrd::~TfdUltComprasPrd() { qUltCompras->Close(); }
 void TfdUltComprasPrd::CarregaUltimasCompras(int IdPrd, bool Compras)
 {
   FIdPrd = IdPrd;
-  SetCaption(Compras ? QStringLiteral("Últimas Compras do Produto") : QStringLiteral("Últimos Pedidos Pendentes do Produto"));
+  SetCaption(Compras ? QStringLiteral("Últimas Compras do Produto")
+                     : QStringLiteral("Últimos Pedidos Pendentes do Produto"));
   qUltCompras->Close();
   qUltCompras->SetSQLText((Compras ? SQLUltimasCompras() : SQLPedidosPendentes()) +
                           QStringLiteral(" order by m.dataemissao desc "));

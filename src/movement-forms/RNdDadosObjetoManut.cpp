@@ -13,15 +13,18 @@
 
 namespace {
 
-const char* const kTabelasManutencao[] = {"RNOBJOFICINA", "RNTIPOOBJ",        "RNMODELO",
-                                          "RNSUBMODELO",  "RNHISTINDICADOR",  "RNPARAMSGERAIS"};
+const char* const kTabelasManutencao[] = {"RNOBJOFICINA", "RNTIPOOBJ",       "RNMODELO",
+                                          "RNSUBMODELO",  "RNHISTINDICADOR", "RNPARAMSGERAIS"};
 
 // A reading or flag column of indicator N (1 to 5).
 QString RnColuna(const char* Prefixo, int N) { return QString::fromLatin1(Prefixo) + QString::number(N); }
 
 QString RnTexto(const QVariant& V) { return V.isNull() ? QString() : V.toString(); }
 
-QString RnNumero(TField* F) { return F->IsNull() ? QString() : QString::number(F->AsFloat(), 'f', 2).replace(u'.', u','); }
+QString RnNumero(TField* F)
+{
+  return F->IsNull() ? QString() : QString::number(F->AsFloat(), 'f', 2).replace(u'.', u',');
+}
 
 QLineEdit* RnEdit(QWidget* Pai, const QString& Nome)
 {
@@ -140,16 +143,18 @@ void TfdDadoObjetoManut::PreencheGrupo(TGrupoObjeto& G, int CodColigada, const Q
   G.DscModelo->setText(texto("DSCMODELO"));
   G.DscSubModelo->setText(texto("DSCSUBMODELO"));
   // the readings of the last collection on or before the date
-  const auto leitura = OpenSQLQuery(
-      QStringLiteral("SELECT * FROM RNHISTINDICADOR WHERE CODCOLIGADA = :1 AND IDOBJOF = :2 AND DATACOLETA = (SELECT "
-                     "MAX(H.DATACOLETA) FROM RNHISTINDICADOR H WHERE H.CODCOLIGADA = :3 AND H.IDOBJOF = :4 AND "
-                     "H.DATACOLETA < :5)"),
-      {CodColigada, IdObjOf, CodColigada, IdObjOf, QDateTime(Data.addDays(1), QTime(0, 0))});
+  const auto leitura =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT * FROM RNHISTINDICADOR WHERE CODCOLIGADA = :1 AND IDOBJOF = :2 AND DATACOLETA = (SELECT "
+                       "MAX(H.DATACOLETA) FROM RNHISTINDICADOR H WHERE H.CODCOLIGADA = :3 AND H.IDOBJOF = :4 AND "
+                       "H.DATACOLETA < :5)"),
+                   {CodColigada, IdObjOf, CodColigada, IdObjOf, QDateTime(Data.addDays(1), QTime(0, 0))});
   const auto nomes = OpenSQLQuery(QStringLiteral("SELECT * FROM RNPARAMSGERAIS WHERE CODCOLIGADA = :1"), {CodColigada});
   for (int i = 0; i < 5; ++i) {
     const bool usa = !o->IsEmpty() && o->FieldByName(RnColuna("USAINDICADORUSO", i + 1))->AsInteger() == 1;
     G.Indicador[i]->setVisible(usa);
-    const QString nome = nomes->IsEmpty() ? QString() : nomes->FieldByName(RnColuna("NOMEINDICADORUSO", i + 1))->AsString();
+    const QString nome =
+        nomes->IsEmpty() ? QString() : nomes->FieldByName(RnColuna("NOMEINDICADORUSO", i + 1))->AsString();
     G.Indicador[i]->setTitle(QStringLiteral("%1:").arg(nome));
     const bool lido = usa && !leitura->IsEmpty();
     G.ValorMedidor[i]->setText(lido ? RnNumero(leitura->FieldByName(RnColuna("VALORMEDIDOR", i + 1))) : QString());
@@ -171,8 +176,8 @@ void TfdDadoObjetoManut::Prepara(int CodColigada, const QString& IdObjOf, const 
 
 void TfdDadoObjetoManut::ChildCtrlChangeCaption()
 {
-  lblRegistro->setText(QStringLiteral("%1 %2 %3")
-                           .arg(Objeto.DscTipoObj->text(), Objeto.DscModelo->text(), Objeto.DscSubModelo->text()));
+  lblRegistro->setText(
+      QStringLiteral("%1 %2 %3").arg(Objeto.DscTipoObj->text(), Objeto.DscModelo->text(), Objeto.DscSubModelo->text()));
 }
 
 void MostraDadosObjetoManut(int CodColigada, const QString& IdObjOf, const QDate& Data)

@@ -23,8 +23,9 @@ protected:
     FAbrir = TfdAnexos::DialogoAbrir;
     MovimentoMenu::SetUp();
     Exec(QStringLiteral("UPDATE TUSRTMV SET INCLUIR = 1, ALTERAR = 1, EXCLUIR = 1 WHERE CODCOLIGADA = 1"));
-    Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, "
-                        "'C001', 'Marmoraria Sul', 'Marmoraria Sul', 1, 1)"));
+    Exec(
+        QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, "
+                       "'C001', 'Marmoraria Sul', 'Marmoraria Sul', 1, 1)"));
     for (int id : {10, 11}) {
       Movimento(id, "2.2.01", 1, id == 10 ? "000010" : "000011", 100);
       NoPatio(id);

@@ -14,8 +14,9 @@ class HistoricoMov : public MovimentoMenu {};
 TEST_P(HistoricoMov, TheWholeHistoryShownReadOnly)
 {
   Exec(QStringLiteral("UPDATE TUSRTMV SET INCLUIR = 1, ALTERAR = 1, EXCLUIR = 1 WHERE CODCOLIGADA = 1"));
-  Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', "
-                      "'Marmoraria Sul', 'Marmoraria Sul', 1, 1)"));
+  Exec(
+      QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', "
+                     "'Marmoraria Sul', 'Marmoraria Sul', 1, 1)"));
   const QString texto = QStringLiteral("Entrega no pátio.\nChapas polidas, %1").arg(QString(300, u'x'));
   for (int id : {10, 11}) {
     Movimento(id, "2.2.01", 1, id == 10 ? "000010" : "000011", 100);

@@ -15,8 +15,9 @@ class CopiaHistorico : public MovimentoMenu {};
 TEST_P(CopiaHistorico, AnotherMovementsHistoryReplacesThisOnes)
 {
   Exec(QStringLiteral("UPDATE TUSRTMV SET INCLUIR = 1, ALTERAR = 1, EXCLUIR = 1 WHERE CODCOLIGADA = 1"));
-  Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', "
-                      "'Marmoraria Sul', 'Marmoraria Sul', 1, 1)"));
+  Exec(
+      QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', "
+                     "'Marmoraria Sul', 'Marmoraria Sul', 1, 1)"));
   for (const auto& [id, numero, historico] :
        {std::tuple{10, "000010", "Entrega no pátio."}, std::tuple{11, "000011", "Chapas polidas, 2 cm."}}) {
     Movimento(id, "2.2.01", 1, numero, 100);

@@ -37,8 +37,10 @@ protected:
       int Filial;
       QDate Data;
       int Material, Sub;
-    } movimentos[] = {{10, "2.2.01", 1, QDate(2024, 6, 10), 999, 999}, {20, "1.2.01", 1, QDate(2024, 6, 15), 0, 0},
-                      {21, "1.2.01", 1, QDate(2024, 7, 1), 0, 0},     {22, "2.2.01", 1, QDate(2024, 6, 5), 30, 40},
+    } movimentos[] = {{10, "2.2.01", 1, QDate(2024, 6, 10), 999, 999},
+                      {20, "1.2.01", 1, QDate(2024, 6, 15), 0, 0},
+                      {21, "1.2.01", 1, QDate(2024, 7, 1), 0, 0},
+                      {22, "2.2.01", 1, QDate(2024, 6, 5), 30, 40},
                       {23, "1.2.01", 2, QDate(2024, 6, 15), 0, 0}};
     for (const auto& m : movimentos) {
       Movimento(m.Id, m.Tipo, m.Filial, "000001", 100, QStringLiteral("A"), QStringLiteral("A"), m.Data);

@@ -5,6 +5,7 @@
 #include "MDParametros.h"
 #include "MDdMovimento.h"
 #include "MDmMovimento.h"
+#include "MDvProduto.h"
 #include "MddUltComprasPrd.h"
 #include "QXSControls.h"
 #include "db/TField.h"
@@ -51,8 +52,9 @@ protected:
                            "PRECOUNITARIO, CODUND, CODLOC) VALUES (1, :1, 1, 1, 10, 3, :2, 'M2', '01.001')"),
             {m.Id, 10 + m.Dia});
     }
-    Exec(QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
-                        "PRECOUNITARIO, CODUND, CODLOC) VALUES (1, 96, 2, 2, 11, 1, 50, 'M2', '01.001')"));
+    Exec(
+        QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
+                       "PRECOUNITARIO, CODUND, CODLOC) VALUES (1, 96, 2, 2, 11, 1, 50, 'M2', '01.001')"));
     LimpaCachesDoModulo();
     LimpaParametrosGerais();
   }
@@ -106,6 +108,15 @@ TEST_P(UltimasCompras, PurchasesAndPendingOrdersOfTheCurrentItemsProduct)
     EXPECT_EQ(numeros.join(u'|'), QLatin1String(c.Numeros));
     EXPECT_EQ(nomes.join(u'|'), QLatin1String(c.Nomes));
   }
+  // the product list's "Últimas Compras do Produto" opens the same dialog
+  QString produto;
+  When<TfdUltComprasPrd>([&](TfdUltComprasPrd* D) {
+    produto = D->windowTitle() + u'|' + D->eCodigo->text();
+    D->btnOK->click();
+  });
+  ASSERT_TRUE(ConsultasProduto().UltimasCompras);
+  ConsultasProduto().UltimasCompras(10);
+  EXPECT_EQ(produto, QStringLiteral("Últimas Compras do Produto|01.001"));
   EXPECT_EQ(Base->Pending(), 0);
 }
 

@@ -49,8 +49,9 @@ TEST_P(DadosObjetoManut, ObjectAndRootWithTheIndicatorsTheyUse)
 {
   // no maintenance module: the message, no dialog
   ASSERT_FALSE(ModuloManutencaoInstalado());
-  Base->Answer(mrOk, QStringLiteral("Os dados do objeto de manutenção não estão disponíveis: o módulo de manutenção não "
-                                    "está instalado neste banco de dados."));
+  Base->Answer(mrOk,
+               QStringLiteral("Os dados do objeto de manutenção não estão disponíveis: o módulo de manutenção não "
+                              "está instalado neste banco de dados."));
   MostraDadosObjetoManut(1, QStringLiteral("CAM-02"), QDate(2024, 6, 10));
   EXPECT_EQ(Base->Pending(), 0);
 
@@ -107,13 +108,14 @@ TEST_P(DadosObjetoManut, ObjectAndRootWithTheIndicatorsTheyUse)
     MostraDadosObjetoManut(1, QString::fromLatin1(obj), QDate(2024, 6, 10));
     QCoreApplication::processEvents();
   }
-  EXPECT_EQ(vistos,
-            (QStringList{QStringLiteral("Dados do Objeto de manutenção"), QStringLiteral("Caminhão Atego 2426 Basculante"),
-                         QStringLiteral("Placa:|FROTA||Atego 2426||Hodômetro:1200,00/5200,00"),
-                         QStringLiteral("Placa:|CAM-02|9BM123|Atego 2426|Basculante|Hodômetro:1200,00/5200,00|"
-                                        "Litros:50,00/450,00"),
-                         QStringLiteral("Dados do Objeto de manutenção"), QStringLiteral("Caminhão Atego 2426 "),
-                         QStringLiteral("sem raiz"), QStringLiteral("Placa:|FROTA||Atego 2426||Hodômetro:1200,00/5200,00")}));
+  EXPECT_EQ(vistos, (QStringList{QStringLiteral("Dados do Objeto de manutenção"),
+                                 QStringLiteral("Caminhão Atego 2426 Basculante"),
+                                 QStringLiteral("Placa:|FROTA||Atego 2426||Hodômetro:1200,00/5200,00"),
+                                 QStringLiteral("Placa:|CAM-02|9BM123|Atego 2426|Basculante|Hodômetro:1200,00/5200,00|"
+                                                "Litros:50,00/450,00"),
+                                 QStringLiteral("Dados do Objeto de manutenção"),
+                                 QStringLiteral("Caminhão Atego 2426 "), QStringLiteral("sem raiz"),
+                                 QStringLiteral("Placa:|FROTA||Atego 2426||Hodômetro:1200,00/5200,00")}));
   EXPECT_EQ(Base->Pending(), 0);
 }
 
