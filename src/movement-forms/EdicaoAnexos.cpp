@@ -170,9 +170,10 @@ TMovAnexos::TMovAnexos(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
   grdAnexos->setObjectName(QStringLiteral("grdAnexos"));
   grdAnexos->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdAnexos->SetDataSource(dsAnexo);
-  for (const auto& [campo, titulo] : {std::pair{"ID", "ID"}, std::pair{"DESCRICAO", "Descrição"},
-                                      std::pair{"DATA", "Data/Hora"}, std::pair{"USUARIO", "Usuário"}})
-    grdAnexos->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+  for (const auto& [campo, titulo, largura] :
+       {std::tuple{"ID", "ID", 70}, std::tuple{"DESCRICAO", "Descrição", 360}, std::tuple{"DATA", "Data/Hora", 150},
+        std::tuple{"USUARIO", "Usuário", 120}})
+    grdAnexos->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo))->SetWidth(largura);
   fanexos->SetDBGrid(grdAnexos);
   v->addWidget(fanexos);
   v->addWidget(grdAnexos, 1);

@@ -171,7 +171,9 @@ void TfdDadoObjetoManut::Prepara(int CodColigada, const QString& IdObjOf, const 
     PreencheGrupo(Raiz, CodColigada, raiz, Data);
   PreencheGrupo(Objeto, CodColigada, IdObjOf, Data);
   ChildCtrlChangeCaption();
+  // shorter without the root's group; the hidden indicators take no width
   adjustSize();
+  resize(qMin(width(), 760), height());
 }
 
 void TfdDadoObjetoManut::ChildCtrlChangeCaption()
