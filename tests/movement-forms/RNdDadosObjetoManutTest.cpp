@@ -83,6 +83,11 @@ TEST_P(DadosObjetoManut, ObjectAndRootWithTheIndicatorsTheyUse)
                         l.Acumulado1, l.Medidor3, l.Acumulado3});
   ASSERT_TRUE(ModuloManutencaoInstalado());
   EXPECT_EQ(ObjetoRnRaiz(1, QStringLiteral("CAM-02")), QStringLiteral("FROTA"));
+  // a hierarchy whose parents loop ends instead of running forever
+  Exec(
+      QStringLiteral("INSERT INTO RNOBJOFICINA (CODCOLIGADA, IDOBJOF, IDOBJOFPAI) VALUES (1, 'A', 'B'), (1, 'B', "
+                     "'A')"));
+  EXPECT_EQ(ObjetoRnRaiz(1, QStringLiteral("A")), QStringLiteral("B"));
 
   // object, root shown, the object's identifier captions, readings and the indicators' titles
   const auto grupo = [](const TfdDadoObjetoManut::TGrupoObjeto& G) {
