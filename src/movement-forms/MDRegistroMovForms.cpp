@@ -7,6 +7,8 @@
 #include "MDvContabMovNovo.h"
 #include "MDvMovimento.h"
 #include "MDvMovimentoComandos.h"
+#include "MDvProduto.h"
+#include "MddUltComprasPrd.h"
 #include "Main.h"
 #include "QXSFormRegistry.h"
 #include "QXSMDI.h"
@@ -24,6 +26,7 @@ void RegistraFormulariosMovimento()
     auto* v = CreateForm<TfvMovimento>(dono);
     return QVariant::fromValue<QObject*>(v);
   });
+  ConsultasProduto().UltimasCompras = [](int IdPrd) { MostraUltimasComprasProduto(IdPrd, true); };
   RegisterModuleService(QStringLiteral("MostraContabilizacaoMovimento"),
                         [](const QVariantList&) { return QVariant(MostraContabilizacaoMovimento()); });
   // the documents of movements just made (type code, IDMOVs)

@@ -11,6 +11,12 @@
 #include "MDParametros.h"
 #include "MDRequisicoesMovimento.h"
 #include "MDdItemMovimento.h"
+#include "EdicaoAnexos.h"
+#include "MDdHistMov.h"
+#include "MDdNFTerceiros.h"
+#include "MDdResumoSubEmpreitada.h"
+#include "MDServicosFiscais.h"
+#include "MDuDragDropList.h"
 #include "MDdPagamentoMov.h"
 #include "MDvContabMovNovo.h"
 #include "SeleEndereco.h"
@@ -31,6 +37,7 @@
 #include "db/TField.h"
 #include "ui/Actions.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractButton>
@@ -40,6 +47,7 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPushButton>
@@ -201,6 +209,8 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   dsItem->setObjectName(QStringLiteral("dsItem"));
   dsTrbMov = new TQXSDataSource(this);
   dsTrbMov->setObjectName(QStringLiteral("dsTrbMov"));
+  dsMovFiscal = new TQXSDataSource(this);
+  dsMovFiscal->setObjectName(QStringLiteral("dsMovFiscal"));
   dsHistorico = new TQXSDataSource(this);
   dsHistorico->setObjectName(QStringLiteral("dsHistorico"));
 
@@ -408,6 +418,10 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   grdTributos->setObjectName(QStringLiteral("grdTributos"));
   grdTributos->SetDataSource(dsTrbMov);
   vTrb->addWidget(grdTributos, 1);
+  btnResumoTributos = new QPushButton(QStringLiteral("Resumo dos Tributos dos Itens"), tsTributos);
+  btnResumoTributos->setObjectName(QStringLiteral("btnResumoTributos"));
+  vTrb->addWidget(btnResumoTributos, 0, Qt::AlignLeft);
+  connect(btnResumoTributos, &QPushButton::clicked, this, Guarded([] { MostraResumoTributos(); }));
 
   // "Tabelas"
   tsTabelas = MovPagina(PageCtrl, "tsTabelas", QStringLiteral("Tabelas"));
@@ -430,6 +444,31 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
                                        "CODDEPARTAMENTO", "CODDEPARTAMENTO;NOME"));
   vTrf->addWidget(gbDestino);
   vTrf->addStretch(1);
+
+  // "Integração Fiscal": the construction-site deductions with their summaries
+  tsIntegracaoFiscal = MovPagina(PageCtrl, "tsIntegracaoFiscal", QStringLiteral("Integração Fiscal"));
+  auto* vFis = new QVBoxLayout(tsIntegracaoFiscal);
+  auto* gbDeducoes = MovGrupo(tsIntegracaoFiscal, "gbDeducoes", QString());
+  cVLRDEDUCAOMATERIAL = MovLinha(gbDeducoes, 0, 0, QStringLiteral("Valor do Material"),
+                                 MovEdit(gbDeducoes, "cVLRDEDUCAOMATERIAL", dsMovFiscal, "VLRDEDUCAOMATERIAL", 140));
+  btnResumoMaterial = new QPushButton(QStringLiteral("..."), gbDeducoes);
+  btnResumoMaterial->setObjectName(QStringLiteral("btnResumoMaterial"));
+  btnResumoMaterial->setToolTip(QStringLiteral("Resumo Materiais"));
+  MovGrade(gbDeducoes)->addWidget(btnResumoMaterial, 0, 2);
+  cVLRDEDCAOSUBEMPREITADA =
+      MovLinha(gbDeducoes, 1, 0, QStringLiteral("Valor da Subempreitada"),
+               MovEdit(gbDeducoes, "cVLRDEDCAOSUBEMPREITADA", dsMovFiscal, "VLRDEDCAOSUBEMPREITADA", 140));
+  btnResumoSubEmpreitada = new QPushButton(QStringLiteral("..."), gbDeducoes);
+  btnResumoSubEmpreitada->setObjectName(QStringLiteral("btnResumoSubEmpreitada"));
+  btnResumoSubEmpreitada->setToolTip(QStringLiteral("Resumo Subempreitada"));
+  MovGrade(gbDeducoes)->addWidget(btnResumoSubEmpreitada, 1, 2);
+  MovGrade(gbDeducoes)->setColumnStretch(3, 1);
+  vFis->addWidget(gbDeducoes);
+  vFis->addStretch(1);
+  connect(btnResumoMaterial, &QPushButton::clicked, this,
+          Guarded([this] { MostraResumoDeducao<TfdResumoMaterial>(btnResumoMaterial); }));
+  connect(btnResumoSubEmpreitada, &QPushButton::clicked, this,
+          Guarded([this] { MostraResumoDeducao<TfdResumoSubEmpreitada>(btnResumoSubEmpreitada); }));
 
   // "Observações"
   tsObservacoes = MovPagina(PageCtrl, "tsObservacoes", QStringLiteral("Observações"));
@@ -454,6 +493,59 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   cHISTORICO->SetDataField(QStringLiteral("HISTORICO"));
   MovLinha(pObs, 5, 0, QStringLiteral("Histórico:"), cHISTORICO, 3);
   MovGrade(pObs)->setRowStretch(5, 1);
+  auto* botoesObs = new QHBoxLayout;
+  btnMensagens = new QPushButton(QStringLiteral("Mensagens"), pObs);
+  btnMensagens->setObjectName(QStringLiteral("btnMensagens"));
+  btnHistorico = new QPushButton(QStringLiteral("Histórico"), pObs);
+  btnHistorico->setObjectName(QStringLiteral("btnHistorico"));
+  btnHistorico->setVisible(false);
+  btnCopiaHistorico = new QPushButton(QStringLiteral("Copiar Histórico de outro Movimento"), pObs);
+  btnCopiaHistorico->setObjectName(QStringLiteral("btnCopiaHistorico"));
+  botoesObs->addWidget(btnMensagens);
+  botoesObs->addWidget(btnHistorico);
+  botoesObs->addWidget(btnCopiaHistorico);
+  botoesObs->addStretch(1);
+  MovGrade(pObs)->addLayout(botoesObs, 6, 1, 1, 3);
+  // the history of another movement of the type: its number and branch
+  pnlCopiaHistorico = new QWidget(pObs);
+  pnlCopiaHistorico->setObjectName(QStringLiteral("pnlCopiaHistorico"));
+  auto* copia = new QHBoxLayout(pnlCopiaHistorico);
+  copia->setContentsMargins(0, 0, 0, 0);
+  eNumeroMovCopia = new QLineEdit(pnlCopiaHistorico);
+  eNumeroMovCopia->setObjectName(QStringLiteral("eNumeroMovCopia"));
+  eNumeroMovCopia->setMaxLength(35);
+  eFilialCopia = new QLineEdit(pnlCopiaHistorico);
+  eFilialCopia->setObjectName(QStringLiteral("eFilialCopia"));
+  eFilialCopia->setMaximumWidth(80);
+  btnCopiar = new QPushButton(QStringLiteral("Copiar"), pnlCopiaHistorico);
+  btnCopiar->setObjectName(QStringLiteral("btnCopiar"));
+  btnFecharCopia = new QPushButton(QStringLiteral("Fechar"), pnlCopiaHistorico);
+  btnFecharCopia->setObjectName(QStringLiteral("btnFecharCopia"));
+  copia->addWidget(new QLabel(QStringLiteral("Número do Movimento:"), pnlCopiaHistorico));
+  copia->addWidget(eNumeroMovCopia);
+  copia->addWidget(new QLabel(QStringLiteral("Filial:"), pnlCopiaHistorico));
+  copia->addWidget(eFilialCopia);
+  copia->addWidget(btnCopiar);
+  copia->addWidget(btnFecharCopia);
+  copia->addStretch(1);
+  pnlCopiaHistorico->hide();
+  MovGrade(pObs)->addWidget(pnlCopiaHistorico, 7, 1, 1, 3);
+  connect(btnCopiaHistorico, &QPushButton::clicked, this, Guarded([this] {
+            eFilialCopia->setText(
+                QString::number(Modulo()->TMov()->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger()));
+            pnlCopiaHistorico->show();
+            eNumeroMovCopia->setFocus();
+          }));
+  connect(btnCopiar, &QPushButton::clicked, this, Guarded([this] {
+            Modulo()->CopiaHistoricoMov(eNumeroMovCopia->text(), eFilialCopia->text());
+            pnlCopiaHistorico->hide();
+          }));
+  connect(btnFecharCopia, &QPushButton::clicked, this, Guarded([this] { pnlCopiaHistorico->hide(); }));
+  connect(btnMensagens, &QPushButton::clicked, this, Guarded([this] { MostraMensagens(); }));
+  connect(btnHistorico, &QPushButton::clicked, this, Guarded([this] { MostraHistoricoMovimento(cHISTORICO); }));
+
+  NFTerceiros = new TMovNFTerceiros(this);
+  Anexos = new TMovAnexos(this);
 
   actRecalcular = new TAction(this);
   actRecalcular->SetName(QStringLiteral("actRecalcular"));
@@ -497,6 +589,79 @@ TdmMovimento* TfdMDMovimento::Modulo() const
   return dmMovimentoI;
 }
 
+void TfdMDMovimento::AjustaDeducoes()
+{
+  TDataSet* cab = Modulo()->TMov();
+  const int coligada = cab->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
+  const int filial = cab->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger();
+  const bool venda = cab->FieldByName(QStringLiteral("CODTMV"))->AsString().startsWith(QLatin1String("2.2"));
+  const bool material = DeduzMateriais(coligada, filial, venda);
+  const bool subempreitada = DeduzSubempreitada(coligada, filial, venda);
+  for (QWidget* w : {static_cast<QWidget*>(cVLRDEDUCAOMATERIAL), static_cast<QWidget*>(btnResumoMaterial),
+                     MovGrade(cVLRDEDUCAOMATERIAL->parentWidget())->itemAtPosition(0, 0)->widget()})
+    w->setVisible(material);
+  for (QWidget* w : {static_cast<QWidget*>(cVLRDEDCAOSUBEMPREITADA), static_cast<QWidget*>(btnResumoSubEmpreitada),
+                     MovGrade(cVLRDEDCAOSUBEMPREITADA->parentWidget())->itemAtPosition(1, 0)->widget()})
+    w->setVisible(subempreitada);
+  PageCtrl->setTabVisible(PageCtrl->indexOf(tsIntegracaoFiscal->parentWidget()->parentWidget()),
+                          material || subempreitada);
+}
+
+template <class T> void TfdMDMovimento::MostraResumoDeducao(QPushButton* Botao)
+{
+  TDataSet* cab = Modulo()->TMov();
+  const QString tmv = cab->FieldByName(QStringLiteral("CODTMV"))->AsString();
+  const QDate data =
+      cab->FieldByName(tmv.startsWith(u'1') ? QStringLiteral("DATASAIDA") : QStringLiteral("DATAEMISSAO"))
+          ->AsDateTime()
+          .date();
+  auto* f = new T(nullptr);
+  Botao->setEnabled(false);
+  const auto libera = qScopeGuard([f, Botao] {
+    Botao->setEnabled(true);
+    f->Release();
+  });
+  f->Prepara(cab->FieldByName(QStringLiteral("IDPRJ"))->AsInteger(),
+             cab->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger(),
+             cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), data);
+  f->ShowModal();
+}
+
+void TfdMDMovimento::MostraMensagens()
+{
+  TDataSet* hst = Modulo()->cdsHSTMOV();
+  if (!qMensagens) {
+    qMensagens = new TQXSQuery(this);
+    qMensagens->setObjectName(QStringLiteral("TMen"));
+    qMensagens->DatabaseName = DefaultDatabaseName;
+    qMensagens->SetSQLText(QStringLiteral("select * from TMEN where CODCOLIGADA = :CODCOLIGADA order by CODMEN"));
+  }
+  qMensagens->Close();
+  qMensagens->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(QXSApplication()->GetCodColigada());
+  auto* lista = new TfuDragDropList(this);
+  lista->Configura(QStringLiteral("Mensagens"), qMensagens, QStringLiteral("CODMEN;DESCRICAO"),
+                   QStringLiteral("DESCRICAOMEMO"));
+  lista->LigaMemoCampo(cHISTORICO, hst->FieldByName(QStringLiteral("HISTORICO")));
+  // the history is saved with the movement
+  lista->AposSoltar = [hst] {
+    if (dmMovimentoI)
+      dmMovimentoI->MarcaMovAlterado();
+    if (hst->State() != dsEdit && hst->State() != dsInsert)
+      hst->Edit();
+    hst->FieldByName(QStringLiteral("MODIFICADO"))->SetAsBoolean(true);
+  };
+  lista->Show();
+}
+
+void MostraResumoTributos()
+{
+  if (!dmMovimentoI)
+    return;
+  QString texto;
+  dmMovimentoI->ResumoTributosItens(texto);
+  MessageDlg(texto, mtInformation, {mbOK});
+}
+
 void TfdMDMovimento::MostraLanctosAbertos(bool Avisa)
 {
   TDataSet* d = GetDataSet();
@@ -534,6 +699,7 @@ void TfdMDMovimento::FormCreate()
   dsChild->SetDataSet(m->TMov());
   dsItem->SetDataSet(m->TItmMov());
   dsTrbMov->SetDataSet(m->DataSetPorNome(QStringLiteral("TTrbMov")));
+  dsMovFiscal->SetDataSet(m->DataSetPorNome(QStringLiteral("TMovFiscal")));
   dsHistorico->SetDataSet(m->cdsHSTMOV());
   SetMainDataSource(dsChild);
   // the list view opened the header and keeps it
@@ -822,6 +988,10 @@ void TfdMDMovimento::AjustaControles()
     btnPagamentos->setEnabled(btnFinanceiro->isEnabled());
     btnContabilizacao->setEnabled(btnFinanceiro->isEnabled());
     btnSeleEndereco->setVisible(m->GetCodTmv().startsWith(u'2'));
+    btnHistorico->setVisible(inteiro("TIPOHISTORICO") == 1);
+    NFTerceiros->Ajusta();
+    AjustaDeducoes();
+    Anexos->Ajusta();
   }
   if (!FSomenteLeitura) {
     btnOK->setEnabled(editavel);

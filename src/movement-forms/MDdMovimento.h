@@ -6,6 +6,7 @@
 class QBoxLayout;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class TAction;
 class TQXSDBEdit;
 class TQXSDBEditDate;
@@ -13,6 +14,9 @@ class TQXSDBGrid;
 class TQXSDBMemo;
 class TQXSDBText;
 class TQXSDataSource;
+class TMovAnexos;
+class TMovNFTerceiros;
+class TQXSQuery;
 class TQXSLookupSearchKey;
 class TTMV;
 class TdmMovimento;
@@ -107,6 +111,27 @@ public:
   TQXSDBEdit* cCAMPOLIVRE2 = nullptr;
   TQXSDBEdit* cCAMPOLIVRE3 = nullptr;
   TQXSDBMemo* cHISTORICO = nullptr;
+  // The standard messages dragged into the history; the read-only history (TIPOHISTORICO 1).
+  QPushButton* btnMensagens = nullptr;
+  QPushButton* btnHistorico = nullptr;
+  QPushButton* btnResumoTributos = nullptr;
+  // "Copiar Histórico de outro Movimento" and its panel.
+  QPushButton* btnCopiaHistorico = nullptr;
+  QWidget* pnlCopiaHistorico = nullptr;
+  QLineEdit* eNumeroMovCopia = nullptr;
+  QLineEdit* eFilialCopia = nullptr;
+  QPushButton* btnCopiar = nullptr;
+  QPushButton* btnFecharCopia = nullptr;
+  // "Integração Fiscal": the material and sub-contract deductions with their summaries.
+  QWidget* tsIntegracaoFiscal = nullptr;
+  TQXSDBEdit* cVLRDEDUCAOMATERIAL = nullptr;
+  QPushButton* btnResumoMaterial = nullptr;
+  TQXSDBEdit* cVLRDEDCAOSUBEMPREITADA = nullptr;
+  QPushButton* btnResumoSubEmpreitada = nullptr;
+  // The "Anexos" page.
+  TMovAnexos* Anexos = nullptr;
+  // The "NF Terceiros" page.
+  TMovNFTerceiros* NFTerceiros = nullptr;
   TAction* actRecalcular = nullptr;
 
   void SetContexto(TFaturamentoContexto* Contexto);
@@ -151,6 +176,11 @@ public:
   void CopiaNaturezaItens();
   // "Expandir Grid" / "Restaurar Grid".
   void AlternaGradeItens();
+  // The last purchases (or the pending orders) of the current item's product; nothing
+  // without items.
+  void MostraComprasItem(bool Compras);
+  // "Mensagens": the company's messages, dragged into the history memo; not modal.
+  void MostraMensagens();
 
 protected:
   void FormCreate() override;
@@ -185,7 +215,13 @@ private:
   bool VerificaPendente(const QString& Mensagem);
   // The selected rows of the item grid as item bookmarks; the current one without a selection.
   QList<QByteArray> ItensSelecionados();
+  // The deduction values shown for sales of branches that deduct them.
+  void AjustaDeducoes();
+  // The summary T of the movement's project, branch and reference date, its button off meanwhile.
+  template <class T> void MostraResumoDeducao(QPushButton* Botao);
+  TQXSDataSource* dsMovFiscal = nullptr;
   bool FGradeExpandida = false;
+  TQXSQuery* qMensagens = nullptr;
   TQXSDataSource* dsItem = nullptr;
   TQXSDataSource* dsTrbMov = nullptr;
   TQXSDataSource* dsHistorico = nullptr;
@@ -198,6 +234,9 @@ private:
 };
 
 extern TfdMDMovimento* fdMDMovimento;
+
+// The tax summary of the movement's items in an information box.
+void MostraResumoTributos();
 
 // The header form of the current movement of the movement data module shown modally
 // (read-only or editable without the edit buttons); refused while another is open.

@@ -6,6 +6,7 @@
 #include "MDmMovimento.h"
 #include "Main.h"
 #include "MddSelPrecoItmMov.h"
+#include "MddUltComprasPrd.h"
 #include "QXSApplication.h"
 #include "QXSMDI.h"
 #include "QXSPermission.h"
@@ -116,6 +117,9 @@ void TfdMDMovimento::CriaFerramentasItens(QBoxLayout* Botoes)
       acao("mnuPercentualQuantidade", QStringLiteral("Aplicar Percentual na Quantidade dos Itens"),
            [this] { AplicaPercentualQuantidade(); }),
       acao("mnuDataEntrega", QStringLiteral("Data de entrega em todos os itens"), [this] { AlteraDataEntregaItens(); }),
+      acao("mnuPedidosPendentes", QStringLiteral("Últimos Pedidos Pendentes do Produto"),
+           [this] { MostraComprasItem(false); }),
+      acao("mnuUltimasCompras", QStringLiteral("Últimas Compras do Produto"), [this] { MostraComprasItem(true); }),
       novo,
       excluir,
       editar};
@@ -130,6 +134,14 @@ void TfdMDMovimento::CriaFerramentasItens(QBoxLayout* Botoes)
   // the selected items are whole rows; Ctrl adds and removes rows
   grdItens->MultiSelect = true;
   grdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
+}
+
+void TfdMDMovimento::MostraComprasItem(bool Compras)
+{
+  TDataSet* itens = dmMovimentoI ? dmMovimentoI->TItmMov() : nullptr;
+  if (!itens || !itens->Active() || itens->IsEmpty())
+    return;
+  MostraUltimasComprasProduto(itens->FieldByName(QStringLiteral("IDPRD"))->AsInteger(), Compras);
 }
 
 void TfdMDMovimento::AjustaFerramentasItens()
@@ -160,6 +172,11 @@ void TfdMDMovimento::AjustaFerramentasItens()
   if (auto* pesos = findChild<QPushButton*>(QStringLiteral("btnSomaPesos")))
     pesos->setVisible(FerInteiro(t, "EDICAOPESOBRU") == 1 && FerInteiro(t, "PESOBRUMOVEASOMA") == 0 &&
                       FerInteiro(t, "EDICAOPESOLIQ") == 1 && FerInteiro(t, "PESOLIQMOVEASOMA") == 0);
+  const int compras = FerInteiro(t, "TIPOMOVCOMPRAS");
+  if (auto* a = findChild<QAction*>(QStringLiteral("mnuUltimasCompras")))
+    a->setVisible(compras == 1 || compras == 2);
+  if (auto* a = findChild<QAction*>(QStringLiteral("mnuPedidosPendentes")))
+    a->setVisible(compras == 2);
   if (auto* ean = findChild<QPushButton*>(QStringLiteral("btnInsItemCodBar")))
     ean->setEnabled(FerTexto(t, "QUALCODIGOIT") == QLatin1String("4"));
   // taking items from another movement: a type that takes them, a stored pending movement

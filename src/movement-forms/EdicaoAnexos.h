@@ -1,0 +1,59 @@
+#pragma once
+#include "QXSEdit.h"
+#include <QtCore/QObject>
+#include <functional>
+
+class QPushButton;
+class TQXSDBEdit;
+class TQXSDBGrid;
+class TQXSDataSource;
+class TQXSQuery;
+class TQXSViewPanel;
+class TUpdateSQL;
+class TfdMDMovimento;
+
+// "Anexo do Movimento": one attachment of the movement; "Arquivo" stores the chosen file at
+// once, apart from the movement's save.
+class TfdAnexos : public TfQXSEdit {
+  Q_OBJECT
+public:
+  explicit TfdAnexos(QWidget* Owner = nullptr);
+  ~TfdAnexos() override;
+
+  TQXSDBEdit* cID = nullptr;
+  TQXSDBEdit* cUSUARIO = nullptr;
+  TQXSDBEdit* cDATA = nullptr;
+  TQXSDBEdit* cDESCRICAO = nullptr;
+  QPushButton* btnArquivo = nullptr;
+
+  // The open-file dialog (title in, chosen file or empty out); replaceable for tests.
+  static std::function<QString(QWidget* Parent, const QString& Titulo)> DialogoAbrir;
+
+  void Vincula(TQXSQuery* Anexos);
+  void btnArquivoClick();
+
+protected:
+  void FormDestroy() override;
+};
+
+// The attachments page of the header form: the movement's ZANEXOS rows (NSEQITMMOV 0) and the
+// panel that opens TfdAnexos.
+class TMovAnexos : public QObject {
+  Q_OBJECT
+public:
+  explicit TMovAnexos(TfdMDMovimento* Form);
+
+  QWidget* tsAnexos = nullptr;
+  TQXSViewPanel* fanexos = nullptr;
+  TQXSDBGrid* grdAnexos = nullptr;
+  TQXSQuery* qAnexo = nullptr;
+
+  // The page shown exactly for types that allow attachments.
+  void Ajusta();
+  void Reabre();
+
+private:
+  TfdMDMovimento* FForm;
+  TQXSDataSource* dsAnexo = nullptr;
+  TUpdateSQL* usAnexo = nullptr;
+};
