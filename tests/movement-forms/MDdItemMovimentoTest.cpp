@@ -3,6 +3,9 @@
 // source, Salvar and Novo from the keyboard, then the stored movement read.
 #include "LookupTyping.h"
 #include "MDdItemMovimento.h"
+#include "MDdSaldoPrd.h"
+#include "Main.h"
+#include <QtCore/QScopeGuard>
 #include "MDEstoqueInterface.h"
 #include "MDFORMUL.h"
 #include "MDRegistroEstoque.h"
@@ -229,9 +232,19 @@ TEST_P(ItemMovimentoForm, ReopenedItemChangedAnotherDeletedAndRepresentative)
   EXPECT_EQ(Item("CODTB3FAT")->AsString(), QStringLiteral("T3"));
   EXPECT_EQ(Cab("CODRPR")->AsString(), QStringLiteral("R01"));
   Digita(f->cQUANTIDADE, QStringLiteral("5"));
-  // the balances dialog is not there yet: the command says so
-  script.Answer(mrOk, QStringLiteral("Ainda não disponível"));
+  // Ctrl+Shift+T shows the balances of the item's product
+  RegistraSaldoPrd();
+  const auto semSaldos = qScopeGuard([] { UnregisterModuleService(QStringLiteral("TfdSaldoPrd.MostraSaldoPrd")); });
+  QString saldos;
+  const TModalFormHook anterior = SetModalFormHook([&](TForm* D) {
+    if (qobject_cast<TfdSaldoPrd*>(D))
+      saldos = D->windowTitle();
+    D->Close();
+  });
   Tecla(f, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+  SetModalFormHook(anterior);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(saldos.startsWith(QStringLiteral("01.001"))) << saldos.toStdString();
   EXPECT_EQ(script.Pending(), 0);
   // OK confirms as the user's settings ask, posts and closes
   script.Answer(mrYes, QStringLiteral("Confirma a inclusão ?"));
