@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kImagemRas = Qt::UserRole + 2;
+constexpr int kImagemRas = RoleImagemRelacao;
 constexpr int kIdMovRas = Qt::UserRole + 3;
 constexpr int kStatusRas = Qt::UserRole + 4;
 

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kRegistroArv = Qt::UserRole + 1;
-constexpr int kImagemArv = Qt::UserRole + 2;
+constexpr int kImagemArv = RoleImagemRelacao;
 
 int ColigadaArv() { return QXSApplication()->GetCodColigada(); }
 

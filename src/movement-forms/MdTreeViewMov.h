@@ -72,6 +72,9 @@ public:
   unsigned char Tipo;
 };
 
+// The data role under which tree nodes and list rows keep their image.
+constexpr int RoleImagemRelacao = 0x0100 + 2;  // Qt::UserRole + 2
+
 // The image of a relation kind (the company node has image 0).
 int ImagemRelacao(unsigned char Tipo);
 // The legend text of an image.
