@@ -72,11 +72,11 @@ QString ValorRas(double V)
 QString DataRas(const QDate& D) { return D.isValid() ? D.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
 void LinhaMovimentoRas(QTreeWidget* Lista, int IdMov, const QString& CodTmv, const QString& Nome,
-                    const QString& NumeroMov, const QString& Serie, const QString& Status, const QDate& DataMov,
-                    Currency Liquido, int Imagem_)
+                       const QString& NumeroMov, const QString& Serie, const QString& Status, const QDate& DataMov,
+                       Currency Liquido, int Imagem_)
 {
-  auto* l = new QTreeWidgetItem(Lista, {CodTmv, QString::number(IdMov), Nome, NumeroMov, Serie, Status, DataRas(DataMov),
-                                        ValorRas(Liquido.ToDouble())});
+  auto* l = new QTreeWidgetItem(Lista, {CodTmv, QString::number(IdMov), Nome, NumeroMov, Serie, Status,
+                                        DataRas(DataMov), ValorRas(Liquido.ToDouble())});
   if (Imagem_ >= 0) {
     l->setIcon(0, ImagemRas(Imagem_));
     l->setData(0, kImagemRas, Imagem_);
@@ -204,9 +204,9 @@ TfdRastreamentoMovimento::TfdRastreamentoMovimento(QWidget* Owner) : TfQXSParam(
   lr->addWidget(rbTotal);
   lr->addStretch();
   lm->addWidget(rgVisualizacao);
-  const QStringList colunasMov{QStringLiteral("Tipo Mov."), QStringLiteral("IdMov"),
+  const QStringList colunasMov{QStringLiteral("Tipo Mov."),      QStringLiteral("IdMov"),
                                QStringLiteral("Nome Tipo Mov."), QStringLiteral("Número"),
-                               QStringLiteral("Série"), QStringLiteral("Status"),
+                               QStringLiteral("Série"),          QStringLiteral("Status"),
                                QStringLiteral("Data Movimento"), QStringLiteral("ValorLiquido")};
   lvMovimentos = NovaListaRas(tsMovimento, "lvMovimentos", colunasMov);
   lm->addWidget(lvMovimentos, 1);
@@ -223,9 +223,9 @@ TfdRastreamentoMovimento::TfdRastreamentoMovimento(QWidget* Owner) : TfQXSParam(
   linha->addStretch();
   li->addLayout(linha);
   lvItens = NovaListaRas(tsItens, "lvItens",
-                      {QStringLiteral("Produto"), QStringLiteral("Descrição"), QStringLiteral("Quantidade"),
-                       QStringLiteral("Preço Unitário"), QStringLiteral("Centro de Custo"), QStringLiteral("Despesas"),
-                       QStringLiteral("Descontos"), QStringLiteral("Data Entrega")});
+                         {QStringLiteral("Produto"), QStringLiteral("Descrição"), QStringLiteral("Quantidade"),
+                          QStringLiteral("Preço Unitário"), QStringLiteral("Centro de Custo"),
+                          QStringLiteral("Despesas"), QStringLiteral("Descontos"), QStringLiteral("Data Entrega")});
   li->addWidget(lvItens, 1);
   PageCtrl->addTab(tsItens, QStringLiteral("Itens de Movimento"));
 
@@ -233,8 +233,8 @@ TfdRastreamentoMovimento::TfdRastreamentoMovimento(QWidget* Owner) : TfQXSParam(
   tsCotacao->setObjectName(QStringLiteral("tsCotacao"));
   auto* lc = new QVBoxLayout(tsCotacao);
   lvCotacao = NovaListaRas(tsCotacao, "lvCotacao",
-                        {QStringLiteral("Cotação"), QStringLiteral("Data"), QStringLiteral("Status"),
-                         QStringLiteral("Comprador")});
+                           {QStringLiteral("Cotação"), QStringLiteral("Data"), QStringLiteral("Status"),
+                            QStringLiteral("Comprador")});
   lc->addWidget(lvCotacao, 1);
   PageCtrl->addTab(tsCotacao, QStringLiteral("Cotação"));
 
@@ -361,13 +361,13 @@ void TfdRastreamentoMovimento::MostraNo(QTreeWidgetItem* No)
       for (int origem : TTreeViewMov::Relacionados(e->Info->IdMov, QStringLiteral("P"), false)) {
         const TInfoMov o(origem);
         LinhaMovimentoRas(lvMovimentos, o.IdMov, o.CodTmv, o.Nome, o.NumeroMov, o.Serie, o.Status, o.DataMovimento,
-                       o.ValorLiquido, ImagemRelacao(trOrigemAgrupamento));
+                          o.ValorLiquido, ImagemRelacao(trOrigemAgrupamento));
       }
     if (i > 0 && FCaminho.at(i - 1)->Tipo == trAgrupado)
       continue;
     const TInfoMov* m = e->Info.get();
     LinhaMovimentoRas(lvMovimentos, m->IdMov, m->CodTmv, m->Nome, m->NumeroMov, m->Serie, m->Status, m->DataMovimento,
-                   m->ValorLiquido, ImagemRelacao(e->Tipo));
+                      m->ValorLiquido, ImagemRelacao(e->Tipo));
   }
   MontaPaginas(r);
   lblStatus->setText(QStringLiteral("Status: ") + (r ? r->Info->Status : QString()));
@@ -384,8 +384,9 @@ void TfdRastreamentoMovimento::MontaPaginas(const TTipoRelacao* R)
     lblNumeroMov->setText(m->NumeroMov);
     for (int i = 0; i < m->Itens.Count(); ++i) {
       const auto* it = static_cast<const TInfoItmMov*>(m->Itens.Objects(i));
-      new QTreeWidgetItem(lvItens, {it->CodigoPrd, it->NomeFantasia, ValorRas(it->Quantidade), ValorRas(it->PrecoUnitario),
-                                    it->CodCcusto, ValorRas(it->ValorDesp), ValorRas(it->ValorDesc), DataRas(it->DataEntrega)});
+      new QTreeWidgetItem(lvItens,
+                          {it->CodigoPrd, it->NomeFantasia, ValorRas(it->Quantidade), ValorRas(it->PrecoUnitario),
+                           it->CodCcusto, ValorRas(it->ValorDesp), ValorRas(it->ValorDesc), DataRas(it->DataEntrega)});
     }
     for (int i = 0; i < m->Cotacoes.Count(); ++i) {
       const auto* c = static_cast<const TInfoCotacao*>(m->Cotacoes.Objects(i));
@@ -394,7 +395,7 @@ void TfdRastreamentoMovimento::MontaPaginas(const TTipoRelacao* R)
     for (int i = 0; i < m->Devolucoes.Count(); ++i) {
       const auto* d = static_cast<const TInfoDevolucao*>(m->Devolucoes.Objects(i));
       LinhaMovimentoRas(lvDevolucao, d->IdMov, d->CodTmv, d->Nome, d->NumeroMov, d->Serie, d->Status, d->DataMovimento,
-                     d->ValorLiquido, -1);
+                        d->ValorLiquido, -1);
     }
   }
   PageCtrl->setTabVisible(PageCtrl->indexOf(tsItens), lvItens->topLevelItemCount() > 0);
@@ -483,8 +484,8 @@ TfdBuscaMovAgrupado::TfdBuscaMovAgrupado(TfdRastreamentoMovimento* Rastreamento,
         };
         const TField* data = D->FieldByName(QStringLiteral("DATAMOVIMENTO"));
         const int id = D->FieldByName(QStringLiteral("IDMOVORIGEM"))->AsInteger();
-        auto* b = new QRadioButton(texto("CODTMV") + QStringLiteral(" / ") + texto("NUMEROMOV") + QStringLiteral(" - ") +
-                                       texto("SERIE") + QStringLiteral(" - ") +
+        auto* b = new QRadioButton(texto("CODTMV") + QStringLiteral(" / ") + texto("NUMEROMOV") +
+                                       QStringLiteral(" - ") + texto("SERIE") + QStringLiteral(" - ") +
                                        (data->IsNull() ? QString() : DataRas(data->AsDateTime().date())),
                                    rgOrigens);
         b->setObjectName(QStringLiteral("rbOrigem%1").arg(Opcoes.size()));

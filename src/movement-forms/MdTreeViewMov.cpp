@@ -42,7 +42,8 @@ QString StatusDeArv(TDataSet* D)
 {
   return StatusMovimentoTexto(TextoArv(D, "STATUS"), TextoArv(D, "CODTMV"), InteiroArv(D, "IDMOV"),
                               InteiroArv(D, "IDMOVPEDDESDOBRADO"), InteiroArv(D, "IDMOVLCTPECUNO"),
-                              InteiroArv(D, "FLAGAGRUPADOPECUNO"), !D->FieldByName(QStringLiteral("IDOBJOF"))->IsNull());
+                              InteiroArv(D, "FLAGAGRUPADOPECUNO"),
+                              !D->FieldByName(QStringLiteral("IDOBJOF"))->IsNull());
 }
 
 int TipoMovComprasArv(const TTMV* T)
@@ -158,34 +159,23 @@ TInfoMov::~TInfoMov()
 int ImagemRelacao(unsigned char Tipo)
 {
   switch (Tipo) {
-  case trIncluido:
-    return 1;
-  case trFaturado:
-    return 2;
-  case trAgrupado:
-    return 3;
-  case trDesdobrado:
-    return 4;
-  default:
-    return 5;
+  case trIncluido: return 1;
+  case trFaturado: return 2;
+  case trAgrupado: return 3;
+  case trDesdobrado: return 4;
+  default: return 5;
   }
 }
 
 QString LegendaImagem(int Imagem)
 {
   switch (Imagem) {
-  case 1:
-    return QStringLiteral("Incluído");
-  case 2:
-    return QStringLiteral("Faturado");
-  case 3:
-    return QStringLiteral("Agrupado");
-  case 4:
-    return QStringLiteral("Desdobrado");
-  case 5:
-    return QStringLiteral("Origem do Agrupamento");
-  default:
-    return QString();
+  case 1: return QStringLiteral("Incluído");
+  case 2: return QStringLiteral("Faturado");
+  case 3: return QStringLiteral("Agrupado");
+  case 4: return QStringLiteral("Desdobrado");
+  case 5: return QStringLiteral("Origem do Agrupamento");
+  default: return QString();
   }
 }
 
@@ -230,10 +220,12 @@ QList<int> TTreeViewMov::Caminho(QTreeWidgetItem* No)
 QList<int> TTreeViewMov::Relacionados(int IdMov, const QString& Letra, bool Destinos)
 {
   const QString sql =
-      Destinos ? QStringLiteral("SELECT IDMOVDESTINO FROM TMOVRELAC (NOLOCK) WHERE CODCOLORIGEM = :1 AND IDMOVORIGEM = "
-                                ":2 AND TIPORELAC = :3 ORDER BY IDMOVDESTINO")
-               : QStringLiteral("SELECT IDMOVORIGEM FROM TMOVRELAC (NOLOCK) WHERE CODCOLDESTINO = :1 AND IDMOVDESTINO = "
-                                ":2 AND TIPORELAC = :3 ORDER BY IDMOVORIGEM");
+      Destinos ? QStringLiteral(
+                     "SELECT IDMOVDESTINO FROM TMOVRELAC (NOLOCK) WHERE CODCOLORIGEM = :1 AND IDMOVORIGEM = "
+                     ":2 AND TIPORELAC = :3 ORDER BY IDMOVDESTINO")
+               : QStringLiteral(
+                     "SELECT IDMOVORIGEM FROM TMOVRELAC (NOLOCK) WHERE CODCOLDESTINO = :1 AND IDMOVDESTINO = "
+                     ":2 AND TIPORELAC = :3 ORDER BY IDMOVORIGEM");
   QList<int> r;
   ForEachSQLRecord(sql, {ColigadaArv(), IdMov, Letra}, [&r](TDataSet* D) {
     if (!D->Fields(0)->IsNull())

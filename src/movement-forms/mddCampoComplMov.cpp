@@ -115,8 +115,9 @@ void TfdCampoComplMov::Carrega(int IdMov, const QString& NumeroMov, const QStrin
   FNumeroMov = NumeroMov;
   FTmv = CacheTMV() ? CacheTMV()->GetTMV(CodTmv) : nullptr;
   const QString visiveis =
-      ExecSQLValor(QStringLiteral("SELECT CAST(CAMPOSCOMPLMOVVISIVEIS AS TEXT) FROM TTMVEXT(NOLOCK) WHERE CODTMV=:A AND "
-                                  "CODCOLIGADA=:B "),
+      ExecSQLValor(QStringLiteral(
+                       "SELECT CAST(CAMPOSCOMPLMOVVISIVEIS AS TEXT) FROM TTMVEXT(NOLOCK) WHERE CODTMV=:A AND "
+                       "CODCOLIGADA=:B "),
                    {CodTmv, FCodColigada}, QString())
           .toString();
   QString sql;

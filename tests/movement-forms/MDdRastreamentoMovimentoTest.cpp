@@ -1,7 +1,9 @@
 // The tracking dialog as a user opens it from the movement list: the current movement's
 // tree of billings and splits, the movements listed for a node, a grouping redirected.
 #include "MovimentoMenuFixture.h"
+#include "MDdMovimento.h"
 #include "MDdRastreamentoMovimento.h"
+#include "MDmMovimento.h"
 #include "MdTreeViewMov.h"
 #include "UiScript.h"
 #include <QtWidgets/QGroupBox>
@@ -32,8 +34,9 @@ protected:
       for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
         ++nivel;
       const int imagem = (*it)->data(0, RoleImagemRelacao).toInt();
-      r << QString(nivel * 2, u' ') +
-               (imagem == 0 ? QStringLiteral("*") : (*it)->text(0) + QStringLiteral(" [") + LegendaImagem(imagem) + u']');
+      r << QString(nivel * 2, u' ') + (imagem == 0
+                                           ? QStringLiteral("*")
+                                           : (*it)->text(0) + QStringLiteral(" [") + LegendaImagem(imagem) + u']');
     }
     return r;
   }
@@ -136,6 +139,8 @@ TEST_P(Rastreamento, TreeOfEachChain)
       Relacao(origem, destino, letra);
     Rastreia(QString::fromLatin1(c.Numero), [&](TfdRastreamentoMovimento* D) {
       EXPECT_EQ(Arvore(D), c.Arvore);
+      EXPECT_TRUE(D->width() <= 1366 && D->height() <= 768 && D->width() >= D->minimumSizeHint().width() &&
+                  D->height() >= D->minimumSizeHint().height());
       ASSERT_TRUE(D->NoRastreado());
       EXPECT_EQ(D->tvMovimentos->currentItem(), D->NoRastreado());
       EXPECT_EQ(Lista(D), c.Parcial);
@@ -197,6 +202,41 @@ TEST_P(Rastreamento, GroupingRedirectedAndRestored)
     EXPECT_TRUE(Lista(D).isEmpty());
     EXPECT_EQ(D->lblStatus->text(), QStringLiteral("Status: "));
   });
+}
+
+// A double click on a listed movement opens it read-only and the list comes back as it
+// was; with two rows selected it is refused.
+TEST_P(Rastreamento, ListedMovementOpensReadOnly)
+{
+  Movimento(1, "1.1.01", 1, "000001", 100);
+  Movimento(2, "1.1.01", 1, "000002", 50);
+  Movimento(10, "1.2.01", 1, "000010", 150);
+  Movimento(11, "1.2.01", 1, "000011", 10);
+  Relacao(1, 10, "P");
+  Relacao(2, 10, "P");
+  QString aberto;
+  Rastreia(QStringLiteral("000010"), [&](TfdRastreamentoMovimento* D) {
+    QTreeWidget* l = D->lvMovimentos;
+    ASSERT_EQ(l->topLevelItemCount(), 3);
+    auto centro = [l](int Linha) { return l->visualItemRect(l->topLevelItem(Linha)).center(); };
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, centro(0));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, centro(1));
+    ASSERT_EQ(l->selectedItems().size(), 2);
+    Base->Answer(mrOk, QStringLiteral("Somente um item poderá ser selecionado."));
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, centro(1));
+    EXPECT_EQ(l->selectedItems().size(), 2);
+
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, centro(1));
+    When<TfdMDMovimento>([&](TfdMDMovimento* F) {
+      aberto = dmMovimentoI->TMov()->FieldByName(QStringLiteral("NUMEROMOV"))->AsString();
+      F->SetModalResult(mrCancel);
+    });
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, centro(1));
+    QCoreApplication::processEvents();
+  });
+  EXPECT_EQ(aberto, QStringLiteral("000002"));
+  ASSERT_TRUE(Visao());
+  EXPECT_EQ(Numeros(Visao()), QStringList({QStringLiteral("000010"), QStringLiteral("000011")}));
 }
 
 QX_INSTANTIATE_DB_TEST(Rastreamento);

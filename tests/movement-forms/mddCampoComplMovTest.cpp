@@ -70,6 +70,8 @@ TEST_P(CamposComplMov, RowCreatedOnConfirmedChangeAndNoPostsNothing)
   When<TfdCampoComplMov>([&](TfdCampoComplMov* D) {
     visto = true;
     EXPECT_EQ(D->lblTipoMov->text(), QStringLiteral("1.2.01"));
+    EXPECT_TRUE(D->width() <= 1366 && D->height() <= 768 && D->width() >= D->minimumSizeHint().width() &&
+                D->height() >= D->minimumSizeHint().height());
     EXPECT_EQ(D->lblNumeroMov->text(), QStringLiteral("000002"));
     EXPECT_FALSE(D->btnNovo->isVisible() || D->btnExcluir->isVisible());
     EXPECT_FALSE(D->CampoComplView->Editor(QStringLiteral("LOTE")));
