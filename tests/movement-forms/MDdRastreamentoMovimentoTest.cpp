@@ -204,6 +204,67 @@ TEST_P(Rastreamento, GroupingRedirectedAndRestored)
   });
 }
 
+// The node's pages: its items, its purchase quotations of the type's purchase kind with
+// their status texts (an unknown code shows none), each page shown only when it has rows.
+TEST_P(Rastreamento, PagesOfTheNode)
+{
+  // the quotation tables belong to the purchase subsystem, not built here
+  if (!ExisteTabela(Db, QStringLiteral("TCCOTACAO")))
+    Exec(
+        QStringLiteral("CREATE TABLE TCCOTACAO (CODCOLIGADA SMALLINT, CODCOTACAO VARCHAR(15), DATCOTACAO TIMESTAMP, "
+                       "CODCOMPRADOR VARCHAR(16), STSCOTACAO VARCHAR(1))"));
+  if (!ExisteTabela(Db, QStringLiteral("TCCOTACAOITMMOV")))
+    Exec(
+        QStringLiteral("CREATE TABLE TCCOTACAOITMMOV (CODCOLIGADA SMALLINT, CODCOTACAO VARCHAR(15), IDMOV INTEGER, "
+                       "NSEQITMMOV INTEGER, TIPOMOVCOMPRAS INTEGER)"));
+  for (const char* sql : {
+           "INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('M2', 'Metro Quadrado', 'M2', 1)",
+           "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, TIPO, ULTIMONIVEL, CODUNDCONTROLE) VALUES "
+           "(1, 7, '01.001', 'Chapa Preta', 'P', 1, 'M2')",
+           "UPDATE TITMTMV SET TIPOMOVCOMPRAS = 1 WHERE CODTMV = '1.2.01'",
+           "INSERT INTO TCCOTACAO (CODCOLIGADA, CODCOTACAO, CODCOMPRADOR, STSCOTACAO) VALUES (1, 'C1', 'ANA', '6')",
+           "INSERT INTO TCCOTACAO (CODCOLIGADA, CODCOTACAO, CODCOMPRADOR, STSCOTACAO) VALUES (1, 'C2', 'ANA', 'X')",
+           "INSERT INTO TCCOTACAO (CODCOLIGADA, CODCOTACAO, CODCOMPRADOR, STSCOTACAO) VALUES (1, 'C3', 'ANA', '1')",
+           // two items of C1, one of C2; C3 of another purchase kind
+           "INSERT INTO TCCOTACAOITMMOV (CODCOLIGADA, CODCOTACAO, IDMOV, NSEQITMMOV, TIPOMOVCOMPRAS) VALUES (1, 'C1', "
+           "10, 1, 1)",
+           "INSERT INTO TCCOTACAOITMMOV (CODCOLIGADA, CODCOTACAO, IDMOV, NSEQITMMOV, TIPOMOVCOMPRAS) VALUES (1, 'C1', "
+           "10, 2, 1)",
+           "INSERT INTO TCCOTACAOITMMOV (CODCOLIGADA, CODCOTACAO, IDMOV, NSEQITMMOV, TIPOMOVCOMPRAS) VALUES (1, 'C2', "
+           "10, 1, 1)",
+           "INSERT INTO TCCOTACAOITMMOV (CODCOLIGADA, CODCOTACAO, IDMOV, NSEQITMMOV, TIPOMOVCOMPRAS) VALUES (1, 'C3', "
+           "10, 1, 2)",
+       })
+    Exec(QString::fromUtf8(sql));
+  LimpaCachesDoModulo();
+  Movimento(1, "1.1.01", 1, "000001", 100);
+  Movimento(10, "1.2.01", 1, "000010", 150);
+  Relacao(1, 10, "P");
+  ExecV(QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
+                       "PRECOUNITARIO, VALORDESP, VALORDESC, CODUND) VALUES (1, 10, 1, 1, 7, :1, :2, :3, :4, 'M2')"),
+        {2.5, 40, 3, 1});
+  Rastreia(QStringLiteral("000010"), [&](TfdRastreamentoMovimento* D) {
+    QTabWidget* p = D->PageCtrl;
+    ASSERT_TRUE(p->isTabVisible(p->indexOf(D->tsItens)));
+    EXPECT_EQ(D->lblNumeroMov->text(), QStringLiteral("000010"));
+    ASSERT_EQ(D->lvItens->topLevelItemCount(), 1);
+    QStringList item;
+    for (int c = 0; c < 7; ++c)
+      item << D->lvItens->topLevelItem(0)->text(c);
+    EXPECT_EQ(item, QStringList({QStringLiteral("01.001"), QStringLiteral("Chapa Preta"), QStringLiteral("2,50"),
+                                 QStringLiteral("40,00"), QString(), QStringLiteral("3,00"), QStringLiteral("1,00")}));
+    ASSERT_TRUE(p->isTabVisible(p->indexOf(D->tsCotacao)));
+    QStringList cotacoes;
+    for (int i = 0; i < D->lvCotacao->topLevelItemCount(); ++i)
+      cotacoes << D->lvCotacao->topLevelItem(i)->text(0) + u' ' + D->lvCotacao->topLevelItem(i)->text(2);
+    EXPECT_EQ(cotacoes, QStringList({QStringLiteral("C1 Pedido Compra Gerado"), QStringLiteral("C2 ")}));
+    // the order has neither
+    Clica(D, No(D, QStringLiteral("1.1.01 - 000001")));
+    EXPECT_FALSE(p->isTabVisible(p->indexOf(D->tsItens)));
+    EXPECT_FALSE(p->isTabVisible(p->indexOf(D->tsCotacao)));
+  });
+}
+
 // A double click on a listed movement opens it read-only and the list comes back as it
 // was; with two rows selected it is refused.
 TEST_P(Rastreamento, ListedMovementOpensReadOnly)
