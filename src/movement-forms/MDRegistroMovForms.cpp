@@ -1,6 +1,7 @@
 #include "MDRegistroMovForms.h"
 #include "MDGeradorDocumentos.h"
 #include "MDdImpDoc.h"
+#include "MDdRastreamentoMovimento.h"
 #include "MDdMovimento.h"
 #include "MDmGlobal.h"
 #include "MDmMovimento.h"
@@ -12,11 +13,14 @@
 #include "Main.h"
 #include "QXSFormRegistry.h"
 #include "QXSMDI.h"
+#include "mddCampoComplMov.h"
 #include "core/Exception.h"
 
 void RegistraFormulariosMovimento()
 {
   RegistraComandosMovimento();
+  RegistraRastreamentoMovimento();
+  RegistraCamposComplMovimento();
   RegistraLayoutsDocumentos();
   RegisterModuleCreator(QStringLiteral("TdmMDGlobal"), [](QObject* Owner) { return new TdmMDGlobal(Owner); });
   static const bool par = (FormRegistry->RegisterPair(fvMovimento, fdMDMovimento), true);
