@@ -11,6 +11,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "ui/Actions.h"
 #include "ui/Dialogs.h"
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
