@@ -32,16 +32,10 @@ namespace {
 
 using qxbench::Fail;
 using qxbench::TPrograma;
+using TTarget = qxbench::TAlvoPrograma;
 
 int Codigos() { return qxbench::EnvInt("QX_BENCH_CODIGOS", 500); }
 constexpr int kIdMov = 95;
-
-struct TTarget {
-  QString Name;
-  QString Alias;
-  std::unique_ptr<TQXSDatabase> Db;
-  QString QtConnection;
-};
 
 void Exec(TDatabase& Db, const QString& Sql, const QVariantList& Valores = {}) { ExecSQLCommandDB(&Db, Sql, Valores); }
 
@@ -106,20 +100,6 @@ void Prepara(TTarget& T)
        {kIdMov, QDateTime(QDate(2024, 6, 10), QTime(0, 0))});
 }
 
-std::unique_ptr<TPrograma> Programa;
-TTarget* Atual = nullptr;
-
-TPrograma& Entra(TTarget* T)
-{
-  if (Atual != T) {
-    Programa.reset();
-    SetDefaultConnection(T->Db.get());
-    Programa = std::make_unique<TPrograma>(T->Alias, T->Db.get());
-    Atual = T;
-  }
-  return *Programa;
-}
-
 // One code and its quantity typed as a user types them, applied with Enter in the quantity.
 void Escaneia(TfdInsItemCodBar* D, const QString& Codigo)
 {
@@ -134,7 +114,7 @@ void Escaneia(TfdInsItemCodBar* D, const QString& Codigo)
 
 void BM_Escaneia(benchmark::State& State, TTarget* T)
 {
-  TPrograma& p = Entra(T);
+  TPrograma& p = qxbench::Entra(T);
   const int n = Codigos();
   double primeiro = 0, ultimo = 0, somaPrimeiro = 0, somaUltimo = 0;
   for (auto _ : State) {
@@ -199,67 +179,15 @@ void BM_Escaneia(benchmark::State& State, TTarget* T)
   State.counters["razao"] = somaPrimeiro > 0 ? somaUltimo / somaPrimeiro : 0;
 }
 
-std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir)
-{
-  auto t = std::make_unique<TTarget>();
-  t->Name = QStringLiteral("SQLite");
-  t->Alias = QStringLiteral("QXBENCH_SQLITE");
-  const QString file = Dir.filePath(QStringLiteral("bench.db"));
-  t->Db = qxbench::OpenAlias(t->Alias, QStringLiteral("SQLITE"), {QStringLiteral("DATABASE NAME=") + file});
-  t->QtConnection = QStringLiteral("bench_qt_sqlite");
-  qxbench::OpenQtSqlite(file, t->QtConnection);
-  Prepara(*t);
-  return t;
-}
-
-std::unique_ptr<TTarget> PgTarget()
-{
-  const qxbench::TPgServer& s = qxbench::PgOwnDatabase(QStringLiteral("qxbench_codbar_%1").arg(getpid()));
-  auto t = std::make_unique<TTarget>();
-  t->Name = QStringLiteral("PostgreSQL");
-  t->Alias = QStringLiteral("QXBENCH_PG");
-  t->Db = qxbench::OpenAlias(t->Alias, QStringLiteral("POSTGRESQL"), s.AliasParams());
-  t->QtConnection = QStringLiteral("bench_qt_pg");
-  QSqlDatabase db = qxbench::AddQtPg(s, t->QtConnection);
-  if (!db.open())
-    Fail(db.lastError().text());
-  Prepara(*t);
-  return t;
-}
-
-QTemporaryDir* Raiz = nullptr;
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-  qxbench::TBenchProgram<TTarget> p;
-  p.Start = [] { qputenv("QT_QPA_PLATFORM", "offscreen"); };
-  p.Prepare = [](QTemporaryDir& Dir) {
-    Raiz = new QTemporaryDir(Dir.filePath(QStringLiteral("raiz-XXXXXX")));
-    qputenv("QX_ROOT", Raiz->path().toUtf8());
-  };
-  p.Sqlite = SqliteTarget;
-  p.Pg = PgTarget;
-  p.Register = [](TTarget& T, const std::string& N) {
-    benchmark::RegisterBenchmark(("escaneia/" + N).c_str(), BM_Escaneia, &T)
-        ->UseManualTime()
-        ->Iterations(qxbench::EnvInt("QX_BENCH_ITERACOES", 5))
-        ->Unit(benchmark::kMillisecond);
-  };
-  p.AfterRun = [] {
-    Programa.reset();
-    Atual = nullptr;
-    QXSApplication()->SetDatabase(nullptr);
-  };
-  p.Release = [](TTarget& T) {
-    T.Db.reset();
-    QSqlDatabase::database(T.QtConnection, false).close();
-    QSqlDatabase::removeDatabase(T.QtConnection);
-  };
-  p.Finish = [] {
-    delete Raiz;
-    Raiz = nullptr;
-  };
-  return qxbench::RunBenchProgram<QApplication>(argc, argv, p);
+  return qxbench::RodaBenchPrograma(argc, argv, Prepara, QStringLiteral("qxbench_codbar"),
+                                    [](TTarget& T, const std::string& N) {
+                                      benchmark::RegisterBenchmark(("escaneia/" + N).c_str(), BM_Escaneia, &T)
+                                          ->UseManualTime()
+                                          ->Iterations(qxbench::EnvInt("QX_BENCH_ITERACOES", 5))
+                                          ->Unit(benchmark::kMillisecond);
+                                    });
 }

@@ -64,18 +64,12 @@
 namespace {
 
 using qxbench::Fail;
+using qxbench::TPrograma;
+using TTarget = qxbench::TAlvoPrograma;
 
 int Grande() { return qxbench::EnvInt("QX_BENCH_MOVIMENTOS", 1000000); }
 int Pequeno() { return qxbench::EnvInt("QX_BENCH_POUCOS", 10000); }
 int Marcados() { return qxbench::EnvInt("QX_BENCH_MARCADOS", 100000); }
-
-struct TTarget {
-  QString Name;
-  QString Alias;
-  std::unique_ptr<TQXSDatabase> Db;
-  QString QtConnection;
-  bool Pg = false;
-};
 
 void Exec(TDatabase& Db, const QString& Sql, const QVariantList& Valores = {}) { ExecSQLCommandDB(&Db, Sql, Valores); }
 
@@ -140,25 +134,9 @@ void Prepara(TTarget& T)
   Movimentos(T, QStringLiteral("2.2.01"), 30000001, Marcados());
 }
 
-using qxbench::TPrograma;
-
-std::unique_ptr<TPrograma> Programa;
-TTarget* Atual = nullptr;
-
-TPrograma& Entra(TTarget* T)
-{
-  if (Atual != T) {
-    Programa.reset();
-    SetDefaultConnection(T->Db.get());
-    Programa = std::make_unique<TPrograma>(T->Alias, T->Db.get());
-    Atual = T;
-  }
-  return *Programa;
-}
-
 void BM_Abre(benchmark::State& State, TTarget* T, const char* Tipo, int Esperados)
 {
-  TPrograma& p = Entra(T);
+  TPrograma& p = qxbench::Entra(T);
   for (auto _ : State) {
     TfvMovimento* v = p.Abre("mnuCompras", QString::fromLatin1(Tipo));
     State.PauseTiming();
@@ -185,7 +163,7 @@ QString Comando(TDataSet* D, QVariantList& Valores)
 
 void BM_Marca(benchmark::State& State, TTarget* T)
 {
-  TPrograma& p = Entra(T);
+  TPrograma& p = qxbench::Entra(T);
   for (auto _ : State) {
     State.PauseTiming();
     TfvMovimento* v = p.Abre("mnuVendas", QStringLiteral("2.2.01"));
@@ -234,72 +212,19 @@ void BM_MarcaBare(benchmark::State& State, TTarget* T)
   }
 }
 
-std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir)
-{
-  auto t = std::make_unique<TTarget>();
-  t->Name = QStringLiteral("SQLite");
-  t->Alias = QStringLiteral("QXBENCH_SQLITE");
-  const QString file = Dir.filePath(QStringLiteral("bench.db"));
-  t->Db = qxbench::OpenAlias(t->Alias, QStringLiteral("SQLITE"), {QStringLiteral("DATABASE NAME=") + file});
-  t->QtConnection = QStringLiteral("bench_qt_sqlite");
-  qxbench::OpenQtSqlite(file, t->QtConnection);
-  Prepara(*t);
-  return t;
-}
-
-std::unique_ptr<TTarget> PgTarget()
-{
-  const qxbench::TPgServer& s = qxbench::PgOwnDatabase(QStringLiteral("qxbench_lista_%1").arg(getpid()));
-  auto t = std::make_unique<TTarget>();
-  t->Name = QStringLiteral("PostgreSQL");
-  t->Alias = QStringLiteral("QXBENCH_PG");
-  t->Pg = true;
-  t->Db = qxbench::OpenAlias(t->Alias, QStringLiteral("POSTGRESQL"), s.AliasParams());
-  t->QtConnection = QStringLiteral("bench_qt_pg");
-  QSqlDatabase db = qxbench::AddQtPg(s, t->QtConnection);
-  if (!db.open())
-    Fail(db.lastError().text());
-  Prepara(*t);
-  return t;
-}
-
-QTemporaryDir* Raiz = nullptr;
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-  qxbench::TBenchProgram<TTarget> p;
-  p.Start = [] { qputenv("QT_QPA_PLATFORM", "offscreen"); };
-  p.Prepare = [](QTemporaryDir& Dir) {
-    Raiz = new QTemporaryDir(Dir.filePath(QStringLiteral("raiz-XXXXXX")));
-    qputenv("QX_ROOT", Raiz->path().toUtf8());
-  };
-  p.Sqlite = SqliteTarget;
-  p.Pg = PgTarget;
-  p.Register = [](TTarget& T, const std::string& N) {
-    const auto Registra = [](const std::string& Nome, TTarget* X, auto Corpo) {
-      qxbench::RegisterTimed(Nome, X, Corpo, 3);
-    };
-    TTarget* t = &T;
-    Registra("abre_grande/" + N, t, [](benchmark::State& S, TTarget* X) { BM_Abre(S, X, "1.2.01", Grande()); });
-    Registra("abre_pequeno/" + N, t, [](benchmark::State& S, TTarget* X) { BM_Abre(S, X, "1.2.02", Pequeno()); });
-    Registra("marca/" + N, t, BM_Marca);
-    Registra("marca_bare/" + N, t, BM_MarcaBare);
-  };
-  p.AfterRun = [] {
-    Programa.reset();
-    Atual = nullptr;
-    QXSApplication()->SetDatabase(nullptr);
-  };
-  p.Release = [](TTarget& T) {
-    T.Db.reset();
-    QSqlDatabase::database(T.QtConnection, false).close();
-    QSqlDatabase::removeDatabase(T.QtConnection);
-  };
-  p.Finish = [] {
-    delete Raiz;
-    Raiz = nullptr;
-  };
-  return qxbench::RunBenchProgram<QApplication>(argc, argv, p);
+  return qxbench::RodaBenchPrograma(
+      argc, argv, Prepara, QStringLiteral("qxbench_lista"), [](TTarget& T, const std::string& N) {
+        const auto Registra = [](const std::string& Nome, TTarget* X, auto Corpo) {
+          qxbench::RegisterTimed(Nome, X, Corpo, 3);
+        };
+        TTarget* t = &T;
+        Registra("abre_grande/" + N, t, [](benchmark::State& S, TTarget* X) { BM_Abre(S, X, "1.2.01", Grande()); });
+        Registra("abre_pequeno/" + N, t, [](benchmark::State& S, TTarget* X) { BM_Abre(S, X, "1.2.02", Pequeno()); });
+        Registra("marca/" + N, t, BM_Marca);
+        Registra("marca_bare/" + N, t, BM_MarcaBare);
+      });
 }

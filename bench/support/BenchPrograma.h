@@ -29,9 +29,13 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtCore/QTemporaryDir>
+#include "BenchMain.h"
 #include "BenchPg.h"
 #include <deque>
 #include <functional>
+#include <memory>
+#include <unistd.h>
 
 namespace qxbench {
 
@@ -171,5 +175,95 @@ struct TPrograma {
     return v;
   }
 };
+
+// A database of such a benchmark: the program's alias and a bare Qt connection to the same
+// database, both open before it is prepared.
+struct TAlvoPrograma {
+  QString Name;
+  QString Alias;
+  std::unique_ptr<TQXSDatabase> Db;
+  QString QtConnection;
+  bool Pg = false;
+};
+using TPreparaAlvo = std::function<void(TAlvoPrograma&)>;
+
+inline std::unique_ptr<TAlvoPrograma> AlvoSqlite(QTemporaryDir& Dir, const TPreparaAlvo& Prepara)
+{
+  auto t = std::make_unique<TAlvoPrograma>();
+  t->Name = QStringLiteral("SQLite");
+  t->Alias = QStringLiteral("QXBENCH_SQLITE");
+  const QString file = Dir.filePath(QStringLiteral("bench.db"));
+  t->Db = OpenAlias(t->Alias, QStringLiteral("SQLITE"), {QStringLiteral("DATABASE NAME=") + file});
+  t->QtConnection = QStringLiteral("bench_qt_sqlite");
+  OpenQtSqlite(file, t->QtConnection);
+  Prepara(*t);
+  return t;
+}
+
+// Database names the run's own PostgreSQL database (the process id is added).
+inline std::unique_ptr<TAlvoPrograma> AlvoPg(const QString& Database, const TPreparaAlvo& Prepara)
+{
+  const TPgServer& s = PgOwnDatabase(QStringLiteral("%1_%2").arg(Database).arg(getpid()));
+  auto t = std::make_unique<TAlvoPrograma>();
+  t->Name = QStringLiteral("PostgreSQL");
+  t->Alias = QStringLiteral("QXBENCH_PG");
+  t->Pg = true;
+  t->Db = OpenAlias(t->Alias, QStringLiteral("POSTGRESQL"), s.AliasParams());
+  t->QtConnection = QStringLiteral("bench_qt_pg");
+  QSqlDatabase db = AddQtPg(s, t->QtConnection);
+  if (!db.open())
+    Fail(db.lastError().text());
+  Prepara(*t);
+  return t;
+}
+
+// The program logged in over the target, made again when the target changes.
+inline std::unique_ptr<TPrograma>& ProgramaAtual()
+{
+  static std::unique_ptr<TPrograma> p;
+  return p;
+}
+inline TPrograma& Entra(TAlvoPrograma* T)
+{
+  static TAlvoPrograma* atual = nullptr;
+  if (!ProgramaAtual() || atual != T) {
+    ProgramaAtual().reset();
+    SetDefaultConnection(T->Db.get());
+    ProgramaAtual() = std::make_unique<TPrograma>(T->Alias, T->Db.get());
+    atual = T;
+  }
+  return *ProgramaAtual();
+}
+
+// The main of such a benchmark: offscreen, the program's folders in a temporary root, the
+// two targets, the benchmarks Register adds for each, and the teardown.
+inline int RodaBenchPrograma(int argc, char** argv, const TPreparaAlvo& Prepara, const QString& BancoPg,
+                             const std::function<void(TAlvoPrograma&, const std::string&)>& Register)
+{
+  static QTemporaryDir* raiz = nullptr;
+  static TPreparaAlvo prepara;
+  static QString bancoPg;
+  prepara = Prepara;
+  bancoPg = BancoPg;
+  TBenchProgram<TAlvoPrograma> p;
+  p.Start = [] { qputenv("QT_QPA_PLATFORM", "offscreen"); };
+  p.Prepare = [](QTemporaryDir& Dir) {
+    raiz = new QTemporaryDir(Dir.filePath(QStringLiteral("raiz-XXXXXX")));
+    qputenv("QX_ROOT", raiz->path().toUtf8());
+  };
+  p.Sqlite = [](QTemporaryDir& Dir) { return AlvoSqlite(Dir, prepara); };
+  p.Pg = [] { return AlvoPg(bancoPg, prepara); };
+  p.Register = Register;
+  p.AfterRun = [] {
+    ProgramaAtual().reset();
+    QXSApplication()->SetDatabase(nullptr);
+  };
+  p.Release = [](TAlvoPrograma& T) { ReleaseWithQt(T); };
+  p.Finish = [] {
+    delete raiz;
+    raiz = nullptr;
+  };
+  return RunBenchProgram<QApplication>(argc, argv, p);
+}
 
 }  // namespace qxbench
