@@ -44,17 +44,7 @@ QString Codigo(int N) { return QStringLiteral("789%1").arg(N, 9, 10, QLatin1Char
 void Prepara(TTarget& T)
 {
   TDatabase& db = *T.Db;
-  RunSchema(db, SchemaFiles());
-  if (!GravaDadosIniciais(&db))
-    Fail(QStringLiteral("dados iniciais"));
-  Exec(db, QStringLiteral("UPDATE GUSUARIO SET OBRIGAALTERARSENHA = 'F'"));
-  Exec(db, QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA) VALUES (1, 1, 'Matriz', "
-                          "'Matriz Pedras')"));
-  Exec(db,
-       QStringLiteral("INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO, CODFILIAL, DATAINICIAL, DATAFINAL, "
-                      "DESCRICAO, MASCARATABELANAT) VALUES (1, 1, :1, :2, :3, 'Exercício', '#.###.##')"),
-       {QVariant(QMetaType(QMetaType::Int)), QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
-        QDateTime(QDate(2099, 12, 31), QTime(0, 0))});
+  qxbench::PreparaEmpresa(db);
   const QString tipo = QStringLiteral("1.2.01");
   for (const char* tabela : {"TTMV", "TITMTMV", "TTMVEXT"})
     Exec(db, QStringLiteral("INSERT INTO %1 (CODCOLIGADA, CODTMV) VALUES (1, :1)").arg(QLatin1String(tabela)), {tipo});

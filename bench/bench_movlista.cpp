@@ -101,17 +101,7 @@ void Movimentos(TTarget& T, const QString& CodTmv, int Primeiro, int Quantos)
 void Prepara(TTarget& T)
 {
   TDatabase& db = *T.Db;
-  RunSchema(db, SchemaFiles());
-  if (!GravaDadosIniciais(&db))
-    Fail(QStringLiteral("dados iniciais"));
-  Exec(db, QStringLiteral("UPDATE GUSUARIO SET OBRIGAALTERARSENHA = 'F'"));
-  Exec(db, QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA) VALUES (1, 1, 'Matriz', "
-                          "'Matriz Pedras')"));
-  Exec(db,
-       QStringLiteral("INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO, CODFILIAL, DATAINICIAL, DATAFINAL, "
-                      "DESCRICAO, MASCARATABELANAT) VALUES (1, 1, :1, :2, :3, 'Exercício', '#.###.##')"),
-       {QVariant(QMetaType(QMetaType::Int)), QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
-        QDateTime(QDate(2099, 12, 31), QTime(0, 0))});
+  qxbench::PreparaEmpresa(db);
   Exec(db, QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, "
                           "'C001', 'Marmoraria Sul Ltda', 'Marmoraria Sul', 3, 1)"));
   const struct {

@@ -12,6 +12,10 @@
 #include "PLmSecurity.h"
 #include "Programa.h"
 #include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSFirstData.h"
+#include "SchemaFiles.h"
+#include "db/SchemaRunner.h"
 #include "QXSControls.h"
 #include "QXSData.h"
 #include "QXSLoginDlg.h"
@@ -175,6 +179,26 @@ struct TPrograma {
     return v;
   }
 };
+
+// The program's schema and first data, mestre's password left as it is, branch 1 and a fiscal
+// year over every date.
+inline void PreparaEmpresa(TDatabase& Db)
+{
+  RunSchema(Db, SchemaFiles());
+  if (!GravaDadosIniciais(&Db))
+    Fail(QStringLiteral("dados iniciais"));
+  const auto exec = [&Db](const QString& Sql, const QVariantList& Valores = {}) {
+    ExecSQLCommandDB(&Db, Sql, Valores);
+  };
+  exec(QStringLiteral("UPDATE GUSUARIO SET OBRIGAALTERARSENHA = 'F'"));
+  exec(
+      QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA) VALUES (1, 1, 'Matriz', "
+                     "'Matriz Pedras')"));
+  exec(QStringLiteral("INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO, CODFILIAL, DATAINICIAL, DATAFINAL, "
+                      "DESCRICAO, MASCARATABELANAT) VALUES (1, 1, :1, :2, :3, 'Exercício', '#.###.##')"),
+       {QVariant(QMetaType(QMetaType::Int)), QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
+        QDateTime(QDate(2099, 12, 31), QTime(0, 0))});
+}
 
 // A database of such a benchmark: the program's alias and a bare Qt connection to the same
 // database, both open before it is prepared.
