@@ -97,10 +97,9 @@ void Prepara(TTarget& T)
   if (!bare.commit())
     Fail(bare.lastError().text());
   Exec(db,
-       QStringLiteral(
-           "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, NUMEROMOV, SERIE, STATUS, VALORLIQUIDO, "
-           "VALORBRUTO, DATAEMISSAO, CODCOLCFO, CODCFO, CODLOC) VALUES (1, :1, '1.2.01', 1, '000095', 'A', "
-           "'A', 0, 0, :2, 1, 'C001', '01.001')"),
+       QStringLiteral("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, NUMEROMOV, SERIE, STATUS, VALORLIQUIDO, "
+                      "VALORBRUTO, DATAEMISSAO, CODCOLCFO, CODCFO, CODLOC) VALUES (1, :1, '1.2.01', 1, '000095', 'A', "
+                      "'A', 0, 0, :2, 1, 'C001', '01.001')"),
        {kIdMov, QDateTime(QDate(2024, 6, 10), QTime(0, 0))});
 }
 
