@@ -90,7 +90,8 @@ namespace {
 void CalculaCobrancaSelecao(TCustomImpDoc* Job, QObject* Dialogo)
 {
   auto* mov = dynamic_cast<TImpMov*>(Job);
-  if (!mov || !mov->Selecao || Job->InteiroTmv("FATURA") != 1 || Job->InteiroTmv("IMPRIMEBOLETO") != 1)
+  if (!mov || !mov->Selecao || Job->TipoDocumento == QLatin1String("Ficha Física/Financeira") ||
+      Job->InteiroTmv("FATURA") != 1 || Job->InteiroTmv("IMPRIMEBOLETO") != 1)
     return;
   if (!IsModuleServiceRegistered(ServicoCalculoCobrancaMovimento))
     throw EImprimeError(
