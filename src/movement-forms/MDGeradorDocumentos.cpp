@@ -3,12 +3,14 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSGeradorNativo.h"
+#include "MDServicosCobranca.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 
 const QString LayoutNotaMovimento = QStringLiteral("QXNOTA");
 const QString LayoutFaturaMovimento = QStringLiteral("QXFATURA");
 const QString LayoutDuplicataMovimento = QStringLiteral("QXDUPLICATA");
+const QString LayoutBoletoMovimento = QStringLiteral("QXBOLETO");
 
 namespace {
 
@@ -132,17 +134,23 @@ void LayoutNota(TQXReportSystem* R, const TFiltroGerador& F)
   }
 }
 
+// The movements of the filter, joined to FLAN when the filter reads it.
+std::unique_ptr<TQXSQuery> MovimentosLancamentos(const TFiltroGerador& F, bool TemLan)
+{
+  QString sql = QStringLiteral(
+      "SELECT DISTINCT TMOV.IDMOV, TMOV.NUMEROMOV, TMOV.SERIE, TMOV.DATAEMISSAO, TMOV.CODCFO, TMOV.CODCOLCFO, "
+      "TMOV.VALORBRUTO, TMOV.VALORLIQUIDO FROM TMOV");
+  if (TemLan)
+    sql += QStringLiteral(" INNER JOIN FLAN ON FLAN.CODCOLIGADA = TMOV.CODCOLIGADA AND FLAN.IDMOV = TMOV.IDMOV");
+  sql += QStringLiteral(" WHERE (") + F.Condicao + QStringLiteral(") AND TMOV.CODCOLIGADA = :C ORDER BY TMOV.IDMOV");
+  return OpenSQLQuery(sql, ValoresDoc(F));
+}
+
 // Invoice and duplicate: the movement and its entries; the filter's FLAN rows choose them.
 void LayoutLancamentos(TQXReportSystem* R, const TFiltroGerador& F, const QString& Titulo)
 {
   const bool temLan = F.Condicao.contains(QLatin1String("FLAN."), Qt::CaseInsensitive);
-  QString sql = QStringLiteral(
-      "SELECT DISTINCT TMOV.IDMOV, TMOV.NUMEROMOV, TMOV.SERIE, TMOV.DATAEMISSAO, TMOV.CODCFO, TMOV.CODCOLCFO, "
-      "TMOV.VALORBRUTO, TMOV.VALORLIQUIDO FROM TMOV");
-  if (temLan)
-    sql += QStringLiteral(" INNER JOIN FLAN ON FLAN.CODCOLIGADA = TMOV.CODCOLIGADA AND FLAN.IDMOV = TMOV.IDMOV");
-  sql += QStringLiteral(" WHERE (") + F.Condicao + QStringLiteral(") AND TMOV.CODCOLIGADA = :C ORDER BY TMOV.IDMOV");
-  auto movs = OpenSQLQuery(sql, ValoresDoc(F));
+  auto movs = MovimentosLancamentos(F, temLan);
   bool primeiro = true;
   for (movs->First(); !movs->Eof(); movs->Next()) {
     if (!primeiro)
@@ -162,6 +170,45 @@ void LayoutLancamentos(TQXReportSystem* R, const TFiltroGerador& F, const QStrin
   }
 }
 
+// The bank slips of the movements: one per entry, with the collection number, the typeable
+// line in its printed groups and the bar code stored when the documents were printed.
+void LayoutBoleto(TQXReportSystem* R, const TFiltroGerador& F)
+{
+  const bool temLan = F.Condicao.contains(QLatin1String("FLAN."), Qt::CaseInsensitive);
+  auto movs = MovimentosLancamentos(F, temLan);
+  bool primeiro = true;
+  for (movs->First(); !movs->Eof(); movs->Next()) {
+    QString sql = QStringLiteral(
+        "SELECT FLAN.IDLAN, FLAN.NUMERODOCUMENTO, FLAN.DATAVENCIMENTO, FLAN.VALORORIGINAL, FLAN.CNABBANCO, "
+        "FLAN.CNABNOSSONUMERO, FLAN.CODIGOBARRA, FLAN.IPTE FROM FLAN INNER JOIN TMOV ON TMOV.CODCOLIGADA = "
+        "FLAN.CODCOLIGADA AND TMOV.IDMOV = FLAN.IDMOV WHERE FLAN.CODCOLIGADA = :C AND FLAN.IDMOV = :M AND "
+        "FLAN.PAGREC = 1");
+    QVariantList v{CurrentCodColigada(), movs->FieldByName(QStringLiteral("IDMOV"))->AsInteger()};
+    if (temLan) {
+      sql += QStringLiteral(" AND (") + F.Condicao + u')';
+      v << F.Valores;
+    }
+    sql += QStringLiteral(" ORDER BY FLAN.DATAVENCIMENTO, FLAN.IDLAN");
+    auto lans = OpenSQLQuery(sql, v);
+    for (lans->First(); !lans->Eof(); lans->Next()) {
+      if (!primeiro)
+        R->NovaPagina();
+      primeiro = false;
+      CabecalhoDoc(R, movs.get(), QStringLiteral("BOLETO BANCÁRIO"));
+      LinhaDoc(R, QStringLiteral("Documento: %1  Banco: %2")
+                      .arg(TextoDoc(lans.get(), "NUMERODOCUMENTO"), TextoDoc(lans.get(), "CNABBANCO")));
+      LinhaDoc(R, QStringLiteral("Nosso número: %1").arg(TextoDoc(lans.get(), "CNABNOSSONUMERO")));
+      LinhaDoc(R, QStringLiteral("Vencimento: %1  Valor: %2")
+                      .arg(DataDoc(lans.get(), "DATAVENCIMENTO"), ValorDoc(lans.get(), "VALORORIGINAL")));
+      const QString linha = TextoDoc(lans.get(), "IPTE");
+      TServicosCobranca* cobranca = ServicosCobranca();
+      LinhaDoc(R, QStringLiteral("Linha digitável: %1")
+                      .arg(cobranca && linha.size() == 47 ? cobranca->FormataLinhaDigitavel(linha) : linha));
+      LinhaDoc(R, QStringLiteral("Código de barras: %1").arg(TextoDoc(lans.get(), "CODIGOBARRA")));
+    }
+  }
+}
+
 }  // namespace
 
 void RegistraLayoutsDocumentos()
@@ -173,4 +220,5 @@ void RegistraLayoutsDocumentos()
   RegistraLayoutGerador(LayoutDuplicataMovimento, [](TQXReportSystem* R, const TFiltroGerador& F) {
     LayoutLancamentos(R, F, QStringLiteral("DUPLICATA"));
   });
+  RegistraLayoutGerador(LayoutBoletoMovimento, LayoutBoleto);
 }

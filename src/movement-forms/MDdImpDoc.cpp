@@ -85,11 +85,13 @@ const QString ServicoIndicesNCM = QStringLiteral("GeraIndicesNCM");
 namespace {
 
 // The bank-collection data of each selected movement of a type that prints its bank slip,
-// computed by the settlement's calculator before anything is printed.
-void CalculaCobrancaSelecao(TCustomImpDoc* Job)
+// computed by the settlement's calculator before anything is printed; the calculator lives
+// as long as the dialog.
+void CalculaCobrancaSelecao(TCustomImpDoc* Job, QObject* Dialogo)
 {
   auto* mov = dynamic_cast<TImpMov*>(Job);
-  if (!mov || !mov->Selecao || Job->InteiroTmv("FATURA") != 1 || Job->InteiroTmv("IMPRIMEBOLETO") != 1)
+  if (!mov || !mov->Selecao || Job->TipoDocumento == QLatin1String("Ficha Física/Financeira") ||
+      Job->InteiroTmv("FATURA") != 1 || Job->InteiroTmv("IMPRIMEBOLETO") != 1)
     return;
   if (!IsModuleServiceRegistered(ServicoCalculoCobrancaMovimento))
     throw EImprimeError(
@@ -98,7 +100,7 @@ void CalculaCobrancaSelecao(TCustomImpDoc* Job)
     const int idMov = mov->Selecao->Strings(i).toInt();
     if (Job->Documentos && Job->Documentos->Active())
       Job->Documentos->Locate(QStringLiteral("IDMOV"), idMov);
-    CallModuleService(ServicoCalculoCobrancaMovimento, {idMov});
+    CallModuleService(ServicoCalculoCobrancaMovimento, {idMov, QVariant::fromValue<QObject*>(Dialogo)});
   }
 }
 
@@ -877,7 +879,7 @@ bool TfdImprimeDoc::TratarImpressao(bool Imprime)
           throw EImprimeError(
               QStringLiteral("Não é permitido imprimir este movimento, pois seus dados não estão atualizados. "
                              "\r\nAtualize os movimentos na visão!"));
-        CalculaCobrancaSelecao(job);
+        CalculaCobrancaSelecao(job, this);
         GeradorProcessar(job->Escolha.CodColigada.toString(), job->Escolha.Id.toString(), job->Filtros, saida, 0,
                          chkImprimePArq->isChecked() ? 1 : 0, impresso);
       } else {

@@ -6,6 +6,9 @@
 #include "PEuBoleto.h"
 #include "QXSBDE.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <memory>
 
 namespace {
 
@@ -67,15 +70,26 @@ void RegistraCobranca()
 void RegistraCalculoCobrancaMovimento()
 {
   RegisterModuleService(QStringLiteral("CalculaCobrancaMovimento"), [](const QVariantList& A) {
-    TExecutaCalculo calc;
-    calc.OnInformaRemessa = [](TParRemCob& p) {
-      if (TfdInformaRemCob::Executa(p) != mrOk) {
-        p.IdRemCob = 0;
-        p.NossoNumero = 0;
+    // one calculator for the life of the caller that passes itself: its remembered
+    // remittances carry from one movement to the next
+    static QHash<QObject*, std::shared_ptr<TExecutaCalculo>> porDono;
+    QObject* dono = A.value(1).value<QObject*>();
+    std::shared_ptr<TExecutaCalculo> calc = dono ? porDono.value(dono) : nullptr;
+    if (!calc) {
+      calc = std::make_shared<TExecutaCalculo>();
+      calc->OnInformaRemessa = [](TParRemCob& p) {
+        if (TfdInformaRemCob::Executa(p) != mrOk) {
+          p.IdRemCob = 0;
+          p.NossoNumero = 0;
+        }
+      };
+      if (dono) {
+        porDono.insert(dono, calc);
+        QObject::connect(dono, &QObject::destroyed, [dono] { porDono.remove(dono); });
       }
-    };
-    calc.SetIdMov(A.value(0).toInt());
-    calc.Calcula();
+    }
+    calc->SetIdMov(A.value(0).toInt());
+    calc->Calcula();
     return QVariant();
   });
 }

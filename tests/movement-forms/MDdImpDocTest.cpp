@@ -10,6 +10,9 @@
 #include "MDuUtil.h"
 #include "MDDMOVDOC.h"
 #include "MDdImpDoc.h"
+#include "PEdInformaRemCob.h"
+#include "PEuBoleto.h"
+#include "RegistroCobranca.h"
 #include "MDvMovimentoComandos.h"
 #include "Main.h"
 #include "QXSControls.h"
@@ -502,8 +505,9 @@ TEST_P(ImpDoc, ChangedMovementRefusedToPrintButPreviewed)
 // the print is refused and nothing is marked.
 TEST_P(ImpDoc, BankSlipTypeRefusedWithoutTheCollectionCalculator)
 {
-  if (IsModuleServiceRegistered(ServicoCalculoCobrancaMovimento))
-    GTEST_SKIP() << "calculadora de cobrança instalada";
+  // the program installs the calculator at start: taken away for this case
+  UnregisterModuleService(ServicoCalculoCobrancaMovimento);
+  const auto reinstala = qScopeGuard([] { RegistraCalculoCobrancaMovimento(); });
   Exec(QStringLiteral("UPDATE TITMTMV SET IMPRIMEBOLETO = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
   LimpaCachesDoModulo();
   Movimento(7, "2.2.01", 1, "000007", 100);
@@ -952,7 +956,194 @@ TEST_P(ImpDoc, PrintPluginEvents)
   EXPECT_TRUE(FGerador.Pedidos.empty());
 }
 
+// Bank slips printed from the sales list: a type that bills and prints its slip, two sales
+// with three receivables on the cash account of bank 001 (agreement 1234567, wallet 18,
+// 17-digit our-numbers), two remittances of the bank; the slip report is the duplicate
+// kind's, drawn by the program's own generator.
+class ImpDocBoleto : public ImpDoc {
+protected:
+  void SetUp() override
+  {
+    ImpDoc::SetUp();
+    for (const char* s : {
+             "UPDATE TITMTMV SET IMPRIMEBOLETO = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'",
+             "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', "
+             "'Marmoraria Central', 'Central', 1, 1)",
+             "INSERT INTO RRELAT (CODCOLIGADA, ID, CODAPLIC, CODRELATORIO, DESCRELATORIO, IDTIPORELATORIO, TIPOSAIDA) "
+             "VALUES (0, 60, 'T', 'QXBOLETO', 'Boleto bancário', 3, 0)",
+             "INSERT INTO RCAMREL (CODCOLIGADA, IDRELATORIO, ORDEMCAMPO, IDGRP, DESCCAMPO) VALUES (0, 60, 1, 1, "
+             "'TMOV.IDMOV')",
+             "INSERT INTO RCAMREL (CODCOLIGADA, IDRELATORIO, ORDEMCAMPO, IDGRP, DESCCAMPO) VALUES (0, 60, 2, 1, "
+             "'FLAN.CODTDO')",
+             "UPDATE TTMV SET IMPINSTDUP = '1', IDRELATDUP = 60, CODCOLRELDUP = 0 WHERE CODCOLIGADA = 1 AND CODTMV "
+             "= '2.2.01'",
+             "INSERT INTO GBANCO (NUMBANCO, NOME, NUMEROOFICIAL) VALUES ('001', 'Banco do Brasil', '001')",
+             "INSERT INTO GAGENCIA (NUMBANCO, NUMAGENCIA, NOME, DIGAG) VALUES ('001', '1234', 'Centro', '5')",
+             "INSERT INTO FCONTA (CODCOLIGADA, NUMBANCO, NUMAGENCIA, NROCONTA, DIGCONTA, CONVENIO, CARTEIRA, TIPOCOB, "
+             "TIPOCARTEIRA, CODCEDENTE) VALUES (1, '001', '1234', '56789', '0', '1234567', '18', 1, 1, '7654321')",
+             "INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA, SALDOINSTANTANEO, SALDONAOCOMPENSADO, "
+             "NUMBANCO, NUMAGENCIA, NROCONTA, CODCOLCONTA) VALUES (1, 'CX1', 'Banco do Brasil', 1, 0, 0, '001', "
+             "'1234', '56789', 1)",
+             "INSERT INTO FBANCOLAYOUTS (NUMBANCO, VALORCODBARRAS, CODBARRATAMNOSSONUMERO) VALUES ('001', 1, 17)",
+             "INSERT INTO FREMCOB (CODCOLIGADA, IDREMCOB, CODBANCO, AGENCIA, CEDENTE, CONVENIO, SEQNOSSONUMERO) "
+             "VALUES (1, 1, '001', '1234', '7654321', '1234567', 100)",
+             "INSERT INTO FREMCOB (CODCOLIGADA, IDREMCOB, CODBANCO, AGENCIA, CEDENTE, CONVENIO, SEQNOSSONUMERO) "
+             "VALUES (1, 2, '001', '4321', '7654321', '1234567', 300)",
+         })
+      Exec(QString::fromUtf8(s));
+    LimpaCachesDoModulo();
+    Movimento(41, "2.2.01", 1, "000041", 300);
+    Movimento(42, "2.2.01", 1, "000042", 200);
+    // IDLAN, IDMOV, value, due date
+    const struct {
+      int IdLan, IdMov;
+      double Valor;
+      QDate Vencimento;
+    } lans[] = {{4101, 41, 150, QDate(2027, 1, 1)},
+                {4102, 41, 150, QDate(2027, 2, 1)},
+                {4201, 42, 200, QDate(2027, 1, 1)}};
+    for (const auto& l : lans)
+      ExecV(QStringLiteral("INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, PAGREC, STATUSLAN, NFOUDUP, CODTDO, "
+                           "NUMERODOCUMENTO, VALORORIGINAL, CODFILIAL, CODCOLCFO, CODCFO, DATAEMISSAO, DATAVENCIMENTO, "
+                           "CNABBANCO, CNABCARTEIRA, CONVENIO, CODCOLCXA, CODCXA) VALUES (1, :1, :2, 1, 0, 0, 'DUP', "
+                           ":3, :4, 1, 1, 'C001', :5, :6, '001', 18, '1234567', 1, 'CX1')"),
+            {l.IdLan, l.IdMov, QStringLiteral("DUP-%1").arg(l.IdLan), l.Valor,
+             QDateTime(QDate(2026, 12, 1), QTime(0, 0)), QDateTime(l.Vencimento, QTime(0, 0))});
+  }
+  QString Lan(int IdLan, const char* Campo)
+  {
+    return ExecSQLValorDB(
+               Db, QStringLiteral("SELECT %1 FROM FLAN WHERE CODCOLIGADA = 1 AND IDLAN = :1").arg(QLatin1String(Campo)),
+               {IdLan}, QString())
+        .toString();
+  }
+  qlonglong Sequencia(int IdRemCob)
+  {
+    return ExecSQLValorDB(Db,
+                          QStringLiteral("SELECT SEQNOSSONUMERO FROM FREMCOB WHERE CODCOLIGADA = 1 AND IDREMCOB = :1"),
+                          {IdRemCob}, -1)
+        .toLongLong();
+  }
+  // The list of sales opened from its menu, both sales marked, "Imprimir Documentos" pressed
+  // and the duplicate kind with the slip report printed; the remittance dialog is answered
+  // by Remessa, the printer setup (a PDF written to Pdf) by its own step.
+  void ImprimeBoletos(std::function<void(TfdInformaRemCob*)> Remessa, const QString& Pdf)
+  {
+    TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+    ASSERT_TRUE(v);
+    Marca(v, {Linha(v, "000041"), Linha(v, "000042")});
+    const bool cancela = Pdf.isEmpty();
+    When<TfdImprimeDoc>([cancela](TfdImprimeDoc* D) {
+      EscolheTipo(D, QStringLiteral("Duplicata"));
+      EscolheRelatorio(D, QStringLiteral("QXBOLETO - Boleto bancário"));
+      D->chkImprimePArq->setFocus();
+      QTest::keyClick(D->chkImprimePArq, Qt::Key_Space);
+      QTest::mouseClick(D->btnImprimir, Qt::LeftButton);
+      if (cancela) {
+        EXPECT_EQ(D->ModalResult(), mrNone);
+        QTest::mouseClick(D->btnCancelar, Qt::LeftButton);
+      }
+    });
+    When<TfdInformaRemCob>(std::move(Remessa));
+    if (!cancela)
+      When<TQXSRPSetup>([Pdf](TQXSRPSetup* S) {
+        S->rbArquivo->setChecked(true);
+        S->edtArquivo->setText(Pdf);
+        S->cbTipoArquivo->setCurrentIndex(1);
+        QTest::mouseClick(S->btnOK, Qt::LeftButton);
+      });
+    QTest::mouseClick(v->btnImprimirDocs, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+};
+
+// Cancel in "Remessa de Cobrança e Nosso Número" prints and numbers nothing; then the second
+// remittance chosen, 500 typed and "Não exibir esta janela novamente" ticked: one dialog for
+// both sales, the three receivables numbered 500 to 502 from it, their bar codes and lines
+// stored, the slips written to the PDF with them, and the sales marked printed.
+TEST_P(ImpDocBoleto, SalesSlipsNumberedFromTheChosenRemittanceAndPrinted)
+{
+  Gerador = GeradorNativo();
+  const auto foto = [this] {
+    QStringList r;
+    for (const QVariantList& l :
+         qxtest::SelectAll(*Db,
+                           QStringLiteral("SELECT IDLAN, CNABNOSSONUMERO, CODIGOBARRA, IPTE FROM FLAN ORDER BY IDLAN")))
+      r << QStringLiteral("%1:%2:%3:%4").arg(l[0].toString(), l[1].toString(), l[2].toString(), l[3].toString());
+    return r.join(u' ') + QStringLiteral(" seq %1/%2").arg(Sequencia(1)).arg(Sequencia(2));
+  };
+  const QString antes = foto();
+  Base->Answer(mrOk, QStringLiteral("Remessa de cobrança não informado."));
+  ImprimeBoletos(
+      [](TfdInformaRemCob* R) {
+        R->lkpRemessa->setFocus();
+        QTest::keyClick(R->lkpRemessa, Qt::Key_Down);
+        QTest::mouseClick(R->btnCancelar, Qt::LeftButton);
+      },
+      QString());
+  EXPECT_EQ(foto(), antes);
+  EXPECT_EQ(Flag(41, "DOCIMPRESSO"), 0);
+
+  QTemporaryDir dir;
+  const QString nome = dir.filePath(QStringLiteral("boletos.pdf"));
+  QStringList remessas;
+  ImprimeBoletos(
+      [&remessas](TfdInformaRemCob* R) {
+        for (int i = 0; i < R->lkpRemessa->count(); ++i)
+          remessas << R->lkpRemessa->itemText(i);
+        R->lkpRemessa->setFocus();
+        QTest::keyClick(R->lkpRemessa, Qt::Key_Down);
+        QTest::keyClick(R->lkpRemessa, Qt::Key_Down);
+        R->chkInformarNossoNumero->setFocus();
+        QTest::keyClick(R->chkInformarNossoNumero, Qt::Key_Space);
+        R->edtNossoNumero->setFocus();
+        QTest::keyClicks(R->edtNossoNumero, QStringLiteral("500"));
+        R->chkNaoExibir->setFocus();
+        QTest::keyClick(R->chkNaoExibir, Qt::Key_Space);
+        QTest::mouseClick(R->btnOK, Qt::LeftButton);
+      },
+      nome);
+  EXPECT_EQ(remessas, (QStringList{QStringLiteral("1234-7654321"), QStringLiteral("4321-7654321")}));
+  // the second remittance numbered all three; the first kept its sequence
+  EXPECT_EQ(Sequencia(1), 100);
+  EXPECT_EQ(Sequencia(2), 503);
+  const struct {
+    int IdLan;
+    const char* NossoNumero;
+    const char* FatorValor;  // due-date factor and value in cents
+  } casos[] = {{4101, "12345670000000500", "16780000015000"},
+               {4102, "12345670000000501", "17090000015000"},
+               {4201, "12345670000000502", "16780000020000"}};
+  QStringList esperados;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdLan);
+    const QString codigo = Lan(c.IdLan, "CODIGOBARRA");
+    const QString linha = Lan(c.IdLan, "IPTE");
+    EXPECT_EQ(Lan(c.IdLan, "CNABNOSSONUMERO"), QString::fromLatin1(c.NossoNumero));
+    ASSERT_EQ(codigo.size(), 44);
+    EXPECT_EQ(codigo.left(4), QStringLiteral("0019"));
+    EXPECT_EQ(codigo.mid(5, 14), QString::fromLatin1(c.FatorValor));
+    EXPECT_EQ(codigo.mid(19), QStringLiteral("000000") + QString::fromLatin1(c.NossoNumero) + QStringLiteral("18"));
+    EXPECT_EQ(linha, LinhaDigitavelDeCodBarras(codigo, true));
+    esperados << QStringLiteral("Nosso número: ") + QString::fromLatin1(c.NossoNumero)
+              << QStringLiteral("Linha digitável: ") + FormataLinhaDigitavel(linha)
+              << QStringLiteral("Código de barras: ") + codigo;
+  }
+  const QString pdf = dir.filePath(QStringLiteral("boletos.PDF"));
+  ASSERT_TRUE(QFileInfo::exists(pdf));
+  QProcess texto;
+  texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(texto.waitForFinished(30000));
+  const QString conteudo = QString::fromUtf8(texto.readAllStandardOutput());
+  for (const QString& e : esperados)
+    EXPECT_TRUE(conteudo.contains(e)) << e.toStdString() << "\n" << conteudo.toStdString();
+  EXPECT_EQ(conteudo.count(QStringLiteral("BOLETO BANCÁRIO")), 3);
+  EXPECT_EQ(Flag(41, "DOCIMPRESSO"), 1);
+  EXPECT_EQ(Flag(42, "DOCIMPRESSO"), 1);
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(ImpDoc);
 QX_INSTANTIATE_DB_TEST(ImpDocRenumera);
+QX_INSTANTIATE_DB_TEST(ImpDocBoleto);

@@ -503,6 +503,34 @@ TEST(Banco, NossoNumeroPorBanco)
   }
 }
 
+// Bank 027, wallet "6": the last digit of the current year, the base's last nine digits and
+// "000", then the two check digits of wallet "25" (checked above) over those 13 digits.
+TEST(Banco, NossoNumero027Carteira6PeloAnoCorrente)
+{
+  const auto calcula = [](const char* Carteira, const QString& Base) {
+    TBanco b;
+    b.SetNumeroBanco(S("027"));
+    b.SetCarteira(S(Carteira));
+    b.SetBaseNossoNumero(Base);
+    b.CalculaNossoNumero();
+    return b.NossoNumero();
+  };
+  const QString ano = QString::number(QDate::currentDate().year() % 10);
+  // base, its last nine digits
+  const std::pair<const char*, const char*> casos[] = {{"55", "000000055"},
+                                                       {"123456789", "123456789"},
+                                                       {"9876543210", "876543210"}};
+  for (const auto& [base, nove] : casos) {
+    SCOPED_TRACE(base);
+    const QString treze = ano + S(nove) + S("000");
+    const QString n = calcula("6", S(base));
+    EXPECT_EQ(n.size(), 16);
+    EXPECT_EQ(n.left(13), treze);
+    EXPECT_EQ(n.mid(14, 1), S("3"));
+    EXPECT_EQ(n, calcula("25", treze));
+  }
+}
+
 // Without GeraNossoNumero the banks marked so keep "0"; the others still compute.
 TEST(Banco, NossoNumeroSemGeracao)
 {
