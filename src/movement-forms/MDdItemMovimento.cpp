@@ -612,6 +612,7 @@ void TfdItemMovimento::ConfiguraExportacaoImportacao()
                  .trimmed();
   const bool exporta = codNat.startsWith(u'7');
   PageCtrl->setTabVisible(PageCtrl->indexOf(tsExportacao), exporta);
+  PageCtrl->setTabVisible(PageCtrl->indexOf(tsImportacao), codNat.startsWith(u'3'));
   TDataSet* itens = GetDataSet();
   if (!exporta && itens->State() == dsEdit)
     for (const char* c : {"REGISTROEXPORTACAO", "DATARE"})

@@ -14,6 +14,9 @@ class TQXSDBEdit;
 class TQXSDBGrid;
 class TQXSLabel;
 class TQXSLookupSearchKey;
+class TQXSDBMemo;
+class TPLCampoComplView;
+class QAction;
 class TdmMovimento;
 
 // "Item": one item of the movement under edit, over the item dataset of the movement data
@@ -122,6 +125,34 @@ public:
   QGroupBox* rgProcedencia = nullptr;
   QWidget* tsImportacao = nullptr;
   QPushButton* btnResumoTributos = nullptr;
+  // "Histórico": message and payment condition, "Mensagens", the caret panel.
+  TQXSDBMemo* cHISTORICOItem = nullptr;
+  TQXSLookupSearchKey* cCODMEN = nullptr;
+  TQXSLookupSearchKey* cCODCPG = nullptr;
+  QPushButton* btnMensagens = nullptr;
+  QWidget* pnlPosicaoCursor = nullptr;
+  QLabel* lblLinhaCursor = nullptr;
+  QLabel* lblColunaCursor = nullptr;
+  QAction* actPosicaoCursor = nullptr;
+  // "Outros Valores"
+  QWidget* tsOutrosValores = nullptr;
+  QGroupBox* gbOrcamento = nullptr;
+  QGroupBox* gbRateioValores = nullptr;
+  QGroupBox* gbOutrosValoresItem = nullptr;
+  QGroupBox* gbComissao = nullptr;
+  // "Fiscal": the energy or communication classification
+  TQXSLabel* lblClassifEnergia = nullptr;
+  TQXSDBEdit* cIDCLASSIFENERGIACOMUNIC = nullptr;
+  // "Anexos" and "Campos Complementares"
+  QWidget* tsAnexos = nullptr;
+  TDataSource* dsItmAnexo = nullptr;
+  TQXSDBGrid* grdAnexos = nullptr;
+  QWidget* tsCamposCompl = nullptr;
+  TDataSource* dsItmMovCompl = nullptr;
+  TPLCampoComplView* CampoComplView = nullptr;
+
+  // The caret's line and column (from 1) shown in the history panel.
+  void AtualizaPosicaoCursor();
 
   void btnIncluirRatCCuClick();
   void btnIncluirRatDepClick();
@@ -170,6 +201,7 @@ private:
   void CriaPaginasItem();
   void ConfiguraPaginasItem();
   void PaginaItemAlterada(QWidget* Pagina);
+  void ConfiguraOutrasPaginas();
   void AtualizaBotoesLote();
   void PaginaAlterada(int Indice);
   void LoteDisponivelAlterado();

@@ -1,6 +1,8 @@
 // The item form's pages besides identification and lots: apportionments, taxes, history,
 // tables, integrations and import.
 #include "EDTVALUE.h"
+#include "MDParametros.h"
+#include "PLRecordView.h"
 #include "MDCacheTMV.h"
 #include "MDdItemMovimento.h"
 #include "MDmMovimento.h"
@@ -14,6 +16,8 @@
 #include "db/TDataSource.h"
 #include "db/TField.h"
 #include "ui/Dialogs.h"
+#include <QtGui/QAction>
+#include <QtGui/QTextBlock>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGridLayout>
@@ -79,11 +83,44 @@ TQXSDBEdit* PagEdit(QWidget* Pai, const char* Nome, TDataSource* Fonte, const ch
   return e;
 }
 
+TQXSLabel* PagRotulo(const QString& Texto, QWidget* Controle, QWidget* Pai)
+{
+  auto* l = new TQXSLabel(Pai);
+  l->setText(Texto);
+  l->SetFocusControl(Controle);
+  l->setBuddy(Controle);
+  return l;
+}
+
+// Calls back after every key or mouse release on the object it watches.
+class PagFiltroSoltura : public QObject {
+public:
+  PagFiltroSoltura(std::function<void()> Acao, QObject* Pai) : QObject(Pai), FAcao(std::move(Acao)) {}
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override
+  {
+    if (Event->type() == QEvent::KeyRelease || Event->type() == QEvent::MouseButtonRelease)
+      FAcao();
+    return QObject::eventFilter(Watched, Event);
+  }
+
+private:
+  std::function<void()> FAcao;
+};
+
 int PagInteiroTipo(TdmMovimento* M, const char* Nome)
 {
   TTMV* t = M ? M->GetTmv() : nullptr;
   const TTMVItem* c = t ? t->ProcuraCampo(QLatin1String(Nome)) : nullptr;
   return c && !c->Nulo() ? c->GetAsInteger() : 0;
+}
+
+QString PagTextoTipo(TdmMovimento* M, const char* Nome)
+{
+  TTMV* t = M ? M->GetTmv() : nullptr;
+  const TTMVItem* c = t ? t->ProcuraCampo(QLatin1String(Nome)) : nullptr;
+  return c && !c->Nulo() ? c->GetAsString().trimmed() : QString();
 }
 
 // The amount of a selector: the value when shown and above zero, else the percentage.
@@ -249,11 +286,55 @@ void TfdItemMovimento::CriaPaginasItem()
   // "Histórico"
   tsHistorico = PagItem(PageCtrl, "tsHistorico", QStringLiteral("Histórico"));
   auto* vh = new QVBoxLayout(tsHistorico);
-  auto* memo = new TQXSDBMemo(tsHistorico);
-  memo->setObjectName(QStringLiteral("cHISTORICOItem"));
-  memo->SetDataField(QStringLiteral("HISTORICO"));
-  vh->addWidget(memo, 1);
-  memo->setProperty("qxHistoricoItem", true);
+  auto* fh = new QGridLayout;
+  cCODMEN = PagBusca(tsHistorico, "cCODMEN", "TMEN", "CODMEN", "CODMEN;DESCRICAO");
+  cCODMEN->SetDataSource(dsChild);
+  cCODMEN->SetDataField(QStringLiteral("CODMEN"));
+  cCODCPG = PagBusca(tsHistorico, "cCODCPG", "TCPG", "CODCPG", "CODCPG;NOME");
+  cCODCPG->SetDataSource(dsChild);
+  cCODCPG->SetDataField(QStringLiteral("CODCPG"));
+  fh->addWidget(PagRotulo(QStringLiteral("Mensagem:"), cCODMEN, tsHistorico), 0, 0);
+  fh->addWidget(cCODMEN, 0, 1);
+  fh->addWidget(PagRotulo(QStringLiteral("Cond. Pagtº:"), cCODCPG, tsHistorico), 1, 0);
+  fh->addWidget(cCODCPG, 1, 1);
+  btnMensagens = new QPushButton(QStringLiteral("Mensagens"), tsHistorico);
+  btnMensagens->setObjectName(QStringLiteral("btnMensagens"));
+  fh->addWidget(btnMensagens, 0, 2);
+  fh->setColumnStretch(1, 1);
+  vh->addLayout(fh);
+  cHISTORICOItem = new TQXSDBMemo(tsHistorico);
+  cHISTORICOItem->setObjectName(QStringLiteral("cHISTORICOItem"));
+  cHISTORICOItem->SetDataField(QStringLiteral("HISTORICO"));
+  vh->addWidget(cHISTORICOItem, 1);
+  cHISTORICOItem->setProperty("qxHistoricoItem", true);
+  // the caret's line and column, shown from the memo's popup menu
+  pnlPosicaoCursor = new QWidget(tsHistorico);
+  pnlPosicaoCursor->setObjectName(QStringLiteral("pnlPosicaoCursor"));
+  auto* hc = new QHBoxLayout(pnlPosicaoCursor);
+  hc->setContentsMargins(0, 0, 0, 0);
+  hc->addWidget(new QLabel(QStringLiteral("Linha:"), pnlPosicaoCursor));
+  lblLinhaCursor = new QLabel(pnlPosicaoCursor);
+  lblLinhaCursor->setObjectName(QStringLiteral("lblLinhaCursor"));
+  hc->addWidget(lblLinhaCursor);
+  hc->addWidget(new QLabel(QStringLiteral("Coluna:"), pnlPosicaoCursor));
+  lblColunaCursor = new QLabel(pnlPosicaoCursor);
+  lblColunaCursor->setObjectName(QStringLiteral("lblColunaCursor"));
+  hc->addWidget(lblColunaCursor);
+  hc->addStretch(1);
+  pnlPosicaoCursor->hide();
+  vh->addWidget(pnlPosicaoCursor);
+  actPosicaoCursor = new QAction(QStringLiteral("Visualizar Posição do Cursor"), cHISTORICOItem);
+  actPosicaoCursor->setObjectName(QStringLiteral("actPosicaoCursor"));
+  cHISTORICOItem->setContextMenuPolicy(Qt::ActionsContextMenu);
+  cHISTORICOItem->addAction(actPosicaoCursor);
+  connect(actPosicaoCursor, &QAction::triggered, this, Guarded([this] {
+            pnlPosicaoCursor->show();
+            cHISTORICOItem->setFont(QFont(QStringLiteral("Courier New")));
+            AtualizaPosicaoCursor();
+          }));
+  auto* filtro = new PagFiltroSoltura([this] { AtualizaPosicaoCursor(); }, cHISTORICOItem);
+  cHISTORICOItem->installEventFilter(filtro);
+  cHISTORICOItem->viewport()->installEventFilter(filtro);
 
   // "Tabelas"
   tsTabelas = PagItem(PageCtrl, "tsTabelas", QStringLiteral("Tabelas"));
@@ -297,13 +378,124 @@ void TfdItemMovimento::CriaPaginasItem()
     vp->addWidget(r);
   }
   ff->addRow(rgProcedencia);
+  auto* dsFiscal = new TDataSource(this);
+  dsFiscal->setObjectName(QStringLiteral("dsItmMovFiscal"));
+  TQXSDBEdit* servico = PagEdit(tsFiscal, "cVALSERVICONFE", dsChild, "VALSERVICONFE");
+  servico->SetReadOnly(true);
+  ff->addRow(PagRotulo(QStringLiteral("Valor do Serviço (NF-e)"), servico, tsFiscal), servico);
+  cIDCLASSIFENERGIACOMUNIC = PagEdit(tsFiscal, "cIDCLASSIFENERGIACOMUNIC", dsChild, "IDCLASSIFENERGIACOMUNIC");
+  lblClassifEnergia = PagRotulo(QStringLiteral("Classificação Item de Energia:"), cIDCLASSIFENERGIACOMUNIC, tsFiscal);
+  ff->addRow(lblClassifEnergia, cIDCLASSIFENERGIACOMUNIC);
+  const std::tuple<const char*, const char*, TDataSource*> fiscais[] = {
+      {"TRIBUTACAOECF", "Tributação ECF :", dsChild},
+      {"VALORESCRITURACAO", "Rateio de Escrituração de Redução Z:", dsChild},
+      {"INFADICIONAISNFE", "Inf. Adicionais NF-e", dsFiscal},
+      {"NATREC", "Natureza da Receita:", dsFiscal},
+      {"TIPOCREDITO", "Tipo do Crédito", dsFiscal},
+      {"NATBCCRED", "Base de Crédito:", dsFiscal},
+      {"INDNATFRETE", "Natureza do Frete:", dsFiscal}};
+  for (const auto& [campo, rotulo, fonte] : fiscais) {
+    const QString nome =
+        (fonte == dsChild ? QStringLiteral("c") : QStringLiteral("cFiscal")) + QString::fromLatin1(campo);
+    TQXSDBEdit* e = PagEdit(tsFiscal, nome.toLatin1().constData(), fonte, campo);
+    ff->addRow(PagRotulo(QString::fromUtf8(rotulo), e, tsFiscal), e);
+  }
   connect(grupo, &QButtonGroup::idClicked, this,
           [this](int Id) { RunGuarded([this, Id] { rgProcedenciaClick(Id); }); });
 
-  // "Importação"
+  // "Outros Valores"
+  tsOutrosValores = PagItem(PageCtrl, "tsOutrosValores", QStringLiteral("Outros Valores"));
+  auto* vo = new QGridLayout(tsOutrosValores);
+  const auto caixa = [this](const char* Nome, const QString& Titulo) {
+    auto* g = new QGroupBox(Titulo, tsOutrosValores);
+    g->setObjectName(QString::fromLatin1(Nome));
+    new QFormLayout(g);
+    return g;
+  };
+  const auto linha = [this](QGroupBox* G, const char* Campo, const QString& Rotulo, bool SoLeitura) {
+    TQXSDBEdit* e =
+        PagEdit(G, (QStringLiteral("c") + QString::fromLatin1(Campo)).toLatin1().constData(), dsChild, Campo);
+    e->SetReadOnly(SoLeitura);
+    static_cast<QFormLayout*>(G->layout())->addRow(PagRotulo(Rotulo, e, G), e);
+    return e;
+  };
+  gbOrcamento = caixa("gbOrcamento", QStringLiteral("Orçamento"));
+  linha(gbOrcamento, "CODTBORCAMENTO", QStringLiteral("Natureza Orçamentária:"), false)
+      ->setObjectName(QStringLiteral("cCODTBORCAMENTOOrc"));
+  linha(gbOrcamento, "DATAORCAMENTO", QStringLiteral("Data Orçamento:"), true);
+  linha(gbOrcamento, "VALORUNTORCAMENTO", QStringLiteral("Valor Unitário Orçamento:"), true);
+  gbRateioValores = caixa("gbRateioValores", QStringLiteral(" Rateio de Valores Financeiros do Movimento "));
+  const std::pair<const char*, const char*> rateados[] = {{"RATEIOFRETE", "Frete:"},
+                                                          {"RATEIOSEGURO", "Seguro:"},
+                                                          {"RATEIODESC", "Desconto:"},
+                                                          {"RATEIODESP", "Despesa:"},
+                                                          {"RATEIOEXTRA1", "Extra 1:"},
+                                                          {"RATEIOEXTRA2", "Extra 2:"},
+                                                          {"RATEIOFRETECTRC", "Frete CTRC:"},
+                                                          {"RATEIODEDMAT", "Dedução Material:"},
+                                                          {"RATEIODEDSUB", "Dedução Subempreitada:"},
+                                                          {"RATEIODEDOUT", "Outras Deduções:"}};
+  for (const auto& [campo, rotulo] : rateados)
+    linha(gbRateioValores, campo, QString::fromUtf8(rotulo), true);
+  gbOutrosValoresItem = caixa("gbOutrosValoresItem", QStringLiteral(" Outros Valores do Item "));
+  linha(gbOutrosValoresItem, "VALOROPFRM1", QStringLiteral("Valor Opcional 1:"), true);
+  linha(gbOutrosValoresItem, "VALOROPFRM2", QStringLiteral("Valor Opcional 2:"), true);
+  linha(gbOutrosValoresItem, "VALORFRETECTRC", QStringLiteral("Valor Frete CTRC:"), true);
+  gbComissao = caixa("gbComissao", QStringLiteral("Comissão do Funcionário"));
+  auto* vendedor = PagBusca(gbComissao, "cCODVEN1", "TVEN", "CODVEN", "CODVEN;NOME");
+  vendedor->SetDataSource(dsChild);
+  vendedor->SetDataField(QStringLiteral("CODVEN1"));
+  static_cast<QFormLayout*>(gbComissao->layout())
+      ->addRow(PagRotulo(QStringLiteral("Vendedor:"), vendedor, gbComissao), vendedor);
+  linha(gbComissao, "PERCENTCOMISSAO", QStringLiteral("Percentual Comissão:"), false);
+  vo->addWidget(gbOrcamento, 0, 0);
+  vo->addWidget(gbRateioValores, 0, 1, 3, 1);
+  vo->addWidget(gbOutrosValoresItem, 1, 0);
+  vo->addWidget(gbComissao, 2, 0);
+  vo->setRowStretch(3, 1);
+
+  // "Anexos": the item's attachments
+  tsAnexos = PagItem(PageCtrl, "tsAnexos", QStringLiteral("Anexos"));
+  auto* va = new QVBoxLayout(tsAnexos);
+  dsItmAnexo = new TDataSource(this);
+  dsItmAnexo->setObjectName(QStringLiteral("dsItmAnexo"));
+  grdAnexos = new TQXSDBGrid(tsAnexos);
+  grdAnexos->setObjectName(QStringLiteral("grdAnexos"));
+  grdAnexos->SetDataSource(dsItmAnexo);
+  grdAnexos->AddColumn(QStringLiteral("ID"));
+  grdAnexos->AddColumn(QStringLiteral("DATA"), QStringLiteral("Data/Hora"));
+  grdAnexos->AddColumn(QStringLiteral("USUARIO"), QStringLiteral("Usuário"));
+  grdAnexos->AddColumn(QStringLiteral("DESCRICAO"));
+  grdAnexos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  va->addWidget(grdAnexos);
+
+  // "Campos Complementares", after "Lote"
+  tsCamposCompl = new QWidget;
+  tsCamposCompl->setObjectName(QStringLiteral("tsCamposCompl"));
+  PageCtrl->insertTab(tsLote ? PageCtrl->indexOf(tsLote) + 1 : 1, tsCamposCompl,
+                      QStringLiteral("Campos Complementares"));
+  auto* vc = new QVBoxLayout(tsCamposCompl);
+  dsItmMovCompl = new TDataSource(this);
+  dsItmMovCompl->setObjectName(QStringLiteral("dsItmMovCompl"));
+  CampoComplView = new TPLCampoComplView(tsCamposCompl);
+  CampoComplView->setObjectName(QStringLiteral("CampoComplView"));
+  CampoComplView->TableName = QStringLiteral("TITMMOVCOMPL");
+  vc->addWidget(CampoComplView);
+
+  // "Importação": the import data of the fiscal record
   tsImportacao = PagItem(PageCtrl, "tsImportacao", QStringLiteral("Importação"));
   auto* fi = new QFormLayout(tsImportacao);
   fi->setObjectName(QStringLiteral("flImportacao"));
+  const std::pair<const char*, const char*> importacao[] = {{"NROADICAO", "Número da Adição:"},
+                                                            {"NROITEM", "Número do Item na Adição:"},
+                                                            {"VALORDESC", "Valor do desconto da DI:"},
+                                                            {"VALORDESPADU", "Despesas Aduaneiras:"}};
+  for (const auto& [campo, rotulo] : importacao) {
+    TQXSDBEdit* e =
+        PagEdit(tsImportacao, (QStringLiteral("cFiscal") + QString::fromLatin1(campo)).toLatin1().constData(), dsFiscal,
+                campo);
+    fi->addRow(PagRotulo(QString::fromUtf8(rotulo), e, tsImportacao), e);
+  }
 
   connect(PageCtrl, &QTabWidget::currentChanged, this,
           [this](int Indice) { RunGuarded([this, Indice] { PaginaItemAlterada(PageCtrl->widget(Indice)); }); });
@@ -318,26 +510,17 @@ void TfdItemMovimento::ConfiguraPaginasItem()
     return;
   dsRatCCu->SetDataSet(m->DataSet(mcTItmMovRatCCu));
   dsRatDep->SetDataSet(m->DataSet(mcTItmMovRatDep));
-  if (auto* memo = findChild<TQXSDBMemo*>(QStringLiteral("cHISTORICOItem")); memo && !memo->DataSource()) {
+  if (!cHISTORICOItem->DataSource()) {
     auto* fonte = new TDataSource(this);
     fonte->setObjectName(QStringLiteral("dsHstItem"));
     fonte->SetDataSet(m->cdsHSTITEM());
-    memo->SetDataSource(fonte);
+    cHISTORICOItem->SetDataSource(fonte);
   }
-  // the import data of the fiscal record
-  if (auto* fi = tsImportacao->findChild<QFormLayout*>(QStringLiteral("flImportacao")); fi && fi->rowCount() == 0) {
-    auto* fonte = new TDataSource(this);
-    fonte->setObjectName(QStringLiteral("dsItmMovFiscal"));
-    fonte->SetDataSet(m->TitmmovFiscal());
-    const std::pair<const char*, const char*> campos[] = {{"NROADICAO", "Número da Adição:"},
-                                                          {"NROITEM", "Número do Item na Adição:"},
-                                                          {"VALORDESC", "Valor do desconto da DI:"},
-                                                          {"VALORDESPADU", "Despesas Aduaneiras:"}};
-    for (const auto& [campo, rotulo] : campos)
-      fi->addRow(QString::fromUtf8(rotulo),
-                 PagEdit(tsImportacao, (QStringLiteral("cFiscal") + QString::fromLatin1(campo)).toLatin1().constData(),
-                         fonte, campo));
-  }
+  if (auto* fiscal = findChild<TDataSource*>(QStringLiteral("dsItmMovFiscal")))
+    fiscal->SetDataSet(m->TitmmovFiscal());
+  dsItmAnexo->SetDataSet(m->DataSetPorNome(QStringLiteral("qItmAnexo")));
+  dsItmMovCompl->SetDataSet(m->DataSet(mcTItmMovCompl));
+  ConfiguraOutrasPaginas();
   const bool ccu = PagInteiroTipo(m, "USARRATCCUIT") != 0;
   const bool dep = PagInteiroTipo(m, "USARRATDEPIT") != 0;
   PageCtrl->setTabVisible(PageCtrl->indexOf(tsRateios), ccu || dep);
@@ -357,7 +540,12 @@ void TfdItemMovimento::PaginaItemAlterada(QWidget* Pagina)
     return;
   if (Pagina == tsTributos)
     AjustaColunasTributos();
-  else if (Pagina == tsFiscal || (Pagina == tsIntegracoes && pcIntegracoes->currentWidget() == tsFiscal))
+  else if (Pagina == tsAnexos) {
+    if (TDataSet* d = dsItmAnexo->DataSet()) {
+      d->Close();
+      d->Open();
+    }
+  } else if (Pagina == tsFiscal || (Pagina == tsIntegracoes && pcIntegracoes->currentWidget() == tsFiscal))
     AjustaProcedencia();
   else if (Pagina != tsRateios)
     for (TDataSource* f : {dsRatCCu, dsRatDep})
@@ -441,3 +629,100 @@ void TfdItemMovimento::AjustaProcedencia()
 }
 
 void TfdItemMovimento::rgProcedenciaClick(int Indice) { Modulo()->DefineSituacaoTributaria(Indice); }
+
+void TfdItemMovimento::ConfiguraOutrasPaginas()
+{
+  TdmMovimento* m = Modulo();
+  const TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  const auto mostraAba = [](QTabWidget* Abas, QWidget* Pagina, bool Visivel) {
+    Abas->setTabVisible(Abas->indexOf(Pagina), Visivel);
+  };
+  const auto algumVisivel = [](QWidget* Grupo) {
+    for (auto* e : Grupo->findChildren<QWidget*>())
+      if ((qobject_cast<TQXSDBEdit*>(e) || qobject_cast<TQXSLookupSearchKey*>(e)) && !e->isHidden())
+        return true;
+    return false;
+  };
+  const auto mostraCampo = [](QWidget* Controle, bool Visivel) {
+    Controle->setVisible(Visivel);
+    for (auto* r : Controle->parentWidget()->findChildren<TQXSLabel*>())
+      if (r->FocusControl() == Controle)
+        r->setVisible(Visivel);
+  };
+
+  // "Histórico"
+  btnMensagens->setVisible(PagInteiroTipo(m, "EDITAHISTORIT") != 0);
+  cHISTORICOItem->MaxLength = PagInteiroTipo(m, "TIPOHISTORICO") == 0 ? 255 : 0;
+  mostraAba(PageCtrl, tsHistorico, !cCODMEN->isHidden() || !cCODCPG->isHidden() || !cHISTORICOItem->isHidden());
+
+  // "Outros Valores": budget, apportioned header values, optional values, commission
+  gbOrcamento->setVisible(par && par->ControlarOrcamentoNovo());
+  const std::pair<const char*, const char*> rateados[] = {
+      {"RATEIOFRETE", "TIPORATEIOFRETE"},         {"RATEIOSEGURO", "TIPORATEIOSEGURO"},
+      {"RATEIODESC", "TIPORATEIODESC"},           {"RATEIODESP", "TIPORATEIODESP"},
+      {"RATEIOEXTRA1", "TIPORATEIOEXTRA1"},       {"RATEIOEXTRA2", "TIPORATEIOEXTRA2"},
+      {"RATEIOFRETECTRC", "TIPORATEIOFRETECTRC"}, {"RATEIODEDMAT", "TIPORATEIODEDMAT"},
+      {"RATEIODEDSUB", "TIPORATEIODEDSUB"},       {"RATEIODEDOUT", "TIPORATEIODEDOUT"}};
+  for (const auto& [campo, tipo] : rateados)
+    if (auto* e = gbRateioValores->findChild<QWidget*>(QStringLiteral("c") + QString::fromLatin1(campo))) {
+      const int t = PagInteiroTipo(m, tipo);
+      mostraCampo(e, t == 1 || t == 2);
+    }
+  gbRateioValores->setVisible(algumVisivel(gbRateioValores));
+  for (const auto& [campo, nome] :
+       {std::pair{"VALOROPFRM1", "NOMEVALOROPFRM1"}, std::pair{"VALOROPFRM2", "NOMEVALOROPFRM2"}})
+    if (const QString titulo = PagTextoTipo(m, nome); !titulo.isEmpty())
+      for (auto* r : gbOutrosValoresItem->findChildren<TQXSLabel*>())
+        if (r->FocusControl() && r->FocusControl()->objectName() == QStringLiteral("c") + QString::fromLatin1(campo))
+          r->setText(titulo + u':');
+  gbOutrosValoresItem->setVisible(algumVisivel(gbOutrosValoresItem));
+  gbComissao->setVisible(algumVisivel(gbComissao));
+
+  // "Fiscal": the NF-e service value and the energy or communication classification
+  mostraCampo(findChild<QWidget*>(QStringLiteral("cVALSERVICONFE")), !PagTextoTipo(m, "CODFRMVALSERVICONFE").isEmpty());
+  const QVariant tdo = m->TMov()->FieldByName(QStringLiteral("CODTDO"))->Value();
+  const QString modelo =
+      tdo.isNull() ? QString()
+                   : ExecSQLValor(QStringLiteral("SELECT CODMODDOC FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
+                                  {m->GetCodColigada(), tdo}, QString())
+                         .toString()
+                         .trimmed();
+  mostraCampo(cIDCLASSIFENERGIACOMUNIC,
+              modelo == QLatin1String("06") || modelo == QLatin1String("21") || modelo == QLatin1String("22"));
+  lblClassifEnergia->setText(modelo == QLatin1String("06") ? QStringLiteral("Classificação Item de Energia:")
+                                                           : QStringLiteral("Classificação Item de Comunicação:"));
+
+  // "Integrações": only "Fiscal" is held here; its page shows when the type keeps the fiscal
+  // books and the company works with them
+  mostraAba(pcIntegracoes, tsFiscal, PagInteiroTipo(m, "GERAESCRITURACAO") == 1 && par && par->IntegradoQxTabro());
+  bool integracoes = false;
+  for (int i = 0; i < pcIntegracoes->count(); ++i)
+    if (pcIntegracoes->isTabVisible(i)) {
+      if (!integracoes)
+        pcIntegracoes->setCurrentIndex(i);
+      integracoes = true;
+    }
+  mostraAba(PageCtrl, tsIntegracoes, integracoes);
+  mostraAba(PageCtrl, tsOutrosValores,
+            !gbOrcamento->isHidden() || !gbRateioValores->isHidden() || !gbOutrosValoresItem->isHidden() ||
+                !gbComissao->isHidden());
+
+  // "Anexos" when the type allows attachments; "Campos Complementares" always
+  mostraAba(PageCtrl, tsAnexos,
+            ExistsSQL(QStringLiteral(
+                          "SELECT 1 FROM TITMTMV WHERE CODTMV = :1 AND ZPERMITEANEXO = 1 AND CODCOLIGADA = :2"),
+                      {m->GetCodTmv(), m->GetCodColigada()}));
+  if (!CampoComplView->DataSource()) {
+    CampoComplView->SetDataSource(dsItmMovCompl);
+    CampoComplView->CarregaCampos(QStringLiteral("T"), m->GetCodColigada(),
+                                  QStringLiteral("CODCOLIGADA;IDMOV;NSEQITMMOV"));
+  }
+  mostraAba(PageCtrl, tsCamposCompl, true);
+}
+
+void TfdItemMovimento::AtualizaPosicaoCursor()
+{
+  const QTextCursor c = cHISTORICOItem->textCursor();
+  lblLinhaCursor->setText(QString::number(c.blockNumber() + 1));
+  lblColunaCursor->setText(QString::number(c.positionInBlock() + 1));
+}

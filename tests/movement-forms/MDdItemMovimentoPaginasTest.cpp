@@ -6,14 +6,20 @@
 #include "MDdItemMovimento.h"
 #include "MDdMovimento.h"
 #include "MDmMovimento.h"
+#include "MDParametros.h"
 #include "QXSBDE.h"
+#include "PLRecordView.h"
 #include "QXSControls.h"
 #include "db/TField.h"
+#include <QtGui/QAction>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
+#include <optional>
 
 namespace {
 
@@ -50,9 +56,11 @@ protected:
   }
 
   // The item form over the movement's first item, opened by a double click on its row.
-  TfdItemMovimento* AbreItem(TfdMDMovimento** Cabecalho = nullptr)
+  TfdItemMovimento* AbreItem(TfdMDMovimento** Cabecalho = nullptr, TfvMovimento** Visao = nullptr)
   {
     TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+    if (Visao)
+      *Visao = v;
     if (!v || !v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 96, {}))
       return nullptr;
     auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
@@ -69,6 +77,49 @@ protected:
   static void Pagina(TfdItemMovimento* F, QWidget* P)
   {
     F->PageCtrl->setCurrentWidget(P);
+    QCoreApplication::processEvents();
+  }
+
+  void TearDown() override
+  {
+    if (FIntegracoes)
+      IntegracoesColigada = *FIntegracoes;
+    MovimentoMenu::TearDown();
+  }
+
+  // The company keeps the fiscal books.
+  void ComLivrosFiscais()
+  {
+    FIntegracoes = IntegracoesColigada;
+    IntegracoesColigada = [](int) {
+      TIntegracoesColigada i;
+      i.IntegradoQxTabro = true;
+      return i;
+    };
+  }
+  std::optional<decltype(IntegracoesColigada)> FIntegracoes;
+
+  // A click on a page's tab, as a user reaches it.
+  static void Aba(QTabWidget* Abas, QWidget* P)
+  {
+    QTabBar* barra = Abas->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(Abas->indexOf(P)).center());
+    QCoreApplication::processEvents();
+  }
+
+  static bool AbaVisivel(QTabWidget* Abas, QWidget* P) { return Abas->isTabVisible(Abas->indexOf(P)); }
+
+  QVariant Valor(const QString& Sql) { return ExecSQLValorDB(Db, Sql, {}, QVariant()); }
+
+  // The item confirmed with OK and the movement saved from the header form.
+  void SalvaTudo(TfdItemMovimento* Item, TfdMDMovimento* Cabecalho, bool Pergunta = true)
+  {
+    if (Pergunta)
+      Base->Answer(mrYes, QStringLiteral("Confirma a alteração ?"));
+    QTest::mouseClick(Item->btnOK, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::mouseClick(Cabecalho->btnSalvar, Qt::LeftButton);
     QCoreApplication::processEvents();
   }
 
@@ -155,6 +206,183 @@ TEST_P(PaginasItem, TaxColumnsAndOriginFollowTheTypeAndCst)
   Pagina(item, item->tsIdentificacao);
   Pagina(item, item->tsIntegracoes);
   EXPECT_FALSE(item->rgProcedencia->isEnabled());
+}
+
+// "Histórico": message and payment condition typed into their lookups and stored with the
+// save; "Mensagens" follows the type; the caret panel appears from the memo's popup command
+// and follows the caret after key and mouse releases.
+TEST_P(PaginasItem, HistoryPageStoresMessageAndConditionAndShowsTheCaret)
+{
+  for (const char* sql : {"UPDATE TITMTMV SET EDITAHISTORIT = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'",
+                          "INSERT INTO TMEN (CODCOLIGADA, CODMEN, DESCRICAO) VALUES (1, 'M01', 'Entrega agendada')",
+                          "INSERT INTO TCPG (CODCOLIGADA, CODCPG, NOME) VALUES (1, '030', '30 dias')",
+                          "INSERT INTO TITMMOVHISTORICO (CODCOLIGADA, IDMOV, NSEQITMMOV, HISTORICOCURTO, "
+                          "HISTORICOLONGO) VALUES (1, 96, 1, "
+                          "'abc\nde', 'abc\nde')"})
+    Exec(QString::fromUtf8(sql));
+  TfdMDMovimento* cab = nullptr;
+  TfdItemMovimento* item = AbreItem(&cab);
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(AbaVisivel(item->PageCtrl, item->tsHistorico));
+  Aba(item->PageCtrl, item->tsHistorico);
+  EXPECT_TRUE(item->btnMensagens->isVisible());
+  TypeIntoSearch(item->cCODMEN, QStringLiteral("M01"));
+  TypeIntoSearch(item->cCODCPG, QStringLiteral("030"));
+
+  TQXSDBMemo* memo = item->cHISTORICOItem;
+  EXPECT_FALSE(item->pnlPosicaoCursor->isVisible());
+  ASSERT_EQ(memo->toPlainText(), QStringLiteral("abc\nde"));
+  memo->setFocus();
+  QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+  item->actPosicaoCursor->trigger();
+  EXPECT_TRUE(item->pnlPosicaoCursor->isVisible());
+  EXPECT_EQ(memo->font().family(), QStringLiteral("Courier New"));
+  EXPECT_EQ(item->lblLinhaCursor->text() + u',' + item->lblColunaCursor->text(), QStringLiteral("2,3"));
+  QTest::keyClick(memo, Qt::Key_Up);
+  EXPECT_EQ(item->lblLinhaCursor->text() + u',' + item->lblColunaCursor->text(), QStringLiteral("1,3"));
+  QTest::keyClick(memo, Qt::Key_Home);
+  EXPECT_EQ(item->lblColunaCursor->text(), QStringLiteral("1"));
+
+  SalvaTudo(item, cab);
+  EXPECT_EQ(Base->Pending(), 0);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT CODMEN FROM TITMMOV WHERE IDMOV = 96")).toString(), QStringLiteral("M01"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT CODCPG FROM TITMMOV WHERE IDMOV = 96")).toString(), QStringLiteral("030"));
+}
+
+// "Outros Valores": each apportioned header value shows by its TIPORATEIO column and shows the
+// item's value, the optional values take the type's captions and stay read-only, and a group
+// whose fields the type hides is hidden.
+TEST_P(PaginasItem, OtherValuesPageFollowsTheType)
+{
+  for (const char* sql : {
+           "UPDATE TTMVEXT SET TIPORATEIOFRETE = 1, TIPORATEIOSEGURO = 2, TIPORATEIODESC = 0, NOMEVALOROPFRM1 = "
+           "'Frete Pedra' WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'",
+           "UPDATE TITMMOV SET RATEIOFRETE = 12.5, VALOROPFRM1 = 7 WHERE IDMOV = 96",
+       })
+    Exec(QString::fromUtf8(sql));
+  LimpaCachesDoModulo();
+  TfdItemMovimento* item = AbreItem();
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(AbaVisivel(item->PageCtrl, item->tsOutrosValores));
+  Aba(item->PageCtrl, item->tsOutrosValores);
+  const struct {
+    const char* Controle;
+    bool Visivel;
+  } casos[] = {{"cRATEIOFRETE", true}, {"cRATEIOSEGURO", true}, {"cRATEIODESC", false}, {"cRATEIODEDOUT", false}};
+  for (const auto& c : casos) {
+    auto* e = item->findChild<TQXSDBEdit*>(QString::fromLatin1(c.Controle));
+    ASSERT_TRUE(e) << c.Controle;
+    EXPECT_EQ(e->isVisible(), c.Visivel) << c.Controle;
+  }
+  EXPECT_TRUE(item->gbRateioValores->isVisible());
+  auto* frete = item->findChild<TQXSDBEdit*>(QStringLiteral("cRATEIOFRETE"));
+  EXPECT_EQ(frete->text(), QStringLiteral("12,5"));
+  auto* opcional = item->findChild<TQXSDBEdit*>(QStringLiteral("cVALOROPFRM1"));
+  EXPECT_TRUE(opcional->ReadOnly());
+  auto* rotulo =
+      qobject_cast<QLabel*>(static_cast<QFormLayout*>(item->gbOutrosValoresItem->layout())->labelForField(opcional));
+  ASSERT_TRUE(rotulo);
+  EXPECT_EQ(rotulo->text(), QStringLiteral("Frete Pedra:"));
+
+  // the type's field rules hide the commission fields: their group goes with them
+  EXPECT_FALSE(dmMovimentoI->TItmMov()->FieldByName(QStringLiteral("CODVEN1"))->Visible);
+  EXPECT_FALSE(item->gbComissao->isVisible());
+}
+
+// Page visibility by the type: "Fiscal" (and so "Integrações") by GERAESCRITURACAO with the
+// fiscal books, the NF-e service value by its formula, "Anexos" by the attachment switch,
+// "Campos Complementares" always; the classification label by the document model.
+TEST_P(PaginasItem, PagesShowAsTheTypeAndDocumentSay)
+{
+  struct Caso {
+    const char* Nome;
+    const char* Sql;
+    bool Fiscal, Servico, Anexos, Classificacao;
+    const char* Rotulo;
+  };
+  const Caso casos[] = {
+      {"nothing", "UPDATE TITMTMV SET GERAESCRITURACAO = 0, ZPERMITEANEXO = 0 WHERE CODCOLIGADA = 1", false, false,
+       false, false, ""},
+      {"fiscal and attachments",
+       "UPDATE TITMTMV SET GERAESCRITURACAO = 1, ZPERMITEANEXO = 1 WHERE CODCOLIGADA = 1; UPDATE TTMVEXT SET "
+       "CODFRMVALSERVICONFE = 'F01' WHERE CODCOLIGADA = 1; INSERT INTO FTDO (CODCOLIGADA, CODTDO, CODMODDOC) VALUES "
+       "(1, 'NFE', '06'); UPDATE TMOV SET CODTDO = 'NFE' WHERE IDMOV = 96",
+       true, true, true, true, "Classificação Item de Energia:"},
+      {"communication", "UPDATE FTDO SET CODMODDOC = '21' WHERE CODTDO = 'NFE'", true, true, true, true,
+       "Classificação Item de Comunicação:"},
+  };
+  ComLivrosFiscais();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    for (const QString& sql : QString::fromUtf8(c.Sql).split(QStringLiteral("; ")))
+      Exec(sql);
+    LimpaCachesDoModulo();
+    TfdMDMovimento* cab = nullptr;
+    TfvMovimento* visao = nullptr;
+    TfdItemMovimento* item = AbreItem(&cab, &visao);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(AbaVisivel(item->pcIntegracoes, item->tsFiscal), c.Fiscal);
+    EXPECT_EQ(AbaVisivel(item->PageCtrl, item->tsIntegracoes), c.Fiscal);
+    EXPECT_EQ(AbaVisivel(item->PageCtrl, item->tsAnexos), c.Anexos);
+    EXPECT_TRUE(AbaVisivel(item->PageCtrl, item->tsCamposCompl));
+    if (c.Fiscal) {
+      Aba(item->PageCtrl, item->tsIntegracoes);
+      EXPECT_EQ(item->findChild<QWidget*>(QStringLiteral("cVALSERVICONFE"))->isVisible(), c.Servico);
+      EXPECT_EQ(item->cIDCLASSIFENERGIACOMUNIC->isVisible(), c.Classificacao);
+      EXPECT_EQ(item->lblClassifEnergia->text(), QString::fromUtf8(c.Rotulo));
+    }
+    item->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    cab->close();
+    visao->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// "Fiscal": the fields typed on the page are stored in TITMMOV with the movement's save.
+TEST_P(PaginasItem, FiscalPageStoresItsItemFields)
+{
+  ComLivrosFiscais();
+  Exec(QStringLiteral("UPDATE TITMTMV SET GERAESCRITURACAO = 1 WHERE CODCOLIGADA = 1"));
+  Exec(QStringLiteral("INSERT INTO FTDO (CODCOLIGADA, CODTDO, CODMODDOC) VALUES (1, 'NFE', '55')"));
+  Exec(QStringLiteral("UPDATE TMOV SET CODTDO = 'NFE' WHERE IDMOV = 96"));
+  LimpaCachesDoModulo();
+  TfdMDMovimento* cab = nullptr;
+  TfdItemMovimento* item = AbreItem(&cab);
+  ASSERT_TRUE(item);
+  Aba(item->PageCtrl, item->tsIntegracoes);
+  ASSERT_TRUE(item->tsFiscal->isVisible());
+  Digita(item->findChild<TQXSDBEdit*>(QStringLiteral("cTRIBUTACAOECF")), QStringLiteral("T18"));
+  Digita(item->findChild<TQXSDBEdit*>(QStringLiteral("cVALORESCRITURACAO")), QStringLiteral("4,25"));
+  SalvaTudo(item, cab, false);
+  EXPECT_EQ(Base->Pending(), 0);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT TRIBUTACAOECF FROM TITMMOV WHERE IDMOV = 96")).toString(),
+            QStringLiteral("T18"));
+  EXPECT_NEAR(Valor(QStringLiteral("SELECT VALORESCRITURACAO FROM TITMMOV WHERE IDMOV = 96")).toDouble(), 4.25, 1e-9);
+}
+
+// "Anexos" reads the item's attachments again each time it is entered.
+TEST_P(PaginasItem, AttachmentsPageReopensItsQuery)
+{
+  Exec(QStringLiteral("UPDATE TITMTMV SET ZPERMITEANEXO = 1 WHERE CODCOLIGADA = 1"));
+  LimpaCachesDoModulo();
+  TfdItemMovimento* item = AbreItem();
+  ASSERT_TRUE(item);
+  Aba(item->PageCtrl, item->tsAnexos);
+  TDataSet* anexos = item->dsItmAnexo->DataSet();
+  ASSERT_TRUE(anexos && anexos->Active());
+  EXPECT_EQ(anexos->RecordCount(), 0);
+  Exec(
+      QStringLiteral("INSERT INTO ZANEXOS (CODCOLIGADA, IDMOV, ID, USUARIO, DESCRICAO, NSEQITMMOV) VALUES (1, 96, 5, "
+                     "'mestre', 'Foto da chapa', 1)"));
+  Aba(item->PageCtrl, item->tsIdentificacao);
+  Aba(item->PageCtrl, item->tsAnexos);
+  ASSERT_EQ(anexos->RecordCount(), 1);
+  EXPECT_EQ(anexos->FieldByName(QStringLiteral("DESCRICAO"))->AsString(), QStringLiteral("Foto da chapa"));
+  QStringList titulos;
+  for (int i = 0; i < item->grdAnexos->ColumnCount(); ++i)
+    titulos << item->grdAnexos->Columns(i)->Title.Caption;
+  EXPECT_EQ(titulos.join(u'|'), QStringLiteral("Identificador do Anexo|Data/Hora|Usuário|Descrição"));
 }
 
 }  // namespace
