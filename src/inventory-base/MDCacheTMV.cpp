@@ -391,3 +391,19 @@ TCacheTMV* CacheTMV()
   static std::unique_ptr<TCacheTMV> slot;
   return ObtemCacheGlobal(slot, CacheItemClass<TTMV>());
 }
+
+int InteiroTmv(const TTMV* T, const char* Nome)
+{
+  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Nome)) : nullptr;
+  if (!i || i->Nulo())
+    return 0;
+  if (dynamic_cast<const TTMVItemString*>(i))
+    return i->GetAsString().trimmed().toInt();
+  return i->GetAsInteger();
+}
+
+QString TextoTmv(const TTMV* T, const char* Nome)
+{
+  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Nome)) : nullptr;
+  return i && !i->Nulo() ? i->GetAsString().trimmed() : QString();
+}

@@ -193,3 +193,8 @@ public:
 
 // The program's movement-type cache, following the session's company.
 TCacheTMV* CacheTMV();
+
+// A field of the type's rules as a number (text rules read as their number), 0 when empty or
+// absent; as trimmed text, empty when empty or absent.
+int InteiroTmv(const TTMV* T, const char* Nome);
+QString TextoTmv(const TTMV* T, const char* Nome);

@@ -249,7 +249,7 @@ TfdRastreamentoMovimento::TfdRastreamentoMovimento(QWidget* Owner) : TfQXSParam(
   pmArvore->setObjectName(QStringLiteral("pmArvore"));
   mnuRedireciona = pmArvore->addAction(QStringLiteral("Redireciona Agrupamento"));
   mnuRedireciona->setObjectName(QStringLiteral("mnuRedireciona"));
-  mnuRestaurar = pmArvore->addAction(QStringLiteral("Restaurar posição original"));
+  mnuRestaurar = pmArvore->addAction(QStringLiteral("Restaurar posição inicial"));
   mnuRestaurar->setObjectName(QStringLiteral("mnuRestaurar"));
 
   FArvore = std::make_unique<TTreeViewMov>(tvMovimentos);

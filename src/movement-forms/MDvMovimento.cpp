@@ -211,23 +211,6 @@ bool ComandoProprio(const QString& Nome)
   return proprios.contains(Nome);
 }
 
-// A field of the type's rules as a number (text rules read as their number), 0 when empty.
-int InteiroTmv(const TTMV* T, const char* Nome)
-{
-  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Nome)) : nullptr;
-  if (!i || i->Nulo())
-    return 0;
-  if (dynamic_cast<const TTMVItemString*>(i))
-    return i->GetAsString().trimmed().toInt();
-  return i->GetAsInteger();
-}
-
-QString TextoTmv(const TTMV* T, const char* Nome)
-{
-  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Nome)) : nullptr;
-  return i && !i->Nulo() ? i->GetAsString().trimmed() : QString();
-}
-
 }  // namespace
 
 TStatusIconeMov StatusIconeMovimento(const QString& StatusInicial, const QString& Status, bool ObjetoManutencao,

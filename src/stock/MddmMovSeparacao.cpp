@@ -17,22 +17,6 @@
 
 namespace {
 
-int InteiroTmv(const TTMV* T, const char* Nome)
-{
-  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Nome)) : nullptr;
-  if (!i || i->Nulo())
-    return 0;
-  if (dynamic_cast<const TTMVItemString*>(i))
-    return i->GetAsString().trimmed().toInt();
-  return i->GetAsInteger();
-}
-
-QString TextoTmv(const TTMV* T, const char* Nome)
-{
-  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Nome)) : nullptr;
-  return i && !i->Nulo() ? i->GetAsString().trimmed() : QString();
-}
-
 // Quantities compared at four decimals.
 qint64 Dec4(double V) { return std::llround(V * 10000.0); }
 

@@ -1,5 +1,6 @@
 // The complementary fields of a saved movement edited from the movement list: the marked
 // row, the command, typing into the field the type shows, the confirmation answered.
+#include "../products-parties/NovoCampoCompl.h"
 #include "MovimentoMenuFixture.h"
 #include "PLRecordView.h"
 #include "UiScript.h"
@@ -16,14 +17,12 @@ protected:
     MovimentoMenu::SetUp();
     // two complementary fields of the movements, as the field editor defines them; the
     // type shows only COR
-    for (const char* sql :
-         {"ALTER TABLE TMOVCOMPL ADD COLUMN COR VARCHAR(20)", "ALTER TABLE TMOVCOMPL ADD COLUMN LOTE VARCHAR(20)",
-          "INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES (1, 'T', "
-          "'TMOVCOMPL', 'COR', 'Cor')",
-          "INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES (1, 'T', "
-          "'TMOVCOMPL', 'LOTE', 'Lote')",
-          "UPDATE TITMTMV SET CAMPOSCOMPLEMENTARES = 1 WHERE CODTMV = '1.2.01'",
-          "UPDATE TTMVEXT SET CAMPOSCOMPLMOVVISIVEIS = 'COR;' WHERE CODTMV = '1.2.01'"})
+    for (const auto& [coluna, descricao] : {std::pair{"COR", "Cor"}, std::pair{"LOTE", "Lote"}})
+      NovoCampoCompl(QStringLiteral("T"), QStringLiteral("TMOVCOMPL"),
+                     {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV")}, QString::fromLatin1(coluna),
+                     QString::fromLatin1(descricao), tcAlfanumerico);
+    for (const char* sql : {"UPDATE TITMTMV SET CAMPOSCOMPLEMENTARES = 1 WHERE CODTMV = '1.2.01'",
+                            "UPDATE TTMVEXT SET CAMPOSCOMPLMOVVISIVEIS = 'COR;' WHERE CODTMV = '1.2.01'"})
       Exec(QString::fromLatin1(sql));
     LimpaCachesDoModulo();
     Movimento(1, "1.2.01", 1, "000001", 100);

@@ -2,6 +2,7 @@
 // lot numbered in sequence under the lot mask, a repeated number refused unless allowed,
 // the plug-in hooks, and a lot that a movement carries kept from deletion.
 #include "CommercialRegistryFixture.h"
+#include "../products-parties/NovoCampoCompl.h"
 #include "DlgGFiltros.h"
 #include "FiltroServices.h"
 #include "MDdLoteProduto.h"
@@ -147,11 +148,12 @@ TEST_P(LoteProdutoJanela, NewLotsAreNumberedAndCheckedFromTheList)
 TEST_P(LoteProdutoJanela, ComplementaryFieldsStartFromDefaultsAndSaveWithTheLot)
 {
   // a complementary field of the company, as its registry makes it
-  Exec(QStringLiteral("ALTER TABLE TLOTEPRDCOMPL ADD COLUMN COR VARCHAR(20)"));
-  const auto volta = qScopeGuard([this] { Exec(QStringLiteral("ALTER TABLE TLOTEPRDCOMPL DROP COLUMN COR")); });
+  NovoCampoCompl(QStringLiteral("T"), QStringLiteral("TLOTEPRDCOMPL"),
+                 {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLOTE")}, QStringLiteral("COR"),
+                 QStringLiteral("Cor"), tcAlfanumerico);
   Exec(
-      QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, VALORDEFAULT) "
-                     "VALUES (1, 'T', 'TLOTEPRDCOMPL', 'COR', 'Cor', 'Cinza')"));
+      QStringLiteral("UPDATE GDEFCOMPL SET VALORDEFAULT = 'Cinza' WHERE TABDADOS = 'TLOTEPRDCOMPL' AND NOMECOLUNA = "
+                     "'COR'"));
   QPointer<TfvLotePrd> lista = AbreLista();
   ASSERT_TRUE(lista);
   EXPECT_EQ(NovoLote(lista, QStringLiteral("01.001"), QString()), QStringList());
