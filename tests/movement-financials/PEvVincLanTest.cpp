@@ -11,6 +11,7 @@
 #include "PEuBaixa.h"
 #include "PEuPlugin.h"
 #include "PEvVincLan.h"
+#include "PlenorbQX.h"
 #include "PLPluginMan.h"
 #include "QXSControls.h"
 #include "QXSDateEdit.h"
@@ -375,6 +376,7 @@ TEST_P(VincLan, RecusasNaAbertura)
     // a relation row holding the origin: {IDLAN, IDLANREL, TIPOREL}, the origin as 0
     QList<int> Relacao;
     const char* Mensagem;
+    const char* Pais = "BRA";
   };
   const QList<Caso> casos{
       {1, "DUP", {{"IDDEVOLUCAO", 501}}, {}, "Este lançamento já está vinculado."},
@@ -400,6 +402,10 @@ TEST_P(VincLan, RecusasNaAbertura)
       {3, "NC", {{"TEMCHEQUEPARCIAL", 1}}, {}, "Lançamentos com cheque não podem ser vinculados."},
       {2, "DUP", {}, {0, 700, 22}, "O lançamento ref. \"501\" já está vinculado a um adiantamento."},
       {22, "ADI", {{"STATUSLAN", 1}, {"VALORBAIXADO", 100}, {"CNABSTATUS", 2}, {"STATUSEXTRATO", 7}}, {}, ""},
+      // a bill of exchange renewed (relations 7 and 8) only matters in Portugal
+      {1, "DUP", {}, {0, 801, 7}, "Letra reformada não pode ser vinculada", "PTG"},
+      {2, "DUP", {}, {0, 801, 8}, "Letra reformada não pode ser vinculada", "PTG"},
+      {1, "DUP", {}, {0, 801, 7}, ""},
   };
   const auto estado = [this] {
     QStringList r{Relacoes()};
@@ -423,9 +429,11 @@ TEST_P(VincLan, RecusasNaAbertura)
            {c.Relacao[0] ? c.Relacao[0] : 501, c.Relacao[1] ? c.Relacao[1] : 501, c.Relacao[2]});
     const QStringList antes = estado();
     ParametrosPecuno()->UsarDevAdiMesmoLan = false;
+    PlenorbQX()->SetPais(QString::fromLatin1(c.Pais));
     EXPECT_EQ(Abre(c.Tipo, 501, [](TfvVincLan*) {}), QString::fromUtf8(c.Mensagem)) << c.Tipo << ' ' << c.Tdo;
     EXPECT_EQ(estado(), antes);
   }
+  PlenorbQX()->SetPais(QString());
 }
 
 // The hand-over flag: with it OK gives the linked total to the settlement even when the
