@@ -527,9 +527,20 @@ public:
   // The header form's calculation callback and the item form's item callback: stored only.
   TMovServicoEvento OnEventoCalculo;
   TMovServicoEvento OnEventoItem;
+  // The header form's information and choice callbacks: Informa shows a text through the
+  // first; Escolhe hands the second a choice ("Titulo", "Instrucao", "Alarga", "DataSet")
+  // and answers its modal result (0 with no form to ask).
+  std::function<void(const QString& Texto)> OnMensagem;
+  std::function<void(QVariant& Escolha)> OnEscolha;
+  void Informa(const QString& Texto) const;
+  int Escolhe(const QString& Titulo, const QString& Instrucao, TDataSet* DataSet, bool Alarga = false) const;
+  // On while a header form edits the movement.
+  bool EdicaoInterativa() const { return FEdicaoInterativa; }
+  void SetEdicaoInterativa(bool Valor) { FEdicaoInterativa = Valor; }
 
 private:
   bool FConsisteSaldoEstoque = false;
+  bool FEdicaoInterativa = false;
   bool FRateioAlterado = false;
   bool FForcaRateioItens = false;
 

@@ -194,6 +194,9 @@ public:
   void SetEventoItem2(std::function<void(int, QVariant&)> Evento);
   void SetEventoCalculo(std::function<void(int, QVariant&)> Evento);
   void SetEventoItem(std::function<void(int, QVariant&)> Evento);
+  void SetCallbackMensagem(std::function<void(const QString&)> Evento);
+  void SetCallbackEscolha(std::function<void(QVariant&)> Evento);
+  void SetEdicaoInterativa(bool Valor);
   TQXSQuery* TFormaPagamentoDef() const { return FFormaPagamentoDef; }
   void AbreFormaPagamentoDef();
   void AbreLookupsRateio();

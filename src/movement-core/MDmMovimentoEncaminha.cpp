@@ -81,6 +81,13 @@ void TdmMovimento::SetEventoItem(std::function<void(int, QVariant&)> Evento)
   Serv()->OnEventoItem = std::move(Evento);
 }
 
+void TdmMovimento::SetCallbackMensagem(std::function<void(const QString&)> Evento)
+{
+  Serv()->OnMensagem = std::move(Evento);
+}
+void TdmMovimento::SetCallbackEscolha(std::function<void(QVariant&)> Evento) { Serv()->OnEscolha = std::move(Evento); }
+void TdmMovimento::SetEdicaoInterativa(bool Valor) { Serv()->SetEdicaoInterativa(Valor); }
+
 void TdmMovimento::AbreFormaPagamentoDef()
 {
   FFormaPagamentoDef->Close();

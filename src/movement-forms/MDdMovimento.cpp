@@ -4,6 +4,7 @@
 #include "MDdInsItemCodBar.h"
 #include "MDdInsItmMov.h"
 #include "MDDMOVDOC.h"
+#include "MDDFatPed.h"
 #include "MDvLanctosAbertos.h"
 #include "MDCacheTMV.h"
 #include "MDClasses.h"
@@ -718,7 +719,24 @@ void TfdMDMovimento::FormCreate()
     m->SetModoProcessamento(true);
   FRolagemAnterior = m->TMov()->AfterScroll;
   m->TMov()->AfterScroll = [this](TDataSet* D) { AposRolarCabecalho(D); };
+  m->SetCallbackMensagem([](const QString& Texto) { MessageDlg(Texto, mtInformation, mbOK); });
+  m->SetCallbackEscolha([this](QVariant& Escolha) { EscolhaDoServico(Escolha); });
+  // the service's party checks and budget warnings answer through this form
+  m->ConectaConsistencias();
+  m->SetEdicaoInterativa(true);
   PreparaTela();
+}
+
+// A choice the movement service hands over: its rows in "TfdEscolha", the modal result back.
+void TfdMDMovimento::EscolhaDoServico(QVariant& Escolha)
+{
+  if (Escolha.isNull())
+    return;
+  const QVariantMap e = Escolha.toMap();
+  Escolha =
+      TfdEscolha::Mostra(e.value(QStringLiteral("Titulo")).toString(), e.value(QStringLiteral("Instrucao")).toString(),
+                         e.value(QStringLiteral("Alarga")).toBool(),
+                         qobject_cast<TDataSet*>(e.value(QStringLiteral("DataSet")).value<QObject*>()), this);
 }
 
 void TfdMDMovimento::PreparaTela()
@@ -1229,6 +1247,7 @@ void TfdMDMovimento::FormClose(TCloseAction& Action)
   TfQXSEdit::FormClose(Action);
   if (!dmMovimentoI)
     return;
+  dmMovimentoI->SetEdicaoInterativa(false);
   dmMovimentoI->SetPermiteAlterarItens(true);
   if (QXSUserSetup()->GetSalvaOrdenacao())
     QXSUserSetup()->WriteValue(QStringLiteral("OrdenacaoVisao"), ChaveGrade(), DataSetOrder(dmMovimentoI->TItmMov()));
@@ -1241,8 +1260,11 @@ void TfdMDMovimento::FormDestroy()
     fdMDMovimento = nullptr;
   if (dmMovimentoI) {
     dmMovimentoI->TMov()->AfterScroll = FRolagemAnterior;
+    dmMovimentoI->SetCallbackMensagem(nullptr);
+    dmMovimentoI->SetCallbackEscolha(nullptr);
     if (LigouModoProcessamento)
       dmMovimentoI->SetModoProcessamento(false);
+    dmMovimentoI->DesconectaConsistencias();
   }
   TfQXSEdit::FormDestroy();
 }

@@ -205,6 +205,7 @@ private:
   // The item list's Delete: the selected items (or the current one) after the question.
   void acnDelItemExecute();
   void AposRolarCabecalho(TDataSet* D);
+  void EscolhaDoServico(QVariant& Escolha);
   void CarregaOrdemItens();
   void AplicaSomenteLeitura();
   // The item form on a new item or on the current one.

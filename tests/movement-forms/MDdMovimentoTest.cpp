@@ -5,6 +5,10 @@
 #include "MDdItemMovimento.h"
 #include "MDdMovimento.h"
 #include "MDDMOVDOC.h"
+#include "MDDFatPed.h"
+#include "MDMovimentoServ.h"
+#include "MDServicosOutrosModulos.h"
+#include "PEuConsisteCliFor.h"
 #include "MDmMovimento.h"
 #include "MDParametros.h"
 #include "QXSBDE.h"
@@ -1031,6 +1035,61 @@ TEST_P(MovimentoForm, HeaderClosesItsItemFormFirst)
   EXPECT_EQ(Base->Pending(), 0);
 }
 
+// While the form is open the movement service asks through it: its information texts, its
+// choices of rows in "TfdEscolha", the party check's warnings (the type's AVICREDITOCLIFOR
+// "A" warns and goes on) and the budget warning; closed, the service has no one to ask.
+TEST_P(MovimentoForm, ServiceAsksThroughTheOpenForm)
+{
+  Movimento(50, "1.2.01", 1, "000050", 100);
+  Exec(QStringLiteral("UPDATE TTMV SET AVICREDITOCLIFOR = 'A' WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'"));
+  LimpaCachesDoModulo();
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 50, {}));
+  auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
+  ASSERT_TRUE(f);
+  TMovimentoServ* s = dmMovimentoI->Serv();
+  EXPECT_TRUE(s->EdicaoInterativa());
+
+  Base->Answer(mrOk, QStringLiteral("Preços do fornecedor revistos."));
+  s->Informa(QStringLiteral("Preços do fornecedor revistos."));
+  EXPECT_EQ(Base->Pending(), 0);
+
+  TDataSet* itens = dmMovimentoI->TItmMov();
+  for (const int resposta : {mrOk, mrCancel}) {
+    QString titulo, instrucao;
+    TDataSet* linhas = nullptr;
+    When<TfdEscolha>([&](TfdEscolha* D) {
+      titulo = D->windowTitle();
+      instrucao = D->lblInstrucao->text();
+      linhas = D->dsEscolha->DataSet();
+      (resposta == mrOk ? D->btnOk : D->btnCancelar)->click();
+    });
+    EXPECT_EQ(s->Escolhe(QStringLiteral("Itens do pedido"), QStringLiteral("Escolha o item:"), itens), resposta);
+    EXPECT_EQ(titulo, QStringLiteral("Itens do pedido"));
+    EXPECT_EQ(instrucao, QStringLiteral("Escolha o item:"));
+    EXPECT_EQ(linhas, itens);
+  }
+
+  TConsisteCliFor* cliente = s->ConsistenciaCliente();
+  ASSERT_TRUE(cliente->OnEmAtraso);
+  int r = 0;
+  Base->Answer(mrOk, QStringLiteral("O cliente possui lançamentos em atraso."));
+  cliente->OnEmAtraso(r);
+  EXPECT_EQ(r, 7);
+  EXPECT_TRUE(s->Financeiro()->OnAvisaOrcamentoAtingido);
+
+  f->Close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(Form());
+  EXPECT_FALSE(s->EdicaoInterativa());
+  EXPECT_FALSE(cliente->OnEmAtraso);
+  EXPECT_FALSE(s->Financeiro()->OnAvisaOrcamentoAtingido);
+  EXPECT_EQ(s->Escolhe(QStringLiteral("Itens do pedido"), QString(), itens), 0);
+  s->Informa(QStringLiteral("Ninguém para ver."));
+  EXPECT_EQ(Base->Pending(), 0);
+}
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(MovimentoForm);
