@@ -174,6 +174,24 @@ void TMovimentoServ::ConectaConsistenciaCliente()
   };
 }
 
+void TMovimentoServ::ConsisteCliForMovimento()
+{
+  // movements made by program have no one to answer the checker's questions
+  if (!EdicaoInterativa())
+    return;
+  const QString modo = TextoTmv("AVICREDITOCLIFOR").left(1).toUpper();
+  if (modo != u"A" && modo != u"B")
+    return;
+  TDataSet* cab = DataSet(mcTMov);
+  const QString cfo = cab->FieldByName(QStringLiteral("CODCFO"))->AsString();
+  if (cfo.isEmpty())
+    return;
+  TConsisteCliFor* c = ConsistenciaCliente();
+  c->PagRec = GetCodTmv().startsWith(u'1') ? 2 : 1;
+  c->Valor = cab->FieldByName(QStringLiteral("VALORLIQUIDO"))->AsCurrency();
+  c->Consiste(cab->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(), cfo);
+}
+
 void TMovimentoServ::DesconectaConsistenciaCliente()
 {
   TConsisteCliFor* c = ConsistenciaCliente();

@@ -463,6 +463,9 @@ public:
   TConsisteCliFor* ConsistenciaCliente();
   void ConectaConsistenciaCliente();
   void DesconectaConsistenciaCliente();
+  // Before a header form stores the movement: its party checked when the type's
+  // AVICREDITOCLIFOR is "A" (warns) or "B" (bars); the checker raises what it refuses.
+  void ConsisteCliForMovimento();
   void ConectaAvisosFinanceiro();
   void DesconectaAvisosFinanceiro();
   // On while the items of a related movement are being removed.

@@ -938,6 +938,8 @@ void TdmMovimento::AntesGravarCabecalho()
   if (!armazena)
     return;
   verificaObrigatorios();
+  if (auto* s = dynamic_cast<TMovimentoServ*>(FServico.get()))
+    s->ConsisteCliForMovimento();
   EnviaMovimentoWS();
   TDataSet* itens = TItmMov();
   if (itens->Active()) {

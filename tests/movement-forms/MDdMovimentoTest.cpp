@@ -9,8 +9,12 @@
 #include "MDMovimentoServ.h"
 #include "MDServicosOutrosModulos.h"
 #include "PEuConsisteCliFor.h"
+#include "PEuLiberaBloqueioCliente.h"
+#include "PEuParam.h"
+#include "QXSLogin.h"
 #include "MDmMovimento.h"
 #include "MDParametros.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSDateEdit.h"
@@ -19,6 +23,7 @@
 #include "ui/Actions.h"
 #include "db/TField.h"
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTabWidget>
@@ -1089,6 +1094,87 @@ TEST_P(MovimentoForm, ServiceAsksThroughTheOpenForm)
   EXPECT_EQ(s->Escolhe(QStringLiteral("Itens do pedido"), QString(), itens), 0);
   s->Informa(QStringLiteral("Ninguém para ver."));
   EXPECT_EQ(Base->Pending(), 0);
+}
+
+// Before the store the supplier is checked by the type's AVICREDITOCLIFOR: "N" never, "A"
+// warns and stores, "B" refuses with the checker's message and stores nothing; a block that
+// the parameters let a supervisor release asks for it, and released, the movement is stored.
+TEST_P(MovimentoForm, PartyCheckedAtTheSaveByTheType)
+{
+  const TPECXParametros antes = *ParametrosPecuno();
+  const QDate dataBase = QXSApplication()->GetDataBase();
+  const auto restaura = qScopeGuard([&] {
+    *ParametrosPecuno() = antes;
+    QXSApplication()->SetDataBase(dataBase);
+  });
+  // the session's working date, from which a registration expires
+  QXSApplication()->SetDataBase(QDate(2024, 6, 10));
+  GravaSenhaUsuario(Db, QStringLiteral("mestre"), QStringLiteral("segredo"), nullptr);
+  Exec(QStringLiteral("UPDATE GPERMIS SET SUPERVISOR = 1 WHERE CODUSUARIO = 'mestre'"));
+  const QString bloqueado = QStringLiteral("O cliente / fornecedor \"F001\" está bloqueado.");
+  const QString vencido = QStringLiteral("O Cli/For \"F001\" está com o cadastro vencido.");
+  const struct {
+    const char* Modo;
+    bool Bloqueado;  // FCFO.CFOIMOB, else a registration last changed long ago
+    int Supervisor;  // the supervisor's dialog: mrOk, mrCancel, mrNone (not shown)
+    QStringList Mensagens;
+    bool Grava;
+  } casos[] = {
+      {"N", true, mrNone, {}, true},
+      {"A", true, mrNone, {QStringLiteral("O cliente está bloqueado.")}, true},
+      {"B", true, mrNone, {bloqueado}, false},
+      {"B", false, mrOk, {vencido}, true},
+      {"B", false, mrCancel, {vencido, vencido}, false},
+  };
+  int numero = 600;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.Modo << (c.Bloqueado ? " bloqueado" : " vencido") << ' ' << c.Supervisor);
+    ExecV(QStringLiteral("UPDATE TTMV SET AVICREDITOCLIFOR = :1 WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'"),
+          {QString::fromLatin1(c.Modo)});
+    ExecV(QStringLiteral("UPDATE FCFO SET CFOIMOB = :1, DATAULTALTERACAO = :2 WHERE CODCFO = 'F001'"),
+          {c.Bloqueado ? 1 : 0, QDateTime(QDate(2001, 1, 1), QTime(0, 0))});
+    LimpaCachesDoModulo();
+    const QString num = QStringLiteral("000%1").arg(++numero);
+    TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+    ASSERT_TRUE(v);
+    auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+    ASSERT_TRUE(f);
+    // the company's financial parameters, as read when the list opened
+    ParametrosPecuno()->ControlarCliVencidos = c.Bloqueado ? 0 : 3;
+    ParametrosPecuno()->DiasVencidosCliente = 30;
+    ParametrosPecuno()->BloquearCliVencidos = true;
+    ParametrosPecuno()->LiberaBloqueioClientePorSenha = true;
+    DigitaCompra(f, num);
+    bool pediu = false;
+    if (c.Supervisor != mrNone) {
+      Base->Answer(mrYes, vencido + QStringLiteral("Para que o processo continue"));
+      When<TfdValidaSupervisor>([&pediu, &c](TfdValidaSupervisor* d) {
+        pediu = true;
+        EXPECT_EQ(d->edtUsuario->text(), QStringLiteral("mestre"));
+        QTest::keyClicks(d->edtSenha, QStringLiteral("segredo"));
+        QTest::mouseClick(c.Supervisor == mrOk ? d->btnOK : d->btnCancelar, Qt::LeftButton);
+      });
+    }
+    for (const QString& m : c.Mensagens.mid(c.Supervisor != mrNone ? 1 : 0))
+      Base->Answer(mrOk, m);
+    QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Base->Pending(), 0);
+    EXPECT_EQ(pediu, c.Supervisor != mrNone);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE NUMEROMOV = :1"), {num}), c.Grava ? 1 : 0);
+    ASSERT_EQ(Form(), f);
+    if (!c.Grava) {
+      EXPECT_EQ(f->cNUMEROMOV->text(), num);
+      Base->Answer(mrYes, SConfirmRollback);
+    }
+    f->Close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(Form());
+    v->Close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 }  // namespace
 
