@@ -258,8 +258,10 @@ void TdmCavalete::Aplica()
 
 TdmCavalete* GaranteDmCavalete()
 {
+  // the main form owns it, so it goes with the session's windows
   if (!dmCavalete)
-    new TdmCavalete(QCoreApplication::instance());
+    new TdmCavalete(Application->MainForm() ? static_cast<QObject*>(Application->MainForm())
+                                             : QCoreApplication::instance());
   return dmCavalete;
 }
 
@@ -723,7 +725,7 @@ void TfdCavalete::LeChapas()
 
 bool TfdCavalete::eventFilter(QObject* Watched, QEvent* Event)
 {
-  if (Watched == cPESOLIQUIDO && Event->type() == QEvent::FocusOut && QFile::exists(ArquivoParamsCavalete()))
+  if (cPESOLIQUIDO && Watched == cPESOLIQUIDO && Event->type() == QEvent::FocusOut && QFile::exists(ArquivoParamsCavalete()))
     QTimer::singleShot(0, this, [this] {
       try {
         btnPBClick();
@@ -731,7 +733,7 @@ bool TfdCavalete::eventFilter(QObject* Watched, QEvent* Event)
         // leaving the field never stops on the weight rule
       }
     });
-  if (Watched == GridFotos->viewport() && Event->type() == QEvent::MouseButtonDblClick) {
+  if (GridFotos && Watched == GridFotos->viewport() && Event->type() == QEvent::MouseButtonDblClick) {
     const auto* m = static_cast<QMouseEvent*>(Event);
     const QModelIndex i = GridFotos->indexAt(m->position().toPoint());
     if (m->button() == Qt::LeftButton && i.isValid() && dmCavalete && dmCavalete->qFotos->Active()) {

@@ -40,8 +40,8 @@ TfImagem::TfImagem(QWidget* Owner) : TForm(Owner)
   connect(AjustarImagem, &QAction::triggered, this, Guarded([this] { AjustarImagemClick(); }));
   connect(TamanhoOriginal, &QAction::triggered, this, Guarded([this] { TamanhoOriginalClick(); }));
   connect(GravarFoto, &QAction::triggered, this, Guarded([this] { GravarFotoClick(); }));
-  SetWindowState(wsMaximized);
   resize(1024, 700);
+  SetWindowState(wsMaximized);
 }
 
 TfImagem::~TfImagem()
@@ -82,6 +82,12 @@ void TfImagem::Exibe()
     Image1->setPixmap(p);
     Image1->resize(p.size());
   }
+}
+
+void TfImagem::DoShow()
+{
+  TForm::DoShow();
+  SetWindowState(wsMaximized);
 }
 
 void TfImagem::resizeEvent(QResizeEvent* Event)

@@ -34,6 +34,7 @@ public:
   void GravaEm(const QString& Arquivo);
 
 protected:
+  void DoShow() override;
   void resizeEvent(QResizeEvent* Event) override;
 
 private:
