@@ -66,7 +66,10 @@ void CampoTexto(TQXSQuery* Q, const char* Nome)
   f->SetDataSet(Q);
 }
 
-QString SimNao(TDataSet* D, const char* Nome) { return Campo(D, Nome)->AsInteger() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não"); }
+QString SimNao(TDataSet* D, const char* Nome)
+{
+  return Campo(D, Nome)->AsInteger() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não");
+}
 
 // A marker of a validation sentence, with the single quotes around it when it stands quoted.
 QString Marcador(const char* Nome)
@@ -214,18 +217,18 @@ void TdmCavalete::ValidaCavalete(TDataSet* D)
     QString Codigo, Texto, Titulo;
   };
   QList<TSentenca> sentencas;
-  ForEachSQLRecord(
-      QStringLiteral("SELECT CODSENTENCA, SENTENCA, TITULO FROM GCONSSQL B(NOLOCK) WHERE DISPONIVEL=7 AND  "
-                     "CODCOLIGADA=:COL"),
-      {coligada}, [&](TDataSet* S) {
-        sentencas.append({S->Fields(0)->AsString(), S->Fields(1)->AsString(), S->Fields(2)->AsString()});
-      });
+  ForEachSQLRecord(QStringLiteral(
+                       "SELECT CODSENTENCA, SENTENCA, TITULO FROM GCONSSQL B(NOLOCK) WHERE DISPONIVEL=7 AND  "
+                       "CODCOLIGADA=:COL"),
+                   {coligada}, [&](TDataSet* S) {
+                     sentencas.append({S->Fields(0)->AsString(), S->Fields(1)->AsString(), S->Fields(2)->AsString()});
+                   });
   const QString usuario = QXSApplication()->GetCodUsuario();
   for (const TSentenca& s : sentencas) {
     // the rack's values reach the sentence as parameters, never as pasted text
-    static const QRegularExpression marcas(QStringLiteral("%1|%2|%3").arg(
-                                               Marcador(":VAR_CODCAVALETE"), Marcador(":VAR_CODCOLIGADA"),
-                                               Marcador(":VAR_CODUSUARIO")),
+    static const QRegularExpression marcas(QStringLiteral("%1|%2|%3")
+                                               .arg(Marcador(":VAR_CODCAVALETE"), Marcador(":VAR_CODCOLIGADA"),
+                                                    Marcador(":VAR_CODUSUARIO")),
                                            QRegularExpression::CaseInsensitiveOption);
     QString sql;
     QVariantList valores;
@@ -261,7 +264,7 @@ TdmCavalete* GaranteDmCavalete()
   // the main form owns it, so it goes with the session's windows
   if (!dmCavalete)
     new TdmCavalete(Application->MainForm() ? static_cast<QObject*>(Application->MainForm())
-                                             : QCoreApplication::instance());
+                                            : QCoreApplication::instance());
   return dmCavalete;
 }
 
@@ -273,11 +276,11 @@ TfvCavaletes::TfvCavaletes(QWidget* Owner) : TfQXSView(Owner)
   SetCaption(QStringLiteral("Cavaletes "));
   Tag = 131177656;
   HasEditForm = true;
-  const char* colunas[][2] = {{"CODCAVALETE", "Código"},          {"DESCRICAO", "Descrição"},
-                              {"QTDEMAXLOTES", "Qtd. Chapas"},    {"PESOBRUTO", "Peso Bruto"},
-                              {"PESOLIQUIDO", "Peso Líquido"},    {"TOTALM2", "M2"},
-                              {"DNOSITE", "Mostrar na Loja"},     {"DATIVO", "Disponível"},
-                              {"PRICE", "Preço US$"},             {"DSLIDER", "Slider"}};
+  const char* colunas[][2] = {{"CODCAVALETE", "Código"},       {"DESCRICAO", "Descrição"},
+                              {"QTDEMAXLOTES", "Qtd. Chapas"}, {"PESOBRUTO", "Peso Bruto"},
+                              {"PESOLIQUIDO", "Peso Líquido"}, {"TOTALM2", "M2"},
+                              {"DNOSITE", "Mostrar na Loja"},  {"DATIVO", "Disponível"},
+                              {"PRICE", "Preço US$"},          {"DSLIDER", "Slider"}};
   for (const auto& c : colunas)
     Grid->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
   Grid->MultiSelect = true;
@@ -504,7 +507,8 @@ void TfvCavaletes::MudaSite(bool Liberar)
                      {c, coligada});
       ExecSQLCommand(QStringLiteral("INSERT INTO  ZLOGCAVALETE(codcoligada, CODCAVALETE, DATAHORA,USUARIO,EVENTO) "
                                     "VALUES(:CODCOLIGADA, :CODCAVALETE,GETDATE(),:USU,:EVENTO) "),
-                     {coligada, c, usuario, Liberar ? QStringLiteral("LIBERADO SITE") : QStringLiteral("BLOQUEADO SITE")});
+                     {coligada, c, usuario,
+                      Liberar ? QStringLiteral("LIBERADO SITE") : QStringLiteral("BLOQUEADO SITE")});
     }
   });
 }
@@ -564,7 +568,8 @@ TfdCavalete::TfdCavalete(QWidget* Owner) : TfQXSEdit(Owner)
   colunas->addLayout(esquerda, 1);
   colunas->addLayout(direita, 1);
   f->addRow(colunas);
-  cCODCAVALETE = AdicionaEditDB(tsPrincipal, esquerda, "cCODCAVALETE", QStringLiteral("Código:"), dsChild, "CODCAVALETE");
+  cCODCAVALETE =
+      AdicionaEditDB(tsPrincipal, esquerda, "cCODCAVALETE", QStringLiteral("Código:"), dsChild, "CODCAVALETE");
   cDESCRICAO = AdicionaEditDB(tsPrincipal, esquerda, "cDESCRICAO", QStringLiteral("Material:"), dsChild, "DESCRICAO");
   cATIVO = AdicionaCheckDB(tsPrincipal, esquerda, "cATIVO", QStringLiteral("Disponível"), dsChild, "ATIVO");
   cQTDEMAXLOTES =
@@ -598,9 +603,9 @@ TfdCavalete::TfdCavalete(QWidget* Owner) : TfQXSEdit(Owner)
   qChapas = new TQXSQuery(this);
   qChapas->setObjectName(QStringLiteral("qChapas"));
   qChapas->DatabaseName = DefaultDatabaseName;
-  qChapas->SetSQLText(QStringLiteral(
-      "SELECT IDLOTE, RGLOTE, DESCRICAOLOTE, COMPRIMENTOLIQUIDO, ALTURALIQUIDA, QUANTIDADELIQUIDA FROM "
-      "ZLOTEPRDCOMPL(NOLOCK) WHERE CODCAVALETE = :A AND CODCOLIGADA = :B ORDER BY RGLOTE"));
+  qChapas->SetSQLText(
+      QStringLiteral("SELECT IDLOTE, RGLOTE, DESCRICAOLOTE, COMPRIMENTOLIQUIDO, ALTURALIQUIDA, QUANTIDADELIQUIDA FROM "
+                     "ZLOTEPRDCOMPL(NOLOCK) WHERE CODCAVALETE = :A AND CODCOLIGADA = :B ORDER BY RGLOTE"));
   dsChapas = new TDataSource(this);
   dsChapas->SetDataSet(qChapas);
   f->addRow(new QLabel(QStringLiteral("Chapas  do Cavalete"), tsPrincipal));
@@ -645,10 +650,15 @@ TfdCavalete::TfdCavalete(QWidget* Owner) : TfQXSEdit(Owner)
   GridFotos->MultiSelect = true;
   GridFotos->NewMultiSelect = true;
   GridFotos->RowSelect = true;
-  const char* fotos[][2] = {
-      {"ID", "Id"}, {"DESCRICAO", "Descrição"}, {"USUARIO", "Usuário"}, {"DATAHORA", "Data/Hora de Inclusão"}};
-  for (const auto& c : fotos)
-    GridFotos->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
+  const char* fotos[][2] = {{"ID", "Id"},
+                            {"DESCRICAO", "Descrição"},
+                            {"USUARIO", "Usuário"},
+                            {"DATAHORA", "Data/Hora de Inclusão"}};
+  for (const auto& c : fotos) {
+    TColumn* k = GridFotos->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
+    if (qstrcmp(c[0], "DESCRICAO") == 0)
+      k->SetWidth(360);
+  }
   GridFotos->SetDataSource(dsFotos);
   lf->addWidget(GridFotos, 1);
   GridFotos->viewport()->installEventFilter(this);
@@ -725,7 +735,8 @@ void TfdCavalete::LeChapas()
 
 bool TfdCavalete::eventFilter(QObject* Watched, QEvent* Event)
 {
-  if (cPESOLIQUIDO && Watched == cPESOLIQUIDO && Event->type() == QEvent::FocusOut && QFile::exists(ArquivoParamsCavalete()))
+  if (cPESOLIQUIDO && Watched == cPESOLIQUIDO && Event->type() == QEvent::FocusOut &&
+      QFile::exists(ArquivoParamsCavalete()))
     QTimer::singleShot(0, this, [this] {
       try {
         btnPBClick();
@@ -914,8 +925,9 @@ TfSelChapaCavalete::TfSelChapaCavalete(QWidget* Owner, const QString& Cavalete) 
   Grid->MultiSelect = true;
   Grid->NewMultiSelect = true;
   Grid->RowSelect = true;
-  const char* colunas[][2] = {{"RGLOTE", "Chapa"},  {"DESCRICAOLOTE", "Material"},  {"COMPRIMENTOLIQUIDO", "Comp"},
-                              {"ALTURALIQUIDA", "Altura"}, {"QUANTIDADELIQUIDA", "M2"}, {"PESOLIQUIDO", "Peso Líquido"}};
+  const char* colunas[][2] = {
+      {"RGLOTE", "Chapa"},         {"DESCRICAOLOTE", "Material"}, {"COMPRIMENTOLIQUIDO", "Comp"},
+      {"ALTURALIQUIDA", "Altura"}, {"QUANTIDADELIQUIDA", "M2"},   {"PESOLIQUIDO", "Peso Líquido"}};
   for (const auto& c : colunas)
     Grid->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
   Grid->SetDataSource(dsChapas);

@@ -53,8 +53,8 @@ TfImagem::~TfImagem()
 void TfImagem::Mostra(TDataSet* Fotos)
 {
   FDados = Fotos->FieldByName(QStringLiteral("IMAGEM"))->Value().toByteArray();
-  FNome = QFileInfo(QDir::fromNativeSeparators(Fotos->FieldByName(QStringLiteral("DESCRICAO"))->AsString().replace(
-                        u'\\', u'/')))
+  FNome = QFileInfo(QDir::fromNativeSeparators(
+                        Fotos->FieldByName(QStringLiteral("DESCRICAO"))->AsString().replace(u'\\', u'/')))
               .fileName();
   // the stored picture is read back from a file of the temporary folder
   FArquivo = QDir(QxTempDir()).filePath(QStringLiteral("fototemp.jpg"));

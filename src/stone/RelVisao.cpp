@@ -115,7 +115,9 @@ TfRelVisao::TfRelVisao(QWidget* Owner) : TForm(Owner)
   enviar->addStretch(1);
   btnEnviar = AddButton(gbEmail, enviar, "btnEnviar", QStringLiteral("Enviar"));
   f->addRow(enviar);
-  l->addWidget(gbEmail, 1);
+  l->addWidget(gbEmail, 100);
+  // the choice stays at the top while the mail fields are hidden
+  l->addStretch(1);
   gbEmail->setVisible(false);
 
   connect(btnVisualizar, &QPushButton::clicked, this, Guarded([this] { btnVisualizarClick(); }));
@@ -228,27 +230,28 @@ void TfRelVisao::btnEnviarClick()
     const QString sistema = PlenorbQX()->CodSistema;
     try {
       if (proprio) {
-        auto p = OpenSQLQuery(QStringLiteral("SELECT * FROM GMAILPARAMS(NOLOCK) WHERE CODCOLIGADA=:COLIGADA"),
-                              {coligada});
+        auto p =
+            OpenSQLQuery(QStringLiteral("SELECT * FROM GMAILPARAMS(NOLOCK) WHERE CODCOLIGADA=:COLIGADA"), {coligada});
         QString servidor = p->FieldByName(QStringLiteral("SERVIDORSMTP"))->AsString();
         if (servidor.trimmed().isEmpty())
-          servidor = ExecSQLValor(QStringLiteral("SELECT SERVIDORSMTP FROM GMAILPARAMS WHERE CODCOLIGADA=0"), {},
-                                  QString())
-                         .toString();
+          servidor =
+              ExecSQLValor(QStringLiteral("SELECT SERVIDORSMTP FROM GMAILPARAMS WHERE CODCOLIGADA=0"), {}, QString())
+                  .toString();
         mail.SendMailVia(mskUsuario, sistema, servidor, EmailUsuario(usuario), edSenha->text(), true,
                          edDestinatario->text(), QString(), QString(), edAssunto->text(), &corpo, false, &anexos);
       } else {
-        const QString remetente = ExecSQLValor(QStringLiteral("SELECT USUARIO FROM GMAILPARAMS WHERE CODCOLIGADA=:A"),
-                                               {coligada}, QString())
-                                      .toString();
+        const QString remetente =
+            ExecSQLValor(QStringLiteral("SELECT USUARIO FROM GMAILPARAMS WHERE CODCOLIGADA=:A"), {coligada}, QString())
+                .toString();
         mail.SendMail(sistema, remetente, remetente, edDestinatario->text(), QString(), QString(), edAssunto->text(),
                       &corpo, false, &anexos);
       }
     } catch (const EMailNaoGravado&) {
       // sent; only the record of the sent mail failed
     } catch (const Exception&) {
-      throw Exception(QStringLiteral("  Erro ao enviar email. Possíveis causas: \r\n\r\n  Conexão com a Internet\r\n"
-                                     "  Senha do email incorreta"));
+      throw Exception(
+          QStringLiteral("  Erro ao enviar email. Possíveis causas: \r\n\r\n  Conexão com a Internet\r\n"
+                         "  Senha do email incorreta"));
     }
   } catch (...) {
     QApplication::restoreOverrideCursor();

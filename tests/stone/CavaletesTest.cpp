@@ -17,6 +17,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtWidgets/QCheckBox>
@@ -276,6 +277,50 @@ TEST_P(CavaletesExportacao, ListAndWebShopRelease)
   EXPECT_EQ(v->Marcados(), (QStringList{"R1", "R2"}));
 }
 
+// The reservations toggle: the current rack's reservations with the customer's name, read
+// again as the current rack changes; released, the grid is hidden and its query closed.
+TEST_P(CavaletesExportacao, RackReservations)
+{
+  Exec(
+      QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC) VALUES (1, 'C01', 'Marmoraria "
+                     "Sul', 1), (1, 'C02', 'Granitos Norte', 1)"));
+  Exec(
+      QStringLiteral("INSERT INTO ZRESERVACAVALETE (CODCOLIGADA, CODCAVALETE, CODCFO, DATAHORA, USUARIO, VALIDADE) "
+                     "VALUES (1, 'R1', 'C01', '2026-12-01 09:00:00', 'ana', '2026-12-31 00:00:00'), (1, 'R2', 'C02', "
+                     "'2026-12-02 10:00:00', 'rui', '2027-01-15 00:00:00'), (2, 'R1', 'C02', '2026-12-03 "
+                     "10:00:00', 'rui', NULL)"));
+  auto* v = AbreLista();
+  ASSERT_NE(v, nullptr);
+  EXPECT_FALSE(v->GridReservas->isVisibleTo(v));
+  EXPECT_EQ(v->btnReservas->toolTip(), QStringLiteral("Visualizar Reservas para o Cavalete"));
+  v->GetDataSet()->First();
+  QTest::mouseClick(v->btnReservas, Qt::LeftButton);
+  EXPECT_TRUE(v->GridReservas->isVisibleTo(v));
+  QAbstractItemModel* m = v->GridReservas->model();
+  ASSERT_EQ(m->rowCount(), 1);
+  EXPECT_EQ(Linha(m, 0).section(u'|', 0, 1) + u'|' + Linha(m, 0).section(u'|', 3, 3),
+            QStringLiteral("C01|Marmoraria Sul|ana"));
+  QApplication::setActiveWindow(v->window());
+  v->Grid->setFocus();
+  QTest::keyClick(v->Grid, Qt::Key_Down);
+  ASSERT_EQ(m->rowCount(), 1);
+  EXPECT_EQ(Linha(m, 0).section(u'|', 0, 1), QStringLiteral("C02|Granitos Norte"));
+  QTest::mouseClick(v->btnReservas, Qt::LeftButton);
+  EXPECT_FALSE(v->GridReservas->isVisibleTo(v));
+  EXPECT_FALSE(v->qReservas->Active());
+}
+
+// At most 1000 racks of the company are listed.
+TEST_P(CavaletesExportacao, ListsAtMostAThousandRacks)
+{
+  for (int i = 0; i < 1000; ++i)
+    ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO ZCAVALETE (CODCOLIGADA, CODCAVALETE) VALUES (1, :1)"),
+                     {QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0'))});
+  auto* v = AbreLista();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->GetDataSet()->RecordCount(), 1000);
+}
+
 // A new rack typed into the form: its defaults, "PB" from the last readable node of the
 // settings file when the net weight is left, the company's validation sentences (values as
 // parameters: a quote in the code is no SQL), and a code that exists refused.
@@ -285,8 +330,9 @@ TEST_P(CavaletesExportacao, NewRackValidatedAndWeighed)
   {
     QFile f(ArquivoParamsCavalete());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<?xml version=\"1.0\"?><Config><Params><PesoCavalete>40</PesoCavalete><PesoCavalete>60</PesoCavalete>"
-            "<PesoCavalete>pesado</PesoCavalete></Params></Config>");
+    f.write(
+        "<?xml version=\"1.0\"?><Config><Params><PesoCavalete>40</PesoCavalete><PesoCavalete>60</PesoCavalete>"
+        "<PesoCavalete>pesado</PesoCavalete></Params></Config>");
   }
   Exec(QStringLiteral(
       "INSERT INTO GCONSSQL (CODCOLIGADA, APLICACAO, CODSENTENCA, TITULO, SENTENCA, DISPONIVEL) VALUES (1, 'T', "
@@ -321,8 +367,7 @@ TEST_P(CavaletesExportacao, NewRackValidatedAndWeighed)
       Base->Answer(mrOk, QString::fromUtf8(r.Mensagem));
     f->btnSalvar->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM ZCAVALETE WHERE CODCOLIGADA = 1")).toInt(),
-              r.Mensagem ? 2 : 3)
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM ZCAVALETE WHERE CODCOLIGADA = 1")).toInt(), r.Mensagem ? 2 : 3)
         << r.Codigo;
   }
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCAVALETE, DESCRICAO, ATIVO, USUARIOCRIACAO, QTDEMAXLOTES, TOTALM2, "
@@ -449,12 +494,26 @@ TEST_P(CavaletesExportacao, RackPhotos)
   ASSERT_TRUE(salvo.open(QIODevice::ReadOnly));
   EXPECT_EQ(salvo.readAll(), dados);
 
+  // the rack chosen for the callers of the rack creation; two marked photos are warned of
+  const auto volta = qScopeGuard([antes = CodigoNovoCavalete] { CodigoNovoCavalete = antes; });
+  CodigoNovoCavalete.clear();
+  QTest::mouseClick(f->btnEscolher, Qt::LeftButton);
+  EXPECT_EQ(CodigoNovoCavalete, QStringLiteral("R1"));
+  Foto(QStringLiteral("R1"), 90, QStringLiteral("fundo.jpg"), dados);
+  dmCavalete->AbreFotos();
+  ClicaLinhas(f->GridFotos, {QStringLiteral("1"), QStringLiteral("90")});
+  Base->Answer(mrOk, QStringLiteral("Selecione apenas um Cavalete !"));
+  QTest::mouseClick(f->btnEscolher, Qt::LeftButton);
+  f->GridFotos->clearSelection();
+  dmCavalete->qFotos->First();
+
   Base->Answer(mrCancel, QStringLiteral("Confirma apagar a foto ?"));
   QTest::mouseClick(f->btnApagarFoto, Qt::LeftButton);
-  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM ZFOTOCAVALETE")).toInt(), 1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM ZFOTOCAVALETE")).toInt(), 2);
   Base->Answer(mrOk, QStringLiteral("Confirma apagar a foto ?"));
   QTest::mouseClick(f->btnApagarFoto, Qt::LeftButton);
-  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM ZFOTOCAVALETE")).toInt(), 0);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT ID FROM ZFOTOCAVALETE")), QStringLiteral("90"));
+  EXPECT_EQ(Codigos(dmCavalete->qFotos, "ID"), QStringLiteral("90"));
 }
 
 // The report of the marked racks: ZRELCAVALETES holds the user's racks while the dialog is
@@ -471,8 +530,9 @@ TEST_P(CavaletesExportacao, RackReportAndMail)
   Exec(QStringLiteral("UPDATE GUSUARIO SET EMAIL = 'vendas@pedreira.com.br' WHERE CODUSUARIO = 'mestre'"));
   Exec(QStringLiteral("INSERT INTO ZCAVALETE (CODCOLIGADA, CODCAVALETE, DESCRICAO) VALUES (1, 'R9', 'De outro')"));
   Exec(QStringLiteral("INSERT INTO ZRELCAVALETES VALUES ('outro', 'R9')"));
-  Exec(QStringLiteral("INSERT INTO RRELAT (CODCOLIGADA, ID, CODAPLIC, CODRELATORIO, DESCRELATORIO, IDTIPORELATORIO) "
-                      "VALUES (1, 31, 'T', 'CAV', 'Romaneio de Cavaletes', 20003), (1, 32, 'T', 'EST', 'Estoque', 20)"));
+  Exec(
+      QStringLiteral("INSERT INTO RRELAT (CODCOLIGADA, ID, CODAPLIC, CODRELATORIO, DESCRELATORIO, IDTIPORELATORIO) "
+                     "VALUES (1, 31, 'T', 'CAV', 'Romaneio de Cavaletes', 20003), (1, 32, 'T', 'EST', 'Estoque', 20)"));
   Foto(QStringLiteral("R1"), 1, QStringLiteral("C:\\fotos\\r1 frente.jpg"), "JPEG-R1");
   Foto(QStringLiteral("R2"), 2, QStringLiteral("r2.jpg"), "JPEG-R2");
   Foto(QStringLiteral("R9"), 3, QStringLiteral("r9.jpg"), "JPEG-R9");
@@ -532,8 +592,8 @@ TEST_P(CavaletesExportacao, RackReportAndMail)
     if (!p.toObject().value(QStringLiteral("filename")).toString().isEmpty())
       anexos << p.toObject().value(QStringLiteral("filename")).toString() + u'=' +
                     QString::fromLatin1(qxtest::SmtpServer::PartData(p.toObject()));
-  EXPECT_EQ(anexos, (QStringList{"r1 frente.jpg=JPEG-R1", "r2.jpg=JPEG-R2",
-                                 "Romaneio de Cavaletes.pdf=%PDF-1.4 cavaletes"}));
+  EXPECT_EQ(anexos,
+            (QStringList{"r1 frente.jpg=JPEG-R1", "r2.jpg=JPEG-R2", "Romaneio de Cavaletes.pdf=%PDF-1.4 cavaletes"}));
   // nothing was left in the program's folder
   EXPECT_FALSE(QFile::exists(QDir(QxProgramDir()).filePath(QStringLiteral("Romaneio de Cavaletes.pdf"))));
 }
