@@ -7,10 +7,12 @@
 #include "DlgGFiltros.h"
 #include "FiltroServices.h"
 #include "Imagem.h"
+#include "MDParametros.h"
 #include "QXSControls.h"
 #include "QXSGerador.h"
 #include "RelVisao.h"
 #include "SmtpServer.h"
+#include "TBExercicioNatureza.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "os/OsInfo.h"
@@ -80,6 +82,7 @@ protected:
   {
     FHost = FilterDialogHost();
     FServicos = QueryServices();
+    FIntegracoes = IntegracoesColigada;
     RegistraFiltros();
     CadastrosMenu::SetUp();
     for (const char* s : {
@@ -129,6 +132,10 @@ protected:
     CadastrosMenu::TearDown();
     SetFilterDialogHost(FHost);
     SetQueryServices(FServicos);
+    // the program's registration installed the integrations reader: the caches made with it go too
+    IntegracoesColigada = FIntegracoes;
+    LimpaCachesModulo();
+    ExercicioNatureza()->Limpa();
   }
 
   // The list from its menu command, every rack of the company asked of the filter.
@@ -236,6 +243,7 @@ private:
   IGerador* FGerador = nullptr;
   TFilterDialogHost* FHost = nullptr;
   TQueryServices* FServicos = nullptr;
+  std::function<TIntegracoesColigada(int)> FIntegracoes;
 };
 
 // The company's racks with their flags as "Sim"/"Não"; releasing asks first and refuses
