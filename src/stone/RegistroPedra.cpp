@@ -1,4 +1,5 @@
 #include "RegistroPedra.h"
+#include "Cavaletes.h"
 #include "QXSBDE.h"
 #include "QXSMDI.h"
 #include "core/Exception.h"
@@ -113,6 +114,7 @@ void RegistraPedra()
   RegistraSubItens();
   RegistraRevisao();
   RegistraEstoqueCustom();
+  RegistraCavaletes();
   RegistraMultiplosReg();
   RegistraVincMov();
   RegistraBaixaResiduo();
