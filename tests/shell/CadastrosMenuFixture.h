@@ -1,7 +1,9 @@
 #pragma once
 // The program logged in on company 1 by mestre, its registry windows opened from the menus.
 #include "ShellFixture.h"
+#include "MDParametros.h"
 #include "QXSDBChild.h"
+#include "TBExercicioNatureza.h"
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtWidgets/QAbstractButton>
@@ -18,6 +20,7 @@ class CadastrosMenu : public Shell {
 protected:
   void SetUp() override
   {
+    FIntegracoes = IntegracoesColigada;
     TelaDeUsuario(FTela);
     Shell::SetUp();
     SemTroca();
@@ -41,6 +44,10 @@ protected:
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     Shell::TearDown();
+    // the program's registration installed the integrations reader: the caches made with it go too
+    IntegracoesColigada = FIntegracoes;
+    LimpaCachesModulo();
+    ExercicioNatureza()->Limpa();
   }
   // The window the menu command opens.
   template <class T> T* Abre(const char* Comando)
@@ -79,6 +86,7 @@ protected:
 
 private:
   QTemporaryDir FTela;
+  std::function<TIntegracoesColigada(int)> FIntegracoes;
 };
 
 }  // namespace

@@ -82,7 +82,6 @@ protected:
   {
     FHost = FilterDialogHost();
     FServicos = QueryServices();
-    FIntegracoes = IntegracoesColigada;
     RegistraFiltros();
     CadastrosMenu::SetUp();
     for (const char* s : {
@@ -132,10 +131,6 @@ protected:
     CadastrosMenu::TearDown();
     SetFilterDialogHost(FHost);
     SetQueryServices(FServicos);
-    // the program's registration installed the integrations reader: the caches made with it go too
-    IntegracoesColigada = FIntegracoes;
-    LimpaCachesModulo();
-    ExercicioNatureza()->Limpa();
   }
 
   // The list from its menu command, every rack of the company asked of the filter.
@@ -243,7 +238,6 @@ private:
   IGerador* FGerador = nullptr;
   TFilterDialogHost* FHost = nullptr;
   TQueryServices* FServicos = nullptr;
-  std::function<TIntegracoesColigada(int)> FIntegracoes;
 };
 
 // The company's racks with their flags as "Sim"/"Não"; releasing asks first and refuses
