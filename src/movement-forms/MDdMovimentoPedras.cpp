@@ -79,8 +79,9 @@ QString PedBlocosMensagem(TDatabase* Db, int CodColigada, int IdLote)
 }
 
 // SP_MENSAGEMNOTAS company, movement [, text out]: the entry invoices of the blocks of the lots
-// in ZMOVNOTA for the movement, appended to its stored history, one line each.
-QString PedMensagemNotas(TDatabase* Db, int CodColigada, int IdMov)
+// in ZMOVNOTA for the movement, one line each, appended to its stored history; with the text
+// asked for, the caller appends it to the history it edits and saves.
+QString PedMensagemNotas(TDatabase* Db, int CodColigada, int IdMov, bool Grava)
 {
   QStringList linhas;
   ForEachSQLRecordDB(
@@ -105,6 +106,8 @@ QString PedMensagemNotas(TDatabase* Db, int CodColigada, int IdMov)
   if (linhas.isEmpty())
     return QString();
   const QString acrescimo = linhas.join(QStringLiteral("\r\n"));
+  if (!Grava)
+    return acrescimo;
   const QString atual = LeHistoricoMov(IdMov);
   const QString texto = AjustaTamanhoHistorico(IdMov, atual.isEmpty() ? acrescimo : atual + QStringLiteral("\r\n") + acrescimo);
   // one of the two history columns, by the movement's type
@@ -134,7 +137,8 @@ void RegistraRotinasBlocos()
   RegisterStoredProc(QStringLiteral("SP_MENSAGEMNOTAS"), [](TDatabase& Db, const QString&, QList<TSqlValue>& Params) {
     if (Params.size() < 2)
       throw EDatabaseError(QStringLiteral("SP_MENSAGEMNOTAS espera 2 argumentos"));
-    const QString texto = PedMensagemNotas(&Db, Params.at(0).Value.toInt(), Params.at(1).Value.toInt());
+    const QString texto =
+        PedMensagemNotas(&Db, Params.at(0).Value.toInt(), Params.at(1).Value.toInt(), Params.size() <= 2);
     if (Params.size() > 2)
       Params[2].Value = texto;
   });
@@ -322,7 +326,7 @@ void TMovPedras::BuscarNotas()
   });
   if (texto.isEmpty())
     return;
-  // the memo shows what the routine stored
+  // the history under edit takes the routine's text and is saved with the movement
   TDataSet* hst = m->cdsHSTMOV();
   if (!hst || !hst->Active())
     return;
