@@ -279,7 +279,8 @@ void TMovAnexos::SalvarArquivo()
   if (!qAnexo->Active() || qAnexo->IsEmpty())
     return;
   const QString descricao = qAnexo->FieldByName(QStringLiteral("DESCRICAO"))->AsString();
-  const QString arquivo = DialogoSalvar(FForm, NomeSeguro(descricao), ExtensaoPadrao(descricao));
+  const QString nome = NomeSeguro(descricao);
+  const QString arquivo = DialogoSalvar(FForm, nome, ExtensaoPadrao(nome));
   if (arquivo.isEmpty())
     return;
   const QByteArray conteudo = qAnexo->FieldByName(QStringLiteral("IMAGEM"))->Value().toByteArray();
