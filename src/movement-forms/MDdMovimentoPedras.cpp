@@ -186,7 +186,7 @@ TMovPedras::TMovPedras(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
   grdBlocos->SetDataSource(dsBlocos);
   grdBlocos->AddColumn(QStringLiteral("CHAVEACESSO"), QStringLiteral("Chave de Acesso NF-e de Origem do Bloco:"))
       ->SetWidth(360);
-  grdBlocos->AddColumn(QStringLiteral("IDMOVREF"), QStringLiteral("Movimento de Entrada"))->SetWidth(140);
+  grdBlocos->AddColumn(QStringLiteral("IDMOVREF"), QStringLiteral("Movimento de Entrada"))->SetWidth(180);
   vb->addWidget(grdBlocos, 1);
   btnReferenciaBlocos =
       new QPushButton(QStringLiteral("Clique para Referenciar as Notas Fiscais de Entrada de Bloco"), tsNFeBlocos);

@@ -511,7 +511,13 @@ TMovRetencoes::TMovRetencoes(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
   edValorLiquidoInformado->setAlignment(Qt::AlignRight);
   edValorLiquidoInformado->setToolTip(QStringLiteral("Valor Líquido Informado"));
   edValorLiquidoInformado->hide();
+  // the item-tax summary on the identification page too
+  btnResumoTributosItens =
+      new QPushButton(QStringLiteral("Resumo dos Tributos dos Itens"), Form->cVALORLIQUIDO->parentWidget());
+  btnResumoTributosItens->setObjectName(QStringLiteral("btnResumoTributosItens"));
+  connect(btnResumoTributosItens, &QPushButton::clicked, this, Guarded([] { MostraResumoTributos(); }));
   if (auto* g = qobject_cast<QGridLayout*>(Form->cVALORLIQUIDO->parentWidget()->layout())) {
+    g->addWidget(btnResumoTributosItens, 1, 0, 1, 2, Qt::AlignLeft);
     g->addWidget(lInformado, 1, 4);
     g->addWidget(edValorLiquidoInformado, 1, 5);
   }
@@ -548,6 +554,16 @@ void TMovRetencoes::Ajusta(bool Editavel)
   if (!pnlRetencoes->isHidden())
     FForm->PageCtrl->setTabVisible(aba, true);
   AjustaColunasTributos();
+  // the item-tax summaries: the movement has item taxes, or its type uses them
+  const int idMov = m->TMov()->Active() ? m->TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger() : 0;
+  const bool resumo =
+      ExistsSQL(QStringLiteral("SELECT 1 FROM TTRBMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV > 0"),
+                {m->GetCodColigada(), idMov}) ||
+      (RatInteiroTipo("USATRBIT") != 0 &&
+       ExistsSQL(QStringLiteral("SELECT 1 FROM TTRBTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2 AND ITEMOUMOVIMENTO = 'I'"),
+                 {m->GetCodColigada(), m->GetCodTmv()}));
+  btnResumoTributosItens->setVisible(resumo);
+  FForm->btnResumoTributos->setVisible(resumo);
 
   const bool consiste = RatInteiroTipo("CONSISTEVALORLIQUIDO") != 0;
   edValorLiquidoInformado->setVisible(consiste);

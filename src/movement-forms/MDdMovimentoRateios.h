@@ -91,6 +91,7 @@ public:
   TQXSDBEdit* cPERCENTBASEINSS = nullptr;
   TQXSDBEdit* cOCAUTONOMO = nullptr;
   QLineEdit* edValorLiquidoInformado = nullptr;
+  QPushButton* btnResumoTributosItens = nullptr;
 
   void Ajusta(bool Editavel);
   // The tax grid's base-tax and collection columns by the type's movement taxes.

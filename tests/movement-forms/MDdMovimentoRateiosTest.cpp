@@ -145,7 +145,13 @@ TEST_P(RateiosMovimento, WithholdingOccurrenceAndTypedNetValue)
 {
   Exec(QStringLiteral("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, EDEVOLUCAO) VALUES (1, 'RPA', 'Recibo', 9)"));
   Exec(QStringLiteral("UPDATE TTMV SET CODTDOLANDUP = 'RPA' WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
-  Exec(QStringLiteral("UPDATE TITMTMV SET CONSISTEVALORLIQUIDO = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  Exec(QStringLiteral("UPDATE TITMTMV SET CONSISTEVALORLIQUIDO = 1, USATRBIT = 1 WHERE CODCOLIGADA = 1 AND CODTMV = "
+                      "'2.2.01'"));
+  // an item tax, and a movement tax on another's base
+  Exec(QStringLiteral("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, "
+                      "'2.2.01', 'I', 1, 'ICMS')"));
+  Exec(QStringLiteral("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB, "
+                      "CODTRBBASE) VALUES (1, '2.2.01', 'M', 1, 'INSS', 'IRRF')"));
   LimpaCachesDoModulo();
   TfdMDMovimento* f = Edita(10);
   ASSERT_TRUE(f);
@@ -155,6 +161,15 @@ TEST_P(RateiosMovimento, WithholdingOccurrenceAndTypedNetValue)
   EXPECT_FALSE(t->gbIRRF->isEnabled());
   f->PageCtrl->setCurrentWidget(f->tsTributos->parentWidget()->parentWidget());
   QCoreApplication::processEvents();
+  QStringList colunas;
+  for (int i = 0; i < f->grdTributos->ColumnCount(); ++i)
+    if (f->grdTributos->Columns(i)->Visible())
+      colunas << f->grdTributos->Columns(i)->FieldName;
+  EXPECT_TRUE(colunas.contains(QStringLiteral("CODTRBBASE")));
+  EXPECT_FALSE(colunas.contains(QStringLiteral("NOMERECOLHIMENTO")));
+  EXPECT_FALSE(t->btnResumoTributosItens->isHidden());
+  Base->Answer(mrOk);
+  t->btnResumoTributosItens->click();
   // occurrence: whether the INSS paid elsewhere may be typed
   const struct {
     const char* Ocorrencia;
