@@ -6,6 +6,7 @@
 #include "MDmMovimento.h"
 #include "PLRecordView.h"
 #include "QXSControls.h"
+#include "QXSLookupSearch.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
@@ -20,6 +21,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -99,6 +101,34 @@ TMovObservacoes::TMovObservacoes(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
       botoes->insertWidget(botoes->count() - 1, btnCopiaMensagensNatureza);
   connect(btnCopiaMensagensNatureza, &QPushButton::clicked, this, Guarded([this] { CopiaMensagensNatureza(); }));
 
+  // the description of each chosen message as its lookup's hint
+  if (grade)
+    for (int i = 0; i < 2; ++i) {
+      QWidget* busca = i == 0 ? static_cast<QWidget*>(Form->cCODMEN) : static_cast<QWidget*>(Form->cCODMEN2);
+      int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+      grade->getItemPosition(grade->indexOf(busca), &linha, &coluna, &linhas, &colunas);
+      auto* caixa = new QWidget(Form->tsObservacoes);
+      auto* h = new QHBoxLayout(caixa);
+      h->setContentsMargins(0, 0, 0, 0);
+      grade->removeWidget(busca);
+      h->addWidget(busca, 1);
+      auto* b = new QToolButton(caixa);
+      b->setObjectName(i == 0 ? QStringLiteral("btnDescricaoMensagem") : QStringLiteral("btnDescricaoMensagem2"));
+      b->setText(QStringLiteral("..."));
+      b->setToolTip(QStringLiteral("Carregar descrição da mensagem"));
+      h->addWidget(b);
+      grade->addWidget(caixa, linha, coluna, linhas, colunas);
+      (i == 0 ? btnDescricaoMensagem : btnDescricaoMensagem2) = b;
+      connect(b, &QToolButton::clicked, this, Guarded([busca, i] {
+                QString descricao;
+                if (i == 0)
+                  dmMovimentoI->DescricaoMensagem(descricao);
+                else
+                  dmMovimentoI->DescricaoMensagem2(descricao);
+                busca->setToolTip(descricao);
+              }));
+    }
+
   // "Campos Complementares"
   tsCamposCompl = new QWidget;
   tsCamposCompl->setObjectName(QStringLiteral("tsCamposCompl"));
@@ -129,6 +159,10 @@ void TMovObservacoes::Ajusta(bool Editavel)
   btnCopiaMensagensNatureza->setEnabled(Editavel && p && p->VinculaNatMen() &&
                                         ObsInteiroTipo("USARELACNATMEN") != 0);
   FForm->PageCtrl->setTabVisible(FForm->PageCtrl->indexOf(tsCamposCompl), true);
+  if (btnDescricaoMensagem) {
+    btnDescricaoMensagem->setVisible(!FForm->cCODMEN->isHidden());
+    btnDescricaoMensagem2->setVisible(!FForm->cCODMEN2->isHidden());
+  }
 }
 
 void TMovObservacoes::AtualizaPosicaoCursor()

@@ -4,6 +4,7 @@
 class QLabel;
 class QAction;
 class QPushButton;
+class QToolButton;
 class QWidget;
 class TDataSource;
 class TPLCampoComplView;
@@ -22,6 +23,8 @@ public:
   QLabel* lblColunaCursor = nullptr;
   QAction* actPosicaoCursor = nullptr;
   QPushButton* btnCopiaMensagensNatureza = nullptr;
+  QToolButton* btnDescricaoMensagem = nullptr;
+  QToolButton* btnDescricaoMensagem2 = nullptr;
   QWidget* tsCamposCompl = nullptr;
   TPLCampoComplView* CampoComplView = nullptr;
 

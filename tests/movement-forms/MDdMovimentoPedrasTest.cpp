@@ -7,6 +7,7 @@
 #include "MDdMovimentoPedras.h"
 #include "MDmMovimento.h"
 #include "QXSControls.h"
+#include "QXSLookupSearch.h"
 #include "QXSViewTools.h"
 #include "Revisao.h"
 #include "RowsText.h"
@@ -97,10 +98,18 @@ protected:
 
 TEST_P(PedrasMovimento, TypedHistoryIsStoredAndTheCaretShown)
 {
+  ExecV(QStringLiteral("INSERT INTO TMEN (CODCOLIGADA, CODMEN, DESCRICAO, DESCRICAOMEMO) VALUES (1, '01', 'Cuidado', "
+                       ":1)"),
+        {QString::fromUtf8("Frágil: manusear com cuidado.")});
+  Exec(QStringLiteral("UPDATE TMOV SET CODMEN = '01' WHERE IDMOV = 10"));
   TfdMDMovimento* f = Edita(10);
   ASSERT_TRUE(f);
   EXPECT_TRUE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(f->Observacoes->tsCamposCompl)));
   Pagina(f, f->tsObservacoes);
+  // the chosen message's description as its hint
+  ASSERT_FALSE(f->Observacoes->btnDescricaoMensagem->isHidden());
+  f->Observacoes->btnDescricaoMensagem->click();
+  EXPECT_EQ(f->cCODMEN->toolTip(), QString::fromUtf8("Frágil: manusear com cuidado."));
   TQXSDBMemo* memo = f->cHISTORICO;
   QApplication::setActiveWindow(memo->window());
   memo->setFocus(Qt::MouseFocusReason);
