@@ -48,8 +48,7 @@ std::function<QString(QWidget*, const QString&, const QString&)> TMovAnexos::Dia
       d.setAcceptMode(QFileDialog::AcceptSave);
       d.setDefaultSuffix(Extensao);
       d.selectFile(Nome);
-      return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().constFirst()
-                                                                          : QString();
+      return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().constFirst() : QString();
     };
 
 TfdAnexos::TfdAnexos(QWidget* Owner) : TfQXSEdit(Owner)
@@ -261,8 +260,9 @@ void TMovAnexos::AbrirArquivo()
   const QByteArray conteudo = qAnexo->FieldByName(QStringLiteral("IMAGEM"))->Value().toByteArray();
   const QString descricao = qAnexo->FieldByName(QStringLiteral("DESCRICAO"))->AsString();
   // each attachment in a folder of its own under the installation's temporary folder
-  const QString pasta = QDir(QxTempDir()).filePath(
-      QStringLiteral("anexos/%1").arg(qAnexo->FieldByName(QStringLiteral("ID"))->AsInteger()));
+  const QString pasta =
+      QDir(QxTempDir())
+          .filePath(QStringLiteral("anexos/%1").arg(qAnexo->FieldByName(QStringLiteral("ID"))->AsInteger()));
   if (!QDir().mkpath(pasta))
     throw Exception(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(pasta));
   const QString arquivo = QDir(pasta).filePath(NomeSeguro(descricao));

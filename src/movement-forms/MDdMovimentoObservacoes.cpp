@@ -46,10 +46,8 @@ bool ObsTeclaAltera(const QKeyEvent* K)
   case Qt::Key_Delete:
   case Qt::Key_Return:
   case Qt::Key_Enter:
-  case Qt::Key_Tab:
-    return true;
-  default:
-    break;
+  case Qt::Key_Tab: return true;
+  default: break;
   }
   return !K->text().isEmpty() && K->text().at(0).isPrint() && !(K->modifiers() & Qt::ControlModifier);
 }
@@ -156,8 +154,7 @@ void TMovObservacoes::Ajusta(bool Editavel)
 {
   Liga();
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
-  btnCopiaMensagensNatureza->setEnabled(Editavel && p && p->VinculaNatMen() &&
-                                        ObsInteiroTipo("USARELACNATMEN") != 0);
+  btnCopiaMensagensNatureza->setEnabled(Editavel && p && p->VinculaNatMen() && ObsInteiroTipo("USARELACNATMEN") != 0);
   FForm->PageCtrl->setTabVisible(FForm->PageCtrl->indexOf(tsCamposCompl), true);
   if (btnDescricaoMensagem) {
     btnDescricaoMensagem->setVisible(!FForm->cCODMEN->isHidden());
@@ -241,11 +238,8 @@ bool TMovObservacoes::eventFilter(QObject* Watched, QEvent* Event)
       });
     break;
   case QEvent::KeyRelease:
-  case QEvent::MouseButtonRelease:
-    AtualizaPosicaoCursor();
-    break;
-  default:
-    break;
+  case QEvent::MouseButtonRelease: AtualizaPosicaoCursor(); break;
+  default: break;
   }
   return QObject::eventFilter(Watched, Event);
 }

@@ -68,7 +68,9 @@ QString PedBlocosMensagem(TDatabase* Db, int CodColigada, int IdLote)
                      QStringLiteral("SELECT RGLOTE, NUMBLORIGEM, COMPRIMENTOLIQUIDO, ALTURALIQUIDA, ESPESSURALIQUIDA "
                                     "FROM ZLOTEPRDCOMPL WHERE CODCOLIGADA = :1 AND IDLOTE = :2"),
                      {CodColigada, IdLote}, [&](TDataSet* D) {
-                       const auto txt = [D](const char* C) { return D->FieldByName(QLatin1String(C))->AsString().trimmed(); };
+                       const auto txt = [D](const char* C) {
+                         return D->FieldByName(QLatin1String(C))->AsString().trimmed();
+                       };
                        const auto num = [D](const char* C) { return D->FieldByName(QLatin1String(C))->AsFloat(); };
                        const QString bloco = txt("NUMBLORIGEM").isEmpty() ? txt("RGLOTE") : txt("NUMBLORIGEM");
                        texto = QStringLiteral("Bloco %1 (%2 x %3 x %4)")
@@ -109,17 +111,19 @@ QString PedMensagemNotas(TDatabase* Db, int CodColigada, int IdMov, bool Grava)
   if (!Grava)
     return acrescimo;
   const QString atual = LeHistoricoMov(IdMov);
-  const QString texto = AjustaTamanhoHistorico(IdMov, atual.isEmpty() ? acrescimo : atual + QStringLiteral("\r\n") + acrescimo);
+  const QString texto =
+      AjustaTamanhoHistorico(IdMov, atual.isEmpty() ? acrescimo : atual + QStringLiteral("\r\n") + acrescimo);
   // one of the two history columns, by the movement's type
   const QString coluna = CampoHistoricoMov(IdMov);
   if (ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM TMOVHISTORICO WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
                   {CodColigada, IdMov}))
-    ExecSQLCommandDB(Db,
-                     QStringLiteral("UPDATE TMOVHISTORICO SET %1 = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3").arg(coluna),
-                     {texto, CodColigada, IdMov});
+    ExecSQLCommandDB(
+        Db, QStringLiteral("UPDATE TMOVHISTORICO SET %1 = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3").arg(coluna),
+        {texto, CodColigada, IdMov});
   else
-    ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO TMOVHISTORICO (CODCOLIGADA, IDMOV, %1) VALUES (:1, :2, :3)").arg(coluna),
-                     {CodColigada, IdMov, texto});
+    ExecSQLCommandDB(
+        Db, QStringLiteral("INSERT INTO TMOVHISTORICO (CODCOLIGADA, IDMOV, %1) VALUES (:1, :2, :3)").arg(coluna),
+        {CodColigada, IdMov, texto});
   return acrescimo;
 }
 
@@ -169,9 +173,9 @@ TMovPedras::TMovPedras(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
   grdRevisao->setObjectName(QStringLiteral("grdRevisao"));
   grdRevisao->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdRevisao->SetDataSource(dsRevisao);
-  for (const auto& [campo, titulo, largura] : {std::tuple{"REVISAO", "Revisão", 200},
-                                               std::tuple{"DATAHORA", "Data/Hora", 150},
-                                               std::tuple{"USUARIO", "Usuário", 120}})
+  for (const auto& [campo, titulo, largura] :
+       {std::tuple{"REVISAO", "Revisão", 200}, std::tuple{"DATAHORA", "Data/Hora", 150},
+        std::tuple{"USUARIO", "Usuário", 120}})
     grdRevisao->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo))->SetWidth(largura);
   pnlRevisao->SetDBGrid(grdRevisao);
   vr->addWidget(pnlRevisao);
@@ -320,7 +324,8 @@ void TMovPedras::BuscarNotas()
     TStoredProcRoutine rotina = FindStoredProc(QStringLiteral("SP_MENSAGEMNOTAS"));
     if (!rotina)
       throw Exception(QStringLiteral("Rotina SP_MENSAGEMNOTAS não disponível."));
-    QList<TSqlValue> params{TSqlValue{coligada, ftInteger}, TSqlValue{idMov, ftInteger}, TSqlValue{QString(), ftString}};
+    QList<TSqlValue> params{TSqlValue{coligada, ftInteger}, TSqlValue{idMov, ftInteger},
+                            TSqlValue{QString(), ftString}};
     rotina(*Db, QStringLiteral("SP_MENSAGEMNOTAS"), params);
     texto = params.at(2).Value.toString();
   });
@@ -410,8 +415,9 @@ void TMovPedras::GravaLotesAnteriores()
                      {idMov, coligada});
     for (const QVariant& lote : ids)
       ExecSQLCommandDB(Db,
-                       QStringLiteral("INSERT INTO ZTEMPLOTE5(CODCOLIGADA, IDLOTE,IDMOV,NSEQITMMOV,IDPRD, TOTAL) VALUES "
-                                      "(:A,:B,:idmov,0,0,0)"),
+                       QStringLiteral(
+                           "INSERT INTO ZTEMPLOTE5(CODCOLIGADA, IDLOTE,IDMOV,NSEQITMMOV,IDPRD, TOTAL) VALUES "
+                           "(:A,:B,:idmov,0,0,0)"),
                        {coligada, lote, idMov});
   });
 }

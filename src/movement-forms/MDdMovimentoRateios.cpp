@@ -55,8 +55,7 @@ TeditValue* RatValor(QWidget* Pai, const char* Nome)
   return e;
 }
 
-TQXSLookupSearchKey* RatBusca(QWidget* Pai, const char* Nome, const char* Tabela, const char* Chave,
-                              const char* Lista)
+TQXSLookupSearchKey* RatBusca(QWidget* Pai, const char* Nome, const char* Tabela, const char* Chave, const char* Lista)
 {
   auto* k = new TQXSLookupSearchKey(Pai);
   k->setObjectName(QString::fromLatin1(Nome));
@@ -168,18 +167,17 @@ TMovRateios::TMovRateios(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
                                   p);
     gbGrade->setObjectName(QStringLiteral("gbRateio") + QLatin1String(sufixo));
     auto* vg = new QVBoxLayout(gbGrade);
-    TQXSDBGrid* grade =
-        CCusto ? RatGrade(gbGrade, "grdRatCCu", dsRateioCCu,
-                          {{"CODCCUSTO", "Centro de Custo"},
-                           {"NOME", "Nome"},
-                           {"VALOR", "Valor"},
-                           {"PERCENTUAL", "Percentual"},
-                           {"HISTORICO", "Histórico"}})
-               : RatGrade(gbGrade, "grdRatDep", dsRateioDep,
-                          {{"CODDEPARTAMENTO", "Departamento"},
-                           {"NOME", "Nome"},
-                           {"VALOR", "Valor"},
-                           {"PERCENTUAL", "Percentual"}});
+    TQXSDBGrid* grade = CCusto ? RatGrade(gbGrade, "grdRatCCu", dsRateioCCu,
+                                          {{"CODCCUSTO", "Centro de Custo"},
+                                           {"NOME", "Nome"},
+                                           {"VALOR", "Valor"},
+                                           {"PERCENTUAL", "Percentual"},
+                                           {"HISTORICO", "Histórico"}})
+                               : RatGrade(gbGrade, "grdRatDep", dsRateioDep,
+                                          {{"CODDEPARTAMENTO", "Departamento"},
+                                           {"NOME", "Nome"},
+                                           {"VALOR", "Valor"},
+                                           {"PERCENTUAL", "Percentual"}});
     grade->setMinimumHeight(140);
     vg->addWidget(grade, 1);
     auto* rodape = new QHBoxLayout;
@@ -207,17 +205,16 @@ TMovRateios::TMovRateios(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
     TDataSource* fonte = CCusto ? dsLookRatCCu : dsLookRatDep;
     const char* campo = CCusto ? "CODCCUSTO" : "CODDEPARTAMENTO";
     const char* tabela = CCusto ? "GCCUSTO" : "GDEPTO";
-    TQXSLookupSearchKey* codigo =
-        RatBusca(gbSel, CCusto ? "cCODCCUSTORat" : "cCODDEPARTAMENTORat", tabela, campo,
-                 CCusto ? "CODCCUSTO;NOME" : "CODDEPARTAMENTO;NOME");
+    TQXSLookupSearchKey* codigo = RatBusca(gbSel, CCusto ? "cCODCCUSTORat" : "cCODDEPARTAMENTORat", tabela, campo,
+                                           CCusto ? "CODCCUSTO;NOME" : "CODDEPARTAMENTO;NOME");
     TQXSLookupSearchKey* nome = RatBusca(gbSel, CCusto ? "cNOMECCUSTORat" : "cNOMEDEPARTAMENTORat", tabela, campo,
                                          CCusto ? "NOME;CODCCUSTO" : "NOME;CODDEPARTAMENTO");
     for (TQXSLookupSearchKey* k : {codigo, nome}) {
       k->SetDataSource(fonte);
       k->SetDataField(QString::fromLatin1(campo));
     }
-    gs->addWidget(new QLabel(CCusto ? QStringLiteral("Centro de Custo:") : QStringLiteral("Departamento:"), gbSel),
-                  0, 0);
+    gs->addWidget(new QLabel(CCusto ? QStringLiteral("Centro de Custo:") : QStringLiteral("Departamento:"), gbSel), 0,
+                  0);
     gs->addWidget(codigo, 0, 1);
     gs->addWidget(nome, 0, 2, 1, 3);
     TeditValue* valor = RatValor(gbSel, CCusto ? "edValorCCu" : "edValorDep");
@@ -560,7 +557,8 @@ void TMovRetencoes::Ajusta(bool Editavel)
       ExistsSQL(QStringLiteral("SELECT 1 FROM TTRBMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV > 0"),
                 {m->GetCodColigada(), idMov}) ||
       (RatInteiroTipo("USATRBIT") != 0 &&
-       ExistsSQL(QStringLiteral("SELECT 1 FROM TTRBTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2 AND ITEMOUMOVIMENTO = 'I'"),
+       ExistsSQL(QStringLiteral(
+                     "SELECT 1 FROM TTRBTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2 AND ITEMOUMOVIMENTO = 'I'"),
                  {m->GetCodColigada(), m->GetCodTmv()}));
   btnResumoTributosItens->setVisible(resumo);
   FForm->btnResumoTributos->setVisible(resumo);
@@ -570,8 +568,7 @@ void TMovRetencoes::Ajusta(bool Editavel)
   FRotuloValor->setVisible(consiste);
   edValorLiquidoInformado->setEnabled(Editavel);
   if (consiste) {
-    const double liquido =
-        m->TMov()->Active() ? m->TMov()->FieldByName(QStringLiteral("VALORLIQUIDO"))->AsFloat() : 0;
+    const double liquido = m->TMov()->Active() ? m->TMov()->FieldByName(QStringLiteral("VALORLIQUIDO"))->AsFloat() : 0;
     const TCacheParItemGerais* p = ParametrosGeraisAtuais();
     const int decimais = p ? p->NumDecValores() : 2;
     FMostrandoValor = true;

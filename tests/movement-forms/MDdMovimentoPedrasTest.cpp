@@ -43,8 +43,9 @@ protected:
   {
     Movimento(5, "1.2.01", 1, "000005", 900);
     Exec(QStringLiteral("UPDATE TMOV SET CHAVEACESSONFE = 'K5' WHERE IDMOV = 5"));
-    Exec(QStringLiteral("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, ULTIMONIVEL) VALUES (1, 11, "
-                        "'01.002', 'Chapa Preta', 1)"));
+    Exec(
+        QStringLiteral("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, ULTIMONIVEL) VALUES (1, 11, "
+                       "'01.002', 'Chapa Preta', 1)"));
     const struct {
       int Lote;
       const char* Numero;
@@ -60,11 +61,13 @@ protected:
             {l.Lote, QString::fromLatin1(l.Numero), l.Bloco ? QVariant(QString::fromLatin1(l.Bloco)) : QVariant(),
              l.IdMov});
     }
-    Exec(QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
-                        "PRECOUNITARIO) VALUES (1, 10, 1, 1, 11, 12, 10)"));
+    Exec(
+        QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
+                       "PRECOUNITARIO) VALUES (1, 10, 1, 1, 11, 12, 10)"));
     for (int lote : {501, 502})
-      ExecV(QStringLiteral("INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2) VALUES (1, 10, "
-                           "1, :1, 6)"),
+      ExecV(QStringLiteral(
+                "INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2) VALUES (1, 10, "
+                "1, :1, 6)"),
             {lote});
   }
 
@@ -190,8 +193,9 @@ TEST_P(PedrasMovimento, BlockInvoicesNotesAndTheLotSnapshot)
 
   Salva(f);
   EXPECT_EQ(qxtest::RowsText(Db,
-                             QStringLiteral("SELECT CHAVEACESSO, IDMOVREF FROM TCHAVEACESSOREF WHERE IDMOV = 10 ORDER BY "
-                                            "CASE WHEN IDMOVREF IS NULL THEN 1 ELSE 0 END"),
+                             QStringLiteral(
+                                 "SELECT CHAVEACESSO, IDMOVREF FROM TCHAVEACESSOREF WHERE IDMOV = 10 ORDER BY "
+                                 "CASE WHEN IDMOVREF IS NULL THEN 1 ELSE 0 END"),
                              true),
             QStringLiteral("K5,5;null,null"));
   EXPECT_EQ(qxtest::RowsText(Db, QStringLiteral("SELECT MIN(IDREF), MAX(IDREF) FROM TCHAVEACESSOREF WHERE IDMOV = 10")),

@@ -35,8 +35,9 @@ protected:
   {
     MovimentoMenu::SetUp();
     Exec(QStringLiteral("UPDATE TUSRTMV SET INCLUIR = 1, ALTERAR = 1, EXCLUIR = 1 WHERE CODCOLIGADA = 1"));
-    Exec(QStringLiteral("UPDATE TITMTMV SET USARRATCCU = 1, USARRATDEP = 1 WHERE CODCOLIGADA = 1 AND CODTMV = "
-                        "'2.2.01'"));
+    Exec(
+        QStringLiteral("UPDATE TITMTMV SET USARRATCCU = 1, USARRATDEP = 1 WHERE CODCOLIGADA = 1 AND CODTMV = "
+                       "'2.2.01'"));
     Exec(QStringLiteral("UPDATE TTMVEXT SET TIPORATEIO = 'P' WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
     Exec(
         QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', "
@@ -44,12 +45,15 @@ protected:
     for (const auto& [codigo, nome] : {std::pair{"01.01", "Extração"}, std::pair{"01.02", "Serraria"}})
       ExecV(QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, :1, :2, :3)"),
             {QString::fromLatin1(codigo), QString::fromUtf8(nome), QString::fromLatin1(codigo)});
-    Exec(QStringLiteral("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME) VALUES (1, 1, 'D1', "
-                        "'Vendas')"));
-    Exec(QStringLiteral("INSERT INTO FCFORATCCU (CODCOLIGADA, IDCFORATCCU, CODCFO, CODCOLCFO, CODCCUSTO, PERCENTUAL) "
-                        "VALUES (1, 1, 'C001', 1, '01.01', 60), (1, 2, 'C001', 1, '01.02', 40)"));
-    Exec(QStringLiteral("INSERT INTO FCFORATDEP (CODCOLIGADA, IDCFORATDEP, CODCFO, CODCOLCFO, CODFILIAL, "
-                        "CODDEPARTAMENTO, PERCENTUAL) VALUES (1, 1, 'C001', 1, 1, 'D1', 100)"));
+    Exec(
+        QStringLiteral("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME) VALUES (1, 1, 'D1', "
+                       "'Vendas')"));
+    Exec(
+        QStringLiteral("INSERT INTO FCFORATCCU (CODCOLIGADA, IDCFORATCCU, CODCFO, CODCOLCFO, CODCCUSTO, PERCENTUAL) "
+                       "VALUES (1, 1, 'C001', 1, '01.01', 60), (1, 2, 'C001', 1, '01.02', 40)"));
+    Exec(
+        QStringLiteral("INSERT INTO FCFORATDEP (CODCOLIGADA, IDCFORATDEP, CODCFO, CODCOLCFO, CODFILIAL, "
+                       "CODDEPARTAMENTO, PERCENTUAL) VALUES (1, 1, 'C001', 1, 1, 'D1', 100)"));
     for (int id : {10, 11}) {
       Movimento(id, "2.2.01", 1, id == 10 ? "000010" : "000011", 100);
       NoPatio(id);
@@ -145,13 +149,16 @@ TEST_P(RateiosMovimento, WithholdingOccurrenceAndTypedNetValue)
 {
   Exec(QStringLiteral("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, EDEVOLUCAO) VALUES (1, 'RPA', 'Recibo', 9)"));
   Exec(QStringLiteral("UPDATE TTMV SET CODTDOLANDUP = 'RPA' WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
-  Exec(QStringLiteral("UPDATE TITMTMV SET CONSISTEVALORLIQUIDO = 1, USATRBIT = 1 WHERE CODCOLIGADA = 1 AND CODTMV = "
-                      "'2.2.01'"));
+  Exec(
+      QStringLiteral("UPDATE TITMTMV SET CONSISTEVALORLIQUIDO = 1, USATRBIT = 1 WHERE CODCOLIGADA = 1 AND CODTMV = "
+                     "'2.2.01'"));
   // an item tax, and a movement tax on another's base
-  Exec(QStringLiteral("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, "
-                      "'2.2.01', 'I', 1, 'ICMS')"));
-  Exec(QStringLiteral("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB, "
-                      "CODTRBBASE) VALUES (1, '2.2.01', 'M', 1, 'INSS', 'IRRF')"));
+  Exec(
+      QStringLiteral("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, "
+                     "'2.2.01', 'I', 1, 'ICMS')"));
+  Exec(
+      QStringLiteral("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB, "
+                     "CODTRBBASE) VALUES (1, '2.2.01', 'M', 1, 'INSS', 'IRRF')"));
   LimpaCachesDoModulo();
   TfdMDMovimento* f = Edita(10);
   ASSERT_TRUE(f);
