@@ -8,13 +8,19 @@
 #include "QXSEditLinha.h"
 #include "QXSGeneral.h"
 #include "QXSViewTools.h"
+#include "os/OsInfo.h"
+#include "ui/Dialogs.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "db/TParams.h"
 #include "db/TUpdateSQL.h"
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
+#include <QtGui/QAction>
+#include <QtGui/QDesktopServices>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QPushButton>
@@ -30,6 +36,20 @@ TfdAnexos* fdAnexos = nullptr;
 std::function<QString(QWidget*, const QString&)> TfdAnexos::DialogoAbrir = [](QWidget* Parent, const QString& Titulo) {
   return QFileDialog::getOpenFileName(Parent, Titulo, QString(), QString(), nullptr, QFileDialog::DontUseNativeDialog);
 };
+
+std::function<bool(const QString&)> TMovAnexos::AbreComPrograma = [](const QString& Arquivo) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(Arquivo));
+};
+
+std::function<QString(QWidget*, const QString&, const QString&)> TMovAnexos::DialogoSalvar =
+    [](QWidget* Parent, const QString& Nome, const QString& Extensao) {
+      QFileDialog d(Parent, QStringLiteral("Salvar Arquivo"));
+      d.setOption(QFileDialog::DontUseNativeDialog);
+      d.setAcceptMode(QFileDialog::AcceptSave);
+      d.setDefaultSuffix(Extensao);
+      d.selectFile(Nome);
+      return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().constFirst() : QString();
+    };
 
 TfdAnexos::TfdAnexos(QWidget* Owner) : TfQXSEdit(Owner)
 {
@@ -175,6 +195,15 @@ TMovAnexos::TMovAnexos(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
         std::tuple{"USUARIO", "Usuário", 120}})
     grdAnexos->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo))->SetWidth(largura);
   fanexos->SetDBGrid(grdAnexos);
+  grdAnexos->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* abrir = new QAction(QStringLiteral("Abrir Arquivo"), grdAnexos);
+  abrir->setObjectName(QStringLiteral("mnuAbrirArquivo"));
+  auto* salvar = new QAction(QStringLiteral("Salvar Arquivo "), grdAnexos);
+  salvar->setObjectName(QStringLiteral("mnuSalvarArquivo"));
+  grdAnexos->addAction(abrir);
+  grdAnexos->addAction(salvar);
+  connect(abrir, &QAction::triggered, this, Guarded([this] { AbrirArquivo(); }));
+  connect(salvar, &QAction::triggered, this, Guarded([this] { SalvarArquivo(); }));
   v->addWidget(fanexos);
   v->addWidget(grdAnexos, 1);
   connect(Form->PageCtrl, &QTabWidget::currentChanged, this, Guarded([this] {
@@ -201,4 +230,63 @@ void TMovAnexos::Reabre()
     return;
   qAnexo->Close();
   qAnexo->Open();
+}
+
+QString TMovAnexos::NomeSeguro(const QString& Descricao)
+{
+  // no folder parts, nothing a file system refuses
+  QString nome = QFileInfo(QString(Descricao).replace(u'\\', u'/')).fileName().trimmed();
+  static const QString proibidos = QStringLiteral("<>:\"/\\|?*");
+  for (QChar& c : nome)
+    if (proibidos.contains(c) || c.unicode() < 32)
+      c = u'_';
+  while (nome.startsWith(u'.'))
+    nome.remove(0, 1);
+  return nome.isEmpty() ? QStringLiteral("anexo") : nome;
+}
+
+QString TMovAnexos::ExtensaoPadrao(const QString& Descricao)
+{
+  const qsizetype ponto = Descricao.indexOf(u'.');
+  if (ponto < 0)
+    return QString();
+  return Descricao.mid(ponto + 1, 4).remove(u'.');
+}
+
+void TMovAnexos::AbrirArquivo()
+{
+  if (!qAnexo->Active() || qAnexo->IsEmpty())
+    return;
+  const QByteArray conteudo = qAnexo->FieldByName(QStringLiteral("IMAGEM"))->Value().toByteArray();
+  const QString descricao = qAnexo->FieldByName(QStringLiteral("DESCRICAO"))->AsString();
+  // each attachment in a folder of its own under the installation's temporary folder
+  const QString pasta =
+      QDir(QxTempDir())
+          .filePath(QStringLiteral("anexos/%1").arg(qAnexo->FieldByName(QStringLiteral("ID"))->AsInteger()));
+  if (!QDir().mkpath(pasta))
+    throw Exception(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(pasta));
+  const QString arquivo = QDir(pasta).filePath(NomeSeguro(descricao));
+  QFile f(arquivo);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(conteudo) != conteudo.size() || !f.flush())
+    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivo));
+  f.close();
+  if (!AbreComPrograma(arquivo))
+    throw Exception(QStringLiteral("Não foi possível abrir o arquivo \"%1\".").arg(arquivo));
+}
+
+void TMovAnexos::SalvarArquivo()
+{
+  if (!qAnexo->Active() || qAnexo->IsEmpty())
+    return;
+  const QString descricao = qAnexo->FieldByName(QStringLiteral("DESCRICAO"))->AsString();
+  const QString nome = NomeSeguro(descricao);
+  const QString arquivo = DialogoSalvar(FForm, nome, ExtensaoPadrao(nome));
+  if (arquivo.isEmpty())
+    return;
+  const QByteArray conteudo = qAnexo->FieldByName(QStringLiteral("IMAGEM"))->Value().toByteArray();
+  QFile f(arquivo);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(conteudo) != conteudo.size() || !f.flush())
+    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivo));
+  f.close();
+  ShowMessage(QStringLiteral("Arquivo salvo com sucesso !"));
 }

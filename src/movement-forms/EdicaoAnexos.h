@@ -51,6 +51,19 @@ public:
   // The page shown exactly for types that allow attachments.
   void Ajusta();
   void Reabre();
+  // "Abrir Arquivo": the current file written to the temporary folder and opened.
+  void AbrirArquivo();
+  // "Salvar Arquivo ": the current file written where the user chooses.
+  void SalvarArquivo();
+  // The file of the current row, its name made safe for a folder of ours.
+  static QString NomeSeguro(const QString& Descricao);
+  // The default extension proposed for a name: up to four characters after its first ".".
+  static QString ExtensaoPadrao(const QString& Descricao);
+
+  // The desktop's opening of a file, and the save dialog (parent, proposed name, default
+  // extension; chosen file or empty); replaceable for tests.
+  static std::function<bool(const QString& Arquivo)> AbreComPrograma;
+  static std::function<QString(QWidget* Parent, const QString& Nome, const QString& Extensao)> DialogoSalvar;
 
 private:
   TfdMDMovimento* FForm;

@@ -3,6 +3,7 @@
 #include "MDdImpDoc.h"
 #include "MDdRastreamentoMovimento.h"
 #include "MDdMovimento.h"
+#include "MDdMovimentoPedras.h"
 #include "MDmGlobal.h"
 #include "MDmMovimento.h"
 #include "MDvContabMovNovo.h"
@@ -22,6 +23,7 @@ void RegistraFormulariosMovimento()
   RegistraRastreamentoMovimento();
   RegistraCamposComplMovimento();
   RegistraLayoutsDocumentos();
+  RegistraRotinasBlocos();
   RegisterModuleCreator(QStringLiteral("TdmMDGlobal"), [](QObject* Owner) { return new TdmMDGlobal(Owner); });
   static const bool par = (FormRegistry->RegisterPair(fvMovimento, fdMDMovimento), true);
   Q_UNUSED(par);

@@ -13,6 +13,9 @@
 #include "MDRequisicoesMovimento.h"
 #include "MDdItemMovimento.h"
 #include "EdicaoAnexos.h"
+#include "MDdMovimentoObservacoes.h"
+#include "MDdMovimentoPedras.h"
+#include "MDdMovimentoRateios.h"
 #include "MDdHistMov.h"
 #include "MDdNFTerceiros.h"
 #include "MDdResumoSubEmpreitada.h"
@@ -547,6 +550,10 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
 
   NFTerceiros = new TMovNFTerceiros(this);
   Anexos = new TMovAnexos(this);
+  Rateios = new TMovRateios(this);
+  Retencoes = new TMovRetencoes(this);
+  Observacoes = new TMovObservacoes(this);
+  Pedras = new TMovPedras(this);
 
   actRecalcular = new TAction(this);
   actRecalcular->SetName(QStringLiteral("actRecalcular"));
@@ -1034,6 +1041,11 @@ void TfdMDMovimento::AjustaControles()
   const int aba = PageCtrl->indexOf(tsTransferencia->parentWidget()->parentWidget());
   PageCtrl->setTabVisible(aba, transferencia && PageCtrl->isTabVisible(aba));
   AjustaFerramentasItens();
+  const bool alteravel = editavel && !FSomenteLeitura;
+  Rateios->Ajusta(alteravel);
+  Retencoes->Ajusta(alteravel);
+  Observacoes->Ajusta(alteravel);
+  Pedras->Ajusta(alteravel);
   if (FSomenteLeitura)
     AplicaSomenteLeitura();
 }
@@ -1136,7 +1148,9 @@ void TfdMDMovimento::Commit()
   // is never stored with stale values and entries
   if (m->Serv() && m->Serv()->RecalculoPendente())
     RecalculaMovimento();
+  Pedras->GuardaLotesAnteriores();
   m->Salvar();
+  Pedras->GravaLotesAnteriores();
   if (ImprimeAposSalvar)
     ImprimeDocumentosInstantaneos(m->TMov(), m->GetTmv(), this);
   SetCaption(QStringLiteral("Movimento"));
@@ -1258,6 +1272,7 @@ void TfdMDMovimento::FormDestroy()
 {
   if (fdMDMovimento == this)
     fdMDMovimento = nullptr;
+  Rateios->Desliga();
   if (dmMovimentoI) {
     dmMovimentoI->TMov()->AfterScroll = FRolagemAnterior;
     dmMovimentoI->SetCallbackMensagem(nullptr);

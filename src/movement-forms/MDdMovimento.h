@@ -15,6 +15,10 @@ class TQXSDBMemo;
 class TQXSDBText;
 class TQXSDataSource;
 class TMovAnexos;
+class TMovObservacoes;
+class TMovPedras;
+class TMovRateios;
+class TMovRetencoes;
 class TMovNFTerceiros;
 class TQXSQuery;
 class TQXSLookupSearchKey;
@@ -132,6 +136,12 @@ public:
   TMovAnexos* Anexos = nullptr;
   // The "NF Terceiros" page.
   TMovNFTerceiros* NFTerceiros = nullptr;
+  // "Rateios"; the withholding fields and the typed net value; the history rules and the
+  // complementary fields; the stone pages and tools.
+  TMovRateios* Rateios = nullptr;
+  TMovRetencoes* Retencoes = nullptr;
+  TMovObservacoes* Observacoes = nullptr;
+  TMovPedras* Pedras = nullptr;
   TAction* actRecalcular = nullptr;
 
   void SetContexto(TFaturamentoContexto* Contexto);

@@ -12,6 +12,7 @@
 #include "db/TField.h"
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtGui/QAction>
 #include <QtWidgets/QTabWidget>
 
 namespace {
@@ -35,6 +36,8 @@ protected:
   {
     MovimentoMenu::TearDown();
     TfdAnexos::DialogoAbrir = FAbrir;
+    TMovAnexos::AbreComPrograma = FAbreCom;
+    TMovAnexos::DialogoSalvar = FSalvar;
   }
 
   TfdMDMovimento* Edita(int IdMov)
@@ -61,6 +64,8 @@ protected:
 
 private:
   decltype(TfdAnexos::DialogoAbrir) FAbrir;
+  decltype(TMovAnexos::AbreComPrograma) FAbreCom = TMovAnexos::AbreComPrograma;
+  decltype(TMovAnexos::DialogoSalvar) FSalvar = TMovAnexos::DialogoSalvar;
 };
 
 TEST_P(AnexosMovimento, ChosenFilesAreStoredAtOnceAndReadBackWhole)
@@ -132,6 +137,86 @@ TEST_P(AnexosMovimento, ChosenFilesAreStoredAtOnceAndReadBackWhole)
     EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT IMAGEM FROM ZANEXOS WHERE ID = :1"), {l.Id}, {}).toByteArray(),
               l.Conteudo);
   EXPECT_EQ(Base->Pending(), 0);
+}
+
+// "Abrir Arquivo" writes the file under a safe name in the installation's temporary folder
+// and opens it, saying so when it cannot; "Salvar Arquivo " proposes the name and its
+// extension and writes the file where the user chose.
+TEST_P(AnexosMovimento, StoredFilesAreOpenedAndSavedWhole)
+{
+  qxtest::TempRootScope raiz;
+  const QByteArray conteudo("%PDF-1.4\n\x00\x01\xFF", 12);
+  Exec(QStringLiteral("UPDATE TTMV SET ZPERMITEANEXO = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  ExecV(QStringLiteral("INSERT INTO ZANEXOS (CODCOLIGADA, IDMOV, ID, IMAGEM, USUARIO, DATA, DESCRICAO, NSEQITMMOV) "
+                       "VALUES (1, 10, 77, :1, 'mestre', NULL, :2, 0)"),
+        {conteudo, QStringLiteral("..\\../laudo granito.pdf")});
+  LimpaCachesDoModulo();
+  TfdMDMovimento* f = Edita(10);
+  ASSERT_TRUE(f);
+  TMovAnexos* p = f->Anexos;
+  f->PageCtrl->setCurrentWidget(p->tsAnexos);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(p->qAnexo->RecordCount(), 1);
+  const auto acao = [p](const char* Nome) { return p->grdAnexos->findChild<QAction*>(QString::fromLatin1(Nome)); };
+  ASSERT_TRUE(acao("mnuAbrirArquivo") && acao("mnuSalvarArquivo"));
+
+  // opened from the temporary folder, then a desktop that cannot open it
+  const QString esperado = QDir(raiz.Root()).filePath(QStringLiteral("temp/anexos/77/laudo granito.pdf"));
+  for (bool abre : {true, false}) {
+    SCOPED_TRACE(abre);
+    QStringList abertos;
+    TMovAnexos::AbreComPrograma = [&](const QString& Arquivo) {
+      abertos << Arquivo;
+      return abre;
+    };
+    if (!abre)
+      Base->Answer(mrOk, QStringLiteral("Não foi possível abrir o arquivo \"%1\".").arg(esperado));
+    acao("mnuAbrirArquivo")->trigger();
+    EXPECT_EQ(abertos, QStringList{esperado});
+    QFile lido(esperado);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.readAll(), conteudo);
+  }
+
+  // saved where chosen, with the proposed name and extension; a cancelled choice writes nothing
+  const QString destino = QDir(raiz.Root()).filePath(QStringLiteral("copia.pdf"));
+  for (const QString& escolha : {QString(), destino}) {
+    TMovAnexos::DialogoSalvar = [&](QWidget*, const QString& Nome, const QString& Extensao) {
+      EXPECT_EQ(Nome, QStringLiteral("laudo granito.pdf"));
+      EXPECT_EQ(Extensao, QStringLiteral("pdf"));
+      return escolha;
+    };
+    if (!escolha.isEmpty())
+      Base->Answer(mrOk, QStringLiteral("Arquivo salvo com sucesso !"));
+    acao("mnuSalvarArquivo")->trigger();
+    EXPECT_EQ(QFile::exists(destino), !escolha.isEmpty());
+  }
+  QFile salvo(destino);
+  ASSERT_TRUE(salvo.open(QIODevice::ReadOnly));
+  EXPECT_EQ(salvo.readAll(), conteudo);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// The name proposed for a stored description, and its default extension: up to four
+// characters after the first dot, dots removed.
+TEST(AnexosNomes, DefaultExtensionAndSafeName)
+{
+  const struct {
+    const char* Descricao;
+    const char* Extensao;
+    const char* Seguro;
+  } casos[] = {{"laudo.pdf", "pdf", "laudo.pdf"},
+               {"bloco.tar.gz", "tar", "bloco.tar.gz"},
+               {"sem extensao", "", "sem extensao"},
+               {"a.b.c", "bc", "a.b.c"},
+               {"C:\\fotos\\..\\chapa?.jpeg", "jpeg", "chapa_.jpeg"},
+               {"..", "", "anexo"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Descricao);
+    const QString seguro = TMovAnexos::NomeSeguro(QString::fromLatin1(c.Descricao));
+    EXPECT_EQ(seguro, QString::fromLatin1(c.Seguro));
+    EXPECT_EQ(TMovAnexos::ExtensaoPadrao(seguro), QString::fromLatin1(c.Extensao));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,245 @@
+// The header form's history memo rules, caret panel, nature messages and complementary fields.
+#include "MDdMovimentoObservacoes.h"
+#include "MDCacheTMV.h"
+#include "MDParametros.h"
+#include "MDdMovimento.h"
+#include "MDmMovimento.h"
+#include "PLRecordView.h"
+#include "QXSControls.h"
+#include "QXSLookupSearch.h"
+#include "db/TClientDataSet.h"
+#include "db/TDataSource.h"
+#include "db/TField.h"
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QFont>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QTextBlock>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+int ObsInteiroTipo(const char* Nome)
+{
+  TTMV* t = dmMovimentoI ? dmMovimentoI->GetTmv() : nullptr;
+  const TTMVItem* c = t ? t->ProcuraCampo(QLatin1String(Nome)) : nullptr;
+  return c && !c->Nulo() ? c->GetAsInteger() : 0;
+}
+
+bool ObsEditando(TDataSet* D) { return D && (D->State() == dsEdit || D->State() == dsInsert); }
+
+// A key that changes the text (characters, erasing, new lines, paste).
+bool ObsTeclaAltera(const QKeyEvent* K)
+{
+  if (K->matches(QKeySequence::Paste) || K->matches(QKeySequence::Cut) || K->matches(QKeySequence::Undo) ||
+      K->matches(QKeySequence::Redo))
+    return true;
+  switch (K->key()) {
+  case Qt::Key_Backspace:
+  case Qt::Key_Delete:
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+  case Qt::Key_Tab: return true;
+  default: break;
+  }
+  return !K->text().isEmpty() && K->text().at(0).isPrint() && !(K->modifiers() & Qt::ControlModifier);
+}
+
+}  // namespace
+
+TMovObservacoes::TMovObservacoes(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
+{
+  setObjectName(QStringLiteral("Observacoes"));
+  TQXSDBMemo* memo = Form->cHISTORICO;
+  auto* grade = qobject_cast<QGridLayout*>(Form->tsObservacoes->layout());
+
+  // the caret's line and column, shown from the memo's pop-up menu
+  pnlPosicaoCursor = new QWidget(Form->tsObservacoes);
+  pnlPosicaoCursor->setObjectName(QStringLiteral("pnlPosicaoCursor"));
+  auto* hc = new QHBoxLayout(pnlPosicaoCursor);
+  hc->setContentsMargins(0, 0, 0, 0);
+  hc->addWidget(new QLabel(QStringLiteral("Linha:"), pnlPosicaoCursor));
+  lblLinhaCursor = new QLabel(pnlPosicaoCursor);
+  lblLinhaCursor->setObjectName(QStringLiteral("lblLinhaCursor"));
+  hc->addWidget(lblLinhaCursor);
+  hc->addSpacing(16);
+  hc->addWidget(new QLabel(QStringLiteral("Coluna:"), pnlPosicaoCursor));
+  lblColunaCursor = new QLabel(pnlPosicaoCursor);
+  lblColunaCursor->setObjectName(QStringLiteral("lblColunaCursor"));
+  hc->addWidget(lblColunaCursor);
+  hc->addStretch(1);
+  pnlPosicaoCursor->hide();
+  if (grade)
+    grade->addWidget(pnlPosicaoCursor, 8, 1, 1, 3);
+  actPosicaoCursor = new QAction(QStringLiteral("Visualizar Posição do Cursor"), memo);
+  actPosicaoCursor->setObjectName(QStringLiteral("actPosicaoCursor"));
+  memo->setContextMenuPolicy(Qt::ActionsContextMenu);
+  memo->addAction(actPosicaoCursor);
+  connect(actPosicaoCursor, &QAction::triggered, this, Guarded([this, memo] {
+            pnlPosicaoCursor->show();
+            memo->setFont(QFont(QStringLiteral("Courier New")));
+            AtualizaPosicaoCursor();
+          }));
+  memo->installEventFilter(this);
+  memo->viewport()->installEventFilter(this);
+
+  // the nature's messages, beside the other history buttons
+  btnCopiaMensagensNatureza =
+      new QPushButton(QStringLiteral("Copiar mensagens cadastradas na Natureza para histórico"), Form->tsObservacoes);
+  btnCopiaMensagensNatureza->setObjectName(QStringLiteral("btnCopiaMensagensNatureza"));
+  if (QLayoutItem* i = grade ? grade->itemAtPosition(6, 1) : nullptr)
+    if (auto* botoes = qobject_cast<QHBoxLayout*>(i->layout()))
+      botoes->insertWidget(botoes->count() - 1, btnCopiaMensagensNatureza);
+  connect(btnCopiaMensagensNatureza, &QPushButton::clicked, this, Guarded([this] { CopiaMensagensNatureza(); }));
+
+  // the description of each chosen message as its lookup's hint
+  if (grade)
+    for (int i = 0; i < 2; ++i) {
+      QWidget* busca = i == 0 ? static_cast<QWidget*>(Form->cCODMEN) : static_cast<QWidget*>(Form->cCODMEN2);
+      int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+      grade->getItemPosition(grade->indexOf(busca), &linha, &coluna, &linhas, &colunas);
+      auto* caixa = new QWidget(Form->tsObservacoes);
+      auto* h = new QHBoxLayout(caixa);
+      h->setContentsMargins(0, 0, 0, 0);
+      grade->removeWidget(busca);
+      h->addWidget(busca, 1);
+      auto* b = new QToolButton(caixa);
+      b->setObjectName(i == 0 ? QStringLiteral("btnDescricaoMensagem") : QStringLiteral("btnDescricaoMensagem2"));
+      b->setText(QStringLiteral("..."));
+      b->setToolTip(QStringLiteral("Carregar descrição da mensagem"));
+      h->addWidget(b);
+      grade->addWidget(caixa, linha, coluna, linhas, colunas);
+      (i == 0 ? btnDescricaoMensagem : btnDescricaoMensagem2) = b;
+      connect(b, &QToolButton::clicked, this, Guarded([busca, i] {
+                QString descricao;
+                if (i == 0)
+                  dmMovimentoI->DescricaoMensagem(descricao);
+                else
+                  dmMovimentoI->DescricaoMensagem2(descricao);
+                busca->setToolTip(descricao);
+              }));
+    }
+
+  // "Campos Complementares"
+  tsCamposCompl = new QWidget;
+  tsCamposCompl->setObjectName(QStringLiteral("tsCamposCompl"));
+  Form->PageCtrl->addTab(tsCamposCompl, QStringLiteral("Campos Complementares"));
+  auto* vc = new QVBoxLayout(tsCamposCompl);
+  dsMovCompl = new TDataSource(this);
+  dsMovCompl->setObjectName(QStringLiteral("dsMovCompl"));
+  CampoComplView = new TPLCampoComplView(tsCamposCompl);
+  CampoComplView->setObjectName(QStringLiteral("CampoComplView"));
+  CampoComplView->TableName = QStringLiteral("TMOVCOMPL");
+  vc->addWidget(CampoComplView);
+}
+
+void TMovObservacoes::Liga()
+{
+  TdmMovimento* m = dmMovimentoI;
+  if (!m || CampoComplView->DataSource())
+    return;
+  dsMovCompl->SetDataSet(m->DataSet(mcTMovCompl));
+  CampoComplView->SetDataSource(dsMovCompl);
+  CampoComplView->CarregaCampos(QStringLiteral("T"), m->GetCodColigada(), QStringLiteral("CODCOLIGADA;IDMOV"));
+}
+
+void TMovObservacoes::Ajusta(bool Editavel)
+{
+  Liga();
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  btnCopiaMensagensNatureza->setEnabled(Editavel && p && p->VinculaNatMen() && ObsInteiroTipo("USARELACNATMEN") != 0);
+  FForm->PageCtrl->setTabVisible(FForm->PageCtrl->indexOf(tsCamposCompl), true);
+  if (btnDescricaoMensagem) {
+    btnDescricaoMensagem->setVisible(!FForm->cCODMEN->isHidden());
+    btnDescricaoMensagem2->setVisible(!FForm->cCODMEN2->isHidden());
+  }
+}
+
+void TMovObservacoes::AtualizaPosicaoCursor()
+{
+  if (pnlPosicaoCursor->isHidden())
+    return;
+  const QTextCursor c = FForm->cHISTORICO->textCursor();
+  lblLinhaCursor->setText(QString::number(c.blockNumber() + 1));
+  lblColunaCursor->setText(QString::number(c.positionInBlock() + 1));
+}
+
+void TMovObservacoes::CopiaMensagensNatureza()
+{
+  TdmMovimento* m = dmMovimentoI;
+  if (!m)
+    return;
+  const TField* nat = m->TMov()->FindField(QStringLiteral("IDNAT"));
+  if (!nat || nat->IsNull() || nat->AsString().trimmed().isEmpty())
+    return;
+  m->AdicionaMensagensNatureza();
+}
+
+void TMovObservacoes::MarcaHistoricoAlterado()
+{
+  TdmMovimento* m = dmMovimentoI;
+  TDataSet* hst = m ? m->cdsHSTMOV() : nullptr;
+  if (!hst || !hst->Active())
+    return;
+  TDataSet* cab = m->TMov();
+  if (cab->Active() && !ObsEditando(cab))
+    cab->Edit();
+  if (!ObsEditando(hst))
+    hst->Edit();
+  m->MarcaMovAlterado();
+  hst->FieldByName(QStringLiteral("MODIFICADO"))->SetAsBoolean(true);
+}
+
+bool TMovObservacoes::eventFilter(QObject* Watched, QEvent* Event)
+{
+  TQXSDBMemo* memo = FForm->cHISTORICO;
+  if (Watched != memo && Watched != memo->viewport())
+    return QObject::eventFilter(Watched, Event);
+  switch (Event->type()) {
+  case QEvent::KeyPress: {
+    auto* k = static_cast<QKeyEvent*>(Event);
+    if (!ObsTeclaAltera(k) || memo->isReadOnly())
+      break;
+    TDataSource* fonte = memo->DataSource();
+    // typing only where the history may go into edit by itself
+    if (!fonte || !fonte->AutoEdit)
+      return true;
+    bool ok = true;
+    RunGuarded([&] {
+      ok = false;
+      MarcaHistoricoAlterado();
+      ok = true;
+    });
+    if (!ok)
+      return true;
+    break;
+  }
+  case QEvent::Drop:
+    if (!memo->isReadOnly())
+      RunGuarded([this] {
+        MarcaHistoricoAlterado();
+        // the dropped text is in the memo after the event: the history posted and in edit again
+        QTimer::singleShot(0, this, [] {
+          RunGuarded([] {
+            TDataSet* hst = dmMovimentoI ? dmMovimentoI->cdsHSTMOV() : nullptr;
+            if (hst && ObsEditando(hst)) {
+              hst->Post();
+              hst->Edit();
+            }
+          });
+        });
+      });
+    break;
+  case QEvent::KeyRelease:
+  case QEvent::MouseButtonRelease: AtualizaPosicaoCursor(); break;
+  default: break;
+  }
+  return QObject::eventFilter(Watched, Event);
+}

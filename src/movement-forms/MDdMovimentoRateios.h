@@ -1,0 +1,107 @@
+#pragma once
+#include <QtCore/QObject>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+class TDataSource;
+class TQXSDBGrid;
+class TQXSDBEdit;
+class TQXSLookupSearchKey;
+class TeditValue;
+class TfdMDMovimento;
+
+// The header form's "Rateios" page: the movement's apportionments over cost centres and
+// departments, typed by value or percentage or taken from the party's defaults.
+class TMovRateios : public QObject {
+  Q_OBJECT
+public:
+  explicit TMovRateios(TfdMDMovimento* Form);
+
+  QWidget* tsRateios = nullptr;
+  QTabWidget* pcRateios = nullptr;
+  QWidget* tsRatCCusto = nullptr;
+  QWidget* tsRatDepto = nullptr;
+  TQXSDBGrid* grdRatCCu = nullptr;
+  TQXSDBGrid* grdRatDep = nullptr;
+  QLabel* lblTotalRatCCu = nullptr;
+  QLabel* lblDiferencaRatCCu = nullptr;
+  QLabel* lblTotalRatDep = nullptr;
+  QLabel* lblDiferencaRatDep = nullptr;
+  QPushButton* btnExcluirRatCCu = nullptr;
+  QPushButton* btnExcluirRatDep = nullptr;
+  TQXSLookupSearchKey* cCODCCUSTORat = nullptr;
+  TQXSLookupSearchKey* cNOMECCUSTORat = nullptr;
+  TQXSLookupSearchKey* cCODDEPARTAMENTORat = nullptr;
+  TQXSLookupSearchKey* cNOMEDEPARTAMENTORat = nullptr;
+  TeditValue* edValorCCu = nullptr;
+  TeditValue* edPercentualCCu = nullptr;
+  TeditValue* edValorDep = nullptr;
+  TeditValue* edPercentualDep = nullptr;
+  QLineEdit* edHistoricoCCu = nullptr;
+  QLineEdit* edHistoricoDep = nullptr;
+  QPushButton* btnIncluirRatCCu = nullptr;
+  QPushButton* btnIncluirRatDep = nullptr;
+  QToolButton* btnDefaultRatCCu = nullptr;
+  QToolButton* btnDefaultRatDep = nullptr;
+
+  // The grids and selections bound to the module's datasets and lookup records.
+  void Liga();
+  void Desliga();
+  // Pages, buttons and grids by the type and the rights.
+  void Ajusta(bool Editavel);
+  void IncluiCCusto();
+  void IncluiDepto();
+  // The party's default apportionment: 1 cost centres, 2 departments.
+  void AplicaDefault(int Tipo);
+  // The apportioned total and what is left of the net value (or of 100%).
+  void AtualizaTotais();
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  std::function<void()> FPosta;
+  TfdMDMovimento* FForm;
+  TDataSource* dsRateioCCu = nullptr;
+  TDataSource* dsRateioDep = nullptr;
+  TDataSource* dsLookRatCCu = nullptr;
+  TDataSource* dsLookRatDep = nullptr;
+  bool FLigado = false;
+};
+
+// The withholding fields of the "Tributos" page, the tax grid's optional columns and the
+// typed net value of the identification page.
+class TMovRetencoes : public QObject {
+  Q_OBJECT
+public:
+  explicit TMovRetencoes(TfdMDMovimento* Form);
+
+  QWidget* pnlRetencoes = nullptr;
+  QWidget* gbIRRF = nullptr;
+  QWidget* gbINSS = nullptr;
+  TQXSDBEdit* cCODIGOIRRF = nullptr;
+  TQXSDBEdit* cDEDUCAOIRRF = nullptr;
+  TQXSDBEdit* cINSSEMOUTRAEMPRESA = nullptr;
+  TQXSDBEdit* cPERCBASEINSSEMPREGADO = nullptr;
+  TQXSDBEdit* cPERCENTBASEINSS = nullptr;
+  TQXSDBEdit* cOCAUTONOMO = nullptr;
+  QLineEdit* edValorLiquidoInformado = nullptr;
+  QPushButton* btnResumoTributosItens = nullptr;
+
+  void Ajusta(bool Editavel);
+  // The tax grid's base-tax and collection columns by the type's movement taxes.
+  void AjustaColunasTributos();
+  // INSSEMOUTRAEMPRESA enabled for occurrences 5 to 8, cleared otherwise.
+  void OcAutonomoExit();
+  void ValorLiquidoChange();
+
+private:
+  TfdMDMovimento* FForm;
+  QLabel* FRotuloValor = nullptr;
+  bool FMostrandoValor = false;
+};
