@@ -17,6 +17,8 @@
 #include "BlocosApp.h"
 #include "BlocosRastreabilidade.h"
 #include "vInventarioChapas.h"
+#include "dLotesCustom.h"
+#include "MudaProduto.h"
 
 namespace {
 
@@ -113,6 +115,8 @@ void RegistraPedra()
   RegistraSubItens();
   RegistraRevisao();
   RegistraEstoqueCustom();
+  RegistraDetalheLotes();
+  RegistraMudaProduto();
   RegistraMultiplosReg();
   RegistraVincMov();
   RegistraBaixaResiduo();
