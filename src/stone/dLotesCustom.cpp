@@ -503,8 +503,8 @@ TfdLotesCustom::TfdLotesCustom(QWidget* Owner) : TfQXSEdit(Owner)
   connect(btnDesvincular, &QPushButton::clicked, this, Guarded([this] { btnDesvincularClick(); }));
   connect(btnAtualizaCusto, &QToolButton::clicked, this, Guarded([this] { btnAtualizaCustoClick(); }));
   connect(btnExcluiCusto, &QToolButton::clicked, this, Guarded([this] { btnExcluiCustoClick(); }));
-  for (QWidget* w : std::initializer_list<QWidget*>{cIDSTATUS, cCODCLASSIFICACAO, cDESCLASSIFICACAO, cCODLOCALIZACAO,
-                                                    cDESLOCALIZACAO})
+  FCamposMotivo = {cIDSTATUS, cCODCLASSIFICACAO, cDESCLASSIFICACAO, cCODLOCALIZACAO, cDESLOCALIZACAO};
+  for (QWidget* w : FCamposMotivo)
     w->installEventFilter(this);
   resize(1100, 640);
 }
@@ -544,11 +544,6 @@ void TfdLotesCustom::FormCreate()
     dmLotesCustom->qCompl->Open();
   CampoComplView->SetDataSource(dsCompl);
   CampoComplView->CarregaCampos(QStringLiteral("T"), coligada, QStringLiteral("CODCOLIGADA;IDLOTE"));
-  const QStringList cnpjs = CnpjsMotivoAlteracao();
-  FPedeMotivo = false;
-  for (const QString& c : cnpjs)
-    if (ExistsSQL(QStringLiteral("SELECT 1 FROM GCOLIGADA WHERE CGC=:A"), {c}))
-      FPedeMotivo = true;
 }
 
 void TfdLotesCustom::FormShow()
@@ -643,11 +638,12 @@ void TfdLotesCustom::PageCtrlChange()
 
 bool TfdLotesCustom::eventFilter(QObject* Watched, QEvent* Event)
 {
-  if (Watched == gridFotos->viewport() && Event->type() == QEvent::MouseButtonDblClick) {
+  if (gridFotos && Watched == gridFotos->viewport() && Event->type() == QEvent::MouseButtonDblClick) {
     RunGuarded([this] { btnVisualizarClick(); });
     return true;
   }
-  if (auto* w = qobject_cast<QWidget*>(Watched)) {
+  auto* w = qobject_cast<QWidget*>(Watched);
+  if (w && FCamposMotivo.contains(w)) {
     if (Event->type() == QEvent::FocusIn)
       RunGuarded([&] { EntraCampo(w); });
     else if (Event->type() == QEvent::FocusOut && QXSLeavesControl(static_cast<QFocusEvent*>(Event)))
@@ -669,13 +665,21 @@ void TfdLotesCustom::EntraCampo(QWidget* Controle)
   FValorEntrada = f->Value();
 }
 
+bool TfdLotesCustom::PedeMotivo() const
+{
+  for (const QString& c : CnpjsMotivoAlteracao())
+    if (ExistsSQL(QStringLiteral("SELECT 1 FROM GCOLIGADA WHERE CGC=:A"), {c}))
+      return true;
+  return false;
+}
+
 void TfdLotesCustom::SaiCampo(QWidget* Controle)
 {
   if (Controle != FCampoEntrada)
     return;
   FCampoEntrada = nullptr;
   TField* f = ControlField(Controle);
-  if (!FPedeMotivo || !f || !DifereDl(FValorEntrada, f->Value()))
+  if (!f || !DifereDl(FValorEntrada, f->Value()) || !PedeMotivo())
     return;
   const bool status = Controle == cIDSTATUS;
   const bool qualidade = Controle == cCODCLASSIFICACAO || Controle == cDESCLASSIFICACAO;

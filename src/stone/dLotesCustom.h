@@ -148,6 +148,8 @@ private:
   void AdaptaTipo();
   void EntraCampo(QWidget* Controle);
   void SaiCampo(QWidget* Controle);
+  // The installation holds one of the companies whose changes need a reason.
+  bool PedeMotivo() const;
   // The list of the stock view reloaded (on the lot when IdLote is given).
   void RecarregaEstoque(int IdLote);
   TQXSDataSource* dsLotePrd = nullptr;
@@ -165,7 +167,7 @@ private:
   TQXSQuery* qFrente = nullptr;
   QVariant FValorEntrada;
   QWidget* FCampoEntrada = nullptr;
-  bool FPedeMotivo = false;
+  QList<QWidget*> FCamposMotivo;
   bool FOrdemDesc = false;
   int FTipoAdaptado = -1;
 };
