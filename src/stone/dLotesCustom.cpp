@@ -326,6 +326,7 @@ TfdLotesCustom::TfdLotesCustom(QWidget* Owner) : TfQXSEdit(Owner)
     F->addRow(QStringLiteral("Comprimento"), C);
     F->addRow(QStringLiteral("Altura"), A);
     auto* rotulo = new QLabel(QStringLiteral("Esp/Larg"), p);
+    rotulo->setMinimumWidth(rotulo->fontMetrics().horizontalAdvance(QStringLiteral("Comprimento")));
     if (RotuloE)
       *RotuloE = rotulo;
     F->addRow(rotulo, E);
@@ -368,7 +369,9 @@ TfdLotesCustom::TfdLotesCustom(QWidget* Owner) : TfQXSEdit(Owner)
                   i == 0 ? QStringLiteral("Medida Extra1") : QStringLiteral("Medida Extra2")),
             extras[i][0], extras[i][1], extras[i][2], nullptr, nullptr, extras[i][3], n, c);
     grupos1->addWidget(g);
+    FCalculados << extras[i][3];
   }
+  FCalculados << cCALCBRUTO << cCALCLIQ;
   {
     QFormLayout* f = grupo(gbPesos, "gbPesos", QStringLiteral("Pesos "));
     cPESOBRUTO = EditDl(p, "cPESOBRUTO", dsChild, "PESOBRUTO", true, 110);
@@ -583,11 +586,17 @@ void TfdLotesCustom::FormActivate()
 {
   if (dmLotesCustom)
     dmLotesCustom->qLotes->AfterScroll = dmLotesCustom->qLotesAfterScrollOriginal;
+  for (TQXSDBEdit* e : FCalculados)
+    e->GetDataLink()->Reset();
 }
 
 void TfdLotesCustom::DoDataChange(TField* Field)
 {
   TfQXSEdit::DoDataChange(Field);
+  // the totals computed from the measures follow what is on screen
+  if (!Field || Field->FieldKind == fkData)
+    for (TQXSDBEdit* e : FCalculados)
+      e->GetDataLink()->Reset();
   if (!Field && cIDSTATUS && isVisible())
     AdaptaTipo();
 }
@@ -743,6 +752,8 @@ void TfdLotesCustom::btnScrollClick(TAction* Sender)
   else if (Sender == acnLast)
     lista->Last();
   dmLotesCustom->CarregaLote(CurrentCodColigada(), CampoDl(lista, "IDLOTE")->AsInteger());
+  for (TQXSDBEdit* e : FCalculados)
+    e->GetDataLink()->Reset();
 }
 
 void TfdLotesCustom::btnCaracteristicasClick()

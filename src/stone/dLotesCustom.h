@@ -168,6 +168,7 @@ private:
   QVariant FValorEntrada;
   QWidget* FCampoEntrada = nullptr;
   QList<QWidget*> FCamposMotivo;
+  QList<TQXSDBEdit*> FCalculados;
   bool FOrdemDesc = false;
   int FTipoAdaptado = -1;
 };

@@ -111,7 +111,11 @@ TEST_P(LotesDetalhe, CorrectedMeasureReachesListAndLog)
   EXPECT_FALSE(d->btnNovo->isEnabled());
   EXPECT_FALSE(d->btnExcluir->isEnabled());
   Digita(d->cCOMPRIMENTOLIQUIDO, QStringLiteral("1,8"));
+  // the computed total follows the typed measures; the stored one waits for the save
+  EXPECT_EQ(d->cCALCLIQ->text(), QStringLiteral("2,7"));
+  EXPECT_EQ(d->cQUANTIDADELIQUIDA->text(), QStringLiteral("3"));
   Salva(d);
+  EXPECT_EQ(d->cQUANTIDADELIQUIDA->text(), QStringLiteral("2,7"));
   EXPECT_DOUBLE_EQ(Z("COMPRIMENTOLIQUIDO", 102), 1.8);
   EXPECT_DOUBLE_EQ(Z("QUANTIDADELIQUIDA", 102), 2.7);
   EXPECT_EQ(Logs(102), (QStringList{QStringLiteral("ZLOTEPRDCOMPL|COMPRIMENTOLIQUIDO|2|1.8"),
