@@ -101,8 +101,8 @@ QString TfImagemLote::GravarFotoClick()
   if (pasta.trimmed().isEmpty())
     pasta = QxInstallRoot();
   // the file name only: a stored path never leads out of the folder
-  const QString nome = QFileInfo(QDir::fromNativeSeparators(f->FieldByName(QStringLiteral("ARQUIVO"))->AsString()))
-                           .fileName();
+  const QString nome =
+      QFileInfo(QDir::fromNativeSeparators(f->FieldByName(QStringLiteral("ARQUIVO"))->AsString())).fileName();
   if (nome.isEmpty())
     throw Exception(QStringLiteral("A foto não tem nome de arquivo."));
   const QString destino = QDir(QDir::fromNativeSeparators(pasta)).filePath(nome);

@@ -54,8 +54,8 @@ void TfMudaProduto::showEvent(QShowEvent* Event)
                                     "CODCOLIGADA=0) AND ULTIMONIVEL=1 AND (NOMEFANTASIA LIKE 'CHAPA%' OR NOMEFANTASIA "
                                     "LIKE 'BLOCO%') ORDER BY NOMEFANTASIA"),
                      {CurrentCodColigada()}, [this](TDataSet* D) {
-                       cbProduto->addItem(D->Fields(2)->AsString() + QStringLiteral("  (") +
-                                              D->Fields(1)->AsString() + u')',
+                       cbProduto->addItem(D->Fields(2)->AsString() + QStringLiteral("  (") + D->Fields(1)->AsString() +
+                                              u')',
                                           D->Fields(0)->AsInteger());
                      });
     cbProduto->setCurrentIndex(-1);
@@ -114,12 +114,12 @@ void TfMudaProduto::btnAplicarClick()
                                     "'TLOTEPRD','TROCA PRODUTO',:IDPRDANTIGO,:NOVOIDPRD)"),
                      {coligada, id, lote, usuario, QDateTime::currentDateTime(), QString::number(antigo),
                       QString::number(novo)});
-      ExecSQLCommand(
-          QStringLiteral("UPDATE TLOTEPRD SET IDPRD=:IDPRD WHERE IDLOTE=:IDLOTE AND CODCOLIGADA=:CODCOLIGADA"),
-          {novo, lote, coligada});
-      ExecSQLCommand(
-          QStringLiteral("UPDATE ZLOTEPRDCOMPL SET IDPRD=:IDPRD WHERE IDLOTE=:IDLOTE AND CODCOLIGADA=:CODCOLIGADA"),
-          {novo, lote, coligada});
+      ExecSQLCommand(QStringLiteral(
+                         "UPDATE TLOTEPRD SET IDPRD=:IDPRD WHERE IDLOTE=:IDLOTE AND CODCOLIGADA=:CODCOLIGADA"),
+                     {novo, lote, coligada});
+      ExecSQLCommand(QStringLiteral(
+                         "UPDATE ZLOTEPRDCOMPL SET IDPRD=:IDPRD WHERE IDLOTE=:IDLOTE AND CODCOLIGADA=:CODCOLIGADA"),
+                     {novo, lote, coligada});
     }
     if (propria)
       db->Commit();

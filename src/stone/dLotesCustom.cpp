@@ -54,7 +54,8 @@ bool DifereDl(const QVariant& A, const QVariant& B)
   return A.toString().trimmed() != B.toString().trimmed();
 }
 
-TQXSDBEdit* EditDl(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, bool Editavel, int Largura = 0)
+TQXSDBEdit* EditDl(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, bool Editavel,
+                   int Largura = 0)
 {
   auto* e = new TQXSDBEdit(Pai);
   e->setObjectName(QString::fromLatin1(Nome));
@@ -67,7 +68,7 @@ TQXSDBEdit* EditDl(QWidget* Pai, const char* Nome, TDataSource* Fonte, const cha
 }
 
 TQXSDBLookupComboBox* EscolhaDl(QWidget* Pai, const char* Nome, TDataSource* Fonte, const QString& Campo,
-                              TDataSource* Lista, const QString& Chave, const QString& Mostra, int Largura)
+                                TDataSource* Lista, const QString& Chave, const QString& Mostra, int Largura)
 {
   auto* c = new TQXSDBLookupComboBox(Pai);
   c->setObjectName(QString::fromLatin1(Nome));
@@ -81,7 +82,7 @@ TQXSDBLookupComboBox* EscolhaDl(QWidget* Pai, const char* Nome, TDataSource* Fon
 }
 
 TQXSDBGrid* GradeDl(QWidget* Pai, const char* Nome, TDataSource* Fonte,
-                  std::initializer_list<std::pair<const char*, const char*>> Colunas)
+                    std::initializer_list<std::pair<const char*, const char*>> Colunas)
 {
   auto* g = new TQXSDBGrid(Pai);
   g->setObjectName(QString::fromLatin1(Nome));
@@ -112,8 +113,8 @@ void ReabreDl(TDataSet* D)
 
 QStringList CnpjsMotivoAlteracao()
 {
-  const QString texto = RegistryReadString(QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("\\Software\\TRIVAX\\Lotes"),
-                                           QStringLiteral("CnpjMotivo"));
+  const QString texto = RegistryReadString(QStringLiteral("HKEY_LOCAL_MACHINE"),
+                                           QStringLiteral("\\Software\\TRIVAX\\Lotes"), QStringLiteral("CnpjMotivo"));
   QStringList r;
   for (const QString& n : texto.split(u';', Qt::SkipEmptyParts))
     if (!n.trimmed().isEmpty())
@@ -195,8 +196,8 @@ TfdLotesCustom::TfdLotesCustom(QWidget* Owner) : TfQXSEdit(Owner)
     ds->SetDataSet(Q);
     return ds;
   };
-  TQXSDataSource* dsStatus = lista(qStatus, "qStatus",
-                                   QStringLiteral("SELECT IDSTATUS, DESCRICAO FROM TSTATUSLOTEPRD ORDER BY DESCRICAO"));
+  TQXSDataSource* dsStatus =
+      lista(qStatus, "qStatus", QStringLiteral("SELECT IDSTATUS, DESCRICAO FROM TSTATUSLOTEPRD ORDER BY DESCRICAO"));
   TQXSDataSource* dsLocalizacao =
       lista(qLocalizacao, "qLocalizacao",
             QStringLiteral("SELECT CODLOCALIZACAO, DESCRICAO FROM ZLOCALIZACAO WHERE CODCOLIGADA=:A AND ATIVO=1 "
@@ -207,8 +208,8 @@ TfdLotesCustom::TfdLotesCustom(QWidget* Owner) : TfQXSEdit(Owner)
   TQXSDataSource* dsClassificacao =
       lista(qClassificacao, "qClassificacao",
             QStringLiteral("SELECT CODCLASSIFICACAO, DESCRICAO FROM ZCLASSIFICACAO ORDER BY CODCLASSIFICACAO"));
-  TQXSDataSource* dsFrente = lista(
-      qFrente, "qFrente", QStringLiteral("SELECT CODFRENTE, DESCRICAO FROM ZFRENTEMATERIAL ORDER BY CODFRENTE"));
+  TQXSDataSource* dsFrente =
+      lista(qFrente, "qFrente", QStringLiteral("SELECT CODFRENTE, DESCRICAO FROM ZFRENTEMATERIAL ORDER BY CODFRENTE"));
   for (TQXSDataSource** d : {&dsLotePrd, &dsCompl, &dsMovimentacao, &dsAuxLote, &dsLog, &dsFoto, &dsCusto})
     *d = new TQXSDataSource(this);
 
@@ -238,18 +239,18 @@ TfdLotesCustom::TfdLotesCustom(QWidget* Owner) : TfQXSEdit(Owner)
   cDATAENTRADA = EditDl(p, "cDATAENTRADA", dsChild, "DATAENTRADA", false, 160);
   esq->addRow(QStringLiteral("Data de Criação:"), linha({cDATAENTRADA}));
   cIDSTATUS = EscolhaDl(p, "cIDSTATUS", dsLotePrd, QStringLiteral("IDSTATUS"), dsStatus, QStringLiteral("IDSTATUS"),
-                      QStringLiteral("DESCRICAO"), 200);
+                        QStringLiteral("DESCRICAO"), 200);
   esq->addRow(QStringLiteral("Status:"), cIDSTATUS);
   cCODLOCALIZACAO = EscolhaDl(p, "cCODLOCALIZACAO", dsChild, QStringLiteral("CODLOCALIZACAO"), dsLocalizacao,
-                            QStringLiteral("CODLOCALIZACAO"), QStringLiteral("CODLOCALIZACAO;DESCRICAO"), 90);
+                              QStringLiteral("CODLOCALIZACAO"), QStringLiteral("CODLOCALIZACAO;DESCRICAO"), 90);
   cDESLOCALIZACAO = EscolhaDl(p, "cDESLOCALIZACAO", dsChild, QStringLiteral("CODLOCALIZACAO"), dsLocalizacao,
-                            QStringLiteral("CODLOCALIZACAO"), QStringLiteral("DESCRICAO;CODLOCALIZACAO"), 180);
+                              QStringLiteral("CODLOCALIZACAO"), QStringLiteral("DESCRICAO;CODLOCALIZACAO"), 180);
   esq->addRow(QStringLiteral("Cód. Localização"), linha({cCODLOCALIZACAO, cDESLOCALIZACAO}));
   cDESLOCALIZACAO->setToolTip(QStringLiteral("Localização Física"));
   cCODCAVALETE = EscolhaDl(p, "cCODCAVALETE", dsChild, QStringLiteral("CODCAVALETE"), dsCavalete,
-                         QStringLiteral("CODCAVALETE"), QStringLiteral("CODCAVALETE;DESCRICAO"), 90);
+                           QStringLiteral("CODCAVALETE"), QStringLiteral("CODCAVALETE;DESCRICAO"), 90);
   cDESCAVALETE = EscolhaDl(p, "cDESCAVALETE", dsChild, QStringLiteral("CODCAVALETE"), dsCavalete,
-                         QStringLiteral("CODCAVALETE"), QStringLiteral("DESCRICAO;CODCAVALETE"), 180);
+                           QStringLiteral("CODCAVALETE"), QStringLiteral("DESCRICAO;CODCAVALETE"), 180);
   lblCodCavalete = new QLabel(QStringLiteral("Cód. Cavalete"), p);
   lblCodCavalete->setObjectName(QStringLiteral("lblCodCavalete"));
   lblCavalete = new QLabel(QStringLiteral("Cavalete"), p);
@@ -258,15 +259,15 @@ TfdLotesCustom::TfdLotesCustom(QWidget* Owner) : TfQXSEdit(Owner)
   lblCavalete->hide();
   esq->addRow(lblCodCavalete, linha({cCODCAVALETE, cDESCAVALETE}));
   cCODCLASSIFICACAO = EscolhaDl(p, "cCODCLASSIFICACAO", dsChild, QStringLiteral("CODCLASSIFICACAO"), dsClassificacao,
-                              QStringLiteral("CODCLASSIFICACAO"), QStringLiteral("CODCLASSIFICACAO;DESCRICAO"), 90);
+                                QStringLiteral("CODCLASSIFICACAO"), QStringLiteral("CODCLASSIFICACAO;DESCRICAO"), 90);
   cDESCLASSIFICACAO = EscolhaDl(p, "cDESCLASSIFICACAO", dsChild, QStringLiteral("CODCLASSIFICACAO"), dsClassificacao,
-                              QStringLiteral("CODCLASSIFICACAO"), QStringLiteral("DESCRICAO;CODCLASSIFICACAO"), 180);
+                                QStringLiteral("CODCLASSIFICACAO"), QStringLiteral("DESCRICAO;CODCLASSIFICACAO"), 180);
   cDESCLASSIFICACAO->setToolTip(QStringLiteral("Classificação"));
   esq->addRow(QStringLiteral("Cód. Classificação"), linha({cCODCLASSIFICACAO, cDESCLASSIFICACAO}));
   cCODFRENTE = EscolhaDl(p, "cCODFRENTE", dsChild, QStringLiteral("CODFRENTE"), dsFrente, QStringLiteral("CODFRENTE"),
-                       QStringLiteral("CODFRENTE;DESCRICAO"), 90);
+                         QStringLiteral("CODFRENTE;DESCRICAO"), 90);
   cDESFRENTE = EscolhaDl(p, "cDESFRENTE", dsChild, QStringLiteral("CODFRENTE"), dsFrente, QStringLiteral("CODFRENTE"),
-                       QStringLiteral("DESCRICAO;CODFRENTE"), 180);
+                         QStringLiteral("DESCRICAO;CODFRENTE"), 180);
   cDESFRENTE->setToolTip(QStringLiteral("Frente de Extração"));
   esq->addRow(QStringLiteral("Cód. Frente Extr."), linha({cCODFRENTE, cDESFRENTE}));
   lblParecer = new QLabel(QStringLiteral("Parecer Técnico:"), p);
@@ -344,8 +345,8 @@ TfdLotesCustom::TfdLotesCustom(QWidget* Owner) : TfQXSEdit(Owner)
                                     "cQUANTIDADEBRUTA"};
     static const char* const c[] = {"COMPRIMENTOBRUTO", "ALTURABRUTA", "ESPESSURABRUTA", "CALCBRUTO",
                                     "QUANTIDADEBRUTA"};
-    medidas(grupo(gbBruta, "gbBruta", QStringLiteral("Medida Bruta")), cCOMPRIMENTOBRUTO, cALTURABRUTA,
-            cESPESSURABRUTA, &lblEspessuraBruta, &cCALCBRUTO, cQUANTIDADEBRUTA, n, c);
+    medidas(grupo(gbBruta, "gbBruta", QStringLiteral("Medida Bruta")), cCOMPRIMENTOBRUTO, cALTURABRUTA, cESPESSURABRUTA,
+            &lblEspessuraBruta, &cCALCBRUTO, cQUANTIDADEBRUTA, n, c);
     grupos1->addWidget(gbBruta);
   }
   {
@@ -399,15 +400,15 @@ TfdLotesCustom::TfdLotesCustom(QWidget* Owner) : TfQXSEdit(Owner)
 
   tsMovimentacao = PaginaDl(PageCtrl, "tsMovimentacao", QStringLiteral("Movimentação"));
   gridMovimentacao = GradeDl(tsMovimentacao, "gridMovimentacao", dsMovimentacao,
-                           {{"IDMOV", "Identificador"},
-                            {"CODTMV", "Tipo Mov"},
-                            {"NUMEROMOV", "Número"},
-                            {"NOMEFANTASIA", "Cliente/Forn."},
-                            {"DATAEMISSAO", "Data"},
-                            {"QUANTIDADE2", "Quantidade"},
-                            {"USUARIOCRIACAO", "Usuário"},
-                            {"STATUS", "Status"},
-                            {"CODFILIAL", "Filial"}});
+                             {{"IDMOV", "Identificador"},
+                              {"CODTMV", "Tipo Mov"},
+                              {"NUMEROMOV", "Número"},
+                              {"NOMEFANTASIA", "Cliente/Forn."},
+                              {"DATAEMISSAO", "Data"},
+                              {"QUANTIDADE2", "Quantidade"},
+                              {"USUARIOCRIACAO", "Usuário"},
+                              {"STATUS", "Status"},
+                              {"CODFILIAL", "Filial"}});
   (new QVBoxLayout(tsMovimentacao))->addWidget(gridMovimentacao);
   gridMovimentacao->OnTitleClick = [this](TColumn* Coluna) {
     RunGuarded([&] {
@@ -421,17 +422,17 @@ TfdLotesCustom::TfdLotesCustom(QWidget* Owner) : TfQXSEdit(Owner)
 
   tsCaixas = PaginaDl(PageCtrl, "tsCaixas", QStringLiteral("Caixas"));
   gridCaixas = GradeDl(tsCaixas, "gridCaixas", dsAuxLote,
-                     {{"NUMBOX", "Número Caixa/Cavalete"},
-                      {"QUANTIDADE", "Quantidade"},
-                      {"M2", "M2"},
-                      {"PESOBRUTO", "Peso Bruto (kg)"},
-                      {"PESOLIQUIDO", "Peso Liq. (kg)"},
-                      {"CODCFO", "Cód. Cliente"},
-                      {"NUMEROMOV", "Num. Pedido"},
-                      {"DATAINCLUSAO", "Data Inclusão"},
-                      {"USUARIOINC", "Usuário Inclusão"},
-                      {"DATAUPDATE", "Última Atualização"},
-                      {"USUARIOUPDATE", "Usuário Ult. Atualização"}});
+                       {{"NUMBOX", "Número Caixa/Cavalete"},
+                        {"QUANTIDADE", "Quantidade"},
+                        {"M2", "M2"},
+                        {"PESOBRUTO", "Peso Bruto (kg)"},
+                        {"PESOLIQUIDO", "Peso Liq. (kg)"},
+                        {"CODCFO", "Cód. Cliente"},
+                        {"NUMEROMOV", "Num. Pedido"},
+                        {"DATAINCLUSAO", "Data Inclusão"},
+                        {"USUARIOINC", "Usuário Inclusão"},
+                        {"DATAUPDATE", "Última Atualização"},
+                        {"USUARIOUPDATE", "Usuário Ult. Atualização"}});
   gridCaixas->ReadOnly = false;
   gridCaixas->Editing = true;
   for (int i = 0; i < gridCaixas->ColumnCount(); ++i) {
@@ -443,23 +444,23 @@ TfdLotesCustom::TfdLotesCustom(QWidget* Owner) : TfQXSEdit(Owner)
 
   tsLog = PaginaDl(PageCtrl, "tsLog", QStringLiteral("Log"));
   gridLog = GradeDl(tsLog, "gridLog", dsLog,
-                  {{"TABELA", "Tabela"},
-                   {"CAMPO", "Campo"},
-                   {"VALORANTERIOR", "Valor Anterior"},
-                   {"VALORATUAL", "Valor Atual"},
-                   {"USUARIO", "Usuário"},
-                   {"DATAHORA", "Data/Hora"}});
+                    {{"TABELA", "Tabela"},
+                     {"CAMPO", "Campo"},
+                     {"VALORANTERIOR", "Valor Anterior"},
+                     {"VALORATUAL", "Valor Atual"},
+                     {"USUARIO", "Usuário"},
+                     {"DATAHORA", "Data/Hora"}});
   gridLog->setFocusPolicy(Qt::NoFocus);
   (new QVBoxLayout(tsLog))->addWidget(gridLog);
 
   tsFotos = PaginaDl(PageCtrl, "tsFotos", QStringLiteral("Fotos"));
   auto* lf = new QVBoxLayout(tsFotos);
   gridFotos = GradeDl(tsFotos, "gridFotos", dsFoto,
-                    {{"IDFOTO", "Id"},
-                     {"DATAINCLUSAO", "Data/Hora"},
-                     {"USUARIO", "Usuário"},
-                     {"ARQUIVO", "Arquivo"},
-                     {"DESCRICAO", "Path"}});
+                      {{"IDFOTO", "Id"},
+                       {"DATAINCLUSAO", "Data/Hora"},
+                       {"USUARIO", "Usuário"},
+                       {"ARQUIVO", "Arquivo"},
+                       {"DESCRICAO", "Path"}});
   lf->addWidget(gridFotos, 1);
   auto* bf = new QHBoxLayout;
   btnVisualizar = AddButton(tsFotos, bf, "btnVisualizar", QStringLiteral("Visualizar Imagem"));
@@ -485,14 +486,14 @@ TfdLotesCustom::TfdLotesCustom(QWidget* Owner) : TfQXSEdit(Owner)
   bk->addStretch(1);
   lk->addLayout(bk);
   gridCustos = GradeDl(tsCustos, "gridCustos", dsCusto,
-                     {{"MOVIMENTO", "Tipo Mov"},
-                      {"NUMEROMOV", "Número"},
-                      {"DATAEMISSAO", "Emissão"},
-                      {"NOMEFANTASIA", "Fornecedor"},
-                      {"VALORRATEIO", "Valor Rat."},
-                      {"VALORLIQUIDO", "Vr. Mov."},
-                      {"DATAVINCULO", "Data Vinc."},
-                      {"USUARIOVINCULO", "Usuário"}});
+                       {{"MOVIMENTO", "Tipo Mov"},
+                        {"NUMEROMOV", "Número"},
+                        {"DATAEMISSAO", "Emissão"},
+                        {"NOMEFANTASIA", "Fornecedor"},
+                        {"VALORRATEIO", "Valor Rat."},
+                        {"VALORLIQUIDO", "Vr. Mov."},
+                        {"DATAVINCULO", "Data Vinc."},
+                        {"USUARIOVINCULO", "Usuário"}});
   lk->addWidget(gridCustos, 1);
 
   // no lot is created or deleted here
@@ -562,8 +563,9 @@ void TfdLotesCustom::FormShow()
                {gbExtra2, "NOMEMEDIDAEXTRA2", "Medida Extra2"}};
   for (const auto& n : nomes) {
     const QString v =
-        ExecSQLValor(QStringLiteral("SELECT %1 FROM ZPARAMETROS(NOLOCK) WHERE CODCOLIGADA=:A").arg(QLatin1String(n.Coluna)),
-                     {CurrentCodColigada()}, QVariant())
+        ExecSQLValor(
+            QStringLiteral("SELECT %1 FROM ZPARAMETROS(NOLOCK) WHERE CODCOLIGADA=:A").arg(QLatin1String(n.Coluna)),
+            {CurrentCodColigada()}, QVariant())
             .toString()
             .trimmed();
     n.Grupo->setTitle(v.isEmpty() ? QString::fromUtf8(n.Padrao) : v);
@@ -609,9 +611,9 @@ void TfdLotesCustom::AdaptaTipo()
   const int coligada = CampoDl(d, "CODCOLIGADA")->AsInteger();
   const int lote = CampoDl(d, "IDLOTE")->AsInteger();
   // the status is changed only by the users the company allows
-  cIDSTATUS->setEnabled(ExistsSQL(
-      QStringLiteral("select top 1 1 from ZUSERSTATUSLOTE(NOLOCK) WHERE codusuario=:a and codcoligada=:b"),
-      {UsuarioDl(), CurrentCodColigada()}));
+  cIDSTATUS->setEnabled(
+      ExistsSQL(QStringLiteral("select top 1 1 from ZUSERSTATUSLOTE(NOLOCK) WHERE codusuario=:a and codcoligada=:b"),
+                {UsuarioDl(), CurrentCodColigada()}));
   if (lote == FTipoAdaptado)
     return;
   FTipoAdaptado = lote;
@@ -664,9 +666,9 @@ bool TfdLotesCustom::eventFilter(QObject* Watched, QEvent* Event)
 void TfdLotesCustom::EntraCampo(QWidget* Controle)
 {
   if (Controle == cIDSTATUS)
-    cIDSTATUS->setEnabled(ExistsSQL(
-        QStringLiteral("select top 1 1 from ZUSERSTATUSLOTE(NOLOCK) WHERE codusuario=:a and codcoligada=:b"),
-        {UsuarioDl(), CurrentCodColigada()}));
+    cIDSTATUS->setEnabled(
+        ExistsSQL(QStringLiteral("select top 1 1 from ZUSERSTATUSLOTE(NOLOCK) WHERE codusuario=:a and codcoligada=:b"),
+                  {UsuarioDl(), CurrentCodColigada()}));
   TField* f = ControlField(Controle);
   if (!f || FCampoEntrada == Controle)
     return;
@@ -692,8 +694,9 @@ void TfdLotesCustom::SaiCampo(QWidget* Controle)
     return;
   const bool status = Controle == cIDSTATUS;
   const bool qualidade = Controle == cCODCLASSIFICACAO || Controle == cDESCLASSIFICACAO;
-  const QString motivo = TfrmMotivo::Pergunta(
-      this, status ? QStringLiteral("status") : qualidade ? QStringLiteral("qualidade") : QStringLiteral("local"));
+  const QString motivo = TfrmMotivo::Pergunta(this, status      ? QStringLiteral("status")
+                                                    : qualidade ? QStringLiteral("qualidade")
+                                                                : QStringLiteral("local"));
   if (motivo.trimmed().isEmpty()) {
     ShowMessage(QStringLiteral("Motivo não informado. A modificação será cancelada. "));
     if (status)
@@ -801,8 +804,9 @@ void TfdLotesCustom::btnVincularClick()
   if (!QFileInfo(arquivo).isFile() || !leitor.canRead())
     throw Exception(QStringLiteral("O arquivo \"") + QFileInfo(arquivo).fileName() +
                     QStringLiteral("\" não é uma imagem válida. A foto não foi vinculada."));
-  ExecSQLCommand(QStringLiteral("INSERT INTO ZFOTOLOTEPRD (CODCOLIGADA, IDLOTE, ARQUIVO,USUARIO,DATAINCLUSAO,DESCRICAO) "
-                                "VALUES (:A,:B,:C,:D,:E,:F)"),
+  ExecSQLCommand(QStringLiteral(
+                     "INSERT INTO ZFOTOLOTEPRD (CODCOLIGADA, IDLOTE, ARQUIVO,USUARIO,DATAINCLUSAO,DESCRICAO) "
+                     "VALUES (:A,:B,:C,:D,:E,:F)"),
                  {CampoDl(d, "CODCOLIGADA")->AsInteger(), CampoDl(d, "IDLOTE")->AsInteger(),
                   QFileInfo(arquivo).fileName(), UsuarioDl(), QDateTime(QDate::currentDate(), QTime(0, 0)),
                   QDir::toNativeSeparators(arquivo)});

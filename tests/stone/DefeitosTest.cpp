@@ -14,8 +14,9 @@ protected:
   {
     EstoqueLotes::SetUp();
     Exec(QStringLiteral("INSERT INTO ZCADDEFEITOS (CODIGO, DESCRICAO) VALUES ('01', 'TRINCA'), ('02', 'MANCHA')"));
-    Exec(QStringLiteral("INSERT INTO ZDEFEITOS (CODCOLIGADA, IDLOTE, LINHA, COLUNA, CODIGO) VALUES (1, 102, 0, 7, "
-                        "'02-MANCHA'), (1, 103, 1, 1, '01-TRINCA')"));
+    Exec(
+        QStringLiteral("INSERT INTO ZDEFEITOS (CODCOLIGADA, IDLOTE, LINHA, COLUNA, CODIGO) VALUES (1, 102, 0, 7, "
+                       "'02-MANCHA'), (1, 103, 1, 1, '01-TRINCA')"));
   }
   // The map of the slab, opened from the detail the stock view opens; Passo drives it.
   void Abre(int Lote, std::function<void(TfDefeitos*)> Passo)

@@ -12,9 +12,10 @@ protected:
   void SetUp() override
   {
     EstoqueLotes::SetUp();
-    Exec(QStringLiteral("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, CODTB1FAT, ULTIMONIVEL) VALUES "
-                        "(1, 12, '01.004', 'CHAPA VERDE', '02', 1), (1, 13, '01.005', 'GRANALHA', '02', 1), (1, 14, "
-                        "'01', 'CHAPAS', '02', 0)"));
+    Exec(
+        QStringLiteral("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, CODTB1FAT, ULTIMONIVEL) VALUES "
+                       "(1, 12, '01.004', 'CHAPA VERDE', '02', 1), (1, 13, '01.005', 'GRANALHA', '02', 1), (1, 14, "
+                       "'01', 'CHAPAS', '02', 0)"));
     Exec(QStringLiteral("UPDATE TPRD SET ULTIMONIVEL = 1 WHERE IDPRD IN (10, 11)"));
     // the lots hold no stock
     Exec(QStringLiteral("UPDATE TLOTEPRDLOC SET SALDOFISICO2 = 0"));
@@ -44,10 +45,11 @@ protected:
   {
     QStringList r;
     ForEachSQLRecordDB(Db,
-                       QStringLiteral("SELECT TLOTEPRD.IDLOTE, TLOTEPRD.IDPRD, ZLOTEPRDCOMPL.IDPRD IDPRDPEDRA FROM TLOTEPRD "
-                                      "JOIN "
-                                      "ZLOTEPRDCOMPL ON ZLOTEPRDCOMPL.CODCOLIGADA = TLOTEPRD.CODCOLIGADA AND "
-                                      "ZLOTEPRDCOMPL.IDLOTE = TLOTEPRD.IDLOTE ORDER BY TLOTEPRD.IDLOTE"),
+                       QStringLiteral(
+                           "SELECT TLOTEPRD.IDLOTE, TLOTEPRD.IDPRD, ZLOTEPRDCOMPL.IDPRD IDPRDPEDRA FROM TLOTEPRD "
+                           "JOIN "
+                           "ZLOTEPRDCOMPL ON ZLOTEPRDCOMPL.CODCOLIGADA = TLOTEPRD.CODCOLIGADA AND "
+                           "ZLOTEPRDCOMPL.IDLOTE = TLOTEPRD.IDLOTE ORDER BY TLOTEPRD.IDLOTE"),
                        {}, [&](TDataSet* D) {
                          r << QStringLiteral("%1:%2/%3")
                                   .arg(D->Fields(0)->AsInteger())

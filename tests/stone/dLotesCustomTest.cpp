@@ -142,16 +142,21 @@ TEST_P(LotesDetalhe, CorrectedMeasureReachesListAndLog)
 // rack, resin, origin block or defect map; a slab the reverse; boxes only for a cut piece.
 TEST_P(LotesDetalhe, PagesThroughTheListAdaptingToThePieceKind)
 {
-  Exec(QStringLiteral("INSERT INTO ZPARAMTIPOPRD (CODCOLIGADA, TIPOPRD, CODTBFAT, DESCRICAO) VALUES (1, 4, '04', "
-                      "'Recortados')"));
-  Exec(QStringLiteral("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, CODTB1FAT) VALUES (1, 12, "
-                      "'01.003', 'RECORTE AZUL', '04')"));
-  Exec(QStringLiteral("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, NUMLOTE, IDSTATUS, IDPRD) VALUES (1, 104, 'R-104', "
-                      "1, 12)"));
-  Exec(QStringLiteral("INSERT INTO ZLOTEPRDCOMPL (CODCOLIGADA, IDLOTE, RGLOTE, IDPRD, COMPRIMENTOLIQUIDO, "
-                      "ALTURALIQUIDA, QUANTIDADELIQUIDA) VALUES (1, 104, 'R-104', 12, 0.6, 0.4, 0.24)"));
-  Exec(QStringLiteral("INSERT INTO TLOTEPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, IDLOTE, SALDOFISICO2) VALUES "
-                      "(1, 12, 1, '01', 104, 1)"));
+  Exec(
+      QStringLiteral("INSERT INTO ZPARAMTIPOPRD (CODCOLIGADA, TIPOPRD, CODTBFAT, DESCRICAO) VALUES (1, 4, '04', "
+                     "'Recortados')"));
+  Exec(
+      QStringLiteral("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, CODTB1FAT) VALUES (1, 12, "
+                     "'01.003', 'RECORTE AZUL', '04')"));
+  Exec(
+      QStringLiteral("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, NUMLOTE, IDSTATUS, IDPRD) VALUES (1, 104, 'R-104', "
+                     "1, 12)"));
+  Exec(
+      QStringLiteral("INSERT INTO ZLOTEPRDCOMPL (CODCOLIGADA, IDLOTE, RGLOTE, IDPRD, COMPRIMENTOLIQUIDO, "
+                     "ALTURALIQUIDA, QUANTIDADELIQUIDA) VALUES (1, 104, 'R-104', 12, 0.6, 0.4, 0.24)"));
+  Exec(
+      QStringLiteral("INSERT INTO TLOTEPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, IDLOTE, SALDOFISICO2) VALUES "
+                     "(1, 12, 1, '01', 104, 1)"));
   Exec(QStringLiteral("UPDATE ZPARAMETROS SET NOMEMEDIDABRUTA = 'Medida da Pedreira' WHERE CODCOLIGADA = 1"));
   TfdLotesCustom* d = Detalhe(101);
   ASSERT_NE(d, nullptr);
@@ -161,7 +166,9 @@ TEST_P(LotesDetalhe, PagesThroughTheListAdaptingToThePieceKind)
     int Lote;
     const char* Terceira;
     bool Bloco, Caixas;
-  } casos[] = {{101, "Largura", true, false}, {102, "Espessura", false, false}, {103, "Espessura", false, false},
+  } casos[] = {{101, "Largura", true, false},
+               {102, "Espessura", false, false},
+               {103, "Espessura", false, false},
                {104, "Espessura", false, true}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Lote);
@@ -214,8 +221,9 @@ TEST_P(LotesDetalhe, StatusChangedOnlyByAllowedUsers)
 // value back. Elsewhere nothing is asked.
 TEST_P(LotesDetalhe, ReasonOfAChangeAskedWhereTheInstallationWantsIt)
 {
-  Exec(QStringLiteral("INSERT INTO ZCLASSIFICACAO (CODCLASSIFICACAO, DESCRICAO) VALUES ('A', 'Extra'), ('B', "
-                      "'Comercial')"));
+  Exec(
+      QStringLiteral("INSERT INTO ZCLASSIFICACAO (CODCLASSIFICACAO, DESCRICAO) VALUES ('A', 'Extra'), ('B', "
+                     "'Comercial')"));
   Exec(QStringLiteral("UPDATE ZLOTEPRDCOMPL SET CODCLASSIFICACAO = 'A', CODLOCALIZACAO = 'P1'"));
   Exec(QStringLiteral("UPDATE GCOLIGADA SET CGC = '11.222.333/0001-44' WHERE CODCOLIGADA = 1"));
 
