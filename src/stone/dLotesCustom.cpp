@@ -793,23 +793,31 @@ void TfdLotesCustom::btnVincularClick()
   if (!d || !d->Active() || d->IsEmpty())
     return;
   const QString arquivo = DialogoFoto(this, QStringLiteral("QUARRODEX - Seleção de Foto"));
-  struct TReabre {
-    ~TReabre() { ReabreDl(dmLotesCustom->qFoto); }
-  } reabre;
-  if (arquivo.isEmpty())
-    return;
+  // the list is read again in any case
+  try {
+    if (!arquivo.isEmpty())
+      VinculaFoto(d, arquivo);
+  } catch (...) {
+    ReabreDl(dmLotesCustom->qFoto);
+    throw;
+  }
+  ReabreDl(dmLotesCustom->qFoto);
+}
+
+void TfdLotesCustom::VinculaFoto(TDataSet* Lote, const QString& Arquivo)
+{
   // only a file Qt reads as a picture is linked
-  QImageReader leitor(arquivo);
+  QImageReader leitor(Arquivo);
   leitor.setDecideFormatFromContent(true);
-  if (!QFileInfo(arquivo).isFile() || !leitor.canRead())
-    throw Exception(QStringLiteral("O arquivo \"") + QFileInfo(arquivo).fileName() +
+  if (!QFileInfo(Arquivo).isFile() || !leitor.canRead())
+    throw Exception(QStringLiteral("O arquivo \"") + QFileInfo(Arquivo).fileName() +
                     QStringLiteral("\" não é uma imagem válida. A foto não foi vinculada."));
   ExecSQLCommand(QStringLiteral(
                      "INSERT INTO ZFOTOLOTEPRD (CODCOLIGADA, IDLOTE, ARQUIVO,USUARIO,DATAINCLUSAO,DESCRICAO) "
                      "VALUES (:A,:B,:C,:D,:E,:F)"),
-                 {CampoDl(d, "CODCOLIGADA")->AsInteger(), CampoDl(d, "IDLOTE")->AsInteger(),
-                  QFileInfo(arquivo).fileName(), UsuarioDl(), QDateTime(QDate::currentDate(), QTime(0, 0)),
-                  QDir::toNativeSeparators(arquivo)});
+                 {CampoDl(Lote, "CODCOLIGADA")->AsInteger(), CampoDl(Lote, "IDLOTE")->AsInteger(),
+                  QFileInfo(Arquivo).fileName(), UsuarioDl(), QDateTime(QDate::currentDate(), QTime(0, 0)),
+                  QDir::toNativeSeparators(Arquivo)});
 }
 
 void TfdLotesCustom::btnDesvincularClick()

@@ -150,6 +150,7 @@ private:
   void SaiCampo(QWidget* Controle);
   // The installation holds one of the companies whose changes need a reason.
   bool PedeMotivo() const;
+  void VinculaFoto(TDataSet* Lote, const QString& Arquivo);
   // The list of the stock view reloaded (on the lot when IdLote is given).
   void RecarregaEstoque(int IdLote);
   TQXSDataSource* dsLotePrd = nullptr;

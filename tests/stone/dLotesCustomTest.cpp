@@ -3,6 +3,8 @@
 // users allowed, the reason asked where the installation wants it, and photos linked,
 // viewed and unlinked.
 #include "EstoqueLotesFixture.h"
+#include "../products-parties/NovoCampoCompl.h"
+#include "PLRecordView.h"
 #include "ImagemLote.h"
 #include "QXSLookup.h"
 #include "dLotesCustom.h"
@@ -193,6 +195,28 @@ TEST_P(LotesDetalhe, PagesThroughTheListAdaptingToThePieceKind)
   }
   EXPECT_DOUBLE_EQ(Z("PESOBRUTO", 104), 50);
   EXPECT_EQ(d->cIDLOTE->text().toInt(), 101);
+}
+
+// A complementary field typed on its page puts the lot in edit; one save writes the
+// complementary row, its log row and the measure together.
+TEST_P(LotesDetalhe, ComplementaryFieldSavedWithTheLot)
+{
+  NovoCampoCompl(QStringLiteral("T"), QStringLiteral("TLOTEPRDCOMPL"),
+                 {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLOTE")}, QStringLiteral("LETRA"),
+                 QStringLiteral("Letra"), tcAlfanumerico, 2);
+  TfdLotesCustom* d = Detalhe(103);
+  ASSERT_NE(d, nullptr);
+  Digita(d->cALTURALIQUIDA, QStringLiteral("1,5"));
+  d->PageCtrl->setCurrentWidget(d->tsCompl);
+  QWidget* letra = d->CampoComplView->Editor(QStringLiteral("LETRA"));
+  ASSERT_NE(letra, nullptr);
+  Digita(letra, QStringLiteral("Z"));
+  Salva(d);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT LETRA FROM TLOTEPRDCOMPL WHERE CODCOLIGADA = 1 AND IDLOTE = 103")).toString(),
+            QStringLiteral("Z"));
+  EXPECT_DOUBLE_EQ(Z("QUANTIDADELIQUIDA", 103), 3);
+  EXPECT_TRUE(Logs(103).contains(QStringLiteral("TLOTEPRDCOMPL|LETRA||Z"))) << Logs(103).join(u' ').toStdString();
+  EXPECT_TRUE(Logs(103).contains(QStringLiteral("ZLOTEPRDCOMPL|ALTURALIQUIDA|2|1.5")));
 }
 
 // The status field is open only to a user the company allows; a status picked there is saved
