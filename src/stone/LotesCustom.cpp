@@ -1,4 +1,5 @@
 #include "LotesCustom.h"
+#include "dLotesCustom.h"
 #include "DlgFiltro.h"
 #include "MDMovimentoServ.h"
 #include "MDmMovimento.h"
@@ -231,6 +232,7 @@ TfLotesCustom::TfLotesCustom(QWidget* Owner) : TForm(Owner)
   auto* barraSel = new QHBoxLayout;
   sel->addLayout(barraSel);
   barraSel->addWidget(new QLabel(QStringLiteral("Selecionados"), this), 1);
+  btnedit = Botao(this, barraSel, "btnedit", QStringLiteral("Detalhar"), QStringLiteral("Detalhamento de Informações"));
   btnMultiUpdate = Botao(this, barraSel, "btnMultiUpdate", QStringLiteral("Atualizar"),
                          QStringLiteral("Atualização de Múltiplos Registros"));
   const auto grade = [this](const char* Nome) {
@@ -374,6 +376,8 @@ TfLotesCustom::TfLotesCustom(QWidget* Owner) : TForm(Owner)
   connect(btnCancel, &QPushButton::clicked, this, Guarded([this] { btnCancelClick(); }));
   connect(btnfiltrar, &QPushButton::clicked, this, Guarded([this] { btnfiltrarClick(); }));
   connect(btnMultiUpdate, &QPushButton::clicked, this, Guarded([this] { btnMultiUpdateClick(); }));
+  connect(btnedit, &QPushButton::clicked, this, Guarded([this] { btneditClick(); }));
+  connect(GridSel, &QAbstractItemView::doubleClicked, this, Guarded([this](const QModelIndex&) { btneditClick(); }));
   connect(btnRemove, &QPushButton::clicked, this, Guarded([this] { Seleciona(false); }));
   connect(btnRemoveAll, &QPushButton::clicked, this, Guarded([this] { Seleciona(true); }));
   connect(btnInsert, &QPushButton::clicked, this, Guarded([this] { Retorna(false); }));
@@ -562,6 +566,15 @@ QList<QPair<int, double>> TfLotesCustom::Lotes(TQXSDBGrid* Grid, bool Todos, con
       d->SetRecNo(linha);
   });
   return r;
+}
+
+void TfLotesCustom::btneditClick()
+{
+  if (!dmLotesCustom || !qSel->Active() || qSel->IsEmpty())
+    return;
+  dmLotesCustom->CarregaLote(CurrentCodColigada(), qSel->FieldByName(QStringLiteral("IDLOTE"))->AsInteger());
+  std::unique_ptr<TfdLotesCustom> f(CreateForm<TfdLotesCustom>(this));
+  f->ShowModal();
 }
 
 void TfLotesCustom::btnMultiUpdateClick()

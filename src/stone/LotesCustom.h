@@ -38,6 +38,7 @@ public:
   QPushButton* btnCancel = nullptr;
   QPushButton* btnfiltrar = nullptr;
   QPushButton* btnMultiUpdate = nullptr;
+  QPushButton* btnedit = nullptr;
   QPushButton* btnRemove = nullptr;
   QPushButton* btnRemoveAll = nullptr;
   QPushButton* btnInsert = nullptr;
@@ -62,6 +63,8 @@ public:
   void btnfiltrarClick();
   // "Atualização " over the marked Selected lots, then the list read again.
   void btnMultiUpdateClick();
+  // The detail of the Selected lot under the cursor, shown modally.
+  void btneditClick();
   void btnConfClick();
   void btnCancelClick();
 

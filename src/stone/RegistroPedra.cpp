@@ -18,6 +18,8 @@
 #include "BlocosApp.h"
 #include "BlocosRastreabilidade.h"
 #include "vInventarioChapas.h"
+#include "dLotesCustom.h"
+#include "MudaProduto.h"
 
 namespace {
 
@@ -115,6 +117,8 @@ void RegistraPedra()
   RegistraRevisao();
   RegistraEstoqueCustom();
   RegistraCavaletes();
+  RegistraDetalheLotes();
+  RegistraMudaProduto();
   RegistraMultiplosReg();
   RegistraVincMov();
   RegistraBaixaResiduo();

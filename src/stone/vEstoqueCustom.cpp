@@ -225,11 +225,13 @@ TfvEstoqueCustom::TfvEstoqueCustom(QWidget* Owner) : TfQXSView(Owner)
   acao(DesmarcarTodos, "DesmarcarTodos1", QStringLiteral("Desmarcar Todos"));
   acao(ExportarLotes, "ExportarLotes1", QStringLiteral("Exportar Lotes  - Outros Sistemas"));
   acao(ExportarExcel, "ExportarExcel1", QStringLiteral("Exportar Excel - Medidas Reservas"));
+  acao(TrocaProduto, "TrocaProduto1", QStringLiteral("Troca de Produto"));
   Grid->setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(SelecionarTodos, &QAction::triggered, this, Guarded([this] { SelecionarTodosClick(); }));
   connect(DesmarcarTodos, &QAction::triggered, this, Guarded([this] { DesmarcarTodosClick(); }));
   connect(ExportarLotes, &QAction::triggered, this, Guarded([this] { ExportarLotesClick(); }));
   connect(ExportarExcel, &QAction::triggered, this, Guarded([this] { SpeedButton6Click(); }));
+  connect(TrocaProduto, &QAction::triggered, this, Guarded([this] { TrocaProdutoClick(); }));
 
   // Shift with Up or Down marks the row it leaves; Escape clears the marks
   Grid->OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers Shift) {
@@ -545,6 +547,21 @@ void TfvEstoqueCustom::SpeedButton1Click() { RodaFerramenta(QStringLiteral("TfwM
 
 void TfvEstoqueCustom::btnUser8Click() { RodaFerramenta(QStringLiteral("TfVincMov"), false); }
 
+void TfvEstoqueCustom::TrocaProdutoClick() { RodaFerramenta(QStringLiteral("TfMudaProduto"), true); }
+
+void TfvEstoqueCustom::AtualizaLista(int IdLote)
+{
+  if (!q->Active())
+    return;
+  if (IdLote == 0) {
+    Reabre();
+    return;
+  }
+  q->Close();
+  q->Open();
+  q->Locate(QStringLiteral("IDLOTE"), IdLote);
+}
+
 void TfvEstoqueCustom::SpeedButton5Click()
 {
   if (Application->MessageBox(QStringLiteral("Confirmar gerar movimentos de remessa para os blocos selecionados ?"),
@@ -588,10 +605,11 @@ void TfvEstoqueCustom::btnEditarClick()
   if (!q->Active() || q->IsEmpty())
     return;
   const int lote = q->FieldByName(QStringLiteral("IDLOTE"))->AsInteger();
-  if (IsMenuTargetRegistered(QStringLiteral("TfdLotesCustom")))
-    TfQXSMDI::RunTarget(QStringLiteral("TfdLotesCustom"));
+  // the lot is loaded before its detail shows it
   if (dmLotesCustom)
     dmLotesCustom->CarregaLote(CurrentCodColigada(), lote);
+  if (IsMenuTargetRegistered(QStringLiteral("TfdLotesCustom")))
+    TfQXSMDI::RunTarget(QStringLiteral("TfdLotesCustom"));
 }
 
 void RegistraEstoqueCustom()

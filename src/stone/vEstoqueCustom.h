@@ -51,6 +51,7 @@ public:
   QAction* DesmarcarTodos = nullptr;
   QAction* ExportarLotes = nullptr;
   QAction* ExportarExcel = nullptr;
+  QAction* TrocaProduto = nullptr;
   QStatusBar* StatusBar = nullptr;
   QList<QLabel*> Paineis;
 
@@ -65,6 +66,9 @@ public:
   void SelecionarTodosClick();
   void DesmarcarTodosClick();
   void ExportarLotesClick();
+  void TrocaProdutoClick();
+  // The list read again, on lot IdLote (0: on the row it was on).
+  void AtualizaLista(int IdLote);
 
   // The totals of the marked rows, written into the status bar.
   TTotaisSelecao CalculaTotais();

@@ -2,6 +2,7 @@
 #include "FiltroServices.h"
 #include "InsereCustom.h"
 #include "LotesCustom.h"
+#include "dLotesCustom.h"
 #include "MDEstoqueInterface.h"
 #include "MDRegistroEstoque.h"
 #include "MultiplosReg.h"
@@ -459,6 +460,54 @@ TEST_P(SelecaoLotes, MultiLotUpdateOfTheMarkedSelectedLots)
   SetModalFormHook(FGancho);
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZLOTEPRDCOMPL WHERE CODLOCALIZACAO = 'P7'")), 1);
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZLOGLOTEPRD WHERE CAMPO = 'CODLOCALIZACAO'")), 1);
+}
+
+// "Detalhamento de Informações" of the Selected lot under the cursor, shown modally by the
+// detail button: a weight typed there is saved with the lot.
+TEST_P(SelecaoLotes, DetailOfTheSelectedLot)
+{
+  LotesVenda([this](const QString& S, const QVariantList& V) { Exec(S, V); });
+  TdmLotesCustom lotes;
+  Venda();
+  QString detalhado;
+  FGancho = SetModalFormHook([&](TForm* F) {
+    if (auto* d = qobject_cast<TDlgGFiltros*>(F)) {
+      d->btnTodos->click();
+      return;
+    }
+    if (auto* d = qobject_cast<TfdLotesCustom*>(F)) {
+      detalhado = d->cIDLOTE->text();
+      QApplication::setActiveWindow(d);
+      d->cPESOBRUTO->setFocus();
+      d->cPESOBRUTO->selectAll();
+      QTest::keyClicks(d->cPESOBRUTO, QStringLiteral("321"));
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Confirma salvar  ?"));
+      QTest::mouseClick(d->btnSalvar, Qt::LeftButton);
+      d->SetModalResult(mrCancel);
+      return;
+    }
+    auto* f = qobject_cast<TfLotesCustom*>(F);
+    if (!f) {
+      F->SetModalResult(mrCancel);
+      return;
+    }
+    QTest::mouseClick(f->btnRemoveAll, Qt::LeftButton);
+    f->GridSel->setFocus();
+    QTest::keyClick(f->GridSel, Qt::Key_Home);
+    QTest::keyClick(f->GridSel, Qt::Key_Down);
+    const QString cursor = f->qSel->FieldByName(QStringLiteral("IDLOTE"))->AsString();
+    QTest::mouseClick(f->btnedit, Qt::LeftButton);
+    EXPECT_EQ(detalhado, cursor);
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Confirma cancelar ? "));
+    QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+  });
+  TfQXSMDI::RunTarget(QStringLiteral("TfLotesCustom"));
+  SetModalFormHook(FGancho);
+  ASSERT_FALSE(detalhado.isEmpty());
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZLOTEPRDCOMPL WHERE PESOBRUTO = 321 AND IDLOTE = ") + detalhado),
+            1);
 }
 
 }  // namespace
