@@ -13,6 +13,7 @@
 #include "MDdItemMovimento.h"
 #include "EdicaoAnexos.h"
 #include "MDdHistMov.h"
+#include "MDdMovimentoTransporte.h"
 #include "MDdNFTerceiros.h"
 #include "MDdResumoSubEmpreitada.h"
 #include "MDServicosFiscais.h"
@@ -35,6 +36,7 @@
 #include "core/Exception.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
+#include "db/TParams.h"
 #include "ui/Actions.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QScopeGuard>
@@ -546,6 +548,7 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
 
   NFTerceiros = new TMovNFTerceiros(this);
   Anexos = new TMovAnexos(this);
+  Transporte = new TMovTransporte(this);
 
   actRecalcular = new TAction(this);
   actRecalcular->SetName(QStringLiteral("actRecalcular"));
@@ -992,6 +995,7 @@ void TfdMDMovimento::AjustaControles()
     NFTerceiros->Ajusta();
     AjustaDeducoes();
     Anexos->Ajusta();
+    Transporte->Ajusta(editavel && !FSomenteLeitura);
   }
   if (!FSomenteLeitura) {
     btnOK->setEnabled(editavel);

@@ -16,6 +16,7 @@ class TQXSDBText;
 class TQXSDataSource;
 class TMovAnexos;
 class TMovNFTerceiros;
+class TMovTransporte;
 class TQXSQuery;
 class TQXSLookupSearchKey;
 class TTMV;
@@ -132,6 +133,8 @@ public:
   TMovAnexos* Anexos = nullptr;
   // The "NF Terceiros" page.
   TMovNFTerceiros* NFTerceiros = nullptr;
+  // The transport, transport document and import/export pages.
+  TMovTransporte* Transporte = nullptr;
   TAction* actRecalcular = nullptr;
 
   void SetContexto(TFaturamentoContexto* Contexto);

@@ -1,0 +1,293 @@
+#include "MDdMovimentoTransporte.h"
+#include "MDCacheTMV.h"
+#include "MDdAssociaVeiculos.h"
+#include "MDdCTRC.h"
+#include "MDdMovimento.h"
+#include "MDdMovimentoCarga.h"
+#include "MDdRegistroExportacao.h"
+#include "MDdRelacionaMovExportacao.h"
+#include "MDdSelCTRC.h"
+#include "MDmMovimento.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSControls.h"
+#include "QXSEditLinha.h"
+#include "QXSViewTools.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include <QtCore/QScopeGuard>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+TfdMovimentoCarga* fdMovimentoCarga = nullptr;
+TfdCTRC* fdCTRC = nullptr;
+
+int InteiroTipo(TTMV* T, const char* Campo)
+{
+  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Campo)) : nullptr;
+  return i && !i->Nulo() ? i->GetAsInteger() : 0;
+}
+
+TQXSDBGrid* TrGrade(QWidget* Pai, const char* Nome, TQXSDataSource* Fonte,
+                    std::initializer_list<std::pair<const char*, const char*>> Colunas)
+{
+  auto* g = new TQXSDBGrid(Pai);
+  g->setObjectName(QString::fromLatin1(Nome));
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->SetDataSource(Fonte);
+  for (const auto& [c, t] : Colunas)
+    g->AddColumn(QString::fromLatin1(c), QString::fromUtf8(t));
+  return g;
+}
+
+TQXSViewPanel* TrPainel(QWidget* Pai, const char* Nome, TQXSDBGrid* Grade)
+{
+  auto* p = new TQXSViewPanel(Pai);
+  p->setObjectName(QString::fromLatin1(Nome));
+  p->ModalLinkForm = true;
+  p->SetDBGrid(Grade);
+  return p;
+}
+
+}  // namespace
+
+TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
+{
+  setObjectName(QStringLiteral("Transporte"));
+  dsComponenteCarga = new TQXSDataSource(this);
+  dsCTRC = new TQXSDataSource(this);
+  dsMovFiscal = new TQXSDataSource(this);
+
+  // "Transporte"
+  tsTransporte = new QWidget;
+  tsTransporte->setObjectName(QStringLiteral("tsTransporte"));
+  Form->PageCtrl->addTab(tsTransporte, QStringLiteral("Transporte"));
+  pcTransporte = new QTabWidget(tsTransporte);
+  pcTransporte->setObjectName(QStringLiteral("pcTransporte"));
+  (new QVBoxLayout(tsTransporte))->addWidget(pcTransporte);
+  tsTransportadora = new QWidget;
+  tsTransportadora->setObjectName(QStringLiteral("tsTransportadora"));
+  pcTransporte->addTab(tsTransportadora, QStringLiteral("Transportadora"));
+  auto* vTra = new QVBoxLayout(tsTransportadora);
+  gbComponenteCarga = new QGroupBox(QStringLiteral("Componentes de Carga"), tsTransportadora);
+  gbComponenteCarga->setObjectName(QStringLiteral("gbComponenteCarga"));
+  auto* vCarga = new QVBoxLayout(gbComponenteCarga);
+  grdComponenteCarga = TrGrade(gbComponenteCarga, "grdComponenteCarga", dsComponenteCarga,
+                               {{"PLACA", "Placa"},
+                                {"CODETDPLACA", "Estado"},
+                                {"PESOLIQUIDO", "Peso Líquido"},
+                                {"PESOBRUTO", "Peso Bruto"},
+                                {"NUMEROCARGA", "Numeração Mercadoria"}});
+  fComponenteCarga = TrPainel(gbComponenteCarga, "fComponenteCarga", grdComponenteCarga);
+  fComponenteCarga->OnLinkForm = [this](QObject*, TFormReference& R, TFormClass& C) {
+    if (!fdMovimentoCarga)
+      fdMovimentoCarga = CreateForm<TfdMovimentoCarga>(FForm);
+    fdMovimentoCarga->Vincula(dsComponenteCarga->DataSet());
+    C = FormClassOf<TfdMovimentoCarga>();
+    if (!R.IsNull())
+      R.Assign(fdMovimentoCarga);
+  };
+  btnAssociaComponentes = new QPushButton(QStringLiteral("Associar Componentes de Carga"), gbComponenteCarga);
+  btnAssociaComponentes->setObjectName(QStringLiteral("btnAssociaComponentes"));
+  auto* hCarga = new QHBoxLayout;
+  hCarga->addWidget(fComponenteCarga, 1);
+  hCarga->addWidget(btnAssociaComponentes);
+  vCarga->addLayout(hCarga);
+  vCarga->addWidget(grdComponenteCarga, 1);
+  vTra->addWidget(gbComponenteCarga, 1);
+
+  // "CTRC"
+  tsCTRC = new QWidget;
+  tsCTRC->setObjectName(QStringLiteral("tsCTRC"));
+  Form->PageCtrl->addTab(tsCTRC, QStringLiteral("CTRC"));
+  pcCTRC = new QTabWidget(tsCTRC);
+  pcCTRC->setObjectName(QStringLiteral("pcCTRC"));
+  (new QVBoxLayout(tsCTRC))->addWidget(pcCTRC);
+  tsCTRCSaida = new QWidget;
+  tsCTRCSaida->setObjectName(QStringLiteral("tsCTRCSaida"));
+  pcCTRC->addTab(tsCTRCSaida, QStringLiteral("CTRC Saída"));
+  auto* vCtrc = new QVBoxLayout(tsCTRCSaida);
+  grdCTRC = TrGrade(tsCTRCSaida, "grdCTRC", dsCTRC,
+                    {{"NUMERODOC", "Número"},
+                     {"CODTDO", "Tipo de Documento"},
+                     {"SERIEDOC", "Série"},
+                     {"DATAEMISSAO", "Data de Emissão"},
+                     {"VALORTOTAL", "Valor Total"},
+                     {"LOOKNUMEROMOV", "Número do Movimento"},
+                     {"LOOKCODTMV", "Tipo de Movimento"},
+                     {"LOOKVALORLIQUIDO", "Valor Líquido"}});
+  fCTRC = TrPainel(tsCTRCSaida, "fCTRC", grdCTRC);
+  fCTRC->OnLinkForm = [this](QObject*, TFormReference& R, TFormClass& C) {
+    if (!fdCTRC)
+      fdCTRC = CreateForm<TfdCTRC>(FForm);
+    TdmMovimento* m = dmMovimentoI;
+    fdCTRC->Vincula(dsCTRC->DataSet(), m ? m->DataSetPorNome(QStringLiteral("TMovTransp")) : nullptr);
+    C = FormClassOf<TfdCTRC>();
+    if (!R.IsNull())
+      R.Assign(fdCTRC);
+  };
+  btnAssociaNotas = new QPushButton(QStringLiteral("Associa Notas Fiscais"), tsCTRCSaida);
+  btnAssociaNotas->setObjectName(QStringLiteral("btnAssociaNotas"));
+  auto* hCtrc = new QHBoxLayout;
+  hCtrc->addWidget(fCTRC, 1);
+  hCtrc->addWidget(btnAssociaNotas);
+  vCtrc->addLayout(hCtrc);
+  vCtrc->addWidget(grdCTRC, 1);
+  dsCTRC->OnDataChange = [this](TDataSource*, TField*) { AjustaCTRCCobertos(); };
+
+  // import and export
+  tsImpExp = new QWidget;
+  tsImpExp->setObjectName(QStringLiteral("tsImpExp"));
+  Form->PageCtrl->addTab(tsImpExp, QStringLiteral("Exportação"));
+  auto* vImp = new QVBoxLayout(tsImpExp);
+  gbExportacao = new QGroupBox(QStringLiteral("Exportação"), tsImpExp);
+  gbExportacao->setObjectName(QStringLiteral("gbExportacao"));
+  auto* fExp = new QFormLayout(gbExportacao);
+  cDECLARACAOEXPORTACAO = AdicionaEditDB(gbExportacao, fExp, "cDECLARACAOEXPORTACAO",
+                                         QStringLiteral("Declaração de Exportação:"), dsMovFiscal, "DECLARACAOEXPORTACAO");
+  cNATUREZAEXPORTACAO = AdicionaEditDB(gbExportacao, fExp, "cNATUREZAEXPORTACAO", QStringLiteral("Natureza:"),
+                                       dsMovFiscal, "NATUREZAEXPORTACAO");
+  cCONHECIMENTOEMBARQUE = AdicionaEditDB(gbExportacao, fExp, "cCONHECIMENTOEMBARQUE",
+                                         QStringLiteral("Conhecimento de Embarque:"), dsMovFiscal, "CONHECIMENTOEMBARQUE");
+  cTIPOCE = AdicionaEditDB(gbExportacao, fExp, "cTIPOCE", QStringLiteral("Tipo do Conhecimento:"), dsMovFiscal, "TIPOCE");
+  vImp->addWidget(gbExportacao);
+  gbImportacao = new QGroupBox(QStringLiteral("Importação"), tsImpExp);
+  gbImportacao->setObjectName(QStringLiteral("gbImportacao"));
+  auto* fImp = new QFormLayout(gbImportacao);
+  cDECLARACAOIMPORTACAO = AdicionaEditDB(gbImportacao, fImp, "cDECLARACAOIMPORTACAO",
+                                         QStringLiteral("Declaração de Importação:"), dsMovFiscal, "DECLARACAOIMPORTACAO");
+  vImp->addWidget(gbImportacao);
+  auto* hImp = new QHBoxLayout;
+  btnRelacionaMovExportacao = new QPushButton(QStringLiteral("Relacionar Movimentos de Exportação"), tsImpExp);
+  btnRelacionaMovExportacao->setObjectName(QStringLiteral("btnRelacionaMovExportacao"));
+  btnRegistroExportacao = new QPushButton(QStringLiteral("Atualiza Registro de Exportação"), tsImpExp);
+  btnRegistroExportacao->setObjectName(QStringLiteral("btnRegistroExportacao"));
+  hImp->addWidget(btnRelacionaMovExportacao);
+  hImp->addWidget(btnRegistroExportacao);
+  hImp->addStretch(1);
+  vImp->addLayout(hImp);
+  vImp->addStretch(1);
+
+  connect(btnAssociaComponentes, &QPushButton::clicked, this, Guarded([this] { btnAssociaComponentesClick(); }));
+  connect(btnAssociaNotas, &QPushButton::clicked, this, Guarded([this] { btnAssociaNotasClick(); }));
+  connect(btnRelacionaMovExportacao, &QPushButton::clicked, this,
+          Guarded([this] { btnRelacionaMovExportacaoClick(); }));
+  connect(btnRegistroExportacao, &QPushButton::clicked, this, Guarded([this] { btnRegistroExportacaoClick(); }));
+}
+
+void TMovTransporte::Ajusta(bool PodeAlterar)
+{
+  FPodeAlterar = PodeAlterar;
+  TdmMovimento* m = dmMovimentoI;
+  TTMV* t = m ? m->GetTmv() : nullptr;
+  QTabWidget* pc = FForm->PageCtrl;
+  dsComponenteCarga->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TComponenteCarga")) : nullptr);
+  dsCTRC->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TCTRC")) : nullptr);
+  dsMovFiscal->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TMovFiscal")) : nullptr);
+  // cargo components by the type; the page with its sub-page
+  const bool placa = InteiroTipo(t, "EDITADADOSPLACA") != 0;
+  gbComponenteCarga->setVisible(placa);
+  pcTransporte->setTabVisible(pcTransporte->indexOf(tsTransportadora), placa);
+  pc->setTabVisible(pc->indexOf(tsTransporte), placa);
+  fComponenteCarga->setEnabled(PodeAlterar);
+  btnAssociaComponentes->setEnabled(PodeAlterar);
+  // the transport document that lists the invoices it covers
+  const bool ctrc = InteiroTipo(t, "USARCTRC") == 1;
+  pc->setTabVisible(pc->indexOf(tsCTRC), ctrc);
+  if (ctrc)
+    AjustaCTRCCobertos();
+  AjustaNaturezaImpExp();
+}
+
+void TMovTransporte::AjustaCTRCCobertos()
+{
+  TDataSet* d = dsCTRC->DataSet();
+  bool associa = true;
+  bool edita = true;
+  if (d && d->Active() && !d->IsEmpty()) {
+    associa = d->FieldByName(QStringLiteral("IDMOVCOBERTO"))->IsNull();
+    edita = !associa;
+  }
+  btnAssociaNotas->setEnabled(associa && FPodeAlterar);
+  fCTRC->ButtonNew->Button()->setEnabled(edita && FPodeAlterar);
+  fCTRC->ButtonEdit->Button()->setEnabled(edita && FPodeAlterar);
+  fCTRC->ButtonDelete->Button()->setEnabled(FPodeAlterar);
+}
+
+void TMovTransporte::AjustaNaturezaImpExp()
+{
+  TdmMovimento* m = dmMovimentoI;
+  QString natureza;
+  if (m && m->TMov()->Active()) {
+    const TField* idNat = m->TMov()->FindField(QStringLiteral("IDNAT"));
+    if (idNat && !idNat->IsNull())
+      natureza =
+          ExecSQLValor(QStringLiteral("SELECT CODNAT FROM DNATUREZA WHERE CODCOLIGADA = :1 AND IDNAT = :2"),
+                       {QXSApplication()->GetCodColigada(), idNat->AsInteger()}, QString())
+              .toString();
+  }
+  const QChar digito = natureza.isEmpty() ? QChar() : natureza.at(0);
+  QTabWidget* pc = FForm->PageCtrl;
+  const int aba = pc->indexOf(tsImpExp);
+  const bool importa = digito == u'3';
+  const bool exporta = digito == u'7';
+  pc->setTabVisible(aba, importa || exporta);
+  pc->setTabText(aba, importa ? QStringLiteral("Importação") : QStringLiteral("Exportação"));
+  gbImportacao->setVisible(importa);
+  gbExportacao->setVisible(exporta);
+  btnRelacionaMovExportacao->setVisible(exporta);
+  btnRegistroExportacao->setVisible(exporta);
+  for (QGroupBox* g : {gbImportacao, gbExportacao})
+    g->setEnabled(FPodeAlterar);
+}
+
+void TMovTransporte::btnAssociaNotasClick()
+{
+  TdmMovimento* m = dmMovimentoI;
+  if (!m)
+    return;
+  auto* f = new TfdSelCTRC(FForm);
+  const auto libera = qScopeGuard([f] { f->Release(); });
+  f->DataSetDestino = m->DataSetPorNome(QStringLiteral("TCTRC"));
+  f->ShowModal();
+  AjustaCTRCCobertos();
+}
+
+void TMovTransporte::btnAssociaComponentesClick()
+{
+  TdmMovimento* m = dmMovimentoI;
+  if (!m)
+    return;
+  auto* f = new TfdAssociaVeiculos(FForm);
+  const auto libera = qScopeGuard([f] { f->Release(); });
+  f->ComponenteCarga = m->DataSetPorNome(QStringLiteral("TComponenteCarga"));
+  f->ShowModal();
+}
+
+void TMovTransporte::btnRelacionaMovExportacaoClick()
+{
+  TdmMovimento* m = dmMovimentoI;
+  if (!m)
+    return;
+  if (FForm->btnSalvar->isEnabled())
+    throw Exception(QStringLiteral("O movimento está desatualizado.\rSalve-o para realizar esta operação!"));
+  auto* f = new TfdRelacionaMovExportacao(FForm);
+  const auto libera = qScopeGuard([f] { f->Release(); });
+  f->Configura(m->TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), m->GetCodFilial(), FPodeAlterar);
+  f->ShowModal();
+}
+
+void TMovTransporte::btnRegistroExportacaoClick()
+{
+  auto* f = new TfdRegistroExportacao(FForm);
+  const auto libera = qScopeGuard([f] { f->Release(); });
+  f->ShowModal();
+}
