@@ -55,6 +55,8 @@ void TfdAssociaVeiculos::DoShow()
   TForm::DoShow();
   if (!qVeiculos->Active())
     qVeiculos->Open();
+  // nothing is chosen until the user picks a row
+  grdVeiculos->clearSelection();
 }
 
 void TfdAssociaVeiculos::DoClose(TCloseAction& Action)

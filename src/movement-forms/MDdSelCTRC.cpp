@@ -106,6 +106,8 @@ void TfdSelCTRC::btnFiltrarClick()
   qMovs->SetSQLText(sql);
   qMovs->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(QXSApplication()->GetCodColigada());
   qMovs->Open();
+  // nothing is chosen until the user picks a row
+  grdMovs->clearSelection();
 }
 
 void TfdSelCTRC::btnAdicionarClick()
