@@ -71,7 +71,6 @@ TfdCTRC::TfdCTRC(QWidget* Owner) : TfQXSEdit(Owner)
   d->addRow(QStringLiteral("Município:"), cCODMUNICIPIO);
   v->addWidget(gbDestinatario);
   v->addStretch(1);
-  cUF->OnEditExit = [this](QObject*) { cUFExit(); };
   cCODMUNICIPIO->installEventFilter(this);
   for (QWidget* w : cCODMUNICIPIO->findChildren<QWidget*>())
     w->installEventFilter(this);
@@ -132,6 +131,14 @@ void TfdCTRC::cUFExit()
   }
   FUFAnterior = uf;
   FiltraMunicipio();
+}
+
+void TfdCTRC::dsChildDataChange(TDataSource* Sender, TField* Field)
+{
+  TfQXSEdit::dsChildDataChange(Sender, Field);
+  // the state settles when the user leaves its lookup
+  if (Field && Field->FieldName.compare(QLatin1String("UF"), Qt::CaseInsensitive) == 0)
+    cUFExit();
 }
 
 bool TfdCTRC::eventFilter(QObject* Watched, QEvent* Event)

@@ -32,12 +32,13 @@ public:
   void Vincula(TDataSet* CTRC, TDataSet* MovTransp);
   // The municipalities of the chosen state, none without a state.
   void FiltraMunicipio();
-  // Leaving "UF": a changed state clears the municipality.
+  // A state other than the one seen before clears the municipality.
   void cUFExit();
 
 protected:
   void FormShow() override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void dsChildDataChange(TDataSource* Sender, TField* Field) override;
 
 private:
   TDataSet* FMovTransp = nullptr;

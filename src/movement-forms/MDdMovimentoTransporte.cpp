@@ -16,6 +16,7 @@
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
@@ -27,8 +28,9 @@
 
 namespace {
 
-TfdMovimentoCarga* fdMovimentoCarga = nullptr;
-TfdCTRC* fdCTRC = nullptr;
+// the link forms live with the header form that made them
+QPointer<TfdMovimentoCarga> fdMovimentoCarga;
+QPointer<TfdCTRC> fdCTRC;
 
 int InteiroTipo(TTMV* T, const char* Campo)
 {
@@ -93,7 +95,7 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
     fdMovimentoCarga->Vincula(dsComponenteCarga->DataSet());
     C = FormClassOf<TfdMovimentoCarga>();
     if (!R.IsNull())
-      R.Assign(fdMovimentoCarga);
+      R.Assign(fdMovimentoCarga.data());
   };
   btnAssociaComponentes = new QPushButton(QStringLiteral("Associar Componentes de Carga"), gbComponenteCarga);
   btnAssociaComponentes->setObjectName(QStringLiteral("btnAssociaComponentes"));
@@ -132,7 +134,7 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
     fdCTRC->Vincula(dsCTRC->DataSet(), m ? m->DataSetPorNome(QStringLiteral("TMovTransp")) : nullptr);
     C = FormClassOf<TfdCTRC>();
     if (!R.IsNull())
-      R.Assign(fdCTRC);
+      R.Assign(fdCTRC.data());
   };
   btnAssociaNotas = new QPushButton(QStringLiteral("Associa Notas Fiscais"), tsCTRCSaida);
   btnAssociaNotas->setObjectName(QStringLiteral("btnAssociaNotas"));

@@ -90,7 +90,14 @@ TfdSelCTRC::~TfdSelCTRC() = default;
 
 void TfdSelCTRC::btnFiltrarClick()
 {
-  DlgFiltro->CodColigada = QString::number(QXSApplication()->GetCodColigada());
+  const int coligada = QXSApplication()->GetCodColigada();
+  // the list's columns typed for the filter's conditions before the first filter
+  if (!qMovs->Active()) {
+    qMovs->SetSQLText(QString::fromLatin1(kSqlLista) + QStringLiteral(" AND 1=0"));
+    qMovs->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(coligada);
+    qMovs->Open();
+  }
+  DlgFiltro->CodColigada = QString::number(coligada);
   DlgFiltro->User = QXSApplication()->GetCodUsuario();
   if (!DlgFiltro->Execute())
     return;
@@ -104,7 +111,7 @@ void TfdSelCTRC::btnFiltrarClick()
   sql += QString::fromLatin1(kSqlNaoCobertos);
   qMovs->Close();
   qMovs->SetSQLText(sql);
-  qMovs->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(QXSApplication()->GetCodColigada());
+  qMovs->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(coligada);
   qMovs->Open();
   // nothing is chosen until the user picks a row
   grdMovs->clearSelection();

@@ -17,6 +17,7 @@
 #include "QXSDateEdit.h"
 #include "QXSViewTools.h"
 #include "RowsText.h"
+#include "DlgGFiltros.h"
 #include "db/TClientDataSet.h"
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QTabWidget>
@@ -85,13 +86,13 @@ protected:
 
   // The rows of a grid whose first column shows the texts clicked, the later ones with
   // Ctrl, as a user picks several.
-  static void Marca(TQXSDBGrid* G, const QStringList& Textos)
+  static void Marca(TQXSDBGrid* G, const QStringList& Textos, int Coluna = 0)
   {
     QApplication::setActiveWindow(G->window());
     bool primeira = true;
     for (const QString& t : Textos) {
       int r = 0;
-      while (r < G->model()->rowCount() && G->model()->index(r, 0).data().toString() != t)
+      while (r < G->model()->rowCount() && G->model()->index(r, Coluna).data().toString() != t)
         ++r;
       ASSERT_LT(r, G->model()->rowCount()) << t.toStdString();
       const QModelIndex i = G->model()->index(r, 0);
@@ -189,6 +190,96 @@ TEST_P(Transporte, CargoComponentsTypedAndAssociatedAreStored)
   EXPECT_EQ(Linhas("SELECT IDMOV, CODETDPLACA, PLACA, PESOLIQUIDO, PESOBRUTO, NUMEROCARGA FROM TCOMPONENTECARGA "
                    "ORDER BY PLACA"),
             QStringLiteral("10,ES,MRM1A23,27500,5,41000,3;10,MG,PDR4B56,,,"));
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+TEST_P(Transporte, CoveredInvoicesTypedAndPickedAreStored)
+{
+  Tipo(QStringLiteral("UPDATE TITMTMV SET USARCTRC = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  for (const char* sql : {
+           "INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO) VALUES (1, 'NFE', 'Nota Fiscal Eletrônica')",
+           "INSERT INTO GMUNICIPIO (CODMUNICIPIO, CODETDMUNICIPIO, NOMEMUNICIPIO) VALUES ('05309', 'ES', 'Vitória'), "
+           "('01234', 'MG', 'Belo Horizonte')",
+           "INSERT INTO TMOVTRANSP (CODCOLIGADA, IDMOV, TIPODESTINATARIO) VALUES (1, 10, 'D')",
+           // the user's stored filter: a value with a quote
+           "INSERT INTO GFILTROS (CODCOLIGADA, ID, CODAPLICACAO, TABELA, DESCRICAO, CODUSUARIO, CONVERTIDO) VALUES "
+           "(1, 81, 'X', 'TMOV', 'Série', 'mestre', 'W32')",
+           "INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, ORDEM, CAMPO, OPERADOR, VALOR, OPERADORLOGICO) VALUES "
+           "(1, 81, 1, 1, 'SERIE', '<>', 'X''Y', 'E')",
+       })
+    Exec(QString::fromUtf8(sql));
+  // exit and transfer movements, an entry, and one covered by another transport document
+  Movimento(20, "2.2.01", 1, "000020", 200);
+  Movimento(21, "3.1.01", 1, "000021", 300);
+  Movimento(22, "1.2.01", 1, "000022", 400);
+  Movimento(23, "2.2.01", 1, "000023", 500);
+  Movimento(24, "2.2.01", 1, "000024", 50);
+  Exec(QStringLiteral("INSERT INTO TCTRC (CODCOLIGADA, IDMOV, NUMEROSEQNOTA, IDMOVCOBERTO) VALUES (1, 24, 1, 23)"));
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  TMovTransporte* t = f->Transporte;
+  ASSERT_TRUE(Aba(f, t->tsCTRC));
+  Pagina(f, t->tsCTRC);
+  EXPECT_TRUE(t->btnAssociaNotas->isEnabled());
+
+  // typed by hand with its recipient: a changed state clears the municipality, the list
+  // offers the state's municipalities only
+  When<TfdCTRC>([&](TfdCTRC* D) {
+    EXPECT_EQ(D->windowTitle(), QStringLiteral("Notas Fiscais de Entrada"));
+    ASSERT_TRUE(D->gbDestinatario->isVisible());
+    Digita(D->cNUMERODOC, QStringLiteral("4521"));
+    TypeIntoSearch(D->cCODTDO, QStringLiteral("NFE"));
+    Digita(D->cSERIEDOC, QStringLiteral("1"));
+    Digita(D->cDATAEMISSAO, QStringLiteral("05/06/2024"));
+    Digita(D->cVALORTOTAL, QStringLiteral("1500,5"));
+    Digita(D->cNOME, QStringLiteral("Marmoraria Centro"));
+    TypeIntoSearch(D->cUF, QStringLiteral("ES"));
+    TField* municipio = dmMovimentoI->DataSetPorNome(QStringLiteral("TCTRC"))->FieldByName(QStringLiteral("CODMUNICIPIO"));
+    TypeIntoSearch(D->cCODMUNICIPIO, QStringLiteral("Vit"));
+    TypeIntoSearch(D->cUF, QStringLiteral("ES"));
+    EXPECT_EQ(municipio->AsString(), QStringLiteral("05309"));
+    TypeIntoSearch(D->cUF, QStringLiteral("MG"));
+    EXPECT_TRUE(municipio->IsNull());
+    // the other state's municipality is not offered
+    Base->Answer(mrOk, QStringLiteral("Registro não existe."));
+    TypeIntoSearch(D->cCODMUNICIPIO, QStringLiteral("Vit"));
+    EXPECT_TRUE(municipio->IsNull());
+    TypeIntoSearch(D->cCODMUNICIPIO, QStringLiteral("Belo"));
+    Base->Answer(mrYes, QStringLiteral("Confirma a inclusão ?"));
+    D->btnOK->click();
+  });
+  t->fCTRC->ButtonNew->Button()->click();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(t->btnAssociaNotas->isEnabled());
+
+  // picked: the filter with a quote and no entry or covered movement offered
+  When<TfdSelCTRC>([&](TfdSelCTRC* D) {
+    When<TDlgGFiltros>([](TDlgGFiltros* G) {
+      ASSERT_TRUE(G->SelectFilter(QStringLiteral("Série")));
+      G->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    });
+    QTest::mouseClick(D->btnFiltrar, Qt::LeftButton);
+    ASSERT_TRUE(D->qMovs->Active());
+    QStringList oferecidos;
+    for (D->qMovs->First(); !D->qMovs->Eof(); D->qMovs->Next())
+      oferecidos << D->qMovs->FieldByName(QStringLiteral("NUMEROMOV"))->AsString();
+    oferecidos.sort();
+    EXPECT_EQ(oferecidos.join(u' '), QStringLiteral("000010 000020 000021 000024"));
+    Marca(D->grdMovs, {QStringLiteral("000020"), QStringLiteral("000021")}, 3);
+    QTest::mouseClick(D->btnAdicionar, Qt::LeftButton);
+  });
+  QTest::mouseClick(t->btnAssociaNotas, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(t->grdCTRC->model()->rowCount(), 3);
+  // on a picked row association is off and the panel's New and Edit are on
+  EXPECT_FALSE(t->btnAssociaNotas->isEnabled());
+  EXPECT_TRUE(t->fCTRC->ButtonNew->Button()->isEnabled());
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TCTRC WHERE IDMOV = 10"), QStringLiteral("0"));
+  Salva(f);
+  EXPECT_EQ(Linhas("SELECT NUMEROSEQNOTA, NUMERODOC, CODTDO, SERIEDOC, DATAEMISSAO, VALORTOTAL, IDMOVCOBERTO, NOME, "
+                   "UF, CODMUNICIPIO FROM TCTRC WHERE IDMOV = 10 ORDER BY NUMEROSEQNOTA"),
+            QStringLiteral("1,4521,NFE,1,05/06/2024,1500,5,,Marmoraria Centro,MG,01234;2,,,,,,20,,,;3,,,,,,21,,,"));
   EXPECT_EQ(Base->Pending(), 0);
 }
 
