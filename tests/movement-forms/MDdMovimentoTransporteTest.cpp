@@ -283,6 +283,193 @@ TEST_P(Transporte, CoveredInvoicesTypedAndPickedAreStored)
   EXPECT_EQ(Base->Pending(), 0);
 }
 
+// The export sale 10 of export nature with one item of 10 and a second of 2; entry items
+// of the branch that may supply it, and entries that may not.
+class Exportacao : public Transporte {
+protected:
+  void SetUp() override
+  {
+    Transporte::SetUp();
+    for (const char* sql : {
+             "UPDATE TMOV SET IDNAT = 2 WHERE IDMOV = 10",
+             "UPDATE TITMTMV SET EFEITOSALDOA2 = 'A' WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'",
+             "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, DESCRICAO, ULTIMONIVEL) VALUES (1, 10, "
+             "'01.001', 'Bloco Preto', 'Bloco de granito preto', 1)",
+             "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, DESCRICAO, ULTIMONIVEL) VALUES (1, 11, "
+             "'01.002', 'Chapa Branca', 'Chapa de mármore branco', 1)",
+         })
+      Exec(QString::fromUtf8(sql));
+    // movement, type, branch, items (sequence, product, quantity)
+    Item(10, 1, 10, 10);
+    Item(10, 2, 11, 2);
+    Movimento(30, "1.2.01", 1, "000030", 0);
+    Item(30, 1, 10, 6);
+    Item(30, 2, 10, 5);
+    Movimento(31, "1.2.01", 1, "000031", 0);
+    Item(31, 1, 10, 3);
+    // another branch, a type that adds nothing to the balance, a movement already related
+    Movimento(32, "1.2.01", 2, "000032", 0);
+    Item(32, 1, 10, 9);
+    Movimento(33, "1.2.02", 1, "000033", 0);
+    Item(33, 1, 10, 9);
+    Movimento(34, "1.2.01", 1, "000034", 0);
+    Item(34, 1, 10, 9);
+    Exec(QStringLiteral("INSERT INTO TMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, TIPORELAC) "
+                        "VALUES (1, 31, 1, 34, 'V')"));
+  }
+
+  void Item(int IdMov, int Seq, int IdPrd, double Quantidade)
+  {
+    ExecV(QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
+                         "PRECOUNITARIO, CODLOC) VALUES (1, :1, :2, :3, :4, :5, 10, '01.001')"),
+          {IdMov, Seq, Seq, IdPrd, Quantidade});
+  }
+
+  static QWidget* Alvo(TQXSDBGrid* G) { return G->CellEditor() ? G->CellEditor() : static_cast<QWidget*>(G); }
+
+  // A row of a grid clicked.
+  static void ClicaLinha(TQXSDBGrid* G, int Linha)
+  {
+    QApplication::setActiveWindow(G->window());
+    const QModelIndex i = G->model()->index(Linha, 0);
+    G->scrollTo(i);
+    QTest::mouseClick(G->viewport(), Qt::LeftButton, {}, G->visualRect(i).center());
+    QCoreApplication::processEvents();
+  }
+
+  // The candidates offered, "number/item" in list order.
+  static QString Candidatos(TfdRelacionaMovExportacao* D)
+  {
+    QStringList r;
+    TDataSet* c = D->cdsMovRelac;
+    for (c->First(); !c->Eof(); c->Next())
+      r << c->FieldByName(QStringLiteral("NUMEROMOV"))->AsString() + u'/' +
+               c->FieldByName(QStringLiteral("NSEQITMMOV"))->AsString();
+    return r.join(u' ');
+  }
+
+  // The related quantity typed into the candidate's row, then "&Relacionar".
+  void Relaciona(TfdRelacionaMovExportacao* D, const QString& Candidato, const QString& Quantidade,
+                 const char* Mensagem)
+  {
+    TQXSDBGrid* g = D->grdMovRelac;
+    const QStringList lista = Candidatos(D).split(u' ');
+    const int linha = int(lista.indexOf(Candidato));
+    ASSERT_GE(linha, 0) << Candidato.toStdString();
+    ClicaLinha(g, linha);
+    g->setFocus();
+    g->SetSelectedIndex(GetColumnByFieldName(g, QStringLiteral("QTDERELAC"))->Index());
+    // the first key opens the cell's editor
+    for (QChar c : Quantidade)
+      QTest::keyClicks(Alvo(g), QString(c));
+    QTest::keyClick(Alvo(g), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    if (Mensagem)
+      Base->Answer(mrOk, QString::fromUtf8(Mensagem));
+    QTest::mouseClick(D->btnRelacionar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+
+  // The relation dialog opened from the export page and driven by Passo.
+  void AbreRelacao(TfdMDMovimento* F, std::function<void(TfdRelacionaMovExportacao*)> Passo)
+  {
+    When<TfdRelacionaMovExportacao>(Passo);
+    QTest::mouseClick(F->Transporte->btnRelacionaMovExportacao, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  QString Relacoes()
+  {
+    return Linhas("SELECT R.IDMOVORIGEM, R.IDMOVDESTINO, R.TIPORELAC, I.NSEQITMMOVORIGEM, I.NSEQITMMOVDESTINO, "
+                  "I.QUANTIDADE FROM TMOVRELAC R INNER JOIN TITMMOVRELAC I ON I.CODCOLORIGEM = R.CODCOLORIGEM AND "
+                  "I.IDMOVORIGEM = R.IDMOVORIGEM AND I.CODCOLDESTINO = R.CODCOLDESTINO AND I.IDMOVDESTINO = "
+                  "R.IDMOVDESTINO WHERE R.IDMOVORIGEM = 10 ORDER BY I.NSEQITMMOVDESTINO");
+  }
+};
+
+TEST_P(Exportacao, ExportItemsRelatedToEntryItemsWithinTheirQuantities)
+{
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  Pagina(f, f->Transporte->tsImpExp);
+  const char* const zero = "A quantidade associada não pode ser igual a zero";
+  const char* const maior = "A quantidade relacionada não pode ser\nmaior que a quantidade do movimento";
+  AbreRelacao(f, [&](TfdRelacionaMovExportacao* D) {
+    EXPECT_EQ(D->windowTitle(), QStringLiteral("Relacionamento de Itens de Exportação"));
+    EXPECT_FALSE(D->btnSalvar->isEnabled());
+    ClicaLinha(D->grdItens, 0);
+    EXPECT_EQ(Candidatos(D), QStringLiteral("000030/1 000030/2 000031/1"));
+    // candidate, quantity typed, message (none: related)
+    const struct {
+      const char* Candidato;
+      const char* Quantidade;
+      const char* Mensagem;
+    } casos[] = {
+        {"000030/1", "0", zero},    {"000030/1", "6", nullptr},   // 4 left on the export item
+        {"000030/2", "4,5", maior}, {"000031/1", "3,5", maior},  // the candidate holds 3
+        {"000030/2", "4", nullptr},
+    };
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.Quantidade);
+      Relaciona(D, QString::fromLatin1(c.Candidato), QString::fromLatin1(c.Quantidade), c.Mensagem);
+    }
+    EXPECT_EQ(Candidatos(D), QStringLiteral("000031/1"));
+    EXPECT_EQ(D->cdsCopiaMovRelac->RecordCount(), 2);
+    ASSERT_TRUE(D->btnSalvar->isEnabled());
+    QTest::mouseClick(D->btnSalvar, Qt::LeftButton);
+    EXPECT_FALSE(D->btnSalvar->isEnabled());
+    // a deletion undone by Cancel
+    ClicaLinha(D->grdCopiaMovRelac, 0);
+    QTest::mouseClick(D->btnExcluir, Qt::LeftButton);
+    EXPECT_EQ(D->cdsCopiaMovRelac->RecordCount(), 1);
+    QTest::mouseClick(D->btnCancelar, Qt::LeftButton);
+  });
+  // both item relations to the one entry movement are kept
+  EXPECT_EQ(Relacoes(), QStringLiteral("10,30,E,1,1,6;10,30,E,1,2,4"));
+  // read again: nothing written twice; a deletion then OK writes it
+  AbreRelacao(f, [&](TfdRelacionaMovExportacao* D) {
+    EXPECT_EQ(D->cdsCopiaMovRelac->RecordCount(), 2);
+    ClicaLinha(D->grdItens, 0);
+    // the entry movement is related now: it is offered no more
+    EXPECT_EQ(Candidatos(D), QStringLiteral("000031/1"));
+    ClicaLinha(D->grdCopiaMovRelac, 0);
+    QTest::mouseClick(D->btnExcluir, Qt::LeftButton);
+    QTest::mouseClick(D->btnOK, Qt::LeftButton);
+  });
+  EXPECT_EQ(Relacoes(), QStringLiteral("10,30,E,1,2,4"));
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+TEST_P(Exportacao, ExportRegistrationWrittenOnEveryItem)
+{
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  Pagina(f, f->Transporte->tsImpExp);
+  When<TfdRegistroExportacao>([&](TfdRegistroExportacao* D) {
+    EXPECT_EQ(D->windowTitle(), QStringLiteral("Atualiza Registro de Exportação"));
+    Base->Answer(mrOk, QStringLiteral("O campo Registro de Exportação não foi informado."));
+    QTest::mouseClick(D->btnOK, Qt::LeftButton);
+    Digita(D->cREGISTROEXPORTACAO, QStringLiteral("2412345678"));
+    Base->Answer(mrOk, QStringLiteral("O campo Data do Registro de Exportação não foi informado."));
+    QTest::mouseClick(D->btnOK, Qt::LeftButton);
+    Digita(D->cDATARE, QStringLiteral("20/06/2024"));
+    QTest::mouseClick(D->btnOK, Qt::LeftButton);
+  });
+  QTest::mouseClick(f->Transporte->btnRegistroExportacao, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  // the items are changed: relating waits for the save
+  ASSERT_TRUE(f->btnSalvar->isEnabled());
+  Base->Answer(mrOk, QStringLiteral("O movimento está desatualizado.\rSalve-o para realizar esta operação!"));
+  QTest::mouseClick(f->Transporte->btnRelacionaMovExportacao, Qt::LeftButton);
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TITMMOV WHERE REGISTROEXPORTACAO IS NOT NULL"), QStringLiteral("0"));
+  Salva(f);
+  EXPECT_EQ(Linhas("SELECT NSEQITMMOV, REGISTROEXPORTACAO, DATARE FROM TITMMOV WHERE IDMOV = 10 ORDER BY NSEQITMMOV"),
+            QStringLiteral("1,2412345678,20/06/2024;2,2412345678,20/06/2024"));
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(Transporte);
+QX_INSTANTIATE_DB_TEST(Exportacao);
