@@ -499,8 +499,10 @@ QString TdmMovimento::MontaRequisicao()
     }
     return s + QStringLiteral("</") + Elemento + QStringLiteral(">");
   };
-  for (const auto& [conjunto, elemento] : {std::pair{"TItmMovGrd", "TITMMOVGRD"}, {"TNFTerceiros", "TNFTERCEIROS"}, {"TCTRC", "TCTRC"},
-        {"TComponenteCarga", "TCOMPONENTECARGA"}}) {
+  for (const auto& [conjunto, elemento] : {std::pair{"TItmMovGrd", "TITMMOVGRD"},
+                                           {"TNFTerceiros", "TNFTERCEIROS"},
+                                           {"TCTRC", "TCTRC"},
+                                           {"TComponenteCarga", "TCOMPONENTECARGA"}}) {
     TDataSet* d = DataSetPorNome(QLatin1String(conjunto));
     WsLinhas(d, [&] { req += linhaInteira(d, QLatin1String(elemento)); });
   }

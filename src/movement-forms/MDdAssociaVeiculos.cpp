@@ -29,9 +29,9 @@ TfdAssociaVeiculos::TfdAssociaVeiculos(QWidget* Owner) : TForm(Owner)
   grdVeiculos->setSelectionMode(QAbstractItemView::ExtendedSelection);
   grdVeiculos->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdVeiculos->setToolTip(QStringLiteral("Pressione Ctrl + Click para selecionar os registros"));
-  for (const auto& [c, t] : {std::pair{"PLACA", "Placa"}, std::pair{"UF", "UF"}, std::pair{"MARCA", "Marca"},
-                             std::pair{"MODELO", "Modelo"}, std::pair{"ANOMOD", "Ano Modelo"},
-                             std::pair{"ANOFAB", "Ano Fabricação"}})
+  for (const auto& [c, t] :
+       {std::pair{"PLACA", "Placa"}, std::pair{"UF", "UF"}, std::pair{"MARCA", "Marca"}, std::pair{"MODELO", "Modelo"},
+        std::pair{"ANOMOD", "Ano Modelo"}, std::pair{"ANOFAB", "Ano Fabricação"}})
     grdVeiculos->AddColumn(QString::fromLatin1(c), QString::fromUtf8(t));
   grdVeiculos->SetSortColumns(true);
   grdVeiculos->SetDataSource(dsVeiculos);

@@ -61,8 +61,8 @@ TfdCTRC::TfdCTRC(QWidget* Owner) : TfQXSEdit(Owner)
   auto* d = new QFormLayout(gbDestinatario);
   cNOME = AdicionaEditDB(gbDestinatario, d, "cNOME", QStringLiteral("Nome:"), dsChild, "NOME");
   cCNPJ = AdicionaEditDB(gbDestinatario, d, "cCNPJ", QStringLiteral("CNPJ:"), dsChild, "CNPJ");
-  cINSCESTADUAL =
-      AdicionaEditDB(gbDestinatario, d, "cINSCESTADUAL", QStringLiteral("Inscrição Estadual:"), dsChild, "INSCESTADUAL");
+  cINSCESTADUAL = AdicionaEditDB(gbDestinatario, d, "cINSCESTADUAL", QStringLiteral("Inscrição Estadual:"), dsChild,
+                                 "INSCESTADUAL");
   cUF = CtBusca(gbDestinatario, "cUF", dsChild, "UF", "GETD", "CODETD", "CODETD;NOME");
   cUF->setMaximumWidth(180);
   d->addRow(QStringLiteral("UF:"), cUF);
@@ -96,9 +96,8 @@ void TfdCTRC::Vincula(TDataSet* CTRC, TDataSet* MovTransp)
 void TfdCTRC::FormShow()
 {
   TfQXSEdit::FormShow();
-  const TField* tipo = FMovTransp && FMovTransp->Active()
-                           ? FMovTransp->FindField(QStringLiteral("TIPODESTINATARIO"))
-                           : nullptr;
+  const TField* tipo =
+      FMovTransp && FMovTransp->Active() ? FMovTransp->FindField(QStringLiteral("TIPODESTINATARIO")) : nullptr;
   const bool diversos = tipo && tipo->AsString() == QLatin1String("D");
   gbDestinatario->setVisible(diversos);
   TDataSet* d = dsChild->DataSet();

@@ -11,6 +11,8 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
+#include "QXSDateEdit.h"
+#include "QXSLookupSearch.h"
 #include "QXSEditLinha.h"
 #include "QXSViewTools.h"
 #include "core/Exception.h"
@@ -21,6 +23,7 @@
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
@@ -57,6 +60,50 @@ TQXSViewPanel* TrPainel(QWidget* Pai, const char* Nome, TQXSDBGrid* Grade)
   p->ModalLinkForm = true;
   p->SetDBGrid(Grade);
   return p;
+}
+
+TQXSLookupSearchKey* TrBusca(QWidget* Pai, QFormLayout* L, const char* Nome, const QString& Rotulo, TDataSource* Fonte,
+                             const char* Campo, const char* Tabela, const char* Chave, const char* Lista)
+{
+  auto* k = new TQXSLookupSearchKey(Pai);
+  k->setObjectName(QString::fromLatin1(Nome));
+  k->SetListTableName(QString::fromLatin1(Tabela));
+  k->SetKeyField(QString::fromLatin1(Chave));
+  k->SetListField(QString::fromLatin1(Lista));
+  k->SetDataSource(Fonte);
+  k->SetDataField(QString::fromLatin1(Campo));
+  k->setMaximumWidth(360);
+  L->addRow(Rotulo, k);
+  return k;
+}
+
+TQXSDBEditDate* TrData(QWidget* Pai, QFormLayout* L, const char* Nome, const QString& Rotulo, TDataSource* Fonte,
+                       const char* Campo)
+{
+  auto* d = new TQXSDBEditDate(Pai);
+  d->setObjectName(QString::fromLatin1(Nome));
+  d->SetDataSource(Fonte);
+  d->SetDataField(QString::fromLatin1(Campo));
+  d->setMaximumWidth(120);
+  L->addRow(Rotulo, d);
+  return d;
+}
+
+// A control and its form label shown or enabled together.
+void TrMostra(QWidget* W, bool Visivel)
+{
+  W->setVisible(Visivel);
+  if (auto* f = qobject_cast<QFormLayout*>(W->parentWidget() ? W->parentWidget()->layout() : nullptr))
+    if (QWidget* r = f->labelForField(W))
+      r->setVisible(Visivel);
+}
+
+void TrHabilita(QWidget* W, bool Habilitado)
+{
+  W->setEnabled(Habilitado);
+  if (auto* f = qobject_cast<QFormLayout*>(W->parentWidget() ? W->parentWidget()->layout() : nullptr))
+    if (QWidget* r = f->labelForField(W))
+      r->setEnabled(Habilitado);
 }
 
 }  // namespace
@@ -153,20 +200,32 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   gbExportacao = new QGroupBox(QStringLiteral("Exportação"), tsImpExp);
   gbExportacao->setObjectName(QStringLiteral("gbExportacao"));
   auto* fExp = new QFormLayout(gbExportacao);
-  cDECLARACAOEXPORTACAO = AdicionaEditDB(gbExportacao, fExp, "cDECLARACAOEXPORTACAO",
-                                         QStringLiteral("Declaração de Exportação:"), dsMovFiscal, "DECLARACAOEXPORTACAO");
+  cDECLARACAOEXPORTACAO =
+      AdicionaEditDB(gbExportacao, fExp, "cDECLARACAOEXPORTACAO", QStringLiteral("Declaração de Exportação:"),
+                     dsMovFiscal, "DECLARACAOEXPORTACAO");
   cNATUREZAEXPORTACAO = AdicionaEditDB(gbExportacao, fExp, "cNATUREZAEXPORTACAO", QStringLiteral("Natureza:"),
                                        dsMovFiscal, "NATUREZAEXPORTACAO");
-  cCONHECIMENTOEMBARQUE = AdicionaEditDB(gbExportacao, fExp, "cCONHECIMENTOEMBARQUE",
-                                         QStringLiteral("Conhecimento de Embarque:"), dsMovFiscal, "CONHECIMENTOEMBARQUE");
-  cTIPOCE = AdicionaEditDB(gbExportacao, fExp, "cTIPOCE", QStringLiteral("Tipo do Conhecimento:"), dsMovFiscal, "TIPOCE");
+  cCONHECIMENTOEMBARQUE =
+      AdicionaEditDB(gbExportacao, fExp, "cCONHECIMENTOEMBARQUE", QStringLiteral("Conhecimento de Embarque:"),
+                     dsMovFiscal, "CONHECIMENTOEMBARQUE");
+  cTIPOCE =
+      AdicionaEditDB(gbExportacao, fExp, "cTIPOCE", QStringLiteral("Tipo do Conhecimento:"), dsMovFiscal, "TIPOCE");
+  cDATADE = TrData(gbExportacao, fExp, "cDATADE", QStringLiteral("Data da Declaração:"), dsMovFiscal, "DATADE");
+  cDATACE = TrData(gbExportacao, fExp, "cDATACE", QStringLiteral("Data do Conhecimento:"), dsMovFiscal, "DATACE");
+  cDATAAVERBACAO =
+      TrData(gbExportacao, fExp, "cDATAAVERBACAO", QStringLiteral("Data da Averbação:"), dsMovFiscal, "DATAAVERBACAO");
   vImp->addWidget(gbExportacao);
   gbImportacao = new QGroupBox(QStringLiteral("Importação"), tsImpExp);
   gbImportacao->setObjectName(QStringLiteral("gbImportacao"));
   auto* fImp = new QFormLayout(gbImportacao);
-  cDECLARACAOIMPORTACAO = AdicionaEditDB(gbImportacao, fImp, "cDECLARACAOIMPORTACAO",
-                                         QStringLiteral("Declaração de Importação:"), dsMovFiscal, "DECLARACAOIMPORTACAO");
+  cDECLARACAOIMPORTACAO =
+      AdicionaEditDB(gbImportacao, fImp, "cDECLARACAOIMPORTACAO", QStringLiteral("Declaração de Importação:"),
+                     dsMovFiscal, "DECLARACAOIMPORTACAO");
+  cDATADI = TrData(gbImportacao, fImp, "cDATADI", QStringLiteral("Data da Declaração:"), dsMovFiscal, "DATADI");
   vImp->addWidget(gbImportacao);
+  for (TQXSDBEdit* e :
+       {cDECLARACAOEXPORTACAO, cNATUREZAEXPORTACAO, cCONHECIMENTOEMBARQUE, cTIPOCE, cDECLARACAOIMPORTACAO})
+    e->setMaximumWidth(220);
   auto* hImp = new QHBoxLayout;
   btnRelacionaMovExportacao = new QPushButton(QStringLiteral("Relacionar Movimentos de Exportação"), tsImpExp);
   btnRelacionaMovExportacao->setObjectName(QStringLiteral("btnRelacionaMovExportacao"));
@@ -177,6 +236,38 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   hImp->addStretch(1);
   vImp->addLayout(hImp);
   vImp->addStretch(1);
+
+  // transfer: origin and destination over the existing page
+  dsCabecalho = new TQXSDataSource(this);
+  dsTransfFat = new TQXSDataSource(this);
+  QWidget* trf = Form->tsTransferencia;
+  gbOrigemTransf = new QGroupBox(QStringLiteral("Origem (A Pagar):"), trf);
+  gbOrigemTransf->setObjectName(QStringLiteral("gbOrigemTransf"));
+  auto* fOri = new QFormLayout(gbOrigemTransf);
+  cCODFILIALORIGEM = TrBusca(gbOrigemTransf, fOri, "cCODFILIALORIGEM", QStringLiteral("Filial Origem:"), dsCabecalho,
+                             "CODFILIAL", "GFILIAL", "CODFILIAL", "CODFILIAL;NOMEFANTASIA");
+  cCODCCUSTOORIGEM = TrBusca(gbOrigemTransf, fOri, "cCODCCUSTOORIGEM", QStringLiteral("C. Custo Origem:"), dsCabecalho,
+                             "CODCCUSTO", "GCCUSTO", "CODCCUSTO", "CODCCUSTO;NOME");
+  cCODCFOORIGEM = TrBusca(gbOrigemTransf, fOri, "cCODCFOORIGEM", QStringLiteral("Cli/For Origem:"), dsTransfFat,
+                          "CODCFOORIGEM", "FCFO", "CODCFO", "CODCFO;NOMEFANTASIA");
+  if (auto* v = qobject_cast<QBoxLayout*>(trf->layout()))
+    v->insertWidget(1, gbOrigemTransf);
+  if (auto* gbDestino = trf->findChild<QGroupBox*>(QStringLiteral("gbDestino"))) {
+    auto* fDes = new QFormLayout;
+    cCODFILIALDESTINOTRF = TrBusca(gbDestino, fDes, "cCODFILIALDESTINOTRF", QStringLiteral("Filial Destino:"),
+                                   dsCabecalho, "CODFILIALDESTINO", "GFILIAL", "CODFILIAL", "CODFILIAL;NOMEFANTASIA");
+    cCODCFODESTINO = TrBusca(gbDestino, fDes, "cCODCFODESTINO", QStringLiteral("Cli/For Destino:"), dsCabecalho,
+                             "CODCFO", "FCFO", "CODCFO", "CODCFO;NOMEFANTASIA");
+    auto* w = new QWidget(gbDestino);
+    w->setLayout(fDes);
+    for (QWidget* c : {static_cast<QWidget*>(cCODFILIALDESTINOTRF), static_cast<QWidget*>(cCODCFODESTINO)})
+      c->setParent(w);
+    if (auto* g = qobject_cast<QGridLayout*>(gbDestino->layout()))
+      g->addWidget(w, g->rowCount(), 0, 1, -1);
+    else if (gbDestino->layout())
+      gbDestino->layout()->addWidget(w);
+    cCODFILIALDESTINOTRF->OnEditExit = [this](QObject*) { FiltraDeptoDestino(); };
+  }
 
   connect(btnAssociaComponentes, &QPushButton::clicked, this, Guarded([this] { btnAssociaComponentesClick(); }));
   connect(btnAssociaNotas, &QPushButton::clicked, this, Guarded([this] { btnAssociaNotasClick(); }));
@@ -207,6 +298,48 @@ void TMovTransporte::Ajusta(bool PodeAlterar)
   if (ctrc)
     AjustaCTRCCobertos();
   AjustaNaturezaImpExp();
+  AjustaTransferencia();
+}
+
+void TMovTransporte::AjustaTransferencia()
+{
+  TdmMovimento* m = dmMovimentoI;
+  TTMV* t = m ? m->GetTmv() : nullptr;
+  if (!t || t->GetPrefixoCodigo() != QLatin1String("3.2"))
+    return;
+  dsCabecalho->SetDataSet(m->TMov());
+  dsTransfFat->SetDataSet(m->DataSetPorNome(QStringLiteral("TMovTransfFat")));
+  const bool fatura = InteiroTipo(t, "FATURA") != 0;
+  const int tipo = InteiroTipo(t, "TIPOTRANSFFAT");
+  const bool filiais = tipo == 1 || tipo == 3;
+  TrHabilita(cCODFILIALORIGEM, false);
+  for (QWidget* w : {static_cast<QWidget*>(cCODFILIALDESTINOTRF), static_cast<QWidget*>(FForm->cCODDEPTODESTINO)}) {
+    if (!w)
+      continue;
+    TrMostra(w, true);
+    TrHabilita(w, FPodeAlterar && (filiais || fatura));
+  }
+  TrMostra(cCODCCUSTOORIGEM, !fatura || tipo == 2 || tipo == 3);
+  TrMostra(cCODCFOORIGEM, fatura);
+  if (cCODCFODESTINO) {
+    TrMostra(cCODCFODESTINO, fatura);
+    TrHabilita(cCODCFODESTINO, FPodeAlterar && (fatura || filiais));
+  }
+  FiltraDeptoDestino();
+}
+
+void TMovTransporte::FiltraDeptoDestino()
+{
+  TdmMovimento* m = dmMovimentoI;
+  if (!m || !m->TMov()->Active())
+    return;
+  const TField* filial = m->TMov()->FindField(QStringLiteral("CODFILIALDESTINO"));
+  // the branch reaches the list bound
+  if (!filial || filial->IsNull())
+    FForm->cCODDEPTODESTINO->SetFilter(QString());
+  else
+    FForm->cCODDEPTODESTINO->SetFilter(QStringLiteral("CODFILIAL = :FILIALDESTINO"),
+                                       {{QStringLiteral("FILIALDESTINO"), filial->AsInteger()}});
 }
 
 void TMovTransporte::AjustaCTRCCobertos()
@@ -231,10 +364,9 @@ void TMovTransporte::AjustaNaturezaImpExp()
   if (m && m->TMov()->Active()) {
     const TField* idNat = m->TMov()->FindField(QStringLiteral("IDNAT"));
     if (idNat && !idNat->IsNull())
-      natureza =
-          ExecSQLValor(QStringLiteral("SELECT CODNAT FROM DNATUREZA WHERE CODCOLIGADA = :1 AND IDNAT = :2"),
-                       {QXSApplication()->GetCodColigada(), idNat->AsInteger()}, QString())
-              .toString();
+      natureza = ExecSQLValor(QStringLiteral("SELECT CODNAT FROM DNATUREZA WHERE CODCOLIGADA = :1 AND IDNAT = :2"),
+                              {QXSApplication()->GetCodColigada(), idNat->AsInteger()}, QString())
+                     .toString();
   }
   const QChar digito = natureza.isEmpty() ? QChar() : natureza.at(0);
   QTabWidget* pc = FForm->PageCtrl;

@@ -6,6 +6,8 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class TQXSDBEdit;
+class TQXSDBEditDate;
+class TQXSLookupSearchKey;
 class TQXSDBGrid;
 class TQXSDataSource;
 class TQXSViewPanel;
@@ -43,8 +45,19 @@ public:
   TQXSDBEdit* cCONHECIMENTOEMBARQUE = nullptr;
   TQXSDBEdit* cTIPOCE = nullptr;
   TQXSDBEdit* cDECLARACAOIMPORTACAO = nullptr;
+  TQXSDBEditDate* cDATADE = nullptr;
+  TQXSDBEditDate* cDATACE = nullptr;
+  TQXSDBEditDate* cDATAAVERBACAO = nullptr;
+  TQXSDBEditDate* cDATADI = nullptr;
   QPushButton* btnRelacionaMovExportacao = nullptr;
   QPushButton* btnRegistroExportacao = nullptr;
+  // The transfer page's origin and destination (types "3.2").
+  QGroupBox* gbOrigemTransf = nullptr;
+  TQXSLookupSearchKey* cCODFILIALORIGEM = nullptr;
+  TQXSLookupSearchKey* cCODCCUSTOORIGEM = nullptr;
+  TQXSLookupSearchKey* cCODCFOORIGEM = nullptr;
+  TQXSLookupSearchKey* cCODFILIALDESTINOTRF = nullptr;
+  TQXSLookupSearchKey* cCODCFODESTINO = nullptr;
 
   // The pages by the type's rules and the nature; PodeAlterar is the movement's edit right.
   void Ajusta(bool PodeAlterar);
@@ -52,6 +65,10 @@ public:
   // New and Edit exactly when association is off (with rows).
   void AjustaCTRCCobertos();
   void AjustaNaturezaImpExp();
+  // Origin and destination of a transfer by the type's billing and transfer kind.
+  void AjustaTransferencia();
+  // The destination departments of the chosen destination branch.
+  void FiltraDeptoDestino();
   void btnAssociaNotasClick();
   void btnAssociaComponentesClick();
   void btnRelacionaMovExportacaoClick();
@@ -63,4 +80,6 @@ private:
   TQXSDataSource* dsComponenteCarga = nullptr;
   TQXSDataSource* dsCTRC = nullptr;
   TQXSDataSource* dsMovFiscal = nullptr;
+  TQXSDataSource* dsCabecalho = nullptr;
+  TQXSDataSource* dsTransfFat = nullptr;
 };

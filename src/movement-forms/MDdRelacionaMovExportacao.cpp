@@ -172,8 +172,8 @@ void TfdRelacionaMovExportacao::CarregaRelacionados()
   FExcluidas.clear();
   ForEachSQLRecord(QString::fromLatin1(kSqlRelacionados), {Coligada(), FAssociaMov->IdMov}, [this](TDataSet* Q) {
     cdsCopiaMovRelac->Append();
-    for (const char* c : {"IDMOVORIGEM", "IDMOVDESTINO", "NSEQITMMOVORIGEM", "NSEQITMMOVDESTINO", "IDPROCESSO",
-                          "QUANTIDADE"})
+    for (const char* c :
+         {"IDMOVORIGEM", "IDMOVDESTINO", "NSEQITMMOVORIGEM", "NSEQITMMOVDESTINO", "IDPROCESSO", "QUANTIDADE"})
       cdsCopiaMovRelac->FieldByName(QLatin1String(c))->SetValue(Q->FieldByName(QLatin1String(c))->Value());
     cdsCopiaMovRelac->FieldByName(QStringLiteral("TIPORELAC"))->SetAsString(QStringLiteral("E"));
     cdsCopiaMovRelac->FieldByName(QStringLiteral("RELACIONADO"))->SetAsBoolean(true);
@@ -294,7 +294,8 @@ void TfdRelacionaMovExportacao::btnSalvarClick()
                        {col, origem, col, destino}))
           ExecSQLCommand(QStringLiteral("INSERT INTO TMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, CODCOLDESTINO, "
                                         "IDMOVDESTINO, TIPORELAC, IDPROCESSO) VALUES (:1, :2, :3, :4, :5, :6)"),
-                         {col, origem, col, destino, cdsCopiaMovRelac->FieldByName(QStringLiteral("TIPORELAC"))->Value(),
+                         {col, origem, col, destino,
+                          cdsCopiaMovRelac->FieldByName(QStringLiteral("TIPORELAC"))->Value(),
                           cdsCopiaMovRelac->FieldByName(QStringLiteral("IDPROCESSO"))->Value()});
         // every item relation is kept, also the second one between the same movements
         ExecSQLCommand(QStringLiteral("INSERT INTO TITMMOVRELAC (IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLORIGEM, "

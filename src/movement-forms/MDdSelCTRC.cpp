@@ -16,7 +16,8 @@
 namespace {
 
 const char* const kSqlInicial = "SELECT * FROM TMOV\nWHERE CODCOLIGADA = :CODCOLIGADA";
-const char* const kSqlLista = "SELECT * FROM TMOV WHERE CODCOLIGADA=:CODCOLIGADA AND (CODTMV LIKE '2%' OR CODTMV LIKE '3%')";
+const char* const kSqlLista =
+    "SELECT * FROM TMOV WHERE CODCOLIGADA=:CODCOLIGADA AND (CODTMV LIKE '2%' OR CODTMV LIKE '3%')";
 // movements already covered by any transport document of the company stay out
 const char* const kSqlNaoCobertos =
     " AND TMOV.IDMOV NOT IN (SELECT IDMOVCOBERTO FROM TCTRC WHERE CODCOLIGADA=:CODCOLIGADA AND NOT(IDMOVCOBERTO IS "
@@ -127,10 +128,13 @@ void TfdSelCTRC::btnAdicionarClick()
     int IdMov;
     QVariantList Valores;
   };
-  static const char* const kCopias[][2] = {
-      {"LOOKNUMEROMOV", "NUMEROMOV"},     {"LOOKVALORLIQUIDO", "VALORLIQUIDO"}, {"LOOKDATASAIDA", "DATASAIDA"},
-      {"LOOKDATAEMISSAO", "DATAEMISSAO"}, {"LOOKCODCFO", "CODCFO"},           {"LOOKCODTMV", "CODTMV"},
-      {"LOOKVALORFRETECTRC", "VALORFRETECTRC"}};
+  static const char* const kCopias[][2] = {{"LOOKNUMEROMOV", "NUMEROMOV"},
+                                           {"LOOKVALORLIQUIDO", "VALORLIQUIDO"},
+                                           {"LOOKDATASAIDA", "DATASAIDA"},
+                                           {"LOOKDATAEMISSAO", "DATAEMISSAO"},
+                                           {"LOOKCODCFO", "CODCFO"},
+                                           {"LOOKCODTMV", "CODTMV"},
+                                           {"LOOKVALORFRETECTRC", "VALORFRETECTRC"}};
   QList<TEscolha> escolhas;
   int i = 0;
   for (qMovs->First(); !qMovs->Eof(); qMovs->Next(), ++i) {

@@ -70,7 +70,10 @@ protected:
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  static bool Aba(TfdMDMovimento* F, QWidget* Pagina) { return F->PageCtrl->isTabVisible(F->PageCtrl->indexOf(Pagina)); }
+  static bool Aba(TfdMDMovimento* F, QWidget* Pagina)
+  {
+    return F->PageCtrl->isTabVisible(F->PageCtrl->indexOf(Pagina));
+  }
 
   static void Pagina(TfdMDMovimento* F, QWidget* P)
   {
@@ -119,13 +122,15 @@ TEST_P(Transporte, PagesFollowTheTypeAndTheNature)
     bool CTRC;
     const char* ImpExp;  // caption, or nullptr when hidden
   } casos[] = {
-      {0, 0, 0, false, false, nullptr},        {1, 0, 3, true, false, nullptr},
-      {0, 1, 1, false, true, "Importação"},    {1, 1, 2, true, true, "Exportação"},
+      {0, 0, 0, false, false, nullptr},
+      {1, 0, 3, true, false, nullptr},
+      {0, 1, 1, false, true, "Importação"},
+      {1, 1, 2, true, true, "Exportação"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(testing::Message() << c.Placa << "/" << c.Ctrc << "/" << c.IdNat);
-    Tipo(QStringLiteral("UPDATE TTMV SET EDITADADOSPLACA = %1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'")
-             .arg(c.Placa));
+    Tipo(
+        QStringLiteral("UPDATE TTMV SET EDITADADOSPLACA = %1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'").arg(c.Placa));
     Tipo(QStringLiteral("UPDATE TITMTMV SET USARCTRC = %1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'").arg(c.Ctrc));
     Exec(QStringLiteral("UPDATE TMOV SET IDNAT = %1 WHERE IDMOV = 10")
              .arg(c.IdNat ? QString::number(c.IdNat) : QStringLiteral("NULL")));
@@ -151,9 +156,10 @@ TEST_P(Transporte, PagesFollowTheTypeAndTheNature)
 TEST_P(Transporte, CargoComponentsTypedAndAssociatedAreStored)
 {
   Tipo(QStringLiteral("UPDATE TTMV SET EDITADADOSPLACA = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
-  Exec(QStringLiteral("INSERT INTO TVEICULOS (CODCOLIGADA, IDVEICULO, UF, PLACA, MARCA, MODELO, ANOFAB, ANOMOD) "
-                      "VALUES (1, 1, 'ES', 'MRM1A23', 'Volvo', 'FH', 2020, 2021), (1, 2, 'MG', 'PDR4B56', 'Scania', "
-                      "'R450', 2019, 2019), (1, 3, 'ES', 'BLC7C89', 'Iveco', 'Hi-Way', 2018, 2018)"));
+  Exec(
+      QStringLiteral("INSERT INTO TVEICULOS (CODCOLIGADA, IDVEICULO, UF, PLACA, MARCA, MODELO, ANOFAB, ANOMOD) "
+                     "VALUES (1, 1, 'ES', 'MRM1A23', 'Volvo', 'FH', 2020, 2021), (1, 2, 'MG', 'PDR4B56', 'Scania', "
+                     "'R450', 2019, 2019), (1, 3, 'ES', 'BLC7C89', 'Iveco', 'Hi-Way', 2018, 2018)"));
   TfdMDMovimento* f = Edita();
   ASSERT_TRUE(f);
   TMovTransporte* t = f->Transporte;
@@ -234,7 +240,8 @@ TEST_P(Transporte, CoveredInvoicesTypedAndPickedAreStored)
     Digita(D->cVALORTOTAL, QStringLiteral("1500,5"));
     Digita(D->cNOME, QStringLiteral("Marmoraria Centro"));
     TypeIntoSearch(D->cUF, QStringLiteral("ES"));
-    TField* municipio = dmMovimentoI->DataSetPorNome(QStringLiteral("TCTRC"))->FieldByName(QStringLiteral("CODMUNICIPIO"));
+    TField* municipio =
+        dmMovimentoI->DataSetPorNome(QStringLiteral("TCTRC"))->FieldByName(QStringLiteral("CODMUNICIPIO"));
     TypeIntoSearch(D->cCODMUNICIPIO, QStringLiteral("Vit"));
     TypeIntoSearch(D->cUF, QStringLiteral("ES"));
     EXPECT_EQ(municipio->AsString(), QStringLiteral("05309"));
@@ -283,6 +290,51 @@ TEST_P(Transporte, CoveredInvoicesTypedAndPickedAreStored)
   EXPECT_EQ(Base->Pending(), 0);
 }
 
+TEST_P(Transporte, TransferOriginAndDestinationFollowBillingAndTransferKind)
+{
+  for (const char* t : {"TTMV", "TITMTMV", "TTMVEXT"})
+    Exec(QStringLiteral("INSERT INTO %1 (CODCOLIGADA, CODTMV) VALUES (1, '3.2.01')").arg(QLatin1String(t)));
+  for (const char* sql : {
+           "UPDATE TTMV SET NOME = 'Transferência de Faturamento', TIPOTRANSFFAT = 2 WHERE CODTMV = '3.2.01'",
+           "INSERT INTO TUSRTMV (CODCOLIGADA, CODTMV, CODUSUARIO, CONSULTAR, INCLUIR, ALTERAR, EXCLUIR) VALUES (1, "
+           "'3.2.01', 'mestre', 1, 1, 1, 1)",
+           "INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME) VALUES (1, 1, 'D1', 'Serraria'), (1, 2, "
+           "'D2', 'Polimento')",
+       })
+    Exec(QString::fromUtf8(sql));
+  Movimento(40, "3.2.01", 1, "000040", 0);
+  Exec(QStringLiteral("UPDATE TMOV SET CODFILIALDESTINO = 2 WHERE IDMOV = 40"));
+  // billing, transfer kind; origin cost centre and party; destination party; destination enabled
+  const struct {
+    int Fatura;
+    bool CCustoOrigem;
+    bool Partes;
+    bool DestinoHabilitado;
+  } casos[] = {{0, true, false, false}, {1, true, true, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Fatura);
+    Tipo(QStringLiteral("UPDATE TTMV SET FATURA = %1 WHERE CODTMV = '3.2.01'").arg(c.Fatura));
+    FVisao = AbreVisao("mnuTransf", QStringLiteral("3.2.01"), QStringLiteral("1"));
+    ASSERT_TRUE(FVisao && FVisao->GetDataSet()->Locate(QStringLiteral("IDMOV"), 40, {}));
+    auto* f = Clica<TfdMDMovimento>(FVisao, "btnEditar");
+    ASSERT_TRUE(f);
+    TMovTransporte* t = f->Transporte;
+    Pagina(f, f->tsTransferencia->parentWidget()->parentWidget());
+    EXPECT_FALSE(t->cCODFILIALORIGEM->isEnabled());
+    EXPECT_EQ(t->cCODCCUSTOORIGEM->isVisible(), c.CCustoOrigem);
+    EXPECT_EQ(t->cCODCFOORIGEM->isVisible(), c.Partes);
+    EXPECT_EQ(t->cCODCFODESTINO->isVisible(), c.Partes);
+    EXPECT_TRUE(t->cCODFILIALDESTINOTRF->isVisible());
+    EXPECT_TRUE(f->cCODDEPTODESTINO->isVisible());
+    EXPECT_EQ(t->cCODFILIALDESTINOTRF->isEnabled(), c.DestinoHabilitado);
+    EXPECT_EQ(f->cCODDEPTODESTINO->isEnabled(), c.DestinoHabilitado);
+    // the departments of the stored destination branch, the branch bound
+    EXPECT_EQ(f->cCODDEPTODESTINO->FilterParams().value(QStringLiteral("FILIALDESTINO")).toInt(), 2);
+    Fecha(f);
+  }
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
 // The export sale 10 of export nature with one item of 10 and a second of 2; entry items
 // of the branch that may supply it, and entries that may not.
 class Exportacao : public Transporte {
@@ -314,8 +366,9 @@ protected:
     Item(33, 1, 10, 9);
     Movimento(34, "1.2.01", 1, "000034", 0);
     Item(34, 1, 10, 9);
-    Exec(QStringLiteral("INSERT INTO TMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, TIPORELAC) "
-                        "VALUES (1, 31, 1, 34, 'V')"));
+    Exec(
+        QStringLiteral("INSERT INTO TMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, TIPORELAC) "
+                       "VALUES (1, 31, 1, 34, 'V')"));
   }
 
   void Item(int IdMov, int Seq, int IdPrd, double Quantidade)
@@ -381,10 +434,11 @@ protected:
 
   QString Relacoes()
   {
-    return Linhas("SELECT R.IDMOVORIGEM, R.IDMOVDESTINO, R.TIPORELAC, I.NSEQITMMOVORIGEM, I.NSEQITMMOVDESTINO, "
-                  "I.QUANTIDADE FROM TMOVRELAC R INNER JOIN TITMMOVRELAC I ON I.CODCOLORIGEM = R.CODCOLORIGEM AND "
-                  "I.IDMOVORIGEM = R.IDMOVORIGEM AND I.CODCOLDESTINO = R.CODCOLDESTINO AND I.IDMOVDESTINO = "
-                  "R.IDMOVDESTINO WHERE R.IDMOVORIGEM = 10 ORDER BY I.NSEQITMMOVDESTINO");
+    return Linhas(
+        "SELECT R.IDMOVORIGEM, R.IDMOVDESTINO, R.TIPORELAC, I.NSEQITMMOVORIGEM, I.NSEQITMMOVDESTINO, "
+        "I.QUANTIDADE FROM TMOVRELAC R INNER JOIN TITMMOVRELAC I ON I.CODCOLORIGEM = R.CODCOLORIGEM AND "
+        "I.IDMOVORIGEM = R.IDMOVORIGEM AND I.CODCOLDESTINO = R.CODCOLDESTINO AND I.IDMOVDESTINO = "
+        "R.IDMOVDESTINO WHERE R.IDMOVORIGEM = 10 ORDER BY I.NSEQITMMOVDESTINO");
   }
 };
 
@@ -406,7 +460,7 @@ TEST_P(Exportacao, ExportItemsRelatedToEntryItemsWithinTheirQuantities)
       const char* Quantidade;
       const char* Mensagem;
     } casos[] = {
-        {"000030/1", "0", zero},    {"000030/1", "6", nullptr},   // 4 left on the export item
+        {"000030/1", "0", zero},    {"000030/1", "6", nullptr},  // 4 left on the export item
         {"000030/2", "4,5", maior}, {"000031/1", "3,5", maior},  // the candidate holds 3
         {"000030/2", "4", nullptr},
     };
