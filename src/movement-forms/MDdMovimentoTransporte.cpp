@@ -18,6 +18,7 @@
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QFormLayout>
@@ -160,6 +161,54 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   pcCTRC = new QTabWidget(tsCTRC);
   pcCTRC->setObjectName(QStringLiteral("pcCTRC"));
   (new QVBoxLayout(tsCTRC))->addWidget(pcCTRC);
+  // "Dados do Transporte"
+  dsMovTransp = new TQXSDataSource(this);
+  tsDadosTransporte = new QWidget;
+  tsDadosTransporte->setObjectName(QStringLiteral("tsDadosTransporte"));
+  pcCTRC->addTab(tsDadosTransporte, QStringLiteral("Dados do Transporte"));
+  auto* vDados = new QVBoxLayout(tsDadosTransporte);
+  const auto grupo = [&](const char* Nome, const QString& Titulo, TQXSLookupSearchKey*& Estado, const char* Campo,
+                         const char* NomeEstado, TQXSLookupSearchKey*& Municipio, const char* CampoMunicipio,
+                         const char* NomeMunicipio) {
+    auto* g = new QGroupBox(Titulo, tsDadosTransporte);
+    g->setObjectName(QString::fromLatin1(Nome));
+    auto* f = new QFormLayout(g);
+    Estado = TrBusca(g, f, NomeEstado, QStringLiteral("Estado:"), dsMovTransp, Campo, "GETD", "CODETD", "CODETD;NOME");
+    Municipio = TrBusca(g, f, NomeMunicipio, QStringLiteral("Município:"), dsMovTransp, CampoMunicipio, "GMUNICIPIO",
+                        "CODMUNICIPIO", "NOMEMUNICIPIO;CODETDMUNICIPIO");
+    for (QWidget* w : {static_cast<QWidget*>(Estado), static_cast<QWidget*>(Municipio)}) {
+      w->installEventFilter(this);
+      for (QWidget* c : w->findChildren<QWidget*>())
+        c->installEventFilter(this);
+    }
+    vDados->addWidget(g);
+  };
+  grupo("gbColeta", QStringLiteral("Coleta"), cCODETDCOLETA, "CODETDCOLETA", "cCODETDCOLETA", cCODMUNICIPIOCOLETA,
+        "CODMUNICIPIOCOLETA", "cCODMUNICIPIOCOLETA");
+  grupo("gbEntrega", QStringLiteral("Entrega"), cCODETDENTREGA, "CODETDENTREGA", "cCODETDENTREGA", cCODMUNICIPIOENTREGA,
+        "CODMUNICIPIOENTREGA", "cCODMUNICIPIOENTREGA");
+  vDados->addStretch(1);
+  // a state other than the one seen on entering clears its municipality
+  dsMovTransp->OnDataChange = [this](TDataSource*, TField* Campo) {
+    TDataSet* d = dsMovTransp->DataSet();
+    if (!Campo || !d || (d->State() != dsEdit && d->State() != dsInsert))
+      return;
+    const QString nome = Campo->FieldName.toUpper();
+    const auto limpa = [&](QString& Anterior, const char* Municipio) {
+      if (Campo->AsString() != Anterior) {
+        d->FieldByName(QLatin1String(Municipio))->Clear();
+        Anterior = Campo->AsString();
+      }
+    };
+    if (nome == QLatin1String("CODETDCOLETA"))
+      limpa(FEstadoColetaAnterior, "CODMUNICIPIOCOLETA");
+    else if (nome == QLatin1String("CODETDENTREGA"))
+      limpa(FEstadoEntregaAnterior, "CODMUNICIPIOENTREGA");
+    else
+      return;
+    FiltraMunicipios();
+  };
+
   tsCTRCSaida = new QWidget;
   tsCTRCSaida->setObjectName(QStringLiteral("tsCTRCSaida"));
   pcCTRC->addTab(tsCTRCSaida, QStringLiteral("CTRC Saída"));
@@ -293,10 +342,20 @@ void TMovTransporte::Ajusta(bool PodeAlterar)
   fComponenteCarga->setEnabled(PodeAlterar);
   btnAssociaComponentes->setEnabled(PodeAlterar);
   // the transport document that lists the invoices it covers
-  const bool ctrc = InteiroTipo(t, "USARCTRC") == 1;
+  const int usarCtrc = InteiroTipo(t, "USARCTRC");
+  const bool ctrc = usarCtrc == 1;
   pc->setTabVisible(pc->indexOf(tsCTRC), ctrc);
-  if (ctrc)
+  dsMovTransp->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TMovTransp")) : nullptr);
+  pcCTRC->setTabVisible(pcCTRC->indexOf(tsDadosTransporte), usarCtrc == 1 || usarCtrc == 2);
+  if (ctrc) {
+    pcCTRC->setCurrentWidget(tsDadosTransporte);
+    TDataSet* tr = dsMovTransp->DataSet();
+    const bool aberto = tr && tr->Active();
+    FEstadoColetaAnterior = aberto ? tr->FieldByName(QStringLiteral("CODETDCOLETA"))->AsString() : QString();
+    FEstadoEntregaAnterior = aberto ? tr->FieldByName(QStringLiteral("CODETDENTREGA"))->AsString() : QString();
+    FiltraMunicipios();
     AjustaCTRCCobertos();
+  }
   AjustaNaturezaImpExp();
   AjustaTransferencia();
 }
@@ -340,6 +399,33 @@ void TMovTransporte::FiltraDeptoDestino()
   else
     FForm->cCODDEPTODESTINO->SetFilter(QStringLiteral("CODFILIAL = :FILIALDESTINO"),
                                        {{QStringLiteral("FILIALDESTINO"), filial->AsInteger()}});
+}
+
+void TMovTransporte::FiltraMunicipios()
+{
+  TDataSet* tr = dsMovTransp->DataSet();
+  const bool aberto = tr && tr->Active();
+  for (const auto& [lookup, campo] :
+       {std::pair{cCODMUNICIPIOCOLETA, "CODETDCOLETA"}, std::pair{cCODMUNICIPIOENTREGA, "CODETDENTREGA"}}) {
+    const QString uf = aberto ? tr->FieldByName(QLatin1String(campo))->AsString().trimmed() : QString();
+    // the state reaches the list bound
+    if (uf.isEmpty())
+      lookup->SetFilter(QString());
+    else
+      lookup->SetFilter(QStringLiteral("CODETDMUNICIPIO = :UF"), {{QStringLiteral("UF"), uf}});
+  }
+}
+
+bool TMovTransporte::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut)
+    if (auto* w = qobject_cast<QWidget*>(Watched))
+      for (QWidget* m : {static_cast<QWidget*>(cCODMUNICIPIOCOLETA), static_cast<QWidget*>(cCODMUNICIPIOENTREGA)})
+        if (m && (w == m || m->isAncestorOf(w))) {
+          FiltraMunicipios();
+          break;
+        }
+  return QObject::eventFilter(Watched, Event);
 }
 
 void TMovTransporte::AjustaCTRCCobertos()

@@ -21,6 +21,10 @@ class TMovTransporte : public QObject {
 public:
   explicit TMovTransporte(TfdMDMovimento* Form);
 
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+public:
   // "Transporte" with its sub-page "Transportadora" and the cargo components.
   QWidget* tsTransporte = nullptr;
   QTabWidget* pcTransporte = nullptr;
@@ -33,6 +37,12 @@ public:
   QWidget* tsCTRC = nullptr;
   QTabWidget* pcCTRC = nullptr;
   QWidget* tsCTRCSaida = nullptr;
+  // "Dados do Transporte": pickup and delivery states and municipalities.
+  QWidget* tsDadosTransporte = nullptr;
+  TQXSLookupSearchKey* cCODETDCOLETA = nullptr;
+  TQXSLookupSearchKey* cCODMUNICIPIOCOLETA = nullptr;
+  TQXSLookupSearchKey* cCODETDENTREGA = nullptr;
+  TQXSLookupSearchKey* cCODMUNICIPIOENTREGA = nullptr;
   TQXSViewPanel* fCTRC = nullptr;
   TQXSDBGrid* grdCTRC = nullptr;
   QPushButton* btnAssociaNotas = nullptr;
@@ -65,6 +75,8 @@ public:
   // New and Edit exactly when association is off (with rows).
   void AjustaCTRCCobertos();
   void AjustaNaturezaImpExp();
+  // The pickup and delivery municipality lists of their states.
+  void FiltraMunicipios();
   // Origin and destination of a transfer by the type's billing and transfer kind.
   void AjustaTransferencia();
   // The destination departments of the chosen destination branch.
@@ -81,5 +93,8 @@ private:
   TQXSDataSource* dsCTRC = nullptr;
   TQXSDataSource* dsMovFiscal = nullptr;
   TQXSDataSource* dsCabecalho = nullptr;
+  TQXSDataSource* dsMovTransp = nullptr;
+  QString FEstadoColetaAnterior;
+  QString FEstadoEntregaAnterior;
   TQXSDataSource* dsTransfFat = nullptr;
 };

@@ -290,6 +290,46 @@ TEST_P(Transporte, CoveredInvoicesTypedAndPickedAreStored)
   EXPECT_EQ(Base->Pending(), 0);
 }
 
+TEST_P(Transporte, PickupAndDeliveryMunicipalitiesFollowTheirStates)
+{
+  Tipo(QStringLiteral("UPDATE TITMTMV SET USARCTRC = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  for (const char* sql : {
+           "INSERT INTO GMUNICIPIO (CODMUNICIPIO, CODETDMUNICIPIO, NOMEMUNICIPIO) VALUES ('05309', 'ES', 'Vitória'), "
+           "('01234', 'MG', 'Belo Horizonte')",
+           "INSERT INTO TMOVTRANSP (CODCOLIGADA, IDMOV, CODETDCOLETA, CODMUNICIPIOCOLETA, CODETDENTREGA, "
+           "CODMUNICIPIOENTREGA) VALUES (1, 10, 'ES', '05309', 'ES', '05309')",
+       })
+    Exec(QString::fromUtf8(sql));
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  TMovTransporte* t = f->Transporte;
+  Pagina(f, t->tsCTRC);
+  ASSERT_EQ(t->pcCTRC->currentWidget(), t->tsDadosTransporte);
+  TDataSet* tr = dmMovimentoI->DataSetPorNome(QStringLiteral("TMovTransp"));
+  // the same state keeps the municipality, another clears it and offers its own
+  const struct {
+    TQXSLookupSearchKey* Estado;
+    TQXSLookupSearchKey* Municipio;
+    const char* Campo;
+  } casos[] = {{t->cCODETDCOLETA, t->cCODMUNICIPIOCOLETA, "CODMUNICIPIOCOLETA"},
+               {t->cCODETDENTREGA, t->cCODMUNICIPIOENTREGA, "CODMUNICIPIOENTREGA"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Campo);
+    TField* municipio = tr->FieldByName(QString::fromLatin1(c.Campo));
+    TypeIntoSearch(c.Estado, QStringLiteral("ES"));
+    EXPECT_EQ(municipio->AsString(), QStringLiteral("05309"));
+    TypeIntoSearch(c.Estado, QStringLiteral("MG"));
+    EXPECT_TRUE(municipio->IsNull());
+    Base->Answer(mrOk, QStringLiteral("Registro não existe."));
+    TypeIntoSearch(c.Municipio, QStringLiteral("Vit"));
+    TypeIntoSearch(c.Municipio, QStringLiteral("Belo"));
+  }
+  Salva(f);
+  EXPECT_EQ(Linhas("SELECT CODETDCOLETA, CODMUNICIPIOCOLETA, CODETDENTREGA, CODMUNICIPIOENTREGA FROM TMOVTRANSP"),
+            QStringLiteral("MG,01234,MG,01234"));
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
 TEST_P(Transporte, TransferOriginAndDestinationFollowBillingAndTransferKind)
 {
   for (const char* t : {"TTMV", "TITMTMV", "TTMVEXT"})
