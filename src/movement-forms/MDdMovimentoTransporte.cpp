@@ -465,8 +465,16 @@ void TMovTransporte::AjustaNaturezaImpExp()
   gbExportacao->setVisible(exporta);
   btnRelacionaMovExportacao->setVisible(exporta);
   btnRegistroExportacao->setVisible(exporta);
+  // editable, or the destination of a return relation
+  bool habilita = FPodeAlterar;
+  if (!habilita && m && m->TMov()->Active() && (importa || exporta))
+    habilita =
+        ExistsSQL(QStringLiteral("SELECT * FROM TMOVRELAC(nolock) WHERE CODCOLDESTINO=:1 AND IDMOVDESTINO=:2 AND "
+                                 "TIPORELAC=:3"),
+                  {QXSApplication()->GetCodColigada(), m->TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger(),
+                   QStringLiteral("V")});
   for (QGroupBox* g : {gbImportacao, gbExportacao})
-    g->setEnabled(FPodeAlterar);
+    g->setEnabled(habilita);
 }
 
 void TMovTransporte::btnAssociaNotasClick()

@@ -535,6 +535,24 @@ TEST_P(Exportacao, ExportItemsRelatedToEntryItemsWithinTheirQuantities)
   EXPECT_EQ(Base->Pending(), 0);
 }
 
+TEST_P(Exportacao, ExportDataOfALockedMovementEditableOnlyAsAReturnDestination)
+{
+  Exec(QStringLiteral("UPDATE TMOV SET STATUS = 'C' WHERE IDMOV = 10"));
+  for (bool devolucao : {false, true}) {
+    SCOPED_TRACE(devolucao);
+    if (devolucao)
+      Exec(
+          QStringLiteral("INSERT INTO TMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, TIPORELAC) "
+                         "VALUES (1, 31, 1, 10, 'V')"));
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    ASSERT_FALSE(f->btnOK->isEnabled());
+    Pagina(f, f->Transporte->tsImpExp);
+    EXPECT_EQ(f->Transporte->gbExportacao->isEnabled(), devolucao);
+    Fecha(f);
+  }
+}
+
 TEST_P(Exportacao, ExportRegistrationWrittenOnEveryItem)
 {
   TfdMDMovimento* f = Edita();
