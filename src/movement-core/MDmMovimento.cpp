@@ -78,7 +78,7 @@ const TMovDataSetDef kMovDataSets[mcNumDataSets] = {
      "DESCFORMAPAGTO"},
     {"TLotePrd", "", ""},
     {"TItmLotePrd", "TITMLOTEPRD", "SELECT * FROM TITMLOTEPRD WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
-    {"TCTRC", "", ""},
+    {"TCTRC", "TCTRC", ""},
     {"qRelMovDevolucao", "", ""},
     {"qRelItmMovDevolucao", "", ""},
     {"TItmMovRatCCu", "TITMMOVRATCCU",
@@ -105,7 +105,8 @@ const TMovDataSetDef kMovDataSets[mcNumDataSets] = {
     {"TMovFiscal", "TMOVFISCAL", "SELECT * FROM TMOVFISCAL WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
     {"TNFE", "TNFE", "SELECT * FROM TNFE WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
     {"TMovNormaReferenciada", "", ""},
-    {"TComponenteCarga", "", ""},
+    {"TComponenteCarga", "TCOMPONENTECARGA",
+     "SELECT * FROM TCOMPONENTECARGA WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV ORDER BY PLACA"},
     {"TItmLotePepsUeps", "", ""},
 };
 
@@ -206,6 +207,8 @@ TdmMovimento::TdmMovimento(QObject* Owner) : TDataModule(Owner)
     s->SQLTransporte(transporte);
     if (!transporte.isEmpty())
       static_cast<TQXSQuery*>(DataSetPorNome(QStringLiteral("TMovTransp")))->SetSQLText(transporte);
+    // the covered invoices with the numbers and values of the movements they name
+    static_cast<TQXSQuery*>(DataSetPorNome(QStringLiteral("TCTRC")))->SetSQLText(s->SQLCTRC());
   } else
     FServico->LigaEventos();
   LigaEventos();

@@ -486,7 +486,8 @@ QString TdmMovimento::MontaRequisicao()
                         false) +
            QStringLiteral("</TITMMOVFISCAL>");
   });
-  // the item grid rows and the invoices of other issuers, when the type keeps them: every
+  // the item grid rows and the invoices of other issuers (when the type keeps them), the
+  // covered invoices and the cargo components: every
   // data column of each row, a null one empty
   const auto linhaInteira = [&](TDataSet* D, const QString& Elemento) {
     QString s = QStringLiteral("<") + Elemento + QStringLiteral(">") + chave;
@@ -498,7 +499,10 @@ QString TdmMovimento::MontaRequisicao()
     }
     return s + QStringLiteral("</") + Elemento + QStringLiteral(">");
   };
-  for (const auto& [conjunto, elemento] : {std::pair{"TItmMovGrd", "TITMMOVGRD"}, {"TNFTerceiros", "TNFTERCEIROS"}}) {
+  for (const auto& [conjunto, elemento] : {std::pair{"TItmMovGrd", "TITMMOVGRD"},
+                                           {"TNFTerceiros", "TNFTERCEIROS"},
+                                           {"TCTRC", "TCTRC"},
+                                           {"TComponenteCarga", "TCOMPONENTECARGA"}}) {
     TDataSet* d = DataSetPorNome(QLatin1String(conjunto));
     WsLinhas(d, [&] { req += linhaInteira(d, QLatin1String(elemento)); });
   }

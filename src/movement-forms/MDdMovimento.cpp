@@ -17,6 +17,7 @@
 #include "MDdMovimentoPedras.h"
 #include "MDdMovimentoRateios.h"
 #include "MDdHistMov.h"
+#include "MDdMovimentoTransporte.h"
 #include "MDdNFTerceiros.h"
 #include "MDdResumoSubEmpreitada.h"
 #include "MDServicosFiscais.h"
@@ -39,6 +40,7 @@
 #include "core/Exception.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
+#include "db/TParams.h"
 #include "ui/Actions.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QScopeGuard>
@@ -554,6 +556,7 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   Retencoes = new TMovRetencoes(this);
   Observacoes = new TMovObservacoes(this);
   Pedras = new TMovPedras(this);
+  Transporte = new TMovTransporte(this);
 
   actRecalcular = new TAction(this);
   actRecalcular->SetName(QStringLiteral("actRecalcular"));
@@ -1017,6 +1020,7 @@ void TfdMDMovimento::AjustaControles()
     NFTerceiros->Ajusta();
     AjustaDeducoes();
     Anexos->Ajusta();
+    Transporte->Ajusta(editavel && !FSomenteLeitura);
   }
   if (!FSomenteLeitura) {
     btnOK->setEnabled(editavel);

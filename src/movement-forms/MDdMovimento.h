@@ -20,6 +20,7 @@ class TMovPedras;
 class TMovRateios;
 class TMovRetencoes;
 class TMovNFTerceiros;
+class TMovTransporte;
 class TQXSQuery;
 class TQXSLookupSearchKey;
 class TTMV;
@@ -142,6 +143,8 @@ public:
   TMovRetencoes* Retencoes = nullptr;
   TMovObservacoes* Observacoes = nullptr;
   TMovPedras* Pedras = nullptr;
+  // The transport, transport document and import/export pages.
+  TMovTransporte* Transporte = nullptr;
   TAction* actRecalcular = nullptr;
 
   void SetContexto(TFaturamentoContexto* Contexto);

@@ -1,0 +1,521 @@
+#include "MDdMovimentoTransporte.h"
+#include "MDCacheTMV.h"
+#include "MDdAssociaVeiculos.h"
+#include "MDdCTRC.h"
+#include "MDdMovimento.h"
+#include "MDdMovimentoCarga.h"
+#include "MDdRegistroExportacao.h"
+#include "MDdRelacionaMovExportacao.h"
+#include "MDdSelCTRC.h"
+#include "MDmMovimento.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSControls.h"
+#include "QXSDateEdit.h"
+#include "QXSLookupSearch.h"
+#include "QXSEditLinha.h"
+#include "QXSViewTools.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include <QtCore/QEvent>
+#include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+// the link forms live with the header form that made them
+QPointer<TfdMovimentoCarga> fdMovimentoCarga;
+QPointer<TfdCTRC> fdCTRC;
+
+int InteiroTipo(TTMV* T, const char* Campo)
+{
+  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Campo)) : nullptr;
+  return i && !i->Nulo() ? i->GetAsInteger() : 0;
+}
+
+TQXSDBGrid* TrGrade(QWidget* Pai, const char* Nome, TQXSDataSource* Fonte,
+                    std::initializer_list<std::pair<const char*, const char*>> Colunas)
+{
+  auto* g = new TQXSDBGrid(Pai);
+  g->setObjectName(QString::fromLatin1(Nome));
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->SetDataSource(Fonte);
+  for (const auto& [c, t] : Colunas)
+    g->AddColumn(QString::fromLatin1(c), QString::fromUtf8(t));
+  return g;
+}
+
+TQXSViewPanel* TrPainel(QWidget* Pai, const char* Nome, TQXSDBGrid* Grade)
+{
+  auto* p = new TQXSViewPanel(Pai);
+  p->setObjectName(QString::fromLatin1(Nome));
+  p->ModalLinkForm = true;
+  p->SetDBGrid(Grade);
+  return p;
+}
+
+TQXSLookupSearchKey* TrBusca(QWidget* Pai, QFormLayout* L, const char* Nome, const QString& Rotulo, TDataSource* Fonte,
+                             const char* Campo, const char* Tabela, const char* Chave, const char* Lista)
+{
+  auto* k = new TQXSLookupSearchKey(Pai);
+  k->setObjectName(QString::fromLatin1(Nome));
+  k->SetListTableName(QString::fromLatin1(Tabela));
+  k->SetKeyField(QString::fromLatin1(Chave));
+  k->SetListField(QString::fromLatin1(Lista));
+  k->SetDataSource(Fonte);
+  k->SetDataField(QString::fromLatin1(Campo));
+  k->setMaximumWidth(360);
+  L->addRow(Rotulo, k);
+  return k;
+}
+
+TQXSDBEditDate* TrData(QWidget* Pai, QFormLayout* L, const char* Nome, const QString& Rotulo, TDataSource* Fonte,
+                       const char* Campo)
+{
+  auto* d = new TQXSDBEditDate(Pai);
+  d->setObjectName(QString::fromLatin1(Nome));
+  d->SetDataSource(Fonte);
+  d->SetDataField(QString::fromLatin1(Campo));
+  d->setMaximumWidth(120);
+  L->addRow(Rotulo, d);
+  return d;
+}
+
+// A control and its form label shown or enabled together.
+void TrMostra(QWidget* W, bool Visivel)
+{
+  W->setVisible(Visivel);
+  if (auto* f = qobject_cast<QFormLayout*>(W->parentWidget() ? W->parentWidget()->layout() : nullptr))
+    if (QWidget* r = f->labelForField(W))
+      r->setVisible(Visivel);
+}
+
+void TrHabilita(QWidget* W, bool Habilitado)
+{
+  W->setEnabled(Habilitado);
+  if (auto* f = qobject_cast<QFormLayout*>(W->parentWidget() ? W->parentWidget()->layout() : nullptr))
+    if (QWidget* r = f->labelForField(W))
+      r->setEnabled(Habilitado);
+}
+
+}  // namespace
+
+TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
+{
+  setObjectName(QStringLiteral("Transporte"));
+  dsComponenteCarga = new TQXSDataSource(this);
+  dsCTRC = new TQXSDataSource(this);
+  dsMovFiscal = new TQXSDataSource(this);
+
+  // "Transporte"
+  tsTransporte = new QWidget;
+  tsTransporte->setObjectName(QStringLiteral("tsTransporte"));
+  Form->PageCtrl->addTab(tsTransporte, QStringLiteral("Transporte"));
+  pcTransporte = new QTabWidget(tsTransporte);
+  pcTransporte->setObjectName(QStringLiteral("pcTransporte"));
+  (new QVBoxLayout(tsTransporte))->addWidget(pcTransporte);
+  tsTransportadora = new QWidget;
+  tsTransportadora->setObjectName(QStringLiteral("tsTransportadora"));
+  pcTransporte->addTab(tsTransportadora, QStringLiteral("Transportadora"));
+  auto* vTra = new QVBoxLayout(tsTransportadora);
+  gbComponenteCarga = new QGroupBox(QStringLiteral("Componentes de Carga"), tsTransportadora);
+  gbComponenteCarga->setObjectName(QStringLiteral("gbComponenteCarga"));
+  auto* vCarga = new QVBoxLayout(gbComponenteCarga);
+  grdComponenteCarga = TrGrade(gbComponenteCarga, "grdComponenteCarga", dsComponenteCarga,
+                               {{"PLACA", "Placa"},
+                                {"CODETDPLACA", "Estado"},
+                                {"PESOLIQUIDO", "Peso Líquido"},
+                                {"PESOBRUTO", "Peso Bruto"},
+                                {"NUMEROCARGA", "Numeração Mercadoria"}});
+  fComponenteCarga = TrPainel(gbComponenteCarga, "fComponenteCarga", grdComponenteCarga);
+  fComponenteCarga->OnLinkForm = [this](QObject*, TFormReference& R, TFormClass& C) {
+    if (!fdMovimentoCarga)
+      fdMovimentoCarga = CreateForm<TfdMovimentoCarga>(FForm);
+    fdMovimentoCarga->Vincula(dsComponenteCarga->DataSet());
+    C = FormClassOf<TfdMovimentoCarga>();
+    if (!R.IsNull())
+      R.Assign(fdMovimentoCarga.data());
+  };
+  btnAssociaComponentes = new QPushButton(QStringLiteral("Associar Componentes de Carga"), gbComponenteCarga);
+  btnAssociaComponentes->setObjectName(QStringLiteral("btnAssociaComponentes"));
+  auto* hCarga = new QHBoxLayout;
+  hCarga->addWidget(fComponenteCarga, 1);
+  hCarga->addWidget(btnAssociaComponentes);
+  vCarga->addLayout(hCarga);
+  vCarga->addWidget(grdComponenteCarga, 1);
+  vTra->addWidget(gbComponenteCarga, 1);
+
+  // "CTRC"
+  tsCTRC = new QWidget;
+  tsCTRC->setObjectName(QStringLiteral("tsCTRC"));
+  Form->PageCtrl->addTab(tsCTRC, QStringLiteral("CTRC"));
+  pcCTRC = new QTabWidget(tsCTRC);
+  pcCTRC->setObjectName(QStringLiteral("pcCTRC"));
+  (new QVBoxLayout(tsCTRC))->addWidget(pcCTRC);
+  // "Dados do Transporte"
+  dsMovTransp = new TQXSDataSource(this);
+  tsDadosTransporte = new QWidget;
+  tsDadosTransporte->setObjectName(QStringLiteral("tsDadosTransporte"));
+  pcCTRC->addTab(tsDadosTransporte, QStringLiteral("Dados do Transporte"));
+  auto* vDados = new QVBoxLayout(tsDadosTransporte);
+  const auto grupo = [&](const char* Nome, const QString& Titulo, TQXSLookupSearchKey*& Estado, const char* Campo,
+                         const char* NomeEstado, TQXSLookupSearchKey*& Municipio, const char* CampoMunicipio,
+                         const char* NomeMunicipio) {
+    auto* g = new QGroupBox(Titulo, tsDadosTransporte);
+    g->setObjectName(QString::fromLatin1(Nome));
+    auto* f = new QFormLayout(g);
+    Estado = TrBusca(g, f, NomeEstado, QStringLiteral("Estado:"), dsMovTransp, Campo, "GETD", "CODETD", "CODETD;NOME");
+    Municipio = TrBusca(g, f, NomeMunicipio, QStringLiteral("Município:"), dsMovTransp, CampoMunicipio, "GMUNICIPIO",
+                        "CODMUNICIPIO", "NOMEMUNICIPIO;CODETDMUNICIPIO");
+    for (QWidget* w : {static_cast<QWidget*>(Estado), static_cast<QWidget*>(Municipio)}) {
+      w->installEventFilter(this);
+      for (QWidget* c : w->findChildren<QWidget*>())
+        c->installEventFilter(this);
+    }
+    vDados->addWidget(g);
+  };
+  grupo("gbColeta", QStringLiteral("Coleta"), cCODETDCOLETA, "CODETDCOLETA", "cCODETDCOLETA", cCODMUNICIPIOCOLETA,
+        "CODMUNICIPIOCOLETA", "cCODMUNICIPIOCOLETA");
+  grupo("gbEntrega", QStringLiteral("Entrega"), cCODETDENTREGA, "CODETDENTREGA", "cCODETDENTREGA", cCODMUNICIPIOENTREGA,
+        "CODMUNICIPIOENTREGA", "cCODMUNICIPIOENTREGA");
+  vDados->addStretch(1);
+  // a state other than the one seen on entering clears its municipality
+  dsMovTransp->OnDataChange = [this](TDataSource*, TField* Campo) {
+    TDataSet* d = dsMovTransp->DataSet();
+    if (!Campo || !d || (d->State() != dsEdit && d->State() != dsInsert))
+      return;
+    const QString nome = Campo->FieldName.toUpper();
+    const auto limpa = [&](QString& Anterior, const char* Municipio) {
+      if (Campo->AsString() != Anterior) {
+        d->FieldByName(QLatin1String(Municipio))->Clear();
+        Anterior = Campo->AsString();
+      }
+    };
+    if (nome == QLatin1String("CODETDCOLETA"))
+      limpa(FEstadoColetaAnterior, "CODMUNICIPIOCOLETA");
+    else if (nome == QLatin1String("CODETDENTREGA"))
+      limpa(FEstadoEntregaAnterior, "CODMUNICIPIOENTREGA");
+    else
+      return;
+    FiltraMunicipios();
+  };
+
+  tsCTRCSaida = new QWidget;
+  tsCTRCSaida->setObjectName(QStringLiteral("tsCTRCSaida"));
+  pcCTRC->addTab(tsCTRCSaida, QStringLiteral("CTRC Saída"));
+  auto* vCtrc = new QVBoxLayout(tsCTRCSaida);
+  grdCTRC = TrGrade(tsCTRCSaida, "grdCTRC", dsCTRC,
+                    {{"NUMERODOC", "Número"},
+                     {"CODTDO", "Tipo de Documento"},
+                     {"SERIEDOC", "Série"},
+                     {"DATAEMISSAO", "Data de Emissão"},
+                     {"VALORTOTAL", "Valor Total"},
+                     {"LOOKNUMEROMOV", "Número do Movimento"},
+                     {"LOOKCODTMV", "Tipo de Movimento"},
+                     {"LOOKVALORLIQUIDO", "Valor Líquido"}});
+  fCTRC = TrPainel(tsCTRCSaida, "fCTRC", grdCTRC);
+  fCTRC->OnLinkForm = [this](QObject*, TFormReference& R, TFormClass& C) {
+    if (!fdCTRC)
+      fdCTRC = CreateForm<TfdCTRC>(FForm);
+    TdmMovimento* m = dmMovimentoI;
+    fdCTRC->Vincula(dsCTRC->DataSet(), m ? m->DataSetPorNome(QStringLiteral("TMovTransp")) : nullptr);
+    C = FormClassOf<TfdCTRC>();
+    if (!R.IsNull())
+      R.Assign(fdCTRC.data());
+  };
+  btnAssociaNotas = new QPushButton(QStringLiteral("Associa Notas Fiscais"), tsCTRCSaida);
+  btnAssociaNotas->setObjectName(QStringLiteral("btnAssociaNotas"));
+  auto* hCtrc = new QHBoxLayout;
+  hCtrc->addWidget(fCTRC, 1);
+  hCtrc->addWidget(btnAssociaNotas);
+  vCtrc->addLayout(hCtrc);
+  vCtrc->addWidget(grdCTRC, 1);
+  dsCTRC->OnDataChange = [this](TDataSource*, TField*) { AjustaCTRCCobertos(); };
+
+  // import and export
+  tsImpExp = new QWidget;
+  tsImpExp->setObjectName(QStringLiteral("tsImpExp"));
+  Form->PageCtrl->addTab(tsImpExp, QStringLiteral("Exportação"));
+  auto* vImp = new QVBoxLayout(tsImpExp);
+  gbExportacao = new QGroupBox(QStringLiteral("Exportação"), tsImpExp);
+  gbExportacao->setObjectName(QStringLiteral("gbExportacao"));
+  auto* fExp = new QFormLayout(gbExportacao);
+  cDECLARACAOEXPORTACAO =
+      AdicionaEditDB(gbExportacao, fExp, "cDECLARACAOEXPORTACAO", QStringLiteral("Declaração de Exportação:"),
+                     dsMovFiscal, "DECLARACAOEXPORTACAO");
+  cNATUREZAEXPORTACAO = AdicionaEditDB(gbExportacao, fExp, "cNATUREZAEXPORTACAO", QStringLiteral("Natureza:"),
+                                       dsMovFiscal, "NATUREZAEXPORTACAO");
+  cCONHECIMENTOEMBARQUE =
+      AdicionaEditDB(gbExportacao, fExp, "cCONHECIMENTOEMBARQUE", QStringLiteral("Conhecimento de Embarque:"),
+                     dsMovFiscal, "CONHECIMENTOEMBARQUE");
+  cTIPOCE =
+      AdicionaEditDB(gbExportacao, fExp, "cTIPOCE", QStringLiteral("Tipo do Conhecimento:"), dsMovFiscal, "TIPOCE");
+  cDATADE = TrData(gbExportacao, fExp, "cDATADE", QStringLiteral("Data da Declaração:"), dsMovFiscal, "DATADE");
+  cDATACE = TrData(gbExportacao, fExp, "cDATACE", QStringLiteral("Data do Conhecimento:"), dsMovFiscal, "DATACE");
+  cDATAAVERBACAO =
+      TrData(gbExportacao, fExp, "cDATAAVERBACAO", QStringLiteral("Data da Averbação:"), dsMovFiscal, "DATAAVERBACAO");
+  vImp->addWidget(gbExportacao);
+  gbImportacao = new QGroupBox(QStringLiteral("Importação"), tsImpExp);
+  gbImportacao->setObjectName(QStringLiteral("gbImportacao"));
+  auto* fImp = new QFormLayout(gbImportacao);
+  cDECLARACAOIMPORTACAO =
+      AdicionaEditDB(gbImportacao, fImp, "cDECLARACAOIMPORTACAO", QStringLiteral("Declaração de Importação:"),
+                     dsMovFiscal, "DECLARACAOIMPORTACAO");
+  cDATADI = TrData(gbImportacao, fImp, "cDATADI", QStringLiteral("Data da Declaração:"), dsMovFiscal, "DATADI");
+  vImp->addWidget(gbImportacao);
+  for (TQXSDBEdit* e :
+       {cDECLARACAOEXPORTACAO, cNATUREZAEXPORTACAO, cCONHECIMENTOEMBARQUE, cTIPOCE, cDECLARACAOIMPORTACAO})
+    e->setMaximumWidth(220);
+  auto* hImp = new QHBoxLayout;
+  btnRelacionaMovExportacao = new QPushButton(QStringLiteral("Relacionar Movimentos de Exportação"), tsImpExp);
+  btnRelacionaMovExportacao->setObjectName(QStringLiteral("btnRelacionaMovExportacao"));
+  btnRegistroExportacao = new QPushButton(QStringLiteral("Atualiza Registro de Exportação"), tsImpExp);
+  btnRegistroExportacao->setObjectName(QStringLiteral("btnRegistroExportacao"));
+  hImp->addWidget(btnRelacionaMovExportacao);
+  hImp->addWidget(btnRegistroExportacao);
+  hImp->addStretch(1);
+  vImp->addLayout(hImp);
+  vImp->addStretch(1);
+
+  // transfer: origin and destination over the existing page
+  dsCabecalho = new TQXSDataSource(this);
+  dsTransfFat = new TQXSDataSource(this);
+  QWidget* trf = Form->tsTransferencia;
+  gbOrigemTransf = new QGroupBox(QStringLiteral("Origem (A Pagar):"), trf);
+  gbOrigemTransf->setObjectName(QStringLiteral("gbOrigemTransf"));
+  auto* fOri = new QFormLayout(gbOrigemTransf);
+  cCODFILIALORIGEM = TrBusca(gbOrigemTransf, fOri, "cCODFILIALORIGEM", QStringLiteral("Filial Origem:"), dsCabecalho,
+                             "CODFILIAL", "GFILIAL", "CODFILIAL", "CODFILIAL;NOMEFANTASIA");
+  cCODCCUSTOORIGEM = TrBusca(gbOrigemTransf, fOri, "cCODCCUSTOORIGEM", QStringLiteral("C. Custo Origem:"), dsCabecalho,
+                             "CODCCUSTO", "GCCUSTO", "CODCCUSTO", "CODCCUSTO;NOME");
+  cCODCFOORIGEM = TrBusca(gbOrigemTransf, fOri, "cCODCFOORIGEM", QStringLiteral("Cli/For Origem:"), dsTransfFat,
+                          "CODCFOORIGEM", "FCFO", "CODCFO", "CODCFO;NOMEFANTASIA");
+  if (auto* v = qobject_cast<QBoxLayout*>(trf->layout()))
+    v->insertWidget(1, gbOrigemTransf);
+  if (auto* gbDestino = trf->findChild<QGroupBox*>(QStringLiteral("gbDestino"))) {
+    auto* fDes = new QFormLayout;
+    cCODFILIALDESTINOTRF = TrBusca(gbDestino, fDes, "cCODFILIALDESTINOTRF", QStringLiteral("Filial Destino:"),
+                                   dsCabecalho, "CODFILIALDESTINO", "GFILIAL", "CODFILIAL", "CODFILIAL;NOMEFANTASIA");
+    cCODCFODESTINO = TrBusca(gbDestino, fDes, "cCODCFODESTINO", QStringLiteral("Cli/For Destino:"), dsCabecalho,
+                             "CODCFO", "FCFO", "CODCFO", "CODCFO;NOMEFANTASIA");
+    auto* w = new QWidget(gbDestino);
+    w->setLayout(fDes);
+    for (QWidget* c : {static_cast<QWidget*>(cCODFILIALDESTINOTRF), static_cast<QWidget*>(cCODCFODESTINO)})
+      c->setParent(w);
+    if (auto* g = qobject_cast<QGridLayout*>(gbDestino->layout()))
+      g->addWidget(w, g->rowCount(), 0, 1, -1);
+    else if (gbDestino->layout())
+      gbDestino->layout()->addWidget(w);
+    cCODFILIALDESTINOTRF->OnEditExit = [this](QObject*) { FiltraDeptoDestino(); };
+  }
+
+  connect(btnAssociaComponentes, &QPushButton::clicked, this, Guarded([this] { btnAssociaComponentesClick(); }));
+  connect(btnAssociaNotas, &QPushButton::clicked, this, Guarded([this] { btnAssociaNotasClick(); }));
+  connect(btnRelacionaMovExportacao, &QPushButton::clicked, this,
+          Guarded([this] { btnRelacionaMovExportacaoClick(); }));
+  connect(btnRegistroExportacao, &QPushButton::clicked, this, Guarded([this] { btnRegistroExportacaoClick(); }));
+}
+
+void TMovTransporte::Ajusta(bool PodeAlterar)
+{
+  FPodeAlterar = PodeAlterar;
+  TdmMovimento* m = dmMovimentoI;
+  TTMV* t = m ? m->GetTmv() : nullptr;
+  QTabWidget* pc = FForm->PageCtrl;
+  dsComponenteCarga->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TComponenteCarga")) : nullptr);
+  dsCTRC->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TCTRC")) : nullptr);
+  dsMovFiscal->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TMovFiscal")) : nullptr);
+  // cargo components by the type; the page with its sub-page
+  const bool placa = InteiroTipo(t, "EDITADADOSPLACA") != 0;
+  gbComponenteCarga->setVisible(placa);
+  pcTransporte->setTabVisible(pcTransporte->indexOf(tsTransportadora), placa);
+  pc->setTabVisible(pc->indexOf(tsTransporte), placa);
+  fComponenteCarga->setEnabled(PodeAlterar);
+  btnAssociaComponentes->setEnabled(PodeAlterar);
+  // the transport document that lists the invoices it covers
+  const int usarCtrc = InteiroTipo(t, "USARCTRC");
+  const bool ctrc = usarCtrc == 1;
+  pc->setTabVisible(pc->indexOf(tsCTRC), ctrc);
+  dsMovTransp->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TMovTransp")) : nullptr);
+  pcCTRC->setTabVisible(pcCTRC->indexOf(tsDadosTransporte), usarCtrc == 1 || usarCtrc == 2);
+  if (ctrc) {
+    pcCTRC->setCurrentWidget(tsDadosTransporte);
+    TDataSet* tr = dsMovTransp->DataSet();
+    const bool aberto = tr && tr->Active();
+    FEstadoColetaAnterior = aberto ? tr->FieldByName(QStringLiteral("CODETDCOLETA"))->AsString() : QString();
+    FEstadoEntregaAnterior = aberto ? tr->FieldByName(QStringLiteral("CODETDENTREGA"))->AsString() : QString();
+    FiltraMunicipios();
+    AjustaCTRCCobertos();
+  }
+  AjustaNaturezaImpExp();
+  AjustaTransferencia();
+}
+
+void TMovTransporte::AjustaTransferencia()
+{
+  TdmMovimento* m = dmMovimentoI;
+  TTMV* t = m ? m->GetTmv() : nullptr;
+  if (!t || t->GetPrefixoCodigo() != QLatin1String("3.2"))
+    return;
+  dsCabecalho->SetDataSet(m->TMov());
+  dsTransfFat->SetDataSet(m->DataSetPorNome(QStringLiteral("TMovTransfFat")));
+  const bool fatura = InteiroTipo(t, "FATURA") != 0;
+  const int tipo = InteiroTipo(t, "TIPOTRANSFFAT");
+  const bool filiais = tipo == 1 || tipo == 3;
+  TrHabilita(cCODFILIALORIGEM, false);
+  for (QWidget* w : {static_cast<QWidget*>(cCODFILIALDESTINOTRF), static_cast<QWidget*>(FForm->cCODDEPTODESTINO)}) {
+    if (!w)
+      continue;
+    TrMostra(w, true);
+    TrHabilita(w, FPodeAlterar && (filiais || fatura));
+  }
+  TrMostra(cCODCCUSTOORIGEM, !fatura || tipo == 2 || tipo == 3);
+  TrMostra(cCODCFOORIGEM, fatura);
+  if (cCODCFODESTINO) {
+    TrMostra(cCODCFODESTINO, fatura);
+    TrHabilita(cCODCFODESTINO, FPodeAlterar && (fatura || filiais));
+  }
+  FiltraDeptoDestino();
+}
+
+void TMovTransporte::FiltraDeptoDestino()
+{
+  TdmMovimento* m = dmMovimentoI;
+  if (!m || !m->TMov()->Active())
+    return;
+  const TField* filial = m->TMov()->FindField(QStringLiteral("CODFILIALDESTINO"));
+  // the branch reaches the list bound
+  if (!filial || filial->IsNull())
+    FForm->cCODDEPTODESTINO->SetFilter(QString());
+  else
+    FForm->cCODDEPTODESTINO->SetFilter(QStringLiteral("CODFILIAL = :FILIALDESTINO"),
+                                       {{QStringLiteral("FILIALDESTINO"), filial->AsInteger()}});
+}
+
+void TMovTransporte::FiltraMunicipios()
+{
+  TDataSet* tr = dsMovTransp->DataSet();
+  const bool aberto = tr && tr->Active();
+  for (const auto& [lookup, campo] :
+       {std::pair{cCODMUNICIPIOCOLETA, "CODETDCOLETA"}, std::pair{cCODMUNICIPIOENTREGA, "CODETDENTREGA"}}) {
+    const QString uf = aberto ? tr->FieldByName(QLatin1String(campo))->AsString().trimmed() : QString();
+    // the state reaches the list bound
+    if (uf.isEmpty())
+      lookup->SetFilter(QString());
+    else
+      lookup->SetFilter(QStringLiteral("CODETDMUNICIPIO = :UF"), {{QStringLiteral("UF"), uf}});
+  }
+}
+
+bool TMovTransporte::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut)
+    if (auto* w = qobject_cast<QWidget*>(Watched))
+      for (QWidget* m : {static_cast<QWidget*>(cCODMUNICIPIOCOLETA), static_cast<QWidget*>(cCODMUNICIPIOENTREGA)})
+        if (m && (w == m || m->isAncestorOf(w))) {
+          FiltraMunicipios();
+          break;
+        }
+  return QObject::eventFilter(Watched, Event);
+}
+
+void TMovTransporte::AjustaCTRCCobertos()
+{
+  TDataSet* d = dsCTRC->DataSet();
+  bool associa = true;
+  bool edita = true;
+  if (d && d->Active() && !d->IsEmpty()) {
+    associa = d->FieldByName(QStringLiteral("IDMOVCOBERTO"))->IsNull();
+    edita = !associa;
+  }
+  btnAssociaNotas->setEnabled(associa && FPodeAlterar);
+  fCTRC->ButtonNew->Button()->setEnabled(edita && FPodeAlterar);
+  fCTRC->ButtonEdit->Button()->setEnabled(edita && FPodeAlterar);
+  fCTRC->ButtonDelete->Button()->setEnabled(FPodeAlterar);
+}
+
+void TMovTransporte::AjustaNaturezaImpExp()
+{
+  TdmMovimento* m = dmMovimentoI;
+  QString natureza;
+  if (m && m->TMov()->Active()) {
+    const TField* idNat = m->TMov()->FindField(QStringLiteral("IDNAT"));
+    if (idNat && !idNat->IsNull())
+      natureza = ExecSQLValor(QStringLiteral("SELECT CODNAT FROM DNATUREZA WHERE CODCOLIGADA = :1 AND IDNAT = :2"),
+                              {QXSApplication()->GetCodColigada(), idNat->AsInteger()}, QString())
+                     .toString();
+  }
+  const QChar digito = natureza.isEmpty() ? QChar() : natureza.at(0);
+  QTabWidget* pc = FForm->PageCtrl;
+  const int aba = pc->indexOf(tsImpExp);
+  const bool importa = digito == u'3';
+  const bool exporta = digito == u'7';
+  pc->setTabVisible(aba, importa || exporta);
+  pc->setTabText(aba, importa ? QStringLiteral("Importação") : QStringLiteral("Exportação"));
+  gbImportacao->setVisible(importa);
+  gbExportacao->setVisible(exporta);
+  btnRelacionaMovExportacao->setVisible(exporta);
+  btnRegistroExportacao->setVisible(exporta);
+  // editable, or the destination of a return relation
+  bool habilita = FPodeAlterar;
+  if (!habilita && m && m->TMov()->Active() && (importa || exporta))
+    habilita =
+        ExistsSQL(QStringLiteral("SELECT * FROM TMOVRELAC(nolock) WHERE CODCOLDESTINO=:1 AND IDMOVDESTINO=:2 AND "
+                                 "TIPORELAC=:3"),
+                  {QXSApplication()->GetCodColigada(), m->TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger(),
+                   QStringLiteral("V")});
+  for (QGroupBox* g : {gbImportacao, gbExportacao})
+    g->setEnabled(habilita);
+}
+
+void TMovTransporte::btnAssociaNotasClick()
+{
+  TdmMovimento* m = dmMovimentoI;
+  if (!m)
+    return;
+  auto* f = new TfdSelCTRC(FForm);
+  const auto libera = qScopeGuard([f] { f->Release(); });
+  f->DataSetDestino = m->DataSetPorNome(QStringLiteral("TCTRC"));
+  f->ShowModal();
+  AjustaCTRCCobertos();
+}
+
+void TMovTransporte::btnAssociaComponentesClick()
+{
+  TdmMovimento* m = dmMovimentoI;
+  if (!m)
+    return;
+  auto* f = new TfdAssociaVeiculos(FForm);
+  const auto libera = qScopeGuard([f] { f->Release(); });
+  f->ComponenteCarga = m->DataSetPorNome(QStringLiteral("TComponenteCarga"));
+  f->ShowModal();
+}
+
+void TMovTransporte::btnRelacionaMovExportacaoClick()
+{
+  TdmMovimento* m = dmMovimentoI;
+  if (!m)
+    return;
+  if (FForm->btnSalvar->isEnabled())
+    throw Exception(QStringLiteral("O movimento está desatualizado.\rSalve-o para realizar esta operação!"));
+  auto* f = new TfdRelacionaMovExportacao(FForm);
+  const auto libera = qScopeGuard([f] { f->Release(); });
+  f->Configura(m->TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), m->GetCodFilial(), FPodeAlterar);
+  f->ShowModal();
+}
+
+void TMovTransporte::btnRegistroExportacaoClick()
+{
+  auto* f = new TfdRegistroExportacao(FForm);
+  const auto libera = qScopeGuard([f] { f->Release(); });
+  f->ShowModal();
+}

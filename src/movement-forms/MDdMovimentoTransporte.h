@@ -1,0 +1,100 @@
+#pragma once
+#include <QtCore/QObject>
+
+class QGroupBox;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+class TQXSDBEdit;
+class TQXSDBEditDate;
+class TQXSLookupSearchKey;
+class TQXSDBGrid;
+class TQXSDataSource;
+class TQXSViewPanel;
+class TfdMDMovimento;
+
+// The header form's pages of transport ("Transporte": cargo components), of the road
+// transport document ("CTRC": the covered invoices) and of import and export data, shown
+// by the movement type and the nature.
+class TMovTransporte : public QObject {
+  Q_OBJECT
+public:
+  explicit TMovTransporte(TfdMDMovimento* Form);
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+public:
+  // "Transporte" with its sub-page "Transportadora" and the cargo components.
+  QWidget* tsTransporte = nullptr;
+  QTabWidget* pcTransporte = nullptr;
+  QWidget* tsTransportadora = nullptr;
+  QGroupBox* gbComponenteCarga = nullptr;
+  TQXSViewPanel* fComponenteCarga = nullptr;
+  TQXSDBGrid* grdComponenteCarga = nullptr;
+  QPushButton* btnAssociaComponentes = nullptr;
+  // "CTRC" with "CTRC Saída": the invoices the transport document covers.
+  QWidget* tsCTRC = nullptr;
+  QTabWidget* pcCTRC = nullptr;
+  QWidget* tsCTRCSaida = nullptr;
+  // "Dados do Transporte": pickup and delivery states and municipalities.
+  QWidget* tsDadosTransporte = nullptr;
+  TQXSLookupSearchKey* cCODETDCOLETA = nullptr;
+  TQXSLookupSearchKey* cCODMUNICIPIOCOLETA = nullptr;
+  TQXSLookupSearchKey* cCODETDENTREGA = nullptr;
+  TQXSLookupSearchKey* cCODMUNICIPIOENTREGA = nullptr;
+  TQXSViewPanel* fCTRC = nullptr;
+  TQXSDBGrid* grdCTRC = nullptr;
+  QPushButton* btnAssociaNotas = nullptr;
+  // Import and export data.
+  QWidget* tsImpExp = nullptr;
+  QGroupBox* gbExportacao = nullptr;
+  QGroupBox* gbImportacao = nullptr;
+  TQXSDBEdit* cDECLARACAOEXPORTACAO = nullptr;
+  TQXSDBEdit* cNATUREZAEXPORTACAO = nullptr;
+  TQXSDBEdit* cCONHECIMENTOEMBARQUE = nullptr;
+  TQXSDBEdit* cTIPOCE = nullptr;
+  TQXSDBEdit* cDECLARACAOIMPORTACAO = nullptr;
+  TQXSDBEditDate* cDATADE = nullptr;
+  TQXSDBEditDate* cDATACE = nullptr;
+  TQXSDBEditDate* cDATAAVERBACAO = nullptr;
+  TQXSDBEditDate* cDATADI = nullptr;
+  QPushButton* btnRelacionaMovExportacao = nullptr;
+  QPushButton* btnRegistroExportacao = nullptr;
+  // The transfer page's origin and destination (types "3.2").
+  QGroupBox* gbOrigemTransf = nullptr;
+  TQXSLookupSearchKey* cCODFILIALORIGEM = nullptr;
+  TQXSLookupSearchKey* cCODCCUSTOORIGEM = nullptr;
+  TQXSLookupSearchKey* cCODCFOORIGEM = nullptr;
+  TQXSLookupSearchKey* cCODFILIALDESTINOTRF = nullptr;
+  TQXSLookupSearchKey* cCODCFODESTINO = nullptr;
+
+  // The pages by the type's rules and the nature; PodeAlterar is the movement's edit right.
+  void Ajusta(bool PodeAlterar);
+  // Association only while the list is empty or its row names no movement; the panel's
+  // New and Edit exactly when association is off (with rows).
+  void AjustaCTRCCobertos();
+  void AjustaNaturezaImpExp();
+  // The pickup and delivery municipality lists of their states.
+  void FiltraMunicipios();
+  // Origin and destination of a transfer by the type's billing and transfer kind.
+  void AjustaTransferencia();
+  // The destination departments of the chosen destination branch.
+  void FiltraDeptoDestino();
+  void btnAssociaNotasClick();
+  void btnAssociaComponentesClick();
+  void btnRelacionaMovExportacaoClick();
+  void btnRegistroExportacaoClick();
+
+private:
+  TfdMDMovimento* FForm;
+  bool FPodeAlterar = false;
+  TQXSDataSource* dsComponenteCarga = nullptr;
+  TQXSDataSource* dsCTRC = nullptr;
+  TQXSDataSource* dsMovFiscal = nullptr;
+  TQXSDataSource* dsCabecalho = nullptr;
+  TQXSDataSource* dsMovTransp = nullptr;
+  QString FEstadoColetaAnterior;
+  QString FEstadoEntregaAnterior;
+  TQXSDataSource* dsTransfFat = nullptr;
+};

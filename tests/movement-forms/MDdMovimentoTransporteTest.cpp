@@ -1,0 +1,587 @@
+// The transport, transport document and import/export pages of the header form, driven as
+// a user does from the sales list: the pages shown by the type and the nature, cargo
+// components typed and associated from the vehicle registry, covered invoices typed and
+// picked, export relations and the export registration; the tables read after Salvar.
+#include "MovimentoMenuFixture.h"
+#include "LookupTyping.h"
+#include "MDdAssociaVeiculos.h"
+#include "MDdCTRC.h"
+#include "MDdMovimento.h"
+#include "MDdMovimentoCarga.h"
+#include "MDdMovimentoTransporte.h"
+#include "MDdRegistroExportacao.h"
+#include "MDdRelacionaMovExportacao.h"
+#include "MDdSelCTRC.h"
+#include "MDmMovimento.h"
+#include "QXSControls.h"
+#include "QXSDateEdit.h"
+#include "QXSViewTools.h"
+#include "RowsText.h"
+#include "DlgGFiltros.h"
+#include "db/TClientDataSet.h"
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QTabWidget>
+
+namespace {
+
+class Transporte : public MovimentoMenu {
+protected:
+  void SetUp() override
+  {
+    MovimentoMenu::SetUp();
+    for (const char* sql : {
+             "UPDATE TUSRTMV SET INCLUIR = 1, ALTERAR = 1, EXCLUIR = 1 WHERE CODCOLIGADA = 1",
+             "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', "
+             "'Marmoraria Sul', 'Marmoraria Sul', 1, 1)",
+         })
+      Exec(QString::fromUtf8(sql));
+    // natures of import, export and a domestic sale
+    for (const auto& [id, codigo] : {std::pair{1, "3.101"}, std::pair{2, "7.101"}, std::pair{3, "5.101"}})
+      ExecV(QStringLiteral("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, NOME, ID_EXERCICIO, TIPOMOVIMENTO, "
+                           "ORIGEMDESTINO) VALUES (1, :1, :2, 'Natureza', 1, 'S', 'S')"),
+            {id, QString::fromLatin1(codigo)});
+    Movimento(10, "2.2.01", 1, "000010", 100);
+    NoPatio(10);
+  }
+
+  void Tipo(const QString& Sql)
+  {
+    Exec(Sql);
+    LimpaCachesDoModulo();
+  }
+
+  TfdMDMovimento* Edita()
+  {
+    LimpaCachesDoModulo();
+    FVisao = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+    TfvMovimento* v = FVisao;
+    if (!v || !v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 10, {}))
+      return nullptr;
+    return Clica<TfdMDMovimento>(v, "btnEditar");
+  }
+
+  void Fecha(TfdMDMovimento* F)
+  {
+    F->Close();
+    if (FVisao)
+      FVisao->Close();
+    FVisao = nullptr;
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  static bool Aba(TfdMDMovimento* F, QWidget* Pagina)
+  {
+    return F->PageCtrl->isTabVisible(F->PageCtrl->indexOf(Pagina));
+  }
+
+  static void Pagina(TfdMDMovimento* F, QWidget* P)
+  {
+    F->PageCtrl->setCurrentWidget(P);
+    QCoreApplication::processEvents();
+  }
+
+  static void Salva(TfdMDMovimento* F)
+  {
+    QTest::mouseClick(F->btnSalvar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+
+  // The rows of a grid whose first column shows the texts clicked, the later ones with
+  // Ctrl, as a user picks several.
+  static void Marca(TQXSDBGrid* G, const QStringList& Textos, int Coluna = 0)
+  {
+    QApplication::setActiveWindow(G->window());
+    bool primeira = true;
+    for (const QString& t : Textos) {
+      int r = 0;
+      while (r < G->model()->rowCount() && G->model()->index(r, Coluna).data().toString() != t)
+        ++r;
+      ASSERT_LT(r, G->model()->rowCount()) << t.toStdString();
+      const QModelIndex i = G->model()->index(r, 0);
+      G->scrollTo(i);
+      QTest::mouseClick(G->viewport(), Qt::LeftButton, primeira ? Qt::NoModifier : Qt::ControlModifier,
+                        G->visualRect(i).center());
+      primeira = false;
+    }
+    QCoreApplication::processEvents();
+  }
+
+  QString Linhas(const char* Sql) { return qxtest::RowsText(Db, QString::fromLatin1(Sql)); }
+
+  TfvMovimento* FVisao = nullptr;
+};
+
+TEST_P(Transporte, PagesFollowTheTypeAndTheNature)
+{
+  const struct {
+    int Placa;
+    int Ctrc;
+    int IdNat;  // 0: none
+    bool Transporte;
+    bool CTRC;
+    const char* ImpExp;  // caption, or nullptr when hidden
+  } casos[] = {
+      {0, 0, 0, false, false, nullptr},
+      {1, 0, 3, true, false, nullptr},
+      {0, 1, 1, false, true, "Importação"},
+      {1, 1, 2, true, true, "Exportação"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.Placa << "/" << c.Ctrc << "/" << c.IdNat);
+    Tipo(
+        QStringLiteral("UPDATE TTMV SET EDITADADOSPLACA = %1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'").arg(c.Placa));
+    Tipo(QStringLiteral("UPDATE TITMTMV SET USARCTRC = %1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'").arg(c.Ctrc));
+    Exec(QStringLiteral("UPDATE TMOV SET IDNAT = %1 WHERE IDMOV = 10")
+             .arg(c.IdNat ? QString::number(c.IdNat) : QStringLiteral("NULL")));
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    TMovTransporte* t = f->Transporte;
+    EXPECT_EQ(Aba(f, t->tsTransporte), c.Transporte);
+    EXPECT_EQ(Aba(f, t->tsCTRC), c.CTRC);
+    EXPECT_EQ(Aba(f, t->tsImpExp), c.ImpExp != nullptr);
+    if (c.ImpExp) {
+      const bool exporta = qstrcmp(c.ImpExp, "Exportação") == 0;
+      EXPECT_EQ(f->PageCtrl->tabText(f->PageCtrl->indexOf(t->tsImpExp)), QString::fromUtf8(c.ImpExp));
+      Pagina(f, t->tsImpExp);
+      EXPECT_EQ(t->gbExportacao->isVisible(), exporta);
+      EXPECT_EQ(t->gbImportacao->isVisible(), !exporta);
+      EXPECT_EQ(t->btnRelacionaMovExportacao->isVisible(), exporta);
+      EXPECT_EQ(t->btnRegistroExportacao->isVisible(), exporta);
+    }
+    Fecha(f);
+  }
+}
+
+TEST_P(Transporte, CargoComponentsTypedAndAssociatedAreStored)
+{
+  Tipo(QStringLiteral("UPDATE TTMV SET EDITADADOSPLACA = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  Exec(
+      QStringLiteral("INSERT INTO TVEICULOS (CODCOLIGADA, IDVEICULO, UF, PLACA, MARCA, MODELO, ANOFAB, ANOMOD) "
+                     "VALUES (1, 1, 'ES', 'MRM1A23', 'Volvo', 'FH', 2020, 2021), (1, 2, 'MG', 'PDR4B56', 'Scania', "
+                     "'R450', 2019, 2019), (1, 3, 'ES', 'BLC7C89', 'Iveco', 'Hi-Way', 2018, 2018)"));
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  TMovTransporte* t = f->Transporte;
+  Pagina(f, t->tsTransporte);
+  ASSERT_TRUE(t->gbComponenteCarga->isVisible());
+  // one typed in "Componentes de Carga"
+  When<TfdMovimentoCarga>([&](TfdMovimentoCarga* D) {
+    EXPECT_EQ(D->windowTitle(), QStringLiteral("Componentes de Carga"));
+    Digita(D->cPLACA, QStringLiteral("MRM1A23"));
+    TypeIntoSearch(D->cCODETDPLACA, QStringLiteral("ES"));
+    Digita(D->cPESOLIQUIDO, QStringLiteral("27500,5"));
+    Digita(D->cPESOBRUTO, QStringLiteral("41000"));
+    Digita(D->cNUMEROCARGA, QStringLiteral("3"));
+    Base->Answer(mrYes, QStringLiteral("Confirma a inclusão ?"));
+    D->btnOK->click();
+  });
+  t->fComponenteCarga->ButtonNew->Button()->click();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // vehicles picked: none is refused, the one already a component is not added twice
+  When<TfdAssociaVeiculos>([&](TfdAssociaVeiculos* D) {
+    EXPECT_EQ(D->grdVeiculos->model()->rowCount(), 3);
+    Base->Answer(mrOk, QStringLiteral("Nenhum veículo foi selecionado!"));
+    QTest::mouseClick(D->btnOk, Qt::LeftButton);
+    ASSERT_TRUE(D->isVisible());
+    Marca(D->grdVeiculos, {QStringLiteral("MRM1A23"), QStringLiteral("PDR4B56")});
+    QTest::mouseClick(D->btnOk, Qt::LeftButton);
+  });
+  QTest::mouseClick(t->btnAssociaComponentes, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(t->grdComponenteCarga->model()->rowCount(), 2);
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TCOMPONENTECARGA"), QStringLiteral("0"));
+  Salva(f);
+  EXPECT_EQ(Linhas("SELECT IDMOV, CODETDPLACA, PLACA, PESOLIQUIDO, PESOBRUTO, NUMEROCARGA FROM TCOMPONENTECARGA "
+                   "ORDER BY PLACA"),
+            QStringLiteral("10,ES,MRM1A23,27500,5,41000,3;10,MG,PDR4B56,,,"));
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+TEST_P(Transporte, CoveredInvoicesTypedAndPickedAreStored)
+{
+  Tipo(QStringLiteral("UPDATE TITMTMV SET USARCTRC = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  for (const char* sql : {
+           "INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO) VALUES (1, 'NFE', 'Nota Fiscal Eletrônica')",
+           "INSERT INTO GMUNICIPIO (CODMUNICIPIO, CODETDMUNICIPIO, NOMEMUNICIPIO) VALUES ('05309', 'ES', 'Vitória'), "
+           "('01234', 'MG', 'Belo Horizonte')",
+           "INSERT INTO TMOVTRANSP (CODCOLIGADA, IDMOV, TIPODESTINATARIO) VALUES (1, 10, 'D')",
+           // the user's stored filter: a value with a quote
+           "INSERT INTO GFILTROS (CODCOLIGADA, ID, CODAPLICACAO, TABELA, DESCRICAO, CODUSUARIO, CONVERTIDO) VALUES "
+           "(1, 81, 'X', 'TMOV', 'Série', 'mestre', 'W32')",
+           "INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, ORDEM, CAMPO, OPERADOR, VALOR, OPERADORLOGICO) VALUES "
+           "(1, 81, 1, 1, 'SERIE', '<>', 'X''Y', 'E')",
+       })
+    Exec(QString::fromUtf8(sql));
+  // exit and transfer movements, an entry, and one covered by another transport document
+  Movimento(20, "2.2.01", 1, "000020", 200);
+  Movimento(21, "3.1.01", 1, "000021", 300);
+  Movimento(22, "1.2.01", 1, "000022", 400);
+  Movimento(23, "2.2.01", 1, "000023", 500);
+  Movimento(24, "2.2.01", 1, "000024", 50);
+  Exec(QStringLiteral("INSERT INTO TCTRC (CODCOLIGADA, IDMOV, NUMEROSEQNOTA, IDMOVCOBERTO) VALUES (1, 24, 1, 23)"));
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  TMovTransporte* t = f->Transporte;
+  ASSERT_TRUE(Aba(f, t->tsCTRC));
+  Pagina(f, t->tsCTRC);
+  EXPECT_TRUE(t->btnAssociaNotas->isEnabled());
+
+  // typed by hand with its recipient: a changed state clears the municipality, the list
+  // offers the state's municipalities only
+  When<TfdCTRC>([&](TfdCTRC* D) {
+    EXPECT_EQ(D->windowTitle(), QStringLiteral("Notas Fiscais de Entrada"));
+    ASSERT_TRUE(D->gbDestinatario->isVisible());
+    Digita(D->cNUMERODOC, QStringLiteral("4521"));
+    TypeIntoSearch(D->cCODTDO, QStringLiteral("NFE"));
+    Digita(D->cSERIEDOC, QStringLiteral("1"));
+    Digita(D->cDATAEMISSAO, QStringLiteral("05/06/2024"));
+    Digita(D->cVALORTOTAL, QStringLiteral("1500,5"));
+    Digita(D->cNOME, QStringLiteral("Marmoraria Centro"));
+    TypeIntoSearch(D->cUF, QStringLiteral("ES"));
+    TField* municipio =
+        dmMovimentoI->DataSetPorNome(QStringLiteral("TCTRC"))->FieldByName(QStringLiteral("CODMUNICIPIO"));
+    TypeIntoSearch(D->cCODMUNICIPIO, QStringLiteral("Vit"));
+    TypeIntoSearch(D->cUF, QStringLiteral("ES"));
+    EXPECT_EQ(municipio->AsString(), QStringLiteral("05309"));
+    TypeIntoSearch(D->cUF, QStringLiteral("MG"));
+    EXPECT_TRUE(municipio->IsNull());
+    // the other state's municipality is not offered
+    Base->Answer(mrOk, QStringLiteral("Registro não existe."));
+    TypeIntoSearch(D->cCODMUNICIPIO, QStringLiteral("Vit"));
+    EXPECT_TRUE(municipio->IsNull());
+    TypeIntoSearch(D->cCODMUNICIPIO, QStringLiteral("Belo"));
+    Base->Answer(mrYes, QStringLiteral("Confirma a inclusão ?"));
+    D->btnOK->click();
+  });
+  t->fCTRC->ButtonNew->Button()->click();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(t->btnAssociaNotas->isEnabled());
+
+  // picked: the filter with a quote and no entry or covered movement offered
+  When<TfdSelCTRC>([&](TfdSelCTRC* D) {
+    When<TDlgGFiltros>([](TDlgGFiltros* G) {
+      ASSERT_TRUE(G->SelectFilter(QStringLiteral("Série")));
+      G->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    });
+    QTest::mouseClick(D->btnFiltrar, Qt::LeftButton);
+    ASSERT_TRUE(D->qMovs->Active());
+    QStringList oferecidos;
+    for (D->qMovs->First(); !D->qMovs->Eof(); D->qMovs->Next())
+      oferecidos << D->qMovs->FieldByName(QStringLiteral("NUMEROMOV"))->AsString();
+    oferecidos.sort();
+    EXPECT_EQ(oferecidos.join(u' '), QStringLiteral("000010 000020 000021 000024"));
+    Marca(D->grdMovs, {QStringLiteral("000020"), QStringLiteral("000021")}, 3);
+    QTest::mouseClick(D->btnAdicionar, Qt::LeftButton);
+  });
+  QTest::mouseClick(t->btnAssociaNotas, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(t->grdCTRC->model()->rowCount(), 3);
+  // on a picked row association is off and the panel's New and Edit are on
+  EXPECT_FALSE(t->btnAssociaNotas->isEnabled());
+  EXPECT_TRUE(t->fCTRC->ButtonNew->Button()->isEnabled());
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TCTRC WHERE IDMOV = 10"), QStringLiteral("0"));
+  Salva(f);
+  EXPECT_EQ(Linhas("SELECT NUMEROSEQNOTA, NUMERODOC, CODTDO, SERIEDOC, DATAEMISSAO, VALORTOTAL, IDMOVCOBERTO, NOME, "
+                   "UF, CODMUNICIPIO FROM TCTRC WHERE IDMOV = 10 ORDER BY NUMEROSEQNOTA"),
+            QStringLiteral("1,4521,NFE,1,05/06/2024,1500,5,,Marmoraria Centro,MG,01234;2,,,,,,20,,,;3,,,,,,21,,,"));
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+TEST_P(Transporte, PickupAndDeliveryMunicipalitiesFollowTheirStates)
+{
+  Tipo(QStringLiteral("UPDATE TITMTMV SET USARCTRC = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  for (const char* sql : {
+           "INSERT INTO GMUNICIPIO (CODMUNICIPIO, CODETDMUNICIPIO, NOMEMUNICIPIO) VALUES ('05309', 'ES', 'Vitória'), "
+           "('01234', 'MG', 'Belo Horizonte')",
+           "INSERT INTO TMOVTRANSP (CODCOLIGADA, IDMOV, CODETDCOLETA, CODMUNICIPIOCOLETA, CODETDENTREGA, "
+           "CODMUNICIPIOENTREGA) VALUES (1, 10, 'ES', '05309', 'ES', '05309')",
+       })
+    Exec(QString::fromUtf8(sql));
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  TMovTransporte* t = f->Transporte;
+  Pagina(f, t->tsCTRC);
+  ASSERT_EQ(t->pcCTRC->currentWidget(), t->tsDadosTransporte);
+  TDataSet* tr = dmMovimentoI->DataSetPorNome(QStringLiteral("TMovTransp"));
+  // the same state keeps the municipality, another clears it and offers its own
+  const struct {
+    TQXSLookupSearchKey* Estado;
+    TQXSLookupSearchKey* Municipio;
+    const char* Campo;
+  } casos[] = {{t->cCODETDCOLETA, t->cCODMUNICIPIOCOLETA, "CODMUNICIPIOCOLETA"},
+               {t->cCODETDENTREGA, t->cCODMUNICIPIOENTREGA, "CODMUNICIPIOENTREGA"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Campo);
+    TField* municipio = tr->FieldByName(QString::fromLatin1(c.Campo));
+    TypeIntoSearch(c.Estado, QStringLiteral("ES"));
+    EXPECT_EQ(municipio->AsString(), QStringLiteral("05309"));
+    TypeIntoSearch(c.Estado, QStringLiteral("MG"));
+    EXPECT_TRUE(municipio->IsNull());
+    Base->Answer(mrOk, QStringLiteral("Registro não existe."));
+    TypeIntoSearch(c.Municipio, QStringLiteral("Vit"));
+    TypeIntoSearch(c.Municipio, QStringLiteral("Belo"));
+  }
+  Salva(f);
+  EXPECT_EQ(Linhas("SELECT CODETDCOLETA, CODMUNICIPIOCOLETA, CODETDENTREGA, CODMUNICIPIOENTREGA FROM TMOVTRANSP"),
+            QStringLiteral("MG,01234,MG,01234"));
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+TEST_P(Transporte, TransferOriginAndDestinationFollowBillingAndTransferKind)
+{
+  for (const char* t : {"TTMV", "TITMTMV", "TTMVEXT"})
+    Exec(QStringLiteral("INSERT INTO %1 (CODCOLIGADA, CODTMV) VALUES (1, '3.2.01')").arg(QLatin1String(t)));
+  for (const char* sql : {
+           "UPDATE TTMV SET NOME = 'Transferência de Faturamento', TIPOTRANSFFAT = 2 WHERE CODTMV = '3.2.01'",
+           "INSERT INTO TUSRTMV (CODCOLIGADA, CODTMV, CODUSUARIO, CONSULTAR, INCLUIR, ALTERAR, EXCLUIR) VALUES (1, "
+           "'3.2.01', 'mestre', 1, 1, 1, 1)",
+           "INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME) VALUES (1, 1, 'D1', 'Serraria'), (1, 2, "
+           "'D2', 'Polimento')",
+       })
+    Exec(QString::fromUtf8(sql));
+  Movimento(40, "3.2.01", 1, "000040", 0);
+  Exec(QStringLiteral("UPDATE TMOV SET CODFILIALDESTINO = 2 WHERE IDMOV = 40"));
+  // billing, transfer kind; origin cost centre and party; destination party; destination enabled
+  const struct {
+    int Fatura;
+    bool CCustoOrigem;
+    bool Partes;
+    bool DestinoHabilitado;
+  } casos[] = {{0, true, false, false}, {1, true, true, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Fatura);
+    Tipo(QStringLiteral("UPDATE TTMV SET FATURA = %1 WHERE CODTMV = '3.2.01'").arg(c.Fatura));
+    FVisao = AbreVisao("mnuTransf", QStringLiteral("3.2.01"), QStringLiteral("1"));
+    ASSERT_TRUE(FVisao && FVisao->GetDataSet()->Locate(QStringLiteral("IDMOV"), 40, {}));
+    auto* f = Clica<TfdMDMovimento>(FVisao, "btnEditar");
+    ASSERT_TRUE(f);
+    TMovTransporte* t = f->Transporte;
+    Pagina(f, f->tsTransferencia->parentWidget()->parentWidget());
+    EXPECT_FALSE(t->cCODFILIALORIGEM->isEnabled());
+    EXPECT_EQ(t->cCODCCUSTOORIGEM->isVisible(), c.CCustoOrigem);
+    EXPECT_EQ(t->cCODCFOORIGEM->isVisible(), c.Partes);
+    EXPECT_EQ(t->cCODCFODESTINO->isVisible(), c.Partes);
+    EXPECT_TRUE(t->cCODFILIALDESTINOTRF->isVisible());
+    EXPECT_TRUE(f->cCODDEPTODESTINO->isVisible());
+    EXPECT_EQ(t->cCODFILIALDESTINOTRF->isEnabled(), c.DestinoHabilitado);
+    EXPECT_EQ(f->cCODDEPTODESTINO->isEnabled(), c.DestinoHabilitado);
+    // the departments of the stored destination branch, the branch bound
+    EXPECT_EQ(f->cCODDEPTODESTINO->FilterParams().value(QStringLiteral("FILIALDESTINO")).toInt(), 2);
+    Fecha(f);
+  }
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// The export sale 10 of export nature with one item of 10 and a second of 2; entry items
+// of the branch that may supply it, and entries that may not.
+class Exportacao : public Transporte {
+protected:
+  void SetUp() override
+  {
+    Transporte::SetUp();
+    for (const char* sql : {
+             "UPDATE TMOV SET IDNAT = 2 WHERE IDMOV = 10",
+             "UPDATE TITMTMV SET EFEITOSALDOA2 = 'A' WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'",
+             "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, DESCRICAO, ULTIMONIVEL) VALUES (1, 10, "
+             "'01.001', 'Bloco Preto', 'Bloco de granito preto', 1)",
+             "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, DESCRICAO, ULTIMONIVEL) VALUES (1, 11, "
+             "'01.002', 'Chapa Branca', 'Chapa de mármore branco', 1)",
+         })
+      Exec(QString::fromUtf8(sql));
+    // movement, type, branch, items (sequence, product, quantity)
+    Item(10, 1, 10, 10);
+    Item(10, 2, 11, 2);
+    Movimento(30, "1.2.01", 1, "000030", 0);
+    Item(30, 1, 10, 6);
+    Item(30, 2, 10, 5);
+    Movimento(31, "1.2.01", 1, "000031", 0);
+    Item(31, 1, 10, 3);
+    // another branch, a type that adds nothing to the balance, a movement already related
+    Movimento(32, "1.2.01", 2, "000032", 0);
+    Item(32, 1, 10, 9);
+    Movimento(33, "1.2.02", 1, "000033", 0);
+    Item(33, 1, 10, 9);
+    Movimento(34, "1.2.01", 1, "000034", 0);
+    Item(34, 1, 10, 9);
+    Exec(
+        QStringLiteral("INSERT INTO TMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, TIPORELAC) "
+                       "VALUES (1, 31, 1, 34, 'V')"));
+  }
+
+  void Item(int IdMov, int Seq, int IdPrd, double Quantidade)
+  {
+    ExecV(QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
+                         "PRECOUNITARIO, CODLOC) VALUES (1, :1, :2, :3, :4, :5, 10, '01.001')"),
+          {IdMov, Seq, Seq, IdPrd, Quantidade});
+  }
+
+  static QWidget* Alvo(TQXSDBGrid* G) { return G->CellEditor() ? G->CellEditor() : static_cast<QWidget*>(G); }
+
+  // A row of a grid clicked.
+  static void ClicaLinha(TQXSDBGrid* G, int Linha)
+  {
+    QApplication::setActiveWindow(G->window());
+    const QModelIndex i = G->model()->index(Linha, 0);
+    G->scrollTo(i);
+    QTest::mouseClick(G->viewport(), Qt::LeftButton, {}, G->visualRect(i).center());
+    QCoreApplication::processEvents();
+  }
+
+  // The candidates offered, "number/item" in list order.
+  static QString Candidatos(TfdRelacionaMovExportacao* D)
+  {
+    QStringList r;
+    TDataSet* c = D->cdsMovRelac;
+    for (c->First(); !c->Eof(); c->Next())
+      r << c->FieldByName(QStringLiteral("NUMEROMOV"))->AsString() + u'/' +
+               c->FieldByName(QStringLiteral("NSEQITMMOV"))->AsString();
+    return r.join(u' ');
+  }
+
+  // The related quantity typed into the candidate's row, then "&Relacionar".
+  void Relaciona(TfdRelacionaMovExportacao* D, const QString& Candidato, const QString& Quantidade,
+                 const char* Mensagem)
+  {
+    TQXSDBGrid* g = D->grdMovRelac;
+    const QStringList lista = Candidatos(D).split(u' ');
+    const int linha = int(lista.indexOf(Candidato));
+    ASSERT_GE(linha, 0) << Candidato.toStdString();
+    ClicaLinha(g, linha);
+    g->setFocus();
+    g->SetSelectedIndex(GetColumnByFieldName(g, QStringLiteral("QTDERELAC"))->Index());
+    // the first key opens the cell's editor
+    for (QChar c : Quantidade)
+      QTest::keyClicks(Alvo(g), QString(c));
+    QTest::keyClick(Alvo(g), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    if (Mensagem)
+      Base->Answer(mrOk, QString::fromUtf8(Mensagem));
+    QTest::mouseClick(D->btnRelacionar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+
+  // The relation dialog opened from the export page and driven by Passo.
+  void AbreRelacao(TfdMDMovimento* F, std::function<void(TfdRelacionaMovExportacao*)> Passo)
+  {
+    When<TfdRelacionaMovExportacao>(Passo);
+    QTest::mouseClick(F->Transporte->btnRelacionaMovExportacao, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  QString Relacoes()
+  {
+    return Linhas(
+        "SELECT R.IDMOVORIGEM, R.IDMOVDESTINO, R.TIPORELAC, I.NSEQITMMOVORIGEM, I.NSEQITMMOVDESTINO, "
+        "I.QUANTIDADE FROM TMOVRELAC R INNER JOIN TITMMOVRELAC I ON I.CODCOLORIGEM = R.CODCOLORIGEM AND "
+        "I.IDMOVORIGEM = R.IDMOVORIGEM AND I.CODCOLDESTINO = R.CODCOLDESTINO AND I.IDMOVDESTINO = "
+        "R.IDMOVDESTINO WHERE R.IDMOVORIGEM = 10 ORDER BY I.NSEQITMMOVDESTINO");
+  }
+};
+
+TEST_P(Exportacao, ExportItemsRelatedToEntryItemsWithinTheirQuantities)
+{
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  Pagina(f, f->Transporte->tsImpExp);
+  const char* const zero = "A quantidade associada não pode ser igual a zero";
+  const char* const maior = "A quantidade relacionada não pode ser\nmaior que a quantidade do movimento";
+  AbreRelacao(f, [&](TfdRelacionaMovExportacao* D) {
+    EXPECT_EQ(D->windowTitle(), QStringLiteral("Relacionamento de Itens de Exportação"));
+    EXPECT_FALSE(D->btnSalvar->isEnabled());
+    ClicaLinha(D->grdItens, 0);
+    EXPECT_EQ(Candidatos(D), QStringLiteral("000030/1 000030/2 000031/1"));
+    // candidate, quantity typed, message (none: related)
+    const struct {
+      const char* Candidato;
+      const char* Quantidade;
+      const char* Mensagem;
+    } casos[] = {
+        {"000030/1", "0", zero},    {"000030/1", "6", nullptr},  // 4 left on the export item
+        {"000030/2", "4,5", maior}, {"000031/1", "3,5", maior},  // the candidate holds 3
+        {"000030/2", "4", nullptr},
+    };
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.Quantidade);
+      Relaciona(D, QString::fromLatin1(c.Candidato), QString::fromLatin1(c.Quantidade), c.Mensagem);
+    }
+    EXPECT_EQ(Candidatos(D), QStringLiteral("000031/1"));
+    EXPECT_EQ(D->cdsCopiaMovRelac->RecordCount(), 2);
+    ASSERT_TRUE(D->btnSalvar->isEnabled());
+    QTest::mouseClick(D->btnSalvar, Qt::LeftButton);
+    EXPECT_FALSE(D->btnSalvar->isEnabled());
+    // a deletion undone by Cancel
+    ClicaLinha(D->grdCopiaMovRelac, 0);
+    QTest::mouseClick(D->btnExcluir, Qt::LeftButton);
+    EXPECT_EQ(D->cdsCopiaMovRelac->RecordCount(), 1);
+    QTest::mouseClick(D->btnCancelar, Qt::LeftButton);
+  });
+  // both item relations to the one entry movement are kept
+  EXPECT_EQ(Relacoes(), QStringLiteral("10,30,E,1,1,6;10,30,E,1,2,4"));
+  // read again: nothing written twice; a deletion then OK writes it
+  AbreRelacao(f, [&](TfdRelacionaMovExportacao* D) {
+    EXPECT_EQ(D->cdsCopiaMovRelac->RecordCount(), 2);
+    ClicaLinha(D->grdItens, 0);
+    // the entry movement is related now: it is offered no more
+    EXPECT_EQ(Candidatos(D), QStringLiteral("000031/1"));
+    ClicaLinha(D->grdCopiaMovRelac, 0);
+    QTest::mouseClick(D->btnExcluir, Qt::LeftButton);
+    QTest::mouseClick(D->btnOK, Qt::LeftButton);
+  });
+  EXPECT_EQ(Relacoes(), QStringLiteral("10,30,E,1,2,4"));
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+TEST_P(Exportacao, ExportDataOfALockedMovementEditableOnlyAsAReturnDestination)
+{
+  Exec(QStringLiteral("UPDATE TMOV SET STATUS = 'C' WHERE IDMOV = 10"));
+  for (bool devolucao : {false, true}) {
+    SCOPED_TRACE(devolucao);
+    if (devolucao)
+      Exec(
+          QStringLiteral("INSERT INTO TMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, TIPORELAC) "
+                         "VALUES (1, 31, 1, 10, 'V')"));
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    ASSERT_FALSE(f->btnOK->isEnabled());
+    Pagina(f, f->Transporte->tsImpExp);
+    EXPECT_EQ(f->Transporte->gbExportacao->isEnabled(), devolucao);
+    Fecha(f);
+  }
+}
+
+TEST_P(Exportacao, ExportRegistrationWrittenOnEveryItem)
+{
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  Pagina(f, f->Transporte->tsImpExp);
+  When<TfdRegistroExportacao>([&](TfdRegistroExportacao* D) {
+    EXPECT_EQ(D->windowTitle(), QStringLiteral("Atualiza Registro de Exportação"));
+    Base->Answer(mrOk, QStringLiteral("O campo Registro de Exportação não foi informado."));
+    QTest::mouseClick(D->btnOK, Qt::LeftButton);
+    Digita(D->cREGISTROEXPORTACAO, QStringLiteral("2412345678"));
+    Base->Answer(mrOk, QStringLiteral("O campo Data do Registro de Exportação não foi informado."));
+    QTest::mouseClick(D->btnOK, Qt::LeftButton);
+    Digita(D->cDATARE, QStringLiteral("20/06/2024"));
+    QTest::mouseClick(D->btnOK, Qt::LeftButton);
+  });
+  QTest::mouseClick(f->Transporte->btnRegistroExportacao, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  // the items are changed: relating waits for the save
+  ASSERT_TRUE(f->btnSalvar->isEnabled());
+  Base->Answer(mrOk, QStringLiteral("O movimento está desatualizado.\rSalve-o para realizar esta operação!"));
+  QTest::mouseClick(f->Transporte->btnRelacionaMovExportacao, Qt::LeftButton);
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TITMMOV WHERE REGISTROEXPORTACAO IS NOT NULL"), QStringLiteral("0"));
+  Salva(f);
+  EXPECT_EQ(Linhas("SELECT NSEQITMMOV, REGISTROEXPORTACAO, DATARE FROM TITMMOV WHERE IDMOV = 10 ORDER BY NSEQITMMOV"),
+            QStringLiteral("1,2412345678,20/06/2024;2,2412345678,20/06/2024"));
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+}  // namespace
+
+QX_INSTANTIATE_DB_TEST(Transporte);
+QX_INSTANTIATE_DB_TEST(Exportacao);
