@@ -6,6 +6,8 @@
 #include "MDCacheTMV.h"
 #include "MDdItemMovimento.h"
 #include "MDmMovimento.h"
+#include "MDuDragDropList.h"
+#include "MDuMovUtil.h"
 #include "MDuUtil.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -16,6 +18,7 @@
 #include "db/TDataSource.h"
 #include "db/TField.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QScopedValueRollback>
 #include <QtGui/QAction>
 #include <QtGui/QTextBlock>
 #include <QtWidgets/QButtonGroup>
@@ -262,11 +265,14 @@ void TfdItemMovimento::CriaPaginasItem()
   connect(btnExcluirRatCCu, &QPushButton::clicked, this, Guarded([this, exclui] { exclui(dsRatCCu); }));
   connect(btnExcluirRatDep, &QPushButton::clicked, this, Guarded([this, exclui] { exclui(dsRatDep); }));
   connect(edPercentualCCu, &QLineEdit::editingFinished, this, Guarded([this] { edPercentualCCuExit(); }));
+  for (TDataSource* f : {dsRatCCu, dsRatDep})
+    f->OnDataChange = [this](TDataSource*, TField*) { AtualizaTotaisRateio(); };
   // leaving the sub-pages posts the pending row of the one shown
   connect(pcRateios, &QTabWidget::currentChanged, this, Guarded([this] {
             for (TDataSource* f : {dsRatCCu, dsRatDep})
               if (TDataSet* d = f->DataSet(); d && (d->State() == dsEdit || d->State() == dsInsert))
                 d->Post();
+            AtualizaTotaisRateio();
           }));
 
   // the tax grid's columns and the movement's tax summary
@@ -300,6 +306,7 @@ void TfdItemMovimento::CriaPaginasItem()
   btnMensagens = new QPushButton(QStringLiteral("Mensagens"), tsHistorico);
   btnMensagens->setObjectName(QStringLiteral("btnMensagens"));
   fh->addWidget(btnMensagens, 0, 2);
+  connect(btnMensagens, &QPushButton::clicked, this, Guarded([this] { MostraMensagens(); }));
   fh->setColumnStretch(1, 1);
   vh->addLayout(fh);
   cHISTORICOItem = new TQXSDBMemo(tsHistorico);
@@ -725,4 +732,95 @@ void TfdItemMovimento::AtualizaPosicaoCursor()
   const QTextCursor c = cHISTORICOItem->textCursor();
   lblLinhaCursor->setText(QString::number(c.blockNumber() + 1));
   lblColunaCursor->setText(QString::number(c.positionInBlock() + 1));
+}
+
+void TfdItemMovimento::MostraMensagens()
+{
+  TDataSet* hst = Modulo()->cdsHSTITEM();
+  if (!qMensagens) {
+    qMensagens = new TQXSQuery(this);
+    qMensagens->setObjectName(QStringLiteral("TMen"));
+    qMensagens->DatabaseName = DefaultDatabaseName;
+    qMensagens->SetSQLText(QStringLiteral("select * from TMEN where CODCOLIGADA = :CODCOLIGADA order by CODMEN"));
+  }
+  qMensagens->Close();
+  qMensagens->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(QXSApplication()->GetCodColigada());
+  auto* lista = new TfuDragDropList(this);
+  lista->Configura(QStringLiteral("Mensagens"), qMensagens, QStringLiteral("CODMEN;DESCRICAO"),
+                   QStringLiteral("DESCRICAOMEMO"));
+  lista->LigaMemoCampo(cHISTORICOItem, hst->FieldByName(QStringLiteral("HISTORICO")));
+  // the item's history is saved with the movement
+  lista->AposSoltar = [] {
+    if (dmMovimentoI)
+      dmMovimentoI->MarcaHistoricoItemAlterado();
+  };
+  lista->Show();
+}
+
+void TfdItemMovimento::AtualizaTotaisRateio()
+{
+  TdmMovimento* m = Modulo();
+  TDataSet* itens = GetDataSet();
+  TDataSet* rat = (pcRateios->currentWidget() == tsRatDepto ? dsRatDep : dsRatCCu)->DataSet();
+  // the sum walks the rows: not while a row is typed, nor again from the walk's own events
+  if (FSomandoRateio || (rat && rat->State() != dsBrowse && rat->Active()))
+    return;
+  if (!m || !itens || !itens->Active() || !rat || !rat->Active()) {
+    lblTotalRateado->clear();
+    lblDiferencaRateio->clear();
+    return;
+  }
+  const QScopedValueRollback<bool> somando(FSomandoRateio, true);
+  // by value against the item's value, or by percentage against 100
+  const bool porValor = PagTextoTipo(m, "TIPORATEIO") == QLatin1String("V");
+  const QString campo = porValor ? QStringLiteral("VALOR") : QStringLiteral("PERCENTUAL");
+  Currency total;
+  {
+    const TBookmark marca = rat->GetBookmark();
+    rat->DisableControls();
+    for (rat->First(); !rat->Eof(); rat->Next())
+      if (const TField* f = rat->FindField(campo); f && !f->IsNull())
+        total += f->AsCurrency();
+    try {
+      rat->GotoBookmark(marca);
+    } catch (const Exception&) {
+    }
+    rat->EnableControls();
+  }
+  const Currency base = porValor ? CalculaPrecoItem(itens, m->GetTmv()) : Currency(100);
+  lblTotalRateado->setText(DbConvert::FormatFloat(QStringLiteral("#,##0.00"), total.ToDouble()));
+  lblDiferencaRateio->setText(DbConvert::FormatFloat(QStringLiteral("#,##0.00"), (base - total).ToDouble()));
+}
+
+void TfdItemMovimento::FiltraFiscalItem()
+{
+  TdmMovimento* m = Modulo();
+  TDataSet* fiscal = m ? m->TitmmovFiscal() : nullptr;
+  TDataSet* itens = GetDataSet();
+  if (!fiscal || !fiscal->Active() || !itens || !itens->Active())
+    return;
+  // typing into an empty record appends the item's row (its keys come from the item)
+  const QString filtro =
+      QStringLiteral("NSEQITMMOV = %1").arg(itens->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger());
+  if (fiscal->Filter() != filtro || !fiscal->Filtered()) {
+    if (fiscal->State() == dsEdit || fiscal->State() == dsInsert)
+      fiscal->Post();
+    fiscal->SetFilter(filtro);
+    fiscal->SetFiltered(true);
+  }
+}
+
+void TfdItemMovimento::AtualizaAjuda()
+{
+  QWidget* p = PageCtrl->currentWidget();
+  if (p == tsIntegracoes && pcIntegracoes->currentWidget() == tsFiscal)
+    p = tsFiscal;
+  const std::pair<QWidget*, int> contextos[] = {
+      {tsIdentificacao, 5044}, {tsTabelas, 5046}, {tsTributos, 5047},   {tsCamposCompl, 5228}, {tsLote, 5048},
+      {tsIntegracoes, 5052},   {tsFiscal, 5058},  {tsOutrosValores, 5050}, {tsRateios, 5049},  {tsExportacao, 5088}};
+  for (const auto& [pagina, contexto] : contextos)
+    if (pagina == p) {
+      HelpContext = contexto;
+      return;
+    }
 }
