@@ -305,6 +305,11 @@ TfdItemMovimento::TfdItemMovimento(QWidget* Owner) : TfQXSEdit(Owner)
           [this](int i) { RunGuarded([this, i] { cmbPrecoUnitarioChange(i); }); });
   SetControlOnClick(btnNovo, [this] { btnNovoItemClick(); });
   SetControlOnClick(btnSalvar, [this] { btnSalvarItemClick(); });
+  // the focus leaves the control first, so that its pending text is written
+  SetControlOnClick(btnOK, [this] {
+    ToolbarAction->setFocus();
+    btnOKClick();
+  });
   const auto atalho = [this](const char* Nome, const QKeySequence& Tecla, std::function<void()> Comando) {
     auto* a = new QAction(this);
     a->setObjectName(QLatin1String(Nome));
