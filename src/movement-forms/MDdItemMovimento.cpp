@@ -321,7 +321,7 @@ TfdItemMovimento::TfdItemMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   atalho("actSaldos", QKeySequence(QStringLiteral("Ctrl+Shift+T")), [this] { MostraSaldos(); });
   atalho("actFechar", QKeySequence(Qt::Key_Escape), [this] { Close(); });
   setMinimumSize(640, 420);
-  resize(720, 480);
+  resize(900, 540);
 }
 
 TfdItemMovimento::~TfdItemMovimento()
@@ -454,7 +454,8 @@ void TfdItemMovimento::AjustaControlesPorCampos()
   TDataSet* itens = GetDataSet();
   for (QWidget* w : findChildren<QWidget*>()) {
     QString campos;
-    if (auto* k = qobject_cast<TQXSLookupControl*>(w))
+    // the apportionment selectors write a record of their own, not the item
+    if (auto* k = qobject_cast<TQXSLookupControl*>(w); k && k->DataSource() == dsChild)
       campos = k->DataField();
     else if (auto* d = dynamic_cast<IQXSDataAware*>(w); d && d->DataSource() == dsChild)
       campos = w->property("DataField").toString();

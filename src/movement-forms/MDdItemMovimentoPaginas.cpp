@@ -229,6 +229,7 @@ void TfdItemMovimento::CriaPaginasItem()
   gc->addWidget(btnIncluirRatCCu, 0, 4);
   gc->addWidget(btnExcluirRatCCu, 1, 4);
   grdRatCCu = PagGrade(tsRatCCusto, "grdRatCCu", dsRatCCu, {"CODCCUSTO", "NOME", "PERCENTUAL", "VALOR", "HISTORICO"});
+  grdRatCCu->Columns(1)->Title.Caption = QStringLiteral("Nome");
   gc->addWidget(grdRatCCu, 3, 0, 1, 5);
   gc->setRowStretch(3, 1);
 
@@ -255,6 +256,7 @@ void TfdItemMovimento::CriaPaginasItem()
   gd->addWidget(btnIncluirRatDep, 0, 4);
   gd->addWidget(btnExcluirRatDep, 1, 4);
   grdRatDep = PagGrade(tsRatDepto, "grdRatDep", dsRatDep, {"CODDEPARTAMENTO", "NOME", "VALOR", "PERCENTUAL"});
+  grdRatDep->Columns(1)->Title.Caption = QStringLiteral("Nome");
   gd->addWidget(grdRatDep, 2, 0, 1, 5);
   gd->setRowStretch(2, 1);
 

@@ -146,6 +146,8 @@ TEST_P(PaginasItem, CostCentreApportionmentTakesTheValueFirst)
   ASSERT_TRUE(item);
   ASSERT_TRUE(item->PageCtrl->isTabVisible(item->PageCtrl->indexOf(item->tsRateios)));
   Pagina(item, item->tsRateios);
+  // the selector shows whatever the item's own cost-centre field rule says
+  EXPECT_TRUE(item->cCODCCUSTORat->isVisible());
   TypeIntoSearch(item->cCODCCUSTORat, QStringLiteral("01"));
   Digita(item->edPercentualCCu, QStringLiteral("25"));
   EXPECT_DOUBLE_EQ(item->edValorCCu->Value(), 20);
