@@ -356,12 +356,10 @@ void TfdItemMovimento::CriaPaginasItem()
                           const QString& Chave, const QString& Descricao, const QString& Rotulo) {
     const QByteArray codigo = (QStringLiteral("c") + Campo).toLatin1();
     const QByteArray nome = (QStringLiteral("cDESC") + Campo).toLatin1();
-    TQXSLookupSearchKey* k =
-        PagBusca(tsTabelas, codigo.constData(), Tabela.toLatin1().constData(), Chave.toLatin1().constData(),
-                 (Chave + u';' + Descricao).toLatin1().constData());
-    TQXSLookupSearchKey* d =
-        PagBusca(tsTabelas, nome.constData(), Tabela.toLatin1().constData(), Chave.toLatin1().constData(),
-                 (Descricao + u';' + Chave).toLatin1().constData());
+    TQXSLookupSearchKey* k = PagBusca(tsTabelas, codigo.constData(), Tabela.toLatin1().constData(),
+                                      Chave.toLatin1().constData(), (Chave + u';' + Descricao).toLatin1().constData());
+    TQXSLookupSearchKey* d = PagBusca(tsTabelas, nome.constData(), Tabela.toLatin1().constData(),
+                                      Chave.toLatin1().constData(), (Descricao + u';' + Chave).toLatin1().constData());
     for (TQXSLookupSearchKey* l : {k, d}) {
       l->SetDataSource(dsChild);
       l->SetDataField(Campo);
@@ -751,8 +749,9 @@ void TfdItemMovimento::ConfiguraOutrasPaginas()
   for (const char* n : {"cCODDEPARTAMENTO", "cDESCCODDEPARTAMENTO"})
     if (auto* k = findChild<TQXSLookupSearchKey*>(QLatin1String(n)))
       k->SetFilter(FiltroCodColigadaFilial(coligada, filial));
-  const QString descRpr = par && par->CampoDescreveRepresentate() == QLatin1String("N") ? QStringLiteral("NOME")
-                                                                                         : QStringLiteral("NOMEFANTASIA");
+  const QString descRpr = par && par->CampoDescreveRepresentate() == QLatin1String("N")
+                              ? QStringLiteral("NOME")
+                              : QStringLiteral("NOMEFANTASIA");
   for (const char* campo : {"CODRPR", "CODRPR2"}) {
     const QString c = QString::fromLatin1(campo);
     // the second group's list stays on the trade name
@@ -931,9 +930,10 @@ void TfdItemMovimento::AtualizaAjuda()
   QWidget* p = PageCtrl->currentWidget();
   if (p == tsIntegracoes && pcIntegracoes->currentWidget() == tsFiscal)
     p = tsFiscal;
-  const std::pair<QWidget*, int> contextos[] = {
-      {tsIdentificacao, 5044}, {tsTabelas, 5046}, {tsTributos, 5047},   {tsCamposCompl, 5228}, {tsLote, 5048},
-      {tsIntegracoes, 5052},   {tsFiscal, 5058},  {tsOutrosValores, 5050}, {tsRateios, 5049},  {tsExportacao, 5088}};
+  const std::pair<QWidget*, int> contextos[] = {{tsIdentificacao, 5044}, {tsTabelas, 5046},       {tsTributos, 5047},
+                                                {tsCamposCompl, 5228},   {tsLote, 5048},          {tsIntegracoes, 5052},
+                                                {tsFiscal, 5058},        {tsOutrosValores, 5050}, {tsRateios, 5049},
+                                                {tsExportacao, 5088}};
   HelpContext = 5044;
   for (const auto& [pagina, contexto] : contextos)
     if (pagina == p)

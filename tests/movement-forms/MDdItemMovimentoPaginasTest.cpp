@@ -505,11 +505,11 @@ TEST_P(PaginasItem, PagesInTheirOrderWithTheirHelp)
   LimpaCachesDoModulo();
   TfdItemMovimento* item = AbreItem();
   ASSERT_TRUE(item);
-  const std::pair<const char*, int> paginas[] = {
-      {"Identificação", 5044}, {"Campos Complementares", 5228}, {"Histórico", 5044}, {"Tabelas", 5046},
-      {"Tributos", 5047},
-      {"Rateios", 5049},       {"Integrações", 5058},           {"Outros Valores", 5050}, {"Exportação", 5088},
-      {"Anexos", 5044}};
+  const std::pair<const char*, int> paginas[] = {{"Identificação", 5044}, {"Campos Complementares", 5228},
+                                                 {"Histórico", 5044},     {"Tabelas", 5046},
+                                                 {"Tributos", 5047},      {"Rateios", 5049},
+                                                 {"Integrações", 5058},   {"Outros Valores", 5050},
+                                                 {"Exportação", 5088},    {"Anexos", 5044}};
   QStringList esperadas, vistas;
   for (const auto& p : paginas)
     esperadas << QString::fromUtf8(p.first);
@@ -532,7 +532,8 @@ TEST_P(PaginasItem, TablesPageTakesItsNamesAndStoresTheCodes)
   for (const char* sql : {
            "UPDATE TITMTMV SET EDICAOTB1FATIT = 1 WHERE CODCOLIGADA = 1",
            "INSERT INTO ZPAR (CODCOLIGADA) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM ZPAR WHERE CODCOLIGADA = 1)",
-           "UPDATE ZPAR SET NOMETABESTOQUE1 = 'Acabamento', USATABESTOQUE1 = 2, CAMPODESCPRD = 'N' WHERE CODCOLIGADA = 1",
+           "UPDATE ZPAR SET NOMETABESTOQUE1 = 'Acabamento', USATABESTOQUE1 = 2, CAMPODESCPRD = 'N' WHERE CODCOLIGADA = "
+           "1",
            "INSERT INTO TTB1 (CODCOLIGADA, CODTB1FAT, DESCRICAO) VALUES (1, 'POL', 'Polido')",
        })
     Exec(QString::fromUtf8(sql));
