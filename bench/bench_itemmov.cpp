@@ -18,6 +18,7 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include "BenchMain.h"
@@ -85,7 +86,8 @@ void Prepara(TTarget& T)
 // A text typed into an edit, then Tab.
 void Digita(QLineEdit* E, const QString& Texto)
 {
-  E->setFocus();
+  QApplication::setActiveWindow(E->window());
+  E->setFocus(Qt::MouseFocusReason);
   E->selectAll();
   QTest::keyClicks(E, Texto);
   QTest::keyClick(E, Qt::Key_Tab);
