@@ -26,6 +26,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -286,14 +287,29 @@ TfdItemMovimento::TfdItemMovimento(QWidget* Owner) : TfQXSEdit(Owner)
 
   CriaPaginasItem();
   CriaPaginaLote();
+  // the pages in their tab order
+  int ordem = 0;
+  for (QWidget* p : {tsIdentificacao, tsLote, tsCamposCompl, tsHistorico, tsTabelas, tsTributos, tsRateios,
+                     tsIntegracoes, tsOutrosValores, tsExportacao, tsAnexos, tsImportacao})
+    PageCtrl->tabBar()->moveTab(PageCtrl->indexOf(p), ordem++);
+  PageCtrl->setCurrentWidget(tsIdentificacao);
   connect(PageCtrl, &QTabWidget::currentChanged, this, [this](int i) { RunGuarded([this, i] { PaginaAlterada(i); }); });
+  connect(PageCtrl, &QTabWidget::currentChanged, this, [this] { AtualizaAjuda(); });
+  connect(pcIntegracoes, &QTabWidget::currentChanged, this, [this] { AtualizaAjuda(); });
+  connect(cCODUND->Edit(), &QLineEdit::textEdited, this, [this] { RunGuarded([this] { cCODUNDChange(); }); });
 
   for (TQXSLookupSearchKey* k : {cCODIGOPRD, cIDPRD, cVALORCODIGOPRD})
     k->Edit()->installEventFilter(this);
+  cHISTORICOItem->installEventFilter(this);
   connect(cmbPrecoUnitario, &QComboBox::currentIndexChanged, this,
           [this](int i) { RunGuarded([this, i] { cmbPrecoUnitarioChange(i); }); });
   SetControlOnClick(btnNovo, [this] { btnNovoItemClick(); });
   SetControlOnClick(btnSalvar, [this] { btnSalvarItemClick(); });
+  // the focus leaves the control first, so that its pending text is written
+  SetControlOnClick(btnOK, [this] {
+    ToolbarAction->setFocus();
+    btnOKClick();
+  });
   const auto atalho = [this](const char* Nome, const QKeySequence& Tecla, std::function<void()> Comando) {
     auto* a = new QAction(this);
     a->setObjectName(QLatin1String(Nome));
@@ -305,7 +321,7 @@ TfdItemMovimento::TfdItemMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   atalho("actSaldos", QKeySequence(QStringLiteral("Ctrl+Shift+T")), [this] { MostraSaldos(); });
   atalho("actFechar", QKeySequence(Qt::Key_Escape), [this] { Close(); });
   setMinimumSize(640, 420);
-  resize(720, 480);
+  resize(900, 540);
 }
 
 TfdItemMovimento::~TfdItemMovimento()
@@ -336,6 +352,7 @@ void TfdItemMovimento::FormCreate()
   itens->AfterScroll = [this](TDataSet* D) { ItemAfterScroll(D); };
   FLigado = true;
   m->SetFiltraDetalhesItem(true);
+  FiltraFiscalItem();
   ConfiguraFiltros();
   FIdPrdAtual.clear();
   FSeqAtual.clear();
@@ -399,6 +416,11 @@ void TfdItemMovimento::FormDestroy()
   if (FLigado && m) {
     m->TItmMov()->AfterScroll = FAfterScrollAnterior;
     m->SetFiltraDetalhesItem(false);
+    if (TDataSet* fiscal = m->TitmmovFiscal(); fiscal && fiscal->Active()) {
+      if (fiscal->State() == dsEdit || fiscal->State() == dsInsert)
+        fiscal->Post();
+      fiscal->SetFiltered(false);
+    }
   }
   FLigado = false;
   TfQXSEdit::FormDestroy();
@@ -432,7 +454,8 @@ void TfdItemMovimento::AjustaControlesPorCampos()
   TDataSet* itens = GetDataSet();
   for (QWidget* w : findChildren<QWidget*>()) {
     QString campos;
-    if (auto* k = qobject_cast<TQXSLookupControl*>(w))
+    // the apportionment selectors write a record of their own, not the item
+    if (auto* k = qobject_cast<TQXSLookupControl*>(w); k && k->DataSource() == dsChild)
       campos = k->DataField();
     else if (auto* d = dynamic_cast<IQXSDataAware*>(w); d && d->DataSource() == dsChild)
       campos = w->property("DataField").toString();
@@ -635,6 +658,9 @@ void TfdItemMovimento::ItemAfterScroll(TDataSet* DataSet)
     m->FiltraLotesItem();
     m->FiltraNumSerieItem();
   }
+  FiltraFiscalItem();
+  AtualizaTotaisRateio();
+  FAvisouUnidade = false;
 }
 
 void TfdItemMovimento::AtualizaProduto()
@@ -767,6 +793,21 @@ void TfdItemMovimento::dsChildDataChange(TDataSource* Sender, TField* Field)
     ConfiguraUnidades();
 }
 
+void TfdItemMovimento::cCODUNDChange()
+{
+  TdmMovimento* m = Modulo();
+  TDataSet* itens = GetDataSet();
+  if (!m || !itens || itens->State() == dsInsert || m->TMov()->State() == dsInsert)
+    return;
+  const QString lida = itens->FieldByName(QStringLiteral("CODUND"))->OldValue().toString().trimmed();
+  // once as the typed unit leaves the one read, not at every keystroke
+  const bool outra = cCODUND->Edit()->text().trimmed() != lida;
+  if (outra && !std::exchange(FAvisouUnidade, true))
+    MessageDlg(QStringLiteral("Ao alterar a unidade do item de movimento, verifique a quantidade."), mtWarning, mbOK);
+  if (!outra)
+    FAvisouUnidade = false;
+}
+
 void TfdItemMovimento::cmbPrecoUnitarioChange(int Indice)
 {
   if (FConfigurandoFontes || Indice < 0)
@@ -823,6 +864,18 @@ void TfdItemMovimento::MostraSaldos()
 
 bool TfdItemMovimento::eventFilter(QObject* Watched, QEvent* Event)
 {
+  if (Watched == cHISTORICOItem && Event->type() == QEvent::KeyPress && FPodeEditar && Modulo()) {
+    // a key marks the history record changed, a character the item too
+    const bool caractere = !static_cast<QKeyEvent*>(Event)->text().isEmpty();
+    RunGuarded([this, caractere] {
+      TdmMovimento* m = Modulo();
+      TDataSet* hst = m->cdsHSTITEM();
+      if (hst && hst->Active() && !hst->FieldByName(QStringLiteral("MODIFICADO"))->AsBoolean())
+        m->MarcaHistoricoItemAlterado();
+      if (caractere)
+        m->MarcaItemAlterado();
+    });
+  }
   if (Watched == edLocalizaLote && Event->type() == QEvent::KeyPress) {
     const int tecla = static_cast<QKeyEvent*>(Event)->key();
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {

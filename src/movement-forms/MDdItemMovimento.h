@@ -18,6 +18,7 @@ class TQXSDBMemo;
 class TPLCampoComplView;
 class QAction;
 class TdmMovimento;
+class TQXSQuery;
 
 // "Item": one item of the movement under edit, over the item dataset of the movement data
 // module; its save only posts the cached item (the header's save stores the movement).
@@ -153,6 +154,16 @@ public:
 
   // The caret's line and column (from 1) shown in the history panel.
   void AtualizaPosicaoCursor();
+  // "Mensagens": the company's messages, dropped onto the item's history.
+  void MostraMensagens();
+  // "Total Rateado:" and "Diferença:" of the apportionment sub-page shown.
+  void AtualizaTotaisRateio();
+  // The item's fiscal record follows the current item.
+  void FiltraFiscalItem();
+  // The help context of the page shown.
+  void AtualizaAjuda();
+  // The warning of a unit typed over the one the item was read with.
+  void cCODUNDChange();
 
   void btnIncluirRatCCuClick();
   void btnIncluirRatDepClick();
@@ -229,6 +240,10 @@ private:
   bool FPodeEditar = true;
   bool FConfigurandoFontes = false;
   QString FCampoCodigo;
+  TQXSQuery* qMensagens = nullptr;
+  // the unit warning was shown since the unit left the one read
+  bool FAvisouUnidade = false;
+  bool FSomandoRateio = false;
 };
 
 extern TfdItemMovimento* fdItemMovimento;

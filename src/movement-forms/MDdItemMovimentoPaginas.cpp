@@ -2,10 +2,15 @@
 // tables, integrations and import.
 #include "EDTVALUE.h"
 #include "MDParametros.h"
+#include "MDLookup.h"
+#include "MDdmMedulonLk.h"
+#include "PEuParam.h"
 #include "PLRecordView.h"
 #include "MDCacheTMV.h"
 #include "MDdItemMovimento.h"
 #include "MDmMovimento.h"
+#include "MDuDragDropList.h"
+#include "MDuMovUtil.h"
 #include "MDuUtil.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -16,6 +21,7 @@
 #include "db/TDataSource.h"
 #include "db/TField.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QScopedValueRollback>
 #include <QtGui/QAction>
 #include <QtGui/QTextBlock>
 #include <QtWidgets/QButtonGroup>
@@ -223,6 +229,7 @@ void TfdItemMovimento::CriaPaginasItem()
   gc->addWidget(btnIncluirRatCCu, 0, 4);
   gc->addWidget(btnExcluirRatCCu, 1, 4);
   grdRatCCu = PagGrade(tsRatCCusto, "grdRatCCu", dsRatCCu, {"CODCCUSTO", "NOME", "PERCENTUAL", "VALOR", "HISTORICO"});
+  grdRatCCu->Columns(1)->Title.Caption = QStringLiteral("Nome");
   gc->addWidget(grdRatCCu, 3, 0, 1, 5);
   gc->setRowStretch(3, 1);
 
@@ -249,6 +256,7 @@ void TfdItemMovimento::CriaPaginasItem()
   gd->addWidget(btnIncluirRatDep, 0, 4);
   gd->addWidget(btnExcluirRatDep, 1, 4);
   grdRatDep = PagGrade(tsRatDepto, "grdRatDep", dsRatDep, {"CODDEPARTAMENTO", "NOME", "VALOR", "PERCENTUAL"});
+  grdRatDep->Columns(1)->Title.Caption = QStringLiteral("Nome");
   gd->addWidget(grdRatDep, 2, 0, 1, 5);
   gd->setRowStretch(2, 1);
 
@@ -262,11 +270,14 @@ void TfdItemMovimento::CriaPaginasItem()
   connect(btnExcluirRatCCu, &QPushButton::clicked, this, Guarded([this, exclui] { exclui(dsRatCCu); }));
   connect(btnExcluirRatDep, &QPushButton::clicked, this, Guarded([this, exclui] { exclui(dsRatDep); }));
   connect(edPercentualCCu, &QLineEdit::editingFinished, this, Guarded([this] { edPercentualCCuExit(); }));
+  for (TDataSource* f : {dsRatCCu, dsRatDep})
+    f->OnDataChange = [this](TDataSource*, TField*) { AtualizaTotaisRateio(); };
   // leaving the sub-pages posts the pending row of the one shown
   connect(pcRateios, &QTabWidget::currentChanged, this, Guarded([this] {
             for (TDataSource* f : {dsRatCCu, dsRatDep})
               if (TDataSet* d = f->DataSet(); d && (d->State() == dsEdit || d->State() == dsInsert))
                 d->Post();
+            AtualizaTotaisRateio();
           }));
 
   // the tax grid's columns and the movement's tax summary
@@ -300,6 +311,7 @@ void TfdItemMovimento::CriaPaginasItem()
   btnMensagens = new QPushButton(QStringLiteral("Mensagens"), tsHistorico);
   btnMensagens->setObjectName(QStringLiteral("btnMensagens"));
   fh->addWidget(btnMensagens, 0, 2);
+  connect(btnMensagens, &QPushButton::clicked, this, Guarded([this] { MostraMensagens(); }));
   fh->setColumnStretch(1, 1);
   vh->addLayout(fh);
   cHISTORICOItem = new TQXSDBMemo(tsHistorico);
@@ -336,22 +348,62 @@ void TfdItemMovimento::CriaPaginasItem()
   cHISTORICOItem->installEventFilter(filtro);
   cHISTORICOItem->viewport()->installEventFilter(filtro);
 
-  // "Tabelas"
+  // "Tabelas": classification and financial tables, department, representatives and the
+  // budget nature, each a code lookup beside its description lookup
   tsTabelas = PagItem(PageCtrl, "tsTabelas", QStringLiteral("Tabelas"));
-  auto* ft = new QFormLayout(tsTabelas);
-  const std::pair<const char*, const char*> tabelas[] = {
-      {"CODTB1FAT", "Tabela Faturamento 1:"}, {"CODTB2FAT", "Tabela Faturamento 2:"},
-      {"CODTB3FAT", "Tabela Faturamento 3:"}, {"CODTB4FAT", "Tabela Faturamento 4:"},
-      {"CODTB5FAT", "Tabela Faturamento 5:"}, {"CODTB1PCN", "Tabela Financeira 1:"},
-      {"CODTB2PCN", "Tabela Financeira 2:"},  {"CODTB3PCN", "Tabela Financeira 3:"},
-      {"CODTB4PCN", "Tabela Financeira 4:"},  {"CODTB5PCN", "Tabela Financeira 5:"},
-      {"CODDEPARTAMENTO", "Departamento:"},   {"CODRPR", "Representante 1:"},
-      {"COMISSAOREPRES", "Comissão 1:"},      {"CODRPR2", "Representante 2:"},
-      {"COMISSAOREPRES2", "Comissão 2:"},     {"CODTBORCAMENTO", "Natureza Orçamentária Financeira:"}};
-  for (const auto& [c, rotulo] : tabelas) {
-    const QString nome = QStringLiteral("c") + QString::fromLatin1(c);
-    ft->addRow(QString::fromUtf8(rotulo), PagEdit(tsTabelas, nome.toLatin1().constData(), dsChild, c));
+  auto* gt = new QGridLayout(tsTabelas);
+  const auto par = [this](QGridLayout* G, int Linha, int Coluna, const QString& Campo, const QString& Tabela,
+                          const QString& Chave, const QString& Descricao, const QString& Rotulo) {
+    const QByteArray codigo = (QStringLiteral("c") + Campo).toLatin1();
+    const QByteArray nome = (QStringLiteral("cDESC") + Campo).toLatin1();
+    TQXSLookupSearchKey* k = PagBusca(tsTabelas, codigo.constData(), Tabela.toLatin1().constData(),
+                                      Chave.toLatin1().constData(), (Chave + u';' + Descricao).toLatin1().constData());
+    TQXSLookupSearchKey* d = PagBusca(tsTabelas, nome.constData(), Tabela.toLatin1().constData(),
+                                      Chave.toLatin1().constData(), (Descricao + u';' + Chave).toLatin1().constData());
+    for (TQXSLookupSearchKey* l : {k, d}) {
+      l->SetDataSource(dsChild);
+      l->SetDataField(Campo);
+    }
+    k->setMaximumWidth(140);
+    auto* r = PagRotulo(Rotulo, k, tsTabelas);
+    r->setObjectName(QStringLiteral("lbl") + Campo);
+    G->addWidget(r, Linha, Coluna);
+    G->addWidget(k, Linha, Coluna + 1);
+    G->addWidget(d, Linha, Coluna + 2);
+  };
+  for (int i = 1; i <= 5; ++i) {
+    const QString fat = QStringLiteral("CODTB%1FAT").arg(i);
+    const QString pcn = QStringLiteral("CODTB%1PCN").arg(i);
+    par(gt, i - 1, 0, fat, QStringLiteral("TTB%1").arg(i), fat, QStringLiteral("DESCRICAO"),
+        QStringLiteral("Tabela %1:").arg(i));
+    par(gt, i - 1, 3, pcn, QStringLiteral("FTB%1").arg(i), pcn, QStringLiteral("DESCRICAO"),
+        QStringLiteral("Tabela Financeira %1:").arg(i));
   }
+  par(gt, 5, 0, QStringLiteral("CODDEPARTAMENTO"), QStringLiteral("GDEPTO"), QStringLiteral("CODDEPARTAMENTO"),
+      QStringLiteral("NOME"), QStringLiteral("Departamento:"));
+  // the budget nature: its table is not kept here, so its code is typed
+  TQXSDBEdit* orcamento = PagEdit(tsTabelas, "cCODTBORCAMENTO", dsChild, "CODTBORCAMENTO");
+  orcamento->setMaximumWidth(140);
+  gt->addWidget(PagRotulo(QStringLiteral("Natureza Orçamentária Financeira:"), orcamento, tsTabelas), 5, 3);
+  gt->addWidget(orcamento, 5, 4);
+  for (int n = 1; n <= 2; ++n) {
+    auto* g = new QGroupBox(QStringLiteral("Representante %1").arg(n), tsTabelas);
+    g->setObjectName(QStringLiteral("gbRepresentante%1").arg(n));
+    auto* gg = new QGridLayout(g);
+    const QString campo = n == 1 ? QStringLiteral("CODRPR") : QStringLiteral("CODRPR2");
+    par(gg, 0, 0, campo, QStringLiteral("TRPR"), QStringLiteral("CODRPR"), QStringLiteral("NOMEFANTASIA"),
+        QStringLiteral("Representante:"));
+    const char* comissao = n == 1 ? "COMISSAOREPRES" : "COMISSAOREPRES2";
+    TQXSDBEdit* c =
+        PagEdit(g, (QStringLiteral("c") + QLatin1String(comissao)).toLatin1().constData(), dsChild, comissao);
+    c->setMaximumWidth(100);
+    gg->addWidget(PagRotulo(QStringLiteral("Comissão:"), c, g), 1, 0);
+    gg->addWidget(c, 1, 1);
+    gt->addWidget(g, 6, n == 1 ? 0 : 3, 1, 3);
+  }
+  gt->setColumnStretch(2, 1);
+  gt->setColumnStretch(5, 1);
+  gt->setRowStretch(7, 1);
 
   // "Integrações" with "Fiscal"
   tsIntegracoes = PagItem(PageCtrl, "tsIntegracoes", QStringLiteral("Integrações"));
@@ -380,6 +432,11 @@ void TfdItemMovimento::CriaPaginasItem()
   ff->addRow(rgProcedencia);
   auto* dsFiscal = new TDataSource(this);
   dsFiscal->setObjectName(QStringLiteral("dsItmMovFiscal"));
+  // a fiscal field typed changes the item, whose save stores the record
+  dsFiscal->OnStateChange = [this](TDataSource* S) {
+    if (TDataSet* d = S->DataSet(); d && Modulo() && (d->State() == dsEdit || d->State() == dsInsert))
+      Modulo()->MarcaItemAlterado();
+  };
   TQXSDBEdit* servico = PagEdit(tsFiscal, "cVALSERVICONFE", dsChild, "VALSERVICONFE");
   servico->SetReadOnly(true);
   ff->addRow(PagRotulo(QStringLiteral("Valor do Serviço (NF-e)"), servico, tsFiscal), servico);
@@ -655,6 +712,71 @@ void TfdItemMovimento::ConfiguraOutrasPaginas()
   cHISTORICOItem->MaxLength = PagInteiroTipo(m, "TIPOHISTORICO") == 0 ? 255 : 0;
   mostraAba(PageCtrl, tsHistorico, !cCODMEN->isHidden() || !cCODCPG->isHidden() || !cHISTORICOItem->isHidden());
 
+  // "Tabelas": names and filters of the tables, the representatives' lists
+  const int coligada = m->GetCodColigada();
+  const TPECXParametros* fin = ParametrosPecuno();
+  const QString nomesFin[] = {fin ? fin->NomeTabOp1 : QString(), fin ? fin->NomeTabOp2 : QString(),
+                              fin ? fin->NomeTabOp3 : QString(), fin ? fin->NomeTabOp4 : QString(),
+                              fin ? fin->NomeTabOp5 : QString()};
+  for (int i = 1; i <= 5; ++i) {
+    const QString fat = QStringLiteral("CODTB%1FAT").arg(i);
+    const QString pcn = QStringLiteral("CODTB%1PCN").arg(i);
+    QString nome = par ? (i == 1   ? par->NomeTabEstoque1()
+                          : i == 2 ? par->NomeTabEstoque2()
+                          : i == 3 ? par->NomeTabEstoque3()
+                          : i == 4 ? par->NomeTabEstoque4()
+                                   : par->NomeTabEstoque5())
+                       : QString();
+    if (auto* r = findChild<QLabel*>(QStringLiteral("lbl") + fat); r && !nome.trimmed().isEmpty())
+      r->setText(nome.trimmed() + u':');
+    if (auto* r = findChild<QLabel*>(QStringLiteral("lbl") + pcn); r && !nomesFin[i - 1].trimmed().isEmpty())
+      r->setText(nomesFin[i - 1].trimmed() + u':');
+    QString mascara;
+    if (par && par->UsarMascaraTabOpcional())
+      mascara = i == 1   ? par->MascTabEstoque1()
+                : i == 2 ? par->MascTabEstoque2()
+                : i == 3 ? par->MascTabEstoque3()
+                : i == 4 ? par->MascTabEstoque4()
+                         : par->MascTabEstoque5();
+    for (const QString& n : {QStringLiteral("c") + fat, QStringLiteral("cDESC") + fat})
+      if (auto* k = findChild<TQXSLookupSearchKey*>(n))
+        k->SetFilter(mascara.isEmpty() ? FiltroCodColigada(coligada) : FiltroMascara(mascara, fat));
+    for (const QString& n : {QStringLiteral("c") + pcn, QStringLiteral("cDESC") + pcn})
+      if (auto* k = findChild<TQXSLookupSearchKey*>(n))
+        k->SetFilter(FiltroCodColigada(coligada));
+  }
+  const int filial = m->TMov()->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger();
+  for (const char* n : {"cCODDEPARTAMENTO", "cDESCCODDEPARTAMENTO"})
+    if (auto* k = findChild<TQXSLookupSearchKey*>(QLatin1String(n)))
+      k->SetFilter(FiltroCodColigadaFilial(coligada, filial));
+  const QString descRpr = par && par->CampoDescreveRepresentate() == QLatin1String("N")
+                              ? QStringLiteral("NOME")
+                              : QStringLiteral("NOMEFANTASIA");
+  for (const char* campo : {"CODRPR", "CODRPR2"}) {
+    const QString c = QString::fromLatin1(campo);
+    // the second group's list stays on the trade name
+    const QString desc = c == QLatin1String("CODRPR") ? descRpr : QStringLiteral("NOMEFANTASIA");
+    if (auto* k = findChild<TQXSLookupSearchKey*>(QStringLiteral("c") + c)) {
+      k->SetListField(QStringLiteral("CODRPR;") + desc);
+      k->SetFilter(FiltroCodColigada(coligada));
+    }
+    if (auto* k = findChild<TQXSLookupSearchKey*>(QStringLiteral("cDESC") + c)) {
+      k->SetListField(desc + QStringLiteral(";CODRPR"));
+      k->SetFilter(FiltroCodColigada(coligada));
+    }
+  }
+  auto* rpr1 = findChild<QGroupBox*>(QStringLiteral("gbRepresentante1"));
+  auto* rpr2 = findChild<QGroupBox*>(QStringLiteral("gbRepresentante2"));
+  rpr1->setVisible(algumVisivel(rpr1));
+  rpr2->setVisible(!rpr1->isHidden());
+  const QString orcamento = PagTextoTipo(m, "EDICAOTBORCAMENTOIT");
+  auto* cOrcamento = tsTabelas->findChild<QWidget*>(QStringLiteral("cCODTBORCAMENTO"));
+  mostraCampo(cOrcamento, !cOrcamento->isHidden() && !orcamento.isEmpty() && orcamento != QLatin1String("N"));
+  bool tabelas = !rpr1->isHidden() || !cOrcamento->isHidden();
+  for (auto* k : tsTabelas->findChildren<TQXSLookupSearchKey*>())
+    tabelas = tabelas || !k->isHidden();
+  mostraAba(PageCtrl, tsTabelas, tabelas);
+
   // "Outros Valores": budget, apportioned header values, optional values, commission
   gbOrcamento->setVisible(par && par->ControlarOrcamentoNovo());
   const std::pair<const char*, const char*> rateados[] = {
@@ -725,4 +847,95 @@ void TfdItemMovimento::AtualizaPosicaoCursor()
   const QTextCursor c = cHISTORICOItem->textCursor();
   lblLinhaCursor->setText(QString::number(c.blockNumber() + 1));
   lblColunaCursor->setText(QString::number(c.positionInBlock() + 1));
+}
+
+void TfdItemMovimento::MostraMensagens()
+{
+  TDataSet* hst = Modulo()->cdsHSTITEM();
+  if (!qMensagens) {
+    qMensagens = new TQXSQuery(this);
+    qMensagens->setObjectName(QStringLiteral("TMen"));
+    qMensagens->DatabaseName = DefaultDatabaseName;
+    qMensagens->SetSQLText(QStringLiteral("select * from TMEN where CODCOLIGADA = :CODCOLIGADA order by CODMEN"));
+  }
+  qMensagens->Close();
+  qMensagens->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(QXSApplication()->GetCodColigada());
+  auto* lista = new TfuDragDropList(this);
+  lista->Configura(QStringLiteral("Mensagens"), qMensagens, QStringLiteral("CODMEN;DESCRICAO"),
+                   QStringLiteral("DESCRICAOMEMO"));
+  lista->LigaMemoCampo(cHISTORICOItem, hst->FieldByName(QStringLiteral("HISTORICO")));
+  // the item's history is saved with the movement
+  lista->AposSoltar = [] {
+    if (dmMovimentoI)
+      dmMovimentoI->MarcaHistoricoItemAlterado();
+  };
+  lista->Show();
+}
+
+void TfdItemMovimento::AtualizaTotaisRateio()
+{
+  TdmMovimento* m = Modulo();
+  TDataSet* itens = GetDataSet();
+  TDataSet* rat = (pcRateios->currentWidget() == tsRatDepto ? dsRatDep : dsRatCCu)->DataSet();
+  // the sum walks the rows: not while a row is typed, nor again from the walk's own events
+  if (FSomandoRateio || (rat && rat->State() != dsBrowse && rat->Active()))
+    return;
+  if (!m || !itens || !itens->Active() || !rat || !rat->Active()) {
+    lblTotalRateado->clear();
+    lblDiferencaRateio->clear();
+    return;
+  }
+  const QScopedValueRollback<bool> somando(FSomandoRateio, true);
+  // by value against the item's value, or by percentage against 100
+  const bool porValor = PagTextoTipo(m, "TIPORATEIO") == QLatin1String("V");
+  const QString campo = porValor ? QStringLiteral("VALOR") : QStringLiteral("PERCENTUAL");
+  Currency total;
+  {
+    const TBookmark marca = rat->GetBookmark();
+    rat->DisableControls();
+    for (rat->First(); !rat->Eof(); rat->Next())
+      if (const TField* f = rat->FindField(campo); f && !f->IsNull())
+        total += f->AsCurrency();
+    try {
+      rat->GotoBookmark(marca);
+    } catch (const Exception&) {
+    }
+    rat->EnableControls();
+  }
+  const Currency base = porValor ? CalculaPrecoItem(itens, m->GetTmv()) : Currency(100);
+  lblTotalRateado->setText(DbConvert::FormatFloat(QStringLiteral("#,##0.00"), total.ToDouble()));
+  lblDiferencaRateio->setText(DbConvert::FormatFloat(QStringLiteral("#,##0.00"), (base - total).ToDouble()));
+}
+
+void TfdItemMovimento::FiltraFiscalItem()
+{
+  TdmMovimento* m = Modulo();
+  TDataSet* fiscal = m ? m->TitmmovFiscal() : nullptr;
+  TDataSet* itens = GetDataSet();
+  if (!fiscal || !fiscal->Active() || !itens || !itens->Active())
+    return;
+  // typing into an empty record appends the item's row (its keys come from the item)
+  const QString filtro =
+      QStringLiteral("NSEQITMMOV = %1").arg(itens->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger());
+  if (fiscal->Filter() != filtro || !fiscal->Filtered()) {
+    if (fiscal->State() == dsEdit || fiscal->State() == dsInsert)
+      fiscal->Post();
+    fiscal->SetFilter(filtro);
+    fiscal->SetFiltered(true);
+  }
+}
+
+void TfdItemMovimento::AtualizaAjuda()
+{
+  QWidget* p = PageCtrl->currentWidget();
+  if (p == tsIntegracoes && pcIntegracoes->currentWidget() == tsFiscal)
+    p = tsFiscal;
+  const std::pair<QWidget*, int> contextos[] = {{tsIdentificacao, 5044}, {tsTabelas, 5046},       {tsTributos, 5047},
+                                                {tsCamposCompl, 5228},   {tsLote, 5048},          {tsIntegracoes, 5052},
+                                                {tsFiscal, 5058},        {tsOutrosValores, 5050}, {tsRateios, 5049},
+                                                {tsExportacao, 5088}};
+  HelpContext = 5044;
+  for (const auto& [pagina, contexto] : contextos)
+    if (pagina == p)
+      HelpContext = contexto;
 }

@@ -5,6 +5,7 @@
 #include "LookupTyping.h"
 #include "MDdItemMovimento.h"
 #include "MDdMovimento.h"
+#include "MDuDragDropList.h"
 #include "MDmMovimento.h"
 #include "MDParametros.h"
 #include "QXSBDE.h"
@@ -19,6 +20,9 @@
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
+#include <QtCore/QMimeData>
+#include <QtCore/QPointer>
+#include <QtGui/QDropEvent>
 #include <optional>
 
 namespace {
@@ -142,6 +146,8 @@ TEST_P(PaginasItem, CostCentreApportionmentTakesTheValueFirst)
   ASSERT_TRUE(item);
   ASSERT_TRUE(item->PageCtrl->isTabVisible(item->PageCtrl->indexOf(item->tsRateios)));
   Pagina(item, item->tsRateios);
+  // the selector shows whatever the item's own cost-centre field rule says
+  EXPECT_TRUE(item->cCODCCUSTORat->isVisible());
   TypeIntoSearch(item->cCODCCUSTORat, QStringLiteral("01"));
   Digita(item->edPercentualCCu, QStringLiteral("25"));
   EXPECT_DOUBLE_EQ(item->edValorCCu->Value(), 20);
@@ -151,6 +157,9 @@ TEST_P(PaginasItem, CostCentreApportionmentTakesTheValueFirst)
   QTest::mouseClick(item->btnIncluirRatCCu, Qt::LeftButton);
   EXPECT_EQ(Rateios(), QStringLiteral("01=100"));
   EXPECT_EQ(item->edValorCCu->Value(), 0);
+  // the totals against the item's value of 80
+  EXPECT_EQ(item->lblTotalRateado->text(), QStringLiteral("100,00"));
+  EXPECT_EQ(item->lblDiferencaRateio->text(), QStringLiteral("-20,00"));
   // the same centre again
   TypeIntoSearch(item->cCODCCUSTORat, QStringLiteral("01"));
   Digita(item->edValorCCu, QStringLiteral("5"));
@@ -166,8 +175,11 @@ TEST_P(PaginasItem, CostCentreApportionmentTakesTheValueFirst)
   Digita(item->edPercentualCCu, QStringLiteral("30"));
   QTest::mouseClick(item->btnIncluirRatCCu, Qt::LeftButton);
   EXPECT_EQ(Rateios(), QStringLiteral("01=100|02=24"));
+  EXPECT_EQ(item->lblTotalRateado->text(), QStringLiteral("124,00"));
   QTest::mouseClick(item->btnExcluirRatCCu, Qt::LeftButton);
   EXPECT_EQ(Rateios().count(u'='), 1);
+  EXPECT_EQ(item->lblTotalRateado->text(), QStringLiteral("100,00"));
+  EXPECT_EQ(item->lblDiferencaRateio->text(), QStringLiteral("-20,00"));
 }
 
 // The tax grid hides the base-tax column until one of the type's item taxes has a base;
@@ -383,6 +395,173 @@ TEST_P(PaginasItem, AttachmentsPageReopensItsQuery)
   for (int i = 0; i < item->grdAnexos->ColumnCount(); ++i)
     titulos << item->grdAnexos->Columns(i)->Title.Caption;
   EXPECT_EQ(titulos.join(u'|'), QStringLiteral("Identificador do Anexo|Data/Hora|Usuário|Descrição"));
+}
+
+// "Mensagens" lists the company's messages; one dropped on the item's history and a word
+// typed after it are stored with the movement's save.
+TEST_P(PaginasItem, MessageDroppedAndTextTypedIntoTheItemHistoryAreStored)
+{
+  for (const char* sql : {"UPDATE TITMTMV SET EDITAHISTORIT = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'",
+                          "INSERT INTO TMEN (CODCOLIGADA, CODMEN, DESCRICAO, DESCRICAOMEMO) VALUES (1, '01', "
+                          "'Frete', 'Frete por conta do destinatário.'), (1, '02', 'Garantia', 'Garantia.')"})
+    Exec(QString::fromUtf8(sql));
+  TfdMDMovimento* cab = nullptr;
+  TfdItemMovimento* item = AbreItem(&cab);
+  ASSERT_TRUE(item);
+  Aba(item->PageCtrl, item->tsHistorico);
+  QTest::mouseClick(item->btnMensagens, Qt::LeftButton);
+  QPointer<TfuDragDropList> lista = item->findChild<TfuDragDropList*>();
+  ASSERT_TRUE(lista);
+  EXPECT_EQ(lista->windowTitle(), QStringLiteral("Mensagens"));
+  ASSERT_EQ(lista->lbLista->RecordCount(), 2);
+  QTest::mouseClick(lista->lbLista, Qt::LeftButton, {}, QPoint(10, lista->lbLista->RowHeight() / 2));
+  std::unique_ptr<QMimeData> dados(lista->DadosArrasto());
+  QPlainTextEdit* memo = item->cHISTORICOItem;
+  const QPointF ponto = memo->viewport()->rect().center();
+  QDragEnterEvent entra(ponto.toPoint(), Qt::CopyAction, dados.get(), Qt::LeftButton, {});
+  QCoreApplication::sendEvent(memo->viewport(), &entra);
+  QDropEvent solta(ponto, Qt::CopyAction, dados.get(), Qt::LeftButton, {});
+  QCoreApplication::sendEvent(memo->viewport(), &solta);
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("Frete por conta do destinatário."));
+  lista->Close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // the user clicks back into the item's window and types at the end of the text
+  item->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(item));
+  memo->setFocus();
+  QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(memo, QStringLiteral(" Ok"));
+  SalvaTudo(item, cab);
+  EXPECT_EQ(Base->Pending(), 0);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT HISTORICOCURTO FROM TITMMOVHISTORICO WHERE IDMOV = 96 AND NSEQITMMOV = 1"))
+                .toString(),
+            QStringLiteral("Frete por conta do destinatário. Ok"));
+}
+
+// The fiscal record follows the item shown: the fields typed on "Fiscal" and "Importação"
+// for two items each go into that item's row of TITMMOVFISCAL with the movement's save.
+TEST_P(PaginasItem, FiscalRecordOfEachItemIsStored)
+{
+  ComLivrosFiscais();
+  for (const char* sql : {
+           "UPDATE TITMTMV SET GERAESCRITURACAO = 1 WHERE CODCOLIGADA = 1",
+           "INSERT INTO FTDO (CODCOLIGADA, CODTDO, CODMODDOC) VALUES (1, 'NFE', '55')",
+           "UPDATE TMOV SET CODTDO = 'NFE' WHERE IDMOV = 96",
+           "INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, TIPOMOVIMENTO, ORIGEMDESTINO) VALUES "
+           "(1, 31, '3.101', 1, 'E', 'E')",
+           "UPDATE TMOV SET IDNAT = 31 WHERE IDMOV = 96",
+           "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
+           "VALORBRUTOITEM, CODUND, CODLOC) VALUES (1, 96, 2, 2, 10, 1, 40, 40, 'M2', '01.001')",
+       })
+    Exec(QString::fromUtf8(sql));
+  LimpaCachesDoModulo();
+  TfdMDMovimento* cab = nullptr;
+  TfdItemMovimento* item = AbreItem(&cab);
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(AbaVisivel(item->PageCtrl, item->tsImportacao));
+  const auto campo = [item](const char* Nome) { return item->findChild<TQXSDBEdit*>(QLatin1String(Nome)); };
+  const struct {
+    const char* Natureza;
+    const char* Adicao;
+  } itens[] = {{"101", "3"}, {"202", "7"}};
+  for (const auto& i : itens) {
+    SCOPED_TRACE(i.Natureza);
+    Aba(item->PageCtrl, item->tsIntegracoes);
+    EXPECT_TRUE(campo("cFiscalNATREC")->text().isEmpty());
+    Digita(campo("cFiscalNATREC"), QString::fromLatin1(i.Natureza));
+    Aba(item->PageCtrl, item->tsImportacao);
+    EXPECT_TRUE(campo("cFiscalNROADICAO")->text().isEmpty());
+    Digita(campo("cFiscalNROADICAO"), QString::fromLatin1(i.Adicao));
+    QTest::mouseClick(item->btnSalvar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    if (i.Natureza == itens[0].Natureza) {
+      QTest::mouseClick(item->btnNext, Qt::LeftButton);
+      QCoreApplication::processEvents();
+      ASSERT_EQ(dmMovimentoI->TItmMov()->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger(), 2);
+    }
+  }
+  SalvaTudo(item, cab, false);
+  EXPECT_EQ(Base->Pending(), 0);
+  QStringList linhas;
+  for (const QVariantList& l :
+       qxtest::SelectAll(*Db, QStringLiteral("SELECT NSEQITMMOV, NATREC, NROADICAO FROM TITMMOVFISCAL WHERE IDMOV = 96 "
+                                             "ORDER BY NSEQITMMOV")))
+    linhas << QStringLiteral("%1:%2:%3").arg(l.value(0).toInt()).arg(l.value(1).toString()).arg(l.value(2).toInt());
+  EXPECT_EQ(linhas.join(u'|'), QStringLiteral("1:101:3|2:202:7"));
+}
+
+// The pages stand in their tab order and each sets the help context of its topic.
+TEST_P(PaginasItem, PagesInTheirOrderWithTheirHelp)
+{
+  ComLivrosFiscais();
+  for (const char* sql : {
+           "UPDATE TITMTMV SET GERAESCRITURACAO = 1, ZPERMITEANEXO = 1, EDICAOTB1FATIT = 1 WHERE CODCOLIGADA = 1",
+           "UPDATE TTMVEXT SET TIPORATEIOFRETE = 1 WHERE CODCOLIGADA = 1",
+           "INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, TIPOMOVIMENTO, ORIGEMDESTINO) VALUES "
+           "(1, 71, '7.101', 1, 'S', 'E')",
+           "UPDATE TMOV SET IDNAT = 71 WHERE IDMOV = 96",
+       })
+    Exec(QString::fromUtf8(sql));
+  LimpaCachesDoModulo();
+  TfdItemMovimento* item = AbreItem();
+  ASSERT_TRUE(item);
+  const std::pair<const char*, int> paginas[] = {{"Identificação", 5044}, {"Campos Complementares", 5228},
+                                                 {"Histórico", 5044},     {"Tabelas", 5046},
+                                                 {"Tributos", 5047},      {"Rateios", 5049},
+                                                 {"Integrações", 5058},   {"Outros Valores", 5050},
+                                                 {"Exportação", 5088},    {"Anexos", 5044}};
+  QStringList esperadas, vistas;
+  for (const auto& p : paginas)
+    esperadas << QString::fromUtf8(p.first);
+  for (int i = 0; i < item->PageCtrl->count(); ++i)
+    if (item->PageCtrl->isTabVisible(i))
+      vistas << item->PageCtrl->tabText(i);
+  EXPECT_EQ(vistas, esperadas);
+  for (const auto& [titulo, contexto] : paginas) {
+    for (int i = 0; i < item->PageCtrl->count(); ++i)
+      if (item->PageCtrl->tabText(i) == QString::fromUtf8(titulo))
+        Aba(item->PageCtrl, item->PageCtrl->widget(i));
+    EXPECT_EQ(item->HelpContext, contexto) << titulo;
+  }
+}
+
+// "Tabelas": the classification table's name from the parameters, its code typed into the
+// lookup (its description shown beside it) and stored; a code of no row is refused.
+TEST_P(PaginasItem, TablesPageTakesItsNamesAndStoresTheCodes)
+{
+  for (const char* sql : {
+           "UPDATE TITMTMV SET EDICAOTB1FATIT = 1 WHERE CODCOLIGADA = 1",
+           "INSERT INTO ZPAR (CODCOLIGADA) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM ZPAR WHERE CODCOLIGADA = 1)",
+           "UPDATE ZPAR SET NOMETABESTOQUE1 = 'Acabamento', USATABESTOQUE1 = 2, CAMPODESCPRD = 'N' WHERE CODCOLIGADA = "
+           "1",
+           "INSERT INTO TTB1 (CODCOLIGADA, CODTB1FAT, DESCRICAO) VALUES (1, 'POL', 'Polido')",
+       })
+    Exec(QString::fromUtf8(sql));
+  LimpaParametrosGerais();
+  LimpaCachesDoModulo();
+  TfdMDMovimento* cab = nullptr;
+  TfdItemMovimento* item = AbreItem(&cab);
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(AbaVisivel(item->PageCtrl, item->tsTabelas));
+  Aba(item->PageCtrl, item->tsTabelas);
+  auto* codigo = item->findChild<TQXSLookupSearchKey*>(QStringLiteral("cCODTB1FAT"));
+  auto* descricao = item->findChild<TQXSLookupSearchKey*>(QStringLiteral("cDESCCODTB1FAT"));
+  ASSERT_TRUE(codigo && descricao);
+  EXPECT_TRUE(codigo->isVisible());
+  EXPECT_EQ(item->findChild<QLabel*>(QStringLiteral("lblCODTB1FAT"))->text(), QStringLiteral("Acabamento:"));
+  // the tables the type does not edit stay hidden
+  EXPECT_FALSE(item->findChild<QWidget*>(QStringLiteral("cCODTB2FAT"))->isVisible());
+  Base->Answer(mrOk, QStringLiteral("Registro nao existente"));
+  TypeIntoSearch(codigo, QStringLiteral("XYZ"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+  EXPECT_TRUE(dmMovimentoI->TItmMov()->FieldByName(QStringLiteral("CODTB1FAT"))->IsNull());
+  TypeIntoSearch(codigo, QStringLiteral("POL"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(descricao->Edit()->text(), QStringLiteral("Polido"));
+  SalvaTudo(item, cab);
+  EXPECT_EQ(Base->Pending(), 0);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT CODTB1FAT FROM TITMMOV WHERE IDMOV = 96")).toString(), QStringLiteral("POL"));
 }
 
 }  // namespace

@@ -464,6 +464,40 @@ TEST_P(ItemMovimentoForm, RefusalsKeepTheItemInEdit)
   EXPECT_DOUBLE_EQ(Item("PRECOUNITARIO")->AsFloat(), 40);
 }
 
+// A stored item's unit typed over: the warning to check the quantity comes once as the
+// typed unit leaves the one read, and the unit is taken.
+TEST_P(ItemMovimentoForm, UnitTypedOverAStoredItemWarnsOnce)
+{
+  qxui::Script script;
+  Exec("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('MG', 'Miligrama', 'KG', 0.000001)");
+  NovoMovimento();
+  TfdItemMovimento* f = Novo();
+  TypeIntoSearch(f->cCODIGOPRD, QStringLiteral("01.001"));
+  Digita(f->cQUANTIDADE, QStringLiteral("2"));
+  Tecla(f, Qt::Key_S, Qt::AltModifier);
+  f->btnCancelar->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Modulo->Salvar();
+  const int id = Modulo->IdMovGravado();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(script.Shown().size(), 0);
+
+  RecriaModulo(QStringLiteral("1.2.01"));
+  ASSERT_TRUE(Modulo->AbreMovimento(id));
+  f = Edita();
+  script.Answer(mrOk, QStringLiteral("Ao alterar a unidade do item de movimento, verifique a quantidade."));
+  TypeIntoSearch(f->cCODUND, QStringLiteral("MG"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(script.Pending(), 0);
+  EXPECT_EQ(script.Shown().size(), 1);
+  EXPECT_EQ(Item("CODUND")->AsString(), QStringLiteral("MG"));
+  Tecla(f, Qt::Key_S, Qt::AltModifier);
+  f->btnCancelar->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Modulo->Salvar();
+  EXPECT_EQ(Linhas(id), QStringLiteral("1:10 2x12.5 MG"));
+}
+
 // The form by the type's columns and the module's parameters: groups, captions, the code
 // panels of the product-code modes and the price sources offered.
 TEST_P(ItemMovimentoForm, ControlsFollowTheTypeAndParameters)
