@@ -213,7 +213,8 @@ void TLookupCacheServices::Carrega(const QString& Condicao, const QVariantList& 
     return;
   const QStringList chave = FCamposChave.split(u';', Qt::SkipEmptyParts);
   const std::unique_ptr<TDataSet> q =
-      FServicos->AbreSQL(QStringLiteral("SELECT * FROM ") + FTabela + QStringLiteral(" (NOLOCK) WHERE ") + Condicao, Valores);
+      FServicos->AbreSQL(QStringLiteral("SELECT * FROM ") + FTabela + QStringLiteral(" (NOLOCK) WHERE ") + Condicao,
+                         Valores);
   if (!q)
     return;
   QList<TField*> campos;

@@ -58,8 +58,10 @@ void ComplementoLote(const QList<QPair<QString, QVariant>>& Valores, QStringList
   }
 }
 
+}  // namespace
+
 // Inserts Linhas (each one value per column) in statements of up to a block of rows each.
-void InsereEmBlocos(const QString& Tabela, const QStringList& Colunas, const QList<QVariantList>& Linhas)
+void InsereLinhasEmBlocos(const QString& Tabela, const QStringList& Colunas, const QList<QVariantList>& Linhas)
 {
   constexpr qsizetype kBloco = 20;
   for (qsizetype de = 0; de < Linhas.size(); de += kBloco) {
@@ -78,8 +80,6 @@ void InsereEmBlocos(const QString& Tabela, const QStringList& Colunas, const QLi
                    valores);
   }
 }
-
-}  // namespace
 
 void AtualizaEstatisticasLotes(TDatabase* Db, qsizetype Linhas, const QStringList& Tabelas)
 {
@@ -254,22 +254,24 @@ QList<int> CriaLotesCustom(const TItemLoteCustom& Item, int TipoPrd, TEntradaLot
       criados << id;
     }
     const auto colunas = [](const char* Lista) { return QString::fromLatin1(Lista).split(u','); };
-    InsereEmBlocos(QStringLiteral("TLOTEPRD"),
-                   colunas("CODCOLIGADA,IDLOTE,IDSTATUS,NUMLOTE,DATAENTRADA,DATAFABRICACAO,IDPRD,CODCFO,CODCOLCFO,"
-                           "NUMLOTEFABRICANTE"),
-                   lotes);
-    InsereEmBlocos(QStringLiteral("TLOTEPRDCOMPL"), colunasCompl, complementos);
-    InsereEmBlocos(QStringLiteral("ZLOTEPRDCOMPL"),
-                   colunas("CODCOLIGADA,IDLOTE,RGLOTE,COMPRIMENTOLIQUIDO,ALTURALIQUIDA,ESPESSURALIQUIDA,"
-                           "QUANTIDADELIQUIDA,IDMOV,NSEQITMMOV,COMPRIMENTOBRUTO,ALTURABRUTA,ESPESSURABRUTA,"
-                           "QUANTIDADEBRUTA,PESOBRUTO,PESOLIQUIDO,CODLOCALIZACAO,CODFRENTE,CODCLASSIFICACAO,"
-                           "CODCAVALETE,NUMBLORIGEM,IDLOTEORIGEM,ULTIMOUSUARIO,USERNAME,ULTIMAALTERACAO,"
-                           "DESCRICAOLOTE,QTDUND,RESERVADO,BAIXADO,PARECERTEC,IDAPONTAPRODUCAO,IDPRD"),
-                   pedras);
-    InsereEmBlocos(QStringLiteral("ZTEMPLOTE"),
-                   colunas("CODCOLIGADA,IDLOTE,RGLOTE,COMPRIMENTO,ALTURA,ESPESSURA,TOTAL,IDMOV,NSEQITMMOV,PESOBRUTO,"
-                           "PESOLIQUIDO,CODCAVALETE,CODLOCALIZACAO,IDSTATUS,IDPRD,ZIDSEQ"),
-                   trabalho);
+    InsereLinhasEmBlocos(QStringLiteral("TLOTEPRD"),
+                         colunas(
+                             "CODCOLIGADA,IDLOTE,IDSTATUS,NUMLOTE,DATAENTRADA,DATAFABRICACAO,IDPRD,CODCFO,CODCOLCFO,"
+                             "NUMLOTEFABRICANTE"),
+                         lotes);
+    InsereLinhasEmBlocos(QStringLiteral("TLOTEPRDCOMPL"), colunasCompl, complementos);
+    InsereLinhasEmBlocos(QStringLiteral("ZLOTEPRDCOMPL"),
+                         colunas("CODCOLIGADA,IDLOTE,RGLOTE,COMPRIMENTOLIQUIDO,ALTURALIQUIDA,ESPESSURALIQUIDA,"
+                                 "QUANTIDADELIQUIDA,IDMOV,NSEQITMMOV,COMPRIMENTOBRUTO,ALTURABRUTA,ESPESSURABRUTA,"
+                                 "QUANTIDADEBRUTA,PESOBRUTO,PESOLIQUIDO,CODLOCALIZACAO,CODFRENTE,CODCLASSIFICACAO,"
+                                 "CODCAVALETE,NUMBLORIGEM,IDLOTEORIGEM,ULTIMOUSUARIO,USERNAME,ULTIMAALTERACAO,"
+                                 "DESCRICAOLOTE,QTDUND,RESERVADO,BAIXADO,PARECERTEC,IDAPONTAPRODUCAO,IDPRD"),
+                         pedras);
+    InsereLinhasEmBlocos(QStringLiteral("ZTEMPLOTE"),
+                         colunas(
+                             "CODCOLIGADA,IDLOTE,RGLOTE,COMPRIMENTO,ALTURA,ESPESSURA,TOTAL,IDMOV,NSEQITMMOV,PESOBRUTO,"
+                             "PESOLIQUIDO,CODCAVALETE,CODLOCALIZACAO,IDSTATUS,IDPRD,ZIDSEQ"),
+                         trabalho);
     if (propria)
       db->Commit();
   } catch (...) {
@@ -278,8 +280,8 @@ QList<int> CriaLotesCustom(const TItemLoteCustom& Item, int TipoPrd, TEntradaLot
     throw;
   }
   AtualizaEstatisticasLotes(db, criados.size(),
-                            {QStringLiteral("TLOTEPRD"), QStringLiteral("TLOTEPRDCOMPL"), QStringLiteral("ZLOTEPRDCOMPL"),
-                             QStringLiteral("ZTEMPLOTE")});
+                            {QStringLiteral("TLOTEPRD"), QStringLiteral("TLOTEPRDCOMPL"),
+                             QStringLiteral("ZLOTEPRDCOMPL"), QStringLiteral("ZTEMPLOTE")});
   return criados;
 }
 
@@ -323,7 +325,8 @@ QList<TLoteItemConfirmado> ConfirmaLotesItem(int CodColigada, int IdMov, int NSe
                                            "O.CODCOLIGADA AND T.IDLOTE = O.IDLOTE AND T.IDPRD=:D)) ORDER BY Z.IDLOTE"),
                             {IdMov, NSeqItmMov, CodColigada, IdPrd});
       if (!q->Eof())
-        throw Exception(QStringLiteral("O lote %1 está repetido !").arg(q->FieldByName(QStringLiteral("RGLOTE"))->AsString()));
+        throw Exception(
+            QStringLiteral("O lote %1 está repetido !").arg(q->FieldByName(QStringLiteral("RGLOTE"))->AsString()));
     }
     // the item's work rows, a slice of lots at a time
     for (qsizetype de = 0; de < lotes.size(); de += 500) {

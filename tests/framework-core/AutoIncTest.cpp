@@ -172,15 +172,18 @@ TEST_P(AutoInc, BlocksOfValuesFollowOn)
   Row(1, "T", "QUASE", INT_MAX - 3);
   const struct {
     const char* Codigo;
-    int Count, First;
-    QVariant Stored;
+    int Count, First, Stored;
   } cases[] = {
-      {"LOTE", 5, 42, 46}, {"LOTE", 1, 47, 47}, {"NOVO", 3, 1, 3}, {"NULO", 4, 1, 4}, {"QUASE", 3, INT_MAX - 2, INT_MAX},
+      {"LOTE", 5, 42, 46},
+      {"LOTE", 1, 47, 47},
+      {"NOVO", 3, 1, 3},
+      {"NULO", 4, 1, 4},
+      {"QUASE", 3, INT_MAX - 2, INT_MAX},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Codigo);
     EXPECT_EQ(Svc.NextValuesFor(1, QStringLiteral("T"), QString::fromLatin1(c.Codigo), c.Count), c.First);
-    EXPECT_EQ(Stored(1, "T", c.Codigo), c.Stored);
+    EXPECT_EQ(Stored(1, "T", c.Codigo).toInt(), c.Stored);
   }
   Row(1, "T", "PERTO", INT_MAX - 2);
   EXPECT_THROW(Svc.NextValuesFor(1, QStringLiteral("T"), QStringLiteral("PERTO"), 3), EIntOverflow);
