@@ -109,20 +109,23 @@ int Draw(TDatabase* Db, int CodColigada, const QString& CodSistema, const QStrin
   }
 }
 
-// Advances an existing counter and returns the value it now holds, in one statement: the
-// row stays locked to the end of the transaction it runs in (its own, outside one). A NULL
-// counts as 0. False, with nothing changed, when there is no row or it holds the largest
-// value (the caller then takes the long way, which creates the row or raises the overflow).
+// Advances an existing counter by Step and returns the value it now holds, in one statement:
+// the row stays locked to the end of the transaction it runs in (its own, outside one). A
+// NULL counts as 0. False, with nothing changed, when there is no row or the step would pass
+// the largest value (the caller then takes the long way, which creates the row or raises the
+// overflow).
 const QString kAdvance = QStringLiteral(
-    "UPDATE GAUTOINC SET VALAUTOINC = COALESCE(VALAUTOINC, 0) + 1 WHERE CODCOLIGADA = ? AND CODSISTEMA = ? "
-    "AND CODAUTOINC = ? AND (VALAUTOINC IS NULL OR VALAUTOINC < 2147483647) RETURNING VALAUTOINC");
+    "UPDATE GAUTOINC SET VALAUTOINC = COALESCE(VALAUTOINC, 0) + ? WHERE CODCOLIGADA = ? AND CODSISTEMA = ? "
+    "AND CODAUTOINC = ? AND (VALAUTOINC IS NULL OR VALAUTOINC <= ?) RETURNING VALAUTOINC");
 
-bool Advance(TDatabase* Db, int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int& Result)
+bool Advance(TDatabase* Db, int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int& Result,
+             int Step = 1)
 {
   QList<QVariantList> rows;
   {
-    auto c = Db->OpenCursor(kAdvance, {TSqlValue{CodColigada, ftInteger}, TSqlValue{CodSistema, ftString},
-                                       TSqlValue{CodAutoInc, ftString}});
+    auto c = Db->OpenCursor(kAdvance, {TSqlValue{Step, ftInteger}, TSqlValue{CodColigada, ftInteger},
+                                       TSqlValue{CodSistema, ftString}, TSqlValue{CodAutoInc, ftString},
+                                       TSqlValue{INT_MAX - Step, ftInteger}});
     while (c->Fetch(2, rows)) {
     }
   }
@@ -133,11 +136,12 @@ bool Advance(TDatabase* Db, int CodColigada, const QString& CodSistema, const QS
 }
 
 // Advance with the retries of a statement that stands alone.
-bool AdvanceAlone(TDatabase* Db, int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int& Result)
+bool AdvanceAlone(TDatabase* Db, int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int& Result,
+                  int Step = 1)
 {
   for (int attempt = 1;; ++attempt) {
     try {
-      return Advance(Db, CodColigada, CodSistema, CodAutoInc, Result);
+      return Advance(Db, CodColigada, CodSistema, CodAutoInc, Result, Step);
     } catch (const EDBEngineError& e) {
       if (!Retryable(e) || Db->InTransaction() || attempt >= kMaxAttempts)
         throw;
@@ -209,6 +213,40 @@ int TQXSAutoInc::NextValueFor(int CodColigada, const QString& CodSistema, const 
 int TQXSAutoInc::NextValue(const QString& CodAutoInc)
 {
   return NextValueFor(PlenorbQX()->CodColigada, PlenorbQX()->CodSistema, CodAutoInc);
+}
+
+int TQXSAutoInc::NextValuesFor(int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int Count)
+{
+  if (Count <= 1)
+    return NextValueFor(CodColigada, CodSistema, CodAutoInc);
+  QString sistema = CodSistema, codigo = CodAutoInc;
+  CheckCodes(sistema, codigo);
+  TDatabase* db = CounterDatabase();
+  const bool externa = ExternalTransaction || db->InTransaction();
+  int last = 0;
+  if (externa ? Advance(db, CodColigada, sistema, codigo, last, Count)
+              : AdvanceAlone(db, CodColigada, sistema, codigo, last, Count))
+    return last - Count + 1;
+  // no row yet, or too near the largest value: the first draw the long way, the rest after
+  // it in the same transaction, so that they follow on
+  if (!externa)
+    db->StartTransaction();
+  try {
+    const int first = NextValueEx(CodColigada, sistema, codigo, NoValue);
+    if (!Advance(db, CodColigada, sistema, codigo, last, Count - 1))
+      throw EIntOverflow();
+    if (!externa)
+      db->Commit();
+    return first;
+  } catch (...) {
+    if (!externa) {
+      try {
+        db->Rollback();
+      } catch (...) {
+      }
+    }
+    throw;
+  }
 }
 
 int TQXSAutoInc::NextValueSistema(const QString& CodAutoInc, const QString& CodSistema)

@@ -31,6 +31,9 @@ public:
   // The next value of the counter (or Value itself when it is not NoValue), stored.
   int NextValueEx(int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int Value);
   int NextValueFor(int CodColigada, const QString& CodSistema, const QString& CodAutoInc);
+  // Count values in a row at once, all stored as Count draws would store them; the first
+  // is returned.
+  int NextValuesFor(int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int Count);
   int NextValue(const QString& CodAutoInc);  // current company and system
   int NextValueSistema(const QString& CodAutoInc, const QString& CodSistema);  // current company
   int NextValueColigada(int CodColigada, const QString& CodAutoInc, const QString& CodSistema);

@@ -203,11 +203,42 @@ QVariant TLookupCacheServices::Valor(const QString& Campo, const QVariantList& C
   const std::unique_ptr<TDataSet> q = FServicos->AbreSQL(FSQL, Chave);
   if (!q || q->IsEmpty())
     return QVariant();
+  Guarda(q.get(), FChave);
+  return FLinhas->FieldByName(Campo)->Value();
+}
+
+void TLookupCacheServices::Carrega(const QString& Condicao, const QVariantList& Valores)
+{
+  if (FTabela.isEmpty() || FCamposChave.isEmpty())
+    return;
+  const QStringList chave = FCamposChave.split(u';', Qt::SkipEmptyParts);
+  const std::unique_ptr<TDataSet> q =
+      FServicos->AbreSQL(QStringLiteral("SELECT * FROM ") + FTabela + QStringLiteral(" (NOLOCK) WHERE ") + Condicao,
+                         Valores);
+  if (!q)
+    return;
+  QList<TField*> campos;
+  for (const QString& c : chave)
+    campos << q->FieldByName(c);
+  QVariantList valores;
+  QString texto;
+  for (q->First(); !q->Eof(); q->Next()) {
+    valores.clear();
+    for (TField* f : campos)
+      valores << f->Value();
+    ChaveTexto(valores, texto);
+    if (!FIndice.contains(texto))
+      Guarda(q.get(), texto);
+  }
+}
+
+void TLookupCacheServices::Guarda(TDataSet* Q, const QString& Chave)
+{
   // the structure of the rows is the table's, taken from the first row read
   if (!FLinhas->Active()) {
     FLinhas->FieldDefs()->Clear();
-    for (int i = 0; i < q->FieldCount(); ++i) {
-      const TField* f = q->Fields(i);
+    for (int i = 0; i < Q->FieldCount(); ++i) {
+      const TField* f = Q->Fields(i);
       if (f->FieldKind == fkData)
         FLinhas->FieldDefs()->Add(f->FieldName, f->DataType, f->Size);
     }
@@ -218,8 +249,8 @@ QVariant TLookupCacheServices::Valor(const QString& Campo, const QVariantList& C
       FColunas.insert(FLinhas->Fields(i)->FieldName.toUpper(), i);
   }
   FLinhas->Append();
-  for (int i = 0; i < q->FieldCount(); ++i) {
-    const TField* f = q->Fields(i);
+  for (int i = 0; i < Q->FieldCount(); ++i) {
+    const TField* f = Q->Fields(i);
     if (TField* destino = FLinhas->FindField(f->FieldName))
       destino->SetValue(f->Value());
   }
@@ -228,8 +259,7 @@ QVariant TLookupCacheServices::Valor(const QString& Campo, const QVariantList& C
   for (int i = 0; i < FLinhas->FieldCount(); ++i)
     valores << FLinhas->Fields(i)->Value();
   FValores << valores;
-  FIndice.insert(FChave, FValores.size() - 1);
-  return FLinhas->FieldByName(Campo)->Value();
+  FIndice.insert(Chave, FValores.size() - 1);
 }
 
 // ---- TMovLookupCalcServices ----

@@ -44,6 +44,9 @@ public:
   // The field of the row with that key; an invalid value when there is no such row
   // (nothing kept, so the next request asks again).
   QVariant Valor(const QString& Campo, const QVariantList& Chave);
+  // Keeps at once the rows of the table that meet Condicao (a condition on its columns with
+  // markers for Valores), as many requests for their keys would; rows kept stay as they are.
+  void Carrega(const QString& Condicao, const QVariantList& Valores);
   // The same answer, the key given as its parts: a row already kept is found without
   // building a list of values.
   template <class... T> QVariant ValorDe(const QString& Campo, const T&... Partes)
@@ -63,6 +66,8 @@ private:
   static void AnexaChave(QString& Texto, int Valor);
   static void AnexaChave(QString& Texto, const QString& Valor);
   QVariant ValorLinha(const QString& Campo, int Linha);
+  // Keeps the current row of Q (the table's columns) under the key text Chave.
+  void Guarda(TDataSet* Q, const QString& Chave);
   void Reindexa();
 
   std::unique_ptr<TLookupServices> FServicos;

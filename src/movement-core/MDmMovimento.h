@@ -45,6 +45,9 @@ public:
   TDataSet* DataSet(TMovContextoDataSet Indice) const { return FContexto->DataSet(Indice); }
   // A dataset of the module by its name (the context's and the module's own).
   TDataSet* DataSetPorNome(const QString& Nome) const;
+  // The lots that meet Condicao (on TLOTEPRD's columns, markers for Valores) read at once
+  // for the lot numbers that the item-lot rows show.
+  void CarregaLotes(const QString& Condicao, const QVariantList& Valores);
   TClientDataSet* cdsHSTMOV() const { return FHstMov; }
   TClientDataSet* cdsHSTITEM() const { return FHstItem; }
   TQXSQuery* qCaixaLote() const { return FCaixaLote; }

@@ -58,6 +58,11 @@ void ExibCalculo(TDataSet* D, std::function<void()> Calculo)
 
 }  // namespace
 
+void TdmMovimento::CarregaLotes(const QString& Condicao, const QVariantList& Valores)
+{
+  LookupCalc()->CacheLote()->Carrega(Condicao, Valores);
+}
+
 TMovLookupCalcServices* TdmMovimento::LookupCalc()
 {
   if (!FLookupCalc) {

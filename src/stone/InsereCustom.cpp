@@ -7,6 +7,7 @@
 #include "core/Exception.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/TSqlBackend.h"
 #include "mLotesCustom.h"
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
@@ -57,8 +58,10 @@ void ComplementoLote(const QList<QPair<QString, QVariant>>& Valores, QStringList
   }
 }
 
+}  // namespace
+
 // Inserts Linhas (each one value per column) in statements of up to a block of rows each.
-void InsereEmBlocos(const QString& Tabela, const QStringList& Colunas, const QList<QVariantList>& Linhas)
+void InsereLinhasEmBlocos(const QString& Tabela, const QStringList& Colunas, const QList<QVariantList>& Linhas)
 {
   constexpr qsizetype kBloco = 20;
   for (qsizetype de = 0; de < Linhas.size(); de += kBloco) {
@@ -78,7 +81,17 @@ void InsereEmBlocos(const QString& Tabela, const QStringList& Colunas, const QLi
   }
 }
 
-}  // namespace
+void AtualizaEstatisticasLotes(TDatabase* Db, qsizetype Linhas, const QStringList& Tabelas)
+{
+  constexpr qsizetype kMuitasLinhas = 500;
+  if (Linhas < kMuitasLinhas)
+    return;
+  for (const QString& tabela : Tabelas) {
+    const QString sql = Db->Backend()->AnalyzeStatement(tabela);
+    if (!sql.isEmpty())
+      Db->Execute(sql, {});
+  }
+}
 
 int TipoCriacaoLote(int TipoPrd)
 {
@@ -168,12 +181,14 @@ QList<int> CriaLotesCustom(const TItemLoteCustom& Item, int TipoPrd, TEntradaLot
     QVariantList dadosCompl;
     ComplementoLote(E.Complementares, colunasCompl, dadosCompl);
     // the series' rows, numbered first and written in blocks
+    const int primeiroId =
+        QXSAutoInc()->NextValuesFor(coligada, QStringLiteral("T"), QStringLiteral("IDLOTEPRD"), series);
     QList<QVariantList> lotes, complementos, pedras, trabalho;
     for (int i = 0; i < series; ++i) {
       const int seq = seqInicial + i;
       const QString numero =
           tipo == 2 ? E.Numero + separador + TMainform::PreencheZeros(QString::number(seq), nDigitos) : E.Numero;
-      const int id = QXSAutoInc()->NextValueFor(coligada, QStringLiteral("T"), QStringLiteral("IDLOTEPRD"));
+      const int id = primeiroId + i;
       lotes << QVariantList{coligada,
                             id,
                             E.IdStatus,
@@ -239,22 +254,24 @@ QList<int> CriaLotesCustom(const TItemLoteCustom& Item, int TipoPrd, TEntradaLot
       criados << id;
     }
     const auto colunas = [](const char* Lista) { return QString::fromLatin1(Lista).split(u','); };
-    InsereEmBlocos(QStringLiteral("TLOTEPRD"),
-                   colunas("CODCOLIGADA,IDLOTE,IDSTATUS,NUMLOTE,DATAENTRADA,DATAFABRICACAO,IDPRD,CODCFO,CODCOLCFO,"
-                           "NUMLOTEFABRICANTE"),
-                   lotes);
-    InsereEmBlocos(QStringLiteral("TLOTEPRDCOMPL"), colunasCompl, complementos);
-    InsereEmBlocos(QStringLiteral("ZLOTEPRDCOMPL"),
-                   colunas("CODCOLIGADA,IDLOTE,RGLOTE,COMPRIMENTOLIQUIDO,ALTURALIQUIDA,ESPESSURALIQUIDA,"
-                           "QUANTIDADELIQUIDA,IDMOV,NSEQITMMOV,COMPRIMENTOBRUTO,ALTURABRUTA,ESPESSURABRUTA,"
-                           "QUANTIDADEBRUTA,PESOBRUTO,PESOLIQUIDO,CODLOCALIZACAO,CODFRENTE,CODCLASSIFICACAO,"
-                           "CODCAVALETE,NUMBLORIGEM,IDLOTEORIGEM,ULTIMOUSUARIO,USERNAME,ULTIMAALTERACAO,"
-                           "DESCRICAOLOTE,QTDUND,RESERVADO,BAIXADO,PARECERTEC,IDAPONTAPRODUCAO,IDPRD"),
-                   pedras);
-    InsereEmBlocos(QStringLiteral("ZTEMPLOTE"),
-                   colunas("CODCOLIGADA,IDLOTE,RGLOTE,COMPRIMENTO,ALTURA,ESPESSURA,TOTAL,IDMOV,NSEQITMMOV,PESOBRUTO,"
-                           "PESOLIQUIDO,CODCAVALETE,CODLOCALIZACAO,IDSTATUS,IDPRD,ZIDSEQ"),
-                   trabalho);
+    InsereLinhasEmBlocos(QStringLiteral("TLOTEPRD"),
+                         colunas(
+                             "CODCOLIGADA,IDLOTE,IDSTATUS,NUMLOTE,DATAENTRADA,DATAFABRICACAO,IDPRD,CODCFO,CODCOLCFO,"
+                             "NUMLOTEFABRICANTE"),
+                         lotes);
+    InsereLinhasEmBlocos(QStringLiteral("TLOTEPRDCOMPL"), colunasCompl, complementos);
+    InsereLinhasEmBlocos(QStringLiteral("ZLOTEPRDCOMPL"),
+                         colunas("CODCOLIGADA,IDLOTE,RGLOTE,COMPRIMENTOLIQUIDO,ALTURALIQUIDA,ESPESSURALIQUIDA,"
+                                 "QUANTIDADELIQUIDA,IDMOV,NSEQITMMOV,COMPRIMENTOBRUTO,ALTURABRUTA,ESPESSURABRUTA,"
+                                 "QUANTIDADEBRUTA,PESOBRUTO,PESOLIQUIDO,CODLOCALIZACAO,CODFRENTE,CODCLASSIFICACAO,"
+                                 "CODCAVALETE,NUMBLORIGEM,IDLOTEORIGEM,ULTIMOUSUARIO,USERNAME,ULTIMAALTERACAO,"
+                                 "DESCRICAOLOTE,QTDUND,RESERVADO,BAIXADO,PARECERTEC,IDAPONTAPRODUCAO,IDPRD"),
+                         pedras);
+    InsereLinhasEmBlocos(QStringLiteral("ZTEMPLOTE"),
+                         colunas(
+                             "CODCOLIGADA,IDLOTE,RGLOTE,COMPRIMENTO,ALTURA,ESPESSURA,TOTAL,IDMOV,NSEQITMMOV,PESOBRUTO,"
+                             "PESOLIQUIDO,CODCAVALETE,CODLOCALIZACAO,IDSTATUS,IDPRD,ZIDSEQ"),
+                         trabalho);
     if (propria)
       db->Commit();
   } catch (...) {
@@ -262,6 +279,9 @@ QList<int> CriaLotesCustom(const TItemLoteCustom& Item, int TipoPrd, TEntradaLot
       db->Rollback();
     throw;
   }
+  AtualizaEstatisticasLotes(db, criados.size(),
+                            {QStringLiteral("TLOTEPRD"), QStringLiteral("TLOTEPRDCOMPL"),
+                             QStringLiteral("ZLOTEPRDCOMPL"), QStringLiteral("ZTEMPLOTE")});
   return criados;
 }
 
@@ -295,14 +315,19 @@ QList<TLoteItemConfirmado> ConfirmaLotesItem(int CodColigada, int IdMov, int NSe
     }
     const bool livre = Parametro(CodColigada, QStringLiteral("LIBERANUMLOTE"), QStringLiteral("0")).toInt() != 0;
     const QVariantList item{IdMov, NSeqItmMov, CodColigada};
-    // the lot is sought by its number alone; the product is checked on the lots found
-    if (!livre)
-      for (const TLoteItemConfirmado& l : lotes)
-        if (ExistsSQL(QStringLiteral("SELECT 1 FROM ZLOTEPRDCOMPL O WHERE O.CODCOLIGADA=:E AND O.RGLOTE=:B AND "
-                                     "O.IDLOTE<>:A AND EXISTS (SELECT 1 FROM TLOTEPRD T WHERE T.CODCOLIGADA = "
-                                     "O.CODCOLIGADA AND T.IDLOTE = O.IDLOTE AND T.IDPRD=:D)"),
-                      {CodColigada, l.RgLote, l.IdLote, IdPrd}))
-          throw Exception(QStringLiteral("O lote %1 está repetido !").arg(l.RgLote));
+    // the lot is sought by its number alone; the product is checked on the lots found; the
+    // first repeated lot of the item (by its identifier) is named
+    if (!livre && !lotes.isEmpty()) {
+      auto q = OpenSQLQuery(QStringLiteral("SELECT Z.RGLOTE FROM ZLOTEPRDCOMPL Z WHERE Z.IDMOV=:A AND Z.NSEQITMMOV=:B "
+                                           "AND Z.CODCOLIGADA=:C AND EXISTS (SELECT 1 FROM ZLOTEPRDCOMPL O WHERE "
+                                           "O.CODCOLIGADA = Z.CODCOLIGADA AND O.RGLOTE = Z.RGLOTE AND O.IDLOTE <> "
+                                           "Z.IDLOTE AND EXISTS (SELECT 1 FROM TLOTEPRD T WHERE T.CODCOLIGADA = "
+                                           "O.CODCOLIGADA AND T.IDLOTE = O.IDLOTE AND T.IDPRD=:D)) ORDER BY Z.IDLOTE"),
+                            {IdMov, NSeqItmMov, CodColigada, IdPrd});
+      if (!q->Eof())
+        throw Exception(
+            QStringLiteral("O lote %1 está repetido !").arg(q->FieldByName(QStringLiteral("RGLOTE"))->AsString()));
+    }
     // the item's work rows, a slice of lots at a time
     for (qsizetype de = 0; de < lotes.size(); de += 500) {
       QString marcas;

@@ -4,9 +4,11 @@
 #include <QtCore/QList>
 #include <QtCore/QPair>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
 class QLineEdit;
+class TDatabase;
 class QCheckBox;
 class QPushButton;
 class QLabel;
@@ -48,6 +50,12 @@ double QuantidadeBrutaEntrada(int TipoPrd, const TEntradaLoteCustom& E);
 // Creates the lots of the entry for the item in one transaction (the caller's, when one is
 // open): every lot of a series or none. Refusals raise the form's messages before any
 // write. Returns the new lot identifiers.
+// Inserts Linhas (one value per column each) into Tabela in statements of a block of rows.
+void InsereLinhasEmBlocos(const QString& Tabela, const QStringList& Colunas, const QList<QVariantList>& Linhas);
+// Once Linhas rows were written at once to the lot tables named: the planner's statistics of
+// those tables brought up to date, so that the lists and checks that follow read them by
+// their keys (nothing for a few rows, or where the backend needs it not).
+void AtualizaEstatisticasLotes(TDatabase* Db, qsizetype Linhas, const QStringList& Tabelas);
 QList<int> CriaLotesCustom(const TItemLoteCustom& Item, int TipoPrd, TEntradaLoteCustom Entrada);
 
 // The supplier's block number, made unique among the company's lots of the material by a

@@ -11,6 +11,8 @@
 #include "db/TClientDataSet.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "InsereCustom.h"
+#include "db/TDatabase.h"
 #include "mLotesCustom.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QRegularExpression>
@@ -613,12 +615,29 @@ void TfLotesCustom::Seleciona(bool Todos)
     return;
   const QList<QPair<int, double>> lotes = Lotes(GridDisp, Todos, "QUANTIDADELIQUIDA");
   EmTransacaoMov([&] {
-    for (const auto& [id, total] : lotes) {
-      ApagaTrabalho("ZTEMPLOTE4", id);
-      ExecSQLCommand(QStringLiteral("INSERT INTO ZTEMPLOTE2 VALUES (:A,:B,:C,:D,:E,:F)"),
-                     {FCodColigada, FIdMov, FNSeqItmMov, FIdPrd, id, total});
+    // the lots' work rows go, a slice of lots at a time, and their selected rows come in blocks
+    constexpr qsizetype kFatia = 500;
+    for (qsizetype de = 0; de < lotes.size(); de += kFatia) {
+      QStringList marcas;
+      QVariantList valores{FIdMov, FNSeqItmMov, FCodColigada};
+      for (qsizetype i = de; i < qMin(de + kFatia, lotes.size()); ++i) {
+        valores << lotes.at(i).first;
+        marcas << QStringLiteral(":%1").arg(valores.size());
+      }
+      ExecSQLCommand(QStringLiteral("DELETE FROM ZTEMPLOTE4 WHERE IDMOV=:1 AND NSEQITMMOV=:2 AND CODCOLIGADA=:3 AND "
+                                    "IDLOTE IN (%1)")
+                         .arg(marcas.join(u',')),
+                     valores);
     }
+    QList<QVariantList> linhas;
+    for (const auto& [id, total] : lotes)
+      linhas << QVariantList{FCodColigada, FIdMov, FNSeqItmMov, FIdPrd, id, total};
+    InsereLinhasEmBlocos(QStringLiteral("ZTEMPLOTE2"),
+                         QString::fromLatin1("CODCOLIGADA,IDMOV,NSEQITMMOV,IDPRD,IDLOTE,TOTAL").split(u','), linhas);
   });
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  AtualizaEstatisticasLotes(db, lotes.size(), {QStringLiteral("ZTEMPLOTE2"), QStringLiteral("ZTEMPLOTE4")});
   AbreSelecionados();
   qDisp->Close();
   qDisp->Open();
@@ -706,6 +725,10 @@ void TfLotesCustom::btnConfClick()
   }
   TDataSet* itm = dmMovimentoI->TItmMov();
   TDataSet* lotes = dmMovimentoI->DataSetPorNome(QStringLiteral("TItmLotePrd"));
+  // the numbers the new rows show, read in one go
+  dmMovimentoI->CarregaLotes(QStringLiteral("CODCOLIGADA = :1 AND IDLOTE IN (SELECT IDLOTE FROM ZTEMPLOTE2 WHERE "
+                                            "IDMOV = :2 AND NSEQITMMOV = :3 AND CODCOLIGADA = :4)"),
+                             {FCodColigada, FIdMov, FNSeqItmMov, FCodColigada});
   const int seq = FNSeqItmMov.toInt();
   // the selected lots with their net measure, read at once
   QList<QPair<int, double>> escolhidos;

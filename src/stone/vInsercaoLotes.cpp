@@ -590,6 +590,11 @@ void TfvInsercaoLotes::MarcaConfirmados()
   TDataSet* itens = FModulo->DataSetPorNome(QStringLiteral("TItmLotePrd"));
   if (!itens->Active())
     itens->Open();
+  // the numbers the new rows show, read in one go
+  if (!lotes.isEmpty())
+    FModulo->CarregaLotes(QStringLiteral("CODCOLIGADA = :1 AND IDLOTE IN (SELECT IDLOTE FROM ZLOTEPRDCOMPL WHERE "
+                                         "CODCOLIGADA = :2 AND IDMOV = :3 AND NSEQITMMOV = :4)"),
+                          {FCodColigada, FCodColigada, FIdMov, FNSeqItmMov});
   TDataSet* item = FModulo->TItmMov();
   double soma = 0;
   // the rows go in with the item's grids held still

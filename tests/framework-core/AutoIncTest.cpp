@@ -162,6 +162,42 @@ TEST_P(AutoInc, ExternalTransactionIsLeftToTheCaller)
   EXPECT_EQ(Stored(1, "T", "IDMOV").toInt(), 1);
 }
 
+// A block of values follows on from the stored one and stores its last, as that many draws
+// would; a counter without a row (or with NULL) starts it at 1; a block that would pass the
+// largest value changes nothing; inside the caller's transaction it goes with a rollback.
+TEST_P(AutoInc, BlocksOfValuesFollowOn)
+{
+  Row(1, "T", "LOTE", 41);
+  Row(1, "T", "NULO", QVariant());
+  Row(1, "T", "QUASE", INT_MAX - 3);
+  const struct {
+    const char* Codigo;
+    int Count, First, Stored;
+  } cases[] = {
+      {"LOTE", 5, 42, 46},
+      {"LOTE", 1, 47, 47},
+      {"NOVO", 3, 1, 3},
+      {"NULO", 4, 1, 4},
+      {"QUASE", 3, INT_MAX - 2, INT_MAX},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Codigo);
+    EXPECT_EQ(Svc.NextValuesFor(1, QStringLiteral("T"), QString::fromLatin1(c.Codigo), c.Count), c.First);
+    EXPECT_EQ(Stored(1, "T", c.Codigo).toInt(), c.Stored);
+  }
+  Row(1, "T", "PERTO", INT_MAX - 2);
+  EXPECT_THROW(Svc.NextValuesFor(1, QStringLiteral("T"), QStringLiteral("PERTO"), 3), EIntOverflow);
+  EXPECT_EQ(Stored(1, "T", "PERTO").toInt(), INT_MAX - 2);
+  EXPECT_FALSE(Main->InTransaction());
+
+  Main->StartTransaction();
+  EXPECT_EQ(Svc.NextValuesFor(1, QStringLiteral("T"), QStringLiteral("LOTE"), 10), 48);
+  EXPECT_EQ(Svc.NextValuesFor(1, QStringLiteral("T"), QStringLiteral("OUTRO"), 10), 1);
+  Main->Rollback();
+  EXPECT_EQ(Stored(1, "T", "LOTE").toInt(), 47);
+  EXPECT_EQ(Stored(1, "T", "OUTRO").toString(), QStringLiteral("sem linha"));
+}
+
 TEST_P(AutoInc, ServiceOnAContextConnection)
 {
   TSrvAutoInc srv(ContextText());

@@ -67,6 +67,33 @@ TEST_P(MovLookupCalcDb, RowCachesAskTheDatabaseOncePerFoundKey)
   EXPECT_EQ(s->FormaPagamento(1, 3, QStringLiteral("DESCFORMAPAGTO"), QString()).toString(), QStringLiteral("Boleto"));
 }
 
+// Rows read at once by a condition answer later requests without asking the database; a
+// row kept before stays as it was kept; rows the condition left out are asked for.
+TEST_P(MovLookupCalcDb, RowsLoadedAtOnceAnswerWithoutAsking)
+{
+  const struct {
+    int Coligada, Lote;
+    const char* Numero;
+  } lotes[] = {{1, 4, "A-4"}, {1, 5, "A-5"}, {1, 6, "A-6"}, {2, 4, "B-4"}};
+  for (const auto& l : lotes)
+    Insere(QStringLiteral("TLOTEPRD"), {{"CODCOLIGADA", l.Coligada}, {"IDLOTE", l.Lote}, {"NUMLOTE", l.Numero}});
+  auto s = Servico();
+  const auto numero = [&](int Coligada, int Lote) {
+    return s->LoteProduto(Coligada, Lote, QStringLiteral("NUMLOTE"), QStringLiteral("?")).toString();
+  };
+  EXPECT_EQ(numero(1, 6), QStringLiteral("A-6"));
+  Exec("UPDATE TLOTEPRD SET NUMLOTE = 'X-6' WHERE IDLOTE = 6");
+  s->CacheLote()->Carrega(QStringLiteral("CODCOLIGADA = :1 AND IDLOTE >= :2"), {1, 4});
+  EXPECT_EQ(s->CacheLote()->Linhas()->RecordCount(), 3);
+  Exec("UPDATE TLOTEPRD SET NUMLOTE = 'Z'");
+  const struct {
+    int Coligada, Lote;
+    const char* Numero;
+  } cases[] = {{1, 4, "A-4"}, {1, 5, "A-5"}, {1, 6, "A-6"}, {2, 4, "Z"}, {1, 7, "?"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(numero(c.Coligada, c.Lote), QString::fromLatin1(c.Numero)) << c.Coligada << "/" << c.Lote;
+}
+
 // Rows already kept answer by their key parts as they do by a list of values: each field
 // by its own column whatever the case of its name, an unknown field raises, negative
 // integer keys are kept apart, and a missing row gives the default each time.

@@ -116,6 +116,38 @@ TEST_P(InsercaoLotes, CreatesAndConfirmsIntoTheItem)
         << s.IdPrd;
 }
 
+// A long series takes its lot numbers in one block after the counter's value and confirms
+// every slab into the item with its number; the counter ends at the series' last lot.
+TEST_P(InsercaoLotes, LongSeriesNumberedInOneBlock)
+{
+  Exec("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', 'IDLOTEPRD', 700)");
+  NovaCompra(11);
+  Quando<TfvInsercaoLotes>([this](TfvInsercaoLotes* V) {
+    Quando<TfInsereCustom>([this](TfInsereCustom* F) { Cria(F, "S9", "600", "2,900", "1,800"); });
+    QTest::mouseClick(V->btnnovo, Qt::LeftButton);
+    EXPECT_EQ(V->qLista->RecordCount(), 600);
+    Confirma(V);
+  });
+  RotinaCustomizadaItem(Modulo.get(), nullptr);
+  const QStringList chapas = LotesDoItem();
+  ASSERT_EQ(chapas.size(), 600);
+  EXPECT_EQ(chapas.first(), QStringLiteral("S9.01=5.22"));
+  EXPECT_EQ(chapas.last(), QStringLiteral("S9.600=5.22"));
+  EXPECT_NEAR(Item("QUANTIDADE")->AsFloat(), 3132, 1e-6);
+  const struct {
+    const char* Sql;
+    int Valor;
+  } cases[] = {
+      {"SELECT MIN(IDLOTE) FROM TLOTEPRD", 701},
+      {"SELECT MAX(IDLOTE) FROM TLOTEPRD", 1300},
+      {"SELECT VALAUTOINC FROM GAUTOINC WHERE CODAUTOINC = 'IDLOTEPRD'", 1300},
+      {"SELECT COUNT(*) FROM ZTEMPLOTE WHERE CONFIRMADO = 1", 600},
+      {"SELECT MAX(ZIDSEQ) FROM ZTEMPLOTE", 599},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Conta(QString::fromLatin1(c.Sql)), c.Valor) << c.Sql;
+}
+
 // Corrections in the list: renumbering by block and sequence, the measure limit, deletion
 // of a listed lot with its item row and one log row.
 TEST_P(InsercaoLotes, CorrectsAndDeletesListedLots)

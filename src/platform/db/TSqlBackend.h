@@ -52,6 +52,9 @@ public:
   // A statement that locks a table against other writers until the transaction ends
   // ("" where a write transaction excludes other writers anyway).
   virtual QString ExclusiveLockStatement(const QString& Table) const = 0;
+  // A statement that brings the planner's statistics of a table up to date once many rows
+  // were written to it ("" where the backend plans well without).
+  virtual QString AnalyzeStatement(const QString& /*Table*/) const { return QString(); }
   // A statement that takes the lock named by two numbers (two markers) for the life of the
   // connection, outside any transaction, giving one row: 1 taken, 0 held by another
   // connection; and the statement that gives it back. Empty where the backend has no such

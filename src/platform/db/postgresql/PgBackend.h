@@ -36,6 +36,7 @@ public:
   QString SchemaTag() const override { return QStringLiteral("postgresql"); }
   QString LockClause() const override { return QStringLiteral(" FOR UPDATE"); }
   QString ExclusiveLockStatement(const QString& Table) const override;
+  QString AnalyzeStatement(const QString& Table) const override { return QStringLiteral("ANALYZE ") + Table; }
   QString SessionLockStatement() const override
   {
     return QStringLiteral(

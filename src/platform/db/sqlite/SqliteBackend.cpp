@@ -16,28 +16,17 @@ namespace {
 // Idle statements kept for one text: as many as cursors of it usually open at once.
 constexpr int kMaxIdlePerText = 4;
 
-// Binds Values to the markers of Stmt ("?n" takes value n).
+// Binds Values to the markers of Stmt: the marker numbered n ("?n", or the n-th of any other
+// form, as SQLite numbers them) takes value n.
 void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
   const int count = sqlite3_bind_parameter_count(Stmt);
   for (int i = 1; i <= count; ++i) {
-    const char* name = sqlite3_bind_parameter_name(Stmt, i);
-    int index = i;
-    if (name && name[0] == '?' && name[1]) {
-      index = 0;
-      for (const char* p = name + 1; *p; ++p) {
-        if (*p < '0' || *p > '9' || index > 100000000) {
-          index = 0;
-          break;
-        }
-        index = index * 10 + (*p - '0');
-      }
-    }
-    if (index < 1 || index > Values.size())
+    if (i > Values.size())
       throw QxStatementError(DbiErr::GeneralSQL, 0, QString(),
-                             QStringLiteral("O parâmetro %1 do comando não recebeu valor.").arg(index), CallerSql);
-    QxCheckTextValue(Values[index - 1].Value, Values[index - 1].DataType, index, CallerSql);
-    if (TSqliteColumnTypes::Bind(Stmt, i, Values[index - 1]) != SQLITE_OK)
+                             QStringLiteral("O parâmetro %1 do comando não recebeu valor.").arg(i), CallerSql);
+    QxCheckTextValue(Values[i - 1].Value, Values[i - 1].DataType, i, CallerSql);
+    if (TSqliteColumnTypes::Bind(Stmt, i, Values[i - 1]) != SQLITE_OK)
       throw TSqliteErrors::Error(Db, CallerSql);
   }
 }
