@@ -3,8 +3,10 @@
 #include "core/Exception.h"
 #include "db/TDatabase.h"
 #include "db/postgresql/PgBackend.h"
+#include "db/sqlite/SqliteBackend.h"
 #include <QtCore/QDateTime>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <vector>
 
 using qxtest::SelectAll;
@@ -33,6 +35,8 @@ protected:
   }
   int StreamingCursors() const
   {
+    if (auto* sqlite = dynamic_cast<TSqliteBackend*>(Db->Backend()))
+      return sqlite->StreamingCursors();
     auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
     return pg ? pg->StreamingCursors() : -1;
   }
@@ -181,6 +185,70 @@ TEST_P(BackendCursor, StreamingCursorSurvivesOtherStatements)
   for (int i = 0; i < total; ++i)
     ASSERT_EQ(rows[i][0].toInt(), i + 1) << "fora de ordem na linha " << i;
   EXPECT_EQ(rows.last()[1].toString(), "linha");  // read as it was when opened
+}
+
+// A write to a table that a half-read result does not read leaves it streaming; one that
+// changes its rows, directly, under a view or by a trigger, finds them read as they were.
+TEST_P(BackendCursor, WriteReadsAheadOnlyTheResultsOfItsTables)
+{
+  const int total = 20000;
+  Numbers(total);
+  Db->Execute(QStringLiteral("CREATE TABLE LOG (N INTEGER)"), {});
+  Db->Execute(QStringLiteral("CREATE TABLE GATILHO (N INTEGER)"), {});
+  Db->Execute(QStringLiteral("CREATE VIEW VNUMEROS AS SELECT N, TEXTO FROM NUMEROS"), {});
+  if (IsPostgreSQL()) {
+    Db->Execute(QStringLiteral("CREATE FUNCTION GATILHO_MARCA() RETURNS TRIGGER AS $$ BEGIN UPDATE NUMEROS SET "
+                               "TEXTO = 'gatilho' WHERE N = NEW.N; RETURN NEW; END $$ LANGUAGE plpgsql"),
+                {});
+    Db->Execute(QStringLiteral("CREATE TRIGGER GATILHO_MARCA AFTER INSERT ON GATILHO FOR EACH ROW EXECUTE FUNCTION "
+                               "GATILHO_MARCA()"),
+                {});
+  } else {
+    Db->Execute(QStringLiteral("CREATE TRIGGER GATILHO_MARCA AFTER INSERT ON GATILHO BEGIN UPDATE NUMEROS SET "
+                               "TEXTO = 'gatilho' WHERE N = NEW.N; END"),
+                {});
+  }
+  const struct {
+    const char* Leitura;
+    const char* Escrita;
+    bool Afeta;
+  } casos[] = {
+      {"SELECT N, TEXTO FROM NUMEROS ORDER BY N", "INSERT INTO LOG (N) VALUES (?)", false},
+      {"SELECT N, TEXTO FROM NUMEROS ORDER BY N", "UPDATE NUMEROS SET TEXTO = 'mudou' WHERE N > ?", true},
+      {"SELECT N, TEXTO FROM NUMEROS ORDER BY N", "INSERT INTO GATILHO (N) VALUES (?)", true},
+      {"SELECT N, TEXTO FROM VNUMEROS ORDER BY N", "UPDATE NUMEROS SET TEXTO = 'mudou' WHERE N > ?", true},
+      {"SELECT COUNT(*) FROM NUMEROS UNION ALL SELECT N FROM NUMEROS", "DELETE FROM NUMEROS WHERE N > ?", true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.Leitura) + " / " + c.Escrita);
+    const QString escrita = QString::fromLatin1(c.Escrita);
+    const QList<TSqlValue> valor{{total - 5, ftInteger}};
+    // run once before, so that the statement is the one kept prepared
+    Db->Execute(escrita, valor);
+    Db->Execute(QStringLiteral("DELETE FROM NUMEROS"), {});
+    Db->Execute(QStringLiteral("INSERT INTO NUMEROS (N, TEXTO) WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + "
+                               "1 FROM S WHERE N < ?) SELECT N, 'linha' FROM S"),
+                {{total, ftInteger}});
+    auto leitura = Db->OpenCursor(QString::fromLatin1(c.Leitura), {});
+    QList<QVariantList> rows;
+    ASSERT_TRUE(leitura->Fetch(10, rows));
+    Db->Execute(escrita, valor);
+    // PostgreSQL reads on a connection of its own: every result streams on
+    EXPECT_EQ(StreamingCursors(), IsPostgreSQL() || !c.Afeta ? 1 : 0);
+    while (leitura->Fetch(5000, rows)) {
+    }
+    const bool contagem = QByteArray(c.Leitura).startsWith("SELECT COUNT");
+    ASSERT_EQ(rows.size(), total + (contagem ? 1 : 0));
+    if (contagem) {
+      EXPECT_EQ(rows.first()[0].toInt(), total);
+      int maior = 0;
+      for (int i = 1; i < rows.size(); ++i)
+        maior = std::max(maior, rows[i][0].toInt());
+      EXPECT_EQ(maior, total);
+    } else
+      for (int i = total - 10; i < total; ++i)
+        EXPECT_EQ(rows[i][1].toString(), "linha") << "linha " << i + 1 << " mudou sob a leitura";
+  }
 }
 
 // A result column names the table column it reads, under any alias; an expression names

@@ -8,10 +8,55 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
+#include <QtCore/QSet>
 #include <sqlite3.h>
 #include <utility>
 
+// The tables a statement reads and writes, as SQLite's authorizer reports them while it is
+// prepared (the statements of its triggers included).
+struct TSqliteTables {
+  QSet<QByteArray> Reads, Writes;
+  bool Other = false;  // schema, transaction or other work
+
+  // Reads a table that Writer changes, or cannot tell.
+  bool Meets(const TSqliteTables& Writer) const
+  {
+    if (Other || Writer.Other)
+      return true;
+    for (const QByteArray& t : Writer.Writes)
+      if (Reads.contains(t))
+        return true;
+    return false;
+  }
+};
+
 namespace {
+
+// The connection's authorizer, installed once (installing one expires every statement kept):
+// Data points to the tables of the statement being prepared, nullptr when none is noted.
+int NoteAccess(void* Data, int Action, const char* Name, const char*, const char*, const char*)
+{
+  TSqliteTables* t = *static_cast<TSqliteTables**>(Data);
+  if (!t)
+    return SQLITE_OK;
+  switch (Action) {
+  case SQLITE_READ:
+    if (Name)
+      t->Reads.insert(QByteArray(Name).toUpper());
+    break;
+  case SQLITE_INSERT:
+  case SQLITE_UPDATE:
+  case SQLITE_DELETE:
+    if (Name)
+      t->Writes.insert(QByteArray(Name).toUpper());
+    break;
+  case SQLITE_SELECT:
+  case SQLITE_FUNCTION:
+  case SQLITE_RECURSIVE: break;
+  default: t->Other = true; break;
+  }
+  return SQLITE_OK;
+}
 
 // Idle statements kept for one text: as many as cursors of it usually open at once.
 constexpr int kMaxIdlePerText = 4;
@@ -59,8 +104,9 @@ class TSqliteCursor final : public TSqlCursor {
 public:
   // Keep: a read statement, given back to Owner for the next cursor of Text when done.
   TSqliteCursor(TSqliteBackend* Owner, sqlite3_stmt* Stmt, const QString& CallerSql, const QString& Text, bool Keep,
-                quint64 Generation)
-      : FOwner(Owner), FStmt(Stmt), FCallerSql(CallerSql), FText(Text), FGeneration(Generation), FKeep(Keep)
+                quint64 Generation, TSqliteBackend::TTables Tables)
+      : FOwner(Owner), FStmt(Stmt), FCallerSql(CallerSql), FText(Text), FTables(std::move(Tables)),
+        FGeneration(Generation), FKeep(Keep)
   {
     FOwner->FCursors.append(this);
   }
@@ -141,6 +187,9 @@ public:
     return !FBuffer.isEmpty() || FHasRow;
   }
 
+  // Reads a table that Writer changes (unknown tables meet every writer).
+  bool Meets(const TSqliteTables* Writer) const { return !Writer || !FTables || FTables->Meets(*Writer); }
+
   // Reads the remaining rows into the buffer and lets the statement go.
   void Drain()
   {
@@ -214,6 +263,7 @@ private:
   QList<QVariantList> FBuffer;
   std::exception_ptr FError;
   QString FText;
+  TSqliteBackend::TTables FTables;
   std::shared_ptr<const TSqliteBackend::TKnownColumns> FKnown;
   quint64 FGeneration;
   bool FKeep;
@@ -264,6 +314,7 @@ void TSqliteBackend::Open(const QMap<QString, QString>& Params)
     // LIKE is the registered like(), which ignores case and accents
     Run("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", QString());
     sqlite3_busy_timeout(FDb, busy);
+    sqlite3_set_authorizer(FDb, NoteAccess, &FNoting);
     if (!TSqliteFunctions::Register(FDb))
       throw TSqliteErrors::Error(FDb, QString());
   } catch (...) {
@@ -438,10 +489,43 @@ void TSqliteBackend::Run(const char* Sql, const QString& CallerSql)
   }
 }
 
-void TSqliteBackend::DrainCursors()
+void TSqliteBackend::DrainCursors(const TSqliteTables* Writer)
 {
   for (TSqliteCursor* c : QList<TSqliteCursor*>(FCursors))
-    c->Drain();
+    if (c->Meets(Writer))
+      c->Drain();
+}
+
+sqlite3_stmt* TSqliteBackend::Prepare(const char* Text, int Size, const char** Tail, TTables& Tables,
+                                      const QString& CallerSql)
+{
+  auto tables = std::make_shared<TSqliteTables>();
+  FNoting = tables.get();
+  sqlite3_stmt* st = nullptr;
+  const int rc = sqlite3_prepare_v2(FDb, Text, Size, &st, Tail);
+  FNoting = nullptr;
+  if (rc != SQLITE_OK)
+    throw TSqliteErrors::Error(FDb, CallerSql);
+  Tables = std::move(tables);
+  return st;
+}
+
+TSqliteBackend::TTables TSqliteBackend::KnownTables(const QString& Text)
+{
+  if (FTablesGeneration != SchemaGeneration()) {
+    FTables.clear();
+    FTablesGeneration = SchemaGeneration();
+  }
+  return FTables.value(Text);
+}
+
+void TSqliteBackend::NoteTables(const QString& Text, TTables Tables)
+{
+  KnownTables(QString());
+  // statements kept are few; an overflow forgets them all, and their cursors drain as before
+  if (FTables.size() >= 4 * TSqlBackend::kMaxPrepared)
+    FTables.clear();
+  FTables.insert(Text, std::move(Tables));
 }
 
 std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
@@ -451,6 +535,12 @@ std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const
   std::shared_ptr<const TKnownColumns> known;
   sqlite3_stmt* st = TakeIdleCursor(Sql, known);
   quint64 generation = FIdleGeneration;
+  TTables tables = st ? KnownTables(Sql) : nullptr;
+  if (st && !tables) {
+    // prepared afresh, so that its tables are known again
+    sqlite3_finalize(st);
+    st = nullptr;
+  }
   if (st) {
     try {
       BindAll(FDb, st, Values, CallerSql);
@@ -458,14 +548,13 @@ std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const
       sqlite3_finalize(st);
       throw;
     }
-    auto cursor = std::make_unique<TSqliteCursor>(this, st, CallerSql, Sql, true, generation);
+    auto cursor = std::make_unique<TSqliteCursor>(this, st, CallerSql, Sql, true, generation, std::move(tables));
     cursor->Start(std::move(known));
     return cursor;
   }
   generation = SchemaGeneration();
   const QByteArray utf8 = Sql.toUtf8();
-  if (sqlite3_prepare_v2(FDb, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
-    throw TSqliteErrors::Error(FDb, CallerSql);
+  st = Prepare(utf8.constData(), int(utf8.size()), nullptr, tables, CallerSql);
   if (!st)
     throw QxStatementError(DbiErr::GeneralSQL, 0, QString(), QStringLiteral("Comando SQL vazio."), CallerSql);
   try {
@@ -476,9 +565,11 @@ std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const
   }
   const bool readOnly = sqlite3_stmt_readonly(st);
   const bool schema = !readOnly && ChangesSchema(utf8);
-  if (!readOnly)
-    DrainCursors();
-  auto cursor = std::make_unique<TSqliteCursor>(this, st, CallerSql, Sql, readOnly, generation);
+  if (readOnly)
+    NoteTables(Sql, tables);
+  else
+    DrainCursors(tables.get());
+  auto cursor = std::make_unique<TSqliteCursor>(this, st, CallerSql, Sql, readOnly, generation, tables);
   cursor->Start();
   if (schema)
     SchemaChanged();
@@ -591,11 +682,17 @@ void TSqliteBackend::FinalizePrepared()
 
 int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
-  DrainCursors();
-
-  // a statement run before: reset and bound again
+  // a statement run before: reset and bound again; prepared afresh when its tables are forgotten
   auto kept = FPrepared.find(Sql);
-  if (kept != FPrepared.end() && !kept->Busy) {
+  const TTables known = kept != FPrepared.end() && !kept->Busy ? KnownTables(Sql) : nullptr;
+  if (kept != FPrepared.end() && !kept->Busy && !known) {
+    sqlite3_finalize(kept->Stmt);
+    FPrepared.erase(kept);
+    kept = FPrepared.end();
+  }
+  if (known) {
+    DrainCursors(known.get());
+    kept = FPrepared.find(Sql);
     sqlite3_stmt* st = kept->Stmt;
     kept->Busy = true;
     kept->LastUse = ++FUses;
@@ -628,15 +725,15 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
   } note{this, ChangesSchema(utf8)};
   int affected = 0;
   while (p < end) {
-    sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(FDb, p, int(end - p), &st, &tail) != SQLITE_OK)
-      throw TSqliteErrors::Error(FDb, CallerSql);
+    TTables tables;
+    sqlite3_stmt* st = Prepare(p, int(end - p), &tail, tables, CallerSql);
     const bool keep = cacheable && p == utf8.constData() && OnlyBlanks(tail, end);
     p = tail;
     if (!st)
       continue;
     try {
+      DrainCursors(tables.get());
       affected += Step(st, Values, CallerSql);
     } catch (...) {
       sqlite3_finalize(st);
@@ -646,6 +743,7 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
       KeepPrepared(Sql, st);
+      NoteTables(Sql, tables);
     } else {
       sqlite3_finalize(st);
     }

@@ -4,13 +4,14 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class TSqliteCursor;
+struct TSqliteTables;
 
 // A SQLite database file through one connection (WAL, synchronous FULL, foreign keys on;
 // parameters DATABASE NAME, the file, created when missing, and BUSY TIMEOUT, the
 // milliseconds a statement waits for another connection's lock, 10000 by default).
-// Several cursors stream at once; before a statement that writes or a rollback, the live
-// cursors read their remaining rows into their own buffers, so that none of them sees
-// rows change under it or is cut short.
+// Several cursors stream at once; before a statement that writes a table they read (any
+// table, for schema work and for a rollback), the live cursors read their remaining rows
+// into their own buffers, so that none of them sees rows change under it or is cut short.
 class TSqliteBackend final : public TSqlBackend {
 public:
   TSqliteBackend();
@@ -44,6 +45,8 @@ public:
   int PreparedStatements() const { return int(FPrepared.size()); }
   // Statements of finished read cursors kept prepared for the next cursor of the same text.
   int IdleCursorStatements() const { return FIdleCount; }
+  // Cursors whose statement is still stepping (not read to the end nor drained).
+  int StreamingCursors() const { return int(FCursors.size()); }
 
 protected:
   QString Adapt(const QString& Sql, const qxsql::TColumnSource* Columns) const override;
@@ -56,8 +59,16 @@ private:
     quint64 LastUse = 0;
     bool Busy = false;
   };
+  using TTables = std::shared_ptr<const TSqliteTables>;
   void Run(const char* Sql, const QString& CallerSql);
-  void DrainCursors();
+  // Prepares the first statement of Text, noting the tables it reads and writes.
+  sqlite3_stmt* Prepare(const char* Text, int Size, const char** Tail, TTables& Tables, const QString& CallerSql);
+  // The tables of a statement kept prepared under Text; nullptr when not known.
+  TTables KnownTables(const QString& Text);
+  void NoteTables(const QString& Text, TTables Tables);
+  // The cursors that read a table Writer writes read their remaining rows; all of them when
+  // Writer does other work (schema, transaction) or is not known.
+  void DrainCursors(const TSqliteTables* Writer = nullptr);
   // Runs one prepared statement to its end; rows affected.
   int Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& CallerSql);
   void KeepPrepared(const QString& Text, sqlite3_stmt* Stmt);
@@ -86,6 +97,9 @@ private:
   };
   QHash<QString, TIdleCursors> FIdleCursors;  // by statement text
   QHash<sqlite3_stmt*, std::shared_ptr<const TKnownColumns>> FIdleColumns;
+  QHash<QString, TTables> FTables;  // of the statements kept prepared, by text
+  TSqliteTables* FNoting = nullptr;  // the tables of the statement being prepared
+  quint64 FTablesGeneration = 0;
   int FIdleCount = 0;
   quint64 FIdleGeneration = 0;  // the schema generation the idle statements were kept under
   quint64 FUses = 0;
