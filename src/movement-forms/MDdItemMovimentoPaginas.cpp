@@ -20,6 +20,7 @@
 #include "db/TClientDataSet.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
+#include "db/TParams.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QScopedValueRollback>
 #include <QtGui/QAction>

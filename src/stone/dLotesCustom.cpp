@@ -587,7 +587,7 @@ void TfdLotesCustom::FormDestroy()
 void TfdLotesCustom::FormActivate()
 {
   if (dmLotesCustom)
-    dmLotesCustom->qLotes->AfterScroll = dmLotesCustom->qLotesAfterScrollOriginal;
+    dmLotesCustom->qLotes->AfterScroll = dmLotesCustom->qLotesAfterScrollProprio;
   for (TQXSDBEdit* e : FCalculados)
     e->GetDataLink()->Reset();
 }

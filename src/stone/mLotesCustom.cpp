@@ -267,8 +267,8 @@ TdmLotesCustom::TdmLotesCustom(QObject* Owner) : TDataModule(Owner)
   qLotes->AfterCancel = [this](TDataSet* D) { qLotesAfterCancel(D); };
   qLotes->BeforeDelete = [this](TDataSet* D) { qLotesBeforeDelete(D); };
   qLotes->AfterDelete = [this](TDataSet* D) { qLotesAfterDelete(D); };
-  qLotesAfterScrollOriginal = [this](TDataSet* D) { qLotesAfterScroll(D); };
-  qLotes->AfterScroll = qLotesAfterScrollOriginal;
+  qLotesAfterScrollProprio = [this](TDataSet* D) { qLotesAfterScroll(D); };
+  qLotes->AfterScroll = qLotesAfterScrollProprio;
 
   qLotePrd = NovaConsulta(this, "qLotePrd",
                           QStringLiteral("SELECT CODCOLIGADA, IDLOTE, IDSTATUS FROM TLOTEPRD WHERE CODCOLIGADA = :A "
@@ -738,7 +738,7 @@ void TdmLotesCustom::qLotesAfterDelete(TDataSet* D)
   qLotes->AfterScroll = nullptr;
   qLotes->Close();
   qLotes->Open();
-  qLotes->AfterScroll = qLotesAfterScrollOriginal;
+  qLotes->AfterScroll = qLotesAfterScrollProprio;
 }
 
 void TdmLotesCustom::qAuxLoteCalcFields(TDataSet* D)

@@ -63,7 +63,7 @@ public:
   TClientDataSet* cdsSelecao = nullptr;
 
   // The after-scroll handler of qLotes as made here.
-  std::function<void(TDataSet*)> qLotesAfterScrollOriginal;
+  std::function<void(TDataSet*)> qLotesAfterScrollProprio;
 
   // Loads lot IdLote of company CodColigada.
   void CarregaLote(int CodColigada, int IdLote);
