@@ -44,24 +44,7 @@ QString Codigo(int N) { return QStringLiteral("789%1").arg(N, 9, 10, QLatin1Char
 void Prepara(TTarget& T)
 {
   TDatabase& db = *T.Db;
-  qxbench::PreparaEmpresa(db);
-  const QString tipo = QStringLiteral("1.2.01");
-  for (const char* tabela : {"TTMV", "TITMTMV", "TTMVEXT"})
-    Exec(db, QStringLiteral("INSERT INTO %1 (CODCOLIGADA, CODTMV) VALUES (1, :1)").arg(QLatin1String(tabela)), {tipo});
-  for (const char* sql : {
-           "UPDATE TTMV SET NOME = 'Compra de Ladrilhos', CODLOC = '01.001', CODFRMBRUTO = 'ZERO', CODFRMSUBTOTAL = "
-           "'ZERO', CODFRMLIQUIDO = 'ZERO' WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'",
-           "UPDATE TITMTMV SET EDICAOPRECO = 'E', QUALTIPOUNID = 'B', QUALCODIGOIT = '4', BUSCARPRECOEM = 1 WHERE "
-           "CODCOLIGADA = 1 AND CODTMV = '1.2.01'",
-           "INSERT INTO TUSRTMV (CODCOLIGADA, CODTMV, CODUSUARIO, CONSULTAR, INCLUIR, ALTERAR, EXCLUIR) VALUES (1, "
-           "'1.2.01', 'mestre', 1, 1, 1, 1)",
-           "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'ZERO', 'ZERO', '0')",
-           "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', 'Pedreira "
-           "Norte', 'Pedreira Norte', 2, 1)",
-           "INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01.001', 'Pátio')",
-           "INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('M2', 'Metro Quadrado', 'M2', 1)",
-       })
-    Exec(db, QString::fromUtf8(sql));
+  qxbench::PreparaCompra(db, "Compra de Ladrilhos", "4");
   // the products and their codes, through the bare connection in one transaction
   QSqlDatabase bare = QSqlDatabase::database(T.QtConnection, false);
   QSqlQuery prd(bare), cod(bare);

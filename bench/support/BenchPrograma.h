@@ -200,6 +200,37 @@ inline void PreparaEmpresa(TDatabase& Db)
         QDateTime(QDate(2099, 12, 31), QTime(0, 0))});
 }
 
+// The company with a purchase type 1.2.01 of that name, its location 01.001, a supplier C001
+// and the unit M2; the item's product code is typed in the code mode given.
+inline void PreparaCompra(TDatabase& Db, const char* Nome, const char* QualCodigoIt)
+{
+  PreparaEmpresa(Db);
+  const QString tipo = QStringLiteral("1.2.01");
+  for (const char* tabela : {"TTMV", "TITMTMV", "TTMVEXT"})
+    ExecSQLCommandDB(&Db,
+                     QStringLiteral("INSERT INTO %1 (CODCOLIGADA, CODTMV) VALUES (1, :1)").arg(QLatin1String(tabela)),
+                     {tipo});
+  ExecSQLCommandDB(&Db,
+                   QStringLiteral(
+                       "UPDATE TTMV SET NOME = :1, CODLOC = '01.001', CODFRMBRUTO = 'ZERO', CODFRMSUBTOTAL = "
+                       "'ZERO', CODFRMLIQUIDO = 'ZERO' WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'"),
+                   {QString::fromUtf8(Nome)});
+  ExecSQLCommandDB(&Db,
+                   QStringLiteral("UPDATE TITMTMV SET EDICAOPRECO = 'E', QUALTIPOUNID = 'B', QUALCODIGOIT = :1, "
+                                  "BUSCARPRECOEM = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'"),
+                   {QString::fromLatin1(QualCodigoIt)});
+  for (const char* sql : {
+           "INSERT INTO TUSRTMV (CODCOLIGADA, CODTMV, CODUSUARIO, CONSULTAR, INCLUIR, ALTERAR, EXCLUIR) VALUES (1, "
+           "'1.2.01', 'mestre', 1, 1, 1, 1)",
+           "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'ZERO', 'ZERO', '0')",
+           "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', 'Pedreira "
+           "Norte', 'Pedreira Norte', 2, 1)",
+           "INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01.001', 'Pátio')",
+           "INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('M2', 'Metro Quadrado', 'M2', 1)",
+       })
+    ExecSQLCommandDB(&Db, QString::fromUtf8(sql), {});
+}
+
 // A database of such a benchmark: the program's alias and a bare Qt connection to the same
 // database, both open before it is prepared.
 struct TAlvoPrograma {

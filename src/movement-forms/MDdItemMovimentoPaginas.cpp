@@ -1,6 +1,7 @@
 // The item form's pages besides identification and lots: apportionments, taxes, history,
 // tables, integrations and import.
 #include "EDTVALUE.h"
+#include "MDuBuscaMov.h"
 #include "MDParametros.h"
 #include "MDLookup.h"
 #include "MDdmMedulonLk.h"
@@ -60,12 +61,7 @@ TeditValue* PagValor(QWidget* Pai, const char* Nome)
 
 TQXSLookupSearchKey* PagBusca(QWidget* Pai, const char* Nome, const char* Tabela, const char* Chave, const char* Lista)
 {
-  auto* k = new TQXSLookupSearchKey(Pai);
-  k->setObjectName(QString::fromLatin1(Nome));
-  k->SetListTableName(QString::fromLatin1(Tabela));
-  k->SetKeyField(QString::fromLatin1(Chave));
-  k->SetListField(QString::fromLatin1(Lista));
-  k->NotFoundMessage = QStringLiteral("Registro nao existente");
+  TQXSLookupSearchKey* k = NovaBuscaMov(Pai, Nome, Tabela, Chave, Lista);
   k->AlternateDBName = DefaultDatabaseName;
   k->setMinimumWidth(120);
   return k;
@@ -853,24 +849,11 @@ void TfdItemMovimento::AtualizaPosicaoCursor()
 void TfdItemMovimento::MostraMensagens()
 {
   TDataSet* hst = Modulo()->cdsHSTITEM();
-  if (!qMensagens) {
-    qMensagens = new TQXSQuery(this);
-    qMensagens->setObjectName(QStringLiteral("TMen"));
-    qMensagens->DatabaseName = DefaultDatabaseName;
-    qMensagens->SetSQLText(QStringLiteral("select * from TMEN where CODCOLIGADA = :CODCOLIGADA order by CODMEN"));
-  }
-  qMensagens->Close();
-  qMensagens->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(QXSApplication()->GetCodColigada());
-  auto* lista = new TfuDragDropList(this);
-  lista->Configura(QStringLiteral("Mensagens"), qMensagens, QStringLiteral("CODMEN;DESCRICAO"),
-                   QStringLiteral("DESCRICAOMEMO"));
-  lista->LigaMemoCampo(cHISTORICOItem, hst->FieldByName(QStringLiteral("HISTORICO")));
   // the item's history is saved with the movement
-  lista->AposSoltar = [] {
+  TfuDragDropList::MostraMensagens(this, qMensagens, cHISTORICOItem, hst->FieldByName(QStringLiteral("HISTORICO")), [] {
     if (dmMovimentoI)
       dmMovimentoI->MarcaHistoricoItemAlterado();
-  };
-  lista->Show();
+  });
 }
 
 void TfdItemMovimento::AtualizaTotaisRateio()

@@ -1,4 +1,5 @@
 #include "MDdMovimento.h"
+#include "MDuBuscaMov.h"
 #include "MddPesqItem.h"
 #include "MDdDescontoItem.h"
 #include "MDdInsItemCodBar.h"
@@ -154,12 +155,7 @@ TQXSDBEditDate* MovData(QWidget* Pai, const char* Nome, TDataSource* Fonte, cons
 TQXSLookupSearchKey* MovBusca(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, const char* Tabela,
                               const char* Chave, const char* Lista, const char* Dica = "NOME")
 {
-  auto* k = new TQXSLookupSearchKey(Pai);
-  k->setObjectName(QString::fromLatin1(Nome));
-  k->SetListTableName(QString::fromLatin1(Tabela));
-  k->SetKeyField(QString::fromLatin1(Chave));
-  k->SetListField(QString::fromLatin1(Lista));
-  k->NotFoundMessage = QStringLiteral("Registro nao existente");
+  TQXSLookupSearchKey* k = NovaBuscaMov(Pai, Nome, Tabela, Chave, Lista);
   k->HintField = QString::fromLatin1(Dica);
   k->SetDataSource(Fonte);
   k->SetDataField(QString::fromLatin1(Campo));
@@ -641,27 +637,14 @@ template <class T> void TfdMDMovimento::MostraResumoDeducao(QPushButton* Botao)
 void TfdMDMovimento::MostraMensagens()
 {
   TDataSet* hst = Modulo()->cdsHSTMOV();
-  if (!qMensagens) {
-    qMensagens = new TQXSQuery(this);
-    qMensagens->setObjectName(QStringLiteral("TMen"));
-    qMensagens->DatabaseName = DefaultDatabaseName;
-    qMensagens->SetSQLText(QStringLiteral("select * from TMEN where CODCOLIGADA = :CODCOLIGADA order by CODMEN"));
-  }
-  qMensagens->Close();
-  qMensagens->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(QXSApplication()->GetCodColigada());
-  auto* lista = new TfuDragDropList(this);
-  lista->Configura(QStringLiteral("Mensagens"), qMensagens, QStringLiteral("CODMEN;DESCRICAO"),
-                   QStringLiteral("DESCRICAOMEMO"));
-  lista->LigaMemoCampo(cHISTORICO, hst->FieldByName(QStringLiteral("HISTORICO")));
   // the history is saved with the movement
-  lista->AposSoltar = [hst] {
+  TfuDragDropList::MostraMensagens(this, qMensagens, cHISTORICO, hst->FieldByName(QStringLiteral("HISTORICO")), [hst] {
     if (dmMovimentoI)
       dmMovimentoI->MarcaMovAlterado();
     if (hst->State() != dsEdit && hst->State() != dsInsert)
       hst->Edit();
     hst->FieldByName(QStringLiteral("MODIFICADO"))->SetAsBoolean(true);
-  };
-  lista->Show();
+  });
 }
 
 void MostraResumoTributos()

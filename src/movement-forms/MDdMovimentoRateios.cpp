@@ -1,5 +1,6 @@
 // The header form's apportionment page, withholding fields, tax columns and typed net value.
 #include "MDdMovimentoRateios.h"
+#include "MDuBuscaMov.h"
 #include "EDTVALUE.h"
 #include "MDCacheTMV.h"
 #include "MDParametros.h"
@@ -7,6 +8,7 @@
 #include "MDdmLookMov.h"
 #include "MDmMovimento.h"
 #include "MDuUtil.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSLookupSearch.h"
@@ -57,12 +59,7 @@ TeditValue* RatValor(QWidget* Pai, const char* Nome)
 
 TQXSLookupSearchKey* RatBusca(QWidget* Pai, const char* Nome, const char* Tabela, const char* Chave, const char* Lista)
 {
-  auto* k = new TQXSLookupSearchKey(Pai);
-  k->setObjectName(QString::fromLatin1(Nome));
-  k->SetListTableName(QString::fromLatin1(Tabela));
-  k->SetKeyField(QString::fromLatin1(Chave));
-  k->SetListField(QString::fromLatin1(Lista));
-  k->NotFoundMessage = QStringLiteral("Registro nao existente");
+  TQXSLookupSearchKey* k = NovaBuscaMov(Pai, Nome, Tabela, Chave, Lista);
   k->AlternateDBName = DefaultDatabaseName;
   k->setMinimumWidth(110);
   return k;

@@ -1,4 +1,5 @@
 #include "MDdNFTerceiros.h"
+#include "MDuBuscaMov.h"
 #include "MDCacheTMV.h"
 #include "MDdMovimento.h"
 #include "MDmMovimento.h"
@@ -23,12 +24,7 @@ TfdNFTerceiros* fdNFTerceiros = nullptr;
 TQXSLookupSearchKey* NfBusca(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, const char* Tabela,
                              const char* Chave, const char* Lista, const char* Dica)
 {
-  auto* k = new TQXSLookupSearchKey(Pai);
-  k->setObjectName(QString::fromLatin1(Nome));
-  k->SetListTableName(QString::fromLatin1(Tabela));
-  k->SetKeyField(QString::fromLatin1(Chave));
-  k->SetListField(QString::fromLatin1(Lista));
-  k->NotFoundMessage = QStringLiteral("Registro nao existente");
+  TQXSLookupSearchKey* k = NovaBuscaMov(Pai, Nome, Tabela, Chave, Lista);
   k->HintField = QString::fromLatin1(Dica);
   k->SetDataSource(Fonte);
   k->SetDataField(QString::fromLatin1(Campo));

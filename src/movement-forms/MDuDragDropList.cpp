@@ -1,10 +1,12 @@
 #include "MDuDragDropList.h"
 #include "QXSApplication.h"
+#include "QXSBDE.h"
 #include "QXSGeneralForms.h"
 #include "QXSLookup.h"
 #include "db/TDataSet.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
+#include "db/TParams.h"
 #include <QtCore/QMimeData>
 #include <QtGui/QDrag>
 #include <QtGui/QDragEnterEvent>
@@ -193,4 +195,23 @@ void TfuDragDropList::Desliga()
   if (FLista)
     DeactivateDataSets({FLista});
   FLista = nullptr;
+}
+
+void TfuDragDropList::MostraMensagens(QWidget* Owner, TQXSQuery*& Consulta, QPlainTextEdit* Memo, TField* Campo,
+                                      std::function<void()> AposSoltar)
+{
+  if (!Consulta) {
+    Consulta = new TQXSQuery(Owner);
+    Consulta->setObjectName(QStringLiteral("TMen"));
+    Consulta->DatabaseName = DefaultDatabaseName;
+    Consulta->SetSQLText(QStringLiteral("select * from TMEN where CODCOLIGADA = :CODCOLIGADA order by CODMEN"));
+  }
+  Consulta->Close();
+  Consulta->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(QXSApplication()->GetCodColigada());
+  auto* lista = new TfuDragDropList(Owner);
+  lista->Configura(QStringLiteral("Mensagens"), Consulta, QStringLiteral("CODMEN;DESCRICAO"),
+                   QStringLiteral("DESCRICAOMEMO"));
+  lista->LigaMemoCampo(Memo, Campo);
+  lista->AposSoltar = std::move(AposSoltar);
+  lista->Show();
 }

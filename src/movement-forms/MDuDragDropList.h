@@ -5,6 +5,8 @@
 #include <QtCore/QStringList>
 #include <functional>
 
+class TQXSQuery;
+
 class QLabel;
 class QMimeData;
 class QPlainTextEdit;
@@ -28,6 +30,10 @@ public:
   std::function<void()> AposSoltar;
 
   void Configura(const QString& Caption, TDataSet* Lista, const QString& CamposLista, const QString& CampoChave);
+  // "Mensagens": the company's messages (TMEN, read by Consulta, made on first use and
+  // owned by Owner) dragged into a memo bound to Campo; AposSoltar runs after each drop.
+  static void MostraMensagens(QWidget* Owner, TQXSQuery*& Consulta, QPlainTextEdit* Memo, TField* Campo,
+                              std::function<void()> AposSoltar);
   void LigaMemoCampo(QPlainTextEdit* Memo, TField* Campo);
   void LigaMemoLista(QPlainTextEdit* Memo, QStringList* Lista);
   // What a drag from the list carries: the key field's text of the current row.
