@@ -12,9 +12,8 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
-TfImagem::TfImagem(QWidget* Owner) : TForm(Owner)
+TfVisorImagem::TfVisorImagem(QWidget* Owner) : TForm(Owner)
 {
-  SetName(QStringLiteral("fImagem"));
   SetCaption(QStringLiteral("TRIVAX - Imagens"));
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
@@ -33,13 +32,61 @@ TfImagem::TfImagem(QWidget* Owner) : TForm(Owner)
     Area->addAction(A);
   };
   acao(AjustarImagem, "AjustarImagemaoTamanhodaTela1", QStringLiteral("Ajustar Imagem ao Tamanho da Tela"));
-  acao(TamanhoOriginal, "ExibirImagememseutamanhooriginal1", QStringLiteral("Exibir Imagem em seu tamanho original"));
+  acao(TamanhoReal, "ExibirImagemTamanhoReal1", QStringLiteral("Exibir Imagem em seu tamanho original"));
   acao(GravarFoto, "GravarFotoemPastadaRede1", QStringLiteral("Gravar Foto em Pasta da Rede"));
   Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
   Area->setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(AjustarImagem, &QAction::triggered, this, Guarded([this] { AjustarImagemClick(); }));
-  connect(TamanhoOriginal, &QAction::triggered, this, Guarded([this] { TamanhoOriginalClick(); }));
-  connect(GravarFoto, &QAction::triggered, this, Guarded([this] { GravarFotoClick(); }));
+  connect(TamanhoReal, &QAction::triggered, this, Guarded([this] { TamanhoRealClick(); }));
+  connect(GravarFoto, &QAction::triggered, this, Guarded([this] { GravaFoto(); }));
+}
+
+void TfVisorImagem::DefineImagem(const QByteArray& Dados)
+{
+  FDados = Dados;
+  FImagem.loadFromData(FDados);
+  Exibe();
+}
+
+void TfVisorImagem::Exibe()
+{
+  if (FImagem.isNull()) {
+    Image1->setPixmap({});
+    Image1->setText(QStringLiteral("Foto sem imagem."));
+    return;
+  }
+  Area->setWidgetResizable(FAjustada);
+  const QPixmap p = QPixmap::fromImage(FImagem);
+  if (FAjustada)
+    Image1->setPixmap(p.scaled(Area->viewport()->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  else {
+    Image1->setPixmap(p);
+    Image1->resize(p.size());
+  }
+}
+
+void TfVisorImagem::resizeEvent(QResizeEvent* Event)
+{
+  TForm::resizeEvent(Event);
+  if (FAjustada)
+    Exibe();
+}
+
+void TfVisorImagem::AjustarImagemClick()
+{
+  FAjustada = true;
+  Exibe();
+}
+
+void TfVisorImagem::TamanhoRealClick()
+{
+  FAjustada = false;
+  Exibe();
+}
+
+TfImagem::TfImagem(QWidget* Owner) : TfVisorImagem(Owner)
+{
+  SetName(QStringLiteral("fImagem"));
   resize(1024, 700);
   SetWindowState(wsMaximized);
 }
@@ -52,7 +99,6 @@ TfImagem::~TfImagem()
 
 void TfImagem::Mostra(TDataSet* Fotos)
 {
-  FDados = Fotos->FieldByName(QStringLiteral("IMAGEM"))->Value().toByteArray();
   FNome = QFileInfo(QDir::fromNativeSeparators(
                         Fotos->FieldByName(QStringLiteral("DESCRICAO"))->AsString().replace(u'\\', u'/')))
               .fileName();
@@ -61,52 +107,17 @@ void TfImagem::Mostra(TDataSet* Fotos)
   QFile f(FArquivo);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(FArquivo));
-  f.write(FDados);
+  const QByteArray dados = Fotos->FieldByName(QStringLiteral("IMAGEM"))->Value().toByteArray();
+  f.write(dados);
   f.close();
-  FImagem = QImage(FArquivo);
-  Exibe();
-}
-
-void TfImagem::Exibe()
-{
-  if (FImagem.isNull()) {
-    Image1->setPixmap({});
-    Image1->setText(QStringLiteral("Foto sem imagem."));
-    return;
-  }
-  Area->setWidgetResizable(FAjustada);
-  const QPixmap p = QPixmap::fromImage(FImagem);
-  if (FAjustada)
-    Image1->setPixmap(p.scaled(Area->viewport()->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  else {
-    Image1->setPixmap(p);
-    Image1->resize(p.size());
-  }
+  QFile lido(FArquivo);
+  DefineImagem(lido.open(QIODevice::ReadOnly) ? lido.readAll() : QByteArray());
 }
 
 void TfImagem::DoShow()
 {
   TForm::DoShow();
   SetWindowState(wsMaximized);
-}
-
-void TfImagem::resizeEvent(QResizeEvent* Event)
-{
-  TForm::resizeEvent(Event);
-  if (FAjustada)
-    Exibe();
-}
-
-void TfImagem::AjustarImagemClick()
-{
-  FAjustada = true;
-  Exibe();
-}
-
-void TfImagem::TamanhoOriginalClick()
-{
-  FAjustada = false;
-  Exibe();
 }
 
 void TfImagem::GravarFotoClick()
