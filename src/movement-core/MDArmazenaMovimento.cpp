@@ -598,13 +598,18 @@ private:
                           "TITMLOTEPRD", "TMOVNFECAMPOSLIVRES", "TCHAVEACESSOREF", "TTRBMOV", "TMOVCOMPL", "TMOVFISCAL",
                           "TMOVRATCCU", "TMOVRATDEP", "TMOVTRANSP", "TCTRC", "TCOMPONENTECARGA"})
       FA.RemoveNaoEscritas(QLatin1String(t), FColigada, FIdMov);
-    // grid rows and invoices of other issuers are sent only by a type that keeps them; the
-    // rows of another type stay
+    // grid rows, serial numbers and invoices of other issuers are sent only by a type that
+    // keeps them; the rows of another type stay
     const TTMV* tmv = CacheTMV()->GetTMV(CodTmv);
     if (tmv && tmv->EditaItemGrade())
       FA.RemoveNaoEscritas(QStringLiteral("TITMMOVGRD"), FColigada, FIdMov);
-    if (const TTMVItem* nf = tmv ? tmv->ProcuraCampo(QStringLiteral("REGISTRARNFTERCEIROS")) : nullptr;
-        nf && !nf->Nulo() && nf->GetAsInteger() == 1)
+    const auto regra = [tmv](const char* Campo) {
+      const TTMVItem* i = tmv ? tmv->ProcuraCampo(QLatin1String(Campo)) : nullptr;
+      return i && !i->Nulo() && i->GetAsInteger() == 1;
+    };
+    if (regra("ACEITANUMSERIE"))
+      FA.RemoveNaoEscritas(QStringLiteral("TITMNUMSERIEPRD"), FColigada, FIdMov);
+    if (regra("REGISTRARNFTERCEIROS"))
       FA.RemoveNaoEscritas(QStringLiteral("TNFTERCEIROS"), FColigada, FIdMov);
     // payments: the link rows, then the payments they held
     QList<int> pagamentos;
@@ -619,11 +624,14 @@ private:
                                   "M.IDSEQPAGTO = TPAGTO.IDSEQPAGTO)"),
                    {FColigada, p});
     FA.RemoveNaoEscritas(QStringLiteral("TITMMOV"), FColigada, FIdMov);
-    if (!FA.Colunas(QStringLiteral("TITMMOVGRD")).isEmpty())
-      FA.Executa(QStringLiteral("DELETE FROM TITMMOVGRD WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NOT EXISTS (SELECT 1 "
-                                "FROM TITMMOV I WHERE I.CODCOLIGADA = TITMMOVGRD.CODCOLIGADA AND I.IDMOV = "
-                                "TITMMOVGRD.IDMOV AND I.NSEQITMMOV = TITMMOVGRD.NSEQITMMOV)"),
-                 {FColigada, FIdMov});
+    // the grid rows and serial numbers of items that are gone
+    for (const char* t : {"TITMMOVGRD", "TITMNUMSERIEPRD"})
+      if (!FA.Colunas(QLatin1String(t)).isEmpty())
+        FA.Executa(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NOT EXISTS (SELECT 1 FROM "
+                                  "TITMMOV I WHERE I.CODCOLIGADA = %1.CODCOLIGADA AND I.IDMOV = %1.IDMOV AND "
+                                  "I.NSEQITMMOV = %1.NSEQITMMOV)")
+                       .arg(QLatin1String(t)),
+                   {FColigada, FIdMov});
   }
 
   // The request carries no movement date: it is the header date the type chooses
@@ -677,7 +685,8 @@ private:
                n == QLatin1String("TITMLOTEPRD") || n == QLatin1String("TMOVCOMPL") ||
                n == QLatin1String("TITMMOVCOMPL") || n == QLatin1String("TITMMOVFISCAL") ||
                n == QLatin1String("TCHAVEACESSOREF") || n == QLatin1String("TITMMOVGRD") ||
-               n == QLatin1String("TCTRC") || n == QLatin1String("TCOMPONENTECARGA")) {
+               n == QLatin1String("TITMNUMSERIEPRD") || n == QLatin1String("TCTRC") ||
+               n == QLatin1String("TCOMPONENTECARGA")) {
       FA.Grava(n, ArmComChave(E, FColigada, FIdMov));
     } else if (n == QLatin1String("TNFTERCEIROS")) {
       // an invoice of another movement is never taken over

@@ -486,8 +486,8 @@ QString TdmMovimento::MontaRequisicao()
                         false) +
            QStringLiteral("</TITMMOVFISCAL>");
   });
-  // the item grid rows and the invoices of other issuers (when the type keeps them), the
-  // covered invoices and the cargo components: every
+  // the item grid rows, the items' serial numbers and the invoices of other issuers (when
+  // the type keeps them), the covered invoices and the cargo components: every
   // data column of each row, a null one empty
   const auto linhaInteira = [&](TDataSet* D, const QString& Elemento) {
     QString s = QStringLiteral("<") + Elemento + QStringLiteral(">") + chave;
@@ -500,6 +500,7 @@ QString TdmMovimento::MontaRequisicao()
     return s + QStringLiteral("</") + Elemento + QStringLiteral(">");
   };
   for (const auto& [conjunto, elemento] : {std::pair{"TItmMovGrd", "TITMMOVGRD"},
+                                           {"TItmNumSerie", "TITMNUMSERIEPRD"},
                                            {"TNFTerceiros", "TNFTERCEIROS"},
                                            {"TCTRC", "TCTRC"},
                                            {"TComponenteCarga", "TCOMPONENTECARGA"}}) {

@@ -291,3 +291,23 @@ TEST_P(ControlHint, NamesTheColumnBehindTheControlUnderTheMouse)
 }
 
 QX_INSTANTIATE_DB_TEST(ControlHint);
+
+namespace {
+
+// A control bound to a calculated field shows its value as soon as the dataset opens, also
+// when it is opened again while the form is shown.
+TEST_P(ControlHint, ACalculatedFieldIsShownEachTimeTheDataSetOpens)
+{
+  Table.Close();
+  Table.OnCalcFields = [](TDataSet* D) {
+    D->FieldByName("DIAS")->SetAsInteger(D->FieldByName("TIPO")->AsInteger() * 10);
+  };
+  Table.Open();
+  EXPECT_EQ(Edits[1]->text(), QStringLiteral("10"));
+  Table.Close();
+  ExecSQLCommandDB(Db, "UPDATE AGENDA SET TIPO = 5", {});
+  Table.Open();
+  EXPECT_EQ(Edits[1]->text(), QStringLiteral("50"));
+}
+
+}  // namespace

@@ -1,3 +1,4 @@
+#include "LinhasConsulta.h"
 #include "ModuloMovimentoFixture.h"
 
 namespace {
@@ -103,6 +104,49 @@ TEST_P(NumSerieModulo, ItemScrollListsTheItemsSerialNumbersWithTheirBatch)
     EXPECT_EQ(Disponiveis(), c.Produto10);
     Modulo->Cancelar();
   }
+}
+
+// The serial numbers given to the items are stored with the movement; opened again and
+// changed, the movement keeps what it sends: a number taken out is gone, the numbers of a
+// deleted item go with it, and the other item keeps its own.
+TEST_P(NumSerieModulo, ItemSerialNumbersAreStoredWithTheMovement)
+{
+  const auto numero = [this](int Seq, const char* Numero) {
+    TDataSet* itens = Modulo->TItmMov();
+    ASSERT_TRUE(itens->Locate(QStringLiteral("NSEQITMMOV"), Seq));
+    TDataSet* series = Ds("TItmNumSerie");
+    series->Append();
+    series->FieldByName(QStringLiteral("NUMSERIE"))->SetAsString(QLatin1String(Numero));
+    series->Post();
+  };
+  const QString series = QStringLiteral(
+      "SELECT NSEQITMMOV, NUMSERIE, IDPRD FROM TITMNUMSERIEPRD WHERE CODCOLIGADA = 1 AND IDMOV = :1 ORDER BY 2");
+  RecriaModulo();
+  Modulo->TMov()->Insert();
+  Cab("NUMEROMOV")->SetAsString(QStringLiteral("000321"));
+  NovoItem(10, 2, 10);
+  NovoItem(11, 1, 20);
+  NovoItem(10, 1, 10);
+  numero(1, "S-10'A");
+  numero(1, "S-10B");
+  numero(2, "S-11A");
+  numero(3, "S-10C");
+  Modulo->Salvar();
+  const int id = Modulo->IdMovGravado();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(LinhasConsulta(Db, series, {id}),
+            (QStringList{"1 | S-10'A | 10", "1 | S-10B | 10", "3 | S-10C | 10", "2 | S-11A | 11"}));
+
+  Modulo->AbreMovimento(id);
+  Modulo->TMov()->Edit();
+  TDataSet* s = Ds("TItmNumSerie");
+  ASSERT_TRUE(s->Locate(QStringLiteral("NUMSERIE"), QStringLiteral("S-10B")));
+  s->Delete();
+  ASSERT_TRUE(Modulo->TItmMov()->Locate(QStringLiteral("NSEQITMMOV"), 2));
+  Modulo->TItmMov()->Delete();
+  Modulo->Salvar();
+  EXPECT_EQ(Modulo->IdMovGravado(), id);
+  EXPECT_EQ(LinhasConsulta(Db, series, {id}), (QStringList{"1 | S-10'A | 10", "3 | S-10C | 10"}));
 }
 
 QX_INSTANTIATE_DB_TEST(NumSerieModulo);

@@ -796,9 +796,11 @@ void TDataSet::OpenInternal()
   }
   FBof = true;
   FEof = FCur < 0;
-  FState = dsInactive;
-  SetState(dsBrowse);
+  // the first record's calculated fields are there before the controls read it
+  FState = dsBrowse;
+  D->Modified = false;
   CurrentChanged();
+  DataEvent(deUpdateState);
   DoAfterOpen();
   if (!IsEmpty())
     DoAfterScroll();
