@@ -570,6 +570,29 @@ TEST_P(InsMov, ForcedItemSharesMakeTheMovementSharesOnRecalculation)
   }
 }
 
+// Serial numbers given to the items of a type that takes them are stored with the movement
+// under its saved id, each with its item's product.
+TEST_P(InsMov, SerialNumbersOfTheItemsAreSavedWithTheMovement)
+{
+  Exec("UPDATE TTMV SET ACEITANUMSERIE = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.05'");
+  RecriaModulo(QStringLiteral("2.2.05"));
+  TInsMov ins(true);
+  const int provisorio = NovaVenda(ins);
+  ASSERT_TRUE(ins.LocalizaItemProduto(provisorio, 10));
+  const int seq1 = Item("NSEQITMMOV")->AsInteger();
+  ASSERT_TRUE(ins.LocalizaItemProduto(provisorio, 11));
+  const int seq2 = Item("NSEQITMMOV")->AsInteger();
+  ins.InsereNumeroSerie(provisorio, seq1, QStringLiteral("NUMSERIE"), {QStringLiteral("GR-0001")});
+  ins.InsereNumeroSerie(provisorio, seq1, QStringLiteral("numserie"), {QStringLiteral("GR-0002")});
+  ins.InsereNumeroSerie(provisorio, seq2, QStringLiteral("NUMSERIE"), {QStringLiteral("MB-0001")});
+  ins.GravaMovimento();
+  const int id = Modulo->IdMovGravado();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Linhas("SELECT NSEQITMMOV, NUMSERIE, IDPRD FROM TITMNUMSERIEPRD WHERE IDMOV = %1 ORDER BY NUMSERIE", id),
+            (QList<QVariantList>{{seq1, "GR-0001", 10}, {seq1, "GR-0002", 10}, {seq2, "MB-0001", 11}}));
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TITMNUMSERIEPRD WHERE IDMOV <> %1", id), (QList<QVariantList>{{0}}));
+}
+
 QX_INSTANTIATE_DB_TEST(InsMov);
 
 }  // namespace
