@@ -209,8 +209,11 @@ QStringList LinhasFichaEstoque(const TFichaEstoque& Ficha)
   const QString faixa = QStringLiteral("---------------Entradas---------------");
   for (const TGrupoFicha& g : Ficha.Grupos) {
     out << QString();
-    out << QStringLiteral("Filial: %1 - %2    Local: %3 - %4")
-               .arg(QString::number(g.CodFilial), g.NomeFilial, g.CodLoc, g.NomeLoc);
+    auto nome = [](const QString& Codigo, const QString& Nome) {
+      return Nome.trimmed().isEmpty() ? Codigo : Codigo + QStringLiteral(" - ") + Nome.trimmed();
+    };
+    out << QStringLiteral("Filial: %1    Local: %2").arg(nome(QString::number(g.CodFilial), g.NomeFilial),
+                                                         nome(g.CodLoc, g.NomeLoc));
     out << FchInicio(QString()) + u' ' + faixa + u' ' +
                QStringLiteral("----------------Saídas----------------") + u' ' +
                QStringLiteral("----------------Saldo-----------------");
