@@ -120,77 +120,75 @@ TFichaEstoque LeFichaEstoque(const TOpcoesFicha& Opcoes)
     return *it;
   };
   // the balance before the period: each location's last row dated before it
-  ForEachSQLRecord(
-      QStringLiteral("SELECT R.CODFILIAL, R.CODLOC, R.SALDOMOV, R.CUSTOMEDMOV, R.TOTALMOV FROM TRELSLD R "
-                     "WHERE R.CODCOLIGADA = :1 AND R.IDPRD = :2 AND R.SALDO = :3 AND R.SEQUENCIAL = "
-                     "(SELECT MAX(R2.SEQUENCIAL) FROM TRELSLD R2 WHERE R2.CODCOLIGADA = R.CODCOLIGADA AND "
-                     "R2.IDPRD = R.IDPRD AND R2.SALDO = R.SALDO AND R2.CODFILIAL = R.CODFILIAL AND "
-                     "R2.CODLOC = R.CODLOC AND R2.DATAMOVIMENTO < :4)") +
-          filtro,
-      QVariantList{coligada, ficha.IdPrd, Opcoes.Saldo, ini} + extras, [&](TDataSet* D) {
-        TGrupoFicha& g = grupo(D);
-        g.SaldoAnterior = g.SaldoFinal = FchNum(D, "SALDOMOV");
-        g.CustoMedioAnterior = g.CustoMedioFinal = FchValor(D, "CUSTOMEDMOV");
-        g.TotalAnterior = g.TotalFinal = FchValor(D, "TOTALMOV");
-        g.Linhas.clear();
-      });
+  ForEachSQLRecord(QStringLiteral("SELECT R.CODFILIAL, R.CODLOC, R.SALDOMOV, R.CUSTOMEDMOV, R.TOTALMOV FROM TRELSLD R "
+                                  "WHERE R.CODCOLIGADA = :1 AND R.IDPRD = :2 AND R.SALDO = :3 AND R.SEQUENCIAL = "
+                                  "(SELECT MAX(R2.SEQUENCIAL) FROM TRELSLD R2 WHERE R2.CODCOLIGADA = R.CODCOLIGADA AND "
+                                  "R2.IDPRD = R.IDPRD AND R2.SALDO = R.SALDO AND R2.CODFILIAL = R.CODFILIAL AND "
+                                  "R2.CODLOC = R.CODLOC AND R2.DATAMOVIMENTO < :4)") +
+                       filtro,
+                   QVariantList{coligada, ficha.IdPrd, Opcoes.Saldo, ini} + extras, [&](TDataSet* D) {
+                     TGrupoFicha& g = grupo(D);
+                     g.SaldoAnterior = g.SaldoFinal = FchNum(D, "SALDOMOV");
+                     g.CustoMedioAnterior = g.CustoMedioFinal = FchValor(D, "CUSTOMEDMOV");
+                     g.TotalAnterior = g.TotalFinal = FchValor(D, "TOTALMOV");
+                     g.Linhas.clear();
+                   });
   QMap<QPair<int, QString>, bool> comBase;
   for (auto it = grupos.cbegin(); it != grupos.cend(); ++it)
     comBase.insert(it.key(), true);
-  ForEachSQLRecord(
-      QStringLiteral("SELECT R.CODFILIAL, R.CODLOC, R.SEQUENCIAL, R.DATAMOVIMENTO, R.IDMOV, R.NSEQITMMOV, "
-                     "R.SALDOANTERIOR, R.CUSTOMEDANTERIOR, R.TOTALANTERIOR, R.QTDEENTRADA, R.CUSTOUNITARIO, "
-                     "R.TOTALENTRADA, R.QTDESAIDA, R.CUSTOMEDITEM, R.TOTALSAIDA, R.SALDOMOV, R.CUSTOMEDMOV, "
-                     "R.TOTALMOV, M.CODTMV, M.NUMEROMOV FROM TRELSLD R LEFT JOIN TMOV M ON "
-                     "M.CODCOLIGADA = R.CODCOLIGADA AND M.IDMOV = R.IDMOV WHERE R.CODCOLIGADA = :1 AND "
-                     "R.IDPRD = :2 AND R.SALDO = :3 AND R.DATAMOVIMENTO >= :4 AND R.DATAMOVIMENTO < :5") +
-          filtro + QStringLiteral(" ORDER BY R.CODFILIAL, R.CODLOC, R.SEQUENCIAL"),
-      QVariantList{coligada, ficha.IdPrd, Opcoes.Saldo, ini, depois} + extras, [&](TDataSet* D) {
-        TGrupoFicha& g = grupo(D);
-        const QPair<int, QString> chave(g.CodFilial, g.CodLoc);
-        // a location without earlier rows starts from its first row's balance before
-        if (g.Linhas.isEmpty() && !comBase.value(chave)) {
-          g.SaldoAnterior = FchNum(D, "SALDOANTERIOR");
-          g.CustoMedioAnterior = FchValor(D, "CUSTOMEDANTERIOR");
-          g.TotalAnterior = FchValor(D, "TOTALANTERIOR");
-        }
-        TLinhaFicha l;
-        l.Data = D->FieldByName(QStringLiteral("DATAMOVIMENTO"))->AsDateTime();
-        l.IdMov = D->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
-        l.NSeqItmMov = D->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger();
-        l.CodTmv = D->FieldByName(QStringLiteral("CODTMV"))->AsString();
-        l.NumeroMov = D->FieldByName(QStringLiteral("NUMEROMOV"))->AsString();
-        l.QtdeEntrada = FchValor(D, "QTDEENTRADA");
-        l.CustoUnitario = FchValor(D, "CUSTOUNITARIO");
-        l.TotalEntrada = FchValor(D, "TOTALENTRADA");
-        l.QtdeSaida = FchValor(D, "QTDESAIDA");
-        l.CustoMedItem = FchValor(D, "CUSTOMEDITEM");
-        l.TotalSaida = FchValor(D, "TOTALSAIDA");
-        l.Saldo = FchNum(D, "SALDOMOV");
-        l.CustoMedio = FchValor(D, "CUSTOMEDMOV");
-        l.Total = FchValor(D, "TOTALMOV");
-        g.QtdeEntradas += l.QtdeEntrada.toDouble();
-        g.QtdeSaidas += l.QtdeSaida.toDouble();
-        g.ValorEntradas += Currency(l.TotalEntrada.toDouble());
-        g.ValorSaidas += Currency(l.TotalSaida.toDouble());
-        g.SaldoFinal = l.Saldo;
-        g.CustoMedioFinal = l.CustoMedio;
-        g.TotalFinal = l.Total;
-        g.Linhas << l;
-      });
+  ForEachSQLRecord(QStringLiteral(
+                       "SELECT R.CODFILIAL, R.CODLOC, R.SEQUENCIAL, R.DATAMOVIMENTO, R.IDMOV, R.NSEQITMMOV, "
+                       "R.SALDOANTERIOR, R.CUSTOMEDANTERIOR, R.TOTALANTERIOR, R.QTDEENTRADA, R.CUSTOUNITARIO, "
+                       "R.TOTALENTRADA, R.QTDESAIDA, R.CUSTOMEDITEM, R.TOTALSAIDA, R.SALDOMOV, R.CUSTOMEDMOV, "
+                       "R.TOTALMOV, M.CODTMV, M.NUMEROMOV FROM TRELSLD R LEFT JOIN TMOV M ON "
+                       "M.CODCOLIGADA = R.CODCOLIGADA AND M.IDMOV = R.IDMOV WHERE R.CODCOLIGADA = :1 AND "
+                       "R.IDPRD = :2 AND R.SALDO = :3 AND R.DATAMOVIMENTO >= :4 AND R.DATAMOVIMENTO < :5") +
+                       filtro + QStringLiteral(" ORDER BY R.CODFILIAL, R.CODLOC, R.SEQUENCIAL"),
+                   QVariantList{coligada, ficha.IdPrd, Opcoes.Saldo, ini, depois} + extras, [&](TDataSet* D) {
+                     TGrupoFicha& g = grupo(D);
+                     const QPair<int, QString> chave(g.CodFilial, g.CodLoc);
+                     // a location without earlier rows starts from its first row's balance before
+                     if (g.Linhas.isEmpty() && !comBase.value(chave)) {
+                       g.SaldoAnterior = FchNum(D, "SALDOANTERIOR");
+                       g.CustoMedioAnterior = FchValor(D, "CUSTOMEDANTERIOR");
+                       g.TotalAnterior = FchValor(D, "TOTALANTERIOR");
+                     }
+                     TLinhaFicha l;
+                     l.Data = D->FieldByName(QStringLiteral("DATAMOVIMENTO"))->AsDateTime();
+                     l.IdMov = D->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+                     l.NSeqItmMov = D->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger();
+                     l.CodTmv = D->FieldByName(QStringLiteral("CODTMV"))->AsString();
+                     l.NumeroMov = D->FieldByName(QStringLiteral("NUMEROMOV"))->AsString();
+                     l.QtdeEntrada = FchValor(D, "QTDEENTRADA");
+                     l.CustoUnitario = FchValor(D, "CUSTOUNITARIO");
+                     l.TotalEntrada = FchValor(D, "TOTALENTRADA");
+                     l.QtdeSaida = FchValor(D, "QTDESAIDA");
+                     l.CustoMedItem = FchValor(D, "CUSTOMEDITEM");
+                     l.TotalSaida = FchValor(D, "TOTALSAIDA");
+                     l.Saldo = FchNum(D, "SALDOMOV");
+                     l.CustoMedio = FchValor(D, "CUSTOMEDMOV");
+                     l.Total = FchValor(D, "TOTALMOV");
+                     g.QtdeEntradas += l.QtdeEntrada.toDouble();
+                     g.QtdeSaidas += l.QtdeSaida.toDouble();
+                     g.ValorEntradas += Currency(l.TotalEntrada.toDouble());
+                     g.ValorSaidas += Currency(l.TotalSaida.toDouble());
+                     g.SaldoFinal = l.Saldo;
+                     g.CustoMedioFinal = l.CustoMedio;
+                     g.TotalFinal = l.Total;
+                     g.Linhas << l;
+                   });
   if (grupos.isEmpty())
     throw Exception(
         QStringLiteral("Não há movimentação nem saldo do produto na ficha física-financeira até o fim do período "
                        "informado."));
   for (TGrupoFicha& g : grupos) {
-    g.NomeFilial =
-        ExecSQLValor(QStringLiteral("SELECT NOME FROM GFILIAL WHERE CODCOLIGADA = :1 AND CODFILIAL = :2"),
-                     {coligada, g.CodFilial}, QString())
+    g.NomeFilial = ExecSQLValor(QStringLiteral("SELECT NOME FROM GFILIAL WHERE CODCOLIGADA = :1 AND CODFILIAL = :2"),
+                                {coligada, g.CodFilial}, QString())
+                       .toString();
+    g.NomeLoc =
+        ExecSQLValor(QStringLiteral("SELECT NOME FROM TLOC WHERE CODCOLIGADA = :1 AND CODFILIAL = :2 AND CODLOC = :3"),
+                     {coligada, g.CodFilial, g.CodLoc}, QString())
             .toString();
-    g.NomeLoc = ExecSQLValor(
-                    QStringLiteral("SELECT NOME FROM TLOC WHERE CODCOLIGADA = :1 AND CODFILIAL = :2 AND CODLOC = :3"),
-                    {coligada, g.CodFilial, g.CodLoc}, QString())
-                    .toString();
     ficha.Grupos << g;
   }
   return ficha;
@@ -212,20 +210,20 @@ QStringList LinhasFichaEstoque(const TFichaEstoque& Ficha)
     auto nome = [](const QString& Codigo, const QString& Nome) {
       return Nome.trimmed().isEmpty() ? Codigo : Codigo + QStringLiteral(" - ") + Nome.trimmed();
     };
-    out << QStringLiteral("Filial: %1    Local: %2").arg(nome(QString::number(g.CodFilial), g.NomeFilial),
-                                                         nome(g.CodLoc, g.NomeLoc));
-    out << FchInicio(QString()) + u' ' + faixa + u' ' +
-               QStringLiteral("----------------Saídas----------------") + u' ' +
-               QStringLiteral("----------------Saldo-----------------");
+    out << QStringLiteral("Filial: %1    Local: %2")
+               .arg(nome(QString::number(g.CodFilial), g.NomeFilial), nome(g.CodLoc, g.NomeLoc));
+    out << FchInicio(QString()) + u' ' + faixa + u' ' + QStringLiteral("----------------Saídas----------------") +
+               u' ' + QStringLiteral("----------------Saldo-----------------");
     out << FchInicio(QStringLiteral("Data       Movimento  Número")) +
-               QStringLiteral("   Quantidade Custo Unit.         Total   Quantidade Custo Médio         Total"
-                              "   Quantidade Custo Médio         Total");
+               QStringLiteral(
+                   "   Quantidade Custo Unit.         Total   Quantidade Custo Médio         Total"
+                   "   Quantidade Custo Médio         Total");
     out << FchInicio(QStringLiteral("Saldo anterior")) + f.Bloco(QVariant(), QVariant(), QVariant()) +
                f.Bloco(QVariant(), QVariant(), QVariant()) +
                f.Bloco(g.SaldoAnterior, dinheiro(g.CustoMedioAnterior), dinheiro(g.TotalAnterior));
     for (const TLinhaFicha& l : g.Linhas)
       out << FchInicio(FormatDateShort(l.Data.date()) + u' ' + l.CodTmv.left(10).leftJustified(10, u' ') + u' ' +
-                    l.NumeroMov) +
+                       l.NumeroMov) +
                  f.Bloco(l.QtdeEntrada, dinheiro(l.CustoUnitario), dinheiro(l.TotalEntrada)) +
                  f.Bloco(l.QtdeSaida, dinheiro(l.CustoMedItem), dinheiro(l.TotalSaida)) +
                  f.Bloco(l.Saldo, dinheiro(l.CustoMedio), dinheiro(l.Total));

@@ -42,7 +42,8 @@ protected:
              "VALUES (1, 10, '01.001', 'Chapa Branco Siena', 'M2', 0)",
          })
       Exec(QString::fromUtf8(sql));
-    InsereTipo(1, QStringLiteral("1.1.01"), {{"EFEITOSALDOA2", "A"}, {"EFEITOSALDOB2", "A"}, {"CODFRMVALORFINANC", "VF"}});
+    InsereTipo(1, QStringLiteral("1.1.01"),
+               {{"EFEITOSALDOA2", "A"}, {"EFEITOSALDOB2", "A"}, {"CODFRMVALORFINANC", "VF"}});
     InsereTipo(1, QStringLiteral("2.2.01"), {{"EFEITOSALDOA2", "D"}, {"EFEITOSALDOB2", "D"}});
     InsereTipo(1, QStringLiteral("3.1.01"), {{"EFEITOSALDOA2", "D"}, {"EFEITOSALDOB2", "D"}});
     LimpaCachesModulo();
@@ -71,8 +72,8 @@ protected:
       TEstoque::AtualizaEstoqueMov(cab.get(), CacheTMV()->GetTMV(QString::fromLatin1(m.Tipo)), false, nullptr, true);
     }
     LimpaCachesModulo();
-    RegeraSaldosECustos(QStringLiteral("T"), QString(), QString(), 2, false, false, false, true, false, false,
-                        nullptr, false, QStringLiteral("0"), nullptr);
+    RegeraSaldosECustos(QStringLiteral("T"), QString(), QString(), 2, false, false, false, true, false, false, nullptr,
+                        false, QStringLiteral("0"), nullptr);
   }
   void TearDown() override
   {

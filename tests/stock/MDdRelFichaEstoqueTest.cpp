@@ -159,8 +159,8 @@ TEST_P(FichaMenu, FailedRecalculationPrintsNothing)
   Exec(QStringLiteral("UPDATE TITMMOV SET CODUND = 'XX' WHERE IDPRD = 22"));
   When<TfdRelFichaEstoque>([&](TfdRelFichaEstoque* D) {
     Exclusividade(mrYes);
-    Base->Answer(mrOk,
-                 QStringLiteral("O Processo de regerar saldos e custos foi cancelado pelo usuário ou apresentou erros."));
+    Base->Answer(mrOk, QStringLiteral(
+                           "O Processo de regerar saldos e custos foi cancelado pelo usuário ou apresentou erros."));
     Base->Answer(mrOk, QStringLiteral("A regeração de saldos e custos do produto apresentou erros. A ficha "
                                       "física-financeira não será impressa."));
     Preenche(D, QStringLiteral("02.002"), QStringLiteral("01/06/2024"), QStringLiteral("30/06/2024"), true);
