@@ -120,19 +120,31 @@ TFichaEstoque LeFichaEstoque(const TOpcoesFicha& Opcoes)
     return *it;
   };
   // the balance before the period: each location's last row dated before it
-  ForEachSQLRecord(QStringLiteral("SELECT R.CODFILIAL, R.CODLOC, R.SALDOMOV, R.CUSTOMEDMOV, R.TOTALMOV FROM TRELSLD R "
-                                  "WHERE R.CODCOLIGADA = :1 AND R.IDPRD = :2 AND R.SALDO = :3 AND R.SEQUENCIAL = "
-                                  "(SELECT MAX(R2.SEQUENCIAL) FROM TRELSLD R2 WHERE R2.CODCOLIGADA = R.CODCOLIGADA AND "
-                                  "R2.IDPRD = R.IDPRD AND R2.SALDO = R.SALDO AND R2.CODFILIAL = R.CODFILIAL AND "
-                                  "R2.CODLOC = R.CODLOC AND R2.DATAMOVIMENTO < :4)") +
-                       filtro,
+  struct TBase {
+    int Filial;
+    QString Loc;
+    int Sequencial;
+  };
+  QList<TBase> bases;
+  ForEachSQLRecord(QStringLiteral("SELECT R.CODFILIAL, R.CODLOC, MAX(R.SEQUENCIAL) SEQBASE FROM TRELSLD R WHERE "
+                                  "R.CODCOLIGADA = :1 AND R.IDPRD = :2 AND R.SALDO = :3 AND R.DATAMOVIMENTO < :4") +
+                       filtro + QStringLiteral(" GROUP BY R.CODFILIAL, R.CODLOC"),
                    QVariantList{coligada, ficha.IdPrd, Opcoes.Saldo, ini} + extras, [&](TDataSet* D) {
-                     TGrupoFicha& g = grupo(D);
-                     g.SaldoAnterior = g.SaldoFinal = FchNum(D, "SALDOMOV");
-                     g.CustoMedioAnterior = g.CustoMedioFinal = FchValor(D, "CUSTOMEDMOV");
-                     g.TotalAnterior = g.TotalFinal = FchValor(D, "TOTALMOV");
-                     g.Linhas.clear();
+                     bases << TBase{D->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger(),
+                                    D->FieldByName(QStringLiteral("CODLOC"))->AsString(),
+                                    D->FieldByName(QStringLiteral("SEQBASE"))->AsInteger()};
                    });
+  for (const TBase& b : bases)
+    ForEachSQLRecord(QStringLiteral(
+                         "SELECT R.CODFILIAL, R.CODLOC, R.SALDOMOV, R.CUSTOMEDMOV, R.TOTALMOV FROM TRELSLD R "
+                         "WHERE R.CODCOLIGADA = :1 AND R.IDPRD = :2 AND R.SALDO = :3 AND R.CODFILIAL = :4 "
+                         "AND R.CODLOC = :5 AND R.SEQUENCIAL = :6"),
+                     {coligada, ficha.IdPrd, Opcoes.Saldo, b.Filial, b.Loc, b.Sequencial}, [&](TDataSet* D) {
+                       TGrupoFicha& g = grupo(D);
+                       g.SaldoAnterior = g.SaldoFinal = FchNum(D, "SALDOMOV");
+                       g.CustoMedioAnterior = g.CustoMedioFinal = FchValor(D, "CUSTOMEDMOV");
+                       g.TotalAnterior = g.TotalFinal = FchValor(D, "TOTALMOV");
+                     });
   QMap<QPair<int, QString>, bool> comBase;
   for (auto it = grupos.cbegin(); it != grupos.cend(); ++it)
     comBase.insert(it.key(), true);
