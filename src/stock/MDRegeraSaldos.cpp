@@ -50,6 +50,7 @@ const QString kMsgFichaPeps = QStringLiteral(
     "inconsistentes.\r\nConfirma a regeração apenas da ficha física-financeira ?");
 
 QStringList GArquivos;
+bool GComErros = false;
 
 QString Hint()
 {
@@ -1888,12 +1889,15 @@ QString PastaLogRegerar()
 
 QStringList ArquivosUltimaRegeracao() { return GArquivos; }
 
+bool UltimaRegeracaoComErros() { return GComErros; }
+
 void RegeraSaldosECustos(const QString& QuaisProdutos, const QString& ProdutoIni, const QString& ProdutoFim,
                          int QualSaldo, bool RecalcularReposicao, bool RegerarSoFicha, bool Exclusivo,
                          bool ForcarRegeracaoTotal, bool GravarLog, bool RegerarTodosSaldos, TQXSProgress* Progresso,
                          bool Interativo, const QString& QualCodPrd, IJobRegeraSaldos* Job)
 {
   GArquivos.clear();
+  GComErros = false;
   TRegeracao r;
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   TDatabase* db = DefaultConnection();
@@ -2010,6 +2014,7 @@ void RegeraSaldosECustos(const QString& QuaisProdutos, const QString& ProdutoIni
     ReiniciaFormulaMovimento();
     r.GravaInfo(slot, r.Cabecalho);
     algumErro = algumErro || r.ComErros;
+    GComErros = algumErro;
     if (r.Interrompido) {
       if (RegerarSoFicha) {
         if (Interativo)

@@ -27,6 +27,8 @@ void RegeraSaldosECustos(const QString& QuaisProdutos, const QString& ProdutoIni
 QString PastaLogRegerar();
 // The files the last run wrote (log first when there was one).
 QStringList ArquivosUltimaRegeracao();
+// Some product of the last run failed (it is named in the summary).
+bool UltimaRegeracaoComErros();
 
 // The background job kind of the recalculation: its Name=Value parameters (separated by
 // ";" or line breaks), its log and error list; cancelled when its queue row's STATUS is -1.

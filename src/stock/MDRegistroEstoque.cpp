@@ -6,6 +6,7 @@
 #include "MDdmNumSerie.h"
 #include "MDdSaldoPrd.h"
 #include "MDRegeraSaldos.h"
+#include "MDdRelFichaEstoque.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ void RegistraEstoque()
   static TServicoEstoque servico;
   SetEstoqueMov(&servico);
   RegistraRegeraSaldos();
+  RegistraRelFichaEstoque();
   RegistraNumSeriePrd();
   RegistraLotesProduto();
   RegistraNumSeries();
