@@ -868,7 +868,13 @@ void TfdMDMovimento::FormShow()
   }
   btnNovo->setEnabled(novo && btnNovo->isEnabled());
   btnExcluir->setEnabled(exclui && btnExcluir->isEnabled());
-  AjustaControles();
+  {
+    // the rights were read at creation a moment ago: the controls follow them again (the
+    // base's show may have changed the fields' flags) without reading them once more
+    FReusaDireitos = true;
+    const auto volta = qScopeGuard([this] { FReusaDireitos = false; });
+    AjustaControles();
+  }
   CarregaConfigGrid(grdItens);
   PageCtrl->setCurrentWidget(tsIdentificacao->parentWidget()->parentWidget());
 }
@@ -1032,7 +1038,8 @@ void TfdMDMovimento::AjustaFiltroTipoDocumento()
 void TfdMDMovimento::AjustaControles()
 {
   TdmMovimento* m = Modulo();
-  m->VerificaPermissoesMov();
+  if (!FReusaDireitos)
+    m->VerificaPermissoesMov();
   const bool editavel = m->PermiteAlterar();
   pnlAviso->setText(m->MensagemPermissao());
   pnlAviso->setVisible(!m->MensagemPermissao().isEmpty());

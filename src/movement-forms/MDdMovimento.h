@@ -248,6 +248,7 @@ private:
   bool LigouModoProcessamento = false;
   bool FSomenteLeitura = false;
   bool FColunasItens = false;
+  bool FReusaDireitos = false;
   std::function<void(TDataSet*)> FRolagemAnterior;
   QString FChaveGrade;
   QList<QPointer<TDataSet>> FLookupsTipo;

@@ -116,13 +116,13 @@ TEST_P(TipoMovimento, LookupsOfTheTypeLiveWithTheForm)
     EXPECT_FALSE(relac->Active());
     EXPECT_FALSE(look->QueryPrincipal(QStringLiteral("qLookGrupoTensao"))->Active());
     // the fixed lists are there for the next user, with every line
-    for (const char* n : {"cdsLookModalidadeTransp", "cdsLookUnidadeCalcFrete", "cdsLookFormaCalcFrete"}) {
+    const QPair<const char*, int> fixas[] = {{"cdsLookModalidadeTransp", 7},
+                                             {"cdsLookUnidadeCalcFrete", 3},
+                                             {"cdsLookFormaCalcFrete", 4}};
+    for (const auto& [n, linhas] : fixas) {
       TClientDataSet* d = look->Lista(QLatin1String(n));
       ASSERT_TRUE(d->Active()) << n;
-      EXPECT_EQ(d->RecordCount(), QString::fromLatin1(n) == QLatin1String("cdsLookModalidadeTransp") ? 7
-                                  : QString::fromLatin1(n) == QLatin1String("cdsLookUnidadeCalcFrete") ? 3
-                                                                                                        : 4)
-          << n;
+      EXPECT_EQ(d->RecordCount(), linhas) << n;
       d->First();
       EXPECT_EQ(d->FieldByName(QStringLiteral("CODIGO"))->AsString(), QStringLiteral("1")) << n;
     }
@@ -142,8 +142,8 @@ TEST_P(TipoMovimento, CaptionsNamedByTheTypeAndTheParameters)
     const char* Vendedor;
     const char* NumCliente;
   } casos[] = {
-      {"UPDATE TTMV SET LABELNUMPEDCF = '   ' WHERE CODTMV = '2.2.01'", "Data de Saída:", "Local de Saída:",
-       "Data Lançamento:", "Campo Livre 1:", "Funcionários 1", "Nº no Cliente"},
+      {"UPDATE TTMV SET LABELNUMPEDCF = '   ' WHERE CODTMV = '2.2.01'",
+       "Data de Saída:", "Local de Saída:", "Data Lançamento:", "Campo Livre 1:", "Funcionários 1", "Nº no Cliente"},
       {"UPDATE TTMV SET NOMEDATASAIDA = 'Embarque', NOMELOCALSAIDA = 'Pátio de Carga', NOMECAMPOLIVMOV1 = 'Bloco', "
        "LABELNUMPEDCF = 'Pedido do Cliente' WHERE CODTMV = '2.2.01'",
        "Embarque:", "Pátio de Carga", "Registro", "Bloco", "Comprador", "Pedido do Cliente"},
