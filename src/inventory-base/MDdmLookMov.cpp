@@ -212,6 +212,8 @@ TdmLookMov::~TdmLookMov()
   if (LookMovAtual() == this)
     LookMovAtual() = nullptr;
   // DataModuleDestroy
+  for (TClientDataSet* l : std::as_const(FListas))
+    l->AfterClose = nullptr;
   FServicos.reset();
   if (TClientDataSet* n = Lista(QStringLiteral("wtNaturezaExportacao")))
     n->Close();
@@ -258,6 +260,10 @@ TClientDataSet* TdmLookMov::NovaLista(const QString& Nome, const char* Linhas)
     t->AppendRecord({l.left(i), l.mid(i + 1)});
   }
   t->First();
+  // a fixed list has no provider to read again: closed by its last user, it takes its lines
+  // back, so that the next user finds them
+  const TDataPacket linhas = t->Data();
+  t->AfterClose = [t, linhas](TDataSet*) { t->SetData(linhas); };
   FListas.insert(Nome, t);
   return t;
 }

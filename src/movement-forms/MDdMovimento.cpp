@@ -26,6 +26,7 @@
 #include "MDdPagamentoMov.h"
 #include "MDvContabMovNovo.h"
 #include "SeleEndereco.h"
+#include "MDdmLookMov.h"
 #include "MDdmMedulonLk.h"
 #include "MDmMovimento.h"
 #include "MDuUtil.h"
@@ -35,6 +36,7 @@
 #include "QXSControls.h"
 #include "QXSDateEdit.h"
 #include "QXSForm.h"
+#include "QXSGeneralForms.h"
 #include "QXSLookupSearch.h"
 #include "QXSUserSetup.h"
 #include "QXSViewTools.h"
@@ -710,6 +712,8 @@ void TfdMDMovimento::FormCreate()
   LigouModoProcessamento = !m->GetModoProcessamento();
   if (LigouModoProcessamento)
     m->SetModoProcessamento(true);
+  AbreLookupsTipo();
+  Rateios->Liga();
   FRolagemAnterior = m->TMov()->AfterScroll;
   m->TMov()->AfterScroll = [this](TDataSet* D) { AposRolarCabecalho(D); };
   m->SetCallbackMensagem([](const QString& Texto) { MessageDlg(Texto, mtInformation, mbOK); });
@@ -730,6 +734,42 @@ void TfdMDMovimento::EscolhaDoServico(QVariant& Escolha)
       TfdEscolha::Mostra(e.value(QStringLiteral("Titulo")).toString(), e.value(QStringLiteral("Instrucao")).toString(),
                          e.value(QStringLiteral("Alarga")).toBool(),
                          qobject_cast<TDataSet*>(e.value(QStringLiteral("DataSet")).value<QObject*>()), this);
+}
+
+void TfdMDMovimento::AbreLookupsTipo()
+{
+  TdmMovimento* m = Modulo();
+  TTMV* t = m->GetTmv();
+  auto inteiro = [t](const char* Nome) {
+    const TTMVItem* i = t ? t->ProcuraCampo(QLatin1String(Nome)) : nullptr;
+    return i && !i->Nulo() ? i->GetAsString().trimmed().toInt() : 0;
+  };
+  QList<TDataSet*> lista;
+  TdmLookMov* look = dmLookMov();
+  auto daLista = [look](const char* Nome) -> TDataSet* { return look ? look->Lista(QLatin1String(Nome)) : nullptr; };
+  if (inteiro("USARCTRC") == 3)
+    lista << daLista("cdsLookMovCTRC");
+  if (inteiro("EDICAONUMPEDIDO") != 0)
+    lista << m->LookTMovRelac();
+  if (inteiro("EDITADADOSCOLETA") == 1)
+    lista << daLista("cdsLookUnidadeCalcFrete") << daLista("cdsLookFormaCalcFrete");
+  lista << daLista("cdsLookModalidadeTransp");
+  for (const char* q : {"qLookTipoUtilizacao", "qLookGrupoTensao", "qLookTipoLigacao"})
+    lista << (look ? look->QueryPrincipal(QLatin1String(q)) : nullptr);
+  lista.removeAll(nullptr);
+  ActivateDataSets(lista);
+  for (TDataSet* d : lista)
+    FLookupsTipo << d;
+}
+
+void TfdMDMovimento::FechaLookupsTipo()
+{
+  QList<TDataSet*> lista;
+  for (const QPointer<TDataSet>& d : std::as_const(FLookupsTipo))
+    if (d)
+      lista << d.data();
+  FLookupsTipo.clear();
+  DeactivateDataSets(lista);
 }
 
 void TfdMDMovimento::PreparaTela()
@@ -828,7 +868,13 @@ void TfdMDMovimento::FormShow()
   }
   btnNovo->setEnabled(novo && btnNovo->isEnabled());
   btnExcluir->setEnabled(exclui && btnExcluir->isEnabled());
-  AjustaControles();
+  {
+    // the rights were read at creation a moment ago: the controls follow them again (the
+    // base's show may have changed the fields' flags) without reading them once more
+    FReusaDireitos = true;
+    const auto volta = qScopeGuard([this] { FReusaDireitos = false; });
+    AjustaControles();
+  }
   CarregaConfigGrid(grdItens);
   PageCtrl->setCurrentWidget(tsIdentificacao->parentWidget()->parentWidget());
 }
@@ -852,6 +898,25 @@ void TfdMDMovimento::AjustaRotulos()
     const TTMVItem* i = t->ProcuraCampo(QLatin1String(Nome));
     return i && !i->Nulo() ? i->GetAsString().trimmed() : QString();
   };
+  // captions the type or the module's parameters name
+  auto rotulo = [this](const char* Nome, const QString& Texto) {
+    if (QLabel* l = findChild<QLabel*>(QLatin1String(Nome)); l && !Texto.isEmpty())
+      l->setText(Texto);
+  };
+  if (const QString s = texto("NOMEDATASAIDA"); !s.isEmpty())
+    rotulo("lDATASAIDA", s + u':');
+  rotulo("lCODLOCENTREGA", texto("NOMELOCALSAIDA"));
+  rotulo("lDATALANCAMENTO", texto("NOMEDATALANCAMENTO"));
+  for (int n = 1; n <= 3; ++n)
+    rotulo(QStringLiteral("lCAMPOLIVRE%1").arg(n).toLatin1().constData(),
+           texto(QStringLiteral("NOMECAMPOLIVMOV%1").arg(n).toLatin1().constData()));
+  if (const TCacheParItemGerais* p = ParametrosGeraisAtuais()) {
+    rotulo("lIDNAT", p->NomeNatureza());
+    rotulo("lCODLOC", p->NomeLocal());
+    const QString ven = texto("NOMEVEN1");
+    rotulo("lCODVEN1", ven.isEmpty() ? p->NomeFuncionario() + QStringLiteral(" 1") : ven);
+    rotulo("lCODRPR", p->NomeTabRepres());
+  }
   const QString numCf = texto("LABELNUMPEDCF");
   lNORDEM->setText(numCf.isEmpty() ? QStringLiteral("Nº no Cliente") : numCf);
   if (const QString s = texto("NOMESUBTOTAL"); !s.isEmpty())
@@ -973,7 +1038,8 @@ void TfdMDMovimento::AjustaFiltroTipoDocumento()
 void TfdMDMovimento::AjustaControles()
 {
   TdmMovimento* m = Modulo();
-  m->VerificaPermissoesMov();
+  if (!FReusaDireitos)
+    m->VerificaPermissoesMov();
   const bool editavel = m->PermiteAlterar();
   pnlAviso->setText(m->MensagemPermissao());
   pnlAviso->setVisible(!m->MensagemPermissao().isEmpty());
@@ -1098,14 +1164,13 @@ void TfdMDMovimento::AjustaRegrasTipo(TTMV* T)
     for (TQXSLookupSearchKey* k : {cCODCFO, cNOMECFO, cCGCCFO})
       k->SetReadOnly(destino == QLatin1String("M") || !podeAlterar);
   }
-  if (texto("TIPOEMITENTE") == QLatin1String("E") && texto("TIPODESTIN") == QLatin1String("E"))
-    pnlCliFor->hide();
+  // hidden only when both ends are the company itself; shown again for any other type
+  pnlCliFor->setVisible(texto("TIPOEMITENTE") != QLatin1String("E") || texto("TIPODESTIN") != QLatin1String("E"));
   const int porItem = ExecSQLValor(QStringLiteral("SELECT LOCALESTOQUEPORITEM FROM TTMVEXT(NOLOCK) WHERE "
                                                   "CODCOLIGADA=:A AND CODTMV=:B"),
                                    {CurrentCodColigada(), Modulo()->GetCodTmv()}, 0)
                           .toInt();
-  if (porItem == 1)
-    pnlLocal->hide();
+  pnlLocal->setVisible(porItem != 1);
 }
 
 void TfdMDMovimento::RecalculaMovimento()
@@ -1259,6 +1324,7 @@ void TfdMDMovimento::FormDestroy()
 {
   if (fdMDMovimento == this)
     fdMDMovimento = nullptr;
+  FechaLookupsTipo();
   Rateios->Desliga();
   if (dmMovimentoI) {
     dmMovimentoI->TMov()->AfterScroll = FRolagemAnterior;

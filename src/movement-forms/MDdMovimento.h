@@ -1,6 +1,7 @@
 #pragma once
 #include "MDuMovContexto.h"
 #include "QXSEdit.h"
+#include <QtCore/QPointer>
 #include <QtCore/QVariant>
 
 class QBoxLayout;
@@ -210,6 +211,10 @@ private:
   void TituloNovo();
   void AjustaRotulos();
   void AjustaListaCfo();
+  // The lookups the type needs, opened at creation through the shared-open count; the same
+  // ones released at destruction.
+  void AbreLookupsTipo();
+  void FechaLookupsTipo();
   void AjustaRegrasTipo(TTMV* T);
   void btnOKMovClick();
   void btnSalvarMovClick();
@@ -243,8 +248,10 @@ private:
   bool LigouModoProcessamento = false;
   bool FSomenteLeitura = false;
   bool FColunasItens = false;
+  bool FReusaDireitos = false;
   std::function<void(TDataSet*)> FRolagemAnterior;
   QString FChaveGrade;
+  QList<QPointer<TDataSet>> FLookupsTipo;
 };
 
 extern TfdMDMovimento* fdMDMovimento;

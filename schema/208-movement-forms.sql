@@ -1,0 +1,18 @@
+-- The value lists of the fiscal fields (connection types, voltage groups, consumption classes,
+-- utilization types...), one list per IDCAMPOS, offered by the movement lookups.
+CREATE TABLE DVALORCAMPOS (
+  IDVALORCAMPOS INTEGER NOT NULL,
+  IDCAMPOS INTEGER NOT NULL,
+  CODIGO VARCHAR(10),
+  DESCRICAO VARCHAR(100),
+  ATIVO VARCHAR(1),
+  PRIMARY KEY (IDVALORCAMPOS)
+);
+CREATE INDEX DVALORCAMPOS_IDCAMPOS ON DVALORCAMPOS (IDCAMPOS, CODIGO);
+
+INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES
+  ('DVALORCAMPOS', 'IDVALORCAMPOS', 'Identificador'),
+  ('DVALORCAMPOS', 'IDCAMPOS', 'Lista'),
+  ('DVALORCAMPOS', 'CODIGO', 'Código'),
+  ('DVALORCAMPOS', 'DESCRICAO', 'Descrição'),
+  ('DVALORCAMPOS', 'ATIVO', 'Ativo');
