@@ -3,6 +3,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSChild.h"
+#include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include "QXSMDI.h"
 #include "RelEstoque.h"
@@ -19,6 +20,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QStatusBar>
@@ -187,6 +189,13 @@ TfvEstoqueCustom::TfvEstoqueCustom(QWidget* Owner) : TfQXSView(Owner)
   Grid->MultiSelect = true;
   Grid->NewMultiSelect = true;
   Grid->RowSelect = true;
+  // the grid does not sort by itself: a title click sorts the list's statement
+  Grid->SetSortColumns(false);
+  Grid->OnTitleClick = [this, base = Grid->OnTitleClick](TColumn* Column) {
+    if (base)
+      base(Column);
+    RunGuarded([&] { GridTitleClick(Column); });
+  };
   HasEditForm = false;
   CanInsert = false;
   CanDelete = false;
@@ -369,10 +378,13 @@ void TfvEstoqueCustom::btnFiltrarClick()
     return;
   }
   const QString condicao = DlgFiltro->Clausula.trimmed();
+  // the order the user chose by a title stays
+  QString ordem;
+  GetSQLOrderBy(q, ordem);
   q->Close();
   q->SetSQLText(SqlEstoqueCustom() +
                 (condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + QualificaFiltroEstoque(condicao)) +
-                OrdemEstoqueCustom());
+                (ordem.isEmpty() ? OrdemEstoqueCustom() : QStringLiteral(" ORDER BY ") + ordem.replace(u';', u',')));
   q->Open();
   ViewCaption = kTitulo + QStringLiteral(" - Filtro: ") + DlgFiltro->FilterName;
   FillSearchFields();
@@ -423,6 +435,32 @@ TTotaisSelecao TfvEstoqueCustom::CalculaTotais()
   });
   EscreveTotais(t);
   return t;
+}
+
+void TfvEstoqueCustom::GridTitleClick(TColumn* Column)
+{
+  TField* f = Column ? Column->Field() : nullptr;
+  if (!f || f->FieldNo() <= 0 || !q->Active())
+    return;
+  // the search goes by the clicked column
+  int i = eProcurarPor->findText(Column->Title.Caption.trimmed());
+  if (i < 0)
+    i = eProcurarPor->findText(f->DisplayLabel);
+  if (i >= 0)
+    eProcurarPor->setCurrentIndex(i);
+  eProcurar->selectAll();
+  // The whole list is ordered by the database, not only the rows read so far: the
+  // column's place in the statement names it without the ambiguity of its bare name.
+  const QString ordem =
+      QString::number(f->FieldNo()) + (TagOrdem == 0 ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+  TagOrdem = TagOrdem == 0 ? 1 : 0;
+  {
+    // the marks name rows of the old order: they go with it
+    const QScopedValueRollback guarda(FTotalizando, true);
+    Grid->clearSelection();
+  }
+  SetSQLOrderBy(q, ordem);
+  EscreveTotais({});
 }
 
 void TfvEstoqueCustom::EscreveTotais(const TTotaisSelecao& T)
