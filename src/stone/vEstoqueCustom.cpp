@@ -405,9 +405,15 @@ void TfvEstoqueCustom::PercorreMarcadas(const std::function<void(TDataSet*)>& Ac
     // the grid reads its rows again when the controls come back: the marks are put back
     d->SetRecNo(atual);
     d->EnableControls();
+    // one range per run of adjacent rows
     QItemSelection s;
-    for (int i : linhas)
-      s.select(Grid->model()->index(i, 0), Grid->model()->index(i, 0));
+    for (qsizetype i = 0; i < linhas.size();) {
+      qsizetype j = i;
+      while (j + 1 < linhas.size() && linhas.at(j + 1) == linhas.at(j) + 1)
+        ++j;
+      s.select(Grid->model()->index(linhas.at(i), 0), Grid->model()->index(linhas.at(j), 0));
+      i = j + 1;
+    }
     Grid->selectionModel()->select(s, QItemSelectionModel::Select | QItemSelectionModel::Rows);
   };
   d->DisableControls();
