@@ -79,7 +79,8 @@ QString SqlEstoqueCustom()
 
 QString OrdemEstoqueCustom()
 {
-  return QStringLiteral(" ORDER BY ZLOTEPRDCOMPL.IDLOTE, TLOTEPRDLOC.CODFILIAL, TLOTEPRDLOC.CODLOC");
+  // the lot's key of the company's lots: its rows come in key order without a sort of them all
+  return QStringLiteral(" ORDER BY TLOTEPRD.IDLOTE, TLOTEPRDLOC.CODFILIAL, TLOTEPRDLOC.CODLOC");
 }
 
 QString QualificaFiltroEstoque(const QString& Condicao)
@@ -199,6 +200,8 @@ TfvEstoqueCustom::TfvEstoqueCustom(QWidget* Owner) : TfQXSView(Owner)
   HasEditForm = false;
   CanInsert = false;
   CanDelete = false;
+  // the list is read only once the filter is chosen, not first with every lot at showing
+  ShareMainDataSet = false;
 
   const auto botao = [this](QToolButton*& B, const char* Nome, const QString& Texto, const QString& Dica) {
     B = new QToolButton(ToolbarAction);
@@ -373,18 +376,23 @@ void TfvEstoqueCustom::btnFiltrarClick()
           .toInt() == 1;
   DlgFiltro->CodColigada = QString::number(CurrentCodColigada());
   DlgFiltro->User = QXSApplication()->GetCodUsuario();
+  // the order the user chose by a title stays
+  QString ordem;
+  GetSQLOrderBy(q, ordem);
+  const QString fim = ordem.isEmpty() ? OrdemEstoqueCustom() : QStringLiteral(" ORDER BY ") + ordem.replace(u';', u',');
+  if (!q->Active()) {
+    // the dialog checks conditions against the list's columns: they come without any lot
+    q->SetSQLText(SqlEstoqueCustom() + QStringLiteral(" AND 1 = 0") + fim);
+    q->Open();
+  }
   if (!DlgFiltro->Execute()) {
     q->Close();
     return;
   }
   const QString condicao = DlgFiltro->Clausula.trimmed();
-  // the order the user chose by a title stays
-  QString ordem;
-  GetSQLOrderBy(q, ordem);
   q->Close();
   q->SetSQLText(SqlEstoqueCustom() +
-                (condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + QualificaFiltroEstoque(condicao)) +
-                (ordem.isEmpty() ? OrdemEstoqueCustom() : QStringLiteral(" ORDER BY ") + ordem.replace(u';', u',')));
+                (condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + QualificaFiltroEstoque(condicao)) + fim);
   q->Open();
   ViewCaption = kTitulo + QStringLiteral(" - Filtro: ") + DlgFiltro->FilterName;
   FillSearchFields();
