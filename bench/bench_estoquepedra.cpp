@@ -97,8 +97,8 @@ void Prepara(TTarget& T)
                       "OPERADORLOGICO) VALUES (1, 80, 1, 1, 'IDLOTE', '<=', :1, 'E')"),
        {QString::number(Marcados())});
   // the lots, made by the server
-  const QString serie = QStringLiteral("WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N < %1) ")
-                            .arg(Lotes());
+  const QString serie =
+      QStringLiteral("WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N < %1) ").arg(Lotes());
   Db.Execute(serie + QStringLiteral("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, NUMLOTE, IDSTATUS, IDPRD, DATAENTRADA, "
                                     "CODCFO, CODCOLCFO) SELECT 1, N, 'L' || N, 1 + N % 2, 11 + N % 2, ?, 'C001', 1 "
                                     "FROM S"),
@@ -285,10 +285,11 @@ void BM_TotaisBare(benchmark::State& State, TTarget* T)
 {
   QSqlQuery q(QSqlDatabase::database(T->QtConnection, false));
   const QString sql =
-      QStringLiteral("SELECT SUM(Z.QUANTIDADELIQUIDA), SUM(Z.QUANTIDADEBRUTA), SUM(COALESCE(Z.PESOBRUTO, 0)), "
-                     "SUM(COALESCE(Z.PESOLIQUIDO, 0)), COUNT(*) FROM TLOTEPRD T JOIN ZLOTEPRDCOMPL Z ON Z.IDLOTE = "
-                     "T.IDLOTE AND Z.CODCOLIGADA = T.CODCOLIGADA LEFT JOIN TLOTEPRDLOC L ON L.IDLOTE = T.IDLOTE AND "
-                     "L.CODCOLIGADA = T.CODCOLIGADA WHERE T.CODCOLIGADA = 1 AND Z.IDLOTE <= %1")
+      QStringLiteral(
+          "SELECT SUM(Z.QUANTIDADELIQUIDA), SUM(Z.QUANTIDADEBRUTA), SUM(COALESCE(Z.PESOBRUTO, 0)), "
+          "SUM(COALESCE(Z.PESOLIQUIDO, 0)), COUNT(*) FROM TLOTEPRD T JOIN ZLOTEPRDCOMPL Z ON Z.IDLOTE = "
+          "T.IDLOTE AND Z.CODCOLIGADA = T.CODCOLIGADA LEFT JOIN TLOTEPRDLOC L ON L.IDLOTE = T.IDLOTE AND "
+          "L.CODCOLIGADA = T.CODCOLIGADA WHERE T.CODCOLIGADA = 1 AND Z.IDLOTE <= %1")
           .arg(Marcados());
   for (auto _ : State) {
     if (!q.exec(sql) || !q.next())
