@@ -286,6 +286,12 @@ TfvCavaletes::TfvCavaletes(QWidget* Owner) : TfQXSView(Owner)
   Grid->MultiSelect = true;
   Grid->NewMultiSelect = true;
   Grid->RowSelect = true;
+  // the user's saved layout comes back after every sort, as after showing and filtering
+  Grid->AfterSort = [this, base = Grid->AfterSort](QObject* Sender) {
+    if (base)
+      base(Sender);
+    RunGuarded([this] { CarregaConfigGrid(Grid); });
+  };
 
   const auto botao = [this](QToolButton*& B, const char* Nome, const QString& Texto, const QString& Dica) {
     B = new QToolButton(ToolbarAction);

@@ -3,6 +3,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSChild.h"
+#include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include "QXSMDI.h"
 #include "RelEstoque.h"
@@ -19,6 +20,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QStatusBar>
@@ -77,7 +79,8 @@ QString SqlEstoqueCustom()
 
 QString OrdemEstoqueCustom()
 {
-  return QStringLiteral(" ORDER BY ZLOTEPRDCOMPL.IDLOTE, TLOTEPRDLOC.CODFILIAL, TLOTEPRDLOC.CODLOC");
+  // the lot's key of the company's lots: its rows come in key order without a sort of them all
+  return QStringLiteral(" ORDER BY TLOTEPRD.IDLOTE, TLOTEPRDLOC.CODFILIAL, TLOTEPRDLOC.CODLOC");
 }
 
 QString QualificaFiltroEstoque(const QString& Condicao)
@@ -187,9 +190,18 @@ TfvEstoqueCustom::TfvEstoqueCustom(QWidget* Owner) : TfQXSView(Owner)
   Grid->MultiSelect = true;
   Grid->NewMultiSelect = true;
   Grid->RowSelect = true;
+  // the grid does not sort by itself: a title click sorts the list's statement
+  Grid->SetSortColumns(false);
+  Grid->OnTitleClick = [this, base = Grid->OnTitleClick](TColumn* Column) {
+    if (base)
+      base(Column);
+    RunGuarded([&] { GridTitleClick(Column); });
+  };
   HasEditForm = false;
   CanInsert = false;
   CanDelete = false;
+  // the list is read only once the filter is chosen, not first with every lot at showing
+  ShareMainDataSet = false;
 
   const auto botao = [this](QToolButton*& B, const char* Nome, const QString& Texto, const QString& Dica) {
     B = new QToolButton(ToolbarAction);
@@ -364,6 +376,15 @@ void TfvEstoqueCustom::btnFiltrarClick()
           .toInt() == 1;
   DlgFiltro->CodColigada = QString::number(CurrentCodColigada());
   DlgFiltro->User = QXSApplication()->GetCodUsuario();
+  // the order the user chose by a title stays
+  QString ordem;
+  GetSQLOrderBy(q, ordem);
+  const QString fim = ordem.isEmpty() ? OrdemEstoqueCustom() : QStringLiteral(" ORDER BY ") + ordem.replace(u';', u',');
+  if (!q->Active()) {
+    // the dialog checks conditions against the list's columns: they come without any lot
+    q->SetSQLText(SqlEstoqueCustom() + QStringLiteral(" AND 1 = 0") + fim);
+    q->Open();
+  }
   if (!DlgFiltro->Execute()) {
     q->Close();
     return;
@@ -371,8 +392,7 @@ void TfvEstoqueCustom::btnFiltrarClick()
   const QString condicao = DlgFiltro->Clausula.trimmed();
   q->Close();
   q->SetSQLText(SqlEstoqueCustom() +
-                (condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + QualificaFiltroEstoque(condicao)) +
-                OrdemEstoqueCustom());
+                (condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + QualificaFiltroEstoque(condicao)) + fim);
   q->Open();
   ViewCaption = kTitulo + QStringLiteral(" - Filtro: ") + DlgFiltro->FilterName;
   FillSearchFields();
@@ -393,9 +413,15 @@ void TfvEstoqueCustom::PercorreMarcadas(const std::function<void(TDataSet*)>& Ac
     // the grid reads its rows again when the controls come back: the marks are put back
     d->SetRecNo(atual);
     d->EnableControls();
+    // one range per run of adjacent rows
     QItemSelection s;
-    for (int i : linhas)
-      s.select(Grid->model()->index(i, 0), Grid->model()->index(i, 0));
+    for (qsizetype i = 0; i < linhas.size();) {
+      qsizetype j = i;
+      while (j + 1 < linhas.size() && linhas.at(j + 1) == linhas.at(j) + 1)
+        ++j;
+      s.select(Grid->model()->index(linhas.at(i), 0), Grid->model()->index(linhas.at(j), 0));
+      i = j + 1;
+    }
     Grid->selectionModel()->select(s, QItemSelectionModel::Select | QItemSelectionModel::Rows);
   };
   d->DisableControls();
@@ -423,6 +449,32 @@ TTotaisSelecao TfvEstoqueCustom::CalculaTotais()
   });
   EscreveTotais(t);
   return t;
+}
+
+void TfvEstoqueCustom::GridTitleClick(TColumn* Column)
+{
+  TField* f = Column ? Column->Field() : nullptr;
+  if (!f || f->FieldNo() <= 0 || !q->Active())
+    return;
+  // the search goes by the clicked column
+  int i = eProcurarPor->findText(Column->Title.Caption.trimmed());
+  if (i < 0)
+    i = eProcurarPor->findText(f->DisplayLabel);
+  if (i >= 0)
+    eProcurarPor->setCurrentIndex(i);
+  eProcurar->selectAll();
+  // The whole list is ordered by the database, not only the rows read so far: the
+  // column's place in the statement names it without the ambiguity of its bare name.
+  const QString ordem =
+      QString::number(f->FieldNo()) + (TagOrdem == 0 ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+  TagOrdem = TagOrdem == 0 ? 1 : 0;
+  {
+    // the marks name rows of the old order: they go with it
+    const QScopedValueRollback guarda(FTotalizando, true);
+    Grid->clearSelection();
+  }
+  SetSQLOrderBy(q, ordem);
+  EscreveTotais({});
 }
 
 void TfvEstoqueCustom::EscreveTotais(const TTotaisSelecao& T)

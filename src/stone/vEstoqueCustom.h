@@ -8,6 +8,7 @@ class QAction;
 class QLabel;
 class QStatusBar;
 class QToolButton;
+class TColumn;
 class TDataSet;
 class TDlgFiltro;
 class TQXSQuery;
@@ -72,6 +73,12 @@ public:
 
   // The totals of the marked rows, written into the status bar.
   TTotaisSelecao CalculaTotais();
+  // A click on a column title: its label in "Procurar Por", then the whole list read again
+  // ordered by that column, ascending or descending as the grid's tag says.
+  void GridTitleClick(TColumn* Column);
+  // The grid's tag: 0, the next title click sorts ascending; 1, descending. It alternates
+  // for the whole grid, whichever column is clicked.
+  int TagOrdem = 0;
   void btnEditarClick() override;
 
 protected:

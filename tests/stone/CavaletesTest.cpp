@@ -25,6 +25,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -321,6 +322,47 @@ TEST_P(CavaletesExportacao, ListsAtMostAThousandRacks)
   auto* v = AbreLista();
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->GetDataSet()->RecordCount(), 1000);
+}
+
+// The columns as the user left them (moved and sized) are saved when the list closes and
+// come back when it opens; a title click sorts the list and puts the saved layout back over
+// a width changed since.
+TEST_P(CavaletesExportacao, SavedLayoutAfterASort)
+{
+  auto* v = AbreLista();
+  ASSERT_NE(v, nullptr);
+  const auto disposicao = [](TfvCavaletes* V) {
+    QHeaderView* h = V->Grid->horizontalHeader();
+    QStringList r;
+    for (int i = 0; i < h->count(); ++i) {
+      const int c = h->logicalIndex(i);
+      if (!h->isSectionHidden(c))
+        r << QStringLiteral("%1:%2").arg(V->Grid->Columns(c)->FieldName).arg(h->sectionSize(c));
+    }
+    return r.mid(0, 3).join(u' ');
+  };
+  QHeaderView* h = v->Grid->horizontalHeader();
+  h->moveSection(h->visualIndex(1), 0);  // "Descrição" dragged before "Código"
+  h->resizeSection(2, 140);  // "Qtd. Chapas" widened
+  const QString salva =
+      QStringLiteral("DESCRICAO:%1 CODCAVALETE:%2 QTDEMAXLOTES:140").arg(h->sectionSize(1)).arg(h->sectionSize(0));
+  ASSERT_EQ(disposicao(v), salva);
+  v->Close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+
+  v = AbreLista();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(disposicao(v), salva);
+  h = v->Grid->horizontalHeader();
+  const QPoint codigo(h->sectionViewportPosition(0) + 5, h->height() / 2);
+  for (const char* ordem : {"R1,R2", "R2,R1"}) {
+    SCOPED_TRACE(ordem);
+    h->resizeSection(2, 60);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, codigo);
+    EXPECT_EQ(Codigos(v->GetDataSet()), QString::fromLatin1(ordem));
+    EXPECT_EQ(disposicao(v), salva);
+  }
 }
 
 // A new rack typed into the form: its defaults, "PB" from the last readable node of the

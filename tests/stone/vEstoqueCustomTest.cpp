@@ -5,6 +5,7 @@
 #include "../products-parties/NovoCampoCompl.h"
 #include "DlgGFiltros.h"
 #include "FiltroServices.h"
+#include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include "QXSGerador.h"
 #include "RelEstoque.h"
@@ -16,6 +17,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
@@ -159,6 +161,19 @@ protected:
       r << d->FieldByName(QStringLiteral("RGLOTE"))->AsString();
     d->SetRecNo(atual);
     return r.join(u',');
+  }
+  // A click on the grid's column title Titulo, scrolled into view first.
+  static void ClicaTitulo(TfvEstoqueCustom* V, const QString& Titulo)
+  {
+    int c = 0;
+    while (c < V->Grid->ColumnCount() && V->Grid->Columns(c)->Title.Caption != Titulo)
+      ++c;
+    ASSERT_LT(c, V->Grid->ColumnCount()) << qPrintable(Titulo);
+    V->Grid->scrollTo(V->Grid->model()->index(0, c));
+    QHeaderView* h = V->Grid->horizontalHeader();
+    const QPoint centro(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2);
+    ASSERT_TRUE(h->viewport()->rect().contains(centro)) << qPrintable(Titulo);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centro);
   }
   static QString Totais(TfvEstoqueCustom* V)
   {
@@ -326,6 +341,72 @@ TEST_P(EstoqueCustom, SelectionTotals)
                                       "Bruto: 721,25|Total Peso Líq: 0"));
   v->DesmarcarTodos->trigger();
   EXPECT_EQ(Totais(v), zero);
+}
+
+// A title click orders the whole list by that column, rows not read yet included: ascending,
+// then descending on the next click of any title; the column goes into "Procurar Por" with the
+// search text selected; the marks and their totals go; a new filter keeps the order; a closed
+// list ignores the click.
+TEST_P(EstoqueCustom, TitleClickSortsTheWholeList)
+{
+  // seventy lots of lower numbers first: the fixture's lots lie past the rows read at opening
+  for (int i = 1; i <= 70; ++i) {
+    Exec(QStringLiteral("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, NUMLOTE, IDSTATUS, IDPRD) VALUES (1, :1, 'N', 1, "
+                        "11)"),
+         {i});
+    Exec(QStringLiteral("INSERT INTO ZLOTEPRDCOMPL (CODCOLIGADA, IDLOTE, RGLOTE, IDPRD, QUANTIDADELIQUIDA) VALUES (1, "
+                        ":1, :2, 11, :3)"),
+         {i, QStringLiteral("9%1").arg(i, 3, 10, QChar(u'0')), 10 + i});
+  }
+  TfvEstoqueCustom* v = AbreEstoque();
+  ASSERT_NE(v, nullptr);
+  // the numbers the grid shows on its first five rows
+  const auto primeiros = [v] {
+    QStringList r;
+    for (int l = 0; l < 5; ++l)
+      r << v->Grid->model()->index(l, 1).data().toString();
+    return r.join(u',');
+  };
+  EXPECT_EQ(primeiros(), QStringLiteral("9001,9002,9003,9004,9005"));
+  ASSERT_LT(v->q->LoadedRecordCount(), 74);
+  const QString zero =
+      QStringLiteral("Total Med Líquida: 0|Total Med Bruta: 0|Total Unidades: 0|Total Peso Bruto: 0|Total Peso Líq: 0");
+  Marca(v, {0});
+  ASSERT_NE(Totais(v), zero);
+  QTest::keyClicks(v->eProcurar, QStringLiteral("00"));
+
+  struct Caso {
+    const char* Titulo;
+    const char* Primeiros;
+  };
+  const Caso casos[] = {
+      {"Número", "0000,004518-7,004518-7,004520-2,9001"},  // ascending
+      {"ID Lote", "004520-2,0000,004518-7,004518-7,9070"},  // descending
+      {"Qtd Liq", "004520-2,004518-7,004518-7,0000,9001"},  // ascending again
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Titulo);
+    ClicaTitulo(v, QString::fromUtf8(c.Titulo));
+    EXPECT_EQ(primeiros(), QString::fromUtf8(c.Primeiros));
+    EXPECT_LT(v->q->LoadedRecordCount(), 74);
+    EXPECT_EQ(v->eProcurarPor->currentText(), QString::fromUtf8(c.Titulo));
+    EXPECT_EQ(v->eProcurar->selectedText(), v->eProcurar->text());
+    EXPECT_TRUE(v->Grid->SelectedRows().isEmpty());
+    EXPECT_EQ(Totais(v), zero);
+  }
+  EXPECT_EQ(v->eProcurar->text(), QStringLiteral("00"));
+
+  // the next filter keeps the order the user chose
+  Filtra(QStringLiteral("Todos"));
+  QTest::mouseClick(v->btnFiltrar, Qt::LeftButton);
+  EXPECT_EQ(primeiros(), QStringLiteral("004520-2,004518-7,004518-7,0000,9001"));
+
+  // the dialog closed: a closed list, and a title click does nothing
+  Filtra(QString());
+  QTest::mouseClick(v->btnFiltrar, Qt::LeftButton);
+  ClicaTitulo(v, QStringLiteral("Número"));
+  EXPECT_EQ(Lotes(v), QStringLiteral("(fechada)"));
+  EXPECT_TRUE(Steps.empty());
 }
 
 // The stored filter on the lot number narrows the list (its bare column qualified); closing
