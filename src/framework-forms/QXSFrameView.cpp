@@ -93,8 +93,8 @@ TQXSFrameView::TQXSFrameView(QWidget* Parent) : QFrame(Parent)
   btnNovo = Botao(ToolbarAction, ha, "btnNovo", QStringLiteral("Novo"));
   btnExcluir = Botao(ToolbarAction, ha, "btnExcluir", QStringLiteral("Excluir"));
   btnEditar = Botao(ToolbarAction, ha, "btnEditar", QStringLiteral("Editar"));
-  btnConfigurar = Botao(ToolbarAction, ha, "btnConfigurar", QStringLiteral("Configurar"),
-                        QStringLiteral("Configurar Colunas"));
+  btnConfigurar =
+      Botao(ToolbarAction, ha, "btnConfigurar", QStringLiteral("Configurar"), QStringLiteral("Configurar Colunas"));
   btnRefresh = Botao(ToolbarAction, ha, "btnRefresh", QStringLiteral("Atualizar"));
   btnNovo->setProperty("Tag", 1);
   btnExcluir->setProperty("Tag", 2);
@@ -215,7 +215,6 @@ void TQXSFrameView::Loaded()
   eProcurarPor->clear();
   FLoaded = true;
   dsFrameStateChange();
-  dsFrameDataChange();
 }
 
 QString TQXSFrameView::Order() const { return TfQXSDBChild::DataSetOrder(DataSet()); }
@@ -366,10 +365,9 @@ void TQXSFrameView::FinishEdit()
     ds->Cancel();
     return;
   }
-  if (ChildCtrl->ConfirmUpdate &&
-      MessageDlg(ds->State() == dsInsert ? QStringLiteral("Confirma a inclusão ?")
-                                         : QStringLiteral("Confirma a alteração ?"),
-                 mtConfirmation, mbYes | mbNo) != mrYes) {
+  if (ChildCtrl->ConfirmUpdate && MessageDlg(ds->State() == dsInsert ? QStringLiteral("Confirma a inclusão ?")
+                                                                     : QStringLiteral("Confirma a alteração ?"),
+                                             mtConfirmation, mbYes | mbNo) != mrYes) {
     ds->Cancel();
     return;
   }
@@ -399,6 +397,9 @@ void TQXSFrameView::Commit()
 
 void TQXSFrameView::dsFrameStateChange()
 {
+  // before the load the buttons keep the state the host gave them
+  if (!FLoaded)
+    return;
   TDataSet* ds = DataSet();
   const bool aberto = ds && ds->Active();
   btnNovo->setEnabled(FNovoDesenho && FLinkForm && aberto && ds->CanModify());
@@ -407,10 +408,14 @@ void TQXSFrameView::dsFrameStateChange()
   if (aberto && eProcurarPor->count() == 0)
     FillSearchList();
   UpdateSearchButton();
+  // opening and closing change what Edit and Delete may do too
+  dsFrameDataChange();
 }
 
 void TQXSFrameView::dsFrameDataChange(TField*)
 {
+  if (!FLoaded)
+    return;
   TDataSet* ds = DataSet();
   const bool aberto = ds && ds->Active();
   btnEditar->setEnabled(aberto && !ds->IsEmpty() && FLinkForm);
@@ -484,9 +489,8 @@ void TQXSFrameView::acnExcluirExecute()
       Commit();
     return;
   }
-  if (ChildCtrl->ConfirmUpdate &&
-      MessageDlg(QStringLiteral("Confirma a exclusão do(s) registro(s) selecionado(s) ?"), mtConfirmation,
-                 mbYes | mbNo) != mrYes)
+  if (ChildCtrl->ConfirmUpdate && MessageDlg(QStringLiteral("Confirma a exclusão do(s) registro(s) selecionado(s) ?"),
+                                             mtConfirmation, mbYes | mbNo) != mrYes)
     return;
   // from the last selected row to the first: the rows before each keep their numbers
   std::sort(linhas.begin(), linhas.end());

@@ -179,8 +179,7 @@ TEST_P(FrameView, SavedOrderAppliedOnlyWhenEveryItemNamesAField)
   EXPECT_EQ(Ds.FieldByName("NOME")->AsString(), QStringLiteral("Carla"));
   Janela.reset();
 
-  QXSUserSetup()->WriteValue(QStringLiteral("OrdenacaoVisao"), QStringLiteral("frPessoas"),
-                             QStringLiteral("NOME;ID"));
+  QXSUserSetup()->WriteValue(QStringLiteral("OrdenacaoVisao"), QStringLiteral("frPessoas"), QStringLiteral("NOME;ID"));
   f = Abre();
   EXPECT_EQ(Ds.IndexFieldNames(), QStringLiteral("NOME;ID"));
   Ds.First();
@@ -189,10 +188,9 @@ TEST_P(FrameView, SavedOrderAppliedOnlyWhenEveryItemNamesAField)
   // closing writes the order in use back
   Ds.SetIndexFieldNames(QStringLiteral("ID"));
   Janela.reset();
-  EXPECT_EQ(QXSUserSetup()
-                ->ReadValue(QStringLiteral("OrdenacaoVisao"), QStringLiteral("frPessoas"), QString())
-                .toString(),
-            QStringLiteral("ID"));
+  EXPECT_EQ(
+      QXSUserSetup()->ReadValue(QStringLiteral("OrdenacaoVisao"), QStringLiteral("frPessoas"), QString()).toString(),
+      QStringLiteral("ID"));
 }
 
 QX_INSTANTIATE_DB_TEST(FrameView);

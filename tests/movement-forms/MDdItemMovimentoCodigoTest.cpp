@@ -21,16 +21,18 @@ protected:
                        "EDICAOLOCALESTOQUE = 'E' WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'"));
     Exec(QStringLiteral("UPDATE TUSRTMV SET INCLUIR = 1, ALTERAR = 1, EXCLUIR = 1 WHERE CODCOLIGADA = 1"));
     Exec(QStringLiteral("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '1.2.01', 'A', 1)"));
-    Exec(QStringLiteral("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', "
-                        "'ZERO', 'ZERO', '0')"));
+    Exec(
+        QStringLiteral("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', "
+                       "'ZERO', 'ZERO', '0')"));
     Exec(
         QStringLiteral("UPDATE TTMV SET CODFRMBRUTO = 'ZERO', CODFRMSUBTOTAL = 'ZERO', CODFRMLIQUIDO = 'ZERO' WHERE "
                        "CODCOLIGADA = 1"));
     Exec(
         QStringLiteral("UPDATE TITMTMV SET QUALTIPOUNID = 'E', BUSCARPRECOEM = 1, EDICAOPRECO = 'E' WHERE "
                        "CODCOLIGADA = 1 AND CODTMV = '1.2.01'"));
-    Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, "
-                        "'F001', 'Pedreira Norte', 'Pedreira Norte', 2, 1)"));
+    Exec(
+        QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, "
+                       "'F001', 'Pedreira Norte', 'Pedreira Norte', 2, 1)"));
     Exec(QStringLiteral("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01.001', 'Pátio')"));
     Exec(QStringLiteral(
         "INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('KG', 'Quilo', 'KG', 1)"));
@@ -131,11 +133,12 @@ protected:
     QTest::mouseClick(FCabecalho->btnSalvar, Qt::LeftButton);
     QCoreApplication::processEvents();
     QStringList r;
-    for (const QVariantList& l : qxtest::SelectAll(
-             *Db, QStringLiteral("SELECT I.IDPRD FROM TITMMOV I JOIN TMOV M ON M.CODCOLIGADA = I.CODCOLIGADA AND "
-                                 "M.IDMOV = I.IDMOV WHERE M.CODCOLIGADA = 1 AND M.NUMEROMOV = '%1' ORDER BY "
-                                 "I.NSEQITMMOV")
-                      .arg(Numero)))
+    for (const QVariantList& l :
+         qxtest::SelectAll(*Db, QStringLiteral(
+                                    "SELECT I.IDPRD FROM TITMMOV I JOIN TMOV M ON M.CODCOLIGADA = I.CODCOLIGADA AND "
+                                    "M.IDMOV = I.IDMOV WHERE M.CODCOLIGADA = 1 AND M.NUMEROMOV = '%1' ORDER BY "
+                                    "I.NSEQITMMOV")
+                                    .arg(Numero)))
       r << l.value(0).toString();
     return r.join(u',');
   }
@@ -152,10 +155,7 @@ protected:
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  TField* Item(const char* Campo) const
-  {
-    return fdItemMovimento->GetDataSet()->FieldByName(QLatin1String(Campo));
-  }
+  TField* Item(const char* Campo) const { return fdItemMovimento->GetDataSet()->FieldByName(QLatin1String(Campo)); }
 
   TfdMDMovimento* FCabecalho = nullptr;
 };
@@ -168,8 +168,8 @@ TEST_P(ItemCodigoProduto, ProductTypedByTheCodeOfTheTypeMode)
   const struct {
     const char* Modo;
     const char* CampoDescricao;  // ZPAR.CAMPODESCPRD, null when empty
-    const char* Codigo;          // typed into the code lookup
-    const char* Descricao;       // typed into the description lookup
+    const char* Codigo;  // typed into the code lookup
+    const char* Descricao;  // typed into the description lookup
     int IdPrd;
     const char* Mostrada;  // the description the reopened item shows
   } casos[] = {
@@ -185,7 +185,8 @@ TEST_P(ItemCodigoProduto, ProductTypedByTheCodeOfTheTypeMode)
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.Modo) + " " + c.Codigo);
     ExecV(QStringLiteral("UPDATE ZPAR SET CAMPODESCPRD = :1 WHERE CODCOLIGADA = 1"),
-          {c.CampoDescricao ? QVariant(QString::fromLatin1(c.CampoDescricao)) : QVariant(QMetaType(QMetaType::QString))});
+          {c.CampoDescricao ? QVariant(QString::fromLatin1(c.CampoDescricao))
+                            : QVariant(QMetaType(QMetaType::QString))});
     LimpaParametrosGerais();
     Tipo({{"QUALCODIGOIT", QString::fromLatin1(c.Modo)}});
     const QString numero = QStringLiteral("0009%1").arg(n++, 2, 10, QLatin1Char('0'));
