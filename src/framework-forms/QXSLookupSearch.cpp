@@ -178,7 +178,17 @@ void TQXSLookupSearchKey::SetEditMask(const QString& Value)
     SetMaskActive(true);
 }
 
-void TQXSLookupSearchKey::SetMaskActive(bool Value) { FEdit->setInputMask(Value ? FEditMask : QString()); }
+void TQXSLookupSearchKey::SetMaskActive(bool Value)
+{
+  const QString mascara = Value ? FEditMask : QString();
+  if (FEdit->inputMask() == mascara)
+    return;
+  // dropping the mask keeps the code the edit shows
+  const QString texto = FEdit->text();
+  FEdit->setInputMask(mascara);
+  if (!Value)
+    FEdit->setText(texto);
+}
 
 void TQXSLookupSearchKey::SetListTableName(const QString& Value)
 {
@@ -214,6 +224,9 @@ void TQXSLookupSearchKey::BindFilterParams()
 
 void TQXSLookupSearchKey::SetKeyField(const QString& Value)
 {
+  // the query's columns follow the key and list fields: it is read again with the new ones
+  if (Value != KeyFieldName())
+    FQuery->Close();
   TQXSLookupControl::SetKeyField(Value);
   Reload();
 }
@@ -223,6 +236,7 @@ void TQXSLookupSearchKey::SetListField(const QString& Value)
   if (Value == ListField())
     return;
   const bool reload = !ListField().isEmpty();
+  FQuery->Close();
   TQXSLookupControl::SetListField(Value);
   if (reload)
     Reload();
