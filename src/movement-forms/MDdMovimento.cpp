@@ -19,6 +19,7 @@
 #include "MDdMovimentoRateios.h"
 #include "MDdHistMov.h"
 #include "MDdMovimentoTransporte.h"
+#include "MDdMovimentoIntegracoes.h"
 #include "MDdNFTerceiros.h"
 #include "MDdResumoSubEmpreitada.h"
 #include "MDServicosFiscais.h"
@@ -553,6 +554,7 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   Observacoes = new TMovObservacoes(this);
   Pedras = new TMovPedras(this);
   Transporte = new TMovTransporte(this);
+  Integracoes = new TMovIntegracoes(this);
 
   actRecalcular = new TAction(this);
   actRecalcular->SetName(QStringLiteral("actRecalcular"));
@@ -1024,6 +1026,10 @@ void TfdMDMovimento::AjustaControles()
   TTMV* t = m->GetTmv();
   AjustaRegrasTipo(t);
   AjustaPaineisFormulario(PageCtrl);
+  if (t) {
+    Transporte->AjustaAposCampos();
+    Integracoes->Ajusta(editavel && !FSomenteLeitura);
+  }
   const bool transferencia = t && t->GetPrefixoCodigo() == QLatin1String("3.2");
   const int aba = PageCtrl->indexOf(tsTransferencia->parentWidget()->parentWidget());
   PageCtrl->setTabVisible(aba, transferencia && PageCtrl->isTabVisible(aba));
