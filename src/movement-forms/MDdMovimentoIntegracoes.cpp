@@ -1,7 +1,9 @@
 #include "MDdMovimentoIntegracoes.h"
 #include "MDCacheTMV.h"
 #include "MDdMovimento.h"
+#include "MDdmLookMov.h"
 #include "MDdmMedulonLk.h"
+#include "QXSLookup.h"
 #include "MDmMovimento.h"
 #include "MDuMovUtil.h"
 #include "QXSApplication.h"
@@ -37,20 +39,25 @@ TQXSDBEdit* InEdit(QWidget* Pai, const char* Nome, TDataSource* Fonte, const cha
   return e;
 }
 
-// The active values of one DVALORCAMPOS list.
-TQXSLookupSearchKey* InValores(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, int IdCampos)
+// A list of DVALORCAMPOS values of the lookup module, opened with the form.
+TQXSDBLookupComboBox* InValores(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo,
+                                TQXSDataSource* Lista, TDataSet* Valores)
 {
-  auto* k = new TQXSLookupSearchKey(Pai);
-  k->setObjectName(QString::fromLatin1(Nome));
-  k->SetListTableName(QStringLiteral("DVALORCAMPOS"));
-  k->SetKeyField(QStringLiteral("IDVALORCAMPOS"));
-  k->SetListField(QStringLiteral("CODIGO;DESCRICAO"));
-  k->HintField = QStringLiteral("DESCRICAO");
-  k->SetDataSource(Fonte);
-  k->SetDataField(QString::fromLatin1(Campo));
-  k->SetFilter(QStringLiteral("IDCAMPOS = %1 AND ATIVO = '1'").arg(IdCampos));
-  k->setMaximumWidth(360);
-  return k;
+  Lista->SetDataSet(Valores);
+  // read again: values registered since the last form are offered
+  if (Valores) {
+    Valores->Close();
+    Valores->Open();
+  }
+  auto* c = new TQXSDBLookupComboBox(Pai);
+  c->setObjectName(QString::fromLatin1(Nome));
+  c->SetDataSource(Fonte);
+  c->SetDataField(QString::fromLatin1(Campo));
+  c->SetListSource(Lista);
+  c->SetKeyField(QStringLiteral("IDVALORCAMPOS"));
+  c->SetListField(QStringLiteral("CODIGO;DESCRICAO"));
+  c->setMinimumWidth(260);
+  return c;
 }
 
 TQXSDBCheckBox* InMarca(QWidget* Pai, const char* Nome, const QString& Texto, TDataSource* Fonte, const char* Campo)
@@ -110,14 +117,30 @@ TMovIntegracoes::TMovIntegracoes(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
     g->addWidget(campos, g->rowCount(), 0, 1, 3);
   cVLRDEDUCAOOUTRO = InLinha(f, QStringLiteral("Dedução de ISS"),
                              InEdit(campos, "cVLRDEDUCAOOUTRO", dsFiscal, "VLRDEDUCAOOUTRO"));
+  dsClasseConsumo = new TQXSDataSource(this);
+  dsTipoLigacao = new TQXSDataSource(this);
+  dsGrupoTensao = new TQXSDataSource(this);
+  dsTipoUtilizacao = new TQXSDataSource(this);
+  TdmLookMov* look = dmLookMov();
+  const auto lista = [look](const char* Nome) -> TDataSet* {
+    if (!look)
+      return nullptr;
+    if (TDataSet* d = look->QueryPrincipal(QLatin1String(Nome)))
+      return d;
+    return look->Lista(QLatin1String(Nome));
+  };
   cIDCLASSECONSUMO = InLinha(f, QStringLiteral("Classe de Consumo:"),
-                             InValores(campos, "cIDCLASSECONSUMO", dsFiscal, "IDCLASSECONSUMO", 1));
-  cIDTIPOLIGACAO =
-      InLinha(f, QStringLiteral("Tipo de Ligação:"), InValores(campos, "cIDTIPOLIGACAO", dsFiscal, "IDTIPOLIGACAO", 2));
+                             InValores(campos, "cIDCLASSECONSUMO", dsFiscal, "IDCLASSECONSUMO", dsClasseConsumo,
+                                       lista("cdsLookDValorCampos")));
+  cIDTIPOLIGACAO = InLinha(f, QStringLiteral("Tipo de Ligação:"),
+                           InValores(campos, "cIDTIPOLIGACAO", dsFiscal, "IDTIPOLIGACAO", dsTipoLigacao,
+                                     lista("qLookTipoLigacao")));
   cIDGRUPOTENSAO = InLinha(f, QStringLiteral("Grupo de Tensão:"),
-                           InValores(campos, "cIDGRUPOTENSAO", dsFiscal, "IDGRUPOTENSAO", 3));
+                           InValores(campos, "cIDGRUPOTENSAO", dsFiscal, "IDGRUPOTENSAO", dsGrupoTensao,
+                                     lista("qLookGrupoTensao")));
   cIDTIPOUTILIZACAO = InLinha(f, QStringLiteral("Tipo de Utilização:"),
-                              InValores(campos, "cIDTIPOUTILIZACAO", dsFiscal, "IDTIPOUTILIZACAO", 5));
+                              InValores(campos, "cIDTIPOUTILIZACAO", dsFiscal, "IDTIPOUTILIZACAO", dsTipoUtilizacao,
+                                        lista("qLookTipoUtilizacao")));
   cCONTACONSUMO =
       InLinha(f, QStringLiteral("Conta de Consumo:"), InEdit(campos, "cCONTACONSUMO", dsFiscal, "CONTACONSUMO"));
   lCONTACONSUMO = qobject_cast<QLabel*>(f->labelForField(cCONTACONSUMO));

@@ -7,6 +7,7 @@ class QLabel;
 class QWidget;
 class TQXSDBCheckBox;
 class TQXSDBEdit;
+class TQXSDBLookupComboBox;
 class TQXSLookupSearchKey;
 class TQXSDataSource;
 class TTMV;
@@ -23,10 +24,10 @@ public:
 
   QGroupBox* gbIntegracaoFiscal = nullptr;
   TQXSDBEdit* cVLRDEDUCAOOUTRO = nullptr;
-  TQXSLookupSearchKey* cIDCLASSECONSUMO = nullptr;
-  TQXSLookupSearchKey* cIDTIPOLIGACAO = nullptr;
-  TQXSLookupSearchKey* cIDGRUPOTENSAO = nullptr;
-  TQXSLookupSearchKey* cIDTIPOUTILIZACAO = nullptr;
+  TQXSDBLookupComboBox* cIDCLASSECONSUMO = nullptr;
+  TQXSDBLookupComboBox* cIDTIPOLIGACAO = nullptr;
+  TQXSDBLookupComboBox* cIDGRUPOTENSAO = nullptr;
+  TQXSDBLookupComboBox* cIDTIPOUTILIZACAO = nullptr;
   TQXSDBEdit* cCONTACONSUMO = nullptr;
   QLabel* lCONTACONSUMO = nullptr;
   TQXSDBEdit* cDEMANDAPONTA = nullptr;
@@ -54,4 +55,8 @@ private:
   TQXSDataSource* dsMov = nullptr;
   TQXSDataSource* dsFiscal = nullptr;
   bool FPodeAlterar = false;
+  TQXSDataSource* dsClasseConsumo = nullptr;
+  TQXSDataSource* dsTipoLigacao = nullptr;
+  TQXSDataSource* dsGrupoTensao = nullptr;
+  TQXSDataSource* dsTipoUtilizacao = nullptr;
 };

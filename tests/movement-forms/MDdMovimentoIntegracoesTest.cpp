@@ -10,6 +10,7 @@
 #include "PlenorbQX.h"
 #include "QXSControls.h"
 #include "QXSDateEdit.h"
+#include "QXSLookup.h"
 #include "QXSLookupSearch.h"
 #include "RowsText.h"
 #include <QtWidgets/QGroupBox>
@@ -111,10 +112,9 @@ TEST_P(Integracoes, DocumentModelShowsEnergyOrCommunicationFields)
   // an energy bill's data typed and picked; the inactive connection type is not offered
   CadastrosMenu::Digita(i->cCONTACONSUMO, QStringLiteral("7788001"));
   CadastrosMenu::Digita(i->cDEMANDAPONTA, QStringLiteral("150"));
-  TypeIntoSearch(i->cIDCLASSECONSUMO, QStringLiteral("04"));
-  TypeIntoSearch(i->cIDTIPOLIGACAO, QStringLiteral("03"));
-  Base->Answer(mrOk, QStringLiteral("Registro não existe."));
-  TypeIntoSearch(i->cIDTIPOLIGACAO, QStringLiteral("01"));
+  EXPECT_FALSE(i->cIDTIPOLIGACAO->ListDataSet()->Locate(QStringLiteral("CODIGO"), QStringLiteral("01"), {}));
+  CadastrosMenu::Digita(i->cIDCLASSECONSUMO, QStringLiteral("04"));
+  CadastrosMenu::Digita(i->cIDTIPOLIGACAO, QStringLiteral("03"));
   QTest::mouseClick(i->cOPERACAOCONSUMIDORFINAL, Qt::LeftButton);
   QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
   QCoreApplication::processEvents();
