@@ -1003,7 +1003,6 @@ void TfdMDMovimento::AjustaControles()
     btnSeleEndereco->setVisible(m->GetCodTmv().startsWith(u'2'));
     btnHistorico->setVisible(inteiro("TIPOHISTORICO") == 1);
     NFTerceiros->Ajusta();
-    AjustaDeducoes();
     Anexos->Ajusta();
     Transporte->Ajusta(editavel && !FSomenteLeitura);
   }
@@ -1027,6 +1026,8 @@ void TfdMDMovimento::AjustaControles()
   AjustaRegrasTipo(t);
   AjustaPaineisFormulario(PageCtrl);
   if (t) {
+    // after the field rules, which would show the deductions again
+    AjustaDeducoes();
     Transporte->AjustaAposCampos();
     Integracoes->Ajusta(editavel && !FSomenteLeitura);
   }

@@ -115,8 +115,8 @@ TMovIntegracoes::TMovIntegracoes(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
   f->setContentsMargins(0, 0, 0, 0);
   if (auto* g = qobject_cast<QGridLayout*>(gbIntegracaoFiscal->layout()))
     g->addWidget(campos, g->rowCount(), 0, 1, 3);
-  cVLRDEDUCAOOUTRO = InLinha(f, QStringLiteral("Dedução de ISS"),
-                             InEdit(campos, "cVLRDEDUCAOOUTRO", dsFiscal, "VLRDEDUCAOOUTRO"));
+  cVLRDEDUCAOOUTRO =
+      InLinha(f, QStringLiteral("Dedução de ISS"), InEdit(campos, "cVLRDEDUCAOOUTRO", dsFiscal, "VLRDEDUCAOOUTRO"));
   dsClasseConsumo = new TQXSDataSource(this);
   dsTipoLigacao = new TQXSDataSource(this);
   dsGrupoTensao = new TQXSDataSource(this);
@@ -132,12 +132,12 @@ TMovIntegracoes::TMovIntegracoes(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
   cIDCLASSECONSUMO = InLinha(f, QStringLiteral("Classe de Consumo:"),
                              InValores(campos, "cIDCLASSECONSUMO", dsFiscal, "IDCLASSECONSUMO", dsClasseConsumo,
                                        lista("cdsLookDValorCampos")));
-  cIDTIPOLIGACAO = InLinha(f, QStringLiteral("Tipo de Ligação:"),
-                           InValores(campos, "cIDTIPOLIGACAO", dsFiscal, "IDTIPOLIGACAO", dsTipoLigacao,
-                                     lista("qLookTipoLigacao")));
-  cIDGRUPOTENSAO = InLinha(f, QStringLiteral("Grupo de Tensão:"),
-                           InValores(campos, "cIDGRUPOTENSAO", dsFiscal, "IDGRUPOTENSAO", dsGrupoTensao,
-                                     lista("qLookGrupoTensao")));
+  cIDTIPOLIGACAO =
+      InLinha(f, QStringLiteral("Tipo de Ligação:"),
+              InValores(campos, "cIDTIPOLIGACAO", dsFiscal, "IDTIPOLIGACAO", dsTipoLigacao, lista("qLookTipoLigacao")));
+  cIDGRUPOTENSAO =
+      InLinha(f, QStringLiteral("Grupo de Tensão:"),
+              InValores(campos, "cIDGRUPOTENSAO", dsFiscal, "IDGRUPOTENSAO", dsGrupoTensao, lista("qLookGrupoTensao")));
   cIDTIPOUTILIZACAO = InLinha(f, QStringLiteral("Tipo de Utilização:"),
                               InValores(campos, "cIDTIPOUTILIZACAO", dsFiscal, "IDTIPOUTILIZACAO", dsTipoUtilizacao,
                                         lista("qLookTipoUtilizacao")));
@@ -227,8 +227,8 @@ void TMovIntegracoes::MostraPagina()
   // the page shows while something on it does; the fiscal group never in Portugal
   gbIntegracaoFiscal->setVisible(!EhPortugal());
   gbNfeEstadual->setVisible(true);
-  for (QWidget* w : {static_cast<QWidget*>(FForm->tsIntegracaoFiscal), aba->findChild<QWidget*>(QStringLiteral(
-                                                                           "pnlIntegracaoFiscal"))})
+  for (QWidget* w : {static_cast<QWidget*>(FForm->tsIntegracaoFiscal),
+                     aba->findChild<QWidget*>(QStringLiteral("pnlIntegracaoFiscal"))})
     if (w)
       w->setVisible(true);
   pc->setTabVisible(pc->indexOf(aba), true);

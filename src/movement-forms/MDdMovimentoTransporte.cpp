@@ -186,10 +186,10 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
     vDados->addWidget(g);
     return g;
   };
-  QGroupBox* coleta = grupo("gbColeta", QStringLiteral("Coleta"), cCODETDCOLETA, "CODETDCOLETA", "cCODETDCOLETA", cCODMUNICIPIOCOLETA,
-        "CODMUNICIPIOCOLETA", "cCODMUNICIPIOCOLETA");
-  QGroupBox* entrega = grupo("gbEntrega", QStringLiteral("Entrega"), cCODETDENTREGA, "CODETDENTREGA", "cCODETDENTREGA", cCODMUNICIPIOENTREGA,
-        "CODMUNICIPIOENTREGA", "cCODMUNICIPIOENTREGA");
+  QGroupBox* coleta = grupo("gbColeta", QStringLiteral("Coleta"), cCODETDCOLETA, "CODETDCOLETA", "cCODETDCOLETA",
+                            cCODMUNICIPIOCOLETA, "CODMUNICIPIOCOLETA", "cCODMUNICIPIOCOLETA");
+  QGroupBox* entrega = grupo("gbEntrega", QStringLiteral("Entrega"), cCODETDENTREGA, "CODETDENTREGA", "cCODETDENTREGA",
+                             cCODMUNICIPIOENTREGA, "CODMUNICIPIOENTREGA", "cCODMUNICIPIOENTREGA");
   vDados->addStretch(1);
   CriaDadosTransporte(coleta, entrega);
   // a state other than the one seen on entering clears its municipality
@@ -342,9 +342,9 @@ void TMovTransporte::Ajusta(bool PodeAlterar)
   dsMov->SetDataSet(m ? m->TMov() : nullptr);
   const bool placa = InteiroTipo(t, "EDITADADOSPLACA") != 0;
   // shown again here; the field rules and the empty groups decide after
-  for (QWidget* g : {static_cast<QWidget*>(gbCalculoFrete), static_cast<QWidget*>(gbVolume),
-                     static_cast<QWidget*>(gbContato), static_cast<QWidget*>(gbCfoNatureza),
-                     static_cast<QWidget*>(gbTransportadora)})
+  for (QWidget* g :
+       {static_cast<QWidget*>(gbCalculoFrete), static_cast<QWidget*>(gbVolume), static_cast<QWidget*>(gbContato),
+        static_cast<QWidget*>(gbCfoNatureza), static_cast<QWidget*>(gbTransportadora)})
     g->setVisible(true);
   gbComponenteCarga->setVisible(placa);
   for (QWidget* p : {tsIdentTransporte, tsTransportadora})

@@ -56,8 +56,7 @@ TQXSLookupSearchKey* DtBusca(QWidget* Pai, const char* Nome, TDataSource* Fonte,
   return k;
 }
 
-TQXSDBLookupComboBox* DtLista(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo,
-                              TDataSource* Lista)
+TQXSDBLookupComboBox* DtLista(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, TDataSource* Lista)
 {
   auto* c = new TQXSDBLookupComboBox(Pai);
   c->setObjectName(QString::fromLatin1(Nome));
@@ -147,20 +146,20 @@ void TMovTransporte::CriaIdentificacao()
   pcTransporte->insertTab(0, tsIdentTransporte, QStringLiteral("Identificação"));
   pcTransporte->setCurrentIndex(0);
   auto* grade = new QGridLayout(tsIdentTransporte);
-  rgFRETECIFOUFOB = DtRadio(tsIdentTransporte, "rgFRETECIFOUFOB", QStringLiteral("Frete"), dsMov, "FRETECIFOUFOB",
-                            {QStringLiteral("CIF"), QStringLiteral("FOB"), QStringLiteral("Terceiros"),
-                             QStringLiteral("Sem Frete"), QStringLiteral("Transp. Própr. Remetente"),
-                             QStringLiteral("Transp. Própr. Destinatário")},
-                            {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("9"),
-                             QStringLiteral("3"), QStringLiteral("4")},
-                            false);
+  rgFRETECIFOUFOB =
+      DtRadio(tsIdentTransporte, "rgFRETECIFOUFOB", QStringLiteral("Frete"), dsMov, "FRETECIFOUFOB",
+              {QStringLiteral("CIF"), QStringLiteral("FOB"), QStringLiteral("Terceiros"), QStringLiteral("Sem Frete"),
+               QStringLiteral("Transp. Própr. Remetente"), QStringLiteral("Transp. Própr. Destinatário")},
+              {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("9"), QStringLiteral("3"),
+               QStringLiteral("4")},
+              false);
   grade->addWidget(rgFRETECIFOUFOB, 0, 0, 2, 1, Qt::AlignTop);
 
   gbCalculoFrete = new QGroupBox(QStringLiteral("Dados de Cálculo do Frete"), tsIdentTransporte);
   gbCalculoFrete->setObjectName(QStringLiteral("gbCalculoFrete"));
   auto* fCalc = new QFormLayout(gbCalculoFrete);
-  cDISTANCIA = DtLinha(fCalc, QStringLiteral("Distância (Km):"),
-                       DtEdit(gbCalculoFrete, "cDISTANCIA", dsMov, "DISTANCIA", 120));
+  cDISTANCIA =
+      DtLinha(fCalc, QStringLiteral("Distância (Km):"), DtEdit(gbCalculoFrete, "cDISTANCIA", dsMov, "DISTANCIA", 120));
   cUNCALCULO = DtLinha(fCalc, QStringLiteral("Unidade de Medida:"),
                        DtLista(gbCalculoFrete, "cUNCALCULO", dsMov, "UNCALCULO", dsUnidadeCalc));
   cFORMACALCULO = DtLinha(fCalc, QStringLiteral("Forma de Cálculo:"),
@@ -190,14 +189,12 @@ void TMovTransporte::CriaIdentificacao()
   gbContato = new QGroupBox(QStringLiteral("Endereço/Contato"), tsIdentTransporte);
   gbContato->setObjectName(QStringLiteral("gbContato"));
   auto* fCont = new QFormLayout(gbContato);
-  cIDCONTATOENTREGA =
-      DtLinha(fCont, QStringLiteral("Entrega:"),
-              DtBusca(gbContato, "cIDCONTATOENTREGA", dsMov, "IDCONTATOENTREGA", "FCFOCONTATO", "IDCONTATO",
-                      "IDCONTATO;NOME;RUA;CIDADE"));
-  cIDCONTATOCOBRANCA =
-      DtLinha(fCont, QStringLiteral("Cobrança:"),
-              DtBusca(gbContato, "cIDCONTATOCOBRANCA", dsMov, "IDCONTATOCOBRANCA", "FCFOCONTATO", "IDCONTATO",
-                      "IDCONTATO;NOME;RUA;CIDADE"));
+  cIDCONTATOENTREGA = DtLinha(fCont, QStringLiteral("Entrega:"),
+                              DtBusca(gbContato, "cIDCONTATOENTREGA", dsMov, "IDCONTATOENTREGA", "FCFOCONTATO",
+                                      "IDCONTATO", "IDCONTATO;NOME;RUA;CIDADE"));
+  cIDCONTATOCOBRANCA = DtLinha(fCont, QStringLiteral("Cobrança:"),
+                               DtBusca(gbContato, "cIDCONTATOCOBRANCA", dsMov, "IDCONTATOCOBRANCA", "FCFOCONTATO",
+                                       "IDCONTATO", "IDCONTATO;NOME;RUA;CIDADE"));
   grade->addWidget(gbContato, 2, 0, 1, 2);
 
   gbCfoNatureza = new QGroupBox(QStringLiteral("Cli/For Origem/Destino:"), tsIdentTransporte);
@@ -220,12 +217,12 @@ void TMovTransporte::CriaIdentificacao()
                      DtBusca(gbTransportadora, "cCODTRA2", dsMov, "CODTRA2", "TTRA", "CODTRA", "CODTRA;NOME"));
   cVIADETRANSPORTE = DtLinha(fTra, QStringLiteral("Via de Transporte:"),
                              DtEdit(gbTransportadora, "cVIADETRANSPORTE", dsMov, "VIADETRANSPORTE", 200));
-  cCODVIATRANSPORTE =
-      DtLinha(fTra, QStringLiteral("Via de Transporte Oficial:"),
-              DtLista(gbTransportadora, "cCODVIATRANSPORTE", dsMov, "CODVIATRANSPORTE", dsModalidade));
+  cCODVIATRANSPORTE = DtLinha(fTra, QStringLiteral("Via de Transporte Oficial:"),
+                              DtLista(gbTransportadora, "cCODVIATRANSPORTE", dsMov, "CODVIATRANSPORTE", dsModalidade));
   cPLACA = DtLinha(fTra, QStringLiteral("Placa:"), DtEdit(gbTransportadora, "cPLACA", dsMov, "PLACA", 120));
-  cCODETDPLACA = DtLinha(fTra, QStringLiteral("Estado:"), DtBusca(gbTransportadora, "cCODETDPLACA", dsMov,
-                                                                   "CODETDPLACA", "GETD", "CODETD", "CODETD;NOME"));
+  cCODETDPLACA =
+      DtLinha(fTra, QStringLiteral("Estado:"),
+              DtBusca(gbTransportadora, "cCODETDPLACA", dsMov, "CODETDPLACA", "GETD", "CODETD", "CODETD;NOME"));
   if (auto* v = qobject_cast<QBoxLayout*>(tsTransportadora->layout()))
     v->insertWidget(0, gbTransportadora);
 }
@@ -279,9 +276,9 @@ void TMovTransporte::CriaDadosTransporte(QWidget* Coleta, QWidget* Entrega)
     return k;
   };
   QGroupBox* remetente = parte("gbRemetente", QStringLiteral("Remetente"), 1, 0);
-  rgTIPOREMETENTE = DtRadio(remetente, "rgTIPOREMETENTE", QStringLiteral("Tipo"), dsMovTransp, "TIPOREMETENTE",
-                            {QStringLiteral("Cliente"), QStringLiteral("Empresa")},
-                            {QStringLiteral("C"), QStringLiteral("M")});
+  rgTIPOREMETENTE =
+      DtRadio(remetente, "rgTIPOREMETENTE", QStringLiteral("Tipo"), dsMovTransp, "TIPOREMETENTE",
+              {QStringLiteral("Cliente"), QStringLiteral("Empresa")}, {QStringLiteral("C"), QStringLiteral("M")});
   qobject_cast<QFormLayout*>(remetente->layout())->addRow(rgTIPOREMETENTE);
   cREMETENTECODCFO = cliente(remetente, "cREMETENTECODCFO", "REMETENTECODCOLCFO;REMETENTECODCFO");
   cREMETENTEFILIAL = filial(remetente, "cREMETENTEFILIAL", "REMETENTEFILIAL");
@@ -290,16 +287,16 @@ void TMovTransporte::CriaDadosTransporte(QWidget* Coleta, QWidget* Entrega)
   cCODTRAREDESPACHO =
       DtBusca(redespacho, "cCODTRAREDESPACHO", dsMovTransp, "CODTRAREDESPACHO", "TTRA", "CODTRA", "CODTRA;NOME");
   qobject_cast<QFormLayout*>(redespacho->layout())->addRow(QStringLiteral("Transportadora:"), cCODTRAREDESPACHO);
-  rgTIPOFRETEREDESPACHO = DtRadio(redespacho, "rgTIPOFRETEREDESPACHO", QStringLiteral("Frete"), dsMovTransp,
-                                  "TIPOFRETEREDESPACHO", {QStringLiteral("CIF"), QStringLiteral("FOB")},
-                                  {QStringLiteral("1"), QStringLiteral("2")});
+  rgTIPOFRETEREDESPACHO =
+      DtRadio(redespacho, "rgTIPOFRETEREDESPACHO", QStringLiteral("Frete"), dsMovTransp, "TIPOFRETEREDESPACHO",
+              {QStringLiteral("CIF"), QStringLiteral("FOB")}, {QStringLiteral("1"), QStringLiteral("2")});
   qobject_cast<QFormLayout*>(redespacho->layout())->addRow(rgTIPOFRETEREDESPACHO);
 
   QGroupBox* destinatario = parte("gbDestinatario", QStringLiteral("Destinatário"), 1, 1);
-  rgTIPODESTINATARIO = DtRadio(destinatario, "rgTIPODESTINATARIO", QStringLiteral("Tipo"), dsMovTransp,
-                               "TIPODESTINATARIO",
-                               {QStringLiteral("Cliente"), QStringLiteral("Empresa"), QStringLiteral("Diversos")},
-                               {QStringLiteral("C"), QStringLiteral("M"), QStringLiteral("D")});
+  rgTIPODESTINATARIO =
+      DtRadio(destinatario, "rgTIPODESTINATARIO", QStringLiteral("Tipo"), dsMovTransp, "TIPODESTINATARIO",
+              {QStringLiteral("Cliente"), QStringLiteral("Empresa"), QStringLiteral("Diversos")},
+              {QStringLiteral("C"), QStringLiteral("M"), QStringLiteral("D")});
   qobject_cast<QFormLayout*>(destinatario->layout())->addRow(rgTIPODESTINATARIO);
   cDESTINATARIOCODCFO = cliente(destinatario, "cDESTINATARIOCODCFO", "DESTINATARIOCODCOLCFO;DESTINATARIOCODCFO");
   cDESTINATARIOFILIAL = filial(destinatario, "cDESTINATARIOFILIAL", "DESTINATARIOFILIAL");
@@ -349,9 +346,9 @@ void TMovTransporte::AjustaAposCampos()
 {
   TdmMovimento* m = dmMovimentoI;
   TTMV* t = m ? m->GetTmv() : nullptr;
-  for (TQXSLookupControl* l : std::initializer_list<TQXSLookupControl*>{
-           cUNCALCULO, cFORMACALCULO, cIDCONTATOENTREGA, cIDCONTATOCOBRANCA, cCODCFONATUREZA, cCODTRA, cCODTRA2,
-           cCODVIATRANSPORTE, cCODETDPLACA})
+  for (TQXSLookupControl* l :
+       std::initializer_list<TQXSLookupControl*>{cUNCALCULO, cFORMACALCULO, cIDCONTATOENTREGA, cIDCONTATOCOBRANCA,
+                                                 cCODCFONATUREZA, cCODTRA, cCODTRA2, cCODVIATRANSPORTE, cCODETDPLACA})
     DtPorCampos(l, FPodeAlterar);
   // the volume numbering goes with the other volume data
   DtMostra(cNUMERO, !cNATUREZAVOLUMES->isHidden());
