@@ -19,6 +19,7 @@
 #include "MDdMovimentoRateios.h"
 #include "MDdHistMov.h"
 #include "MDdMovimentoTransporte.h"
+#include "MDdMovimentoIntegracoes.h"
 #include "MDdNFTerceiros.h"
 #include "MDdResumoSubEmpreitada.h"
 #include "MDServicosFiscais.h"
@@ -555,6 +556,7 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   Observacoes = new TMovObservacoes(this);
   Pedras = new TMovPedras(this);
   Transporte = new TMovTransporte(this);
+  Integracoes = new TMovIntegracoes(this);
 
   actRecalcular = new TAction(this);
   actRecalcular->SetName(QStringLiteral("actRecalcular"));
@@ -1067,7 +1069,6 @@ void TfdMDMovimento::AjustaControles()
     btnSeleEndereco->setVisible(m->GetCodTmv().startsWith(u'2'));
     btnHistorico->setVisible(inteiro("TIPOHISTORICO") == 1);
     NFTerceiros->Ajusta();
-    AjustaDeducoes();
     Anexos->Ajusta();
     Transporte->Ajusta(editavel && !FSomenteLeitura);
   }
@@ -1090,6 +1091,12 @@ void TfdMDMovimento::AjustaControles()
   TTMV* t = m->GetTmv();
   AjustaRegrasTipo(t);
   AjustaPaineisFormulario(PageCtrl);
+  if (t) {
+    // after the field rules, which would show the deductions again
+    AjustaDeducoes();
+    Transporte->AjustaAposCampos();
+    Integracoes->Ajusta(editavel && !FSomenteLeitura);
+  }
   const bool transferencia = t && t->GetPrefixoCodigo() == QLatin1String("3.2");
   const int aba = PageCtrl->indexOf(tsTransferencia->parentWidget()->parentWidget());
   PageCtrl->setTabVisible(aba, transferencia && PageCtrl->isTabVisible(aba));

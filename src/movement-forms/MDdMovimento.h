@@ -22,6 +22,7 @@ class TMovRateios;
 class TMovRetencoes;
 class TMovNFTerceiros;
 class TMovTransporte;
+class TMovIntegracoes;
 class TQXSQuery;
 class TQXSLookupSearchKey;
 class TTMV;
@@ -146,6 +147,8 @@ public:
   TMovPedras* Pedras = nullptr;
   // The transport, transport document and import/export pages.
   TMovTransporte* Transporte = nullptr;
+  // The fiscal fields by document type, the extemporaneous mark and the final consumer.
+  TMovIntegracoes* Integracoes = nullptr;
   TAction* actRecalcular = nullptr;
 
   void SetContexto(TFaturamentoContexto* Contexto);

@@ -21,6 +21,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QTimer>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -153,6 +154,7 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   vCarga->addLayout(hCarga);
   vCarga->addWidget(grdComponenteCarga, 1);
   vTra->addWidget(gbComponenteCarga, 1);
+  CriaIdentificacao();
 
   // "CTRC"
   tsCTRC = new QWidget;
@@ -182,12 +184,14 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
         c->installEventFilter(this);
     }
     vDados->addWidget(g);
+    return g;
   };
-  grupo("gbColeta", QStringLiteral("Coleta"), cCODETDCOLETA, "CODETDCOLETA", "cCODETDCOLETA", cCODMUNICIPIOCOLETA,
-        "CODMUNICIPIOCOLETA", "cCODMUNICIPIOCOLETA");
-  grupo("gbEntrega", QStringLiteral("Entrega"), cCODETDENTREGA, "CODETDENTREGA", "cCODETDENTREGA", cCODMUNICIPIOENTREGA,
-        "CODMUNICIPIOENTREGA", "cCODMUNICIPIOENTREGA");
+  QGroupBox* coleta = grupo("gbColeta", QStringLiteral("Coleta"), cCODETDCOLETA, "CODETDCOLETA", "cCODETDCOLETA",
+                            cCODMUNICIPIOCOLETA, "CODMUNICIPIOCOLETA", "cCODMUNICIPIOCOLETA");
+  QGroupBox* entrega = grupo("gbEntrega", QStringLiteral("Entrega"), cCODETDENTREGA, "CODETDENTREGA", "cCODETDENTREGA",
+                             cCODMUNICIPIOENTREGA, "CODMUNICIPIOENTREGA", "cCODMUNICIPIOENTREGA");
   vDados->addStretch(1);
+  CriaDadosTransporte(coleta, entrega);
   // a state other than the one seen on entering clears its municipality
   dsMovTransp->OnDataChange = [this](TDataSource*, TField* Campo) {
     TDataSet* d = dsMovTransp->DataSet();
@@ -335,10 +339,17 @@ void TMovTransporte::Ajusta(bool PodeAlterar)
   dsCTRC->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TCTRC")) : nullptr);
   dsMovFiscal->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TMovFiscal")) : nullptr);
   // cargo components by the type; the page with its sub-page
+  dsMov->SetDataSet(m ? m->TMov() : nullptr);
   const bool placa = InteiroTipo(t, "EDITADADOSPLACA") != 0;
+  // shown again here; the field rules and the empty groups decide after
+  for (QWidget* g :
+       {static_cast<QWidget*>(gbCalculoFrete), static_cast<QWidget*>(gbVolume), static_cast<QWidget*>(gbContato),
+        static_cast<QWidget*>(gbCfoNatureza), static_cast<QWidget*>(gbTransportadora)})
+    g->setVisible(true);
   gbComponenteCarga->setVisible(placa);
-  pcTransporte->setTabVisible(pcTransporte->indexOf(tsTransportadora), placa);
-  pc->setTabVisible(pc->indexOf(tsTransporte), placa);
+  for (QWidget* p : {tsIdentTransporte, tsTransportadora})
+    pcTransporte->setTabVisible(pcTransporte->indexOf(p), true);
+  pc->setTabVisible(pc->indexOf(tsTransporte), true);
   fComponenteCarga->setEnabled(PodeAlterar);
   btnAssociaComponentes->setEnabled(PodeAlterar);
   // the transport document that lists the invoices it covers
@@ -418,6 +429,16 @@ void TMovTransporte::FiltraMunicipios()
 
 bool TMovTransporte::eventFilter(QObject* Watched, QEvent* Event)
 {
+  // the registration is checked once the edit has put it in its field
+  if (Event->type() == QEvent::FocusOut && (Watched == cINSCRESTCOLETA || Watched == cINSCRESTENTREGA)) {
+    const bool coleta = Watched == cINSCRESTCOLETA;
+    QTimer::singleShot(0, this, Guarded([this, coleta] {
+                         if (coleta)
+                           ConsisteInscricao("INSCRESTCOLETA", "CODETDCOLETA");
+                         else
+                           ConsisteInscricao("INSCRESTENTREGA", "CODETDENTREGA");
+                       }));
+  }
   if (Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut)
     if (auto* w = qobject_cast<QWidget*>(Watched))
       for (QWidget* m : {static_cast<QWidget*>(cCODMUNICIPIOCOLETA), static_cast<QWidget*>(cCODMUNICIPIOENTREGA)})

@@ -5,6 +5,8 @@ class QGroupBox;
 class QPushButton;
 class QTabWidget;
 class QWidget;
+class TQXSDBLookupComboBox;
+class TQXSDBRadioGroup;
 class TQXSDBEdit;
 class TQXSDBEditDate;
 class TQXSLookupSearchKey;
@@ -33,6 +35,36 @@ public:
   TQXSViewPanel* fComponenteCarga = nullptr;
   TQXSDBGrid* grdComponenteCarga = nullptr;
   QPushButton* btnAssociaComponentes = nullptr;
+  // "Identificação": freight, its calculation data, volumes, contacts and the nature party;
+  // each control shown and enabled as the type's field rules leave its field.
+  QWidget* tsIdentTransporte = nullptr;
+  TQXSDBRadioGroup* rgFRETECIFOUFOB = nullptr;
+  QGroupBox* gbCalculoFrete = nullptr;
+  TQXSDBEdit* cDISTANCIA = nullptr;
+  TQXSDBLookupComboBox* cUNCALCULO = nullptr;
+  TQXSDBLookupComboBox* cFORMACALCULO = nullptr;
+  QGroupBox* gbVolume = nullptr;
+  TQXSDBEdit* cQUANTIDADE = nullptr;
+  TQXSDBEdit* cMARCA = nullptr;
+  TQXSDBEdit* cESPECIE = nullptr;
+  TQXSDBEdit* cVALORMERCADORIAS = nullptr;
+  TQXSDBEdit* cNATUREZAVOLUMES = nullptr;
+  TQXSDBEdit* cNUMERO = nullptr;
+  TQXSDBEdit* cPESOBRUTO = nullptr;
+  TQXSDBEdit* cPESOLIQUIDO = nullptr;
+  QGroupBox* gbContato = nullptr;
+  TQXSLookupSearchKey* cIDCONTATOENTREGA = nullptr;
+  TQXSLookupSearchKey* cIDCONTATOCOBRANCA = nullptr;
+  QGroupBox* gbCfoNatureza = nullptr;
+  TQXSLookupSearchKey* cCODCFONATUREZA = nullptr;
+  // "Transportadora": carriers, transport modes and plate.
+  QGroupBox* gbTransportadora = nullptr;
+  TQXSLookupSearchKey* cCODTRA = nullptr;
+  TQXSLookupSearchKey* cCODTRA2 = nullptr;
+  TQXSDBEdit* cVIADETRANSPORTE = nullptr;
+  TQXSDBLookupComboBox* cCODVIATRANSPORTE = nullptr;
+  TQXSDBEdit* cPLACA = nullptr;
+  TQXSLookupSearchKey* cCODETDPLACA = nullptr;
   // "CTRC" with "CTRC Saída": the invoices the transport document covers.
   QWidget* tsCTRC = nullptr;
   QTabWidget* pcCTRC = nullptr;
@@ -43,6 +75,21 @@ public:
   TQXSLookupSearchKey* cCODMUNICIPIOCOLETA = nullptr;
   TQXSLookupSearchKey* cCODETDENTREGA = nullptr;
   TQXSLookupSearchKey* cCODMUNICIPIOENTREGA = nullptr;
+  // Registrations of pickup and delivery, sender, redispatch and recipient.
+  TQXSDBEdit* cINSCRESTCOLETA = nullptr;
+  TQXSDBEdit* cINSCRMUNCOLETA = nullptr;
+  TQXSDBEdit* cCNPJCPFCOLETA = nullptr;
+  TQXSDBEdit* cINSCRESTENTREGA = nullptr;
+  TQXSDBEdit* cINSCRMUNENTREGA = nullptr;
+  TQXSDBEdit* cCNPJCPFENTREGA = nullptr;
+  TQXSDBRadioGroup* rgTIPOREMETENTE = nullptr;
+  TQXSLookupSearchKey* cREMETENTECODCFO = nullptr;
+  TQXSLookupSearchKey* cREMETENTEFILIAL = nullptr;
+  TQXSLookupSearchKey* cCODTRAREDESPACHO = nullptr;
+  TQXSDBRadioGroup* rgTIPOFRETEREDESPACHO = nullptr;
+  TQXSDBRadioGroup* rgTIPODESTINATARIO = nullptr;
+  TQXSLookupSearchKey* cDESTINATARIOCODCFO = nullptr;
+  TQXSLookupSearchKey* cDESTINATARIOFILIAL = nullptr;
   TQXSViewPanel* fCTRC = nullptr;
   TQXSDBGrid* grdCTRC = nullptr;
   QPushButton* btnAssociaNotas = nullptr;
@@ -77,6 +124,14 @@ public:
   void AjustaNaturezaImpExp();
   // The pickup and delivery municipality lists of their states.
   void FiltraMunicipios();
+  // After the controls took their fields' rules: the sender and recipient kinds, and the
+  // page "Transporte" shown when one of its sub-pages is.
+  void AjustaAposCampos();
+  // "Cliente" shows the party, "Empresa" the branch ("Diversos": neither, recipient only).
+  void AjustaTipoRemetente();
+  void AjustaTipoDestinatario();
+  // The state registration left: checked against its state; an invalid one is said.
+  void ConsisteInscricao(const char* CampoInscricao, const char* CampoEstado);
   // Origin and destination of a transfer by the type's billing and transfer kind.
   void AjustaTransferencia();
   // The destination departments of the chosen destination branch.
@@ -87,6 +142,8 @@ public:
   void btnRegistroExportacaoClick();
 
 private:
+  void CriaIdentificacao();
+  void CriaDadosTransporte(QWidget* Coleta, QWidget* Entrega);
   TfdMDMovimento* FForm;
   bool FPodeAlterar = false;
   TQXSDataSource* dsComponenteCarga = nullptr;
@@ -97,4 +154,8 @@ private:
   QString FEstadoColetaAnterior;
   QString FEstadoEntregaAnterior;
   TQXSDataSource* dsTransfFat = nullptr;
+  TQXSDataSource* dsMov = nullptr;
+  TQXSDataSource* dsUnidadeCalc = nullptr;
+  TQXSDataSource* dsFormaCalc = nullptr;
+  TQXSDataSource* dsModalidade = nullptr;
 };

@@ -109,6 +109,14 @@ protected:
 
   QString Linhas(const char* Sql) { return qxtest::RowsText(Db, QString::fromLatin1(Sql)); }
 
+  // A radio button clicked on its indicator, where a click takes.
+  static void Escolhe(TQXSDBRadioGroup* G, int Botao)
+  {
+    QAbstractButton* b = G->Button(Botao);
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(8, b->height() / 2));
+    QCoreApplication::processEvents();
+  }
+
   TfvMovimento* FVisao = nullptr;
 };
 
@@ -164,6 +172,7 @@ TEST_P(Transporte, CargoComponentsTypedAndAssociatedAreStored)
   ASSERT_TRUE(f);
   TMovTransporte* t = f->Transporte;
   Pagina(f, t->tsTransporte);
+  t->pcTransporte->setCurrentWidget(t->tsTransportadora);
   ASSERT_TRUE(t->gbComponenteCarga->isVisible());
   // one typed in "Componentes de Carga"
   When<TfdMovimentoCarga>([&](TfdMovimentoCarga* D) {
@@ -373,6 +382,142 @@ TEST_P(Transporte, TransferOriginAndDestinationFollowBillingAndTransferKind)
     Fecha(f);
   }
   EXPECT_EQ(Base->Pending(), 0);
+}
+
+TEST_P(Transporte, IdentificationFieldsFollowTheTypesFreightAndWeightRules)
+{
+  // freight kind (INFORMACIFFOB), gross weight (edit, summed), net weight (edit, summed)
+  const struct {
+    int CifFob, PesoBru, SomaBru, PesoLiq, SomaLiq;
+    bool Pagina, Frete, FreteEditavel, Bruto, BrutoEditavel, Liquido, LiquidoEditavel;
+  } casos[] = {
+      {0, 0, 0, 0, 0, false, false, false, false, false, false, false},
+      {1, 1, 0, 1, 1, true, true, true, true, true, true, false},
+      {2, 0, 0, 2, 0, true, true, false, false, false, true, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.CifFob << "/" << c.PesoBru << c.SomaBru << "/" << c.PesoLiq << c.SomaLiq);
+    Tipo(QStringLiteral("UPDATE TTMV SET INFORMACIFFOB = %1, EDICAOPESOBRU = %2, PESOBRUMOVEASOMA = %3, "
+                        "EDICAOPESOLIQ = %4, PESOLIQMOVEASOMA = %5 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'")
+             .arg(c.CifFob)
+             .arg(c.PesoBru)
+             .arg(c.SomaBru)
+             .arg(c.PesoLiq)
+             .arg(c.SomaLiq));
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    TMovTransporte* t = f->Transporte;
+    ASSERT_EQ(Aba(f, t->tsTransporte), c.Pagina);
+    if (c.Pagina) {
+      Pagina(f, t->tsTransporte);
+      ASSERT_EQ(t->pcTransporte->currentWidget(), t->tsIdentTransporte);
+      EXPECT_EQ(t->rgFRETECIFOUFOB->isVisible(), c.Frete);
+      EXPECT_EQ(t->rgFRETECIFOUFOB->isEnabled(), c.FreteEditavel);
+      EXPECT_EQ(t->cPESOBRUTO->isVisible(), c.Bruto);
+      EXPECT_EQ(t->cPESOLIQUIDO->isVisible(), c.Liquido);
+      if (c.Bruto) {
+        EXPECT_EQ(t->cPESOBRUTO->isEnabled(), c.BrutoEditavel);
+      }
+      if (c.Liquido) {
+        EXPECT_EQ(t->cPESOLIQUIDO->isEnabled(), c.LiquidoEditavel);
+      }
+      // the volume values go with any volume field; freight calculation data needs its switch
+      EXPECT_EQ(t->cVALORMERCADORIAS->isVisible(), c.Bruto || c.Liquido);
+      EXPECT_EQ(t->cNUMERO->isVisible(), c.Bruto || c.Liquido);
+      EXPECT_FALSE(t->gbCalculoFrete->isVisible());
+      EXPECT_FALSE(t->gbComponenteCarga->isVisible());
+    }
+    if (c.FreteEditavel && c.BrutoEditavel) {
+      // FOB clicked and the gross weight typed are stored by Salvar
+      Escolhe(t->rgFRETECIFOUFOB, 1);
+      CadastrosMenu::Digita(t->cPESOBRUTO, QStringLiteral("1250,5"));
+      Salva(f);
+      EXPECT_EQ(Linhas("SELECT FRETECIFOUFOB, PESOBRUTO FROM TMOV WHERE IDMOV = 10"), QStringLiteral("2,1250,5"));
+    }
+    Fecha(f);
+  }
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+TEST_P(Transporte, SenderAndRecipientKindsShowTheirPartyAndAreStored)
+{
+  Tipo(QStringLiteral("UPDATE TITMTMV SET USARCTRC = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  TMovTransporte* t = f->Transporte;
+  Pagina(f, t->tsCTRC);
+  ASSERT_EQ(t->pcCTRC->currentWidget(), t->tsDadosTransporte);
+  // kind clicked: party shown, branch shown, or neither
+  const struct {
+    TQXSDBRadioGroup* Grupo;
+    int Botao;
+    TQXSLookupSearchKey* Cliente;
+    TQXSLookupSearchKey* Filial;
+    bool VeCliente, VeFilial;
+  } casos[] = {
+      {t->rgTIPOREMETENTE, 1, t->cREMETENTECODCFO, t->cREMETENTEFILIAL, false, true},
+      {t->rgTIPOREMETENTE, 0, t->cREMETENTECODCFO, t->cREMETENTEFILIAL, true, false},
+      {t->rgTIPODESTINATARIO, 1, t->cDESTINATARIOCODCFO, t->cDESTINATARIOFILIAL, false, true},
+      {t->rgTIPODESTINATARIO, 0, t->cDESTINATARIOCODCFO, t->cDESTINATARIOFILIAL, true, false},
+      {t->rgTIPODESTINATARIO, 2, t->cDESTINATARIOCODCFO, t->cDESTINATARIOFILIAL, false, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Grupo->objectName().toStdString() + " " + std::to_string(c.Botao));
+    Escolhe(c.Grupo, c.Botao);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.Cliente->isVisible(), c.VeCliente);
+    EXPECT_EQ(c.Filial->isVisible(), c.VeFilial);
+  }
+  TypeIntoSearch(t->cREMETENTECODCFO, QStringLiteral("C001"));
+  Escolhe(t->rgTIPOFRETEREDESPACHO, 1);
+  Salva(f);
+  EXPECT_EQ(Linhas("SELECT TIPOREMETENTE, REMETENTECODCOLCFO, REMETENTECODCFO, TIPODESTINATARIO, TIPOFRETEREDESPACHO "
+                   "FROM TMOVTRANSP WHERE IDMOV = 10"),
+            QStringLiteral("C,1,C001,D,2"));
+  Fecha(f);
+  // the stored kinds shape the page when it opens again
+  f = Edita();
+  ASSERT_TRUE(f);
+  Pagina(f, f->Transporte->tsCTRC);
+  EXPECT_TRUE(f->Transporte->cREMETENTECODCFO->isVisible());
+  EXPECT_FALSE(f->Transporte->cREMETENTEFILIAL->isVisible());
+  EXPECT_FALSE(f->Transporte->cDESTINATARIOCODCFO->isVisible());
+  EXPECT_FALSE(f->Transporte->cDESTINATARIOFILIAL->isVisible());
+  Fecha(f);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+TEST_P(Transporte, StateRegistrationCheckedOnLeavingIt)
+{
+  Tipo(QStringLiteral("UPDATE TITMTMV SET USARCTRC = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  Exec(QStringLiteral("INSERT INTO TMOVTRANSP (CODCOLIGADA, IDMOV, CODETDCOLETA) VALUES (1, 10, 'ES')"));
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  TMovTransporte* t = f->Transporte;
+  Pagina(f, t->tsCTRC);
+  // pickup with its state; delivery without one
+  const struct {
+    TQXSDBEdit* Edit;
+    const char* Inscricao;
+    const char* Aviso;  // nullptr: accepted
+  } casos[] = {
+      {t->cINSCRESTCOLETA, "08201234", nullptr},
+      {t->cINSCRESTCOLETA, "ISENTO", nullptr},
+      {t->cINSCRESTCOLETA, "08A01", "Inscrição Estadual inválida para ES!"},
+      {t->cINSCRESTENTREGA, "08201234", "Ao preencher a inscrição estadual, você deve preencher o campo Estado."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Inscricao);
+    if (c.Aviso)
+      Base->Answer(mrOk, QString::fromUtf8(c.Aviso));
+    CadastrosMenu::Digita(c.Edit, QString::fromLatin1(c.Inscricao));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Base->Pending(), 0);
+  }
+  Salva(f);
+  EXPECT_EQ(Linhas("SELECT INSCRESTCOLETA, INSCRESTENTREGA FROM TMOVTRANSP WHERE IDMOV = 10"),
+            QStringLiteral("08A01,08201234"));
+  Fecha(f);
 }
 
 // The export sale 10 of export nature with one item of 10 and a second of 2; entry items

@@ -1,0 +1,293 @@
+#include "MDdMovimentoIntegracoes.h"
+#include "MDCacheTMV.h"
+#include "MDdMovimento.h"
+#include "MDdmLookMov.h"
+#include "MDdmMedulonLk.h"
+#include "QXSLookup.h"
+#include "MDmMovimento.h"
+#include "MDuMovUtil.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSControls.h"
+#include "QXSLookupSearch.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+template <class W> W* InLinha(QFormLayout* L, const QString& Rotulo, W* Controle)
+{
+  auto* r = new TQXSLabel(Controle->parentWidget());
+  r->setText(Rotulo);
+  r->SetFocusControl(Controle);
+  L->addRow(r, Controle);
+  return Controle;
+}
+
+TQXSDBEdit* InEdit(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo)
+{
+  auto* e = new TQXSDBEdit(Pai);
+  e->setObjectName(QString::fromLatin1(Nome));
+  e->SetDataSource(Fonte);
+  e->SetDataField(QString::fromLatin1(Campo));
+  e->setMaximumWidth(160);
+  return e;
+}
+
+// A list of DVALORCAMPOS values of the lookup module, opened with the form.
+TQXSDBLookupComboBox* InValores(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo,
+                                TQXSDataSource* Lista, TDataSet* Valores)
+{
+  Lista->SetDataSet(Valores);
+  // read again: values registered since the last form are offered
+  if (Valores) {
+    Valores->Close();
+    Valores->Open();
+  }
+  auto* c = new TQXSDBLookupComboBox(Pai);
+  c->setObjectName(QString::fromLatin1(Nome));
+  c->SetDataSource(Fonte);
+  c->SetDataField(QString::fromLatin1(Campo));
+  c->SetListSource(Lista);
+  c->SetKeyField(QStringLiteral("IDVALORCAMPOS"));
+  c->SetListField(QStringLiteral("CODIGO;DESCRICAO"));
+  c->setMinimumWidth(260);
+  return c;
+}
+
+TQXSDBCheckBox* InMarca(QWidget* Pai, const char* Nome, const QString& Texto, TDataSource* Fonte, const char* Campo)
+{
+  auto* c = new TQXSDBCheckBox(Pai);
+  c->setObjectName(QString::fromLatin1(Nome));
+  c->SetCaption(Texto);
+  c->ValueChecked = QStringLiteral("1");
+  c->ValueUnchecked = QStringLiteral("0");
+  c->SetDataSource(Fonte);
+  c->SetDataField(QString::fromLatin1(Campo));
+  return c;
+}
+
+// Shown or not with its label, enabled by the edit right.
+void InCampo(QWidget* W, bool Visivel, bool Habilitado)
+{
+  W->setVisible(Visivel);
+  W->setEnabled(Habilitado);
+  for (TQXSLabel* r : W->parentWidget()->findChildren<TQXSLabel*>())
+    if (r->FocusControl() == W) {
+      r->setVisible(Visivel);
+      r->setEnabled(Habilitado);
+    }
+}
+
+int InInteiroTipo(TTMV* T, const char* Campo)
+{
+  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Campo)) : nullptr;
+  return i && !i->Nulo() ? i->GetAsInteger() : 0;
+}
+
+QString InTextoTipo(TTMV* T, const char* Campo)
+{
+  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Campo)) : nullptr;
+  return i && !i->Nulo() ? i->GetAsString().trimmed() : QString();
+}
+
+}  // namespace
+
+TMovIntegracoes::TMovIntegracoes(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
+{
+  setObjectName(QStringLiteral("Integracoes"));
+  dsMov = new TQXSDataSource(this);
+  dsFiscal = new TQXSDataSource(this);
+  QWidget* pagina = Form->tsIntegracaoFiscal;
+  if (QWidget* aba = Pagina())
+    Form->PageCtrl->setTabText(Form->PageCtrl->indexOf(aba), QStringLiteral("Integrações"));
+  // the deductions' group becomes "Integração Fiscal" and takes the other fiscal fields
+  gbIntegracaoFiscal = pagina->findChild<QGroupBox*>(QStringLiteral("gbDeducoes"));
+  gbIntegracaoFiscal->setTitle(QStringLiteral("Integração Fiscal"));
+  auto* campos = new QWidget(gbIntegracaoFiscal);
+  campos->setObjectName(QStringLiteral("pnlIntegracaoFiscal"));
+  auto* f = new QFormLayout(campos);
+  f->setContentsMargins(0, 0, 0, 0);
+  if (auto* g = qobject_cast<QGridLayout*>(gbIntegracaoFiscal->layout()))
+    g->addWidget(campos, g->rowCount(), 0, 1, 3);
+  cVLRDEDUCAOOUTRO =
+      InLinha(f, QStringLiteral("Dedução de ISS"), InEdit(campos, "cVLRDEDUCAOOUTRO", dsFiscal, "VLRDEDUCAOOUTRO"));
+  dsClasseConsumo = new TQXSDataSource(this);
+  dsTipoLigacao = new TQXSDataSource(this);
+  dsGrupoTensao = new TQXSDataSource(this);
+  dsTipoUtilizacao = new TQXSDataSource(this);
+  TdmLookMov* look = dmLookMov();
+  const auto lista = [look](const char* Nome) -> TDataSet* {
+    if (!look)
+      return nullptr;
+    if (TDataSet* d = look->QueryPrincipal(QLatin1String(Nome)))
+      return d;
+    return look->Lista(QLatin1String(Nome));
+  };
+  cIDCLASSECONSUMO = InLinha(f, QStringLiteral("Classe de Consumo:"),
+                             InValores(campos, "cIDCLASSECONSUMO", dsFiscal, "IDCLASSECONSUMO", dsClasseConsumo,
+                                       lista("cdsLookDValorCampos")));
+  cIDTIPOLIGACAO =
+      InLinha(f, QStringLiteral("Tipo de Ligação:"),
+              InValores(campos, "cIDTIPOLIGACAO", dsFiscal, "IDTIPOLIGACAO", dsTipoLigacao, lista("qLookTipoLigacao")));
+  cIDGRUPOTENSAO =
+      InLinha(f, QStringLiteral("Grupo de Tensão:"),
+              InValores(campos, "cIDGRUPOTENSAO", dsFiscal, "IDGRUPOTENSAO", dsGrupoTensao, lista("qLookGrupoTensao")));
+  cIDTIPOUTILIZACAO = InLinha(f, QStringLiteral("Tipo de Utilização:"),
+                              InValores(campos, "cIDTIPOUTILIZACAO", dsFiscal, "IDTIPOUTILIZACAO", dsTipoUtilizacao,
+                                        lista("qLookTipoUtilizacao")));
+  cCONTACONSUMO =
+      InLinha(f, QStringLiteral("Conta de Consumo:"), InEdit(campos, "cCONTACONSUMO", dsFiscal, "CONTACONSUMO"));
+  lCONTACONSUMO = qobject_cast<QLabel*>(f->labelForField(cCONTACONSUMO));
+  cDEMANDAPONTA =
+      InLinha(f, QStringLiteral("Demanda Ponta:"), InEdit(campos, "cDEMANDAPONTA", dsFiscal, "DEMANDAPONTA"));
+  cDEMANDAFORAPONTA = InLinha(f, QStringLiteral("Demanda Fora Ponta:"),
+                              InEdit(campos, "cDEMANDAFORAPONTA", dsFiscal, "DEMANDAFORAPONTA"));
+  cCONTRIBUINTECREDENCIADO = InMarca(campos, "cCONTRIBUINTECREDENCIADO", QStringLiteral("Contribuinte Credenciado"),
+                                     dsFiscal, "CONTRIBUINTECREDENCIADO");
+  f->addRow(cCONTRIBUINTECREDENCIADO);
+  cEXTENPORANEO = InMarca(campos, "cEXTENPORANEO", QStringLiteral("Extemporâneo"), dsMov, "EXTENPORANEO");
+  f->addRow(cEXTENPORANEO);
+
+  gbNfeEstadual = new QGroupBox(QStringLiteral("Nfe Estadual "), pagina);
+  gbNfeEstadual->setObjectName(QStringLiteral("gbNfeEstadual"));
+  auto* vNfe = new QVBoxLayout(gbNfeEstadual);
+  cOPERACAOCONSUMIDORFINAL = InMarca(gbNfeEstadual, "cOPERACAOCONSUMIDORFINAL", QStringLiteral("Consumidor Final"),
+                                     dsFiscal, "OPERACAOCONSUMIDORFINAL");
+  vNfe->addWidget(cOPERACAOCONSUMIDORFINAL);
+  if (auto* v = qobject_cast<QBoxLayout*>(pagina->layout()))
+    v->insertWidget(v->indexOf(gbIntegracaoFiscal) + 1, gbNfeEstadual);
+
+  // the document type and the dates decide again when they change
+  dsMov->OnDataChange = [this](TDataSource*, TField* Campo) {
+    if (!Campo)
+      return;
+    const QString n = Campo->FieldName.toUpper();
+    if (n == QLatin1String("CODTDO"))
+      AjustaTipoDocumento();
+    else if (n == QLatin1String("DATALANCAMENTO") || n == QLatin1String("DATASAIDA"))
+      AjustaIntegracoes();
+    else
+      return;
+    MostraPagina();
+  };
+}
+
+QWidget* TMovIntegracoes::Pagina() const
+{
+  QWidget* p = FForm->tsIntegracaoFiscal->parentWidget();
+  return p ? p->parentWidget() : nullptr;
+}
+
+bool TMovIntegracoes::NFeServicoSaoPaulo(TTMV* T, int CodColigada, int CodFilial)
+{
+  const int nfe = InInteiroTipo(T, "NFE");
+  if (nfe != 1 && nfe != 2)
+    return false;
+  bool sp = false;
+  ForEachSQLRecord(QStringLiteral("SELECT A.ESTADO, A.CODMUNICIPIO FROM GFILIAL A, DFILIAL B WHERE "
+                                  "A.CODCOLIGADA=B.CODCOLIGADA AND A.CODFILIAL=B.CODFILIAL AND A.CODCOLIGADA=:1 AND "
+                                  "A.CODFILIAL=:2"),
+                   {CodColigada, CodFilial}, [&](TDataSet* D) {
+                     sp = D->Fields(0)->AsString().trimmed() == QLatin1String("SP") &&
+                          D->Fields(1)->AsString().trimmed() == QLatin1String("50308");
+                   });
+  return sp;
+}
+
+void TMovIntegracoes::Ajusta(bool PodeAlterar)
+{
+  FPodeAlterar = PodeAlterar;
+  TdmMovimento* m = dmMovimentoI;
+  if (!m)
+    return;
+  dsMov->SetDataSet(m->TMov());
+  dsFiscal->SetDataSet(m->DataSetPorNome(QStringLiteral("TMovFiscal")));
+  InCampo(cOPERACAOCONSUMIDORFINAL, true, PodeAlterar);
+  TTMV* t = m->GetTmv();
+  InCampo(cVLRDEDUCAOOUTRO, NFeServicoSaoPaulo(t, m->GetCodColigada(), m->GetCodFilial()), PodeAlterar);
+  InCampo(cCONTRIBUINTECREDENCIADO,
+          t && (TemTributoItemTipo(t, QStringLiteral("4")) || TemTributoMovTipo(t, QStringLiteral("4"))), PodeAlterar);
+  AjustaTipoDocumento();
+  AjustaIntegracoes();
+  MostraPagina();
+}
+
+void TMovIntegracoes::MostraPagina()
+{
+  QTabWidget* pc = FForm->PageCtrl;
+  QWidget* aba = Pagina();
+  if (!aba)
+    return;
+  // the page shows while something on it does; the fiscal group never in Portugal
+  gbIntegracaoFiscal->setVisible(!EhPortugal());
+  gbNfeEstadual->setVisible(true);
+  for (QWidget* w : {static_cast<QWidget*>(FForm->tsIntegracaoFiscal),
+                     aba->findChild<QWidget*>(QStringLiteral("pnlIntegracaoFiscal"))})
+    if (w)
+      w->setVisible(true);
+  pc->setTabVisible(pc->indexOf(aba), true);
+  AjustaPaineisFormulario(aba->parentWidget());
+  TTMV* t = dmMovimentoI ? dmMovimentoI->GetTmv() : nullptr;
+  if (InTextoTipo(t, "TIPOEMITENTE") == u"F" && InTextoTipo(t, "TIPODESTIN") == u"E")
+    pc->setTabVisible(pc->indexOf(aba), true);
+}
+
+void TMovIntegracoes::AjustaTipoDocumento()
+{
+  TdmMovimento* m = dmMovimentoI;
+  QString modelo;
+  if (m && m->TMov()->Active()) {
+    const QString tdo = m->TMov()->FieldByName(QStringLiteral("CODTDO"))->AsString().trimmed();
+    if (!tdo.isEmpty())
+      modelo = ExecSQLValor(QStringLiteral("SELECT CODMODDOC FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
+                            {m->GetCodColigada(), tdo}, QString())
+                   .toString()
+                   .trimmed();
+  }
+  if (modelo == QLatin1String("06"))
+    CamposEnergia(true);
+  else if (modelo == QLatin1String("21") || modelo == QLatin1String("22"))
+    CamposComunicacao(true);
+  else {
+    CamposEnergia(false);
+    CamposComunicacao(false);
+  }
+}
+
+void TMovIntegracoes::CamposEnergia(bool V)
+{
+  for (QWidget* w : {static_cast<QWidget*>(cIDCLASSECONSUMO), static_cast<QWidget*>(cCONTACONSUMO),
+                     static_cast<QWidget*>(cIDTIPOLIGACAO), static_cast<QWidget*>(cIDGRUPOTENSAO),
+                     static_cast<QWidget*>(cDEMANDAPONTA), static_cast<QWidget*>(cDEMANDAFORAPONTA)})
+    InCampo(w, V, FPodeAlterar);
+  if (lCONTACONSUMO)
+    lCONTACONSUMO->setText(QStringLiteral("Conta de Consumo:"));
+  InCampo(cIDTIPOUTILIZACAO, false, FPodeAlterar);
+}
+
+void TMovIntegracoes::CamposComunicacao(bool V)
+{
+  for (QWidget* w : {static_cast<QWidget*>(cIDCLASSECONSUMO), static_cast<QWidget*>(cCONTACONSUMO),
+                     static_cast<QWidget*>(cIDTIPOUTILIZACAO)})
+    InCampo(w, V, FPodeAlterar);
+  if (lCONTACONSUMO)
+    lCONTACONSUMO->setText(QStringLiteral("Número do Terminal:"));
+  for (QWidget* w : {static_cast<QWidget*>(cIDTIPOLIGACAO), static_cast<QWidget*>(cIDGRUPOTENSAO),
+                     static_cast<QWidget*>(cDEMANDAPONTA), static_cast<QWidget*>(cDEMANDAFORAPONTA)})
+    InCampo(w, false, FPodeAlterar);
+}
+
+void TMovIntegracoes::AjustaIntegracoes()
+{
+  TdmMovimento* m = dmMovimentoI;
+  const bool extemporaneo = m && m->TMov()->Active() && m->DataDifereLancamento();
+  InCampo(cEXTENPORANEO, extemporaneo, FPodeAlterar);
+  if (extemporaneo)
+    gbIntegracaoFiscal->setVisible(!EhPortugal());
+}

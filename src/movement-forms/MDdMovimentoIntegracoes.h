@@ -1,0 +1,62 @@
+#pragma once
+#include <QtCore/QObject>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QWidget;
+class TQXSDBCheckBox;
+class TQXSDBEdit;
+class TQXSDBLookupComboBox;
+class TQXSLookupSearchKey;
+class TQXSDataSource;
+class TTMV;
+class TfdMDMovimento;
+
+// The header form's "Integrações" page: the "Integração Fiscal" group with the energy and
+// communication invoice fields by the document type, "Contribuinte Credenciado" by the
+// type's taxes, the ISS deduction of São Paulo service invoices and "Extemporâneo" for a
+// movement posted on another date; "Consumidor Final" always.
+class TMovIntegracoes : public QObject {
+  Q_OBJECT
+public:
+  explicit TMovIntegracoes(TfdMDMovimento* Form);
+
+  QGroupBox* gbIntegracaoFiscal = nullptr;
+  TQXSDBEdit* cVLRDEDUCAOOUTRO = nullptr;
+  TQXSDBLookupComboBox* cIDCLASSECONSUMO = nullptr;
+  TQXSDBLookupComboBox* cIDTIPOLIGACAO = nullptr;
+  TQXSDBLookupComboBox* cIDGRUPOTENSAO = nullptr;
+  TQXSDBLookupComboBox* cIDTIPOUTILIZACAO = nullptr;
+  TQXSDBEdit* cCONTACONSUMO = nullptr;
+  QLabel* lCONTACONSUMO = nullptr;
+  TQXSDBEdit* cDEMANDAPONTA = nullptr;
+  TQXSDBEdit* cDEMANDAFORAPONTA = nullptr;
+  TQXSDBCheckBox* cCONTRIBUINTECREDENCIADO = nullptr;
+  TQXSDBCheckBox* cEXTENPORANEO = nullptr;
+  QGroupBox* gbNfeEstadual = nullptr;
+  TQXSDBCheckBox* cOPERACAOCONSUMIDORFINAL = nullptr;
+
+  // After the controls took their fields' rules; PodeAlterar is the movement's edit right.
+  void Ajusta(bool PodeAlterar);
+  // The fields of the document type's model: "06" energy, "21" and "22" communication.
+  void AjustaTipoDocumento();
+  // "Extemporâneo" and the page by the posting date.
+  void AjustaIntegracoes();
+  void CamposEnergia(bool V);
+  void CamposComunicacao(bool V);
+  // A service invoice of a São Paulo city branch (type NFE 1 or 2).
+  static bool NFeServicoSaoPaulo(TTMV* T, int CodColigada, int CodFilial);
+
+private:
+  QWidget* Pagina() const;
+  void MostraPagina();
+  TfdMDMovimento* FForm;
+  TQXSDataSource* dsMov = nullptr;
+  TQXSDataSource* dsFiscal = nullptr;
+  bool FPodeAlterar = false;
+  TQXSDataSource* dsClasseConsumo = nullptr;
+  TQXSDataSource* dsTipoLigacao = nullptr;
+  TQXSDataSource* dsGrupoTensao = nullptr;
+  TQXSDataSource* dsTipoUtilizacao = nullptr;
+};

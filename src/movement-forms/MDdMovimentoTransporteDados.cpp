@@ -1,0 +1,383 @@
+// The transport "Identificação" and carrier fields, and the registrations, sender,
+// redispatch and recipient of the transport document's "Dados do Transporte".
+#include "MDdMovimento.h"
+#include "MDdMovimentoTransporte.h"
+#include "MDdmLookMov.h"
+#include "MDdmMedulonLk.h"
+#include "MDmMovimento.h"
+#include "QXSBusiness.h"
+#include "QXSControls.h"
+#include "ui/Dialogs.h"
+#include "QXSLookup.h"
+#include "QXSLookupSearch.h"
+#include "db/TClientDataSet.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include <QtCore/QTimer>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+// A row of L whose label follows its control when the control takes its field's rules.
+template <class W> W* DtLinha(QFormLayout* L, const QString& Rotulo, W* Controle)
+{
+  auto* r = new TQXSLabel(Controle->parentWidget());
+  r->setText(Rotulo);
+  r->SetFocusControl(Controle);
+  L->addRow(r, Controle);
+  return Controle;
+}
+
+TQXSDBEdit* DtEdit(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, int Largura = 160)
+{
+  auto* e = new TQXSDBEdit(Pai);
+  e->setObjectName(QString::fromLatin1(Nome));
+  e->SetDataSource(Fonte);
+  e->SetDataField(QString::fromLatin1(Campo));
+  e->setMaximumWidth(Largura);
+  return e;
+}
+
+TQXSLookupSearchKey* DtBusca(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, const char* Tabela,
+                             const char* Chave, const char* Lista)
+{
+  auto* k = new TQXSLookupSearchKey(Pai);
+  k->setObjectName(QString::fromLatin1(Nome));
+  k->SetListTableName(QString::fromLatin1(Tabela));
+  k->SetKeyField(QString::fromLatin1(Chave));
+  k->SetListField(QString::fromLatin1(Lista));
+  k->SetDataSource(Fonte);
+  k->SetDataField(QString::fromLatin1(Campo));
+  k->setMaximumWidth(360);
+  return k;
+}
+
+TQXSDBLookupComboBox* DtLista(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, TDataSource* Lista)
+{
+  auto* c = new TQXSDBLookupComboBox(Pai);
+  c->setObjectName(QString::fromLatin1(Nome));
+  c->SetDataSource(Fonte);
+  c->SetDataField(QString::fromLatin1(Campo));
+  c->SetListSource(Lista);
+  c->SetKeyField(QStringLiteral("CODIGO"));
+  c->SetListField(QStringLiteral("DESCRICAO"));
+  c->setMinimumWidth(260);
+  return c;
+}
+
+TQXSDBRadioGroup* DtRadio(QWidget* Pai, const char* Nome, const QString& Titulo, TDataSource* Fonte, const char* Campo,
+                          const QStringList& Itens, const QStringList& Valores, bool Horizontal = true)
+{
+  auto* g = new TQXSDBRadioGroup(Pai);
+  g->setObjectName(QString::fromLatin1(Nome));
+  g->setTitle(Titulo);
+  if (Horizontal) {
+    delete g->layout();
+    new QHBoxLayout(g);
+  }
+  g->Values = Valores;
+  g->SetItems(Itens);
+  g->SetDataSource(Fonte);
+  g->SetDataField(QString::fromLatin1(Campo));
+  return g;
+}
+
+// Shows a control with its label, in a form layout or named by a label.
+void DtMostra(QWidget* W, bool Visivel)
+{
+  W->setVisible(Visivel);
+  QWidget* pai = W->parentWidget();
+  if (auto* f = qobject_cast<QFormLayout*>(pai ? pai->layout() : nullptr))
+    if (QWidget* r = f->labelForField(W))
+      r->setVisible(Visivel);
+  if (pai)
+    for (TQXSLabel* r : pai->findChildren<TQXSLabel*>())
+      if (r->FocusControl() == W)
+        r->setVisible(Visivel);
+}
+
+void DtSempreEditavel(QWidget* W, bool PodeAlterar)
+{
+  W->setEnabled(PodeAlterar);
+  QWidget* pai = W->parentWidget();
+  if (auto* f = qobject_cast<QFormLayout*>(pai ? pai->layout() : nullptr))
+    if (QWidget* r = f->labelForField(W))
+      r->setEnabled(PodeAlterar);
+}
+
+// A lookup of the header shown as its fields are and enabled unless one is read-only,
+// with its label (lookups are not data controls of the field rules' pass).
+void DtPorCampos(TQXSLookupControl* L, bool PodeAlterar)
+{
+  TDataSet* ds = L->DataSource() ? L->DataSource()->DataSet() : nullptr;
+  if (!ds || !ds->Active())
+    return;
+  const bool visivel = PropriedadeCampos(ds, L->DataField(), 1);
+  const bool habilitado = PodeAlterar && !PropriedadeCampos(ds, L->DataField(), 0);
+  L->setVisible(visivel);
+  L->setEnabled(habilitado);
+  for (TQXSLabel* r : L->parentWidget()->findChildren<TQXSLabel*>())
+    if (r->FocusControl() == L) {
+      r->setVisible(visivel);
+      r->setEnabled(habilitado);
+    }
+}
+
+}  // namespace
+
+void TMovTransporte::CriaIdentificacao()
+{
+  dsMov = new TQXSDataSource(this);
+  dsUnidadeCalc = new TQXSDataSource(this);
+  dsFormaCalc = new TQXSDataSource(this);
+  dsModalidade = new TQXSDataSource(this);
+  if (TdmLookMov* look = dmLookMov()) {
+    dsUnidadeCalc->SetDataSet(look->Lista(QStringLiteral("wtLookUnidadeCalcFrete")));
+    dsFormaCalc->SetDataSet(look->Lista(QStringLiteral("wtLookFormaCalcFrete")));
+    dsModalidade->SetDataSet(look->Lista(QStringLiteral("wtLookModalidadeTransp")));
+  }
+
+  tsIdentTransporte = new QWidget;
+  tsIdentTransporte->setObjectName(QStringLiteral("tsIdentTransporte"));
+  pcTransporte->insertTab(0, tsIdentTransporte, QStringLiteral("Identificação"));
+  pcTransporte->setCurrentIndex(0);
+  auto* grade = new QGridLayout(tsIdentTransporte);
+  rgFRETECIFOUFOB =
+      DtRadio(tsIdentTransporte, "rgFRETECIFOUFOB", QStringLiteral("Frete"), dsMov, "FRETECIFOUFOB",
+              {QStringLiteral("CIF"), QStringLiteral("FOB"), QStringLiteral("Terceiros"), QStringLiteral("Sem Frete"),
+               QStringLiteral("Transp. Própr. Remetente"), QStringLiteral("Transp. Própr. Destinatário")},
+              {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("9"), QStringLiteral("3"),
+               QStringLiteral("4")},
+              false);
+  grade->addWidget(rgFRETECIFOUFOB, 0, 0, 2, 1, Qt::AlignTop);
+
+  gbCalculoFrete = new QGroupBox(QStringLiteral("Dados de Cálculo do Frete"), tsIdentTransporte);
+  gbCalculoFrete->setObjectName(QStringLiteral("gbCalculoFrete"));
+  auto* fCalc = new QFormLayout(gbCalculoFrete);
+  cDISTANCIA =
+      DtLinha(fCalc, QStringLiteral("Distância (Km):"), DtEdit(gbCalculoFrete, "cDISTANCIA", dsMov, "DISTANCIA", 120));
+  cUNCALCULO = DtLinha(fCalc, QStringLiteral("Unidade de Medida:"),
+                       DtLista(gbCalculoFrete, "cUNCALCULO", dsMov, "UNCALCULO", dsUnidadeCalc));
+  cFORMACALCULO = DtLinha(fCalc, QStringLiteral("Forma de Cálculo:"),
+                          DtLista(gbCalculoFrete, "cFORMACALCULO", dsMov, "FORMACALCULO", dsFormaCalc));
+  grade->addWidget(gbCalculoFrete, 0, 1);
+
+  gbVolume = new QGroupBox(QStringLiteral("Volume"), tsIdentTransporte);
+  gbVolume->setObjectName(QStringLiteral("gbVolume"));
+  auto* gVol = new QGridLayout(gbVolume);
+  auto* fVol1 = new QFormLayout;
+  auto* fVol2 = new QFormLayout;
+  gVol->addLayout(fVol1, 0, 0);
+  gVol->addLayout(fVol2, 0, 1);
+  cQUANTIDADE = DtLinha(fVol1, QStringLiteral("Quantidade:"), DtEdit(gbVolume, "cQUANTIDADE", dsMov, "QUANTIDADE"));
+  cMARCA = DtLinha(fVol1, QStringLiteral("Marca da Mercadoria:"), DtEdit(gbVolume, "cMARCA", dsMov, "MARCA"));
+  cESPECIE = DtLinha(fVol1, QStringLiteral("Espécie:"), DtEdit(gbVolume, "cESPECIE", dsMov, "ESPECIE"));
+  cVALORMERCADORIAS = DtLinha(fVol1, QStringLiteral("Valor Mercadorias:"),
+                              DtEdit(gbVolume, "cVALORMERCADORIAS", dsMov, "VALORMERCADORIAS"));
+  cNATUREZAVOLUMES = DtLinha(fVol2, QStringLiteral("Natureza dos Volumes:"),
+                             DtEdit(gbVolume, "cNATUREZAVOLUMES", dsMov, "NATUREZAVOLUMES"));
+  cNUMERO = DtLinha(fVol2, QStringLiteral("Numeração dos Volumes:"), DtEdit(gbVolume, "cNUMERO", dsMov, "NUMERO"));
+  cPESOBRUTO = DtLinha(fVol2, QStringLiteral("Peso Bruto:"), DtEdit(gbVolume, "cPESOBRUTO", dsMov, "PESOBRUTO"));
+  cPESOLIQUIDO =
+      DtLinha(fVol2, QStringLiteral("Peso Líquido:"), DtEdit(gbVolume, "cPESOLIQUIDO", dsMov, "PESOLIQUIDO"));
+  grade->addWidget(gbVolume, 1, 1);
+
+  gbContato = new QGroupBox(QStringLiteral("Endereço/Contato"), tsIdentTransporte);
+  gbContato->setObjectName(QStringLiteral("gbContato"));
+  auto* fCont = new QFormLayout(gbContato);
+  cIDCONTATOENTREGA = DtLinha(fCont, QStringLiteral("Entrega:"),
+                              DtBusca(gbContato, "cIDCONTATOENTREGA", dsMov, "IDCONTATOENTREGA", "FCFOCONTATO",
+                                      "IDCONTATO", "IDCONTATO;NOME;RUA;CIDADE"));
+  cIDCONTATOCOBRANCA = DtLinha(fCont, QStringLiteral("Cobrança:"),
+                               DtBusca(gbContato, "cIDCONTATOCOBRANCA", dsMov, "IDCONTATOCOBRANCA", "FCFOCONTATO",
+                                       "IDCONTATO", "IDCONTATO;NOME;RUA;CIDADE"));
+  grade->addWidget(gbContato, 2, 0, 1, 2);
+
+  gbCfoNatureza = new QGroupBox(QStringLiteral("Cli/For Origem/Destino:"), tsIdentTransporte);
+  gbCfoNatureza->setObjectName(QStringLiteral("gbCfoNatureza"));
+  auto* fNat = new QFormLayout(gbCfoNatureza);
+  cCODCFONATUREZA = DtLinha(fNat, QStringLiteral("Cli/For.:"),
+                            DtBusca(gbCfoNatureza, "cCODCFONATUREZA", dsMov, "CODCOLCFONATUREZA;CODCFONATUREZA", "FCFO",
+                                    "CODCOLIGADA;CODCFO", "CODCFO;NOMEFANTASIA;CGCCFO"));
+  grade->addWidget(gbCfoNatureza, 3, 0, 1, 2);
+  grade->setRowStretch(4, 1);
+  grade->setColumnStretch(1, 1);
+
+  // "Transportadora": the carriers and the plate above the cargo components
+  gbTransportadora = new QGroupBox(QStringLiteral("Transporte"), tsTransportadora);
+  gbTransportadora->setObjectName(QStringLiteral("gbTransportadora"));
+  auto* fTra = new QFormLayout(gbTransportadora);
+  cCODTRA = DtLinha(fTra, QStringLiteral("Transportadora:"),
+                    DtBusca(gbTransportadora, "cCODTRA", dsMov, "CODTRA", "TTRA", "CODTRA", "CODTRA;NOME"));
+  cCODTRA2 = DtLinha(fTra, QStringLiteral("Transportadora 2:"),
+                     DtBusca(gbTransportadora, "cCODTRA2", dsMov, "CODTRA2", "TTRA", "CODTRA", "CODTRA;NOME"));
+  cVIADETRANSPORTE = DtLinha(fTra, QStringLiteral("Via de Transporte:"),
+                             DtEdit(gbTransportadora, "cVIADETRANSPORTE", dsMov, "VIADETRANSPORTE", 200));
+  cCODVIATRANSPORTE = DtLinha(fTra, QStringLiteral("Via de Transporte Oficial:"),
+                              DtLista(gbTransportadora, "cCODVIATRANSPORTE", dsMov, "CODVIATRANSPORTE", dsModalidade));
+  cPLACA = DtLinha(fTra, QStringLiteral("Placa:"), DtEdit(gbTransportadora, "cPLACA", dsMov, "PLACA", 120));
+  cCODETDPLACA =
+      DtLinha(fTra, QStringLiteral("Estado:"),
+              DtBusca(gbTransportadora, "cCODETDPLACA", dsMov, "CODETDPLACA", "GETD", "CODETD", "CODETD;NOME"));
+  if (auto* v = qobject_cast<QBoxLayout*>(tsTransportadora->layout()))
+    v->insertWidget(0, gbTransportadora);
+}
+
+void TMovTransporte::CriaDadosTransporte(QWidget* Coleta, QWidget* Entrega)
+{
+  const auto registros = [this](QWidget* G, const char* Prefixo, TQXSDBEdit*& Estadual, TQXSDBEdit*& Municipal,
+                                TQXSDBEdit*& Cnpj) {
+    auto* f = qobject_cast<QFormLayout*>(G->layout());
+    const QString p = QString::fromLatin1(Prefixo);
+    const auto edit = [&](const QString& Rotulo, const QString& Campo) {
+      auto* e = DtEdit(G, ("c" + Campo).toLatin1().constData(), dsMovTransp, Campo.toLatin1().constData());
+      f->addRow(Rotulo, e);
+      return e;
+    };
+    Estadual = edit(QStringLiteral("Inscrição Estadual:"), QStringLiteral("INSCREST") + p);
+    Municipal = edit(QStringLiteral("Inscrição Municipal:"), QStringLiteral("INSCRMUN") + p);
+    Cnpj = edit(QStringLiteral("CNPJ:"), QStringLiteral("CNPJCPF") + p);
+    Estadual->installEventFilter(this);
+  };
+  registros(Coleta, "COLETA", cINSCRESTCOLETA, cINSCRMUNCOLETA, cCNPJCPFCOLETA);
+  registros(Entrega, "ENTREGA", cINSCRESTENTREGA, cINSCRMUNENTREGA, cCNPJCPFENTREGA);
+  if (auto* g = qobject_cast<QGroupBox*>(Coleta))
+    g->setTitle(QStringLiteral("Local de Coleta"));
+  if (auto* g = qobject_cast<QGroupBox*>(Entrega))
+    g->setTitle(QStringLiteral("Local de Entrega"));
+
+  // two columns: pickup and sender at left, delivery and recipient at right, redispatch below
+  auto* v = qobject_cast<QBoxLayout*>(tsDadosTransporte->layout());
+  auto* grade = new QGridLayout;
+  v->removeWidget(Coleta);
+  v->removeWidget(Entrega);
+  v->insertLayout(0, grade);
+  grade->addWidget(Coleta, 0, 0);
+  grade->addWidget(Entrega, 0, 1);
+  const auto parte = [&](const char* Nome, const QString& Titulo, int Linha, int Coluna) {
+    auto* g = new QGroupBox(Titulo, tsDadosTransporte);
+    g->setObjectName(QString::fromLatin1(Nome));
+    new QFormLayout(g);
+    grade->addWidget(g, Linha, Coluna);
+    return g;
+  };
+  const auto cliente = [this](QGroupBox* G, const char* Nome, const char* Campos) {
+    auto* k = DtBusca(G, Nome, dsMovTransp, Campos, "FCFO", "CODCOLIGADA;CODCFO", "CODCFO;NOMEFANTASIA;CGCCFO");
+    qobject_cast<QFormLayout*>(G->layout())->addRow(QStringLiteral("Cliente:"), k);
+    return k;
+  };
+  const auto filial = [this](QGroupBox* G, const char* Nome, const char* Campo) {
+    auto* k = DtBusca(G, Nome, dsMovTransp, Campo, "GFILIAL", "CODFILIAL", "CODFILIAL;NOMEFANTASIA");
+    qobject_cast<QFormLayout*>(G->layout())->addRow(QStringLiteral("Filial:"), k);
+    return k;
+  };
+  QGroupBox* remetente = parte("gbRemetente", QStringLiteral("Remetente"), 1, 0);
+  rgTIPOREMETENTE =
+      DtRadio(remetente, "rgTIPOREMETENTE", QStringLiteral("Tipo"), dsMovTransp, "TIPOREMETENTE",
+              {QStringLiteral("Cliente"), QStringLiteral("Empresa")}, {QStringLiteral("C"), QStringLiteral("M")});
+  qobject_cast<QFormLayout*>(remetente->layout())->addRow(rgTIPOREMETENTE);
+  cREMETENTECODCFO = cliente(remetente, "cREMETENTECODCFO", "REMETENTECODCOLCFO;REMETENTECODCFO");
+  cREMETENTEFILIAL = filial(remetente, "cREMETENTEFILIAL", "REMETENTEFILIAL");
+
+  QGroupBox* redespacho = parte("gbRedespacho", QStringLiteral("Redespacho"), 2, 0);
+  cCODTRAREDESPACHO =
+      DtBusca(redespacho, "cCODTRAREDESPACHO", dsMovTransp, "CODTRAREDESPACHO", "TTRA", "CODTRA", "CODTRA;NOME");
+  qobject_cast<QFormLayout*>(redespacho->layout())->addRow(QStringLiteral("Transportadora:"), cCODTRAREDESPACHO);
+  rgTIPOFRETEREDESPACHO =
+      DtRadio(redespacho, "rgTIPOFRETEREDESPACHO", QStringLiteral("Frete"), dsMovTransp, "TIPOFRETEREDESPACHO",
+              {QStringLiteral("CIF"), QStringLiteral("FOB")}, {QStringLiteral("1"), QStringLiteral("2")});
+  qobject_cast<QFormLayout*>(redespacho->layout())->addRow(rgTIPOFRETEREDESPACHO);
+
+  QGroupBox* destinatario = parte("gbDestinatario", QStringLiteral("Destinatário"), 1, 1);
+  rgTIPODESTINATARIO =
+      DtRadio(destinatario, "rgTIPODESTINATARIO", QStringLiteral("Tipo"), dsMovTransp, "TIPODESTINATARIO",
+              {QStringLiteral("Cliente"), QStringLiteral("Empresa"), QStringLiteral("Diversos")},
+              {QStringLiteral("C"), QStringLiteral("M"), QStringLiteral("D")});
+  qobject_cast<QFormLayout*>(destinatario->layout())->addRow(rgTIPODESTINATARIO);
+  cDESTINATARIOCODCFO = cliente(destinatario, "cDESTINATARIOCODCFO", "DESTINATARIOCODCOLCFO;DESTINATARIOCODCFO");
+  cDESTINATARIOFILIAL = filial(destinatario, "cDESTINATARIOFILIAL", "DESTINATARIOFILIAL");
+
+  // clicking a kind applies its rule at once
+  for (QAbstractButton* b : rgTIPOREMETENTE->findChildren<QAbstractButton*>())
+    connect(b, &QAbstractButton::clicked, this, [this] { AjustaTipoRemetente(); });
+  for (QAbstractButton* b : rgTIPODESTINATARIO->findChildren<QAbstractButton*>())
+    connect(b, &QAbstractButton::clicked, this, [this] { AjustaTipoDestinatario(); });
+}
+
+void TMovTransporte::AjustaTipoRemetente()
+{
+  TDataSet* tr = dsMovTransp->DataSet();
+  const QString tipo =
+      tr && tr->Active() ? tr->FieldByName(QStringLiteral("TIPOREMETENTE"))->AsString().trimmed() : QString();
+  DtMostra(cREMETENTECODCFO, tipo == u"C");
+  DtMostra(cREMETENTEFILIAL, tipo == u"M");
+}
+
+void TMovTransporte::AjustaTipoDestinatario()
+{
+  TDataSet* tr = dsMovTransp->DataSet();
+  const QString tipo =
+      tr && tr->Active() ? tr->FieldByName(QStringLiteral("TIPODESTINATARIO"))->AsString().trimmed() : QString();
+  DtMostra(cDESTINATARIOCODCFO, tipo == u"C");
+  DtMostra(cDESTINATARIOFILIAL, tipo == u"M");
+}
+
+void TMovTransporte::ConsisteInscricao(const char* CampoInscricao, const char* CampoEstado)
+{
+  TDataSet* tr = dsMovTransp->DataSet();
+  if (!tr || !tr->Active())
+    return;
+  const QString inscricao = tr->FieldByName(QLatin1String(CampoInscricao))->AsString().trimmed();
+  const QString estado = tr->FieldByName(QLatin1String(CampoEstado))->AsString().trimmed();
+  if (inscricao.isEmpty())
+    return;
+  if (estado.isEmpty())
+    MessageDlg(QStringLiteral("Ao preencher a inscrição estadual, você deve preencher o campo Estado."), mtWarning,
+               mbOK);
+  else if (!ConsisteInscricaoEstadual(inscricao, estado))
+    MessageDlg(QStringLiteral("Inscrição Estadual inválida para %1!").arg(estado), mtWarning, mbOK);
+}
+
+void TMovTransporte::AjustaAposCampos()
+{
+  TdmMovimento* m = dmMovimentoI;
+  TTMV* t = m ? m->GetTmv() : nullptr;
+  for (TQXSLookupControl* l :
+       std::initializer_list<TQXSLookupControl*>{cUNCALCULO, cFORMACALCULO, cIDCONTATOENTREGA, cIDCONTATOCOBRANCA,
+                                                 cCODCFONATUREZA, cCODTRA, cCODTRA2, cCODVIATRANSPORTE, cCODETDPLACA})
+    DtPorCampos(l, FPodeAlterar);
+  // the volume numbering goes with the other volume data
+  DtMostra(cNUMERO, !cNATUREZAVOLUMES->isHidden());
+  for (QWidget* w : {static_cast<QWidget*>(cIDCONTATOENTREGA), static_cast<QWidget*>(cIDCONTATOCOBRANCA)}) {
+    auto* k = static_cast<TQXSLookupSearchKey*>(w);
+    const QString cfo =
+        m && m->TMov()->Active() ? m->TMov()->FieldByName(QStringLiteral("CODCFO"))->AsString() : QString();
+    // the contacts of the movement's party
+    k->SetFilter(QStringLiteral("CODCFO = :CONTATOCFO"), {{QStringLiteral("CONTATOCFO"), cfo}});
+  }
+  if (t && m->TMov()->Active()) {
+    if (pcCTRC->isTabVisible(pcCTRC->indexOf(tsDadosTransporte))) {
+      AjustaTipoRemetente();
+      AjustaTipoDestinatario();
+    }
+    for (QWidget* w : {static_cast<QWidget*>(rgTIPOREMETENTE), static_cast<QWidget*>(rgTIPODESTINATARIO),
+                       static_cast<QWidget*>(rgTIPOFRETEREDESPACHO)})
+      DtSempreEditavel(w, FPodeAlterar);
+  }
+  // "Transporte" when one of its sub-pages shows something
+  AjustaPaineisFormulario(tsTransporte);
+  for (QWidget* p : {tsIdentTransporte, tsTransportadora}) {
+    const int i = pcTransporte->indexOf(p);
+    bool algum = false;
+    for (QWidget* c : p->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      algum = algum || !c->isHidden();
+    pcTransporte->setTabVisible(i, pcTransporte->isTabVisible(i) && algum);
+  }
+  QTabWidget* pc = FForm->PageCtrl;
+  pc->setTabVisible(pc->indexOf(tsTransporte), pcTransporte->isTabVisible(pcTransporte->indexOf(tsIdentTransporte)) ||
+                                                   pcTransporte->isTabVisible(pcTransporte->indexOf(tsTransportadora)));
+}

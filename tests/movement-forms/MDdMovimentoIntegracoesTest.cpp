@@ -1,0 +1,205 @@
+// The header form's "Integrações" page driven from the sales list: the energy and
+// communication fields by the document type's model, "Contribuinte Credenciado" by the
+// type's taxes, "Extemporâneo" by the posting date, the fiscal group outside Portugal;
+// the fiscal row read after Salvar.
+#include "MovimentoMenuFixture.h"
+#include "LookupTyping.h"
+#include "MDdMovimento.h"
+#include "MDdMovimentoIntegracoes.h"
+#include "MDmMovimento.h"
+#include "PlenorbQX.h"
+#include "QXSControls.h"
+#include "QXSDateEdit.h"
+#include "QXSLookup.h"
+#include "QXSLookupSearch.h"
+#include "RowsText.h"
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTabWidget>
+
+namespace {
+
+class Integracoes : public MovimentoMenu {
+protected:
+  void SetUp() override
+  {
+    MovimentoMenu::SetUp();
+    for (const char* sql : {
+             "UPDATE TUSRTMV SET INCLUIR = 1, ALTERAR = 1, EXCLUIR = 1 WHERE CODCOLIGADA = 1",
+             "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', "
+             "'Marmoraria Sul', 'Marmoraria Sul', 1, 1)",
+             "INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, CODMODDOC) VALUES (1, 'NFE', 'Nota Fiscal', '55'), "
+             "(1, 'CE', 'Conta de Energia', '06'), (1, 'CT', 'Conta de Telefone', '22')",
+             "INSERT INTO DVALORCAMPOS (IDVALORCAMPOS, IDCAMPOS, CODIGO, DESCRICAO, ATIVO) VALUES (1, 1, '04', "
+             "'Industrial', '1'), (2, 2, '03', 'Trifásico', '1'), (3, 2, '01', 'Monofásico', '0'), (4, 5, '01', "
+             "'Telefonia', '1')",
+         })
+      Exec(QString::fromUtf8(sql));
+    Movimento(10, "2.2.01", 1, "000010", 100);
+    NoPatio(10);
+  }
+
+  TfdMDMovimento* Edita()
+  {
+    LimpaCachesDoModulo();
+    FVisao = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+    if (!FVisao || !FVisao->GetDataSet()->Locate(QStringLiteral("IDMOV"), 10, {}))
+      return nullptr;
+    auto* f = Clica<TfdMDMovimento>(FVisao, "btnEditar");
+    if (f) {
+      f->PageCtrl->setCurrentWidget(Pagina(f));
+      QCoreApplication::processEvents();
+    }
+    return f;
+  }
+
+  void Fecha(TfdMDMovimento* F)
+  {
+    F->Close();
+    if (FVisao)
+      FVisao->Close();
+    FVisao = nullptr;
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  static QWidget* Pagina(TfdMDMovimento* F) { return F->tsIntegracaoFiscal->parentWidget()->parentWidget(); }
+
+  static bool PaginaVisivel(TfdMDMovimento* F) { return F->PageCtrl->isTabVisible(F->PageCtrl->indexOf(Pagina(F))); }
+
+  QString Linhas(const char* Sql) { return qxtest::RowsText(Db, QString::fromLatin1(Sql)); }
+
+  TfvMovimento* FVisao = nullptr;
+};
+
+TEST_P(Integracoes, DocumentModelShowsEnergyOrCommunicationFields)
+{
+  Exec(QStringLiteral("UPDATE TMOV SET CODTDO = 'NFE' WHERE IDMOV = 10"));
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  TMovIntegracoes* i = f->Integracoes;
+  ASSERT_TRUE(PaginaVisivel(f));
+  EXPECT_EQ(f->PageCtrl->tabText(f->PageCtrl->indexOf(Pagina(f))), QStringLiteral("Integrações"));
+  EXPECT_TRUE(i->cOPERACAOCONSUMIDORFINAL->isVisible());
+  EXPECT_FALSE(i->cCONTRIBUINTECREDENCIADO->isVisible());
+  EXPECT_FALSE(i->cVLRDEDUCAOOUTRO->isVisible());
+  // the document type typed on "Cabeçalho" shapes the page at once
+  const struct {
+    const char* Tdo;
+    bool Energia, Utilizacao;
+    const char* Conta;  // nullptr: hidden
+  } casos[] = {
+      {"CE", true, false, "Conta de Consumo:"},
+      {"CT", false, true, "Número do Terminal:"},
+      {"NFE", false, false, nullptr},
+      {"CE", true, false, "Conta de Consumo:"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Tdo);
+    TypeIntoSearch(f->cCODTDO, QString::fromLatin1(c.Tdo));
+    QCoreApplication::processEvents();
+    for (QWidget* w : {static_cast<QWidget*>(i->cIDTIPOLIGACAO), static_cast<QWidget*>(i->cIDGRUPOTENSAO),
+                       static_cast<QWidget*>(i->cDEMANDAPONTA), static_cast<QWidget*>(i->cDEMANDAFORAPONTA)})
+      EXPECT_EQ(w->isVisible(), c.Energia) << w->objectName().toStdString();
+    EXPECT_EQ(i->cIDTIPOUTILIZACAO->isVisible(), c.Utilizacao);
+    EXPECT_EQ(i->cIDCLASSECONSUMO->isVisible(), c.Conta != nullptr);
+    EXPECT_EQ(i->cCONTACONSUMO->isVisible(), c.Conta != nullptr);
+    if (c.Conta) {
+      EXPECT_EQ(i->lCONTACONSUMO->text(), QString::fromUtf8(c.Conta));
+    }
+    EXPECT_TRUE(i->cCONTACONSUMO->isEnabled());
+  }
+  // an energy bill's data typed and picked; the inactive connection type is not offered
+  CadastrosMenu::Digita(i->cCONTACONSUMO, QStringLiteral("7788001"));
+  CadastrosMenu::Digita(i->cDEMANDAPONTA, QStringLiteral("150"));
+  EXPECT_FALSE(i->cIDTIPOLIGACAO->ListDataSet()->Locate(QStringLiteral("CODIGO"), QStringLiteral("01"), {}));
+  CadastrosMenu::Digita(i->cIDCLASSECONSUMO, QStringLiteral("04"));
+  CadastrosMenu::Digita(i->cIDTIPOLIGACAO, QStringLiteral("03"));
+  QTest::mouseClick(i->cOPERACAOCONSUMIDORFINAL, Qt::LeftButton);
+  QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Linhas("SELECT CODTDO FROM TMOV WHERE IDMOV = 10"), QStringLiteral("CE"));
+  EXPECT_EQ(Linhas("SELECT CONTACONSUMO, DEMANDAPONTA, IDCLASSECONSUMO, IDTIPOLIGACAO, OPERACAOCONSUMIDORFINAL FROM "
+                   "TMOVFISCAL WHERE IDMOV = 10"),
+            QStringLiteral("7788001,150,1,2,1"));
+  Fecha(f);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+TEST_P(Integracoes, AccreditedTaxpayerByTheTypesTaxesAndFiscalGroupOutsidePortugal)
+{
+  for (const char* sql : {
+           "INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, DESCRICAO, TIPOTRIBFISC) VALUES (1, 'ICMSST', 'ICMS ST', '4'), "
+           "(1, 'ISS', 'ISS', '3')",
+       })
+    Exec(QString::fromUtf8(sql));
+  // a movement-level tax, an item-level one, a tax of another kind
+  const struct {
+    const char* Nivel;
+    const char* Tributo;
+    bool Credenciado;
+  } casos[] = {{"M", "ICMSST", true}, {"I", "ICMSST", true}, {"I", "ISS", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.Nivel) + c.Tributo);
+    Exec(QStringLiteral("DELETE FROM TTRBTMV"));
+    ExecV(QStringLiteral("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES "
+                         "(1, '2.2.01', :1, 1, :2)"),
+          {QString::fromLatin1(c.Nivel), QString::fromLatin1(c.Tributo)});
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Integracoes->cCONTRIBUINTECREDENCIADO->isVisible(), c.Credenciado);
+    if (c.Credenciado) {
+      QTest::mouseClick(f->Integracoes->cCONTRIBUINTECREDENCIADO, Qt::LeftButton);
+      QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(Linhas("SELECT CONTRIBUINTECREDENCIADO FROM TMOVFISCAL WHERE IDMOV = 10"), QStringLiteral("1"));
+      Exec(QStringLiteral("DELETE FROM TMOVFISCAL"));
+    }
+    Fecha(f);
+  }
+  // in Portugal the group is hidden; the final consumer stays
+  struct Pais {
+    Pais() { PlenorbQX()->SetPais(QStringLiteral("PTG")); }
+    ~Pais() { PlenorbQX()->SetPais(QString()); }
+  } portugal;
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(PaginaVisivel(f));
+  EXPECT_FALSE(f->Integracoes->gbIntegracaoFiscal->isVisible());
+  EXPECT_TRUE(f->Integracoes->cOPERACAOCONSUMIDORFINAL->isVisible());
+  Fecha(f);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+TEST_P(Integracoes, ExtemporaneousMarkFollowsThePostingDate)
+{
+  Exec(QStringLiteral("UPDATE TTMVEXT SET EDICAODATALANCAMENTO = 'E' WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  Exec(QStringLiteral("UPDATE TMOV SET DATALANCAMENTO = DATAEMISSAO WHERE IDMOV = 10"));
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  TMovIntegracoes* i = f->Integracoes;
+  EXPECT_FALSE(i->cEXTENPORANEO->isVisible());
+  // another posting date typed on "Cabeçalho": the mark shows and is stored
+  const struct {
+    const char* Data;
+    bool Extemporaneo;
+  } casos[] = {{"12/06/2024", true}, {"10/06/2024", false}, {"14/06/2024", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Data);
+    CadastrosMenu::Digita(f->cDATALANCAMENTO, QString::fromLatin1(c.Data));
+    QCoreApplication::processEvents();
+    f->PageCtrl->setCurrentWidget(Pagina(f));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(i->cEXTENPORANEO->isVisible(), c.Extemporaneo);
+  }
+  QTest::mouseClick(i->cEXTENPORANEO, Qt::LeftButton);
+  QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Linhas("SELECT EXTENPORANEO FROM TMOV WHERE IDMOV = 10"), QStringLiteral("1"));
+  Fecha(f);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+}  // namespace
+
+QX_INSTANTIATE_DB_TEST(Integracoes);
