@@ -20,11 +20,6 @@ protected:
     MovimentoMenu::SetUp();
     Exec(QStringLiteral("UPDATE TUSRTMV SET INCLUIR = 1, ALTERAR = 1, EXCLUIR = 1 WHERE CODCOLIGADA = 1"));
     Movimento(10, "2.2.01", 1, "000010", 100);
-    // the transport documents' table of a subsystem not built yet
-    if (!ExisteTabela(Db, QStringLiteral("TCTRCMOV")))
-      Exec(
-          QStringLiteral("CREATE TABLE TCTRCMOV (CODCOLIGADA SMALLINT, IDMOV INTEGER, QUANTIDADERATEADAS INTEGER, "
-                         "QUANTIDADENOTAS INTEGER)"));
     // voltage groups: one active, one not
     Exec(
         QStringLiteral("INSERT INTO DVALORCAMPOS (IDVALORCAMPOS, IDCAMPOS, CODIGO, DESCRICAO, ATIVO) VALUES (1, 3, "
