@@ -502,7 +502,8 @@ QString TdmMovimento::MontaRequisicao()
   for (const auto& [conjunto, elemento] : {std::pair{"TItmMovGrd", "TITMMOVGRD"},
                                            {"TNFTerceiros", "TNFTERCEIROS"},
                                            {"TCTRC", "TCTRC"},
-                                           {"TComponenteCarga", "TCOMPONENTECARGA"}}) {
+                                           {"TComponenteCarga", "TCOMPONENTECARGA"},
+                                           {"TMovNormaReferenciada", "TMOVNORMA"}}) {
     TDataSet* d = DataSetPorNome(QLatin1String(conjunto));
     WsLinhas(d, [&] { req += linhaInteira(d, QLatin1String(elemento)); });
   }
