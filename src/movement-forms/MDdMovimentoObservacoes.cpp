@@ -146,7 +146,9 @@ TMovObservacoes::TMovObservacoes(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
   grdNormas->setObjectName(QStringLiteral("grdNormas"));
   grdNormas->SetDataSource(dsNormas);
   grdNormas->Editing = true;
-  grdNormas->AddColumn(QStringLiteral("LookNormaRef"), QStringLiteral("Norma"));
+  // wide enough for a norm's description
+  grdNormas->AddColumn(QStringLiteral("LookNormaRef"), QStringLiteral("Norma"))
+      ->SetWidth(grdNormas->fontMetrics().horizontalAdvance(QString(40, u'x')) + 16);
   vn->addWidget(grdNormas, 1);
   // Insert adds a norm, Down past the last row appends one, Ctrl+Delete removes the current one
   grdNormas->OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers Shift) {

@@ -20,8 +20,9 @@ protected:
   {
     MovimentoMenu::SetUp();
     Exec(QStringLiteral("UPDATE TUSRTMV SET INCLUIR = 1, ALTERAR = 1, EXCLUIR = 1 WHERE CODCOLIGADA = 1"));
-    Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, "
-                        "'C001', 'Marmoraria Sul', 'Marmoraria Sul', 1, 1)"));
+    Exec(
+        QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, "
+                       "'C001', 'Marmoraria Sul', 'Marmoraria Sul', 1, 1)"));
     Movimento(10, "2.2.01", 1, "000010", 100);
     NoPatio(10);
   }
@@ -142,8 +143,9 @@ TEST_P(ObservacoesMov, NormsStoredRelatedToTheHistoryAndDeletedWithTheMovement)
     ExecV(QStringLiteral("INSERT INTO DNORMAREFERENCIADA (CODCOLIGADA, IDNORMAREFERENCIADA, CODIGONORMA, DESCRICAO, "
                          "ATIVO) VALUES (1, :1, :2, :3, :4)"),
           {id, QString::fromLatin1(codigo), QString::fromLatin1(descricao), ativo});
-  Exec(QStringLiteral("INSERT INTO TMOVHISTORICO (CODCOLIGADA, IDMOV, HISTORICOCURTO, HISTORICOLONGO) VALUES (1, 10, "
-                      "'curto', 'Entrega no pátio.')"));
+  Exec(
+      QStringLiteral("INSERT INTO TMOVHISTORICO (CODCOLIGADA, IDMOV, HISTORICOCURTO, HISTORICOLONGO) VALUES (1, 10, "
+                     "'curto', 'Entrega no pátio.')"));
   LivrosFiscais(true);
   NormasNoTipo(1, 1);
   TfdMDMovimento* f = Edita();
@@ -199,18 +201,22 @@ TEST_P(ObservacoesMov, NormsStoredRelatedToTheHistoryAndDeletedWithTheMovement)
 // natures and messages.
 TEST_P(ObservacoesMov, NatureMessagesCopiedIntoTheHistory)
 {
-  Exec(QStringLiteral("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, NOME, ID_EXERCICIO, TIPOMOVIMENTO, "
-                      "ORIGEMDESTINO) VALUES (1, 5, '5.102', 'Venda', 1, 'S', 'E')"));
-  Exec(QStringLiteral("INSERT INTO TMEN (CODCOLIGADA, CODMEN, DESCRICAO, DESCRICAOMEMO) VALUES (1, 'M1', 'Isenção', "
-                      "'Isento de IPI.')"));
-  Exec(QStringLiteral("INSERT INTO TMEN (CODCOLIGADA, CODMEN, DESCRICAO, DESCRICAOMEMO) VALUES (1, 'M2', 'Frete', "
-                      "'Frete por conta do destinatário.')"));
+  Exec(
+      QStringLiteral("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, NOME, ID_EXERCICIO, TIPOMOVIMENTO, "
+                     "ORIGEMDESTINO) VALUES (1, 5, '5.102', 'Venda', 1, 'S', 'E')"));
+  Exec(
+      QStringLiteral("INSERT INTO TMEN (CODCOLIGADA, CODMEN, DESCRICAO, DESCRICAOMEMO) VALUES (1, 'M1', 'Isenção', "
+                     "'Isento de IPI.')"));
+  Exec(
+      QStringLiteral("INSERT INTO TMEN (CODCOLIGADA, CODMEN, DESCRICAO, DESCRICAOMEMO) VALUES (1, 'M2', 'Frete', "
+                     "'Frete por conta do destinatário.')"));
   Exec(QStringLiteral("INSERT INTO TNATMEN (CODCOLIGADA, IDNAT, CODMEN, CODMEN2) VALUES (1, 5, 'M1', 'M2')"));
   Exec(QStringLiteral("UPDATE TMOV SET IDNAT = 5, CODMEN = 'M1', CODMEN2 = 'M2' WHERE IDMOV = 10"));
   Exec(QStringLiteral("INSERT INTO TMOVHISTORICO (CODCOLIGADA, IDMOV, HISTORICOCURTO) VALUES (1, 10, 'Pátio 2.')"));
   Exec(QStringLiteral("UPDATE TITMTMV SET USARELACNATMEN = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
-  Exec(QStringLiteral("UPDATE TTMV SET USAMENSAGEMMOV1 = 1, USAMENSAGEMMOV2 = 1 WHERE CODCOLIGADA = 1 AND CODTMV = "
-                      "'2.2.01'"));
+  Exec(
+      QStringLiteral("UPDATE TTMV SET USAMENSAGEMMOV1 = 1, USAMENSAGEMMOV2 = 1 WHERE CODCOLIGADA = 1 AND CODTMV = "
+                     "'2.2.01'"));
   Exec(QStringLiteral(
       "INSERT INTO ZPAR (CODCOLIGADA) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM ZPAR WHERE CODCOLIGADA = 1)"));
   for (int vincula : {0, 1}) {
