@@ -596,7 +596,7 @@ private:
   {
     for (const char* t : {"TITMMOVHISTORICO", "TITMMOVCOMPL", "TITMMOVFISCAL", "TITMMOVRATCCU", "TITMMOVRATDEP",
                           "TITMLOTEPRD", "TMOVNFECAMPOSLIVRES", "TCHAVEACESSOREF", "TTRBMOV", "TMOVCOMPL", "TMOVFISCAL",
-                          "TMOVRATCCU", "TMOVRATDEP", "TMOVTRANSP", "TCTRC", "TCOMPONENTECARGA"})
+                          "TMOVRATCCU", "TMOVRATDEP", "TMOVTRANSP", "TCTRC", "TCOMPONENTECARGA", "TMOVNORMA"})
       FA.RemoveNaoEscritas(QLatin1String(t), FColigada, FIdMov);
     // grid rows, serial numbers and invoices of other issuers are sent only by a type that
     // keeps them; the rows of another type stay
@@ -686,7 +686,7 @@ private:
                n == QLatin1String("TITMMOVCOMPL") || n == QLatin1String("TITMMOVFISCAL") ||
                n == QLatin1String("TCHAVEACESSOREF") || n == QLatin1String("TITMMOVGRD") ||
                n == QLatin1String("TITMNUMSERIEPRD") || n == QLatin1String("TCTRC") ||
-               n == QLatin1String("TCOMPONENTECARGA")) {
+               n == QLatin1String("TCOMPONENTECARGA") || n == QLatin1String("TMOVNORMA")) {
       FA.Grava(n, ArmComChave(E, FColigada, FIdMov));
     } else if (n == QLatin1String("TNFTERCEIROS")) {
       // an invoice of another movement is never taken over

@@ -3,9 +3,11 @@
 #include "MDDadosApp.h"
 #include "MDMovLookupCalcServices.h"
 #include "MDMovimentoServ.h"
+#include "MDdmLookMov.h"
 #include "MDmMovimento.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
+#include "db/TClientDataSet.h"
 #include "db/TField.h"
 
 namespace {
@@ -173,6 +175,36 @@ void TdmMovimento::LigaSatelitesServico()
     const QString sql = QLatin1String(r.SQLNome);
     const char* codigo = r.CCusto ? "CODCCUSTO" : "CODDEPARTAMENTO";
     SsvAoMudar(q, codigo, [sql, codigo](TField* F) { SsvNome(F, sql, codigo); });
+  }
+
+  // referenced norms: the active norms as the grid's choice, the chosen one's text and code
+  // in the row
+  if (TDataSet* normas = ds("TMovNormaReferenciada")) {
+    auto* norma = new TStringField(normas);
+    norma->FieldName = QStringLiteral("LookNormaRef");
+    norma->setObjectName(norma->FieldName);
+    norma->FieldKind = fkLookup;
+    norma->Size = 50;
+    norma->DisplayLabel = QStringLiteral("Norma");
+    norma->KeyFields = QStringLiteral("IDNORMAREFERENCIADA");
+    norma->LookupKeyFields = QStringLiteral("IDNORMAREFERENCIADA");
+    norma->LookupResultField = QStringLiteral("DESCRICAO");
+    norma->SetDataSet(normas);
+    SsvAntes(normas->BeforeOpen, [norma](TDataSet*) {
+      TClientDataSet* lista = dmLookMov() ? dmLookMov()->Lista(QStringLiteral("cdsLookNormaReferenciada")) : nullptr;
+      if (lista && !lista->Active())
+        lista->Open();
+      norma->LookupDataSet = lista;
+    });
+    SsvAoMudar(normas, "IDNORMAREFERENCIADA", [](TField* F) {
+      TDataSet* d = F->DataSet();
+      const auto q = OpenSQLQuery(QStringLiteral("SELECT DESCRICAO, CODIGONORMA FROM DNORMAREFERENCIADA WHERE "
+                                                 "CODCOLIGADA = :1 AND IDNORMAREFERENCIADA = :2"),
+                                  {SsvCampo(d, "CODCOLIGADA"), F->Value()});
+      for (const auto& [campo, coluna] : {std::pair{"NORMA", "DESCRICAO"}, {"CODIGONORMA", "CODIGONORMA"}})
+        if (TField* f = d->FindField(QLatin1String(campo)))
+          f->SetValue(q->IsEmpty() ? QVariant() : q->FieldByName(QLatin1String(coluna))->Value());
+    });
   }
 
   // accounting lines show their accounts

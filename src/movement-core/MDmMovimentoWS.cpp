@@ -503,7 +503,8 @@ QString TdmMovimento::MontaRequisicao()
                                            {"TItmNumSerie", "TITMNUMSERIEPRD"},
                                            {"TNFTerceiros", "TNFTERCEIROS"},
                                            {"TCTRC", "TCTRC"},
-                                           {"TComponenteCarga", "TCOMPONENTECARGA"}}) {
+                                           {"TComponenteCarga", "TCOMPONENTECARGA"},
+                                           {"TMovNormaReferenciada", "TMOVNORMA"}}) {
     TDataSet* d = DataSetPorNome(QLatin1String(conjunto));
     WsLinhas(d, [&] { req += linhaInteira(d, QLatin1String(elemento)); });
   }

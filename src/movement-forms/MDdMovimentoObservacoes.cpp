@@ -7,6 +7,8 @@
 #include "PLRecordView.h"
 #include "QXSControls.h"
 #include "QXSLookupSearch.h"
+#include "core/Exception.h"
+#include "ui/Dialogs.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
@@ -127,6 +129,50 @@ TMovObservacoes::TMovObservacoes(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
               }));
     }
 
+  // "Normas Referenciadas"
+  tsNormas = new QWidget;
+  tsNormas->setObjectName(QStringLiteral("tsNormas"));
+  Form->PageCtrl->addTab(tsNormas, QStringLiteral("Normas Referenciadas"));
+  auto* vn = new QVBoxLayout(tsNormas);
+  btnRelacionaNormas = new QPushButton(QStringLiteral("Relacionar Normas ao Movimento"), tsNormas);
+  btnRelacionaNormas->setObjectName(QStringLiteral("btnRelacionaNormas"));
+  auto* hn = new QHBoxLayout;
+  hn->addWidget(btnRelacionaNormas);
+  hn->addStretch(1);
+  vn->addLayout(hn);
+  dsNormas = new TDataSource(this);
+  dsNormas->setObjectName(QStringLiteral("dsMovNormaReferenciada"));
+  grdNormas = new TQXSDBGrid(tsNormas);
+  grdNormas->setObjectName(QStringLiteral("grdNormas"));
+  grdNormas->SetDataSource(dsNormas);
+  grdNormas->Editing = true;
+  // wide enough for a norm's description
+  grdNormas->AddColumn(QStringLiteral("LookNormaRef"), QStringLiteral("Norma"))
+      ->SetWidth(grdNormas->fontMetrics().horizontalAdvance(QString(40, u'x')) + 16);
+  vn->addWidget(grdNormas, 1);
+  // Insert adds a norm, Down past the last row appends one, Ctrl+Delete removes the current one
+  grdNormas->OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers Shift) {
+    TDataSet* d = dsNormas->DataSet();
+    if (!d || !d->Active() || !FPodeAlterar)
+      return;
+    if (Key == Qt::Key_Insert) {
+      d->Insert();
+      Key = 0;
+    } else if (Key == Qt::Key_Down && !ObsEditando(d) && (d->IsEmpty() || d->RecNo() == d->RecordCount())) {
+      d->Append();
+      Key = 0;
+    } else if (Key == Qt::Key_Delete && (Shift & Qt::ControlModifier) && !d->IsEmpty()) {
+      if (MessageDlg(QStringLiteral("Excluir registro?"), mtConfirmation, mbOK | mbCancel) == mrOk)
+        d->Delete();
+      Key = 0;
+    }
+  };
+  connect(btnRelacionaNormas, &QPushButton::clicked, this, Guarded([this] { RelacionaNormas(); }));
+  connect(Form->PageCtrl, &QTabWidget::currentChanged, this, [this](int) {
+    if (FForm->PageCtrl->currentWidget() == tsNormas)
+      RunGuarded([this] { EntraNormas(); });
+  });
+
   // "Campos Complementares"
   tsCamposCompl = new QWidget;
   tsCamposCompl->setObjectName(QStringLiteral("tsCamposCompl"));
@@ -145,6 +191,7 @@ void TMovObservacoes::Liga()
   TdmMovimento* m = dmMovimentoI;
   if (!m || CampoComplView->DataSource())
     return;
+  dsNormas->SetDataSet(m->DataSetPorNome(QStringLiteral("TMovNormaReferenciada")));
   dsMovCompl->SetDataSet(m->DataSet(mcTMovCompl));
   CampoComplView->SetDataSource(dsMovCompl);
   CampoComplView->CarregaCampos(QStringLiteral("T"), m->GetCodColigada(), QStringLiteral("CODCOLIGADA;IDMOV"));
@@ -156,6 +203,11 @@ void TMovObservacoes::Ajusta(bool Editavel)
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
   btnCopiaMensagensNatureza->setEnabled(Editavel && p && p->VinculaNatMen() && ObsInteiroTipo("USARELACNATMEN") != 0);
   FForm->PageCtrl->setTabVisible(FForm->PageCtrl->indexOf(tsCamposCompl), true);
+  // the norms, for types whose history is kept apart and that feed the fiscal books
+  FPodeAlterar = Editavel;
+  FForm->PageCtrl->setTabVisible(FForm->PageCtrl->indexOf(tsNormas), ObsInteiroTipo("TIPOHISTORICO") == 1 &&
+                                                                         ObsInteiroTipo("GERAESCRITURACAO") == 1 && p &&
+                                                                         p->IntegradoQxTabro());
   if (btnDescricaoMensagem) {
     btnDescricaoMensagem->setVisible(!FForm->cCODMEN->isHidden());
     btnDescricaoMensagem2->setVisible(!FForm->cCODMEN2->isHidden());
@@ -179,7 +231,56 @@ void TMovObservacoes::CopiaMensagensNatureza()
   const TField* nat = m->TMov()->FindField(QStringLiteral("IDNAT"));
   if (!nat || nat->IsNull() || nat->AsString().trimmed().isEmpty())
     return;
+  // the history takes the messages as a change of the movement, stored by Salvar
+  const QString antes = m->cdsHSTMOV()->FieldByName(QStringLiteral("HISTORICO"))->AsString();
   m->AdicionaMensagensNatureza();
+  if (m->cdsHSTMOV()->FieldByName(QStringLiteral("HISTORICO"))->AsString() != antes)
+    MarcaHistoricoAlterado();
+}
+
+void TMovObservacoes::EntraNormas()
+{
+  const bool livre = FPodeAlterar && !FForm->btnSalvar->isEnabled();
+  btnRelacionaNormas->setEnabled(livre);
+  grdNormas->setEnabled(livre);
+  grdNormas->setEditTriggers(livre ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                   : QAbstractItemView::NoEditTriggers);
+}
+
+void TMovObservacoes::RelacionaNormas()
+{
+  TdmMovimento* m = dmMovimentoI;
+  if (!m)
+    return;
+  if (FForm->btnSalvar->isEnabled())
+    throw Exception(QStringLiteral("O movimento está desatualizado.\rSalve-o para realizar esta operação!"));
+  TDataSet* normas = dsNormas->DataSet();
+  if (ObsEditando(normas))
+    normas->Post();
+  if (MessageDlg(QStringLiteral("Deseja associar as normas ao movimento?"), mtConfirmation, mbYes | mbNo) != mrYes)
+    return;
+  if (!normas || !normas->Active() || normas->IsEmpty())
+    return;
+  TDataSet* hst = m->cdsHSTMOV();
+  m->MarcaMovAlterado();
+  if (!ObsEditando(hst))
+    hst->Edit();
+  TField* historico = hst->FieldByName(QStringLiteral("HISTORICO"));
+  QString texto = historico->AsString();
+  // the first norm starts a line of its own too
+  if (!texto.isEmpty() && !texto.endsWith(u'\n') && !texto.endsWith(u'\r'))
+    texto += QStringLiteral("\r\n");
+  normas->DisableControls();
+  for (normas->First(); !normas->Eof(); normas->Next()) {
+    const QString norma = normas->FieldByName(QStringLiteral("NORMA"))->AsString();
+    if (!norma.isEmpty())
+      texto += norma + QStringLiteral("\r\n");
+  }
+  normas->First();
+  normas->EnableControls();
+  historico->SetAsString(texto);
+  hst->FieldByName(QStringLiteral("MODIFICADO"))->SetAsBoolean(true);
+  hst->Post();
 }
 
 void TMovObservacoes::MarcaHistoricoAlterado()

@@ -8,11 +8,12 @@ class QToolButton;
 class QWidget;
 class TDataSource;
 class TPLCampoComplView;
+class TQXSDBGrid;
 class TfdMDMovimento;
 
 // The header form's observations page beyond its fields: typing, dropping and pasting in the
 // history memo mark the movement changed; the caret panel; the nature's messages copied into
-// the history; and the "Campos Complementares" page.
+// the history; the "Normas Referenciadas" page; and the "Campos Complementares" page.
 class TMovObservacoes : public QObject {
   Q_OBJECT
 public:
@@ -27,11 +28,19 @@ public:
   QToolButton* btnDescricaoMensagem2 = nullptr;
   QWidget* tsCamposCompl = nullptr;
   TPLCampoComplView* CampoComplView = nullptr;
+  // "Normas Referenciadas": the movement's legal norms and their copy into the history.
+  QWidget* tsNormas = nullptr;
+  QPushButton* btnRelacionaNormas = nullptr;
+  TQXSDBGrid* grdNormas = nullptr;
 
   void Liga();
   void Ajusta(bool Editavel);
   void AtualizaPosicaoCursor();
   void CopiaMensagensNatureza();
+  // Entering the norms page: with unsaved changes its button and grid are off.
+  void EntraNormas();
+  // "Relacionar Normas ao Movimento": each norm's text appended to the history on its own line.
+  void RelacionaNormas();
   // The header and the history in edit, the header marked changed and MODIFICADO set.
   void MarcaHistoricoAlterado();
 
@@ -41,4 +50,6 @@ protected:
 private:
   TfdMDMovimento* FForm;
   TDataSource* dsMovCompl = nullptr;
+  TDataSource* dsNormas = nullptr;
+  bool FPodeAlterar = false;
 };
