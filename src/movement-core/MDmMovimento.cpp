@@ -773,6 +773,9 @@ void TdmMovimento::MarcaMovAlterado()
   TDataSet* cab = TMov();
   if (!cab->Active() || cab->IsEmpty())
     return;
+  // a header already being changed is marked already
+  if ((cab->State() == dsEdit || cab->State() == dsInsert) && cab->Modified())
+    return;
   if (cab->State() != dsEdit && cab->State() != dsInsert)
     cab->Edit();
   TField* c = cab->FieldByName(QStringLiteral("CODCOLIGADA"));
