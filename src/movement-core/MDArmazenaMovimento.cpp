@@ -264,16 +264,24 @@ public:
       insere();
       return;
     }
-    FEscritas[Tabela] << TextoChave(valoresChave);
-    QStringList onde;
-    for (int i = 0; i < chave.size(); ++i)
-      onde << QStringLiteral("%1 = :%2").arg(chave.at(i)).arg(i + 1);
-    const bool existe =
-        Valor(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(Tabela, onde.join(QStringLiteral(" AND "))), valoresChave,
-              0)
-            .toInt();
+    const QString texto = TextoChave(valoresChave);
+    FEscritas[Tabela] << texto;
+    QSet<QString>* guardadas = GuardadasDoMovimento(Tabela, chave, valoresChave);
+    bool existe = false;
+    if (guardadas)
+      existe = guardadas->contains(texto);
+    else {
+      QStringList onde;
+      for (int i = 0; i < chave.size(); ++i)
+        onde << QStringLiteral("%1 = :%2").arg(chave.at(i)).arg(i + 1);
+      existe = Valor(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(Tabela, onde.join(QStringLiteral(" AND "))),
+                     valoresChave, 0)
+                   .toInt();
+    }
     if (!existe) {
       insere();
+      if (guardadas)
+        guardadas->insert(texto);
       return;
     }
     QStringList sets;
@@ -345,6 +353,15 @@ public:
     q->ExecSQL();
   }
 
+  // The movement whose rows the request writes: the keys a table holds for it are read at
+  // once, instead of one look-up per row.
+  void Movimento(int CodColigada, int IdMov)
+  {
+    FMovColigada = CodColigada;
+    FMovId = IdMov;
+    FGuardadas.clear();
+  }
+
   int Executa(const QString& Sql, const QVariantList& Valores) { return ExecSQLCommandDB(FDb, Sql, Valores); }
   QVariant Valor(const QString& Sql, const QVariantList& Valores, const QVariant& Padrao)
   {
@@ -354,17 +371,73 @@ public:
 
 private:
   TDatabase* FDb;
+  static bool Inteiro(const QVariant& V)
+  {
+    switch (V.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return true;
+    default: return false;
+    }
+  }
+
   // a key's values as one text, numbers and texts alike
   static QString TextoChave(const QVariantList& Valores)
   {
-    QStringList t;
-    for (const QVariant& v : Valores) {
+    QString t;
+    for (qsizetype i = 0; i < Valores.size(); ++i) {
+      const QVariant& v = Valores.at(i);
+      if (i > 0)
+        t += QChar(0x1f);
+      if (Inteiro(v) && qAbs(v.toLongLong()) < 1000000000000000LL) {
+        t += QString::number(v.toLongLong());
+        continue;
+      }
       bool ok = false;
       const double d = v.toDouble(&ok);
-      t << (ok && v.typeId() != QMetaType::QString ? QString::number(d, 'g', 15) : v.toString());
+      t += ok && v.typeId() != QMetaType::QString ? QString::number(d, 'g', 15) : v.toString();
     }
-    return t.join(QChar(0x1f));
+    return t;
   }
+
+  // The keys the table holds for the movement, when the row is of the movement and its key
+  // is numbers only (texts compare by the database's collation); null otherwise.
+  QSet<QString>* GuardadasDoMovimento(const QString& Tabela, const QStringList& Chave, const QVariantList& Valores)
+  {
+    if (FMovId <= 0)
+      return nullptr;
+    const qsizetype col = Chave.indexOf(QLatin1String("CODCOLIGADA"));
+    const qsizetype mov = Chave.indexOf(QLatin1String("IDMOV"));
+    if (col < 0 || mov < 0)
+      return nullptr;
+    for (const QVariant& v : Valores)
+      if (!Inteiro(v))
+        return nullptr;
+    if (Valores.at(col).toLongLong() != FMovColigada || Valores.at(mov).toLongLong() != FMovId)
+      return nullptr;
+    auto it = FGuardadas.find(Tabela);
+    if (it == FGuardadas.end()) {
+      QSet<QString> lidas;
+      ForEachSQLRecordDB(FDb,
+                         QStringLiteral("SELECT %1 FROM %2 WHERE CODCOLIGADA = :1 AND IDMOV = :2")
+                             .arg(Chave.join(QStringLiteral(", ")), Tabela),
+                         {FMovColigada, FMovId}, [&](TDataSet* D) {
+                           QVariantList k;
+                           for (int i = 0; i < D->FieldCount(); ++i)
+                             k << D->Fields(i)->Value();
+                           lidas.insert(TextoChave(k));
+                         });
+      it = FGuardadas.insert(Tabela, lidas);
+    }
+    return &it.value();
+  }
+
+  int FMovColigada = 0;
+  int FMovId = 0;
+  QHash<QString, QSet<QString>> FGuardadas;
 
   QHash<QString, QHash<QString, TArmTipo>> FColunas;
   QHash<QString, QStringList> FChaves;
@@ -469,6 +542,7 @@ public:
                .toInt())
         throw EArmRecusa(QStringLiteral("Movimento %1 não encontrado na coligada %2.").arg(idTexto).arg(FColigada));
     }
+    FA.Movimento(FColigada, FIdMov);
     // a changed movement's stored stock effect is taken back before its rows are rewritten
     const bool efeito = !FNovo && EfeitoEstoqueGravado(FColigada, FIdMov, true);
     // and so are the financial entries it generated, when its type generates them again

@@ -546,10 +546,17 @@ void TdmMovimento::LigaEventos()
       };
   cab->AfterOpen = [this](TDataSet* D) {
     DefineAtualizacao(D, QStringLiteral("TMOV"), MovChave(QStringLiteral("TMOV")));
-    AbreSatelites();
+    if (FSatelitesAdiados)
+      FSatelitesPendentes = true;
+    else
+      AbreSatelites();
   };
   cab->AfterScroll = [this](TDataSet* D) {
-    if (D->State() != dsInsert)
+    if (D->State() == dsInsert)
+      return;
+    if (FSatelitesAdiados)
+      FSatelitesPendentes = true;
+    else
       AbreSatelites();
   };
   cab->BeforePost = [this](TDataSet*) { AntesGravarCabecalho(); };
@@ -774,6 +781,9 @@ void TdmMovimento::MarcaMovAlterado()
 {
   TDataSet* cab = TMov();
   if (!cab->Active() || cab->IsEmpty())
+    return;
+  // a header already being changed is marked already
+  if ((cab->State() == dsEdit || cab->State() == dsInsert) && cab->Modified())
     return;
   if (cab->State() != dsEdit && cab->State() != dsInsert)
     cab->Edit();
@@ -1054,11 +1064,24 @@ void TdmMovimento::Salvar()
   const QString aposGravar = FFalhaAposGravar;
   FFalhaAposGravar.clear();
   if (FIdMovGravado) {
-    if (FIdMovFiltro == 0 && !FCodTmv.isEmpty()) {
-      AbreMovimentos(FCodTmv, FCodFilial);
-      cab->Locate(QStringLiteral("IDMOV"), FIdMovGravado);
-    } else
-      AbreMovimento(FIdMovGravado);
+    // opened and positioned first; the satellites are read once, for the row it stays on
+    FSatelitesPendentes = false;
+    {
+      struct TAdia {
+        int& N;
+        explicit TAdia(int& C) : N(C) { ++N; }
+        ~TAdia() { --N; }
+      } adia(FSatelitesAdiados);
+      if (FIdMovFiltro == 0 && !FCodTmv.isEmpty()) {
+        AbreMovimentos(FCodTmv, FCodFilial);
+        cab->Locate(QStringLiteral("IDMOV"), FIdMovGravado);
+      } else
+        AbreMovimento(FIdMovGravado);
+    }
+    if (FSatelitesPendentes) {
+      FSatelitesPendentes = false;
+      AbreSatelites();
+    }
   }
   if (!aposGravar.isEmpty())
     throw Exception(QStringLiteral("O movimento foi salvo, mas ") + aposGravar +

@@ -403,6 +403,9 @@ private:
   // The available serial numbers read by the service's text, again at every item scroll.
   void LigaNumSerieDisponiveis();
   int FAberturaPropria = 0;
+  // while set, the header's opening and scrolls leave the satellites to be read once after
+  int FSatelitesAdiados = 0;
+  bool FSatelitesPendentes = false;
   TClientDataSet* FFiltroMovimento = nullptr;
   QString FFiltroSalvo = QStringLiteral("#");
   bool FFiltroCancelado = false;

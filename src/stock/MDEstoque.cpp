@@ -523,16 +523,21 @@ void TEstoque::ColetaItem(const TItem& Item)
   // lots of the item
   if (prd && prd->ControladoPorLote) {
     TQXSQuery* lotes =
-        Consulta(QStringLiteral("SELECT CODCOLIGADA,IDMOV,NSEQITMMOV,IDLOTE,QUANTIDADE2 FROM TITMLOTEPRD(NOLOCK) "
+        Consulta(QStringLiteral("SELECT CODCOLIGADA,IDMOV,NSEQITMMOV,IDLOTE,QUANTIDADE2,(SELECT COUNT(*) FROM "
+                                "TLOTEPRDLOC L WHERE L.CODCOLIGADA = :CODCOLIGADA AND L.IDPRD = :IDPRD AND "
+                                "L.CODFILIAL = :CODFILIAL AND L.CODLOC = :CODLOC AND L.IDLOTE = TITMLOTEPRD.IDLOTE) "
+                                "AS SALDOS FROM TITMLOTEPRD(NOLOCK) "
                                 "WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND NSEQITMMOV = :NSEQITMMOV "
                                 "AND IDLOTE IN (SELECT IDLOTE FROM TLOTEPRD(NOLOCK) WHERE CODCOLIGADA = "
                                 ":CODCOLIGADA AND IDPRD = :IDPRD) ORDER BY IDLOTE"),
-                 {FCodColigada, FIdMov, Item.NSeqItmMov, FCodColigada, Item.IdPrd});
+                 {FCodColigada, Item.IdPrd, FCodFilial, FCodLoc, FCodColigada, FIdMov, Item.NSeqItmMov, FCodColigada,
+                  Item.IdPrd});
     for (; !lotes->Eof(); lotes->Next()) {
       auto lote = std::make_unique<TLoteAtualizacao>();
       lote->Limpa();
       const int idLote = lotes->FieldByName(QStringLiteral("IDLOTE"))->AsInteger();
       lote->Chave = {FCodColigada, Item.IdPrd, FCodFilial, FCodLoc, idLote};
+      lote->Ausente = lotes->FieldByName(QStringLiteral("SALDOS"))->AsInteger() == 0;
       const double q = std::fabs(lotes->FieldByName(QStringLiteral("QUANTIDADE2"))->AsFloat());
       bool algum = false;
       for (int n = 1; n <= 10; ++n)
@@ -905,16 +910,26 @@ void TEstoque::Grava()
         ConsisteGrade(g);
     }
     // lot balances
+    QSet<QString> lotesIncluidos;
     if (!FLocais.empty())
       for (size_t n = 0; n < FLotes.size(); ++n) {
         TLoteAtualizacao* l = FLotes[n].get();
-        // the balance row is changed where it exists and made where the change found none
-        l->Existe = true;
-        l->MontaComando(l->Chave);
-        if (l->Executa() == 0) {
+        // a row missing when the lot was read is made, once; else the row is changed where
+        // it exists and made where the change found none
+        QString chave;
+        for (const QVariant& v : std::as_const(l->Chave))
+          chave += v.toString() + QChar(0x1f);
+        bool inclui = l->Ausente && !lotesIncluidos.contains(chave);
+        if (!inclui) {
+          l->Existe = true;
+          l->MontaComando(l->Chave);
+          inclui = l->Executa() == 0;
+        }
+        if (inclui) {
           l->Existe = false;
           l->MontaComando(l->Chave);
           l->Executa();
+          lotesIncluidos.insert(chave);
         }
         if (l->Confere)
           ConsisteLote(l);

@@ -44,26 +44,37 @@ void TBaseAtualizacao::CortaVirgula()
 
 void TLoteAtualizacao::MontaInclusao(const QVariantList& K)
 {
-  QString cols, marcas;
+  // the same text for every lot, made once
+  static const QString texto = [] {
+    QString cols, marcas;
+    for (int n = 1; n <= 10; ++n) {
+      cols += QStringLiteral("SALDOFISICO%1, ").arg(n);
+      marcas += QStringLiteral(":SALDOFISICO%1, ").arg(n);
+    }
+    return QStringLiteral("INSERT INTO TLOTEPRDLOC(") + cols +
+           QStringLiteral("CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, IDLOTE) ") + QStringLiteral(" VALUES(") + marcas +
+           QStringLiteral(":CODCOLIGADA, :IDPRD, :CODFILIAL, :CODLOC, :IDLOTE) ");
+  }();
   QVariantList v;
-  for (int n = 1; n <= 10; ++n) {
-    cols += QStringLiteral("SALDOFISICO%1, ").arg(n);
-    marcas += QStringLiteral(":SALDOFISICO%1, ").arg(n);
+  v.reserve(10 + K.size());
+  for (int n = 1; n <= 10; ++n)
     v << Zero(Saldo[n]);
-  }
   v << K;
-  Linha(QStringLiteral("INSERT INTO TLOTEPRDLOC(") + cols +
-            QStringLiteral("CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, IDLOTE) ") + QStringLiteral(" VALUES(") + marcas +
-            QStringLiteral(":CODCOLIGADA, :IDPRD, :CODFILIAL, :CODLOC, :IDLOTE) "),
-        v);
+  Linha(texto, v);
 }
 
 void TLoteAtualizacao::MontaAlteracao(const QVariantList& K)
 {
+  static const QStringList parcelas = [] {
+    QStringList p{QString()};
+    for (int n = 1; n <= 10; ++n)
+      p << QStringLiteral(" SALDOFISICO%1 = SALDOFISICO%1 + :SALDOFISICO%1,").arg(n);
+    return p;
+  }();
   Linha(QStringLiteral("UPDATE TLOTEPRDLOC SET"));
   for (int n = 1; n <= 10; ++n)
     if (!Saldo[n].isNull())
-      Linha(QStringLiteral(" SALDOFISICO%1 = SALDOFISICO%1 + :SALDOFISICO%1,").arg(n), Saldo[n]);
+      Linha(parcelas.at(n), Saldo[n]);
   CortaVirgula();
   Linha(QStringLiteral(" WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRD"), QVariantList{K[0], K[1]});
   Linha(QStringLiteral(" AND CODFILIAL=:CODFILIAL AND CODLOC=:CODLOC AND IDLOTE = :IDLOTE "),

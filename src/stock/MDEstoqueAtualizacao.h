@@ -37,6 +37,7 @@ public:
   bool Confere = true;
   TSaldos Saldo;
   QVariantList Chave;  // company, product, branch, location, lot
+  bool Ausente = false;  // no balance row when the lot was read
 };
 
 class TGradeAtualizacao : public TBaseAtualizacao {

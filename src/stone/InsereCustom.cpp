@@ -64,20 +64,43 @@ void ComplementoLote(const QList<QPair<QString, QVariant>>& Valores, QStringList
 void InsereLinhasEmBlocos(const QString& Tabela, const QStringList& Colunas, const QList<QVariantList>& Linhas)
 {
   constexpr qsizetype kBloco = 20;
+  // the statement of a block of n rows, made once per size
+  const QString inicio = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(Tabela, Colunas.join(u','));
+  const auto comando = [&](qsizetype N) {
+    QString sql = inicio;
+    int marca = 0;
+    for (qsizetype i = 0; i < N; ++i) {
+      sql += i ? QStringLiteral(",(") : QStringLiteral("(");
+      for (qsizetype c = 0; c < Colunas.size(); ++c) {
+        if (c)
+          sql += u',';
+        sql += u':';
+        sql += QString::number(++marca);
+      }
+      sql += u')';
+    }
+    return sql;
+  };
+  QString cheio;
+  QVariantList valores;
   for (qsizetype de = 0; de < Linhas.size(); de += kBloco) {
     const qsizetype ate = qMin(de + kBloco, Linhas.size());
-    QStringList tuplas;
-    QVariantList valores;
+    valores.clear();
+    valores.reserve((ate - de) * Colunas.size());
     for (qsizetype i = de; i < ate; ++i) {
-      QStringList marcas;
-      for (const QVariant& v : Linhas.at(i)) {
-        valores << v;
-        marcas << QStringLiteral(":%1").arg(valores.size());
-      }
-      tuplas << u'(' + marcas.join(u',') + u')';
+      if (Linhas.at(i).size() != Colunas.size())
+        throw Exception(QStringLiteral("Linha de %1 com %2 valores para %3 colunas.")
+                            .arg(Tabela)
+                            .arg(Linhas.at(i).size())
+                            .arg(Colunas.size()));
+      valores << Linhas.at(i);
     }
-    ExecSQLCommand(QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(Tabela, Colunas.join(u','), tuplas.join(u',')),
-                   valores);
+    if (ate - de == kBloco) {
+      if (cheio.isEmpty())
+        cheio = comando(kBloco);
+      ExecSQLCommand(cheio, valores);
+    } else
+      ExecSQLCommand(comando(ate - de), valores);
   }
 }
 
