@@ -440,38 +440,34 @@ void TQXSFrameView::acnRefreshExecute()
   }
 }
 
-void TQXSFrameView::acnNovoExecute()
+// The paired edit form, made once and kept in the host's reference (nullptr when none).
+TfQXSDBChild* TQXSFrameView::FormVinculado()
 {
   TFormReference ref;
   TFormClass cls;
   if (ChildCtrl->OnLinkForm)
     ChildCtrl->OnLinkForm(this, ref, cls);
   if (ref.IsNull() || cls.IsNull() || !cls.Create)
-    return;
+    return nullptr;
   if (!cls.InheritsFrom(TfQXSDBChild::staticMetaObject))
     throw Exception(QStringLiteral("Form deve ser DESCENDENTE de TfQXDBChild"));
   TForm* form = FindFormOfClass(cls);
   if (!form)
     form = cls.Create(Application->MainForm());
   ref.Assign(form);
-  static_cast<TfQXSDBChild*>(form)->NewRecord(ChildCtrl->ModalLinkForm);
+  return static_cast<TfQXSDBChild*>(form);
+}
+
+void TQXSFrameView::acnNovoExecute()
+{
+  if (TfQXSDBChild* f = FormVinculado())
+    f->NewRecord(ChildCtrl->ModalLinkForm);
 }
 
 void TQXSFrameView::acnEditarExecute()
 {
-  TFormReference ref;
-  TFormClass cls;
-  if (ChildCtrl->OnLinkForm)
-    ChildCtrl->OnLinkForm(this, ref, cls);
-  if (ref.IsNull() || cls.IsNull() || !cls.Create)
-    return;
-  if (!cls.InheritsFrom(TfQXSDBChild::staticMetaObject))
-    throw Exception(QStringLiteral("Form deve ser DESCENDENTE de TfQXDBChild"));
-  TForm* form = FindFormOfClass(cls);
-  if (!form)
-    form = cls.Create(Application->MainForm());
-  ref.Assign(form);
-  static_cast<TfQXSDBChild*>(form)->ShowRecord(ChildCtrl->ModalLinkForm);
+  if (TfQXSDBChild* f = FormVinculado())
+    f->ShowRecord(ChildCtrl->ModalLinkForm);
 }
 
 void TQXSFrameView::acnExcluirExecute()

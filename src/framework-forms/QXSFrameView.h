@@ -9,6 +9,7 @@ class TDataSource;
 class TField;
 class TQXSChildCtrl;
 class TQXSDBGrid;
+class TfQXSDBChild;
 
 // A list frame a form places on one of its pages: a read-only grid over one dataset with a
 // search bar, navigation, New, Edit and Delete through the paired edit form that
@@ -49,6 +50,7 @@ public:
   void dsFrameDataChange(TField* Field = nullptr);
   void acnProcurarExecute();
   void acnRefreshExecute();
+  TfQXSDBChild* FormVinculado();
   void acnNovoExecute();
   void acnEditarExecute();
   void acnExcluirExecute();
