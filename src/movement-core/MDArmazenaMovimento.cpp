@@ -331,6 +331,8 @@ public:
       onde << QStringLiteral("%1 = :%2").arg(chave.at(i)).arg(i + 1);
     for (const QVariantList& k : sobras)
       Executa(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Tabela, onde.join(QStringLiteral(" AND "))), k);
+    if (!sobras.isEmpty())
+      FGuardadas.remove(Tabela);
   }
 
   // Inserts one row of the named columns.
@@ -677,13 +679,9 @@ private:
     const TTMV* tmv = CacheTMV()->GetTMV(CodTmv);
     if (tmv && tmv->EditaItemGrade())
       FA.RemoveNaoEscritas(QStringLiteral("TITMMOVGRD"), FColigada, FIdMov);
-    const auto regra = [tmv](const char* Campo) {
-      const TTMVItem* i = tmv ? tmv->ProcuraCampo(QLatin1String(Campo)) : nullptr;
-      return i && !i->Nulo() && i->GetAsInteger() == 1;
-    };
-    if (regra("ACEITANUMSERIE"))
+    if (InteiroTmv(tmv, "ACEITANUMSERIE") == 1)
       FA.RemoveNaoEscritas(QStringLiteral("TITMNUMSERIEPRD"), FColigada, FIdMov);
-    if (regra("REGISTRARNFTERCEIROS"))
+    if (InteiroTmv(tmv, "REGISTRARNFTERCEIROS") == 1)
       FA.RemoveNaoEscritas(QStringLiteral("TNFTERCEIROS"), FColigada, FIdMov);
     // payments: the link rows, then the payments they held
     QList<int> pagamentos;

@@ -19,6 +19,7 @@
 #include "db/TField.h"
 #include "db/TParams.h"
 #include "db/StoredProcRegistry.h"
+#include <QtCore/QScopeGuard>
 
 TdmMovimento* dmMovimentoI = nullptr;
 
@@ -1067,11 +1068,8 @@ void TdmMovimento::Salvar()
     // opened and positioned first; the satellites are read once, for the row it stays on
     FSatelitesPendentes = false;
     {
-      struct TAdia {
-        int& N;
-        explicit TAdia(int& C) : N(C) { ++N; }
-        ~TAdia() { --N; }
-      } adia(FSatelitesAdiados);
+      ++FSatelitesAdiados;
+      const auto adiados = qScopeGuard([this] { --FSatelitesAdiados; });
       if (FIdMovFiltro == 0 && !FCodTmv.isEmpty()) {
         AbreMovimentos(FCodTmv, FCodFilial);
         cab->Locate(QStringLiteral("IDMOV"), FIdMovGravado);

@@ -742,10 +742,7 @@ void TfdMDMovimento::AbreLookupsTipo()
 {
   TdmMovimento* m = Modulo();
   TTMV* t = m->GetTmv();
-  auto inteiro = [t](const char* Nome) {
-    const TTMVItem* i = t ? t->ProcuraCampo(QLatin1String(Nome)) : nullptr;
-    return i && !i->Nulo() ? i->GetAsString().trimmed().toInt() : 0;
-  };
+  auto inteiro = [t](const char* Nome) { return InteiroTmv(t, Nome); };
   QList<TDataSet*> lista;
   TdmLookMov* look = dmLookMov();
   auto daLista = [look](const char* Nome) -> TDataSet* { return look ? look->Lista(QLatin1String(Nome)) : nullptr; };
@@ -791,10 +788,7 @@ void TfdMDMovimento::AjustaColunasItens()
   FColunasItens = true;
   TDataSet* itens = Modulo()->TItmMov();
   TTMV* t = Modulo()->GetTmv();
-  auto texto = [t](const char* Nome) {
-    const TTMVItem* i = t ? t->ProcuraCampo(QLatin1String(Nome)) : nullptr;
-    return i && !i->Nulo() ? i->GetAsString().trimmed() : QString();
-  };
+  auto texto = [t](const char* Nome) { return TextoTmv(t, Nome); };
   auto inteiro = [&texto](const char* Nome) { return texto(Nome).toInt(); };
   QString codigo = QStringLiteral("CODIGOPRD");
   if (t)
@@ -896,10 +890,7 @@ void TfdMDMovimento::AjustaRotulos()
   if (!t)
     return;
   const QString familia = Modulo()->GetCodTmv().left(1);
-  auto texto = [t](const char* Nome) {
-    const TTMVItem* i = t->ProcuraCampo(QLatin1String(Nome));
-    return i && !i->Nulo() ? i->GetAsString().trimmed() : QString();
-  };
+  auto texto = [t](const char* Nome) { return TextoTmv(t, Nome); };
   // captions the type or the module's parameters name
   auto rotulo = [this](const char* Nome, const QString& Texto) {
     if (QLabel* l = findChild<QLabel*>(QLatin1String(Nome)); l && !Texto.isEmpty())
@@ -1156,10 +1147,7 @@ void TfdMDMovimento::AjustaRegrasTipo(TTMV* T)
 {
   if (!T)
     return;
-  auto texto = [T](const char* Nome) {
-    const TTMVItem* i = T->ProcuraCampo(QLatin1String(Nome));
-    return i && !i->Nulo() ? i->GetAsString().trimmed() : QString();
-  };
+  auto texto = [T](const char* Nome) { return TextoTmv(T, Nome); };
   // the party by CNPJ only, by any of the three, or by none
   const QString destino = texto("EDICAODESTIN");
   const bool podeAlterar = Modulo()->PermiteAlterar();

@@ -84,18 +84,6 @@ void InCampo(QWidget* W, bool Visivel, bool Habilitado)
     }
 }
 
-int InInteiroTipo(TTMV* T, const char* Campo)
-{
-  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Campo)) : nullptr;
-  return i && !i->Nulo() ? i->GetAsInteger() : 0;
-}
-
-QString InTextoTipo(TTMV* T, const char* Campo)
-{
-  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Campo)) : nullptr;
-  return i && !i->Nulo() ? i->GetAsString().trimmed() : QString();
-}
-
 }  // namespace
 
 TMovIntegracoes::TMovIntegracoes(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
@@ -186,7 +174,7 @@ QWidget* TMovIntegracoes::Pagina() const
 
 bool TMovIntegracoes::NFeServicoSaoPaulo(TTMV* T, int CodColigada, int CodFilial)
 {
-  const int nfe = InInteiroTipo(T, "NFE");
+  const int nfe = InteiroTmv(T, "NFE");
   if (nfe != 1 && nfe != 2)
     return false;
   bool sp = false;
@@ -234,7 +222,7 @@ void TMovIntegracoes::MostraPagina()
   pc->setTabVisible(pc->indexOf(aba), true);
   AjustaPaineisFormulario(aba->parentWidget());
   TTMV* t = dmMovimentoI ? dmMovimentoI->GetTmv() : nullptr;
-  if (InTextoTipo(t, "TIPOEMITENTE") == u"F" && InTextoTipo(t, "TIPODESTIN") == u"E")
+  if (TextoTmv(t, "TIPOEMITENTE") == u"F" && TextoTmv(t, "TIPODESTIN") == u"E")
     pc->setTabVisible(pc->indexOf(aba), true);
 }
 

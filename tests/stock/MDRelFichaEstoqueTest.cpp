@@ -9,7 +9,8 @@
 #include "TipoMovimentoFixture.h"
 #include "core/Exception.h"
 #include "db/TField.h"
-#include <QtCore/QTemporaryDir>
+#include "TempRoot.h"
+#include <memory>
 
 namespace {
 
@@ -23,9 +24,8 @@ protected:
   void SetUp() override
   {
     TipoMovimentoSession::SetUp();
-    FRaizAnterior = qgetenv("QX_ROOT");
-    ASSERT_TRUE(FRaiz.isValid());
-    qputenv("QX_ROOT", FRaiz.path().toUtf8());
+    FRaiz = std::make_unique<qxtest::TempRootScope>();
+    ASSERT_TRUE(FRaiz->IsValid());
     Exec("DELETE FROM zPAR");
     Exec(
         "INSERT INTO zPAR (CODCOLIGADA, NUMDECVALORES, ARREDOUTRUNCA, NUMDECSALDO, NUMDECCUSTO, "
@@ -78,10 +78,7 @@ protected:
   void TearDown() override
   {
     Motor.reset();
-    if (FRaizAnterior.isNull())
-      qunsetenv("QX_ROOT");
-    else
-      qputenv("QX_ROOT", FRaizAnterior);
+    FRaiz.reset();
     TipoMovimentoSession::TearDown();
   }
   static QString N(const QVariant& V) { return V.isNull() ? QStringLiteral("-") : QString::number(V.toDouble()); }
@@ -127,8 +124,7 @@ protected:
   }
 
   std::unique_ptr<tTFormula> Motor;
-  QTemporaryDir FRaiz;
-  QByteArray FRaizAnterior;
+  std::unique_ptr<qxtest::TempRootScope> FRaiz;
 };
 
 // Per location: the balance before the period from the last row before it (or the first
