@@ -3,32 +3,12 @@
 
 namespace {
 
-// A type that takes serial numbers; the stock's serial-number and batch tables as the
-// stock keeps them (made here until the stock creates them).
+// A type that takes serial numbers, with numbers and a batch of the products in stock.
 class NumSerieModulo : public ModuloMovimentoSession {
 protected:
   void SetUp() override
   {
     ModuloMovimentoSession::SetUp();
-    const char* const serie[] = {"CODCOLIGADA SMALLINT",
-                                 "IDPRD INTEGER",
-                                 "NUMSERIE VARCHAR(30)",
-                                 "CODFILIAL SMALLINT",
-                                 "CODLOC VARCHAR(15)",
-                                 "STATUS SMALLINT",
-                                 "IDLOTE INTEGER",
-                                 "CODSISTEMA VARCHAR(1)",
-                                 "DATAFABRICACAO TIMESTAMP",
-                                 "VALORESPECIFICO NUMERIC(15,4)",
-                                 "CODIGOENTIDADE VARCHAR(20)"};
-    QStringList colunas;
-    for (const char* c : serie)
-      colunas << QString::fromLatin1(c);
-    for (int n = 1; n <= 10; ++n)
-      colunas << QStringLiteral("SALDOFISICO%1 NUMERIC(15,4)").arg(n);
-    GaranteTabelaMovimento(Db, QStringLiteral("TNUMSERIE"), colunas);
-    GaranteTabelaMovimento(Db, QStringLiteral("TLOTEPRD"),
-                           {"CODCOLIGADA SMALLINT", "IDLOTE INTEGER", "IDPRD INTEGER", "NUMLOTE VARCHAR(30)"});
     Exec("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE) VALUES (1, 601, 10, 'L-601')");
     struct Serie {
       int IdPrd;
