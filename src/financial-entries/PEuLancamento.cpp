@@ -1,6 +1,7 @@
 #include "PEuLancamento.h"
 #include "FiltroUsuario.h"
 #include "PEDadosApp.h"
+#include "PEuCalc.h"
 #include "PEuCodBarras.h"
 #include "PEuConsisteCliFor.h"
 #include "PEuFormatos.h"
@@ -56,6 +57,15 @@ const QString kNaoIncluido = QStringLiteral("Lançamento não pode ser incluído
 }  // namespace
 
 TLancamento::TLancamento(TDataSet* Lancamento) : FLan(Lancamento) {}
+
+bool TLanValorLiquidoCache::Busca(int IdLan, Currency& Valor) const
+{
+  const auto it = FValores.constFind(IdLan);
+  if (it == FValores.cend())
+    return false;
+  Valor = *it;
+  return true;
+}
 
 void TLancamento::DefineCamposNaoCopiados(const QStringList& Nomes)
 {
@@ -287,6 +297,18 @@ void TLancamento::CalculaCampos()
     const int tipo = Campo(FLan, "TIPOCONTABILLAN")->AsInteger();
     if (!Campo(FLan, "TIPOCONTABILLAN")->IsNull() && tipo >= 0 && tipo <= 3)
       f->SetAsString(QString::fromUtf8(tipos[tipo]));
+  }
+  // the net value is the financial system's; computed once per entry, then taken from the cache
+  if (TField* f = FLan->FindField(QStringLiteral("ValorLiquido")); f && PEDadosApp()->GetCodSistema() == u"F") {
+    const int idLan = Campo(FLan, "IDLAN")->AsInteger();
+    Currency valor;
+    if (CacheValorLiquido.Busca(idLan, valor))
+      f->SetAsCurrency(valor);
+    else if (Param()->UsarValorLiquido) {
+      valor = ValorLiquidoNaData(FLan, DataSets ? DataSets->TrbLan : nullptr, false);
+      f->SetAsCurrency(valor);
+      CacheValorLiquido.Grava(idLan, valor);
+    }
   }
   if (TField* f = FLan->FindField(QStringLiteral("Classif"))) {
     static const QHash<int, const char*> textos{{6, "IRRF PJ"},

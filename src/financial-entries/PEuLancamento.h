@@ -2,6 +2,7 @@
 #include "PEuPlugin.h"
 #include "core/Currency.h"
 #include <QtCore/QDate>
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -9,6 +10,19 @@
 class TDataSet;
 class TDataSetsLanMembros;
 class TFields;
+
+// Net values of entries already computed, by IDLAN.
+class TLanValorLiquidoCache {
+public:
+  void Grava(int IdLan, Currency Valor) { FValores.insert(IdLan, Valor); }
+  bool Busca(int IdLan, Currency& Valor) const;
+  void Remove(int IdLan) { FValores.remove(IdLan); }
+  void Limpa() { FValores.clear(); }
+  int Quantidade() const { return int(FValores.size()); }
+
+private:
+  QHash<int, Currency> FValores;
+};
 
 // The rules of a financial entry (a FLAN row) held in a dataset of its data module: the
 // defaults of a new entry, the fields a copy does not take over, the classification and
@@ -21,6 +35,7 @@ public:
   QStringList CamposNaoCopiados;
   // VALORORIGINAL as the cursor found it; the credit check uses the increase over it.
   Currency ValorOriginalCarregado;
+  TLanValorLiquidoCache CacheValorLiquido;
   bool Copia = false;
   int RelacaoOrigem = -1;
   int RelacaoDestino = -1;
@@ -50,7 +65,7 @@ public:
   bool AplicaDefaultsComplemento(TDataSet* Complemento);
 
   // The display fields of the current row (those the dataset has): ValorExibido,
-  // MoedaExibida, DescTipoContabil and Classif.
+  // MoedaExibida, DescTipoContabil, Classif and, in the financial system, ValorLiquido.
   void CalculaCampos();
 
   // The checks before posting; the first that fails raises its message.
@@ -151,6 +166,9 @@ public:
   void PreencheDadosCobranca();
   void GeraCodigoBarras(TDataSet* Lancamento, TDataSet* Tributos);
   void GeraNossoNumero(TDataSet* Lancamento);
+  // Where the layout of the bank of the entry's cash account puts the entry's identifier in
+  // the our-number (Posicao 1-based); false when the layout carries none.
+  bool IdentificadorNoNossoNumero(TDataSet* Lancamento, int& Posicao, int& Tamanho) const;
 
   // Rebuilds the tax rows of the entry: the party's own taxes or the company's on Base.
   void GeraTributos(TDataSet* Lancamento, TDataSet* Tributos, Currency Base);

@@ -209,3 +209,22 @@ void TLancamento::GeraNossoNumero(TDataSet* Lancamento)
           CobCampo(d, "DATAVENCIMENTO")->AsDateTime().date(), CobTexto(q.get(), "CODCEDENTE"),
           CobTexto(q.get(), "NUMAGENCIA"), CobTexto(d, "NUMERODOCUMENTO"), convenio));
 }
+
+bool TLancamento::IdentificadorNoNossoNumero(TDataSet* Lancamento, int& Posicao, int& Tamanho) const
+{
+  TDataSet* d = Lancamento ? Lancamento : FLan;
+  Posicao = Tamanho = 0;
+  if (CobCampo(d, "CODCXA")->IsNull())
+    return false;
+  const auto q =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT FBANCOLAYOUTS.POSIDLANNOSSONUMERO, FBANCOLAYOUTS.TAMIDLANNOSSONUMERO FROM FCXA, "
+                       "FBANCOLAYOUTS WHERE FCXA.CODCOLIGADA = :1 AND FCXA.CODCXA = :2 AND FBANCOLAYOUTS.NUMBANCO = "
+                       "FCXA.NUMBANCO"),
+                   {CobCampo(d, "CODCOLCXA")->AsInteger(), CobCampo(d, "CODCXA")->AsString()});
+  if (q->IsEmpty())
+    return false;
+  Posicao = CobInteiro(q.get(), "POSIDLANNOSSONUMERO");
+  Tamanho = CobInteiro(q.get(), "TAMIDLANNOSSONUMERO");
+  return Posicao > 0 && Tamanho > 0;
+}

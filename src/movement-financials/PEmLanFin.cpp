@@ -45,6 +45,12 @@ TfPEmLanFin::TfPEmLanFin(QObject* Owner) : TfPEmLanBase(Owner)
       aberto(D);
     ConfiguraCamposFin(D);
   };
+  const TDataSetNotifyEvent abrindo = qLan->BeforeOpen;
+  qLan->BeforeOpen = [this, abrindo](TDataSet* D) {
+    if (abrindo)
+      abrindo(D);
+    LanValorLiquidoCache()->Limpa();
+  };
   FAntesGravarBase = qLan->BeforePost;
   qLan->BeforePost = [this](TDataSet* D) { qLanBeforePostFin(D); };
   qLan->AfterCancel = [this](TDataSet*) { DescartaAlteracoes(); };
@@ -138,6 +144,9 @@ void TfPEmLanFin::qLanBeforePostFin(TDataSet* D)
   Lancamento()->ConsisteClienteFornecedor(D, false, FinCampo(D, "VALORORIGINAL")->AsCurrency());
   if (D->State() == dsInsert || !ParametrosPecuno()->AlterarForaPerEmi)
     Lancamento()->ConsistePeriodoEmissao();
+  if (D->State() == dsInsert)
+    CompletaNossoNumero(D);
+  LanValorLiquidoCache()->Remove(FinCampo(D, "IDLAN")->AsInteger());
   // the journal sequence exists in the Portuguese edition only
   if (EhPortugal() && FinCampo(D, "SEQDIARIO")->IsNull() && FinCampo(D, "STATUSLAN")->AsInteger() != 2) {
     TPEDiarioPTG diario;
@@ -147,6 +156,18 @@ void TfPEmLanFin::qLanBeforePostFin(TDataSet* D)
     diario.GeraSeqDiarioLan(D, 4, sequencia, FinCampo(D, "DATACONTABILIZ")->AsDateTime().date(), codigo);
     FinCampo(D, "SEQDIARIO")->SetAsString(sequencia);
   }
+}
+
+TLanValorLiquidoCache* TfPEmLanFin::LanValorLiquidoCache() { return &Lancamento()->CacheValorLiquido; }
+
+void TfPEmLanFin::CompletaNossoNumero(TDataSet* D)
+{
+  int posicao = 0, tamanho = 0;
+  if (!Lancamento()->IdentificadorNoNossoNumero(D, posicao, tamanho))
+    return;
+  TField* nosso = FinCampo(D, "CNABNOSSONUMERO");
+  nosso->SetAsString(NossoNumeroComId(nosso->AsString(), FinCampo(D, "IDLAN")->AsInteger(), posicao, tamanho,
+                                      ParametrosPecuno()->PreencheZerosEsq));
 }
 
 void TfPEmLanFin::NomeRateio(TDataSet* D, bool CCusto)

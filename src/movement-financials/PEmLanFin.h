@@ -1,5 +1,6 @@
 #pragma once
 #include "PEmLanBase.h"
+#include "PEuLancamento.h"
 #include "core/Currency.h"
 #include "db/TDataSet.h"
 #include <QtCore/QString>
@@ -20,6 +21,8 @@ public:
   void GetTextoExtra2(QString& Texto) override;
 
   bool RecalcularValorLiquidoVisao = false;
+  // The entry object's net values already computed.
+  TLanValorLiquidoCache* LanValorLiquidoCache();
 
   virtual void GravaCacheDataSets();
   virtual void RegistraDataSetsSeguranca();
@@ -53,6 +56,8 @@ protected:
   virtual void qLanCODTDOValidate(TField* F);
   void ConfiguraCamposFin(TDataSet* D);
   void NomeRateio(TDataSet* D, bool CCusto);
+  // A new entry's our-number takes its identifier where the bank layout carries it.
+  void CompletaNossoNumero(TDataSet* D);
   TDataSetNotifyEvent FAntesGravarBase;
   bool FPreencheLancamento = true;
   bool FNumeraDocumento = true;

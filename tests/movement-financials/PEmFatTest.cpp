@@ -250,6 +250,47 @@ TEST_P(FaturaLancamentos, SelectionChecksRefuseWithTheirMessage)
   EXPECT_TRUE(TfPEmFat::ClassificacoesCompativeis(3, 4));
 }
 
+// An entry already invoiced is invoiced again only when the confirmation answers yes: its old
+// invoice is cancelled and the entry goes into the new one.
+TEST_P(FaturaLancamentos, ReinvoicingAnInvoicedEntryAsksFirst)
+{
+  struct Caso {
+    int Resposta;
+    bool Refatura;
+  };
+  for (const Caso& c : {Caso{7, false}, Caso{6, true}}) {
+    SCOPED_TRACE(c.Resposta);
+    Exec("DELETE FROM FLAN");
+    Exec("DELETE FROM FFAT");
+    FaturaExistente(77, QStringLiteral("F77"));
+    Lancamento(9001, 100);
+    Lancamento(9002, 200, {{"IDFAT", 77}, {"NFOUDUP", 1}});
+    TfPEmFat f;
+    QVariantList perguntas;
+    f.OnConfirmaRefaturamento = [&](QVariant& Resposta) {
+      perguntas << Resposta;
+      Resposta = c.Resposta;
+    };
+    try {
+      Fatura(f, {"9001", "9002"});
+      EXPECT_TRUE(c.Refatura);
+    } catch (const Exception& e) {
+      EXPECT_FALSE(c.Refatura);
+      EXPECT_EQ(e.Message(), QStringLiteral("O lançamento já está faturado."));
+    }
+    EXPECT_EQ(perguntas, QVariantList{9002});
+    const QVariant nova = Valor("SELECT IDFAT FROM FLAN WHERE IDLAN = 9002");
+    if (c.Refatura) {
+      EXPECT_NE(nova.toInt(), 77);
+      EXPECT_EQ(Valor("SELECT IDFAT FROM FLAN WHERE IDLAN = 9001").toInt(), nova.toInt());
+      EXPECT_EQ(Valor("SELECT COUNT(*) FROM FFAT WHERE IDFAT = :1", {nova}).toInt(), 1);
+    } else {
+      EXPECT_EQ(nova.toInt(), 77);
+      EXPECT_EQ(Valor("SELECT COUNT(*) FROM FFAT").toInt(), 1);
+    }
+  }
+}
+
 // Another station invoiced one of the entries after this one checked them: nothing is saved.
 TEST_P(FaturaLancamentos, EntryTakenByAnotherStationStopsTheSave)
 {
@@ -514,6 +555,9 @@ TEST_P(FaturaLancamentos, EntryModuleNumbersAndSavesATypedEntry)
 {
   ParametrosPecuno()->UsarNumDocSequencial = true;
   ParametrosPecuno()->UsarMesCompetencia = true;
+  ParametrosPecuno()->PreencheZerosEsq = true;
+  Exec("UPDATE FCXA SET NUMBANCO = '341' WHERE CODCOLIGADA = 1 AND CODCXA = 'CX1'");
+  Exec("INSERT INTO FBANCOLAYOUTS (NUMBANCO, POSIDLANNOSSONUMERO, TAMIDLANNOSSONUMERO) VALUES ('341', 4, 6)");
   Contador(QStringLiteral("CODTDODUP"), 41);
   TfPEmLanFin m;
   m.qLan->SetParamValue(m.qLan->ParamByName(QStringLiteral("CODCOLIGADA")), 1);
@@ -535,8 +579,15 @@ TEST_P(FaturaLancamentos, EntryModuleNumbersAndSavesATypedEntry)
   campo("MESDECOMPETENCIA")->SetText(QStringLiteral("  /    "));
   EXPECT_TRUE(campo("MESDECOMPETENCIA")->IsNull());
   campo("MESDECOMPETENCIA")->SetText(QStringLiteral("03/2031"));
-  m.qLan->Post();
+  campo("CNABNOSSONUMERO")->SetAsString(QStringLiteral("NN-XXXXXX-9"));
   const int idLan = campo("IDLAN")->AsInteger();
+  m.LanValorLiquidoCache()->Grava(idLan, Currency(7));
+  m.qLan->Post();
+  Currency liquido;
+  EXPECT_FALSE(m.LanValorLiquidoCache()->Busca(idLan, liquido)) << "a posted entry's net value is computed again";
+  // the bank layout of the cash account puts the identifier into the our-number, zero-filled
+  const QString esperado = QStringLiteral("NN-%1-9").arg(idLan, 6, 10, QChar(u'0'));
+  EXPECT_EQ(campo("CNABNOSSONUMERO")->AsString(), esperado);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN").toInt(), 0);
   m.GravaLancamentos();
   EXPECT_FALSE(Main->InTransaction());
@@ -547,6 +598,12 @@ TEST_P(FaturaLancamentos, EntryModuleNumbersAndSavesATypedEntry)
   EXPECT_TRUE(l[0][0].toString().endsWith(QStringLiteral("42")));
   EXPECT_DOUBLE_EQ(l[0][1].toDouble(), 50);
   EXPECT_EQ(l[0][2].toDate(), QDate(2031, 3, 1));
+  EXPECT_EQ(Valor("SELECT CNABNOSSONUMERO FROM FLAN WHERE IDLAN = " + QString::number(idLan)).toString(), esperado);
+  // reopening the entries empties the net values kept so far
+  m.LanValorLiquidoCache()->Grava(idLan, Currency(7));
+  m.qLan->Close();
+  m.qLan->Open();
+  EXPECT_EQ(m.LanValorLiquidoCache()->Quantidade(), 0);
 }
 
 // The invoice-number query that fails stops the invoice with its error instead of
