@@ -11,6 +11,7 @@
 #include "QXSControls.h"
 #include "QXSEditLinha.h"
 #include "QXSFormRegistry.h"
+#include "QXSFrameView.h"
 #include "QXSInterop.h"
 #include "QXSMDI.h"
 #include "QXSViewTools.h"
@@ -565,7 +566,7 @@ TfdCavalete::TfdCavalete(QWidget* Owner) : TfQXSEdit(Owner)
   SetName(QStringLiteral("fdCavalete"));
   SetCaption(QStringLiteral("Cavalete (Exportação)"));
   Tag = 131177656;
-  TdmCavalete* dm = GaranteDmCavalete();
+  GaranteDmCavalete();
 
   QFormLayout* f = AdicionaPagina(PageCtrl, "tsPrincipal", QStringLiteral("Principal"), &tsPrincipal);
   auto* colunas = new QHBoxLayout;
@@ -639,23 +640,30 @@ TfdCavalete::TfdCavalete(QWidget* Owner) : TfQXSEdit(Owner)
   connect(RetirarChapas, &QAction::triggered, this, Guarded([this] { RetirarChapasClick(); }));
   connect(InserirChapas, &QAction::triggered, this, Guarded([this] { InserirChapasClick(); }));
 
-  // photos
+  // photos: a list frame whose first three spare buttons choose the rack, add and delete
   tsFotos = new QWidget(PageCtrl);
   tsFotos->setObjectName(QStringLiteral("tsFotos"));
   PageCtrl->addTab(tsFotos, QStringLiteral("Fotos"));
   auto* lf = new QVBoxLayout(tsFotos);
-  auto* barra = new QHBoxLayout;
-  lf->addLayout(barra);
-  btnEscolher = AddButton(tsFotos, barra, "btnEscolher", QStringLiteral("Escolher Cavalete"));
-  btnAdicionarFoto = AddButton(tsFotos, barra, "btnAdicionarFoto", QStringLiteral("Adicionar Foto"));
-  btnApagarFoto = AddButton(tsFotos, barra, "btnApagarFoto", QStringLiteral("Apagar Foto"));
-  barra->addStretch(1);
-  dsFotos = new TDataSource(this);
-  dsFotos->SetDataSet(dm->qFotos);
-  GridFotos = NovaGrade(tsFotos, "GridFotos");
+  lf->setContentsMargins(0, 0, 0, 0);
+  frFotos = new TQXSFrameView(tsFotos);
+  frFotos->setObjectName(QStringLiteral("frFotos"));
+  lf->addWidget(frFotos);
+  for (QToolButton* b :
+       {frFotos->btnNovo, frFotos->btnEditar, frFotos->btnExcluir, frFotos->btnConfigurar, frFotos->btnRefresh})
+    b->hide();
+  const char* botoes[] = {"Escolher Cavalete", "Adicionar Foto", "Apagar Foto"};
+  for (int i = 0; i < 3; ++i) {
+    frFotos->btnUser[i]->setText(QString::fromUtf8(botoes[i]));
+    frFotos->btnUser[i]->setToolTip(frFotos->btnUser[i]->text());
+    frFotos->btnUser[i]->show();
+  }
+  btnEscolher = frFotos->btnUser[0];
+  btnAdicionarFoto = frFotos->btnUser[1];
+  btnApagarFoto = frFotos->btnUser[2];
+  GridFotos = frFotos->Grid;
   GridFotos->MultiSelect = true;
   GridFotos->NewMultiSelect = true;
-  GridFotos->RowSelect = true;
   const char* fotos[][2] = {{"ID", "Id"},
                             {"DESCRICAO", "Descrição"},
                             {"USUARIO", "Usuário"},
@@ -665,12 +673,10 @@ TfdCavalete::TfdCavalete(QWidget* Owner) : TfQXSEdit(Owner)
     if (qstrcmp(c[0], "DESCRICAO") == 0)
       k->SetWidth(360);
   }
-  GridFotos->SetDataSource(dsFotos);
-  lf->addWidget(GridFotos, 1);
   GridFotos->viewport()->installEventFilter(this);
-  connect(btnEscolher, &QPushButton::clicked, this, Guarded([this] { btnEscolherClick(); }));
-  connect(btnAdicionarFoto, &QPushButton::clicked, this, Guarded([this] { btnAdicionarFotoClick(); }));
-  connect(btnApagarFoto, &QPushButton::clicked, this, Guarded([this] { btnApagarFotoClick(); }));
+  connect(btnEscolher, &QToolButton::clicked, this, Guarded([this] { btnEscolherClick(); }));
+  connect(btnAdicionarFoto, &QToolButton::clicked, this, Guarded([this] { btnAdicionarFotoClick(); }));
+  connect(btnApagarFoto, &QToolButton::clicked, this, Guarded([this] { btnApagarFotoClick(); }));
   connect(PageCtrl, &QTabWidget::currentChanged, this, Guarded([this](int) {
             if (PageCtrl->currentWidget() == tsFotos && dmCavalete)
               dmCavalete->AbreFotos();
@@ -691,6 +697,8 @@ void TfdCavalete::FormCreate()
   dsChild->SetDataSet(dm->qCavalete);
   SetMainDataSource(dsChild);
   TfQXSEdit::FormCreate();
+  frFotos->dsFrame->SetDataSet(dm->qFotos);
+  frFotos->Loaded();
   FLeChapas = true;
   LeChapas();
 }
@@ -707,7 +715,6 @@ void TfdCavalete::FormDestroy()
   FLeChapas = false;
   TfQXSEdit::FormDestroy();
   dsChild->SetDataSet(nullptr);
-  dsFotos->SetDataSet(nullptr);
 }
 
 void TfdCavalete::DoStateChange()
