@@ -299,7 +299,7 @@ void TQXSFrameView::FillSearchList()
             [](const auto& A, const auto& B) { return QString::localeAwareCompare(A.first, B.first) < 0; });
   eProcurarPor->clear();
   for (const auto& [texto, campo] : itens)
-    eProcurarPor->addItem(texto, QVariant::fromValue(static_cast<void*>(campo)));
+    eProcurarPor->addItem(texto, campo->FieldName);
   const bool algum = eProcurarPor->count() > 0;
   eProcurarPor->setEnabled(algum);
   eProcurar->setEnabled(algum);
@@ -307,11 +307,19 @@ void TQXSFrameView::FillSearchList()
     int indice = 0;
     if (TField* ordem = OrderField())
       for (int i = 0; i < eProcurarPor->count(); ++i)
-        if (eProcurarPor->itemData(i).value<void*>() == ordem)
+        if (eProcurarPor->itemData(i).toString() == ordem->FieldName)
           indice = i;
     eProcurarPor->setCurrentIndex(indice);
   }
   UpdateSearchButton();
+}
+
+// The entry keeps its field's name: a dataset reopened may have made its fields anew.
+TField* TQXSFrameView::SearchField() const
+{
+  TDataSet* ds = DataSet();
+  const QString nome = eProcurarPor->currentData().toString();
+  return ds && !nome.isEmpty() ? ds->FindField(nome) : nullptr;
 }
 
 void TQXSFrameView::UpdateSearchButton()
@@ -325,7 +333,7 @@ bool TQXSFrameView::eventFilter(QObject* Watched, QEvent* Event)
 {
   if (Watched == eProcurar) {
     if (Event->type() == QEvent::FocusIn) {
-      if (auto* f = static_cast<TField*>(eProcurarPor->currentData().value<void*>())) {
+      if (TField* f = SearchField()) {
         const int tamanho = f->DataType == ftString || f->DataType == ftWideString ? f->Size : f->GetDisplayWidth();
         if (tamanho > 0)
           eProcurar->setMaxLength(tamanho);
@@ -345,7 +353,7 @@ bool TQXSFrameView::eventFilter(QObject* Watched, QEvent* Event)
 
 void TQXSFrameView::acnProcurarExecute()
 {
-  auto* f = static_cast<TField*>(eProcurarPor->currentData().value<void*>());
+  TField* f = SearchField();
   TDataSet* ds = DataSet();
   if (!f || !ds)
     return;

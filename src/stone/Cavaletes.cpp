@@ -85,6 +85,18 @@ TQXSDBGrid* NovaGrade(QWidget* Pai, const char* Nome)
   return g;
 }
 
+// A list frame of the rack form: its own buttons hidden, the grid multi-select.
+TQXSFrameView* NovoFrame(QWidget* Pai, const char* Nome)
+{
+  auto* f = new TQXSFrameView(Pai);
+  f->setObjectName(QString::fromLatin1(Nome));
+  for (QToolButton* b : {f->btnNovo, f->btnEditar, f->btnExcluir, f->btnConfigurar, f->btnRefresh})
+    b->hide();
+  f->Grid->MultiSelect = true;
+  f->Grid->NewMultiSelect = true;
+  return f;
+}
+
 void LogCavalete(const QString& Cavalete, int IdLote, const QString& Anterior, const QString& Atual)
 {
   const int coligada = CurrentCodColigada();
@@ -613,13 +625,10 @@ TfdCavalete::TfdCavalete(QWidget* Owner) : TfQXSEdit(Owner)
   qChapas->SetSQLText(
       QStringLiteral("SELECT IDLOTE, RGLOTE, DESCRICAOLOTE, COMPRIMENTOLIQUIDO, ALTURALIQUIDA, QUANTIDADELIQUIDA FROM "
                      "ZLOTEPRDCOMPL(NOLOCK) WHERE CODCAVALETE = :A AND CODCOLIGADA = :B ORDER BY RGLOTE"));
-  dsChapas = new TDataSource(this);
-  dsChapas->SetDataSet(qChapas);
   f->addRow(new QLabel(QStringLiteral("Chapas  do Cavalete"), tsPrincipal));
-  GridChapas = NovaGrade(tsPrincipal, "GridChapas");
-  GridChapas->MultiSelect = true;
-  GridChapas->NewMultiSelect = true;
-  GridChapas->RowSelect = true;
+  frChapas = NovoFrame(tsPrincipal, "frChapas");
+  dsChapas = frChapas->dsFrame;
+  GridChapas = frChapas->Grid;
   const char* chapas[][2] = {{"RGLOTE", "RGLOTE"},
                              {"DESCRICAOLOTE", "Material"},
                              {"COMPRIMENTOLIQUIDO", "Comp"},
@@ -627,9 +636,8 @@ TfdCavalete::TfdCavalete(QWidget* Owner) : TfQXSEdit(Owner)
                              {"QUANTIDADELIQUIDA", "M2"}};
   for (const auto& c : chapas)
     GridChapas->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
-  GridChapas->SetDataSource(dsChapas);
   GridChapas->setMinimumHeight(160);
-  f->addRow(GridChapas);
+  f->addRow(frChapas);
   RetirarChapas = new QAction(QStringLiteral("Retirar Chapas do Cavalete"), GridChapas);
   RetirarChapas->setObjectName(QStringLiteral("RetirarChapasdoCavalete1"));
   InserirChapas = new QAction(QStringLiteral("Inserir Chapas no Cavalete"), GridChapas);
@@ -646,12 +654,8 @@ TfdCavalete::TfdCavalete(QWidget* Owner) : TfQXSEdit(Owner)
   PageCtrl->addTab(tsFotos, QStringLiteral("Fotos"));
   auto* lf = new QVBoxLayout(tsFotos);
   lf->setContentsMargins(0, 0, 0, 0);
-  frFotos = new TQXSFrameView(tsFotos);
-  frFotos->setObjectName(QStringLiteral("frFotos"));
+  frFotos = NovoFrame(tsFotos, "frFotos");
   lf->addWidget(frFotos);
-  for (QToolButton* b :
-       {frFotos->btnNovo, frFotos->btnEditar, frFotos->btnExcluir, frFotos->btnConfigurar, frFotos->btnRefresh})
-    b->hide();
   const char* botoes[] = {"Escolher Cavalete", "Adicionar Foto", "Apagar Foto"};
   for (int i = 0; i < 3; ++i) {
     frFotos->btnUser[i]->setText(QString::fromUtf8(botoes[i]));
@@ -662,8 +666,6 @@ TfdCavalete::TfdCavalete(QWidget* Owner) : TfQXSEdit(Owner)
   btnAdicionarFoto = frFotos->btnUser[1];
   btnApagarFoto = frFotos->btnUser[2];
   GridFotos = frFotos->Grid;
-  GridFotos->MultiSelect = true;
-  GridFotos->NewMultiSelect = true;
   const char* fotos[][2] = {{"ID", "Id"},
                             {"DESCRICAO", "Descrição"},
                             {"USUARIO", "Usuário"},
@@ -699,6 +701,8 @@ void TfdCavalete::FormCreate()
   TfQXSEdit::FormCreate();
   frFotos->dsFrame->SetDataSet(dm->qFotos);
   frFotos->Loaded();
+  dsChapas->SetDataSet(qChapas);
+  frChapas->Loaded();
   FLeChapas = true;
   LeChapas();
 }

@@ -116,6 +116,7 @@ public:
   TQXSDBEdit* cBLOCO = nullptr;
   TQXSDBEdit* cPRICE = nullptr;
   QPushButton* btnPB = nullptr;
+  TQXSFrameView* frChapas = nullptr;
   TQXSDBGrid* GridChapas = nullptr;
   TQXSQuery* qChapas = nullptr;
   TDataSource* dsChapas = nullptr;

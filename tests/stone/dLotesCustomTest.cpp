@@ -424,13 +424,16 @@ TEST_P(LotesDetalhe, CostLinkDeletedThroughThePageFrame)
   EXPECT_TRUE(f->btnExcluir->isVisible() && f->btnExcluir->isEnabled());
   EXPECT_TRUE(f->btnRefresh->isVisible());
 
-  // the purchase found by its number, as typed
+  // each link found by its movement's number, as typed with Enter
   f->eProcurarPor->setCurrentIndex(f->eProcurarPor->findText(QStringLiteral("Número")));
   ASSERT_GE(f->eProcurarPor->currentIndex(), 0);
-  f->eProcurar->setFocus();
-  QTest::keyClicks(f->eProcurar, QStringLiteral("000501"));
-  QTest::keyClick(f->eProcurar, Qt::Key_Return);
-  ASSERT_EQ(dmLotesCustom->qCusto->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), 501);
+  for (int mov : {502, 501}) {
+    f->eProcurar->setFocus();
+    QTest::keyClick(f->eProcurar, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f->eProcurar, QStringLiteral("000%1").arg(mov));
+    QTest::keyClick(f->eProcurar, Qt::Key_Return);
+    ASSERT_EQ(dmLotesCustom->qCusto->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), mov);
+  }
 
   f->Grid->setFocus();
   {
