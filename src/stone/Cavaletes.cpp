@@ -629,7 +629,7 @@ TfdCavalete::TfdCavalete(QWidget* Owner) : TfQXSEdit(Owner)
   frChapas = NovoFrame(tsPrincipal, "frChapas");
   dsChapas = frChapas->dsFrame;
   GridChapas = frChapas->Grid;
-  const char* chapas[][2] = {{"RGLOTE", "RGLOTE"},
+  const char* chapas[][2] = {{"RGLOTE", "Número"},
                              {"DESCRICAOLOTE", "Material"},
                              {"COMPRIMENTOLIQUIDO", "Comp"},
                              {"ALTURALIQUIDA", "Altura"},

@@ -468,7 +468,11 @@ TEST_P(CavaletesExportacao, SlabsOnAndOffTheRack)
   EXPECT_EQ(f->cQTDEMAXLOTES->text(), QStringLiteral("2"));
   // the slabs' list frame finds a slab by the start of its number, as typed
   TQXSFrameView* lista = f->frChapas;
-  lista->eProcurarPor->setCurrentIndex(lista->eProcurarPor->findText(QStringLiteral("RGLOTE")));
+  QStringList entradas;
+  for (int i = 0; i < lista->eProcurarPor->count(); ++i)
+    entradas << lista->eProcurarPor->itemText(i);
+  EXPECT_EQ(entradas, QStringList({"Altura", "Comp", "M2", "Material", "Número"}));
+  lista->eProcurarPor->setCurrentIndex(lista->eProcurarPor->findText(QStringLiteral("Número")));
   lista->eProcurar->setFocus();
   QTest::keyClicks(lista->eProcurar, QStringLiteral("c-202"));
   QTest::keyClick(lista->eProcurar, Qt::Key_Return);
