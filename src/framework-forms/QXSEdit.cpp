@@ -1,4 +1,5 @@
 #include "QXSEdit.h"
+#include "QXSFrameView.h"
 #include "QXSApplication.h"
 #include "QXSCodeEdit.h"
 #include "QXSControls.h"
@@ -647,6 +648,10 @@ bool TfQXSEdit::FormKeyPress(QWidget* Receiver, int Key)
     return false;
   if (Receiver == eProcurarPor || Receiver == eProcurar || qobject_cast<QAbstractButton*>(Receiver))
     return false;
+  // the search edit of a list frame on the form searches with Enter
+  for (QWidget* w = Receiver->parentWidget(); w && w != this; w = w->parentWidget())
+    if (auto* frame = qobject_cast<TQXSFrameView*>(w); frame && frame->eProcurar == Receiver)
+      return false;
   // an open list takes Enter as its choice
   for (QWidget* w = Receiver; w && w != this; w = w->parentWidget()) {
     if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->view() && combo->view()->isVisible())

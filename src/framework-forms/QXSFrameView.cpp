@@ -16,6 +16,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TTable.h"
+#include "ui/Actions.h"
 #include "ui/Dialogs.h"
 #include "ui/Forms.h"
 #include <QtCore/QRegularExpression>
@@ -23,6 +24,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -196,12 +198,36 @@ void TQXSFrameView::Loaded()
   FLinkForm = !cls.IsNull() && !(aberto && aberto->Modal());
   FCommitAfterPost = FApplyUpdates = FApplyRights = true;
 
+  // the titles of the frame's grids in the active caption's colour
+  const QColor titulo = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  for (TQXSDBGrid* g : findChildren<TQXSDBGrid*>()) {
+    QPalette p = g->horizontalHeader()->palette();
+    p.setColor(QPalette::ButtonText, titulo);
+    p.setColor(QPalette::WindowText, titulo);
+    g->horizontalHeader()->setPalette(p);
+  }
+
   auto* form = qobject_cast<TForm*>(window());
   if (Tag != 0 && form) {
-    for (QToolButton* b : {btnNovo, btnExcluir, btnEditar})
-      QXSFormSecurity()->LinkControl(form, b);
-    for (QToolButton* b : btnUser)
-      QXSFormSecurity()->LinkControl(form, b);
+    // the rights are the frame's own: its tag is the menu code of its buttons
+    const int tagForm = form->Tag;
+    form->Tag = Tag;
+    try {
+      for (QToolButton* b : {btnNovo, btnExcluir, btnEditar}) {
+        const bool oculto = b->isHidden();
+        QXSFormSecurity()->LinkControl(form, b);
+        b->setHidden(oculto);
+      }
+      for (QToolButton* b : btnUser) {
+        const bool oculto = b->isHidden();
+        QXSFormSecurity()->LinkControl(form, b);
+        b->setHidden(oculto);
+      }
+    } catch (...) {
+      form->Tag = tagForm;
+      throw;
+    }
+    form->Tag = tagForm;
   }
   if (QXSUserSetup()->GetSalvaOrdenacao()) {
     const QString ordem = QXSUserSetup()->ReadValue(SOrdem, objectName(), QString()).toString();
@@ -273,7 +299,7 @@ void TQXSFrameView::FillSearchList()
             [](const auto& A, const auto& B) { return QString::localeAwareCompare(A.first, B.first) < 0; });
   eProcurarPor->clear();
   for (const auto& [texto, campo] : itens)
-    eProcurarPor->addItem(texto, QVariant::fromValue(static_cast<void*>(campo)));
+    eProcurarPor->addItem(texto, campo->FieldName);
   const bool algum = eProcurarPor->count() > 0;
   eProcurarPor->setEnabled(algum);
   eProcurar->setEnabled(algum);
@@ -281,11 +307,19 @@ void TQXSFrameView::FillSearchList()
     int indice = 0;
     if (TField* ordem = OrderField())
       for (int i = 0; i < eProcurarPor->count(); ++i)
-        if (eProcurarPor->itemData(i).value<void*>() == ordem)
+        if (eProcurarPor->itemData(i).toString() == ordem->FieldName)
           indice = i;
     eProcurarPor->setCurrentIndex(indice);
   }
   UpdateSearchButton();
+}
+
+// The entry keeps its field's name: a dataset reopened may have made its fields anew.
+TField* TQXSFrameView::SearchField() const
+{
+  TDataSet* ds = DataSet();
+  const QString nome = eProcurarPor->currentData().toString();
+  return ds && !nome.isEmpty() ? ds->FindField(nome) : nullptr;
 }
 
 void TQXSFrameView::UpdateSearchButton()
@@ -299,7 +333,7 @@ bool TQXSFrameView::eventFilter(QObject* Watched, QEvent* Event)
 {
   if (Watched == eProcurar) {
     if (Event->type() == QEvent::FocusIn) {
-      if (auto* f = static_cast<TField*>(eProcurarPor->currentData().value<void*>())) {
+      if (TField* f = SearchField()) {
         const int tamanho = f->DataType == ftString || f->DataType == ftWideString ? f->Size : f->GetDisplayWidth();
         if (tamanho > 0)
           eProcurar->setMaxLength(tamanho);
@@ -319,7 +353,7 @@ bool TQXSFrameView::eventFilter(QObject* Watched, QEvent* Event)
 
 void TQXSFrameView::acnProcurarExecute()
 {
-  auto* f = static_cast<TField*>(eProcurarPor->currentData().value<void*>());
+  TField* f = SearchField();
   TDataSet* ds = DataSet();
   if (!f || !ds)
     return;
@@ -402,7 +436,7 @@ void TQXSFrameView::dsFrameStateChange()
     return;
   TDataSet* ds = DataSet();
   const bool aberto = ds && ds->Active();
-  btnNovo->setEnabled(FNovoDesenho && FLinkForm && aberto && ds->CanModify());
+  SetButtonEnabled(btnNovo, FNovoDesenho && FLinkForm && aberto && ds->CanModify());
   if (ChildCtrl->OnLinkForm)
     Grid->setEnabled(!ds || ds->State() == dsBrowse || ds->State() == dsInactive || Grid->Editing);
   if (aberto && eProcurarPor->count() == 0)
@@ -418,8 +452,8 @@ void TQXSFrameView::dsFrameDataChange(TField*)
     return;
   TDataSet* ds = DataSet();
   const bool aberto = ds && ds->Active();
-  btnEditar->setEnabled(aberto && !ds->IsEmpty() && FLinkForm);
-  btnExcluir->setEnabled(FExcluirDesenho && aberto && ds->CanModify() && !ds->IsEmpty());
+  SetButtonEnabled(btnEditar, aberto && !ds->IsEmpty() && FLinkForm);
+  SetButtonEnabled(btnExcluir, FExcluirDesenho && aberto && ds->CanModify() && !ds->IsEmpty());
 }
 
 void TQXSFrameView::acnRefreshExecute()
@@ -428,10 +462,20 @@ void TQXSFrameView::acnRefreshExecute()
   if (!ds || ds->State() != dsBrowse)
     return;
   if (auto* q = qobject_cast<TQXSQuery*>(ds)) {
-    const TBookmark marca = q->GetBookmark();
+    // the record is found again by its values: a position does not outlive the reopening,
+    // whose rows may come in another order
+    QStringList campos;
+    QVariantList valores;
+    if (!q->IsEmpty())
+      for (int i = 0; i < q->FieldCount(); ++i)
+        if (TField* f = q->Fields(i); f->FieldKind == fkData && !f->IsBlob()) {
+          campos << f->FieldName;
+          valores << f->Value();
+        }
     ReopenDataSet(q);
     try {
-      q->GotoBookmark(marca);
+      if (!campos.isEmpty())
+        q->Locate(campos.join(u';'), valores.size() == 1 ? valores.first() : QVariant(valores));
     } catch (...) {
       // the record is gone: the list stays on its first row
     }

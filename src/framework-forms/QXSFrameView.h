@@ -70,6 +70,7 @@ private:
   void Commit();
   bool LinkFormAvailable() const;
   void UpdateSearchButton();
+  TField* SearchField() const;
   QString Order() const;
   bool ValidOrder(const QString& Order) const;
   void ApplyOrder(const QString& Order);

@@ -11,6 +11,7 @@
 #include "QXSControls.h"
 #include "QXSEditLinha.h"
 #include "QXSFormRegistry.h"
+#include "QXSFrameView.h"
 #include "QXSInterop.h"
 #include "QXSMDI.h"
 #include "QXSViewTools.h"
@@ -82,6 +83,18 @@ TQXSDBGrid* NovaGrade(QWidget* Pai, const char* Nome)
   auto* g = new TQXSDBGrid(Pai);
   g->setObjectName(QString::fromLatin1(Nome));
   return g;
+}
+
+// A list frame of the rack form: its own buttons hidden, the grid multi-select.
+TQXSFrameView* NovoFrame(QWidget* Pai, const char* Nome)
+{
+  auto* f = new TQXSFrameView(Pai);
+  f->setObjectName(QString::fromLatin1(Nome));
+  for (QToolButton* b : {f->btnNovo, f->btnEditar, f->btnExcluir, f->btnConfigurar, f->btnRefresh})
+    b->hide();
+  f->Grid->MultiSelect = true;
+  f->Grid->NewMultiSelect = true;
+  return f;
 }
 
 void LogCavalete(const QString& Cavalete, int IdLote, const QString& Anterior, const QString& Atual)
@@ -565,7 +578,7 @@ TfdCavalete::TfdCavalete(QWidget* Owner) : TfQXSEdit(Owner)
   SetName(QStringLiteral("fdCavalete"));
   SetCaption(QStringLiteral("Cavalete (Exportação)"));
   Tag = 131177656;
-  TdmCavalete* dm = GaranteDmCavalete();
+  GaranteDmCavalete();
 
   QFormLayout* f = AdicionaPagina(PageCtrl, "tsPrincipal", QStringLiteral("Principal"), &tsPrincipal);
   auto* colunas = new QHBoxLayout;
@@ -612,23 +625,19 @@ TfdCavalete::TfdCavalete(QWidget* Owner) : TfQXSEdit(Owner)
   qChapas->SetSQLText(
       QStringLiteral("SELECT IDLOTE, RGLOTE, DESCRICAOLOTE, COMPRIMENTOLIQUIDO, ALTURALIQUIDA, QUANTIDADELIQUIDA FROM "
                      "ZLOTEPRDCOMPL(NOLOCK) WHERE CODCAVALETE = :A AND CODCOLIGADA = :B ORDER BY RGLOTE"));
-  dsChapas = new TDataSource(this);
-  dsChapas->SetDataSet(qChapas);
   f->addRow(new QLabel(QStringLiteral("Chapas  do Cavalete"), tsPrincipal));
-  GridChapas = NovaGrade(tsPrincipal, "GridChapas");
-  GridChapas->MultiSelect = true;
-  GridChapas->NewMultiSelect = true;
-  GridChapas->RowSelect = true;
-  const char* chapas[][2] = {{"RGLOTE", "RGLOTE"},
+  frChapas = NovoFrame(tsPrincipal, "frChapas");
+  dsChapas = frChapas->dsFrame;
+  GridChapas = frChapas->Grid;
+  const char* chapas[][2] = {{"RGLOTE", "Número"},
                              {"DESCRICAOLOTE", "Material"},
                              {"COMPRIMENTOLIQUIDO", "Comp"},
                              {"ALTURALIQUIDA", "Altura"},
                              {"QUANTIDADELIQUIDA", "M2"}};
   for (const auto& c : chapas)
     GridChapas->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
-  GridChapas->SetDataSource(dsChapas);
   GridChapas->setMinimumHeight(160);
-  f->addRow(GridChapas);
+  f->addRow(frChapas);
   RetirarChapas = new QAction(QStringLiteral("Retirar Chapas do Cavalete"), GridChapas);
   RetirarChapas->setObjectName(QStringLiteral("RetirarChapasdoCavalete1"));
   InserirChapas = new QAction(QStringLiteral("Inserir Chapas no Cavalete"), GridChapas);
@@ -639,23 +648,24 @@ TfdCavalete::TfdCavalete(QWidget* Owner) : TfQXSEdit(Owner)
   connect(RetirarChapas, &QAction::triggered, this, Guarded([this] { RetirarChapasClick(); }));
   connect(InserirChapas, &QAction::triggered, this, Guarded([this] { InserirChapasClick(); }));
 
-  // photos
+  // photos: a list frame whose first three spare buttons choose the rack, add and delete
   tsFotos = new QWidget(PageCtrl);
   tsFotos->setObjectName(QStringLiteral("tsFotos"));
   PageCtrl->addTab(tsFotos, QStringLiteral("Fotos"));
   auto* lf = new QVBoxLayout(tsFotos);
-  auto* barra = new QHBoxLayout;
-  lf->addLayout(barra);
-  btnEscolher = AddButton(tsFotos, barra, "btnEscolher", QStringLiteral("Escolher Cavalete"));
-  btnAdicionarFoto = AddButton(tsFotos, barra, "btnAdicionarFoto", QStringLiteral("Adicionar Foto"));
-  btnApagarFoto = AddButton(tsFotos, barra, "btnApagarFoto", QStringLiteral("Apagar Foto"));
-  barra->addStretch(1);
-  dsFotos = new TDataSource(this);
-  dsFotos->SetDataSet(dm->qFotos);
-  GridFotos = NovaGrade(tsFotos, "GridFotos");
-  GridFotos->MultiSelect = true;
-  GridFotos->NewMultiSelect = true;
-  GridFotos->RowSelect = true;
+  lf->setContentsMargins(0, 0, 0, 0);
+  frFotos = NovoFrame(tsFotos, "frFotos");
+  lf->addWidget(frFotos);
+  const char* botoes[] = {"Escolher Cavalete", "Adicionar Foto", "Apagar Foto"};
+  for (int i = 0; i < 3; ++i) {
+    frFotos->btnUser[i]->setText(QString::fromUtf8(botoes[i]));
+    frFotos->btnUser[i]->setToolTip(frFotos->btnUser[i]->text());
+    frFotos->btnUser[i]->show();
+  }
+  btnEscolher = frFotos->btnUser[0];
+  btnAdicionarFoto = frFotos->btnUser[1];
+  btnApagarFoto = frFotos->btnUser[2];
+  GridFotos = frFotos->Grid;
   const char* fotos[][2] = {{"ID", "Id"},
                             {"DESCRICAO", "Descrição"},
                             {"USUARIO", "Usuário"},
@@ -665,12 +675,10 @@ TfdCavalete::TfdCavalete(QWidget* Owner) : TfQXSEdit(Owner)
     if (qstrcmp(c[0], "DESCRICAO") == 0)
       k->SetWidth(360);
   }
-  GridFotos->SetDataSource(dsFotos);
-  lf->addWidget(GridFotos, 1);
   GridFotos->viewport()->installEventFilter(this);
-  connect(btnEscolher, &QPushButton::clicked, this, Guarded([this] { btnEscolherClick(); }));
-  connect(btnAdicionarFoto, &QPushButton::clicked, this, Guarded([this] { btnAdicionarFotoClick(); }));
-  connect(btnApagarFoto, &QPushButton::clicked, this, Guarded([this] { btnApagarFotoClick(); }));
+  connect(btnEscolher, &QToolButton::clicked, this, Guarded([this] { btnEscolherClick(); }));
+  connect(btnAdicionarFoto, &QToolButton::clicked, this, Guarded([this] { btnAdicionarFotoClick(); }));
+  connect(btnApagarFoto, &QToolButton::clicked, this, Guarded([this] { btnApagarFotoClick(); }));
   connect(PageCtrl, &QTabWidget::currentChanged, this, Guarded([this](int) {
             if (PageCtrl->currentWidget() == tsFotos && dmCavalete)
               dmCavalete->AbreFotos();
@@ -691,6 +699,10 @@ void TfdCavalete::FormCreate()
   dsChild->SetDataSet(dm->qCavalete);
   SetMainDataSource(dsChild);
   TfQXSEdit::FormCreate();
+  frFotos->dsFrame->SetDataSet(dm->qFotos);
+  frFotos->Loaded();
+  dsChapas->SetDataSet(qChapas);
+  frChapas->Loaded();
   FLeChapas = true;
   LeChapas();
 }
@@ -707,7 +719,6 @@ void TfdCavalete::FormDestroy()
   FLeChapas = false;
   TfQXSEdit::FormDestroy();
   dsChild->SetDataSet(nullptr);
-  dsFotos->SetDataSet(nullptr);
 }
 
 void TfdCavalete::DoStateChange()

@@ -15,6 +15,7 @@ class TQXSDBCheckBox;
 class TQXSDBEdit;
 class TQXSDBGrid;
 class TQXSDBMemo;
+class TQXSFrameView;
 class TQXSQuery;
 class TUpdateSQL;
 
@@ -115,16 +116,17 @@ public:
   TQXSDBEdit* cBLOCO = nullptr;
   TQXSDBEdit* cPRICE = nullptr;
   QPushButton* btnPB = nullptr;
+  TQXSFrameView* frChapas = nullptr;
   TQXSDBGrid* GridChapas = nullptr;
   TQXSQuery* qChapas = nullptr;
   TDataSource* dsChapas = nullptr;
   QAction* RetirarChapas = nullptr;
   QAction* InserirChapas = nullptr;
   TQXSDBGrid* GridFotos = nullptr;
-  TDataSource* dsFotos = nullptr;
-  QPushButton* btnEscolher = nullptr;
-  QPushButton* btnAdicionarFoto = nullptr;
-  QPushButton* btnApagarFoto = nullptr;
+  TQXSFrameView* frFotos = nullptr;
+  QToolButton* btnEscolher = nullptr;
+  QToolButton* btnAdicionarFoto = nullptr;
+  QToolButton* btnApagarFoto = nullptr;
 
   void btnPBClick();
   void RetirarChapasClick();

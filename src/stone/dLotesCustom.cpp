@@ -6,6 +6,7 @@
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
+#include "QXSFrameView.h"
 #include "QXSGeneralForms.h"
 #include "QXSLookup.h"
 #include "QXSMDI.h"
@@ -210,7 +211,7 @@ TfdLotesCustom::TfdLotesCustom(QWidget* Owner) : TfQXSEdit(Owner)
             QStringLiteral("SELECT CODCLASSIFICACAO, DESCRICAO FROM ZCLASSIFICACAO ORDER BY CODCLASSIFICACAO"));
   TQXSDataSource* dsFrente =
       lista(qFrente, "qFrente", QStringLiteral("SELECT CODFRENTE, DESCRICAO FROM ZFRENTEMATERIAL ORDER BY CODFRENTE"));
-  for (TQXSDataSource** d : {&dsLotePrd, &dsCompl, &dsMovimentacao, &dsAuxLote, &dsLog, &dsFoto, &dsCusto})
+  for (TQXSDataSource** d : {&dsLotePrd, &dsCompl, &dsMovimentacao, &dsAuxLote, &dsLog})
     *d = new TQXSDataSource(this);
 
   // "Identificação"
@@ -453,48 +454,56 @@ TfdLotesCustom::TfdLotesCustom(QWidget* Owner) : TfQXSEdit(Owner)
   gridLog->setFocusPolicy(Qt::NoFocus);
   (new QVBoxLayout(tsLog))->addWidget(gridLog);
 
+  // photos and cost composition: list frames with the buttons these pages use
+  const auto frame = [](QWidget* Pagina, const char* Nome,
+                        std::initializer_list<std::pair<const char*, const char*>> Colunas) {
+    auto* f = new TQXSFrameView(Pagina);
+    f->setObjectName(QString::fromLatin1(Nome));
+    for (const auto& c : Colunas)
+      f->Grid->AddColumn(QString::fromLatin1(c.first), QString::fromUtf8(c.second));
+    for (QToolButton* b : {f->btnNovo, f->btnEditar, f->btnExcluir, f->btnConfigurar, f->btnRefresh})
+      b->hide();
+    auto* l = new QVBoxLayout(Pagina);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(f);
+    return f;
+  };
+  const auto usuario = [](TQXSFrameView* F, int N, const char* Texto) {
+    QToolButton* b = F->btnUser[N];
+    b->setText(QString::fromUtf8(Texto));
+    b->setToolTip(b->text());
+    b->show();
+    return b;
+  };
   tsFotos = PaginaDl(PageCtrl, "tsFotos", QStringLiteral("Fotos"));
-  auto* lf = new QVBoxLayout(tsFotos);
-  gridFotos = GradeDl(tsFotos, "gridFotos", dsFoto,
-                      {{"IDFOTO", "Id"},
-                       {"DATAINCLUSAO", "Data/Hora"},
-                       {"USUARIO", "Usuário"},
-                       {"ARQUIVO", "Arquivo"},
-                       {"DESCRICAO", "Path"}});
-  lf->addWidget(gridFotos, 1);
-  auto* bf = new QHBoxLayout;
-  btnVisualizar = AddButton(tsFotos, bf, "btnVisualizar", QStringLiteral("Visualizar Imagem"));
-  btnVincular = AddButton(tsFotos, bf, "btnVincular", QStringLiteral("Vincular Foto"));
-  btnDesvincular = AddButton(tsFotos, bf, "btnDesvincular", QStringLiteral("Desvincular Foto"));
-  bf->addStretch(1);
-  lf->addLayout(bf);
+  frFotos = frame(tsFotos, "frFotos",
+                  {{"IDFOTO", "Id"},
+                   {"DATAINCLUSAO", "Data/Hora"},
+                   {"USUARIO", "Usuário"},
+                   {"ARQUIVO", "Arquivo"},
+                   {"DESCRICAO", "Path"}});
+  gridFotos = frFotos->Grid;
+  btnVisualizar = usuario(frFotos, 0, "Visualizar Imagem");
+  btnVincular = usuario(frFotos, 1, "Vincular Foto");
+  btnDesvincular = usuario(frFotos, 2, "Desvincular Foto");
   gridFotos->viewport()->installEventFilter(this);
 
   tsCustos = PaginaDl(PageCtrl, "tsCustos", QStringLiteral("Custos/Composição"));
-  auto* lk = new QVBoxLayout(tsCustos);
-  auto* bk = new QHBoxLayout;
-  const auto ferramenta = [this](QToolButton*& B, const char* Nome, const QString& Texto) {
-    B = new QToolButton(tsCustos);
-    B->setObjectName(QString::fromLatin1(Nome));
-    B->setText(Texto);
-    B->setToolTip(Texto);
-  };
-  ferramenta(btnAtualizaCusto, "btnAtualizaCusto", QStringLiteral("Atualizar"));
-  ferramenta(btnExcluiCusto, "btnExcluiCusto", QStringLiteral("Excluir"));
-  bk->addWidget(btnAtualizaCusto);
-  bk->addWidget(btnExcluiCusto);
-  bk->addStretch(1);
-  lk->addLayout(bk);
-  gridCustos = GradeDl(tsCustos, "gridCustos", dsCusto,
-                       {{"MOVIMENTO", "Tipo Mov"},
-                        {"NUMEROMOV", "Número"},
-                        {"DATAEMISSAO", "Emissão"},
-                        {"NOMEFANTASIA", "Fornecedor"},
-                        {"VALORRATEIO", "Valor Rat."},
-                        {"VALORLIQUIDO", "Vr. Mov."},
-                        {"DATAVINCULO", "Data Vinc."},
-                        {"USUARIOVINCULO", "Usuário"}});
-  lk->addWidget(gridCustos, 1);
+  frCustos = frame(tsCustos, "frCustos",
+                   {{"MOVIMENTO", "Tipo Mov"},
+                    {"NUMEROMOV", "Número"},
+                    {"DATAEMISSAO", "Emissão"},
+                    {"NOMEFANTASIA", "Fornecedor"},
+                    {"VALORRATEIO", "Valor Rat."},
+                    {"VALORLIQUIDO", "Vr. Mov."},
+                    {"DATAVINCULO", "Data Vinc."},
+                    {"USUARIOVINCULO", "Usuário"}});
+  gridCustos = frCustos->Grid;
+  // refresh and delete only
+  btnAtualizaCusto = frCustos->btnRefresh;
+  btnExcluiCusto = frCustos->btnExcluir;
+  btnAtualizaCusto->show();
+  btnExcluiCusto->show();
 
   // no lot is created or deleted here
   btnNovo->setEnabled(false);
@@ -502,11 +511,9 @@ TfdLotesCustom::TfdLotesCustom(QWidget* Owner) : TfQXSEdit(Owner)
   SetControlOnClick(btnSalvar, [this] { btnSalvarClick(); });
   SetControlOnClick(btnOK, [this] { btnOKClick(); });
   connect(btnCaracteristicas, &QPushButton::clicked, this, Guarded([this] { btnCaracteristicasClick(); }));
-  connect(btnVisualizar, &QPushButton::clicked, this, Guarded([this] { btnVisualizarClick(); }));
-  connect(btnVincular, &QPushButton::clicked, this, Guarded([this] { btnVincularClick(); }));
-  connect(btnDesvincular, &QPushButton::clicked, this, Guarded([this] { btnDesvincularClick(); }));
-  connect(btnAtualizaCusto, &QToolButton::clicked, this, Guarded([this] { btnAtualizaCustoClick(); }));
-  connect(btnExcluiCusto, &QToolButton::clicked, this, Guarded([this] { btnExcluiCustoClick(); }));
+  connect(btnVisualizar, &QToolButton::clicked, this, Guarded([this] { btnVisualizarClick(); }));
+  connect(btnVincular, &QToolButton::clicked, this, Guarded([this] { btnVincularClick(); }));
+  connect(btnDesvincular, &QToolButton::clicked, this, Guarded([this] { btnDesvincularClick(); }));
   FCamposMotivo = {cIDSTATUS, cCODCLASSIFICACAO, cDESCLASSIFICACAO, cCODLOCALIZACAO, cDESLOCALIZACAO};
   for (QWidget* w : FCamposMotivo)
     w->installEventFilter(this);
@@ -535,8 +542,10 @@ void TfdLotesCustom::FormCreate()
   dsMovimentacao->SetDataSet(dmLotesCustom->Movimentacao);
   dsAuxLote->SetDataSet(dmLotesCustom->qAuxLote);
   dsLog->SetDataSet(dmLotesCustom->qLog);
-  dsFoto->SetDataSet(dmLotesCustom->qFoto);
-  dsCusto->SetDataSet(dmLotesCustom->qCusto);
+  frFotos->dsFrame->SetDataSet(dmLotesCustom->qFoto);
+  frCustos->dsFrame->SetDataSet(dmLotesCustom->qCusto);
+  frFotos->Loaded();
+  frCustos->Loaded();
   TfQXSEdit::FormCreate();
   // the data module writes the lot and what hangs on it when the lot is posted
   ControlUpdates = false;
@@ -577,7 +586,7 @@ void TfdLotesCustom::FormShow()
 void TfdLotesCustom::FormDestroy()
 {
   TfQXSEdit::FormDestroy();
-  for (TQXSDataSource* d : {dsLotePrd, dsCompl, dsMovimentacao, dsAuxLote, dsLog, dsFoto, dsCusto})
+  for (TQXSDataSource* d : {dsLotePrd, dsCompl, dsMovimentacao, dsAuxLote, dsLog})
     d->SetDataSet(nullptr);
   CampoComplView->SetDataSource(nullptr);
   dsChild->SetDataSet(nullptr);
@@ -836,15 +845,6 @@ void TfdLotesCustom::btnDesvincularClick()
     throw;
   }
   f->CommitUpdates();
-}
-
-void TfdLotesCustom::btnAtualizaCustoClick() { ReabreDl(dmLotesCustom->qCusto); }
-
-void TfdLotesCustom::btnExcluiCustoClick()
-{
-  TDataSet* c = dmLotesCustom->qCusto;
-  if (c->Active() && !c->IsEmpty())
-    c->Delete();
 }
 
 void RegistraDetalheLotes()

@@ -13,6 +13,7 @@ class TPLCampoComplView;
 class TQXSDBCheckBox;
 class TQXSDBEdit;
 class TQXSDBGrid;
+class TQXSFrameView;
 class TQXSDBLookupComboBox;
 class TQXSDataSource;
 class TQXSQuery;
@@ -113,9 +114,11 @@ public:
   TQXSDBGrid* gridCaixas = nullptr;
   TQXSDBGrid* gridLog = nullptr;
   TQXSDBGrid* gridFotos = nullptr;
-  QPushButton* btnVisualizar = nullptr;
-  QPushButton* btnVincular = nullptr;
-  QPushButton* btnDesvincular = nullptr;
+  TQXSFrameView* frFotos = nullptr;
+  QToolButton* btnVisualizar = nullptr;
+  QToolButton* btnVincular = nullptr;
+  QToolButton* btnDesvincular = nullptr;
+  TQXSFrameView* frCustos = nullptr;
   TQXSDBGrid* gridCustos = nullptr;
   QToolButton* btnAtualizaCusto = nullptr;
   QToolButton* btnExcluiCusto = nullptr;
@@ -131,8 +134,6 @@ public:
   void btnVisualizarClick();
   void btnVincularClick();
   void btnDesvincularClick();
-  void btnAtualizaCustoClick();
-  void btnExcluiCustoClick();
   void DoDataChange(TField* Field) override;
 
 protected:
@@ -158,8 +159,6 @@ private:
   TQXSDataSource* dsMovimentacao = nullptr;
   TQXSDataSource* dsAuxLote = nullptr;
   TQXSDataSource* dsLog = nullptr;
-  TQXSDataSource* dsFoto = nullptr;
-  TQXSDataSource* dsCusto = nullptr;
   QList<TQXSQuery*> FListas;
   TQXSQuery* qStatus = nullptr;
   TQXSQuery* qLocalizacao = nullptr;

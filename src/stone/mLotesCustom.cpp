@@ -3,6 +3,7 @@
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
+#include "VincMov.h"
 #include "core/Exception.h"
 #include "db/StoredProcRegistry.h"
 #include "db/TClientDataSet.h"
@@ -16,7 +17,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 
 TdmLotesCustom* dmLotesCustom = nullptr;
 
@@ -358,15 +361,20 @@ TdmLotesCustom::TdmLotesCustom(QObject* Owner) : TDataModule(Owner)
       "DELETE FROM ZCOMPOSICAOCUSTO WHERE IDLOTE = :OLD_IDLOTE AND CODCOLIGADA = :OLD_CODCOLIGADA AND IDMOV = "
       ":OLD_IDMOV")};
   qCusto->SetUpdateObject(updCusto);
-  qCusto->BeforeDelete = [](TDataSet* D) {
-    // the cost routine belongs to the cost composition; it runs once that is installed
-    if (FindStoredProc(QStringLiteral("SP_COMPOECUSTO")))
-      ExecSQLCommand(QStringLiteral("EXEC DBO.SP_COMPOECUSTO :codcoligada, :idmov "),
-                     {Campo(D, "CODCOLIGADA")->AsInteger(), Campo(D, "IDMOV")->AsInteger()});
+  // the link leaves first; then the movement's value is shared again among the lots still
+  // linked to it and the lot's own cost is summed without it
+  auto excluido = std::make_shared<std::array<int, 3>>();
+  qCusto->BeforeDelete = [excluido](TDataSet* D) {
+    *excluido = {Campo(D, "CODCOLIGADA")->AsInteger(), Campo(D, "IDMOV")->AsInteger(), Campo(D, "IDLOTE")->AsInteger()};
   };
-  qCusto->AfterDelete = [](TDataSet* D) {
+  qCusto->AfterDelete = [excluido](TDataSet* D) {
     D->ApplyUpdates();
     D->CommitUpdates();
+    const auto [coligada, mov, lote] = *excluido;
+    // the cost routine belongs to the cost composition; it runs once that is installed
+    if (FindStoredProc(QStringLiteral("SP_COMPOECUSTO")))
+      ExecSQLCommand(QStringLiteral("EXEC DBO.SP_COMPOECUSTO :codcoligada, :idmov "), {coligada, mov});
+    AtualizaCustoLote(coligada, lote);
   };
 
   qAuxLote = NovaConsulta(this, "qAuxLote",

@@ -9,9 +9,12 @@
 #include "db/TClientDataSet.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
+#include "ui/Actions.h"
+#include "ui/Forms.h"
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -53,13 +56,21 @@ protected:
     DbTest::TearDown();
   }
 
-  // A window holding the frame over the rows, with the titles a sorted grid shows.
-  TQXSFrameView* Abre()
+  // A window holding the frame over the rows, with the titles a sorted grid shows; with
+  // tags, a form of tag TagForm holding a frame of tag TagFrame.
+  TQXSFrameView* Abre(int TagForm = 0, int TagFrame = 0)
   {
-    Janela = std::make_unique<QWidget>();
+    if (TagForm) {
+      auto* form = new TForm;
+      form->Tag = TagForm;
+      Janela.reset(form);
+    } else {
+      Janela = std::make_unique<QWidget>();
+    }
     auto* l = new QVBoxLayout(Janela.get());
     auto* f = new TQXSFrameView(Janela.get());
     f->setObjectName(QStringLiteral("frPessoas"));
+    f->Tag = TagFrame;
     l->addWidget(f);
     f->dsFrame->SetDataSet(&Ds);
     f->Grid->AddColumn(QStringLiteral("ID"), QStringLiteral("Código"));
@@ -191,6 +202,46 @@ TEST_P(FrameView, SavedOrderAppliedOnlyWhenEveryItemNamesAField)
   EXPECT_EQ(
       QXSUserSetup()->ReadValue(QStringLiteral("OrdenacaoVisao"), QStringLiteral("frPessoas"), QString()).toString(),
       QStringLiteral("ID"));
+}
+
+// The frame's buttons take the rights of the frame's own tag, not of its form's: a central
+// action of (frame tag, Delete's tag 2) denied keeps Delete off over deletable rows; the
+// form's tag has an action of its own that is not used. The spare buttons stay hidden. The
+// grid's titles are in the active caption's colour.
+TEST_P(FrameView, ButtonsFollowTheFramesOwnRightsTag)
+{
+  TAction doFrame, doForm;
+  doFrame.Category = QStringLiteral("900");
+  doFrame.Tag = 2;
+  doFrame.SetHint(QStringLiteral("Excluir pessoa"));
+  doForm.Category = QStringLiteral("700");
+  doForm.Tag = 2;
+  doForm.SetHint(QStringLiteral("Excluir do formulário"));
+  doFrame.SetActionList(QXSFormSecurity()->ActionList());
+  doForm.SetActionList(QXSFormSecurity()->ActionList());
+  const TUserRightProc antes = UserRightProc;
+  struct Volta {
+    const TUserRightProc& P;
+    ~Volta() { UserRightProc = P; }
+  } volta{antes};
+  const struct {
+    bool Direito;
+    bool Excluir;
+  } casos[] = {{false, false}, {true, true}};
+  for (const auto& c : casos) {
+    UserRightProc = [&c](int Codigo, int Indice) { return Codigo == 900 && Indice == 2 ? c.Direito : true; };
+    TQXSFrameView* f = Abre(700, 900);
+    EXPECT_EQ(f->btnExcluir->isEnabled(), c.Excluir) << c.Direito;
+    EXPECT_EQ(f->btnExcluir->toolTip(), QStringLiteral("Excluir pessoa"));
+    for (int i = 1; i <= 8; ++i)
+      EXPECT_TRUE(f->findChild<QToolButton*>(QStringLiteral("btnUser%1").arg(i))->isHidden());
+    // moving keeps the right
+    QTest::mouseClick(f->btnNext, Qt::LeftButton);
+    EXPECT_EQ(f->btnExcluir->isEnabled(), c.Excluir) << c.Direito;
+    EXPECT_EQ(f->Grid->horizontalHeader()->palette().color(QPalette::ButtonText),
+              QApplication::palette().color(QPalette::Active, QPalette::Highlight));
+    Janela.reset();
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(FrameView);

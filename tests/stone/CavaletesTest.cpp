@@ -9,6 +9,7 @@
 #include "Imagem.h"
 #include "MDParametros.h"
 #include "QXSControls.h"
+#include "QXSFrameView.h"
 #include "QXSGerador.h"
 #include "RelVisao.h"
 #include "SmtpServer.h"
@@ -465,6 +466,17 @@ TEST_P(CavaletesExportacao, SlabsOnAndOffTheRack)
                                   "CODCAVALETE = 'R1'")),
             QStringLiteral("2,7"));
   EXPECT_EQ(f->cQTDEMAXLOTES->text(), QStringLiteral("2"));
+  // the slabs' list frame finds a slab by the start of its number, as typed
+  TQXSFrameView* lista = f->frChapas;
+  QStringList entradas;
+  for (int i = 0; i < lista->eProcurarPor->count(); ++i)
+    entradas << lista->eProcurarPor->itemText(i);
+  EXPECT_EQ(entradas, QStringList({"Altura", "Comp", "M2", "Material", "Número"}));
+  lista->eProcurarPor->setCurrentIndex(lista->eProcurarPor->findText(QStringLiteral("Número")));
+  lista->eProcurar->setFocus();
+  QTest::keyClicks(lista->eProcurar, QStringLiteral("c-202"));
+  QTest::keyClick(lista->eProcurar, Qt::Key_Return);
+  EXPECT_EQ(f->qChapas->FieldByName(QStringLiteral("RGLOTE"))->AsString(), QStringLiteral("C-202"));
 
   Base->Answer(mrOk, QStringLiteral("Selecione as chapas que serão retiradas do cavalete !"));
   f->RetirarChapas->trigger();

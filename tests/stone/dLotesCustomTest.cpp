@@ -6,6 +6,9 @@
 #include "../products-parties/NovoCampoCompl.h"
 #include "PLRecordView.h"
 #include "ImagemLote.h"
+#include "QXSFrameView.h"
+#include "VincMov.h"
+#include "mLotesCustom.h"
 #include "QXSLookup.h"
 #include "dLotesCustom.h"
 #include "os/Paths.h"
@@ -16,7 +19,10 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
@@ -377,6 +383,86 @@ TEST_P(LotesDetalhe, PhotoLinkedViewedAndUnlinked)
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM ZFOTOLOTEPRD")).toInt(), 0);
   EXPECT_EQ(d->gridFotos->model()->rowCount(), 0);
   EXPECT_TRUE(QFile::exists(QDir::fromNativeSeparators(gravado)));
+}
+
+// "Custos/Composição" lists the lot's cost links in its list frame, refresh and delete only.
+// A link found by the frame's search and deleted with Ctrl+Delete leaves the database once,
+// without a message; the movement's value is shared again among the lots still linked and
+// the lot's cost loses its share. No to the question keeps the link; the refresh reads links
+// written meanwhile.
+TEST_P(LotesDetalhe, CostLinkDeletedThroughThePageFrame)
+{
+  for (const char* s : {
+           "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC) VALUES (1, 'F1', 'Pedreira Sul', 2)",
+           "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, NUMEROMOV, CODCFO, CODCOLCFO, VALORLIQUIDO) VALUES (1, "
+           "501, '1.2.01', '000501', 'F1', 1, 1200), (1, 502, '1.2.05', '000502', 'F1', 1, 300)",
+           "INSERT INTO ZCOMPOSICAOCUSTO (CODCOLIGADA, IDMOV, IDLOTE, VALORMOV, CODTMV, USUARIOVINCULO) VALUES (1, "
+           "501, 101, 1200, '1.2.01', 'mestre'), (1, 501, 103, 1200, '1.2.01', 'mestre'), (1, 502, 101, 300, "
+           "'1.2.05', 'mestre')",
+       })
+    Exec(QString::fromUtf8(s));
+  CompoeCusto(1, 501);
+  CompoeCusto(1, 502);
+  ASSERT_NEAR(Z("CUSTOPRODUCAO", 101), 1020, 1e-9);
+  ASSERT_NEAR(Z("CUSTOPRODUCAO", 103), 480, 1e-9);
+  const auto vinculos = [this] {
+    QStringList r;
+    ForEachSQLRecordDB(Db,
+                       QStringLiteral("SELECT IDMOV, IDLOTE FROM ZCOMPOSICAOCUSTO WHERE CODCOLIGADA = 1 ORDER BY "
+                                      "IDMOV, IDLOTE"),
+                       {}, [&](TDataSet* D) { r << D->Fields(0)->AsString() + u'/' + D->Fields(1)->AsString(); });
+    return r.join(u',');
+  };
+
+  TfdLotesCustom* d = Detalhe(101);
+  ASSERT_NE(d, nullptr);
+  d->PageCtrl->setCurrentWidget(d->tsCustos);
+  TQXSFrameView* f = d->frCustos;
+  ASSERT_EQ(f->Grid->model()->rowCount(), 2);
+  for (QToolButton* b : {f->btnNovo, f->btnEditar, f->btnConfigurar})
+    EXPECT_TRUE(b->isHidden()) << qPrintable(b->objectName());
+  EXPECT_TRUE(f->btnExcluir->isVisible() && f->btnExcluir->isEnabled());
+  EXPECT_TRUE(f->btnRefresh->isVisible());
+
+  // each link found by its movement's number, as typed with Enter
+  f->eProcurarPor->setCurrentIndex(f->eProcurarPor->findText(QStringLiteral("Número")));
+  ASSERT_GE(f->eProcurarPor->currentIndex(), 0);
+  for (int mov : {502, 501}) {
+    f->eProcurar->setFocus();
+    QTest::keyClick(f->eProcurar, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f->eProcurar, QStringLiteral("000%1").arg(mov));
+    QTest::keyClick(f->eProcurar, Qt::Key_Return);
+    ASSERT_EQ(dmLotesCustom->qCusto->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), mov);
+  }
+
+  f->Grid->setFocus();
+  {
+    qxui::Script s;
+    s.Answer(mrNo, QStringLiteral("Confirma a exclusão ?"));
+    QTest::keyClick(f->Grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(s.Pending(), 0);
+  }
+  EXPECT_EQ(vinculos(), QStringLiteral("501/101,501/103,502/101"));
+  {
+    qxui::Script s;
+    s.Answer(mrYes, QStringLiteral("Confirma a exclusão ?"));
+    QTest::keyClick(f->Grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(s.Pending(), 0);
+  }
+  EXPECT_EQ(vinculos(), QStringLiteral("501/103,502/101"));
+  EXPECT_NEAR(Z("CUSTOPRODUCAO", 101), 300, 1e-9);
+  EXPECT_NEAR(Z("CUSTOPRODUCAO", 103), 1200, 1e-9);
+  EXPECT_FALSE(dmLotesCustom->qCusto->UpdatesPending());
+  ASSERT_EQ(f->Grid->model()->rowCount(), 1);
+  EXPECT_EQ(dmLotesCustom->qCusto->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), 502);
+
+  // a link written meanwhile appears on refresh
+  Exec(
+      QStringLiteral("INSERT INTO ZCOMPOSICAOCUSTO (CODCOLIGADA, IDMOV, IDLOTE, VALORMOV, CODTMV) VALUES (1, 501, "
+                     "101, 1200, '1.2.01')"));
+  QTest::mouseClick(d->btnAtualizaCusto, Qt::LeftButton);
+  EXPECT_EQ(f->Grid->model()->rowCount(), 2);
+  EXPECT_EQ(dmLotesCustom->qCusto->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), 502);
 }
 
 }  // namespace
