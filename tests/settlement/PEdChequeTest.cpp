@@ -86,10 +86,13 @@ protected:
                        {QString::fromLatin1(cfo), QStringLiteral("Parceiro %1").arg(QString::fromLatin1(cfo)),
                         QString::fromLatin1(cfo), pagrec});
     Param()->PortaSerialLeitora = QStringLiteral("<Teclado>");
+    // the preferences read afresh from this database (no account kept from another test)
+    PEUserSetup()->Clear();
   }
   void TearDown() override
   {
     FLancamentos.reset();
+    PEUserSetup()->Clear();
     Extrato::TearDown();
   }
   // An open entry of the side on Dia(), branch 1.
