@@ -615,4 +615,32 @@ TEST_P(ChequeForm, FilialDepartamentoEEventoEscolhidosNasListas)
   EXPECT_EQ(x->FieldByName(QStringLiteral("CODEVENTO"))->AsInteger(), 10);
 }
 
+// A settled entry opens with the branch lookup, its label and its registry button locked and
+// without the pre-dated option; the cash account is usable once the form is shown.
+TEST_P(ChequeForm, LancamentoBaixadoTravaAFilial)
+{
+  Entrada(1, 2, 100);
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET STATUSLAN = 1 WHERE IDLAN = 1"), {});
+  Param()->UsarChequePre = true;
+  qxui::Script script;
+  script.Answer(mrYes, QStringLiteral("Confirma Cancelamento?"));
+  bool filial = true, botao = true, rotulo = true, preDatado = true, conta = false;
+  const int r = Abre(2, {QStringLiteral("1")}, [&](TfPEdCheque* f) {
+    filial = f->cCODFILIAL->isEnabled();
+    botao = f->btnFilial->isEnabled();
+    for (QLabel* l : f->findChildren<QLabel*>())
+      if (l->buddy() == f->cCODFILIAL)
+        rotulo = l->isEnabled();
+    preDatado = f->cPreDatado->isVisible();
+    conta = f->cCodCxa->isEnabled();
+    QTest::mouseClick(f->btnCancelar, Qt::LeftButton);
+  });
+  EXPECT_EQ(r, mrCancel);
+  EXPECT_FALSE(filial);
+  EXPECT_FALSE(botao);
+  EXPECT_FALSE(rotulo);
+  EXPECT_FALSE(preDatado);
+  EXPECT_TRUE(conta);
+}
+
 QX_INSTANTIATE_DB_TEST(ChequeForm);
