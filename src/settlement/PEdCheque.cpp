@@ -1003,7 +1003,8 @@ static bool ChequeCadastro(QWidget* Dono, TDataSet* Tabela, const QString& Chave
 
 void TfPEdCheque::btnFilialClick()
 {
-  if (!ChequeCadastro<TfdFilial>(this, dmQXSData ? dmQXSData->Filial : nullptr, QStringLiteral("CODFILIAL"), xcx::Int(Cheque(), "CODFILIAL")))
+  if (!ChequeCadastro<TfdFilial>(this, dmQXSData ? dmQXSData->Filial : nullptr, QStringLiteral("CODFILIAL"),
+                                 xcx::Int(Cheque(), "CODFILIAL")))
     return;
   if (fPEmLookup && fPEmLookup->qLookFil->Active())
     ReopenDataSet(fPEmLookup->qLookFil);
@@ -1012,7 +1013,8 @@ void TfPEdCheque::btnFilialClick()
 
 void TfPEdCheque::btnDeptoClick()
 {
-  if (!ChequeCadastro<TfdDepto>(this, dmQXSData ? dmQXSData->Depto : nullptr, QStringLiteral("CODFILIAL;CODDEPARTAMENTO"),
+  if (!ChequeCadastro<TfdDepto>(this, dmQXSData ? dmQXSData->Depto : nullptr,
+                                QStringLiteral("CODFILIAL;CODDEPARTAMENTO"),
                                 QVariantList{xcx::Int(Cheque(), "CODFILIAL"), xcx::Txt(Cheque(), "CODDEPARTAMENTO")}))
     return;
   if (fPEmLookup && fPEmLookup->qLookDep->Active())

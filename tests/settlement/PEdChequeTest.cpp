@@ -47,8 +47,7 @@ struct HookModal {
           });
           Hook(F);
         }))
-  {
-  }
+  {}
   ~HookModal() { SetModalFormHook(Anterior); }
   TModalFormHook Anterior;
 };
@@ -525,7 +524,8 @@ TEST_P(ChequeForm, FilialDepartamentoEEventoEscolhidosNasListas)
     ExecSQLCommandDB(Db,
                      QStringLiteral("INSERT INTO TEVENTOSCONT (CODCOLIGADA, CODEVENTO, NOME, CODAPLIC, NUMEVENTO, "
                                     "INATIVO) VALUES (1, :1, :2, :3, :4, :5)"),
-                     {evento, QStringLiteral("Evento %1").arg(evento), QString::fromLatin1(aplicacao), evento, inativo});
+                     {evento, QStringLiteral("Evento %1").arg(evento), QString::fromLatin1(aplicacao), evento,
+                      inativo});
     ExecSQLCommandDB(Db,
                      QStringLiteral("INSERT INTO TITMEVC (CODCOLIGADA, CODEVENTO, NUMEROINTERNO, INCIDENCIA) VALUES "
                                     "(1, :1, 1, :2)"),
