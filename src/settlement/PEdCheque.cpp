@@ -74,6 +74,20 @@ bool DireitoAcaoFinanceira(const char* Nome)
 // The access right of the settlement menu.
 constexpr int kMenuBaixa = 10004;
 
+// An event filter that calls its function; true from it stops the event.
+class TFiltroTeclas : public QObject {
+public:
+  TFiltroTeclas(QObject* Dono, std::function<bool(QObject*, QEvent*)> Filtro)
+      : QObject(Dono), FFiltro(std::move(Filtro))
+  {
+    setObjectName(QStringLiteral("FiltroTeclas"));
+  }
+  bool eventFilter(QObject* Watched, QEvent* Event) override { return FFiltro(Watched, Event); }
+
+private:
+  std::function<bool(QObject*, QEvent*)> FFiltro;
+};
+
 }  // namespace
 
 TfPEdCheque::TfPEdCheque(QWidget* Owner, int Tipo, const QStringList& Lista, TDataSet* Lancamentos)
@@ -394,11 +408,19 @@ TfPEdCheque::TfPEdCheque(QWidget* Owner, int Tipo, const QStringList& Lista, TDa
   });
   connect(btnFilial, &QToolButton::clicked, this, Guarded([this] { btnFilialClick(); }));
   connect(btnDepto, &QToolButton::clicked, this, Guarded([this] { btnDeptoClick(); }));
-  for (QWidget* w :
-       {static_cast<QWidget*>(cCodCxa), static_cast<QWidget*>(cCODFILIAL->Edit()), static_cast<QWidget*>(cDATA),
-        static_cast<QWidget*>(cDATAVENCIMENTO), static_cast<QWidget*>(EdtLeitoraChequeTeclado)})
+  for (QWidget* w : {static_cast<QWidget*>(cCodCxa), static_cast<QWidget*>(cCODFILIAL->Edit()),
+                     static_cast<QWidget*>(cCODDEPARTAMENTO->Edit()), static_cast<QWidget*>(cDATA),
+                     static_cast<QWidget*>(cDATAVENCIMENTO), static_cast<QWidget*>(EdtLeitoraChequeTeclado)})
     w->installEventFilter(this);
-  qApp->installEventFilter(this);
+  // the reader's Enter is caught for every control of the form by a filter of its own, so
+  // that the controls' focus events reach eventFilter once
+  qApp->installEventFilter(new TFiltroTeclas(this, [this](QObject* Watched, QEvent* Event) {
+    if (Event->type() != QEvent::KeyPress || !TimLeitoraChequesTeclado->isActive())
+      return false;
+    auto* k = static_cast<QKeyEvent*>(Event);
+    auto* w = qobject_cast<QWidget*>(Watched);
+    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && w && (w == this || isAncestorOf(w));
+  }));
 
   // the reader's port, unless the reader types
   commLeitora = CriaPortaSerialLeitora();
@@ -460,7 +482,7 @@ TfPEdCheque::TfPEdCheque(QWidget* Owner, int Tipo, const QStringList& Lista, TDa
 
 TfPEdCheque::~TfPEdCheque()
 {
-  qApp->removeEventFilter(this);
+  delete findChild<QObject*>(QStringLiteral("FiltroTeclas"), Qt::FindDirectChildrenOnly);
   if (FPortaAberta && commLeitora)
     commLeitora->Fecha();
   if (FXCx) {
@@ -483,16 +505,9 @@ void TfPEdCheque::AoSair(QWidget* W, std::function<void()> Acao)
 
 bool TfPEdCheque::eventFilter(QObject* Watched, QEvent* Event)
 {
-  // while the keyboard reader waits, its final Enter presses nothing
-  if (Event->type() == QEvent::KeyPress && TimLeitoraChequesTeclado->isActive()) {
-    auto* k = static_cast<QKeyEvent*>(Event);
-    auto* w = qobject_cast<QWidget*>(Watched);
-    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && w && (w == this || isAncestorOf(w)))
-      return true;
-  }
-  if (Watched == qApp)
-    return false;
-  if (Event->type() == QEvent::FocusIn) {
+  // the texts on entering are taken when the focus comes into a control, not when it comes
+  // back from a closed list or another window
+  if (Event->type() == QEvent::FocusIn && QXSLeavesControl(static_cast<QFocusEvent*>(Event))) {
     if (Watched == cCodCxa)
       FContaAoEntrar = cCodCxa->text();
     else if (Watched == cCODFILIAL->Edit())

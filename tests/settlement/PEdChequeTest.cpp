@@ -508,7 +508,9 @@ TEST_P(ChequeForm, FilialDepartamentoEEventoEscolhidosNasListas)
   Entrada(1, 1, 100);
   ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET TIPOCONTABILLAN = 1 WHERE IDLAN = 1"), {});
   for (const auto& [coligada, filial, nome] : {std::tuple{1, 2, "Filial Norte"}, std::tuple{2, 3, "Outra Empresa"}})
-    ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (:1, :2, :3)"),
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, CIDADE) VALUES (:1, :2, :3, "
+                                    "'Vitória')"),
                      {coligada, filial, QString::fromLatin1(nome)});
   // branch, code, name, active
   for (const auto& [filial, codigo, nome, ativo] :
@@ -533,6 +535,8 @@ TEST_P(ChequeForm, FilialDepartamentoEEventoEscolhidosNasListas)
   }
   Param()->UsarDepartamento = true;
   Param()->IntegracaoQXRatium = true;
+  // the city before the date in words is the branch's
+  Param()->OrigemCidadeCh = 2;
   // a user who may change every column: the accounting type and event are open to him
   struct TodasAsColunas : TFieldRightsService {
     TodasAsColunas() : Anterior(SetFieldRightsService(this)) {}
@@ -566,7 +570,7 @@ TEST_P(ChequeForm, FilialDepartamentoEEventoEscolhidosNasListas)
     Processa();
     return oferecidos;
   };
-  QString filialNoCadastro, deptoNoCadastro;
+  QString filialNoCadastro, deptoNoCadastro, dataExtenso;
   QStringList filiais, departamentos, eventos, nomesEventos;
   bool eventoVisivel = false, deptoVisivel = false;
   FLancamentos = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = 1 ORDER BY IDLAN"), {}, true);
@@ -591,6 +595,7 @@ TEST_P(ChequeForm, FilialDepartamentoEEventoEscolhidosNasListas)
     Processa();
     filiais = escolhe(f->cCODFILIAL, "CODFILIAL");
     departamentos = escolhe(f->cCODDEPARTAMENTO, "CODDEPARTAMENTO");
+    dataExtenso = f->lblDataExtenso->text();
     QTest::mouseClick(f->btnDepto, Qt::LeftButton);
     Processa();
     nomesEventos = escolhe(f->cNOMEEVENTO, "CODEVENTO");
@@ -606,6 +611,7 @@ TEST_P(ChequeForm, FilialDepartamentoEEventoEscolhidosNasListas)
   EXPECT_EQ(deptoNoCadastro, QStringLiteral("2/03"));
   EXPECT_EQ(filiais, (QStringList{"1", "2"}));
   EXPECT_EQ(departamentos, QStringList{"03"});
+  EXPECT_TRUE(dataExtenso.startsWith(QStringLiteral("Vitória, "))) << qPrintable(dataExtenso);
   EXPECT_EQ(eventos, QStringList{"10"});
   EXPECT_EQ(nomesEventos, QStringList{"10"});
   auto x = OpenSQLQuery(QStringLiteral("SELECT * FROM FXCX WHERE TIPO = 12"), {});
