@@ -8,6 +8,14 @@
 #include "PEuDatas.h"
 #include "PEuLeitoraCheque.h"
 #include "PEuUserSetup.h"
+#include "PEuUtil.h"
+#include "PEmLookup.h"
+#include "PLvDepto.h"
+#include "Filial.h"
+#include "QXSData.h"
+#include "QXSCodeEdit.h"
+#include "QXSForm.h"
+#include "QXSLookupSearch.h"
 #include "QXSApplication.h"
 #include "PLRecordView.h"
 #include "QXSBDE.h"
@@ -21,6 +29,7 @@
 #include "core/Exception.h"
 #include "ui/Actions.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -64,6 +73,20 @@ bool DireitoAcaoFinanceira(const char* Nome)
 
 // The access right of the settlement menu.
 constexpr int kMenuBaixa = 10004;
+
+// An event filter that calls its function; true from it stops the event.
+class TFiltroTeclas : public QObject {
+public:
+  TFiltroTeclas(QObject* Dono, std::function<bool(QObject*, QEvent*)> Filtro)
+      : QObject(Dono), FFiltro(std::move(Filtro))
+  {
+    setObjectName(QStringLiteral("FiltroTeclas"));
+  }
+  bool eventFilter(QObject* Watched, QEvent* Event) override { return FFiltro(Watched, Event); }
+
+private:
+  std::function<bool(QObject*, QEvent*)> FFiltro;
+};
 
 }  // namespace
 
@@ -125,8 +148,34 @@ TfPEdCheque::TfPEdCheque(QWidget* Owner, int Tipo, const QStringList& Lista, TDa
   cNOMINAL->setToolTip(QStringLiteral("Digite [NOM] para o nome do Cliente/Fornecedor"));
   lblDataExtenso = new QLabel(tsIdentificacao);
   lblDataExtenso->setObjectName(QStringLiteral("lblDataExtenso"));
-  cCODFILIAL = edit(tsIdentificacao, "cCODFILIAL", "CODFILIAL");
-  cCODDEPARTAMENTO = edit(tsIdentificacao, "cCODDEPARTAMENTO", "CODDEPARTAMENTO");
+  auto busca = [&](const char* Nome, const char* Campo, const char* Tabela, const char* Lista, const char* Mensagem,
+                   TQXSLookupSearchKey* k = nullptr) {
+    if (!k)
+      k = new TQXSLookupSearchKey(tsIdentificacao);
+    k->setObjectName(QString::fromLatin1(Nome));
+    k->SetListTableName(QString::fromLatin1(Tabela));
+    k->SetKeyField(QString::fromLatin1(Campo));
+    k->SetListField(QString::fromLatin1(Lista));
+    k->NotFoundMessage = QString::fromUtf8(Mensagem);
+    k->SetDataSource(dsXCxAux);
+    k->SetDataField(QString::fromLatin1(Campo));
+    return k;
+  };
+  auto cadastro = [&](const char* Nome, const QString& Dica) {
+    auto* b = new QToolButton(tsIdentificacao);
+    b->setObjectName(QString::fromLatin1(Nome));
+    b->setText(QStringLiteral("..."));
+    b->setToolTip(Dica);
+    return b;
+  };
+  cCODFILIAL = busca("cCODFILIAL", "CODFILIAL", "GFILIAL", "CODFILIAL;NOME", "Filial não existente");
+  btnFilial = cadastro("btnFilial", QStringLiteral("Cadastro de Filiais"));
+  // the department code follows the company's department mask
+  auto* depto = new TQXSLookupMaskSearchKey(tsIdentificacao);
+  depto->SetEditMask(ColigadaAtual.MascaraDep);
+  cCODDEPARTAMENTO = busca("cCODDEPARTAMENTO", "CODDEPARTAMENTO", "GDEPTO", "CODDEPARTAMENTO;NOME",
+                           "Departamento não existente", depto);
+  btnDepto = cadastro("btnDepto", QStringLiteral("Cadastro de Departamentos"));
   cCODCCUSTO = edit(tsIdentificacao, "cCODCCUSTO", "CODCCUSTO");
   cHISTORICO = edit(tsIdentificacao, "cHISTORICO", "HISTORICO");
   DescricaoVarHis = new QToolButton(tsIdentificacao);
@@ -141,7 +190,8 @@ TfPEdCheque::TfPEdCheque(QWidget* Owner, int Tipo, const QStringList& Lista, TDa
   cCONTABIL->addItem(QStringLiteral("Contábil      "), 1);
   cCONTABIL->addItem(QStringLiteral("A Contabilizar"), 3);
   lblContabil->setBuddy(cCONTABIL);
-  cCODEVENTO = edit(tsIdentificacao, "cCODEVENTO", "CODEVENTO");
+  cCODEVENTO = busca("cCODEVENTO", "CODEVENTO", "TEVENTOSCONT", "NUMEVENTO;NOME", "Evento contábil não existente");
+  cNOMEEVENTO = busca("cNOMEEVENTO", "CODEVENTO", "TEVENTOSCONT", "NOME;NUMEVENTO", "Evento contábil não existente");
   cPreDatado = caixa(tsIdentificacao, "cPreDatado", QStringLiteral("&Pré-datado"));
   chkCompensar = caixa(tsIdentificacao, "chkCompensar", QStringLiteral("Co&mpensar Extrato"));
   chkParcial = caixa(tsIdentificacao, "chkParcial", QStringLiteral("Pa&rcial"));
@@ -163,13 +213,23 @@ TfPEdCheque::TfPEdCheque(QWidget* Owner, int Tipo, const QStringList& Lista, TDa
   linha(fi, QStringLiteral("R$"), cVALOR);
   fi->addWidget(lblExtenso, r++, 0, 1, 3);
   linha(fi, QStringLiteral("Nomina&l a:"), cNOMINAL);
-  linha(fi, QStringLiteral("&Filial:"), cCODFILIAL);
-  linha(fi, QStringLiteral("Depar&tamento:"), cCODDEPARTAMENTO);
+  linha(fi, QStringLiteral("&Filial:"), cCODFILIAL, btnFilial);
+  lblDepto = new QLabel(QStringLiteral("Depar&tamento:"), tsIdentificacao);
+  lblDepto->setObjectName(QStringLiteral("lblDepto"));
+  lblDepto->setBuddy(cCODDEPARTAMENTO);
+  fi->addWidget(lblDepto, r, 0);
+  fi->addWidget(cCODDEPARTAMENTO, r, 1);
+  fi->addWidget(btnDepto, r++, 2, Qt::AlignLeft);
   linha(fi, QStringLiteral("Centro de C&usto:"), cCODCCUSTO);
   linha(fi, QStringLiteral("&Histórico:"), cHISTORICO, DescricaoVarHis);
   fi->addWidget(lblContabil, r, 0);
   fi->addWidget(cCONTABIL, r++, 1);
-  linha(fi, QStringLiteral("&Evento:"), cCODEVENTO);
+  lblEvento = new QLabel(QStringLiteral("&Evento:"), tsIdentificacao);
+  lblEvento->setObjectName(QStringLiteral("lblEvento"));
+  lblEvento->setBuddy(cCODEVENTO);
+  fi->addWidget(lblEvento, r, 0);
+  fi->addWidget(cCODEVENTO, r, 1);
+  fi->addWidget(cNOMEEVENTO, r++, 2);
   auto* opcoes = new QHBoxLayout;
   for (QCheckBox* c : {cPreDatado, chkCompensar, chkParcial, chkBaixar, chkImprimir})
     opcoes->addWidget(c);
@@ -340,10 +400,27 @@ TfPEdCheque::TfPEdCheque(QWidget* Owner, int Tipo, const QStringList& Lista, TDa
   AoSair(cNUMERODOCUMENTO, [this] { cNUMERODOCUMENTOExit(); });
   AoSair(cTIPOCUSTODIA, [this] { cTIPOCUSTODIACloseUp(); });
   AoSair(EdtLeitoraChequeTeclado, [this] { EdtLeitoraChequeTecladoExit(); });
-  for (QWidget* w : {static_cast<QWidget*>(cCodCxa), static_cast<QWidget*>(cCODFILIAL), static_cast<QWidget*>(cDATA),
+  AoSair(cCODFILIAL->Edit(), [this] {
+    if (FPronto && ParametrosPecuno()->OrigemCidadeCh == 2 && cCODFILIAL->Text() != FFilialAoEntrar) {
+      CalculaCidade();
+      AtualizaDataExtenso();
+    }
+  });
+  connect(btnFilial, &QToolButton::clicked, this, Guarded([this] { btnFilialClick(); }));
+  connect(btnDepto, &QToolButton::clicked, this, Guarded([this] { btnDeptoClick(); }));
+  for (QWidget* w : {static_cast<QWidget*>(cCodCxa), static_cast<QWidget*>(cCODFILIAL->Edit()),
+                     static_cast<QWidget*>(cCODDEPARTAMENTO->Edit()), static_cast<QWidget*>(cDATA),
                      static_cast<QWidget*>(cDATAVENCIMENTO), static_cast<QWidget*>(EdtLeitoraChequeTeclado)})
     w->installEventFilter(this);
-  qApp->installEventFilter(this);
+  // the reader's Enter is caught for every control of the form by a filter of its own, so
+  // that the controls' focus events reach eventFilter once
+  qApp->installEventFilter(new TFiltroTeclas(this, [this](QObject* Watched, QEvent* Event) {
+    if (Event->type() != QEvent::KeyPress || !TimLeitoraChequesTeclado->isActive())
+      return false;
+    auto* k = static_cast<QKeyEvent*>(Event);
+    auto* w = qobject_cast<QWidget*>(Watched);
+    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && w && (w == this || isAncestorOf(w));
+  }));
 
   // the reader's port, unless the reader types
   commLeitora = CriaPortaSerialLeitora();
@@ -395,13 +472,17 @@ TfPEdCheque::TfPEdCheque(QWidget* Owner, int Tipo, const QStringList& Lista, TDa
     chkCompensar->hide();
     cCodCxa->setEnabled(false);
     cCODFILIAL->setEnabled(false);
+    btnFilial->setEnabled(false);
+    for (QLabel* l : tsIdentificacao->findChildren<QLabel*>())
+      if (l->buddy() == cCODFILIAL)
+        l->setEnabled(false);
   }
   resize(620, 410);
 }
 
 TfPEdCheque::~TfPEdCheque()
 {
-  qApp->removeEventFilter(this);
+  delete findChild<QObject*>(QStringLiteral("FiltroTeclas"), Qt::FindDirectChildrenOnly);
   if (FPortaAberta && commLeitora)
     commLeitora->Fecha();
   if (FXCx) {
@@ -424,20 +505,15 @@ void TfPEdCheque::AoSair(QWidget* W, std::function<void()> Acao)
 
 bool TfPEdCheque::eventFilter(QObject* Watched, QEvent* Event)
 {
-  // while the keyboard reader waits, its final Enter presses nothing
-  if (Event->type() == QEvent::KeyPress && TimLeitoraChequesTeclado->isActive()) {
-    auto* k = static_cast<QKeyEvent*>(Event);
-    auto* w = qobject_cast<QWidget*>(Watched);
-    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && w && (w == this || isAncestorOf(w)))
-      return true;
-  }
-  if (Watched == qApp)
-    return false;
-  if (Event->type() == QEvent::FocusIn) {
+  // the texts on entering are taken when the focus comes into a control, not when it comes
+  // back from a closed list or another window
+  if (Event->type() == QEvent::FocusIn && QXSLeavesControl(static_cast<QFocusEvent*>(Event))) {
     if (Watched == cCodCxa)
       FContaAoEntrar = cCodCxa->text();
-    else if (Watched == cCODFILIAL)
-      FFilialAoEntrar = cCODFILIAL->text();
+    else if (Watched == cCODFILIAL->Edit())
+      FFilialAoEntrar = cCODFILIAL->Text();
+    else if (Watched == cCODDEPARTAMENTO->Edit())
+      FiltraDepartamentos();
     else if (Watched == cDATA || Watched == cDATAVENCIMENTO)
       FDataAoEntrar = cDATA->text();
     else if (Watched == EdtLeitoraChequeTeclado)
@@ -489,7 +565,17 @@ int TfPEdCheque::Executa(const QStringList& Lista, int Modo, bool& Imprimir)
                         par->IntegracaoQXRatium && (tipoContabil == 1 || tipoContabil == 2);
   cCONTABIL->setEnabled(contabil);
   cCODEVENTO->setEnabled(contabil && UserPodeAlterar(QStringLiteral("FXCX"), QStringLiteral("CODEVENTO")));
-  cCODDEPARTAMENTO->setVisible(par->UsarDepartamento);
+  cNOMEEVENTO->setEnabled(contabil);
+  // the financial application's accounting events of the company
+  QString eventos;
+  FiltroEventosContabeis(CodColigadaAtual(), false, eventos);
+  cCODEVENTO->SetFilter(eventos);
+  cNOMEEVENTO->SetFilter(eventos);
+  cCODFILIAL->SetFilter(QStringLiteral("CODCOLIGADA = :COLIGADA"), {{QStringLiteral("COLIGADA"), CodColigadaAtual()}});
+  FiltraDepartamentos();
+  for (QWidget* w :
+       {static_cast<QWidget*>(cCODDEPARTAMENTO), static_cast<QWidget*>(btnDepto), static_cast<QWidget*>(lblDepto)})
+    w->setVisible(par->UsarDepartamento);
   const int r = ShowModal();
   Imprimir = chkImprimir->isChecked();
   return r;
@@ -527,7 +613,9 @@ void TfPEdCheque::FormShow()
   const bool contabil = par->IntegracaoQXRatium;
   cCONTABIL->setVisible(contabil);
   lblContabil->setVisible(contabil);
-  cCODEVENTO->setVisible(contabil);
+  for (QWidget* w :
+       {static_cast<QWidget*>(cCODEVENTO), static_cast<QWidget*>(cNOMEEVENTO), static_cast<QWidget*>(lblEvento)})
+    w->setVisible(contabil);
   // settling at the issue needs the access right of the settlement
   chkBaixar->setEnabled(UserHasRight(kMenuBaixa, 0));
   chkBaixar->setChecked(!chkBaixar->isHidden() && chkBaixar->isEnabled() && PEUserSetup()->BaixaNaEmissaoDeCheque());
@@ -904,6 +992,49 @@ void TfPEdCheque::AtualizaExtenso()
     texto = ValorPorExtenso(valor, xcx::Txt(m.get(), "INTEIROSINGULAR"), xcx::Txt(m.get(), "INTEIROPLURAL"),
                             xcx::Txt(m.get(), "FRACSINGULAR"), xcx::Txt(m.get(), "FRACPLURAL"));
   lblExtenso->setText(CompletaExtensoCheque(texto, 400));
+}
+
+void TfPEdCheque::FiltraDepartamentos()
+{
+  cCODDEPARTAMENTO->SetFilter(QStringLiteral("CODCOLIGADA = :COLIGADA AND CODFILIAL = :FILIAL AND ATIVO = 'T'"),
+                              {{QStringLiteral("COLIGADA"), CodColigadaAtual()},
+                               {QStringLiteral("FILIAL"), xcx::Int(Cheque(), "CODFILIAL")}});
+}
+
+// The registry's edit form on the row of the code; true when it closed with OK. The
+// registry's table is held through its shared use count while the form is open, so the
+// form gives back only its own use of it.
+template <class T>
+static bool ChequeCadastro(QWidget* Dono, TDataSet* Tabela, const QString& Chaves, const QVariant& Valores)
+{
+  if (!Tabela)
+    return false;
+  ActivateDataSets({Tabela});
+  const auto devolve = qScopeGuard([Tabela] { DeactivateDataSets({Tabela}); });
+  Tabela->Locate(Chaves, Valores, {});
+  std::unique_ptr<T> f(CreateForm<T>(Dono));
+  return f->ShowModal() == mrOk;
+}
+
+void TfPEdCheque::btnFilialClick()
+{
+  if (!ChequeCadastro<TfdFilial>(this, dmQXSData ? dmQXSData->Filial : nullptr, QStringLiteral("CODFILIAL"),
+                                 xcx::Int(Cheque(), "CODFILIAL")))
+    return;
+  if (fPEmLookup && fPEmLookup->qLookFil->Active())
+    ReopenDataSet(fPEmLookup->qLookFil);
+  cCODFILIAL->Reload();
+}
+
+void TfPEdCheque::btnDeptoClick()
+{
+  if (!ChequeCadastro<TfdDepto>(this, dmQXSData ? dmQXSData->Depto : nullptr,
+                                QStringLiteral("CODFILIAL;CODDEPARTAMENTO"),
+                                QVariantList{xcx::Int(Cheque(), "CODFILIAL"), xcx::Txt(Cheque(), "CODDEPARTAMENTO")}))
+    return;
+  if (fPEmLookup && fPEmLookup->qLookDep->Active())
+    ReopenDataSet(fPEmLookup->qLookDep);
+  cCODDEPARTAMENTO->Reload();
 }
 
 void TfPEdCheque::CalculaCidade()

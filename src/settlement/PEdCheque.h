@@ -20,6 +20,7 @@ class TPLCampoComplView;
 class TPortaLeitora;
 class TQXSDBEdit;
 class TQXSDBEditDate;
+class TQXSLookupSearchKey;
 class TQXSDataSource;
 
 // The cheque of the selected entries: received from the customer (kind 1) or paid to the
@@ -39,8 +40,12 @@ public:
 
   QTabWidget* PgCtrlCheque;
   QWidget *tsIdentificacao, *tsOpcionais, *tsDadosAdicionais, *tsComplementares;
-  TQXSDBEdit *cCodCxa, *cNUMERODOCUMENTO, *cVALOR, *cNOMINAL, *cCODFILIAL, *cCODDEPARTAMENTO, *cCODCCUSTO, *cHISTORICO,
-      *cCODEVENTO;
+  TQXSDBEdit *cCodCxa, *cNUMERODOCUMENTO, *cVALOR, *cNOMINAL, *cCODCCUSTO, *cHISTORICO;
+  // Branch and department lookups with their registry buttons; the accounting event by code
+  // and by name, among the financial application's events.
+  TQXSLookupSearchKey *cCODFILIAL, *cCODDEPARTAMENTO, *cCODEVENTO, *cNOMEEVENTO;
+  QToolButton *btnFilial, *btnDepto;
+  QLabel *lblEvento, *lblDepto;
   TQXSDBEditDate *cDATA, *cDATAVENCIMENTO, *cDATACUSTODIABANCO, *cDATACUSTODIAFILIAL, *cDATAPRORROGACAO;
   TQXSDBEdit *cCODIGOBANCO, *cCODIGOAGENCIA, *cCONTACORRENTE, *cNOMEEMITENTE, *cTELEMITENTE, *cPRACACHEQUE,
       *cCODBANCOCUSTODIA, *cCODAGENCIACUSTODIA, *cNUMINSCRICAOCH, *cCMCCH, *cCODFILIALCUSTODIA;
@@ -75,6 +80,9 @@ public:
   void chkParcialClick();
   void chkDataVencClick();
   void DescricaoVarHisClick();
+  // The branch and department registries; on OK their lookups read again.
+  void btnFilialClick();
+  void btnDeptoClick();
   void PgCtrlChequeChange();
   // The reader's handlers.
   void commLeitoraRxChar();
@@ -104,6 +112,8 @@ private:
   void CalculaCidade();
   void ConfereColigadaConta();
   void AjustaCustodia();
+  // The department lookup offers the active departments of the cheque's branch.
+  void FiltraDepartamentos();
   void CarregaCustodiaPreferencias();
   void LimpaCustodiaPreferencias();
   void AjustaPaginas();

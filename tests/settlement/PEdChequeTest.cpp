@@ -4,6 +4,10 @@
 #include "LookupTyping.h"
 #include "PEdCheque.h"
 #include "PEdCompCh.h"
+#include "Filial.h"
+#include "PLvDepto.h"
+#include "QXSCodeEdit.h"
+#include "QXSData.h"
 #include "PEmActions.h"
 #include "PEuUserSetup.h"
 #include "PEuLeitoraCheque.h"
@@ -11,10 +15,13 @@
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSDateEdit.h"
+#include "QXSUserRights.h"
 #include "UiScript.h"
 #include "ui/Actions.h"
 #include "ui/Forms.h"
 #include <gtest/gtest.h>
+#include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -26,8 +33,21 @@
 
 namespace {
 
+// Drives each modal form with Hook. A form the hook leaves open (a failed step, an escaped
+// exception) is cancelled with a failure, so that the test ends instead of waiting for a user.
 struct HookModal {
-  explicit HookModal(TModalFormHook Hook) : Anterior(SetModalFormHook(std::move(Hook))) {}
+  explicit HookModal(TModalFormHook Hook)
+      : Anterior(SetModalFormHook([Hook = std::move(Hook)](TForm* F) {
+          QPointer<TForm> form(F);
+          const auto fecha = qScopeGuard([form] {
+            if (form && form->Modal() && form->ModalResult() == mrNone) {
+              ADD_FAILURE() << "janela deixada aberta: " << qPrintable(form->metaObject()->className());
+              form->SetModalResult(mrCancel);
+            }
+          });
+          Hook(F);
+        }))
+  {}
   ~HookModal() { SetModalFormHook(Anterior); }
   TModalFormHook Anterior;
 };
@@ -65,10 +85,13 @@ protected:
                        {QString::fromLatin1(cfo), QStringLiteral("Parceiro %1").arg(QString::fromLatin1(cfo)),
                         QString::fromLatin1(cfo), pagrec});
     Param()->PortaSerialLeitora = QStringLiteral("<Teclado>");
+    // the preferences read afresh from this database (no account kept from another test)
+    PEUserSetup()->Clear();
   }
   void TearDown() override
   {
     FLancamentos.reset();
+    PEUserSetup()->Clear();
     Extrato::TearDown();
   }
   // An open entry of the side on Dia(), branch 1.
@@ -474,6 +497,156 @@ TEST_P(ChequeForm, LeitoraTeclado)
   EXPECT_EQ(dupla.Criadas > 0 && dupla.Porta ? dupla.Porta->Aberturas : 0, 0);
   EXPECT_EQ(resultadoAposEnter, mrNone);
   EXPECT_EQ(lido, QStringLiteral("237|1234|123456-7|000123"));
+}
+
+// The branch and department lookups with their registry buttons, and the accounting event by
+// code and by name among the financial application's events. The registry forms open on the
+// cheque's rows; the lists offer the company's branches, the active departments of the branch
+// chosen and the events of the financial application; the rows chosen are issued.
+TEST_P(ChequeForm, FilialDepartamentoEEventoEscolhidosNasListas)
+{
+  Entrada(1, 1, 100);
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET TIPOCONTABILLAN = 1 WHERE IDLAN = 1"), {});
+  for (const auto& [coligada, filial, nome] : {std::tuple{1, 2, "Filial Norte"}, std::tuple{2, 3, "Outra Empresa"}})
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, CIDADE) VALUES (:1, :2, :3, "
+                                    "'Vitória')"),
+                     {coligada, filial, QString::fromLatin1(nome)});
+  // branch, code, name, active
+  for (const auto& [filial, codigo, nome, ativo] :
+       {std::tuple{1, "01", "Vendas", "T"}, std::tuple{2, "02", "Inativo", "F"}, std::tuple{2, "03", "Expedição", "T"}})
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME, ATIVO) VALUES "
+                                    "(1, :1, :2, :3, :4)"),
+                     {filial, QString::fromLatin1(codigo), QString::fromUtf8(nome), QString::fromLatin1(ativo)});
+  // event, application, inactive, incidence: only 10 is a financial event of the issue
+  for (const auto& [evento, aplicacao, inativo, incidencia] :
+       {std::tuple{10, "F", 0, "I"}, std::tuple{11, "T", 0, "I"}, std::tuple{12, "F", 1, "I"},
+        std::tuple{13, "F", 0, "A"}}) {
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO TEVENTOSCONT (CODCOLIGADA, CODEVENTO, NOME, CODAPLIC, NUMEVENTO, "
+                                    "INATIVO) VALUES (1, :1, :2, :3, :4, :5)"),
+                     {evento, QStringLiteral("Evento %1").arg(evento), QString::fromLatin1(aplicacao), evento,
+                      inativo});
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO TITMEVC (CODCOLIGADA, CODEVENTO, NUMEROINTERNO, INCIDENCIA) VALUES "
+                                    "(1, :1, 1, :2)"),
+                     {evento, QString::fromLatin1(incidencia)});
+  }
+  Param()->UsarDepartamento = true;
+  Param()->IntegracaoQXRatium = true;
+  // the city before the date in words is the branch's
+  Param()->OrigemCidadeCh = 2;
+  // a user who may change every column: the accounting type and event are open to him
+  struct TodasAsColunas : TFieldRightsService {
+    TodasAsColunas() : Anterior(SetFieldRightsService(this)) {}
+    ~TodasAsColunas() override { SetFieldRightsService(Anterior); }
+    bool PodeAlterar(const QString&, const QString&) override { return true; }
+    void AplicaPermissoesCampos(TForm*) override {}
+    TFieldRightsService* Anterior;
+  } direitos;
+  // the shell's registries module, whose tables the registry forms edit
+  auto dados = std::make_unique<TdmQXSData>();
+  qxui::Script script;
+  script.Answer(mrYes, QStringLiteral("Confirma Emissão?"));
+  // the text cleared and the arrow clicked: what the list offers under Campo; the last row taken
+  const auto escolhe = [](TQXSLookupSearchKey* K, const char* Campo) {
+    QStringList oferecidos;
+    QApplication::setActiveWindow(K->window());
+    K->Edit()->setFocus(Qt::MouseFocusReason);
+    K->Edit()->selectAll();
+    QTest::keyClick(K->Edit(), Qt::Key_Delete);
+    QTest::mouseClick(K, Qt::LeftButton, {}, QPoint(K->width() - 4, K->height() / 2));
+    Processa();
+    if (!K->ListVisible()) {
+      ADD_FAILURE() << qPrintable(K->objectName()) << ": a lista não abriu";
+      return oferecidos;
+    }
+    TDataSet* q = K->Query();
+    for (q->First(); !q->Eof(); q->Next())
+      oferecidos << q->FieldByName(QLatin1String(Campo))->AsString();
+    QTest::keyClick(K->Edit(), Qt::Key_End);
+    QTest::keyClick(K->Edit(), Qt::Key_Return);
+    Processa();
+    return oferecidos;
+  };
+  QString filialNoCadastro, deptoNoCadastro, dataExtenso;
+  QStringList filiais, departamentos, eventos, nomesEventos;
+  bool eventoVisivel = false, deptoVisivel = false;
+  FLancamentos = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = 1 ORDER BY IDLAN"), {}, true);
+  HookModal hook([&](TForm* F) {
+    if (auto* cadastro = qobject_cast<TfdFilial*>(F)) {
+      filialNoCadastro = cadastro->cCODFILIAL->text();
+      QTest::mouseClick(cadastro->btnOK, Qt::LeftButton);
+      return;
+    }
+    if (auto* cadastro = qobject_cast<TfdDepto*>(F)) {
+      deptoNoCadastro = cadastro->cCODFILIAL->text() + u'/' + cadastro->cCODDEPARTAMENTO->text();
+      QTest::mouseClick(cadastro->btnCancelar, Qt::LeftButton);
+      return;
+    }
+    auto* f = qobject_cast<TfPEdCheque*>(F);
+    ASSERT_NE(f, nullptr);
+    eventoVisivel = f->cCODEVENTO->isVisible() && f->cNOMEEVENTO->isVisible();
+    deptoVisivel = f->cCODDEPARTAMENTO->isVisible() && f->btnDepto->isVisible();
+    Digita(f->cCodCxa, QStringLiteral("CX1"));
+    Digita(f->cNUMERODOCUMENTO, QStringLiteral("999"));
+    QTest::mouseClick(f->btnFilial, Qt::LeftButton);
+    Processa();
+    filiais = escolhe(f->cCODFILIAL, "CODFILIAL");
+    departamentos = escolhe(f->cCODDEPARTAMENTO, "CODDEPARTAMENTO");
+    dataExtenso = f->lblDataExtenso->text();
+    QTest::mouseClick(f->btnDepto, Qt::LeftButton);
+    Processa();
+    nomesEventos = escolhe(f->cNOMEEVENTO, "CODEVENTO");
+    eventos = escolhe(f->cCODEVENTO, "CODEVENTO");
+    QTest::mouseClick(f->btnOk, Qt::LeftButton);
+    Processa();
+  });
+  bool imprimir = false;
+  EXPECT_EQ(TfPEdCheque::EmiteCheque(1, {QStringLiteral("1")}, FLancamentos.get(), 10, imprimir), mrOk);
+  EXPECT_TRUE(eventoVisivel);
+  EXPECT_TRUE(deptoVisivel);
+  EXPECT_EQ(filialNoCadastro, QStringLiteral("1"));
+  EXPECT_EQ(deptoNoCadastro, QStringLiteral("2/03"));
+  EXPECT_EQ(filiais, (QStringList{"1", "2"}));
+  EXPECT_EQ(departamentos, QStringList{"03"});
+  EXPECT_TRUE(dataExtenso.startsWith(QStringLiteral("Vitória, "))) << qPrintable(dataExtenso);
+  EXPECT_EQ(eventos, QStringList{"10"});
+  EXPECT_EQ(nomesEventos, QStringList{"10"});
+  auto x = OpenSQLQuery(QStringLiteral("SELECT * FROM FXCX WHERE TIPO = 12"), {});
+  ASSERT_EQ(x->RecordCount(), 1);
+  EXPECT_EQ(x->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger(), 2);
+  EXPECT_EQ(x->FieldByName(QStringLiteral("CODDEPARTAMENTO"))->AsString(), QStringLiteral("03"));
+  EXPECT_EQ(x->FieldByName(QStringLiteral("CODEVENTO"))->AsInteger(), 10);
+}
+
+// A settled entry opens with the branch lookup, its label and its registry button locked and
+// without the pre-dated option; the cash account is usable once the form is shown.
+TEST_P(ChequeForm, LancamentoBaixadoTravaAFilial)
+{
+  Entrada(1, 2, 100);
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET STATUSLAN = 1 WHERE IDLAN = 1"), {});
+  Param()->UsarChequePre = true;
+  qxui::Script script;
+  script.Answer(mrYes, QStringLiteral("Confirma Cancelamento?"));
+  bool filial = true, botao = true, rotulo = true, preDatado = true, conta = false;
+  const int r = Abre(2, {QStringLiteral("1")}, [&](TfPEdCheque* f) {
+    filial = f->cCODFILIAL->isEnabled();
+    botao = f->btnFilial->isEnabled();
+    for (QLabel* l : f->findChildren<QLabel*>())
+      if (l->buddy() == f->cCODFILIAL)
+        rotulo = l->isEnabled();
+    preDatado = f->cPreDatado->isVisible();
+    conta = f->cCodCxa->isEnabled();
+    QTest::mouseClick(f->btnCancelar, Qt::LeftButton);
+  });
+  EXPECT_EQ(r, mrCancel);
+  EXPECT_FALSE(filial);
+  EXPECT_FALSE(botao);
+  EXPECT_FALSE(rotulo);
+  EXPECT_FALSE(preDatado);
+  EXPECT_TRUE(conta);
 }
 
 QX_INSTANTIATE_DB_TEST(ChequeForm);
