@@ -151,7 +151,9 @@ QString SqlEstoqueCustom()
       "ZLOCALIZACAO.CODCOLIGADA = ZLOTEPRDCOMPL.CODCOLIGADA "
       "LEFT JOIN FCFO (NOLOCK) ON TLOTEPRD.CODCFO = FCFO.CODCFO AND TLOTEPRD.CODCOLCFO = FCFO.CODCOLIGADA "
       "LEFT JOIN ZCLASSIFICACAO (NOLOCK) ON ZCLASSIFICACAO.CODCLASSIFICACAO = ZLOTEPRDCOMPL.CODCLASSIFICACAO "
-      "WHERE TLOTEPRD.CODCOLIGADA = :COLIGADA");
+      // a bound that every lot's key meets: the planner reads the lots through their key's
+      // index, in the list's order, instead of joining and sorting them all for a first page
+      "WHERE TLOTEPRD.CODCOLIGADA = :COLIGADA AND TLOTEPRD.IDLOTE >= -2147483648");
 }
 
 QString SqlContagemEstoque()

@@ -20,6 +20,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <limits>
 
 namespace {
 
@@ -415,8 +416,14 @@ TEST_P(EstoqueCustom, TitleClickSortsTheWholeList)
 TEST_P(EstoqueCustom, FirstPageThenTheRestAsTheGridAsks)
 {
   const int novos = kPaginaEstoque + 20;
-  QStringList esperado;
-  for (int i = 1; i <= novos; ++i) {
+  // the lowest key a lot can have is listed first
+  Exec(QStringLiteral(
+           "INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, NUMLOTE, IDSTATUS, IDPRD) VALUES (1, :1, 'N', 1, 11)"),
+       {std::numeric_limits<int>::min()});
+  Exec(QStringLiteral("INSERT INTO ZLOTEPRDCOMPL (CODCOLIGADA, IDLOTE, RGLOTE, IDPRD) VALUES (1, :1, '8001', 11)"),
+       {std::numeric_limits<int>::min()});
+  QStringList esperado{QStringLiteral("8001")};
+  for (int i = 1; i < novos; ++i) {
     const QString rg = QStringLiteral("9%1").arg(i, 3, 10, QChar(u'0'));
     Exec(QStringLiteral("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, NUMLOTE, IDSTATUS, IDPRD) VALUES (1, :1, 'N', 1, "
                         "11)"),
