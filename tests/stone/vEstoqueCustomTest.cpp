@@ -416,6 +416,13 @@ TEST_P(EstoqueCustom, TitleClickSortsTheWholeList)
 TEST_P(EstoqueCustom, FirstPageThenTheRestAsTheGridAsks)
 {
   const int novos = kPaginaEstoque + 20;
+  // a stored filter that every lot meets
+  Exec(
+      QStringLiteral("INSERT INTO GFILTROS (CODCOLIGADA, ID, CODAPLICACAO, TABELA, DESCRICAO, CODUSUARIO, CONVERTIDO) "
+                     "VALUES (1, 81, 'Z', 'ZLOTEPRDCOMPL', 'Status um', 'mestre', 'W32')"));
+  Exec(
+      QStringLiteral("INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, ORDEM, CAMPO, OPERADOR, VALOR, "
+                     "OPERADORLOGICO) VALUES (1, 81, 1, 1, 'IDSTATUS', '=', '1', 'E')"));
   // the lowest key a lot can have is listed first
   Exec(QStringLiteral(
            "INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, NUMLOTE, IDSTATUS, IDPRD) VALUES (1, :1, 'N', 1, 11)"),
@@ -443,6 +450,13 @@ TEST_P(EstoqueCustom, FirstPageThenTheRestAsTheGridAsks)
   QCoreApplication::processEvents();
   EXPECT_TRUE(v->Caption().endsWith(total)) << qPrintable(v->Caption());
   EXPECT_EQ(v->ContagensFeitas, 1);
+  // the stored filter: the same count, made with the filter's condition
+  Filtra(QStringLiteral("Status um"));
+  QTest::mouseClick(v->btnFiltrar, Qt::LeftButton);
+  EXPECT_LE(v->q->LoadedRecordCount(), kPaginaEstoque);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(v->Caption().endsWith(QStringLiteral("Status um") + total)) << qPrintable(v->Caption());
+  EXPECT_EQ(v->ContagensFeitas, 2);
 
   struct Caso {
     const char* Nome;
