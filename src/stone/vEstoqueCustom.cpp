@@ -6,6 +6,7 @@
 #include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include "QXSMDI.h"
+#include "QXSSQLUtils.h"
 #include "RelEstoque.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
@@ -17,6 +18,8 @@
 #include "ui/Dialogs.h"
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopedValueRollback>
+#include <QtCore/QTimer>
+#include <limits>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -34,11 +37,85 @@ const QString kSelecione = QStringLiteral("Selecione ao menos um registro !");
 const QString kSelecionePonto = QStringLiteral("Selecione ao menos um registro.");
 const QString kTitulo = QStringLiteral("Estoque de Blocos/Chapas/Recortados");
 
-double Valor(TDataSet* D, const char* Campo)
-{
-  TField* f = D->FieldByName(QString::fromLatin1(Campo));
-  return f->IsNull() ? 0.0 : f->AsFloat();
-}
+double Valor(const TField* F) { return F->IsNull() ? 0.0 : F->AsFloat(); }
+
+// The list read a first page at a time: the statement (one ordered SELECT) runs first for
+// kPaginaEstoque rows, which the database plans to give at once; the rows after them come
+// from the statement run again past that page once the grid wants them. The rest starts on
+// the page's last row: a row that moved meanwhile (lots written by another session) is
+// found again instead of being shown twice or skipped.
+class TQueryPaginada : public TQXSQuery {
+public:
+  using TQXSQuery::TQXSQuery;
+
+protected:
+  QString GetStatementText() override
+  {
+    QString s = TQXSQuery::GetStatementText();
+    if (FResto < 0)
+      s += QStringLiteral(" LIMIT %1").arg(kPaginaEstoque);
+    else
+      s += QStringLiteral(" LIMIT %1 OFFSET %2").arg(std::numeric_limits<qint64>::max()).arg(FResto);
+    return s;
+  }
+  void InternalOpen() override
+  {
+    Reinicia();
+    TQXSQuery::InternalOpen();
+  }
+  void ReopenCursor() override
+  {
+    Reinicia();
+    TQXSQuery::ReopenCursor();
+  }
+  bool InternalFetch(int Max, QList<QVariantList>& Rows) override
+  {
+    if (FResto >= 0)
+      return TQXSQuery::InternalFetch(Max, Rows);
+    const qsizetype antes = Rows.size();
+    const bool mais = TQXSQuery::InternalFetch(Max, Rows);
+    FLidas += int(Rows.size() - antes);
+    if (Rows.size() > antes)
+      FUltima = Rows.last();
+    if (mais || FLidas < kPaginaEstoque)
+      return mais;
+    // the page is read whole: the rest from its last row on
+    FResto = kPaginaEstoque - 1;
+    TQXSQuery::ReopenCursor();
+    QList<QVariantList> linha;
+    bool resto = TQXSQuery::InternalFetch(1, linha);
+    if (linha.isEmpty() || linha.first() != FUltima) {
+      // the list changed: the rest follows that row where it stands now, or else comes
+      // after as many rows as were read
+      FResto = 0;
+      TQXSQuery::ReopenCursor();
+      bool achou = false;
+      do {
+        linha.clear();
+        resto = TQXSQuery::InternalFetch(1, linha);
+        achou = !linha.isEmpty() && linha.first() == FUltima;
+      } while (!achou && resto);
+      if (!achou) {
+        TQXSQuery::ReopenCursor();
+        linha.clear();
+        resto = TQXSQuery::InternalFetch(kPaginaEstoque, linha);
+      }
+    }
+    const int falta = Max - int(Rows.size() - antes);
+    return resto && (falta <= 0 || TQXSQuery::InternalFetch(falta, Rows));
+  }
+
+private:
+  void Reinicia()
+  {
+    FResto = -1;
+    FLidas = 0;
+    FUltima.clear();
+  }
+  int FResto = -1;  // the offset of the rest once the first page is read
+  int FLidas = 0;
+  QVariantList FUltima;
+};
 
 }  // namespace
 
@@ -74,13 +151,35 @@ QString SqlEstoqueCustom()
       "ZLOCALIZACAO.CODCOLIGADA = ZLOTEPRDCOMPL.CODCOLIGADA "
       "LEFT JOIN FCFO (NOLOCK) ON TLOTEPRD.CODCFO = FCFO.CODCFO AND TLOTEPRD.CODCOLCFO = FCFO.CODCOLIGADA "
       "LEFT JOIN ZCLASSIFICACAO (NOLOCK) ON ZCLASSIFICACAO.CODCLASSIFICACAO = ZLOTEPRDCOMPL.CODCLASSIFICACAO "
+      // a bound that every lot's key meets: the planner reads the lots through their key's
+      // index, in the list's order, instead of joining and sorting them all for a first page
+      "WHERE TLOTEPRD.CODCOLIGADA = :COLIGADA AND TLOTEPRD.IDLOTE >= -2147483648");
+}
+
+QString SqlContagemEstoque()
+{
+  // the rows of the list without a condition: the left joins on whole keys (product,
+  // location, supplier, classification) add no row and are left out
+  return QStringLiteral(
+      "SELECT COUNT(*) FROM TLOTEPRD (NOLOCK) "
+      "INNER JOIN ZLOTEPRDCOMPL (NOLOCK) ON ZLOTEPRDCOMPL.IDLOTE = TLOTEPRD.IDLOTE AND "
+      "ZLOTEPRDCOMPL.CODCOLIGADA = TLOTEPRD.CODCOLIGADA "
+      "INNER JOIN TSTATUSLOTEPRD (NOLOCK) ON TLOTEPRD.IDSTATUS = TSTATUSLOTEPRD.IDSTATUS "
+      "LEFT JOIN TLOTEPRDLOC (NOLOCK) ON TLOTEPRDLOC.IDLOTE = TLOTEPRD.IDLOTE AND "
+      "TLOTEPRDLOC.CODCOLIGADA = TLOTEPRD.CODCOLIGADA "
       "WHERE TLOTEPRD.CODCOLIGADA = :COLIGADA");
 }
 
 QString OrdemEstoqueCustom()
 {
-  // the lot's key of the company's lots: its rows come in key order without a sort of them all
-  return QStringLiteral(" ORDER BY TLOTEPRD.IDLOTE, TLOTEPRDLOC.CODFILIAL, TLOTEPRDLOC.CODLOC");
+  // the lot's key of the company's lots, then the balance row's: one row for each key, so
+  // that the rows past the first page follow it without a gap or a repeat
+  return QStringLiteral(" ORDER BY ") + ChaveOrdemEstoque();
+}
+
+QString ChaveOrdemEstoque()
+{
+  return QStringLiteral("TLOTEPRD.IDLOTE, TLOTEPRDLOC.CODFILIAL, TLOTEPRDLOC.CODLOC, TLOTEPRDLOC.IDPRD");
 }
 
 QString QualificaFiltroEstoque(const QString& Condicao)
@@ -273,12 +372,13 @@ TfvEstoqueCustom::TfvEstoqueCustom(QWidget* Owner) : TfQXSView(Owner)
   }
   ClientArea->layout()->addWidget(StatusBar);
 
-  q = new TQXSQuery(this);
+  q = new TQueryPaginada(this);
   q->setObjectName(QStringLiteral("q"));
   q->DatabaseName = DefaultDatabaseName;
   q->SetSQLText(SqlEstoqueCustom() + OrdemEstoqueCustom());
   q->BeforeOpen = [this](TDataSet*) { q->ParamByName(QStringLiteral("COLIGADA"))->SetAsInteger(CurrentCodColigada()); };
   q->AfterOpen = [this](TDataSet* D) {
+    FContagem = -1;  // counted again for the rows as they are now
     const char* rotulos[][2] = {
         {"CODCLASSIFICACAO", "Cód. Classific"}, {"PARECERTEC", "Parecer"}, {"IDLOTEORIGEM", "ID Origem"},
         {"CODLOCALIZACAO", "Cód. Local"},       {"CODLOC", "Loc Estoque"}, {"CODORDEM", "Ordem Produção"}};
@@ -390,6 +490,7 @@ void TfvEstoqueCustom::btnFiltrarClick()
     return;
   }
   const QString condicao = DlgFiltro->Clausula.trimmed();
+  FCondicao = condicao;
   q->Close();
   q->SetSQLText(SqlEstoqueCustom() +
                 (condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + QualificaFiltroEstoque(condicao)) + fim);
@@ -440,15 +541,63 @@ void TfvEstoqueCustom::PercorreMarcadas(const std::function<void(TDataSet*)>& Ac
 TTotaisSelecao TfvEstoqueCustom::CalculaTotais()
 {
   TTotaisSelecao t;
+  // the fields found once for every marked row
+  TField *liquida = nullptr, *bruta = nullptr, *pesoBruto = nullptr, *pesoLiquido = nullptr;
   PercorreMarcadas([&](TDataSet* d) {
-    t.MedLiquida += Valor(d, "QUANTIDADELIQUIDA");
-    t.MedBruta += Valor(d, "QUANTIDADEBRUTA");
-    t.PesoBruto += Valor(d, "PESOBRUTO");
-    t.PesoLiquido += Valor(d, "PESOLIQUIDO");
+    if (!liquida) {
+      liquida = d->FieldByName(QStringLiteral("QUANTIDADELIQUIDA"));
+      bruta = d->FieldByName(QStringLiteral("QUANTIDADEBRUTA"));
+      pesoBruto = d->FieldByName(QStringLiteral("PESOBRUTO"));
+      pesoLiquido = d->FieldByName(QStringLiteral("PESOLIQUIDO"));
+    }
+    t.MedLiquida += Valor(liquida);
+    t.MedBruta += Valor(bruta);
+    t.PesoBruto += Valor(pesoBruto);
+    t.PesoLiquido += Valor(pesoLiquido);
     ++t.Unidades;
   });
   EscreveTotais(t);
   return t;
+}
+
+void TfvEstoqueCustom::dsChildDataChange(TDataSource* Sender, TField* Field)
+{
+  // the base view's count would hold the first page back: the list writes its own title
+  TfQXSDBChild::dsChildDataChange(Sender, Field);
+  EscreveTitulo();
+  Grid->viewport()->update();
+}
+
+void TfvEstoqueCustom::EscreveTitulo()
+{
+  if (!q->Active() || q->State() != dsBrowse)
+    return;
+  if (FContagem < 0 && q->AllRecordsLoaded())
+    FContagem = q->RecordCount();
+  if (FContagem >= 0) {
+    SetCaption(ViewCaption + QStringLiteral(" (") + QString::number(std::max(FContagem, q->LoadedRecordCount())) +
+               u')');
+    return;
+  }
+  // the rows the first page leaves unread are counted by the database once it is shown
+  SetCaption(ViewCaption);
+  if (FContagemPendente)
+    return;
+  FContagemPendente = true;
+  QTimer::singleShot(0, this, Guarded([this] {
+                       FContagemPendente = false;
+                       if (!q->Active() || FContagem >= 0)
+                         return;
+                       ContaLinhas();
+                       EscreveTitulo();
+                     }));
+}
+
+void TfvEstoqueCustom::ContaLinhas()
+{
+  const QString sql = FCondicao.isEmpty() ? SqlContagemEstoque() : SQLForCount(q->SQLText());
+  FContagem = ExecSQLValor(sql, {CurrentCodColigada()}, 0).toInt();
+  ++ContagensFeitas;
 }
 
 void TfvEstoqueCustom::GridTitleClick(TColumn* Column)
@@ -465,8 +614,10 @@ void TfvEstoqueCustom::GridTitleClick(TColumn* Column)
   eProcurar->selectAll();
   // The whole list is ordered by the database, not only the rows read so far: the
   // column's place in the statement names it without the ambiguity of its bare name.
-  const QString ordem =
-      QString::number(f->FieldNo()) + (TagOrdem == 0 ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+  // rows of equal values keep the list's key order (pages follow one order)
+  const QString ordem = QString::number(f->FieldNo()) +
+                        (TagOrdem == 0 ? QStringLiteral(" ASC;") : QStringLiteral(" DESC;")) +
+                        QString(ChaveOrdemEstoque()).replace(QLatin1String(", "), QLatin1String(";"));
   TagOrdem = TagOrdem == 0 ? 1 : 0;
   {
     // the marks name rows of the old order: they go with it

@@ -13,9 +13,14 @@ class TDataSet;
 class TDlgFiltro;
 class TQXSQuery;
 
+// Rows of the list's first page: the rows after them are read as the grid asks for them.
+constexpr int kPaginaEstoque = 100;
+
 // The list's statement; the filter condition follows it after " AND ", then the order.
 QString SqlEstoqueCustom();
 QString OrdemEstoqueCustom();
+// The columns of that order, a key of the list's rows.
+QString ChaveOrdemEstoque();
 // The filter condition with its bare column names qualified by their tables, whole names
 // outside quoted texts only: the first IDLOTE, every IDSTATUS, the first NOMEFANTASIA,
 // CODLOCALIZACAO and DESLOCALIZACAO (this one becomes ZLOCALIZACAO.DESCRICAO).
@@ -80,8 +85,11 @@ public:
   // for the whole grid, whichever column is clicked.
   int TagOrdem = 0;
   void btnEditarClick() override;
+  // Counts of the list's rows asked of the database for the title.
+  int ContagensFeitas = 0;
 
 protected:
+  void dsChildDataChange(TDataSource* Sender, TField* Field) override;
   void FormCreate() override;
   void FormShow() override;
   void FormDestroy() override;
@@ -97,7 +105,14 @@ private:
   void EnchSelecao(bool ComDescricao);
   void RodaFerramenta(const QString& Alvo, bool ComDescricao);
   void Reabre();
+  // The title with the count of the list's rows; a count the database must make comes once
+  // the first page is shown.
+  void EscreveTitulo();
+  void ContaLinhas();
   bool FTotalizando = false;
+  QString FCondicao;  // the filter's condition of the list
+  int FContagem = -1;  // the list's rows, -1 while not counted
+  bool FContagemPendente = false;
 };
 
 extern TfvEstoqueCustom* fvEstoqueCustom;

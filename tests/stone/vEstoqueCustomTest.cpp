@@ -20,6 +20,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <limits>
 
 namespace {
 
@@ -407,6 +408,87 @@ TEST_P(EstoqueCustom, TitleClickSortsTheWholeList)
   ClicaTitulo(v, QStringLiteral("Número"));
   EXPECT_EQ(Lotes(v), QStringLiteral("(fechada)"));
   EXPECT_TRUE(Steps.empty());
+}
+
+// The list reads a first page and counts the rest for its title once the page is shown (one
+// count); End reads the rest as the grid asks, each row once and in order, also when a lot
+// written after the page moved every row; a list read whole is counted without the database.
+TEST_P(EstoqueCustom, FirstPageThenTheRestAsTheGridAsks)
+{
+  const int novos = kPaginaEstoque + 20;
+  // a stored filter that every lot meets
+  Exec(
+      QStringLiteral("INSERT INTO GFILTROS (CODCOLIGADA, ID, CODAPLICACAO, TABELA, DESCRICAO, CODUSUARIO, CONVERTIDO) "
+                     "VALUES (1, 81, 'Z', 'ZLOTEPRDCOMPL', 'Status um', 'mestre', 'W32')"));
+  Exec(
+      QStringLiteral("INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, ORDEM, CAMPO, OPERADOR, VALOR, "
+                     "OPERADORLOGICO) VALUES (1, 81, 1, 1, 'IDSTATUS', '=', '1', 'E')"));
+  // the lowest key a lot can have is listed first
+  Exec(QStringLiteral(
+           "INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, NUMLOTE, IDSTATUS, IDPRD) VALUES (1, :1, 'N', 1, 11)"),
+       {std::numeric_limits<int>::min()});
+  Exec(QStringLiteral("INSERT INTO ZLOTEPRDCOMPL (CODCOLIGADA, IDLOTE, RGLOTE, IDPRD) VALUES (1, :1, '8001', 11)"),
+       {std::numeric_limits<int>::min()});
+  QStringList esperado{QStringLiteral("8001")};
+  for (int i = 1; i < novos; ++i) {
+    const QString rg = QStringLiteral("9%1").arg(i, 3, 10, QChar(u'0'));
+    Exec(QStringLiteral("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, NUMLOTE, IDSTATUS, IDPRD) VALUES (1, :1, 'N', 1, "
+                        "11)"),
+         {i});
+    Exec(QStringLiteral("INSERT INTO ZLOTEPRDCOMPL (CODCOLIGADA, IDLOTE, RGLOTE, IDPRD, QUANTIDADELIQUIDA) VALUES (1, "
+                        ":1, :2, 11, 1)"),
+         {i, rg});
+    esperado << rg;
+  }
+  esperado << QStringLiteral("004518-7") << QStringLiteral("004518-7") << QStringLiteral("0000")
+           << QStringLiteral("004520-2");
+  const QString total = QStringLiteral(" (%1)").arg(esperado.size());
+
+  TfvEstoqueCustom* v = AbreEstoque();
+  ASSERT_NE(v, nullptr);
+  EXPECT_LE(v->q->LoadedRecordCount(), kPaginaEstoque);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(v->Caption().endsWith(total)) << qPrintable(v->Caption());
+  EXPECT_EQ(v->ContagensFeitas, 1);
+  // the stored filter: the same count, made with the filter's condition
+  Filtra(QStringLiteral("Status um"));
+  QTest::mouseClick(v->btnFiltrar, Qt::LeftButton);
+  EXPECT_LE(v->q->LoadedRecordCount(), kPaginaEstoque);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(v->Caption().endsWith(QStringLiteral("Status um") + total)) << qPrintable(v->Caption());
+  EXPECT_EQ(v->ContagensFeitas, 2);
+
+  struct Caso {
+    const char* Nome;
+    bool LoteNovo;  // a lot ahead of every row written once the first page is read
+  };
+  for (const Caso& c : {Caso{"lista parada", false}, Caso{"lote novo no meio", true}}) {
+    SCOPED_TRACE(c.Nome);
+    Filtra(QStringLiteral("Todos"));
+    QTest::mouseClick(v->btnFiltrar, Qt::LeftButton);
+    ASSERT_LE(v->q->LoadedRecordCount(), kPaginaEstoque);
+    if (c.LoteNovo) {
+      Exec(
+          QStringLiteral("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, NUMLOTE, IDSTATUS, IDPRD) VALUES (1, 0, 'N', 1, "
+                         "11)"));
+      Exec(QStringLiteral("INSERT INTO ZLOTEPRDCOMPL (CODCOLIGADA, IDLOTE, RGLOTE, IDPRD) VALUES (1, 0, '8000', 11)"));
+    }
+    Tecla(v, Qt::Key_End);
+    EXPECT_TRUE(v->q->AllRecordsLoaded());
+    EXPECT_EQ(v->Grid->model()->rowCount(), esperado.size());
+    EXPECT_EQ(v->q->RecNo(), esperado.size());
+    EXPECT_EQ(Lotes(v), esperado.join(u','));
+    v->SelecionarTodos->trigger();
+    EXPECT_TRUE(Totais(v).contains(QStringLiteral("Total Unidades: %1|").arg(esperado.size())))
+        << qPrintable(Totais(v));
+  }
+
+  const int contagens = v->ContagensFeitas;
+  Filtra(QStringLiteral("Lote 4519"));
+  QTest::mouseClick(v->btnFiltrar, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(v->Caption().endsWith(QStringLiteral(" (1)"))) << qPrintable(v->Caption());
+  EXPECT_EQ(v->ContagensFeitas, contagens);
 }
 
 // The stored filter on the lot number narrows the list (its bare column qualified); closing
