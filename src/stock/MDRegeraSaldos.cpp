@@ -1146,7 +1146,14 @@ public:
   IJobRegeraSaldos* Job = nullptr;
   bool Interativo = false;
   QString Quais, Ini, Fim, QualCodPrd;
-  std::unique_ptr<TQXSQuery> FItemDs;  // the item row the formulas read
+  // The key columns of the product's items that the formulas read, one query per product,
+  // and each item's record in it.
+  std::unique_ptr<TQXSQuery> FItemDs;
+  QHash<QPair<int, int>, int> FItemRec;
+  int FItemDsPrd = 0;
+  // The formula context may hold rows that the run has written since: reset it before the
+  // next evaluation.
+  bool FFormulaDesatualizada = true;
 
   void RegistraLog(const QString& L)
   {
@@ -1389,22 +1396,59 @@ public:
     return c && !c->Nulo() ? c->GetAsString() : QString();
   }
 
-  TDataSet* ItemDataSet(const TItemRegerar& It)
+  // A product starts: the formulas' item keys are read again at its first evaluation.
+  void ProdutoDaFormula()
   {
-    FItemDs = OpenSQLQuery(QStringLiteral("SELECT * FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
-                                          "NSEQITMMOV = :3"),
-                           {Cfg.Coligada, It.IdMov, It.NSeq});
+    FItemDs.reset();
+    FItemRec.clear();
+    FItemDsPrd = 0;
+    FFormulaDesatualizada = true;
+  }
+
+  // The item's record among the product's items after its start date, as the formulas read
+  // its keys.
+  TDataSet* ItemDataSet(const TSaldosProdutos& M, const TItemRegerar& It)
+  {
+    if (!FItemDs || FItemDsPrd != M.IdPrd) {
+      FItemRec.clear();
+      FItemDsPrd = M.IdPrd;
+      // the TITMMOV columns among the formula keys
+      FItemDs = OpenSQLQuery(
+          QStringLiteral("SELECT TITMMOV.IDMOV AS IDMOV, TITMMOV.NSEQITMMOV AS NSEQITMMOV, TITMMOV.IDPRD AS IDPRD, "
+                         "TITMMOV.IDCNT AS IDCNT, TITMMOV.NSEQITMCNT AS NSEQITMCNT, TITMMOV.CODFILIAL AS "
+                         "CODFILIAL, TITMMOV.CODLOC AS CODLOC, TITMMOV.CODCCUSTO AS CODCCUSTO, "
+                         "TITMMOV.CODDEPARTAMENTO AS CODDEPARTAMENTO FROM TITMMOV INNER JOIN TMOV ON "
+                         "TMOV.CODCOLIGADA = TITMMOV.CODCOLIGADA AND TMOV.IDMOV = TITMMOV.IDMOV WHERE "
+                         "TITMMOV.CODCOLIGADA = :1 AND TITMMOV.IDPRD = :2 AND TMOV.DATAMOVIMENTO > :3"),
+          {Cfg.Coligada, M.IdPrd, M.Inicio});
+      TField* mov = FItemDs->FieldByName(QStringLiteral("IDMOV"));
+      TField* seq = FItemDs->FieldByName(QStringLiteral("NSEQITMMOV"));
+      int rec = 0;
+      for (; !FItemDs->Eof(); FItemDs->Next())
+        FItemRec.insert({mov->AsInteger(), seq->AsInteger()}, ++rec);
+    }
+    const int rec = FItemRec.value({It.IdMov, It.NSeq});
+    if (rec == 0) {
+      FItemDsPrd = 0;
+      FItemDs = OpenSQLQuery(QStringLiteral("SELECT * FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
+                                            "NSEQITMMOV = :3"),
+                             {Cfg.Coligada, It.IdMov, It.NSeq});
+      return FItemDs.get();
+    }
+    FItemDs->SetRecNo(rec);
     return FItemDs.get();
   }
-  double Formula(TTMV* Tmv, const char* Campo, const TItemRegerar& It)
+  double Formula(const TSaldosProdutos& M, TTMV* Tmv, const char* Campo, const TItemRegerar& It)
   {
     const QString codigo = TipoTexto(Tmv, Campo);
     if (codigo.isEmpty())
       return 0;
     try {
-      const double v = CalculaFormula(codigo, ItemDataSet(It), Cfg.DecCusto);
-      ReiniciaFormulaMovimento();
-      return R4(v);
+      if (FFormulaDesatualizada) {
+        ReiniciaFormulaMovimento();
+        FFormulaDesatualizada = false;
+      }
+      return R4(CalculaFormula(codigo, ItemDataSet(M, It), Cfg.DecCusto));
     } catch (const Exception&) {
       ReiniciaFormulaMovimento();
       return 0;
@@ -1437,7 +1481,7 @@ public:
       L.Unit = M.CustoFilial ? M.FilialDe(L.LocOrigem).UltCustoSaida : M.Locais[size_t(L.LocOrigem)].UltCustoSaida;
       L.Valor = M.Locais[size_t(L.LocOrigem)].UltValor;
     } else {
-      L.Valor = Formula(L.Tmv, "CODFRMVALORFINANC", It);
+      L.Valor = Formula(M, L.Tmv, "CODFRMVALORFINANC", It);
       L.Unit = ZeroRg(qf) ? 0.0 : Arred(Cfg.DecCusto, L.Valor / qf);
     }
     if (L.IdLotePeps && Cfg.CalculoCustoPrd &&
@@ -1459,7 +1503,7 @@ public:
       L.Valor = M.Locais[size_t(L.Loc)].Fin2;
       L.Unit = ZeroRg(L.Q) ? 0.0 : Arred(Cfg.DecCusto, L.Valor / L.Q * L.F);
     } else if (TipoInt(L.Tmv, "AJUSTESALDOFINANCEIRO") != 0) {
-      L.Valor = Formula(L.Tmv, "CODFRMVALORFINANC", It);
+      L.Valor = Formula(M, L.Tmv, "CODFRMVALORFINANC", It);
       L.Unit = ZeroRg(qf) ? 0.0 : Arred(Cfg.DecCusto, L.Valor / qf);
     } else if (Cfg.CalculoCustoPrd && P.Metodo >= 1 && P.Metodo <= 5) {
       switch (P.Metodo) {
@@ -1508,6 +1552,7 @@ public:
                                   ":VALORFINANCEIRO WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND "
                                   "NSEQITMMOV = :NSEQITMMOV"),
                    {L.Unit, L.Valor, Cfg.Coligada, It.IdMov, It.NSeq});
+    FFormulaDesatualizada = true;
     if (Entrada && Cfg.CalculoCustoPrd && (P.Metodo == 1 || P.Metodo == 2) && L.IdLotePeps &&
         TipoInt(L.Tmv, "USARCOPIA") == 0)
       ExecSQLCommand(QStringLiteral("UPDATE TLOTEPEPSUEPS SET VALORUNITARIO = :VALORUNITARIO WHERE CODCOLIGADA = "
@@ -1520,9 +1565,9 @@ public:
     if (!Cfg.RecalcRep || (It.CodTmv.startsWith(u'3') && L.Origem))
       return;
     if (TipoInt(L.Tmv, "AFETACUSTOREP") != 0)
-      M.AtribuiCustoReposicao(L.Loc, 1, It.Data, Formula(L.Tmv, "CODFRMCUSTOREP", It));
+      M.AtribuiCustoReposicao(L.Loc, 1, It.Data, Formula(M, L.Tmv, "CODFRMCUSTOREP", It));
     if (TipoInt(L.Tmv, "AFETACUSTOREPB") != 0)
-      M.AtribuiCustoReposicao(L.Loc, 2, It.Data, Formula(L.Tmv, "CODFRMCUSTOREPB", It));
+      M.AtribuiCustoReposicao(L.Loc, 2, It.Data, Formula(M, L.Tmv, "CODFRMCUSTOREPB", It));
   }
 
   TLado PreparaLado(TSaldosProdutos& M, const TProdutoRegerar& P, const TItemRegerar& It, bool Origem, double Q,
@@ -1584,7 +1629,7 @@ public:
       if (b2 == u'A' || L.DestEntrada || (a2 == u'A' && b2 == u'N')) {
         L.Unit = It.ValorUnit;
         if (L.DestEntrada && TipoInt(L.Tmv, "USAFRMVALFINTRANSF") != 0) {
-          L.Valor = Formula(L.Tmv, "CODFRMVALORFINANC", It);
+          L.Valor = Formula(M, L.Tmv, "CODFRMVALORFINANC", It);
           L.Unit = ZeroRg(L.Q * L.F) ? 0.0 : Arred(Cfg.DecCusto, L.Valor / (L.Q * L.F));
         }
         M.AtribuiUltimoCustoUnitario(L.Loc, TipoInt(L.Tmv, "NAOAFETARCUSTOUNIT") != 0, It.Data, L.Unit);
@@ -1758,6 +1803,7 @@ public:
           propriaAberta = true;
         }
         M.IniciaProduto(p.IdPrd, p.Metodo, p.Lote, !p.CodGrd.isEmpty());
+        ProdutoDaFormula();
         const bool pepsUeps = Cfg.CalculoCustoPrd && (p.Metodo == 1 || p.Metodo == 2);
         bool temItens = true;
         if (!Cfg.SoFicha)
