@@ -11,6 +11,7 @@
 #include "QXSBDE.h"
 #include "QXSProgress.h"
 #include "db/TField.h"
+#include "db/TSqlBackend.h"
 #include "os/Paths.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QCoreApplication>
@@ -24,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -125,6 +127,59 @@ public:
 
 private:
   QHash<QString, double> FFator;
+};
+
+// Rows of one table written in statements of a block of rows each: a row waits until its
+// block is full or Grava is called.
+class TLinhasEmBloco {
+public:
+  TLinhasEmBloco(const QString& Tabela, const QStringList& Colunas)
+      : FInicio(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(Tabela, Colunas.join(u','))),
+        FColunas(int(Colunas.size()))
+  {
+  }
+  void Adiciona(const QVariantList& Linha)
+  {
+    FValores << Linha;
+    if (++FPendentes == kBloco)
+      Grava();
+  }
+  void Grava()
+  {
+    if (FPendentes == 0)
+      return;
+    if (FPendentes == kBloco && FCheio.isEmpty())
+      FCheio = Comando(kBloco);
+    const QVariantList valores = std::exchange(FValores, {});
+    const int n = std::exchange(FPendentes, 0);
+    ExecSQLCommand(n == kBloco ? FCheio : Comando(n), valores);
+  }
+  void Descarta()
+  {
+    FValores.clear();
+    FPendentes = 0;
+  }
+
+private:
+  static constexpr int kBloco = 25;
+  QString Comando(int N) const
+  {
+    QString sql = FInicio;
+    int marca = 0;
+    for (int i = 0; i < N; ++i) {
+      sql += i ? QStringLiteral(",(") : QStringLiteral("(");
+      for (int c = 0; c < FColunas; ++c) {
+        if (c)
+          sql += u',';
+        sql += u':' + QString::number(++marca);
+      }
+      sql += u')';
+    }
+    return sql;
+  }
+  QString FInicio, FCheio;
+  int FColunas = 0, FPendentes = 0;
+  QVariantList FValores;
 };
 
 struct TQtdSlots {
@@ -844,14 +899,16 @@ public:
                                           "SALDOFILIALANT",
                                           "CUSTOMEDFILIALANT",
                                           "TOTALFILIALANT"};
-    QString cols = QStringLiteral("CODCOLIGADA,IDPRD"), pars = QStringLiteral(":CODCOLIGADA,:IDPRD");
     QVariantList v{Cfg.Coligada, IdPrd};
-    for (const char* c : colunas) {
-      cols += u',' + QLatin1String(c);
-      pars += QStringLiteral(",:") + QLatin1String(c);
+    for (const char* c : colunas)
       v << p.value(QLatin1String(c));
+    if (!FichaBloco) {
+      QStringList cols{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDPRD")};
+      for (const char* c : colunas)
+        cols << QLatin1String(c);
+      FichaBloco = std::make_unique<TLinhasEmBloco>(QStringLiteral("TRELSLD"), cols);
     }
-    ExecSQLCommand(QStringLiteral("INSERT INTO TRELSLD (") + cols + QStringLiteral(") VALUES (") + pars + u')', v);
+    FichaBloco->Adiciona(v);
     ++LinhasFicha;
   }
 
@@ -878,18 +935,36 @@ public:
                               saida ? QVariant() : qtd,
                               saida ? qtd : QVariant(),
                               s.Fis[size_t(I)]};
-    if (deGrade)
-      ExecSQLCommand(QStringLiteral("INSERT INTO TRELSLDGRD (CODCOLIGADA,IDPRD,CODGRD,NSEQITMGRD,DATAMOVIMENTO,IDMOV,"
-                                    "NSEQITMMOV,CODFILIAL,CODLOC,SEQUENCIAL,SALDO, SALDOANTERIOR,QTDECOMSINAL,"
-                                    "QTDEENTRADA,QTDESAIDA,SALDOMOV) VALUES (:1,:2,:3,:4,:5,:6,:7,:8,:9,:10,:11,:12,"
-                                    ":13,:14,:15,:16)"),
-                     QVariantList{Cfg.Coligada, IdPrd, CodGrd, NSeqGrd} + comuns);
-    else
-      ExecSQLCommand(QStringLiteral("INSERT INTO TRELSLDLOTE (CODCOLIGADA,IDLOTE,DATAMOVIMENTO,IDMOV,NSEQITMMOV,"
-                                    "CODFILIAL,CODLOC,SEQUENCIAL,SALDO, SALDOANTERIOR,QTDECOMSINAL,QTDEENTRADA,"
-                                    "QTDESAIDA,SALDOMOV) VALUES (:1,:2,:3,:4,:5,:6,:7,:8,:9,:10,:11,:12,:13,:14)"),
-                     QVariantList{Cfg.Coligada, IdLote} + comuns);
+    const QStringList comunsCols{QStringLiteral("DATAMOVIMENTO"), QStringLiteral("IDMOV"),
+                                 QStringLiteral("NSEQITMMOV"),    QStringLiteral("CODFILIAL"),
+                                 QStringLiteral("CODLOC"),        QStringLiteral("SEQUENCIAL"),
+                                 QStringLiteral("SALDO"),         QStringLiteral("SALDOANTERIOR"),
+                                 QStringLiteral("QTDECOMSINAL"),  QStringLiteral("QTDEENTRADA"),
+                                 QStringLiteral("QTDESAIDA"),     QStringLiteral("SALDOMOV")};
+    if (deGrade) {
+      if (!GradeBloco)
+        GradeBloco = std::make_unique<TLinhasEmBloco>(
+            QStringLiteral("TRELSLDGRD"),
+            QStringList{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDPRD"), QStringLiteral("CODGRD"),
+                        QStringLiteral("NSEQITMGRD")} +
+                comunsCols);
+      GradeBloco->Adiciona(QVariantList{Cfg.Coligada, IdPrd, CodGrd, NSeqGrd} + comuns);
+    } else {
+      if (!LoteBloco)
+        LoteBloco = std::make_unique<TLinhasEmBloco>(
+            QStringLiteral("TRELSLDLOTE"), QStringList{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLOTE")} + comunsCols);
+      LoteBloco->Adiciona(QVariantList{Cfg.Coligada, IdLote} + comuns);
+    }
   }
+
+  // The card rows still waiting for their block are written.
+  void GravaFicha()
+  {
+    for (TLinhasEmBloco* b : {FichaBloco.get(), GradeBloco.get(), LoteBloco.get()})
+      if (b)
+        b->Grava();
+  }
+  std::unique_ptr<TLinhasEmBloco> FichaBloco, GradeBloco, LoteBloco;
 
   // --- writing
   bool LocalCadastrado(int CodFilial, const QString& CodLoc)
@@ -1752,6 +1827,23 @@ public:
 
   bool Cancelado() { return Job && Job->JobCancelado(); }
 
+  // Before a run over many products, once: the planner's statistics of the tables that each
+  // product's queries read, so that rows loaded in bulk are not planned as a few.
+  bool FEstatisticas = false;
+  void AtualizaEstatisticas(size_t Produtos)
+  {
+    constexpr size_t kMuitosProdutos = 50;
+    if (FEstatisticas || Produtos < kMuitosProdutos)
+      return;
+    FEstatisticas = true;
+    TDatabase* db = DefaultConnection();
+    for (const char* t : {"TMOV", "TITMMOV", "TITMLOTEPRD", "TITMMOVGRD", "TRELSLD", "TRELSLDLOTE", "TRELSLDGRD"}) {
+      const QString sql = db->Backend() ? db->Backend()->AnalyzeStatement(QLatin1String(t)) : QString();
+      if (!sql.isEmpty())
+        db->Execute(sql, {});
+    }
+  }
+
   void RegeraDoSaldo(int Slot, const TListUnidades& Unidades)
   {
     Cfg.Slot = Slot;
@@ -1771,6 +1863,7 @@ public:
     }
     ComErros = false;
     const std::vector<TProdutoRegerar> produtos = SelecionaProdutos(Slot);
+    AtualizaEstatisticas(produtos.size());
     ReiniciaFormulaMovimento();
     RegistraLog(Cabecalho);
     RegistraLog(QStringLiteral("%1 produtos selecionados.").arg(produtos.size()));
@@ -1848,6 +1941,7 @@ public:
             QCoreApplication::processEvents();
           }
         }
+        M.GravaFicha();
         RegistraLog(QStringLiteral("Número de Movimentações inseridas na ficha: %1").arg(M.LinhasFicha));
         if (!Cfg.SoFicha) {
           M.GravaSaldos(log);
