@@ -437,6 +437,33 @@ TEST_P(RegeraDb, EntryFormulasReadTheirOwnItem)
   }
 }
 
+// A history longer than the rows the card writes at a time: every item and lot row on the
+// card, the sequences unbroken and the balances carried to the last row.
+TEST_P(RegeraDb, CardOfALongHistory)
+{
+  for (int m = 1; m <= 30; ++m) {
+    const bool compra = m % 2 == 1;
+    Movimento(100 + m, compra ? QStringLiteral("1.1.01") : QStringLiteral("2.2.01"), Dia(m));
+    Item(100 + m, 1, 10, compra ? 3 : 1);
+    LoteItem(100 + m, 1, 501, compra ? 3 : 1);
+    Item(100 + m, 2, 11, compra ? 3 : 1);
+  }
+  Regera();
+  const char* const consultas[][2] = {
+      {"SELECT COUNT(*), MIN(SEQUENCIAL), MAX(SEQUENCIAL), SUM(QTDECOMSINAL) FROM TRELSLD WHERE IDPRD = 10",
+       "30/1/30/30"},
+      {"SELECT COUNT(*), MIN(SEQUENCIAL), MAX(SEQUENCIAL), SUM(QTDECOMSINAL) FROM TRELSLD WHERE IDPRD = 11",
+       "30/1/30/30"},
+      {"SELECT COUNT(*), MIN(SEQUENCIAL), MAX(SEQUENCIAL), SUM(QTDECOMSINAL) FROM TRELSLDLOTE", "30/1/30/30"},
+      {"SELECT IDPRD, SALDOMOV, TOTALMOV FROM TRELSLD WHERE SEQUENCIAL = 30 ORDER BY IDPRD", "10/30/1800 11/30/1800"},
+      {"SELECT IDMOV, SALDOMOV FROM TRELSLDLOTE WHERE SEQUENCIAL IN (25, 26, 30) ORDER BY SEQUENCIAL",
+       "125/27 126/26 130/30"},
+      {"SELECT IDPRD, SALDOFISICO2 FROM TPRDLOC ORDER BY IDPRD", "10/30 11/30"},
+  };
+  for (const auto& [sql, esperado] : consultas)
+    EXPECT_EQ(Linhas(QString::fromUtf8(sql)), QString::fromUtf8(esperado)) << sql;
+}
+
 // Branch cost mode: the purchase and the transfer to branch 2 applied by the engine, the
 // branch costs and location balances spoiled; a full run writes back what the engine kept.
 TEST_P(RegeraDb, BranchCostsComeBack)
