@@ -136,8 +136,7 @@ public:
   TLinhasEmBloco(const QString& Tabela, const QStringList& Colunas)
       : FInicio(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(Tabela, Colunas.join(u','))),
         FColunas(int(Colunas.size()))
-  {
-  }
+  {}
   void Adiciona(const QVariantList& Linha)
   {
     FValores << Linha;
@@ -943,16 +942,18 @@ public:
                                  QStringLiteral("QTDESAIDA"),     QStringLiteral("SALDOMOV")};
     if (deGrade) {
       if (!GradeBloco)
-        GradeBloco = std::make_unique<TLinhasEmBloco>(
-            QStringLiteral("TRELSLDGRD"),
-            QStringList{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDPRD"), QStringLiteral("CODGRD"),
-                        QStringLiteral("NSEQITMGRD")} +
-                comunsCols);
+        GradeBloco =
+            std::make_unique<TLinhasEmBloco>(QStringLiteral("TRELSLDGRD"),
+                                             QStringList{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDPRD"),
+                                                         QStringLiteral("CODGRD"), QStringLiteral("NSEQITMGRD")} +
+                                                 comunsCols);
       GradeBloco->Adiciona(QVariantList{Cfg.Coligada, IdPrd, CodGrd, NSeqGrd} + comuns);
     } else {
       if (!LoteBloco)
-        LoteBloco = std::make_unique<TLinhasEmBloco>(
-            QStringLiteral("TRELSLDLOTE"), QStringList{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLOTE")} + comunsCols);
+        LoteBloco =
+            std::make_unique<TLinhasEmBloco>(QStringLiteral("TRELSLDLOTE"),
+                                             QStringList{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLOTE")} +
+                                                 comunsCols);
       LoteBloco->Adiciona(QVariantList{Cfg.Coligada, IdLote} + comuns);
     }
   }
@@ -1471,9 +1472,41 @@ public:
     return c && !c->Nulo() ? c->GetAsString() : QString();
   }
 
+  // The lot rows of the product's items after its start date, read at the first item that
+  // asks for them: (lot, quantity) by item.
+  QHash<QPair<int, int>, std::vector<std::pair<int, double>>> FLotesItens;
+  int FLotesPrd = 0;
+  std::vector<std::pair<int, double>> LotesDoItem(const TSaldosProdutos& M, const TItemRegerar& It)
+  {
+    if (FLotesPrd != M.IdPrd) {
+      FLotesItens.clear();
+      FLotesPrd = M.IdPrd;
+      std::unique_ptr<TQXSQuery> q =
+          OpenSQLQuery(QStringLiteral(
+                           "SELECT TITMLOTEPRD.IDMOV, TITMLOTEPRD.NSEQITMMOV, TITMLOTEPRD.IDLOTE, "
+                           "ABS(TITMLOTEPRD.QUANTIDADE2) QUANTIDADE2 FROM TITMLOTEPRD INNER JOIN TITMMOV ON "
+                           "TITMMOV.CODCOLIGADA = TITMLOTEPRD.CODCOLIGADA AND TITMMOV.IDMOV = TITMLOTEPRD.IDMOV AND "
+                           "TITMMOV.NSEQITMMOV = TITMLOTEPRD.NSEQITMMOV INNER JOIN TMOV ON TMOV.CODCOLIGADA = "
+                           "TITMMOV.CODCOLIGADA AND TMOV.IDMOV = TITMMOV.IDMOV WHERE "
+                           "TITMMOV.CODCOLIGADA = :1 AND TITMMOV.IDPRD = :2 AND TMOV.DATAMOVIMENTO > :3 ORDER BY "
+                           "TITMLOTEPRD.IDMOV, TITMLOTEPRD.NSEQITMMOV, TITMLOTEPRD.IDLOTE"),
+                       {Cfg.Coligada, M.IdPrd, M.Inicio});
+      TField* mov = q->Fields()->Fields(0);
+      TField* seq = q->Fields()->Fields(1);
+      TField* lote = q->Fields()->Fields(2);
+      TField* qtd = q->Fields()->Fields(3);
+      for (; !q->Eof(); q->Next())
+        FLotesItens[{mov->AsInteger(), seq->AsInteger()}].emplace_back(lote->AsInteger(),
+                                                                       qtd->IsNull() ? 0.0 : qtd->AsFloat());
+    }
+    return FLotesItens.value({It.IdMov, It.NSeq});
+  }
+
   // A product starts: the formulas' item keys are read again at its first evaluation.
   void ProdutoDaFormula()
   {
+    FLotesItens.clear();
+    FLotesPrd = 0;
     FItemDs.reset();
     FItemRec.clear();
     FItemDsPrd = 0;
@@ -1488,14 +1521,15 @@ public:
       FItemRec.clear();
       FItemDsPrd = M.IdPrd;
       // the TITMMOV columns among the formula keys
-      FItemDs = OpenSQLQuery(
-          QStringLiteral("SELECT TITMMOV.IDMOV AS IDMOV, TITMMOV.NSEQITMMOV AS NSEQITMMOV, TITMMOV.IDPRD AS IDPRD, "
-                         "TITMMOV.IDCNT AS IDCNT, TITMMOV.NSEQITMCNT AS NSEQITMCNT, TITMMOV.CODFILIAL AS "
-                         "CODFILIAL, TITMMOV.CODLOC AS CODLOC, TITMMOV.CODCCUSTO AS CODCCUSTO, "
-                         "TITMMOV.CODDEPARTAMENTO AS CODDEPARTAMENTO FROM TITMMOV INNER JOIN TMOV ON "
-                         "TMOV.CODCOLIGADA = TITMMOV.CODCOLIGADA AND TMOV.IDMOV = TITMMOV.IDMOV WHERE "
-                         "TITMMOV.CODCOLIGADA = :1 AND TITMMOV.IDPRD = :2 AND TMOV.DATAMOVIMENTO > :3"),
-          {Cfg.Coligada, M.IdPrd, M.Inicio});
+      FItemDs =
+          OpenSQLQuery(QStringLiteral(
+                           "SELECT TITMMOV.IDMOV AS IDMOV, TITMMOV.NSEQITMMOV AS NSEQITMMOV, TITMMOV.IDPRD AS IDPRD, "
+                           "TITMMOV.IDCNT AS IDCNT, TITMMOV.NSEQITMCNT AS NSEQITMCNT, TITMMOV.CODFILIAL AS "
+                           "CODFILIAL, TITMMOV.CODLOC AS CODLOC, TITMMOV.CODCCUSTO AS CODCCUSTO, "
+                           "TITMMOV.CODDEPARTAMENTO AS CODDEPARTAMENTO FROM TITMMOV INNER JOIN TMOV ON "
+                           "TMOV.CODCOLIGADA = TITMMOV.CODCOLIGADA AND TMOV.IDMOV = TITMMOV.IDMOV WHERE "
+                           "TITMMOV.CODCOLIGADA = :1 AND TITMMOV.IDPRD = :2 AND TMOV.DATAMOVIMENTO > :3"),
+                       {Cfg.Coligada, M.IdPrd, M.Inicio});
       TField* mov = FItemDs->FieldByName(QStringLiteral("IDMOV"));
       TField* seq = FItemDs->FieldByName(QStringLiteral("NSEQITMMOV"));
       int rec = 0;
@@ -1734,12 +1768,7 @@ public:
     std::vector<std::pair<int, double>> lotes;
     // lot rows as the stock engine moves them: for every lot-controlled product
     if (P.Lote)
-      for (const QVariantMap& g :
-           LinhasRg(QStringLiteral("SELECT IDLOTE,ABS(QUANTIDADE2) QUANTIDADE2 FROM TITMLOTEPRD") + Hint() +
-                        QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :IDMOV AND NSEQITMMOV "
-                                       "= :NSEQITMMOV"),
-                    {Cfg.Coligada, It.IdMov, It.NSeq}))
-        lotes.emplace_back(g.value(QStringLiteral("IDLOTE")).toInt(), NumRg(g.value(QStringLiteral("QUANTIDADE2"))));
+      lotes = LotesDoItem(M, It);
 
     for (int i = 1; i <= 10; ++i) {
       if (Cfg.PorSaldo && i != Cfg.Slot)

@@ -409,21 +409,23 @@ TEST_P(RegeraDb, EntryFormulasReadTheirOwnItem)
   RegistraCatalogoMovimento(FuncoesFormula());
   Motor = std::make_unique<tTFormula>(Main->DatabaseName, QStringLiteral("T"), 1);
   Formula(QStringLiteral("VF"), QStringLiteral("KQT * KPU"));
-  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, TIPOCALCULOCUSTO) VALUES (1, 13, '01.004', "
-       "'M2', 0)");
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, TIPOCALCULOCUSTO) VALUES (1, 13, '01.004', "
+      "'M2', 0)");
   struct Linha {
     int IdMov, Seq, IdPrd;
     double Quantidade, Preco;
   };
-  const Linha itens[] = {{30, 1, 11, 4, 2.5}, {30, 2, 13, 3, 7}, {31, 1, 13, 5, 1.2}, {31, 2, 11, 2, 9},
-                         {32, 1, 11, 1, 50}};
+  const Linha itens[] = {
+      {30, 1, 11, 4, 2.5}, {30, 2, 13, 3, 7}, {31, 1, 13, 5, 1.2}, {31, 2, 11, 2, 9}, {32, 1, 11, 1, 50}};
   Movimento(30, QStringLiteral("1.1.01"), Dia(10));
   Movimento(31, QStringLiteral("1.1.01"), Dia(12));
   Movimento(32, QStringLiteral("2.2.01"), Dia(14));
   for (const Linha& i : itens)
-    Exec("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
-         "CODUND, CODLOC) VALUES (1, :1, :2, :2, :3, :4, :5, 'M2', '01')",
-         {i.IdMov, i.Seq, i.Seq, i.IdPrd, i.Quantidade, i.Preco});
+    Exec(
+        "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
+        "CODUND, CODLOC) VALUES (1, :1, :2, :2, :3, :4, :5, 'M2', '01')",
+        {i.IdMov, i.Seq, i.Seq, i.IdPrd, i.Quantidade, i.Preco});
   const QString valores = QStringLiteral("30/1/2.5/10 30/2/7/21 31/1/1.2/6 31/2/9/18 32/1/4.67/4.67");
   const QString locais = QStringLiteral("11/5/23.33 13/8/27");
   for (int rodada = 1; rodada <= 2; ++rodada) {
