@@ -1856,8 +1856,8 @@ public:
 
   bool Cancelado() { return Job && Job->JobCancelado(); }
 
-  // Before a run over many products, once: the planner's statistics of the tables that each
-  // product's queries read, so that rows loaded in bulk are not planned as a few.
+  // Before a run over many products, once: the planner's statistics of the movement tables
+  // that each product's queries join, so that rows loaded in bulk are not planned as a few.
   bool FEstatisticas = false;
   void AtualizaEstatisticas(size_t Produtos)
   {
@@ -1866,7 +1866,7 @@ public:
       return;
     FEstatisticas = true;
     TDatabase* db = DefaultConnection();
-    for (const char* t : {"TMOV", "TITMMOV", "TITMLOTEPRD", "TITMMOVGRD", "TRELSLD", "TRELSLDLOTE", "TRELSLDGRD"}) {
+    for (const char* t : {"TMOV", "TITMMOV", "TITMLOTEPRD", "TITMMOVGRD"}) {
       const QString sql = db->Backend() ? db->Backend()->AnalyzeStatement(QLatin1String(t)) : QString();
       if (!sql.isEmpty())
         db->Execute(sql, {});
