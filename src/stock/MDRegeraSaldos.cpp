@@ -1866,8 +1866,12 @@ public:
       return;
     FEstatisticas = true;
     TDatabase* db = DefaultConnection();
+    // SQLite too: without statistics it walks these joins from the movements
+    const bool sqlite = GetDatabaseKind(db) == dkSQLite;
     for (const char* t : {"TMOV", "TITMMOV", "TITMLOTEPRD", "TITMMOVGRD"}) {
-      const QString sql = db->Backend() ? db->Backend()->AnalyzeStatement(QLatin1String(t)) : QString();
+      const QString sql = sqlite          ? QStringLiteral("ANALYZE ") + QLatin1String(t)
+                          : db->Backend() ? db->Backend()->AnalyzeStatement(QLatin1String(t))
+                                          : QString();
       if (!sql.isEmpty())
         db->Execute(sql, {});
     }

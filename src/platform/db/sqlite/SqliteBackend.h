@@ -25,8 +25,6 @@ public:
   QString AdaptSchemaStatement(const QString& Ddl) const override;
   QString SchemaTag() const override { return QStringLiteral("sqlite"); }
   QString LockClause() const override { return QString(); }
-  // without statistics the planner may walk a join from the wrong table
-  QString AnalyzeStatement(const QString& Table) const override { return QStringLiteral("ANALYZE ") + Table; }
   QString ExclusiveLockStatement(const QString&) const override { return QString(); }
 
   void CollateTextColumns() override;
