@@ -11,6 +11,7 @@
 #include "QXSBDE.h"
 #include "QXSProgress.h"
 #include "db/TField.h"
+#include "db/TSqlBackend.h"
 #include "os/Paths.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QCoreApplication>
@@ -24,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -125,6 +127,58 @@ public:
 
 private:
   QHash<QString, double> FFator;
+};
+
+// Rows of one table written in statements of a block of rows each: a row waits until its
+// block is full or Grava is called.
+class TLinhasEmBloco {
+public:
+  TLinhasEmBloco(const QString& Tabela, const QStringList& Colunas)
+      : FInicio(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(Tabela, Colunas.join(u','))),
+        FColunas(int(Colunas.size()))
+  {}
+  void Adiciona(const QVariantList& Linha)
+  {
+    FValores << Linha;
+    if (++FPendentes == kBloco)
+      Grava();
+  }
+  void Grava()
+  {
+    if (FPendentes == 0)
+      return;
+    if (FPendentes == kBloco && FCheio.isEmpty())
+      FCheio = Comando(kBloco);
+    const QVariantList valores = std::exchange(FValores, {});
+    const int n = std::exchange(FPendentes, 0);
+    ExecSQLCommand(n == kBloco ? FCheio : Comando(n), valores);
+  }
+  void Descarta()
+  {
+    FValores.clear();
+    FPendentes = 0;
+  }
+
+private:
+  static constexpr int kBloco = 25;
+  QString Comando(int N) const
+  {
+    QString sql = FInicio;
+    int marca = 0;
+    for (int i = 0; i < N; ++i) {
+      sql += i ? QStringLiteral(",(") : QStringLiteral("(");
+      for (int c = 0; c < FColunas; ++c) {
+        if (c)
+          sql += u',';
+        sql += u':' + QString::number(++marca);
+      }
+      sql += u')';
+    }
+    return sql;
+  }
+  QString FInicio, FCheio;
+  int FColunas = 0, FPendentes = 0;
+  QVariantList FValores;
 };
 
 struct TQtdSlots {
@@ -844,14 +898,16 @@ public:
                                           "SALDOFILIALANT",
                                           "CUSTOMEDFILIALANT",
                                           "TOTALFILIALANT"};
-    QString cols = QStringLiteral("CODCOLIGADA,IDPRD"), pars = QStringLiteral(":CODCOLIGADA,:IDPRD");
     QVariantList v{Cfg.Coligada, IdPrd};
-    for (const char* c : colunas) {
-      cols += u',' + QLatin1String(c);
-      pars += QStringLiteral(",:") + QLatin1String(c);
+    for (const char* c : colunas)
       v << p.value(QLatin1String(c));
+    if (!FichaBloco) {
+      QStringList cols{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDPRD")};
+      for (const char* c : colunas)
+        cols << QLatin1String(c);
+      FichaBloco = std::make_unique<TLinhasEmBloco>(QStringLiteral("TRELSLD"), cols);
     }
-    ExecSQLCommand(QStringLiteral("INSERT INTO TRELSLD (") + cols + QStringLiteral(") VALUES (") + pars + u')', v);
+    FichaBloco->Adiciona(v);
     ++LinhasFicha;
   }
 
@@ -878,18 +934,38 @@ public:
                               saida ? QVariant() : qtd,
                               saida ? qtd : QVariant(),
                               s.Fis[size_t(I)]};
-    if (deGrade)
-      ExecSQLCommand(QStringLiteral("INSERT INTO TRELSLDGRD (CODCOLIGADA,IDPRD,CODGRD,NSEQITMGRD,DATAMOVIMENTO,IDMOV,"
-                                    "NSEQITMMOV,CODFILIAL,CODLOC,SEQUENCIAL,SALDO, SALDOANTERIOR,QTDECOMSINAL,"
-                                    "QTDEENTRADA,QTDESAIDA,SALDOMOV) VALUES (:1,:2,:3,:4,:5,:6,:7,:8,:9,:10,:11,:12,"
-                                    ":13,:14,:15,:16)"),
-                     QVariantList{Cfg.Coligada, IdPrd, CodGrd, NSeqGrd} + comuns);
-    else
-      ExecSQLCommand(QStringLiteral("INSERT INTO TRELSLDLOTE (CODCOLIGADA,IDLOTE,DATAMOVIMENTO,IDMOV,NSEQITMMOV,"
-                                    "CODFILIAL,CODLOC,SEQUENCIAL,SALDO, SALDOANTERIOR,QTDECOMSINAL,QTDEENTRADA,"
-                                    "QTDESAIDA,SALDOMOV) VALUES (:1,:2,:3,:4,:5,:6,:7,:8,:9,:10,:11,:12,:13,:14)"),
-                     QVariantList{Cfg.Coligada, IdLote} + comuns);
+    const QStringList comunsCols{QStringLiteral("DATAMOVIMENTO"), QStringLiteral("IDMOV"),
+                                 QStringLiteral("NSEQITMMOV"),    QStringLiteral("CODFILIAL"),
+                                 QStringLiteral("CODLOC"),        QStringLiteral("SEQUENCIAL"),
+                                 QStringLiteral("SALDO"),         QStringLiteral("SALDOANTERIOR"),
+                                 QStringLiteral("QTDECOMSINAL"),  QStringLiteral("QTDEENTRADA"),
+                                 QStringLiteral("QTDESAIDA"),     QStringLiteral("SALDOMOV")};
+    if (deGrade) {
+      if (!GradeBloco)
+        GradeBloco =
+            std::make_unique<TLinhasEmBloco>(QStringLiteral("TRELSLDGRD"),
+                                             QStringList{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDPRD"),
+                                                         QStringLiteral("CODGRD"), QStringLiteral("NSEQITMGRD")} +
+                                                 comunsCols);
+      GradeBloco->Adiciona(QVariantList{Cfg.Coligada, IdPrd, CodGrd, NSeqGrd} + comuns);
+    } else {
+      if (!LoteBloco)
+        LoteBloco =
+            std::make_unique<TLinhasEmBloco>(QStringLiteral("TRELSLDLOTE"),
+                                             QStringList{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLOTE")} +
+                                                 comunsCols);
+      LoteBloco->Adiciona(QVariantList{Cfg.Coligada, IdLote} + comuns);
+    }
   }
+
+  // The card rows still waiting for their block are written.
+  void GravaFicha()
+  {
+    for (TLinhasEmBloco* b : {FichaBloco.get(), GradeBloco.get(), LoteBloco.get()})
+      if (b)
+        b->Grava();
+  }
+  std::unique_ptr<TLinhasEmBloco> FichaBloco, GradeBloco, LoteBloco;
 
   // --- writing
   bool LocalCadastrado(int CodFilial, const QString& CodLoc)
@@ -1146,7 +1222,14 @@ public:
   IJobRegeraSaldos* Job = nullptr;
   bool Interativo = false;
   QString Quais, Ini, Fim, QualCodPrd;
-  std::unique_ptr<TQXSQuery> FItemDs;  // the item row the formulas read
+  // The key columns of the product's items that the formulas read, one query per product,
+  // and each item's record in it.
+  std::unique_ptr<TQXSQuery> FItemDs;
+  QHash<QPair<int, int>, int> FItemRec;
+  int FItemDsPrd = 0;
+  // The formula context may hold rows that the run has written since: reset it before the
+  // next evaluation.
+  bool FFormulaDesatualizada = true;
 
   void RegistraLog(const QString& L)
   {
@@ -1389,22 +1472,92 @@ public:
     return c && !c->Nulo() ? c->GetAsString() : QString();
   }
 
-  TDataSet* ItemDataSet(const TItemRegerar& It)
+  // The lot rows of the product's items after its start date, read at the first item that
+  // asks for them: (lot, quantity) by item.
+  QHash<QPair<int, int>, std::vector<std::pair<int, double>>> FLotesItens;
+  int FLotesPrd = 0;
+  std::vector<std::pair<int, double>> LotesDoItem(const TSaldosProdutos& M, const TItemRegerar& It)
   {
-    FItemDs = OpenSQLQuery(QStringLiteral("SELECT * FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
-                                          "NSEQITMMOV = :3"),
-                           {Cfg.Coligada, It.IdMov, It.NSeq});
+    if (FLotesPrd != M.IdPrd) {
+      FLotesItens.clear();
+      FLotesPrd = M.IdPrd;
+      std::unique_ptr<TQXSQuery> q =
+          OpenSQLQuery(QStringLiteral(
+                           "SELECT TITMLOTEPRD.IDMOV, TITMLOTEPRD.NSEQITMMOV, TITMLOTEPRD.IDLOTE, "
+                           "ABS(TITMLOTEPRD.QUANTIDADE2) QUANTIDADE2 FROM TITMLOTEPRD INNER JOIN TITMMOV ON "
+                           "TITMMOV.CODCOLIGADA = TITMLOTEPRD.CODCOLIGADA AND TITMMOV.IDMOV = TITMLOTEPRD.IDMOV AND "
+                           "TITMMOV.NSEQITMMOV = TITMLOTEPRD.NSEQITMMOV INNER JOIN TMOV ON TMOV.CODCOLIGADA = "
+                           "TITMMOV.CODCOLIGADA AND TMOV.IDMOV = TITMMOV.IDMOV WHERE "
+                           "TITMMOV.CODCOLIGADA = :1 AND TITMMOV.IDPRD = :2 AND TMOV.DATAMOVIMENTO > :3 ORDER BY "
+                           "TITMLOTEPRD.IDMOV, TITMLOTEPRD.NSEQITMMOV, TITMLOTEPRD.IDLOTE"),
+                       {Cfg.Coligada, M.IdPrd, M.Inicio});
+      TField* mov = q->Fields()->Fields(0);
+      TField* seq = q->Fields()->Fields(1);
+      TField* lote = q->Fields()->Fields(2);
+      TField* qtd = q->Fields()->Fields(3);
+      for (; !q->Eof(); q->Next())
+        FLotesItens[{mov->AsInteger(), seq->AsInteger()}].emplace_back(lote->AsInteger(),
+                                                                       qtd->IsNull() ? 0.0 : qtd->AsFloat());
+    }
+    return FLotesItens.value({It.IdMov, It.NSeq});
+  }
+
+  // A product starts: the formulas' item keys are read again at its first evaluation.
+  void ProdutoDaFormula()
+  {
+    FLotesItens.clear();
+    FLotesPrd = 0;
+    FItemDs.reset();
+    FItemRec.clear();
+    FItemDsPrd = 0;
+    FFormulaDesatualizada = true;
+  }
+
+  // The item's record among the product's items after its start date, as the formulas read
+  // its keys.
+  TDataSet* ItemDataSet(const TSaldosProdutos& M, const TItemRegerar& It)
+  {
+    if (!FItemDs || FItemDsPrd != M.IdPrd) {
+      FItemRec.clear();
+      FItemDsPrd = M.IdPrd;
+      // the TITMMOV columns among the formula keys
+      FItemDs =
+          OpenSQLQuery(QStringLiteral(
+                           "SELECT TITMMOV.IDMOV AS IDMOV, TITMMOV.NSEQITMMOV AS NSEQITMMOV, TITMMOV.IDPRD AS IDPRD, "
+                           "TITMMOV.IDCNT AS IDCNT, TITMMOV.NSEQITMCNT AS NSEQITMCNT, TITMMOV.CODFILIAL AS "
+                           "CODFILIAL, TITMMOV.CODLOC AS CODLOC, TITMMOV.CODCCUSTO AS CODCCUSTO, "
+                           "TITMMOV.CODDEPARTAMENTO AS CODDEPARTAMENTO FROM TITMMOV INNER JOIN TMOV ON "
+                           "TMOV.CODCOLIGADA = TITMMOV.CODCOLIGADA AND TMOV.IDMOV = TITMMOV.IDMOV WHERE "
+                           "TITMMOV.CODCOLIGADA = :1 AND TITMMOV.IDPRD = :2 AND TMOV.DATAMOVIMENTO > :3"),
+                       {Cfg.Coligada, M.IdPrd, M.Inicio});
+      TField* mov = FItemDs->FieldByName(QStringLiteral("IDMOV"));
+      TField* seq = FItemDs->FieldByName(QStringLiteral("NSEQITMMOV"));
+      int rec = 0;
+      for (; !FItemDs->Eof(); FItemDs->Next())
+        FItemRec.insert({mov->AsInteger(), seq->AsInteger()}, ++rec);
+    }
+    const int rec = FItemRec.value({It.IdMov, It.NSeq});
+    if (rec == 0) {
+      FItemDsPrd = 0;
+      FItemDs = OpenSQLQuery(QStringLiteral("SELECT * FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
+                                            "NSEQITMMOV = :3"),
+                             {Cfg.Coligada, It.IdMov, It.NSeq});
+      return FItemDs.get();
+    }
+    FItemDs->SetRecNo(rec);
     return FItemDs.get();
   }
-  double Formula(TTMV* Tmv, const char* Campo, const TItemRegerar& It)
+  double Formula(const TSaldosProdutos& M, TTMV* Tmv, const char* Campo, const TItemRegerar& It)
   {
     const QString codigo = TipoTexto(Tmv, Campo);
     if (codigo.isEmpty())
       return 0;
     try {
-      const double v = CalculaFormula(codigo, ItemDataSet(It), Cfg.DecCusto);
-      ReiniciaFormulaMovimento();
-      return R4(v);
+      if (FFormulaDesatualizada) {
+        ReiniciaFormulaMovimento();
+        FFormulaDesatualizada = false;
+      }
+      return R4(CalculaFormula(codigo, ItemDataSet(M, It), Cfg.DecCusto));
     } catch (const Exception&) {
       ReiniciaFormulaMovimento();
       return 0;
@@ -1437,7 +1590,7 @@ public:
       L.Unit = M.CustoFilial ? M.FilialDe(L.LocOrigem).UltCustoSaida : M.Locais[size_t(L.LocOrigem)].UltCustoSaida;
       L.Valor = M.Locais[size_t(L.LocOrigem)].UltValor;
     } else {
-      L.Valor = Formula(L.Tmv, "CODFRMVALORFINANC", It);
+      L.Valor = Formula(M, L.Tmv, "CODFRMVALORFINANC", It);
       L.Unit = ZeroRg(qf) ? 0.0 : Arred(Cfg.DecCusto, L.Valor / qf);
     }
     if (L.IdLotePeps && Cfg.CalculoCustoPrd &&
@@ -1459,7 +1612,7 @@ public:
       L.Valor = M.Locais[size_t(L.Loc)].Fin2;
       L.Unit = ZeroRg(L.Q) ? 0.0 : Arred(Cfg.DecCusto, L.Valor / L.Q * L.F);
     } else if (TipoInt(L.Tmv, "AJUSTESALDOFINANCEIRO") != 0) {
-      L.Valor = Formula(L.Tmv, "CODFRMVALORFINANC", It);
+      L.Valor = Formula(M, L.Tmv, "CODFRMVALORFINANC", It);
       L.Unit = ZeroRg(qf) ? 0.0 : Arred(Cfg.DecCusto, L.Valor / qf);
     } else if (Cfg.CalculoCustoPrd && P.Metodo >= 1 && P.Metodo <= 5) {
       switch (P.Metodo) {
@@ -1508,6 +1661,7 @@ public:
                                   ":VALORFINANCEIRO WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND "
                                   "NSEQITMMOV = :NSEQITMMOV"),
                    {L.Unit, L.Valor, Cfg.Coligada, It.IdMov, It.NSeq});
+    FFormulaDesatualizada = true;
     if (Entrada && Cfg.CalculoCustoPrd && (P.Metodo == 1 || P.Metodo == 2) && L.IdLotePeps &&
         TipoInt(L.Tmv, "USARCOPIA") == 0)
       ExecSQLCommand(QStringLiteral("UPDATE TLOTEPEPSUEPS SET VALORUNITARIO = :VALORUNITARIO WHERE CODCOLIGADA = "
@@ -1520,9 +1674,9 @@ public:
     if (!Cfg.RecalcRep || (It.CodTmv.startsWith(u'3') && L.Origem))
       return;
     if (TipoInt(L.Tmv, "AFETACUSTOREP") != 0)
-      M.AtribuiCustoReposicao(L.Loc, 1, It.Data, Formula(L.Tmv, "CODFRMCUSTOREP", It));
+      M.AtribuiCustoReposicao(L.Loc, 1, It.Data, Formula(M, L.Tmv, "CODFRMCUSTOREP", It));
     if (TipoInt(L.Tmv, "AFETACUSTOREPB") != 0)
-      M.AtribuiCustoReposicao(L.Loc, 2, It.Data, Formula(L.Tmv, "CODFRMCUSTOREPB", It));
+      M.AtribuiCustoReposicao(L.Loc, 2, It.Data, Formula(M, L.Tmv, "CODFRMCUSTOREPB", It));
   }
 
   TLado PreparaLado(TSaldosProdutos& M, const TProdutoRegerar& P, const TItemRegerar& It, bool Origem, double Q,
@@ -1584,7 +1738,7 @@ public:
       if (b2 == u'A' || L.DestEntrada || (a2 == u'A' && b2 == u'N')) {
         L.Unit = It.ValorUnit;
         if (L.DestEntrada && TipoInt(L.Tmv, "USAFRMVALFINTRANSF") != 0) {
-          L.Valor = Formula(L.Tmv, "CODFRMVALORFINANC", It);
+          L.Valor = Formula(M, L.Tmv, "CODFRMVALORFINANC", It);
           L.Unit = ZeroRg(L.Q * L.F) ? 0.0 : Arred(Cfg.DecCusto, L.Valor / (L.Q * L.F));
         }
         M.AtribuiUltimoCustoUnitario(L.Loc, TipoInt(L.Tmv, "NAOAFETARCUSTOUNIT") != 0, It.Data, L.Unit);
@@ -1614,12 +1768,7 @@ public:
     std::vector<std::pair<int, double>> lotes;
     // lot rows as the stock engine moves them: for every lot-controlled product
     if (P.Lote)
-      for (const QVariantMap& g :
-           LinhasRg(QStringLiteral("SELECT IDLOTE,ABS(QUANTIDADE2) QUANTIDADE2 FROM TITMLOTEPRD") + Hint() +
-                        QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :IDMOV AND NSEQITMMOV "
-                                       "= :NSEQITMMOV"),
-                    {Cfg.Coligada, It.IdMov, It.NSeq}))
-        lotes.emplace_back(g.value(QStringLiteral("IDLOTE")).toInt(), NumRg(g.value(QStringLiteral("QUANTIDADE2"))));
+      lotes = LotesDoItem(M, It);
 
     for (int i = 1; i <= 10; ++i) {
       if (Cfg.PorSaldo && i != Cfg.Slot)
@@ -1707,6 +1856,27 @@ public:
 
   bool Cancelado() { return Job && Job->JobCancelado(); }
 
+  // Before a run over many products, once: the planner's statistics of the movement tables
+  // that each product's queries join, so that rows loaded in bulk are not planned as a few.
+  bool FEstatisticas = false;
+  void AtualizaEstatisticas(size_t Produtos)
+  {
+    constexpr size_t kMuitosProdutos = 50;
+    if (FEstatisticas || Produtos < kMuitosProdutos)
+      return;
+    FEstatisticas = true;
+    TDatabase* db = DefaultConnection();
+    // SQLite too: without statistics it walks these joins from the movements
+    const bool sqlite = GetDatabaseKind(db) == dkSQLite;
+    for (const char* t : {"TMOV", "TITMMOV", "TITMLOTEPRD", "TITMMOVGRD"}) {
+      const QString sql = sqlite          ? QStringLiteral("ANALYZE ") + QLatin1String(t)
+                          : db->Backend() ? db->Backend()->AnalyzeStatement(QLatin1String(t))
+                                          : QString();
+      if (!sql.isEmpty())
+        db->Execute(sql, {});
+    }
+  }
+
   void RegeraDoSaldo(int Slot, const TListUnidades& Unidades)
   {
     Cfg.Slot = Slot;
@@ -1726,6 +1896,7 @@ public:
     }
     ComErros = false;
     const std::vector<TProdutoRegerar> produtos = SelecionaProdutos(Slot);
+    AtualizaEstatisticas(produtos.size());
     ReiniciaFormulaMovimento();
     RegistraLog(Cabecalho);
     RegistraLog(QStringLiteral("%1 produtos selecionados.").arg(produtos.size()));
@@ -1758,6 +1929,7 @@ public:
           propriaAberta = true;
         }
         M.IniciaProduto(p.IdPrd, p.Metodo, p.Lote, !p.CodGrd.isEmpty());
+        ProdutoDaFormula();
         const bool pepsUeps = Cfg.CalculoCustoPrd && (p.Metodo == 1 || p.Metodo == 2);
         bool temItens = true;
         if (!Cfg.SoFicha)
@@ -1802,6 +1974,7 @@ public:
             QCoreApplication::processEvents();
           }
         }
+        M.GravaFicha();
         RegistraLog(QStringLiteral("Número de Movimentações inseridas na ficha: %1").arg(M.LinhasFicha));
         if (!Cfg.SoFicha) {
           M.GravaSaldos(log);

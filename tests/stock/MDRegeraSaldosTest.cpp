@@ -400,6 +400,72 @@ TEST_P(RegeraDb, ReplayOrder)
   }
 }
 
+// An entry's formula reads the item it values: items of two products share the movements,
+// each valued by its own quantity and price, on the first run (values written) and on the
+// second (nothing to write).
+TEST_P(RegeraDb, EntryFormulasReadTheirOwnItem)
+{
+  Motor.reset();
+  RegistraCatalogoMovimento(FuncoesFormula());
+  Motor = std::make_unique<tTFormula>(Main->DatabaseName, QStringLiteral("T"), 1);
+  Formula(QStringLiteral("VF"), QStringLiteral("KQT * KPU"));
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, TIPOCALCULOCUSTO) VALUES (1, 13, '01.004', "
+      "'M2', 0)");
+  struct Linha {
+    int IdMov, Seq, IdPrd;
+    double Quantidade, Preco;
+  };
+  const Linha itens[] = {
+      {30, 1, 11, 4, 2.5}, {30, 2, 13, 3, 7}, {31, 1, 13, 5, 1.2}, {31, 2, 11, 2, 9}, {32, 1, 11, 1, 50}};
+  Movimento(30, QStringLiteral("1.1.01"), Dia(10));
+  Movimento(31, QStringLiteral("1.1.01"), Dia(12));
+  Movimento(32, QStringLiteral("2.2.01"), Dia(14));
+  for (const Linha& i : itens)
+    Exec(
+        "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
+        "CODUND, CODLOC) VALUES (1, :1, :2, :2, :3, :4, :5, 'M2', '01')",
+        {i.IdMov, i.Seq, i.Seq, i.IdPrd, i.Quantidade, i.Preco});
+  const QString valores = QStringLiteral("30/1/2.5/10 30/2/7/21 31/1/1.2/6 31/2/9/18 32/1/4.67/4.67");
+  const QString locais = QStringLiteral("11/5/23.33 13/8/27");
+  for (int rodada = 1; rodada <= 2; ++rodada) {
+    SCOPED_TRACE(rodada);
+    Regera();
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT IDMOV, NSEQITMMOV, VALORUNITARIO, VALORFINANCEIRO FROM TITMMOV ORDER BY "
+                                    "IDMOV, NSEQITMMOV")),
+              valores);
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT IDPRD, SALDOFISICO2, SALDOFINANCEIRO2 FROM TPRDLOC ORDER BY IDPRD")),
+              locais);
+  }
+}
+
+// A history longer than the rows the card writes at a time: every item and lot row on the
+// card, the sequences unbroken and the balances carried to the last row.
+TEST_P(RegeraDb, CardOfALongHistory)
+{
+  for (int m = 1; m <= 30; ++m) {
+    const bool compra = m % 2 == 1;
+    Movimento(100 + m, compra ? QStringLiteral("1.1.01") : QStringLiteral("2.2.01"), Dia(m));
+    Item(100 + m, 1, 10, compra ? 3 : 1);
+    LoteItem(100 + m, 1, 501, compra ? 3 : 1);
+    Item(100 + m, 2, 11, compra ? 3 : 1);
+  }
+  Regera();
+  const char* const consultas[][2] = {
+      {"SELECT COUNT(*), MIN(SEQUENCIAL), MAX(SEQUENCIAL), SUM(QTDECOMSINAL) FROM TRELSLD WHERE IDPRD = 10",
+       "30/1/30/30"},
+      {"SELECT COUNT(*), MIN(SEQUENCIAL), MAX(SEQUENCIAL), SUM(QTDECOMSINAL) FROM TRELSLD WHERE IDPRD = 11",
+       "30/1/30/30"},
+      {"SELECT COUNT(*), MIN(SEQUENCIAL), MAX(SEQUENCIAL), SUM(QTDECOMSINAL) FROM TRELSLDLOTE", "30/1/30/30"},
+      {"SELECT IDPRD, SALDOMOV, TOTALMOV FROM TRELSLD WHERE SEQUENCIAL = 30 ORDER BY IDPRD", "10/30/1800 11/30/1800"},
+      {"SELECT IDMOV, SALDOMOV FROM TRELSLDLOTE WHERE SEQUENCIAL IN (25, 26, 30) ORDER BY SEQUENCIAL",
+       "125/27 126/26 130/30"},
+      {"SELECT IDPRD, SALDOFISICO2 FROM TPRDLOC ORDER BY IDPRD", "10/30 11/30"},
+  };
+  for (const auto& [sql, esperado] : consultas)
+    EXPECT_EQ(Linhas(QString::fromUtf8(sql)), QString::fromUtf8(esperado)) << sql;
+}
+
 // Branch cost mode: the purchase and the transfer to branch 2 applied by the engine, the
 // branch costs and location balances spoiled; a full run writes back what the engine kept.
 TEST_P(RegeraDb, BranchCostsComeBack)
