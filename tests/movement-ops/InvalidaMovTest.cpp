@@ -9,6 +9,8 @@
 #include "MDMovHistorico.h"
 #include "MDMovimentoServ.h"
 #include "MDPlugins.h"
+#include "MDRegistroFinanceiroMov.h"
+#include "MDServicosOutrosModulos.h"
 #include "PLPluginMan.h"
 #include "MDvMovimentoComandos.h"
 #include "ModuloMovimentoFixture.h"
@@ -49,12 +51,21 @@ protected:
          {QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QDateTime(QDate(2099, 12, 31), QTime(0, 0))});
     RegistraFaturamentoPedidos();
     RegistraCancelamentoMovimento();
+    // the entries are cancelled by the financial module, as the program installs it, on the
+    // session's database
+    FBanco = DefaultDatabaseName;
+    DefaultDatabaseName = Main->DatabaseName;
+    RegistraFinanceiroMovimento();
   }
   void TearDown() override
   {
+    InstalaCalculoParcelas(nullptr);
+    InstalaFinanceiro(nullptr);
+    DefaultDatabaseName = FBanco;
     UnregisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmMovCancel"));
     ModuloMovimentoSession::TearDown();
   }
+  QString FBanco;
 
   // An order of company 1 with its items (product, quantity).
   void Pedido(int IdMov, const QList<std::pair<int, double>>& Itens)
