@@ -9,6 +9,8 @@
 #include "MDMovHistorico.h"
 #include "MDMovimentoServ.h"
 #include "MDPlugins.h"
+#include "MDEstoqueInterface.h"
+#include "MDRegistroEstoque.h"
 #include "MDRegistroFinanceiroMov.h"
 #include "MDServicosOutrosModulos.h"
 #include "PLPluginMan.h"
@@ -659,6 +661,100 @@ TEST_P(InvalidaMovDb, QuotationGroup)
               QString::fromUtf8(c.Mensagem));
     EXPECT_EQ(Status(ids), c.Depois);
   }
+}
+
+// What the cancellation (or deletion) of one movement takes back, by rule: the stock it
+// took, unless it is of a "3.2" type, re-invoices, comes from a work account or is still
+// unprocessed under a type that starts movements unprocessed; nothing again for a movement
+// already cancelled; and the freight bills that covered it count one invoice less.
+TEST_P(InvalidaMovDb, ReversalRules)
+{
+  Tipo(QStringLiteral("3.2.01"), {{"CODLOC", "01"}});
+  Tipo(QStringLiteral("2.2.02"), {{"CODLOC", "01"}});
+  for (const char* t : {"3.2.01", "2.2.02"})
+    TodosDireitos(QString::fromLatin1(t));
+  Exec("UPDATE TITMTMV SET EFEITOSALDOA2 = 'D' WHERE CODCOLIGADA = 1 AND CODTMV IN ('2.2.01', '2.2.02', '3.2.01')");
+  Exec("UPDATE TITMTMV SET STATUSINICIAL = 'R' WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.02'");
+  Exec("INSERT INTO TPRDLOC (CODCOLIGADA, CODFILIAL, CODLOC, IDPRD, SALDOFISICO2) VALUES (1, 1, '01', 10, 10)");
+  if (!Conta(QStringLiteral("SELECT COUNT(*) FROM TLOC WHERE CODCOLIGADA = 1 AND CODFILIAL = 1 AND CODLOC = '01'")))
+    Exec("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01', 'Pátio')");
+  // the stock engine, as the program installs it
+  struct Estoque {
+    IMDEstoqueMov* Anterior = EstoqueMov();
+    ~Estoque() { SetEstoqueMov(Anterior); }
+  } estoque;
+  RegistraEstoque();
+  LimpaCachesModulo();
+  const auto saldo = [this] {
+    return ExecSQLValorDB(Db,
+                          QStringLiteral("SELECT SALDOFISICO2 FROM TPRDLOC WHERE CODCOLIGADA = 1 AND CODFILIAL = 1 AND "
+                                         "CODLOC = '01' AND IDPRD = 10"),
+                          {}, 0)
+        .toDouble();
+  };
+  const struct {
+    const char* Caso;
+    const char* Tipo;
+    const char* Status;
+    const char* Ajuste;  // an update of the movement :1 before the operation
+    const char* Operacao;
+    double Devolvido;  // stock given back
+    const char* Depois;  // status after; "-" no row
+  } casos[] = {
+      {"saída comum", "2.2.01", "N", nullptr, "cancelar", 1, "C"},
+      {"perda", "2.2.01", "N", nullptr, "lançar como perda", 1, "D"},
+      {"exclusão", "2.2.01", "N", nullptr, "excluir", 1, "-"},
+      {"tipo 3.2", "3.2.01", "N", nullptr, "cancelar", 0, "C"},
+      {"refaturamento", "2.2.01", "N", "UPDATE TMOV SET IDLOTEPROCESSOREFAT = 5 WHERE IDMOV = :1", "cancelar", 0,
+       "C"},
+      {"conta de trabalho", "2.2.01", "N", "UPDATE TMOV SET GERADOPORCONTATRABALHO = 1 WHERE IDMOV = :1", "cancelar",
+       0, "C"},
+      {"não processado", "2.2.02", "R", nullptr, "cancelar", 0, "C"},
+      {"já processado", "2.2.02", "N", nullptr, "cancelar", 1, "C"},
+      {"cancelado excluído", "2.2.01", "C", nullptr, "excluir", 0, "-"},
+  };
+  int id = 700;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    ++id;
+    Exec(
+        "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, CODLOC, NUMEROMOV, SERIE, STATUS, CODCOLCFO, "
+        "CODCFO, DATAEMISSAO, DATAMOVIMENTO) VALUES (1, :1, :2, 1, '01', :3, 'A', :4, 1, 'C001', :5, :6)",
+        {id, QString::fromLatin1(c.Tipo), QString::number(id), QString::fromLatin1(c.Status),
+         QDateTime(QDate(2024, 6, 10), QTime(0, 0)), QDateTime(QDate(2024, 6, 10), QTime(0, 0))});
+    Exec(
+        "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
+        "CODUND, CODLOC) VALUES (1, :1, 1, 1, 10, 1, 10, 'UN', '01')",
+        {id});
+    if (c.Ajuste)
+      Exec(c.Ajuste, {id});
+    const double antes = saldo();
+    EXPECT_EQ(Recusa([&] {
+                CancelaMovimento(QString::fromLatin1(c.Tipo), id, QStringLiteral("teste"),
+                                 QDateTime(QDate(2024, 6, 20), QTime(0, 0)), QString::fromUtf8(c.Operacao));
+              }),
+              QString());
+    EXPECT_DOUBLE_EQ(saldo() - antes, c.Devolvido);
+    EXPECT_EQ(Status({id}), QStringList{QString::fromLatin1(c.Depois)});
+  }
+
+  // two freight bills covered invoice 801: each counts it no more, nor its net value
+  Venda(801);
+  Exec("UPDATE TMOV SET VALORLIQUIDO = 250 WHERE IDMOV = 801");
+  for (int ctrc : {901, 902}) {
+    Exec(
+        "INSERT INTO TCTRCMOV (CODCOLIGADA, IDMOV, VALORNOTAS, VALORRATEADO, QUANTIDADENOTAS, QUANTIDADERATEADAS) "
+        "VALUES (1, :1, 1000, 600, 3, 2)",
+        {ctrc});
+    Exec("INSERT INTO TCTRCENTRADA (CODCOLIGADA, IDMOVNF, IDMOVCTRC) VALUES (1, 801, :1)", {ctrc});
+  }
+  Exec(
+      "INSERT INTO TCTRCMOV (CODCOLIGADA, IDMOV, VALORNOTAS, VALORRATEADO, QUANTIDADENOTAS, QUANTIDADERATEADAS) "
+      "VALUES (1, 903, 1000, 600, 3, 2)");
+  CancelaMovimento(QStringLiteral("2.2.01"), 801, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpCancelar);
+  EXPECT_EQ(Linhas("SELECT IDMOV, QUANTIDADERATEADAS, VALORRATEADO FROM TCTRCMOV ORDER BY 1"),
+            (QStringList{"901 | 1 | 350", "902 | 1 | 350", "903 | 2 | 600"}));
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TCTRCENTRADA"), QStringList{QStringLiteral("0")});
 }
 
 QX_INSTANTIATE_DB_TEST(InvalidaMovDb);
