@@ -5,7 +5,10 @@
 #include "LinhasConsulta.h"
 #include "MDContabParam.h"
 #include "MDContabilizaMov.h"
+#include "InvalidaMov.h"
 #include "MDDFatPed.h"
+#include "MDMovimentoServ.h"
+#include "MDServicosOutrosModulos.h"
 #include "MDdMovimento.h"
 #include "PEuParam.h"
 #include "QXSControls.h"
@@ -490,6 +493,55 @@ TEST_P(InvalidaMovFaturaLista, ASettledEntryRefusesTheCancellationAndChangesNoth
     EXPECT_EQ(estado(), antes);
     EXPECT_EQ(Base->Pending(), 0);
     FechaJanelas();
+  }
+}
+
+// A sale order billed whole and reopened, its type making entries: "CANCELALCTPED" 1
+// deletes its entries and makes them again, 2 makes them again beside the old ones, any
+// other value leaves them as they were.
+TEST_P(InvalidaMovFaturaLista, ReopenedOrderEntriesByType)
+{
+  const QList<QPair<const char*, QVariant>> colunas{
+      {"FATURA", 1},         {"TIPODOCGERADO", "O"},     {"CODTDOLANDUP", "DUP"},  {"CODTDOLANNF", "NF"},
+      {"BUSCARTIPODOCDUPEM", "T"}, {"NUMERACAOLAN", "F"}, {"PAGOURECLAN", 1},      {"DATABASEVENCLAN", "E"},
+      {"DATAEMISSAOLAN", "E"},    {"CODFRMRATEIOLAN", "TOT"}, {"HISTORICOLAN", "[NUM]"}, {"CODCOLCXA", 1},
+      {"CODCXALAN", "CX1"}};
+  for (const auto& [coluna, valor] : colunas)
+    TipoFatura(QStringLiteral("2.1.01"), QString::fromLatin1(coluna), valor);
+  const struct {
+    int Modo;
+    int Entradas;  // entries of the order afterwards
+    bool Novas;  // the first ones deleted and made again
+  } casos[] = {{0, 3, false}, {1, 3, true}, {2, 6, false}, {3, 3, false}};
+  const LadoFatura& venda = kLados[1];
+  int id = 20;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Modo);
+    ++id;
+    TipoFatura(QStringLiteral("2.1.01"), QStringLiteral("CANCELALCTPED"), c.Modo);
+    LimpaCachesDoModulo();
+    Pedido(venda, id, qPrintable(QStringLiteral("%1").arg(id, 6, 10, QLatin1Char('0'))), {{12, 5}});
+    ExecV(QStringLiteral("UPDATE TMOV SET STATUS = 'F', VALORBRUTO = 900, VALORLIQUIDO = 900 WHERE IDMOV = :1"), {id});
+    ExecV(QStringLiteral("UPDATE TITMMOV SET QUANTIDADEARECEBER = 0 WHERE IDMOV = :1"), {id});
+    // its entries, as its store made them
+    EmTransacaoMov([id] {
+      std::unique_ptr<TFinanceiro> f = CriaFinanceiro();
+      f->GeraFinanceiroMovimento(id);
+      f->GravaLancamentos(false);
+    });
+    const QStringList antes = Linhas("SELECT IDLAN FROM FLAN WHERE IDMOV = :1 ORDER BY 1", {id});
+    ASSERT_EQ(antes.size(), 3);
+    TReabrePedido reabre;
+    EmTransacaoMov([&] { reabre.ReabrePedido(id); });
+    EXPECT_EQ(Linhas("SELECT M.STATUS, I.QUANTIDADEARECEBER FROM TMOV M, TITMMOV I WHERE I.IDMOV = M.IDMOV AND "
+                     "M.IDMOV = :1",
+                     {id}),
+              QStringList{QStringLiteral("A | 5")});
+    const QStringList depois = Linhas("SELECT IDLAN FROM FLAN WHERE IDMOV = :1 ORDER BY 1", {id});
+    EXPECT_EQ(depois.size(), c.Entradas);
+    EXPECT_EQ(depois.contains(antes.first()), !c.Novas);
+    EXPECT_EQ(Linhas("SELECT COUNT(*), SUM(VALORORIGINAL) FROM FLAN WHERE IDMOV = :1 AND STATUSLAN = 0", {id}),
+              QStringList{QStringLiteral("%1 | %2").arg(c.Entradas).arg(300 * c.Entradas)});
   }
 }
 
