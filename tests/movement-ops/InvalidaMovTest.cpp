@@ -484,16 +484,14 @@ TEST_P(InvalidaMovDb, ContractItemsReopened)
   }
 }
 
-// Two stations cancel the same invoice at once: the second waits for the first's
-// transaction and then finds the invoice cancelled; the invoice carries one cancellation
-// and the order is reopened once.
+// Two stations take the same invoice out of the books at once: the second waits for the
+// first's transaction and then finds nothing to do, silently. After a cancellation the
+// invoice carries one cancellation; after a deletion no row of it is left; either way the
+// order is reopened once.
 TEST_P(InvalidaMovDb, TwoStationsCancellingOneInvoiceCancelItOnce)
 {
   if (!IsPostgreSQL())
     GTEST_SKIP() << "one writer at a time on SQLite";
-  Pedido(101, {{10, 5}});
-  const int fatura = Fatura({101});
-  ASSERT_GT(fatura, 0);
   struct Restaura {
     TQXSDatabase* Anterior = DefaultConnection();
     ~Restaura() { SetDefaultConnection(Anterior); }
@@ -503,38 +501,57 @@ TEST_P(InvalidaMovDb, TwoStationsCancellingOneInvoiceCancelItOnce)
   outra.AliasName = AliasName;
   outra.Open();
   const QDateTime data(QDate(2024, 6, 20), QTime(0, 0));
+  const struct {
+    const char* Primeira;  // the other station's operation, committed later
+  } casos[] = {{"cancelar"}, {"excluir"}};
+  int pedido = 100;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Primeira);
+    ++pedido;
+    Pedido(pedido, {{10, 5}});
+    const int fatura = Fatura({pedido});
+    ASSERT_GT(fatura, 0);
 
-  // the other station has cancelled it and not yet committed
-  SetDefaultConnection(&outra);
-  outra.StartTransaction();
-  CancelaMovimento(QStringLiteral("2.2.01"), fatura, QStringLiteral("estação 2"), data, OpCancelar);
-  SetDefaultConnection(restaura.Anterior);
-  std::atomic<bool> confirmada{false};
-  std::thread fim([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    confirmada = true;
-    outra.Commit();
-  });
-  QString erro;
-  try {
-    erro = Recusa(
-        [&] { CancelaMovimento(QStringLiteral("2.2.01"), fatura, QStringLiteral("estação 1"), data, OpCancelar); });
-  } catch (...) {
+    // the other station has done it and not yet committed
+    SetDefaultConnection(&outra);
+    outra.StartTransaction();
+    CancelaMovimento(QStringLiteral("2.2.01"), fatura, QStringLiteral("estação 2"), data,
+                     QString::fromUtf8(c.Primeira));
+    SetDefaultConnection(restaura.Anterior);
+    std::atomic<bool> confirmada{false};
+    std::thread fim([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      confirmada = true;
+      outra.Commit();
+    });
+    QString erro;
+    try {
+      erro = Recusa(
+          [&] { CancelaMovimento(QStringLiteral("2.2.01"), fatura, QStringLiteral("estação 1"), data, OpCancelar); });
+    } catch (...) {
+      fim.join();
+      throw;
+    }
     fim.join();
-    throw;
+    EXPECT_TRUE(confirmada.load());
+    EXPECT_EQ(erro, QString());
+    if (QString::fromUtf8(c.Primeira) == OpExcluir) {
+      EXPECT_EQ(RestosDe(fatura), QStringList());
+    } else {
+      EXPECT_EQ(Linhas("SELECT STATUS FROM TMOV WHERE IDMOV = :1", {fatura}), QStringList{QStringLiteral("C")});
+      const QString historico = ExecSQLValorDB(Db,
+                                               QStringLiteral("SELECT COALESCE(HISTORICOLONGO, HISTORICOCURTO) FROM "
+                                                              "TMOVHISTORICO WHERE IDMOV = :1"),
+                                               {fatura}, QString())
+                                    .toString();
+      EXPECT_EQ(historico.count(QStringLiteral("Motivo do Cancelamento: ")), 1) << qPrintable(historico);
+      EXPECT_TRUE(historico.startsWith(QStringLiteral("Motivo do Cancelamento: estação 2\r")));
+    }
+    EXPECT_EQ(Linhas("SELECT M.STATUS, I.QUANTIDADE, I.QUANTIDADEARECEBER FROM TMOV M, TITMMOV I WHERE I.IDMOV = "
+                     "M.IDMOV AND M.IDMOV = :1",
+                     {pedido}),
+              QStringList{QStringLiteral("A | 5 | 5")});
   }
-  fim.join();
-  EXPECT_TRUE(confirmada.load());
-  EXPECT_EQ(erro, QString());
-  EXPECT_EQ(Linhas("SELECT STATUS FROM TMOV WHERE IDMOV = :1", {fatura}), QStringList{QStringLiteral("C")});
-  const QString historico = ExecSQLValorDB(Db,
-                                           QStringLiteral("SELECT COALESCE(HISTORICOLONGO, HISTORICOCURTO) FROM "
-                                                          "TMOVHISTORICO WHERE IDMOV = :1"),
-                                           {fatura}, QString())
-                                .toString();
-  EXPECT_EQ(historico.count(QStringLiteral("Motivo do Cancelamento: ")), 1) << qPrintable(historico);
-  EXPECT_TRUE(historico.startsWith(QStringLiteral("Motivo do Cancelamento: estação 2\r")));
-  EXPECT_EQ(Pedidos(), QStringList{QStringLiteral("101 | A | 1 | 5 | 5")});
 }
 
 // Cancelling a re-invoicing movement frees for re-invoicing only the items of its source
