@@ -13,6 +13,7 @@
 #include "MDRegistroEstoque.h"
 #include "MDRegistroFinanceiroMov.h"
 #include "MDServicosOutrosModulos.h"
+#include "PEuParam.h"
 #include "PLPluginMan.h"
 #include "MDvMovimentoComandos.h"
 #include "ModuloMovimentoFixture.h"
@@ -772,6 +773,59 @@ TEST_P(InvalidaMovDb, ReversalRules)
   EXPECT_EQ(Linhas("SELECT IDMOV, QUANTIDADERATEADAS, VALORRATEADO FROM TCTRCMOV ORDER BY 1"),
             (QStringList{"901 | 1 | 350", "902 | 1 | 350", "903 | 2 | 600"}));
   EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TCTRCENTRADA"), QStringList{QStringLiteral("0")});
+}
+
+// A sale paid by two payment rows, one of them tied to its entry: cancelling it takes both
+// payment rows away with their links and cancels the entry; deleting one without entries
+// takes its payment rows away too.
+TEST_P(InvalidaMovDb, PaymentRowsGoWithTheMovement)
+{
+  Exec("UPDATE TITMTMV SET EDITARFORMAPAGAMENTO = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'");
+  if (!Conta(QStringLiteral("SELECT COUNT(*) FROM FCFO WHERE CODCOLIGADA = 1 AND CODCFO = 'C001'")))
+    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', 'Um', 3, 1)");
+  if (!Conta(QStringLiteral("SELECT COUNT(*) FROM GMOEDA WHERE SIMBOLO = 'R$'")))
+    Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)");
+  Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, PAGREC, TIPOSEQ, SEPARADORSEQ) VALUES (1, 'DUP', 3, 'N', '-')");
+  LimpaCachesModulo();
+  struct Parametros {
+    TPECXParametros Anteriores = *ParametrosPecuno();
+    ~Parametros() { *ParametrosPecuno() = Anteriores; }
+  } parametros;
+  ParametrosPecuno()->TamNumeroDoc = 12;
+  const struct {
+    const char* Operacao;
+    bool Lancamento;  // the sale has an entry, tied to its first payment row
+    const char* Entrada;  // the entry's status afterwards; "-" none
+  } casos[] = {{"cancelar", true, "2"}, {"excluir", false, "-"}};
+  int id = 850;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Operacao);
+    ++id;
+    Venda(id);
+    if (c.Lancamento)
+      Exec(
+          "INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, CODFILIAL, CODTDO, NUMERODOCUMENTO, CODMOEVALORORIGINAL, PAGREC, "
+        "STATUSLAN, NFOUDUP, VALORORIGINAL, CODCOLCFO, CODCFO, DATAEMISSAO, DATAVENCIMENTO) VALUES (1, :1, :2, 1, "
+        "'DUP', :3, 'R$', 1, 0, 0, 10, 1, 'C001', :4, :5)",
+        {id, id, QString::number(id), QDateTime(QDate(2024, 6, 10), QTime(0, 0)), QDateTime(QDate(2024, 7, 10), QTime(0, 0))});
+    for (int seq : {1, 2})
+      Exec(
+          "INSERT INTO TPAGTO (CODCOLIGADA, IDSEQPAGTO, IDFORMAPAGTO, DEBITOCREDITO, VALOR, IDLAN) VALUES (1, :1, 3, "
+          "'C', 5, :2)",
+          {10 * id + seq, seq == 1 && c.Lancamento ? QVariant(id) : QVariant()});
+    for (int seq : {1, 2})
+      Exec("INSERT INTO TMOVPAGTO (CODCOLIGADA, IDMOV, IDSEQPAGTO) VALUES (1, :1, :2)", {id, 10 * id + seq});
+    EXPECT_EQ(Recusa([&] {
+                CancelaMovimento(QStringLiteral("2.2.01"), id, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)),
+                                 QString::fromUtf8(c.Operacao));
+              }),
+              QString());
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TMOVPAGTO WHERE IDMOV = :1", {id}), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TPAGTO WHERE IDSEQPAGTO IN (:1, :2)", {10 * id + 1, 10 * id + 2}),
+              QStringList{QStringLiteral("0")});
+    const QStringList entrada = Linhas("SELECT STATUSLAN FROM FLAN WHERE IDLAN = :1", {id});
+    EXPECT_EQ(entrada.isEmpty() ? QStringLiteral("-") : entrada.first(), QString::fromLatin1(c.Entrada));
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(InvalidaMovDb);
