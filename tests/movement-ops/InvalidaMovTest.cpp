@@ -828,6 +828,60 @@ TEST_P(InvalidaMovDb, PaymentRowsGoWithTheMovement)
   }
 }
 
+// The plug-in events of a cancellation: a plug-in that cancels the invoice itself leaves
+// nothing else done; one that does not leaves the native cancellation to run; one that
+// refuses the reopening keeps the order billed while the relations still go.
+TEST_P(InvalidaMovDb, PlugInEvents)
+{
+  const struct {
+    const char* Caso;
+    const char* Evento;
+    std::function<void(QObject*)> Acao;
+    bool Historico;  // the reason written over the history
+    const char* Pedido;  // the order's status afterwards
+    int Relacoes;  // the invoice's "P" relations afterwards
+  } casos[] = {
+      {"o plug-in cancela", "ccOnCancelamentoMovimento",
+       [this](QObject* P) {
+         if (auto* plg = qobject_cast<TPlgCancelMov*>(P))
+           Exec("UPDATE TMOV SET STATUS = 'C' WHERE CODCOLIGADA = 1 AND IDMOV = :1", {plg->IdMov});
+       },
+       false, "F", 1},
+      {"o plug-in deixa", "ccOnCancelamentoMovimento", [](QObject*) {}, true, "A", 0},
+      {"o plug-in não reabre", "ccOnReabreMovimentoOrigem",
+       [](QObject* P) {
+         if (auto* plg = qobject_cast<TPlgReabreMovimentoOrigem*>(P))
+           plg->Reabre = false;
+       },
+       true, "F", 0},
+  };
+  int pedido = 110;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    ++pedido;
+    Pedido(pedido, {{10, 5}});
+    const int fatura = Fatura({pedido});
+    ASSERT_GT(fatura, 0);
+    {
+      ComandoPlugin comando(QString::fromLatin1(c.Evento), c.Acao);
+      EXPECT_EQ(Recusa([&] {
+                  CancelaMovimento(QStringLiteral("2.2.01"), fatura, QStringLiteral("Desistência"),
+                                   QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpCancelar);
+                }),
+                QString());
+    }
+    EXPECT_EQ(Status({fatura}), QStringList{QStringLiteral("C")});
+    const QString historico = ExecSQLValorDB(Db,
+                                             QStringLiteral("SELECT COALESCE(HISTORICOLONGO, HISTORICOCURTO) FROM "
+                                                            "TMOVHISTORICO WHERE IDMOV = :1"),
+                                             {fatura}, QString())
+                                  .toString();
+    EXPECT_EQ(historico.startsWith(QStringLiteral("Motivo do Cancelamento: Desistência\r")), c.Historico);
+    EXPECT_EQ(Status({pedido}), QStringList{QString::fromLatin1(c.Pedido)});
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOVRELAC WHERE IDMOVDESTINO = :1"), {fatura}), c.Relacoes);
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(InvalidaMovDb);
 
 }  // namespace
