@@ -458,11 +458,16 @@ TEST_P(InvalidaMovDb, OneItemDeletedWithEveryLinkOfIt)
 }
 
 // Cancelling a contract billing reopens its contract item: "A" when no other cancelled
-// movement billed it, "P" when one did; on both backends.
+// movement billed it, "P" when one did; the measurement it billed is open again; on both
+// backends.
 TEST_P(InvalidaMovDb, ContractItemsReopened)
 {
   if (!ExisteTabela(Db, QStringLiteral("TITMCNT")))
     Exec("CREATE TABLE TITMCNT (CODCOLIGADA SMALLINT, IDCNT INTEGER, NSEQITMCNT INTEGER, STATUSFAT VARCHAR(1))");
+  if (!ExisteTabela(Db, QStringLiteral("TITMCNTMEDICAO")))
+    Exec(
+        "CREATE TABLE TITMCNTMEDICAO (CODCOLIGADA SMALLINT, IDCNT INTEGER, NSEQITMCNT INTEGER, NSEQMEDICAO INTEGER, "
+        "STATUS SMALLINT)");
   const struct {
     const char* Caso;
     bool OutroCancelado;
@@ -474,7 +479,10 @@ TEST_P(InvalidaMovDb, ContractItemsReopened)
     id += 10;
     Exec("INSERT INTO TITMCNT (CODCOLIGADA, IDCNT, NSEQITMCNT, STATUSFAT) VALUES (1, :1, 1, 'F')", {id});
     Venda(id);
-    Exec("UPDATE TITMMOV SET IDCNT = :1, NSEQITMCNT = 1 WHERE IDMOV = :2", {id, id});
+    Exec("UPDATE TITMMOV SET IDCNT = :1, NSEQITMCNT = 1, NSEQITMCNTMEDICAO = 2 WHERE IDMOV = :2", {id, id});
+    for (int medicao : {1, 2})
+      Exec("INSERT INTO TITMCNTMEDICAO (CODCOLIGADA, IDCNT, NSEQITMCNT, NSEQMEDICAO, STATUS) VALUES (1, :1, 1, :2, 1)",
+           {id, medicao});
     if (c.OutroCancelado) {
       Venda(id + 1, "C");
       Exec("UPDATE TITMMOV SET IDCNT = :1, NSEQITMCNT = 1 WHERE IDMOV = :2", {id, id + 1});
@@ -482,6 +490,8 @@ TEST_P(InvalidaMovDb, ContractItemsReopened)
     CancelaMovimento(QStringLiteral("2.2.01"), id, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpCancelar);
     EXPECT_EQ(Linhas("SELECT STATUSFAT FROM TITMCNT WHERE IDCNT = :1", {id}),
               QStringList{QString::fromLatin1(c.Status)});
+    EXPECT_EQ(Linhas("SELECT NSEQMEDICAO, STATUS FROM TITMCNTMEDICAO WHERE IDCNT = :1 ORDER BY 1", {id}),
+              (QStringList{"1 | 1", "2 | 0"}));
   }
 }
 
