@@ -350,8 +350,7 @@ TEST_P(Orcamento, CancellationTakesBackTheBookingUnlessAPlugInKeepsIt)
     ASSERT_DOUBLE_EQ(Real("01"), 150);
     {
       Comando comando(c.Mantem);
-      CancelaMovimento(QStringLiteral("1.2.01"), id, QString(), QDateTime(QDate(2026, 3, 11), QTime(0, 0)),
-                       OpCancelar);
+      CancelaMovimento(QStringLiteral("1.2.01"), id, QString(), QDateTime(QDate(2026, 3, 11), QTime(0, 0)), OpCancelar);
     }
     EXPECT_EQ(Valor(QStringLiteral("SELECT STATUS FROM TMOV WHERE IDMOV = %1").arg(id)).toString(),
               QStringLiteral("C"));

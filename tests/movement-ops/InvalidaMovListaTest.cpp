@@ -127,8 +127,9 @@ protected:
     for (const char* tabela : {"TTMV", "TITMTMV", "TTMVEXT"})
       Exec(QStringLiteral("INSERT INTO %1 (CODCOLIGADA, CODTMV) VALUES (1, '2.1.01')").arg(QLatin1String(tabela)));
     Exec(QStringLiteral("UPDATE TTMV SET NOME = 'Pedido de Venda' WHERE CODCOLIGADA = 1 AND CODTMV = '2.1.01'"));
-    Exec(QStringLiteral("INSERT INTO TUSRTMV (CODCOLIGADA, CODTMV, CODUSUARIO, CONSULTAR) VALUES (1, '2.1.01', "
-                        "'mestre', 1)"));
+    Exec(
+        QStringLiteral("INSERT INTO TUSRTMV (CODCOLIGADA, CODTMV, CODUSUARIO, CONSULTAR) VALUES (1, '2.1.01', "
+                       "'mestre', 1)"));
     Exec(QStringLiteral("UPDATE TTMV SET TIPODESTIN = 'C' WHERE CODCOLIGADA = 1 AND CODTMV IN ('2.1.01', '2.2.01')"));
     Exec(QStringLiteral("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01', 'Pátio')"));
     Exec(
@@ -154,24 +155,23 @@ protected:
       ExecV(QStringLiteral("UPDATE TTMV SET CODFRMBRUTO = 'ZERO', CODFRMSUBTOTAL = 'ZERO', CODFRMLIQUIDO = 'ZERO' "
                            "WHERE CODCOLIGADA = 1 AND CODTMV = :1"),
             {fatura});
-      const QList<QPair<const char*, QVariant>> colunas{
-          {"TIPODESTIN", l.PagRec == 2 ? "F" : "C"},
-          {"EDICAOCONDPGTO", "E"},
-          {"FATURA", 1},
-          {"FATURAMANUTENCAO", 1},
-          {"TIPODOCGERADO", "O"},
-          {"CODTDOLANDUP", "DUP"},
-          {"CODTDOLANNF", "NF"},
-          {"BUSCARTIPODOCDUPEM", "T"},
-          {"NUMERACAOLAN", "F"},
-          {"PAGOURECLAN", l.PagRec},
-          {"DATABASEVENCLAN", "E"},
-          {"DATAEMISSAOLAN", "E"},
-          {"CODFRMRATEIOLAN", "TOT"},
-          {"HISTORICOLAN", "[NUM]"},
-          {"CODCOLCXA", 1},
-          {"CODCXALAN", "CX1"},
-          {"EFEITOSALDOA2", QString::fromLatin1(l.Efeito)}};
+      const QList<QPair<const char*, QVariant>> colunas{{"TIPODESTIN", l.PagRec == 2 ? "F" : "C"},
+                                                        {"EDICAOCONDPGTO", "E"},
+                                                        {"FATURA", 1},
+                                                        {"FATURAMANUTENCAO", 1},
+                                                        {"TIPODOCGERADO", "O"},
+                                                        {"CODTDOLANDUP", "DUP"},
+                                                        {"CODTDOLANNF", "NF"},
+                                                        {"BUSCARTIPODOCDUPEM", "T"},
+                                                        {"NUMERACAOLAN", "F"},
+                                                        {"PAGOURECLAN", l.PagRec},
+                                                        {"DATABASEVENCLAN", "E"},
+                                                        {"DATAEMISSAOLAN", "E"},
+                                                        {"CODFRMRATEIOLAN", "TOT"},
+                                                        {"HISTORICOLAN", "[NUM]"},
+                                                        {"CODCOLCXA", 1},
+                                                        {"CODCXALAN", "CX1"},
+                                                        {"EFEITOSALDOA2", QString::fromLatin1(l.Efeito)}};
       for (const auto& [coluna, valor] : colunas)
         TipoFatura(fatura, QString::fromLatin1(coluna), valor);
       for (int p : l.Produtos) {
@@ -335,9 +335,10 @@ protected:
   // Physical balance of the side's products in branch 1, location "01".
   QStringList Saldos(const LadoFatura& L)
   {
-    return Linhas("SELECT IDPRD, SALDOFISICO2 FROM TPRDLOC WHERE CODFILIAL = 1 AND CODLOC = '01' AND IDPRD IN (:1, "
-                  ":2) ORDER BY IDPRD",
-                  {L.Produtos[0], L.Produtos[1]});
+    return Linhas(
+        "SELECT IDPRD, SALDOFISICO2 FROM TPRDLOC WHERE CODFILIAL = 1 AND CODLOC = '01' AND IDPRD IN (:1, "
+        ":2) ORDER BY IDPRD",
+        {L.Produtos[0], L.Produtos[1]});
   }
   // The balances after the side's invoice moved Quantidades of its products.
   static QStringList SaldosApos(const LadoFatura& L, double Q1, double Q2)
@@ -473,21 +474,19 @@ TEST_P(InvalidaMovFaturaLista, ASettledEntryRefusesTheCancellationAndChangesNoth
         ExecSQLValorDB(Db, QStringLiteral("SELECT MIN(IDLAN) FROM FLAN WHERE IDMOV = :1"), {fatura}, 0).toInt();
     ExecV(QStringLiteral("UPDATE FLAN SET STATUSLAN = 1, VALORBAIXADO = VALORORIGINAL WHERE IDLAN = :1"), {baixado});
     const auto estado = [&] {
-      return QStringList{
-          Linhas("SELECT STATUS, DATACANCELAMENTOMOV FROM TMOV WHERE IDMOV = :1", {fatura}).join(u'/'),
-          Linhas("SELECT IDLAN, STATUSLAN FROM FLAN WHERE IDMOV = :1 ORDER BY 1", {fatura}).join(u'/'),
-          Contabilidade(l, fatura).join(u'/'),
-          Saldos(l).join(u'/'),
-          Pedidos(l).join(u'/'),
-          Linhas("SELECT COUNT(*) FROM TITMMOVRELAC WHERE IDMOVDESTINO = :1", {fatura}).join(u'/')};
+      return QStringList{Linhas("SELECT STATUS, DATACANCELAMENTOMOV FROM TMOV WHERE IDMOV = :1", {fatura}).join(u'/'),
+                         Linhas("SELECT IDLAN, STATUSLAN FROM FLAN WHERE IDMOV = :1 ORDER BY 1", {fatura}).join(u'/'),
+                         Contabilidade(l, fatura).join(u'/'),
+                         Saldos(l).join(u'/'),
+                         Pedidos(l).join(u'/'),
+                         Linhas("SELECT COUNT(*) FROM TITMMOVRELAC WHERE IDMOVDESTINO = :1", {fatura}).join(u'/')};
     };
     const QStringList antes = estado();
     TfvMovimento* v = ListaComAFatura(l);
     ASSERT_TRUE(v);
     Base->Answer(mrOk, QStringLiteral("Confirma cancelar este movimento ?"));
     Base->AnswerInput(QStringLiteral("Desistência"), QStringLiteral("Informe o Motivo do Cancelamento: "));
-    Base->Answer(mrOk,
-                 QStringLiteral("LANÇAMENTO REF. \"%1\": IMPOSSÍVEL CANCELAR LANÇAMENTO BAIXADO.").arg(baixado));
+    Base->Answer(mrOk, QStringLiteral("LANÇAMENTO REF. \"%1\": IMPOSSÍVEL CANCELAR LANÇAMENTO BAIXADO.").arg(baixado));
     QTest::mouseClick(v->btnCancelar, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(estado(), antes);
@@ -501,11 +500,19 @@ TEST_P(InvalidaMovFaturaLista, ASettledEntryRefusesTheCancellationAndChangesNoth
 // other value leaves them as they were.
 TEST_P(InvalidaMovFaturaLista, ReopenedOrderEntriesByType)
 {
-  const QList<QPair<const char*, QVariant>> colunas{
-      {"FATURA", 1},         {"TIPODOCGERADO", "O"},     {"CODTDOLANDUP", "DUP"},  {"CODTDOLANNF", "NF"},
-      {"BUSCARTIPODOCDUPEM", "T"}, {"NUMERACAOLAN", "F"}, {"PAGOURECLAN", 1},      {"DATABASEVENCLAN", "E"},
-      {"DATAEMISSAOLAN", "E"},    {"CODFRMRATEIOLAN", "TOT"}, {"HISTORICOLAN", "[NUM]"}, {"CODCOLCXA", 1},
-      {"CODCXALAN", "CX1"}};
+  const QList<QPair<const char*, QVariant>> colunas{{"FATURA", 1},
+                                                    {"TIPODOCGERADO", "O"},
+                                                    {"CODTDOLANDUP", "DUP"},
+                                                    {"CODTDOLANNF", "NF"},
+                                                    {"BUSCARTIPODOCDUPEM", "T"},
+                                                    {"NUMERACAOLAN", "F"},
+                                                    {"PAGOURECLAN", 1},
+                                                    {"DATABASEVENCLAN", "E"},
+                                                    {"DATAEMISSAOLAN", "E"},
+                                                    {"CODFRMRATEIOLAN", "TOT"},
+                                                    {"HISTORICOLAN", "[NUM]"},
+                                                    {"CODCOLCXA", 1},
+                                                    {"CODCXALAN", "CX1"}};
   for (const auto& [coluna, valor] : colunas)
     TipoFatura(QStringLiteral("2.1.01"), QString::fromLatin1(coluna), valor);
   const struct {

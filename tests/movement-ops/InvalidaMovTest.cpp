@@ -733,10 +733,9 @@ TEST_P(InvalidaMovDb, ReversalRules)
       {"perda", "2.2.01", "N", nullptr, "lançar como perda", 1, "D"},
       {"exclusão", "2.2.01", "N", nullptr, "excluir", 1, "-"},
       {"tipo 3.2", "3.2.01", "N", nullptr, "cancelar", 0, "C"},
-      {"refaturamento", "2.2.01", "N", "UPDATE TMOV SET IDLOTEPROCESSOREFAT = 5 WHERE IDMOV = :1", "cancelar", 0,
+      {"refaturamento", "2.2.01", "N", "UPDATE TMOV SET IDLOTEPROCESSOREFAT = 5 WHERE IDMOV = :1", "cancelar", 0, "C"},
+      {"conta de trabalho", "2.2.01", "N", "UPDATE TMOV SET GERADOPORCONTATRABALHO = 1 WHERE IDMOV = :1", "cancelar", 0,
        "C"},
-      {"conta de trabalho", "2.2.01", "N", "UPDATE TMOV SET GERADOPORCONTATRABALHO = 1 WHERE IDMOV = :1", "cancelar",
-       0, "C"},
       {"não processado", "2.2.02", "R", nullptr, "cancelar", 0, "C"},
       {"já processado", "2.2.02", "N", nullptr, "cancelar", 1, "C"},
       {"cancelado excluído", "2.2.01", "C", nullptr, "excluir", 0, "-"},
@@ -814,10 +813,12 @@ TEST_P(InvalidaMovDb, PaymentRowsGoWithTheMovement)
     Venda(id);
     if (c.Lancamento)
       Exec(
-          "INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, CODFILIAL, CODTDO, NUMERODOCUMENTO, CODMOEVALORORIGINAL, PAGREC, "
-        "STATUSLAN, NFOUDUP, VALORORIGINAL, CODCOLCFO, CODCFO, DATAEMISSAO, DATAVENCIMENTO) VALUES (1, :1, :2, 1, "
-        "'DUP', :3, 'R$', 1, 0, 0, 10, 1, 'C001', :4, :5)",
-        {id, id, QString::number(id), QDateTime(QDate(2024, 6, 10), QTime(0, 0)), QDateTime(QDate(2024, 7, 10), QTime(0, 0))});
+          "INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, CODFILIAL, CODTDO, NUMERODOCUMENTO, CODMOEVALORORIGINAL, "
+          "PAGREC, "
+          "STATUSLAN, NFOUDUP, VALORORIGINAL, CODCOLCFO, CODCFO, DATAEMISSAO, DATAVENCIMENTO) VALUES (1, :1, :2, 1, "
+          "'DUP', :3, 'R$', 1, 0, 0, 10, 1, 'C001', :4, :5)",
+          {id, id, QString::number(id), QDateTime(QDate(2024, 6, 10), QTime(0, 0)),
+           QDateTime(QDate(2024, 7, 10), QTime(0, 0))});
     for (int seq : {1, 2})
       Exec(
           "INSERT INTO TPAGTO (CODCOLIGADA, IDSEQPAGTO, IDFORMAPAGTO, DEBITOCREDITO, VALOR, IDLAN) VALUES (1, :1, 3, "
