@@ -795,6 +795,8 @@ TEST_P(InvalidaMovDb, PaymentRowsGoWithTheMovement)
   if (!Conta(QStringLiteral("SELECT COUNT(*) FROM GMOEDA WHERE SIMBOLO = 'R$'")))
     Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)");
   Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, PAGREC, TIPOSEQ, SEPARADORSEQ) VALUES (1, 'DUP', 3, 'N', '-')");
+  if (!Conta(QStringLiteral("SELECT COUNT(*) FROM FCXA WHERE CODCOLIGADA = 1 AND CODCXA = 'CX1'")))
+    Exec("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA) VALUES (1, 'CX1', 'Caixa', 1)");
   LimpaCachesModulo();
   struct Parametros {
     TPECXParametros Anteriores = *ParametrosPecuno();
@@ -814,9 +816,8 @@ TEST_P(InvalidaMovDb, PaymentRowsGoWithTheMovement)
     if (c.Lancamento)
       Exec(
           "INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, CODFILIAL, CODTDO, NUMERODOCUMENTO, CODMOEVALORORIGINAL, "
-          "PAGREC, "
-          "STATUSLAN, NFOUDUP, VALORORIGINAL, CODCOLCFO, CODCFO, DATAEMISSAO, DATAVENCIMENTO) VALUES (1, :1, :2, 1, "
-          "'DUP', :3, 'R$', 1, 0, 0, 10, 1, 'C001', :4, :5)",
+          "PAGREC, STATUSLAN, NFOUDUP, VALORORIGINAL, CODCOLCFO, CODCFO, CODCOLCXA, CODCXA, DATAEMISSAO, "
+          "DATAVENCIMENTO) VALUES (1, :1, :2, 1, 'DUP', :3, 'R$', 1, 0, 0, 10, 1, 'C001', 1, 'CX1', :4, :5)",
           {id, id, QString::number(id), QDateTime(QDate(2024, 6, 10), QTime(0, 0)),
            QDateTime(QDate(2024, 7, 10), QTime(0, 0))});
     for (int seq : {1, 2})
