@@ -122,6 +122,9 @@ class InvalidaMovFaturaLista : public MovimentoMenu {
 protected:
   void SetUp() override
   {
+    // the parameters as the tests before left them, put back at the end
+    FParametros = *ParametrosPecuno();
+    FContabeis = ParametrosContabeis();
     MovimentoMenu::SetUp();
     // the sale order type, as the other types are made
     for (const char* tabela : {"TTMV", "TITMTMV", "TTMVEXT"})
@@ -211,9 +214,7 @@ protected:
       ExecV(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, ANALITICA) VALUES (1, :1, 1)"),
             {QString::fromLatin1(c)});
     LimpaCachesDoModulo();
-    FParametros = *ParametrosPecuno();
     ParametrosPecuno()->TamNumeroDoc = 12;
-    FContabeis = ParametrosContabeis();
     ParametrosContabeis() = TRegParams();
   }
   void TearDown() override
