@@ -280,8 +280,9 @@ void TInvalidaMov::ExcluiLinhasFinanceiras(int IdMov)
   const QString lancamentos =
       QStringLiteral("IDLAN IN (SELECT L.IDLAN FROM FLAN L WHERE L.CODCOLIGADA = :2 AND L.IDMOV = :3)");
   ExecSQLCommand(QStringLiteral("DELETE FROM TMOVLAN WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
-  ExecSQLCommand(QStringLiteral("DELETE FROM TPAGTO WHERE CODCOLIGADA = :1 AND ") + lancamentos, {col, col, IdMov});
+  // the movement's payment links first: they point at the payment rows deleted next
   ExecSQLCommand(QStringLiteral("DELETE FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
+  ExecSQLCommand(QStringLiteral("DELETE FROM TPAGTO WHERE CODCOLIGADA = :1 AND ") + lancamentos, {col, col, IdMov});
   for (const char* t : {"FLOGVALORES", "FLANBAIXA"})
     ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND ").arg(QLatin1String(t)) + lancamentos,
                    {col, col, IdMov});

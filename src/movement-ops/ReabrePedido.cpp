@@ -175,9 +175,10 @@ void TReabrePedido::RestauraFinanceiro(int IdMov)
   const int modo = InvInteiroTipo(Tmv, "CANCELALCTPED");
   if (modo != 1 && modo != 2)
     return;
-  std::unique_ptr<TFinanceiro> financeiro = CriaFinanceiro();
+  // the deletion's entry module is not reused: the entries are made by one of their own
   if (modo == 1)
-    financeiro->VerificaGerouFatura(IdMov, nullptr, false);
+    CriaFinanceiro()->VerificaGerouFatura(IdMov, nullptr, false);
+  std::unique_ptr<TFinanceiro> financeiro = CriaFinanceiro();
   financeiro->GeraFinanceiroMovimento(IdMov);
   financeiro->GravaLancamentos(false);
 }

@@ -1,7 +1,10 @@
 #include "InvalidaMov.h"
 #include "MDArmazenaMovimento.h"
+#include "MDPlugins.h"
 #include "MDRequisicoesMovimento.h"
 #include "OrcamentoFixture.h"
+#include "PLPluginMan.h"
+#include "db/TDataSet.h"
 
 namespace {
 
@@ -315,6 +318,44 @@ TEST_P(Orcamento, StoreBooksChangesAndDeletionTakesBack)
 
   EXPECT_EQ(ExcluiMovimento(RequisicaoExclusaoMovimento(1, QStringLiteral("ANA"), QString::number(id))), QString());
   EXPECT_DOUBLE_EQ(Real("01"), 0);
+}
+
+// Cancelling a booked movement takes its booking back, unless a plug-in of
+// "ccOnDesfazBaixaOrcamento" answers false: then the booking stays and the movement is
+// cancelled all the same.
+TEST_P(Orcamento, CancellationTakesBackTheBookingUnlessAPlugInKeepsIt)
+{
+  Orcado(900, QStringLiteral("01"), 1, 1000);
+  struct Comando {
+    explicit Comando(bool Mantem)
+    {
+      QXSPlugin()->Commands()->LoadingOwner = this;
+      QXSPlugin()->Commands()->Add(QStringLiteral("Teste"), QStringLiteral("ccOnDesfazBaixaOrcamento"), 0, 0,
+                                   [Mantem](QObject* P) {
+                                     if (auto* plg = qobject_cast<TPlgGenerico*>(P); plg && Mantem)
+                                       plg->Resultado = false;
+                                   });
+      QXSPlugin()->Commands()->LoadingOwner = nullptr;
+    }
+    ~Comando() { QXSPlugin()->Commands()->RemoveOwner(this); }
+  };
+  const struct {
+    bool Mantem;
+    double Real;  // what the budget line holds afterwards
+  } casos[] = {{false, 0}, {true, 150}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Mantem);
+    const int id = ArmazenaMovimento(RequisicaoCompra("-1", "A", 150), QStringLiteral("ANA")).toInt();
+    ASSERT_GT(id, 0);
+    ASSERT_DOUBLE_EQ(Real("01"), 150);
+    {
+      Comando comando(c.Mantem);
+      CancelaMovimento(QStringLiteral("1.2.01"), id, QString(), QDateTime(QDate(2026, 3, 11), QTime(0, 0)), OpCancelar);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT STATUS FROM TMOV WHERE IDMOV = %1").arg(id)).toString(),
+              QStringLiteral("C"));
+    EXPECT_DOUBLE_EQ(Real("01"), c.Real);
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(Orcamento);

@@ -9,6 +9,11 @@
 #include "MDMovHistorico.h"
 #include "MDMovimentoServ.h"
 #include "MDPlugins.h"
+#include "MDEstoqueInterface.h"
+#include "MDRegistroEstoque.h"
+#include "MDRegistroFinanceiroMov.h"
+#include "MDServicosOutrosModulos.h"
+#include "PEuParam.h"
 #include "PLPluginMan.h"
 #include "MDvMovimentoComandos.h"
 #include "ModuloMovimentoFixture.h"
@@ -49,12 +54,21 @@ protected:
          {QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QDateTime(QDate(2099, 12, 31), QTime(0, 0))});
     RegistraFaturamentoPedidos();
     RegistraCancelamentoMovimento();
+    // the entries are cancelled by the financial module, as the program installs it, on the
+    // session's database
+    FBanco = DefaultDatabaseName;
+    DefaultDatabaseName = Main->DatabaseName;
+    RegistraFinanceiroMovimento();
   }
   void TearDown() override
   {
+    InstalaCalculoParcelas(nullptr);
+    InstalaFinanceiro(nullptr);
+    DefaultDatabaseName = FBanco;
     UnregisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmMovCancel"));
     ModuloMovimentoSession::TearDown();
   }
+  QString FBanco;
 
   // An order of company 1 with its items (product, quantity).
   void Pedido(int IdMov, const QList<std::pair<int, double>>& Itens)
@@ -444,11 +458,16 @@ TEST_P(InvalidaMovDb, OneItemDeletedWithEveryLinkOfIt)
 }
 
 // Cancelling a contract billing reopens its contract item: "A" when no other cancelled
-// movement billed it, "P" when one did; on both backends.
+// movement billed it, "P" when one did; the measurement it billed is open again; on both
+// backends.
 TEST_P(InvalidaMovDb, ContractItemsReopened)
 {
   if (!ExisteTabela(Db, QStringLiteral("TITMCNT")))
     Exec("CREATE TABLE TITMCNT (CODCOLIGADA SMALLINT, IDCNT INTEGER, NSEQITMCNT INTEGER, STATUSFAT VARCHAR(1))");
+  if (!ExisteTabela(Db, QStringLiteral("TITMCNTMEDICAO")))
+    Exec(
+        "CREATE TABLE TITMCNTMEDICAO (CODCOLIGADA SMALLINT, IDCNT INTEGER, NSEQITMCNT INTEGER, NSEQMEDICAO INTEGER, "
+        "STATUS SMALLINT)");
   const struct {
     const char* Caso;
     bool OutroCancelado;
@@ -460,7 +479,10 @@ TEST_P(InvalidaMovDb, ContractItemsReopened)
     id += 10;
     Exec("INSERT INTO TITMCNT (CODCOLIGADA, IDCNT, NSEQITMCNT, STATUSFAT) VALUES (1, :1, 1, 'F')", {id});
     Venda(id);
-    Exec("UPDATE TITMMOV SET IDCNT = :1, NSEQITMCNT = 1 WHERE IDMOV = :2", {id, id});
+    Exec("UPDATE TITMMOV SET IDCNT = :1, NSEQITMCNT = 1, NSEQITMCNTMEDICAO = 2 WHERE IDMOV = :2", {id, id});
+    for (int medicao : {1, 2})
+      Exec("INSERT INTO TITMCNTMEDICAO (CODCOLIGADA, IDCNT, NSEQITMCNT, NSEQMEDICAO, STATUS) VALUES (1, :1, 1, :2, 1)",
+           {id, medicao});
     if (c.OutroCancelado) {
       Venda(id + 1, "C");
       Exec("UPDATE TITMMOV SET IDCNT = :1, NSEQITMCNT = 1 WHERE IDMOV = :2", {id, id + 1});
@@ -468,19 +490,19 @@ TEST_P(InvalidaMovDb, ContractItemsReopened)
     CancelaMovimento(QStringLiteral("2.2.01"), id, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpCancelar);
     EXPECT_EQ(Linhas("SELECT STATUSFAT FROM TITMCNT WHERE IDCNT = :1", {id}),
               QStringList{QString::fromLatin1(c.Status)});
+    EXPECT_EQ(Linhas("SELECT NSEQMEDICAO, STATUS FROM TITMCNTMEDICAO WHERE IDCNT = :1 ORDER BY 1", {id}),
+              (QStringList{"1 | 1", "2 | 0"}));
   }
 }
 
-// Two stations cancel the same invoice at once: the second waits for the first's
-// transaction and then finds the invoice cancelled; the invoice carries one cancellation
-// and the order is reopened once.
+// Two stations take the same invoice out of the books at once: the second waits for the
+// first's transaction and then finds nothing to do, silently. After a cancellation the
+// invoice carries one cancellation; after a deletion no row of it is left; either way the
+// order is reopened once.
 TEST_P(InvalidaMovDb, TwoStationsCancellingOneInvoiceCancelItOnce)
 {
   if (!IsPostgreSQL())
     GTEST_SKIP() << "one writer at a time on SQLite";
-  Pedido(101, {{10, 5}});
-  const int fatura = Fatura({101});
-  ASSERT_GT(fatura, 0);
   struct Restaura {
     TQXSDatabase* Anterior = DefaultConnection();
     ~Restaura() { SetDefaultConnection(Anterior); }
@@ -490,38 +512,57 @@ TEST_P(InvalidaMovDb, TwoStationsCancellingOneInvoiceCancelItOnce)
   outra.AliasName = AliasName;
   outra.Open();
   const QDateTime data(QDate(2024, 6, 20), QTime(0, 0));
+  const struct {
+    const char* Primeira;  // the other station's operation, committed later
+  } casos[] = {{"cancelar"}, {"excluir"}};
+  int pedido = 100;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Primeira);
+    ++pedido;
+    Pedido(pedido, {{10, 5}});
+    const int fatura = Fatura({pedido});
+    ASSERT_GT(fatura, 0);
 
-  // the other station has cancelled it and not yet committed
-  SetDefaultConnection(&outra);
-  outra.StartTransaction();
-  CancelaMovimento(QStringLiteral("2.2.01"), fatura, QStringLiteral("estação 2"), data, OpCancelar);
-  SetDefaultConnection(restaura.Anterior);
-  std::atomic<bool> confirmada{false};
-  std::thread fim([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    confirmada = true;
-    outra.Commit();
-  });
-  QString erro;
-  try {
-    erro = Recusa(
-        [&] { CancelaMovimento(QStringLiteral("2.2.01"), fatura, QStringLiteral("estação 1"), data, OpCancelar); });
-  } catch (...) {
+    // the other station has done it and not yet committed
+    SetDefaultConnection(&outra);
+    outra.StartTransaction();
+    CancelaMovimento(QStringLiteral("2.2.01"), fatura, QStringLiteral("estação 2"), data,
+                     QString::fromUtf8(c.Primeira));
+    SetDefaultConnection(restaura.Anterior);
+    std::atomic<bool> confirmada{false};
+    std::thread fim([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      confirmada = true;
+      outra.Commit();
+    });
+    QString erro;
+    try {
+      erro = Recusa(
+          [&] { CancelaMovimento(QStringLiteral("2.2.01"), fatura, QStringLiteral("estação 1"), data, OpCancelar); });
+    } catch (...) {
+      fim.join();
+      throw;
+    }
     fim.join();
-    throw;
+    EXPECT_TRUE(confirmada.load());
+    EXPECT_EQ(erro, QString());
+    if (QString::fromUtf8(c.Primeira) == OpExcluir) {
+      EXPECT_EQ(RestosDe(fatura), QStringList());
+    } else {
+      EXPECT_EQ(Linhas("SELECT STATUS FROM TMOV WHERE IDMOV = :1", {fatura}), QStringList{QStringLiteral("C")});
+      const QString historico = ExecSQLValorDB(Db,
+                                               QStringLiteral("SELECT COALESCE(HISTORICOLONGO, HISTORICOCURTO) FROM "
+                                                              "TMOVHISTORICO WHERE IDMOV = :1"),
+                                               {fatura}, QString())
+                                    .toString();
+      EXPECT_EQ(historico.count(QStringLiteral("Motivo do Cancelamento: ")), 1) << qPrintable(historico);
+      EXPECT_TRUE(historico.startsWith(QStringLiteral("Motivo do Cancelamento: estação 2\r")));
+    }
+    EXPECT_EQ(Linhas("SELECT M.STATUS, I.QUANTIDADE, I.QUANTIDADEARECEBER FROM TMOV M, TITMMOV I WHERE I.IDMOV = "
+                     "M.IDMOV AND M.IDMOV = :1",
+                     {pedido}),
+              QStringList{QStringLiteral("A | 5 | 5")});
   }
-  fim.join();
-  EXPECT_TRUE(confirmada.load());
-  EXPECT_EQ(erro, QString());
-  EXPECT_EQ(Linhas("SELECT STATUS FROM TMOV WHERE IDMOV = :1", {fatura}), QStringList{QStringLiteral("C")});
-  const QString historico = ExecSQLValorDB(Db,
-                                           QStringLiteral("SELECT COALESCE(HISTORICOLONGO, HISTORICOCURTO) FROM "
-                                                          "TMOVHISTORICO WHERE IDMOV = :1"),
-                                           {fatura}, QString())
-                                .toString();
-  EXPECT_EQ(historico.count(QStringLiteral("Motivo do Cancelamento: ")), 1) << qPrintable(historico);
-  EXPECT_TRUE(historico.startsWith(QStringLiteral("Motivo do Cancelamento: estação 2\r")));
-  EXPECT_EQ(Pedidos(), QStringList{QStringLiteral("101 | A | 1 | 5 | 5")});
 }
 
 // Cancelling a re-invoicing movement frees for re-invoicing only the items of its source
@@ -647,6 +688,209 @@ TEST_P(InvalidaMovDb, QuotationGroup)
               }),
               QString::fromUtf8(c.Mensagem));
     EXPECT_EQ(Status(ids), c.Depois);
+  }
+}
+
+// What the cancellation (or deletion) of one movement takes back, by rule: the stock it
+// took, unless it is of a "3.2" type, re-invoices, comes from a work account or is still
+// unprocessed under a type that starts movements unprocessed; nothing again for a movement
+// already cancelled; and the freight bills that covered it count one invoice less.
+TEST_P(InvalidaMovDb, ReversalRules)
+{
+  Tipo(QStringLiteral("3.2.01"), {{"CODLOC", "01"}});
+  Tipo(QStringLiteral("2.2.02"), {{"CODLOC", "01"}});
+  for (const char* t : {"3.2.01", "2.2.02"})
+    TodosDireitos(QString::fromLatin1(t));
+  Exec("UPDATE TITMTMV SET EFEITOSALDOA2 = 'D' WHERE CODCOLIGADA = 1 AND CODTMV IN ('2.2.01', '2.2.02', '3.2.01')");
+  Exec("UPDATE TITMTMV SET STATUSINICIAL = 'R' WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.02'");
+  Exec("INSERT INTO TPRDLOC (CODCOLIGADA, CODFILIAL, CODLOC, IDPRD, SALDOFISICO2) VALUES (1, 1, '01', 10, 10)");
+  if (!Conta(QStringLiteral("SELECT COUNT(*) FROM TLOC WHERE CODCOLIGADA = 1 AND CODFILIAL = 1 AND CODLOC = '01'")))
+    Exec("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01', 'Pátio')");
+  // the stock engine, as the program installs it
+  struct Estoque {
+    IMDEstoqueMov* Anterior = EstoqueMov();
+    ~Estoque() { SetEstoqueMov(Anterior); }
+  } estoque;
+  RegistraEstoque();
+  LimpaCachesModulo();
+  const auto saldo = [this] {
+    return ExecSQLValorDB(Db,
+                          QStringLiteral("SELECT SALDOFISICO2 FROM TPRDLOC WHERE CODCOLIGADA = 1 AND CODFILIAL = 1 AND "
+                                         "CODLOC = '01' AND IDPRD = 10"),
+                          {}, 0)
+        .toDouble();
+  };
+  const struct {
+    const char* Caso;
+    const char* Tipo;
+    const char* Status;
+    const char* Ajuste;  // an update of the movement :1 before the operation
+    const char* Operacao;
+    double Devolvido;  // stock given back
+    const char* Depois;  // status after; "-" no row
+  } casos[] = {
+      {"saída comum", "2.2.01", "N", nullptr, "cancelar", 1, "C"},
+      {"perda", "2.2.01", "N", nullptr, "lançar como perda", 1, "D"},
+      {"exclusão", "2.2.01", "N", nullptr, "excluir", 1, "-"},
+      {"tipo 3.2", "3.2.01", "N", nullptr, "cancelar", 0, "C"},
+      {"refaturamento", "2.2.01", "N", "UPDATE TMOV SET IDLOTEPROCESSOREFAT = 5 WHERE IDMOV = :1", "cancelar", 0, "C"},
+      {"conta de trabalho", "2.2.01", "N", "UPDATE TMOV SET GERADOPORCONTATRABALHO = 1 WHERE IDMOV = :1", "cancelar", 0,
+       "C"},
+      {"não processado", "2.2.02", "R", nullptr, "cancelar", 0, "C"},
+      {"já processado", "2.2.02", "N", nullptr, "cancelar", 1, "C"},
+      {"cancelado excluído", "2.2.01", "C", nullptr, "excluir", 0, "-"},
+  };
+  int id = 700;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    ++id;
+    Exec(
+        "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, CODLOC, NUMEROMOV, SERIE, STATUS, CODCOLCFO, "
+        "CODCFO, DATAEMISSAO, DATAMOVIMENTO) VALUES (1, :1, :2, 1, '01', :3, 'A', :4, 1, 'C001', :5, :6)",
+        {id, QString::fromLatin1(c.Tipo), QString::number(id), QString::fromLatin1(c.Status),
+         QDateTime(QDate(2024, 6, 10), QTime(0, 0)), QDateTime(QDate(2024, 6, 10), QTime(0, 0))});
+    Exec(
+        "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
+        "CODUND, CODLOC) VALUES (1, :1, 1, 1, 10, 1, 10, 'UN', '01')",
+        {id});
+    if (c.Ajuste)
+      Exec(c.Ajuste, {id});
+    const double antes = saldo();
+    EXPECT_EQ(Recusa([&] {
+                CancelaMovimento(QString::fromLatin1(c.Tipo), id, QStringLiteral("teste"),
+                                 QDateTime(QDate(2024, 6, 20), QTime(0, 0)), QString::fromUtf8(c.Operacao));
+              }),
+              QString());
+    EXPECT_DOUBLE_EQ(saldo() - antes, c.Devolvido);
+    EXPECT_EQ(Status({id}), QStringList{QString::fromLatin1(c.Depois)});
+  }
+
+  // two freight bills covered invoice 801: each counts it no more, nor its net value
+  Venda(801);
+  Exec("UPDATE TMOV SET VALORLIQUIDO = 250 WHERE IDMOV = 801");
+  for (int ctrc : {901, 902}) {
+    Exec(
+        "INSERT INTO TCTRCMOV (CODCOLIGADA, IDMOV, VALORNOTAS, VALORRATEADO, QUANTIDADENOTAS, QUANTIDADERATEADAS) "
+        "VALUES (1, :1, 1000, 600, 3, 2)",
+        {ctrc});
+    Exec("INSERT INTO TCTRCENTRADA (CODCOLIGADA, IDMOVNF, IDMOVCTRC) VALUES (1, 801, :1)", {ctrc});
+  }
+  Exec(
+      "INSERT INTO TCTRCMOV (CODCOLIGADA, IDMOV, VALORNOTAS, VALORRATEADO, QUANTIDADENOTAS, QUANTIDADERATEADAS) "
+      "VALUES (1, 903, 1000, 600, 3, 2)");
+  CancelaMovimento(QStringLiteral("2.2.01"), 801, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpCancelar);
+  EXPECT_EQ(Linhas("SELECT IDMOV, QUANTIDADERATEADAS, VALORRATEADO FROM TCTRCMOV ORDER BY 1"),
+            (QStringList{"901 | 1 | 350", "902 | 1 | 350", "903 | 2 | 600"}));
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TCTRCENTRADA"), QStringList{QStringLiteral("0")});
+}
+
+// A sale paid by two payment rows, one of them tied to its entry: cancelling it takes both
+// payment rows away with their links and cancels the entry; deleting one without entries
+// takes its payment rows away too.
+TEST_P(InvalidaMovDb, PaymentRowsGoWithTheMovement)
+{
+  Exec("UPDATE TITMTMV SET EDITARFORMAPAGAMENTO = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'");
+  if (!Conta(QStringLiteral("SELECT COUNT(*) FROM FCFO WHERE CODCOLIGADA = 1 AND CODCFO = 'C001'")))
+    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', 'Um', 3, 1)");
+  if (!Conta(QStringLiteral("SELECT COUNT(*) FROM GMOEDA WHERE SIMBOLO = 'R$'")))
+    Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)");
+  Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, PAGREC, TIPOSEQ, SEPARADORSEQ) VALUES (1, 'DUP', 3, 'N', '-')");
+  if (!Conta(QStringLiteral("SELECT COUNT(*) FROM FCXA WHERE CODCOLIGADA = 1 AND CODCXA = 'CX1'")))
+    Exec("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA) VALUES (1, 'CX1', 'Caixa', 1)");
+  LimpaCachesModulo();
+  struct Parametros {
+    TPECXParametros Anteriores = *ParametrosPecuno();
+    ~Parametros() { *ParametrosPecuno() = Anteriores; }
+  } parametros;
+  ParametrosPecuno()->TamNumeroDoc = 12;
+  const struct {
+    const char* Operacao;
+    bool Lancamento;  // the sale has an entry, tied to its first payment row
+    const char* Entrada;  // the entry's status afterwards; "-" none
+  } casos[] = {{"cancelar", true, "2"}, {"excluir", false, "-"}};
+  int id = 850;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Operacao);
+    ++id;
+    Venda(id);
+    if (c.Lancamento)
+      Exec(
+          "INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, CODFILIAL, CODTDO, NUMERODOCUMENTO, CODMOEVALORORIGINAL, "
+          "PAGREC, STATUSLAN, NFOUDUP, VALORORIGINAL, CODCOLCFO, CODCFO, CODCOLCXA, CODCXA, DATAEMISSAO, "
+          "DATAVENCIMENTO) VALUES (1, :1, :2, 1, 'DUP', :3, 'R$', 1, 0, 0, 10, 1, 'C001', 1, 'CX1', :4, :5)",
+          {id, id, QString::number(id), QDateTime(QDate(2024, 6, 10), QTime(0, 0)),
+           QDateTime(QDate(2024, 7, 10), QTime(0, 0))});
+    for (int seq : {1, 2})
+      Exec(
+          "INSERT INTO TPAGTO (CODCOLIGADA, IDSEQPAGTO, IDFORMAPAGTO, DEBITOCREDITO, VALOR, IDLAN) VALUES (1, :1, 3, "
+          "'C', 5, :2)",
+          {10 * id + seq, seq == 1 && c.Lancamento ? QVariant(id) : QVariant()});
+    for (int seq : {1, 2})
+      Exec("INSERT INTO TMOVPAGTO (CODCOLIGADA, IDMOV, IDSEQPAGTO) VALUES (1, :1, :2)", {id, 10 * id + seq});
+    EXPECT_EQ(Recusa([&] {
+                CancelaMovimento(QStringLiteral("2.2.01"), id, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)),
+                                 QString::fromUtf8(c.Operacao));
+              }),
+              QString());
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TMOVPAGTO WHERE IDMOV = :1", {id}), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TPAGTO WHERE IDSEQPAGTO IN (:1, :2)", {10 * id + 1, 10 * id + 2}),
+              QStringList{QStringLiteral("0")});
+    const QStringList entrada = Linhas("SELECT STATUSLAN FROM FLAN WHERE IDLAN = :1", {id});
+    EXPECT_EQ(entrada.isEmpty() ? QStringLiteral("-") : entrada.first(), QString::fromLatin1(c.Entrada));
+  }
+}
+
+// The plug-in events of a cancellation: a plug-in that cancels the invoice itself leaves
+// nothing else done; one that does not leaves the native cancellation to run; one that
+// refuses the reopening keeps the order billed while the relations still go.
+TEST_P(InvalidaMovDb, PlugInEvents)
+{
+  const struct {
+    const char* Caso;
+    const char* Evento;
+    std::function<void(QObject*)> Acao;
+    bool Historico;  // the reason written over the history
+    const char* Pedido;  // the order's status afterwards
+    int Relacoes;  // the invoice's "P" relations afterwards
+  } casos[] = {
+      {"o plug-in cancela", "ccOnCancelamentoMovimento",
+       [this](QObject* P) {
+         if (auto* plg = qobject_cast<TPlgCancelMov*>(P))
+           Exec("UPDATE TMOV SET STATUS = 'C' WHERE CODCOLIGADA = 1 AND IDMOV = :1", {plg->IdMov});
+       },
+       false, "F", 1},
+      {"o plug-in deixa", "ccOnCancelamentoMovimento", [](QObject*) {}, true, "A", 0},
+      {"o plug-in não reabre", "ccOnReabreMovimentoOrigem",
+       [](QObject* P) {
+         if (auto* plg = qobject_cast<TPlgReabreMovimentoOrigem*>(P))
+           plg->Reabre = false;
+       },
+       true, "F", 0},
+  };
+  int pedido = 110;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    ++pedido;
+    Pedido(pedido, {{10, 5}});
+    const int fatura = Fatura({pedido});
+    ASSERT_GT(fatura, 0);
+    {
+      ComandoPlugin comando(QString::fromLatin1(c.Evento), c.Acao);
+      EXPECT_EQ(Recusa([&] {
+                  CancelaMovimento(QStringLiteral("2.2.01"), fatura, QStringLiteral("Desistência"),
+                                   QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpCancelar);
+                }),
+                QString());
+    }
+    EXPECT_EQ(Status({fatura}), QStringList{QStringLiteral("C")});
+    const QString historico = ExecSQLValorDB(Db,
+                                             QStringLiteral("SELECT COALESCE(HISTORICOLONGO, HISTORICOCURTO) FROM "
+                                                            "TMOVHISTORICO WHERE IDMOV = :1"),
+                                             {fatura}, QString())
+                                  .toString();
+    EXPECT_EQ(historico.startsWith(QStringLiteral("Motivo do Cancelamento: Desistência\r")), c.Historico);
+    EXPECT_EQ(Status({pedido}), QStringList{QString::fromLatin1(c.Pedido)});
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOVRELAC WHERE IDMOVDESTINO = :1"), {fatura}), c.Relacoes);
   }
 }
 
