@@ -601,7 +601,7 @@ TQXSDBEdit::TQXSDBEdit(QWidget* Parent) : TQXSDBLineEdit(Parent, true, false) {}
 void TQXSDBEdit::ApplyMask()
 {
   TField* f = Field();
-  const QString mask = f ? InputMaskOf(f->EditMask) : QString();
+  const QString mask = !EditMask.isEmpty() ? InputMaskOf(EditMask) : f ? InputMaskOf(f->EditMask) : QString();
   if (mask == inputMask())
     return;
   const QScopedValueRollback setting(FSetting, true);

@@ -262,6 +262,9 @@ class TQXSDBEdit : public TQXSDBLineEdit {
 public:
   explicit TQXSDBEdit(QWidget* Parent = nullptr);
   int MaxLength = 0;  // longest text typed (0: the field's size)
+  // The control's own edit mask, shown in place of the field's (empty: the field's); the
+  // text reaches the field as typed, without the mask's blanks.
+  QString EditMask;
   // The field's edit mask check; a date-time field whose text is the blank mask passes.
   void ValidateEdit();
 

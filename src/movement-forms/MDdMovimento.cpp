@@ -8,6 +8,7 @@
 #include "MDDFatPed.h"
 #include "MDvLanctosAbertos.h"
 #include "MDCacheTMV.h"
+#include "MDMovLookupCalcServices.h"
 #include "MDClasses.h"
 #include "MDMovimentoServ.h"
 #include "MDParametros.h"
@@ -34,6 +35,11 @@
 #include "Main.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSCodeEdit.h"
+#include "MDFinanceiro.h"
+#include "MDLookup.h"
+#include "PEuParam.h"
+#include "TBExercicioNatureza.h"
 #include "QXSControls.h"
 #include "QXSDateEdit.h"
 #include "QXSForm.h"
@@ -52,6 +58,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QStyle>
@@ -166,19 +173,67 @@ TQXSLookupSearchKey* MovBusca(QWidget* Pai, const char* Nome, TDataSource* Fonte
   return k;
 }
 
+// A lookup whose typed code follows a hierarchical code mask.
+TQXSLookupMaskSearchKey* MovBuscaMascara(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo,
+                                         const char* Tabela, const char* Chave, const char* Lista,
+                                         const char* Dica = "NOME")
+{
+  auto* k = new TQXSLookupMaskSearchKey(Pai);
+  k->setObjectName(QString::fromLatin1(Nome));
+  k->SetListTableName(QString::fromLatin1(Tabela));
+  k->SetKeyField(QString::fromLatin1(Chave));
+  k->SetListField(QString::fromLatin1(Lista));
+  k->NotFoundMessage = QStringLiteral("Registro nao existente");
+  k->HintField = QString::fromLatin1(Dica);
+  k->SetDataSource(Fonte);
+  k->SetDataField(QString::fromLatin1(Campo));
+  k->setMinimumWidth(120);
+  return k;
+}
+
+// The control (and its label) as its field is: visible when the field is, enabled unless
+// it is read-only.
+void EspelhaCampo(TField* Campo, QWidget* Controle, QWidget* Rotulo = nullptr)
+{
+  Controle->setVisible(Campo && Campo->Visible);
+  Controle->setEnabled(Campo && !Campo->ReadOnly);
+  if (Rotulo) {
+    Rotulo->setVisible(!Controle->isHidden());
+    Rotulo->setEnabled(Controle->isEnabled());
+  }
+}
+
+// The first value of Coluna in Tabela for the key columns' values, bound as parameters.
+QVariant ValorLookup(const QString& Coluna, const QString& Tabela, const QStringList& Chaves,
+                     const QVariantList& Valores)
+{
+  QStringList condicao;
+  for (const QString& c : Chaves)
+    condicao << c + QStringLiteral(" = :") + c;
+  return ExecSQLValor(QStringLiteral("SELECT %1 FROM %2").arg(Coluna, Tabela) + QStringLiteral(" WHERE ") +
+                          condicao.join(QStringLiteral(" AND ")),
+                      Valores, QVariant());
+}
+
 // Every data control visible as its fields are and enabled unless one is read-only; a
-// label follows its control.
-void MovAjustaControlesPorCampos(QWidget* Raiz)
+// label follows its control. Lookups follow the fields of the header source Cabecalho,
+// except those of the page Fora, whose own rules they keep.
+void MovAjustaControlesPorCampos(QWidget* Raiz, TDataSource* Cabecalho, QWidget* Fora)
 {
   for (QWidget* w : Raiz->findChildren<QWidget*>()) {
     auto* dados = dynamic_cast<IQXSDataAware*>(w);
-    if (!dados || qobject_cast<TQXSDBGrid*>(w) || dados->DataField().isEmpty())
+    auto* busca = qobject_cast<TQXSLookupControl*>(w);
+    if (busca && (busca->DataSource() != Cabecalho || Fora->isAncestorOf(busca)))
+      busca = nullptr;
+    if ((!dados && !busca) || qobject_cast<TQXSDBGrid*>(w))
       continue;
-    TDataSet* ds = dados->DataSource() ? dados->DataSource()->DataSet() : nullptr;
-    if (!ds)
+    const QString campo = dados ? dados->DataField() : busca->DataField();
+    TDataSource* fonte = dados ? dados->DataSource() : busca->DataSource();
+    TDataSet* ds = fonte ? fonte->DataSet() : nullptr;
+    if (campo.isEmpty() || !ds)
       continue;
-    w->setVisible(PropriedadeCampos(ds, dados->DataField(), 1));
-    w->setEnabled(!PropriedadeCampos(ds, dados->DataField(), 0));
+    w->setVisible(PropriedadeCampos(ds, campo, 1));
+    w->setEnabled(!PropriedadeCampos(ds, campo, 0));
   }
   for (TQXSLabel* r : Raiz->findChildren<TQXSLabel*>())
     if (QWidget* c = r->FocusControl()) {
@@ -218,6 +273,8 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   dsMovFiscal->setObjectName(QStringLiteral("dsMovFiscal"));
   dsHistorico = new TQXSDataSource(this);
   dsHistorico->setObjectName(QStringLiteral("dsHistorico"));
+  dsDispSeg = new TQXSDataSource(this);
+  dsDispSeg->setObjectName(QStringLiteral("dsDispSeg"));
 
   // "Identificação"
   tsIdentificacao = MovPagina(PageCtrl, "tsIdentificacao", QStringLiteral("Identificação"));
@@ -237,6 +294,20 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   lFilial->setObjectName(QStringLiteral("lFilial"));
   MovGrade(gbStatus)->addWidget(new QLabel(QStringLiteral("Filial:"), gbStatus), 0, 4);
   MovGrade(gbStatus)->addWidget(lFilial, 0, 5);
+  lTipoItens = new QLabel(QStringLiteral("Tipo dos itens:"), gbStatus);
+  lTipoItens->setObjectName(QStringLiteral("lTipoItens"));
+  cTipoItens = new QLabel(gbStatus);
+  cTipoItens->setObjectName(QStringLiteral("cTipoItens"));
+  MovGrade(gbStatus)->addWidget(lTipoItens, 0, 6);
+  MovGrade(gbStatus)->addWidget(cTipoItens, 0, 7);
+  lReducaoZ = new QLabel(QStringLiteral("ReduçãoZ:"), gbStatus);
+  lReducaoZ->setObjectName(QStringLiteral("lReducaoZ"));
+  cReducaoZ = new QLabel(gbStatus);
+  cReducaoZ->setObjectName(QStringLiteral("cReducaoZ"));
+  MovGrade(gbStatus)->addWidget(lReducaoZ, 0, 8);
+  MovGrade(gbStatus)->addWidget(cReducaoZ, 0, 9);
+  for (QLabel* l : {lTipoItens, cTipoItens, lReducaoZ, cReducaoZ})
+    l->hide();
   pnlAviso = new QLabel(gbStatus);
   pnlAviso->setObjectName(QStringLiteral("pnlAviso"));
   pnlAviso->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold"));
@@ -271,8 +342,8 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   auto* vs = new QVBoxLayout(sobrepostos);
   vs->setContentsMargins(0, 0, 0, 0);
   pnlCliFor = MovPainel(sobrepostos, "pnlCliFor");
-  cCODCFO = MovBusca(pnlCliFor, "cCODCFO", dsChild, "CODCOLCFO;CODCFO", "FCFO", "CODCOLIGADA;CODCFO",
-                     "CODCFO;NOMEFANTASIA;CODETD;CGCCFO", "NOMEFANTASIA");
+  cCODCFO = MovBuscaMascara(pnlCliFor, "cCODCFO", dsChild, "CODCOLCFO;CODCFO", "FCFO", "CODCOLIGADA;CODCFO",
+                            "CODCFO;NOMEFANTASIA;CODETD;CGCCFO", "NOMEFANTASIA");
   MovLinha(pnlCliFor, 0, 0, QStringLiteral("Cli/For.:"), cCODCFO);
   lCliFor = qobject_cast<QLabel*>(MovGrade(pnlCliFor)->itemAtPosition(0, 0)->widget());
   cNOMECFO = MovBusca(pnlCliFor, "cNOMECFO", dsChild, "CODCOLCFO;CODCFO", "FCFO", "CODCOLIGADA;CODCFO",
@@ -306,7 +377,7 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
                      MovBusca(pnlLocal, "cCODLOC", dsChild, "CODLOC", "TLOC", "CODLOC", "CODLOC;NOME"));
   MovGrade(campos)->addWidget(pnlLocal, 0, 0, 1, 2);
   cIDNAT = MovLinha(campos, 0, 2, QStringLiteral("Natureza:"),
-                    MovBusca(campos, "cIDNAT", dsChild, "IDNAT", "DNATUREZA", "IDNAT", "CODNAT;NOME"));
+                    MovBuscaMascara(campos, "cIDNAT", dsChild, "IDNAT", "DNATUREZA", "IDNAT", "CODNAT;NOME"));
   cIDNAT->NotFoundMessage =
       QStringLiteral("Código inexistente ou não é compatível com estado do emitente/destinatário");
   cCODCPG = MovLinha(campos, 1, 0, QStringLiteral("Cond. Pagtº:"),
@@ -319,6 +390,10 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
                      MovBusca(campos, "cCODRPR", dsChild, "CODRPR", "TRPR", "CODRPR", "CODRPR;NOME"));
   cCOMISSAOREPRES = MovLinha(campos, 2, 2, QStringLiteral("% Comissão:"),
                              MovEdit(campos, "cCOMISSAOREPRES", dsChild, "COMISSAOREPRES", 90));
+  cCODMOEVALORLIQUIDO = MovLinha(campos, 2, 4, QStringLiteral("Moeda:"),
+                                 MovBusca(campos, "cCODMOEVALORLIQUIDO", dsChild, "CODMOEVALORLIQUIDO", "GMOEDA",
+                                          "SIMBOLO", "SIMBOLO;DESCRICAO", "DESCRICAO"));
+  cCODMOEVALORLIQUIDO->NotFoundMessage = QStringLiteral("Moeda não existente");
   vId->addWidget(campos);
 
   gbItens = MovGrupo(tsIdentificacao, "gbItens", QStringLiteral("Itens do Movimento:"));
@@ -407,6 +482,9 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
                                        "CODDEPARTAMENTO", "CODDEPARTAMENTO;NOME"));
   cCODTDO = MovLinha(gbCab, 2, 2, QStringLiteral("Tipo de Documento:"),
                      MovBusca(gbCab, "cCODTDO", dsChild, "CODTDO", "FTDO", "CODTDO", "CODTDO;DESCRICAO", "DESCRICAO"));
+  cIDNAT2 = MovLinha(gbCab, 3, 0, QStringLiteral("2º Natureza:"),
+                     MovBuscaMascara(gbCab, "cIDNAT2", dsChild, "IDNAT2", "DNATUREZA", "IDNAT", "CODNAT;NOME"));
+  cIDNAT2->NotFoundMessage = QStringLiteral("Código inexistente ou não é compatível com estado do cliente");
   vCab->addWidget(gbCab);
   auto* gbDatas = MovGrupo(tsCabecalho, "gbDatas", QStringLiteral("Datas do Movimento:"));
   cDATAENTREGA = MovLinha(gbDatas, 0, 0, QStringLiteral("Data de Entrega:"),
@@ -414,6 +492,16 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   cDATALANCAMENTO = MovLinha(gbDatas, 0, 2, QStringLiteral("Data Lançamento:"),
                              MovData(gbDatas, "cDATALANCAMENTO", dsChild, "DATALANCAMENTO"));
   vCab->addWidget(gbDatas);
+  gbDispositivoSeg = MovGrupo(tsCabecalho, "gbDispositivoSeg", QStringLiteral("Dispositivo de Segurança:"));
+  MovLinha(gbDispositivoSeg, 0, 0, QStringLiteral("AIDF:"),
+           MovEdit(gbDispositivoSeg, "cIDAIDF", dsChild, "IDAIDF", 110));
+  grdDispSeg = new TQXSDBGrid(gbDispositivoSeg);
+  grdDispSeg->setObjectName(QStringLiteral("grdDispSeg"));
+  grdDispSeg->setMinimumHeight(80);
+  grdDispSeg->SetDataSource(dsDispSeg);
+  grdDispSeg->AddColumn(QStringLiteral("NROSEGURANCA"));
+  MovGrade(gbDispositivoSeg)->addWidget(grdDispSeg, 1, 0, 1, 2);
+  vCab->addWidget(gbDispositivoSeg);
   vCab->addStretch(1);
 
   // "Tributos"
@@ -431,9 +519,29 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   // "Tabelas"
   tsTabelas = MovPagina(PageCtrl, "tsTabelas", QStringLiteral("Tabelas"));
   auto* vTab = new QVBoxLayout(tsTabelas);
+  // the optional tables, captioned and masked by the parameters at creation
+  auto* gbFaturamento = MovGrupo(tsTabelas, "gbTabelasFaturamento", QStringLiteral("Tabelas de Faturamento"));
+  auto* gbClassificacao = MovGrupo(tsTabelas, "gbTabelasClassificacao", QStringLiteral("Tabelas de Classificação"));
+  for (int n = 1; n <= 5; ++n) {
+    const QByteArray pcn = QStringLiteral("CODTB%1PCN").arg(n).toLatin1();
+    const QByteArray fat = QStringLiteral("CODTB%1FAT").arg(n).toLatin1();
+    cCODTBPCN[n - 1] = MovLinha(gbFaturamento, n - 1, 0, QStringLiteral("Tabela %1:").arg(n),
+                                MovBuscaMascara(gbFaturamento, ("c" + pcn).constData(), dsChild, pcn.constData(),
+                                                QStringLiteral("FTB%1").arg(n).toLatin1().constData(), pcn.constData(),
+                                                (pcn + ";DESCRICAO").constData(), "DESCRICAO"));
+    cCODTBFAT[n - 1] = MovLinha(gbClassificacao, n - 1, 0, QStringLiteral("Tabela %1:").arg(n),
+                                MovBuscaMascara(gbClassificacao, ("c" + fat).constData(), dsChild, fat.constData(),
+                                                QStringLiteral("TTB%1").arg(n).toLatin1().constData(), fat.constData(),
+                                                (fat + ";DESCRICAO").constData(), "DESCRICAO"));
+  }
+  auto* tabelas = new QHBoxLayout;
+  tabelas->addWidget(gbFaturamento);
+  tabelas->addWidget(gbClassificacao);
+  vTab->addLayout(tabelas);
   auto* pTab = MovPainel(tsTabelas, "pnlTabelas");
-  cCODCCUSTO = MovLinha(pTab, 0, 0, QStringLiteral("C. Custo:"),
-                        MovBusca(pTab, "cCODCCUSTO", dsChild, "CODCCUSTO", "GCCUSTO", "CODCCUSTO", "CODCCUSTO;NOME"));
+  cCODCCUSTO =
+      MovLinha(pTab, 0, 0, QStringLiteral("C. Custo:"),
+               MovBuscaMascara(pTab, "cCODCCUSTO", dsChild, "CODCCUSTO", "GCCUSTO", "CODCCUSTO", "CODCCUSTO;NOME"));
   vTab->addWidget(pTab);
   vTab->addStretch(1);
 
@@ -699,6 +807,7 @@ void TfdMDMovimento::FormCreate()
   dsTrbMov->SetDataSet(m->DataSetPorNome(QStringLiteral("TTrbMov")));
   dsMovFiscal->SetDataSet(m->DataSetPorNome(QStringLiteral("TMovFiscal")));
   dsHistorico->SetDataSet(m->cdsHSTMOV());
+  dsDispSeg->SetDataSet(m->DataSetPorNome(QStringLiteral("TMovDispSeg")));
   SetMainDataSource(dsChild);
   // the list view opened the header and keeps it
   ShareMainDataSet = false;
@@ -826,6 +935,14 @@ void TfdMDMovimento::AjustaColunasItens()
     if (itens->FindField(nome) && !fora.contains(nome))
       grdItens->AddColumn(nome);
   }
+  // the item total typed only where the price is; the unit price editable when kept
+  for (int i = 0; i < grdItens->ColumnCount(); ++i) {
+    TColumn* c = grdItens->Columns(i);
+    if (c->FieldName == QLatin1String("VALORTOTALITEM"))
+      c->ReadOnly = texto("EDICAOPRECO") == QLatin1String("N");
+    else if (c->FieldName == QLatin1String("PRECOUNITARIO"))
+      c->ReadOnly = false;
+  }
 }
 
 void TfdMDMovimento::CarregaOrdemItens()
@@ -917,9 +1034,11 @@ void TfdMDMovimento::AjustaRotulos()
   lCODFILIALENTREGA->setText(familia == u'1' ? QStringLiteral("Filial de Entrega") : QStringLiteral("Filial de Saída"));
   if (t->ExigeCfo())
     lCliFor->setText(t->GetTipoCfo() == u'F' ? QStringLiteral("Fornecedor:") : QStringLiteral("Cliente:"));
+  // the number as long as its mask, typed through it
   const QString mascara = texto("MASCARANUMEROMOV");
-  if (!mascara.isEmpty())
-    cNUMEROMOV->setMaxLength(mascara.size());
+  cNUMEROMOV->MaxLength = int(mascara.size());
+  cNUMEROMOV->EditMask = mascara;
+  AjustaMascaras(t);
   if (t->GetPrefixoCodigo() == QLatin1String("3.2")) {
     static const char* const kTransf[] = {"", "Transferência de faturamento entre Filiais",
                                           "Transferência de faturamento entre Centros de Custo",
@@ -929,6 +1048,132 @@ void TfdMDMovimento::AjustaRotulos()
       lTransferencia->setText(QString::fromUtf8(kTransf[n]));
   }
   AjustaListaCfo();
+}
+
+void TfdMDMovimento::AjustaMascaras(TTMV* T)
+{
+  TdmMovimento* m = Modulo();
+  const TPECXParametros* fin = ParametrosPecuno();
+  cCODCFO->SetEditMask(fin ? fin->MascaraCliFor : QString());
+  // the natures by the mask of the fiscal year of the branch
+  TItemExercicioNatureza* exercicio =
+      ExercicioNatureza() ? ExercicioNatureza()->GetExercicio(m->GetCodFilial(), false) : nullptr;
+  const QString natureza = exercicio ? GetMascaraNatureza(exercicio) : QString();
+  const QString estado = m->GetCodTmv().startsWith(u'1') ? QStringLiteral("fornecedor") : QStringLiteral("cliente");
+  for (TQXSLookupSearchKey* k : {cIDNAT, static_cast<TQXSLookupSearchKey*>(cIDNAT2)}) {
+    k->SetEditMask(natureza);
+    k->NotFoundMessage = QStringLiteral("Código não existe ou é incompatível com estado do %1!").arg(estado);
+  }
+  // cost centres: the global mask at any level, or the type's reduced-code mask and the
+  // last level only
+  const QString reduzido = TextoTmv(T, "USAMASCCCUSTOREDUZIDO");
+  auto* cc = static_cast<TQXSLookupMaskSearchKey*>(cCODCCUSTO);
+  cc->VerificaSeUltimoNivel = !reduzido.isEmpty();
+  cc->SetEditMask(reduzido.isEmpty() ? ColigadaAtual.MascaraCC : reduzido);
+  cc->SetListField(reduzido.isEmpty() ? QStringLiteral("CODCCUSTO;NOME") : QStringLiteral("CODREDUZIDO;NOME"));
+  // a cost centre refused for its level is not kept
+  cc->OnErrorUltimoNivel = [this](QObject*) {
+    QApplication::beep();
+    TField* f = Modulo()->TMov()->FieldByName(QStringLiteral("CODCCUSTO"));
+    if (!f->IsNull() && (Modulo()->TMov()->State() == dsEdit || Modulo()->TMov()->State() == dsInsert))
+      f->Clear();
+  };
+  // the optional tables: names and masks of the stock and financial parameters
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  const QString estoque[5][2] = {{p ? p->NomeTabEstoque1() : QString(), p ? p->MascTabEstoque1() : QString()},
+                                 {p ? p->NomeTabEstoque2() : QString(), p ? p->MascTabEstoque2() : QString()},
+                                 {p ? p->NomeTabEstoque3() : QString(), p ? p->MascTabEstoque3() : QString()},
+                                 {p ? p->NomeTabEstoque4() : QString(), p ? p->MascTabEstoque4() : QString()},
+                                 {p ? p->NomeTabEstoque5() : QString(), p ? p->MascTabEstoque5() : QString()}};
+  const QString financeiro[5] = {fin ? fin->MascaraTB1 : QString(), fin ? fin->MascaraTB2 : QString(),
+                                 fin ? fin->MascaraTB3 : QString(), fin ? fin->MascaraTB4 : QString(),
+                                 fin ? fin->MascaraTB5 : QString()};
+  const auto rotulo = [this](TQXSLookupSearchKey* K, const QString& Texto) {
+    if (auto* l = findChild<QLabel*>(QStringLiteral("l") + K->objectName().mid(1)); l && !Texto.isEmpty())
+      l->setText(Texto);
+  };
+  for (int n = 0; n < 5; ++n) {
+    cCODTBFAT[n]->SetEditMask(estoque[n][1]);
+    rotulo(cCODTBFAT[n], estoque[n][0]);
+    cCODTBPCN[n]->SetEditMask(financeiro[n]);
+    rotulo(cCODTBPCN[n], ParametrosFinanceiros().NomeTabelaOpcional(n + 1));
+  }
+  // the history whole, or 255 characters
+  cHISTORICO->MaxLength = InteiroTmv(T, "TIPOHISTORICO") != 0 ? 0 : 255;
+}
+
+void TfdMDMovimento::AjustaDescricoes()
+{
+  TdmMovimento* m = Modulo();
+  TDataSet* cab = m->TMov();
+  if (!cab->Active())
+    return;
+  // the branch's name, by the column the parameters describe branches with
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  const QString coluna =
+      p && p->CampoDescreveFilial() == QLatin1String("N") ? QStringLiteral("NOME") : QStringLiteral("NOMEFANTASIA");
+  TField* filial = cab->FieldByName(QStringLiteral("CODFILIAL"));
+  const QString nome =
+      filial->IsNull()
+          ? QString()
+          : ValorLookup(coluna, QStringLiteral("GFILIAL"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("CODFILIAL")},
+                        {cab->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(), filial->AsInteger()})
+                .toString();
+  lFilial->setText(filial->AsString() + QStringLiteral(" - ") + nome);
+  // the item kind as its text
+  TField* tipo = cab->FindField(QStringLiteral("TIPO"));
+  cTipoItens->setText(tipo ? TMovLookupCalcServices::TipoProdutoTexto(tipo->AsString().trimmed()) : QString());
+  EspelhaCampo(tipo, cTipoItens, lTipoItens);
+  // the Z reduction's number
+  TField* reducao = cab->FindField(QStringLiteral("IDREDUCAOZ"));
+  cReducaoZ->setText(
+      reducao && !reducao->IsNull()
+          ? ValorLookup(QStringLiteral("NUMEROREDUCAO"), QStringLiteral("TREDUCAOZ"),
+                        {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDREDUCAOZ")},
+                        {cab->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(), reducao->AsInteger()})
+                .toString()
+          : QString());
+  EspelhaCampo(reducao, cReducaoZ, lReducaoZ);
+}
+
+void TfdMDMovimento::AjustaSerie()
+{
+  TDataSet* cab = Modulo()->TMov();
+  const QString serie = cab->Active() ? MovTexto(cab, "SERIE") : QString();
+  const bool doTipo =
+      serie.isEmpty() ||
+      ExistsSQL(QStringLiteral("SELECT 1 FROM TTMVSERIE WHERE CODCOLIGADA = :1 AND CODTMV = :2 AND SERIE = :3"),
+                {Modulo()->GetCodColigada(), Modulo()->GetCodTmv(), serie});
+  if (!doTipo)
+    MovMostra(cSERIE, false);
+}
+
+void TfdMDMovimento::AjustaTributos(bool Editavel)
+{
+  TdmMovimento* m = Modulo();
+  TTMV* t = m->GetTmv();
+  if (!t)
+    return;
+  // the base, rate and value columns as the type lets them be typed; the tax code never
+  const bool base = InteiroTmv(t, "EDITABCTRBMOV") != 0, valor = InteiroTmv(t, "EDITATRBMOV") != 0;
+  const bool editaveis[] = {false, base, valor, valor, base || valor};
+  for (int i = 0; i < grdTributos->ColumnCount(); ++i)
+    grdTributos->Columns(i)->ReadOnly = !Editavel || (i < 5 && !editaveis[i]);
+  // the page: withholdings, taxes the movement already has, or movement taxes of the type
+  TDataSet* trb = dsTrbMov->DataSet();
+  TDataSet* cab = m->TMov();
+  const bool temTributos =
+      (trb && trb->Active() && !trb->IsEmpty()) ||
+      (cab->Active() && cab->State() != dsInsert &&
+       ExistsSQL(QStringLiteral("SELECT 1 FROM TTRBMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = 0"),
+                 {m->GetCodColigada(), cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger()}));
+  const bool doTipo =
+      InteiroTmv(t, "USATRBMOV") != 0 &&
+      ExistsSQL(QStringLiteral(
+                    "SELECT 1 FROM TTRBTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2 AND ITEMOUMOVIMENTO = 'M'"),
+                {m->GetCodColigada(), m->GetCodTmv()});
+  const int aba = PageCtrl->indexOf(tsTributos->parentWidget()->parentWidget());
+  PageCtrl->setTabVisible(aba, !Retencoes->pnlRetencoes->isHidden() || temTributos || doTipo);
 }
 
 void TfdMDMovimento::AjustaListaCfo()
@@ -964,6 +1209,19 @@ void TfdMDMovimento::AjustaFiltrosLookups()
                                          "(NOLOCK) WHERE B.CODCOLIGADA = CODCOLIGADA))");
   for (TQXSLookupSearchKey* k : {cCODFILIALDESTINO, cCODFILIALENTREGA})
     k->SetFilter(filiais);
+  // the optional tables: by their masks where the parameters say so
+  const TPECXParametros* fin = ParametrosPecuno();
+  const QString financeiro[5] = {fin ? fin->MascaraTB1 : QString(), fin ? fin->MascaraTB2 : QString(),
+                                 fin ? fin->MascaraTB3 : QString(), fin ? fin->MascaraTB4 : QString(),
+                                 fin ? fin->MascaraTB5 : QString()};
+  const QString estoque[5] = {p ? p->MascTabEstoque1() : QString(), p ? p->MascTabEstoque2() : QString(),
+                              p ? p->MascTabEstoque3() : QString(), p ? p->MascTabEstoque4() : QString(),
+                              p ? p->MascTabEstoque5() : QString()};
+  for (int i = 0; i < 5; ++i) {
+    const QString pcn = QStringLiteral("CODTB%1PCN").arg(i + 1), fat = QStringLiteral("CODTB%1FAT").arg(i + 1);
+    cCODTBPCN[i]->SetFilter(p && p->IntegradoQxPecuno() ? FiltroMascaraPermiteLanc(financeiro[i], pcn) : coligada);
+    cCODTBFAT[i]->SetFilter(p && p->UsarMascaraTabOpcional() ? FiltroMascara(estoque[i], fat) : coligada);
+  }
   FiltraCondicaoPagamento();
   AjustaFiltroTipoDocumento();
   cSERIE->SetFilter(coligada + QStringLiteral(" AND (CODTMV = :FSERIETMV)"),
@@ -1076,11 +1334,20 @@ void TfdMDMovimento::AjustaControles()
                            ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                            : QAbstractItemView::NoEditTriggers);
   lFilial->setText(QString::number(m->GetCodFilial()) + QStringLiteral(" - ") + m->GetNomeFilial());
-  MovAjustaControlesPorCampos(PageCtrl);
+  MovAjustaControlesPorCampos(PageCtrl, dsChild, tsTransferencia);
   if (m->TMov()->State() == dsInsert)
     MovMostra(cIDMOV, false);
   TTMV* t = m->GetTmv();
   AjustaRegrasTipo(t);
+  AjustaDescricoes();
+  AjustaSerie();
+  // the currency typed only by types that edit it
+  cCODMOEVALORLIQUIDO->SetReadOnly(!editavel || FSomenteLeitura || InteiroTmv(t, "EDITAMOEDAMOV") != 1);
+  // the safety devices of types that control them
+  grdDispSeg->setVisible(InteiroTmv(t, "CONTROLARDISPOSITIVOSEG") != 0);
+  grdDispSeg->setEditTriggers(editavel && !FSomenteLeitura
+                                  ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                  : QAbstractItemView::NoEditTriggers);
   AjustaPaineisFormulario(PageCtrl);
   if (t) {
     // after the field rules, which would show the deductions again
@@ -1095,6 +1362,7 @@ void TfdMDMovimento::AjustaControles()
   const bool alteravel = editavel && !FSomenteLeitura;
   Rateios->Ajusta(alteravel);
   Retencoes->Ajusta(alteravel);
+  AjustaTributos(alteravel);
   Observacoes->Ajusta(alteravel);
   Pedras->Ajusta(alteravel);
   if (FSomenteLeitura)

@@ -25,6 +25,7 @@ class TMovTransporte;
 class TMovIntegracoes;
 class TQXSQuery;
 class TQXSLookupSearchKey;
+class TQXSLookupMaskSearchKey;
 class TTMV;
 class TdmMovimento;
 
@@ -104,8 +105,23 @@ public:
   TQXSLookupSearchKey* cCODLOCENTREGA = nullptr;
   TQXSLookupSearchKey* cCODDEPARTAMENTO = nullptr;
   TQXSLookupSearchKey* cCODTDO = nullptr;
+  TQXSLookupMaskSearchKey* cIDNAT2 = nullptr;
   TQXSDBEditDate* cDATAENTREGA = nullptr;
   TQXSDBEditDate* cDATALANCAMENTO = nullptr;
+  // "Dispositivo de Segurança:": the numbering authorisation and the safety devices.
+  QGroupBox* gbDispositivoSeg = nullptr;
+  TQXSLookupSearchKey* cIDAIDF = nullptr;
+  TQXSDBGrid* grdDispSeg = nullptr;
+  // The currency of the net value.
+  TQXSLookupSearchKey* cCODMOEVALORLIQUIDO = nullptr;
+  // The item kind and the Z reduction of the status group, shown as their fields are.
+  QLabel* lTipoItens = nullptr;
+  QLabel* cTipoItens = nullptr;
+  QLabel* lReducaoZ = nullptr;
+  QLabel* cReducaoZ = nullptr;
+  // The optional tables: financial (CODTB1PCN..) and stock (CODTB1FAT..), 1 to 5.
+  TQXSLookupMaskSearchKey* cCODTBPCN[5] = {};
+  TQXSLookupMaskSearchKey* cCODTBFAT[5] = {};
   // Taxes, tables, transfer and notes.
   TQXSDBGrid* grdTributos = nullptr;
   TQXSLookupSearchKey* cCODCCUSTO = nullptr;
@@ -174,6 +190,12 @@ public:
   // The location lookups of a branch: the list of the branch, or the current value only.
   void FiltraLocalPorFilial(TQXSLookupSearchKey* Lookup, const char* CampoFilial, const char* CampoLocal);
   void AjustaFiltroTipoDocumento();
+  // The branch name, the item kind and the Z reduction shown by their fields.
+  void AjustaDescricoes();
+  // The series shown when empty or of the type.
+  void AjustaSerie();
+  // The tax grid's read-only columns, the tributes page and the safety devices by the type.
+  void AjustaTributos(bool Editavel);
 
   // Item tools of the grid's menu and of the buttons over the grid.
   QPushButton* btnAtribuiPreco = nullptr;
@@ -213,6 +235,8 @@ private:
   TdmMovimento* Modulo() const;
   void TituloNovo();
   void AjustaRotulos();
+  // The code masks of the number, party, natures, cost centre and optional tables.
+  void AjustaMascaras(TTMV* T);
   void AjustaListaCfo();
   // The lookups the type needs, opened at creation through the shared-open count; the same
   // ones released at destruction.
@@ -247,6 +271,7 @@ private:
   TQXSDataSource* dsItem = nullptr;
   TQXSDataSource* dsTrbMov = nullptr;
   TQXSDataSource* dsHistorico = nullptr;
+  TQXSDataSource* dsDispSeg = nullptr;
   TFaturamentoContexto* FContexto = nullptr;
   bool LigouModoProcessamento = false;
   bool FSomenteLeitura = false;

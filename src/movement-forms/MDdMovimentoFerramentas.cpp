@@ -168,7 +168,13 @@ void TfdMDMovimento::AjustaFerramentasItens()
   if (auto* saldos = findChild<QPushButton*>(QStringLiteral("btnSaldosItem"))) {
     IPermission* direitos = QXSApplication()->Permission.get();
     saldos->setEnabled(direitos && direitos->TemPermissaoMenu(809002010, 0));
+    // balances only where the module keeps stock
+    saldos->setVisible(p && p->EstoqueAtivo());
   }
+  if (auto* a = findChild<QAction*>(QStringLiteral("mnuDescontoItens")))
+    a->setVisible(FerInteiro(t, "USADESCIT") != 0);
+  if (auto* a = findChild<QAction*>(QStringLiteral("mnuDataEntrega")))
+    a->setVisible(FerInteiro(t, "EDITADTENTREGAIT") != 0);
   if (auto* pesos = findChild<QPushButton*>(QStringLiteral("btnSomaPesos")))
     pesos->setVisible(FerInteiro(t, "EDICAOPESOBRU") == 1 && FerInteiro(t, "PESOBRUMOVEASOMA") == 0 &&
                       FerInteiro(t, "EDICAOPESOLIQ") == 1 && FerInteiro(t, "PESOLIQMOVEASOMA") == 0);

@@ -105,6 +105,9 @@ TEST_P(PedrasMovimento, TypedHistoryIsStoredAndTheCaretShown)
                        ":1)"),
         {QString::fromUtf8("Frágil: manusear com cuidado.")});
   Exec(QStringLiteral("UPDATE TMOV SET CODMEN = '01' WHERE IDMOV = 10"));
+  // the type shows the first message
+  Exec(QStringLiteral("UPDATE TTMV SET USAMENSAGEMMOV1 = 1 WHERE CODTMV = '2.2.01'"));
+  LimpaCachesDoModulo();
   TfdMDMovimento* f = Edita(10);
   ASSERT_TRUE(f);
   EXPECT_TRUE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(f->Observacoes->tsCamposCompl)));

@@ -27,6 +27,7 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTabWidget>
+#include <optional>
 
 namespace {
 
@@ -72,7 +73,18 @@ protected:
     Exec(
         QStringLiteral("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 2, '02.001', 'Pátio Sul')"));
     LimpaCachesDoModulo();
+    // party codes of any character (a quote among them), as the financial parameters hold them
+    FMascaraCfo.emplace();
+    Exec(QStringLiteral("DELETE FROM FPARAM WHERE CODCOLIGADA = 1 AND ID = 1001"));
+    Exec(QStringLiteral("INSERT INTO FPARAM (CODCOLIGADA, ID, TEXTO) VALUES (1, 1001, 'QQQQQ')"));
+    ParametrosPecuno()->MascaraCliFor = QStringLiteral("QQQQQ");
   }
+
+  struct TMascaraCfo {
+    QString Antiga = ParametrosPecuno()->MascaraCliFor;
+    ~TMascaraCfo() { ParametrosPecuno()->MascaraCliFor = Antiga; }
+  };
+  std::optional<TMascaraCfo> FMascaraCfo;
 
   TfdMDMovimento* Form() const
   {

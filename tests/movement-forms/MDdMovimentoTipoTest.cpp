@@ -9,7 +9,14 @@
 #include "QXSGeneralForms.h"
 #include "db/TClientDataSet.h"
 #include "db/TField.h"
+#include "LookupTyping.h"
+#include "PEuParam.h"
+#include "QXSControls.h"
+#include "QXSDBChild.h"
+#include "ui/Dialogs.h"
+#include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QTabWidget>
 
 namespace {
 
@@ -167,6 +174,159 @@ TEST_P(TipoMovimento, CaptionsNamedByTheTypeAndTheParameters)
       dmMovimentoI->TMov()->Refresh();
       QCoreApplication::processEvents();
     }
+    Fecha(f);
+  }
+}
+
+// The masks of the type and the parameters shape what is typed: the number keeps to its
+// mask's digits, the nature code takes its separators, and the cost centre is searched by
+// the reduced code, at the last level only, when the type names a reduced mask.
+TEST_P(TipoMovimento, MasksShapeWhatIsTyped)
+{
+  struct TMascaraDeVolta {
+    QString Antiga = ParametrosPecuno()->MascaraCliFor;
+    ~TMascaraDeVolta() { ParametrosPecuno()->MascaraCliFor = Antiga; }
+  } volta;
+  Exec(QStringLiteral("DELETE FROM FPARAM WHERE CODCOLIGADA = 1 AND ID = 1001"));
+  Exec(QStringLiteral("INSERT INTO FPARAM (CODCOLIGADA, ID, TEXTO) VALUES (1, 1001, 'L#####')"));
+  ParametrosPecuno()->MascaraCliFor = QStringLiteral("L#####");
+  Exec(
+      QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '01', "
+                     "'Administração', '11'), (1, '01.01', 'Pátio', '22.01'), (1, '02', 'Vendas', '33')"));
+  Exec(
+      QStringLiteral("UPDATE TTMV SET MASCARANUMEROMOV = '######', EDICAONUMEROMOV = 'E', EDITACCUSTO = 1, "
+                     "EDICAONATUREZA = 'E' WHERE CODTMV = '2.2.01'"));
+  Exec(QStringLiteral("UPDATE TITMTMV SET EDITACCUSTO = 1 WHERE CODTMV = '2.2.01'"));
+  const struct {
+    const char* Reduzido;
+    const char* Digitado;
+    const char* Guardado;
+  } casos[] = {
+      {nullptr, "02", "02"},  // the global list: any level
+      {"##.##", "11", ""},  // the reduced code of a first level: refused, nothing kept
+      {"##.##", "2201", "01.01"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Digitado);
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE TITMTMV SET USAMASCCCUSTOREDUZIDO = :1 WHERE CODTMV = '2.2.01'"),
+                     {c.Reduzido ? QVariant(QString::fromLatin1(c.Reduzido))
+                                 : QVariant(QMetaType(QMetaType::QString))});
+    LimpaCachesDoModulo();
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    TDataSet* cab = dmMovimentoI->TMov();
+    Digita(f->cNUMEROMOV, QStringLiteral("12A3456789"));
+    EXPECT_EQ(cab->FieldByName(QStringLiteral("NUMEROMOV"))->AsString(), QStringLiteral("123456"));
+    // the fiscal year's nature mask puts the separators in as the code is typed
+    QApplication::setActiveWindow(f->window());
+    f->cIDNAT->Edit()->setFocus(Qt::MouseFocusReason);
+    f->cIDNAT->Edit()->selectAll();
+    QTest::keyClicks(f->cIDNAT->Edit(), QStringLiteral("5102"));
+    EXPECT_EQ(f->cIDNAT->Edit()->text(), QStringLiteral("5.102"));
+    QTest::keyClick(f->cIDNAT->Edit(), Qt::Key_Escape);
+    // the party code by the financial parameters' mask: a letter, then digits
+    f->cCODCFO->Edit()->setFocus(Qt::MouseFocusReason);
+    f->cCODCFO->Edit()->selectAll();
+    QTest::keyClicks(f->cCODCFO->Edit(), QStringLiteral("c'12"));
+    EXPECT_EQ(f->cCODCFO->Edit()->text(), QStringLiteral("C12"));
+    QTest::keyClick(f->cCODCFO->Edit(), Qt::Key_Escape);
+    f->PageCtrl->setCurrentWidget(f->tsTabelas->parentWidget()->parentWidget());
+    TypeIntoSearch(f->cCODCCUSTO, QString::fromLatin1(c.Digitado));
+    EXPECT_EQ(cab->FieldByName(QStringLiteral("CODCCUSTO"))->AsString(), QString::fromLatin1(c.Guardado));
+    Base->Answer(mrYes, SConfirmRollback);
+    Fecha(f);
+    EXPECT_EQ(Base->Pending(), 0);
+  }
+  // nothing typed was stored
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT NUMEROMOV FROM TMOV WHERE IDMOV = 10"), {}, QString()).toString(),
+            QStringLiteral("000010"));
+}
+
+// The history is kept whole by types that say so, else to 255 characters as it is typed.
+TEST_P(TipoMovimento, HistoryLengthByTheType)
+{
+  for (const auto& [tipo, tamanho] : {std::pair{0, 255}, std::pair{1, 300}}) {
+    SCOPED_TRACE(tipo);
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE TTMV SET TIPOHISTORICO = :1 WHERE CODTMV = '2.2.01'"), {tipo});
+    LimpaCachesDoModulo();
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    f->PageCtrl->setCurrentWidget(f->tsObservacoes->parentWidget()->parentWidget());
+    QApplication::setActiveWindow(f->window());
+    f->cHISTORICO->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(f->cHISTORICO, QString(300, u'x'));
+    EXPECT_EQ(f->cHISTORICO->toPlainText().size(), tamanho);
+    Base->Answer(mrYes, SConfirmRollback);
+    Fecha(f);
+  }
+}
+
+// The tributes page shows for withholdings, for taxes the movement has and for types with
+// movement taxes; the tax grid lets base, rate and value be typed as the type says; the
+// safety devices show for types that control them; the currency is typed only where the
+// type edits it.
+TEST_P(TipoMovimento, TaxesDevicesAndCurrencyFollowTheType)
+{
+  const struct {
+    const char* Ajuste;
+    bool Pagina;
+    bool SomenteLeitura[5];
+    bool Dispositivos;
+    int Moeda;  // 0 hidden, 1 typed, 2 shown read-only
+  } casos[] = {
+      {"UPDATE TTMV SET USATRBMOV = 0 WHERE CODTMV = '2.2.01'", false, {true, true, true, true, true}, false, 0},
+      {"INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, '2.2.01', "
+       "'M', 1, 'ISS')",
+       false,
+       {true, true, true, true, true},
+       false,
+       0},
+      {"UPDATE TTMV SET USATRBMOV = 1, EDITABCTRBMOV = 1, EDITATRBMOV = 0 WHERE CODTMV = '2.2.01'",
+       true,
+       {true, false, true, true, false},
+       false,
+       0},
+      {"UPDATE TTMV SET EDITABCTRBMOV = 0, EDITATRBMOV = 1 WHERE CODTMV = '2.2.01'",
+       true,
+       {true, true, false, false, false},
+       false,
+       0},
+      {"UPDATE TTMVEXT SET CONTROLARDISPOSITIVOSEG = 1 WHERE CODTMV = '2.2.01'",
+       true,
+       {true, true, false, false, false},
+       true,
+       0},
+      {"UPDATE TITMTMV SET EDITAMOEDAMOV = 1 WHERE CODTMV = '2.2.01'", true, {true, true, false, false, false}, true, 1},
+      {"UPDATE TITMTMV SET EDITAMOEDAMOV = 2 WHERE CODTMV = '2.2.01'", true, {true, true, false, false, false}, true, 2},
+      // a type without movement taxes whose movement has them
+      {"UPDATE TTMV SET USATRBMOV = 0, EDITATRBMOV = 0 WHERE CODTMV = '2.2.01'",
+       false,
+       {true, true, true, true, true},
+       true,
+       2},
+      {"INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, VALOR) VALUES (1, 10, 0, 'ISS', 5)",
+       true,
+       {true, true, true, true, true},
+       true,
+       2},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Ajuste);
+    Exec(QString::fromLatin1(c.Ajuste));
+    LimpaCachesDoModulo();
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(f->tsTributos->parentWidget()->parentWidget())), c.Pagina);
+    ASSERT_GE(f->grdTributos->ColumnCount(), 5);
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(f->grdTributos->Columns(i)->ReadOnly, c.SomenteLeitura[i]) << i;
+    EXPECT_EQ(!f->grdDispSeg->isHidden(), c.Dispositivos);
+    EXPECT_EQ(!f->cCODMOEVALORLIQUIDO->isHidden(), c.Moeda != 0);
+    if (c.Moeda != 0) {
+      EXPECT_EQ(f->cCODMOEVALORLIQUIDO->Edit()->isReadOnly(), c.Moeda == 2);
+    }
+    // the branch by its trade name
+    EXPECT_EQ(f->lFilial->text(), QStringLiteral("1 - Matriz Pedras"));
     Fecha(f);
   }
 }
