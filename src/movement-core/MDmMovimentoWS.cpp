@@ -508,6 +508,16 @@ QString TdmMovimento::MontaRequisicao()
     TDataSet* d = DataSetPorNome(QLatin1String(conjunto));
     WsLinhas(d, [&] { req += linhaInteira(d, QLatin1String(elemento)); });
   }
+  // the freight bill's summary and the freight bills an entry invoice received
+  WsLinhas(DataSetPorNome(QStringLiteral("TCTRCMOV")),
+           [&] { req += linhaInteira(DataSetPorNome(QStringLiteral("TCTRCMOV")), QStringLiteral("TCTRCMOV")); });
+  WsLinhas(DataSetPorNome(QStringLiteral("TCTRCInfEntrada")), [&] {
+    req += QStringLiteral("<TCTRCENTRADA>") + WsEl(QStringLiteral("CODCOLIGADA"), col) +
+           WsEl(QStringLiteral("IDMOVNF"), id) +
+           WsEl(QStringLiteral("IDMOVCTRC"),
+                WsInteiro(DataSetPorNome(QStringLiteral("TCTRCInfEntrada"))->FieldByName(QStringLiteral("IDMOVCTRC")))) +
+           QStringLiteral("</TCTRCENTRADA>");
+  });
   if (TDataSet* tr = DataSetPorNome(QStringLiteral("TMovTransp")); tr->Active()) {
     req += QStringLiteral("<TMOVTRANSP>") + WsEl(QStringLiteral("IDMOV"), id);
     WsLinhas(tr, [&] { req += todasColunas(tr, {"IDMOV"}, true); });

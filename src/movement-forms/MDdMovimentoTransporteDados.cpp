@@ -17,6 +17,7 @@
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -184,6 +185,15 @@ void TMovTransporte::CriaIdentificacao()
   cPESOBRUTO = DtLinha(fVol2, QStringLiteral("Peso Bruto:"), DtEdit(gbVolume, "cPESOBRUTO", dsMov, "PESOBRUTO"));
   cPESOLIQUIDO =
       DtLinha(fVol2, QStringLiteral("Peso Líquido:"), DtEdit(gbVolume, "cPESOLIQUIDO", dsMov, "PESOLIQUIDO"));
+  // the weights summed from the items; the form keeps the button hidden
+  btnCalcularSomaPesos = new QPushButton(QStringLiteral("Calcular Soma Pesos"), gbVolume);
+  btnCalcularSomaPesos->setObjectName(QStringLiteral("btnCalcularSomaPesos"));
+  btnCalcularSomaPesos->setVisible(false);
+  gVol->addWidget(btnCalcularSomaPesos, 1, 1, Qt::AlignRight);
+  connect(btnCalcularSomaPesos, &QPushButton::clicked, this, Guarded([] {
+            if (TdmMovimento* m = dmMovimentoI)
+              m->CalculaPesos();
+          }));
   grade->addWidget(gbVolume, 1, 1);
 
   gbContato = new QGroupBox(QStringLiteral("Endereço/Contato"), tsIdentTransporte);
