@@ -123,16 +123,21 @@ void TMovTransporte::CriaPaginasCTRC()
   auto* hAss = new QHBoxLayout;
   btnExcluirCTRC = CtBotao(gbAssociados, "btnExcluirCTRC", QStringLiteral("Excluir"));
   hAss->addWidget(btnExcluirCTRC);
-  auto* fFrete = new QFormLayout;
-  cVALORFRETECTRC = CtEdit(gbAssociados, fFrete, "cVALORFRETECTRC", QStringLiteral("Valor Frete CTRC:"), dsMov,
-                           "VALORFRETECTRC");
-  hAss->addLayout(fFrete);
+  cVALORFRETECTRC = new TQXSDBEdit(gbAssociados);
+  cVALORFRETECTRC->setObjectName(QStringLiteral("cVALORFRETECTRC"));
+  cVALORFRETECTRC->SetDataSource(dsMov);
+  cVALORFRETECTRC->SetDataField(QStringLiteral("VALORFRETECTRC"));
+  cVALORFRETECTRC->setMaximumWidth(160);
+  auto* rFrete = new TQXSLabel(gbAssociados);
+  rFrete->setText(QStringLiteral("Valor Frete CTRC:"));
+  rFrete->SetFocusControl(cVALORFRETECTRC);
+  hAss->addWidget(rFrete);
+  hAss->addWidget(cVALORFRETECTRC);
   hAss->addStretch(1);
   vAss->addLayout(hAss);
   // kept hidden, with its label
   cVALORFRETECTRC->setVisible(false);
-  if (QWidget* r = fFrete->labelForField(cVALORFRETECTRC))
-    r->setVisible(false);
+  rFrete->setVisible(false);
   vEnt->addWidget(gbAssociados, 1);
   auto* gbAberto = new QGroupBox(QStringLiteral("Conhecimentos de Transporte em Aberto"), tsCTRCEntrada);
   gbAberto->setObjectName(QStringLiteral("gbCTRCAberto"));

@@ -378,6 +378,8 @@ void TMovTransporte::AjustaAposCampos()
                        static_cast<QWidget*>(rgTIPOFRETEREDESPACHO)})
       DtSempreEditavel(w, FPodeAlterar);
   }
+  // the invoice's freight of the bills stays hidden, whatever its field's rule
+  DtMostra(cVALORFRETECTRC, false);
   // "Transporte" when one of its sub-pages shows something
   AjustaPaineisFormulario(tsTransporte);
   for (QWidget* p : {tsIdentTransporte, tsTransportadora}) {

@@ -594,6 +594,7 @@ TEST_P(Transporte, EntryInvoiceLinksTheFreightBillsItReceivedOnce)
   Pagina(f, t->tsCTRC);
   ASSERT_EQ(t->grdMovCTRC->model()->rowCount(), 1);
   EXPECT_FALSE(GetColumnByFieldName(t->grdMovCTRC, QStringLiteral("IDMOV"))->Visible());
+  EXPECT_FALSE(t->cVALORFRETECTRC->isVisible());
   EXPECT_EQ(GetColumnByFieldName(t->grdMovCTRC, QStringLiteral("NOMEFANTASIA"))->Title.Caption,
             QStringLiteral("Cli/For"));
   // located by its number and included; a second time is refused
