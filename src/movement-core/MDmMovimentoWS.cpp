@@ -272,7 +272,19 @@ QString TdmMovimento::MontaRequisicao()
   const QString chaveCab =
       WsEl(QStringLiteral("CODCOLIGADA"), WsInteiro(cab->FieldByName(QStringLiteral("CODCOLIGADA")))) +
       WsEl(QStringLiteral("IDMOV"), id);
-  req += QStringLiteral("<TNFE>") + chaveCab + QStringLiteral("</TNFE><TMOVFISCAL>") + chaveCab;
+  // the service invoice's data typed on the form go with its key
+  req += QStringLiteral("<TNFE>") + chaveCab;
+  if (TDataSet* nfe = DataSetPorNome(QStringLiteral("TNFE")); nfe->Active() && nfe->RecordCount() == 1) {
+    nfe->First();
+    for (int i = 0; i < nfe->FieldCount(); ++i) {
+      const TField* f = nfe->Fields(i);
+      if (f->FieldKind == fkData && !f->IsNull() &&
+          !WsExcluida(f->FieldName, {"IDMOV", "CODCOLIGADA", "RECCREATEDBY", "RECCREATEDON", "RECMODIFIEDBY",
+                                     "RECMODIFIEDON"}))
+        req += WsColuna(f);
+    }
+  }
+  req += QStringLiteral("</TNFE><TMOVFISCAL>") + chaveCab;
   if (TDataSet* fiscal = DataSetPorNome(QStringLiteral("TMovFiscal")); fiscal->Active() && fiscal->RecordCount() == 1) {
     fiscal->First();
     for (int i = 0; i < fiscal->FieldCount(); ++i) {

@@ -4,6 +4,7 @@
 #include "MDdCTRC.h"
 #include "MDdMovimento.h"
 #include "MDdMovimentoCarga.h"
+#include "MDdMovimentoNFeServico.h"
 #include "MDdRegistroExportacao.h"
 #include "MDdRelacionaMovExportacao.h"
 #include "MDdSelCTRC.h"
@@ -324,6 +325,7 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   }
 
   CriaCopiaReferencia();
+  NFeServico = new TMovNFeServico(Form);
 
   connect(btnAssociaComponentes, &QPushButton::clicked, this, Guarded([this] { btnAssociaComponentesClick(); }));
   connect(btnAssociaNotas, &QPushButton::clicked, this, Guarded([this] { btnAssociaNotasClick(); }));
@@ -374,6 +376,7 @@ void TMovTransporte::Ajusta(bool PodeAlterar)
     AjustaCTRCCobertos();
   AjustaNaturezaImpExp();
   AjustaCopiaReferencia();
+  NFeServico->Ajusta(PodeAlterar);
   AjustaTransferencia();
 }
 

@@ -15,6 +15,7 @@ class TQXSDBGrid;
 class TQXSDataSource;
 class TQXSViewPanel;
 class TfdMDMovimento;
+class TMovNFeServico;
 
 // The header form's pages of transport ("Transporte": cargo components), of the road
 // transport document ("CTRC": the covered invoices) and of import and export data, shown
@@ -114,6 +115,8 @@ public:
   // "Cópia por Referência": the movements this one returns (read only).
   QWidget* tsCopiaReferencia = nullptr;
   TQXSDBGrid* grdRelMovDevolucao = nullptr;
+  // "NF-e Serviço": the service invoice's receipt or the received invoice's data.
+  TMovNFeServico* NFeServico = nullptr;
   // "Calcular Soma Pesos" of the volume group (hidden).
   QPushButton* btnCalcularSomaPesos = nullptr;
   // Import and export data.

@@ -2,6 +2,7 @@
 // redispatch and recipient of the transport document's "Dados do Transporte".
 #include "MDdMovimento.h"
 #include "MDdMovimentoTransporte.h"
+#include "MDdMovimentoNFeServico.h"
 #include "MDdmLookMov.h"
 #include "MDdmMedulonLk.h"
 #include "MDmMovimento.h"
@@ -378,6 +379,8 @@ void TMovTransporte::AjustaAposCampos()
                        static_cast<QWidget*>(rgTIPOFRETEREDESPACHO)})
       DtSempreEditavel(w, FPodeAlterar);
   }
+  // the receipt's parts by its status, over the field rules
+  NFeServico->AjustaReciboNFe();
   // the invoice's freight of the bills stays hidden, whatever its field's rule
   DtMostra(cVALORFRETECTRC, false);
   // "Transporte" when one of its sub-pages shows something

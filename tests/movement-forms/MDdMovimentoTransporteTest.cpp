@@ -8,6 +8,7 @@
 #include "MDdCTRC.h"
 #include "MDdMovimento.h"
 #include "MDdMovimentoCarga.h"
+#include "MDdMovimentoNFeServico.h"
 #include "MDdMovimentoTransporte.h"
 #include "MDdRegistroExportacao.h"
 #include "MDdRelacionaMovExportacao.h"
@@ -700,6 +701,77 @@ TEST_P(Transporte, CopyByReferencePageListsTheReturnedMovementsAndWantsAParty)
   Base->Answer(mrOk, QStringLiteral("Preencha o cliente/fornecedor!"));
   Pagina(f, f->Transporte->tsCopiaReferencia);
   EXPECT_EQ(f->PageCtrl->currentWidget(), f->tsIdentificacao->parentWidget()->parentWidget());
+  Fecha(f);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// Branch 1 issues service invoices in São Paulo: the receipt's status decides its parts.
+TEST_P(Transporte, ServiceInvoiceReceiptPartsFollowItsStatus)
+{
+  for (const char* sql : {
+           "UPDATE GFILIAL SET ESTADO = 'SP', CODMUNICIPIO = '50308' WHERE CODCOLIGADA = 1 AND CODFILIAL = 1",
+           "INSERT INTO DFILIAL (CODCOLIGADA, CODFILIAL) VALUES (1, 1)",
+       })
+    Exec(QString::fromUtf8(sql));
+  // NFE, status (-1: none); page, invoice data, description, receipt typed, receipt number shown
+  const struct {
+    int Nfe;
+    int Status;
+    bool Pagina, DadosNFe, Discriminacao, Digitavel, Numero;
+  } casos[] = {
+      {0, 0, false, false, false, false, false},     {1, -1, true, false, false, false, true},
+      {1, 1, true, false, true, false, true},        {1, 2, true, true, true, false, true},
+      {2, 0, true, false, false, true, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.Nfe << "/" << c.Status);
+    Tipo(QStringLiteral("UPDATE TTMVEXT SET NFE = %1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'").arg(c.Nfe));
+    Exec(QStringLiteral("UPDATE TMOV SET RECIBONFESTATUS = %1 WHERE IDMOV = 10")
+             .arg(c.Status < 0 ? QStringLiteral("NULL") : QString::number(c.Status)));
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    TMovNFeServico* n = f->Transporte->NFeServico;
+    ASSERT_EQ(Aba(f, n->tsNFeServico), c.Pagina);
+    if (c.Pagina) {
+      Pagina(f, n->tsNFeServico);
+      const auto sub = [n](QWidget* P) { return n->pcNFeServico->isTabVisible(n->pcNFeServico->indexOf(P)); };
+      EXPECT_EQ(n->pcNFeServico->currentWidget(), n->tsDadosRecibo);
+      EXPECT_FALSE(sub(n->tsInformacoesGerais));
+      EXPECT_EQ(sub(n->tsDadosNFe), c.DadosNFe);
+      EXPECT_EQ(sub(n->tsDiscriminacao), c.Discriminacao);
+      EXPECT_EQ(n->cVALORSERVICO->isEnabled(), c.Digitavel);
+      EXPECT_EQ(n->cRECIBONFENUMERO->isVisible(), c.Numero);
+    }
+    if (c.Digitavel) {
+      // the service value typed marks the receipt as edited by the user
+      CadastrosMenu::Digita(n->cVALORSERVICO, QStringLiteral("250,5"));
+      CadastrosMenu::Digita(n->cALIQUOTAISS, QStringLiteral("5"));
+      EXPECT_TRUE(n->chkEDITADO->isChecked());
+      Salva(f);
+      EXPECT_EQ(Linhas("SELECT IDMOV, VALORSERVICO, ALIQUOTAISS, EDITADO FROM TNFE"), QStringLiteral("10,250,5,5,1"));
+    }
+    Fecha(f);
+  }
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+TEST_P(Transporte, ReceivedServiceInvoiceValueIsItsBaseLessItsDeduction)
+{
+  Tipo(QStringLiteral("UPDATE TTMVEXT SET NFE = 3 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  TMovNFeServico* n = f->Transporte->NFeServico;
+  ASSERT_TRUE(Aba(f, n->tsNFeServico));
+  Pagina(f, n->tsNFeServico);
+  for (QWidget* p : {n->tsDadosRecibo, n->tsDiscriminacao, n->tsDadosNFe})
+    EXPECT_FALSE(n->pcNFeServico->isTabVisible(n->pcNFeServico->indexOf(p))) << p->objectName().toStdString();
+  EXPECT_EQ(n->pcNFeServico->currentWidget(), n->tsInformacoesGerais);
+  CadastrosMenu::Digita(n->cBASEDECALCULOInf, QStringLiteral("1000"));
+  CadastrosMenu::Digita(n->cDEDUCAOSERVICOInf, QStringLiteral("150,25"));
+  EXPECT_EQ(n->cVALORSERVICOInf->text(), QStringLiteral("849,75"));
+  Salva(f);
+  EXPECT_EQ(Linhas("SELECT IDMOV, BASEDECALCULO, DEDUCAOSERVICO, VALORSERVICO FROM TNFE"),
+            QStringLiteral("10,1000,150,25,849,75"));
   Fecha(f);
   EXPECT_EQ(Base->Pending(), 0);
 }
