@@ -696,9 +696,9 @@ private:
     if (ctrc == 3)
       for (int c : FCtrcAntes)
         if (!FCtrcEscritos.contains(c))
-          FA.Executa(
-              QStringLiteral("DELETE FROM TCTRCENTRADA WHERE CODCOLIGADA = :1 AND IDMOVNF = :2 AND IDMOVCTRC = :3"),
-              {FColigada, FIdMov, c});
+          FA.Executa(QStringLiteral(
+                         "DELETE FROM TCTRCENTRADA WHERE CODCOLIGADA = :1 AND IDMOVNF = :2 AND IDMOVCTRC = :3"),
+                     {FColigada, FIdMov, c});
     // payments: the link rows, then the payments they held
     QList<int> pagamentos;
     ForEachSQLRecordDB(FA.Db(),
@@ -835,9 +835,9 @@ private:
     const QString texto = E.Valor(QStringLiteral("IDMOVCTRC")).trimmed();
     bool ok = false;
     const int ctrc = texto.toInt(&ok);
-    if (!ok || !FA.Valor(QStringLiteral("SELECT 1 FROM TCTRCMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                         {FColigada, ctrc}, 0)
-                    .toInt())
+    if (!ok ||
+        !FA.Valor(QStringLiteral("SELECT 1 FROM TCTRCMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {FColigada, ctrc}, 0)
+             .toInt())
       throw EArmRecusa(QStringLiteral("O conhecimento de transporte \"%1\" não existe nesta coligada.").arg(texto));
     FA.Grava(QStringLiteral("TCTRCENTRADA"), {{QStringLiteral("CODCOLIGADA"), QString::number(FColigada)},
                                               {QStringLiteral("IDMOVNF"), QString::number(FIdMov)},

@@ -422,8 +422,8 @@ void TdmMovimento::FechaSatelites()
   for (int i = 1; i < mcNumDataSets; ++i)
     if (TDataSet* d = FContexto->DataSet(TMovContextoDataSet(i)))
       d->Close();
-  for (const char* n :
-       {"TITMMOVFISCAL", "QCAIXALOTE", "NFEBLOCOS", "QNFECAMPOLIVRE", "QANEXO", "QITMANEXO", "QREVISAO", "TNFCOBERTASCTRC"})
+  for (const char* n : {"TITMMOVFISCAL", "QCAIXALOTE", "NFEBLOCOS", "QNFECAMPOLIVRE", "QANEXO", "QITMANEXO", "QREVISAO",
+                        "TNFCOBERTASCTRC"})
     FPorNome.value(QString::fromLatin1(n))->Close();
 }
 

@@ -279,8 +279,8 @@ QString TdmMovimento::MontaRequisicao()
     for (int i = 0; i < nfe->FieldCount(); ++i) {
       const TField* f = nfe->Fields(i);
       if (f->FieldKind == fkData && !f->IsNull() &&
-          !WsExcluida(f->FieldName, {"IDMOV", "CODCOLIGADA", "RECCREATEDBY", "RECCREATEDON", "RECMODIFIEDBY",
-                                     "RECMODIFIEDON"}))
+          !WsExcluida(f->FieldName,
+                      {"IDMOV", "CODCOLIGADA", "RECCREATEDBY", "RECCREATEDON", "RECMODIFIEDBY", "RECMODIFIEDON"}))
         req += WsColuna(f);
     }
   }
@@ -524,11 +524,12 @@ QString TdmMovimento::MontaRequisicao()
   WsLinhas(DataSetPorNome(QStringLiteral("TCTRCMOV")),
            [&] { req += linhaInteira(DataSetPorNome(QStringLiteral("TCTRCMOV")), QStringLiteral("TCTRCMOV")); });
   WsLinhas(DataSetPorNome(QStringLiteral("TCTRCInfEntrada")), [&] {
-    req += QStringLiteral("<TCTRCENTRADA>") + WsEl(QStringLiteral("CODCOLIGADA"), col) +
-           WsEl(QStringLiteral("IDMOVNF"), id) +
-           WsEl(QStringLiteral("IDMOVCTRC"),
-                WsInteiro(DataSetPorNome(QStringLiteral("TCTRCInfEntrada"))->FieldByName(QStringLiteral("IDMOVCTRC")))) +
-           QStringLiteral("</TCTRCENTRADA>");
+    req +=
+        QStringLiteral("<TCTRCENTRADA>") + WsEl(QStringLiteral("CODCOLIGADA"), col) +
+        WsEl(QStringLiteral("IDMOVNF"), id) +
+        WsEl(QStringLiteral("IDMOVCTRC"),
+             WsInteiro(DataSetPorNome(QStringLiteral("TCTRCInfEntrada"))->FieldByName(QStringLiteral("IDMOVCTRC")))) +
+        QStringLiteral("</TCTRCENTRADA>");
   });
   if (TDataSet* tr = DataSetPorNome(QStringLiteral("TMovTransp")); tr->Active()) {
     req += QStringLiteral("<TMOVTRANSP>") + WsEl(QStringLiteral("IDMOV"), id);

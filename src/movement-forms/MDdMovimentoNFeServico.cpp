@@ -55,8 +55,7 @@ TQXSDBEditDate* NfData(QWidget* Pai, const char* Nome, TDataSource* Fonte, const
   return d;
 }
 
-TQXSDBLookupComboBox* NfLista(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo,
-                              TDataSource* Lista)
+TQXSDBLookupComboBox* NfLista(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, TDataSource* Lista)
 {
   auto* c = new TQXSDBLookupComboBox(Pai);
   c->setObjectName(QString::fromLatin1(Nome));
@@ -138,6 +137,11 @@ TMovNFeServico::TMovNFeServico(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   CriaRecibo();
   CriaInformacoesGerais();
 
+  // a received invoice's service value is worked out when its page is shown
+  connect(Form->PageCtrl, &QTabWidget::currentChanged, this, Guarded([this](int i) {
+            if (FRecebida && FForm->PageCtrl->widget(i) == tsNFeServico)
+              CalculaValorServico();
+          }));
   // the receipt's parts follow its status
   dsMov->OnDataChange = [this](TDataSource*, TField* Campo) {
     if (Campo && Campo->FieldName.compare(QLatin1String("RECIBONFESTATUS"), Qt::CaseInsensitive) == 0)
@@ -153,17 +157,30 @@ TMovNFeServico::TMovNFeServico(TfdMDMovimento* Form) : QObject(Form), FForm(Form
     FCalculando = true;
     const auto fim = qScopeGuard([this] { FCalculando = false; });
     if (FRecebida) {
-      if (n == QLatin1String("BASEDECALCULO") || n == QLatin1String("DEDUCAOSERVICO")) {
-        const Currency base(d->FieldByName(QStringLiteral("BASEDECALCULO"))->AsFloat());
-        const Currency deducao(d->FieldByName(QStringLiteral("DEDUCAOSERVICO"))->AsFloat());
-        d->FieldByName(QStringLiteral("VALORSERVICO"))->SetAsFloat((base - deducao).ToDouble());
-      }
+      if (n == QLatin1String("BASEDECALCULO") || n == QLatin1String("DEDUCAOSERVICO"))
+        CalculaValorServico();
     } else if (n != QLatin1String("EDITADO") && n != QLatin1String("CODCOLIGADA") && n != QLatin1String("IDMOV")) {
       TField* editado = d->FieldByName(QStringLiteral("EDITADO"));
       if (editado->AsInteger() != 1)
         editado->SetAsInteger(1);
     }
   };
+}
+
+void TMovNFeServico::CalculaValorServico()
+{
+  TDataSet* d = dsNFE->DataSet();
+  if (!FPodeAlterar || !d || !d->Active() || d->IsEmpty())
+    return;
+  const Currency base(d->FieldByName(QStringLiteral("BASEDECALCULO"))->AsFloat());
+  const Currency deducao(d->FieldByName(QStringLiteral("DEDUCAOSERVICO"))->AsFloat());
+  TField* valor = d->FieldByName(QStringLiteral("VALORSERVICO"));
+  // a value that already agrees leaves the invoice unchanged
+  if (!valor->IsNull() && Currency(valor->AsFloat()) == base - deducao)
+    return;
+  if (d->State() != dsEdit && d->State() != dsInsert)
+    d->Edit();
+  valor->SetAsFloat((base - deducao).ToDouble());
 }
 
 void TMovNFeServico::CriaRecibo()
@@ -176,8 +193,8 @@ void TMovNFeServico::CriaRecibo()
   g->addLayout(f2, 0, 1);
   g->setRowStretch(1, 1);
   QWidget* p = tsDadosRecibo;
-  cRECIBONFESTATUS =
-      NfLinha(f1, QStringLiteral("Status do Recibo"), NfLista(p, "cRECIBONFESTATUS", dsMov, "RECIBONFESTATUS", dsStatus));
+  cRECIBONFESTATUS = NfLinha(f1, QStringLiteral("Status do Recibo"),
+                             NfLista(p, "cRECIBONFESTATUS", dsMov, "RECIBONFESTATUS", dsStatus));
   cRECIBONFETIPO =
       NfLinha(f1, QStringLiteral("Tipo de Recibo"), NfLista(p, "cRECIBONFETIPO", dsMov, "RECIBONFETIPO", dsTipoRecibo));
   cRECIBONFESITUACAO = NfLinha(f1, QStringLiteral("Situação do Recibo"),
@@ -221,8 +238,7 @@ void TMovNFeServico::CriaRecibo()
   NfLinha(n2, QStringLiteral("Horário de Emissão"), NfEdit(q, "cHORAEMISSAO", dsNFE, "HORAEMISSAO"));
   NfLinha(n2, QStringLiteral("Data de Cancelamento"), NfData(q, "cDATACANCELAMENTO", dsNFE, "DATACANCELAMENTO"));
   NfLinha(n2, QStringLiteral("Número da Guia"), NfEdit(q, "cNUMEROGUIA", dsNFE, "NUMEROGUIA"));
-  NfLinha(n2, QStringLiteral("Data de Quitação da Guia"),
-          NfData(q, "cDATAQUITACAOGUIA", dsNFE, "DATAQUITACAOGUIA"));
+  NfLinha(n2, QStringLiteral("Data de Quitação da Guia"), NfData(q, "cDATAQUITACAOGUIA", dsNFE, "DATAQUITACAOGUIA"));
 }
 
 void TMovNFeServico::CriaInformacoesGerais()
@@ -240,8 +256,7 @@ void TMovNFeServico::CriaInformacoesGerais()
   NfLinha(f1, QStringLiteral("Horário de Emissão"), NfEdit(p, "cHORAEMISSAOInf", dsNFE, "HORAEMISSAO"));
   NfLinha(f1, QStringLiteral("Código de Verificação"),
           NfEdit(p, "cCODIGOVERIFICACAONFEInf", dsNFE, "CODIGOVERIFICACAONFE"));
-  NfLinha(f1, QStringLiteral("Valor de Crédito de IPTU"),
-          NfEdit(p, "cVALORCREDITOIPTUInf", dsNFE, "VALORCREDITOIPTU"));
+  NfLinha(f1, QStringLiteral("Valor de Crédito de IPTU"), NfEdit(p, "cVALORCREDITOIPTUInf", dsNFE, "VALORCREDITOIPTU"));
   cDEDUCAOSERVICOInf =
       NfLinha(f2, QStringLiteral("Valor de Dedução"), NfEdit(p, "cDEDUCAOSERVICOInf", dsNFE, "DEDUCAOSERVICO"));
   cBASEDECALCULOInf =
@@ -298,8 +313,7 @@ void TMovNFeServico::AjustaReciboNFe()
                                                     cALIQUOTAISS, chkISSRETIDO, chkEDITADO})
     NfHabilita(w, FPodeAlterar && s == 0);
   NfHabilita(cRECIBONFESTATUS, FPodeAlterar);
-  for (QWidget* w : std::initializer_list<QWidget*>{cRECIBONFESERIE, cRECIBONFENUMERO, cCODIGOSERVICO,
-                                                    cDEDUCAOSERVICO})
+  for (QWidget* w : std::initializer_list<QWidget*>{cRECIBONFESERIE, cRECIBONFENUMERO, cCODIGOSERVICO, cDEDUCAOSERVICO})
     NfMostra(w, s != 0);
   tsDadosNFe->setEnabled(FPodeAlterar);
 }

@@ -53,6 +53,8 @@ public:
 private:
   void CriaRecibo();
   void CriaInformacoesGerais();
+  // VALORSERVICO := BASEDECALCULO - DEDUCAOSERVICO of a received invoice.
+  void CalculaValorServico();
   TfdMDMovimento* FForm;
   bool FPodeAlterar = false;
   bool FRecebida = false;

@@ -154,9 +154,9 @@ void TMovTransporte::CriaPaginasCTRC()
   btnIncluirCTRC = CtBotao(gbAberto, "btnIncluirCTRC", QStringLiteral("Incluir"));
   hPesq->addWidget(btnIncluirCTRC);
   vAbe->addLayout(hPesq);
-  grdMovCTRC = CtGrade(gbAberto, "grdMovCTRC", dsLookMovCTRC,
-                       {{"IDMOV", "Movimento"}, {"NUMEROMOV", "Número"}, {"NOMEFANTASIA", "Cli/For"},
-                        {"VALORLIQUIDO", "Valor"}});
+  grdMovCTRC =
+      CtGrade(gbAberto, "grdMovCTRC", dsLookMovCTRC,
+              {{"IDMOV", "Movimento"}, {"NUMEROMOV", "Número"}, {"NOMEFANTASIA", "Cli/For"}, {"VALORLIQUIDO", "Valor"}});
   vAbe->addWidget(grdMovCTRC, 1);
   vEnt->addWidget(gbAberto, 1);
 
@@ -268,7 +268,8 @@ void TMovTransporte::btnCarregarCobertosClick()
     return;
   q->Close();
   q->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(QXSApplication()->GetCodColigada());
-  q->Params()->ParamByName(QStringLiteral("IDMOVCTRC"))
+  q->Params()
+      ->ParamByName(QStringLiteral("IDMOVCTRC"))
       ->SetValue(m->TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger());
   q->Open();
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
@@ -291,8 +292,10 @@ void TMovTransporte::btnIncluirCTRCClick()
   vinculos->Append();
   vinculos->FieldByName(QStringLiteral("IDMOVCTRC"))->SetValue(idCtrc);
   vinculos->FieldByName(QStringLiteral("NUMEROMOV"))->SetValue(numero);
-  vinculos->FieldByName(QStringLiteral("NOMEFANTASIA"))->SetValue(lista->FieldByName(QStringLiteral("NOMEFANTASIA"))->Value());
-  vinculos->FieldByName(QStringLiteral("VALORLIQUIDO"))->SetValue(lista->FieldByName(QStringLiteral("VALORLIQUIDO"))->Value());
+  vinculos->FieldByName(QStringLiteral("NOMEFANTASIA"))
+      ->SetValue(lista->FieldByName(QStringLiteral("NOMEFANTASIA"))->Value());
+  vinculos->FieldByName(QStringLiteral("VALORLIQUIDO"))
+      ->SetValue(lista->FieldByName(QStringLiteral("VALORLIQUIDO"))->Value());
   vinculos->Post();
 }
 

@@ -230,7 +230,8 @@ void TfdRelacionaMovExportacao::btnRelacionarClick()
   const int nSeq = RmeInteiro(qItensRelac, "NSEQITMMOV");
   double soma = 0;
   for (cdsCopiaMovRelac->First(); !cdsCopiaMovRelac->Eof(); cdsCopiaMovRelac->Next())
-    if (RmeInteiro(cdsCopiaMovRelac, "IDMOVORIGEM") == idMov && RmeInteiro(cdsCopiaMovRelac, "NSEQITMMOVORIGEM") == nSeq)
+    if (RmeInteiro(cdsCopiaMovRelac, "IDMOVORIGEM") == idMov &&
+        RmeInteiro(cdsCopiaMovRelac, "NSEQITMMOVORIGEM") == nSeq)
       soma += Real(cdsCopiaMovRelac, "QUANTIDADE");
   // quantities compared at the precision they are stored with
   const auto excede = [](double A, double B) { return ArredondaDecimal(4, A - B) > 0; };
@@ -240,7 +241,8 @@ void TfdRelacionaMovExportacao::btnRelacionarClick()
   cdsCopiaMovRelac->FieldByName(QStringLiteral("IDMOVORIGEM"))->SetAsInteger(idMov);
   cdsCopiaMovRelac->FieldByName(QStringLiteral("NSEQITMMOVORIGEM"))->SetAsInteger(nSeq);
   cdsCopiaMovRelac->FieldByName(QStringLiteral("IDMOVDESTINO"))->SetAsInteger(RmeInteiro(cdsMovRelac, "IDMOV"));
-  cdsCopiaMovRelac->FieldByName(QStringLiteral("NSEQITMMOVDESTINO"))->SetAsInteger(RmeInteiro(cdsMovRelac, "NSEQITMMOV"));
+  cdsCopiaMovRelac->FieldByName(QStringLiteral("NSEQITMMOVDESTINO"))
+      ->SetAsInteger(RmeInteiro(cdsMovRelac, "NSEQITMMOV"));
   cdsCopiaMovRelac->FieldByName(QStringLiteral("TIPORELAC"))->SetAsString(QStringLiteral("E"));
   cdsCopiaMovRelac->FieldByName(QStringLiteral("IDPROCESSO"))->SetAsInteger(0);
   cdsCopiaMovRelac->FieldByName(QStringLiteral("QUANTIDADE"))->SetAsFloat(qtde);
@@ -256,8 +258,10 @@ void TfdRelacionaMovExportacao::btnExcluirClick()
     return;
   // a stored relation is deleted by the save, with the additions
   if (cdsCopiaMovRelac->FieldByName(QStringLiteral("RELACIONADO"))->AsBoolean())
-    FExcluidas << TExcluida{RmeInteiro(cdsCopiaMovRelac, "IDMOVORIGEM"), RmeInteiro(cdsCopiaMovRelac, "NSEQITMMOVORIGEM"),
-                            RmeInteiro(cdsCopiaMovRelac, "IDMOVDESTINO"), RmeInteiro(cdsCopiaMovRelac, "NSEQITMMOVDESTINO")};
+    FExcluidas << TExcluida{RmeInteiro(cdsCopiaMovRelac, "IDMOVORIGEM"),
+                            RmeInteiro(cdsCopiaMovRelac, "NSEQITMMOVORIGEM"),
+                            RmeInteiro(cdsCopiaMovRelac, "IDMOVDESTINO"),
+                            RmeInteiro(cdsCopiaMovRelac, "NSEQITMMOVDESTINO")};
   cdsCopiaMovRelac->Delete();
   CarregaCandidatos();
   btnSalvar->setEnabled(true);

@@ -540,8 +540,10 @@ TEST_P(Transporte, ReceivedFreightBillKeepsItsInvoiceCountAndListsTheInvoicesLin
   Pagina(f, t->tsCTRC);
   EXPECT_EQ(t->pcCTRC->currentWidget(), t->tsDadosTransporte);
   // page, shown
-  const std::pair<QWidget*, bool> paginas[] = {
-      {t->tsDadosTransporte, true}, {t->tsDadosCTRC, true}, {t->tsCTRCSaida, false}, {t->tsCTRCEntrada, false}};
+  const std::pair<QWidget*, bool> paginas[] = {{t->tsDadosTransporte, true},
+                                               {t->tsDadosCTRC, true},
+                                               {t->tsCTRCSaida, false},
+                                               {t->tsCTRCEntrada, false}};
   for (const auto& [p, visivel] : paginas)
     EXPECT_EQ(t->pcCTRC->isTabVisible(t->pcCTRC->indexOf(p)), visivel) << p->objectName().toStdString();
   t->pcCTRC->setCurrentWidget(t->tsDadosCTRC);
@@ -587,8 +589,9 @@ TEST_P(Transporte, EntryInvoiceLinksTheFreightBillsItReceivedOnce)
 
   Movimento(50, "1.2.01", 1, "000050", 80);
   Movimento(51, "1.2.01", 1, "000051", 90);
-  Exec(QStringLiteral("INSERT INTO TCTRCMOV (CODCOLIGADA, IDMOV, VALORNOTAS, VALORRATEADO, QUANTIDADENOTAS, "
-                      "QUANTIDADERATEADAS) VALUES (1, 50, 1000, 0, 2, 0), (1, 51, 500, 0, 1, 1)"));
+  Exec(
+      QStringLiteral("INSERT INTO TCTRCMOV (CODCOLIGADA, IDMOV, VALORNOTAS, VALORRATEADO, QUANTIDADENOTAS, "
+                     "QUANTIDADERATEADAS) VALUES (1, 50, 1000, 0, 2, 0), (1, 51, 500, 0, 1, 1)"));
   f = Edita();
   ASSERT_TRUE(f);
   t = f->Transporte;
@@ -639,8 +642,9 @@ TEST_P(Transporte, LinkToAFreightBillRemovedMeanwhileRefusesTheWholeSave)
 {
   Tipo(QStringLiteral("UPDATE TITMTMV SET USARCTRC = 3 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
   Movimento(50, "1.2.01", 1, "000050", 80);
-  Exec(QStringLiteral("INSERT INTO TCTRCMOV (CODCOLIGADA, IDMOV, VALORNOTAS, VALORRATEADO, QUANTIDADENOTAS, "
-                      "QUANTIDADERATEADAS) VALUES (1, 50, 1000, 0, 2, 0)"));
+  Exec(
+      QStringLiteral("INSERT INTO TCTRCMOV (CODCOLIGADA, IDMOV, VALORNOTAS, VALORRATEADO, QUANTIDADENOTAS, "
+                     "QUANTIDADERATEADAS) VALUES (1, 50, 1000, 0, 2, 0)"));
   TfdMDMovimento* f = Edita();
   ASSERT_TRUE(f);
   TMovTransporte* t = f->Transporte;
@@ -651,7 +655,10 @@ TEST_P(Transporte, LinkToAFreightBillRemovedMeanwhileRefusesTheWholeSave)
   CadastrosMenu::Digita(t->cMARCA, QStringLiteral("Granito"));
   // another user removes the bill before the save
   Exec(QStringLiteral("DELETE FROM TCTRCMOV WHERE IDMOV = 50"));
-  Base->Answer(mrOk, QStringLiteral("Erro Webservice: Movimento não gravado: O conhecimento de transporte \"50\" não existe nesta coligada."));
+  Base->Answer(
+      mrOk,
+      QStringLiteral(
+          "Erro Webservice: Movimento não gravado: O conhecimento de transporte \"50\" não existe nesta coligada."));
   Salva(f);
   EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TCTRCENTRADA"), QStringLiteral("0"));
   EXPECT_EQ(Linhas("SELECT MARCA FROM TMOV WHERE IDMOV = 10"), QStringLiteral(""));
@@ -719,8 +726,8 @@ TEST_P(Transporte, ServiceInvoiceReceiptPartsFollowItsStatus)
     int Status;
     bool Pagina, DadosNFe, Discriminacao, Digitavel, Numero;
   } casos[] = {
-      {0, 0, false, false, false, false, false},     {1, -1, true, false, false, false, true},
-      {1, 1, true, false, true, false, true},        {1, 2, true, true, true, false, true},
+      {0, 0, false, false, false, false, false}, {1, -1, true, false, false, false, true},
+      {1, 1, true, false, true, false, true},    {1, 2, true, true, true, false, true},
       {2, 0, true, false, false, true, false},
   };
   for (const auto& c : casos) {
@@ -758,11 +765,16 @@ TEST_P(Transporte, ServiceInvoiceReceiptPartsFollowItsStatus)
 TEST_P(Transporte, ReceivedServiceInvoiceValueIsItsBaseLessItsDeduction)
 {
   Tipo(QStringLiteral("UPDATE TTMVEXT SET NFE = 3 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  // a stored invoice whose service value is missing gets it when the page is shown
+  Exec(QStringLiteral("INSERT INTO TNFE (CODCOLIGADA, IDMOV, BASEDECALCULO, DEDUCAOSERVICO) VALUES (1, 10, 500, 100)"));
   TfdMDMovimento* f = Edita();
   ASSERT_TRUE(f);
   TMovNFeServico* n = f->Transporte->NFeServico;
   ASSERT_TRUE(Aba(f, n->tsNFeServico));
+  EXPECT_FALSE(f->btnSalvar->isEnabled());
   Pagina(f, n->tsNFeServico);
+  EXPECT_EQ(dmMovimentoI->DataSetPorNome(QStringLiteral("TNFE"))->FieldByName(QStringLiteral("VALORSERVICO"))->AsFloat(),
+            400.0);
   for (QWidget* p : {n->tsDadosRecibo, n->tsDiscriminacao, n->tsDadosNFe})
     EXPECT_FALSE(n->pcNFeServico->isTabVisible(n->pcNFeServico->indexOf(p))) << p->objectName().toStdString();
   EXPECT_EQ(n->pcNFeServico->currentWidget(), n->tsInformacoesGerais);
