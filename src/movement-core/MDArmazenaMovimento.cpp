@@ -554,11 +554,17 @@ public:
     // and so is its budget booking
     if (!FNovo)
       ControleOrcamentoMov(FIdMov, false, true);
+    // the freight bills the stored invoice named before this request
+    if (!FNovo)
+      ForEachSQLRecordDB(FA.Db(),
+                         QStringLiteral("SELECT IDMOVCTRC FROM TCTRCENTRADA WHERE CODCOLIGADA = :1 AND IDMOVNF = :2"),
+                         {FColigada, FIdMov}, [&](TDataSet* D) { FCtrcAntes << D->Fields(0)->AsInteger(); });
     GravaCabecalho(*cab);
     for (const TArmElemento& e : FElementos)
       GravaElemento(e);
     if (!FNovo)
       RemoveNaoEnviados(cab->Valor(QStringLiteral("CODTMV")));
+    AtualizaRateioCtrc();
     // a new movement takes its number from its series counter, in this transaction
     if (FNovo)
       NumeraMovimentoGravado(FIdMov, true, true);
@@ -683,6 +689,16 @@ private:
       FA.RemoveNaoEscritas(QStringLiteral("TITMNUMSERIEPRD"), FColigada, FIdMov);
     if (InteiroTmv(tmv, "REGISTRARNFTERCEIROS") == 1)
       FA.RemoveNaoEscritas(QStringLiteral("TNFTERCEIROS"), FColigada, FIdMov);
+    // the freight bill's summary and the bills an entry received, by the type that keeps them
+    const int ctrc = InteiroTmv(tmv, "USARCTRC");
+    if (ctrc == 2)
+      FA.RemoveNaoEscritas(QStringLiteral("TCTRCMOV"), FColigada, FIdMov);
+    if (ctrc == 3)
+      for (int c : FCtrcAntes)
+        if (!FCtrcEscritos.contains(c))
+          FA.Executa(QStringLiteral(
+                         "DELETE FROM TCTRCENTRADA WHERE CODCOLIGADA = :1 AND IDMOVNF = :2 AND IDMOVCTRC = :3"),
+                     {FColigada, FIdMov, c});
     // payments: the link rows, then the payments they held
     QList<int> pagamentos;
     ForEachSQLRecordDB(FA.Db(),
@@ -790,9 +806,16 @@ private:
       for (const auto& linha : ArmLinhas(E)) {
         QList<QPair<QString, QString>> valores{{QStringLiteral("CODCOLIGADA"), QString::number(FColigada)},
                                                {QStringLiteral("IDMOV"), QString::number(FIdMov)}};
-        valores << linha;
+        // the bill's apportioned count and value follow its stored links, not the request
+        for (const auto& v : linha)
+          if (n != QLatin1String("TCTRCMOV") ||
+              (v.first.compare(QLatin1String("QUANTIDADERATEADAS"), Qt::CaseInsensitive) != 0 &&
+               v.first.compare(QLatin1String("VALORRATEADO"), Qt::CaseInsensitive) != 0))
+            valores << v;
         FA.Grava(n, valores);
       }
+    } else if (n == QLatin1String("TCTRCENTRADA")) {
+      GravaCtrcEntrada(E);
     } else if (n == QLatin1String("TMOVPAGTO")) {
       GravaPagamento(E);
     } else if (n == QLatin1String("TMOVRELAC") || n == QLatin1String("TITMMOVRELAC") ||
@@ -804,6 +827,38 @@ private:
           v.second = QString::number(FIdMov);
       FA.Grava(n, valores);
     }
+  }
+
+  // A freight bill the invoice received: a bill of the company, linked once.
+  void GravaCtrcEntrada(const TArmElemento& E)
+  {
+    const QString texto = E.Valor(QStringLiteral("IDMOVCTRC")).trimmed();
+    bool ok = false;
+    const int ctrc = texto.toInt(&ok);
+    if (!ok ||
+        !FA.Valor(QStringLiteral("SELECT 1 FROM TCTRCMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {FColigada, ctrc}, 0)
+             .toInt())
+      throw EArmRecusa(QStringLiteral("O conhecimento de transporte \"%1\" não existe nesta coligada.").arg(texto));
+    FA.Grava(QStringLiteral("TCTRCENTRADA"), {{QStringLiteral("CODCOLIGADA"), QString::number(FColigada)},
+                                              {QStringLiteral("IDMOVNF"), QString::number(FIdMov)},
+                                              {QStringLiteral("IDMOVCTRC"), texto}});
+    FCtrcEscritos << ctrc;
+  }
+
+  // Every freight bill the request touched counts its linked invoices and the freight
+  // apportioned to them again, as the processing of a movement does.
+  void AtualizaRateioCtrc()
+  {
+    QSet<int> bills = FCtrcAntes + FCtrcEscritos;
+    bills << FIdMov;
+    for (int c : bills)
+      FA.Executa(QStringLiteral("UPDATE TCTRCMOV SET QUANTIDADERATEADAS = (SELECT COUNT(*) FROM TCTRCENTRADA A WHERE "
+                                "A.CODCOLIGADA = TCTRCMOV.CODCOLIGADA AND A.IDMOVCTRC = TCTRCMOV.IDMOV), VALORRATEADO "
+                                "= (SELECT COALESCE(SUM(B.VALORFRETECTRC), 0) FROM TCTRCENTRADA A JOIN TMOV B ON "
+                                "B.CODCOLIGADA = A.CODCOLIGADA AND B.IDMOV = A.IDMOVNF WHERE A.CODCOLIGADA = "
+                                "TCTRCMOV.CODCOLIGADA AND A.IDMOVCTRC = TCTRCMOV.IDMOV) WHERE CODCOLIGADA = :1 AND "
+                                "IDMOV = :2"),
+                 {FColigada, c});
   }
 
   // A payment: its row of TPAGTO (the form's description is its DESCRICAO) and the link
@@ -842,6 +897,9 @@ private:
   const QList<TArmElemento>& FElementos;
   // the payments the request carries
   QSet<int> FPagamentos;
+  // the freight bills linked to the invoice before the request, and those it links
+  QSet<int> FCtrcAntes;
+  QSet<int> FCtrcEscritos;
   QString FCodUsuario;
   int FColigada = 0;
   int FIdMov = 0;

@@ -80,7 +80,10 @@ const TMovDataSetDef kMovDataSets[mcNumDataSets] = {
     {"TLotePrd", "", ""},
     {"TItmLotePrd", "TITMLOTEPRD", "SELECT * FROM TITMLOTEPRD WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
     {"TCTRC", "TCTRC", ""},
-    {"qRelMovDevolucao", "", ""},
+    {"qRelMovDevolucao", "",
+     "SELECT R.*, M.NUMEROMOV, M.CODTMV, M.SERIE, M.STATUS, M.DATAEMISSAO, M.DATASAIDA, M.VALORBRUTO, M.VALORLIQUIDO "
+     "FROM TMOVRELAC R JOIN TMOV M ON M.CODCOLIGADA = R.CODCOLDESTINO AND M.IDMOV = R.IDMOVDESTINO WHERE "
+     "R.CODCOLORIGEM = :CODCOLIGADA AND R.IDMOVORIGEM = :IDMOV AND R.TIPORELAC = 'V' ORDER BY M.NUMEROMOV"},
     {"qRelItmMovDevolucao", "", ""},
     {"TItmMovRatCCu", "TITMMOVRATCCU",
      "SELECT * FROM TITMMOVRATCCU WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
@@ -95,10 +98,10 @@ const TMovDataSetDef kMovDataSets[mcNumDataSets] = {
     {"TPlugin", "", ""},
     {"TResumoTrbIt", "ZMOVRESUMOTRBIT",
      "SELECT * FROM ZMOVRESUMOTRBIT WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
-    {"TCTRCMOV", "", ""},
+    {"TCTRCMOV", "TCTRCMOV", "SELECT * FROM TCTRCMOV WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
     {"TNFTerceiros", "TNFTERCEIROS",
      "SELECT * FROM TNFTERCEIROS WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV ORDER BY IDNFTERCEIROS"},
-    {"TCTRCInfEntrada", "", ""},
+    {"TCTRCInfEntrada", "TCTRCENTRADA", ""},
     {"TMovTransp", "TMOVTRANSP", "SELECT * FROM TMOVTRANSP WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
     {"TItemCupom", "", ""},
     {"VEPI", "", ""},
@@ -152,6 +155,9 @@ QStringList MovChave(const QString& Tabela)
       {QStringLiteral("ZMOVRESUMOTRBIT"),
        {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"), QStringLiteral("CODTRB")}},
       {QStringLiteral("TMOVTRANSP"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV")}},
+      {QStringLiteral("TCTRCMOV"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV")}},
+      {QStringLiteral("TCTRCENTRADA"),
+       {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOVNF"), QStringLiteral("IDMOVCTRC")}},
       {QStringLiteral("TMOVFISCAL"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV")}},
       {QStringLiteral("TITMMOVFISCAL"),
        {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"), QStringLiteral("NSEQITMMOV")}},
@@ -219,6 +225,8 @@ TdmMovimento::TdmMovimento(QObject* Owner) : TDataModule(Owner)
       static_cast<TQXSQuery*>(DataSetPorNome(QStringLiteral("TMovTransp")))->SetSQLText(transporte);
     // the covered invoices with the numbers and values of the movements they name
     static_cast<TQXSQuery*>(DataSetPorNome(QStringLiteral("TCTRC")))->SetSQLText(s->SQLCTRC());
+    // the freight bills an entry invoice received
+    static_cast<TQXSQuery*>(DataSetPorNome(QStringLiteral("TCTRCInfEntrada")))->SetSQLText(s->SQLCTRCEntrada());
   } else
     FServico->LigaEventos();
   LigaEventos();
@@ -309,6 +317,13 @@ void TdmMovimento::CriaDataSets()
                                        ":CODCOLIGADA ORDER BY CAIXA"));
   Consulta(QStringLiteral("nfeBlocos"),
            QStringLiteral("SELECT * FROM TCHAVEACESSOREF WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"));
+  // the invoices a freight bill covers, read when the user asks
+  Consulta(QStringLiteral("TNFCobertasCTRC"),
+           QStringLiteral("SELECT C.CODCOLIGADA, C.IDMOVNF, C.IDMOVCTRC, M.NUMEROMOV, F.NOMEFANTASIA, M.VALORLIQUIDO "
+                          "FROM TCTRCENTRADA C JOIN TMOV M ON M.CODCOLIGADA = C.CODCOLIGADA AND M.IDMOV = C.IDMOVNF "
+                          "LEFT JOIN FCFO F ON F.CODCOLIGADA = M.CODCOLCFO AND F.CODCFO = M.CODCFO WHERE "
+                          "C.CODCOLIGADA = :CODCOLIGADA AND C.IDMOVCTRC = :IDMOVCTRC ORDER BY M.NUMEROMOV"),
+           false);
   Consulta(QStringLiteral("qNfeCampoLivre"),
            QStringLiteral("SELECT * FROM TMOVNFECAMPOSLIVRES WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"));
 
@@ -407,8 +422,8 @@ void TdmMovimento::FechaSatelites()
   for (int i = 1; i < mcNumDataSets; ++i)
     if (TDataSet* d = FContexto->DataSet(TMovContextoDataSet(i)))
       d->Close();
-  for (const char* n :
-       {"TITMMOVFISCAL", "QCAIXALOTE", "NFEBLOCOS", "QNFECAMPOLIVRE", "QANEXO", "QITMANEXO", "QREVISAO"})
+  for (const char* n : {"TITMMOVFISCAL", "QCAIXALOTE", "NFEBLOCOS", "QNFECAMPOLIVRE", "QANEXO", "QITMANEXO", "QREVISAO",
+                        "TNFCOBERTASCTRC"})
     FPorNome.value(QString::fromLatin1(n))->Close();
 }
 
@@ -543,6 +558,8 @@ void TdmMovimento::LigaEventos()
         if (TParam* p = q->Params()->FindParam(QStringLiteral("CODCOLIGADA")))
           p->SetValue(MdDadosApp()->GetCodColigada());
         if (TParam* p = q->Params()->FindParam(QStringLiteral("IDMOV")))
+          p->SetValue(IdSatelites());
+        if (TParam* p = q->Params()->FindParam(QStringLiteral("IDMOVNF")))
           p->SetValue(IdSatelites());
       };
   cab->AfterOpen = [this](TDataSet* D) {

@@ -272,7 +272,19 @@ QString TdmMovimento::MontaRequisicao()
   const QString chaveCab =
       WsEl(QStringLiteral("CODCOLIGADA"), WsInteiro(cab->FieldByName(QStringLiteral("CODCOLIGADA")))) +
       WsEl(QStringLiteral("IDMOV"), id);
-  req += QStringLiteral("<TNFE>") + chaveCab + QStringLiteral("</TNFE><TMOVFISCAL>") + chaveCab;
+  // the service invoice's data typed on the form go with its key
+  req += QStringLiteral("<TNFE>") + chaveCab;
+  if (TDataSet* nfe = DataSetPorNome(QStringLiteral("TNFE")); nfe->Active() && nfe->RecordCount() == 1) {
+    nfe->First();
+    for (int i = 0; i < nfe->FieldCount(); ++i) {
+      const TField* f = nfe->Fields(i);
+      if (f->FieldKind == fkData && !f->IsNull() &&
+          !WsExcluida(f->FieldName,
+                      {"IDMOV", "CODCOLIGADA", "RECCREATEDBY", "RECCREATEDON", "RECMODIFIEDBY", "RECMODIFIEDON"}))
+        req += WsColuna(f);
+    }
+  }
+  req += QStringLiteral("</TNFE><TMOVFISCAL>") + chaveCab;
   if (TDataSet* fiscal = DataSetPorNome(QStringLiteral("TMovFiscal")); fiscal->Active() && fiscal->RecordCount() == 1) {
     fiscal->First();
     for (int i = 0; i < fiscal->FieldCount(); ++i) {
@@ -508,6 +520,17 @@ QString TdmMovimento::MontaRequisicao()
     TDataSet* d = DataSetPorNome(QLatin1String(conjunto));
     WsLinhas(d, [&] { req += linhaInteira(d, QLatin1String(elemento)); });
   }
+  // the freight bill's summary and the freight bills an entry invoice received
+  WsLinhas(DataSetPorNome(QStringLiteral("TCTRCMOV")),
+           [&] { req += linhaInteira(DataSetPorNome(QStringLiteral("TCTRCMOV")), QStringLiteral("TCTRCMOV")); });
+  WsLinhas(DataSetPorNome(QStringLiteral("TCTRCInfEntrada")), [&] {
+    req +=
+        QStringLiteral("<TCTRCENTRADA>") + WsEl(QStringLiteral("CODCOLIGADA"), col) +
+        WsEl(QStringLiteral("IDMOVNF"), id) +
+        WsEl(QStringLiteral("IDMOVCTRC"),
+             WsInteiro(DataSetPorNome(QStringLiteral("TCTRCInfEntrada"))->FieldByName(QStringLiteral("IDMOVCTRC")))) +
+        QStringLiteral("</TCTRCENTRADA>");
+  });
   if (TDataSet* tr = DataSetPorNome(QStringLiteral("TMovTransp")); tr->Active()) {
     req += QStringLiteral("<TMOVTRANSP>") + WsEl(QStringLiteral("IDMOV"), id);
     WsLinhas(tr, [&] { req += todasColunas(tr, {"IDMOV"}, true); });

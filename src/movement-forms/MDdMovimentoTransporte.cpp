@@ -4,6 +4,7 @@
 #include "MDdCTRC.h"
 #include "MDdMovimento.h"
 #include "MDdMovimentoCarga.h"
+#include "MDdMovimentoNFeServico.h"
 #include "MDdRegistroExportacao.h"
 #include "MDdRelacionaMovExportacao.h"
 #include "MDdSelCTRC.h"
@@ -244,6 +245,7 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   vCtrc->addLayout(hCtrc);
   vCtrc->addWidget(grdCTRC, 1);
   dsCTRC->OnDataChange = [this](TDataSource*, TField*) { AjustaCTRCCobertos(); };
+  CriaPaginasCTRC();
 
   // import and export
   tsImpExp = new QWidget;
@@ -322,6 +324,9 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
     cCODFILIALDESTINOTRF->OnEditExit = [this](QObject*) { FiltraDeptoDestino(); };
   }
 
+  CriaCopiaReferencia();
+  NFeServico = new TMovNFeServico(Form);
+
   connect(btnAssociaComponentes, &QPushButton::clicked, this, Guarded([this] { btnAssociaComponentesClick(); }));
   connect(btnAssociaNotas, &QPushButton::clicked, this, Guarded([this] { btnAssociaNotasClick(); }));
   connect(btnRelacionaMovExportacao, &QPushButton::clicked, this,
@@ -352,22 +357,26 @@ void TMovTransporte::Ajusta(bool PodeAlterar)
   pc->setTabVisible(pc->indexOf(tsTransporte), true);
   fComponenteCarga->setEnabled(PodeAlterar);
   btnAssociaComponentes->setEnabled(PodeAlterar);
-  // the transport document that lists the invoices it covers
+  // the transport document: one that lists the invoices it covers (1), a received one
+  // (2), an entry invoice that received them (3)
   const int usarCtrc = InteiroTipo(t, "USARCTRC");
-  const bool ctrc = usarCtrc == 1;
-  pc->setTabVisible(pc->indexOf(tsCTRC), ctrc);
+  pc->setTabVisible(pc->indexOf(tsCTRC), usarCtrc != 0);
   dsMovTransp->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TMovTransp")) : nullptr);
   pcCTRC->setTabVisible(pcCTRC->indexOf(tsDadosTransporte), usarCtrc == 1 || usarCtrc == 2);
-  if (ctrc) {
+  AjustaCTRCEntrada(usarCtrc);
+  if (usarCtrc == 1 || usarCtrc == 2) {
     pcCTRC->setCurrentWidget(tsDadosTransporte);
     TDataSet* tr = dsMovTransp->DataSet();
     const bool aberto = tr && tr->Active();
     FEstadoColetaAnterior = aberto ? tr->FieldByName(QStringLiteral("CODETDCOLETA"))->AsString() : QString();
     FEstadoEntregaAnterior = aberto ? tr->FieldByName(QStringLiteral("CODETDENTREGA"))->AsString() : QString();
     FiltraMunicipios();
-    AjustaCTRCCobertos();
   }
+  if (usarCtrc == 1)
+    AjustaCTRCCobertos();
   AjustaNaturezaImpExp();
+  AjustaCopiaReferencia();
+  NFeServico->Ajusta(PodeAlterar);
   AjustaTransferencia();
 }
 

@@ -2,6 +2,7 @@
 #include <QtCore/QObject>
 
 class QGroupBox;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -14,6 +15,7 @@ class TQXSDBGrid;
 class TQXSDataSource;
 class TQXSViewPanel;
 class TfdMDMovimento;
+class TMovNFeServico;
 
 // The header form's pages of transport ("Transporte": cargo components), of the road
 // transport document ("CTRC": the covered invoices) and of import and export data, shown
@@ -93,6 +95,30 @@ public:
   TQXSViewPanel* fCTRC = nullptr;
   TQXSDBGrid* grdCTRC = nullptr;
   QPushButton* btnAssociaNotas = nullptr;
+  // "Dados do CTRC" (a received freight bill): how many invoices it covers and their value,
+  // and the invoices linked to it.
+  QWidget* tsDadosCTRC = nullptr;
+  TQXSDBEdit* cQUANTIDADENOTAS = nullptr;
+  TQXSDBEdit* cVALORNOTAS = nullptr;
+  QPushButton* btnCarregarCobertos = nullptr;
+  TQXSDBGrid* grdNFCobertas = nullptr;
+  // "CTRC Inf. na Entrada" (an entry invoice): the freight bills it received, picked from
+  // the company's bills with invoices left to link.
+  QWidget* tsCTRCEntrada = nullptr;
+  TQXSDBGrid* grdCTRCInfEntrada = nullptr;
+  QPushButton* btnExcluirCTRC = nullptr;
+  TQXSDBEdit* cVALORFRETECTRC = nullptr;
+  QLineEdit* edPesquisaCTRC = nullptr;
+  QPushButton* btnLocalizarCTRC = nullptr;
+  TQXSDBGrid* grdMovCTRC = nullptr;
+  QPushButton* btnIncluirCTRC = nullptr;
+  // "Cópia por Referência": the movements this one returns (read only).
+  QWidget* tsCopiaReferencia = nullptr;
+  TQXSDBGrid* grdRelMovDevolucao = nullptr;
+  // "NF-e Serviço": the service invoice's receipt or the received invoice's data.
+  TMovNFeServico* NFeServico = nullptr;
+  // "Calcular Soma Pesos" of the volume group (hidden).
+  QPushButton* btnCalcularSomaPesos = nullptr;
   // Import and export data.
   QWidget* tsImpExp = nullptr;
   QGroupBox* gbExportacao = nullptr;
@@ -140,8 +166,19 @@ public:
   void btnAssociaComponentesClick();
   void btnRelacionaMovExportacaoClick();
   void btnRegistroExportacaoClick();
+  // The pages of a received freight bill (2) and of an invoice that received bills (3).
+  void AjustaCTRCEntrada(int UsarCtrc);
+  void btnCarregarCobertosClick();
+  void btnIncluirCTRCClick();
+  void btnExcluirCTRCClick();
+  void btnLocalizarCTRCClick();
+  // "Cópia por Referência" shown by the type's copy rule.
+  void AjustaCopiaReferencia();
 
 private:
+  void CriaPaginasCTRC();
+  void CriaCopiaReferencia();
+  void PaginaMudou(int Indice);
   void CriaIdentificacao();
   void CriaDadosTransporte(QWidget* Coleta, QWidget* Entrega);
   TfdMDMovimento* FForm;
@@ -158,4 +195,9 @@ private:
   TQXSDataSource* dsUnidadeCalc = nullptr;
   TQXSDataSource* dsFormaCalc = nullptr;
   TQXSDataSource* dsModalidade = nullptr;
+  TQXSDataSource* dsCTRCMOV = nullptr;
+  TQXSDataSource* dsNFCobertas = nullptr;
+  TQXSDataSource* dsCTRCInfEntrada = nullptr;
+  TQXSDataSource* dsLookMovCTRC = nullptr;
+  TQXSDataSource* dsRelMovDevolucao = nullptr;
 };

@@ -2,6 +2,7 @@
 // redispatch and recipient of the transport document's "Dados do Transporte".
 #include "MDdMovimento.h"
 #include "MDdMovimentoTransporte.h"
+#include "MDdMovimentoNFeServico.h"
 #include "MDdmLookMov.h"
 #include "MDdmMedulonLk.h"
 #include "MDmMovimento.h"
@@ -17,6 +18,7 @@
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -184,6 +186,15 @@ void TMovTransporte::CriaIdentificacao()
   cPESOBRUTO = DtLinha(fVol2, QStringLiteral("Peso Bruto:"), DtEdit(gbVolume, "cPESOBRUTO", dsMov, "PESOBRUTO"));
   cPESOLIQUIDO =
       DtLinha(fVol2, QStringLiteral("Peso Líquido:"), DtEdit(gbVolume, "cPESOLIQUIDO", dsMov, "PESOLIQUIDO"));
+  // the weights summed from the items; the form keeps the button hidden
+  btnCalcularSomaPesos = new QPushButton(QStringLiteral("Calcular Soma Pesos"), gbVolume);
+  btnCalcularSomaPesos->setObjectName(QStringLiteral("btnCalcularSomaPesos"));
+  btnCalcularSomaPesos->setVisible(false);
+  gVol->addWidget(btnCalcularSomaPesos, 1, 1, Qt::AlignRight);
+  connect(btnCalcularSomaPesos, &QPushButton::clicked, this, Guarded([] {
+            if (TdmMovimento* m = dmMovimentoI)
+              m->CalculaPesos();
+          }));
   grade->addWidget(gbVolume, 1, 1);
 
   gbContato = new QGroupBox(QStringLiteral("Endereço/Contato"), tsIdentTransporte);
@@ -368,6 +379,10 @@ void TMovTransporte::AjustaAposCampos()
                        static_cast<QWidget*>(rgTIPOFRETEREDESPACHO)})
       DtSempreEditavel(w, FPodeAlterar);
   }
+  // the receipt's parts by its status, over the field rules
+  NFeServico->AjustaReciboNFe();
+  // the invoice's freight of the bills stays hidden, whatever its field's rule
+  DtMostra(cVALORFRETECTRC, false);
   // "Transporte" when one of its sub-pages shows something
   AjustaPaineisFormulario(tsTransporte);
   for (QWidget* p : {tsIdentTransporte, tsTransportadora}) {

@@ -55,7 +55,7 @@ QGroupBox* ReGrupo(QWidget* Pai, const QString& Titulo, QWidget* Conteudo)
 }
 
 int Coligada() { return QXSApplication()->GetCodColigada(); }
-int Inteiro(TDataSet* D, const char* Campo) { return D->FieldByName(QLatin1String(Campo))->AsInteger(); }
+int RmeInteiro(TDataSet* D, const char* Campo) { return D->FieldByName(QLatin1String(Campo))->AsInteger(); }
 double Real(TDataSet* D, const char* Campo) { return D->FieldByName(QLatin1String(Campo))->AsFloat(); }
 
 }  // namespace
@@ -187,25 +187,25 @@ void TfdRelacionaMovExportacao::CarregaCandidatos()
   cdsMovRelac->EmptyDataSet();
   if (!FAssociaMov || !qItensRelac->Active() || qItensRelac->IsEmpty())
     return;
-  const int idMov = Inteiro(qItensRelac, "IDMOV");
-  const int nSeq = Inteiro(qItensRelac, "NSEQITMMOV");
+  const int idMov = RmeInteiro(qItensRelac, "IDMOV");
+  const int nSeq = RmeInteiro(qItensRelac, "NSEQITMMOV");
   // the relations of the list, origin item to destination item
   QSet<QString> relacionados;
   for (cdsCopiaMovRelac->First(); !cdsCopiaMovRelac->Eof(); cdsCopiaMovRelac->Next())
     relacionados << QStringLiteral("%1/%2/%3/%4")
-                        .arg(Inteiro(cdsCopiaMovRelac, "IDMOVORIGEM"))
-                        .arg(Inteiro(cdsCopiaMovRelac, "NSEQITMMOVORIGEM"))
-                        .arg(Inteiro(cdsCopiaMovRelac, "IDMOVDESTINO"))
-                        .arg(Inteiro(cdsCopiaMovRelac, "NSEQITMMOVDESTINO"));
+                        .arg(RmeInteiro(cdsCopiaMovRelac, "IDMOVORIGEM"))
+                        .arg(RmeInteiro(cdsCopiaMovRelac, "NSEQITMMOVORIGEM"))
+                        .arg(RmeInteiro(cdsCopiaMovRelac, "IDMOVDESTINO"))
+                        .arg(RmeInteiro(cdsCopiaMovRelac, "NSEQITMMOVDESTINO"));
   const auto inserir = cdsMovRelac->BeforeInsert;
   cdsMovRelac->BeforeInsert = nullptr;
   ForEachSQLRecord(QString::fromLatin1(kSqlCandidatos),
-                   {Coligada(), FAssociaMov->CodFilial, Inteiro(qItensRelac, "IDPRD")}, [&](TDataSet* Q) {
+                   {Coligada(), FAssociaMov->CodFilial, RmeInteiro(qItensRelac, "IDPRD")}, [&](TDataSet* Q) {
                      if (relacionados.contains(QStringLiteral("%1/%2/%3/%4")
                                                    .arg(idMov)
                                                    .arg(nSeq)
-                                                   .arg(Inteiro(Q, "IDMOV"))
-                                                   .arg(Inteiro(Q, "NSEQITMMOV"))))
+                                                   .arg(RmeInteiro(Q, "IDMOV"))
+                                                   .arg(RmeInteiro(Q, "NSEQITMMOV"))))
                        return;
                      cdsMovRelac->Append();
                      for (const char* c : {"NUMEROMOV", "IDMOV", "IDPRD", "QUANTIDADE", "NSEQITMMOV"})
@@ -226,11 +226,12 @@ void TfdRelacionaMovExportacao::btnRelacionarClick()
   const double qtde = Real(cdsMovRelac, "QTDERELAC");
   if (!(qtde > 0))
     throw Exception(QStringLiteral("A quantidade associada não pode ser igual a zero"));
-  const int idMov = Inteiro(qItensRelac, "IDMOV");
-  const int nSeq = Inteiro(qItensRelac, "NSEQITMMOV");
+  const int idMov = RmeInteiro(qItensRelac, "IDMOV");
+  const int nSeq = RmeInteiro(qItensRelac, "NSEQITMMOV");
   double soma = 0;
   for (cdsCopiaMovRelac->First(); !cdsCopiaMovRelac->Eof(); cdsCopiaMovRelac->Next())
-    if (Inteiro(cdsCopiaMovRelac, "IDMOVORIGEM") == idMov && Inteiro(cdsCopiaMovRelac, "NSEQITMMOVORIGEM") == nSeq)
+    if (RmeInteiro(cdsCopiaMovRelac, "IDMOVORIGEM") == idMov &&
+        RmeInteiro(cdsCopiaMovRelac, "NSEQITMMOVORIGEM") == nSeq)
       soma += Real(cdsCopiaMovRelac, "QUANTIDADE");
   // quantities compared at the precision they are stored with
   const auto excede = [](double A, double B) { return ArredondaDecimal(4, A - B) > 0; };
@@ -239,8 +240,9 @@ void TfdRelacionaMovExportacao::btnRelacionarClick()
   cdsCopiaMovRelac->Append();
   cdsCopiaMovRelac->FieldByName(QStringLiteral("IDMOVORIGEM"))->SetAsInteger(idMov);
   cdsCopiaMovRelac->FieldByName(QStringLiteral("NSEQITMMOVORIGEM"))->SetAsInteger(nSeq);
-  cdsCopiaMovRelac->FieldByName(QStringLiteral("IDMOVDESTINO"))->SetAsInteger(Inteiro(cdsMovRelac, "IDMOV"));
-  cdsCopiaMovRelac->FieldByName(QStringLiteral("NSEQITMMOVDESTINO"))->SetAsInteger(Inteiro(cdsMovRelac, "NSEQITMMOV"));
+  cdsCopiaMovRelac->FieldByName(QStringLiteral("IDMOVDESTINO"))->SetAsInteger(RmeInteiro(cdsMovRelac, "IDMOV"));
+  cdsCopiaMovRelac->FieldByName(QStringLiteral("NSEQITMMOVDESTINO"))
+      ->SetAsInteger(RmeInteiro(cdsMovRelac, "NSEQITMMOV"));
   cdsCopiaMovRelac->FieldByName(QStringLiteral("TIPORELAC"))->SetAsString(QStringLiteral("E"));
   cdsCopiaMovRelac->FieldByName(QStringLiteral("IDPROCESSO"))->SetAsInteger(0);
   cdsCopiaMovRelac->FieldByName(QStringLiteral("QUANTIDADE"))->SetAsFloat(qtde);
@@ -256,8 +258,10 @@ void TfdRelacionaMovExportacao::btnExcluirClick()
     return;
   // a stored relation is deleted by the save, with the additions
   if (cdsCopiaMovRelac->FieldByName(QStringLiteral("RELACIONADO"))->AsBoolean())
-    FExcluidas << TExcluida{Inteiro(cdsCopiaMovRelac, "IDMOVORIGEM"), Inteiro(cdsCopiaMovRelac, "NSEQITMMOVORIGEM"),
-                            Inteiro(cdsCopiaMovRelac, "IDMOVDESTINO"), Inteiro(cdsCopiaMovRelac, "NSEQITMMOVDESTINO")};
+    FExcluidas << TExcluida{RmeInteiro(cdsCopiaMovRelac, "IDMOVORIGEM"),
+                            RmeInteiro(cdsCopiaMovRelac, "NSEQITMMOVORIGEM"),
+                            RmeInteiro(cdsCopiaMovRelac, "IDMOVDESTINO"),
+                            RmeInteiro(cdsCopiaMovRelac, "NSEQITMMOVDESTINO")};
   cdsCopiaMovRelac->Delete();
   CarregaCandidatos();
   btnSalvar->setEnabled(true);
@@ -287,8 +291,8 @@ void TfdRelacionaMovExportacao::btnSalvarClick()
       for (cdsCopiaMovRelac->First(); !cdsCopiaMovRelac->Eof(); cdsCopiaMovRelac->Next()) {
         if (cdsCopiaMovRelac->FieldByName(QStringLiteral("RELACIONADO"))->AsBoolean())
           continue;
-        origem = Inteiro(cdsCopiaMovRelac, "IDMOVORIGEM");
-        destino = Inteiro(cdsCopiaMovRelac, "IDMOVDESTINO");
+        origem = RmeInteiro(cdsCopiaMovRelac, "IDMOVORIGEM");
+        destino = RmeInteiro(cdsCopiaMovRelac, "IDMOVDESTINO");
         if (!ExistsSQL(QStringLiteral("SELECT 1 FROM TMOVRELAC WHERE CODCOLORIGEM = :1 AND IDMOVORIGEM = :2 AND "
                                       "CODCOLDESTINO = :3 AND IDMOVDESTINO = :4"),
                        {col, origem, col, destino}))
@@ -301,8 +305,8 @@ void TfdRelacionaMovExportacao::btnSalvarClick()
         ExecSQLCommand(QStringLiteral("INSERT INTO TITMMOVRELAC (IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLORIGEM, "
                                       "IDMOVDESTINO, NSEQITMMOVDESTINO, CODCOLDESTINO, QUANTIDADE) VALUES (:1, :2, "
                                       ":3, :4, :5, :6, :7)"),
-                       {origem, Inteiro(cdsCopiaMovRelac, "NSEQITMMOVORIGEM"), col, destino,
-                        Inteiro(cdsCopiaMovRelac, "NSEQITMMOVDESTINO"), col, Real(cdsCopiaMovRelac, "QUANTIDADE")});
+                       {origem, RmeInteiro(cdsCopiaMovRelac, "NSEQITMMOVORIGEM"), col, destino,
+                        RmeInteiro(cdsCopiaMovRelac, "NSEQITMMOVDESTINO"), col, Real(cdsCopiaMovRelac, "QUANTIDADE")});
       }
     });
   } catch (const EAbort&) {

@@ -3,6 +3,7 @@
 #include "MDdMovimento.h"
 #include "MDmMovimento.h"
 #include "MDCacheTMV.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "core/Exception.h"

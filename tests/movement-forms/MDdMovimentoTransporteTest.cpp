@@ -8,6 +8,7 @@
 #include "MDdCTRC.h"
 #include "MDdMovimento.h"
 #include "MDdMovimentoCarga.h"
+#include "MDdMovimentoNFeServico.h"
 #include "MDdMovimentoTransporte.h"
 #include "MDdRegistroExportacao.h"
 #include "MDdRelacionaMovExportacao.h"
@@ -518,6 +519,273 @@ TEST_P(Transporte, StateRegistrationCheckedOnLeavingIt)
   EXPECT_EQ(Linhas("SELECT INSCRESTCOLETA, INSCRESTENTREGA FROM TMOVTRANSP WHERE IDMOV = 10"),
             QStringLiteral("08A01,08201234"));
   Fecha(f);
+}
+
+TEST_P(Transporte, ReceivedFreightBillKeepsItsInvoiceCountAndListsTheInvoicesLinkedToIt)
+{
+  Tipo(QStringLiteral("UPDATE TITMTMV SET USARCTRC = 2 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  // two entry invoices linked to bill 10 by their processing; a stale count stored on the bill
+  Movimento(20, "1.2.01", 1, "000020", 200);
+  Movimento(21, "1.2.01", 1, "000021", 300);
+  for (const char* sql : {
+           "UPDATE TMOV SET VALORFRETECTRC = 12.5 WHERE IDMOV = 20",
+           "UPDATE TMOV SET VALORFRETECTRC = 7.25 WHERE IDMOV = 21",
+           "INSERT INTO TCTRCENTRADA (CODCOLIGADA, IDMOVNF, IDMOVCTRC) VALUES (1, 20, 10), (1, 21, 10)",
+       })
+    Exec(QString::fromUtf8(sql));
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  TMovTransporte* t = f->Transporte;
+  ASSERT_TRUE(Aba(f, t->tsCTRC));
+  Pagina(f, t->tsCTRC);
+  EXPECT_EQ(t->pcCTRC->currentWidget(), t->tsDadosTransporte);
+  // page, shown
+  const std::pair<QWidget*, bool> paginas[] = {{t->tsDadosTransporte, true},
+                                               {t->tsDadosCTRC, true},
+                                               {t->tsCTRCSaida, false},
+                                               {t->tsCTRCEntrada, false}};
+  for (const auto& [p, visivel] : paginas)
+    EXPECT_EQ(t->pcCTRC->isTabVisible(t->pcCTRC->indexOf(p)), visivel) << p->objectName().toStdString();
+  t->pcCTRC->setCurrentWidget(t->tsDadosCTRC);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(t->grdNFCobertas->model()->rowCount(), 0);
+  QTest::mouseClick(t->btnCarregarCobertos, Qt::LeftButton);
+  QStringList cobertas;
+  for (int r = 0; r < t->grdNFCobertas->model()->rowCount(); ++r)
+    cobertas << t->grdNFCobertas->model()->index(r, 0).data().toString();
+  EXPECT_EQ(cobertas.join(u' '), QStringLiteral("000020 000021"));
+  CadastrosMenu::Digita(t->cQUANTIDADENOTAS, QStringLiteral("3"));
+  CadastrosMenu::Digita(t->cVALORNOTAS, QStringLiteral("1500,5"));
+  Salva(f);
+  // the count and value typed; the apportioned ones follow the stored links
+  EXPECT_EQ(Linhas("SELECT IDMOV, QUANTIDADENOTAS, VALORNOTAS, QUANTIDADERATEADAS, VALORRATEADO FROM TCTRCMOV"),
+            QStringLiteral("10,3,1500,5,2,19,75"));
+  Fecha(f);
+  f = Edita();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->Transporte->cQUANTIDADENOTAS->text(), QStringLiteral("3"));
+  Fecha(f);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// The sale 10 stands for an entry invoice that received freight bills: bill 50 with room for
+// two invoices, bill 51 already full.
+TEST_P(Transporte, EntryInvoiceLinksTheFreightBillsItReceivedOnce)
+{
+  Tipo(QStringLiteral("UPDATE TITMTMV SET USARCTRC = 3 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  Exec(QStringLiteral("UPDATE TMOV SET VALORFRETECTRC = 30 WHERE IDMOV = 10"));
+  // no bill open yet: nothing to include
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  TMovTransporte* t = f->Transporte;
+  ASSERT_TRUE(Aba(f, t->tsCTRC));
+  Pagina(f, t->tsCTRC);
+  EXPECT_EQ(t->pcCTRC->currentWidget(), t->tsCTRCEntrada);
+  for (QWidget* p : {t->tsDadosTransporte, t->tsDadosCTRC, t->tsCTRCSaida})
+    EXPECT_FALSE(t->pcCTRC->isTabVisible(t->pcCTRC->indexOf(p))) << p->objectName().toStdString();
+  Base->Answer(mrOk, QStringLiteral("Nenhum movimento está selecionado!"));
+  QTest::mouseClick(t->btnIncluirCTRC, Qt::LeftButton);
+  Fecha(f);
+
+  Movimento(50, "1.2.01", 1, "000050", 80);
+  Movimento(51, "1.2.01", 1, "000051", 90);
+  Exec(
+      QStringLiteral("INSERT INTO TCTRCMOV (CODCOLIGADA, IDMOV, VALORNOTAS, VALORRATEADO, QUANTIDADENOTAS, "
+                     "QUANTIDADERATEADAS) VALUES (1, 50, 1000, 0, 2, 0), (1, 51, 500, 0, 1, 1)"));
+  f = Edita();
+  ASSERT_TRUE(f);
+  t = f->Transporte;
+  Pagina(f, t->tsCTRC);
+  ASSERT_EQ(t->grdMovCTRC->model()->rowCount(), 1);
+  EXPECT_FALSE(GetColumnByFieldName(t->grdMovCTRC, QStringLiteral("IDMOV"))->Visible());
+  EXPECT_FALSE(t->cVALORFRETECTRC->isVisible());
+  EXPECT_EQ(GetColumnByFieldName(t->grdMovCTRC, QStringLiteral("NOMEFANTASIA"))->Title.Caption,
+            QStringLiteral("Cli/For"));
+  // located by its number and included; a second time is refused
+  QTest::keyClicks(t->edPesquisaCTRC, QStringLiteral("000050"));
+  QTest::mouseClick(t->btnLocalizarCTRC, Qt::LeftButton);
+  for (const char* aviso : {static_cast<const char*>(nullptr), "CTRC já vinculado ao movimento!"}) {
+    if (aviso)
+      Base->Answer(mrOk, QString::fromUtf8(aviso));
+    QTest::mouseClick(t->btnIncluirCTRC, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(t->grdCTRCInfEntrada->model()->rowCount(), 1);
+  EXPECT_EQ(t->grdCTRCInfEntrada->model()->index(0, 0).data().toString(), QStringLiteral("000050"));
+  EXPECT_TRUE(f->btnSalvar->isEnabled());
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TCTRCENTRADA"), QStringLiteral("0"));
+  Salva(f);
+  EXPECT_EQ(Linhas("SELECT CODCOLIGADA, IDMOVNF, IDMOVCTRC FROM TCTRCENTRADA"), QStringLiteral("1,10,50"));
+  EXPECT_EQ(Linhas("SELECT IDMOV, QUANTIDADERATEADAS, VALORRATEADO FROM TCTRCMOV ORDER BY IDMOV"),
+            QStringLiteral("50,1,30;51,1,0"));
+  Fecha(f);
+
+  // read again and deleted: the link goes, the bill's count with it
+  Exec(QStringLiteral("UPDATE TMOV SET IDMOVCTRC = 50 WHERE IDMOV = 10"));
+  f = Edita();
+  ASSERT_TRUE(f);
+  t = f->Transporte;
+  Pagina(f, t->tsCTRC);
+  ASSERT_EQ(t->grdCTRCInfEntrada->model()->rowCount(), 1);
+  QTest::mouseClick(t->btnExcluirCTRC, Qt::LeftButton);
+  EXPECT_EQ(t->grdCTRCInfEntrada->model()->rowCount(), 0);
+  Salva(f);
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TCTRCENTRADA"), QStringLiteral("0"));
+  EXPECT_EQ(Linhas("SELECT IDMOVCTRC FROM TMOV WHERE IDMOV = 10"), QStringLiteral(""));
+  EXPECT_EQ(Linhas("SELECT IDMOV, QUANTIDADERATEADAS, VALORRATEADO FROM TCTRCMOV ORDER BY IDMOV"),
+            QStringLiteral("50,0,0;51,1,0"));
+  Fecha(f);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+TEST_P(Transporte, LinkToAFreightBillRemovedMeanwhileRefusesTheWholeSave)
+{
+  Tipo(QStringLiteral("UPDATE TITMTMV SET USARCTRC = 3 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  Movimento(50, "1.2.01", 1, "000050", 80);
+  Exec(
+      QStringLiteral("INSERT INTO TCTRCMOV (CODCOLIGADA, IDMOV, VALORNOTAS, VALORRATEADO, QUANTIDADENOTAS, "
+                     "QUANTIDADERATEADAS) VALUES (1, 50, 1000, 0, 2, 0)"));
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  TMovTransporte* t = f->Transporte;
+  Pagina(f, t->tsCTRC);
+  QTest::mouseClick(t->btnIncluirCTRC, Qt::LeftButton);
+  Pagina(f, t->tsTransporte);
+  t->pcTransporte->setCurrentWidget(t->tsIdentTransporte);
+  CadastrosMenu::Digita(t->cMARCA, QStringLiteral("Granito"));
+  // another user removes the bill before the save
+  Exec(QStringLiteral("DELETE FROM TCTRCMOV WHERE IDMOV = 50"));
+  Base->Answer(
+      mrOk,
+      QStringLiteral(
+          "Erro Webservice: Movimento não gravado: O conhecimento de transporte \"50\" não existe nesta coligada."));
+  Salva(f);
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TCTRCENTRADA"), QStringLiteral("0"));
+  EXPECT_EQ(Linhas("SELECT MARCA FROM TMOV WHERE IDMOV = 10"), QStringLiteral(""));
+  EXPECT_EQ(Base->Pending(), 0);
+  Base->Answer(mrYes, QStringLiteral("Abandona as alterações ?"));
+  Fecha(f);
+}
+
+TEST_P(Transporte, CopyByReferencePageListsTheReturnedMovementsAndWantsAParty)
+{
+  for (const char* sql : {
+           "INSERT INTO TMOTIVOREFMOV (CODCOLIGADA, IDMOTIVOREF, DESCRICAO, CONSISTEQTDEITENS) VALUES (1, 1, "
+           "'Devolução', 1), (1, 2, 'Complemento', 0)",
+           "INSERT INTO TMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, TIPORELAC) VALUES (1, 10, "
+           "1, 60, 'V')",
+       })
+    Exec(QString::fromUtf8(sql));
+  Movimento(60, "1.2.01", 1, "000060", 70);
+  // copy rule, reason: page shown
+  const struct {
+    int Copia;
+    int Motivo;
+    bool Pagina;
+  } casos[] = {{0, 1, false}, {1, 2, false}, {1, 1, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.Copia << "/" << c.Motivo);
+    Tipo(QStringLiteral("UPDATE TTMVEXT SET USARCOPIA = %1, IDMOTIVOREF = %2 WHERE CODCOLIGADA = 1 AND CODTMV = "
+                        "'2.2.01'")
+             .arg(c.Copia)
+             .arg(c.Motivo));
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    TMovTransporte* t = f->Transporte;
+    ASSERT_EQ(Aba(f, t->tsCopiaReferencia), c.Pagina);
+    if (c.Pagina) {
+      Pagina(f, t->tsCopiaReferencia);
+      EXPECT_EQ(f->PageCtrl->currentWidget(), t->tsCopiaReferencia);
+      ASSERT_EQ(t->grdRelMovDevolucao->model()->rowCount(), 1);
+      EXPECT_EQ(t->grdRelMovDevolucao->model()->index(0, 0).data().toString(), QStringLiteral("000060"));
+    }
+    Fecha(f);
+  }
+  // without a party the page sends the user back to the identification
+  Exec(QStringLiteral("UPDATE TMOV SET CODCFO = NULL, CODCOLCFO = NULL WHERE IDMOV = 10"));
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  Base->Answer(mrOk, QStringLiteral("Preencha o cliente/fornecedor!"));
+  Pagina(f, f->Transporte->tsCopiaReferencia);
+  EXPECT_EQ(f->PageCtrl->currentWidget(), f->tsIdentificacao->parentWidget()->parentWidget());
+  Fecha(f);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// Branch 1 issues service invoices in São Paulo: the receipt's status decides its parts.
+TEST_P(Transporte, ServiceInvoiceReceiptPartsFollowItsStatus)
+{
+  for (const char* sql : {
+           "UPDATE GFILIAL SET ESTADO = 'SP', CODMUNICIPIO = '50308' WHERE CODCOLIGADA = 1 AND CODFILIAL = 1",
+           "INSERT INTO DFILIAL (CODCOLIGADA, CODFILIAL) VALUES (1, 1)",
+       })
+    Exec(QString::fromUtf8(sql));
+  // NFE, status (-1: none); page, invoice data, description, receipt typed, receipt number shown
+  const struct {
+    int Nfe;
+    int Status;
+    bool Pagina, DadosNFe, Discriminacao, Digitavel, Numero;
+  } casos[] = {
+      {0, 0, false, false, false, false, false}, {1, -1, true, false, false, false, true},
+      {1, 1, true, false, true, false, true},    {1, 2, true, true, true, false, true},
+      {2, 0, true, false, false, true, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.Nfe << "/" << c.Status);
+    Tipo(QStringLiteral("UPDATE TTMVEXT SET NFE = %1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'").arg(c.Nfe));
+    Exec(QStringLiteral("UPDATE TMOV SET RECIBONFESTATUS = %1 WHERE IDMOV = 10")
+             .arg(c.Status < 0 ? QStringLiteral("NULL") : QString::number(c.Status)));
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    TMovNFeServico* n = f->Transporte->NFeServico;
+    ASSERT_EQ(Aba(f, n->tsNFeServico), c.Pagina);
+    if (c.Pagina) {
+      Pagina(f, n->tsNFeServico);
+      const auto sub = [n](QWidget* P) { return n->pcNFeServico->isTabVisible(n->pcNFeServico->indexOf(P)); };
+      EXPECT_EQ(n->pcNFeServico->currentWidget(), n->tsDadosRecibo);
+      EXPECT_FALSE(sub(n->tsInformacoesGerais));
+      EXPECT_EQ(sub(n->tsDadosNFe), c.DadosNFe);
+      EXPECT_EQ(sub(n->tsDiscriminacao), c.Discriminacao);
+      EXPECT_EQ(n->cVALORSERVICO->isEnabled(), c.Digitavel);
+      EXPECT_EQ(n->cRECIBONFENUMERO->isVisible(), c.Numero);
+    }
+    if (c.Digitavel) {
+      // the service value typed marks the receipt as edited by the user
+      CadastrosMenu::Digita(n->cVALORSERVICO, QStringLiteral("250,5"));
+      CadastrosMenu::Digita(n->cALIQUOTAISS, QStringLiteral("5"));
+      EXPECT_TRUE(n->chkEDITADO->isChecked());
+      Salva(f);
+      EXPECT_EQ(Linhas("SELECT IDMOV, VALORSERVICO, ALIQUOTAISS, EDITADO FROM TNFE"), QStringLiteral("10,250,5,5,1"));
+    }
+    Fecha(f);
+  }
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+TEST_P(Transporte, ReceivedServiceInvoiceValueIsItsBaseLessItsDeduction)
+{
+  Tipo(QStringLiteral("UPDATE TTMVEXT SET NFE = 3 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  // a stored invoice whose service value is missing gets it when the page is shown
+  Exec(QStringLiteral("INSERT INTO TNFE (CODCOLIGADA, IDMOV, BASEDECALCULO, DEDUCAOSERVICO) VALUES (1, 10, 500, 100)"));
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  TMovNFeServico* n = f->Transporte->NFeServico;
+  ASSERT_TRUE(Aba(f, n->tsNFeServico));
+  EXPECT_FALSE(f->btnSalvar->isEnabled());
+  Pagina(f, n->tsNFeServico);
+  EXPECT_EQ(dmMovimentoI->DataSetPorNome(QStringLiteral("TNFE"))->FieldByName(QStringLiteral("VALORSERVICO"))->AsFloat(),
+            400.0);
+  for (QWidget* p : {n->tsDadosRecibo, n->tsDiscriminacao, n->tsDadosNFe})
+    EXPECT_FALSE(n->pcNFeServico->isTabVisible(n->pcNFeServico->indexOf(p))) << p->objectName().toStdString();
+  EXPECT_EQ(n->pcNFeServico->currentWidget(), n->tsInformacoesGerais);
+  CadastrosMenu::Digita(n->cBASEDECALCULOInf, QStringLiteral("1000"));
+  CadastrosMenu::Digita(n->cDEDUCAOSERVICOInf, QStringLiteral("150,25"));
+  EXPECT_EQ(n->cVALORSERVICOInf->text(), QStringLiteral("849,75"));
+  Salva(f);
+  EXPECT_EQ(Linhas("SELECT IDMOV, BASEDECALCULO, DEDUCAOSERVICO, VALORSERVICO FROM TNFE"),
+            QStringLiteral("10,1000,150,25,849,75"));
+  Fecha(f);
+  EXPECT_EQ(Base->Pending(), 0);
 }
 
 // The export sale 10 of export nature with one item of 10 and a second of 2; entry items
