@@ -1,6 +1,7 @@
 #include "MDdMovimentoIntegracoes.h"
 #include "MDCacheTMV.h"
 #include "MDdMovimento.h"
+#include "MDdPaginaControles.h"
 #include "MDdmLookMov.h"
 #include "MDdmMedulonLk.h"
 #include "QXSLookup.h"
@@ -19,25 +20,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-
-template <class W> W* InLinha(QFormLayout* L, const QString& Rotulo, W* Controle)
-{
-  auto* r = new TQXSLabel(Controle->parentWidget());
-  r->setText(Rotulo);
-  r->SetFocusControl(Controle);
-  L->addRow(r, Controle);
-  return Controle;
-}
-
-TQXSDBEdit* InEdit(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo)
-{
-  auto* e = new TQXSDBEdit(Pai);
-  e->setObjectName(QString::fromLatin1(Nome));
-  e->SetDataSource(Fonte);
-  e->SetDataField(QString::fromLatin1(Campo));
-  e->setMaximumWidth(160);
-  return e;
-}
 
 // A list of DVALORCAMPOS values of the lookup module, opened with the form.
 TQXSDBLookupComboBox* InValores(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo,
@@ -103,8 +85,8 @@ TMovIntegracoes::TMovIntegracoes(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
   f->setContentsMargins(0, 0, 0, 0);
   if (auto* g = qobject_cast<QGridLayout*>(gbIntegracaoFiscal->layout()))
     g->addWidget(campos, g->rowCount(), 0, 1, 3);
-  cVLRDEDUCAOOUTRO =
-      InLinha(f, QStringLiteral("Dedução de ISS"), InEdit(campos, "cVLRDEDUCAOOUTRO", dsFiscal, "VLRDEDUCAOOUTRO"));
+  cVLRDEDUCAOOUTRO = pagina::Linha(f, QStringLiteral("Dedução de ISS"),
+                                   pagina::Edit(campos, "cVLRDEDUCAOOUTRO", dsFiscal, "VLRDEDUCAOOUTRO"));
   dsClasseConsumo = new TQXSDataSource(this);
   dsTipoLigacao = new TQXSDataSource(this);
   dsGrupoTensao = new TQXSDataSource(this);
@@ -117,25 +99,25 @@ TMovIntegracoes::TMovIntegracoes(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
       return d;
     return look->Lista(QLatin1String(Nome));
   };
-  cIDCLASSECONSUMO = InLinha(f, QStringLiteral("Classe de Consumo:"),
-                             InValores(campos, "cIDCLASSECONSUMO", dsFiscal, "IDCLASSECONSUMO", dsClasseConsumo,
-                                       lista("cdsLookDValorCampos")));
-  cIDTIPOLIGACAO =
-      InLinha(f, QStringLiteral("Tipo de Ligação:"),
-              InValores(campos, "cIDTIPOLIGACAO", dsFiscal, "IDTIPOLIGACAO", dsTipoLigacao, lista("qLookTipoLigacao")));
-  cIDGRUPOTENSAO =
-      InLinha(f, QStringLiteral("Grupo de Tensão:"),
-              InValores(campos, "cIDGRUPOTENSAO", dsFiscal, "IDGRUPOTENSAO", dsGrupoTensao, lista("qLookGrupoTensao")));
-  cIDTIPOUTILIZACAO = InLinha(f, QStringLiteral("Tipo de Utilização:"),
-                              InValores(campos, "cIDTIPOUTILIZACAO", dsFiscal, "IDTIPOUTILIZACAO", dsTipoUtilizacao,
-                                        lista("qLookTipoUtilizacao")));
-  cCONTACONSUMO =
-      InLinha(f, QStringLiteral("Conta de Consumo:"), InEdit(campos, "cCONTACONSUMO", dsFiscal, "CONTACONSUMO"));
+  cIDCLASSECONSUMO = pagina::Linha(f, QStringLiteral("Classe de Consumo:"),
+                                   InValores(campos, "cIDCLASSECONSUMO", dsFiscal, "IDCLASSECONSUMO", dsClasseConsumo,
+                                             lista("cdsLookDValorCampos")));
+  cIDTIPOLIGACAO = pagina::Linha(f, QStringLiteral("Tipo de Ligação:"),
+                                 InValores(campos, "cIDTIPOLIGACAO", dsFiscal, "IDTIPOLIGACAO", dsTipoLigacao,
+                                           lista("qLookTipoLigacao")));
+  cIDGRUPOTENSAO = pagina::Linha(f, QStringLiteral("Grupo de Tensão:"),
+                                 InValores(campos, "cIDGRUPOTENSAO", dsFiscal, "IDGRUPOTENSAO", dsGrupoTensao,
+                                           lista("qLookGrupoTensao")));
+  cIDTIPOUTILIZACAO = pagina::Linha(f, QStringLiteral("Tipo de Utilização:"),
+                                    InValores(campos, "cIDTIPOUTILIZACAO", dsFiscal, "IDTIPOUTILIZACAO",
+                                              dsTipoUtilizacao, lista("qLookTipoUtilizacao")));
+  cCONTACONSUMO = pagina::Linha(f, QStringLiteral("Conta de Consumo:"),
+                                pagina::Edit(campos, "cCONTACONSUMO", dsFiscal, "CONTACONSUMO"));
   lCONTACONSUMO = qobject_cast<QLabel*>(f->labelForField(cCONTACONSUMO));
-  cDEMANDAPONTA =
-      InLinha(f, QStringLiteral("Demanda Ponta:"), InEdit(campos, "cDEMANDAPONTA", dsFiscal, "DEMANDAPONTA"));
-  cDEMANDAFORAPONTA = InLinha(f, QStringLiteral("Demanda Fora Ponta:"),
-                              InEdit(campos, "cDEMANDAFORAPONTA", dsFiscal, "DEMANDAFORAPONTA"));
+  cDEMANDAPONTA = pagina::Linha(f, QStringLiteral("Demanda Ponta:"),
+                                pagina::Edit(campos, "cDEMANDAPONTA", dsFiscal, "DEMANDAPONTA"));
+  cDEMANDAFORAPONTA = pagina::Linha(f, QStringLiteral("Demanda Fora Ponta:"),
+                                    pagina::Edit(campos, "cDEMANDAFORAPONTA", dsFiscal, "DEMANDAFORAPONTA"));
   cCONTRIBUINTECREDENCIADO = InMarca(campos, "cCONTRIBUINTECREDENCIADO", QStringLiteral("Contribuinte Credenciado"),
                                      dsFiscal, "CONTRIBUINTECREDENCIADO");
   f->addRow(cCONTRIBUINTECREDENCIADO);

@@ -2,6 +2,7 @@
 #include "MDCacheTMV.h"
 #include "MDdMovimento.h"
 #include "MDdMovimentoIntegracoes.h"
+#include "MDdPaginaControles.h"
 #include "MDdmLookMov.h"
 #include "MDmMovimento.h"
 #include "QXSControls.h"
@@ -25,26 +26,6 @@ int NfInteiroTipo(TTMV* T, const char* Campo)
   return i && !i->Nulo() ? i->GetAsInteger() : 0;
 }
 
-// A row of L whose label follows its control.
-template <class W> W* NfLinha(QFormLayout* L, const QString& Rotulo, W* Controle)
-{
-  auto* r = new TQXSLabel(Controle->parentWidget());
-  r->setText(Rotulo);
-  r->SetFocusControl(Controle);
-  L->addRow(r, Controle);
-  return Controle;
-}
-
-TQXSDBEdit* NfEdit(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo)
-{
-  auto* e = new TQXSDBEdit(Pai);
-  e->setObjectName(QString::fromLatin1(Nome));
-  e->SetDataSource(Fonte);
-  e->SetDataField(QString::fromLatin1(Campo));
-  e->setMaximumWidth(180);
-  return e;
-}
-
 TQXSDBEditDate* NfData(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo)
 {
   auto* d = new TQXSDBEditDate(Pai);
@@ -53,19 +34,6 @@ TQXSDBEditDate* NfData(QWidget* Pai, const char* Nome, TDataSource* Fonte, const
   d->SetDataField(QString::fromLatin1(Campo));
   d->setMaximumWidth(120);
   return d;
-}
-
-TQXSDBLookupComboBox* NfLista(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, TDataSource* Lista)
-{
-  auto* c = new TQXSDBLookupComboBox(Pai);
-  c->setObjectName(QString::fromLatin1(Nome));
-  c->SetDataSource(Fonte);
-  c->SetDataField(QString::fromLatin1(Campo));
-  c->SetListSource(Lista);
-  c->SetKeyField(QStringLiteral("CODIGO"));
-  c->SetListField(QStringLiteral("DESCRICAO"));
-  c->setMinimumWidth(220);
-  return c;
 }
 
 TQXSDBCheckBox* NfMarca(QWidget* Pai, const char* Nome, const QString& Texto, TDataSource* Fonte, const char* Campo)
@@ -193,22 +161,25 @@ void TMovNFeServico::CriaRecibo()
   g->addLayout(f2, 0, 1);
   g->setRowStretch(1, 1);
   QWidget* p = tsDadosRecibo;
-  cRECIBONFESTATUS = NfLinha(f1, QStringLiteral("Status do Recibo"),
-                             NfLista(p, "cRECIBONFESTATUS", dsMov, "RECIBONFESTATUS", dsStatus));
-  cRECIBONFETIPO =
-      NfLinha(f1, QStringLiteral("Tipo de Recibo"), NfLista(p, "cRECIBONFETIPO", dsMov, "RECIBONFETIPO", dsTipoRecibo));
-  cRECIBONFESITUACAO = NfLinha(f1, QStringLiteral("Situação do Recibo"),
-                               NfLista(p, "cRECIBONFESITUACAO", dsMov, "RECIBONFESITUACAO", dsSituacao));
-  cRECIBONFESERIE =
-      NfLinha(f1, QStringLiteral("Série do Recibo"), NfEdit(p, "cRECIBONFESERIE", dsMov, "RECIBONFESERIE"));
-  cRECIBONFENUMERO =
-      NfLinha(f1, QStringLiteral("Número do Recibo"), NfEdit(p, "cRECIBONFENUMERO", dsMov, "RECIBONFENUMERO"));
-  cVALORSERVICO = NfLinha(f2, QStringLiteral("Valor do Serviço"), NfEdit(p, "cVALORSERVICO", dsNFE, "VALORSERVICO"));
-  cDEDUCAOSERVICO =
-      NfLinha(f2, QStringLiteral("Dedução do Serviço"), NfEdit(p, "cDEDUCAOSERVICO", dsNFE, "DEDUCAOSERVICO"));
-  cALIQUOTAISS = NfLinha(f2, QStringLiteral("Aliquota ISS"), NfEdit(p, "cALIQUOTAISS", dsNFE, "ALIQUOTAISS"));
-  cCODIGOSERVICO =
-      NfLinha(f2, QStringLiteral("Código do Serviço"), NfEdit(p, "cCODIGOSERVICO", dsNFE, "CODIGOSERVICO"));
+  cRECIBONFESTATUS = pagina::Linha(f1, QStringLiteral("Status do Recibo"),
+                                   pagina::Lista(p, "cRECIBONFESTATUS", dsMov, "RECIBONFESTATUS", dsStatus, 220));
+  cRECIBONFETIPO = pagina::Linha(f1, QStringLiteral("Tipo de Recibo"),
+                                 pagina::Lista(p, "cRECIBONFETIPO", dsMov, "RECIBONFETIPO", dsTipoRecibo, 220));
+  cRECIBONFESITUACAO =
+      pagina::Linha(f1, QStringLiteral("Situação do Recibo"),
+                    pagina::Lista(p, "cRECIBONFESITUACAO", dsMov, "RECIBONFESITUACAO", dsSituacao, 220));
+  cRECIBONFESERIE = pagina::Linha(f1, QStringLiteral("Série do Recibo"),
+                                  pagina::Edit(p, "cRECIBONFESERIE", dsMov, "RECIBONFESERIE", 180));
+  cRECIBONFENUMERO = pagina::Linha(f1, QStringLiteral("Número do Recibo"),
+                                   pagina::Edit(p, "cRECIBONFENUMERO", dsMov, "RECIBONFENUMERO", 180));
+  cVALORSERVICO = pagina::Linha(f2, QStringLiteral("Valor do Serviço"),
+                                pagina::Edit(p, "cVALORSERVICO", dsNFE, "VALORSERVICO", 180));
+  cDEDUCAOSERVICO = pagina::Linha(f2, QStringLiteral("Dedução do Serviço"),
+                                  pagina::Edit(p, "cDEDUCAOSERVICO", dsNFE, "DEDUCAOSERVICO", 180));
+  cALIQUOTAISS =
+      pagina::Linha(f2, QStringLiteral("Aliquota ISS"), pagina::Edit(p, "cALIQUOTAISS", dsNFE, "ALIQUOTAISS", 180));
+  cCODIGOSERVICO = pagina::Linha(f2, QStringLiteral("Código do Serviço"),
+                                 pagina::Edit(p, "cCODIGOSERVICO", dsNFE, "CODIGOSERVICO", 180));
   chkISSRETIDO = NfMarca(p, "chkISSRETIDO", QStringLiteral("ISS Retido"), dsNFE, "ISSRETIDO");
   chkEDITADO = NfMarca(p, "chkEDITADO", QStringLiteral("Recibo Editado pelo Usuário"), dsNFE, "EDITADO");
   f2->addRow(chkISSRETIDO);
@@ -229,16 +200,18 @@ void TMovNFeServico::CriaRecibo()
   gn->addLayout(n2, 0, 1);
   gn->setRowStretch(1, 1);
   QWidget* q = tsDadosNFe;
-  NfLinha(n1, QStringLiteral("Número NF-e"), NfEdit(q, "cNUMERONFE", dsNFE, "NUMERONFE"));
-  NfLinha(n1, QStringLiteral("Código de Verificação"),
-          NfEdit(q, "cCODIGOVERIFICACAONFE", dsNFE, "CODIGOVERIFICACAONFE"));
-  NfLinha(n1, QStringLiteral("Valor do ISS"), NfEdit(q, "cVALORISS", dsNFE, "VALORISS"));
-  NfLinha(n1, QStringLiteral("Valor de Crédito de IPTU"), NfEdit(q, "cVALORCREDITOIPTU", dsNFE, "VALORCREDITOIPTU"));
-  NfLinha(n2, QStringLiteral("Data de Emissão"), NfData(q, "cDATAEMISSAONFE", dsNFE, "DATAEMISSAO"));
-  NfLinha(n2, QStringLiteral("Horário de Emissão"), NfEdit(q, "cHORAEMISSAO", dsNFE, "HORAEMISSAO"));
-  NfLinha(n2, QStringLiteral("Data de Cancelamento"), NfData(q, "cDATACANCELAMENTO", dsNFE, "DATACANCELAMENTO"));
-  NfLinha(n2, QStringLiteral("Número da Guia"), NfEdit(q, "cNUMEROGUIA", dsNFE, "NUMEROGUIA"));
-  NfLinha(n2, QStringLiteral("Data de Quitação da Guia"), NfData(q, "cDATAQUITACAOGUIA", dsNFE, "DATAQUITACAOGUIA"));
+  pagina::Linha(n1, QStringLiteral("Número NF-e"), pagina::Edit(q, "cNUMERONFE", dsNFE, "NUMERONFE", 180));
+  pagina::Linha(n1, QStringLiteral("Código de Verificação"),
+                pagina::Edit(q, "cCODIGOVERIFICACAONFE", dsNFE, "CODIGOVERIFICACAONFE", 180));
+  pagina::Linha(n1, QStringLiteral("Valor do ISS"), pagina::Edit(q, "cVALORISS", dsNFE, "VALORISS", 180));
+  pagina::Linha(n1, QStringLiteral("Valor de Crédito de IPTU"),
+                pagina::Edit(q, "cVALORCREDITOIPTU", dsNFE, "VALORCREDITOIPTU", 180));
+  pagina::Linha(n2, QStringLiteral("Data de Emissão"), NfData(q, "cDATAEMISSAONFE", dsNFE, "DATAEMISSAO"));
+  pagina::Linha(n2, QStringLiteral("Horário de Emissão"), pagina::Edit(q, "cHORAEMISSAO", dsNFE, "HORAEMISSAO", 180));
+  pagina::Linha(n2, QStringLiteral("Data de Cancelamento"), NfData(q, "cDATACANCELAMENTO", dsNFE, "DATACANCELAMENTO"));
+  pagina::Linha(n2, QStringLiteral("Número da Guia"), pagina::Edit(q, "cNUMEROGUIA", dsNFE, "NUMEROGUIA", 180));
+  pagina::Linha(n2, QStringLiteral("Data de Quitação da Guia"),
+                NfData(q, "cDATAQUITACAOGUIA", dsNFE, "DATAQUITACAOGUIA"));
 }
 
 void TMovNFeServico::CriaInformacoesGerais()
@@ -251,20 +224,22 @@ void TMovNFeServico::CriaInformacoesGerais()
   g->addLayout(f2, 0, 1);
   g->setRowStretch(1, 1);
   QWidget* p = tsInformacoesGerais;
-  NfLinha(f1, QStringLiteral("Número da NF-e"), NfEdit(p, "cNUMERONFEInf", dsNFE, "NUMERONFE"));
-  NfLinha(f1, QStringLiteral("Data de Emissão"), NfData(p, "cDATAEMISSAOInf", dsNFE, "DATAEMISSAO"));
-  NfLinha(f1, QStringLiteral("Horário de Emissão"), NfEdit(p, "cHORAEMISSAOInf", dsNFE, "HORAEMISSAO"));
-  NfLinha(f1, QStringLiteral("Código de Verificação"),
-          NfEdit(p, "cCODIGOVERIFICACAONFEInf", dsNFE, "CODIGOVERIFICACAONFE"));
-  NfLinha(f1, QStringLiteral("Valor de Crédito de IPTU"), NfEdit(p, "cVALORCREDITOIPTUInf", dsNFE, "VALORCREDITOIPTU"));
-  cDEDUCAOSERVICOInf =
-      NfLinha(f2, QStringLiteral("Valor de Dedução"), NfEdit(p, "cDEDUCAOSERVICOInf", dsNFE, "DEDUCAOSERVICO"));
-  cBASEDECALCULOInf =
-      NfLinha(f2, QStringLiteral("Base de Cálculo"), NfEdit(p, "cBASEDECALCULOInf", dsNFE, "BASEDECALCULO"));
-  NfLinha(f2, QStringLiteral("Alíquota"), NfEdit(p, "cALIQUOTAISSInf", dsNFE, "ALIQUOTAISS"));
-  NfLinha(f2, QStringLiteral("Valor do ISS"), NfEdit(p, "cVALORISSInf", dsNFE, "VALORISS"));
-  cVALORSERVICOInf =
-      NfLinha(f2, QStringLiteral("Valor do Serviço"), NfEdit(p, "cVALORSERVICOInf", dsNFE, "VALORSERVICO"));
+  pagina::Linha(f1, QStringLiteral("Número da NF-e"), pagina::Edit(p, "cNUMERONFEInf", dsNFE, "NUMERONFE", 180));
+  pagina::Linha(f1, QStringLiteral("Data de Emissão"), NfData(p, "cDATAEMISSAOInf", dsNFE, "DATAEMISSAO"));
+  pagina::Linha(f1, QStringLiteral("Horário de Emissão"),
+                pagina::Edit(p, "cHORAEMISSAOInf", dsNFE, "HORAEMISSAO", 180));
+  pagina::Linha(f1, QStringLiteral("Código de Verificação"),
+                pagina::Edit(p, "cCODIGOVERIFICACAONFEInf", dsNFE, "CODIGOVERIFICACAONFE", 180));
+  pagina::Linha(f1, QStringLiteral("Valor de Crédito de IPTU"),
+                pagina::Edit(p, "cVALORCREDITOIPTUInf", dsNFE, "VALORCREDITOIPTU", 180));
+  cDEDUCAOSERVICOInf = pagina::Linha(f2, QStringLiteral("Valor de Dedução"),
+                                     pagina::Edit(p, "cDEDUCAOSERVICOInf", dsNFE, "DEDUCAOSERVICO", 180));
+  cBASEDECALCULOInf = pagina::Linha(f2, QStringLiteral("Base de Cálculo"),
+                                    pagina::Edit(p, "cBASEDECALCULOInf", dsNFE, "BASEDECALCULO", 180));
+  pagina::Linha(f2, QStringLiteral("Alíquota"), pagina::Edit(p, "cALIQUOTAISSInf", dsNFE, "ALIQUOTAISS", 180));
+  pagina::Linha(f2, QStringLiteral("Valor do ISS"), pagina::Edit(p, "cVALORISSInf", dsNFE, "VALORISS", 180));
+  cVALORSERVICOInf = pagina::Linha(f2, QStringLiteral("Valor do Serviço"),
+                                   pagina::Edit(p, "cVALORSERVICOInf", dsNFE, "VALORSERVICO", 180));
 }
 
 void TMovNFeServico::Ajusta(bool PodeAlterar)

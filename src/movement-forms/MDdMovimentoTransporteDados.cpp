@@ -2,6 +2,7 @@
 // redispatch and recipient of the transport document's "Dados do Transporte".
 #include "MDdMovimento.h"
 #include "MDdMovimentoTransporte.h"
+#include "MDdPaginaControles.h"
 #include "MDdMovimentoNFeServico.h"
 #include "MDdmLookMov.h"
 #include "MDdmMedulonLk.h"
@@ -24,26 +25,6 @@
 
 namespace {
 
-// A row of L whose label follows its control when the control takes its field's rules.
-template <class W> W* DtLinha(QFormLayout* L, const QString& Rotulo, W* Controle)
-{
-  auto* r = new TQXSLabel(Controle->parentWidget());
-  r->setText(Rotulo);
-  r->SetFocusControl(Controle);
-  L->addRow(r, Controle);
-  return Controle;
-}
-
-TQXSDBEdit* DtEdit(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, int Largura = 160)
-{
-  auto* e = new TQXSDBEdit(Pai);
-  e->setObjectName(QString::fromLatin1(Nome));
-  e->SetDataSource(Fonte);
-  e->SetDataField(QString::fromLatin1(Campo));
-  e->setMaximumWidth(Largura);
-  return e;
-}
-
 TQXSLookupSearchKey* DtBusca(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, const char* Tabela,
                              const char* Chave, const char* Lista)
 {
@@ -56,19 +37,6 @@ TQXSLookupSearchKey* DtBusca(QWidget* Pai, const char* Nome, TDataSource* Fonte,
   k->SetDataField(QString::fromLatin1(Campo));
   k->setMaximumWidth(360);
   return k;
-}
-
-TQXSDBLookupComboBox* DtLista(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, TDataSource* Lista)
-{
-  auto* c = new TQXSDBLookupComboBox(Pai);
-  c->setObjectName(QString::fromLatin1(Nome));
-  c->SetDataSource(Fonte);
-  c->SetDataField(QString::fromLatin1(Campo));
-  c->SetListSource(Lista);
-  c->SetKeyField(QStringLiteral("CODIGO"));
-  c->SetListField(QStringLiteral("DESCRICAO"));
-  c->setMinimumWidth(260);
-  return c;
 }
 
 TQXSDBRadioGroup* DtRadio(QWidget* Pai, const char* Nome, const QString& Titulo, TDataSource* Fonte, const char* Campo,
@@ -160,12 +128,12 @@ void TMovTransporte::CriaIdentificacao()
   gbCalculoFrete = new QGroupBox(QStringLiteral("Dados de Cálculo do Frete"), tsIdentTransporte);
   gbCalculoFrete->setObjectName(QStringLiteral("gbCalculoFrete"));
   auto* fCalc = new QFormLayout(gbCalculoFrete);
-  cDISTANCIA =
-      DtLinha(fCalc, QStringLiteral("Distância (Km):"), DtEdit(gbCalculoFrete, "cDISTANCIA", dsMov, "DISTANCIA", 120));
-  cUNCALCULO = DtLinha(fCalc, QStringLiteral("Unidade de Medida:"),
-                       DtLista(gbCalculoFrete, "cUNCALCULO", dsMov, "UNCALCULO", dsUnidadeCalc));
-  cFORMACALCULO = DtLinha(fCalc, QStringLiteral("Forma de Cálculo:"),
-                          DtLista(gbCalculoFrete, "cFORMACALCULO", dsMov, "FORMACALCULO", dsFormaCalc));
+  cDISTANCIA = pagina::Linha(fCalc, QStringLiteral("Distância (Km):"),
+                             pagina::Edit(gbCalculoFrete, "cDISTANCIA", dsMov, "DISTANCIA", 120));
+  cUNCALCULO = pagina::Linha(fCalc, QStringLiteral("Unidade de Medida:"),
+                             pagina::Lista(gbCalculoFrete, "cUNCALCULO", dsMov, "UNCALCULO", dsUnidadeCalc));
+  cFORMACALCULO = pagina::Linha(fCalc, QStringLiteral("Forma de Cálculo:"),
+                                pagina::Lista(gbCalculoFrete, "cFORMACALCULO", dsMov, "FORMACALCULO", dsFormaCalc));
   grade->addWidget(gbCalculoFrete, 0, 1);
 
   gbVolume = new QGroupBox(QStringLiteral("Volume"), tsIdentTransporte);
@@ -175,17 +143,21 @@ void TMovTransporte::CriaIdentificacao()
   auto* fVol2 = new QFormLayout;
   gVol->addLayout(fVol1, 0, 0);
   gVol->addLayout(fVol2, 0, 1);
-  cQUANTIDADE = DtLinha(fVol1, QStringLiteral("Quantidade:"), DtEdit(gbVolume, "cQUANTIDADE", dsMov, "QUANTIDADE"));
-  cMARCA = DtLinha(fVol1, QStringLiteral("Marca da Mercadoria:"), DtEdit(gbVolume, "cMARCA", dsMov, "MARCA"));
-  cESPECIE = DtLinha(fVol1, QStringLiteral("Espécie:"), DtEdit(gbVolume, "cESPECIE", dsMov, "ESPECIE"));
-  cVALORMERCADORIAS = DtLinha(fVol1, QStringLiteral("Valor Mercadorias:"),
-                              DtEdit(gbVolume, "cVALORMERCADORIAS", dsMov, "VALORMERCADORIAS"));
-  cNATUREZAVOLUMES = DtLinha(fVol2, QStringLiteral("Natureza dos Volumes:"),
-                             DtEdit(gbVolume, "cNATUREZAVOLUMES", dsMov, "NATUREZAVOLUMES"));
-  cNUMERO = DtLinha(fVol2, QStringLiteral("Numeração dos Volumes:"), DtEdit(gbVolume, "cNUMERO", dsMov, "NUMERO"));
-  cPESOBRUTO = DtLinha(fVol2, QStringLiteral("Peso Bruto:"), DtEdit(gbVolume, "cPESOBRUTO", dsMov, "PESOBRUTO"));
-  cPESOLIQUIDO =
-      DtLinha(fVol2, QStringLiteral("Peso Líquido:"), DtEdit(gbVolume, "cPESOLIQUIDO", dsMov, "PESOLIQUIDO"));
+  cQUANTIDADE =
+      pagina::Linha(fVol1, QStringLiteral("Quantidade:"), pagina::Edit(gbVolume, "cQUANTIDADE", dsMov, "QUANTIDADE"));
+  cMARCA =
+      pagina::Linha(fVol1, QStringLiteral("Marca da Mercadoria:"), pagina::Edit(gbVolume, "cMARCA", dsMov, "MARCA"));
+  cESPECIE = pagina::Linha(fVol1, QStringLiteral("Espécie:"), pagina::Edit(gbVolume, "cESPECIE", dsMov, "ESPECIE"));
+  cVALORMERCADORIAS = pagina::Linha(fVol1, QStringLiteral("Valor Mercadorias:"),
+                                    pagina::Edit(gbVolume, "cVALORMERCADORIAS", dsMov, "VALORMERCADORIAS"));
+  cNATUREZAVOLUMES = pagina::Linha(fVol2, QStringLiteral("Natureza dos Volumes:"),
+                                   pagina::Edit(gbVolume, "cNATUREZAVOLUMES", dsMov, "NATUREZAVOLUMES"));
+  cNUMERO = pagina::Linha(fVol2, QStringLiteral("Numeração dos Volumes:"),
+                          pagina::Edit(gbVolume, "cNUMERO", dsMov, "NUMERO"));
+  cPESOBRUTO =
+      pagina::Linha(fVol2, QStringLiteral("Peso Bruto:"), pagina::Edit(gbVolume, "cPESOBRUTO", dsMov, "PESOBRUTO"));
+  cPESOLIQUIDO = pagina::Linha(fVol2, QStringLiteral("Peso Líquido:"),
+                               pagina::Edit(gbVolume, "cPESOLIQUIDO", dsMov, "PESOLIQUIDO"));
   // the weights summed from the items; the form keeps the button hidden
   btnCalcularSomaPesos = new QPushButton(QStringLiteral("Calcular Soma Pesos"), gbVolume);
   btnCalcularSomaPesos->setObjectName(QStringLiteral("btnCalcularSomaPesos"));
@@ -200,20 +172,20 @@ void TMovTransporte::CriaIdentificacao()
   gbContato = new QGroupBox(QStringLiteral("Endereço/Contato"), tsIdentTransporte);
   gbContato->setObjectName(QStringLiteral("gbContato"));
   auto* fCont = new QFormLayout(gbContato);
-  cIDCONTATOENTREGA = DtLinha(fCont, QStringLiteral("Entrega:"),
-                              DtBusca(gbContato, "cIDCONTATOENTREGA", dsMov, "IDCONTATOENTREGA", "FCFOCONTATO",
-                                      "IDCONTATO", "IDCONTATO;NOME;RUA;CIDADE"));
-  cIDCONTATOCOBRANCA = DtLinha(fCont, QStringLiteral("Cobrança:"),
-                               DtBusca(gbContato, "cIDCONTATOCOBRANCA", dsMov, "IDCONTATOCOBRANCA", "FCFOCONTATO",
-                                       "IDCONTATO", "IDCONTATO;NOME;RUA;CIDADE"));
+  cIDCONTATOENTREGA = pagina::Linha(fCont, QStringLiteral("Entrega:"),
+                                    DtBusca(gbContato, "cIDCONTATOENTREGA", dsMov, "IDCONTATOENTREGA", "FCFOCONTATO",
+                                            "IDCONTATO", "IDCONTATO;NOME;RUA;CIDADE"));
+  cIDCONTATOCOBRANCA = pagina::Linha(fCont, QStringLiteral("Cobrança:"),
+                                     DtBusca(gbContato, "cIDCONTATOCOBRANCA", dsMov, "IDCONTATOCOBRANCA", "FCFOCONTATO",
+                                             "IDCONTATO", "IDCONTATO;NOME;RUA;CIDADE"));
   grade->addWidget(gbContato, 2, 0, 1, 2);
 
   gbCfoNatureza = new QGroupBox(QStringLiteral("Cli/For Origem/Destino:"), tsIdentTransporte);
   gbCfoNatureza->setObjectName(QStringLiteral("gbCfoNatureza"));
   auto* fNat = new QFormLayout(gbCfoNatureza);
-  cCODCFONATUREZA = DtLinha(fNat, QStringLiteral("Cli/For.:"),
-                            DtBusca(gbCfoNatureza, "cCODCFONATUREZA", dsMov, "CODCOLCFONATUREZA;CODCFONATUREZA", "FCFO",
-                                    "CODCOLIGADA;CODCFO", "CODCFO;NOMEFANTASIA;CGCCFO"));
+  cCODCFONATUREZA = pagina::Linha(fNat, QStringLiteral("Cli/For.:"),
+                                  DtBusca(gbCfoNatureza, "cCODCFONATUREZA", dsMov, "CODCOLCFONATUREZA;CODCFONATUREZA",
+                                          "FCFO", "CODCOLIGADA;CODCFO", "CODCFO;NOMEFANTASIA;CGCCFO"));
   grade->addWidget(gbCfoNatureza, 3, 0, 1, 2);
   grade->setRowStretch(4, 1);
   grade->setColumnStretch(1, 1);
@@ -222,18 +194,19 @@ void TMovTransporte::CriaIdentificacao()
   gbTransportadora = new QGroupBox(QStringLiteral("Transporte"), tsTransportadora);
   gbTransportadora->setObjectName(QStringLiteral("gbTransportadora"));
   auto* fTra = new QFormLayout(gbTransportadora);
-  cCODTRA = DtLinha(fTra, QStringLiteral("Transportadora:"),
-                    DtBusca(gbTransportadora, "cCODTRA", dsMov, "CODTRA", "TTRA", "CODTRA", "CODTRA;NOME"));
-  cCODTRA2 = DtLinha(fTra, QStringLiteral("Transportadora 2:"),
-                     DtBusca(gbTransportadora, "cCODTRA2", dsMov, "CODTRA2", "TTRA", "CODTRA", "CODTRA;NOME"));
-  cVIADETRANSPORTE = DtLinha(fTra, QStringLiteral("Via de Transporte:"),
-                             DtEdit(gbTransportadora, "cVIADETRANSPORTE", dsMov, "VIADETRANSPORTE", 200));
-  cCODVIATRANSPORTE = DtLinha(fTra, QStringLiteral("Via de Transporte Oficial:"),
-                              DtLista(gbTransportadora, "cCODVIATRANSPORTE", dsMov, "CODVIATRANSPORTE", dsModalidade));
-  cPLACA = DtLinha(fTra, QStringLiteral("Placa:"), DtEdit(gbTransportadora, "cPLACA", dsMov, "PLACA", 120));
+  cCODTRA = pagina::Linha(fTra, QStringLiteral("Transportadora:"),
+                          DtBusca(gbTransportadora, "cCODTRA", dsMov, "CODTRA", "TTRA", "CODTRA", "CODTRA;NOME"));
+  cCODTRA2 = pagina::Linha(fTra, QStringLiteral("Transportadora 2:"),
+                           DtBusca(gbTransportadora, "cCODTRA2", dsMov, "CODTRA2", "TTRA", "CODTRA", "CODTRA;NOME"));
+  cVIADETRANSPORTE = pagina::Linha(fTra, QStringLiteral("Via de Transporte:"),
+                                   pagina::Edit(gbTransportadora, "cVIADETRANSPORTE", dsMov, "VIADETRANSPORTE", 200));
+  cCODVIATRANSPORTE =
+      pagina::Linha(fTra, QStringLiteral("Via de Transporte Oficial:"),
+                    pagina::Lista(gbTransportadora, "cCODVIATRANSPORTE", dsMov, "CODVIATRANSPORTE", dsModalidade));
+  cPLACA = pagina::Linha(fTra, QStringLiteral("Placa:"), pagina::Edit(gbTransportadora, "cPLACA", dsMov, "PLACA", 120));
   cCODETDPLACA =
-      DtLinha(fTra, QStringLiteral("Estado:"),
-              DtBusca(gbTransportadora, "cCODETDPLACA", dsMov, "CODETDPLACA", "GETD", "CODETD", "CODETD;NOME"));
+      pagina::Linha(fTra, QStringLiteral("Estado:"),
+                    DtBusca(gbTransportadora, "cCODETDPLACA", dsMov, "CODETDPLACA", "GETD", "CODETD", "CODETD;NOME"));
   if (auto* v = qobject_cast<QBoxLayout*>(tsTransportadora->layout()))
     v->insertWidget(0, gbTransportadora);
 }
@@ -245,7 +218,7 @@ void TMovTransporte::CriaDadosTransporte(QWidget* Coleta, QWidget* Entrega)
     auto* f = qobject_cast<QFormLayout*>(G->layout());
     const QString p = QString::fromLatin1(Prefixo);
     const auto edit = [&](const QString& Rotulo, const QString& Campo) {
-      auto* e = DtEdit(G, ("c" + Campo).toLatin1().constData(), dsMovTransp, Campo.toLatin1().constData());
+      auto* e = pagina::Edit(G, ("c" + Campo).toLatin1().constData(), dsMovTransp, Campo.toLatin1().constData());
       f->addRow(Rotulo, e);
       return e;
     };

@@ -1,0 +1,43 @@
+#pragma once
+#include "QXSControls.h"
+#include <QtWidgets/QFormLayout>
+
+// Data controls of the movement form's pages made in code, each named and bound to its field.
+namespace pagina {
+
+// A row of L whose label follows its control.
+template <class W> W* Linha(QFormLayout* L, const QString& Rotulo, W* Controle)
+{
+  auto* r = new TQXSLabel(Controle->parentWidget());
+  r->setText(Rotulo);
+  r->SetFocusControl(Controle);
+  L->addRow(r, Controle);
+  return Controle;
+}
+
+inline TQXSDBEdit* Edit(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, int Largura = 160)
+{
+  auto* e = new TQXSDBEdit(Pai);
+  e->setObjectName(QString::fromLatin1(Nome));
+  e->SetDataSource(Fonte);
+  e->SetDataField(QString::fromLatin1(Campo));
+  e->setMaximumWidth(Largura);
+  return e;
+}
+
+// A list of CODIGO/DESCRICAO rows of Lista.
+inline TQXSDBLookupComboBox* Lista(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo,
+                                   TDataSource* Lista, int Largura = 260)
+{
+  auto* c = new TQXSDBLookupComboBox(Pai);
+  c->setObjectName(QString::fromLatin1(Nome));
+  c->SetDataSource(Fonte);
+  c->SetDataField(QString::fromLatin1(Campo));
+  c->SetListSource(Lista);
+  c->SetKeyField(QStringLiteral("CODIGO"));
+  c->SetListField(QStringLiteral("DESCRICAO"));
+  c->setMinimumWidth(Largura);
+  return c;
+}
+
+}  // namespace pagina
