@@ -13,8 +13,9 @@ const QString kPEuUserSetupExtrato = QStringLiteral("Extrato");
 
 QVariant TPEUserSetup::ReadValue(const QString& Section, const QString& Key, const QVariant& Default)
 {
-  // another user or system logged in meanwhile: read their row
-  const QString dono = UserCode() + QLatin1Char('\n') + SystemCode();
+  // a login since the last read (another user, system or database): read the row again
+  const QString dono =
+      UserCode() + QLatin1Char('\n') + SystemCode() + QLatin1Char('\n') + QString::number(TQXSUserSetup::Sessao());
   if (dono != FDono) {
     Clear();
     FDono = dono;

@@ -216,6 +216,7 @@ void TQXSApplication::DoLogin(bool FirstLogin)
     Permission->NotifySession(user, ::CodSistema, CurrentCodColigada());
 
   QXSUserSetup()->Clear();
+  TQXSUserSetup::NovaSessao();
   if (OnAfterLogin)
     OnAfterLogin(nullptr);
 

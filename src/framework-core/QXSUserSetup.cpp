@@ -12,6 +12,13 @@ const QString kOrdenacao = QStringLiteral("OrdenacaoVisao");
 
 }  // namespace
 
+namespace {
+int SessaoAtual = 0;
+}  // namespace
+
+int TQXSUserSetup::Sessao() { return SessaoAtual; }
+void TQXSUserSetup::NovaSessao() { ++SessaoAtual; }
+
 QString TQXSUserSetup::UserCode() const { return UsuarioAtual.CodUsuario; }
 QString TQXSUserSetup::SystemCode() const { return ::CodSistema; }
 

@@ -22,6 +22,11 @@ public:
   bool GetMostrarQtdeRegistros();
   void SetMostrarQtdeRegistros(bool Value);
 
+  // Counts the logins of the process, so that other preference objects know when to read
+  // their row again (another database may hold another row for the same user).
+  static int Sessao();
+  static void NovaSessao();
+
 protected:
   void BeforeRead(QStringList& Lines) override;
   void AfterWrite(QStringList& Lines) override;

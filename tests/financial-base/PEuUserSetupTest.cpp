@@ -71,6 +71,19 @@ TEST_P(PreferenciasPecunoDb, ValuesPersistPerUser)
   EXPECT_FALSE(depois.DataCustodiaBanco().isValid());
 }
 
+TEST_P(PreferenciasPecunoDb, EachLoginReadsTheStoredRowAgain)
+{
+  PEUserSetup()->SetUltimaCxaCheque(QStringLiteral("CX01"));
+  EXPECT_EQ(PEUserSetup()->UltimaCxaCheque(), QStringLiteral("CX01"));
+  // another workstation of the same user stores its own choice
+  TPEUserSetup outra;
+  outra.SetUltimaCxaCheque(QStringLiteral("CX02"));
+  // within the session the kept lines answer; the next login of the same user reads the row
+  EXPECT_EQ(PEUserSetup()->UltimaCxaCheque(), QStringLiteral("CX01"));
+  LoginAs(QStringLiteral("ANA"), 1);
+  EXPECT_EQ(PEUserSetup()->UltimaCxaCheque(), QStringLiteral("CX02"));
+}
+
 QX_INSTANTIATE_DB_TEST(PreferenciasPecunoDb);
 
 }  // namespace
