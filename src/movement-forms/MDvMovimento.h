@@ -106,6 +106,7 @@ protected:
   void FormShow() override;
   void FormClose(TCloseAction& Action) override;
   void dsChildDataChange(TDataSource* Sender, TField* Field) override;
+  void DoStateChange() override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -129,6 +130,11 @@ private:
   std::vector<std::unique_ptr<TCFO>> FCfosSelecao;
   bool FPermiteInclusao = true;
   QString FMensagemInclusao;
+  // The caption's count waits for the first screen: asked when the caption is written,
+  // run once the grid has painted.
+  enum TContagem { cgNenhuma, cgAguardaPintura, cgAgendada, cgFeita };
+  TContagem FContagem = cgNenhuma;
+  void ContaLinhas();
 };
 
 extern TfvMovimento* fvMovimento;
