@@ -100,13 +100,13 @@ public:
   TStatusIconeMov StatusLinha(int Linha);
   // The insert check's flag and message.
   bool PermiteInclusao() const { return FPermiteInclusao; }
+  void DoStateChange() override;
 
 protected:
   void FormCreate() override;
   void FormShow() override;
   void FormClose(TCloseAction& Action) override;
   void dsChildDataChange(TDataSource* Sender, TField* Field) override;
-  void DoStateChange() override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
