@@ -4,6 +4,8 @@
 //                branch 1) and OK, until the list shows its first screen; the type holds
 //                QX_BENCH_MOVIMENTOS movements (1,000,000) at the branch
 //   abre_pequeno: the same for type 1.2.02, which holds 10,000 at the branch
+//                (the caption's exact count, made once the first screen is painted, is
+//                waited for and checked off the clock)
 //   marca:       "&Marcar todos" over the sales list of type 2.2.01 (100,000 movements),
 //                opened beforehand, off the clock
 //   marca_bare:  a bare walk of every row of the list's own statement (prepared, forward
@@ -127,17 +129,26 @@ void Prepara(TTarget& T)
 void BM_Abre(benchmark::State& State, TTarget* T, const char* Tipo, int Esperados)
 {
   TPrograma& p = qxbench::Entra(T);
+  int contagensNoTempo = 0;
   for (auto _ : State) {
+    const int antes = TfQXSView::TitleCountsRun();
     TfvMovimento* v = p.Abre("mnuCompras", QString::fromLatin1(Tipo));
     State.PauseTiming();
+    contagensNoTempo += TfQXSView::TitleCountsRun() - antes;
+    // the caption's count follows the first screen, off the clock
+    const QString total = QStringLiteral("(%1)").arg(Esperados);
+    for (int i = 0; i < 100 && !v->Caption().contains(total); ++i)
+      QCoreApplication::processEvents();
     const QString caption = v->Caption();
-    if (!caption.contains(QStringLiteral("(%1)").arg(Esperados)))
+    if (!caption.contains(total))
       Fail(QStringLiteral("legenda: ") + caption);
     if (v->GetDataSet()->FieldByName(QStringLiteral("CODTMV"))->AsString() != QLatin1String(Tipo))
       Fail(QStringLiteral("tipo da primeira linha"));
     p.FechaJanelas();
     State.ResumeTiming();
   }
+  // counts of the caption made before the first screen was shown
+  State.counters["contagens"] = contagensNoTempo;
 }
 
 // The list's statement as the engine runs it, with its parameters in order.

@@ -518,8 +518,17 @@ void TfvMovimento::FormCreate()
   TfQXSView::FormCreate();
   ChildCtrl->OnChangeCaption = [this](QObject*, QString& Texto) {
     TDataSet* ds = GetDataSet();
-    Texto = QStringLiteral(" (") + QString::number(ds && ds->Active() ? TitleCount(ds) : 0) + QStringLiteral(") - ") +
-            QStringLiteral("Filtro: ") + Modulo()->GetDescricaoFiltro();
+    const QString filtro = QStringLiteral("Filtro: ") + Modulo()->GetDescricaoFiltro();
+    if (FContagem == cgFeita || ds->AllRecordsLoaded()) {
+      Texto = QStringLiteral(" (") + QString::number(TitleCount(ds)) + QStringLiteral(") - ") + filtro;
+      return;
+    }
+    // the rows the first screen leaves unread are counted once it is painted
+    Texto = filtro;
+    if (FContagem == cgNenhuma) {
+      FContagem = cgAguardaPintura;
+      Grid->viewport()->update();
+    }
   };
   Modulo()->Serv()->OnMovimentosAbertos = [this](int, QVariant& Resultado) {
     AtualizaRotulos();
@@ -557,9 +566,33 @@ void TfvMovimento::FormClose(TCloseAction& Action)
 
 void TfvMovimento::dsChildDataChange(TDataSource* Sender, TField* Field)
 {
-  TfQXSView::dsChildDataChange(Sender, Field);
+  // the view's own caption holds the count: the base view's would count before the first screen
+  TfQXSDBChild::dsChildDataChange(Sender, Field);
+  Grid->viewport()->update();
   if (!Field)
     RefreshRecordCaption();
+}
+
+void TfvMovimento::DoStateChange()
+{
+  TfQXSView::DoStateChange();
+  TDataSet* ds = GetDataSet();
+  // a reopened, closed or edited list is counted again
+  if (!ds || !ds->Active() || ds->State() != dsBrowse)
+    FContagem = cgNenhuma;
+}
+
+void TfvMovimento::ContaLinhas()
+{
+  if (FContagem != cgAgendada)
+    return;
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->State() != dsBrowse) {
+    FContagem = cgNenhuma;
+    return;
+  }
+  FContagem = cgFeita;
+  RefreshRecordCaption();
 }
 
 void TfvMovimento::AntesAbrirMovimentos(TDataSet* D)
@@ -1194,6 +1227,10 @@ TStatusIconeMov TfvMovimento::StatusLinha(int Linha)
 
 bool TfvMovimento::eventFilter(QObject* Watched, QEvent* Event)
 {
+  if (FContagem == cgAguardaPintura && Event->type() == QEvent::Paint && Watched == Grid->viewport()) {
+    FContagem = cgAgendada;
+    QMetaObject::invokeMethod(this, Guarded([this] { ContaLinhas(); }), Qt::QueuedConnection);
+  }
   const bool atalho = Event->type() == QEvent::ShortcutOverride;
   if ((Event->type() == QEvent::KeyPress || atalho) && Watched == Grid) {
     auto* tecla = static_cast<QKeyEvent*>(Event);

@@ -100,6 +100,7 @@ public:
   TStatusIconeMov StatusLinha(int Linha);
   // The insert check's flag and message.
   bool PermiteInclusao() const { return FPermiteInclusao; }
+  void DoStateChange() override;
 
 protected:
   void FormCreate() override;
@@ -129,6 +130,11 @@ private:
   std::vector<std::unique_ptr<TCFO>> FCfosSelecao;
   bool FPermiteInclusao = true;
   QString FMensagemInclusao;
+  // The caption's count waits for the first screen: asked when the caption is written,
+  // run once the grid has painted.
+  enum TContagem { cgNenhuma, cgAguardaPintura, cgAgendada, cgFeita };
+  TContagem FContagem = cgNenhuma;
+  void ContaLinhas();
 };
 
 extern TfvMovimento* fvMovimento;

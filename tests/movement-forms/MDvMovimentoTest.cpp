@@ -89,6 +89,53 @@ TEST_P(MovimentoLista, CaptionCountsWithoutReadingEveryRow)
   EXPECT_EQ(v->Caption(), QStringLiteral("Movimentos:  (300) - Filtro: "));
 }
 
+// The first screen comes before the caption's count: until the grid has painted the caption
+// names the filter alone and nothing is counted; then the exact count arrives, counted once
+// and kept while the user moves; the next filter is counted again once its rows are shown.
+TEST_P(MovimentoLista, CaptionCountArrivesAfterTheFirstScreen)
+{
+  const auto grava = [this](int De, int Ate) {
+    Db->StartTransaction();
+    for (int i = De; i <= Ate; ++i)
+      Movimento(i, "1.2.01", 1, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')).toLatin1().constData(), 10);
+    Db->Commit();
+  };
+  grava(1, 300);
+  const int antes = TfQXSView::TitleCountsRun();
+  When<TfdFiltroMovimento>([](TfdFiltroMovimento* D) { Escolhe(D, QStringLiteral("1.2.01"), QStringLiteral("1")); });
+  Frame->Item(QStringLiteral("mnuCompras"))->trigger();
+  TfvMovimento* v = Visao();
+  ASSERT_TRUE(v);
+  TDataSet* d = v->GetDataSet();
+  EXPECT_EQ(v->Caption(), QStringLiteral("Movimentos: Filtro: "));
+  EXPECT_EQ(TfQXSView::TitleCountsRun() - antes, 0);
+  v->Grid->viewport()->repaint();
+  EXPECT_EQ(TfQXSView::TitleCountsRun() - antes, 0);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(v->Caption(), QStringLiteral("Movimentos:  (300) - Filtro: "));
+  EXPECT_EQ(TfQXSView::TitleCountsRun() - antes, 1);
+  EXPECT_LT(d->LoadedRecordCount(), 300);
+
+  v->Grid->setFocus();
+  for (int i = 0; i < 3; ++i)
+    QTest::keyClick(v->Grid, Qt::Key_Down);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(d->RecNo(), 4);
+  EXPECT_EQ(v->Caption(), QStringLiteral("Movimentos:  (300) - Filtro: "));
+  EXPECT_EQ(TfQXSView::TitleCountsRun() - antes, 1);
+
+  grava(301, 320);
+  When<TfdFiltroMovimento>([](TfdFiltroMovimento* D) { Escolhe(D, QStringLiteral("1.2.01"), QStringLiteral("1")); });
+  v->btnFiltrar->click();
+  EXPECT_EQ(v->Caption(), QStringLiteral("Movimentos: Filtro: "));
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(v->Caption(), QStringLiteral("Movimentos:  (320) - Filtro: "));
+  EXPECT_EQ(TfQXSView::TitleCountsRun() - antes, 2);
+  EXPECT_LT(d->LoadedRecordCount(), 320);
+}
+
 // Cancelling the first filter leaves no window; a type or branch left out is refused with
 // its message and leaves none either. On an open view Cancel keeps the rows and stops the
 // status pictures; the next confirmed filter brings them back.
