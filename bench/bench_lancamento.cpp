@@ -1,8 +1,11 @@
 // The financial entries against bare statements, in one run, on SQLite (a temporary file) and on
 // PostgreSQL when QX_TEST_PG holds a connection text:
-//   modulo:   a new payable written through the entry module: its fields, then 10 accounting
-//             lines, 5 cost-centre rows and 3 tax lines typed into its datasets, and the apply
-//             with its complement row in one transaction of the caller (at most 3x bare)
+//   modulo:   a new payable written through the entry module by a caller that holds one
+//             transaction around it all: its fields, then 10 accounting lines, 5 cost-centre
+//             rows and 3 tax lines put into its datasets, and the apply with its complement row
+//             (at most 3x bare)
+//   digitado: the same rows as a user types them: each row takes its number from its counter
+//             in a transaction of its own, and only the apply runs in the caller's transaction
 //   bare:     the same rows (the entry, its complement, the 10 lines, 5 rows and 3 tax lines)
 //             by prepared inserts in one transaction
 //   janela:   "Lançamentos em Aberto e Vencidos e Baixados" of a party with QX_BENCH_LANCAMENTOS
@@ -150,7 +153,7 @@ int Conta(const QString& Tabela, int IdLan)
       .toInt();
 }
 
-void BM_Modulo(benchmark::State& State, TTarget* T)
+void Modulo(benchmark::State& State, TTarget* T, bool TransacaoInteira)
 {
   Sessao(T);
   TModulo m;
@@ -160,11 +163,13 @@ void BM_Modulo(benchmark::State& State, TTarget* T)
     State.PauseTiming();
     m.MontaSQLLancamento(false);
     m.qLan->Open();
-    for (TDataSet* d : {m.qLanCompl, m.qLanContDeb, m.qLanContCred, m.qLanRat, m.qLanRatCCu, m.qLanRatDep, m.qTrbLan,
-                        m.qRelLan})
+    for (TDataSet* d :
+         {m.qLanCompl, m.qLanContDeb, m.qLanContCred, m.qLanRat, m.qLanRatCCu, m.qLanRatDep, m.qTrbLan, m.qRelLan})
       if (!d->Active())
         d->Open();
     State.ResumeTiming();
+    if (TransacaoInteira)
+      db->StartTransaction();
     TDataSet* q = m.qLan;
     q->Append();
     Set(q, "PAGREC", 2);
@@ -185,7 +190,8 @@ void BM_Modulo(benchmark::State& State, TTarget* T)
       Linha(m.qLanRatCCu, {{"CODCCUSTO", QStringLiteral("0%1").arg(i)}, {"VALOR", 20}});
     for (const char* trb : {"PIS", "COFINS", "CSLL"})
       Linha(m.qTrbLan, {{"CODTRB", trb}, {"VALOR", 1.5}, {"CODRETENCAO", "5952"}});
-    db->StartTransaction();
+    if (!TransacaoInteira)
+      db->StartTransaction();
     try {
       m.AplicaAtualizacoes();
     } catch (...) {
@@ -207,6 +213,9 @@ void BM_Modulo(benchmark::State& State, TTarget* T)
     State.ResumeTiming();
   }
 }
+
+void BM_Modulo(benchmark::State& State, TTarget* T) { Modulo(State, T, true); }
+void BM_Digitado(benchmark::State& State, TTarget* T) { Modulo(State, T, false); }
 
 void BM_Bare(benchmark::State& State, TTarget* T)
 {
@@ -234,8 +243,8 @@ void BM_Bare(benchmark::State& State, TTarget* T)
   QSqlQuery* cont = prepara(
       "INSERT INTO ZLANCONT (CODCOLIGADA, IDLANCONT, IDLAN, TIPO, INCOUBX, VALOR, CODCOLCONTA, CODCONTA, ATIVO) "
       "VALUES (1, ?, ?, ?, 4, 20, 1, ?, 1)");
-  QSqlQuery* ccu = prepara(
-      "INSERT INTO FLANRATCCU (CODCOLIGADA, IDLAN, IDRATCCU, CODCCUSTO, VALOR) VALUES (1, ?, ?, ?, 20)");
+  QSqlQuery* ccu =
+      prepara("INSERT INTO FLANRATCCU (CODCOLIGADA, IDLAN, IDRATCCU, CODCCUSTO, VALOR) VALUES (1, ?, ?, ?, 20)");
   QSqlQuery* trb = prepara(
       "INSERT INTO FTRBLAN (CODCOLIGADA, IDTRBLAN, IDLAN, CODTRB, VALOR, CODRETENCAO) VALUES (1, ?, ?, ?, 1.5, "
       "'5952')");
@@ -286,12 +295,12 @@ void BM_Consulta(benchmark::State& State, TTarget* T)
   for (auto _ : State) {
     TQuery q;
     q.DatabaseName = T->Db->DatabaseName;
-    q.SetSQLText(QStringLiteral(
-                     "SELECT FTDO.CODTDO, FLAN.* FROM FLAN,FTDO WHERE FLAN.CODCOLIGADA=:1 AND FLAN.CODCOLCFO=:2 AND "
-                     "FLAN.CODCFO=:3 AND STATUSLAN=:4 AND (NFOUDUP IS NULL OR NFOUDUP <> :5) AND "
-                     "FLAN.CODCOLIGADA=FTDO.CODCOLIGADA AND FLAN.CODTDO=FTDO.CODTDO AND (FTDO.EDEVOLUCAO IS NULL OR "
-                     "FTDO.EDEVOLUCAO <> :6) LIMIT %1")
-                     .arg(kPrimeiras));
+    q.SetSQLText(
+        QStringLiteral("SELECT FTDO.CODTDO, FLAN.* FROM FLAN,FTDO WHERE FLAN.CODCOLIGADA=:1 AND FLAN.CODCOLCFO=:2 AND "
+                       "FLAN.CODCFO=:3 AND STATUSLAN=:4 AND (NFOUDUP IS NULL OR NFOUDUP <> :5) AND "
+                       "FLAN.CODCOLIGADA=FTDO.CODCOLIGADA AND FLAN.CODTDO=FTDO.CODTDO AND (FTDO.EDEVOLUCAO IS NULL OR "
+                       "FTDO.EDEVOLUCAO <> :6) LIMIT %1")
+            .arg(kPrimeiras));
     const QVariant valores[] = {1, 1, QStringLiteral("C1"), 0, 1, 4};
     for (int i = 0; i < 6; ++i)
       q.Params()->Items(i)->SetValue(valores[i]);
@@ -306,7 +315,10 @@ void BM_Consulta(benchmark::State& State, TTarget* T)
 
 int main(int argc, char** argv)
 {
-  return qxbench::RunWidgetBench<TTarget>(
-      argc, argv, QStringLiteral("qxbench_lan"), [](TTarget& T) { Prepara(T); }, 5,
-      {{"modulo", BM_Modulo}, {"bare", BM_Bare}, {"janela", BM_Janela}, {"consulta", BM_Consulta}});
+  return qxbench::RunWidgetBench<TTarget>(argc, argv, QStringLiteral("qxbench_lan"), [](TTarget& T) { Prepara(T); }, 5,
+                                          {{"modulo", BM_Modulo},
+                                           {"digitado", BM_Digitado},
+                                           {"bare", BM_Bare},
+                                           {"janela", BM_Janela},
+                                           {"consulta", BM_Consulta}});
 }
