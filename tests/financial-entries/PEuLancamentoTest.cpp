@@ -93,7 +93,11 @@ TEST_P(LancamentoObjeto, NewEntryDefaults)
     const char* nome;
     std::function<void(TPECXParametros*)> param;
     std::function<void(LancamentoObjeto*, int IdLan)> confere;
+    int sessao = -1;  // the open cash session, -1 for none
   };
+  // session 7 works on CX1; session 8 has no row
+  Insere(QStringLiteral("FSESSAOCAIXA"), {"CODCOLIGADA", "IDSESSAO", "CODCOLCXA", "CODCXA"},
+         {1, 7, 1, QStringLiteral("CX1")});
   const Caso casos[] = {
       {"plain", [](TPECXParametros*) {},
        [](LancamentoObjeto* t, int) {
@@ -142,12 +146,29 @@ TEST_P(LancamentoObjeto, NewEntryDefaults)
        [](LancamentoObjeto* t, int) { EXPECT_EQ(t->Get("TIPOCONTABILLAN").toInt(), 0); }},
       {"charity", [](TPECXParametros* p) { p->EntidadeBeneficente = true; },
        [](LancamentoObjeto* t, int) { EXPECT_EQ(t->Get("PERCENTBASEINSS").toDouble(), 0); }},
+      {"open cash session", [](TPECXParametros*) {},
+       [](LancamentoObjeto* t, int) {
+         EXPECT_EQ(t->Get("CODCXA").toString(), "CX1");
+         EXPECT_EQ(t->Get("CODCOLCXA").toInt(), 1);
+       },
+       7},
+      {"cash session without its row", [](TPECXParametros*) {},
+       [](LancamentoObjeto* t, int) {
+         EXPECT_TRUE(t->Get("CODCXA").isNull());
+         EXPECT_TRUE(t->Get("CODCOLCXA").isNull());
+       },
+       8},
   };
+  struct SessaoGuard {
+    int antes = Caixa()->IdSessao;
+    ~SessaoGuard() { Caixa()->IdSessao = antes; }
+  } sessaoGuard;
   int anterior = 0;
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     ParametrosFinanceirosGuard guarda;
     c.param(Param());
+    Caixa()->IdSessao = c.sessao;
     Q->Append();
     L->NovoLancamento();
     const int id = Get("IDLAN").toInt();
