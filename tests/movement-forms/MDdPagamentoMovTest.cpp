@@ -13,6 +13,7 @@
 #include "QXSLookup.h"
 #include "QXSLookupSearch.h"
 #include "db/TField.h"
+#include "ui/ScriptedDialogs.h"
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <tuple>
@@ -24,11 +25,31 @@ const QString kSemTroco = QStringLiteral(
     "O valor do pagamento não pode ultrapassar o valor do movimento.\r\nO tipo de movimento não permite troco.");
 const QString kSemDinheiro = QStringLiteral("Não foi possível associar o troco a uma parcela em dinheiro.");
 
+// Keeps a due date of today that falls on a weekend or holiday as it is (the tests run on
+// any day); every other dialog, a question about another date too, goes to the script.
+class MantemDataDePrevisao : public TDialogService {
+public:
+  explicit MantemDataDePrevisao(TDialogService* Resto) : FResto(Resto) {}
+  TDialogAnswer Execute(const TDialogRequest& Request) override
+  {
+    const QString hoje = u'"' + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + u'"';
+    if (Request.Text.contains(QStringLiteral("Deseja alterar a data de previsão")) &&
+        Request.Text.startsWith(QStringLiteral("O dia  ") + hoje))
+      return {mrNo, {}};
+    return FResto->Execute(Request);
+  }
+
+private:
+  TDialogService* FResto;
+};
+
 class PagamentoMov : public MovimentoMenu {
 protected:
   void SetUp() override
   {
     MovimentoMenu::SetUp();
+    FPrevisao = std::make_unique<MantemDataDePrevisao>(DialogService());
+    FPrevisaoEscopo = std::make_unique<TDialogServiceScope>(FPrevisao.get());
     Exec(QStringLiteral("UPDATE TUSRTMV SET INCLUIR = 1, ALTERAR = 1, EXCLUIR = 1 WHERE CODCOLIGADA = 1"));
     Exec(QStringLiteral("UPDATE TITMTMV SET EDITARFORMAPAGAMENTO = 1 WHERE CODCOLIGADA = 1"));
     Exec(QStringLiteral("UPDATE TTMV SET TIPODESTIN = 'F', EDICAOCONDPGTO = 'E' WHERE CODCOLIGADA = 1"));
@@ -163,6 +184,16 @@ protected:
     QTest::mouseClick(F->btnSalvar, Qt::LeftButton);
     QCoreApplication::processEvents();
   }
+
+  void TearDown() override
+  {
+    FPrevisaoEscopo.reset();
+    MovimentoMenu::TearDown();
+  }
+
+private:
+  std::unique_ptr<MantemDataDePrevisao> FPrevisao;
+  std::unique_ptr<TDialogServiceScope> FPrevisaoEscopo;
 };
 
 // OK as a table of lines typed on a movement of net value 100: the change line it records,
