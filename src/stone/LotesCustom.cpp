@@ -16,7 +16,6 @@
 #include "mLotesCustom.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QRegularExpression>
-#include <QtCore/QScopeGuard>
 #include <QtCore/QSet>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -755,11 +754,7 @@ void TfLotesCustom::btnConfClick()
     TField* quantidade = lotes->FieldByName(QStringLiteral("QUANTIDADE2"));
     TField* aReceber = lotes->FieldByName(QStringLiteral("QUANTIDADEARECEBER"));
     TField* idLote = lotes->FieldByName(QStringLiteral("IDLOTE"));
-    {
-      // the row's display fields are worked out once it is in, not at each value typed
-      const bool calcula = lotes->AutoCalcFields;
-      lotes->AutoCalcFields = false;
-      const auto devolve = qScopeGuard([&] { lotes->AutoCalcFields = calcula; });
+    CalculaAoGravar(lotes, [&] {
       for (const auto& [id, liquida] : escolhidos) {
         lotes->Append();
         coligada->SetAsInteger(FCodColigada);
@@ -770,7 +765,7 @@ void TfLotesCustom::btnConfClick()
         idLote->SetAsInteger(id);
         lotes->Post();
       }
-    }
+    });
     for (lotes->First(); !lotes->Eof(); lotes->Next())
       if (nseq->AsInteger() == seq) {
         soma += quantidade->AsFloat();
