@@ -37,6 +37,7 @@
 #include "db/SchemaRunner.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/TSqlBackend.h"
 #include "ui/ScriptedDialogs.h"
 #include "vInsercaoLotes.h"
 #include <QtCore/QDateTime>
@@ -158,6 +159,11 @@ void Prepara(TDatabase& Db)
          {id});
   }
   Db.Commit();
+  // a database in use has its planner statistics of the stock it holds (PostgreSQL's
+  // autovacuum keeps them); rows written just now have none yet
+  for (const char* t : {"TLOTEPRD", "ZLOTEPRDCOMPL", "TLOTEPRDLOC"})
+    if (const QString sql = Db.Backend()->AnalyzeStatement(QLatin1String(t)); !sql.isEmpty())
+      Db.Execute(sql, {});
 }
 
 // One session over the target: logged in as ANA on company 1, working day, registrations.

@@ -220,6 +220,9 @@ void TLookupCacheServices::Carrega(const QString& Condicao, const QVariantList& 
   QList<TField*> campos;
   for (const QString& c : chave)
     campos << q->FieldByName(c);
+  // the new rows go into Linhas at once, not posted one by one
+  QList<TField*> colunas;
+  TDataPacket pacote;
   QVariantList valores;
   QString texto;
   for (q->First(); !q->Eof(); q->Next()) {
@@ -227,27 +230,47 @@ void TLookupCacheServices::Carrega(const QString& Condicao, const QVariantList& 
     for (TField* f : campos)
       valores << f->Value();
     ChaveTexto(valores, texto);
-    if (!FIndice.contains(texto))
-      Guarda(q.get(), texto);
+    if (FIndice.contains(texto))
+      continue;
+    if (colunas.isEmpty()) {
+      Estrutura(q.get());
+      pacote = FLinhas->Data();
+      for (int i = 0; i < FLinhas->FieldCount(); ++i)
+        colunas << q->FieldByName(FLinhas->Fields(i)->FieldName);
+    }
+    TPacketRow linha;
+    linha.Values.reserve(colunas.size());
+    for (TField* f : colunas)
+      linha.Values << f->Value();
+    FValores << linha.Values;
+    FIndice.insert(texto, FValores.size() - 1);
+    pacote.Rows << std::move(linha);
   }
+  if (!colunas.isEmpty())
+    FLinhas->SetData(pacote);
+}
+
+void TLookupCacheServices::Estrutura(TDataSet* Q)
+{
+  // the structure of the rows is the table's, taken from the first row read
+  if (FLinhas->Active())
+    return;
+  FLinhas->FieldDefs()->Clear();
+  for (int i = 0; i < Q->FieldCount(); ++i) {
+    const TField* f = Q->Fields(i);
+    if (f->FieldKind == fkData)
+      FLinhas->FieldDefs()->Add(f->FieldName, f->DataType, f->Size);
+  }
+  FLinhas->CreateDataSet();
+  FColunas.clear();
+  FUltimaColuna = -1;
+  for (int i = 0; i < FLinhas->FieldCount(); ++i)
+    FColunas.insert(FLinhas->Fields(i)->FieldName.toUpper(), i);
 }
 
 void TLookupCacheServices::Guarda(TDataSet* Q, const QString& Chave)
 {
-  // the structure of the rows is the table's, taken from the first row read
-  if (!FLinhas->Active()) {
-    FLinhas->FieldDefs()->Clear();
-    for (int i = 0; i < Q->FieldCount(); ++i) {
-      const TField* f = Q->Fields(i);
-      if (f->FieldKind == fkData)
-        FLinhas->FieldDefs()->Add(f->FieldName, f->DataType, f->Size);
-    }
-    FLinhas->CreateDataSet();
-    FColunas.clear();
-    FUltimaColuna = -1;
-    for (int i = 0; i < FLinhas->FieldCount(); ++i)
-      FColunas.insert(FLinhas->Fields(i)->FieldName.toUpper(), i);
-  }
+  Estrutura(Q);
   FLinhas->Append();
   for (int i = 0; i < Q->FieldCount(); ++i) {
     const TField* f = Q->Fields(i);

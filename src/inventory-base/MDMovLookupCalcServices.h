@@ -68,6 +68,8 @@ private:
   QVariant ValorLinha(const QString& Campo, int Linha);
   // Keeps the current row of Q (the table's columns) under the key text Chave.
   void Guarda(TDataSet* Q, const QString& Chave);
+  // Linhas open with the table's columns as Q has them.
+  void Estrutura(TDataSet* Q);
   void Reindexa();
 
   std::unique_ptr<TLookupServices> FServicos;

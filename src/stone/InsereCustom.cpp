@@ -12,6 +12,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -114,6 +115,14 @@ void AtualizaEstatisticasLotes(TDatabase* Db, qsizetype Linhas, const QStringLis
     if (!sql.isEmpty())
       Db->Execute(sql, {});
   }
+}
+
+void CalculaAoGravar(TDataSet* D, const std::function<void()>& Acrescenta)
+{
+  const bool calcula = D->AutoCalcFields;
+  D->AutoCalcFields = false;
+  const auto devolve = qScopeGuard([&] { D->AutoCalcFields = calcula; });
+  Acrescenta();
 }
 
 int TipoCriacaoLote(int TipoPrd)

@@ -6,9 +6,11 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <functional>
 
 class QLineEdit;
 class TDatabase;
+class TDataSet;
 class QCheckBox;
 class QPushButton;
 class QLabel;
@@ -56,6 +58,9 @@ void InsereLinhasEmBlocos(const QString& Tabela, const QStringList& Colunas, con
 // those tables brought up to date, so that the lists and checks that follow read them by
 // their keys (nothing for a few rows, or where the backend needs it not).
 void AtualizaEstatisticasLotes(TDatabase* Db, qsizetype Linhas, const QStringList& Tabelas);
+// Runs Acrescenta, which appends rows to D, with D's calculated fields worked out once per
+// row as it is posted instead of at each value set.
+void CalculaAoGravar(TDataSet* D, const std::function<void()>& Acrescenta);
 QList<int> CriaLotesCustom(const TItemLoteCustom& Item, int TipoPrd, TEntradaLoteCustom Entrada);
 
 // The supplier's block number, made unique among the company's lots of the material by a

@@ -486,25 +486,23 @@ void TfLotesCustom::AbreReferenciados() { AbreListaItem(qLocal); }
 
 void TfLotesCustom::atualizasel()
 {
-  const QVariantList chave{FIdMov, FNSeqItmMov, FCodColigada};
-  lblTotalUnd->setText(TextoValor(ExecSQLValor(
-      QStringLiteral(
-          "select COUNT(IDLOTE) FROM ZTEMPLOTE2(NOLOCK) WHERE IDMOV=:A AND NSEQITMMOV=:B AND CODCOLIGADA=:C "),
-      chave, QVariant())));
-  lblTotalMetragem->setText(TextoValor(ExecSQLValor(
-      QStringLiteral("select sum(TOTAL) FROM ZTEMPLOTE2(NOLOCK) WHERE IDMOV=:A AND NSEQITMMOV=:B AND CODCOLIGADA=:C "),
-      chave, QVariant())));
-  const auto peso = [&](const char* Coluna) {
-    return TextoValor(ExecSQLValor(QStringLiteral("select sum(ZLOTEPRDCOMPL.%1) FROM ZTEMPLOTE2(NOLOCK) JOIN "
-                                                  "ZLOTEPRDCOMPL ON ZLOTEPRDCOMPL.CODCOLIGADA = ZTEMPLOTE2.CODCOLIGADA "
-                                                  "AND ZLOTEPRDCOMPL.IDLOTE = ZTEMPLOTE2.IDLOTE WHERE "
-                                                  "ZTEMPLOTE2.IDMOV=:A AND ZTEMPLOTE2.NSEQITMMOV=:B AND "
-                                                  "ZTEMPLOTE2.CODCOLIGADA=:C ")
-                                       .arg(QLatin1String(Coluna)),
-                                   chave, QVariant()));
-  };
-  lblPesoLiq->setText(peso("PESOLIQUIDO"));
-  lblPesoBruto->setText(peso("PESOBRUTO"));
+  // the four totals in one read; a lot has one stone row, so the join counts each once
+  QVariant unidades, metragem, liquido, bruto;
+  ForEachSQLRecord(QStringLiteral("select COUNT(ZTEMPLOTE2.IDLOTE) AS UNIDADES, sum(ZTEMPLOTE2.TOTAL) AS METRAGEM, "
+                                  "sum(ZLOTEPRDCOMPL.PESOLIQUIDO) AS LIQUIDO, sum(ZLOTEPRDCOMPL.PESOBRUTO) AS BRUTO "
+                                  "FROM ZTEMPLOTE2(NOLOCK) LEFT JOIN ZLOTEPRDCOMPL ON ZLOTEPRDCOMPL.CODCOLIGADA = "
+                                  "ZTEMPLOTE2.CODCOLIGADA AND ZLOTEPRDCOMPL.IDLOTE = ZTEMPLOTE2.IDLOTE WHERE "
+                                  "ZTEMPLOTE2.IDMOV=:A AND ZTEMPLOTE2.NSEQITMMOV=:B AND ZTEMPLOTE2.CODCOLIGADA=:C "),
+                   {FIdMov, FNSeqItmMov, FCodColigada}, [&](TDataSet* D) {
+                     unidades = D->Fields(0)->Value();
+                     metragem = D->Fields(1)->Value();
+                     liquido = D->Fields(2)->Value();
+                     bruto = D->Fields(3)->Value();
+                   });
+  lblTotalUnd->setText(TextoValor(unidades));
+  lblTotalMetragem->setText(TextoValor(metragem));
+  lblPesoLiq->setText(TextoValor(liquido));
+  lblPesoBruto->setText(TextoValor(bruto));
 }
 
 void TfLotesCustom::btnfiltrarClick()
@@ -751,17 +749,23 @@ void TfLotesCustom::btnConfClick()
       else
         lotes->Next();
     }
-    for (const auto& [id, liquida] : escolhidos) {
-      lotes->Append();
-      lotes->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(FCodColigada);
-      lotes->FieldByName(QStringLiteral("IDMOV"))->SetValue(FIdMov);
-      lotes->FieldByName(QStringLiteral("NSEQITMMOV"))->SetValue(FNSeqItmMov);
-      lotes->FieldByName(QStringLiteral("QUANTIDADE2"))->SetAsFloat(liquida);
-      lotes->FieldByName(QStringLiteral("QUANTIDADEARECEBER"))->SetAsFloat(liquida);
-      lotes->FieldByName(QStringLiteral("IDLOTE"))->SetAsInteger(id);
-      lotes->Post();
-    }
+    TField* coligada = lotes->FieldByName(QStringLiteral("CODCOLIGADA"));
+    TField* idMov = lotes->FieldByName(QStringLiteral("IDMOV"));
     TField* quantidade = lotes->FieldByName(QStringLiteral("QUANTIDADE2"));
+    TField* aReceber = lotes->FieldByName(QStringLiteral("QUANTIDADEARECEBER"));
+    TField* idLote = lotes->FieldByName(QStringLiteral("IDLOTE"));
+    CalculaAoGravar(lotes, [&] {
+      for (const auto& [id, liquida] : escolhidos) {
+        lotes->Append();
+        coligada->SetAsInteger(FCodColigada);
+        idMov->SetValue(FIdMov);
+        nseq->SetValue(FNSeqItmMov);
+        quantidade->SetAsFloat(liquida);
+        aReceber->SetAsFloat(liquida);
+        idLote->SetAsInteger(id);
+        lotes->Post();
+      }
+    });
     for (lotes->First(); !lotes->Eof(); lotes->Next())
       if (nseq->AsInteger() == seq) {
         soma += quantidade->AsFloat();

@@ -607,19 +607,25 @@ void TfvInsercaoLotes::MarcaConfirmados()
         itens->Next();
     TField* numero = itens->FindField(QStringLiteral("NUMLOTE"));
     TField* aReceber = itens->FindField(QStringLiteral("QUANTIDADEARECEBER"));
-    for (const TLoteItemConfirmado& l : lotes) {
-      itens->Append();
-      Campo(itens, "CODCOLIGADA")->SetAsInteger(FCodColigada);
-      Campo(itens, "IDLOTE")->SetAsInteger(l.IdLote);
-      if (numero)
-        numero->SetAsString(l.RgLote);
-      Campo(itens, "QUANTIDADE2")->SetAsFloat(l.Calc);
-      if (aReceber)
-        aReceber->SetAsFloat(l.Calc);
-      Campo(itens, "NSEQITMMOV")->SetAsInteger(FNSeqItmMov);
-      itens->Post();
-      soma += l.Calc;
-    }
+    TField* coligada = Campo(itens, "CODCOLIGADA");
+    TField* idLote = Campo(itens, "IDLOTE");
+    TField* quantidade = Campo(itens, "QUANTIDADE2");
+    TField* nseq = Campo(itens, "NSEQITMMOV");
+    CalculaAoGravar(itens, [&] {
+      for (const TLoteItemConfirmado& l : lotes) {
+        itens->Append();
+        coligada->SetAsInteger(FCodColigada);
+        idLote->SetAsInteger(l.IdLote);
+        if (numero)
+          numero->SetAsString(l.RgLote);
+        quantidade->SetAsFloat(l.Calc);
+        if (aReceber)
+          aReceber->SetAsFloat(l.Calc);
+        nseq->SetAsInteger(FNSeqItmMov);
+        itens->Post();
+        soma += l.Calc;
+      }
+    });
   } catch (...) {
     itens->EnableControls();
     throw;

@@ -92,6 +92,13 @@ TEST_P(MovLookupCalcDb, RowsLoadedAtOnceAnswerWithoutAsking)
   } cases[] = {{1, 4, "A-4"}, {1, 5, "A-5"}, {1, 6, "A-6"}, {2, 4, "Z"}, {1, 7, "?"}};
   for (const auto& c : cases)
     EXPECT_EQ(numero(c.Coligada, c.Lote), QString::fromLatin1(c.Numero)) << c.Coligada << "/" << c.Lote;
+  // the loaded rows stand in Linhas with the one asked for after them
+  TDataSet* linhas = s->CacheLote()->Linhas();
+  EXPECT_EQ(linhas->RecordCount(), 4);
+  ASSERT_TRUE(linhas->Locate(QStringLiteral("CODCOLIGADA;IDLOTE"), QVariantList{1, 5}));
+  EXPECT_EQ(linhas->FieldByName(QStringLiteral("NUMLOTE"))->AsString(), QStringLiteral("A-5"));
+  ASSERT_TRUE(linhas->Locate(QStringLiteral("CODCOLIGADA;IDLOTE"), QVariantList{2, 4}));
+  EXPECT_EQ(linhas->FieldByName(QStringLiteral("NUMLOTE"))->AsString(), QStringLiteral("Z"));
 }
 
 // Rows already kept answer by their key parts as they do by a list of values: each field

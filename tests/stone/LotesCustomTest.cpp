@@ -216,6 +216,17 @@ TEST_P(SelecaoLotes, SlabsSoldByLot)
   ASSERT_EQ(vendidas.size(), 3);
   EXPECT_NEAR(Item("QUANTIDADE")->AsFloat(), 3 * 5.22, 1e-9);
   EXPECT_EQ(Item("CAMPOLIVRE")->AsString(), QStringLiteral("3"));
+  // each new lot row shows its lot's number
+  TDataSet* linhas = Ds("TItmLotePrd");
+  int mostrados = 0;
+  for (linhas->First(); !linhas->Eof(); linhas->Next(), ++mostrados) {
+    const QString numero = linhas->FieldByName(QStringLiteral("NUMLOTE"))->AsString();
+    EXPECT_TRUE(numero.startsWith(QStringLiteral("B1"))) << numero.toStdString();
+    EXPECT_EQ(numero, ExecSQLValorDB(Db, QStringLiteral("SELECT NUMLOTE FROM TLOTEPRD WHERE IDLOTE = :1"),
+                                     {linhas->FieldByName(QStringLiteral("IDLOTE"))->AsInteger()}, QVariant())
+                          .toString());
+  }
+  EXPECT_EQ(mostrados, 3);
   Modulo->TItmMov()->Post();
   Modulo->Salvar();
   const int id = Modulo->IdMovGravado();
@@ -385,6 +396,11 @@ TEST_P(SelecaoLotes, CancelKeepsTheItem)
     EXPECT_EQ(f->lblTotalMetragem->text(), QStringLiteral("5.22"));
     QTest::mouseClick(f->btnRemoveAll, Qt::LeftButton);
     EXPECT_EQ(Lista(f->qSel), QStringLiteral("601,605"));
+    // the totals beside the list: units, square metres and the lots' weights
+    EXPECT_EQ(QStringList({f->lblTotalUnd->text(), f->lblTotalMetragem->text(), f->lblPesoLiq->text(),
+                           f->lblPesoBruto->text()}),
+              QStringList(
+                  {QStringLiteral("2"), QStringLiteral("10.44"), QStringLiteral("200"), QStringLiteral("220")}));
     qxui::Script s;
     s.Answer(mrOk, QStringLiteral("Confirma cancelar ? "));
     QTest::mouseClick(f->btnCancel, Qt::LeftButton);
@@ -432,6 +448,11 @@ TEST_P(SelecaoLotes, MultiLotUpdateOfTheMarkedSelectedLots)
     }
     QTest::mouseClick(f->btnRemoveAll, Qt::LeftButton);
     EXPECT_EQ(Lista(f->qSel), QStringLiteral("601,605"));
+    // the totals beside the list: units, square metres and the lots' weights
+    EXPECT_EQ(QStringList({f->lblTotalUnd->text(), f->lblTotalMetragem->text(), f->lblPesoLiq->text(),
+                           f->lblPesoBruto->text()}),
+              QStringList(
+                  {QStringLiteral("2"), QStringLiteral("10.44"), QStringLiteral("200"), QStringLiteral("220")}));
     EXPECT_EQ(f->btnMultiUpdate->toolTip(), QStringLiteral("Atualização de Múltiplos Registros"));
     {
       qxui::Script s;
