@@ -1032,8 +1032,15 @@ void TfdMDMovimento::AjustaRotulos()
   if (const QString s = texto("NOMESUBTOTAL"); !s.isEmpty())
     lSubTotal->setText(s);
   lCODFILIALENTREGA->setText(familia == u'1' ? QStringLiteral("Filial de Entrega") : QStringLiteral("Filial de Saída"));
-  if (t->ExigeCfo())
-    lCliFor->setText(t->GetTipoCfo() == u'F' ? QStringLiteral("Fornecedor:") : QStringLiteral("Cliente:"));
+  if (t->ExigeCfo()) {
+    const QString parte = t->GetTipoCfo() == u'F' ? QStringLiteral("Fornecedor:") : QStringLiteral("Cliente:");
+    lCliFor->setText(parte);
+    // the transport nature's party too
+    if (QWidget* k = Transporte->cCODCFONATUREZA)
+      for (TQXSLabel* r : k->parentWidget()->findChildren<TQXSLabel*>())
+        if (r->FocusControl() == k)
+          r->setText(parte);
+  }
   // the number as long as its mask, typed through it
   const QString mascara = texto("MASCARANUMEROMOV");
   cNUMEROMOV->MaxLength = int(mascara.size());
@@ -1054,7 +1061,10 @@ void TfdMDMovimento::AjustaMascaras(TTMV* T)
 {
   TdmMovimento* m = Modulo();
   const TPECXParametros* fin = ParametrosPecuno();
-  cCODCFO->SetEditMask(fin ? fin->MascaraCliFor : QString());
+  // the party codes (header, transport nature, transfer origin) by the parameters' mask
+  for (TQXSLookupSearchKey* k : {cCODCFO, Transporte->cCODCFONATUREZA, Transporte->cCODCFOORIGEM})
+    if (k)
+      k->SetEditMask(fin ? fin->MascaraCliFor : QString());
   // the natures by the mask of the fiscal year of the branch
   TItemExercicioNatureza* exercicio =
       ExercicioNatureza() ? ExercicioNatureza()->GetExercicio(m->GetCodFilial(), false) : nullptr;
@@ -1064,20 +1074,36 @@ void TfdMDMovimento::AjustaMascaras(TTMV* T)
     k->SetEditMask(natureza);
     k->NotFoundMessage = QStringLiteral("Código não existe ou é incompatível com estado do %1!").arg(estado);
   }
-  // cost centres: the global mask at any level, or the type's reduced-code mask and the
-  // last level only
+  // cost centres (header, transfer origin and destination, apportionment): the global mask
+  // at any level, or the type's reduced-code mask and the last level only
   const QString reduzido = TextoTmv(T, "USAMASCCCUSTOREDUZIDO");
-  auto* cc = static_cast<TQXSLookupMaskSearchKey*>(cCODCCUSTO);
-  cc->VerificaSeUltimoNivel = !reduzido.isEmpty();
-  cc->SetEditMask(reduzido.isEmpty() ? ColigadaAtual.MascaraCC : reduzido);
-  cc->SetListField(reduzido.isEmpty() ? QStringLiteral("CODCCUSTO;NOME") : QStringLiteral("CODREDUZIDO;NOME"));
-  // a cost centre refused for its level is not kept
-  cc->OnErrorUltimoNivel = [this](QObject*) {
-    QApplication::beep();
-    TField* f = Modulo()->TMov()->FieldByName(QStringLiteral("CODCCUSTO"));
-    if (!f->IsNull() && (Modulo()->TMov()->State() == dsEdit || Modulo()->TMov()->State() == dsInsert))
-      f->Clear();
-  };
+  for (TQXSLookupSearchKey* k :
+       {cCODCCUSTO, Transporte->cCODCCUSTOORIGEM, Transporte->cCODCCUSTODESTINO, Rateios->cCODCCUSTORat}) {
+    auto* cc = qobject_cast<TQXSLookupMaskSearchKey*>(k);
+    if (!cc)
+      continue;
+    cc->VerificaSeUltimoNivel = !reduzido.isEmpty();
+    cc->SetEditMask(reduzido.isEmpty() ? ColigadaAtual.MascaraCC : reduzido);
+    cc->SetListField(reduzido.isEmpty() ? QStringLiteral("CODCCUSTO;NOME") : QStringLiteral("CODREDUZIDO;NOME"));
+    // a cost centre refused for its level is not kept
+    cc->OnErrorUltimoNivel = [cc](QObject*) {
+      QApplication::beep();
+      TDataSet* d = cc->DataSource() ? cc->DataSource()->DataSet() : nullptr;
+      TField* f = d && d->Active() ? d->FindField(cc->DataField()) : nullptr;
+      if (f && !f->IsNull() && (d->State() == dsEdit || d->State() == dsInsert))
+        f->Clear();
+    };
+  }
+  if (Rateios->cNOMECCUSTORat)
+    Rateios->cNOMECCUSTORat->SetListField(reduzido.isEmpty() ? QStringLiteral("NOME;CODCCUSTO")
+                                                             : QStringLiteral("NOME;CODREDUZIDO"));
+  // the received value looks editable where the type edits payment forms
+  if (QWidget* recebido = Integracoes->cVALORRECEBIDO) {
+    QPalette cores = recebido->palette();
+    cores.setColor(QPalette::Base,
+                   QApplication::palette().color(T && T->EditaFormaPagamento() ? QPalette::Button : QPalette::Base));
+    recebido->setPalette(cores);
+  }
   // the optional tables: names and masks of the stock and financial parameters
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
   const QString estoque[5][2] = {{p ? p->NomeTabEstoque1() : QString(), p ? p->MascTabEstoque1() : QString()},
