@@ -302,6 +302,34 @@ TEST_P(TipoMovimento, TransportPartyAndReceivedValueFollowTheType)
   }
 }
 
+// The opening reads the rights once for all its checks, and only that opening: a right
+// taken away while the form shows refuses the save, and the next opening shows OK and
+// Excluir off.
+TEST_P(TipoMovimento, RightsReadAgainAfterTheOpening)
+{
+  NoPatio(10);
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->btnOK->isEnabled());
+  EXPECT_TRUE(f->btnExcluir->isEnabled());
+  Exec(QStringLiteral("UPDATE TUSRTMV SET ALTERAR = 0, EXCLUIR = 0 WHERE CODCOLIGADA = 1"));
+  Digita(f->cNUMEROMOV, QStringLiteral("000077"));
+  Base->Answer(mrOk, QStringLiteral("Usuário não possui permissão para alterar movimentos do tipo 2.2.01."));
+  QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT NUMEROMOV FROM TMOV WHERE IDMOV = 10"), {}, QString()).toString(),
+            QStringLiteral("000010"));
+  Base->Answer(mrYes, SConfirmRollback);
+  Fecha(f);
+  f = Edita();
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(f->btnOK->isEnabled());
+  EXPECT_FALSE(f->btnExcluir->isEnabled());
+  Fecha(f);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
 // The history is kept whole by types that say so, else to 255 characters as it is typed.
 TEST_P(TipoMovimento, HistoryLengthByTheType)
 {
