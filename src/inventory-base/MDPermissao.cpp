@@ -627,16 +627,50 @@ void TPermissao::VerificaOperacao(const QString& Operacao, quint8 Modo)
 
 namespace {
 
-std::unique_ptr<TPermissao> PermissaoGlobal()
+// The object the checks share while a TLeituraUnica lives.
+struct TPermissaoCompartilhada {
+  int Niveis = 0;
+  std::shared_ptr<TPermissao> Objeto;
+  QString Contexto;
+  TDatabase* Banco = nullptr;
+};
+
+TPermissaoCompartilhada& Compartilhada()
 {
-  return std::make_unique<TPermissao>(ContextoGlobalAtual(), PlenorbQX()->Database);
+  static TPermissaoCompartilhada c;
+  return c;
+}
+
+std::shared_ptr<TPermissao> PermissaoGlobal()
+{
+  const QString contexto = ContextoGlobalAtual();
+  TDatabase* banco = PlenorbQX()->Database;
+  TPermissaoCompartilhada& c = Compartilhada();
+  if (c.Niveis == 0)
+    return std::make_shared<TPermissao>(contexto, banco);
+  // another company or database reads its own
+  if (!c.Objeto || c.Contexto != contexto || c.Banco != banco) {
+    c.Objeto = std::make_shared<TPermissao>(contexto, banco);
+    c.Contexto = contexto;
+    c.Banco = banco;
+  }
+  return c.Objeto;
 }
 
 }  // namespace
 
+TPermissao::TLeituraUnica::TLeituraUnica() { ++Compartilhada().Niveis; }
+
+TPermissao::TLeituraUnica::~TLeituraUnica()
+{
+  TPermissaoCompartilhada& c = Compartilhada();
+  if (--c.Niveis == 0)
+    c.Objeto.reset();
+}
+
 void TPermissao::VerificaPermissaoMovimentos(const QString& Operacao, const QString& Ids, bool Descrever, quint8 Modo)
 {
-  std::unique_ptr<TPermissao> p = PermissaoGlobal();
+  const std::shared_ptr<TPermissao> p = PermissaoGlobal();
   auto verifica = [&](int IdMov) {
     try {
       p->VerificaOperacao(Operacao, Modo);
@@ -687,7 +721,7 @@ bool TPermissao::Passa(const QString& Operacao, quint8 Modo, QString* Aviso)
 void TPermissao::PermissoesAlteracao(const QString& CodTmv, int IdMov, bool Novo, quint8 Modo, bool& PodeAlterar,
                                      bool& PodeAlterarCamposFinanceiros, bool& PodeAlterarCamposContabeis)
 {
-  std::unique_ptr<TPermissao> p = PermissaoGlobal();
+  const std::shared_ptr<TPermissao> p = PermissaoGlobal();
   if (Novo || IdMov == 0) {
     p->CarregaTipoMovimento(CodTmv);
     PodeAlterarCamposFinanceiros = true;
@@ -705,7 +739,7 @@ void TPermissao::PermissoesMovimento(const QString& CodTmv, int IdMov, bool Novo
                                      bool& PodeIncluirItens, bool& PodeExcluir, QString& Aviso)
 {
   Aviso.clear();
-  std::unique_ptr<TPermissao> p = PermissaoGlobal();
+  const std::shared_ptr<TPermissao> p = PermissaoGlobal();
   if (Novo || IdMov == 0) {
     p->CarregaTipoMovimento(CodTmv);
     PodeExcluir = false;

@@ -42,6 +42,17 @@ public:
   static void PermissoesMovimento(const QString& CodTmv, int IdMov, bool Novo, quint8 Modo, bool& PodeAlterar,
                                   bool& PodeIncluirItens, bool& PodeExcluir, QString& Aviso);
 
+  // While one lives the checks share one permission object: the parameters, the type and
+  // the user's rights on it are read once however many checks run (a form opening a
+  // movement checks it several times); each check still reads its movement.
+  class TLeituraUnica {
+  public:
+    TLeituraUnica();
+    ~TLeituraUnica();
+    TLeituraUnica(const TLeituraUnica&) = delete;
+    TLeituraUnica& operator=(const TLeituraUnica&) = delete;
+  };
+
   // The rules, each raising its refusal.
   void VerificaDireito(bool Direito, const QString& Operacao);
   void VerificaDireitoAlterar();

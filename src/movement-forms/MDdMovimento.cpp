@@ -1,4 +1,5 @@
 #include "MDdMovimento.h"
+#include "MDPermissao.h"
 #include "MDuBuscaMov.h"
 #include "MddPesqItem.h"
 #include "MDdDescontoItem.h"
@@ -800,6 +801,7 @@ QString TfdMDMovimento::ChaveGrade() const
 
 void TfdMDMovimento::FormCreate()
 {
+  FLeituraDireitos = std::make_shared<TPermissao::TLeituraUnica>();
   fdMDMovimento = this;
   TdmMovimento* m = Modulo();
   dsChild->SetDataSet(m->TMov());
@@ -961,6 +963,15 @@ void TfdMDMovimento::CarregaOrdemItens()
   }
 }
 
+QVariant TfdMDMovimento::LeituraAbertura(const QString& Chave, const std::function<QVariant()>& Le)
+{
+  if (!FLeituraDireitos)
+    return Le();
+  if (const auto i = FLidosNaAbertura.constFind(Chave); i != FLidosNaAbertura.cend())
+    return *i;
+  return FLidosNaAbertura[Chave] = Le();
+}
+
 void TfdMDMovimento::AposRolarCabecalho(TDataSet* D)
 {
   if (FRolagemAnterior)
@@ -970,6 +981,11 @@ void TfdMDMovimento::AposRolarCabecalho(TDataSet* D)
 
 void TfdMDMovimento::FormShow()
 {
+  // later checks read the rights again
+  const auto fimLeitura = qScopeGuard([this] {
+    FLeituraDireitos.reset();
+    FLidosNaAbertura.clear();
+  });
   const bool novo = btnNovo->isEnabled(), exclui = btnExcluir->isEnabled();
   TfQXSEdit::FormShow();
   TituloNovo();
@@ -1032,8 +1048,15 @@ void TfdMDMovimento::AjustaRotulos()
   if (const QString s = texto("NOMESUBTOTAL"); !s.isEmpty())
     lSubTotal->setText(s);
   lCODFILIALENTREGA->setText(familia == u'1' ? QStringLiteral("Filial de Entrega") : QStringLiteral("Filial de Saída"));
-  if (t->ExigeCfo())
-    lCliFor->setText(t->GetTipoCfo() == u'F' ? QStringLiteral("Fornecedor:") : QStringLiteral("Cliente:"));
+  if (t->ExigeCfo()) {
+    const QString parte = t->GetTipoCfo() == u'F' ? QStringLiteral("Fornecedor:") : QStringLiteral("Cliente:");
+    lCliFor->setText(parte);
+    // the transport nature's party too
+    if (QWidget* k = Transporte->cCODCFONATUREZA)
+      for (TQXSLabel* r : k->parentWidget()->findChildren<TQXSLabel*>())
+        if (r->FocusControl() == k)
+          r->setText(parte);
+  }
   // the number as long as its mask, typed through it
   const QString mascara = texto("MASCARANUMEROMOV");
   cNUMEROMOV->MaxLength = int(mascara.size());
@@ -1054,7 +1077,10 @@ void TfdMDMovimento::AjustaMascaras(TTMV* T)
 {
   TdmMovimento* m = Modulo();
   const TPECXParametros* fin = ParametrosPecuno();
-  cCODCFO->SetEditMask(fin ? fin->MascaraCliFor : QString());
+  // the party codes (header, transport nature, transfer origin) by the parameters' mask
+  for (TQXSLookupSearchKey* k : {cCODCFO, Transporte->cCODCFONATUREZA, Transporte->cCODCFOORIGEM})
+    if (k)
+      k->SetEditMask(fin ? fin->MascaraCliFor : QString());
   // the natures by the mask of the fiscal year of the branch
   TItemExercicioNatureza* exercicio =
       ExercicioNatureza() ? ExercicioNatureza()->GetExercicio(m->GetCodFilial(), false) : nullptr;
@@ -1064,20 +1090,36 @@ void TfdMDMovimento::AjustaMascaras(TTMV* T)
     k->SetEditMask(natureza);
     k->NotFoundMessage = QStringLiteral("Código não existe ou é incompatível com estado do %1!").arg(estado);
   }
-  // cost centres: the global mask at any level, or the type's reduced-code mask and the
-  // last level only
+  // cost centres (header, transfer origin and destination, apportionment): the global mask
+  // at any level, or the type's reduced-code mask and the last level only
   const QString reduzido = TextoTmv(T, "USAMASCCCUSTOREDUZIDO");
-  auto* cc = static_cast<TQXSLookupMaskSearchKey*>(cCODCCUSTO);
-  cc->VerificaSeUltimoNivel = !reduzido.isEmpty();
-  cc->SetEditMask(reduzido.isEmpty() ? ColigadaAtual.MascaraCC : reduzido);
-  cc->SetListField(reduzido.isEmpty() ? QStringLiteral("CODCCUSTO;NOME") : QStringLiteral("CODREDUZIDO;NOME"));
-  // a cost centre refused for its level is not kept
-  cc->OnErrorUltimoNivel = [this](QObject*) {
-    QApplication::beep();
-    TField* f = Modulo()->TMov()->FieldByName(QStringLiteral("CODCCUSTO"));
-    if (!f->IsNull() && (Modulo()->TMov()->State() == dsEdit || Modulo()->TMov()->State() == dsInsert))
-      f->Clear();
-  };
+  for (TQXSLookupSearchKey* k :
+       {cCODCCUSTO, Transporte->cCODCCUSTOORIGEM, Transporte->cCODCCUSTODESTINO, Rateios->cCODCCUSTORat}) {
+    auto* cc = qobject_cast<TQXSLookupMaskSearchKey*>(k);
+    if (!cc)
+      continue;
+    cc->VerificaSeUltimoNivel = !reduzido.isEmpty();
+    cc->SetEditMask(reduzido.isEmpty() ? ColigadaAtual.MascaraCC : reduzido);
+    cc->SetListField(reduzido.isEmpty() ? QStringLiteral("CODCCUSTO;NOME") : QStringLiteral("CODREDUZIDO;NOME"));
+    // a cost centre refused for its level is not kept
+    cc->OnErrorUltimoNivel = [cc](QObject*) {
+      QApplication::beep();
+      TDataSet* d = cc->DataSource() ? cc->DataSource()->DataSet() : nullptr;
+      TField* f = d && d->Active() ? d->FindField(cc->DataField()) : nullptr;
+      if (f && !f->IsNull() && (d->State() == dsEdit || d->State() == dsInsert))
+        f->Clear();
+    };
+  }
+  if (Rateios->cNOMECCUSTORat)
+    Rateios->cNOMECCUSTORat->SetListField(reduzido.isEmpty() ? QStringLiteral("NOME;CODCCUSTO")
+                                                             : QStringLiteral("NOME;CODREDUZIDO"));
+  // the received value looks editable where the type edits payment forms
+  if (QWidget* recebido = Integracoes->cVALORRECEBIDO) {
+    QPalette cores = recebido->palette();
+    cores.setColor(QPalette::Base,
+                   QApplication::palette().color(T && T->EditaFormaPagamento() ? QPalette::Button : QPalette::Base));
+    recebido->setPalette(cores);
+  }
   // the optional tables: names and masks of the stock and financial parameters
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
   const QString estoque[5][2] = {{p ? p->NomeTabEstoque1() : QString(), p ? p->MascTabEstoque1() : QString()},
@@ -1113,12 +1155,15 @@ void TfdMDMovimento::AjustaDescricoes()
   const QString coluna =
       p && p->CampoDescreveFilial() == QLatin1String("N") ? QStringLiteral("NOME") : QStringLiteral("NOMEFANTASIA");
   TField* filial = cab->FieldByName(QStringLiteral("CODFILIAL"));
+  const int coligada = cab->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
   const QString nome =
       filial->IsNull()
           ? QString()
-          : ValorLookup(coluna, QStringLiteral("GFILIAL"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("CODFILIAL")},
-                        {cab->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(), filial->AsInteger()})
-                .toString();
+          : LeituraAbertura(QStringLiteral("GFILIAL;%1;%2;%3").arg(coluna).arg(coligada).arg(filial->AsInteger()), [&] {
+              return ValorLookup(coluna, QStringLiteral("GFILIAL"),
+                                 {QStringLiteral("CODCOLIGADA"), QStringLiteral("CODFILIAL")},
+                                 {coligada, filial->AsInteger()});
+            }).toString();
   lFilial->setText(filial->AsString() + QStringLiteral(" - ") + nome);
   // the item kind as its text
   TField* tipo = cab->FindField(QStringLiteral("TIPO"));
@@ -1142,8 +1187,11 @@ void TfdMDMovimento::AjustaSerie()
   const QString serie = cab->Active() ? MovTexto(cab, "SERIE") : QString();
   const bool doTipo =
       serie.isEmpty() ||
-      ExistsSQL(QStringLiteral("SELECT 1 FROM TTMVSERIE WHERE CODCOLIGADA = :1 AND CODTMV = :2 AND SERIE = :3"),
-                {Modulo()->GetCodColigada(), Modulo()->GetCodTmv(), serie});
+      LeituraAbertura(QStringLiteral("TTMVSERIE;%1;%2").arg(Modulo()->GetCodTmv(), serie), [&] {
+        return ExistsSQL(QStringLiteral(
+                             "SELECT 1 FROM TTMVSERIE WHERE CODCOLIGADA = :1 AND CODTMV = :2 AND SERIE = :3"),
+                         {Modulo()->GetCodColigada(), Modulo()->GetCodTmv(), serie});
+      }).toBool();
   if (!doTipo)
     MovMostra(cSERIE, false);
 }
@@ -1162,16 +1210,21 @@ void TfdMDMovimento::AjustaTributos(bool Editavel)
   // the page: withholdings, taxes the movement already has, or movement taxes of the type
   TDataSet* trb = dsTrbMov->DataSet();
   TDataSet* cab = m->TMov();
+  const int idMov = cab->Active() ? cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger() : 0;
   const bool temTributos =
       (trb && trb->Active() && !trb->IsEmpty()) ||
       (cab->Active() && cab->State() != dsInsert &&
-       ExistsSQL(QStringLiteral("SELECT 1 FROM TTRBMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = 0"),
-                 {m->GetCodColigada(), cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger()}));
-  const bool doTipo =
-      InteiroTmv(t, "USATRBMOV") != 0 &&
-      ExistsSQL(QStringLiteral(
-                    "SELECT 1 FROM TTRBTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2 AND ITEMOUMOVIMENTO = 'M'"),
-                {m->GetCodColigada(), m->GetCodTmv()});
+       LeituraAbertura(QStringLiteral("TTRBMOV;%1").arg(idMov), [&] {
+         return ExistsSQL(QStringLiteral(
+                              "SELECT 1 FROM TTRBMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = 0"),
+                          {m->GetCodColigada(), idMov});
+       }).toBool());
+  const bool doTipo = InteiroTmv(t, "USATRBMOV") != 0 &&
+                      LeituraAbertura(QStringLiteral("TTRBTMV;%1").arg(m->GetCodTmv()), [&] {
+                        return ExistsSQL(QStringLiteral("SELECT 1 FROM TTRBTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2 "
+                                                        "AND ITEMOUMOVIMENTO = 'M'"),
+                                         {m->GetCodColigada(), m->GetCodTmv()});
+                      }).toBool();
   const int aba = PageCtrl->indexOf(tsTributos->parentWidget()->parentWidget());
   PageCtrl->setTabVisible(aba, !Retencoes->pnlRetencoes->isHidden() || temTributos || doTipo);
 }
@@ -1429,10 +1482,11 @@ void TfdMDMovimento::AjustaRegrasTipo(TTMV* T)
   }
   // hidden only when both ends are the company itself; shown again for any other type
   pnlCliFor->setVisible(texto("TIPOEMITENTE") != QLatin1String("E") || texto("TIPODESTIN") != QLatin1String("E"));
-  const int porItem = ExecSQLValor(QStringLiteral("SELECT LOCALESTOQUEPORITEM FROM TTMVEXT(NOLOCK) WHERE "
-                                                  "CODCOLIGADA=:A AND CODTMV=:B"),
-                                   {CurrentCodColigada(), Modulo()->GetCodTmv()}, 0)
-                          .toInt();
+  const int porItem = LeituraAbertura(QStringLiteral("LOCALESTOQUEPORITEM;%1").arg(Modulo()->GetCodTmv()), [this] {
+                        return ExecSQLValor(QStringLiteral("SELECT LOCALESTOQUEPORITEM FROM TTMVEXT(NOLOCK) WHERE "
+                                                           "CODCOLIGADA=:A AND CODTMV=:B"),
+                                            {CurrentCodColigada(), Modulo()->GetCodTmv()}, 0);
+                      }).toInt();
   pnlLocal->setVisible(porItem != 1);
 }
 

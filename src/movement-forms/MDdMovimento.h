@@ -1,6 +1,9 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include "MDuMovContexto.h"
 #include "QXSEdit.h"
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QVariant>
 
@@ -277,6 +280,11 @@ private:
   bool FSomenteLeitura = false;
   bool FColunasItens = false;
   bool FReusaDireitos = false;
+  // From creation to the first show the rights' checks share their reads, and a read the
+  // adjustments repeat for the same movement takes its first answer.
+  std::shared_ptr<void> FLeituraDireitos;
+  QHash<QString, QVariant> FLidosNaAbertura;
+  QVariant LeituraAbertura(const QString& Chave, const std::function<QVariant()>& Le);
   std::function<void(TDataSet*)> FRolagemAnterior;
   QString FChaveGrade;
   QList<QPointer<TDataSet>> FLookupsTipo;

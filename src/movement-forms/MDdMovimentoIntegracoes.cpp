@@ -124,6 +124,26 @@ TMovIntegracoes::TMovIntegracoes(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
   cEXTENPORANEO = InMarca(campos, "cEXTENPORANEO", QStringLiteral("Extemporâneo"), dsMov, "EXTENPORANEO");
   f->addRow(cEXTENPORANEO);
 
+  // the fiscal coupon's data, on the header's fields
+  gbCupomFiscal = new QGroupBox(QStringLiteral("Dados do Cupom Fiscal"), pagina);
+  gbCupomFiscal->setObjectName(QStringLiteral("gbCupomFiscal"));
+  auto* fCupom = new QFormLayout(gbCupomFiscal);
+  TDataSource* cab = Form->dsChild;
+  cVALORRECEBIDO = pagina::Linha(fCupom, QStringLiteral("Valor Recebido:"),
+                                 pagina::Edit(gbCupomFiscal, "cVALORRECEBIDO", cab, "VALORRECEBIDO"));
+  cNUMEROCAIXA = pagina::Linha(fCupom, QStringLiteral("Nº Caixa:"),
+                               pagina::Edit(gbCupomFiscal, "cNUMEROCAIXA", cab, "NUMEROCAIXA"));
+  cNUMEROCUPOM = pagina::Linha(fCupom, QStringLiteral("Nº Cupom:"),
+                               pagina::Edit(gbCupomFiscal, "cNUMEROCUPOM", cab, "NUMEROCUPOM"));
+  cCALCTROCO =
+      pagina::Linha(fCupom, QStringLiteral("Troco:"), pagina::Edit(gbCupomFiscal, "cCALCTROCO", cab, "CALCTROCO"));
+  cCALCTROCO->setReadOnly(true);
+  cCRO = pagina::Linha(fCupom, QStringLiteral("CRO:"), pagina::Edit(gbCupomFiscal, "cCRO", cab, "CRO"));
+  cPONTOVENDA = pagina::Linha(fCupom, QStringLiteral("Ponto de Venda:"),
+                              pagina::Edit(gbCupomFiscal, "cPONTOVENDA", cab, "PONTOVENDA"));
+  if (auto* v = qobject_cast<QBoxLayout*>(pagina->layout()))
+    v->insertWidget(v->indexOf(gbIntegracaoFiscal), gbCupomFiscal);
+
   gbNfeEstadual = new QGroupBox(QStringLiteral("Nfe Estadual "), pagina);
   gbNfeEstadual->setObjectName(QStringLiteral("gbNfeEstadual"));
   auto* vNfe = new QVBoxLayout(gbNfeEstadual);

@@ -14,7 +14,7 @@ class TTMV;
 class TfdMDMovimento;
 
 // The header form's "Integrações" page: the "Integração Fiscal" group with the energy and
-// communication invoice fields by the document type, "Contribuinte Credenciado" by the
+// communication invoice fields by the document type, the fiscal coupon's data, "Contribuinte Credenciado" by the
 // type's taxes, the ISS deduction of São Paulo service invoices and "Extemporâneo" for a
 // movement posted on another date; "Consumidor Final" always.
 class TMovIntegracoes : public QObject {
@@ -34,6 +34,13 @@ public:
   TQXSDBEdit* cDEMANDAFORAPONTA = nullptr;
   TQXSDBCheckBox* cCONTRIBUINTECREDENCIADO = nullptr;
   TQXSDBCheckBox* cEXTENPORANEO = nullptr;
+  QGroupBox* gbCupomFiscal = nullptr;
+  TQXSDBEdit* cVALORRECEBIDO = nullptr;
+  TQXSDBEdit* cNUMEROCAIXA = nullptr;
+  TQXSDBEdit* cNUMEROCUPOM = nullptr;
+  TQXSDBEdit* cCALCTROCO = nullptr;
+  TQXSDBEdit* cCRO = nullptr;
+  TQXSDBEdit* cPONTOVENDA = nullptr;
   QGroupBox* gbNfeEstadual = nullptr;
   TQXSDBCheckBox* cOPERACAOCONSUMIDORFINAL = nullptr;
 

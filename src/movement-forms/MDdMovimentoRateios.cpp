@@ -9,6 +9,7 @@
 #include "MDmMovimento.h"
 #include "MDuUtil.h"
 #include "QXSApplication.h"
+#include "QXSCodeEdit.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSLookupSearch.h"
@@ -57,9 +58,20 @@ TeditValue* RatValor(QWidget* Pai, const char* Nome)
   return e;
 }
 
-TQXSLookupSearchKey* RatBusca(QWidget* Pai, const char* Nome, const char* Tabela, const char* Chave, const char* Lista)
+TQXSLookupSearchKey* RatBusca(QWidget* Pai, const char* Nome, const char* Tabela, const char* Chave, const char* Lista,
+                              bool Mascara = false)
 {
-  TQXSLookupSearchKey* k = NovaBuscaMov(Pai, Nome, Tabela, Chave, Lista);
+  TQXSLookupSearchKey* k = nullptr;
+  if (Mascara) {
+    // a cost-centre code typed through its mask
+    k = new TQXSLookupMaskSearchKey(Pai);
+    k->setObjectName(QString::fromLatin1(Nome));
+    k->SetListTableName(QString::fromLatin1(Tabela));
+    k->SetKeyField(QString::fromLatin1(Chave));
+    k->SetListField(QString::fromLatin1(Lista));
+    k->NotFoundMessage = QStringLiteral("Registro nao existente");
+  } else
+    k = NovaBuscaMov(Pai, Nome, Tabela, Chave, Lista);
   k->AlternateDBName = DefaultDatabaseName;
   k->setMinimumWidth(110);
   return k;
@@ -203,7 +215,7 @@ TMovRateios::TMovRateios(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
     const char* campo = CCusto ? "CODCCUSTO" : "CODDEPARTAMENTO";
     const char* tabela = CCusto ? "GCCUSTO" : "GDEPTO";
     TQXSLookupSearchKey* codigo = RatBusca(gbSel, CCusto ? "cCODCCUSTORat" : "cCODDEPARTAMENTORat", tabela, campo,
-                                           CCusto ? "CODCCUSTO;NOME" : "CODDEPARTAMENTO;NOME");
+                                           CCusto ? "CODCCUSTO;NOME" : "CODDEPARTAMENTO;NOME", CCusto);
     TQXSLookupSearchKey* nome = RatBusca(gbSel, CCusto ? "cNOMECCUSTORat" : "cNOMEDEPARTAMENTORat", tabela, campo,
                                          CCusto ? "NOME;CODCCUSTO" : "NOME;CODDEPARTAMENTO");
     for (TQXSLookupSearchKey* k : {codigo, nome}) {

@@ -11,6 +11,7 @@
 #include "MDmMovimento.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include "QXSDateEdit.h"
 #include "QXSLookupSearch.h"
@@ -73,6 +74,26 @@ TQXSLookupSearchKey* TrBusca(QWidget* Pai, QFormLayout* L, const char* Nome, con
   k->SetListTableName(QString::fromLatin1(Tabela));
   k->SetKeyField(QString::fromLatin1(Chave));
   k->SetListField(QString::fromLatin1(Lista));
+  k->SetDataSource(Fonte);
+  k->SetDataField(QString::fromLatin1(Campo));
+  k->setMaximumWidth(360);
+  L->addRow(Rotulo, k);
+  return k;
+}
+
+// A lookup whose code is typed through the mask the header's lookup of the same code takes;
+// read from the program's database whatever dataset it edits.
+TQXSLookupMaskSearchKey* TrBuscaMascara(QWidget* Pai, QFormLayout* L, const char* Nome, const QString& Rotulo,
+                                        TDataSource* Fonte, const char* Campo, const char* Tabela, const char* Chave,
+                                        const char* Lista)
+{
+  auto* k = new TQXSLookupMaskSearchKey(Pai);
+  k->setObjectName(QString::fromLatin1(Nome));
+  k->SetListTableName(QString::fromLatin1(Tabela));
+  k->SetKeyField(QString::fromLatin1(Chave));
+  k->SetListField(QString::fromLatin1(Lista));
+  k->NotFoundMessage = QStringLiteral("Registro nao existente");
+  k->AlternateDBName = DefaultDatabaseName;
   k->SetDataSource(Fonte);
   k->SetDataField(QString::fromLatin1(Campo));
   k->setMaximumWidth(360);
@@ -301,21 +322,24 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   auto* fOri = new QFormLayout(gbOrigemTransf);
   cCODFILIALORIGEM = TrBusca(gbOrigemTransf, fOri, "cCODFILIALORIGEM", QStringLiteral("Filial Origem:"), dsCabecalho,
                              "CODFILIAL", "GFILIAL", "CODFILIAL", "CODFILIAL;NOMEFANTASIA");
-  cCODCCUSTOORIGEM = TrBusca(gbOrigemTransf, fOri, "cCODCCUSTOORIGEM", QStringLiteral("C. Custo Origem:"), dsCabecalho,
-                             "CODCCUSTO", "GCCUSTO", "CODCCUSTO", "CODCCUSTO;NOME");
-  cCODCFOORIGEM = TrBusca(gbOrigemTransf, fOri, "cCODCFOORIGEM", QStringLiteral("Cli/For Origem:"), dsTransfFat,
-                          "CODCFOORIGEM", "FCFO", "CODCFO", "CODCFO;NOMEFANTASIA");
+  cCODCCUSTOORIGEM = TrBuscaMascara(gbOrigemTransf, fOri, "cCODCCUSTOORIGEM", QStringLiteral("C. Custo Origem:"),
+                                    dsCabecalho, "CODCCUSTO", "GCCUSTO", "CODCCUSTO", "CODCCUSTO;NOME");
+  cCODCFOORIGEM = TrBuscaMascara(gbOrigemTransf, fOri, "cCODCFOORIGEM", QStringLiteral("Cli/For Origem:"), dsTransfFat,
+                                 "CODCFOORIGEM", "FCFO", "CODCFO", "CODCFO;NOMEFANTASIA");
   if (auto* v = qobject_cast<QBoxLayout*>(trf->layout()))
     v->insertWidget(1, gbOrigemTransf);
   if (auto* gbDestino = trf->findChild<QGroupBox*>(QStringLiteral("gbDestino"))) {
     auto* fDes = new QFormLayout;
     cCODFILIALDESTINOTRF = TrBusca(gbDestino, fDes, "cCODFILIALDESTINOTRF", QStringLiteral("Filial Destino:"),
                                    dsCabecalho, "CODFILIALDESTINO", "GFILIAL", "CODFILIAL", "CODFILIAL;NOMEFANTASIA");
+    cCODCCUSTODESTINO = TrBuscaMascara(gbDestino, fDes, "cCODCCUSTODESTINO", QStringLiteral("C. Custo:"), dsCabecalho,
+                                       "CODCCUSTODESTINO", "GCCUSTO", "CODCCUSTO", "CODCCUSTO;NOME");
     cCODCFODESTINO = TrBusca(gbDestino, fDes, "cCODCFODESTINO", QStringLiteral("Cli/For Destino:"), dsCabecalho,
                              "CODCFO", "FCFO", "CODCFO", "CODCFO;NOMEFANTASIA");
     auto* w = new QWidget(gbDestino);
     w->setLayout(fDes);
-    for (QWidget* c : {static_cast<QWidget*>(cCODFILIALDESTINOTRF), static_cast<QWidget*>(cCODCFODESTINO)})
+    for (QWidget* c : {static_cast<QWidget*>(cCODFILIALDESTINOTRF), static_cast<QWidget*>(cCODCCUSTODESTINO),
+                       static_cast<QWidget*>(cCODCFODESTINO)})
       c->setParent(w);
     if (auto* g = qobject_cast<QGridLayout*>(gbDestino->layout()))
       g->addWidget(w, g->rowCount(), 0, 1, -1);
@@ -399,6 +423,10 @@ void TMovTransporte::AjustaTransferencia()
     TrHabilita(w, FPodeAlterar && (filiais || fatura));
   }
   TrMostra(cCODCCUSTOORIGEM, !fatura || tipo == 2 || tipo == 3);
+  if (cCODCCUSTODESTINO) {
+    TrMostra(cCODCCUSTODESTINO, !fatura || tipo == 2 || tipo == 3);
+    TrHabilita(cCODCCUSTODESTINO, FPodeAlterar);
+  }
   TrMostra(cCODCFOORIGEM, fatura);
   if (cCODCFODESTINO) {
     TrMostra(cCODCFODESTINO, fatura);

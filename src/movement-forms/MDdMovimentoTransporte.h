@@ -140,6 +140,7 @@ public:
   TQXSLookupSearchKey* cCODCCUSTOORIGEM = nullptr;
   TQXSLookupSearchKey* cCODCFOORIGEM = nullptr;
   TQXSLookupSearchKey* cCODFILIALDESTINOTRF = nullptr;
+  TQXSLookupSearchKey* cCODCCUSTODESTINO = nullptr;
   TQXSLookupSearchKey* cCODCFODESTINO = nullptr;
 
   // The pages by the type's rules and the nature; PodeAlterar is the movement's edit right.

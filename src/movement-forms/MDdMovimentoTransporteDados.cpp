@@ -8,6 +8,7 @@
 #include "MDdmMedulonLk.h"
 #include "MDmMovimento.h"
 #include "QXSBusiness.h"
+#include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include "ui/Dialogs.h"
 #include "QXSLookup.h"
@@ -26,9 +27,10 @@
 namespace {
 
 TQXSLookupSearchKey* DtBusca(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, const char* Tabela,
-                             const char* Chave, const char* Lista)
+                             const char* Chave, const char* Lista, bool Mascara = false)
 {
-  auto* k = new TQXSLookupSearchKey(Pai);
+  // a code typed through a code mask takes the masked key
+  TQXSLookupSearchKey* k = Mascara ? new TQXSLookupMaskSearchKey(Pai) : new TQXSLookupSearchKey(Pai);
   k->setObjectName(QString::fromLatin1(Nome));
   k->SetListTableName(QString::fromLatin1(Tabela));
   k->SetKeyField(QString::fromLatin1(Chave));
@@ -185,7 +187,7 @@ void TMovTransporte::CriaIdentificacao()
   auto* fNat = new QFormLayout(gbCfoNatureza);
   cCODCFONATUREZA = pagina::Linha(fNat, QStringLiteral("Cli/For.:"),
                                   DtBusca(gbCfoNatureza, "cCODCFONATUREZA", dsMov, "CODCOLCFONATUREZA;CODCFONATUREZA",
-                                          "FCFO", "CODCOLIGADA;CODCFO", "CODCFO;NOMEFANTASIA;CGCCFO"));
+                                          "FCFO", "CODCOLIGADA;CODCFO", "CODCFO;NOMEFANTASIA;CGCCFO", true));
   grade->addWidget(gbCfoNatureza, 3, 0, 1, 2);
   grade->setRowStretch(4, 1);
   grade->setColumnStretch(1, 1);

@@ -145,6 +145,36 @@ TEST_P(RateiosMovimento, TypedAndDefaultApportionmentsAreStoredBySave)
   EXPECT_EQ(Base->Pending(), 0);
 }
 
+// Under the type's reduced-code mask the apportionment's cost centre is searched by its
+// reduced code and taken at the last level only.
+TEST_P(RateiosMovimento, CostCentreByTheTypesReducedCodeAtTheLastLevel)
+{
+  Exec(QStringLiteral(
+      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '01', 'Geral', '01')"));
+  Exec(QStringLiteral("UPDATE GCCUSTO SET CODREDUZIDO = '77.02' WHERE CODCCUSTO = '01.02'"));
+  Exec(QStringLiteral("UPDATE TITMTMV SET USAMASCCCUSTOREDUZIDO = '##.##' WHERE CODTMV = '2.2.01'"));
+  LimpaCachesDoModulo();
+  TfdMDMovimento* f = Edita(10);
+  ASSERT_TRUE(f);
+  TMovRateios* r = f->Rateios;
+  Pagina(f, r->tsRateios);
+  TDataSet* ccu = r->grdRatCCu->DataSource()->DataSet();
+  // the reduced code of the last level takes its cost centre
+  TypeIntoSearch(r->cCODCCUSTORat, QStringLiteral("7702"));
+  Digita(r->edPercentualCCu, QStringLiteral("25"));
+  r->btnIncluirRatCCu->click();
+  EXPECT_EQ(Linhas(ccu), QStringLiteral("01.02,25"));
+  // a first level is refused and not kept: nothing more is included
+  TypeIntoSearch(r->cCODCCUSTORat, QStringLiteral("01"));
+  EXPECT_TRUE(r->cCODCCUSTORat->DataSource()->DataSet()->FieldByName(QStringLiteral("CODCCUSTO"))->IsNull());
+  Digita(r->edPercentualCCu, QStringLiteral("30"));
+  r->btnIncluirRatCCu->click();
+  EXPECT_EQ(Linhas(ccu), QStringLiteral("01.02,25"));
+  Base->Answer(mrYes, SConfirmRollback);
+  Fecha(f);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
 TEST_P(RateiosMovimento, WithholdingOccurrenceAndTypedNetValue)
 {
   Exec(QStringLiteral("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, EDEVOLUCAO) VALUES (1, 'RPA', 'Recibo', 9)"));

@@ -5,6 +5,8 @@
 #include "MDdMovimento.h"
 #include "MDdmLookMov.h"
 #include "MDmMovimento.h"
+#include "MDdMovimentoIntegracoes.h"
+#include "MDdMovimentoTransporte.h"
 #include "QXSBDE.h"
 #include "QXSGeneralForms.h"
 #include "db/TClientDataSet.h"
@@ -15,6 +17,7 @@
 #include "QXSDBChild.h"
 #include "ui/Dialogs.h"
 #include <QtTest/QTest>
+#include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabWidget>
 
@@ -240,6 +243,91 @@ TEST_P(TipoMovimento, MasksShapeWhatIsTyped)
   // nothing typed was stored
   EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT NUMEROMOV FROM TMOV WHERE IDMOV = 10"), {}, QString()).toString(),
             QStringLiteral("000010"));
+}
+
+// The transport nature's party takes the party's caption and code mask; the fiscal coupon's
+// received value is typed and stored, its field coloured as a button where the type edits
+// payment forms.
+TEST_P(TipoMovimento, TransportPartyAndReceivedValueFollowTheType)
+{
+  struct TMascaraDeVolta {
+    QString Antiga = ParametrosPecuno()->MascaraCliFor;
+    ~TMascaraDeVolta() { ParametrosPecuno()->MascaraCliFor = Antiga; }
+  } volta;
+  Exec(QStringLiteral("DELETE FROM FPARAM WHERE CODCOLIGADA = 1 AND ID = 1001"));
+  Exec(QStringLiteral("INSERT INTO FPARAM (CODCOLIGADA, ID, TEXTO) VALUES (1, 1001, 'L#####')"));
+  ParametrosPecuno()->MascaraCliFor = QStringLiteral("L#####");
+  Exec(QStringLiteral("UPDATE TITMTMV SET EDITACFOORIGEMDESTINO = 1, EMITECUPOMFISCAL = 1 WHERE CODTMV = '2.2.01'"));
+  Exec(QStringLiteral("UPDATE TTMV SET TIPODESTIN = 'C' WHERE CODTMV = '2.2.01'"));
+  NoPatio(10);
+  for (const int pagamentos : {0, 1}) {
+    SCOPED_TRACE(pagamentos);
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE TITMTMV SET EDITARFORMAPAGAMENTO = :1 WHERE CODTMV = '2.2.01'"),
+                     {pagamentos});
+    LimpaCachesDoModulo();
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    QApplication::setActiveWindow(f->window());
+    TMovTransporte* t = f->Transporte;
+    f->PageCtrl->setCurrentWidget(t->tsTransporte);
+    t->pcTransporte->setCurrentWidget(t->tsIdentTransporte);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(t->cCODCFONATUREZA->isVisible());
+    const auto* rotulo = qobject_cast<QFormLayout*>(t->cCODCFONATUREZA->parentWidget()->layout());
+    ASSERT_TRUE(rotulo);
+    auto* l = qobject_cast<QLabel*>(rotulo->labelForField(t->cCODCFONATUREZA));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->text(), QStringLiteral("Cliente:"));
+    t->cCODCFONATUREZA->Edit()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(t->cCODCFONATUREZA->Edit(), QStringLiteral("c'12"));
+    EXPECT_EQ(t->cCODCFONATUREZA->Edit()->text(), QStringLiteral("C12"));
+    QTest::keyClick(t->cCODCFONATUREZA->Edit(), Qt::Key_Escape);
+
+    TQXSDBEdit* recebido = f->Integracoes->cVALORRECEBIDO;
+    f->PageCtrl->setCurrentWidget(f->tsIntegracaoFiscal->parentWidget()->parentWidget());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(recebido->isVisible());
+    EXPECT_EQ(recebido->palette().color(QPalette::Base),
+              QApplication::palette().color(pagamentos ? QPalette::Button : QPalette::Base));
+    if (pagamentos == 0) {
+      Digita(recebido, QStringLiteral("150"));
+      QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT VALORRECEBIDO FROM TMOV WHERE IDMOV = 10"), {}, 0).toDouble(),
+                150.0);
+    } else
+      Base->Answer(mrYes, SConfirmRollback);
+    Fecha(f);
+    EXPECT_EQ(Base->Pending(), 0);
+  }
+}
+
+// The opening reads the rights once for all its checks, and only that opening: a right
+// taken away while the form shows refuses the save, and the next opening shows OK and
+// Excluir off.
+TEST_P(TipoMovimento, RightsReadAgainAfterTheOpening)
+{
+  NoPatio(10);
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->btnOK->isEnabled());
+  EXPECT_TRUE(f->btnExcluir->isEnabled());
+  Exec(QStringLiteral("UPDATE TUSRTMV SET ALTERAR = 0, EXCLUIR = 0 WHERE CODCOLIGADA = 1"));
+  Digita(f->cNUMEROMOV, QStringLiteral("000077"));
+  Base->Answer(mrOk, QStringLiteral("Usuário não possui permissão para alterar movimentos do tipo 2.2.01."));
+  QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT NUMEROMOV FROM TMOV WHERE IDMOV = 10"), {}, QString()).toString(),
+            QStringLiteral("000010"));
+  Base->Answer(mrYes, SConfirmRollback);
+  Fecha(f);
+  f = Edita();
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(f->btnOK->isEnabled());
+  EXPECT_FALSE(f->btnExcluir->isEnabled());
+  Fecha(f);
+  EXPECT_EQ(Base->Pending(), 0);
 }
 
 // The history is kept whole by types that say so, else to 255 characters as it is typed.

@@ -14,6 +14,7 @@
 #include "MDdRelacionaMovExportacao.h"
 #include "MDdSelCTRC.h"
 #include "MDmMovimento.h"
+#include "PEuParam.h"
 #include "QXSControls.h"
 #include "QXSDateEdit.h"
 #include "QXSViewTools.h"
@@ -383,6 +384,68 @@ TEST_P(Transporte, TransferOriginAndDestinationFollowBillingAndTransferKind)
     Fecha(f);
   }
   EXPECT_EQ(Base->Pending(), 0);
+}
+
+// The transfer's origin and destination cost centres follow the header's rule (the global
+// mask at any level, or the type's reduced code at the last level only); the origin party
+// takes the party code mask.
+TEST_P(Transporte, TransferCostCentresAndOriginPartyTakeTheHeaderMasks)
+{
+  struct TMascaraDeVolta {
+    QString Antiga = ParametrosPecuno()->MascaraCliFor;
+    ~TMascaraDeVolta() { ParametrosPecuno()->MascaraCliFor = Antiga; }
+  } volta;
+  ParametrosPecuno()->MascaraCliFor = QStringLiteral("L#####");
+  for (const char* t : {"TTMV", "TITMTMV", "TTMVEXT"})
+    Exec(QStringLiteral("INSERT INTO %1 (CODCOLIGADA, CODTMV) VALUES (1, '3.2.01')").arg(QLatin1String(t)));
+  for (const char* sql : {
+           "UPDATE TTMV SET NOME = 'Transferência de Faturamento', TIPOTRANSFFAT = 2, FATURA = 1 WHERE CODTMV = "
+           "'3.2.01'",
+           "INSERT INTO TUSRTMV (CODCOLIGADA, CODTMV, CODUSUARIO, CONSULTAR, INCLUIR, ALTERAR, EXCLUIR) VALUES (1, "
+           "'3.2.01', 'mestre', 1, 1, 1, 1)",
+           "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '01', 'Administração', '11'), "
+           "(1, '01.01', 'Pátio', '22.01'), (1, '02', 'Vendas', '33')",
+       })
+    Exec(QString::fromUtf8(sql));
+  Movimento(40, "3.2.01", 1, "000040", 0);
+  const struct {
+    const char* Reduzido;
+    const char *Origem, *OrigemGuardada, *Destino, *DestinoGuardado;
+  } casos[] = {
+      {nullptr, "02", "02", "02", "02"},  // any level of the global list
+      {"##.##", "11", "", "2201", "01.01"},
+      {"##.##", "2201", "01.01", "33", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.Origem << "/" << c.Destino);
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE TITMTMV SET USAMASCCCUSTOREDUZIDO = :1 WHERE CODTMV = '3.2.01'"),
+                     {c.Reduzido ? QVariant(QString::fromLatin1(c.Reduzido))
+                                 : QVariant(QMetaType(QMetaType::QString))});
+    LimpaCachesDoModulo();
+    FVisao = AbreVisao("mnuTransf", QStringLiteral("3.2.01"), QStringLiteral("1"));
+    ASSERT_TRUE(FVisao && FVisao->GetDataSet()->Locate(QStringLiteral("IDMOV"), 40, {}));
+    auto* f = Clica<TfdMDMovimento>(FVisao, "btnEditar");
+    ASSERT_TRUE(f);
+    TMovTransporte* t = f->Transporte;
+    Pagina(f, f->tsTransferencia->parentWidget()->parentWidget());
+    ASSERT_TRUE(t->cCODCCUSTOORIGEM->isVisible());
+    ASSERT_TRUE(t->cCODCCUSTODESTINO->isVisible());
+    TDataSet* cab = dmMovimentoI->TMov();
+    TypeIntoSearch(t->cCODCCUSTOORIGEM, QString::fromLatin1(c.Origem));
+    EXPECT_EQ(cab->FieldByName(QStringLiteral("CODCCUSTO"))->AsString(), QString::fromLatin1(c.OrigemGuardada));
+    TypeIntoSearch(t->cCODCCUSTODESTINO, QString::fromLatin1(c.Destino));
+    EXPECT_EQ(cab->FieldByName(QStringLiteral("CODCCUSTODESTINO"))->AsString(), QString::fromLatin1(c.DestinoGuardado));
+    ASSERT_TRUE(t->cCODCFOORIGEM->isVisible());
+    QApplication::setActiveWindow(f->window());
+    t->cCODCFOORIGEM->Edit()->setFocus(Qt::MouseFocusReason);
+    t->cCODCFOORIGEM->Edit()->selectAll();
+    QTest::keyClicks(t->cCODCFOORIGEM->Edit(), QStringLiteral("c'12"));
+    EXPECT_EQ(t->cCODCFOORIGEM->Edit()->text(), QStringLiteral("C12"));
+    QTest::keyClick(t->cCODCFOORIGEM->Edit(), Qt::Key_Escape);
+    Base->Answer(mrYes, SConfirmRollback);
+    Fecha(f);
+    EXPECT_EQ(Base->Pending(), 0);
+  }
 }
 
 TEST_P(Transporte, IdentificationFieldsFollowTheTypesFreightAndWeightRules)
