@@ -532,6 +532,38 @@ TEST_P(CancelDb, MovementCountersAndStatusFollowTheCancellation)
   }
 }
 
+// The document type and cash account an entry's save checks are read once for a
+// cancellation, and read again by the next: a change between two is seen.
+TEST_P(CancelDb, ReferenceRowsReadAgainByTheNextCancellation)
+{
+  const struct {
+    const char* Muda;
+    const char* Volta;
+    const char* Mensagem;
+  } casos[] = {
+      {"UPDATE FTDO SET PAGREC = 1 WHERE CODTDO = 'NF'", "UPDATE FTDO SET PAGREC = 3 WHERE CODTDO = 'NF'",
+       "Natureza(Pag/Rec) do lançamento incompatível com o tipo de documento"},
+      {"UPDATE FCXA SET ATIVA = 0 WHERE CODCXA = 'CX1'", "UPDATE FCXA SET ATIVA = 1 WHERE CODCXA = 'CX1'",
+       "A Conta Caixa selecionada está inativa."},
+  };
+  int id = 300;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Muda);
+    id += 10;
+    for (int e : {id, id + 1, id + 2})
+      Lan(e, {{"CODCOLCXA", 1}});
+    Rel(id, id + 1, 1);
+    ASSERT_EQ(Cancela(id), QString());
+    EXPECT_EQ((QList<int>{Status(id), Status(id + 1)}), (QList<int>{2, 2}));
+    Exec(QString::fromLatin1(c.Muda));
+    EXPECT_TRUE(Cancela(id + 2).contains(QString::fromUtf8(c.Mensagem))) << Cancela(id + 2).toStdString();
+    EXPECT_EQ(Status(id + 2), 0);
+    Exec(QString::fromLatin1(c.Volta));
+    EXPECT_EQ(Cancela(id + 2), QString());
+    EXPECT_EQ(Status(id + 2), 2);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Settlement reversal.
 
