@@ -4,6 +4,7 @@
 #include "PEuParam.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
@@ -43,6 +44,16 @@ void AbreDireto(TDataSet* D)
 }
 
 bool UsaRateio(int Parametro) { return Parametro != 4; }
+
+// Filters D by Condicao. A new filter on an open filtered dataset builds its view at once;
+// filtering it again would only build the same view a second time.
+void Filtra(TDataSet* D, const QString& Condicao)
+{
+  const bool novo = D->Filter() != Condicao && D->Filtered() && D->Active();
+  D->SetFilter(Condicao);
+  if (!novo)
+    D->SetFiltered(true);
+}
 
 // Runs Fim when the scope ends, however it ends; while a failure unwinds, the failure of
 // Fim is dropped so that the first one reaches the caller.
@@ -153,14 +164,12 @@ void TfPEmLanBase::FiltraRelacionados()
     for (TQXSQuery* q : {qLanRatCCu, qLanRatDep}) {
       if (!UsaRateio(q == qLanRatCCu ? ParametrosPecuno()->ObrigUsarRatCCu : ParametrosPecuno()->ObrigUsarRatDep))
         continue;
-      q->SetFilter(porId);
-      q->SetFiltered(true);
+      Filtra(q, porId);
     }
   }
-  for (TQXSQuery* q : {qLanContDeb, qLanContCred}) {
-    q->SetFilter(condicoes.join(QStringLiteral(" AND ")));
-    q->SetFiltered(true);
-  }
+  const QString contabil = condicoes.join(QStringLiteral(" AND "));
+  for (TQXSQuery* q : {qLanContDeb, qLanContCred})
+    Filtra(q, contabil);
 }
 
 void TfPEmLanBase::RecarregaLancamentos()
@@ -206,6 +215,8 @@ void TfPEmLanBase::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bo
                                      const QString& DescricaoLote, bool OpcaoLote, bool PeloEmprestimo,
                                      const QDate& DataEstorno)
 {
+  // reference rows (document types, parties, cash accounts) are read once for the set
+  TLeiturasOperacao leituras;
   const QString textoRelLan = qRelLan->SQLText();
   SalvaTextos();
   qLan->DisableControls();

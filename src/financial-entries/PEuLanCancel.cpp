@@ -9,6 +9,7 @@
 #include "PEuPlugin.h"
 #include "PEuRelacoes.h"
 #include "PEuServLan.h"
+#include "PEuStatusMov.h"
 #include "PLPluginMan.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
@@ -544,13 +545,9 @@ void TCancel::CancelaImpressos(TDataSet* Lan)
   }
 }
 
-// One generated and one open entry fewer on the movement that generated the entry.
-void TCancel::AtualizaContadoresMovimento(int IdMov)
-{
-  ExecSQLCommand(QStringLiteral("UPDATE TMOV SET NUMEROLCTGERADO = NUMEROLCTGERADO - 1, NUMEROLCTABERTO = "
-                                "NUMEROLCTABERTO - 1 WHERE CODCOLIGADA = :1 AND IDMOVLCTPECUNO = :2 AND IDMOV = :3"),
-                 {CurrentCodColigada(), IdMov, IdMov});
-}
+// One generated and one open entry fewer on the movement that generated the entry, and
+// the status they give copied to every movement using its entries.
+void TCancel::AtualizaContadoresMovimento(int IdMov) { AtualizaLancamentosGeradosMovimento(IdMov, false); }
 
 void TCancel::EstornaContabilizacao(TDataSet* Lan, TDataSet* ContDeb, TDataSet* ContCred, int NumLote,
                                     const QString& DescricaoLote, bool OpcaoLote)

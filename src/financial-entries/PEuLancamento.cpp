@@ -1,4 +1,5 @@
 #include "PEuLancamento.h"
+#include "QXSLeituras.h"
 #include "FiltroUsuario.h"
 #include "PEDadosApp.h"
 #include "PEuCalc.h"
@@ -513,21 +514,21 @@ void TLancamento::ConsisteTipoDocumento()
   TField* tdo = Campo(FLan, "CODTDO");
   if (tdo->IsNull())
     return;
-  const auto q = OpenSQLQuery(
+  // the document type is a reference row: read once for the operation under way
+  const QVariantList tipo = LinhaDaOperacao(
       QStringLiteral(
           "SELECT PAGREC, CODCOLCFO, CODCFO, EDEVOLUCAO FROM FTDO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
       {Campo(FLan, "CODCOLIGADA")->Value(), tdo->AsString()});
-  if (q->IsEmpty())
+  if (tipo.size() < 4)
     throw Exception(QStringLiteral("Tipo de documento \"%1\" não encontrado.").arg(tdo->AsString()));
-  TField* pagRec = q->FieldByName(QStringLiteral("PAGREC"));
-  if (!pagRec->IsNull() && pagRec->AsInteger() != 3 && pagRec->AsInteger() != Campo(FLan, "PAGREC")->AsInteger())
+  const QVariant& pagRec = tipo.at(0);
+  if (!pagRec.isNull() && pagRec.toInt() != 3 && pagRec.toInt() != Campo(FLan, "PAGREC")->AsInteger())
     throw EDocumentoPagRec(QStringLiteral("Natureza(Pag/Rec) do lançamento incompatível com o tipo de documento"));
-  const QString cfo = q->FieldByName(QStringLiteral("CODCFO"))->AsString();
+  const QString cfo = tipo.at(2).isNull() ? QString() : tipo.at(2).toString();
   if (!cfo.isEmpty() &&
-      (cfo != Campo(FLan, "CODCFO")->AsString() ||
-       q->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger() != Campo(FLan, "CODCOLCFO")->AsInteger()))
+      (cfo != Campo(FLan, "CODCFO")->AsString() || tipo.at(1).toInt() != Campo(FLan, "CODCOLCFO")->AsInteger()))
     throw EDocumentoCliFor(QStringLiteral("Este tipo de documento só é permitido para o cli/for \"%1\".").arg(cfo));
-  if (q->FieldByName(QStringLiteral("EDEVOLUCAO"))->AsInteger() == 6) {
+  if (tipo.at(3).toInt() == 6) {
     const int tabela = Param()->TabOpcVendor;
     if (tabela >= 1 && tabela <= 5 && Vazio(FLan->FieldByName(QStringLiteral("CODTB%1PCN").arg(tabela))))
       throw Exception(QStringLiteral("Registro de vendor na tabela opcional não foi selecionado."));
@@ -537,8 +538,8 @@ void TLancamento::ConsisteTipoDocumento()
 void TLancamento::ConsisteCliFor()
 {
   const QVariant tipo =
-      ExecSQLValor(QStringLiteral("SELECT PAGREC FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                   {Campo(FLan, "CODCOLCFO")->Value(), Campo(FLan, "CODCFO")->AsString()}, QVariant());
+      ValorDaOperacao(QStringLiteral("SELECT PAGREC FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                      {Campo(FLan, "CODCOLCFO")->Value(), Campo(FLan, "CODCFO")->AsString()}, QVariant());
   if (tipo.isNull())
     return;
   const int pagRec = Campo(FLan, "PAGREC")->AsInteger();
@@ -696,9 +697,9 @@ void TLancamento::ConsisteContaCaixa()
   if (Vazio(cxa))
     return;
   const QVariant ativa =
-      ExecSQLValor(QStringLiteral("SELECT %1 FROM FCXA (NOLOCK) WHERE %2=:1 AND %3=:2")
-                       .arg(QStringLiteral("ATIVA"), QStringLiteral("CODCOLIGADA"), QStringLiteral("CODCXA")),
-                   {Campo(FLan, "CODCOLCXA")->Value(), cxa->AsString()}, QVariant());
+      ValorDaOperacao(QStringLiteral("SELECT %1 FROM FCXA (NOLOCK) WHERE %2=:1 AND %3=:2")
+                          .arg(QStringLiteral("ATIVA"), QStringLiteral("CODCOLIGADA"), QStringLiteral("CODCXA")),
+                      {Campo(FLan, "CODCOLCXA")->Value(), cxa->AsString()}, QVariant());
   // an account that does not exist is refused like an inactive one
   if (ativa.isNull() || ativa.toInt() == 0)
     throw Exception(kNaoIncluido + u'\r' + QStringLiteral("A Conta Caixa selecionada está inativa."));

@@ -11,6 +11,7 @@
 #include "PLPluginMan.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
@@ -193,6 +194,9 @@ bool TInvalidaMov::DeterminaGrupoCotacao(int IdMov)
 
 void TInvalidaMov::ProcessaMovimento(int IdMov)
 {
+  // reference rows (document types, parties, cash accounts, user filters) are read once for
+  // the movements and entries of the operation
+  TLeiturasOperacao leituras;
   DeterminaMovimentos(IdMov);
   const QList<int> ids = IdsMovimentos();
   QStringList textos;

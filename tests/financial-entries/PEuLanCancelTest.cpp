@@ -486,6 +486,84 @@ TEST_P(CancelDb, InsertionInterface)
   EXPECT_FALSE(DefaultConnection()->InTransaction());
 }
 
+// A movement's entry cancelled outside the movement module: the generating movement counts
+// one generated and one open entry fewer and its status follows, copied to the movement using
+// its entries; an order keeps its status; from the movement module nothing changes.
+TEST_P(CancelDb, MovementCountersAndStatusFollowTheCancellation)
+{
+  struct Caso {
+    const char* CodTmv;
+    const char* Sistema;
+    int Gerados, Abertos;
+    const char* Status;
+    int GeradosDepois, AbertosDepois;
+    const char* StatusDepois;
+  };
+  const Caso casos[] = {
+      {"2.2.01", "F", 3, 1, "P", 2, 0, "Q"},
+      {"2.2.01", "F", 3, 3, "F", 2, 2, "F"},
+      {"2.1.01", "F", 3, 3, "A", 2, 2, "A"},
+      {"2.2.01", "T", 3, 1, "P", 3, 1, "P"},
+  };
+  int id = 200;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3/%4")
+                     .arg(QLatin1String(c.CodTmv), QLatin1String(c.Sistema))
+                     .arg(c.Gerados)
+                     .arg(c.Abertos)
+                     .toStdString());
+    id += 10;
+    PlenorbQX()->CodSistema = QString::fromLatin1(c.Sistema);
+    for (int mov : {id, id + 1})
+      Insere(QStringLiteral("TMOV"),
+             {"CODCOLIGADA", "IDMOV", "CODTMV", "STATUS", "IDMOVLCTPECUNO", "NUMEROLCTGERADO", "NUMEROLCTABERTO",
+              "GEROUFATURA"},
+             {1, mov, QString::fromLatin1(c.CodTmv), mov == id ? QString::fromLatin1(c.Status) : QStringLiteral("N"),
+              id, c.Gerados, c.Abertos, 0});
+    Lan(id, {{"IDMOV", id}});
+    ASSERT_EQ(Cancela(id, true), QString());
+    EXPECT_EQ(Status(id), 2);
+    EXPECT_EQ(V(QStringLiteral("SELECT NUMEROLCTGERADO FROM TMOV WHERE IDMOV = %1").arg(id)).toInt(), c.GeradosDepois);
+    EXPECT_EQ(V(QStringLiteral("SELECT NUMEROLCTABERTO FROM TMOV WHERE IDMOV = %1").arg(id)).toInt(), c.AbertosDepois);
+    EXPECT_EQ(V(QStringLiteral("SELECT STATUS FROM TMOV WHERE IDMOV = %1").arg(id)).toString().trimmed(),
+              QString::fromLatin1(c.StatusDepois));
+    EXPECT_EQ(V(QStringLiteral("SELECT STATUS FROM TMOV WHERE IDMOV = %1").arg(id + 1)).toString().trimmed(),
+              QString::fromLatin1(c.Sistema) == u"T" ? QStringLiteral("N") : QString::fromLatin1(c.StatusDepois));
+  }
+}
+
+// The document type and cash account an entry's save checks are read once for a
+// cancellation, and read again by the next: a change between two is seen.
+TEST_P(CancelDb, ReferenceRowsReadAgainByTheNextCancellation)
+{
+  const struct {
+    const char* Muda;
+    const char* Volta;
+    const char* Mensagem;
+  } casos[] = {
+      {"UPDATE FTDO SET PAGREC = 1 WHERE CODTDO = 'NF'", "UPDATE FTDO SET PAGREC = 3 WHERE CODTDO = 'NF'",
+       "Natureza(Pag/Rec) do lançamento incompatível com o tipo de documento"},
+      {"UPDATE FCXA SET ATIVA = 0 WHERE CODCXA = 'CX1'", "UPDATE FCXA SET ATIVA = 1 WHERE CODCXA = 'CX1'",
+       "A Conta Caixa selecionada está inativa."},
+  };
+  int id = 300;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Muda);
+    id += 10;
+    for (int e : {id, id + 1, id + 2})
+      Lan(e, {{"CODCOLCXA", 1}});
+    Rel(id, id + 1, 1);
+    ASSERT_EQ(Cancela(id), QString());
+    EXPECT_EQ((QList<int>{Status(id), Status(id + 1)}), (QList<int>{2, 2}));
+    Exec(QString::fromLatin1(c.Muda));
+    EXPECT_TRUE(Cancela(id + 2).contains(QString::fromUtf8(c.Mensagem))) << Cancela(id + 2).toStdString();
+    EXPECT_EQ(Status(id + 2), 0);
+    Exec(QString::fromLatin1(c.Volta));
+    EXPECT_EQ(Cancela(id + 2), QString());
+    EXPECT_EQ(Status(id + 2), 2);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Settlement reversal.
 

@@ -1,10 +1,13 @@
 #pragma once
+#include "MDParametros.h"
 #include "MDRegistroFinanceiroMov.h"
 #include "MDServicosOutrosModulos.h"
 #include "MovimentoSatelitesFixture.h"
 #include "PEuParam.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include <functional>
+#include <utility>
 #include <vector>
 
 // A movement session with the financial parameters put back after each test and the
@@ -13,8 +16,12 @@ class FinanceiroMovDb : public MovimentoSatelitesDb {
 protected:
   void SetUp() override
   {
+    // the tests set the financial parameters by hand, from those of a session that has not
+    // loaded them: the loader an earlier test's program registration installed must not load
+    // them over while the movement parameters load, nor the values it loaded remain
+    FCarregaPecuno = std::exchange(::CarregaParametrosPecuno, nullptr);
+    FParametros = std::exchange(*ParametrosPecuno(), TPECXParametros());
     MovimentoSatelitesDb::SetUp();
-    FParametros = *ParametrosPecuno();
     // the entry module works on the session's database
     FBanco = DefaultDatabaseName;
     DefaultDatabaseName = Main->DatabaseName;
@@ -30,6 +37,7 @@ protected:
     InstalaFinanceiro(nullptr);
     DefaultDatabaseName = FBanco;
     *ParametrosPecuno() = FParametros;
+    ::CarregaParametrosPecuno = FCarregaPecuno;
     MovimentoSatelitesDb::TearDown();
   }
 
@@ -70,5 +78,6 @@ protected:
 
 private:
   TPECXParametros FParametros;
+  std::function<void(int)> FCarregaPecuno;
   QString FBanco;
 };

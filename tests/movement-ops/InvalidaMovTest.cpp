@@ -784,6 +784,56 @@ TEST_P(InvalidaMovDb, ReversalRules)
   EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TCTRCENTRADA"), QStringList{QStringLiteral("0")});
 }
 
+// With reservations in use, cancelling or deleting a sale takes its reserved quantities off
+// the reservation's location row and drops its reservation rows; another movement's stay.
+TEST_P(InvalidaMovDb, ReservationsTakenBack)
+{
+  if (Conta(QStringLiteral("SELECT COUNT(*) FROM zPAR WHERE CODCOLIGADA = 1")))
+    Exec("UPDATE zPAR SET USARESERVA = 'S' WHERE CODCOLIGADA = 1");
+  else
+    Exec("INSERT INTO zPAR (CODCOLIGADA, USARESERVA) VALUES (1, 'S')");
+  Exec("UPDATE TITMTMV SET EFEITOSALDOA2 = 'D' WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'");
+  Exec("INSERT INTO TPRDLOC (CODCOLIGADA, CODFILIAL, CODLOC, IDPRD, SALDOFISICO2) VALUES (1, 1, '01', 10, 10)");
+  if (!Conta(QStringLiteral("SELECT COUNT(*) FROM TLOC WHERE CODCOLIGADA = 1 AND CODFILIAL = 1 AND CODLOC = '01'")))
+    Exec("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01', 'Pátio')");
+  Exec("INSERT INTO TRESERVA (CODCOLIGADA, IDRESERVA, IDPRIORIDADE) VALUES (1, 1, 1)");
+  Exec(
+      "INSERT INTO TRESERVALOC (CODCOLIGADA, IDRESERVA, IDPRD, CODFILIAL, CODLOC, QTDE) VALUES (1, 1, 10, 1, '01', 5)");
+  // another movement's reservation of the same product and location
+  Exec(
+      "INSERT INTO TRESERVAMOV (CODCOLIGADA, IDRESERVA, IDPRD, CODCOLMOV, IDMOV, NSEQITMMOV, QTDE, STATUS) VALUES "
+      "(1, 1, 10, 1, 999, 1, 1, 'A')");
+  struct Estoque {
+    IMDEstoqueMov* Anterior = EstoqueMov();
+    ~Estoque() { SetEstoqueMov(Anterior); }
+  } estoque;
+  RegistraEstoque();
+  LimpaCachesModulo();
+  const struct {
+    const char* Operacao;
+    const char* Depois;
+  } casos[] = {{"cancelar", "C"}, {"excluir", "-"}};
+  int id = 950;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Operacao);
+    ++id;
+    Exec("UPDATE TRESERVALOC SET QTDE = 5");
+    Venda(id);
+    Exec(
+        "INSERT INTO TRESERVAMOV (CODCOLIGADA, IDRESERVA, IDPRD, CODCOLMOV, IDMOV, NSEQITMMOV, QTDE, STATUS) VALUES "
+        "(1, 1, 10, 1, :1, 1, 2, 'A')",
+        {id});
+    EXPECT_EQ(Recusa([&] {
+                CancelaMovimento(QStringLiteral("2.2.01"), id, QStringLiteral("teste"),
+                                 QDateTime(QDate(2024, 6, 20), QTime(0, 0)), QString::fromLatin1(c.Operacao));
+              }),
+              QString());
+    EXPECT_EQ(Status({id}), QStringList{QString::fromLatin1(c.Depois)});
+    EXPECT_EQ(Linhas("SELECT QTDE FROM TRESERVALOC"), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(Linhas("SELECT IDMOV, QTDE FROM TRESERVAMOV ORDER BY IDMOV"), QStringList{QStringLiteral("999 | 1")});
+  }
+}
+
 // A sale paid by two payment rows, one of them tied to its entry: cancelling it takes both
 // payment rows away with their links and cancels the entry; deleting one without entries
 // takes its payment rows away too.
