@@ -17,6 +17,7 @@
 #include "ui/Actions.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QItemSelectionModel>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -306,6 +307,27 @@ void TfvProduto::DoDataChange(TField* Field)
   AtualizaConsultas();
 }
 
+void TfvProduto::dsChildDataChange(TDataSource* Sender, TField* Field)
+{
+  TDataSet* ds = GetDataSet();
+  // a list read whole counts its rows itself
+  if (!FContagemAdiada || !ds || !ds->Active() || ds->AllRecordsLoaded()) {
+    TfQXSView::dsChildDataChange(Sender, Field);
+    return;
+  }
+  TfQXSDBChild::dsChildDataChange(Sender, Field);
+  SetCaption(ViewCaption);
+  Grid->viewport()->update();
+  if (FContagemPendente)
+    return;
+  FContagemPendente = true;
+  QTimer::singleShot(0, this, Guarded([this] {
+                       FContagemPendente = false;
+                       FContagemAdiada = false;
+                       dsChildDataChange(dsChild, nullptr);
+                     }));
+}
+
 void TfvProduto::AtualizaConsultas()
 {
   TDataSet* ds = GetDataSet();
@@ -409,6 +431,7 @@ void TfvProduto::btnFiltrarClick()
   if (!dlgFiltroProduto->Execute())
     return;
   const QString clausula = dlgFiltroProduto->Clausula.trimmed();
+  FContagemAdiada = true;
   Modulo->AbreProdutos(clausula);
   ViewCaption = NomeTabela();
   if (!clausula.isEmpty() && !dlgFiltroProduto->FilterName.isEmpty())
