@@ -22,10 +22,12 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlQueryModel>
+#include <QtSql/QSqlRecord>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -144,8 +146,9 @@ void BM_LinhasBare(benchmark::State& State, TTarget* T)
     if (!q.exec())
       Fail(q.lastError().text());
     int n = 0;
+    const int colunas = q.record().count();
     for (; q.next(); ++n)
-      for (int c = 0; c < q.record().count(); ++c)
+      for (int c = 0; c < colunas; ++c)
         soma += q.value(c).toString().size();
     if (n != kPrimeiras)
       Fail(QStringLiteral("linhas: %1").arg(n));
@@ -153,6 +156,8 @@ void BM_LinhasBare(benchmark::State& State, TTarget* T)
   benchmark::DoNotOptimize(soma);
 }
 
+// From the click on "Filtrar" (the dialog shown and answered) until the first rows are in the
+// grid, or until the title shows the count too.
 void Atualiza(benchmark::State& State, TTarget* T, bool ComContagem)
 {
   TPrograma& p = qxbench::Entra(T);
@@ -163,7 +168,8 @@ void Atualiza(benchmark::State& State, TTarget* T, bool ComContagem)
     Todos(p);
     v->btnFiltrar->click();
     if (ComContagem)
-      QCoreApplication::processEvents();
+      while (!v->Caption().endsWith(u')'))
+        QCoreApplication::processEvents();
     soma += LeLinhas(v->Grid->model());
     State.PauseTiming();
     ConfereContagem(v);
@@ -199,7 +205,6 @@ void BM_JanelaBare(benchmark::State& State, TTarget* T)
     (new QVBoxLayout(janela))->addWidget(tabela);
     TPinturas pinturas;
     QSqlQuery q(db);
-    q.setForwardOnly(true);
     if (!q.prepare(PrimeiraTela(campos.join(QStringLiteral(", ")))))
       Fail(q.lastError().text());
     q.bindValue(0, 1);
