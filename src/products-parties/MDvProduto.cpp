@@ -21,6 +21,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
@@ -117,10 +118,13 @@ TfvProduto::TfvProduto(QWidget* Owner) : TfQXSView(Owner)
   HelpContext = 5148;
   ChildCtrl->FormID = QStringLiteral("310011");
   Grid->MultiSelect = true;
+  // the header sizes itself once for all the columns, not again for each one added
+  Grid->horizontalHeader()->hide();
   for (const ColunaPrd& c : kColunasPrd) {
     TColumn* col = Grid->AddColumn(QString::fromLatin1(c.Campo), QString::fromUtf8(c.Titulo));
     col->SetVisible(!c.Oculta);
   }
+  Grid->horizontalHeader()->show();
   GetColumnByFieldName(Grid, QStringLiteral("NOMEFANTASIA"))->SetWidth(220);
   GetColumnByFieldName(Grid, QStringLiteral("DESCRICAO"))->SetWidth(220);
 
