@@ -1,109 +1,249 @@
-// The product list's first screen over 100,000 products of the company, on SQLite (a
-// temporary file) and on PostgreSQL when QX_TEST_PG holds a connection text:
-//   Bare:   the list's first screen (its statement limited to 40 rows) opened by a plain
-//           query and read
-//   Janela: "Produtos/Serviços" opened as its menu command opens it: the window with its
-//           columns, the stored-filter dialog answered with "Todos", the products read by the
-//           product data module, the title's count, and the first 40 rows read through the
-//           grid's model after the window has painted
-// The window is held to at most twice the bare query's time.
+// The product list's first rows over 100,000 products of the company, through the whole
+// program logged in as mestre, on SQLite (a temporary file) and on PostgreSQL when QX_TEST_PG
+// holds a connection text:
+//   linhas_bare:       the list's first screen (its statement limited to 40 rows) read by a
+//                      bare prepared Qt query
+//   atualiza:          the open list filtered again ("Filtrar", the stored-filter dialog
+//                      answered with "Todos") until its first 40 rows are in the grid's model
+//   atualiza_contagem: the same until the title shows the products' count as well
+//   janela_bare:       a plain Qt window with a table of the list's visible columns and
+//                      titles over the same first rows from a bare prepared query, shown until
+//                      its table has painted
+//   abre:              Cadastros > "&Produtos/Serviços" as a user opens it, the filter answered
+//                      with "Todos", until the list has painted its first rows
+// The list is held to at most twice the bare query's first rows (atualiza against
+// linhas_bare); abre against janela_bare tells what the window itself costs.
 #include "DlgGFiltros.h"
-#include "FiltroServices.h"
-#include "MDdmProduto.h"
 #include "MDvProduto.h"
-#include "QXSChild.h"
-#include "PlenorbQX.h"
-#include "QXSContext.h"
-#include "QXSApplication.h"
-#include "QXSBDE.h"
 #include "QXSControls.h"
-#include "SchemaFiles.h"
-#include "db/SchemaRunner.h"
 #include "db/TDatabase.h"
-#include "db/TField.h"
-#include "db/TParams.h"
-#include "db/TQuery.h"
-#include <QtCore/QDir>
-#include <QtCore/QTemporaryDir>
+#include <QtCore/QEvent>
+#include <QtGui/QAction>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlQueryModel>
+#include <QtSql/QSqlRecord>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPushButton>
-#include "BenchPg.h"
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+#include "BenchMain.h"
+#include "BenchPrograma.h"
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <unistd.h>
-#include <vector>
 
 namespace {
+
+using qxbench::Fail;
+using qxbench::TPrograma;
+using TTarget = qxbench::TAlvoPrograma;
 
 constexpr int kProdutos = 100000;
 constexpr int kPrimeiras = 40;
 
-using qxbench::Fail;
-using qxbench::PgText;
-
-struct TAlvo {
-  QString Nome;
-  std::unique_ptr<TDatabase> Db;
-};
-
-void Prepara(TDatabase* Db)
+void Prepara(TTarget& T)
 {
-  RunSchema(*Db, SchemaFiles());
-  if (ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM GCOLIGADA WHERE CODCOLIGADA = 1"), {}, 0).toInt() == 0)
-    Db->Execute(QStringLiteral(
-                    "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Bench', '1', 'Bench')"),
-                {});
-  Db->Execute(QStringLiteral(
-                  "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, DESCRICAO, TIPO, INATIVO, "
-                  "PRECO1, ULTIMONIVEL) WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N "
-                  "< ?) SELECT 1, N, '01.' || N, 'Chapa de granito ' || N, 'Granito polido ' || N, 'P', 0, "
-                  "N * 1.25, 1 FROM S"),
-              {{kProdutos, ftInteger}});
+  TDatabase& db = *T.Db;
+  qxbench::PreparaEmpresa(db);
+  ExecSQLCommandDB(&db,
+                   QStringLiteral(
+                       "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, DESCRICAO, TIPO, INATIVO, "
+                       "PRECO1, ULTIMONIVEL) WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N "
+                       "< :1) SELECT 1, N, '01.' || N, 'Chapa de granito ' || N, 'Granito polido ' || N, 'P', 0, "
+                       "N * 1.25, 1 FROM S"),
+                   {kProdutos});
+  if (T.Pg)
+    ExecSQLCommandDB(&db, QStringLiteral("VACUUM ANALYZE"), {});
 }
 
-void BM_Bare(benchmark::State& State, TAlvo* A)
+// Counts the paints of the tables' cells while it lives.
+struct TPinturas : QObject {
+  int Vezes = 0;
+  TPinturas() { qApp->installEventFilter(this); }
+  ~TPinturas() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* O, QEvent* E) override
+  {
+    if (E->type() == QEvent::Paint)
+      if (auto* t = qobject_cast<QAbstractItemView*>(O->parent()); t && t->viewport() == O)
+        ++Vezes;
+    return false;
+  }
+};
+
+// The stored-filter dialog of the next filtering answered with "Todos".
+void Todos(TPrograma& P)
 {
+  P.Passos.push_back([](TForm* F) {
+    auto* d = qobject_cast<TDlgGFiltros*>(F);
+    if (!d)
+      Fail(QStringLiteral("esperava o filtro de produtos: ") + F->Caption());
+    d->btnTodos->click();
+  });
+}
+
+TfvProduto* Lista(TPrograma& P)
+{
+  for (QMdiSubWindow* s : P.Frame->MdiClient->subWindowList())
+    if (auto* v = qobject_cast<TfvProduto*>(s->widget()))
+      return v;
+  return nullptr;
+}
+
+TfvProduto* AbreLista(TPrograma& P)
+{
+  Todos(P);
+  QAction* a = P.Frame->Item(QStringLiteral("mnuPrd"));
+  if (!a || !a->isEnabled())
+    Fail(QStringLiteral("comando Produtos/Serviços"));
+  a->trigger();
+  QCoreApplication::processEvents();
+  TfvProduto* v = Lista(P);
+  if (!v)
+    Fail(QStringLiteral("a lista de produtos não abriu"));
+  return v;
+}
+
+// The first rows as the grid's cells show them.
+qint64 LeLinhas(QAbstractItemModel* M)
+{
+  if (M->rowCount() < kPrimeiras)
+    Fail(QStringLiteral("a lista mostra %1 linhas").arg(M->rowCount()));
+  qint64 soma = 0;
+  for (int r = 0; r < kPrimeiras; ++r)
+    for (int c = 0; c < M->columnCount(); ++c)
+      soma += M->index(r, c).data().toString().size();
+  return soma;
+}
+
+void ConfereContagem(TfvProduto* V)
+{
+  QCoreApplication::processEvents();
+  if (!V->Caption().endsWith(QStringLiteral(" (%1)").arg(kProdutos)))
+    Fail(QStringLiteral("a lista está sem contagem: ") + V->Caption());
+}
+
+// The list's statement limited to its first screen, over the given columns.
+QString PrimeiraTela(const QString& Colunas)
+{
+  return QStringLiteral("SELECT %1 FROM TPRD WHERE CODCOLIGADA = ? ORDER BY CODIGOPRD LIMIT %2")
+      .arg(Colunas)
+      .arg(kPrimeiras);
+}
+
+void BM_LinhasBare(benchmark::State& State, TTarget* T)
+{
+  QSqlQuery q(QSqlDatabase::database(T->QtConnection, false));
+  q.setForwardOnly(true);
+  if (!q.prepare(PrimeiraTela(QStringLiteral("*"))))
+    Fail(q.lastError().text());
   qint64 soma = 0;
   for (auto _ : State) {
-    TQuery q;
-    q.DatabaseName = A->Db->DatabaseName;
-    q.SetSQLText(
-        QStringLiteral("SELECT * FROM TPRD WHERE CODCOLIGADA = 1 ORDER BY CODIGOPRD LIMIT %1").arg(kPrimeiras));
-    q.Open();
-    for (int i = 0; i < kPrimeiras && !q.Eof(); ++i, q.Next())
-      soma += q.FieldByName(QStringLiteral("CODIGOPRD"))->AsString().size();
+    q.bindValue(0, 1);
+    if (!q.exec())
+      Fail(q.lastError().text());
+    int n = 0;
+    const int colunas = q.record().count();
+    for (; q.next(); ++n)
+      for (int c = 0; c < colunas; ++c)
+        soma += q.value(c).toString().size();
+    if (n != kPrimeiras)
+      Fail(QStringLiteral("linhas: %1").arg(n));
   }
   benchmark::DoNotOptimize(soma);
 }
 
-void BM_Janela(benchmark::State& State, TAlvo* A)
+// From the click on "Filtrar" (the dialog shown and answered) until the first rows are in the
+// grid, or until the title shows the count too.
+void Atualiza(benchmark::State& State, TTarget* T, bool ComContagem)
 {
+  TPrograma& p = qxbench::Entra(T);
+  TfvProduto* v = AbreLista(p);
+  ConfereContagem(v);
   qint64 soma = 0;
-  DefaultDatabaseName = A->Db->DatabaseName;
-  // the filter's "Todos", as a user answers it
-  const TModalFormHook antes = SetModalFormHook([](TForm* F) {
-    if (auto* d = qobject_cast<TDlgGFiltros*>(F))
-      d->btnTodos->click();
-    else
-      F->SetModalResult(mrCancel);
-  });
   for (auto _ : State) {
-    TfQXSChild::ShowChildForm(TFormReference(fvProduto), FormClassOf<TfvProduto>(), false);
-    if (!fvProduto)
-      Fail(QStringLiteral("a lista de produtos não abriu"));
-    QCoreApplication::processEvents();
-    QAbstractItemModel* m = fvProduto->Grid->model();
-    if (m->rowCount() == 0 || !fvProduto->Caption().endsWith(QStringLiteral(" (%1)").arg(kProdutos)))
-      Fail(QStringLiteral("a lista de produtos está vazia ou sem contagem: ") + fvProduto->Caption());
-    for (int r = 0; r < kPrimeiras && r < m->rowCount(); ++r)
-      soma += m->index(r, 1).data().toString().size();
+    Todos(p);
+    v->btnFiltrar->click();
+    if (ComContagem)
+      while (!v->Caption().endsWith(u')'))
+        QCoreApplication::processEvents();
+    soma += LeLinhas(v->Grid->model());
     State.PauseTiming();
-    delete fvProduto;
-    delete dmProduto;
+    ConfereContagem(v);
+    State.ResumeTiming();
+  }
+  benchmark::DoNotOptimize(soma);
+  p.FechaJanelas();
+}
+
+void BM_Atualiza(benchmark::State& State, TTarget* T) { Atualiza(State, T, false); }
+void BM_AtualizaContagem(benchmark::State& State, TTarget* T) { Atualiza(State, T, true); }
+
+void BM_JanelaBare(benchmark::State& State, TTarget* T)
+{
+  // the columns and titles the list shows
+  TPrograma& p = qxbench::Entra(T);
+  QStringList campos, titulos;
+  {
+    TfvProduto* v = AbreLista(p);
+    for (int i = 0; i < v->Grid->ColumnCount(); ++i)
+      if (TColumn* c = v->Grid->Columns(i); c->Visible()) {
+        campos << c->FieldName;
+        titulos << c->Title.Caption;
+      }
+    p.FechaJanelas();
+  }
+  QSqlDatabase db = QSqlDatabase::database(T->QtConnection, false);
+  qint64 soma = 0;
+  for (auto _ : State) {
+    auto* janela = new QWidget;
+    janela->setWindowTitle(QStringLiteral("Produtos"));
+    auto* tabela = new QTableView(janela);
+    (new QVBoxLayout(janela))->addWidget(tabela);
+    TPinturas pinturas;
+    QSqlQuery q(db);
+    if (!q.prepare(PrimeiraTela(campos.join(QStringLiteral(", ")))))
+      Fail(q.lastError().text());
+    q.bindValue(0, 1);
+    if (!q.exec())
+      Fail(q.lastError().text());
+    auto* modelo = new QSqlQueryModel(janela);
+    modelo->setQuery(std::move(q));
+    for (int i = 0; i < titulos.size(); ++i)
+      modelo->setHeaderData(i, Qt::Horizontal, titulos.at(i));
+    tabela->setModel(modelo);
+    janela->resize(900, 480);
+    janela->show();
+    QCoreApplication::processEvents();
+    soma += LeLinhas(modelo);
+    State.PauseTiming();
+    if (pinturas.Vezes == 0)
+      Fail(QStringLiteral("a janela simples não pintou"));
+    delete janela;
     QCoreApplication::processEvents();
     State.ResumeTiming();
   }
-  SetModalFormHook(antes);
+  benchmark::DoNotOptimize(soma);
+}
+
+void BM_Abre(benchmark::State& State, TTarget* T)
+{
+  TPrograma& p = qxbench::Entra(T);
+  qint64 soma = 0;
+  for (auto _ : State) {
+    TPinturas pinturas;
+    TfvProduto* v = AbreLista(p);
+    soma += LeLinhas(v->Grid->model());
+    State.PauseTiming();
+    if (pinturas.Vezes == 0)
+      Fail(QStringLiteral("a lista não pintou"));
+    ConfereContagem(v);
+    p.FechaJanelas();
+    State.ResumeTiming();
+  }
   benchmark::DoNotOptimize(soma);
 }
 
@@ -111,60 +251,13 @@ void BM_Janela(benchmark::State& State, TAlvo* A)
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qxbench-XXXXXX"));
-  if (!dir.isValid())
-    Fail(QStringLiteral("pasta temporária"));
-  TSession::Default()->SetConfigFile(dir.filePath(QStringLiteral("aliases.ini")));
-  ColigadaAtual.CodColigada = 1;
-  auto contexto = std::make_shared<TPlenorbContext>();
-  contexto->SetCodColigada(1);
-  PlenorbContext = contexto;
-  PlenorbQX()->CodColigada = 1;
-  RegistraFiltros();
-  std::vector<std::unique_ptr<TAlvo>> alvos;
-  try {
-    TSession::Default()->AddAlias(QStringLiteral("QXBENCH_PRD"), QStringLiteral("SQLITE"),
-                                  {QStringLiteral("DATABASE NAME=") + dir.filePath(QStringLiteral("produtos.db"))});
-    auto lite = std::make_unique<TAlvo>();
-    lite->Nome = QStringLiteral("SQLite");
-    lite->Db = std::make_unique<TDatabase>(nullptr, TSession::Default());
-    lite->Db->DatabaseName = lite->Db->AliasName = QStringLiteral("QXBENCH_PRD");
-    lite->Db->Open();
-    alvos.push_back(std::move(lite));
-    if (!PgText().isEmpty()) {
-      TSession::Default()->AddAlias(
-          QStringLiteral("QXBENCH_PRD_PG"), QStringLiteral("POSTGRESQL"),
-          qxbench::PgOwnDatabase(QStringLiteral("qxbench_produtos_%1").arg(getpid())).AliasParams());
-      auto pg = std::make_unique<TAlvo>();
-      pg->Nome = QStringLiteral("PostgreSQL");
-      pg->Db = std::make_unique<TDatabase>(nullptr, TSession::Default());
-      pg->Db->DatabaseName = pg->Db->AliasName = QStringLiteral("QXBENCH_PRD_PG");
-      pg->Db->Open();
-      alvos.push_back(std::move(pg));
-    }
-    for (auto& a : alvos) {
-      Prepara(a->Db.get());
-      if (a->Nome == QLatin1String("PostgreSQL"))
-        a->Db->Execute(QStringLiteral("VACUUM ANALYZE"), {});
-    }
-  } catch (const std::exception& e) {
-    Fail(QString::fromUtf8(e.what()));
-  }
-  for (auto& a : alvos) {
-    const std::string n = a->Nome.toStdString();
-    benchmark::RegisterBenchmark(("Bare/" + n).c_str(), BM_Bare, a.get())->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark(("Janela/" + n).c_str(), BM_Janela, a.get())
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  alvos.clear();
-  qxbench::DropPgDatabase();
-  return 0;
+  return qxbench::RodaBenchPrograma(argc, argv, Prepara, QStringLiteral("qxbench_produtos"),
+                                    [](TTarget& T, const std::string& N) {
+                                      TTarget* t = &T;
+                                      qxbench::RegisterTimed("linhas_bare/" + N, t, BM_LinhasBare, 200);
+                                      qxbench::RegisterTimed("atualiza/" + N, t, BM_Atualiza, 50);
+                                      qxbench::RegisterTimed("atualiza_contagem/" + N, t, BM_AtualizaContagem, 50);
+                                      qxbench::RegisterTimed("janela_bare/" + N, t, BM_JanelaBare, 50);
+                                      qxbench::RegisterTimed("abre/" + N, t, BM_Abre, 30);
+                                    });
 }

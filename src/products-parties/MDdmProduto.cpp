@@ -10,6 +10,7 @@
 #include "QXSBDE.h"
 #include "QXSData.h"
 #include "QXSMDI.h"
+#include "QXSPagedQuery.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
@@ -24,6 +25,8 @@ namespace {
 
 const QString kCodColigada = QStringLiteral("CODCOLIGADA");
 const QString kIdPrd = QStringLiteral("IDPRD");
+// the list's first page: more than the first block a grid reads
+constexpr int kPaginaProdutos = 100;
 
 // Columns of TPRD the dataset reads but never writes.
 bool PrdSomenteLeitura(const QString& Coluna)
@@ -98,8 +101,11 @@ TdmProduto::TdmProduto(QObject* Owner) : TDataModule(Owner)
   setObjectName(QStringLiteral("dmProduto"));
   dmProduto = this;
 
-  qPrd = PrdConsulta(this, QStringLiteral("qPrd"),
-                     QStringLiteral("SELECT * FROM TPRD WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODIGOPRD"));
+  // the list's first screen does not wait for every product of the company
+  qPrd = new TQXSPagedQuery(this, kPaginaProdutos);
+  qPrd->setObjectName(QStringLiteral("qPrd"));
+  qPrd->DatabaseName = DefaultDatabaseName;
+  qPrd->SetSQLText(QStringLiteral("SELECT * FROM TPRD WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODIGOPRD"));
   qPrd->SetCachedUpdates(true);
   uPrd = new TUpdateSQL(this);
   uPrd->setObjectName(QStringLiteral("uPrd"));

@@ -17,9 +17,11 @@
 #include "ui/Actions.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QItemSelectionModel>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
@@ -116,10 +118,13 @@ TfvProduto::TfvProduto(QWidget* Owner) : TfQXSView(Owner)
   HelpContext = 5148;
   ChildCtrl->FormID = QStringLiteral("310011");
   Grid->MultiSelect = true;
+  // the header sizes itself once for all the columns, not again for each one added
+  Grid->horizontalHeader()->hide();
   for (const ColunaPrd& c : kColunasPrd) {
     TColumn* col = Grid->AddColumn(QString::fromLatin1(c.Campo), QString::fromUtf8(c.Titulo));
     col->SetVisible(!c.Oculta);
   }
+  Grid->horizontalHeader()->show();
   GetColumnByFieldName(Grid, QStringLiteral("NOMEFANTASIA"))->SetWidth(220);
   GetColumnByFieldName(Grid, QStringLiteral("DESCRICAO"))->SetWidth(220);
 
@@ -306,6 +311,27 @@ void TfvProduto::DoDataChange(TField* Field)
   AtualizaConsultas();
 }
 
+void TfvProduto::dsChildDataChange(TDataSource* Sender, TField* Field)
+{
+  TDataSet* ds = GetDataSet();
+  // a list read whole counts its rows itself
+  if (!FContagemAdiada || !ds || !ds->Active() || ds->AllRecordsLoaded()) {
+    TfQXSView::dsChildDataChange(Sender, Field);
+    return;
+  }
+  TfQXSDBChild::dsChildDataChange(Sender, Field);
+  SetCaption(ViewCaption);
+  Grid->viewport()->update();
+  if (FContagemPendente)
+    return;
+  FContagemPendente = true;
+  QTimer::singleShot(0, this, Guarded([this] {
+                       FContagemPendente = false;
+                       FContagemAdiada = false;
+                       dsChildDataChange(dsChild, nullptr);
+                     }));
+}
+
 void TfvProduto::AtualizaConsultas()
 {
   TDataSet* ds = GetDataSet();
@@ -409,6 +435,7 @@ void TfvProduto::btnFiltrarClick()
   if (!dlgFiltroProduto->Execute())
     return;
   const QString clausula = dlgFiltroProduto->Clausula.trimmed();
+  FContagemAdiada = true;
   Modulo->AbreProdutos(clausula);
   ViewCaption = NomeTabela();
   if (!clausula.isEmpty() && !dlgFiltroProduto->FilterName.isEmpty())

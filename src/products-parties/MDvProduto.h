@@ -6,6 +6,7 @@
 class QAction;
 class QToolButton;
 class TDataSet;
+class TDataSource;
 class TDBMemoIni;
 class TDlgFiltro;
 class TFiltroProduto;
@@ -69,6 +70,8 @@ protected:
   void FormDestroy() override;
   void DoStateChange() override;
   void DoDataChange(TField* Field) override;
+  // The title counts the products once the list's first rows are shown.
+  void dsChildDataChange(TDataSource* Sender, TField* Field) override;
   // The pop-up's shortcuts reach its commands even where the main window's menus use the same keys.
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
@@ -84,6 +87,8 @@ private:
   std::unique_ptr<TFiltroProduto> FFiltro;
   std::function<void(TDataSet*)> FAntesDeAbrir;
   bool FAdquirido = false;
+  bool FContagemAdiada = false;  // the list was read again: its count waits for the first rows
+  bool FContagemPendente = false;
 };
 
 extern TfvProduto* fvProduto;

@@ -6,6 +6,7 @@
 #include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include "QXSMDI.h"
+#include "QXSPagedQuery.h"
 #include "QXSSQLUtils.h"
 #include "RelEstoque.h"
 #include "core/Exception.h"
@@ -19,7 +20,6 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopedValueRollback>
 #include <QtCore/QTimer>
-#include <limits>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -38,84 +38,6 @@ const QString kSelecionePonto = QStringLiteral("Selecione ao menos um registro."
 const QString kTitulo = QStringLiteral("Estoque de Blocos/Chapas/Recortados");
 
 double Valor(const TField* F) { return F->IsNull() ? 0.0 : F->AsFloat(); }
-
-// The list read a first page at a time: the statement (one ordered SELECT) runs first for
-// kPaginaEstoque rows, which the database plans to give at once; the rows after them come
-// from the statement run again past that page once the grid wants them. The rest starts on
-// the page's last row: a row that moved meanwhile (lots written by another session) is
-// found again instead of being shown twice or skipped.
-class TQueryPaginada : public TQXSQuery {
-public:
-  using TQXSQuery::TQXSQuery;
-
-protected:
-  QString GetStatementText() override
-  {
-    QString s = TQXSQuery::GetStatementText();
-    if (FResto < 0)
-      s += QStringLiteral(" LIMIT %1").arg(kPaginaEstoque);
-    else
-      s += QStringLiteral(" LIMIT %1 OFFSET %2").arg(std::numeric_limits<qint64>::max()).arg(FResto);
-    return s;
-  }
-  void InternalOpen() override
-  {
-    Reinicia();
-    TQXSQuery::InternalOpen();
-  }
-  void ReopenCursor() override
-  {
-    Reinicia();
-    TQXSQuery::ReopenCursor();
-  }
-  bool InternalFetch(int Max, QList<QVariantList>& Rows) override
-  {
-    if (FResto >= 0)
-      return TQXSQuery::InternalFetch(Max, Rows);
-    const qsizetype antes = Rows.size();
-    const bool mais = TQXSQuery::InternalFetch(Max, Rows);
-    FLidas += int(Rows.size() - antes);
-    if (Rows.size() > antes)
-      FUltima = Rows.last();
-    if (mais || FLidas < kPaginaEstoque)
-      return mais;
-    // the page is read whole: the rest from its last row on
-    FResto = kPaginaEstoque - 1;
-    TQXSQuery::ReopenCursor();
-    QList<QVariantList> linha;
-    bool resto = TQXSQuery::InternalFetch(1, linha);
-    if (linha.isEmpty() || linha.first() != FUltima) {
-      // the list changed: the rest follows that row where it stands now, or else comes
-      // after as many rows as were read
-      FResto = 0;
-      TQXSQuery::ReopenCursor();
-      bool achou = false;
-      do {
-        linha.clear();
-        resto = TQXSQuery::InternalFetch(1, linha);
-        achou = !linha.isEmpty() && linha.first() == FUltima;
-      } while (!achou && resto);
-      if (!achou) {
-        TQXSQuery::ReopenCursor();
-        linha.clear();
-        resto = TQXSQuery::InternalFetch(kPaginaEstoque, linha);
-      }
-    }
-    const int falta = Max - int(Rows.size() - antes);
-    return resto && (falta <= 0 || TQXSQuery::InternalFetch(falta, Rows));
-  }
-
-private:
-  void Reinicia()
-  {
-    FResto = -1;
-    FLidas = 0;
-    FUltima.clear();
-  }
-  int FResto = -1;  // the offset of the rest once the first page is read
-  int FLidas = 0;
-  QVariantList FUltima;
-};
 
 }  // namespace
 
@@ -372,7 +294,7 @@ TfvEstoqueCustom::TfvEstoqueCustom(QWidget* Owner) : TfQXSView(Owner)
   }
   ClientArea->layout()->addWidget(StatusBar);
 
-  q = new TQueryPaginada(this);
+  q = new TQXSPagedQuery(this, kPaginaEstoque);
   q->setObjectName(QStringLiteral("q"));
   q->DatabaseName = DefaultDatabaseName;
   q->SetSQLText(SqlEstoqueCustom() + OrdemEstoqueCustom());

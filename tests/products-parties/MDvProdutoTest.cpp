@@ -1,5 +1,6 @@
 // "Produtos/Serviços" as a user drives it: the filter, the list, and deletions from it.
 #include "ProdutoJanelasFixture.h"
+#include "QXSPagedQuery.h"
 #include "mddMovPend.h"
 #include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QLabel>
@@ -127,6 +128,58 @@ TEST_P(ListaProdutos, TitleCountsProductsWithoutReadingThemAll)
   EXPECT_EQ(Base->Pending(), 0);
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TPRD")).toInt(), 149);
   EXPECT_TRUE(lista->Caption().endsWith(QStringLiteral(" (149)"))) << lista->Caption().toStdString();
+}
+
+// The list reads a first page and counts the products for its title once that page is
+// shown, once; Ctrl+End reads the rest as the grid asks, each product once and in order, also
+// when a product written after the page sorts before every row.
+TEST_P(ListaProdutos, FirstPageThenTheRestAsTheGridAsks)
+{
+  QStringList esperado;
+  Db->StartTransaction();
+  for (int i = 1; i <= 130; ++i) {
+    const QString codigo = QStringLiteral("%1").arg(i + 100);
+    Produto(i, codigo.toLatin1().constData(), "Chapa");
+    esperado << codigo;
+  }
+  Db->Commit();
+  QPointer<TfvProduto> lista = AbreLista();
+  ASSERT_TRUE(lista);
+  auto* q = dynamic_cast<TQXSPagedQuery*>(lista->GetDataSet());
+  ASSERT_NE(q, nullptr);
+  EXPECT_TRUE(lista->Caption().endsWith(QStringLiteral(" (130)"))) << lista->Caption().toStdString();
+
+  struct Caso {
+    const char* Nome;
+    const char* Novo;  // a product written once the first page is read
+  };
+  for (const Caso& c : {Caso{"lista parada", nullptr}, Caso{"produto novo antes de todos", "000"}}) {
+    SCOPED_TRACE(c.Nome);
+    const int contagens = TfQXSView::TitleCountsRun();
+    FiltroTodos();
+    QTest::mouseClick(lista->btnFiltrar, Qt::LeftButton);
+    EXPECT_LE(q->LoadedRecordCount(), q->PageSize());
+    EXPECT_FALSE(q->AllRecordsLoaded());
+    EXPECT_EQ(lista->Grid->model()->index(0, 1).data().toString(), esperado.first());
+    EXPECT_FALSE(lista->Caption().contains(u'(')) << lista->Caption().toStdString();
+    EXPECT_EQ(TfQXSView::TitleCountsRun(), contagens);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(lista->Caption().endsWith(QStringLiteral(" (%1)").arg(esperado.size())))
+        << lista->Caption().toStdString();
+    EXPECT_EQ(TfQXSView::TitleCountsRun(), contagens + 1);
+    if (c.Novo)
+      Produto(200, c.Novo, "Novo");  // shown by the next filter
+    // Ctrl+End until the last product, as the rows arrive
+    lista->Grid->setFocus();
+    for (int i = 0; i < 5 && q->RecNo() < esperado.size(); ++i) {
+      QTest::keyClick(lista->Grid, Qt::Key_End, Qt::ControlModifier);
+      QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(q->AllRecordsLoaded());
+    EXPECT_EQ(CodigosDaLista(lista), esperado.join(u','));
+    EXPECT_EQ(q->RecNo(), esperado.size());
+    EXPECT_EQ(TfQXSView::TitleCountsRun(), contagens + 1);
+  }
 }
 
 // The grid's hint is the cell under the mouse: a classification code with its description
