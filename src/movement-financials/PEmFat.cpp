@@ -747,7 +747,8 @@ void TfPEmFat::ValidaLancamentos()
       CancelaFatura(FatCampo(lan.get(), "IDFAT")->AsInteger(), true);
     }
     if (FCalculaIR) {
-      const int tipoDoc = Lancamento()->TipoDocumento(FatCampo(lan.get(), "CODTDO")->AsString());
+      // the entry's own document type, read in the current company (the entry dataset is still closed)
+      const int tipoDoc = TipoDocEDevolucao(FatCampo(lan.get(), "CODTDO")->AsString(), nullptr);
       const int classe = atual.Classificacao;
       if (tipoDoc == 5 || tipoDoc == 10 || (classe >= 18 && classe <= 21) || LanTemRelacaoTipo11(idLan) ||
           atual.Pessoa == u"F")

@@ -613,7 +613,12 @@ void TfPEmFat::FinalizaParcelas()
 {
   ParEdita(qFat);
   QDate ultimo = ParCampo(qFat, "DATAVENCIMENTO")->AsDateTime().date();
-  for (qLan->First(); !qLan->Eof(); qLan->Next()) {
+  // the instalments only: the tax entries their withholding appends are not instalments
+  QVariantList parcelas;
+  for (qLan->First(); !qLan->Eof(); qLan->Next())
+    parcelas << ParCampo(qLan, "IDLAN")->Value();
+  for (const QVariant& id : parcelas) {
+    qLan->Locate(QStringLiteral("IDLAN"), id);
     Progresso();
     if (ParCampo(qLan, "NFOUDUP")->AsInteger() == 3) {
       qLan->Edit();
@@ -623,7 +628,6 @@ void TfPEmFat::FinalizaParcelas()
     ConsisteRateios();
     if (FCalculaIR) {
       FSemCopia = true;
-      const QVariant id = ParCampo(qLan, "IDLAN")->Value();
       try {
         qLan->Edit();
         Lancamento()->DefineClassificacao(5);
