@@ -665,11 +665,17 @@ void TfPEmFat::GravaFatura()
       qRelLan->Open();
     FRedistribui = false;
     try {
-      for (const QString& id : FLancamentos) {
-        Progresso();
-        if (ExecSQLValor(QStringLiteral("SELECT NFOUDUP FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
-                         {ParColigada(), id.toInt()}, 0)
-                .toInt() == 1)
+      // a block of the selection at a time
+      for (int i = 0; i < FLancamentos.size(); i += 200) {
+        QStringList ids;
+        for (const QString& id : FLancamentos.mid(i, 200)) {
+          Progresso();
+          ids << QString::number(id.trimmed().toInt());
+        }
+        if (ExistsSQL(QStringLiteral("SELECT IDLAN FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND NFOUDUP = 1 AND IDLAN "
+                                     "IN (%1)")
+                          .arg(ids.join(QStringLiteral(", "))),
+                      {ParColigada()}))
           throw Exception(
               QStringLiteral("Um ou mais lançamentos selecionados já foram faturados por outro usuário. "
                              "Não é possível criar esta fatura."));
