@@ -54,15 +54,25 @@ void TcpgMD::ExecutaRegraNegocio(TcpgMD& Cpg, const QString& CodCpg, int PagRec)
 void TCarenciaCfoMD::CarregaDiasVencimento(TCarenciaCfoMD& Carencia, int CodColCfo, const QString& CodCfo)
 {
   const int coligada = QXSApplication()->GetCodColigada();
-  Carencia.SetDiasSemana(ExecSQLValor(QStringLiteral("SELECT DIASVENCSEMANA FROM FCFODEF WHERE CODCOLIGADA = :1 AND "
-                                                     "CODCOLCFO = :2 AND CODCFO = :3"),
-                                      {coligada, CodColCfo, CodCfo}, 0)
-                             .toInt());
-  const auto q = OpenSQLQuery(QStringLiteral("SELECT DIA FROM TDIASFIXOSVENCFO WHERE CODCOLIGADA = :1 AND "
-                                             "CODCOLCFO = :2 AND CODCFO = :3 ORDER BY DIA"),
-                              {coligada, CodColCfo, CodCfo});
-  for (; !q->Eof(); q->Next())
-    Carencia.AdicionaDia(q->FieldByName(QStringLiteral("DIA"))->AsString());
+  // the weekday (group 0) and the fixed days (group 1) in one reading
+  const auto q =
+      OpenSQLQuery(QStringLiteral("SELECT 0 AS GRUPO, DIASVENCSEMANA AS DIA FROM FCFODEF WHERE CODCOLIGADA = "
+                                  ":1 AND CODCOLCFO = :2 AND CODCFO = :3 UNION ALL SELECT 1, DIA FROM "
+                                  "TDIASFIXOSVENCFO WHERE CODCOLIGADA = :4 AND CODCOLCFO = :5 AND CODCFO = "
+                                  ":6 ORDER BY 1, 2"),
+                   {coligada, CodColCfo, CodCfo, coligada, CodColCfo, CodCfo});
+  TField* grupo = q->Fields(0);
+  TField* dia = q->Fields(1);
+  bool semana = false;
+  Carencia.SetDiasSemana(0);
+  for (; !q->Eof(); q->Next()) {
+    if (grupo->AsInteger() == 0) {
+      if (!semana)
+        Carencia.SetDiasSemana(dia->IsNull() ? 0 : dia->AsInteger());
+      semana = true;
+    } else
+      Carencia.AdicionaDia(dia->AsString());
+  }
 }
 
 namespace {
