@@ -246,20 +246,26 @@ void BM_Bare(benchmark::State& State, TTarget* T)
 }
 
 // The instalments of the stored sales, one sale per iteration, the header and items opened
-// outside the timing.
+// (their fields indexed by name) and closed outside the timing.
 void BM_Parcelas(benchmark::State& State, TTarget* T)
 {
   Sessao(T);
   tTFormula motor(T->Db->DatabaseName, QStringLiteral("T"), 1);
   financeiromov::TFinanceiro f;
+  std::unique_ptr<TQXSQuery> cab, itens;
   for (auto _ : State) {
     State.PauseTiming();
+    // the last sale's datasets closed outside the timing too
+    cab.reset();
+    itens.reset();
     const int id = ++T->Proximo;
     Movimento(*T->Db, id);
-    auto cab =
-        OpenSQLQueryDB(T->Db.get(), QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1"), {id});
-    auto itens =
+    cab = OpenSQLQueryDB(T->Db.get(), QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1"), {id});
+    itens =
         OpenSQLQueryDB(T->Db.get(), QStringLiteral("SELECT * FROM TITMMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1"), {id});
+    // as a caller holds them: open, their fields already looked up by name
+    cab->FindField(QStringLiteral("CODTMV"));
+    itens->FindField(QStringLiteral("IDPRD"));
     State.ResumeTiming();
     f.Limpa();
     f.ValidaMovimento(cab.get(), nullptr, nullptr, {});

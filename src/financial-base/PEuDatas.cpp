@@ -126,6 +126,8 @@ QDate DatasVencimentoImpostoRetido(int CodFilial, const QDate& D)
 
 void LimpaCacheFeriados()
 {
+  // every other reader keeping holidays reads them again too
+  FeriadosAlterados();
   DatasCache& c = DatasCacheGlobal();
   c.calendarios.clear();
   c.filiais.clear();

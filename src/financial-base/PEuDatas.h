@@ -41,5 +41,6 @@ QDate VencimentoIRRFLancamento(TDataSet* Lancamento, const QDate& DataInformada)
 QDate VencimentoRetencaoNaBaixa(TDataSet* Lancamento);
 // Due date of a tax withheld at the settlement of a payment made at Data.
 QDate VencimentoRetencaoQuinzenal(int CodFilial, const QDate& Data);
-// Forgets the holidays kept per calendar (they are read again when next needed).
+// Forgets the holidays kept per calendar, here and by every reader that follows the holiday
+// saves (they are read again when next needed).
 void LimpaCacheFeriados();

@@ -52,7 +52,8 @@ void ServLanGrava(TDataSet* D, TField* F, Currency Valor)
 
 void GetPessoaFisOuJur(TDataSet* Lancamento, QString& Tipo)
 {
-  if (TField* f = Lancamento->FindField(QStringLiteral("PESSOAFISOUJUR"))) {
+  // a joined column is empty on a row not read from the database yet
+  if (TField* f = Lancamento->FindField(QStringLiteral("PESSOAFISOUJUR")); f && !f->AsString().trimmed().isEmpty()) {
     Tipo = f->AsString();
     return;
   }

@@ -4,6 +4,7 @@
 #include "MDParametros.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSData.h"
 #include "QXSRound.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -53,31 +54,72 @@ void TcpgMD::ExecutaRegraNegocio(TcpgMD& Cpg, const QString& CodCpg, int PagRec)
 void TCarenciaCfoMD::CarregaDiasVencimento(TCarenciaCfoMD& Carencia, int CodColCfo, const QString& CodCfo)
 {
   const int coligada = QXSApplication()->GetCodColigada();
-  Carencia.SetDiasSemana(ExecSQLValor(QStringLiteral("SELECT DIASVENCSEMANA FROM FCFODEF WHERE CODCOLIGADA = :1 AND "
-                                                     "CODCOLCFO = :2 AND CODCFO = :3"),
-                                      {coligada, CodColCfo, CodCfo}, 0)
-                             .toInt());
-  const auto q = OpenSQLQuery(QStringLiteral("SELECT DIA FROM TDIASFIXOSVENCFO WHERE CODCOLIGADA = :1 AND "
-                                             "CODCOLCFO = :2 AND CODCFO = :3 ORDER BY DIA"),
-                              {coligada, CodColCfo, CodCfo});
-  for (; !q->Eof(); q->Next())
-    Carencia.AdicionaDia(q->FieldByName(QStringLiteral("DIA"))->AsString());
+  // the weekday (group 0) and the fixed days (group 1) in one reading
+  const auto q =
+      OpenSQLQuery(QStringLiteral("SELECT 0 AS GRUPO, DIASVENCSEMANA AS DIA FROM FCFODEF WHERE CODCOLIGADA = "
+                                  ":1 AND CODCOLCFO = :2 AND CODCFO = :3 UNION ALL SELECT 1, DIA FROM "
+                                  "TDIASFIXOSVENCFO WHERE CODCOLIGADA = :4 AND CODCOLCFO = :5 AND CODCFO = "
+                                  ":6 ORDER BY 1, 2"),
+                   {coligada, CodColCfo, CodCfo, coligada, CodColCfo, CodCfo});
+  TField* grupo = q->Fields(0);
+  TField* dia = q->Fields(1);
+  bool semana = false;
+  Carencia.SetDiasSemana(0);
+  for (; !q->Eof(); q->Next()) {
+    if (grupo->AsInteger() == 0) {
+      if (!semana)
+        Carencia.SetDiasSemana(dia->IsNull() ? 0 : dia->AsInteger());
+      semana = true;
+    } else
+      Carencia.AdicionaDia(dia->AsString());
+  }
 }
 
-void CarregaFeriados(TCacheFeriado& Cache, const QString& CodCalendario)
+namespace {
+
+// The holidays of each calendar as last read, kept until a holiday is saved (VersaoFeriados)
+// or the database changes.
+struct TFeriadosLidos {
+  quint64 Versao = 0;
+  QString Banco;
+  QHash<QString, std::vector<TFeriado>> Calendarios;
+};
+
+const std::vector<TFeriado>& FeriadosDoCalendario(const QString& CodCalendario)
 {
+  static TFeriadosLidos lidos;
+  const quint64 versao = VersaoFeriados();
+  if (versao != lidos.Versao || DefaultDatabaseName != lidos.Banco) {
+    lidos.Calendarios.clear();
+    lidos.Versao = versao;
+    lidos.Banco = DefaultDatabaseName;
+  }
+  if (auto it = lidos.Calendarios.constFind(CodCalendario); it != lidos.Calendarios.constEnd())
+    return *it;
   QString hint;
   GetNoLockHint(hint);
   const auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM GFERIADO ") + hint +
                                   QStringLiteral(" WHERE CODCALENDARIO=:CODCALENDARIO AND FERIADO='T'"),
                               {CodCalendario});
+  std::vector<TFeriado> feriados;
+  TField* calendario = q->FieldByName(QStringLiteral("CODCALENDARIO"));
+  TField* nome = q->FieldByName(QStringLiteral("NOME"));
+  TField* tipo = q->FieldByName(QStringLiteral("TIPO"));
+  TField* inicio = q->FieldByName(QStringLiteral("HORAINICIO"));
+  TField* fim = q->FieldByName(QStringLiteral("HORAFINAL"));
+  TField* dia = q->FieldByName(QStringLiteral("DIAFERIADO"));
   for (; !q->Eof(); q->Next())
-    Cache.AdicionaFeriado(q->FieldByName(QStringLiteral("CODCALENDARIO"))->AsString(),
-                          q->FieldByName(QStringLiteral("NOME"))->AsString(),
-                          q->FieldByName(QStringLiteral("TIPO"))->AsString(), true,
-                          q->FieldByName(QStringLiteral("HORAINICIO"))->AsInteger(),
-                          q->FieldByName(QStringLiteral("HORAFINAL"))->AsInteger(),
-                          q->FieldByName(QStringLiteral("DIAFERIADO"))->AsDateTime().date());
+    feriados.push_back(TFeriado{calendario->AsString(), dia->AsDateTime().date(), nome->AsString(), fim->AsInteger(),
+                                inicio->AsInteger(), true, tipo->AsString()});
+  return *lidos.Calendarios.insert(CodCalendario, std::move(feriados));
+}
+
+}  // namespace
+
+void CarregaFeriados(TCacheFeriado& Cache, const QString& CodCalendario)
+{
+  for (const TFeriado& f : FeriadosDoCalendario(CodCalendario))
+    Cache.AdicionaFeriado(f.CodCalendario, f.Nome, f.Tipo, f.Feriado, f.HoraInicio, f.HoraFinal, f.DiaFeriado);
 }
 
 void CarregaFeriadosCalendarioPadrao(TCacheFeriado& Cache)

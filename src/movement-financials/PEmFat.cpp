@@ -703,66 +703,6 @@ void TfPEmFat::ComparaComuns(TDataSet* Lan, bool Primeiro)
     compara(FTabelas[n], FatCampo(Lan, QStringLiteral("CODTB%1PCN").arg(n + 1))->Value());
 }
 
-void TfPEmFat::ValidaLancamentos()
-{
-  TComparativo primeiro;
-  FPessoas.clear();
-  FMaxBloqueios = 0;
-  FCalculaIR = false;
-  for (int i = 0; i < FLancamentos.size(); ++i) {
-    Progresso();
-    const int idLan = FLancamentos[i].toInt();
-    const auto lan = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
-                                  {Coligada(), idLan});
-    if (lan->IsEmpty())
-      throw Exception(QStringLiteral("Lançamento \"%1\" não encontrado.").arg(idLan));
-    const TComparativo atual = Comparativo(lan.get());
-    if (i == 0) {
-      primeiro = atual;
-      FCalculaIR = P()->UsarIRRF && atual.PagRec == 2;
-    }
-    if (atual.PagRec != primeiro.PagRec)
-      throw Exception(QStringLiteral("Os lançamentos selecionados devem ser todos a pagar ou todos a receber."));
-    if (atual.Moeda != primeiro.Moeda)
-      throw Exception(QStringLiteral("Os lançamentos selecionados devem estar todos na mesma moeda."));
-    const auto contabil = [](int t) { return t == 1 || t == 2; };
-    if (contabil(atual.TipoContabil) != contabil(primeiro.TipoContabil))
-      throw Exception(QStringLiteral("Os lançamentos selecionados devem ser todos contábeis ou não contábeis."));
-    if (!ClassificacoesCompativeis(primeiro.Classificacao, atual.Classificacao))
-      throw Exception(QStringLiteral("Os lançamentos selecionados devem possuir a mesma classificação tributária."));
-    if (!IRCompativel(primeiro, atual))
-      throw Exception(QStringLiteral("Os lançamentos selecionados não são compatíveis para a geração de IR."));
-    if (FatCampo(lan.get(), "CODAPLICACAO")->AsString() == u"S")
-      throw Exception(
-          QStringLiteral("Não foi possível gerar a fatura. O lançamento \"%1\" foi gerado pelo QX Docenta").arg(idLan));
-    ValidaFaturamentoLancamento(lan.get());
-    if (!FatCampo(lan.get(), "IDFAT")->IsNull() && FatCampo(lan.get(), "IDFAT")->AsInteger() != 0) {
-      QVariant resposta = idLan;
-      if (OnConfirmaRefaturamento)
-        OnConfirmaRefaturamento(resposta);
-      else
-        resposta = 7;
-      if (resposta.toInt() != 6)
-        throw Exception(QStringLiteral("O lançamento já está faturado."));
-      CancelaFatura(FatCampo(lan.get(), "IDFAT")->AsInteger(), true);
-    }
-    if (FCalculaIR) {
-      const int tipoDoc = Lancamento()->TipoDocumento(FatCampo(lan.get(), "CODTDO")->AsString());
-      const int classe = atual.Classificacao;
-      if (tipoDoc == 5 || tipoDoc == 10 || (classe >= 18 && classe <= 21) || LanTemRelacaoTipo11(idLan) ||
-          atual.Pessoa == u"F")
-        FCalculaIR = false;
-    }
-    FMaxBloqueios = qMax(FMaxBloqueios, FatCampo(lan.get(), "NUMBLOQUEIOS")->AsInteger());
-    ComparaComuns(lan.get(), i == 0);
-  }
-  Edita(CDSFatura);
-  FatCampo(CDSFatura, "NumBloqueios")->SetValue(FMaxBloqueios);
-  FatCampo(CDSFatura, "Classificacao")->SetValue(primeiro.Classificacao);
-  FatCampo(CDSFatura, "TipoContabilLan")->SetValue(primeiro.TipoContabil == 1 || primeiro.TipoContabil == 2 ? 2 : 0);
-  CDSFatura->Post();
-}
-
 namespace {
 
 QString ListaIds(const QStringList& Ids)
@@ -779,7 +719,112 @@ QString ListaIds(const QStringList& Ids)
   return r.join(QStringLiteral(", "));
 }
 
+// The selected entries read a block at a time, each found by its identifier.
+class TLeituraLancamentos {
+public:
+  // Colunas: the select list, which holds IDLAN.
+  TLeituraLancamentos(const QStringList& Ids, const QString& Colunas) : FIds(Ids), FColunas(Colunas) {}
+  // The entry at position Indice of the selection, or nullptr when it does not exist.
+  TDataSet* Lancamento(int Indice)
+  {
+    if (Indice < FInicio || Indice >= FInicio + kBloco || !FBloco)
+      Le(Indice);
+    const auto it = FLinhas.constFind(FIds.at(Indice).trimmed().toInt());
+    if (it == FLinhas.constEnd())
+      return nullptr;
+    FBloco->SetRecNo(*it);
+    return FBloco.get();
+  }
+  // Entries changed by the module are read again from the next one on.
+  void Esquece() { FBloco.reset(); }
+
+private:
+  static constexpr int kBloco = 200;
+  void Le(int Inicio)
+  {
+    FInicio = Inicio;
+    FLinhas.clear();
+    FBloco = OpenSQLQuery(QStringLiteral("SELECT %1 FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDLAN IN (%2)")
+                              .arg(FColunas, ListaIds(FIds.mid(Inicio, kBloco))),
+                          {Coligada()});
+    TField* id = FatCampo(FBloco.get(), "IDLAN");
+    for (FBloco->First(); !FBloco->Eof(); FBloco->Next())
+      FLinhas.insert(id->AsInteger(), FBloco->RecNo());
+  }
+  const QStringList& FIds;
+  const QString FColunas;
+  int FInicio = 0;
+  std::unique_ptr<TQXSQuery> FBloco;
+  QHash<int, int> FLinhas;
+};
+
 }  // namespace
+
+void TfPEmFat::ValidaLancamentos()
+{
+  TComparativo primeiro;
+  FPessoas.clear();
+  FMaxBloqueios = 0;
+  FCalculaIR = false;
+  TLeituraLancamentos leitura(FLancamentos, QStringLiteral("*"));
+  for (int i = 0; i < FLancamentos.size(); ++i) {
+    Progresso();
+    const int idLan = FLancamentos[i].toInt();
+    TDataSet* lan = leitura.Lancamento(i);
+    if (!lan)
+      throw Exception(QStringLiteral("Lançamento \"%1\" não encontrado.").arg(idLan));
+    const TComparativo atual = Comparativo(lan);
+    if (i == 0) {
+      primeiro = atual;
+      FCalculaIR = P()->UsarIRRF && atual.PagRec == 2;
+    }
+    if (atual.PagRec != primeiro.PagRec)
+      throw Exception(QStringLiteral("Os lançamentos selecionados devem ser todos a pagar ou todos a receber."));
+    if (atual.Moeda != primeiro.Moeda)
+      throw Exception(QStringLiteral("Os lançamentos selecionados devem estar todos na mesma moeda."));
+    const auto contabil = [](int t) { return t == 1 || t == 2; };
+    if (contabil(atual.TipoContabil) != contabil(primeiro.TipoContabil))
+      throw Exception(QStringLiteral("Os lançamentos selecionados devem ser todos contábeis ou não contábeis."));
+    if (!ClassificacoesCompativeis(primeiro.Classificacao, atual.Classificacao))
+      throw Exception(QStringLiteral("Os lançamentos selecionados devem possuir a mesma classificação tributária."));
+    if (!IRCompativel(primeiro, atual))
+      throw Exception(QStringLiteral("Os lançamentos selecionados não são compatíveis para a geração de IR."));
+    if (FatCampo(lan, "CODAPLICACAO")->AsString() == u"S")
+      throw Exception(
+          QStringLiteral("Não foi possível gerar a fatura. O lançamento \"%1\" foi gerado pelo QX Docenta").arg(idLan));
+    ValidaFaturamentoLancamento(lan);
+    if (!FatCampo(lan, "IDFAT")->IsNull() && FatCampo(lan, "IDFAT")->AsInteger() != 0) {
+      QVariant resposta = idLan;
+      if (OnConfirmaRefaturamento)
+        OnConfirmaRefaturamento(resposta);
+      else
+        resposta = 7;
+      if (resposta.toInt() != 6)
+        throw Exception(QStringLiteral("O lançamento já está faturado."));
+      CancelaFatura(FatCampo(lan, "IDFAT")->AsInteger(), true);
+      // the cancelled invoice may have held entries still to be checked
+      leitura.Esquece();
+      lan = leitura.Lancamento(i);
+      if (!lan)
+        throw Exception(QStringLiteral("Lançamento \"%1\" não encontrado.").arg(idLan));
+    }
+    if (FCalculaIR) {
+      // the entry's own document type, read in the current company (the entry dataset is still closed)
+      const int tipoDoc = TipoDocEDevolucao(FatCampo(lan, "CODTDO")->AsString(), nullptr);
+      const int classe = atual.Classificacao;
+      if (tipoDoc == 5 || tipoDoc == 10 || (classe >= 18 && classe <= 21) || LanTemRelacaoTipo11(idLan) ||
+          atual.Pessoa == u"F")
+        FCalculaIR = false;
+    }
+    FMaxBloqueios = qMax(FMaxBloqueios, FatCampo(lan, "NUMBLOQUEIOS")->AsInteger());
+    ComparaComuns(lan, i == 0);
+  }
+  Edita(CDSFatura);
+  FatCampo(CDSFatura, "NumBloqueios")->SetValue(FMaxBloqueios);
+  FatCampo(CDSFatura, "Classificacao")->SetValue(primeiro.Classificacao);
+  FatCampo(CDSFatura, "TipoContabilLan")->SetValue(primeiro.TipoContabil == 1 || primeiro.TipoContabil == 2 ? 2 : 0);
+  CDSFatura->Post();
+}
 
 void TfPEmFat::SomaTributos()
 {
@@ -814,23 +859,23 @@ void TfPEmFat::SomaLancamentos()
     TField* f = FatCampo(qFat, Campo);
     Escreve(f, QVariant::fromValue(R(f->AsCurrency() + V)));
   };
-  for (const QString& id : FLancamentos) {
-    const auto q = OpenSQLQuery(
-        QStringLiteral("SELECT VALORORIGINAL, VALORIRRF, VALORINSS, VALORSESTSENAT, VALOROP1, VALOROP2,        "
-                       "VALOROP3, VALOROP4, VALOROP5, VALOROP6, VALOROP7, VALOROP8,        VALORJUROS, VALORDESCONTO, "
-                       "VALORMULTA, CLASSIFICACAO,        FORMULAJUROS, FORMULADESCONTO, FORMULAMULTA, "
-                       "FORMULACAPITALIZACAO,         FORMULAVALOROP1, FORMULAVALOROP2, FORMULAVALOROP3, "
-                       "FORMULAVALOROP4,        FORMULAVALOROP5, FORMULAVALOROP6, FORMULAVALOROP7, FORMULAVALOROP8  "
-                       "FROM   FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
-        {Coligada(), id.toInt()});
-    if (q->IsEmpty())
+  TLeituraLancamentos leitura(
+      FLancamentos,
+      QStringLiteral("VALORORIGINAL, VALORIRRF, VALORINSS, VALORSESTSENAT, VALOROP1, VALOROP2,        VALOROP3, "
+                     "VALOROP4, VALOROP5, VALOROP6, VALOROP7, VALOROP8,        VALORJUROS, VALORDESCONTO, VALORMULTA, "
+                     "CLASSIFICACAO,        FORMULAJUROS, FORMULADESCONTO, FORMULAMULTA, FORMULACAPITALIZACAO,        "
+                     " FORMULAVALOROP1, FORMULAVALOROP2, FORMULAVALOROP3, FORMULAVALOROP4,        FORMULAVALOROP5, "
+                     "FORMULAVALOROP6, FORMULAVALOROP7, FORMULAVALOROP8, IDLAN"));
+  for (int i = 0; i < FLancamentos.size(); ++i) {
+    TDataSet* const q = leitura.Lancamento(i);
+    if (!q)
       continue;
-    const auto v = [&q](const char* c) { return FatCampo(q.get(), c)->AsCurrency(); };
+    const auto v = [q](const char* c) { return FatCampo(q, c)->AsCurrency(); };
     FTotalBruto += v("VALORORIGINAL");
     Currency valor = R(v("VALORORIGINAL"));
     if (P()->UsarIRRF && !FModoIR)
       valor -= R(v("VALORIRRF"));
-    if (P()->GerarINSSAutomatico && FatCampo(q.get(), "CLASSIFICACAO")->AsInteger() != 7)
+    if (P()->GerarINSSAutomatico && FatCampo(q, "CLASSIFICACAO")->AsInteger() != 7)
       valor = valor - R(v("VALORINSS")) - R(v("VALORSESTSENAT"));
     somaEm("VALORORIGINAL", valor);
     for (int n = 1; n <= 8; ++n)
@@ -840,7 +885,7 @@ void TfPEmFat::SomaLancamentos()
     somaEm("VALORDESCONTO", v("VALORDESCONTO"));
     FTotalMulta = R(FTotalMulta + v("VALORMULTA"));
     for (int k = 0; k < 12; ++k)
-      textos[k] << FatCampo(q.get(), QString::fromLatin1(formulas[k]).toUpper())->AsString();
+      textos[k] << FatCampo(q, QString::fromLatin1(formulas[k]).toUpper())->AsString();
   }
   if (!CDSFatura->Active())
     return;

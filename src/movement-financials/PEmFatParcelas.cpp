@@ -613,7 +613,12 @@ void TfPEmFat::FinalizaParcelas()
 {
   ParEdita(qFat);
   QDate ultimo = ParCampo(qFat, "DATAVENCIMENTO")->AsDateTime().date();
-  for (qLan->First(); !qLan->Eof(); qLan->Next()) {
+  // the instalments only: the tax entries their withholding appends are not instalments
+  QVariantList parcelas;
+  for (qLan->First(); !qLan->Eof(); qLan->Next())
+    parcelas << ParCampo(qLan, "IDLAN")->Value();
+  for (const QVariant& id : parcelas) {
+    qLan->Locate(QStringLiteral("IDLAN"), id);
     Progresso();
     if (ParCampo(qLan, "NFOUDUP")->AsInteger() == 3) {
       qLan->Edit();
@@ -623,7 +628,6 @@ void TfPEmFat::FinalizaParcelas()
     ConsisteRateios();
     if (FCalculaIR) {
       FSemCopia = true;
-      const QVariant id = ParCampo(qLan, "IDLAN")->Value();
       try {
         qLan->Edit();
         Lancamento()->DefineClassificacao(5);
@@ -661,11 +665,17 @@ void TfPEmFat::GravaFatura()
       qRelLan->Open();
     FRedistribui = false;
     try {
-      for (const QString& id : FLancamentos) {
-        Progresso();
-        if (ExecSQLValor(QStringLiteral("SELECT NFOUDUP FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
-                         {ParColigada(), id.toInt()}, 0)
-                .toInt() == 1)
+      // a block of the selection at a time
+      for (int i = 0; i < FLancamentos.size(); i += 200) {
+        QStringList ids;
+        for (const QString& id : FLancamentos.mid(i, 200)) {
+          Progresso();
+          ids << QString::number(id.trimmed().toInt());
+        }
+        if (ExistsSQL(QStringLiteral("SELECT IDLAN FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND NFOUDUP = 1 AND IDLAN "
+                                     "IN (%1)")
+                          .arg(ids.join(QStringLiteral(", "))),
+                      {ParColigada()}))
           throw Exception(
               QStringLiteral("Um ou mais lançamentos selecionados já foram faturados por outro usuário. "
                              "Não é possível criar esta fatura."));

@@ -3,6 +3,7 @@
 #include "MDRegistroFinanceiroMov.h"
 #include "MDServicosOutrosModulos.h"
 #include "MovimentoSatelitesFixture.h"
+#include "PEuDatas.h"
 #include "PEuParam.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -26,6 +27,8 @@ protected:
     FBanco = DefaultDatabaseName;
     DefaultDatabaseName = Main->DatabaseName;
     ParametrosPecuno()->NumCasasDecimais = 2;
+    // holidays kept from another test's database
+    LimpaCacheFeriados();
     RegistraFinanceiroMovimento();
     Exec(
         "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, CFOIMOB) VALUES (1, 'C01', 'Um', 1, 1, "

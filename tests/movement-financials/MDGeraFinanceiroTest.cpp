@@ -7,6 +7,7 @@
 #include "PEmActions.h"
 #include "UiScript.h"
 #include "QXSApplication.h"
+#include "QXSData.h"
 #include "db/TField.h"
 
 namespace {
@@ -464,6 +465,42 @@ TEST_P(GeradorFinanceiro, FirstInstalmentChargesTributeOptionalValuesAndIrrf)
     f.GeraFinanceiroMovimento(id);
     EXPECT_EQ(f.PercentualIRRF, Currency(i.Percentual)) << i.Casas;
   }
+}
+
+// The standard calendar's holidays kept from one generation to the next follow the holidays
+// saved and deleted in the calendar registry.
+TEST_P(GeradorFinanceiro, HolidaysKeptAcrossGenerationsFollowTheCalendar)
+{
+  Parametros(QStringLiteral("CODCALENDARIO = 'PADRAO'"));
+  ParametrosPecuno()->AceitaVencFimSemReceber = 1;
+  Exec("INSERT INTO GCALEND (CODIGO, NOME) VALUES ('PADRAO', 'Padrão')");
+  TipoFinanceiro(QStringLiteral("2.1.01"));
+  Movimento(10, QStringLiteral("2.1.01"));
+  financeiromov::TFinanceiro f;
+  const auto primeira = [&f] {
+    f.GeraFinanceiroMovimento(10);
+    return Parcelas(f).value(0);
+  };
+  EXPECT_EQ(primeira(), QStringLiteral("03/07/2024=333.33 DUP"));
+  auto dados = std::make_unique<TdmQXSData>();
+  dados->Calendario->Open();
+  ASSERT_TRUE(dados->Calendario->Locate(QStringLiteral("CODIGO"), QStringLiteral("PADRAO")));
+  dados->Feriados->Open();
+  const auto feriado = [&](const QDate& Dia) {
+    dados->Feriados->Insert();
+    dados->Feriados->FieldByName(QStringLiteral("DIAFERIADO"))->SetAsDateTime(QDateTime(Dia, QTime(0, 0)));
+    dados->Feriados->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("Feriado"));
+    dados->Feriados->FieldByName(QStringLiteral("HORAINICIO"))->SetAsInteger(0);
+    dados->Feriados->FieldByName(QStringLiteral("HORAFINAL"))->SetAsInteger(1439);
+    dados->Feriados->Post();
+  };
+  feriado(QDate(2024, 7, 3));
+  EXPECT_EQ(primeira(), QStringLiteral("04/07/2024=333.33 DUP"));
+  feriado(QDate(2024, 7, 4));
+  EXPECT_EQ(primeira(), QStringLiteral("05/07/2024=333.33 DUP"));
+  ASSERT_TRUE(dados->Feriados->Locate(QStringLiteral("DIAFERIADO"), QDateTime(QDate(2024, 7, 3), QTime(0, 0))));
+  dados->Feriados->Delete();
+  EXPECT_EQ(primeira(), QStringLiteral("03/07/2024=333.33 DUP"));
 }
 
 // What the entry module needs to save an entry: a cash account, the national currency,

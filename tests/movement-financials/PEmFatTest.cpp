@@ -81,6 +81,7 @@ protected:
     bool Mensal = true;
     QDate Vencimento = QDate(2031, 1, 31);
     QString Separador = QStringLiteral("-");
+    QString CodTdo = QStringLiteral("DUP");
   };
   // The builder's fifteen steps; the instalments discarded after any failure.
   void Fatura(TfPEmFat& F, const QStringList& Ids) { Fatura(F, Ids, Escolha()); }
@@ -100,7 +101,7 @@ protected:
       F.CDSFatura->FieldByName(QStringLiteral("DataVencimento"))->SetValue(QDateTime(E.Vencimento, QTime(0, 0)));
       F.CDSFatura->FieldByName(QStringLiteral("DataEmissao"))->SetValue(QDateTime(QDate(2031, 1, 2), QTime(0, 0)));
       F.CDSFatura->FieldByName(QStringLiteral("NumeroLanGerados"))->SetValue(E.Quantidade);
-      F.CDSFatura->FieldByName(QStringLiteral("CodTdo"))->SetValue(QStringLiteral("DUP"));
+      F.CDSFatura->FieldByName(QStringLiteral("CodTdo"))->SetValue(E.CodTdo);
       F.CDSFatura->FieldByName(QStringLiteral("SeparadorNumDoc"))->SetValue(E.Separador);
       F.CDSFatura->Post();
       F.AjustaNumeroBase();
@@ -675,6 +676,66 @@ TEST_P(FaturaLancamentos, SplitsAreSharedOverTheInstalments)
   ASSERT_EQ(porCentro.size(), 2);
   EXPECT_DOUBLE_EQ(porCentro[0][1].toDouble(), 760);
   EXPECT_DOUBLE_EQ(porCentro[1][1].toDouble(), 240);
+}
+
+// A payable invoice of a document type that withholds income tax: each instalment is
+// classified for withholding and carries its own tax, with its own tax entry towards the
+// tax authority linked to it; the invoice falls due with its last instalment.
+TEST_P(FaturaLancamentos, EachInstalmentWithholdsItsIncomeTax)
+{
+  TPECXParametros* p = ParametrosPecuno();
+  p->UsarIRRF = true;
+  p->DataGeracaoIRRF = p->DataGeracaoIRRFPJ = 1;
+  p->CodTdoDarf = p->CodTdoRPA = QStringLiteral("DARF");
+  p->CodCfoIRPJ = p->CodCfoIRPF = QStringLiteral("RFB");
+  p->CodColCfoIRPJ = p->CodColCfoIRPF = 1;
+  p->ObrigUsarRatCCu = p->ObrigUsarRatDep = 4;
+  Exec("INSERT INTO FIRRF (CODRECEITA, ALIQUOTA, PESSOAFISOUJUR, CODRECEITAOFICIAL) VALUES ('1708', 1.5, 'J', '1708')");
+  Exec("UPDATE FCFO SET PAGREC = 3, CODRECEITA = '1708' WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'");
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, CFOIMOB, PESSOAFISOUJUR) VALUES (1, 'RFB', "
+      "'Receita', 2, 1, 0, 'J')");
+  Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, PAGREC, EDEVOLUCAO) VALUES (1, 'NFR', 3, 5)");
+  Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, PAGREC, EDEVOLUCAO) VALUES (1, 'DARF', 3, 0)");
+  Lancamento(9001, 1000, {{"PAGREC", 2}});
+  Lancamento(9002, 2000, {{"PAGREC", 2}});
+  TfPEmFat f;
+  Escolha e;
+  e.CodTdo = QStringLiteral("NFR");
+  Fatura(f, {"9001", "9002"}, e);
+  const auto fat = Linhas("SELECT IDFAT, VALORORIGINAL, DATAVENCIMENTO FROM FFAT");
+  ASSERT_EQ(fat.size(), 1);
+  const int idFat = fat[0][0].toInt();
+  EXPECT_DOUBLE_EQ(fat[0][1].toDouble(), 3000);
+  EXPECT_EQ(fat[0][2].toDate(), QDate(2031, 3, 31));
+  const auto parcelas = Linhas(
+      "SELECT IDLAN, VALORORIGINAL, VALORIRRF, CLASSIFICACAO, CODTDO, IDFAT FROM FLAN WHERE NFOUDUP = 2 ORDER BY "
+      "DATAVENCIMENTO");
+  ASSERT_EQ(parcelas.size(), 3);
+  for (const QVariantList& l : parcelas) {
+    SCOPED_TRACE(l[0].toInt());
+    EXPECT_DOUBLE_EQ(l[1].toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(l[2].toDouble(), 15);
+    EXPECT_EQ(l[3].toInt(), 5);
+    EXPECT_EQ(l[4].toString(), QStringLiteral("NFR"));
+    EXPECT_EQ(l[5].toInt(), idFat);
+    const auto imposto = qxtest::SelectAll(
+        *Db,
+        QStringLiteral("SELECT L.CODCFO, L.CODTDO, L.CLASSIFICACAO, L.PAGREC, L.VALORORIGINAL, L.NFOUDUP FROM FRELLAN "
+                       "R, FLAN L WHERE R.CODCOLIGADA = 1 AND R.IDLAN = ? AND R.TIPOREL = 1 AND L.CODCOLIGADA = "
+                       "R.CODCOLIGADA AND L.IDLAN = R.IDLANREL"),
+        {TSqlValue{l[0]}});
+    ASSERT_EQ(imposto.size(), 1);
+    EXPECT_EQ(imposto[0][0].toString(), QStringLiteral("RFB"));
+    EXPECT_EQ(imposto[0][1].toString(), QStringLiteral("DARF"));
+    EXPECT_EQ(imposto[0][2].toInt(), 6);
+    EXPECT_EQ(imposto[0][3].toInt(), 2);
+    EXPECT_DOUBLE_EQ(imposto[0][4].toDouble(), 15);
+    EXPECT_EQ(imposto[0][5].toInt(), 0);
+  }
+  // the grouped entries, the instalments and one tax entry each
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN").toInt(), 2 + 3 + 3);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN WHERE NFOUDUP = 1 AND IDFAT = :1", {idFat}).toInt(), 2);
 }
 
 QX_INSTANTIATE_DB_TEST(FaturaLancamentos);
