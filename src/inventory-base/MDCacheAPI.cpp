@@ -502,6 +502,15 @@ TCacheProdutoItem* GetProdutoCache(int IdPrd)
 
 void VenceProdutoCache(int IdPrd) { CacheProduto()->VenceItem(QString::number(IdPrd)); }
 
+void CarregaProdutosCache(const QList<int>& IdPrds)
+{
+  QStringList chaves;
+  chaves.reserve(IdPrds.size());
+  for (int id : IdPrds)
+    chaves << QString::number(id);
+  CacheProduto()->CarregaVarios(chaves);
+}
+
 TCacheTributoItem* GetTributoCache(const QString& CodTrb)
 {
   return static_cast<TCacheTributoItem*>(GetCacheItem(CacheTributo(), CodTrb));

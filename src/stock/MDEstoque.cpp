@@ -265,9 +265,10 @@ void TEstoque::AtualizaLocal(bool Origem, TObject*) { Passo(Origem, false); }
 TQXSQuery* TEstoque::Consulta(const QString& SQL, const QVariantList& Valores)
 {
   std::unique_ptr<TQXSQuery>& q = FConsultas[SQL];
-  if (!q)
+  if (!q) {
     q = OpenSQLQuery(SQL, Valores);
-  else
+    q->KeepDefaultFields = true;  // the same columns at every reopening
+  } else
     ReopenSQLQuery(q.get(), Valores);
   return q.get();
 }
@@ -326,6 +327,8 @@ void TEstoque::Passo(bool Origem, bool Normal)
   FGrades.clear();
   FValoresNumSerie.clear();
   FPrimeiraAlteracao.clear();
+  FPendenteLocal.clear();
+  FPendenteFilial.clear();
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   FCustoFilial = par && par->DataConvCustoFilial().isValid();
 
@@ -343,6 +346,11 @@ void TEstoque::Passo(bool Origem, bool Normal)
     it.RecNo = FItens->RecNo();
     itens.push_back(it);
   }
+  QList<int> produtos;
+  produtos.reserve(qsizetype(itens.size()));
+  for (const TItem& it : itens)
+    produtos << it.IdPrd;
+  CarregaProdutosCache(produtos);
   try {
     // a product's balances are checked after its last item (after every item when reversing)
     for (size_t i = 0; i < itens.size(); ++i) {
@@ -472,17 +480,8 @@ void TEstoque::ColetaItem(const TItem& Item)
   // average cost of the location
   if (FAplicando && AfetaSaldoAtual(FEfeitos) && (FEntradaValor || TipoInt("AJUSTESALDOFINANCEIRO") != 0) &&
       (prd ? prd->TipoCalculoCusto : 0) == 0) {
-    double pendFin = 0, pendFis = 0, pendFilFin = 0, pendFilFis = 0;
-    for (const auto& l : FLocais)
-      if (l->Chave == loc->Chave) {
-        pendFin += Num(l->SaldoFinanceiro2);
-        pendFis += Num(l->Saldo[2]);
-      }
-    for (const auto& f : FFiliais)
-      if (fil && f->Chave == fil->Chave) {
-        pendFilFin += Num(f->SaldoFinanceiro);
-        pendFilFis += Num(f->SaldoFisico);
-      }
+    const auto [pendFin, pendFis] = FPendenteLocal.value(Item.IdPrd);
+    const auto [pendFilFin, pendFilFis] = fil ? FPendenteFilial.value(Item.IdPrd) : std::pair<double, double>();
     const QVariant data = FCab.value(QStringLiteral("DATAMOVIMENTO"));
     const bool manter = FPar.value(QStringLiteral("MANTERCMEDIOSESALDOZERO")).toInt() == 1;
     if (!fil) {
@@ -516,9 +515,16 @@ void TEstoque::ColetaItem(const TItem& Item)
 
   loc->SaldoAlterado = mudou;
   const bool naoCustoFil = Efeito(2) == u'A' && Efeito(11) == u'N' && TipoInt("NAOAFETARCUSTOUNIT") != 0;
+  auto& pendente = FPendenteLocal[Item.IdPrd];
+  pendente.first += Num(loc->SaldoFinanceiro2);
+  pendente.second += Num(loc->Saldo[2]);
   FLocais.push_back(std::move(loc));
-  if (fil && !naoCustoFil)
+  if (fil && !naoCustoFil) {
+    auto& pendenteFil = FPendenteFilial[Item.IdPrd];
+    pendenteFil.first += Num(fil->SaldoFinanceiro);
+    pendenteFil.second += Num(fil->SaldoFisico);
     FFiliais.push_back(std::move(fil));
+  }
 
   // lots of the item
   if (prd && prd->ControladoPorLote) {
@@ -856,14 +862,19 @@ void TEstoque::Grava()
       }
     }
     // location balances
+    // a row missing when read exists once an earlier row of the pass wrote it (the pass has
+    // one location: the product tells the row)
     const QVariant data = FCab.value(QStringLiteral("DATAMOVIMENTO"));
+    QSet<int> anteriores;
     for (size_t n = 0; n < FLocais.size(); ++n) {
       TPrdLocAtualizacao* l = FLocais[n].get();
+      const int idPrd = l->Chave[1].toInt();
+      const bool anterior = anteriores.contains(idPrd);
+      anteriores.insert(idPrd);
       if (!l->SaldoAlterado && !l->ValoresAlterados)
         continue;
-      for (size_t k = 0; k < n && !l->Existe; ++k)
-        if (FLocais[k]->Chave == l->Chave)
-          l->Existe = true;
+      if (anterior)
+        l->Existe = true;
       if (FCodLoc.isEmpty())
         continue;
       l->MontaComando(l->Chave);
@@ -944,15 +955,16 @@ void TEstoque::Grava()
     if (TipoInt("ACEITANUMSERIE") == 1)
       GravaNumSeries();
     // branch costs, and the branch average cost on the branch's other locations
+    anteriores.clear();
     for (size_t n = 0; n < FFiliais.size(); ++n) {
       TPrdCustoFilialAtualizacao* f = FFiliais[n].get();
       const bool existia = f->Existe;
-      for (size_t k = 0; k < n && !f->Existe; ++k)
-        if (FFiliais[k]->Chave == f->Chave)
-          f->Existe = true;
+      const int idPrd = f->Chave[1].toInt();
+      if (anteriores.contains(idPrd))
+        f->Existe = true;
+      anteriores.insert(idPrd);
       f->MontaComando(f->Chave);
       f->Executa();
-      const int idPrd = f->Chave[1].toInt();
       TCacheProdutoItem* prd = GetProdutoCache(idPrd);
       if (FAplicando && existia && AfetaSaldoAtual(FEfeitos) &&
           (FEntradaValor || TipoInt("AJUSTESALDOFINANCEIRO") != 0) && (prd ? prd->TipoCalculoCusto : 0) == 0 &&

@@ -160,5 +160,8 @@ private:
   std::vector<TValorNumSerie> FValoresNumSerie;  // written with the pass
   QHash<QString, bool> FTabelas;  // tables of later subsystems the database has
   QHash<int, QVariant> FPrimeiraAlteracao;  // TPRD.DATAPRIMEIRAALT by product, in the pass
+  // the financial and physical balances the pass holds so far for a product's location and
+  // branch rows (one location and branch per pass)
+  QHash<int, std::pair<double, double>> FPendenteLocal, FPendenteFilial;
   std::map<QString, std::unique_ptr<TQXSQuery>> FConsultas;
 };
