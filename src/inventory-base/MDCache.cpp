@@ -141,22 +141,21 @@ QList<TCacheItem*> TCacheList::RecarregaVarios(const QList<TCacheItem*>&) { retu
 void TCacheList::CarregaVarios(const QStringList& Chaves)
 {
   const int coligada = FTemColigada ? FCodColigada : FContexto->GetCodColigada();
-  TCacheItem* vencido = nullptr;
   std::vector<std::unique_ptr<TCacheItem>> novos;
   QList<TCacheItem*> itens;
   QSet<QString> vistas;
   for (const QString& chave : Chaves) {
     if (chave.isEmpty())
       continue;
-    if (TCacheItem* item = Procura(coligada, chave)) {
-      if (item->Vencido())
-        vencido = item;
-      continue;
-    }
     const QString indice = ChaveIndice(chave);
     if (vistas.contains(indice))
       continue;
     vistas.insert(indice);
+    if (TCacheItem* item = Procura(coligada, chave)) {
+      if (item->Vencido())
+        itens << item;
+      continue;
+    }
     try {
       novos.push_back(TCacheItem::Cria(FItemClass, coligada, GetContexto(), chave));
     } catch (const Exception&) {
@@ -164,8 +163,6 @@ void TCacheList::CarregaVarios(const QStringList& Chaves)
     }
     itens << novos.back().get();
   }
-  if (vencido)
-    RecarregaVencidos(coligada, vencido);
   if (itens.size() < 2)
     return;
   QList<TCacheItem*> carregados;
@@ -174,11 +171,18 @@ void TCacheList::CarregaVarios(const QStringList& Chaves)
   } catch (...) {
     return;  // each is loaded when asked for
   }
-  const QSet<TCacheItem*> lidos(carregados.cbegin(), carregados.cend());
+  QSet<TCacheItem*> lidos;
+  for (TCacheItem* i : std::as_const(carregados)) {
+    i->LiberaConsulta();
+    lidos.insert(i);
+    if (i->Vencido()) {
+      i->SetVencido(false);
+      FVencidos[coligada].remove(ChaveIndice(i->Chave()));
+    }
+  }
   for (std::unique_ptr<TCacheItem>& novo : novos) {
     if (!lidos.contains(novo.get()))
-      continue;
-    novo->LiberaConsulta();
+      continue;  // no row: left for its own request
     TCacheItem* item = novo.release();
     AddObject(QString::number(coligada) + QChar(1) + item->Chave(), item);
     FIndice[coligada].insert(ChaveIndice(item->Chave()), item);

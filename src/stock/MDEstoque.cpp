@@ -1021,14 +1021,24 @@ void TEstoque::Finaliza()
     produtos.emplace_back(ordem->FieldByName(QStringLiteral("IDPRD"))->AsInteger(),
                           ordem->FieldByName(QStringLiteral("CODLOC"))->AsString());
   ordem.reset();
-  // the products are written together, one commit for the movement; their cache entries are
-  // read again on their next use
-  auto recarrega = [&produtos] {
-    for (const auto& p : produtos)
-      VenceProdutoCache(p.first);
-  };
+  // the products are written together, one commit for the movement; the cache entries whose
+  // costs or prices were written (every entry after a failure) are read again on their next
+  // use, but an average cost written alone and committed here is set on the entry as written
+  // (inside a caller's transaction, which may still roll back, the entry is read again)
   TDatabase* db = DefaultConnection();
   const bool propria = !db->InTransaction();
+  FProdutosCache.clear();
+  FCustosMedios.clear();
+  auto recarrega = [this, &produtos, propria](bool Todos) {
+    for (const auto& p : produtos)
+      if (Todos || FProdutosCache.contains(p.first) || (!propria && FCustosMedios.contains(p.first)))
+        VenceProdutoCache(p.first);
+    if (Todos || !propria)
+      return;
+    for (auto c = FCustosMedios.cbegin(); c != FCustosMedios.cend(); ++c)
+      if (TCacheProdutoItem* prd = GetProdutoCache(c.key()))
+        prd->CustoMedio = Currency(c.value());
+  };
   if (propria)
     db->StartTransaction();
   try {
@@ -1041,13 +1051,13 @@ void TEstoque::Finaliza()
       db->Rollback();
     ReiniciaFormulaMovimento();
     try {
-      recarrega();
+      recarrega(true);
     } catch (...) {
     }
     throw;
   }
   ReiniciaFormulaMovimento();
-  recarrega();
+  recarrega(false);
 }
 
 void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
@@ -1061,10 +1071,26 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     filial = FCab.value(QStringLiteral("CODFILIAL")).toInt();
     local = CodLocItem.isEmpty() ? FCab.value(QStringLiteral("CODLOC")).toString() : CodLocItem;
   }
-  const QVariantMap linha =
-      Linha(QStringLiteral("select * from TPRDLOC where CODCOLIGADA = :1 and IDPRD = :2 and CODFILIAL = :3 and "
-                           "CODLOC = :4"),
-            {FCodColigada, IdPrd, filial, local});
+  TDatabase* db = DefaultConnection();
+  // without a row lock the product's totals are read with its location row, in the same
+  // transaction (the finish's own or the caller's)
+  const QString trava = db->Backend()->LockClause();
+  const bool totaisNaLinha = !FCustoFilial && trava.isEmpty();
+  QVariantMap linha =
+      totaisNaLinha
+          ? Linha(QStringLiteral("select A.*, (select SUM(B.SALDOFISICO2) from TPRDLOC B where B.CODCOLIGADA = "
+                                 "A.CODCOLIGADA and B.IDPRD = A.IDPRD) as SOMAFISICA, (select SUM(B.SALDOFINANCEIRO2) "
+                                 "from TPRDLOC B where B.CODCOLIGADA = A.CODCOLIGADA and B.IDPRD = A.IDPRD) as "
+                                 "SOMAFINANCEIRA from TPRDLOC A where A.CODCOLIGADA = :1 and A.IDPRD = :2 and "
+                                 "A.CODFILIAL = :3 and A.CODLOC = :4"),
+                  {FCodColigada, IdPrd, filial, local})
+          : Linha(QStringLiteral("select * from TPRDLOC where CODCOLIGADA = :1 and IDPRD = :2 and CODFILIAL = :3 and "
+                                 "CODLOC = :4"),
+                  {FCodColigada, IdPrd, filial, local});
+  QVariantMap totaisLidos;
+  if (totaisNaLinha && !linha.isEmpty())
+    for (const QString& c : {QStringLiteral("SOMAFISICA"), QStringLiteral("SOMAFINANCEIRA")})
+      totaisLidos.insert(c, linha.take(c));
   TCacheProdutoItem* prd = GetProdutoCache(IdPrd);
   const bool servico = prd && prd->Tipo == QLatin1String("S");
   const int numPreco = TipoInt("NUMEROPRECOVEND");
@@ -1072,7 +1098,6 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     return;
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   const QVariant data = FCab.value(QStringLiteral("DATAMOVIMENTO"));
-  TDatabase* db = DefaultConnection();
   auto emTransacao = [db](const std::function<void()>& F) {
     const bool propria = !db->InTransaction();
     if (propria)
@@ -1092,7 +1117,6 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     // the product row is locked before its totals are read, in the transaction that writes
     // them: the totals written last hold every balance committed by other connections
     TTransacaoPropria transacao(db);
-    const QString trava = db->Backend()->LockClause();
     const bool custoUnitario = FAplicando && EntradaFinanceira() && TipoInt("NAOAFETARCUSTOUNIT") == 0 &&
                                FPar.value(QStringLiteral("ALTCUSTOUNITPROD")).toInt() == 1;
     QVariantMap prdRow;
@@ -1110,6 +1134,8 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
                                     "SOMAFINANCEIRA from TPRDCUSTOFILIAL where CODCOLIGADA = :CODCOLIGADA and "
                                     "IDPRD = :IDPRD"),
                      {FCodColigada, IdPrd});
+    } else if (totaisNaLinha) {
+      totais = totaisLidos;
     } else {
       totais = Linha(QStringLiteral(" select SUM ( B.SALDOFISICO2 ) as SOMAFISICA, SUM ( B.SALDOFINANCEIRO2 ) as "
                                     "SOMAFINANCEIRA from TPRDLOC B where B.CODCOLIGADA = :CODCOLIGADA and "
@@ -1125,6 +1151,11 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
       sql += Texto;
       v << Valor;
     };
+    // the costs the product's cache entry holds
+    auto linhaCache = [&](const QString& Texto, const QVariant& Valor) {
+      linhaSet(Texto, Valor);
+      FProdutosCache.insert(IdPrd);
+    };
     if (custoUnitario && !Posterior(prdRow.value(QStringLiteral("DTCUSTOUNITARIO")), data)) {
       linhaSet(QStringLiteral(" CUSTOUNITARIO = :CUSTOUNITARIO,"), Num(custos.value(QStringLiteral("CUSTOUNITARIO"))));
       linhaSet(QStringLiteral(" DTCUSTOUNITARIO = :DTCUSTOUNITARIO,"),
@@ -1132,14 +1163,14 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     }
     if (!CodigoComeca("3") && TipoInt("AFETACUSTOREP") != 0 &&
         FPar.value(QStringLiteral("ALTCUSTOREPPROD")).toInt() == 1) {
-      linhaSet(QStringLiteral(" CUSTOREPOSICAO = :CUSTOREPOSICAO,"),
-               Num(linha.value(QStringLiteral("CUSTOREPOSICAO"))));
+      linhaCache(QStringLiteral(" CUSTOREPOSICAO = :CUSTOREPOSICAO,"),
+                 Num(linha.value(QStringLiteral("CUSTOREPOSICAO"))));
       linhaSet(QStringLiteral(" DTULTIMACOMPRA = :DTULTIMACOMPRA,"), linha.value(QStringLiteral("DATACUSTOREPOSICAO")));
     }
     if (!CodigoComeca("3") && TipoInt("AFETACUSTOREPB") != 0 &&
         FPar.value(QStringLiteral("ALTCUSTOREPBPROD")).toInt() == 1) {
-      linhaSet(QStringLiteral(" CUSTOREPOSICAOB = :CUSTOREPOSICAOB,"),
-               Num(linha.value(QStringLiteral("CUSTOREPOSICAOB"))));
+      linhaCache(QStringLiteral(" CUSTOREPOSICAOB = :CUSTOREPOSICAOB,"),
+                 Num(linha.value(QStringLiteral("CUSTOREPOSICAOB"))));
       linhaSet(QStringLiteral(" DTULTIMACOMPRAB = :DTULTIMACOMPRAB,"),
                linha.value(QStringLiteral("DATACUSTOREPOSICAOB")));
     }
@@ -1150,10 +1181,14 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     const QVariant dataCustoMedio = custos.value(QStringLiteral("DATACUSTOMEDIO"));
     if (FPar.value(QStringLiteral("ALTCUSTOMEDPROD")).toInt() == 1) {
       if (EntradaFinanceira()) {
-        if (somaFis != 0)
-          linhaSet(QStringLiteral(" CUSTOMEDIO = :CUSTOMEDIO,"), Arredonda(FNumDecCusto, somaFin / somaFis));
-        else if (!manter)
-          linhaSet(QStringLiteral(" CUSTOMEDIO = :CUSTOMEDIO,"), 0.0);
+        const double custoMedio = somaFis != 0 ? Arredonda(FNumDecCusto, somaFin / somaFis) : 0.0;
+        if (somaFis != 0 || !manter) {
+          linhaSet(QStringLiteral(" CUSTOMEDIO = :CUSTOMEDIO,"), custoMedio);
+          if (FNumDecCusto <= 4)
+            FCustosMedios.insert(IdPrd, custoMedio);
+          else
+            FProdutosCache.insert(IdPrd);
+        }
         linhaSet(QStringLiteral(" DATACUSTOMEDIO = :DATACUSTOMEDIO,"), data);
         if (!dataCustoMedio.isNull() && dataCustoMedio.toDateTime() >= data.toDateTime())
           linhaSet(QStringLiteral(" RECALCCUSTOMEDIO = :RECALCCUSTOMEDIO,"), 1);
@@ -1186,6 +1221,7 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
       const double antigo = Num(ExecSQLValor(QStringLiteral("Select ") + col +
                                                  QStringLiteral(" From TPrd Where CodColigada = :1 and IDPrd = :2"),
                                              {FCodColigada, IdPrd}, 0));
+      FProdutosCache.insert(IdPrd);
       emTransacao([&] {
         TQXSAutoInc autoInc;
         autoInc.SetDatabase(db, true);

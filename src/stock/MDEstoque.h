@@ -163,5 +163,7 @@ private:
   // the financial and physical balances the pass holds so far for a product's location and
   // branch rows (one location and branch per pass)
   QHash<int, std::pair<double, double>> FPendenteLocal, FPendenteFilial;
+  QSet<int> FProdutosCache;  // products whose costs or prices the finish wrote to the product row
+  QHash<int, double> FCustosMedios;  // the average costs it wrote, alone, at most four decimals
   std::map<QString, std::unique_ptr<TQXSQuery>> FConsultas;
 };

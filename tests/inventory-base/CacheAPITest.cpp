@@ -219,7 +219,10 @@ TEST_P(CacheAPIDb, ProductsLoadedAheadTogether)
     EXPECT_EQ(p->CodigoPrd, QStringLiteral("01.%1").arg(id, 3, 10, QChar(u'0')));
     EXPECT_TRUE(p->ControladoPorLote);
   }
-  EXPECT_EQ(GetProdutoCache(kProdutos + 1), nullptr);
+  // the id without a row was left out: its request reads the row made since
+  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CUSTOMEDIO) VALUES (1, :1, 'NOVO', 7)", {kProdutos + 1});
+  ASSERT_NE(GetProdutoCache(kProdutos + 1), nullptr);
+  EXPECT_EQ(GetProdutoCache(kProdutos + 1)->CustoMedio, Currency(7));
   // the entries follow later changes as any other
   for (int id : {3, 4})
     VenceProdutoCache(id);
@@ -227,11 +230,6 @@ TEST_P(CacheAPIDb, ProductsLoadedAheadTogether)
   EXPECT_EQ(GetProdutoCache(3)->CustoMedio, Currency());
   EXPECT_EQ(GetProdutoCache(4)->CustoMedio, Currency());
   EXPECT_EQ(GetProdutoCache(5)->CustoMedio, Currency(10));
-  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CUSTOMEDIO) VALUES (1, :1, 'NOVO', 7)", {kProdutos + 1});
-  CarregaProdutosCache({kProdutos + 1, kProdutos + 2});
-  ASSERT_NE(GetProdutoCache(kProdutos + 1), nullptr);
-  EXPECT_EQ(GetProdutoCache(kProdutos + 1)->CustoMedio, Currency(7));
-  EXPECT_EQ(GetProdutoCache(kProdutos + 2), nullptr);
 }
 
 TEST_P(CacheAPIDb, PaymentConditionsAndTheSmallRegistries)
