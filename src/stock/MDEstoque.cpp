@@ -382,7 +382,12 @@ void TEstoque::ColetaItem(const TItem& Item)
   loc->Chave = {FCodColigada, Item.IdPrd, FCodFilial, FCodLoc};
 
   TLinhaLocal linha;
-  linha.Linha = Linha(QStringLiteral("select A.*, B.DATAPRIMEIRAALT from TPRDLOC A, TPRD B ") + NoLock() +
+  // the columns the pass reads from the location row
+  linha.Linha = Linha(QStringLiteral("select A.SALDOFISICO2, A.SALDOFINANCEIRO2, A.CUSTOMEDIO, A.DATACUSTOMEDIO, "
+                                     "A.CUSTOUNITARIO, A.DATACUSTOUNITARIO, A.CUSTOREPOSICAO, A.DATACUSTOREPOSICAO, "
+                                     "A.CUSTOREPOSICAOB, A.DATACUSTOREPOSICAOB, A.PRATELEIRA, B.DATAPRIMEIRAALT from "
+                                     "TPRDLOC A, TPRD B ") +
+                          NoLock() +
                           QStringLiteral(" where A.CODCOLIGADA = B.CODCOLIGADA and A.IDPRD = B.IDPRD and "
                                          "A.CODCOLIGADA = :CODCOLIGADA and A.IDPRD = :IDPRD and A.CODLOC = :CODLOC "
                                          "and A.CODFILIAL = :CODFILIAL"),
@@ -1072,24 +1077,31 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     local = CodLocItem.isEmpty() ? FCab.value(QStringLiteral("CODLOC")).toString() : CodLocItem;
   }
   TDatabase* db = DefaultConnection();
-  // without a row lock the product's totals are read with its location row, in the same
-  // transaction (the finish's own or the caller's)
+  // without a row lock the product's totals and unit-cost date are read with its location
+  // row, in the same transaction (the finish's own or the caller's)
   const QString trava = db->Backend()->LockClause();
   const bool totaisNaLinha = !FCustoFilial && trava.isEmpty();
+  // the location row's costs the product row takes
+  const QString colunas = QStringLiteral(
+      "A.CUSTOUNITARIO, A.DATACUSTOUNITARIO, A.DATACUSTOMEDIO, A.CUSTOREPOSICAO, A.DATACUSTOREPOSICAO, "
+      "A.CUSTOREPOSICAOB, A.DATACUSTOREPOSICAOB");
+  const QString onde = QStringLiteral(
+      " from TPRDLOC A where A.CODCOLIGADA = :1 and A.IDPRD = :2 and A.CODFILIAL = :3 and A.CODLOC = :4");
   QVariantMap linha =
       totaisNaLinha
-          ? Linha(QStringLiteral("select A.*, (select SUM(B.SALDOFISICO2) from TPRDLOC B where B.CODCOLIGADA = "
-                                 "A.CODCOLIGADA and B.IDPRD = A.IDPRD) as SOMAFISICA, (select SUM(B.SALDOFINANCEIRO2) "
-                                 "from TPRDLOC B where B.CODCOLIGADA = A.CODCOLIGADA and B.IDPRD = A.IDPRD) as "
-                                 "SOMAFINANCEIRA from TPRDLOC A where A.CODCOLIGADA = :1 and A.IDPRD = :2 and "
-                                 "A.CODFILIAL = :3 and A.CODLOC = :4"),
+          ? Linha(QStringLiteral("select ") + colunas +
+                      QStringLiteral(", (select SUM(B.SALDOFISICO2) from TPRDLOC B where B.CODCOLIGADA = "
+                                     "A.CODCOLIGADA and B.IDPRD = A.IDPRD) as SOMAFISICA, (select "
+                                     "SUM(B.SALDOFINANCEIRO2) from TPRDLOC B where B.CODCOLIGADA = A.CODCOLIGADA and "
+                                     "B.IDPRD = A.IDPRD) as SOMAFINANCEIRA, (select P.DTCUSTOUNITARIO from TPRD P "
+                                     "where P.CODCOLIGADA = A.CODCOLIGADA and P.IDPRD = A.IDPRD) as DTCUSTOUNITARIO") +
+                      onde,
                   {FCodColigada, IdPrd, filial, local})
-          : Linha(QStringLiteral("select * from TPRDLOC where CODCOLIGADA = :1 and IDPRD = :2 and CODFILIAL = :3 and "
-                                 "CODLOC = :4"),
-                  {FCodColigada, IdPrd, filial, local});
+          : Linha(QStringLiteral("select ") + colunas + onde, {FCodColigada, IdPrd, filial, local});
   QVariantMap totaisLidos;
   if (totaisNaLinha && !linha.isEmpty())
-    for (const QString& c : {QStringLiteral("SOMAFISICA"), QStringLiteral("SOMAFINANCEIRA")})
+    for (const QString& c :
+         {QStringLiteral("SOMAFISICA"), QStringLiteral("SOMAFINANCEIRA"), QStringLiteral("DTCUSTOUNITARIO")})
       totaisLidos.insert(c, linha.take(c));
   TCacheProdutoItem* prd = GetProdutoCache(IdPrd);
   const bool servico = prd && prd->Tipo == QLatin1String("S");
@@ -1120,7 +1132,9 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     const bool custoUnitario = FAplicando && EntradaFinanceira() && TipoInt("NAOAFETARCUSTOUNIT") == 0 &&
                                FPar.value(QStringLiteral("ALTCUSTOUNITPROD")).toInt() == 1;
     QVariantMap prdRow;
-    if (custoUnitario || !trava.isEmpty())
+    if (totaisNaLinha)
+      prdRow.insert(QStringLiteral("DTCUSTOUNITARIO"), totaisLidos.value(QStringLiteral("DTCUSTOUNITARIO")));
+    else if (custoUnitario || !trava.isEmpty())
       prdRow =
           Linha(QStringLiteral("select IDPRD, DTCUSTOUNITARIO from TPRD where CODCOLIGADA = :1 and IDPRD = :2") + trava,
                 {FCodColigada, IdPrd});
