@@ -138,6 +138,57 @@ void TCacheList::VenceItem(const QString& Chave)
 
 QList<TCacheItem*> TCacheList::RecarregaVarios(const QList<TCacheItem*>&) { return {}; }
 
+void TCacheList::CarregaVarios(const QStringList& Chaves)
+{
+  const int coligada = FTemColigada ? FCodColigada : FContexto->GetCodColigada();
+  std::vector<std::unique_ptr<TCacheItem>> novos;
+  QList<TCacheItem*> itens;
+  QSet<QString> vistas;
+  for (const QString& chave : Chaves) {
+    if (chave.isEmpty())
+      continue;
+    const QString indice = ChaveIndice(chave);
+    if (vistas.contains(indice))
+      continue;
+    vistas.insert(indice);
+    if (TCacheItem* item = Procura(coligada, chave)) {
+      if (item->Vencido())
+        itens << item;
+      continue;
+    }
+    try {
+      novos.push_back(TCacheItem::Cria(FItemClass, coligada, GetContexto(), chave));
+    } catch (const Exception&) {
+      continue;  // fails again, as itself, when asked for
+    }
+    itens << novos.back().get();
+  }
+  if (itens.size() < 2)
+    return;
+  QList<TCacheItem*> carregados;
+  try {
+    carregados = RecarregaVarios(itens);
+  } catch (...) {
+    return;  // each is loaded when asked for
+  }
+  QSet<TCacheItem*> lidos;
+  for (TCacheItem* i : std::as_const(carregados)) {
+    i->LiberaConsulta();
+    lidos.insert(i);
+    if (i->Vencido()) {
+      i->SetVencido(false);
+      FVencidos[coligada].remove(ChaveIndice(i->Chave()));
+    }
+  }
+  for (std::unique_ptr<TCacheItem>& novo : novos) {
+    if (!lidos.contains(novo.get()))
+      continue;  // no row: left for its own request
+    TCacheItem* item = novo.release();
+    AddObject(QString::number(coligada) + QChar(1) + item->Chave(), item);
+    FIndice[coligada].insert(ChaveIndice(item->Chave()), item);
+  }
+}
+
 void TCacheList::RecarregaVencidos(int CodColigada, TCacheItem* Item)
 {
   const auto vencidos = FVencidos.find(CodColigada);

@@ -101,6 +101,9 @@ public:
   void Vence(int CodColigada, const QString& Chave);
   // The same for the list's current company.
   void VenceItem(const QString& Chave);
+  // Loads the keys of the current company not loaded yet or stale, in one go where the list
+  // loads several at once; keys without a row are left for their own request.
+  void CarregaVarios(const QStringList& Chaves);
   QString GetContexto() const;
   // A different text gives the list a new context; loaded items stay.
   void SetContexto(const QString& Contexto);

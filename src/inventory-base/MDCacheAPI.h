@@ -210,6 +210,8 @@ TCacheItem* GetCacheItemPorId(TCacheList* List, int Id);
 TCacheProdutoItem* GetProdutoCache(int IdPrd);
 // The product's entry, when loaded, is read again on its next request.
 void VenceProdutoCache(int IdPrd);
+// Loads the products not loaded yet and the stale ones together, ahead of their requests.
+void CarregaProdutosCache(const QList<int>& IdPrds);
 TCacheTributoItem* GetTributoCache(const QString& CodTrb);
 TCacheCondPagtoItem* GetCondPagtoCache(const QString& CodCpg);
 TCacheUnidadeItem* BuscaUnidade(const QString& CodUnd);

@@ -265,9 +265,10 @@ void TEstoque::AtualizaLocal(bool Origem, TObject*) { Passo(Origem, false); }
 TQXSQuery* TEstoque::Consulta(const QString& SQL, const QVariantList& Valores)
 {
   std::unique_ptr<TQXSQuery>& q = FConsultas[SQL];
-  if (!q)
+  if (!q) {
     q = OpenSQLQuery(SQL, Valores);
-  else
+    q->KeepDefaultFields = true;  // the same columns at every reopening
+  } else
     ReopenSQLQuery(q.get(), Valores);
   return q.get();
 }
@@ -326,6 +327,8 @@ void TEstoque::Passo(bool Origem, bool Normal)
   FGrades.clear();
   FValoresNumSerie.clear();
   FPrimeiraAlteracao.clear();
+  FPendenteLocal.clear();
+  FPendenteFilial.clear();
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   FCustoFilial = par && par->DataConvCustoFilial().isValid();
 
@@ -343,6 +346,11 @@ void TEstoque::Passo(bool Origem, bool Normal)
     it.RecNo = FItens->RecNo();
     itens.push_back(it);
   }
+  QList<int> produtos;
+  produtos.reserve(qsizetype(itens.size()));
+  for (const TItem& it : itens)
+    produtos << it.IdPrd;
+  CarregaProdutosCache(produtos);
   try {
     // a product's balances are checked after its last item (after every item when reversing)
     for (size_t i = 0; i < itens.size(); ++i) {
@@ -374,7 +382,12 @@ void TEstoque::ColetaItem(const TItem& Item)
   loc->Chave = {FCodColigada, Item.IdPrd, FCodFilial, FCodLoc};
 
   TLinhaLocal linha;
-  linha.Linha = Linha(QStringLiteral("select A.*, B.DATAPRIMEIRAALT from TPRDLOC A, TPRD B ") + NoLock() +
+  // the columns the pass reads from the location row
+  linha.Linha = Linha(QStringLiteral("select A.SALDOFISICO2, A.SALDOFINANCEIRO2, A.CUSTOMEDIO, A.DATACUSTOMEDIO, "
+                                     "A.CUSTOUNITARIO, A.DATACUSTOUNITARIO, A.CUSTOREPOSICAO, A.DATACUSTOREPOSICAO, "
+                                     "A.CUSTOREPOSICAOB, A.DATACUSTOREPOSICAOB, A.PRATELEIRA, B.DATAPRIMEIRAALT from "
+                                     "TPRDLOC A, TPRD B ") +
+                          NoLock() +
                           QStringLiteral(" where A.CODCOLIGADA = B.CODCOLIGADA and A.IDPRD = B.IDPRD and "
                                          "A.CODCOLIGADA = :CODCOLIGADA and A.IDPRD = :IDPRD and A.CODLOC = :CODLOC "
                                          "and A.CODFILIAL = :CODFILIAL"),
@@ -472,17 +485,8 @@ void TEstoque::ColetaItem(const TItem& Item)
   // average cost of the location
   if (FAplicando && AfetaSaldoAtual(FEfeitos) && (FEntradaValor || TipoInt("AJUSTESALDOFINANCEIRO") != 0) &&
       (prd ? prd->TipoCalculoCusto : 0) == 0) {
-    double pendFin = 0, pendFis = 0, pendFilFin = 0, pendFilFis = 0;
-    for (const auto& l : FLocais)
-      if (l->Chave == loc->Chave) {
-        pendFin += Num(l->SaldoFinanceiro2);
-        pendFis += Num(l->Saldo[2]);
-      }
-    for (const auto& f : FFiliais)
-      if (fil && f->Chave == fil->Chave) {
-        pendFilFin += Num(f->SaldoFinanceiro);
-        pendFilFis += Num(f->SaldoFisico);
-      }
+    const auto [pendFin, pendFis] = FPendenteLocal.value(Item.IdPrd);
+    const auto [pendFilFin, pendFilFis] = fil ? FPendenteFilial.value(Item.IdPrd) : std::pair<double, double>();
     const QVariant data = FCab.value(QStringLiteral("DATAMOVIMENTO"));
     const bool manter = FPar.value(QStringLiteral("MANTERCMEDIOSESALDOZERO")).toInt() == 1;
     if (!fil) {
@@ -516,9 +520,16 @@ void TEstoque::ColetaItem(const TItem& Item)
 
   loc->SaldoAlterado = mudou;
   const bool naoCustoFil = Efeito(2) == u'A' && Efeito(11) == u'N' && TipoInt("NAOAFETARCUSTOUNIT") != 0;
+  auto& pendente = FPendenteLocal[Item.IdPrd];
+  pendente.first += Num(loc->SaldoFinanceiro2);
+  pendente.second += Num(loc->Saldo[2]);
   FLocais.push_back(std::move(loc));
-  if (fil && !naoCustoFil)
+  if (fil && !naoCustoFil) {
+    auto& pendenteFil = FPendenteFilial[Item.IdPrd];
+    pendenteFil.first += Num(fil->SaldoFinanceiro);
+    pendenteFil.second += Num(fil->SaldoFisico);
     FFiliais.push_back(std::move(fil));
+  }
 
   // lots of the item
   if (prd && prd->ControladoPorLote) {
@@ -856,14 +867,19 @@ void TEstoque::Grava()
       }
     }
     // location balances
+    // a row missing when read exists once an earlier row of the pass wrote it (the pass has
+    // one location: the product tells the row)
     const QVariant data = FCab.value(QStringLiteral("DATAMOVIMENTO"));
+    QSet<int> anteriores;
     for (size_t n = 0; n < FLocais.size(); ++n) {
       TPrdLocAtualizacao* l = FLocais[n].get();
+      const int idPrd = l->Chave[1].toInt();
+      const bool anterior = anteriores.contains(idPrd);
+      anteriores.insert(idPrd);
       if (!l->SaldoAlterado && !l->ValoresAlterados)
         continue;
-      for (size_t k = 0; k < n && !l->Existe; ++k)
-        if (FLocais[k]->Chave == l->Chave)
-          l->Existe = true;
+      if (anterior)
+        l->Existe = true;
       if (FCodLoc.isEmpty())
         continue;
       l->MontaComando(l->Chave);
@@ -944,15 +960,16 @@ void TEstoque::Grava()
     if (TipoInt("ACEITANUMSERIE") == 1)
       GravaNumSeries();
     // branch costs, and the branch average cost on the branch's other locations
+    anteriores.clear();
     for (size_t n = 0; n < FFiliais.size(); ++n) {
       TPrdCustoFilialAtualizacao* f = FFiliais[n].get();
       const bool existia = f->Existe;
-      for (size_t k = 0; k < n && !f->Existe; ++k)
-        if (FFiliais[k]->Chave == f->Chave)
-          f->Existe = true;
+      const int idPrd = f->Chave[1].toInt();
+      if (anteriores.contains(idPrd))
+        f->Existe = true;
+      anteriores.insert(idPrd);
       f->MontaComando(f->Chave);
       f->Executa();
-      const int idPrd = f->Chave[1].toInt();
       TCacheProdutoItem* prd = GetProdutoCache(idPrd);
       if (FAplicando && existia && AfetaSaldoAtual(FEfeitos) &&
           (FEntradaValor || TipoInt("AJUSTESALDOFINANCEIRO") != 0) && (prd ? prd->TipoCalculoCusto : 0) == 0 &&
@@ -1009,14 +1026,24 @@ void TEstoque::Finaliza()
     produtos.emplace_back(ordem->FieldByName(QStringLiteral("IDPRD"))->AsInteger(),
                           ordem->FieldByName(QStringLiteral("CODLOC"))->AsString());
   ordem.reset();
-  // the products are written together, one commit for the movement; their cache entries are
-  // read again on their next use
-  auto recarrega = [&produtos] {
-    for (const auto& p : produtos)
-      VenceProdutoCache(p.first);
-  };
+  // the products are written together, one commit for the movement; the cache entries whose
+  // costs or prices were written (every entry after a failure) are read again on their next
+  // use, but an average cost written alone and committed here is set on the entry as written
+  // (inside a caller's transaction, which may still roll back, the entry is read again)
   TDatabase* db = DefaultConnection();
   const bool propria = !db->InTransaction();
+  FProdutosCache.clear();
+  FCustosMedios.clear();
+  auto recarrega = [this, &produtos, propria](bool Todos) {
+    for (const auto& p : produtos)
+      if (Todos || FProdutosCache.contains(p.first) || (!propria && FCustosMedios.contains(p.first)))
+        VenceProdutoCache(p.first);
+    if (Todos || !propria)
+      return;
+    for (auto c = FCustosMedios.cbegin(); c != FCustosMedios.cend(); ++c)
+      if (TCacheProdutoItem* prd = GetProdutoCache(c.key()))
+        prd->CustoMedio = Currency(c.value());
+  };
   if (propria)
     db->StartTransaction();
   try {
@@ -1029,13 +1056,13 @@ void TEstoque::Finaliza()
       db->Rollback();
     ReiniciaFormulaMovimento();
     try {
-      recarrega();
+      recarrega(true);
     } catch (...) {
     }
     throw;
   }
   ReiniciaFormulaMovimento();
-  recarrega();
+  recarrega(false);
 }
 
 void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
@@ -1049,10 +1076,33 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     filial = FCab.value(QStringLiteral("CODFILIAL")).toInt();
     local = CodLocItem.isEmpty() ? FCab.value(QStringLiteral("CODLOC")).toString() : CodLocItem;
   }
-  const QVariantMap linha =
-      Linha(QStringLiteral("select * from TPRDLOC where CODCOLIGADA = :1 and IDPRD = :2 and CODFILIAL = :3 and "
-                           "CODLOC = :4"),
-            {FCodColigada, IdPrd, filial, local});
+  TDatabase* db = DefaultConnection();
+  // without a row lock the product's totals and unit-cost date are read with its location
+  // row, in the same transaction (the finish's own or the caller's)
+  const QString trava = db->Backend()->LockClause();
+  const bool totaisNaLinha = !FCustoFilial && trava.isEmpty();
+  // the location row's costs the product row takes
+  const QString colunas = QStringLiteral(
+      "A.CUSTOUNITARIO, A.DATACUSTOUNITARIO, A.DATACUSTOMEDIO, A.CUSTOREPOSICAO, A.DATACUSTOREPOSICAO, "
+      "A.CUSTOREPOSICAOB, A.DATACUSTOREPOSICAOB");
+  const QString onde = QStringLiteral(
+      " from TPRDLOC A where A.CODCOLIGADA = :1 and A.IDPRD = :2 and A.CODFILIAL = :3 and A.CODLOC = :4");
+  QVariantMap linha =
+      totaisNaLinha
+          ? Linha(QStringLiteral("select ") + colunas +
+                      QStringLiteral(", (select SUM(B.SALDOFISICO2) from TPRDLOC B where B.CODCOLIGADA = "
+                                     "A.CODCOLIGADA and B.IDPRD = A.IDPRD) as SOMAFISICA, (select "
+                                     "SUM(B.SALDOFINANCEIRO2) from TPRDLOC B where B.CODCOLIGADA = A.CODCOLIGADA and "
+                                     "B.IDPRD = A.IDPRD) as SOMAFINANCEIRA, (select P.DTCUSTOUNITARIO from TPRD P "
+                                     "where P.CODCOLIGADA = A.CODCOLIGADA and P.IDPRD = A.IDPRD) as DTCUSTOUNITARIO") +
+                      onde,
+                  {FCodColigada, IdPrd, filial, local})
+          : Linha(QStringLiteral("select ") + colunas + onde, {FCodColigada, IdPrd, filial, local});
+  QVariantMap totaisLidos;
+  if (totaisNaLinha && !linha.isEmpty())
+    for (const QString& c :
+         {QStringLiteral("SOMAFISICA"), QStringLiteral("SOMAFINANCEIRA"), QStringLiteral("DTCUSTOUNITARIO")})
+      totaisLidos.insert(c, linha.take(c));
   TCacheProdutoItem* prd = GetProdutoCache(IdPrd);
   const bool servico = prd && prd->Tipo == QLatin1String("S");
   const int numPreco = TipoInt("NUMEROPRECOVEND");
@@ -1060,7 +1110,6 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     return;
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   const QVariant data = FCab.value(QStringLiteral("DATAMOVIMENTO"));
-  TDatabase* db = DefaultConnection();
   auto emTransacao = [db](const std::function<void()>& F) {
     const bool propria = !db->InTransaction();
     if (propria)
@@ -1080,11 +1129,12 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     // the product row is locked before its totals are read, in the transaction that writes
     // them: the totals written last hold every balance committed by other connections
     TTransacaoPropria transacao(db);
-    const QString trava = db->Backend()->LockClause();
     const bool custoUnitario = FAplicando && EntradaFinanceira() && TipoInt("NAOAFETARCUSTOUNIT") == 0 &&
                                FPar.value(QStringLiteral("ALTCUSTOUNITPROD")).toInt() == 1;
     QVariantMap prdRow;
-    if (custoUnitario || !trava.isEmpty())
+    if (totaisNaLinha)
+      prdRow.insert(QStringLiteral("DTCUSTOUNITARIO"), totaisLidos.value(QStringLiteral("DTCUSTOUNITARIO")));
+    else if (custoUnitario || !trava.isEmpty())
       prdRow =
           Linha(QStringLiteral("select IDPRD, DTCUSTOUNITARIO from TPRD where CODCOLIGADA = :1 and IDPRD = :2") + trava,
                 {FCodColigada, IdPrd});
@@ -1098,6 +1148,8 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
                                     "SOMAFINANCEIRA from TPRDCUSTOFILIAL where CODCOLIGADA = :CODCOLIGADA and "
                                     "IDPRD = :IDPRD"),
                      {FCodColigada, IdPrd});
+    } else if (totaisNaLinha) {
+      totais = totaisLidos;
     } else {
       totais = Linha(QStringLiteral(" select SUM ( B.SALDOFISICO2 ) as SOMAFISICA, SUM ( B.SALDOFINANCEIRO2 ) as "
                                     "SOMAFINANCEIRA from TPRDLOC B where B.CODCOLIGADA = :CODCOLIGADA and "
@@ -1113,6 +1165,11 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
       sql += Texto;
       v << Valor;
     };
+    // the costs the product's cache entry holds
+    auto linhaCache = [&](const QString& Texto, const QVariant& Valor) {
+      linhaSet(Texto, Valor);
+      FProdutosCache.insert(IdPrd);
+    };
     if (custoUnitario && !Posterior(prdRow.value(QStringLiteral("DTCUSTOUNITARIO")), data)) {
       linhaSet(QStringLiteral(" CUSTOUNITARIO = :CUSTOUNITARIO,"), Num(custos.value(QStringLiteral("CUSTOUNITARIO"))));
       linhaSet(QStringLiteral(" DTCUSTOUNITARIO = :DTCUSTOUNITARIO,"),
@@ -1120,14 +1177,14 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     }
     if (!CodigoComeca("3") && TipoInt("AFETACUSTOREP") != 0 &&
         FPar.value(QStringLiteral("ALTCUSTOREPPROD")).toInt() == 1) {
-      linhaSet(QStringLiteral(" CUSTOREPOSICAO = :CUSTOREPOSICAO,"),
-               Num(linha.value(QStringLiteral("CUSTOREPOSICAO"))));
+      linhaCache(QStringLiteral(" CUSTOREPOSICAO = :CUSTOREPOSICAO,"),
+                 Num(linha.value(QStringLiteral("CUSTOREPOSICAO"))));
       linhaSet(QStringLiteral(" DTULTIMACOMPRA = :DTULTIMACOMPRA,"), linha.value(QStringLiteral("DATACUSTOREPOSICAO")));
     }
     if (!CodigoComeca("3") && TipoInt("AFETACUSTOREPB") != 0 &&
         FPar.value(QStringLiteral("ALTCUSTOREPBPROD")).toInt() == 1) {
-      linhaSet(QStringLiteral(" CUSTOREPOSICAOB = :CUSTOREPOSICAOB,"),
-               Num(linha.value(QStringLiteral("CUSTOREPOSICAOB"))));
+      linhaCache(QStringLiteral(" CUSTOREPOSICAOB = :CUSTOREPOSICAOB,"),
+                 Num(linha.value(QStringLiteral("CUSTOREPOSICAOB"))));
       linhaSet(QStringLiteral(" DTULTIMACOMPRAB = :DTULTIMACOMPRAB,"),
                linha.value(QStringLiteral("DATACUSTOREPOSICAOB")));
     }
@@ -1138,10 +1195,14 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     const QVariant dataCustoMedio = custos.value(QStringLiteral("DATACUSTOMEDIO"));
     if (FPar.value(QStringLiteral("ALTCUSTOMEDPROD")).toInt() == 1) {
       if (EntradaFinanceira()) {
-        if (somaFis != 0)
-          linhaSet(QStringLiteral(" CUSTOMEDIO = :CUSTOMEDIO,"), Arredonda(FNumDecCusto, somaFin / somaFis));
-        else if (!manter)
-          linhaSet(QStringLiteral(" CUSTOMEDIO = :CUSTOMEDIO,"), 0.0);
+        const double custoMedio = somaFis != 0 ? Arredonda(FNumDecCusto, somaFin / somaFis) : 0.0;
+        if (somaFis != 0 || !manter) {
+          linhaSet(QStringLiteral(" CUSTOMEDIO = :CUSTOMEDIO,"), custoMedio);
+          if (FNumDecCusto <= 4)
+            FCustosMedios.insert(IdPrd, custoMedio);
+          else
+            FProdutosCache.insert(IdPrd);
+        }
         linhaSet(QStringLiteral(" DATACUSTOMEDIO = :DATACUSTOMEDIO,"), data);
         if (!dataCustoMedio.isNull() && dataCustoMedio.toDateTime() >= data.toDateTime())
           linhaSet(QStringLiteral(" RECALCCUSTOMEDIO = :RECALCCUSTOMEDIO,"), 1);
@@ -1174,6 +1235,7 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
       const double antigo = Num(ExecSQLValor(QStringLiteral("Select ") + col +
                                                  QStringLiteral(" From TPrd Where CodColigada = :1 and IDPrd = :2"),
                                              {FCodColigada, IdPrd}, 0));
+      FProdutosCache.insert(IdPrd);
       emTransacao([&] {
         TQXSAutoInc autoInc;
         autoInc.SetDatabase(db, true);

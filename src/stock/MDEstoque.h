@@ -160,5 +160,10 @@ private:
   std::vector<TValorNumSerie> FValoresNumSerie;  // written with the pass
   QHash<QString, bool> FTabelas;  // tables of later subsystems the database has
   QHash<int, QVariant> FPrimeiraAlteracao;  // TPRD.DATAPRIMEIRAALT by product, in the pass
+  // the financial and physical balances the pass holds so far for a product's location and
+  // branch rows (one location and branch per pass)
+  QHash<int, std::pair<double, double>> FPendenteLocal, FPendenteFilial;
+  QSet<int> FProdutosCache;  // products whose costs or prices the finish wrote to the product row
+  QHash<int, double> FCustosMedios;  // the average costs it wrote, alone, at most four decimals
   std::map<QString, std::unique_ptr<TQXSQuery>> FConsultas;
 };

@@ -189,6 +189,49 @@ TEST_P(CacheAPIDb, StaleProductsAreReadAgainTogether)
   EXPECT_EQ(itens[7]->CustoMedio, Currency());
 }
 
+// Products asked for ahead are read together: the ones not loaded and the stale ones, the
+// loaded ones kept as they are; an id without a row is left for its own request.
+TEST_P(CacheAPIDb, ProductsLoadedAheadTogether)
+{
+  constexpr int kProdutos = 150;
+  for (int id = 1; id <= kProdutos; ++id)
+    Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CUSTOMEDIO, CONTROLADOPORLOTE) VALUES (1, :1, :2, :3, 1)",
+         {id, QStringLiteral("01.%1").arg(id, 3, 10, QChar(u'0')), id});
+  TCacheProdutoItem* primeiro = GetProdutoCache(1);
+  TCacheProdutoItem* segundo = GetProdutoCache(2);
+  Exec("UPDATE TPRD SET CUSTOMEDIO = CUSTOMEDIO * 2");
+  VenceProdutoCache(2);
+  QList<int> ids;
+  for (int id = kProdutos + 1; id >= 1; --id)
+    ids << id << id;  // repeated, and one id without a row
+  CarregaProdutosCache(ids);
+  // read before the next change: what the cache holds now is what was read ahead
+  Exec("UPDATE TPRD SET CUSTOMEDIO = 0");
+  EXPECT_EQ(GetProdutoCache(1), primeiro);
+  EXPECT_EQ(GetProdutoCache(2), segundo);
+  EXPECT_EQ(primeiro->CustoMedio, Currency(1));  // loaded, not stale: kept
+  EXPECT_FALSE(segundo->Vencido());
+  for (int id = 2; id <= kProdutos; ++id) {
+    SCOPED_TRACE(id);
+    TCacheProdutoItem* p = GetProdutoCache(id);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->CustoMedio, Currency(2 * id));
+    EXPECT_EQ(p->CodigoPrd, QStringLiteral("01.%1").arg(id, 3, 10, QChar(u'0')));
+    EXPECT_TRUE(p->ControladoPorLote);
+  }
+  // the id without a row was left out: its request reads the row made since
+  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CUSTOMEDIO) VALUES (1, :1, 'NOVO', 7)", {kProdutos + 1});
+  ASSERT_NE(GetProdutoCache(kProdutos + 1), nullptr);
+  EXPECT_EQ(GetProdutoCache(kProdutos + 1)->CustoMedio, Currency(7));
+  // the entries follow later changes as any other
+  for (int id : {3, 4})
+    VenceProdutoCache(id);
+  CarregaProdutosCache({3, 4, 5});
+  EXPECT_EQ(GetProdutoCache(3)->CustoMedio, Currency());
+  EXPECT_EQ(GetProdutoCache(4)->CustoMedio, Currency());
+  EXPECT_EQ(GetProdutoCache(5)->CustoMedio, Currency(10));
+}
+
 TEST_P(CacheAPIDb, PaymentConditionsAndTheSmallRegistries)
 {
   Exec(

@@ -1,3 +1,4 @@
+#include "MDCacheAPI.h"
 #include "MDCacheTMV.h"
 #include "MDEstoque.h"
 #include "MDEstoqueInterface.h"
@@ -415,6 +416,64 @@ TEST_P(EstoqueDb, CostsOfEntriesAndExits)
     EXPECT_EQ(linha(11), QString::fromLatin1(c.Depois));
     EXPECT_EQ(Valor("SELECT VALORFINANCEIRO FROM TITMMOV WHERE IDMOV = :1", {id}).toDouble(), c.ValorItem);
   }
+}
+
+// The product's cache entry follows the costs and the sale price the finish writes to the
+// product row; a pass that writes none of them keeps the entry as it was read.
+TEST_P(EstoqueDb, ProductCacheFollowsTheCostsAndPricesWritten)
+{
+  InsereTipo(1, QStringLiteral("1.1.02"),
+             {{"EFEITOSALDOA2", "A"},
+              {"EFEITOSALDOB2", "A"},
+              {"CODFRMVALORFINANC", "VF"},
+              {"NUMEROPRECOVEND", 1},
+              {"CODFRMPRECOVEND", "PV"}});
+  Formula(QStringLiteral("PV"), QStringLiteral("25"));
+  Exec("UPDATE TPRD SET CUSTOMEDIO = 7, PRECO1 = 20 WHERE IDPRD = 11");
+  TCacheProdutoItem* prd = GetProdutoCache(11);
+  ASSERT_NE(prd, nullptr);
+  ASSERT_EQ(prd->CustoMedio, Currency(7));
+  const struct {
+    const char* Par;
+    const char* CodTmv;
+    double CustoMedio;  // TPRD and the cache entry after the movement
+    double Preco1;
+  } casos[] = {
+      {"ALTCUSTOMEDPROD = 0", "1.1.01", 7, 20},  // nothing cached written
+      {"ALTCUSTOMEDPROD = 1", "1.1.01", 15, 20},  // 360.00 over 24
+      {"ALTCUSTOMEDPROD = 0", "1.1.02", 15, 25},  // the sale price by formula
+      {"ALTCUSTOMEDPROD = 1", "2.2.01", 15, 25},  // an exit keeps the average
+  };
+  int id = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(id);
+    ++id;
+    Exec(QStringLiteral("UPDATE zPAR SET %1").arg(QLatin1String(c.Par)));
+    Movimento(id, QString::fromLatin1(c.CodTmv));
+    Item(id, 1, 11, 12);
+    Aplica(id);
+    EXPECT_EQ(Valor("SELECT CUSTOMEDIO FROM TPRD WHERE IDPRD = 11").toDouble(), c.CustoMedio);
+    EXPECT_EQ(Valor("SELECT PRECO1 FROM TPRD WHERE IDPRD = 11").toDouble(), c.Preco1);
+    EXPECT_EQ(GetProdutoCache(11), prd);
+    EXPECT_EQ(prd->CustoMedio, Currency(c.CustoMedio));
+    EXPECT_EQ(prd->GetPreco(1), Currency(c.Preco1));
+  }
+  // inside a caller's transaction rolled back, the entry holds the cost stored, not the one
+  // the pass wrote
+  Movimento(9, QStringLiteral("1.1.01"));
+  Item(9, 1, 11, 36);  // 180.00 for 36 more: 540.00 over 60 (seen inside the transaction)
+  TDatabase* db = DefaultConnection();
+  db->StartTransaction();
+  try {
+    Aplica(9);
+    EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT CUSTOMEDIO FROM TPRD WHERE IDPRD = 11"), {}, 0).toDouble(), 9);
+  } catch (...) {
+    db->Rollback();
+    throw;
+  }
+  db->Rollback();
+  EXPECT_EQ(Valor("SELECT CUSTOMEDIO FROM TPRD WHERE IDPRD = 11").toDouble(), 15);
+  EXPECT_EQ(GetProdutoCache(11)->CustoMedio, Currency(15));
 }
 
 // An entry type that sets sale price 1 by formula writes the price and its history; after a
