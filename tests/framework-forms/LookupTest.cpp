@@ -498,8 +498,8 @@ TEST_P(SearchKey, ArrowsWalkTheMatchesOfTheTypedText)
 
 QX_INSTANTIATE_DB_TEST(SearchKey);
 
-// Cost centres under the code mask "##.##", picked by code into a record, in a form a
-// user drives with the keyboard.
+// Cost centres under the mask "##.##" (a code mask, or the edit's own mask "99.99"), picked
+// by code into a record, in a form a user drives with the keyboard.
 class MaskSearchKey : public qxtest::DbTest {
 protected:
   void SetUp() override
@@ -516,7 +516,31 @@ protected:
     Rec.CreateDataSet();
     Rec.Append();
     Src.SetDataSet(&Rec);
-    Sk = new TQXSLookupMaskSearchKey(&Form);
+    new QVBoxLayout(&Form);
+    Other = new QLineEdit(&Form);
+    Form.layout()->addWidget(Other);
+    Form.show();
+    QApplication::setActiveWindow(&Form);
+  }
+  void TearDown() override
+  {
+    Drop();
+    DbTest::TearDown();
+  }
+  // A key of the cost centre in the form, before the other edit.
+  void Place(bool Coded)
+  {
+    Drop();
+    if (Coded) {
+      auto* k = new TQXSLookupMaskSearchKey(&Form);
+      k->VerificaSeUltimoNivel = true;
+      // as the header form does: a cost centre refused for its level is not kept
+      k->OnErrorUltimoNivel = [this](QObject*) { Rec.FieldByName("CODCCUSTO")->Clear(); };
+      Sk = k;
+    } else {
+      Sk = new TQXSLookupSearchKey(&Form);
+    }
+    static_cast<QVBoxLayout*>(Form.layout())->insertWidget(0, Sk);
     Sk->AlternateDBName = AliasName;
     Sk->SetListTableName("GCCUSTO");
     Sk->SetKeyField("CODCCUSTO");
@@ -524,22 +548,15 @@ protected:
     Sk->SetFilter("CODCOLIGADA = 1");
     Sk->SetDataSource(&Src);
     Sk->SetDataField("CODCCUSTO");
-    Sk->SetEditMask("##.##");
-    Sk->VerificaSeUltimoNivel = true;
-    // as the header form does: a cost centre refused for its level is not kept
-    Sk->OnErrorUltimoNivel = [this](QObject*) { Rec.FieldByName("CODCCUSTO")->Clear(); };
-    auto* lay = new QVBoxLayout(&Form);
-    lay->addWidget(Sk);
-    Other = new QLineEdit(&Form);
-    lay->addWidget(Other);
-    Form.show();
-    QApplication::setActiveWindow(&Form);
+    Sk->SetEditMask(Coded ? "##.##" : "99.99");
+    Sk->show();
   }
-  void TearDown() override
+  void Drop()
   {
     if (Sk)
       Sk->SetDataSource(nullptr);
-    DbTest::TearDown();
+    delete Sk;
+    Sk = nullptr;
   }
   QString Code() const { return Rec.FieldByName("CODCCUSTO")->AsString(); }
 
@@ -547,18 +564,24 @@ protected:
   TQXSClientDataSet Rec;
   TQXSDataSource Src;
   QWidget Form;
-  TQXSLookupMaskSearchKey* Sk = nullptr;
+  TQXSLookupSearchKey* Sk = nullptr;
   QLineEdit* Other = nullptr;
 };
 
 TEST_P(MaskSearchKey, ACodeTypedAgainAfterARefusalIsTaken)
 {
   const struct {
+    bool coded;
     const char* refused;
     const char* message;  // empty: refused for its level, without a message
-  } cases[] = {{"0199", "Registro não existe."}, {"01", ""}};
+  } cases[] = {
+      {true, "0199", "Registro não existe."},
+      {true, "01", ""},  // a first level, which starts all three codes
+      {false, "0199", "Registro não existe."},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.refused);
+    SCOPED_TRACE(std::string(c.coded ? "coded " : "plain ") + c.refused);
+    Place(c.coded);
     Rec.FieldByName("CODCCUSTO")->Clear();
     Other->setFocus();
     qxui::Script script;
@@ -575,7 +598,7 @@ TEST_P(MaskSearchKey, ACodeTypedAgainAfterARefusalIsTaken)
     QTest::keyClicks(Sk->Edit(), "0102");
     EXPECT_EQ(Sk->Text(), "01.02");
     QTest::keyClick(Sk->Edit(), Qt::Key_Tab);
-    EXPECT_FALSE(Sk->Edit()->hasFocus());
+    EXPECT_TRUE(Other->hasFocus());
     EXPECT_EQ(Code(), "01.02");
     EXPECT_EQ(Sk->Text(), "01.02");
   }
