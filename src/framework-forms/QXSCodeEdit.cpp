@@ -621,6 +621,9 @@ void TQXSLookupMaskSearchKey::EditExit(QObject* Sender)
       SetText(completed);
     Edit()->setCursorPosition(int(Text().size()));
   }
-  if (!CheckExit() && !FocusGoesToCancelButton())
+  if (!CheckExit() && !FocusGoesToCancelButton()) {
+    // the matches of a refused code are not offered: the keys typed next go to the code
+    CloseUp(false);
     Edit()->setFocus(Qt::OtherFocusReason);
+  }
 }

@@ -564,7 +564,9 @@ void TQXSLookupSearchKey::EditExit(QObject*)
       CloseUp(false);
     }
   }
-  SetMaskActive(false);
+  // a refused code keeps its mask: the focus is back for it to be typed again
+  if (!recusa && !FEdit->hasFocus())
+    SetMaskActive(false);
   FFocusLeaving = false;
 }
 

@@ -2,6 +2,8 @@
 #include "QXSBDE.h"
 #include "QXSLookup.h"
 #include "QXSLookupSearch.h"
+#include "QXSCodeEdit.h"
+#include "LookupTyping.h"
 #include "QXSDataLkp.h"
 #include "SchemaFiles.h"
 #include "db/SchemaRunner.h"
@@ -11,6 +13,7 @@
 #include "core/Exception.h"
 #include "db/TField.h"
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -494,6 +497,114 @@ TEST_P(SearchKey, ArrowsWalkTheMatchesOfTheTypedText)
 }
 
 QX_INSTANTIATE_DB_TEST(SearchKey);
+
+// Cost centres under the mask "##.##" (a code mask, or the edit's own mask "99.99"), picked
+// by code into a record, in a form a user drives with the keyboard.
+class MaskSearchKey : public qxtest::DbTest {
+protected:
+  void SetUp() override
+  {
+    DbTest::SetUp();
+    qxui::App();
+    RunSchema(*Db, SchemaFiles());
+    ExecSQLCommandDB(Db, "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Pedra', '1', 'P')",
+                     {});
+    for (const char* c : {"01", "01.01", "01.02"})
+      ExecSQLCommandDB(Db, "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, :C, :N, :R)",
+                       {c, QString("Centro ") + c, c});
+    Rec.FieldDefs()->Add("CODCCUSTO", ftString, 25);
+    Rec.CreateDataSet();
+    Rec.Append();
+    Src.SetDataSet(&Rec);
+    new QVBoxLayout(&Form);
+    Other = new QLineEdit(&Form);
+    Form.layout()->addWidget(Other);
+    Form.show();
+    QApplication::setActiveWindow(&Form);
+  }
+  void TearDown() override
+  {
+    Drop();
+    DbTest::TearDown();
+  }
+  // A key of the cost centre in the form, before the other edit.
+  void Place(bool Coded)
+  {
+    Drop();
+    if (Coded) {
+      auto* k = new TQXSLookupMaskSearchKey(&Form);
+      k->VerificaSeUltimoNivel = true;
+      // as the header form does: a cost centre refused for its level is not kept
+      k->OnErrorUltimoNivel = [this](QObject*) { Rec.FieldByName("CODCCUSTO")->Clear(); };
+      Sk = k;
+    } else {
+      Sk = new TQXSLookupSearchKey(&Form);
+    }
+    static_cast<QVBoxLayout*>(Form.layout())->insertWidget(0, Sk);
+    Sk->AlternateDBName = AliasName;
+    Sk->SetListTableName("GCCUSTO");
+    Sk->SetKeyField("CODCCUSTO");
+    Sk->SetListField("CODCCUSTO;NOME");
+    Sk->SetFilter("CODCOLIGADA = 1");
+    Sk->SetDataSource(&Src);
+    Sk->SetDataField("CODCCUSTO");
+    Sk->SetEditMask(Coded ? "##.##" : "99.99");
+    Sk->show();
+  }
+  void Drop()
+  {
+    if (Sk)
+      Sk->SetDataSource(nullptr);
+    delete Sk;
+    Sk = nullptr;
+  }
+  QString Code() const { return Rec.FieldByName("CODCCUSTO")->AsString(); }
+
+  bool FApp = qxui::App() != nullptr;
+  TQXSClientDataSet Rec;
+  TQXSDataSource Src;
+  QWidget Form;
+  TQXSLookupSearchKey* Sk = nullptr;
+  QLineEdit* Other = nullptr;
+};
+
+TEST_P(MaskSearchKey, ACodeTypedAgainAfterARefusalIsTaken)
+{
+  const struct {
+    bool coded;
+    const char* refused;
+    const char* message;  // empty: refused for its level, without a message
+  } cases[] = {
+      {true, "0199", "Registro não existe."},
+      {true, "01", ""},  // a first level, which starts all three codes
+      {false, "0199", "Registro não existe."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.coded ? "coded " : "plain ") + c.refused);
+    Place(c.coded);
+    Rec.FieldByName("CODCCUSTO")->Clear();
+    Other->setFocus();
+    qxui::Script script;
+    if (*c.message)
+      script.Answer(mrOk, QString::fromUtf8(c.message));
+    TypeIntoSearch(Sk, c.refused);
+    EXPECT_EQ(script.Pending(), 0);
+    ASSERT_TRUE(Sk->Edit()->hasFocus());
+    EXPECT_FALSE(Sk->ListVisible());
+    EXPECT_EQ(Code(), "");
+    // still in the control: all of it selected and erased, the good code typed, Tab
+    QTest::keyClick(Sk->Edit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Sk->Edit(), Qt::Key_Backspace);
+    QTest::keyClicks(Sk->Edit(), "0102");
+    EXPECT_EQ(Sk->Text(), "01.02");
+    QTest::keyClick(Sk->Edit(), Qt::Key_Tab);
+    EXPECT_TRUE(Other->hasFocus());
+    EXPECT_EQ(Code(), "01.02");
+    EXPECT_EQ(Sk->Text(), "01.02");
+  }
+}
+
+QX_INSTANTIATE_DB_TEST(MaskSearchKey);
 
 }  // namespace
 
