@@ -1,4 +1,5 @@
 #include "MDdMovimento.h"
+#include "MDdPaginaControles.h"
 #include "MDPermissao.h"
 #include "MDuBuscaMov.h"
 #include "MddPesqItem.h"
@@ -179,15 +180,8 @@ TQXSLookupMaskSearchKey* MovBuscaMascara(QWidget* Pai, const char* Nome, TDataSo
                                          const char* Tabela, const char* Chave, const char* Lista,
                                          const char* Dica = "NOME")
 {
-  auto* k = new TQXSLookupMaskSearchKey(Pai);
-  k->setObjectName(QString::fromLatin1(Nome));
-  k->SetListTableName(QString::fromLatin1(Tabela));
-  k->SetKeyField(QString::fromLatin1(Chave));
-  k->SetListField(QString::fromLatin1(Lista));
-  k->NotFoundMessage = QStringLiteral("Registro nao existente");
+  TQXSLookupMaskSearchKey* k = pagina::BuscaMascara(Pai, Nome, Fonte, Campo, Tabela, Chave, Lista);
   k->HintField = QString::fromLatin1(Dica);
-  k->SetDataSource(Fonte);
-  k->SetDataField(QString::fromLatin1(Campo));
   k->setMinimumWidth(120);
   return k;
 }

@@ -1,4 +1,5 @@
 #include "MDdMovimentoTransporte.h"
+#include "MDdPaginaControles.h"
 #include "MDCacheTMV.h"
 #include "MDdAssociaVeiculos.h"
 #include "MDdCTRC.h"
@@ -87,15 +88,8 @@ TQXSLookupMaskSearchKey* TrBuscaMascara(QWidget* Pai, QFormLayout* L, const char
                                         TDataSource* Fonte, const char* Campo, const char* Tabela, const char* Chave,
                                         const char* Lista)
 {
-  auto* k = new TQXSLookupMaskSearchKey(Pai);
-  k->setObjectName(QString::fromLatin1(Nome));
-  k->SetListTableName(QString::fromLatin1(Tabela));
-  k->SetKeyField(QString::fromLatin1(Chave));
-  k->SetListField(QString::fromLatin1(Lista));
-  k->NotFoundMessage = QStringLiteral("Registro nao existente");
+  TQXSLookupMaskSearchKey* k = pagina::BuscaMascara(Pai, Nome, Fonte, Campo, Tabela, Chave, Lista);
   k->AlternateDBName = DefaultDatabaseName;
-  k->SetDataSource(Fonte);
-  k->SetDataField(QString::fromLatin1(Campo));
   k->setMaximumWidth(360);
   L->addRow(Rotulo, k);
   return k;

@@ -1,4 +1,5 @@
 #pragma once
+#include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include <QtWidgets/QFormLayout>
 
@@ -38,6 +39,21 @@ inline TQXSDBLookupComboBox* Lista(QWidget* Pai, const char* Nome, TDataSource* 
   c->SetListField(QStringLiteral("DESCRICAO"));
   c->setMinimumWidth(Largura);
   return c;
+}
+
+// A lookup of Tabela whose typed code follows a hierarchical code mask.
+inline TQXSLookupMaskSearchKey* BuscaMascara(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo,
+                                             const char* Tabela, const char* Chave, const char* Lista)
+{
+  auto* k = new TQXSLookupMaskSearchKey(Pai);
+  k->setObjectName(QString::fromLatin1(Nome));
+  k->SetListTableName(QString::fromLatin1(Tabela));
+  k->SetKeyField(QString::fromLatin1(Chave));
+  k->SetListField(QString::fromLatin1(Lista));
+  k->NotFoundMessage = QStringLiteral("Registro nao existente");
+  k->SetDataSource(Fonte);
+  k->SetDataField(QString::fromLatin1(Campo));
+  return k;
 }
 
 }  // namespace pagina
