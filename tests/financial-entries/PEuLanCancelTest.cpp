@@ -588,11 +588,6 @@ protected:
     qxui::App();
     UserRightProc = [](int, int) { return true; };
     Acoes = std::make_unique<TdmPeActions>();
-    // the cash sessions belong to a part of the settlement subsystem not built yet
-    Garante("FSESSAOCAIXA",
-            "CREATE TABLE FSESSAOCAIXA (CODCOLIGADA SMALLINT NOT NULL, IDSESSAO INTEGER NOT NULL, "
-            "DATAHORAFECHAMENTO TIMESTAMP, ESTORNALANOUTRASESSAO SMALLINT, PRIMARY KEY (CODCOLIGADA, IDSESSAO))",
-            {});
   }
   void TearDown() override
   {
