@@ -10,10 +10,8 @@ const QString kSelect =
 const QString kUsuario = QStringLiteral("Usuario");
 const QString kOrdenacao = QStringLiteral("OrdenacaoVisao");
 
-}  // namespace
-
-namespace {
 int SessaoAtual = 0;
+
 }  // namespace
 
 int TQXSUserSetup::Sessao() { return SessaoAtual; }

@@ -165,21 +165,8 @@ void TCacheList::CarregaVarios(const QStringList& Chaves)
   }
   if (itens.size() < 2)
     return;
-  QList<TCacheItem*> carregados;
-  try {
-    carregados = RecarregaVarios(itens);
-  } catch (...) {
-    return;  // each is loaded when asked for
-  }
-  QSet<TCacheItem*> lidos;
-  for (TCacheItem* i : std::as_const(carregados)) {
-    i->LiberaConsulta();
-    lidos.insert(i);
-    if (i->Vencido()) {
-      i->SetVencido(false);
-      FVencidos[coligada].remove(ChaveIndice(i->Chave()));
-    }
-  }
+  const QList<TCacheItem*> carregados = CarregaJuntos(coligada, itens);
+  const QSet<TCacheItem*> lidos(carregados.cbegin(), carregados.cend());
   for (std::unique_ptr<TCacheItem>& novo : novos) {
     if (!lidos.contains(novo.get()))
       continue;  // no row: left for its own request
@@ -208,17 +195,24 @@ void TCacheList::RecarregaVencidos(int CodColigada, TCacheItem* Item)
   }
   if (itens.size() < 2)
     return;
+  CarregaJuntos(CodColigada, itens);
+}
+
+QList<TCacheItem*> TCacheList::CarregaJuntos(int CodColigada, const QList<TCacheItem*>& Itens)
+{
   QList<TCacheItem*> carregados;
   try {
-    carregados = RecarregaVarios(itens);
+    carregados = RecarregaVarios(Itens);
   } catch (...) {
-    return;  // each is loaded alone, and fails as itself
+    return {};  // each is loaded alone, and fails as itself
   }
+  QSet<QString>& vencidos = FVencidos[CodColigada];
   for (TCacheItem* i : std::as_const(carregados)) {
     i->LiberaConsulta();
     i->SetVencido(false);
-    vencidos->remove(ChaveIndice(i->Chave()));
+    vencidos.remove(ChaveIndice(i->Chave()));
   }
+  return carregados;
 }
 
 TCacheItem* TCacheList::Recarrega(int CodColigada, TCacheItem* Item)

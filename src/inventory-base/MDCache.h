@@ -122,6 +122,9 @@ private:
   // Loads the stale items that share Item's company and connection, Item among them, where
   // the list loads several at once.
   void RecarregaVencidos(int CodColigada, TCacheItem* Item);
+  // Loads Itens together and marks the ones loaded as fresh; none when the load fails (each
+  // is then loaded, and fails, on its own request).
+  QList<TCacheItem*> CarregaJuntos(int CodColigada, const QList<TCacheItem*>& Itens);
 
   TCacheItemClass FItemClass;
   std::unique_ptr<TPlenorbContext> FContexto;
