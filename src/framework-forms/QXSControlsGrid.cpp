@@ -873,6 +873,10 @@ void TQXSDBGrid::keyPressEvent(QKeyEvent* Event)
   }
   TDataSet* ds = DataSet();
   const bool inserting = ds && ds->State() == dsInsert;
+  // Ctrl+End goes to the last record, not to the last one read so far
+  if (Event->key() == Qt::Key_End && (Event->modifiers() & Qt::ControlModifier) && ds && ds->Active() &&
+      ds->State() == dsBrowse && !ds->AllRecordsLoaded())
+    ds->Last();
   QTableView::keyPressEvent(Event);
   if (ds && !inserting && ds->State() == dsInsert && ColumnCount() > 0)
     selectionModel()->setCurrentIndex(FModel->index(ds->CurrentRecordIndex(), 0), QItemSelectionModel::NoUpdate);

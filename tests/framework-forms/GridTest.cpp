@@ -87,6 +87,25 @@ TEST(Grid, ShowsRowsAsTheyAreFetchedAndFollowsTheDataSet)
   EXPECT_EQ(grid.model()->rowCount(), 0);
 }
 
+TEST(Grid, CtrlEndGoesToTheLastRecordOfRowsNotReadYet)
+{
+  qxui::App();
+  TBlockDataSet ds(500);
+  ds.Open();
+  TQXSDataSource src;
+  src.SetDataSet(&ds);
+  TQXSDBGrid grid;
+  grid.SetDataSource(&src);
+  grid.resize(300, 200);
+  grid.show();
+  ASSERT_LT(ds.LoadedRecordCount(), 500);
+  QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 500);
+  EXPECT_EQ(grid.currentIndex().row(), 499);
+  QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 1);
+}
+
 TEST(Grid, SortListArithmetic)
 {
   struct Case {
