@@ -5,6 +5,7 @@
 #include "db/TField.h"
 #include "os/Paths.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -71,10 +72,15 @@ void TTrExcel::Check(int Error, const QString& What)
 void TTrExcel::Conecta(bool Visivel, bool AutoQuit)
 {
   (void)AutoQuit;
-  if (FileName.isEmpty())
-    FileName =
-        QDir::temp().filePath(QStringLiteral("TRIVAX_%1.xlsx")
-                                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmsszzz"))));
+  if (FileName.isEmpty()) {
+    // the process in the name: two programs exporting in the same millisecond write apart
+    const QString base = QStringLiteral("TRIVAX_%1_%2")
+                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmsszzz")))
+                             .arg(QCoreApplication::applicationPid());
+    FileName = QDir::temp().filePath(base + QStringLiteral(".xlsx"));
+    for (int n = 2; QFileInfo::exists(FileName); ++n)
+      FileName = QDir::temp().filePath(base + QStringLiteral("_%1.xlsx").arg(n));
+  }
   const QFileInfo dir(QFileInfo(FileName).absolutePath());
   if (!dir.isDir() || !dir.isWritable())
     throw Exception(
