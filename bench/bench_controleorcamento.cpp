@@ -5,6 +5,8 @@
 //   centrocusto: ControleOrcamentoMovimento booking, then its reversal
 //   filialano:   ControleOrcamentarioMovimento booking, then its reversal (product budgets)
 //   bare:        the items read, then per line its update and its history row, twice
+//   bare_filialano: the branch-and-year lines by hand: the items read and summed by product,
+//                each product's budget header found and its line updated, twice
 #include "MDControleOrcamentario.h"
 #include "MDOrcamento.h"
 #include "MDParametros.h"
@@ -115,6 +117,8 @@ void Sessao(TTarget* T, const char* Controle)
   app->Login(false);
   app->SetCodColigada(1);
   app->SetDataBase(QDate(2026, 3, 20));
+  // both targets hold company 1: the lists kept from the other database go, as a new login's do
+  LimpaCachesModulo();
   ParametrosGeraisAtuais();
   Exec(*T->Db,
        QStringLiteral("UPDATE zPAR SET CONTROLEORCAMENTO = :1, PERIODICIDADEORCAMENTO = 'M' WHERE "
@@ -206,15 +210,76 @@ void BM_Bare(benchmark::State& State, TTarget* T)
   State.SetItemsProcessed(State.iterations() * Itens());
 }
 
+// The branch-and-year control's lines by hand: one line per product, its header found by
+// its key columns and its period line updated, for the booking and again for the reversal.
+void BM_BareFilialAno(benchmark::State& State, TTarget* T)
+{
+  Sessao(T, "S");
+  // the lines the control made, so the reference finds and updates them as the control does
+  ControleOrcamentarioMovimento(QStringLiteral("1.2.02"), 2, true, false);
+  ControleOrcamentarioMovimento(QStringLiteral("1.2.02"), 2, false, false);
+  QSqlDatabase db = QSqlDatabase::database(T->QtConnection, false);
+  QSqlQuery itens(db), cabecalho(db), linha(db);
+  if (!itens.prepare(QStringLiteral("SELECT IDPRD, CODCCUSTO, QUANTIDADE, PRECOUNITARIO FROM TITMMOV WHERE "
+                                    "CODCOLIGADA = ? AND IDMOV = ? ORDER BY NSEQITMMOV")) ||
+      !cabecalho.prepare(QStringLiteral("SELECT IDORCAMENTO FROM TCONTORCAMENTARIO WHERE CODCOLIGADA = ? AND "
+                                        "CODCCUSTO = ? AND CODFILIAL = ? AND ANOORCAMENTO = ? AND IDPRD = ?")) ||
+      !linha.prepare(QStringLiteral("UPDATE TITMCONTORCAMENTARIO SET QUANTIDADEREAL = QUANTIDADEREAL + ?, VALORREAL "
+                                    "= VALORREAL + ? WHERE CODCOLIGADA = ? AND IDORCAMENTO = ? AND SEQITMORCA = ?")))
+    Fail(db.lastError().text());
+  for (auto _ : State) {
+    for (bool inclusao : {true, false}) {
+      if (!db.transaction())
+        Fail(db.lastError().text());
+      itens.bindValue(0, 1);
+      itens.bindValue(1, 2);
+      if (!itens.exec())
+        Fail(itens.lastError().text());
+      struct TLinha {
+        QString CCusto;
+        double Quantidade = 0, Valor = 0;
+      };
+      QMap<int, TLinha> porProduto;
+      while (itens.next()) {
+        TLinha& l = porProduto[itens.value(0).toInt()];
+        l.CCusto = itens.value(1).toString();
+        l.Quantidade += itens.value(2).toDouble();
+        l.Valor += itens.value(2).toDouble() * itens.value(3).toDouble();
+      }
+      for (auto it = porProduto.cbegin(); it != porProduto.cend(); ++it) {
+        const QVariantList chave{1, it.value().CCusto, 1, 2026, it.key()};
+        for (int i = 0; i < chave.size(); ++i)
+          cabecalho.bindValue(i, chave.at(i));
+        if (!cabecalho.exec() || !cabecalho.next())
+          Fail(QStringLiteral("cabeçalho do produto %1: %2").arg(it.key()).arg(cabecalho.lastError().text()));
+        const int orcamento = cabecalho.value(0).toInt();
+        cabecalho.finish();
+        const double sinal = inclusao ? 1 : -1;
+        const QVariantList valores{sinal * it.value().Quantidade, sinal * it.value().Valor, 1, orcamento, 3};
+        for (int i = 0; i < valores.size(); ++i)
+          linha.bindValue(i, valores.at(i));
+        if (!linha.exec() || linha.numRowsAffected() != 1)
+          Fail(QStringLiteral("linha do produto %1: %2").arg(it.key()).arg(linha.lastError().text()));
+      }
+      if (!db.commit())
+        Fail(db.lastError().text());
+    }
+  }
+  State.SetItemsProcessed(State.iterations() * Itens());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-  return qxbench::RunWidgetBench<TTarget>(
-      argc, argv, QStringLiteral("qxbench_orcctl"),
-      [](TTarget& T) {
-        T.Pg = T.Name == QStringLiteral("PostgreSQL");
-        Prepara(*T.Db);
-      },
-      5, {{"centrocusto", BM_CentroCusto}, {"filialano", BM_FilialAno}, {"bare", BM_Bare}});
+  return qxbench::RunWidgetBench<TTarget>(argc, argv, QStringLiteral("qxbench_orcctl"),
+                                          [](TTarget& T) {
+                                            T.Pg = T.Name == QStringLiteral("PostgreSQL");
+                                            Prepara(*T.Db);
+                                          },
+                                          5,
+                                          {{"centrocusto", BM_CentroCusto},
+                                           {"filialano", BM_FilialAno},
+                                           {"bare", BM_Bare},
+                                           {"bare_filialano", BM_BareFilialAno}});
 }

@@ -14,6 +14,7 @@
 #include "db/TField.h"
 #include "db/TQuery.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QHash>
 #include <QtCore/QTimer>
 #include <cmath>
 
@@ -112,17 +113,19 @@ TOrcamento::TOrcamento(TControleOrcamento* Controle, bool ControleAntigo, const 
 
 TOrcamento::~TOrcamento() = default;
 
-bool TOrcamento::Igual(const TOrcamento& Outro) const
+QString TOrcamento::Assinatura() const
 {
-  if (NumCampos() != Outro.NumCampos())
-    return false;
-  for (int i = 0; i < NumCampos(); ++i) {
-    const QVariant& a = Campos[size_t(i)]->Valor;
-    const QVariant& b = Outro.Campos[size_t(i)]->Valor;
-    if (a.isNull() != b.isNull() || (!a.isNull() && a.toString() != b.toString()))
-      return false;
+  QString s = QString::number(NumCampos());
+  for (const auto& c : Campos) {
+    if (c->Valor.isNull()) {
+      s += u'|';
+      continue;
+    }
+    // the length first, so no value can run into the next
+    const QString v = c->Valor.toString();
+    s += u':' + QString::number(v.size()) + u':' + v;
   }
-  return true;
+  return s;
 }
 
 void TOrcamento::AdicionaCampo(const QString& Nome, TCampoOrcamento::TTipo Tipo, const QVariant& Valor)
@@ -363,11 +366,14 @@ private:
   {
     std::unique_ptr<TOrcamento> sonda =
         C.ClasseOrcamento(&C, C.ControleAntigo, Chave, Currency(), 0, Base, C.CODFILIAL);
-    TOrcamento* igual = nullptr;
-    for (auto& [k, o] : C.Orcamentos)
-      if (o->Igual(*sonda))
-        igual = o.get();
-    return igual;
+    return FLinhas.value(sonda->Assinatura(), nullptr);
+  }
+
+  // Every line is added here, so the lines of one key are found without a walk over them.
+  void Adiciona(const QString& Numero, std::unique_ptr<TOrcamento> Linha)
+  {
+    FLinhas.insert(Linha->Assinatura(), Linha.get());
+    C.Orcamentos.emplace_back(Numero, std::move(Linha));
   }
 
   // Two apportionment rows of one cost centre add up on its line.
@@ -377,8 +383,7 @@ private:
       o->Quantidade = Currency();
       o->Valor += Valor;
     } else
-      C.Orcamentos.emplace_back(QStringLiteral("0"),
-                                C.ClasseOrcamento(&C, C.ControleAntigo, QVariant(), Valor, 0, Base, C.CODFILIAL));
+      Adiciona(QStringLiteral("0"), C.ClasseOrcamento(&C, C.ControleAntigo, QVariant(), Valor, 0, Base, C.CODFILIAL));
   }
 
   Currency ValorItem(int NSeqItmMov, Currency Valor)
@@ -489,13 +494,13 @@ private:
       o->Quantidade += Currency(Quantidade);
       o->Valor += Valor;
     } else
-      C.Orcamentos.emplace_back(Numero,
-                                C.ClasseOrcamento(&C, C.ControleAntigo, Chave, Valor, Quantidade, Base, C.CODFILIAL));
+      Adiciona(Numero, C.ClasseOrcamento(&C, C.ControleAntigo, Chave, Valor, Quantidade, Base, C.CODFILIAL));
   }
 
   TControleOrcamento& C;
   QList<TRateio> FRateioMov;
   double FFator = 1.0;
+  QHash<QString, TOrcamento*> FLinhas;
 };
 
 // The letter that undoes an effect.
@@ -638,10 +643,8 @@ public:
                                 QVariant::fromValue(O.AtuQtdeOpcional1), QVariant::fromValue(O.AtuValorOpcional1),
                                 QVariant::fromValue(O.AtuQtdeOpcional2), QVariant::fromValue(O.AtuValorOpcional2)};
     const QVariantList chave{Coligada(), O.IDORCAMENTO, C.Periodo};
-    if (!FNovo && ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM TITMCONTORCAMENTARIO WHERE CODCOLIGADA=:1 AND "
-                                              "IDORCAMENTO=:2 AND SEQITMORCA=:3"),
-                               chave, 0)
-                          .toInt() > 0) {
+    // an existing line is updated; a line the update did not touch is inserted
+    if (!FNovo) {
       static const char* const pares[][3] = {{"QUANTIDADEORCADA", "VALORORCADO", "O"},
                                              {"QUANTIDADEREAL", "VALORREAL", "R"},
                                              {"QUANTIDADEOPCIONAL1", "VALOROPCIONAL1", "Z"},
@@ -655,11 +658,11 @@ public:
                            : col + QStringLiteral(" = ") + col + QStringLiteral(" + :") + col);
         }
       }
-      ExecSQLCommand(QStringLiteral("UPDATE TITMCONTORCAMENTARIO SET ") + partes.join(QStringLiteral(", ")) +
-                         QStringLiteral(" WHERE CODCOLIGADA=:CODCOLIGADA AND ") +
-                         QStringLiteral("IDORCAMENTO=:IDORCAMENTO AND SEQITMORCA=:SEQITMORCA"),
-                     quantias + chave);
-      return;
+      if (ExecSQLCommand(QStringLiteral("UPDATE TITMCONTORCAMENTARIO SET ") + partes.join(QStringLiteral(", ")) +
+                             QStringLiteral(" WHERE CODCOLIGADA=:CODCOLIGADA AND ") +
+                             QStringLiteral("IDORCAMENTO=:IDORCAMENTO AND SEQITMORCA=:SEQITMORCA"),
+                         quantias + chave) > 0)
+        return;
     }
     ExecSQLCommand(QStringLiteral("INSERT INTO TITMCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, SEQITMORCA, "
                                   "QUANTIDADEORCADA, VALORORCADO, QUANTIDADEREAL, VALORREAL, QUANTIDADEOPCIONAL1, "

@@ -35,7 +35,8 @@ public:
   TOrcamento(TControleOrcamento* Controle, bool ControleAntigo, const QVariant& Chave, Currency Valor,
              double Quantidade, const QString& Base, int CodFilial);
   virtual ~TOrcamento();
-  bool Igual(const TOrcamento& Outro) const;
+  // The key columns as one text: two lines are equal exactly when their texts are.
+  QString Assinatura() const;
   int NumCampos() const { return int(Campos.size()); }
   void AdicionaCampo(const QString& Nome, TCampoOrcamento::TTipo Tipo, const QVariant& Valor);
   // The key value of a column, Null when the line has none.

@@ -85,14 +85,15 @@ TOrcamento::TOrcamento(TControleOrcamento* Controle, const QDate& DataOrcamento,
 
 TOrcamento::~TOrcamento() = default;
 
-bool TOrcamento::Igual(const TOrcamento& Outro) const
+QString TOrcamento::Assinatura() const
 {
-  if (NumCampos() != Outro.NumCampos() || IDITMPERIODO != Outro.IDITMPERIODO)
-    return false;
-  for (int i = 0; i < NumCampos(); ++i)
-    if (Campos[size_t(i)]->Valor.toString() != Outro.Campos[size_t(i)]->Valor.toString())
-      return false;
-  return true;
+  QString s = QString::number(NumCampos()) + u'/' + QString::number(IDITMPERIODO);
+  // the length first, so no value can run into the next; a null column reads as an empty one
+  for (const auto& c : Campos) {
+    const QString v = c->Valor.toString();
+    s += u':' + QString::number(v.size()) + u':' + v;
+  }
+  return s;
 }
 
 void TOrcamento::AdicionaCampo(const QString& Nome, TCampoOrcamento::TTipo Tipo, const QVariant& Valor)
@@ -118,7 +119,11 @@ namespace {
 // The control's work on one movement: items, lines, booking and checks.
 class TExecucao {
 public:
-  explicit TExecucao(TControleOrcamento& C) : C(C) {}
+  explicit TExecucao(TControleOrcamento& C) : C(C)
+  {
+    for (auto& [chave, o] : C.Orcamentos)
+      FLinhas.insert(o->Assinatura(), o.get());
+  }
 
   void Prepara(TDataSet* Mov)
   {
@@ -320,14 +325,13 @@ private:
     }
     const Currency valor = Produto(I.Quantidade, I.ValorUnt);
     auto sonda = std::make_unique<TOrcamento>(&C, I.DataOrcamento, valor, I.Quantidade, tabela, base);
-    TOrcamento* igual = nullptr;
-    for (auto& [chave, o] : C.Orcamentos)
-      if (o->Igual(*sonda))
-        igual = o.get();
-    if (igual)
+    const QString assinatura = sonda->Assinatura();
+    if (TOrcamento* igual = FLinhas.value(assinatura, nullptr))
       igual->Valor += valor;
-    else
+    else {
+      FLinhas.insert(assinatura, sonda.get());
       C.Orcamentos.emplace_back(n, std::move(sonda));
+    }
   }
 
   QVariantList Chave(const TOrcamento& O) const { return {Coligada(), O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO}; }
@@ -538,6 +542,8 @@ private:
   // checks already passed in this call: table links, user cost centres, groups by date
   QSet<QString> FVinculos, FUsuarios;
   QHash<QString, QString> FGrupos;
+  // the lines by their key columns, the last of equal ones
+  QHash<QString, TOrcamento*> FLinhas;
 };
 
 }  // namespace

@@ -38,7 +38,8 @@ public:
              const QString& CodTbOrcamento, const QString& CodCCusto);
   virtual ~TOrcamento();
   // The same header keys and period item.
-  bool Igual(const TOrcamento& Outro) const;
+  // The key columns and period item as one text: two lines are one line exactly when their texts are.
+  QString Assinatura() const;
   int NumCampos() const { return int(Campos.size()); }
   void AdicionaCampo(const QString& Nome, TCampoOrcamento::TTipo Tipo, const QVariant& Valor);
 
