@@ -124,6 +124,9 @@ void TFinanceiro::Limpa()
   FFaturaLinha.clear();
   UltimoNumero.clear();
   FServicos = false;
+  FCobrancas.clear();
+  FTemBancos = -1;
+  FNomesCfo.clear();
   if (FInsLan) {
     FInsLan->LimpaCache();
     FInsLan->SetRecalculaValores(false);
@@ -599,12 +602,17 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
   auto tributosItem = OpenSQLQuery(QStringLiteral("SELECT * FROM TTRBMOV") + hint +
                                        QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV <> 0"),
                                    chave);
-  auto ratCCusto = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOVRATCCU") + hint +
-                                    QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                                chave);
-  auto ratDepto = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOVRATDEP") + hint +
-                                   QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                               chave);
+  // the shares only where the company spreads entries by them
+  const TPECXParametros* par = ParametrosPecuno();
+  std::unique_ptr<TQXSQuery> ratCCusto, ratDepto;
+  if (par->ObrigUsarRatCCu != 4)
+    ratCCusto = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOVRATCCU") + hint +
+                                 QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                             chave);
+  if (par->ObrigUsarRatDep != 4)
+    ratDepto = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOVRATDEP") + hint +
+                                QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                            chave);
   auto pagamentos =
       OpenSQLQuery(QStringLiteral(
                        "SELECT A.IDMOV, C.TIPOFORMAPAGTO, C.CODCOLCFO AS CODCOLCFODEFAULT, C.CODCFO AS CODCFODEFAULT, "
@@ -628,8 +636,25 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
   d.Total = Total;
   d.DataBaseFixa = DataFixa;
   const int n = GeraLancamentosParcelas(d);
-  if (cabecalho->State() == dsEdit || cabecalho->State() == dsInsert)
-    cabecalho->Post();
+  if (cabecalho->State() == dsEdit || cabecalho->State() == dsInsert) {
+    // only the marks changed: they are written alone
+    static const char* const marcas[] = {"GEROUFATURA",    "NUMEROLCTGERADO",    "NUMEROLCTABERTO",
+                                         "IDMOVLCTPECUNO", "FLAGAGRUPADOPECUNO", "STATUS"};
+    QStringList sets;
+    QVariantList valores;
+    for (const char* m : marcas) {
+      const TField* f = cabecalho->FieldByName(QLatin1String(m));
+      sets << QStringLiteral("%1 = :%2").arg(QLatin1String(m)).arg(valores.size() + 1);
+      valores << f->Value();
+    }
+    cabecalho->Cancel();
+    valores << coligada << IdMovimento;
+    ExecSQLCommand(QStringLiteral("UPDATE TMOV SET %1 WHERE CODCOLIGADA = :%2 AND IDMOV = :%3")
+                       .arg(sets.join(QStringLiteral(", ")))
+                       .arg(valores.size() - 1)
+                       .arg(valores.size()),
+                   valores);
+  }
   return n;
 }
 

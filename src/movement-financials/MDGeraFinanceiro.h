@@ -5,6 +5,7 @@
 #include "MDuCPGMov.h"
 #include "core/Currency.h"
 #include <QtCore/QDate>
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QList>
 #include <QtCore/QPair>
@@ -71,10 +72,15 @@ public:
   // Entries.
   void GeraLancamentoParcela(TParcelaFinanceiro* Parcela, TDataSet* Cabecalho, bool JurosValorOp1, TDataSet* Historico,
                              TDataSet* TransfFat, TDataSet* Saldo);
+  // A party's bank billing data: its bank, portfolio and the bank's inclusion command.
+  struct TCobranca {
+    QString Banco, Carteira, Comando;
+  };
   void PreencheLancamento(TDataSet* Cabecalho, bool CaixaDoTipo, bool JurosValorOp1, TDataSet* TransfFat,
                           const QString& CodTdo, const QDate& Vencimento, int Tipo, int Classe,
                           const Currency* Opcionais, Currency Valor, const QString& Cfo, int ColCfo,
-                          TDataSet* Historico, TDataSet* Cobranca, TDataSet* Saldo);
+                          TDataSet* Historico, const TCobranca* Cobranca, TDataSet* Saldo);
+  const TCobranca& CobrancaCfo(int ColCfo, const QString& Cfo);
   void GeraFatura(TDataSet* Cabecalho, TDataSet* RatCCusto, TDataSet* RatDepto, TDataSet* Historico, TDataSet* Saldo);
   void RateiaLancamento(TDataSet* Linhas, const QString& Tipo, Currency Base, Currency Valor,
                         const QStringList& Chaves);
@@ -183,6 +189,10 @@ private:
   // the invoice row under construction, columns and values
   QList<QPair<QString, QVariant>> FFaturaLinha;
   bool FServicos = false;
+  // read once per generation: the parties' billing data and names
+  QHash<QString, TCobranca> FCobrancas;
+  int FTemBancos = -1;
+  mutable QHash<QString, QPair<QString, QString>> FNomesCfo;
   std::unique_ptr<TQXSQuery> FFatura;
   std::unique_ptr<TQXSQuery> FParcelasContrato;
 };

@@ -204,12 +204,18 @@ QString TFinanceiro::MontaHistorico(const QString& Modelo, TDataSet* Cabecalho, 
   troca("[OBS]", GlTextoDs(Cabecalho, "OBSERVACAO"));
   if (r.contains(QLatin1String("[NOM]"), Qt::CaseInsensitive) ||
       r.contains(QLatin1String("[RAZ]"), Qt::CaseInsensitive)) {
-    auto cfo =
-        OpenSQLQuery(QStringLiteral("SELECT NOMEFANTASIA, NOME FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                     {Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(),
-                      GlTextoDs(Cabecalho, "CODCFO")});
-    troca("[NOM]", GlTextoDs(cfo.get(), "NOMEFANTASIA"));
-    troca("[RAZ]", GlTextoDs(cfo.get(), "NOME"));
+    const int col = Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger();
+    const QString codCfo = GlTextoDs(Cabecalho, "CODCFO");
+    const QString chave = QString::number(col) + QChar(1) + codCfo;
+    auto it = FNomesCfo.constFind(chave);
+    if (it == FNomesCfo.cend()) {
+      auto cfo =
+          OpenSQLQuery(QStringLiteral("SELECT NOMEFANTASIA, NOME FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                       {col, codCfo});
+      it = FNomesCfo.insert(chave, qMakePair(GlTextoDs(cfo.get(), "NOMEFANTASIA"), GlTextoDs(cfo.get(), "NOME")));
+    }
+    troca("[NOM]", it->first);
+    troca("[RAZ]", it->second);
   }
   if (Historico && Historico->Active() && r.contains(QLatin1String("[HIS]"), Qt::CaseInsensitive)) {
     QString h;
@@ -225,7 +231,7 @@ QString TFinanceiro::MontaHistorico(const QString& Modelo, TDataSet* Cabecalho, 
 void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool JurosValorOp1, TDataSet* TransfFat,
                                      const QString& CodTdo, const QDate& Vencimento, int Tipo, int Classe,
                                      const Currency* Opcionais, Currency Valor, const QString& Cfo, int ColCfo,
-                                     TDataSet* Historico, TDataSet* Cobranca, TDataSet* Saldo)
+                                     TDataSet* Historico, const TCobranca* Cobranca, TDataSet* Saldo)
 {
   const TTMV* tmv = Tmv();
   const auto v = [this](const char* Nome, const QVariant& Valor) { AtribuiLancamento(QLatin1String(Nome), Valor); };
@@ -352,14 +358,11 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
       const QByteArray c = "DATAOP" + QByteArray::number(n);
       v(c.constData(), GlData(DataPorCodigo(Cab, GlTmvChar(tmv, cod.constData()), Vencimento, false)));
     }
-  const QString banco = GlTextoDs(Cobranca, "CODBANCOCOBRANCA").trimmed();
-  const QString carteira = GlTextoDs(Cobranca, "CNABCARTEIRA").trimmed();
-  const QString comando = GlTextoDs(Cobranca, "CNABCOMANDOINCLUSAO").trimmed();
-  if (!banco.isEmpty() && !carteira.isEmpty() && !comando.isEmpty()) {
+  if (Cobranca && !Cobranca->Banco.isEmpty() && !Cobranca->Carteira.isEmpty() && !Cobranca->Comando.isEmpty()) {
     v("CNABACEITE", 1);
-    v("CNABBANCO", banco);
-    v("CNABCARTEIRA", carteira);
-    v("CNABCOMANDO", comando);
+    v("CNABBANCO", Cobranca->Banco);
+    v("CNABCARTEIRA", Cobranca->Carteira);
+    v("CNABCOMANDO", Cobranca->Comando);
   } else
     v("CNABACEITE", 0);
   v("BAIXAAUTORIZADA", 1);
@@ -380,6 +383,32 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
     v("REUTILIZACAO", GlValorDs(Cab, "CRO"));
 }
 
+const TFinanceiro::TCobranca& TFinanceiro::CobrancaCfo(int ColCfo, const QString& Cfo)
+{
+  const QString chave = QString::number(ColCfo) + QChar(1) + Cfo;
+  const auto it = FCobrancas.constFind(chave);
+  if (it != FCobrancas.cend())
+    return *it;
+  QString hint;
+  GetNoLockHint(hint);
+  // without the banks' table there is no inclusion command, so no bank billing
+  static const QString kComBanco = QStringLiteral(
+      "SELECT FCFODEF.CODBANCOCOBRANCA, FCFODEF.CNABCARTEIRA,   FBAN.CNABCOMANDOINCLUSAO  FROM FCFODEF %1 LEFT "
+      "JOIN FBAN ON FBAN.CODCOLIGADA = FCFODEF.CODCOLIGADA AND FBAN.CODBANCO = FCFODEF.CODBANCOCOBRANCA WHERE "
+      "FCFODEF.CODCOLIGADA = :1 AND FCFODEF.CODCOLCFO = :2 AND FCFODEF.CODCFO = :3");
+  static const QString kSemBanco = QStringLiteral(
+      "SELECT FCFODEF.CODBANCOCOBRANCA, FCFODEF.CNABCARTEIRA FROM FCFODEF %1 WHERE FCFODEF.CODCOLIGADA = :1 AND "
+      "FCFODEF.CODCOLCFO = :2 AND FCFODEF.CODCFO = :3");
+  if (FTemBancos < 0)
+    FTemBancos = ExisteTabela(DefaultConnection(), QStringLiteral("FBAN")) ? 1 : 0;
+  auto q = OpenSQLQuery((FTemBancos ? kComBanco : kSemBanco).arg(hint), {GlColigada(), ColCfo, Cfo});
+  TCobranca c;
+  c.Banco = GlTextoDs(q.get(), "CODBANCOCOBRANCA").trimmed();
+  c.Carteira = GlTextoDs(q.get(), "CNABCARTEIRA").trimmed();
+  c.Comando = GlTextoDs(q.get(), "CNABCOMANDOINCLUSAO").trimmed();
+  return *FCobrancas.insert(chave, c);
+}
+
 void TFinanceiro::GeraLancamentoParcela(TParcelaFinanceiro* Parcela, TDataSet* Cab, bool JurosValorOp1,
                                         TDataSet* Historico, TDataSet* TransfFat, TDataSet* Saldo)
 {
@@ -388,8 +417,6 @@ void TFinanceiro::GeraLancamentoParcela(TParcelaFinanceiro* Parcela, TDataSet* C
   const QString cfo = pg.Carregado ? pg.CodCfo : GlTextoDs(Cab, "CODCFO");
   const int colCfo = pg.Carregado ? pg.CodColCfo : Cab->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger();
   const bool transferencia = GlTmvInteiro(tmv, "PAGOURECLAN") == 3;
-  QString hint;
-  GetNoLockHint(hint);
   for (int k = 0; k < (transferencia ? 2 : 1); ++k) {
     const int tipo = transferencia ? (k == 0 ? 2 : 1) : PagRec;
     QString cfoE = cfo;
@@ -401,24 +428,13 @@ void TFinanceiro::GeraLancamentoParcela(TParcelaFinanceiro* Parcela, TDataSet* C
       cfoE = GlTextoDs(Cab, "CODCFO");
       colE = Cab->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger();
     }
-    // without the banks' table there is no inclusion command, so no bank billing
-    static const QString kComBanco = QStringLiteral(
-        "SELECT FCFODEF.CODBANCOCOBRANCA, FCFODEF.CNABCARTEIRA,   FBAN.CNABCOMANDOINCLUSAO  FROM FCFODEF %1 LEFT "
-        "JOIN FBAN ON FBAN.CODCOLIGADA = FCFODEF.CODCOLIGADA AND FBAN.CODBANCO = FCFODEF.CODBANCOCOBRANCA WHERE "
-        "FCFODEF.CODCOLIGADA = :1 AND FCFODEF.CODCOLCFO = :2 AND FCFODEF.CODCFO = :3");
-    static const QString kSemBanco = QStringLiteral(
-        "SELECT FCFODEF.CODBANCOCOBRANCA, FCFODEF.CNABCARTEIRA FROM FCFODEF %1 WHERE FCFODEF.CODCOLIGADA = :1 AND "
-        "FCFODEF.CODCOLCFO = :2 AND FCFODEF.CODCFO = :3");
-    auto cobranca =
-        OpenSQLQuery((ExisteTabela(DefaultConnection(), QStringLiteral("FBAN")) ? kComBanco : kSemBanco).arg(hint),
-                     {GlColigada(), colE, cfoE});
     TInsLan* ins = InsLan();
     ins->LimpaValores();
     const int classe = GerouFatura ? 2 : 0;
     const Currency valor(Parcela->Valor);
     PreencheLancamento(Cab, true, JurosValorOp1, transferencia ? TransfFat : nullptr, Parcela->CodTdo,
                        Parcela->Vencimento, tipo, classe, Parcela->ValorOp, valor, cfoE, colE, Historico,
-                       cobranca.get(), Saldo);
+                       &CobrancaCfo(colE, cfoE), Saldo);
     ins->AtribuiValor(QStringLiteral("IDMOVALTERADO"), IdMov);
     for (int n = 1; n <= 5; ++n)
       if (!Parcela->CodTbPcn[n - 1].isEmpty())

@@ -116,12 +116,13 @@ void TRateioTrbRetido::RateiaTributos(bool Ultimo, const QDate& Vencimento, Curr
     const Currency valor = ValorProporcional(base, t->Aliquota, Currency(100), Decimais);
     if (valor < Currency(0.01) || !Vencimento.isValid() || Vencimento < kInicioRetencao || !OnTributo)
       continue;
-    QString receita = t->CodRetencao;
-    if (receita.isEmpty())
-      receita = ExecSQLValor(QStringLiteral("SELECT CODRECEITA FROM DTRIBUTO WHERE CODCOLIGADA=:1 AND CODTRB=:2"),
-                             {RtColigada(), t->CodTrb}, QString())
-                    .toString();
-    OnTributo(t->CodTrb, receita, valor, t->Aliquota, base);
+    if (t->CodRetencao.isEmpty() && !t->ReceitaLida) {
+      t->Receita = ExecSQLValor(QStringLiteral("SELECT CODRECEITA FROM DTRIBUTO WHERE CODCOLIGADA=:1 AND CODTRB=:2"),
+                                {RtColigada(), t->CodTrb}, QString())
+                       .toString();
+      t->ReceitaLida = true;
+    }
+    OnTributo(t->CodTrb, t->CodRetencao.isEmpty() ? t->Receita : t->CodRetencao, valor, t->Aliquota, base);
   }
 }
 

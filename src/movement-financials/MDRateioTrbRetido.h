@@ -21,6 +21,9 @@ public:
   Currency BaseTotal;
   QString CodTrb;
   QString CodRetencao;
+  // the tribute's revenue code, read at its first entry when it has no withholding code
+  QString Receita;
+  bool ReceitaLida = false;
   Currency Aliquota;
   bool Igual(const QString& Trb, Currency Aliq, const QString& Retencao) const
   {

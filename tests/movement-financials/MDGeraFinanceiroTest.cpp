@@ -889,6 +889,40 @@ TEST_P(GravacaoFinanceiro, MovementStatusByTypeFamily)
   }
 }
 
+// One generator saving sale after sale: each sale's entries name its own customer as the
+// customer reads at that generation, and each header gets its own marks.
+TEST_P(GravacaoFinanceiro, OneGeneratorKeepsEachSaleToItsOwnCustomer)
+{
+  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C02', 'Dois', 1, 1)");
+  TipoFinanceiro(QStringLiteral("2.2.90"), {{"HISTORICOLAN", "[NUM] - [NOM]"}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  const struct {
+    int IdMov;
+    const char* Cfo;
+    const char* NovoNome;  // the customer renamed before the sale's generation
+    const char* Historico;
+  } casos[] = {{91, "C01", nullptr, "000091 - Um"},
+               {92, "C02", nullptr, "000092 - Dois"},
+               {93, "C01", "Um e Meio", "000093 - Um e Meio"}};
+  financeiromov::TFinanceiro f;
+  for (const auto& c : casos) {
+    if (c.NovoNome)
+      Exec("UPDATE FCFO SET NOMEFANTASIA = :1 WHERE CODCOLIGADA = 1 AND CODCFO = :2",
+           {QString::fromUtf8(c.NovoNome), QString::fromLatin1(c.Cfo)});
+    Movimento(c.IdMov, QStringLiteral("2.2.90"), {{"CODCFO", QString::fromLatin1(c.Cfo)}});
+    ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3) << c.IdMov;
+    f.GravaLancamentos(true);
+    const QString h = QString::fromUtf8(c.Historico);
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCFO, HISTORICO FROM FLAN WHERE IDMOV = %1").arg(c.IdMov)),
+              QStringList(3, QString::fromLatin1(c.Cfo) + u' ' + h))
+        << c.IdMov;
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT GEROUFATURA, NUMEROLCTGERADO, NUMEROLCTABERTO, IDMOVLCTPECUNO, STATUS FROM "
+                                    "TMOV WHERE IDMOV = %1")
+                         .arg(c.IdMov)),
+              QStringList{QStringLiteral("0 3 3 %1 F").arg(c.IdMov)})
+        << c.IdMov;
+  }
+}
+
 // A payment by cheque of a type that registers cheques: the cheque is written on the cash
 // statement for the entry; without the switch, none.
 TEST_P(GravacaoFinanceiro, ChequePaymentsRegisterTheirChequesOnTheEntries)
