@@ -40,8 +40,7 @@ void Venda(TDatabase& Db, int IdMov, int Itens)
   Db.StartTransaction();
   for (int i = 1; i <= Itens; ++i) {
     const int prd = IdMov * 10000 + i;
-    Exec(Db,
-         QStringLiteral("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA) VALUES (1, :1, :2, :3)"),
+    Exec(Db, QStringLiteral("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA) VALUES (1, :1, :2, :3)"),
          {prd, QStringLiteral("%1").arg(prd), QStringLiteral("Chapa %1").arg(prd)});
     Exec(Db,
          QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, QUANTIDADE, PRECOUNITARIO, "
@@ -71,9 +70,9 @@ void BM_Nota(benchmark::State& State, TTarget* T, int IdMov, int Itens)
   QTemporaryDir dir;
   const QString nome = dir.filePath(QStringLiteral("nota.pdf"));
   const QString pdf = dir.filePath(QStringLiteral("nota.PDF"));
-  const QStringList filtros{
-      TCustomImpDoc::LinhaFiltro(1, QStringLiteral("("), QStringLiteral("TMOV.IDMOV"), QString::number(IdMov),
-                                 QStringLiteral(")"), QStringLiteral("E"))};
+  const QStringList filtros{TCustomImpDoc::LinhaFiltro(1, QStringLiteral("("), QStringLiteral("TMOV.IDMOV"),
+                                                       QString::number(IdMov), QStringLiteral(")"),
+                                                       QStringLiteral("E"))};
   for (auto _ : State) {
     p.Passos.push_back([nome](TForm* F) {
       auto* s = qobject_cast<TQXSRPSetup*>(F);
