@@ -9,8 +9,6 @@
 #include "QXReportSystem.h"
 #include "QXSGerador.h"
 #include "QXSGeradorNativo.h"
-#include "BenchMain.h"
-#include "BenchPrograma.h"
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -18,6 +16,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+
+#include "BenchMain.h"
+#include "BenchPrograma.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -34,8 +35,8 @@ void Venda(TDatabase& Db, int IdMov, int Itens)
   Exec(Db,
        QStringLiteral("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, NUMEROMOV, SERIE, STATUS, "
                       "VALORLIQUIDO, VALORBRUTO, DATAEMISSAO, CODCOLCFO, CODCFO) VALUES (1, :1, '2.2.01', 1, :2, "
-                      "'A', 'A', :3, :3, :4, 1, 'C001')"),
-       {IdMov, QStringLiteral("%1").arg(IdMov, 6, 10, QLatin1Char('0')), Itens * 30.0,
+                      "'A', 'A', :3, :4, :5, 1, 'C001')"),
+       {IdMov, QStringLiteral("%1").arg(IdMov, 6, 10, QLatin1Char('0')), Itens * 30.0, Itens * 30.0,
         QDateTime(QDate(2024, 6, 10), QTime(0, 0))});
   Db.StartTransaction();
   for (int i = 1; i <= Itens; ++i) {

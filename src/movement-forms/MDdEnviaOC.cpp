@@ -186,8 +186,7 @@ void EnviaEmailMarcados(TfvMovimento* V)
   QStringList ids;
   for (int i = 0; i < V->Selecao->Count(); ++i)
     ids << V->Selecao->Strings(i);
-  const QString assunto =
-      ids.size() < 2 ? QStringLiteral("Movimento Nº ") + TextoEmail(cab, "NUMEROMOV") : QString();
+  const QString assunto = ids.size() < 2 ? QStringLiteral("Movimento Nº ") + TextoEmail(cab, "NUMEROMOV") : QString();
   TEscolhaEmail escolha;
   if (TfdEnviaOC::Executa(TextoEmail(cab, "CODTMV"), assunto, escolha, V) != mrOk)
     return;
@@ -204,11 +203,12 @@ void EnviaEmailMarcados(TfvMovimento* V)
   // every movement asked about and given its sender before any mail goes
   std::vector<TEmailMovimento> envios;
   for (const QString& id : ids) {
-    auto mov = OpenSQLQuery(
-        QStringLiteral("SELECT TMOV.IDMOV, TMOV.NUMEROMOV, TMOV.CODCFO, TMOV.CODVEN1, TMOV.CODRPR, TMOV.STSEMAIL, "
-                       "FCFO.NOMEFANTASIA, FCFO.EMAIL FROM TMOV LEFT JOIN FCFO ON FCFO.CODCOLIGADA = TMOV.CODCOLCFO "
-                       "AND FCFO.CODCFO = TMOV.CODCFO WHERE TMOV.CODCOLIGADA = :1 AND TMOV.IDMOV = :2"),
-        {CurrentCodColigada(), id.toInt()});
+    auto mov =
+        OpenSQLQuery(QStringLiteral(
+                         "SELECT TMOV.IDMOV, TMOV.NUMEROMOV, TMOV.CODCFO, TMOV.CODVEN1, TMOV.CODRPR, TMOV.STSEMAIL, "
+                         "FCFO.NOMEFANTASIA, FCFO.EMAIL FROM TMOV LEFT JOIN FCFO ON FCFO.CODCOLIGADA = TMOV.CODCOLCFO "
+                         "AND FCFO.CODCFO = TMOV.CODCFO WHERE TMOV.CODCOLIGADA = :1 AND TMOV.IDMOV = :2"),
+                     {CurrentCodColigada(), id.toInt()});
     if (mov->IsEmpty())
       continue;
     TEmailMovimento e;
@@ -216,10 +216,11 @@ void EnviaEmailMarcados(TfvMovimento* V)
     e.NumeroMov = TextoEmail(mov.get(), "NUMEROMOV");
     e.Destinatario = TextoEmail(mov.get(), "NOMEFANTASIA");
     if (TextoEmail(mov.get(), "STSEMAIL") == QLatin1String("1") &&
-        MessageDlg(QStringLiteral("Email do movimento de nº ") + e.NumeroMov + QStringLiteral(" já foi enviado para o ") +
-                       QStringLiteral("\r") + QStringLiteral("Fornecedor.: [") + TextoEmail(mov.get(), "CODCFO") +
-                       QStringLiteral("] - [") + e.Destinatario + QStringLiteral("] ou para um de seus contatos.") +
-                       QStringLiteral("\r") + QStringLiteral("Deseja enviar novamente?"),
+        MessageDlg(QStringLiteral("Email do movimento de nº ") + e.NumeroMov +
+                       QStringLiteral(" já foi enviado para o ") + QStringLiteral("\r") +
+                       QStringLiteral("Fornecedor.: [") + TextoEmail(mov.get(), "CODCFO") + QStringLiteral("] - [") +
+                       e.Destinatario + QStringLiteral("] ou para um de seus contatos.") + QStringLiteral("\r") +
+                       QStringLiteral("Deseja enviar novamente?"),
                    mtConfirmation, mbYes | mbNo) != mrYes)
       continue;
     e.Remetente = RemetenteMovimento(mov.get(), emailColigada);
