@@ -88,12 +88,18 @@ protected:
       for (int i = 0; i < D->cmbRelatorio->count(); ++i)
         Relatorios << D->cmbRelatorio->itemText(i);
       Assunto = D->edtAssunto->text();
-      D->cmbRelatorio->setFocus();
-      const int alvo = D->cmbRelatorio->findText(QStringLiteral("QXNOTA - Nota do movimento"));
-      for (int guarda = 0; D->cmbRelatorio->currentIndex() != alvo && guarda < 20; ++guarda)
-        QTest::keyClick(D->cmbRelatorio, D->cmbRelatorio->currentIndex() < alvo ? Qt::Key_Down : Qt::Key_Up);
+      EscolheNota(D);
       QTest::mouseClick(D->btnOK, Qt::LeftButton);
     });
+  }
+  // The program's note picked in the report list with the keyboard.
+  static void EscolheNota(TfdEnviaOC* D)
+  {
+    D->cmbRelatorio->setFocus();
+    const int alvo = D->cmbRelatorio->findText(QStringLiteral("QXNOTA - Nota do movimento"));
+    for (int guarda = 0; D->cmbRelatorio->currentIndex() != alvo && guarda < 20; ++guarda)
+      QTest::keyClick(D->cmbRelatorio, D->cmbRelatorio->currentIndex() < alvo ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_EQ(D->cmbRelatorio->currentText(), QStringLiteral("QXNOTA - Nota do movimento"));
   }
 };
 
@@ -173,6 +179,43 @@ TEST_P(EnviaEmailMov, AMissingSenderStopsBeforeAnyMailGoes)
   EXPECT_EQ(Base->Pending(), 0);
   QTest::qWait(300);
   EXPECT_TRUE(smtp.Messages().isEmpty());
+}
+
+// A sale mailed before is asked about: answered No it is left out, the other one goes
+// with the subject typed and the extra address, and the command reports success.
+TEST_P(EnviaEmailMov, ASaleMailedBeforeIsAskedAboutAndLeftOut)
+{
+  SmtpServer smtp;
+  ASSERT_TRUE(smtp.Ready());
+  Servidor(smtp.Host());
+  Exec(QStringLiteral("UPDATE TMOV SET STSEMAIL = 1, CODCFO = 'C001' WHERE IDMOV = 62"));
+  TfvMovimento* v = ListaMarcada();
+  ASSERT_TRUE(v);
+  When<TfdEnviaOC>([](TfdEnviaOC* D) {
+    EscolheNota(D);
+    D->edtAssunto->setFocus();
+    QTest::keyClicks(D->edtAssunto, QStringLiteral("Notas de junho"));
+    D->edtEmails->setFocus();
+    QTest::keyClicks(D->edtEmails, QStringLiteral("obra@central.com.br"));
+    QTest::mouseClick(D->btnOK, Qt::LeftButton);
+  });
+  Base->Answer(mrNo, QStringLiteral("Email do movimento de nº 000062 já foi enviado para o \rFornecedor.: [C001] - "
+                                    "[Marmoraria Central] ou para um de seus contatos.\rDeseja enviar novamente?"));
+  When<TfQXSProgress>([](TfQXSProgress* P) { P->SetModalResult(mrOk); });
+  Base->Answer(mrOk, QStringLiteral("E-mails enviados com sucesso."));
+  QTest::mouseClick(v->btnEnviaOC, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Base->Pending(), 0);
+  const auto got = smtp.WaitFor(1);
+  ASSERT_EQ(got.size(), 1);
+  QStringList para;
+  for (const QJsonValue& a : got[0]["rcpt_tos"].toArray())
+    para << a.toString();
+  EXPECT_EQ(para, (QStringList{QStringLiteral("compras@central.com.br"), QStringLiteral("obra@central.com.br")}));
+  EXPECT_EQ(got[0]["subject"].toString(), QStringLiteral("Notas de junho"));
+  const QString texto = TextoPdf(SmtpServer::PartData(got[0]["parts"].toArray()[1].toObject()));
+  EXPECT_TRUE(texto.contains(QStringLiteral("000061"))) << texto.toStdString();
+  EXPECT_FALSE(texto.contains(QStringLiteral("000062"))) << texto.toStdString();
 }
 
 }  // namespace
