@@ -46,6 +46,22 @@ void GravaControles(TDatabase* Db)
                    {p, kColigada, kSistema, UsuarioPrimeiroAcesso});
 }
 
+// Report type identifiers and report identifiers of the documents of a new database.
+struct TRelatorioInicial {
+  int IdTipo;
+  const char* Tipo;
+  int Id;
+  const char* Codigo;
+  const char* Descricao;
+  bool Lancamentos;  // filtered by the entries' document type too
+};
+constexpr TRelatorioInicial kRelatoriosIniciais[] = {
+    {101, "NOTA FISCAL", 101, "QXNOTA", "Nota do movimento", false},
+    {102, "FATURA", 102, "QXFATURA", "Fatura do movimento", true},
+    {103, "DOCUMENTO", 103, "QXDUPLICATA", "Duplicata do movimento", true},
+    {103, "DOCUMENTO", 104, "QXBOLETO", "Boleto bancário", true},
+};
+
 void Grava(TDatabase* Db)
 {
   ExecSQLCommandDB(Db,
@@ -73,10 +89,40 @@ void Grava(TDatabase* Db)
                                     "TEMPOUSRBLOQ, UPCASELOGIN, PAIS) VALUES (:1, :2, :3, :4, :5, :6)"),
                      {0, QStringLiteral("F"), kTentativas, kMinutosBloqueio, QStringLiteral("F"),
                       QStringLiteral("BRA")});
+  GravaRelatoriosIniciais(Db);
   GravaControles(Db);
 }
 
 }  // namespace
+
+void GravaRelatoriosIniciais(TDatabase* Db)
+{
+  for (const TRelatorioInicial& r : kRelatoriosIniciais) {
+    const QString tipo = QString::fromUtf8(r.Tipo);
+    int idTipo = ExecSQLValorDB(Db, QStringLiteral("SELECT MIN(ID) FROM RRELTIP WHERE CODAPLIC = :1 AND CODTIPO = :2"),
+                                {kSistema, tipo}, 0)
+                     .toInt();
+    if (idTipo == 0) {
+      idTipo = r.IdTipo;
+      ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO RRELTIP (ID, CODAPLIC, CODTIPO) VALUES (:1, :2, :3)"),
+                       {idTipo, kSistema, tipo});
+    }
+    if (ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM RRELAT WHERE CODCOLIGADA = 0 AND ID = :1"), {r.Id}))
+      continue;
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO RRELAT (CODCOLIGADA, ID, CODAPLIC, CODRELATORIO, DESCRELATORIO, "
+                                    "IDTIPORELATORIO, TIPOSAIDA) VALUES (0, :1, :2, :3, :4, :5, 0)"),
+                     {r.Id, kSistema, QString::fromLatin1(r.Codigo), QString::fromUtf8(r.Descricao), idTipo});
+    QStringList campos{QStringLiteral("TMOV.IDMOV")};
+    if (r.Lancamentos)
+      campos << QStringLiteral("FLAN.CODTDO");
+    for (qsizetype i = 0; i < campos.size(); ++i)
+      ExecSQLCommandDB(Db,
+                       QStringLiteral("INSERT INTO RCAMREL (CODCOLIGADA, IDRELATORIO, ORDEMCAMPO, IDGRP, DESCCAMPO, "
+                                      "VISIVEL) VALUES (0, :1, :2, 1, :3, 1)"),
+                       {r.Id, int(i + 1), campos.at(i)});
+  }
+}
 
 bool GravaDadosIniciais(TDatabase* Database)
 {

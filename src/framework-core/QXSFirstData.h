@@ -10,6 +10,12 @@ class TDatabase;
 extern const QString UsuarioPrimeiroAcesso;  // "mestre"
 extern const QString SenhaPrimeiroAcesso;  // "mestre"
 
-// Writes that data in one transaction when GCOLIGADA has no row; True when written. A
+// The documents of movements the program's own generator draws, offered to every company
+// (company 0, system "T"): the report types "NOTA FISCAL", "FATURA" and "DOCUMENTO" when
+// missing, the reports "QXNOTA", "QXFATURA", "QXDUPLICATA" and "QXBOLETO" with the fields
+// their filters use. A report already there is left as it is.
+void GravaRelatoriosIniciais(TDatabase* Database);
+
+// Writes that data, and the reports above, in one transaction when GCOLIGADA has no row; True when written. A
 // failure rolls everything back and propagates.
 bool GravaDadosIniciais(TDatabase* Database);

@@ -22,6 +22,23 @@ QHash<QString, TLayoutGerador>& LayoutsGerador()
   throw Exception(QStringLiteral("Filtro inválido para o relatório: %1").arg(Linha));
 }
 
+QString CodigoRelatorio(int CodColigada, int IdRelatorio)
+{
+  return ExecSQLValor(QStringLiteral("SELECT CODRELATORIO FROM RRELAT WHERE CODCOLIGADA = :1 AND ID = :2"),
+                      {CodColigada, IdRelatorio}, QString())
+      .toString()
+      .trimmed();
+}
+
+TLayoutGerador LayoutDoRelatorio(int CodColigada, int IdRelatorio)
+{
+  const QString codigo = CodigoRelatorio(CodColigada, IdRelatorio);
+  const auto it = LayoutsGerador().constFind(codigo);
+  if (codigo.isEmpty() || it == LayoutsGerador().constEnd())
+    throw Exception(QStringLiteral("O relatório %1 não está disponível no gerador de relatórios.").arg(IdRelatorio));
+  return it.value();
+}
+
 class TGeradorNativo : public IGerador {
 public:
   long QueryInterface(const void*, void**) override { return -1; }
@@ -69,16 +86,8 @@ private:
   {
     const int coligada = CodColigada.toInt();
     const int id = IdRelatorio.toInt();
-    const QString codigo = ExecSQLValor(QStringLiteral("SELECT CODRELATORIO FROM RRELAT WHERE CODCOLIGADA = :1 AND "
-                                                       "ID = :2"),
-                                        {coligada, id}, QString())
-                               .toString()
-                               .trimmed();
-    const auto it = LayoutsGerador().constFind(codigo);
-    if (codigo.isEmpty() || it == LayoutsGerador().constEnd())
-      throw Exception(QStringLiteral("O relatório %1 não está disponível no gerador de relatórios.").arg(id));
+    const TLayoutGerador layout = LayoutDoRelatorio(coligada, id);
     const TFiltroGerador filtro = MontaFiltroGerador(coligada, id, Filtros);
-    const TLayoutGerador layout = it.value();
     TQXReportSystem rs;
     rs.FontName = QStringLiteral("Courier New");
     rs.OnPrint = [&rs, &layout, &filtro](TReportSystem*) { layout(&rs, filtro); };
@@ -147,6 +156,30 @@ TFiltroGerador MontaFiltroGerador(int CodColigada, int IdRelatorio, const QStrin
   if (r.Condicao.isEmpty())
     r.Condicao = QStringLiteral("1 = 1");
   return r;
+}
+
+bool RelatorioDoGerador(int CodColigada, int IdRelatorio)
+{
+  return LayoutsGerador().contains(CodigoRelatorio(CodColigada, IdRelatorio));
+}
+
+QString GeraPdfGerador(int CodColigada, int IdRelatorio, const QStringList& Filtros, const QString& Arquivo)
+{
+  const TLayoutGerador layout = LayoutDoRelatorio(CodColigada, IdRelatorio);
+  const TFiltroGerador filtro = MontaFiltroGerador(CodColigada, IdRelatorio, Filtros);
+  const QString pdf = Arquivo + QStringLiteral(".pdf");
+  TQXReportSystem rs;
+  rs.FontName = QStringLiteral("Courier New");
+  rs.OnPrint = [&rs, &layout, &filtro](TReportSystem*) { layout(&rs, filtro); };
+  rs.ShowSetup = false;
+  rs.ShowStatus = false;
+  rs.DefaultDest = rdFile;
+  rs.ReportDest = rdFile;
+  rs.OutputFileName = pdf;
+  rs.PdfRenderer = true;
+  if (!rs.Executa())
+    throw Exception(QStringLiteral("O relatório %1 não foi gerado.").arg(IdRelatorio));
+  return pdf;
 }
 
 IGerador* GeradorNativo()

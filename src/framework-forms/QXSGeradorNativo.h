@@ -26,6 +26,12 @@ bool LayoutGeradorRegistrado(const QString& CodRelatorio);
 // or "OU"). Anything else raises "Filtro inválido para o relatório: ..." with the row.
 TFiltroGerador MontaFiltroGerador(int CodColigada, int IdRelatorio, const QStringList& Filtros);
 
+// True when the report's CODRELATORIO names a registered layout.
+bool RelatorioDoGerador(int CodColigada, int IdRelatorio);
+// The report's layout written as a PDF at Arquivo + ".pdf" without asking anything;
+// answers that file. A report without a layout or a malformed filter row is refused.
+QString GeraPdfGerador(int CodColigada, int IdRelatorio, const QStringList& Filtros, const QString& Arquivo);
+
 // The program's own generator over the report output: the RRELAT reports whose
 // CODRELATORIO names a registered layout. Imprimir previews (printing from the preview
 // confirms); Processar asks printer or file, a PDF when the file flag is set, and confirms

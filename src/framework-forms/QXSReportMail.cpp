@@ -1,5 +1,6 @@
 #include "QXSReportMail.h"
 #include "QXSBDE.h"
+#include "QXSGeradorNativo.h"
 #include "QXSSendEmail.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
@@ -147,6 +148,9 @@ void InstallReportMailGenerator()
   };
   ReportMailGenerator.Executar = [](const QString& Company, int ReportId, const QStringList& Params,
                                     const QString& FileName) {
+    // a report drawn by the program's own generator goes as its PDF
+    if (RelatorioDoGerador(Company.toInt(), ReportId))
+      return GeraPdfGerador(Company.toInt(), ReportId, Params, FileName);
     return ReportMailPdf(ReportMailLines(Company, ReportId, Params), FileName);
   };
 }

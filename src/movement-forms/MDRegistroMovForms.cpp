@@ -1,5 +1,6 @@
 #include "MDRegistroMovForms.h"
 #include "MDGeradorDocumentos.h"
+#include "MDdEnviaOC.h"
 #include "MDdImpDoc.h"
 #include "MDdRastreamentoMovimento.h"
 #include "MDdMovimento.h"
@@ -23,6 +24,7 @@ void RegistraFormulariosMovimento()
   RegistraRastreamentoMovimento();
   RegistraCamposComplMovimento();
   RegistraLayoutsDocumentos();
+  RegistraEnvioEmailMovimento();
   RegistraRotinasBlocos();
   RegisterModuleCreator(QStringLiteral("TdmMDGlobal"), [](QObject* Owner) { return new TdmMDGlobal(Owner); });
   static const bool par = (FormRegistry->RegisterPair(fvMovimento, fdMDMovimento), true);

@@ -14,6 +14,7 @@
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSBusiness.h"
 #include "QXSDataSetState.h"
 #include "QXSGerador.h"
 #include "QXSSpecial.h"
@@ -220,6 +221,9 @@ void TCustomImpDoc::CarregaRelatorios(int IdTipo)
   }
   sql += QStringLiteral("ORDER BY CODRELATORIO, DESCRELATORIO");
   ForEachSQLRecord(sql, valores, [this](TDataSet* D) {
+    // a report of a group the user has no level for is not offered
+    if (!AcessoGrupoRelatorio(InteiroCampoImp(D, "GRUPORELAT"), InteiroCampoImp(D, "NIVEL"), 0))
+      return;
     TRelatorioImpressao r;
     r.CodColigada = InteiroCampoImp(D, "CODCOLIGADA");
     r.Id = InteiroCampoImp(D, "ID");
@@ -585,6 +589,127 @@ void TImpMov::AtualizaStatus()
   if (!falhas.isEmpty())
     throw Exception(
         QStringLiteral("O status dos movimentos %1 não foi alterado.").arg(falhas.join(QStringLiteral(", "))));
+}
+
+// ---------------------------------------------------------------------------
+// TImpLote
+
+TImpLote::TImpLote(TTMV* Tmv, bool MovimentoAvulso, TDataSet* Lote, TDataSet* Documentos)
+    : TCustomImpDoc(Tmv, Documentos), Lote(Lote), MovimentoAvulso(MovimentoAvulso)
+{
+  PermiteRenumerar = false;
+  RenumeraNaImpressao = false;
+}
+
+int TImpLote::InteiroLote(const char* Nome) const { return InteiroCampoImp(Lote, Nome); }
+
+int TImpLote::GetCodFilial() { return InteiroLote("CODFILIALFAT"); }
+
+void TImpLote::CarregaSerie()
+{
+  SerieAtual = MovimentoAvulso ? TextoCampoImp(Documentos, "SERIE") : TextoCampoImp(Lote, "SERIEFAT");
+}
+
+void TImpLote::ConfirmaReimpressao()
+{
+  // a question answered Yes cancels the print
+  const auto cancela = [](const QString& Pergunta) {
+    if (MessageDlg(Pergunta, mtConfirmation, mbYes | mbNo) == mrYes)
+      throw ECancelaImpressao();
+  };
+  // a reprint question answered No cancels it; Yes prints again without marking
+  const auto reimprime = [this](const QString& Pergunta) {
+    if (MessageDlg(Pergunta, mtConfirmation, mbYes | mbNo) != mrYes)
+      throw ECancelaImpressao();
+    Reimpressao = true;
+  };
+  const QString separado = QStringLiteral(
+      "Este relatório ainda não foi impresso para o lote correspondente.\rCancela a impressão deste "
+      "Movimento separadamente?");
+  if (TipoDocumento == kImpMovimento) {
+    if (InteiroLote("MOVIMPRESSO") == 1) {
+      reimprime(QStringLiteral("O relatório de movimento já foi impresso para este lote.\rDeseja imprimir novamente?"));
+    } else if (MovimentoAvulso) {
+      if (InteiroLote("IMPRIMEMOV") == 1) {
+        cancela(separado);
+      } else {
+        QString mensagem;
+        if (InteiroLote("DOCIMPRESSO") == 0)
+          mensagem = QStringLiteral("Duplicata não foi impressa para o lote.");
+        if (TextoCampoImp(Documentos, "STATUS") != QLatin1String("Q"))
+          mensagem += QStringLiteral(" O movimento ainda não foi quitado.");
+        if (InteiroCampoImp(Documentos, "MOVIMPRESSO") == 1)
+          Reimpressao = true;
+        if (!mensagem.isEmpty())
+          cancela(mensagem + QStringLiteral("\rCancela a impressão do Movimento?"));
+      }
+    } else if (InteiroLote("IMPRIMEMOV") == 0 && InteiroLote("DOCIMPRESSO") == 0) {
+      cancela(
+          QStringLiteral("Duplicata não foi impressa para o lote.\rCancela a impressão do relatório de Movimento?"));
+    }
+  } else if (TipoDocumento == kImpFatura) {
+    if (InteiroLote("MOVIMPRESSO") == 0)
+      cancela(
+          QStringLiteral("O relatório de movimento deste lote ainda não foi impresso\rCancela a impressão deste "
+                         "relatório de fatura?"));
+    if (InteiroLote("FATIMPRESSA") == 1)
+      reimprime(QStringLiteral("O relatório de fatura já foi impresso para este lote.\rDeseja imprimir novamente?"));
+    else if (MovimentoAvulso)
+      cancela(separado);
+  } else if (TipoDocumento == kImpDuplicata) {
+    if (InteiroLote("IMPRIMEMOV") == 1 && InteiroLote("MOVIMPRESSO") == 0)
+      cancela(
+          QStringLiteral("O relatório de movimento deste lote ainda não foi impresso\rCancela a impressão deste "
+                         "relatório de duplicata?"));
+    if (InteiroLote("DOCIMPRESSO") == 1)
+      reimprime(QStringLiteral("O relatório de duplicata já foi impresso para este lote.\rDeseja imprimir novamente?"));
+    else if (MovimentoAvulso)
+      cancela(separado);
+  }
+}
+
+void TImpLote::MontaFiltro()
+{
+  const QString abre = QStringLiteral("(");
+  const QString fecha = QStringLiteral(")");
+  const QString e = QStringLiteral("E");
+  if (MovimentoAvulso) {
+    Filtros << LinhaFiltro(GrupoRelatorio, abre, Tabela + QStringLiteral(".IDMOV"), TextoCampoImp(Documentos, "IDMOV"),
+                           fecha, e);
+    return;
+  }
+  Filtros << LinhaFiltro(GrupoRelatorio, abre, Tabela + QStringLiteral(".IDLOT"), TextoCampoImp(Lote, "IDLOT"), fecha,
+                         e);
+  if (InteiroLote("IMPRIMEMOV") == 0 && TipoDocumento == kImpMovimento) {
+    Filtros << LinhaFiltro(GrupoRelatorio, abre, Tabela + QStringLiteral(".STATUS"), QStringLiteral("Q"), fecha, e);
+    Filtros << LinhaFiltro(GrupoRelatorio, abre, Tabela + QStringLiteral(".MOVIMPRESSO"), QStringLiteral("0"), fecha,
+                           e);
+  }
+}
+
+void TImpLote::MarcaImpresso()
+{
+  const QString campo = CampoImpresso(TipoDocumento);
+  if (Reimpressao || campo.isEmpty() || !Lote)
+    return;
+  if (MovimentoAvulso) {
+    if (TipoDocumento != kImpMovimento || InteiroLote("IMPRIMEMOV") != 0 || !Documentos)
+      return;
+    Documentos->Edit();
+    Documentos->FieldByName(QStringLiteral("MOVIMPRESSO"))->SetAsInteger(1);
+    Documentos->Post();
+    return;
+  }
+  Lote->Edit();
+  Lote->FieldByName(campo)->SetAsInteger(1);
+  Lote->Post();
+  try {
+    ExecSQLCommand(
+        QStringLiteral("update TMOV set %1=1 where CODCOLIGADA = :1 and IDLOT = :2 and COALESCE(%1, 0)<>1").arg(campo),
+        {CurrentCodColigada(), InteiroLote("IDLOT")});
+  } catch (const std::exception& e) {
+    MensagemErroComOriginal(QStringLiteral("O status de impressão dos movimentos não foi atualizado."), e);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -160,6 +160,30 @@ private:
   void VerificaOrdemImpressao();
 };
 
+// The job of a billing lot's documents: the whole lot, or only its current movement
+// (MovimentoAvulso). Lote is the caller's dataset on the lot (IDLOT, DESCRICAO, SERIEFAT,
+// CODFILIALFAT, IMPRIMEMOV, MOVIMPRESSO, FATIMPRESSA, DOCIMPRESSO); Documentos are the
+// lot's movements. It never renumbers.
+class TImpLote : public TCustomImpDoc {
+public:
+  TImpLote(TTMV* Tmv, bool MovimentoAvulso, TDataSet* Lote, TDataSet* Documentos);
+
+  int GetCodFilial() override;
+  void CarregaSerie() override;
+  void ConfirmaReimpressao() override;
+  void MontaFiltro() override;
+  // The lot's flag and those of its movements; only the current movement's note flag for a
+  // single movement of a lot that does not print its movements.
+  void MarcaImpresso() override;
+  void AtualizaStatus() override {}
+
+  TDataSet* Lote = nullptr;
+  bool MovimentoAvulso = false;
+
+private:
+  int InteiroLote(const char* Nome) const;
+};
+
 // "Imprimir Documento": kind and report of a print job, printed or previewed.
 class TfdImprimeDoc : public TfQXSForm {
   Q_OBJECT

@@ -6,6 +6,7 @@
 #include "MDdItemMovimento.h"
 #include "MDmMovimento.h"
 #include "QXSBDE.h"
+#include "QXSApplication.h"
 #include "QXSControls.h"
 #include "QXSMDI.h"
 #include "QXSUserSetup.h"

@@ -458,6 +458,43 @@ TEST_P(FirstData, AFailureLeavesNothingBehind)
   EXPECT_EQ(Count("GUSUARIO"), 1);
 }
 
+// A new database offers every company the documents of movements of the program's own
+// generator, each report of its type with the fields its filter rows use; written again, a
+// type kept already serves and no report is doubled.
+TEST_P(FirstData, ANewDatabaseHoldsTheDocumentReports)
+{
+  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO RRELTIP (ID, CODAPLIC, CODTIPO) VALUES (7, 'T', 'FATURA')"), {});
+  ASSERT_TRUE(GravaDadosIniciais(Db));
+  const auto relatorios = [this] {
+    QStringList r;
+    for (const QVariantList& l :
+         qxtest::SelectAll(*Db, QStringLiteral(
+                                    "SELECT R.CODCOLIGADA, R.CODAPLIC, R.CODRELATORIO, T.CODTIPO, R.TIPOSAIDA, "
+                                    "(SELECT COUNT(*) FROM RCAMREL C WHERE C.CODCOLIGADA = R.CODCOLIGADA AND "
+                                    "C.IDRELATORIO = R.ID AND C.IDGRP = 1 AND C.DESCCAMPO IN ('TMOV.IDMOV', "
+                                    "'FLAN.CODTDO')) FROM RRELAT R INNER JOIN RRELTIP T ON T.ID = R.IDTIPORELATORIO "
+                                    "ORDER BY R.ID")))
+      r << QStringLiteral("%1 %2 %3 %4 %5 %6")
+               .arg(l[0].toInt())
+               .arg(l[1].toString(), l[2].toString(), l[3].toString())
+               .arg(l[4].toInt())
+               .arg(l[5].toInt());
+    return r;
+  };
+  const QStringList esperados{QStringLiteral("0 T QXNOTA NOTA FISCAL 0 1"), QStringLiteral("0 T QXFATURA FATURA 0 2"),
+                              QStringLiteral("0 T QXDUPLICATA DOCUMENTO 0 2"),
+                              QStringLiteral("0 T QXBOLETO DOCUMENTO 0 2")};
+  EXPECT_EQ(relatorios(), esperados);
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT IDTIPORELATORIO FROM RRELAT WHERE CODRELATORIO = 'QXFATURA'"), {},
+                           0)
+                .toInt(),
+            7);
+  GravaRelatoriosIniciais(Db);
+  EXPECT_EQ(relatorios(), esperados);
+  EXPECT_EQ(Count("RRELTIP"), 3);
+  EXPECT_EQ(Count("RCAMREL"), 7);
+}
+
 QX_INSTANTIATE_DB_TEST(FirstData);
 
 TEST(SessionNumbering, TheSessionsReferenceIsTheNumberingService)

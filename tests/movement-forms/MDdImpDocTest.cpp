@@ -18,6 +18,7 @@
 #include "QXSControls.h"
 #include "QXSGerador.h"
 #include "QXSGeradorNativo.h"
+#include "QXSMidas.h"
 #include "QXReportSystem.h"
 #include "Senha.h"
 #include "UiScript.h"
@@ -95,22 +96,20 @@ protected:
     MovimentoMenu::SetUp();
     FGeradorAntes = Gerador;
     Gerador = &FGerador;
-    // report types of the system and the reports of each kind with their fields
+    // the password report type and more reports of each kind with their fields, beside
+    // those of a new database (types 101 note, 102 invoice, 103 duplicate)
     for (const char* s : {
-             "INSERT INTO RRELTIP (ID, CODAPLIC, CODTIPO) VALUES (1, 'T', 'NOTA FISCAL')",
-             "INSERT INTO RRELTIP (ID, CODAPLIC, CODTIPO) VALUES (2, 'T', 'FATURA')",
-             "INSERT INTO RRELTIP (ID, CODAPLIC, CODTIPO) VALUES (3, 'T', 'DOCUMENTO')",
              "INSERT INTO RRELTIP (ID, CODAPLIC, CODTIPO) VALUES (4, 'T', 'SENHA')",
              "INSERT INTO RRELAT (CODCOLIGADA, ID, CODAPLIC, CODRELATORIO, DESCRELATORIO, IDTIPORELATORIO, TIPOSAIDA) "
-             "VALUES (0, 10, 'T', 'NF01', 'Nota fiscal', 1, 0)",
+             "VALUES (0, 10, 'T', 'NF01', 'Nota fiscal', 101, 0)",
              "INSERT INTO RRELAT (CODCOLIGADA, ID, CODAPLIC, CODRELATORIO, DESCRELATORIO, IDTIPORELATORIO, TIPOSAIDA) "
-             "VALUES (1, 11, 'T', 'NF02', 'Nota sem filtro', 1, 2)",
+             "VALUES (1, 11, 'T', 'NF02', 'Nota sem filtro', 101, 2)",
              "INSERT INTO RRELAT (CODCOLIGADA, ID, CODAPLIC, CODRELATORIO, DESCRELATORIO, IDTIPORELATORIO, TIPOSAIDA) "
-             "VALUES (2, 12, 'T', 'NF03', 'Nota de outra coligada', 1, 0)",
+             "VALUES (2, 12, 'T', 'NF03', 'Nota de outra coligada', 101, 0)",
              "INSERT INTO RRELAT (CODCOLIGADA, ID, CODAPLIC, CODRELATORIO, DESCRELATORIO, IDTIPORELATORIO, TIPOSAIDA) "
-             "VALUES (0, 20, 'T', 'FAT01', 'Fatura', 2, 0)",
+             "VALUES (0, 20, 'T', 'FAT01', 'Fatura', 102, 0)",
              "INSERT INTO RRELAT (CODCOLIGADA, ID, CODAPLIC, CODRELATORIO, DESCRELATORIO, IDTIPORELATORIO, TIPOSAIDA) "
-             "VALUES (0, 30, 'T', 'DUP01', 'Duplicata', 3, 0)",
+             "VALUES (0, 30, 'T', 'DUP01', 'Duplicata', 103, 0)",
              "INSERT INTO RRELAT (CODCOLIGADA, ID, CODAPLIC, CODRELATORIO, DESCRELATORIO, IDTIPORELATORIO, TIPOSAIDA) "
              "VALUES (0, 40, 'T', 'SEN01', 'Senha', 4, 0)",
              "INSERT INTO RCAMREL (CODCOLIGADA, IDRELATORIO, ORDEMCAMPO, IDGRP, DESCCAMPO) VALUES (0, 10, 1, 3, "
@@ -231,8 +230,9 @@ TEST_P(ImpDoc, MarkedSalesPreviewedThenPrintedAndMarked)
   EXPECT_EQ(tipos, (QStringList{QStringLiteral("Duplicata"), QStringLiteral("Fatura"), QStringLiteral("Genérico"),
                                 QStringLiteral("Movimento"), QStringLiteral("Senha"), QStringLiteral("Movimento")}));
   // the other company's report is not offered
-  EXPECT_EQ(relatorios, (QStringList{QStringLiteral("NF01 - Nota fiscal"), QStringLiteral("NF02 - Nota sem filtro"),
-                                     QStringLiteral("NF01 - Nota fiscal")}));
+  EXPECT_EQ(relatorios,
+            (QStringList{QStringLiteral("NF01 - Nota fiscal"), QStringLiteral("NF02 - Nota sem filtro"),
+                         QStringLiteral("QXNOTA - Nota do movimento"), QStringLiteral("NF01 - Nota fiscal")}));
   EXPECT_TRUE(arquivoLigado);
   const QStringList linhas{QStringLiteral("3;((;;TMOV.IDMOV;=;101;;;);E;"),
                            QStringLiteral("3;(;;TMOV.IDMOV;=;102;;;);OU;"),
@@ -276,20 +276,62 @@ TEST_P(ImpDoc, KindsAndDefaultReportsOfTheType)
     EXPECT_EQ(job.TiposDocumento, c.Tipos) << c.Fatura << c.TipoDoc;
   }
   TImpMov job(CacheTMV()->GetTMV(QStringLiteral("2.2.01")), nullptr, nullptr);
-  // kind, default report id (null: none), reports offered
+  // kind, default report id (null: none), reports offered (with those of a new database)
   const struct {
     const char* Tipo;
     QVariant Id;
     int Oferecidos;
-  } padroes[] = {{"Movimento", 10, 2},
-                 {"Fatura", 20, 1},
-                 {"Duplicata", 30, 1},
+  } padroes[] = {{"Movimento", 10, 3},
+                 {"Fatura", 20, 2},
+                 {"Duplicata", 30, 3},
                  {"Senha", QVariant(), 1},
-                 {"Genérico", QVariant(), 5}};
+                 {"Genérico", QVariant(), 9}};
   for (const auto& p : padroes) {
     job.SelecionaTipoDocumento(QString::fromUtf8(p.Tipo));
     EXPECT_EQ(job.Escolha.Id, p.Id) << p.Tipo;
     EXPECT_EQ(int(job.Relatorios().size()), p.Oferecidos) << p.Tipo;
+  }
+}
+
+// A report of a group kept in RGRUPO is offered only to a user whose level in the group
+// reaches the report's, or to a supervisor; a report of a group not kept there is free.
+TEST_P(ImpDoc, ReportsOfAGroupFollowTheUsersLevel)
+{
+  for (const char* s : {
+           "INSERT INTO RGRUPO (GRUPORELAT, DESCRICAO) VALUES (5, 'Fiscais')",
+           "UPDATE RRELAT SET GRUPORELAT = 5, NIVEL = 3 WHERE CODCOLIGADA = 1 AND ID = 11",
+           "UPDATE RRELAT SET GRUPORELAT = 6, NIVEL = 9 WHERE CODCOLIGADA = 0 AND ID = 10",
+           "INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME, STATUS) VALUES ('T', 'FISCAL', 'Fiscal', 1)",
+           "INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) VALUES (1, 'mestre', "
+           "'T', 'FISCAL', 1)",
+       })
+    Exec(QString::fromUtf8(s));
+  const bool supervisor = UsuarioAtual.Supervisor;
+  const auto volta = qScopeGuard([supervisor] { UsuarioAtual.Supervisor = supervisor; });
+  const struct {
+    bool Supervisor;
+    int Nivel;  // the profile's emission level in group 5; 0: no row
+    bool Oferecido;
+  } casos[] = {{false, 0, false}, {false, 2, false}, {false, 3, true}, {true, 0, true}};
+  for (const auto& c : casos) {
+    Exec(QStringLiteral("DELETE FROM RPERMIS"));
+    if (c.Nivel > 0)
+      ExecV(QStringLiteral("INSERT INTO RPERMIS (CODSISTEMA, CODPERFIL, GRUPORELAT, NIVELEMISSAO, NIVELALTERACAO) "
+                           "VALUES ('T', 'FISCAL', 5, :1, 0)"),
+            {c.Nivel});
+    UsuarioAtual.Supervisor = c.Supervisor;
+    QStringList oferecidos;
+    const int id = 900 + c.Nivel + (c.Supervisor ? 50 : 0);
+    Movimento(id, "2.2.01", 1, QString::number(id).toLatin1().constData(), 100);
+    Imprime({id}, [&](TfdImprimeDoc* D) {
+      for (int i = 0; i < D->lRelatorio->count(); ++i)
+        oferecidos << D->lRelatorio->itemText(i);
+      QTest::mouseClick(D->btnCancelar, Qt::LeftButton);
+    });
+    // the free group's report is always there
+    EXPECT_TRUE(oferecidos.contains(QStringLiteral("NF01 - Nota fiscal"))) << c.Nivel;
+    EXPECT_EQ(oferecidos.contains(QStringLiteral("NF02 - Nota sem filtro")), c.Oferecido)
+        << c.Supervisor << " " << c.Nivel;
   }
 }
 
@@ -568,7 +610,7 @@ TEST_P(ImpDoc, NativeGeneratorWritesThePdfOfTheNotes)
   Gerador = GeradorNativo();
   Exec(
       QStringLiteral("INSERT INTO RRELAT (CODCOLIGADA, ID, CODAPLIC, CODRELATORIO, DESCRELATORIO, IDTIPORELATORIO, "
-                     "TIPOSAIDA) VALUES (0, 50, 'T', 'QXNOTA', 'Nota do programa', 1, 0)"));
+                     "TIPOSAIDA) VALUES (0, 50, 'T', 'QXNOTA', 'Nota do programa', 101, 0)"));
   Exec(
       QStringLiteral("INSERT INTO RCAMREL (CODCOLIGADA, IDRELATORIO, ORDEMCAMPO, IDGRP, DESCCAMPO) VALUES (0, 50, 1, "
                      "1, 'TMOV.IDMOV')"));
@@ -970,7 +1012,7 @@ protected:
              "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', "
              "'Marmoraria Central', 'Central', 1, 1)",
              "INSERT INTO RRELAT (CODCOLIGADA, ID, CODAPLIC, CODRELATORIO, DESCRELATORIO, IDTIPORELATORIO, TIPOSAIDA) "
-             "VALUES (0, 60, 'T', 'QXBOLETO', 'Boleto bancário', 3, 0)",
+             "VALUES (0, 60, 'T', 'QXBOLETO', 'Boleto bancário', 103, 0)",
              "INSERT INTO RCAMREL (CODCOLIGADA, IDRELATORIO, ORDEMCAMPO, IDGRP, DESCCAMPO) VALUES (0, 60, 1, 1, "
              "'TMOV.IDMOV')",
              "INSERT INTO RCAMREL (CODCOLIGADA, IDRELATORIO, ORDEMCAMPO, IDGRP, DESCCAMPO) VALUES (0, 60, 2, 1, "
@@ -1144,6 +1186,198 @@ TEST_P(ImpDocBoleto, SalesSlipsNumberedFromTheChosenRemittanceAndPrinted)
 
 }  // namespace
 
+// The documents of a billing lot, the whole lot or its current movement alone: each case
+// previews through the dialog with the lot's flags and the questions answered by script;
+// the generator gets the lot's rows (or the movement's) or nothing when a question cancels.
+TEST_P(ImpDoc, LotJobQuestionsAndFilterRows)
+{
+  Movimento(7, "2.2.01", 1, "000007", 100);
+  Exec(QStringLiteral("UPDATE TTMV SET IDRELATDUP = 30, CODCOLRELDUP = 0 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  LimpaCachesDoModulo();
+  auto documentos = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = 7"), {});
+  const QString separado = QStringLiteral(
+      "Este relatório ainda não foi impresso para o lote correspondente.\rCancela a impressão deste Movimento "
+      "separadamente?");
+  const struct {
+    const char* Tipo;
+    bool Avulso;
+    const char* Flags;  // IMPRIMEMOV;MOVIMPRESSO;FATIMPRESSA;DOCIMPRESSO of the lot
+    std::vector<std::pair<QString, int>> Perguntas;
+    QStringList Filtros;  // empty: cancelled, nothing asked of the generator
+  } casos[] = {
+      {"Movimento",
+       false,
+       "0;0;0;0",
+       {{QStringLiteral("Duplicata não foi impressa para o lote.\rCancela a impressão do relatório de Movimento?"),
+         mrNo}},
+       {QStringLiteral("3;(;;TMOV.IDLOT;=;12;;;);E;"), QStringLiteral("3;(;;TMOV.STATUS;=;Q;;;);E;"),
+        QStringLiteral("3;(;;TMOV.MOVIMPRESSO;=;0;;;);E;")}},
+      {"Movimento",
+       false,
+       "0;0;0;0",
+       {{QStringLiteral("Duplicata não foi impressa para o lote.\rCancela a impressão do relatório de Movimento?"),
+         mrYes}},
+       {}},
+      {"Movimento",
+       false,
+       "1;1;0;0",
+       {{QStringLiteral("O relatório de movimento já foi impresso para este lote.\rDeseja imprimir novamente?"), mrYes}},
+       {QStringLiteral("3;(;;TMOV.IDLOT;=;12;;;);E;")}},
+      {"Movimento", true, "1;0;0;0", {{separado, mrNo}}, {QStringLiteral("3;(;;TMOV.IDMOV;=;7;;;);E;")}},
+      {"Movimento",
+       true,
+       "0;0;0;0",
+       {{QStringLiteral("Duplicata não foi impressa para o lote. O movimento ainda não foi quitado.\rCancela a "
+                        "impressão do Movimento?"),
+         mrYes}},
+       {}},
+      {"Fatura",
+       false,
+       "1;0;1;0",
+       {{QStringLiteral("O relatório de movimento deste lote ainda não foi impresso\rCancela a impressão deste "
+                        "relatório de fatura?"),
+         mrNo},
+        {QStringLiteral("O relatório de fatura já foi impresso para este lote.\rDeseja imprimir novamente?"), mrNo}},
+       {}},
+      {"Duplicata",
+       true,
+       "1;1;0;0",
+       {{separado, mrNo}},
+       {QStringLiteral("5;(;;TMOV.IDMOV;=;7;;;);E;"), QStringLiteral("5;(;;FLAN.CODTDO;=;DUP;;;);E;")}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.Tipo) + (c.Avulso ? " avulso " : " lote ") + c.Flags);
+    TQXSWorkTable lote;
+    for (const char* campo : {"IDLOT", "CODFILIALFAT", "IMPRIMEMOV", "MOVIMPRESSO", "FATIMPRESSA", "DOCIMPRESSO"})
+      lote.FieldDefs()->Add(QLatin1String(campo), ftInteger);
+    lote.FieldDefs()->Add(QStringLiteral("SERIEFAT"), ftString, 5);
+    lote.SetRecords({QStringLiteral("12;1;") + QLatin1String(c.Flags) + QStringLiteral(";B")});
+    lote.Open();
+    FGerador.Pedidos.clear();
+    for (const auto& [pergunta, resposta] : c.Perguntas)
+      Base->Answer(resposta, pergunta);
+    When<TfdImprimeDoc>([&](TfdImprimeDoc* D) {
+      EXPECT_TRUE(D->grpbxRenumerar->isHidden());
+      EscolheTipo(D, QString::fromLatin1(c.Tipo));
+      QTest::mouseClick(D->btnVisualizar, Qt::LeftButton);
+      QTest::mouseClick(D->btnCancelar, Qt::LeftButton);
+    });
+    RunGuarded([&] {
+      TImpLote job(CacheTMV()->GetTMV(QStringLiteral("2.2.01")), c.Avulso, &lote, documentos.get());
+      job.Prepara();
+      EXPECT_EQ(job.SerieAtual, c.Avulso ? QStringLiteral("A") : QStringLiteral("B"));
+      EXPECT_EQ(job.GetCodFilial(), 1);
+      job.Executa();
+    });
+    EXPECT_EQ(Base->Pending(), 0);
+    if (c.Filtros.isEmpty()) {
+      EXPECT_TRUE(FGerador.Pedidos.empty());
+    } else {
+      ASSERT_EQ(FGerador.Pedidos.size(), 1u);
+      EXPECT_EQ(FGerador.Pedidos[0].Filtros, c.Filtros);
+    }
+  }
+}
+
+// A database as the program makes it, the supervisor of "Empresa Modelo" at the sales list
+// with the program's own generator: the type names no report, so the note made for a new
+// database is picked from the list; the preview shows both marked sales and marks nothing,
+// the print written to a PDF holds their numbers and items and marks them printed.
+class ImpDocBancoNovo : public MovimentoMenu {
+protected:
+  void SetUp() override
+  {
+    MovimentoMenu::SetUp();
+    FGeradorAntes = Gerador;
+    Gerador = GeradorNativo();
+    for (const char* s : {
+             // the sale's note chosen at each print; mestre may print the sale
+             "UPDATE TTMV SET IMPINSTDOC = '1' WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'",
+             "UPDATE TUSRTMV SET IMPRIMIR = 1 WHERE CODCOLIGADA = 1",
+             "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA) VALUES (1, 1, '01.001', 'Chapa Branco "
+             "Siena'), (1, 2, '01.002', 'Bloco Verde Ubatuba')",
+         })
+      Exec(QString::fromUtf8(s));
+    LimpaCachesDoModulo();
+  }
+  void TearDown() override
+  {
+    Gerador = FGeradorAntes;
+    MovimentoMenu::TearDown();
+  }
+  IGerador* FGeradorAntes = nullptr;
+};
+
+TEST_P(ImpDocBancoNovo, SalesPrintedWithTheNoteOfANewDatabase)
+{
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NOMEFANTASIA FROM GCOLIGADA WHERE CODCOLIGADA = 1")).toString(),
+            QStringLiteral("Empresa Modelo"));
+  for (const auto& [id, numero, prd] : {std::tuple{41, "007001", 1}, {42, "007002", 2}, {43, "007003", 1}}) {
+    Movimento(id, "2.2.01", 1, numero, 100);
+    ExecV(QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, QUANTIDADE, PRECOUNITARIO, "
+                         "VALORTOTALITEM) VALUES (1, :1, 1, :2, 3, 10, 30)"),
+          {id, prd});
+  }
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  TQXSDBGrid* g = v->Grid;
+  g->resize(900, 400);
+  const QStringList numeros = Numeros(v);
+  for (const char* numero : {"007001", "007002"}) {
+    const QModelIndex i = g->model()->index(int(numeros.indexOf(QString::fromLatin1(numero))), 3);
+    g->scrollTo(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, g->visualRect(i).center());
+  }
+  QTemporaryDir dir;
+  const QString nome = dir.filePath(QStringLiteral("vendas.pdf"));
+  QStringList relatorios;
+  QString previa;
+  When<TfdImprimeDoc>([&](TfdImprimeDoc* D) {
+    EXPECT_EQ(D->cmbTiposRel->currentText(), QStringLiteral("Movimento"));
+    for (int i = 0; i < D->lRelatorio->count(); ++i)
+      relatorios << D->lRelatorio->itemText(i);
+    EXPECT_EQ(D->lRelatorio->currentIndex(), -1);
+    D->lRelatorio->setFocus();
+    QTest::keyClick(D->lRelatorio, Qt::Key_Down);
+    When<TQXSRPPreview>([&](TQXSRPPreview* P) {
+      for (const TReportPage& p : P->ReportSystem->Pages())
+        for (const TReportItem& i : p.Items)
+          previa += i.Text + u'\n';
+      P->SetModalResult(mrOk);
+    });
+    QTest::mouseClick(D->btnVisualizar, Qt::LeftButton);
+    EXPECT_EQ(D->ModalResult(), mrNone);
+    D->chkImprimePArq->setFocus();
+    QTest::keyClick(D->chkImprimePArq, Qt::Key_Space);
+    When<TQXSRPSetup>([nome](TQXSRPSetup* S) {
+      EXPECT_TRUE(S->rbArquivo->isChecked());
+      S->edtArquivo->setText(nome);
+      S->cbTipoArquivo->setCurrentIndex(1);
+      QTest::mouseClick(S->btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(D->btnImprimir, Qt::LeftButton);
+  });
+  QTest::mouseClick(v->btnImprimirDocs, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(relatorios, QStringList{QStringLiteral("QXNOTA - Nota do movimento")});
+  for (const char* t : {"007001", "007002", "Chapa Branco Siena", "Bloco Verde Ubatuba"})
+    EXPECT_TRUE(previa.contains(QString::fromUtf8(t))) << t << previa.toStdString();
+  const QString pdf = dir.filePath(QStringLiteral("vendas.PDF"));
+  ASSERT_TRUE(QFileInfo::exists(pdf));
+  QProcess texto;
+  texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(texto.waitForFinished(30000));
+  const QString conteudo = QString::fromUtf8(texto.readAllStandardOutput());
+  for (const char* t : {"007001", "007002", "Chapa Branco Siena", "Bloco Verde Ubatuba"})
+    EXPECT_TRUE(conteudo.contains(QString::fromUtf8(t))) << t << conteudo.toStdString();
+  EXPECT_FALSE(conteudo.contains(QStringLiteral("007003")));
+  for (const auto& [id, impresso] : {std::pair{41, 1}, {42, 1}, {43, 0}})
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COALESCE(MOVIMPRESSO, 0) FROM TMOV WHERE IDMOV = %1").arg(id)).toInt(),
+              impresso)
+        << id;
+}
+
 QX_INSTANTIATE_DB_TEST(ImpDoc);
+QX_INSTANTIATE_DB_TEST(ImpDocBancoNovo);
 QX_INSTANTIATE_DB_TEST(ImpDocRenumera);
 QX_INSTANTIATE_DB_TEST(ImpDocBoleto);
