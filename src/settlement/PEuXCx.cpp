@@ -989,16 +989,14 @@ void TXCx::GeraLinhasAplicacao(int IdAplFin, TDataSet* XCx, TDataSet* Linhas, TD
       QStringLiteral("SELECT * FROM FTIPOAPLFINRAT WHERE CODCOLIGADA = :1 AND IDAPLFINCONT = :2"));
 }
 
-void TXCx::GeraContabilidadeXCx(TDataSet* XCx, TDataSet* ContDeb, Currency Variacao, TDataSet*, TDataSet* RatCred,
+void TXCx::GeraContabilidadeXCx(TDataSet* XCx, TDataSet* ContDeb, Currency Variacao, TDataSet* Compl, TDataSet* RatCred,
                                 TDataSet* RatDeb, TDataSet* ContCred)
 {
   if (!DeveContabilizar(XCx) || !ContDeb->IsEmpty() || !ContCred->IsEmpty() || Abs(Val(XCx, "VALOR")) == Currency())
     return;
   const TPECXParametros* p = ParametrosPecuno();
   if (p->UsarEventoContab && ((p->TblOpDefaultEvc != 0 && p->TblOpDefaultEvc != 6) || !Vazio(XCx, "CODEVENTO"))) {
-    if (Vazio(XCx, "CODEVENTO"))
-      DefineEventoPadrao(XCx);
-    // lines from an accounting event are the event generator's; without it none are made
+    ContabilizaPorEvento(XCx, ContDeb, Compl, RatCred, RatDeb, ContCred);
     return;
   }
   const int idApl = Int(XCx, "IDAPLFIN");
@@ -1025,13 +1023,96 @@ void TXCx::GeraContabilidadeXCx(TDataSet* XCx, TDataSet* ContDeb, Currency Varia
   }
 }
 
-void TXCx::GeraContabilidadeAux(TDataSet* XCx, TDataSet* ContDeb, TDataSet*, TDataSet* RatCred, TDataSet* RatDeb,
+void TXCx::GeraContabilidadeAux(TDataSet* XCx, TDataSet* ContDeb, TDataSet* Compl, TDataSet* RatCred, TDataSet* RatDeb,
                                 TDataSet* ContCred)
 {
-  if (!DeveContabilizar(XCx) || Abs(Val(XCx, "VALOR")) == Currency() || !Vazio(XCx, "CODEVENTO"))
+  if (!DeveContabilizar(XCx) || Abs(Val(XCx, "VALOR")) == Currency())
     return;
+  if (!Vazio(XCx, "CODEVENTO")) {
+    GeraPeloEvento(XCx, ContDeb, Compl, RatCred, RatDeb, ContCred);
+    return;
+  }
   GeraLinhasCPMF(XCx, ContDeb, RatDeb, 1);
   GeraLinhasContaCaixa(XCx, ContCred, RatCred, 2, false, false, Currency());
+}
+
+void TXCx::ContabilizaPorEvento(TDataSet* XCx, TDataSet* ContDeb, TDataSet* Compl, TDataSet* RatCred, TDataSet* RatDeb,
+                                TDataSet* ContCred)
+{
+  struct TSemFiltro {
+    TDataSet *A, *B;
+    ~TSemFiltro()
+    {
+      for (TDataSet* d : {A, B})
+        if (d)
+          d->SetFiltered(false);
+    }
+  } semFiltro{RatDeb, RatCred};
+  if (Vazio(XCx, "CODEVENTO")) {
+    const bool editando = XCx->State() == dsEdit || XCx->State() == dsInsert;
+    Edita(XCx);
+    DefineEventoPadrao(XCx);
+    if (!editando)
+      XCx->Post();
+  }
+  if (!Vazio(XCx, "CODEVENTO"))
+    GeraPeloEvento(XCx, ContDeb, Compl, RatCred, RatDeb, ContCred);
+}
+
+void TXCx::GeraPeloEvento(TDataSet* XCx, TDataSet* ContDeb, TDataSet*, TDataSet* RatCred, TDataSet* RatDeb,
+                          TDataSet* ContCred)
+{
+  struct TLibera {
+    ~TLibera() { LiberaContabilFinanceiro(); }
+  } libera;
+  GeraContabilidadeExtrato(GetContabilFinanceiro(okExtrato), XCx, ContDeb, ContCred, RatDeb, RatCred);
+}
+
+void TXCx::GeraDiarioXCx(TDataSet* XCx)
+{
+  if (!PaisEhPortugal() || !Vazio(XCx, "SEQDIARIO"))
+    return;
+  TPEDiarioPTG diario;
+  QString codigo, sequencia;
+  diario.GeraDiarioExtrato(XCx, Int(XCx, "CODEVENTO"), codigo);
+  diario.GeraSeqDiarioExtrato(XCx, codigo, sequencia, Dt(XCx, "DATACONTABILIZ"));
+  if (sequencia.isEmpty())
+    return;
+  const bool editando = XCx->State() == dsEdit || XCx->State() == dsInsert;
+  Edita(XCx);
+  C(XCx, "CODDIARIO")->SetAsString(codigo);
+  C(XCx, "SEQDIARIO")->SetAsString(sequencia);
+  if (!editando)
+    XCx->Post();
+}
+
+void TXCx::PreparaExtratoBaixa(TDataSet* Lancamentos, TDataSet* XCx, bool DataVenc, bool Parcial)
+{
+  // the accounting type of the entry the list stands on, before the sum moves it
+  const int modo = Int(Lancamentos, "TIPOCONTABILLAN");
+  Edita(XCx);
+  if (!Parcial && Val(XCx, "VALOR") == Currency())
+    C(XCx, "VALOR")->SetAsCurrency(SomaValorLancamentosCheque(Lancamentos, XCx, DataVenc));
+  DefineContabilBaixa(XCx, modo);
+}
+
+void TXCx::DefineContabilBaixa(TDataSet* XCx, int Modo)
+{
+  Edita(XCx);
+  if ((Modo == 1 || Modo == 2) && PodeContabilizar(XCx)) {
+    const int coligada = ColigadaDoExtrato(Int(XCx, "CODCOLCXA"), Txt(XCx, "CODCXA"), Modo);
+    // a line given to another company takes its number from that company's counter
+    if (coligada != Int(XCx, "CODCOLIGADA")) {
+      C(XCx, "CODCOLIGADA")->SetAsInteger(coligada);
+      C(XCx, "IDXCX")
+          ->SetAsInteger(QXSAutoInc()->NextValueColigada(coligada, QStringLiteral("IDXCX"), QStringLiteral("F")));
+    }
+    if (Int(XCx, "CONTABIL") == 1) {
+      C(XCx, "DATACONTABILIZ")->SetValue(C(XCx, "DATA")->Value());
+      C(XCx, "NUMCONTABIL")->SetValue(C(XCx, "NUMERODOCUMENTO")->Value());
+    }
+  } else
+    C(XCx, "CONTABIL")->SetAsInteger(0);
 }
 
 void TXCx::ConsisteContabilidadeXCx(TDataSet* XCx, TDataSet* ContDeb, TDataSet* ContCred, TDataSet* RatDeb)

@@ -98,7 +98,17 @@ public:
                             Currency Variacao);
   void GeraLinhasCPMF(TDataSet* XCx, TDataSet* Linhas, TDataSet* Rateios, int Tipo);
   void GeraLinhasAplicacao(int IdAplFin, TDataSet* XCx, TDataSet* Linhas, TDataSet* Rateios, int Tipo);
+  void ContabilizaPorEvento(TDataSet* XCx, TDataSet* ContDeb, TDataSet* Compl, TDataSet* RatCred, TDataSet* RatDeb,
+                            TDataSet* ContCred);
+  void GeraPeloEvento(TDataSet* XCx, TDataSet* ContDeb, TDataSet* Compl, TDataSet* RatCred, TDataSet* RatDeb,
+                      TDataSet* ContCred);
   void ConsisteContabilidadeXCx(TDataSet* XCx, TDataSet* ContDeb, TDataSet* ContCred, TDataSet* RatDeb);
+  // Journal code and sequence of an accounted line (Portuguese edition only).
+  void GeraDiarioXCx(TDataSet* XCx);
+  // A settlement's line: its value (unless Parcial) from the entries' cheque values, then its
+  // accounting flag and company by the first entry's accounting type.
+  void PreparaExtratoBaixa(TDataSet* Lancamentos, TDataSet* XCx, bool DataVenc, bool Parcial);
+  void DefineContabilBaixa(TDataSet* XCx, int Modo);
   void InicializaLinhaContabil(TDataSet* XCx, TDataSet* Linha, int Tipo);
   void InicializaRateioContabil(TDataSet* Linha, TDataSet* Rateio);
   void ConsisteLinhaContabil(TDataSet* Linhas);

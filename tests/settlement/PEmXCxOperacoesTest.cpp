@@ -47,24 +47,6 @@ struct ContaChequeGuard {
   ~ContaChequeGuard() { Guarda(Anterior); }
 };
 
-// A complement column of the statement lines (text of 20), made as the company makes it.
-void CampoComplementarExtrato(const QString& Nome)
-{
-  TdmCampoCompl campos;
-  campos.Aplicacao = QStringLiteral("F");
-  campos.Tabela = QStringLiteral("FXCXCOMPL");
-  campos.DefineChaves({QStringLiteral("CODCOLIGADA"), QStringLiteral("IDXCX")});
-  campos.CarregaDefinicoes();
-  qxui::Script s;
-  s.Answer(mrOk, QStringLiteral("O campo complementar foi incluído com sucesso!"));
-  campos.CamposCompl->Append();
-  campos.CamposCompl->FieldByName(QStringLiteral("NOMECOLUNA"))->SetValue(Nome);
-  campos.CamposCompl->FieldByName(QStringLiteral("DESCRICAO"))->SetValue(Nome);
-  campos.CamposCompl->FieldByName(QStringLiteral("TIPO"))->SetValue(int(tcAlfanumerico));
-  campos.CamposCompl->FieldByName(QStringLiteral("TAMANHO"))->SetValue(20);
-  campos.CamposCompl->Post();
-}
-
 QString Falha(const std::function<void()>& F)
 {
   try {
