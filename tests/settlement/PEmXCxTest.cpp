@@ -4,6 +4,7 @@
 #include "PEuMoeda.h"
 #include "PEuParam.h"
 #include "PlenorbQX.h"
+#include <QtCore/QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -587,19 +588,19 @@ TEST_P(Extrato, RestricaoDoUsuario)
   EXPECT_EQ(ContasDivergentes(), 0);
 }
 
-// Lines from accounting events: the line's own event, and the event its optional table gives.
-TEST_P(Extrato, ContabilidadePorEvento)
-{
-  ParametrosFinanceirosGuard guarda;
-  ParametrosPecuno()->IntegracaoQXRatium = true;
-  ParametrosPecuno()->UsarEventoContab = true;
-  for (const char* conta : {"1.1", "3.1", "3.2"})
+// Ledger account and accounting event of the statement's accounting tests.
+class ExtratoContabil : public Extrato {
+protected:
+  void ContaContabil(const char* Conta)
+  {
     ExecSQLCommandDB(Db,
                      QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO) VALUES (1, :1, "
                                     ":2, :3)"),
-                     {QString::fromLatin1(conta), QString::fromLatin1(conta), QString::fromLatin1(conta)});
-  // an event debiting one account and crediting the cash account's ledger account, at 100 %
-  const auto evento = [this](int Codigo, const char* Debito) {
+                     {QString::fromLatin1(Conta), QString::fromLatin1(Conta), QString::fromLatin1(Conta)});
+  }
+  // An event debiting one account and crediting 1.1, each at 100 % of the line's value.
+  void EventoContabil(int Codigo, const char* Debito)
+  {
     ExecSQLCommandDB(Db,
                      QStringLiteral("INSERT INTO TEVENTOSCONT (CODCOLIGADA, CODEVENTO, NOME, USAPERCENTUAL, "
                                     "PERMITEVALORZERO, INATIVO) VALUES (1, :1, 'Evento', 1, 0, 0)"),
@@ -612,9 +613,19 @@ TEST_P(Extrato, ContabilidadePorEvento)
                                       "PERCENTUAL, VALORINCIDENCIA) VALUES (1, :1, :2, :3, 2, 1, :4, 0, :5, 'M', 100, "
                                       "0)"),
                        {Codigo, ++n, tipo, QString::fromLatin1(conta), tipo});
-  };
-  evento(5, "3.1");
-  evento(6, "3.2");
+  }
+};
+
+// Lines from accounting events: the line's own event, and the event its optional table gives.
+TEST_P(ExtratoContabil, ContabilidadePorEvento)
+{
+  ParametrosFinanceirosGuard guarda;
+  ParametrosPecuno()->IntegracaoQXRatium = true;
+  ParametrosPecuno()->UsarEventoContab = true;
+  for (const char* conta : {"1.1", "3.1", "3.2"})
+    ContaContabil(conta);
+  EventoContabil(5, "3.1");
+  EventoContabil(6, "3.2");
   const auto linhas = [this](int Tipo) {
     QStringList r;
     auto q =
@@ -647,6 +658,78 @@ TEST_P(Extrato, ContabilidadePorEvento)
   EXPECT_EQ(ContasDivergentes(), 0);
 }
 
+// The journal of a Portuguese installation: each accounted line takes the journal of its event
+// and the journal's next sequence; an event without a journal refuses the line, nothing written.
+TEST_P(ExtratoContabil, DiarioDoExtrato)
+{
+  ParametrosFinanceirosGuard guarda;
+  QTemporaryDir raiz;
+  const QByteArray raizAnterior = qgetenv("QX_ROOT");
+  qputenv("QX_ROOT", raiz.path().toLocal8Bit());
+  struct TPais {
+    QByteArray Raiz;
+    ~TPais()
+    {
+      PlenorbQX()->SetPais(QString());
+      if (Raiz.isEmpty())
+        qunsetenv("QX_ROOT");
+      else
+        qputenv("QX_ROOT", Raiz);
+    }
+  } pais{raizAnterior};
+  if (Valor(QStringLiteral("SELECT COUNT(*) FROM GPARAMS")).toInt() == 0)
+    ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GPARAMS (PAIS) VALUES ('PTG')"), {});
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GPARAMS SET PAIS = 'PTG'"), {});
+  PlenorbQX()->SetPais(QStringLiteral("PTG"));
+  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO CPDIARIOPTG (CODCOLIGADA, CODDIARIO, ATIVO) VALUES (1, 'D1', 1)"),
+                   {});
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO CPNUMERACAODIARIOPTG (CODCOLIGADA, CODDIARIO, IDNUMERACAO, CODFILIAL, "
+                                  "DATAINICIAL, DATAFINAL, RADICAL) VALUES (1, 'D1', 1, 1, :1, :2, 'X')"),
+                   {QDate(2025, 1, 1).startOfDay(), QDate(2025, 12, 31).startOfDay()});
+  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO CPARAM (CODCOLIGADA, ID, INTEIRO) VALUES (1, 108, 6)"), {});
+  ParametrosPecuno()->IntegracaoQXRatium = true;
+  ParametrosPecuno()->UsarEventoContab = true;
+  for (const char* conta : {"1.1", "3.1"})
+    ContaContabil(conta);
+  EventoContabil(5, "3.1");
+  EventoContabil(7, "3.1");
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO TPEVENTCONTDIARIODEFAULT (CODCOLIGADA, CODEVENTO, ORIGDEFDIARIO, "
+                                  "CODDIARIO) VALUES (1, 5, 1, 'D1')"),
+                   {});
+  const struct {
+    const char* Evento;
+    QString Mensagem;
+    const char* Sequencia;
+  } casos[] = {
+      {"5", {}, "X000001"},
+      {"5", {}, "X000002"},
+      {"7", QStringLiteral("Diário não especificado no evento contábil!"), nullptr},
+  };
+  int gravadas = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Sequencia ? c.Sequencia : c.Evento);
+    Linha({V("TIPO", "2"), V("VALOR", "30"), V("CONTABIL", "1"), V("CODEVENTO", QString::fromLatin1(c.Evento)),
+           V("NUMERODOCUMENTO", QString::number(gravadas + 10))});
+    EXPECT_EQ(Salva(M.get()), c.Mensagem);
+    if (c.Sequencia) {
+      ++gravadas;
+      EXPECT_EQ(Valor(QStringLiteral("SELECT CODDIARIO FROM FXCX WHERE NUMERODOCUMENTO = :1"),
+                      {QString::number(gravadas + 9)})
+                    .toString(),
+                QStringLiteral("D1"));
+      EXPECT_EQ(Valor(QStringLiteral("SELECT SEQDIARIO FROM FXCX WHERE NUMERODOCUMENTO = :1"),
+                      {QString::number(gravadas + 9)})
+                    .toString(),
+                QString::fromLatin1(c.Sequencia));
+    }
+    EXPECT_EQ(Linhas(), gravadas);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCXCONT")).toInt(), 2 * gravadas);
+  }
+  EXPECT_EQ(ContasDivergentes(), 0);
+}
+
 // The accounting flag, date and number of a settlement's line by the entry's accounting type.
 TEST_P(Extrato, ContabilDaBaixa)
 {
@@ -671,3 +754,4 @@ TEST_P(Extrato, ContabilDaBaixa)
 }
 
 QX_INSTANTIATE_DB_TEST(Extrato);
+QX_INSTANTIATE_DB_TEST(ExtratoContabil);
