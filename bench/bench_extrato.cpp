@@ -102,6 +102,7 @@ void BM_Modulo(benchmark::State& State, TTarget* T)
     TField* data = d->FieldByName(QStringLiteral("DATA"));
     TField* documento = d->FieldByName(QStringLiteral("NUMERODOCUMENTO"));
     TField* compensado = d->FieldByName(QStringLiteral("COMPENSADO"));
+    TField* dataCompensacao = d->FieldByName(QStringLiteral("DATACOMPENSACAO"));
     for (int i = 0; i < n; ++i) {
       d->Append();
       tipo->SetAsInteger(i % 2 == 0 ? 2 : 1);
@@ -111,6 +112,8 @@ void BM_Modulo(benchmark::State& State, TTarget* T)
       data->SetAsDateTime(Dia());
       documento->SetAsString(QString::number(i + 1));
       compensado->SetAsInteger(i % 4 < 2 ? 0 : 1);
+      if (i % 4 >= 2)
+        dataCompensacao->SetAsDateTime(Dia());
       d->Post();
     }
     m.Salva();
@@ -130,8 +133,8 @@ void BM_Bare(benchmark::State& State, TTarget* T)
   const std::pair<QSqlQuery*, const char*> comandos[] = {
       {&linha,
        "INSERT INTO FXCX (CODCOLIGADA, IDXCX, CODCOLCXA, CODCXA, DATA, TIPO, VALOR, VALOREMREAIS, VALORCONTABIL, "
-       "NUMERODOCUMENTO, COMPENSADO, CONTABIL, STATUSEXPORTACAO, CODFILIAL) VALUES (1, ?, 1, 'CX1', ?, ?, ?, ?, ?, ?, "
-       "?, 0, 0, 1)"},
+       "NUMERODOCUMENTO, COMPENSADO, DATACOMPENSACAO, CONTABIL, STATUSEXPORTACAO, CODFILIAL) VALUES (1, ?, 1, 'CX1', "
+       "?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 1)"},
       {&pendente,
        "UPDATE FCXA SET SALDONAOCOMPENSADO = SALDONAOCOMPENSADO + ? WHERE CODCOLIGADA = 1 AND CODCXA = 'CX1'"},
       {&instantaneo,
@@ -155,7 +158,8 @@ void BM_Bare(benchmark::State& State, TTarget* T)
     for (int i = 0; i < n; ++i) {
       const double v = ValorDa(i);
       const int comp = i % 4 < 2 ? 0 : 1;
-      executa(linha, {i + 1, Dia(), i % 2 == 0 ? 2 : 1, v, v, v, QString::number(i + 1), comp});
+      executa(linha, {i + 1, Dia(), i % 2 == 0 ? 2 : 1, v, v, v, QString::number(i + 1), comp,
+                      comp == 1 ? QVariant(Dia()) : QVariant(QMetaType(QMetaType::QDateTime))});
       executa(comp == 1 ? instantaneo : pendente, {v});
     }
     if (!db.commit())

@@ -95,7 +95,6 @@ TfPEmXCx::TfPEmXCx(QObject* Owner) : TDataModule(Owner), FXCx(std::make_unique<T
     if (qExtrato->Active() && !qExtrato->IsEmpty())
       FXCx->InicializaComplemento(qExtrato, D);
   };
-  // a deleted line takes its complement with it
   // a deleted line's complement goes with it in the save; a change typed to it is dropped
   qExtrato->BeforeDelete = [this](TDataSet* D) {
     if (!LocalizaComplemento(D))
