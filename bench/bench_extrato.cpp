@@ -2,7 +2,7 @@
 // through the statement module, against the least writing of the same rows, in one run, on
 // SQLite (a temporary file) and on PostgreSQL when QX_TEST_PG holds a connection text:
 //   module: the lines appended to TfPEmXCx's statement and written by one Salva (validation
-//           pass, lines, balances, in one transaction)
+//           pass, lines, balances, in one transaction); salva_ms is the save alone
 //   bare:   in one transaction, per line a prepared bare Qt SQL insert and the additive
 //           update of the account's balance
 // Each run writes new lines; their account is emptied beforehand, off the clock.
@@ -20,6 +20,7 @@
 #include "db/TField.h"
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
@@ -88,6 +89,7 @@ void BM_Modulo(benchmark::State& State, TTarget* T)
 {
   Sessao(T);
   const int n = Quantidade();
+  double salva = 0;
   for (auto _ : State) {
     State.PauseTiming();
     Esvazia(T);
@@ -116,9 +118,14 @@ void BM_Modulo(benchmark::State& State, TTarget* T)
         dataCompensacao->SetAsDateTime(Dia());
       d->Post();
     }
+    QElapsedTimer relogio;
+    relogio.start();
     m.Salva();
+    salva += relogio.nsecsElapsed() / 1e6;
   }
   State.SetItemsProcessed(State.iterations() * n);
+  // the save alone, without the appends (each new line draws its number as it is appended)
+  State.counters["salva_ms"] = salva / double(State.iterations());
   State.counters["saldo"] =
       ExecSQLValor(QStringLiteral("SELECT SALDONAOCOMPENSADO + SALDOINSTANTANEO FROM FCXA WHERE CODCXA = 'CX1'"), {}, 0)
           .toDouble();

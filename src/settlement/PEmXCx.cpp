@@ -374,10 +374,13 @@ void TfPEmXCx::SalvaUmaVez()
       for (const TBookmark& b : inseridas) {
         qExtrato->GotoBookmark(b);
         TDataSet* complemento = LocalizaComplemento(qExtrato) ? qExtratoCompl : nullptr;
-        auto c = NovaContabilidade(Inteiro(qExtrato, "CODCOLIGADA"), Inteiro(qExtrato, "IDXCX"));
-        FXCx->ContabilizaXCx(true, qExtrato, complemento, c->RatCred.get(), c->RatDeb.get(), c->ContCred.get(),
-                             c->ContDeb.get());
-        FContabilidades.push_back(std::move(c));
+        // a line without accounting needs no line sets
+        if (FXCx->DeveContabilizar(qExtrato)) {
+          auto c = NovaContabilidade(Inteiro(qExtrato, "CODCOLIGADA"), Inteiro(qExtrato, "IDXCX"));
+          FXCx->ContabilizaXCx(true, qExtrato, complemento, c->RatCred.get(), c->RatDeb.get(), c->ContCred.get(),
+                               c->ContDeb.get());
+          FContabilidades.push_back(std::move(c));
+        }
         FXCx->GeraDiarioXCx(qExtrato);
         if (TXCx::EhTransferencia(qExtrato)) {
           FXCx->IncluiDepositoTransferencia(qExtrato, qExtratoAux);
@@ -392,6 +395,8 @@ void TfPEmXCx::SalvaUmaVez()
     // line to be accounted later
     for (qExtratoAux->First(); !qExtratoAux->Eof(); qExtratoAux->Next()) {
       PreparaLinha(qExtratoAux, true, false);
+      if (!FXCx->DeveContabilizar(qExtratoAux))
+        continue;
       auto c = NovaContabilidade(Inteiro(qExtratoAux, "CODCOLIGADA"), Inteiro(qExtratoAux, "IDXCX"));
       try {
         if (Inteiro(qExtratoAux, "TIPO") == 11)
@@ -404,7 +409,8 @@ void TfPEmXCx::SalvaUmaVez()
           qExtratoAux->FieldByName(QStringLiteral("CONTABIL"))->SetAsInteger(3);
           qExtratoAux->Post();
         }
-        c = NovaContabilidade(0, 0);
+        // written without accounting lines
+        continue;
       }
       FContabilidades.push_back(std::move(c));
     }

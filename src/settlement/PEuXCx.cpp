@@ -189,8 +189,10 @@ bool TXCx::PaisEhPortugal()
     try {
       FPais = ValorDaOperacao(QStringLiteral("SELECT PAIS FROM GPARAMS"), {}, QString()).toString().trimmed();
     } catch (const Exception&) {
-      FPais = QStringLiteral("BRA");
     }
+    // no country set: the national edition, read once
+    if (FPais.isEmpty())
+      FPais = QStringLiteral("BRA");
   }
   return FPais == u"PTG";
 }
