@@ -321,6 +321,12 @@ void TfPEmXCx::SalvaUmaVez()
   if (!qExtrato->Active() || (!qExtrato->UpdatesPending() && !qExtratoCompl->UpdatesPending()))
     return;
   CancelaPendentes();
+  // the accounts' registry read once for all the lines of this save
+  struct TLeituraUnica {
+    TXCx* X;
+    explicit TLeituraUnica(TXCx* XCx) : X(XCx) { X->SetLeituraContasUnica(true); }
+    ~TLeituraUnica() { X->SetLeituraContasUnica(false); }
+  } leitura(FXCx.get());
   TDatabase* db = qExtrato->Database();
   const bool iniciou = !db->InTransaction();
   if (iniciou)
