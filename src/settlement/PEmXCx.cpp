@@ -1,4 +1,5 @@
 #include "PEmXCx.h"
+#include "FiltroUsuario.h"
 #include "PEDadosApp.h"
 #include "PEuParam.h"
 #include "QXSApplication.h"
@@ -88,6 +89,44 @@ TfPEmXCx::TfPEmXCx(QObject* Owner) : TDataModule(Owner), FXCx(std::make_unique<T
     FXCx->ConfiguraCamposXCx(D);
   };
   qExtrato->AfterScroll = [this](TDataSet* D) { FXCx->ProtegeCamposXCx(D); };
+  qExtratoCompl = NovaConsulta(this, "qExtratoCompl");
+  qExtratoAuxCompl = NovaConsulta(this, "qExtratoAuxCompl");
+  qExtratoCompl->OnNewRecord = [this](TDataSet* D) {
+    if (qExtrato->Active() && !qExtrato->IsEmpty())
+      FXCx->InicializaComplemento(qExtrato, D);
+  };
+  // a deleted line's complement goes with it in the save; a change typed to it is dropped
+  qExtrato->BeforeDelete = [this](TDataSet* D) {
+    if (!LocalizaComplemento(D))
+      return;
+    if (qExtratoCompl->UpdateStatus() == usInserted)
+      qExtratoCompl->Delete();
+    else if (qExtratoCompl->UpdateStatus() == usModified)
+      qExtratoCompl->RevertRecord();
+  };
+}
+
+bool TfPEmXCx::LocalizaComplemento(TDataSet* XCx)
+{
+  if (!qExtratoCompl->Active() || qExtratoCompl->IsEmpty())
+    return false;
+  return qExtratoCompl->Locate(QStringLiteral("CODCOLIGADA;IDXCX"),
+                               QVariantList{XCx->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(),
+                                            XCx->FieldByName(QStringLiteral("IDXCX"))->Value()});
+}
+
+void TfPEmXCx::AbreComplementos()
+{
+  // the complement rows of the lines the statement shows, by the same condition
+  const bool todas = FFiltro.Condicao.trimmed().isEmpty();
+  const QString condicao = todas ? QStringLiteral("X.CODCOLIGADA = :1") : FFiltro.Condicao;
+  qExtratoCompl->Close();
+  PrepareSQLDataSet(qExtratoCompl,
+                    QStringLiteral("SELECT * FROM FXCXCOMPL WHERE EXISTS (SELECT 1 FROM FXCX X WHERE X.CODCOLIGADA = "
+                                   "FXCXCOMPL.CODCOLIGADA AND X.IDXCX = FXCXCOMPL.IDXCX AND (%1))")
+                        .arg(condicao),
+                    todas ? QVariantList{CodColigadaAtual()} : FFiltro.Valores);
+  qExtratoCompl->Open();
 }
 
 TfPEmXCx::~TfPEmXCx()
@@ -111,6 +150,7 @@ void TfPEmXCx::Abre()
       FFiltro.Condicao.trimmed().isEmpty() ? QVariantList{CodColigadaAtual()} : FFiltro.Valores;
   qExtrato->Close();
   PrepareSQLDataSet(qExtrato, sql, valores);
+  AbreComplementos();
   qExtrato->Open();
 }
 
@@ -167,26 +207,68 @@ void TfPEmXCx::PreparaLinha(TDataSet* D, bool Inserida, bool DoUsuario)
   D->Post();
   // checked in browse state, where the old values are those read from the database
   FXCx->ConsisteXCx(D, DoUsuario);
+  if (DoUsuario)
+    ValidaFiltroUsuario(QStringLiteral("FXCX"), D);
+}
+
+std::vector<QPair<int, int>> TfPEmXCx::ConsisteExclusoes()
+{
+  std::vector<QPair<int, int>> excluidas;
+  struct TSoExcluidas {
+    TDataSet* D;
+    explicit TSoExcluidas(TDataSet* DataSet) : D(DataSet) { D->SetUpdateRecordTypes(TUpdateRecordTypes(rtDeleted)); }
+    ~TSoExcluidas() { D->SetUpdateRecordTypes(TUpdateRecordTypes(rtModified | rtInserted | rtUnmodified)); }
+  } so(qExtrato);
+  for (qExtrato->First(); !qExtrato->Eof(); qExtrato->Next()) {
+    const int idXCx = Inteiro(qExtrato, "IDXCX");
+    if (PassoValidacao && Inteiro(qExtrato, "COMPENSADO") != 2)
+      throw Exception(QStringLiteral("Extrato ref. \"%1\" não foi excluído. ").arg(idXCx) +
+                      QStringLiteral("Apenas extratos cancelados podem ser excluídos."));
+    excluidas.push_back({Inteiro(qExtrato, "CODCOLIGADA"), idXCx});
+  }
+  return excluidas;
+}
+
+void TfPEmXCx::IncluiComplementosDefault(const std::vector<QByteArray>& Inseridas)
+{
+  // one read of the installation's defaults per save
+  if (Inseridas.empty() ||
+      !ExistsSQL(QStringLiteral("SELECT 1 FROM GDEFCOMPL WHERE CODCOLIGADA = :1 AND APLICACAO = 'F' AND TABDADOS = "
+                                "'FXCXCOMPL' AND VALORDEFAULT IS NOT NULL"),
+                 {CodColigadaAtual()}))
+    return;
+  for (const QByteArray& b : Inseridas) {
+    qExtrato->GotoBookmark(b);
+    if (LocalizaComplemento(qExtrato))
+      continue;
+    qExtratoCompl->Append();
+    if (FXCx->AplicaDefaultsComplemento(qExtratoCompl))
+      qExtratoCompl->Post();
+    else
+      qExtratoCompl->Cancel();
+  }
 }
 
 void TfPEmXCx::CancelaPendentes()
 {
-  if (qExtratoAux->Active()) {
-    if (qExtratoAux->State() == dsEdit || qExtratoAux->State() == dsInsert)
-      qExtratoAux->Cancel();
-    qExtratoAux->CancelUpdates();
-    qExtratoAux->Close();
-  }
+  for (TQXSQuery* q : {qExtratoAux, qExtratoAuxCompl})
+    if (q->Active()) {
+      if (q->State() == dsEdit || q->State() == dsInsert)
+        q->Cancel();
+      q->CancelUpdates();
+      q->Close();
+    }
   FContabilidades.clear();
 }
 
 void TfPEmXCx::Cancela()
 {
-  if (qExtrato->Active()) {
-    if (qExtrato->State() == dsEdit || qExtrato->State() == dsInsert)
-      qExtrato->Cancel();
-    qExtrato->CancelUpdates();
-  }
+  for (TQXSQuery* q : {qExtrato, qExtratoCompl})
+    if (q->Active()) {
+      if (q->State() == dsEdit || q->State() == dsInsert)
+        q->Cancel();
+      q->CancelUpdates();
+    }
   CancelaPendentes();
 }
 
@@ -235,9 +317,16 @@ void TfPEmXCx::TrataErroContabilizacao(const QString& Mensagem, bool ErroGeracao
 void TfPEmXCx::SalvaUmaVez()
 {
   EmNavegacao(qExtrato);
-  if (!qExtrato->Active() || !qExtrato->UpdatesPending())
+  EmNavegacao(qExtratoCompl);
+  if (!qExtrato->Active() || (!qExtrato->UpdatesPending() && !qExtratoCompl->UpdatesPending()))
     return;
   CancelaPendentes();
+  // the accounts' registry read once for all the lines of this save
+  struct TLeituraUnica {
+    TXCx* X;
+    explicit TLeituraUnica(TXCx* XCx) : X(XCx) { X->SetLeituraContasUnica(true); }
+    ~TLeituraUnica() { X->SetLeituraContasUnica(false); }
+  } leitura(FXCx.get());
   TDatabase* db = qExtrato->Database();
   const bool iniciou = !db->InTransaction();
   if (iniciou)
@@ -252,6 +341,7 @@ void TfPEmXCx::SalvaUmaVez()
       ~TControles() { D->EnableControls(); }
     } controles(qExtrato);
     const TBookmark atual = qExtrato->GetBookmark();
+    const std::vector<QPair<int, int>> excluidas = ConsisteExclusoes();
     try {
       // written directly when the validation pass is off
       for (qExtrato->First(); PassoValidacao && !qExtrato->Eof(); qExtrato->Next()) {
@@ -262,24 +352,47 @@ void TfPEmXCx::SalvaUmaVez()
         if (st == usInserted)
           inseridas.push_back(qExtrato->GetBookmark());
       }
+      // the complement rows changed: their values rounded
+      for (qExtratoCompl->First(); PassoValidacao && !qExtratoCompl->Eof(); qExtratoCompl->Next())
+        if (qExtratoCompl->UpdateStatus() == usInserted || qExtratoCompl->UpdateStatus() == usModified) {
+          qExtratoCompl->Edit();
+          FXCx->ArredondaValoresXCx(qExtratoCompl);
+          qExtratoCompl->Post();
+        }
     } catch (...) {
-      if (qExtrato->State() == dsEdit || qExtrato->State() == dsInsert)
-        qExtrato->Cancel();
+      for (TDataSet* d : {static_cast<TDataSet*>(qExtrato), static_cast<TDataSet*>(qExtratoCompl)})
+        if (d->State() == dsEdit || d->State() == dsInsert)
+          d->Cancel();
       throw;
     }
+    if (PassoValidacao)
+      IncluiComplementosDefault(inseridas);
     // accounting of the new lines, then the lines they derive
-    qExtratoAux->Close();
-    PrepareSQLDataSet(qExtratoAux, QStringLiteral("SELECT * FROM FXCX WHERE 0=1"), {});
-    qExtratoAux->Open();
+    for (TQXSQuery* q : {qExtratoAux, qExtratoAuxCompl}) {
+      q->Close();
+      PrepareSQLDataSet(q,
+                        QStringLiteral("SELECT * FROM %1 WHERE 0=1")
+                            .arg(q == qExtratoAux ? QStringLiteral("FXCX") : QStringLiteral("FXCXCOMPL")),
+                        {});
+      q->Open();
+    }
     {
       for (const TBookmark& b : inseridas) {
         qExtrato->GotoBookmark(b);
-        auto c = NovaContabilidade(Inteiro(qExtrato, "CODCOLIGADA"), Inteiro(qExtrato, "IDXCX"));
-        FXCx->ContabilizaXCx(true, qExtrato, nullptr, c->RatCred.get(), c->RatDeb.get(), c->ContCred.get(),
-                             c->ContDeb.get());
-        FContabilidades.push_back(std::move(c));
-        if (TXCx::EhTransferencia(qExtrato))
+        TDataSet* complemento = LocalizaComplemento(qExtrato) ? qExtratoCompl : nullptr;
+        // a line without accounting needs no line sets
+        if (FXCx->DeveContabilizar(qExtrato)) {
+          auto c = NovaContabilidade(Inteiro(qExtrato, "CODCOLIGADA"), Inteiro(qExtrato, "IDXCX"));
+          FXCx->ContabilizaXCx(true, qExtrato, complemento, c->RatCred.get(), c->RatDeb.get(), c->ContCred.get(),
+                               c->ContDeb.get());
+          FContabilidades.push_back(std::move(c));
+        }
+        FXCx->GeraDiarioXCx(qExtrato);
+        if (TXCx::EhTransferencia(qExtrato)) {
           FXCx->IncluiDepositoTransferencia(qExtrato, qExtratoAux);
+          if (complemento && LocalizaComplemento(qExtrato))
+            FXCx->CopiaComplemento(qExtratoAux, qExtratoCompl, qExtratoAuxCompl);
+        }
         if (FXCx->GeraCPMF(qExtrato))
           FXCx->IncluiCPMF(qExtrato, qExtratoAux);
       }
@@ -288,6 +401,8 @@ void TfPEmXCx::SalvaUmaVez()
     // line to be accounted later
     for (qExtratoAux->First(); !qExtratoAux->Eof(); qExtratoAux->Next()) {
       PreparaLinha(qExtratoAux, true, false);
+      if (!FXCx->DeveContabilizar(qExtratoAux))
+        continue;
       auto c = NovaContabilidade(Inteiro(qExtratoAux, "CODCOLIGADA"), Inteiro(qExtratoAux, "IDXCX"));
       try {
         if (Inteiro(qExtratoAux, "TIPO") == 11)
@@ -300,7 +415,8 @@ void TfPEmXCx::SalvaUmaVez()
           qExtratoAux->FieldByName(QStringLiteral("CONTABIL"))->SetAsInteger(3);
           qExtratoAux->Post();
         }
-        c = NovaContabilidade(0, 0);
+        // written without accounting lines
+        continue;
       }
       FContabilidades.push_back(std::move(c));
     }
@@ -331,9 +447,15 @@ void TfPEmXCx::SalvaUmaVez()
     if (qExtrato->BookmarkValid(atual))
       qExtrato->GotoBookmark(atual);
 
-    // write pass
+    // write pass: a deleted line's accounting and complement go first
+    for (const auto& [coligada, idXCx] : excluidas)
+      for (const char* tabela : {"FXCXRAT", "FXCXCONT", "FXCXCOMPL"})
+        ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDXCX = :2").arg(QLatin1String(tabela)),
+                       {coligada, idXCx});
     qExtrato->ApplyUpdates();
+    qExtratoCompl->ApplyUpdates();
     qExtratoAux->ApplyUpdates();
+    qExtratoAuxCompl->ApplyUpdates();
     for (auto& c : FContabilidades)
       c->Aplica();
     for (const TMovimento& m : movimentos) {
@@ -361,8 +483,11 @@ void TfPEmXCx::SalvaUmaVez()
     throw;
   }
   qExtrato->CommitUpdates();
+  qExtratoCompl->CommitUpdates();
   qExtratoAux->CommitUpdates();
   qExtratoAux->Close();
+  qExtratoAuxCompl->CommitUpdates();
+  qExtratoAuxCompl->Close();
   for (auto& c : FContabilidades)
     c->Confirma();
   FContabilidades.clear();

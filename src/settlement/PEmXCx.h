@@ -2,6 +2,8 @@
 #include "PEuXCx.h"
 #include "core/Currency.h"
 #include "ui/Forms.h"
+#include <QtCore/QByteArray>
+#include <QtCore/QPair>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <functional>
@@ -29,6 +31,11 @@ public:
 
   TQXSQuery* qExtrato = nullptr;
   TQXSQuery* qExtratoAux = nullptr;
+  // The complement rows (FXCXCOMPL) of the lines of qExtrato, opened with it and written with
+  // them; a new row takes the keys of the current line.
+  TQXSQuery* qExtratoCompl = nullptr;
+  // Puts qExtratoCompl on the row of the current line of XCx; false when it has none.
+  bool LocalizaComplemento(TDataSet* XCx);
   TXCx* XCx() const { return FXCx.get(); }
 
   // Opens the statement on the lines of the condition (" 0 = 1" none; empty: the current
@@ -132,6 +139,13 @@ private:
   struct TLinhaGerada {
     int Coligada = 0, IdXCx = 0, Compensado = 0;
   } FUltimoGerado;
+
+  // The complement rows of the lines the system derives.
+  TQXSQuery* qExtratoAuxCompl = nullptr;
+  void AbreComplementos();
+  // Validation of the deleted lines: only cancelled ones go, with their accounting lines.
+  std::vector<QPair<int, int>> ConsisteExclusoes();
+  void IncluiComplementosDefault(const std::vector<QByteArray>& Inseridas);
 
   std::unique_ptr<TXCx> FXCx;
   TFiltroExtrato FFiltro{QStringLiteral(" 0 = 1"), {}};

@@ -538,7 +538,6 @@ void TfPEmXCx::GeraExtratoLancamentos(int PagRec, const QStringList& Lancamentos
 {
   TFiltroExtrato anterior = FFiltro;
   TRestauraExtrato restaura{this, anterior};
-  std::unique_ptr<TQXSQuery> complemento;
   try {
     QVariantList valores;
     CarregaLancamentos(CondicaoLancamentos(Lancamentos, valores), valores);
@@ -588,10 +587,7 @@ void TfPEmXCx::GeraExtratoLancamentos(int PagRec, const QStringList& Lancamentos
       InicializaChequeDataSet(qExtrato, qLan, PagRec);
       FXCx->LiberaCamposInclusaoLista(qExtrato);
       FXCx->AtribuiValoresCampos(qExtrato, Valores);
-      if (!Parcial && xcx::Val(qExtrato, "VALOR") == Currency())
-        xcx::C(qExtrato, "VALOR")->SetAsCurrency(SomaValorLancamentosCheque(qLan, qExtrato, DataVenc));
-      if (!((tipoContabil == 1 || tipoContabil == 2) && FXCx->PodeContabilizar(qExtrato)))
-        xcx::C(qExtrato, "CONTABIL")->SetAsInteger(0);
+      FXCx->PreparaExtratoBaixa(qLan, qExtrato, DataVenc, Parcial);
       if (Verificar)
         ConsisteValorCheque(qExtrato, qLan, Parcial, PagRec, DataVenc);
       for (qLan->First(); !qLan->Eof(); qLan->Next())
@@ -601,15 +597,13 @@ void TfPEmXCx::GeraExtratoLancamentos(int PagRec, const QStringList& Lancamentos
       qExtrato->Post();
     }
     if (!ValoresCompl.isEmpty()) {
-      complemento = ConsultaExtratoAux(QStringLiteral("SELECT * FROM FXCXCOMPL WHERE CODCOLIGADA = :1 AND IDXCX = :2"),
-                                       {xcx::Int(qExtrato, "CODCOLIGADA"), xcx::Int(qExtrato, "IDXCX")});
-      if (complemento->IsEmpty()) {
-        complemento->Append();
-        FXCx->InicializaComplemento(qExtrato, complemento.get());
-      } else
-        complemento->Edit();
-      FXCx->AtribuiValoresCampos(complemento.get(), ValoresCompl);
-      complemento->Post();
+      // written with the line by the save
+      if (LocalizaComplemento(qExtrato))
+        qExtratoCompl->Edit();
+      else
+        qExtratoCompl->Append();
+      FXCx->AtribuiValoresCampos(qExtratoCompl, ValoresCompl);
+      qExtratoCompl->Post();
     }
     ConsisteNumeroCheque(qExtrato);
     xcx::Grava(qExtrato);
@@ -622,8 +616,6 @@ void TfPEmXCx::GeraExtratoLancamentos(int PagRec, const QStringList& Lancamentos
   try {
     TTransacaoXCx t(qExtrato->Database());
     SalvaUmaVez();
-    if (complemento)
-      complemento->ApplyUpdates();
     qLan->ApplyUpdates();
     t.Confirma();
     qLan->CommitUpdates();

@@ -189,10 +189,47 @@ bool TXCx::PaisEhPortugal()
     try {
       FPais = ValorDaOperacao(QStringLiteral("SELECT PAIS FROM GPARAMS"), {}, QString()).toString().trimmed();
     } catch (const Exception&) {
-      FPais = QStringLiteral("BRA");
     }
+    // no country set: the national edition, read once
+    if (FPais.isEmpty())
+      FPais = QStringLiteral("BRA");
   }
   return FPais == u"PTG";
+}
+
+void TXCx::SetLeituraContasUnica(bool Valor)
+{
+  FLeituraUnica = Valor;
+  FContas.clear();
+}
+
+QVariant TXCx::LeConta(int ColCxa, const QString& CodCxa, const QString& Chave, const std::function<QVariant()>& Le)
+{
+  if (!FLeituraUnica)
+    return Le();
+  const QString k = QStringLiteral("%1\x1f%2\x1f%3").arg(ColCxa).arg(CodCxa, Chave);
+  auto it = FContas.constFind(k);
+  if (it != FContas.constEnd())
+    return it.value();
+  const QVariant v = Le();
+  FContas.insert(k, v);
+  return v;
+}
+
+QVariant TXCx::ValorContaXCx(int ColCxa, const QString& CodCxa, const QString& Coluna, const QVariant& Padrao)
+{
+  return LeConta(ColCxa, CodCxa, Coluna, [&] { return ValorConta(ColCxa, CodCxa, Coluna, Padrao); });
+}
+
+QString TXCx::MoedaConta(int ColCxa, const QString& CodCxa)
+{
+  return LeConta(ColCxa, CodCxa, QStringLiteral("#moeda"),
+                 [&] {
+                   QString moeda;
+                   GetMoedaContaCaixa(ColCxa, CodCxa, moeda);
+                   return QVariant(moeda);
+                 })
+      .toString();
 }
 
 void TXCx::InicializaXCx(TDataSet* D)
@@ -387,8 +424,7 @@ void TXCx::PreparaInclusaoXCx(TDataSet* D)
 
 void TXCx::CalculaValoresMoedaNacional(TDataSet* D, Currency& Variacao)
 {
-  QString moeda;
-  GetMoedaContaCaixa(Int(D, "CODCOLCXA"), Txt(D, "CODCXA"), moeda);
+  const QString moeda = MoedaConta(Int(D, "CODCOLCXA"), Txt(D, "CODCXA"));
   const Currency valor = Val(D, "VALOR");
   if (UsaMoedaEstrangeira(moeda)) {
     AtualizaCotacaoInclusao(moeda, D);
@@ -522,14 +558,24 @@ void TXCx::ConsisteXCx(TDataSet* D, bool ConsisteDonoCPMF)
   // the account
   const int colCxa = Int(D, "CODCOLCXA");
   const QString codCxa = Txt(D, "CODCXA");
-  auto conta = OpenSQLQuery(QStringLiteral("SELECT ATIVA, DATAINIINCEXTRATO, DATAFIMINCEXTRATO, CODAPLFIN, CODCOLPROP "
-                                           "FROM FCXA WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
-                            {colCxa, codCxa});
-  const bool existe = !conta->IsEmpty();
-  if (existe && !C(conta.get(), "ATIVA")->IsNull() && Int(conta.get(), "ATIVA") == 0)
+  // ATIVA, DATAINIINCEXTRATO, DATAFIMINCEXTRATO, CODAPLFIN, CODCOLPROP; empty without the account
+  const QVariantList conta = LeConta(colCxa, codCxa, QStringLiteral("#consiste"), [&] {
+                               QVariantList r;
+                               auto q = OpenSQLQuery(QStringLiteral("SELECT ATIVA, DATAINIINCEXTRATO, "
+                                                                    "DATAFIMINCEXTRATO, CODAPLFIN, CODCOLPROP FROM "
+                                                                    "FCXA WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
+                                                     {colCxa, codCxa});
+                               if (!q->IsEmpty())
+                                 for (int i = 0; i < 5; ++i)
+                                   r << (q->Fields(i)->IsNull() ? QVariant() : q->Fields(i)->Value());
+                               return QVariant(r);
+                             }).toList();
+  const bool existe = !conta.isEmpty();
+  const auto dataConta = [&conta](int I) { return conta.at(I).isNull() ? QDate() : conta.at(I).toDateTime().date(); };
+  if (existe && !conta.at(0).isNull() && conta.at(0).toInt() == 0)
     throw Exception(QStringLiteral("A Conta Caixa selecionada está inativa."));
   if (existe) {
-    const QDate ini = Dt(conta.get(), "DATAINIINCEXTRATO"), fim = Dt(conta.get(), "DATAFIMINCEXTRATO");
+    const QDate ini = dataConta(1), fim = dataConta(2);
     if (ini.isValid() && fim.isValid() && (Dt(D, "DATA") < ini || Dt(D, "DATA") > fim))
       throw Exception(QStringLiteral("Data do extrato fora do período de inclusão da Conta/Caixa."));
   }
@@ -540,10 +586,10 @@ void TXCx::ConsisteXCx(TDataSet* D, bool ConsisteDonoCPMF)
   if (Int(D, "TIPO") == 3) {
     if (Int(D, "CODCOLCXATRANSF") == colCxa && Txt(D, "CODCXATRANSF") == codCxa)
       throw Exception(QStringLiteral("Não é possível fazer uma transferência para a mesma conta."));
-    const QString aplOrigem = existe ? Txt(conta.get(), "CODAPLFIN").trimmed() : QString();
+    const QString aplOrigem = existe ? conta.at(3).toString().trimmed() : QString();
     if (!aplOrigem.isEmpty()) {
       const QString aplDestino =
-          ValorConta(Int(D, "CODCOLCXATRANSF"), Txt(D, "CODCXATRANSF"), QStringLiteral("CODAPLFIN"), QString())
+          ValorContaXCx(Int(D, "CODCOLCXATRANSF"), Txt(D, "CODCXATRANSF"), QStringLiteral("CODAPLFIN"), QString())
               .toString()
               .trimmed();
       if (!aplDestino.isEmpty())
@@ -554,7 +600,7 @@ void TXCx::ConsisteXCx(TDataSet* D, bool ConsisteDonoCPMF)
   }
   // CPMF of a shared account
   if (ConsisteDonoCPMF && p->UsarMutuo && Int(D, "TIPO") == 11 && Int(D, "IDXCXTRANSF") == 0) {
-    const int dono = existe ? Int(conta.get(), "CODCOLPROP") : 0;
+    const int dono = existe ? conta.at(4).toInt() : 0;
     if (dono > 0 && dono != CodColigadaAtual())
       throw Exception(QStringLiteral("Lançamentos de CPMF somente podem ser feitos na coligada proprietária.\r"
                                      "Coligada proprietária desta conta/caixa : %1")
@@ -649,7 +695,7 @@ void TXCx::CopiaComplemento(TDataSet* XCx, TDataSet* Origem, TDataSet* Destino)
 int TXCx::ColigadaDoExtrato(int ColCxa, const QString& CodCxa, int Modo)
 {
   if (CodSistema == u"F" && ParametrosPecuno()->UsarMutuo && ColCxa == 0 && (Modo == 1 || Modo == 2)) {
-    const QVariant dono = ValorConta(ColCxa, CodCxa, QStringLiteral("CODCOLPROP"), QVariant());
+    const QVariant dono = ValorContaXCx(ColCxa, CodCxa, QStringLiteral("CODCOLPROP"), QVariant());
     if (!dono.isNull())
       return dono.toInt();
   }
@@ -671,8 +717,7 @@ void TXCx::IncluiDepositoTransferencia(TDataSet* W, TDataSet* Aux)
   C(Aux, "CODCXA")->SetAsString(Txt(W, "CODCXATRANSF"));
   C(Aux, "CODCOLCXA")->SetAsInteger(Int(W, "CODCOLCXATRANSF"));
   SetDt(Aux, "DATA", Dt(W, "DATA"));
-  QString moeda;
-  GetMoedaContaCaixa(Int(W, "CODCOLCXATRANSF"), Txt(W, "CODCXATRANSF"), moeda);
+  const QString moeda = MoedaConta(Int(W, "CODCOLCXATRANSF"), Txt(W, "CODCXATRANSF"));
   const Currency reais = Abs(Val(W, "VALOREMREAIS"));
   if (moeda != u"R$") {
     const double cotacao = CotacaoParaMoedaNacional(moeda, Dt(W, "DATA"));
@@ -734,7 +779,7 @@ void TXCx::LocalizaTransferencia(TDataSet* D, int& Coligada, int& IdXCx, bool Ac
 
 bool TXCx::UsaCPMFAutomatico(int Coligada, const QString& CodCxa)
 {
-  const int v = ValorConta(Coligada, CodCxa, QStringLiteral("CPMFAUTOMATICO"), 2).toInt();
+  const int v = ValorContaXCx(Coligada, CodCxa, QStringLiteral("CPMFAUTOMATICO"), 2).toInt();
   if (v == 0)
     return false;
   if (v == 1)
@@ -814,7 +859,7 @@ bool TXCx::PodeContabilizar(TDataSet* D)
   case 5:
   case 6:
     return p->UsarMutuo && Int(D, "CODCOLCXA") == 0 &&
-           Int(D, "CODCOLIGADA") != ValorConta(0, Txt(D, "CODCXA"), QStringLiteral("CODCOLPROP"), 0).toInt();
+           Int(D, "CODCOLIGADA") != ValorContaXCx(0, Txt(D, "CODCXA"), QStringLiteral("CODCOLPROP"), 0).toInt();
   default: return false;
   }
 }
@@ -929,8 +974,7 @@ void TXCx::GeraLinhasContaCaixa(TDataSet* XCx, TDataSet* Linhas, TDataSet* Ratei
 {
   const int colCxa = Destino ? Int(XCx, "CODCOLCXATRANSF") : Int(XCx, "CODCOLCXA");
   const QString codCxa = Destino ? Txt(XCx, "CODCXATRANSF") : Txt(XCx, "CODCXA");
-  QString moeda;
-  GetMoedaContaCaixa(colCxa, codCxa, moeda);
+  const QString moeda = MoedaConta(colCxa, codCxa);
   Currency base = Abs(Val(XCx, "VALOR"));
   if (UsaMoedaEstrangeira(moeda))
     base = Destino ? Abs(Val(XCx, "VALOREMREAIS")) : Abs(Val(XCx, "VALORCONTABIL"));
@@ -989,16 +1033,14 @@ void TXCx::GeraLinhasAplicacao(int IdAplFin, TDataSet* XCx, TDataSet* Linhas, TD
       QStringLiteral("SELECT * FROM FTIPOAPLFINRAT WHERE CODCOLIGADA = :1 AND IDAPLFINCONT = :2"));
 }
 
-void TXCx::GeraContabilidadeXCx(TDataSet* XCx, TDataSet* ContDeb, Currency Variacao, TDataSet*, TDataSet* RatCred,
+void TXCx::GeraContabilidadeXCx(TDataSet* XCx, TDataSet* ContDeb, Currency Variacao, TDataSet* Compl, TDataSet* RatCred,
                                 TDataSet* RatDeb, TDataSet* ContCred)
 {
   if (!DeveContabilizar(XCx) || !ContDeb->IsEmpty() || !ContCred->IsEmpty() || Abs(Val(XCx, "VALOR")) == Currency())
     return;
   const TPECXParametros* p = ParametrosPecuno();
   if (p->UsarEventoContab && ((p->TblOpDefaultEvc != 0 && p->TblOpDefaultEvc != 6) || !Vazio(XCx, "CODEVENTO"))) {
-    if (Vazio(XCx, "CODEVENTO"))
-      DefineEventoPadrao(XCx);
-    // lines from an accounting event are the event generator's; without it none are made
+    ContabilizaPorEvento(XCx, ContDeb, Compl, RatCred, RatDeb, ContCred);
     return;
   }
   const int idApl = Int(XCx, "IDAPLFIN");
@@ -1025,13 +1067,96 @@ void TXCx::GeraContabilidadeXCx(TDataSet* XCx, TDataSet* ContDeb, Currency Varia
   }
 }
 
-void TXCx::GeraContabilidadeAux(TDataSet* XCx, TDataSet* ContDeb, TDataSet*, TDataSet* RatCred, TDataSet* RatDeb,
+void TXCx::GeraContabilidadeAux(TDataSet* XCx, TDataSet* ContDeb, TDataSet* Compl, TDataSet* RatCred, TDataSet* RatDeb,
                                 TDataSet* ContCred)
 {
-  if (!DeveContabilizar(XCx) || Abs(Val(XCx, "VALOR")) == Currency() || !Vazio(XCx, "CODEVENTO"))
+  if (!DeveContabilizar(XCx) || Abs(Val(XCx, "VALOR")) == Currency())
     return;
+  if (!Vazio(XCx, "CODEVENTO")) {
+    GeraPeloEvento(XCx, ContDeb, Compl, RatCred, RatDeb, ContCred);
+    return;
+  }
   GeraLinhasCPMF(XCx, ContDeb, RatDeb, 1);
   GeraLinhasContaCaixa(XCx, ContCred, RatCred, 2, false, false, Currency());
+}
+
+void TXCx::ContabilizaPorEvento(TDataSet* XCx, TDataSet* ContDeb, TDataSet* Compl, TDataSet* RatCred, TDataSet* RatDeb,
+                                TDataSet* ContCred)
+{
+  struct TSemFiltro {
+    TDataSet *A, *B;
+    ~TSemFiltro()
+    {
+      for (TDataSet* d : {A, B})
+        if (d)
+          d->SetFiltered(false);
+    }
+  } semFiltro{RatDeb, RatCred};
+  if (Vazio(XCx, "CODEVENTO")) {
+    const bool editando = XCx->State() == dsEdit || XCx->State() == dsInsert;
+    Edita(XCx);
+    DefineEventoPadrao(XCx);
+    if (!editando)
+      XCx->Post();
+  }
+  if (!Vazio(XCx, "CODEVENTO"))
+    GeraPeloEvento(XCx, ContDeb, Compl, RatCred, RatDeb, ContCred);
+}
+
+void TXCx::GeraPeloEvento(TDataSet* XCx, TDataSet* ContDeb, TDataSet*, TDataSet* RatCred, TDataSet* RatDeb,
+                          TDataSet* ContCred)
+{
+  struct TLibera {
+    ~TLibera() { LiberaContabilFinanceiro(); }
+  } libera;
+  GeraContabilidadeExtrato(GetContabilFinanceiro(okExtrato), XCx, ContDeb, ContCred, RatDeb, RatCred);
+}
+
+void TXCx::GeraDiarioXCx(TDataSet* XCx)
+{
+  if (!PaisEhPortugal() || !Vazio(XCx, "SEQDIARIO"))
+    return;
+  TPEDiarioPTG diario;
+  QString codigo, sequencia;
+  diario.GeraDiarioExtrato(XCx, Int(XCx, "CODEVENTO"), codigo);
+  diario.GeraSeqDiarioExtrato(XCx, codigo, sequencia, Dt(XCx, "DATACONTABILIZ"));
+  if (sequencia.isEmpty())
+    return;
+  const bool editando = XCx->State() == dsEdit || XCx->State() == dsInsert;
+  Edita(XCx);
+  C(XCx, "CODDIARIO")->SetAsString(codigo);
+  C(XCx, "SEQDIARIO")->SetAsString(sequencia);
+  if (!editando)
+    XCx->Post();
+}
+
+void TXCx::PreparaExtratoBaixa(TDataSet* Lancamentos, TDataSet* XCx, bool DataVenc, bool Parcial)
+{
+  // the accounting type of the entry the list stands on, before the sum moves it
+  const int modo = Int(Lancamentos, "TIPOCONTABILLAN");
+  Edita(XCx);
+  if (!Parcial && Val(XCx, "VALOR") == Currency())
+    C(XCx, "VALOR")->SetAsCurrency(SomaValorLancamentosCheque(Lancamentos, XCx, DataVenc));
+  DefineContabilBaixa(XCx, modo);
+}
+
+void TXCx::DefineContabilBaixa(TDataSet* XCx, int Modo)
+{
+  Edita(XCx);
+  if ((Modo == 1 || Modo == 2) && PodeContabilizar(XCx)) {
+    const int coligada = ColigadaDoExtrato(Int(XCx, "CODCOLCXA"), Txt(XCx, "CODCXA"), Modo);
+    // a line given to another company takes its number from that company's counter
+    if (coligada != Int(XCx, "CODCOLIGADA")) {
+      C(XCx, "CODCOLIGADA")->SetAsInteger(coligada);
+      C(XCx, "IDXCX")
+          ->SetAsInteger(QXSAutoInc()->NextValueColigada(coligada, QStringLiteral("IDXCX"), QStringLiteral("F")));
+    }
+    if (Int(XCx, "CONTABIL") == 1) {
+      C(XCx, "DATACONTABILIZ")->SetValue(C(XCx, "DATA")->Value());
+      C(XCx, "NUMCONTABIL")->SetValue(C(XCx, "NUMERODOCUMENTO")->Value());
+    }
+  } else
+    C(XCx, "CONTABIL")->SetAsInteger(0);
 }
 
 void TXCx::ConsisteContabilidadeXCx(TDataSet* XCx, TDataSet* ContDeb, TDataSet* ContCred, TDataSet* RatDeb)

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Currency.h"
 #include <QtCore/QDate>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPair>
 #include <QtCore/QString>
@@ -98,7 +99,17 @@ public:
                             Currency Variacao);
   void GeraLinhasCPMF(TDataSet* XCx, TDataSet* Linhas, TDataSet* Rateios, int Tipo);
   void GeraLinhasAplicacao(int IdAplFin, TDataSet* XCx, TDataSet* Linhas, TDataSet* Rateios, int Tipo);
+  void ContabilizaPorEvento(TDataSet* XCx, TDataSet* ContDeb, TDataSet* Compl, TDataSet* RatCred, TDataSet* RatDeb,
+                            TDataSet* ContCred);
+  void GeraPeloEvento(TDataSet* XCx, TDataSet* ContDeb, TDataSet* Compl, TDataSet* RatCred, TDataSet* RatDeb,
+                      TDataSet* ContCred);
   void ConsisteContabilidadeXCx(TDataSet* XCx, TDataSet* ContDeb, TDataSet* ContCred, TDataSet* RatDeb);
+  // Journal code and sequence of an accounted line (Portuguese edition only).
+  void GeraDiarioXCx(TDataSet* XCx);
+  // A settlement's line: its value (unless Parcial) from the entries' cheque values, then its
+  // accounting flag and company by the first entry's accounting type.
+  void PreparaExtratoBaixa(TDataSet* Lancamentos, TDataSet* XCx, bool DataVenc, bool Parcial);
+  void DefineContabilBaixa(TDataSet* XCx, int Modo);
   void InicializaLinhaContabil(TDataSet* XCx, TDataSet* Linha, int Tipo);
   void InicializaRateioContabil(TDataSet* Linha, TDataSet* Rateio);
   void ConsisteLinhaContabil(TDataSet* Linhas);
@@ -125,7 +136,18 @@ public:
   void DesvinculaChequeLancamento(TDataSet* Lan);
   void IncluiEstornoBaixa(TDataSet* D, TDataSet* Lan, Currency Valor);
 
+  // While on, the cash accounts' registry columns are read once per account (the balances are
+  // never kept); a save turns it on for its validation and off at its end.
+  void SetLeituraContasUnica(bool Valor);
+
 private:
+  // Key is a column of the account (or a name of the value made of its row): read through Le,
+  // or from what was read before while reads are kept.
+  QVariant LeConta(int ColCxa, const QString& CodCxa, const QString& Chave, const std::function<QVariant()>& Le);
+  QVariant ValorContaXCx(int ColCxa, const QString& CodCxa, const QString& Coluna, const QVariant& Padrao);
+  QString MoedaConta(int ColCxa, const QString& CodCxa);
+  bool FLeituraUnica = false;
+  QHash<QString, QVariant> FContas;
   // One line per default row of Sql (values bound), VALOR := percentage of Base (or Base
   // itself when PorPercentual is off), with apportionments from SqlRateio.
   void GeraLinhas(TDataSet* XCx, TDataSet* Linhas, TDataSet* Rateios, int Tipo, const QString& Sql,

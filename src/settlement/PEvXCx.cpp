@@ -1,6 +1,7 @@
 #include "PEvXCx.h"
 #include "PEmXCx.h"
 #include "PEDadosApp.h"
+#include "PEuMoeda.h"
 #include "PEuParam.h"
 #include "QXSBDE.h"
 #include "db/TDataSet.h"
@@ -73,11 +74,13 @@ TfvXCx::TfvXCx(QWidget* Owner) : TfQXSChild(Owner), FModulo(GetPEmXCx())
   topo->addStretch();
   raiz->addLayout(topo);
 
-  grdExtrato = new QTableWidget(0, 7, this);
+  grdExtrato = new QTableWidget(0, 8, this);
   grdExtrato->setObjectName(QStringLiteral("grdExtrato"));
   grdExtrato->setHorizontalHeaderLabels({QStringLiteral("Ref."), QStringLiteral("Data"), QStringLiteral("Tipo"),
                                          QStringLiteral("Número Documento"), QStringLiteral("Histórico"),
-                                         QStringLiteral("Valor"), QStringLiteral("Compensado")});
+                                         QStringLiteral("Valor"), QStringLiteral("Compensado"),
+                                         QStringLiteral("Valor em Reais")});
+  grdExtrato->setColumnHidden(7, true);
   grdExtrato->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdExtrato->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdExtrato->horizontalHeader()->setStretchLastSection(true);
@@ -93,6 +96,11 @@ TfvXCx::TfvXCx(QWidget* Owner) : TfQXSChild(Owner), FModulo(GetPEmXCx())
   saldos->addSpacing(24);
   saldos->addWidget(new QLabel(QStringLiteral("Saldo Não Compensado:"), this));
   saldos->addWidget(lblSaldoNaoCompensado);
+  saldos->addSpacing(24);
+  lblMoeda = new QLabel(this);
+  lblMoeda->setObjectName(QStringLiteral("lblMoeda"));
+  lblMoeda->hide();
+  saldos->addWidget(lblMoeda);
   saldos->addStretch();
   raiz->addLayout(saldos);
 
@@ -300,6 +308,13 @@ void TfvXCx::Carrega()
   const int coligada = CodColigadaAtual();
   FModulo->AbreExtratoConta(coligada, conta, ini, fim);
   TDataSet* d = FModulo->qExtrato;
+  // a foreign-currency account shows its currency and the lines' values in reais
+  QString moeda;
+  GetMoedaContaCaixa(coligada, conta, moeda);
+  const bool estrangeira = !conta.isEmpty() && UsaMoedaEstrangeira(moeda);
+  lblMoeda->setText(estrangeira ? QStringLiteral("Moeda: %1").arg(moeda) : QString());
+  lblMoeda->setVisible(estrangeira);
+  grdExtrato->setColumnHidden(7, !estrangeira);
   grdExtrato->setRowCount(0);
   for (d->First(); !d->Eof(); d->Next()) {
     const int r = grdExtrato->rowCount();
@@ -312,7 +327,8 @@ void TfvXCx::Carrega()
                              f("NUMERODOCUMENTO")->AsString(),
                              f("HISTORICO")->AsString(),
                              Dinheiro(f("VALOR")->AsCurrency()),
-                             f("COMPENSADO")->AsInteger() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não")};
+                             f("COMPENSADO")->AsInteger() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não"),
+                             Dinheiro(f("VALOREMREAIS")->AsCurrency())};
     for (int c = 0; c < textos.size(); ++c)
       grdExtrato->setItem(r, c, new QTableWidgetItem(textos.at(c)));
   }

@@ -21,6 +21,9 @@ public:
   QPushButton* btnAtualizar;
   QTableWidget* grdExtrato;
   QLabel *lblSaldoInstantaneo, *lblSaldoNaoCompensado;
+  // The currency of a foreign-currency account; hidden for the national currency, as is the
+  // list's column of the lines' values in reais.
+  QLabel* lblMoeda;
   QComboBox* cbTipo;
   QLineEdit *edtData, *edtDocumento, *edtHistorico, *edtValor, *edtContaDestino;
   QCheckBox* chkCompensado;

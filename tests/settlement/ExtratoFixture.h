@@ -3,12 +3,36 @@
 // (active, balances zero).
 #include "PEmXCx.h"
 #include "PEuXCx.h"
+#include "PLmCampoCompl.h"
+#include "QXSMidas.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "ServicosFinanceirosFixture.h"
+#include "UiScript.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include <memory>
+
+// A complement column of the statement lines (text of 20), made as the company makes it,
+// with its default value when one is given.
+inline void CampoComplementarExtrato(const QString& Nome, const QString& Default = QString())
+{
+  TdmCampoCompl campos;
+  campos.Aplicacao = QStringLiteral("F");
+  campos.Tabela = QStringLiteral("FXCXCOMPL");
+  campos.DefineChaves({QStringLiteral("CODCOLIGADA"), QStringLiteral("IDXCX")});
+  campos.CarregaDefinicoes();
+  qxui::Script s;
+  s.Answer(mrOk, QStringLiteral("O campo complementar foi incluído com sucesso!"));
+  campos.CamposCompl->Append();
+  campos.CamposCompl->FieldByName(QStringLiteral("NOMECOLUNA"))->SetValue(Nome);
+  campos.CamposCompl->FieldByName(QStringLiteral("DESCRICAO"))->SetValue(Nome);
+  campos.CamposCompl->FieldByName(QStringLiteral("TIPO"))->SetValue(int(tcAlfanumerico));
+  campos.CamposCompl->FieldByName(QStringLiteral("TAMANHO"))->SetValue(20);
+  if (!Default.isEmpty())
+    campos.CamposCompl->FieldByName(QStringLiteral("VALORDEFAULT"))->SetValue(Default);
+  campos.CamposCompl->Post();
+}
 
 class Extrato : public ServicosFinanceiros {
 protected:

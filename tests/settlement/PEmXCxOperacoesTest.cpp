@@ -47,24 +47,6 @@ struct ContaChequeGuard {
   ~ContaChequeGuard() { Guarda(Anterior); }
 };
 
-// A complement column of the statement lines (text of 20), made as the company makes it.
-void CampoComplementarExtrato(const QString& Nome)
-{
-  TdmCampoCompl campos;
-  campos.Aplicacao = QStringLiteral("F");
-  campos.Tabela = QStringLiteral("FXCXCOMPL");
-  campos.DefineChaves({QStringLiteral("CODCOLIGADA"), QStringLiteral("IDXCX")});
-  campos.CarregaDefinicoes();
-  qxui::Script s;
-  s.Answer(mrOk, QStringLiteral("O campo complementar foi incluído com sucesso!"));
-  campos.CamposCompl->Append();
-  campos.CamposCompl->FieldByName(QStringLiteral("NOMECOLUNA"))->SetValue(Nome);
-  campos.CamposCompl->FieldByName(QStringLiteral("DESCRICAO"))->SetValue(Nome);
-  campos.CamposCompl->FieldByName(QStringLiteral("TIPO"))->SetValue(int(tcAlfanumerico));
-  campos.CamposCompl->FieldByName(QStringLiteral("TAMANHO"))->SetValue(20);
-  campos.CamposCompl->Post();
-}
-
 QString Falha(const std::function<void()>& F)
 {
   try {
@@ -665,6 +647,57 @@ TEST_P(Operacoes, ChequeDoRestanteComComplemento)
             1);
   EXPECT_EQ(PEUserSetup()->UltimaCxaCheque(), QString());
   EXPECT_EQ(PEUserSetup()->UltimaColCxaCheque(), 0);
+  EXPECT_EQ(ContasDivergentes(), 0);
+}
+
+// An accounting failure of a cheque that the handler mends: the retried save writes the cheque
+// with the complement typed for it.
+TEST_P(Operacoes, ComplementoDoChequeAposCorrecaoContabil)
+{
+  auto* t = this;
+  ParametrosFinanceirosGuard guarda;
+  ParametrosPecuno()->IntegracaoQXRatium = true;
+  CampoComplementarExtrato(QStringLiteral("OBSCHEQUE"));
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC) VALUES (1, 'F1', "
+                                  "'Fornecedor F1', 'F1', 2)"),
+                   {});
+  const QDate hoje = PEDadosApp()->GetDataBase();
+  Lancamento(1,
+             {"PAGREC", "STATUSLAN", "CODCOLCFO", "CODCFO", "VALORORIGINAL", "DATAEMISSAO", "DATAVENCIMENTO",
+              "CODFILIAL", "NFOUDUP", "TIPOCONTABILLAN", "CODMOEVALORORIGINAL"},
+             {2, 0, 1, QStringLiteral("F1"), 100.0, hoje.startOfDay(), hoje.startOfDay(), 1, 0, 1,
+              QStringLiteral("R$")});
+  // the account has no accounting defaults: the accounted cheque is refused until the handler
+  // takes its accounting off
+  QStringList avisos;
+  M->OnErroContabilizacao = [&](QVariant& V) {
+    avisos << V.toString();
+    TDataSet* d = M->qExtrato;
+    d->Edit();
+    d->FieldByName(QStringLiteral("CONTABIL"))->SetAsInteger(0);
+    d->Post();
+    V = 1;
+  };
+  t->Digita({V("CODCOLCXA", "1"), V("CODCXA", "CX1"), V("NUMERODOCUMENTO", "300"), V("CONTABIL", "1")});
+  TDataSet* complemento = M->ChequeComplAux();
+  if (complemento->State() != dsEdit && complemento->State() != dsInsert)
+    complemento->Edit();
+  complemento->FieldByName(QStringLiteral("OBSCHEQUE"))->SetAsString(QStringLiteral("Revisado"));
+  QStringList gerados;
+  t->Emite(20, gerados, {"1"});
+  M->OnErroContabilizacao = nullptr;
+  ASSERT_EQ(avisos.size(), 1);
+  EXPECT_TRUE(avisos.first().startsWith(QStringLiteral("A contabilidade do extrato ref.")))
+      << avisos.first().toStdString();
+  const int id =
+      Valor(QStringLiteral("SELECT IDXCX FROM FXCX WHERE TIPO = 7 AND NUMERODOCUMENTO = '300' AND CONTABIL = 0"))
+          .toInt();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(
+      Valor(QStringLiteral("SELECT OBSCHEQUE FROM FXCXCOMPL WHERE CODCOLIGADA = 1 AND IDXCX = :1"), {id}).toString(),
+      QStringLiteral("Revisado"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDLAN = 1 AND IDXCX = :1"), {id}).toInt(), 1);
   EXPECT_EQ(ContasDivergentes(), 0);
 }
 

@@ -2,6 +2,9 @@
 // accounting, read back from the database.
 #include "ExtratoFixture.h"
 #include "PEuMoeda.h"
+#include "PEuParam.h"
+#include "PlenorbQX.h"
+#include <QtCore/QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -457,4 +460,298 @@ TEST_P(Extrato, VariacaoCambial)
   M->Cancela();
 }
 
+// Deleting lines: only a cancelled line goes, with its accounting lines and complement; a
+// refusal among them writes nothing.
+TEST_P(Extrato, ExclusaoApenasDeCancelados)
+{
+  CampoComplementarExtrato(QStringLiteral("OBSXCX"));
+  M->SetFiltroExtrato({QStringLiteral(" 0 = 1"), {}});
+  Linha({V("TIPO", "2"), V("VALOR", "50"), V("HISTORICO", "pendente")});
+  Linha({V("TIPO", "2"), V("VALOR", "70"), V("HISTORICO", "cancelado")});
+  M->qExtratoCompl->Append();
+  M->qExtratoCompl->FieldByName(QStringLiteral("OBSXCX"))->SetAsString(QStringLiteral("nota"));
+  M->qExtratoCompl->Post();
+  ASSERT_EQ(Salva(M.get()), QString());
+  const int pendente = Valor(QStringLiteral("SELECT IDXCX FROM FXCX WHERE HISTORICO = 'pendente'")).toInt();
+  const int cancelado = Valor(QStringLiteral("SELECT IDXCX FROM FXCX WHERE HISTORICO = 'cancelado'")).toInt();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT OBSXCX FROM FXCXCOMPL WHERE IDXCX = :1"), {cancelado}).toString(),
+            QStringLiteral("nota"));
+  TFiltroExtrato anterior;
+  M->AbreExtrato(1, cancelado, anterior);
+  M->CancelaExtrato(M->qExtrato, QString(), Dia(), true, -1, QString(), false, Dia());
+  // accounting lines the line kept
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO FXCXCONT (CODCOLIGADA, IDXCXCONT, IDXCX, TIPO, CODCOLCONTA, CODCONTA, "
+                                  "VALOR, CODFILIAL) VALUES (1, 900, :1, 1, 1, '1.1', 70, 1)"),
+                   {cancelado});
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO FXCXRAT (CODCOLIGADA, IDXCXCONT, IDXCX, TIPO, CODCOLCONTA, CODCONTA, "
+                                  "CODCOLCONTAGER, CODCONTAGER, VALOR) VALUES (1, 900, :1, 1, 1, '1.1', 1, 'G1', 70)"),
+                   {cancelado});
+  const Currency instantaneo = Saldo(QStringLiteral("CX1"), true), pendentes = Saldo(QStringLiteral("CX1"), false);
+  const auto exclui = [this](const std::vector<int>& Ids) {
+    M->SetFiltroExtrato({QStringLiteral("CODCOLIGADA = 1"), {}});
+    for (int id : Ids) {
+      EXPECT_TRUE(M->qExtrato->Locate(QStringLiteral("IDXCX"), id));
+      M->qExtrato->Delete();
+    }
+    return Salva(M.get());
+  };
+  EXPECT_EQ(exclui({cancelado, pendente}),
+            QStringLiteral("Extrato ref. \"%1\" não foi excluído. Apenas extratos cancelados podem ser excluídos.")
+                .arg(pendente));
+  EXPECT_EQ(Linhas(), 2);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCXCONT")).toInt(), 1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCXCOMPL")).toInt(), 1);
+
+  EXPECT_EQ(exclui({cancelado}), QString());
+  EXPECT_EQ(Valor(QStringLiteral("SELECT IDXCX FROM FXCX")).toInt(), pendente);
+  for (const char* tabela : {"FXCXCONT", "FXCXRAT", "FXCXCOMPL"})
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt(), 0) << tabela;
+  EXPECT_EQ(Saldo(QStringLiteral("CX1"), true), instantaneo);
+  EXPECT_EQ(Saldo(QStringLiteral("CX1"), false), pendentes);
+  EXPECT_EQ(ContasDivergentes(), 0);
+}
+
+// Complement rows travel with their lines: the default of a new line, the typed complement of a
+// transfer on both legs, and none written by a refused save.
+TEST_P(Extrato, ComplementoNaGravacao)
+{
+  CampoComplementarExtrato(QStringLiteral("OBSXCX"), QStringLiteral("padrão"));
+  M->SetFiltroExtrato({QStringLiteral(" 0 = 1"), {}});
+  const auto obs = [this](const char* Condicao) {
+    return Valor(QStringLiteral("SELECT C.OBSXCX FROM FXCXCOMPL C, FXCX X WHERE X.CODCOLIGADA = C.CODCOLIGADA AND "
+                                "X.IDXCX = C.IDXCX AND %1")
+                     .arg(QLatin1String(Condicao)))
+        .toString();
+  };
+  const auto complemento = [this](const QString& Texto) {
+    M->qExtratoCompl->Append();
+    M->qExtratoCompl->FieldByName(QStringLiteral("OBSXCX"))->SetAsString(Texto);
+    M->qExtratoCompl->Post();
+  };
+  Linha({V("TIPO", "2"), V("VALOR", "10")});
+  Linha({V("TIPO", "3"), V("VALOR", "40"), V("CODCOLCXATRANSF", "1"), V("CODCXATRANSF", "CX2")});
+  complemento(QStringLiteral("Silva, João"));
+  ASSERT_EQ(Salva(M.get()), QString());
+  EXPECT_EQ(obs("X.TIPO = 2"), QStringLiteral("padrão"));
+  EXPECT_EQ(obs("X.TIPO = 3"), QStringLiteral("Silva, João"));
+  EXPECT_EQ(obs("X.TIPO = 4 AND X.CODCXA = 'CX2'"), QStringLiteral("Silva, João"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCXCOMPL")).toInt(), 3);
+
+  // a change of a saved line's complement is written
+  M->SetFiltroExtrato({QStringLiteral("CODCOLIGADA = 1 AND TIPO = 2"), {}});
+  ASSERT_TRUE(M->LocalizaComplemento(M->qExtrato));
+  M->qExtratoCompl->Edit();
+  M->qExtratoCompl->FieldByName(QStringLiteral("OBSXCX"))->SetAsString(QStringLiteral("revisto"));
+  M->qExtratoCompl->Post();
+  ASSERT_EQ(Salva(M.get()), QString());
+  EXPECT_EQ(obs("X.TIPO = 2"), QStringLiteral("revisto"));
+
+  // a refused line leaves no complement behind
+  M->SetFiltroExtrato({QStringLiteral(" 0 = 1"), {}});
+  Linha({V("TIPO", "2"), V("VALOR", "0")});
+  complemento(QStringLiteral("recusado"));
+  EXPECT_EQ(Salva(M.get()), QStringLiteral("O valor do extrato não pode ser igual a zero."));
+  EXPECT_EQ(Linhas(), 3);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCXCOMPL")).toInt(), 3);
+}
+
+// A user restricted to the lines of one account saves on it and nowhere else.
+TEST_P(Extrato, RestricaoDoUsuario)
+{
+  QString usuario = QXSApplication()->GetCodUsuario();
+  if (usuario.isEmpty())
+    usuario = PlenorbQX()->CodUsuario;
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GFILTROS (CODCOLIGADA, ID, CODAPLICACAO, TABELA, DESCRICAO, CODUSUARIO, "
+                                  "CONVERTIDO) VALUES (1, 50, 'F', 'FXCX', 'Restricao', '<restricao>', 'W32')"),
+                   {});
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, ORDEM, CAMPO, OPERADOR, VALOR, "
+                                  "OPERADORLOGICO) VALUES (1, 50, 1, 1, 'CODCXA', '=', 'CX1', 'E')"),
+                   {});
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GFILTROUSUARIO (CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO) VALUES (1, "
+                                  ":1, 'FXCX', 50)"),
+                   {usuario});
+  Linha({V("TIPO", "2"), V("VALOR", "10")});
+  Linha({V("TIPO", "2"), V("VALOR", "20"), V("CODCXA", "CX2")});
+  EXPECT_EQ(Salva(M.get()), QStringLiteral("Essas informações não podem ser salvas!\r\rSuas permissões (filtro por "
+                                           "usuário) restringem o acesso a esses dados.\rOs possíveis campos que estão "
+                                           "bloqueando esta operação são:\r\rCODCXA"));
+  EXPECT_EQ(Linhas(), 0);
+  EXPECT_EQ(Saldo(QStringLiteral("CX1"), false), Currency());
+  Linha({V("TIPO", "2"), V("VALOR", "10")});
+  EXPECT_EQ(Salva(M.get()), QString());
+  EXPECT_EQ(Linhas(), 1);
+  EXPECT_EQ(ContasDivergentes(), 0);
+}
+
+// Ledger account and accounting event of the statement's accounting tests.
+class ExtratoContabil : public Extrato {
+protected:
+  void ContaContabil(const char* Conta)
+  {
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO) VALUES (1, :1, "
+                                    ":2, :3)"),
+                     {QString::fromLatin1(Conta), QString::fromLatin1(Conta), QString::fromLatin1(Conta)});
+  }
+  // An event debiting one account and crediting 1.1, each at 100 % of the line's value.
+  void EventoContabil(int Codigo, const char* Debito)
+  {
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO TEVENTOSCONT (CODCOLIGADA, CODEVENTO, NOME, USAPERCENTUAL, "
+                                    "PERMITEVALORZERO, INATIVO) VALUES (1, :1, 'Evento', 1, 0, 0)"),
+                     {Codigo});
+    int n = 0;
+    for (const auto& [tipo, conta] : {std::pair{1, Debito}, std::pair{2, "1.1"}})
+      ExecSQLCommandDB(Db,
+                       QStringLiteral("INSERT INTO TITMEVC (CODCOLIGADA, CODEVENTO, NUMEROINTERNO, TIPOLANCAMENTO, "
+                                      "ORIGEMCONTA, CODCOLCONTA, CODCONTA, DEFAULTCONTA, ORIGEMDEFAULT, INCIDENCIA, "
+                                      "PERCENTUAL, VALORINCIDENCIA) VALUES (1, :1, :2, :3, 2, 1, :4, 0, :5, 'M', 100, "
+                                      "0)"),
+                       {Codigo, ++n, tipo, QString::fromLatin1(conta), tipo});
+  }
+};
+
+// Lines from accounting events: the line's own event, and the event its optional table gives.
+TEST_P(ExtratoContabil, ContabilidadePorEvento)
+{
+  ParametrosFinanceirosGuard guarda;
+  ParametrosPecuno()->IntegracaoQXRatium = true;
+  ParametrosPecuno()->UsarEventoContab = true;
+  for (const char* conta : {"1.1", "3.1", "3.2"})
+    ContaContabil(conta);
+  EventoContabil(5, "3.1");
+  EventoContabil(6, "3.2");
+  const auto linhas = [this](int Tipo) {
+    QStringList r;
+    auto q =
+        OpenSQLQueryDB(Db,
+                       QStringLiteral("SELECT C.TIPO, C.CODCONTA, C.VALOR FROM FXCXCONT C, FXCX X WHERE "
+                                      "X.CODCOLIGADA = C.CODCOLIGADA AND X.IDXCX = C.IDXCX AND X.TIPO = :1 ORDER BY "
+                                      "C.TIPO"),
+                       {Tipo});
+    for (; !q->Eof(); q->Next())
+      r << QStringLiteral("%1 %2 %3")
+               .arg(q->Fields(0)->AsInteger())
+               .arg(q->Fields(1)->AsString(), q->Fields(2)->AsCurrency().ToString());
+    return r;
+  };
+  Linha({V("TIPO", "1"), V("VALOR", "100"), V("CONTABIL", "1"), V("CODEVENTO", "5")});
+  ASSERT_EQ(Salva(M.get()), QString());
+  EXPECT_EQ(linhas(1), (QStringList{QStringLiteral("1 3.1 100"), QStringLiteral("2 1.1 100")}));
+
+  // no event on the line: optional table 1's record gives it
+  ParametrosPecuno()->UsarTabOp1 = true;
+  ParametrosPecuno()->TblOpDefaultEvc = 1;
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO FTB1 (CODCOLIGADA, CODTB1PCN, DESCRICAO, CODEVENTOXCX, PERMITELANC, "
+                                  "ATIVO) VALUES (1, 'P1', 'Portador', 6, 1, 1)"),
+                   {});
+  Linha({V("TIPO", "2"), V("VALOR", "30"), V("CONTABIL", "1"), V("CODTB1PCN", "P1")});
+  ASSERT_EQ(Salva(M.get()), QString());
+  EXPECT_EQ(Valor(QStringLiteral("SELECT CODEVENTO FROM FXCX WHERE TIPO = 2")).toInt(), 6);
+  EXPECT_EQ(linhas(2), (QStringList{QStringLiteral("1 3.2 30"), QStringLiteral("2 1.1 30")}));
+  EXPECT_EQ(ContasDivergentes(), 0);
+}
+
+// The journal of a Portuguese installation: each accounted line takes the journal of its event
+// and the journal's next sequence; an event without a journal refuses the line, nothing written.
+TEST_P(ExtratoContabil, DiarioDoExtrato)
+{
+  ParametrosFinanceirosGuard guarda;
+  QTemporaryDir raiz;
+  const QByteArray raizAnterior = qgetenv("QX_ROOT");
+  qputenv("QX_ROOT", raiz.path().toLocal8Bit());
+  struct TPais {
+    QByteArray Raiz;
+    ~TPais()
+    {
+      PlenorbQX()->SetPais(QString());
+      if (Raiz.isEmpty())
+        qunsetenv("QX_ROOT");
+      else
+        qputenv("QX_ROOT", Raiz);
+    }
+  } pais{raizAnterior};
+  if (Valor(QStringLiteral("SELECT COUNT(*) FROM GPARAMS")).toInt() == 0)
+    ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GPARAMS (PAIS) VALUES ('PTG')"), {});
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GPARAMS SET PAIS = 'PTG'"), {});
+  PlenorbQX()->SetPais(QStringLiteral("PTG"));
+  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO CPDIARIOPTG (CODCOLIGADA, CODDIARIO, ATIVO) VALUES (1, 'D1', 1)"),
+                   {});
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO CPNUMERACAODIARIOPTG (CODCOLIGADA, CODDIARIO, IDNUMERACAO, CODFILIAL, "
+                                  "DATAINICIAL, DATAFINAL, RADICAL) VALUES (1, 'D1', 1, 1, :1, :2, 'X')"),
+                   {QDate(2025, 1, 1).startOfDay(), QDate(2025, 12, 31).startOfDay()});
+  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO CPARAM (CODCOLIGADA, ID, INTEIRO) VALUES (1, 108, 6)"), {});
+  ParametrosPecuno()->IntegracaoQXRatium = true;
+  ParametrosPecuno()->UsarEventoContab = true;
+  for (const char* conta : {"1.1", "3.1"})
+    ContaContabil(conta);
+  EventoContabil(5, "3.1");
+  EventoContabil(7, "3.1");
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO TPEVENTCONTDIARIODEFAULT (CODCOLIGADA, CODEVENTO, ORIGDEFDIARIO, "
+                                  "CODDIARIO) VALUES (1, 5, 1, 'D1')"),
+                   {});
+  const struct {
+    const char* Evento;
+    QString Mensagem;
+    const char* Sequencia;
+  } casos[] = {
+      {"5", {}, "X000001"},
+      {"5", {}, "X000002"},
+      {"7", QStringLiteral("Diário não especificado no evento contábil!"), nullptr},
+  };
+  int gravadas = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Sequencia ? c.Sequencia : c.Evento);
+    Linha({V("TIPO", "2"), V("VALOR", "30"), V("CONTABIL", "1"), V("CODEVENTO", QString::fromLatin1(c.Evento)),
+           V("NUMERODOCUMENTO", QString::number(gravadas + 10))});
+    EXPECT_EQ(Salva(M.get()), c.Mensagem);
+    if (c.Sequencia) {
+      ++gravadas;
+      EXPECT_EQ(Valor(QStringLiteral("SELECT CODDIARIO FROM FXCX WHERE NUMERODOCUMENTO = :1"),
+                      {QString::number(gravadas + 9)})
+                    .toString(),
+                QStringLiteral("D1"));
+      EXPECT_EQ(Valor(QStringLiteral("SELECT SEQDIARIO FROM FXCX WHERE NUMERODOCUMENTO = :1"),
+                      {QString::number(gravadas + 9)})
+                    .toString(),
+                QString::fromLatin1(c.Sequencia));
+    }
+    EXPECT_EQ(Linhas(), gravadas);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCXCONT")).toInt(), 2 * gravadas);
+  }
+  EXPECT_EQ(ContasDivergentes(), 0);
+}
+
+// The accounting flag, date and number of a settlement's line by the entry's accounting type.
+TEST_P(Extrato, ContabilDaBaixa)
+{
+  ParametrosFinanceirosGuard guarda;
+  ParametrosPecuno()->IntegracaoQXRatium = true;
+  const struct {
+    int Tipo, Modo, Contabil;
+    bool Datado;
+  } casos[] = {{7, 1, 1, true}, {7, 2, 1, true}, {7, 0, 0, false}, {7, 3, 0, false}, {5, 1, 0, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(QStringLiteral("tipo %1 modo %2").arg(c.Tipo).arg(c.Modo).toStdString());
+    Linha({V("TIPO", QString::number(c.Tipo)), V("VALOR", "5"), V("CONTABIL", "1"), V("NUMERODOCUMENTO", "77")});
+    TDataSet* x = M->qExtrato;
+    M->XCx()->DefineContabilBaixa(x, c.Modo);
+    x->Post();
+    EXPECT_EQ(x->FieldByName(QStringLiteral("CONTABIL"))->AsInteger(), c.Contabil);
+    EXPECT_EQ(x->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(), 1);
+    EXPECT_EQ(x->FieldByName(QStringLiteral("DATACONTABILIZ"))->AsDateTime().date(), c.Datado ? Dia() : QDate());
+    EXPECT_EQ(x->FieldByName(QStringLiteral("NUMCONTABIL"))->AsString(), c.Datado ? QStringLiteral("77") : QString());
+    M->Cancela();
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(Extrato);
+QX_INSTANTIATE_DB_TEST(ExtratoContabil);

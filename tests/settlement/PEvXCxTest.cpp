@@ -113,6 +113,50 @@ TEST_P(ExtratoJanela, DataInvalidaMantemALinha)
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX WHERE HISTORICO = 'Troco'")).toInt(), 1);
 }
 
+// A foreign-currency account: the line typed in its currency, its value in reais at the day's
+// quotation in the list, the currency beside the balances; a national account shows neither.
+TEST_P(ExtratoJanela, ContaEmMoedaEstrangeira)
+{
+  ParametrosPecuno()->UsarMultiplasMoedas = true;
+  Exec(
+      QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS, DEFASAGEM) VALUES ('US$', 'Dólar', 4, "
+                     "0)"));
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GCOTACAO (SIMBOLO, SIMBOLOREF, DATA, FATOR) VALUES ('US$', 'R$', :1, "
+                                  "30000)"),
+                   {QDate(2025, 3, 10).startOfDay()});
+  Exec(
+      QStringLiteral("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA, SALDOINSTANTANEO, SALDONAOCOMPENSADO, "
+                     "CODMOEDA) VALUES (1, 'CXU', 'Conta em dólar', 1, 0, 0, 'US$')"));
+  TfvXCx* j = AbreConta();
+  ASSERT_TRUE(j);
+  Digita(j->edtConta, QStringLiteral("CXU"));
+  j->btnAtualizar->click();
+  EXPECT_FALSE(j->lblMoeda->isHidden());
+  EXPECT_EQ(j->lblMoeda->text(), QStringLiteral("Moeda: US$"));
+  j->btnNovo->click();
+  j->cbTipo->setFocus();
+  QTest::keyClick(j->cbTipo, Qt::Key_Down);
+  ASSERT_EQ(j->cbTipo->currentData().toInt(), 2);
+  Preenche(j, QStringLiteral("10/03/2025"), QStringLiteral("9"), QStringLiteral("Remessa, exterior"),
+           QStringLiteral("100,50"));
+  j->btnSalvar->click();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(j->grdExtrato->rowCount(), 1);
+  EXPECT_FALSE(j->grdExtrato->isColumnHidden(7));
+  EXPECT_EQ(j->grdExtrato->item(0, 5)->text(), QStringLiteral("100,50"));
+  EXPECT_EQ(j->grdExtrato->item(0, 7)->text(), QStringLiteral("301,50"));
+  EXPECT_EQ(j->lblSaldoNaoCompensado->text(), QStringLiteral("100,50"));
+  EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT VALOREMREAIS FROM FXCX WHERE CODCXA = 'CXU'")).toDouble(), 301.5);
+  EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT SALDONAOCOMPENSADO FROM FCXA WHERE CODCXA = 'CXU'")).toDouble(), 100.5);
+
+  Digita(j->edtConta, QStringLiteral("CX1"));
+  j->btnAtualizar->click();
+  EXPECT_TRUE(j->lblMoeda->isHidden());
+  EXPECT_TRUE(j->grdExtrato->isColumnHidden(7));
+  EXPECT_EQ(j->grdExtrato->rowCount(), 0);
+}
+
 TEST_P(ExtratoJanela, OperacoesNaLinhaEscolhida)
 {
   // a settlement deposit that another module wrote
