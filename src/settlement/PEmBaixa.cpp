@@ -74,6 +74,10 @@ TfPEmBaixa::TfPEmBaixa(QObject* Owner) : TfPEmLanBase(Owner)
   FBaixa = std::make_unique<TBaixa>(DataSetsLan(), CDSTrbLan, wtValores);
   GBaixa = FBaixa.get();
   Cancel()->EhPortugal = PlenorbQX()->IsPortugal();
+  // every settlement opens the entry and its details again with the same columns: their fields
+  // are made once (each opening makes every field of the entry writable again)
+  for (TDataSet* d : QList<TDataSet*>{qLan, qLanCompl, qLanRatCCu, qLanRatDep, qTrbLan, qRelLan})
+    d->KeepDefaultFields = true;
 
   const TDataSetNotifyEvent antesGravar = qLan->BeforePost;
   qLan->BeforePost = [this, antesGravar](TDataSet* D) {

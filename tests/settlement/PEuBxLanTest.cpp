@@ -82,8 +82,9 @@ private:
     FDb->Execute(QStringLiteral("SELECT pg_stat_force_next_flush()"), {});
     QThread::msleep(1500);
     QMap<QString, int> r;
-    auto c = FDb->OpenCursor(
-        QStringLiteral("SELECT UPPER(relname), seq_scan + COALESCE(idx_scan, 0) FROM pg_stat_user_tables"), {});
+    auto c = FDb->OpenCursor(QStringLiteral(
+                                 "SELECT UPPER(relname), seq_scan + COALESCE(idx_scan, 0) FROM pg_stat_user_tables"),
+                             {});
     QList<QVariantList> linhas;
     while (c->Fetch(500, linhas)) {
     }
@@ -174,8 +175,8 @@ TEST_P(LeiturasBxLan, MudancaEntreBaixasValeNaSeguinte)
   bx.SetDataBaixa(Vencimento());
   ASSERT_EQ(Baixa(bx, 1), QString());
   const auto foto = [this] {
-    return Foto({"SELECT IDLAN, STATUSLAN, VALORBAIXADO, IDXCX FROM FLAN WHERE IDLAN = 3",
-                 "SELECT COUNT(*) FROM FXCX", "SELECT SALDOINSTANTANEO, SALDONAOCOMPENSADO FROM FCXA"});
+    return Foto({"SELECT IDLAN, STATUSLAN, VALORBAIXADO, IDXCX FROM FLAN WHERE IDLAN = 3", "SELECT COUNT(*) FROM FXCX",
+                 "SELECT SALDOINSTANTANEO, SALDONAOCOMPENSADO FROM FCXA"});
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.Nome);
@@ -204,7 +205,8 @@ TEST_P(LeiturasBxLan, CancelamentoEntreBaixasDaMesmaFachada)
   bx.SetDataBaixa(Vencimento());
   ASSERT_EQ(Baixa(bx, 1), QString());
   ASSERT_EQ(Baixa(bx, 2), QString());
-  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO FRELLAN (CODCOLIGADA, IDLAN, IDLANREL, TIPOREL) VALUES (1, 1, 3, 2)"),
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO FRELLAN (CODCOLIGADA, IDLAN, IDLANREL, TIPOREL) VALUES (1, 1, 3, 2)"),
                    {});
   EXPECT_EQ(Baixa(bx, 3), QStringLiteral("Lançamentos de adiantamento já vinculados não podem ser baixados."));
   EXPECT_EQ(CancelaBaixa(2), QString());
