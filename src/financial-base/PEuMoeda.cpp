@@ -98,12 +98,16 @@ QString FormatoCasasDecimais(int Decimais)
 
 void GetMoedaContaCaixa(int Coligada, const QString& CodCxa, QString& Simbolo)
 {
-  Simbolo = ValorDaOperacao(QStringLiteral("SELECT CODMOEDA FROM FCXA WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
-                            {Coligada, CodCxa}, QString())
-                .toString()
-                .trimmed();
+  const QVariantList conta = LinhaContaCaixa(Coligada, CodCxa);
+  Simbolo = conta.isEmpty() ? QString() : conta.first().toString().trimmed();
   if (Simbolo.isEmpty())
     Simbolo = kMoedaNacional;
+}
+
+QVariantList LinhaContaCaixa(int Coligada, const QString& CodCxa)
+{
+  return LinhaDaOperacao(QStringLiteral("SELECT CODMOEDA, ATIVA FROM FCXA WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
+                         {QVariant(Coligada), QVariant(CodCxa)});
 }
 
 bool UsaMoedaEstrangeira(const QString& Simbolo)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QVariant>
 #include "core/Currency.h"
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -18,6 +19,9 @@ QString FormatoCasasDecimais(int Decimais);
 
 // The currency of the cash account (trimmed); "R$" when it has none or does not exist.
 void GetMoedaContaCaixa(int Coligada, const QString& CodCxa, QString& Simbolo);
+// CODMOEDA and ATIVA of a cash account, in one read kept for the operation under way
+// (QXSLeituras.h); empty when there is no such account.
+QVariantList LinhaContaCaixa(int Coligada, const QString& CodCxa);
 // A currency other than "R$" while UsarMultiplasMoedas is on.
 bool UsaMoedaEstrangeira(const QString& Simbolo);
 // The quotation of the currency in "R$" on the date: 1 for "R$" (no lookup) and when

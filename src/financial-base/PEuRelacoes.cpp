@@ -12,19 +12,13 @@ namespace {
 
 int RelacoesColigada() { return QXSApplication()->GetCodColigada(); }
 
-// The type's own column compared with 1, unless it follows the general parameters.
-bool RelacoesParametroTipoDoc(const QString& CodTdo, const QString& Coluna, bool Geral)
+// The type's own setting compared with 1, unless it follows the general parameters.
+bool RelacoesParametroTipoDoc(const QString& CodTdo, QVariant TLinhaTipoDocumento::*Coluna, bool Geral)
 {
-  const int usa = ExecSQLValor(QStringLiteral("SELECT USARPARAMETROSGERAIS FROM FTDO WHERE CODCOLIGADA = :1 AND "
-                                              "CODTDO = :2"),
-                               {RelacoesColigada(), CodTdo}, 1)
-                      .toInt();
-  if (usa == 1)
+  const TLinhaTipoDocumento tipo = LinhaTipoDocumento(RelacoesColigada(), CodTdo);
+  if (!tipo.Existe || tipo.UsarParametrosGerais.isNull() || tipo.UsarParametrosGerais.toInt() == 1)
     return Geral;
-  // Coluna is one of the two names the callers below give
-  return ExecSQLValor(QStringLiteral("SELECT %1 FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2").arg(Coluna),
-                      {RelacoesColigada(), CodTdo}, 0)
-             .toInt() == 1;
+  return (tipo.*Coluna).toInt() == 1;
 }
 
 bool RelacoesTipo7ou8(const char* Coluna, int IdLan)
@@ -91,6 +85,27 @@ bool LanTemEmprestimo(int Coligada, int IdLan)
              .toInt() != 0;
 }
 
+TLinhaTipoDocumento LinhaTipoDocumento(int Coligada, const QString& CodTdo)
+{
+  const QVariantList linha =
+      LinhaDaOperacao(QStringLiteral("SELECT EDEVOLUCAO, USARPARAMETROSGERAIS, PAGREC, CODCOLCFO, CODCFO, "
+                                     "GERAREXTCOMPNABAIXA, NAOCONTABILIZABX0 FROM FTDO WHERE CODCOLIGADA = :1 AND "
+                                     "CODTDO = :2"),
+                      {QVariant(Coligada), QVariant(CodTdo)});
+  TLinhaTipoDocumento t;
+  if (linha.size() < 7)
+    return t;
+  t.Existe = true;
+  t.EDevolucao = linha.at(0);
+  t.UsarParametrosGerais = linha.at(1);
+  t.PagRec = linha.at(2);
+  t.CodColCfo = linha.at(3);
+  t.CodCfo = linha.at(4);
+  t.GerarExtCompNaBaixa = linha.at(5);
+  t.NaoContabilizaBx0 = linha.at(6);
+  return t;
+}
+
 void DadosTipoDocumento(const QString& CodTdo, TClientDataSet* Cache, int& EDevolucao, int& Zero,
                         bool& UsaParametrosGerais)
 {
@@ -102,14 +117,11 @@ void DadosTipoDocumento(const QString& CodTdo, TClientDataSet* Cache, int& EDevo
     UsaParametrosGerais = Cache->FieldByName(QStringLiteral("USARPARAMETROSGERAIS"))->AsInteger() != 0;
     return;
   }
-  const QVariantList linha =
-      LinhaDaOperacao(QStringLiteral("SELECT EDEVOLUCAO, USARPARAMETROSGERAIS FROM FTDO WHERE CODCOLIGADA = "
-                                     ":1 AND CODTDO = :2"),
-                      {RelacoesColigada(), CodTdo});
-  if (linha.isEmpty())
+  const TLinhaTipoDocumento tipo = LinhaTipoDocumento(RelacoesColigada(), CodTdo);
+  if (!tipo.Existe)
     return;
-  EDevolucao = linha.at(0).toInt();
-  UsaParametrosGerais = linha.at(1).toInt() != 0;
+  EDevolucao = tipo.EDevolucao.toInt();
+  UsaParametrosGerais = tipo.UsarParametrosGerais.toInt() != 0;
 }
 
 int TipoDocEDevolucao(const QString& CodTdo, TClientDataSet* Cache)
@@ -122,12 +134,13 @@ int TipoDocEDevolucao(const QString& CodTdo, TClientDataSet* Cache)
 
 bool GeraExtratoCompensadoNaBaixa(const QString& CodTdo)
 {
-  return RelacoesParametroTipoDoc(CodTdo, QStringLiteral("GERAREXTCOMPNABAIXA"), ParametrosPecuno()->GerarBxCompExt);
+  return RelacoesParametroTipoDoc(CodTdo, &TLinhaTipoDocumento::GerarExtCompNaBaixa,
+                                  ParametrosPecuno()->GerarBxCompExt);
 }
 
 bool NaoContabilizaBaixaZero(const QString& CodTdo)
 {
-  return RelacoesParametroTipoDoc(CodTdo, QStringLiteral("NAOCONTABILIZABX0"), ParametrosPecuno()->NaoContBxZero);
+  return RelacoesParametroTipoDoc(CodTdo, &TLinhaTipoDocumento::NaoContabilizaBx0, ParametrosPecuno()->NaoContBxZero);
 }
 
 bool ParametroPagRec(int PagRec)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 class TDataSet;
 class TClientDataSet;
@@ -26,6 +27,13 @@ bool LanRelacionadoTipo7ou8(int IdLan);
 bool LanTemRepasse(TDataSet* Lancamento);
 // The entry belongs to a loan.
 bool LanTemEmprestimo(int Coligada, int IdLan);
+// The columns of a document type that entries and settlements check, in one read kept for
+// the operation under way (QXSLeituras.h); Existe is false when the company has no such type.
+struct TLinhaTipoDocumento {
+  bool Existe = false;
+  QVariant EDevolucao, UsarParametrosGerais, PagRec, CodColCfo, CodCfo, GerarExtCompNaBaixa, NaoContabilizaBx0;
+};
+TLinhaTipoDocumento LinhaTipoDocumento(int Coligada, const QString& CodTdo);
 // EDEVOLUCAO and USARPARAMETROSGERAIS of a document type, from Cache (a copy of FTDO)
 // when it holds the type, else from FTDO of the current company; 0/false when the type
 // does not exist. Zero is always 0.

@@ -57,11 +57,16 @@ void GetPessoaFisOuJur(TDataSet* Lancamento, QString& Tipo)
     Tipo = f->AsString();
     return;
   }
-  Tipo = ValorDaOperacao(QStringLiteral("SELECT PESSOAFISOUJUR FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                         {Lancamento->FieldByName(QStringLiteral("CODCOLCFO"))->Value(),
-                          Lancamento->FieldByName(QStringLiteral("CODCFO"))->AsString()},
-                         QStringLiteral("J"))
-             .toString();
+  const QVariantList linha = LinhaCliFor(Lancamento->FieldByName(QStringLiteral("CODCOLCFO"))->Value(),
+                                         Lancamento->FieldByName(QStringLiteral("CODCFO"))->AsString());
+  Tipo = linha.size() < 2 || linha.at(1).isNull() ? QStringLiteral("J") : linha.at(1).toString();
+}
+
+QVariantList LinhaCliFor(const QVariant& CodColCfo, const QString& CodCfo)
+{
+  return LinhaDaOperacao(QStringLiteral(
+                             "SELECT PAGREC, PESSOAFISOUJUR FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                         {QVariant(CodColCfo.toInt()), QVariant(CodCfo)});
 }
 
 bool LimiteCreditoSuficiente(int CodColCfo, const QString& CodCfo, const QString& Moeda, Currency Valor)

@@ -9,6 +9,9 @@ class TDataSet;
 // credit limit, the apportionment rescaling and the document numbers of new entries
 // and instalments.
 
+// PAGREC and PESSOAFISOUJUR of a customer/supplier, in one read kept for the operation under
+// way (QXSLeituras.h); empty when there is none.
+QVariantList LinhaCliFor(const QVariant& CodColCfo, const QString& CodCfo);
 // PESSOAFISOUJUR of the dataset, else of its customer/supplier; "J" when not found.
 void GetPessoaFisOuJur(TDataSet* Lancamento, QString& Tipo);
 // True without a limit; else whether the limit covers Valor (in "R$") plus the open

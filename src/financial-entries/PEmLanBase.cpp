@@ -110,6 +110,15 @@ void CancelaDataSet(TDataSet* D)
   D->Resync();
 }
 
+// The relations dataset holds only the rows a change adds: opened with this text it reads none.
+const QString kRelLanVazio = QStringLiteral("SELECT * FROM FRELLAN WHERE 0=1");
+
+// Reopening would read nothing new: the text reads no rows, and none was added or is pending.
+bool VazioComoAberto(TQXSQuery* Q)
+{
+  return Q->Active() && Q->State() == dsBrowse && Q->IsEmpty() && !Q->UpdatesPending() && Q->SQLText() == kRelLanVazio;
+}
+
 void AplicaSeAberto(TDataSet* D)
 {
   if (D->Active())
@@ -155,7 +164,7 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
                         QStringLiteral("SELECT * FROM FLANRATCCU WHERE CODCOLIGADA=:CODCOLIGADA AND IDLAN=:IDLAN"));
   qLanRatDep = consulta("qLanRatDep",
                         QStringLiteral("SELECT * FROM FLANRATDEP WHERE CODCOLIGADA=:CODCOLIGADA AND IDLAN=:IDLAN"));
-  qRelLan = consulta("qRelLan", QStringLiteral("SELECT * FROM FRELLAN WHERE 0=1"));
+  qRelLan = consulta("qRelLan", kRelLanVazio);
   qTrbLan =
       consulta("qTrbLan", QStringLiteral("SELECT * FROM FTRBLAN WHERE CODCOLIGADA=:CODCOLIGADA AND IDLAN=:IDLAN"));
   qValorINSS = consulta("qValorINSS", QStringLiteral("SELECT * FROM FVALORINSS WHERE 0 = 1"));
@@ -334,20 +343,39 @@ void TfPEmLanBase::DisparaPlugin(const QString& Evento, TDataSet* D)
     plugins->Commands()->Execute(Evento, false, D);
 }
 
+// The entry's relations in one read: its advance links (types 2 and 22) as origin and as
+// related entry, its income-tax entry (type 1) and whether it is the related entry of a
+// type-11 relation.
 void TfPEmLanBase::RelacoesLancamento()
 {
-  const QVariant idLan = qLan->FieldByName(QStringLiteral("IDLAN"))->Value();
-  const int coligada = CodColigadaAtual();
-  FLancamento->RelacaoOrigem =
-      ExecSQLValor(QStringLiteral("SELECT TIPOREL FROM FRELLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDLAN = :2 AND "
-                                  "TIPOREL IN (:3, :4)"),
-                   {coligada, idLan, 2, 22}, 0)
-          .toInt();
-  FLancamento->RelacaoDestino =
-      ExecSQLValor(QStringLiteral("SELECT TIPOREL FROM FRELLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDLANREL = :2 AND "
-                                  "TIPOREL IN (:3, :4)"),
-                   {coligada, idLan, 2, 22}, 0)
-          .toInt();
+  TLancamento* l = FLancamento.get();
+  const int idLan = qLan->FieldByName(QStringLiteral("IDLAN"))->AsInteger();
+  l->RelacaoOrigem = 0;
+  l->RelacaoDestino = 0;
+  l->RelacionadoTipo11 = false;
+  l->LancamentoIRRF = 0;
+  l->RelacoesLidasDe = 0;
+  if (idLan < 1)
+    return;
+  const auto q = OpenSQLQuery(QStringLiteral("SELECT IDLAN, IDLANREL, TIPOREL FROM FRELLAN (NOLOCK) WHERE "
+                                             "CODCOLIGADA = :1 AND (IDLAN = :2 OR IDLANREL = :3)"),
+                              {CodColigadaAtual(), idLan, idLan});
+  for (; !q->Eof(); q->Next()) {
+    const int tipo = q->Fields(2)->AsInteger();
+    const bool vinculo = tipo == 2 || tipo == 22;
+    if (q->Fields(0)->AsInteger() == idLan) {
+      if (vinculo && l->RelacaoOrigem == 0)
+        l->RelacaoOrigem = tipo;
+      if (tipo == 1 && l->LancamentoIRRF == 0)
+        l->LancamentoIRRF = q->Fields(1)->AsInteger();
+    }
+    if (q->Fields(1)->AsInteger() == idLan) {
+      if (vinculo && l->RelacaoDestino == 0)
+        l->RelacaoDestino = tipo;
+      l->RelacionadoTipo11 = l->RelacionadoTipo11 || tipo == 11;
+    }
+  }
+  l->RelacoesLidasDe = idLan;
 }
 
 void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
@@ -356,10 +384,17 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
   ZeraTotais(TTotaisBaixa);
   FLancamento->ValorOriginalCarregado = D->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency();
   RelacoesLancamento();
-  if (!D->IsEmpty() && D->State() == dsBrowse)
+  if (!D->IsEmpty() && D->State() == dsBrowse) {
+    struct TRegras {
+      TLancamento* L;
+      ~TRegras() { L->RelacoesAtuais = false; }
+    } regras{FLancamento.get()};
+    FLancamento->RelacoesAtuais = true;
     AplicaRegrasCampos();
+  }
   FCancel->QtdVinculosOrigem = FLancamento->RelacaoOrigem != 0 ? 1 : 0;
   FCancel->QtdVinculosRelacionado = FLancamento->RelacaoDestino != 0 ? 1 : 0;
+  FCancel->IdLanVinculos = FLancamento->RelacoesLidasDe;
   // the scroll of a deletion keeps the deleted entry's cached detail changes
   if (FExcluindo) {
     FExcluindo = false;
@@ -371,7 +406,7 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
   }
   // a scroll that stays on the entry (a move past its end) keeps the changes made to its details
   for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})
-    if (!(q->Active() && q->UpdatesPending() && DetalheDoLancamentoAtual(q)))
+    if (!(q->Active() && q->UpdatesPending() && DetalheDoLancamentoAtual(q)) && !VazioComoAberto(q))
       ReabreQuery(q);
 }
 

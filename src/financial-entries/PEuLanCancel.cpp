@@ -99,7 +99,8 @@ bool TCancel::TemVinculo(TDataSet* Lan)
   const int id = IdLan(Lan);
   if (F(Lan, "VALORDEVOLUCAO")->AsCurrency() != 0)
     return true;
-  if (LanPermiteBaixa(true, true, id, QtdVinculosOrigem, QtdVinculosRelacionado))
+  const bool lidos = id == IdLanVinculos;
+  if (LanPermiteBaixa(true, true, id, lidos ? QtdVinculosOrigem : -1, lidos ? QtdVinculosRelacionado : -1))
     return true;
   if (Int(Lan, "IDDEVOLUCAO") != 0 || Int(Lan, "IDNOTACREDITO") != 0)
     return true;

@@ -23,8 +23,11 @@ public:
   QDateTime DataEstorno;
   QString Historico = QStringLiteral("[HIS]");
   Currency ValorParcelaBaixaParcial;
+  // Advance links of the entry IdLanVinculos as origin and as related entry, as its data module
+  // read them; the checks of any other entry ask the database.
   int QtdVinculosOrigem = 0;
   int QtdVinculosRelacionado = 0;
+  int IdLanVinculos = 0;
   int RespostaConfirmacao = 6;
   TNotifyEventResult OnConfirmaCancelamentoBaixa;
   TNotifyEventResult OnConfirmaSessaoCaixa;

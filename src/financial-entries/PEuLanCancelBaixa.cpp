@@ -103,7 +103,9 @@ bool TCancel::TemVinculoBaixa(TDataSet* Lan, bool VerificaDevolucao)
 {
   if (VerificaDevolucao && (IntBx(Lan, "IDNOTACREDITO") != 0 || IntBx(Lan, "IDDEVOLUCAO") != 0))
     return true;
-  return LanPermiteBaixa(false, true, IntBx(Lan, "IDLAN"), QtdVinculosOrigem, QtdVinculosRelacionado);
+  const int id = IntBx(Lan, "IDLAN");
+  const bool lidos = id == IdLanVinculos;
+  return LanPermiteBaixa(false, true, id, lidos ? QtdVinculosOrigem : -1, lidos ? QtdVinculosRelacionado : -1);
 }
 
 void TCancel::ValidaCancelamentoBaixaLancamento(TDataSet* Lan, bool VerificaDevolucao)

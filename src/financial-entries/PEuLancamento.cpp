@@ -350,9 +350,7 @@ void TLancamento::DefineClassificacao(int Classificacao)
 
 int TLancamento::TipoDocumento(const QString& CodTdo) const
 {
-  return ExecSQLValor(QStringLiteral("SELECT EDEVOLUCAO FROM FTDO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
-                      {Campo(FLan, "CODCOLIGADA")->Value(), CodTdo}, 0)
-      .toInt();
+  return LinhaTipoDocumento(Campo(FLan, "CODCOLIGADA")->AsInteger(), CodTdo).EDevolucao.toInt();
 }
 
 bool TLancamento::EhDevolucao() const { return TipoDocumento(Campo(FLan, "CODTDO")->AsString()) == 1; }
@@ -514,21 +512,17 @@ void TLancamento::ConsisteTipoDocumento()
   TField* tdo = Campo(FLan, "CODTDO");
   if (tdo->IsNull())
     return;
-  // the document type is a reference row: read once for the operation under way
-  const QVariantList tipo = LinhaDaOperacao(
-      QStringLiteral(
-          "SELECT PAGREC, CODCOLCFO, CODCFO, EDEVOLUCAO FROM FTDO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
-      {Campo(FLan, "CODCOLIGADA")->Value(), tdo->AsString()});
-  if (tipo.size() < 4)
+  const TLinhaTipoDocumento tipo = LinhaTipoDocumento(Campo(FLan, "CODCOLIGADA")->AsInteger(), tdo->AsString());
+  if (!tipo.Existe)
     throw Exception(QStringLiteral("Tipo de documento \"%1\" não encontrado.").arg(tdo->AsString()));
-  const QVariant& pagRec = tipo.at(0);
+  const QVariant& pagRec = tipo.PagRec;
   if (!pagRec.isNull() && pagRec.toInt() != 3 && pagRec.toInt() != Campo(FLan, "PAGREC")->AsInteger())
     throw EDocumentoPagRec(QStringLiteral("Natureza(Pag/Rec) do lançamento incompatível com o tipo de documento"));
-  const QString cfo = tipo.at(2).isNull() ? QString() : tipo.at(2).toString();
+  const QString cfo = tipo.CodCfo.isNull() ? QString() : tipo.CodCfo.toString();
   if (!cfo.isEmpty() &&
-      (cfo != Campo(FLan, "CODCFO")->AsString() || tipo.at(1).toInt() != Campo(FLan, "CODCOLCFO")->AsInteger()))
+      (cfo != Campo(FLan, "CODCFO")->AsString() || tipo.CodColCfo.toInt() != Campo(FLan, "CODCOLCFO")->AsInteger()))
     throw EDocumentoCliFor(QStringLiteral("Este tipo de documento só é permitido para o cli/for \"%1\".").arg(cfo));
-  if (tipo.at(3).toInt() == 6) {
+  if (tipo.EDevolucao.toInt() == 6) {
     const int tabela = Param()->TabOpcVendor;
     if (tabela >= 1 && tabela <= 5 && Vazio(FLan->FieldByName(QStringLiteral("CODTB%1PCN").arg(tabela))))
       throw Exception(QStringLiteral("Registro de vendor na tabela opcional não foi selecionado."));
@@ -537,9 +531,8 @@ void TLancamento::ConsisteTipoDocumento()
 
 void TLancamento::ConsisteCliFor()
 {
-  const QVariant tipo =
-      ValorDaOperacao(QStringLiteral("SELECT PAGREC FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                      {Campo(FLan, "CODCOLCFO")->Value(), Campo(FLan, "CODCFO")->AsString()}, QVariant());
+  const QVariantList cliFor = LinhaCliFor(Campo(FLan, "CODCOLCFO")->Value(), Campo(FLan, "CODCFO")->AsString());
+  const QVariant tipo = cliFor.isEmpty() ? QVariant() : cliFor.first();
   if (tipo.isNull())
     return;
   const int pagRec = Campo(FLan, "PAGREC")->AsInteger();
@@ -696,10 +689,8 @@ void TLancamento::ConsisteContaCaixa()
   TField* cxa = Campo(FLan, "CODCXA");
   if (Vazio(cxa))
     return;
-  const QVariant ativa =
-      ValorDaOperacao(QStringLiteral("SELECT %1 FROM FCXA (NOLOCK) WHERE %2=:1 AND %3=:2")
-                          .arg(QStringLiteral("ATIVA"), QStringLiteral("CODCOLIGADA"), QStringLiteral("CODCXA")),
-                      {Campo(FLan, "CODCOLCXA")->Value(), cxa->AsString()}, QVariant());
+  const QVariantList conta = LinhaContaCaixa(Campo(FLan, "CODCOLCXA")->AsInteger(), cxa->AsString());
+  const QVariant ativa = conta.size() < 2 ? QVariant() : conta.at(1);
   // an account that does not exist is refused like an inactive one
   if (ativa.isNull() || ativa.toInt() == 0)
     throw Exception(kNaoIncluido + u'\r' + QStringLiteral("A Conta Caixa selecionada está inativa."));

@@ -39,6 +39,14 @@ public:
   bool Copia = false;
   int RelacaoOrigem = -1;
   int RelacaoDestino = -1;
+  // Read with the two above: the entry is the related entry of a type-11 relation; the
+  // income-tax entry of its type-1 relation (0: none).
+  bool RelacionadoTipo11 = false;
+  int LancamentoIRRF = 0;
+  // The IDLAN whose relations were read last (0: none).
+  int RelacoesLidasDe = 0;
+  // While the scroll that read them applies the field rules, the rules use the relations read.
+  bool RelacoesAtuais = false;
 
   // Defaults of the new row (OnNewRecord).
   void NovoLancamento();

@@ -301,7 +301,7 @@ void TLancamento::HabilitaCampos()
   marca(cGeradoAcordo, classificacao == 15);
   marca(cLetraOrigem, portugal && LanTemRelacaoTipo7ou8(idLan));
   marca(cLetraDestino, portugal && LanRelacionadoTipo7ou8(idLan));
-  marca(cRelacionado11, LanTemRelacaoTipo11(idLan));
+  marca(cRelacionado11, RelacoesAtuais && RelacoesLidasDe == idLan ? RelacionadoTipo11 : LanTemRelacaoTipo11(idLan));
   marca(cMovimentoNaoVendor, geradoMov && tipoDocumento() != 6);
   marca(cFaturaForaT, nfOuDup == 2 && CodSistema != u"T");
   if (geraIRRF) {

@@ -55,7 +55,8 @@ void TLancamento::PreencheDadosCobranca()
 {
   TField* colCxa = CobCampo(FLan, "CODCOLCXA");
   if (colCxa->IsNull() || CobVazio(FLan, "CODCXA") ||
-      (!CobVazio(FLan, "CNABCARTEIRA") && !CobVazio(FLan, "CNABBANCO") && !CobVazio(FLan, "CONVENIO")))
+      (!CobVazio(FLan, "CNABCARTEIRA") && !CobVazio(FLan, "CNABBANCO") && !CobVazio(FLan, "CONVENIO")) ||
+      !CobEditando(FLan) || CobCampo(FLan, "PAGREC")->AsInteger() != 1)
     return;
   const auto q =
       OpenSQLQuery(QStringLiteral(
@@ -64,8 +65,7 @@ void TLancamento::PreencheDadosCobranca()
                        "FCXA.CODCOLCONTA AND FCONTA.NUMBANCO = FCXA.NUMBANCO AND FCONTA.NUMAGENCIA = FCXA.NUMAGENCIA "
                        "AND FCONTA.NROCONTA = FCXA.NROCONTA"),
                    {colCxa->Value(), CobCampo(FLan, "CODCXA")->AsString()});
-  if (q->IsEmpty() || (FLan->State() != dsEdit && FLan->State() != dsInsert) ||
-      CobCampo(FLan, "PAGREC")->AsInteger() != 1)
+  if (q->IsEmpty())
     return;
   if (CobVazio(FLan, "CNABCARTEIRA"))
     CobAtribui(FLan, "CNABCARTEIRA", q->Fields(1)->Value());

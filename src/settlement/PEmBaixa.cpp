@@ -4,7 +4,9 @@
 #include "PEmXCx.h"
 #include "PEuDatas.h"
 #include "PEuLanCancel.h"
+#include "PEuLancamento.h"
 #include "QXSApplication.h"
+#include "QXSGeneralForms.h"
 #include "QXSMidas.h"
 #include "PEuParam.h"
 #include "PEuRelacoes.h"
@@ -72,6 +74,10 @@ TfPEmBaixa::TfPEmBaixa(QObject* Owner) : TfPEmLanBase(Owner)
   FBaixa = std::make_unique<TBaixa>(DataSetsLan(), CDSTrbLan, wtValores);
   GBaixa = FBaixa.get();
   Cancel()->EhPortugal = PlenorbQX()->IsPortugal();
+  // every settlement opens the entry and its details again with the same columns: their fields
+  // are made once (each opening makes every field of the entry writable again)
+  for (TDataSet* d : QList<TDataSet*>{qLan, qLanCompl, qLanRatCCu, qLanRatDep, qTrbLan, qRelLan})
+    d->KeepDefaultFields = true;
 
   const TDataSetNotifyEvent antesGravar = qLan->BeforePost;
   qLan->BeforePost = [this, antesGravar](TDataSet* D) {
@@ -91,12 +97,21 @@ TfPEmBaixa::~TfPEmBaixa()
   ReleasePEmXCx();
   if (GBaixa == FBaixa.get())
     GBaixa = nullptr;
+  // what creation took is given back once, whatever the reversals took and gave back
   DesativaDataSets();
+  for (TDataSet* d : QList<TDataSet*>{qLanContDeb, qLanContCred, qLanRat, qLanRatCCu, qLanRatDep, qLanCompl, qRelLan,
+                                      qTrbLan, cdsXCx, CDSTrbLan, qLan})
+    if (d->Active()) {
+      if (bc::EmEdicao(d))
+        d->Cancel();
+      d->Close();
+    }
 }
 
-void TfPEmBaixa::AtivaDataSets()
+// The datasets the module takes as used: opened by their first user, closed by their last, so
+// that a reversal giving back what it took leaves them open for the next settlement.
+QList<TDataSet*> TfPEmBaixa::DataSetsUsados() const
 {
-  AbreLancamentoColigadaAtual(-1);
   const TPECXParametros* p = ParametrosPecuno();
   QList<TDataSet*> conjuntos{qRelLan, qLanCompl, cdsXCx, qTrbLan, CDSTrbLan};
   if (p->IntegracaoQXRatium)
@@ -105,20 +120,22 @@ void TfPEmBaixa::AtivaDataSets()
     conjuntos << qLanRatCCu;
   if (UsaRateio(p->ObrigUsarRatDep))
     conjuntos << qLanRatDep;
-  for (TDataSet* d : conjuntos)
-    if (!d->Active())
-      d->Open();
+  return conjuntos;
+}
+
+void TfPEmBaixa::AtivaDataSets()
+{
+  AbreLancamentoColigadaAtual(-1);
+  FUsados = DataSetsUsados();
+  ActivateDataSets(FUsados);
 }
 
 void TfPEmBaixa::DesativaDataSets()
 {
-  for (TDataSet* d : QList<TDataSet*>{qLanContDeb, qLanContCred, qLanRat, qLanRatCCu, qLanRatDep, qLanCompl, qRelLan,
-                                      qTrbLan, cdsXCx, CDSTrbLan, qLan})
-    if (d->Active()) {
-      if (bc::EmEdicao(d))
-        d->Cancel();
-      d->Close();
-    }
+  for (TDataSet* d : FUsados)
+    if (SharedDataSetCount(d) <= 1 && d->Active() && bc::EmEdicao(d))
+      d->Cancel();
+  DeactivateDataSets(FUsados);
 }
 
 // ---------------------------------------------------------------------------
@@ -365,9 +382,15 @@ void TfPEmBaixa::VerificaLancamento(int IdLan)
   // a fresh read: the entry may have changed since it was last open here
   if (qLan->Active() && !qLan->UpdatesPending() && !bc::EmEdicao(qLan))
     qLan->Close();
+  Lancamento()->RelacoesLidasDe = 0;
   AbreLancamentoColigadaAtual(IdLan);
   if (qLan->IsEmpty())
     throw Exception(QStringLiteral("Lançamento ref. \"%1\" não encontrado.").arg(IdLan));
+  // the relations the opening has just read serve the checks of this settlement (the caller
+  // forgets them when it ends)
+  FBaixa->FVinculosLidos = {};
+  if (Lancamento()->RelacoesLidasDe == IdLan)
+    FBaixa->FVinculosLidos = {IdLan, Lancamento()->RelacaoDestino != 0 ? 1 : 0, Lancamento()->LancamentoIRRF};
   FBaixa->TestaSeLanPodeSerBaixado(qLan, true, false);
   RecusaNaoDisponivel();
 }

@@ -91,6 +91,7 @@ private:
   void qLanAfterScrollBaixa(TDataSet* D);
   void AtivaDataSets();
   void DesativaDataSets();
+  QList<TDataSet*> DataSetsUsados() const;
   void RecusaNaoDisponivel();
   void DescartaFalha();
   // Claims the settled entries inside the open transaction: each must still be open.
@@ -105,6 +106,7 @@ private:
   bool FConjunto = false;
   QStringList FSqlDetalhes;
   TDataSetNotifyEvent FRolagemBase;
+  QList<TDataSet*> FUsados;  // taken by the last AtivaDataSets
   Currency FValorVinculo;
   QString FMoedaVinculo;
 };

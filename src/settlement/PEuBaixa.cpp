@@ -1,5 +1,6 @@
 #include "PEuBaixa.h"
 #include "PEuBaixaCampos.h"
+#include "PEuMoeda.h"
 #include "MDPlugins.h"
 #include "MDuUtil.h"
 #include "os/OsInfo.h"
@@ -102,7 +103,10 @@ bool TBaixa::EhAdiantamentoVinculado(TDataSet* DataSet)
 
 bool TBaixa::PermiteBaixa(bool AsOrigem, bool AsRelacionado)
 {
-  return LanPermiteBaixa(AsOrigem, AsRelacionado, bc::Inteiro(Lan(), "IDLAN"), -1, -1);
+  const int idLan = bc::Inteiro(Lan(), "IDLAN");
+  if (!AsOrigem && idLan == FVinculosLidos.IdLan)
+    return LanPermiteBaixa(false, AsRelacionado, idLan, 0, FVinculosLidos.QtdComoRelacionado);
+  return LanPermiteBaixa(AsOrigem, AsRelacionado, idLan, -1, -1);
 }
 
 bool TBaixa::PagoPorCheque(TDataSet* DataSet)
@@ -150,7 +154,8 @@ void TBaixa::TestaSeLanPodeSerBaixado(TDataSet* DataSet, bool TestaVinculos, boo
     recusa("Lançamentos com a baixa não autorizada não podem ser baixados.");
   if (TestaVinculos && !bc::Nulo(DataSet, "IDNOTACREDITO"))
     recusa("Lançamentos vinculados a nota de crédito não podem ser baixados.");
-  if (LanPermiteBaixa(false, true, idLan, -1, -1))
+  const int vinculos = idLan == FVinculosLidos.IdLan ? FVinculosLidos.QtdComoRelacionado : -1;
+  if (LanPermiteBaixa(false, true, idLan, vinculos < 0 ? -1 : 0, vinculos))
     recusa("Lançamentos de adiantamento já vinculados não podem ser baixados.");
   if (TestaVinculos && !bc::Nulo(DataSet, "IDDEVOLUCAO"))
     recusa("Lançamentos de devolução já vinculados não podem ser baixados.");
@@ -421,10 +426,8 @@ void TBaixa::ConsisteCamposBaixa()
     negativo = negativo || bc::Valor(l, c) < Currency();
   if (negativo)
     throw Exception(QStringLiteral("Nenhum valor pode ser negativo."));
-  const QVariant ativa =
-      ExecSQLValor(QStringLiteral("SELECT %1 FROM FCXA WHERE %2=:1 AND %3=:2")
-                       .arg(QStringLiteral("ATIVA"), QStringLiteral("CODCOLIGADA"), QStringLiteral("CODCXA")),
-                   {bc::Inteiro(l, "CODCOLCXA"), bc::Texto(l, "CODCXA")}, QVariant(-1));
+  const QVariantList conta = LinhaContaCaixa(bc::Inteiro(l, "CODCOLCXA"), bc::Texto(l, "CODCXA"));
+  const QVariant ativa = conta.size() < 2 ? QVariant(-1) : conta.at(1);
   if (!ativa.isNull() && ativa.toInt() == 0)
     throw Exception(QStringLiteral("Lançamento não pode ser incluído/alterado.") + u'\r' +
                     QStringLiteral("A Conta Caixa selecionada está inativa."));

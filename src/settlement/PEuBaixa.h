@@ -84,6 +84,14 @@ public:
   int FTipoBaixaParcialVinculo = 0;
   Currency FValorLiquidoAntes, FValorTributosAntes;
 
+  // Relations of an entry just read by the owner (IdLan 0: none): its advance links as
+  // related entry and its income-tax entry; the settlement of that entry uses them instead
+  // of asking again.
+  struct TVinculosLidos {
+    int IdLan = 0;
+    int QtdComoRelacionado = 0;
+    int LancamentoIRRF = 0;
+  } FVinculosLidos;
   // Whether the entry of DataSet may be settled; raises the first rule it breaks.
   void TestaSeLanPodeSerBaixado(TDataSet* DataSet, bool TestaVinculos, bool IgnoraDescontado);
   QDate DataBaixaPadrao(TDataSet* DataSet, bool AjustaDiaUtil);

@@ -359,12 +359,16 @@ void TBaixa::AtualizaVencimentoIRRF()
 {
   TDataSet* l = Lan();
   const int coligada = bc::Inteiro(l, "CODCOLIGADA");
+  const int idLan = bc::Inteiro(l, "IDLAN");
   const int idTributo =
-      ExecSQLValor(QStringLiteral("SELECT FRELLAN.IDLANREL FROM FLAN,FRELLAN WHERE (FLAN.IDLAN=FRELLAN.IDLAN) AND "
-                                  "(FLAN.CODCOLIGADA=FRELLAN.CODCOLIGADA) AND (FLAN.IDLAN=:IDLAN) AND "
-                                  "(FLAN.CODCOLIGADA=:CODCOLIGADA) AND (TIPOREL = :TIPOREL)"),
-                   {bc::Inteiro(l, "IDLAN"), coligada, 1}, 0)
-          .toInt();
+      idLan == FVinculosLidos.IdLan
+          ? FVinculosLidos.LancamentoIRRF
+          : ExecSQLValor(QStringLiteral(
+                             "SELECT FRELLAN.IDLANREL FROM FLAN,FRELLAN WHERE (FLAN.IDLAN=FRELLAN.IDLAN) AND "
+                             "(FLAN.CODCOLIGADA=FRELLAN.CODCOLIGADA) AND (FLAN.IDLAN=:IDLAN) AND "
+                             "(FLAN.CODCOLIGADA=:CODCOLIGADA) AND (TIPOREL = :TIPOREL)"),
+                         {idLan, coligada, 1}, 0)
+                .toInt();
   if (idTributo == 0 || bc::Nulo(l, "DATABAIXA") || bc::Data(l, "DATAVENCIMENTO") == bc::Data(l, "DATABAIXA"))
     return;
   if (ExecSQLValor(QStringLiteral("SELECT STATUSLAN FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2"),

@@ -91,10 +91,15 @@ void TBxLan::Baixar(int IdLan)
   const QDate dataInformada = motor->FDataBaixa;
   TDadosBaixa dados = FDados;
   dados.IdLan = IdLan;
+  // the date is the caller's again, and the relations read for this entry are forgotten
   struct TRestauraData {
     TBaixa* Motor;
     QDate Data;
-    ~TRestauraData() { Motor->FDataBaixa = Data; }
+    ~TRestauraData()
+    {
+      Motor->FDataBaixa = Data;
+      Motor->FVinculosLidos = {};
+    }
   } restaura{motor, dataInformada};
   if (!FModulo->wtValores->IsEmpty())
     FModulo->wtValores->EmptyDataSet();
