@@ -40,6 +40,7 @@ public:
 private:
   friend struct TFaturaMovCabecalho;
   friend struct TFaturaMovItens;
+  friend struct TFaturaMovSelecao;
 
   // The engine.
   void AbrePedidos();
