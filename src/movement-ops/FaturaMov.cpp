@@ -5,12 +5,14 @@
 #include "MDCacheTMV.h"
 #include "MDClasses.h"
 #include "MDMovimentoDireitos.h"
+#include "MDMovService.h"
 #include "MDMovimentoServico.h"
 #include "MDParametros.h"
 #include "MDPermissTMvUsr.h"
 #include "MDPermissao.h"
 #include "MDRequisicoesMovimento.h"
 #include "MDuMovContexto.h"
+#include "MDuMovUtil.h"
 #include "MDuServicosFinanceiroMov.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -24,6 +26,8 @@
 #include "db/TParams.h"
 #include "db/TQuery.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QHash>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -162,11 +166,13 @@ int TFaturaMov::IdPedidoAtual() const
 void TFaturaMov::AbreItensPedido()
 {
   FQItens->Close();
+  FItensDoPedido = 0;
   if (!FQPedidos->Active() || FQPedidos->IsEmpty())
     return;
   FQItens->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(FCodColigada);
   FQItens->ParamByName(QStringLiteral("IDMOV"))->SetValue(IdPedidoAtual());
   FQItens->Open();
+  FItensDoPedido = IdPedidoAtual();
 }
 
 void TFaturaMov::FaturaTransferencia(TSelectionList*, const QString&)
@@ -243,6 +249,70 @@ void TFaturaMov::AbrePedidos()
   AbreItensPedido();
 }
 
+namespace {
+
+// One column of an order as stored against the same column as the engine read it.
+bool FmMesmoValor(TField* Gravado, TField* Lido)
+{
+  switch (Gravado->DataType) {
+  case ftFloat: return Gravado->AsString() == Lido->AsString();
+  case ftMemo:
+  case ftFmtMemo: return true;
+  case ftDate:
+  case ftTime:
+  case ftDateTime:
+    if (Gravado->IsNull() || Lido->IsNull())
+      return Gravado->IsNull() == Lido->IsNull();
+    return std::llabs(Gravado->AsDateTime().toMSecsSinceEpoch() - Lido->AsDateTime().toMSecsSinceEpoch()) < 87;
+  default: return Gravado->Value() == Lido->Value();
+  }
+}
+
+}  // namespace
+
+void TFaturaMov::VerificaAlteracoes()
+{
+  // the stored rows of every order in one read, each compared with the row read at the start
+  TDataSet* p = FQPedidos.get();
+  auto gravados = FmConsulta();
+  QVariantList valores{FCodColigada};
+  valores << FmInteiros(FIds);
+  FmAbreConsulta(gravados.get(),
+                 QStringLiteral("select * from TMOV where CODCOLIGADA = :CODCOLIGADA and IDMOV in ( ") +
+                     FmMarcadores(FIds.size()) + QStringLiteral(" )"),
+                 valores);
+  QHash<int, int> linhas;
+  TField* idGravado = gravados->FieldByName(QStringLiteral("IDMOV"));
+  for (gravados->First(); !gravados->Eof(); gravados->Next())
+    linhas.insert(idGravado->AsInteger(), gravados->RecNo());
+  QList<QPair<TField*, TField*>> pares;
+  for (int i = 0; i < gravados->FieldCount(); ++i) {
+    TField* g = gravados->Fields(i);
+    if (TField* l = p->FindField(g->FieldName); l && l->FieldKind == fkData)
+      pares << qMakePair(g, l);
+  }
+  TField* id = p->FieldByName(QStringLiteral("IDMOV"));
+  for (p->First(); !p->Eof(); p->Next()) {
+    const int linha = linhas.value(id->AsInteger());
+    bool igual = linha > 0;
+    if (igual) {
+      gravados->SetRecNo(linha);
+      for (const auto& [g, l] : std::as_const(pares))
+        if (!FmMesmoValor(g, l)) {
+          igual = false;
+          break;
+        }
+    }
+    if (!igual) {
+      QString descricao;
+      DescricaoMovimento(p, descricao);
+      throw EExceptionMov(
+          QStringLiteral("%1: \r\nImpossível %2 movimentos. %3")
+              .arg(descricao, OpMov::Faturar, QStringLiteral("Este registro foi alterado por outro usuário.")));
+    }
+  }
+}
+
 void TFaturaMov::VerificaSelecao()
 {
   TDataSet* p = FQPedidos.get();
@@ -267,8 +337,7 @@ void TFaturaMov::VerificaSelecao()
         throw Exception(QStringLiteral("Nenhum movimento com Status 'Bloqueado' pode ser selecionado!"));
     TPermissao::VerificaPermissaoMovimentos(OpMov::Faturar, Identificadores(QStringLiteral(";")), false,
                                             FInsMov->GetModoOperacao());
-    for (p->First(); !p->Eof(); p->Next())
-      VerificaAlteracaoOutroUsuario(OpMov::Faturar, p);
+    VerificaAlteracoes();
   });
 
   if (FmTmvInt(FTmvOrigem, "USARAPROVACAO") == 1)

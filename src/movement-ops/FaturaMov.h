@@ -45,6 +45,9 @@ private:
   // The engine.
   void AbrePedidos();
   void VerificaSelecao();
+  // Every order as stored against the row read at the start; raises as a change by another
+  // user does.
+  void VerificaAlteracoes();
   void VerificaAprovacao();
   void Executa();
   QString EscolheTipoDestino();
@@ -168,6 +171,8 @@ private:
   int FModoAgrupamento = 0;
   // The invoice posted by this run; 0 when none.
   int FIdMovGerado = 0;
+  // The order whose items the items query holds; 0 when none.
+  int FItensDoPedido = 0;
 
   TTMV* FTmvOrigem = nullptr;
   TTMV* FTmvDestino = nullptr;

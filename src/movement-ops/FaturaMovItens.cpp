@@ -96,14 +96,20 @@ void TFaturaMov::CopiaItens()
   const QDate fimDoMes = FimDoMes();
   const long double taxa = FFatorConversao;
 
-  Q->Close();
+  // the items the move to this order opened serve as they are
   Q->SetFilter(QString());
   Q->SetFiltered(false);
-  PrepareSQLDataSet(Q,
-                    QStringLiteral("SELECT * FROM TITMMOV") + nl +
-                        QStringLiteral(" WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV ORDER BY NSEQITMMOV"),
-                    {FCodColigada, pedido});
-  Q->Open();
+  if (Q->Active() && FItensDoPedido == pedido)
+    Q->First();
+  else {
+    Q->Close();
+    PrepareSQLDataSet(Q,
+                      QStringLiteral("SELECT * FROM TITMMOV") + nl +
+                          QStringLiteral(" WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV ORDER BY NSEQITMMOV"),
+                      {FCodColigada, pedido});
+    Q->Open();
+    FItensDoPedido = pedido;
+  }
 
   for (; !Q->Eof(); Q->Next()) {
     if (TQXSApplication* app = QXSApplication())
@@ -477,6 +483,8 @@ void TFaturaMov::CopiaRateiosItem(int IdMov, int NSeqItmMov, bool Mescla)
   const bool percentual = TextoTipo(FTmvDestino, "TIPORATEIO") == QLatin1String("P");
   QString coluna;
   TipoRateioTexto(FTmvDestino, coluna);
+  if (!LigadoTipo(FTmvDestino, "USARRATCCUIT") && !LigadoTipo(FTmvDestino, "USARRATDEPIT"))
+    return;
   const int seqPedido = Inteiro(FQItens.get(), QStringLiteral("NSEQITMMOV"));
   const bool porPreco = EditavelTipo(FTmvOrigem, "EDICAOPRECO") && InteiroTipo(FTmvOrigem, "ACEITAPRECOZERO") != 1;
   const double base = porPreco ? CalculaPrecoItem(FQItens.get(), FTmvDestino).ToDouble()
