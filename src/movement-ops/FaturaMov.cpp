@@ -118,9 +118,6 @@ TFaturaMov::TFaturaMov()
       FRatCCuItens(static_cast<TQXSClientDataSet*>(FmTabelaRateio(false))),
       FRatDepItens(static_cast<TQXSClientDataSet*>(FmTabelaRateio(true)))
 {
-  FQItens->SetSQLText(
-      QStringLiteral("select * from TITMMOV(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and IDMOV = "
-                     ":IDMOV ORDER BY NSEQITMMOV"));
   FQLotes->SetSQLText(
       QStringLiteral("select * from TITMLOTEPRD(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and IDMOV = "
                      ":IDMOV ORDER BY NSEQITMMOV"));
@@ -163,16 +160,57 @@ int TFaturaMov::IdPedidoAtual() const
                                                       : 0;
 }
 
+void TFaturaMov::AbreItensSelecao()
+{
+  QVariantList valores{FCodColigada};
+  valores << FmInteiros(FIds);
+  FmAbreConsulta(FQItens.get(),
+                 QStringLiteral("select * from TITMMOV(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and IDMOV in ( ") +
+                     FmMarcadores(FIds.size()) + QStringLiteral(" ) ORDER BY IDMOV, NSEQITMMOV"),
+                 valores);
+  FPrimeiroItem.clear();
+  TField* id = FQItens->FieldByName(QStringLiteral("IDMOV"));
+  for (FQItens->First(); !FQItens->Eof(); FQItens->Next())
+    if (!FPrimeiroItem.contains(id->AsInteger()))
+      FPrimeiroItem.insert(id->AsInteger(), FQItens->RecNo());
+  FItensLidos = true;
+}
+
+bool TFaturaMov::PrimeiroItem(int IdMov)
+{
+  if (!FItensLidos)
+    AbreItensSelecao();
+  FQItens->SetFilter(QString());
+  FQItens->SetFiltered(false);
+  if (const int linha = FPrimeiroItem.value(IdMov)) {
+    FQItens->SetRecNo(linha);
+    return true;
+  }
+  // an order without items: nothing current
+  FQItens->Last();
+  FQItens->Next();
+  return false;
+}
+
+bool TFaturaMov::ItemDoPedido(int IdMov) const
+{
+  return FQItens->Active() && !FQItens->Eof() && FPrimeiroItem.contains(IdMov) &&
+         FQItens->FieldByName(QStringLiteral("IDMOV"))->AsInteger() == IdMov;
+}
+
+int TFaturaMov::QtdItensPedido(int IdMov)
+{
+  int n = 0;
+  for (PrimeiroItem(IdMov); ItemDoPedido(IdMov); FQItens->Next())
+    ++n;
+  PrimeiroItem(IdMov);
+  return n;
+}
+
 void TFaturaMov::AbreItensPedido()
 {
-  FQItens->Close();
-  FItensDoPedido = 0;
-  if (!FQPedidos->Active() || FQPedidos->IsEmpty())
-    return;
-  FQItens->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(FCodColigada);
-  FQItens->ParamByName(QStringLiteral("IDMOV"))->SetValue(IdPedidoAtual());
-  FQItens->Open();
-  FItensDoPedido = IdPedidoAtual();
+  if (FQPedidos->Active() && !FQPedidos->IsEmpty())
+    PrimeiroItem(IdPedidoAtual());
 }
 
 void TFaturaMov::FaturaTransferencia(TSelectionList*, const QString&)
@@ -246,6 +284,7 @@ void TFaturaMov::AbrePedidos()
   FQPedidos->AfterScroll = [this](TDataSet*) { AbreItensPedido(); };
   if (FQPedidos->IsEmpty())
     throw Exception(QStringLiteral("Nenhum movimento está selecionado!"));
+  AbreItensSelecao();
   AbreItensPedido();
 }
 
@@ -383,7 +422,7 @@ void TFaturaMov::VerificaAprovacao()
     if (!f)
       break;
     for (p->First(); !p->Eof(); p->Next())
-      for (FQItens->First(); !FQItens->Eof(); FQItens->Next()) {
+      for (PrimeiroItem(IdPedidoAtual()); ItemDoPedido(IdPedidoAtual()); FQItens->Next()) {
         bool valida = false;
         try {
           valida = aprovacao.ValidaFormula(f->CodFormula, FQItens.get());
@@ -567,7 +606,7 @@ void TFaturaMov::ProcessaPedidos()
 
     for (FQPedidos->First(); !FQPedidos->Eof(); FQPedidos->Next(), ++FIndicePedido) {
       if (!FAgrupado)
-        SetProgressMax(FQItens->RecordCount() + 7);
+        SetProgressMax(QtdItensPedido(IdPedidoAtual()) + 7);
       StepProgress();
       if (!FAgrupado || FIndicePedido == 0)
         FPasso = QStringLiteral("Atualiza Status Pedidos - Em utilização");

@@ -2,6 +2,7 @@
 #include "MDuFaturaMov.h"
 #include "core/Currency.h"
 #include <QtCore/QDate>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -60,7 +61,13 @@ private:
   int AtualizaStatusPedidos(const QString& Novo, const QString& Anterior, bool Todos = false);
   void RestauraStatusPedidos();
   int IdPedidoAtual() const;
+  // The items of every selected order, read once, by order and item; the current order's
+  // items are the rows from its first while ItemDoPedido holds.
+  void AbreItensSelecao();
   void AbreItensPedido();
+  bool PrimeiroItem(int IdMov);
+  bool ItemDoPedido(int IdMov) const;
+  int QtdItensPedido(int IdMov);
   void AplicaSubSerie();
   void BindDataSets();
   void CriaTabelasRateio();
@@ -171,8 +178,9 @@ private:
   int FModoAgrupamento = 0;
   // The invoice posted by this run; 0 when none.
   int FIdMovGerado = 0;
-  // The order whose items the items query holds; 0 when none.
-  int FItensDoPedido = 0;
+  // The items query holds the selection's items; the row of each order's first item.
+  bool FItensLidos = false;
+  QHash<int, int> FPrimeiroItem;
 
   TTMV* FTmvOrigem = nullptr;
   TTMV* FTmvDestino = nullptr;

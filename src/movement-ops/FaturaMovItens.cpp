@@ -96,22 +96,7 @@ void TFaturaMov::CopiaItens()
   const QDate fimDoMes = FimDoMes();
   const long double taxa = FFatorConversao;
 
-  // the items the move to this order opened serve as they are
-  Q->SetFilter(QString());
-  Q->SetFiltered(false);
-  if (Q->Active() && FItensDoPedido == pedido)
-    Q->First();
-  else {
-    Q->Close();
-    PrepareSQLDataSet(Q,
-                      QStringLiteral("SELECT * FROM TITMMOV") + nl +
-                          QStringLiteral(" WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV ORDER BY NSEQITMMOV"),
-                      {FCodColigada, pedido});
-    Q->Open();
-    FItensDoPedido = pedido;
-  }
-
-  for (; !Q->Eof(); Q->Next()) {
+  for (PrimeiroItem(pedido); ItemDoPedido(pedido); Q->Next()) {
     if (TQXSApplication* app = QXSApplication())
       app->StepProgress();
     const int idPrd = Inteiro(Q, QStringLiteral("IDPRD"));
