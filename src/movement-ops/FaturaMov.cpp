@@ -83,7 +83,9 @@ void FmAbreConsulta(TQXSQuery* Q, const QString& SQL, const QVariantList& Valore
 {
   Q->Close();
   Q->SetSQLText(SQL);
-  BindValuesByPosition(Q, Valores, [Q](TParam* P, const QVariant& V) { Q->SetParamValue(P, V); });
+  // every placeholder takes its own value by position, so a repeated name needs no second pass
+  const TDatabaseKind tipo = Q->DatabaseKind();
+  BindValuesByPosition(Q, Valores, [tipo](TParam* P, const QVariant& V) { BindParamValue(P, V, tipo); });
   Q->Open();
 }
 
@@ -589,20 +591,9 @@ void TFaturaMov::ProcessaPedidos()
     FIdMovGerado = 0;
     FMensagemErro.clear();
 
-    if (FAgrupado) {
-      QString hint;
-      GetNoLockHint(hint);
-      QVariantList valores{FCodColigada};
-      valores << FmInteiros(FIds);
-      const int itens =
-          ExecSQLValor(QStringLiteral("select count(*) from TMOV M ") + hint + QStringLiteral(", TITMMOV I ") + hint +
-                           QStringLiteral(" where M.CODCOLIGADA = I.CODCOLIGADA AND M.IDMOV = I.IDMOV AND "
-                                          " M.CODCOLIGADA = :CODCOLIGADA and M.IDMOV in ( ") +
-                           FmMarcadores(FIds.size()) + QStringLiteral(")"),
-                       valores, 0)
-              .toInt();
-      SetProgressMax(itens + 7);
-    }
+    // the items of all selected orders are the rows the items query read
+    if (FAgrupado)
+      SetProgressMax((FItensLidos ? FQItens->RecordCount() : 0) + 7);
 
     for (FQPedidos->First(); !FQPedidos->Eof(); FQPedidos->Next(), ++FIndicePedido) {
       if (!FAgrupado)

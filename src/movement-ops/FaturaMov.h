@@ -168,6 +168,8 @@ private:
   Currency FQtdVolumes;
   long double FFatorConversao = 1;
   QDate FDataConversao;
+  // The last day of the server's month, read once per run.
+  QDate FFimDoMes;
 
   int FExibirDialogoAposFat = 0;
   int FIndicePedido = 0;

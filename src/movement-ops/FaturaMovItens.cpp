@@ -93,7 +93,9 @@ void TFaturaMov::CopiaItens()
   const int codFilial = Inteiro(P, QStringLiteral("CODFILIAL"));
   const bool separacao = LigadoTipo(O, "SEPARACAO");
   const QString identific = TextoTipo(D, "TIPOIDENTIFIC");
-  const QDate fimDoMes = FimDoMes();
+  if (!FFimDoMes.isValid())
+    FFimDoMes = FimDoMes();
+  const QDate fimDoMes = FFimDoMes;
   const long double taxa = FFatorConversao;
 
   for (PrimeiroItem(pedido); ItemDoPedido(pedido); Q->Next()) {
