@@ -137,6 +137,15 @@ void FsLinhas(TDatabase* Db, const QString& SQL, const QVariantList& Valores, co
   q->Close();
 }
 
+int FsExecuta(TDatabase* Db, const QString& SQL, const QVariantList& Valores)
+{
+  auto q = CreateSQLQueryDB(Db, SQL, {}, false);
+  const TDatabaseKind tipo = q->DatabaseKind();
+  BindValuesByPosition(q.get(), Valores, [tipo](TParam* P, const QVariant& V) { BindParamValue(P, V, tipo); });
+  q->ExecSQL();
+  return q->RowsAffected();
+}
+
 class TFsFaturamento {
 public:
   TFsFaturamento(TDatabase* Db, const TFsRequisicao& R) : FDb(Db), FR(R) {}
@@ -313,13 +322,18 @@ private:
                             .arg(i.IdMov));
     }
     BaixaLotes();
-    for (int pedido : FR.Pedidos) {
-      const bool resta = ExistsSQLDB(FDb,
-                                     QStringLiteral("SELECT 1 FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
-                                                    "QUANTIDADEARECEBER > 0.00005"),
-                                     {FColigada, pedido});
-      ExecSQLCommandDB(FDb, QStringLiteral("UPDATE TMOV SET STATUS = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3"),
-                       {resta ? QStringLiteral("A") : QStringLiteral("F"), FColigada, pedido});
+    // every order "A" while some item has something to receive, else "F"
+    for (const bool resta : {true, false}) {
+      QVariantList valores{resta ? QStringLiteral("A") : QStringLiteral("F"), FColigada};
+      for (int pedido : FR.Pedidos)
+        valores << pedido;
+      FsExecuta(FDb,
+                QStringLiteral("UPDATE TMOV SET STATUS = :S WHERE CODCOLIGADA = :C AND IDMOV IN (") +
+                    FsMarcadores(FR.Pedidos.size()) + QStringLiteral(") AND ") +
+                    (resta ? QString() : QStringLiteral("NOT ")) +
+                    QStringLiteral("EXISTS (SELECT 1 FROM TITMMOV I WHERE I.CODCOLIGADA = TMOV.CODCOLIGADA AND "
+                                   "I.IDMOV = TMOV.IDMOV AND I.QUANTIDADEARECEBER > 0.00005)"),
+                valores);
     }
   }
 
