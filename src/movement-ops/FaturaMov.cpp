@@ -296,7 +296,14 @@ namespace {
 bool FmMesmoValor(TField* Gravado, TField* Lido)
 {
   switch (Gravado->DataType) {
-  case ftFloat: return Gravado->AsString() == Lido->AsString();
+  case ftFloat: {
+    // the same number shows the same text; only different numbers need their texts
+    const QVariant g = Gravado->Value();
+    const QVariant l = Lido->Value();
+    if (g.isNull() == l.isNull() && (g.isNull() || g.toDouble() == l.toDouble()))
+      return true;
+    return Gravado->AsString() == Lido->AsString();
+  }
   case ftMemo:
   case ftFmtMemo: return true;
   case ftDate:
