@@ -5,12 +5,14 @@
 #include "MDCacheTMV.h"
 #include "MDClasses.h"
 #include "MDMovimentoDireitos.h"
+#include "MDMovService.h"
 #include "MDMovimentoServico.h"
 #include "MDParametros.h"
 #include "MDPermissTMvUsr.h"
 #include "MDPermissao.h"
 #include "MDRequisicoesMovimento.h"
 #include "MDuMovContexto.h"
+#include "MDuMovUtil.h"
 #include "MDuServicosFinanceiroMov.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -24,6 +26,8 @@
 #include "db/TParams.h"
 #include "db/TQuery.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QHash>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -79,7 +83,9 @@ void FmAbreConsulta(TQXSQuery* Q, const QString& SQL, const QVariantList& Valore
 {
   Q->Close();
   Q->SetSQLText(SQL);
-  BindValuesByPosition(Q, Valores, [Q](TParam* P, const QVariant& V) { Q->SetParamValue(P, V); });
+  // every placeholder takes its own value by position, so a repeated name needs no second pass
+  const TDatabaseKind tipo = Q->DatabaseKind();
+  BindValuesByPosition(Q, Valores, [tipo](TParam* P, const QVariant& V) { BindParamValue(P, V, tipo); });
   Q->Open();
 }
 
@@ -114,9 +120,6 @@ TFaturaMov::TFaturaMov()
       FRatCCuItens(static_cast<TQXSClientDataSet*>(FmTabelaRateio(false))),
       FRatDepItens(static_cast<TQXSClientDataSet*>(FmTabelaRateio(true)))
 {
-  FQItens->SetSQLText(
-      QStringLiteral("select * from TITMMOV(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and IDMOV = "
-                     ":IDMOV ORDER BY NSEQITMMOV"));
   FQLotes->SetSQLText(
       QStringLiteral("select * from TITMLOTEPRD(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and IDMOV = "
                      ":IDMOV ORDER BY NSEQITMMOV"));
@@ -159,14 +162,57 @@ int TFaturaMov::IdPedidoAtual() const
                                                       : 0;
 }
 
+void TFaturaMov::AbreItensSelecao()
+{
+  QVariantList valores{FCodColigada};
+  valores << FmInteiros(FIds);
+  FmAbreConsulta(FQItens.get(),
+                 QStringLiteral("select * from TITMMOV(NOLOCK) where CODCOLIGADA = :CODCOLIGADA and IDMOV in ( ") +
+                     FmMarcadores(FIds.size()) + QStringLiteral(" ) ORDER BY IDMOV, NSEQITMMOV"),
+                 valores);
+  FPrimeiroItem.clear();
+  TField* id = FQItens->FieldByName(QStringLiteral("IDMOV"));
+  for (FQItens->First(); !FQItens->Eof(); FQItens->Next())
+    if (!FPrimeiroItem.contains(id->AsInteger()))
+      FPrimeiroItem.insert(id->AsInteger(), FQItens->RecNo());
+  FItensLidos = true;
+}
+
+bool TFaturaMov::PrimeiroItem(int IdMov)
+{
+  if (!FItensLidos)
+    AbreItensSelecao();
+  FQItens->SetFilter(QString());
+  FQItens->SetFiltered(false);
+  if (const int linha = FPrimeiroItem.value(IdMov)) {
+    FQItens->SetRecNo(linha);
+    return true;
+  }
+  // an order without items: nothing current
+  FQItens->Last();
+  FQItens->Next();
+  return false;
+}
+
+bool TFaturaMov::ItemDoPedido(int IdMov) const
+{
+  return FQItens->Active() && !FQItens->Eof() && FPrimeiroItem.contains(IdMov) &&
+         FQItens->FieldByName(QStringLiteral("IDMOV"))->AsInteger() == IdMov;
+}
+
+int TFaturaMov::QtdItensPedido(int IdMov)
+{
+  int n = 0;
+  for (PrimeiroItem(IdMov); ItemDoPedido(IdMov); FQItens->Next())
+    ++n;
+  PrimeiroItem(IdMov);
+  return n;
+}
+
 void TFaturaMov::AbreItensPedido()
 {
-  FQItens->Close();
-  if (!FQPedidos->Active() || FQPedidos->IsEmpty())
-    return;
-  FQItens->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(FCodColigada);
-  FQItens->ParamByName(QStringLiteral("IDMOV"))->SetValue(IdPedidoAtual());
-  FQItens->Open();
+  if (FQPedidos->Active() && !FQPedidos->IsEmpty())
+    PrimeiroItem(IdPedidoAtual());
 }
 
 void TFaturaMov::FaturaTransferencia(TSelectionList*, const QString&)
@@ -240,7 +286,79 @@ void TFaturaMov::AbrePedidos()
   FQPedidos->AfterScroll = [this](TDataSet*) { AbreItensPedido(); };
   if (FQPedidos->IsEmpty())
     throw Exception(QStringLiteral("Nenhum movimento está selecionado!"));
+  AbreItensSelecao();
   AbreItensPedido();
+}
+
+namespace {
+
+// One column of an order as stored against the same column as the engine read it.
+bool FmMesmoValor(TField* Gravado, TField* Lido)
+{
+  switch (Gravado->DataType) {
+  case ftFloat: {
+    // the same number shows the same text; only different numbers need their texts
+    const QVariant g = Gravado->Value();
+    const QVariant l = Lido->Value();
+    if (g.isNull() == l.isNull() && (g.isNull() || g.toDouble() == l.toDouble()))
+      return true;
+    return Gravado->AsString() == Lido->AsString();
+  }
+  case ftMemo:
+  case ftFmtMemo: return true;
+  case ftDate:
+  case ftTime:
+  case ftDateTime:
+    if (Gravado->IsNull() || Lido->IsNull())
+      return Gravado->IsNull() == Lido->IsNull();
+    return std::llabs(Gravado->AsDateTime().toMSecsSinceEpoch() - Lido->AsDateTime().toMSecsSinceEpoch()) < 87;
+  default: return Gravado->Value() == Lido->Value();
+  }
+}
+
+}  // namespace
+
+void TFaturaMov::VerificaAlteracoes()
+{
+  // the stored rows of every order in one read, each compared with the row read at the start
+  TDataSet* p = FQPedidos.get();
+  auto gravados = FmConsulta();
+  QVariantList valores{FCodColigada};
+  valores << FmInteiros(FIds);
+  FmAbreConsulta(gravados.get(),
+                 QStringLiteral("select * from TMOV where CODCOLIGADA = :CODCOLIGADA and IDMOV in ( ") +
+                     FmMarcadores(FIds.size()) + QStringLiteral(" )"),
+                 valores);
+  QHash<int, int> linhas;
+  TField* idGravado = gravados->FieldByName(QStringLiteral("IDMOV"));
+  for (gravados->First(); !gravados->Eof(); gravados->Next())
+    linhas.insert(idGravado->AsInteger(), gravados->RecNo());
+  QList<QPair<TField*, TField*>> pares;
+  for (int i = 0; i < gravados->FieldCount(); ++i) {
+    TField* g = gravados->Fields(i);
+    if (TField* l = p->FindField(g->FieldName); l && l->FieldKind == fkData)
+      pares << qMakePair(g, l);
+  }
+  TField* id = p->FieldByName(QStringLiteral("IDMOV"));
+  for (p->First(); !p->Eof(); p->Next()) {
+    const int linha = linhas.value(id->AsInteger());
+    bool igual = linha > 0;
+    if (igual) {
+      gravados->SetRecNo(linha);
+      for (const auto& [g, l] : std::as_const(pares))
+        if (!FmMesmoValor(g, l)) {
+          igual = false;
+          break;
+        }
+    }
+    if (!igual) {
+      QString descricao;
+      DescricaoMovimento(p, descricao);
+      throw EExceptionMov(
+          QStringLiteral("%1: \r\nImpossível %2 movimentos. %3")
+              .arg(descricao, OpMov::Faturar, QStringLiteral("Este registro foi alterado por outro usuário.")));
+    }
+  }
 }
 
 void TFaturaMov::VerificaSelecao()
@@ -267,8 +385,7 @@ void TFaturaMov::VerificaSelecao()
         throw Exception(QStringLiteral("Nenhum movimento com Status 'Bloqueado' pode ser selecionado!"));
     TPermissao::VerificaPermissaoMovimentos(OpMov::Faturar, Identificadores(QStringLiteral(";")), false,
                                             FInsMov->GetModoOperacao());
-    for (p->First(); !p->Eof(); p->Next())
-      VerificaAlteracaoOutroUsuario(OpMov::Faturar, p);
+    VerificaAlteracoes();
   });
 
   if (FmTmvInt(FTmvOrigem, "USARAPROVACAO") == 1)
@@ -314,7 +431,7 @@ void TFaturaMov::VerificaAprovacao()
     if (!f)
       break;
     for (p->First(); !p->Eof(); p->Next())
-      for (FQItens->First(); !FQItens->Eof(); FQItens->Next()) {
+      for (PrimeiroItem(IdPedidoAtual()); ItemDoPedido(IdPedidoAtual()); FQItens->Next()) {
         bool valida = false;
         try {
           valida = aprovacao.ValidaFormula(f->CodFormula, FQItens.get());
@@ -481,24 +598,13 @@ void TFaturaMov::ProcessaPedidos()
     FIdMovGerado = 0;
     FMensagemErro.clear();
 
-    if (FAgrupado) {
-      QString hint;
-      GetNoLockHint(hint);
-      QVariantList valores{FCodColigada};
-      valores << FmInteiros(FIds);
-      const int itens =
-          ExecSQLValor(QStringLiteral("select count(*) from TMOV M ") + hint + QStringLiteral(", TITMMOV I ") + hint +
-                           QStringLiteral(" where M.CODCOLIGADA = I.CODCOLIGADA AND M.IDMOV = I.IDMOV AND "
-                                          " M.CODCOLIGADA = :CODCOLIGADA and M.IDMOV in ( ") +
-                           FmMarcadores(FIds.size()) + QStringLiteral(")"),
-                       valores, 0)
-              .toInt();
-      SetProgressMax(itens + 7);
-    }
+    // the items of all selected orders are the rows the items query read
+    if (FAgrupado)
+      SetProgressMax((FItensLidos ? FQItens->RecordCount() : 0) + 7);
 
     for (FQPedidos->First(); !FQPedidos->Eof(); FQPedidos->Next(), ++FIndicePedido) {
       if (!FAgrupado)
-        SetProgressMax(FQItens->RecordCount() + 7);
+        SetProgressMax(QtdItensPedido(IdPedidoAtual()) + 7);
       StepProgress();
       if (!FAgrupado || FIndicePedido == 0)
         FPasso = QStringLiteral("Atualiza Status Pedidos - Em utilização");

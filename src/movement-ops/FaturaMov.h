@@ -2,6 +2,7 @@
 #include "MDuFaturaMov.h"
 #include "core/Currency.h"
 #include <QtCore/QDate>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -40,10 +41,14 @@ public:
 private:
   friend struct TFaturaMovCabecalho;
   friend struct TFaturaMovItens;
+  friend struct TFaturaMovSelecao;
 
   // The engine.
   void AbrePedidos();
   void VerificaSelecao();
+  // Every order as stored against the row read at the start; raises as a change by another
+  // user does.
+  void VerificaAlteracoes();
   void VerificaAprovacao();
   void Executa();
   QString EscolheTipoDestino();
@@ -56,7 +61,13 @@ private:
   int AtualizaStatusPedidos(const QString& Novo, const QString& Anterior, bool Todos = false);
   void RestauraStatusPedidos();
   int IdPedidoAtual() const;
+  // The items of every selected order, read once, by order and item; the current order's
+  // items are the rows from its first while ItemDoPedido holds.
+  void AbreItensSelecao();
   void AbreItensPedido();
+  bool PrimeiroItem(int IdMov);
+  bool ItemDoPedido(int IdMov) const;
+  int QtdItensPedido(int IdMov);
   void AplicaSubSerie();
   void BindDataSets();
   void CriaTabelasRateio();
@@ -157,6 +168,8 @@ private:
   Currency FQtdVolumes;
   long double FFatorConversao = 1;
   QDate FDataConversao;
+  // The last day of the server's month, read once per run.
+  QDate FFimDoMes;
 
   int FExibirDialogoAposFat = 0;
   int FIndicePedido = 0;
@@ -167,6 +180,9 @@ private:
   int FModoAgrupamento = 0;
   // The invoice posted by this run; 0 when none.
   int FIdMovGerado = 0;
+  // The items query holds the selection's items; the row of each order's first item.
+  bool FItensLidos = false;
+  QHash<int, int> FPrimeiroItem;
 
   TTMV* FTmvOrigem = nullptr;
   TTMV* FTmvDestino = nullptr;

@@ -108,13 +108,24 @@ void TFaturaMov::MontaFatura()
   if (LigadoTipo(FTmvDestino, "USARRATDEP"))
     CopiaRateioDepMov();
 
-  for (const auto& [q, tabela] :
-       {std::pair{FQLotes.get(), "TITMLOTEPRD"}, std::pair{FQRatCCuItens.get(), "TITMMOVRATCCU"},
-        std::pair{FQRatDepItens.get(), "TITMMOVRATDEP"}})
-    Reabre(q,
-           QStringLiteral("SELECT * FROM ") + QLatin1String(tabela) + nl +
-               QStringLiteral(" WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV ORDER BY NSEQITMMOV"),
-           {FCodColigada, pedido});
+  // the order's lots and item shares, read only when the destination takes them
+  const struct {
+    TDataSet* Consulta;
+    const char* Tabela;
+    bool Usa;
+  } linhasItens[] = {
+      {FQLotes.get(), "TITMLOTEPRD", FTmvDestino && FTmvDestino->ControlaLote()},
+      {FQRatCCuItens.get(), "TITMMOVRATCCU", LigadoTipo(FTmvDestino, "USARRATCCUIT")},
+      {FQRatDepItens.get(), "TITMMOVRATDEP", LigadoTipo(FTmvDestino, "USARRATDEPIT")},
+  };
+  for (const auto& l : linhasItens)
+    if (l.Usa)
+      Reabre(l.Consulta,
+             QStringLiteral("SELECT * FROM ") + QLatin1String(l.Tabela) + nl +
+                 QStringLiteral(" WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV ORDER BY NSEQITMMOV"),
+             {FCodColigada, pedido});
+    else
+      l.Consulta->Close();
   CopiaItens();
 
   if (FAgrupado && FIndicePedido < FQtdPedidos - 1)

@@ -93,19 +93,12 @@ void TFaturaMov::CopiaItens()
   const int codFilial = Inteiro(P, QStringLiteral("CODFILIAL"));
   const bool separacao = LigadoTipo(O, "SEPARACAO");
   const QString identific = TextoTipo(D, "TIPOIDENTIFIC");
-  const QDate fimDoMes = FimDoMes();
+  if (!FFimDoMes.isValid())
+    FFimDoMes = FimDoMes();
+  const QDate fimDoMes = FFimDoMes;
   const long double taxa = FFatorConversao;
 
-  Q->Close();
-  Q->SetFilter(QString());
-  Q->SetFiltered(false);
-  PrepareSQLDataSet(Q,
-                    QStringLiteral("SELECT * FROM TITMMOV") + nl +
-                        QStringLiteral(" WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV ORDER BY NSEQITMMOV"),
-                    {FCodColigada, pedido});
-  Q->Open();
-
-  for (; !Q->Eof(); Q->Next()) {
+  for (PrimeiroItem(pedido); ItemDoPedido(pedido); Q->Next()) {
     if (TQXSApplication* app = QXSApplication())
       app->StepProgress();
     const int idPrd = Inteiro(Q, QStringLiteral("IDPRD"));
@@ -477,6 +470,8 @@ void TFaturaMov::CopiaRateiosItem(int IdMov, int NSeqItmMov, bool Mescla)
   const bool percentual = TextoTipo(FTmvDestino, "TIPORATEIO") == QLatin1String("P");
   QString coluna;
   TipoRateioTexto(FTmvDestino, coluna);
+  if (!LigadoTipo(FTmvDestino, "USARRATCCUIT") && !LigadoTipo(FTmvDestino, "USARRATDEPIT"))
+    return;
   const int seqPedido = Inteiro(FQItens.get(), QStringLiteral("NSEQITMMOV"));
   const bool porPreco = EditavelTipo(FTmvOrigem, "EDICAOPRECO") && InteiroTipo(FTmvOrigem, "ACEITAPRECOZERO") != 1;
   const double base = porPreco ? CalculaPrecoItem(FQItens.get(), FTmvDestino).ToDouble()

@@ -15,6 +15,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtCore/QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
@@ -125,6 +126,26 @@ QString FsMarcadores(int N)
   return m.join(QStringLiteral(", "));
 }
 
+// Every row of a statement with many placeholders, each bound by position.
+void FsLinhas(TDatabase* Db, const QString& SQL, const QVariantList& Valores, const TDataSetMethod& Linha)
+{
+  auto q = CreateSQLQueryDB(Db, SQL, {}, false);
+  const TDatabaseKind tipo = q->DatabaseKind();
+  BindValuesByPosition(q.get(), Valores, [tipo](TParam* P, const QVariant& V) { BindParamValue(P, V, tipo); });
+  q->Open();
+  DataSetForEach(q.get(), Linha);
+  q->Close();
+}
+
+int FsExecuta(TDatabase* Db, const QString& SQL, const QVariantList& Valores)
+{
+  auto q = CreateSQLQueryDB(Db, SQL, {}, false);
+  const TDatabaseKind tipo = q->DatabaseKind();
+  BindValuesByPosition(q.get(), Valores, [tipo](TParam* P, const QVariant& V) { BindParamValue(P, V, tipo); });
+  q->ExecSQL();
+  return q->RowsAffected();
+}
+
 class TFsFaturamento {
 public:
   TFsFaturamento(TDatabase* Db, const TFsRequisicao& R) : FDb(Db), FR(R) {}
@@ -160,40 +181,43 @@ private:
     QVariantList valores{FColigada};
     for (int id : FR.Pedidos)
       valores << id;
-    QList<int> achados;
-    ForEachSQLRecordDB(FDb,
-                       QStringLiteral(
-                           "SELECT I.IDMOV, I.NSEQITMMOV, I.IDPRD, I.CODUND, I.QUANTIDADEARECEBER FROM TITMMOV I "
-                           "WHERE I.CODCOLIGADA = :C AND I.IDMOV IN (") +
-                           FsMarcadores(FR.Pedidos.size()) + QStringLiteral(") ORDER BY I.IDMOV, I.NSEQITMMOV"),
-                       valores, [&](TDataSet* D) {
-                         TFsItemPedido i;
-                         i.IdMov = D->Fields(0)->AsInteger();
-                         i.NSeqItmMov = D->Fields(1)->AsInteger();
-                         i.IdPrd = D->Fields(2)->AsInteger();
-                         i.CodUnd = D->Fields(3)->AsString().trimmed();
-                         i.AReceber = FsArredonda(D->Fields(4)->AsFloat());
-                         FItensPedido << i;
-                       });
-    ForEachSQLRecordDB(FDb,
-                       QStringLiteral("SELECT IDMOV FROM TMOV WHERE CODCOLIGADA = :C AND IDMOV IN (") +
-                           FsMarcadores(FR.Pedidos.size()) + QStringLiteral(")"),
-                       valores, [&](TDataSet* D) { achados << D->Fields(0)->AsInteger(); });
-    for (int id : FR.Pedidos)
+    QSet<int> achados;
+    FsLinhas(FDb,
+             QStringLiteral("SELECT I.IDMOV, I.NSEQITMMOV, I.IDPRD, I.CODUND, I.QUANTIDADEARECEBER FROM TITMMOV I "
+                            "WHERE I.CODCOLIGADA = :C AND I.IDMOV IN (") +
+                 FsMarcadores(FR.Pedidos.size()) + QStringLiteral(") ORDER BY I.IDMOV, I.NSEQITMMOV"),
+             valores, [&](TDataSet* D) {
+               TFsItemPedido i;
+               i.IdMov = D->Fields(0)->AsInteger();
+               i.NSeqItmMov = D->Fields(1)->AsInteger();
+               i.IdPrd = D->Fields(2)->AsInteger();
+               i.CodUnd = D->Fields(3)->AsString().trimmed();
+               i.AReceber = FsArredonda(D->Fields(4)->AsFloat());
+               FItensPedido << i;
+             });
+    FsLinhas(FDb,
+             QStringLiteral("SELECT IDMOV FROM TMOV WHERE CODCOLIGADA = :C AND IDMOV IN (") +
+                 FsMarcadores(FR.Pedidos.size()) + QStringLiteral(")"),
+             valores, [&](TDataSet* D) { achados.insert(D->Fields(0)->AsInteger()); });
+    QHash<int, int> posicao;
+    for (int id : FR.Pedidos) {
       if (!achados.contains(id))
         throw EFsRecusa(QStringLiteral("Pedido %1 não encontrado na coligada %2.").arg(id).arg(FColigada));
+      posicao.insert(id, posicao.size());
+    }
     // the selection's order, then the items' own
-    std::stable_sort(FItensPedido.begin(), FItensPedido.end(), [this](const TFsItemPedido& A, const TFsItemPedido& B) {
-      return FR.Pedidos.indexOf(A.IdMov) < FR.Pedidos.indexOf(B.IdMov);
-    });
+    std::stable_sort(FItensPedido.begin(), FItensPedido.end(),
+                     [&posicao](const TFsItemPedido& A, const TFsItemPedido& B) {
+                       return posicao.value(A.IdMov) < posicao.value(B.IdMov);
+                     });
+    for (int i = 0; i < FItensPedido.size(); ++i)
+      FIndiceItem.insert(qMakePair(FItensPedido[i].IdMov, FItensPedido[i].NSeqItmMov), i);
   }
 
   TFsItemPedido* ItemPedido(int IdMov, int NSeqItmMov)
   {
-    for (TFsItemPedido& i : FItensPedido)
-      if (i.IdMov == IdMov && i.NSeqItmMov == NSeqItmMov)
-        return &i;
-    return nullptr;
+    const int i = FIndiceItem.value(qMakePair(IdMov, NSeqItmMov), -1);
+    return i < 0 ? nullptr : &FItensPedido[i];
   }
 
   // Each billed invoice item takes its quantity from its own order item and then from the
@@ -233,13 +257,11 @@ private:
                             .arg(r.IdMov));
       destino->Usado = true;
       double resta = FsArredonda(r.Quantidade);
-      QList<TFsItemPedido*> fontes{proprio};
-      for (TFsItemPedido& i : FItensPedido)
-        if (&i != proprio && i.IdPrd == destino->IdPrd)
-          fontes << &i;
-      for (TFsItemPedido* f : fontes) {
-        if (resta <= 0)
-          break;
+      // its own order item first, then the others of the product
+      for (qsizetype k = -1; k < FItensPedido.size() && resta > 0; ++k) {
+        TFsItemPedido* f = k < 0 ? proprio : &FItensPedido[k];
+        if (k >= 0 && (f == proprio || f->IdPrd != destino->IdPrd))
+          continue;
         const double livre = FsArredonda(f->AReceber - f->Faturado);
         if (livre <= 0)
           continue;
@@ -300,13 +322,18 @@ private:
                             .arg(i.IdMov));
     }
     BaixaLotes();
-    for (int pedido : FR.Pedidos) {
-      const bool resta = ExistsSQLDB(FDb,
-                                     QStringLiteral("SELECT 1 FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
-                                                    "QUANTIDADEARECEBER > 0.00005"),
-                                     {FColigada, pedido});
-      ExecSQLCommandDB(FDb, QStringLiteral("UPDATE TMOV SET STATUS = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3"),
-                       {resta ? QStringLiteral("A") : QStringLiteral("F"), FColigada, pedido});
+    // every order "A" while some item has something to receive, else "F"
+    for (const bool resta : {true, false}) {
+      QVariantList valores{resta ? QStringLiteral("A") : QStringLiteral("F"), FColigada};
+      for (int pedido : FR.Pedidos)
+        valores << pedido;
+      FsExecuta(FDb,
+                QStringLiteral("UPDATE TMOV SET STATUS = :S WHERE CODCOLIGADA = :C AND IDMOV IN (") +
+                    FsMarcadores(FR.Pedidos.size()) + QStringLiteral(") AND ") +
+                    (resta ? QString() : QStringLiteral("NOT ")) +
+                    QStringLiteral("EXISTS (SELECT 1 FROM TITMMOV I WHERE I.CODCOLIGADA = TMOV.CODCOLIGADA AND "
+                                   "I.IDMOV = TMOV.IDMOV AND I.QUANTIDADEARECEBER > 0.00005)"),
+                valores);
     }
   }
 
@@ -386,6 +413,7 @@ private:
   int FColigada = 0;
   int FFatura = 0;
   QList<TFsItemPedido> FItensPedido;
+  QHash<QPair<int, int>, int> FIndiceItem;
   // (order, order item) and invoice item: the quantity taken, in the order item's unit
   QMap<QPair<QPair<int, int>, int>, double> FRelacoes;
   QHash<QPair<int, int>, QString> FUnidades;

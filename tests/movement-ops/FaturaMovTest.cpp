@@ -11,6 +11,25 @@
 #include "db/TField.h"
 #include <functional>
 
+// The entry's first steps: the selected orders read, then checked; Entre runs between the
+// two, as another user's save would.
+struct TFaturaMovSelecao {
+  static void Verifica(TFaturaMov& F, const QList<int>& Pedidos, const std::function<void()>& Entre)
+  {
+    TSelectionList selecao;
+    for (int p : Pedidos)
+      selecao.AddSelecao(QString::number(p));
+    F.FIds = Pedidos;
+    F.FQtdPedidos = Pedidos.size();
+    F.FCodColigada = 1;
+    F.AbrePedidos();
+    F.FCodTmvOrigem = F.FQPedidos->FieldByName(QStringLiteral("CODTMV"))->AsString();
+    F.FTmvOrigem = CacheTMV()->GetTMV(F.FCodTmvOrigem);
+    Entre();
+    F.VerificaSelecao();
+  }
+};
+
 namespace {
 
 class FaturaMovDb : public ModuloMovimentoSession {
@@ -268,6 +287,54 @@ TEST_P(FaturaMovDb, SelectionChecksRefuseWithTheirMessages)
     if (c.Mensagem.isEmpty()) {
       EXPECT_EQ(TiposOferecidos, QStringList{QStringLiteral("2.2.01")});
     }
+  }
+}
+
+// An order saved by someone else after the engine read it refuses the billing with its
+// description as read; the orders keep their status and no invoice appears.
+TEST_P(FaturaMovDb, AnOrderChangedByAnotherUserIsRefused)
+{
+  const QString alterado = QStringLiteral(
+      ": \r\nImpossível faturar movimentos. Este registro foi alterado por outro "
+      "usuário.");
+  const struct {
+    const char* Nome;
+    const char* Escrita;
+    QVariantList Valores;
+    QString Mensagem;
+  } casos[] = {
+      {"nothing written", nullptr, {}, QString()},
+      {"a value of the second order",
+       "UPDATE TMOV SET VALORFRETE = 12.5 WHERE IDMOV = 102",
+       {},
+       QStringLiteral("102 P de 10/06/2024") + alterado},
+      {"the date of the first order",
+       "UPDATE TMOV SET DATAEMISSAO = :1 WHERE IDMOV = 101",
+       {QDateTime(QDate(2024, 6, 11), QTime(0, 0))},
+       QStringLiteral("101 P de 10/06/2024") + alterado},
+      {"another movement", "UPDATE TMOV SET VALORFRETE = 3 WHERE IDMOV = 103", {}, QString()},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Exec("DELETE FROM TITMMOV WHERE IDMOV IN (101, 102, 103)");
+    Exec("DELETE FROM TMOV WHERE IDMOV IN (101, 102, 103)");
+    for (int id : {101, 102, 103})
+      Pedido(id, QStringLiteral("A"), QStringLiteral("C001"), {{10, 5, 5}});
+    RecriaModulo();
+    const QStringList antes = Status();
+    QString mensagem;
+    try {
+      TFaturaMov motor;
+      TFaturaMovSelecao::Verifica(motor, {101, 102}, [&] {
+        if (c.Escrita)
+          Exec(c.Escrita, c.Valores);
+      });
+    } catch (const Exception& e) {
+      mensagem = e.Message();
+    }
+    EXPECT_EQ(mensagem, c.Mensagem);
+    EXPECT_EQ(Status(), antes);
+    EXPECT_EQ(Faturas(), 0);
   }
 }
 
