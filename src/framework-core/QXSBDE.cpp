@@ -11,6 +11,7 @@
 #include "PlenorbQX.h"
 #include "QXSSQLUtils.h"
 #include <QtCore/QRegularExpression>
+#include <QtCore/QThread>
 #include <array>
 #include <vector>
 
@@ -566,6 +567,8 @@ TDatabaseKind GetDataSetDatabaseKind(TDataSet* DataSet)
   auto* db = qobject_cast<TDBDataSet*>(DataSet);
   if (!db)
     return dkUnknown;
+  if (TDatabase* d = db->HeldDatabase(); d && d->thread() == QThread::currentThread())
+    return GetDatabaseKind(d);
   TSession* session = TSession::Default();
   if (TDatabase* d = session->FindDatabase(db->DatabaseName); d && d->Connected())
     return GetDatabaseKind(d);
@@ -734,13 +737,29 @@ void BindValuesByPosition(TQuery* Query, const QVariantList& Values,
 // by position, in order, still reach each occurrence).
 void TQXSQuery::SetParamValue(TParam* Param, const QVariant& Value)
 {
-  BindParamValue(Param, Value, DatabaseKind());
+  const TDatabaseKind kind = DatabaseKind();
+  BindParamValue(Param, Value, kind);
   bool depois = false;
   for (TParam* p : *Params()) {
     if (depois && p->Name.compare(Param->Name, Qt::CaseInsensitive) == 0)
-      BindParamValue(p, Value, DatabaseKind());
+      BindParamValue(p, Value, kind);
     depois = depois || p == Param;
   }
+}
+
+void TQXSQuery::SetParamValues(const QVariantList& Values)
+{
+  if (Values.isEmpty())
+    return;
+  TParams* params = Params();
+  const int count = params->Count();
+  if (Values.size() < count)
+    throw EDatabaseError(
+        QStringLiteral("O comando SQL tem %1 parâmetro(s) e recebeu %2 valor(es)").arg(count).arg(Values.size()));
+  // every parameter gets its own value, so a repeated name needs no copying forward
+  const TDatabaseKind kind = DatabaseKind();
+  for (int i = 0; i < count; ++i)
+    BindParamValue(params->Items(i), Values.at(i), kind);
 }
 
 void TQXSQuery::AssignParams(const QString& ParamNames, const QVariant& Values)
@@ -1099,10 +1118,7 @@ TQXSQuery* AsQXSQuery(TDataSet* DataSet)
   return q;
 }
 
-void BindValues(TQXSQuery* Query, const QVariantList& Values)
-{
-  BindValuesByPosition(Query, Values, [Query](TParam* P, const QVariant& V) { Query->SetParamValue(P, V); });
-}
+void BindValues(TQXSQuery* Query, const QVariantList& Values) { Query->SetParamValues(Values); }
 
 QString ServerVersionStatement(TDatabaseKind Kind)
 {
