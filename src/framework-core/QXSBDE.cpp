@@ -532,7 +532,7 @@ void TQXSDataSetHooks::InstallSetText()
   FSaved.clear();
   for (int i = 0; i < FDataSet->FieldCount(); ++i) {
     TField* f = FDataSet->Fields(i);
-    if (!dynamic_cast<TDateTimeField*>(f))
+    if (!qobject_cast<TDateTimeField*>(f))
       continue;
     FSaved.append({QPointer<TField>(f), f->OnSetText});
     const int slot = int(FSaved.size()) - 1;
@@ -1120,6 +1120,23 @@ TQXSQuery* AsQXSQuery(TDataSet* DataSet)
 
 void BindValues(TQXSQuery* Query, const QVariantList& Values) { Query->SetParamValues(Values); }
 
+// The commonest values as BindParamValue would bind them, without a parameter between:
+// false for the others.
+bool BoundDirectly(const QVariant& Value, TDatabaseKind Kind, QList<TSqlValue>& Out)
+{
+  switch (Value.typeId()) {
+  case QMetaType::UnknownType: Out << TSqlValue{QVariant(), ftString}; return true;
+  case QMetaType::Int: Out << TSqlValue{Value, ftInteger}; return true;
+  case QMetaType::Double: Out << TSqlValue{QVariant::fromValue(Currency(Value.toDouble())), ftBCD}; return true;
+  case QMetaType::QString:
+    if (static_cast<const QString*>(Value.constData())->size() > 255 && Kind != dkInterBase)
+      return false;
+    Out << TSqlValue{Value, ftString};
+    return true;
+  default: return false;
+  }
+}
+
 QString ServerVersionStatement(TDatabaseKind Kind)
 {
   switch (Kind) {
@@ -1212,8 +1229,10 @@ int ExecSQLCommandDB(TDatabase* Database, const QString& SQL, const QVariantList
       values << TParam().SqlValue();
       continue;
     }
-    BindParamValue(&param, Values.at(i), kind);
-    values << param.SqlValue();
+    if (!BoundDirectly(Values.at(i), kind, values)) {
+      BindParamValue(&param, Values.at(i), kind);
+      values << param.SqlValue();
+    }
   }
   return Database->Execute(sql, values);
 }
