@@ -102,9 +102,14 @@ TEST_P(QueryRoutines, CommandWritesWhatAQueryObjectWrites)
   if (IsPostgreSQL())
     ExecSQLCommandDB(Db, "ALTER TABLE BIND ALTER COLUMN B TYPE BYTEA USING NULL", {});
   const QString longText(300, u'g');
-  const QVariantList values = {QVariant(), 1.234567, QDate(2024, 2, 29), longText,
-                               MakeBlobVariant(QByteArray("\x00\x01pedra", 7), 15), QStringLiteral("granito"),
-                               QString(""), -7};
+  const QVariantList values = {QVariant(),
+                               1.234567,
+                               QDate(2024, 2, 29),
+                               longText,
+                               MakeBlobVariant(QByteArray("\x00\x01pedra", 7), 15),
+                               QStringLiteral("granito"),
+                               QString(""),
+                               -7};
   const QString insert = QStringLiteral(
       "INSERT INTO BIND (ID, T, N, D, M, B, S, E, I) -- no marker here: :X\n"
       "VALUES (:ID, :T, :N, :D, :M, :B, :S, :E, :I)");
