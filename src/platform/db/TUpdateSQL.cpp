@@ -7,6 +7,7 @@
 #include "TQuery.h"
 #include "core/Exception.h"
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 
 TDataSetUpdateObject::TDataSetUpdateObject(QObject* Owner) : QObject(Owner) {}
 
@@ -119,11 +120,43 @@ TUpdateStatement ParseUpdateStatement(const QString& Text)
   return out;
 }
 
+// The names after ":OLD_" in a condition, upper case.
+QSet<QString> OldMarkers(const QString& Where)
+{
+  QSet<QString> out;
+  for (qsizetype at = Where.indexOf(QLatin1String(":OLD_"), 0, Qt::CaseInsensitive); at >= 0;
+       at = Where.indexOf(QLatin1String(":OLD_"), at + 5, Qt::CaseInsensitive)) {
+    qsizetype end = at + 5;
+    while (PartOfName(Where, int(end)))
+      ++end;
+    if (end > at + 5)
+      out.insert(Where.mid(at + 5, end - at - 5).toUpper());
+  }
+  return out;
+}
+
+// The comparison of a column with its ":OLD_" value as read (QxCompareCondition), kept by
+// field name, type and backend: datasets of one table ask for the same ones again and again.
+const QString& CompareWithOld(const TField* Field, const QString& Column, TDatabase* Database, bool Pg)
+{
+  thread_local QHash<QString, QString> made;
+  const QString key = Field->FieldName + u'\x1f' + Column + u'\x1f' + QString::number(int(Field->DataType)) +
+                      (Pg ? u'p' : u's');
+  auto it = made.constFind(key);
+  if (it == made.constEnd()) {
+    if (made.size() >= 8192)
+      made.clear();
+    it = made.insert(key, QxCompareCondition(Field, Database).replace(u'?', QStringLiteral(":OLD_") + Column));
+  }
+  return *it;
+}
+
 }  // namespace
 
 struct TUpdateSQL::TParsed {
   QStringList Text;
   TUpdateStatement Statement;
+  QSet<QString> FoundBy;  // the columns whose ":OLD_" value the condition finds the row by
 };
 
 struct TUpdateSQL::TCheck {
@@ -189,6 +222,7 @@ const TUpdateSQL::TParsed& TUpdateSQL::Parsed(TUpdateKind UpdateKind)
     auto fresh = std::make_unique<TParsed>();
     fresh->Text = text;
     fresh->Statement = ParseUpdateStatement(text.join(u'\n'));
+    fresh->FoundBy = OldMarkers(fresh->Statement.Where);
     p = std::move(fresh);
   }
   return *p;
@@ -241,16 +275,15 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
       }
       columns = known.value();
     }
+    const bool pg = db && db->EngineDriverName().compare(QLatin1String("POSTGRESQL"), Qt::CaseInsensitive) == 0;
     for (const QString& c : columns) {
       // a column the statement already finds the row by
-      const QString old = QStringLiteral(":OLD_") + c;
-      const int at = int(statement.Where.indexOf(old, 0, Qt::CaseInsensitive));
-      if (at >= 0 && !PartOfName(statement.Where, at + int(old.size())))
+      if (parsed.FoundBy.contains(c.toUpper()))
         continue;
       TField* f = ds->FindField(c);
       if (!f || f->FieldKind != fkData || !QxComparableField(f))
         continue;
-      fresh->Checks.append(TCheck{f, c + QStringLiteral(" IS NULL"), QxCompareCondition(f, db).replace(u'?', old)});
+      fresh->Checks.append(TCheck{f, c + QStringLiteral(" IS NULL"), CompareWithOld(f, c, db, pg)});
     }
     plan = std::move(fresh);
   }
