@@ -140,8 +140,8 @@ QSet<QString> OldMarkers(const QString& Where)
 const QString& CompareWithOld(const TField* Field, const QString& Column, TDatabase* Database, bool Pg)
 {
   thread_local QHash<QString, QString> made;
-  const QString key = Field->FieldName + u'\x1f' + Column + u'\x1f' + QString::number(int(Field->DataType)) +
-                      (Pg ? u'p' : u's');
+  const QString key =
+      Field->FieldName + u'\x1f' + Column + u'\x1f' + QString::number(int(Field->DataType)) + (Pg ? u'p' : u's');
   auto it = made.constFind(key);
   if (it == made.constEnd()) {
     if (made.size() >= 8192)
