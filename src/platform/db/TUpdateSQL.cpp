@@ -136,12 +136,24 @@ QSet<QString> OldMarkers(const QString& Where)
 }
 
 // The comparison of a column with its ":OLD_" value as read (QxCompareCondition), kept by
-// field name, type and backend: datasets of one table ask for the same ones again and again.
+// field name, column, type and backend: datasets of one table ask for the same ones again
+// and again.
+struct TCompareKey {
+  QString FieldName, Column;
+  int Type;
+  bool Pg;
+  bool operator==(const TCompareKey& O) const
+  {
+    return Type == O.Type && Pg == O.Pg && FieldName == O.FieldName && Column == O.Column;
+  }
+};
+
+size_t qHash(const TCompareKey& K, size_t Seed = 0) { return qHashMulti(Seed, K.FieldName, K.Column, K.Type, K.Pg); }
+
 const QString& CompareWithOld(const TField* Field, const QString& Column, TDatabase* Database, bool Pg)
 {
-  thread_local QHash<QString, QString> made;
-  const QString key =
-      Field->FieldName + u'\x1f' + Column + u'\x1f' + QString::number(int(Field->DataType)) + (Pg ? u'p' : u's');
+  thread_local QHash<TCompareKey, QString> made;
+  TCompareKey key{Field->FieldName, Column, int(Field->DataType), Pg};
   auto it = made.constFind(key);
   if (it == made.constEnd()) {
     if (made.size() >= 8192)
@@ -161,7 +173,8 @@ struct TUpdateSQL::TParsed {
 
 struct TUpdateSQL::TCheck {
   TField* Field;
-  QString IsNull, Compare;  // the condition when the column was read as NULL, and else
+  QString Column;
+  QString Compare;  // the condition when the column was not read as NULL
 };
 
 struct TUpdateSQL::TCheckPlan {
@@ -278,12 +291,12 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
     const bool pg = db && db->EngineDriverName().compare(QLatin1String("POSTGRESQL"), Qt::CaseInsensitive) == 0;
     for (const QString& c : columns) {
       // a column the statement already finds the row by
-      if (parsed.FoundBy.contains(c.toUpper()))
+      if (parsed.FoundBy.contains(c))  // the columns are upper case
         continue;
       TField* f = ds->FindField(c);
       if (!f || f->FieldKind != fkData || !QxComparableField(f))
         continue;
-      fresh->Checks.append(TCheck{f, c + QStringLiteral(" IS NULL"), CompareWithOld(f, c, db, pg)});
+      fresh->Checks.append(TCheck{f, c, CompareWithOld(f, c, db, pg)});
     }
     plan = std::move(fresh);
   }
@@ -299,7 +312,8 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
     return *made;
   QStringList conditions;
   for (qsizetype i = 0; i < plan->Checks.size(); ++i)
-    conditions << (shape.at(i) == '1' ? plan->Checks.at(i).IsNull : plan->Checks.at(i).Compare);
+    conditions << (shape.at(i) == '1' ? plan->Checks.at(i).Column + QStringLiteral(" IS NULL")
+                                      : plan->Checks.at(i).Compare);
   QString where = statement.Where.isEmpty() ? QString() : u'(' + statement.Where + QStringLiteral(") AND ");
   const QStringList out{statement.Head + QStringLiteral(" WHERE ") + where + conditions.join(QStringLiteral(" AND "))};
   // a dataset of many columns read NULL in many ways keeps only the last shapes
