@@ -11,6 +11,7 @@
 #include "PlenorbQX.h"
 #include "QXSSQLUtils.h"
 #include <QtCore/QRegularExpression>
+#include <QtCore/QThread>
 #include <array>
 #include <vector>
 
@@ -531,7 +532,7 @@ void TQXSDataSetHooks::InstallSetText()
   FSaved.clear();
   for (int i = 0; i < FDataSet->FieldCount(); ++i) {
     TField* f = FDataSet->Fields(i);
-    if (!dynamic_cast<TDateTimeField*>(f))
+    if (!qobject_cast<TDateTimeField*>(f))
       continue;
     FSaved.append({QPointer<TField>(f), f->OnSetText});
     const int slot = int(FSaved.size()) - 1;
@@ -566,6 +567,8 @@ TDatabaseKind GetDataSetDatabaseKind(TDataSet* DataSet)
   auto* db = qobject_cast<TDBDataSet*>(DataSet);
   if (!db)
     return dkUnknown;
+  if (TDatabase* d = db->HeldDatabase(); d && d->thread() == QThread::currentThread())
+    return GetDatabaseKind(d);
   TSession* session = TSession::Default();
   if (TDatabase* d = session->FindDatabase(db->DatabaseName); d && d->Connected())
     return GetDatabaseKind(d);
@@ -734,13 +737,29 @@ void BindValuesByPosition(TQuery* Query, const QVariantList& Values,
 // by position, in order, still reach each occurrence).
 void TQXSQuery::SetParamValue(TParam* Param, const QVariant& Value)
 {
-  BindParamValue(Param, Value, DatabaseKind());
+  const TDatabaseKind kind = DatabaseKind();
+  BindParamValue(Param, Value, kind);
   bool depois = false;
   for (TParam* p : *Params()) {
     if (depois && p->Name.compare(Param->Name, Qt::CaseInsensitive) == 0)
-      BindParamValue(p, Value, DatabaseKind());
+      BindParamValue(p, Value, kind);
     depois = depois || p == Param;
   }
+}
+
+void TQXSQuery::SetParamValues(const QVariantList& Values)
+{
+  if (Values.isEmpty())
+    return;
+  TParams* params = Params();
+  const int count = params->Count();
+  if (Values.size() < count)
+    throw EDatabaseError(
+        QStringLiteral("O comando SQL tem %1 parâmetro(s) e recebeu %2 valor(es)").arg(count).arg(Values.size()));
+  // every parameter gets its own value, so a repeated name needs no copying forward
+  const TDatabaseKind kind = DatabaseKind();
+  for (int i = 0; i < count; ++i)
+    BindParamValue(params->Items(i), Values.at(i), kind);
 }
 
 void TQXSQuery::AssignParams(const QString& ParamNames, const QVariant& Values)
@@ -1099,9 +1118,23 @@ TQXSQuery* AsQXSQuery(TDataSet* DataSet)
   return q;
 }
 
-void BindValues(TQXSQuery* Query, const QVariantList& Values)
+void BindValues(TQXSQuery* Query, const QVariantList& Values) { Query->SetParamValues(Values); }
+
+// The commonest values as BindParamValue would bind them, without a parameter between:
+// false for the others.
+bool BoundDirectly(const QVariant& Value, TDatabaseKind Kind, QList<TSqlValue>& Out)
 {
-  BindValuesByPosition(Query, Values, [Query](TParam* P, const QVariant& V) { Query->SetParamValue(P, V); });
+  switch (Value.typeId()) {
+  case QMetaType::UnknownType: Out << TSqlValue{QVariant(), ftString}; return true;
+  case QMetaType::Int: Out << TSqlValue{Value, ftInteger}; return true;
+  case QMetaType::Double: Out << TSqlValue{QVariant::fromValue(Currency(Value.toDouble())), ftBCD}; return true;
+  case QMetaType::QString:
+    if (static_cast<const QString*>(Value.constData())->size() > 255 && Kind != dkInterBase)
+      return false;
+    Out << TSqlValue{Value, ftString};
+    return true;
+  default: return false;
+  }
 }
 
 QString ServerVersionStatement(TDatabaseKind Kind)
@@ -1196,8 +1229,10 @@ int ExecSQLCommandDB(TDatabase* Database, const QString& SQL, const QVariantList
       values << TParam().SqlValue();
       continue;
     }
-    BindParamValue(&param, Values.at(i), kind);
-    values << param.SqlValue();
+    if (!BoundDirectly(Values.at(i), kind, values)) {
+      BindParamValue(&param, Values.at(i), kind);
+      values << param.SqlValue();
+    }
   }
   return Database->Execute(sql, values);
 }

@@ -283,6 +283,9 @@ public:
 
   // Types and assigns one parameter by the framework's binding rules.
   void SetParamValue(TParam* Param, const QVariant& Value);
+  // Value i to the i-th parameter by the same rules; an empty list binds nothing, and fewer
+  // values than parameters are refused.
+  void SetParamValues(const QVariantList& Values);
   void OpenWithParams(const QString& ParamNames, const QVariant& Values);
   void ExecWithParams(const QString& ParamNames, const QVariant& Values);
   // Prepare and unprepare do nothing on Oracle.

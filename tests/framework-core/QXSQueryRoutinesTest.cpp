@@ -97,16 +97,22 @@ TEST_P(QueryRoutines, CommandWritesWhatAQueryObjectWrites)
   // ExecSQLCommand runs without a query object: each value must arrive as a query binds it.
   ExecSQLCommandDB(Db,
                    "CREATE TABLE BIND (ID INTEGER NOT NULL PRIMARY KEY, T VARCHAR(400), N NUMERIC(15,4), "
-                   "D DATE, M TEXT, B BLOB)",
+                   "D DATE, M TEXT, B BLOB, S VARCHAR(20), E VARCHAR(20), I INTEGER)",
                    {});
   if (IsPostgreSQL())
     ExecSQLCommandDB(Db, "ALTER TABLE BIND ALTER COLUMN B TYPE BYTEA USING NULL", {});
   const QString longText(300, u'g');
-  const QVariantList values = {QVariant(), 1.234567, QDate(2024, 2, 29), longText,
-                               MakeBlobVariant(QByteArray("\x00\x01pedra", 7), 15)};
+  const QVariantList values = {QVariant(),
+                               1.234567,
+                               QDate(2024, 2, 29),
+                               longText,
+                               MakeBlobVariant(QByteArray("\x00\x01pedra", 7), 15),
+                               QStringLiteral("granito"),
+                               QString(""),
+                               -7};
   const QString insert = QStringLiteral(
-      "INSERT INTO BIND (ID, T, N, D, M, B) -- no marker here: :X\n"
-      "VALUES (:ID, :T, :N, :D, :M, :B)");
+      "INSERT INTO BIND (ID, T, N, D, M, B, S, E, I) -- no marker here: :X\n"
+      "VALUES (:ID, :T, :N, :D, :M, :B, :S, :E, :I)");
   ExecSQLCommandDB(Db, insert, QVariantList{1} + values);
   TQXSQuery q;
   q.DatabaseName = Db->DatabaseName;
@@ -114,7 +120,7 @@ TEST_P(QueryRoutines, CommandWritesWhatAQueryObjectWrites)
   BindValuesByPosition(&q, QVariantList{2} + values, [&q](TParam* P, const QVariant& V) { q.SetParamValue(P, V); });
   q.ExecSQL();
 
-  auto rows = OpenSQLQueryDB(Db, "SELECT T, N, D, M, B FROM BIND (NOLOCK) ORDER BY ID", {});
+  auto rows = OpenSQLQueryDB(Db, "SELECT T, N, D, M, B, S, E, I FROM BIND (NOLOCK) ORDER BY ID", {});
   QVariantList first;
   for (int i = 0; i < rows->FieldCount(); ++i)
     first << rows->Fields(i)->Value();
@@ -125,6 +131,8 @@ TEST_P(QueryRoutines, CommandWritesWhatAQueryObjectWrites)
   EXPECT_DOUBLE_EQ(rows->FieldByName("N")->AsFloat(), 1.2346);
   EXPECT_EQ(first.at(3).toString(), longText);
   EXPECT_EQ(first.at(4).toByteArray(), QByteArray("\x00\x01pedra", 7));
+  EXPECT_EQ(first.at(5).toString(), QStringLiteral("granito"));
+  EXPECT_EQ(first.at(7).toInt(), -7);
 
   // markers without values run with NULLs, as a query whose parameters were not set
   EXPECT_EQ(ExecSQLCommandDB(Db, "UPDATE BIND SET T = :T WHERE ID = 1", {}), 1);

@@ -2,6 +2,7 @@
 #include "core/Currency.h"
 #include "core/Exception.h"
 #include "db/SqlSupport.h"
+#include "db/SchemaRunner.h"
 #include "db/TDatabase.h"
 #include "db/postgresql/PgBackend.h"
 #include "db/sqlite/SqliteBackend.h"
@@ -116,6 +117,68 @@ TEST_P(BackendStatements, SchemaChangesReachStatementsRunBefore)
     EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT K, V FROM S")), (QList<QVariantList>{{3, "ghi"}}));
     Db->Execute(QStringLiteral("DROP TABLE S"), {});
   }
+}
+
+// A counter drawn by a write that returns its row (the way numbers are taken) runs on one
+// kept statement: each draw gives the next number, a cursor half read on the table keeps
+// what it saw, a rollback gives the number back, and the draw follows a schema step and a
+// reconnect.
+TEST_P(BackendStatements, CounterDrawsKeepTheirStatementAndFollowChanges)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE N (K INTEGER NOT NULL PRIMARY KEY, V INTEGER)"), {});
+  Db->Execute(QStringLiteral("INSERT INTO N (K, V) VALUES (1, 0)"), {});
+  Db->Execute(QStringLiteral("INSERT INTO N (K, V) VALUES (2, 100)"), {});
+  Db->Execute(QStringLiteral("INSERT INTO N (K, V) VALUES (3, 200)"), {});
+  auto draw = [&](int K) {
+    QList<QVariantList> rows;
+    auto c = Db->OpenCursor(QStringLiteral("UPDATE N SET V = V + 1 WHERE K = ? RETURNING V"), {{K, ftInteger}});
+    while (c->Fetch(10, rows)) {
+    }
+    return rows.size() == 1 ? rows.first().value(0).toInt() : -rows.size();
+  };
+  auto idle = [&] {
+    auto* lite = dynamic_cast<TSqliteBackend*>(Db->Backend());
+    return lite ? lite->IdleCursorStatements() : 0;
+  };
+  auto rest = [](TSqlCursor& C) {
+    QList<QVariantList> rows;
+    while (C.Fetch(1, rows)) {
+    }
+    return rows;
+  };
+
+  EXPECT_EQ(draw(1), 1);
+  const int kept = idle();
+  EXPECT_EQ(draw(1), 2);
+  EXPECT_EQ(draw(1), 3);
+  EXPECT_EQ(idle(), kept);
+  if (!IsPostgreSQL()) {
+    EXPECT_GE(kept, 1);
+  }
+
+  // the reader keeps the rows it began with while the kept draw writes
+  auto reader = Db->OpenCursor(QStringLiteral("SELECT K, V FROM N ORDER BY K DESC"), {});
+  QList<QVariantList> seen;
+  ASSERT_TRUE(reader->Fetch(1, seen));
+  EXPECT_EQ(draw(1), 4);
+  EXPECT_EQ(seen + rest(*reader), (QList<QVariantList>{{3, 200}, {2, 100}, {1, 3}}));
+
+  Db->StartTransaction();
+  EXPECT_EQ(draw(1), 5);
+  Db->Rollback();
+  EXPECT_EQ(draw(1), 5);
+
+  // a schema step that makes the counter's table again
+  RunSchema(*Db, {{QStringLiteral("90-contador.sql"),
+                   QByteArrayLiteral("DROP TABLE N;\nCREATE TABLE N (K INTEGER NOT NULL PRIMARY KEY, V INTEGER, W "
+                                     "INTEGER);\nINSERT INTO N (K, V, W) VALUES (1, 50, 0);\n")}});
+  EXPECT_EQ(draw(1), 51);
+  EXPECT_EQ(draw(2), 0);  // no row of 2 any more
+  Db->Close();
+  Db->Open();
+  EXPECT_EQ(draw(1), 52);
+  EXPECT_EQ(draw(1), 53);
+  EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT K, V FROM N")), (QList<QVariantList>{{1, 53}}));
 }
 
 // A read run again and again takes a statement kept from a finished cursor of the same

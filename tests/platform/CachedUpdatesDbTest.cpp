@@ -179,6 +179,49 @@ TEST_P(CachedUpdatesDb, RecordsOfOneShapeShareTheirWritingStatement)
   EXPECT_EQ(Value("SELECT VALOR FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 2").toDouble(), 7.0);
 }
 
+// The writing statement follows the dataset it writes: another dataset of other columns (a
+// value read as NULL there), and the same one reopened with its columns in another order,
+// compare their own values as read.
+TEST_P(CachedUpdatesDb, TheWritingStatementFollowsTheDataSetAndItsFields)
+{
+  auto grava = [&](TQuery* Q, int Id, const QString& Texto) {
+    ASSERT_TRUE(Q->Locate(QStringLiteral("ID"), Id));
+    Q->Edit();
+    Q->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(Texto);
+    Q->Post();
+    Db->ApplyUpdates({Q});
+  };
+  auto recusa = [&](TQuery* Q, int Id, const QString& Texto) {
+    try {
+      grava(Q, Id, Texto);
+    } catch (const EDBEngineError& e) {
+      Q->CancelUpdates();
+      return e.ErrorCode() == DbiErr::UpdateFailed;
+    }
+    return false;
+  };
+  grava(Orders.get(), 1, QStringLiteral("um"));
+  Exec("UPDATE TPEDIDO SET CLIENTE = NULL WHERE CODCOLIGADA = 2 AND ID = 2");
+  auto other = Query("SELECT ID, CLIENTE, CODCOLIGADA FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID");
+  other->SetCachedUpdates(true);
+  Orders->SetUpdateObject(nullptr);
+  other->SetUpdateObject(&Upd);
+  other->Open();
+  grava(other.get(), 2, QStringLiteral("dois"));
+  Exec("UPDATE TPEDIDO SET CLIENTE = 'outro' WHERE CODCOLIGADA = 2 AND ID = 3");
+  EXPECT_TRUE(recusa(other.get(), 3, QStringLiteral("tres")));
+
+  other->Close();
+  other->SetSQLText(
+      QStringLiteral("SELECT CLIENTE, CODCOLIGADA, ID, VALOR FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID"));
+  other->Open();
+  grava(other.get(), 3, QStringLiteral("tres"));
+  Exec("UPDATE TPEDIDO SET CLIENTE = 'mais um' WHERE CODCOLIGADA = 2 AND ID = 1");
+  EXPECT_TRUE(recusa(other.get(), 1, QStringLiteral("um")));
+  EXPECT_EQ(Rows("SELECT CODCOLIGADA, ID, CLIENTE FROM TPEDIDO ORDER BY CODCOLIGADA, ID"),
+            (QStringList{"1|1|um", "1|2|Cliente 1.2", "1|3|Cliente 1.3", "2|1|mais um", "2|2|dois", "2|3|tres"}));
+}
+
 TEST_P(CachedUpdatesDb, OnUpdateRecordDrivesTheUpdateObject)
 {
   QStringList kinds;

@@ -188,6 +188,34 @@ TEST_F(FieldFixture, TextAndDisplayText)
   EXPECT_EQ(F("I")->Text(), QStringLiteral("E4"));
 }
 
+// A column name the result repeats, in any case, gets one default field, that of its first
+// column, with or without fields of the dataset's own beside them.
+TEST(DataSetFields, ARepeatedColumnNameGetsOneFieldWhateverItsCase)
+{
+  for (const bool calculated : {false, true}) {
+    SCOPED_TRACE(calculated ? "com campo calculado" : "sem campos próprios");
+    TMemDataSet ds({{"ID", ftInteger},
+                    {"Nome", ftString, 10},
+                    {"NOME", ftString, 10},
+                    {"id", ftInteger},
+                    {"nome", ftString, 10},
+                    {"VALOR", ftFloat}},
+                   {{7, QStringLiteral("primeiro"), QStringLiteral("segundo"), 8, QStringLiteral("terceiro"), 1.5}});
+    if (calculated) {
+      auto* total = new TFloatField(&ds);
+      total->FieldName = QStringLiteral("TOTAL");
+      total->FieldKind = fkCalculated;
+    }
+    ds.Open();
+    QStringList names;
+    ds.GetFieldNames(names);
+    EXPECT_EQ(names, calculated ? (QStringList{"ID", "Nome", "VALOR", "TOTAL"}) : (QStringList{"ID", "Nome", "VALOR"}));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("primeiro"));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("id"))->AsInteger(), 7);
+    EXPECT_DOUBLE_EQ(ds.FieldByName(QStringLiteral("VALOR"))->AsFloat(), 1.5);
+  }
+}
+
 TEST(DataSetFields, LookupByNameAndPersistentFields)
 {
   TMemDataSet ds(IdNameValue(), NumberedRows(2));

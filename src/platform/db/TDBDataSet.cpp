@@ -56,6 +56,12 @@ TDatabase* TDBDataSet::Database()
   return db;
 }
 
+TDatabase* TDBDataSet::HeldDatabase() const
+{
+  TDatabase* db = FDatabase.data();
+  return db && db->Connected() && db->DatabaseName.compare(DatabaseName, Qt::CaseInsensitive) == 0 ? db : nullptr;
+}
+
 void TDBDataSet::ReleaseDatabase()
 {
   if (TDatabase* db = FDatabase.data()) {

@@ -20,6 +20,9 @@ public:
 
   // The database named DatabaseName, through TSession::Default()->OpenDatabase.
   TDatabase* Database();
+  // The database Database() gave, while DatabaseName still names it and it is connected;
+  // nullptr otherwise (nothing is opened).
+  TDatabase* HeldDatabase() const;
   // Through the update object when there is one.
   bool ProviderUpdateRecord(TUpdateKind UpdateKind, TDataSet* Delta) override;
 

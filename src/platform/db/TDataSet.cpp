@@ -272,22 +272,25 @@ void TDataSet::CreateFields()
   // ahead of the calculated and lookup fields.
   int pos = 0;
   // the fields as FindField finds them: the first of an exact name, else of the name
-  // without case
+  // without case. Without fields of its own the dataset only meets the fields made here,
+  // which a repeated column name skips whichever of them is found.
+  const bool own = !FFields->FList.isEmpty();
   QHash<QString, TField*> exact, folded;
-  auto remember = [&](TField* F) {
-    if (!exact.contains(F->FieldName))
+  folded.reserve(FFields->FList.size() + FFieldDefs->Count());
+  auto remember = [&](TField* F, const QString& Key) {
+    if (own && !exact.contains(F->FieldName))
       exact.insert(F->FieldName, F);
-    const QString key = CaseFoldKey(F->FieldName);
-    if (!folded.contains(key))
-      folded.insert(key, F);
+    if (!folded.contains(Key))
+      folded.insert(Key, F);
   };
   for (TField* f : FFields->FList)
-    remember(f);
+    remember(f, CaseFoldKey(f->FieldName));
   for (int i = 0; i < FFieldDefs->Count(); ++i) {
     const TFieldDef& def = FFieldDefs->Items(i);
-    TField* existing = exact.value(def.Name);
+    const QString key = CaseFoldKey(def.Name);
+    TField* existing = own ? exact.value(def.Name) : nullptr;
     if (!existing)
-      existing = folded.value(CaseFoldKey(def.Name));
+      existing = folded.value(key);
     if (existing) {
       const int at = FFields->FList.indexOf(existing);
       if (existing->FieldKind == fkData && at >= pos) {
@@ -308,7 +311,7 @@ void TDataSet::CreateFields()
     f->FDefaultField = true;
     FFields->FList.insert(pos++, f);
     FFields->Added(f);
-    remember(f);
+    remember(f, key);
   }
   FDefaultFields = true;
 }

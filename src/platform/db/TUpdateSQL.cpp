@@ -7,6 +7,7 @@
 #include "TQuery.h"
 #include "core/Exception.h"
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 
 TDataSetUpdateObject::TDataSetUpdateObject(QObject* Owner) : QObject(Owner) {}
 
@@ -119,11 +120,75 @@ TUpdateStatement ParseUpdateStatement(const QString& Text)
   return out;
 }
 
+// The names after ":OLD_" in a condition, upper case.
+QSet<QString> OldMarkers(const QString& Where)
+{
+  QSet<QString> out;
+  for (qsizetype at = Where.indexOf(QLatin1String(":OLD_"), 0, Qt::CaseInsensitive); at >= 0;
+       at = Where.indexOf(QLatin1String(":OLD_"), at + 5, Qt::CaseInsensitive)) {
+    qsizetype end = at + 5;
+    while (PartOfName(Where, int(end)))
+      ++end;
+    if (end > at + 5)
+      out.insert(Where.mid(at + 5, end - at - 5).toUpper());
+  }
+  return out;
+}
+
+// The comparison of a column with its ":OLD_" value as read (QxCompareCondition), kept by
+// field name, column, type and backend: datasets of one table ask for the same ones again
+// and again.
+struct TCompareKey {
+  QString FieldName, Column;
+  int Type;
+  bool Pg;
+  bool operator==(const TCompareKey& O) const
+  {
+    return Type == O.Type && Pg == O.Pg && FieldName == O.FieldName && Column == O.Column;
+  }
+};
+
+size_t qHash(const TCompareKey& K, size_t Seed = 0) { return qHashMulti(Seed, K.FieldName, K.Column, K.Type, K.Pg); }
+
+const QString& CompareWithOld(const TField* Field, const QString& Column, TDatabase* Database, bool Pg)
+{
+  thread_local QHash<TCompareKey, QString> made;
+  TCompareKey key{Field->FieldName, Column, int(Field->DataType), Pg};
+  auto it = made.constFind(key);
+  if (it == made.constEnd()) {
+    if (made.size() >= 8192)
+      made.clear();
+    it = made.insert(key, QxCompareCondition(Field, Database).replace(u'?', QStringLiteral(":OLD_") + Column));
+  }
+  return *it;
+}
+
 }  // namespace
 
 struct TUpdateSQL::TParsed {
   QStringList Text;
   TUpdateStatement Statement;
+  QSet<QString> FoundBy;  // the columns whose ":OLD_" value the condition finds the row by
+};
+
+struct TUpdateSQL::TCheck {
+  TField* Field;
+  QString Column;
+  QString Compare;  // the condition when the column was not read as NULL
+};
+
+struct TUpdateSQL::TCheckPlan {
+  // what the checks were made for
+  const TParsed* Statement = nullptr;
+  QStringList Text;
+  const TParsed* Modify = nullptr;
+  QStringList ModifyText;
+  QPointer<TDataSet> DataSet;  // a dataset or database gone is not taken for a new one
+  quint64 Fields = 0;
+  int FieldCount = 0;
+  QPointer<TDatabase> Database;
+  QList<TCheck> Checks;
+  QHash<QByteArray, QStringList> Shapes;  // the statement of each shape, by its NULL marks
 };
 
 TUpdateSQL::TUpdateSQL(QObject* Owner) : TDataSetUpdateObject(Owner) {}
@@ -170,6 +235,7 @@ const TUpdateSQL::TParsed& TUpdateSQL::Parsed(TUpdateKind UpdateKind)
     auto fresh = std::make_unique<TParsed>();
     fresh->Text = text;
     fresh->Statement = ParseUpdateStatement(text.join(u'\n'));
+    fresh->FoundBy = OldMarkers(fresh->Statement.Where);
     p = std::move(fresh);
   }
   return *p;
@@ -181,46 +247,80 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
   TDataSet* ds = DataSet();
   if (UpdateKind == ukInsert || !ds)
     return text;
-  const TUpdateStatement& statement = Parsed(UpdateKind).Statement;
+  const TParsed& parsed = Parsed(UpdateKind);
+  const TUpdateStatement& statement = parsed.Statement;
   if (!statement.Valid)
     return text;
-  // the columns the modify statement sets; a delete, those of the modify statement of its
-  // table, else every column of the table
-  QStringList columns = statement.Sets;
-  const TUpdateStatement modify = UpdateKind == ukDelete ? Parsed(ukModify).Statement : TUpdateStatement();
-  if (modify.Valid && modify.Update && modify.Table == statement.Table)
-    columns = modify.Sets;
-  else if (UpdateKind == ukDelete) {
-    auto known = FColumns.find(statement.Table);
-    if (known == FColumns.end()) {
-      QStringList names;
-      const std::unique_ptr<TSqlCursor> cursor =
-          Query->Database()->OpenCursor(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(statement.Table), {});
-      for (const TColumnInfo& c : cursor->Columns())
-        names << c.Name.toUpper();
-      known = FColumns.insert(statement.Table, names);
+  TDatabase* db = Query->Database();
+  // the columns compared, with their fields and conditions, are worked out once for the
+  // statement, the dataset's fields and the database; each record only picks its shape
+  const TParsed* modifyParsed = UpdateKind == ukDelete ? &Parsed(ukModify) : nullptr;
+  std::unique_ptr<TCheckPlan>& plan = FPlans[int(UpdateKind)];
+  if (!plan || plan->Statement != &parsed || plan->Modify != modifyParsed ||
+      (modifyParsed && plan->ModifyText != modifyParsed->Text) || plan->Text != parsed.Text ||
+      plan->DataSet.data() != ds || plan->Fields != ds->Fields()->Generation() ||
+      plan->FieldCount != ds->Fields()->Count() || plan->Database.data() != db) {
+    auto fresh = std::make_unique<TCheckPlan>();
+    fresh->Statement = &parsed;
+    fresh->Text = parsed.Text;
+    fresh->Modify = modifyParsed;
+    if (modifyParsed)
+      fresh->ModifyText = modifyParsed->Text;
+    fresh->DataSet = ds;
+    fresh->Fields = ds->Fields()->Generation();
+    fresh->FieldCount = ds->Fields()->Count();
+    fresh->Database = db;
+    // the columns the modify statement sets; a delete, those of the modify statement of
+    // its table, else every column of the table
+    QStringList columns = statement.Sets;
+    const TUpdateStatement modify = modifyParsed ? modifyParsed->Statement : TUpdateStatement();
+    if (modify.Valid && modify.Update && modify.Table == statement.Table)
+      columns = modify.Sets;
+    else if (UpdateKind == ukDelete) {
+      auto known = FColumns.find(statement.Table);
+      if (known == FColumns.end()) {
+        QStringList names;
+        const std::unique_ptr<TSqlCursor> cursor =
+            db->OpenCursor(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(statement.Table), {});
+        for (const TColumnInfo& c : cursor->Columns())
+          names << c.Name.toUpper();
+        known = FColumns.insert(statement.Table, names);
+      }
+      columns = known.value();
     }
-    columns = known.value();
+    const bool pg = db && db->EngineDriverName().compare(QLatin1String("POSTGRESQL"), Qt::CaseInsensitive) == 0;
+    for (const QString& c : columns) {
+      // a column the statement already finds the row by
+      if (parsed.FoundBy.contains(c))  // the columns are upper case
+        continue;
+      TField* f = ds->FindField(c);
+      if (!f || f->FieldKind != fkData || !QxComparableField(f))
+        continue;
+      fresh->Checks.append(TCheck{f, c, CompareWithOld(f, c, db, pg)});
+    }
+    plan = std::move(fresh);
   }
-  QStringList conditions;
-  for (const QString& c : columns) {
-    // a column the statement already finds the row by
-    const QString old = QStringLiteral(":OLD_") + c;
-    const int at = int(statement.Where.indexOf(old, 0, Qt::CaseInsensitive));
-    if (at >= 0 && !PartOfName(statement.Where, at + int(old.size())))
-      continue;
-    TField* f = ds->FindField(c);
-    if (!f || f->FieldKind != fkData || !QxComparableField(f))
-      continue;
-    if (qxdb::IsNullV(f->OldValue()))
-      conditions << c + QStringLiteral(" IS NULL");
-    else
-      conditions << QxCompareCondition(f, Query->Database()).replace(u'?', old);
-  }
-  if (conditions.isEmpty())
+  if (plan->Checks.isEmpty())
     return text;
+  // the shape: which columns were read as NULL
+  QByteArray shape(plan->Checks.size(), '0');
+  for (qsizetype i = 0; i < plan->Checks.size(); ++i)
+    if (qxdb::IsNullV(plan->Checks.at(i).Field->OldValue()))
+      shape[i] = '1';
+  const auto made = plan->Shapes.constFind(shape);
+  if (made != plan->Shapes.constEnd())
+    return *made;
+  QStringList conditions;
+  for (qsizetype i = 0; i < plan->Checks.size(); ++i)
+    conditions << (shape.at(i) == '1' ? plan->Checks.at(i).Column + QStringLiteral(" IS NULL")
+                                      : plan->Checks.at(i).Compare);
   QString where = statement.Where.isEmpty() ? QString() : u'(' + statement.Where + QStringLiteral(") AND ");
-  return {statement.Head + QStringLiteral(" WHERE ") + where + conditions.join(QStringLiteral(" AND "))};
+  const QStringList out{statement.Head + QStringLiteral(" WHERE ") + where + conditions.join(QStringLiteral(" AND "))};
+  // a dataset of many columns read NULL in many ways keeps only the last shapes
+  if (plan->Shapes.size() >= 64)
+    plan->Shapes.clear();
+  plan->Shapes.insert(shape, out);
+  return out;
 }
 
 void TUpdateSQL::SetParams(TUpdateKind UpdateKind)

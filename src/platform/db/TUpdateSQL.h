@@ -70,8 +70,11 @@ private:
   QStringList CheckedSQL(TUpdateKind UpdateKind, TQuery* Query);
   // The parse of the statement of a kind, kept while its text stays the same.
   const TParsed& Parsed(TUpdateKind UpdateKind);
+  struct TCheck;
+  struct TCheckPlan;
   TQuery* FQueries[3] = {nullptr, nullptr, nullptr};
   std::unique_ptr<TParsed> FParsed[3];
+  std::unique_ptr<TCheckPlan> FPlans[3];
   // While Apply writes a record, the statement of its kind is made once for it.
   bool FHeld[3] = {false, false, false};
   QHash<QString, QStringList> FColumns;  // of the tables deleted from

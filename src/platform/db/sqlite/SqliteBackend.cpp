@@ -102,7 +102,7 @@ bool OnlyBlanks(const char* p, const char* end)
 // A statement being stepped; rows are read one step ahead, so that the end is known.
 class TSqliteCursor final : public TSqlCursor {
 public:
-  // Keep: a read statement, given back to Owner for the next cursor of Text when done.
+  // Keep: a statement given back to Owner for the next cursor of Text when done.
   TSqliteCursor(TSqliteBackend* Owner, sqlite3_stmt* Stmt, const QString& CallerSql, const QString& Text, bool Keep,
                 quint64 Generation, TSqliteBackend::TTables Tables)
       : FOwner(Owner), FStmt(Stmt), FCallerSql(CallerSql), FText(Text), FTables(std::move(Tables)),
@@ -548,6 +548,8 @@ std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const
       sqlite3_finalize(st);
       throw;
     }
+    if (!sqlite3_stmt_readonly(st))
+      DrainCursors(tables.get());
     auto cursor = std::make_unique<TSqliteCursor>(this, st, CallerSql, Sql, true, generation, std::move(tables));
     cursor->Start(std::move(known));
     return cursor;
@@ -563,13 +565,15 @@ std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const
     sqlite3_finalize(st);
     throw;
   }
+  // reads and writes (UPDATE ... RETURNING) are kept for the next cursor of the text; schema
+  // work is not
   const bool readOnly = sqlite3_stmt_readonly(st);
   const bool schema = !readOnly && ChangesSchema(utf8);
-  if (readOnly)
+  if (!schema)
     NoteTables(Sql, tables);
-  else
+  if (!readOnly)
     DrainCursors(tables.get());
-  auto cursor = std::make_unique<TSqliteCursor>(this, st, CallerSql, Sql, readOnly, generation, tables);
+  auto cursor = std::make_unique<TSqliteCursor>(this, st, CallerSql, Sql, !schema, generation, tables);
   cursor->Start();
   if (schema)
     SchemaChanged();

@@ -43,7 +43,7 @@ public:
   sqlite3* Handle() const { return FDb; }
   // Statements of Execute kept prepared for their next run.
   int PreparedStatements() const { return int(FPrepared.size()); }
-  // Statements of finished read cursors kept prepared for the next cursor of the same text.
+  // Statements of finished cursors kept prepared for the next cursor of the same text.
   int IdleCursorStatements() const { return FIdleCount; }
   // Cursors whose statement is still stepping (not read to the end nor drained).
   int StreamingCursors() const { return int(FCursors.size()); }
