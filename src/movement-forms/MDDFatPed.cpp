@@ -1,4 +1,5 @@
 #include "MDDFatPed.h"
+#include <QtWidgets/QHeaderView>
 #include "MDCacheTMV.h"
 #include "MDmMovimento.h"
 #include "QXSControls.h"
@@ -203,6 +204,12 @@ int TfdEscolha::Mostra(const QString& Titulo, const QString& Instrucao, bool Ala
   if (Alarga)
     d->resize(640, d->height());
   d->dsEscolha->SetDataSet(DataSet);
+  // each column as wide as its field's display width; the last one fills the rest
+  const int letra = d->Grid->fontMetrics().averageCharWidth();
+  for (int i = 0; i < d->Grid->ColumnCount(); ++i)
+    if (TField* f = d->Grid->Columns(i)->Field(); f && f->GetDisplayWidth() > 0)
+      d->Grid->Columns(i)->SetWidth(f->GetDisplayWidth() * letra + 8);
+  d->Grid->horizontalHeader()->setStretchLastSection(true);
   const int r = d->ShowModal();
   d->dsEscolha->SetDataSet(nullptr);
   return r == mrOk ? mrOk : mrCancel;

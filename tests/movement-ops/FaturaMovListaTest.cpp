@@ -20,8 +20,11 @@ protected:
   void SetUp() override
   {
     MovimentoMenu::SetUp();
-    // purchase orders received into purchases of blocks
+    // purchase orders received into purchases of blocks (a name longer than a default column)
     Exec(QStringLiteral("UPDATE TTMV SET GERAMOVPED = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '1.1.01'"));
+    Exec(
+        QStringLiteral("UPDATE TTMV SET NOME = 'Compra de Blocos de Granito para Serrar' WHERE CODCOLIGADA = 1 AND "
+                       "CODTMV = '1.2.01'"));
     Exec(QStringLiteral("INSERT INTO TTMVFATURAMENTO (CODCOLIGADA, CODTMV, CODTMVFAT) VALUES (1, '1.1.01', '1.2.01')"));
     Exec(QStringLiteral("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '1.2.01', 'A', 1)"));
     Exec(
@@ -139,8 +142,20 @@ protected:
     When<TfdEscolha>([this](TfdEscolha* D) {
       Titulo = D->windowTitle();
       TDataSet* d = D->dsEscolha->DataSet();
-      for (d->First(); !d->Eof(); d->Next())
+      // the description shows whole, not cut to a default width
+      int larga = 0;
+      for (d->First(); !d->Eof(); d->Next()) {
         Tipos << d->FieldByName(QStringLiteral("CODTMV"))->AsString();
+        larga =
+            qMax(larga, D->Grid->fontMetrics().horizontalAdvance(d->FieldByName(QStringLiteral("NOME"))->AsString()));
+      }
+      int coluna = -1;
+      for (int i = 0; i < D->Grid->ColumnCount(); ++i)
+        if (D->Grid->Columns(i)->FieldName == QLatin1String("NOME"))
+          coluna = i;
+      EXPECT_GE(coluna, 0);
+      EXPECT_GT(larga, 0);
+      EXPECT_GE(coluna < 0 ? 0 : D->Grid->columnWidth(coluna), larga);
       d->First();
       QTest::keyClick(D->Grid, Qt::Key_Return);
     });

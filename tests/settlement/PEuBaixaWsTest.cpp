@@ -3,6 +3,8 @@
 #include "BaixaMenuFixture.h"
 #include "QXSInterop.h"
 #include "interop/HostedObjects.h"
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,7 +28,24 @@ QString Requisicao(const QList<int>& IdLans, const QString& Valor)
       .arg(ids, Valor);
 }
 
-class BaixaWs : public BaixaMenu {};
+// The result file goes to the current folder: a folder of the test's own, not the checkout.
+class BaixaWs : public BaixaMenu {
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(Pasta.isValid());
+    Antes = QDir::currentPath();
+    QDir::setCurrent(Pasta.path());
+    BaixaMenu::SetUp();
+  }
+  void TearDown() override
+  {
+    BaixaMenu::TearDown();
+    QDir::setCurrent(Antes);
+  }
+  QTemporaryDir Pasta;
+  QString Antes;
+};
 
 TEST_P(BaixaWs, BaixaOuRecusa)
 {
