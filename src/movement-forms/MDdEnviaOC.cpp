@@ -25,6 +25,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -48,7 +49,26 @@ struct TEmailMovimento {
   QString Destinatario;
   QString Enderecos;
   QString Remetente;
+  QString CodTmv;
+  QString CodColCfo;
+  QString CodCfo;
 };
+
+// The party's contacts that have an address, in their id order.
+std::vector<TfdContatosEmail::TContato> ContatosComEmail(const QString& CodColCfo, const QString& CodCfo)
+{
+  std::vector<TfdContatosEmail::TContato> r;
+  if (CodCfo.isEmpty())
+    return r;
+  ForEachSQLRecord(QStringLiteral("SELECT NOME, EMAIL FROM FCFOCONTATO WHERE CODCOLIGADA = :1 AND CODCFO = :2 AND "
+                                  "EMAIL IS NOT NULL ORDER BY IDCONTATO"),
+                   {CodColCfo.toInt(), CodCfo}, [&](TDataSet* D) {
+                     const QString email = TextoEmail(D, "EMAIL");
+                     if (!email.isEmpty())
+                       r.push_back({TextoEmail(D, "NOME"), email});
+                   });
+  return r;
+}
 
 // The sender of the movement: its first seller's, the user's or the company's address
 // as the general parameter says; empty when none is filled.
@@ -174,6 +194,58 @@ int TfdEnviaOC::Executa(const QString& CodTmv, const QString& Assunto, TEscolhaE
 }
 
 // ---------------------------------------------------------------------------
+// TfdContatosEmail
+
+TfdContatosEmail::TfdContatosEmail(QWidget* Owner, const QString& Titulo, const std::vector<TContato>& Contatos)
+    : TfQXSForm(Owner), FContatos(Contatos)
+{
+  SetName(QStringLiteral("fdContatosEmail"));
+  SetCaption(QStringLiteral("Seleção de contatos de fornecedores"));
+  SetBorderStyle(bsDialog);
+  Position = poScreenCenter;
+  auto* lay = new QVBoxLayout(this);
+  auto* lblTitulo = new QLabel(Titulo, this);
+  lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+  lay->addWidget(lblTitulo);
+  auto* area = new QScrollArea(this);
+  area->setWidgetResizable(true);
+  auto* lista = new QWidget(area);
+  auto* layLista = new QVBoxLayout(lista);
+  for (const TContato& c : FContatos) {
+    auto* chk = new QCheckBox(c.Nome.isEmpty() ? c.Email : c.Nome + QStringLiteral(" <") + c.Email + u'>', lista);
+    chk->setObjectName(QStringLiteral("chkContato%1").arg(chkContatos.size()));
+    layLista->addWidget(chk);
+    chkContatos.push_back(chk);
+  }
+  layLista->addStretch();
+  area->setWidget(lista);
+  lay->addWidget(area);
+  auto* botoes = new QHBoxLayout;
+  botoes->addStretch();
+  btnOK = AddButton(this, botoes, "btnOK", QStringLiteral("OK"));
+  btnCancelar = AddButton(this, botoes, "btnCancelar", QStringLiteral("Cancelar"));
+  lay->addLayout(botoes);
+  BindModalResult(btnOK, mrOk);
+  BindModalResult(btnCancelar, mrCancel);
+  resize(400, 260);
+}
+
+QStringList TfdContatosEmail::Escolhidos() const
+{
+  QStringList r;
+  for (size_t i = 0; i < chkContatos.size(); ++i)
+    if (chkContatos[i]->isChecked())
+      r << FContatos[i].Email;
+  return r;
+}
+
+QStringList TfdContatosEmail::Executa(const QString& Titulo, const std::vector<TContato>& Contatos, QWidget* Owner)
+{
+  std::unique_ptr<TfdContatosEmail> d(new TfdContatosEmail(Owner, Titulo, Contatos));
+  return d->ShowModal() == mrOk ? d->Escolhidos() : QStringList();
+}
+
+// ---------------------------------------------------------------------------
 
 void EnviaEmailMarcados(TfvMovimento* V)
 {
@@ -205,7 +277,8 @@ void EnviaEmailMarcados(TfvMovimento* V)
   for (const QString& id : ids) {
     auto mov =
         OpenSQLQuery(QStringLiteral(
-                         "SELECT TMOV.IDMOV, TMOV.NUMEROMOV, TMOV.CODCFO, TMOV.CODVEN1, TMOV.CODRPR, TMOV.STSEMAIL, "
+                         "SELECT TMOV.IDMOV, TMOV.NUMEROMOV, TMOV.CODTMV, TMOV.CODCOLCFO, TMOV.CODCFO, TMOV.CODVEN1, "
+                         "TMOV.CODRPR, TMOV.STSEMAIL, "
                          "FCFO.NOMEFANTASIA, FCFO.EMAIL FROM TMOV LEFT JOIN FCFO ON FCFO.CODCOLIGADA = TMOV.CODCOLCFO "
                          "AND FCFO.CODCFO = TMOV.CODCFO WHERE TMOV.CODCOLIGADA = :1 AND TMOV.IDMOV = :2"),
                      {CurrentCodColigada(), id.toInt()});
@@ -215,6 +288,9 @@ void EnviaEmailMarcados(TfvMovimento* V)
     e.IdMov = id.toInt();
     e.NumeroMov = TextoEmail(mov.get(), "NUMEROMOV");
     e.Destinatario = TextoEmail(mov.get(), "NOMEFANTASIA");
+    e.CodTmv = TextoEmail(mov.get(), "CODTMV");
+    e.CodColCfo = TextoEmail(mov.get(), "CODCOLCFO");
+    e.CodCfo = TextoEmail(mov.get(), "CODCFO");
     if (TextoEmail(mov.get(), "STSEMAIL") == QLatin1String("1") &&
         MessageDlg(QStringLiteral("Email do movimento de nº ") + e.NumeroMov +
                        QStringLiteral(" já foi enviado para o ") + QStringLiteral("\r") +
@@ -246,6 +322,23 @@ void EnviaEmailMarcados(TfvMovimento* V)
   }
   if (envios.empty())
     return;
+  // the party's contacts chosen, for the types that mail them, once every sender is known
+  for (TEmailMovimento& e : envios) {
+    TTMV* tmv = CacheTMV() ? CacheTMV()->GetTMV(e.CodTmv) : nullptr;
+    if (TextoTmvEmail(tmv, "USACONTATOFORNECEMAIL") != QLatin1String("1"))
+      continue;
+    const auto contatos = ContatosComEmail(e.CodColCfo, e.CodCfo);
+    if (contatos.empty())
+      continue;
+    QStringList enderecos = TfdContatosEmail::Executa(QStringLiteral("Movimento Nº ") + e.NumeroMov +
+                                                          QStringLiteral(" - ") + e.Destinatario,
+                                                      contatos, V);
+    if (enderecos.isEmpty())
+      continue;
+    if (!e.Enderecos.isEmpty())
+      enderecos.prepend(e.Enderecos);
+    e.Enderecos = enderecos.join(u';');
+  }
 
   ShowStatusMessage(QStringLiteral("Aguarde!!! Enviando e-mails para clientes/fornecedores"));
   const auto fim = qScopeGuard([] { ShowStatusMessage(QString()); });
@@ -268,12 +361,22 @@ void EnviaEmailMarcados(TfvMovimento* V)
   email.Execute(QString::number(escolha.CodColigada), escolha.IdRelatorio,
                 escolha.Arquivo.isEmpty() ? QStringLiteral("Movimento") : escolha.Arquivo, escolha.Anexado ? 4 : 2,
                 &itens, &dados);
-  // the log holds a header, then per mail a rule, the address line, the outcome and a blank line
+  // the log holds a header, then per mail a rule, the address line (">> index  - Email: ..."),
+  // the outcome and a blank line; the movements whose mail went out are marked as mailed
   QStringList falhas;
   const QStringList& log = email.Log();
-  for (qsizetype i = 1; i < log.size(); ++i)
+  for (qsizetype i = 1; i < log.size(); ++i) {
     if (log.at(i).startsWith(QLatin1String("ERRO")))
       falhas << log.at(i - 1) << log.at(i) << QString();
+    else if (log.at(i).startsWith(QLatin1String("SUCESSO")) && log.at(i - 1).startsWith(QLatin1String(">> "))) {
+      const QString linha = log.at(i - 1);
+      bool ok = false;
+      const int n = linha.mid(3, linha.indexOf(QLatin1String("  - Email")) - 3).toInt(&ok);
+      if (ok && n >= 0 && n < int(envios.size()))
+        ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STSEMAIL = 1 WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                       {CurrentCodColigada(), envios[size_t(n)].IdMov});
+    }
+  }
   if (falhas.isEmpty())
     MessageDlg(QStringLiteral("E-mails enviados com sucesso."), mtInformation, mbOK);
   else

@@ -52,6 +52,29 @@ public:
   TEscolhaEmail Escolha;
 };
 
+// "Seleção de contatos de fornecedores": the party's contacts with an address, one check
+// box each; OK answers those checked.
+class TfdContatosEmail : public TfQXSForm {
+  Q_OBJECT
+public:
+  struct TContato {
+    QString Nome;
+    QString Email;
+  };
+  TfdContatosEmail(QWidget* Owner, const QString& Titulo, const std::vector<TContato>& Contatos);
+
+  // The addresses chosen; none when the dialog is cancelled.
+  static QStringList Executa(const QString& Titulo, const std::vector<TContato>& Contatos, QWidget* Owner = nullptr);
+
+  std::vector<QCheckBox*> chkContatos;
+  QPushButton* btnOK = nullptr;
+  QPushButton* btnCancelar = nullptr;
+  QStringList Escolhidos() const;
+
+private:
+  std::vector<TContato> FContatos;
+};
+
 // The list's e-mail command: each marked movement's report mailed to its customer or
 // supplier; the senders of the whole selection are found before any mail goes.
 void EnviaEmailMarcados(TfvMovimento* V);

@@ -9,9 +9,12 @@
 #include "UiScript.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QJsonArray>
+#include <algorithm>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -216,6 +219,145 @@ TEST_P(EnviaEmailMov, ASaleMailedBeforeIsAskedAboutAndLeftOut)
   const QString texto = TextoPdf(SmtpServer::PartData(got[0]["parts"].toArray()[1].toObject()));
   EXPECT_TRUE(texto.contains(QStringLiteral("000061"))) << texto.toStdString();
   EXPECT_FALSE(texto.contains(QStringLiteral("000062"))) << texto.toStdString();
+}
+
+// The addresses a received mail went to.
+QStringList Para(const QJsonObject& Mail)
+{
+  QStringList r;
+  for (const QJsonValue& a : Mail["rcpt_tos"].toArray())
+    r << a.toString();
+  return r;
+}
+
+// A type that mails the party's contacts: Marmoraria Central's two contacts with an address
+// are offered (the one without is not), the second is chosen by a click and gets the mail
+// with the party; Granitos do Sul has no contacts, so no choice is asked for it.
+TEST_P(EnviaEmailMov, TheContactsChosenGetTheMailWithTheParty)
+{
+  SmtpServer smtp;
+  ASSERT_TRUE(smtp.Ready());
+  Servidor(smtp.Host());
+  for (const char* s : {
+           "UPDATE TTMVEXT SET USACONTATOFORNECEMAIL = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'",
+           "INSERT INTO FCFOCONTATO (CODCOLIGADA, CODCFO, IDCONTATO, NOME, EMAIL) VALUES (1, 'C001', 1, 'Carla "
+           "Mendes', "
+           "'carla@central.com.br'), (1, 'C001', 2, 'Paulo Dias', NULL), (1, 'C001', 3, 'Joana Reis', "
+           "'joana@central.com.br')",
+       })
+    Exec(QString::fromUtf8(s));
+  LimpaCachesDoModulo();
+  TfvMovimento* v = ListaMarcada();
+  ASSERT_TRUE(v);
+  QStringList relatorios;
+  QString assunto;
+  Dialogo(relatorios, assunto);
+  QString caption, titulo;
+  QStringList oferecidos;
+  When<TfdContatosEmail>([&](TfdContatosEmail* D) {
+    caption = D->Caption();
+    titulo = D->findChild<QLabel*>(QStringLiteral("lblTitulo"))->text();
+    for (QCheckBox* c : D->chkContatos)
+      oferecidos << c->text() + (c->isChecked() ? QStringLiteral(" [x]") : QString());
+    QTest::mouseClick(D->chkContatos.at(1), Qt::LeftButton);
+    QTest::mouseClick(D->btnOK, Qt::LeftButton);
+  });
+  When<TfQXSProgress>([](TfQXSProgress* P) { P->SetModalResult(mrOk); });
+  When<TfQXSTextEditor>([](TfQXSTextEditor* E) { E->SetModalResult(mrOk); });
+  QTest::mouseClick(v->btnEnviaOC, Qt::LeftButton);
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(caption, QStringLiteral("Seleção de contatos de fornecedores"));
+  EXPECT_EQ(titulo, QStringLiteral("Movimento Nº 000061 - Marmoraria Central"));
+  EXPECT_EQ(oferecidos, (QStringList{QStringLiteral("Carla Mendes <carla@central.com.br>"),
+                                     QStringLiteral("Joana Reis <joana@central.com.br>")}));
+  const auto got = smtp.WaitFor(1);
+  ASSERT_EQ(got.size(), 1);
+  EXPECT_EQ(Para(got[0]),
+            (QStringList{QStringLiteral("compras@central.com.br"), QStringLiteral("joana@central.com.br")}));
+  // the sale mailed is marked as such, the other not
+  EXPECT_EQ(Valor(QStringLiteral("SELECT STSEMAIL FROM TMOV WHERE IDMOV = 61")).toInt(), 1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT STSEMAIL FROM TMOV WHERE IDMOV = 62")).toInt(), 0);
+}
+
+// When the choice is not asked or is cancelled, only the party's own address gets the mail;
+// a party without an address whose contact is chosen is mailed through that contact.
+TEST_P(EnviaEmailMov, ContactsOnlyWhenTheTypeSaysAndChosen)
+{
+  struct Caso {
+    const char* Nome;
+    bool Flag;
+    int Resposta;  // mrOk with the first contact checked, mrCancel, or 0: no dialog expected
+    bool ContatoDoSegundo;  // Granitos do Sul (no address) has a contact too
+    QStringList Para61;
+    QStringList Para62;  // empty: not mailed
+  };
+  const QString central = QStringLiteral("compras@central.com.br");
+  const QString carla = QStringLiteral("carla@central.com.br");
+  const QString davi = QStringLiteral("davi@sul.com.br");
+  const std::vector<Caso> casos = {
+      {"sem a marca do tipo", false, 0, true, {central}, {}},
+      {"escolha cancelada", true, mrCancel, false, {central}, {}},
+      {"contato do segundo escolhido", true, mrOk, true, {central, carla}, {davi}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    SmtpServer smtp;
+    ASSERT_TRUE(smtp.Ready());
+    Exec(QStringLiteral("DELETE FROM GMAILPARAMS"));
+    Servidor(smtp.Host());
+    Exec(QStringLiteral("DELETE FROM FCFOCONTATO"));
+    Exec(QStringLiteral("UPDATE TMOV SET STSEMAIL = NULL"));
+    ExecV(QStringLiteral("UPDATE TTMVEXT SET USACONTATOFORNECEMAIL = :1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"),
+          {c.Flag ? 1 : 0});
+    Exec(
+        QStringLiteral("INSERT INTO FCFOCONTATO (CODCOLIGADA, CODCFO, IDCONTATO, NOME, EMAIL) VALUES (1, 'C001', 1, "
+                       "'Carla Mendes', 'carla@central.com.br')"));
+    if (c.ContatoDoSegundo)
+      Exec(
+          QStringLiteral("INSERT INTO FCFOCONTATO (CODCOLIGADA, CODCFO, IDCONTATO, NOME, EMAIL) VALUES (1, 'C002', 1, "
+                         "'Davi Rocha', 'davi@sul.com.br')"));
+    LimpaCachesDoModulo();
+    TfvMovimento* v = ListaMarcada();
+    ASSERT_TRUE(v);
+    QStringList relatorios;
+    QString assunto;
+    Dialogo(relatorios, assunto);
+    const int dialogos = c.Resposta == 0 ? 0 : (c.ContatoDoSegundo ? 2 : 1);
+    for (int i = 0; i < dialogos; ++i)
+      When<TfdContatosEmail>([&c](TfdContatosEmail* D) {
+        if (c.Resposta == mrOk) {
+          QTest::mouseClick(D->chkContatos.at(0), Qt::LeftButton);
+          QTest::mouseClick(D->btnOK, Qt::LeftButton);
+        } else {
+          QTest::mouseClick(D->chkContatos.at(0), Qt::LeftButton);
+          QTest::mouseClick(D->btnCancelar, Qt::LeftButton);
+        }
+      });
+    When<TfQXSProgress>([](TfQXSProgress* P) { P->SetModalResult(mrOk); });
+    if (c.Para62.isEmpty())
+      When<TfQXSTextEditor>([](TfQXSTextEditor* E) { E->SetModalResult(mrOk); });
+    else
+      Base->Answer(mrOk, QStringLiteral("E-mails enviados com sucesso."));
+    QTest::mouseClick(v->btnEnviaOC, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Base->Pending(), 0);
+    const int esperadas = c.Para62.isEmpty() ? 1 : 2;
+    auto got = smtp.WaitFor(esperadas);
+    ASSERT_EQ(got.size(), esperadas);
+    QTest::qWait(100);
+    EXPECT_EQ(smtp.Messages().size(), esperadas);
+    std::sort(got.begin(), got.end(), [](const QJsonObject& a, const QJsonObject& b) {
+      return a["subject"].toString() < b["subject"].toString();
+    });
+    EXPECT_EQ(Para(got[0]), c.Para61);
+    if (esperadas == 2) {
+      EXPECT_EQ(Para(got[1]), c.Para62);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT STSEMAIL FROM TMOV WHERE IDMOV = 62")).toInt(), esperadas == 2 ? 1 : 0);
+    v->close();
+    QCoreApplication::processEvents();
+  }
 }
 
 }  // namespace
