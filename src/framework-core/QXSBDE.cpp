@@ -1124,6 +1124,9 @@ void BindValues(TQXSQuery* Query, const QVariantList& Values) { Query->SetParamV
 // false for the others.
 bool BoundDirectly(const QVariant& Value, TDatabaseKind Kind, QList<TSqlValue>& Out)
 {
+  // a typed null (a double or text with no value) is bound as its parameter binds it
+  if (Value.isNull() && Value.typeId() != QMetaType::UnknownType)
+    return false;
   switch (Value.typeId()) {
   case QMetaType::UnknownType: Out << TSqlValue{QVariant(), ftString}; return true;
   case QMetaType::Int: Out << TSqlValue{Value, ftInteger}; return true;

@@ -6,6 +6,7 @@
 #include "PEDadosApp.h"
 #include "PEmLanBase.h"
 #include "PEuLancamento.h"
+#include "../products-parties/NovoCampoCompl.h"
 #include "PLmCampoCompl.h"
 #include "QXSMidas.h"
 #include "QXSApplication.h"
@@ -79,19 +80,8 @@ public:
   // A complement column of the entries (text of 20), made as the company makes it.
   static void CampoComplementar(const QString& Nome)
   {
-    TdmCampoCompl campos;
-    campos.Aplicacao = QStringLiteral("F");
-    campos.Tabela = QStringLiteral("FLANCOMPL");
-    campos.DefineChaves({QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLAN")});
-    campos.CarregaDefinicoes();
-    qxui::Script s;
-    s.Answer(mrOk, QStringLiteral("O campo complementar foi incluído com sucesso!"));
-    campos.CamposCompl->Append();
-    campos.CamposCompl->FieldByName(QStringLiteral("NOMECOLUNA"))->SetValue(Nome);
-    campos.CamposCompl->FieldByName(QStringLiteral("DESCRICAO"))->SetValue(Nome);
-    campos.CamposCompl->FieldByName(QStringLiteral("TIPO"))->SetValue(int(tcAlfanumerico));
-    campos.CamposCompl->FieldByName(QStringLiteral("TAMANHO"))->SetValue(20);
-    campos.CamposCompl->Post();
+    NovoCampoCompl(QStringLiteral("F"), QStringLiteral("FLANCOMPL"),
+                   {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLAN")}, Nome, Nome, int(tcAlfanumerico));
   }
   QList<TDataSet*> Detalhes()
   {

@@ -136,6 +136,13 @@ TEST_P(QueryRoutines, CommandWritesWhatAQueryObjectWrites)
 
   // markers without values run with NULLs, as a query whose parameters were not set
   EXPECT_EQ(ExecSQLCommandDB(Db, "UPDATE BIND SET T = :T WHERE ID = 1", {}), 1);
+  // a number or an integer without a value stores NULL, not 0
+  EXPECT_EQ(ExecSQLCommandDB(Db, "UPDATE BIND SET N = :N, I = :I WHERE ID = 1",
+                             {QVariant(QMetaType(QMetaType::Double)), QVariant(QMetaType(QMetaType::Int))}),
+            1);
+  auto nulos = OpenSQLQueryDB(Db, "SELECT N, I FROM BIND (NOLOCK) WHERE ID = 1", {});
+  EXPECT_TRUE(nulos->FieldByName("N")->IsNull());
+  EXPECT_TRUE(nulos->FieldByName("I")->IsNull());
 }
 
 TEST_P(QueryRoutines, BindingRules)

@@ -6,10 +6,12 @@
 #include "db/TField.h"
 #include <QtCore/QStringList>
 
-// A complementary field created as the registry creates it: the column, its caption and its
-// definition for the session's company. The success message is answered.
+// A complementary field created as the registry creates it: the column, its caption, its
+// default value when one is given and its definition for the session's company. The success
+// message is answered.
 inline void NovoCampoCompl(const QString& Aplicacao, const QString& Tabela, const QStringList& Chaves,
-                           const QString& Coluna, const QString& Descricao, int Tipo, int Tamanho = 20)
+                           const QString& Coluna, const QString& Descricao, int Tipo, int Tamanho = 20,
+                           const QString& Default = QString())
 {
   qxui::App();
   TdmCampoCompl campos;
@@ -24,5 +26,7 @@ inline void NovoCampoCompl(const QString& Aplicacao, const QString& Tabela, cons
   c->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(Descricao);
   c->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(Tipo);
   c->FieldByName(QStringLiteral("TAMANHO"))->SetAsInteger(Tamanho);
+  if (!Default.isEmpty())
+    c->FieldByName(QStringLiteral("VALORDEFAULT"))->SetAsString(Default);
   c->Post();
 }

@@ -3,6 +3,7 @@
 // (active, balances zero).
 #include "PEmXCx.h"
 #include "PEuXCx.h"
+#include "../products-parties/NovoCampoCompl.h"
 #include "PLmCampoCompl.h"
 #include "QXSMidas.h"
 #include "QXSApplication.h"
@@ -17,21 +18,9 @@
 // with its default value when one is given.
 inline void CampoComplementarExtrato(const QString& Nome, const QString& Default = QString())
 {
-  TdmCampoCompl campos;
-  campos.Aplicacao = QStringLiteral("F");
-  campos.Tabela = QStringLiteral("FXCXCOMPL");
-  campos.DefineChaves({QStringLiteral("CODCOLIGADA"), QStringLiteral("IDXCX")});
-  campos.CarregaDefinicoes();
-  qxui::Script s;
-  s.Answer(mrOk, QStringLiteral("O campo complementar foi incluído com sucesso!"));
-  campos.CamposCompl->Append();
-  campos.CamposCompl->FieldByName(QStringLiteral("NOMECOLUNA"))->SetValue(Nome);
-  campos.CamposCompl->FieldByName(QStringLiteral("DESCRICAO"))->SetValue(Nome);
-  campos.CamposCompl->FieldByName(QStringLiteral("TIPO"))->SetValue(int(tcAlfanumerico));
-  campos.CamposCompl->FieldByName(QStringLiteral("TAMANHO"))->SetValue(20);
-  if (!Default.isEmpty())
-    campos.CamposCompl->FieldByName(QStringLiteral("VALORDEFAULT"))->SetValue(Default);
-  campos.CamposCompl->Post();
+  NovoCampoCompl(QStringLiteral("F"), QStringLiteral("FXCXCOMPL"),
+                 {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDXCX")}, Nome, Nome, int(tcAlfanumerico), 20,
+                 Default);
 }
 
 class Extrato : public ServicosFinanceiros {
