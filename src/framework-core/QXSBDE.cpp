@@ -751,15 +751,9 @@ void TQXSQuery::SetParamValues(const QVariantList& Values)
 {
   if (Values.isEmpty())
     return;
-  TParams* params = Params();
-  const int count = params->Count();
-  if (Values.size() < count)
-    throw EDatabaseError(
-        QStringLiteral("O comando SQL tem %1 parâmetro(s) e recebeu %2 valor(es)").arg(count).arg(Values.size()));
   // every parameter gets its own value, so a repeated name needs no copying forward
   const TDatabaseKind kind = DatabaseKind();
-  for (int i = 0; i < count; ++i)
-    BindParamValue(params->Items(i), Values.at(i), kind);
+  BindValuesByPosition(this, Values, [kind](TParam* P, const QVariant& V) { BindParamValue(P, V, kind); });
 }
 
 void TQXSQuery::AssignParams(const QString& ParamNames, const QVariant& Values)

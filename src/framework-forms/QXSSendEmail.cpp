@@ -59,6 +59,7 @@ void TSendEmail::Execute(const QString& ReportCompany, int ReportId, const QStri
   TQXSProgress progress;
   progress.SetCaption(Caption.isEmpty() ? QStringLiteral("Enviando e-Mails. Aguarde...") : Caption);
   FLog.clear();
+  FSent.clear();
   FLog << QStringLiteral("Log do envio de e-mails ") << QStringLiteral("Data: %1").arg(Now());
   FReportCompany = ReportCompany;
   if (ReportId != -1)
@@ -140,6 +141,8 @@ void TSendEmail::SendItem(int Index)
                    .arg(QString::fromUtf8(e.what()));
     }
   }
+  if (result.startsWith(QLatin1String("SUCESSO")))
+    FSent << Index;
   FLog << QString(60, u'-') << QStringLiteral(">> %1  - Email: %2").arg(Index).arg(address) << result << QString();
   if (!file.isEmpty())
     QFile::remove(file);

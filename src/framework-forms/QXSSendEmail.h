@@ -43,6 +43,8 @@ public:
   int CurrentIndex() const { return FIndex; }
   const QStringList& Log() const { return FLog; }
   const QStringList& Params() const { return FParams; }
+  // The indexes of the items whose mail went out in the last run.
+  const QList<int>& SentItems() const { return FSent; }
 
   // The attachment's file name in the program's folder: the characters \ / : * ? < > |
   // become blanks, and the smallest number from 1 is appended when a file of that name
@@ -56,6 +58,7 @@ private:
   QString FAttachmentName;
   int FOutputKind = 0;
   QStringList FItems, FItemData, FParams, FLog;
+  QList<int> FSent;
   int FIndex = -1;
   TParamsCallback FCallback;
 };

@@ -36,12 +36,6 @@ QString TextoEmail(TDataSet* D, const char* Nome)
   return f && !f->IsNull() ? f->AsString().trimmed() : QString();
 }
 
-QString TextoTmvEmail(TTMV* T, const char* Nome)
-{
-  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Nome)) : nullptr;
-  return i && !i->Nulo() ? i->GetAsString().trimmed() : QString();
-}
-
 // One movement to be mailed, with everything its mail needs.
 struct TEmailMovimento {
   int IdMov = 0;
@@ -149,8 +143,8 @@ TfdEnviaOC::TfdEnviaOC(QWidget* Owner, const QString& CodTmv, const QString& Ass
 
   // the reports that can filter movements, those of a group the user has no level for left out
   TTMV* tmv = CacheTMV() ? CacheTMV()->GetTMV(CodTmv) : nullptr;
-  const int padrao = TextoTmvEmail(tmv, "IDRELATMOV").toInt();
-  const int colPadrao = TextoTmvEmail(tmv, "CODCOLRELMOV").toInt();
+  const int padrao = TextoTmv(tmv, "IDRELATMOV").toInt();
+  const int colPadrao = TextoTmv(tmv, "CODCOLRELMOV").toInt();
   ForEachSQLRecord(
       QStringLiteral("SELECT R.CODCOLIGADA, R.ID, R.CODRELATORIO, R.DESCRELATORIO, R.GRUPORELAT, R.NIVEL FROM RRELAT R "
                      "WHERE (R.CODCOLIGADA = :1 OR R.CODCOLIGADA = 0) AND R.CODAPLIC = :2 AND EXISTS (SELECT 1 FROM "
@@ -325,7 +319,7 @@ void EnviaEmailMarcados(TfvMovimento* V)
   // the party's contacts chosen, for the types that mail them, once every sender is known
   for (TEmailMovimento& e : envios) {
     TTMV* tmv = CacheTMV() ? CacheTMV()->GetTMV(e.CodTmv) : nullptr;
-    if (TextoTmvEmail(tmv, "USACONTATOFORNECEMAIL") != QLatin1String("1"))
+    if (TextoTmv(tmv, "USACONTATOFORNECEMAIL") != QLatin1String("1"))
       continue;
     const auto contatos = ContatosComEmail(e.CodColCfo, e.CodCfo);
     if (contatos.empty())
@@ -361,22 +355,16 @@ void EnviaEmailMarcados(TfvMovimento* V)
   email.Execute(QString::number(escolha.CodColigada), escolha.IdRelatorio,
                 escolha.Arquivo.isEmpty() ? QStringLiteral("Movimento") : escolha.Arquivo, escolha.Anexado ? 4 : 2,
                 &itens, &dados);
-  // the log holds a header, then per mail a rule, the address line (">> index  - Email: ..."),
-  // the outcome and a blank line; the movements whose mail went out are marked as mailed
+  // the movements whose mail went out are marked as mailed; the failures listed from the log,
+  // each with its address line before it
+  for (int n : email.SentItems())
+    ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STSEMAIL = 1 WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                   {CurrentCodColigada(), envios.at(size_t(n)).IdMov});
   QStringList falhas;
   const QStringList& log = email.Log();
-  for (qsizetype i = 1; i < log.size(); ++i) {
+  for (qsizetype i = 1; i < log.size(); ++i)
     if (log.at(i).startsWith(QLatin1String("ERRO")))
       falhas << log.at(i - 1) << log.at(i) << QString();
-    else if (log.at(i).startsWith(QLatin1String("SUCESSO")) && log.at(i - 1).startsWith(QLatin1String(">> "))) {
-      const QString linha = log.at(i - 1);
-      bool ok = false;
-      const int n = linha.mid(3, linha.indexOf(QLatin1String("  - Email")) - 3).toInt(&ok);
-      if (ok && n >= 0 && n < int(envios.size()))
-        ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STSEMAIL = 1 WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                       {CurrentCodColigada(), envios[size_t(n)].IdMov});
-    }
-  }
   if (falhas.isEmpty())
     MessageDlg(QStringLiteral("E-mails enviados com sucesso."), mtInformation, mbOK);
   else

@@ -1,4 +1,5 @@
 #include "PEmXCx.h"
+#include "QXSLeituras.h"
 #include "FiltroUsuario.h"
 #include "PEDadosApp.h"
 #include "PEuParam.h"
@@ -321,12 +322,8 @@ void TfPEmXCx::SalvaUmaVez()
   if (!qExtrato->Active() || (!qExtrato->UpdatesPending() && !qExtratoCompl->UpdatesPending()))
     return;
   CancelaPendentes();
-  // the accounts' registry read once for all the lines of this save
-  struct TLeituraUnica {
-    TXCx* X;
-    explicit TLeituraUnica(TXCx* XCx) : X(XCx) { X->SetLeituraContasUnica(true); }
-    ~TLeituraUnica() { X->SetLeituraContasUnica(false); }
-  } leitura(FXCx.get());
+  // the accounts' and other reference rows read once for all the lines of this save
+  TLeiturasOperacao leituras;
   TDatabase* db = qExtrato->Database();
   const bool iniciou = !db->InTransaction();
   if (iniciou)

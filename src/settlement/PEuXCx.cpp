@@ -71,14 +71,14 @@ void Edita(TDataSet* D)
     D->Edit();
 }
 
-// The one row of an account: a live read of the columns asked.
-QVariant ValorConta(int ColCxa, const QString& CodCxa, const QString& Coluna, const QVariant& Padrao)
-{
-  return ExecSQLValor(QStringLiteral("SELECT %1 FROM FCXA WHERE CODCOLIGADA = :1 AND CODCXA = :2").arg(Coluna),
-                      {ColCxa, CodCxa}, Padrao);
-}
-
 int Decimais() { return ParametrosPecuno()->NumCasasDecimais; }
+
+QString MoedaConta(int ColCxa, const QString& CodCxa)
+{
+  QString moeda;
+  GetMoedaContaCaixa(ColCxa, CodCxa, moeda);
+  return moeda;
+}
 
 const QStringList kValores{QStringLiteral("VALOR"), QStringLiteral("VALOREMREAIS"), QStringLiteral("VALORCONTABIL")};
 
@@ -197,39 +197,10 @@ bool TXCx::PaisEhPortugal()
   return FPais == u"PTG";
 }
 
-void TXCx::SetLeituraContasUnica(bool Valor)
-{
-  FLeituraUnica = Valor;
-  FContas.clear();
-}
-
-QVariant TXCx::LeConta(int ColCxa, const QString& CodCxa, const QString& Chave, const std::function<QVariant()>& Le)
-{
-  if (!FLeituraUnica)
-    return Le();
-  const QString k = QStringLiteral("%1\x1f%2\x1f%3").arg(ColCxa).arg(CodCxa, Chave);
-  auto it = FContas.constFind(k);
-  if (it != FContas.constEnd())
-    return it.value();
-  const QVariant v = Le();
-  FContas.insert(k, v);
-  return v;
-}
-
 QVariant TXCx::ValorContaXCx(int ColCxa, const QString& CodCxa, const QString& Coluna, const QVariant& Padrao)
 {
-  return LeConta(ColCxa, CodCxa, Coluna, [&] { return ValorConta(ColCxa, CodCxa, Coluna, Padrao); });
-}
-
-QString TXCx::MoedaConta(int ColCxa, const QString& CodCxa)
-{
-  return LeConta(ColCxa, CodCxa, QStringLiteral("#moeda"),
-                 [&] {
-                   QString moeda;
-                   GetMoedaContaCaixa(ColCxa, CodCxa, moeda);
-                   return QVariant(moeda);
-                 })
-      .toString();
+  return ValorDaOperacao(QStringLiteral("SELECT %1 FROM FCXA WHERE CODCOLIGADA = :1 AND CODCXA = :2").arg(Coluna),
+                         {ColCxa, CodCxa}, Padrao);
 }
 
 void TXCx::InicializaXCx(TDataSet* D)
@@ -559,17 +530,11 @@ void TXCx::ConsisteXCx(TDataSet* D, bool ConsisteDonoCPMF)
   const int colCxa = Int(D, "CODCOLCXA");
   const QString codCxa = Txt(D, "CODCXA");
   // ATIVA, DATAINIINCEXTRATO, DATAFIMINCEXTRATO, CODAPLFIN, CODCOLPROP; empty without the account
-  const QVariantList conta = LeConta(colCxa, codCxa, QStringLiteral("#consiste"), [&] {
-                               QVariantList r;
-                               auto q = OpenSQLQuery(QStringLiteral("SELECT ATIVA, DATAINIINCEXTRATO, "
-                                                                    "DATAFIMINCEXTRATO, CODAPLFIN, CODCOLPROP FROM "
-                                                                    "FCXA WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
-                                                     {colCxa, codCxa});
-                               if (!q->IsEmpty())
-                                 for (int i = 0; i < 5; ++i)
-                                   r << (q->Fields(i)->IsNull() ? QVariant() : q->Fields(i)->Value());
-                               return QVariant(r);
-                             }).toList();
+  const QVariantList conta =
+      LinhaDaOperacao(QStringLiteral("SELECT ATIVA, DATAINIINCEXTRATO, DATAFIMINCEXTRATO, "
+                                     "CODAPLFIN, CODCOLPROP FROM FCXA WHERE CODCOLIGADA = :1 AND "
+                                     "CODCXA = :2"),
+                      {colCxa, codCxa});
   const bool existe = !conta.isEmpty();
   const auto dataConta = [&conta](int I) { return conta.at(I).isNull() ? QDate() : conta.at(I).toDateTime().date(); };
   if (existe && !conta.at(0).isNull() && conta.at(0).toInt() == 0)

@@ -136,18 +136,10 @@ public:
   void DesvinculaChequeLancamento(TDataSet* Lan);
   void IncluiEstornoBaixa(TDataSet* D, TDataSet* Lan, Currency Valor);
 
-  // While on, the cash accounts' registry columns are read once per account (the balances are
-  // never kept); a save turns it on for its validation and off at its end.
-  void SetLeituraContasUnica(bool Valor);
-
 private:
-  // Key is a column of the account (or a name of the value made of its row): read through Le,
-  // or from what was read before while reads are kept.
-  QVariant LeConta(int ColCxa, const QString& CodCxa, const QString& Chave, const std::function<QVariant()>& Le);
+  // A registry column of a cash account (never its balances), read once while an operation
+  // keeps its reads (TLeiturasOperacao, as a save does).
   QVariant ValorContaXCx(int ColCxa, const QString& CodCxa, const QString& Coluna, const QVariant& Padrao);
-  QString MoedaConta(int ColCxa, const QString& CodCxa);
-  bool FLeituraUnica = false;
-  QHash<QString, QVariant> FContas;
   // One line per default row of Sql (values bound), VALOR := percentage of Base (or Base
   // itself when PorPercentual is off), with apportionments from SqlRateio.
   void GeraLinhas(TDataSet* XCx, TDataSet* Linhas, TDataSet* Rateios, int Tipo, const QString& Sql,
