@@ -163,6 +163,12 @@ public:
 
   // Listing SQL and product lookups.
   QString SQLMovimentos(const QString& Ordem);
+  // The header with the names of its party, representative, cost centre, nature and
+  // optional tables, up to its FROM (the registries' names first, or the table's columns).
+  static QString SQLCabecalhoJuncoes(bool ColunasDaTabelaPrimeiro = false);
+  // A condition or order over the header: the header's names that a joined table also has
+  // qualified by "TMOV.", the names read from a registry by where they are read.
+  static QString QualificaCabecalho(const QString& Texto);
   QString SQLItens(const QString& Ordem) const;
   QString SQLItensVisao(const QString& Ordem) const;
   // The item's values of these two texts are named parameters, given in Parametros; the

@@ -20,14 +20,6 @@ QString MovSQLOrdem(QString Ordem)
   return QStringLiteral(" ORDER BY ") + Ordem;
 }
 
-// Qualifies each bare name with "TMOV.".
-QString MovSQLQualifica(QString Texto, const QStringList& Nomes)
-{
-  for (const QString& n : Nomes)
-    Texto = SubstituiNomeCampo(Texto, n, QStringLiteral("TMOV"));
-  return Texto;
-}
-
 QString MovSQLDescricao()
 {
   QString campo;
@@ -49,16 +41,40 @@ bool MovSQLAumentaSaldo(const TTMV* Tmv)
 
 }  // namespace
 
-QString TMovimentoServ::SQLMovimentos(const QString& Ordem)
+namespace {
+
+// The names the header lists from its registries, with where each is read.
+const QList<QPair<QString, QString>>& MovColunasJuntadas()
+{
+  static const QList<QPair<QString, QString>> colunas = [] {
+    QList<QPair<QString, QString>> c{{QStringLiteral("NOMEFANTASIA"), QStringLiteral("FCFO.NOMEFANTASIA")},
+                                     {QStringLiteral("NOME"), QStringLiteral("FCFO.NOME")},
+                                     {QStringLiteral("CGCCFO"), QStringLiteral("FCFO.CGCCFO")},
+                                     {QStringLiteral("NOMERPR"), QStringLiteral("TRPR.NOME")},
+                                     {QStringLiteral("ETDCFO"), QStringLiteral("FCFO.CODETD")},
+                                     {QStringLiteral("NOMECCUSTO"), QStringLiteral("GCCUSTO.NOME")},
+                                     {QStringLiteral("CODREDCCUSTO"), QStringLiteral("GCCUSTO.CODREDUZIDO")},
+                                     {QStringLiteral("CODNOMENAT"),
+                                      QStringLiteral("(DNATUREZA.CODNAT || ' - ' || DNATUREZA.NOME)")}};
+    for (int n = 1; n <= 5; ++n)
+      c.append({QStringLiteral("DESCRICAOTTB%1").arg(n), QStringLiteral("TTB%1.DESCRICAO").arg(n)});
+    return c;
+  }();
+  return colunas;
+}
+
+}  // namespace
+
+QString TMovimentoServ::SQLCabecalhoJuncoes(bool ColunasDaTabelaPrimeiro)
 {
   const bool oracle = IsOracleDatabase();
-  const QString concat = QStringLiteral("DNATUREZA.CODNAT || ' - ' || DNATUREZA.NOME");
-  QString sql = QStringLiteral(
-      "SELECT TMOV.*, FCFO.NOMEFANTASIA, FCFO.NOME, FCFO.CGCCFO, TRPR.NOME AS NOMERPR, FCFO.CODETD AS ETDCFO, "
-      "GCCUSTO.NOME AS NOMECCUSTO, GCCUSTO.CODREDUZIDO AS CODREDCCUSTO, ");
-  sql += concat + QStringLiteral(" AS CODNOMENAT");
-  for (int n = 1; n <= 5; ++n)
-    sql += QStringLiteral(", TTB%1.DESCRICAO AS DESCRICAOTTB%1").arg(n);
+  QStringList juntadas;
+  for (const auto& c : MovColunasJuntadas())
+    juntadas << c.second + QStringLiteral(" AS ") + c.first;
+  // a name the header's table also has is read from its registry: the first of a name wins
+  QString sql = ColunasDaTabelaPrimeiro
+                    ? QStringLiteral("SELECT TMOV.*, ") + juntadas.join(QStringLiteral(", "))
+                    : QStringLiteral("SELECT ") + juntadas.join(QStringLiteral(", ")) + QStringLiteral(", TMOV.*");
   if (oracle)
     sql += QStringLiteral(", TMOVCOMPL.*");
   sql += QStringLiteral(
@@ -75,20 +91,76 @@ QString TMovimentoServ::SQLMovimentos(const QString& Ordem)
   if (oracle)
     sql += QStringLiteral(
         " LEFT JOIN TMOVCOMPL ON TMOV.CODCOLIGADA = TMOVCOMPL.CODCOLIGADA AND TMOV.IDMOV = TMOVCOMPL.IDMOV");
+  return sql;
+}
+
+QString TMovimentoServ::QualificaCabecalho(const QString& Texto)
+{
+  // the header's columns that a joined table also has, and the names read from a registry
+  static const QHash<QString, QString> nomes = [] {
+    QHash<QString, QString> h;
+    QStringList comuns{QStringLiteral("CODCFO"),         QStringLiteral("CODCOLCFO"),
+                       QStringLiteral("CODCOLIGADA"),    QStringLiteral("CODEVENTO"),
+                       QStringLiteral("CODFILIAL"),      QStringLiteral("IDNAT"),
+                       QStringLiteral("CODCOLCXA"),      QStringLiteral("CODCXA"),
+                       QStringLiteral("CODTRA"),         QStringLiteral("CODTRA2"),
+                       QStringLiteral("DATACRIACAO"),    QStringLiteral("NUMERO"),
+                       QStringLiteral("USUARIOCRIACAO"), QStringLiteral("CODCCUSTO"),
+                       QStringLiteral("CODRPR"),         QStringLiteral("RECCREATEDBY"),
+                       QStringLiteral("RECCREATEDON"),   QStringLiteral("RECMODIFIEDBY"),
+                       QStringLiteral("RECMODIFIEDON")};
+    for (int n = 1; n <= 5; ++n)
+      comuns << QStringLiteral("CODTB%1PCN").arg(n) << QStringLiteral("CODTB%1FAT").arg(n);
+    for (const QString& c : comuns)
+      h.insert(c, QStringLiteral("TMOV.") + c);
+    for (const auto& c : MovColunasJuntadas())
+      h.insert(c.first, c.second);
+    return h;
+  }();
+  // whole bare names outside quoted texts; parameters and qualified names stay as written
+  QString r;
+  r.reserve(Texto.size() + 32);
+  const auto palavra = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#' || c == u'@'; };
+  for (qsizetype i = 0; i < Texto.size();) {
+    const QChar c = Texto.at(i);
+    if (c == u'\'' || c == u'"') {
+      qsizetype j = i + 1;
+      while (j < Texto.size() && Texto.at(j) != c)
+        ++j;
+      r += Texto.mid(i, j + 1 - i);
+      i = j + 1;
+      continue;
+    }
+    if (!palavra(c)) {
+      r += c;
+      ++i;
+      continue;
+    }
+    qsizetype j = i;
+    while (j < Texto.size() && palavra(Texto.at(j)))
+      ++j;
+    const QString nome = Texto.mid(i, j - i);
+    const QChar antes = i > 0 ? Texto.at(i - 1) : QChar();
+    const QChar depois = j < Texto.size() ? Texto.at(j) : QChar();
+    const auto it =
+        antes != u'.' && antes != u':' && depois != u'.' ? nomes.constFind(nome.toUpper()) : nomes.constEnd();
+    r += it != nomes.constEnd() ? it.value() : nome;
+    i = j;
+  }
+  return r;
+}
+
+QString TMovimentoServ::SQLMovimentos(const QString& Ordem)
+{
+  QString sql = SQLCabecalhoJuncoes();
   sql += QStringLiteral(
       " WHERE TMOV.CODTMV = :CODTMV AND TMOV.CODCOLIGADA = :CODCOLIGADA AND TMOV.CODFILIAL = :CODFILIAL ");
   if (!FFiltroMov.isEmpty()) {
-    QStringList nomes{QStringLiteral("CODCFO"), QStringLiteral("CODCOLIGADA"), QStringLiteral("CODCOLCXA"),
-                      QStringLiteral("CODCXA"), QStringLiteral("CODRPR")};
-    for (int n = 1; n <= 5; ++n)
-      nomes << QStringLiteral("CODTB%1PCN").arg(n);
-    nomes << QStringLiteral("CODTRA") << QStringLiteral("CODTRA2") << QStringLiteral("DATACRIACAO")
-          << QStringLiteral("NUMERO");
-    FFiltroMov = MovSQLQualifica(FFiltroMov, nomes);
+    FFiltroMov = QualificaCabecalho(FFiltroMov);
     sql += QStringLiteral("AND (") + FFiltroMov + QStringLiteral(")");
   }
   if (!Ordem.trimmed().isEmpty())
-    sql += MovSQLOrdem(MovSQLQualifica(Ordem, {QStringLiteral("CODCFO"), QStringLiteral("CODCOLIGADA")}));
+    sql += MovSQLOrdem(QualificaCabecalho(Ordem));
   else
     sql += QStringLiteral(" ORDER BY TMOV.NUMEROMOV ");
   return sql;

@@ -186,10 +186,11 @@ QStringList MovColunasTabela(const QString& Tabela)
 
 }  // namespace
 
-void MovCamposFixos(TQXSQuery* D, const QString& Tabela)
+void MovCamposFixos(TQXSQuery* D, const QString& Tabela, const QString& Consulta)
 {
   const QStringList sql = D->SQL;
-  D->SetSQLText(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Tabela));
+  D->SetSQLText(Consulta.isEmpty() ? QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Tabela)
+                                   : Consulta + QStringLiteral(" WHERE 1 = 0"));
   D->Open();
   D->Close();
   const TFieldDefs* defs = D->FieldDefs();
@@ -338,13 +339,16 @@ void TdmMovimento::CriaDataSets()
     FDataSources->AddDataSource(s);
   }
   FContexto = std::make_unique<TMovimentoContexto>(std::move(FDataSets), std::move(FDataSources));
-  MovCamposFixos(static_cast<TQXSQuery*>(TMov()), QStringLiteral("TMOV"));
+  MovCamposFixos(static_cast<TQXSQuery*>(TMov()), QStringLiteral("TMOV"), TMovimentoServ::SQLCabecalhoJuncoes(true));
   MovCamposFixos(static_cast<TQXSQuery*>(TItmMov()), QStringLiteral("TITMMOV"));
 }
 
 QString TdmMovimento::SQLCabecalho(const QString& Filtro) const
 {
-  return QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :CODCOLIGADA AND %1 ORDER BY IDMOV").arg(Filtro);
+  // the list shows the names of what the header refers to; the header writes only its own
+  // columns (its update object and the store keep to TMOV's)
+  return TMovimentoServ::SQLCabecalhoJuncoes() + QStringLiteral(" WHERE TMOV.CODCOLIGADA = :CODCOLIGADA AND ") +
+         TMovimentoServ::QualificaCabecalho(Filtro) + QStringLiteral(" ORDER BY TMOV.IDMOV");
 }
 
 void TdmMovimento::AssumeTipoServico(const QString& CodTmv, int CodFilial)

@@ -429,5 +429,6 @@ private:
 extern TdmMovimento* dmMovimentoI;
 
 // Gives the dataset fields of the table's columns that stay across its openings, as designed
-// fields do, so that display fields can stand beside them.
-void MovCamposFixos(TQXSQuery* D, const QString& Tabela);
+// fields do, so that display fields can stand beside them; a query (up to its FROM) gives
+// them its columns instead.
+void MovCamposFixos(TQXSQuery* D, const QString& Tabela, const QString& Consulta = QString());

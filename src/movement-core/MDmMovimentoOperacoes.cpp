@@ -75,7 +75,7 @@ void TdmMovimento::LigaCabecalhoServico()
         condicao += QStringLiteral(" AND (%1)").arg(s->GetFiltroMov());
       q->SetSQLText(SQLCabecalho(condicao));
       if (!ordem.isEmpty())
-        SetSQLOrderBy(q, ordem);
+        SetSQLOrderBy(q, TMovimentoServ::QualificaCabecalho(ordem));
       q->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(s->GetCodColigada());
       q->Params()->ParamByName(QStringLiteral("CODTMV"))->SetValue(s->GetCodTmv());
       q->Params()->ParamByName(QStringLiteral("CODFILIAL"))->SetValue(s->GetCodFilial());

@@ -687,6 +687,28 @@ TEST_P(MovimentoServSQLDb, MovementListQualifiesTheFilterAndJoinsTheRegistries)
   EXPECT_EQ(S()->GetFiltroMov(), QStringLiteral("TMOV.CODCFO = 'C1' AND TMOV.CODCOLIGADA = 1"));
 }
 
+// The header's names that a joined table also has are qualified only as whole bare names:
+// parameters, qualified names, longer names and quoted texts stay as written.
+TEST(QualificaCabecalhoMov, WholeBareNamesOutsideQuotedTexts)
+{
+  const struct {
+    const char* Texto;
+    const char* Esperado;
+  } casos[] = {
+      {"CODTMV = :CODTMV AND CODFILIAL = :CODFILIAL", "CODTMV = :CODTMV AND TMOV.CODFILIAL = :CODFILIAL"},
+      {"codcfo = 'C1'", "TMOV.CODCFO = 'C1'"},
+      {"FCFO.CODCFO = TMOV.CODCFO", "FCFO.CODCFO = TMOV.CODCFO"},
+      {"CODCFOORIGEM = 'X' AND XCODCFO = 1", "CODCFOORIGEM = 'X' AND XCODCFO = 1"},
+      {"HISTORICOCURTO = 'CODCFO = 1' OR CODCCUSTO='01'", "HISTORICOCURTO = 'CODCFO = 1' OR TMOV.CODCCUSTO='01'"},
+      {"(CODTB1FAT IN ('A','B'))AND(NUMERO>0)", "(TMOV.CODTB1FAT IN ('A','B'))AND(TMOV.NUMERO>0)"},
+      {"CODCFO;IDMOV DESC", "TMOV.CODCFO;IDMOV DESC"},
+      {"EXISTS (SELECT 1 FROM TMOVAPROVA A WHERE A.IDMOV = TMOV.IDMOV)",
+       "EXISTS (SELECT 1 FROM TMOVAPROVA A WHERE A.IDMOV = TMOV.IDMOV)"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(TMovimentoServ::QualificaCabecalho(QString::fromUtf8(c.Texto)), QString::fromUtf8(c.Esperado)) << c.Texto;
+}
+
 TEST_P(MovimentoServSQLDb, ItemsListTheProductCodeAndDescription)
 {
   Exec(

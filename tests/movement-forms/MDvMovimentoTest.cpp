@@ -211,6 +211,75 @@ TEST_P(MovimentoLista, ColumnTitlesAndLabelsApart)
   EXPECT_GE(vao(v->lblFilialMov, v->lblTipoMov), 12) << v->lblTipoMov->text().toStdString();
 }
 
+// The list names what each movement refers to (party, representative, cost centre) from
+// their registries; a movement without a party is listed with those columns empty; a filter
+// over names the joined tables also have and a title sort on a joined name work over the
+// joined rows (saving listed movements: MultiUpdateFieldsOfTheType).
+TEST_P(MovimentoLista, NamesOfWhatTheMovementRefersTo)
+{
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, CGCCFO, CODETD, PAGREC, ATIVO) VALUES (1, 'C001', "
+      "'Marmoraria Central Ltda', 'Central Pedras', '12.345.678/0001-90', 'ES', 1, 1)");
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C002', "
+      "'Alfa Granitos SA', 'Alfa Granitos', 1, 1)");
+  Exec("INSERT INTO TRPR (CODCOLIGADA, CODRPR, NOME) VALUES (1, 'R01', 'Representante Sul')");
+  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '01', 'Serraria', '9')");
+  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '02', 'Tear', '8')");
+  Movimento(1, "1.2.01", 1, "000001", 100);
+  Movimento(2, "1.2.01", 1, "000002", 50);
+  Movimento(3, "1.2.01", 1, "000003", 70);
+  Exec("UPDATE TMOV SET CODRPR = 'R01', CODCCUSTO = '01' WHERE CODCOLIGADA = 1 AND IDMOV = 1");
+  Exec("UPDATE TMOV SET CODCFO = 'C002', CODCCUSTO = '02' WHERE CODCOLIGADA = 1 AND IDMOV = 2");
+  Exec("UPDATE TMOV SET CODCFO = NULL, CODCOLCFO = NULL WHERE CODCOLIGADA = 1 AND IDMOV = 3");
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  ASSERT_EQ(Numeros(v), QStringList({"000001", "000002", "000003"}));
+  const auto celula = [v](int Linha, const char* Campo) {
+    for (int i = 0; i < v->Grid->ColumnCount(); ++i)
+      if (v->Grid->Columns(i)->FieldName == QLatin1String(Campo))
+        return v->Grid->model()->data(v->Grid->model()->index(Linha, i)).toString();
+    return QStringLiteral("<sem coluna>");
+  };
+  const struct {
+    const char* Campo;
+    const char* Linha1;
+    const char* Linha2;
+  } colunas[] = {{"NOMEFANTASIA", "Central Pedras", "Alfa Granitos"},
+                 {"NOME", "Marmoraria Central Ltda", "Alfa Granitos SA"},
+                 {"CGCCFO", "12.345.678/0001-90", ""},
+                 {"NOMECCUSTO", "Serraria", "Tear"},
+                 {"CODREDCCUSTO", "9", "8"}};
+  for (const auto& c : colunas) {
+    EXPECT_EQ(celula(0, c.Campo), QString::fromUtf8(c.Linha1)) << c.Campo;
+    EXPECT_EQ(celula(1, c.Campo), QString::fromUtf8(c.Linha2)) << c.Campo;
+    EXPECT_EQ(celula(2, c.Campo), QString()) << c.Campo;
+  }
+  TDataSet* d = v->GetDataSet();
+  d->First();
+  EXPECT_EQ(d->FieldByName(QStringLiteral("NOMERPR"))->AsString(), QStringLiteral("Representante Sul"));
+  EXPECT_EQ(d->FieldByName(QStringLiteral("ETDCFO"))->AsString(), QStringLiteral("ES"));
+
+  // sorted by a name read from a registry (where the movement without one goes is the
+  // database's own rule)
+  for (const char* campo : {"NOMEFANTASIA", "NOMECCUSTO"}) {
+    for (int i = 0; i < v->Grid->ColumnCount(); ++i)
+      if (v->Grid->Columns(i)->FieldName == QLatin1String(campo))
+        v->Grid->TitleClick(i, false);
+    QCoreApplication::processEvents();
+    QStringList ordem = Numeros(v);
+    ordem.removeAll(QStringLiteral("000003"));
+    EXPECT_EQ(ordem, campo[4] == 'F' ? QStringList({"000002", "000001"}) : QStringList({"000001", "000002"})) << campo;
+  }
+
+  // names every joined table has, in a condition
+  v->Modulo()->AbreMovimentos(QStringLiteral("1.2.01"), 1, true,
+                              QStringLiteral(
+                                  "CODCFO = 'C001' AND CODFILIAL = 1 AND codccusto = '01' AND CODRPR = 'R01'"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Numeros(v), QStringList({"000001"}));
+}
+
 // The pictures of the states, from the type's initial status, the row's status, the
 // maintenance object, the accounting export and the fiscal-book links.
 TEST(StatusIconeMovimento, PicturesOfTheStates)
