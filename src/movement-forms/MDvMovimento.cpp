@@ -491,8 +491,14 @@ void TfvMovimento::FormCreate()
                                       {"NOME", "Nome"},
                                       {"NOMERPR", "Nome do Representante"},
                                       {"CODNOMENAT", "Natureza"},
+                                      {"NOMECCUSTO", "Nome do Centro de Custo"},
+                                      {"CODREDCCUSTO", "Reduzido do Centro de Custo"},
+                                      {"ETDCFO", "Estado do Cliente/Fornecedor"},
+                                      {"DESCRICAOTTB1", "Descrição da Tabela 1"},
                                       {"DESCRICAOTTB2", "Descrição da Tabela 2"},
                                       {"DESCRICAOTTB3", "Descrição da Tabela 3"},
+                                      {"DESCRICAOTTB4", "Descrição da Tabela 4"},
+                                      {"DESCRICAOTTB5", "Descrição da Tabela 5"},
                                       {"CALCSTATUSSEPARACAO", "Status da Separação"},
                                       {"CALCSTATUSPROGRAMACAO", "Status da Programação"}};
     for (const auto& t : titulos)

@@ -183,7 +183,9 @@ TEST_P(MovimentoLista, ColumnTitlesAndLabelsApart)
   const QHash<QString, QString> esperados{{QStringLiteral("CALCSTATUS"), QStringLiteral("Status")},
                                           {QStringLiteral("CALCTIPO"), QStringLiteral("Tipo dos itens")},
                                           {QStringLiteral("NOMEFANTASIA"), QStringLiteral("Nome Fantasia")},
-                                          {QStringLiteral("CGCCFO"), QStringLiteral("CNPJ")}};
+                                          {QStringLiteral("CGCCFO"), QStringLiteral("CNPJ")},
+                                          {QStringLiteral("NOME"), QStringLiteral("Nome")},
+                                          {QStringLiteral("NOMECCUSTO"), QStringLiteral("Nome do Centro de Custo")}};
   int vistos = 0;
   for (int i = 0; i < v->Grid->ColumnCount(); ++i) {
     const QString campo = v->Grid->Columns(i)->FieldName;

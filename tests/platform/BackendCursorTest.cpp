@@ -409,6 +409,8 @@ TEST_P(BackendCursor, ManyHalfReadResultsAndTableLocks)
     Db->Execute(QStringLiteral("SELECT set_config('application_name', 'qx-teste', false)"), {});
     EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT current_setting('application_name')"))[0][0].toString(),
               "qx-teste");
+    // no statement is compiled: a long list's first rows would wait for it
+    EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT current_setting('jit')"))[0][0].toString(), "off");
     // a SELECT of a function that writes runs, and its write stays
     Db->Execute(QStringLiteral("CREATE TABLE LOG (N INTEGER)"), {});
     Db->Execute(QStringLiteral("CREATE FUNCTION QX_GRAVA(INTEGER) RETURNS INTEGER AS $$ INSERT INTO LOG VALUES ($1); "

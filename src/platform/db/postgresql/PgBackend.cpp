@@ -532,7 +532,7 @@ void TPgBackend::Open(const QMap<QString, QString>& Params)
   key("application_name", QStringLiteral("Quarrodex"));
   PQsetNoticeProcessor(FConn, SilentNotice, nullptr);
   try {
-    Command("SET DATESTYLE TO 'ISO, YMD'");
+    Command(SessionSettings().constData());
     KeepSettings();
   } catch (...) {
     Close();
@@ -557,6 +557,16 @@ void TPgBackend::CreateCollation()
              "CREATE COLLATION IF NOT EXISTS qxci "
              "(provider = icu, locale = 'und-u-ks-level1', deterministic = false)");
   PQclear(r);
+}
+
+QByteArray TPgBackend::SessionSettings() const
+{
+  QByteArray sql("SET DATESTYLE TO 'ISO, YMD'");
+  // the program's statements are short: compiling one costs more than it saves, and a
+  // list's first screen would wait for it
+  if (PQserverVersion(FConn) >= 110000)
+    sql += "; SET jit = off";
+  return sql;
 }
 
 void TPgBackend::KeepSettings()
@@ -827,7 +837,7 @@ PGconn* TPgBackend::AcquireReader()
   PGconn* r = PQconnectdbParams(keys.data(), values.data(), 0);
   if (PQstatus(r) == CONNECTION_OK) {
     PQsetNoticeProcessor(r, SilentNotice, nullptr);
-    PGresult* set = PQexec(r, "SET DATESTYLE TO 'ISO, YMD'; SET default_transaction_read_only = on");
+    PGresult* set = PQexec(r, (SessionSettings() + "; SET default_transaction_read_only = on").constData());
     const bool ok = PQresultStatus(set) == PGRES_COMMAND_OK;
     PQclear(set);
     if (ok) {

@@ -100,6 +100,8 @@ private:
   template <class F> auto OnMain(bool Read, const QString& CallerSql, F&& Run) -> decltype(Run());
   void Reconnect();
   [[noreturn]] void TransactionLost(const QString& CallerSql);
+  // The session settings of the main connection and of every read connection.
+  QByteArray SessionSettings() const;
   // The settings this session has set, given again to a connection made again.
   void KeepSettings();
   // Creates the collation of the text columns when the database has none.
