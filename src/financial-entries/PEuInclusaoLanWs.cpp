@@ -43,29 +43,26 @@ QVariant ValorWs(const QString& Texto, TTipoWs Tipo, const char* Elemento)
   bool ok = true;
   QVariant v;
   switch (Tipo) {
-    case twTexto:
-      return Texto;
-    case twInteiro:
-      v = t.toInt(&ok);
-      break;
-    case twValor: {
-      // a point, or the system's decimal separator without thousands
-      QString n = t;
-      if (n.contains(u','))
-        n.remove(u'.');
-      Currency c;
-      ok = Currency::TryParse(n, c);
-      v = c.ToDouble();
-      break;
-    }
-    case twData: {
-      QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-      if (!d.isValid())
-        d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-      ok = d.isValid();
-      v = QDateTime(d, QTime(0, 0));
-      break;
-    }
+  case twTexto: return Texto;
+  case twInteiro: v = t.toInt(&ok); break;
+  case twValor: {
+    // a point, or the system's decimal separator without thousands
+    QString n = t;
+    if (n.contains(u','))
+      n.remove(u'.');
+    Currency c;
+    ok = Currency::TryParse(n, c);
+    v = c.ToDouble();
+    break;
+  }
+  case twData: {
+    QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+      d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    ok = d.isValid();
+    v = QDateTime(d, QTime(0, 0));
+    break;
+  }
   }
   if (!ok)
     throw Exception(QStringLiteral("Valor inválido em \"%1\": \"%2\".").arg(QString::fromLatin1(Elemento), Texto));

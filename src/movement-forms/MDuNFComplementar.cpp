@@ -69,7 +69,10 @@ QString El(const char* Nome, const QString& Valor) { return El(QString::fromLati
 QString El(const char* Nome, int Valor) { return El(QString::fromLatin1(Nome), QString::number(Valor)); }
 
 QString Iso(const QDate& D) { return D.toString(QStringLiteral("yyyy-MM-dd")); }
-QString DataCurta(const QDate& D) { return DbConvert::FormatDateTime(QStringLiteral("dd/mm/yyyy"), QDateTime(D, QTime(0, 0))); }
+QString DataCurta(const QDate& D)
+{
+  return DbConvert::FormatDateTime(QStringLiteral("dd/mm/yyyy"), QDateTime(D, QTime(0, 0)));
+}
 QString Numero(double V) { return DbConvert::FloatToStr(V); }
 QString Agora()
 {
@@ -124,8 +127,9 @@ TNFExportacao LeNota(int Coligada, int IdMov)
 {
   TNFExportacao n;
   n.IdMov = IdMov;
-  ForEachSQLRecord(QStringLiteral("SELECT CODCOLIGADA, CODFILIAL, CODLOC, CODCFO, CODCOLCFO, NUMEROMOV, STATUS, CODTMV, "
-                                  "DATASAIDA, DATAEMISSAO, VALORLIQUIDO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+  ForEachSQLRecord(QStringLiteral(
+                       "SELECT CODCOLIGADA, CODFILIAL, CODLOC, CODCFO, CODCOLCFO, NUMEROMOV, STATUS, CODTMV, "
+                       "DATASAIDA, DATAEMISSAO, VALORLIQUIDO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
                    {Coligada, IdMov}, [&](TDataSet* D) {
                      n.CodColigada = InteiroCampo(D, "CODCOLIGADA");
                      n.CodFilial = InteiroCampo(D, "CODFILIAL");
@@ -195,19 +199,18 @@ QString RequisicaoBaixa(int Coligada, const QString& Usuario, const TNFExportaca
          QStringLiteral("</MeioPagamento></FinPagamentoBaixaTBCParamsProc></Pagamentos></FinLanBaixaTBCParamsProc>");
 }
 
-QString RequisicaoNFComplementar(int Coligada, const QString& Usuario, const TNFExportacao& N,
-                                 const TConfigCambio& C, Currency B)
+QString RequisicaoNFComplementar(int Coligada, const QString& Usuario, const TNFExportacao& N, const TConfigCambio& C,
+                                 Currency B)
 {
   const QString hoje = Iso(QDate::currentDate());
   const QString valor = B.ToString();
-  QString tmov = El("CODCOLIGADA", N.CodColigada) + El("IDMOV", -1) + El("CODFILIAL", N.CodFilial) +
-                 El("CODLOC", N.CodLoc) + El("CODCFO", N.CodCfo) + El("CODTMV", C.CodTmvNFCompl) +
-                 El("MOVIMPRESSO", 0) + El("DOCIMPRESSO", 0) + El("FATIMPRESSA", 0) + El("DATAEMISSAO", hoje) +
-                 El("DATASAIDA", hoje) +
-                 El("OBSERVACAO", QStringLiteral("NF COMPL  - VARIAÇÃO CAMBIAL POSITIVA NO EMBARQUE ")) +
-                 El("VALORBRUTO", valor) + El("VALORLIQUIDO", valor) + El("CODMOEVALORLIQUIDO", kMoedaLocal) +
-                 El("NUMEROLCTGERADO", 1) + El("GEROUFATURA", 0) + El("NUMEROLCTABERTO", 1) + El("VALORFRETE", 0) +
-                 El("CODCOLCFO", N.CodColCfo);
+  QString tmov =
+      El("CODCOLIGADA", N.CodColigada) + El("IDMOV", -1) + El("CODFILIAL", N.CodFilial) + El("CODLOC", N.CodLoc) +
+      El("CODCFO", N.CodCfo) + El("CODTMV", C.CodTmvNFCompl) + El("MOVIMPRESSO", 0) + El("DOCIMPRESSO", 0) +
+      El("FATIMPRESSA", 0) + El("DATAEMISSAO", hoje) + El("DATASAIDA", hoje) +
+      El("OBSERVACAO", QStringLiteral("NF COMPL  - VARIAÇÃO CAMBIAL POSITIVA NO EMBARQUE ")) + El("VALORBRUTO", valor) +
+      El("VALORLIQUIDO", valor) + El("CODMOEVALORLIQUIDO", kMoedaLocal) + El("NUMEROLCTGERADO", 1) +
+      El("GEROUFATURA", 0) + El("NUMEROLCTABERTO", 1) + El("VALORFRETE", 0) + El("CODCOLCFO", N.CodColCfo);
   // the flags every new movement of this kind carries
   static const struct {
     const char* Nome;
@@ -237,11 +240,11 @@ QString RequisicaoNFComplementar(int Coligada, const QString& Usuario, const TNF
   return QStringLiteral("<MovMovimento><Context>") + El("CodColigada", Coligada) + El("CodUsuario", Usuario) +
          El("CodSistema", QStringLiteral("T")) + QStringLiteral("</Context><TMOV>") + tmov +
          QStringLiteral("</TMOV><TITMMOV>") + El("CODCOLIGADA", Coligada) + El("IDMOV", -1) + El("NSEQITMMOV", 1) +
-         El("CODFILIAL", N.CodFilial) + El("CODLOC", N.CodLoc) + El("DATAEMISSAO", hoje) +
-         El("NUMEROSEQUENCIAL", 1) + El("IDPRD", C.IdPrdNFCompl) + El("QUANTIDADE", 1) +
-         El("PRECOUNITARIO", valor) + QStringLiteral("<CODUND></CODUND></TITMMOV><TMOVCOMPL>") +
-         El("CODCOLIGADA", Coligada) + El("IDMOV", -1) + El("DATACOMPL", Iso(N.DataEmissao)) +
-         El("NFCOMPL", N.NumeroMov) + QStringLiteral("</TMOVCOMPL></MovMovimento>");
+         El("CODFILIAL", N.CodFilial) + El("CODLOC", N.CodLoc) + El("DATAEMISSAO", hoje) + El("NUMEROSEQUENCIAL", 1) +
+         El("IDPRD", C.IdPrdNFCompl) + El("QUANTIDADE", 1) + El("PRECOUNITARIO", valor) +
+         QStringLiteral("<CODUND></CODUND></TITMMOV><TMOVCOMPL>") + El("CODCOLIGADA", Coligada) + El("IDMOV", -1) +
+         El("DATACOMPL", Iso(N.DataEmissao)) + El("NFCOMPL", N.NumeroMov) +
+         QStringLiteral("</TMOVCOMPL></MovMovimento>");
 }
 
 // The hosted form run on the request; its result text, read from a file it wrote in this
@@ -264,13 +267,15 @@ QString ExecutaForma(const QString& Forma, const QString& Requisicao, const QStr
 
 class TVariacaoCambial {
 public:
-  TVariacaoCambial(TfvMovimento* V) : FVisao(V), FColigada(CurrentCodColigada()), FUsuario(MdDadosApp()->GetCodUsuario())
+  TVariacaoCambial(TfvMovimento* V)
+      : FVisao(V), FColigada(CurrentCodColigada()), FUsuario(MdDadosApp()->GetCodUsuario())
   {}
 
   void Executa()
   {
     Log(QStringLiteral("Iniciando Rotina de NF Complementar/ Exportação ") + Agora() + kFimLinha);
-    if (Application->MessageBox(QStringLiteral("Confirma Gerar NF Complementar para o(s) Movimento(s) Selecionado(s) ?"),
+    if (Application->MessageBox(QStringLiteral(
+                                    "Confirma Gerar NF Complementar para o(s) Movimento(s) Selecionado(s) ?"),
                                 QStringLiteral("Confirma"), MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
       return;
     QList<int> linhas = FVisao->Grid->SelectedRows();
@@ -332,12 +337,12 @@ private:
     if (t <= 0 || u <= 0) {
       const bool nf = t <= 0;
       Log(QStringLiteral("Cotação de %1 em %2 não encontrada para a NF %3. Nenhuma operação será realizada\r\n")
-              .arg(nf ? kMoedaNF : N.Indexador, nf ? DataCurta(N.DataSaida) : DataCurta(N.DataEmbarque),
-                   N.NumeroMov));
+              .arg(nf ? kMoedaNF : N.Indexador, nf ? DataCurta(N.DataSaida) : DataCurta(N.DataEmbarque), N.NumeroMov));
       return;
     }
     if (u == t) {
-      Log(QStringLiteral("A cotação da emissão da Nota Fiscal de Exportação é a mesma da Data de  Embarque. Nenhuma "
+      Log(
+          QStringLiteral("A cotação da emissão da Nota Fiscal de Exportação é a mesma da Data de  Embarque. Nenhuma "
                          "operação será realizada\r\n"));
       return;
     }
@@ -364,8 +369,9 @@ private:
     }
     for (const QString& forma : {kFormaInclusao, kFormaBaixa})
       if (!IsHostedHandlerRegistered(kAssembly, forma)) {
-        Log(QStringLiteral("A variação cambial negativa não está disponível nesta instalação (\"%1\"). Nenhuma operação "
-                           "será realizada\r\n")
+        Log(QStringLiteral(
+                "A variação cambial negativa não está disponível nesta instalação (\"%1\"). Nenhuma operação "
+                "será realizada\r\n")
                 .arg(forma));
         return;
       }
@@ -373,8 +379,8 @@ private:
     ResolveDatabase(db);
     db->StartTransaction();
     try {
-      const QString inc = ExecutaForma(kFormaInclusao, RequisicaoLancamento(FColigada, FUsuario, N, FConfig, B),
-                                       kRetornoInclusao);
+      const QString inc =
+          ExecutaForma(kFormaInclusao, RequisicaoLancamento(FColigada, FUsuario, N, FConfig, B), kRetornoInclusao);
       static const QRegularExpression sucesso(QStringLiteral("^1;(\\d+)$"));
       const QRegularExpressionMatch m = sucesso.match(inc);
       if (!m.hasMatch())
@@ -403,10 +409,11 @@ private:
 
   void Positiva(const TNFExportacao& N, double t, double u, double w, Currency B)
   {
-    const QVariant feita = ExecSQLValor(
-        QStringLiteral("SELECT MIN(A.IDMOV) FROM TMOVCOMPL A, TMOV B WHERE A.IDMOV = B.IDMOV AND A.CODCOLIGADA = "
-                       "B.CODCOLIGADA AND A.CODCOLIGADA = :1 AND B.CODTMV = :2 AND A.NFCOMPL = :3"),
-        {FColigada, FConfig.CodTmvNFCompl, N.NumeroMov}, QVariant());
+    const QVariant feita =
+        ExecSQLValor(QStringLiteral(
+                         "SELECT MIN(A.IDMOV) FROM TMOVCOMPL A, TMOV B WHERE A.IDMOV = B.IDMOV AND A.CODCOLIGADA = "
+                         "B.CODCOLIGADA AND A.CODCOLIGADA = :1 AND B.CODTMV = :2 AND A.NFCOMPL = :3"),
+                     {FColigada, FConfig.CodTmvNFCompl, N.NumeroMov}, QVariant());
     if (!feita.isNull()) {
       Log(QStringLiteral("NF Complementar já gerada para esta NF Exportação - Identificador:") +
           QString::number(feita.toInt()) + kFimLinha);

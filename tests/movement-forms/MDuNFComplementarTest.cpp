@@ -4,7 +4,9 @@
 #include "../products-parties/NovoCampoCompl.h"
 #include "MovimentoMenuFixture.h"
 #include "MDuNFComplementar.h"
+#include "MDArmazenaMovimento.h"
 #include "PEuBaixaWs.h"
+#include "PEuInclusaoLanWs.h"
 #include "QXSControls.h"
 #include "QXSTextEditor.h"
 #include "QXSTreeTimer.h"
@@ -29,8 +31,8 @@ protected:
     // the hosted forms leave their results in the current folder
     QDir::setCurrent(Pasta.path());
     MovimentoMenu::SetUp();
-    for (const auto& [coluna, tipo] : {std::pair{"ZSDATAEMBARQUE", tcData}, std::pair{"NFCOMPL", tcAlfanumerico},
-                                       std::pair{"DATACOMPL", tcData}})
+    for (const auto& [coluna, tipo] :
+         {std::pair{"ZSDATAEMBARQUE", tcData}, std::pair{"NFCOMPL", tcAlfanumerico}, std::pair{"DATACOMPL", tcData}})
       NovoCampoCompl(QStringLiteral("T"), QStringLiteral("TMOVCOMPL"),
                      {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV")}, QString::fromLatin1(coluna),
                      QString::fromLatin1(coluna), int(tipo));
@@ -165,11 +167,13 @@ TEST_P(NFComplementar, VariationOfEachMarkedInvoice)
 
   const QString log1 = Executa(v, linhas);
   ASSERT_FALSE(log1.isEmpty());
-  EXPECT_TRUE(log1.startsWith(QStringLiteral("Iniciando Rotina de NF Complementar/ Exportação "))) << log1.toStdString();
+  EXPECT_TRUE(log1.startsWith(QStringLiteral("Iniciando Rotina de NF Complementar/ Exportação ")))
+      << log1.toStdString();
   EXPECT_TRUE(log1.contains(QStringLiteral("**** ROTINA FINALIZADA "))) << log1.toStdString();
   EXPECT_EQ(Mostrados, QStringList{ArquivoLogNFComplementar(QStringLiteral("mestre"))});
 
-  const int compl1 = Valor(QStringLiteral("SELECT MIN(IDMOV) FROM TMOV WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.02'")).toInt();
+  const int compl1 =
+      Valor(QStringLiteral("SELECT MIN(IDMOV) FROM TMOV WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.02'")).toInt();
   const int lan1 = Valor(QStringLiteral("SELECT MIN(IDLAN) FROM FLAN WHERE CODCOLIGADA = 1 AND PAGREC = 2")).toInt();
   const struct {
     const char* Numero;
@@ -254,10 +258,113 @@ TEST_P(NFComplementar, NothingStartedWithoutTheSettlementOrTheConfirmation)
   UnregisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmFin"));
   const auto volta = qScopeGuard([] { RegistraBaixaWs(); });
   const QString log = Executa(v, {0});
-  EXPECT_TRUE(log.contains(QStringLiteral("A variação cambial negativa não está disponível nesta instalação "
-                                          "(\"Trivax.Ws.frmFin\"). Nenhuma operação será realizada\r\n")))
+  EXPECT_TRUE(
+      log.contains(QStringLiteral("A variação cambial negativa não está disponível nesta instalação "
+                                  "(\"Trivax.Ws.frmFin\"). Nenhuma operação será realizada\r\n")))
       << log.toStdString();
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM FLAN")), 0);
+}
+
+// The three requests carry escaped texts, amounts with a point and ISO dates, whatever the
+// session's regional form; the stored rows keep the amounts with their decimals.
+TEST_P(NFComplementar, RequestsCarryEscapedTextsPointAmountsAndIsoDates)
+{
+  // 1025 at 5.00 shipped at 5.50: 102.5 more; 512.5 at 5.00 shipped at 4.80: 20.5 less
+  Nota(1, "7&<1", 1025, QDate(2024, 6, 10), QDate(2024, 6, 21));
+  Nota(2, "7&<2", 512.5, QDate(2024, 6, 10), QDate(2024, 6, 26));
+  QHash<QString, QString> pedidos;
+  const auto grava = [&pedidos](const char* Forma, std::function<void(const THostedCall&)> Real) {
+    RegisterHostedHandler(QStringLiteral("Trivax.Ws"), QString::fromLatin1(Forma),
+                          [&pedidos, Forma, Real](const THostedCall& C) {
+                            pedidos[QString::fromLatin1(Forma)] = C.Params;
+                            Real(C);
+                            return QVariant();
+                          });
+  };
+  grava("Trivax.Ws.frmFinInclusao", [](const THostedCall& C) {
+    WriteHostedResult(QStringLiteral("retfinlaninc.xml"), IncluiLancamentoWs(C.Params));
+  });
+  grava("Trivax.Ws.frmFin", [](const THostedCall& C) {
+    WriteHostedResult(QStringLiteral("retfinlanbaixa.xml"), BaixaLancamentosWs(C.Params));
+  });
+  grava("Trivax.Ws.frmMovEC", [](const THostedCall& C) {
+    WriteHostedResult(ArquivoRetornoMovimento(C.CodUsuario), ArmazenaMovimento(C.Params, C.CodUsuario));
+  });
+  const auto volta = qScopeGuard([] {
+    RegistraInclusaoLanWs();
+    RegistraBaixaWs();
+    RegistraArmazenamentoMovimento();
+  });
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const QString log = Executa(v, {0, 1});
+
+  const QString lan = pedidos.value(QStringLiteral("Trivax.Ws.frmFinInclusao"));
+  for (const char* parte : {"<Dataemissao>2024-06-26</Dataemissao>", "<Datavencimento>2024-06-26</Datavencimento>",
+                            "<Historico>Variação Cambial Negativa em Embarque - NF 7&amp;&lt;2</Historico>",
+                            "<NUMERODOCUMENTO>7&amp;&lt;2</NUMERODOCUMENTO>", "<VALORORIGINAL>20.5</VALORORIGINAL>",
+                            "<pagrec>2</pagrec>", "<CODTDO>VC</CODTDO>", "<CODCFO>C001</CODCFO>"})
+    EXPECT_TRUE(lan.contains(QString::fromUtf8(parte))) << parte << "\n" << lan.toStdString();
+  const int idLan = Valor(QStringLiteral("SELECT MIN(IDLAN) FROM FLAN WHERE CODCOLIGADA = 1")).toInt();
+  ASSERT_GT(idLan, 0) << log.toStdString();
+  const QString baixa = pedidos.value(QStringLiteral("Trivax.Ws.frmFin"));
+  for (const QString& parte :
+       {QStringLiteral("<DataBaixa>2024-06-26</DataBaixa>"), QStringLiteral("<Valor>20.5</Valor>"),
+        QStringLiteral("<ListIdLan><int>%1</int></ListIdLan>").arg(idLan), QStringLiteral("<CodCxa>CX1</CodCxa>"),
+        QStringLiteral("<HistoricoBaixa>Variação Cambial Negativa em Embarque - NF 7&amp;&lt;2</HistoricoBaixa>")})
+    EXPECT_TRUE(baixa.contains(parte)) << parte.toStdString() << "\n" << baixa.toStdString();
+  const QString mov = pedidos.value(QStringLiteral("Trivax.Ws.frmMovEC"));
+  for (const char* parte : {"<VALORLIQUIDO>102.5</VALORLIQUIDO>", "<PRECOUNITARIO>102.5</PRECOUNITARIO>",
+                            "<DATACOMPL>2024-06-10</DATACOMPL>", "<NFCOMPL>7&amp;&lt;1</NFCOMPL>",
+                            "<CODTMV>2.2.02</CODTMV>", "<IDPRD>50</IDPRD>"})
+    EXPECT_TRUE(mov.contains(QString::fromUtf8(parte))) << parte << "\n" << mov.toStdString();
+  EXPECT_TRUE(mov.contains(QStringLiteral("<DATAEMISSAO>") + QDate::currentDate().toString(Qt::ISODate)));
+
+  const QString onde = QStringLiteral(" FROM FLAN WHERE CODCOLIGADA = 1 AND IDLAN = :1");
+  EXPECT_DOUBLE_EQ(Valor("SELECT VALORORIGINAL" + onde, {idLan}).toDouble(), 20.5);
+  EXPECT_EQ(Valor("SELECT NUMERODOCUMENTO" + onde, {idLan}).toString(), QStringLiteral("7&<2"));
+  EXPECT_EQ(Valor("SELECT STATUSLAN" + onde, {idLan}).toInt(), 1);
+  EXPECT_DOUBLE_EQ(
+      Valor(QStringLiteral("SELECT VALORLIQUIDO FROM TMOV WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.02'")).toDouble(),
+      102.5);
+  // the log writes numbers with the system's separator
+  EXPECT_TRUE(log.contains(QStringLiteral("Valor NF Compl((cotação embarque - cotação nf)* Valor NF): R$ 102,5\r\n")))
+      << log.toStdString();
+  EXPECT_TRUE(
+      log.contains(QStringLiteral("Valor Variação Negativa((cotação embarque - cotação nf)* Valor NF): R$ 20,5\r\n")))
+      << log.toStdString();
+}
+
+// A refused settlement undoes the entry it was to settle; its reason is logged and the run
+// goes on with the next invoice. The log is shown in the program's text window.
+TEST_P(NFComplementar, ARefusedSettlementLeavesNoEntry)
+{
+  Exec(QStringLiteral("UPDATE ZTIPOCNTCAMBIO SET CODCXAVARCAMBIAL = 'CX9' WHERE CODCOLIGADA = 1"));
+  Nota(2, "000002", 500, QDate(2024, 6, 10), QDate(2024, 6, 26));
+  Nota(3, "000003", 300, QDate(2024, 6, 10), QDate());
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  OpenTextFileProc = Abertos;
+  const QString log = Executa(v, {0, 1});
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM FLAN")), 0);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM FXCX")), 0);
+  EXPECT_FALSE(log.contains(QStringLiteral("Gerada com Sucesso"))) << log.toStdString();
+  const qsizetype i = log.indexOf(QStringLiteral("****  Verificando NF Exportação 000002 ****\r\n\r\n"));
+  ASSERT_GE(i, 0) << log.toStdString();
+  const QString razao = log.mid(i).section(QStringLiteral("\r\n"), 2, 2);
+  EXPECT_FALSE(razao.isEmpty()) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("Data do Embarque não informada para a NF 000003\r\n"))) << log.toStdString();
+  // shown as the run ends
+  TfQXSTextEditor* janela = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* e = qobject_cast<TfQXSTextEditor*>(w))
+      janela = e;
+  ASSERT_TRUE(janela);
+  const QStringList linhas = janela->Lines();
+  EXPECT_TRUE(linhas.contains(QStringLiteral("****  Verificando NF Exportação 000002 ****")));
+  EXPECT_TRUE(linhas.contains(QStringLiteral("Data do Embarque não informada para a NF 000003")));
+  EXPECT_EQ(janela->Caption(), QStringLiteral("SLogNFCompl_mestre.TXT"));
+  janela->Close();
 }
 
 QX_INSTANTIATE_DB_TEST(NFComplementar);
