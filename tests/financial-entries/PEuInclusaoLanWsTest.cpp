@@ -37,13 +37,14 @@ public:
   static QString Requisicao(const char* Coligada, const char* Cfo, const char* Numero, const char* Valor,
                             const char* Data)
   {
-    return QStringLiteral("<NewDataSet><FLAN><idlan></idlan><CodColigada>%1</CodColigada><Usuario>mestre</Usuario>"
-                          "<Dataemissao>%5</Dataemissao><Datavencimento>%5</Datavencimento>"
-                          "<CODMOEVALORORIGINAL>R$</CODMOEVALORORIGINAL><Historico>Variação Cambial Negativa em "
-                          "Embarque - NF %3</Historico><CLASSIFICACAO>0</CLASSIFICACAO><pagrec>2</pagrec>"
-                          "<CODTDO>NF</CODTDO><CODFILIAL>1</CODFILIAL><NUMERODOCUMENTO>%3</NUMERODOCUMENTO>"
-                          "<VALORORIGINAL>%4</VALORORIGINAL><CODCFO>%2</CODCFO><CODCOLCFO>1</CODCOLCFO>"
-                          "<TIPOCONTABILLAN>2</TIPOCONTABILLAN><NFOUDUP>0</NFOUDUP></FLAN></NewDataSet>")
+    return QStringLiteral(
+               "<NewDataSet><FLAN><idlan></idlan><CodColigada>%1</CodColigada><Usuario>mestre</Usuario>"
+               "<Dataemissao>%5</Dataemissao><Datavencimento>%5</Datavencimento>"
+               "<CODMOEVALORORIGINAL>R$</CODMOEVALORORIGINAL><Historico>Variação Cambial Negativa em "
+               "Embarque - NF %3</Historico><CLASSIFICACAO>0</CLASSIFICACAO><pagrec>2</pagrec>"
+               "<CODTDO>NF</CODTDO><CODFILIAL>1</CODFILIAL><NUMERODOCUMENTO>%3</NUMERODOCUMENTO>"
+               "<VALORORIGINAL>%4</VALORORIGINAL><CODCFO>%2</CODCFO><CODCOLCFO>1</CODCOLCFO>"
+               "<TIPOCONTABILLAN>2</TIPOCONTABILLAN><NFOUDUP>0</NFOUDUP></FLAN></NewDataSet>")
         .arg(QString::fromLatin1(Coligada), QString::fromLatin1(Cfo), QString::fromLatin1(Numero),
              QString::fromUtf8(Valor), QString::fromLatin1(Data));
   }
@@ -113,8 +114,9 @@ TEST_P(InclusaoLanWs, RefusalInsideTheCallersTransactionKeepsItsWork)
   const QString r = IncluiLancamentoWs(Requisicao("1", "ZZ", "1", "20.5", "2024-06-26"));
   EXPECT_EQ(IdLanInclusaoWs(r), 0) << r.toStdString();
   ASSERT_TRUE(db->InTransaction());
-  EXPECT_EQ(ExecSQLValorDB(db, QStringLiteral("SELECT DESCRICAO FROM FCXA WHERE CODCXA = 'CX1'"), {}, QVariant()).toString(),
-            "Caixa Geral");
+  EXPECT_EQ(
+      ExecSQLValorDB(db, QStringLiteral("SELECT DESCRICAO FROM FCXA WHERE CODCXA = 'CX1'"), {}, QVariant()).toString(),
+      "Caixa Geral");
   const QString ok = IncluiLancamentoWs(Requisicao("1", "F1", "2", "20.5", "2024-06-26"));
   EXPECT_GT(IdLanInclusaoWs(ok), 0) << ok.toStdString();
   db->Commit();
