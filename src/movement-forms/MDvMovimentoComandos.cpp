@@ -11,6 +11,7 @@
 #include "MDmMovimento.h"
 #include "MDuFaturaMov.h"
 #include "MDuMovContexto.h"
+#include "MDuNFComplementar.h"
 #include "MDvMovimento.h"
 #include "Main.h"
 #include "MDvLogRefat.h"
@@ -519,6 +520,7 @@ void RegistraComandosMovimento()
   RegistraComandoMovimento(QStringLiteral("mnuGerarCont"), GeraContabilizacaoMarcados);
   RegistraComandoMovimento(QStringLiteral("mnuExcluirCont"), ExcluiContabilizacaoMarcados);
   RegistraComandoMovimento(QStringLiteral("mnuComissionamento"), AlteraComissionamento);
+  RegistraNFComplementarExportacao();
   RegistraComandoMovimento(QStringLiteral("mnuEstornarCont"), EstornaContabilizacaoMarcados);
   RegistraComandoMovimento(QStringLiteral("mnuReabrirFin"), ReabreFinanceiroMarcado);
   RegistraComandoMovimento(QStringLiteral("mnuLogRefaturamento"), MostraLogRefaturamento);
