@@ -10,6 +10,7 @@
 #include "QXSContext.h"
 #include "db/TDataSet.h"
 #include <QtCore/QRegularExpression>
+#include <optional>
 
 namespace {
 
@@ -691,11 +692,17 @@ void TPermissao::VerificaPermissaoMovimentos(const QString& Operacao, const QStr
     return;
   }
   static const QRegularExpression separadores(QStringLiteral("[;\\s]+"));
+  QList<int> ids;
   for (const QString& elemento : Ids.split(separadores, Qt::SkipEmptyParts)) {
     bool ok = false;
-    int id = elemento.toInt(&ok);
-    if (!ok)
-      id = 0;
+    const int id = elemento.toInt(&ok);
+    ids << (ok ? id : 0);
+  }
+  // a list reads its movements' rows together; each is still checked in its turn
+  std::optional<TServicosMov::TLeituraLista> lista;
+  if (ids.size() > 1)
+    lista.emplace(p->Movimento(), ids);
+  for (int id : std::as_const(ids)) {
     p->CarregaMovimento(id);
     verifica(id);
   }

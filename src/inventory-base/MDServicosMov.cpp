@@ -7,6 +7,8 @@
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -26,17 +28,81 @@ QString ServicosMovTexto(TDataSet* Q, const char* Coluna)
 
 TFieldMov::~TFieldMov() = default;
 
+namespace {
+
+const QString& ColunasMov()
+{
+  static const QString c = QStringLiteral(
+      "IDMOV, CODTMV, IDLOTEPROCESSOREFAT, FLAGAGRUPADOPECUNO, IDMOVLCTPECUNO, MOVIMPRESSO, STATUS, DOCIMPRESSO, "
+      "IDLOT, INTEGRADOHAVRO, NUMEROLCTGERADO, IDOBJRN, DATAMOVIMENTO, CODLAF, CODLAFE, FATIMPRESSA, "
+      "NUMEROLCTABERTO, GEROUFATURA, STATUSEXPORTCONT, STSCOMPRAS, FLAGPROCESSADO, NUMEROMOV, SERIE, DATAEMISSAO, "
+      "IDREDUCAOZ, STSEMAIL");
+  return c;
+}
+
+void LeCamposMov(TDataSet* d, TCamposMov& C)
+{
+  C.IdMov = ServicosMovInteiro(d, "IDMOV");
+  C.IdLot = ServicosMovInteiro(d, "IDLOT");
+  C.IdLoteProcessoRefat = ServicosMovInteiro(d, "IDLOTEPROCESSOREFAT");
+  C.IdMovLctPecuno = ServicosMovInteiro(d, "IDMOVLCTPECUNO");
+  C.IntegradoHavro = ServicosMovInteiro(d, "INTEGRADOHAVRO");
+  C.DocImpresso = ServicosMovInteiro(d, "DOCIMPRESSO");
+  C.MovImpresso = ServicosMovInteiro(d, "MOVIMPRESSO");
+  C.FlagProcessado = ServicosMovInteiro(d, "FLAGPROCESSADO");
+  C.FlagAgrupadoPecuno = ServicosMovInteiro(d, "FLAGAGRUPADOPECUNO");
+  C.GerouFatura = ServicosMovInteiro(d, "GEROUFATURA");
+  C.NumeroLctGerado = ServicosMovInteiro(d, "NUMEROLCTGERADO");
+  C.NumeroLctAberto = ServicosMovInteiro(d, "NUMEROLCTABERTO");
+  C.StatusExportCont = ServicosMovInteiro(d, "STATUSEXPORTCONT");
+  C.IdReducaoZ = ServicosMovInteiro(d, "IDREDUCAOZ");
+  C.StsEmail = ServicosMovInteiro(d, "STSEMAIL");
+  C.CodTmv = ServicosMovTexto(d, "CODTMV");
+  C.CodLaf = ServicosMovTexto(d, "CODLAF");
+  C.CodLafE = ServicosMovTexto(d, "CODLAFE");
+  C.IdObjRN = ServicosMovTexto(d, "IDOBJRN");
+  C.Status = ServicosMovTexto(d, "STATUS");
+  C.StsCompras = ServicosMovTexto(d, "STSCOMPRAS");
+  TField* data = d->FieldByName(QStringLiteral("DATAMOVIMENTO"));
+  C.DataMovimento = data->IsNull() ? QDateTime() : data->AsDateTime();
+}
+
+// Runs Le over the ids in slices, each slice's ids bound after the values of Antes.
+void PorFatias(const QList<int>& Ids, const QVariantList& Antes,
+               const std::function<void(const QString& Marcadores, const QVariantList& Valores)>& Le)
+{
+  constexpr int fatia = 500;
+  for (int i = 0; i < Ids.size(); i += fatia) {
+    QStringList marcadores;
+    QVariantList valores = Antes;
+    for (int j = i; j < std::min<int>(i + fatia, Ids.size()); ++j) {
+      marcadores << QStringLiteral(":I%1").arg(j - i);
+      valores << Ids.at(j);
+    }
+    Le(marcadores.join(QStringLiteral(", ")), valores);
+  }
+}
+
+}  // namespace
+
 void TFieldMov::Carrega(int Id)
 {
+  if (FListaLida) {
+    const auto lido = FLista.constFind(Id);
+    if (lido != FLista.constEnd()) {
+      static_cast<TCamposMov&>(*this) = *lido;
+      return;
+    }
+    if (FIdsLista.contains(Id)) {
+      IdMov = 0;
+      return;
+    }
+  }
   const QVariantList valores{Contexto()->GetCodColigada(), Id};
   // One statement serves every load of the snapshot.
   if (!FConsulta)
-    FConsulta = AbreSQL(QStringLiteral(
-                            "SELECT IDMOV, CODTMV, IDLOTEPROCESSOREFAT, FLAGAGRUPADOPECUNO,        IDMOVLCTPECUNO, "
-                            "MOVIMPRESSO, STATUS, DOCIMPRESSO, IDLOT,        INTEGRADOHAVRO, NUMEROLCTGERADO, IDOBJRN, "
-                            "DATAMOVIMENTO,        CODLAF, CODLAFE, FATIMPRESSA, NUMEROLCTABERTO, GEROUFATURA,        "
-                            "STATUSEXPORTCONT, STSCOMPRAS, FLAGPROCESSADO, NUMEROMOV,        SERIE, DATAEMISSAO, "
-                            "IDREDUCAOZ, STSEMAIL FROM TMOV (NOLOCK) WHERE CODCOLIGADA=:1 AND IDMOV=:2"),
+    FConsulta = AbreSQL(QStringLiteral("SELECT ") + ColunasMov() +
+                            QStringLiteral(" FROM TMOV (NOLOCK) WHERE CODCOLIGADA=:1 AND IDMOV=:2"),
                         valores);
   else
     ReopenSQLQuery(FConsulta.get(), valores);
@@ -49,29 +115,35 @@ void TFieldMov::Carrega(int Id)
     IdMov = 0;
     return;
   }
-  IdMov = ServicosMovInteiro(d, "IDMOV");
-  IdLot = ServicosMovInteiro(d, "IDLOT");
-  IdLoteProcessoRefat = ServicosMovInteiro(d, "IDLOTEPROCESSOREFAT");
-  IdMovLctPecuno = ServicosMovInteiro(d, "IDMOVLCTPECUNO");
-  IntegradoHavro = ServicosMovInteiro(d, "INTEGRADOHAVRO");
-  DocImpresso = ServicosMovInteiro(d, "DOCIMPRESSO");
-  MovImpresso = ServicosMovInteiro(d, "MOVIMPRESSO");
-  FlagProcessado = ServicosMovInteiro(d, "FLAGPROCESSADO");
-  FlagAgrupadoPecuno = ServicosMovInteiro(d, "FLAGAGRUPADOPECUNO");
-  GerouFatura = ServicosMovInteiro(d, "GEROUFATURA");
-  NumeroLctGerado = ServicosMovInteiro(d, "NUMEROLCTGERADO");
-  NumeroLctAberto = ServicosMovInteiro(d, "NUMEROLCTABERTO");
-  StatusExportCont = ServicosMovInteiro(d, "STATUSEXPORTCONT");
-  IdReducaoZ = ServicosMovInteiro(d, "IDREDUCAOZ");
-  StsEmail = ServicosMovInteiro(d, "STSEMAIL");
-  CodTmv = ServicosMovTexto(d, "CODTMV");
-  CodLaf = ServicosMovTexto(d, "CODLAF");
-  CodLafE = ServicosMovTexto(d, "CODLAFE");
-  IdObjRN = ServicosMovTexto(d, "IDOBJRN");
-  Status = ServicosMovTexto(d, "STATUS");
-  StsCompras = ServicosMovTexto(d, "STSCOMPRAS");
-  TField* data = d->FieldByName(QStringLiteral("DATAMOVIMENTO"));
-  DataMovimento = data->IsNull() ? QDateTime() : data->AsDateTime();
+  LeCamposMov(d, *this);
+}
+
+void TFieldMov::LeLista(const QList<int>& Ids)
+{
+  EsqueceLista();
+  QHash<int, TCamposMov> lidos;
+  PorFatias(Ids, {Contexto()->GetCodColigada()}, [&](const QString& Marcadores, const QVariantList& Valores) {
+    const std::unique_ptr<TDataSet> d =
+        AbreSQL(QStringLiteral("SELECT ") + ColunasMov() +
+                    QStringLiteral(" FROM TMOV (NOLOCK) WHERE CODCOLIGADA=:C AND IDMOV IN (") + Marcadores +
+                    QStringLiteral(")"),
+                Valores);
+    for (d->First(); !d->Eof(); d->Next()) {
+      TCamposMov c;
+      LeCamposMov(d.get(), c);
+      lidos.insert(c.IdMov, c);
+    }
+  });
+  FLista = std::move(lidos);
+  FIdsLista = Ids;
+  FListaLida = true;
+}
+
+void TFieldMov::EsqueceLista()
+{
+  FListaLida = false;
+  FIdsLista.clear();
+  FLista.clear();
 }
 
 TServicosMov::TServicosMov(const QString& Contexto, TDatabase* Connection) : TMdDBTempServices(Contexto, Connection) {}
@@ -80,11 +152,16 @@ TServicosMov::~TServicosMov() = default;
 
 int TServicosMov::CodColigada() const { return Contexto()->GetCodColigada(); }
 
-void TServicosMov::CarregaMovimento(int IdMov)
+TFieldMov* TServicosMov::Campos()
 {
   if (!FCampos)
     FCampos = std::make_unique<TFieldMov>(Contexto()->GetText(), GetConnection());
-  FCampos->Carrega(IdMov);
+  return FCampos.get();
+}
+
+void TServicosMov::CarregaMovimento(int IdMov)
+{
+  Campos()->Carrega(IdMov);
   if (FCampos->IdMov == 0)
     throw Exception(QStringLiteral("Erro ao carregar Objeto de Permissão: movimento inexistente!!"));
 }
@@ -197,7 +274,39 @@ bool TServicosMov::TemFaturaFinanceira() { return MovTemFaturaOutraOrigem(GetCam
 bool TServicosMov::ItensCotados() { return MovItensCotados(GetCampos()->IdMov); }
 bool TServicosMov::PedidoDesdobrado() { return MovPedidoDesdobrado(GetCampos()->IdMov); }
 bool TServicosMov::Refaturado() { return MovRefaturado(GetCampos()->IdMov); }
-bool TServicosMov::TemCopiaPorReferencia() { return MovTemCopiaPorReferencia(CodColigada(), GetCampos()->IdMov); }
+bool TServicosMov::TemCopiaPorReferencia()
+{
+  const TFieldMov* c = GetCampos();
+  if (!c->ListaLida() || !c->FLista.contains(c->IdMov))
+    return MovTemCopiaPorReferencia(CodColigada(), c->IdMov);
+  if (!FCopiasLidas) {
+    FComCopia.clear();
+    PorFatias(c->FIdsLista, {CodColigada(), QStringLiteral("V"), QStringLiteral("C")},
+              [&](const QString& Marcadores, const QVariantList& Valores) {
+                ForEachSQLRecord(QStringLiteral("SELECT DISTINCT R.IDMOVDESTINO FROM TMOVRELAC R, TMOV M WHERE "
+                                                "R.CODCOLDESTINO = :C AND R.TIPORELAC = :T AND R.CODCOLORIGEM = "
+                                                "M.CODCOLIGADA AND R.IDMOVORIGEM = M.IDMOV AND M.STATUS <> :S AND "
+                                                "R.IDMOVDESTINO IN (") +
+                                     Marcadores + QStringLiteral(")"),
+                                 Valores, [&](TDataSet* D) { FComCopia.insert(D->Fields(0)->AsInteger()); });
+              });
+    FCopiasLidas = true;
+  }
+  return FComCopia.contains(c->IdMov);
+}
+
+TServicosMov::TLeituraLista::TLeituraLista(TServicosMov* Servicos, const QList<int>& Ids) : FServicos(Servicos)
+{
+  FServicos->Campos()->LeLista(Ids);
+  FServicos->FCopiasLidas = false;
+}
+
+TServicosMov::TLeituraLista::~TLeituraLista()
+{
+  FServicos->Campos()->EsqueceLista();
+  FServicos->FCopiasLidas = false;
+  FServicos->FComCopia.clear();
+}
 bool TServicosMov::TemNotasRateadasCTRC() { return MovTemNotasRateadasCTRC(GetCampos()->IdMov); }
 bool TServicosMov::EmWorkFlow() { return MovimentoTemAtendimento(GetCampos()->IdMov); }
 bool TServicosMov::GeradoPelaProducao() { return MovGeradoPelaProducao(GetCampos()->IdMov); }

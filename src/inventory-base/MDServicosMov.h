@@ -1,22 +1,16 @@
 #pragma once
 #include "MDDadosApp.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <memory>
 
 class TDataSet;
 class TDatabase;
 
-// The TMOV columns the movement checks read, from one SELECT. NULL integers read 0 and
-// NULL texts empty.
-class TFieldMov : public TMdDBTempServices {
-public:
-  using TMdDBTempServices::TMdDBTempServices;
-  ~TFieldMov() override;
-
-  // Reads the movement of the context's company; without a row only IdMov becomes 0.
-  void Carrega(int IdMov);
-
+// The TMOV columns the movement checks read. NULL integers read 0 and NULL texts empty.
+struct TCamposMov {
   int IdMov = 0;
   int IdLot = 0;
   int IdLoteProcessoRefat = 0;
@@ -39,9 +33,29 @@ public:
   QString Status;
   QString StsCompras;
   QDateTime DataMovimento;
+};
+
+// The columns of one movement, from one SELECT.
+class TFieldMov : public TMdDBTempServices, public TCamposMov {
+public:
+  using TMdDBTempServices::TMdDBTempServices;
+  ~TFieldMov() override;
+
+  // Reads the movement of the context's company; without a row only IdMov becomes 0.
+  // While a list is read ahead, a movement of the list comes from it without a statement.
+  void Carrega(int IdMov);
+  // Reads the rows of every id in few statements, for the loads that follow.
+  void LeLista(const QList<int>& Ids);
+  void EsqueceLista();
+  bool ListaLida() const { return FListaLida; }
 
 private:
   std::unique_ptr<TDataSet> FConsulta;
+  bool FListaLida = false;
+  QList<int> FIdsLista;
+  QHash<int, TCamposMov> FLista;
+
+  friend class TServicosMov;
 };
 
 // The state of one movement at a time, with one condition per question the movement
@@ -54,6 +68,18 @@ public:
 
   // Raises "Erro ao carregar Objeto de Permissão: movimento inexistente!!" without a row.
   void CarregaMovimento(int IdMov);
+  // While it lives, the movements of Ids load without a statement each and the questions
+  // asked of many of them read all their rows at once (one check run over a list).
+  class TLeituraLista {
+  public:
+    TLeituraLista(TServicosMov* Servicos, const QList<int>& Ids);
+    ~TLeituraLista();
+    TLeituraLista(const TLeituraLista&) = delete;
+    TLeituraLista& operator=(const TLeituraLista&) = delete;
+
+  private:
+    TServicosMov* FServicos;
+  };
   TFieldMov* GetCampos() const;
 
   QString GetCodTmv() const;
@@ -113,5 +139,9 @@ public:
 
 private:
   int CodColigada() const;
+  TFieldMov* Campos();
   std::unique_ptr<TFieldMov> FCampos;
+  // Ids of the list read ahead with a copy by reference; read at the first question.
+  bool FCopiasLidas = false;
+  QSet<int> FComCopia;
 };

@@ -27,6 +27,7 @@
 #include "db/TQuery.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <cstdlib>
 #include <utility>
 
@@ -227,15 +228,23 @@ void TFaturaMov::Fatura(TSelectionList* Selecao, const QString& OrderBy)
     FOrderBy = OrderBy;
     FSelecao->Limpa();
     FIds.clear();
+    // each text and id once, in the order marked (the engine's own list raises no events)
+    QSet<QString> textos;
+    QSet<int> ids;
     for (int i = 0; Selecao && i < Selecao->Count(); ++i) {
       const QString texto = Selecao->Strings(i).trimmed();
       bool ok = false;
       const int id = texto.toInt(&ok);
       if (!ok)
         throw Exception(QStringLiteral("Identificador de movimento inválido: \"%1\".").arg(texto));
-      FSelecao->AddSelecao(texto);
-      if (!FIds.contains(id))
+      if (!textos.contains(texto)) {
+        textos.insert(texto);
+        FSelecao->AddObject(texto, nullptr);
+      }
+      if (!ids.contains(id)) {
+        ids.insert(id);
         FIds << id;
+      }
     }
     if (FIds.isEmpty())
       throw Exception(QStringLiteral("Nenhum movimento está selecionado!"));

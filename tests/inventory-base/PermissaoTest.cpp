@@ -3,6 +3,7 @@
 #include "MDFinanceiro.h"
 #include "PlenorbQX.h"
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -344,6 +345,95 @@ TEST_P(PermissaoDb, AListOfSeveralTypesUsesTheRightsOfEachType)
   Exec("UPDATE TUSRTMV SET FATURAR = 0 WHERE CODTMV = '2.1.01'");
   EXPECT_EQ(Verifica(OpMov::Faturar, QStringLiteral("3;4")),
             QStringLiteral("Usuário não possui permissão para faturar movimentos do tipo 2.1.01."));
+}
+
+// A long list reads its rows together: each movement is still refused for its own reason,
+// named, and the movements around it pass.
+TEST_P(PermissaoDb, InALongListEachMovementIsRefusedForItsOwnReason)
+{
+  for (int id = 1; id <= 40; ++id)
+    InsereMovimento(id, QStringLiteral("2.1.01"));
+  const QString lista = [] {
+    QStringList ids;
+    for (int id = 1; id <= 40; ++id)
+      ids << QString::number(id);
+    return ids.join(u';');
+  }();
+  const QString nome = QStringLiteral("000025 A de 10/06/2024:\r\n");
+  const auto copia = [](PermissaoDb& T, const char* StatusOrigem) {
+    T.InsereMovimento(99, "2.1.01", {{"STATUS", StatusOrigem}});
+    T.Insere("TMOVRELAC",
+             {{"CODCOLORIGEM", 1}, {"IDMOVORIGEM", 99}, {"CODCOLDESTINO", 1}, {"IDMOVDESTINO", 25}, {"TIPORELAC", "V"}});
+  };
+  const struct {
+    const char* Nome;
+    std::function<void(PermissaoDb&)> Prepara;
+    QString Mensagem;  // empty: the list passes
+  } casos[] = {
+      {"every movement open", [](PermissaoDb&) {}, QString()},
+      {"one blocked", [](PermissaoDb& T) { T.Exec("UPDATE TMOV SET STATUS = 'B' WHERE IDMOV = 25"); },
+       nome + QStringLiteral("Movimento bloqueado.")},
+      {"one copied by reference", [&](PermissaoDb& T) { copia(T, "A"); },
+       nome + QStringLiteral("Movimentos com itens relacionados pelo processo de cópia por referência.")},
+      {"one copied from a cancelled movement", [&](PermissaoDb& T) { copia(T, "C"); }, QString()},
+      {"one outside the date window",
+       [this](PermissaoDb& T) {
+         T.Exec("UPDATE TMOV SET DATAMOVIMENTO = :1 WHERE IDMOV = 25", {Dia(1, 1)});
+         JanelaDeDatas(Dia(1), Dia(30));
+       },
+       nome + QStringLiteral("Movimento fora das datas parametrizadas de movimentação.")},
+      {"one of a type the user may not bill",
+       [](PermissaoDb& T) {
+         T.Exec("UPDATE TMOV SET CODTMV = '2.2.01' WHERE IDMOV = 25");
+         T.Exec("UPDATE TUSRTMV SET FATURAR = 0 WHERE CODTMV = '2.2.01'");
+       },
+       nome + QStringLiteral("Usuário não possui permissão para faturar movimentos do tipo 2.2.01.")},
+      {"one missing", [](PermissaoDb& T) { T.Exec("DELETE FROM TMOV WHERE IDMOV = 25"); },
+       QStringLiteral("Erro ao carregar Objeto de Permissão: movimento inexistente!!")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Exec("DELETE FROM TMOV WHERE IDMOV IN (25, 99)");
+    Exec("DELETE FROM TMOVRELAC");
+    Exec("UPDATE TUSRTMV SET FATURAR = 1");
+    JanelaDeDatas(QVariant(), QVariant());
+    InsereMovimento(25, QStringLiteral("2.1.01"));
+    c.Prepara(*this);
+    EXPECT_EQ(Verifica(OpMov::Faturar, lista, 0, true), c.Mensagem);
+    // the movement alone gives the same answer
+    if (!c.Mensagem.isEmpty())
+      EXPECT_TRUE(Verifica(OpMov::Faturar, QStringLiteral("25"), 0, true).endsWith(c.Mensagem.mid(nome.size())));
+  }
+}
+
+// A change between two list checks is seen by the second, also while the checks share one
+// permission object.
+TEST_P(PermissaoDb, AChangeBetweenTwoListChecksIsSeenByTheSecond)
+{
+  for (int id = 1; id <= 3; ++id)
+    InsereMovimento(id, QStringLiteral("2.1.01"));
+  for (const bool compartilhada : {false, true}) {
+    SCOPED_TRACE(compartilhada ? "shared" : "one object a check");
+    std::optional<TPermissao::TLeituraUnica> escopo;
+    if (compartilhada)
+      escopo.emplace();
+    EXPECT_EQ(Verifica(OpMov::Faturar, QStringLiteral("1;2;3")), QString());
+    Exec("UPDATE TMOV SET STATUS = 'B' WHERE IDMOV = 2");
+    EXPECT_EQ(Verifica(OpMov::Faturar, QStringLiteral("1;2;3")), QStringLiteral("Movimento bloqueado."));
+    Exec("UPDATE TMOV SET STATUS = 'A' WHERE IDMOV = 2");
+    InsereMovimento(99, "2.1.01");
+    Insere("TMOVRELAC",
+           {{"CODCOLORIGEM", 1}, {"IDMOVORIGEM", 99}, {"CODCOLDESTINO", 1}, {"IDMOVDESTINO", 3}, {"TIPORELAC", "V"}});
+    EXPECT_EQ(Verifica(OpMov::Faturar, QStringLiteral("1;2;3")),
+              QStringLiteral("Movimentos com itens relacionados pelo processo de cópia por referência."));
+    Exec("DELETE FROM TMOVRELAC");
+    Exec("DELETE FROM TMOV WHERE IDMOV = 99");
+    EXPECT_EQ(Verifica(OpMov::Faturar, QStringLiteral("1;2;3")), QString());
+    // a single movement after a list reads its own row
+    Exec("UPDATE TMOV SET STATUS = 'B' WHERE IDMOV = 1");
+    EXPECT_EQ(Verifica(OpMov::Faturar, QStringLiteral("1")), QStringLiteral("Movimento bloqueado."));
+    Exec("UPDATE TMOV SET STATUS = 'A' WHERE IDMOV = 1");
+  }
 }
 
 TEST_P(PermissaoDb, TheEditorsQuestionsAnswerAsBooleans)

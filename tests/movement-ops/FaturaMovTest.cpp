@@ -90,6 +90,8 @@ protected:
     int Resultado;
     std::function<void()> Antes;
   };
+  // Texts added to the selection after the orders, as they come (repeated, with spaces).
+  QStringList Repetidos;
   QList<TExibicao> Fatura(const QList<int>& Pedidos, QList<TResposta> Respostas = {{1, {}}})
   {
     QList<TExibicao> exibidos;
@@ -116,6 +118,8 @@ protected:
     TSelectionList selecao;
     for (int p : Pedidos)
       selecao.AddSelecao(QString::number(p));
+    for (const QString& t : std::as_const(Repetidos))
+      selecao.Add(t);
     motor.Fatura(&selecao, QString());
     Gerados = motor.Gerados()->Count() ? motor.Gerados()->Strings(0).toInt() : 0;
     return exibidos;
@@ -369,6 +373,26 @@ TEST_P(FaturaMovDb, OrdersBilledIntoOneInvoiceWithRelationsAndBalances)
                    {fatura}),
             (QStringList{"101 | 1 | 10 | 5", "102 | 1 | 10 | 3", "102 | 2 | 11 | 2"}));
   EXPECT_EQ(AReceber(), (QStringList{"101 | 1 | 0", "102 | 1 | 0", "102 | 2 | 0"}));
+  EXPECT_EQ(Status(), (QStringList{"101 | F", "102 | F"}));
+}
+
+// An order marked twice, once with spaces around its id, is billed once.
+TEST_P(FaturaMovDb, AnOrderMarkedTwiceIsBilledOnce)
+{
+  Pedido(101, QStringLiteral("A"), QStringLiteral("C001"), {{10, 5, 5}});
+  Pedido(102, QStringLiteral("A"), QStringLiteral("C001"), {{10, 3, 3}});
+  qxui::Script script;
+  Faturado(script);
+  Repetidos = QStringList{QStringLiteral(" 101 "), QStringLiteral("102"), QStringLiteral("101")};
+  Fatura({101, 102});
+  ASSERT_EQ(Faturas(), 1);
+  const int fatura = Fatura();
+  EXPECT_EQ(Linhas("SELECT IDPRD, QUANTIDADE FROM TITMMOV WHERE IDMOV = :1", {fatura}), QStringList{"10 | 8"});
+  EXPECT_EQ(
+      Linhas("SELECT IDMOVORIGEM, COUNT(*) FROM TMOVRELAC WHERE IDMOVDESTINO = :1 GROUP BY IDMOVORIGEM ORDER BY 1",
+             {fatura}),
+      (QStringList{"101 | 1", "102 | 1"}));
+  EXPECT_EQ(AReceber(), (QStringList{"101 | 1 | 0", "102 | 1 | 0"}));
   EXPECT_EQ(Status(), (QStringList{"101 | F", "102 | F"}));
 }
 
