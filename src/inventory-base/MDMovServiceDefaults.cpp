@@ -3,6 +3,7 @@
 #include "MDLookup.h"
 #include "MDMovRegras.h"
 #include "MDMovService.h"
+#include "MDuMovUtil.h"
 #include "MDParametros.h"
 #include "MDPermissTMvUsr.h"
 #include "MDPermissao.h"
@@ -85,10 +86,7 @@ bool TMovService::PodeAlterarPecuno(int IdMov) { return MovDefPassa(OpMov::Alter
 
 bool TMovService::PodeAlterarContabilidade(int IdMov) { return MovDefPassa(OpMov::AlterarContabilidade, IdMov); }
 
-int TMovService::NovoIdMov()
-{
-  return MdAutoInc()->NextValueColigada(MdDadosApp()->GetCodColigada(), QStringLiteral("IDMOV"), QStringLiteral("T"));
-}
+int TMovService::NovoIdMov() { return NovoIdMovLivre(MdDadosApp()->GetCodColigada()); }
 
 void TMovService::PreencheDefaults(TDataSet* Header, int ModoOperacao)
 {

@@ -5,6 +5,7 @@
 #include "MDFinanceiro.h"
 #include "MDParametros.h"
 #include "MDuUtil.h"
+#include "QXSAutoInc.h"
 #include "QXSBDE.h"
 #include "QXSDataSetState.h"
 #include "core/Exception.h"
@@ -624,4 +625,19 @@ void ModeloDocumento(const QString& CodTDO, QString& CodModDoc)
                                   "CODTDO      = :CODTDO "),
                    {MovUtilColigada(), CodTDO}, QString())
           .toString();
+}
+
+int NovoIdMovLivre(int CodColigada)
+{
+  for (int tentativa = 0; tentativa < 1000; ++tentativa) {
+    const int id = MdAutoInc()->NextValueColigada(CodColigada, QStringLiteral("IDMOV"), QStringLiteral("T"));
+    if (!ExecSQLValor(QStringLiteral("SELECT 1 FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 UNION ALL SELECT 1 "
+                                     "FROM TMOV WHERE CODCOLIGADA = :3 AND IDINTEGRACAO = :4"),
+                      {CodColigada, id, CodColigada, id}, 0)
+             .toInt())
+      return id;
+  }
+  throw Exception(QStringLiteral("O contador de identificadores de movimentos (IDMOV) da coligada %1 está atrás dos "
+                                 "movimentos gravados: nenhum identificador livre foi obtido.")
+                      .arg(CodColigada));
 }

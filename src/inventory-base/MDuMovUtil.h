@@ -51,6 +51,9 @@ void TipoRateioTexto(TTMV* Tmv, QString& Texto);
 bool MovimentosDeVariosCfo(const QStringList& IdsMov);
 bool AumentaSaldoA(TTMV* Tmv);
 bool LoteBloqueado(int IdLote);
+// The next identifier of a new movement of the company that no stored movement holds as
+// its identifier or integration id: a counter left behind never hands one out again.
+int NovoIdMovLivre(int CodColigada);
 bool TributoPorMunicipio(TTMV* Tmv);
 bool TemTributoItemTipo(TTMV* Tmv, const QString& TipoTribFisc);
 bool TemTributoMunicipioTipo(TTMV* Tmv, const QString& TipoTribFisc);

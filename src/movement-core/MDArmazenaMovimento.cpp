@@ -6,6 +6,7 @@
 #include "MDMovimentoDireitos.h"
 #include "MDNumeraMovimento.h"
 #include "MDServicosOutrosModulos.h"
+#include "MDuMovUtil.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
@@ -670,7 +671,7 @@ private:
         !FA.Valor(QStringLiteral("SELECT 1 FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {FColigada, prov}, 0)
              .toInt())
       return prov;
-    return MdAutoInc()->NextValueColigada(FColigada, QStringLiteral("IDMOV"), QStringLiteral("T"));
+    return NovoIdMovLivre(FColigada);
   }
 
   // The rows of an edited movement that the request no longer carries, children first.

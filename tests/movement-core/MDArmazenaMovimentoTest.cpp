@@ -312,6 +312,32 @@ TEST_P(ArmazenaModulo, RetriedRequestAndForeignResultNeverStoreTwice)
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOV WHERE OBSERVACAO = 'não gravada'"), 0);
 }
 
+// A counter left behind the stored movements never gives a new movement the identifier of a
+// stored one: the new sale is stored beside the first, which stays as it was.
+TEST_P(ArmazenaModulo, ACounterLeftBehindNeverOverwritesAStoredMovement)
+{
+  NovaVenda();
+  const int primeiro = ArmazenaMovimento(Modulo->MontaRequisicao(), QStringLiteral("ANA")).toInt();
+  ASSERT_GT(primeiro, 0);
+  Modulo->Cancelar();
+  Exec("UPDATE GAUTOINC SET VALAUTOINC = :1 WHERE CODAUTOINC = 'IDMOV'", {primeiro - 1});
+  RecriaModulo();
+  NovaVenda();
+  Cab("NUMEROMOV")->SetAsString(QStringLiteral("000888"));
+  Ds("TPagamento")->Delete();
+  const QString r = ArmazenaMovimento(Modulo->MontaRequisicao(), QStringLiteral("ANA"));
+  const int segundo = r.toInt();
+  EXPECT_GT(segundo, 0) << qPrintable(r);
+  EXPECT_GT(segundo, primeiro);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOV"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOV"), 4);
+  EXPECT_EQ(
+      Valor(QStringLiteral("TMOV"), QStringLiteral("NUMEROMOV"), QStringLiteral("IDMOV = :1"), primeiro).toString(),
+      QStringLiteral("000777"));
+  EXPECT_EQ(Valor(QStringLiteral("TMOV"), QStringLiteral("NUMEROMOV"), QStringLiteral("IDMOV = :1"), segundo).toString(),
+            QStringLiteral("000888"));
+}
+
 // A refusal inside a caller's open transaction undoes the store's own rows, whatever the
 // caller then does; the caller's rows stay.
 TEST_P(ArmazenaModulo, RefusalInsideCallerTransactionUndoesItsOwnRows)
