@@ -165,5 +165,23 @@ private:
   QHash<int, std::pair<double, double>> FPendenteLocal, FPendenteFilial;
   QSet<int> FProdutosCache;  // products whose costs or prices the finish wrote to the product row
   QHash<int, double> FCustosMedios;  // the average costs it wrote, alone, at most four decimals
+  // Rows of the pass read together at its start (nothing of the pass is written before its
+  // items are all read): the location row of each product, and each item's lots.
+  struct TLoteItem {
+    int IdLote;
+    double Quantidade2;
+    bool Ausente;
+  };
+  void LeLocaisDoPasso();
+  void LeLotesDoPasso();
+  QHash<int, QVariantMap> FLinhasLocal;
+  QHash<int, std::vector<TLoteItem>> FLotesItem;
+  bool FLotesLidos = false;
+  // The finish's location rows with the totals, read together for each product's first item
+  // once the product rows are locked; an entry is used once.
+  void LeLinhasFinais(const std::vector<std::pair<int, QString>>& Produtos);
+  // The branch and location whose row the finish reads for an item.
+  void LocalFinal(const QString& CodLocItem, int& Filial, QString& Local) const;
+  QHash<int, QVariantMap> FLinhasFinais;
   std::map<QString, std::unique_ptr<TQXSQuery>> FConsultas;
 };
