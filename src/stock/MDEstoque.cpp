@@ -53,18 +53,30 @@ QVariantMap LeLinha(const QString& SQL, const QVariantList& Valores)
   return m;
 }
 
-// The current row of a query as LeLinha gives it, without the column Sem.
-QVariantMap LinhaAtual(TDataSet* Q, const QString& Sem)
-{
-  QVariantMap m;
-  for (int i = 0; i < Q->FieldCount(); ++i) {
-    TField* f = Q->Fields()->Fields(i);
-    const QString nome = f->FieldName.toUpper();
-    if (nome != Sem)
-      m.insert(nome, f->IsNull() ? QVariant() : f->Value());
+// The rows of an open query as LeLinha gives them, without the column Sem: the fields and
+// their names found once.
+class TLinhas {
+public:
+  TLinhas(TDataSet* Q, const QString& Sem)
+  {
+    for (int i = 0; i < Q->FieldCount(); ++i) {
+      TField* f = Q->Fields()->Fields(i);
+      QString nome = f->FieldName.toUpper();
+      if (nome != Sem)
+        FCampos.emplace_back(f, std::move(nome));
+    }
   }
-  return m;
-}
+  QVariantMap Atual() const
+  {
+    QVariantMap m;
+    for (const auto& [f, nome] : FCampos)
+      m.insert(nome, f->IsNull() ? QVariant() : f->Value());
+    return m;
+  }
+
+private:
+  std::vector<std::pair<TField*, QString>> FCampos;
+};
 
 bool Posterior(const QVariant& Data, const QVariant& Ref)
 {
@@ -581,8 +593,9 @@ void TEstoque::LeLocaisDoPasso()
       {FCodColigada, FCodLoc, FCodFilial, FCodColigada, FIdMov});
   const QString idPrd = QStringLiteral("IDPRD");
   TField* campoPrd = q->FieldByName(idPrd);
+  const TLinhas linhas(q.get(), idPrd);
   for (; !q->Eof(); q->Next())
-    FLinhasLocal.insert(campoPrd->AsInteger(), LinhaAtual(q.get(), idPrd));
+    FLinhasLocal.insert(campoPrd->AsInteger(), linhas.Atual());
 }
 
 void TEstoque::LeLotesDoPasso()
@@ -1168,10 +1181,11 @@ void TEstoque::LeLinhasFinais(const std::vector<std::pair<int, QString>>& Produt
     for (int p : l.value())
       FLinhasFinais.insert(p, QVariantMap());
     TField* campoPrd = q->FieldByName(idPrd);
+    const TLinhas linhas(q.get(), idPrd);
     for (; !q->Eof(); q->Next()) {
       const int p = campoPrd->AsInteger();
       if (l.value().contains(p))
-        FLinhasFinais.insert(p, LinhaAtual(q.get(), idPrd));
+        FLinhasFinais.insert(p, linhas.Atual());
     }
   }
 }
