@@ -212,12 +212,23 @@ TEstoque::~TEstoque() = default;
 
 int TEstoque::TipoInt(const char* Campo) const
 {
+  if (FTipoIntsDe != FTmv) {
+    FTipoInts.clear();
+    FTipoIntsDe = FTmv;
+  }
+  const auto lido = FTipoInts.find(Campo);
+  if (lido != FTipoInts.end())
+    return lido->second;
   TTMVItem* c = FTmv ? FTmv->ProcuraCampo(QLatin1String(Campo)) : nullptr;
-  if (!c || c->Nulo())
-    return 0;
-  bool ok = false;
-  const int v = c->GetAsString().trimmed().toInt(&ok);
-  return ok ? v : 0;
+  int v = 0;
+  if (c && !c->Nulo()) {
+    bool ok = false;
+    v = c->GetAsString().trimmed().toInt(&ok);
+    if (!ok)
+      v = 0;
+  }
+  FTipoInts.emplace(Campo, v);
+  return v;
 }
 
 QString TEstoque::TipoTexto(const char* Campo) const
@@ -275,6 +286,7 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov)
     return;
   }
   CarregaEfeitosSaldo(FEfeitos, FTmv);
+  FLimitesAtivos = -1;
   FTransferencia = CodigoComeca("3.1");
   FGrade = FPar.value(QStringLiteral("USAGRDNUMERADA")).toInt() == 1 && TipoInt("EDICAOITMMOVGRD") != 0;
   FCalculoCustoPrd = FPar.value(QStringLiteral("USARCALCULOCUSTOPRD")).toInt() == 1;
@@ -1458,11 +1470,14 @@ void TEstoque::PosAtualizacaoPrdLoc(TPrdLocAtualizacao* Loc)
 
 bool TEstoque::LimitesAtivos() const
 {
-  for (int n = 1; n <= 10; ++n)
-    if (EfeitoAtivo(Efeito(n)) && (Limite("LIMNEGSALDO", n) == u'B' || Limite("LIMNEGESTSEGSALDO", n) == u'B' ||
-                                   Limite("LIMNEGESTMINSALDO", n) == u'B' || Limite("LIMNEGESTMAXSALDO", n) == u'B'))
-      return true;
-  return false;
+  if (FLimitesAtivos < 0) {
+    FLimitesAtivos = 0;
+    for (int n = 1; n <= 10 && FLimitesAtivos == 0; ++n)
+      if (EfeitoAtivo(Efeito(n)) && (Limite("LIMNEGSALDO", n) == u'B' || Limite("LIMNEGESTSEGSALDO", n) == u'B' ||
+                                     Limite("LIMNEGESTMINSALDO", n) == u'B' || Limite("LIMNEGESTMAXSALDO", n) == u'B'))
+        FLimitesAtivos = 1;
+  }
+  return FLimitesAtivos == 1;
 }
 
 bool TEstoque::SaldoNegativoBloqueado() const
@@ -1707,6 +1722,7 @@ void TEstoque::ConfereSaldo(int Sequencia, int CodFilial, TTMV* Tmv, TDataSet* G
   FCodColigada = CurrentCodColigada();
   FTmv = Tmv;
   CarregaEfeitosSaldo(FEfeitos, Tmv);
+  FLimitesAtivos = -1;
   bool algum = false;
   for (int n = 1; n <= 10 && !algum; ++n)
     algum = EfeitoAtivo(Efeito(n)) && (par->GetLimNegSaldo(n) == u'A' || par->GetLimNegEstSegSaldo(n) == u'A' ||

@@ -9,6 +9,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TDataSet;
@@ -183,5 +184,11 @@ private:
   // The branch and location whose row the finish reads for an item.
   void LocalFinal(const QString& CodLocItem, int& Filial, QString& Local) const;
   QHash<int, QVariantMap> FLinhasFinais;
+  // Worked out once from what the object holds: TipoInt of the type's fields (by the name's
+  // address, for the type FTipoIntsDe) and LimitesAtivos (-1 until worked out; the effects
+  // and parameters are set by CarregaMovimento, the effects also by ConfereSaldo).
+  mutable std::unordered_map<const char*, int> FTipoInts;
+  mutable const TTMV* FTipoIntsDe = nullptr;
+  mutable int FLimitesAtivos = -1;
   std::map<QString, std::unique_ptr<TQXSQuery>> FConsultas;
 };
