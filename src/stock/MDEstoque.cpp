@@ -53,6 +53,31 @@ QVariantMap LeLinha(const QString& SQL, const QVariantList& Valores)
   return m;
 }
 
+// The rows of an open query as LeLinha gives them, without the column Sem: the fields and
+// their names found once.
+class TLinhas {
+public:
+  TLinhas(TDataSet* Q, const QString& Sem)
+  {
+    for (int i = 0; i < Q->FieldCount(); ++i) {
+      TField* f = Q->Fields()->Fields(i);
+      QString nome = f->FieldName.toUpper();
+      if (nome != Sem)
+        FCampos.emplace_back(f, std::move(nome));
+    }
+  }
+  QVariantMap Atual() const
+  {
+    QVariantMap m;
+    for (const auto& [f, nome] : FCampos)
+      m.insert(nome, f->IsNull() ? QVariant() : f->Value());
+    return m;
+  }
+
+private:
+  std::vector<std::pair<TField*, QString>> FCampos;
+};
+
 bool Posterior(const QVariant& Data, const QVariant& Ref)
 {
   return !Data.isNull() && Data.toDateTime() > Ref.toDateTime();
@@ -187,12 +212,23 @@ TEstoque::~TEstoque() = default;
 
 int TEstoque::TipoInt(const char* Campo) const
 {
+  if (FTipoIntsDe != FTmv) {
+    FTipoInts.clear();
+    FTipoIntsDe = FTmv;
+  }
+  const auto lido = FTipoInts.find(Campo);
+  if (lido != FTipoInts.end())
+    return lido->second;
   TTMVItem* c = FTmv ? FTmv->ProcuraCampo(QLatin1String(Campo)) : nullptr;
-  if (!c || c->Nulo())
-    return 0;
-  bool ok = false;
-  const int v = c->GetAsString().trimmed().toInt(&ok);
-  return ok ? v : 0;
+  int v = 0;
+  if (c && !c->Nulo()) {
+    bool ok = false;
+    v = c->GetAsString().trimmed().toInt(&ok);
+    if (!ok)
+      v = 0;
+  }
+  FTipoInts.emplace(Campo, v);
+  return v;
 }
 
 QString TEstoque::TipoTexto(const char* Campo) const
@@ -250,6 +286,7 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov)
     return;
   }
   CarregaEfeitosSaldo(FEfeitos, FTmv);
+  FLimitesAtivos = -1;
   FTransferencia = CodigoComeca("3.1");
   FGrade = FPar.value(QStringLiteral("USAGRDNUMERADA")).toInt() == 1 && TipoInt("EDICAOITMMOVGRD") != 0;
   FCalculoCustoPrd = FPar.value(QStringLiteral("USARCALCULOCUSTOPRD")).toInt() == 1;
@@ -329,6 +366,9 @@ void TEstoque::Passo(bool Origem, bool Normal)
   FPrimeiraAlteracao.clear();
   FPendenteLocal.clear();
   FPendenteFilial.clear();
+  FLinhasLocal.clear();
+  FLotesItem.clear();
+  FLotesLidos = false;
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   FCustoFilial = par && par->DataConvCustoFilial().isValid();
 
@@ -352,6 +392,7 @@ void TEstoque::Passo(bool Origem, bool Normal)
     produtos << it.IdPrd;
   CarregaProdutosCache(produtos);
   try {
+    LeLocaisDoPasso();
     // a product's balances are checked after its last item (after every item when reversing)
     for (size_t i = 0; i < itens.size(); ++i) {
       FConfereAgora = !FAplicando || i + 1 == itens.size() || itens[i + 1].IdPrd != itens[i].IdPrd;
@@ -382,16 +423,7 @@ void TEstoque::ColetaItem(const TItem& Item)
   loc->Chave = {FCodColigada, Item.IdPrd, FCodFilial, FCodLoc};
 
   TLinhaLocal linha;
-  // the columns the pass reads from the location row
-  linha.Linha = Linha(QStringLiteral("select A.SALDOFISICO2, A.SALDOFINANCEIRO2, A.CUSTOMEDIO, A.DATACUSTOMEDIO, "
-                                     "A.CUSTOUNITARIO, A.DATACUSTOUNITARIO, A.CUSTOREPOSICAO, A.DATACUSTOREPOSICAO, "
-                                     "A.CUSTOREPOSICAOB, A.DATACUSTOREPOSICAOB, A.PRATELEIRA, B.DATAPRIMEIRAALT from "
-                                     "TPRDLOC A, TPRD B ") +
-                          NoLock() +
-                          QStringLiteral(" where A.CODCOLIGADA = B.CODCOLIGADA and A.IDPRD = B.IDPRD and "
-                                         "A.CODCOLIGADA = :CODCOLIGADA and A.IDPRD = :IDPRD and A.CODLOC = :CODLOC "
-                                         "and A.CODFILIAL = :CODFILIAL"),
-                      {FCodColigada, Item.IdPrd, FCodLoc, FCodFilial});
+  linha.Linha = FLinhasLocal.value(Item.IdPrd);
   linha.Existe = !linha.Linha.isEmpty();
   if (linha.Existe) {
     const QVariant primeira = linha.Linha.take(QStringLiteral("DATAPRIMEIRAALT"));
@@ -533,23 +565,14 @@ void TEstoque::ColetaItem(const TItem& Item)
 
   // lots of the item
   if (prd && prd->ControladoPorLote) {
-    TQXSQuery* lotes =
-        Consulta(QStringLiteral("SELECT CODCOLIGADA,IDMOV,NSEQITMMOV,IDLOTE,QUANTIDADE2,(SELECT COUNT(*) FROM "
-                                "TLOTEPRDLOC L WHERE L.CODCOLIGADA = :CODCOLIGADA AND L.IDPRD = :IDPRD AND "
-                                "L.CODFILIAL = :CODFILIAL AND L.CODLOC = :CODLOC AND L.IDLOTE = TITMLOTEPRD.IDLOTE) "
-                                "AS SALDOS FROM TITMLOTEPRD(NOLOCK) "
-                                "WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND NSEQITMMOV = :NSEQITMMOV "
-                                "AND IDLOTE IN (SELECT IDLOTE FROM TLOTEPRD(NOLOCK) WHERE CODCOLIGADA = "
-                                ":CODCOLIGADA AND IDPRD = :IDPRD) ORDER BY IDLOTE"),
-                 {FCodColigada, Item.IdPrd, FCodFilial, FCodLoc, FCodColigada, FIdMov, Item.NSeqItmMov, FCodColigada,
-                  Item.IdPrd});
-    for (; !lotes->Eof(); lotes->Next()) {
+    if (!FLotesLidos)
+      LeLotesDoPasso();
+    for (const TLoteItem& l : FLotesItem.value(Item.NSeqItmMov)) {
       auto lote = std::make_unique<TLoteAtualizacao>();
       lote->Limpa();
-      const int idLote = lotes->FieldByName(QStringLiteral("IDLOTE"))->AsInteger();
-      lote->Chave = {FCodColigada, Item.IdPrd, FCodFilial, FCodLoc, idLote};
-      lote->Ausente = lotes->FieldByName(QStringLiteral("SALDOS"))->AsInteger() == 0;
-      const double q = std::fabs(lotes->FieldByName(QStringLiteral("QUANTIDADE2"))->AsFloat());
+      lote->Chave = {FCodColigada, Item.IdPrd, FCodFilial, FCodLoc, l.IdLote};
+      lote->Ausente = l.Ausente;
+      const double q = std::fabs(l.Quantidade2);
       bool algum = false;
       for (int n = 1; n <= 10; ++n)
         if (EfeitoAtivo(Efeito(n))) {
@@ -561,11 +584,49 @@ void TEstoque::ColetaItem(const TItem& Item)
         FLotes.push_back(std::move(lote));
       }
     }
-    lotes->Close();
   }
   if (FGrade)
     ColetaGrades(Item);
   FItensVal.push_back(std::move(itm));
+}
+
+void TEstoque::LeLocaisDoPasso()
+{
+  // the columns the pass reads from the location row
+  std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
+      QStringLiteral(
+          "select A.IDPRD, A.SALDOFISICO2, A.SALDOFINANCEIRO2, A.CUSTOMEDIO, A.DATACUSTOMEDIO, "
+          "A.CUSTOUNITARIO, A.DATACUSTOUNITARIO, A.CUSTOREPOSICAO, A.DATACUSTOREPOSICAO, "
+          "A.CUSTOREPOSICAOB, A.DATACUSTOREPOSICAOB, A.PRATELEIRA, B.DATAPRIMEIRAALT from TPRDLOC A, TPRD B ") +
+          NoLock() +
+          QStringLiteral(" where A.CODCOLIGADA = B.CODCOLIGADA and A.IDPRD = B.IDPRD and A.CODCOLIGADA = :1 and "
+                         "A.CODLOC = :2 and A.CODFILIAL = :3 and A.IDPRD in (select I.IDPRD from TITMMOV I where "
+                         "I.CODCOLIGADA = :4 and I.IDMOV = :5)"),
+      {FCodColigada, FCodLoc, FCodFilial, FCodColigada, FIdMov});
+  const QString idPrd = QStringLiteral("IDPRD");
+  TField* campoPrd = q->FieldByName(idPrd);
+  const TLinhas linhas(q.get(), idPrd);
+  for (; !q->Eof(); q->Next())
+    FLinhasLocal.insert(campoPrd->AsInteger(), linhas.Atual());
+}
+
+void TEstoque::LeLotesDoPasso()
+{
+  FLotesLidos = true;
+  std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
+      QStringLiteral("SELECT I.NSEQITMMOV, I.IDLOTE, I.QUANTIDADE2, (SELECT COUNT(*) FROM TLOTEPRDLOC L WHERE "
+                     "L.CODCOLIGADA = :1 AND L.IDPRD = M.IDPRD AND L.CODFILIAL = :2 AND L.CODLOC = :3 AND L.IDLOTE = "
+                     "I.IDLOTE) AS SALDOS FROM TITMLOTEPRD I (NOLOCK), TITMMOV M (NOLOCK) WHERE M.CODCOLIGADA = "
+                     "I.CODCOLIGADA AND M.IDMOV = I.IDMOV AND M.NSEQITMMOV = I.NSEQITMMOV AND I.CODCOLIGADA = :4 AND "
+                     "I.IDMOV = :5 AND I.IDLOTE IN (SELECT T.IDLOTE FROM TLOTEPRD T (NOLOCK) WHERE T.CODCOLIGADA = :6 "
+                     "AND T.IDPRD = M.IDPRD) ORDER BY I.NSEQITMMOV, I.IDLOTE"),
+      {FCodColigada, FCodFilial, FCodLoc, FCodColigada, FIdMov, FCodColigada});
+  TField* seq = q->FieldByName(QStringLiteral("NSEQITMMOV"));
+  TField* idLote = q->FieldByName(QStringLiteral("IDLOTE"));
+  TField* quantidade = q->FieldByName(QStringLiteral("QUANTIDADE2"));
+  TField* saldos = q->FieldByName(QStringLiteral("SALDOS"));
+  for (; !q->Eof(); q->Next())
+    FLotesItem[seq->AsInteger()].push_back({idLote->AsInteger(), quantidade->AsFloat(), saldos->AsInteger() == 0});
 }
 
 void TEstoque::ColetaGrades(const TItem& Item)
@@ -1047,6 +1108,7 @@ void TEstoque::Finaliza()
   if (propria)
     db->StartTransaction();
   try {
+    LeLinhasFinais(produtos);
     for (const auto& [idPrd, codLoc] : produtos)
       FinalizaProduto(idPrd, codLoc);
     if (propria)
@@ -1065,41 +1127,108 @@ void TEstoque::Finaliza()
   recarrega(false);
 }
 
+namespace {
+
+// The location row's costs the product row takes, and with them the product's totals and
+// unit-cost date.
+const QString kColunasFinais = QStringLiteral(
+    "A.CUSTOUNITARIO, A.DATACUSTOUNITARIO, A.DATACUSTOMEDIO, A.CUSTOREPOSICAO, A.DATACUSTOREPOSICAO, "
+    "A.CUSTOREPOSICAOB, A.DATACUSTOREPOSICAOB");
+const QString kTotaisFinais = QStringLiteral(
+    ", (select SUM(B.SALDOFISICO2) from TPRDLOC B where B.CODCOLIGADA = A.CODCOLIGADA and B.IDPRD = A.IDPRD) as "
+    "SOMAFISICA, (select SUM(B.SALDOFINANCEIRO2) from TPRDLOC B where B.CODCOLIGADA = A.CODCOLIGADA and B.IDPRD = "
+    "A.IDPRD) as SOMAFINANCEIRA, (select P.DTCUSTOUNITARIO from TPRD P where P.CODCOLIGADA = A.CODCOLIGADA and "
+    "P.IDPRD = A.IDPRD) as DTCUSTOUNITARIO");
+
+}  // namespace
+
+void TEstoque::LocalFinal(const QString& CodLocItem, int& Filial, QString& Local) const
+{
+  if (CodigoComeca("3")) {
+    Filial = FCab.value(QStringLiteral("CODFILIALDESTINO")).toInt();
+    Local = FCab.value(QStringLiteral("CODLOCDESTINO")).toString();
+  } else {
+    Filial = FCab.value(QStringLiteral("CODFILIAL")).toInt();
+    Local = CodLocItem.isEmpty() ? FCab.value(QStringLiteral("CODLOC")).toString() : CodLocItem;
+  }
+}
+
+void TEstoque::LeLinhasFinais(const std::vector<std::pair<int, QString>>& Produtos)
+{
+  FLinhasFinais.clear();
+  if (FCustoFilial)
+    return;
+  // the products' first items by location; a later item of a product reads what the earlier
+  // one wrote
+  QHash<QString, QSet<int>> porLocal;
+  QSet<int> vistos;
+  int filial = 0;
+  for (const auto& [idPrd, codLoc] : Produtos) {
+    if (vistos.contains(idPrd))
+      continue;
+    vistos.insert(idPrd);
+    QString local;
+    LocalFinal(codLoc, filial, local);
+    porLocal[local].insert(idPrd);
+  }
+  const QString idPrd = QStringLiteral("IDPRD");
+  // the product rows locked first, in the order of their keys, before their totals are read
+  const QString trava = DefaultConnection()->Backend()->LockClause();
+  if (!trava.isEmpty()) {
+    std::unique_ptr<TQXSQuery> q =
+        OpenSQLQuery(QStringLiteral("select IDPRD from TPRD where CODCOLIGADA = :1 and IDPRD in (select I.IDPRD from "
+                                    "TITMMOV I where I.CODCOLIGADA = :2 and I.IDMOV = :3) order by IDPRD") +
+                         trava,
+                     {FCodColigada, FCodColigada, FIdMov});
+    for (; !q->Eof(); q->Next()) {
+    }
+  }
+  for (auto l = porLocal.cbegin(); l != porLocal.cend(); ++l) {
+    std::unique_ptr<TQXSQuery> q =
+        OpenSQLQuery(QStringLiteral("select A.IDPRD, ") + kColunasFinais + kTotaisFinais +
+                         QStringLiteral(
+                             " from TPRDLOC A where A.CODCOLIGADA = :1 and A.CODFILIAL = :2 and A.CODLOC = :3 and "
+                             "A.IDPRD in (select I.IDPRD from TITMMOV I where I.CODCOLIGADA = :4 and I.IDMOV = :5)"),
+                     {FCodColigada, filial, l.key(), FCodColigada, FIdMov});
+    for (int p : l.value())
+      FLinhasFinais.insert(p, QVariantMap());
+    TField* campoPrd = q->FieldByName(idPrd);
+    const TLinhas linhas(q.get(), idPrd);
+    for (; !q->Eof(); q->Next()) {
+      const int p = campoPrd->AsInteger();
+      if (l.value().contains(p))
+        FLinhasFinais.insert(p, linhas.Atual());
+    }
+  }
+}
+
 void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
 {
   int filial;
   QString local;
-  if (CodigoComeca("3")) {
-    filial = FCab.value(QStringLiteral("CODFILIALDESTINO")).toInt();
-    local = FCab.value(QStringLiteral("CODLOCDESTINO")).toString();
-  } else {
-    filial = FCab.value(QStringLiteral("CODFILIAL")).toInt();
-    local = CodLocItem.isEmpty() ? FCab.value(QStringLiteral("CODLOC")).toString() : CodLocItem;
-  }
+  LocalFinal(CodLocItem, filial, local);
   TDatabase* db = DefaultConnection();
   // without a row lock the product's totals and unit-cost date are read with its location
   // row, in the same transaction (the finish's own or the caller's)
   const QString trava = db->Backend()->LockClause();
   const bool totaisNaLinha = !FCustoFilial && trava.isEmpty();
-  // the location row's costs the product row takes
-  const QString colunas = QStringLiteral(
-      "A.CUSTOUNITARIO, A.DATACUSTOUNITARIO, A.DATACUSTOMEDIO, A.CUSTOREPOSICAO, A.DATACUSTOREPOSICAO, "
-      "A.CUSTOREPOSICAOB, A.DATACUSTOREPOSICAOB");
   const QString onde = QStringLiteral(
       " from TPRDLOC A where A.CODCOLIGADA = :1 and A.IDPRD = :2 and A.CODFILIAL = :3 and A.CODLOC = :4");
-  QVariantMap linha =
-      totaisNaLinha
-          ? Linha(QStringLiteral("select ") + colunas +
-                      QStringLiteral(", (select SUM(B.SALDOFISICO2) from TPRDLOC B where B.CODCOLIGADA = "
-                                     "A.CODCOLIGADA and B.IDPRD = A.IDPRD) as SOMAFISICA, (select "
-                                     "SUM(B.SALDOFINANCEIRO2) from TPRDLOC B where B.CODCOLIGADA = A.CODCOLIGADA and "
-                                     "B.IDPRD = A.IDPRD) as SOMAFINANCEIRA, (select P.DTCUSTOUNITARIO from TPRD P "
-                                     "where P.CODCOLIGADA = A.CODCOLIGADA and P.IDPRD = A.IDPRD) as DTCUSTOUNITARIO") +
-                      onde,
-                  {FCodColigada, IdPrd, filial, local})
-          : Linha(QStringLiteral("select ") + colunas + onde, {FCodColigada, IdPrd, filial, local});
+  // a product's first item takes the row read with the others' (after their product rows
+  // were locked, where rows are locked), with the totals and unit-cost date
+  QVariantMap linha;
+  bool comTotais = totaisNaLinha;
+  auto lida = FLinhasFinais.find(IdPrd);
+  if (lida != FLinhasFinais.end()) {
+    linha = std::move(lida.value());
+    FLinhasFinais.erase(lida);
+    comTotais = true;
+  } else {
+    linha = Linha(QStringLiteral("select ") + kColunasFinais + (totaisNaLinha ? kTotaisFinais : QString()) + onde,
+                  {FCodColigada, IdPrd, filial, local});
+  }
   QVariantMap totaisLidos;
-  if (totaisNaLinha && !linha.isEmpty())
+  if (comTotais && !linha.isEmpty())
     for (const QString& c :
          {QStringLiteral("SOMAFISICA"), QStringLiteral("SOMAFINANCEIRA"), QStringLiteral("DTCUSTOUNITARIO")})
       totaisLidos.insert(c, linha.take(c));
@@ -1132,7 +1261,7 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     const bool custoUnitario = FAplicando && EntradaFinanceira() && TipoInt("NAOAFETARCUSTOUNIT") == 0 &&
                                FPar.value(QStringLiteral("ALTCUSTOUNITPROD")).toInt() == 1;
     QVariantMap prdRow;
-    if (totaisNaLinha)
+    if (comTotais)
       prdRow.insert(QStringLiteral("DTCUSTOUNITARIO"), totaisLidos.value(QStringLiteral("DTCUSTOUNITARIO")));
     else if (custoUnitario || !trava.isEmpty())
       prdRow =
@@ -1148,7 +1277,7 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
                                     "SOMAFINANCEIRA from TPRDCUSTOFILIAL where CODCOLIGADA = :CODCOLIGADA and "
                                     "IDPRD = :IDPRD"),
                      {FCodColigada, IdPrd});
-    } else if (totaisNaLinha) {
+    } else if (comTotais) {
       totais = totaisLidos;
     } else {
       totais = Linha(QStringLiteral(" select SUM ( B.SALDOFISICO2 ) as SOMAFISICA, SUM ( B.SALDOFINANCEIRO2 ) as "
@@ -1341,11 +1470,14 @@ void TEstoque::PosAtualizacaoPrdLoc(TPrdLocAtualizacao* Loc)
 
 bool TEstoque::LimitesAtivos() const
 {
-  for (int n = 1; n <= 10; ++n)
-    if (EfeitoAtivo(Efeito(n)) && (Limite("LIMNEGSALDO", n) == u'B' || Limite("LIMNEGESTSEGSALDO", n) == u'B' ||
-                                   Limite("LIMNEGESTMINSALDO", n) == u'B' || Limite("LIMNEGESTMAXSALDO", n) == u'B'))
-      return true;
-  return false;
+  if (FLimitesAtivos < 0) {
+    FLimitesAtivos = 0;
+    for (int n = 1; n <= 10 && FLimitesAtivos == 0; ++n)
+      if (EfeitoAtivo(Efeito(n)) && (Limite("LIMNEGSALDO", n) == u'B' || Limite("LIMNEGESTSEGSALDO", n) == u'B' ||
+                                     Limite("LIMNEGESTMINSALDO", n) == u'B' || Limite("LIMNEGESTMAXSALDO", n) == u'B'))
+        FLimitesAtivos = 1;
+  }
+  return FLimitesAtivos == 1;
 }
 
 bool TEstoque::SaldoNegativoBloqueado() const
@@ -1590,6 +1722,7 @@ void TEstoque::ConfereSaldo(int Sequencia, int CodFilial, TTMV* Tmv, TDataSet* G
   FCodColigada = CurrentCodColigada();
   FTmv = Tmv;
   CarregaEfeitosSaldo(FEfeitos, Tmv);
+  FLimitesAtivos = -1;
   bool algum = false;
   for (int n = 1; n <= 10 && !algum; ++n)
     algum = EfeitoAtivo(Efeito(n)) && (par->GetLimNegSaldo(n) == u'A' || par->GetLimNegEstSegSaldo(n) == u'A' ||

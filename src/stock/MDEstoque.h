@@ -9,6 +9,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TDataSet;
@@ -165,5 +166,29 @@ private:
   QHash<int, std::pair<double, double>> FPendenteLocal, FPendenteFilial;
   QSet<int> FProdutosCache;  // products whose costs or prices the finish wrote to the product row
   QHash<int, double> FCustosMedios;  // the average costs it wrote, alone, at most four decimals
+  // Rows of the pass read together at its start (nothing of the pass is written before its
+  // items are all read): the location row of each product, and each item's lots.
+  struct TLoteItem {
+    int IdLote;
+    double Quantidade2;
+    bool Ausente;
+  };
+  void LeLocaisDoPasso();
+  void LeLotesDoPasso();
+  QHash<int, QVariantMap> FLinhasLocal;
+  QHash<int, std::vector<TLoteItem>> FLotesItem;
+  bool FLotesLidos = false;
+  // The finish's location rows with the totals, read together for each product's first item
+  // once the product rows are locked; an entry is used once.
+  void LeLinhasFinais(const std::vector<std::pair<int, QString>>& Produtos);
+  // The branch and location whose row the finish reads for an item.
+  void LocalFinal(const QString& CodLocItem, int& Filial, QString& Local) const;
+  QHash<int, QVariantMap> FLinhasFinais;
+  // Worked out once from what the object holds: TipoInt of the type's fields (by the name's
+  // address, for the type FTipoIntsDe) and LimitesAtivos (-1 until worked out; the effects
+  // and parameters are set by CarregaMovimento, the effects also by ConfereSaldo).
+  mutable std::unordered_map<const char*, int> FTipoInts;
+  mutable const TTMV* FTipoIntsDe = nullptr;
+  mutable int FLimitesAtivos = -1;
   std::map<QString, std::unique_ptr<TQXSQuery>> FConsultas;
 };

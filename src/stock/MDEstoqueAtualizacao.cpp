@@ -157,22 +157,32 @@ void TPrdLocAtualizacao::MontaInclusao(const QVariantList& K)
 
 void TPrdLocAtualizacao::MontaAlteracao(const QVariantList& K)
 {
+  // the same parts for every row, made once
+  static const char* const nomes[] = {"CUSTOREPOSICAO", "CUSTOREPOSICAOB",    "CUSTOUNITARIO",
+                                      "CUSTOMEDIO",     "DATACUSTOREPOSICAO", "DATACUSTOREPOSICAOB",
+                                      "DATACUSTOMEDIO", "DATACUSTOUNITARIO",  "PRATELEIRA"};
+  static const QStringList partes = [] {
+    QStringList p;
+    for (const char* n : nomes)
+      p << QStringLiteral(" %1 = :%1,").arg(QLatin1String(n));
+    return p;
+  }();
+  static const QStringList parcelas = [] {
+    QStringList p{QString()};
+    for (int n = 1; n <= 10; ++n)
+      p << QStringLiteral(" SALDOFISICO%1 = SALDOFISICO%1 + :SALDOFISICO%1,").arg(n);
+    return p;
+  }();
   Linha(QStringLiteral(" UPDATE TPRDLOC SET "));
-  const std::pair<const char*, const QVariant*> valores[] = {{"CUSTOREPOSICAO", &CustoReposicao},
-                                                             {"CUSTOREPOSICAOB", &CustoReposicaoB},
-                                                             {"CUSTOUNITARIO", &CustoUnitario},
-                                                             {"CUSTOMEDIO", &CustoMedio},
-                                                             {"DATACUSTOREPOSICAO", &DataCustoReposicao},
-                                                             {"DATACUSTOREPOSICAOB", &DataCustoReposicaoB},
-                                                             {"DATACUSTOMEDIO", &DataCustoMedio},
-                                                             {"DATACUSTOUNITARIO", &DataCustoUnitario},
-                                                             {"PRATELEIRA", &Prateleira}};
-  for (const auto& [nome, valor] : valores)
-    if (!valor->isNull())
-      Linha(QStringLiteral(" %1 = :%1,").arg(QLatin1String(nome)), *valor);
+  const QVariant* const valores[] = {&CustoReposicao, &CustoReposicaoB,    &CustoUnitario,
+                                     &CustoMedio,     &DataCustoReposicao, &DataCustoReposicaoB,
+                                     &DataCustoMedio, &DataCustoUnitario,  &Prateleira};
+  for (int i = 0; i < partes.size(); ++i)
+    if (!valores[i]->isNull())
+      Linha(partes.at(i), *valores[i]);
   for (int n = 1; n <= 10; ++n)
     if (!Saldo[n].isNull())
-      Linha(QStringLiteral(" SALDOFISICO%1 = SALDOFISICO%1 + :SALDOFISICO%1,").arg(n), Saldo[n]);
+      Linha(parcelas.at(n), Saldo[n]);
   if (!SaldoFinanceiro2.isNull())
     Linha(FinanceiroAbsoluto ? QStringLiteral(" SALDOFINANCEIRO2 = :SALDOFINANCEIRO2,")
                              : QStringLiteral(" SALDOFINANCEIRO2 = SALDOFINANCEIRO2 + :SALDOFINANCEIRO2,"),

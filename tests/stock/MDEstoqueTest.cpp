@@ -344,6 +344,53 @@ TEST_P(EstoqueDb, PurchaseWritesEachLotRowOnceAndCountsItsStatements)
   }
 }
 
+// Purchases at locations "01" and "02" of branch 1 (each valued 180 by its formula): the
+// product row takes the unit cost of the location its item went to and the totals over both
+// locations, also for a product in two items of one movement.
+TEST_P(EstoqueDb, ProductRowTakesItsItemsLocation)
+{
+  Exec("UPDATE zPAR SET ALTCUSTOMEDPROD = 1, ALTCUSTOUNITPROD = 1");
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, TIPOCALCULOCUSTO) VALUES (1, 12, '01.003', "
+      "'M2', 0)");
+  auto produto = [this](int IdPrd) {
+    const QVariantList l = qxtest::SelectAll(*Db, QStringLiteral("SELECT CUSTOUNITARIO, SALDOGERALFISICO, "
+                                                                 "SALDOGERALFINANC FROM TPRD WHERE IDPRD = %1")
+                                                      .arg(IdPrd))
+                               .value(0);
+    return QStringLiteral("%1/%2/%3").arg(l.value(0).toDouble()).arg(l.value(1).toDouble()).arg(l.value(2).toDouble());
+  };
+  const struct {
+    int IdMov;
+    const char* CodLoc;
+    QList<std::pair<int, double>> Itens;  // product, quantity
+    const char* Prd11;
+    const char* Prd12;
+  } passos[] = {
+      {1, "02", {{11, 10}}, "18/10/180", "0/0/0"},
+      {2, "01", {{11, 4}, {12, 6}}, "45/14/360", "30/6/180"},
+      {3, "02", {{12, 9}, {11, 5}}, "36/19/540", "20/15/360"},
+      {4, "01", {{11, 2}, {11, 3}}, "60/24/900", "20/15/360"},
+  };
+  for (const auto& p : passos) {
+    SCOPED_TRACE(p.IdMov);
+    Movimento(p.IdMov, QStringLiteral("1.1.01"), QLatin1String(p.CodLoc));
+    int seq = 0;
+    for (const auto& [idPrd, quantidade] : p.Itens) {
+      ++seq;
+      Exec(
+          "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, CODUND, CODLOC) "
+          "VALUES (1, :1, :2, :3, :4, :5, 'M2', :6)",
+          {p.IdMov, seq, seq, idPrd, quantidade, QLatin1String(p.CodLoc)});
+    }
+    Aplica(p.IdMov);
+    EXPECT_EQ(produto(11), QString::fromLatin1(p.Prd11));
+    EXPECT_EQ(produto(12), QString::fromLatin1(p.Prd12));
+  }
+  EXPECT_EQ(Saldos(11), QStringLiteral("1/01:9/540 1/02:15/360"));
+  EXPECT_EQ(Saldos(12), QStringLiteral("1/01:6/180 1/02:9/180"));
+}
+
 // The average cost of an entry, the exit valued at it and written back on the item, its
 // reversal; the product row's costs; keeping or zeroing the average at a zero balance and
 // the exit valued by the financial balance.
