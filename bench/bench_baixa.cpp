@@ -5,6 +5,8 @@
 //           details, the statement line and the account balance in one transaction)
 //   bare:   per entry, in one transaction, three prepared bare Qt SQL statements: the entry's
 //           update, the line's insert and the balance's update
+//   alternado: both in turn, blocks of 500 entries each, timed apart (facade_ms, bare_ms and
+//           their ratio): both meet the same load of a busy machine
 // Each run settles its own entries (created beforehand, off the clock).
 #include "PEuBxLan.h"
 #include "PEuParam.h"
@@ -18,6 +20,7 @@
 #include "db/TDatabase.h"
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
@@ -25,6 +28,7 @@
 #include "BenchMain.h"
 #include "BenchPg.h"
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <memory>
 #include <unistd.h>
 
@@ -115,48 +119,100 @@ void BM_Facade(benchmark::State& State, TTarget* T)
           .toDouble();
 }
 
-void BM_Bare(benchmark::State& State, TTarget* T)
-{
-  Sessao(T);
-  const int n = Lancamentos();
-  QSqlDatabase db = QSqlDatabase::database(T->QtConnection, false);
-  QSqlQuery lan(db), linha(db), saldo(db);
-  const std::pair<QSqlQuery*, const char*> comandos[] = {
-      {&lan,
-       "UPDATE FLAN SET STATUSLAN = 1, CODBAIXA = 2, DATABAIXA = ?, DATAPAG = ?, VALORBAIXADO = ?, CODCOLXCX = ?, "
-       "IDXCX = ? WHERE CODCOLIGADA = ? AND IDLAN = ? AND STATUSLAN = 0"},
-      {&linha,
-       "INSERT INTO FXCX (CODCOLIGADA, IDXCX, CODCOLCXA, CODCXA, DATA, TIPO, VALOR, NUMERODOCUMENTO, COMPENSADO, "
-       "CONTABIL, STATUSEXPORTACAO, CODFILIAL) VALUES (?, ?, ?, ?, ?, 5, ?, ?, 0, 0, 0, 1)"},
-      {&saldo, "UPDATE FCXA SET SALDONAOCOMPENSADO = SALDONAOCOMPENSADO + ? WHERE CODCOLIGADA = ? AND CODCXA = ?"},
-  };
-  for (const auto& [q, sql] : comandos)
-    if (!q->prepare(QString::fromLatin1(sql)))
-      Fail(q->lastError().text());
-  auto executa = [](QSqlQuery& Q, const QVariantList& V) {
+// The bare writing of one settlement: three prepared statements in one transaction.
+class TBare {
+public:
+  // the lines are numbered after Primeira
+  TBare(TTarget* T, int Primeira)
+      : FDb(QSqlDatabase::database(T->QtConnection, false)), FLan(FDb), FLinha(FDb), FSaldo(FDb), FIdXCx(Primeira)
+  {
+    const std::pair<QSqlQuery*, const char*> comandos[] = {
+        {&FLan,
+         "UPDATE FLAN SET STATUSLAN = 1, CODBAIXA = 2, DATABAIXA = ?, DATAPAG = ?, VALORBAIXADO = ?, CODCOLXCX = ?, "
+         "IDXCX = ? WHERE CODCOLIGADA = ? AND IDLAN = ? AND STATUSLAN = 0"},
+        {&FLinha,
+         "INSERT INTO FXCX (CODCOLIGADA, IDXCX, CODCOLCXA, CODCXA, DATA, TIPO, VALOR, NUMERODOCUMENTO, COMPENSADO, "
+         "CONTABIL, STATUSEXPORTACAO, CODFILIAL) VALUES (?, ?, ?, ?, ?, 5, ?, ?, 0, 0, 0, 1)"},
+        {&FSaldo, "UPDATE FCXA SET SALDONAOCOMPENSADO = SALDONAOCOMPENSADO + ? WHERE CODCOLIGADA = ? AND CODCXA = ?"},
+    };
+    for (const auto& [q, sql] : comandos)
+      if (!q->prepare(QString::fromLatin1(sql)))
+        Fail(q->lastError().text());
+  }
+  void Baixa(int Id)
+  {
+    if (!FDb.transaction())
+      Fail(FDb.lastError().text());
+    ++FIdXCx;
+    Executa(FLan, {Dia(), Dia(), 100.0, 1, FIdXCx, 1, Id});
+    Executa(FLinha, {1, FIdXCx, 1, FConta, Dia(), 100.0, QStringLiteral("B-%1").arg(Id)});
+    Executa(FSaldo, {100.0, 1, FConta});
+    if (!FDb.commit())
+      Fail(FDb.lastError().text());
+  }
+
+private:
+  static void Executa(QSqlQuery& Q, const QVariantList& V)
+  {
     for (int i = 0; i < V.size(); ++i)
       Q.bindValue(i, V.at(i));
     if (!Q.exec())
       Fail(Q.lastError().text());
-  };
-  const QString conta = QStringLiteral("CX1");
-  int idXCx = 1000000;
+  }
+  QSqlDatabase FDb;
+  QSqlQuery FLan, FLinha, FSaldo;
+  const QString FConta = QStringLiteral("CX1");
+  int FIdXCx;
+};
+
+void BM_Bare(benchmark::State& State, TTarget* T)
+{
+  Sessao(T);
+  const int n = Lancamentos();
+  TBare bare(T, 1000000);
   for (auto _ : State) {
     State.PauseTiming();
     const int primeiro = NovosLancamentos(T, n);
     State.ResumeTiming();
-    for (int id = primeiro; id < primeiro + n; ++id) {
-      if (!db.transaction())
-        Fail(db.lastError().text());
-      ++idXCx;
-      executa(lan, {Dia(), Dia(), 100.0, 1, idXCx, 1, id});
-      executa(linha, {1, idXCx, 1, conta, Dia(), 100.0, QStringLiteral("B-%1").arg(id)});
-      executa(saldo, {100.0, 1, conta});
-      if (!db.commit())
-        Fail(db.lastError().text());
-    }
+    for (int id = primeiro; id < primeiro + n; ++id)
+      bare.Baixa(id);
   }
   State.SetItemsProcessed(State.iterations() * n);
+}
+
+// Both ways in turn, blocks of 500 entries each, so that both meet the same load of the
+// machine: the facade's and the bare writing's milliseconds and their ratio.
+void BM_Alternado(benchmark::State& State, TTarget* T)
+{
+  Sessao(T);
+  const int n = Lancamentos();
+  const int bloco = 500;
+  TBare bare(T, 2000000);
+  double facade = 0, nua = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    const int primeiro = NovosLancamentos(T, 2 * n);
+    State.ResumeTiming();
+    TBxLan bx;
+    bx.SetDataBaixa(Dia().date());
+    QElapsedTimer relogio;
+    for (int feitos = 0; feitos < n; feitos += bloco) {
+      const int quantos = std::min(bloco, n - feitos);
+      const int a = primeiro + 2 * feitos, b = a + quantos;
+      relogio.start();
+      for (int id = a; id < a + quantos; ++id)
+        bx.Baixar(id);
+      facade += relogio.nsecsElapsed() / 1e6;
+      relogio.start();
+      for (int id = b; id < b + quantos; ++id)
+        bare.Baixa(id);
+      nua += relogio.nsecsElapsed() / 1e6;
+    }
+  }
+  State.SetItemsProcessed(State.iterations() * 2 * n);
+  State.counters["facade_ms"] = facade / double(State.iterations());
+  State.counters["bare_ms"] = nua / double(State.iterations());
+  State.counters["ratio"] = nua > 0 ? facade / nua : 0;
 }
 
 }  // namespace
@@ -173,6 +229,7 @@ int main(int argc, char** argv)
     };
     unidade(qxbench::RegisterGuarded("facade/" + N, t, BM_Facade));
     unidade(qxbench::RegisterGuarded("bare/" + N, t, BM_Bare));
+    unidade(qxbench::RegisterGuarded("alternado/" + N, t, BM_Alternado));
   };
   p.AfterRun = [] { PlenorbQX()->Database = nullptr; };
   p.Release = qxbench::ReleaseWithQt<TTarget>;

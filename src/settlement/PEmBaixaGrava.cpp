@@ -140,7 +140,7 @@ void TfPEmBaixa::GeraExtratos(bool GeraExtrato, bool)
     if (GeraExtrato && cdsXCx->Active() && !cdsXCx->IsEmpty()) {
       cdsXCx->First();
       int coligada = 0, idXCx = 0;
-      FXCx->IncluiExtratoDataSet(cdsXCx, bc::Inteiro(qLan, "TIPOCONTABILLAN"), coligada, idXCx);
+      FXCx->IncluiExtratoDataSet(cdsXCx, bc::Inteiro(qLan, "TIPOCONTABILLAN"), coligada, idXCx, qLan);
       FBaixa->FCodColXCx = coligada;
       FBaixa->FIdXCx = idXCx;
     }

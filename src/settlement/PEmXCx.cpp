@@ -49,6 +49,8 @@ TQXSQuery* NovaConsulta(QObject* Owner, const char* Nome)
   q->UpdateMode = upWhereKeyOnly;
   q->SetCachedUpdates(true);
   q->SetSQLText(QStringLiteral("SELECT * FROM FXCX WHERE 0=1"));
+  // reopened for each line: the fields outlive a close while the columns stay the same
+  q->KeepDefaultFields = true;
   return q;
 }
 
@@ -86,6 +88,9 @@ TfPEmXCx::TfPEmXCx(QObject* Owner) : TDataModule(Owner), FXCx(std::make_unique<T
   for (TQXSQuery* q : {qExtrato, qExtratoAux})
     q->OnNewRecord = [this](TDataSet* D) { NovoRegistro(D); };
   qExtrato->AfterOpen = [this](TDataSet* D) {
+    // kept fields come back with the read-only state of the last line shown
+    for (int i = 0; i < D->FieldCount(); ++i)
+      D->Fields(i)->ReadOnly = false;
     FXCx->ConfiguraTabelasOpcionais(D);
     FXCx->ConfiguraCamposXCx(D);
   };

@@ -70,8 +70,10 @@ public:
   // Off: the changed lines are written without the validation pass.
   bool PassoValidacao = true;
 
-  void IncluiExtratoDataSet(TDataSet* DataSet, int TipoContabil, int& CodColigada, int& IdXCx);
-  void IncluiExtrato(int TipoContabil, const TValoresCampos& Valores);
+  // Lancamento: the settled entry, whose accounting type then decides the line's
+  void IncluiExtratoDataSet(TDataSet* DataSet, int TipoContabil, int& CodColigada, int& IdXCx,
+                            TDataSet* Lancamento = nullptr);
+  void IncluiExtrato(int TipoContabil, const TValoresCampos& Valores, TDataSet* Lancamento = nullptr);
   void CompensaExtrato(int CodColigada, int IdXCx, bool Concilia, const QDate& Data);
   void DescompensaExtrato(int CodColigada, int IdXCx);
   void CancelaExtrato(TDataSet* DataSet, const QString& Historico, const QDate& Data, bool Verifica, int NumLote,

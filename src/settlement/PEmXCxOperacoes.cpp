@@ -126,14 +126,15 @@ void TfPEmXCx::CarregaLancamentos(const QString& Condicao, const QVariantList& V
 // ---------------------------------------------------------------------------
 // Including a line
 
-void TfPEmXCx::IncluiExtratoDataSet(TDataSet* DataSet, int TipoContabil, int& CodColigada, int& IdXCx)
+void TfPEmXCx::IncluiExtratoDataSet(TDataSet* DataSet, int TipoContabil, int& CodColigada, int& IdXCx,
+                                    TDataSet* Lancamento)
 {
-  IncluiExtrato(TipoContabil, ValoresDoRegistro(DataSet));
+  IncluiExtrato(TipoContabil, ValoresDoRegistro(DataSet), Lancamento);
   CodColigada = xcx::Int(qExtrato, "CODCOLIGADA");
   IdXCx = xcx::Int(qExtrato, "IDXCX");
 }
 
-void TfPEmXCx::IncluiExtrato(int TipoContabil, const TValoresCampos& Valores)
+void TfPEmXCx::IncluiExtrato(int TipoContabil, const TValoresCampos& Valores, TDataSet* Lancamento)
 {
   TFiltroExtrato anterior;
   AbreExtrato(0, 0, anterior);
@@ -141,24 +142,12 @@ void TfPEmXCx::IncluiExtrato(int TipoContabil, const TValoresCampos& Valores)
     qExtrato->Append();
     FXCx->LiberaCamposInclusaoLista(qExtrato);
     FXCx->AtribuiValoresCampos(qExtrato, Valores);
-    // the accounting flag and company of the line follow the entry's accounting type
-    if ((TipoContabil == 1 || TipoContabil == 2) && FXCx->PodeContabilizar(qExtrato)) {
-      // a shared account owned by another company (inter-company loan) gives the line to it
-      const int coligada =
-          FXCx->ColigadaDoExtrato(xcx::Int(qExtrato, "CODCOLCXA"), xcx::Txt(qExtrato, "CODCXA"), TipoContabil);
-      if (coligada != xcx::Int(qExtrato, "CODCOLIGADA")) {
-        xcx::C(qExtrato, "CODCOLIGADA")->SetAsInteger(coligada);
-        xcx::C(qExtrato, "IDXCX")
-            ->SetAsInteger(QXSAutoInc()->NextValueColigada(coligada, QStringLiteral("IDXCX"), QStringLiteral("F")));
-      }
-      if (xcx::Int(qExtrato, "CONTABIL") == 1) {
-        qExtrato->FieldByName(QStringLiteral("DATACONTABILIZ"))
-            ->SetValue(qExtrato->FieldByName(QStringLiteral("DATA"))->Value());
-        qExtrato->FieldByName(QStringLiteral("NUMCONTABIL"))
-            ->SetValue(qExtrato->FieldByName(QStringLiteral("NUMERODOCUMENTO"))->Value());
-      }
-    } else
-      qExtrato->FieldByName(QStringLiteral("CONTABIL"))->SetAsInteger(0);
+    // the accounting flag and company of the line follow the entry's accounting type; a
+    // settlement's line keeps the value it was given
+    if (Lancamento)
+      FXCx->PreparaExtratoBaixa(Lancamento, qExtrato, false, true);
+    else
+      FXCx->DefineContabilBaixa(qExtrato, TipoContabil);
     if (xcx::Int(qExtrato, "CODCOLIGADA") != CodColigadaAtual())
       FXCx->LimpaDimensoes(qExtrato);
     qExtrato->Post();

@@ -754,12 +754,13 @@ bool TXCx::UsaCPMFAutomatico(int Coligada, const QString& CodCxa)
 
 bool TXCx::GeraCPMF(TDataSet* D)
 {
-  if (!UsaCPMFAutomatico(Int(D, "CODCOLIGADA"), Txt(D, "CODCXA")))
-    return false;
+  // the line's own columns first: the account is read only for a line that may be taxed
   const int tipo = Int(D, "TIPO");
   if (tipo != 1 && tipo != 3 && tipo != 6 && tipo != 7)
     return false;
   if (ArredondaPara(Abs(Val(D, "VALOR")) * Currency(0.0038), 2) <= Currency())
+    return false;
+  if (!UsaCPMFAutomatico(Int(D, "CODCOLIGADA"), Txt(D, "CODCXA")))
     return false;
   if (tipo == 3) {
     QVariant sim(true);

@@ -222,6 +222,53 @@ TEST_P(CachedUpdatesDb, TheWritingStatementFollowsTheDataSetAndItsFields)
             (QStringList{"1|1|um", "1|2|Cliente 1.2", "1|3|Cliente 1.3", "2|1|mais um", "2|2|dois", "2|3|tres"}));
 }
 
+// Fields kept across reopenings keep the writing statement's checks on what each opening
+// read: another user's change made after a reopening is refused, a write after reading it
+// again goes; the same columns read in another order give checks made anew.
+TEST_P(CachedUpdatesDb, KeptFieldsCompareWhatEachOpeningRead)
+{
+  auto grava = [&](int Id, const QString& Texto) {
+    ASSERT_TRUE(Orders->Locate(QStringLiteral("ID"), Id));
+    Orders->Edit();
+    F("CLIENTE")->SetAsString(Texto);
+    Orders->Post();
+    Db->ApplyUpdates({Orders.get()});
+  };
+  auto recusa = [&](int Id, const QString& Texto) {
+    try {
+      grava(Id, Texto);
+    } catch (const EDBEngineError& e) {
+      Orders->CancelUpdates();
+      return e.ErrorCode() == DbiErr::UpdateFailed;
+    }
+    return false;
+  };
+  auto reabre = [&] {
+    Orders->Close();
+    Orders->Open();
+  };
+  Orders->KeepDefaultFields = true;
+  reabre();
+  TField* cliente = F("CLIENTE");
+  grava(1, QStringLiteral("um"));
+  reabre();
+  ASSERT_EQ(F("CLIENTE"), cliente);  // the same fields came back
+  Exec("UPDATE TPEDIDO SET CLIENTE = 'outro' WHERE CODCOLIGADA = 1 AND ID = 2");
+  EXPECT_TRUE(recusa(2, QStringLiteral("dois")));
+  reabre();
+  grava(2, QStringLiteral("dois"));
+  Orders->Close();
+  Orders->SetSQLText(
+      QStringLiteral("SELECT DATA, VALOR, CLIENTE, ID, CODCOLIGADA FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID"));
+  Orders->Open();
+  Exec("UPDATE TPEDIDO SET CLIENTE = 'mais um' WHERE CODCOLIGADA = 1 AND ID = 3");
+  EXPECT_TRUE(recusa(3, QStringLiteral("tres")));
+  reabre();
+  grava(3, QStringLiteral("tres"));
+  EXPECT_EQ(Rows("SELECT ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID"),
+            (QStringList{"1|um", "2|dois", "3|tres"}));
+}
+
 TEST_P(CachedUpdatesDb, OnUpdateRecordDrivesTheUpdateObject)
 {
   QStringList kinds;

@@ -557,6 +557,53 @@ TEST_P(Extrato, ComplementoNaGravacao)
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCXCOMPL")).toInt(), 3);
 }
 
+// The module reopened for one line after another behaves as one just made: the read-only
+// state of a compensated line shown before does not stay on the fields, and a complement
+// column added between two lines is there for the second.
+TEST_P(Extrato, ReaberturaComoModuloNovo)
+{
+  Linha({V("TIPO", "2"), V("VALOR", "10"), V("COMPENSADO", "1"),
+         V("DATACOMPENSACAO", Dia().toString(QStringLiteral("dd/MM/yyyy")))});
+  ASSERT_EQ(Salva(M.get()), QString());
+  const int id = Valor(QStringLiteral("SELECT IDXCX FROM FXCX")).toInt();
+  const auto somenteLeitura = [](TDataSet* D) {
+    QStringList campos;
+    for (int i = 0; i < D->FieldCount(); ++i)
+      if (D->Fields(i)->ReadOnly)
+        campos << D->Fields(i)->FieldName;
+    return campos;
+  };
+  TFiltroExtrato anterior;
+  M->AbreExtrato(1, id, anterior);
+  ASSERT_FALSE(M->qExtrato->IsEmpty());
+  EXPECT_TRUE(M->qExtrato->FieldByName(QStringLiteral("VALOR"))->ReadOnly);
+  M->AbreExtrato(0, 0, anterior);
+  QStringList novo;
+  {
+    TfPEmXCx outro;
+    outro.SetFiltroExtrato({QStringLiteral(" 0 = 1"), {}});
+    novo = somenteLeitura(outro.qExtrato);
+  }
+  EXPECT_EQ(somenteLeitura(M->qExtrato), novo);
+
+  CampoComplementarExtrato(QStringLiteral("OBSNOVA"));
+  M->IncluiExtrato(0, {V("CODCOLCXA", "1"), V("CODCXA", "CX1"), V("TIPO", "2"), V("VALOR", "5"), V("CODFILIAL", "1"),
+                       V("NUMERODOCUMENTO", "2"), V("DATA", Dia().toString(QStringLiteral("dd/MM/yyyy")))});
+  M->AbreExtrato(0, 0, anterior);
+  ASSERT_NE(M->qExtratoCompl->FindField(QStringLiteral("OBSNOVA")), nullptr);
+  Linha({V("TIPO", "2"), V("VALOR", "7")});
+  M->qExtratoCompl->Append();
+  M->qExtratoCompl->FieldByName(QStringLiteral("OBSNOVA"))->SetAsString(QStringLiteral("depois"));
+  M->qExtratoCompl->Post();
+  ASSERT_EQ(Salva(M.get()), QString());
+  EXPECT_EQ(Valor(QStringLiteral("SELECT C.OBSNOVA FROM FXCXCOMPL C, FXCX X WHERE X.CODCOLIGADA = C.CODCOLIGADA AND "
+                                 "X.IDXCX = C.IDXCX AND X.VALOR = 7"))
+                .toString(),
+            QStringLiteral("depois"));
+  EXPECT_EQ(Linhas(), 3);
+  EXPECT_EQ(ContasDivergentes(), 0);
+}
+
 // A user restricted to the lines of one account saves on it and nowhere else.
 TEST_P(Extrato, RestricaoDoUsuario)
 {

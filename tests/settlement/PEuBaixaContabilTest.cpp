@@ -310,4 +310,77 @@ TEST_P(BaixaContabil, BaixaSemPartidas)
                                       QStringLiteral("2 1.2 ") + Cr(100).ToString()}));
 }
 
+// The settlement's line takes its accounting status and company from the entry's accounting
+// type. With inter-company loans in use, an accounted entry settled on a shared account that
+// company 2 owns gives its line to that company, which has no branch for it: refused, nothing
+// written. Otherwise the line stays in the session's company, not accounted, and moves its
+// account's balance by its own value.
+TEST_P(BaixaContabil, LinhaPeloTipoContabilDoLancamento)
+{
+  Param()->UsarMutuo = true;
+  Insere(QStringLiteral("FCXA"),
+         {"CODCOLIGADA", "CODCXA", "DESCRICAO", "ATIVA", "SALDOINSTANTANEO", "SALDONAOCOMPENSADO", "CODCOLPROP"},
+         {0, QStringLiteral("CXM"), QStringLiteral("Mútuo"), 1, 0, 0, 2});
+  PadraoCaixa(1, QStringLiteral("CX1"), 1, "1.1", 100);
+  Insere(QStringLiteral("FCXACONT"),
+         {"CODCOLIGADA", "IDCXACONT", "CODCOLCXA", "CODCXA", "TIPO", "MUTUO", "PERCENTUAL", "CODCOLCONTA", "CODCONTA"},
+         {1, 2, 0, QStringLiteral("CXM"), 1, 0, 100, 1, QStringLiteral("1.1")});
+  PadraoCliFor(1, "C1", 2, 1, "1.2", 100);
+  struct TCaso {
+    const char* Nome;
+    bool Contabil;
+    int ColCxa;
+    const char* Conta;
+    bool Gravada;
+  };
+  const TCaso casos[] = {
+      {"contábil em conta própria", true, 1, "CX1", true},
+      {"não contábil em conta de outra coligada", false, 0, "CXM", true},
+      {"contábil em conta de outra coligada", true, 0, "CXM", false},
+  };
+  const auto saldo = [&](const TCaso& c) {
+    return Currency(Valor(QStringLiteral("SELECT SALDOINSTANTANEO + SALDONAOCOMPENSADO FROM FCXA WHERE "
+                                         "CODCOLIGADA = :1 AND CODCXA = :2"),
+                          {c.ColCxa, QString::fromLatin1(c.Conta)})
+                        .toDouble());
+  };
+  int id = 700;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const QStringList colunas{"CODCOLCXA", "CODCXA"};
+    const QVariantList dados{c.ColCxa, QString::fromLatin1(c.Conta)};
+    if (c.Contabil)
+      Contabilizado(++id, 1, 400, colunas, dados);
+    else
+      Entrada(++id, 1, 400, colunas + QStringList{QStringLiteral("TIPOCONTABILLAN")}, dados + QVariantList{0});
+    const QString antes =
+        Foto({"SELECT IDLAN, STATUSLAN, VALORBAIXADO, IDXCX FROM FLAN ORDER BY IDLAN",
+              "SELECT CODCOLIGADA, IDXCX, CODCXA, VALOR FROM FXCX ORDER BY CODCOLIGADA, IDXCX",
+              "SELECT CODCOLIGADA, CODCXA, SALDOINSTANTANEO, SALDONAOCOMPENSADO FROM FCXA ORDER BY CODCXA",
+              "SELECT COUNT(*) FROM ZLANCONT", "SELECT COUNT(*) FROM FXCXCONT"});
+    const Currency saldoAntes = saldo(c);
+    const QString erro = Liquida(id, nullptr);
+    if (!c.Gravada) {
+      EXPECT_TRUE(erro.contains(QStringLiteral("O campo Filial não pode ficar vazio."))) << erro.toStdString();
+      EXPECT_EQ(Foto({"SELECT IDLAN, STATUSLAN, VALORBAIXADO, IDXCX FROM FLAN ORDER BY IDLAN",
+                      "SELECT CODCOLIGADA, IDXCX, CODCXA, VALOR FROM FXCX ORDER BY CODCOLIGADA, IDXCX",
+                      "SELECT CODCOLIGADA, CODCXA, SALDOINSTANTANEO, SALDONAOCOMPENSADO FROM FCXA ORDER BY CODCXA",
+                      "SELECT COUNT(*) FROM ZLANCONT", "SELECT COUNT(*) FROM FXCXCONT"}),
+                antes);
+      continue;
+    }
+    ASSERT_EQ(erro, QString());
+    EXPECT_EQ(Lan(id, "CODCOLXCX").toInt(), 1);
+    const QVariantList linha =
+        qxtest::SelectAll(*Db, QStringLiteral("SELECT CODCOLIGADA, CONTABIL, VALOR FROM FXCX WHERE IDXCX = %1")
+                                   .arg(Lan(id, "IDXCX").toInt()))
+            .value(0);
+    ASSERT_EQ(linha.size(), 3);
+    EXPECT_EQ(linha[0].toInt(), 1);
+    EXPECT_EQ(linha[1].toInt(), 0);
+    EXPECT_EQ(Currency(linha[2].toDouble()), Cr(400));
+    EXPECT_EQ(saldo(c) - saldoAntes, Cr(400));
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(BaixaContabil);

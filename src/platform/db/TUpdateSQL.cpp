@@ -186,6 +186,15 @@ struct TUpdateSQL::TCheckPlan {
   QPointer<TDataSet> DataSet;  // a dataset or database gone is not taken for a new one
   quint64 Fields = 0;
   int FieldCount = 0;
+  // the fields in order with their names, kinds and types: a reopening that brings back
+  // the same fields keeps the checks
+  struct TFieldSeen {
+    TField* Field;
+    QString Name;
+    TFieldKind Kind;
+    TFieldType Type;
+  };
+  QList<TFieldSeen> FieldList;
   QPointer<TDatabase> Database;
   QList<TCheck> Checks;
   QHash<QByteArray, QStringList> Shapes;  // the statement of each shape, by its NULL marks
@@ -256,10 +265,24 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
   // statement, the dataset's fields and the database; each record only picks its shape
   const TParsed* modifyParsed = UpdateKind == ukDelete ? &Parsed(ukModify) : nullptr;
   std::unique_ptr<TCheckPlan>& plan = FPlans[int(UpdateKind)];
+  const auto sameFields = [ds](TCheckPlan& P) {
+    const TFields* fields = ds->Fields();
+    if (P.FieldCount != fields->Count())
+      return false;
+    if (P.Fields == fields->Generation())
+      return true;
+    for (int i = 0; i < P.FieldCount; ++i) {
+      const TCheckPlan::TFieldSeen& seen = P.FieldList.at(i);
+      const TField* f = fields->Fields(i);
+      if (seen.Field != f || seen.Name != f->FieldName || seen.Kind != f->FieldKind || seen.Type != f->DataType)
+        return false;
+    }
+    P.Fields = fields->Generation();
+    return true;
+  };
   if (!plan || plan->Statement != &parsed || plan->Modify != modifyParsed ||
       (modifyParsed && plan->ModifyText != modifyParsed->Text) || plan->Text != parsed.Text ||
-      plan->DataSet.data() != ds || plan->Fields != ds->Fields()->Generation() ||
-      plan->FieldCount != ds->Fields()->Count() || plan->Database.data() != db) {
+      plan->DataSet.data() != ds || plan->Database.data() != db || !sameFields(*plan)) {
     auto fresh = std::make_unique<TCheckPlan>();
     fresh->Statement = &parsed;
     fresh->Text = parsed.Text;
@@ -269,6 +292,8 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
     fresh->DataSet = ds;
     fresh->Fields = ds->Fields()->Generation();
     fresh->FieldCount = ds->Fields()->Count();
+    for (TField* f : *ds->Fields())
+      fresh->FieldList.append({f, f->FieldName, f->FieldKind, f->DataType});
     fresh->Database = db;
     // the columns the modify statement sets; a delete, those of the modify statement of
     // its table, else every column of the table
