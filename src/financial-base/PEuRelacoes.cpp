@@ -55,6 +55,16 @@ bool ExisteRelacaoLan(int IdLan, int IdLanRel, int TipoRel1, int TipoRel2)
   return ExecSQLValor(sql, valores, 0).toInt() > 0;
 }
 
+bool ExisteRelacaoLanEmQualquerLado(int IdLan, int TipoRel1, int TipoRel2)
+{
+  if (IdLan < 1)
+    return false;
+  return ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM FRELLAN WHERE CODCOLIGADA = :1 AND (IDLAN = :2 OR IDLANREL "
+                                     "= :3) AND (TIPOREL = :4 OR TIPOREL = :5)"),
+                      {RelacoesColigada(), IdLan, IdLan, TipoRel1, TipoRel2}, 0)
+             .toInt() > 0;
+}
+
 bool LanTemRelacaoTipo11(int IdLan) { return ExisteRelacaoLan(0, IdLan, 11, 0); }
 
 bool LanPermiteBaixa(bool ComoOrigem, bool ComoRelacionado, int IdLan, int QtdComoOrigem, int QtdComoRelacionado)

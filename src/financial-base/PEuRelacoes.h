@@ -13,6 +13,8 @@ class TClientDataSet;
 // entry IdLanRel (when 1 or more) and type TipoRel1 (or TipoRel2 when not 0); false
 // without a query when neither entry is given.
 bool ExisteRelacaoLan(int IdLan, int IdLanRel, int TipoRel1, int TipoRel2);
+// Whether the entry takes part in a relation of either type, as origin or as related entry.
+bool ExisteRelacaoLanEmQualquerLado(int IdLan, int TipoRel1, int TipoRel2);
 // The entry is the related entry of a type-11 relation.
 bool LanTemRelacaoTipo11(int IdLan);
 // Whether the entry takes part in a relation of type 2 or 22, as origin and, with

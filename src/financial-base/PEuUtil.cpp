@@ -14,6 +14,7 @@
 #include "QXSBDE.h"
 #include "QXSRound.h"
 #include "QXSDBClasses.h"
+#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
@@ -75,16 +76,15 @@ void UtilZera(TDataSet* DataSet, const char* Nome)
 }
 
 // One default copied into the entry (step of PreencheDefaultsContaCaixa).
-void UtilCopiaDefault(TDataSet* Default, TDataSet* Lancamento, const QString& Origem, const QString& Destino,
-                      bool Sobrescreve, bool IgnoraVazios)
+void UtilCopiaDefault(const TRegistroOperacao& Default, TDataSet* Lancamento, const QString& Origem,
+                      const QString& Destino, bool Sobrescreve, bool IgnoraVazios)
 {
   TField* destino = Lancamento->FindField(Destino);
   if (!destino)
     return;
   if (!Sobrescreve && !destino->IsNull() && !destino->AsString().isEmpty())
     return;
-  TField* origem = Default ? Default->FindField(Origem) : nullptr;
-  const QVariant valor = origem && !Default->IsEmpty() ? origem->Value() : QVariant();
+  const QVariant valor = Default.Valor(Origem);
   if (IgnoraVazios && valor.isNull())
     return;
   destino->SetValue(valor);
@@ -118,24 +118,25 @@ void PreencheDefaultsContaCaixa(int Origem, TDataSet* Lancamento, bool MantemFil
   TPECXParametros* p = ParametrosPecuno();
   if (Origem == -1)
     Origem = p->OrigemDefaultTabOp;
-  std::unique_ptr<TQXSQuery> def;
+  // the defaults' row, read once per operation
+  TRegistroOperacao def;
   if (Origem == 1) {
-    def =
-        OpenSQLQuery(QStringLiteral("SELECT * FROM FCXADEF WHERE CODCOLIGADA = :1 AND CODCOLCXA = :2 AND CODCXA = :3"),
-                     {UtilColigada(), Lancamento->FieldByName(QStringLiteral("CODCOLCXA"))->Value(),
-                      Lancamento->FieldByName(QStringLiteral("CODCXA"))->Value()});
-    if (def->IsEmpty())
+    def = RegistroDaOperacao(QStringLiteral(
+                                 "SELECT * FROM FCXADEF WHERE CODCOLIGADA = :1 AND CODCOLCXA = :2 AND CODCXA = :3"),
+                             {UtilColigada(), Lancamento->FieldByName(QStringLiteral("CODCOLCXA"))->Value(),
+                              Lancamento->FieldByName(QStringLiteral("CODCXA"))->Value()});
+    if (def.Vazio())
       return;
   } else if (Origem == 0) {
-    def = OpenSQLQuery(QStringLiteral(
-                           "SELECT * FROM FCFODEF(NOLOCK) WHERE CODCOLIGADA = :1 AND CODCOLCFO = :2 AND CODCFO = :3"),
-                       {UtilColigada(), Lancamento->FieldByName(QStringLiteral("CODCOLCFO"))->Value(),
-                        Lancamento->FieldByName(QStringLiteral("CODCFO"))->Value()});
+    def = RegistroDaOperacao(
+        QStringLiteral("SELECT * FROM FCFODEF(NOLOCK) WHERE CODCOLIGADA = :1 AND CODCOLCFO = :2 AND CODCFO = :3"),
+        {UtilColigada(), Lancamento->FieldByName(QStringLiteral("CODCOLCFO"))->Value(),
+         Lancamento->FieldByName(QStringLiteral("CODCFO"))->Value()});
   } else {
     return;
   }
   const auto copia = [&](const QString& Origem_, const QString& Destino) {
-    UtilCopiaDefault(def.get(), Lancamento, Origem_, Destino, Sobrescreve, IgnoraVazios);
+    UtilCopiaDefault(def, Lancamento, Origem_, Destino, Sobrescreve, IgnoraVazios);
   };
   const auto mesmo = [&](const char* Nome) { copia(QString::fromLatin1(Nome), QString::fromLatin1(Nome)); };
   const bool usarTabOp[5] = {p->UsarTabOp1, p->UsarTabOp2, p->UsarTabOp3, p->UsarTabOp4, p->UsarTabOp5};
@@ -146,11 +147,12 @@ void PreencheDefaultsContaCaixa(int Origem, TDataSet* Lancamento, bool MantemFil
     mesmo("CODCCUSTO");
   if (MantemFilial) {
     TField* filial = Lancamento->FindField(QStringLiteral("CODFILIAL"));
-    TField* filialDef = def->IsEmpty() ? nullptr : def->FindField(QStringLiteral("CODFILIAL"));
-    if (filial && filial->IsNull() && filialDef)
-      filial->SetValue(filialDef->Value());
+    const bool temFilialDef = def.Tem(QStringLiteral("CODFILIAL"));
+    const QVariant filialDef = def.Valor(QStringLiteral("CODFILIAL"));
+    if (filial && filial->IsNull() && temFilialDef)
+      filial->SetValue(filialDef);
     if (p->UsarDepartamento &&
-        (!filialDef || filialDef->IsNull() || (filial && filialDef->AsString() == filial->AsString())))
+        (!temFilialDef || filialDef.isNull() || (filial && filialDef.toString() == filial->AsString())))
       mesmo("CODDEPARTAMENTO");
   } else {
     mesmo("CODFILIAL");
@@ -163,11 +165,11 @@ void PreencheDefaultsContaCaixa(int Origem, TDataSet* Lancamento, bool MantemFil
       copia(QStringLiteral("CODBANCOCOBRANCA"), QStringLiteral("CNABBANCO"));
       mesmo("CNABCARTEIRA");
     }
-    TField* tdo = def->IsEmpty() ? nullptr : def->FindField(QStringLiteral("CODTDO"));
-    if (tdo && !tdo->IsNull() && !tdo->AsString().isEmpty()) {
+    const QString tdo = def.Valor(QStringLiteral("CODTDO")).toString();
+    if (!tdo.isEmpty()) {
       const int pagRecTdo =
-          ExecSQLValor(QStringLiteral("SELECT PAGREC FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
-                       {UtilColigada(), tdo->AsString()}, -1)
+          ValorDaOperacao(QStringLiteral("SELECT PAGREC FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
+                          {UtilColigada(), tdo}, -1)
               .toInt();
       if (pagRecTdo == 3 || (pagRec && pagRecTdo == pagRec->AsInteger()))
         mesmo("CODTDO");
@@ -182,11 +184,11 @@ void PreencheDefaultsContaCaixa(int Origem, TDataSet* Lancamento, bool MantemFil
   }
   TField* categoria = Lancamento->FindField(QStringLiteral("CATEGORIAAUTONOMO"));
   if (categoria && categoria->CanModify())
-    categoria->SetValue(ExecSQLValor(QStringLiteral("SELECT CATEGORIAAUTONOMO FROM FCFO (NOLOCK) WHERE CODCOLIGADA=:1 "
-                                                    "AND CODCFO=:2"),
-                                     {Lancamento->FieldByName(QStringLiteral("CODCOLCFO"))->Value(),
-                                      Lancamento->FieldByName(QStringLiteral("CODCFO"))->Value()},
-                                     QVariant()));
+    categoria->SetValue(ValorDaOperacao(QStringLiteral("SELECT CATEGORIAAUTONOMO FROM FCFO (NOLOCK) WHERE "
+                                                       "CODCOLIGADA=:1 AND CODCFO=:2"),
+                                        {Lancamento->FieldByName(QStringLiteral("CODCOLCFO"))->Value(),
+                                         Lancamento->FieldByName(QStringLiteral("CODCFO"))->Value()},
+                                        QVariant()));
 }
 
 void LimpaCamposBaixaCopia(TDataSet* Lancamento)

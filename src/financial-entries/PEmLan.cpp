@@ -10,6 +10,7 @@
 #include "PLmSecurity.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
@@ -209,9 +210,10 @@ void TfPEmLan::NomeRateio(TDataSet* D, bool CCusto)
   if (!nome)
     return;
   const QVariant valor =
-      CCusto ? ExecSQLValor(QStringLiteral("SELECT NOME FROM GCCUSTO (NOLOCK) WHERE CODCOLIGADA =:1 AND CODCCUSTO =:2"),
+      CCusto
+          ? ValorDaOperacao(QStringLiteral("SELECT NOME FROM GCCUSTO (NOLOCK) WHERE CODCOLIGADA =:1 AND CODCCUSTO =:2"),
                             {LanCampo(D, "CODCOLIGADA")->Value(), LanCampo(D, "CODCCUSTO")->Value()}, QString())
-             : ExecSQLValor(QStringLiteral("SELECT NOME FROM GDEPTO (NOLOCK) WHERE CODCOLIGADA =:1 AND CODFILIAL =:2 "
+          : ValorDaOperacao(QStringLiteral("SELECT NOME FROM GDEPTO (NOLOCK) WHERE CODCOLIGADA =:1 AND CODFILIAL =:2 "
                                            "AND CODDEPARTAMENTO =:3"),
                             {LanCampo(D, "CODCOLIGADA")->Value(), LanCampo(D, "CODFILIAL")->Value(),
                              LanCampo(D, "CODDEPARTAMENTO")->Value()},
@@ -438,8 +440,8 @@ void TfPEmLan::DefaultCodReceita(TDataSet* D)
   if (!LanCampo(D, "CODRECEITA")->IsNull() || !ParametrosPecuno()->UsarIRRF)
     return;
   const QString receita =
-      ExecSQLValor(QStringLiteral("SELECT CODRECEITA FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                   {LanCampo(D, "CODCOLCFO")->Value(), LanCampo(D, "CODCFO")->Value()}, QString())
+      ValorDaOperacao(QStringLiteral("SELECT CODRECEITA FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                      {LanCampo(D, "CODCOLCFO")->Value(), LanCampo(D, "CODCFO")->Value()}, QString())
           .toString();
   if (receita.trimmed().isEmpty())
     return;

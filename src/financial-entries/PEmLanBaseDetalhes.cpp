@@ -67,12 +67,23 @@ void BuscaConta(TDataSet* D, const char* Coligada, const char* Conta, const QStr
   TField* conta = DetCampo(D, Conta);
   if (D->State() != dsInsert && col->Value() == col->OldValue() && conta->Value() == conta->OldValue())
     return;
+  // the texts the line has, read by one statement
+  QList<TField*> campos;
+  QStringList nomes;
   for (const char* c : Colunas)
-    if (TField* f = D->FindField(QString::fromLatin1(c)))
-      f->SetValue(ExecSQLValor(QStringLiteral("SELECT %1 FROM %2 (NOLOCK) WHERE CODCOLIGADA=:P1 AND CODCONTA=:P2")
-                                   .arg(QString::fromLatin1(c), Tabela),
-                               {col->Value(), conta->AsString()}, QString())
-                      .toString());
+    if (TField* f = D->FindField(QString::fromLatin1(c))) {
+      campos << f;
+      nomes << QString::fromLatin1(c);
+    }
+  if (campos.isEmpty())
+    return;
+  const auto q = OpenSQLQuery(QStringLiteral("SELECT %1 FROM %2 (NOLOCK) WHERE CODCOLIGADA=:P1 AND CODCONTA=:P2")
+                                  .arg(nomes.join(QStringLiteral(", ")), Tabela),
+                              {col->Value(), conta->AsString()});
+  for (int i = 0; i < campos.size(); ++i) {
+    const bool vazio = q->IsEmpty() || q->Fields(i)->IsNull();
+    campos.at(i)->SetValue(vazio ? QString() : q->Fields(i)->Value().toString());
+  }
 }
 
 }  // namespace
@@ -224,7 +235,7 @@ void TfPEmLanBase::qLanRatCCuNewRecord(TDataSet* D)
 {
   FLancamento->DefineCamposNaoCopiados(D, {"CODCOLIGADA", "IDLAN"});
   FLancamento->PreencheChavesRateioCCusto(qLan, D);
-  DetCampo(D, "IDRATCCU")->SetValue(QXSAutoInc()->NextValueColigada(0, QStringLiteral("IDRATCCU"), QStringLiteral("F")));
+  DetCampo(D, "IDRATCCU")->SetValue(ProximoIdLan(0, QStringLiteral("IDRATCCU")));
 }
 
 void TfPEmLanBase::qLanRatDepNewRecord(TDataSet* D)
@@ -247,7 +258,7 @@ void TfPEmLanBase::qTrbLanNewRecord(TDataSet* D)
   FLancamento->DefineCamposNaoCopiados(D, {"CODCOLIGADA", "IDTRBLAN", "IDLAN"});
   DetCampo(D, "CODCOLIGADA")->SetValue(DetCampo(qLan, "CODCOLIGADA")->Value());
   DetCampo(D, "IDLAN")->SetValue(DetCampo(qLan, "IDLAN")->Value());
-  DetCampo(D, "IDTRBLAN")->SetValue(QXSAutoInc()->NextValueColigada(0, QStringLiteral("IDTRBLAN"), QStringLiteral("F")));
+  DetCampo(D, "IDTRBLAN")->SetValue(ProximoIdLan(0, QStringLiteral("IDTRBLAN")));
 }
 
 void TfPEmLanBase::qTrbLanBeforeInsert(TDataSet*)

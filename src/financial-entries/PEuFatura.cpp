@@ -176,10 +176,9 @@ void ValidaFaturamentoLancamento(TDataSet* Lancamento)
     recusa("Lançamentos com cheque não podem ser faturados.");
   if (IntFat(Lancamento, "NFOUDUP") == 2)
     recusa("Vencimentos de Fatura não podem ser faturados.");
-  if (ExisteRelacaoLan(0, id, 2, 22) || !CampoFat(Lancamento, "IDDEVOLUCAO")->IsNull() ||
-      !CampoFat(Lancamento, "IDNOTACREDITO")->IsNull() ||
-      CampoFat(Lancamento, "VALORNOTACREDITO")->AsCurrency() > Currency(0) || ExisteRelacaoLan(id, 0, 2, 22) ||
-      CampoFat(Lancamento, "VALORDEVOLUCAO")->AsCurrency() > Currency(0))
+  if (!CampoFat(Lancamento, "IDDEVOLUCAO")->IsNull() || !CampoFat(Lancamento, "IDNOTACREDITO")->IsNull() ||
+      CampoFat(Lancamento, "VALORNOTACREDITO")->AsCurrency() > Currency(0) ||
+      CampoFat(Lancamento, "VALORDEVOLUCAO")->AsCurrency() > Currency(0) || ExisteRelacaoLanEmQualquerLado(id, 2, 22))
     recusa("Lançamentos vinculados não podem ser faturados.");
   if (IntFat(Lancamento, "ALTERACAOBLOQUEADA") == 1)
     recusa("Lançamentos bloqueados para alteração não podem ser faturados.");

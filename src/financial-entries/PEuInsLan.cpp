@@ -5,6 +5,7 @@
 #include "PEuParam.h"
 #include "PEuUtil.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSet.h"
@@ -568,12 +569,19 @@ void TInsLan::CopiaLinha(TDataSet* Buffer, TDataSet* Destino)
 void TInsLan::GravaCache()
 {
   RecusaCacheEmUso();
+  // the reference rows every entry of the run reads (defaults, names, types) read once
+  TLeiturasOperacao leituras;
   TDatabase* db = DefaultConnection();
   const bool inicio = !db->InTransaction();
   if (inicio)
     db->StartTransaction();
   TClientDataSet* b = FBufLan.get();
   try {
+    // the run's identifiers in one draw per counter
+    const auto linhas = [](TClientDataSet* D) { return D && D->Active() ? D->RecordCount() : 0; };
+    const TBlocoIdsLan idsLan(PEDadosApp()->GetCodColigada(), QStringLiteral("IDLAN"), linhas(b));
+    const TBlocoIdsLan idsRatCCu(0, QStringLiteral("IDRATCCU"), linhas(FBufCCu.get()));
+    const TBlocoIdsLan idsTrbLan(0, QStringLiteral("IDTRBLAN"), linhas(FBufTrb.get()));
     for (b->First(); !b->Eof(); b->Next()) {
       const int temporario = InsCampo(b, "IDLAN")->AsInteger();
       CopiaCamposDataSet(b);

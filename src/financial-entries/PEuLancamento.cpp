@@ -106,7 +106,7 @@ void TLancamento::NovoLancamento()
                         "DESCONTOCOMERCIAL", "VALORAUXILIAR",  "VALORREPASSE", "VALORDEVOLUCAO", "VALORADIANTAMENTO",
                         "VALORNOTACREDITO",  "VALORSESTSENAT", "CNABSTATUS",   "REEMBOLSAVEL",   "NUMBLOQUEIOS"})
     Atribui(FLan, c, 0);
-  const int idLan = QXSAutoInc()->NextValueColigada(coligada, QStringLiteral("IDLAN"), QStringLiteral("F"));
+  const int idLan = ProximoIdLan(coligada, QStringLiteral("IDLAN"));
   Atribui(FLan, "IDLAN", idLan);
   Atribui(FLan, "CODCOLCFO", coligada);
   Atribui(FLan, "CNABACEITE", 0);
@@ -198,7 +198,7 @@ void TLancamento::PreparaGravacao()
   PreencheDadosCobranca();
   ArredondaCamposValor(FLan, p->NumCasasDecimais);
   if (FLan->State() == dsInsert && Campo(FLan, "IDPGTO")->IsNull()) {
-    const QVariant idPgto = ExecSQLValor(
+    const QVariant idPgto = ValorDaOperacao(
         QStringLiteral("SELECT IDPGTO FROM FCFODEF (NOLOCK) WHERE CODCOLIGADA=:1 AND CODCFO=:2 AND CODCOLCFO=:3"),
         {PEDadosApp()->GetCodColigada(), Campo(FLan, "CODCFO")->Value(), Campo(FLan, "CODCOLCFO")->Value()},
         QVariant());
@@ -579,8 +579,8 @@ void TLancamento::ConsisteIRRF(bool ExigeRetencao)
   TField* receita = Campo(FLan, "CODRECEITA");
   if (!Vazio(receita)) {
     const QString categoria =
-        ExecSQLValor(QStringLiteral("SELECT PESSOAFISOUJUR FROM FIRRF (NOLOCK) WHERE CODRECEITA = :1"),
-                     {receita->AsString()}, QVariant())
+        ValorDaOperacao(QStringLiteral("SELECT PESSOAFISOUJUR FROM FIRRF (NOLOCK) WHERE CODRECEITA = :1"),
+                        {receita->AsString()}, QVariant())
             .toString();
     if (categoria != QLatin1String("A") && categoria != pessoa)
       throw Exception(
@@ -625,8 +625,8 @@ void TLancamento::ConsisteCIAutonomo(bool GeraINSS)
     return;
   const QString cfo = Campo(FLan, "CODCFO")->AsString();
   const QString numero =
-      ExecSQLValor(QStringLiteral("SELECT CIAUTONOMO FROM FCFO (NOLOCK) WHERE CODCOLIGADA =:1 AND       CODCFO =:2"),
-                   {Campo(FLan, "CODCOLCFO")->Value(), cfo}, QVariant())
+      ValorDaOperacao(QStringLiteral("SELECT CIAUTONOMO FROM FCFO (NOLOCK) WHERE CODCOLIGADA =:1 AND       CODCFO =:2"),
+                      {Campo(FLan, "CODCOLCFO")->Value(), cfo}, QVariant())
           .toString();
   if (numero.trimmed().isEmpty())
     throw Exception(QStringLiteral("Cliente / Fornecedor \"%1\" deve ter o Número do Contribuinte preenchido.\rNão "
@@ -726,4 +726,46 @@ void TLancamento::ConsistePeriodoEmissao()
   if (final.isValid() && emissao > final)
     throw Exception(QStringLiteral("Data de emissão fora do período final permitido. (%1)")
                         .arg(DateTimeToStr(QDateTime(final, QTime(0, 0)))));
+}
+
+namespace {
+
+struct TBlocoIds {
+  int Proximo = 0;
+  int Restantes = 0;
+};
+
+thread_local QHash<QString, TBlocoIds> BlocosIds;
+
+QString ChaveBloco(int Coligada, const QString& Codigo) { return QString::number(Coligada) + QChar(1) + Codigo; }
+
+}  // namespace
+
+TBlocoIdsLan::TBlocoIdsLan(int Coligada, const QString& Codigo, int Quantidade)
+{
+  const QString chave = ChaveBloco(Coligada, Codigo);
+  // a block under way serves an inner run too
+  if (Quantidade <= 1 || BlocosIds.contains(chave))
+    return;
+  const int primeiro = QXSAutoInc()->NextValuesFor(Coligada, QStringLiteral("F"), Codigo, Quantidade);
+  BlocosIds.insert(chave, TBlocoIds{primeiro, Quantidade});
+  FChave = chave;
+}
+
+TBlocoIdsLan::~TBlocoIdsLan()
+{
+  if (!FChave.isEmpty())
+    BlocosIds.remove(FChave);
+}
+
+int ProximoIdLan(int Coligada, const QString& Codigo)
+{
+  if (!BlocosIds.isEmpty()) {
+    auto it = BlocosIds.find(ChaveBloco(Coligada, Codigo));
+    if (it != BlocosIds.end() && it->Restantes > 0) {
+      --it->Restantes;
+      return it->Proximo++;
+    }
+  }
+  return QXSAutoInc()->NextValueColigada(Coligada, Codigo, QStringLiteral("F"));
 }

@@ -202,3 +202,20 @@ private:
   void ConsisteDataBaixa();
   TDataSet* FLan;
 };
+
+// Identifiers of a run of inserted entries drawn in one block (counter of system "F"):
+// while one lives on this thread, ProximoIdLan serves the block's values in order, then
+// draws one by one again. Values the run leaves unused are gaps, as a failed draw's are.
+class TBlocoIdsLan {
+public:
+  TBlocoIdsLan(int Coligada, const QString& Codigo, int Quantidade);
+  ~TBlocoIdsLan();
+  TBlocoIdsLan(const TBlocoIdsLan&) = delete;
+  TBlocoIdsLan& operator=(const TBlocoIdsLan&) = delete;
+
+private:
+  QString FChave;
+};
+
+// The next value of the counter: from the block under way, else drawn.
+int ProximoIdLan(int Coligada, const QString& Codigo);

@@ -79,9 +79,14 @@ void TLancamento::FiltraLancamentoContabil(int Lado, int Tipo, int IdLan)
 void TLancamento::FiltraRateioContabil(int Lado)
 {
   TDataSet* linha = LadoContabil(Lado);
-  DataSets->LanRat->SetFilter(
-      QStringLiteral("%1=%2").arg(QStringLiteral("IDLANCONT")).arg(ContCampo(linha, "IDLANCONT")->AsInteger()));
-  DataSets->LanRat->SetFiltered(true);
+  TDataSet* rat = DataSets->LanRat;
+  const QString filtro =
+      QStringLiteral("%1=%2").arg(QStringLiteral("IDLANCONT")).arg(ContCampo(linha, "IDLANCONT")->AsInteger());
+  // a filtered set takes a new filter text at once: applying it again would repeat the work
+  const bool aplicado = rat->Filtered() && rat->Filter() != filtro;
+  rat->SetFilter(filtro);
+  if (!aplicado)
+    rat->SetFiltered(true);
 }
 
 bool TLancamento::ContaExigeRateio(TDataSet* DataSet) { return ::ContaExigeRateio(DataSet); }

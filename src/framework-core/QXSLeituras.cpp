@@ -9,6 +9,7 @@ struct TOperacao {
   int Niveis = 0;
   int Leituras = 0;
   QHash<QString, QVariantList> Linhas;
+  QHash<QString, TRegistroOperacao> Registros;
 };
 
 thread_local TOperacao Operacao;
@@ -25,15 +26,22 @@ QString Chave(TDatabase* Database, const QString& SQL, const QVariantList& Value
   return k;
 }
 
-QVariantList Le(TDatabase* Database, const QString& SQL, const QVariantList& Values)
+TRegistroOperacao LeRegistro(TDatabase* Database, const QString& SQL, const QVariantList& Values)
 {
   auto q = OpenSQLQueryDB(Database, SQL, Values);
-  QVariantList linha;
+  TRegistroOperacao r;
   if (q->IsEmpty())
-    return linha;
-  for (int i = 0; i < q->FieldCount(); ++i)
-    linha << q->Fields(i)->Value();
-  return linha;
+    return r;
+  for (int i = 0; i < q->FieldCount(); ++i) {
+    r.Nomes << q->Fields(i)->FieldName;
+    r.Valores << q->Fields(i)->Value();
+  }
+  return r;
+}
+
+QVariantList Le(TDatabase* Database, const QString& SQL, const QVariantList& Values)
+{
+  return LeRegistro(Database, SQL, Values).Valores;
 }
 
 }  // namespace
@@ -44,6 +52,7 @@ TLeiturasOperacao::~TLeiturasOperacao()
 {
   if (--Operacao.Niveis == 0) {
     Operacao.Linhas.clear();
+    Operacao.Registros.clear();
     Operacao.Leituras = 0;
   }
 }
@@ -73,4 +82,32 @@ QVariant ValorDaOperacao(const QString& SQL, const QVariantList& Values, const Q
   if (linha.isEmpty() || linha.first().isNull())
     return Default;
   return linha.first();
+}
+
+bool TRegistroOperacao::Tem(const QString& Nome) const { return Nomes.contains(Nome, Qt::CaseInsensitive); }
+
+QVariant TRegistroOperacao::Valor(const QString& Nome) const
+{
+  const qsizetype i = Nomes.indexOf(Nome);
+  if (i >= 0)
+    return Valores.at(i);
+  for (qsizetype n = 0; n < Nomes.size(); ++n)
+    if (Nomes.at(n).compare(Nome, Qt::CaseInsensitive) == 0)
+      return Valores.at(n);
+  return QVariant();
+}
+
+TRegistroOperacao RegistroDaOperacao(const QString& SQL, const QVariantList& Values, TDatabase* Database)
+{
+  ResolveDatabase(Database);
+  if (Operacao.Niveis == 0)
+    return LeRegistro(Database, SQL, Values);
+  const QString chave = Chave(Database, SQL, Values);
+  auto it = Operacao.Registros.constFind(chave);
+  if (it != Operacao.Registros.constEnd())
+    return *it;
+  TRegistroOperacao r = LeRegistro(Database, SQL, Values);
+  ++Operacao.Leituras;
+  Operacao.Registros.insert(chave, r);
+  return r;
 }

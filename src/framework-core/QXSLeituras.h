@@ -1,5 +1,6 @@
 #pragma once
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
 class TDatabase;
@@ -27,3 +28,16 @@ QVariantList LinhaDaOperacao(const QString& SQL, const QVariantList& Values, TDa
 // The first column of that row; Default when there is no row or the value is null.
 QVariant ValorDaOperacao(const QString& SQL, const QVariantList& Values, const QVariant& Default = QVariant(),
                          TDatabase* Database = nullptr);
+
+// A first row with its column names, as a "SELECT *" of a reference table gives it.
+struct TRegistroOperacao {
+  QStringList Nomes;
+  QVariantList Valores;
+  bool Vazio() const { return Valores.isEmpty(); }
+  // Whether the row has the column (any case); an empty row has none.
+  bool Tem(const QString& Nome) const;
+  // The column's value (null when the row lacks it).
+  QVariant Valor(const QString& Nome) const;
+};
+// LinhaDaOperacao with the column names; kept apart from it for the same operation.
+TRegistroOperacao RegistroDaOperacao(const QString& SQL, const QVariantList& Values, TDatabase* Database = nullptr);

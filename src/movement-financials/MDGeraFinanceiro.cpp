@@ -7,6 +7,7 @@
 #include "PEuParam.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "QXSRound.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
@@ -558,26 +559,31 @@ int TFinanceiro::GeraLancamentosParcelas(const TDados& Dados)
   const TPECXParametros* par = ParametrosPecuno();
   NumeroGerados = 0;
   const int n = Parcelas.Count();
-  for (int i = 1; i <= n; ++i) {
-    TParcelaFinanceiro* p = Parcelas.Parcela(i);
-    InsLan()->LimpaValores();
-    GeraLancamentoParcela(p, cab, Dados.JurosValorOp1, Dados.Historico, Dados.TransfFat, Dados.Saldo);
-    Currency valor(p->Valor);
-    if (i == 1) {
-      if (FinPreenchido(tmv, "CODTRBRATEIOLAN"))
-        valor -= TributoPrimeiraParcela;
-      if (FinPreenchido(tmv, "CODTRB1RATEIOLAN"))
-        valor += TributoPrimeiraParcela;
+  {
+    // the instalments' entries are buffered: the reference rows they read are read once
+    TLeiturasOperacao leituras;
+    for (int i = 1; i <= n; ++i) {
+      TParcelaFinanceiro* p = Parcelas.Parcela(i);
+      InsLan()->LimpaValores();
+      GeraLancamentoParcela(p, cab, Dados.JurosValorOp1, Dados.Historico, Dados.TransfFat, Dados.Saldo);
+      Currency valor(p->Valor);
+      if (i == 1) {
+        if (FinPreenchido(tmv, "CODTRBRATEIOLAN"))
+          valor -= TributoPrimeiraParcela;
+        if (FinPreenchido(tmv, "CODTRB1RATEIOLAN"))
+          valor += TributoPrimeiraParcela;
+      }
+      if (FServicos)
+        RateioTrbRetido.RateiaServicos(i == n, p->Vencimento, totalTributos, valor);
+      else
+        RateioTrbRetido.RateiaTributos(i == n, p->Vencimento, totalTributos, valor);
+      if (par->ObrigUsarRatCCu != 4)
+        RateiaLancamento(Dados.RatCCusto, QStringLiteral("CCU"), base, Currency(p->Valor),
+                         {QStringLiteral("CODCCUSTO")});
+      if (par->ObrigUsarRatDep != 4)
+        RateiaLancamento(Dados.RatDepto, QStringLiteral("DEP"), base, Currency(p->Valor),
+                         {QStringLiteral("CODFILIAL"), QStringLiteral("CODDEPARTAMENTO")});
     }
-    if (FServicos)
-      RateioTrbRetido.RateiaServicos(i == n, p->Vencimento, totalTributos, valor);
-    else
-      RateioTrbRetido.RateiaTributos(i == n, p->Vencimento, totalTributos, valor);
-    if (par->ObrigUsarRatCCu != 4)
-      RateiaLancamento(Dados.RatCCusto, QStringLiteral("CCU"), base, Currency(p->Valor), {QStringLiteral("CODCCUSTO")});
-    if (par->ObrigUsarRatDep != 4)
-      RateiaLancamento(Dados.RatDepto, QStringLiteral("DEP"), base, Currency(p->Valor),
-                       {QStringLiteral("CODFILIAL"), QStringLiteral("CODDEPARTAMENTO")});
   }
   AtualizaMovimento(cab, Dados.Agrupado, true);
   return n;

@@ -14,6 +14,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSError.h"
+#include "QXSLeituras.h"
 #include "QXSMidas.h"
 #include "QXSRound.h"
 #include "core/Exception.h"
@@ -762,6 +763,9 @@ private:
 
 void TfPEmFat::ValidaLancamentos()
 {
+  // the checks write nothing: the reference rows they read (document types, the country)
+  // are read once for the selection
+  TLeiturasOperacao leituras;
   TComparativo primeiro;
   FPessoas.clear();
   FMaxBloqueios = 0;

@@ -174,6 +174,31 @@ TEST_P(FaturaDb, BillingCheckRules)
   }
 }
 
+// A relation of type 2 or 22 refuses the billing whichever side the entry stands on; other
+// relation types do not.
+TEST_P(FaturaDb, ARelationOfEitherSideOfTypes2And22RefusesTheBilling)
+{
+  struct Caso {
+    bool Origem;
+    int Tipo;
+    bool Recusa;
+  };
+  const Caso casos[] = {{true, 2, true},   {true, 22, true}, {false, 2, true},
+                        {false, 22, true}, {true, 1, false}, {false, 11, false}};
+  int id = 700;
+  for (const Caso& c : casos) {
+    ++id;
+    Lan(id);
+    Lan(id + 500);
+    const QVariantList rel = c.Origem ? QVariantList{1, id, id + 500, c.Tipo} : QVariantList{1, id + 500, id, c.Tipo};
+    Insere(QStringLiteral("FRELLAN"), {"CODCOLIGADA", "IDLAN", "IDLANREL", "TIPOREL"}, rel);
+    auto q = AbreLancamento(id);
+    const QString esperado =
+        c.Recusa ? kPrefixo.arg(id) + QStringLiteral("Lançamentos vinculados não podem ser faturados.") : QString();
+    EXPECT_EQ(Tenta([&] { ValidaFaturamentoLancamento(q.get()); }), esperado) << c.Origem << " " << c.Tipo;
+  }
+}
+
 // Personal income tax entries are billed only through tax guides, unless the parameter is
 // off or the fiscal-books application bills them.
 TEST_P(FaturaDb, PersonalIncomeTaxBilledThroughTaxGuides)

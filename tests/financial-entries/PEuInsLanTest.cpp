@@ -242,6 +242,61 @@ TEST_P(InsLanDb, BufferedEntriesAreWrittenAllOrNone)
   EXPECT_FALSE(ins.ExisteCache());
 }
 
+// A run of buffered entries reads the cash account's defaults once and draws each counter
+// in one block: every entry gets the default, the identifiers follow on without a gap
+// (the module's own share of an entry drawing one by one after the block), and a default
+// changed between two runs is what the second run takes.
+TEST_P(InsLanDb, ARunReadsItsDefaultsOnceAndDrawsItsIdentifiersInABlock)
+{
+  Param()->OrigemDefaultTabOp = 1;
+  Param()->UsarCCusto = true;
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO FCXADEF (CODCOLIGADA, CODCOLCXA, CODCXA, CODCCUSTO) VALUES (1, 1, "
+                                  "'CX1', '01')"),
+                   {});
+  TInsLan ins;
+  ins.PreencheDefaults = true;
+  const auto buffer = [&](const char* Numero, double Valor, bool ComRateio) {
+    Registra(ins, Numero, Valor);
+    ins.Insere();
+    if (ComRateio) {
+      Detalhe(ins, {"CODCCUSTO", "VALOR"}, {"01", Valor});
+      ins.InsereRateioCCusto();
+    }
+  };
+  const auto contador = [&](int Coligada, const char* Codigo) {
+    return Valor(QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = %1 AND CODSISTEMA = 'F' AND "
+                                "CODAUTOINC = '%2'")
+                     .arg(Coligada)
+                     .arg(QLatin1String(Codigo)))
+        .toInt();
+  };
+  const auto centros = [&](const char* Onde) {
+    return Conta(QStringLiteral("FLAN"), QStringLiteral("CODCCUSTO = '%1'").arg(QLatin1String(Onde)));
+  };
+  buffer("A1", 100, true);
+  buffer("A2", 200, true);
+  buffer("A3", 300, false);
+  ins.GravaCache();
+  EXPECT_EQ(centros("01"), 3);
+  const QVariant maiorLan = Valor(QStringLiteral("SELECT MAX(IDLAN) FROM FLAN"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(DISTINCT IDLAN) FROM FLAN")).toInt(), 3);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT MAX(IDLAN) - MIN(IDLAN) FROM FLAN")).toInt(), 2);
+  EXPECT_EQ(contador(1, "IDLAN"), maiorLan.toInt());
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(DISTINCT IDRATCCU) FROM FLANRATCCU")).toInt(), Linhas("FLANRATCCU"));
+  EXPECT_EQ(contador(0, "IDRATCCU"), Valor(QStringLiteral("SELECT MAX(IDRATCCU) FROM FLANRATCCU")).toInt());
+
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCXADEF SET CODCCUSTO = '02'"), {});
+  buffer("B1", 100, false);
+  buffer("B2", 200, false);
+  ins.GravaCache();
+  EXPECT_EQ(centros("02"), 2);
+  EXPECT_EQ(centros("01"), 3);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT MIN(IDLAN) FROM FLAN WHERE NUMERODOCUMENTO LIKE 'B%'")).toInt(),
+            maiorLan.toInt() + 1);
+  EXPECT_EQ(contador(1, "IDLAN"), maiorLan.toInt() + 2);
+}
+
 // The last step of the save (the linked entry of a plug-in) fails: the entry is not saved,
 // with or without the caller's transaction.
 TEST_P(InsLanDb, FailureAfterTheEntryLeavesNoRow)

@@ -176,6 +176,37 @@ TEST_P(ContabilLan, AccountingNumberAndDateOfANewEntry)
   EXPECT_TRUE(Get(M->qLan, "NUMEROCONTABIL").isNull());
 }
 
+// An accounting line shows its account's short code and description, read again when its
+// account changes; an account without a row leaves both blank.
+TEST_P(ContabilLan, ALineTakesItsAccountTextsAndFollowsAChange)
+{
+  Novo(100);
+  M->qLan->Post();
+  TDataSet* deb = M->qLanContDeb;
+  struct Caso {
+    const char* conta;
+    const char* reduzido;
+    const char* descricao;
+  };
+  const Caso casos[] = {{"1.1", "11", "Fornecedores"}, {"2.1", "21", "Despesas"}, {"1.1", "11", "Fornecedores"}};
+  deb->Append();
+  Set(deb, "CODCOLCONTA", 1);
+  for (const Caso& c : casos) {
+    if (deb->State() == dsBrowse)
+      deb->Edit();
+    Set(deb, "CODCONTA", c.conta);
+    Set(deb, "VALOR", 100);
+    deb->Post();
+    EXPECT_EQ(Get(deb, "REDUZIDO").toString(), QString::fromLatin1(c.reduzido)) << c.conta;
+    EXPECT_EQ(Get(deb, "DESCRICAO").toString(), QString::fromUtf8(c.descricao)) << c.conta;
+  }
+  deb->Edit();
+  Set(deb, "CODCONTA", "9.9");
+  deb->Post();
+  EXPECT_TRUE(Get(deb, "REDUZIDO").toString().isEmpty());
+  EXPECT_TRUE(Get(deb, "DESCRICAO").toString().isEmpty());
+}
+
 TEST_P(ContabilLan, LinesProposeTheBalancingValueAndKeepRunningTotals)
 {
   Novo(100);

@@ -79,6 +79,32 @@ TEST_P(QueryRoutines, AnOperationReadsItsReferenceRowsOnce)
   EXPECT_EQ(ValorDaOperacao(nome, {1}, QString(), Db).toString(), QStringLiteral("terceiro"));
 }
 
+// A whole row with its column names: found by any case, kept for the operation apart from
+// the plain rows, and read again by the next operation.
+TEST_P(QueryRoutines, AnOperationKeepsAWholeRowWithItsNames)
+{
+  const QString todos = QStringLiteral("SELECT * FROM ITEM WHERE ID = :ID");
+  {
+    TLeiturasOperacao operacao;
+    const TRegistroOperacao r = RegistroDaOperacao(todos, {1}, Db);
+    ASSERT_FALSE(r.Vazio());
+    EXPECT_TRUE(r.Tem(QStringLiteral("nome")));
+    EXPECT_FALSE(r.Tem(QStringLiteral("SEMCOLUNA")));
+    EXPECT_EQ(r.Valor(QStringLiteral("Nome")).toString(), QStringLiteral("item 1"));
+    EXPECT_DOUBLE_EQ(r.Valor(QStringLiteral("VALOR")).toDouble(), 1.5);
+    EXPECT_TRUE(r.Valor(QStringLiteral("SEMCOLUNA")).isNull());
+    ExecSQLCommandDB(Db, "UPDATE ITEM SET NOME = 'outro' WHERE ID = 1", {});
+    EXPECT_EQ(RegistroDaOperacao(todos, {1}, Db).Valor(QStringLiteral("NOME")).toString(), QStringLiteral("item 1"));
+    const TRegistroOperacao nenhum = RegistroDaOperacao(todos, {9}, Db);
+    EXPECT_TRUE(nenhum.Vazio());
+    EXPECT_FALSE(nenhum.Tem(QStringLiteral("NOME")));
+    EXPECT_EQ(TLeiturasOperacao::Leituras(), 2);
+  }
+  EXPECT_EQ(RegistroDaOperacao(todos, {1}, Db).Valor(QStringLiteral("NOME")).toString(), QStringLiteral("outro"));
+  TLeiturasOperacao seguinte;
+  EXPECT_EQ(RegistroDaOperacao(todos, {1}, Db).Valor(QStringLiteral("NOME")).toString(), QStringLiteral("outro"));
+}
+
 TEST_P(QueryRoutines, ValuesGoToMarkersByPositionAndCommentsEndAtTheLine)
 {
   // Five markers, one name standing twice: five values in marker order.
