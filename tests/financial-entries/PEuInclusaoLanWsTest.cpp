@@ -86,8 +86,9 @@ TEST_P(InclusaoLanWs, EntryCreatedOrRefused)
     if (c.Gravado == 0) {
       EXPECT_EQ(id, 0) << r.toStdString();
       EXPECT_TRUE(r.startsWith(QStringLiteral("Lançamento não incluído: "))) << r.toStdString();
-      if (c.Recusa)
+      if (c.Recusa) {
         EXPECT_EQ(r, QString::fromUtf8(c.Recusa));
+      }
       EXPECT_EQ(Conta(QStringLiteral("FLAN"), QStringLiteral("1=1")), 0);
       continue;
     }

@@ -401,8 +401,9 @@ TEST_P(PermissaoDb, InALongListEachMovementIsRefusedForItsOwnReason)
     c.Prepara(*this);
     EXPECT_EQ(Verifica(OpMov::Faturar, lista, 0, true), c.Mensagem);
     // the movement alone gives the same answer
-    if (!c.Mensagem.isEmpty())
+    if (!c.Mensagem.isEmpty()) {
       EXPECT_TRUE(Verifica(OpMov::Faturar, QStringLiteral("25"), 0, true).endsWith(c.Mensagem.mid(nome.size())));
+    }
   }
 }
 
