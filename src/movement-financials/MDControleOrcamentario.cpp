@@ -424,16 +424,7 @@ private:
       }
       if (C.TabelaBase != QLatin1String("C"))
         continue;
-      QList<TRateio> rateio;
-      if (C.CCustoPorItem)
-        ForEachSQLRecord(QStringLiteral("SELECT CODCCUSTO, VALOR, PERCENTUAL FROM TITMMOVRATCCU WHERE CODCOLIGADA = "
-                                        ":1 AND IDMOV = :2 AND NSEQITMMOV = :3 ORDER BY IDMOVRATCCU"),
-                         {Coligada(), C.IDMOV, nseq}, [&](TDataSet* D) {
-                           rateio << TRateio{D->Fields(0)->AsString().trimmed(), D->Fields(1)->AsVariant(),
-                                             D->Fields(2)->AsCurrency()};
-                         });
-      else
-        rateio = FRateioMov;
+      const QList<TRateio> rateio = C.CCustoPorItem ? RateioItem(nseq) : FRateioMov;
       const auto confere = [&](const QString& CCusto) {
         if (!CCusto.isEmpty())
           return;
@@ -484,6 +475,22 @@ private:
     }
   }
 
+  // The apportionment rows of an item; those of every item are read at the first one.
+  QList<TRateio> RateioItem(int NSeqItmMov)
+  {
+    if (!FRateioItensLido) {
+      FRateioItensLido = true;
+      ForEachSQLRecord(QStringLiteral("SELECT NSEQITMMOV, CODCCUSTO, VALOR, PERCENTUAL FROM TITMMOVRATCCU WHERE "
+                                      "CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY NSEQITMMOV, IDMOVRATCCU"),
+                       {Coligada(), C.IDMOV}, [&](TDataSet* D) {
+                         FRateioItens[D->Fields(0)->AsInteger()]
+                             << TRateio{D->Fields(1)->AsString().trimmed(), D->Fields(2)->AsVariant(),
+                                        D->Fields(3)->AsCurrency()};
+                       });
+    }
+    return FRateioItens.value(NSeqItmMov);
+  }
+
   void AdicionaOrcamentoItem(const QString& Numero, const QVariant& Chave, const QString& Base, double Quantidade,
                              Currency Valor)
   {
@@ -499,6 +506,8 @@ private:
 
   TControleOrcamento& C;
   QList<TRateio> FRateioMov;
+  QHash<int, QList<TRateio>> FRateioItens;
+  bool FRateioItensLido = false;
   double FFator = 1.0;
   QHash<QString, TOrcamento*> FLinhas;
 };
@@ -636,6 +645,7 @@ public:
                    todos + QVariantList{O.IDORCAMENTO});
   }
 
+  // Writes the line and keeps what it holds afterwards.
   void Linha(TOrcamento& O)
   {
     const QVariantList quantias{QVariant::fromValue(O.AtuQtdeOrcada),    QVariant::fromValue(O.AtuValorOrcado),
@@ -643,52 +653,52 @@ public:
                                 QVariant::fromValue(O.AtuQtdeOpcional1), QVariant::fromValue(O.AtuValorOpcional1),
                                 QVariant::fromValue(O.AtuQtdeOpcional2), QVariant::fromValue(O.AtuValorOpcional2)};
     const QVariantList chave{Coligada(), O.IDORCAMENTO, C.Periodo};
+    static const QString retorno = QStringLiteral(
+        " RETURNING QUANTIDADEORCADA, VALORORCADO, QUANTIDADEREAL, VALORREAL, QUANTIDADEOPCIONAL1, VALOROPCIONAL1, "
+        "QUANTIDADEOPCIONAL2, VALOROPCIONAL2");
     // an existing line is updated; a line the update did not touch is inserted
     if (!FNovo) {
-      static const char* const pares[][3] = {{"QUANTIDADEORCADA", "VALORORCADO", "O"},
-                                             {"QUANTIDADEREAL", "VALORREAL", "R"},
-                                             {"QUANTIDADEOPCIONAL1", "VALOROPCIONAL1", "Z"},
-                                             {"QUANTIDADEOPCIONAL2", "VALOROPCIONAL2", "L"}};
-      QStringList partes;
-      for (const auto& p : pares) {
-        const bool troca = O.Substitui == QLatin1String(p[2]);
-        for (int i = 0; i < 2; ++i) {
-          const QString col = QLatin1String(p[i]);
-          partes << (troca ? col + QStringLiteral(" = :") + col
-                           : col + QStringLiteral(" = ") + col + QStringLiteral(" + :") + col);
-        }
+      const int s = QStringLiteral("ORZL").indexOf(O.Substitui);
+      QString& sql = FAtualiza[s + 1];
+      if (sql.isEmpty()) {
+        static const char* const pares[][2] = {{"QUANTIDADEORCADA", "VALORORCADO"},
+                                               {"QUANTIDADEREAL", "VALORREAL"},
+                                               {"QUANTIDADEOPCIONAL1", "VALOROPCIONAL1"},
+                                               {"QUANTIDADEOPCIONAL2", "VALOROPCIONAL2"}};
+        QStringList partes;
+        for (int p = 0; p < 4; ++p)
+          for (int i = 0; i < 2; ++i) {
+            const QString col = QLatin1String(pares[p][i]);
+            partes << (p == s ? col + QStringLiteral(" = :") + col
+                              : col + QStringLiteral(" = ") + col + QStringLiteral(" + :") + col);
+          }
+        sql =
+            QStringLiteral("UPDATE TITMCONTORCAMENTARIO SET ") + partes.join(QStringLiteral(", ")) +
+            QStringLiteral(" WHERE CODCOLIGADA=:CODCOLIGADA AND IDORCAMENTO=:IDORCAMENTO AND SEQITMORCA=:SEQITMORCA") +
+            retorno;
       }
-      if (ExecSQLCommand(QStringLiteral("UPDATE TITMCONTORCAMENTARIO SET ") + partes.join(QStringLiteral(", ")) +
-                             QStringLiteral(" WHERE CODCOLIGADA=:CODCOLIGADA AND ") +
-                             QStringLiteral("IDORCAMENTO=:IDORCAMENTO AND SEQITMORCA=:SEQITMORCA"),
-                         quantias + chave) > 0)
+      auto q = OpenSQLQuery(sql, quantias + chave);
+      if (!q->IsEmpty()) {
+        LeValores(O, q.get());
         return;
+      }
     }
-    ExecSQLCommand(QStringLiteral("INSERT INTO TITMCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, SEQITMORCA, "
-                                  "QUANTIDADEORCADA, VALORORCADO, QUANTIDADEREAL, VALORREAL, QUANTIDADEOPCIONAL1, "
-                                  "VALOROPCIONAL1, QUANTIDADEOPCIONAL2, VALOROPCIONAL2) VALUES (:1, :2, :3, :4, :5, "
-                                  ":6, :7, :8, :9, :10, :11)"),
-                   chave + quantias);
+    auto q = OpenSQLQuery(QStringLiteral("INSERT INTO TITMCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, SEQITMORCA, "
+                                         "QUANTIDADEORCADA, VALORORCADO, QUANTIDADEREAL, VALORREAL, "
+                                         "QUANTIDADEOPCIONAL1, VALOROPCIONAL1, QUANTIDADEOPCIONAL2, VALOROPCIONAL2) "
+                                         "VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11)") +
+                              retorno,
+                          chave + quantias);
+    if (!q->IsEmpty())
+      LeValores(O, q.get());
   }
 
-  void LeValores(TOrcamento& O)
+  void LeValores(TOrcamento& O, TDataSet* Q)
   {
-    if (O.IDORCAMENTO == 0)
-      return;
-    auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM TITMCONTORCAMENTARIO WHERE CODCOLIGADA=:CODCOLIGADA AND "
-                                         "IDORCAMENTO=:IDORCAMENTO AND SEQITMORCA=:SEQITMORCA"),
-                          {Coligada(), O.IDORCAMENTO, C.Periodo});
-    if (q->IsEmpty())
-      return;
-    const auto v = [&](const char* n) { return q->FieldByName(QLatin1String(n))->AsCurrency(); };
-    O.QUANTIDADEORCADA = v("QUANTIDADEORCADA");
-    O.VALORORCADO = v("VALORORCADO");
-    O.QUANTIDADEREAL = v("QUANTIDADEREAL");
-    O.VALORREAL = v("VALORREAL");
-    O.QUANTIDADEOPCIONAL1 = v("QUANTIDADEOPCIONAL1");
-    O.VALOROPCIONAL1 = v("VALOROPCIONAL1");
-    O.QUANTIDADEOPCIONAL2 = v("QUANTIDADEOPCIONAL2");
-    O.VALOROPCIONAL2 = v("VALOROPCIONAL2");
+    Currency* destino[] = {&O.QUANTIDADEORCADA,    &O.VALORORCADO,    &O.QUANTIDADEREAL,      &O.VALORREAL,
+                           &O.QUANTIDADEOPCIONAL1, &O.VALOROPCIONAL1, &O.QUANTIDADEOPCIONAL2, &O.VALOROPCIONAL2};
+    for (int i = 0; i < 8; ++i)
+      *destino[i] = Q->Fields(i)->AsCurrency();
   }
 
   // False with the message for a line beyond its budget.
@@ -746,6 +756,8 @@ public:
   TControleOrcamento& C;
   bool FInclusao;
   bool FNovo = false;
+  // the update's text by the replaced pair (none, O, R, Z, L)
+  QString FAtualiza[5];
 };
 
 }  // namespace
@@ -763,7 +775,6 @@ void TControleOrcamento::GravaOrcamentos(bool Inclusao, bool Avisa)
       g.Amounts(*o);
       g.Cabecalho(*o);
       g.Linha(*o);
-      g.LeValores(*o);
       const QString label = chave == QLatin1String("0") ? QStringLiteral("Movimento") : QStringLiteral("Item ") + chave;
       bool avisa = Avisa;
       QString msg;

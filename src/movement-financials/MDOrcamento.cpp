@@ -142,6 +142,7 @@ public:
     QList<TItemOrcamento> itens = Itens();
     if (C.Rateio == 1 || C.Rateio == 2)
       itens = Rateia(itens);
+    LeVinculos(itens);
     for (const TItemOrcamento& i : itens)
       AdicionaItem(i);
   }
@@ -154,9 +155,15 @@ public:
       db->StartTransaction();
     try {
       bool atualizou = false;
+      LeCabecalhos();
+      // every line writes one history row: their numbers are drawn together
+      if (!C.Orcamentos.empty()) {
+        FIdsReservados = int(C.Orcamentos.size());
+        FProximoId = MdAutoInc()->NextValuesFor(Coligada(), QStringLiteral("T"), QStringLiteral("IDMOVORCAMENTO"),
+                                                FIdsReservados);
+      }
       for (auto& [chave, o] : C.Orcamentos) {
         atualizou = AtualizaSaldo(*o) || atualizou;
-        CarregaValores(*o);
         if (C.Inclusao)
           VerificaExcedente(*o);
       }
@@ -286,42 +293,26 @@ private:
                                    .arg(QStringLiteral("O Código da Tabela do Orçamento "), n));
     const QString ccusto = I.CodCCusto.toString();
     const QString tabela = I.CodTbOrcamento.toString();
-    if (!FVinculos.contains(ccusto + u'|' + tabela) &&
-        !ExistsSQL(QStringLiteral("SELECT 1 FROM TTBORCAMENTOCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCCUSTO = "
-                                  ":2 AND CODTBORCAMENTO = :3"),
-                   {Coligada(), ccusto, tabela}))
+    if (!FVinculos.contains(Par(ccusto, tabela)))
       throw EControleOrcamento(
           QStringLiteral("O Código %1 da tabela do orçamento do item %2 não esta vinculada ao centro de custo %3 !")
               .arg(tabela, n, ccusto));
-    FVinculos.insert(ccusto + u'|' + tabela);
-    if (!FUsuarios.contains(ccusto) &&
-        !ExistsSQL(QStringLiteral("SELECT 1 FROM TUSUARIOCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2 "
-                                  "AND CODUSUARIO = :3"),
-                   {Coligada(), ccusto, MdDadosApp()->GetCodUsuario()}))
+    if (!FUsuarios.contains(ccusto))
       throw EControleOrcamento(
           QStringLiteral("O Centro de Custo %1 do item %2 não esta associado ao usuário!").arg(ccusto, n));
-    FUsuarios.insert(ccusto);
     if (!(I.ValorUnt > Currency()) && C.Efeito != QLatin1String("N"))
       throw EControleOrcamento(
           QStringLiteral("O valor unitário do orçamento para o item %1 deve ser maior que zero!").arg(n));
     // the cost centre's group in the period of the budget date stands for it
     QString base = ccusto;
-    const QString chaveGrupo = ccusto + u'|' + I.DataOrcamento.toString(Qt::ISODate);
-    if (FGrupos.contains(chaveGrupo))
-      base = FGrupos.value(chaveGrupo);
-    else if (I.DataOrcamento.isValid()) {
-      const QVariant d = DataParametro(I.DataOrcamento);
-      const QString grupo =
-          ExecSQLValor(QStringLiteral("SELECT A.CODAGPCCUSTO FROM TAGRUPACCUSTO A (NOLOCK), TPERIODOORCAMENTO P "
-                                      "(NOLOCK) WHERE A.CODCOLIGADA = P.CODCOLIGADA AND A.IDPERIODO = P.IDPERIODO "
-                                      "AND A.CODCOLIGADA = :1 AND A.CODCCUSTO = :2 AND P.DATAINICIO <= :3 AND "
-                                      "P.DATAFIM >= :4"),
-                       {Coligada(), ccusto, d, d}, QVariant())
-              .toString()
-              .trimmed();
-      if (!grupo.isEmpty())
-        base = grupo;
-      FGrupos.insert(chaveGrupo, base);
+    if (I.DataOrcamento.isValid()) {
+      const QDateTime d = DataParametro(I.DataOrcamento).toDateTime();
+      for (const TGrupo& g : FGrupos.value(ccusto))
+        if (g.Inicio.isValid() && g.Fim.isValid() && g.Inicio <= d && g.Fim >= d) {
+          if (!g.Grupo.isEmpty())
+            base = g.Grupo;
+          break;
+        }
     }
     const Currency valor = Produto(I.Quantidade, I.ValorUnt);
     auto sonda = std::make_unique<TOrcamento>(&C, I.DataOrcamento, valor, I.Quantidade, tabela, base);
@@ -334,21 +325,140 @@ private:
     }
   }
 
+  static QString Par(const QString& A, const QString& B) { return QString::number(A.size()) + u':' + A + B; }
+
+  // The rows of a statement whose last marker list takes the given texts, read in parts.
+  static void PorPartes(const QString& Sql, const QVariantList& Antes, const QStringList& Textos,
+                        const TDataSetMethod& Metodo)
+  {
+    constexpr int kParte = 200;
+    for (int i = 0; i < Textos.size(); i += kParte) {
+      const QStringList parte = Textos.mid(i, kParte);
+      QVariantList valores = Antes;
+      QStringList marcas;
+      for (const QString& t : parte) {
+        valores << t;
+        marcas << QStringLiteral(":%1").arg(valores.size());
+      }
+      ForEachSQLRecord(Sql.arg(marcas.join(QStringLiteral(", "))), valores, Metodo);
+    }
+  }
+
+  // The table links, the user's cost centres and the groups of the items' cost centres, each
+  // read once.
+  void LeVinculos(const QList<TItemOrcamento>& Itens)
+  {
+    QStringList centros;
+    QSet<QString> vistos;
+    for (const TItemOrcamento& i : Itens) {
+      if (Vazio(i.CodCCusto))
+        continue;
+      const QString c = i.CodCCusto.toString();
+      if (!vistos.contains(c)) {
+        vistos.insert(c);
+        centros << c;
+      }
+    }
+    if (centros.isEmpty())
+      return;
+    PorPartes(QStringLiteral("SELECT CODCCUSTO, CODTBORCAMENTO FROM TTBORCAMENTOCCUSTO (NOLOCK) WHERE CODCOLIGADA = "
+                             ":1 AND CODCCUSTO IN (%1)"),
+              {Coligada()}, centros,
+              [&](TDataSet* D) { FVinculos.insert(Par(D->Fields(0)->AsString(), D->Fields(1)->AsString())); });
+    PorPartes(QStringLiteral("SELECT CODCCUSTO FROM TUSUARIOCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODUSUARIO = "
+                             ":2 AND CODCCUSTO IN (%1)"),
+              {Coligada(), MdDadosApp()->GetCodUsuario()}, centros,
+              [&](TDataSet* D) { FUsuarios.insert(D->Fields(0)->AsString()); });
+    PorPartes(QStringLiteral("SELECT A.CODCCUSTO, A.CODAGPCCUSTO, P.DATAINICIO, P.DATAFIM FROM TAGRUPACCUSTO A "
+                             "(NOLOCK), TPERIODOORCAMENTO P (NOLOCK) WHERE A.CODCOLIGADA = P.CODCOLIGADA AND "
+                             "A.IDPERIODO = P.IDPERIODO AND A.CODCOLIGADA = :1 AND A.CODCCUSTO IN (%1)"),
+              {Coligada()}, centros, [&](TDataSet* D) {
+                FGrupos[D->Fields(0)->AsString()]
+                    << TGrupo{D->Fields(1)->AsString().trimmed(),
+                              D->Fields(2)->IsNull() ? QDateTime() : D->Fields(2)->AsDateTime(),
+                              D->Fields(3)->IsNull() ? QDateTime() : D->Fields(3)->AsDateTime()};
+              });
+  }
+
+  // The headers of the lines' keys and the movement's excess by line, read once.
+  void LeCabecalhos()
+  {
+    QStringList centros;
+    QSet<QString> vistos;
+    for (auto& [chave, o] : C.Orcamentos) {
+      const QString c = o->Campos.at(1)->Valor.toString();
+      if (!vistos.contains(c)) {
+        vistos.insert(c);
+        centros << c;
+      }
+    }
+    if (!centros.isEmpty())
+      PorPartes(QStringLiteral("SELECT CODCCUSTO, CODTBORCAMENTO, IDPERIODO, IDORCAMENTO FROM TORCAMENTO (NOLOCK) "
+                               "WHERE CODCOLIGADA = :1 AND CODCCUSTO IN (%1) ORDER BY IDORCAMENTO"),
+                {Coligada()}, centros, [&](TDataSet* D) {
+                  const QString k = ChaveCabecalho(D->Fields(0)->AsString(), D->Fields(1)->AsString(),
+                                                   D->Fields(2)->IsNull() ? -1 : D->Fields(2)->AsInteger());
+                  if (!FCabecalhos.contains(k))
+                    FCabecalhos.insert(k, D->Fields(3)->AsInteger());
+                });
+    ForEachSQLRecord(QStringLiteral("SELECT IDORCAMENTO, IDPERIODO, IDITMPERIODO, SUM(VALOR) FROM TEXCEDEORCAMENTO "
+                                    "WHERE CODCOLIGADA = :1 AND IDMOV = :2 GROUP BY IDORCAMENTO, IDPERIODO, "
+                                    "IDITMPERIODO"),
+                     {Coligada(), C.IDMOV}, [&](TDataSet* D) {
+                       FExcessos.insert(ChaveLinha(D->Fields(0)->AsInteger(), D->Fields(1)->AsInteger(),
+                                                   D->Fields(2)->AsInteger()),
+                                        D->Fields(3)->AsCurrency());
+                     });
+  }
+
+  static QString ChaveCabecalho(const QString& CCusto, const QString& Tabela, int Periodo)
+  {
+    return Par(CCusto, Tabela) + u'|' + QString::number(Periodo);
+  }
+  static QString ChaveLinha(int Orcamento, int Periodo, int ItmPeriodo)
+  {
+    return QStringLiteral("%1|%2|%3").arg(Orcamento).arg(Periodo).arg(ItmPeriodo);
+  }
+  QString ChaveCabecalho(const TOrcamento& O) const
+  {
+    return ChaveCabecalho(O.Campos.at(1)->Valor.toString(), O.Campos.at(2)->Valor.toString(), O.IDPERIODO);
+  }
+
   QVariantList Chave(const TOrcamento& O) const { return {Coligada(), O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO}; }
+
+  static QString Retorno()
+  {
+    return QStringLiteral(
+        " RETURNING VALORORCADO, VALORREAL, VALOROPCIONAL1, VALOROPCIONAL2, VALORCEDIDO, VALORRECEBIDO, "
+        "VALOREXCEDENTE");
+  }
+
+  // What the line holds after the write.
+  static void LeValores(TOrcamento& O, TDataSet* Q)
+  {
+    if (Q->IsEmpty())
+      return;
+    Currency* destino[] = {&O.VALORORCADO, &O.VALORREAL,     &O.VALOROPCIONAL1, &O.VALOROPCIONAL2,
+                           &O.VALORCEDIDO, &O.VALORRECEBIDO, &O.VALOREXCEDENTE};
+    for (int i = 0; i < 7; ++i)
+      *destino[i] = Q->Fields(i)->AsCurrency();
+  }
+
+  QDateTime Agora()
+  {
+    if (!FAgora.isValid())
+      FAgora = GetServerDateTime();
+    return FAgora;
+  }
 
   // The four amounts of the effect letter; true when an existing line was updated.
   bool AtualizaSaldo(TOrcamento& O)
   {
-    QStringList condicoes;
     QVariantList valores;
-    for (const auto& c : O.Campos) {
-      condicoes << c->Nome + QStringLiteral("=:") + c->Nome;
+    for (const auto& c : O.Campos)
       valores << (c->Tipo == TCampoOrcamento::ftInteger ? QVariant(c->Valor.toInt()) : QVariant(c->Valor.toString()));
-    }
-    O.IDORCAMENTO = ExecSQLValor(QStringLiteral("SELECT IDORCAMENTO FROM TORCAMENTO (NOLOCK) WHERE ") +
-                                     condicoes.join(QStringLiteral(" AND ")),
-                                 valores, 0)
-                        .toInt();
+    const QString cabecalho = ChaveCabecalho(O);
+    O.IDORCAMENTO = FCabecalhos.value(cabecalho, 0);
     O.AtuOrcado = O.AtuReal = O.AtuOpcional1 = O.AtuOpcional2 = Currency();
     const QChar e = C.Efeito.isEmpty() ? QChar(u'N') : C.Efeito.at(0);
     const Currency mais = C.Inclusao ? O.Valor : -O.Valor;
@@ -375,43 +485,48 @@ private:
                          QStringLiteral(", IDORCAMENTO) VALUES (") + marcas.join(QStringLiteral(", ")) +
                          QStringLiteral(", :IDORCAMENTO)"),
                      valores + QVariantList{O.IDORCAMENTO});
+      FCabecalhos.insert(cabecalho, O.IDORCAMENTO);
       InsereLinha(O);
       return false;
     }
-    if (ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM TITMORCAMENTO (NOLOCK) WHERE CODCOLIGADA = :1 AND "
-                                    "IDORCAMENTO = :2 AND IDPERIODO = :3 AND IDITMPERIODO = :4"),
-                     Chave(O), 0)
-            .toInt() <= 0) {
+    // the movement's excess on the line is given back to it
+    const QString linha = ChaveLinha(O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO);
+    const auto excesso = FExcessos.constFind(linha);
+    const Currency ex = excesso == FExcessos.constEnd() ? Currency() : *excesso;
+    auto q = OpenSQLQuery(QStringLiteral("UPDATE TITMORCAMENTO SET VALORORCADO = VALORORCADO + :1, VALORREAL = "
+                                         "VALORREAL + :2, VALOROPCIONAL1 = VALOROPCIONAL1 + :3, VALOROPCIONAL2 = "
+                                         "VALOROPCIONAL2 + :4, VALOREXCEDENTE = VALOREXCEDENTE - :5 WHERE CODCOLIGADA "
+                                         "= :6 AND IDORCAMENTO = :7 AND IDPERIODO = :8 AND IDITMPERIODO = :9") +
+                              Retorno(),
+                          QVariantList{QVariant::fromValue(O.AtuOrcado), QVariant::fromValue(O.AtuReal),
+                                       QVariant::fromValue(O.AtuOpcional1), QVariant::fromValue(O.AtuOpcional2),
+                                       QVariant::fromValue(ex)} +
+                              Chave(O));
+    if (q->IsEmpty()) {
       InsereLinha(O);
       return false;
     }
-    auto soma = OpenSQLQuery(QStringLiteral("SELECT SUM(VALOR) FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND "
-                                            "IDMOV = :2 AND IDORCAMENTO = :3 AND IDPERIODO = :4 AND IDITMPERIODO = :5"),
-                             {Coligada(), C.IDMOV, O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO});
-    const Currency ex = soma->IsEmpty() ? Currency() : soma->Fields(0)->AsCurrency();
-    soma->Close();
-    ExecSQLCommand(QStringLiteral("UPDATE TITMORCAMENTO SET VALORORCADO = VALORORCADO + :1, VALORREAL = VALORREAL + "
-                                  ":2, VALOROPCIONAL1 = VALOROPCIONAL1 + :3, VALOROPCIONAL2 = VALOROPCIONAL2 + :4, "
-                                  "VALOREXCEDENTE = VALOREXCEDENTE - :5 WHERE CODCOLIGADA = :6 AND IDORCAMENTO = :7 "
-                                  "AND IDPERIODO = :8 AND IDITMPERIODO = :9"),
-                   QVariantList{QVariant::fromValue(O.AtuOrcado), QVariant::fromValue(O.AtuReal),
-                                QVariant::fromValue(O.AtuOpcional1), QVariant::fromValue(O.AtuOpcional2),
-                                QVariant::fromValue(ex)} +
-                       Chave(O));
+    LeValores(O, q.get());
+    q.reset();
     GravaHistorico(O);
-    ExecSQLCommand(QStringLiteral("DELETE FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
-                                  "IDORCAMENTO = :3 AND IDPERIODO = :4 AND IDITMPERIODO = :5"),
-                   {Coligada(), C.IDMOV, O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO});
+    if (excesso != FExcessos.constEnd())
+      ExecSQLCommand(QStringLiteral("DELETE FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
+                                    "IDORCAMENTO = :3 AND IDPERIODO = :4 AND IDITMPERIODO = :5"),
+                     {Coligada(), C.IDMOV, O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO});
     return true;
   }
 
   void InsereLinha(TOrcamento& O)
   {
-    ExecSQLCommand(QStringLiteral("INSERT INTO TITMORCAMENTO (CODCOLIGADA, IDORCAMENTO, IDPERIODO, IDITMPERIODO, "
-                                  "VALORORCADO, VALORREAL, VALOROPCIONAL1, VALOROPCIONAL2, VALORRECEBIDO, "
-                                  "VALORCEDIDO, VALOREXCEDENTE) VALUES (:1, :2, :3, :4, :5, :6, :7, :8, 0, 0, 0)"),
-                   Chave(O) + QVariantList{QVariant::fromValue(O.AtuOrcado), QVariant::fromValue(O.AtuReal),
-                                           QVariant::fromValue(O.AtuOpcional1), QVariant::fromValue(O.AtuOpcional2)});
+    auto q = OpenSQLQuery(
+        QStringLiteral("INSERT INTO TITMORCAMENTO (CODCOLIGADA, IDORCAMENTO, IDPERIODO, IDITMPERIODO, VALORORCADO, "
+                       "VALORREAL, VALOROPCIONAL1, VALOROPCIONAL2, VALORRECEBIDO, VALORCEDIDO, VALOREXCEDENTE) VALUES "
+                       "(:1, :2, :3, :4, :5, :6, :7, :8, 0, 0, 0)") +
+            Retorno(),
+        Chave(O) + QVariantList{QVariant::fromValue(O.AtuOrcado), QVariant::fromValue(O.AtuReal),
+                                QVariant::fromValue(O.AtuOpcional1), QVariant::fromValue(O.AtuOpcional2)});
+    LeValores(O, q.get());
+    q.reset();
     GravaHistorico(O);
   }
 
@@ -425,11 +540,16 @@ private:
   void InsereHistorico(int IdOrcamento, int IdPeriodo, int IdItmPeriodo, const QString& Tipo, const QString& Operacao,
                        const std::array<Currency, 6>& V)
   {
-    const int id = MdAutoInc()->NextValueColigada(Coligada(), QStringLiteral("IDMOVORCAMENTO"), QStringLiteral("T"));
+    int id = 0;
+    if (FIdsReservados > 0) {
+      id = FProximoId++;
+      --FIdsReservados;
+    } else
+      id = MdAutoInc()->NextValueColigada(Coligada(), QStringLiteral("IDMOVORCAMENTO"), QStringLiteral("T"));
     QVariantList valores{Coligada(), id, C.IDMOV, IdOrcamento, IdPeriodo, IdItmPeriodo, Tipo, Operacao};
     for (const Currency& c : V)
       valores << QVariant::fromValue(c);
-    valores << GetServerDateTime() << MdDadosApp()->GetCodUsuario();
+    valores << Agora() << MdDadosApp()->GetCodUsuario();
     ExecSQLCommand(QStringLiteral(
                        "INSERT INTO TMOVORCAMENTO (CODCOLIGADA, IDMOVORCAMENTO, IDMOV, IDORCAMENTO, "
                        "IDPERIODO, IDITMPERIODO, TIPO, TIPOOPERACAO, VALORORCADO, VALORREAL, VALOROPCIONAL1, "
@@ -437,22 +557,6 @@ private:
                        "USUARIOCRIACAO) VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11, :12, :13, "
                        ":14, 0, :15, :16)"),
                    valores);
-  }
-
-  void CarregaValores(TOrcamento& O)
-  {
-    if (O.IDORCAMENTO == 0)
-      return;
-    auto q = OpenSQLQuery(QStringLiteral("SELECT VALORORCADO, VALORREAL, VALOROPCIONAL1, VALOROPCIONAL2, VALORCEDIDO, "
-                                         "VALORRECEBIDO, VALOREXCEDENTE FROM TITMORCAMENTO (NOLOCK) WHERE CODCOLIGADA "
-                                         "= :1 AND IDORCAMENTO = :2 AND IDPERIODO = :3 AND IDITMPERIODO = :4"),
-                          Chave(O));
-    if (q->IsEmpty())
-      return;
-    Currency* destino[] = {&O.VALORORCADO, &O.VALORREAL,     &O.VALOROPCIONAL1, &O.VALOROPCIONAL2,
-                           &O.VALORCEDIDO, &O.VALORRECEBIDO, &O.VALOREXCEDENTE};
-    for (int i = 0; i < 7; ++i)
-      *destino[i] = q->Fields(i)->AsCurrency();
   }
 
   void VerificaExcedente(TOrcamento& O)
@@ -467,7 +571,7 @@ private:
       if (C.Acao == QLatin1String("A") || C.Acao == QLatin1String("L")) {
         ExecSQLCommand(QStringLiteral("INSERT INTO TEXCEDEORCAMENTO (CODCOLIGADA, IDMOV, IDORCAMENTO, IDPERIODO, "
                                       "IDITMPERIODO, DATA, VALOR, TIPO) VALUES (:1, :2, :3, :4, :5, :6, :7, :8)"),
-                       {Coligada(), C.IDMOV, O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO, GetServerDateTime(),
+                       {Coligada(), C.IDMOV, O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO, Agora(),
                         QVariant::fromValue(x), C.Acao});
         ExecSQLCommand(QStringLiteral("UPDATE TITMORCAMENTO SET VALOREXCEDENTE = VALOREXCEDENTE + :1 WHERE CODCOLIGADA "
                                       "= :2 AND IDORCAMENTO = :3 AND IDPERIODO = :4 AND IDITMPERIODO = :5"),
@@ -539,9 +643,18 @@ private:
   }
 
   TControleOrcamento& C;
-  // checks already passed in this call: table links, user cost centres, groups by date
+  struct TGrupo {
+    QString Grupo;
+    QDateTime Inicio, Fim;
+  };
+  // read once per call: table links, user cost centres, groups by cost centre, headers by
+  // key, the movement's excess by line
   QSet<QString> FVinculos, FUsuarios;
-  QHash<QString, QString> FGrupos;
+  QHash<QString, QList<TGrupo>> FGrupos;
+  QHash<QString, int> FCabecalhos;
+  QHash<QString, Currency> FExcessos;
+  int FProximoId = 0, FIdsReservados = 0;
+  QDateTime FAgora;
   // the lines by their key columns, the last of equal ones
   QHash<QString, TOrcamento*> FLinhas;
 };
