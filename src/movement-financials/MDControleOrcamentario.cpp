@@ -9,13 +9,16 @@
 #include "QXSBDE.h"
 #include "QXSBusiness.h"
 #include "QXSData.h"
+#include "db/SqlSupport.h"
 #include "db/TDatabase.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace controleorcamentario {
@@ -611,8 +614,102 @@ public:
     O.Substitui = QStringLiteral("ORZL").contains(e) ? QString(e) : QStringLiteral("N");
   }
 
+  // The headers of the lines' keys, read in parts of lines: the columns null in every line of
+  // a part are compared as such, those with a value in every line by the list of their values.
+  void LeCabecalhos(const std::vector<std::pair<QString, std::unique_ptr<TOrcamento>>>& Linhas)
+  {
+    if (Linhas.empty())
+      return;
+    const TOrcamento& primeira = *Linhas.front().second;
+    for (const auto& [chave, o] : Linhas) {
+      if (o->NumCampos() != primeira.NumCampos())
+        return;
+      for (int c = 0; c < o->NumCampos(); ++c)
+        if (o->Campos[c]->Nome != primeira.Campos[c]->Nome || o->Campos[c]->Tipo != primeira.Campos[c]->Tipo)
+          return;
+    }
+    constexpr size_t kParte = 100;
+    for (size_t i = 0; i < Linhas.size(); i += kParte) {
+      const size_t fim = std::min(Linhas.size(), i + kParte);
+      QStringList condicoes, colunas;
+      QVariantList valores;
+      for (int c = 0; c < primeira.NumCampos(); ++c) {
+        const QString& nome = primeira.Campos[c]->Nome;
+        colunas << nome;
+        QVariantList distintos;
+        QSet<QString> vistos;
+        bool nulo = false;
+        for (size_t j = i; j < fim; ++j) {
+          const TCampoOrcamento& v = *Linhas[j].second->Campos[c];
+          if (v.Valor.isNull()) {
+            nulo = true;
+            continue;
+          }
+          const QString t = Texto(v.Tipo, Tipado(v));
+          if (!vistos.contains(t)) {
+            vistos.insert(t);
+            distintos << Tipado(v);
+          }
+        }
+        if (distintos.isEmpty())
+          condicoes << nome + QStringLiteral(" IS NULL");
+        else if (!nulo) {
+          QStringList marcas;
+          for (const QVariant& d : distintos) {
+            valores << d;
+            marcas << QStringLiteral(":%1").arg(valores.size());
+          }
+          condicoes << nome + QStringLiteral(" IN (") + marcas.join(QStringLiteral(", ")) + u')';
+        }
+      }
+      ForEachSQLRecord(QStringLiteral("SELECT IDORCAMENTO, ") + colunas.join(QStringLiteral(", ")) +
+                           QStringLiteral(" FROM TCONTORCAMENTARIO WHERE ") + condicoes.join(QStringLiteral(" AND ")) +
+                           QStringLiteral(" ORDER BY IDORCAMENTO"),
+                       valores, [&](TDataSet* D) {
+                         QString k;
+                         for (int c = 0; c < primeira.NumCampos(); ++c) {
+                           TField* f = D->Fields(c + 1);
+                           k += Parte(primeira.Campos[c]->Nome, primeira.Campos[c]->Tipo,
+                                      f->IsNull() ? QVariant() : f->AsVariant());
+                         }
+                         if (!FCabecalhos.contains(k))
+                           FCabecalhos.insert(k, D->Fields(0)->AsInteger());
+                       });
+    }
+    FLidos = true;
+  }
+
+  static QString Texto(TCampoOrcamento::TTipo Tipo, const QVariant& V)
+  {
+    return Tipo == TCampoOrcamento::ftInteger ? QString::number(V.toLongLong()) : V.toString();
+  }
+  // One column of a header's key as the database compares it.
+  static QString Parte(const QString& Nome, TCampoOrcamento::TTipo Tipo, const QVariant& V)
+  {
+    if (V.isNull())
+      return QStringLiteral("|");
+    const QString t = TextoComparado(Nome, Texto(Tipo, V));
+    return u':' + QString::number(t.size()) + u':' + t;
+  }
+  static QString ChaveCabecalho(const TOrcamento& O)
+  {
+    QString k;
+    for (const auto& c : O.Campos)
+      k += Parte(c->Nome, c->Tipo, c->Valor.isNull() ? QVariant() : Tipado(*c));
+    return k;
+  }
+
   void Cabecalho(TOrcamento& O)
   {
+    if (FLidos) {
+      O.IDORCAMENTO = FCabecalhos.value(ChaveCabecalho(O), 0);
+      FNovo = O.IDORCAMENTO == 0;
+      if (!FNovo)
+        return;
+      Insere(O);
+      FCabecalhos.insert(ChaveCabecalho(O), O.IDORCAMENTO);
+      return;
+    }
     QStringList condicoes;
     QVariantList valores;
     for (const auto& c : O.Campos) {
@@ -630,6 +727,11 @@ public:
     FNovo = O.IDORCAMENTO == 0;
     if (!FNovo)
       return;
+    Insere(O);
+  }
+
+  void Insere(TOrcamento& O)
+  {
     // a header that cannot be written stops the booking
     O.IDORCAMENTO = MdAutoInc()->NextValueColigada(Coligada(), QStringLiteral("IDORCAMENTO"), QStringLiteral("T"));
     QStringList nomes, marcas;
@@ -730,7 +832,8 @@ public:
       TPlgGenerico plg;
       c->Execute(QStringLiteral("ccOnErroValidaOrcamento"), false, &plg);
       msg = plg.Resultado.toString();
-    } else {
+    } else if (C.Acao == QLatin1String("A") || C.Acao == QLatin1String("B")) {
+      // the text only where the action shows it
       const QString base =
           C.TabelaBase == QLatin1String("V") ? C.CODVEN1 : O.ValorCampo(QStringLiteral("CODCCUSTO")).toString();
       const QString nl = QStringLiteral("\r\n");
@@ -756,6 +859,9 @@ public:
   TControleOrcamento& C;
   bool FInclusao;
   bool FNovo = false;
+  // the headers by key, once read for all lines
+  bool FLidos = false;
+  QHash<QString, int> FCabecalhos;
   // the update's text by the replaced pair (none, O, R, Z, L)
   QString FAtualiza[5];
 };
@@ -771,6 +877,7 @@ void TControleOrcamento::GravaOrcamentos(bool Inclusao, bool Avisa)
   QStringList avisos;
   try {
     TGravacao g(*this, Inclusao);
+    g.LeCabecalhos(Orcamentos);
     for (auto& [chave, o] : Orcamentos) {
       g.Amounts(*o);
       g.Cabecalho(*o);
@@ -809,6 +916,19 @@ void TControleOrcamento::LimpaControleAntigo(int IDMOV)
   ExecSQLCommand(QStringLiteral("UPDATE TMOV SET CONTORCAMENTOANTIGO = :CONTORCAMENTOANTIGO WHERE  CODCOLIGADA = "
                                 ":CODCOLIGADA AND IDMOV = :IDMOV"),
                  {0, Coligada(), IDMOV});
+}
+
+QString TextoComparado(const QString& Coluna, const QString& Texto)
+{
+  if (QxByteWiseTextColumn(Coluna.toUpper()))
+    return Texto;
+  const QString d = Texto.normalized(QString::NormalizationForm_D);
+  QString r;
+  r.reserve(d.size());
+  for (QChar c : d)
+    if (c.category() != QChar::Mark_NonSpacing)
+      r += c;
+  return r.toCaseFolded();
 }
 
 bool ControleOrcamentarioHabilitado(const QString& CODTMV)

@@ -297,7 +297,7 @@ private:
       throw EControleOrcamento(
           QStringLiteral("O Código %1 da tabela do orçamento do item %2 não esta vinculada ao centro de custo %3 !")
               .arg(tabela, n, ccusto));
-    if (!FUsuarios.contains(ccusto))
+    if (!FUsuarios.contains(CentroComparado(ccusto)))
       throw EControleOrcamento(
           QStringLiteral("O Centro de Custo %1 do item %2 não esta associado ao usuário!").arg(ccusto, n));
     if (!(I.ValorUnt > Currency()) && C.Efeito != QLatin1String("N"))
@@ -307,7 +307,7 @@ private:
     QString base = ccusto;
     if (I.DataOrcamento.isValid()) {
       const QDateTime d = DataParametro(I.DataOrcamento).toDateTime();
-      for (const TGrupo& g : FGrupos.value(ccusto))
+      for (const TGrupo& g : FGrupos.value(CentroComparado(ccusto)))
         if (g.Inicio.isValid() && g.Fim.isValid() && g.Inicio <= d && g.Fim >= d) {
           if (!g.Grupo.isEmpty())
             base = g.Grupo;
@@ -325,7 +325,17 @@ private:
     }
   }
 
-  static QString Par(const QString& A, const QString& B) { return QString::number(A.size()) + u':' + A + B; }
+  // Cost centres and tables as the database compares them.
+  static QString CentroComparado(const QString& CCusto)
+  {
+    return controleorcamentario::TextoComparado(QStringLiteral("CODCCUSTO"), CCusto);
+  }
+  static QString Par(const QString& CCusto, const QString& Tabela)
+  {
+    const QString c = CentroComparado(CCusto);
+    return QString::number(c.size()) + u':' + c +
+           controleorcamentario::TextoComparado(QStringLiteral("CODTBORCAMENTO"), Tabela);
+  }
 
   // The rows of a statement whose last marker list takes the given texts, read in parts.
   static void PorPartes(const QString& Sql, const QVariantList& Antes, const QStringList& Textos,
@@ -368,12 +378,12 @@ private:
     PorPartes(QStringLiteral("SELECT CODCCUSTO FROM TUSUARIOCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODUSUARIO = "
                              ":2 AND CODCCUSTO IN (%1)"),
               {Coligada(), MdDadosApp()->GetCodUsuario()}, centros,
-              [&](TDataSet* D) { FUsuarios.insert(D->Fields(0)->AsString()); });
+              [&](TDataSet* D) { FUsuarios.insert(CentroComparado(D->Fields(0)->AsString())); });
     PorPartes(QStringLiteral("SELECT A.CODCCUSTO, A.CODAGPCCUSTO, P.DATAINICIO, P.DATAFIM FROM TAGRUPACCUSTO A "
                              "(NOLOCK), TPERIODOORCAMENTO P (NOLOCK) WHERE A.CODCOLIGADA = P.CODCOLIGADA AND "
                              "A.IDPERIODO = P.IDPERIODO AND A.CODCOLIGADA = :1 AND A.CODCCUSTO IN (%1)"),
               {Coligada()}, centros, [&](TDataSet* D) {
-                FGrupos[D->Fields(0)->AsString()]
+                FGrupos[CentroComparado(D->Fields(0)->AsString())]
                     << TGrupo{D->Fields(1)->AsString().trimmed(),
                               D->Fields(2)->IsNull() ? QDateTime() : D->Fields(2)->AsDateTime(),
                               D->Fields(3)->IsNull() ? QDateTime() : D->Fields(3)->AsDateTime()};
@@ -509,10 +519,12 @@ private:
     LeValores(O, q.get());
     q.reset();
     GravaHistorico(O);
-    if (excesso != FExcessos.constEnd())
+    if (excesso != FExcessos.constEnd()) {
       ExecSQLCommand(QStringLiteral("DELETE FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
                                     "IDORCAMENTO = :3 AND IDPERIODO = :4 AND IDITMPERIODO = :5"),
                      {Coligada(), C.IDMOV, O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO});
+      FExcessos.remove(linha);
+    }
     return true;
   }
 
@@ -577,6 +589,7 @@ private:
                                       "= :2 AND IDORCAMENTO = :3 AND IDPERIODO = :4 AND IDITMPERIODO = :5"),
                        QVariantList{QVariant::fromValue(x)} + Chave(O));
         O.VALOREXCEDENTE += x;
+        FExcessos[ChaveLinha(O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO)] += x;
       } else if (C.Acao == QLatin1String("B"))
         throw EControleOrcamento(msg);
       return;

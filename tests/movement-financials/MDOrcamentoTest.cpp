@@ -290,25 +290,27 @@ TEST_P(Orcamento, GroupHeaderMadeOnceServesLaterLines)
   ItemCC(80, 2, 1, 20, QStringLiteral("03"), QStringLiteral("TB"), QDate(2026, 8, 1));
   ItemCC(80, 3, 1, 30, QStringLiteral("02"));
   ItemCC(80, 4, 1, 40, QStringLiteral("03"));
+  // table codes compare without regard to case, as the database compares them
+  ItemCC(80, 5, 1, 5, QStringLiteral("02"), QStringLiteral("tb"));
   Controla(80, true);
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCCUSTO, COUNT(*) FROM TORCAMENTO GROUP BY CODCCUSTO ORDER BY 1")),
             QStringLiteral("02,1;G1,1"));
   EXPECT_DOUBLE_EQ(Real("G1", 1), 50);
   EXPECT_DOUBLE_EQ(Real("G1", 2), 20);
-  EXPECT_DOUBLE_EQ(Real("02", 1), 30);
+  EXPECT_DOUBLE_EQ(Real("02", 1), 35);
   const auto contador = [&] {
     return Conta(QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC WHERE CODAUTOINC = 'IDMOVORCAMENTO'"));
   };
   EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(DISTINCT IDMOVORCAMENTO), MAX(IDMOVORCAMENTO) - MIN(IDMOVORCAMENTO) "
                                   "FROM TMOVORCAMENTO")),
-            QStringLiteral("3,2"));
+            QStringLiteral("4,3"));
   EXPECT_EQ(Conta(QStringLiteral("SELECT MAX(IDMOVORCAMENTO) FROM TMOVORCAMENTO")), contador());
 
   // the reversal finds the headers the booking made
   Controla(80, false, "0");
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TORCAMENTO")), 2);
   EXPECT_DOUBLE_EQ(Real("G1", 1) + Real("G1", 2) + Real("02", 1), 0);
-  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(DISTINCT IDMOVORCAMENTO) FROM TMOVORCAMENTO")), 6);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(DISTINCT IDMOVORCAMENTO) FROM TMOVORCAMENTO")), 8);
   EXPECT_EQ(Conta(QStringLiteral("SELECT MAX(IDMOVORCAMENTO) FROM TMOVORCAMENTO")), contador());
 
   // without its group row the cost centre books on a header of its own
