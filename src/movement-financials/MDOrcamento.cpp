@@ -214,13 +214,14 @@ private:
     QList<TItemOrcamento> itens;
     ForEachSQLRecord(sql, {Coligada(), C.IDMOV}, [&](TDataSet* D) {
       TItemOrcamento i;
-      i.NSeqItmMov = D->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger();
-      i.Quantidade = D->FieldByName(QStringLiteral("QUANTIDADE"))->AsFloat();
-      i.ValorUnt = D->FieldByName(QStringLiteral("VALORUNTORCAMENTO"))->AsCurrency();
-      i.CodCCusto = D->FieldByName(QStringLiteral("CODCCUSTO"))->AsVariant();
-      i.NumeroSequencial = D->FieldByName(QStringLiteral("NUMEROSEQUENCIAL"))->AsString();
-      i.DataOrcamento = D->FieldByName(QStringLiteral("DATAORCAMENTO"))->AsDate();
-      i.CodTbOrcamento = D->FieldByName(QStringLiteral("CODTBORCAMENTO"))->AsVariant();
+      // the columns in the order of the list above
+      i.NSeqItmMov = D->Fields(0)->AsInteger();
+      i.Quantidade = D->Fields(1)->AsFloat();
+      i.ValorUnt = D->Fields(2)->AsCurrency();
+      i.CodCCusto = D->Fields(3)->AsVariant();
+      i.NumeroSequencial = D->Fields(4)->AsString();
+      i.DataOrcamento = D->Fields(5)->AsDate();
+      i.CodTbOrcamento = D->Fields(6)->AsVariant();
       itens << i;
     });
     return itens;
@@ -303,6 +304,14 @@ private:
     if (!(I.ValorUnt > Currency()) && C.Efeito != QLatin1String("N"))
       throw EControleOrcamento(
           QStringLiteral("O valor unitário do orçamento para o item %1 deve ser maior que zero!").arg(n));
+    const Currency valor = Produto(I.Quantidade, I.ValorUnt);
+    // an item of the cost centre, table and date of an earlier one goes to its line
+    const QString mesmo = QString::number(ccusto.size()) + u':' + ccusto + QString::number(tabela.size()) + u':' +
+                          tabela + QString::number(I.DataOrcamento.toJulianDay());
+    if (TOrcamento* igual = FPorItem.value(mesmo, nullptr)) {
+      igual->Valor += valor;
+      return;
+    }
     // the cost centre's group in the period of the budget date stands for it
     QString base = ccusto;
     if (I.DataOrcamento.isValid()) {
@@ -314,13 +323,14 @@ private:
           break;
         }
     }
-    const Currency valor = Produto(I.Quantidade, I.ValorUnt);
     auto sonda = std::make_unique<TOrcamento>(&C, I.DataOrcamento, valor, I.Quantidade, tabela, base);
     const QString assinatura = sonda->Assinatura();
-    if (TOrcamento* igual = FLinhas.value(assinatura, nullptr))
+    if (TOrcamento* igual = FLinhas.value(assinatura, nullptr)) {
       igual->Valor += valor;
-    else {
+      FPorItem.insert(mesmo, igual);
+    } else {
       FLinhas.insert(assinatura, sonda.get());
+      FPorItem.insert(mesmo, sonda.get());
       C.Orcamentos.emplace_back(n, std::move(sonda));
     }
   }
@@ -668,8 +678,9 @@ private:
   QHash<QString, Currency> FExcessos;
   int FProximoId = 0, FIdsReservados = 0;
   QDateTime FAgora;
-  // the lines by their key columns, the last of equal ones
-  QHash<QString, TOrcamento*> FLinhas;
+  // the lines by their key columns, the last of equal ones; and by an item's cost centre,
+  // table and date
+  QHash<QString, TOrcamento*> FLinhas, FPorItem;
 };
 
 }  // namespace
