@@ -172,9 +172,16 @@ public:
         TrataRealocacao(true);
       else if (atualizou && (C.TipoOperacao == QLatin1String("0") || C.TipoOperacao == QLatin1String("1")))
         TrataRealocacao(false);
+      GravaPendentes();
       if (propria)
         db->Commit();
     } catch (...) {
+      // inside the caller's transaction what was booked before the failure keeps its rows
+      if (!propria && db->InTransaction())
+        try {
+          GravaPendentes();
+        } catch (...) {
+        }
       if (propria && db->InTransaction())
         db->Rollback();
       throw;
@@ -530,9 +537,13 @@ private:
     q.reset();
     GravaHistorico(O);
     if (excesso != FExcessos.constEnd()) {
-      ExecSQLCommand(QStringLiteral("DELETE FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
-                                    "IDORCAMENTO = :3 AND IDPERIODO = :4 AND IDITMPERIODO = :5"),
-                     {Coligada(), C.IDMOV, O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO});
+      // a reversal records no excess: its removals wait for the end
+      if (C.Inclusao)
+        ExecSQLCommand(QStringLiteral("DELETE FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
+                                      "IDORCAMENTO = :3 AND IDPERIODO = :4 AND IDITMPERIODO = :5"),
+                       {Coligada(), C.IDMOV, O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO});
+      else
+        FApagar << QVariantList{O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO};
       FExcessos.remove(linha);
     }
     return true;
@@ -572,13 +583,52 @@ private:
     for (const Currency& c : V)
       valores << QVariant::fromValue(c);
     valores << Agora() << MdDadosApp()->GetCodUsuario();
-    ExecSQLCommand(QStringLiteral(
-                       "INSERT INTO TMOVORCAMENTO (CODCOLIGADA, IDMOVORCAMENTO, IDMOV, IDORCAMENTO, "
-                       "IDPERIODO, IDITMPERIODO, TIPO, TIPOOPERACAO, VALORORCADO, VALORREAL, VALOROPCIONAL1, "
-                       "VALOROPCIONAL2, VALORRECEBIDO, VALORCEDIDO, VALOREXCEDENTE, DATACRIACAO, "
-                       "USUARIOCRIACAO) VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11, :12, :13, "
-                       ":14, 0, :15, :16)"),
-                   valores);
+    FHistoricos << valores;
+  }
+
+  // The history rows and the excess rows to remove, each kind in few statements.
+  void GravaPendentes()
+  {
+    constexpr int kParte = 50;
+    while (!FHistoricos.isEmpty()) {
+      const QList<QVariantList> parte = FHistoricos.mid(0, kParte);
+      QStringList linhas;
+      QVariantList valores;
+      for (const QVariantList& h : parte) {
+        QStringList marcas;
+        for (int i = 0; i < h.size(); ++i) {
+          valores << h.at(i);
+          marcas << QStringLiteral(":%1").arg(valores.size());
+          if (i == 13)
+            marcas << QStringLiteral("0");
+        }
+        linhas << u'(' + marcas.join(QStringLiteral(", ")) + u')';
+      }
+      ExecSQLCommand(QStringLiteral("INSERT INTO TMOVORCAMENTO (CODCOLIGADA, IDMOVORCAMENTO, IDMOV, IDORCAMENTO, "
+                                    "IDPERIODO, IDITMPERIODO, TIPO, TIPOOPERACAO, VALORORCADO, VALORREAL, "
+                                    "VALOROPCIONAL1, VALOROPCIONAL2, VALORRECEBIDO, VALORCEDIDO, VALOREXCEDENTE, "
+                                    "DATACRIACAO, USUARIOCRIACAO) VALUES ") +
+                         linhas.join(QStringLiteral(", ")),
+                     valores);
+      FHistoricos.remove(0, parte.size());
+    }
+    while (!FApagar.isEmpty()) {
+      const QList<QVariantList> parte = FApagar.mid(0, kParte);
+      QStringList linhas;
+      QVariantList valores{Coligada(), C.IDMOV};
+      for (const QVariantList& k : parte) {
+        valores << k;
+        const int n = int(valores.size());
+        linhas << QStringLiteral("(IDORCAMENTO = :%1 AND IDPERIODO = :%2 AND IDITMPERIODO = :%3)")
+                      .arg(n - 2)
+                      .arg(n - 1)
+                      .arg(n);
+      }
+      ExecSQLCommand(QStringLiteral("DELETE FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND (") +
+                         linhas.join(QStringLiteral(" OR ")) + u')',
+                     valores);
+      FApagar.remove(0, parte.size());
+    }
   }
 
   void VerificaExcedente(TOrcamento& O)
@@ -677,6 +727,8 @@ private:
   QHash<QString, int> FCabecalhos;
   QHash<QString, Currency> FExcessos;
   int FProximoId = 0, FIdsReservados = 0;
+  // rows written at the end
+  QList<QVariantList> FHistoricos, FApagar;
   QDateTime FAgora;
   // the lines by their key columns, the last of equal ones; and by an item's cost centre,
   // table and date

@@ -232,6 +232,10 @@ TEST_P(Orcamento, AllOrNothing)
   EXPECT_DOUBLE_EQ(Real("01"), 40);
   EXPECT_DOUBLE_EQ(Real("02"), 50);
   EXPECT_DOUBLE_EQ(Real("01", 2), 60);
+  // each line booked before the refusal keeps its history row
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT IDORCAMENTO, IDITMPERIODO, VALORREAL FROM TMOVORCAMENTO ORDER BY "
+                                  "IDMOVORCAMENTO")),
+            QStringLiteral("900,1,40;901,1,50;900,2,60"));
 }
 
 // The counter-entries of a movement's reallocations are written once per reversal, however
