@@ -922,6 +922,15 @@ QString TextoComparado(const QString& Coluna, const QString& Texto)
 {
   if (QxByteWiseTextColumn(Coluna.toUpper()))
     return Texto;
+  // plain ASCII compares by its letters' case only
+  bool ascii = true;
+  for (QChar c : Texto)
+    if (c.unicode() >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii)
+    return Texto.toLower();
   const QString d = Texto.normalized(QString::NormalizationForm_D);
   QString r;
   r.reserve(d.size());
