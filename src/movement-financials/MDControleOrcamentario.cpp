@@ -367,15 +367,28 @@ private:
 
   TOrcamento* Localiza(const QVariant& Chave, const QString& Base)
   {
+    // without plug-ins that change them, a key and base found before are the same line
+    FUltima.clear();
+    if (!Comandos("ccOnInsereItemsOrcamento") && !Comandos("ccOnBuscaFilialOrcamento")) {
+      const QString c = Chave.isNull() ? QStringLiteral("|") : u':' + Chave.toString();
+      FUltima = QString::number(c.size()) + c + Base;
+      if (TOrcamento* o = FPorChave.value(FUltima, nullptr))
+        return o;
+    }
     std::unique_ptr<TOrcamento> sonda =
         C.ClasseOrcamento(&C, C.ControleAntigo, Chave, Currency(), 0, Base, C.CODFILIAL);
-    return FLinhas.value(sonda->Assinatura(), nullptr);
+    TOrcamento* o = FLinhas.value(sonda->Assinatura(), nullptr);
+    if (o && !FUltima.isEmpty())
+      FPorChave.insert(FUltima, o);
+    return o;
   }
 
   // Every line is added here, so the lines of one key are found without a walk over them.
   void Adiciona(const QString& Numero, std::unique_ptr<TOrcamento> Linha)
   {
     FLinhas.insert(Linha->Assinatura(), Linha.get());
+    if (!FUltima.isEmpty())
+      FPorChave.insert(FUltima, Linha.get());
     C.Orcamentos.emplace_back(Numero, std::move(Linha));
   }
 
@@ -513,6 +526,9 @@ private:
   bool FRateioItensLido = false;
   double FFator = 1.0;
   QHash<QString, TOrcamento*> FLinhas;
+  // the lines by the key and base of the items that made them; the last key looked for
+  QHash<QString, TOrcamento*> FPorChave;
+  QString FUltima;
 };
 
 // The letter that undoes an effect.
@@ -688,7 +704,7 @@ public:
   {
     if (V.isNull())
       return QStringLiteral("|");
-    const QString t = TextoComparado(Nome, Texto(Tipo, V));
+    const QString t = Tipo == TCampoOrcamento::ftInteger ? Texto(Tipo, V) : TextoComparado(Nome, Texto(Tipo, V));
     return u':' + QString::number(t.size()) + u':' + t;
   }
   static QString ChaveCabecalho(const TOrcamento& O)
