@@ -766,11 +766,12 @@ public:
   // Writes the line and keeps what it holds afterwards.
   void Linha(TOrcamento& O)
   {
-    const QVariantList quantias{QVariant::fromValue(O.AtuQtdeOrcada),    QVariant::fromValue(O.AtuValorOrcado),
-                                QVariant::fromValue(O.AtuQtdeReal),      QVariant::fromValue(O.AtuValorReal),
-                                QVariant::fromValue(O.AtuQtdeOpcional1), QVariant::fromValue(O.AtuValorOpcional1),
-                                QVariant::fromValue(O.AtuQtdeOpcional2), QVariant::fromValue(O.AtuValorOpcional2)};
-    const QVariantList chave{Coligada(), O.IDORCAMENTO, C.Periodo};
+    QList<TSqlValue> quantias;
+    for (Currency v : {O.AtuQtdeOrcada, O.AtuValorOrcado, O.AtuQtdeReal, O.AtuValorReal, O.AtuQtdeOpcional1,
+                       O.AtuValorOpcional1, O.AtuQtdeOpcional2, O.AtuValorOpcional2})
+      quantias << TSqlValue{QVariant::fromValue(v), ftBCD};
+    const QList<TSqlValue> chave{TSqlValue{Coligada(), ftInteger}, TSqlValue{O.IDORCAMENTO, ftInteger},
+                                 TSqlValue{C.Periodo, ftInteger}};
     static const QString retorno = QStringLiteral(
         " RETURNING QUANTIDADEORCADA, VALORORCADO, QUANTIDADEREAL, VALORREAL, QUANTIDADEOPCIONAL1, VALOROPCIONAL1, "
         "QUANTIDADEOPCIONAL2, VALOROPCIONAL2");
@@ -787,36 +788,46 @@ public:
         for (int p = 0; p < 4; ++p)
           for (int i = 0; i < 2; ++i) {
             const QString col = QLatin1String(pares[p][i]);
-            partes << (p == s ? col + QStringLiteral(" = :") + col
-                              : col + QStringLiteral(" = ") + col + QStringLiteral(" + :") + col);
+            partes << (p == s ? col + QStringLiteral(" = ?")
+                              : col + QStringLiteral(" = ") + col + QStringLiteral(" + ?"));
           }
-        sql =
-            QStringLiteral("UPDATE TITMCONTORCAMENTARIO SET ") + partes.join(QStringLiteral(", ")) +
-            QStringLiteral(" WHERE CODCOLIGADA=:CODCOLIGADA AND IDORCAMENTO=:IDORCAMENTO AND SEQITMORCA=:SEQITMORCA") +
-            retorno;
+        sql = QStringLiteral("UPDATE TITMCONTORCAMENTARIO SET ") + partes.join(QStringLiteral(", ")) +
+              QStringLiteral(" WHERE CODCOLIGADA = ? AND IDORCAMENTO = ? AND SEQITMORCA = ?") + retorno;
       }
-      auto q = OpenSQLQuery(sql, quantias + chave);
-      if (!q->IsEmpty()) {
-        LeValores(O, q.get());
+      if (LeValores(O, quantias + chave, sql))
         return;
-      }
     }
-    auto q = OpenSQLQuery(QStringLiteral("INSERT INTO TITMCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, SEQITMORCA, "
-                                         "QUANTIDADEORCADA, VALORORCADO, QUANTIDADEREAL, VALORREAL, "
-                                         "QUANTIDADEOPCIONAL1, VALOROPCIONAL1, QUANTIDADEOPCIONAL2, VALOROPCIONAL2) "
-                                         "VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11)") +
-                              retorno,
-                          chave + quantias);
-    if (!q->IsEmpty())
-      LeValores(O, q.get());
+    LeValores(O, chave + quantias,
+              QStringLiteral(
+                  "INSERT INTO TITMCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, SEQITMORCA, QUANTIDADEORCADA, "
+                  "VALORORCADO, QUANTIDADEREAL, VALORREAL, QUANTIDADEOPCIONAL1, VALOROPCIONAL1, "
+                  "QUANTIDADEOPCIONAL2, VALOROPCIONAL2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") +
+                  retorno);
   }
 
-  void LeValores(TOrcamento& O, TDataSet* Q)
+  // Runs the write and keeps the line it returns; false when it returned none.
+  static bool LeValores(TOrcamento& O, const QList<TSqlValue>& Valores, const QString& Sql)
   {
+    TDatabase* db = nullptr;
+    ResolveDatabase(db);
+    QList<QVariantList> linhas;
+    {
+      auto c = db->OpenCursor(Sql, Valores);
+      while (c->Fetch(8, linhas)) {
+      }
+    }
+    if (linhas.isEmpty())
+      return false;
     Currency* destino[] = {&O.QUANTIDADEORCADA,    &O.VALORORCADO,    &O.QUANTIDADEREAL,      &O.VALORREAL,
                            &O.QUANTIDADEOPCIONAL1, &O.VALOROPCIONAL1, &O.QUANTIDADEOPCIONAL2, &O.VALOROPCIONAL2};
-    for (int i = 0; i < 8; ++i)
-      *destino[i] = Q->Fields(i)->AsCurrency();
+    const QVariantList& l = linhas.first();
+    for (int i = 0; i < 8; ++i) {
+      const QVariant& v = l.value(i);
+      *destino[i] = v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>()
+                    : v.isNull()                                    ? Currency()
+                                                                    : Currency(v.toDouble());
+    }
+    return true;
   }
 
   // False with the message for a line beyond its budget.
