@@ -210,27 +210,39 @@ private:
             "I.IDMOV AND Q.NSEQITMMOV = I.NSEQITMMOV)");
       sql += QStringLiteral(
           " LEFT JOIN TITMMOVRELAC R ON (R.CODCOLORIGEM = I.CODCOLIGADA AND R.IDMOVORIGEM = "
-          "I.IDMOV AND R.NSEQITMMOVORIGEM = I.NSEQITMMOV) WHERE I.CODCOLIGADA = :1 AND "
-          "I.IDMOV = :2 AND R.IDMOVORIGEM IS NULL");
+          "I.IDMOV AND R.NSEQITMMOVORIGEM = I.NSEQITMMOV) WHERE I.CODCOLIGADA = ? AND "
+          "I.IDMOV = ? AND R.IDMOVORIGEM IS NULL");
       if (cotacao)
         sql += QStringLiteral(" AND (Q.IDMOV IS NULL OR Q.TIPOMOVCOMPRAS IN (1, -1))");
     } else
       sql = QStringLiteral("SELECT ") + colunas +
-            QStringLiteral(" FROM TITMMOV I (NOLOCK) WHERE I.CODCOLIGADA = :1 AND I.IDMOV = :2");
+            QStringLiteral(" FROM TITMMOV I WHERE I.CODCOLIGADA = ? AND I.IDMOV = ?");
     sql += QStringLiteral(" ORDER BY I.NSEQITMMOV");
+    // the rows as the connection's cursor gives them, the columns in the order of the list above
+    TDatabase* db = nullptr;
+    ResolveDatabase(db);
+    QList<QVariantList> linhas;
+    {
+      auto c = db->OpenCursor(sql, {TSqlValue{Coligada(), ftInteger}, TSqlValue{C.IDMOV, ftInteger}});
+      while (c->Fetch(256, linhas)) {
+      }
+    }
     QList<TItemOrcamento> itens;
-    ForEachSQLRecord(sql, {Coligada(), C.IDMOV}, [&](TDataSet* D) {
+    itens.reserve(linhas.size());
+    for (const QVariantList& l : linhas) {
       TItemOrcamento i;
-      // the columns in the order of the list above
-      i.NSeqItmMov = D->Fields(0)->AsInteger();
-      i.Quantidade = D->Fields(1)->AsFloat();
-      i.ValorUnt = D->Fields(2)->AsCurrency();
-      i.CodCCusto = D->Fields(3)->AsVariant();
-      i.NumeroSequencial = D->Fields(4)->AsString();
-      i.DataOrcamento = D->Fields(5)->AsDate();
-      i.CodTbOrcamento = D->Fields(6)->AsVariant();
+      i.NSeqItmMov = l.value(0).toInt();
+      i.Quantidade = l.value(1).toDouble();
+      const QVariant& v = l.value(2);
+      i.ValorUnt = v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>()
+                   : v.isNull()                                    ? Currency()
+                                                                   : Currency(v.toDouble());
+      i.CodCCusto = l.value(3);
+      i.NumeroSequencial = l.value(4).toString();
+      i.DataOrcamento = l.value(5).toDate();
+      i.CodTbOrcamento = l.value(6);
       itens << i;
-    });
+    }
     return itens;
   }
 
