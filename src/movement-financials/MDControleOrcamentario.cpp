@@ -9,13 +9,16 @@
 #include "QXSBDE.h"
 #include "QXSBusiness.h"
 #include "QXSData.h"
+#include "db/SqlSupport.h"
 #include "db/TDatabase.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace controleorcamentario {
@@ -364,15 +367,28 @@ private:
 
   TOrcamento* Localiza(const QVariant& Chave, const QString& Base)
   {
+    // without plug-ins that change them, a key and base found before are the same line
+    FUltima.clear();
+    if (!Comandos("ccOnInsereItemsOrcamento") && !Comandos("ccOnBuscaFilialOrcamento")) {
+      const QString c = Chave.isNull() ? QStringLiteral("|") : u':' + Chave.toString();
+      FUltima = QString::number(c.size()) + c + Base;
+      if (TOrcamento* o = FPorChave.value(FUltima, nullptr))
+        return o;
+    }
     std::unique_ptr<TOrcamento> sonda =
         C.ClasseOrcamento(&C, C.ControleAntigo, Chave, Currency(), 0, Base, C.CODFILIAL);
-    return FLinhas.value(sonda->Assinatura(), nullptr);
+    TOrcamento* o = FLinhas.value(sonda->Assinatura(), nullptr);
+    if (o && !FUltima.isEmpty())
+      FPorChave.insert(FUltima, o);
+    return o;
   }
 
   // Every line is added here, so the lines of one key are found without a walk over them.
   void Adiciona(const QString& Numero, std::unique_ptr<TOrcamento> Linha)
   {
     FLinhas.insert(Linha->Assinatura(), Linha.get());
+    if (!FUltima.isEmpty())
+      FPorChave.insert(FUltima, Linha.get());
     C.Orcamentos.emplace_back(Numero, std::move(Linha));
   }
 
@@ -424,16 +440,7 @@ private:
       }
       if (C.TabelaBase != QLatin1String("C"))
         continue;
-      QList<TRateio> rateio;
-      if (C.CCustoPorItem)
-        ForEachSQLRecord(QStringLiteral("SELECT CODCCUSTO, VALOR, PERCENTUAL FROM TITMMOVRATCCU WHERE CODCOLIGADA = "
-                                        ":1 AND IDMOV = :2 AND NSEQITMMOV = :3 ORDER BY IDMOVRATCCU"),
-                         {Coligada(), C.IDMOV, nseq}, [&](TDataSet* D) {
-                           rateio << TRateio{D->Fields(0)->AsString().trimmed(), D->Fields(1)->AsVariant(),
-                                             D->Fields(2)->AsCurrency()};
-                         });
-      else
-        rateio = FRateioMov;
+      const QList<TRateio> rateio = C.CCustoPorItem ? RateioItem(nseq) : FRateioMov;
       const auto confere = [&](const QString& CCusto) {
         if (!CCusto.isEmpty())
           return;
@@ -484,6 +491,22 @@ private:
     }
   }
 
+  // The apportionment rows of an item; those of every item are read at the first one.
+  QList<TRateio> RateioItem(int NSeqItmMov)
+  {
+    if (!FRateioItensLido) {
+      FRateioItensLido = true;
+      ForEachSQLRecord(QStringLiteral("SELECT NSEQITMMOV, CODCCUSTO, VALOR, PERCENTUAL FROM TITMMOVRATCCU WHERE "
+                                      "CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY NSEQITMMOV, IDMOVRATCCU"),
+                       {Coligada(), C.IDMOV}, [&](TDataSet* D) {
+                         FRateioItens[D->Fields(0)->AsInteger()]
+                             << TRateio{D->Fields(1)->AsString().trimmed(), D->Fields(2)->AsVariant(),
+                                        D->Fields(3)->AsCurrency()};
+                       });
+    }
+    return FRateioItens.value(NSeqItmMov);
+  }
+
   void AdicionaOrcamentoItem(const QString& Numero, const QVariant& Chave, const QString& Base, double Quantidade,
                              Currency Valor)
   {
@@ -499,8 +522,13 @@ private:
 
   TControleOrcamento& C;
   QList<TRateio> FRateioMov;
+  QHash<int, QList<TRateio>> FRateioItens;
+  bool FRateioItensLido = false;
   double FFator = 1.0;
   QHash<QString, TOrcamento*> FLinhas;
+  // the lines by the key and base of the items that made them; the last key looked for
+  QHash<QString, TOrcamento*> FPorChave;
+  QString FUltima;
 };
 
 // The letter that undoes an effect.
@@ -602,8 +630,102 @@ public:
     O.Substitui = QStringLiteral("ORZL").contains(e) ? QString(e) : QStringLiteral("N");
   }
 
+  // The headers of the lines' keys, read in parts of lines: the columns null in every line of
+  // a part are compared as such, those with a value in every line by the list of their values.
+  void LeCabecalhos(const std::vector<std::pair<QString, std::unique_ptr<TOrcamento>>>& Linhas)
+  {
+    if (Linhas.empty())
+      return;
+    const TOrcamento& primeira = *Linhas.front().second;
+    for (const auto& [chave, o] : Linhas) {
+      if (o->NumCampos() != primeira.NumCampos())
+        return;
+      for (int c = 0; c < o->NumCampos(); ++c)
+        if (o->Campos[c]->Nome != primeira.Campos[c]->Nome || o->Campos[c]->Tipo != primeira.Campos[c]->Tipo)
+          return;
+    }
+    constexpr size_t kParte = 100;
+    for (size_t i = 0; i < Linhas.size(); i += kParte) {
+      const size_t fim = std::min(Linhas.size(), i + kParte);
+      QStringList condicoes, colunas;
+      QVariantList valores;
+      for (int c = 0; c < primeira.NumCampos(); ++c) {
+        const QString& nome = primeira.Campos[c]->Nome;
+        colunas << nome;
+        QVariantList distintos;
+        QSet<QString> vistos;
+        bool nulo = false;
+        for (size_t j = i; j < fim; ++j) {
+          const TCampoOrcamento& v = *Linhas[j].second->Campos[c];
+          if (v.Valor.isNull()) {
+            nulo = true;
+            continue;
+          }
+          const QString t = Texto(v.Tipo, Tipado(v));
+          if (!vistos.contains(t)) {
+            vistos.insert(t);
+            distintos << Tipado(v);
+          }
+        }
+        if (distintos.isEmpty())
+          condicoes << nome + QStringLiteral(" IS NULL");
+        else if (!nulo) {
+          QStringList marcas;
+          for (const QVariant& d : distintos) {
+            valores << d;
+            marcas << QStringLiteral(":%1").arg(valores.size());
+          }
+          condicoes << nome + QStringLiteral(" IN (") + marcas.join(QStringLiteral(", ")) + u')';
+        }
+      }
+      ForEachSQLRecord(QStringLiteral("SELECT IDORCAMENTO, ") + colunas.join(QStringLiteral(", ")) +
+                           QStringLiteral(" FROM TCONTORCAMENTARIO WHERE ") + condicoes.join(QStringLiteral(" AND ")) +
+                           QStringLiteral(" ORDER BY IDORCAMENTO"),
+                       valores, [&](TDataSet* D) {
+                         QString k;
+                         for (int c = 0; c < primeira.NumCampos(); ++c) {
+                           TField* f = D->Fields(c + 1);
+                           k += Parte(primeira.Campos[c]->Nome, primeira.Campos[c]->Tipo,
+                                      f->IsNull() ? QVariant() : f->AsVariant());
+                         }
+                         if (!FCabecalhos.contains(k))
+                           FCabecalhos.insert(k, D->Fields(0)->AsInteger());
+                       });
+    }
+    FLidos = true;
+  }
+
+  static QString Texto(TCampoOrcamento::TTipo Tipo, const QVariant& V)
+  {
+    return Tipo == TCampoOrcamento::ftInteger ? QString::number(V.toLongLong()) : V.toString();
+  }
+  // One column of a header's key as the database compares it.
+  static QString Parte(const QString& Nome, TCampoOrcamento::TTipo Tipo, const QVariant& V)
+  {
+    if (V.isNull())
+      return QStringLiteral("|");
+    const QString t = Tipo == TCampoOrcamento::ftInteger ? Texto(Tipo, V) : TextoComparado(Nome, Texto(Tipo, V));
+    return u':' + QString::number(t.size()) + u':' + t;
+  }
+  static QString ChaveCabecalho(const TOrcamento& O)
+  {
+    QString k;
+    for (const auto& c : O.Campos)
+      k += Parte(c->Nome, c->Tipo, c->Valor.isNull() ? QVariant() : Tipado(*c));
+    return k;
+  }
+
   void Cabecalho(TOrcamento& O)
   {
+    if (FLidos) {
+      O.IDORCAMENTO = FCabecalhos.value(ChaveCabecalho(O), 0);
+      FNovo = O.IDORCAMENTO == 0;
+      if (!FNovo)
+        return;
+      Insere(O);
+      FCabecalhos.insert(ChaveCabecalho(O), O.IDORCAMENTO);
+      return;
+    }
     QStringList condicoes;
     QVariantList valores;
     for (const auto& c : O.Campos) {
@@ -621,6 +743,11 @@ public:
     FNovo = O.IDORCAMENTO == 0;
     if (!FNovo)
       return;
+    Insere(O);
+  }
+
+  void Insere(TOrcamento& O)
+  {
     // a header that cannot be written stops the booking
     O.IDORCAMENTO = MdAutoInc()->NextValueColigada(Coligada(), QStringLiteral("IDORCAMENTO"), QStringLiteral("T"));
     QStringList nomes, marcas;
@@ -636,59 +763,71 @@ public:
                    todos + QVariantList{O.IDORCAMENTO});
   }
 
+  // Writes the line and keeps what it holds afterwards.
   void Linha(TOrcamento& O)
   {
-    const QVariantList quantias{QVariant::fromValue(O.AtuQtdeOrcada),    QVariant::fromValue(O.AtuValorOrcado),
-                                QVariant::fromValue(O.AtuQtdeReal),      QVariant::fromValue(O.AtuValorReal),
-                                QVariant::fromValue(O.AtuQtdeOpcional1), QVariant::fromValue(O.AtuValorOpcional1),
-                                QVariant::fromValue(O.AtuQtdeOpcional2), QVariant::fromValue(O.AtuValorOpcional2)};
-    const QVariantList chave{Coligada(), O.IDORCAMENTO, C.Periodo};
+    QList<TSqlValue> quantias;
+    for (Currency v : {O.AtuQtdeOrcada, O.AtuValorOrcado, O.AtuQtdeReal, O.AtuValorReal, O.AtuQtdeOpcional1,
+                       O.AtuValorOpcional1, O.AtuQtdeOpcional2, O.AtuValorOpcional2})
+      quantias << TSqlValue{QVariant::fromValue(v), ftBCD};
+    const QList<TSqlValue> chave{TSqlValue{Coligada(), ftInteger}, TSqlValue{O.IDORCAMENTO, ftInteger},
+                                 TSqlValue{C.Periodo, ftInteger}};
+    static const QString retorno = QStringLiteral(
+        " RETURNING QUANTIDADEORCADA, VALORORCADO, QUANTIDADEREAL, VALORREAL, QUANTIDADEOPCIONAL1, VALOROPCIONAL1, "
+        "QUANTIDADEOPCIONAL2, VALOROPCIONAL2");
     // an existing line is updated; a line the update did not touch is inserted
     if (!FNovo) {
-      static const char* const pares[][3] = {{"QUANTIDADEORCADA", "VALORORCADO", "O"},
-                                             {"QUANTIDADEREAL", "VALORREAL", "R"},
-                                             {"QUANTIDADEOPCIONAL1", "VALOROPCIONAL1", "Z"},
-                                             {"QUANTIDADEOPCIONAL2", "VALOROPCIONAL2", "L"}};
-      QStringList partes;
-      for (const auto& p : pares) {
-        const bool troca = O.Substitui == QLatin1String(p[2]);
-        for (int i = 0; i < 2; ++i) {
-          const QString col = QLatin1String(p[i]);
-          partes << (troca ? col + QStringLiteral(" = :") + col
-                           : col + QStringLiteral(" = ") + col + QStringLiteral(" + :") + col);
-        }
+      const int s = QStringLiteral("ORZL").indexOf(O.Substitui);
+      QString& sql = FAtualiza[s + 1];
+      if (sql.isEmpty()) {
+        static const char* const pares[][2] = {{"QUANTIDADEORCADA", "VALORORCADO"},
+                                               {"QUANTIDADEREAL", "VALORREAL"},
+                                               {"QUANTIDADEOPCIONAL1", "VALOROPCIONAL1"},
+                                               {"QUANTIDADEOPCIONAL2", "VALOROPCIONAL2"}};
+        QStringList partes;
+        for (int p = 0; p < 4; ++p)
+          for (int i = 0; i < 2; ++i) {
+            const QString col = QLatin1String(pares[p][i]);
+            partes << (p == s ? col + QStringLiteral(" = ?")
+                              : col + QStringLiteral(" = ") + col + QStringLiteral(" + ?"));
+          }
+        sql = QStringLiteral("UPDATE TITMCONTORCAMENTARIO SET ") + partes.join(QStringLiteral(", ")) +
+              QStringLiteral(" WHERE CODCOLIGADA = ? AND IDORCAMENTO = ? AND SEQITMORCA = ?") + retorno;
       }
-      if (ExecSQLCommand(QStringLiteral("UPDATE TITMCONTORCAMENTARIO SET ") + partes.join(QStringLiteral(", ")) +
-                             QStringLiteral(" WHERE CODCOLIGADA=:CODCOLIGADA AND ") +
-                             QStringLiteral("IDORCAMENTO=:IDORCAMENTO AND SEQITMORCA=:SEQITMORCA"),
-                         quantias + chave) > 0)
+      if (LeValores(O, quantias + chave, sql))
         return;
     }
-    ExecSQLCommand(QStringLiteral("INSERT INTO TITMCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, SEQITMORCA, "
-                                  "QUANTIDADEORCADA, VALORORCADO, QUANTIDADEREAL, VALORREAL, QUANTIDADEOPCIONAL1, "
-                                  "VALOROPCIONAL1, QUANTIDADEOPCIONAL2, VALOROPCIONAL2) VALUES (:1, :2, :3, :4, :5, "
-                                  ":6, :7, :8, :9, :10, :11)"),
-                   chave + quantias);
+    LeValores(O, chave + quantias,
+              QStringLiteral(
+                  "INSERT INTO TITMCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, SEQITMORCA, QUANTIDADEORCADA, "
+                  "VALORORCADO, QUANTIDADEREAL, VALORREAL, QUANTIDADEOPCIONAL1, VALOROPCIONAL1, "
+                  "QUANTIDADEOPCIONAL2, VALOROPCIONAL2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") +
+                  retorno);
   }
 
-  void LeValores(TOrcamento& O)
+  // Runs the write and keeps the line it returns; false when it returned none.
+  static bool LeValores(TOrcamento& O, const QList<TSqlValue>& Valores, const QString& Sql)
   {
-    if (O.IDORCAMENTO == 0)
-      return;
-    auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM TITMCONTORCAMENTARIO WHERE CODCOLIGADA=:CODCOLIGADA AND "
-                                         "IDORCAMENTO=:IDORCAMENTO AND SEQITMORCA=:SEQITMORCA"),
-                          {Coligada(), O.IDORCAMENTO, C.Periodo});
-    if (q->IsEmpty())
-      return;
-    const auto v = [&](const char* n) { return q->FieldByName(QLatin1String(n))->AsCurrency(); };
-    O.QUANTIDADEORCADA = v("QUANTIDADEORCADA");
-    O.VALORORCADO = v("VALORORCADO");
-    O.QUANTIDADEREAL = v("QUANTIDADEREAL");
-    O.VALORREAL = v("VALORREAL");
-    O.QUANTIDADEOPCIONAL1 = v("QUANTIDADEOPCIONAL1");
-    O.VALOROPCIONAL1 = v("VALOROPCIONAL1");
-    O.QUANTIDADEOPCIONAL2 = v("QUANTIDADEOPCIONAL2");
-    O.VALOROPCIONAL2 = v("VALOROPCIONAL2");
+    TDatabase* db = nullptr;
+    ResolveDatabase(db);
+    QList<QVariantList> linhas;
+    {
+      auto c = db->OpenCursor(Sql, Valores);
+      while (c->Fetch(8, linhas)) {
+      }
+    }
+    if (linhas.isEmpty())
+      return false;
+    Currency* destino[] = {&O.QUANTIDADEORCADA,    &O.VALORORCADO,    &O.QUANTIDADEREAL,      &O.VALORREAL,
+                           &O.QUANTIDADEOPCIONAL1, &O.VALOROPCIONAL1, &O.QUANTIDADEOPCIONAL2, &O.VALOROPCIONAL2};
+    const QVariantList& l = linhas.first();
+    for (int i = 0; i < 8; ++i) {
+      const QVariant& v = l.value(i);
+      *destino[i] = v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>()
+                    : v.isNull()                                    ? Currency()
+                                                                    : Currency(v.toDouble());
+    }
+    return true;
   }
 
   // False with the message for a line beyond its budget.
@@ -720,7 +859,8 @@ public:
       TPlgGenerico plg;
       c->Execute(QStringLiteral("ccOnErroValidaOrcamento"), false, &plg);
       msg = plg.Resultado.toString();
-    } else {
+    } else if (C.Acao == QLatin1String("A") || C.Acao == QLatin1String("B")) {
+      // the text only where the action shows it
       const QString base =
           C.TabelaBase == QLatin1String("V") ? C.CODVEN1 : O.ValorCampo(QStringLiteral("CODCCUSTO")).toString();
       const QString nl = QStringLiteral("\r\n");
@@ -746,6 +886,11 @@ public:
   TControleOrcamento& C;
   bool FInclusao;
   bool FNovo = false;
+  // the headers by key, once read for all lines
+  bool FLidos = false;
+  QHash<QString, int> FCabecalhos;
+  // the update's text by the replaced pair (none, O, R, Z, L)
+  QString FAtualiza[5];
 };
 
 }  // namespace
@@ -759,11 +904,11 @@ void TControleOrcamento::GravaOrcamentos(bool Inclusao, bool Avisa)
   QStringList avisos;
   try {
     TGravacao g(*this, Inclusao);
+    g.LeCabecalhos(Orcamentos);
     for (auto& [chave, o] : Orcamentos) {
       g.Amounts(*o);
       g.Cabecalho(*o);
       g.Linha(*o);
-      g.LeValores(*o);
       const QString label = chave == QLatin1String("0") ? QStringLiteral("Movimento") : QStringLiteral("Item ") + chave;
       bool avisa = Avisa;
       QString msg;
@@ -798,6 +943,28 @@ void TControleOrcamento::LimpaControleAntigo(int IDMOV)
   ExecSQLCommand(QStringLiteral("UPDATE TMOV SET CONTORCAMENTOANTIGO = :CONTORCAMENTOANTIGO WHERE  CODCOLIGADA = "
                                 ":CODCOLIGADA AND IDMOV = :IDMOV"),
                  {0, Coligada(), IDMOV});
+}
+
+QString TextoComparado(const QString& Coluna, const QString& Texto)
+{
+  if (QxByteWiseTextColumn(Coluna.toUpper()))
+    return Texto;
+  // plain ASCII compares by its letters' case only
+  bool ascii = true;
+  for (QChar c : Texto)
+    if (c.unicode() >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii)
+    return Texto.toLower();
+  const QString d = Texto.normalized(QString::NormalizationForm_D);
+  QString r;
+  r.reserve(d.size());
+  for (QChar c : d)
+    if (c.category() != QChar::Mark_NonSpacing)
+      r += c;
+  return r.toCaseFolded();
 }
 
 bool ControleOrcamentarioHabilitado(const QString& CODTMV)

@@ -113,6 +113,10 @@ public:
   std::vector<std::pair<QString, std::unique_ptr<TOrcamento>>> Orcamentos;
 };
 
+// A key column's text as the database compares it: as it is in the columns that compare
+// byte-wise, else without regard to case and accents.
+QString TextoComparado(const QString& Coluna, const QString& Texto);
+
 // True when the branch-and-year control applies to the type; raises on a type set for the
 // cost-centre control.
 bool ControleOrcamentarioHabilitado(const QString& CODTMV);

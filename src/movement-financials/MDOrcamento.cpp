@@ -142,6 +142,7 @@ public:
     QList<TItemOrcamento> itens = Itens();
     if (C.Rateio == 1 || C.Rateio == 2)
       itens = Rateia(itens);
+    LeVinculos(itens);
     for (const TItemOrcamento& i : itens)
       AdicionaItem(i);
   }
@@ -154,9 +155,15 @@ public:
       db->StartTransaction();
     try {
       bool atualizou = false;
+      LeCabecalhos();
+      // every line writes one history row: their numbers are drawn together
+      if (!C.Orcamentos.empty()) {
+        FIdsReservados = int(C.Orcamentos.size());
+        FProximoId = MdAutoInc()->NextValuesFor(Coligada(), QStringLiteral("T"), QStringLiteral("IDMOVORCAMENTO"),
+                                                FIdsReservados);
+      }
       for (auto& [chave, o] : C.Orcamentos) {
         atualizou = AtualizaSaldo(*o) || atualizou;
-        CarregaValores(*o);
         if (C.Inclusao)
           VerificaExcedente(*o);
       }
@@ -165,9 +172,16 @@ public:
         TrataRealocacao(true);
       else if (atualizou && (C.TipoOperacao == QLatin1String("0") || C.TipoOperacao == QLatin1String("1")))
         TrataRealocacao(false);
+      GravaPendentes();
       if (propria)
         db->Commit();
     } catch (...) {
+      // inside the caller's transaction what was booked before the failure keeps its rows
+      if (!propria && db->InTransaction())
+        try {
+          GravaPendentes();
+        } catch (...) {
+        }
       if (propria && db->InTransaction())
         db->Rollback();
       throw;
@@ -196,26 +210,39 @@ private:
             "I.IDMOV AND Q.NSEQITMMOV = I.NSEQITMMOV)");
       sql += QStringLiteral(
           " LEFT JOIN TITMMOVRELAC R ON (R.CODCOLORIGEM = I.CODCOLIGADA AND R.IDMOVORIGEM = "
-          "I.IDMOV AND R.NSEQITMMOVORIGEM = I.NSEQITMMOV) WHERE I.CODCOLIGADA = :1 AND "
-          "I.IDMOV = :2 AND R.IDMOVORIGEM IS NULL");
+          "I.IDMOV AND R.NSEQITMMOVORIGEM = I.NSEQITMMOV) WHERE I.CODCOLIGADA = ? AND "
+          "I.IDMOV = ? AND R.IDMOVORIGEM IS NULL");
       if (cotacao)
         sql += QStringLiteral(" AND (Q.IDMOV IS NULL OR Q.TIPOMOVCOMPRAS IN (1, -1))");
     } else
       sql = QStringLiteral("SELECT ") + colunas +
-            QStringLiteral(" FROM TITMMOV I (NOLOCK) WHERE I.CODCOLIGADA = :1 AND I.IDMOV = :2");
+            QStringLiteral(" FROM TITMMOV I WHERE I.CODCOLIGADA = ? AND I.IDMOV = ?");
     sql += QStringLiteral(" ORDER BY I.NSEQITMMOV");
+    // the rows as the connection's cursor gives them, the columns in the order of the list above
+    TDatabase* db = nullptr;
+    ResolveDatabase(db);
+    QList<QVariantList> linhas;
+    {
+      auto c = db->OpenCursor(sql, {TSqlValue{Coligada(), ftInteger}, TSqlValue{C.IDMOV, ftInteger}});
+      while (c->Fetch(256, linhas)) {
+      }
+    }
     QList<TItemOrcamento> itens;
-    ForEachSQLRecord(sql, {Coligada(), C.IDMOV}, [&](TDataSet* D) {
+    itens.reserve(linhas.size());
+    for (const QVariantList& l : linhas) {
       TItemOrcamento i;
-      i.NSeqItmMov = D->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger();
-      i.Quantidade = D->FieldByName(QStringLiteral("QUANTIDADE"))->AsFloat();
-      i.ValorUnt = D->FieldByName(QStringLiteral("VALORUNTORCAMENTO"))->AsCurrency();
-      i.CodCCusto = D->FieldByName(QStringLiteral("CODCCUSTO"))->AsVariant();
-      i.NumeroSequencial = D->FieldByName(QStringLiteral("NUMEROSEQUENCIAL"))->AsString();
-      i.DataOrcamento = D->FieldByName(QStringLiteral("DATAORCAMENTO"))->AsDate();
-      i.CodTbOrcamento = D->FieldByName(QStringLiteral("CODTBORCAMENTO"))->AsVariant();
+      i.NSeqItmMov = l.value(0).toInt();
+      i.Quantidade = l.value(1).toDouble();
+      const QVariant& v = l.value(2);
+      i.ValorUnt = v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>()
+                   : v.isNull()                                    ? Currency()
+                                                                   : Currency(v.toDouble());
+      i.CodCCusto = l.value(3);
+      i.NumeroSequencial = l.value(4).toString();
+      i.DataOrcamento = l.value(5).toDate();
+      i.CodTbOrcamento = l.value(6);
       itens << i;
-    });
+    }
     return itens;
   }
 
@@ -286,69 +313,191 @@ private:
                                    .arg(QStringLiteral("O Código da Tabela do Orçamento "), n));
     const QString ccusto = I.CodCCusto.toString();
     const QString tabela = I.CodTbOrcamento.toString();
-    if (!FVinculos.contains(ccusto + u'|' + tabela) &&
-        !ExistsSQL(QStringLiteral("SELECT 1 FROM TTBORCAMENTOCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCCUSTO = "
-                                  ":2 AND CODTBORCAMENTO = :3"),
-                   {Coligada(), ccusto, tabela}))
+    if (!FVinculos.contains(Par(ccusto, tabela)))
       throw EControleOrcamento(
           QStringLiteral("O Código %1 da tabela do orçamento do item %2 não esta vinculada ao centro de custo %3 !")
               .arg(tabela, n, ccusto));
-    FVinculos.insert(ccusto + u'|' + tabela);
-    if (!FUsuarios.contains(ccusto) &&
-        !ExistsSQL(QStringLiteral("SELECT 1 FROM TUSUARIOCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2 "
-                                  "AND CODUSUARIO = :3"),
-                   {Coligada(), ccusto, MdDadosApp()->GetCodUsuario()}))
+    if (!FUsuarios.contains(CentroComparado(ccusto)))
       throw EControleOrcamento(
           QStringLiteral("O Centro de Custo %1 do item %2 não esta associado ao usuário!").arg(ccusto, n));
-    FUsuarios.insert(ccusto);
     if (!(I.ValorUnt > Currency()) && C.Efeito != QLatin1String("N"))
       throw EControleOrcamento(
           QStringLiteral("O valor unitário do orçamento para o item %1 deve ser maior que zero!").arg(n));
+    const Currency valor = Produto(I.Quantidade, I.ValorUnt);
+    // an item of the cost centre, table and date of an earlier one goes to its line
+    const QString mesmo = QString::number(ccusto.size()) + u':' + ccusto + QString::number(tabela.size()) + u':' +
+                          tabela + QString::number(I.DataOrcamento.toJulianDay());
+    if (TOrcamento* igual = FPorItem.value(mesmo, nullptr)) {
+      igual->Valor += valor;
+      return;
+    }
     // the cost centre's group in the period of the budget date stands for it
     QString base = ccusto;
-    const QString chaveGrupo = ccusto + u'|' + I.DataOrcamento.toString(Qt::ISODate);
-    if (FGrupos.contains(chaveGrupo))
-      base = FGrupos.value(chaveGrupo);
-    else if (I.DataOrcamento.isValid()) {
-      const QVariant d = DataParametro(I.DataOrcamento);
-      const QString grupo =
-          ExecSQLValor(QStringLiteral("SELECT A.CODAGPCCUSTO FROM TAGRUPACCUSTO A (NOLOCK), TPERIODOORCAMENTO P "
-                                      "(NOLOCK) WHERE A.CODCOLIGADA = P.CODCOLIGADA AND A.IDPERIODO = P.IDPERIODO "
-                                      "AND A.CODCOLIGADA = :1 AND A.CODCCUSTO = :2 AND P.DATAINICIO <= :3 AND "
-                                      "P.DATAFIM >= :4"),
-                       {Coligada(), ccusto, d, d}, QVariant())
-              .toString()
-              .trimmed();
-      if (!grupo.isEmpty())
-        base = grupo;
-      FGrupos.insert(chaveGrupo, base);
+    if (I.DataOrcamento.isValid()) {
+      const QDateTime d = DataParametro(I.DataOrcamento).toDateTime();
+      for (const TGrupo& g : FGrupos.value(CentroComparado(ccusto)))
+        if (g.Inicio.isValid() && g.Fim.isValid() && g.Inicio <= d && g.Fim >= d) {
+          if (!g.Grupo.isEmpty())
+            base = g.Grupo;
+          break;
+        }
     }
-    const Currency valor = Produto(I.Quantidade, I.ValorUnt);
     auto sonda = std::make_unique<TOrcamento>(&C, I.DataOrcamento, valor, I.Quantidade, tabela, base);
     const QString assinatura = sonda->Assinatura();
-    if (TOrcamento* igual = FLinhas.value(assinatura, nullptr))
+    if (TOrcamento* igual = FLinhas.value(assinatura, nullptr)) {
       igual->Valor += valor;
-    else {
+      FPorItem.insert(mesmo, igual);
+    } else {
       FLinhas.insert(assinatura, sonda.get());
+      FPorItem.insert(mesmo, sonda.get());
       C.Orcamentos.emplace_back(n, std::move(sonda));
     }
   }
 
+  // Cost centres and tables as the database compares them.
+  static QString CentroComparado(const QString& CCusto)
+  {
+    return controleorcamentario::TextoComparado(QStringLiteral("CODCCUSTO"), CCusto);
+  }
+  static QString Par(const QString& CCusto, const QString& Tabela)
+  {
+    const QString c = CentroComparado(CCusto);
+    return QString::number(c.size()) + u':' + c +
+           controleorcamentario::TextoComparado(QStringLiteral("CODTBORCAMENTO"), Tabela);
+  }
+
+  // The rows of a statement whose last marker list takes the given texts, read in parts.
+  static void PorPartes(const QString& Sql, const QVariantList& Antes, const QStringList& Textos,
+                        const TDataSetMethod& Metodo)
+  {
+    constexpr int kParte = 200;
+    for (int i = 0; i < Textos.size(); i += kParte) {
+      const QStringList parte = Textos.mid(i, kParte);
+      QVariantList valores = Antes;
+      QStringList marcas;
+      for (const QString& t : parte) {
+        valores << t;
+        marcas << QStringLiteral(":%1").arg(valores.size());
+      }
+      ForEachSQLRecord(Sql.arg(marcas.join(QStringLiteral(", "))), valores, Metodo);
+    }
+  }
+
+  // The table links, the user's cost centres and the groups of the items' cost centres, each
+  // read once.
+  void LeVinculos(const QList<TItemOrcamento>& Itens)
+  {
+    QStringList centros;
+    QSet<QString> vistos;
+    for (const TItemOrcamento& i : Itens) {
+      if (Vazio(i.CodCCusto))
+        continue;
+      const QString c = i.CodCCusto.toString();
+      if (!vistos.contains(c)) {
+        vistos.insert(c);
+        centros << c;
+      }
+    }
+    if (centros.isEmpty())
+      return;
+    PorPartes(QStringLiteral("SELECT CODCCUSTO, CODTBORCAMENTO FROM TTBORCAMENTOCCUSTO (NOLOCK) WHERE CODCOLIGADA = "
+                             ":1 AND CODCCUSTO IN (%1)"),
+              {Coligada()}, centros,
+              [&](TDataSet* D) { FVinculos.insert(Par(D->Fields(0)->AsString(), D->Fields(1)->AsString())); });
+    PorPartes(QStringLiteral("SELECT CODCCUSTO FROM TUSUARIOCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODUSUARIO = "
+                             ":2 AND CODCCUSTO IN (%1)"),
+              {Coligada(), MdDadosApp()->GetCodUsuario()}, centros,
+              [&](TDataSet* D) { FUsuarios.insert(CentroComparado(D->Fields(0)->AsString())); });
+    PorPartes(QStringLiteral("SELECT A.CODCCUSTO, A.CODAGPCCUSTO, P.DATAINICIO, P.DATAFIM FROM TAGRUPACCUSTO A "
+                             "(NOLOCK), TPERIODOORCAMENTO P (NOLOCK) WHERE A.CODCOLIGADA = P.CODCOLIGADA AND "
+                             "A.IDPERIODO = P.IDPERIODO AND A.CODCOLIGADA = :1 AND A.CODCCUSTO IN (%1)"),
+              {Coligada()}, centros, [&](TDataSet* D) {
+                FGrupos[CentroComparado(D->Fields(0)->AsString())]
+                    << TGrupo{D->Fields(1)->AsString().trimmed(),
+                              D->Fields(2)->IsNull() ? QDateTime() : D->Fields(2)->AsDateTime(),
+                              D->Fields(3)->IsNull() ? QDateTime() : D->Fields(3)->AsDateTime()};
+              });
+  }
+
+  // The headers of the lines' keys and the movement's excess by line, read once.
+  void LeCabecalhos()
+  {
+    QStringList centros;
+    QSet<QString> vistos;
+    for (auto& [chave, o] : C.Orcamentos) {
+      const QString c = o->Campos.at(1)->Valor.toString();
+      if (!vistos.contains(c)) {
+        vistos.insert(c);
+        centros << c;
+      }
+    }
+    if (!centros.isEmpty())
+      PorPartes(QStringLiteral("SELECT CODCCUSTO, CODTBORCAMENTO, IDPERIODO, IDORCAMENTO FROM TORCAMENTO (NOLOCK) "
+                               "WHERE CODCOLIGADA = :1 AND CODCCUSTO IN (%1) ORDER BY IDORCAMENTO"),
+                {Coligada()}, centros, [&](TDataSet* D) {
+                  const QString k = ChaveCabecalho(D->Fields(0)->AsString(), D->Fields(1)->AsString(),
+                                                   D->Fields(2)->IsNull() ? -1 : D->Fields(2)->AsInteger());
+                  if (!FCabecalhos.contains(k))
+                    FCabecalhos.insert(k, D->Fields(3)->AsInteger());
+                });
+    ForEachSQLRecord(QStringLiteral("SELECT IDORCAMENTO, IDPERIODO, IDITMPERIODO, SUM(VALOR) FROM TEXCEDEORCAMENTO "
+                                    "WHERE CODCOLIGADA = :1 AND IDMOV = :2 GROUP BY IDORCAMENTO, IDPERIODO, "
+                                    "IDITMPERIODO"),
+                     {Coligada(), C.IDMOV}, [&](TDataSet* D) {
+                       FExcessos.insert(ChaveLinha(D->Fields(0)->AsInteger(), D->Fields(1)->AsInteger(),
+                                                   D->Fields(2)->AsInteger()),
+                                        D->Fields(3)->AsCurrency());
+                     });
+  }
+
+  static QString ChaveCabecalho(const QString& CCusto, const QString& Tabela, int Periodo)
+  {
+    return Par(CCusto, Tabela) + u'|' + QString::number(Periodo);
+  }
+  static QString ChaveLinha(int Orcamento, int Periodo, int ItmPeriodo)
+  {
+    return QStringLiteral("%1|%2|%3").arg(Orcamento).arg(Periodo).arg(ItmPeriodo);
+  }
+  QString ChaveCabecalho(const TOrcamento& O) const
+  {
+    return ChaveCabecalho(O.Campos.at(1)->Valor.toString(), O.Campos.at(2)->Valor.toString(), O.IDPERIODO);
+  }
+
   QVariantList Chave(const TOrcamento& O) const { return {Coligada(), O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO}; }
+
+  static QString Retorno()
+  {
+    return QStringLiteral(
+        " RETURNING VALORORCADO, VALORREAL, VALOROPCIONAL1, VALOROPCIONAL2, VALORCEDIDO, VALORRECEBIDO, "
+        "VALOREXCEDENTE");
+  }
+
+  // What the line holds after the write.
+  static void LeValores(TOrcamento& O, TDataSet* Q)
+  {
+    if (Q->IsEmpty())
+      return;
+    Currency* destino[] = {&O.VALORORCADO, &O.VALORREAL,     &O.VALOROPCIONAL1, &O.VALOROPCIONAL2,
+                           &O.VALORCEDIDO, &O.VALORRECEBIDO, &O.VALOREXCEDENTE};
+    for (int i = 0; i < 7; ++i)
+      *destino[i] = Q->Fields(i)->AsCurrency();
+  }
+
+  QDateTime Agora()
+  {
+    if (!FAgora.isValid())
+      FAgora = GetServerDateTime();
+    return FAgora;
+  }
 
   // The four amounts of the effect letter; true when an existing line was updated.
   bool AtualizaSaldo(TOrcamento& O)
   {
-    QStringList condicoes;
     QVariantList valores;
-    for (const auto& c : O.Campos) {
-      condicoes << c->Nome + QStringLiteral("=:") + c->Nome;
+    for (const auto& c : O.Campos)
       valores << (c->Tipo == TCampoOrcamento::ftInteger ? QVariant(c->Valor.toInt()) : QVariant(c->Valor.toString()));
-    }
-    O.IDORCAMENTO = ExecSQLValor(QStringLiteral("SELECT IDORCAMENTO FROM TORCAMENTO (NOLOCK) WHERE ") +
-                                     condicoes.join(QStringLiteral(" AND ")),
-                                 valores, 0)
-                        .toInt();
+    const QString cabecalho = ChaveCabecalho(O);
+    O.IDORCAMENTO = FCabecalhos.value(cabecalho, 0);
     O.AtuOrcado = O.AtuReal = O.AtuOpcional1 = O.AtuOpcional2 = Currency();
     const QChar e = C.Efeito.isEmpty() ? QChar(u'N') : C.Efeito.at(0);
     const Currency mais = C.Inclusao ? O.Valor : -O.Valor;
@@ -375,43 +524,54 @@ private:
                          QStringLiteral(", IDORCAMENTO) VALUES (") + marcas.join(QStringLiteral(", ")) +
                          QStringLiteral(", :IDORCAMENTO)"),
                      valores + QVariantList{O.IDORCAMENTO});
+      FCabecalhos.insert(cabecalho, O.IDORCAMENTO);
       InsereLinha(O);
       return false;
     }
-    if (ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM TITMORCAMENTO (NOLOCK) WHERE CODCOLIGADA = :1 AND "
-                                    "IDORCAMENTO = :2 AND IDPERIODO = :3 AND IDITMPERIODO = :4"),
-                     Chave(O), 0)
-            .toInt() <= 0) {
+    // the movement's excess on the line is given back to it
+    const QString linha = ChaveLinha(O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO);
+    const auto excesso = FExcessos.constFind(linha);
+    const Currency ex = excesso == FExcessos.constEnd() ? Currency() : *excesso;
+    auto q = OpenSQLQuery(QStringLiteral("UPDATE TITMORCAMENTO SET VALORORCADO = VALORORCADO + :1, VALORREAL = "
+                                         "VALORREAL + :2, VALOROPCIONAL1 = VALOROPCIONAL1 + :3, VALOROPCIONAL2 = "
+                                         "VALOROPCIONAL2 + :4, VALOREXCEDENTE = VALOREXCEDENTE - :5 WHERE CODCOLIGADA "
+                                         "= :6 AND IDORCAMENTO = :7 AND IDPERIODO = :8 AND IDITMPERIODO = :9") +
+                              Retorno(),
+                          QVariantList{QVariant::fromValue(O.AtuOrcado), QVariant::fromValue(O.AtuReal),
+                                       QVariant::fromValue(O.AtuOpcional1), QVariant::fromValue(O.AtuOpcional2),
+                                       QVariant::fromValue(ex)} +
+                              Chave(O));
+    if (q->IsEmpty()) {
       InsereLinha(O);
       return false;
     }
-    auto soma = OpenSQLQuery(QStringLiteral("SELECT SUM(VALOR) FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND "
-                                            "IDMOV = :2 AND IDORCAMENTO = :3 AND IDPERIODO = :4 AND IDITMPERIODO = :5"),
-                             {Coligada(), C.IDMOV, O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO});
-    const Currency ex = soma->IsEmpty() ? Currency() : soma->Fields(0)->AsCurrency();
-    soma->Close();
-    ExecSQLCommand(QStringLiteral("UPDATE TITMORCAMENTO SET VALORORCADO = VALORORCADO + :1, VALORREAL = VALORREAL + "
-                                  ":2, VALOROPCIONAL1 = VALOROPCIONAL1 + :3, VALOROPCIONAL2 = VALOROPCIONAL2 + :4, "
-                                  "VALOREXCEDENTE = VALOREXCEDENTE - :5 WHERE CODCOLIGADA = :6 AND IDORCAMENTO = :7 "
-                                  "AND IDPERIODO = :8 AND IDITMPERIODO = :9"),
-                   QVariantList{QVariant::fromValue(O.AtuOrcado), QVariant::fromValue(O.AtuReal),
-                                QVariant::fromValue(O.AtuOpcional1), QVariant::fromValue(O.AtuOpcional2),
-                                QVariant::fromValue(ex)} +
-                       Chave(O));
+    LeValores(O, q.get());
+    q.reset();
     GravaHistorico(O);
-    ExecSQLCommand(QStringLiteral("DELETE FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
-                                  "IDORCAMENTO = :3 AND IDPERIODO = :4 AND IDITMPERIODO = :5"),
-                   {Coligada(), C.IDMOV, O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO});
+    if (excesso != FExcessos.constEnd()) {
+      // a reversal records no excess: its removals wait for the end
+      if (C.Inclusao)
+        ExecSQLCommand(QStringLiteral("DELETE FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
+                                      "IDORCAMENTO = :3 AND IDPERIODO = :4 AND IDITMPERIODO = :5"),
+                       {Coligada(), C.IDMOV, O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO});
+      else
+        FApagar << QVariantList{O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO};
+      FExcessos.remove(linha);
+    }
     return true;
   }
 
   void InsereLinha(TOrcamento& O)
   {
-    ExecSQLCommand(QStringLiteral("INSERT INTO TITMORCAMENTO (CODCOLIGADA, IDORCAMENTO, IDPERIODO, IDITMPERIODO, "
-                                  "VALORORCADO, VALORREAL, VALOROPCIONAL1, VALOROPCIONAL2, VALORRECEBIDO, "
-                                  "VALORCEDIDO, VALOREXCEDENTE) VALUES (:1, :2, :3, :4, :5, :6, :7, :8, 0, 0, 0)"),
-                   Chave(O) + QVariantList{QVariant::fromValue(O.AtuOrcado), QVariant::fromValue(O.AtuReal),
-                                           QVariant::fromValue(O.AtuOpcional1), QVariant::fromValue(O.AtuOpcional2)});
+    auto q = OpenSQLQuery(
+        QStringLiteral("INSERT INTO TITMORCAMENTO (CODCOLIGADA, IDORCAMENTO, IDPERIODO, IDITMPERIODO, VALORORCADO, "
+                       "VALORREAL, VALOROPCIONAL1, VALOROPCIONAL2, VALORRECEBIDO, VALORCEDIDO, VALOREXCEDENTE) VALUES "
+                       "(:1, :2, :3, :4, :5, :6, :7, :8, 0, 0, 0)") +
+            Retorno(),
+        Chave(O) + QVariantList{QVariant::fromValue(O.AtuOrcado), QVariant::fromValue(O.AtuReal),
+                                QVariant::fromValue(O.AtuOpcional1), QVariant::fromValue(O.AtuOpcional2)});
+    LeValores(O, q.get());
+    q.reset();
     GravaHistorico(O);
   }
 
@@ -425,34 +585,62 @@ private:
   void InsereHistorico(int IdOrcamento, int IdPeriodo, int IdItmPeriodo, const QString& Tipo, const QString& Operacao,
                        const std::array<Currency, 6>& V)
   {
-    const int id = MdAutoInc()->NextValueColigada(Coligada(), QStringLiteral("IDMOVORCAMENTO"), QStringLiteral("T"));
+    int id = 0;
+    if (FIdsReservados > 0) {
+      id = FProximoId++;
+      --FIdsReservados;
+    } else
+      id = MdAutoInc()->NextValueColigada(Coligada(), QStringLiteral("IDMOVORCAMENTO"), QStringLiteral("T"));
     QVariantList valores{Coligada(), id, C.IDMOV, IdOrcamento, IdPeriodo, IdItmPeriodo, Tipo, Operacao};
     for (const Currency& c : V)
       valores << QVariant::fromValue(c);
-    valores << GetServerDateTime() << MdDadosApp()->GetCodUsuario();
-    ExecSQLCommand(QStringLiteral(
-                       "INSERT INTO TMOVORCAMENTO (CODCOLIGADA, IDMOVORCAMENTO, IDMOV, IDORCAMENTO, "
-                       "IDPERIODO, IDITMPERIODO, TIPO, TIPOOPERACAO, VALORORCADO, VALORREAL, VALOROPCIONAL1, "
-                       "VALOROPCIONAL2, VALORRECEBIDO, VALORCEDIDO, VALOREXCEDENTE, DATACRIACAO, "
-                       "USUARIOCRIACAO) VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11, :12, :13, "
-                       ":14, 0, :15, :16)"),
-                   valores);
+    valores << Agora() << MdDadosApp()->GetCodUsuario();
+    FHistoricos << valores;
   }
 
-  void CarregaValores(TOrcamento& O)
+  // The history rows and the excess rows to remove, each kind in few statements.
+  void GravaPendentes()
   {
-    if (O.IDORCAMENTO == 0)
-      return;
-    auto q = OpenSQLQuery(QStringLiteral("SELECT VALORORCADO, VALORREAL, VALOROPCIONAL1, VALOROPCIONAL2, VALORCEDIDO, "
-                                         "VALORRECEBIDO, VALOREXCEDENTE FROM TITMORCAMENTO (NOLOCK) WHERE CODCOLIGADA "
-                                         "= :1 AND IDORCAMENTO = :2 AND IDPERIODO = :3 AND IDITMPERIODO = :4"),
-                          Chave(O));
-    if (q->IsEmpty())
-      return;
-    Currency* destino[] = {&O.VALORORCADO, &O.VALORREAL,     &O.VALOROPCIONAL1, &O.VALOROPCIONAL2,
-                           &O.VALORCEDIDO, &O.VALORRECEBIDO, &O.VALOREXCEDENTE};
-    for (int i = 0; i < 7; ++i)
-      *destino[i] = q->Fields(i)->AsCurrency();
+    constexpr int kParte = 50;
+    while (!FHistoricos.isEmpty()) {
+      const QList<QVariantList> parte = FHistoricos.mid(0, kParte);
+      QStringList linhas;
+      QVariantList valores;
+      for (const QVariantList& h : parte) {
+        QStringList marcas;
+        for (int i = 0; i < h.size(); ++i) {
+          valores << h.at(i);
+          marcas << QStringLiteral(":%1").arg(valores.size());
+          if (i == 13)
+            marcas << QStringLiteral("0");
+        }
+        linhas << u'(' + marcas.join(QStringLiteral(", ")) + u')';
+      }
+      ExecSQLCommand(QStringLiteral("INSERT INTO TMOVORCAMENTO (CODCOLIGADA, IDMOVORCAMENTO, IDMOV, IDORCAMENTO, "
+                                    "IDPERIODO, IDITMPERIODO, TIPO, TIPOOPERACAO, VALORORCADO, VALORREAL, "
+                                    "VALOROPCIONAL1, VALOROPCIONAL2, VALORRECEBIDO, VALORCEDIDO, VALOREXCEDENTE, "
+                                    "DATACRIACAO, USUARIOCRIACAO) VALUES ") +
+                         linhas.join(QStringLiteral(", ")),
+                     valores);
+      FHistoricos.remove(0, parte.size());
+    }
+    while (!FApagar.isEmpty()) {
+      const QList<QVariantList> parte = FApagar.mid(0, kParte);
+      QStringList linhas;
+      QVariantList valores{Coligada(), C.IDMOV};
+      for (const QVariantList& k : parte) {
+        valores << k;
+        const int n = int(valores.size());
+        linhas << QStringLiteral("(IDORCAMENTO = :%1 AND IDPERIODO = :%2 AND IDITMPERIODO = :%3)")
+                      .arg(n - 2)
+                      .arg(n - 1)
+                      .arg(n);
+      }
+      ExecSQLCommand(QStringLiteral("DELETE FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND (") +
+                         linhas.join(QStringLiteral(" OR ")) + u')',
+                     valores);
+      FApagar.remove(0, parte.size());
+    }
   }
 
   void VerificaExcedente(TOrcamento& O)
@@ -467,12 +655,13 @@ private:
       if (C.Acao == QLatin1String("A") || C.Acao == QLatin1String("L")) {
         ExecSQLCommand(QStringLiteral("INSERT INTO TEXCEDEORCAMENTO (CODCOLIGADA, IDMOV, IDORCAMENTO, IDPERIODO, "
                                       "IDITMPERIODO, DATA, VALOR, TIPO) VALUES (:1, :2, :3, :4, :5, :6, :7, :8)"),
-                       {Coligada(), C.IDMOV, O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO, GetServerDateTime(),
+                       {Coligada(), C.IDMOV, O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO, Agora(),
                         QVariant::fromValue(x), C.Acao});
         ExecSQLCommand(QStringLiteral("UPDATE TITMORCAMENTO SET VALOREXCEDENTE = VALOREXCEDENTE + :1 WHERE CODCOLIGADA "
                                       "= :2 AND IDORCAMENTO = :3 AND IDPERIODO = :4 AND IDITMPERIODO = :5"),
                        QVariantList{QVariant::fromValue(x)} + Chave(O));
         O.VALOREXCEDENTE += x;
+        FExcessos[ChaveLinha(O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO)] += x;
       } else if (C.Acao == QLatin1String("B"))
         throw EControleOrcamento(msg);
       return;
@@ -539,11 +728,23 @@ private:
   }
 
   TControleOrcamento& C;
-  // checks already passed in this call: table links, user cost centres, groups by date
+  struct TGrupo {
+    QString Grupo;
+    QDateTime Inicio, Fim;
+  };
+  // read once per call: table links, user cost centres, groups by cost centre, headers by
+  // key, the movement's excess by line
   QSet<QString> FVinculos, FUsuarios;
-  QHash<QString, QString> FGrupos;
-  // the lines by their key columns, the last of equal ones
-  QHash<QString, TOrcamento*> FLinhas;
+  QHash<QString, QList<TGrupo>> FGrupos;
+  QHash<QString, int> FCabecalhos;
+  QHash<QString, Currency> FExcessos;
+  int FProximoId = 0, FIdsReservados = 0;
+  // rows written at the end
+  QList<QVariantList> FHistoricos, FApagar;
+  QDateTime FAgora;
+  // the lines by their key columns, the last of equal ones; and by an item's cost centre,
+  // table and date
+  QHash<QString, TOrcamento*> FLinhas, FPorItem;
 };
 
 }  // namespace

@@ -144,6 +144,33 @@ TEST_P(ControleOrcamentario, ProductLinesAndItemShares)
   EXPECT_EQ(Figuras(), QStringLiteral("0,0,2,25,0,0,0,0;0,0,3,25,0,0,0,0"));
 }
 
+// Product budgets found by all their key columns: a product's own header of the branch and
+// year is booked, one of another branch or year is not, a product without one gets a new one.
+TEST_P(ControleOrcamentario, ProductHeadersFoundByTheirWholeKey)
+{
+  Tipo("TIPOCONTROLEORCAMENTO", QStringLiteral("P"));
+  const char* cabecalhos[] = {"(1, 900, '01', 1, 2026, 1)", "(1, 901, '01', 2, 2026, 2)", "(1, 902, '01', 1, 2025, 2)",
+                              "(1, 903, '02', 1, 2026, 2)"};
+  for (const char* c : cabecalhos)
+    Exec(QStringLiteral("INSERT INTO TCONTORCAMENTARIO (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, CODFILIAL, ANOORCAMENTO, "
+                        "IDPRD) VALUES ") +
+         QLatin1String(c));
+  Movimento(35, QDate(2026, 3, 10), 50, QStringLiteral("A"), QStringLiteral("01"));
+  Item(35, 1, 1, 2, 10);
+  Item(35, 2, 2, 3, 10);
+  Controla(35, true);
+  // the new header (0 here) is none of the others
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CASE WHEN T.IDORCAMENTO >= 900 THEN T.IDORCAMENTO ELSE 0 END, T.IDPRD, "
+                                  "I.QUANTIDADEREAL, I.VALORREAL FROM TITMCONTORCAMENTARIO I JOIN TCONTORCAMENTARIO T "
+                                  "ON (T.CODCOLIGADA = I.CODCOLIGADA AND T.IDORCAMENTO = I.IDORCAMENTO) ORDER BY "
+                                  "T.IDPRD")),
+            QStringLiteral("900,1,2,20;0,2,3,30"));
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TCONTORCAMENTARIO")), 5);
+  Controla(35, false);
+  EXPECT_EQ(Figuras(), QStringLiteral("0,0,0,0,0,0,0,0;0,0,0,0,0,0,0,0"));
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TCONTORCAMENTARIO")), 5);
+}
+
 // The movement's value converted into the budgets' currency at the budget date.
 TEST_P(ControleOrcamentario, ForeignCurrencyConverted)
 {

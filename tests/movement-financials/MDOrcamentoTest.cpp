@@ -232,6 +232,10 @@ TEST_P(Orcamento, AllOrNothing)
   EXPECT_DOUBLE_EQ(Real("01"), 40);
   EXPECT_DOUBLE_EQ(Real("02"), 50);
   EXPECT_DOUBLE_EQ(Real("01", 2), 60);
+  // each line booked before the refusal keeps its history row
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT IDORCAMENTO, IDITMPERIODO, VALORREAL FROM TMOVORCAMENTO ORDER BY "
+                                  "IDMOVORCAMENTO")),
+            QStringLiteral("900,1,40;901,1,50;900,2,60"));
 }
 
 // The counter-entries of a movement's reallocations are written once per reversal, however
@@ -275,6 +279,49 @@ TEST_P(Orcamento, HeaderThatCannotBeWrittenStopsTheBooking)
   EXPECT_FALSE(Erro([] { Controla(70, true); }).isEmpty());
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TITMORCAMENTO")), 0);
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOVORCAMENTO")), 0);
+}
+
+// A cost centre books on its group's header; a header made for one line serves the next line
+// of its key in the same call; the history numbers follow the counter.
+TEST_P(Orcamento, GroupHeaderMadeOnceServesLaterLines)
+{
+  Tipo("LIMESTOUROORCAMENTO", QStringLiteral("N"));
+  Exec(
+      QStringLiteral("INSERT INTO TAGRUPACCUSTO (CODCOLIGADA, CODCCUSTO, IDPERIODO, CODAGPCCUSTO) VALUES (1, '03', 7, "
+                     "'G1')"));
+  Movimento(80, QDate(2026, 3, 10));
+  ItemCC(80, 1, 1, 10, QStringLiteral("03"));
+  ItemCC(80, 2, 1, 20, QStringLiteral("03"), QStringLiteral("TB"), QDate(2026, 8, 1));
+  ItemCC(80, 3, 1, 30, QStringLiteral("02"));
+  ItemCC(80, 4, 1, 40, QStringLiteral("03"));
+  // table codes compare without regard to case, as the database compares them
+  ItemCC(80, 5, 1, 5, QStringLiteral("02"), QStringLiteral("tb"));
+  Controla(80, true);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCCUSTO, COUNT(*) FROM TORCAMENTO GROUP BY CODCCUSTO ORDER BY 1")),
+            QStringLiteral("02,1;G1,1"));
+  EXPECT_DOUBLE_EQ(Real("G1", 1), 50);
+  EXPECT_DOUBLE_EQ(Real("G1", 2), 20);
+  EXPECT_DOUBLE_EQ(Real("02", 1), 35);
+  const auto contador = [&] {
+    return Conta(QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC WHERE CODAUTOINC = 'IDMOVORCAMENTO'"));
+  };
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(DISTINCT IDMOVORCAMENTO), MAX(IDMOVORCAMENTO) - MIN(IDMOVORCAMENTO) "
+                                  "FROM TMOVORCAMENTO")),
+            QStringLiteral("4,3"));
+  EXPECT_EQ(Conta(QStringLiteral("SELECT MAX(IDMOVORCAMENTO) FROM TMOVORCAMENTO")), contador());
+
+  // the reversal finds the headers the booking made
+  Controla(80, false, "0");
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TORCAMENTO")), 2);
+  EXPECT_DOUBLE_EQ(Real("G1", 1) + Real("G1", 2) + Real("02", 1), 0);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(DISTINCT IDMOVORCAMENTO) FROM TMOVORCAMENTO")), 8);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT MAX(IDMOVORCAMENTO) FROM TMOVORCAMENTO")), contador());
+
+  // without its group row the cost centre books on a header of its own
+  Exec(QStringLiteral("DELETE FROM TAGRUPACCUSTO"));
+  Controla(80, true);
+  EXPECT_DOUBLE_EQ(Real("03", 1), 50);
+  EXPECT_DOUBLE_EQ(Real("G1", 1), 0);
 }
 
 QString RequisicaoCompra(const char* IdMov, const char* Status, double Unitario)
