@@ -179,12 +179,12 @@ const TItemFormula* TQXFormula::BuscaFormula(const QString& Code)
     Texto = linhas.first().value(0).toString();
     return true;
   };
-  auto item = std::make_shared<TItemFormula>();
+  QString texto;
   QString procurado = codigo;
-  bool achou = le(codigo, item->Texto);
+  bool achou = le(codigo, texto);
   if (!achou && TemSufixoTipo(codigo)) {
     procurado.chop(2);
-    achou = le(procurado, item->Texto);
+    achou = le(procurado, texto);
   }
   if (!achou)
     throw EQXFormula(QStringLiteral("Fórmula %1 não encontrada!").arg(procurado));
@@ -194,9 +194,12 @@ const TItemFormula* TQXFormula::BuscaFormula(const QString& Code)
     FCompiladas.clear();
     FGeracaoCompiladas = GGeracaoTabelas;
   }
-  if (auto it = FCompiladas.find(item->Texto); it != FCompiladas.end()) {
+  std::shared_ptr<TItemFormula> item;
+  if (auto it = FCompiladas.find(texto); it != FCompiladas.end()) {
     item = it->second;
   } else {
+    item = std::make_shared<TItemFormula>();
+    item->Texto = texto;
     const int erro = Compile(item->Texto, item->Codigo);
     if (erro != 0)
       throw EQXFormula(ErroSintaxe(erro));
