@@ -253,13 +253,20 @@ void BM_Parcelas(benchmark::State& State, TTarget* T)
   tTFormula motor(T->Db->DatabaseName, QStringLiteral("T"), 1);
   financeiromov::TFinanceiro f;
   std::unique_ptr<TQXSQuery> cab, itens;
+  // the sales stored before the run in one transaction: a sale written in each pause waits
+  // for the disk, and the timed part after it ran on caches that the wait had emptied
+  const int primeiro = T->Proximo + 1;
+  T->Db->StartTransaction();
+  for (benchmark::IterationCount i = 0; i < State.max_iterations; ++i)
+    Movimento(*T->Db, ++T->Proximo);
+  T->Db->Commit();
+  int proximo = primeiro;
   for (auto _ : State) {
     State.PauseTiming();
     // the last sale's datasets closed outside the timing too
     cab.reset();
     itens.reset();
-    const int id = ++T->Proximo;
-    Movimento(*T->Db, id);
+    const int id = proximo++;
     cab = OpenSQLQueryDB(T->Db.get(), QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1"), {id});
     itens =
         OpenSQLQueryDB(T->Db.get(), QStringLiteral("SELECT * FROM TITMMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1"), {id});

@@ -98,7 +98,19 @@ TFinanceiro::TFinanceiro()
 
 TFinanceiro::~TFinanceiro() = default;
 
-const TTMV* TFinanceiro::Tmv() const { return CacheTMV()->GetTMV(CodTmv); }
+const TTMV* TFinanceiro::Tmv() const { return FTmv ? FTmv : CacheTMV()->GetTMV(CodTmv); }
+
+// The type looked up once for the length of one step.
+struct TFinanceiro::TTipoDoPasso {
+  explicit TTipoDoPasso(TFinanceiro& F) : Financeiro(F), Anterior(F.FTmv)
+  {
+    F.FTmv = nullptr;
+    F.FTmv = F.Tmv();
+  }
+  ~TTipoDoPasso() { Financeiro.FTmv = Anterior; }
+  TFinanceiro& Financeiro;
+  const TTMV* Anterior;
+};
 
 void TFinanceiro::Limpa()
 {
@@ -184,6 +196,7 @@ QString TFinanceiro::TipoDocumentoParcela(TDataSet* Cabecalho) const
 void TFinanceiro::ValidaMovimento(TDataSet* Cabecalho, TDataSet* TransfFat, TDataSet* Pagamentos, const QDate& DataFixa)
 {
   CodTmv = FinTexto(Cabecalho, "CODTMV");
+  const TTipoDoPasso passo(*this);
   const TTMV* tmv = Tmv();
   if (!tmv)
     throw Exception(QStringLiteral("Tipo de movimento inválido para geração de lançamentos do Financeiro"));
@@ -269,13 +282,18 @@ void TFinanceiro::CalculaValores(TDataSet* Cabecalho, TDataSet* Itens, bool Agru
                                                                                FinCampoTexto(tmv, "CODTRB1RATEIOLAN"));
     TotalFinanceiro += TributoPrimeiraParcela;
   }
-  for (int n = 1; n <= 8; ++n) {
-    const QByteArray usa = "USAFRMVALOROP" + QByteArray::number(n) + "LAN";
-    const QByteArray frm = "CODFRMVALOROP" + QByteArray::number(n) + "LAN";
-    ValoresOpcionais[n - 1] = FinCampoInteiro(tmv, usa.constData()) == 1
-                                  ? Currency(CalculaFormula(FinCampoTexto(tmv, frm.constData()), Itens, Decimais))
-                                  : Currency();
-  }
+  static const QString usa[8] = {QStringLiteral("USAFRMVALOROP1LAN"), QStringLiteral("USAFRMVALOROP2LAN"),
+                                 QStringLiteral("USAFRMVALOROP3LAN"), QStringLiteral("USAFRMVALOROP4LAN"),
+                                 QStringLiteral("USAFRMVALOROP5LAN"), QStringLiteral("USAFRMVALOROP6LAN"),
+                                 QStringLiteral("USAFRMVALOROP7LAN"), QStringLiteral("USAFRMVALOROP8LAN")};
+  static const QString frm[8] = {QStringLiteral("CODFRMVALOROP1LAN"), QStringLiteral("CODFRMVALOROP2LAN"),
+                                 QStringLiteral("CODFRMVALOROP3LAN"), QStringLiteral("CODFRMVALOROP4LAN"),
+                                 QStringLiteral("CODFRMVALOROP5LAN"), QStringLiteral("CODFRMVALOROP6LAN"),
+                                 QStringLiteral("CODFRMVALOROP7LAN"), QStringLiteral("CODFRMVALOROP8LAN")};
+  for (int n = 0; n < 8; ++n)
+    ValoresOpcionais[n] = tmv->Campo(usa[n])->GetAsInteger() == 1
+                              ? Currency(CalculaFormula(tmv->Campo(frm[n])->GetAsString(), Itens, Decimais))
+                              : Currency();
   PercentualIRRF = Currency();
   if (FinPreenchido(tmv, "CODFRMVALORIRLAN") && TotalFinanceiro > Currency()) {
     const int casas = ParametrosPecuno()->NumCasasDecimaisPerc;
@@ -303,8 +321,7 @@ TParcelaFinanceiro* TFinanceiro::AdicionaParcela(const QString& CodTdo, const TP
     p->Pagamento.CopiaDe(*Pagamento);
     for (int n = 0; n < 5; ++n)
       p->CodTbPcn[n] = Pagamento->CodTbPcn[n];
-  } else
-    p->Pagamento.Limpa();
+  }
   return p;
 }
 
@@ -504,6 +521,7 @@ void TFinanceiro::GeraParcelas(TDataSet* Cabecalho, TDataSet* Itens, TDataSet* P
   struct TReinicia {
     ~TReinicia() { ReiniciaFormulaMovimento(); }
   } reinicia;
+  const TTipoDoPasso passo(*this);
   CalculaValores(Cabecalho, Itens, Agrupado, Total, ValorTributo, ValorIR, TributosMov, TributosItem);
   Parcelas.Limpa();
   if (UsaParcelasContrato && TemParcelasContrato(Itens))

@@ -184,7 +184,10 @@ public:
   TParcelaFinanceiroList Parcelas;
 
 private:
+  struct TTipoDoPasso;
   const TTMV* Tmv() const;
+  // the type of the step running (nullptr between steps)
+  const TTMV* FTmv = nullptr;
   std::unique_ptr<TInsLan> FInsLan;
   // the invoice row under construction, columns and values
   QList<QPair<QString, QVariant>> FFaturaLinha;

@@ -4,6 +4,7 @@
 #include "QXSBDE.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QtCore/QDateTime>
 #include <algorithm>
 
 namespace {
@@ -21,6 +22,20 @@ int PagInteiro(TDataSet* D, const char* Campo)
 }
 
 }  // namespace
+
+QDate HojePagamento()
+{
+  // the local day in force from Desde (inclusive) to Ate (exclusive), in UTC milliseconds
+  thread_local QDate hoje;
+  thread_local qint64 desde = 0, ate = 0;
+  const qint64 agora = QDateTime::currentMSecsSinceEpoch();
+  if (agora < desde || agora >= ate) {
+    hoje = QDate::currentDate();
+    desde = hoje.startOfDay().toMSecsSinceEpoch();
+    ate = hoje.addDays(1).startOfDay().toMSecsSinceEpoch();
+  }
+  return hoje;
+}
 
 QString NomeCampoTabelaOpcional(int N) { return QStringLiteral("CODTB%1PCN").arg(N); }
 

@@ -8,11 +8,14 @@
 class TDataSet;
 class TTMV;
 
+// Today's local date; the clock is asked again for it only once the day has turned.
+QDate HojePagamento();
+
 // The payment row behind an instalment, with its party, cash account and cheque data.
 class TPagamento {
 public:
   bool Carregado = false;
-  QDate DataEmissao = QDate::currentDate();
+  QDate DataEmissao = HojePagamento();
   int CodFilial = 0;
   int TipoFormaPagto = 0;
   int IdSeqPagto = 0;

@@ -7,6 +7,7 @@
 #include "QXSData.h"
 #include "QXSRound.h"
 #include "core/Exception.h"
+#include "db/TDatabase.h"
 #include "db/TField.h"
 #include <cmath>
 #include <map>
@@ -53,25 +54,30 @@ void TcpgMD::ExecutaRegraNegocio(TcpgMD& Cpg, const QString& CodCpg, int PagRec)
 
 void TCarenciaCfoMD::CarregaDiasVencimento(TCarenciaCfoMD& Carencia, int CodColCfo, const QString& CodCfo)
 {
-  const int coligada = QXSApplication()->GetCodColigada();
-  // the weekday (group 0) and the fixed days (group 1) in one reading
-  const auto q =
-      OpenSQLQuery(QStringLiteral("SELECT 0 AS GRUPO, DIASVENCSEMANA AS DIA FROM FCFODEF WHERE CODCOLIGADA = "
-                                  ":1 AND CODCOLCFO = :2 AND CODCFO = :3 UNION ALL SELECT 1, DIA FROM "
-                                  "TDIASFIXOSVENCFO WHERE CODCOLIGADA = :4 AND CODCOLCFO = :5 AND CODCFO = "
-                                  ":6 ORDER BY 1, 2"),
-                   {coligada, CodColCfo, CodCfo, coligada, CodColCfo, CodCfo});
-  TField* grupo = q->Fields(0);
-  TField* dia = q->Fields(1);
+  const TSqlValue coligada{QXSApplication()->GetCodColigada(), ftInteger};
+  const TSqlValue colCfo{CodColCfo, ftInteger};
+  const TSqlValue cfo{CodCfo, ftString};
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  // the weekday (group 0) and the fixed days (group 1) in one reading, its rows read bare
+  const auto c = db->OpenCursor(QStringLiteral("SELECT 0 AS GRUPO, DIASVENCSEMANA AS DIA FROM FCFODEF WHERE "
+                                               "CODCOLIGADA = ? AND CODCOLCFO = ? AND CODCFO = ? UNION ALL SELECT 1, "
+                                               "DIA FROM TDIASFIXOSVENCFO WHERE CODCOLIGADA = ? AND CODCOLCFO = ? AND "
+                                               "CODCFO = ? ORDER BY 1, 2"),
+                                {coligada, colCfo, cfo, coligada, colCfo, cfo});
+  QList<QVariantList> linhas;
+  while (c->Fetch(64, linhas)) {
+  }
   bool semana = false;
   Carencia.SetDiasSemana(0);
-  for (; !q->Eof(); q->Next()) {
-    if (grupo->AsInteger() == 0) {
+  for (const QVariantList& l : linhas) {
+    const QVariant& dia = l.at(1);
+    if (l.at(0).toInt() == 0) {
       if (!semana)
-        Carencia.SetDiasSemana(dia->IsNull() ? 0 : dia->AsInteger());
+        Carencia.SetDiasSemana(dia.isNull() ? 0 : dia.toInt());
       semana = true;
     } else
-      Carencia.AdicionaDia(dia->AsString());
+      Carencia.AdicionaDia(dia.toString());
   }
 }
 

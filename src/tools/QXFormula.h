@@ -320,6 +320,10 @@ private:
   const TItemFormula* FUltimoItem = nullptr;
   // formulas of a cache cleared during a run: kept until the outermost run ends
   std::vector<std::shared_ptr<TItemFormula>> FRetidas;
+  // the formulas compiled, by their text: kept when the cache is cleared, so a text read
+  // again unchanged is not compiled again
+  std::map<QString, std::shared_ptr<TItemFormula>> FCompiladas;
+  quint64 FGeracaoCompiladas = 0;
   // whether the text last run names PARMQRY
   QString FTextoParmQry;
   bool FUsaParmQry = false;

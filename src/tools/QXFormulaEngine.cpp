@@ -2,6 +2,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSRound.h"
+#include "db/TDatabase.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QObject>
 #include <QtCore/QtAlgorithms>
@@ -61,6 +62,12 @@ TTabelasFormula& TabelasModulo()
   GTabelas = &tabelas;
   return tabelas;
 }
+
+// Bumped whenever the tables are made again: code compiled against older ones is dropped.
+quint64 GGeracaoTabelas = 0;
+
+// The most texts an engine keeps compiled across its cache clearings.
+constexpr size_t kMaxCompiladas = 256;
 
 QString ChaveCache(const QString& Nome) { return Nome.trimmed().toUpper(); }
 
@@ -132,6 +139,7 @@ TQXFormula::TQXFormula(TInstanceClass InstanceClass_, int ContextCount_, int Ins
   FClasseBase = ClasseBase(InstanceClass);
   FormulaTraceHook = nullptr;
   TabelasModulo() = MontaTabelasFormula(FuncoesFormula());
+  ++GGeracaoTabelas;
 }
 
 TQXFormula::~TQXFormula()
@@ -157,29 +165,49 @@ const TItemFormula* TQXFormula::BuscaFormula(const QString& Code)
   }
 
   auto le = [this](const QString& Codigo, QString& Texto) {
-    // codes compare without regard to case, as on SQL Server
-    auto q = OpenSQLQuery(QStringLiteral("SELECT TEXTO FROM GFORMULA WHERE CODCOLIGADA = :1 AND APLICACAO = :2 AND "
-                                         "UPPER(CODIGO) = :3"),
-                          {CurrentCodColigada(), Application, Codigo.toUpper()});
-    if (q->IsEmpty())
+    // codes compare without regard to case, as on SQL Server; the text read bare
+    TDatabase* db = nullptr;
+    ResolveDatabase(db);
+    const auto c = db->OpenCursor(QStringLiteral("SELECT TEXTO FROM GFORMULA WHERE CODCOLIGADA = ? AND APLICACAO = ? "
+                                                 "AND UPPER(CODIGO) = ?"),
+                                  {TSqlValue{CurrentCodColigada(), ftInteger}, TSqlValue{Application, ftString},
+                                   TSqlValue{Codigo.toUpper(), ftString}});
+    QList<QVariantList> linhas;
+    c->Fetch(1, linhas);
+    if (linhas.isEmpty())
       return false;
-    Texto = q->FieldByName(QStringLiteral("TEXTO"))->AsString();
+    Texto = linhas.first().value(0).toString();
     return true;
   };
-  auto item = std::make_shared<TItemFormula>();
+  QString texto;
   QString procurado = codigo;
-  bool achou = le(codigo, item->Texto);
+  bool achou = le(codigo, texto);
   if (!achou && TemSufixoTipo(codigo)) {
     procurado.chop(2);
-    achou = le(procurado, item->Texto);
+    achou = le(procurado, texto);
   }
   if (!achou)
     throw EQXFormula(QStringLiteral("Fórmula %1 não encontrada!").arg(procurado));
 
-  const int erro = Compile(item->Texto, item->Codigo);
-  if (erro != 0)
-    throw EQXFormula(ErroSintaxe(erro));
-  item->Passos = DecodificaFormula(item->Codigo);
+  // a text compiled before against the same tables is not compiled again
+  if (FGeracaoCompiladas != GGeracaoTabelas) {
+    FCompiladas.clear();
+    FGeracaoCompiladas = GGeracaoTabelas;
+  }
+  std::shared_ptr<TItemFormula> item;
+  if (auto it = FCompiladas.find(texto); it != FCompiladas.end()) {
+    item = it->second;
+  } else {
+    item = std::make_shared<TItemFormula>();
+    item->Texto = texto;
+    const int erro = Compile(item->Texto, item->Codigo);
+    if (erro != 0)
+      throw EQXFormula(ErroSintaxe(erro));
+    item->Passos = DecodificaFormula(item->Codigo);
+    if (FCompiladas.size() >= kMaxCompiladas)
+      FCompiladas.clear();
+    FCompiladas.emplace(item->Texto, item);
+  }
   FFormulaCache[chave] = item;
   FUltimoCodigo = Code;
   FUltimoItem = item.get();

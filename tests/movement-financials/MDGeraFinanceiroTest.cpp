@@ -503,6 +503,31 @@ TEST_P(GeradorFinanceiro, HolidaysKeptAcrossGenerationsFollowTheCalendar)
   EXPECT_EQ(primeira(), QStringLiteral("03/07/2024=333.33 DUP"));
 }
 
+// The total formula's text and the customer's due days are read at each generation: changes
+// made between two generations of one generator are seen by the second.
+TEST_P(GeradorFinanceiro, FormulaTextAndDueDaysReadAgainAtEachGeneration)
+{
+  TipoFinanceiro(QStringLiteral("2.1.01"));
+  Movimento(10, QStringLiteral("2.1.01"));
+  financeiromov::TFinanceiro f;
+  f.GeraFinanceiroMovimento(10);
+  EXPECT_EQ(Parcelas(f), QStringList({QStringLiteral("03/07/2024=333.33 DUP"), QStringLiteral("02/08/2024=333.33 DUP"),
+                                      QStringLiteral("01/09/2024=333.34 DUP")}));
+  Exec("UPDATE GFORMULA SET TEXTO = '1200' WHERE CODCOLIGADA = 1 AND CODIGO = 'TOT'");
+  f.GeraFinanceiroMovimento(10);
+  EXPECT_EQ(Parcelas(f), QStringList({QStringLiteral("03/07/2024=400 DUP"), QStringLiteral("02/08/2024=400 DUP"),
+                                      QStringLiteral("01/09/2024=400 DUP")}));
+  // Wednesdays for the customer, each due date counted from the one before
+  Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, DIASVENCSEMANA) VALUES (1, 1, 'C01', 4)");
+  f.GeraFinanceiroMovimento(10);
+  EXPECT_EQ(Parcelas(f), QStringList({QStringLiteral("03/07/2024=400 DUP"), QStringLiteral("07/08/2024=400 DUP"),
+                                      QStringLiteral("11/09/2024=400 DUP")}));
+  Exec("UPDATE FCFODEF SET DIASVENCSEMANA = NULL WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'");
+  Exec("UPDATE GFORMULA SET TEXTO = '1000' WHERE CODCOLIGADA = 1 AND CODIGO = 'TOT'");
+  f.GeraFinanceiroMovimento(10);
+  EXPECT_EQ(Parcelas(f).value(1), QStringLiteral("02/08/2024=333.33 DUP"));
+}
+
 // What the entry module needs to save an entry: a cash account, the national currency,
 // numbers of up to twelve characters and the tables of subsystems not built yet.
 class GravacaoFinanceiro : public GeradorFinanceiro {

@@ -70,6 +70,37 @@ TEST_P(FormulaEngine, StoredFormulaFoundByCodeWithSuffixFallbackAndCached)
   EXPECT_EQ(Motor->FormulaCacheCount(), 0);
 }
 
+// After a reset each stored text is read again: a changed one runs as changed, while codes
+// sharing one text, and an engine whose tables were made again meanwhile, still run theirs.
+TEST_P(FormulaEngine, TextsReadAgainAfterEveryResetRunAsStored)
+{
+  Formula(S("A"), S("2 + 3"));
+  Formula(S("B"), S("2 + 3"));
+  EXPECT_DOUBLE_EQ(Roda(S("A")).Numero, 5);
+  Motor->Reset();
+  EXPECT_DOUBLE_EQ(Roda(S("B")).Numero, 5);
+  Exec(S("UPDATE GFORMULA SET TEXTO = 'PROF * 8' WHERE CODIGO = 'A'"));
+  Motor->Reset();
+  EXPECT_DOUBLE_EQ(Roda(S("A")).Numero, 8);
+  EXPECT_DOUBLE_EQ(Roda(S("B")).Numero, 5);
+  // another engine makes the run-time tables again, with one more function
+  FuncoesFormula().Add(
+      S("DEZ"), S("Dez"), tpValor, {tpSemParametros}, [](TValorFormula& R) { R = ValorNumero(10); }, kfVariavelSistema);
+  {
+    TQXFormula outro(nullptr, 2, 16, 16, QStringLiteral("QXSMAIN"), QStringLiteral("T"), 1);
+  }
+  FormulaCorrente = Motor.get();
+  Motor->Reset();
+  EXPECT_DOUBLE_EQ(Roda(S("A")).Numero, 8);
+  Exec(S("UPDATE GFORMULA SET TEXTO = 'DEZ + 2 + 3' WHERE CODIGO = 'B'"));
+  Motor->Reset();
+  EXPECT_DOUBLE_EQ(Roda(S("B")).Numero, 15);
+  Exec(S("UPDATE GFORMULA SET TEXTO = '2 + 3' WHERE CODIGO = 'A'"));
+  Motor->Reset();
+  EXPECT_DOUBLE_EQ(Roda(S("A")).Numero, 5);
+  EXPECT_EQ(Motor->FormulaCacheCount(), 1);
+}
+
 TEST_P(FormulaEngine, NumberResultsRoundedTruncatedAndNegativesKept)
 {
   struct Caso {
