@@ -4,6 +4,7 @@
 #include "MDvMovimento.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSBusiness.h"
 #include "QXSControls.h"
 #include "QXSInterop.h"
 #include "QXSTreeTimer.h"
@@ -120,6 +121,16 @@ TConfigCambio LeConfiguracao(int Coligada)
   if (!achou)
     throw Exception(
         QStringLiteral("A variação cambial de exportação não está configurada para a coligada %1.").arg(Coligada));
+  // the shipping date and the complementary invoice's origin are complementary fields of
+  // the movement that the company creates
+  QStringList faltam;
+  for (const char* campo : {"ZSDATAEMBARQUE", "NFCOMPL", "DATACOMPL"})
+    if (!CampoExisteNaTabela(QStringLiteral("TMOVCOMPL"), QLatin1String(campo)))
+      faltam << QLatin1String(campo);
+  if (!faltam.isEmpty())
+    throw Exception(QStringLiteral("A variação cambial de exportação precisa dos campos complementares de movimento "
+                                   "ZSDATAEMBARQUE (data do embarque), NFCOMPL e DATACOMPL; não existe(m): %1.")
+                        .arg(faltam.join(QStringLiteral(", "))));
   return c;
 }
 

@@ -300,7 +300,8 @@ protected:
   static QStringList Tabelas()
   {
     static const QRegularExpression passo(
-        QStringLiteral("CREATE TABLE\\s+(\\w+)|DROP TABLE\\s+(\\w+)|ALTER TABLE\\s+(\\w+)\\s+RENAME TO\\s+(\\w+)"),
+        QStringLiteral("CREATE TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)|DROP TABLE\\s+(?:IF\\s+EXISTS\\s+)?(\\w+)|"
+                       "ALTER TABLE\\s+(\\w+)\\s+RENAME TO\\s+(\\w+)"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     for (const auto& [nome, texto] : SchemaFiles())

@@ -33,9 +33,10 @@ protected:
     MovimentoMenu::SetUp();
     for (const auto& [coluna, tipo] :
          {std::pair{"ZSDATAEMBARQUE", tcData}, std::pair{"NFCOMPL", tcAlfanumerico}, std::pair{"DATACOMPL", tcData}})
-      NovoCampoCompl(QStringLiteral("T"), QStringLiteral("TMOVCOMPL"),
-                     {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV")}, QString::fromLatin1(coluna),
-                     QString::fromLatin1(coluna), int(tipo));
+      if (ComCamposDeEmbarque)
+        NovoCampoCompl(QStringLiteral("T"), QStringLiteral("TMOVCOMPL"),
+                       {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV")}, QString::fromLatin1(coluna),
+                       QString::fromLatin1(coluna), int(tipo));
     for (const char* sql : {
              "INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)",
              "INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('US$', 'Dólar', 2)",
@@ -136,6 +137,7 @@ protected:
     return ExecSQLValorDB(Db, Sql, Valores, QVariant());
   }
 
+  bool ComCamposDeEmbarque = true;
   QTemporaryDir Pasta;
   QString Antes;
   std::function<bool(const QString&)> Abertos;
@@ -367,6 +369,32 @@ TEST_P(NFComplementar, ARefusedSettlementLeavesNoEntry)
   janela->Close();
 }
 
+// A company that has not created the movement's shipping fields is told which are missing
+// before any invoice is looked at; no log, nothing written.
+class NFComplementarSemCampos : public NFComplementar {
+protected:
+  NFComplementarSemCampos() { ComCamposDeEmbarque = false; }
+};
+
+TEST_P(NFComplementarSemCampos, TheMissingShippingFieldsAreNamed)
+{
+  Movimento(2, "2.2.01", 1, "000002", 500);
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  QFile::remove(ArquivoLogNFComplementar(QStringLiteral("mestre")));
+  Marca(v, {0});
+  Base->Answer(mrOk, QString::fromUtf8(kConfirma));
+  Base->Answer(mrOk, QStringLiteral("A variação cambial de exportação precisa dos campos complementares de movimento "
+                                    "ZSDATAEMBARQUE (data do embarque), NFCOMPL e DATACOMPL; não existe(m): "
+                                    "ZSDATAEMBARQUE, NFCOMPL, DATACOMPL."));
+  v->Comando(QStringLiteral("mnuNFComplementar"))->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(QFile::exists(ArquivoLogNFComplementar(QStringLiteral("mestre"))));
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM FLAN")), 0);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV")), 1);
+}
+
 QX_INSTANTIATE_DB_TEST(NFComplementar);
+QX_INSTANTIATE_DB_TEST(NFComplementarSemCampos);
 
 }  // namespace
