@@ -44,6 +44,23 @@ QVariantList Le(TDatabase* Database, const QString& SQL, const QVariantList& Val
   return LeRegistro(Database, SQL, Values).Valores;
 }
 
+// What Ler reads, kept in Memoria while an operation lasts; read afresh outside one.
+template <class T, class L>
+T LeDaOperacao(QHash<QString, T>& Memoria, TDatabase* Database, const QString& SQL, const QVariantList& Values, L Ler)
+{
+  ResolveDatabase(Database);
+  if (Operacao.Niveis == 0)
+    return Ler(Database, SQL, Values);
+  const QString chave = Chave(Database, SQL, Values);
+  auto it = Memoria.constFind(chave);
+  if (it != Memoria.constEnd())
+    return *it;
+  T lido = Ler(Database, SQL, Values);
+  ++Operacao.Leituras;
+  Memoria.insert(chave, lido);
+  return lido;
+}
+
 }  // namespace
 
 TLeiturasOperacao::TLeiturasOperacao() { ++Operacao.Niveis; }
@@ -63,17 +80,7 @@ int TLeiturasOperacao::Leituras() { return Operacao.Leituras; }
 
 QVariantList LinhaDaOperacao(const QString& SQL, const QVariantList& Values, TDatabase* Database)
 {
-  ResolveDatabase(Database);
-  if (Operacao.Niveis == 0)
-    return Le(Database, SQL, Values);
-  const QString chave = Chave(Database, SQL, Values);
-  auto it = Operacao.Linhas.constFind(chave);
-  if (it != Operacao.Linhas.constEnd())
-    return *it;
-  QVariantList linha = Le(Database, SQL, Values);
-  ++Operacao.Leituras;
-  Operacao.Linhas.insert(chave, linha);
-  return linha;
+  return LeDaOperacao(Operacao.Linhas, Database, SQL, Values, Le);
 }
 
 QVariant ValorDaOperacao(const QString& SQL, const QVariantList& Values, const QVariant& Default, TDatabase* Database)
@@ -99,15 +106,5 @@ QVariant TRegistroOperacao::Valor(const QString& Nome) const
 
 TRegistroOperacao RegistroDaOperacao(const QString& SQL, const QVariantList& Values, TDatabase* Database)
 {
-  ResolveDatabase(Database);
-  if (Operacao.Niveis == 0)
-    return LeRegistro(Database, SQL, Values);
-  const QString chave = Chave(Database, SQL, Values);
-  auto it = Operacao.Registros.constFind(chave);
-  if (it != Operacao.Registros.constEnd())
-    return *it;
-  TRegistroOperacao r = LeRegistro(Database, SQL, Values);
-  ++Operacao.Leituras;
-  Operacao.Registros.insert(chave, r);
-  return r;
+  return LeDaOperacao(Operacao.Registros, Database, SQL, Values, LeRegistro);
 }

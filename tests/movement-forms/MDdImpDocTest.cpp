@@ -139,17 +139,6 @@ protected:
     MovimentoMenu::TearDown();
   }
 
-  // Marks the rows with Ctrl and a click, as a user does.
-  static void Marca(TfvMovimento* V, const QList<int>& Linhas)
-  {
-    TQXSDBGrid* g = V->Grid;
-    g->resize(900, 400);
-    for (int l : Linhas) {
-      const QModelIndex i = g->model()->index(l, 3);
-      g->scrollTo(i);
-      QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, g->visualRect(i).center());
-    }
-  }
   // The row of the list that shows the movement.
   static int Linha(TfvMovimento* V, const char* Numero) { return int(Numeros(V).indexOf(QString::fromLatin1(Numero))); }
   // Picks a kind in the dialog's list with the keyboard, as a user does.

@@ -101,18 +101,6 @@ protected:
                                      : QVariant(QMetaType(QMetaType::QDateTime))});
   }
 
-  // Marks the rows with Ctrl and a click, as a user does.
-  static void Marca(TfvMovimento* V, const QList<int>& Linhas)
-  {
-    TQXSDBGrid* g = V->Grid;
-    g->resize(900, 400);
-    for (int l : Linhas) {
-      const QModelIndex i = g->model()->index(l, 3);
-      g->scrollTo(i);
-      QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, g->visualRect(i).center());
-    }
-  }
-
   // The rows clicked, the command from the list's "Movimentos" menu, confirmed; the log read.
   QString Executa(TfvMovimento* V, const QList<int>& Linhas)
   {

@@ -72,17 +72,6 @@ protected:
     MovimentoMenu::TearDown();
   }
 
-  // Marks the rows with Ctrl and a click, as a user does; the last click is the current row.
-  static void Marca(TfvMovimento* V, const QList<int>& Linhas)
-  {
-    TQXSDBGrid* g = V->Grid;
-    g->resize(900, 400);
-    for (int l : Linhas) {
-      const QModelIndex i = g->model()->index(l, 3);
-      g->scrollTo(i);
-      QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, g->visualRect(i).center());
-    }
-  }
   // Clicks the title of the grid's column of the field, as a user orders the list.
   static void Ordena(TfvMovimento* V, const QString& Campo)
   {

@@ -7,6 +7,7 @@
 #include "QXSLookup.h"
 #include "db/TDataSource.h"
 #include "MDvMovimento.h"
+#include "QXSControls.h"
 #include "db/TDataSet.h"
 #include <QtWidgets/QPushButton>
 
@@ -110,6 +111,18 @@ protected:
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return Visao();
+  }
+
+  // Marks the rows with Ctrl and a click, as a user does; the last click is the current row.
+  static void Marca(TfvMovimento* V, const QList<int>& Linhas)
+  {
+    TQXSDBGrid* g = V->Grid;
+    g->resize(900, 400);
+    for (int l : Linhas) {
+      const QModelIndex i = g->model()->index(l, 3);
+      g->scrollTo(i);
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, g->visualRect(i).center());
+    }
   }
 
   // The movement view of the main window, or none.

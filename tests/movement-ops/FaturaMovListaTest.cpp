@@ -112,18 +112,6 @@ protected:
     }
   }
 
-  // Marks the rows with Ctrl and a click.
-  static void Marca(TfvMovimento* V, const QList<int>& Linhas)
-  {
-    TQXSDBGrid* g = V->Grid;
-    g->resize(900, 400);
-    for (int l : Linhas) {
-      const QModelIndex i = g->model()->index(l, 3);
-      g->scrollTo(i);
-      QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, g->visualRect(i).center());
-    }
-  }
-
   QStringList Linhas(const char* Sql, const QVariantList& Valores = {})
   {
     return LinhasConsulta(Db, QLatin1String(Sql), Valores);

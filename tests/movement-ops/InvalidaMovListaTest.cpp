@@ -253,17 +253,6 @@ protected:
     }
   }
 
-  static void Marca(TfvMovimento* V, const QList<int>& Linhas)
-  {
-    TQXSDBGrid* g = V->Grid;
-    g->resize(900, 400);
-    for (int l : Linhas) {
-      const QModelIndex i = g->model()->index(l, 3);
-      g->scrollTo(i);
-      QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, g->visualRect(i).center());
-    }
-  }
-
   // Closes every window of the main window.
   void FechaJanelas()
   {
