@@ -353,6 +353,40 @@ QString SubstituiNomeCampo(const QString& Expressao, const QString& Campo, const
   return r + Expressao.mid(de);
 }
 
+QString TrocaNomesSoltos(const QString& Texto, const std::function<QString(const QString& Nome)>& Troca)
+{
+  const auto palavra = [](QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#' || c == u'@' || c == u'.';
+  };
+  QString r;
+  r.reserve(Texto.size() + 32);
+  for (qsizetype i = 0; i < Texto.size();) {
+    const QChar c = Texto.at(i);
+    if (c == u'\'' || c == u'"') {
+      // a doubled quote inside stays part of the text
+      qsizetype j = i + 1;
+      while (j < Texto.size() && (Texto.at(j) != c || (j + 1 < Texto.size() && Texto.at(j + 1) == c)))
+        j += Texto.at(j) == c ? 2 : 1;
+      r += Texto.mid(i, j + 1 - i);
+      i = j + 1;
+      continue;
+    }
+    if (!palavra(c)) {
+      r += c;
+      ++i;
+      continue;
+    }
+    qsizetype j = i;
+    while (j < Texto.size() && palavra(Texto.at(j)))
+      ++j;
+    const QString nome = Texto.mid(i, j - i);
+    const bool solto = !nome.contains(u'.') && (i == 0 || Texto.at(i - 1) != u':');
+    r += solto ? Troca(nome) : nome;
+    i = j;
+  }
+  return r;
+}
+
 QString ChaveContador(const QString& Serie, int Filial)
 {
   return QStringLiteral("%1").arg(Serie, -3) + QStringLiteral("%1").arg(Filial, 6, 10, QLatin1Char('0'));

@@ -5,6 +5,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <functional>
 
 class QObject;
 class QProgressBar;
@@ -75,6 +76,9 @@ void VerificaLimiteLinhas(TDataSet* DataSet, int Maximo, const QString& Descrica
 // The expression with each occurrence of the name that follows no "." or letter
 // qualified by the prefix.
 QString SubstituiNomeCampo(const QString& Expressao, const QString& Campo, const QString& Prefixo);
+// The condition or order with each whole bare name (outside quoted texts, neither a
+// parameter nor part of a qualified name) replaced by what Troca gives for it.
+QString TrocaNomesSoltos(const QString& Texto, const std::function<QString(const QString& Nome)>& Troca);
 
 // The counter key of a series and a branch.
 QString ChaveContador(const QString& Serie, int Filial);

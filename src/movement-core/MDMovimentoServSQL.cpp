@@ -117,37 +117,7 @@ QString TMovimentoServ::QualificaCabecalho(const QString& Texto)
       h.insert(c.first, c.second);
     return h;
   }();
-  // whole bare names outside quoted texts; parameters and qualified names stay as written
-  QString r;
-  r.reserve(Texto.size() + 32);
-  const auto palavra = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#' || c == u'@'; };
-  for (qsizetype i = 0; i < Texto.size();) {
-    const QChar c = Texto.at(i);
-    if (c == u'\'' || c == u'"') {
-      qsizetype j = i + 1;
-      while (j < Texto.size() && Texto.at(j) != c)
-        ++j;
-      r += Texto.mid(i, j + 1 - i);
-      i = j + 1;
-      continue;
-    }
-    if (!palavra(c)) {
-      r += c;
-      ++i;
-      continue;
-    }
-    qsizetype j = i;
-    while (j < Texto.size() && palavra(Texto.at(j)))
-      ++j;
-    const QString nome = Texto.mid(i, j - i);
-    const QChar antes = i > 0 ? Texto.at(i - 1) : QChar();
-    const QChar depois = j < Texto.size() ? Texto.at(j) : QChar();
-    const auto it =
-        antes != u'.' && antes != u':' && depois != u'.' ? nomes.constFind(nome.toUpper()) : nomes.constEnd();
-    r += it != nomes.constEnd() ? it.value() : nome;
-    i = j;
-  }
-  return r;
+  return TrocaNomesSoltos(Texto, [](const QString& Nome) { return nomes.value(Nome.toUpper(), Nome); });
 }
 
 QString TMovimentoServ::SQLMovimentos(const QString& Ordem)

@@ -947,24 +947,7 @@ void TControleOrcamento::LimpaControleAntigo(int IDMOV)
 
 QString TextoComparado(const QString& Coluna, const QString& Texto)
 {
-  if (QxByteWiseTextColumn(Coluna.toUpper()))
-    return Texto;
-  // plain ASCII compares by its letters' case only
-  bool ascii = true;
-  for (QChar c : Texto)
-    if (c.unicode() >= 0x80) {
-      ascii = false;
-      break;
-    }
-  if (ascii)
-    return Texto.toLower();
-  const QString d = Texto.normalized(QString::NormalizationForm_D);
-  QString r;
-  r.reserve(d.size());
-  for (QChar c : d)
-    if (c.category() != QChar::Mark_NonSpacing)
-      r += c;
-  return r.toCaseFolded();
+  return QxByteWiseTextColumn(Coluna.toUpper()) ? Texto : QxFoldedText(Texto);
 }
 
 bool ControleOrcamentarioHabilitado(const QString& CODTMV)

@@ -1,4 +1,5 @@
 #include "vEstoqueCustom.h"
+#include "MDuUtil.h"
 #include "DlgFiltro.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -116,48 +117,18 @@ QString QualificaFiltroEstoque(const QString& Condicao)
                                  {"NOMEFANTASIA", "TPRD.NOMEFANTASIA", false},
                                  {"CODLOCALIZACAO", "ZLOTEPRDCOMPL.CODLOCALIZACAO", false},
                                  {"DESLOCALIZACAO", "ZLOCALIZACAO.DESCRICAO", false}};
-  // the pieces outside quoted texts are rewritten; quoted texts stay as typed
-  static const QRegularExpression palavra(QStringLiteral("[A-Za-z0-9_$#@.]+"));
-  QString r;
+  // the names outside quoted texts are rewritten; quoted texts stay as typed
   QHash<QString, bool> feito;
-  int i = 0;
-  while (i < Condicao.size()) {
-    const QChar c = Condicao.at(i);
-    if (c == u'\'') {
-      int j = i + 1;
-      while (j < Condicao.size()) {
-        if (Condicao.at(j) == u'\'' && j + 1 < Condicao.size() && Condicao.at(j + 1) == u'\'')
-          j += 2;
-        else if (Condicao.at(j) == u'\'')
-          break;
-        else
-          ++j;
-      }
-      r += Condicao.mid(i, j + 1 - i);
-      i = j + 1;
-      continue;
-    }
-    const QRegularExpressionMatch m =
-        palavra.match(Condicao, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-    if (!m.hasMatch()) {
-      r += c;
-      ++i;
-      continue;
-    }
-    const QString p = m.captured();
-    QString saida = p;
+  return TrocaNomesSoltos(Condicao, [&feito](const QString& Nome) {
     for (const Regra& g : regras) {
       const QString nome = QString::fromLatin1(g.Nome);
-      if (p == nome && (g.Todas || !feito.value(nome))) {
-        saida = QString::fromLatin1(g.Qualificado);
+      if (Nome == nome && (g.Todas || !feito.value(nome))) {
         feito.insert(nome, true);
-        break;
+        return QString::fromLatin1(g.Qualificado);
       }
     }
-    r += saida;
-    i += int(p.size());
-  }
-  return r;
+    return Nome;
+  });
 }
 
 QString LinhaFiltroRelatorioEstoque(const QString& IdLote)

@@ -346,6 +346,26 @@ bool QxByteWiseTextColumn(const QString& UpperName)
   return names.contains(UpperName);
 }
 
+QString QxFoldedText(const QString& Text)
+{
+  // plain ASCII differs by its letters' case only
+  bool ascii = true;
+  for (QChar c : Text)
+    if (c.unicode() >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii)
+    return Text.toLower();
+  const QString d = Text.normalized(QString::NormalizationForm_D);
+  QString out;
+  out.reserve(d.size());
+  for (QChar c : d)
+    if (c.category() != QChar::Mark_NonSpacing)
+      out += c;
+  return out.toCaseFolded();
+}
+
 bool QxReservedWord(const QString& Name)
 {
   // SQLite's key words and PostgreSQL's reserved ones (also as function or type names)

@@ -60,6 +60,8 @@ bool QxConvertDateStyle(int Style, QString* QtPattern, QString* PgPattern);
 // Every other text column compares as SQL Server's default collation does, without regard
 // to case, and to accents as the searches expect.
 bool QxByteWiseTextColumn(const QString& UpperName);
+// A text as those other columns compare it: lower case, without accents.
+QString QxFoldedText(const QString& Text);
 
 // Whether a name is a key word that SQLite or PostgreSQL keeps from being a column name
 // (CAST, SELECT, USER ...): a column of that name is not usable on one of them.

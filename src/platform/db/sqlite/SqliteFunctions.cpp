@@ -283,16 +283,7 @@ void Replicate(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 // Lower case without accents, as the server's default collation compares.
-QString Fold(const QString& s)
-{
-  const QString d = s.normalized(QString::NormalizationForm_D);
-  QString out;
-  out.reserve(d.size());
-  for (QChar c : d)
-    if (c.category() != QChar::Mark_NonSpacing)
-      out += c;
-  return out.toCaseFolded();
-}
+QString Fold(const QString& s) { return QxFoldedText(s); }
 
 // SQL Server's LIKE: "%", "_", "[abc]", "[a-z]", "[^a]"; Escape (or none) before a
 // character takes it as itself.
