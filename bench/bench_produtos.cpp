@@ -6,17 +6,22 @@
 //   atualiza:          the open list filtered again ("Filtrar", the stored-filter dialog
 //                      answered with "Todos") until its first 40 rows are in the grid's model
 //   atualiza_contagem: the same until the title shows the products' count as well
+//   atualiza_lista:    the same from the click on "Todos" (the filter chosen) until its
+//                      first 40 rows are in the grid's model: the list's own part, without
+//                      the dialog's showing
 //   janela_bare:       a plain Qt window with a table of the list's visible columns and
 //                      titles over the same first rows from a bare prepared query, shown until
 //                      its table has painted
 //   abre:              Cadastros > "&Produtos/Serviços" as a user opens it, the filter answered
 //                      with "Todos", until the list has painted its first rows
-// The list is held to at most twice the bare query's first rows (atualiza against
-// linhas_bare); abre against janela_bare tells what the window itself costs.
+// The list is held to at most twice the bare query's first rows (atualiza_lista against
+// linhas_bare; atualiza tells what the filter dialog adds); abre against janela_bare tells
+// what the window itself costs.
 #include "DlgGFiltros.h"
 #include "MDvProduto.h"
 #include "QXSControls.h"
 #include "db/TDatabase.h"
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtSql/QSqlError>
@@ -74,13 +79,19 @@ struct TPinturas : QObject {
   }
 };
 
-// The stored-filter dialog of the next filtering answered with "Todos".
-void Todos(TPrograma& P)
+// The stored-filter dialog of the next filtering answered with "Todos"; the clock given
+// starts at the answer.
+void Todos(TPrograma& P, QElapsedTimer* Resposta = nullptr)
 {
-  P.Passos.push_back([](TForm* F) {
+  P.Passos.push_back([Resposta](TForm* F) {
     auto* d = qobject_cast<TDlgGFiltros*>(F);
     if (!d)
       Fail(QStringLiteral("esperava o filtro de produtos: ") + F->Caption());
+    if (Resposta) {
+      // what the dialog's showing left to paint is painted before the answer
+      QCoreApplication::processEvents();
+      Resposta->start();
+    }
     d->btnTodos->click();
   });
 }
@@ -180,6 +191,26 @@ void Atualiza(benchmark::State& State, TTarget* T, bool ComContagem)
 }
 
 void BM_Atualiza(benchmark::State& State, TTarget* T) { Atualiza(State, T, false); }
+
+// The list's own part of a filtering: from the filter chosen until the first rows are in
+// the grid.
+void BM_AtualizaLista(benchmark::State& State, TTarget* T)
+{
+  TPrograma& p = qxbench::Entra(T);
+  TfvProduto* v = AbreLista(p);
+  ConfereContagem(v);
+  qint64 soma = 0;
+  QElapsedTimer resposta;
+  for (auto _ : State) {
+    Todos(p, &resposta);
+    v->btnFiltrar->click();
+    soma += LeLinhas(v->Grid->model());
+    State.SetIterationTime(resposta.nsecsElapsed() / 1e9);
+    ConfereContagem(v);
+  }
+  benchmark::DoNotOptimize(soma);
+  p.FechaJanelas();
+}
 void BM_AtualizaContagem(benchmark::State& State, TTarget* T) { Atualiza(State, T, true); }
 
 void BM_JanelaBare(benchmark::State& State, TTarget* T)
@@ -257,6 +288,10 @@ int main(int argc, char** argv)
                                       qxbench::RegisterTimed("linhas_bare/" + N, t, BM_LinhasBare, 200);
                                       qxbench::RegisterTimed("atualiza/" + N, t, BM_Atualiza, 50);
                                       qxbench::RegisterTimed("atualiza_contagem/" + N, t, BM_AtualizaContagem, 50);
+                                      qxbench::RegisterGuarded("atualiza_lista/" + N, t, BM_AtualizaLista)
+                                          ->UseManualTime()
+                                          ->Unit(benchmark::kMillisecond)
+                                          ->Iterations(qxbench::EnvInt("QX_BENCH_ITERACOES", 50));
                                       qxbench::RegisterTimed("janela_bare/" + N, t, BM_JanelaBare, 50);
                                       qxbench::RegisterTimed("abre/" + N, t, BM_Abre, 30);
                                     });

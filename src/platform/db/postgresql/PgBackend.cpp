@@ -223,7 +223,7 @@ public:
   {
     if (FNext)
       PQclear(FNext);
-    if (FStreaming && FOwner) {
+    if (FStreaming && FOwner && !DropArrived()) {
       // outside a transaction the server may stop the query; inside one a cancel would
       // abort the transaction, so the remaining rows are read and dropped
       if (FReader || !FOwner->FInTransaction) {
@@ -404,6 +404,26 @@ private:
     PQclear(r);
     Finish();
     throw e;
+  }
+
+  // Drops the rows the server has already sent, without waiting; true when that was the
+  // whole result and the connection is free (a short result is not worth a cancel, which
+  // opens a connection of its own).
+  bool DropArrived()
+  {
+    if (!FConn)
+      return false;
+    for (;;) {
+      if (PQisBusy(FConn) && (!PQconsumeInput(FConn) || PQisBusy(FConn)))
+        return false;
+      PGresult* r = PQgetResult(FConn);
+      if (!r) {
+        FStreaming = false;
+        Unregister();
+        return true;
+      }
+      PQclear(r);
+    }
   }
 
   // Reads what is left of the statement's results, so that the connection is free.
