@@ -18,6 +18,8 @@
 #include "db/TClientDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include <QtCore/QHash>
+#include <utility>
 #include "db/TParams.h"
 
 using namespace regmov;
@@ -340,27 +342,48 @@ void TfdmPrepare::CarregaMovimento(int IdMov)
       p->SetValue(q->Fields(i)->Value());
 }
 
+// How LimpaParamsMov resets a header column: by the lists above, one look-up per column.
+enum class TLimpeza : char { Nulo, Zero, TextoVazio, DecimalZero, Data, Inteira, Flutuante };
+
+TLimpeza Limpeza(const QString& Nome)
+{
+  static const QHash<QString, TLimpeza> classes = [] {
+    QHash<QString, TLimpeza> c;
+    // the first list naming a column decides, as the tests in order would
+    for (const auto& [lista, classe] :
+         {std::pair{&ColunasZero(), TLimpeza::Zero}, std::pair{&ColunasTextoVazio(), TLimpeza::TextoVazio},
+          std::pair{&ColunasDecimalZero(), TLimpeza::DecimalZero}, std::pair{&ColunasData(), TLimpeza::Data},
+          std::pair{&ColunasInteiras(), TLimpeza::Inteira}, std::pair{&ColunasFlutuantes(), TLimpeza::Flutuante}})
+      for (const QString& n : *lista)
+        if (!c.contains(n))
+          c.insert(n, classe);
+    return c;
+  }();
+  return classes.value(Nome, TLimpeza::Nulo);
+}
+
 void LimpaParamsMov(TQXSQuery* Query)
 {
   for (TParam* p : *Query->Params()) {
     const QString n = p->Name.toUpper();
-    if (ColunasZero().contains(n))
+    const TLimpeza classe = Limpeza(n);
+    if (classe == TLimpeza::Zero)
       p->SetAsInteger(0);
-    else if (ColunasTextoVazio().contains(n))
+    else if (classe == TLimpeza::TextoVazio)
       p->SetAsString(QString());
     else if (n == QLatin1String("SEGUNDONUMERO"))
       p->SetAsString(QStringLiteral("0"));
-    else if (ColunasDecimalZero().contains(n))
+    else if (classe == TLimpeza::DecimalZero)
       p->SetAsBCD(Currency(0));
     else if (n == QLatin1String("CODUSUARIO"))
       p->SetAsString(PlenorbQX()->CodUsuario);
     else if (n == QLatin1String("HORULTIMAALTERACAO"))
       p->SetAsDateTime(QDateTime::currentDateTime());
     else {
-      p->DataType = ColunasData().contains(n)         ? ftDateTime
-                    : ColunasInteiras().contains(n)   ? ftInteger
-                    : ColunasFlutuantes().contains(n) ? ftFloat
-                                                      : ftString;
+      p->DataType = classe == TLimpeza::Data        ? ftDateTime
+                    : classe == TLimpeza::Inteira   ? ftInteger
+                    : classe == TLimpeza::Flutuante ? ftFloat
+                                                    : ftString;
       p->Clear();
     }
   }

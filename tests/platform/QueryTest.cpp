@@ -581,4 +581,34 @@ TEST(Params, ValuesTypesAndAssignment)
   }
 }
 
+// Names are found in any case, the first of a repeated name, in a short list and in a long
+// one (the insert of a whole table), also after the list changed.
+TEST(Params, NamesFoundInShortAndLongListsAfterChanges)
+{
+  for (int colunas : {4, 40}) {
+    SCOPED_TRACE(colunas);
+    TParams p;
+    for (int i = 0; i < colunas; ++i)
+      p.CreateParam(ftInteger, QStringLiteral("COL%1").arg(i));
+    p.CreateParam(ftString, QStringLiteral("Col1"));  // a repeated name: the first stays found
+    EXPECT_EQ(p.FindParam(QStringLiteral("col1")), p[1]);
+    EXPECT_EQ(p.FindParam(QStringLiteral("COL%1").arg(colunas - 1)), p[colunas - 1]);
+    EXPECT_EQ(p.FindParam(QStringLiteral("COL")), nullptr);
+    EXPECT_EQ(p.FindParam(QStringLiteral("Ção")), nullptr);
+    p.CreateParam(ftString, QStringLiteral("Descrição"));
+    EXPECT_EQ(p.FindParam(QStringLiteral("DESCRIÇÃO")), p[colunas + 1]);
+    p.RemoveParam(p[1]);  // the repeated name's second now comes first
+    EXPECT_EQ(p.FindParam(QStringLiteral("COL1"))->DataType, ftString);
+    TParam outro(nullptr, QStringLiteral("NOVO"), ftDate);
+    p[0]->Assign(outro);  // renamed
+    EXPECT_EQ(p.FindParam(QStringLiteral("novo")), p[0]);
+    EXPECT_EQ(p.FindParam(QStringLiteral("COL0")), nullptr);
+    TParams copia;
+    copia.Assign(p);
+    EXPECT_EQ(copia.FindParam(QStringLiteral("Novo")), copia[0]);
+    p.Clear();
+    EXPECT_EQ(p.FindParam(QStringLiteral("NOVO")), nullptr);
+  }
+}
+
 }  // namespace

@@ -106,3 +106,27 @@ struct TColumnOrigin {
   int ColumnId = 0;
   bool IsEmpty() const { return Column.isEmpty() && TableId == 0; }
 };
+
+// A name as toCaseFolded gives it, the key of case-insensitive look-ups of names; a plain ASCII name (the usual column name) is only
+// lowered, without the Unicode tables.
+inline QString CaseFoldKey(const QString& Name)
+{
+  const QChar* p = Name.constData();
+  bool upper = false;
+  for (qsizetype i = 0; i < Name.size(); ++i) {
+    const char16_t c = p[i].unicode();
+    if (c >= 0x80)
+      return Name.toCaseFolded();
+    if (c >= u'A' && c <= u'Z')
+      upper = true;
+  }
+  if (!upper)
+    return Name;
+  QString key(Name.size(), Qt::Uninitialized);
+  QChar* q = key.data();
+  for (qsizetype i = 0; i < Name.size(); ++i) {
+    const char16_t c = p[i].unicode();
+    q[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+  }
+  return key;
+}

@@ -30,29 +30,6 @@ namespace {
 constexpr int kChunk = 256;
 constexpr int kFirstFetch = 64;
 
-// A name as toCaseFolded gives it; a plain ASCII name (the usual column name) is only
-// lowered, without the Unicode tables.
-QString CaseFoldKey(const QString& Name)
-{
-  const QChar* p = Name.constData();
-  bool upper = false;
-  for (qsizetype i = 0; i < Name.size(); ++i) {
-    const char16_t c = p[i].unicode();
-    if (c >= 0x80)
-      return Name.toCaseFolded();
-    if (c >= u'A' && c <= u'Z')
-      upper = true;
-  }
-  if (!upper)
-    return Name;
-  QString key(Name.size(), Qt::Uninitialized);
-  QChar* q = key.data();
-  for (qsizetype i = 0; i < Name.size(); ++i) {
-    const char16_t c = p[i].unicode();
-    q[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
-  }
-  return key;
-}
 constexpr int kMaxFetch = 4096;
 // Past this many columns names are matched through a hash rather than one by one.
 constexpr int kManyColumns = 16;

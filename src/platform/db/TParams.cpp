@@ -194,6 +194,8 @@ QByteArray TParam::AsBlob() const
 
 void TParam::Assign(const TParam& Source)
 {
+  if (FCollection && Name.compare(Source.Name, Qt::CaseInsensitive) != 0)
+    FCollection->FIndexed = false;
   Name = Source.Name;
   DataType = Source.DataType;
   ParamType = Source.ParamType;
@@ -255,10 +257,28 @@ TParam* TParams::Items(int Index) const
 
 TParam* TParams::FindParam(const QString& Name) const
 {
-  for (TParam* p : FList)
-    if (p->Name.compare(Name, Qt::CaseInsensitive) == 0)
-      return p;
-  return nullptr;
+  // a short list is searched in place; a long one (the insert of a whole table's columns)
+  // through an index of its names, made again after the list changes
+  if (FList.size() < 16) {
+    // names of one case folding have one length
+    for (TParam* p : FList)
+      if (p->Name.size() == Name.size() && (p->Name == Name || p->Name.compare(Name, Qt::CaseInsensitive) == 0))
+        return p;
+    return nullptr;
+  }
+  if (!FIndexed) {
+    FIndex.clear();
+    for (TParam* p : FList)
+      if (const QString k = CaseFoldKey(p->Name); !FIndex.contains(k))
+        FIndex.insert(k, p);
+    FIndexed = true;
+  }
+  TParam* p = FIndex.value(CaseFoldKey(Name));
+  if (p && p->Name != Name && p->Name.compare(Name, Qt::CaseInsensitive) != 0) {
+    FIndexed = false;
+    return FindParam(Name);
+  }
+  return p;
 }
 
 TParam* TParams::ParamByName(const QString& Name) const
@@ -273,19 +293,25 @@ TParam* TParams::CreateParam(TFieldType DataType, const QString& Name, TParamTyp
 {
   auto* p = new TParam(this, Name, DataType, ParamType);
   FList.append(p);
+  if (FIndexed)
+    if (const QString k = CaseFoldKey(Name); !FIndex.contains(k))
+      FIndex.insert(k, p);
   return p;
 }
 
 void TParams::RemoveParam(TParam* Param)
 {
-  if (FList.removeOne(Param))
+  if (FList.removeOne(Param)) {
+    FIndexed = false;
     delete Param;
+  }
 }
 
 void TParams::Clear()
 {
   qDeleteAll(FList);
   FList.clear();
+  FIndexed = false;
 }
 
 void TParams::Assign(const TParams& Source)
@@ -297,6 +323,7 @@ void TParams::Assign(const TParams& Source)
     auto* p = new TParam(this);
     p->Assign(*s);
     FList.append(p);
+    FIndexed = false;
   }
 }
 

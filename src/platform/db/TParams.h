@@ -2,6 +2,7 @@
 #include "DbTypes.h"
 #include "core/Currency.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -19,6 +20,7 @@ public:
   explicit TParam(TParams* Collection = nullptr, const QString& Name = QString(), TFieldType DataType = ftUnknown,
                   TParamType ParamType = ptInput);
 
+  // a parameter of a list is renamed through Assign, which its list's name index follows
   QString Name;
   TFieldType DataType = ftUnknown;
   TParamType ParamType = ptInput;
@@ -111,5 +113,9 @@ public:
   QList<TParam*>::const_iterator end() const { return FList.cend(); }
 
 private:
+  friend class TParam;
   QList<TParam*> FList;
+  // folded name -> the first parameter of that name
+  mutable QHash<QString, TParam*> FIndex;
+  mutable bool FIndexed = false;
 };
