@@ -6,10 +6,12 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <memory>
 
 class TDataSet;
 class TDataSetsLanMembros;
 class TFields;
+class TRegrasCamposCache;
 
 // Net values of entries already computed, by IDLAN.
 class TLanValorLiquidoCache {
@@ -88,6 +90,9 @@ public:
   // Field rules: which columns may change in the entry's state.
   void HabilitaCampos();
   bool TemVinculo();
+  // RelacaoOrigem, RelacaoDestino, RelacionadoTipo11, LancamentoIRRF and RelacoesLidasDe of
+  // the entry IdLan (all 0 below 1), from the relations the field rules keep.
+  void LeRelacoes(int IdLan);
   void HabilitaCamposTributo(TDataSet* Lancamento, TDataSet* Tributo);
   static void ConfiguraCamposOpcionais(TDataSet* DataSet);
   static void ConfiguraCamposParametros(TDataSet* DataSet);
@@ -201,6 +206,11 @@ private:
   void ConsisteContaCaixa();
   void ConsisteDataBaixa();
   TDataSet* FLan;
+  // What the field rules read beyond the row: the relations of the entries about the current
+  // one, the kinds of document types and parties; read again once the program writes to the
+  // database or the entries are opened again.
+  std::shared_ptr<TRegrasCamposCache> FRegras;
+  TRegrasCamposCache& CacheRegras();
 };
 
 // Identifiers of a run of inserted entries drawn in one block (counter of system "F"):
