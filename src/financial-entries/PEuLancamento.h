@@ -137,6 +137,9 @@ public:
   Currency ValorContabil();
   void GeraContabilizacaoCliFor(int Lado, bool Devolucao, Currency Valor);
   void GeraContabilizacaoInclusao();
+  // The managerial split by the cost-centre apportionment of the accounting lines of kind Tipo
+  // (4 inclusion, 3 settlement) whose account asks for one and that have none.
+  void GeraRateioContabil(int Tipo);
   void ConsisteContabilizacao(int Tipo);
 
   // Income-tax withholding (VALORIRRF) of a payable entry, from the period's accumulated base.
