@@ -1,6 +1,7 @@
 #include "PEmLan.h"
 #include "PEuLancamento.h"
 #include "PEmActions.h"
+#include "PEuContab.h"
 #include "PEuDatas.h"
 #include "PEuLanCancel.h"
 #include "PEuParam.h"
@@ -267,6 +268,8 @@ void TfPEmLan::ConsisteInclusao()
                                    "lançamentos a %1.")
                         .arg(receber ? QStringLiteral("receber") : QStringLiteral("pagar")));
   Lancamento()->ConsisteRateios();
+  Lancamento()->GeraContabilizacaoInclusao();
+  Lancamento()->GeraRateioContabil(opInclusaoLan);
 }
 
 void TfPEmLan::ConsisteAlteracao() { Lancamento()->ConsisteRateios(); }

@@ -343,39 +343,11 @@ void TfPEmLanBase::DisparaPlugin(const QString& Evento, TDataSet* D)
     plugins->Commands()->Execute(Evento, false, D);
 }
 
-// The entry's relations in one read: its advance links (types 2 and 22) as origin and as
-// related entry, its income-tax entry (type 1) and whether it is the related entry of a
-// type-11 relation.
+// The entry's relations: its advance links (types 2 and 22) as origin and as related entry,
+// its income-tax entry (type 1) and whether it is the related entry of a type-11 relation.
 void TfPEmLanBase::RelacoesLancamento()
 {
-  TLancamento* l = FLancamento.get();
-  const int idLan = qLan->FieldByName(QStringLiteral("IDLAN"))->AsInteger();
-  l->RelacaoOrigem = 0;
-  l->RelacaoDestino = 0;
-  l->RelacionadoTipo11 = false;
-  l->LancamentoIRRF = 0;
-  l->RelacoesLidasDe = 0;
-  if (idLan < 1)
-    return;
-  const auto q = OpenSQLQuery(QStringLiteral("SELECT IDLAN, IDLANREL, TIPOREL FROM FRELLAN (NOLOCK) WHERE "
-                                             "CODCOLIGADA = :1 AND (IDLAN = :2 OR IDLANREL = :3)"),
-                              {CodColigadaAtual(), idLan, idLan});
-  for (; !q->Eof(); q->Next()) {
-    const int tipo = q->Fields(2)->AsInteger();
-    const bool vinculo = tipo == 2 || tipo == 22;
-    if (q->Fields(0)->AsInteger() == idLan) {
-      if (vinculo && l->RelacaoOrigem == 0)
-        l->RelacaoOrigem = tipo;
-      if (tipo == 1 && l->LancamentoIRRF == 0)
-        l->LancamentoIRRF = q->Fields(1)->AsInteger();
-    }
-    if (q->Fields(1)->AsInteger() == idLan) {
-      if (vinculo && l->RelacaoDestino == 0)
-        l->RelacaoDestino = tipo;
-      l->RelacionadoTipo11 = l->RelacionadoTipo11 || tipo == 11;
-    }
-  }
-  l->RelacoesLidasDe = idLan;
+  FLancamento->LeRelacoes(qLan->FieldByName(QStringLiteral("IDLAN"))->AsInteger());
 }
 
 void TfPEmLanBase::qLanAfterScroll(TDataSet* D)

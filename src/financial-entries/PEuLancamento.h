@@ -6,10 +6,12 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <memory>
 
 class TDataSet;
 class TDataSetsLanMembros;
 class TFields;
+class TRegrasCamposCache;
 
 // Net values of entries already computed, by IDLAN.
 class TLanValorLiquidoCache {
@@ -88,6 +90,9 @@ public:
   // Field rules: which columns may change in the entry's state.
   void HabilitaCampos();
   bool TemVinculo();
+  // RelacaoOrigem, RelacaoDestino, RelacionadoTipo11, LancamentoIRRF and RelacoesLidasDe of
+  // the entry IdLan (all 0 below 1), from the relations the field rules keep.
+  void LeRelacoes(int IdLan);
   void HabilitaCamposTributo(TDataSet* Lancamento, TDataSet* Tributo);
   static void ConfiguraCamposOpcionais(TDataSet* DataSet);
   static void ConfiguraCamposParametros(TDataSet* DataSet);
@@ -132,6 +137,9 @@ public:
   Currency ValorContabil();
   void GeraContabilizacaoCliFor(int Lado, bool Devolucao, Currency Valor);
   void GeraContabilizacaoInclusao();
+  // The managerial split by the cost-centre apportionment of the accounting lines of kind Tipo
+  // (4 inclusion, 3 settlement) whose account asks for one and that have none.
+  void GeraRateioContabil(int Tipo);
   void ConsisteContabilizacao(int Tipo);
 
   // Income-tax withholding (VALORIRRF) of a payable entry, from the period's accumulated base.
@@ -201,6 +209,11 @@ private:
   void ConsisteContaCaixa();
   void ConsisteDataBaixa();
   TDataSet* FLan;
+  // What the field rules read beyond the row: the relations of the entries about the current
+  // one, the kinds of document types and parties; read again once the program writes to the
+  // database or the entries are opened again.
+  std::shared_ptr<TRegrasCamposCache> FRegras;
+  TRegrasCamposCache& CacheRegras();
 };
 
 // Identifiers of a run of inserted entries drawn in one block (counter of system "F"):

@@ -4,15 +4,21 @@
 #include "PEuLancamento.h"
 #include "PEuParam.h"
 #include "PEuRelacoes.h"
+#include "PEuServLan.h"
 #include "PLPluginMan.h"
 #include "QXSApplication.h"
+#include "QXSBDE.h"
 #include "core/Exception.h"
+#include "db/DbWrites.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPair>
+#include <QtCore/QSet>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -222,11 +228,220 @@ bool RegraPositivo(TDataSet* D, const char* Nome)
   return D->FieldByName(QString::fromLatin1(Nome))->AsCurrency() > Currency();
 }
 
+// The columns of the row that the conditions read, in the order they are read.
+enum ECampoCondicao {
+  ccStatusLan,
+  ccNfOuDup,
+  ccBaixaAutorizada,
+  ccIdLan,
+  ccCodAplicacao,
+  ccClassificacao,
+  ccStatusExtrato,
+  ccStatusExportacao,
+  ccCnabStatus,
+  ccPagRec,
+  ccIdMov,
+  ccIdDevolucao,
+  ccIdNotaCredito,
+  ccValorNotaCredito,
+  ccCodTdo,
+  ccDescontado,
+  ccValorDevolucao,
+  ccAlteracaoBloqueada,
+  ccIdCnt,
+  ccValorIrrf,
+  ccValorInss,
+  ccTipoContabilLan,
+  ccCodMoeda,
+  ccQuantidade
+};
+
+const char* const kCamposCondicao[ccQuantidade] = {"STATUSLAN",
+                                                   "NFOUDUP",
+                                                   "BAIXAAUTORIZADA",
+                                                   "IDLAN",
+                                                   "CODAPLICACAO",
+                                                   "CLASSIFICACAO",
+                                                   "STATUSEXTRATO",
+                                                   "STATUSEXPORTACAO",
+                                                   "CNABSTATUS",
+                                                   "PAGREC",
+                                                   "IDMOV",
+                                                   "IDDEVOLUCAO",
+                                                   "IDNOTACREDITO",
+                                                   "VALORNOTACREDITO",
+                                                   "CODTDO",
+                                                   "DESCONTADO",
+                                                   "VALORDEVOLUCAO",
+                                                   "ALTERACAOBLOQUEADA",
+                                                   "IDCNT",
+                                                   "VALORIRRF",
+                                                   "VALORINSS",
+                                                   "TIPOCONTABILLAN",
+                                                   "CODMOEVALORORIGINAL"};
+
+// The relations of one entry that the rules and the module read.
+struct TRelacoesRegras {
+  int Origem = 0;  // type (2 or 22) of an advance link with the entry as IDLAN
+  int Destino = 0;  // the same with the entry as IDLANREL
+  bool Relacionado11 = false;  // IDLANREL of a type-11 relation
+  int IRRF = 0;  // IDLANREL of its type-1 relation
+  bool Letra78Origem = false;  // IDLAN of a type 7 or 8 relation
+  bool Letra78Destino = false;  // IDLANREL of such a relation
+};
+
+// The entries whose relations are read together: the current one and those loaded about it,
+// most of them after it.
+constexpr int kRelacoesAdiante = 384;
+constexpr int kRelacoesAtras = 128;
+constexpr qsizetype kRelacoesMaximo = 512;
+
+}  // namespace
+
+class TRegrasCamposCache {
+public:
+  // Forgets everything when the program may have written since, or another company or another
+  // opening of the entries is in use.
+  void Confere(TDataSet* Lan)
+  {
+    const quint64 escritas = DbWriteCount();
+    const quint64 geracao = Lan->Fields()->Generation();
+    const int coligada = QXSApplication()->GetCodColigada();
+    if (escritas == FEscritas && geracao == FGeracao && coligada == FColigada && FValido)
+      return;
+    Relacoes.clear();
+    TiposDocumento.clear();
+    Pessoas.clear();
+    if (geracao != FGeracao || !FValido) {
+      Condicoes.clear();
+      Colunas.clear();
+    }
+    FEscritas = escritas;
+    FGeracao = geracao;
+    FColigada = coligada;
+    FValido = true;
+  }
+  int Coligada() const { return FColigada; }
+
+  QHash<int, TRelacoesRegras> Relacoes;
+  QHash<QString, int> TiposDocumento;
+  QHash<QPair<int, QString>, QString> Pessoas;
+  // The fields of the conditions and of the rules' columns, found once per opening.
+  std::vector<TField*> Condicoes;
+  std::vector<TField*> Colunas;
+
+private:
+  quint64 FEscritas = 0;
+  quint64 FGeracao = 0;
+  int FColigada = 0;
+  bool FValido = false;
+};
+
+TRegrasCamposCache& TLancamento::CacheRegras()
+{
+  if (!FRegras)
+    FRegras = std::make_shared<TRegrasCamposCache>();
+  FRegras->Confere(FLan);
+  return *FRegras;
+}
+
+namespace {
+
+// The relations of IdLan, read with those of the entries loaded about the current row of Lan.
+TRelacoesRegras RelacoesRegras(TRegrasCamposCache& C, TDataSet* Lan, int IdLan)
+{
+  if (IdLan < 1)
+    return TRelacoesRegras();
+  if (const auto it = C.Relacoes.constFind(IdLan); it != C.Relacoes.cend())
+    return *it;
+  QList<int> ids{IdLan};
+  QSet<int> vistos{IdLan};
+  TField* campo = Lan->FindField(QStringLiteral("IDLAN"));
+  if (campo && Lan->Active() && Lan->State() == dsBrowse && Lan->DisplayRecord() < 0) {
+    const int atual = Lan->CurrentRecordIndex();
+    const int fim = std::min(Lan->LoadedRecordCount(), atual + 1 + kRelacoesAdiante);
+    for (int i = std::max(0, atual - kRelacoesAtras); i < fim && ids.size() < kRelacoesMaximo; ++i) {
+      if (i == atual)
+        continue;
+      Lan->SetDisplayRecord(i);
+      const int id = campo->AsInteger();
+      if (id > 0 && !C.Relacoes.contains(id) && !vistos.contains(id)) {
+        vistos.insert(id);
+        ids << id;
+      }
+    }
+    Lan->SetDisplayRecord(-1);
+  }
+  // a few statement shapes only: the list is filled up with its first identifier
+  qsizetype tamanho = 1;
+  while (tamanho < ids.size())
+    tamanho *= 8;
+  QVariantList valores{C.Coligada()};
+  QStringList marcas;
+  for (qsizetype i = 0; i < tamanho; ++i) {
+    valores << ids.value(i, IdLan);
+    marcas << QStringLiteral(":%1").arg(valores.size());
+  }
+  const QString lista = marcas.join(QStringLiteral(", "));
+  QStringList marcasRel;
+  for (qsizetype i = 0; i < tamanho; ++i) {
+    valores << ids.value(i, IdLan);
+    marcasRel << QStringLiteral(":%1").arg(valores.size());
+  }
+  for (int id : ids)
+    C.Relacoes.insert(id, TRelacoesRegras());
+  ForEachSQLRecord(QStringLiteral("SELECT IDLAN, IDLANREL, TIPOREL FROM FRELLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND "
+                                  "(IDLAN IN (%1) OR IDLANREL IN (%2))")
+                       .arg(lista, marcasRel.join(QStringLiteral(", "))),
+                   valores, [&](TDataSet* R) {
+                     const int origem = R->Fields(0)->AsInteger();
+                     const int destino = R->Fields(1)->AsInteger();
+                     const int tipo = R->Fields(2)->AsInteger();
+                     const bool vinculo = tipo == 2 || tipo == 22;
+                     // only the entries of this read: those read before keep what they have
+                     if (auto it = C.Relacoes.find(origem); it != C.Relacoes.end() && vistos.contains(origem)) {
+                       if (vinculo && it->Origem == 0)
+                         it->Origem = tipo;
+                       if (tipo == 1 && it->IRRF == 0)
+                         it->IRRF = destino;
+                       it->Letra78Origem = it->Letra78Origem || tipo == 7 || tipo == 8;
+                     }
+                     if (auto it = C.Relacoes.find(destino); it != C.Relacoes.end() && vistos.contains(destino)) {
+                       if (vinculo && it->Destino == 0)
+                         it->Destino = tipo;
+                       it->Relacionado11 = it->Relacionado11 || tipo == 11;
+                       it->Letra78Destino = it->Letra78Destino || tipo == 7 || tipo == 8;
+                     }
+                   });
+  return C.Relacoes.constFind(IdLan).value();
+}
+
 }  // namespace
 
 bool TLancamento::TemVinculo()
 {
-  return LanPermiteBaixa(true, true, RegraInteiro(FLan, "IDLAN"), RelacaoOrigem, RelacaoDestino);
+  const int idLan = RegraInteiro(FLan, "IDLAN");
+  if (RelacaoOrigem != -1 && RelacaoDestino != -1)
+    return LanPermiteBaixa(true, true, idLan, RelacaoOrigem, RelacaoDestino);
+  const TRelacoesRegras r = RelacoesRegras(CacheRegras(), FLan, idLan);
+  return r.Origem != 0 || r.Destino != 0;
+}
+
+void TLancamento::LeRelacoes(int IdLan)
+{
+  RelacaoOrigem = 0;
+  RelacaoDestino = 0;
+  RelacionadoTipo11 = false;
+  LancamentoIRRF = 0;
+  RelacoesLidasDe = 0;
+  if (IdLan < 1)
+    return;
+  const TRelacoesRegras r = RelacoesRegras(CacheRegras(), FLan, IdLan);
+  RelacaoOrigem = r.Origem;
+  RelacaoDestino = r.Destino;
+  RelacionadoTipo11 = r.Relacionado11;
+  LancamentoIRRF = r.IRRF;
+  RelacoesLidasDe = IdLan;
 }
 
 void TLancamento::HabilitaCampos()
@@ -234,8 +449,6 @@ void TLancamento::HabilitaCampos()
   const TPECXParametros* p = ParametrosPecuno();
   TDataSet* d = FLan;
   const auto ro = [d](const char* Nome, bool Valor) { d->FieldByName(QString::fromLatin1(Nome))->ReadOnly = Valor; };
-  const int statusLan = RegraInteiro(d, "STATUSLAN");
-  const int nfOuDup = RegraInteiro(d, "NFOUDUP");
   const bool baixaNaoAutorizada = RegraInteiro(d, "BAIXAAUTORIZADA") == 0 || RegraInteiro(d, "BAIXAAUTORIZADA") == 2;
   if (d->State() == dsInsert) {
     if (baixaNaoAutorizada)
@@ -243,24 +456,42 @@ void TLancamento::HabilitaCampos()
         ro(c, true);
     return;
   }
+  TRegrasCamposCache& cache = CacheRegras();
+  if (cache.Condicoes.empty()) {
+    std::vector<TField*> condicoes, colunas;
+    for (const char* c : kCamposCondicao)
+      condicoes.push_back(d->FieldByName(QString::fromLatin1(c)));
+    for (const auto& regra : Regras())
+      colunas.push_back(d->FieldByName(regra.first));
+    cache.Condicoes = std::move(condicoes);
+    cache.Colunas = std::move(colunas);
+  }
+  const std::vector<TField*>& f = cache.Condicoes;
+  const auto inteiro = [&f](ECampoCondicao C) { return f[C]->AsInteger(); };
+  const auto positivo = [&f](ECampoCondicao C) { return f[C]->AsCurrency() > Currency(); };
+  const int statusLan = inteiro(ccStatusLan);
+  const int nfOuDup = inteiro(ccNfOuDup);
+  const int idLan = inteiro(ccIdLan);
   const bool vinculoRelacao = TemVinculo();
-  const int idLan = RegraInteiro(d, "IDLAN");
-  const QString aplicacao = RegraTexto(d, "CODAPLICACAO");
-  const int classificacao = RegraInteiro(d, "CLASSIFICACAO");
-  const int statusExtrato = RegraInteiro(d, "STATUSEXTRATO");
-  const int statusExportacao = RegraInteiro(d, "STATUSEXPORTACAO");
-  const int cnab = RegraInteiro(d, "CNABSTATUS");
-  const int pagRec = RegraInteiro(d, "PAGREC");
+  const TRelacoesRegras relacoes = RelacoesRegras(cache, d, idLan);
+  const QString aplicacao = f[ccCodAplicacao]->AsString();
+  const int classificacao = inteiro(ccClassificacao);
+  const int statusExtrato = inteiro(ccStatusExtrato);
+  const int statusExportacao = inteiro(ccStatusExportacao);
+  const int cnab = inteiro(ccCnabStatus);
+  const int pagRec = inteiro(ccPagRec);
   const bool portugal = EhPortugal();
-  const bool geradoMov = CodSistema != u"T" && (RegraInteiro(d, "IDMOV") > 0 || aplicacao == u"T");
-  const bool notaCredito = !d->FieldByName(QStringLiteral("IDDEVOLUCAO"))->IsNull() ||
-                           !d->FieldByName(QStringLiteral("IDNOTACREDITO"))->IsNull() ||
-                           RegraPositivo(d, "VALORNOTACREDITO");
-  // the document type is read only where a rule asks for it
+  const bool geradoMov = CodSistema != u"T" && (inteiro(ccIdMov) > 0 || aplicacao == u"T");
+  const bool notaCredito = !f[ccIdDevolucao]->IsNull() || !f[ccIdNotaCredito]->IsNull() || positivo(ccValorNotaCredito);
+  // the document type is looked up only where a rule asks for it
   int tipoDoc = -1;
   const auto tipoDocumento = [&] {
-    if (tipoDoc < 0)
-      tipoDoc = TipoDocumento(RegraTexto(d, "CODTDO"));
+    if (tipoDoc < 0) {
+      const QString codTdo = f[ccCodTdo]->AsString();
+      const auto it = cache.TiposDocumento.constFind(codTdo);
+      tipoDoc = it != cache.TiposDocumento.cend() ? *it : TipoDocumento(codTdo);
+      cache.TiposDocumento.insert(codTdo, tipoDoc);
+    }
     return tipoDoc;
   };
   uint64_t c = 0;
@@ -269,7 +500,7 @@ void TLancamento::HabilitaCampos()
       c |= Bit;
   };
   marca(cCancelado, statusLan == 2 || nfOuDup == 4);
-  marca(cDescontado, RegraInteiro(d, "DESCONTADO") == 1);
+  marca(cDescontado, inteiro(ccDescontado) == 1);
   marca(cBaixado, statusLan == 1);
   marca(cFaturado, nfOuDup == 1);
   marca(cFatura, nfOuDup == 2);
@@ -278,17 +509,17 @@ void TLancamento::HabilitaCampos()
   marca(cExportadoBaixa, statusExportacao == 2 || statusExportacao == 8);
   marca(cExportado, statusExportacao != 0 && statusExportacao != 6);
   marca(cNotaCreditoDevolucao, notaCredito);
-  marca(cVinculado, notaCredito || vinculoRelacao || RegraPositivo(d, "VALORDEVOLUCAO"));
+  marca(cVinculado, notaCredito || vinculoRelacao || positivo(ccValorDevolucao));
   marca(cGeradoPeloMovimento, geradoMov);
   marca(cBaixaNaoAutorizada, baixaNaoAutorizada);
   marca(cOrigemD, aplicacao == u"D");
-  marca(cAlteracaoBloqueada, RegraInteiro(d, "ALTERACAOBLOQUEADA") == 1 ||
-                                 (aplicacao == u"T" && RegraInteiro(d, "IDCNT") > 0 && tipoDocumento() == 4));
+  marca(cAlteracaoBloqueada,
+        inteiro(ccAlteracaoBloqueada) == 1 || (aplicacao == u"T" && inteiro(ccIdCnt) > 0 && tipoDocumento() == 4));
   marca(cRemetido, (cnab == 1 || cnab == 2 || cnab == 4) && ((pagRec == 1 && !p->AlterarLanRemetidosReceber) ||
                                                              (pagRec == 2 && !p->AlterarLanRemetidosPagar)));
-  const bool geraIRRF = RegraPositivo(d, "VALORIRRF") || classificacao == 25 || classificacao == 30;
+  const bool geraIRRF = positivo(ccValorIrrf) || classificacao == 25 || classificacao == 30;
   const bool lancamentoIRRF = classificacao == 6 || classificacao == 7;
-  const bool geraINSS = RegraPositivo(d, "VALORINSS");
+  const bool geraINSS = positivo(ccValorInss);
   marca(cGeraIRRF, geraIRRF);
   marca(cLancamentoIRRF, lancamentoIRRF);
   marca(cGeraINSS, geraINSS);
@@ -299,13 +530,27 @@ void TLancamento::HabilitaCampos()
   marca(cIOFAPagar, classificacao == 22);
   marca(cBaixadoAcordo, statusLan == 3);
   marca(cGeradoAcordo, classificacao == 15);
-  marca(cLetraOrigem, portugal && LanTemRelacaoTipo7ou8(idLan));
-  marca(cLetraDestino, portugal && LanRelacionadoTipo7ou8(idLan));
-  marca(cRelacionado11, RelacoesAtuais && RelacoesLidasDe == idLan ? RelacionadoTipo11 : LanTemRelacaoTipo11(idLan));
+  marca(cLetraOrigem, portugal && relacoes.Letra78Origem);
+  marca(cLetraDestino, portugal && relacoes.Letra78Destino);
+  marca(cRelacionado11, RelacoesAtuais && RelacoesLidasDe == idLan ? RelacionadoTipo11 : relacoes.Relacionado11);
   marca(cMovimentoNaoVendor, geradoMov && tipoDocumento() != 6);
   marca(cFaturaForaT, nfOuDup == 2 && CodSistema != u"T");
   if (geraIRRF) {
-    const int dataIRRF = ParametroPorTipoPessoa(d);
+    // the IRRF date kind by the party's kind (of the row when it carries one)
+    QString pessoa;
+    if (TField* fj = d->FindField(QStringLiteral("PESSOAFISOUJUR")); fj && !fj->AsString().trimmed().isEmpty())
+      pessoa = fj->AsString();
+    else {
+      const QPair<int, QString> chave{RegraInteiro(d, "CODCOLCFO"), RegraTexto(d, "CODCFO")};
+      const auto it = cache.Pessoas.constFind(chave);
+      if (it != cache.Pessoas.cend())
+        pessoa = *it;
+      else {
+        GetPessoaFisOuJur(d, pessoa);
+        cache.Pessoas.insert(chave, pessoa);
+      }
+    }
+    const int dataIRRF = pessoa == QStringLiteral("F") ? p->DataGeracaoIRRF : p->DataGeracaoIRRFPJ;
     marca(cIRRFData1, dataIRRF == 1);
     marca(cIRRFData2, dataIRRF == 2);
     marca(cIRRFData3, dataIRRF == 3);
@@ -313,13 +558,14 @@ void TLancamento::HabilitaCampos()
   marca(cINSSData1, geraINSS && p->DataGeracaoINSS == 1);
   marca(cINSSData2, geraINSS && p->DataGeracaoINSS == 2);
   marca(cVinculadoSemRelacao, (c & cVinculado) && !vinculoRelacao);
-  marca(cOrigemSemContabil3, (geradoMov || aplicacao == u"D") && RegraInteiro(d, "TIPOCONTABILLAN") != 3);
-  marca(cMoedaEstrangeira, RegraTexto(d, "CODMOEVALORORIGINAL") != PEDadosApp()->GetSimboloMoeda());
+  marca(cOrigemSemContabil3, (geradoMov || aplicacao == u"D") && inteiro(ccTipoContabilLan) != 3);
+  marca(cMoedaEstrangeira, f[ccCodMoeda]->AsString() != PEDadosApp()->GetSimboloMoeda());
   marca(cIRRFForaFatura, lancamentoIRRF && nfOuDup != 3);
   marca(cDocumentoMovimento, geradoMov && !p->AlterarDocLanMedulon);
   c |= cSempre;
-  for (const auto& [nome, mascara] : Regras())
-    d->FieldByName(nome)->ReadOnly = (c & mascara) != 0;
+  const QList<QPair<QString, uint64_t>>& regras = Regras();
+  for (qsizetype i = 0; i < regras.size(); ++i)
+    cache.Colunas[size_t(i)]->ReadOnly = (c & regras.at(i).second) != 0;
 
   TQXSPlugin* plugins = QXSPlugin();
   const QString comando = QStringLiteral("TccHabilitaCamposFLan");

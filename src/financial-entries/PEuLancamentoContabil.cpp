@@ -338,6 +338,49 @@ void TLancamento::GeraContabilizacaoInclusao()
     GeraContabilizacaoEvento(opInclusaoLan, devolucao);
 }
 
+void TLancamento::GeraRateioContabil(int Tipo)
+{
+  const TPECXParametros* p = ParametrosPecuno();
+  TDataSet* rateio = DataSets ? DataSets->LanRat : nullptr;
+  TDataSet* ccu = DataSets ? DataSets->LanRatCCu : nullptr;
+  if (!rateio || p->ObrigUsarRatCCu == 4 || !p->CCuDefaultRat || !ccu || !ccu->Active() || ccu->IsEmpty())
+    return;
+  if (!rateio->Active())
+    rateio->Open();
+  // the lines of the kind whose account asks for a split and that have none yet
+  QList<QPair<int, TBookmark>> linhas;
+  for (int lado : {1, 2}) {
+    TDataSet* d = LadoContabil(lado);
+    if (!d->Active() || d->IsEmpty())
+      continue;
+    ControlesDesligados controles(d);
+    const TBookmark atual = d->GetBookmark();
+    for (d->First(); !d->Eof(); d->Next()) {
+      if (ContCampo(d, "INCOUBX")->AsInteger() != Tipo)
+        continue;
+      FiltraRateioContabil(lado);
+      if (rateio->IsEmpty() && ContaExigeRateio(d))
+        linhas.append({lado, d->GetBookmark()});
+    }
+    if (d->BookmarkValid(atual))
+      d->GotoBookmark(atual);
+  }
+  if (linhas.isEmpty() || !TPEContabil::ConfereRateioCCusto(ccu))
+    return;
+  const Currency base = Tipo == opBaixaLan && p->ConsisteRatPorValorBx && ContCampo(FLan, "STATUSLAN")->AsInteger() == 1
+                            ? ContCampo(FLan, "VALORBAIXADO")->AsCurrency()
+                            : ContCampo(FLan, "VALORORIGINAL")->AsCurrency();
+  for (const auto& [lado, marca] : linhas) {
+    TDataSet* d = LadoContabil(lado);
+    const TBookmark atual = d->GetBookmark();
+    d->GotoBookmark(marca);
+    FiltraRateioContabil(lado);
+    TPEContabil::DistribuiPorCentroCusto(rateio, d, ccu, QString(), base);
+    if (d->BookmarkValid(atual))
+      d->GotoBookmark(atual);
+  }
+}
+
 void TLancamento::ConsisteContabilizacao(int Tipo)
 {
   TDataSet* deb = DataSets->LanContDeb;

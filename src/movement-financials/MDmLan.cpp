@@ -231,6 +231,14 @@ void TdmLan::GravaLancamentos()
   if (propria)
     db->StartTransaction();
   try {
+    // with the accounting integration the changed entry's accounting rows follow its new value,
+    // as those of the entries it spreads over do
+    if (ParametrosPecuno()->IntegracaoQXRatium) {
+      AbreDetalhesRedistribuicao();
+      RegeraContabilizacao(false);
+      qLanContDeb->SetFiltered(false);
+      qLanContCred->SetFiltered(false);
+    }
     Redistribui();
     TfPEmLanFin::GravaLancamentos();
     if (propria)

@@ -168,6 +168,22 @@ TEST_P(InsLanDb, RefusalsLeaveTheDatabaseAsItWas)
        QStringLiteral("Para se incluir um rateio por departamento, um lançamento deve ser incluído.")},
       {"managerial split", [&](TInsLan& I) { I.InsereRateioContabil(); },
        QStringLiteral("Para se incluir um rateio contábil, um lançamento deve ser incluído.")},
+      {"managerial split without an accounting line",
+       [&](TInsLan& I) {
+         insere(I);
+         I.Modulo()->qLanContDeb->Open();
+         I.InsereRateioContabilComValores(QStringLiteral("CODCONTAGER;VALOR"), {"G1", 100});
+       },
+       QStringLiteral("Para se incluir um rateio contábil, um lançamento contábil deve ser incluído.")},
+      {"managerial split of an accounting line",
+       [&](TInsLan& I) {
+         insere(I);
+         TDataSet* deb = I.Modulo()->qLanContDeb;
+         deb->Open();
+         Linha(deb, {"CODCOLCONTA", "CODCONTA", "VALOR"}, {1, "1.1", 100});
+         I.InsereRateioContabil();
+       },
+       QStringLiteral("A conta contábil \"1.1\" não permite rateio gerencial.")},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -178,6 +194,8 @@ TEST_P(InsLanDb, RefusalsLeaveTheDatabaseAsItWas)
     }
     EXPECT_EQ(Linhas("FLAN"), 0);
     EXPECT_EQ(Linhas("FLANRATCCU"), 0);
+    EXPECT_EQ(Linhas("ZLANCONT"), 0);
+    EXPECT_EQ(Linhas("FLANRAT"), 0);
     EXPECT_FALSE(DefaultConnection()->InTransaction());
   }
   // a protected field given its own value is accepted
@@ -186,6 +204,81 @@ TEST_P(InsLanDb, RefusalsLeaveTheDatabaseAsItWas)
   ins.InsereComValores(Campos() + QStringLiteral(";STATUSLAN"), Valores("C1", "1", 100) + QVariantList{0});
   ins.Grava();
   EXPECT_EQ(Linhas("FLAN"), 1);
+}
+
+// At inclusion an entry accounted then gets its lines from the party's defaults, with their
+// managerial split; lines given by the caller whose account asks for a split get it from the
+// entry's cost centres.
+TEST_P(InsLanDb, InclusionPostingsAndTheirManagerialSplit)
+{
+  Param()->IntegracaoQXRatium = true;
+  const QStringList cols{"CODCOLIGADA", "IDCFOCONT",  "CODCOLCFO",   "CODCFO",  "TIPO",
+                         "PAGREC",      "PERCENTUAL", "CODCOLCONTA", "CODCONTA"};
+  Insere(QStringLiteral("FCFOCONT"), cols, {1, 1, 1, "C1", 1, 1, 100, 1, "1.1"});
+  Insere(QStringLiteral("FCFOCONT"), cols, {1, 2, 1, "C1", 2, 1, 100, 1, "2.1"});
+  Insere(QStringLiteral("FCFORAT"), {"CODCOLIGADA", "IDCFOCONT", "CODCOLCONTAGER", "CODCONTAGER", "PERCENTUAL"},
+         {1, 1, 1, "G2", 100});
+  const auto linhas = [&](int Id) {
+    QStringList out;
+    const auto q =
+        OpenSQLQueryDB(Db,
+                       QStringLiteral("SELECT TIPO, CODCONTA, VALOR, INCOUBX FROM ZLANCONT WHERE CODCOLIGADA "
+                                      "= 1 AND IDLAN = :1 ORDER BY TIPO"),
+                       {Id});
+    for (; !q->Eof(); q->Next())
+      out << QStringLiteral("%1 %2 %3 %4")
+                 .arg(q->Fields(0)->AsInteger())
+                 .arg(q->Fields(1)->AsString())
+                 .arg(q->Fields(2)->AsFloat())
+                 .arg(q->Fields(3)->AsInteger());
+    return out;
+  };
+  const auto rateio = [&](int Id) {
+    QStringList out;
+    const auto q = OpenSQLQueryDB(Db,
+                                  QStringLiteral("SELECT R.CODCONTA, R.CODCONTAGER, R.VALOR, R.TIPO FROM FLANRAT R "
+                                                 "WHERE R.CODCOLIGADA = 1 AND R.IDLAN = :1 ORDER BY R.CODCONTAGER"),
+                                  {Id});
+    for (; !q->Eof(); q->Next())
+      out << QStringLiteral("%1>%2 %3 %4")
+                 .arg(q->Fields(0)->AsString(), q->Fields(1)->AsString())
+                 .arg(q->Fields(2)->AsFloat())
+                 .arg(q->Fields(3)->AsInteger());
+    return out;
+  };
+  // direct: an entry accounted at inclusion, and one that is not
+  for (const auto& [tipoContabil, esperadas, rateadas] :
+       {std::tuple{1, QStringList{"1 1.1 300 4", "2 2.1 300 4"}, QStringList{"1.1>G2 300 1"}},
+        std::tuple{0, QStringList{}, QStringList{}}}) {
+    SCOPED_TRACE(tipoContabil);
+    TInsLan ins;
+    ins.InsereComValores(Campos() + QStringLiteral(";TIPOCONTABILLAN"),
+                         Valores("C1", "000123", 300) + QVariantList{tipoContabil});
+    ins.Grava();
+    ASSERT_GT(ins.IdLan, 0);
+    EXPECT_EQ(linhas(ins.IdLan), esperadas);
+    EXPECT_EQ(rateio(ins.IdLan), rateadas);
+  }
+
+  // buffered with its own lines: the debit account asks for a split, the entry's cost centres give it
+  Param()->CCuDefaultRat = true;
+  TInsLan ins;
+  Registra(ins, "B1", 100);
+  ins.Insere();
+  Detalhe(ins, {"CODCCUSTO", "VALOR"}, {"01", 60});
+  ins.InsereRateioCCusto();
+  Detalhe(ins, {"CODCCUSTO", "VALOR"}, {"02", 40});
+  ins.InsereRateioCCusto();
+  for (const auto& [tipo, conta] : {std::pair{1, "1.1"}, std::pair{2, "2.1"}}) {
+    Detalhe(ins, {"TIPO", "CODCOLCONTA", "CODCONTA", "VALOR"}, {tipo, 1, conta, 100});
+    ins.InsereContabil();
+  }
+  ins.GravaCache();
+  const int id =
+      ExecSQLValorDB(Db, QStringLiteral("SELECT IDLAN FROM FLAN WHERE NUMERODOCUMENTO = 'B1'"), {}, 0).toInt();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(linhas(id), (QStringList{"1 1.1 100 4", "2 2.1 100 4"}));
+  EXPECT_EQ(rateio(id), (QStringList{"1.1>G1 60 1", "1.1>G2 40 1"}));
 }
 
 TEST_P(InsLanDb, BufferedEntriesAreWrittenAllOrNone)

@@ -218,6 +218,51 @@ TEST_P(CamposLan, OptionalColumnsFollowTheParameters)
   EXPECT_EQ(M->qLan->FieldByName(QStringLiteral("NUMCONTABILBX"))->DisplayWidth, 6);
 }
 
+// The rules keep what they read beyond the row (relations, document types, party kinds) while
+// the entries are scrolled; a write between two visits of an entry is seen by the second.
+TEST_P(CamposLan, RulesSeeWritesMadeBetweenTwoVisits)
+{
+  const QStringList colunas{"PAGREC",    "CODCOLCFO", "CODCFO",          "CODTDO", "CODFILIAL", "VALORORIGINAL",
+                            "STATUSLAN", "NFOUDUP",   "BAIXAAUTORIZADA", "IDMOV",  "VALORIRRF"};
+  Lancamento(901, colunas, {2, 1, "F1", "NF", 1, 100, 0, 0, 1, 5, 0});
+  Lancamento(902, colunas, {2, 1, "F1", "NF", 1, 100, 0, 0, 1, QVariant(), 0});
+  Lancamento(903, colunas, {2, 1, "F1", "NF", 1, 100, 0, 0, 1, QVariant(), 0});
+  Lancamento(904, colunas, {2, 1, "F1", "NF", 1, 100, 0, 0, 1, QVariant(), 10});
+  Param()->DataGeracaoIRRF = 2;  // persons: by due date
+  Param()->DataGeracaoIRRFPJ = 1;  // companies: by issue date
+  Cria();
+  TDataSet* q = M->qLan;
+  q->Open();
+  // each visit moves from another entry: the scroll applies the rules
+  const auto visita = [&](int IdLan) { ASSERT_TRUE(q->Locate(QStringLiteral("IDLAN"), IdLan)) << IdLan; };
+  const auto somenteLeitura = [&](const char* Campo) { return q->FieldByName(QString::fromLatin1(Campo))->ReadOnly; };
+  const auto confere = [&](bool Escrito) {
+    SCOPED_TRACE(Escrito ? "after the writes" : "before the writes");
+    visita(901);  // a movement's entry: its party stays only on a vendor document
+    EXPECT_EQ(somenteLeitura("CODCFO"), !Escrito);
+    for (int id : {902, 903}) {  // linked to each other after the writes
+      visita(id);
+      EXPECT_EQ(somenteLeitura("CODFILIAL"), Escrito) << id;
+      EXPECT_EQ(somenteLeitura("VALORORIGINAL"), Escrito) << id;
+      EXPECT_EQ(M->Lancamento()->TemVinculo(), Escrito) << id;
+    }
+    visita(904);  // withheld income tax: the date of the party's kind is locked
+    EXPECT_EQ(somenteLeitura("DATAEMISSAO"), !Escrito);
+    EXPECT_EQ(somenteLeitura("DATAVENCIMENTO"), Escrito);
+  };
+  confere(false);
+  Insere(QStringLiteral("FRELLAN"), {"CODCOLIGADA", "IDLAN", "IDLANREL", "TIPOREL"}, {1, 902, 903, 2});
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FTDO SET EDEVOLUCAO = 6 WHERE CODCOLIGADA = 1 AND CODTDO = 'NF'"), {});
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCFO SET PESSOAFISOUJUR = 'F' WHERE CODCOLIGADA = 1 AND CODCFO = 'F1'"),
+                   {});
+  confere(true);
+  // the relations the module reads for the current entry come from the same place
+  visita(903);
+  EXPECT_EQ(M->Lancamento()->RelacaoDestino, 2);
+  EXPECT_EQ(M->Lancamento()->RelacaoOrigem, 0);
+  EXPECT_EQ(M->Lancamento()->RelacoesLidasDe, 903);
+}
+
 TEST_P(CamposLan, TaxLinesLockTheirKeysAndTheValueBySettlement)
 {
   Lancamento(900, {"PAGREC", "CODCOLCFO", "CODCFO", "CODTDO", "CODFILIAL", "VALORORIGINAL", "STATUSLAN"},

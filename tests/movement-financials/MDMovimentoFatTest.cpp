@@ -319,8 +319,9 @@ TEST_P(MovimentoFat, SpreadRebuildsTheFollowingEntriesAccounting)
   });
   GeraFinanceiro(v, id);
   EXPECT_EQ(Valores(id), (QStringList{"200.00", "350.00", "350.00"}));
-  EXPECT_EQ(contabil(),
-            (QStringList{"350.00 1 1.1 350.00", "350.00 2 3.1 350.00", "350.00 1 1.1 350.00", "350.00 2 3.1 350.00"}));
+  // every entry has its inclusion accounting: the changed one's follows its new value too
+  EXPECT_EQ(contabil(), (QStringList{"200.00 1 1.1 200.00", "200.00 2 3.1 200.00", "350.00 1 1.1 350.00",
+                                     "350.00 2 3.1 350.00", "350.00 1 1.1 350.00", "350.00 2 3.1 350.00"}));
   EXPECT_EQ(Base->Pending(), 0);
 }
 

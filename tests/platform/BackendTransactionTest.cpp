@@ -1,7 +1,9 @@
 #include "DbFixture.h"
 #include "core/Exception.h"
+#include "db/DbWrites.h"
 #include "db/TDatabase.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -85,6 +87,40 @@ TEST_P(BackendTransaction, FailedStatementThenRollbackWritesNothing)
     EXPECT_THROW(Db->Commit(), EDBEngineError);
     EXPECT_FALSE(Db->InTransaction());
     EXPECT_EQ(Count(*Db, QStringLiteral("T")), 1);
+  }
+}
+
+TEST_P(BackendTransaction, WriteCountMovesWithWhatMayChangeData)
+{
+  Insert(1);
+  // reads leave the count where it is, also after blanks and in lower case
+  quint64 antes = DbWriteCount();
+  EXPECT_EQ(Count(*Db, QStringLiteral("T")), 1);
+  Db->OpenCursor(QStringLiteral("\n  select A FROM T"), {});
+  EXPECT_EQ(DbWriteCount(), antes);
+  const struct {
+    const char* nome;
+    std::function<void()> passo;
+  } escritas[] = {
+      {"execute", [&] { Insert(2); }},
+      {"a failed execute", [&] { EXPECT_THROW(Insert(1), EDBEngineError); }},
+      {"a cursor that writes",
+       [&] {
+         Db->OpenCursor(QStringLiteral("DELETE FROM T WHERE A = ?"), {{2, ftInteger}});
+       }},
+      {"begin", [&] { Db->StartTransaction(); }},
+      {"commit", [&] { Db->Commit(); }},
+      {"begin again", [&] { Db->StartTransaction(); }},
+      {"rollback", [&] { Db->Rollback(); }},
+  };
+  for (const auto& e : escritas) {
+    SCOPED_TRACE(e.nome);
+    antes = DbWriteCount();
+    e.passo();
+    if (QByteArray(e.nome).startsWith("begin"))
+      EXPECT_EQ(DbWriteCount(), antes);
+    else
+      EXPECT_GT(DbWriteCount(), antes);
   }
 }
 

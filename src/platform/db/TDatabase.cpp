@@ -1,5 +1,6 @@
 #include "TDatabase.h"
 #include "AliasFile.h"
+#include "DbWrites.h"
 #include "SqlSupport.h"
 #include "StoredProcRegistry.h"
 #include "TSqlBackend.h"
@@ -125,13 +126,16 @@ void TDatabase::Commit()
 {
   if (!InTransaction())
     throw EDatabaseError(QStringLiteral("Não há transação ativa para confirmar"));
+  CountDbWrite();
   FBackend->Commit();
 }
 
 void TDatabase::Rollback()
 {
-  if (InTransaction())
+  if (InTransaction()) {
+    CountDbWrite();
     FBackend->Rollback();
+  }
 }
 
 bool TDatabase::InTransaction() const { return Connected() && FBackend->InTransaction(); }
@@ -149,6 +153,8 @@ std::unique_ptr<TSqlCursor> TDatabase::OpenCursor(const QString& Sql, const QLis
 {
   if (!Connected())
     Open();
+  if (!StatementReadsOnly(Sql))
+    CountDbWrite();
   QString name;
   QList<TSqlValue> params;
   if (ParseExecStatement(Sql, Values, name, params)) {
@@ -162,6 +168,7 @@ int TDatabase::Execute(const QString& Sql, const QList<TSqlValue>& Values)
 {
   if (!Connected())
     Open();
+  CountDbWrite();
   QString name;
   QList<TSqlValue> params;
   if (ParseExecStatement(Sql, Values, name, params)) {

@@ -1,0 +1,11 @@
+#pragma once
+#include <QtCore/QString>
+
+// A count that grows with every statement that may have changed data, on any database of the
+// process: each TDatabase::Execute, each cursor of a statement other than a SELECT (procedures
+// among them), each commit and rollback. A cache of rows read keeps the count it read under
+// and reads again once the count has moved; changes made by other programs are not counted.
+quint64 DbWriteCount();
+void CountDbWrite();
+// The statement only reads: it begins with SELECT (after blanks and opening parentheses).
+bool StatementReadsOnly(const QString& Sql);
