@@ -150,6 +150,74 @@ void ConsisteLimiteInferior(int ColCxa, const QString& CodCxa, TDatabase* Databa
     throw Exception(QStringLiteral("O Limite Inferior deve ser menor ou igual ao valor do Saldo Instantâneo."));
 }
 
+void TSaldosCaixa::Move(int ColCxa, const QString& CodCxa, int Compensado, Currency Valor)
+{
+  TConta* c = nullptr;
+  for (TConta& t : FContas)
+    if (t.ColCxa == ColCxa && t.CodCxa == CodCxa)
+      c = &t;
+  if (!c) {
+    FContas.append(TConta{});
+    c = &FContas.last();
+    c->ColCxa = ColCxa;
+    c->CodCxa = CodCxa;
+  }
+  if (Compensado == 1) {
+    c->Instantaneo = true;
+    c->SomaInstantaneo += Valor;
+    c->Instantaneos.append(Valor);
+    c->Baixa = c->Baixa || Valor < Currency();
+  } else {
+    c->Pendente = true;
+    c->SomaPendente += Valor;
+  }
+}
+
+void TSaldosCaixa::Transfere(int ColCxa, const QString& CodCxa, int CompensadoAnterior, Currency Valor)
+{
+  if (CompensadoAnterior == 0) {
+    Move(ColCxa, CodCxa, 0, -Valor);
+    Move(ColCxa, CodCxa, 1, Valor);
+  } else {
+    Move(ColCxa, CodCxa, 0, Valor);
+    Move(ColCxa, CodCxa, 1, -Valor);
+  }
+}
+
+void TSaldosCaixa::Aplica(TDatabase* Database)
+{
+  for (const TConta& c : FContas) {
+    if (c.Pendente)
+      ExecSQLCommandDB(Database,
+                       QStringLiteral("UPDATE FCXA SET SALDONAOCOMPENSADO = ISNULL(SALDONAOCOMPENSADO, 0) + :1 WHERE "
+                                      "CODCOLIGADA = :2 AND CODCXA = :3"),
+                       {c.SomaPendente.ToDouble(), c.ColCxa, c.CodCxa});
+    if (!c.Instantaneo)
+      continue;
+    ExecSQLCommandDB(Database,
+                     QStringLiteral("UPDATE FCXA SET SALDOINSTANTANEO = ISNULL(SALDOINSTANTANEO, 0) + :1 WHERE "
+                                    "CODCOLIGADA = :2 AND CODCXA = :3"),
+                     {c.SomaInstantaneo.ToDouble(), c.ColCxa, c.CodCxa});
+    if (!c.Baixa)
+      continue;
+    auto q = OpenSQLQueryDB(Database,
+                            QStringLiteral("SELECT USARLIMITEINFERIOR, SALDOINSTANTANEO, LIMITEINFERIOR FROM FCXA "
+                                           "WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
+                            {c.ColCxa, c.CodCxa});
+    if (q->IsEmpty() || Int(q.get(), "USARLIMITEINFERIOR") != 1)
+      continue;
+    // the balance before this save, then each movement in turn
+    const Currency limite = Val(q.get(), "LIMITEINFERIOR");
+    Currency saldo = Val(q.get(), "SALDOINSTANTANEO") - c.SomaInstantaneo;
+    for (const Currency& v : c.Instantaneos) {
+      saldo += v;
+      if (v < Currency() && saldo < limite)
+        throw Exception(QStringLiteral("O Limite Inferior deve ser menor ou igual ao valor do Saldo Instantâneo."));
+    }
+  }
+  FContas.clear();
+}
+
 void AtualizaUltimoCheque(int ColCxa, const QString& CodCxa, const QString& NumeroDocumento, int Tipo)
 {
   if (Tipo == 7)
@@ -203,7 +271,7 @@ QVariant TXCx::ValorContaXCx(int ColCxa, const QString& CodCxa, const QString& C
                          {ColCxa, CodCxa}, Padrao);
 }
 
-void TXCx::InicializaXCx(TDataSet* D)
+void TXCx::InicializaXCx(TDataSet* D, int NumeroProvisorio)
 {
   const int coligada = ColigadaProximaInclusao != 0 ? ColigadaProximaInclusao : CodColigadaAtual();
   const QDate hoje = PEDadosApp()->GetDataBase();
@@ -214,7 +282,10 @@ void TXCx::InicializaXCx(TDataSet* D)
   C(D, "VALOR")->SetAsCurrency(Currency());
   SetDt(D, "DATA", hoje);
   C(D, "CODCOLCXA")->SetAsInteger(coligada);
-  C(D, "IDXCX")->SetAsInteger(QXSAutoInc()->NextValueColigada(coligada, QStringLiteral("IDXCX"), QStringLiteral("F")));
+  C(D, "IDXCX")
+      ->SetAsInteger(NumeroProvisorio < 0
+                         ? NumeroProvisorio
+                         : QXSAutoInc()->NextValueColigada(coligada, QStringLiteral("IDXCX"), QStringLiteral("F")));
   for (const char* c : {"PREDATADO", "TIPOCUSTODIA", "STATUSEXPORTACAO", "ESTORNADO", "CHEQUEIMPRESSO", "ECHEQUE",
                         "LIBERACAOAUTORIZADA"})
     C(D, c)->SetAsInteger(0);
@@ -1111,11 +1182,13 @@ void TXCx::DefineContabilBaixa(TDataSet* XCx, int Modo)
   Edita(XCx);
   if ((Modo == 1 || Modo == 2) && PodeContabilizar(XCx)) {
     const int coligada = ColigadaDoExtrato(Int(XCx, "CODCOLCXA"), Txt(XCx, "CODCXA"), Modo);
-    // a line given to another company takes its number from that company's counter
+    // a line given to another company takes its number from that company's counter (a
+    // provisional number is drawn from it when the line is written)
     if (coligada != Int(XCx, "CODCOLIGADA")) {
       C(XCx, "CODCOLIGADA")->SetAsInteger(coligada);
-      C(XCx, "IDXCX")
-          ->SetAsInteger(QXSAutoInc()->NextValueColigada(coligada, QStringLiteral("IDXCX"), QStringLiteral("F")));
+      if (Int(XCx, "IDXCX") >= 0)
+        C(XCx, "IDXCX")
+            ->SetAsInteger(QXSAutoInc()->NextValueColigada(coligada, QStringLiteral("IDXCX"), QStringLiteral("F")));
     }
     if (Int(XCx, "CONTABIL") == 1) {
       C(XCx, "DATACONTABILIZ")->SetValue(C(XCx, "DATA")->Value());
