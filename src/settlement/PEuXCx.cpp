@@ -379,27 +379,38 @@ void TXCx::ProtegeCamposXCx(TDataSet* D)
   const bool cheque = Int(D, "TIPO") == 7 || Int(D, "TIPO") == 12;
   const bool positivo = Val(D, "VALOR") > Currency();
   const bool banco = Int(D, "TIPOCUSTODIA") == 1, filial = Int(D, "TIPOCUSTODIA") == 2;
-  const auto ro = [D](const char* Lista, bool Valor) {
-    for (const QString& c : QString::fromLatin1(Lista).split(u','))
+  // the lists split once: the state is set at every scroll
+  const auto lista = [](const char* Nomes) { return QString::fromLatin1(Nomes).split(u','); };
+  static const QStringList fixos = lista("CODCOLCXA,CODCXA,DATA,VALOR,TIPO,CODFILIAL,CODCXATRANSF,CODCOLCXATRANSF");
+  static const QStringList livres = lista(
+      "CODCOLIGADA,IDXCX,COMPENSADO,DATACOMPENSACAO,STATUSEXPORTACAO,FILIALCONTABIL,IDCPMF,CHEQUEIMPRESSO,"
+      "DATACANCELAMENTO,DATAESTORNO,IDXCXTRANSF,CODCOLXCXTRANSF,RECONCILIADO,IDLAN,ECHEQUE,VALORCONTABIL,"
+      "VALOREMREAIS,COTACAOINCLUSAO,DATARECONCILIACAO,IDAPLFIN,IDSESSAO,IDOPERACAO,ESTORNADO,IDLANHIST");
+  static const QStringList textos = lista(
+      "HISTORICO,NUMERODOCUMENTO,CODDEPARTAMENTO,CODCCUSTO,NOMINAL,CODIGOBANCO,CODIGOAGENCIA,CONTACORRENTE,"
+      "DATAVENCIMENTO,NOMEEMITENTE,TELEMITENTE,PRACACHEQUE,DATAPRORROGACAO,CODTB1PCN,CODTB2PCN,CODTB3PCN,CODTB4PCN,"
+      "CODTB5PCN");
+  static const QStringList contabeis = lista("NUMCONTABIL,CODEVENTO,DATACONTABILIZ");
+  static const QStringList contabil = lista("CONTABIL"), predatado = lista("PREDATADO"),
+                           tipoCustodia = lista("TIPOCUSTODIA");
+  static const QStringList custodiaFilial = lista("DATACUSTODIAFILIAL,CODFILIALCUSTODIA");
+  static const QStringList custodiaBanco =
+      lista("DATACUSTODIABANCO,CODBANCOCUSTODIA,CODAGENCIACUSTODIA,NUMINSCRICAOCH,CMCCH");
+  const auto ro = [D](const QStringList& Campos, bool Valor) {
+    for (const QString& c : Campos)
       if (TField* f = D->FindField(c))
         f->ReadOnly = Valor;
   };
-  ro("CODCOLCXA,CODCXA,DATA,VALOR,TIPO,CODFILIAL,CODCXATRANSF,CODCOLCXATRANSF", true);
-  ro("CODCOLIGADA,IDXCX,COMPENSADO,DATACOMPENSACAO,STATUSEXPORTACAO,FILIALCONTABIL,IDCPMF,CHEQUEIMPRESSO,"
-     "DATACANCELAMENTO,DATAESTORNO,IDXCXTRANSF,CODCOLXCXTRANSF,RECONCILIADO,IDLAN,ECHEQUE,VALORCONTABIL,"
-     "VALOREMREAIS,COTACAOINCLUSAO,DATARECONCILIACAO,IDAPLFIN,IDSESSAO,IDOPERACAO,ESTORNADO,IDLANHIST",
-     false);
-  ro("HISTORICO,NUMERODOCUMENTO,CODDEPARTAMENTO,CODCCUSTO,NOMINAL,CODIGOBANCO,CODIGOAGENCIA,CONTACORRENTE,"
-     "DATAVENCIMENTO,NOMEEMITENTE,TELEMITENTE,PRACACHEQUE,DATAPRORROGACAO,CODTB1PCN,CODTB2PCN,CODTB3PCN,CODTB4PCN,"
-     "CODTB5PCN",
-     cancelado);
-  ro("NUMCONTABIL,CODEVENTO,DATACONTABILIZ", cancelado || exportado);
-  ro("CONTABIL", cancelado || exportado || !PodeContabilizar(D));
-  ro("PREDATADO", cancelado || !cheque);
+  ro(fixos, true);
+  ro(livres, false);
+  ro(textos, cancelado);
+  ro(contabeis, cancelado || exportado);
+  ro(contabil, cancelado || exportado || !PodeContabilizar(D));
+  ro(predatado, cancelado || !cheque);
   const bool custodia = cancelado || compensado || !cheque || !positivo;
-  ro("TIPOCUSTODIA", custodia);
-  ro("DATACUSTODIAFILIAL,CODFILIALCUSTODIA", custodia || banco);
-  ro("DATACUSTODIABANCO,CODBANCOCUSTODIA,CODAGENCIACUSTODIA,NUMINSCRICAOCH,CMCCH", custodia || filial);
+  ro(tipoCustodia, custodia);
+  ro(custodiaFilial, custodia || banco);
+  ro(custodiaBanco, custodia || filial);
 }
 
 void TXCx::ArredondaValoresXCx(TDataSet* D) { ArredondaCamposValor(D, Decimais()); }
