@@ -299,23 +299,28 @@ void TXCx::LiberaCamposInclusao(TDataSet* D)
 {
   for (int i = 0; i < D->FieldCount(); ++i)
     D->Fields(i)->ReadOnly = false;
-  CamposProtegidos = QStringLiteral(
-                         "CODCOLIGADA,IDXCX,STATUSEXPORTACAO,IDCPMF,CHEQUEIMPRESSO,DATACANCELAMENTO,"
-                         "DATAESTORNO,IDXCXTRANSF,CODCOLXCXTRANSF,RECONCILIADO,IDLAN,ECHEQUE,"
-                         "VALORCONTABIL,VALOREMREAIS,DATARECONCILIACAO,IDSESSAO,IDOPERACAO,ESTORNADO,"
-                         "IDLANHIST")
-                         .split(u',');
+  // split once: every new line sets it
+  static const QStringList protegidos =
+      QStringLiteral(
+          "CODCOLIGADA,IDXCX,STATUSEXPORTACAO,IDCPMF,CHEQUEIMPRESSO,DATACANCELAMENTO,"
+          "DATAESTORNO,IDXCXTRANSF,CODCOLXCXTRANSF,RECONCILIADO,IDLAN,ECHEQUE,"
+          "VALORCONTABIL,VALOREMREAIS,DATARECONCILIACAO,IDSESSAO,IDOPERACAO,ESTORNADO,"
+          "IDLANHIST")
+          .split(u',');
+  CamposProtegidos = protegidos;
 }
 
 void TXCx::LiberaCamposInclusaoLista(TDataSet* D)
 {
   for (int i = 0; i < D->FieldCount(); ++i)
     D->Fields(i)->ReadOnly = false;
-  CamposProtegidos = QStringLiteral(
-                         "CODCOLIGADA,IDXCX,STATUSEXPORTACAO,IDCPMF,CHEQUEIMPRESSO,DATACANCELAMENTO,"
-                         "DATAESTORNO,IDXCXTRANSF,CODCOLXCXTRANSF,RECONCILIADO,ECHEQUE,VALORCONTABIL,"
-                         "VALOREMREAIS,DATARECONCILIACAO,IDAPLFIN,ESTORNADO,IDLANHIST")
-                         .split(u',');
+  static const QStringList protegidos =
+      QStringLiteral(
+          "CODCOLIGADA,IDXCX,STATUSEXPORTACAO,IDCPMF,CHEQUEIMPRESSO,DATACANCELAMENTO,"
+          "DATAESTORNO,IDXCXTRANSF,CODCOLXCXTRANSF,RECONCILIADO,ECHEQUE,VALORCONTABIL,"
+          "VALOREMREAIS,DATARECONCILIACAO,IDAPLFIN,ESTORNADO,IDLANHIST")
+          .split(u',');
+  CamposProtegidos = protegidos;
 }
 
 void TXCx::LiberaCamposLinhaContabil(TDataSet*)
