@@ -160,7 +160,7 @@ void TfPEmXCx::NumeraInseridas(std::vector<TNumeracao>& Numeros)
     const int coligada = Inteiro(qExtrato, "CODCOLIGADA");
     if (!porColigada.contains(coligada))
       coligadas << coligada;
-    porColigada[coligada].push_back({qExtrato->GetBookmark(), id, 0});
+    porColigada[coligada].push_back({qExtrato->GetBookmark(), coligada, id, 0});
   }
   for (int coligada : coligadas) {
     std::vector<TNumeracao>& linhas = porColigada[coligada];
@@ -178,9 +178,19 @@ void TfPEmXCx::Renumera(const std::vector<TNumeracao>& Numeros, bool Definitivos
 {
   if (Numeros.empty())
     return;
-  QHash<int, int> troca;
+  // by the number held now: a provisional number is unique, a definitive one per company
+  QMultiHash<int, const TNumeracao*> troca;
   for (const TNumeracao& n : Numeros)
-    troca.insert(Definitivos ? n.Provisorio : n.Definitivo, Definitivos ? n.Definitivo : n.Provisorio);
+    troca.insert(Definitivos ? n.Provisorio : n.Definitivo, &n);
+  const auto novo = [&troca](int Atual, const QVariant& Coligada) -> const TNumeracao* {
+    const QList<const TNumeracao*> candidatos = troca.values(Atual);
+    if (candidatos.size() == 1)
+      return candidatos.first();
+    for (const TNumeracao* n : candidatos)
+      if (!Coligada.isNull() && Coligada.toInt() == n->Coligada)
+        return n;
+    return nullptr;
+  };
   const auto numera = [](TDataSet* D, TField* F, int Valor) {
     const bool protegido = F->ReadOnly;
     F->ReadOnly = false;
@@ -194,16 +204,19 @@ void TfPEmXCx::Renumera(const std::vector<TNumeracao>& Numeros, bool Definitivos
     qExtrato->GotoBookmark(n.Linha);
     numera(qExtrato, id, Definitivos ? n.Definitivo : n.Provisorio);
   }
-  // the rows that took the line's number before it was written
+  // the rows that took the line's number before it was written: its complement and the
+  // entries it pays (with the line's company in CODCOLXCX)
   for (TDataSet* d : {static_cast<TDataSet*>(qExtratoCompl), static_cast<TDataSet*>(qLan)}) {
     if (!d || !d->Active() || !d->UpdatesPending())
       continue;
     TField* f = d->FieldByName(QStringLiteral("IDXCX"));
+    TField* coligada = d->FindField(d == qLan ? QStringLiteral("CODCOLXCX") : QStringLiteral("CODCOLIGADA"));
     const TBookmark atual = d->GetBookmark();
     for (d->First(); !d->Eof(); d->Next()) {
-      const auto it = f->IsNull() ? troca.constEnd() : troca.constFind(f->AsInteger());
-      if (it != troca.constEnd() && d->UpdateStatus() != usUnmodified)
-        numera(d, f, *it);
+      if (f->IsNull() || d->UpdateStatus() == usUnmodified)
+        continue;
+      if (const TNumeracao* n = novo(f->AsInteger(), coligada ? coligada->Value() : QVariant()))
+        numera(d, f, Definitivos ? n->Definitivo : n->Provisorio);
     }
     if (d->BookmarkValid(atual))
       d->GotoBookmark(atual);

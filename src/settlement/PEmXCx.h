@@ -147,7 +147,7 @@ private:
   int FProvisorio = 0;
   struct TNumeracao {
     QByteArray Linha;
-    int Provisorio = 0, Definitivo = 0;
+    int Coligada = 0, Provisorio = 0, Definitivo = 0;
   };
   void NumeraInseridas(std::vector<TNumeracao>& Numeros);
   // Gives the lines, and the complement rows and entries that took their numbers, the
