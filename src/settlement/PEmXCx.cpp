@@ -3,6 +3,7 @@
 #include "FiltroUsuario.h"
 #include "PEDadosApp.h"
 #include "PEuParam.h"
+#include "QXSAutoInc.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "db/TDataSet.h"
@@ -144,7 +145,82 @@ TfPEmXCx::~TfPEmXCx()
 void TfPEmXCx::NovoRegistro(TDataSet* D)
 {
   FXCx->LiberaCamposInclusao(D);
-  FXCx->InicializaXCx(D);
+  FXCx->InicializaXCx(D, D == qExtrato ? --FProvisorio : 0);
+}
+
+void TfPEmXCx::NumeraInseridas(std::vector<TNumeracao>& Numeros)
+{
+  // the companies in the order of their first new line, each with its lines
+  QList<int> coligadas;
+  QHash<int, std::vector<TNumeracao>> porColigada;
+  for (qExtrato->First(); !qExtrato->Eof(); qExtrato->Next()) {
+    const int id = Inteiro(qExtrato, "IDXCX");
+    if (id >= 0 || qExtrato->UpdateStatus() != usInserted)
+      continue;
+    const int coligada = Inteiro(qExtrato, "CODCOLIGADA");
+    if (!porColigada.contains(coligada))
+      coligadas << coligada;
+    porColigada[coligada].push_back({qExtrato->GetBookmark(), coligada, id, 0});
+  }
+  for (int coligada : coligadas) {
+    std::vector<TNumeracao>& linhas = porColigada[coligada];
+    int proximo =
+        QXSAutoInc()->NextValuesFor(coligada, QStringLiteral("F"), QStringLiteral("IDXCX"), int(linhas.size()));
+    for (TNumeracao& n : linhas) {
+      n.Definitivo = proximo++;
+      Numeros.push_back(n);
+    }
+  }
+  Renumera(Numeros, true);
+}
+
+void TfPEmXCx::Renumera(const std::vector<TNumeracao>& Numeros, bool Definitivos)
+{
+  if (Numeros.empty())
+    return;
+  // by the number held now: a provisional number is unique, a definitive one per company
+  QMultiHash<int, const TNumeracao*> troca;
+  for (const TNumeracao& n : Numeros)
+    troca.insert(Definitivos ? n.Provisorio : n.Definitivo, &n);
+  const auto novo = [&troca](int Atual, const QVariant& Coligada) -> const TNumeracao* {
+    const QList<const TNumeracao*> candidatos = troca.values(Atual);
+    if (candidatos.size() == 1)
+      return candidatos.first();
+    for (const TNumeracao* n : candidatos)
+      if (!Coligada.isNull() && Coligada.toInt() == n->Coligada)
+        return n;
+    return nullptr;
+  };
+  const auto numera = [](TDataSet* D, TField* F, int Valor) {
+    const bool protegido = F->ReadOnly;
+    F->ReadOnly = false;
+    D->Edit();
+    F->SetAsInteger(Valor);
+    D->Post();
+    F->ReadOnly = protegido;
+  };
+  TField* id = qExtrato->FieldByName(QStringLiteral("IDXCX"));
+  for (const TNumeracao& n : Numeros) {
+    qExtrato->GotoBookmark(n.Linha);
+    numera(qExtrato, id, Definitivos ? n.Definitivo : n.Provisorio);
+  }
+  // the rows that took the line's number before it was written: its complement and the
+  // entries it pays (with the line's company in CODCOLXCX)
+  for (TDataSet* d : {static_cast<TDataSet*>(qExtratoCompl), static_cast<TDataSet*>(qLan)}) {
+    if (!d || !d->Active() || !d->UpdatesPending())
+      continue;
+    TField* f = d->FieldByName(QStringLiteral("IDXCX"));
+    TField* coligada = d->FindField(d == qLan ? QStringLiteral("CODCOLXCX") : QStringLiteral("CODCOLIGADA"));
+    const TBookmark atual = d->GetBookmark();
+    for (d->First(); !d->Eof(); d->Next()) {
+      if (f->IsNull() || d->UpdateStatus() == usUnmodified)
+        continue;
+      if (const TNumeracao* n = novo(f->AsInteger(), coligada ? coligada->Value() : QVariant()))
+        numera(d, f, Definitivos ? n->Definitivo : n->Provisorio);
+    }
+    if (d->BookmarkValid(atual))
+      d->GotoBookmark(atual);
+  }
 }
 
 void TfPEmXCx::Abre()
@@ -334,6 +410,7 @@ void TfPEmXCx::SalvaUmaVez()
   if (iniciou)
     db->StartTransaction();
   std::vector<TMovimento> movimentos;
+  std::vector<TNumeracao> numeros;
   try {
     // validation pass: every changed line of the user is completed and checked
     std::vector<TBookmark> inseridas;
@@ -343,6 +420,7 @@ void TfPEmXCx::SalvaUmaVez()
       ~TControles() { D->EnableControls(); }
     } controles(qExtrato);
     const TBookmark atual = qExtrato->GetBookmark();
+    NumeraInseridas(numeros);
     const std::vector<QPair<int, int>> excluidas = ConsisteExclusoes();
     try {
       // written directly when the validation pass is off
@@ -460,28 +538,35 @@ void TfPEmXCx::SalvaUmaVez()
     qExtratoAuxCompl->ApplyUpdates();
     for (auto& c : FContabilidades)
       c->Aplica();
+    TSaldosCaixa saldos;
     for (const TMovimento& m : movimentos) {
       if (m.Inserida) {
-        AtualizaSaldoCaixa(m.ColCxa, m.CodCxa, m.Compensado, m.Valor);
+        saldos.Move(m.ColCxa, m.CodCxa, m.Compensado, m.Valor);
         AtualizaUltimoCheque(m.ColCxa, m.CodCxa, m.Documento, m.Tipo);
         continue;
       }
       if (m.Compensado >= 0 && (m.CompensadoAnterior.isNull() || m.CompensadoAnterior.toInt() != m.Compensado)) {
         // a cancelled line leaves the balance that held it
         if (m.Compensado == 2)
-          AtualizaSaldoCaixa(m.ColCxa, m.CodCxa, m.CompensadoAnterior.toInt() == 1 ? 1 : 2, -m.Valor);
+          saldos.Move(m.ColCxa, m.CodCxa, m.CompensadoAnterior.toInt() == 1 ? 1 : 2, -m.Valor);
         else
-          TransfereSaldoCompensacao(m.ColCxa, m.CodCxa, m.CompensadoAnterior.toInt(), m.Valor);
+          saldos.Transfere(m.ColCxa, m.CodCxa, m.CompensadoAnterior.toInt(), m.Valor);
       }
       if (m.Tipo == 7 && m.TipoAnterior != 7)
         AtualizaUltimoCheque(m.ColCxa, m.CodCxa, m.Documento, m.Tipo);
     }
+    saldos.Aplica(db);
     if (iniciou)
       db->Commit();
   } catch (...) {
     if (iniciou && db->InTransaction())
       db->Rollback();
     CancelaPendentes();
+    // the numbers drawn went with the transaction: the next try draws again
+    try {
+      Renumera(numeros, false);
+    } catch (const Exception&) {
+    }
     throw;
   }
   qExtrato->CommitUpdates();

@@ -142,6 +142,18 @@ private:
     int Coligada = 0, IdXCx = 0, Compensado = 0;
   } FUltimoGerado;
 
+  // A new line of qExtrato holds a provisional number (negative) until its save draws the
+  // numbers of all new lines in one block per company, inside the save's transaction.
+  int FProvisorio = 0;
+  struct TNumeracao {
+    QByteArray Linha;
+    int Coligada = 0, Provisorio = 0, Definitivo = 0;
+  };
+  void NumeraInseridas(std::vector<TNumeracao>& Numeros);
+  // Gives the lines, and the complement rows and entries that took their numbers, the
+  // definitive (or again the provisional) numbers.
+  void Renumera(const std::vector<TNumeracao>& Numeros, bool Definitivos);
+
   // The complement rows of the lines the system derives.
   TQXSQuery* qExtratoAuxCompl = nullptr;
   void AbreComplementos();

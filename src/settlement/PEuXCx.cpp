@@ -150,6 +150,74 @@ void ConsisteLimiteInferior(int ColCxa, const QString& CodCxa, TDatabase* Databa
     throw Exception(QStringLiteral("O Limite Inferior deve ser menor ou igual ao valor do Saldo Instantâneo."));
 }
 
+void TSaldosCaixa::Move(int ColCxa, const QString& CodCxa, int Compensado, Currency Valor)
+{
+  TConta* c = nullptr;
+  for (TConta& t : FContas)
+    if (t.ColCxa == ColCxa && t.CodCxa == CodCxa)
+      c = &t;
+  if (!c) {
+    FContas.append(TConta{});
+    c = &FContas.last();
+    c->ColCxa = ColCxa;
+    c->CodCxa = CodCxa;
+  }
+  if (Compensado == 1) {
+    c->Instantaneo = true;
+    c->SomaInstantaneo += Valor;
+    c->Instantaneos.append(Valor);
+    c->Baixa = c->Baixa || Valor < Currency();
+  } else {
+    c->Pendente = true;
+    c->SomaPendente += Valor;
+  }
+}
+
+void TSaldosCaixa::Transfere(int ColCxa, const QString& CodCxa, int CompensadoAnterior, Currency Valor)
+{
+  if (CompensadoAnterior == 0) {
+    Move(ColCxa, CodCxa, 0, -Valor);
+    Move(ColCxa, CodCxa, 1, Valor);
+  } else {
+    Move(ColCxa, CodCxa, 0, Valor);
+    Move(ColCxa, CodCxa, 1, -Valor);
+  }
+}
+
+void TSaldosCaixa::Aplica(TDatabase* Database)
+{
+  for (const TConta& c : FContas) {
+    if (c.Pendente)
+      ExecSQLCommandDB(Database,
+                       QStringLiteral("UPDATE FCXA SET SALDONAOCOMPENSADO = ISNULL(SALDONAOCOMPENSADO, 0) + :1 WHERE "
+                                      "CODCOLIGADA = :2 AND CODCXA = :3"),
+                       {c.SomaPendente.ToDouble(), c.ColCxa, c.CodCxa});
+    if (!c.Instantaneo)
+      continue;
+    ExecSQLCommandDB(Database,
+                     QStringLiteral("UPDATE FCXA SET SALDOINSTANTANEO = ISNULL(SALDOINSTANTANEO, 0) + :1 WHERE "
+                                    "CODCOLIGADA = :2 AND CODCXA = :3"),
+                     {c.SomaInstantaneo.ToDouble(), c.ColCxa, c.CodCxa});
+    if (!c.Baixa)
+      continue;
+    auto q = OpenSQLQueryDB(Database,
+                            QStringLiteral("SELECT USARLIMITEINFERIOR, SALDOINSTANTANEO, LIMITEINFERIOR FROM FCXA "
+                                           "WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
+                            {c.ColCxa, c.CodCxa});
+    if (q->IsEmpty() || Int(q.get(), "USARLIMITEINFERIOR") != 1)
+      continue;
+    // the balance before this save, then each movement in turn
+    const Currency limite = Val(q.get(), "LIMITEINFERIOR");
+    Currency saldo = Val(q.get(), "SALDOINSTANTANEO") - c.SomaInstantaneo;
+    for (const Currency& v : c.Instantaneos) {
+      saldo += v;
+      if (v < Currency() && saldo < limite)
+        throw Exception(QStringLiteral("O Limite Inferior deve ser menor ou igual ao valor do Saldo Instantâneo."));
+    }
+  }
+  FContas.clear();
+}
+
 void AtualizaUltimoCheque(int ColCxa, const QString& CodCxa, const QString& NumeroDocumento, int Tipo)
 {
   if (Tipo == 7)
@@ -203,7 +271,7 @@ QVariant TXCx::ValorContaXCx(int ColCxa, const QString& CodCxa, const QString& C
                          {ColCxa, CodCxa}, Padrao);
 }
 
-void TXCx::InicializaXCx(TDataSet* D)
+void TXCx::InicializaXCx(TDataSet* D, int NumeroProvisorio)
 {
   const int coligada = ColigadaProximaInclusao != 0 ? ColigadaProximaInclusao : CodColigadaAtual();
   const QDate hoje = PEDadosApp()->GetDataBase();
@@ -214,7 +282,10 @@ void TXCx::InicializaXCx(TDataSet* D)
   C(D, "VALOR")->SetAsCurrency(Currency());
   SetDt(D, "DATA", hoje);
   C(D, "CODCOLCXA")->SetAsInteger(coligada);
-  C(D, "IDXCX")->SetAsInteger(QXSAutoInc()->NextValueColigada(coligada, QStringLiteral("IDXCX"), QStringLiteral("F")));
+  C(D, "IDXCX")
+      ->SetAsInteger(NumeroProvisorio < 0
+                         ? NumeroProvisorio
+                         : QXSAutoInc()->NextValueColigada(coligada, QStringLiteral("IDXCX"), QStringLiteral("F")));
   for (const char* c : {"PREDATADO", "TIPOCUSTODIA", "STATUSEXPORTACAO", "ESTORNADO", "CHEQUEIMPRESSO", "ECHEQUE",
                         "LIBERACAOAUTORIZADA"})
     C(D, c)->SetAsInteger(0);
@@ -228,23 +299,28 @@ void TXCx::LiberaCamposInclusao(TDataSet* D)
 {
   for (int i = 0; i < D->FieldCount(); ++i)
     D->Fields(i)->ReadOnly = false;
-  CamposProtegidos = QStringLiteral(
-                         "CODCOLIGADA,IDXCX,STATUSEXPORTACAO,IDCPMF,CHEQUEIMPRESSO,DATACANCELAMENTO,"
-                         "DATAESTORNO,IDXCXTRANSF,CODCOLXCXTRANSF,RECONCILIADO,IDLAN,ECHEQUE,"
-                         "VALORCONTABIL,VALOREMREAIS,DATARECONCILIACAO,IDSESSAO,IDOPERACAO,ESTORNADO,"
-                         "IDLANHIST")
-                         .split(u',');
+  // split once: every new line sets it
+  static const QStringList protegidos =
+      QStringLiteral(
+          "CODCOLIGADA,IDXCX,STATUSEXPORTACAO,IDCPMF,CHEQUEIMPRESSO,DATACANCELAMENTO,"
+          "DATAESTORNO,IDXCXTRANSF,CODCOLXCXTRANSF,RECONCILIADO,IDLAN,ECHEQUE,"
+          "VALORCONTABIL,VALOREMREAIS,DATARECONCILIACAO,IDSESSAO,IDOPERACAO,ESTORNADO,"
+          "IDLANHIST")
+          .split(u',');
+  CamposProtegidos = protegidos;
 }
 
 void TXCx::LiberaCamposInclusaoLista(TDataSet* D)
 {
   for (int i = 0; i < D->FieldCount(); ++i)
     D->Fields(i)->ReadOnly = false;
-  CamposProtegidos = QStringLiteral(
-                         "CODCOLIGADA,IDXCX,STATUSEXPORTACAO,IDCPMF,CHEQUEIMPRESSO,DATACANCELAMENTO,"
-                         "DATAESTORNO,IDXCXTRANSF,CODCOLXCXTRANSF,RECONCILIADO,ECHEQUE,VALORCONTABIL,"
-                         "VALOREMREAIS,DATARECONCILIACAO,IDAPLFIN,ESTORNADO,IDLANHIST")
-                         .split(u',');
+  static const QStringList protegidos =
+      QStringLiteral(
+          "CODCOLIGADA,IDXCX,STATUSEXPORTACAO,IDCPMF,CHEQUEIMPRESSO,DATACANCELAMENTO,"
+          "DATAESTORNO,IDXCXTRANSF,CODCOLXCXTRANSF,RECONCILIADO,ECHEQUE,VALORCONTABIL,"
+          "VALOREMREAIS,DATARECONCILIACAO,IDAPLFIN,ESTORNADO,IDLANHIST")
+          .split(u',');
+  CamposProtegidos = protegidos;
 }
 
 void TXCx::LiberaCamposLinhaContabil(TDataSet*)
@@ -308,27 +384,38 @@ void TXCx::ProtegeCamposXCx(TDataSet* D)
   const bool cheque = Int(D, "TIPO") == 7 || Int(D, "TIPO") == 12;
   const bool positivo = Val(D, "VALOR") > Currency();
   const bool banco = Int(D, "TIPOCUSTODIA") == 1, filial = Int(D, "TIPOCUSTODIA") == 2;
-  const auto ro = [D](const char* Lista, bool Valor) {
-    for (const QString& c : QString::fromLatin1(Lista).split(u','))
+  // the lists split once: the state is set at every scroll
+  const auto lista = [](const char* Nomes) { return QString::fromLatin1(Nomes).split(u','); };
+  static const QStringList fixos = lista("CODCOLCXA,CODCXA,DATA,VALOR,TIPO,CODFILIAL,CODCXATRANSF,CODCOLCXATRANSF");
+  static const QStringList livres = lista(
+      "CODCOLIGADA,IDXCX,COMPENSADO,DATACOMPENSACAO,STATUSEXPORTACAO,FILIALCONTABIL,IDCPMF,CHEQUEIMPRESSO,"
+      "DATACANCELAMENTO,DATAESTORNO,IDXCXTRANSF,CODCOLXCXTRANSF,RECONCILIADO,IDLAN,ECHEQUE,VALORCONTABIL,"
+      "VALOREMREAIS,COTACAOINCLUSAO,DATARECONCILIACAO,IDAPLFIN,IDSESSAO,IDOPERACAO,ESTORNADO,IDLANHIST");
+  static const QStringList textos = lista(
+      "HISTORICO,NUMERODOCUMENTO,CODDEPARTAMENTO,CODCCUSTO,NOMINAL,CODIGOBANCO,CODIGOAGENCIA,CONTACORRENTE,"
+      "DATAVENCIMENTO,NOMEEMITENTE,TELEMITENTE,PRACACHEQUE,DATAPRORROGACAO,CODTB1PCN,CODTB2PCN,CODTB3PCN,CODTB4PCN,"
+      "CODTB5PCN");
+  static const QStringList contabeis = lista("NUMCONTABIL,CODEVENTO,DATACONTABILIZ");
+  static const QStringList contabil = lista("CONTABIL"), predatado = lista("PREDATADO"),
+                           tipoCustodia = lista("TIPOCUSTODIA");
+  static const QStringList custodiaFilial = lista("DATACUSTODIAFILIAL,CODFILIALCUSTODIA");
+  static const QStringList custodiaBanco =
+      lista("DATACUSTODIABANCO,CODBANCOCUSTODIA,CODAGENCIACUSTODIA,NUMINSCRICAOCH,CMCCH");
+  const auto ro = [D](const QStringList& Campos, bool Valor) {
+    for (const QString& c : Campos)
       if (TField* f = D->FindField(c))
         f->ReadOnly = Valor;
   };
-  ro("CODCOLCXA,CODCXA,DATA,VALOR,TIPO,CODFILIAL,CODCXATRANSF,CODCOLCXATRANSF", true);
-  ro("CODCOLIGADA,IDXCX,COMPENSADO,DATACOMPENSACAO,STATUSEXPORTACAO,FILIALCONTABIL,IDCPMF,CHEQUEIMPRESSO,"
-     "DATACANCELAMENTO,DATAESTORNO,IDXCXTRANSF,CODCOLXCXTRANSF,RECONCILIADO,IDLAN,ECHEQUE,VALORCONTABIL,"
-     "VALOREMREAIS,COTACAOINCLUSAO,DATARECONCILIACAO,IDAPLFIN,IDSESSAO,IDOPERACAO,ESTORNADO,IDLANHIST",
-     false);
-  ro("HISTORICO,NUMERODOCUMENTO,CODDEPARTAMENTO,CODCCUSTO,NOMINAL,CODIGOBANCO,CODIGOAGENCIA,CONTACORRENTE,"
-     "DATAVENCIMENTO,NOMEEMITENTE,TELEMITENTE,PRACACHEQUE,DATAPRORROGACAO,CODTB1PCN,CODTB2PCN,CODTB3PCN,CODTB4PCN,"
-     "CODTB5PCN",
-     cancelado);
-  ro("NUMCONTABIL,CODEVENTO,DATACONTABILIZ", cancelado || exportado);
-  ro("CONTABIL", cancelado || exportado || !PodeContabilizar(D));
-  ro("PREDATADO", cancelado || !cheque);
+  ro(fixos, true);
+  ro(livres, false);
+  ro(textos, cancelado);
+  ro(contabeis, cancelado || exportado);
+  ro(contabil, cancelado || exportado || !PodeContabilizar(D));
+  ro(predatado, cancelado || !cheque);
   const bool custodia = cancelado || compensado || !cheque || !positivo;
-  ro("TIPOCUSTODIA", custodia);
-  ro("DATACUSTODIAFILIAL,CODFILIALCUSTODIA", custodia || banco);
-  ro("DATACUSTODIABANCO,CODBANCOCUSTODIA,CODAGENCIACUSTODIA,NUMINSCRICAOCH,CMCCH", custodia || filial);
+  ro(tipoCustodia, custodia);
+  ro(custodiaFilial, custodia || banco);
+  ro(custodiaBanco, custodia || filial);
 }
 
 void TXCx::ArredondaValoresXCx(TDataSet* D) { ArredondaCamposValor(D, Decimais()); }
@@ -1111,11 +1198,13 @@ void TXCx::DefineContabilBaixa(TDataSet* XCx, int Modo)
   Edita(XCx);
   if ((Modo == 1 || Modo == 2) && PodeContabilizar(XCx)) {
     const int coligada = ColigadaDoExtrato(Int(XCx, "CODCOLCXA"), Txt(XCx, "CODCXA"), Modo);
-    // a line given to another company takes its number from that company's counter
+    // a line given to another company takes its number from that company's counter (a
+    // provisional number is drawn from it when the line is written)
     if (coligada != Int(XCx, "CODCOLIGADA")) {
       C(XCx, "CODCOLIGADA")->SetAsInteger(coligada);
-      C(XCx, "IDXCX")
-          ->SetAsInteger(QXSAutoInc()->NextValueColigada(coligada, QStringLiteral("IDXCX"), QStringLiteral("F")));
+      if (Int(XCx, "IDXCX") >= 0)
+        C(XCx, "IDXCX")
+            ->SetAsInteger(QXSAutoInc()->NextValueColigada(coligada, QStringLiteral("IDXCX"), QStringLiteral("F")));
     }
     if (Int(XCx, "CONTABIL") == 1) {
       C(XCx, "DATACONTABILIZ")->SetValue(C(XCx, "DATA")->Value());

@@ -36,8 +36,9 @@ public:
   Currency VariacaoCambial;
   QStringList CamposProtegidos;
 
-  // New lines.
-  void InicializaXCx(TDataSet* D);
+  // New lines. A line given a provisional number (negative) takes its own number when it is
+  // written; otherwise it draws it now.
+  void InicializaXCx(TDataSet* D, int NumeroProvisorio = 0);
   void LiberaCamposInclusao(TDataSet* D);
   void LiberaCamposInclusaoLista(TDataSet* D);
   void LiberaCamposLinhaContabil(TDataSet* D);
@@ -155,6 +156,27 @@ void AtualizaSaldoCaixa(int ColCxa, const QString& CodCxa, int Compensado, Curre
                         TDatabase* Database = nullptr);
 void TransfereSaldoCompensacao(int ColCxa, const QString& CodCxa, int CompensadoAnterior, Currency Valor);
 void ConsisteLimiteInferior(int ColCxa, const QString& CodCxa, TDatabase* Database = nullptr);
+
+// The balance movements of one save, in order, written per account and column as one additive
+// update each; the lower limit is checked as each movement that lowers the instant balance
+// would have met it, from the balance the update leaves (the row is held by then).
+class TSaldosCaixa {
+public:
+  void Move(int ColCxa, const QString& CodCxa, int Compensado, Currency Valor);
+  void Transfere(int ColCxa, const QString& CodCxa, int CompensadoAnterior, Currency Valor);
+  void Aplica(TDatabase* Database = nullptr);
+
+private:
+  struct TConta {
+    int ColCxa = 0;
+    QString CodCxa;
+    bool Pendente = false, Instantaneo = false;
+    Currency SomaPendente, SomaInstantaneo;
+    QList<Currency> Instantaneos;  // the instant movements in order
+    bool Baixa = false;  // one of them lowers the balance
+  };
+  QList<TConta> FContas;
+};
 void AtualizaUltimoCheque(int ColCxa, const QString& CodCxa, const QString& NumeroDocumento, int Tipo);
 
 // The description of a kind of movement (1 to 17); empty for any other.

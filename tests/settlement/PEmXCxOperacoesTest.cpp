@@ -337,6 +337,10 @@ TEST_P(Operacoes, ChequesDosLancamentos)
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE STATUSEXTRATO = 7 AND IDXCX IS NOT NULL AND "
                                  "VALORCHEQUE = VALORORIGINAL")),
             3);
+  // each entry points to its own cheque, numbered when it was written
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(DISTINCT X.IDXCX) FROM FLAN L, FXCX X WHERE X.CODCOLIGADA = "
+                                 "L.CODCOLXCX AND X.IDXCX = L.IDXCX AND X.TIPO = 7 AND -X.VALOR = L.VALORORIGINAL")),
+            3);
   EXPECT_EQ(Valor(QStringLiteral("SELECT ULTIMOCHEQUE FROM FCXA WHERE CODCXA = 'CX1'")).toString(),
             QStringLiteral("102"));
   EXPECT_EQ(ContasDivergentes(), 0);

@@ -295,6 +295,98 @@ TEST_P(Extrato, LimiteInferior)
   EXPECT_EQ(Saldo(QStringLiteral("CX1"), true), Currency(-40));
 }
 
+// Several compensated lines of one save meet the lower limit in their order: a withdrawal
+// below it is refused even when a later line of the same save would cover it.
+TEST_P(Extrato, LimiteInferiorNaOrdemDasLinhas)
+{
+  const QString limite = QStringLiteral("O Limite Inferior deve ser menor ou igual ao valor do Saldo Instantâneo.");
+  struct TLinha {
+    const char* Tipo;
+    const char* Valor;
+    bool Compensado;
+  };
+  struct TCaso {
+    const char* Nome;
+    std::vector<TLinha> Linhas;
+    QString Mensagem;
+    double Instantaneo, Pendente;
+  };
+  const std::vector<TCaso> casos = {
+      {"saque abaixo do limite antes do depósito", {{"1", "150", true}, {"2", "100", true}}, limite, 100, 0},
+      {"depósito antes do saque", {{"2", "100", true}, {"1", "150", true}}, {}, 50, 0},
+      {"o segundo saque passa do limite", {{"1", "60", true}, {"1", "60", true}}, limite, 100, 0},
+      {"saque pendente não conta", {{"1", "500", false}, {"1", "100", true}}, {}, 0, -500},
+      {"depósito e saque no limite", {{"2", "20", true}, {"1", "120", true}, {"2", "5", false}}, {}, 0, 5},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FXCX"), {});
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("UPDATE FCXA SET USARLIMITEINFERIOR = 1, LIMITEINFERIOR = 0, SALDOINSTANTANEO = "
+                                    "100, SALDONAOCOMPENSADO = 0 WHERE CODCXA = 'CX1'"),
+                     {});
+    M->SetFiltroExtrato({QStringLiteral(" 0 = 1"), {}});
+    for (const TLinha& l : c.Linhas) {
+      P p{V("TIPO", QString::fromLatin1(l.Tipo)), V("VALOR", QString::fromLatin1(l.Valor))};
+      if (l.Compensado)
+        p << V("COMPENSADO", "1");
+      Linha(p);
+      if (l.Compensado) {
+        M->qExtrato->Edit();
+        M->qExtrato->FieldByName(QStringLiteral("DATACOMPENSACAO"))->SetAsDateTime(Dia().startOfDay());
+        M->qExtrato->Post();
+      }
+    }
+    EXPECT_EQ(Salva(M.get()), c.Mensagem);
+    EXPECT_EQ(Linhas(), c.Mensagem.isEmpty() ? int(c.Linhas.size()) : 0);
+    EXPECT_EQ(Saldo(QStringLiteral("CX1"), true), Currency(c.Instantaneo));
+    EXPECT_EQ(Saldo(QStringLiteral("CX1"), false), Currency(c.Pendente));
+  }
+}
+
+// New lines take their numbers when they are written, one after the other from the
+// company's counter; a save that fails leaves the counter as it was, and the next one
+// numbers the same lines again without a gap.
+TEST_P(Extrato, NumeracaoNaGravacao)
+{
+  const auto contador = [this] {
+    return Valor(QStringLiteral("SELECT ISNULL(MAX(VALAUTOINC), 0) FROM GAUTOINC WHERE CODCOLIGADA = 1 AND "
+                                "CODAUTOINC = 'IDXCX'"))
+        .toInt();
+  };
+  Linha({V("TIPO", "2"), V("VALOR", "10")});
+  ASSERT_EQ(Salva(M.get()), QString());
+  const int inicio = contador();
+  ASSERT_EQ(Valor(QStringLiteral("SELECT MAX(IDXCX) FROM FXCX")).toInt(), inicio);
+
+  M->SetFiltroExtrato({QStringLiteral(" 0 = 1"), {}});
+  const auto linha = [this](const char* Documento, const char* Valor) {
+    Linha(
+        {V("TIPO", "2"), V("VALOR", QString::fromLatin1(Valor)), V("NUMERODOCUMENTO", QString::fromLatin1(Documento))});
+  };
+  linha("A", "10");
+  linha("B", "0");
+  linha("C", "30");
+  EXPECT_EQ(contador(), inicio);
+  EXPECT_THROW(M->Salva(), Exception);
+  EXPECT_EQ(contador(), inicio);
+  EXPECT_EQ(Linhas(), 1);
+  // the refused line corrected, the save again
+  ASSERT_TRUE(M->qExtrato->Locate(QStringLiteral("NUMERODOCUMENTO"), QStringLiteral("B")));
+  M->qExtrato->Edit();
+  M->qExtrato->FieldByName(QStringLiteral("VALOR"))->SetAsCurrency(Currency(20));
+  M->qExtrato->Post();
+  ASSERT_EQ(Salva(M.get()), QString());
+  EXPECT_EQ(contador(), inicio + 3);
+  for (const auto& [documento, id] : {std::pair{"A", 1}, {"B", 2}, {"C", 3}})
+    EXPECT_EQ(Valor(QStringLiteral("SELECT IDXCX FROM FXCX WHERE NUMERODOCUMENTO = :1"),
+                    {QString::fromLatin1(documento)})
+                  .toInt(),
+              inicio + id)
+        << documento;
+  EXPECT_EQ(ContasDivergentes(), 0);
+}
+
 TEST_P(Extrato, Contabilidade)
 {
   ParametrosPecuno()->IntegracaoQXRatium = true;
