@@ -149,10 +149,18 @@ void TTabelaFormula::Antecipa(const QString& Condicao, const QVariantList& Valor
   }
 }
 
-void TTabelaFormula::Esquece(const QVariantList& Chave) { FAntecipadas.remove(ChaveTexto(Chave)); }
+void TTabelaFormula::Esquece(const QVariantList& Chave)
+{
+  FAntecipadas.remove(ChaveTexto(Chave));
+  // a row served from them is read again at the next opening
+  if (FServindo && Active())
+    Close();
+}
 
 void TTabelaFormula::LimpaAntecipadas()
 {
+  if (FServindo && Active())
+    Close();
   FAntecipadas.clear();
   FPresentes.clear();
   FCondicaoAntecipada.clear();
