@@ -151,6 +151,8 @@ void tTFormula::OpenContext()
   LimpaPosicoes();
 }
 
+TTabelaFormula* tTFormula::TabelaPropria(TPapelFormula P) const { return qobject_cast<TTabelaFormula*>(FProprios[P]); }
+
 void tTFormula::GuardaDataSetsProprios()
 {
   for (int p = 0; p < pfQuantidadePapeis; ++p)

@@ -83,6 +83,9 @@ enum TPedidoPosicao : quint32 {
   ppTMOVRATDEPDepartamento = 1u << 20,  // rows of the wanted branch and department
   ppTPRDCUSTOFILIALMovimento = 1u << 21,  // at the movement's branch
   ppTPRDCUSTOFILIAL = 1u << 22,  // at the wanted branch
+  // the item's own row alone: as ppTITMMOV, but a row the own table read ahead is taken
+  // by itself, without the movement's other items
+  ppTITMMOVItem = 1u << 23,
 };
 
 // The snapshot of one running formula: the role datasets and the keys it runs on. Formula
@@ -185,6 +188,8 @@ public:
   TDataSet* Papel(TPapelFormula P) const { return FContexto.DataSets[P]; }
   // The context's own dataset of a role.
   TDataSet* Proprio(TPapelFormula P) const { return FProprios[P]; }
+  // The context's own table of a role; nullptr when it has none.
+  TTabelaFormula* TabelaPropria(TPapelFormula P) const;
 
   void SetContext(const TChavesFormula& Chaves) override;
   void OpenContext() override;

@@ -104,7 +104,7 @@ void tTFormula::LePosicoes(quint32 Pedidos)
     l.MovTMOVFISCAL = PosicaoInteiro(d[pfTMOVFISCAL], kIdMov);
   if (pede(ppTMOVCOMPL))
     l.MovTMOVCOMPL = PosicaoInteiro(d[pfTMOVCOMPL], kIdMov);
-  if (pede(ppTITMMOV)) {
+  if (pede(ppTITMMOV | ppTITMMOVItem)) {
     l.MovTITMMOV = PosicaoInteiro(d[pfTITMMOV], kIdMov);
     l.ItmTITMMOV = PosicaoInteiro(d[pfTITMMOV], kNSeq);
   }
@@ -220,8 +220,17 @@ void tTFormula::PosicionaDataSets(quint32 Pedidos)
       if (n != 0)
         LocalizaChaveFormula(t, {c, m, n}, filtrou);
     };
-    if (pede(ppTITMMOV))
-      item(d[pfTITMMOV], l.MovTITMMOV, l.ItmTITMMOV);
+    if (pede(ppTITMMOV | ppTITMMOVItem)) {
+      // the own table holds one item read ahead, or the movement's items
+      auto* propria = qobject_cast<TTabelaFormula*>(d[pfTITMMOV]);
+      const bool umItem = propria && propria->Active() && propria->Condicoes.size() == 3;
+      if (!pede(ppTITMMOV) && propria && m != 0 && n != 0 && propria->Antecipada({c, m, n})) {
+        if (!(umItem && l.MovTITMMOV == m && l.ItmTITMMOV == n))
+          RefiltraFormula(propria, {C(kColigada, c), C(kIdMov, m), C(kNSeq, n)});
+      } else {
+        item(d[pfTITMMOV], umItem ? 0 : l.MovTITMMOV, l.ItmTITMMOV);
+      }
+    }
     if (pede(ppTITMMOVCOMPL))
       item(d[pfTITMMOVCOMPL], l.MovTITMMOVCOMPL, l.ItmTITMMOVCOMPL);
     if (pede(ppTITMMOVFISCAL))

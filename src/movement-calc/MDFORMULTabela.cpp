@@ -31,6 +31,15 @@ QString TabelaChaveTexto(const QVariantList& Valores, const QList<int>& Posicoes
   return t;
 }
 
+// The text of a whole key's values.
+QString ChaveTexto(const QVariantList& Chave)
+{
+  QList<int> posicoes;
+  for (int i = 0; i < Chave.size(); ++i)
+    posicoes << i;
+  return TabelaChaveTexto(Chave, posicoes);
+}
+
 // Two key values as integers; two ints are compared without conversion.
 bool MesmoInteiroChave(const QVariant& A, const QVariant& B)
 {
@@ -50,6 +59,7 @@ bool TTabelaFormula::PreparaColunas()
   if (FColunas.Banco != db || FColunas.Conexao != db->Backend() || FColunas.Geracao != geracao) {
     FColunas = TColunas();
     FLidas.clear();
+    FAntecipadas.clear();
     auto cursor = db->OpenCursor(QStringLiteral("SELECT * FROM ") + TableName + QStringLiteral(" WHERE 1 = 0"), {});
     FColunas.Colunas = cursor->Columns();
     cursor.reset();
@@ -97,8 +107,135 @@ QStringList TTabelaFormula::ColunasLidas() const
   return nomes;
 }
 
+void TTabelaFormula::Antecipa(const QString& Condicao, const QVariantList& Valores, const QList<QVariantList>& Chaves)
+{
+  LimpaAntecipadas();
+  // an open table keeps the layout of its opening: the next one follows the columns now
+  if (Active())
+    Close();
+  if (!PreparaColunas())
+    return;
+  FCondicaoAntecipada = Condicao;
+  for (const QVariant& v : Valores) {
+    TSqlValue s;
+    s.Value = v;
+    FValoresAntecipados << s;
+  }
+  const int n = int(FColunas.Colunas.size());
+  FPresentes = QList<bool>(n, false);
+  QStringList nomes;
+  for (int p : FLidas) {
+    FPresentes[p] = true;
+    nomes << FColunas.Colunas.at(p).Name;
+  }
+  for (const QVariantList& k : Chaves)
+    if (k.size() == FColunas.Chave.size())
+      FAntecipadas.insert(ChaveTexto(k), QVariantList());
+  QList<QVariantList> linhas;
+  {
+    auto cursor =
+        Database()->OpenCursor(QStringLiteral("SELECT ") + nomes.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                                   TableName + QStringLiteral(" WHERE ") + Condicao,
+                               FValoresAntecipados);
+    while (cursor->Fetch(256, linhas)) {
+    }
+  }
+  for (const QVariantList& l : linhas) {
+    QVariantList linha(n);
+    for (qsizetype i = 0; i < FLidas.size(); ++i)
+      linha[FLidas.at(i)] = l.value(i);
+    if (const auto it = FAntecipadas.find(TabelaChaveTexto(linha, FColunas.Chave)); it != FAntecipadas.end())
+      *it = std::move(linha);
+  }
+}
+
+void TTabelaFormula::Esquece(const QVariantList& Chave)
+{
+  FAntecipadas.remove(ChaveTexto(Chave));
+  // a row served from them is read again at the next opening
+  if (FServindo && Active())
+    Close();
+}
+
+void TTabelaFormula::LimpaAntecipadas()
+{
+  if (FServindo && Active())
+    Close();
+  FAntecipadas.clear();
+  FPresentes.clear();
+  FCondicaoAntecipada.clear();
+  FValoresAntecipados.clear();
+}
+
+QList<int> TTabelaFormula::AdiadasServidas() const
+{
+  QList<int> adiadas;
+  for (int c = 0; c < FOrdem.size(); ++c)
+    if (!FPresentes.value(FOrdem.at(c)))
+      if (TField* f = FindField(FColunas.Colunas.at(FOrdem.at(c)).Name); f && f->ValueSlot() == c)
+        adiadas << c;
+  return adiadas;
+}
+
+bool TTabelaFormula::Antecipada(const QVariantList& Chave) const
+{
+  return !FAntecipadas.isEmpty() && FAntecipadas.contains(ChaveTexto(Chave));
+}
+
+const QVariantList* TTabelaFormula::LinhaAntecipada() const
+{
+  if (FAntecipadas.isEmpty() || !FParcial || Condicoes.size() != FColunas.Chave.size())
+    return nullptr;
+  QVariantList chave;
+  for (qsizetype i = 0; i < Condicoes.size(); ++i) {
+    if (Condicoes.at(i).first.compare(FColunas.Colunas.at(FColunas.Chave.at(i)).Name, Qt::CaseInsensitive) != 0)
+      return nullptr;
+    chave << Condicoes.at(i).second;
+  }
+  const auto it = FAntecipadas.constFind(ChaveTexto(chave));
+  return it == FAntecipadas.constEnd() ? nullptr : &*it;
+}
+
+bool TTabelaFormula::ServeAntecipada()
+{
+  const QVariantList* l = LinhaAntecipada();
+  if (!l)
+    return false;
+  FServidas.clear();
+  if (!l->isEmpty()) {
+    // the row in this opening's field order
+    QVariantList linha;
+    linha.reserve(FOrdem.size());
+    for (int p : FOrdem)
+      linha << l->value(p);
+    FServidas << linha;
+  }
+  FServindo = true;
+  return true;
+}
+
+bool TTabelaFormula::TrocaAntecipada(const QList<QPair<QString, QVariant>>& Filtro, const QString& Texto)
+{
+  if (!Active() || !FServindo || State() != dsBrowse)
+    return false;
+  QList<QPair<QString, QVariant>> anteriores = std::exchange(Condicoes, Filtro);
+  if (!LinhaAntecipada()) {
+    Condicoes = std::move(anteriores);
+    return false;
+  }
+  SetFilter(Texto);
+  // the same fields: the row is read again in place
+  Requery();
+  SetDeferredColumns(FAdiadasServidas);
+  return true;
+}
+
 void TTabelaFormula::AbreFiltrada()
 {
+  FServindo = false;
+  FServidas.clear();
+  if (ServeAntecipada())
+    return;
   QList<TSqlValue> valores;
   const QString filtro = TabelaFiltro(Condicoes, valores);
   QString lista = QStringLiteral("*");
@@ -146,6 +283,11 @@ void TTabelaFormula::InternalOpen()
   TDBDataSet::InternalOpen();
   if (!FParcial)
     return;
+  if (FServindo) {
+    FAdiadasServidas = AdiadasServidas();
+    SetDeferredColumns(FAdiadasServidas);
+    return;
+  }
   // every column the opening did not read waits for its first reader
   QList<int> adiadas;
   for (int c = int(FLidas.size()); c < FOrdem.size(); ++c)
@@ -171,6 +313,10 @@ void TTabelaFormula::InternalInitFieldDefs()
 
 bool TTabelaFormula::InternalFetch(int Max, QList<QVariantList>& Rows)
 {
+  if (FServindo) {
+    Rows << std::exchange(FServidas, {});
+    return false;
+  }
   if (!FParcial)
     return TTable::InternalFetch(Max, Rows);
   const qsizetype antes = Rows.size();
@@ -201,6 +347,17 @@ void TTabelaFormula::LoadDeferredColumn(TField* Field)
   // the rows still to come are read as they were asked for
   FetchAll();
   AcrescentaLida(FColunas.Colunas.at(posicao).Name);
+  if (FServindo) {
+    CompletaAntecipadas(posicao);
+    FAdiadasServidas.removeAll(campo);
+    QList<int> chave;
+    for (int p : FColunas.Chave)
+      chave << FCampoDe.at(p);
+    FillColumn(campo, [&](const QVariantList& Registro) {
+      return FAntecipadas.value(TabelaChaveTexto(Registro, chave)).value(posicao);
+    });
+    return;
+  }
   if (const auto it = std::lower_bound(FCamposLidos.begin(), FCamposLidos.end(), campo);
       it == FCamposLidos.end() || *it != campo)
     FCamposLidos.insert(it, campo);
@@ -247,6 +404,33 @@ void TTabelaFormula::LoadDeferredColumn(TField* Field)
   });
 }
 
+void TTabelaFormula::CompletaAntecipadas(int Posicao)
+{
+  if (FPresentes.value(Posicao))
+    return;
+  QStringList nomes;
+  for (int p : FColunas.Chave)
+    nomes << FColunas.Colunas.at(p).Name;
+  const qsizetype n = nomes.size();
+  nomes << FColunas.Colunas.at(Posicao).Name;
+  QList<QVariantList> linhas;
+  {
+    auto cursor =
+        Database()->OpenCursor(QStringLiteral("SELECT ") + nomes.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                                   TableName + QStringLiteral(" WHERE ") + FCondicaoAntecipada,
+                               FValoresAntecipados);
+    while (cursor->Fetch(256, linhas)) {
+    }
+  }
+  QList<int> posicoes;
+  for (qsizetype k = 0; k < n; ++k)
+    posicoes << int(k);
+  for (const QVariantList& l : linhas)
+    if (const auto it = FAntecipadas.find(TabelaChaveTexto(l, posicoes)); it != FAntecipadas.end() && !it->isEmpty())
+      (*it)[Posicao] = l.value(n);
+  FPresentes[Posicao] = true;
+}
+
 void TTabelaFormula::ReopenCursor()
 {
   if (Condicoes.isEmpty())
@@ -278,6 +462,9 @@ QString TextoFiltroFormula(const TFiltroFormula& Filtro, bool Compacto)
 
 void RefiltraFormula(TDataSet* DataSet, const TFiltroFormula& Filtro, bool Compacto)
 {
+  if (auto* t = qobject_cast<TTabelaFormula*>(DataSet);
+      t && t->Filtered() && t->TrocaAntecipada(Filtro, TextoFiltroFormula(Filtro, Compacto)))
+    return;
   if (DataSet->Active())
     DataSet->Close();
   DataSet->SetFiltered(false);
@@ -363,5 +550,7 @@ const QList<TField*>& TTabelaFormula::CamposIndice()
 void TTabelaFormula::InternalClose()
 {
   FCamposIndice.clear();
+  FServindo = false;
+  FServidas.clear();
   TTable::InternalClose();
 }

@@ -27,6 +27,20 @@ public:
   // The columns whose values the filtered openings read (names, in the table's order).
   QStringList ColunasLidas() const;
 
+  // Rows read ahead in one statement ("?" markers) for a caller about to evaluate the rows
+  // of known primary keys (Chaves: keys whose rows, if any, the condition reads); they
+  // replace any read before. An opening filtered on one whole primary key among them takes
+  // its row, or none, from here; the rows hold the columns the table reads, and a column
+  // read later is read for all of them at once. A key whose row the caller writes is
+  // dropped (Esquece) before the next opening.
+  void Antecipa(const QString& Condicao, const QVariantList& Valores, const QList<QVariantList>& Chaves);
+  void Esquece(const QVariantList& Chave);
+  void LimpaAntecipadas();
+  bool Antecipada(const QVariantList& Chave) const;
+  // An open table that serves a row read ahead takes the row of another filter read ahead
+  // in place, without closing; false (nothing changed) otherwise.
+  bool TrocaAntecipada(const QList<QPair<QString, QVariant>>& Filtro, const QString& Texto);
+
 protected:
   void InternalOpen() override;
   void ReopenCursor() override;
@@ -43,7 +57,24 @@ private:
   // when the table must read every column (no primary key).
   bool PreparaColunas();
   void AcrescentaLida(const QString& Nome);
+  // The row of a whole-key filter read ahead, in this opening's field order; false when
+  // the filter is not one or the key was not read ahead.
+  bool ServeAntecipada();
+  const QVariantList* LinhaAntecipada() const;
   QList<TField*> FCamposIndice;
+  // The slots of this served opening whose columns the rows read ahead lack.
+  QList<int> AdiadasServidas() const;
+  // The rows read ahead get the column at Posicao, read in one statement.
+  void CompletaAntecipadas(int Posicao);
+  // rows read ahead by key text (columns in the table's order, those of FPresentes read); a
+  // covered key without a row has an empty one
+  QHash<QString, QVariantList> FAntecipadas;
+  QList<bool> FPresentes;
+  QString FCondicaoAntecipada;
+  QList<TSqlValue> FValoresAntecipados;
+  QList<int> FAdiadasServidas;  // this served opening's slots still deferred
+  QList<QVariantList> FServidas;
+  bool FServindo = false;
   QString FFonteNomes;
   QStringList FNomesIndice;
   // the table's columns as the database describes them, for one connection and schema

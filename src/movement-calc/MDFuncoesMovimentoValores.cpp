@@ -392,7 +392,7 @@ void ValoresColunaMov(const char* Coluna, int Decimais, TValorFormula& R)
 
 void ValoresColunaItem(const char* Coluna, int Decimais, TValorFormula& R)
 {
-  PedeDataSets(ppTITMMOV);
+  PedeDataSets(ppTITMMOVItem);
   R = ValorNumero(ValoresArred(Decimais, ValoresNumero(ValoresPapel(pfTITMMOV), QString::fromLatin1(Coluna))));
 }
 
@@ -414,7 +414,7 @@ void ValoresAlargaFormato(int Decimais)
 
 void ValoresKPU(TValorFormula& R)
 {
-  PedeDataSets(ppTMOV | ppTITMMOV);
+  PedeDataSets(ppTMOV | ppTITMMOVItem);
   const int dec = ValoresDecPreco();
   ValoresAlargaFormato(dec);
   R = ValorNumero(ValoresArred(dec, ValoresNumero(ValoresPapel(pfTITMMOV), QStringLiteral("PRECOUNITARIO"))));
@@ -422,7 +422,7 @@ void ValoresKPU(TValorFormula& R)
 
 void ValoresVLRITEM(TValorFormula& R)
 {
-  PedeDataSets(ppTMOV | ppTITMMOV);
+  PedeDataSets(ppTMOV | ppTITMMOVItem);
   TDataSet* itm = ValoresPapel(pfTITMMOV);
   const int dec = ValoresDecPreco();
   ValoresAlargaFormato(dec);

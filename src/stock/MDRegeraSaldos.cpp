@@ -3,6 +3,7 @@
 #include "MDCacheTMV.h"
 #include "MDEstoque.h"
 #include "MDFORMUL.h"
+#include "MDFORMULTabela.h"
 #include "MDLotesPepsUeps.h"
 #include "MDParametros.h"
 #include "MDuMensagens.h"
@@ -19,9 +20,11 @@
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtCore/QTextStream>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -785,53 +788,88 @@ public:
   }
 
   // --- card rows
+  // The card's columns after the company and the product, in the order they are written.
+  enum TColunaFicha {
+    fcIDMOV,
+    fcNSEQITMMOV,
+    fcDATAMOVIMENTO,
+    fcCODFILIAL,
+    fcCODLOC,
+    fcSEQUENCIAL,
+    fcSALDO,
+    fcSALDOANTERIOR,
+    fcCUSTOMEDANTERIOR,
+    fcTOTALANTERIOR,
+    fcQTDECOMSINAL,
+    fcVALORFINCOMSINAL,
+    fcQTDEENTRADA,
+    fcCUSTOUNITARIO,
+    fcTOTALENTRADA,
+    fcQTDESAIDA,
+    fcCUSTOMEDITEM,
+    fcTOTALSAIDA,
+    fcSALDOMOV,
+    fcCUSTOMEDMOV,
+    fcTOTALMOV,
+    fcULTIMOCUSTOUNITARIO,
+    fcCUSTOREPOSICAOA,
+    fcCUSTOREPOSICAOB,
+    fcSEQUENCIALFILIAL,
+    fcSALDOFILIAL,
+    fcCUSTOMEDFILIAL,
+    fcTOTALFILIAL,
+    fcSALDOFILIALANT,
+    fcCUSTOMEDFILIALANT,
+    fcTOTALFILIALANT,
+    fcQuantidade
+  };
   struct TLinhaFicha {
-    QVariantMap P;
+    std::array<QVariant, fcQuantidade> P;
   } Ficha;
 
   void IniciaLinhaFicha(const TItemRegerar& It, bool AjustaFilial, int I, int Loc)
   {
     TLocalRegerar& l = Locais[size_t(Loc)];
-    QVariantMap& p = Ficha.P;
-    p.clear();
-    p[QStringLiteral("IDMOV")] = It.IdMov;
-    p[QStringLiteral("NSEQITMMOV")] = It.NSeq;
-    p[QStringLiteral("DATAMOVIMENTO")] = It.Data;
-    p[QStringLiteral("CODFILIAL")] = l.CodFilial;
-    p[QStringLiteral("CODLOC")] = l.CodLoc;
-    p[QStringLiteral("SALDO")] = I;
-    p[QStringLiteral("SEQUENCIAL")] = ++l.Seq[size_t(I)];
-    p[QStringLiteral("SALDOANTERIOR")] = l.Fis[size_t(I)];
+    auto& p = Ficha.P;
+    p.fill(QVariant());
+    p[fcIDMOV] = It.IdMov;
+    p[fcNSEQITMMOV] = It.NSeq;
+    p[fcDATAMOVIMENTO] = It.Data;
+    p[fcCODFILIAL] = l.CodFilial;
+    p[fcCODLOC] = l.CodLoc;
+    p[fcSALDO] = I;
+    p[fcSEQUENCIAL] = ++l.Seq[size_t(I)];
+    p[fcSALDOANTERIOR] = l.Fis[size_t(I)];
     if (I != 2)
       return;
     if (CustoFilial) {
       TFilialRegerar& f = FilialDe(Loc);
-      p[QStringLiteral("SEQUENCIALFILIAL")] = ++f.Seq;
-      p[QStringLiteral("SALDOFILIALANT")] = f.Fis;
-      p[QStringLiteral("TOTALFILIALANT")] = f.Fin;
-      p[QStringLiteral("CUSTOMEDFILIALANT")] = f.CustoMedio;
+      p[fcSEQUENCIALFILIAL] = ++f.Seq;
+      p[fcSALDOFILIALANT] = f.Fis;
+      p[fcTOTALFILIALANT] = f.Fin;
+      p[fcCUSTOMEDFILIALANT] = f.CustoMedio;
       if (!AjustaFilial) {
-        p[QStringLiteral("CUSTOMEDANTERIOR")] = f.CustoMedio;
-        p[QStringLiteral("TOTALANTERIOR")] = R4(l.Fis[2] * f.CustoMedio);
+        p[fcCUSTOMEDANTERIOR] = f.CustoMedio;
+        p[fcTOTALANTERIOR] = R4(l.Fis[2] * f.CustoMedio);
       }
     } else {
-      p[QStringLiteral("TOTALANTERIOR")] = l.Fin2;
-      p[QStringLiteral("CUSTOMEDANTERIOR")] = l.CustoMedio;
+      p[fcTOTALANTERIOR] = l.Fin2;
+      p[fcCUSTOMEDANTERIOR] = l.CustoMedio;
     }
   }
 
   void GravaLinhaFicha(int Loc, int I, bool SoFicha, bool Devolucao, bool Origem, QChar B2, QChar Ai)
   {
     TLocalRegerar& l = Locais[size_t(Loc)];
-    QVariantMap& p = Ficha.P;
+    auto& p = Ficha.P;
     const double Q = l.UltQtd, V = l.UltValor;
     const int s = Sinal(Ai, Origem), t = Sinal(B2, Origem);
     const double r = Devolucao ? -1 : 1;
     const bool naoFis = !AtivoRg(Ai);
-    p[QStringLiteral("QTDECOMSINAL")] = Q * s;
+    p[fcQTDECOMSINAL] = Q * s;
     if (I == 2) {
-      p[QStringLiteral("ULTIMOCUSTOUNITARIO")] = l.CustoUnitAfeta;
-      p[QStringLiteral("VALORFINCOMSINAL")] = V * t;
+      p[fcULTIMOCUSTOUNITARIO] = l.CustoUnitAfeta;
+      p[fcVALORFINCOMSINAL] = V * t;
     }
     bool entrada;
     if (!Devolucao)
@@ -839,32 +877,32 @@ public:
     else
       entrada = !(Q * s >= 0 && (!naoFis || V * t >= 0));
     if (entrada) {
-      p[QStringLiteral("QTDEENTRADA")] = r * Q;
+      p[fcQTDEENTRADA] = r * Q;
       if (I == 2) {
-        p[QStringLiteral("CUSTOUNITARIO")] = l.CustoUnitario;
-        p[QStringLiteral("TOTALENTRADA")] = r * V;
+        p[fcCUSTOUNITARIO] = l.CustoUnitario;
+        p[fcTOTALENTRADA] = r * V;
       }
     } else {
-      p[QStringLiteral("QTDESAIDA")] = r * Q;
+      p[fcQTDESAIDA] = r * Q;
       if (I == 2) {
-        p[QStringLiteral("CUSTOMEDITEM")] = SoFicha       ? l.CustoItemFicha
-                                            : CustoFilial ? r * FilialDe(Loc).UltCustoSaida
-                                                          : r * l.UltCustoSaida;
-        p[QStringLiteral("TOTALSAIDA")] = r * V;
+        p[fcCUSTOMEDITEM] = SoFicha       ? l.CustoItemFicha
+                            : CustoFilial ? r * FilialDe(Loc).UltCustoSaida
+                                          : r * l.UltCustoSaida;
+        p[fcTOTALSAIDA] = r * V;
       }
     }
-    p[QStringLiteral("SALDOMOV")] = l.Fis[size_t(I)];
-    p[QStringLiteral("CUSTOREPOSICAOA")] = l.CustoRep;
-    p[QStringLiteral("CUSTOREPOSICAOB")] = l.CustoRepB;
+    p[fcSALDOMOV] = l.Fis[size_t(I)];
+    p[fcCUSTOREPOSICAOA] = l.CustoRep;
+    p[fcCUSTOREPOSICAOB] = l.CustoRepB;
     if (I == 2) {
-      p[QStringLiteral("CUSTOMEDMOV")] = l.CustoMedio;
-      p[QStringLiteral("TOTALMOV")] = l.Fin2;
+      p[fcCUSTOMEDMOV] = l.CustoMedio;
+      p[fcTOTALMOV] = l.Fin2;
       if (CustoFilial) {
         const TFilialRegerar& f = FilialDe(Loc);
-        p[QStringLiteral("CUSTOMEDMOV")] = f.CustoMedio;
-        p[QStringLiteral("SALDOFILIAL")] = f.Fis;
-        p[QStringLiteral("TOTALFILIAL")] = f.Fin;
-        p[QStringLiteral("CUSTOMEDFILIAL")] = f.CustoMedio;
+        p[fcCUSTOMEDMOV] = f.CustoMedio;
+        p[fcSALDOFILIAL] = f.Fis;
+        p[fcTOTALFILIAL] = f.Fin;
+        p[fcCUSTOMEDFILIAL] = f.CustoMedio;
       }
     }
     static const char* const colunas[] = {"IDMOV",
@@ -898,9 +936,12 @@ public:
                                           "SALDOFILIALANT",
                                           "CUSTOMEDFILIALANT",
                                           "TOTALFILIALANT"};
-    QVariantList v{Cfg.Coligada, IdPrd};
-    for (const char* c : colunas)
-      v << p.value(QLatin1String(c));
+    static_assert(std::size(colunas) == fcQuantidade);
+    QVariantList v;
+    v.reserve(fcQuantidade + 2);
+    v << Cfg.Coligada << IdPrd;
+    for (const QVariant& x : p)
+      v << x;
     if (!FichaBloco) {
       QStringList cols{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDPRD")};
       for (const char* c : colunas)
@@ -1230,6 +1271,10 @@ public:
   // The formula context may hold rows that the run has written since: reset it before the
   // next evaluation.
   bool FFormulaDesatualizada = true;
+  // The items of the product being replayed; the formula context's movement and item rows
+  // of them are read ahead at the product's first evaluation.
+  const std::vector<TItemRegerar>* FItensProduto = nullptr;
+  bool FAntecipou = false;
 
   void RegistraLog(const QString& L)
   {
@@ -1502,6 +1547,55 @@ public:
     return FLotesItens.value({It.IdMov, It.NSeq});
   }
 
+  // The own movement tables of the formula context.
+  static std::array<TTabelaFormula*, 3> TabelasAntecipadas()
+  {
+    tTFormula* motor = FormulaMovimento();
+    if (!motor)
+      return {};
+    return {motor->TabelaPropria(pfTMOV), motor->TabelaPropria(pfTMOVFISCAL), motor->TabelaPropria(pfTITMMOV)};
+  }
+  // The headers, fiscal headers and items of the product's items, each read in one
+  // statement, for the formulas to stand on without reading them one by one.
+  void AntecipaLinhas(const TSaldosProdutos& M)
+  {
+    FAntecipou = true;
+    tTFormula* motor = FormulaMovimento();
+    if (!motor || !motor->SemEmpilhamento() || !FItensProduto || FItensProduto->empty())
+      return;
+    const int c = Cfg.Coligada;
+    QList<QVariantList> movimentos, itens;
+    QSet<int> vistos;
+    for (const TItemRegerar& it : *FItensProduto) {
+      itens << QVariantList{c, it.IdMov, it.NSeq};
+      if (!vistos.contains(it.IdMov)) {
+        vistos.insert(it.IdMov);
+        movimentos << QVariantList{c, it.IdMov};
+      }
+    }
+    const auto [tmov, fiscal, titmmov] = TabelasAntecipadas();
+    const QString dosItens = QStringLiteral(
+        "CODCOLIGADA = ? AND IDMOV IN (SELECT TITMMOV.IDMOV FROM TITMMOV INNER JOIN TMOV T ON T.CODCOLIGADA = "
+        "TITMMOV.CODCOLIGADA AND T.IDMOV = TITMMOV.IDMOV WHERE TITMMOV.CODCOLIGADA = ? AND TITMMOV.IDPRD = ? AND "
+        "T.DATAMOVIMENTO > ?)");
+    for (TTabelaFormula* t : {tmov, fiscal})
+      if (t)
+        t->Antecipa(dosItens, {c, c, M.IdPrd, M.Inicio}, movimentos);
+    if (titmmov)
+      titmmov->Antecipa(QStringLiteral("CODCOLIGADA = ? AND IDPRD = ? AND IDMOV IN (SELECT IDMOV FROM TMOV WHERE "
+                                       "CODCOLIGADA = ? AND DATAMOVIMENTO > ?)"),
+                        {c, M.IdPrd, c, M.Inicio}, itens);
+  }
+  // The rows read ahead go with the product: they serve no one after it.
+  void LimpaAntecipadas()
+  {
+    FItensProduto = nullptr;
+    FAntecipou = false;
+    for (TTabelaFormula* t : TabelasAntecipadas())
+      if (t)
+        t->LimpaAntecipadas();
+  }
+
   // A product starts: the formulas' item keys are read again at its first evaluation.
   void ProdutoDaFormula()
   {
@@ -1557,6 +1651,8 @@ public:
         ReiniciaFormulaMovimento();
         FFormulaDesatualizada = false;
       }
+      if (!FAntecipou)
+        AntecipaLinhas(M);
       return R4(CalculaFormula(codigo, ItemDataSet(M, It), Cfg.DecCusto));
     } catch (const Exception&) {
       ReiniciaFormulaMovimento();
@@ -1662,6 +1758,8 @@ public:
                                   "NSEQITMMOV = :NSEQITMMOV"),
                    {L.Unit, L.Valor, Cfg.Coligada, It.IdMov, It.NSeq});
     FFormulaDesatualizada = true;
+    if (TTabelaFormula* t = TabelasAntecipadas()[2])
+      t->Esquece({Cfg.Coligada, It.IdMov, It.NSeq});
     if (Entrada && Cfg.CalculoCustoPrd && (P.Metodo == 1 || P.Metodo == 2) && L.IdLotePeps &&
         TipoInt(L.Tmv, "USARCOPIA") == 0)
       ExecSQLCommand(QStringLiteral("UPDATE TLOTEPEPSUEPS SET VALORUNITARIO = :VALORUNITARIO WHERE CODCOLIGADA = "
@@ -1949,6 +2047,7 @@ public:
             ProcessaLotesPepsUeps(q.get(), q.get(), true);
           }
           itens = ItensRegerar(M, p);
+          FItensProduto = &itens;
           RegistraLog(QStringLiteral("Número de Movimentações Selecionadas: %1").arg(itens.size()));
           for (const TItemRegerar& it : itens) {
             ++itemAtual;
@@ -1989,6 +2088,7 @@ public:
             M.GravaProduto(log);
           }
         }
+        LimpaAntecipadas();
         if (propriaAberta) {
           db->Commit();
           propriaAberta = false;
@@ -2002,6 +2102,7 @@ public:
         if (!M.LocaisSemCadastro.isEmpty())
           ComErros = true;
       } catch (const std::exception& e) {
+        LimpaAntecipadas();
         ComErros = true;
         const QString texto = TextoErroBanco(e);
         TextoErros += QStringLiteral("\r\n\r\n") +

@@ -2,6 +2,8 @@
 #include "MDFuncoesMovimento.h"
 #include "MovimentoFixture.h"
 #include "QXSDates.h"
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -154,6 +156,51 @@ TEST_P(TabelasContexto, AColumnAddedToTheTableIsSeenAtTheNextOpening)
   Motor->CloseContext();
   EXPECT_DOUBLE_EQ(Numero(QStringLiteral("TABITM('LARGURA', 'V') * 10"), 1), 12);
   EXPECT_DOUBLE_EQ(Numero(QStringLiteral("TABITM('QUANTIDADE', 'V')"), 2), 2);
+}
+
+// Rows read ahead: the readers of the item's own columns take its row alone, a count or a
+// walk of the movement reads its items from the database, headers and fiscal headers
+// (present or not) come from the rows read, and every value is the stored one; a row
+// written between two uses is read again once the caller drops it.
+TEST_P(TabelasContexto, RowsReadAheadGiveTheStoredValues)
+{
+  Exec(QStringLiteral("INSERT INTO TMOVFISCAL (CODCOLIGADA, IDMOV, VLRDEDUCAOMATERIAL) VALUES (1, 10, 12.5)"));
+  const char* const formulas[] = {"KQT * 100 + KPU", "VLRITEM",
+                                  "TABMOV('VALORLIQUIDO', 'V') + TABMOV('VLRDEDUCAOMATERIAL', 'V')",
+                                  "QTDITENSMOV * 1000 + KQT", "KQT + TABITM('PESOBRUTO', 'V')"};
+  const std::pair<int, int> itens[] = {{10, 2}, {10, 3}, {11, 1}, {10, 69}, {11, 2}};
+  std::vector<double> esperados;
+  for (const auto& [m, i] : itens)
+    for (const char* f : formulas)
+      esperados.push_back(Numero(QString::fromLatin1(f), i, m));
+  Motor->CloseContext();
+  // items 10/2, 10/3 and 11/1 read ahead; 10/69 and 11/2 not
+  Itens()->Antecipa(QStringLiteral("CODCOLIGADA = ? AND IDMOV IN (10, 11) AND NSEQITMMOV <= 3"), {1},
+                    {{1, 10, 2}, {1, 10, 3}, {1, 11, 1}});
+  for (TPapelFormula p : {pfTMOV, pfTMOVFISCAL})
+    Motor->TabelaPropria(p)->Antecipa(QStringLiteral("CODCOLIGADA = ?"), {1}, {{1, 10}, {1, 11}});
+  size_t k = 0;
+  for (const auto& [m, i] : itens)
+    for (const char* f : formulas) {
+      SCOPED_TRACE(QStringLiteral("%1/%2 %3").arg(m).arg(i).arg(QLatin1String(f)).toStdString());
+      EXPECT_DOUBLE_EQ(Numero(QString::fromLatin1(f), i, m), esperados[k++]);
+    }
+  EXPECT_DOUBLE_EQ(Numero(QStringLiteral("KQT"), 2, 10), 2);
+  EXPECT_EQ(Itens()->RecordCount(), 1);
+  EXPECT_EQ(Itens()->Filter(), QStringLiteral("(CODCOLIGADA = 1 AND IDMOV = 10 AND NSEQITMMOV = 2)"));
+  EXPECT_DOUBLE_EQ(Numero(QStringLiteral("KQT"), 3, 10), 3);
+  EXPECT_EQ(Itens()->RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(Numero(QStringLiteral("QTDITENSMOV"), 3, 10), 70);
+
+  // the writer drops the row and, as after any write, closes the context
+  Exec(QStringLiteral("UPDATE TITMMOV SET QUANTIDADE = 50 WHERE IDMOV = 10 AND NSEQITMMOV = 2"));
+  Itens()->Esquece({1, 10, 2});
+  Motor->CloseContext();
+  EXPECT_DOUBLE_EQ(Numero(QStringLiteral("KQT"), 2, 10), 50);
+  EXPECT_DOUBLE_EQ(Numero(QStringLiteral("KQT"), 3, 10), 3);
+  Itens()->LimpaAntecipadas();
+  EXPECT_DOUBLE_EQ(Numero(QStringLiteral("KQT"), 3, 10), 3);
+  EXPECT_EQ(Itens()->RecordCount(), 70);
 }
 
 }  // namespace
