@@ -272,7 +272,18 @@ void TfPEmLan::ConsisteInclusao()
   Lancamento()->GeraRateioContabil(opInclusaoLan);
 }
 
-void TfPEmLan::ConsisteAlteracao() { Lancamento()->ConsisteRateios(); }
+// A changed entry's lines get their managerial split like a new one's, except the lines an
+// exported entry can no longer change (inclusion lines at export statuses 1 and 2, settlement
+// lines at 2).
+void TfPEmLan::ConsisteAlteracao()
+{
+  Lancamento()->ConsisteRateios();
+  const int exportacao = LanCampo(qLan, "STATUSEXPORTACAO")->AsInteger();
+  if (exportacao != 1 && exportacao != 2)
+    Lancamento()->GeraRateioContabil(opInclusaoLan);
+  if (exportacao != 2)
+    Lancamento()->GeraRateioContabil(opBaixaLan);
+}
 
 void TfPEmLan::AplicaAtualizacoesDataSets()
 {

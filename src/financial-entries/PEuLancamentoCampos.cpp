@@ -223,10 +223,6 @@ const QList<QPair<QString, uint64_t>>& Regras()
 
 int RegraInteiro(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome))->AsInteger(); }
 QString RegraTexto(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome))->AsString(); }
-bool RegraPositivo(TDataSet* D, const char* Nome)
-{
-  return D->FieldByName(QString::fromLatin1(Nome))->AsCurrency() > Currency();
-}
 
 // The columns of the row that the conditions read, in the order they are read.
 enum ECampoCondicao {
@@ -280,6 +276,14 @@ const char* const kCamposCondicao[ccQuantidade] = {"STATUSLAN",
                                                    "TIPOCONTABILLAN",
                                                    "CODMOEVALORORIGINAL"};
 
+// The entries whose relations are read together: the current one and those loaded about it,
+// most of them after it.
+constexpr int kRelacoesAdiante = 384;
+constexpr int kRelacoesAtras = 128;
+constexpr qsizetype kRelacoesMaximo = 512;
+
+}  // namespace
+
 // The relations of one entry that the rules and the module read.
 struct TRelacoesRegras {
   int Origem = 0;  // type (2 or 22) of an advance link with the entry as IDLAN
@@ -289,14 +293,6 @@ struct TRelacoesRegras {
   bool Letra78Origem = false;  // IDLAN of a type 7 or 8 relation
   bool Letra78Destino = false;  // IDLANREL of such a relation
 };
-
-// The entries whose relations are read together: the current one and those loaded about it,
-// most of them after it.
-constexpr int kRelacoesAdiante = 384;
-constexpr int kRelacoesAtras = 128;
-constexpr qsizetype kRelacoesMaximo = 512;
-
-}  // namespace
 
 class TRegrasCamposCache {
 public:

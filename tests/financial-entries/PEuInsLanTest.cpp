@@ -1,3 +1,4 @@
+#include "PEuContab.h"
 #include "ModuloLancamentoFixture.h"
 #include "PEmActions.h"
 #include "PEmLan.h"
@@ -279,6 +280,53 @@ TEST_P(InsLanDb, InclusionPostingsAndTheirManagerialSplit)
   ASSERT_GT(id, 0);
   EXPECT_EQ(linhas(id), (QStringList{"1 1.1 100 4", "2 2.1 100 4"}));
   EXPECT_EQ(rateio(id), (QStringList{"1.1>G1 60 1", "1.1>G2 40 1"}));
+}
+
+// A changed entry's lines on an account that asks for a split get it from the entry's cost
+// centres, unless its export status keeps them: inclusion lines at 1 and 2, settlement lines
+// at 2.
+TEST_P(InsLanDb, AChangedEntrysLinesGetTheirSplitByItsExportStatus)
+{
+  Param()->IntegracaoQXRatium = true;
+  Insere(QStringLiteral("FCFOCONT"),
+         {"CODCOLIGADA", "IDCFOCONT", "CODCOLCFO", "CODCFO", "TIPO", "PAGREC", "PERCENTUAL", "CODCOLCONTA", "CODCONTA"},
+         {1, 1, 1, "C1", 1, 1, 100, 1, "1.1"});
+  Insere(QStringLiteral("FCFORAT"), {"CODCOLIGADA", "IDCFOCONT", "CODCOLCONTAGER", "CODCONTAGER", "PERCENTUAL"},
+         {1, 1, 1, "G2", 100});
+  for (const auto& [exportacao, inclusao, baixa] : {std::tuple{0, 1, 1}, std::tuple{1, 0, 1}, std::tuple{2, 0, 0}}) {
+    SCOPED_TRACE(exportacao);
+    Param()->CCuDefaultRat = false;
+    TInsLan ins;
+    Registra(ins, QStringLiteral("E%1").arg(exportacao).toLatin1().constData(), 100);
+    ins.Insere();
+    Detalhe(ins, {"CODCCUSTO", "VALOR"}, {"01", 100});
+    ins.InsereRateioCCusto();
+    for (int incoubx : {opInclusaoLan, opBaixaLan}) {
+      Detalhe(ins, {"TIPO", "CODCOLCONTA", "CODCONTA", "VALOR", "INCOUBX"}, {1, 1, "1.1", 100, incoubx});
+      ins.InsereContabil();
+    }
+    ins.GravaCache();
+    const int id = ExecSQLValorDB(Db, QStringLiteral("SELECT IDLAN FROM FLAN WHERE NUMERODOCUMENTO = :1"),
+                                  {QStringLiteral("E%1").arg(exportacao)}, 0)
+                       .toInt();
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(Conta("FLANRAT", QStringLiteral("IDLAN = %1").arg(id)), 0);
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET STATUSEXPORTACAO = :1 WHERE IDLAN = :2"), {exportacao, id});
+
+    Param()->CCuDefaultRat = true;
+    ins.AlteraComValores(id, QStringLiteral("HISTORICO"), {QStringLiteral("Alterado")}, false);
+    ins.GravaAlteracao();
+    const auto rateados = [&](int Tipo) {
+      return Conta(QStringLiteral("FLANRAT R"),
+                   QStringLiteral(
+                       "R.IDLAN = %1 AND EXISTS (SELECT 1 FROM ZLANCONT C WHERE C.CODCOLIGADA = "
+                       "R.CODCOLIGADA AND C.IDLAN = R.IDLAN AND C.IDLANCONT = R.IDLANCONT AND C.INCOUBX = %2)")
+                       .arg(id)
+                       .arg(Tipo));
+    };
+    EXPECT_EQ(rateados(opInclusaoLan), inclusao);
+    EXPECT_EQ(rateados(opBaixaLan), baixa);
+  }
 }
 
 TEST_P(InsLanDb, BufferedEntriesAreWrittenAllOrNone)
