@@ -309,8 +309,14 @@ bool TTMV::AfetaSaldo() const
     return true;
   if (AouD(Campo(QStringLiteral("EFEITOSALDOB2"))->GetAsChar()))
     return true;
-  for (int i = 1; i <= 10; ++i)
-    if (AouD(Campo(QStringLiteral("EFEITOSALDOA") + QString::number(i))->GetAsChar()))
+  static const QStringList efeitos = [] {
+    QStringList l;
+    for (int i = 1; i <= 10; ++i)
+      l << QStringLiteral("EFEITOSALDOA") + QString::number(i);
+    return l;
+  }();
+  for (const QString& e : efeitos)
+    if (AouD(Campo(e)->GetAsChar()))
       return true;
   return false;
 }

@@ -52,13 +52,16 @@ void TObjectList::LiberaTodos()
 
 bool TSelectionList::Find(const QString& Texto, int& Indice) const
 {
-  for (int i = 0; i < Count(); ++i)
-    if (Strings(i) == Texto) {
-      Indice = i;
-      return true;
-    }
-  Indice = -1;
-  return false;
+  if (FVersaoIndice != Version()) {
+    FIndice.clear();
+    // filled from the end, so that the first position of a repeated text wins
+    for (int i = Count() - 1; i >= 0; --i)
+      FIndice.insert(Strings(i), i);
+    FVersaoIndice = Version();
+  }
+  const auto achado = FIndice.constFind(Texto);
+  Indice = achado == FIndice.cend() ? -1 : *achado;
+  return Indice >= 0;
 }
 
 bool TSelectionList::Existe(const QString& Texto) const
@@ -71,7 +74,9 @@ void TSelectionList::AddSelecao(const QString& Texto, TCFO* CFO)
 {
   if (Existe(Texto))
     return;
-  AddObject(Texto, CFO);
+  // Existe brought the index up to date
+  FIndice.insert(Texto, AddObject(Texto, CFO));
+  FVersaoIndice = Version();
   if (OnAfterAdd)
     OnAfterAdd(this);
   if (OnChange)

@@ -4,6 +4,7 @@
 #include "MDCache.h"
 #include "QXSDataSetState.h"
 #include "core/StringList.h"
+#include <QtCore/QHash>
 #include <QtCore/QVariant>
 #include <functional>
 
@@ -63,6 +64,11 @@ public:
 
   std::function<void(TSelectionList* Sender, int Codigo)> OnChange;
   TSelectionListEvent OnAfterAdd, OnAfterRemove, OnAfterClear;
+
+private:
+  // First position of each text, made again when the list changed behind it.
+  mutable QHash<QString, int> FIndice;
+  mutable quint64 FVersaoIndice = ~quint64(0);
 };
 
 // What a movement's items hold of one product: its lots, serial numbers and grid entries.

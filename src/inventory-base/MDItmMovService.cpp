@@ -27,7 +27,15 @@ bool ItmMovTabEstoqueItem(const TCacheParItemGerais& P, int N)
   return (usos[N - 1] & 2) != 0;
 }
 
-QByteArray ItmMovColuna(const char* Formato, int N) { return QString::asprintf(Formato, N).toLatin1(); }
+// The column of a numbered family ("CODTB%dFAT", 2 gives "CODTB2FAT"); called per item, so
+// the number is put in place without a general formatter.
+QByteArray ItmMovColuna(const char* Formato, int N)
+{
+  QByteArray coluna(Formato);
+  if (const qsizetype i = coluna.indexOf("%d"); i >= 0)
+    coluna.replace(i, 2, QByteArray::number(N));
+  return coluna;
+}
 
 bool ItmMovVazio(const TField* Campo) { return Campo->IsNull() || Campo->AsString().isEmpty(); }
 

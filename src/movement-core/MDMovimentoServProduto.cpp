@@ -71,12 +71,19 @@ void TMovimentoServ::GuardaValoresItem()
   TDataSet* itens = DataSet(mcTItmMov);
   if (!itens || !itens->Active())
     return;
-  FItemAnterior.NSeqItmMov = itens->FieldByName(QStringLiteral("NSEQITMMOV"))->AsVariant();
-  FItemAnterior.Valores.clear();
-  for (const char* c : {"IDPRD", "CODIGOPRD", "CODIGOREDUZIDO", "CODIGOAUXILIAR", "NUMNOFABRIC", "CODFAB",
-                        "VALORCODIGOPRD", "DESCPRD", "PERCENTCOMISSAO", "VALORDESC"})
-    if (const TField* f = itens->FindField(QLatin1String(c)))
-      FItemAnterior.Valores.insert(QLatin1String(c), f->AsVariant());
+  // runs after every change of a field: the names are made once and the entries kept
+  static const QString nomes[] = {QStringLiteral("IDPRD"),           QStringLiteral("CODIGOPRD"),
+                                  QStringLiteral("CODIGOREDUZIDO"),  QStringLiteral("CODIGOAUXILIAR"),
+                                  QStringLiteral("NUMNOFABRIC"),     QStringLiteral("CODFAB"),
+                                  QStringLiteral("VALORCODIGOPRD"),  QStringLiteral("DESCPRD"),
+                                  QStringLiteral("PERCENTCOMISSAO"), QStringLiteral("VALORDESC")};
+  static const QString seq = QStringLiteral("NSEQITMMOV");
+  FItemAnterior.NSeqItmMov = itens->FieldByName(seq)->AsVariant();
+  for (const QString& c : nomes)
+    if (const TField* f = itens->FindField(c))
+      FItemAnterior.Valores[c] = f->AsVariant();
+    else
+      FItemAnterior.Valores.remove(c);
 }
 
 QVariant TMovimentoServ::ValorAnteriorItem(const QString& Campo) const

@@ -21,6 +21,7 @@
 #include <QtCore/QHash>
 #include <utility>
 #include "db/TParams.h"
+#include <QtCore/QHash>
 
 using namespace regmov;
 
@@ -337,8 +338,15 @@ void TfdmPrepare::CarregaMovimento(int IdMov)
                    {CurrentCodColigada(), IdMov});
   if (q->IsEmpty())
     return;
+  // the header's columns and the statement's parameters are both many: one look-up each
+  QHash<QString, TParam*> porNome;
+  for (TParam* p : *qInsertMov->Params()) {
+    const QString nome = p->Name.toUpper();
+    if (!porNome.contains(nome))
+      porNome.insert(nome, p);
+  }
   for (int i = 0; i < q->FieldCount(); ++i)
-    if (TParam* p = qInsertMov->Params()->FindParam(q->Fields(i)->FieldName))
+    if (TParam* p = porNome.value(q->Fields(i)->FieldName.toUpper()))
       p->SetValue(q->Fields(i)->Value());
 }
 

@@ -65,6 +65,38 @@ TEST(SelectionList, AddsOnceAndTellsTheChanges)
             QStringList({QStringLiteral("add"), QStringLiteral("10"), QStringLiteral("clear"), QStringLiteral("30")}));
 }
 
+// Positions follow the list however it changed, through the selection's own calls or the
+// plain list's (a deletion shifts the later texts; an append or a removal between two finds).
+TEST(SelectionList, FindFollowsEveryChangeOfTheList)
+{
+  TSelectionList l;
+  for (const char* t : {"10", "20", "30"})
+    l.AddSelecao(QString::fromLatin1(t));
+  int i = -2;
+  ASSERT_TRUE(l.Find(QStringLiteral("30"), i));
+  EXPECT_EQ(i, 2);
+  l.Delete(0);
+  EXPECT_FALSE(l.Existe(QStringLiteral("10")));
+  ASSERT_TRUE(l.Find(QStringLiteral("30"), i));
+  EXPECT_EQ(i, 1);
+  l.AddObject(QStringLiteral("20"), nullptr);  // a repeated text: the first position is found
+  l.AddObject(QStringLiteral("40"), nullptr);
+  ASSERT_TRUE(l.Find(QStringLiteral("20"), i));
+  EXPECT_EQ(i, 0);
+  ASSERT_TRUE(l.Find(QStringLiteral("40"), i));
+  EXPECT_EQ(i, 3);
+  l.AddSelecao(QStringLiteral("40"));
+  l.AddSelecao(QStringLiteral("50"));
+  EXPECT_EQ(l.Count(), 5);
+  ASSERT_TRUE(l.Find(QStringLiteral("50"), i));
+  EXPECT_EQ(i, 4);
+  l.Clear();
+  EXPECT_FALSE(l.Existe(QStringLiteral("20")));
+  l.AddSelecao(QStringLiteral("20"));
+  ASSERT_TRUE(l.Find(QStringLiteral("20"), i));
+  EXPECT_EQ(i, 0);
+}
+
 TEST(PrdItemMov, KeepsEachLotSerialAndGridOnce)
 {
   TPrdItemMov p(12);

@@ -30,6 +30,7 @@ void TStringList::PutObject(int Index, TObject* Object)
 int TStringList::AddObject(const QString& S, TObject* Object)
 {
   FItems.append({S, Object});
+  ++FVersion;
   return int(FItems.size()) - 1;
 }
 
@@ -45,4 +46,5 @@ void TStringList::Delete(int Index)
 {
   Check(Index);
   FItems.removeAt(Index);
+  ++FVersion;
 }

@@ -21,7 +21,14 @@ public:
   // Index of the first entry equal to S ignoring letter case; -1 when none.
   int IndexOf(const QString& S) const;
   void Delete(int Index);
-  void Clear() { FItems.clear(); }
+  void Clear()
+  {
+    FItems.clear();
+    ++FVersion;
+  }
+  // Changes whenever a text is added or removed, so that an index kept over the list knows
+  // when it is out of date.
+  quint64 Version() const { return FVersion; }
 
 private:
   struct TItem {
@@ -30,4 +37,5 @@ private:
   };
   void Check(int Index) const;
   QList<TItem> FItems;
+  quint64 FVersion = 0;
 };

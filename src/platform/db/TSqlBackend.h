@@ -17,7 +17,7 @@ struct TForeignKey {
 class TSqlBackend : private qxsql::TColumnSource {
 public:
   // Cached statements per connection: prepared, and adapted texts.
-  static constexpr int kMaxPrepared = 64;
+  static constexpr int kMaxPrepared = 256;
   static constexpr int kMaxAdapted = 512;
   virtual ~TSqlBackend();
   // The backend of an engine driver name ("SQLITE", "POSTGRESQL"); nullptr for any other.
