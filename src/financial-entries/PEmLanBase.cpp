@@ -125,6 +125,13 @@ void AplicaSeAberto(TDataSet* D)
     D->ApplyUpdates();
 }
 
+// The deletion pass: a dataset with no deletion and no row being edited has nothing to do.
+void AplicaExclusoesSeAberto(TDataSet* D)
+{
+  if (D->Active() && (D->State() != dsBrowse || D->DeletionsPending()))
+    D->ApplyUpdates();
+}
+
 }  // namespace
 
 TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
@@ -631,7 +638,7 @@ void TfPEmLanBase::AplicaAtualizacoes()
     FPassoExclusao = true;
     for (TDataSet* d :
          {qLanRat, qLanContDeb, qLanContCred, qLanRatCCu, qLanRatDep, qTrbLan, qRelLan, qValorINSS, qLanCompl, qLan})
-      AplicaSeAberto(d);
+      AplicaExclusoesSeAberto(d);
     FPassoExclusao = false;
     // the pending INSS rows go with the entries that gave them
     const QList<TDataSet*> ordem{qLan,       qLanContDeb, qLanContCred, qLanRat,    qLanRatCCu,
