@@ -92,9 +92,10 @@ void Atribui(TInsLan& I, std::initializer_list<std::pair<const char*, QVariant>>
 
 int Linhas(TDatabase& Db, const char* Tabela, int Primeiro)
 {
-  return ExecSQLValorDB(&Db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODCOLIGADA = 1 AND IDLAN >= :1")
-                                 .arg(QLatin1String(Tabela)),
-                        {Primeiro}, 0)
+  return ExecSQLValorDB(
+             &Db,
+             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODCOLIGADA = 1 AND IDLAN >= :1").arg(QLatin1String(Tabela)),
+             {Primeiro}, 0)
       .toInt();
 }
 

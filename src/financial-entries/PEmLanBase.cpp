@@ -411,10 +411,18 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
     FiltraRelacionados();
     return;
   }
-  // a scroll that stays on the entry (a move past its end) keeps the changes made to its details
+  // a scroll that stays on the entry (a move past its end) keeps the changes made to its
+  // details; a new entry has no stored rows: its details open empty without a query (the
+  // complement's columns are the company's, read by a query)
+  const bool novo = D->State() == dsInsert;
   for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})
-    if (!(q->Active() && q->UpdatesPending() && DetalheDoLancamentoAtual(q)) && !VazioComoAberto(q))
-      ReabreQuery(q);
+    if (!(q->Active() && q->UpdatesPending() && DetalheDoLancamentoAtual(q)) && !VazioComoAberto(q)) {
+      if (novo && q != qLanCompl && q->Active()) {
+        q->Close();
+        q->OpenEmpty();
+      } else
+        ReabreQuery(q);
+    }
 }
 
 void TfPEmLanBase::qLanBeforeScroll(TDataSet* D)

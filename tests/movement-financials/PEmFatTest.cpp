@@ -260,8 +260,7 @@ TEST_P(FaturaLancamentos, LinkedEntriesOfTheSelectionRefuseTheInvoice)
     int IdLan, IdLanRel, Tipo;
     bool Recusa;
   };
-  const Caso casos[] = {
-      {9002, 9003, 2, true}, {9003, 9002, 22, true}, {9002, 9003, 11, false}, {9003, 9004, 2, false}};
+  const Caso casos[] = {{9002, 9003, 2, true}, {9003, 9002, 22, true}, {9002, 9003, 11, false}, {9003, 9004, 2, false}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.IdLan * 100 + c.Tipo);
     Exec("DELETE FROM FRELLAN");
