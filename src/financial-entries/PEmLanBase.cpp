@@ -125,6 +125,13 @@ void AplicaSeAberto(TDataSet* D)
     D->ApplyUpdates();
 }
 
+// The deletion pass: a dataset with no deletion and no row being edited has nothing to do.
+void AplicaExclusoesSeAberto(TDataSet* D)
+{
+  if (D->Active() && (D->State() != dsBrowse || D->DeletionsPending()))
+    D->ApplyUpdates();
+}
+
 }  // namespace
 
 TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
@@ -376,10 +383,18 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
     FiltraRelacionados();
     return;
   }
-  // a scroll that stays on the entry (a move past its end) keeps the changes made to its details
+  // a scroll that stays on the entry (a move past its end) keeps the changes made to its
+  // details; a new entry has no stored rows: its details open empty without a query (the
+  // complement's columns are the company's, read by a query)
+  const bool novo = D->State() == dsInsert;
   for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})
-    if (!(q->Active() && q->UpdatesPending() && DetalheDoLancamentoAtual(q)) && !VazioComoAberto(q))
-      ReabreQuery(q);
+    if (!(q->Active() && q->UpdatesPending() && DetalheDoLancamentoAtual(q)) && !VazioComoAberto(q)) {
+      if (novo && q != qLanCompl && q->Active()) {
+        q->Close();
+        q->OpenEmpty();
+      } else
+        ReabreQuery(q);
+    }
 }
 
 void TfPEmLanBase::qLanBeforeScroll(TDataSet* D)
@@ -603,7 +618,7 @@ void TfPEmLanBase::AplicaAtualizacoes()
     FPassoExclusao = true;
     for (TDataSet* d :
          {qLanRat, qLanContDeb, qLanContCred, qLanRatCCu, qLanRatDep, qTrbLan, qRelLan, qValorINSS, qLanCompl, qLan})
-      AplicaSeAberto(d);
+      AplicaExclusoesSeAberto(d);
     FPassoExclusao = false;
     // the pending INSS rows go with the entries that gave them
     const QList<TDataSet*> ordem{qLan,       qLanContDeb, qLanContCred, qLanRat,    qLanRatCCu,

@@ -151,10 +151,23 @@ void TfPEmLanBase::SomaTotal(TDataSet* Linhas)
   if (t->State() != dsInsert)
     t->Append();
   const int tipo = Linhas->IsEmpty() ? (Linhas == qLanContDeb ? 1 : 2) : DetCampo(Linhas, "TIPO")->AsInteger();
-  if (tipo == 1)
-    DetCampo(t, "TotalDeb")->SetAsCurrency(PEuUtil::SomaCampo(Linhas, QStringLiteral("VALOR")));
-  else if (tipo == 2)
-    DetCampo(t, "TotalCred")->SetAsCurrency(PEuUtil::SomaCampo(Linhas, QStringLiteral("VALOR")));
+  if (tipo != 1 && tipo != 2)
+    return;
+  // the sum walks the lines back to the current one: the line's scroll handler runs once,
+  // for the line it ends on, instead of for every line passed
+  Currency soma;
+  {
+    struct TSemRolagem {
+      TDataSet* D;
+      TDataSetNotifyEvent Antes;
+      ~TSemRolagem() { D->AfterScroll = Antes; }
+    } semRolagem{Linhas, Linhas->AfterScroll};
+    Linhas->AfterScroll = nullptr;
+    soma = PEuUtil::SomaCampo(Linhas, QStringLiteral("VALOR"));
+  }
+  if (Linhas->AfterScroll && !Linhas->IsEmpty())
+    Linhas->AfterScroll(Linhas);
+  DetCampo(t, tipo == 1 ? "TotalDeb" : "TotalCred")->SetAsCurrency(soma);
 }
 
 void TfPEmLanBase::ZeraTotais(TDataSet* Totais)

@@ -166,6 +166,12 @@ void DesfazFaturamento(int IdFat, int N)
 void ValidaFaturamentoLancamento(TDataSet* Lancamento)
 {
   const int id = IntFat(Lancamento, "IDLAN");
+  ValidaFaturamentoLancamento(Lancamento, ExisteRelacaoLanEmQualquerLado(id, 2, 22));
+}
+
+void ValidaFaturamentoLancamento(TDataSet* Lancamento, bool Vinculado)
+{
+  const int id = IntFat(Lancamento, "IDLAN");
   const auto recusa = [id](const char* Texto) {
     ErroFat(QStringLiteral("Erro no faturamento do lançamento ref.\"%1\". \r").arg(id) + QString::fromUtf8(Texto));
   };
@@ -178,7 +184,7 @@ void ValidaFaturamentoLancamento(TDataSet* Lancamento)
     recusa("Vencimentos de Fatura não podem ser faturados.");
   if (!CampoFat(Lancamento, "IDDEVOLUCAO")->IsNull() || !CampoFat(Lancamento, "IDNOTACREDITO")->IsNull() ||
       CampoFat(Lancamento, "VALORNOTACREDITO")->AsCurrency() > Currency(0) ||
-      CampoFat(Lancamento, "VALORDEVOLUCAO")->AsCurrency() > Currency(0) || ExisteRelacaoLanEmQualquerLado(id, 2, 22))
+      CampoFat(Lancamento, "VALORDEVOLUCAO")->AsCurrency() > Currency(0) || Vinculado)
     recusa("Lançamentos vinculados não podem ser faturados.");
   if (IntFat(Lancamento, "ALTERACAOBLOQUEADA") == 1)
     recusa("Lançamentos bloqueados para alteração não podem ser faturados.");

@@ -11,6 +11,8 @@ class TSelectionList;
 
 // Raises the first rule that forbids billing the entry the dataset is positioned on.
 void ValidaFaturamentoLancamento(TDataSet* Lancamento);
+// The same, told whether the entry is linked (relation 2 or 22 on either side).
+void ValidaFaturamentoLancamento(TDataSet* Lancamento, bool Vinculado);
 // Raises when the invoice may not be cancelled.
 void ValidaCancelamentoFatura(int IdFat);
 // Cancels the instalments and the invoice and releases the billed entries, in the open

@@ -528,15 +528,23 @@ TDataSet* TInsLan::CacheLancamentos() const { return FBufLan.get(); }
 
 bool TInsLan::ExisteCache() const { return FBufLan->Active() && !FBufLan->IsEmpty(); }
 
-// The buffered rows of entry Temporario go into Destino as new rows of the entry being
-// inserted.
-void TInsLan::CopiaDetalhes(TClientDataSet* Buffer, TDataSet* Destino, int Temporario, const QStringList&)
+TInsLan::TLinhasBuffer TInsLan::LinhasPorLancamento(TClientDataSet* Buffer)
 {
-  if (!Buffer->Active())
-    return;
-  for (Buffer->First(); !Buffer->Eof(); Buffer->Next()) {
-    if (InsCampo(Buffer, "IDLAN")->AsInteger() != Temporario)
-      continue;
+  TLinhasBuffer r;
+  if (!Buffer || !Buffer->Active())
+    return r;
+  TField* id = InsCampo(Buffer, "IDLAN");
+  for (Buffer->First(); !Buffer->Eof(); Buffer->Next())
+    r[id->AsInteger()] << Buffer->RecNo();
+  return r;
+}
+
+// The buffered rows at Linhas (record numbers) go into Destino as new rows of the entry
+// being inserted.
+void TInsLan::CopiaDetalhes(TClientDataSet* Buffer, TDataSet* Destino, const QList<int>& Linhas)
+{
+  for (const int linha : Linhas) {
+    Buffer->SetRecNo(linha);
     // accounting rows go to the side of their TIPO
     TDataSet* destino = Destino;
     if (!destino)
@@ -582,19 +590,27 @@ void TInsLan::GravaCache()
     const TBlocoIdsLan idsLan(PEDadosApp()->GetCodColigada(), QStringLiteral("IDLAN"), linhas(b));
     const TBlocoIdsLan idsRatCCu(0, QStringLiteral("IDRATCCU"), linhas(FBufCCu.get()));
     const TBlocoIdsLan idsTrbLan(0, QStringLiteral("IDTRBLAN"), linhas(FBufTrb.get()));
+    const TBlocoIdsLan idsLanCont(0, QStringLiteral("IDLANCONT"), linhas(FBufCont.get()));
+    // each buffer's rows by the temporary entry they belong to, read once for the run
+    const TLinhasBuffer cont = LinhasPorLancamento(FBufCont.get()), ccu = LinhasPorLancamento(FBufCCu.get()),
+                        dep = LinhasPorLancamento(FBufDep.get()), trb = LinhasPorLancamento(FBufTrb.get());
+    bool primeiro = true;
     for (b->First(); !b->Eof(); b->Next()) {
       const int temporario = InsCampo(b, "IDLAN")->AsInteger();
       CopiaCamposDataSet(b);
       try {
-        for (FBufCont->First(); !FBufCont->Eof(); FBufCont->Next()) {
-          const int tipo = InsCampo(FBufCont.get(), "TIPO")->AsInteger();
-          if (tipo != 1 && tipo != 2)
-            throw Exception(QStringLiteral("O lançamento contábil deve ser a débito ou a crédito."));
-        }
-        CopiaDetalhes(FBufCont.get(), nullptr, temporario, {});
-        CopiaDetalhes(FBufCCu.get(), FModulo->qLanRatCCu, temporario, {});
-        CopiaDetalhes(FBufDep.get(), FModulo->qLanRatDep, temporario, {});
-        CopiaDetalhes(FBufTrb.get(), FModulo->qTrbLan, temporario, {});
+        // every buffered accounting row is checked with the first entry
+        if (primeiro)
+          for (FBufCont->First(); !FBufCont->Eof(); FBufCont->Next()) {
+            const int tipo = InsCampo(FBufCont.get(), "TIPO")->AsInteger();
+            if (tipo != 1 && tipo != 2)
+              throw Exception(QStringLiteral("O lançamento contábil deve ser a débito ou a crédito."));
+          }
+        primeiro = false;
+        CopiaDetalhes(FBufCont.get(), nullptr, cont.value(temporario));
+        CopiaDetalhes(FBufCCu.get(), FModulo->qLanRatCCu, ccu.value(temporario));
+        CopiaDetalhes(FBufDep.get(), FModulo->qLanRatDep, dep.value(temporario));
+        CopiaDetalhes(FBufTrb.get(), FModulo->qTrbLan, trb.value(temporario));
       } catch (...) {
         FOcupado = false;
         throw;

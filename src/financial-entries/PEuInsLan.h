@@ -2,6 +2,8 @@
 #include "PEuOrcamento.h"
 #include "core/Currency.h"
 #include <QtCore/QDate>
+#include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <functional>
@@ -100,7 +102,9 @@ private:
   void InsereBuffer(TClientDataSet* Buffer);
   void EsvaziaBuffers();
   void CopiaLinha(TDataSet* Buffer, TDataSet* Destino);
-  void CopiaDetalhes(TClientDataSet* Buffer, TDataSet* Destino, int Temporario, const QStringList& Obrigatorios);
+  using TLinhasBuffer = QHash<int, QList<int>>;
+  static TLinhasBuffer LinhasPorLancamento(TClientDataSet* Buffer);
+  void CopiaDetalhes(TClientDataSet* Buffer, TDataSet* Destino, const QList<int>& Linhas);
   std::unique_ptr<TfPEmLan> FModulo;
   QStringList FCampos;
   QVariantList FValores;

@@ -50,8 +50,7 @@ void TLancamento::NovoLancamentoContabil(int Lado, int Tipo)
   TDataSet* d = LadoContabil(Lado);
   for (const char* c : {"CODCOLIGADA", "IDLAN", "CODFILIAL"})
     ContCampo(d, c)->SetValue(ContCampo(FLan, c)->Value());
-  ContCampo(d, "IDLANCONT")
-      ->SetValue(QXSAutoInc()->NextGlobalValueSistema(QStringLiteral("IDLANCONT"), QStringLiteral("F")));
+  ContCampo(d, "IDLANCONT")->SetValue(ProximoIdLan(0, QStringLiteral("IDLANCONT")));
   ContCampo(d, "ATIVO")->SetValue(1);
   ContCampo(d, "TIPO")->SetValue(Lado);
   ContCampo(d, "INCOUBX")->SetValue(Tipo);

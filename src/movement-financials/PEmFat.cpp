@@ -24,6 +24,7 @@
 #include "db/TParams.h"
 #include <QtCore/QDateTime>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 
 namespace {
 
@@ -759,6 +760,20 @@ private:
   QHash<int, int> FLinhas;
 };
 
+// Those of the entries (a block of the selection) linked by a relation of type 2 or 22 on
+// either side.
+QSet<int> Vinculados(const QStringList& Ids)
+{
+  QSet<int> r;
+  const auto q = OpenSQLQuery(QStringLiteral("SELECT IDLAN, IDLANREL FROM FRELLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND "
+                                             "(TIPOREL = 2 OR TIPOREL = 22) AND (IDLAN IN (%1) OR IDLANREL IN (%1))")
+                                  .arg(ListaIds(Ids)),
+                              {QXSApplication()->GetCodColigada()});
+  for (q->First(); !q->Eof(); q->Next())
+    r << q->Fields(0)->AsInteger() << q->Fields(1)->AsInteger();
+  return r;
+}
+
 }  // namespace
 
 void TfPEmFat::ValidaLancamentos()
@@ -771,8 +786,17 @@ void TfPEmFat::ValidaLancamentos()
   FMaxBloqueios = 0;
   FCalculaIR = false;
   TLeituraLancamentos leitura(FLancamentos, QStringLiteral("*"));
+  // the links of the selection read a block at a time; once an invoice is cancelled here,
+  // entry by entry
+  QSet<int> vinculados;
+  int blocoVinculos = -1;
+  bool relacoesLidas = true;
   for (int i = 0; i < FLancamentos.size(); ++i) {
     Progresso();
+    if (relacoesLidas && i / 200 != blocoVinculos) {
+      blocoVinculos = i / 200;
+      vinculados = Vinculados(FLancamentos.mid(blocoVinculos * 200, 200));
+    }
     const int idLan = FLancamentos[i].toInt();
     TDataSet* lan = leitura.Lancamento(i);
     if (!lan)
@@ -796,7 +820,10 @@ void TfPEmFat::ValidaLancamentos()
     if (FatCampo(lan, "CODAPLICACAO")->AsString() == u"S")
       throw Exception(
           QStringLiteral("Não foi possível gerar a fatura. O lançamento \"%1\" foi gerado pelo QX Docenta").arg(idLan));
-    ValidaFaturamentoLancamento(lan);
+    if (relacoesLidas)
+      ValidaFaturamentoLancamento(lan, vinculados.contains(idLan));
+    else
+      ValidaFaturamentoLancamento(lan);
     if (!FatCampo(lan, "IDFAT")->IsNull() && FatCampo(lan, "IDFAT")->AsInteger() != 0) {
       QVariant resposta = idLan;
       if (OnConfirmaRefaturamento)
@@ -808,6 +835,7 @@ void TfPEmFat::ValidaLancamentos()
       CancelaFatura(FatCampo(lan, "IDFAT")->AsInteger(), true);
       // the cancelled invoice may have held entries still to be checked
       leitura.Esquece();
+      relacoesLidas = false;
       lan = leitura.Lancamento(i);
       if (!lan)
         throw Exception(QStringLiteral("Lançamento \"%1\" não encontrado.").arg(idLan));

@@ -709,18 +709,28 @@ void TfPEmFat::GravaFatura()
 void TfPEmFat::AtualizaLancamentosFaturados()
 {
   const int idFat = ParCampo(qFat, "IDFAT")->AsInteger();
-  for (const QString& id : FLancamentos) {
-    Progresso();
-    // only a row still free is taken: another station's invoice stops this one
-    const int linhas =
-        ExecSQLCommand(QStringLiteral("UPDATE FLAN SET NFOUDUP = :1, IDFAT   = :2 WHERE CODCOLIGADA = "
-                                      ":3 AND       IDLAN       = :4 AND NFOUDUP <> 1 AND IDFAT IS NULL"),
-                       {1, idFat, ParColigada(), id.toInt()});
-    if (linhas != 1)
+  // a block of the selection at a time; only rows still free are taken: another station's
+  // invoice stops this one
+  constexpr int kBloco = 200;
+  for (int i = 0; i < FLancamentos.size(); i += kBloco) {
+    const QStringList bloco = FLancamentos.mid(i, kBloco);
+    QStringList marcas;
+    QVariantList valores{1, idFat, ParColigada()};
+    for (const QString& id : bloco) {
+      Progresso();
+      valores << id.trimmed().toInt();
+      marcas << QStringLiteral(":%1").arg(valores.size());
+    }
+    const int linhas = ExecSQLCommand(QStringLiteral("UPDATE FLAN SET NFOUDUP = :1, IDFAT   = :2 WHERE CODCOLIGADA = "
+                                                     ":3 AND       IDLAN IN (%1) AND NFOUDUP <> 1 AND IDFAT IS NULL")
+                                          .arg(marcas.join(QStringLiteral(", "))),
+                                      valores);
+    if (linhas != bloco.size())
       throw Exception(
           QStringLiteral("Um ou mais lançamentos selecionados já foram faturados por outro usuário. Não é "
                          "possível criar esta fatura."));
-    AtualizaOrcamento(id.toInt(), false);
+    for (const QString& id : bloco)
+      AtualizaOrcamento(id.trimmed().toInt(), false);
   }
 }
 

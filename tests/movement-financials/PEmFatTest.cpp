@@ -251,6 +251,39 @@ TEST_P(FaturaLancamentos, SelectionChecksRefuseWithTheirMessage)
   EXPECT_TRUE(TfPEmFat::ClassificacoesCompativeis(3, 4));
 }
 
+// A link of type 2 or 22 of the second selected entry, on either side, refuses the invoice
+// naming that entry; a relation of another type, or a link of an entry outside the
+// selection, does not.
+TEST_P(FaturaLancamentos, LinkedEntriesOfTheSelectionRefuseTheInvoice)
+{
+  struct Caso {
+    int IdLan, IdLanRel, Tipo;
+    bool Recusa;
+  };
+  const Caso casos[] = {{9002, 9003, 2, true}, {9003, 9002, 22, true}, {9002, 9003, 11, false}, {9003, 9004, 2, false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.IdLan * 100 + c.Tipo);
+    Exec("DELETE FROM FRELLAN");
+    Exec("DELETE FROM FLAN");
+    Exec("DELETE FROM FFAT");
+    for (int id : {9001, 9002, 9003, 9004})
+      Lancamento(id, 100);
+    Exec("INSERT INTO FRELLAN (CODCOLIGADA, IDLAN, IDLANREL, TIPOREL) VALUES (1, :1, :2, :3)",
+         {c.IdLan, c.IdLanRel, c.Tipo});
+    TfPEmFat f;
+    QString erro;
+    try {
+      Fatura(f, {"9001", "9002"});
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+    EXPECT_EQ(erro, c.Recusa ? QStringLiteral("Erro no faturamento do lançamento ref.\"9002\". \rLançamentos "
+                                              "vinculados não podem ser faturados.")
+                             : QString());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM FFAT").toInt(), c.Recusa ? 0 : 1);
+  }
+}
+
 // An entry already invoiced is invoiced again only when the confirmation answers yes: its old
 // invoice is cancelled and the entry goes into the new one.
 TEST_P(FaturaLancamentos, ReinvoicingAnInvoicedEntryAsksFirst)

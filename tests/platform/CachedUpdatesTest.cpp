@@ -94,6 +94,30 @@ TEST_F(CachedFixture, ApplyWritesInOrderAndCommitClears)
   EXPECT_TRUE(Ds.IsEmpty());  // the deletion is gone from the cache
 }
 
+// Edits and insertions leave no deletion pending, nor does a new record deleted again; a
+// deletion stays pending until it is committed or cancelled.
+TEST_F(CachedFixture, DeletionsPendingFollowTheCache)
+{
+  EditName(2, QStringLiteral("B"));
+  Ds.Append();
+  Id()->SetAsInteger(9);
+  Ds.Post();
+  EXPECT_FALSE(Ds.DeletionsPending());
+  Ds.Delete();
+  EXPECT_FALSE(Ds.DeletionsPending());
+  Ds.SetRecNo(3);
+  Ds.Delete();
+  EXPECT_TRUE(Ds.DeletionsPending());
+  Ds.CancelUpdates();
+  EXPECT_FALSE(Ds.DeletionsPending());
+  Ds.SetRecNo(1);
+  Ds.Delete();
+  Ds.ApplyUpdates();
+  EXPECT_TRUE(Ds.DeletionsPending());
+  Ds.CommitUpdates();
+  EXPECT_FALSE(Ds.DeletionsPending());
+}
+
 TEST_F(CachedFixture, WithoutAHandlerTheStoreWritesEachChange)
 {
   MakeChanges();

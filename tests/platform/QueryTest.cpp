@@ -446,6 +446,33 @@ TEST_P(QueryDb, ReopeningTheSameTextFollowsNewValuesAndAChangedLine)
   EXPECT_EQ(q->Fields(0)->AsString(), QStringLiteral("Cliente 1.1"));
 }
 
+// Opened empty, a query shows the columns of its last opening with no row and runs no
+// statement (the row its parameters name is not read); a query never opened, or whose
+// text changed, runs its statement.
+TEST_P(QueryDb, OpenEmptyKeepsTheColumnsWithoutAStatement)
+{
+  auto q = Query("SELECT ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = :C AND ID = :ID");
+  q->ParamByName(QStringLiteral("C"))->SetAsInteger(1);
+  q->ParamByName(QStringLiteral("ID"))->SetAsInteger(1);
+  q->OpenEmpty();
+  EXPECT_EQ(q->Fields(1)->AsString(), QStringLiteral("Cliente 1.1"));
+  q->Close();
+  q->ParamByName(QStringLiteral("ID"))->SetAsInteger(2);
+  q->OpenEmpty();
+  EXPECT_TRUE(q->IsEmpty());
+  ASSERT_EQ(q->FieldCount(), 2);
+  EXPECT_NE(dynamic_cast<TStringField*>(q->FieldByName(QStringLiteral("CLIENTE"))), nullptr);
+  EXPECT_EQ(q->FieldByName(QStringLiteral("CLIENTE"))->Size, 30);
+  q->Close();
+  q->Open();
+  EXPECT_EQ(q->Fields(1)->AsString(), QStringLiteral("Cliente 1.2"));
+  q->Close();
+  q->SQL = QStringList{QStringLiteral("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = :C AND ID = :ID")};
+  q->OpenEmpty();
+  ASSERT_EQ(q->FieldCount(), 1);
+  EXPECT_EQ(q->Fields(0)->AsString(), QStringLiteral("Cliente 1.2"));
+}
+
 // A dataset that keeps its default fields gets the same field objects back while the
 // statement's columns are the same, reading the new rows; a changed column list (names or
 // kinds) or a field declared while closed makes them anew, as every opening does otherwise.

@@ -1900,6 +1900,8 @@ void TDataSet::SetCachedUpdates(bool Value)
 
 bool TDataSet::UpdatesPending() const { return !D->UpdateLog.empty(); }
 
+bool TDataSet::DeletionsPending() const { return D->DeletedCount > 0; }
+
 TUpdateStatus TDataSet::UpdateStatus() const
 {
   if (FState == dsInsert)

@@ -136,6 +136,8 @@ public:
   bool CachedUpdates() const { return FCachedUpdates; }
   void SetCachedUpdates(bool Value);
   bool UpdatesPending() const;
+  // Whether a deletion waits among the cached updates.
+  bool DeletionsPending() const;
   virtual TUpdateStatus UpdateStatus() const;
   virtual void ApplyUpdates();
   virtual void CommitUpdates();

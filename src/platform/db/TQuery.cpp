@@ -242,8 +242,24 @@ void TQuery::InternalOpen()
   QString sql;
   QList<TSqlValue> values;
   BuildStatement(sql, values);
-  OpenCursor(sql, values);
+  // without a cursor the field defs stay those of the last opening and no row is read
+  if (!FEmpty || FColumnsSql.isNull() || sql != FColumnsSql || FieldDefs()->Count() == 0) {
+    OpenCursor(sql, values);
+    FColumnsSql = sql;
+  }
   TDBDataSet::InternalOpen();
+}
+
+void TQuery::OpenEmpty()
+{
+  FEmpty = true;
+  try {
+    Open();
+  } catch (...) {
+    FEmpty = false;
+    throw;
+  }
+  FEmpty = false;
 }
 
 void TQuery::ReopenCursor()

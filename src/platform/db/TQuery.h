@@ -34,6 +34,9 @@ public:
   bool Prepared() const { return FPrepared; }
   void SetPrepared(bool Value);
   void ExecSQL();
+  // Opens with no rows and the columns of its last opening, running no statement; a query
+  // not opened since its statement text changed runs it.
+  void OpenEmpty();
   int RowsAffected() const { return FRowsAffected; }
   // The statement last handed to the engine (before its markers became "?").
   QString Text() const { return FText; }
@@ -70,6 +73,8 @@ private:
   QString FBuiltSql;
   QStringList FBuiltNames;
   bool FPrepared = false;
+  bool FEmpty = false;
+  QString FColumnsSql;  // the statement whose columns the field defs hold
   int FRowsAffected = -1;
   mutable QString FTableText;
   mutable QString FTableName;
