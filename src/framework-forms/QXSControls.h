@@ -12,6 +12,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QWidget>
 #include <functional>
@@ -179,6 +180,9 @@ bool QXSLineEditToEditState(QLineEdit* Edit, TFieldDataLink& Link, bool& Setting
 // A field's edit mask ("99.999.999/9999-99;1; ") as a line edit's input mask, the free
 // positions shown as "_" (empty for no mask).
 QString InputMaskOf(const QString& EditMask);
+// The style's standard icon, read once per style: a style's icons are files it decodes at
+// every request. A style that goes takes its icons with it.
+QIcon IconeEstilo(QStyle* Estilo, QStyle::StandardPixmap Icone);
 
 // ---------------------------------------------------------------------------
 // Controls

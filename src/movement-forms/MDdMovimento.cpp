@@ -407,7 +407,7 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   LigaInsereItensOutroMov(this, botoesItem);
   btnLanctosAbertos = new QPushButton(gbItens);
   btnLanctosAbertos->setObjectName(QStringLiteral("btnLanctosAbertos"));
-  btnLanctosAbertos->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  btnLanctosAbertos->setIcon(IconeEstilo(style(), QStyle::SP_FileDialogDetailedView));
   btnLanctosAbertos->setToolTip(QStringLiteral("Lançamentos em aberto do cliente."));
   botoesItem->addWidget(btnLanctosAbertos);
   MovGrade(gbItens)->addLayout(botoesItem, 0, 0);
