@@ -512,6 +512,8 @@ public:
   void Reset();
   void RowsChanged();
   void TitlesChanged();
+  // The row whose title shows the current record's mark; -1 without one.
+  int LinhaMarcada() const;
   // A column added at the end of the grid's columns by Add.
   void AppendColumn(const std::function<void()>& Add);
 

@@ -106,6 +106,34 @@ TEST(Grid, CtrlEndGoesToTheLastRecordOfRowsNotReadYet)
   EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 1);
 }
 
+// The row titles ask for the size a plain header measures over the same rows (the first and
+// the last hundred), wherever the current record is.
+TEST(Grid, RowTitlesAskForTheSizeOfTheRowsTheyShow)
+{
+  qxui::App();
+  TBlockDataSet ds(300);
+  ds.Open();
+  ds.Last();
+  TQXSDataSource src;
+  src.SetDataSet(&ds);
+  TQXSDBGrid grid;
+  grid.SetDataSource(&src);
+  const auto medida = [&grid] {
+    QHeaderView simples(Qt::Vertical);
+    simples.setModel(grid.model());
+    return simples.sizeHint();
+  };
+  ASSERT_EQ(grid.model()->rowCount(), 300);
+  for (int linha : {1, 150, 250, 300}) {
+    ds.SetRecNo(linha);
+    EXPECT_EQ(grid.verticalHeader()->sizeHint(), medida()) << linha;
+  }
+  ds.SetRecNo(1);
+  const QSize marcada = grid.verticalHeader()->sizeHint();
+  ds.SetRecNo(150);
+  EXPECT_NE(grid.verticalHeader()->sizeHint(), marcada);
+}
+
 TEST(Grid, SortListArithmetic)
 {
   struct Case {
