@@ -493,7 +493,11 @@ private:
   TQXSDBGrid* FGrid = nullptr;
   bool FVisible = true;
   bool FTitleFromField = false;  // added without a title: the field's label, once it exists
-  QString FFitKey;  // the title and font FFitWidth was measured for
+  // the title, its font, the header's font and sort marks FFitWidth was measured for
+  bool FFitMeasured = false;
+  QString FFitCaption;
+  QFont FFitTitleFont, FFitHeaderFont;
+  bool FFitSortShown = false;
   int FFitWidth = 0;
 };
 

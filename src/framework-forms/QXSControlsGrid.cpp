@@ -393,11 +393,15 @@ int TQXSDBGrid::TitleWidth(int Index)
   TColumn* c = FColumns[Index].get();
   // the header's sort arrows, once shown, take room beside every title
   const QHeaderView* titles = horizontalHeader();
-  const QString key = c->Title.Caption + u'\x1f' + c->Title.Font.key() + u'\x1f' + titles->font().key() + u'\x1f' +
-                      (titles->isSortIndicatorShown() ? u'1' : u'0');
-  if (c->FFitKey != key) {
+  const bool sort = titles->isSortIndicatorShown();
+  if (!c->FFitMeasured || c->FFitCaption != c->Title.Caption || c->FFitSortShown != sort ||
+      c->FFitTitleFont != c->Title.Font || c->FFitHeaderFont != titles->font()) {
     c->FFitWidth = titles->sectionSizeHint(Index);
-    c->FFitKey = key;
+    c->FFitMeasured = true;
+    c->FFitCaption = c->Title.Caption;
+    c->FFitTitleFont = c->Title.Font;
+    c->FFitHeaderFont = titles->font();
+    c->FFitSortShown = sort;
   }
   return c->FFitWidth;
 }
