@@ -1,5 +1,6 @@
 #include "QXSControls.h"
 #include <QtCore/QScopedValueRollback>
+#include <QtCore/QHash>
 #include <QtCore/QSignalBlocker>
 #include <algorithm>
 #include "QXSBDE.h"
@@ -236,6 +237,22 @@ bool PlatformCanFocus(QWidget* Control)
 }
 
 }  // namespace
+
+QIcon IconeEstilo(QStyle* Estilo, QStyle::StandardPixmap Icone)
+{
+  if (!Estilo)
+    return QIcon();
+  static QHash<const QStyle*, QHash<int, QIcon>> lidos;
+  auto e = lidos.find(Estilo);
+  if (e == lidos.end()) {
+    e = lidos.insert(Estilo, {});
+    QObject::connect(Estilo, &QObject::destroyed, [Estilo] { lidos.remove(Estilo); });
+  }
+  auto i = e->constFind(int(Icone));
+  if (i == e->cend())
+    i = e->insert(int(Icone), Estilo->standardIcon(Icone));
+  return *i;
+}
 
 bool ParentChainShowing(QWidget* Control)
 {

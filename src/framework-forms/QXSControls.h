@@ -12,6 +12,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QWidget>
 #include <functional>
@@ -179,6 +180,9 @@ bool QXSLineEditToEditState(QLineEdit* Edit, TFieldDataLink& Link, bool& Setting
 // A field's edit mask ("99.999.999/9999-99;1; ") as a line edit's input mask, the free
 // positions shown as "_" (empty for no mask).
 QString InputMaskOf(const QString& EditMask);
+// The style's standard icon, read once per style: a style's icons are files it decodes at
+// every request. A style that goes takes its icons with it.
+QIcon IconeEstilo(QStyle* Estilo, QStyle::StandardPixmap Icone);
 
 // ---------------------------------------------------------------------------
 // Controls
@@ -489,7 +493,11 @@ private:
   TQXSDBGrid* FGrid = nullptr;
   bool FVisible = true;
   bool FTitleFromField = false;  // added without a title: the field's label, once it exists
-  QString FFitKey;  // the title and font FFitWidth was measured for
+  // the title, its font, the header's font and sort marks FFitWidth was measured for
+  bool FFitMeasured = false;
+  QString FFitCaption;
+  QFont FFitTitleFont, FFitHeaderFont;
+  bool FFitSortShown = false;
   int FFitWidth = 0;
 };
 
@@ -508,6 +516,8 @@ public:
   void Reset();
   void RowsChanged();
   void TitlesChanged();
+  // The row whose title shows the current record's mark; -1 without one.
+  int LinhaMarcada() const;
   // A column added at the end of the grid's columns by Add.
   void AppendColumn(const std::function<void()>& Add);
 

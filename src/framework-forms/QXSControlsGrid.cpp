@@ -27,6 +27,34 @@
 // The delegate that opens the grid's cell editors (QXSControlsGridEdit.cpp).
 QAbstractItemDelegate* NewGridDelegate(TQXSDBGrid* Grid);
 
+namespace {
+
+// The row titles. A title is the current record's mark or nothing, so the size the rows'
+// titles ask for is that of a marked title and of a plain one, among the rows the header
+// measures (the first and the last hundred), without measuring each row again.
+class TTitulosLinhas : public QHeaderView {
+public:
+  explicit TTitulosLinhas(QWidget* Pai) : QHeaderView(Qt::Vertical, Pai)
+  {
+    setSectionsClickable(true);
+    setHighlightSections(true);
+  }
+  QSize sizeHint() const override
+  {
+    auto* m = qobject_cast<TQXSDataSetModel*>(model());
+    const int n = count();
+    if (!m || n <= 2 || hiddenSectionCount() > 0)
+      return QHeaderView::sizeHint();
+    const int marcada = m->LinhaMarcada();
+    QSize s = sectionSizeFromContents(marcada == 0 ? 1 : 0);
+    if (marcada >= 0 && marcada < n && (marcada < 100 || marcada >= n - 100))
+      s = s.expandedTo(sectionSizeFromContents(marcada));
+    return s;
+  }
+};
+
+}  // namespace
+
 class TQXSDBGrid::TGridLink : public TDataLink {
 public:
   explicit TGridLink(TQXSDBGrid* Grid) : FGrid(Grid) {}
@@ -121,11 +149,16 @@ QVariant TQXSDataSetModel::data(const QModelIndex& Index, int Role) const
   return text;
 }
 
+int TQXSDataSetModel::LinhaMarcada() const
+{
+  TDataSet* ds = FGrid->DataSet();
+  return ds && ds->Active() ? ds->CurrentRecordIndex() : -1;
+}
+
 QVariant TQXSDataSetModel::headerData(int Section, Qt::Orientation Orientation, int Role) const
 {
   if (Orientation == Qt::Vertical) {
-    TDataSet* ds = FGrid->DataSet();
-    if (Role == Qt::DisplayRole && ds && ds->Active() && ds->CurrentRecordIndex() == Section)
+    if (Role == Qt::DisplayRole && Section >= 0 && LinhaMarcada() == Section)
       return QStringLiteral("▶");
     return Role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
   }
@@ -242,6 +275,7 @@ TQXSDBGrid::TQXSDBGrid(QWidget* Parent)
     : QTableView(Parent), FLink(std::make_unique<TGridLink>(this)), FModel(new TQXSDataSetModel(this))
 {
   FTitleFont = horizontalHeader()->font();
+  setVerticalHeader(new TTitulosLinhas(this));
   setModel(FModel);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSortingEnabled(false);
@@ -359,11 +393,15 @@ int TQXSDBGrid::TitleWidth(int Index)
   TColumn* c = FColumns[Index].get();
   // the header's sort arrows, once shown, take room beside every title
   const QHeaderView* titles = horizontalHeader();
-  const QString key = c->Title.Caption + u'\x1f' + c->Title.Font.key() + u'\x1f' + titles->font().key() + u'\x1f' +
-                      (titles->isSortIndicatorShown() ? u'1' : u'0');
-  if (c->FFitKey != key) {
+  const bool sort = titles->isSortIndicatorShown();
+  if (!c->FFitMeasured || c->FFitCaption != c->Title.Caption || c->FFitSortShown != sort ||
+      c->FFitTitleFont != c->Title.Font || c->FFitHeaderFont != titles->font()) {
     c->FFitWidth = titles->sectionSizeHint(Index);
-    c->FFitKey = key;
+    c->FFitMeasured = true;
+    c->FFitCaption = c->Title.Caption;
+    c->FFitTitleFont = c->Title.Font;
+    c->FFitHeaderFont = titles->font();
+    c->FFitSortShown = sort;
   }
   return c->FFitWidth;
 }

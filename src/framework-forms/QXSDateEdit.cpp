@@ -113,7 +113,7 @@ QString FormatDateShort(const QDate& Date)
 TQXSDBEditDate::TQXSDBEditDate(QWidget* Parent) : TQXSDBLineEdit(Parent, true, false)
 {
   FDataLink.OnFocusControl = [this] { QXSSetFocus(this); };
-  FButton = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+  FButton = addAction(IconeEstilo(style(), QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
   FButton->setObjectName(QStringLiteral("Button"));
   connect(FButton, &QAction::triggered, this, Guarded([this] { ShowCalendar(); }));
 }

@@ -407,7 +407,7 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   LigaInsereItensOutroMov(this, botoesItem);
   btnLanctosAbertos = new QPushButton(gbItens);
   btnLanctosAbertos->setObjectName(QStringLiteral("btnLanctosAbertos"));
-  btnLanctosAbertos->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  btnLanctosAbertos->setIcon(IconeEstilo(style(), QStyle::SP_FileDialogDetailedView));
   btnLanctosAbertos->setToolTip(QStringLiteral("Lançamentos em aberto do cliente."));
   botoesItem->addWidget(btnLanctosAbertos);
   MovGrade(gbItens)->addLayout(botoesItem, 0, 0);
@@ -1036,6 +1036,14 @@ void TfdMDMovimento::AjustaRotulos()
     const QString ven = texto("NOMEVEN1");
     rotulo("lCODVEN1", ven.isEmpty() ? p->NomeFuncionario() + QStringLiteral(" 1") : ven);
     rotulo("lCODRPR", p->NomeTabRepres());
+    // the transporters, numbered
+    const QPair<TQXSLookupSearchKey*, const char*> transportadoras[] = {{Transporte->cCODTRA, " 1:"},
+                                                                        {Transporte->cCODTRA2, " 2:"}};
+    for (const auto& [k, n] : transportadoras)
+      if (k)
+        for (TQXSLabel* r : k->parentWidget()->findChildren<TQXSLabel*>())
+          if (r->FocusControl() == k)
+            r->setText(p->NomeTabelaTra() + QLatin1String(n));
   }
   const QString numCf = texto("LABELNUMPEDCF");
   lNORDEM->setText(numCf.isEmpty() ? QStringLiteral("Nº no Cliente") : numCf);

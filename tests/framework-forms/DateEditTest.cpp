@@ -12,6 +12,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QCalendarWidget>
+#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QTableView>
 #include <gtest/gtest.h>
 
@@ -62,6 +63,43 @@ private:
 
 // ---------------------------------------------------------------------------
 // Typing
+
+// A style whose down arrow is a square of one colour; it counts the icons asked of it.
+class TEstiloSeta : public QProxyStyle {
+public:
+  explicit TEstiloSeta(Qt::GlobalColor Cor) : FCor(Cor) {}
+  QIcon standardIcon(StandardPixmap Icone, const QStyleOption* Opcao, const QWidget* W) const override
+  {
+    if (Icone != SP_ArrowDown)
+      return QProxyStyle::standardIcon(Icone, Opcao, W);
+    ++Pedidos;
+    QPixmap p(8, 8);
+    p.fill(FCor);
+    return QIcon(p);
+  }
+  mutable int Pedidos = 0;
+
+private:
+  Qt::GlobalColor FCor;
+};
+
+QColor CorDoIcone(const QIcon& I) { return I.pixmap(8, 8).toImage().pixelColor(4, 4); }
+
+// A style's arrow (the date edits' button) is read once; a style that goes takes it along, so
+// the next style, even at the same address, shows its own.
+TEST(DateEdit, TheArrowIsReadOncePerStyleAndGoesWithTheStyle)
+{
+  qxui::App();
+  auto* vermelho = new TEstiloSeta(Qt::red);
+  EXPECT_EQ(CorDoIcone(IconeEstilo(vermelho, QStyle::SP_ArrowDown)), QColor(Qt::red));
+  EXPECT_EQ(CorDoIcone(IconeEstilo(vermelho, QStyle::SP_ArrowDown)), QColor(Qt::red));
+  EXPECT_EQ(vermelho->Pedidos, 1);
+  delete vermelho;
+  auto* azul = new TEstiloSeta(Qt::blue);
+  EXPECT_EQ(CorDoIcone(IconeEstilo(azul, QStyle::SP_ArrowDown)), QColor(Qt::blue));
+  EXPECT_EQ(azul->Pedidos, 1);
+  delete azul;
+}
 
 TEST(DateEdit, TypedTextIsCompletedOrRefusedWithTheTypedText)
 {

@@ -106,6 +106,34 @@ TEST(Grid, CtrlEndGoesToTheLastRecordOfRowsNotReadYet)
   EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 1);
 }
 
+// The row titles ask for the size a plain header measures over the same rows (the first and
+// the last hundred), wherever the current record is.
+TEST(Grid, RowTitlesAskForTheSizeOfTheRowsTheyShow)
+{
+  qxui::App();
+  TBlockDataSet ds(300);
+  ds.Open();
+  ds.Last();
+  TQXSDataSource src;
+  src.SetDataSet(&ds);
+  TQXSDBGrid grid;
+  grid.SetDataSource(&src);
+  const auto medida = [&grid] {
+    QHeaderView simples(Qt::Vertical);
+    simples.setModel(grid.model());
+    return simples.sizeHint();
+  };
+  ASSERT_EQ(grid.model()->rowCount(), 300);
+  for (int linha : {1, 150, 250, 300}) {
+    ds.SetRecNo(linha);
+    EXPECT_EQ(grid.verticalHeader()->sizeHint(), medida()) << linha;
+  }
+  ds.SetRecNo(1);
+  const QSize marcada = grid.verticalHeader()->sizeHint();
+  ds.SetRecNo(150);
+  EXPECT_NE(grid.verticalHeader()->sizeHint(), marcada);
+}
+
 TEST(Grid, SortListArithmetic)
 {
   struct Case {
@@ -222,6 +250,36 @@ TEST(Grid, ColumnsWithoutAWidthOfTheirOwnShowTheirWholeTitle)
 // A list of many columns added one by one over an open dataset: the dataset's default columns
 // give way to them, and each column keeps its visibility, its own width or its title's width
 // when the grid is linked again, the dataset changes, columns move and titles lengthen.
+// A fitted title is measured again when its caption or the header's font changes.
+TEST(Grid, AFittedTitleIsMeasuredAgainForANewCaptionOrFont)
+{
+  qxui::App();
+  TQXSClientDataSet ds;
+  ds.FieldDefs()->Add("NOME", ftString, 20);
+  ds.CreateDataSet();
+  ds.AppendRecord({"x"});
+  TQXSDataSource src;
+  src.SetDataSet(&ds);
+  TQXSDBGrid grid;
+  grid.AddColumn("NOME", "Nome do cliente");
+  grid.SetDataSource(&src);
+  const auto religa = [&] {
+    src.SetDataSet(nullptr);
+    src.SetDataSet(&ds);
+  };
+  QFont grande = grid.horizontalHeader()->font();
+  grande.setPointSizeF(grande.pointSizeF() * 4);
+  grid.horizontalHeader()->setFont(grande);
+  religa();
+  ASSERT_GT(grid.horizontalHeader()->sectionSizeHint(0), grid.horizontalHeader()->defaultSectionSize());
+  EXPECT_GE(grid.columnWidth(0), grid.horizontalHeader()->sectionSizeHint(0));
+  const int fonte = grid.columnWidth(0);
+  grid.Columns(0)->Title.Caption = QStringLiteral("Nome do cliente ou do fornecedor");
+  religa();
+  EXPECT_GT(grid.columnWidth(0), fonte);
+  EXPECT_GE(grid.columnWidth(0), grid.horizontalHeader()->sectionSizeHint(0));
+}
+
 TEST(Grid, ManyColumnsKeepTheirLayoutThroughChangesAndMoves)
 {
   qxui::App();

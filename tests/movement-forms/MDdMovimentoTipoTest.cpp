@@ -63,6 +63,15 @@ protected:
     return l ? l->text() : QStringLiteral("<sem rótulo>");
   }
 
+  // The label that names a control.
+  static QString RotuloDe(QWidget* Controle)
+  {
+    for (TQXSLabel* r : Controle->parentWidget()->findChildren<TQXSLabel*>())
+      if (r->FocusControl() == Controle)
+        return r->text();
+    return QStringLiteral("<sem rótulo>");
+  }
+
   TfvMovimento* FVisao = nullptr;
 };
 
@@ -146,12 +155,13 @@ TEST_P(TipoMovimento, CaptionsNamedByTheTypeAndTheParameters)
     const char* CampoLivre1;
     const char* Vendedor;
     const char* NumCliente;
+    const char* Transportadora;
   } casos[] = {
-      {"UPDATE TTMV SET LABELNUMPEDCF = '   ' WHERE CODTMV = '2.2.01'",
-       "Data de Saída:", "Local de Saída:", "Data Lançamento:", "Campo Livre 1:", "Funcionários 1", "Nº no Cliente"},
+      {"UPDATE TTMV SET LABELNUMPEDCF = '   ' WHERE CODTMV = '2.2.01'", "Data de Saída:", "Local de Saída:",
+       "Data Lançamento:", "Campo Livre 1:", "Funcionários 1", "Nº no Cliente", "Transportadores"},
       {"UPDATE TTMV SET NOMEDATASAIDA = 'Embarque', NOMELOCALSAIDA = 'Pátio de Carga', NOMECAMPOLIVMOV1 = 'Bloco', "
        "LABELNUMPEDCF = 'Pedido do Cliente' WHERE CODTMV = '2.2.01'",
-       "Embarque:", "Pátio de Carga", "Registro", "Bloco", "Comprador", "Pedido do Cliente"},
+       "Embarque:", "Pátio de Carga", "Registro", "Bloco", "Comprador", "Pedido do Cliente", "Fretistas"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Ajuste);
@@ -159,6 +169,7 @@ TEST_P(TipoMovimento, CaptionsNamedByTheTypeAndTheParameters)
     if (&c != casos) {
       Exec(QStringLiteral("UPDATE TTMVEXT SET NOMEDATALANCAMENTO = 'Registro' WHERE CODTMV = '2.2.01'"));
       Exec(QStringLiteral("UPDATE TITMTMV SET NOMEVEN1 = 'Comprador' WHERE CODTMV = '2.2.01'"));
+      Exec(QStringLiteral("UPDATE ZPAR SET NOMETRANSPORTADORA = 'Fretistas' WHERE CODCOLIGADA = 1"));
     }
     LimpaCachesDoModulo();
     TfdMDMovimento* f = Edita();
@@ -173,6 +184,8 @@ TEST_P(TipoMovimento, CaptionsNamedByTheTypeAndTheParameters)
       EXPECT_EQ(Rotulo(f, "lCODLOC"), QStringLiteral("Local de Estoque"));
       EXPECT_EQ(Rotulo(f, "lCODRPR"), QStringLiteral("Representantes"));
       EXPECT_EQ(f->lNORDEM->text(), QString::fromUtf8(c.NumCliente));
+      for (const auto& [k, n] : {std::pair{f->Transporte->cCODTRA, " 1:"}, {f->Transporte->cCODTRA2, " 2:"}})
+        EXPECT_EQ(RotuloDe(k), QString::fromUtf8(c.Transportadora) + QLatin1String(n));
       // the header read again: the after-scroll adjustments run once more
       dmMovimentoI->TMov()->Refresh();
       QCoreApplication::processEvents();
