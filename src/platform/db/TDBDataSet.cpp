@@ -1,6 +1,7 @@
 #include "TDBDataSet.h"
 #include "TDatabase.h"
 #include "TField.h"
+#include "TSqlBackend.h"
 #include "TUpdateSQL.h"
 #include "core/Currency.h"
 #include "core/Exception.h"
@@ -27,6 +28,39 @@ TSqlValue SqlValueOf(const TField* Field, const QVariant& Value)
   v.DataType = BindType(Field);
   v.Value = IsNullV(Value) ? QVariant() : Value;
   return v;
+}
+
+// Whether the row an insert of Data stores may differ from what the fields hold: a column
+// left null that the table fills, a value it keeps otherwise, or a trigger or rule.
+bool InsertMayChangeRow(TDatabase* Db, const QString& Table, const QList<TField*>& Data)
+{
+  TSqlBackend* backend = Db->Backend();
+  const auto traits = backend ? backend->InsertTraits(Table) : nullptr;
+  if (!traits || !traits->Plain)
+    return true;
+  for (const TField* f : Data) {
+    auto it = traits->Columns.constFind(f->FieldName);
+    if (it == traits->Columns.constEnd())
+      it = traits->Columns.constFind(f->FieldName.toUpper());
+    if (it == traits->Columns.constEnd())
+      return true;
+    const QVariant v = f->Value();
+    if (IsNullV(v) ? it->Filled : !it->KeepsValue(v))
+      return true;
+  }
+  return false;
+}
+
+// The fields a live write writes: the cursor's data columns.
+QList<TField*> DataFields(const TDataSet* D)
+{
+  QList<TField*> data;
+  for (int i = 0; i < D->FieldCount(); ++i) {
+    TField* f = D->Fields(i);
+    if (f->FieldKind == fkData && f->FieldNo() > 0)
+      data << f;
+  }
+  return data;
 }
 
 [[noreturn]] void UpdateFailed()
@@ -223,12 +257,7 @@ QStringList TDBDataSet::UpdateKeyFields()
 void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
 {
   const QString table = UpdateTableName();
-  QList<TField*> data;
-  for (int i = 0; i < FieldCount(); ++i) {
-    TField* f = Fields(i);
-    if (f->FieldKind == fkData && f->FieldNo() > 0)
-      data << f;
-  }
+  const QList<TField*> data = DataFields(this);
   QList<TSqlValue> values;
   QString sql;
   if (UpdateKind == ukInsert) {
@@ -317,6 +346,9 @@ void TDBDataSet::ReadBackInserted(const QList<TField*>& Data)
     values << SqlValueOf(f, f->Value());
   }
   if (conds.isEmpty())
+    return;
+  // the table keeps the row as the record holds it: nothing to read
+  if (!InsertMayChangeRow(Database(), UpdateTableName(), Data))
     return;
   QStringList cols;
   for (TField* f : Data)
