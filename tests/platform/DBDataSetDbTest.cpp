@@ -125,6 +125,71 @@ TEST_P(DBDataSetDb, AnInsertedRecordHoldsWhatTheTableStored)
   }
 }
 
+// A failed record inside the caller's transaction undoes itself alone: the rows written before
+// it, by the caller and by the records before it, stay and commit with what follows; the
+// failed record and those after it stay pending.
+TEST_P(DBDataSetDb, AFailedRecordInTheCallersTransactionLeavesTheEarlierRows)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE TNOTA (ID INTEGER NOT NULL PRIMARY KEY, NOTA VARCHAR(20), "
+                             "VALOR NUMERIC(15,2))"),
+              {});
+  Db->Execute(QStringLiteral("CREATE TABLE TPADRAO (ID INTEGER NOT NULL PRIMARY KEY, NOTA VARCHAR(20) DEFAULT "
+                             "'padrao', VALOR NUMERIC(15,2))"),
+              {});
+  enum Failure { KeyViolation, ChangedByAnother, DeletedByAnother };
+  for (const char* table : {"TNOTA", "TPADRAO"})
+    for (Failure failure : {KeyViolation, ChangedByAnother, DeletedByAnother}) {
+      SCOPED_TRACE(std::string(table) + " " + std::to_string(int(failure)));
+      const QString t = QString::fromLatin1(table);
+      Db->Execute(QStringLiteral("DELETE FROM %1").arg(t), {});
+      Db->Execute(QStringLiteral("INSERT INTO %1 (ID, NOTA, VALOR) VALUES (9, 'lida', 1)").arg(t), {});
+      auto q = Live(qPrintable(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(t)), true);
+      Append(q.get(), 1, 1.0);
+      if (failure == KeyViolation) {
+        Append(q.get(), 9, 2.0);
+      } else {
+        ASSERT_TRUE(q->Locate(QStringLiteral("ID"), 9));
+        if (failure == ChangedByAnother) {
+          q->Edit();
+          q->FieldByName(QStringLiteral("NOTA"))->SetAsString(QStringLiteral("minha"));
+          q->Post();
+        } else {
+          q->Delete();
+        }
+      }
+      Append(q.get(), 3, 3.0);
+      Db->StartTransaction();
+      Db->Execute(QStringLiteral("INSERT INTO %1 (ID, NOTA, VALOR) VALUES (20, 'antes', 1)").arg(t), {});
+      if (failure != KeyViolation)
+        Db->Execute(QStringLiteral("UPDATE %1 SET NOTA = 'outro' WHERE ID = 9").arg(t), {});
+      EXPECT_THROW(q->ApplyUpdates(), EDatabaseError);
+      // the transaction goes on: the caller's next row and its commit
+      Db->Execute(QStringLiteral("INSERT INTO %1 (ID, NOTA, VALOR) VALUES (21, 'depois', 1)").arg(t), {});
+      Db->Commit();
+      EXPECT_EQ(Rows(qPrintable(QStringLiteral("SELECT ID, NOTA FROM %1 ORDER BY ID").arg(t))),
+                (QStringList{"1|" + QString(t == u"TPADRAO" ? "padrao" : ""),
+                             failure == KeyViolation ? QString("9|lida") : QString("9|outro"), "20|antes",
+                             "21|depois"}));
+      EXPECT_TRUE(q->UpdatesPending());
+    }
+
+  // a record its handler writes with two statements: the second fails, the first is undone
+  Exec("DELETE FROM TNOTA");
+  auto q = Live("SELECT * FROM TNOTA ORDER BY ID", true);
+  q->OnUpdateRecord = [&](TDataSet* D, TUpdateKind, TUpdateAction& A) {
+    const int id = D->FieldByName(QStringLiteral("ID"))->AsInteger();
+    Exec("INSERT INTO TNOTA (ID, NOTA) VALUES (?, 'primeira')", {id});
+    Exec("INSERT INTO TNOTA (ID, NOTA) VALUES (?, 'segunda')", {id == 2 ? 1 : id + 100});
+    A = uaApplied;
+  };
+  Append(q.get(), 1);
+  Append(q.get(), 2);
+  Db->StartTransaction();
+  EXPECT_THROW(q->ApplyUpdates(), EDatabaseError);
+  Db->Commit();
+  EXPECT_EQ(Rows("SELECT ID, NOTA FROM TNOTA ORDER BY ID"), (QStringList{"1|primeira", "101|segunda"}));
+}
+
 QX_INSTANTIATE_DB_TEST(DBDataSetDb);
 
 }  // namespace

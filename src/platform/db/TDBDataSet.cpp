@@ -63,6 +63,19 @@ QList<TField*> DataFields(const TDataSet* D)
   return data;
 }
 
+// Whether the live insert of D's record reads its row back (see ReadBackInserted).
+bool InsertReadsBack(TDatabase* Db, const QString& Table, const QStringList& Keys, const TDataSet* D)
+{
+  if (Table.isEmpty() || Keys.isEmpty())
+    return false;
+  for (const QString& k : Keys) {
+    const TField* f = D->FindField(k);
+    if (!f || f->IsNull())
+      return false;
+  }
+  return InsertMayChangeRow(Db, Table, DataFields(D));
+}
+
 [[noreturn]] void UpdateFailed()
 {
   throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Este registro foi alterado por outro usuário."));
@@ -221,6 +234,16 @@ void TDBDataSet::ApplyUpdateAttempt(const std::function<void()>& Attempt)
   if (!db->InTransaction()) {
     Attempt();
     return;
+  }
+  // one statement that the database undoes alone when it fails needs no savepoint
+  if (!OnUpdateRecord && db->Backend() && db->Backend()->FailedStatementLeavesNothing()) {
+    const TUpdateStatus st = UpdateStatus();
+    const TUpdateKind kind = st == usInserted ? ukInsert : (st == usDeleted ? ukDelete : ukModify);
+    const bool own = !(UpdateObject() && UpdateObject()->Writes(kind));
+    if (own && (kind != ukInsert || !InsertReadsBack(db, UpdateTableName(), UpdateKeyFields(), this))) {
+      Attempt();
+      return;
+    }
   }
   db->Execute(QStringLiteral("SAVEPOINT QXRECORD"), {});
   try {

@@ -72,6 +72,9 @@ public:
   // What a table (the name as the system writes it) makes of an inserted row, kept per
   // connection like the columns above; nullptr when the database could not tell.
   std::shared_ptr<const TInsertTraits> InsertTraits(const QString& Table);
+  // Whether a statement that fails changes nothing and leaves the transaction usable, so that
+  // a write of one statement needs no savepoint of its own.
+  virtual bool FailedStatementLeavesNothing() const { return false; }
   // Grows whenever a connection of the process changes the schema (or may have): what was
   // read of the tables' columns under an older number may be stale.
   static quint64 SchemaGeneration();
