@@ -32,24 +32,33 @@ TSqlValue SqlValueOf(const TField* Field, const QVariant& Value)
 
 // Whether the row an insert of Data stores may differ from what the fields hold: a column
 // left null that the table fills, a value it keeps otherwise, or a trigger or rule.
-bool InsertMayChangeRow(TDatabase* Db, const QString& Table, const QList<TField*>& Data)
+bool InsertMayChangeRow(const TDataSet* D, TDatabase* Db, const QString& Table, const QList<TField*>& Data)
 {
   TSqlBackend* backend = Db->Backend();
   const auto traits = backend ? backend->InsertTraits(Table) : nullptr;
   if (!traits || !traits->Plain)
     return true;
-  for (const TField* f : Data) {
-    auto it = traits->Columns.constFind(f->FieldName);
-    if (it == traits->Columns.constEnd())
-      it = traits->Columns.constFind(f->FieldName.toUpper());
-    if (it == traits->Columns.constEnd())
+  const QVariantList* values = D->ActiveRecordValues();
+  for (qsizetype i = 0; i < Data.size(); ++i) {
+    const TField* f = Data.at(i);
+    const TInsertTraits::TColumn* c = traits->Find(f->FieldName, f->FieldNo() - 1);
+    if (!c)
       return true;
-    const QVariant v = f->Value();
-    if (IsNullV(v) ? it->Filled : !it->KeepsValue(v))
+    const int slot = f->ValueSlot();
+    const QVariant v = values && slot >= 0 && slot < values->size() ? values->at(slot) : f->Value();
+    if (IsNullV(v) ? c->Filled : !c->KeepsValue(v))
       return true;
   }
   return false;
 }
+
+// The answer of InsertMayChangeRow for the record being written by ApplyUpdateAttempt, kept
+// for its read-back.
+struct TKnownReadBack {
+  const TDataSet* DataSet = nullptr;
+  bool Reads = true;
+};
+thread_local TKnownReadBack tKnownReadBack;
 
 // The fields a live write writes: the cursor's data columns.
 QList<TField*> DataFields(const TDataSet* D)
@@ -73,7 +82,7 @@ bool InsertReadsBack(TDatabase* Db, const QString& Table, const QStringList& Key
     if (!f || f->IsNull())
       return false;
   }
-  return InsertMayChangeRow(Db, Table, DataFields(D));
+  return InsertMayChangeRow(D, Db, Table, DataFields(D));
 }
 
 [[noreturn]] void UpdateFailed()
@@ -236,14 +245,22 @@ void TDBDataSet::ApplyUpdateAttempt(const std::function<void()>& Attempt)
     return;
   }
   // one statement that the database undoes alone when it fails needs no savepoint
+  bool alone = false;
+  struct TKeep {
+    TKnownReadBack Saved = tKnownReadBack;
+    ~TKeep() { tKnownReadBack = Saved; }
+  } keep;
   if (!OnUpdateRecord && db->Backend() && db->Backend()->FailedStatementLeavesNothing()) {
     const TUpdateStatus st = UpdateStatus();
     const TUpdateKind kind = st == usInserted ? ukInsert : (st == usDeleted ? ukDelete : ukModify);
     const bool own = !(UpdateObject() && UpdateObject()->Writes(kind));
-    if (own && (kind != ukInsert || !InsertReadsBack(db, UpdateTableName(), UpdateKeyFields(), this))) {
-      Attempt();
-      return;
-    }
+    const bool reads = own && kind == ukInsert && InsertReadsBack(db, UpdateTableName(), UpdateKeyFields(), this);
+    tKnownReadBack = {this, reads};  // its read-back asks no more
+    alone = own && !reads;
+  }
+  if (alone) {
+    Attempt();
+    return;
   }
   db->Execute(QStringLiteral("SAVEPOINT QXRECORD"), {});
   try {
@@ -371,7 +388,8 @@ void TDBDataSet::ReadBackInserted(const QList<TField*>& Data)
   if (conds.isEmpty())
     return;
   // the table keeps the row as the record holds it: nothing to read
-  if (!InsertMayChangeRow(Database(), UpdateTableName(), Data))
+  if (tKnownReadBack.DataSet == this ? !tKnownReadBack.Reads
+                                     : !InsertMayChangeRow(this, Database(), UpdateTableName(), Data))
     return;
   QStringList cols;
   for (TField* f : Data)

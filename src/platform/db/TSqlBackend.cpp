@@ -125,6 +125,22 @@ std::shared_ptr<const TInsertTraits> TSqlBackend::InsertTraits(const QString& Ta
   return traits;
 }
 
+void TInsertTraits::Add(const TColumn& Column)
+{
+  Index.insert(Column.Name, int(Columns.size()));
+  Columns.append(Column);
+}
+
+const TInsertTraits::TColumn* TInsertTraits::Find(const QString& Name, int Position) const
+{
+  if (Position >= 0 && Position < Columns.size() && Columns.at(Position).Name == Name)
+    return &Columns.at(Position);
+  auto it = Index.constFind(Name);
+  if (it == Index.constEnd())
+    it = Index.constFind(Name.toUpper());
+  return it == Index.constEnd() ? nullptr : &Columns.at(*it);
+}
+
 bool TInsertTraits::TColumn::KeepsValue(const QVariant& Value) const
 {
   const int type = Value.typeId();

@@ -30,6 +30,7 @@ struct TInsertTraits {
     kBytes
   };
   struct TColumn {
+    QString Name;  // upper case
     bool Filled = false;  // given a value when the insert leaves it null (default, identity, generated)
     TKeeps Keeps = kOther;
     int Scale = -1;
@@ -37,7 +38,12 @@ struct TInsertTraits {
     // Whether a non-null value bound to the column is stored and read back as it is.
     bool KeepsValue(const QVariant& Value) const;
   };
-  QHash<QString, TColumn> Columns;  // by upper-case name
+  QList<TColumn> Columns;  // in table order
+  QHash<QString, int> Index;  // by name
+  void Add(const TColumn& Column);
+  // The column of a name (any case), tried first at Position (a field's place among the columns
+  // a SELECT * reads); nullptr when the table has none.
+  const TColumn* Find(const QString& Name, int Position) const;
 };
 
 // One open connection to a database engine, as the data layer needs it; one implementation

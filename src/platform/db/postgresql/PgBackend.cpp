@@ -772,7 +772,8 @@ bool TPgBackend::ReadInsertTraits(const QString& Table, TInsertTraits& Out)
         c.Keeps = TInsertTraits::kBoolean;
       else if (type == "bytea")
         c.Keeps = TInsertTraits::kBytes;
-      Out.Columns.insert(QString::fromUtf8(PQgetvalue(r, i, 1)).toUpper(), c);
+      c.Name = QString::fromUtf8(PQgetvalue(r, i, 1)).toUpper();
+      Out.Add(c);
     }
   PQclear(r);
   Out.Plain = plain;

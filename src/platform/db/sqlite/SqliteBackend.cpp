@@ -430,7 +430,8 @@ bool TSqliteBackend::ReadInsertTraits(const QString& Table, TInsertTraits& Out)
   if (!rows("SELECT name, type, dflt_value IS NOT NULL OR hidden IN (2, 3), pk FROM pragma_table_xinfo(?1)",
             [&](sqlite3_stmt* St) {
               TInsertTraits::TColumn c;
-              const QString column = text(St, 0), type = text(St, 1);
+              const QString type = text(St, 1);
+              c.Name = text(St, 0);
               c.Filled = sqlite3_column_int(St, 2) != 0;
               // SQLite's rule for a column of text affinity
               const bool textual = !type.contains(u"INT") &&
@@ -439,14 +440,14 @@ bool TSqliteBackend::ReadInsertTraits(const QString& Table, TInsertTraits& Out)
               if (sqlite3_column_int(St, 3) > 0) {
                 ++keys;
                 if (type == u"INTEGER")
-                  rowid = column;
+                  rowid = c.Name;
               }
-              Out.Columns.insert(column, c);
+              Out.Add(c);
             }))
     return false;
   // the one INTEGER key is the row id, numbered when left null
   if (keys == 1 && !rowid.isEmpty())
-    Out.Columns[rowid].Filled = true;
+    Out.Columns[Out.Index.value(rowid)].Filled = true;
   Out.Plain = table && !inserts && !Out.Columns.isEmpty();
   return true;
 }
