@@ -32,9 +32,9 @@ protected:
       Db->Execute(QStringLiteral("CREATE FUNCTION TNOTA_INS() RETURNS TRIGGER AS $$ BEGIN NEW.NOTA := 'gatilho'; "
                                  "RETURN NEW; END $$ LANGUAGE plpgsql"),
                   {});
-      Db->Execute(
-          QStringLiteral("CREATE TRIGGER TNOTA_INS BEFORE INSERT ON TNOTA FOR EACH ROW EXECUTE FUNCTION TNOTA_INS()"),
-          {});
+      Db->Execute(QStringLiteral(
+                      "CREATE TRIGGER TNOTA_INS BEFORE INSERT ON TNOTA FOR EACH ROW EXECUTE FUNCTION TNOTA_INS()"),
+                  {});
     } else {
       Db->Execute(QStringLiteral("CREATE TRIGGER TNOTA_INS AFTER INSERT ON TNOTA BEGIN UPDATE TNOTA SET NOTA = "
                                  "'gatilho' WHERE ID = NEW.ID; END"),

@@ -120,12 +120,6 @@ struct TDataSetData {
   };
   std::vector<TKeptBinding> KeptBindings;
   int KeptCalcCount = 0, KeptSlotCount = 0;
-  // Names looked up without case: the first field of each folded name, made for the field
-  // list of one generation and the names its fields had then.
-  QHash<QString, TField*> Folded;
-  QList<QString> FoldedNames;
-  quint64 FoldedGeneration = 0;
-  bool FoldedMade = false;
 
   std::vector<TRecord*>& Rows() { return Projected ? View : All; }
   TRecord* NewRecord()
@@ -210,50 +204,9 @@ TField* TDataSet::Fields(int Index) const { return FFields->Fields(Index); }
 
 int TDataSet::FieldCount() const { return FFields->Count(); }
 
-TField* TDataSet::FieldByName(const QString& FieldName) const
-{
-  TField* f = FindField(FieldName);
-  if (!f)
-    throw EDatabaseError(QStringLiteral("Campo '%1' não encontrado").arg(FieldName));
-  return f;
-}
+TField* TDataSet::FieldByName(const QString& FieldName) const { return FFields->FieldByName(FieldName); }
 
-TField* TDataSet::FindField(const QString& FieldName) const
-{
-  // as TFields finds it: the first field of the exact name, else of the name without case
-  const TFields* fs = FFields.get();
-  auto exact = [&]() -> TField* {
-    const auto it = fs->FByName.constFind(FieldName);
-    return it != fs->FByName.cend() && (*it)->FieldName == FieldName ? *it : nullptr;
-  };
-  if (fs->FIndexed)
-    if (TField* f = exact())
-      return f;
-  // both indexes follow the fields as they are now: the same list, no field renamed
-  bool fresh = D->FoldedMade && fs->FIndexed && D->FoldedGeneration == fs->FGeneration &&
-               D->FoldedNames.size() == fs->FList.size();
-  for (qsizetype i = 0; fresh && i < fs->FList.size(); ++i)
-    fresh = fs->FList.at(i)->FieldName.isSharedWith(D->FoldedNames.at(i));
-  if (!fresh) {
-    fs->FByName.clear();
-    D->Folded.clear();
-    D->FoldedNames.clear();
-    for (TField* f : fs->FList) {
-      if (!fs->FByName.contains(f->FieldName))
-        fs->FByName.insert(f->FieldName, f);
-      const QString key = CaseFoldKey(f->FieldName);
-      if (!D->Folded.contains(key))
-        D->Folded.insert(key, f);
-      D->FoldedNames.append(f->FieldName);
-    }
-    fs->FIndexed = true;
-    D->FoldedGeneration = fs->FGeneration;
-    D->FoldedMade = true;
-    if (TField* f = exact())
-      return f;
-  }
-  return D->Folded.value(CaseFoldKey(FieldName));
-}
+TField* TDataSet::FindField(const QString& FieldName) const { return FFields->FindField(FieldName); }
 
 TField* TDataSet::FieldByNumber(int FieldNo) const { return FFields->FieldByNumber(FieldNo); }
 
