@@ -295,6 +295,46 @@ TEST(DataSetFields, LookupFollowsFieldsMadeRenamedAddedAndFreed)
   EXPECT_EQ(p.FieldCount(), 2);
 }
 
+// A name written otherwise than declared finds the first field of that name without case
+// (accented letters too), after the field of the exact name; renames are followed.
+TEST(DataSetFields, ANameWithoutCaseFindsTheFirstFieldOfItAfterTheExactOne)
+{
+  auto q = [](const char* N) { return QString::fromUtf8(N); };
+  TMemDataSet p(IdNameValue(), NumberedRows(1));
+  TField* f[4];
+  const char* names[] = {"Nome", "NOME", "Ação", "codigo"};
+  for (int i = 0; i < 4; ++i)
+    (f[i] = new TStringField(&p))->FieldName = q(names[i]);
+  struct Passo {
+    std::function<void()> Faz;
+    const char* Nome;
+    int Esperado;  // -1: none
+  };
+  const Passo passos[] = {
+      {[] {}, "NOME", 1},
+      {[] {}, "nome", 0},
+      {[] {}, "Nome", 0},
+      {[] {}, "AÇÃO", 2},
+      {[] {}, "ação", 2},
+      {[] {}, "CODIGO", 3},
+      {[] {}, "CODIGOS", -1},
+      {[&] { f[3]->FieldName = q("AÇÃO"); }, "AÇÃO", 3},
+      {[] {}, "ação", 2},
+      {[] {}, "codigo", -1},
+      {[&] { f[2]->FieldName = q("x"); }, "ação", 3},
+      {[&] { f[0]->FieldName = q("nOmE"); }, "nome", 0},
+      {[&] { delete f[0]; }, "nome", 1},
+  };
+  int n = 0;
+  for (const Passo& passo : passos) {
+    passo.Faz();
+    EXPECT_EQ(p.FindField(q(passo.Nome)), passo.Esperado < 0 ? nullptr : f[passo.Esperado])
+        << "passo " << n << ": " << passo.Nome;
+    ++n;
+  }
+  EXPECT_THROW(p.FieldByName(q("codigo")), EDatabaseError);
+}
+
 TEST(DataSetFields, PersistentFieldOfAMissingColumnFailsTheOpen)
 {
   TMemDataSet ds(IdNameValue(), NumberedRows(1));

@@ -1,6 +1,7 @@
 #include "TDBDataSet.h"
 #include "TDatabase.h"
 #include "TField.h"
+#include "TSqlBackend.h"
 #include "TUpdateSQL.h"
 #include "core/Currency.h"
 #include "core/Exception.h"
@@ -27,6 +28,61 @@ TSqlValue SqlValueOf(const TField* Field, const QVariant& Value)
   v.DataType = BindType(Field);
   v.Value = IsNullV(Value) ? QVariant() : Value;
   return v;
+}
+
+// Whether the row an insert of Data stores may differ from what the fields hold: a column
+// left null that the table fills, a value it keeps otherwise, or a trigger or rule.
+bool InsertMayChangeRow(const TDataSet* D, TDatabase* Db, const QString& Table, const QList<TField*>& Data)
+{
+  TSqlBackend* backend = Db->Backend();
+  const auto traits = backend ? backend->InsertTraits(Table) : nullptr;
+  if (!traits || !traits->Plain)
+    return true;
+  const QVariantList* values = D->ActiveRecordValues();
+  for (qsizetype i = 0; i < Data.size(); ++i) {
+    const TField* f = Data.at(i);
+    const TInsertTraits::TColumn* c = traits->Find(f->FieldName, f->FieldNo() - 1);
+    if (!c)
+      return true;
+    const int slot = f->ValueSlot();
+    const QVariant v = values && slot >= 0 && slot < values->size() ? values->at(slot) : f->Value();
+    if (IsNullV(v) ? c->Filled : !c->KeepsValue(v))
+      return true;
+  }
+  return false;
+}
+
+// The answer of InsertMayChangeRow for the record being written by ApplyUpdateAttempt, kept
+// for its read-back.
+struct TKnownReadBack {
+  const TDataSet* DataSet = nullptr;
+  bool Reads = true;
+};
+thread_local TKnownReadBack tKnownReadBack;
+
+// The fields a live write writes: the cursor's data columns.
+QList<TField*> DataFields(const TDataSet* D)
+{
+  QList<TField*> data;
+  for (int i = 0; i < D->FieldCount(); ++i) {
+    TField* f = D->Fields(i);
+    if (f->FieldKind == fkData && f->FieldNo() > 0)
+      data << f;
+  }
+  return data;
+}
+
+// Whether the live insert of D's record reads its row back (see ReadBackInserted).
+bool InsertReadsBack(TDatabase* Db, const QString& Table, const QStringList& Keys, const TDataSet* D)
+{
+  if (Table.isEmpty() || Keys.isEmpty())
+    return false;
+  for (const QString& k : Keys) {
+    const TField* f = D->FindField(k);
+    if (!f || f->IsNull())
+      return false;
+  }
+  return InsertMayChangeRow(D, Db, Table, DataFields(D));
 }
 
 [[noreturn]] void UpdateFailed()
@@ -188,6 +244,24 @@ void TDBDataSet::ApplyUpdateAttempt(const std::function<void()>& Attempt)
     Attempt();
     return;
   }
+  // one statement that the database undoes alone when it fails needs no savepoint
+  bool alone = false;
+  struct TKeep {
+    TKnownReadBack Saved = tKnownReadBack;
+    ~TKeep() { tKnownReadBack = Saved; }
+  } keep;
+  if (!OnUpdateRecord && db->Backend() && db->Backend()->FailedStatementLeavesNothing()) {
+    const TUpdateStatus st = UpdateStatus();
+    const TUpdateKind kind = st == usInserted ? ukInsert : (st == usDeleted ? ukDelete : ukModify);
+    const bool own = !(UpdateObject() && UpdateObject()->Writes(kind));
+    const bool reads = own && kind == ukInsert && InsertReadsBack(db, UpdateTableName(), UpdateKeyFields(), this);
+    tKnownReadBack = {this, reads};  // its read-back asks no more
+    alone = own && !reads;
+  }
+  if (alone) {
+    Attempt();
+    return;
+  }
   db->Execute(QStringLiteral("SAVEPOINT QXRECORD"), {});
   try {
     Attempt();
@@ -223,12 +297,7 @@ QStringList TDBDataSet::UpdateKeyFields()
 void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
 {
   const QString table = UpdateTableName();
-  QList<TField*> data;
-  for (int i = 0; i < FieldCount(); ++i) {
-    TField* f = Fields(i);
-    if (f->FieldKind == fkData && f->FieldNo() > 0)
-      data << f;
-  }
+  const QList<TField*> data = DataFields(this);
   QList<TSqlValue> values;
   QString sql;
   if (UpdateKind == ukInsert) {
@@ -317,6 +386,10 @@ void TDBDataSet::ReadBackInserted(const QList<TField*>& Data)
     values << SqlValueOf(f, f->Value());
   }
   if (conds.isEmpty())
+    return;
+  // the table keeps the row as the record holds it: nothing to read
+  if (tKnownReadBack.DataSet == this ? !tKnownReadBack.Reads
+                                     : !InsertMayChangeRow(this, Database(), UpdateTableName(), Data))
     return;
   QStringList cols;
   for (TField* f : Data)

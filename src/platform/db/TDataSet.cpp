@@ -1923,8 +1923,9 @@ void TDataSet::ApplyOneUpdate(TRecord* Rec)
   for (;;) {
     TUpdateAction action = uaFail;
     try {
+      // the fields read the record while its attempt is made and prepared
+      TTempRecord temp(D.get(), Rec);
       ApplyUpdateAttempt([&] {
-        TTempRecord temp(D.get(), Rec);
         if (OnUpdateRecord) {
           OnUpdateRecord(this, kind, action);
           if (action == uaFail)

@@ -1,9 +1,11 @@
 #include "TSqlBackend.h"
 #include "SqlSupport.h"
+#include "core/Currency.h"
 #include "core/Exception.h"
 #include "postgresql/PgBackend.h"
 #include "sqlite/SqliteBackend.h"
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 TSqlBackend::~TSqlBackend() = default;
@@ -58,14 +60,20 @@ std::atomic<quint64> gSchemaGeneration{1};
 
 quint64 TSqlBackend::SchemaGeneration() { return gSchemaGeneration.load(std::memory_order_acquire); }
 
-QString TSqlBackend::AdaptStatement(const QString& Sql) const
+void TSqlBackend::FollowSchema() const
 {
   const quint64 generation = gSchemaGeneration.load(std::memory_order_acquire);
   if (generation != FSchemaSeen) {
     FAdapted.clear();
     FTableColumns.clear();
+    FInsertTraits.clear();
     FSchemaSeen = generation;
   }
+}
+
+QString TSqlBackend::AdaptStatement(const QString& Sql) const
+{
+  FollowSchema();
   // repeated statements skip the adaptation
   const auto it = FAdapted.constFind(Sql);
   if (it != FAdapted.constEnd())
@@ -100,6 +108,77 @@ std::shared_ptr<const qxsql::TTableColumns> TSqlBackend::Columns(const QString& 
   return kept;
 }
 
+std::shared_ptr<const TInsertTraits> TSqlBackend::InsertTraits(const QString& Table)
+{
+  FollowSchema();
+  const auto it = FInsertTraits.constFind(Table);
+  if (it != FInsertTraits.constEnd())
+    return *it;
+  if (!IsOpen())
+    return nullptr;
+  auto traits = std::make_shared<TInsertTraits>();
+  if (!ReadInsertTraits(Table, *traits))
+    return nullptr;  // asked again next time
+  if (FInsertTraits.size() >= kMaxAdapted)
+    FInsertTraits.clear();
+  FInsertTraits.insert(Table, traits);
+  return traits;
+}
+
+void TInsertTraits::Add(const TColumn& Column)
+{
+  Index.insert(Column.Name, int(Columns.size()));
+  Columns.append(Column);
+}
+
+const TInsertTraits::TColumn* TInsertTraits::Find(const QString& Name, int Position) const
+{
+  if (Position >= 0 && Position < Columns.size() && Columns.at(Position).Name == Name)
+    return &Columns.at(Position);
+  auto it = Index.constFind(Name);
+  if (it == Index.constEnd())
+    it = Index.constFind(Name.toUpper());
+  return it == Index.constEnd() ? nullptr : &Columns.at(*it);
+}
+
+bool TInsertTraits::TColumn::KeepsValue(const QVariant& Value) const
+{
+  const int type = Value.typeId();
+  const bool integer = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt ||
+                       type == QMetaType::ULongLong || type == QMetaType::Short || type == QMetaType::UShort;
+  const bool currency = type == qMetaTypeId<Currency>();
+  const bool number = integer || currency || type == QMetaType::Double || type == QMetaType::Bool;
+  const bool temporal = type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime;
+  switch (Keeps) {
+  case kNumbers: return number || temporal || type == QMetaType::QByteArray;
+  case kTexts: return type == QMetaType::QString || temporal || type == QMetaType::QByteArray;
+  case kInteger: return integer;
+  case kFloat: return integer || type == QMetaType::Double;
+  case kNumeric:
+    if (integer || Scale < 0)
+      return integer || currency || type == QMetaType::Double;
+    if (currency) {
+      qint64 unit = 1;
+      for (int i = Scale; i < 4; ++i)
+        unit *= 10;
+      return Value.value<Currency>().Raw() % unit == 0;
+    }
+    if (type == QMetaType::Double) {
+      const double d = Value.toDouble();
+      const double p = std::pow(10.0, Scale);
+      return std::isfinite(d) && std::abs(d) < 1e15 && std::round(d * p) / p == d;
+    }
+    return false;
+  case kText: return type == QMetaType::QString && (Length < 0 || Value.toString().size() <= Length);
+  case kDate: return type == QMetaType::QDate;
+  case kDateTime: return type == QMetaType::QDateTime;
+  case kTime: return type == QMetaType::QTime;
+  case kBoolean: return type == QMetaType::Bool;
+  case kBytes: return type == QMetaType::QByteArray;
+  default: return false;
+  }
+}
+
 void TSqlBackend::SchemaChanged()
 {
   gSchemaGeneration.fetch_add(1, std::memory_order_acq_rel);
@@ -120,6 +199,7 @@ void TSqlBackend::ForgetAdapted()
 {
   FAdapted.clear();
   FTableColumns.clear();
+  FInsertTraits.clear();
   FSchemaInTransaction = false;
 }
 

@@ -10,6 +10,42 @@ struct TForeignKey {
   QString Referenced;
 };
 
+// What a table makes of an inserted row besides the values the insert gives it.
+struct TInsertTraits {
+  // A table of its own without triggers or rules that change an inserted row.
+  bool Plain = false;
+  // How a column keeps a value bound to it.
+  enum TKeeps {
+    kOther,  // may store it otherwise (read it back)
+    kNumbers,  // numbers, dates, times and bytes as bound; a text may become a number
+    kTexts,  // texts, dates, times and bytes as bound; a number becomes a text
+    kInteger,
+    kFloat,
+    kNumeric,  // to Scale places (-1: as bound)
+    kText,  // up to Length characters (-1: any)
+    kDate,
+    kDateTime,
+    kTime,
+    kBoolean,
+    kBytes
+  };
+  struct TColumn {
+    QString Name;  // upper case
+    bool Filled = false;  // given a value when the insert leaves it null (default, identity, generated)
+    TKeeps Keeps = kOther;
+    int Scale = -1;
+    int Length = -1;
+    // Whether a non-null value bound to the column is stored and read back as it is.
+    bool KeepsValue(const QVariant& Value) const;
+  };
+  QList<TColumn> Columns;  // in table order
+  QHash<QString, int> Index;  // by name
+  void Add(const TColumn& Column);
+  // The column of a name (any case), tried first at Position (a field's place among the columns
+  // a SELECT * reads); nullptr when the table has none.
+  const TColumn* Find(const QString& Name, int Position) const;
+};
+
 // One open connection to a database engine, as the data layer needs it; one implementation
 // per backend (sqlite/, postgresql/). Statements given to OpenCursor and Execute are already
 // in the backend's dialect (see AdaptStatement); CallerSql is the caller's text, which errors
@@ -39,6 +75,12 @@ public:
   int ColumnQuestions() const { return FColumnQuestions; }
   // The columns of a table as kept for the adapter; nullptr for one the database does not know.
   std::shared_ptr<const qxsql::TTableColumns> TableColumns(const QString& Table) const { return Columns(Table); }
+  // What a table (the name as the system writes it) makes of an inserted row, kept per
+  // connection like the columns above; nullptr when the database could not tell.
+  std::shared_ptr<const TInsertTraits> InsertTraits(const QString& Table);
+  // Whether a statement that fails changes nothing and leaves the transaction usable, so that
+  // a write of one statement needs no savepoint of its own.
+  virtual bool FailedStatementLeavesNothing() const { return false; }
   // Grows whenever a connection of the process changes the schema (or may have): what was
   // read of the tables' columns under an older number may be stale.
   static quint64 SchemaGeneration();
@@ -105,6 +147,9 @@ protected:
   // The one question about a table's columns (the name as the adapted statement writes it);
   // false when it could not be asked. Found is false for a table the database does not know.
   virtual bool ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bool& Found) = 0;
+  // The one question about what a table makes of an inserted row; false when it could not be
+  // asked (Out.Plain stays false for a name that is not a plain table).
+  virtual bool ReadInsertTraits(const QString& Table, TInsertTraits& Out) = 0;
   // A statement has changed the schema (or may have): every connection of the process
   // forgets the column types and the adapted texts it keeps, again when this transaction ends.
   void SchemaChanged();
@@ -120,9 +165,12 @@ protected:
 
 private:
   std::shared_ptr<const qxsql::TTableColumns> Columns(const QString& Table) const override;
+  // Forgets what was read of the tables under an older schema generation.
+  void FollowSchema() const;
 
   mutable QHash<QString, QString> FAdapted;  // statement → its adapted text
   mutable QHash<QString, std::shared_ptr<const qxsql::TTableColumns>> FTableColumns;  // by table as written
+  mutable QHash<QString, std::shared_ptr<const TInsertTraits>> FInsertTraits;  // by table as written
   mutable quint64 FSchemaSeen = 0;
   mutable bool FColumnsFailed = false;
   mutable int FColumnQuestions = 0;

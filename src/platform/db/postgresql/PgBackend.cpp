@@ -14,6 +14,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryFile>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <vector>
@@ -733,6 +734,69 @@ bool TPgBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bo
     }
   PQclear(r);
   Found = !Out.Names.isEmpty();
+  return ok;
+}
+
+bool TPgBackend::ReadInsertTraits(const QString& Table, TInsertTraits& Out)
+{
+  QString schema, name;
+  bool quoted = false;
+  SplitTableName(Table, schema, name, quoted);
+  if (!quoted)
+    name = name.toLower();
+  DrainCursors();
+  if (!FInTransaction && Ended(FConn))
+    Reconnect();
+  // a table of its own without rules or triggers on an insert (internal ones check keys only)
+  static const char* sql =
+      "SELECT c.relkind = 'r' AND NOT c.relhasrules AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_trigger g "
+      "WHERE g.tgrelid = c.oid AND NOT g.tgisinternal AND (g.tgtype & 4) <> 0), "
+      "a.attname, t.typname, a.atttypmod, a.atthasdef OR a.attidentity <> '' OR a.attgenerated <> '' "
+      "FROM pg_catalog.pg_class c "
+      "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
+      "WHERE c.relname = $1 AND c.relkind IN ('r', 'v', 'm', 'p', 'f') AND a.attnum > 0 AND NOT a.attisdropped "
+      "AND CASE WHEN $2 = '' THEN pg_catalog.pg_table_is_visible(c.oid) ELSE c.relnamespace IN "
+      "(SELECT n.oid FROM pg_catalog.pg_namespace n WHERE lower(n.nspname) = lower($2)) END "
+      "ORDER BY a.attnum";
+  const QByteArray n = name.toUtf8(), sc = schema.toUtf8();
+  const char* values[2] = {n.constData(), sc.constData()};
+  const Oid types[2] = {25, 25};  // text
+  PGresult* r = PQexecParams(FConn, sql, 2, types, values, nullptr, nullptr, 0);
+  const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+  bool plain = ok && PQntuples(r) > 0;
+  if (ok)
+    for (int i = 0; i < PQntuples(r); ++i) {
+      plain = plain && PQgetvalue(r, i, 0)[0] == 't';
+      TInsertTraits::TColumn c;
+      const QByteArray type = PQgetvalue(r, i, 2);
+      const int mod = atoi(PQgetvalue(r, i, 3));
+      c.Filled = PQgetvalue(r, i, 4)[0] == 't';
+      // kinds stored as bound; timestamps and times to the millisecond at least
+      if (type == "int2" || type == "int4" || type == "int8")
+        c.Keeps = TInsertTraits::kInteger;
+      else if (type == "float8")
+        c.Keeps = TInsertTraits::kFloat;
+      else if (type == "numeric") {
+        c.Keeps = TInsertTraits::kNumeric;
+        c.Scale = mod >= 4 ? (mod - 4) & 0xffff : -1;
+      } else if (type == "varchar" || type == "text") {
+        c.Keeps = TInsertTraits::kText;
+        c.Length = mod >= 4 ? mod - 4 : -1;
+      } else if (type == "date")
+        c.Keeps = TInsertTraits::kDate;
+      else if (type == "timestamp" && (mod < 0 || mod >= 3))
+        c.Keeps = TInsertTraits::kDateTime;
+      else if (type == "time" && (mod < 0 || mod >= 3))
+        c.Keeps = TInsertTraits::kTime;
+      else if (type == "bool")
+        c.Keeps = TInsertTraits::kBoolean;
+      else if (type == "bytea")
+        c.Keeps = TInsertTraits::kBytes;
+      c.Name = QString::fromUtf8(PQgetvalue(r, i, 1)).toUpper();
+      Out.Add(c);
+    }
+  PQclear(r);
+  Out.Plain = plain;
   return ok;
 }
 

@@ -77,6 +77,7 @@ public:
 protected:
   QString Adapt(const QString& Sql, const qxsql::TColumnSource* Columns) const override;
   bool ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bool& Found) override;
+  bool ReadInsertTraits(const QString& Table, TInsertTraits& Out) override;
 
 private:
   friend class TPgCursor;

@@ -8,8 +8,10 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <sqlite3.h>
+#include <functional>
 #include <utility>
 
 // The tables a statement reads and writes, as SQLite's authorizer reports them while it is
@@ -380,6 +382,74 @@ bool TSqliteBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out
   Found = rc == SQLITE_DONE && !Out.Names.isEmpty();
   // a schema that is not attached is an answer too; a lock is not
   return rc == SQLITE_DONE || rc == SQLITE_ERROR;
+}
+
+bool TSqliteBackend::ReadInsertTraits(const QString& Table, TInsertTraits& Out)
+{
+  QString schema, name;
+  bool quoted = false;
+  SplitTableName(Table, schema, name, quoted);
+  if (!schema.isEmpty())
+    return true;  // not plain: read back
+  const QByteArray n = name.toUtf8();
+  // every row of a statement on the table's name; false when it could not be read
+  auto rows = [&](const char* Sql, const std::function<void(sqlite3_stmt*)>& Row) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(FDb, Sql, -1, &st, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(st);
+      return false;
+    }
+    sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+      Row(st);
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+  };
+  auto text = [](sqlite3_stmt* St, int I) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(St, I));
+    return p ? QString::fromUtf8(p).toUpper() : QString();
+  };
+  bool table = false, inserts = false;
+  if (!rows("SELECT type, sql FROM sqlite_master WHERE name = ?1 COLLATE NOCASE AND type IN ('table', 'view')",
+            [&](sqlite3_stmt* St) {
+              table = text(St, 0) == u"TABLE" && !text(St, 1).contains(QLatin1String("VIRTUAL"));
+            }))
+    return false;
+  // a trigger on an insert: the words before its ON name the event
+  if (!rows("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE",
+            [&](sqlite3_stmt* St) {
+              const QString sql = text(St, 0);
+              const qsizetype on = sql.indexOf(QRegularExpression(QStringLiteral("\\bON\\b")));
+              if (on < 0 || sql.left(on).contains(QRegularExpression(QStringLiteral("\\bINSERT\\b"))))
+                inserts = true;
+            }))
+    return false;
+  int keys = 0;
+  QString rowid;
+  if (!rows("SELECT name, type, dflt_value IS NOT NULL OR hidden IN (2, 3), pk FROM pragma_table_xinfo(?1)",
+            [&](sqlite3_stmt* St) {
+              TInsertTraits::TColumn c;
+              const QString type = text(St, 1);
+              c.Name = text(St, 0);
+              c.Filled = sqlite3_column_int(St, 2) != 0;
+              // SQLite's rule for a column of text affinity
+              const bool textual = !type.contains(u"INT") &&
+                                   (type.contains(u"CHAR") || type.contains(u"CLOB") || type.contains(u"TEXT"));
+              c.Keeps = textual ? TInsertTraits::kTexts : TInsertTraits::kNumbers;
+              if (sqlite3_column_int(St, 3) > 0) {
+                ++keys;
+                if (type == u"INTEGER")
+                  rowid = c.Name;
+              }
+              Out.Add(c);
+            }))
+    return false;
+  // the one INTEGER key is the row id, numbered when left null
+  if (keys == 1 && !rowid.isEmpty())
+    Out.Columns[Out.Index.value(rowid)].Filled = true;
+  Out.Plain = table && !inserts && !Out.Columns.isEmpty();
+  return true;
 }
 
 QList<TForeignKey> TSqliteBackend::ForeignKeys(const QString& Table)

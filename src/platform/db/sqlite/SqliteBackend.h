@@ -25,6 +25,8 @@ public:
   QString AdaptSchemaStatement(const QString& Ddl) const override;
   QString SchemaTag() const override { return QStringLiteral("sqlite"); }
   QString LockClause() const override { return QString(); }
+  // a failing statement is undone alone (its conflict resolution aborts it), the transaction goes on
+  bool FailedStatementLeavesNothing() const override { return true; }
   QString ExclusiveLockStatement(const QString&) const override { return QString(); }
 
   void CollateTextColumns() override;
@@ -51,6 +53,7 @@ public:
 protected:
   QString Adapt(const QString& Sql, const qxsql::TColumnSource* Columns) const override;
   bool ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bool& Found) override;
+  bool ReadInsertTraits(const QString& Table, TInsertTraits& Out) override;
 
 private:
   friend class TSqliteCursor;

@@ -1,0 +1,195 @@
+#include "PedidoDb.h"
+#include "db/TField.h"
+#include "core/Exception.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class DBDataSetDb : public PedidoDb {
+protected:
+  // A live query over a table, in cached updates or posting at once.
+  std::unique_ptr<TQuery> Live(const char* Sql, bool Cached)
+  {
+    auto q = Query(Sql);
+    q->RequestLive = true;
+    q->UpdateMode = upWhereAll;
+    q->SetCachedUpdates(Cached);
+    q->Open();
+    return q;
+  }
+  void Append(TQuery* Q, int Id, const QVariant& Valor = QVariant())
+  {
+    Q->Append();
+    Q->FieldByName(QStringLiteral("ID"))->SetAsInteger(Id);
+    if (Valor.isValid())
+      Q->FieldByName(QStringLiteral("VALOR"))->SetValue(Valor);
+    Q->Post();
+  }
+  // A trigger that sets NOTA of every row inserted into TNOTA.
+  void CreateTrigger()
+  {
+    if (IsPostgreSQL()) {
+      Db->Execute(QStringLiteral("CREATE FUNCTION TNOTA_INS() RETURNS TRIGGER AS $$ BEGIN NEW.NOTA := 'gatilho'; "
+                                 "RETURN NEW; END $$ LANGUAGE plpgsql"),
+                  {});
+      Db->Execute(QStringLiteral(
+                      "CREATE TRIGGER TNOTA_INS BEFORE INSERT ON TNOTA FOR EACH ROW EXECUTE FUNCTION TNOTA_INS()"),
+                  {});
+    } else {
+      Db->Execute(QStringLiteral("CREATE TRIGGER TNOTA_INS AFTER INSERT ON TNOTA BEGIN UPDATE TNOTA SET NOTA = "
+                                 "'gatilho' WHERE ID = NEW.ID; END"),
+                  {});
+    }
+  }
+};
+
+// What the database makes of an inserted row is what the record holds afterwards, so that a
+// later change of the record compares what is stored; the table's traits are asked once and
+// follow a change of its schema.
+TEST_P(DBDataSetDb, AnInsertedRecordHoldsWhatTheTableStored)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE TNOTA (ID INTEGER NOT NULL PRIMARY KEY, NOTA VARCHAR(20), "
+                             "VALOR NUMERIC(15,2))"),
+              {});
+  for (bool cached : {false, true}) {
+    SCOPED_TRACE(cached);
+    Exec("DELETE FROM TNOTA");
+    {
+      // nothing filled in: the record as given, changed afterwards by where-all
+      auto q = Live("SELECT * FROM TNOTA", cached);
+      Append(q.get(), 1, 2.5);
+      if (cached)
+        Db->ApplyUpdates({q.get()});
+      EXPECT_TRUE(q->FieldByName(QStringLiteral("NOTA"))->IsNull());
+      q->Edit();
+      q->FieldByName(QStringLiteral("NOTA"))->SetAsString(QStringLiteral("mudada"));
+      q->Post();
+      if (cached)
+        Db->ApplyUpdates({q.get()});
+      EXPECT_EQ(Value("SELECT NOTA FROM TNOTA WHERE ID = 1").toString(), QStringLiteral("mudada"));
+
+      // a value the column keeps to two places: the record takes what was stored
+      Append(q.get(), 2, 1.2345);
+      if (cached)
+        Db->ApplyUpdates({q.get()});
+      const double stored = Value("SELECT VALOR FROM TNOTA WHERE ID = 2").toDouble();
+      EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("VALOR"))->AsFloat(), stored);
+      q->Edit();
+      q->FieldByName(QStringLiteral("NOTA"))->SetAsString(QStringLiteral("arredondada"));
+      q->Post();
+      if (cached)
+        Db->ApplyUpdates({q.get()});
+      EXPECT_EQ(Value("SELECT NOTA FROM TNOTA WHERE ID = 2").toString(), QStringLiteral("arredondada"));
+    }
+  }
+
+  // a trigger made after the first insert (the table's traits were asked already) fills NOTA
+  CreateTrigger();
+  for (bool cached : {false, true}) {
+    SCOPED_TRACE(cached);
+    Exec("DELETE FROM TNOTA");
+    auto q = Live("SELECT * FROM TNOTA", cached);
+    Append(q.get(), 3, 1.0);
+    if (cached)
+      Db->ApplyUpdates({q.get()});
+    EXPECT_EQ(q->FieldByName(QStringLiteral("NOTA"))->AsString(), QStringLiteral("gatilho"));
+    q->Edit();
+    q->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(4.0);
+    q->Post();
+    if (cached)
+      Db->ApplyUpdates({q.get()});
+    EXPECT_EQ(Value("SELECT VALOR FROM TNOTA WHERE ID = 3").toDouble(), 4.0);
+  }
+
+  // the table made again with a default: read back from the next insert on
+  Db->Execute(QStringLiteral("DROP TABLE TNOTA"), {});
+  Db->Execute(QStringLiteral("CREATE TABLE TNOTA (ID INTEGER NOT NULL PRIMARY KEY, NOTA VARCHAR(20) DEFAULT "
+                             "'padrao', VALOR NUMERIC(15,2))"),
+              {});
+  for (bool cached : {false, true}) {
+    SCOPED_TRACE(cached);
+    Exec("DELETE FROM TNOTA");
+    auto q = Live("SELECT * FROM TNOTA", cached);
+    Append(q.get(), 4, 1.0);
+    if (cached)
+      Db->ApplyUpdates({q.get()});
+    EXPECT_EQ(q->FieldByName(QStringLiteral("NOTA"))->AsString(), QStringLiteral("padrao"));
+    // given a value, the default does not apply
+    Append(q.get(), 5, 1.0);
+    q->Edit();
+    q->FieldByName(QStringLiteral("NOTA"))->SetAsString(QStringLiteral("dada"));
+    q->Post();
+    if (cached)
+      Db->ApplyUpdates({q.get()});
+    EXPECT_EQ(Value("SELECT NOTA FROM TNOTA WHERE ID = 5").toString(), QStringLiteral("dada"));
+  }
+}
+
+// A failed record inside the caller's transaction undoes itself alone: the rows written before
+// it, by the caller and by the records before it, stay and commit with what follows; the
+// failed record and those after it stay pending.
+TEST_P(DBDataSetDb, AFailedRecordInTheCallersTransactionLeavesTheEarlierRows)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE TNOTA (ID INTEGER NOT NULL PRIMARY KEY, NOTA VARCHAR(20), "
+                             "VALOR NUMERIC(15,2))"),
+              {});
+  Db->Execute(QStringLiteral("CREATE TABLE TPADRAO (ID INTEGER NOT NULL PRIMARY KEY, NOTA VARCHAR(20) DEFAULT "
+                             "'padrao', VALOR NUMERIC(15,2))"),
+              {});
+  enum Failure { KeyViolation, ChangedByAnother, DeletedByAnother };
+  for (const char* table : {"TNOTA", "TPADRAO"})
+    for (Failure failure : {KeyViolation, ChangedByAnother, DeletedByAnother}) {
+      SCOPED_TRACE(std::string(table) + " " + std::to_string(int(failure)));
+      const QString t = QString::fromLatin1(table);
+      Db->Execute(QStringLiteral("DELETE FROM %1").arg(t), {});
+      Db->Execute(QStringLiteral("INSERT INTO %1 (ID, NOTA, VALOR) VALUES (9, 'lida', 1)").arg(t), {});
+      auto q = Live(qPrintable(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(t)), true);
+      Append(q.get(), 1, 1.0);
+      if (failure == KeyViolation) {
+        Append(q.get(), 9, 2.0);
+      } else {
+        ASSERT_TRUE(q->Locate(QStringLiteral("ID"), 9));
+        if (failure == ChangedByAnother) {
+          q->Edit();
+          q->FieldByName(QStringLiteral("NOTA"))->SetAsString(QStringLiteral("minha"));
+          q->Post();
+        } else {
+          q->Delete();
+        }
+      }
+      Append(q.get(), 3, 3.0);
+      Db->StartTransaction();
+      Db->Execute(QStringLiteral("INSERT INTO %1 (ID, NOTA, VALOR) VALUES (20, 'antes', 1)").arg(t), {});
+      if (failure != KeyViolation)
+        Db->Execute(QStringLiteral("UPDATE %1 SET NOTA = 'outro' WHERE ID = 9").arg(t), {});
+      EXPECT_THROW(q->ApplyUpdates(), EDatabaseError);
+      // the transaction goes on: the caller's next row and its commit
+      Db->Execute(QStringLiteral("INSERT INTO %1 (ID, NOTA, VALOR) VALUES (21, 'depois', 1)").arg(t), {});
+      Db->Commit();
+      EXPECT_EQ(Rows(qPrintable(QStringLiteral("SELECT ID, NOTA FROM %1 ORDER BY ID").arg(t))),
+                (QStringList{"1|" + QString(t == u"TPADRAO" ? "padrao" : ""),
+                             failure == KeyViolation ? QString("9|lida") : QString("9|outro"), "20|antes",
+                             "21|depois"}));
+      EXPECT_TRUE(q->UpdatesPending());
+    }
+
+  // a record its handler writes with two statements: the second fails, the first is undone
+  Exec("DELETE FROM TNOTA");
+  auto q = Live("SELECT * FROM TNOTA ORDER BY ID", true);
+  q->OnUpdateRecord = [&](TDataSet* D, TUpdateKind, TUpdateAction& A) {
+    const int id = D->FieldByName(QStringLiteral("ID"))->AsInteger();
+    Exec("INSERT INTO TNOTA (ID, NOTA) VALUES (?, 'primeira')", {id});
+    Exec("INSERT INTO TNOTA (ID, NOTA) VALUES (?, 'segunda')", {id == 2 ? 1 : id + 100});
+    A = uaApplied;
+  };
+  Append(q.get(), 1);
+  Append(q.get(), 2);
+  Db->StartTransaction();
+  EXPECT_THROW(q->ApplyUpdates(), EDatabaseError);
+  Db->Commit();
+  EXPECT_EQ(Rows("SELECT ID, NOTA FROM TNOTA ORDER BY ID"), (QStringList{"1|primeira", "101|segunda"}));
+}
+
+QX_INSTANTIATE_DB_TEST(DBDataSetDb);
+
+}  // namespace
