@@ -301,8 +301,8 @@ TEST_P(InsLanDb, AChangedEntrysLinesGetTheirSplitByItsExportStatus)
     ins.Insere();
     Detalhe(ins, {"CODCCUSTO", "VALOR"}, {"01", 100});
     ins.InsereRateioCCusto();
-    for (int incoubx : {opInclusaoLan, opBaixaLan}) {
-      Detalhe(ins, {"TIPO", "CODCOLCONTA", "CODCONTA", "VALOR", "INCOUBX"}, {1, 1, "1.1", 100, incoubx});
+    for (int i = 0; i < 2; ++i) {
+      Detalhe(ins, {"TIPO", "CODCOLCONTA", "CODCONTA", "VALOR"}, {1, 1, "1.1", 100});
       ins.InsereContabil();
     }
     ins.GravaCache();
@@ -312,6 +312,11 @@ TEST_P(InsLanDb, AChangedEntrysLinesGetTheirSplitByItsExportStatus)
     ASSERT_GT(id, 0);
     ASSERT_EQ(Conta("FLANRAT", QStringLiteral("IDLAN = %1").arg(id)), 0);
     ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET STATUSEXPORTACAO = :1 WHERE IDLAN = :2"), {exportacao, id});
+    // the second line stands as a settlement's line
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("UPDATE ZLANCONT SET INCOUBX = :1 WHERE IDLAN = :2 AND IDLANCONT = (SELECT "
+                                    "MAX(IDLANCONT) FROM ZLANCONT WHERE IDLAN = :3)"),
+                     {int(opBaixaLan), id, id});
 
     Param()->CCuDefaultRat = true;
     ins.AlteraComValores(id, QStringLiteral("HISTORICO"), {QStringLiteral("Alterado")}, false);

@@ -700,17 +700,27 @@ QString TPgBackend::Adapt(const QString& Sql, const qxsql::TColumnSource* Column
   return TPgDialect::AdaptStatement(Sql, nullptr, Columns);
 }
 
-bool TPgBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bool& Found)
+// A catalogue statement whose $1 is a table's name and $2 its schema (blank: the tables this
+// session sees), run on the main connection, which sees this session's temporary tables and
+// uncommitted ones.
+PGresult* TPgBackend::ReadTableCatalog(const QString& Table, const char* Sql)
 {
   QString schema, name;
   bool quoted = false;
   SplitTableName(Table, schema, name, quoted);
   if (!quoted)
     name = name.toLower();  // as the server folds a name without quotes
-  // on the main connection, which sees this session's temporary tables and uncommitted ones
   DrainCursors();
   if (!FInTransaction && Ended(FConn))
     Reconnect();
+  const QByteArray n = name.toUtf8(), sc = schema.toUtf8();
+  const char* values[2] = {n.constData(), sc.constData()};
+  const Oid types[2] = {25, 25};  // text
+  return PQexecParams(FConn, Sql, 2, types, values, nullptr, nullptr, 0);
+}
+
+bool TPgBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bool& Found)
+{
   static const char* sql =
       "SELECT a.attname, t.typcategory, a.attnotnull AND NOT a.atthasdef AND a.attidentity = '' "
       "FROM pg_catalog.pg_class c "
@@ -719,10 +729,7 @@ bool TPgBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bo
       "AND CASE WHEN $2 = '' THEN pg_catalog.pg_table_is_visible(c.oid) ELSE c.relnamespace IN "
       "(SELECT n.oid FROM pg_catalog.pg_namespace n WHERE lower(n.nspname) = lower($2)) END "
       "ORDER BY a.attnum";
-  const QByteArray n = name.toUtf8(), sc = schema.toUtf8();
-  const char* values[2] = {n.constData(), sc.constData()};
-  const Oid types[2] = {25, 25};  // text
-  PGresult* r = PQexecParams(FConn, sql, 2, types, values, nullptr, nullptr, 0);
+  PGresult* r = ReadTableCatalog(Table, sql);
   const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
   if (ok)
     for (int i = 0; i < PQntuples(r); ++i) {
@@ -739,14 +746,6 @@ bool TPgBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bo
 
 bool TPgBackend::ReadInsertTraits(const QString& Table, TInsertTraits& Out)
 {
-  QString schema, name;
-  bool quoted = false;
-  SplitTableName(Table, schema, name, quoted);
-  if (!quoted)
-    name = name.toLower();
-  DrainCursors();
-  if (!FInTransaction && Ended(FConn))
-    Reconnect();
   // a table of its own without rules or triggers on an insert (internal ones check keys only)
   static const char* sql =
       "SELECT c.relkind = 'r' AND NOT c.relhasrules AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_trigger g "
@@ -758,10 +757,7 @@ bool TPgBackend::ReadInsertTraits(const QString& Table, TInsertTraits& Out)
       "AND CASE WHEN $2 = '' THEN pg_catalog.pg_table_is_visible(c.oid) ELSE c.relnamespace IN "
       "(SELECT n.oid FROM pg_catalog.pg_namespace n WHERE lower(n.nspname) = lower($2)) END "
       "ORDER BY a.attnum";
-  const QByteArray n = name.toUtf8(), sc = schema.toUtf8();
-  const char* values[2] = {n.constData(), sc.constData()};
-  const Oid types[2] = {25, 25};  // text
-  PGresult* r = PQexecParams(FConn, sql, 2, types, values, nullptr, nullptr, 0);
+  PGresult* r = ReadTableCatalog(Table, sql);
   const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
   bool plain = ok && PQntuples(r) > 0;
   if (ok)

@@ -2,6 +2,7 @@
 #include "db/TSqlBackend.h"
 
 typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
 class TPgCursor;
 
 // A PostgreSQL database through one connection, at read committed. A cursor streams its
@@ -81,6 +82,7 @@ protected:
 
 private:
   friend class TPgCursor;
+  PGresult* ReadTableCatalog(const QString& Table, const char* Sql);
   struct TPrepared {
     QByteArray Name;
     quint64 LastUse = 0;
