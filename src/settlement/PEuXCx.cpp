@@ -13,6 +13,7 @@
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -111,43 +112,55 @@ QString DescricaoTipoXCx(int Tipo)
 // ---------------------------------------------------------------------------
 // Balances
 
-void AtualizaSaldoCaixa(int ColCxa, const QString& CodCxa, int Compensado, Currency Valor, TDatabase* Database)
+namespace {
+
+// Adds a value to one of an account's two balance columns (from a fixed pair), in the database.
+void SomaSaldo(int ColCxa, const QString& CodCxa, bool Instantaneo, Currency Valor, TDatabase* Database)
 {
-  // the column comes from a fixed pair; the value is added in the database
-  const bool instantaneo = Compensado == 1;
-  const QString sql = instantaneo ? QStringLiteral(
+  const QString sql = Instantaneo ? QStringLiteral(
                                         "UPDATE FCXA SET SALDOINSTANTANEO = ISNULL(SALDOINSTANTANEO, 0) "
                                         "+ :1 WHERE CODCOLIGADA = :2 AND CODCXA = :3")
                                   : QStringLiteral(
                                         "UPDATE FCXA SET SALDONAOCOMPENSADO = ISNULL(SALDONAOCOMPENSADO, "
                                         "0) + :1 WHERE CODCOLIGADA = :2 AND CODCXA = :3");
   ExecSQLCommandDB(Database, sql, {Valor.ToDouble(), ColCxa, CodCxa});
-  // only a movement that lowers the instant balance can break the lower limit
-  if (instantaneo && Valor < Currency())
-    ConsisteLimiteInferior(ColCxa, CodCxa, Database);
 }
 
-void TransfereSaldoCompensacao(int ColCxa, const QString& CodCxa, int CompensadoAnterior, Currency Valor)
-{
-  if (CompensadoAnterior == 0) {
-    AtualizaSaldoCaixa(ColCxa, CodCxa, 0, -Valor);
-    AtualizaSaldoCaixa(ColCxa, CodCxa, 1, Valor);
-  } else {
-    AtualizaSaldoCaixa(ColCxa, CodCxa, 0, Valor);
-    AtualizaSaldoCaixa(ColCxa, CodCxa, 1, -Valor);
-  }
-}
-
-void ConsisteLimiteInferior(int ColCxa, const QString& CodCxa, TDatabase* Database)
+// The lower limit of an account that uses one, with its instant balance as stored.
+struct TLimiteInferior {
+  Currency Saldo, Limite;
+};
+std::optional<TLimiteInferior> LimiteInferior(int ColCxa, const QString& CodCxa, TDatabase* Database)
 {
   auto q = OpenSQLQueryDB(Database,
                           QStringLiteral("SELECT USARLIMITEINFERIOR, SALDOINSTANTANEO, LIMITEINFERIOR FROM FCXA "
                                          "WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
                           {ColCxa, CodCxa});
-  if (q->IsEmpty())
-    return;
-  if (Int(q.get(), "USARLIMITEINFERIOR") == 1 && Val(q.get(), "SALDOINSTANTANEO") < Val(q.get(), "LIMITEINFERIOR"))
-    throw Exception(QStringLiteral("O Limite Inferior deve ser menor ou igual ao valor do Saldo Instantâneo."));
+  if (q->IsEmpty() || Int(q.get(), "USARLIMITEINFERIOR") != 1)
+    return std::nullopt;
+  return TLimiteInferior{Val(q.get(), "SALDOINSTANTANEO"), Val(q.get(), "LIMITEINFERIOR")};
+}
+
+[[noreturn]] void RecusaLimiteInferior()
+{
+  throw Exception(QStringLiteral("O Limite Inferior deve ser menor ou igual ao valor do Saldo Instantâneo."));
+}
+
+}  // namespace
+
+void AtualizaSaldoCaixa(int ColCxa, const QString& CodCxa, int Compensado, Currency Valor, TDatabase* Database)
+{
+  const bool instantaneo = Compensado == 1;
+  SomaSaldo(ColCxa, CodCxa, instantaneo, Valor, Database);
+  // only a movement that lowers the instant balance can break the lower limit
+  if (instantaneo && Valor < Currency())
+    ConsisteLimiteInferior(ColCxa, CodCxa, Database);
+}
+
+void ConsisteLimiteInferior(int ColCxa, const QString& CodCxa, TDatabase* Database)
+{
+  if (const auto l = LimiteInferior(ColCxa, CodCxa, Database); l && l->Saldo < l->Limite)
+    RecusaLimiteInferior();
 }
 
 void TSaldosCaixa::Move(int ColCxa, const QString& CodCxa, int Compensado, Currency Valor)
@@ -188,31 +201,21 @@ void TSaldosCaixa::Aplica(TDatabase* Database)
 {
   for (const TConta& c : FContas) {
     if (c.Pendente)
-      ExecSQLCommandDB(Database,
-                       QStringLiteral("UPDATE FCXA SET SALDONAOCOMPENSADO = ISNULL(SALDONAOCOMPENSADO, 0) + :1 WHERE "
-                                      "CODCOLIGADA = :2 AND CODCXA = :3"),
-                       {c.SomaPendente.ToDouble(), c.ColCxa, c.CodCxa});
+      SomaSaldo(c.ColCxa, c.CodCxa, false, c.SomaPendente, Database);
     if (!c.Instantaneo)
       continue;
-    ExecSQLCommandDB(Database,
-                     QStringLiteral("UPDATE FCXA SET SALDOINSTANTANEO = ISNULL(SALDOINSTANTANEO, 0) + :1 WHERE "
-                                    "CODCOLIGADA = :2 AND CODCXA = :3"),
-                     {c.SomaInstantaneo.ToDouble(), c.ColCxa, c.CodCxa});
+    SomaSaldo(c.ColCxa, c.CodCxa, true, c.SomaInstantaneo, Database);
     if (!c.Baixa)
       continue;
-    auto q = OpenSQLQueryDB(Database,
-                            QStringLiteral("SELECT USARLIMITEINFERIOR, SALDOINSTANTANEO, LIMITEINFERIOR FROM FCXA "
-                                           "WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
-                            {c.ColCxa, c.CodCxa});
-    if (q->IsEmpty() || Int(q.get(), "USARLIMITEINFERIOR") != 1)
+    const auto l = LimiteInferior(c.ColCxa, c.CodCxa, Database);
+    if (!l)
       continue;
     // the balance before this save, then each movement in turn
-    const Currency limite = Val(q.get(), "LIMITEINFERIOR");
-    Currency saldo = Val(q.get(), "SALDOINSTANTANEO") - c.SomaInstantaneo;
+    Currency saldo = l->Saldo - c.SomaInstantaneo;
     for (const Currency& v : c.Instantaneos) {
       saldo += v;
-      if (v < Currency() && saldo < limite)
-        throw Exception(QStringLiteral("O Limite Inferior deve ser menor ou igual ao valor do Saldo Instantâneo."));
+      if (v < Currency() && saldo < l->Limite)
+        RecusaLimiteInferior();
     }
   }
   FContas.clear();

@@ -154,7 +154,6 @@ private:
 // row until that transaction ends.
 void AtualizaSaldoCaixa(int ColCxa, const QString& CodCxa, int Compensado, Currency Valor,
                         TDatabase* Database = nullptr);
-void TransfereSaldoCompensacao(int ColCxa, const QString& CodCxa, int CompensadoAnterior, Currency Valor);
 void ConsisteLimiteInferior(int ColCxa, const QString& CodCxa, TDatabase* Database = nullptr);
 
 // The balance movements of one save, in order, written per account and column as one additive

@@ -107,8 +107,8 @@ struct TColumnOrigin {
   bool IsEmpty() const { return Column.isEmpty() && TableId == 0; }
 };
 
-// A name as toCaseFolded gives it, the key of case-insensitive look-ups of names; a plain ASCII name (the usual column name) is only
-// lowered, without the Unicode tables.
+// A name as toCaseFolded gives it, the key of case-insensitive look-ups of names; a plain
+// ASCII name (the usual column name) is only lowered, without the Unicode tables.
 inline QString CaseFoldKey(const QString& Name)
 {
   const QChar* p = Name.constData();
@@ -129,4 +129,28 @@ inline QString CaseFoldKey(const QString& Name)
     q[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
   }
   return key;
+}
+
+// Two names equal without regard to case, as QString compares them: plain ASCII letters
+// folded here, anything else by QString (case folding keeps a name's length).
+inline bool SameNameWithoutCase(const QString& A, const QString& B)
+{
+  if (A.size() != B.size())
+    return false;
+  const QChar* a = A.constData();
+  const QChar* b = B.constData();
+  for (qsizetype i = 0; i < A.size(); ++i) {
+    char16_t x = a[i].unicode(), y = b[i].unicode();
+    if (x == y)
+      continue;
+    if (x >= 0x80 || y >= 0x80)
+      return A.compare(B, Qt::CaseInsensitive) == 0;
+    if (x >= u'A' && x <= u'Z')
+      x += 32;
+    if (y >= u'A' && y <= u'Z')
+      y += 32;
+    if (x != y)
+      return false;
+  }
+  return true;
 }

@@ -1088,34 +1088,6 @@ TField* CreateFieldOfType(TFieldType DataType, QObject* Owner)
 
 // ---- TFields ----
 
-namespace {
-
-// Two names equal without regard to case, as QString compares them: plain ASCII letters
-// folded here, anything else by QString (case folding keeps a name's length).
-bool SameNameWithoutCase(const QString& A, const QString& B)
-{
-  if (A.size() != B.size())
-    return false;
-  const QChar* a = A.constData();
-  const QChar* b = B.constData();
-  for (qsizetype i = 0; i < A.size(); ++i) {
-    char16_t x = a[i].unicode(), y = b[i].unicode();
-    if (x == y)
-      continue;
-    if (x >= 0x80 || y >= 0x80)
-      return A.compare(B, Qt::CaseInsensitive) == 0;
-    if (x >= u'A' && x <= u'Z')
-      x += 32;
-    if (y >= u'A' && y <= u'Z')
-      y += 32;
-    if (x != y)
-      return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 TField* TFields::Fields(int Index) const
 {
   if (Index < 0 || Index >= FList.size())

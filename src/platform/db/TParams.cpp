@@ -260,9 +260,8 @@ TParam* TParams::FindParam(const QString& Name) const
   // a short list is searched in place; a long one (the insert of a whole table's columns)
   // through an index of its names, made again after the list changes
   if (FList.size() < 16) {
-    // names of one case folding have one length
     for (TParam* p : FList)
-      if (p->Name.size() == Name.size() && (p->Name == Name || p->Name.compare(Name, Qt::CaseInsensitive) == 0))
+      if (SameNameWithoutCase(p->Name, Name))
         return p;
     return nullptr;
   }
@@ -274,7 +273,7 @@ TParam* TParams::FindParam(const QString& Name) const
     FIndexed = true;
   }
   TParam* p = FIndex.value(CaseFoldKey(Name));
-  if (p && p->Name != Name && p->Name.compare(Name, Qt::CaseInsensitive) != 0) {
+  if (p && !SameNameWithoutCase(p->Name, Name)) {
     FIndexed = false;
     return FindParam(Name);
   }
