@@ -80,9 +80,9 @@ void PerguntaVinculo(const TSetNotifyEvents::TEvento& Evento, void* Sender, QVar
 // ---------------------------------------------------------------------------
 // Queries and small steps
 
-void TBaixa::FiltroTiposDocumento(int Tipo, QString& Filtro)
+// The codes of the company's document types of kind Tipo.
+QStringList TBaixa::CodigosTiposDocumento(int Tipo)
 {
-  Filtro.clear();
   std::unique_ptr<TQXSQuery> q;
   try {
     q = OpenSQLQuery(QStringLiteral("SELECT %1 FROM %2 WHERE %3=%4 AND %5=%6")
@@ -95,15 +95,38 @@ void TBaixa::FiltroTiposDocumento(int Tipo, QString& Filtro)
     throw Exception(QStringLiteral("Erro ao abrir tabela de tipos de documentos de %1.")
                         .arg(Tipo == 2 ? QStringLiteral("Adiantamento") : QStringLiteral("Devolução")));
   }
+  QStringList codigos;
+  for (q->First(); !q->Eof(); q->Next())
+    codigos << q->Fields(0)->AsString();
+  return codigos;
+}
+
+void TBaixa::FiltroTiposDocumento(int Tipo, QString& Filtro)
+{
+  Filtro.clear();
   QStringList condicoes;
-  for (q->First(); !q->Eof(); q->Next()) {
-    QString codigo = q->Fields(0)->AsString();
+  for (QString codigo : CodigosTiposDocumento(Tipo)) {
     codigo.replace(u'\'', QStringLiteral("''"));
     condicoes << QStringLiteral("CODTDO='%1'").arg(codigo);
   }
   if (!condicoes.isEmpty())
     Filtro = QStringLiteral("AND (") + condicoes.join(QStringLiteral(" OR ")) + u')';
 }
+
+namespace {
+
+// " AND CODTDO IN (:T1, ...)" with the codes appended to Valores.
+QString FiltroTiposLigado(const QStringList& Codigos, QVariantList& Valores)
+{
+  QStringList marcas;
+  for (const QString& codigo : Codigos) {
+    marcas << QStringLiteral(":T%1").arg(marcas.size() + 1);
+    Valores << codigo;
+  }
+  return QStringLiteral("AND CODTDO IN (") + marcas.join(QStringLiteral(", ")) + u')';
+}
+
+}  // namespace
 
 int TBaixa::TipoRelOrigem()
 {
@@ -154,12 +177,13 @@ bool TBaixa::ExisteDevolucaoEmAberto()
   TDataSet* l = Lan();
   if (EhDevolucao(l))
     return false;
-  QString filtro;
-  FiltroTiposDocumento(1, filtro);
-  if (filtro.isEmpty())
+  const QStringList tipos = CodigosTiposDocumento(1);
+  if (tipos.isEmpty())
     return false;
   QString hint;
   GetNoLockHint(hint);
+  QVariantList valores{bc::Texto(l, "CODCFO")};
+  const QString filtro = FiltroTiposLigado(tipos, valores);
   const QString sql =
       QStringLiteral(
           "SELECT 1 FROM FLAN %1 WHERE CODCOLIGADA=%2 AND CODCOLCFO=%3 AND CODCFO=:CODCFO AND STATUSLAN=0 "
@@ -171,7 +195,7 @@ bool TBaixa::ExisteDevolucaoEmAberto()
           .arg(bc::Inteiro(l, "PAGREC") == 1 ? 2 : 1)
           .arg(filtro)
           .arg(bc::Inteiro(l, "IDLAN"));
-  return ExistsSQL(sql, {bc::Texto(l, "CODCFO")});
+  return ExistsSQL(sql, valores);
 }
 
 bool TBaixa::ExisteAdiantamentoDisponivel()
@@ -180,10 +204,13 @@ bool TBaixa::ExisteAdiantamentoDisponivel()
   bool existe = false;
   QString filtro;
   if (!EhAdiantamento(l)) {
-    FiltroTiposDocumento(2, filtro);
-    if (!filtro.isEmpty()) {
+    const QStringList tipos = CodigosTiposDocumento(2);
+    if (!tipos.isEmpty()) {
+      FiltroTiposDocumento(2, filtro);
       QString hint;
       GetNoLockHint(hint);
+      QVariantList valores{bc::Texto(l, "CODCFO")};
+      const QString ligado = FiltroTiposLigado(tipos, valores);
       const int coligada = CodColigadaAtual();
       const QString sql =
           QStringLiteral(
@@ -197,9 +224,9 @@ bool TBaixa::ExisteAdiantamentoDisponivel()
               .arg(coligada)
               .arg(bc::Inteiro(l, "CODCOLCFO"))
               .arg(bc::Inteiro(l, "PAGREC"))
-              .arg(filtro)
+              .arg(ligado)
               .arg(bc::Inteiro(l, "IDLAN"));
-      existe = ExistsSQL(sql, {bc::Texto(l, "CODCFO")});
+      existe = ExistsSQL(sql, valores);
     }
   }
   if (VinculoRegistrado(QStringLiteral("ccOnTemAdiantamento"))) {
@@ -663,8 +690,12 @@ void TBaixa::BaixaDevolucoesVinculadas(bool EmMemoria)
         bc::Campo(FValores, "IdLanVinc")->SetAsInteger(id);
         FValores->Post();
       }
-      if (!EmMemoria)
+      if (!EmMemoria) {
+        // the return is a settlement of its own: its own journal (Portuguese edition)
+        QString diario, sequencia;
+        GeraDiarioBaixa(diario, sequencia);
         FGravaLancamento(false);
+      }
     }
     if (!EmMemoria)
       for (int id : soltos)

@@ -6,13 +6,17 @@
 #include "PEmVinculo.h"
 #include "PEuBaixa.h"
 #include "PEuBxLan.h"
+#include "PEuPlugin.h"
+#include "PlenorbQX.h"
 #include "core/Exception.h"
 #include "QXSGeneralForms.h"
 #include "UiScript.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -355,6 +359,34 @@ TEST_P(BaixaVinculos, NotaDeCreditoPagaSeusLancamentos)
     EXPECT_EQ(Lan(id, "STATUSLAN").toInt(), 0) << id;
 }
 
+// A failure while a credit note's entries are settled leaves the credit note and every
+// entry as they were.
+TEST_P(BaixaVinculos, FalhaNumLancamentoDaNotaDeCreditoNaoGravaNada)
+{
+  Param()->UsarNotaCredito = true;
+  Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "PAGREC", "EDEVOLUCAO"}, {1, QStringLiteral("NC"), 3, 3});
+  Entrada(81, 2, 100, {"CODCFO", "CODTDO"}, {QStringLiteral("C1"), QStringLiteral("NC")});
+  Entrada(82, 1, 30, {"IDNOTACREDITO"}, {81});
+  Entrada(83, 1, 70, {"IDNOTACREDITO"}, {81});
+  const QString antes = Estado();
+  {
+    ComandoTeste falha(QStringLiteral("TOnBeforePostLancamento"), [](QObject* P) {
+      auto* d = static_cast<TDataSet*>(P);
+      if (d->FieldByName(QStringLiteral("IDLAN"))->AsInteger() == 83 &&
+          d->FieldByName(QStringLiteral("STATUSLAN"))->AsInteger() == 1)
+        throw Exception(QStringLiteral("Lançamento recusado."));
+    });
+    const QString erro = Baixa(81, Vencimento());
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao baixar o lançamento ref. \"83\" vinculado à Nota de Crédito.")))
+        << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("Lançamento recusado."))) << erro.toStdString();
+  }
+  EXPECT_EQ(Estado(), antes);
+  ASSERT_EQ(Baixa(81, Vencimento()), QString());
+  for (int id : {81, 82, 83})
+    EXPECT_EQ(Lan(id, "STATUSLAN").toInt(), 1) << id;
+}
+
 // A credit note worth more than its entries, or with a linked entry that cannot be settled,
 // is refused with its message and nothing is written.
 TEST_P(BaixaVinculos, NotaDeCreditoRecusada)
@@ -410,6 +442,174 @@ TEST_P(BaixaVinculos, ChequeComDevolucaoVinculada)
   EXPECT_EQ(Lan(62, "STATUSLAN").toInt(), 1);
   EXPECT_EQ(Lan(63, "STATUSLAN").toInt(), 1);
   EXPECT_EQ(LanC(63, "VALORBAIXADO"), Cv(30));
+}
+
+// The linking questions come only when the customer has an open return, or a settled advance
+// not yet used, of a document type of that kind (codes with an apostrophe found by bound
+// values); the plug-in's answer stands for the advance's.
+TEST_P(BaixaVinculos, PerguntaSoComVinculoPossivel)
+{
+  Param()->UsarDevolucao = true;
+  Param()->UsarAdiantamento = true;
+  const QStringList tdo{"CODCOLIGADA", "CODTDO", "PAGREC", "EDEVOLUCAO"};
+  Insere(QStringLiteral("FTDO"), tdo, {1, QStringLiteral("DE'V"), 3, 1});
+  Insere(QStringLiteral("FTDO"), tdo, {1, QStringLiteral("AD'I"), 3, 2});
+  const QString devolucao = QStringLiteral("Deseja Alterar a vinculação atual de Devolução deste lançamento");
+  const QString adiantamento = QStringLiteral("Deseja Alterar a vinculação atual de Adiantamento deste lançamento");
+  struct TCaso {
+    const char* Nome;
+    const char* Tdo;  // the candidate's document type; null: none
+    int Status;
+    int Plugin;  // -1 none, else its answer
+    QStringList Perguntas;
+  };
+  const TCaso casos[] = {
+      {"nada a vincular", nullptr, 0, -1, {}},
+      {"devolução em aberto", "DE'V", 0, -1, {devolucao}},
+      {"devolução já baixada", "DE'V", 1, -1, {}},
+      {"adiantamento disponível", "AD'I", 1, -1, {adiantamento}},
+      {"adiantamento negado pelo plug-in", "AD'I", 1, 0, {}},
+      {"adiantamento dado pelo plug-in", nullptr, 0, 1, {adiantamento}},
+  };
+  int id = 60;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const QString cfo = QStringLiteral("K%1").arg(++id);
+    CliFor(1, cfo, {"PAGREC", "ATIVO"}, {3, 1});
+    const int lan = ++id;
+    Entrada(lan, 1, 100, {"CODCFO"}, {cfo});
+    if (c.Tdo) {
+      const bool ehDevolucao = QString::fromLatin1(c.Tdo) == u"DE'V";
+      Entrada(++id, ehDevolucao ? 2 : 1, 40, {"CODCFO", "CODTDO", "STATUSLAN", "VALORBAIXADO"},
+              {cfo, QString::fromLatin1(c.Tdo), c.Status, c.Status == 1 ? 40 : 0});
+    }
+    QStringList condicoes;
+    std::unique_ptr<ComandoTeste> plugin;
+    if (c.Plugin >= 0)
+      plugin = std::make_unique<ComandoTeste>(QStringLiteral("ccOnTemAdiantamento"), [&](QObject* P) {
+        auto* tem = static_cast<TPlgTemAdiantamento*>(P);
+        condicoes << tem->Condicao;
+        tem->Resposta = c.Plugin == 1;
+      });
+    QStringList perguntas;
+    QString erro;
+    try {
+      TBxLan bx;
+      bx.SetDataBaixa(Vencimento());
+      TBaixa* motor = BaixaAtual();
+      ASSERT_NE(motor, nullptr);
+      motor->Eventos()->OnPergunta = [&](void*, QVariant& Resposta) {
+        perguntas << Resposta.toString().section(u'?', 0, 0);
+        Resposta = 6;
+      };
+      bx.Baixar(lan);
+      motor->Eventos()->OnPergunta = nullptr;
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+    ASSERT_EQ(erro, QString());
+    EXPECT_EQ(perguntas, c.Perguntas);
+    if (c.Plugin >= 0) {
+      ASSERT_EQ(condicoes.size(), 1);
+      EXPECT_TRUE(condicoes[0].startsWith(QStringLiteral("AND ("))) << condicoes[0].toStdString();
+      EXPECT_TRUE(condicoes[0].contains(QStringLiteral("CODTDO='AD''I'"))) << condicoes[0].toStdString();
+    }
+    EXPECT_EQ(LanC(lan, "VALORBAIXADO"), Cv(100));
+  }
+}
+
+// Entries paid by a cheque keep the return value they carry: no question is asked, and the
+// return is settled with them.
+TEST_P(BaixaVinculos, ChequeSemPerguntas)
+{
+  Param()->UsarDevolucao = true;
+  Param()->UsarAdiantamento = true;
+  Cheque(51, {{71, 70}});
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET VALORORIGINAL = 100, VALORDEVOLUCAO = 30 WHERE IDLAN = 71"), {});
+  Devolucao(72, 30, 71);
+  Entrada(73, 2, 25, {"CODCFO", "CODTDO"}, {QStringLiteral("C1"), QStringLiteral("DEV")});
+  QStringList perguntas;
+  QString erro;
+  try {
+    TBxLan bx;
+    bx.SetDataBaixa(Vencimento());
+    TBaixa* motor = BaixaAtual();
+    ASSERT_NE(motor, nullptr);
+    motor->FValorVinculo = Cv(55);
+    motor->Eventos()->OnPergunta = [&](void*, QVariant& Resposta) {
+      perguntas << Resposta.toString();
+      Resposta = 1;
+    };
+    bx.Baixar(71);
+    motor->Eventos()->OnPergunta = nullptr;
+  } catch (const Exception& e) {
+    erro = e.Message();
+  }
+  ASSERT_EQ(erro, QString());
+  EXPECT_EQ(perguntas, QStringList());
+  EXPECT_EQ(LanC(71, "VALORDEVOLUCAO"), Cv(30));
+  EXPECT_EQ(LanC(71, "VALORBAIXADO"), Cv(70));
+  EXPECT_EQ(Lan(72, "STATUSLAN").toInt(), 1);
+  EXPECT_EQ(Lan(73, "STATUSLAN").toInt(), 0);
+}
+
+// In the Portuguese edition a return settled with its entry is a settlement of its own and
+// takes its own journal sequence after the entry's.
+TEST_P(BaixaVinculos, DevolucaoComDiarioProprio)
+{
+  QTemporaryDir raiz;
+  struct TPais {
+    QByteArray Raiz;
+    ~TPais()
+    {
+      PlenorbQX()->SetPais(QString());
+      if (Raiz.isEmpty())
+        qunsetenv("QX_ROOT");
+      else
+        qputenv("QX_ROOT", Raiz);
+    }
+  } pais{qgetenv("QX_ROOT")};
+  qputenv("QX_ROOT", raiz.path().toLocal8Bit());
+  if (Valor(QStringLiteral("SELECT COUNT(*) FROM GPARAMS")).toInt() == 0)
+    ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GPARAMS (PAIS) VALUES ('PTG')"), {});
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GPARAMS SET PAIS = 'PTG'"), {});
+  PlenorbQX()->SetPais(QStringLiteral("PTG"));
+  Insere(QStringLiteral("CPDIARIOPTG"), {"CODCOLIGADA", "CODDIARIO", "ATIVO"}, {1, QStringLiteral("D1"), 1});
+  Insere(QStringLiteral("CPNUMERACAODIARIOPTG"),
+         {"CODCOLIGADA", "CODDIARIO", "IDNUMERACAO", "CODFILIAL", "DATAINICIAL", "DATAFINAL", "RADICAL"},
+         {1, QStringLiteral("D1"), 1, 1, QDate(2025, 1, 1).startOfDay(), QDate(2025, 12, 31).startOfDay(),
+          QStringLiteral("X")});
+  Insere(QStringLiteral("CPARAM"), {"CODCOLIGADA", "ID", "INTEIRO"}, {1, 108, 6});
+  for (const char* conta : {"1.1", "3.1"})
+    Insere(QStringLiteral("CCONTA"), {"CODCOLIGADA", "CODCONTA", "DESCRICAO", "REDUZIDO"},
+           {1, QString::fromLatin1(conta), QString::fromLatin1(conta), QString::fromLatin1(conta)});
+  Insere(QStringLiteral("TEVENTOSCONT"),
+         {"CODCOLIGADA", "CODEVENTO", "NOME", "USAPERCENTUAL", "PERMITEVALORZERO", "INATIVO"},
+         {1, 5, QStringLiteral("Baixa"), 1, 0, 0});
+  for (const auto& [tipo, conta] : {std::pair{1, "3.1"}, std::pair{2, "1.1"}})
+    Insere(QStringLiteral("TITMEVC"),
+           {"CODCOLIGADA", "CODEVENTO", "NUMEROINTERNO", "TIPOLANCAMENTO", "ORIGEMCONTA", "CODCOLCONTA", "CODCONTA",
+            "DEFAULTCONTA", "ORIGEMDEFAULT", "INCIDENCIA", "PERCENTUAL", "VALORINCIDENCIA"},
+           {1, 5, tipo, tipo, 2, 1, QString::fromLatin1(conta), 0, tipo, QStringLiteral("M"), 100, 9});
+  Insere(QStringLiteral("TPEVENTCONTDIARIODEFAULT"), {"CODCOLIGADA", "CODEVENTO", "ORIGDEFDIARIO", "CODDIARIO"},
+         {1, 5, 1, QStringLiteral("D1")});
+  Param()->UsarDevolucao = true;
+  Param()->IntegracaoQXRatium = true;
+  // accounted on the settlement date, inside the numbering's period
+  Param()->DataContabBx = 2;
+  Param()->DataContabBxRec = 2;
+  const QStringList contabil{"TIPOCONTABILLAN", "CODEVENTOBAIXA", "NUMEROCONTABIL", "DATACONTABILIZ"};
+  const QVariantList dados{1, 5, QStringLiteral("C"), QDate(2025, 2, 10).startOfDay()};
+  Entrada(91, 1, 100, contabil + QStringList{"VALORDEVOLUCAO"}, dados + QVariantList{30});
+  Entrada(92, 2, 30, contabil + QStringList{"CODCFO", "CODTDO", "IDDEVOLUCAO"},
+          dados + QVariantList{QStringLiteral("C1"), QStringLiteral("DEV"), 91});
+  ASSERT_EQ(Baixa(91, Vencimento()), QString());
+  EXPECT_EQ(Lan(92, "STATUSLAN").toInt(), 1);
+  for (const auto& [id, sequencia] : {std::pair{91, "X000001"}, std::pair{92, "X000002"}}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(Lan(id, "CODDIARIOBAIXA").toString(), QStringLiteral("D1"));
+    EXPECT_EQ(Lan(id, "SEQDIARIOBAIXA").toString(), QString::fromLatin1(sequencia));
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(BaixaVinculos);
