@@ -222,7 +222,8 @@ public:
   void AjustaValorAdiantamento(const QString& Moeda, Currency Valor);
   bool ExisteDevolucaoEmAberto();
   bool ExisteAdiantamentoDisponivel();
-  // " AND (CODTDO='A' OR ...)" over the document types of kind Tipo; empty when none.
+  // " AND (CODTDO='A' OR ...)" over the document types of kind Tipo, the condition that
+  // plug-ins receive (the engine's own queries bind the codes); empty when none.
   void FiltroTiposDocumento(int Tipo, QString& Filtro);
   QStringList CodigosTiposDocumento(int Tipo);
   int AdiantamentoTipo22();

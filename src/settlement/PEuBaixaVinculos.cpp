@@ -101,19 +101,18 @@ QStringList TBaixa::CodigosTiposDocumento(int Tipo)
   return codigos;
 }
 
-void TBaixa::FiltroTiposDocumento(int Tipo, QString& Filtro)
+namespace {
+
+// The condition text over the codes, as plug-ins receive it.
+QString TextoFiltroTipos(const QStringList& Codigos)
 {
-  Filtro.clear();
   QStringList condicoes;
-  for (QString codigo : CodigosTiposDocumento(Tipo)) {
+  for (QString codigo : Codigos) {
     codigo.replace(u'\'', QStringLiteral("''"));
     condicoes << QStringLiteral("CODTDO='%1'").arg(codigo);
   }
-  if (!condicoes.isEmpty())
-    Filtro = QStringLiteral("AND (") + condicoes.join(QStringLiteral(" OR ")) + u')';
+  return condicoes.isEmpty() ? QString() : QStringLiteral("AND (") + condicoes.join(QStringLiteral(" OR ")) + u')';
 }
-
-namespace {
 
 // " AND CODTDO IN (:T1, ...)" with the codes appended to Valores.
 QString FiltroTiposLigado(const QStringList& Codigos, QVariantList& Valores)
@@ -127,6 +126,8 @@ QString FiltroTiposLigado(const QStringList& Codigos, QVariantList& Valores)
 }
 
 }  // namespace
+
+void TBaixa::FiltroTiposDocumento(int Tipo, QString& Filtro) { Filtro = TextoFiltroTipos(CodigosTiposDocumento(Tipo)); }
 
 int TBaixa::TipoRelOrigem()
 {
@@ -206,7 +207,7 @@ bool TBaixa::ExisteAdiantamentoDisponivel()
   if (!EhAdiantamento(l)) {
     const QStringList tipos = CodigosTiposDocumento(2);
     if (!tipos.isEmpty()) {
-      FiltroTiposDocumento(2, filtro);
+      filtro = TextoFiltroTipos(tipos);
       QString hint;
       GetNoLockHint(hint);
       QVariantList valores{bc::Texto(l, "CODCFO")};
