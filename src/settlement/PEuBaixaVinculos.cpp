@@ -760,6 +760,9 @@ void TBaixa::ProcessaAdiantamentosVinculados()
         bc::EditaSeParado(FValores);
         bc::SetValor(FValores, "ValorBruto", bc::Valor(q.get(), "VALORORIGINAL"));
         bc::SetValor(FValores, "DifBxParcial", soma - total);
+        // the rest of this advance is made from it, also when no dialog named it
+        bc::Campo(FValores, "IdLanVinc")->SetAsInteger(bc::Inteiro(q.get(), "IDLAN"));
+        bc::Campo(FValores, "IdMov")->SetValue(bc::Campo(q.get(), "IDMOV")->Value());
       }
     }
     for (int id : soltos) {

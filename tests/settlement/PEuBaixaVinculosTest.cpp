@@ -612,4 +612,31 @@ TEST_P(BaixaVinculos, DevolucaoComDiarioProprio)
   }
 }
 
+// Advances used by an entry of 100 are consumed smallest first up to its value: 40 whole,
+// 70 in part with its unused 10 left as a settled advance that may still be used, 90 not
+// reached and unlinked; nothing moves cash. No dialog is needed for the part left.
+TEST_P(BaixaVinculos, AdiantamentosConsumidosAteOValor)
+{
+  Param()->UsarAdiantamento = true;
+  Entrada(111, 1, 100, {"VALORADIANTAMENTO"}, {100});
+  Adiantamento(112, 40, 0);
+  Adiantamento(113, 70, 0);
+  Adiantamento(114, 90, 0);
+  for (int id : {112, 113, 114})
+    Relacao(111, id, 2);
+  ASSERT_EQ(Baixa(111, Vencimento()), QString());
+  EXPECT_EQ(Lan(111, "STATUSLAN").toInt(), 1);
+  EXPECT_EQ(LanC(111, "VALORBAIXADO"), Currency());
+  EXPECT_EQ(Foto({"SELECT IDLANREL FROM FRELLAN WHERE IDLAN = 111 AND TIPOREL = 2 ORDER BY IDLANREL"}),
+            QStringLiteral("112\n113"));
+  const int resto = Valor(QStringLiteral("SELECT IDLANREL FROM FRELLAN WHERE IDLAN = 113 AND TIPOREL = 11")).toInt();
+  ASSERT_GT(resto, 0);
+  EXPECT_EQ(Lan(resto, "STATUSLAN").toInt(), 1);
+  EXPECT_EQ(LanC(resto, "VALORBAIXADO"), Cv(10));
+  EXPECT_EQ(Lan(resto, "CODTDO").toString(), QStringLiteral("ADI"));
+  EXPECT_EQ(Lan(resto, "PAGREC").toInt(), 1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX")).toInt(), 0);
+  EXPECT_EQ(Saldo(), Currency());
+}
+
 QX_INSTANTIATE_DB_TEST(BaixaVinculos);
