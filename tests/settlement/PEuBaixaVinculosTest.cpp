@@ -639,4 +639,31 @@ TEST_P(BaixaVinculos, AdiantamentosConsumidosAteOValor)
   EXPECT_EQ(Saldo(), Currency());
 }
 
+// With returns linked by their net value the entry's return value is the returns' net value
+// at the settlement date; otherwise their original value. The return itself is settled at
+// its own net value.
+TEST_P(BaixaVinculos, DevolucaoPeloValorLiquido)
+{
+  Param()->UsarDevolucao = true;
+  struct TCaso {
+    bool Liquido;
+    double Devolucao, Baixado;
+  };
+  const TCaso casos[] = {{false, 50, 50}, {true, 40, 60}};
+  int id = 120;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Liquido);
+    Param()->VincDevolucaoVrLiquido = c.Liquido;
+    const int lan = ++id, devolucao = ++id;
+    Entrada(lan, 1, 100, {"VALORDEVOLUCAO"}, {50});
+    Entrada(devolucao, 2, 50, {"CODCFO", "CODTDO", "IDDEVOLUCAO", "VALORDESCONTO"},
+            {QStringLiteral("C1"), QStringLiteral("DEV"), lan, 10});
+    ASSERT_EQ(Baixa(lan, Vencimento()), QString());
+    EXPECT_EQ(LanC(lan, "VALORDEVOLUCAO"), Cv(c.Devolucao));
+    EXPECT_EQ(LanC(lan, "VALORBAIXADO"), Cv(c.Baixado));
+    EXPECT_EQ(Lan(devolucao, "STATUSLAN").toInt(), 1);
+    EXPECT_EQ(LanC(devolucao, "VALORBAIXADO"), Cv(40));
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(BaixaVinculos);
