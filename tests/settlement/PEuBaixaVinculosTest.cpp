@@ -666,4 +666,92 @@ TEST_P(BaixaVinculos, DevolucaoPeloValorLiquido)
   }
 }
 
+// The advance used in part is named to the partial-settlement question (with its movement)
+// and the plug-in sees the values afterwards; a cancel leaves everything as it was,
+// otherwise the advance's rest takes the number typed.
+TEST_P(BaixaVinculos, DadosDaBaixaParcialDoAdiantamento)
+{
+  Param()->UsarAdiantamento = true;
+  Entrada(131, 1, 100, {"VALORADIANTAMENTO"}, {100});
+  Adiantamento(132, 40, 0);
+  Adiantamento(133, 70, 0);
+  for (int id : {132, 133})
+    Relacao(131, id, 2);
+  const QString antes = Estado();
+  for (const int resposta : {2, 1}) {
+    SCOPED_TRACE(resposta);
+    QStringList textos;
+    int plugin = 0;
+    QString erro;
+    try {
+      ComandoTeste evento(QStringLiteral("ccOnPreencheDadosBxParcialAdiant"), [&](QObject* P) {
+        auto* dados = static_cast<TPlgDadosBxParcialAdiant*>(P);
+        if (dados->Valores && dados->Lancamento)
+          ++plugin;
+      });
+      TBxLan bx;
+      bx.SetDataBaixa(Vencimento());
+      TBaixa* motor = BaixaAtual();
+      ASSERT_NE(motor, nullptr);
+      TfPEmBaixa* modulo = nullptr;
+      GetDataModuleRef(modulo);
+      ReleaseDataModuleRef(modulo);
+      int vinculado = 0;
+      motor->Eventos()->OnDadosBaixaParcial = [&](void*, QVariant& Valor) {
+        textos << Valor.toString();
+        TDataSet* w = modulo->wtValores;
+        vinculado = w->FieldByName(QStringLiteral("IdLanVinc"))->AsInteger();
+        w->FieldByName(QStringLiteral("NumeroDocumento"))->SetAsString(QStringLiteral("ADI-R"));
+        Valor = resposta;
+      };
+      bx.Baixar(131);
+      motor->Eventos()->OnDadosBaixaParcial = nullptr;
+      EXPECT_EQ(vinculado, 133);
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+    ASSERT_EQ(textos, QStringList{QStringLiteral(" do adiantamento")});
+    if (resposta == 2) {
+      EXPECT_EQ(erro, QStringLiteral("Baixa parcial do adiantamento não foi efetuada."));
+      EXPECT_EQ(plugin, 0);
+      EXPECT_EQ(Estado(), antes);
+      continue;
+    }
+    ASSERT_EQ(erro, QString());
+    EXPECT_EQ(plugin, 1);
+    const int resto = Valor(QStringLiteral("SELECT IDLANREL FROM FRELLAN WHERE IDLAN = 133 AND TIPOREL = 11")).toInt();
+    ASSERT_GT(resto, 0);
+    EXPECT_EQ(LanC(resto, "VALORBAIXADO"), Cv(10));
+    EXPECT_EQ(Lan(resto, "NUMERODOCUMENTO").toString(), QStringLiteral("ADI-R"));
+  }
+}
+
+// A credit note's question answered with a cancel refuses the settlement; nothing is written.
+TEST_P(BaixaVinculos, NotaDeCreditoCanceladaNaPergunta)
+{
+  Param()->UsarNotaCredito = true;
+  Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "PAGREC", "EDEVOLUCAO"}, {1, QStringLiteral("NC"), 3, 3});
+  Entrada(141, 2, 100, {"CODCFO", "CODTDO"}, {QStringLiteral("C1"), QStringLiteral("NC")});
+  Entrada(142, 1, 100, {"IDNOTACREDITO"}, {141});
+  const QString antes = Estado();
+  QStringList tipos;
+  QString erro;
+  try {
+    TBxLan bx;
+    bx.SetDataBaixa(Vencimento());
+    TBaixa* motor = BaixaAtual();
+    ASSERT_NE(motor, nullptr);
+    motor->Eventos()->OnPergunta = [&](void*, QVariant& Resposta) {
+      tipos << QString::number(motor->FTipoPergunta);
+      Resposta = 2;
+    };
+    bx.Baixar(141);
+  } catch (const Exception& e) {
+    erro = e.Message();
+  }
+  EXPECT_EQ(tipos, QStringList{QStringLiteral("3")});
+  EXPECT_EQ(erro, QStringLiteral("Processo cancelado pelo usuário - Baixa não será efetuada."));
+  EXPECT_EQ(Estado(), antes);
+}
+
 QX_INSTANTIATE_DB_TEST(BaixaVinculos);
