@@ -473,4 +473,47 @@ TEST_P(BaixaContabil, PartidasDeVariacaoChequesEEvento)
   }
 }
 
+// With the accounting always shown, the settlement asks before it is accounted (not when the
+// cash statement shows it for an entry not paid by cheque); a refusal writes nothing.
+TEST_P(BaixaContabil, ConfirmacaoDaContabilizacao)
+{
+  Param()->SempreExibeContCh = true;
+  PadraoCaixa(1, QStringLiteral("CX1"), 1, "1.1", 100);
+  PadraoCliFor(1, "C1", 1, 1, "1.2", 100);
+  struct TCaso {
+    const char* Nome;
+    int Resposta;
+    bool PeloExtrato;
+    int Perguntas;
+    QString Erro;
+  };
+  const TCaso casos[] = {
+      {"recusa", 2, false, 1, QStringLiteral("Contabilização de baixa não foi efetuada.")},
+      {"mostrada pelo extrato", 2, true, 0, QString()},
+      {"confirma", 1, false, 1, QString()},
+  };
+  int id = 980;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Contabilizado(++id, 1, 100);
+    QVariantList mostrados;
+    const QString erro = Liquida(id, [&](TBxLan&) {
+      TBaixa* motor = BaixaAtual();
+      motor->OnExibeContabilizacao = [&](void*, QVariant& Valor) {
+        mostrados << Valor;
+        Valor = c.Resposta;
+      };
+      if (c.PeloExtrato)
+        motor->OnContabilizacaoExtrato = [](void*, QVariant&) {};
+    });
+    EXPECT_EQ(erro, c.Erro);
+    ASSERT_EQ(mostrados.size(), c.Perguntas);
+    if (c.Perguntas) {
+      EXPECT_EQ(mostrados[0].toInt(), 0);  // the entry's statement status
+    }
+    EXPECT_EQ(Lan(id, "STATUSLAN").toInt(), c.Erro.isEmpty() ? 1 : 0);
+    EXPECT_EQ(Linhas(id).size(), c.Erro.isEmpty() ? 2 : 0);
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(BaixaContabil);
