@@ -90,6 +90,7 @@ TfPEmBaixa::TfPEmBaixa(QObject* Owner) : TfPEmLanBase(Owner)
   AtivaDataSets();
   FBaixa->FAbreLancamento = [this](int IdLan) { AbreLancamentoColigadaAtual(IdLan); };
   FBaixa->FGravaLancamento = [this](bool Flag) { GravaLancamentos(Flag); };
+  FBaixa->FIncOuBxNovaLinha = &IncOuBxNovaLinha;
 }
 
 TfPEmBaixa::~TfPEmBaixa()

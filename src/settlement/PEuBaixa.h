@@ -73,6 +73,9 @@ public:
   std::function<void(int IdLan)> FAbreLancamento;
   std::function<void(bool Flag)> FGravaLancamento;
   std::function<void(bool Flag)> FGeraRetencao;
+  // The INCOUBX that the owner gives new accounting lines: settlement lines while the engine
+  // generates the settlement's accounting.
+  int* FIncOuBxNovaLinha = nullptr;
 
   TSetNotifyEvents* Eventos() const { return FEventos.get(); }
 
@@ -219,8 +222,10 @@ public:
   void AjustaValorAdiantamento(const QString& Moeda, Currency Valor);
   bool ExisteDevolucaoEmAberto();
   bool ExisteAdiantamentoDisponivel();
-  // " AND (CODTDO='A' OR ...)" over the document types of kind Tipo; empty when none.
+  // " AND (CODTDO='A' OR ...)" over the document types of kind Tipo, the condition that
+  // plug-ins receive (the engine's own queries bind the codes); empty when none.
   void FiltroTiposDocumento(int Tipo, QString& Filtro);
+  QStringList CodigosTiposDocumento(int Tipo);
   int AdiantamentoTipo22();
   void AbateSaldoAdiantamento(int IdLan, Currency Dif);
   // Tipo 2: the entry's advance relations of type 2; any other: its return links.

@@ -51,6 +51,27 @@ bool TemLinhaBaixa(TDataSet* D, int IdLan)
   return achou;
 }
 
+// New accounting lines of the owner's datasets are settlement lines while it lives.
+class TLinhasDeBaixa {
+public:
+  explicit TLinhasDeBaixa(int* IncOuBx) : FIncOuBx(IncOuBx), FGuardado(IncOuBx ? *IncOuBx : 0)
+  {
+    if (FIncOuBx)
+      *FIncOuBx = opBaixaLan;
+  }
+  ~TLinhasDeBaixa()
+  {
+    if (FIncOuBx)
+      *FIncOuBx = FGuardado;
+  }
+  TLinhasDeBaixa(const TLinhasDeBaixa&) = delete;
+  TLinhasDeBaixa& operator=(const TLinhasDeBaixa&) = delete;
+
+private:
+  int* FIncOuBx;
+  int FGuardado;
+};
+
 }  // namespace
 
 QString TBaixa::MoedaValorOriginal()
@@ -79,8 +100,10 @@ TBaixa::TValoresContabeis TBaixa::ValoresContabeisBaixa(const TValoresLan& Valor
       r.ValorEmissao = Arredonda(Currency(valorLan.ToDouble() * CotacaoMoeda(moedaBaixa, emissao)));
       r.Variacao = Arredonda(Currency(valorLan.ToDouble() * CotacaoMoeda(moedaBaixa, baixa))) - r.ValorEmissao;
     } else {
-      r.ValorEmissao = ValorLancamentoMoedaNacional(l, emissao);
-      r.Variacao = ValorLancamentoMoedaNacional(l, baixa) - r.ValorEmissao;
+      // the entry's own value at each date: the settled entry's converter would give its
+      // settled value at both and the variation would be lost
+      r.ValorEmissao = ConverteValorParaMoedaNacional(MoedaValorOriginal(), emissao, valorLan);
+      r.Variacao = ConverteValorParaMoedaNacional(MoedaValorOriginal(), baixa, valorLan) - r.ValorEmissao;
     }
   } else {
     r.ValorEmissao = valorLan;
@@ -331,6 +354,7 @@ void TBaixa::GeraContabilBaixa(bool ValoresAjustados)
 {
   if (!DeveContabilizar())
     return;
+  const TLinhasDeBaixa linhas(FIncOuBxNovaLinha);
   TDataSet* l = Lan();
   const TPECXParametros* p = ParametrosPecuno();
   const TValoresContabeis valores = ValoresContabeisBaixa(FValoresLan);
@@ -380,6 +404,7 @@ void TBaixa::ContabilizaBaixa()
     return;
   if (!LancamentoContabilizavel(l) || EhNotaCredito(l) || !BaixaContabilizavel(l, EhDevolucaoVinculada(l)))
     return;
+  const TLinhasDeBaixa linhas(FIncOuBxNovaLinha);
   const QString desistiu = QStringLiteral("Contabilização de baixa não foi efetuada.");
   if (p->SempreExibeContCh && OnExibeContabilizacao && !(OnContabilizacaoExtrato && !PagoPorCheque(l))) {
     QVariant resposta = bc::Inteiro(l, "STATUSEXTRATO");

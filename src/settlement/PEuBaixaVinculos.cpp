@@ -80,9 +80,9 @@ void PerguntaVinculo(const TSetNotifyEvents::TEvento& Evento, void* Sender, QVar
 // ---------------------------------------------------------------------------
 // Queries and small steps
 
-void TBaixa::FiltroTiposDocumento(int Tipo, QString& Filtro)
+// The codes of the company's document types of kind Tipo.
+QStringList TBaixa::CodigosTiposDocumento(int Tipo)
 {
-  Filtro.clear();
   std::unique_ptr<TQXSQuery> q;
   try {
     q = OpenSQLQuery(QStringLiteral("SELECT %1 FROM %2 WHERE %3=%4 AND %5=%6")
@@ -95,15 +95,39 @@ void TBaixa::FiltroTiposDocumento(int Tipo, QString& Filtro)
     throw Exception(QStringLiteral("Erro ao abrir tabela de tipos de documentos de %1.")
                         .arg(Tipo == 2 ? QStringLiteral("Adiantamento") : QStringLiteral("Devolução")));
   }
+  QStringList codigos;
+  for (q->First(); !q->Eof(); q->Next())
+    codigos << q->Fields(0)->AsString();
+  return codigos;
+}
+
+namespace {
+
+// The condition text over the codes, as plug-ins receive it.
+QString TextoFiltroTipos(const QStringList& Codigos)
+{
   QStringList condicoes;
-  for (q->First(); !q->Eof(); q->Next()) {
-    QString codigo = q->Fields(0)->AsString();
+  for (QString codigo : Codigos) {
     codigo.replace(u'\'', QStringLiteral("''"));
     condicoes << QStringLiteral("CODTDO='%1'").arg(codigo);
   }
-  if (!condicoes.isEmpty())
-    Filtro = QStringLiteral("AND (") + condicoes.join(QStringLiteral(" OR ")) + u')';
+  return condicoes.isEmpty() ? QString() : QStringLiteral("AND (") + condicoes.join(QStringLiteral(" OR ")) + u')';
 }
+
+// " AND CODTDO IN (:T1, ...)" with the codes appended to Valores.
+QString FiltroTiposLigado(const QStringList& Codigos, QVariantList& Valores)
+{
+  QStringList marcas;
+  for (const QString& codigo : Codigos) {
+    marcas << QStringLiteral(":T%1").arg(marcas.size() + 1);
+    Valores << codigo;
+  }
+  return QStringLiteral("AND CODTDO IN (") + marcas.join(QStringLiteral(", ")) + u')';
+}
+
+}  // namespace
+
+void TBaixa::FiltroTiposDocumento(int Tipo, QString& Filtro) { Filtro = TextoFiltroTipos(CodigosTiposDocumento(Tipo)); }
 
 int TBaixa::TipoRelOrigem()
 {
@@ -154,12 +178,13 @@ bool TBaixa::ExisteDevolucaoEmAberto()
   TDataSet* l = Lan();
   if (EhDevolucao(l))
     return false;
-  QString filtro;
-  FiltroTiposDocumento(1, filtro);
-  if (filtro.isEmpty())
+  const QStringList tipos = CodigosTiposDocumento(1);
+  if (tipos.isEmpty())
     return false;
   QString hint;
   GetNoLockHint(hint);
+  QVariantList valores{bc::Texto(l, "CODCFO")};
+  const QString filtro = FiltroTiposLigado(tipos, valores);
   const QString sql =
       QStringLiteral(
           "SELECT 1 FROM FLAN %1 WHERE CODCOLIGADA=%2 AND CODCOLCFO=%3 AND CODCFO=:CODCFO AND STATUSLAN=0 "
@@ -171,7 +196,7 @@ bool TBaixa::ExisteDevolucaoEmAberto()
           .arg(bc::Inteiro(l, "PAGREC") == 1 ? 2 : 1)
           .arg(filtro)
           .arg(bc::Inteiro(l, "IDLAN"));
-  return ExistsSQL(sql, {bc::Texto(l, "CODCFO")});
+  return ExistsSQL(sql, valores);
 }
 
 bool TBaixa::ExisteAdiantamentoDisponivel()
@@ -180,10 +205,13 @@ bool TBaixa::ExisteAdiantamentoDisponivel()
   bool existe = false;
   QString filtro;
   if (!EhAdiantamento(l)) {
-    FiltroTiposDocumento(2, filtro);
-    if (!filtro.isEmpty()) {
+    const QStringList tipos = CodigosTiposDocumento(2);
+    if (!tipos.isEmpty()) {
+      filtro = TextoFiltroTipos(tipos);
       QString hint;
       GetNoLockHint(hint);
+      QVariantList valores{bc::Texto(l, "CODCFO")};
+      const QString ligado = FiltroTiposLigado(tipos, valores);
       const int coligada = CodColigadaAtual();
       const QString sql =
           QStringLiteral(
@@ -197,9 +225,9 @@ bool TBaixa::ExisteAdiantamentoDisponivel()
               .arg(coligada)
               .arg(bc::Inteiro(l, "CODCOLCFO"))
               .arg(bc::Inteiro(l, "PAGREC"))
-              .arg(filtro)
+              .arg(ligado)
               .arg(bc::Inteiro(l, "IDLAN"));
-      existe = ExistsSQL(sql, {bc::Texto(l, "CODCFO")});
+      existe = ExistsSQL(sql, valores);
     }
   }
   if (VinculoRegistrado(QStringLiteral("ccOnTemAdiantamento"))) {
@@ -663,8 +691,12 @@ void TBaixa::BaixaDevolucoesVinculadas(bool EmMemoria)
         bc::Campo(FValores, "IdLanVinc")->SetAsInteger(id);
         FValores->Post();
       }
-      if (!EmMemoria)
+      if (!EmMemoria) {
+        // the return is a settlement of its own: its own journal (Portuguese edition)
+        QString diario, sequencia;
+        GeraDiarioBaixa(diario, sequencia);
         FGravaLancamento(false);
+      }
     }
     if (!EmMemoria)
       for (int id : soltos)
@@ -728,6 +760,9 @@ void TBaixa::ProcessaAdiantamentosVinculados()
         bc::EditaSeParado(FValores);
         bc::SetValor(FValores, "ValorBruto", bc::Valor(q.get(), "VALORORIGINAL"));
         bc::SetValor(FValores, "DifBxParcial", soma - total);
+        // the rest of this advance is made from it, also when no dialog named it
+        bc::Campo(FValores, "IdLanVinc")->SetAsInteger(bc::Inteiro(q.get(), "IDLAN"));
+        bc::Campo(FValores, "IdMov")->SetValue(bc::Campo(q.get(), "IDMOV")->Value());
       }
     }
     for (int id : soltos) {

@@ -383,4 +383,137 @@ TEST_P(BaixaContabil, LinhaPeloTipoContabilDoLancamento)
   }
 }
 
+// Lines of a settlement in a foreign currency, of an entry paid by partial cheques and of a
+// settlement event: the exchange variation goes to the customer's side when it is a gain and
+// to the cash side when a loss; each partial cheque's line takes its own account's
+// defaults; an event's lines stand instead of every default.
+TEST_P(BaixaContabil, PartidasDeVariacaoChequesEEvento)
+{
+  Insere(QStringLiteral("GMOEDA"), {"SIMBOLO", "DESCRICAO", "NUMCASASDECIMAIS", "DEFASAGEM"},
+         {QStringLiteral("US$"), QStringLiteral("Dólar"), 4, 0});
+  for (const auto& [dia, fator] : {std::pair{QDate(2025, 2, 10), 50000}, std::pair{QDate(2025, 3, 10), 52000},
+                                   std::pair{QDate(2025, 3, 11), 48500}})
+    Insere(QStringLiteral("GCOTACAO"), {"SIMBOLO", "SIMBOLOREF", "DATA", "FATOR"},
+           {QStringLiteral("US$"), QStringLiteral("R$"), dia.startOfDay(), fator});
+  Insere(QStringLiteral("FCXA"),
+         {"CODCOLIGADA", "CODCXA", "DESCRICAO", "ATIVA", "SALDOINSTANTANEO", "SALDONAOCOMPENSADO"},
+         {1, QStringLiteral("CX2"), QStringLiteral("CX2"), 1, 0, 0});
+  Insere(QStringLiteral("TEVENTOSCONT"),
+         {"CODCOLIGADA", "CODEVENTO", "NOME", "USAPERCENTUAL", "PERMITEVALORZERO", "INATIVO"},
+         {1, 3, QStringLiteral("Baixa"), 1, 0, 0});
+  for (const auto& [tipo, conta] : {std::pair{1, "3.1"}, std::pair{2, "3.2"}})
+    Insere(QStringLiteral("TITMEVC"),
+           {"CODCOLIGADA", "CODEVENTO", "NUMEROINTERNO", "TIPOLANCAMENTO", "ORIGEMCONTA", "CODCOLCONTA", "CODCONTA",
+            "DEFAULTCONTA", "ORIGEMDEFAULT", "INCIDENCIA", "PERCENTUAL", "VALORINCIDENCIA"},
+           {1, 3, tipo, tipo, 2, 1, QString::fromLatin1(conta), 0, tipo, QStringLiteral("M"), 100, 9});
+  PadraoCaixa(1, QStringLiteral("CX1"), 1, "1.1", 100);
+  PadraoCaixa(2, QStringLiteral("CX2"), 1, "3.3", 100);
+  PadraoCliFor(1, "C1", 1, 1, "1.2", 100);
+  PadraoParametro(14, 1, "2.1");
+  PadraoParametro(14, 2, "4.1");
+  struct TCaso {
+    const char* Nome;
+    QStringList Colunas;
+    QVariantList Dados;
+    std::function<void(int)> Prepara;
+    std::function<void(TBxLan&)> Pedido;
+    QStringList Esperado;
+  };
+  const auto l = [](int Tipo, const char* Conta, double V) {
+    return QStringLiteral("%1 %2 %3").arg(Tipo).arg(QString::fromLatin1(Conta), Cr(V).ToString());
+  };
+  const TCaso casos[] = {
+      {"variação positiva",
+       {"CODMOEVALORORIGINAL"},
+       {QStringLiteral("US$")},
+       nullptr,
+       nullptr,
+       {l(1, "1.1", 520), l(2, "1.2", 500), l(2, "4.1", 20)}},
+      {"variação negativa",
+       {"CODMOEVALORORIGINAL"},
+       {QStringLiteral("US$")},
+       nullptr,
+       [](TBxLan& bx) { bx.SetDataBaixa(QDate(2025, 3, 11)); },
+       {l(1, "1.1", 485), l(1, "2.1", 15), l(2, "1.2", 500)}},
+      {"cheques parciais",
+       {"TEMCHEQUEPARCIAL"},
+       {1},
+       [this](int IdLan) {
+         int n = 0;
+         for (const auto& [cxa, valor] : {std::pair{"CX1", 60}, std::pair{"CX2", 40}})
+           Insere(QStringLiteral("FXCX"),
+                  {"CODCOLIGADA", "IDXCX", "CODCOLCXA", "CODCXA", "DATA", "VALOR", "TIPO", "COMPENSADO", "IDLAN",
+                   "CODFILIAL"},
+                  {1, IdLan * 10 + ++n, 1, QString::fromLatin1(cxa), Vencimento().startOfDay(), valor, 7, 1, IdLan, 1});
+       },
+       nullptr,
+       {l(1, "1.1", 60), l(1, "3.3", 40), l(2, "1.2", 100)}},
+      {"evento da baixa",
+       {},
+       {},
+       nullptr,
+       [](TBxLan& bx) {
+         bx.SetEventoBaixa(3);
+         bx.SetDesconto(Cr(5));
+       },
+       {l(1, "3.1", 95), l(2, "3.2", 95)}},
+  };
+  int id = 950;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Contabilizado(++id, 1, 100, c.Colunas, c.Dados);
+    if (c.Prepara)
+      c.Prepara(id);
+    ASSERT_EQ(Liquida(id, c.Pedido), QString());
+    EXPECT_EQ(Lan(id, "STATUSLAN").toInt(), 1);
+    EXPECT_EQ(Linhas(id), c.Esperado);
+    // and no line of another kind
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM ZLANCONT WHERE IDLAN = :1 AND INCOUBX <> 3"), {id}).toInt(),
+              0);
+  }
+}
+
+// With the accounting always shown, the settlement asks before it is accounted (not when the
+// cash statement shows it for an entry not paid by cheque); a refusal writes nothing.
+TEST_P(BaixaContabil, ConfirmacaoDaContabilizacao)
+{
+  Param()->SempreExibeContCh = true;
+  PadraoCaixa(1, QStringLiteral("CX1"), 1, "1.1", 100);
+  PadraoCliFor(1, "C1", 1, 1, "1.2", 100);
+  struct TCaso {
+    const char* Nome;
+    int Resposta;
+    bool PeloExtrato;
+    int Perguntas;
+    QString Erro;
+  };
+  const TCaso casos[] = {
+      {"recusa", 2, false, 1, QStringLiteral("Contabilização de baixa não foi efetuada.")},
+      {"mostrada pelo extrato", 2, true, 0, QString()},
+      {"confirma", 1, false, 1, QString()},
+  };
+  int id = 980;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Contabilizado(++id, 1, 100);
+    QVariantList mostrados;
+    const QString erro = Liquida(id, [&](TBxLan&) {
+      TBaixa* motor = BaixaAtual();
+      motor->OnExibeContabilizacao = [&](void*, QVariant& Valor) {
+        mostrados << Valor;
+        Valor = c.Resposta;
+      };
+      if (c.PeloExtrato)
+        motor->OnContabilizacaoExtrato = [](void*, QVariant&) {};
+    });
+    EXPECT_EQ(erro, c.Erro);
+    ASSERT_EQ(mostrados.size(), c.Perguntas);
+    if (c.Perguntas) {
+      EXPECT_EQ(mostrados[0].toInt(), 0);  // the entry's statement status
+    }
+    EXPECT_EQ(Lan(id, "STATUSLAN").toInt(), c.Erro.isEmpty() ? 1 : 0);
+    EXPECT_EQ(Linhas(id).size(), c.Erro.isEmpty() ? 2 : 0);
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(BaixaContabil);

@@ -913,4 +913,62 @@ TEST_P(Baixa, FaturaEMovimentosAposGravar)
   EXPECT_EQ(abertos(50), 0);
 }
 
+// A return or advance asked for on an entry of 100.00 is cut to what the entry is worth
+// before it, unless the other one stands on the entry too or the link currency is in use;
+// the advance's cut part is kept as its excess.
+TEST_P(Baixa, VinculosCortadosAoValorDoLancamento)
+{
+  struct TCaso {
+    const char* Nome;
+    double Devolucao, Adiantamento;  // on the entry before
+    bool PedeAdiantamento, MoedaVinculo;
+    double Pedido;
+    double Fica, Excesso;
+    const char* Moeda;
+  };
+  const TCaso casos[] = {
+      {"devolução abaixo do valor", 0, 0, false, false, 80, 80, 0, ""},
+      {"devolução acima do valor", 0, 0, false, false, 150, 100, 0, ""},
+      {"devolução já vinculada conta no valor", 30, 0, false, false, 150, 100, 0, ""},
+      {"devolução com adiantamento", 0, 10, false, false, 150, 150, 0, ""},
+      {"adiantamento abaixo do valor", 0, 0, true, false, 60, 60, 0, ""},
+      {"adiantamento acima do valor", 0, 0, true, false, 150, 100, 50, ""},
+      {"adiantamento com devolução", 20, 0, true, false, 150, 150, 70, ""},
+      {"adiantamento na moeda do vínculo", 0, 0, true, true, 150, 150, 0, "US$"},
+  };
+  int id = 0;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Param()->UsarMoedaVinculoAdiantamento = c.MoedaVinculo;
+    Param()->UsarMultiplasMoedas = c.MoedaVinculo;
+    Entrada(++id, 100, {"VALORDEVOLUCAO", "VALORADIANTAMENTO"}, {c.Devolucao, c.Adiantamento});
+    Motor = std::make_unique<TBaixa>(Modulo->DataSetsLan(), nullptr, Valores.get());
+    Motor->FDataBaixa = kVencimento;
+    Abre(id)->Edit();
+    if (c.PedeAdiantamento)
+      Motor->AjustaValorAdiantamento(QStringLiteral("US$"), C(c.Pedido));
+    else
+      Motor->AjustaValorDevolucao(false, C(c.Pedido));
+    EXPECT_EQ(L(c.PedeAdiantamento ? "VALORADIANTAMENTO" : "VALORDEVOLUCAO"), C(c.Fica));
+    EXPECT_EQ(Motor->FVinculos.ExcessoAdiantamento, C(c.Excesso));
+    if (c.PedeAdiantamento) {
+      EXPECT_EQ(LV("MOEDAVINCULO").toString(), QString::fromLatin1(c.Moeda));
+    }
+    Modulo->qLan->Cancel();
+  }
+}
+
+// Outside the Portuguese edition a settlement gets no journal, not even the one given.
+TEST_P(Baixa, DiarioSoNaEdicaoPortuguesa)
+{
+  Entrada(1, 100);
+  Abre(1);
+  QString diario = QStringLiteral("D1"), sequencia = QStringLiteral("7");
+  Motor->GeraDiarioBaixa(diario, sequencia);
+  Motor->CompartilhaDiarioBaixa(Modulo->qLan, {QStringLiteral("1"), QStringLiteral("1")});
+  EXPECT_EQ(Modulo->qLan->State(), dsBrowse);
+  EXPECT_TRUE(LV("CODDIARIOBAIXA").isNull());
+  EXPECT_TRUE(LV("SEQDIARIOBAIXA").isNull());
+}
+
 QX_INSTANTIATE_DB_TEST(Baixa);

@@ -60,6 +60,12 @@ TEST_P(BaixaTributos, BaixaParcialDivideOsTributos)
        {t("CSRF", 103, 0.67), t("IRRF", 103, 1.55)},
        {t("CSRF", 1897, 12.33), t("IRRF", 1897, 28.45)},
        1896.99},
+      // 500.00 pays 510.99 of the base (500.00 of the 1,957.00 net)
+      {"quinhentos",
+       500,
+       {t("CSRF", 510.99, 3.32), t("IRRF", 510.99, 7.66)},
+       {t("CSRF", 1489.01, 9.68), t("IRRF", 1489.01, 22.34)},
+       1489.02},
   };
   int id = 900;
   for (const TCaso& c : casos) {
@@ -192,6 +198,39 @@ TEST_P(BaixaRetencoes, FalhaNoLancamentoDoTributoNaoGravaNada)
             antes);
   ASSERT_EQ(Baixa(401, Vencimento()), QString());
   EXPECT_EQ(Gerados(401).size(), 1);
+}
+
+// A failure at the last step of a partial settlement that makes a tax entry and a remainder
+// leaves the entry open with its tax rows whole, no new entry, no relation, no cash line and
+// the balance as it was.
+TEST_P(BaixaRetencoes, FalhaNoFimDaBaixaParcialNaoGravaNada)
+{
+  Entrada(451, 2, 1000);
+  Tributo(4510, 451, "IRRF", 1000, 1.5, 15);
+  const auto estado = [this] {
+    return Foto({"SELECT IDLAN, STATUSLAN, VALORBAIXADO, VALORORIGINAL FROM FLAN ORDER BY IDLAN",
+                 "SELECT IDLAN, CODTRB, BASEDECALCULO, VALOR FROM FTRBLAN ORDER BY IDLAN, CODTRB",
+                 "SELECT COUNT(*) FROM FRELLAN", "SELECT COUNT(*) FROM FXCX", "SELECT COUNT(*) FROM ZLANCONT",
+                 "SELECT SALDOINSTANTANEO, SALDONAOCOMPENSADO FROM FCXA"});
+  };
+  const QString antes = estado();
+  {
+    ComandoTeste falha(QStringLiteral("TBaixaLancamento"),
+                       [](QObject*) { throw Exception(QStringLiteral("Falha depois da baixa.")); });
+    EXPECT_EQ(Baixa(451, Vencimento(), 492.5), QStringLiteral("Falha depois da baixa."));
+  }
+  EXPECT_EQ(estado(), antes);
+  // and then it goes through: half settled, the other half left with its tax, 7.50 to pay
+  ASSERT_EQ(Baixa(451, Vencimento(), 492.5), QString());
+  EXPECT_EQ(Tributos(451),
+            QStringList{QStringLiteral("IRRF %1 %2 1708").arg(Currency(500).ToString(), Currency(7.5).ToString())});
+  EXPECT_EQ(Gerados(451).size(), 1);
+  EXPECT_EQ(LanC(Gerado(451), "VALORORIGINAL"), Currency(7.5));
+  const int resto = Valor(QStringLiteral("SELECT IDLANREL FROM FRELLAN WHERE IDLAN = 451 AND TIPOREL = 11")).toInt();
+  ASSERT_GT(resto, 0);
+  EXPECT_EQ(Tributos(resto),
+            QStringList{QStringLiteral("IRRF %1 %2 1708").arg(Currency(500).ToString(), Currency(7.5).ToString())});
+  EXPECT_EQ(Saldo(), -Currency(492.5));
 }
 
 // The tax entry is apportioned by its collector's defaults (the last row takes the cents

@@ -6,13 +6,17 @@
 #include "PEmVinculo.h"
 #include "PEuBaixa.h"
 #include "PEuBxLan.h"
+#include "PEuPlugin.h"
+#include "PlenorbQX.h"
 #include "core/Exception.h"
 #include "QXSGeneralForms.h"
 #include "UiScript.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -355,6 +359,34 @@ TEST_P(BaixaVinculos, NotaDeCreditoPagaSeusLancamentos)
     EXPECT_EQ(Lan(id, "STATUSLAN").toInt(), 0) << id;
 }
 
+// A failure while a credit note's entries are settled leaves the credit note and every
+// entry as they were.
+TEST_P(BaixaVinculos, FalhaNumLancamentoDaNotaDeCreditoNaoGravaNada)
+{
+  Param()->UsarNotaCredito = true;
+  Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "PAGREC", "EDEVOLUCAO"}, {1, QStringLiteral("NC"), 3, 3});
+  Entrada(81, 2, 100, {"CODCFO", "CODTDO"}, {QStringLiteral("C1"), QStringLiteral("NC")});
+  Entrada(82, 1, 30, {"IDNOTACREDITO"}, {81});
+  Entrada(83, 1, 70, {"IDNOTACREDITO"}, {81});
+  const QString antes = Estado();
+  {
+    ComandoTeste falha(QStringLiteral("TOnBeforePostLancamento"), [](QObject* P) {
+      auto* d = static_cast<TDataSet*>(P);
+      if (d->FieldByName(QStringLiteral("IDLAN"))->AsInteger() == 83 &&
+          d->FieldByName(QStringLiteral("STATUSLAN"))->AsInteger() == 1)
+        throw Exception(QStringLiteral("Lançamento recusado."));
+    });
+    const QString erro = Baixa(81, Vencimento());
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao baixar o lançamento ref. \"83\" vinculado à Nota de Crédito.")))
+        << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("Lançamento recusado."))) << erro.toStdString();
+  }
+  EXPECT_EQ(Estado(), antes);
+  ASSERT_EQ(Baixa(81, Vencimento()), QString());
+  for (int id : {81, 82, 83})
+    EXPECT_EQ(Lan(id, "STATUSLAN").toInt(), 1) << id;
+}
+
 // A credit note worth more than its entries, or with a linked entry that cannot be settled,
 // is refused with its message and nothing is written.
 TEST_P(BaixaVinculos, NotaDeCreditoRecusada)
@@ -410,6 +442,316 @@ TEST_P(BaixaVinculos, ChequeComDevolucaoVinculada)
   EXPECT_EQ(Lan(62, "STATUSLAN").toInt(), 1);
   EXPECT_EQ(Lan(63, "STATUSLAN").toInt(), 1);
   EXPECT_EQ(LanC(63, "VALORBAIXADO"), Cv(30));
+}
+
+// The linking questions come only when the customer has an open return, or a settled advance
+// not yet used, of a document type of that kind (codes with an apostrophe found by bound
+// values); the plug-in's answer stands for the advance's.
+TEST_P(BaixaVinculos, PerguntaSoComVinculoPossivel)
+{
+  Param()->UsarDevolucao = true;
+  Param()->UsarAdiantamento = true;
+  const QStringList tdo{"CODCOLIGADA", "CODTDO", "PAGREC", "EDEVOLUCAO"};
+  Insere(QStringLiteral("FTDO"), tdo, {1, QStringLiteral("DE'V"), 3, 1});
+  Insere(QStringLiteral("FTDO"), tdo, {1, QStringLiteral("AD'I"), 3, 2});
+  const QString devolucao = QStringLiteral("Deseja Alterar a vinculação atual de Devolução deste lançamento");
+  const QString adiantamento = QStringLiteral("Deseja Alterar a vinculação atual de Adiantamento deste lançamento");
+  struct TCaso {
+    const char* Nome;
+    const char* Tdo;  // the candidate's document type; null: none
+    int Status;
+    int Plugin;  // -1 none, else its answer
+    QStringList Perguntas;
+  };
+  const TCaso casos[] = {
+      {"nada a vincular", nullptr, 0, -1, {}},
+      {"devolução em aberto", "DE'V", 0, -1, {devolucao}},
+      {"devolução já baixada", "DE'V", 1, -1, {}},
+      {"adiantamento disponível", "AD'I", 1, -1, {adiantamento}},
+      {"adiantamento negado pelo plug-in", "AD'I", 1, 0, {}},
+      {"adiantamento dado pelo plug-in", nullptr, 0, 1, {adiantamento}},
+  };
+  int id = 60;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const QString cfo = QStringLiteral("K%1").arg(++id);
+    CliFor(1, cfo, {"PAGREC", "ATIVO"}, {3, 1});
+    const int lan = ++id;
+    Entrada(lan, 1, 100, {"CODCFO"}, {cfo});
+    if (c.Tdo) {
+      const bool ehDevolucao = QString::fromLatin1(c.Tdo) == u"DE'V";
+      Entrada(++id, ehDevolucao ? 2 : 1, 40, {"CODCFO", "CODTDO", "STATUSLAN", "VALORBAIXADO"},
+              {cfo, QString::fromLatin1(c.Tdo), c.Status, c.Status == 1 ? 40 : 0});
+    }
+    QStringList condicoes;
+    std::unique_ptr<ComandoTeste> plugin;
+    if (c.Plugin >= 0)
+      plugin = std::make_unique<ComandoTeste>(QStringLiteral("ccOnTemAdiantamento"), [&](QObject* P) {
+        auto* tem = static_cast<TPlgTemAdiantamento*>(P);
+        condicoes << tem->Condicao;
+        tem->Resposta = c.Plugin == 1;
+      });
+    QStringList perguntas;
+    QString erro;
+    try {
+      TBxLan bx;
+      bx.SetDataBaixa(Vencimento());
+      TBaixa* motor = BaixaAtual();
+      ASSERT_NE(motor, nullptr);
+      motor->Eventos()->OnPergunta = [&](void*, QVariant& Resposta) {
+        perguntas << Resposta.toString().section(u'?', 0, 0);
+        Resposta = 6;
+      };
+      bx.Baixar(lan);
+      motor->Eventos()->OnPergunta = nullptr;
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+    ASSERT_EQ(erro, QString());
+    EXPECT_EQ(perguntas, c.Perguntas);
+    if (c.Plugin >= 0) {
+      ASSERT_EQ(condicoes.size(), 1);
+      EXPECT_TRUE(condicoes[0].startsWith(QStringLiteral("AND ("))) << condicoes[0].toStdString();
+      EXPECT_TRUE(condicoes[0].contains(QStringLiteral("CODTDO='AD''I'"))) << condicoes[0].toStdString();
+    }
+    EXPECT_EQ(LanC(lan, "VALORBAIXADO"), Cv(100));
+  }
+}
+
+// Entries paid by a cheque keep the return value they carry: no question is asked, and the
+// return is settled with them.
+TEST_P(BaixaVinculos, ChequeSemPerguntas)
+{
+  Param()->UsarDevolucao = true;
+  Param()->UsarAdiantamento = true;
+  Cheque(51, {{71, 70}});
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET VALORORIGINAL = 100, VALORDEVOLUCAO = 30 WHERE IDLAN = 71"), {});
+  Devolucao(72, 30, 71);
+  Entrada(73, 2, 25, {"CODCFO", "CODTDO"}, {QStringLiteral("C1"), QStringLiteral("DEV")});
+  QStringList perguntas;
+  QString erro;
+  try {
+    TBxLan bx;
+    bx.SetDataBaixa(Vencimento());
+    TBaixa* motor = BaixaAtual();
+    ASSERT_NE(motor, nullptr);
+    motor->FValorVinculo = Cv(55);
+    motor->Eventos()->OnPergunta = [&](void*, QVariant& Resposta) {
+      perguntas << Resposta.toString();
+      Resposta = 1;
+    };
+    bx.Baixar(71);
+    motor->Eventos()->OnPergunta = nullptr;
+  } catch (const Exception& e) {
+    erro = e.Message();
+  }
+  ASSERT_EQ(erro, QString());
+  EXPECT_EQ(perguntas, QStringList());
+  EXPECT_EQ(LanC(71, "VALORDEVOLUCAO"), Cv(30));
+  EXPECT_EQ(LanC(71, "VALORBAIXADO"), Cv(70));
+  EXPECT_EQ(Lan(72, "STATUSLAN").toInt(), 1);
+  EXPECT_EQ(Lan(73, "STATUSLAN").toInt(), 0);
+}
+
+// In the Portuguese edition a return settled with its entry is a settlement of its own and
+// takes its own journal sequence after the entry's.
+TEST_P(BaixaVinculos, DevolucaoComDiarioProprio)
+{
+  QTemporaryDir raiz;
+  struct TPais {
+    QByteArray Raiz;
+    ~TPais()
+    {
+      PlenorbQX()->SetPais(QString());
+      if (Raiz.isEmpty())
+        qunsetenv("QX_ROOT");
+      else
+        qputenv("QX_ROOT", Raiz);
+    }
+  } pais{qgetenv("QX_ROOT")};
+  qputenv("QX_ROOT", raiz.path().toLocal8Bit());
+  if (Valor(QStringLiteral("SELECT COUNT(*) FROM GPARAMS")).toInt() == 0)
+    ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GPARAMS (PAIS) VALUES ('PTG')"), {});
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GPARAMS SET PAIS = 'PTG'"), {});
+  PlenorbQX()->SetPais(QStringLiteral("PTG"));
+  Insere(QStringLiteral("CPDIARIOPTG"), {"CODCOLIGADA", "CODDIARIO", "ATIVO"}, {1, QStringLiteral("D1"), 1});
+  Insere(QStringLiteral("CPNUMERACAODIARIOPTG"),
+         {"CODCOLIGADA", "CODDIARIO", "IDNUMERACAO", "CODFILIAL", "DATAINICIAL", "DATAFINAL", "RADICAL"},
+         {1, QStringLiteral("D1"), 1, 1, QDate(2025, 1, 1).startOfDay(), QDate(2025, 12, 31).startOfDay(),
+          QStringLiteral("X")});
+  Insere(QStringLiteral("CPARAM"), {"CODCOLIGADA", "ID", "INTEIRO"}, {1, 108, 6});
+  for (const char* conta : {"1.1", "3.1"})
+    Insere(QStringLiteral("CCONTA"), {"CODCOLIGADA", "CODCONTA", "DESCRICAO", "REDUZIDO"},
+           {1, QString::fromLatin1(conta), QString::fromLatin1(conta), QString::fromLatin1(conta)});
+  Insere(QStringLiteral("TEVENTOSCONT"),
+         {"CODCOLIGADA", "CODEVENTO", "NOME", "USAPERCENTUAL", "PERMITEVALORZERO", "INATIVO"},
+         {1, 5, QStringLiteral("Baixa"), 1, 0, 0});
+  for (const auto& [tipo, conta] : {std::pair{1, "3.1"}, std::pair{2, "1.1"}})
+    Insere(QStringLiteral("TITMEVC"),
+           {"CODCOLIGADA", "CODEVENTO", "NUMEROINTERNO", "TIPOLANCAMENTO", "ORIGEMCONTA", "CODCOLCONTA", "CODCONTA",
+            "DEFAULTCONTA", "ORIGEMDEFAULT", "INCIDENCIA", "PERCENTUAL", "VALORINCIDENCIA"},
+           {1, 5, tipo, tipo, 2, 1, QString::fromLatin1(conta), 0, tipo, QStringLiteral("M"), 100, 9});
+  Insere(QStringLiteral("TPEVENTCONTDIARIODEFAULT"), {"CODCOLIGADA", "CODEVENTO", "ORIGDEFDIARIO", "CODDIARIO"},
+         {1, 5, 1, QStringLiteral("D1")});
+  Param()->UsarDevolucao = true;
+  Param()->IntegracaoQXRatium = true;
+  // accounted on the settlement date, inside the numbering's period
+  Param()->DataContabBx = 2;
+  Param()->DataContabBxRec = 2;
+  const QStringList contabil{"TIPOCONTABILLAN", "CODEVENTOBAIXA", "NUMEROCONTABIL", "DATACONTABILIZ"};
+  const QVariantList dados{1, 5, QStringLiteral("C"), QDate(2025, 2, 10).startOfDay()};
+  Entrada(91, 1, 100, contabil + QStringList{"VALORDEVOLUCAO"}, dados + QVariantList{30});
+  Entrada(92, 2, 30, contabil + QStringList{"CODCFO", "CODTDO", "IDDEVOLUCAO"},
+          dados + QVariantList{QStringLiteral("C1"), QStringLiteral("DEV"), 91});
+  ASSERT_EQ(Baixa(91, Vencimento()), QString());
+  EXPECT_EQ(Lan(92, "STATUSLAN").toInt(), 1);
+  for (const auto& [id, sequencia] : {std::pair{91, "X000001"}, std::pair{92, "X000002"}}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(Lan(id, "CODDIARIOBAIXA").toString(), QStringLiteral("D1"));
+    EXPECT_EQ(Lan(id, "SEQDIARIOBAIXA").toString(), QString::fromLatin1(sequencia));
+  }
+}
+
+// Advances used by an entry of 100 are consumed smallest first up to its value: 40 whole,
+// 70 in part with its unused 10 left as a settled advance that may still be used, 90 not
+// reached and unlinked; nothing moves cash. No dialog is needed for the part left.
+TEST_P(BaixaVinculos, AdiantamentosConsumidosAteOValor)
+{
+  Param()->UsarAdiantamento = true;
+  Entrada(111, 1, 100, {"VALORADIANTAMENTO"}, {100});
+  Adiantamento(112, 40, 0);
+  Adiantamento(113, 70, 0);
+  Adiantamento(114, 90, 0);
+  for (int id : {112, 113, 114})
+    Relacao(111, id, 2);
+  ASSERT_EQ(Baixa(111, Vencimento()), QString());
+  EXPECT_EQ(Lan(111, "STATUSLAN").toInt(), 1);
+  EXPECT_EQ(LanC(111, "VALORBAIXADO"), Currency());
+  EXPECT_EQ(Foto({"SELECT IDLANREL FROM FRELLAN WHERE IDLAN = 111 AND TIPOREL = 2 ORDER BY IDLANREL"}),
+            QStringLiteral("112\n113"));
+  const int resto = Valor(QStringLiteral("SELECT IDLANREL FROM FRELLAN WHERE IDLAN = 113 AND TIPOREL = 11")).toInt();
+  ASSERT_GT(resto, 0);
+  EXPECT_EQ(Lan(resto, "STATUSLAN").toInt(), 1);
+  EXPECT_EQ(LanC(resto, "VALORBAIXADO"), Cv(10));
+  EXPECT_EQ(Lan(resto, "CODTDO").toString(), QStringLiteral("ADI"));
+  EXPECT_EQ(Lan(resto, "PAGREC").toInt(), 1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCX")).toInt(), 0);
+  EXPECT_EQ(Saldo(), Currency());
+}
+
+// With returns linked by their net value the entry's return value is the returns' net value
+// at the settlement date; otherwise their original value. The return itself is settled at
+// its own net value.
+TEST_P(BaixaVinculos, DevolucaoPeloValorLiquido)
+{
+  Param()->UsarDevolucao = true;
+  struct TCaso {
+    bool Liquido;
+    double Devolucao, Baixado;
+  };
+  const TCaso casos[] = {{false, 50, 50}, {true, 40, 60}};
+  int id = 120;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Liquido);
+    Param()->VincDevolucaoVrLiquido = c.Liquido;
+    const int lan = ++id, devolucao = ++id;
+    Entrada(lan, 1, 100, {"VALORDEVOLUCAO"}, {50});
+    Entrada(devolucao, 2, 50, {"CODCFO", "CODTDO", "IDDEVOLUCAO", "VALORDESCONTO"},
+            {QStringLiteral("C1"), QStringLiteral("DEV"), lan, 10});
+    ASSERT_EQ(Baixa(lan, Vencimento()), QString());
+    EXPECT_EQ(LanC(lan, "VALORDEVOLUCAO"), Cv(c.Devolucao));
+    EXPECT_EQ(LanC(lan, "VALORBAIXADO"), Cv(c.Baixado));
+    EXPECT_EQ(Lan(devolucao, "STATUSLAN").toInt(), 1);
+    EXPECT_EQ(LanC(devolucao, "VALORBAIXADO"), Cv(40));
+  }
+}
+
+// The advance used in part is named to the partial-settlement question (with its movement)
+// and the plug-in sees the values afterwards; a cancel leaves everything as it was,
+// otherwise the advance's rest takes the number typed.
+TEST_P(BaixaVinculos, DadosDaBaixaParcialDoAdiantamento)
+{
+  Param()->UsarAdiantamento = true;
+  Entrada(131, 1, 100, {"VALORADIANTAMENTO"}, {100});
+  Adiantamento(132, 40, 0);
+  Adiantamento(133, 70, 0);
+  for (int id : {132, 133})
+    Relacao(131, id, 2);
+  const QString antes = Estado();
+  for (const int resposta : {2, 1}) {
+    SCOPED_TRACE(resposta);
+    QStringList textos;
+    int plugin = 0;
+    QString erro;
+    try {
+      ComandoTeste evento(QStringLiteral("ccOnPreencheDadosBxParcialAdiant"), [&](QObject* P) {
+        auto* dados = static_cast<TPlgDadosBxParcialAdiant*>(P);
+        if (dados->Valores && dados->Lancamento)
+          ++plugin;
+      });
+      TBxLan bx;
+      bx.SetDataBaixa(Vencimento());
+      TBaixa* motor = BaixaAtual();
+      ASSERT_NE(motor, nullptr);
+      TfPEmBaixa* modulo = nullptr;
+      GetDataModuleRef(modulo);
+      ReleaseDataModuleRef(modulo);
+      int vinculado = 0;
+      motor->Eventos()->OnDadosBaixaParcial = [&](void*, QVariant& Valor) {
+        textos << Valor.toString();
+        TDataSet* w = modulo->wtValores;
+        vinculado = w->FieldByName(QStringLiteral("IdLanVinc"))->AsInteger();
+        w->FieldByName(QStringLiteral("NumeroDocumento"))->SetAsString(QStringLiteral("ADI-R"));
+        Valor = resposta;
+      };
+      bx.Baixar(131);
+      motor->Eventos()->OnDadosBaixaParcial = nullptr;
+      EXPECT_EQ(vinculado, 133);
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+    ASSERT_EQ(textos, QStringList{QStringLiteral(" do adiantamento")});
+    if (resposta == 2) {
+      EXPECT_EQ(erro, QStringLiteral("Baixa parcial do adiantamento não foi efetuada."));
+      EXPECT_EQ(plugin, 0);
+      EXPECT_EQ(Estado(), antes);
+      continue;
+    }
+    ASSERT_EQ(erro, QString());
+    EXPECT_EQ(plugin, 1);
+    const int resto = Valor(QStringLiteral("SELECT IDLANREL FROM FRELLAN WHERE IDLAN = 133 AND TIPOREL = 11")).toInt();
+    ASSERT_GT(resto, 0);
+    EXPECT_EQ(LanC(resto, "VALORBAIXADO"), Cv(10));
+    EXPECT_EQ(Lan(resto, "NUMERODOCUMENTO").toString(), QStringLiteral("ADI-R"));
+  }
+}
+
+// A credit note's question answered with a cancel refuses the settlement; nothing is written.
+TEST_P(BaixaVinculos, NotaDeCreditoCanceladaNaPergunta)
+{
+  Param()->UsarNotaCredito = true;
+  Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "PAGREC", "EDEVOLUCAO"}, {1, QStringLiteral("NC"), 3, 3});
+  Entrada(141, 2, 100, {"CODCFO", "CODTDO"}, {QStringLiteral("C1"), QStringLiteral("NC")});
+  Entrada(142, 1, 100, {"IDNOTACREDITO"}, {141});
+  const QString antes = Estado();
+  QStringList tipos;
+  QString erro;
+  try {
+    TBxLan bx;
+    bx.SetDataBaixa(Vencimento());
+    TBaixa* motor = BaixaAtual();
+    ASSERT_NE(motor, nullptr);
+    motor->Eventos()->OnPergunta = [&](void*, QVariant& Resposta) {
+      tipos << QString::number(motor->FTipoPergunta);
+      Resposta = 2;
+    };
+    bx.Baixar(141);
+  } catch (const Exception& e) {
+    erro = e.Message();
+  }
+  EXPECT_EQ(tipos, QStringList{QStringLiteral("3")});
+  EXPECT_EQ(erro, QStringLiteral("Processo cancelado pelo usuário - Baixa não será efetuada."));
+  EXPECT_EQ(Estado(), antes);
 }
 
 QX_INSTANTIATE_DB_TEST(BaixaVinculos);

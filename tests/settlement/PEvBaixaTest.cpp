@@ -5,7 +5,12 @@
 #include "PEvLanFin.h"
 #include "PEuParam.h"
 #include "UiScript.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
 #include <QtCore/QLocale>
+#include <QtCore/QMap>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
@@ -349,6 +354,35 @@ TEST_P(BaixaJanela, DevolucaoVinculadaReduzOValor)
                                  QStringLiteral("1 3.2 ") + Currency(300).ToString(),
                                  QStringLiteral("2 1.2 ") + Currency(1000).ToString()}));
   EXPECT_EQ(SaldoCX1(), Currency(700));
+
+  // the entry opened from the list shows those lines with the settlement's accounting number
+  // and date
+  QTest::mouseClick(lista->btnFiltrar, Qt::LeftButton);
+  const int linha = int(lista->Ids.indexOf(601));
+  ASSERT_GE(linha, 0);
+  const QPoint celula = lista->Grid->visualItemRect(lista->Grid->item(linha, 2)).center();
+  QTest::mouseClick(lista->Grid->viewport(), Qt::LeftButton, {}, celula);
+  QTest::mouseDClick(lista->Grid->viewport(), Qt::LeftButton, {}, celula);
+  QCoreApplication::processEvents();
+  QMdiSubWindow* ativa = Frame->MdiClient->activeSubWindow();
+  TfdLanFin* janela = ativa ? qobject_cast<TfdLanFin*>(ativa->widget()) : nullptr;
+  ASSERT_TRUE(janela);
+  EXPECT_EQ(janela->IdLan, 601);
+  QStringList vistas;
+  for (int r = 0; r < janela->Detalhes->rowCount(); ++r)
+    if (janela->Detalhes->item(r, 0)->text() == u"Contabilização")
+      vistas << QStringLiteral("%1 %2 %3")
+                    .arg(janela->Detalhes->item(r, 2)->text(), janela->Detalhes->item(r, 1)->text(),
+                         janela->Detalhes->item(r, 3)->text());
+  EXPECT_EQ(vistas, (QStringList{"Débito 1.1 700,00", "Débito 3.2 300,00", "Crédito 1.2 1.000,00"}));
+  const auto campos =
+      OpenSQLQueryDB(Db, QStringLiteral("SELECT NUMCONTABILBX, DATACONTABILIZBX FROM FLAN WHERE IDLAN = 601"), {});
+  QMap<QString, QString> mostrados;
+  for (int r = 0; r < janela->Campos->rowCount(); ++r)
+    mostrados.insert(janela->Campos->item(r, 0)->text(), janela->Campos->item(r, 1)->text());
+  EXPECT_EQ(mostrados.value(campos->Fields(0)->DisplayName()), QStringLiteral("NF-601"));
+  ASSERT_FALSE(campos->Fields(1)->IsNull());
+  EXPECT_EQ(mostrados.value(campos->Fields(1)->DisplayName()), campos->Fields(1)->AsString());
 }
 
 QX_INSTANTIATE_DB_TEST(BaixaJanela);
