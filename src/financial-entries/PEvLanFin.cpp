@@ -39,6 +39,8 @@ QString VlTextoStatus(int Status)
   return Status >= 0 && Status <= 4 ? QString::fromUtf8(kVlStatus[Status]) : QString::number(Status);
 }
 
+QString VlTextoPagRec(int PagRec) { return PagRec == 2 ? QStringLiteral("A Pagar") : QStringLiteral("A Receber"); }
+
 QString VlTextoValor(Currency Valor)
 {
   return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(Valor.ToDouble(), 'f', 2);
@@ -203,8 +205,7 @@ void TfvLanFin::btnFiltrarClick()
     VlCelula(Grid, linha, 2, campo("NUMERODOCUMENTO")->AsString());
     VlCelula(Grid, linha, 3, campo("CODCFO")->AsString());
     VlCelula(Grid, linha, 4, campo("NOMEFANTASIA")->AsString());
-    VlCelula(Grid, linha, 5,
-             campo("PAGREC")->AsInteger() == 2 ? QStringLiteral("A Pagar") : QStringLiteral("A Receber"));
+    VlCelula(Grid, linha, 5, VlTextoPagRec(campo("PAGREC")->AsInteger()));
     VlCelula(Grid, linha, 6, VlTextoData(campo("DATAVENCIMENTO")->Value()));
     VlCelula(Grid, linha, 7, VlTextoValor(campo("VALORORIGINAL")->AsCurrency()));
     VlCelula(Grid, linha, 8, VlTextoStatus(campo("STATUSLAN")->AsInteger()));
@@ -296,7 +297,12 @@ bool TfdLanFin::Carrega(int CodColigada, int Id)
     const int linha = Campos->rowCount();
     Campos->insertRow(linha);
     VlCelula(Campos, linha, 0, f->DisplayName());
-    VlCelula(Campos, linha, 1, f->FieldName == u"STATUSLAN" ? VlTextoStatus(f->AsInteger()) : f->AsString());
+    QString texto = f->AsString();
+    if (f->FieldName == u"STATUSLAN")
+      texto = VlTextoStatus(f->AsInteger());
+    else if (f->FieldName == u"PAGREC")
+      texto = VlTextoPagRec(f->AsInteger());
+    VlCelula(Campos, linha, 1, texto);
   }
   Detalhes->setRowCount(0);
   const auto detalhe = [this](const QString& Tipo, const QString& Sql) {
@@ -320,6 +326,13 @@ bool TfdLanFin::Carrega(int CodColigada, int Id)
   detalhe(QStringLiteral("Contabilização"),
           QStringLiteral("SELECT CODCONTA, CASE WHEN TIPO = 1 THEN 'Débito' ELSE 'Crédito' END, VALOR FROM ZLANCONT "
                          "WHERE CODCOLIGADA = :1 AND IDLAN = :2 ORDER BY TIPO, IDLANCONT"));
+  // entries related to this one either way (remainder, tax entries, links)
+  for (const char* ligacao : {"L.IDLAN = R.IDLANREL WHERE R.CODCOLIGADA = :1 AND R.IDLAN = :2",
+                              "L.IDLAN = R.IDLAN WHERE R.CODCOLIGADA = :1 AND R.IDLANREL = :2"})
+    detalhe(QStringLiteral("Lançamento Relacionado"),
+            QStringLiteral("SELECT L.IDLAN, L.NUMERODOCUMENTO, L.VALORORIGINAL FROM FRELLAN R JOIN FLAN L ON "
+                           "L.CODCOLIGADA = R.CODCOLIGADA AND %1 ORDER BY L.IDLAN")
+                .arg(QLatin1String(ligacao)));
   detalhe(QStringLiteral("Tributo"), QStringLiteral("SELECT CODTRB, CODRETENCAO, VALOR FROM FTRBLAN WHERE "
                                                     "CODCOLIGADA = :1 AND IDLAN = :2 ORDER BY IDTRBLAN"));
   cDATABASE->setText(QXSApplication()->GetDataBase().toString(QStringLiteral("dd/MM/yyyy")));

@@ -92,6 +92,39 @@ TEST_P(LanFinMenu, FindsAndOpensACustomersEntry)
   EXPECT_EQ(f->lblValorLiquido->text(), QStringLiteral("1.500,00"));
 }
 
+// An entry's window lists the entries related to it from either side of the relation (a
+// remainder, a tax entry), and says whether it is payable or receivable in words.
+TEST_P(LanFinMenu, TheEntryShowsItsRelatedEntriesBothWays)
+{
+  Exec(
+      QStringLiteral("INSERT INTO FRELLAN (CODCOLIGADA, IDLAN, IDLANREL, TIPOREL) VALUES (1, 501, 502, 9), "
+                     "(1, 501, 503, 25)"));
+  const auto relacionados = [this](int Id) {
+    TQXSInterop framework;
+    framework.MigratedExecute(QStringLiteral("FinLanAction"), QStringLiteral("1;%1").arg(Id), true, false);
+    QCoreApplication::processEvents();
+    QStringList out;
+    TfdLanFin* f = nullptr;
+    for (QMdiSubWindow* w : Frame->MdiClient->subWindowList())
+      if (auto* d = qobject_cast<TfdLanFin*>(w->widget()); d && d->IdLan == Id)
+        f = d;
+    if (!f)
+      return QStringList{QStringLiteral("janela não aberta")};
+    for (int r = 0; r < f->Detalhes->rowCount(); ++r)
+      if (f->Detalhes->item(r, 0)->text() == u"Lançamento Relacionado")
+        out << QStringLiteral("%1 %2 %3")
+                   .arg(f->Detalhes->item(r, 1)->text(), f->Detalhes->item(r, 2)->text(),
+                        f->Detalhes->item(r, 3)->text());
+    for (int r = 0; r < f->Campos->rowCount(); ++r)
+      if (f->Campos->item(r, 1)->text().startsWith(u"A "))
+        out << f->Campos->item(r, 1)->text();
+    return out;
+  };
+  EXPECT_EQ(relacionados(501), (QStringList{"502 NF-502 800,00", "503 NF-503 300,00", "A Receber"}));
+  EXPECT_EQ(relacionados(503), (QStringList{"501 NF-501 1.500,00", "A Pagar"}));
+  EXPECT_EQ(relacionados(502), (QStringList{"501 NF-501 1.500,00", "A Receber"}));
+}
+
 // The named action with "coligada;IDLAN" shows that entry; an unknown one is said so.
 TEST_P(LanFinMenu, TheActionOpensOneEntry)
 {
