@@ -71,6 +71,7 @@ QTableWidget* VlTabela(QWidget* Owner, const char* Nome, const QStringList& Titu
   t->setEditTriggers(QAbstractItemView::NoEditTriggers);
   t->setSelectionBehavior(QAbstractItemView::SelectRows);
   t->verticalHeader()->hide();
+  t->horizontalHeader()->setStretchLastSection(true);
   return t;
 }
 
