@@ -11,6 +11,7 @@
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "QXSRound.h"
 #include "QXSSmartDataSet.h"
 #include "core/Exception.h"
@@ -187,12 +188,14 @@ TContaEstorno TEstorno::ContaEstorno(TDataSet* Linha) const
     r.CodCol = EstornoCampo(Linha, "CODCOLCONTAESTORNO");
     r.Conta = EstornoCampo(Linha, "CONTAESTORNO").toString();
   } else {
-    auto q = OpenSQLQuery(QStringLiteral("SELECT CODCOLCONTAESTORNO, CONTAESTORNO FROM CCONTA (NOLOCK)  WHERE "
-                                         "CODCOLIGADA=:1 AND CODCONTA=:2 "),
-                          {EstornoCampo(Linha, "CODCOLCONTA"), EstornoCampo(Linha, "CODCONTA")});
-    if (!q->Eof()) {
-      r.CodCol = q->Fields(0)->Value();
-      r.Conta = q->Fields(1)->AsString();
+    // an account row is read once per operation
+    const QVariantList conta =
+        LinhaDaOperacao(QStringLiteral("SELECT CODCOLCONTAESTORNO, CONTAESTORNO FROM CCONTA (NOLOCK)  WHERE "
+                                       "CODCOLIGADA=:1 AND CODCONTA=:2 "),
+                        {EstornoCampo(Linha, "CODCOLCONTA"), EstornoCampo(Linha, "CODCONTA")});
+    if (!conta.isEmpty()) {
+      r.CodCol = conta.value(0);
+      r.Conta = conta.value(1).toString();
     }
   }
   if (r.Vazia()) {
@@ -326,8 +329,8 @@ void TEstorno::Rateios(TDataSet* L, const QVariant& CodColConta, const QString& 
 {
   if (L->FieldByName(QStringLiteral("VALOR"))->AsCurrency() <= Currency())
     return;
-  if (ExecSQLValor(QStringLiteral("SELECT RATEIO FROM CCONTA (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCONTA = :2"),
-                   {CodColConta, Conta}, 0)
+  if (ValorDaOperacao(QStringLiteral("SELECT RATEIO FROM CCONTA (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCONTA = :2"),
+                      {CodColConta, Conta}, 0)
           .toInt() != 1)
     return;
   const int tipo = EstornoCampo(L, "TIPO").toInt();

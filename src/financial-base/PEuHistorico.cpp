@@ -107,7 +107,8 @@ void SelectCamposComplementares(const QString& Tabela, const QString& Aplicacao,
 void MontaHistoricoLancamento(const QString& Template, TDataSet* L, int IdLan, QString& Historico)
 {
   QString h = Template;
-  if (!L) {
+  // every tag opens with "[": a text without one is kept as it is
+  if (!L || !Template.contains(u'[')) {
     Historico = h.left(kHistTamanho);
     return;
   }

@@ -7,10 +7,12 @@
 #include "QXSBDE.h"
 #include "QXSLeituras.h"
 #include "core/Exception.h"
+#include "db/DbWrites.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include <algorithm>
 
 namespace {
 
@@ -150,12 +152,26 @@ void TInsLan::AbreDetalhes() { FModulo->AtivaDataSets(); }
 
 void TInsLan::Abre(int Id)
 {
+  const bool mesmoModo = FModoConsulta == 1;
   ModoConsulta(true);
+  const QList<TDataSet*> detalhes{FModulo->qLanContDeb, FModulo->qLanContCred, FModulo->qLanRat,  FModulo->qLanRatCCu,
+                                  FModulo->qLanRatDep,  FModulo->qTrbLan,      FModulo->qLanCompl};
+  // the entry opened last, unchanged and with nothing written anywhere since, is not read again
+  TDataSet* q = FModulo->qLan;
+  const int coligada = PEDadosApp()->GetCodColigada();
+  const auto intacto = [](TDataSet* D) { return D->Active() && D->State() == dsBrowse && !D->UpdatesPending(); };
+  if (mesmoModo && Id > 0 && Id == FAbertoId && coligada == FAbertoColigada && DbWriteCount() == FAbertoEscritas &&
+      intacto(q) && !q->IsEmpty() && InsCampo(q, "IDLAN")->AsInteger() == Id &&
+      std::all_of(detalhes.cbegin(), detalhes.cend(), intacto))
+    return;
+  FAbertoId = 0;
   FModulo->AbreLancamentoColigadaAtual(Id);
-  for (TDataSet* d : {FModulo->qLanContDeb, FModulo->qLanContCred, FModulo->qLanRat, FModulo->qLanRatCCu,
-                      FModulo->qLanRatDep, FModulo->qTrbLan, FModulo->qLanCompl})
+  for (TDataSet* d : detalhes)
     if (!d->Active())
       d->Open();
+  FAbertoId = Id;
+  FAbertoColigada = coligada;
+  FAbertoEscritas = DbWriteCount();
 }
 
 // Pending rows are dropped and the open datasets read again, so that nothing of a failed

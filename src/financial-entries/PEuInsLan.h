@@ -110,6 +110,10 @@ private:
   QVariantList FValores;
   bool FOcupado = false;
   int FModoConsulta = -1;
+  // The entry Abre opened last, its company and the database write count it was read under.
+  int FAbertoId = 0;
+  int FAbertoColigada = 0;
+  quint64 FAbertoEscritas = 0;
   int FInseridos = 0;
   int FContador = 0;
   int FTamanhoLote = 0;

@@ -305,6 +305,8 @@ public:
     const int coligada = QXSApplication()->GetCodColigada();
     if (escritas == FEscritas && geracao == FGeracao && coligada == FColigada && FValido)
       return;
+    // rows dropped only for writes made since: between writes one entry at a time is read
+    SoOAtual = FValido && geracao == FGeracao && coligada == FColigada;
     Relacoes.clear();
     TiposDocumento.clear();
     Pessoas.clear();
@@ -320,6 +322,8 @@ public:
   int Coligada() const { return FColigada; }
 
   QHash<int, TRelacoesRegras> Relacoes;
+  // The next read of relations takes the asked entry alone, not the entries about it.
+  bool SoOAtual = false;
   QHash<QString, int> TiposDocumento;
   QHash<QPair<int, QString>, QString> Pessoas;
   // The fields of the conditions and of the rules' columns, found once per opening.
@@ -353,7 +357,9 @@ TRelacoesRegras RelacoesRegras(TRegrasCamposCache& C, TDataSet* Lan, int IdLan)
   QList<int> ids{IdLan};
   QSet<int> vistos{IdLan};
   TField* campo = Lan->FindField(QStringLiteral("IDLAN"));
-  if (campo && Lan->Active() && Lan->State() == dsBrowse && Lan->DisplayRecord() < 0) {
+  const bool vizinhos = !C.SoOAtual;
+  C.SoOAtual = false;
+  if (vizinhos && campo && Lan->Active() && Lan->State() == dsBrowse && Lan->DisplayRecord() < 0) {
     const int atual = Lan->CurrentRecordIndex();
     const int fim = std::min(Lan->LoadedRecordCount(), atual + 1 + kRelacoesAdiante);
     for (int i = std::max(0, atual - kRelacoesAtras); i < fim && ids.size() < kRelacoesMaximo; ++i) {

@@ -49,6 +49,7 @@ TEST_P(HistoricoLan, EntryTemplatesAreExpanded)
     const char* Historico;
   } casos[] = {
       {"", ""},
+      {"Compra de blocos", "Compra de blocos"},
       {"Pagamento [num] ref. [REF]", "Pagamento NF-77 ref. 1"},
       // a tag inside the entry's history is replaced by a later row of the table
       {"[HIS]", "Vence 10/03/2024 a [FUN]"},

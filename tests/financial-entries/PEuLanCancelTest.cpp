@@ -486,6 +486,23 @@ TEST_P(CancelDb, InsertionInterface)
   EXPECT_FALSE(DefaultConnection()->InTransaction());
 }
 
+// The interface asked twice about one entry reads it again when anything was written between
+// the two questions: the second sees the entry settled meanwhile.
+TEST_P(CancelDb, InterfaceSeesAWriteBetweenTwoQuestions)
+{
+  Lan(131);
+  TInsLan ins;
+  ins.ValidaCancelamentoLancamento(131, false, false);
+  ins.ValidaCancelamentoLancamento(131, false, false);
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET STATUSLAN = 1 WHERE CODCOLIGADA = 1 AND IDLAN = 131"), {});
+  try {
+    ins.ValidaCancelamentoLancamento(131, false, false);
+    ADD_FAILURE() << "not refused";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Lançamento ref. \"131\": impossível cancelar lançamento baixado."));
+  }
+}
+
 // A movement's entry cancelled outside the movement module: the generating movement counts
 // one generated and one open entry fewer and its status follows, copied to the movement using
 // its entries; an order keeps its status; from the movement module nothing changes.

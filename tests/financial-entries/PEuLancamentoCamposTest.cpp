@@ -261,6 +261,21 @@ TEST_P(CamposLan, RulesSeeWritesMadeBetweenTwoVisits)
   EXPECT_EQ(M->Lancamento()->RelacaoDestino, 2);
   EXPECT_EQ(M->Lancamento()->RelacaoOrigem, 0);
   EXPECT_EQ(M->Lancamento()->RelacoesLidasDe, 903);
+  // a write before every visit (as a cancellation walking its entries makes): each visit sees
+  // the write made just before it, also the visit after one that read its entry alone
+  const QString apaga = QStringLiteral("DELETE FROM FRELLAN WHERE CODCOLIGADA = 1 AND IDLAN = 902");
+  const std::pair<int, bool> visitas[] = {{902, false}, {901, false}, {903, true}, {902, false}, {903, true}};
+  for (const auto& [id, ligados] : visitas) {
+    if (ligados)
+      Insere(QStringLiteral("FRELLAN"), {"CODCOLIGADA", "IDLAN", "IDLANREL", "TIPOREL"}, {1, 902, 903, 2});
+    else
+      ExecSQLCommandDB(Db, apaga, {});
+    visita(id);
+    EXPECT_EQ(M->Lancamento()->TemVinculo(), ligados && id != 901) << id;
+    EXPECT_EQ(M->Lancamento()->RelacaoDestino, ligados && id == 903 ? 2 : 0) << id;
+    if (ligados)
+      ExecSQLCommandDB(Db, apaga, {});
+  }
 }
 
 TEST_P(CamposLan, TaxLinesLockTheirKeysAndTheValueBySettlement)

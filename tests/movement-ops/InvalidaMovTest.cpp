@@ -694,7 +694,9 @@ TEST_P(InvalidaMovDb, QuotationGroup)
 // What the cancellation (or deletion) of one movement takes back, by rule: the stock it
 // took, unless it is of a "3.2" type, re-invoices, comes from a work account or is still
 // unprocessed under a type that starts movements unprocessed; nothing again for a movement
-// already cancelled; and the freight bills that covered it count one invoice less.
+// already cancelled; and the freight bills that covered it count one invoice less. Its
+// reservation rows always go, with their quantity off the reservation's location row; the
+// reserved balance falls only with the stock. Its serial numbers go with a deletion.
 TEST_P(InvalidaMovDb, ReversalRules)
 {
   Tipo(QStringLiteral("3.2.01"), {{"CODLOC", "01"}});
@@ -712,6 +714,21 @@ TEST_P(InvalidaMovDb, ReversalRules)
     ~Estoque() { SetEstoqueMov(Anterior); }
   } estoque;
   RegistraEstoque();
+  // reservations in use: reservation 1 holds 5 at the location, as does its priority's
+  // reserved balance; another movement's reservation row stays throughout
+  if (Conta(QStringLiteral("SELECT COUNT(*) FROM zPAR WHERE CODCOLIGADA = 1")))
+    Exec("UPDATE zPAR SET USARESERVA = 'S' WHERE CODCOLIGADA = 1");
+  else
+    Exec("INSERT INTO zPAR (CODCOLIGADA, USARESERVA) VALUES (1, 'S')");
+  Exec("INSERT INTO TRESERVA (CODCOLIGADA, IDRESERVA, IDPRIORIDADE) VALUES (1, 1, 1)");
+  Exec(
+      "INSERT INTO TRESERVALOC (CODCOLIGADA, IDRESERVA, IDPRD, CODFILIAL, CODLOC, QTDE) VALUES (1, 1, 10, 1, '01', 5)");
+  Exec(
+      "INSERT INTO TPRDLOCRESERVA (CODCOLIGADA, CODFILIAL, CODLOC, IDPRD, IDPRIORIDADE, SALDORESERVA) VALUES (1, 1, "
+      "'01', 10, 1, 5)");
+  Exec(
+      "INSERT INTO TRESERVAMOV (CODCOLIGADA, IDRESERVA, IDPRD, CODCOLMOV, IDMOV, NSEQITMMOV, QTDE, STATUS) VALUES "
+      "(1, 1, 10, 1, 999, 1, 1, 'A')");
   LimpaCachesModulo();
   const auto saldo = [this] {
     return ExecSQLValorDB(Db,
@@ -728,17 +745,22 @@ TEST_P(InvalidaMovDb, ReversalRules)
     const char* Operacao;
     double Devolvido;  // stock given back
     const char* Depois;  // status after; "-" no row
+    const char* Reserva;  // reservation left at the location | reserved balance left
+    int Series;  // serial-number rows of the item left
   } casos[] = {
-      {"saída comum", "2.2.01", "N", nullptr, "cancelar", 1, "C"},
-      {"perda", "2.2.01", "N", nullptr, "lançar como perda", 1, "D"},
-      {"exclusão", "2.2.01", "N", nullptr, "excluir", 1, "-"},
-      {"tipo 3.2", "3.2.01", "N", nullptr, "cancelar", 0, "C"},
-      {"refaturamento", "2.2.01", "N", "UPDATE TMOV SET IDLOTEPROCESSOREFAT = 5 WHERE IDMOV = :1", "cancelar", 0, "C"},
+      {"saída comum", "2.2.01", "N", nullptr, "cancelar", 1, "C", "3 | 3", 1},
+      {"perda", "2.2.01", "N", nullptr, "lançar como perda", 1, "D", "3 | 3", 1},
+      {"exclusão", "2.2.01", "N", nullptr, "excluir", 1, "-", "3 | 3", 0},
+      {"tipo 3.2", "3.2.01", "N", nullptr, "cancelar", 0, "C", "3 | 5", 1},
+      {"refaturamento", "2.2.01", "N", "UPDATE TMOV SET IDLOTEPROCESSOREFAT = 5 WHERE IDMOV = :1", "cancelar", 0, "C",
+       "3 | 5", 1},
       {"conta de trabalho", "2.2.01", "N", "UPDATE TMOV SET GERADOPORCONTATRABALHO = 1 WHERE IDMOV = :1", "cancelar", 0,
-       "C"},
-      {"não processado", "2.2.02", "R", nullptr, "cancelar", 0, "C"},
-      {"já processado", "2.2.02", "N", nullptr, "cancelar", 1, "C"},
-      {"cancelado excluído", "2.2.01", "C", nullptr, "excluir", 0, "-"},
+       "C", "3 | 5", 1},
+      {"não processado", "2.2.02", "R", nullptr, "cancelar", 0, "C", "3 | 5", 1},
+      {"já processado", "2.2.02", "N", nullptr, "cancelar", 1, "C", "3 | 3", 1},
+      {"cancelado excluído", "2.2.01", "C", nullptr, "excluir", 0, "-", "3 | 5", 0},
+      {"reserva fora do consumo", "2.2.01", "N", "UPDATE TRESERVAMOV SET STATUS = 'C' WHERE IDMOV = :1", "cancelar", 1,
+       "C", "3 | 5", 1},
   };
   int id = 700;
   for (const auto& c : casos) {
@@ -753,6 +775,14 @@ TEST_P(InvalidaMovDb, ReversalRules)
         "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
         "CODUND, CODLOC) VALUES (1, :1, 1, 1, 10, 1, 10, 'UN', '01')",
         {id});
+    Exec("UPDATE TRESERVALOC SET QTDE = 5");
+    Exec("UPDATE TPRDLOCRESERVA SET SALDORESERVA = 5");
+    Exec(
+        "INSERT INTO TRESERVAMOV (CODCOLIGADA, IDRESERVA, IDPRD, CODCOLMOV, IDMOV, NSEQITMMOV, QTDE, STATUS) VALUES "
+        "(1, 1, 10, 1, :1, 1, 2, 'A')",
+        {id});
+    Exec("INSERT INTO TITMNUMSERIEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMSERIE, IDPRD) VALUES (1, :1, 1, :2, 10)",
+         {id, QStringLiteral("S%1").arg(id)});
     if (c.Ajuste)
       Exec(c.Ajuste, {id});
     const double antes = saldo();
@@ -763,6 +793,10 @@ TEST_P(InvalidaMovDb, ReversalRules)
               QString());
     EXPECT_DOUBLE_EQ(saldo() - antes, c.Devolvido);
     EXPECT_EQ(Status({id}), QStringList{QString::fromLatin1(c.Depois)});
+    EXPECT_EQ(Linhas("SELECT L.QTDE, P.SALDORESERVA FROM TRESERVALOC L, TPRDLOCRESERVA P WHERE P.IDPRD = L.IDPRD"),
+              QStringList{QString::fromLatin1(c.Reserva)});
+    EXPECT_EQ(Linhas("SELECT IDMOV, QTDE FROM TRESERVAMOV ORDER BY IDMOV"), QStringList{QStringLiteral("999 | 1")});
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TITMNUMSERIEPRD WHERE IDMOV = :1"), {id}), c.Series);
   }
 
   // two freight bills covered invoice 801: each counts it no more, nor its net value
