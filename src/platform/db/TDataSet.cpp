@@ -7,6 +7,7 @@
 #include "core/Exception.h"
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <utility>
 #include <vector>
 #include "DbValues.h"
@@ -75,6 +76,15 @@ struct TDataSetData {
   qint64 SerialBeforeInsert = 0;
   bool Modified = false;
   std::unique_ptr<TFilterExpression> FilterExpr;
+  // what FilterExpr was compiled from: the text, the options and each field's name, type
+  // and slot at the time
+  struct TFilterKey {
+    QString Text;
+    TFilterOptions Options;
+    quint64 Generation = 0;
+    std::vector<std::tuple<const TField*, QString, TFieldType, int>> Fields;
+    bool operator==(const TFilterKey&) const = default;
+  } FilterKey;
   std::vector<TRecord*> UpdateLog;  // pending cached changes, in the order they were made
   int DeletedCount = 0;  // cached deletions kept in All
   QList<TDataSource*> Sources;
@@ -1052,10 +1062,21 @@ void TDataSet::RebuildView()
 
 void TDataSet::UpdateFilter()
 {
-  D->FilterExpr.reset();
   const QString text = EngineFilterText().trimmed();
-  if (!text.isEmpty())
-    D->FilterExpr = std::make_unique<TFilterExpression>(this, text, FFilterOptions);
+  if (text.isEmpty()) {
+    D->FilterExpr.reset();
+    return;
+  }
+  TDataSetData::TFilterKey key{text, FFilterOptions, FFields->Generation(), {}};
+  key.Fields.reserve(size_t(FFields->FList.size()));
+  for (const TField* f : FFields->FList)
+    key.Fields.emplace_back(f, f->FieldName, f->DataType, f->FSlot);
+  // the same text over the same fields compiles to the same expression
+  if (D->FilterExpr && key == D->FilterKey)
+    return;
+  D->FilterExpr.reset();
+  D->FilterExpr = std::make_unique<TFilterExpression>(this, text, FFilterOptions);
+  D->FilterKey = std::move(key);
 }
 
 void TDataSet::SetFilter(const QString& Value)
