@@ -190,6 +190,33 @@ TEST_P(DBDataSetDb, AFailedRecordInTheCallersTransactionLeavesTheEarlierRows)
   EXPECT_EQ(Rows("SELECT ID, NOTA FROM TNOTA ORDER BY ID"), (QStringList{"1|primeira", "101|segunda"}));
 }
 
+// Each live insert names the columns its record fills, in the table the dataset writes now.
+TEST_P(DBDataSetDb, LiveInsertsNameTheColumnsTheirRecordFills)
+{
+  for (const char* t : {"TNOTA", "TPADRAO"})
+    Db->Execute(QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL PRIMARY KEY, NOTA VARCHAR(20) DEFAULT "
+                               "'padrao', VALOR NUMERIC(15,2))")
+                    .arg(QString::fromLatin1(t)),
+                {});
+  auto q = Live("SELECT * FROM TNOTA", false);
+  Append(q.get(), 1);
+  Append(q.get(), 2, 3.0);
+  Append(q.get(), 3);
+  q->Append();
+  q->FieldByName(QStringLiteral("ID"))->SetAsInteger(4);
+  q->FieldByName(QStringLiteral("NOTA"))->SetAsString(QStringLiteral("dada"));
+  q->Post();
+  EXPECT_EQ(Rows("SELECT ID, NOTA, VALOR FROM TNOTA ORDER BY ID"),
+            (QStringList{"1|padrao|", "2|padrao|3", "3|padrao|", "4|dada|"}));
+  // the same columns in another table
+  q->Close();
+  q->SetSQLText(QStringLiteral("SELECT * FROM TPADRAO"));
+  q->Open();
+  Append(q.get(), 5);
+  EXPECT_EQ(Rows("SELECT ID, NOTA, VALOR FROM TPADRAO"), (QStringList{"5|padrao|"}));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM TNOTA").toInt(), 4);
+}
+
 QX_INSTANTIATE_DB_TEST(DBDataSetDb);
 
 }  // namespace
