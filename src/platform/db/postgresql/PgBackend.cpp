@@ -389,10 +389,7 @@ private:
     }
     const ExecStatusType status = PQresultStatus(r);
     if (First && (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
-      for (int i = 0; i < PQnfields(r); ++i) {
-        FColumns << TPgColumnTypes::Describe(r, i);
-        FTypes << PQftype(r, i);
-      }
+      TPgColumnTypes::DescribeAll(r, FColumns, FTypes);
     }
     if (status == PGRES_SINGLE_TUPLE)
       return r;
@@ -454,7 +451,7 @@ private:
   bool FReader;
   QString FCallerSql;
   QList<TColumnInfo> FColumns;
-  QList<Oid> FTypes;
+  QList<unsigned> FTypes;
   QList<QVariantList> FBuffer;
   PGresult* FNext = nullptr;
   std::exception_ptr FError;
