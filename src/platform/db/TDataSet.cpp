@@ -7,6 +7,7 @@
 #include "core/Exception.h"
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -36,6 +37,77 @@ constexpr int kMaxFetch = 4096;
 constexpr int kManyColumns = 16;
 
 const TUpdateRecordTypes kDefaultRecordTypes = TUpdateRecordTypes(rtModified | rtInserted | rtUnmodified);
+
+// The first column of each name, case ignored as CaseFoldKey ignores it: an open-addressed
+// table of column numbers, names folded as they are hashed and compared (no copies made
+// unless a name holds letters past ASCII).
+class TColumnNames {
+public:
+  explicit TColumnNames(const TFieldDefs& Defs) : FDefs(Defs)
+  {
+    const int n = Defs.Count();
+    int size = 16;
+    while (size < 2 * n)
+      size *= 2;
+    FMask = size - 1;
+    FSlots.assign(size_t(size), -1);
+    for (int i = 0; i < n; ++i) {
+      const QString& name = Defs.Items(i).Name;
+      for (size_t at = Hash(name) & FMask;; at = (at + 1) & FMask) {
+        const int c = FSlots[at];
+        if (c < 0) {
+          FSlots[at] = i;
+          break;
+        }
+        if (Same(Defs.Items(c).Name, name))
+          break;
+      }
+    }
+  }
+  // The first column named Name, -1 for none.
+  int First(const QString& Name) const
+  {
+    for (size_t at = Hash(Name) & FMask;; at = (at + 1) & FMask) {
+      const int c = FSlots[at];
+      if (c < 0 || Same(FDefs.Items(c).Name, Name))
+        return c;
+    }
+  }
+
+private:
+  static bool Ascii(const QString& S)
+  {
+    for (const QChar c : S)
+      if (c.unicode() >= 0x80)
+        return false;
+    return true;
+  }
+  static char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+  static size_t Hash(const QString& Name)
+  {
+    const QString key = Ascii(Name) ? Name : CaseFoldKey(Name);
+    size_t h = 1469598103934665603ULL;
+    for (const QChar c : key)
+      h = (h ^ Fold(c.unicode())) * 1099511628211ULL;
+    return h ^ (h >> 29);
+  }
+  static bool Same(const QString& A, const QString& B)
+  {
+    if (!Ascii(A) || !Ascii(B))
+      return CaseFoldKey(A) == CaseFoldKey(B);
+    if (A.size() != B.size())
+      return false;
+    const QChar* a = A.constData();
+    const QChar* b = B.constData();
+    for (qsizetype i = 0; i < A.size(); ++i)
+      if (Fold(a[i].unicode()) != Fold(b[i].unicode()))
+        return false;
+    return true;
+  }
+  const TFieldDefs& FDefs;
+  std::vector<int> FSlots;
+  size_t FMask = 0;
+};
 
 [[noreturn]] void NotEditing()
 {
@@ -180,7 +252,7 @@ TDataSet::~TDataSet()
   FFields->Forget();
   for (TField* f : fields) {
     f->FDataSet = nullptr;
-    if (f->parent() == this)
+    if (f->parent() == this || (f->FDefaultField && !f->parent()))
       delete f;
   }
 }
@@ -253,6 +325,21 @@ void TDataSet::DetachField(TField* Field)
   Field->FFieldNo = 0;
 }
 
+TField* TDataSet::NewDefaultField(const TFieldDef& Def)
+{
+  // owned by the dataset without being its child: made and freed at every opening, they
+  // cost no child events
+  TField* f = CreateFieldOfType(Def.DataType, nullptr);
+  f->FieldName = Def.Name;
+  if (Def.DataType == ftString || Def.DataType == ftFixedChar || Def.DataType == ftWideString ||
+      Def.DataType == ftBytes || Def.DataType == ftVarBytes)
+    f->Size = Def.Size;
+  f->Required = Def.Required;
+  f->FDataSet = this;
+  f->FDefaultField = true;
+  return f;
+}
+
 void TDataSet::CreateFields()
 {
   // Data fields for every column the persistent fields do not cover, in column order,
@@ -262,6 +349,18 @@ void TDataSet::CreateFields()
   // without case. Without fields of its own the dataset only meets the fields made here,
   // which a repeated column name skips whichever of them is found.
   const bool own = !FFields->FList.isEmpty();
+  if (!own) {
+    // only the fields made here: one per name, at its first column
+    const TColumnNames names(*FFieldDefs);
+    for (int i = 0; i < FFieldDefs->Count(); ++i) {
+      const TFieldDef& def = FFieldDefs->Items(i);
+      if (names.First(def.Name) == i)
+        FFields->FList.append(NewDefaultField(def));
+    }
+    FFields->Forget();
+    FDefaultFields = true;
+    return;
+  }
   QHash<QString, TField*> exact, folded;
   folded.reserve(FFields->FList.size() + FFieldDefs->Count());
   auto remember = [&](TField* F, const QString& Key) {
@@ -287,15 +386,7 @@ void TDataSet::CreateFields()
       }
       continue;
     }
-    TField* f = CreateFieldOfType(def.DataType, nullptr);
-    f->setParent(this);
-    f->FieldName = def.Name;
-    if (def.DataType == ftString || def.DataType == ftFixedChar || def.DataType == ftWideString ||
-        def.DataType == ftBytes || def.DataType == ftVarBytes)
-      f->Size = def.Size;
-    f->Required = def.Required;
-    f->FDataSet = this;
-    f->FDefaultField = true;
+    TField* f = NewDefaultField(def);
     FFields->FList.insert(pos++, f);
     FFields->Added(f);
     remember(f, key);
@@ -309,14 +400,12 @@ void TDataSet::BindFields()
   int calc = 0;
   D->CalcFields.clear();
   // wide rows: the first column of each name (case ignored) found once
-  QHash<QString, int> positions;
+  std::optional<TColumnNames> positions;
   if (columns > kManyColumns)
-    for (int i = 0; i < columns; ++i)
-      positions.insert(CaseFoldKey(FFieldDefs->Items(columns - 1 - i).Name), columns - 1 - i);
+    positions.emplace(*FFieldDefs);
   for (TField* f : FFields->FList) {
     if (f->FieldKind == fkData || f->FieldKind == fkInternalCalc) {
-      const int i =
-          columns > kManyColumns ? positions.value(CaseFoldKey(f->FieldName), -1) : FFieldDefs->IndexOf(f->FieldName);
+      const int i = positions ? positions->First(f->FieldName) : FFieldDefs->IndexOf(f->FieldName);
       if (i < 0)
         throw EDatabaseError(QStringLiteral("Campo '%1' não encontrado").arg(f->FieldName));
       f->FFieldNo = FFieldDefs->Items(i).FieldNo;
@@ -923,14 +1012,14 @@ void TDataSet::InternalClose()
     FDefaultFields = false;
   }
   if (FDefaultFields) {
-    const auto fields = FFields->FList;
-    for (TField* f : fields) {
-      if (f->FDefaultField) {
-        FFields->FList.removeOne(f);
-        FFields->Forget();
-        f->FDataSet = nullptr;
-        delete f;
-      }
+    QList<TField*> rest, made;
+    for (TField* f : std::as_const(FFields->FList))
+      (f->FDefaultField ? made : rest) << f;
+    FFields->FList = rest;
+    FFields->Forget();
+    for (TField* f : made) {
+      f->FDataSet = nullptr;
+      delete f;
     }
     FDefaultFields = false;
   }
