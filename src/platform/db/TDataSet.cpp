@@ -75,34 +75,46 @@ public:
   }
 
 private:
-  static bool Ascii(const QString& S)
-  {
-    for (const QChar c : S)
-      if (c.unicode() >= 0x80)
-        return false;
-    return true;
-  }
   static char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+  static size_t Hash(const char16_t* P, qsizetype N, bool& Ascii)
+  {
+    size_t h = 1469598103934665603ULL;
+    char16_t any = 0;
+    for (qsizetype i = 0; i < N; ++i) {
+      any |= P[i];
+      h = (h ^ Fold(P[i])) * 1099511628211ULL;
+    }
+    Ascii = any < 0x80;
+    return h ^ (h >> 29);
+  }
   static size_t Hash(const QString& Name)
   {
-    const QString key = Ascii(Name) ? Name : CaseFoldKey(Name);
-    size_t h = 1469598103934665603ULL;
-    for (const QChar c : key)
-      h = (h ^ Fold(c.unicode())) * 1099511628211ULL;
-    return h ^ (h >> 29);
+    bool ascii;
+    const size_t h = Hash(reinterpret_cast<const char16_t*>(Name.constData()), Name.size(), ascii);
+    if (ascii)
+      return h;
+    const QString key = CaseFoldKey(Name);
+    return Hash(reinterpret_cast<const char16_t*>(key.constData()), key.size(), ascii);
   }
   static bool Same(const QString& A, const QString& B)
   {
-    if (!Ascii(A) || !Ascii(B))
-      return CaseFoldKey(A) == CaseFoldKey(B);
-    if (A.size() != B.size())
-      return false;
-    const QChar* a = A.constData();
-    const QChar* b = B.constData();
-    for (qsizetype i = 0; i < A.size(); ++i)
-      if (Fold(a[i].unicode()) != Fold(b[i].unicode()))
-        return false;
-    return true;
+    const qsizetype n = A.size();
+    const char16_t* a = reinterpret_cast<const char16_t*>(A.constData());
+    const char16_t* b = reinterpret_cast<const char16_t*>(B.constData());
+    char16_t any = 0;
+    if (n == B.size()) {
+      qsizetype i = 0;
+      for (; i < n && Fold(a[i]) == Fold(b[i]); ++i)
+        any |= a[i];
+      if (i == n && any < 0x80)
+        return true;
+    }
+    // letters past ASCII fold as CaseFoldKey folds them
+    for (const QString* s : {&A, &B})
+      for (const QChar c : *s)
+        if (c.unicode() >= 0x80)
+          return CaseFoldKey(A) == CaseFoldKey(B);
+    return false;
   }
   const TFieldDefs& FDefs;
   std::vector<int> FSlots;
@@ -178,6 +190,8 @@ struct TDataSetData {
     int Slot, FieldNo;
   };
   std::vector<TKeptBinding> KeptBindings;
+  // the fields CreateFields made alone, with their columns, until they are bound
+  std::vector<std::pair<TField*, int>> Made;
   int KeptCalcCount = 0, KeptSlotCount = 0;
 
   std::vector<TRecord*>& Rows() { return Projected ? View : All; }
@@ -352,10 +366,14 @@ void TDataSet::CreateFields()
   if (!own) {
     // only the fields made here: one per name, at its first column
     const TColumnNames names(*FFieldDefs);
+    D->Made.clear();
     for (int i = 0; i < FFieldDefs->Count(); ++i) {
       const TFieldDef& def = FFieldDefs->Items(i);
-      if (names.First(def.Name) == i)
-        FFields->FList.append(NewDefaultField(def));
+      if (names.First(def.Name) == i) {
+        TField* f = NewDefaultField(def);
+        FFields->FList.append(f);
+        D->Made.push_back({f, i});
+      }
     }
     FFields->Forget();
     FDefaultFields = true;
@@ -399,6 +417,23 @@ void TDataSet::BindFields()
   const int columns = FFieldDefs->Count();
   int calc = 0;
   D->CalcFields.clear();
+  // the fields CreateFields has just made alone, at the columns it made them for
+  const auto made = std::exchange(D->Made, {});
+  if (!made.empty() && made.size() == size_t(FFields->FList.size())) {
+    bool same = true;
+    for (size_t i = 0; i < made.size() && same; ++i)
+      same = made[i].first == FFields->FList.at(qsizetype(i)) &&
+             made[i].first->FieldName == FFieldDefs->Items(made[i].second).Name;
+    if (same) {
+      for (const auto& [f, i] : made) {
+        f->FFieldNo = FFieldDefs->Items(i).FieldNo;
+        f->FSlot = i;
+      }
+      D->CalcCount = 0;
+      D->SlotCount = columns;
+      return;
+    }
+  }
   // wide rows: the first column of each name (case ignored) found once
   std::optional<TColumnNames> positions;
   if (columns > kManyColumns)
@@ -985,6 +1020,7 @@ void TDataSet::InternalClose()
   D->DeferredCount = 0;
   D->FilterExpr.reset();
   D->Projected = false;
+  D->Made.clear();
   if (FDefaultFields && KeepDefaultFields) {
     DropKeptFields();
     for (const TField* f : FFields->FList)
