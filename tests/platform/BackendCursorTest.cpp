@@ -297,6 +297,40 @@ TEST_P(BackendCursor, ColumnsNameTheTableColumnTheyRead)
   Db->Rollback();
 }
 
+// The same statement over a table made again with other columns describes what it reads now.
+TEST_P(BackendCursor, TheSameTextOverATableMadeAgainIsDescribedAnew)
+{
+  const struct {
+    const char* Ddl;
+    TFieldType Type;
+    int Size;
+  } tabelas[] = {
+      {"CREATE TABLE REFEITA (A INTEGER, B VARCHAR(10))", ftInteger, 10},
+      {"CREATE TABLE REFEITA (A VARCHAR(7), B VARCHAR(10))", ftString, 10},
+      {"CREATE TABLE REFEITA (A VARCHAR(7), B VARCHAR(30))", ftString, 30},
+      {"CREATE TABLE REFEITA (A NUMERIC(15,2), B VARCHAR(30))", ftBCD, 30},
+      {"CREATE TABLE REFEITA (B VARCHAR(30), A SMALLINT)", ftSmallint, 30},
+  };
+  for (const auto& t : tabelas) {
+    Db->Execute(QString::fromLatin1(t.Ddl), {});
+    for (int vez = 0; vez < 2; ++vez) {
+      auto cursor = Db->OpenCursor(QStringLiteral("SELECT * FROM REFEITA"), {});
+      const QList<TColumnInfo> cols = cursor->Columns();
+      ASSERT_EQ(cols.size(), 2) << t.Ddl;
+      const int a = cols.at(0).Name == u"A" ? 0 : 1;
+      EXPECT_EQ(cols.at(a).Name, QStringLiteral("A")) << t.Ddl;
+      EXPECT_EQ(cols.at(a).DataType, t.Type) << t.Ddl;
+      EXPECT_EQ(cols.at(1 - a).Size, t.Size) << t.Ddl;
+      TColumnOrigin o = cols.at(a).Origin;
+      if (IsPostgreSQL()) {
+        EXPECT_TRUE(Db->NameOrigin(o) && o.Column == u"A") << t.Ddl;
+      }
+      Rest(*cursor);
+    }
+    Db->Execute(QStringLiteral("DROP TABLE REFEITA"), {});
+  }
+}
+
 TEST_P(BackendCursor, InterleavedAndAbandonedCursors)
 {
   Numbers(3000);

@@ -190,6 +190,65 @@ TEST_P(DBDataSetDb, AFailedRecordInTheCallersTransactionLeavesTheEarlierRows)
   EXPECT_EQ(Rows("SELECT ID, NOTA FROM TNOTA ORDER BY ID"), (QStringList{"1|primeira", "101|segunda"}));
 }
 
+// Records written in the caller's transaction leave the caller's savepoints as they were: one
+// taken before the writing undoes them all, one taken after keeps them, and the next writing
+// and the commit go on.
+TEST_P(DBDataSetDb, TheCallersSavepointsAroundRecordsWrittenInItsTransaction)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE TNOTA (ID INTEGER NOT NULL PRIMARY KEY, NOTA VARCHAR(20), "
+                             "VALOR NUMERIC(15,2))"),
+              {});
+  Db->StartTransaction();
+  Exec("SAVEPOINT ANTES");
+  {
+    auto q = Live("SELECT * FROM TNOTA ORDER BY ID", true);
+    for (int id : {1, 2, 3})
+      Append(q.get(), id, 1.0);
+    q->ApplyUpdates();
+  }
+  Exec("SAVEPOINT DEPOIS");
+  Exec("INSERT INTO TNOTA (ID) VALUES (4)");
+  Exec("ROLLBACK TO SAVEPOINT DEPOIS");
+  EXPECT_EQ(Rows("SELECT ID FROM TNOTA ORDER BY ID"), (QStringList{"1", "2", "3"}));
+  Exec("ROLLBACK TO SAVEPOINT ANTES");
+  EXPECT_TRUE(Rows("SELECT ID FROM TNOTA").isEmpty());
+  {
+    auto q = Live("SELECT * FROM TNOTA ORDER BY ID", true);
+    for (int id : {5, 6, 5})
+      Append(q.get(), id, 1.0);
+    EXPECT_THROW(q->ApplyUpdates(), EDatabaseError);
+  }
+  Db->Commit();
+  EXPECT_EQ(Rows("SELECT ID FROM TNOTA ORDER BY ID"), (QStringList{"5", "6"}));
+}
+
+// Each live insert names the columns its record fills, in the table the dataset writes now.
+TEST_P(DBDataSetDb, LiveInsertsNameTheColumnsTheirRecordFills)
+{
+  for (const char* t : {"TNOTA", "TPADRAO"})
+    Db->Execute(QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL PRIMARY KEY, NOTA VARCHAR(20) DEFAULT "
+                               "'padrao', VALOR NUMERIC(15,2))")
+                    .arg(QString::fromLatin1(t)),
+                {});
+  auto q = Live("SELECT * FROM TNOTA", false);
+  Append(q.get(), 1);
+  Append(q.get(), 2, 3.0);
+  Append(q.get(), 3);
+  q->Append();
+  q->FieldByName(QStringLiteral("ID"))->SetAsInteger(4);
+  q->FieldByName(QStringLiteral("NOTA"))->SetAsString(QStringLiteral("dada"));
+  q->Post();
+  EXPECT_EQ(Rows("SELECT ID, NOTA, VALOR FROM TNOTA ORDER BY ID"),
+            (QStringList{"1|padrao|", "2|padrao|3", "3|padrao|", "4|dada|"}));
+  // the same columns in another table
+  q->Close();
+  q->SetSQLText(QStringLiteral("SELECT * FROM TPADRAO"));
+  q->Open();
+  Append(q.get(), 5);
+  EXPECT_EQ(Rows("SELECT ID, NOTA, VALOR FROM TPADRAO"), (QStringList{"5|padrao|"}));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM TNOTA").toInt(), 4);
+}
+
 QX_INSTANTIATE_DB_TEST(DBDataSetDb);
 
 }  // namespace

@@ -216,6 +216,44 @@ TEST(DataSetFields, ARepeatedColumnNameGetsOneFieldWhateverItsCase)
   }
 }
 
+// Wide rows bind by a table of names: repeats in any case, letters past ASCII among them,
+// still give one field each, bound to the first column of the name.
+TEST(DataSetFields, AWideRowGetsOneFieldPerNameAtItsFirstColumn)
+{
+  QList<TMemDataSet::Column> cols;
+  QVariantList row;
+  QList<QByteArray> names;
+  for (int i = 0; i < 20; ++i)
+    names << QByteArray("C") + QByteArray::number(i);
+  names << "Ação"
+        << "AÇÃO"
+        << "c3"
+        << "ação"
+        << "C19"
+        << "K";
+  for (const QByteArray& n : names) {
+    cols.append({n.constData(), ftInteger});
+    row << int(row.size());
+  }
+  // the Kelvin sign folds to "k"
+  const QByteArray kelvin = QStringLiteral("\u212A").toUtf8();
+  cols.append({kelvin.constData(), ftInteger});
+  row << int(row.size());
+  TMemDataSet ds(cols, {row});
+  ds.Open();
+  QStringList got;
+  ds.GetFieldNames(got);
+  ASSERT_EQ(got.size(), 22);
+  EXPECT_EQ(got.at(20), QStringLiteral("Ação"));
+  EXPECT_EQ(got.at(21), QStringLiteral("K"));
+  const struct {
+    const char* Name;
+    int Value;
+  } casos[] = {{"C0", 0}, {"c3", 3}, {"C19", 19}, {"AÇÃO", 20}, {"ação", 20}, {"k", 25}};
+  for (const auto& c : casos)
+    EXPECT_EQ(ds.FieldByName(QString::fromUtf8(c.Name))->AsInteger(), c.Value) << c.Name;
+}
+
 TEST(DataSetFields, LookupByNameAndPersistentFields)
 {
   TMemDataSet ds(IdNameValue(), NumberedRows(2));

@@ -111,6 +111,47 @@ TEST(DataSetFilter, FilterRecordEventAndLiveFiltering)
   EXPECT_EQ(Codes(ds), (QList<int>{2, 4}));
 }
 
+TEST(DataSetFilter, FilteringAgainWithTheSameText)
+{
+  TMemDataSet ds(Columns(), Rows());
+  ds.SetFilter(QStringLiteral("NOME = 'granito*'"));
+  ds.SetFiltered(true);
+  ds.Open();
+  EXPECT_EQ(Codes(ds), (QList<int>{2}));
+  // the same text under other options is another filter
+  ds.SetFilterOptions(foCaseInsensitive);
+  EXPECT_EQ(Codes(ds), (QList<int>{1, 2}));
+
+  // records changed since the last filtering are judged anew: one edited out (left in
+  // edit until filtering posts it), one edited in, one appended
+  ds.First();
+  ds.Edit();
+  ds.FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("Basalto"));
+  ds.SetFiltered(true);
+  EXPECT_EQ(Codes(ds), (QList<int>{2}));
+  ds.SetFiltered(false);
+  ASSERT_TRUE(ds.Locate(QStringLiteral("CODIGO"), 4));
+  ds.Edit();
+  ds.FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("Granito Branco"));
+  ds.Post();
+  ds.AppendRecord({9, QStringLiteral("GRANITO ROSA")});
+  ds.SetFiltered(true);
+  EXPECT_EQ(Codes(ds), (QList<int>{2, 4, 9}));
+  ds.SetFiltered(true);
+  EXPECT_EQ(Codes(ds), (QList<int>{2, 4, 9}));
+
+  // reopened over other columns, the same text finds its field where it is now
+  ds.Close();
+  ds.FieldDefs()->Clear();
+  ds.FieldDefs()->Add(QStringLiteral("NOME"), ftString, 30);
+  ds.FieldDefs()->Add(QStringLiteral("CODIGO"), ftInteger);
+  ds.Source = {{QStringLiteral("Granito Azul"), 5}, {QStringLiteral("Ardósia"), 6}};
+  ds.Open();
+  EXPECT_EQ(Codes(ds), (QList<int>{5}));
+  ds.SetFiltered(true);
+  EXPECT_EQ(Codes(ds), (QList<int>{5}));
+}
+
 TEST(DataSetFilter, FilteringAHugeSourceStillStreams)
 {
   TMemDataSet ds(IdNameValue(), NumberedRows(50000));

@@ -301,18 +301,24 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
   QList<TSqlValue> values;
   QString sql;
   if (UpdateKind == ukInsert) {
-    QStringList cols, marks;
+    QStringList cols;
+    cols.reserve(data.size());
     for (TField* f : data) {
       if (f->IsNull())
         continue;
       cols << f->FieldName;
-      marks << QStringLiteral("?");
       values << SqlValueOf(f, f->Value());
     }
-    sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    Database()->Execute(sql, values);
+    // records that fill the same columns share one text
+    if (table != FInsertTable || cols != FInsertColumns || FInsertSql.isEmpty()) {
+      const QStringList marks(cols.size(), QStringLiteral("?"));
+      FInsertSql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                        .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+      FInsertTable = table;
+      FInsertColumns = cols;
+    }
+    Database()->Execute(FInsertSql, values);
     ReadBackInserted(data);
     return;
   }

@@ -61,6 +61,9 @@ private:
   QPointer<TDatabase> FDatabase;
   QString FKeyTable;
   QStringList FKeyFields;
+  // the last live insert's text and the table and columns it names
+  QString FInsertTable, FInsertSql;
+  QStringList FInsertColumns;
 };
 
 class TField;

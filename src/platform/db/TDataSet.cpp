@@ -7,6 +7,8 @@
 #include "core/Exception.h"
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 #include "DbValues.h"
@@ -35,6 +37,89 @@ constexpr int kMaxFetch = 4096;
 constexpr int kManyColumns = 16;
 
 const TUpdateRecordTypes kDefaultRecordTypes = TUpdateRecordTypes(rtModified | rtInserted | rtUnmodified);
+
+// The first column of each name, case ignored as CaseFoldKey ignores it: an open-addressed
+// table of column numbers, names folded as they are hashed and compared (no copies made
+// unless a name holds letters past ASCII).
+class TColumnNames {
+public:
+  explicit TColumnNames(const TFieldDefs& Defs) : FDefs(Defs)
+  {
+    const int n = Defs.Count();
+    int size = 16;
+    while (size < 2 * n)
+      size *= 2;
+    FMask = size - 1;
+    FSlots.assign(size_t(size), -1);
+    for (int i = 0; i < n; ++i) {
+      const QString& name = Defs.Items(i).Name;
+      for (size_t at = Hash(name) & FMask;; at = (at + 1) & FMask) {
+        const int c = FSlots[at];
+        if (c < 0) {
+          FSlots[at] = i;
+          break;
+        }
+        if (Same(Defs.Items(c).Name, name))
+          break;
+      }
+    }
+  }
+  // The first column named Name, -1 for none.
+  int First(const QString& Name) const
+  {
+    for (size_t at = Hash(Name) & FMask;; at = (at + 1) & FMask) {
+      const int c = FSlots[at];
+      if (c < 0 || Same(FDefs.Items(c).Name, Name))
+        return c;
+    }
+  }
+
+private:
+  static char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+  static size_t Hash(const char16_t* P, qsizetype N, bool& Ascii)
+  {
+    size_t h = 1469598103934665603ULL;
+    char16_t any = 0;
+    for (qsizetype i = 0; i < N; ++i) {
+      any |= P[i];
+      h = (h ^ Fold(P[i])) * 1099511628211ULL;
+    }
+    Ascii = any < 0x80;
+    return h ^ (h >> 29);
+  }
+  static size_t Hash(const QString& Name)
+  {
+    bool ascii;
+    const size_t h = Hash(reinterpret_cast<const char16_t*>(Name.constData()), Name.size(), ascii);
+    if (ascii)
+      return h;
+    const QString key = CaseFoldKey(Name);
+    return Hash(reinterpret_cast<const char16_t*>(key.constData()), key.size(), ascii);
+  }
+  static bool Same(const QString& A, const QString& B)
+  {
+    const qsizetype n = A.size();
+    const char16_t* a = reinterpret_cast<const char16_t*>(A.constData());
+    const char16_t* b = reinterpret_cast<const char16_t*>(B.constData());
+    char16_t any = 0;
+    if (n == B.size()) {
+      qsizetype i = 0;
+      for (; i < n && Fold(a[i]) == Fold(b[i]); ++i)
+        any |= a[i];
+      if (i == n && any < 0x80)
+        return true;
+    }
+    // letters past ASCII fold as CaseFoldKey folds them
+    for (const QString* s : {&A, &B})
+      for (const QChar c : *s)
+        if (c.unicode() >= 0x80)
+          return CaseFoldKey(A) == CaseFoldKey(B);
+    return false;
+  }
+  const TFieldDefs& FDefs;
+  std::vector<int> FSlots;
+  size_t FMask = 0;
+};
 
 [[noreturn]] void NotEditing()
 {
@@ -75,6 +160,15 @@ struct TDataSetData {
   qint64 SerialBeforeInsert = 0;
   bool Modified = false;
   std::unique_ptr<TFilterExpression> FilterExpr;
+  // what FilterExpr was compiled from: the text, the options and each field's name, type
+  // and slot at the time
+  struct TFilterKey {
+    QString Text;
+    TFilterOptions Options;
+    quint64 Generation = 0;
+    std::vector<std::tuple<const TField*, QString, TFieldType, int>> Fields;
+    bool operator==(const TFilterKey&) const = default;
+  } FilterKey;
   std::vector<TRecord*> UpdateLog;  // pending cached changes, in the order they were made
   int DeletedCount = 0;  // cached deletions kept in All
   QList<TDataSource*> Sources;
@@ -96,6 +190,8 @@ struct TDataSetData {
     int Slot, FieldNo;
   };
   std::vector<TKeptBinding> KeptBindings;
+  // the fields CreateFields made alone, with their columns, until they are bound
+  std::vector<std::pair<TField*, int>> Made;
   int KeptCalcCount = 0, KeptSlotCount = 0;
 
   std::vector<TRecord*>& Rows() { return Projected ? View : All; }
@@ -170,7 +266,7 @@ TDataSet::~TDataSet()
   FFields->Forget();
   for (TField* f : fields) {
     f->FDataSet = nullptr;
-    if (f->parent() == this)
+    if (f->parent() == this || (f->FDefaultField && !f->parent()))
       delete f;
   }
 }
@@ -243,6 +339,21 @@ void TDataSet::DetachField(TField* Field)
   Field->FFieldNo = 0;
 }
 
+TField* TDataSet::NewDefaultField(const TFieldDef& Def)
+{
+  // owned by the dataset without being its child: made and freed at every opening, they
+  // cost no child events
+  TField* f = CreateFieldOfType(Def.DataType, nullptr);
+  f->FieldName = Def.Name;
+  if (Def.DataType == ftString || Def.DataType == ftFixedChar || Def.DataType == ftWideString ||
+      Def.DataType == ftBytes || Def.DataType == ftVarBytes)
+    f->Size = Def.Size;
+  f->Required = Def.Required;
+  f->FDataSet = this;
+  f->FDefaultField = true;
+  return f;
+}
+
 void TDataSet::CreateFields()
 {
   // Data fields for every column the persistent fields do not cover, in column order,
@@ -252,6 +363,22 @@ void TDataSet::CreateFields()
   // without case. Without fields of its own the dataset only meets the fields made here,
   // which a repeated column name skips whichever of them is found.
   const bool own = !FFields->FList.isEmpty();
+  if (!own) {
+    // only the fields made here: one per name, at its first column
+    const TColumnNames names(*FFieldDefs);
+    D->Made.clear();
+    for (int i = 0; i < FFieldDefs->Count(); ++i) {
+      const TFieldDef& def = FFieldDefs->Items(i);
+      if (names.First(def.Name) == i) {
+        TField* f = NewDefaultField(def);
+        FFields->FList.append(f);
+        D->Made.push_back({f, i});
+      }
+    }
+    FFields->Forget();
+    FDefaultFields = true;
+    return;
+  }
   QHash<QString, TField*> exact, folded;
   folded.reserve(FFields->FList.size() + FFieldDefs->Count());
   auto remember = [&](TField* F, const QString& Key) {
@@ -277,15 +404,7 @@ void TDataSet::CreateFields()
       }
       continue;
     }
-    TField* f = CreateFieldOfType(def.DataType, nullptr);
-    f->setParent(this);
-    f->FieldName = def.Name;
-    if (def.DataType == ftString || def.DataType == ftFixedChar || def.DataType == ftWideString ||
-        def.DataType == ftBytes || def.DataType == ftVarBytes)
-      f->Size = def.Size;
-    f->Required = def.Required;
-    f->FDataSet = this;
-    f->FDefaultField = true;
+    TField* f = NewDefaultField(def);
     FFields->FList.insert(pos++, f);
     FFields->Added(f);
     remember(f, key);
@@ -298,15 +417,30 @@ void TDataSet::BindFields()
   const int columns = FFieldDefs->Count();
   int calc = 0;
   D->CalcFields.clear();
+  // the fields CreateFields has just made alone, at the columns it made them for
+  const auto made = std::exchange(D->Made, {});
+  if (!made.empty() && made.size() == size_t(FFields->FList.size())) {
+    bool same = true;
+    for (size_t i = 0; i < made.size() && same; ++i)
+      same = made[i].first == FFields->FList.at(qsizetype(i)) &&
+             made[i].first->FieldName == FFieldDefs->Items(made[i].second).Name;
+    if (same) {
+      for (const auto& [f, i] : made) {
+        f->FFieldNo = FFieldDefs->Items(i).FieldNo;
+        f->FSlot = i;
+      }
+      D->CalcCount = 0;
+      D->SlotCount = columns;
+      return;
+    }
+  }
   // wide rows: the first column of each name (case ignored) found once
-  QHash<QString, int> positions;
+  std::optional<TColumnNames> positions;
   if (columns > kManyColumns)
-    for (int i = 0; i < columns; ++i)
-      positions.insert(CaseFoldKey(FFieldDefs->Items(columns - 1 - i).Name), columns - 1 - i);
+    positions.emplace(*FFieldDefs);
   for (TField* f : FFields->FList) {
     if (f->FieldKind == fkData || f->FieldKind == fkInternalCalc) {
-      const int i =
-          columns > kManyColumns ? positions.value(CaseFoldKey(f->FieldName), -1) : FFieldDefs->IndexOf(f->FieldName);
+      const int i = positions ? positions->First(f->FieldName) : FFieldDefs->IndexOf(f->FieldName);
       if (i < 0)
         throw EDatabaseError(QStringLiteral("Campo '%1' não encontrado").arg(f->FieldName));
       f->FFieldNo = FFieldDefs->Items(i).FieldNo;
@@ -886,6 +1020,7 @@ void TDataSet::InternalClose()
   D->DeferredCount = 0;
   D->FilterExpr.reset();
   D->Projected = false;
+  D->Made.clear();
   if (FDefaultFields && KeepDefaultFields) {
     DropKeptFields();
     for (const TField* f : FFields->FList)
@@ -913,14 +1048,14 @@ void TDataSet::InternalClose()
     FDefaultFields = false;
   }
   if (FDefaultFields) {
-    const auto fields = FFields->FList;
-    for (TField* f : fields) {
-      if (f->FDefaultField) {
-        FFields->FList.removeOne(f);
-        FFields->Forget();
-        f->FDataSet = nullptr;
-        delete f;
-      }
+    QList<TField*> rest, made;
+    for (TField* f : std::as_const(FFields->FList))
+      (f->FDefaultField ? made : rest) << f;
+    FFields->FList = rest;
+    FFields->Forget();
+    for (TField* f : made) {
+      f->FDataSet = nullptr;
+      delete f;
     }
     FDefaultFields = false;
   }
@@ -1052,10 +1187,21 @@ void TDataSet::RebuildView()
 
 void TDataSet::UpdateFilter()
 {
-  D->FilterExpr.reset();
   const QString text = EngineFilterText().trimmed();
-  if (!text.isEmpty())
-    D->FilterExpr = std::make_unique<TFilterExpression>(this, text, FFilterOptions);
+  if (text.isEmpty()) {
+    D->FilterExpr.reset();
+    return;
+  }
+  TDataSetData::TFilterKey key{text, FFilterOptions, FFields->Generation(), {}};
+  key.Fields.reserve(size_t(FFields->FList.size()));
+  for (const TField* f : FFields->FList)
+    key.Fields.emplace_back(f, f->FieldName, f->DataType, f->FSlot);
+  // the same text over the same fields compiles to the same expression
+  if (D->FilterExpr && key == D->FilterKey)
+    return;
+  D->FilterExpr.reset();
+  D->FilterExpr = std::make_unique<TFilterExpression>(this, text, FFilterOptions);
+  D->FilterKey = std::move(key);
 }
 
 void TDataSet::SetFilter(const QString& Value)

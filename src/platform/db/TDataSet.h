@@ -12,6 +12,7 @@ class TDataSet;
 class TDataSource;
 class TDataSetUpdateObject;
 class TField;
+struct TFieldDef;
 class TFieldDefs;
 class TFields;
 struct TDataSetData;
@@ -286,6 +287,7 @@ private:
   int LocateIndex(const QList<TField*>& Fields, const QVariantList& Values, TLocateOptions Options) const;
   void ApplyOneUpdate(TRecord* Rec);
   void ApplyDefaults();
+  TField* NewDefaultField(const TFieldDef& Def);
   void AttachField(TField* Field);
   void DetachField(TField* Field);
   void BindFields();

@@ -9,6 +9,7 @@
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
 #include <libpq-fe.h>
+#include <utility>
 #include <QtCore/QDataStream>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
@@ -389,10 +390,7 @@ private:
     }
     const ExecStatusType status = PQresultStatus(r);
     if (First && (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
-      for (int i = 0; i < PQnfields(r); ++i) {
-        FColumns << TPgColumnTypes::Describe(r, i);
-        FTypes << PQftype(r, i);
-      }
+      TPgColumnTypes::DescribeAll(r, FColumns, FTypes);
     }
     if (status == PGRES_SINGLE_TUPLE)
       return r;
@@ -454,7 +452,7 @@ private:
   bool FReader;
   QString FCallerSql;
   QList<TColumnInfo> FColumns;
-  QList<Oid> FTypes;
+  QList<unsigned> FTypes;
   QList<QVariantList> FBuffer;
   PGresult* FNext = nullptr;
   std::exception_ptr FError;
@@ -959,6 +957,7 @@ void TPgBackend::Command(const char* Sql)
 std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
                                                    const QString& CallerSql)
 {
+  SendPendingRelease();
   const QByteArray text = Sql.toUtf8();
   const TStatementInfo info = Info(text);
   if (!FInTransaction && info.ReadOnly)
@@ -1143,8 +1142,37 @@ void TPgBackend::ForgetPrepared()
   PQclear(PQexec(FConn, "DEALLOCATE ALL"));
 }
 
+namespace {
+// the savepoint the data layer sets around each record it writes in a transaction
+const QString kRecordSavepoint = QStringLiteral("SAVEPOINT QXRECORD");
+const QString kRecordRelease = QStringLiteral("RELEASE SAVEPOINT QXRECORD");
+}  // namespace
+
+void TPgBackend::SendPendingRelease()
+{
+  if (!std::exchange(FReleasePending, false) || !FInTransaction)
+    return;
+  const QByteArray text = kRecordRelease.toUtf8();
+  const TStatementInfo info = Info(text);
+  OnMain(false, kRecordRelease, [&] { return ExecuteOnce(text, info, {}, kRecordRelease); });
+}
+
 int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
+  // a record's release waits for the next record's savepoint, and both go in one round trip
+  if (FInTransaction && Values.isEmpty()) {
+    if (!FReleasePending && Sql == kRecordRelease) {
+      FReleasePending = true;
+      return 0;
+    }
+    if (FReleasePending && Sql == kRecordSavepoint) {
+      FReleasePending = false;
+      const QByteArray both = (kRecordRelease + QStringLiteral("; ") + kRecordSavepoint).toUtf8();
+      const TStatementInfo info = Info(both);
+      return OnMain(false, CallerSql, [&] { return ExecuteOnce(both, info, {}, CallerSql); });
+    }
+  }
+  SendPendingRelease();
   const QByteArray text = Sql.toUtf8();
   const TStatementInfo info = Info(text);
   return OnMain(info.ReadOnly, CallerSql, [&] { return ExecuteOnce(text, info, Values, CallerSql); });
@@ -1202,6 +1230,7 @@ int TPgBackend::ExecuteOnce(const QByteArray& text, const TStatementInfo& info, 
 
 void TPgBackend::StartTransaction()
 {
+  FReleasePending = false;
   OnMain(true, QStringLiteral("BEGIN"), [this] { Command("BEGIN ISOLATION LEVEL READ COMMITTED"); });
   FInTransaction = true;
 }
@@ -1212,6 +1241,7 @@ void TPgBackend::Commit()
   if (Ended(FConn))
     TransactionLost(QStringLiteral("COMMIT"));
   FInTransaction = false;
+  FReleasePending = false;  // the commit takes the savepoint with it
   PGresult* r = PQexec(FConn, "COMMIT");
   TransactionEnded();
   const ExecStatusType status = PQresultStatus(r);
@@ -1236,6 +1266,7 @@ void TPgBackend::Commit()
 void TPgBackend::Rollback()
 {
   FInTransaction = false;
+  FReleasePending = false;
   TransactionEnded();
   // a lost connection took the transaction with it
   if (Ended(FConn))

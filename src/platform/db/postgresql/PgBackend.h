@@ -134,6 +134,10 @@ private:
   QList<PGconn*> FReaders;  // open read connections
   QList<PGconn*> FIdleReaders;
   bool FInTransaction = false;
+  // A record's savepoint released by the data layer and not yet sent: it goes with the next
+  // record's savepoint in one round trip, or before any other statement.
+  bool FReleasePending = false;
+  void SendPendingRelease();
   QList<TPgCursor*> FCursors;
   QHash<QByteArray, TPrepared> FPrepared;
   QList<QPair<QByteArray, QByteArray>> FSettings;

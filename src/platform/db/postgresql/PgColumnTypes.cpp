@@ -1,11 +1,13 @@
 #include "PgColumnTypes.h"
 #include "db/SqlSupport.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QLocale>
 #include <libpq-fe.h>
 #include <charconv>
 #include <climits>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -72,6 +74,70 @@ TColumnInfo TPgColumnTypes::Describe(const PGresult* Result, int Column)
   default: c.DataType = ftString; break;
   }
   return c;
+}
+
+namespace {
+
+// What a column's description is made of.
+struct TShapeColumn {
+  QByteArray Name;
+  Oid Type, Table;
+  int Mod, TableColumn;
+};
+
+struct TShape {
+  std::vector<TShapeColumn> Key;
+  QList<TColumnInfo> Columns;
+  QList<unsigned> Types;
+};
+
+bool SameShape(const std::vector<TShapeColumn>& Key, const PGresult* Result)
+{
+  for (size_t i = 0; i < Key.size(); ++i) {
+    const TShapeColumn& c = Key[i];
+    const int col = int(i);
+    if (PQftype(Result, col) != c.Type || PQfmod(Result, col) != c.Mod || PQftable(Result, col) != c.Table ||
+        PQftablecol(Result, col) != c.TableColumn || c.Name != PQfname(Result, col))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void TPgColumnTypes::DescribeAll(const PGresult* Result, QList<TColumnInfo>& Columns, QList<unsigned>& Types)
+{
+  const int n = PQnfields(Result);
+  quint64 h = quint64(n);
+  for (int i = 0; i < n; ++i) {
+    const char* name = PQfname(Result, i);
+    h = h * 1099511628211ULL ^ qHash(QByteArrayView(name));
+    h = h * 1099511628211ULL ^ (quint64(PQftype(Result, i)) << 32 | quint32(PQfmod(Result, i)));
+    h = h * 1099511628211ULL ^ (quint64(PQftable(Result, i)) << 16 ^ quint64(PQftablecol(Result, i)));
+  }
+  // per thread: each connection lives on one
+  thread_local QHash<quint64, TShape> shapes;
+  auto it = shapes.find(h);
+  if (it != shapes.end() && int(it->Key.size()) == n && SameShape(it->Key, Result)) {
+    Columns = it->Columns;
+    Types = it->Types;
+    return;
+  }
+  TShape shape;
+  shape.Key.reserve(size_t(n));
+  shape.Columns.reserve(n);
+  shape.Types.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    shape.Key.push_back({QByteArray(PQfname(Result, i)), PQftype(Result, i), PQftable(Result, i), PQfmod(Result, i),
+                         PQftablecol(Result, i)});
+    shape.Columns << Describe(Result, i);
+    shape.Types << PQftype(Result, i);
+  }
+  Columns = shape.Columns;
+  Types = shape.Types;
+  if (shapes.size() >= 1024)
+    shapes.clear();
+  shapes.insert(h, std::move(shape));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 #include "db/TDatabase.h"
 #include <QtCore/QByteArray>
+#include <QtCore/QList>
 
 typedef struct pg_result PGresult;
 
@@ -9,6 +10,9 @@ typedef struct pg_result PGresult;
 class TPgColumnTypes {
 public:
   static TColumnInfo Describe(const PGresult* Result, int Column);
+  // Every column of a result with its type; results of one shape (names, types, modifiers
+  // and table columns) share the description made for the first of them.
+  static void DescribeAll(const PGresult* Result, QList<TColumnInfo>& Columns, QList<unsigned>& Types);
   // NULL gives an invalid QVariant.
   static QVariant Value(const PGresult* Result, int Row, int Column, unsigned TypeOid);
 
