@@ -17,6 +17,7 @@
 #include "ui/Dialogs.h"
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
@@ -1975,6 +1976,184 @@ public:
     }
   }
 
+  // Products replayed one after another share the run's transaction for a short while, each
+  // in a savepoint of its own, so that the run does not wait on a commit per product.
+  static constexpr qint64 kGrupoMs = 250;
+  struct TGrupoProdutos {
+    bool Aberto = false;
+    QElapsedTimer Desde;
+    std::vector<const TProdutoRegerar*> Produtos;
+    QString TextoErros;
+    bool ComErros = false;
+    void Abre(const QString& Erros, bool ComErro)
+    {
+      Aberto = true;
+      Desde.start();
+      Produtos.clear();
+      TextoErros = Erros;
+      ComErros = ComErro;
+    }
+  };
+  QString FDataConv;
+
+  // The group is committed; when the commit is refused (a deferred key of one of its
+  // products) the group is undone and its products replayed again one transaction each.
+  void FechaGrupo(TGrupoProdutos& G, int Slot, const TListUnidades& Unidades)
+  {
+    G.Aberto = false;
+    TDatabase* db = DefaultConnection();
+    try {
+      db->Commit();
+      return;
+    } catch (const std::exception&) {
+      if (db->InTransaction())
+        try {
+          db->Rollback();
+        } catch (...) {
+        }
+    }
+    ReiniciaFormulaMovimento();
+    TextoErros = G.TextoErros;
+    ComErros = G.ComErros;
+    for (const TProdutoRegerar* p : G.Produtos)
+      RegeraProduto(*p, Slot, Unidades, true);
+  }
+
+  // A failed product's savepoint (or its own transaction) is undone; a transaction the
+  // savepoint did not survive is rolled back whole.
+  void DesfazProduto(bool Sozinho)
+  {
+    TDatabase* db = DefaultConnection();
+    if (!Sozinho)
+      try {
+        db->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXREGERA"), {});
+        db->Execute(QStringLiteral("RELEASE SAVEPOINT QXREGERA"), {});
+        return;
+      } catch (...) {
+        if (!Propria)
+          throw;
+      }
+    if (db->InTransaction())
+      try {
+        db->Rollback();
+      } catch (...) {
+      }
+  }
+
+  // One product replayed: in a savepoint of the open transaction, or (Sozinho) in a
+  // transaction of its own. A failure undoes the product alone and is named in the summary.
+  void RegeraProduto(const TProdutoRegerar& p, int Slot, const TListUnidades& Unidades, bool Sozinho)
+  {
+    TDatabase* db = DefaultConnection();
+    const QString& dataConv = FDataConv;
+    TSaldosProdutos M(Cfg);
+    QStringList log;
+    bool propriaAberta = false;
+    int itemAtual = 0;
+    std::vector<TItemRegerar> itens;
+    try {
+      RegistraLog(QString());
+      RegistraLog(QStringLiteral("Produto: %1  Id: %2  Inativo: %3").arg(p.Codigo).arg(p.IdPrd).arg(p.Inativo));
+      M.CustoFilial = !dataConv.isEmpty() && (!Cfg.SoFicha || p.Metodo == 0);
+      if (Sozinho)
+        db->StartTransaction();
+      else
+        db->Execute(QStringLiteral("SAVEPOINT QXREGERA"), {});
+      propriaAberta = true;
+      M.IniciaProduto(p.IdPrd, p.Metodo, p.Lote, !p.CodGrd.isEmpty());
+      ProdutoDaFormula();
+      const bool pepsUeps = Cfg.CalculoCustoPrd && (p.Metodo == 1 || p.Metodo == 2);
+      bool temItens = true;
+      if (!Cfg.SoFicha)
+        temItens = CorrigeMovimentosProduto(M);
+      if (temItens) {
+        if (!Cfg.SoFicha && pepsUeps && (!Cfg.PorSaldo || Slot == 2)) {
+          ApagaMovimentacoesLotesPepsUeps(p.IdPrd, M.Inicio);
+          std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
+              QStringLiteral("SELECT TITMMOV.CODCOLIGADA, TITMMOV.IDMOV, TITMMOV.NSEQITMMOV, TITMMOV.IDPRD, "
+                             "TITMMOV.QUANTIDADE, TITMMOV.CODUND, TITMMOV.VALORUNITARIO, TMOV.CODTMV, TMOV.CODFILIAL, "
+                             "TMOV.CODFILIALDESTINO, TMOV.DATAMOVIMENTO FROM TITMMOV, TMOV WHERE TITMMOV.CODCOLIGADA "
+                             "= TMOV.CODCOLIGADA AND TITMMOV.IDMOV = TMOV.IDMOV AND TITMMOV.CODCOLIGADA = :1 AND "
+                             "TITMMOV.IDPRD = :2 AND TMOV.DATAMOVIMENTO > :3 AND TMOV.STATUS NOT IN ('C','O','R') "
+                             "ORDER BY TMOV.DATAMOVIMENTO, TMOV.SEQUENCIALESTOQUE"),
+              {Cfg.Coligada, p.IdPrd, M.Inicio});
+          ProcessaLotesPepsUeps(q.get(), q.get(), true);
+        }
+        itens = ItensRegerar(M, p);
+        FItensProduto = &itens;
+        RegistraLog(QStringLiteral("Número de Movimentações Selecionadas: %1").arg(itens.size()));
+        for (const TItemRegerar& it : itens) {
+          ++itemAtual;
+          RegistraLog(
+              QStringLiteral("Processado Movimento: %1").arg(QStringLiteral("%1 - %2").arg(it.IdMov).arg(it.NSeq)));
+          const bool transf = it.CodTmv.startsWith(QLatin1String("3.1"));
+          for (int lado = 0; lado < (transf ? 2 : 1); ++lado) {
+            const bool origem = lado == 0;
+            if (pepsUeps && Cfg.CalculoCustoPrd) {
+              for (const auto& [idLote, q] :
+                   LotesPepsUepsItem(it, p.Metodo, origem ? it.CodFilial : it.CodFilialDest)) {
+                if (Cfg.SoFicha)
+                  ProcessaItemFicha(M, p, it, origem, q, idLote, Unidades);
+                else
+                  ProcessaItemRegerar(M, p, it, origem, q, idLote, Unidades);
+              }
+            } else if (Cfg.SoFicha) {
+              ProcessaItemFicha(M, p, it, origem, it.Qtd, 0, Unidades);
+            } else {
+              ProcessaItemRegerar(M, p, it, origem, it.Qtd, 0, Unidades);
+            }
+          }
+          QCoreApplication::processEvents();
+        }
+      }
+      M.GravaFicha();
+      RegistraLog(QStringLiteral("Número de Movimentações inseridas na ficha: %1").arg(M.LinhasFicha));
+      if (!Cfg.SoFicha) {
+        M.GravaSaldos(log);
+        if (Cfg.PorSaldo && Slot != 2) {
+          ExecSQLCommand(
+              QStringLiteral("UPDATE TPRD SET RECALCSALDO%1 = 0 WHERE CODCOLIGADA = :1 AND IDPRD = :2").arg(Slot),
+              {Cfg.Coligada, p.IdPrd});
+          log << QStringLiteral("Atualizou o produto id. : %1").arg(p.IdPrd);
+        } else {
+          if (M.CustoFilial)
+            M.GravaCustosFiliais();
+          M.GravaProduto(log);
+        }
+      }
+      LimpaAntecipadas();
+      if (Sozinho)
+        db->Commit();
+      else
+        db->Execute(QStringLiteral("RELEASE SAVEPOINT QXREGERA"), {});
+      propriaAberta = false;
+      for (const QString& l : log)
+        RegistraLog(l);
+      if (!M.LocaisSemCadastro.isEmpty())
+        TextoErros += QStringLiteral("\r\n\r\n") +
+                      QStringLiteral("Produto %1 - locais não cadastrados mantidos sem alteração: %2")
+                          .arg(p.Codigo, M.LocaisSemCadastro.join(QStringLiteral(", ")));
+      if (!M.LocaisSemCadastro.isEmpty())
+        ComErros = true;
+    } catch (const std::exception& e) {
+      LimpaAntecipadas();
+      ComErros = true;
+      const QString texto = TextoErroBanco(e);
+      TextoErros +=
+          QStringLiteral("\r\n\r\n") +
+          QStringLiteral("Não foram regerados os dados do produto %1 - \r\nMensagem original: %2").arg(p.Codigo, texto);
+      if (itemAtual > 0 && size_t(itemAtual) <= itens.size())
+        RegistraLog(QStringLiteral("Exceção! Id. Produto: %1  Movimento: %2 - %3. Mensagem original: %4")
+                        .arg(p.IdPrd)
+                        .arg(itens[size_t(itemAtual - 1)].IdMov)
+                        .arg(itens[size_t(itemAtual - 1)].NSeq)
+                        .arg(texto));
+      if (propriaAberta)
+        DesfazProduto(Sozinho);
+      ReiniciaFormulaMovimento();
+    }
+  }
+
   void RegeraDoSaldo(int Slot, const TListUnidades& Unidades)
   {
     Cfg.Slot = Slot;
@@ -2008,129 +2187,40 @@ public:
                                               QStringLiteral(" WHERE CODCOLIGADA=:1"),
                                           {Cfg.Coligada}, QVariant())
                                  .toString();
+    FDataConv = dataConv;
     int numero = 0;
-    for (const TProdutoRegerar& p : produtos) {
-      if (Interrompido || Cancelado())
-        break;
-      ++numero;
-      TSaldosProdutos M(Cfg);
-      QStringList log;
-      bool propriaAberta = false;
-      int itemAtual = 0;
-      std::vector<TItemRegerar> itens;
-      try {
-        RegistraLog(QString());
-        RegistraLog(QStringLiteral("Produto: %1  Id: %2  Inativo: %3").arg(p.Codigo).arg(p.IdPrd).arg(p.Inativo));
-        M.CustoFilial = !dataConv.isEmpty() && (!Cfg.SoFicha || p.Metodo == 0);
-        if (Propria) {
+    TGrupoProdutos grupo;
+    try {
+      for (const TProdutoRegerar& p : produtos) {
+        if (Interrompido || Cancelado())
+          break;
+        ++numero;
+        if (Propria && !grupo.Aberto) {
           db->StartTransaction();
-          propriaAberta = true;
+          grupo.Abre(TextoErros, ComErros);
         }
-        M.IniciaProduto(p.IdPrd, p.Metodo, p.Lote, !p.CodGrd.isEmpty());
-        ProdutoDaFormula();
-        const bool pepsUeps = Cfg.CalculoCustoPrd && (p.Metodo == 1 || p.Metodo == 2);
-        bool temItens = true;
-        if (!Cfg.SoFicha)
-          temItens = CorrigeMovimentosProduto(M);
-        if (temItens) {
-          if (!Cfg.SoFicha && pepsUeps && (!Cfg.PorSaldo || Slot == 2)) {
-            ApagaMovimentacoesLotesPepsUeps(p.IdPrd, M.Inicio);
-            std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
-                QStringLiteral(
-                    "SELECT TITMMOV.CODCOLIGADA, TITMMOV.IDMOV, TITMMOV.NSEQITMMOV, TITMMOV.IDPRD, "
-                    "TITMMOV.QUANTIDADE, TITMMOV.CODUND, TITMMOV.VALORUNITARIO, TMOV.CODTMV, TMOV.CODFILIAL, "
-                    "TMOV.CODFILIALDESTINO, TMOV.DATAMOVIMENTO FROM TITMMOV, TMOV WHERE TITMMOV.CODCOLIGADA "
-                    "= TMOV.CODCOLIGADA AND TITMMOV.IDMOV = TMOV.IDMOV AND TITMMOV.CODCOLIGADA = :1 AND "
-                    "TITMMOV.IDPRD = :2 AND TMOV.DATAMOVIMENTO > :3 AND TMOV.STATUS NOT IN ('C','O','R') "
-                    "ORDER BY TMOV.DATAMOVIMENTO, TMOV.SEQUENCIALESTOQUE"),
-                {Cfg.Coligada, p.IdPrd, M.Inicio});
-            ProcessaLotesPepsUeps(q.get(), q.get(), true);
-          }
-          itens = ItensRegerar(M, p);
-          FItensProduto = &itens;
-          RegistraLog(QStringLiteral("Número de Movimentações Selecionadas: %1").arg(itens.size()));
-          for (const TItemRegerar& it : itens) {
-            ++itemAtual;
-            RegistraLog(
-                QStringLiteral("Processado Movimento: %1").arg(QStringLiteral("%1 - %2").arg(it.IdMov).arg(it.NSeq)));
-            const bool transf = it.CodTmv.startsWith(QLatin1String("3.1"));
-            for (int lado = 0; lado < (transf ? 2 : 1); ++lado) {
-              const bool origem = lado == 0;
-              if (pepsUeps && Cfg.CalculoCustoPrd) {
-                for (const auto& [idLote, q] :
-                     LotesPepsUepsItem(it, p.Metodo, origem ? it.CodFilial : it.CodFilialDest)) {
-                  if (Cfg.SoFicha)
-                    ProcessaItemFicha(M, p, it, origem, q, idLote, Unidades);
-                  else
-                    ProcessaItemRegerar(M, p, it, origem, q, idLote, Unidades);
-                }
-              } else if (Cfg.SoFicha) {
-                ProcessaItemFicha(M, p, it, origem, it.Qtd, 0, Unidades);
-              } else {
-                ProcessaItemRegerar(M, p, it, origem, it.Qtd, 0, Unidades);
-              }
-            }
-            QCoreApplication::processEvents();
-          }
-        }
-        M.GravaFicha();
-        RegistraLog(QStringLiteral("Número de Movimentações inseridas na ficha: %1").arg(M.LinhasFicha));
-        if (!Cfg.SoFicha) {
-          M.GravaSaldos(log);
-          if (Cfg.PorSaldo && Slot != 2) {
-            ExecSQLCommand(
-                QStringLiteral("UPDATE TPRD SET RECALCSALDO%1 = 0 WHERE CODCOLIGADA = :1 AND IDPRD = :2").arg(Slot),
-                {Cfg.Coligada, p.IdPrd});
-            log << QStringLiteral("Atualizou o produto id. : %1").arg(p.IdPrd);
-          } else {
-            if (M.CustoFilial)
-              M.GravaCustosFiliais();
-            M.GravaProduto(log);
-          }
-        }
-        LimpaAntecipadas();
-        if (propriaAberta) {
-          db->Commit();
-          propriaAberta = false;
-        }
-        for (const QString& l : log)
-          RegistraLog(l);
-        if (!M.LocaisSemCadastro.isEmpty())
-          TextoErros += QStringLiteral("\r\n\r\n") +
-                        QStringLiteral("Produto %1 - locais não cadastrados mantidos sem alteração: %2")
-                            .arg(p.Codigo, M.LocaisSemCadastro.join(QStringLiteral(", ")));
-        if (!M.LocaisSemCadastro.isEmpty())
-          ComErros = true;
-      } catch (const std::exception& e) {
-        LimpaAntecipadas();
-        ComErros = true;
-        const QString texto = TextoErroBanco(e);
-        TextoErros += QStringLiteral("\r\n\r\n") +
-                      QStringLiteral("Não foram regerados os dados do produto %1 - \r\nMensagem original: %2")
-                          .arg(p.Codigo, texto);
-        if (itemAtual > 0 && size_t(itemAtual) <= itens.size())
-          RegistraLog(QStringLiteral("Exceção! Id. Produto: %1  Movimento: %2 - %3. Mensagem original: %4")
-                          .arg(p.IdPrd)
-                          .arg(itens[size_t(itemAtual - 1)].IdMov)
-                          .arg(itens[size_t(itemAtual - 1)].NSeq)
-                          .arg(texto));
-        if (propriaAberta && db->InTransaction())
+        grupo.Produtos.push_back(&p);
+        RegeraProduto(p, Slot, Unidades, false);
+        // a failure the savepoint did not survive ended the transaction: the group too
+        if (grupo.Aberto && (grupo.Desde.elapsed() >= kGrupoMs || !db->InTransaction()))
+          FechaGrupo(grupo, Slot, Unidades);
+        if (Progresso) {
+          Progresso->SetMessage(p.Codigo + QStringLiteral("  (%1/%2)").arg(numero).arg(produtos.size()));
           try {
-            db->Rollback();
-          } catch (...) {
+            Progresso->SetPosition(1);
+          } catch (const EAbortProgress&) {
+            Interrompido = true;
           }
-        ReiniciaFormulaMovimento();
-      }
-      if (Progresso) {
-        Progresso->SetMessage(p.Codigo + QStringLiteral("  (%1/%2)").arg(numero).arg(produtos.size()));
-        try {
-          Progresso->SetPosition(1);
-        } catch (const EAbortProgress&) {
-          Interrompido = true;
         }
+        QCoreApplication::processEvents();
       }
-      QCoreApplication::processEvents();
+    } catch (...) {
+      if (grupo.Aberto)
+        FechaGrupo(grupo, Slot, Unidades);
+      throw;
     }
+    if (grupo.Aberto)
+      FechaGrupo(grupo, Slot, Unidades);
   }
 };
 

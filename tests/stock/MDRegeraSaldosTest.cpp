@@ -494,6 +494,35 @@ TEST_P(RegeraDb, BranchCostsComeBack)
   EXPECT_EQ(filiais(), engine);
 }
 
+// Products replayed one after another may share a commit: a product whose own writes are
+// refused only at the commit (a reservation left on a location row it no longer holds)
+// fails alone and is named; the products replayed with it are written.
+TEST_P(RegeraDb, AProductRefusedAtTheCommitFailsAlone)
+{
+  Movimentos();
+  Regera();
+  const QString limpo = Linhas(QStringLiteral(
+      "SELECT IDPRD, CODFILIAL, CODLOC, SALDOFISICO2, SALDOFINANCEIRO2 FROM TPRDLOC WHERE IDPRD <> 11 ORDER BY IDPRD, "
+      "CODFILIAL, CODLOC"));
+  Exec("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '02', 'Galpão')");
+  Exec("INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO2) VALUES (1, 11, 1, '02', 0)");
+  Exec(
+      "INSERT INTO TRESERVALOC (CODCOLIGADA, IDRESERVA, IDPRD, CODFILIAL, CODLOC, QTDE) VALUES (1, 1, 11, 1, '02', 1)");
+  Exec("UPDATE TPRDLOC SET SALDOFISICO2 = 99");
+  Regera();
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODFILIAL, CODLOC, SALDOFISICO2 FROM TPRDLOC WHERE IDPRD = 11 ORDER BY "
+                                  "CODFILIAL, CODLOC")),
+            QStringLiteral("1/01/99 1/02/99 2/01/99"));
+  EXPECT_EQ(Linhas(QStringLiteral(
+                "SELECT IDPRD, CODFILIAL, CODLOC, SALDOFISICO2, SALDOFINANCEIRO2 FROM TPRDLOC WHERE IDPRD <> 11 "
+                "ORDER BY IDPRD, CODFILIAL, CODLOC")),
+            limpo);
+  const QString info = Arquivo(QFileInfo(ArquivosUltimaRegeracao().last()).fileName());
+  EXPECT_TRUE(info.contains(QStringLiteral("Não foram regerados os dados do produto 01.002 - "))) << info.toStdString();
+  EXPECT_FALSE(info.contains(QStringLiteral("produto 01.001 - "))) << info.toStdString();
+  EXPECT_FALSE(info.contains(QStringLiteral("produto 01.003 - "))) << info.toStdString();
+}
+
 QX_INSTANTIATE_DB_TEST(RegeraDb);
 
 }  // namespace
