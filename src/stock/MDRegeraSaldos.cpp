@@ -1251,7 +1251,7 @@ public:
 struct TProdutoRegerar {
   int IdPrd = 0, Metodo = 0;
   QString Codigo, Inativo, CodUndControle, CodGrd;
-  bool Lote = false;
+  bool Lote = false, Servico = false;
 };
 
 class TRegeracao {
@@ -1295,7 +1295,7 @@ public:
     QString sql = QStringLiteral(" SELECT IDPRD, ") + cod +
                   QStringLiteral(
                       " AS CODIGO, NOMEFANTASIA, CODUNDCONTROLE,  CODGRD, CONTROLADOPORLOTE, INATIVO, "
-                      "TIPOCALCULOCUSTO  FROM TPRD (NOLOCK) WHERE CODCOLIGADA = :1 ");
+                      "TIPOCALCULOCUSTO, TIPO  FROM TPRD (NOLOCK) WHERE CODCOLIGADA = :1 ");
     QVariantList v{Cfg.Coligada};
     if (par && par->OpcaoMascProd() == 1)
       sql += QStringLiteral(" AND ULTIMONIVEL = 1 ");
@@ -1325,6 +1325,7 @@ public:
       p.CodGrd = l.value(QStringLiteral("CODGRD")).toString();
       p.Lote = l.value(QStringLiteral("CONTROLADOPORLOTE")).toInt() == 1;
       p.Metodo = l.value(QStringLiteral("TIPOCALCULOCUSTO")).toInt();
+      p.Servico = l.value(QStringLiteral("TIPO")).toString() == QLatin1String("S");
       r.push_back(p);
     }
     return r;
@@ -1411,15 +1412,11 @@ public:
         "TITMMOV.VALORFINANCEIRO,TITMMOV.PRATELEIRA,TITMMOV.CODLOC AS CODLOCITEM,TMOV.DATAMOVIMENTO,TMOV.DATAEMISSAO, "
         "TMOV.IDMOVRELAC,TMOV.STATUS,TMOV.CODTMV,TMOV.CODFILIAL,TMOV.CODLOC, "
         "TMOV.CODFILIALDESTINO,TMOV.CODLOCDESTINO,TMOV.SEQUENCIALESTOQUE ");
+    // services take no part unless the parameter says so: the product's kind is in its row
+    if (!Cfg.Servicos && P.Servico)
+      return {};
     sql += QStringLiteral(" FROM TITMMOV (NOLOCK), TMOV (NOLOCK), TITMTMV (NOLOCK), TTMV (NOLOCK), TTMVEXT (NOLOCK) ");
-    const bool servicos = Cfg.Servicos;
-    if (!servicos)
-      sql += QStringLiteral(", TPRD (NOLOCK) ");
     sql += QStringLiteral(" WHERE TITMMOV.CODCOLIGADA = :CODCOLIGADA AND TITMMOV.IDPRD = :IDPRD  AND ");
-    if (!servicos)
-      sql += QStringLiteral(
-          " TPRD.CODCOLIGADA = TITMMOV.CODCOLIGADA AND TPRD.IDPRD = TITMMOV.IDPRD AND  (TPRD.TIPO "
-          "is null OR TPRD.TIPO <> 'S') AND ");
     sql += QStringLiteral(
         " TMOV.CODCOLIGADA = TITMMOV.CODCOLIGADA AND TMOV.IDMOV = TITMMOV.IDMOV AND TTMV.CODCOLIGADA = "
         "TMOV.CODCOLIGADA AND TTMV.CODTMV = TMOV.CODTMV AND TITMTMV.CODCOLIGADA = TMOV.CODCOLIGADA AND "

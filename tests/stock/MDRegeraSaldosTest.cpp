@@ -523,6 +523,21 @@ TEST_P(RegeraDb, AProductRefusedAtTheCommitFailsAlone)
   EXPECT_FALSE(info.contains(QStringLiteral("produto 01.003 - "))) << info.toStdString();
 }
 
+// A service product takes part only when the parameter says so: left out, its items are
+// not replayed and it keeps no card rows; taken in, it is replayed like the others.
+TEST_P(RegeraDb, ServicesTakePartByTheParameter)
+{
+  Movimentos();
+  Exec("UPDATE TPRD SET TIPO = 'S' WHERE IDPRD = 12");
+  for (const auto& [consiste, fichas, locais] : {std::tuple{0, 0, 0}, std::tuple{1, 2, 1}}) {
+    Exec("UPDATE zPAR SET CONSISTESLDSERVICOS = :1", {consiste});
+    Regera();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TRELSLD WHERE IDPRD = 12")).toInt(), fichas) << consiste;
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TPRDLOC WHERE IDPRD = 12")).toInt(), locais) << consiste;
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TRELSLD WHERE IDPRD = 11")).toInt(), 3) << consiste;
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(RegeraDb);
 
 }  // namespace
