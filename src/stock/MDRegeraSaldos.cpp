@@ -1443,24 +1443,33 @@ public:
                                     : QStringLiteral(", TITMMOV.FLAGEFEITOSALDO, TMOV.IDMOV ")) +
              QStringLiteral(", TITMMOV.NSEQITMMOV");
     std::vector<TItemRegerar> r;
-    for (const QVariantMap& l : LinhasRg(sql, {Cfg.Coligada, P.IdPrd, M.Inicio})) {
+    std::unique_ptr<TQXSQuery> q = OpenSQLQuery(sql, {Cfg.Coligada, P.IdPrd, M.Inicio});
+    auto campo = [&](const char* Nome) { return q->FieldByName(QLatin1String(Nome)); };
+    TField *idMov = campo("IDMOV"), *nSeq = campo("NSEQITMMOV"), *qtd = campo("QUANTIDADE"), *codUnd = campo("CODUND"),
+           *valorUnit = campo("VALORUNITARIO"), *valorFin = campo("VALORFINANCEIRO"), *prateleira = campo("PRATELEIRA"),
+           *data = campo("DATAMOVIMENTO"), *relac = campo("IDMOVRELAC"), *status = campo("STATUS"),
+           *codTmv = campo("CODTMV"), *codFilial = campo("CODFILIAL"), *filialDest = campo("CODFILIALDESTINO"),
+           *locItem = campo("CODLOCITEM"), *loc = campo("CODLOC"), *locDest = campo("CODLOCDESTINO");
+    auto valor = [](TField* F) { return F->IsNull() ? QVariant() : F->Value(); };
+    auto numero = [](TField* F) { return F->IsNull() ? 0.0 : F->AsFloat(); };
+    for (; !q->Eof(); q->Next()) {
       TItemRegerar it;
-      it.IdMov = l.value(QStringLiteral("IDMOV")).toInt();
-      it.NSeq = l.value(QStringLiteral("NSEQITMMOV")).toInt();
-      it.Qtd = NumRg(l.value(QStringLiteral("QUANTIDADE")));
-      it.CodUnd = l.value(QStringLiteral("CODUND")).toString();
-      it.ValorUnit = NumRg(l.value(QStringLiteral("VALORUNITARIO")));
-      it.ValorFin = NumRg(l.value(QStringLiteral("VALORFINANCEIRO")));
-      it.Prateleira = l.value(QStringLiteral("PRATELEIRA")).toString();
-      it.Data = l.value(QStringLiteral("DATAMOVIMENTO"));
-      it.IdMovRelac = l.value(QStringLiteral("IDMOVRELAC"));
-      it.Status = l.value(QStringLiteral("STATUS")).toString();
-      it.CodTmv = l.value(QStringLiteral("CODTMV")).toString();
-      it.CodFilial = l.value(QStringLiteral("CODFILIAL")).toInt();
-      it.CodFilialDest = l.value(QStringLiteral("CODFILIALDESTINO")).toInt();
-      const QString locItem = l.value(QStringLiteral("CODLOCITEM")).toString();
-      it.CodLoc = locItem.isEmpty() ? l.value(QStringLiteral("CODLOC")).toString() : locItem;
-      it.CodLocDest = l.value(QStringLiteral("CODLOCDESTINO")).toString();
+      it.IdMov = idMov->AsInteger();
+      it.NSeq = nSeq->AsInteger();
+      it.Qtd = numero(qtd);
+      it.CodUnd = codUnd->AsString();
+      it.ValorUnit = numero(valorUnit);
+      it.ValorFin = numero(valorFin);
+      it.Prateleira = prateleira->AsString();
+      it.Data = valor(data);
+      it.IdMovRelac = valor(relac);
+      it.Status = status->AsString();
+      it.CodTmv = codTmv->AsString();
+      it.CodFilial = codFilial->AsInteger();
+      it.CodFilialDest = filialDest->AsInteger();
+      const QString doItem = locItem->AsString();
+      it.CodLoc = doItem.isEmpty() ? loc->AsString() : doItem;
+      it.CodLocDest = locDest->AsString();
       r.push_back(it);
     }
     return r;
@@ -1490,9 +1499,18 @@ public:
     return r;
   }
 
+  // What the replay reads of a movement type, read once per run by its code: its balance
+  // effects and its integer columns.
+  struct TFatosTipo {
+    TEfeitosSaldo E{};
+    QHash<const char*, int> Inteiros;
+  };
+  std::map<QString, TFatosTipo> FTipos;
+
   // --- one side of one item
   struct TLado {
     TTMV* Tmv = nullptr;
+    TFatosTipo* Fatos = nullptr;
     TEfeitosSaldo E{};
     bool Origem = true, Devolucao = false, DestEntrada = false;
     int Loc = 0, LocOrigem = 0, Fil = 0;
@@ -1500,6 +1518,16 @@ public:
     int IdLotePeps = 0;
   };
 
+  // The type's integer column, read once per run.
+  int TipoInt(const TLado& L, const char* Campo)
+  {
+    auto it = L.Fatos->Inteiros.constFind(Campo);
+    if (it != L.Fatos->Inteiros.constEnd())
+      return *it;
+    const int v = TipoInt(L.Tmv, Campo);
+    L.Fatos->Inteiros.insert(Campo, v);
+    return v;
+  }
   int TipoInt(TTMV* Tmv, const char* Campo) const
   {
     TTMVItem* c = Tmv->ProcuraCampo(QLatin1String(Campo));
@@ -1676,11 +1704,11 @@ public:
   void ValorizaEntrada(TSaldosProdutos& M, const TProdutoRegerar& P, const TItemRegerar& It, TLado& L)
   {
     const double qf = L.Q * L.F;
-    if (TipoInt(L.Tmv, "USARCUSTOMOVRELAC") != 0) {
+    if (TipoInt(L, "USARCUSTOMOVRELAC") != 0) {
       L.Unit = CustoMovimentoRelacionado(L.Tmv, It, P.IdPrd);
       L.Valor = Arred(Cfg.DecCusto, qf * L.Unit);
     } else if (It.CodTmv.startsWith(u'3') &&
-               (TipoInt(L.Tmv, "USAFRMVALFINTRANSF") == 0 || (M.CustoFilial && It.CodFilial == It.CodFilialDest))) {
+               (TipoInt(L, "USAFRMVALFINTRANSF") == 0 || (M.CustoFilial && It.CodFilial == It.CodFilialDest))) {
       L.Unit = M.CustoFilial ? M.FilialDe(L.LocOrigem).UltCustoSaida : M.Locais[size_t(L.LocOrigem)].UltCustoSaida;
       L.Valor = M.Locais[size_t(L.LocOrigem)].UltValor;
     } else {
@@ -1688,7 +1716,7 @@ public:
       L.Unit = ZeroRg(qf) ? 0.0 : Arred(Cfg.DecCusto, L.Valor / qf);
     }
     if (L.IdLotePeps && Cfg.CalculoCustoPrd &&
-        (!L.Origem || (TipoInt(L.Tmv, "USARCOPIA") == 1 && TipoTexto(L.Tmv, "IDMOTIVOREF") == QLatin1String("5")))) {
+        (!L.Origem || (TipoInt(L, "USARCOPIA") == 1 && TipoTexto(L.Tmv, "IDMOTIVOREF") == QLatin1String("5")))) {
       L.Unit = NumRg(ExecSQLValor(QStringLiteral("SELECT VALORUNITARIO FROM TLOTEPEPSUEPS (NOLOCK) WHERE "
                                                  "CODCOLIGADA=:1 AND IDLOTE=:2 AND VALORUNITARIO > 0"),
                                   {Cfg.Coligada, L.IdLotePeps}, QVariant()));
@@ -1699,13 +1727,13 @@ public:
   void ValorizaSaida(TSaldosProdutos& M, const TProdutoRegerar& P, const TItemRegerar& It, TLado& L)
   {
     const double qf = L.Q * L.F;
-    if (TipoInt(L.Tmv, "USARCUSTOMOVRELAC") != 0) {
+    if (TipoInt(L, "USARCUSTOMOVRELAC") != 0) {
       L.Unit = CustoMovimentoRelacionado(L.Tmv, It, P.IdPrd);
       L.Valor = Arred(Cfg.DecCusto, qf * L.Unit);
-    } else if (TipoInt(L.Tmv, "AJUSTARCUSTOMEDIOFILIAL") == 2) {
+    } else if (TipoInt(L, "AJUSTARCUSTOMEDIOFILIAL") == 2) {
       L.Valor = M.Locais[size_t(L.Loc)].Fin2;
       L.Unit = ZeroRg(L.Q) ? 0.0 : Arred(Cfg.DecCusto, L.Valor / L.Q * L.F);
-    } else if (TipoInt(L.Tmv, "AJUSTESALDOFINANCEIRO") != 0) {
+    } else if (TipoInt(L, "AJUSTESALDOFINANCEIRO") != 0) {
       L.Valor = Formula(M, L.Tmv, "CODFRMVALORFINANC", It);
       L.Unit = ZeroRg(qf) ? 0.0 : Arred(Cfg.DecCusto, L.Valor / qf);
     } else if (Cfg.CalculoCustoPrd && P.Metodo >= 1 && P.Metodo <= 5) {
@@ -1759,7 +1787,7 @@ public:
     if (TTabelaFormula* t = TabelasAntecipadas()[2])
       t->Esquece({Cfg.Coligada, It.IdMov, It.NSeq});
     if (Entrada && Cfg.CalculoCustoPrd && (P.Metodo == 1 || P.Metodo == 2) && L.IdLotePeps &&
-        TipoInt(L.Tmv, "USARCOPIA") == 0)
+        TipoInt(L, "USARCOPIA") == 0)
       ExecSQLCommand(QStringLiteral("UPDATE TLOTEPEPSUEPS SET VALORUNITARIO = :VALORUNITARIO WHERE CODCOLIGADA = "
                                     ":CODCOLIGADA AND IDLOTE=:IDLOTE"),
                      {L.Unit, Cfg.Coligada, L.IdLotePeps});
@@ -1769,9 +1797,9 @@ public:
   {
     if (!Cfg.RecalcRep || (It.CodTmv.startsWith(u'3') && L.Origem))
       return;
-    if (TipoInt(L.Tmv, "AFETACUSTOREP") != 0)
+    if (TipoInt(L, "AFETACUSTOREP") != 0)
       M.AtribuiCustoReposicao(L.Loc, 1, It.Data, Formula(M, L.Tmv, "CODFRMCUSTOREP", It));
-    if (TipoInt(L.Tmv, "AFETACUSTOREPB") != 0)
+    if (TipoInt(L, "AFETACUSTOREPB") != 0)
       M.AtribuiCustoReposicao(L.Loc, 2, It.Data, Formula(M, L.Tmv, "CODFRMCUSTOREPB", It));
   }
 
@@ -1782,8 +1810,14 @@ public:
     L.Tmv = CacheTMV()->GetTMV(It.CodTmv);
     if (!L.Tmv)
       throw Exception(QStringLiteral("Tipo de movimento não encontrado: %1").arg(It.CodTmv));
-    CarregaEfeitosSaldo(L.E, L.Tmv);
-    L.Devolucao = TipoInt(L.Tmv, "DEVOLUCAO") == 1;
+    auto fatos = FTipos.find(It.CodTmv);
+    if (fatos == FTipos.end()) {
+      fatos = FTipos.emplace(It.CodTmv, TFatosTipo()).first;
+      CarregaEfeitosSaldo(fatos->second.E, L.Tmv);
+    }
+    L.Fatos = &fatos->second;
+    L.E = fatos->second.E;
+    L.Devolucao = TipoInt(L, "DEVOLUCAO") == 1;
     L.Origem = Origem;
     L.LocOrigem = M.IndiceLocal(It.CodFilial, It.CodLoc);
     L.Loc = Origem ? L.LocOrigem : M.IndiceLocal(It.CodFilialDest, It.CodLocDest);
@@ -1800,7 +1834,7 @@ public:
   {
     TLado L = PreparaLado(M, P, It, Origem, Q, IdLote, Unidades);
     const QChar b2 = L.E[11], a2 = L.E[2];
-    const bool naoAfeta = TipoInt(L.Tmv, "NAOAFETARCUSTOUNIT") != 0;
+    const bool naoAfeta = TipoInt(L, "NAOAFETARCUSTOUNIT") != 0;
     if (!(Cfg.PorSaldo && Cfg.Slot != 2)) {
       if (b2 == u'A' || L.DestEntrada) {
         ValorizaEntrada(M, P, It, L);
@@ -1819,7 +1853,7 @@ public:
         M.AtribuiUltimoCustoUnitario(L.Loc, naoAfeta, It.Data, 0);
     }
     AtualizaSaldosDoItem(M, P, It, L, false);
-    if (TipoInt(L.Tmv, "USAPRATELEIRAIT") != 0 && !It.Prateleira.isEmpty())
+    if (TipoInt(L, "USAPRATELEIRAIT") != 0 && !It.Prateleira.isEmpty())
       M.Locais[size_t(L.Loc)].Prateleira = It.Prateleira;
   }
 
@@ -1833,11 +1867,11 @@ public:
       L.Valor = It.ValorFin;
       if (b2 == u'A' || L.DestEntrada || (a2 == u'A' && b2 == u'N')) {
         L.Unit = It.ValorUnit;
-        if (L.DestEntrada && TipoInt(L.Tmv, "USAFRMVALFINTRANSF") != 0) {
+        if (L.DestEntrada && TipoInt(L, "USAFRMVALFINTRANSF") != 0) {
           L.Valor = Formula(M, L.Tmv, "CODFRMVALORFINANC", It);
           L.Unit = ZeroRg(L.Q * L.F) ? 0.0 : Arred(Cfg.DecCusto, L.Valor / (L.Q * L.F));
         }
-        M.AtribuiUltimoCustoUnitario(L.Loc, TipoInt(L.Tmv, "NAOAFETARCUSTOUNIT") != 0, It.Data, L.Unit);
+        M.AtribuiUltimoCustoUnitario(L.Loc, TipoInt(L, "NAOAFETARCUSTOUNIT") != 0, It.Data, L.Unit);
       } else {
         M.Locais[size_t(L.Loc)].CustoItemFicha = It.ValorUnit;
       }
@@ -1849,7 +1883,7 @@ public:
                             bool SoFicha)
   {
     const QChar b2 = L.E[11];
-    const bool ajustaFilial = TipoInt(L.Tmv, "AJUSTARCUSTOMEDIOFILIAL") != 0;
+    const bool ajustaFilial = TipoInt(L, "AJUSTARCUSTOMEDIOFILIAL") != 0;
     const bool mesmaFilial = It.CodFilial == It.CodFilialDest;
     // grid and lot rows of the item
     std::vector<std::tuple<QString, int, double>> grades;
@@ -1889,7 +1923,7 @@ public:
           bool recalcula;
           if (!SoFicha)
             recalcula = ai == u'A' || b2 == u'A' || L.DestEntrada ||
-                        (TipoInt(L.Tmv, "AJUSTESALDOFINANCEIRO") != 0 && b2 != u'N') ||
+                        (TipoInt(L, "AJUSTESALDOFINANCEIRO") != 0 && b2 != u'N') ||
                         (b2 == u'D' && M.SaidaForaDoCustoMedio(L.Loc));
           else
             recalcula = ai == u'A' || b2 == u'A' || L.DestEntrada ||

@@ -538,6 +538,27 @@ TEST_P(RegeraDb, ServicesTakePartByTheParameter)
   }
 }
 
+// What the replay reads of a movement type (its effects, its flags) is read again by the
+// next run: a type changed between two runs moves the balances its new way.
+TEST_P(RegeraDb, ATypeChangedBetweenTwoRunsIsReadAgain)
+{
+  Movimentos();
+  const QString saldo =
+      QStringLiteral("SELECT SALDOFISICO2 FROM TPRDLOC WHERE IDPRD = 10 AND CODFILIAL = 1 AND CODLOC = '01'");
+  Regera();
+  EXPECT_EQ(Valor(saldo).toDouble(), 8);
+  Exec("UPDATE TITMTMV SET EFEITOSALDOA2 = 'A', EFEITOSALDOB2 = 'A' WHERE CODTMV = '2.2.01'");
+  Regera();
+  EXPECT_EQ(Valor(saldo).toDouble(), 14);
+  const QString entradaDaDevolucao =
+      QStringLiteral("SELECT COUNT(*) FROM TRELSLD WHERE IDPRD = 10 AND IDMOV = 3 AND QTDEENTRADA = 1");
+  EXPECT_EQ(Valor(entradaDaDevolucao).toInt(), 0);
+  Exec("UPDATE TITMTMV SET DEVOLUCAO = 0 WHERE CODTMV = '1.2.02'");
+  Regera();
+  EXPECT_EQ(Valor(saldo).toDouble(), 14);
+  EXPECT_EQ(Valor(entradaDaDevolucao).toInt(), 1);
+}
+
 QX_INSTANTIATE_DB_TEST(RegeraDb);
 
 }  // namespace
