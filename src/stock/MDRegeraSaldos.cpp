@@ -17,6 +17,7 @@
 #include "ui/Dialogs.h"
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
@@ -1250,7 +1251,7 @@ public:
 struct TProdutoRegerar {
   int IdPrd = 0, Metodo = 0;
   QString Codigo, Inativo, CodUndControle, CodGrd;
-  bool Lote = false;
+  bool Lote = false, Servico = false;
 };
 
 class TRegeracao {
@@ -1294,7 +1295,7 @@ public:
     QString sql = QStringLiteral(" SELECT IDPRD, ") + cod +
                   QStringLiteral(
                       " AS CODIGO, NOMEFANTASIA, CODUNDCONTROLE,  CODGRD, CONTROLADOPORLOTE, INATIVO, "
-                      "TIPOCALCULOCUSTO  FROM TPRD (NOLOCK) WHERE CODCOLIGADA = :1 ");
+                      "TIPOCALCULOCUSTO, TIPO  FROM TPRD (NOLOCK) WHERE CODCOLIGADA = :1 ");
     QVariantList v{Cfg.Coligada};
     if (par && par->OpcaoMascProd() == 1)
       sql += QStringLiteral(" AND ULTIMONIVEL = 1 ");
@@ -1324,6 +1325,7 @@ public:
       p.CodGrd = l.value(QStringLiteral("CODGRD")).toString();
       p.Lote = l.value(QStringLiteral("CONTROLADOPORLOTE")).toInt() == 1;
       p.Metodo = l.value(QStringLiteral("TIPOCALCULOCUSTO")).toInt();
+      p.Servico = l.value(QStringLiteral("TIPO")).toString() == QLatin1String("S");
       r.push_back(p);
     }
     return r;
@@ -1410,15 +1412,11 @@ public:
         "TITMMOV.VALORFINANCEIRO,TITMMOV.PRATELEIRA,TITMMOV.CODLOC AS CODLOCITEM,TMOV.DATAMOVIMENTO,TMOV.DATAEMISSAO, "
         "TMOV.IDMOVRELAC,TMOV.STATUS,TMOV.CODTMV,TMOV.CODFILIAL,TMOV.CODLOC, "
         "TMOV.CODFILIALDESTINO,TMOV.CODLOCDESTINO,TMOV.SEQUENCIALESTOQUE ");
+    // services take no part unless the parameter says so: the product's kind is in its row
+    if (!Cfg.Servicos && P.Servico)
+      return {};
     sql += QStringLiteral(" FROM TITMMOV (NOLOCK), TMOV (NOLOCK), TITMTMV (NOLOCK), TTMV (NOLOCK), TTMVEXT (NOLOCK) ");
-    const bool servicos = Cfg.Servicos;
-    if (!servicos)
-      sql += QStringLiteral(", TPRD (NOLOCK) ");
     sql += QStringLiteral(" WHERE TITMMOV.CODCOLIGADA = :CODCOLIGADA AND TITMMOV.IDPRD = :IDPRD  AND ");
-    if (!servicos)
-      sql += QStringLiteral(
-          " TPRD.CODCOLIGADA = TITMMOV.CODCOLIGADA AND TPRD.IDPRD = TITMMOV.IDPRD AND  (TPRD.TIPO "
-          "is null OR TPRD.TIPO <> 'S') AND ");
     sql += QStringLiteral(
         " TMOV.CODCOLIGADA = TITMMOV.CODCOLIGADA AND TMOV.IDMOV = TITMMOV.IDMOV AND TTMV.CODCOLIGADA = "
         "TMOV.CODCOLIGADA AND TTMV.CODTMV = TMOV.CODTMV AND TITMTMV.CODCOLIGADA = TMOV.CODCOLIGADA AND "
@@ -1445,24 +1443,33 @@ public:
                                     : QStringLiteral(", TITMMOV.FLAGEFEITOSALDO, TMOV.IDMOV ")) +
              QStringLiteral(", TITMMOV.NSEQITMMOV");
     std::vector<TItemRegerar> r;
-    for (const QVariantMap& l : LinhasRg(sql, {Cfg.Coligada, P.IdPrd, M.Inicio})) {
+    std::unique_ptr<TQXSQuery> q = OpenSQLQuery(sql, {Cfg.Coligada, P.IdPrd, M.Inicio});
+    auto campo = [&](const char* Nome) { return q->FieldByName(QLatin1String(Nome)); };
+    TField *idMov = campo("IDMOV"), *nSeq = campo("NSEQITMMOV"), *qtd = campo("QUANTIDADE"), *codUnd = campo("CODUND"),
+           *valorUnit = campo("VALORUNITARIO"), *valorFin = campo("VALORFINANCEIRO"), *prateleira = campo("PRATELEIRA"),
+           *data = campo("DATAMOVIMENTO"), *relac = campo("IDMOVRELAC"), *status = campo("STATUS"),
+           *codTmv = campo("CODTMV"), *codFilial = campo("CODFILIAL"), *filialDest = campo("CODFILIALDESTINO"),
+           *locItem = campo("CODLOCITEM"), *loc = campo("CODLOC"), *locDest = campo("CODLOCDESTINO");
+    auto valor = [](TField* F) { return F->IsNull() ? QVariant() : F->Value(); };
+    auto numero = [](TField* F) { return F->IsNull() ? 0.0 : F->AsFloat(); };
+    for (; !q->Eof(); q->Next()) {
       TItemRegerar it;
-      it.IdMov = l.value(QStringLiteral("IDMOV")).toInt();
-      it.NSeq = l.value(QStringLiteral("NSEQITMMOV")).toInt();
-      it.Qtd = NumRg(l.value(QStringLiteral("QUANTIDADE")));
-      it.CodUnd = l.value(QStringLiteral("CODUND")).toString();
-      it.ValorUnit = NumRg(l.value(QStringLiteral("VALORUNITARIO")));
-      it.ValorFin = NumRg(l.value(QStringLiteral("VALORFINANCEIRO")));
-      it.Prateleira = l.value(QStringLiteral("PRATELEIRA")).toString();
-      it.Data = l.value(QStringLiteral("DATAMOVIMENTO"));
-      it.IdMovRelac = l.value(QStringLiteral("IDMOVRELAC"));
-      it.Status = l.value(QStringLiteral("STATUS")).toString();
-      it.CodTmv = l.value(QStringLiteral("CODTMV")).toString();
-      it.CodFilial = l.value(QStringLiteral("CODFILIAL")).toInt();
-      it.CodFilialDest = l.value(QStringLiteral("CODFILIALDESTINO")).toInt();
-      const QString locItem = l.value(QStringLiteral("CODLOCITEM")).toString();
-      it.CodLoc = locItem.isEmpty() ? l.value(QStringLiteral("CODLOC")).toString() : locItem;
-      it.CodLocDest = l.value(QStringLiteral("CODLOCDESTINO")).toString();
+      it.IdMov = idMov->AsInteger();
+      it.NSeq = nSeq->AsInteger();
+      it.Qtd = numero(qtd);
+      it.CodUnd = codUnd->AsString();
+      it.ValorUnit = numero(valorUnit);
+      it.ValorFin = numero(valorFin);
+      it.Prateleira = prateleira->AsString();
+      it.Data = valor(data);
+      it.IdMovRelac = valor(relac);
+      it.Status = status->AsString();
+      it.CodTmv = codTmv->AsString();
+      it.CodFilial = codFilial->AsInteger();
+      it.CodFilialDest = filialDest->AsInteger();
+      const QString doItem = locItem->AsString();
+      it.CodLoc = doItem.isEmpty() ? loc->AsString() : doItem;
+      it.CodLocDest = locDest->AsString();
       r.push_back(it);
     }
     return r;
@@ -1492,9 +1499,18 @@ public:
     return r;
   }
 
+  // What the replay reads of a movement type, read once per run by its code: its balance
+  // effects and its integer columns.
+  struct TFatosTipo {
+    TEfeitosSaldo E{};
+    QHash<const char*, int> Inteiros;
+  };
+  std::map<QString, TFatosTipo> FTipos;
+
   // --- one side of one item
   struct TLado {
     TTMV* Tmv = nullptr;
+    TFatosTipo* Fatos = nullptr;
     TEfeitosSaldo E{};
     bool Origem = true, Devolucao = false, DestEntrada = false;
     int Loc = 0, LocOrigem = 0, Fil = 0;
@@ -1502,6 +1518,16 @@ public:
     int IdLotePeps = 0;
   };
 
+  // The type's integer column, read once per run.
+  int TipoInt(const TLado& L, const char* Campo)
+  {
+    auto it = L.Fatos->Inteiros.constFind(Campo);
+    if (it != L.Fatos->Inteiros.constEnd())
+      return *it;
+    const int v = TipoInt(L.Tmv, Campo);
+    L.Fatos->Inteiros.insert(Campo, v);
+    return v;
+  }
   int TipoInt(TTMV* Tmv, const char* Campo) const
   {
     TTMVItem* c = Tmv->ProcuraCampo(QLatin1String(Campo));
@@ -1678,11 +1704,11 @@ public:
   void ValorizaEntrada(TSaldosProdutos& M, const TProdutoRegerar& P, const TItemRegerar& It, TLado& L)
   {
     const double qf = L.Q * L.F;
-    if (TipoInt(L.Tmv, "USARCUSTOMOVRELAC") != 0) {
+    if (TipoInt(L, "USARCUSTOMOVRELAC") != 0) {
       L.Unit = CustoMovimentoRelacionado(L.Tmv, It, P.IdPrd);
       L.Valor = Arred(Cfg.DecCusto, qf * L.Unit);
     } else if (It.CodTmv.startsWith(u'3') &&
-               (TipoInt(L.Tmv, "USAFRMVALFINTRANSF") == 0 || (M.CustoFilial && It.CodFilial == It.CodFilialDest))) {
+               (TipoInt(L, "USAFRMVALFINTRANSF") == 0 || (M.CustoFilial && It.CodFilial == It.CodFilialDest))) {
       L.Unit = M.CustoFilial ? M.FilialDe(L.LocOrigem).UltCustoSaida : M.Locais[size_t(L.LocOrigem)].UltCustoSaida;
       L.Valor = M.Locais[size_t(L.LocOrigem)].UltValor;
     } else {
@@ -1690,7 +1716,7 @@ public:
       L.Unit = ZeroRg(qf) ? 0.0 : Arred(Cfg.DecCusto, L.Valor / qf);
     }
     if (L.IdLotePeps && Cfg.CalculoCustoPrd &&
-        (!L.Origem || (TipoInt(L.Tmv, "USARCOPIA") == 1 && TipoTexto(L.Tmv, "IDMOTIVOREF") == QLatin1String("5")))) {
+        (!L.Origem || (TipoInt(L, "USARCOPIA") == 1 && TipoTexto(L.Tmv, "IDMOTIVOREF") == QLatin1String("5")))) {
       L.Unit = NumRg(ExecSQLValor(QStringLiteral("SELECT VALORUNITARIO FROM TLOTEPEPSUEPS (NOLOCK) WHERE "
                                                  "CODCOLIGADA=:1 AND IDLOTE=:2 AND VALORUNITARIO > 0"),
                                   {Cfg.Coligada, L.IdLotePeps}, QVariant()));
@@ -1701,13 +1727,13 @@ public:
   void ValorizaSaida(TSaldosProdutos& M, const TProdutoRegerar& P, const TItemRegerar& It, TLado& L)
   {
     const double qf = L.Q * L.F;
-    if (TipoInt(L.Tmv, "USARCUSTOMOVRELAC") != 0) {
+    if (TipoInt(L, "USARCUSTOMOVRELAC") != 0) {
       L.Unit = CustoMovimentoRelacionado(L.Tmv, It, P.IdPrd);
       L.Valor = Arred(Cfg.DecCusto, qf * L.Unit);
-    } else if (TipoInt(L.Tmv, "AJUSTARCUSTOMEDIOFILIAL") == 2) {
+    } else if (TipoInt(L, "AJUSTARCUSTOMEDIOFILIAL") == 2) {
       L.Valor = M.Locais[size_t(L.Loc)].Fin2;
       L.Unit = ZeroRg(L.Q) ? 0.0 : Arred(Cfg.DecCusto, L.Valor / L.Q * L.F);
-    } else if (TipoInt(L.Tmv, "AJUSTESALDOFINANCEIRO") != 0) {
+    } else if (TipoInt(L, "AJUSTESALDOFINANCEIRO") != 0) {
       L.Valor = Formula(M, L.Tmv, "CODFRMVALORFINANC", It);
       L.Unit = ZeroRg(qf) ? 0.0 : Arred(Cfg.DecCusto, L.Valor / qf);
     } else if (Cfg.CalculoCustoPrd && P.Metodo >= 1 && P.Metodo <= 5) {
@@ -1761,7 +1787,7 @@ public:
     if (TTabelaFormula* t = TabelasAntecipadas()[2])
       t->Esquece({Cfg.Coligada, It.IdMov, It.NSeq});
     if (Entrada && Cfg.CalculoCustoPrd && (P.Metodo == 1 || P.Metodo == 2) && L.IdLotePeps &&
-        TipoInt(L.Tmv, "USARCOPIA") == 0)
+        TipoInt(L, "USARCOPIA") == 0)
       ExecSQLCommand(QStringLiteral("UPDATE TLOTEPEPSUEPS SET VALORUNITARIO = :VALORUNITARIO WHERE CODCOLIGADA = "
                                     ":CODCOLIGADA AND IDLOTE=:IDLOTE"),
                      {L.Unit, Cfg.Coligada, L.IdLotePeps});
@@ -1771,9 +1797,9 @@ public:
   {
     if (!Cfg.RecalcRep || (It.CodTmv.startsWith(u'3') && L.Origem))
       return;
-    if (TipoInt(L.Tmv, "AFETACUSTOREP") != 0)
+    if (TipoInt(L, "AFETACUSTOREP") != 0)
       M.AtribuiCustoReposicao(L.Loc, 1, It.Data, Formula(M, L.Tmv, "CODFRMCUSTOREP", It));
-    if (TipoInt(L.Tmv, "AFETACUSTOREPB") != 0)
+    if (TipoInt(L, "AFETACUSTOREPB") != 0)
       M.AtribuiCustoReposicao(L.Loc, 2, It.Data, Formula(M, L.Tmv, "CODFRMCUSTOREPB", It));
   }
 
@@ -1784,8 +1810,14 @@ public:
     L.Tmv = CacheTMV()->GetTMV(It.CodTmv);
     if (!L.Tmv)
       throw Exception(QStringLiteral("Tipo de movimento não encontrado: %1").arg(It.CodTmv));
-    CarregaEfeitosSaldo(L.E, L.Tmv);
-    L.Devolucao = TipoInt(L.Tmv, "DEVOLUCAO") == 1;
+    auto fatos = FTipos.find(It.CodTmv);
+    if (fatos == FTipos.end()) {
+      fatos = FTipos.emplace(It.CodTmv, TFatosTipo()).first;
+      CarregaEfeitosSaldo(fatos->second.E, L.Tmv);
+    }
+    L.Fatos = &fatos->second;
+    L.E = fatos->second.E;
+    L.Devolucao = TipoInt(L, "DEVOLUCAO") == 1;
     L.Origem = Origem;
     L.LocOrigem = M.IndiceLocal(It.CodFilial, It.CodLoc);
     L.Loc = Origem ? L.LocOrigem : M.IndiceLocal(It.CodFilialDest, It.CodLocDest);
@@ -1802,7 +1834,7 @@ public:
   {
     TLado L = PreparaLado(M, P, It, Origem, Q, IdLote, Unidades);
     const QChar b2 = L.E[11], a2 = L.E[2];
-    const bool naoAfeta = TipoInt(L.Tmv, "NAOAFETARCUSTOUNIT") != 0;
+    const bool naoAfeta = TipoInt(L, "NAOAFETARCUSTOUNIT") != 0;
     if (!(Cfg.PorSaldo && Cfg.Slot != 2)) {
       if (b2 == u'A' || L.DestEntrada) {
         ValorizaEntrada(M, P, It, L);
@@ -1821,7 +1853,7 @@ public:
         M.AtribuiUltimoCustoUnitario(L.Loc, naoAfeta, It.Data, 0);
     }
     AtualizaSaldosDoItem(M, P, It, L, false);
-    if (TipoInt(L.Tmv, "USAPRATELEIRAIT") != 0 && !It.Prateleira.isEmpty())
+    if (TipoInt(L, "USAPRATELEIRAIT") != 0 && !It.Prateleira.isEmpty())
       M.Locais[size_t(L.Loc)].Prateleira = It.Prateleira;
   }
 
@@ -1835,11 +1867,11 @@ public:
       L.Valor = It.ValorFin;
       if (b2 == u'A' || L.DestEntrada || (a2 == u'A' && b2 == u'N')) {
         L.Unit = It.ValorUnit;
-        if (L.DestEntrada && TipoInt(L.Tmv, "USAFRMVALFINTRANSF") != 0) {
+        if (L.DestEntrada && TipoInt(L, "USAFRMVALFINTRANSF") != 0) {
           L.Valor = Formula(M, L.Tmv, "CODFRMVALORFINANC", It);
           L.Unit = ZeroRg(L.Q * L.F) ? 0.0 : Arred(Cfg.DecCusto, L.Valor / (L.Q * L.F));
         }
-        M.AtribuiUltimoCustoUnitario(L.Loc, TipoInt(L.Tmv, "NAOAFETARCUSTOUNIT") != 0, It.Data, L.Unit);
+        M.AtribuiUltimoCustoUnitario(L.Loc, TipoInt(L, "NAOAFETARCUSTOUNIT") != 0, It.Data, L.Unit);
       } else {
         M.Locais[size_t(L.Loc)].CustoItemFicha = It.ValorUnit;
       }
@@ -1851,7 +1883,7 @@ public:
                             bool SoFicha)
   {
     const QChar b2 = L.E[11];
-    const bool ajustaFilial = TipoInt(L.Tmv, "AJUSTARCUSTOMEDIOFILIAL") != 0;
+    const bool ajustaFilial = TipoInt(L, "AJUSTARCUSTOMEDIOFILIAL") != 0;
     const bool mesmaFilial = It.CodFilial == It.CodFilialDest;
     // grid and lot rows of the item
     std::vector<std::tuple<QString, int, double>> grades;
@@ -1891,7 +1923,7 @@ public:
           bool recalcula;
           if (!SoFicha)
             recalcula = ai == u'A' || b2 == u'A' || L.DestEntrada ||
-                        (TipoInt(L.Tmv, "AJUSTESALDOFINANCEIRO") != 0 && b2 != u'N') ||
+                        (TipoInt(L, "AJUSTESALDOFINANCEIRO") != 0 && b2 != u'N') ||
                         (b2 == u'D' && M.SaidaForaDoCustoMedio(L.Loc));
           else
             recalcula = ai == u'A' || b2 == u'A' || L.DestEntrada ||
@@ -1975,6 +2007,184 @@ public:
     }
   }
 
+  // Products replayed one after another share the run's transaction for a short while, each
+  // in a savepoint of its own, so that the run does not wait on a commit per product.
+  static constexpr qint64 kGrupoMs = 250;
+  struct TGrupoProdutos {
+    bool Aberto = false;
+    QElapsedTimer Desde;
+    std::vector<const TProdutoRegerar*> Produtos;
+    QString TextoErros;
+    bool ComErros = false;
+    void Abre(const QString& Erros, bool ComErro)
+    {
+      Aberto = true;
+      Desde.start();
+      Produtos.clear();
+      TextoErros = Erros;
+      ComErros = ComErro;
+    }
+  };
+  QString FDataConv;
+
+  // The group is committed; when the commit is refused (a deferred key of one of its
+  // products) the group is undone and its products replayed again one transaction each.
+  void FechaGrupo(TGrupoProdutos& G, int Slot, const TListUnidades& Unidades)
+  {
+    G.Aberto = false;
+    TDatabase* db = DefaultConnection();
+    try {
+      db->Commit();
+      return;
+    } catch (const std::exception&) {
+      if (db->InTransaction())
+        try {
+          db->Rollback();
+        } catch (...) {
+        }
+    }
+    ReiniciaFormulaMovimento();
+    TextoErros = G.TextoErros;
+    ComErros = G.ComErros;
+    for (const TProdutoRegerar* p : G.Produtos)
+      RegeraProduto(*p, Slot, Unidades, true);
+  }
+
+  // A failed product's savepoint (or its own transaction) is undone; a transaction the
+  // savepoint did not survive is rolled back whole.
+  void DesfazProduto(bool Sozinho)
+  {
+    TDatabase* db = DefaultConnection();
+    if (!Sozinho)
+      try {
+        db->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXREGERA"), {});
+        db->Execute(QStringLiteral("RELEASE SAVEPOINT QXREGERA"), {});
+        return;
+      } catch (...) {
+        if (!Propria)
+          throw;
+      }
+    if (db->InTransaction())
+      try {
+        db->Rollback();
+      } catch (...) {
+      }
+  }
+
+  // One product replayed: in a savepoint of the open transaction, or (Sozinho) in a
+  // transaction of its own. A failure undoes the product alone and is named in the summary.
+  void RegeraProduto(const TProdutoRegerar& p, int Slot, const TListUnidades& Unidades, bool Sozinho)
+  {
+    TDatabase* db = DefaultConnection();
+    const QString& dataConv = FDataConv;
+    TSaldosProdutos M(Cfg);
+    QStringList log;
+    bool propriaAberta = false;
+    int itemAtual = 0;
+    std::vector<TItemRegerar> itens;
+    try {
+      RegistraLog(QString());
+      RegistraLog(QStringLiteral("Produto: %1  Id: %2  Inativo: %3").arg(p.Codigo).arg(p.IdPrd).arg(p.Inativo));
+      M.CustoFilial = !dataConv.isEmpty() && (!Cfg.SoFicha || p.Metodo == 0);
+      if (Sozinho)
+        db->StartTransaction();
+      else
+        db->Execute(QStringLiteral("SAVEPOINT QXREGERA"), {});
+      propriaAberta = true;
+      M.IniciaProduto(p.IdPrd, p.Metodo, p.Lote, !p.CodGrd.isEmpty());
+      ProdutoDaFormula();
+      const bool pepsUeps = Cfg.CalculoCustoPrd && (p.Metodo == 1 || p.Metodo == 2);
+      bool temItens = true;
+      if (!Cfg.SoFicha)
+        temItens = CorrigeMovimentosProduto(M);
+      if (temItens) {
+        if (!Cfg.SoFicha && pepsUeps && (!Cfg.PorSaldo || Slot == 2)) {
+          ApagaMovimentacoesLotesPepsUeps(p.IdPrd, M.Inicio);
+          std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
+              QStringLiteral("SELECT TITMMOV.CODCOLIGADA, TITMMOV.IDMOV, TITMMOV.NSEQITMMOV, TITMMOV.IDPRD, "
+                             "TITMMOV.QUANTIDADE, TITMMOV.CODUND, TITMMOV.VALORUNITARIO, TMOV.CODTMV, TMOV.CODFILIAL, "
+                             "TMOV.CODFILIALDESTINO, TMOV.DATAMOVIMENTO FROM TITMMOV, TMOV WHERE TITMMOV.CODCOLIGADA "
+                             "= TMOV.CODCOLIGADA AND TITMMOV.IDMOV = TMOV.IDMOV AND TITMMOV.CODCOLIGADA = :1 AND "
+                             "TITMMOV.IDPRD = :2 AND TMOV.DATAMOVIMENTO > :3 AND TMOV.STATUS NOT IN ('C','O','R') "
+                             "ORDER BY TMOV.DATAMOVIMENTO, TMOV.SEQUENCIALESTOQUE"),
+              {Cfg.Coligada, p.IdPrd, M.Inicio});
+          ProcessaLotesPepsUeps(q.get(), q.get(), true);
+        }
+        itens = ItensRegerar(M, p);
+        FItensProduto = &itens;
+        RegistraLog(QStringLiteral("Número de Movimentações Selecionadas: %1").arg(itens.size()));
+        for (const TItemRegerar& it : itens) {
+          ++itemAtual;
+          RegistraLog(
+              QStringLiteral("Processado Movimento: %1").arg(QStringLiteral("%1 - %2").arg(it.IdMov).arg(it.NSeq)));
+          const bool transf = it.CodTmv.startsWith(QLatin1String("3.1"));
+          for (int lado = 0; lado < (transf ? 2 : 1); ++lado) {
+            const bool origem = lado == 0;
+            if (pepsUeps && Cfg.CalculoCustoPrd) {
+              for (const auto& [idLote, q] :
+                   LotesPepsUepsItem(it, p.Metodo, origem ? it.CodFilial : it.CodFilialDest)) {
+                if (Cfg.SoFicha)
+                  ProcessaItemFicha(M, p, it, origem, q, idLote, Unidades);
+                else
+                  ProcessaItemRegerar(M, p, it, origem, q, idLote, Unidades);
+              }
+            } else if (Cfg.SoFicha) {
+              ProcessaItemFicha(M, p, it, origem, it.Qtd, 0, Unidades);
+            } else {
+              ProcessaItemRegerar(M, p, it, origem, it.Qtd, 0, Unidades);
+            }
+          }
+          QCoreApplication::processEvents();
+        }
+      }
+      M.GravaFicha();
+      RegistraLog(QStringLiteral("Número de Movimentações inseridas na ficha: %1").arg(M.LinhasFicha));
+      if (!Cfg.SoFicha) {
+        M.GravaSaldos(log);
+        if (Cfg.PorSaldo && Slot != 2) {
+          ExecSQLCommand(
+              QStringLiteral("UPDATE TPRD SET RECALCSALDO%1 = 0 WHERE CODCOLIGADA = :1 AND IDPRD = :2").arg(Slot),
+              {Cfg.Coligada, p.IdPrd});
+          log << QStringLiteral("Atualizou o produto id. : %1").arg(p.IdPrd);
+        } else {
+          if (M.CustoFilial)
+            M.GravaCustosFiliais();
+          M.GravaProduto(log);
+        }
+      }
+      LimpaAntecipadas();
+      if (Sozinho)
+        db->Commit();
+      else
+        db->Execute(QStringLiteral("RELEASE SAVEPOINT QXREGERA"), {});
+      propriaAberta = false;
+      for (const QString& l : log)
+        RegistraLog(l);
+      if (!M.LocaisSemCadastro.isEmpty())
+        TextoErros += QStringLiteral("\r\n\r\n") +
+                      QStringLiteral("Produto %1 - locais não cadastrados mantidos sem alteração: %2")
+                          .arg(p.Codigo, M.LocaisSemCadastro.join(QStringLiteral(", ")));
+      if (!M.LocaisSemCadastro.isEmpty())
+        ComErros = true;
+    } catch (const std::exception& e) {
+      LimpaAntecipadas();
+      ComErros = true;
+      const QString texto = TextoErroBanco(e);
+      TextoErros +=
+          QStringLiteral("\r\n\r\n") +
+          QStringLiteral("Não foram regerados os dados do produto %1 - \r\nMensagem original: %2").arg(p.Codigo, texto);
+      if (itemAtual > 0 && size_t(itemAtual) <= itens.size())
+        RegistraLog(QStringLiteral("Exceção! Id. Produto: %1  Movimento: %2 - %3. Mensagem original: %4")
+                        .arg(p.IdPrd)
+                        .arg(itens[size_t(itemAtual - 1)].IdMov)
+                        .arg(itens[size_t(itemAtual - 1)].NSeq)
+                        .arg(texto));
+      if (propriaAberta)
+        DesfazProduto(Sozinho);
+      ReiniciaFormulaMovimento();
+    }
+  }
+
   void RegeraDoSaldo(int Slot, const TListUnidades& Unidades)
   {
     Cfg.Slot = Slot;
@@ -2008,129 +2218,40 @@ public:
                                               QStringLiteral(" WHERE CODCOLIGADA=:1"),
                                           {Cfg.Coligada}, QVariant())
                                  .toString();
+    FDataConv = dataConv;
     int numero = 0;
-    for (const TProdutoRegerar& p : produtos) {
-      if (Interrompido || Cancelado())
-        break;
-      ++numero;
-      TSaldosProdutos M(Cfg);
-      QStringList log;
-      bool propriaAberta = false;
-      int itemAtual = 0;
-      std::vector<TItemRegerar> itens;
-      try {
-        RegistraLog(QString());
-        RegistraLog(QStringLiteral("Produto: %1  Id: %2  Inativo: %3").arg(p.Codigo).arg(p.IdPrd).arg(p.Inativo));
-        M.CustoFilial = !dataConv.isEmpty() && (!Cfg.SoFicha || p.Metodo == 0);
-        if (Propria) {
+    TGrupoProdutos grupo;
+    try {
+      for (const TProdutoRegerar& p : produtos) {
+        if (Interrompido || Cancelado())
+          break;
+        ++numero;
+        if (Propria && !grupo.Aberto) {
           db->StartTransaction();
-          propriaAberta = true;
+          grupo.Abre(TextoErros, ComErros);
         }
-        M.IniciaProduto(p.IdPrd, p.Metodo, p.Lote, !p.CodGrd.isEmpty());
-        ProdutoDaFormula();
-        const bool pepsUeps = Cfg.CalculoCustoPrd && (p.Metodo == 1 || p.Metodo == 2);
-        bool temItens = true;
-        if (!Cfg.SoFicha)
-          temItens = CorrigeMovimentosProduto(M);
-        if (temItens) {
-          if (!Cfg.SoFicha && pepsUeps && (!Cfg.PorSaldo || Slot == 2)) {
-            ApagaMovimentacoesLotesPepsUeps(p.IdPrd, M.Inicio);
-            std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
-                QStringLiteral(
-                    "SELECT TITMMOV.CODCOLIGADA, TITMMOV.IDMOV, TITMMOV.NSEQITMMOV, TITMMOV.IDPRD, "
-                    "TITMMOV.QUANTIDADE, TITMMOV.CODUND, TITMMOV.VALORUNITARIO, TMOV.CODTMV, TMOV.CODFILIAL, "
-                    "TMOV.CODFILIALDESTINO, TMOV.DATAMOVIMENTO FROM TITMMOV, TMOV WHERE TITMMOV.CODCOLIGADA "
-                    "= TMOV.CODCOLIGADA AND TITMMOV.IDMOV = TMOV.IDMOV AND TITMMOV.CODCOLIGADA = :1 AND "
-                    "TITMMOV.IDPRD = :2 AND TMOV.DATAMOVIMENTO > :3 AND TMOV.STATUS NOT IN ('C','O','R') "
-                    "ORDER BY TMOV.DATAMOVIMENTO, TMOV.SEQUENCIALESTOQUE"),
-                {Cfg.Coligada, p.IdPrd, M.Inicio});
-            ProcessaLotesPepsUeps(q.get(), q.get(), true);
-          }
-          itens = ItensRegerar(M, p);
-          FItensProduto = &itens;
-          RegistraLog(QStringLiteral("Número de Movimentações Selecionadas: %1").arg(itens.size()));
-          for (const TItemRegerar& it : itens) {
-            ++itemAtual;
-            RegistraLog(
-                QStringLiteral("Processado Movimento: %1").arg(QStringLiteral("%1 - %2").arg(it.IdMov).arg(it.NSeq)));
-            const bool transf = it.CodTmv.startsWith(QLatin1String("3.1"));
-            for (int lado = 0; lado < (transf ? 2 : 1); ++lado) {
-              const bool origem = lado == 0;
-              if (pepsUeps && Cfg.CalculoCustoPrd) {
-                for (const auto& [idLote, q] :
-                     LotesPepsUepsItem(it, p.Metodo, origem ? it.CodFilial : it.CodFilialDest)) {
-                  if (Cfg.SoFicha)
-                    ProcessaItemFicha(M, p, it, origem, q, idLote, Unidades);
-                  else
-                    ProcessaItemRegerar(M, p, it, origem, q, idLote, Unidades);
-                }
-              } else if (Cfg.SoFicha) {
-                ProcessaItemFicha(M, p, it, origem, it.Qtd, 0, Unidades);
-              } else {
-                ProcessaItemRegerar(M, p, it, origem, it.Qtd, 0, Unidades);
-              }
-            }
-            QCoreApplication::processEvents();
-          }
-        }
-        M.GravaFicha();
-        RegistraLog(QStringLiteral("Número de Movimentações inseridas na ficha: %1").arg(M.LinhasFicha));
-        if (!Cfg.SoFicha) {
-          M.GravaSaldos(log);
-          if (Cfg.PorSaldo && Slot != 2) {
-            ExecSQLCommand(
-                QStringLiteral("UPDATE TPRD SET RECALCSALDO%1 = 0 WHERE CODCOLIGADA = :1 AND IDPRD = :2").arg(Slot),
-                {Cfg.Coligada, p.IdPrd});
-            log << QStringLiteral("Atualizou o produto id. : %1").arg(p.IdPrd);
-          } else {
-            if (M.CustoFilial)
-              M.GravaCustosFiliais();
-            M.GravaProduto(log);
-          }
-        }
-        LimpaAntecipadas();
-        if (propriaAberta) {
-          db->Commit();
-          propriaAberta = false;
-        }
-        for (const QString& l : log)
-          RegistraLog(l);
-        if (!M.LocaisSemCadastro.isEmpty())
-          TextoErros += QStringLiteral("\r\n\r\n") +
-                        QStringLiteral("Produto %1 - locais não cadastrados mantidos sem alteração: %2")
-                            .arg(p.Codigo, M.LocaisSemCadastro.join(QStringLiteral(", ")));
-        if (!M.LocaisSemCadastro.isEmpty())
-          ComErros = true;
-      } catch (const std::exception& e) {
-        LimpaAntecipadas();
-        ComErros = true;
-        const QString texto = TextoErroBanco(e);
-        TextoErros += QStringLiteral("\r\n\r\n") +
-                      QStringLiteral("Não foram regerados os dados do produto %1 - \r\nMensagem original: %2")
-                          .arg(p.Codigo, texto);
-        if (itemAtual > 0 && size_t(itemAtual) <= itens.size())
-          RegistraLog(QStringLiteral("Exceção! Id. Produto: %1  Movimento: %2 - %3. Mensagem original: %4")
-                          .arg(p.IdPrd)
-                          .arg(itens[size_t(itemAtual - 1)].IdMov)
-                          .arg(itens[size_t(itemAtual - 1)].NSeq)
-                          .arg(texto));
-        if (propriaAberta && db->InTransaction())
+        grupo.Produtos.push_back(&p);
+        RegeraProduto(p, Slot, Unidades, false);
+        // a failure the savepoint did not survive ended the transaction: the group too
+        if (grupo.Aberto && (grupo.Desde.elapsed() >= kGrupoMs || !db->InTransaction()))
+          FechaGrupo(grupo, Slot, Unidades);
+        if (Progresso) {
+          Progresso->SetMessage(p.Codigo + QStringLiteral("  (%1/%2)").arg(numero).arg(produtos.size()));
           try {
-            db->Rollback();
-          } catch (...) {
+            Progresso->SetPosition(1);
+          } catch (const EAbortProgress&) {
+            Interrompido = true;
           }
-        ReiniciaFormulaMovimento();
-      }
-      if (Progresso) {
-        Progresso->SetMessage(p.Codigo + QStringLiteral("  (%1/%2)").arg(numero).arg(produtos.size()));
-        try {
-          Progresso->SetPosition(1);
-        } catch (const EAbortProgress&) {
-          Interrompido = true;
         }
+        QCoreApplication::processEvents();
       }
-      QCoreApplication::processEvents();
+    } catch (...) {
+      if (grupo.Aberto)
+        FechaGrupo(grupo, Slot, Unidades);
+      throw;
     }
+    if (grupo.Aberto)
+      FechaGrupo(grupo, Slot, Unidades);
   }
 };
 

@@ -16,8 +16,9 @@ public:
 // grid items and branches, the product's totals and costs, the values of the replayed
 // items and the stock card from the movements dated after each product's start date.
 // RegerarSoFicha rewrites only the stock card of the slot from the stored item values.
-// Each product is replayed in one transaction of its own (the caller's when one is open):
-// a product that fails leaves nothing of its replay behind and is named in the summary.
+// Each product is replayed all or nothing, in a savepoint of the run's transaction (which
+// commits a few products at a time) or of the caller's when one is open: a product that
+// fails leaves nothing of its replay behind and is named in the summary.
 void RegeraSaldosECustos(const QString& QuaisProdutos, const QString& ProdutoIni, const QString& ProdutoFim,
                          int QualSaldo, bool RecalcularReposicao, bool RegerarSoFicha, bool Exclusivo,
                          bool ForcarRegeracaoTotal, bool GravarLog, bool RegerarTodosSaldos, TQXSProgress* Progresso,

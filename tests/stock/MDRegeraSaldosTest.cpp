@@ -494,6 +494,71 @@ TEST_P(RegeraDb, BranchCostsComeBack)
   EXPECT_EQ(filiais(), engine);
 }
 
+// Products replayed one after another may share a commit: a product whose own writes are
+// refused only at the commit (a reservation left on a location row it no longer holds)
+// fails alone and is named; the products replayed with it are written.
+TEST_P(RegeraDb, AProductRefusedAtTheCommitFailsAlone)
+{
+  Movimentos();
+  Regera();
+  const QString limpo = Linhas(QStringLiteral(
+      "SELECT IDPRD, CODFILIAL, CODLOC, SALDOFISICO2, SALDOFINANCEIRO2 FROM TPRDLOC WHERE IDPRD <> 11 ORDER BY IDPRD, "
+      "CODFILIAL, CODLOC"));
+  Exec("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '02', 'Galpão')");
+  Exec("INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO2) VALUES (1, 11, 1, '02', 0)");
+  Exec(
+      "INSERT INTO TRESERVALOC (CODCOLIGADA, IDRESERVA, IDPRD, CODFILIAL, CODLOC, QTDE) VALUES (1, 1, 11, 1, '02', 1)");
+  Exec("UPDATE TPRDLOC SET SALDOFISICO2 = 99");
+  Regera();
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODFILIAL, CODLOC, SALDOFISICO2 FROM TPRDLOC WHERE IDPRD = 11 ORDER BY "
+                                  "CODFILIAL, CODLOC")),
+            QStringLiteral("1/01/99 1/02/99 2/01/99"));
+  EXPECT_EQ(Linhas(QStringLiteral(
+                "SELECT IDPRD, CODFILIAL, CODLOC, SALDOFISICO2, SALDOFINANCEIRO2 FROM TPRDLOC WHERE IDPRD <> 11 "
+                "ORDER BY IDPRD, CODFILIAL, CODLOC")),
+            limpo);
+  const QString info = Arquivo(QFileInfo(ArquivosUltimaRegeracao().last()).fileName());
+  EXPECT_TRUE(info.contains(QStringLiteral("Não foram regerados os dados do produto 01.002 - "))) << info.toStdString();
+  EXPECT_FALSE(info.contains(QStringLiteral("produto 01.001 - "))) << info.toStdString();
+  EXPECT_FALSE(info.contains(QStringLiteral("produto 01.003 - "))) << info.toStdString();
+}
+
+// A service product takes part only when the parameter says so: left out, its items are
+// not replayed and it keeps no card rows; taken in, it is replayed like the others.
+TEST_P(RegeraDb, ServicesTakePartByTheParameter)
+{
+  Movimentos();
+  Exec("UPDATE TPRD SET TIPO = 'S' WHERE IDPRD = 12");
+  for (const auto& [consiste, fichas, locais] : {std::tuple{0, 0, 0}, std::tuple{1, 2, 1}}) {
+    Exec("UPDATE zPAR SET CONSISTESLDSERVICOS = :1", {consiste});
+    Regera();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TRELSLD WHERE IDPRD = 12")).toInt(), fichas) << consiste;
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TPRDLOC WHERE IDPRD = 12")).toInt(), locais) << consiste;
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TRELSLD WHERE IDPRD = 11")).toInt(), 3) << consiste;
+  }
+}
+
+// What the replay reads of a movement type (its effects, its flags) is read again by the
+// next run: a type changed between two runs moves the balances its new way.
+TEST_P(RegeraDb, ATypeChangedBetweenTwoRunsIsReadAgain)
+{
+  Movimentos();
+  const QString saldo =
+      QStringLiteral("SELECT SALDOFISICO2 FROM TPRDLOC WHERE IDPRD = 10 AND CODFILIAL = 1 AND CODLOC = '01'");
+  Regera();
+  EXPECT_EQ(Valor(saldo).toDouble(), 8);
+  Exec("UPDATE TITMTMV SET EFEITOSALDOA2 = 'A', EFEITOSALDOB2 = 'A' WHERE CODTMV = '2.2.01'");
+  Regera();
+  EXPECT_EQ(Valor(saldo).toDouble(), 14);
+  const QString entradaDaDevolucao =
+      QStringLiteral("SELECT COUNT(*) FROM TRELSLD WHERE IDPRD = 10 AND IDMOV = 3 AND QTDEENTRADA = 1");
+  EXPECT_EQ(Valor(entradaDaDevolucao).toInt(), 0);
+  Exec("UPDATE TITMTMV SET DEVOLUCAO = 0 WHERE CODTMV = '1.2.02'");
+  Regera();
+  EXPECT_EQ(Valor(saldo).toDouble(), 14);
+  EXPECT_EQ(Valor(entradaDaDevolucao).toInt(), 1);
+}
+
 QX_INSTANTIATE_DB_TEST(RegeraDb);
 
 }  // namespace
