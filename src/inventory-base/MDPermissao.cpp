@@ -8,7 +8,6 @@
 #include "PlenorbQX.h"
 #include "QXSBDE.h"
 #include "QXSContext.h"
-#include "db/DbWrites.h"
 #include "db/TDataSet.h"
 #include <QtCore/QRegularExpression>
 #include <optional>
@@ -38,13 +37,13 @@ bool PermissaoEm(const QString& Letra, const char* Letras)
 }  // namespace
 
 // The types and parameters of the checks, kept from one check to the next while the context
-// and connection are the same, nothing was written and no cache list was emptied.
+// and connection are the same and no cache list was emptied (a type's save, a save of the
+// parameters and a company change empty the program's lists).
 struct TTiposPermissao {
   std::unique_ptr<TCacheTMV> Tipos;
   std::unique_ptr<TCacheParGerais> Parametros;
   QString Contexto;
   TDatabase* Banco = nullptr;
-  quint64 Escritas = 0;
   quint64 Geracao = 0;
 };
 
@@ -53,8 +52,7 @@ namespace {
 std::shared_ptr<TTiposPermissao> TiposPermissao(const QString& Contexto, TDatabase* Banco)
 {
   static std::shared_ptr<TTiposPermissao> atual;
-  if (atual && atual->Contexto == Contexto && atual->Banco == Banco && atual->Escritas == DbWriteCount() &&
-      atual->Geracao == GeracaoCaches())
+  if (atual && atual->Contexto == Contexto && atual->Banco == Banco && atual->Geracao == GeracaoCaches())
     return atual;
   // a check still holding the old ones keeps them to its end
   atual.reset();
@@ -63,7 +61,6 @@ std::shared_ptr<TTiposPermissao> TiposPermissao(const QString& Contexto, TDataba
   novo->Parametros = std::make_unique<TCacheParGerais>(CacheItemClass<TCacheParItemGerais>(), Contexto);
   novo->Contexto = Contexto;
   novo->Banco = Banco;
-  novo->Escritas = DbWriteCount();
   novo->Geracao = GeracaoCaches();
   atual = novo;
   return atual;

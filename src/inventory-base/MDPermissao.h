@@ -118,7 +118,6 @@ private:
   bool FDireitosLidos = false;
   // The stock closing as this check run first reads it.
   TFechamentoEstoque FFechamento;
-  // The types and parameters kept from earlier checks while nothing was written and no cache
-  // list was emptied (a save of a type or of the parameters, a company change).
+  // The types and parameters kept from earlier checks while no cache list was emptied.
   std::shared_ptr<TTiposPermissao> FGuardados;
 };

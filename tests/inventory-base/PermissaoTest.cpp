@@ -1,5 +1,7 @@
 #include "MovimentoFixture.h"
 #include "MDPermissao.h"
+#include "MDCacheTMV.h"
+#include "MDParametros.h"
 #include "MDFinanceiro.h"
 #include "PlenorbQX.h"
 #include <functional>
@@ -438,9 +440,9 @@ TEST_P(PermissaoDb, AChangeBetweenTwoListChecksIsSeenByTheSecond)
   }
 }
 
-// The type and the parameters are kept from one check to the next: a change written between
-// two checks, or a cache emptied (a save of the parameters, a company change), is seen by the
-// second.
+// The type and the parameters are kept from one check to the next: a change of the type or
+// of the parameters between two checks, emptied from the program's lists as their saves and a
+// company change do, is seen by the second.
 TEST_P(PermissaoDb, AChangeOfTheTypeOrTheParametersBetweenTwoChecksIsSeenByTheSecond)
 {
   struct Caso {
@@ -451,17 +453,23 @@ TEST_P(PermissaoDb, AChangeOfTheTypeOrTheParametersBetweenTwoChecksIsSeenByTheSe
     QString Mensagem;
   };
   const Caso casos[] = {
-      {"a type column written",
+      {"the type saved",
        OpMov::Excluir,
        {{"CODTMV", "2.2.01"}, {"IDLOTEPROCESSOREFAT", 4}},
-       [](PermissaoDb& T) { T.AtualizaTipo(QStringLiteral("FATURA = 1"), QStringLiteral("2.2.01")); },
+       [](PermissaoDb& T) {
+         T.AtualizaTipo(QStringLiteral("FATURA = 1"), QStringLiteral("2.2.01"));
+         CacheTMV()->Limpa();
+       },
        "Movimento gerado por refaturamento não pode ser modificado até que seja excluído o lote de refaturamento."},
-      {"a parameter written",
+      {"the parameters saved",
        OpMov::Alterar,
        {},
-       [](PermissaoDb& T) { T.Exec("UPDATE zPAR SET DATAINICIOMOV = :1 WHERE CODCOLIGADA = 1", {Dia(11)}); },
+       [](PermissaoDb& T) {
+         T.Exec("UPDATE zPAR SET DATAINICIOMOV = :1 WHERE CODCOLIGADA = 1", {Dia(11)});
+         LimpaParametrosGerais();
+       },
        "Movimento fora das datas parametrizadas de movimentação."},
-      {"the parameters' cache emptied",
+      {"the company's integrations changed",
        OpMov::AlterarPecuno,
        {{"STATUS", "C"}},
        [](PermissaoDb&) {
