@@ -806,10 +806,6 @@ void TfdMDMovimento::FormCreate()
   fdMDMovimento = this;
   TdmMovimento* m = Modulo();
   dsChild->SetDataSet(m->TMov());
-  // the item columns go in before the items are linked, so that the grid lays out no column
-  // of every item field first
-  if (m->TItmMov()->Active())
-    AjustaColunasItens();
   dsItem->SetDataSet(m->TItmMov());
   dsTrbMov->SetDataSet(m->DataSetPorNome(QStringLiteral("TTrbMov")));
   dsMovFiscal->SetDataSet(m->DataSetPorNome(QStringLiteral("TMovFiscal")));
