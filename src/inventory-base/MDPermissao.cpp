@@ -36,6 +36,38 @@ bool PermissaoEm(const QString& Letra, const char* Letras)
 
 }  // namespace
 
+// The types and parameters of the checks, kept from one check to the next while the context
+// and connection are the same and no cache list was emptied (a type's save, a save of the
+// parameters and a company change empty the program's lists).
+struct TTiposPermissao {
+  std::unique_ptr<TCacheTMV> Tipos;
+  std::unique_ptr<TCacheParGerais> Parametros;
+  QString Contexto;
+  TDatabase* Banco = nullptr;
+  quint64 Geracao = 0;
+};
+
+namespace {
+
+std::shared_ptr<TTiposPermissao> TiposPermissao(const QString& Contexto, TDatabase* Banco)
+{
+  static std::shared_ptr<TTiposPermissao> atual;
+  if (atual && atual->Contexto == Contexto && atual->Banco == Banco && atual->Geracao == GeracaoCaches())
+    return atual;
+  // a check still holding the old ones keeps them to its end
+  atual.reset();
+  auto novo = std::make_shared<TTiposPermissao>();
+  novo->Tipos = std::make_unique<TCacheTMV>(Contexto);
+  novo->Parametros = std::make_unique<TCacheParGerais>(CacheItemClass<TCacheParItemGerais>(), Contexto);
+  novo->Contexto = Contexto;
+  novo->Banco = Banco;
+  novo->Geracao = GeracaoCaches();
+  atual = novo;
+  return atual;
+}
+
+}  // namespace
+
 TPermissao::TPermissao(const QString& Contexto, TDatabase* Connection)
     : TDBServicesMovimento(Contexto, Connection), FDireitos(std::make_unique<TPermissTMvUsr>(Contexto, Connection)),
       FMovimento(std::make_unique<TServicosMov>(Contexto, Connection))
@@ -45,6 +77,7 @@ TPermissao::~TPermissao() = default;
 
 void TPermissao::CarregaMovimento(int IdMov)
 {
+  FGuardados.reset();
   FMovimento->CarregaMovimento(IdMov);
   const QString cod = FMovimento->GetCodTmv();
   // One check run reads the rights of a type once, however many of its movements it checks.
@@ -55,6 +88,7 @@ void TPermissao::CarregaMovimento(int IdMov)
 
 void TPermissao::CarregaTipoMovimento(const QString& CodTmv)
 {
+  FGuardados.reset();
   CarregaDireitos(CodTmv);
   AtribuiTexto(CodTmv);
 }
@@ -67,9 +101,16 @@ void TPermissao::CarregaDireitos(const QString& CodTmv)
   FDireitosLidos = true;
 }
 
+TTiposPermissao& TPermissao::Guardados()
+{
+  if (!FGuardados)
+    FGuardados = TiposPermissao(Contexto()->GetText(), GetConnection());
+  return *FGuardados;
+}
+
 TTMV* TPermissao::Tipo()
 {
-  TTMV* t = GetTMV();
+  TTMV* t = CodTmv().isEmpty() ? nullptr : Guardados().Tipos->GetTMV(CodTmv());
   if (!t)
     PermissaoRecusa(QStringLiteral("Tipo de movimento %1 não encontrado.").arg(CodTmv()));
   return t;
@@ -77,7 +118,7 @@ TTMV* TPermissao::Tipo()
 
 TCacheParItemGerais* TPermissao::Parametros()
 {
-  TCacheParItemGerais* p = GetParametros();
+  TCacheParItemGerais* p = ParametrosGerais(Guardados().Parametros.get(), Contexto()->GetCodColigada());
   if (!p)
     PermissaoRecusa(QStringLiteral("Parâmetros gerais da coligada não encontrados."));
   return p;

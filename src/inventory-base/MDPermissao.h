@@ -7,6 +7,7 @@
 
 class TDatabase;
 class TServicosMov;
+struct TTiposPermissao;
 class TCacheParItemGerais;
 class TTMV;
 
@@ -108,6 +109,8 @@ private:
   bool Passa(const QString& Operacao, quint8 Modo, QString* Aviso);
 
   void CarregaDireitos(const QString& CodTmv);
+  // The kept types and parameters, taken at the first rule after a load.
+  TTiposPermissao& Guardados();
 
   std::unique_ptr<TPermissTMvUsr> FDireitos;
   std::unique_ptr<TServicosMov> FMovimento;
@@ -115,4 +118,6 @@ private:
   bool FDireitosLidos = false;
   // The stock closing as this check run first reads it.
   TFechamentoEstoque FFechamento;
+  // The types and parameters kept from earlier checks while no cache list was emptied.
+  std::shared_ptr<TTiposPermissao> FGuardados;
 };

@@ -686,9 +686,10 @@ bool PropriedadeCampos(TDataSet* DataSet, const QString& Campos, int Propriedade
 
 void AjustaPaineisFormulario(QWidget* Form)
 {
+  // a panel only ever goes from shown to hidden here: one already as it should be is left alone
   for (QWidget* w : Form->findChildren<QWidget*>())
-    if (MedulonLkPainel(w) && !MedulonLkDentroDeControle(w, Form))
-      MedulonLkSetVisivel(w, MedulonLkVisivel(w) && MedulonLkTemVisivel(w));
+    if (MedulonLkPainel(w) && MedulonLkVisivel(w) && !MedulonLkDentroDeControle(w, Form) && !MedulonLkTemVisivel(w))
+      MedulonLkSetVisivel(w, false);
 }
 
 void AplicaPropriedadesCampos(QWidget* Form)

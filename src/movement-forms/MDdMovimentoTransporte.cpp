@@ -260,7 +260,6 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   vCtrc->addLayout(hCtrc);
   vCtrc->addWidget(grdCTRC, 1);
   dsCTRC->OnDataChange = [this](TDataSource*, TField*) { AjustaCTRCCobertos(); };
-  CriaPaginasCTRC();
 
   // import and export
   tsImpExp = new QWidget;

@@ -96,7 +96,8 @@ public:
   TQXSDBGrid* grdCTRC = nullptr;
   QPushButton* btnAssociaNotas = nullptr;
   // "Dados do CTRC" (a received freight bill): how many invoices it covers and their value,
-  // and the invoices linked to it.
+  // and the invoices linked to it. This page and "CTRC Inf. na Entrada" are made when the
+  // first type that shows one of them (USARCTRC 2 or 3) is adjusted; null until then.
   QWidget* tsDadosCTRC = nullptr;
   TQXSDBEdit* cQUANTIDADENOTAS = nullptr;
   TQXSDBEdit* cVALORNOTAS = nullptr;

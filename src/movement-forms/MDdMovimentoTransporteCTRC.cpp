@@ -219,12 +219,17 @@ void TMovTransporte::AjustaCopiaReferencia()
 
 void TMovTransporte::AjustaCTRCEntrada(int UsarCtrc)
 {
+  // the bill's data and the bills received: made when a type first shows them
+  if (!tsDadosCTRC && (UsarCtrc == 2 || UsarCtrc == 3))
+    CriaPaginasCTRC();
+  pcCTRC->setTabVisible(pcCTRC->indexOf(tsCTRCSaida), UsarCtrc == 1);
+  if (!tsDadosCTRC)
+    return;
   TdmMovimento* m = dmMovimentoI;
   dsCTRCMOV->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TCTRCMOV")) : nullptr);
   dsCTRCInfEntrada->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TCTRCInfEntrada")) : nullptr);
   TDataSet* cobertas = m ? m->DataSetPorNome(QStringLiteral("TNFCobertasCTRC")) : nullptr;
   dsNFCobertas->SetDataSet(cobertas);
-  pcCTRC->setTabVisible(pcCTRC->indexOf(tsCTRCSaida), UsarCtrc == 1);
   pcCTRC->setTabVisible(pcCTRC->indexOf(tsDadosCTRC), UsarCtrc == 2);
   pcCTRC->setTabVisible(pcCTRC->indexOf(tsCTRCEntrada), UsarCtrc == 3);
   if (UsarCtrc == 2 && cobertas)

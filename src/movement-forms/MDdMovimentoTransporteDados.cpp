@@ -357,7 +357,8 @@ void TMovTransporte::AjustaAposCampos()
   // the receipt's parts by its status, over the field rules
   NFeServico->AjustaReciboNFe();
   // the invoice's freight of the bills stays hidden, whatever its field's rule
-  DtMostra(cVALORFRETECTRC, false);
+  if (cVALORFRETECTRC)
+    DtMostra(cVALORFRETECTRC, false);
   // "Transporte" when one of its sub-pages shows something
   AjustaPaineisFormulario(tsTransporte);
   for (QWidget* p : {tsIdentTransporte, tsTransportadora}) {

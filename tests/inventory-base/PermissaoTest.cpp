@@ -1,5 +1,7 @@
 #include "MovimentoFixture.h"
 #include "MDPermissao.h"
+#include "MDCacheTMV.h"
+#include "MDParametros.h"
 #include "MDFinanceiro.h"
 #include "PlenorbQX.h"
 #include <functional>
@@ -10,6 +12,7 @@ namespace {
 class PermissaoDb : public MovimentoSession {
 public:
   // For the case tables' preparations.
+  using MovimentoSession::AtualizaTipo;
   using MovimentoSession::Exec;
   using MovimentoSession::Insere;
   using MovimentoSession::InsereMovimento;
@@ -434,6 +437,63 @@ TEST_P(PermissaoDb, AChangeBetweenTwoListChecksIsSeenByTheSecond)
     Exec("UPDATE TMOV SET STATUS = 'B' WHERE IDMOV = 1");
     EXPECT_EQ(Verifica(OpMov::Faturar, QStringLiteral("1")), QStringLiteral("Movimento bloqueado."));
     Exec("UPDATE TMOV SET STATUS = 'A' WHERE IDMOV = 1");
+  }
+}
+
+// The type and the parameters are kept from one check to the next: a change of the type or
+// of the parameters between two checks, emptied from the program's lists as their saves and a
+// company change do, is seen by the second.
+TEST_P(PermissaoDb, AChangeOfTheTypeOrTheParametersBetweenTwoChecksIsSeenByTheSecond)
+{
+  struct Caso {
+    const char* Nome;
+    QString Operacao;
+    QMap<QString, QVariant> Movimento;
+    std::function<void(PermissaoDb&)> Muda;
+    QString Mensagem;
+  };
+  const Caso casos[] = {
+      {"the type saved",
+       OpMov::Excluir,
+       {{"CODTMV", "2.2.01"}, {"IDLOTEPROCESSOREFAT", 4}},
+       [](PermissaoDb& T) {
+         T.AtualizaTipo(QStringLiteral("FATURA = 1"), QStringLiteral("2.2.01"));
+         CacheTMV()->Limpa();
+       },
+       "Movimento gerado por refaturamento não pode ser modificado até que seja excluído o lote de refaturamento."},
+      {"the parameters saved",
+       OpMov::Alterar,
+       {},
+       [](PermissaoDb& T) {
+         T.Exec("UPDATE zPAR SET DATAINICIOMOV = :1 WHERE CODCOLIGADA = 1", {Dia(11)});
+         LimpaParametrosGerais();
+       },
+       "Movimento fora das datas parametrizadas de movimentação."},
+      {"the company's integrations changed",
+       OpMov::AlterarPecuno,
+       {{"STATUS", "C"}},
+       [](PermissaoDb&) {
+         IntegracoesColigada = [](int) {
+           TIntegracoesColigada i;
+           i.IntegradoQxPecuno = true;
+           return i;
+         };
+         LimpaCachesModulo();
+       },
+       "Movimento cancelado."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Exec("DELETE FROM TMOV");
+    AtualizaTipo(QStringLiteral("FATURA = 0"));
+    Exec("UPDATE zPAR SET DATAINICIOMOV = NULL, DATAFIMMOV = NULL");
+    IntegracoesColigada = nullptr;
+    LimpaCachesModulo();
+    InsereMovimento(10, c.Movimento.value(QStringLiteral("CODTMV"), QStringLiteral("2.1.01")).toString(), c.Movimento);
+    EXPECT_EQ(Verifica(c.Operacao, QStringLiteral("10")), QString());
+    EXPECT_EQ(Verifica(c.Operacao, QStringLiteral("10")), QString());
+    c.Muda(*this);
+    EXPECT_EQ(Verifica(c.Operacao, QStringLiteral("10")), c.Mensagem);
   }
 }
 
