@@ -125,9 +125,10 @@ public:
       FLinhas.insert(o->Assinatura(), o.get());
   }
 
-  void Prepara(TDataSet* Mov)
+  void Prepara(const QString& CodTmv, const QString& Status, bool Compra)
   {
-    C.CODTMV = Mov->FieldByName(QStringLiteral("CODTMV"))->AsString();
+    C.CODTMV = CodTmv;
+    FCompra = Compra;
     const TTMV* tmv = CacheTMV()->GetTMV(C.CODTMV);
     C.Efeito = PrimeiraLetra(tmv, "EFEITOSALDOORCA", QStringLiteral("N"));
     C.Acao = PrimeiraLetra(tmv, "LIMESTOUROORCAMENTO", QStringLiteral("B"));
@@ -138,7 +139,7 @@ public:
           p == QLatin1String("1.1") || p == QLatin1String("2.1") ? QStringLiteral("A") : QStringLiteral("F");
     } else
       C.StatusRetorno = QStringLiteral("N");
-    C.Status = Mov->FieldByName(QStringLiteral("STATUS"))->AsString();
+    C.Status = Status;
     QList<TItemOrcamento> itens = Itens();
     if (C.Rateio == 1 || C.Rateio == 2)
       itens = Rateia(itens);
@@ -194,13 +195,8 @@ private:
     const QString colunas = QStringLiteral(
         "I.NSEQITMMOV, I.QUANTIDADE, I.VALORUNTORCAMENTO, I.CODCCUSTO, I.NUMEROSEQUENCIAL, "
         "I.DATAORCAMENTO, I.CODTBORCAMENTO");
-    const bool compra =
-        ExistsSQL(QStringLiteral("SELECT 1 FROM TMOV M (NOLOCK), TITMTMV TM (NOLOCK) WHERE M.CODCOLIGADA = "
-                                 "TM.CODCOLIGADA AND M.CODTMV = TM.CODTMV AND M.CODCOLIGADA = :1 AND M.IDMOV = :2 "
-                                 "AND M.STSCOMPRAS IS NOT NULL AND TM.TIPOMOVCOMPRAS = 1"),
-                  {Coligada(), C.IDMOV});
     QString sql;
-    if (compra) {
+    if (FCompra) {
       // items bought: those that no later movement took on, and not quotation rows of other kinds
       const bool cotacao = ExisteTabela(DefaultConnection(), QStringLiteral("TCCOTACAOITMMOV"));
       sql = QStringLiteral("SELECT DISTINCT ") + colunas + QStringLiteral(" FROM TITMMOV I");
@@ -530,6 +526,9 @@ private:
     }
     // the movement's excess on the line is given back to it
     const QString linha = ChaveLinha(O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO);
+    // a line met again sees what was written on it before
+    if (FPendentes.contains(linha))
+      GravaPendentes();
     const auto excesso = FExcessos.constFind(linha);
     const Currency ex = excesso == FExcessos.constEnd() ? Currency() : *excesso;
     auto q = OpenSQLQuery(QStringLiteral("UPDATE TITMORCAMENTO SET VALORORCADO = VALORORCADO + :1, VALORREAL = "
@@ -624,6 +623,50 @@ private:
                      valores);
       FHistoricos.remove(0, parte.size());
     }
+    while (!FExcedentes.isEmpty()) {
+      const QList<QVariantList> parte = FExcedentes.mid(0, kParte);
+      QStringList linhas, casos, chaves;
+      // values in the order of their markers
+      QVariantList valores, incrementos;
+      for (const QVariantList& e : parte) {
+        QStringList marcas;
+        for (const QVariant& v : e) {
+          valores << v;
+          marcas << QStringLiteral(":%1").arg(valores.size());
+        }
+        linhas << u'(' + marcas.join(QStringLiteral(", ")) + u')';
+        // the line's key, then its amount
+        const int n = int(incrementos.size());
+        casos << QStringLiteral(
+                     "WHEN IDORCAMENTO = :%1 AND IDPERIODO = :%2 AND IDITMPERIODO = :%3 THEN "
+                     "VALOREXCEDENTE + :%4")
+                     .arg(n + 1)
+                     .arg(n + 2)
+                     .arg(n + 3)
+                     .arg(n + 4);
+        incrementos << e.at(2) << e.at(3) << e.at(4) << e.at(6);
+      }
+      incrementos << Coligada();
+      const QString coligada = QStringLiteral(":%1").arg(incrementos.size());
+      for (const QVariantList& e : parte) {
+        const int n = int(incrementos.size());
+        chaves << QStringLiteral("(IDORCAMENTO = :%1 AND IDPERIODO = :%2 AND IDITMPERIODO = :%3)")
+                      .arg(n + 1)
+                      .arg(n + 2)
+                      .arg(n + 3);
+        incrementos << e.at(2) << e.at(3) << e.at(4);
+      }
+      ExecSQLCommand(QStringLiteral("INSERT INTO TEXCEDEORCAMENTO (CODCOLIGADA, IDMOV, IDORCAMENTO, IDPERIODO, "
+                                    "IDITMPERIODO, DATA, VALOR, TIPO) VALUES ") +
+                         linhas.join(QStringLiteral(", ")),
+                     valores);
+      ExecSQLCommand(QStringLiteral("UPDATE TITMORCAMENTO SET VALOREXCEDENTE = CASE ") + casos.join(u' ') +
+                         QStringLiteral(" ELSE VALOREXCEDENTE END WHERE CODCOLIGADA = ") + coligada +
+                         QStringLiteral(" AND (") + chaves.join(QStringLiteral(" OR ")) + u')',
+                     incrementos);
+      FExcedentes.remove(0, parte.size());
+    }
+    FPendentes.clear();
     while (!FApagar.isEmpty()) {
       const QList<QVariantList> parte = FApagar.mid(0, kParte);
       QStringList linhas;
@@ -648,25 +691,21 @@ private:
     const Currency x = (O.VALORREAL + O.VALOROPCIONAL1 + O.VALOROPCIONAL2) -
                        (O.VALORORCADO - O.VALORCEDIDO + O.VALORRECEBIDO) - O.VALOREXCEDENTE;
     if (x > Currency::FromRaw(100)) {
-      const QString msg = QStringLiteral(
-                              "O Movimento excede o valor disponível para o Orçamento\r\rValor Excedente: "
-                              "%1 \r\rO Movimento não poderá ser incluído!")
-                              .arg(DbConvert::FormatFloat(QStringLiteral("0.00"), x.ToDouble()));
       if (C.Acao == QLatin1String("A") || C.Acao == QLatin1String("L")) {
-        ExecSQLCommand(QStringLiteral("INSERT INTO TEXCEDEORCAMENTO (CODCOLIGADA, IDMOV, IDORCAMENTO, IDPERIODO, "
-                                      "IDITMPERIODO, DATA, VALOR, TIPO) VALUES (:1, :2, :3, :4, :5, :6, :7, :8)"),
-                       {Coligada(), C.IDMOV, O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO, Agora(),
-                        QVariant::fromValue(x), C.Acao});
-        ExecSQLCommand(QStringLiteral("UPDATE TITMORCAMENTO SET VALOREXCEDENTE = VALOREXCEDENTE + :1 WHERE CODCOLIGADA "
-                                      "= :2 AND IDORCAMENTO = :3 AND IDPERIODO = :4 AND IDITMPERIODO = :5"),
-                       QVariantList{QVariant::fromValue(x)} + Chave(O));
+        // the excess row and the line's excess are written with the other pending rows
+        FExcedentes << QVariantList{Coligada(),     C.IDMOV, O.IDORCAMENTO,          O.IDPERIODO,
+                                    O.IDITMPERIODO, Agora(), QVariant::fromValue(x), C.Acao};
         O.VALOREXCEDENTE += x;
-        FExcessos[ChaveLinha(O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO)] += x;
+        const QString linha = ChaveLinha(O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO);
+        FExcessos[linha] += x;
+        FPendentes.insert(linha);
       } else if (C.Acao == QLatin1String("B"))
-        throw EControleOrcamento(msg);
+        throw EControleOrcamento(QStringLiteral("O Movimento excede o valor disponível para o Orçamento\r\rValor "
+                                                "Excedente: %1 \r\rO Movimento não poderá ser incluído!")
+                                     .arg(DbConvert::FormatFloat(QStringLiteral("0.00"), x.ToDouble())));
       return;
     }
-    if (C.Status == QLatin1String("B") &&
+    if (C.Status == QLatin1String("B") && FExcedentes.isEmpty() &&
         !ExistsSQL(QStringLiteral("SELECT 1 FROM TEXCEDEORCAMENTO (NOLOCK) WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
                    {Coligada(), C.IDMOV}))
       ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3"),
@@ -728,6 +767,7 @@ private:
   }
 
   TControleOrcamento& C;
+  bool FCompra = false;
   struct TGrupo {
     QString Grupo;
     QDateTime Inicio, Fim;
@@ -739,8 +779,9 @@ private:
   QHash<QString, int> FCabecalhos;
   QHash<QString, Currency> FExcessos;
   int FProximoId = 0, FIdsReservados = 0;
-  // rows written at the end
-  QList<QVariantList> FHistoricos, FApagar;
+  // rows written at the end, and the lines they change
+  QList<QVariantList> FHistoricos, FApagar, FExcedentes;
+  QSet<QString> FPendentes;
   QDateTime FAgora;
   // the lines by their key columns, the last of equal ones; and by an item's cost centre,
   // table and date
@@ -753,21 +794,37 @@ void TControleOrcamento::ControlaMovimento(int IDMOV, bool Inclusao)
 {
   this->IDMOV = IDMOV;
   this->Inclusao = Inclusao;
-  if (!Inclusao && !ExistsSQL(QStringLiteral("SELECT 1 FROM TMOVORCAMENTO (NOLOCK) WHERE CODCOLIGADA = :1 AND IDMOV = "
-                                             ":2"),
-                              {Coligada(), IDMOV}))
+  // the movement with what the control asks of it: whether it is cancelled, whether it is a
+  // purchase of a purchase type, whether it has a history
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  QList<QVariantList> linhas;
+  {
+    const TSqlValue coligada{Coligada(), ftInteger}, id{IDMOV, ftInteger};
+    auto c = db->OpenCursor(
+        QStringLiteral("SELECT M.CODTMV, M.STATUS, CASE WHEN M.STATUS <> 'C' OR M.STATUS IS NULL THEN 1 ELSE 0 END, "
+                       "CASE WHEN M.STSCOMPRAS IS NOT NULL AND EXISTS (SELECT 1 FROM TITMTMV TM WHERE "
+                       "TM.CODCOLIGADA = M.CODCOLIGADA AND TM.CODTMV = M.CODTMV AND TM.TIPOMOVCOMPRAS = 1) THEN 1 "
+                       "ELSE 0 END, CASE WHEN EXISTS (SELECT 1 FROM TMOVORCAMENTO H WHERE H.CODCOLIGADA = ? AND "
+                       "H.IDMOV = ?) THEN 1 ELSE 0 END FROM TMOV M WHERE M.CODCOLIGADA = ? AND M.IDMOV = ?"),
+        {coligada, id, coligada, id});
+    while (c->Fetch(2, linhas)) {
+    }
+  }
+  const QVariantList linha = linhas.value(0);
+  const bool historico = linhas.isEmpty()
+                             ? !Inclusao && ExistsSQL(QStringLiteral("SELECT 1 FROM TMOVORCAMENTO (NOLOCK) WHERE "
+                                                                     "CODCOLIGADA = :1 AND IDMOV = :2"),
+                                                      {Coligada(), IDMOV})
+                             : linha.value(4).toInt() != 0;
+  if (!Inclusao && !historico)
     throw EControleOrcamento(
         QStringLiteral("O Orçamento não pode ser alterado, pois o movimento foi criado "
                        "anteriormente a parametrização do orçamento"));
-  auto mov = OpenSQLQuery(QStringLiteral("SELECT IDMOV, CODTMV, CODCCUSTO, DATAEMISSAO, DATASAIDA, DATAEXTRA1, "
-                                         "DATAEXTRA2, VALORLIQUIDO, STATUS FROM TMOV (NOLOCK) WHERE CODCOLIGADA = :1 "
-                                         "AND IDMOV = :2 AND (STATUS <> 'C' OR STATUS IS NULL)"),
-                          {Coligada(), IDMOV});
-  if (mov->IsEmpty())
+  if (linhas.isEmpty() || linha.value(2).toInt() == 0)
     return;
   TExecucao e(*this);
-  e.Prepara(mov.get());
-  mov->Close();
+  e.Prepara(linha.value(0).toString(), linha.value(1).toString(), linha.value(3).toInt() != 0);
   e.Atualiza();
 }
 
