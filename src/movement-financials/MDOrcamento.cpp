@@ -40,10 +40,20 @@ struct TItemOrcamento {
   double Quantidade = 0;
   Currency ValorUnt;
   QVariant CodCCusto;
-  QString NumeroSequencial;
+  // only messages show it
+  QVariant NumeroSequencial;
   QDate DataOrcamento;
   QVariant CodTbOrcamento;
 };
+
+// An item's cost centre, table and budget date, as the items give them.
+struct TChaveItem {
+  QString CCusto, Tabela;
+  qint64 Dia = 0;
+  bool operator==(const TChaveItem&) const = default;
+};
+
+size_t qHash(const TChaveItem& K, size_t Semente = 0) { return qHashMulti(Semente, K.CCusto, K.Tabela, K.Dia); }
 
 bool Vazio(const QVariant& V) { return V.isNull() || V.toString().trimmed().isEmpty(); }
 
@@ -234,7 +244,7 @@ private:
                    : v.isNull()                                    ? Currency()
                                                                    : Currency(v.toDouble());
       i.CodCCusto = l.value(3);
-      i.NumeroSequencial = l.value(4).toString();
+      i.NumeroSequencial = l.value(4);
       i.DataOrcamento = l.value(5).toDate();
       i.CodTbOrcamento = l.value(6);
       itens << i;
@@ -300,29 +310,33 @@ private:
 
   void AdicionaItem(const TItemOrcamento& I)
   {
-    const QString& n = I.NumeroSequencial;
+    const auto n = [&] { return I.NumeroSequencial.toString(); };
     if (Vazio(I.CodCCusto))
       throw EControleOrcamento(
-          QStringLiteral("Controle Orçamentário : Centro de custo do item %1 não foi preenchido!").arg(n));
+          QStringLiteral("Controle Orçamentário : Centro de custo do item %1 não foi preenchido!").arg(n()));
     if (Vazio(I.CodTbOrcamento))
       throw EControleOrcamento(QStringLiteral("Controle Orçamentário : %1 não informado no item %2 !")
-                                   .arg(QStringLiteral("O Código da Tabela do Orçamento "), n));
+                                   .arg(QStringLiteral("O Código da Tabela do Orçamento "), n()));
     const QString ccusto = I.CodCCusto.toString();
     const QString tabela = I.CodTbOrcamento.toString();
-    if (!FVinculos.contains(Par(ccusto, tabela)))
-      throw EControleOrcamento(
-          QStringLiteral("O Código %1 da tabela do orçamento do item %2 não esta vinculada ao centro de custo %3 !")
-              .arg(tabela, n, ccusto));
-    if (!FUsuarios.contains(CentroComparado(ccusto)))
-      throw EControleOrcamento(
-          QStringLiteral("O Centro de Custo %1 do item %2 não esta associado ao usuário!").arg(ccusto, n));
+    // the link and user checks of a cost centre and table, once per pair as the items give it
+    const std::pair<QString, QString> par{ccusto, tabela};
+    if (!FAceitos.contains(par)) {
+      if (!FVinculos.contains(Par(ccusto, tabela)))
+        throw EControleOrcamento(
+            QStringLiteral("O Código %1 da tabela do orçamento do item %2 não esta vinculada ao centro de custo %3 !")
+                .arg(tabela, n(), ccusto));
+      if (!FUsuarios.contains(CentroComparado(ccusto)))
+        throw EControleOrcamento(
+            QStringLiteral("O Centro de Custo %1 do item %2 não esta associado ao usuário!").arg(ccusto, n()));
+      FAceitos.insert(par);
+    }
     if (!(I.ValorUnt > Currency()) && C.Efeito != QLatin1String("N"))
       throw EControleOrcamento(
-          QStringLiteral("O valor unitário do orçamento para o item %1 deve ser maior que zero!").arg(n));
+          QStringLiteral("O valor unitário do orçamento para o item %1 deve ser maior que zero!").arg(n()));
     const Currency valor = Produto(I.Quantidade, I.ValorUnt);
     // an item of the cost centre, table and date of an earlier one goes to its line
-    const QString mesmo = QString::number(ccusto.size()) + u':' + ccusto + QString::number(tabela.size()) + u':' +
-                          tabela + QString::number(I.DataOrcamento.toJulianDay());
+    const TChaveItem mesmo{ccusto, tabela, I.DataOrcamento.toJulianDay()};
     if (TOrcamento* igual = FPorItem.value(mesmo, nullptr)) {
       igual->Valor += valor;
       return;
@@ -346,7 +360,7 @@ private:
     } else {
       FLinhas.insert(assinatura, sonda.get());
       FPorItem.insert(mesmo, sonda.get());
-      C.Orcamentos.emplace_back(n, std::move(sonda));
+      C.Orcamentos.emplace_back(n(), std::move(sonda));
     }
   }
 
@@ -459,8 +473,6 @@ private:
     return ChaveCabecalho(O.Campos.at(1)->Valor.toString(), O.Campos.at(2)->Valor.toString(), O.IDPERIODO);
   }
 
-  QVariantList Chave(const TOrcamento& O) const { return {Coligada(), O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO}; }
-
   static QString Retorno()
   {
     return QStringLiteral(
@@ -468,15 +480,42 @@ private:
         "VALOREXCEDENTE");
   }
 
-  // What the line holds after the write.
-  static void LeValores(TOrcamento& O, TDataSet* Q)
+  QList<TSqlValue> ChaveSql(const TOrcamento& O) const
   {
-    if (Q->IsEmpty())
-      return;
+    return {TSqlValue{Coligada(), ftInteger}, TSqlValue{O.IDORCAMENTO, ftInteger}, TSqlValue{O.IDPERIODO, ftInteger},
+            TSqlValue{O.IDITMPERIODO, ftInteger}};
+  }
+  static QList<TSqlValue> Quantias(std::initializer_list<Currency> Valores)
+  {
+    QList<TSqlValue> r;
+    for (const Currency& v : Valores)
+      r << TSqlValue{QVariant::fromValue(v), ftBCD};
+    return r;
+  }
+
+  // Runs the write and keeps what the line holds afterwards; false when it returned none.
+  static bool LeValores(TOrcamento& O, const QString& Sql, const QList<TSqlValue>& Valores)
+  {
+    TDatabase* db = nullptr;
+    ResolveDatabase(db);
+    QList<QVariantList> linhas;
+    {
+      auto c = db->OpenCursor(Sql, Valores);
+      while (c->Fetch(8, linhas)) {
+      }
+    }
+    if (linhas.isEmpty())
+      return false;
     Currency* destino[] = {&O.VALORORCADO, &O.VALORREAL,     &O.VALOROPCIONAL1, &O.VALOROPCIONAL2,
                            &O.VALORCEDIDO, &O.VALORRECEBIDO, &O.VALOREXCEDENTE};
-    for (int i = 0; i < 7; ++i)
-      *destino[i] = Q->Fields(i)->AsCurrency();
+    const QVariantList& l = linhas.first();
+    for (int i = 0; i < 7; ++i) {
+      const QVariant& v = l.value(i);
+      *destino[i] = v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>()
+                    : v.isNull()                                    ? Currency()
+                                                                    : Currency(v.toDouble());
+    }
+    return true;
   }
 
   QDateTime Agora()
@@ -531,21 +570,17 @@ private:
       GravaPendentes();
     const auto excesso = FExcessos.constFind(linha);
     const Currency ex = excesso == FExcessos.constEnd() ? Currency() : *excesso;
-    auto q = OpenSQLQuery(QStringLiteral("UPDATE TITMORCAMENTO SET VALORORCADO = VALORORCADO + :1, VALORREAL = "
-                                         "VALORREAL + :2, VALOROPCIONAL1 = VALOROPCIONAL1 + :3, VALOROPCIONAL2 = "
-                                         "VALOROPCIONAL2 + :4, VALOREXCEDENTE = VALOREXCEDENTE - :5 WHERE CODCOLIGADA "
-                                         "= :6 AND IDORCAMENTO = :7 AND IDPERIODO = :8 AND IDITMPERIODO = :9") +
-                              Retorno(),
-                          QVariantList{QVariant::fromValue(O.AtuOrcado), QVariant::fromValue(O.AtuReal),
-                                       QVariant::fromValue(O.AtuOpcional1), QVariant::fromValue(O.AtuOpcional2),
-                                       QVariant::fromValue(ex)} +
-                              Chave(O));
-    if (q->IsEmpty()) {
+    static const QString atualiza =
+        QStringLiteral(
+            "UPDATE TITMORCAMENTO SET VALORORCADO = VALORORCADO + ?, VALORREAL = VALORREAL + ?, "
+            "VALOROPCIONAL1 = VALOROPCIONAL1 + ?, VALOROPCIONAL2 = VALOROPCIONAL2 + ?, VALOREXCEDENTE = "
+            "VALOREXCEDENTE - ? WHERE CODCOLIGADA = ? AND IDORCAMENTO = ? AND IDPERIODO = ? AND "
+            "IDITMPERIODO = ?") +
+        Retorno();
+    if (!LeValores(O, atualiza, Quantias({O.AtuOrcado, O.AtuReal, O.AtuOpcional1, O.AtuOpcional2, ex}) + ChaveSql(O))) {
       InsereLinha(O);
       return false;
     }
-    LeValores(O, q.get());
-    q.reset();
     GravaHistorico(O);
     if (excesso != FExcessos.constEnd()) {
       // a reversal records no excess: its removals wait for the end
@@ -562,15 +597,13 @@ private:
 
   void InsereLinha(TOrcamento& O)
   {
-    auto q = OpenSQLQuery(
-        QStringLiteral("INSERT INTO TITMORCAMENTO (CODCOLIGADA, IDORCAMENTO, IDPERIODO, IDITMPERIODO, VALORORCADO, "
-                       "VALORREAL, VALOROPCIONAL1, VALOROPCIONAL2, VALORRECEBIDO, VALORCEDIDO, VALOREXCEDENTE) VALUES "
-                       "(:1, :2, :3, :4, :5, :6, :7, :8, 0, 0, 0)") +
-            Retorno(),
-        Chave(O) + QVariantList{QVariant::fromValue(O.AtuOrcado), QVariant::fromValue(O.AtuReal),
-                                QVariant::fromValue(O.AtuOpcional1), QVariant::fromValue(O.AtuOpcional2)});
-    LeValores(O, q.get());
-    q.reset();
+    static const QString insere =
+        QStringLiteral(
+            "INSERT INTO TITMORCAMENTO (CODCOLIGADA, IDORCAMENTO, IDPERIODO, IDITMPERIODO, VALORORCADO, "
+            "VALORREAL, VALOROPCIONAL1, VALOROPCIONAL2, VALORRECEBIDO, VALORCEDIDO, VALOREXCEDENTE) VALUES "
+            "(?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)") +
+        Retorno();
+    LeValores(O, insere, ChaveSql(O) + Quantias({O.AtuOrcado, O.AtuReal, O.AtuOpcional1, O.AtuOpcional2}));
     GravaHistorico(O);
   }
 
@@ -597,91 +630,105 @@ private:
     FHistoricos << valores;
   }
 
-  // The history rows and the excess rows to remove, each kind in few statements.
+  // A marker of the n-th value.
+  static void Marca(QString& Sql, qsizetype N)
+  {
+    Sql += u':';
+    Sql += QString::number(N);
+  }
+
+  // The history rows, the excess rows with their lines' excess, and the excess rows to remove,
+  // each kind in few statements; the values follow the order of their markers.
   void GravaPendentes()
   {
     constexpr int kParte = 50;
     while (!FHistoricos.isEmpty()) {
       const QList<QVariantList> parte = FHistoricos.mid(0, kParte);
-      QStringList linhas;
+      QString sql = QStringLiteral(
+          "INSERT INTO TMOVORCAMENTO (CODCOLIGADA, IDMOVORCAMENTO, IDMOV, IDORCAMENTO, IDPERIODO, IDITMPERIODO, TIPO, "
+          "TIPOOPERACAO, VALORORCADO, VALORREAL, VALOROPCIONAL1, VALOROPCIONAL2, VALORRECEBIDO, VALORCEDIDO, "
+          "VALOREXCEDENTE, DATACRIACAO, USUARIOCRIACAO) VALUES ");
       QVariantList valores;
       for (const QVariantList& h : parte) {
-        QStringList marcas;
+        sql += valores.isEmpty() ? QLatin1String("(") : QLatin1String(", (");
         for (int i = 0; i < h.size(); ++i) {
           valores << h.at(i);
-          marcas << QStringLiteral(":%1").arg(valores.size());
+          if (i > 0)
+            sql += QLatin1String(", ");
+          Marca(sql, valores.size());
           if (i == 13)
-            marcas << QStringLiteral("0");
+            sql += QLatin1String(", 0");
         }
-        linhas << u'(' + marcas.join(QStringLiteral(", ")) + u')';
+        sql += u')';
       }
-      ExecSQLCommand(QStringLiteral("INSERT INTO TMOVORCAMENTO (CODCOLIGADA, IDMOVORCAMENTO, IDMOV, IDORCAMENTO, "
-                                    "IDPERIODO, IDITMPERIODO, TIPO, TIPOOPERACAO, VALORORCADO, VALORREAL, "
-                                    "VALOROPCIONAL1, VALOROPCIONAL2, VALORRECEBIDO, VALORCEDIDO, VALOREXCEDENTE, "
-                                    "DATACRIACAO, USUARIOCRIACAO) VALUES ") +
-                         linhas.join(QStringLiteral(", ")),
-                     valores);
+      ExecSQLCommand(sql, valores);
       FHistoricos.remove(0, parte.size());
     }
     while (!FExcedentes.isEmpty()) {
       const QList<QVariantList> parte = FExcedentes.mid(0, kParte);
-      QStringList linhas, casos, chaves;
-      // values in the order of their markers
+      QString insercao = QStringLiteral(
+          "INSERT INTO TEXCEDEORCAMENTO (CODCOLIGADA, IDMOV, IDORCAMENTO, IDPERIODO, IDITMPERIODO, DATA, VALOR, TIPO) "
+          "VALUES ");
+      QString linhas = QStringLiteral("UPDATE TITMORCAMENTO SET VALOREXCEDENTE = CASE");
       QVariantList valores, incrementos;
       for (const QVariantList& e : parte) {
-        QStringList marcas;
+        insercao += valores.isEmpty() ? QLatin1String("(") : QLatin1String(", (");
         for (const QVariant& v : e) {
+          if (!insercao.endsWith(u'('))
+            insercao += QLatin1String(", ");
           valores << v;
-          marcas << QStringLiteral(":%1").arg(valores.size());
+          Marca(insercao, valores.size());
         }
-        linhas << u'(' + marcas.join(QStringLiteral(", ")) + u')';
+        insercao += u')';
         // the line's key, then its amount
-        const int n = int(incrementos.size());
-        casos << QStringLiteral(
-                     "WHEN IDORCAMENTO = :%1 AND IDPERIODO = :%2 AND IDITMPERIODO = :%3 THEN "
-                     "VALOREXCEDENTE + :%4")
-                     .arg(n + 1)
-                     .arg(n + 2)
-                     .arg(n + 3)
-                     .arg(n + 4);
         incrementos << e.at(2) << e.at(3) << e.at(4) << e.at(6);
+        const qsizetype n = incrementos.size();
+        linhas += QLatin1String(" WHEN IDORCAMENTO = ");
+        Marca(linhas, n - 3);
+        linhas += QLatin1String(" AND IDPERIODO = ");
+        Marca(linhas, n - 2);
+        linhas += QLatin1String(" AND IDITMPERIODO = ");
+        Marca(linhas, n - 1);
+        linhas += QLatin1String(" THEN VALOREXCEDENTE + ");
+        Marca(linhas, n);
       }
       incrementos << Coligada();
-      const QString coligada = QStringLiteral(":%1").arg(incrementos.size());
+      linhas += QLatin1String(" ELSE VALOREXCEDENTE END WHERE CODCOLIGADA = ");
+      Marca(linhas, incrementos.size());
+      linhas += QLatin1String(" AND (");
       for (const QVariantList& e : parte) {
-        const int n = int(incrementos.size());
-        chaves << QStringLiteral("(IDORCAMENTO = :%1 AND IDPERIODO = :%2 AND IDITMPERIODO = :%3)")
-                      .arg(n + 1)
-                      .arg(n + 2)
-                      .arg(n + 3);
         incrementos << e.at(2) << e.at(3) << e.at(4);
+        const qsizetype n = incrementos.size();
+        linhas += linhas.endsWith(u'(') ? QLatin1String("(IDORCAMENTO = ") : QLatin1String(" OR (IDORCAMENTO = ");
+        Marca(linhas, n - 2);
+        linhas += QLatin1String(" AND IDPERIODO = ");
+        Marca(linhas, n - 1);
+        linhas += QLatin1String(" AND IDITMPERIODO = ");
+        Marca(linhas, n);
+        linhas += u')';
       }
-      ExecSQLCommand(QStringLiteral("INSERT INTO TEXCEDEORCAMENTO (CODCOLIGADA, IDMOV, IDORCAMENTO, IDPERIODO, "
-                                    "IDITMPERIODO, DATA, VALOR, TIPO) VALUES ") +
-                         linhas.join(QStringLiteral(", ")),
-                     valores);
-      ExecSQLCommand(QStringLiteral("UPDATE TITMORCAMENTO SET VALOREXCEDENTE = CASE ") + casos.join(u' ') +
-                         QStringLiteral(" ELSE VALOREXCEDENTE END WHERE CODCOLIGADA = ") + coligada +
-                         QStringLiteral(" AND (") + chaves.join(QStringLiteral(" OR ")) + u')',
-                     incrementos);
+      linhas += u')';
+      ExecSQLCommand(insercao, valores);
+      ExecSQLCommand(linhas, incrementos);
       FExcedentes.remove(0, parte.size());
     }
     FPendentes.clear();
     while (!FApagar.isEmpty()) {
       const QList<QVariantList> parte = FApagar.mid(0, kParte);
-      QStringList linhas;
+      QString sql = QStringLiteral("DELETE FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND (");
       QVariantList valores{Coligada(), C.IDMOV};
       for (const QVariantList& k : parte) {
         valores << k;
-        const int n = int(valores.size());
-        linhas << QStringLiteral("(IDORCAMENTO = :%1 AND IDPERIODO = :%2 AND IDITMPERIODO = :%3)")
-                      .arg(n - 2)
-                      .arg(n - 1)
-                      .arg(n);
+        const qsizetype n = valores.size();
+        sql += n == 5 ? QLatin1String("(IDORCAMENTO = ") : QLatin1String(" OR (IDORCAMENTO = ");
+        Marca(sql, n - 2);
+        sql += QLatin1String(" AND IDPERIODO = ");
+        Marca(sql, n - 1);
+        sql += QLatin1String(" AND IDITMPERIODO = ");
+        Marca(sql, n);
+        sql += u')';
       }
-      ExecSQLCommand(QStringLiteral("DELETE FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND (") +
-                         linhas.join(QStringLiteral(" OR ")) + u')',
-                     valores);
+      ExecSQLCommand(sql + u')', valores);
       FApagar.remove(0, parte.size());
     }
   }
@@ -785,7 +832,10 @@ private:
   QDateTime FAgora;
   // the lines by their key columns, the last of equal ones; and by an item's cost centre,
   // table and date
-  QHash<QString, TOrcamento*> FLinhas, FPorItem;
+  QHash<QString, TOrcamento*> FLinhas;
+  QHash<TChaveItem, TOrcamento*> FPorItem;
+  // cost centre and table pairs whose link and user were checked
+  QSet<std::pair<QString, QString>> FAceitos;
 };
 
 }  // namespace
