@@ -42,6 +42,8 @@ struct TTarget {
   std::unique_ptr<TQXSDatabase> Db;
   QString QtConnection;
   bool Pg = false;
+  // history numbers of the bare reference, kept across repetitions
+  int ProximoHistorico = 900000;
 };
 
 void Exec(TDatabase& Db, const QString& Sql, const QVariantList& Valores = {}) { ExecSQLCommandDB(&Db, Sql, Valores); }
@@ -166,7 +168,7 @@ void BM_Bare(benchmark::State& State, TTarget* T)
           "INSERT INTO TMOVORCAMENTO (CODCOLIGADA, IDMOVORCAMENTO, IDMOV, IDORCAMENTO, IDPERIODO, IDITMPERIODO, TIPO, "
           "TIPOOPERACAO, VALORREAL, DATACRIACAO, USUARIOCRIACAO) VALUES (?, ?, ?, ?, 7, 1, ?, ?, ?, ?, ?)")))
     Fail(db.lastError().text());
-  int id = 900000;
+  int& id = T->ProximoHistorico;
   for (auto _ : State) {
     for (bool inclusao : {true, false}) {
       if (!db.transaction())

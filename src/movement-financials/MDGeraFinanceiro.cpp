@@ -102,14 +102,20 @@ const TTMV* TFinanceiro::Tmv() const { return FTmv ? FTmv : CacheTMV()->GetTMV(C
 
 // The type looked up once for the length of one step.
 struct TFinanceiro::TTipoDoPasso {
-  explicit TTipoDoPasso(TFinanceiro& F) : Financeiro(F), Anterior(F.FTmv)
+  explicit TTipoDoPasso(TFinanceiro& F) : Financeiro(F), Anterior(F.FTmv), AnteriorMinimo(F.FMinimoParcela)
   {
     F.FTmv = nullptr;
+    F.FMinimoParcela = nullptr;
     F.FTmv = F.Tmv();
   }
-  ~TTipoDoPasso() { Financeiro.FTmv = Anterior; }
+  ~TTipoDoPasso()
+  {
+    Financeiro.FTmv = Anterior;
+    Financeiro.FMinimoParcela = AnteriorMinimo;
+  }
   TFinanceiro& Financeiro;
   const TTMV* Anterior;
+  const TTMVItem* AnteriorMinimo;
 };
 
 void TFinanceiro::Limpa()
@@ -307,10 +313,13 @@ TParcelaFinanceiro* TFinanceiro::AdicionaParcela(const QString& CodTdo, const TP
                                                  const QDate& Vencimento)
 {
   const TTMV* tmv = Tmv();
-  const Currency minimo = tmv->Campo(QStringLiteral("VALORMINPARCELA"))->GetAsCurrency();
+  const TTMVItem* campo = FTmv && FMinimoParcela ? FMinimoParcela : tmv->Campo(QStringLiteral("VALORMINPARCELA"));
+  if (FTmv)
+    FMinimoParcela = campo;
+  const Currency minimo = campo->GetAsCurrency();
   if (minimo > Currency() && Currency(Valor) < minimo)
     throw Exception(QStringLiteral("Condição de pagamento gerou parcela de valor (") + FinNumeroSimples(Valor) +
-                    QStringLiteral(") inferior ao valor mínimo (") + FinCampoTexto(tmv, "VALORMINPARCELA") +
+                    QStringLiteral(") inferior ao valor mínimo (") + campo->GetAsString() +
                     QStringLiteral(") para cada parcela ") +
                     QStringLiteral(" definido na parametrização de tipo de movimento!"));
   TParcelaFinanceiro* p = Parcelas.Parcela(Parcelas.Adiciona());

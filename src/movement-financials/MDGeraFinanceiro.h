@@ -14,6 +14,7 @@
 
 class TDataSet;
 class TTMV;
+class TTMVItem;
 class TQXSQuery;
 class TCacheCondPagtoItem;
 class TClientDataSet;
@@ -186,8 +187,10 @@ public:
 private:
   struct TTipoDoPasso;
   const TTMV* Tmv() const;
-  // the type of the step running (nullptr between steps)
+  // the type of the step running (nullptr between steps), and its minimum instalment value
+  // once a step has read it
   const TTMV* FTmv = nullptr;
+  const TTMVItem* FMinimoParcela = nullptr;
   std::unique_ptr<TInsLan> FInsLan;
   // the invoice row under construction, columns and values
   QList<QPair<QString, QVariant>> FFaturaLinha;

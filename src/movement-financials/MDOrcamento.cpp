@@ -40,10 +40,20 @@ struct TItemOrcamento {
   double Quantidade = 0;
   Currency ValorUnt;
   QVariant CodCCusto;
-  QString NumeroSequencial;
+  // only messages show it
+  QVariant NumeroSequencial;
   QDate DataOrcamento;
   QVariant CodTbOrcamento;
 };
+
+// An item's cost centre, table and budget date, as the items give them.
+struct TChaveItem {
+  QString CCusto, Tabela;
+  qint64 Dia = 0;
+  bool operator==(const TChaveItem&) const = default;
+};
+
+size_t qHash(const TChaveItem& K, size_t Semente = 0) { return qHashMulti(Semente, K.CCusto, K.Tabela, K.Dia); }
 
 bool Vazio(const QVariant& V) { return V.isNull() || V.toString().trimmed().isEmpty(); }
 
@@ -125,9 +135,10 @@ public:
       FLinhas.insert(o->Assinatura(), o.get());
   }
 
-  void Prepara(TDataSet* Mov)
+  void Prepara(const QString& CodTmv, const QString& Status, bool Compra)
   {
-    C.CODTMV = Mov->FieldByName(QStringLiteral("CODTMV"))->AsString();
+    C.CODTMV = CodTmv;
+    FCompra = Compra;
     const TTMV* tmv = CacheTMV()->GetTMV(C.CODTMV);
     C.Efeito = PrimeiraLetra(tmv, "EFEITOSALDOORCA", QStringLiteral("N"));
     C.Acao = PrimeiraLetra(tmv, "LIMESTOUROORCAMENTO", QStringLiteral("B"));
@@ -138,7 +149,7 @@ public:
           p == QLatin1String("1.1") || p == QLatin1String("2.1") ? QStringLiteral("A") : QStringLiteral("F");
     } else
       C.StatusRetorno = QStringLiteral("N");
-    C.Status = Mov->FieldByName(QStringLiteral("STATUS"))->AsString();
+    C.Status = Status;
     QList<TItemOrcamento> itens = Itens();
     if (C.Rateio == 1 || C.Rateio == 2)
       itens = Rateia(itens);
@@ -194,13 +205,8 @@ private:
     const QString colunas = QStringLiteral(
         "I.NSEQITMMOV, I.QUANTIDADE, I.VALORUNTORCAMENTO, I.CODCCUSTO, I.NUMEROSEQUENCIAL, "
         "I.DATAORCAMENTO, I.CODTBORCAMENTO");
-    const bool compra =
-        ExistsSQL(QStringLiteral("SELECT 1 FROM TMOV M (NOLOCK), TITMTMV TM (NOLOCK) WHERE M.CODCOLIGADA = "
-                                 "TM.CODCOLIGADA AND M.CODTMV = TM.CODTMV AND M.CODCOLIGADA = :1 AND M.IDMOV = :2 "
-                                 "AND M.STSCOMPRAS IS NOT NULL AND TM.TIPOMOVCOMPRAS = 1"),
-                  {Coligada(), C.IDMOV});
     QString sql;
-    if (compra) {
+    if (FCompra) {
       // items bought: those that no later movement took on, and not quotation rows of other kinds
       const bool cotacao = ExisteTabela(DefaultConnection(), QStringLiteral("TCCOTACAOITMMOV"));
       sql = QStringLiteral("SELECT DISTINCT ") + colunas + QStringLiteral(" FROM TITMMOV I");
@@ -238,7 +244,7 @@ private:
                    : v.isNull()                                    ? Currency()
                                                                    : Currency(v.toDouble());
       i.CodCCusto = l.value(3);
-      i.NumeroSequencial = l.value(4).toString();
+      i.NumeroSequencial = l.value(4);
       i.DataOrcamento = l.value(5).toDate();
       i.CodTbOrcamento = l.value(6);
       itens << i;
@@ -304,29 +310,33 @@ private:
 
   void AdicionaItem(const TItemOrcamento& I)
   {
-    const QString& n = I.NumeroSequencial;
+    const auto n = [&] { return I.NumeroSequencial.toString(); };
     if (Vazio(I.CodCCusto))
       throw EControleOrcamento(
-          QStringLiteral("Controle Orçamentário : Centro de custo do item %1 não foi preenchido!").arg(n));
+          QStringLiteral("Controle Orçamentário : Centro de custo do item %1 não foi preenchido!").arg(n()));
     if (Vazio(I.CodTbOrcamento))
       throw EControleOrcamento(QStringLiteral("Controle Orçamentário : %1 não informado no item %2 !")
-                                   .arg(QStringLiteral("O Código da Tabela do Orçamento "), n));
+                                   .arg(QStringLiteral("O Código da Tabela do Orçamento "), n()));
     const QString ccusto = I.CodCCusto.toString();
     const QString tabela = I.CodTbOrcamento.toString();
-    if (!FVinculos.contains(Par(ccusto, tabela)))
-      throw EControleOrcamento(
-          QStringLiteral("O Código %1 da tabela do orçamento do item %2 não esta vinculada ao centro de custo %3 !")
-              .arg(tabela, n, ccusto));
-    if (!FUsuarios.contains(CentroComparado(ccusto)))
-      throw EControleOrcamento(
-          QStringLiteral("O Centro de Custo %1 do item %2 não esta associado ao usuário!").arg(ccusto, n));
+    // the link and user checks of a cost centre and table, once per pair as the items give it
+    const std::pair<QString, QString> par{ccusto, tabela};
+    if (!FAceitos.contains(par)) {
+      if (!FVinculos.contains(Par(ccusto, tabela)))
+        throw EControleOrcamento(
+            QStringLiteral("O Código %1 da tabela do orçamento do item %2 não esta vinculada ao centro de custo %3 !")
+                .arg(tabela, n(), ccusto));
+      if (!FUsuarios.contains(CentroComparado(ccusto)))
+        throw EControleOrcamento(
+            QStringLiteral("O Centro de Custo %1 do item %2 não esta associado ao usuário!").arg(ccusto, n()));
+      FAceitos.insert(par);
+    }
     if (!(I.ValorUnt > Currency()) && C.Efeito != QLatin1String("N"))
       throw EControleOrcamento(
-          QStringLiteral("O valor unitário do orçamento para o item %1 deve ser maior que zero!").arg(n));
+          QStringLiteral("O valor unitário do orçamento para o item %1 deve ser maior que zero!").arg(n()));
     const Currency valor = Produto(I.Quantidade, I.ValorUnt);
     // an item of the cost centre, table and date of an earlier one goes to its line
-    const QString mesmo = QString::number(ccusto.size()) + u':' + ccusto + QString::number(tabela.size()) + u':' +
-                          tabela + QString::number(I.DataOrcamento.toJulianDay());
+    const TChaveItem mesmo{ccusto, tabela, I.DataOrcamento.toJulianDay()};
     if (TOrcamento* igual = FPorItem.value(mesmo, nullptr)) {
       igual->Valor += valor;
       return;
@@ -350,7 +360,7 @@ private:
     } else {
       FLinhas.insert(assinatura, sonda.get());
       FPorItem.insert(mesmo, sonda.get());
-      C.Orcamentos.emplace_back(n, std::move(sonda));
+      C.Orcamentos.emplace_back(n(), std::move(sonda));
     }
   }
 
@@ -463,8 +473,6 @@ private:
     return ChaveCabecalho(O.Campos.at(1)->Valor.toString(), O.Campos.at(2)->Valor.toString(), O.IDPERIODO);
   }
 
-  QVariantList Chave(const TOrcamento& O) const { return {Coligada(), O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO}; }
-
   static QString Retorno()
   {
     return QStringLiteral(
@@ -472,15 +480,42 @@ private:
         "VALOREXCEDENTE");
   }
 
-  // What the line holds after the write.
-  static void LeValores(TOrcamento& O, TDataSet* Q)
+  QList<TSqlValue> ChaveSql(const TOrcamento& O) const
   {
-    if (Q->IsEmpty())
-      return;
+    return {TSqlValue{Coligada(), ftInteger}, TSqlValue{O.IDORCAMENTO, ftInteger}, TSqlValue{O.IDPERIODO, ftInteger},
+            TSqlValue{O.IDITMPERIODO, ftInteger}};
+  }
+  static QList<TSqlValue> Quantias(std::initializer_list<Currency> Valores)
+  {
+    QList<TSqlValue> r;
+    for (const Currency& v : Valores)
+      r << TSqlValue{QVariant::fromValue(v), ftBCD};
+    return r;
+  }
+
+  // Runs the write and keeps what the line holds afterwards; false when it returned none.
+  static bool LeValores(TOrcamento& O, const QString& Sql, const QList<TSqlValue>& Valores)
+  {
+    TDatabase* db = nullptr;
+    ResolveDatabase(db);
+    QList<QVariantList> linhas;
+    {
+      auto c = db->OpenCursor(Sql, Valores);
+      while (c->Fetch(8, linhas)) {
+      }
+    }
+    if (linhas.isEmpty())
+      return false;
     Currency* destino[] = {&O.VALORORCADO, &O.VALORREAL,     &O.VALOROPCIONAL1, &O.VALOROPCIONAL2,
                            &O.VALORCEDIDO, &O.VALORRECEBIDO, &O.VALOREXCEDENTE};
-    for (int i = 0; i < 7; ++i)
-      *destino[i] = Q->Fields(i)->AsCurrency();
+    const QVariantList& l = linhas.first();
+    for (int i = 0; i < 7; ++i) {
+      const QVariant& v = l.value(i);
+      *destino[i] = v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>()
+                    : v.isNull()                                    ? Currency()
+                                                                    : Currency(v.toDouble());
+    }
+    return true;
   }
 
   QDateTime Agora()
@@ -530,23 +565,22 @@ private:
     }
     // the movement's excess on the line is given back to it
     const QString linha = ChaveLinha(O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO);
+    // a line met again sees what was written on it before
+    if (FPendentes.contains(linha))
+      GravaPendentes();
     const auto excesso = FExcessos.constFind(linha);
     const Currency ex = excesso == FExcessos.constEnd() ? Currency() : *excesso;
-    auto q = OpenSQLQuery(QStringLiteral("UPDATE TITMORCAMENTO SET VALORORCADO = VALORORCADO + :1, VALORREAL = "
-                                         "VALORREAL + :2, VALOROPCIONAL1 = VALOROPCIONAL1 + :3, VALOROPCIONAL2 = "
-                                         "VALOROPCIONAL2 + :4, VALOREXCEDENTE = VALOREXCEDENTE - :5 WHERE CODCOLIGADA "
-                                         "= :6 AND IDORCAMENTO = :7 AND IDPERIODO = :8 AND IDITMPERIODO = :9") +
-                              Retorno(),
-                          QVariantList{QVariant::fromValue(O.AtuOrcado), QVariant::fromValue(O.AtuReal),
-                                       QVariant::fromValue(O.AtuOpcional1), QVariant::fromValue(O.AtuOpcional2),
-                                       QVariant::fromValue(ex)} +
-                              Chave(O));
-    if (q->IsEmpty()) {
+    static const QString atualiza =
+        QStringLiteral(
+            "UPDATE TITMORCAMENTO SET VALORORCADO = VALORORCADO + ?, VALORREAL = VALORREAL + ?, "
+            "VALOROPCIONAL1 = VALOROPCIONAL1 + ?, VALOROPCIONAL2 = VALOROPCIONAL2 + ?, VALOREXCEDENTE = "
+            "VALOREXCEDENTE - ? WHERE CODCOLIGADA = ? AND IDORCAMENTO = ? AND IDPERIODO = ? AND "
+            "IDITMPERIODO = ?") +
+        Retorno();
+    if (!LeValores(O, atualiza, Quantias({O.AtuOrcado, O.AtuReal, O.AtuOpcional1, O.AtuOpcional2, ex}) + ChaveSql(O))) {
       InsereLinha(O);
       return false;
     }
-    LeValores(O, q.get());
-    q.reset();
     GravaHistorico(O);
     if (excesso != FExcessos.constEnd()) {
       // a reversal records no excess: its removals wait for the end
@@ -563,15 +597,13 @@ private:
 
   void InsereLinha(TOrcamento& O)
   {
-    auto q = OpenSQLQuery(
-        QStringLiteral("INSERT INTO TITMORCAMENTO (CODCOLIGADA, IDORCAMENTO, IDPERIODO, IDITMPERIODO, VALORORCADO, "
-                       "VALORREAL, VALOROPCIONAL1, VALOROPCIONAL2, VALORRECEBIDO, VALORCEDIDO, VALOREXCEDENTE) VALUES "
-                       "(:1, :2, :3, :4, :5, :6, :7, :8, 0, 0, 0)") +
-            Retorno(),
-        Chave(O) + QVariantList{QVariant::fromValue(O.AtuOrcado), QVariant::fromValue(O.AtuReal),
-                                QVariant::fromValue(O.AtuOpcional1), QVariant::fromValue(O.AtuOpcional2)});
-    LeValores(O, q.get());
-    q.reset();
+    static const QString insere =
+        QStringLiteral(
+            "INSERT INTO TITMORCAMENTO (CODCOLIGADA, IDORCAMENTO, IDPERIODO, IDITMPERIODO, VALORORCADO, "
+            "VALORREAL, VALOROPCIONAL1, VALOROPCIONAL2, VALORRECEBIDO, VALORCEDIDO, VALOREXCEDENTE) VALUES "
+            "(?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)") +
+        Retorno();
+    LeValores(O, insere, ChaveSql(O) + Quantias({O.AtuOrcado, O.AtuReal, O.AtuOpcional1, O.AtuOpcional2}));
     GravaHistorico(O);
   }
 
@@ -598,47 +630,105 @@ private:
     FHistoricos << valores;
   }
 
-  // The history rows and the excess rows to remove, each kind in few statements.
+  // A marker of the n-th value.
+  static void Marca(QString& Sql, qsizetype N)
+  {
+    Sql += u':';
+    Sql += QString::number(N);
+  }
+
+  // The history rows, the excess rows with their lines' excess, and the excess rows to remove,
+  // each kind in few statements; the values follow the order of their markers.
   void GravaPendentes()
   {
     constexpr int kParte = 50;
     while (!FHistoricos.isEmpty()) {
       const QList<QVariantList> parte = FHistoricos.mid(0, kParte);
-      QStringList linhas;
+      QString sql = QStringLiteral(
+          "INSERT INTO TMOVORCAMENTO (CODCOLIGADA, IDMOVORCAMENTO, IDMOV, IDORCAMENTO, IDPERIODO, IDITMPERIODO, TIPO, "
+          "TIPOOPERACAO, VALORORCADO, VALORREAL, VALOROPCIONAL1, VALOROPCIONAL2, VALORRECEBIDO, VALORCEDIDO, "
+          "VALOREXCEDENTE, DATACRIACAO, USUARIOCRIACAO) VALUES ");
       QVariantList valores;
       for (const QVariantList& h : parte) {
-        QStringList marcas;
+        sql += valores.isEmpty() ? QLatin1String("(") : QLatin1String(", (");
         for (int i = 0; i < h.size(); ++i) {
           valores << h.at(i);
-          marcas << QStringLiteral(":%1").arg(valores.size());
+          if (i > 0)
+            sql += QLatin1String(", ");
+          Marca(sql, valores.size());
           if (i == 13)
-            marcas << QStringLiteral("0");
+            sql += QLatin1String(", 0");
         }
-        linhas << u'(' + marcas.join(QStringLiteral(", ")) + u')';
+        sql += u')';
       }
-      ExecSQLCommand(QStringLiteral("INSERT INTO TMOVORCAMENTO (CODCOLIGADA, IDMOVORCAMENTO, IDMOV, IDORCAMENTO, "
-                                    "IDPERIODO, IDITMPERIODO, TIPO, TIPOOPERACAO, VALORORCADO, VALORREAL, "
-                                    "VALOROPCIONAL1, VALOROPCIONAL2, VALORRECEBIDO, VALORCEDIDO, VALOREXCEDENTE, "
-                                    "DATACRIACAO, USUARIOCRIACAO) VALUES ") +
-                         linhas.join(QStringLiteral(", ")),
-                     valores);
+      ExecSQLCommand(sql, valores);
       FHistoricos.remove(0, parte.size());
     }
+    while (!FExcedentes.isEmpty()) {
+      const QList<QVariantList> parte = FExcedentes.mid(0, kParte);
+      QString insercao = QStringLiteral(
+          "INSERT INTO TEXCEDEORCAMENTO (CODCOLIGADA, IDMOV, IDORCAMENTO, IDPERIODO, IDITMPERIODO, DATA, VALOR, TIPO) "
+          "VALUES ");
+      QString linhas = QStringLiteral("UPDATE TITMORCAMENTO SET VALOREXCEDENTE = CASE");
+      QVariantList valores, incrementos;
+      for (const QVariantList& e : parte) {
+        insercao += valores.isEmpty() ? QLatin1String("(") : QLatin1String(", (");
+        for (const QVariant& v : e) {
+          if (!insercao.endsWith(u'('))
+            insercao += QLatin1String(", ");
+          valores << v;
+          Marca(insercao, valores.size());
+        }
+        insercao += u')';
+        // the line's key, then its amount
+        incrementos << e.at(2) << e.at(3) << e.at(4) << e.at(6);
+        const qsizetype n = incrementos.size();
+        linhas += QLatin1String(" WHEN IDORCAMENTO = ");
+        Marca(linhas, n - 3);
+        linhas += QLatin1String(" AND IDPERIODO = ");
+        Marca(linhas, n - 2);
+        linhas += QLatin1String(" AND IDITMPERIODO = ");
+        Marca(linhas, n - 1);
+        linhas += QLatin1String(" THEN VALOREXCEDENTE + ");
+        Marca(linhas, n);
+      }
+      incrementos << Coligada();
+      linhas += QLatin1String(" ELSE VALOREXCEDENTE END WHERE CODCOLIGADA = ");
+      Marca(linhas, incrementos.size());
+      linhas += QLatin1String(" AND (");
+      for (const QVariantList& e : parte) {
+        incrementos << e.at(2) << e.at(3) << e.at(4);
+        const qsizetype n = incrementos.size();
+        linhas += linhas.endsWith(u'(') ? QLatin1String("(IDORCAMENTO = ") : QLatin1String(" OR (IDORCAMENTO = ");
+        Marca(linhas, n - 2);
+        linhas += QLatin1String(" AND IDPERIODO = ");
+        Marca(linhas, n - 1);
+        linhas += QLatin1String(" AND IDITMPERIODO = ");
+        Marca(linhas, n);
+        linhas += u')';
+      }
+      linhas += u')';
+      ExecSQLCommand(insercao, valores);
+      ExecSQLCommand(linhas, incrementos);
+      FExcedentes.remove(0, parte.size());
+    }
+    FPendentes.clear();
     while (!FApagar.isEmpty()) {
       const QList<QVariantList> parte = FApagar.mid(0, kParte);
-      QStringList linhas;
+      QString sql = QStringLiteral("DELETE FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND (");
       QVariantList valores{Coligada(), C.IDMOV};
       for (const QVariantList& k : parte) {
         valores << k;
-        const int n = int(valores.size());
-        linhas << QStringLiteral("(IDORCAMENTO = :%1 AND IDPERIODO = :%2 AND IDITMPERIODO = :%3)")
-                      .arg(n - 2)
-                      .arg(n - 1)
-                      .arg(n);
+        const qsizetype n = valores.size();
+        sql += n == 5 ? QLatin1String("(IDORCAMENTO = ") : QLatin1String(" OR (IDORCAMENTO = ");
+        Marca(sql, n - 2);
+        sql += QLatin1String(" AND IDPERIODO = ");
+        Marca(sql, n - 1);
+        sql += QLatin1String(" AND IDITMPERIODO = ");
+        Marca(sql, n);
+        sql += u')';
       }
-      ExecSQLCommand(QStringLiteral("DELETE FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND (") +
-                         linhas.join(QStringLiteral(" OR ")) + u')',
-                     valores);
+      ExecSQLCommand(sql + u')', valores);
       FApagar.remove(0, parte.size());
     }
   }
@@ -648,25 +738,21 @@ private:
     const Currency x = (O.VALORREAL + O.VALOROPCIONAL1 + O.VALOROPCIONAL2) -
                        (O.VALORORCADO - O.VALORCEDIDO + O.VALORRECEBIDO) - O.VALOREXCEDENTE;
     if (x > Currency::FromRaw(100)) {
-      const QString msg = QStringLiteral(
-                              "O Movimento excede o valor disponível para o Orçamento\r\rValor Excedente: "
-                              "%1 \r\rO Movimento não poderá ser incluído!")
-                              .arg(DbConvert::FormatFloat(QStringLiteral("0.00"), x.ToDouble()));
       if (C.Acao == QLatin1String("A") || C.Acao == QLatin1String("L")) {
-        ExecSQLCommand(QStringLiteral("INSERT INTO TEXCEDEORCAMENTO (CODCOLIGADA, IDMOV, IDORCAMENTO, IDPERIODO, "
-                                      "IDITMPERIODO, DATA, VALOR, TIPO) VALUES (:1, :2, :3, :4, :5, :6, :7, :8)"),
-                       {Coligada(), C.IDMOV, O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO, Agora(),
-                        QVariant::fromValue(x), C.Acao});
-        ExecSQLCommand(QStringLiteral("UPDATE TITMORCAMENTO SET VALOREXCEDENTE = VALOREXCEDENTE + :1 WHERE CODCOLIGADA "
-                                      "= :2 AND IDORCAMENTO = :3 AND IDPERIODO = :4 AND IDITMPERIODO = :5"),
-                       QVariantList{QVariant::fromValue(x)} + Chave(O));
+        // the excess row and the line's excess are written with the other pending rows
+        FExcedentes << QVariantList{Coligada(),     C.IDMOV, O.IDORCAMENTO,          O.IDPERIODO,
+                                    O.IDITMPERIODO, Agora(), QVariant::fromValue(x), C.Acao};
         O.VALOREXCEDENTE += x;
-        FExcessos[ChaveLinha(O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO)] += x;
+        const QString linha = ChaveLinha(O.IDORCAMENTO, O.IDPERIODO, O.IDITMPERIODO);
+        FExcessos[linha] += x;
+        FPendentes.insert(linha);
       } else if (C.Acao == QLatin1String("B"))
-        throw EControleOrcamento(msg);
+        throw EControleOrcamento(QStringLiteral("O Movimento excede o valor disponível para o Orçamento\r\rValor "
+                                                "Excedente: %1 \r\rO Movimento não poderá ser incluído!")
+                                     .arg(DbConvert::FormatFloat(QStringLiteral("0.00"), x.ToDouble())));
       return;
     }
-    if (C.Status == QLatin1String("B") &&
+    if (C.Status == QLatin1String("B") && FExcedentes.isEmpty() &&
         !ExistsSQL(QStringLiteral("SELECT 1 FROM TEXCEDEORCAMENTO (NOLOCK) WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
                    {Coligada(), C.IDMOV}))
       ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3"),
@@ -728,6 +814,7 @@ private:
   }
 
   TControleOrcamento& C;
+  bool FCompra = false;
   struct TGrupo {
     QString Grupo;
     QDateTime Inicio, Fim;
@@ -739,12 +826,16 @@ private:
   QHash<QString, int> FCabecalhos;
   QHash<QString, Currency> FExcessos;
   int FProximoId = 0, FIdsReservados = 0;
-  // rows written at the end
-  QList<QVariantList> FHistoricos, FApagar;
+  // rows written at the end, and the lines they change
+  QList<QVariantList> FHistoricos, FApagar, FExcedentes;
+  QSet<QString> FPendentes;
   QDateTime FAgora;
   // the lines by their key columns, the last of equal ones; and by an item's cost centre,
   // table and date
-  QHash<QString, TOrcamento*> FLinhas, FPorItem;
+  QHash<QString, TOrcamento*> FLinhas;
+  QHash<TChaveItem, TOrcamento*> FPorItem;
+  // cost centre and table pairs whose link and user were checked
+  QSet<std::pair<QString, QString>> FAceitos;
 };
 
 }  // namespace
@@ -753,21 +844,37 @@ void TControleOrcamento::ControlaMovimento(int IDMOV, bool Inclusao)
 {
   this->IDMOV = IDMOV;
   this->Inclusao = Inclusao;
-  if (!Inclusao && !ExistsSQL(QStringLiteral("SELECT 1 FROM TMOVORCAMENTO (NOLOCK) WHERE CODCOLIGADA = :1 AND IDMOV = "
-                                             ":2"),
-                              {Coligada(), IDMOV}))
+  // the movement with what the control asks of it: whether it is cancelled, whether it is a
+  // purchase of a purchase type, whether it has a history
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  QList<QVariantList> linhas;
+  {
+    const TSqlValue coligada{Coligada(), ftInteger}, id{IDMOV, ftInteger};
+    auto c = db->OpenCursor(
+        QStringLiteral("SELECT M.CODTMV, M.STATUS, CASE WHEN M.STATUS <> 'C' OR M.STATUS IS NULL THEN 1 ELSE 0 END, "
+                       "CASE WHEN M.STSCOMPRAS IS NOT NULL AND EXISTS (SELECT 1 FROM TITMTMV TM WHERE "
+                       "TM.CODCOLIGADA = M.CODCOLIGADA AND TM.CODTMV = M.CODTMV AND TM.TIPOMOVCOMPRAS = 1) THEN 1 "
+                       "ELSE 0 END, CASE WHEN EXISTS (SELECT 1 FROM TMOVORCAMENTO H WHERE H.CODCOLIGADA = ? AND "
+                       "H.IDMOV = ?) THEN 1 ELSE 0 END FROM TMOV M WHERE M.CODCOLIGADA = ? AND M.IDMOV = ?"),
+        {coligada, id, coligada, id});
+    while (c->Fetch(2, linhas)) {
+    }
+  }
+  const QVariantList linha = linhas.value(0);
+  const bool historico = linhas.isEmpty()
+                             ? !Inclusao && ExistsSQL(QStringLiteral("SELECT 1 FROM TMOVORCAMENTO (NOLOCK) WHERE "
+                                                                     "CODCOLIGADA = :1 AND IDMOV = :2"),
+                                                      {Coligada(), IDMOV})
+                             : linha.value(4).toInt() != 0;
+  if (!Inclusao && !historico)
     throw EControleOrcamento(
         QStringLiteral("O Orçamento não pode ser alterado, pois o movimento foi criado "
                        "anteriormente a parametrização do orçamento"));
-  auto mov = OpenSQLQuery(QStringLiteral("SELECT IDMOV, CODTMV, CODCCUSTO, DATAEMISSAO, DATASAIDA, DATAEXTRA1, "
-                                         "DATAEXTRA2, VALORLIQUIDO, STATUS FROM TMOV (NOLOCK) WHERE CODCOLIGADA = :1 "
-                                         "AND IDMOV = :2 AND (STATUS <> 'C' OR STATUS IS NULL)"),
-                          {Coligada(), IDMOV});
-  if (mov->IsEmpty())
+  if (linhas.isEmpty() || linha.value(2).toInt() == 0)
     return;
   TExecucao e(*this);
-  e.Prepara(mov.get());
-  mov->Close();
+  e.Prepara(linha.value(0).toString(), linha.value(1).toString(), linha.value(3).toInt() != 0);
   e.Atualiza();
 }
 

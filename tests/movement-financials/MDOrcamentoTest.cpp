@@ -113,6 +113,36 @@ TEST_P(Orcamento, BookingByTypeActionAndEffect)
             QStringLiteral("0,0,0,0"));
 }
 
+// Excess on several lines of one call under action "A": a line met again by an item whose
+// table differs only in case gives back the excess recorded on it before, so the line holds
+// one excess row of the two items' whole excess; a movement held at "B" stays there while it
+// has excess, and is set free by a booking without any.
+TEST_P(Orcamento, ExcessOfSeveralLinesInOneCall)
+{
+  Tipo("LIMESTOUROORCAMENTO", QStringLiteral("A"));
+  Tipo("GERAMOVPED", 1);
+  Orcado(900, QStringLiteral("01"), 1, 100);
+  Orcado(901, QStringLiteral("02"), 1, 100);
+  Movimento(25, QDate(2026, 3, 10), 0, QStringLiteral("B"));
+  ItemCC(25, 1, 1, 120, QStringLiteral("02"));
+  ItemCC(25, 2, 1, 10, QStringLiteral("01"));
+  ItemCC(25, 3, 1, 30, QStringLiteral("02"), QStringLiteral("tb"));
+  Controla(25, true);
+  EXPECT_DOUBLE_EQ(Real("02"), 150);
+  EXPECT_DOUBLE_EQ(Real("02", 1, "VALOREXCEDENTE"), 50);
+  EXPECT_DOUBLE_EQ(Real("01", 1, "VALOREXCEDENTE"), 0);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT IDORCAMENTO, VALOR, TIPO FROM TEXCEDEORCAMENTO")),
+            QStringLiteral("901,50,A"));
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT STATUS FROM TMOV WHERE IDMOV = 25")), QStringLiteral("B"));
+
+  Controla(25, false, "7");
+  EXPECT_DOUBLE_EQ(Real("02") + Real("02", 1, "VALOREXCEDENTE"), 0);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TEXCEDEORCAMENTO")), 0);
+  Exec(QStringLiteral("UPDATE TITMMOV SET VALORUNTORCAMENTO = 10 WHERE IDMOV = 25"));
+  Controla(25, true);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT STATUS FROM TMOV WHERE IDMOV = 25")), QStringLiteral("F"));
+}
+
 // A changed movement is taken back before it is booked again: its earlier excess goes, the
 // new one is recorded, and the reversal leaves the line as it was.
 TEST_P(Orcamento, BookingAgainAfterAChangeAndReversal)
