@@ -96,7 +96,9 @@ bool TDlgFiltro::Execute()
     return false;
   ParseComplementos();
   DefaultUser();
-  TDataSet* data = DataSet();
+  // only a data source of the component's own has its controls held while the dialog is up;
+  // the owning list's grid is refreshed once, by the list's own reading
+  TDataSet* data = DataSource ? DataSource->DataSet() : nullptr;
   if (data)
     data->DisableControls();
   struct Enable {
