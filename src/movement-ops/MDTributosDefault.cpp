@@ -3,6 +3,8 @@
 #include "MDCacheAPI.h"
 #include "MDCacheTMV.h"
 #include "MDDefaultsMov.h"
+#include "MDLookup.h"
+#include "MDNaturezaTributo.h"
 #include "MDPrepare.h"
 #include "MDuMovUtil.h"
 #include "QXSApplication.h"
@@ -99,6 +101,21 @@ bool DefineAliquotaDireta(TParams* Cab, TParams* Trb, TTributoTMV* TributoTmv, i
   return true;
 }
 
+// The partial ICMS deferral of an item's tax row: the product's percentage in the state
+// of the header's branch when deferral applies to the row, NULL otherwise.
+QVariant PercDiferimentoIcms(TTMV* Tipo, TParams* Cab, const QString& CodTrb, int NatItem, int IdPrd)
+{
+  const int nat = NatItem > 0 ? NatItem : Valor(Cab, L("IDNAT")).toInt();
+  if (CodigoDiferimento(CodTrb, nat, InteiroTipo(Tipo, L("EMITECUPOMFISCAL")) == 1, false) != 0)
+    return QVariant();
+  const QString estado = BuscaCampoFilial(Valor(Cab, L("CODFILIAL")).toInt(), L("ESTADO")).toString();
+  const QVariant perc =
+      ExecSQLValor(QStringLiteral("SELECT PERCDIFERIMENTOPARCIALICMS FROM TPRDCODFISCAL WHERE CODCOLIGADA = :1 AND "
+                                  "IDPRD = :2 AND CODETD = :3"),
+                   {CurrentCodColigada(), IdPrd, estado}, QVariant());
+  return QVariant::fromValue(perc.isNull() ? Currency(0) : Currency(perc.toDouble()));
+}
+
 }  // namespace
 
 void DefineAliquotaTributo(TTMV* Tipo, TParams* Cabecalho, TParams* Tributo, TTributoTMV* TributoTmv, int IdMotivoRef,
@@ -171,7 +188,7 @@ void AplicaDefaultsTributosItem(TTMV* Tipo, TParams* Cabecalho, TParams* Item, T
     DefineAliquotaTributo(Tipo, Cabecalho, p, t, InteiroTipo(Tipo, L("IDMOTIVOREF")), natItem ? natItem : -1, IdPrd);
     if (LigadoTipo(Tipo, L("USAORDENARALIQ")) && TextoTipo(Tipo, L("TRBORDENACAO")) == t->CodTrb)
       Atribui(Item, L("ALIQORDENACAO"), Valor(p, L("ALIQUOTA")).toString());
-    Atribui(p, L("PERCDIFERIMENTOPARCIALICMS"), QVariant());
+    Atribui(p, L("PERCDIFERIMENTOPARCIALICMS"), PercDiferimentoIcms(Tipo, Cabecalho, t->CodTrb, natItem, IdPrd));
     InsereTributo->ExecSQL();
   }
 }
