@@ -131,7 +131,6 @@ TTMV::~TTMV() = default;
 void TTMV::Inicializa()
 {
   FItens.clear();
-  FPorNome.clear();
   FTributos.clear();
   FSeries.clear();
   FSeriePrincipal.clear();
@@ -166,7 +165,6 @@ void TTMV::CarregaTabela(const QString& SQL, const QStringList& Ignorar, const Q
 void TTMV::CarregaCampos()
 {
   FItens.clear();
-  FPorNome.clear();
   CarregaTabela(QStringLiteral(
                     "Select I.*, I.CODCCUSTO as CodCCustoIt,  I.EDITACCUSTO as EditaCCustoIt, I.AplicacaoFrm "
                     "as AplicacaoFrmIt  from TITMTMV I (NOLOCK)  Where I.CodColigada = :CodColigada and "
@@ -188,12 +186,6 @@ void TTMV::CarregaCampos()
                 false);
   std::stable_sort(FItens.begin(), FItens.end(),
                    [](const auto& a, const auto& b) { return ComparaNome(a->Nome(), b->Nome()) < 0; });
-  FPorNome.reserve(qsizetype(FItens.size()));
-  for (const auto& item : FItens) {
-    const QString nome = item->Nome().toUpper();
-    if (!FPorNome.contains(nome))
-      FPorNome.insert(nome, item.get());
-  }
 }
 
 void TTMV::CarregaTributos()
@@ -239,9 +231,6 @@ void TTMV::CarregaSeries()
 
 TTMVItem* TTMV::ProcuraCampo(const QString& Nome) const
 {
-  // names are mostly asked in upper case: one look-up; any other case is searched
-  if (TTMVItem* item = FPorNome.value(Nome))
-    return item;
   const auto it = std::lower_bound(FItens.cbegin(), FItens.cend(), Nome,
                                    [](const auto& Item, const QString& N) { return ComparaNome(Item->Nome(), N) < 0; });
   if (it == FItens.cend() || ComparaNome((*it)->Nome(), Nome) != 0)

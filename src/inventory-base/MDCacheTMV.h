@@ -2,7 +2,6 @@
 #include "MDCache.h"
 #include "core/Currency.h"
 #include <QtCore/QChar>
-#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <memory>
@@ -178,8 +177,6 @@ private:
                      bool AceitaMemo);
 
   std::vector<std::unique_ptr<TTMVItem>> FItens;
-  // the items by their upper-case name, the first of equal names as the search finds it
-  QHash<QString, TTMVItem*> FPorNome;
   std::vector<std::unique_ptr<TTributoTMV>> FTributos;
   QList<QPair<QString, int>> FSeries;
   QString FSeriePrincipal;
