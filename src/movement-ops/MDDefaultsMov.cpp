@@ -167,14 +167,15 @@ bool TextoVazio(const QVariant& V) { return !V.isValid() || V.isNull() || V.toSt
 void PreencheValoresIniciaisMov(TTMV* Tipo, TParams* Cab)
 {
   const int coligada = CurrentCodColigada();
-  Atribui(Cab, L("CODCOLIGADA"), coligada);
-  Atribui(Cab, L("CODCOLCXA"), coligada);
-  Atribui(Cab, L("STATUS"),
-          LigadoTipo(Tipo, L("GERAMOVPED")) || LigadoTipo(Tipo, L("FATURA")) ? QStringLiteral("A")
-                                                                             : QStringLiteral("N"));
+  Atribui(Cab, QStringLiteral("CODCOLIGADA"), coligada);
+  Atribui(Cab, QStringLiteral("CODCOLCXA"), coligada);
+  Atribui(Cab, QStringLiteral("STATUS"),
+          LigadoTipo(Tipo, QStringLiteral("GERAMOVPED")) || LigadoTipo(Tipo, QStringLiteral("FATURA"))
+              ? QStringLiteral("A")
+              : QStringLiteral("N"));
   for (const char* c : {"GERADOPORLOTE", "GEROUCONTATRABALHO", "GERADOPORCONTATRABALHO"})
     Atribui(Cab, L(c), 0);
-  Atribui(Cab, L("DATAEMISSAO"), DataContexto());
+  Atribui(Cab, QStringLiteral("DATAEMISSAO"), DataContexto());
   for (const TDataTipo& d : kDatas)
     if (TextoTipo(Tipo, L(d.Fonte)) == QLatin1String("S") && EditavelTipo(Tipo, L(d.Edicao)))
       Atribui(Cab, L(d.Data), DataContexto());
@@ -190,34 +191,38 @@ void PreencheDefaultsMovimento(TTMV* Tipo, TParams* Cab)
     if (fonte != QLatin1String("N") && EditavelTipo(Tipo, L(d.Edicao)))
       Atribui(Cab, L(d.Data), DataContexto());
   }
-  CopiaDoTipo(Cab, L("CODMOEVALORLIQUIDO"), Tipo, L("CODMOEDA"));
+  CopiaDoTipo(Cab, QStringLiteral("CODMOEVALORLIQUIDO"), Tipo, QStringLiteral("CODMOEDA"));
   for (const char* c : {"IDNAT", "IDNAT2"}) {
     const QString campo = L(c);
-    if (!EditavelTipo(Tipo, campo == QLatin1String("IDNAT") ? L("EDICAONATUREZA") : L("EDICAONATUREZA2")))
+    if (!EditavelTipo(Tipo, campo == QLatin1String("IDNAT") ? QStringLiteral("EDICAONATUREZA")
+                                                            : QStringLiteral("EDICAONATUREZA2")))
       continue;
-    const int achada = LocalizaNatureza(QString(), InteiroTipo(Tipo, campo), Valor(Cab, L("CODFILIAL")));
+    const int achada = LocalizaNatureza(QString(), InteiroTipo(Tipo, campo), Valor(Cab, QStringLiteral("CODFILIAL")));
     Atribui(Cab, campo, achada ? QVariant(achada) : QVariant());
   }
   for (const char* tipoParte : {"EMISSAO", "DESTIN"}) {
-    const QString kind = TextoTipo(Tipo, tipoParte[0] == 'E' ? L("TIPOEMITENTE") : L("TIPODESTIN"));
+    const QString kind =
+        TextoTipo(Tipo, tipoParte[0] == 'E' ? QStringLiteral("TIPOEMITENTE") : QStringLiteral("TIPODESTIN"));
     if (kind != QLatin1String("C") && kind != QLatin1String("F"))
       continue;
     const QString col = QStringLiteral("CODCOLCFO") + L(tipoParte), cfo = QStringLiteral("CODCFO") + L(tipoParte);
-    CopiaDoTipo(Cab, L("CODCOLCFO"), Tipo, col);
-    CopiaDoTipo(Cab, L("CODCOLCFONATUREZA"), Tipo, col);
-    CopiaDoTipo(Cab, L("CODCFO"), Tipo, cfo);
-    CopiaDoTipo(Cab, L("CODCFONATUREZA"), Tipo, cfo);
+    CopiaDoTipo(Cab, QStringLiteral("CODCOLCFO"), Tipo, col);
+    CopiaDoTipo(Cab, QStringLiteral("CODCOLCFONATUREZA"), Tipo, col);
+    CopiaDoTipo(Cab, QStringLiteral("CODCFO"), Tipo, cfo);
+    CopiaDoTipo(Cab, QStringLiteral("CODCFONATUREZA"), Tipo, cfo);
   }
   // branch and location
-  const QString edFilial = TextoTipo(Tipo, L("EDICAOFILIAL"));
-  if (edFilial == QLatin1String("M") || (edFilial == QLatin1String("E") && !Tipo->Campo(L("CODFILIAL"))->Nulo()))
-    CopiaDoTipo(Cab, L("CODFILIAL"), Tipo, L("CODFILIAL"));
-  const QString edLocal = TextoTipo(Tipo, L("EDICAOLOCALESTOQUE"));
-  if (edLocal == QLatin1String("M") || (edLocal == QLatin1String("E") && !Tipo->Campo(L("CODLOC"))->Nulo()))
-    CopiaDoTipo(Cab, L("CODLOC"), Tipo, L("CODLOC"));
-  if (TextoTipo(Tipo, L("EDICAOLOCALESTOQUEDESTINO")) == QLatin1String("M")) {
-    CopiaDoTipo(Cab, L("CODFILIALDESTINO"), Tipo, L("CODFILIALDESTINO"));
-    CopiaDoTipo(Cab, L("CODLOCDESTINO"), Tipo, L("CODLOCDESTINO"));
+  const QString edFilial = TextoTipo(Tipo, QStringLiteral("EDICAOFILIAL"));
+  if (edFilial == QLatin1String("M") ||
+      (edFilial == QLatin1String("E") && !Tipo->Campo(QStringLiteral("CODFILIAL"))->Nulo()))
+    CopiaDoTipo(Cab, QStringLiteral("CODFILIAL"), Tipo, QStringLiteral("CODFILIAL"));
+  const QString edLocal = TextoTipo(Tipo, QStringLiteral("EDICAOLOCALESTOQUE"));
+  if (edLocal == QLatin1String("M") ||
+      (edLocal == QLatin1String("E") && !Tipo->Campo(QStringLiteral("CODLOC"))->Nulo()))
+    CopiaDoTipo(Cab, QStringLiteral("CODLOC"), Tipo, QStringLiteral("CODLOC"));
+  if (TextoTipo(Tipo, QStringLiteral("EDICAOLOCALESTOQUEDESTINO")) == QLatin1String("M")) {
+    CopiaDoTipo(Cab, QStringLiteral("CODFILIALDESTINO"), Tipo, QStringLiteral("CODFILIALDESTINO"));
+    CopiaDoTipo(Cab, QStringLiteral("CODLOCDESTINO"), Tipo, QStringLiteral("CODLOCDESTINO"));
   }
   // sales people: header column, type value, edit mode
   const char* const vendedores[][3] = {
@@ -238,8 +243,8 @@ void PreencheDefaultsMovimento(TTMV* Tipo, TParams* Cab)
   for (const auto& t : transporte)
     if (LigadoTipo(Tipo, L(t[2])))
       CopiaDoTipo(Cab, L(t[0]), Tipo, L(t[1]));
-  if (EditavelTipo(Tipo, L("EDICAOCONDPGTO")))
-    CopiaDoTipo(Cab, L("CODCPG"), Tipo, L("CODCPG"));
+  if (EditavelTipo(Tipo, QStringLiteral("EDICAOCONDPGTO")))
+    CopiaDoTipo(Cab, QStringLiteral("CODCPG"), Tipo, QStringLiteral("CODCPG"));
   for (int n = 1; n <= 5; ++n)
     if (LigadoTipo(Tipo, QStringLiteral("EDICAOTB%1FATMOV").arg(n)))
       CopiaDoTipo(Cab, QStringLiteral("CODTB%1FAT").arg(n), Tipo, QStringLiteral("CODTB%1FATMOV").arg(n));
@@ -248,80 +253,94 @@ void PreencheDefaultsMovimento(TTMV* Tipo, TParams* Cab)
     if (LigadoTipo(Tipo, QStringLiteral("USACAMPOLIVMOV%1").arg(n)))
       CopiaDoTipo(Cab, QStringLiteral("CAMPOLIVRE%1").arg(n), Tipo, QStringLiteral("CAMPOLIVMOV%1").arg(n));
   // messages
-  if (ParametrosGeraisAtuais()->VinculaNatMen() && LigadoTipo(Tipo, L("USARELACNATMEN"))) {
+  if (ParametrosGeraisAtuais()->VinculaNatMen() && LigadoTipo(Tipo, QStringLiteral("USARELACNATMEN"))) {
     AplicaMensagensNatureza(Tipo, Cab);
   } else {
-    if (LigadoTipo(Tipo, L("USAMENSAGEMMOV1")))
-      CopiaDoTipo(Cab, L("CODMEN"), Tipo, L("CODMENMOV1"));
-    if (LigadoTipo(Tipo, L("USAMENSAGEMMOV2")))
-      CopiaDoTipo(Cab, L("CODMEN2"), Tipo, L("CODMENMOV2"));
-    if (LigadoTipo(Tipo, L("EDICAODESCMOV")))
-      CopiaDoTipo(Cab, L("CODMENDESCONTO"), Tipo, L("CODMENDESCMOV"));
-    if (LigadoTipo(Tipo, L("EDICAODESPMOV")))
-      CopiaDoTipo(Cab, L("CODMENDESPESA"), Tipo, L("CODMENDESPMOV"));
-    const int ciffob = InteiroTipo(Tipo, L("INFORMACIFFOB"));
+    if (LigadoTipo(Tipo, QStringLiteral("USAMENSAGEMMOV1")))
+      CopiaDoTipo(Cab, QStringLiteral("CODMEN"), Tipo, QStringLiteral("CODMENMOV1"));
+    if (LigadoTipo(Tipo, QStringLiteral("USAMENSAGEMMOV2")))
+      CopiaDoTipo(Cab, QStringLiteral("CODMEN2"), Tipo, QStringLiteral("CODMENMOV2"));
+    if (LigadoTipo(Tipo, QStringLiteral("EDICAODESCMOV")))
+      CopiaDoTipo(Cab, QStringLiteral("CODMENDESCONTO"), Tipo, QStringLiteral("CODMENDESCMOV"));
+    if (LigadoTipo(Tipo, QStringLiteral("EDICAODESPMOV")))
+      CopiaDoTipo(Cab, QStringLiteral("CODMENDESPESA"), Tipo, QStringLiteral("CODMENDESPMOV"));
+    const int ciffob = InteiroTipo(Tipo, QStringLiteral("INFORMACIFFOB"));
     if (ciffob == 2 || ciffob == 4 || ciffob == 3 || ciffob == 5) {
       const bool cif = ciffob == 2 || ciffob == 4;
-      Atribui(Cab, L("FRETECIFOUFOB"), cif ? 1 : 2);
-      const QString msg = cif ? L("CODMENFRETECIF") : L("CODMENFRETEFOB");
+      Atribui(Cab, QStringLiteral("FRETECIFOUFOB"), cif ? 1 : 2);
+      const QString msg = cif ? QStringLiteral("CODMENFRETECIF") : QStringLiteral("CODMENFRETEFOB");
       if (!Tipo->Campo(msg)->Nulo())
-        CopiaDoTipo(Cab, L("CODMENFRETE"), Tipo, msg);
+        CopiaDoTipo(Cab, QStringLiteral("CODMENFRETE"), Tipo, msg);
     }
   }
-  CopiaDoTipo(Cab, L("TIPO"), Tipo, L("TIPOIDENTIFIC"));
-  if (LigadoTipo(Tipo, L("EDITACCUSTO")))
-    CopiaDoTipo(Cab, L("CODCCUSTO"), Tipo, L("CODCCUSTO"));
-  CopiaDoTipo(Cab, L("CODLOTE"), Tipo, L("CODLOTERATIUM"));
+  CopiaDoTipo(Cab, QStringLiteral("TIPO"), Tipo, QStringLiteral("TIPOIDENTIFIC"));
+  if (LigadoTipo(Tipo, QStringLiteral("EDITACCUSTO")))
+    CopiaDoTipo(Cab, QStringLiteral("CODCCUSTO"), Tipo, QStringLiteral("CODCCUSTO"));
+  CopiaDoTipo(Cab, QStringLiteral("CODLOTE"), Tipo, QStringLiteral("CODLOTERATIUM"));
   for (const char* c : {"MOVIMPRESSO", "DOCIMPRESSO", "FATIMPRESSA", "STATUSEXPORTCONT"})
     Atribui(Cab, L(c), 0);
-  Atribui(Cab, L("HORARIOEMISSAO"), GetServerDateTime());
-  if (Param(Cab, L("SUBSERIE")))
-    CopiaDoTipo(Cab, L("SUBSERIE"), Tipo, L("SUBSERIE"));
-  const QString consumo = TextoTipo(Tipo, L("TIPOCONSUMO"));
+  Atribui(Cab, QStringLiteral("HORARIOEMISSAO"), GetServerDateTime());
+  if (Param(Cab, QStringLiteral("SUBSERIE")))
+    CopiaDoTipo(Cab, QStringLiteral("SUBSERIE"), Tipo, QStringLiteral("SUBSERIE"));
+  const QString consumo = TextoTipo(Tipo, QStringLiteral("TIPOCONSUMO"));
   if (consumo != QLatin1String("0"))
-    CopiaDoTipo(Cab, L("TIPOCONSUMO"), Tipo, L("TIPOCONSUMO"));
-  if (!TextoTipo(Tipo, L("CODTDO")).isEmpty() && Vazio(Cab, L("CODTDO")))
-    CopiaDoTipo(Cab, L("CODTDO"), Tipo, L("CODTDO"));
-  if (TextoTipo(Tipo, L("EDICAOLOCALSAIDA")) == QLatin1String("M")) {
-    CopiaDoTipo(Cab, L("CODFILIALENTREGA"), Tipo, L("CODFILIALSAIDA"));
-    CopiaDoTipo(Cab, L("CODLOCENTREGA"), Tipo, L("CODLOCALSAIDA"));
+    CopiaDoTipo(Cab, QStringLiteral("TIPOCONSUMO"), Tipo, QStringLiteral("TIPOCONSUMO"));
+  if (!TextoTipo(Tipo, QStringLiteral("CODTDO")).isEmpty() && Vazio(Cab, QStringLiteral("CODTDO")))
+    CopiaDoTipo(Cab, QStringLiteral("CODTDO"), Tipo, QStringLiteral("CODTDO"));
+  if (TextoTipo(Tipo, QStringLiteral("EDICAOLOCALSAIDA")) == QLatin1String("M")) {
+    CopiaDoTipo(Cab, QStringLiteral("CODFILIALENTREGA"), Tipo, QStringLiteral("CODFILIALSAIDA"));
+    CopiaDoTipo(Cab, QStringLiteral("CODLOCENTREGA"), Tipo, QStringLiteral("CODLOCALSAIDA"));
   }
-  if (InteiroTipo(Tipo, L("FATURA")) == 1 && InteiroTipo(Tipo, L("FATURAMANUTENCAO")) == 1 &&
-      Tipo->CampoEditavel(L("BUSCARCAIXALAN")) && !Tipo->Campo(L("CODCXALAN"))->Nulo()) {
-    CopiaDoTipo(Cab, L("CODCOLCXA"), Tipo, L("CODCOLCXA"));
-    CopiaDoTipo(Cab, L("CODCXA"), Tipo, L("CODCXALAN"));
+  if (InteiroTipo(Tipo, QStringLiteral("FATURA")) == 1 && InteiroTipo(Tipo, QStringLiteral("FATURAMANUTENCAO")) == 1 &&
+      Tipo->CampoEditavel(QStringLiteral("BUSCARCAIXALAN")) && !Tipo->Campo(QStringLiteral("CODCXALAN"))->Nulo()) {
+    CopiaDoTipo(Cab, QStringLiteral("CODCOLCXA"), Tipo, QStringLiteral("CODCOLCXA"));
+    CopiaDoTipo(Cab, QStringLiteral("CODCXA"), Tipo, QStringLiteral("CODCXALAN"));
   }
 }
 
-void AplicaDefaultsCfoMov(TTMV* Tipo, TParams* Cab, const QString& Tabela)
+void AplicaDefaultsCfoMov(TTMV* Tipo, TParams* Cab, const QString& Tabela, TQXSQuery* Leitura)
 {
   bool pode = ParametrosGeraisAtuais()->SobreporValComDefault();
   for (int n = 1; n <= 5 && !pode; ++n)
     pode = ParametrosFinanceiros().UsaTabelaOpcional(n) &&
            LigadoTipo(Tipo, QStringLiteral("EDICAOTB%1PCNMOV").arg(n)) &&
            Vazio(Cab, QStringLiteral("CODTB%1PCN").arg(n));
-  pode = pode || (LigadoTipo(Tipo, L("EDICAODEPARTAMENTO")) && Vazio(Cab, L("CODDEPARTAMENTO"))) ||
-         (LigadoTipo(Tipo, L("EDITACCUSTO")) && Vazio(Cab, L("CODCCUSTO"))) ||
-         (EditavelTipo(Tipo, L("EDICAOVEN1")) && Vazio(Cab, L("CODVEN1"))) ||
-         (EditavelTipo(Tipo, L("EDICAOREPR")) && Vazio(Cab, L("CODRPR"))) ||
-         (EditavelTipo(Tipo, L("EDICAOCONDPGTO")) && Vazio(Cab, L("CODCPG"))) ||
-         (LigadoTipo(Tipo, L("EDICAODESCMOV")) && Valor(Cab, L("PERCENTUALDESC")).toDouble() == 0);
+  pode = pode ||
+         (LigadoTipo(Tipo, QStringLiteral("EDICAODEPARTAMENTO")) && Vazio(Cab, QStringLiteral("CODDEPARTAMENTO"))) ||
+         (LigadoTipo(Tipo, QStringLiteral("EDITACCUSTO")) && Vazio(Cab, QStringLiteral("CODCCUSTO"))) ||
+         (EditavelTipo(Tipo, QStringLiteral("EDICAOVEN1")) && Vazio(Cab, QStringLiteral("CODVEN1"))) ||
+         (EditavelTipo(Tipo, QStringLiteral("EDICAOREPR")) && Vazio(Cab, QStringLiteral("CODRPR"))) ||
+         (EditavelTipo(Tipo, QStringLiteral("EDICAOCONDPGTO")) && Vazio(Cab, QStringLiteral("CODCPG"))) ||
+         (LigadoTipo(Tipo, QStringLiteral("EDICAODESCMOV")) &&
+          Valor(Cab, QStringLiteral("PERCENTUALDESC")).toDouble() == 0);
   if (!pode)
     return;
   const bool representante = Tabela.compare(QLatin1String("TRPR"), Qt::CaseInsensitive) == 0;
-  if (Vazio(Cab, representante ? L("CODRPR") : L("CODCFO")))
+  if (Vazio(Cab, representante ? QStringLiteral("CODRPR") : QStringLiteral("CODCFO")))
     return;
-  std::unique_ptr<TQXSQuery> q;
-  if (representante)
-    q = OpenSQLQuery(QStringLiteral("SELECT CODTB1PCN, CODTB2PCN, CODTB3PCN, CODTB4PCN, CODTB5PCN FROM TRPR "
-                                    "WHERE CODCOLIGADA = :1 AND CODRPR = :2"),
-                     {CurrentCodColigada(), Valor(Cab, L("CODRPR"))});
-  else
-    q = OpenSQLQuery(QStringLiteral("SELECT CODTB1PCN, CODTB2PCN, CODTB3PCN, CODTB4PCN, CODTB5PCN, CODDEPARTAMENTO, "
-                                    "CODCCUSTO, CODFILIAL, CODVEN, CODRPR, CODCPG, CODCPGVENDA, CODTDO, PERCENTUALDESC "
-                                    "FROM FCFODEF WHERE CODCOLIGADA = :1 AND CODCOLCFO = :2 AND CODCFO = :3"),
-                     {CurrentCodColigada(), Valor(Cab, L("CODCOLCFO")), Valor(Cab, L("CODCFO"))});
-  AplicaDefaultsCfo(Tipo, Cab, true, q.get());
+  const QString sql =
+      representante ? QStringLiteral(
+                          "SELECT CODTB1PCN, CODTB2PCN, CODTB3PCN, CODTB4PCN, CODTB5PCN FROM TRPR WHERE CODCOLIGADA = "
+                          ":1 AND CODRPR = :2")
+                    : QStringLiteral(
+                          "SELECT CODTB1PCN, CODTB2PCN, CODTB3PCN, CODTB4PCN, CODTB5PCN, CODDEPARTAMENTO, CODCCUSTO, "
+                          "CODFILIAL, CODVEN, CODRPR, CODCPG, CODCPGVENDA, CODTDO, PERCENTUALDESC FROM FCFODEF WHERE "
+                          "CODCOLIGADA = :1 AND CODCOLCFO = :2 AND CODCFO = :3");
+  const QVariantList valores = representante
+                                   ? QVariantList{CurrentCodColigada(), Valor(Cab, QStringLiteral("CODRPR"))}
+                                   : QVariantList{CurrentCodColigada(), Valor(Cab, QStringLiteral("CODCOLCFO")),
+                                                  Valor(Cab, QStringLiteral("CODCFO"))};
+  if (!Leitura) {
+    std::unique_ptr<TQXSQuery> q = OpenSQLQuery(sql, valores);
+    AplicaDefaultsCfo(Tipo, Cab, true, q.get());
+    return;
+  }
+  // the caller's query, opened again on this text, keeps its statement between headers
+  Leitura->Close();
+  PrepareSQLDataSet(Leitura, sql, valores);
+  Leitura->Open();
+  AplicaDefaultsCfo(Tipo, Cab, true, Leitura);
+  Leitura->Close();
 }
 
 void AplicaDefaultsCfo(TTMV* Tipo, TParams* Cab, bool Mantem, TDataSet* Origem)
@@ -345,9 +364,9 @@ void AplicaDefaultsCfo(TTMV* Tipo, TParams* Cab, bool Mantem, TDataSet* Origem)
       d.CodCpg = campo("CODCPGVENDA");
     d.CodTdo = campo("CODTDO");
     if (d.CodTdo.toString().trimmed().isEmpty())
-      d.CodTdo = TextoTipo(Tipo, L("CODTDO"));
+      d.CodTdo = TextoTipo(Tipo, QStringLiteral("CODTDO"));
     d.PercentualDesc = campo("PERCENTUALDESC").toDouble();
-    const QVariant filial = Valor(Cab, L("CODFILIAL"));
+    const QVariant filial = Valor(Cab, QStringLiteral("CODFILIAL"));
     const QVariant filialOrigem = campo("CODFILIAL"), filialFat = campo("CODFILIALFAT");
     if ((!filialOrigem.isNull() && !filial.isNull() && filialOrigem.toInt() == filial.toInt()) ||
         (!filialFat.isNull() && !filial.isNull() && filialFat.toInt() == filial.toInt()))
@@ -355,12 +374,12 @@ void AplicaDefaultsCfo(TTMV* Tipo, TParams* Cab, bool Mantem, TDataSet* Origem)
   } else {
     for (int n = 1; n <= 5; ++n)
       d.Tabelas[n - 1] = TextoTipo(Tipo, QStringLiteral("CODTB%1PCNMOV").arg(n));
-    d.CodCCusto = TextoTipo(Tipo, L("CODCCUSTO"));
-    d.CodVen = TextoTipo(Tipo, L("CODVEN1"));
-    d.CodRpr = TextoTipo(Tipo, L("CODRPR"));
-    d.CodCpg = TextoTipo(Tipo, L("CODCPG"));
-    d.CodTdo = TextoTipo(Tipo, L("CODTDO"));
-    d.CodDepartamento = TextoTipo(Tipo, L("CODDEPTODEFAULTMOV"));
+    d.CodCCusto = TextoTipo(Tipo, QStringLiteral("CODCCUSTO"));
+    d.CodVen = TextoTipo(Tipo, QStringLiteral("CODVEN1"));
+    d.CodRpr = TextoTipo(Tipo, QStringLiteral("CODRPR"));
+    d.CodCpg = TextoTipo(Tipo, QStringLiteral("CODCPG"));
+    d.CodTdo = TextoTipo(Tipo, QStringLiteral("CODTDO"));
+    d.CodDepartamento = TextoTipo(Tipo, QStringLiteral("CODDEPTODEFAULTMOV"));
   }
   const bool sobrepor = ParametrosGeraisAtuais()->SobreporValComDefault();
   auto texto = [](const QVariant& V) { return TextoVazio(V) ? QVariant() : QVariant(V.toString()); };
@@ -379,11 +398,12 @@ void AplicaDefaultsCfo(TTMV* Tipo, TParams* Cab, bool Mantem, TDataSet* Origem)
     bool Ligado;
     QVariant Default;
   };
-  const TCampo campos[] = {{"CODDEPARTAMENTO", LigadoTipo(Tipo, L("EDICAODEPARTAMENTO")), d.CodDepartamento},
-                           {"CODCCUSTO", LigadoTipo(Tipo, L("EDITACCUSTO")), d.CodCCusto},
-                           {"CODVEN1", EditavelTipo(Tipo, L("EDICAOVEN1")), d.CodVen},
-                           {"CODRPR", EditavelTipo(Tipo, L("EDICAOREPR")), d.CodRpr},
-                           {"CODCPG", EditavelTipo(Tipo, L("EDICAOCONDPGTO")), d.CodCpg}};
+  const TCampo campos[] = {{"CODDEPARTAMENTO", LigadoTipo(Tipo, QStringLiteral("EDICAODEPARTAMENTO")),
+                            d.CodDepartamento},
+                           {"CODCCUSTO", LigadoTipo(Tipo, QStringLiteral("EDITACCUSTO")), d.CodCCusto},
+                           {"CODVEN1", EditavelTipo(Tipo, QStringLiteral("EDICAOVEN1")), d.CodVen},
+                           {"CODRPR", EditavelTipo(Tipo, QStringLiteral("EDICAOREPR")), d.CodRpr},
+                           {"CODCPG", EditavelTipo(Tipo, QStringLiteral("EDICAOCONDPGTO")), d.CodCpg}};
   for (const TCampo& c : campos) {
     if (!c.Ligado)
       continue;
@@ -391,43 +411,46 @@ void AplicaDefaultsCfo(TTMV* Tipo, TParams* Cab, bool Mantem, TDataSet* Origem)
       Atribui(Cab, L(c.Coluna), texto(c.Default));
   }
   if (!TextoVazio(d.CodTdo) && (!Mantem || sobrepor))
-    Atribui(Cab, L("CODTDO"), d.CodTdo.toString());
-  if (LigadoTipo(Tipo, L("EDICAODESCMOV"))) {
-    if (Mantem ? Valor(Cab, L("PERCENTUALDESC")).toDouble() == 0 : d.PercentualDesc != 0)
-      Atribui(Cab, L("PERCENTUALDESC"), d.PercentualDesc);
+    Atribui(Cab, QStringLiteral("CODTDO"), d.CodTdo.toString());
+  if (LigadoTipo(Tipo, QStringLiteral("EDICAODESCMOV"))) {
+    if (Mantem ? Valor(Cab, QStringLiteral("PERCENTUALDESC")).toDouble() == 0 : d.PercentualDesc != 0)
+      Atribui(Cab, QStringLiteral("PERCENTUALDESC"), d.PercentualDesc);
   }
 }
 
 void ComplementaDefaultsMovimento(TTMV* Tipo, TParams* Cab)
 {
-  if (TextoTipo(Tipo, L("TIPOEMITENTE")) == QLatin1String("E"))
-    Atribui(Cab, L("CODCFOAUX"), QStringLiteral("CXXXXXXXXXX"));
+  if (TextoTipo(Tipo, QStringLiteral("TIPOEMITENTE")) == QLatin1String("E"))
+    Atribui(Cab, QStringLiteral("CODCFOAUX"), QStringLiteral("CXXXXXXXXXX"));
   else
-    Atribui(Cab, L("CODCFOAUX"), Valor(Cab, L("CODCFO")));
-  if (Nulo(Cab, L("CODCFONATUREZA"))) {
-    Atribui(Cab, L("CODCOLCFONATUREZA"), Valor(Cab, L("CODCOLCFO")));
-    Atribui(Cab, L("CODCFONATUREZA"), Valor(Cab, L("CODCFO")));
+    Atribui(Cab, QStringLiteral("CODCFOAUX"), Valor(Cab, QStringLiteral("CODCFO")));
+  if (Nulo(Cab, QStringLiteral("CODCFONATUREZA"))) {
+    Atribui(Cab, QStringLiteral("CODCOLCFONATUREZA"), Valor(Cab, QStringLiteral("CODCOLCFO")));
+    Atribui(Cab, QStringLiteral("CODCFONATUREZA"), Valor(Cab, QStringLiteral("CODCFO")));
   }
-  if (Tipo->GetTipoCfo() == u'E' && Nulo(Cab, L("CODFILIALDESTINO")) && Nulo(Cab, L("CODLOCDESTINO"))) {
-    Atribui(Cab, L("CODFILIALDESTINO"), Valor(Cab, L("CODFILIAL")));
-    Atribui(Cab, L("CODLOCDESTINO"), Valor(Cab, L("CODLOC")));
+  if (Tipo->GetTipoCfo() == u'E' && Nulo(Cab, QStringLiteral("CODFILIALDESTINO")) &&
+      Nulo(Cab, QStringLiteral("CODLOCDESTINO"))) {
+    Atribui(Cab, QStringLiteral("CODFILIALDESTINO"), Valor(Cab, QStringLiteral("CODFILIAL")));
+    Atribui(Cab, QStringLiteral("CODLOCDESTINO"), Valor(Cab, QStringLiteral("CODLOC")));
   }
   for (int i = 0; i < 3; ++i)
     if (TextoTipo(Tipo, L(kDatas[i].Fonte)) == QLatin1String("E") && EditavelTipo(Tipo, L(kDatas[i].Edicao)))
-      Atribui(Cab, L(kDatas[i].Data), Valor(Cab, L("DATAEMISSAO")));
-  const QString flag = TextoTipo(Tipo, L("FLAGDATAMOV")).left(1);
+      Atribui(Cab, L(kDatas[i].Data), Valor(Cab, QStringLiteral("DATAEMISSAO")));
+  const QString flag = TextoTipo(Tipo, QStringLiteral("FLAGDATAMOV")).left(1);
   const char* origem = flag == QLatin1String("0")   ? "DATAEMISSAO"
                        : flag == QLatin1String("1") ? "DATASAIDA"
                        : flag == QLatin1String("2") ? "DATAEXTRA1"
                        : flag == QLatin1String("3") ? "DATAEXTRA2"
                                                     : nullptr;
-  Atribui(Cab, L("DATAMOVIMENTO"), origem ? Valor(Cab, L(origem)) : QVariant(DataContexto()));
-  Atribui(Cab, L("DATACONTABILIZACAO"), Valor(Cab, L("DATAMOVIMENTO")));
-  if (TextoTipo(Tipo, L("DATAENTREGA")) == QLatin1String("E") && EditavelTipo(Tipo, L("EDICAOENTREGA")))
-    Atribui(Cab, L("DATAENTREGA"), Valor(Cab, L("DATAEMISSAO")));
-  if (InteiroTipo(Tipo, L("FATURA")) == 1 && !TextoTipo(Tipo, L("BUSCARCAIXALAN")).startsWith(u'N')) {
-    CopiaDoTipo(Cab, L("CODCXA"), Tipo, L("CODCXALAN"));
-    CopiaDoTipo(Cab, L("CODCOLCXA"), Tipo, L("CODCOLCXA"));
+  Atribui(Cab, QStringLiteral("DATAMOVIMENTO"), origem ? Valor(Cab, L(origem)) : QVariant(DataContexto()));
+  Atribui(Cab, QStringLiteral("DATACONTABILIZACAO"), Valor(Cab, QStringLiteral("DATAMOVIMENTO")));
+  if (TextoTipo(Tipo, QStringLiteral("DATAENTREGA")) == QLatin1String("E") &&
+      EditavelTipo(Tipo, QStringLiteral("EDICAOENTREGA")))
+    Atribui(Cab, QStringLiteral("DATAENTREGA"), Valor(Cab, QStringLiteral("DATAEMISSAO")));
+  if (InteiroTipo(Tipo, QStringLiteral("FATURA")) == 1 &&
+      !TextoTipo(Tipo, QStringLiteral("BUSCARCAIXALAN")).startsWith(u'N')) {
+    CopiaDoTipo(Cab, QStringLiteral("CODCXA"), Tipo, QStringLiteral("CODCXALAN"));
+    CopiaDoTipo(Cab, QStringLiteral("CODCOLCXA"), Tipo, QStringLiteral("CODCOLCXA"));
   }
 }
 
@@ -436,7 +459,7 @@ void AplicaMensagensNatureza(TTMV* Tipo, TParams* Cab)
   std::unique_ptr<TQXSQuery> q =
       OpenSQLQuery(QStringLiteral("SELECT CODMEN, CODMEN2, CODMENDESCONTO, CODMENDESPESA, CODMENFRETE FROM TNATMEN "
                                   "WHERE CODCOLIGADA = :1 AND IDNAT = :2"),
-                   {CurrentCodColigada(), Valor(Cab, L("IDNAT"))});
+                   {CurrentCodColigada(), Valor(Cab, QStringLiteral("IDNAT"))});
   if (q->IsEmpty())
     return;
   const char* const pares[][2] = {{"CODMEN", "USAMENSAGEMMOV1"},

@@ -8,6 +8,7 @@ class TDataSet;
 class TParam;
 class TParams;
 class TTMV;
+class TQXSQuery;
 
 // Default values of a movement created by program: its header from the movement type, then
 // from the customer/supplier's or the representative's default row, then the values derived
@@ -39,7 +40,8 @@ void CopiaDoDataSet(TDataSet* Origem, TParams* Registro);
 
 void PreencheDefaultsMovimento(TTMV* Tipo, TParams* Cabecalho);
 // Tabela: "FCFODEF" or "TRPR".
-void AplicaDefaultsCfoMov(TTMV* Tipo, TParams* Cabecalho, const QString& Tabela);
+// Leitura, when given, is a query of the caller's opened again for each call.
+void AplicaDefaultsCfoMov(TTMV* Tipo, TParams* Cabecalho, const QString& Tabela, TQXSQuery* Leitura = nullptr);
 // Without Origem, the defaults come from the type.
 void AplicaDefaultsCfo(TTMV* Tipo, TParams* Cabecalho, bool MantemPreenchidos, TDataSet* Origem);
 void ComplementaDefaultsMovimento(TTMV* Tipo, TParams* Cabecalho);

@@ -126,8 +126,8 @@ QChar TipoColuna(const QString& Nome)
 
 void GravaHistorico(TTMV* Tipo, int IdMov, const QString& Texto)
 {
-  const bool longo = InteiroTipo(Tipo, L("TIPOHISTORICO")) == 1;
-  const QString coluna = longo ? L("HISTORICOLONGO") : L("HISTORICOCURTO");
+  const bool longo = InteiroTipo(Tipo, QStringLiteral("TIPOHISTORICO")) == 1;
+  const QString coluna = longo ? QStringLiteral("HISTORICOLONGO") : QStringLiteral("HISTORICOCURTO");
   const QString valor = longo ? Texto : Texto.left(255);
   const int coligada = CurrentCodColigada();
   const bool existe = ExistsSQL(QStringLiteral("SELECT IDMOV FROM TMOVHISTORICO WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
@@ -153,7 +153,7 @@ std::unique_ptr<TClientDataSet> RegistroNaturezas(TParams* Cab)
     d->FieldDefs()->Add(L(c), ftInteger, 0);
   for (const char* c : {"CODTMV", "CODCFO", "CODCFONATUREZA"})
     d->FieldDefs()->Add(L(c), ftString, 25);
-  d->FieldDefs()->Add(L("DATAMOVIMENTO"), ftDateTime, 0);
+  d->FieldDefs()->Add(QStringLiteral("DATAMOVIMENTO"), ftDateTime, 0);
   d->CreateDataSet();
   d->Append();
   for (int i = 0; i < d->FieldCount(); ++i) {
@@ -171,7 +171,8 @@ void SelecionaNaturezasMov(TfdmPrepare* M, TTMV* Tipo, TParams* Cab)
   std::unique_ptr<TClientDataSet> reg = RegistroNaturezas(Cab);
   for (const char* c : {"IDNAT", "IDNAT2"}) {
     const QString campo = L(c);
-    if (!EditavelTipo(Tipo, campo == QLatin1String("IDNAT") ? L("EDICAONATUREZA") : L("EDICAONATUREZA2")))
+    if (!EditavelTipo(Tipo, campo == QLatin1String("IDNAT") ? QStringLiteral("EDICAONATUREZA")
+                                                            : QStringLiteral("EDICAONATUREZA2")))
       continue;
     const int atual = Valor(Cab, campo).toInt();
     reg->Edit();
@@ -195,8 +196,8 @@ void GravaComplementoDefault(TfdmPrepare* M, TTMV* Tipo, int IdMov)
   ForEachSQLRecord(QStringLiteral("SELECT NOMECOLUNA, VALORDEFAULT FROM GDEFCOMPL WHERE CODCOLIGADA IN (0, :1) AND "
                                   "APLICACAO = :2 AND TABDADOS = :3"),
                    {CurrentCodColigada(), PlenorbQX()->CodSistema, QStringLiteral("TMOVCOMPL")}, [&](TDataSet* D) {
-                     if (nomes.contains(D->FieldByName(L("NOMECOLUNA"))->AsString().trimmed().toUpper()) &&
-                         !D->FieldByName(L("VALORDEFAULT"))->AsString().isEmpty())
+                     if (nomes.contains(D->FieldByName(QStringLiteral("NOMECOLUNA"))->AsString().trimmed().toUpper()) &&
+                         !D->FieldByName(QStringLiteral("VALORDEFAULT"))->AsString().isEmpty())
                        temDefault = true;
                    });
   if (temDefault)
@@ -247,6 +248,69 @@ QString RetiraHistorico(QString& Campos, QVariantList& Valores, bool& Tem)
   return texto;
 }
 
+namespace {
+
+// How LimpaParamsMov resets a header column: by the lists above, one look-up per column.
+enum class TLimpeza : char {
+  Nulo,
+  Zero,
+  TextoVazio,
+  DecimalZero,
+  Data,
+  Inteira,
+  Flutuante,
+  SegundoNumero,
+  Usuario,
+  HoraAlteracao
+};
+
+TLimpeza Limpeza(const QString& Nome)
+{
+  static const QHash<QString, TLimpeza> classes = [] {
+    QHash<QString, TLimpeza> c;
+    // the first list naming a column decides, as the tests in order would
+    for (const auto& [lista, classe] :
+         {std::pair{&ColunasZero(), TLimpeza::Zero}, std::pair{&ColunasTextoVazio(), TLimpeza::TextoVazio},
+          std::pair{&ColunasDecimalZero(), TLimpeza::DecimalZero}, std::pair{&ColunasData(), TLimpeza::Data},
+          std::pair{&ColunasInteiras(), TLimpeza::Inteira}, std::pair{&ColunasFlutuantes(), TLimpeza::Flutuante}})
+      for (const QString& n : *lista)
+        if (!c.contains(n))
+          c.insert(n, classe);
+    return c;
+  }();
+  const TLimpeza classe = classes.value(Nome, TLimpeza::Nulo);
+  if (classe == TLimpeza::Zero || classe == TLimpeza::TextoVazio)
+    return classe;
+  if (Nome == QLatin1String("SEGUNDONUMERO"))
+    return TLimpeza::SegundoNumero;
+  if (classe == TLimpeza::DecimalZero)
+    return classe;
+  if (Nome == QLatin1String("CODUSUARIO"))
+    return TLimpeza::Usuario;
+  if (Nome == QLatin1String("HORULTIMAALTERACAO"))
+    return TLimpeza::HoraAlteracao;
+  return classe;
+}
+
+void LimpaParam(TParam* P, TLimpeza Classe)
+{
+  switch (Classe) {
+  case TLimpeza::Zero: P->SetAsInteger(0); return;
+  case TLimpeza::TextoVazio: P->SetAsString(QString()); return;
+  case TLimpeza::SegundoNumero: P->SetAsString(QStringLiteral("0")); return;
+  case TLimpeza::DecimalZero: P->SetAsBCD(Currency(0)); return;
+  case TLimpeza::Usuario: P->SetAsString(PlenorbQX()->CodUsuario); return;
+  case TLimpeza::HoraAlteracao: P->SetAsDateTime(QDateTime::currentDateTime()); return;
+  case TLimpeza::Data: P->DataType = ftDateTime; break;
+  case TLimpeza::Inteira: P->DataType = ftInteger; break;
+  case TLimpeza::Flutuante: P->DataType = ftFloat; break;
+  case TLimpeza::Nulo: P->DataType = ftString; break;
+  }
+  P->Clear();
+}
+
+}  // namespace
+
 TfdmPrepare* dmPrepare() { return PrepareAtual(); }
 
 TfdmPrepare* dmPrepareExigido()
@@ -290,6 +354,8 @@ TfdmPrepare::TfdmPrepare(QObject* Owner) : TDataModule(Owner)
   for (TQXSQuery* q : {qInsertMov, qInsertTrbMov, qInsertTrbItmMov, qInsertItmMov, TMovTransp})
     q->DatabaseName = db->DatabaseName;
   CriaDataSetsMovimento();
+  FLeituraCfo = new TQXSQuery(this);
+  FLeituraDefaults = new TQXSQuery(this);
   PrepareAtual() = this;
 }
 
@@ -309,12 +375,24 @@ void TfdmPrepare::SetTipoMovimento(const QString& CodTmv)
 
 void TfdmPrepare::NovoMovimento(TTMV* Tipo)
 {
-  LimpaParamsMov(qInsertMov);
+  // the statement's parameters stay the same: their resets are worked out once
+  TParams* ps = qInsertMov->Params();
+  bool mesmas = FLimpezaMov.size() == size_t(ps->Count());
+  for (int i = 0; mesmas && i < ps->Count(); ++i)
+    mesmas = FLimpezaMov[size_t(i)].first == ps->Items(i);
+  if (!mesmas) {
+    FLimpezaMov.clear();
+    for (TParam* p : *ps)
+      FLimpezaMov.emplace_back(p, char(Limpeza(p->Name.toUpper())));
+  }
+  for (const auto& [p, classe] : FLimpezaMov)
+    LimpaParam(p, TLimpeza(classe));
   FNSeqItmMov = 1;
   FNumeroSequencial = 1;
   TParams* p = qInsertMov->Params();
-  p->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
-  p->ParamByName(L("IDMOV"))->SetAsInteger(QXSAutoInc()->NextValueSistema(QStringLiteral("IDMOV"), QStringLiteral("T")));
+  p->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+  p->ParamByName(QStringLiteral("IDMOV"))
+      ->SetAsInteger(QXSAutoInc()->NextValueSistema(QStringLiteral("IDMOV"), QStringLiteral("T")));
   PreencheDefaultsMovimento(Tipo, p);
 }
 
@@ -350,66 +428,28 @@ void TfdmPrepare::CarregaMovimento(int IdMov)
       p->SetValue(q->Fields(i)->Value());
 }
 
-// How LimpaParamsMov resets a header column: by the lists above, one look-up per column.
-enum class TLimpeza : char { Nulo, Zero, TextoVazio, DecimalZero, Data, Inteira, Flutuante };
-
-TLimpeza Limpeza(const QString& Nome)
-{
-  static const QHash<QString, TLimpeza> classes = [] {
-    QHash<QString, TLimpeza> c;
-    // the first list naming a column decides, as the tests in order would
-    for (const auto& [lista, classe] :
-         {std::pair{&ColunasZero(), TLimpeza::Zero}, std::pair{&ColunasTextoVazio(), TLimpeza::TextoVazio},
-          std::pair{&ColunasDecimalZero(), TLimpeza::DecimalZero}, std::pair{&ColunasData(), TLimpeza::Data},
-          std::pair{&ColunasInteiras(), TLimpeza::Inteira}, std::pair{&ColunasFlutuantes(), TLimpeza::Flutuante}})
-      for (const QString& n : *lista)
-        if (!c.contains(n))
-          c.insert(n, classe);
-    return c;
-  }();
-  return classes.value(Nome, TLimpeza::Nulo);
-}
-
 void LimpaParamsMov(TQXSQuery* Query)
 {
-  for (TParam* p : *Query->Params()) {
-    const QString n = p->Name.toUpper();
-    const TLimpeza classe = Limpeza(n);
-    if (classe == TLimpeza::Zero)
-      p->SetAsInteger(0);
-    else if (classe == TLimpeza::TextoVazio)
-      p->SetAsString(QString());
-    else if (n == QLatin1String("SEGUNDONUMERO"))
-      p->SetAsString(QStringLiteral("0"));
-    else if (classe == TLimpeza::DecimalZero)
-      p->SetAsBCD(Currency(0));
-    else if (n == QLatin1String("CODUSUARIO"))
-      p->SetAsString(PlenorbQX()->CodUsuario);
-    else if (n == QLatin1String("HORULTIMAALTERACAO"))
-      p->SetAsDateTime(QDateTime::currentDateTime());
-    else {
-      p->DataType = classe == TLimpeza::Data        ? ftDateTime
-                    : classe == TLimpeza::Inteira   ? ftInteger
-                    : classe == TLimpeza::Flutuante ? ftFloat
-                                                    : ftString;
-      p->Clear();
-    }
-  }
+  for (TParam* p : *Query->Params())
+    LimpaParam(p, Limpeza(p->Name.toUpper()));
 }
 
 void LimpaParamsTrb(TQXSQuery* Query)
 {
   TParams* p = Query->Params();
-  p->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
-  p->ParamByName(L("IDMOV"))->DataType = ftInteger;
-  p->ParamByName(L("IDMOV"))->Clear();
-  p->ParamByName(L("NSEQITMMOV"))->SetAsInteger(0);
-  for (const char* c : {"ALIQUOTA", "FATORREDUCAO", "FATORSUBSTTRIB", "PERCDIFERIMENTOPARCIALICMS"})
-    p->ParamByName(L(c))->SetAsBCD(Currency(0));
-  p->ParamByName(L("EDITADO"))->SetAsInteger(0);
-  for (const char* c : {"CODTRB", "CODRETENCAO", "CODTRBBASE", "TIPORECOLHIMENTO"}) {
-    p->ParamByName(L(c))->DataType = ftString;
-    p->ParamByName(L(c))->Clear();
+  p->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+  p->ParamByName(QStringLiteral("IDMOV"))->DataType = ftInteger;
+  p->ParamByName(QStringLiteral("IDMOV"))->Clear();
+  p->ParamByName(QStringLiteral("NSEQITMMOV"))->SetAsInteger(0);
+  for (const QString& c : {QStringLiteral("ALIQUOTA"), QStringLiteral("FATORREDUCAO"), QStringLiteral("FATORSUBSTTRIB"),
+                           QStringLiteral("PERCDIFERIMENTOPARCIALICMS")})
+    p->ParamByName(c)->SetAsBCD(Currency(0));
+  p->ParamByName(QStringLiteral("EDITADO"))->SetAsInteger(0);
+  for (const QString& c : {QStringLiteral("CODTRB"), QStringLiteral("CODRETENCAO"), QStringLiteral("CODTRBBASE"),
+                           QStringLiteral("TIPORECOLHIMENTO")}) {
+    TParam* t = p->ParamByName(c);
+    t->DataType = ftString;
+    t->Clear();
   }
 }
 
@@ -476,57 +516,61 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
   }
 
   m->NovoMovimento(tipo);
-  Atribui(cab, L("CODFILIAL"), tipo->Campo(L("CODFILIAL"))->Nulo() ? 0 : InteiroTipo(tipo, L("CODFILIAL")));
-  Atribui(cab, L("CODLOC"), TextoTipo(tipo, L("CODLOC")));
-  Atribui(cab, L("SERIE"), tipo->SeriePrincipal());
-  Atribui(cab, L("CODTMV"), tipo->Chave());
-  Atribui(cab, L("STATUSEXPORTCONT"), 0);
-  Atribui(cab, L("DATACRIACAO"), QDateTime(PlenorbQX()->GetContextDate(), QTime(0, 0)));
-  Atribui(cab, L("USUARIOCRIACAO"), PlenorbQX()->CodUsuario);
+  Atribui(cab, QStringLiteral("CODFILIAL"),
+          tipo->Campo(QStringLiteral("CODFILIAL"))->Nulo() ? 0 : InteiroTipo(tipo, QStringLiteral("CODFILIAL")));
+  Atribui(cab, QStringLiteral("CODLOC"), TextoTipo(tipo, QStringLiteral("CODLOC")));
+  Atribui(cab, QStringLiteral("SERIE"), tipo->SeriePrincipal());
+  Atribui(cab, QStringLiteral("CODTMV"), tipo->Chave());
+  Atribui(cab, QStringLiteral("STATUSEXPORTCONT"), 0);
+  Atribui(cab, QStringLiteral("DATACRIACAO"), QDateTime(PlenorbQX()->GetContextDate(), QTime(0, 0)));
+  Atribui(cab, QStringLiteral("USUARIOCRIACAO"), PlenorbQX()->CodUsuario);
   if (!dados.isEmpty())
     SetParamsByName(q, dados.join(u';'), dadosValores);
 
   // service municipality of the party
-  std::unique_ptr<TQXSQuery> cfo =
-      OpenSQLQuery(QStringLiteral("SELECT CODMUNICIPIO, CODETD FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                   {Valor(cab, L("CODCOLCFO")), Valor(cab, L("CODCFO"))});
-  Atribui(cab, L("CODETDMUNSERV"), cfo->IsEmpty() ? QString() : cfo->FieldByName(L("CODETD"))->AsString());
-  Atribui(cab, L("CODMUNSERVICO"), cfo->IsEmpty() ? QString() : cfo->FieldByName(L("CODMUNICIPIO"))->AsString());
-  cfo.reset();
+  TQXSQuery* cfo = m->LeituraCfo();
+  PrepareSQLDataSet(cfo, QStringLiteral("SELECT CODMUNICIPIO, CODETD FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                    {Valor(cab, QStringLiteral("CODCOLCFO")), Valor(cab, QStringLiteral("CODCFO"))});
+  cfo->Open();
+  Atribui(cab, QStringLiteral("CODETDMUNSERV"),
+          cfo->IsEmpty() ? QString() : cfo->FieldByName(QStringLiteral("CODETD"))->AsString());
+  Atribui(cab, QStringLiteral("CODMUNSERVICO"),
+          cfo->IsEmpty() ? QString() : cfo->FieldByName(QStringLiteral("CODMUNICIPIO"))->AsString());
+  cfo->Close();
 
-  AplicaDefaultsCfoMov(tipo, cab, QStringLiteral("FCFODEF"));
+  AplicaDefaultsCfoMov(tipo, cab, QStringLiteral("FCFODEF"), m->LeituraDefaults());
   ComplementaDefaultsMovimento(tipo, cab);
-  if (TextoTipo(tipo, L("EDICAOLOCALESTOQUE")) == QLatin1String("B")) {
-    Atribui(cab, L("CODFILIAL"), QVariant());
-    Atribui(cab, L("CODLOC"), QVariant());
+  if (TextoTipo(tipo, QStringLiteral("EDICAOLOCALESTOQUE")) == QLatin1String("B")) {
+    Atribui(cab, QStringLiteral("CODFILIAL"), QVariant());
+    Atribui(cab, QStringLiteral("CODLOC"), QVariant());
   }
-  if (TextoTipo(tipo, L("EDICAOLOCALESTOQUEDESTINO")) == QLatin1String("B")) {
-    Atribui(cab, L("CODFILIALDESTINO"), QVariant());
-    Atribui(cab, L("CODLOCDESTINO"), QVariant());
+  if (TextoTipo(tipo, QStringLiteral("EDICAOLOCALESTOQUEDESTINO")) == QLatin1String("B")) {
+    Atribui(cab, QStringLiteral("CODFILIALDESTINO"), QVariant());
+    Atribui(cab, QStringLiteral("CODLOCDESTINO"), QVariant());
   }
-  if (EditavelTipo(tipo, L("EDICAONATUREZA")) || EditavelTipo(tipo, L("EDICAONATUREZA2"))) {
+  if (EditavelTipo(tipo, QStringLiteral("EDICAONATUREZA")) || EditavelTipo(tipo, QStringLiteral("EDICAONATUREZA2"))) {
     m->TMovTransp->Close();
-    m->TMovTransp->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
-    m->TMovTransp->Params()->ParamByName(L("IDMOV"))->SetValue(Valor(cab, L("IDMOV")));
+    m->TMovTransp->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+    m->TMovTransp->Params()->ParamByName(QStringLiteral("IDMOV"))->SetValue(Valor(cab, QStringLiteral("IDMOV")));
     m->TMovTransp->Open();
     SelecionaNaturezasMov(m, tipo, cab);
   }
   LimpaParamsMovOpcionais(q);
 
   // number
-  const QString edNumero = TextoTipo(tipo, L("EDICAONUMEROMOV"));
+  const QString edNumero = TextoTipo(tipo, QStringLiteral("EDICAONUMEROMOV"));
   if (edNumero != QLatin1String("E") && !nomes.contains(QLatin1String("NUMEROMOV"))) {
     if (edNumero == QLatin1String("P")) {
       QString numero;
-      const QString classe = TextoTipo(tipo, L("BUSCARNUMEROMOV"));
+      const QString classe = TextoTipo(tipo, QStringLiteral("BUSCARNUMEROMOV"));
       if (NumeracaoMov(classe))
-        GeraNumeroMov(true, classe, QString(), numero, Valor(cab, L("DATAMOVIMENTO")).toDateTime(),
-                      Valor(cab, L("IDCLASSMOV")).toInt(), Valor(cab, L("CODCOLCFO")).toInt(),
-                      Valor(cab, L("CODCFO")).toString(), Valor(cab, L("SERIE")).toString());
-      Atribui(cab, L("NUMEROMOV"), numero.isEmpty() ? QVariant() : QVariant(numero));
+        GeraNumeroMov(true, classe, QString(), numero, Valor(cab, QStringLiteral("DATAMOVIMENTO")).toDateTime(),
+                      Valor(cab, QStringLiteral("IDCLASSMOV")).toInt(), Valor(cab, QStringLiteral("CODCOLCFO")).toInt(),
+                      Valor(cab, QStringLiteral("CODCFO")).toString(), Valor(cab, QStringLiteral("SERIE")).toString());
+      Atribui(cab, QStringLiteral("NUMEROMOV"), numero.isEmpty() ? QVariant() : QVariant(numero));
     } else if (edNumero == QLatin1String("M")) {
       // the processing replaces it
-      Atribui(cab, L("NUMEROMOV"), MontaMarcadorTexto(Valor(cab, L("IDMOV")).toInt()));
+      Atribui(cab, QStringLiteral("NUMEROMOV"), MontaMarcadorTexto(Valor(cab, QStringLiteral("IDMOV")).toInt()));
     }
   }
 
@@ -537,31 +581,32 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
     if (!Nulo(cab, c))
       Atribui(cab, c, SoDia(Valor(cab, c).toDateTime()));
   }
-  if (Nulo(cab, L("DATALANCAMENTO")) && EditavelTipo(tipo, L("EDICAODATALANCAMENTO"))) {
-    const QString fonte = TextoTipo(tipo, L("DATALANCAMENTO"));
+  if (Nulo(cab, QStringLiteral("DATALANCAMENTO")) && EditavelTipo(tipo, QStringLiteral("EDICAODATALANCAMENTO"))) {
+    const QString fonte = TextoTipo(tipo, QStringLiteral("DATALANCAMENTO"));
     const char* origem = fonte == QLatin1String("0")   ? "DATAEMISSAO"
                          : fonte == QLatin1String("1") ? "DATASAIDA"
                          : fonte == QLatin1String("2") ? "DATAEXTRA1"
                          : fonte == QLatin1String("3") ? "DATAEXTRA2"
                                                        : nullptr;
-    Atribui(cab, L("DATALANCAMENTO"),
+    Atribui(cab, QStringLiteral("DATALANCAMENTO"),
             origem ? Valor(cab, L(origem)) : QVariant(QDateTime(MdDadosApp()->GetDataBase(), QTime(0, 0))));
   }
-  if (InteiroTipo(tipo, L("EDICAOPRAZOENTREGA")) == 1) {
-    const QDateTime emissao = Valor(cab, L("DATAEMISSAO")).toDateTime();
-    const int prazo = Valor(cab, L("PRAZOENTREGA")).toInt();
+  if (InteiroTipo(tipo, QStringLiteral("EDICAOPRAZOENTREGA")) == 1) {
+    const QDateTime emissao = Valor(cab, QStringLiteral("DATAEMISSAO")).toDateTime();
+    const int prazo = Valor(cab, QStringLiteral("PRAZOENTREGA")).toInt();
     if (prazo > 0 && emissao.isValid())
-      Atribui(cab, L("DATAENTREGA"), emissao.addDays(prazo));
-    const QDateTime entrega = Valor(cab, L("DATAENTREGA")).toDateTime();
-    if (!Nulo(cab, L("DATAENTREGA")) && entrega.isValid() && emissao.isValid())
-      Atribui(cab, L("PRAZOENTREGA"), int(emissao.date().daysTo(entrega.date())));
+      Atribui(cab, QStringLiteral("DATAENTREGA"), emissao.addDays(prazo));
+    const QDateTime entrega = Valor(cab, QStringLiteral("DATAENTREGA")).toDateTime();
+    if (!Nulo(cab, QStringLiteral("DATAENTREGA")) && entrega.isValid() && emissao.isValid())
+      Atribui(cab, QStringLiteral("PRAZOENTREGA"), int(emissao.date().daysTo(entrega.date())));
   }
-  if (Vazio(cab, L("NUMEROMOV")))
+  if (Vazio(cab, QStringLiteral("NUMEROMOV")))
     throw Exception(QStringLiteral("Impossível incluir o movimento, Número do Movimento não informado."));
-  Atribui(cab, L("INTEGRAAPLICACAO"), m->IntegraAplicacao().isEmpty() ? QStringLiteral("T") : m->IntegraAplicacao());
+  Atribui(cab, QStringLiteral("INTEGRAAPLICACAO"),
+          m->IntegraAplicacao().isEmpty() ? QStringLiteral("T") : m->IntegraAplicacao());
 
   q->ExecSQL();
-  const int idMov = Valor(cab, L("IDMOV")).toInt();
+  const int idMov = Valor(cab, QStringLiteral("IDMOV")).toInt();
   if (temHistorico)
     GravaHistorico(tipo, idMov, historico);
   if (GeraTributos)

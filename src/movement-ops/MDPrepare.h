@@ -7,7 +7,10 @@
 #include <QtCore/QStringList>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <utility>
+#include <vector>
 
+class TParam;
 class TDataSet;
 class TQXSQuery;
 class TTMV;
@@ -87,6 +90,9 @@ public:
   void SetIntegraAplicacao(const QString& Valor) { FIntegraAplicacao = Valor; }
   // The type's visible complementary fields of the header (";" list), read once.
   QString CamposComplVisiveis(TTMV* Tipo);
+  // Queries the header insertion opens again for each header (party, party's defaults).
+  TQXSQuery* LeituraCfo() const { return FLeituraCfo; }
+  TQXSQuery* LeituraDefaults() const { return FLeituraDefaults; }
 
 private:
   void CriaDataSetsMovimento();
@@ -95,6 +101,10 @@ private:
   TTMV* FTipo = nullptr;
   QString FIntegraAplicacao;
   QHash<QString, QString> FComplVisiveis;
+  // how NovoMovimento resets each parameter of the header's insert
+  std::vector<std::pair<TParam*, char>> FLimpezaMov;
+  TQXSQuery* FLeituraCfo = nullptr;
+  TQXSQuery* FLeituraDefaults = nullptr;
 };
 
 // The module of the current company; nullptr between companies.

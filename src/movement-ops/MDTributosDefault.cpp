@@ -3,6 +3,8 @@
 #include "MDCacheAPI.h"
 #include "MDCacheTMV.h"
 #include "MDDefaultsMov.h"
+#include "MDLookup.h"
+#include "MDNaturezaTributo.h"
 #include "MDPrepare.h"
 #include "MDuMovUtil.h"
 #include "QXSApplication.h"
@@ -20,24 +22,25 @@ namespace {
 // The municipality of a service tax when the header names none.
 void MunicipioServico(TTMV* Tipo, TDataSet* Cab, int IdPrd)
 {
-  if (!Cab->FieldByName(L("CODMUNSERVICO"))->AsString().isEmpty())
+  if (!Cab->FieldByName(QStringLiteral("CODMUNSERVICO"))->AsString().isEmpty())
     return;
   int modo = 2;
   const QString familia = Tipo->Chave().left(1);
   TCacheProdutoItem* prd = IdPrd > 0 ? GetProdutoCache(IdPrd) : nullptr;
   // without a product the movement's own party owes it
   const bool devidoCliente = prd ? prd->IssDevidoMunicipioCliente : true;
-  if (!Cab->FieldByName(L("IDPRJ"))->IsNull())
+  if (!Cab->FieldByName(QStringLiteral("IDPRJ"))->IsNull())
     modo = 0;
   else if ((devidoCliente && familia == QLatin1String("2")) || (!devidoCliente && familia == QLatin1String("1")))
     modo = 1;
   QString estado, municipio;
-  MunicipioEstadoPrestacao(modo, Cab->FieldByName(L("CODCOLCFO"))->AsInteger(),
-                           Cab->FieldByName(L("CODFILIAL"))->AsInteger(), estado, municipio,
-                           Cab->FieldByName(L("CODCFO"))->AsString(), Cab->FieldByName(L("IDPRJ"))->AsInteger());
+  MunicipioEstadoPrestacao(modo, Cab->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(),
+                           Cab->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger(), estado, municipio,
+                           Cab->FieldByName(QStringLiteral("CODCFO"))->AsString(),
+                           Cab->FieldByName(QStringLiteral("IDPRJ"))->AsInteger());
   Cab->Edit();
-  Cab->FieldByName(L("CODETDMUNSERV"))->SetAsString(estado);
-  Cab->FieldByName(L("CODMUNSERVICO"))->SetAsString(municipio);
+  Cab->FieldByName(QStringLiteral("CODETDMUNSERV"))->SetAsString(estado);
+  Cab->FieldByName(QStringLiteral("CODMUNSERVICO"))->SetAsString(municipio);
   Cab->Post();
 }
 
@@ -62,7 +65,7 @@ bool DefineAliquotaDireta(TParams* Cab, TParams* Trb, TTributoTMV* TributoTmv, i
 {
   TCacheTributoItem* def = GetTributoCache(TributoTmv->CodTrb);
   if (!def) {
-    Atribui(Trb, L("CODTRB"), TributoTmv->CodTrb);
+    Atribui(Trb, QStringLiteral("CODTRB"), TributoTmv->CodTrb);
     return true;
   }
   QChar letra = def->AcharAliquota.isEmpty() ? QChar(u' ') : def->AcharAliquota.at(0);
@@ -70,33 +73,49 @@ bool DefineAliquotaDireta(TParams* Cab, TParams* Trb, TTributoTMV* TributoTmv, i
     letra = TributoTmv->AcharAliquota.isEmpty() ? QChar(u' ') : TributoTmv->AcharAliquota.at(0);
   if (QStringLiteral("DEIRU").contains(letra) || ((letra == u'F' || letra == u'P') && IdPrd > 0))
     return false;
-  Atribui(Trb, L("CODTRB"), TributoTmv->CodTrb);
+  Atribui(Trb, QStringLiteral("CODTRB"), TributoTmv->CodTrb);
   if (letra == u'C')
-    PoeDinheiro(Trb, L("ALIQUOTA"), TributoTmv->Aliquota);
+    PoeDinheiro(Trb, QStringLiteral("ALIQUOTA"), TributoTmv->Aliquota);
   else if (letra == u'T')
-    PoeDinheiro(Trb, L("ALIQUOTA"), def->Aliquota);
-  if (Nulo(Trb, L("CODRETENCAO")) && !TributoTmv->CodRetencao.isEmpty())
-    Atribui(Trb, L("CODRETENCAO"), TributoTmv->CodRetencao);
-  const int nat = IdNatItem != -1 ? IdNatItem : Valor(Cab, L("IDNAT")).toInt();
+    PoeDinheiro(Trb, QStringLiteral("ALIQUOTA"), def->Aliquota);
+  if (Nulo(Trb, QStringLiteral("CODRETENCAO")) && !TributoTmv->CodRetencao.isEmpty())
+    Atribui(Trb, QStringLiteral("CODRETENCAO"), TributoTmv->CodRetencao);
+  const int nat = IdNatItem != -1 ? IdNatItem : Valor(Cab, QStringLiteral("IDNAT")).toInt();
   if (TCacheNaturezaItem* n = nat > 0 ? GetCacheNaturezaItem(CacheNatureza(), nat) : nullptr) {
     const bool icms = def->TipoTribFisc == QLatin1String("1"), st = def->TipoTribFisc == QLatin1String("4");
     const Currency aliq = icms ? n->AliqICMS : st ? n->AliqSubst : n->GetAliquotaTributo(TributoTmv->CodTrb);
-    if ((icms || st) &&
-        (Dinheiro(Trb, L("FATORREDUCAO")) != n->FatorICMS || Dinheiro(Trb, L("FATORSUBSTTRIB")) != n->FatorSubst)) {
-      PoeDinheiro(Trb, L("FATORREDUCAO"), n->FatorICMS);
-      PoeDinheiro(Trb, L("FATORSUBSTTRIB"), n->FatorSubst);
+    if ((icms || st) && (Dinheiro(Trb, QStringLiteral("FATORREDUCAO")) != n->FatorICMS ||
+                         Dinheiro(Trb, QStringLiteral("FATORSUBSTTRIB")) != n->FatorSubst)) {
+      PoeDinheiro(Trb, QStringLiteral("FATORREDUCAO"), n->FatorICMS);
+      PoeDinheiro(Trb, QStringLiteral("FATORSUBSTTRIB"), n->FatorSubst);
     }
-    if (letra == u'N' && Dinheiro(Trb, L("ALIQUOTA")) != aliq)
-      PoeDinheiro(Trb, L("ALIQUOTA"), aliq);
+    if (letra == u'N' && Dinheiro(Trb, QStringLiteral("ALIQUOTA")) != aliq)
+      PoeDinheiro(Trb, QStringLiteral("ALIQUOTA"), aliq);
   }
   if (!TributoTmv->CodTrbBase.isEmpty())
-    Atribui(Trb, L("CODTRBBASE"), TributoTmv->CodTrbBase);
+    Atribui(Trb, QStringLiteral("CODTRBBASE"), TributoTmv->CodTrbBase);
   if (!TributoTmv->TipoRecolhimento.isEmpty()) {
     bool ok = false;
     const int r = TributoTmv->TipoRecolhimento.trimmed().toInt(&ok);
-    Atribui(Trb, L("TIPORECOLHIMENTO"), QString::number(ok ? r : 0));
+    Atribui(Trb, QStringLiteral("TIPORECOLHIMENTO"), QString::number(ok ? r : 0));
   }
   return true;
+}
+
+// The partial ICMS deferral of an item's tax row: the product's percentage in the state
+// of the header's branch when deferral applies to the row, NULL otherwise.
+QVariant PercDiferimentoIcms(TTMV* Tipo, TParams* Cab, const QString& CodTrb, int NatItem, int IdPrd)
+{
+  const int nat = NatItem > 0 ? NatItem : Valor(Cab, QStringLiteral("IDNAT")).toInt();
+  if (CodigoDiferimento(CodTrb, nat, InteiroTipo(Tipo, QStringLiteral("EMITECUPOMFISCAL")) == 1, false) != 0)
+    return QVariant();
+  const QString estado =
+      BuscaCampoFilial(Valor(Cab, QStringLiteral("CODFILIAL")).toInt(), QStringLiteral("ESTADO")).toString();
+  const QVariant perc =
+      ExecSQLValor(QStringLiteral("SELECT PERCDIFERIMENTOPARCIALICMS FROM TPRDCODFISCAL WHERE CODCOLIGADA = :1 AND "
+                                  "IDPRD = :2 AND CODETD = :3"),
+                   {CurrentCodColigada(), IdPrd, estado}, QVariant());
+  return QVariant::fromValue(perc.isNull() ? Currency(0) : Currency(perc.toDouble()));
 }
 
 }  // namespace
@@ -119,7 +138,7 @@ void DefineAliquotaTributo(TTMV* Tipo, TParams* Cabecalho, TParams* Tributo, TTr
   // the item's nature, when given, stands for the header's
   if (IdNatItem != -1) {
     cab->Edit();
-    cab->FieldByName(L("IDNAT"))->SetAsInteger(IdNatItem);
+    cab->FieldByName(QStringLiteral("IDNAT"))->SetAsInteger(IdNatItem);
     cab->Post();
   }
   trb->Edit();
@@ -131,16 +150,17 @@ void DefineAliquotaTributo(TTMV* Tipo, TParams* Cabecalho, TParams* Tributo, TTr
 
 void AplicaDefaultsTributosMov(TTMV* Tipo, TParams* Cabecalho, TQXSQuery* InsereTributo)
 {
-  if (!LigadoTipo(Tipo, L("USATRBMOV")))
+  if (!LigadoTipo(Tipo, QStringLiteral("USATRBMOV")))
     return;
   TParams* p = InsereTributo->Params();
   for (int i = 0; i < Tipo->NumTributosMov(); ++i) {
     LimpaParamsTrb(InsereTributo);
-    Atribui(p, L("CODCOLIGADA"), CurrentCodColigada());
-    Atribui(p, L("IDMOV"), Valor(Cabecalho, L("IDMOV")));
-    Atribui(p, L("NSEQITMMOV"), 0);
-    Atribui(p, L("EDITADO"), 0);
-    DefineAliquotaTributo(Tipo, Cabecalho, p, Tipo->GetTributoMov(i), InteiroTipo(Tipo, L("IDMOTIVOREF")), -1, -1);
+    Atribui(p, QStringLiteral("CODCOLIGADA"), CurrentCodColigada());
+    Atribui(p, QStringLiteral("IDMOV"), Valor(Cabecalho, QStringLiteral("IDMOV")));
+    Atribui(p, QStringLiteral("NSEQITMMOV"), 0);
+    Atribui(p, QStringLiteral("EDITADO"), 0);
+    DefineAliquotaTributo(Tipo, Cabecalho, p, Tipo->GetTributoMov(i), InteiroTipo(Tipo, QStringLiteral("IDMOTIVOREF")),
+                          -1, -1);
     InsereTributo->ExecSQL();
   }
 }
@@ -153,25 +173,28 @@ void ExcluiTributosItem(int IdMov, int NSeqItmMov)
 
 void AplicaDefaultsTributosItem(TTMV* Tipo, TParams* Cabecalho, TParams* Item, TQXSQuery* InsereTributo, int IdPrd)
 {
-  if (!LigadoTipo(Tipo, L("USATRBIT")))
+  if (!LigadoTipo(Tipo, QStringLiteral("USATRBIT")))
     return;
-  const int idMov = Valor(Cabecalho, L("IDMOV")).toInt();
-  const int seq = Valor(Item, L("NSEQITMMOV")).toInt();
+  const int idMov = Valor(Cabecalho, QStringLiteral("IDMOV")).toInt();
+  const int seq = Valor(Item, QStringLiteral("NSEQITMMOV")).toInt();
   ExcluiTributosItem(idMov, seq);
   TParams* p = InsereTributo->Params();
-  const int natItem = Valor(Item, L("IDNAT")).toInt();
+  const int natItem = Valor(Item, QStringLiteral("IDNAT")).toInt();
   for (int i = 0; i < Tipo->NumTributosItem(); ++i) {
     TTributoTMV* t = Tipo->GetTributoItem(i);
     LimpaParamsTrb(InsereTributo);
-    Atribui(p, L("CODCOLIGADA"), CurrentCodColigada());
-    Atribui(p, L("IDMOV"), idMov);
-    Atribui(p, L("NSEQITMMOV"), seq);
-    Atribui(p, L("ALIQUOTA"), QVariant::fromValue(Currency(0)));
-    Atribui(p, L("EDITADO"), 0);
-    DefineAliquotaTributo(Tipo, Cabecalho, p, t, InteiroTipo(Tipo, L("IDMOTIVOREF")), natItem ? natItem : -1, IdPrd);
-    if (LigadoTipo(Tipo, L("USAORDENARALIQ")) && TextoTipo(Tipo, L("TRBORDENACAO")) == t->CodTrb)
-      Atribui(Item, L("ALIQORDENACAO"), Valor(p, L("ALIQUOTA")).toString());
-    Atribui(p, L("PERCDIFERIMENTOPARCIALICMS"), QVariant());
+    Atribui(p, QStringLiteral("CODCOLIGADA"), CurrentCodColigada());
+    Atribui(p, QStringLiteral("IDMOV"), idMov);
+    Atribui(p, QStringLiteral("NSEQITMMOV"), seq);
+    Atribui(p, QStringLiteral("ALIQUOTA"), QVariant::fromValue(Currency(0)));
+    Atribui(p, QStringLiteral("EDITADO"), 0);
+    DefineAliquotaTributo(Tipo, Cabecalho, p, t, InteiroTipo(Tipo, QStringLiteral("IDMOTIVOREF")),
+                          natItem ? natItem : -1, IdPrd);
+    if (LigadoTipo(Tipo, QStringLiteral("USAORDENARALIQ")) &&
+        TextoTipo(Tipo, QStringLiteral("TRBORDENACAO")) == t->CodTrb)
+      Atribui(Item, QStringLiteral("ALIQORDENACAO"), Valor(p, QStringLiteral("ALIQUOTA")).toString());
+    Atribui(p, QStringLiteral("PERCDIFERIMENTOPARCIALICMS"),
+            PercDiferimentoIcms(Tipo, Cabecalho, t->CodTrb, natItem, IdPrd));
     InsereTributo->ExecSQL();
   }
 }
@@ -182,7 +205,7 @@ void AjustaTributosNatureza(TTMV* Tipo, int IdNat, TDataSet* Tributos)
   if (!n)
     return;
   for (Tributos->First(); !Tributos->Eof(); Tributos->Next()) {
-    const QString codTrb = Tributos->FieldByName(L("CODTRB"))->AsString();
+    const QString codTrb = Tributos->FieldByName(QStringLiteral("CODTRB"))->AsString();
     TCacheTributoItem* def = GetTributoCache(codTrb);
     if (!def)
       continue;

@@ -8,6 +8,8 @@
 #include "MDParametros.h"
 #include "MDTributosDefault.h"
 #include "MDFinanceiro.h"
+#include "PERegistro.h"
+#include "PEuParam.h"
 #include "TBExercicioNatureza.h"
 #include "MovServiceFixture.h"
 #include "PlenorbQX.h"
@@ -61,6 +63,16 @@ protected:
     LimpaParametrosGerais();
   }
   int Conta(const QString& Sql, const QVariantList& Valores = {}) { return Valor(Sql, Valores).toInt(); }
+  // Branch 1 in the state of Espírito Santo.
+  void FilialNoEspiritoSanto()
+  {
+    if (Conta(QStringLiteral("SELECT COUNT(*) FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1")) == 0)
+      Exec(
+          "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz', 'Matriz', "
+          "'ES')");
+    else
+      Exec("UPDATE GFILIAL SET ESTADO = 'ES' WHERE CODCOLIGADA = 1 AND CODFILIAL = 1");
+  }
   QStringList Linhas(const QString& Sql, const QVariantList& Valores = {}) { return LinhasConsulta(Db, Sql, Valores); }
 
   std::unique_ptr<TfdmPrepare> Modulo;
@@ -344,6 +356,72 @@ TEST_P(Preparacao, PartyAndRepresentativeDefaultsOnAHeaderRecord)
   EXPECT_EQ(regmov::Valor(cab, QStringLiteral("CODTDO")).toString(), QStringLiteral("NF"));
 }
 
+// The optional financial tables of a header from the party's default row, the
+// representative's or the type's: only tables the financial module uses and the type lets
+// be edited; an empty field takes its default (even an empty one), a filled one only a
+// non-empty default and only with SOBREPORVALCOMDEFAULT.
+TEST_P(Preparacao, OptionalFinancialTablesOfTheHeader)
+{
+  RegistraFinanceiroBase();
+  const TPECXParametros guardados = *ParametrosPecuno();
+  for (const auto& [n, codigos] :
+       {std::pair{1, "F1 R1T H1"}, std::pair{2, "R2T H2"}, std::pair{3, "F3 H3"}, std::pair{4, "F4 H4"}})
+    for (const QString& codigo : L(codigos).split(u' '))
+      Exec(QStringLiteral("INSERT INTO FTB%1 (CODCOLIGADA, CODTB%1PCN, DESCRICAO) VALUES (1, :1, :2)").arg(n),
+           {codigo, codigo});
+  Exec(
+      "INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODTB1PCN, CODTB2PCN, CODTB3PCN, CODTB4PCN) VALUES (1, "
+      "1, 'C001', 'F1', NULL, 'F3', 'F4')");
+  Exec("INSERT INTO TRPR (CODCOLIGADA, CODRPR, NOME, CODTB1PCN, CODTB2PCN) VALUES (1, 'R1', 'Repres', 'R1T', 'R2T')");
+  // tables 1, 2 and 4 in use by the financial module; the type edits 1 to 3
+  NovoTipo(QStringLiteral("2.14.01"), {{"EDICAOTB1PCNMOV", 1},
+                                       {"EDICAOTB2PCNMOV", 1},
+                                       {"EDICAOTB3PCNMOV", 1},
+                                       {"EDICAOTB4PCNMOV", 0},
+                                       {"CODTB1PCNMOV", "T1"},
+                                       {"CODTB2PCNMOV", "T2"}});
+  const struct {
+    const char* Nome;
+    bool Sobrepor;
+    const char* Tabela;  // "FCFODEF", "TRPR" or none: the type's own defaults
+    const char* Cfo;
+    QStringList Antes;  // CODTB1PCN to CODTB4PCN before
+    QStringList Depois;
+  } casos[] = {
+      {"party's row into empty fields", false, "FCFODEF", "C001", {"", "", "", ""}, {"F1", "", "", ""}},
+      {"filled fields stay", false, "FCFODEF", "C001", {"H1", "H2", "H3", "H4"}, {"H1", "H2", "H3", "H4"}},
+      {"replaced by non-empty defaults", true, "FCFODEF", "C001", {"H1", "H2", "H3", "H4"}, {"F1", "H2", "H3", "H4"}},
+      {"party without a default row", false, "FCFODEF", "C002", {"", "H2", "", ""}, {"", "H2", "", ""}},
+      {"representative's row", false, "TRPR", "C001", {"", "", "", ""}, {"R1T", "R2T", "", ""}},
+      {"representative over filled fields", true, "TRPR", "C001", {"H1", "", "", ""}, {"R1T", "R2T", "", ""}},
+      {"type's own defaults", false, nullptr, "C001", {"", "H2", "", ""}, {"T1", "H2", "", ""}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Parametros(QStringLiteral("SOBREPORVALCOMDEFAULT = %1").arg(c.Sobrepor ? 1 : 0));
+    ParametrosGeraisAtuais();  // the financial parameters load with the general ones
+    ParametrosPecuno()->UsarTabOp1 = ParametrosPecuno()->UsarTabOp2 = ParametrosPecuno()->UsarTabOp4 = true;
+    Modulo->SetTipoMovimento(QStringLiteral("2.14.01"));
+    Modulo->NovoMovimento(Modulo->TipoMovimento());
+    TParams* cab = Modulo->qInsertMov->Params();
+    regmov::Atribui(cab, QStringLiteral("CODCOLCFO"), 1);
+    regmov::Atribui(cab, QStringLiteral("CODCFO"), L(c.Cfo));
+    regmov::Atribui(cab, QStringLiteral("CODRPR"), QStringLiteral("R1"));
+    for (int n = 1; n <= 4; ++n)
+      regmov::Atribui(cab, QStringLiteral("CODTB%1PCN").arg(n),
+                      c.Antes[n - 1].isEmpty() ? QVariant() : QVariant(c.Antes[n - 1]));
+    if (c.Tabela)
+      AplicaDefaultsCfoMov(Modulo->TipoMovimento(), cab, L(c.Tabela));
+    else
+      AplicaDefaultsCfo(Modulo->TipoMovimento(), cab, true, nullptr);
+    QStringList depois;
+    for (int n = 1; n <= 4; ++n)
+      depois << regmov::Valor(cab, QStringLiteral("CODTB%1PCN").arg(n)).toString();
+    EXPECT_EQ(depois, c.Depois);
+  }
+  *ParametrosPecuno() = guardados;
+}
+
 // One movement tax row per type tax, with the rate its source letter finds.
 TEST_P(Preparacao, MovementTaxesAreWrittenWithTheirRates)
 {
@@ -440,6 +518,121 @@ TEST_P(Preparacao, ItemTaxesTakeTheItemsNature)
                                   "ORDER BY CODTRB"),
                    {id}),
             (QStringList{"ICMS | 17 | 20 | 30", "PIS | 1,65 | 0 | 0"}));
+}
+
+// An item tax row's rate by the tribute's source letter: the interstate rate to the
+// party's state ("E"), the INSS rate of the product's or the party's code ("I"), the
+// project's ISS ("R"), the service municipality's rate and coefficient ("U"); and the
+// partial ICMS deferral of the product in the branch's state where deferral applies.
+TEST_P(Preparacao, ItemTaxRatesBySourceLetterAndTheDeferral)
+{
+  FilialNoEspiritoSanto();
+  Exec("UPDATE FCFO SET CODETD = 'SP' WHERE CODCOLIGADA = 1 AND CODCFO = 'C002'");
+  Exec(
+      "INSERT INTO DALIQINTERESTADUAL (CODCOLIGADA, CODETDORIGEM, CODETDDESTINO, ALIQUOTA) VALUES (1, 'ES', 'ES', 17), "
+      "(1, 'ES', 'SP', 12), (1, 'SP', 'ES', 7)");
+  Exec(
+      "INSERT INTO TINSS (CODCOLIGADA, CODIGOINSS, DESCRICAO, ALIQUOTA) VALUES (1, 'I1', 'Geral', 11), (1, 'I2', "
+      "'Cessão', 20)");
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE) VALUES (1, 40, 'P40', 'M2'), (1, 41, 'P41', "
+      "'M2')");
+  Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODIGOINSS) VALUES (1, 1, 'C001', 'I1')");
+  Exec("INSERT INTO TPRDCFO (CODCOLIGADA, IDPRD, CODCOLCFO, CODCFO, CODIGOINSS) VALUES (1, 40, 1, 'C001', 'I2')");
+  Exec("INSERT INTO MPRJ (CODCOLIGADA, IDPRJ, CODPRJ, ALIQISS) VALUES (1, 7, 'OBRA', 3.5)");
+  Exec(
+      "INSERT INTO DTRBMUNICIPIOPRD (CODCOLIGADA, IDPRD, CODETDMUNICIPIO, CODMUNICIPIO, CODTRB, ALIQUOTA, FATORISS) "
+      "VALUES (1, 40, 'ES', '03205', 'ISU', 2.5, 40)");
+  Exec(
+      "INSERT INTO TPRDCODFISCAL (CODCOLIGADA, IDPRD, CODETD, PERCDIFERIMENTOPARCIALICMS) VALUES (1, 40, 'ES', 33.33), "
+      "(1, 40, 'SP', 50)");
+  Exec(
+      "INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, ACHARALIQUOTA, ALIQUOTA, TIPOTRIBFISC) VALUES (1, 'ICE', 'E', 0, "
+      "'1'), (1, 'INS', 'I', 0, '9'), (1, 'ISR', 'R', 0, '3'), (1, 'ISU', 'U', 0, '3'), (1, 'ICD', 'T', 18, '1'), "
+      "(1, 'PIS', 'T', 1.65, '9')");
+  Exec(
+      "INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO, CODFILIAL, DATAINICIAL, DATAFINAL, DESCRICAO, "
+      "MASCARATABELANAT) VALUES (1, 1, NULL, :1, :2, 'Exercício', '#.###.##')",
+      {Dia(2000, 1, 1), Dia(2099, 12, 31)});
+  Exec(
+      "INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, ATIVO, TIPOMOVIMENTO, ORIGEMDESTINO) VALUES "
+      "(1, 10, '5.102.01', 1, 1, 'S', 'D'), (1, 20, '6.102.01', 1, 1, 'S', 'F')");
+  ExercicioNatureza()->Limpa();
+  const struct {
+    const char* Nome;
+    const char* CodTrb;
+    const char* Cfo;
+    int IdPrd;
+    int NatItem;  // 0: none
+    int NatCab;
+    QMap<QString, QVariant> Cabecalho;  // more header values
+    int Cupom;
+    const char* Linha;  // ALIQUOTA | FATORREDUCAO | PERCDIFERIMENTOPARCIALICMS
+  } casos[] = {
+      {"E inside the state", "ICE", "C001", 40, 0, 0, {}, 0, "17 | 0 | <nulo>"},
+      {"E to the party's other state", "ICE", "C002", 40, 0, 0, {}, 0, "12 | 0 | <nulo>"},
+      {"I of the product's code for the party", "INS", "C001", 40, 0, 0, {}, 0, "20 | 0 | <nulo>"},
+      {"I of the party's default code", "INS", "C001", 41, 0, 0, {}, 0, "11 | 0 | <nulo>"},
+      {"R of the header's project", "ISR", "C001", 40, 0, 0, {{"IDPRJ", 7}}, 0, "3,5 | 0 | <nulo>"},
+      {"R without a project", "ISR", "C001", 40, 0, 0, {}, 0, "0 | 0 | <nulo>"},
+      {"U of the service municipality",
+       "ISU",
+       "C001",
+       40,
+       0,
+       0,
+       {{"CODETDMUNSERV", "ES"}, {"CODMUNSERVICO", "03205"}},
+       0,
+       "2,5 | 40 | <nulo>"},
+      {"U of a product without the municipality's rate",
+       "ISU",
+       "C001",
+       41,
+       0,
+       0,
+       {{"CODETDMUNSERV", "ES"}, {"CODMUNSERVICO", "03205"}},
+       0,
+       "0 | 0 | <nulo>"},
+      {"deferral of the product in the branch's state", "ICD", "C002", 40, 10, 0, {}, 0, "18 | 0 | 33,33"},
+      {"deferral without the product's row", "ICD", "C001", 41, 10, 0, {}, 0, "18 | 0 | 0"},
+      {"the header's nature when the item has none", "ICD", "C001", 40, 0, 10, {}, 0, "18 | 0 | 33,33"},
+      {"no deferral for an interstate nature", "ICD", "C001", 40, 20, 0, {}, 0, "18 | 0 | <nulo>"},
+      {"no deferral without a nature", "ICD", "C001", 40, 0, 0, {}, 0, "18 | 0 | <nulo>"},
+      {"no deferral on a fiscal-coupon type", "ICD", "C001", 40, 10, 0, {}, 1, "18 | 0 | <nulo>"},
+      {"no deferral of a tribute other than ICMS", "PIS", "C001", 40, 10, 0, {}, 0, "1,65 | 0 | <nulo>"},
+  };
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const QString codigo = QStringLiteral("2.16.%1").arg(++n, 2, 10, QLatin1Char('0'));
+    NovoTipo(codigo, {{"USATRBIT", 1},
+                      {"EDICAONUMEROMOV", "M"},
+                      {"EDICAOFILIAL", "M"},
+                      {"CODFILIAL", 1},
+                      {"EMITECUPOMFISCAL", c.Cupom}});
+    Exec(
+        "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, ACHARALIQUOTA, NUMEROSEQUENCIAL) VALUES "
+        "(1, :1, :2, 'I', 'C', 1)",
+        {codigo, L(c.CodTrb)});
+    const int id = ::InsereMovimento(codigo, QStringLiteral("CODCFO;CODCOLCFO"), {L(c.Cfo), 1}, false);
+    TParams* cab = Modulo->qInsertMov->Params();
+    for (auto it = c.Cabecalho.cbegin(); it != c.Cabecalho.cend(); ++it)
+      regmov::Atribui(cab, it.key(), it.value());
+    if (c.NatCab)
+      regmov::Atribui(cab, QStringLiteral("IDNAT"), c.NatCab);
+    TParams item;
+    item.CreateParam(ftInteger, QStringLiteral("NSEQITMMOV"))->SetAsInteger(1);
+    item.CreateParam(ftInteger, QStringLiteral("IDNAT"));
+    if (c.NatItem)
+      item.ParamByName(QStringLiteral("IDNAT"))->SetAsInteger(c.NatItem);
+    item.CreateParam(ftString, QStringLiteral("ALIQORDENACAO"));
+    AplicaDefaultsTributosItem(Modulo->TipoMovimento(), cab, &item, Modulo->qInsertTrbItmMov, c.IdPrd);
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT ALIQUOTA, FATORREDUCAO, PERCDIFERIMENTOPARCIALICMS FROM TTRBMOV WHERE "
+                                    "CODCOLIGADA = 1 AND IDMOV = :1 AND NSEQITMMOV = 1"),
+                     {id}),
+              QStringList{L(c.Linha)});
+  }
+  ExercicioNatureza()->Limpa();
 }
 
 // Price, unit and billing tables of a new item from the type and the product.
@@ -829,6 +1022,82 @@ TEST_P(Preparacao, DefaultNaturesOfTheHeaderAndTheItem)
     item.Post();
     SelecionaNaturezaItem(tipo, &cab, &item, nullptr);
     EXPECT_EQ(item.FieldByName(QStringLiteral("IDNAT"))->AsInteger(), esperada);
+  }
+  ExercicioNatureza()->Limpa();
+}
+
+// With EDITANATIT 2 the item's nature comes from the nature rules: the one nature they
+// admit, else the item's own when the rules' filter holds it, else none; a type that does
+// not let the nature be edited leaves the item alone.
+TEST_P(Preparacao, ItemNaturesUnderTheNatureRules)
+{
+  IntegracoesColigada = [](int) {
+    TIntegracoesColigada i;
+    i.IntegradoQxTabro = true;
+    return i;
+  };
+  FilialNoEspiritoSanto();
+  Exec("UPDATE FCFO SET CODETD = 'SP' WHERE CODCOLIGADA = 1 AND CODCFO = 'C002'");
+  Exec("DELETE FROM DPARAMETROS");
+  Exec("INSERT INTO DPARAMETROS (CODCOLIGADA, NATUREZAGLOBAL) VALUES (1, 1)");
+  Exec(
+      "INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO, CODFILIAL, DATAINICIAL, DATAFINAL, DESCRICAO, "
+      "MASCARATABELANAT) VALUES (1, 1, NULL, :1, :2, 'Exercício', '#.###.##')",
+      {Dia(2000, 1, 1), Dia(2099, 12, 31)});
+  for (const auto& [id, codigo] :
+       {std::pair{10, "5.102.01"}, std::pair{14, "5.102.02"}, std::pair{13, "5.102"}, std::pair{20, "6.102.01"}})
+    Exec(
+        "INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, NOME, ID_EXERCICIO, ATIVO, TIPOMOVIMENTO, ORIGEMDESTINO, "
+        "FLAGEST, FLAGCF, FLAGPRD) VALUES (1, :1, :2, 'Natureza', 1, 1, 'S', :3, 'N', 'N', 'N')",
+        {id, L(codigo), codigo[0] == '5' ? QStringLiteral("D") : QStringLiteral("F")});
+  ExercicioNatureza()->Limpa();
+  LimpaCachesModulo();
+  // sales to a customer
+  for (const auto& [codigo, edicao] : {std::pair{"2.15.01", "E"}, std::pair{"2.15.02", "N"}})
+    NovoTipo(L(codigo), {{"EDICAONATUREZA", L(edicao)},
+                         {"TIPONATUREZANOTA", "S"},
+                         {"EDITANATIT", 2},
+                         {"TIPOEMITENTE", "E"},
+                         {"TIPODESTIN", "C"}});
+  const struct {
+    const char* Nome;
+    const char* Tipo;
+    const char* Cfo;
+    int NatCab;  // 0: none
+    int NatItem;
+    int Esperada;  // 0: none
+  } casos[] = {
+      {"the header's nature of the last level", "2.15.01", "C001", 10, 20, 10},
+      {"a group on the header, the item's inside it", "2.15.01", "C001", 13, 14, 14},
+      {"a group on the header, the item's outside it", "2.15.01", "C001", 13, 20, 0},
+      {"the one nature the rules admit", "2.15.01", "C002", 0, 10, 20},
+      {"nature not edited", "2.15.02", "C001", 13, 20, 20},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    TClientDataSet cab, item;
+    for (const char* f : {"CODCOLIGADA", "CODFILIAL", "CODCOLCFO", "IDNAT", "IDNAT2"})
+      cab.FieldDefs()->Add(L(f), ftInteger, 0);
+    for (const char* f : {"CODTMV", "CODCFO"})
+      cab.FieldDefs()->Add(L(f), ftString, 25);
+    cab.CreateDataSet();
+    cab.Append();
+    cab.FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
+    cab.FieldByName(QStringLiteral("CODFILIAL"))->SetAsInteger(1);
+    cab.FieldByName(QStringLiteral("CODCOLCFO"))->SetAsInteger(1);
+    cab.FieldByName(QStringLiteral("CODCFO"))->SetAsString(L(c.Cfo));
+    cab.FieldByName(QStringLiteral("CODTMV"))->SetAsString(L(c.Tipo));
+    if (c.NatCab)
+      cab.FieldByName(QStringLiteral("IDNAT"))->SetAsInteger(c.NatCab);
+    cab.Post();
+    item.FieldDefs()->Add(QStringLiteral("IDNAT"), ftInteger, 0);
+    item.FieldDefs()->Add(QStringLiteral("IDPRD"), ftInteger, 0);
+    item.CreateDataSet();
+    item.Append();
+    item.FieldByName(QStringLiteral("IDNAT"))->SetAsInteger(c.NatItem);
+    item.Post();
+    SelecionaNaturezaItem(CacheTMV()->GetTMV(L(c.Tipo)), &cab, &item, nullptr);
+    EXPECT_EQ(item.FieldByName(QStringLiteral("IDNAT"))->AsInteger(), c.Esperada);
   }
   ExercicioNatureza()->Limpa();
 }

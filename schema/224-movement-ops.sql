@@ -1,0 +1,55 @@
+-- The tables the default tax rates of a movement read: a product's fiscal data per state
+-- (base modality and partial ICMS deferral), the interstate ICMS rates between states and
+-- the project's ISS rate.
+CREATE TABLE IF NOT EXISTS TPRDCODFISCAL (
+  CODCOLIGADA SMALLINT NOT NULL,
+  IDPRD INTEGER NOT NULL,
+  CODETD VARCHAR(2) NOT NULL,
+  MODALIDADEBCICMS SMALLINT,
+  PERCDIFERIMENTOPARCIALICMS NUMERIC(15,4),
+  PRIMARY KEY (CODCOLIGADA, IDPRD, CODETD)
+);
+
+CREATE TABLE IF NOT EXISTS DALIQINTERESTADUAL (
+  CODCOLIGADA SMALLINT NOT NULL,
+  CODETDORIGEM VARCHAR(2) NOT NULL,
+  CODETDDESTINO VARCHAR(2) NOT NULL,
+  ALIQUOTA NUMERIC(15,4),
+  PRIMARY KEY (CODCOLIGADA, CODETDORIGEM, CODETDDESTINO)
+);
+
+CREATE TABLE IF NOT EXISTS MPRJ (
+  CODCOLIGADA SMALLINT NOT NULL,
+  IDPRJ INTEGER NOT NULL,
+  CODPRJ VARCHAR(20),
+  DESCRICAO VARCHAR(60),
+  REVISAO INTEGER,
+  TIPOPRJ SMALLINT,
+  ESTADO VARCHAR(2),
+  CODMUNICIPIO VARCHAR(20),
+  ALIQISS NUMERIC(15,4),
+  PRIMARY KEY (CODCOLIGADA, IDPRJ)
+);
+
+INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES
+  ('TPRDCODFISCAL', '#', 'Dados Fiscais do Produto por Estado'),
+  ('TPRDCODFISCAL', 'CODCOLIGADA', 'Coligada'),
+  ('TPRDCODFISCAL', 'IDPRD', 'Produto'),
+  ('TPRDCODFISCAL', 'CODETD', 'Estado'),
+  ('TPRDCODFISCAL', 'MODALIDADEBCICMS', 'Modalidade da Base de Cálculo do ICMS'),
+  ('TPRDCODFISCAL', 'PERCDIFERIMENTOPARCIALICMS', 'Percentual de Diferimento Parcial do ICM'),
+  ('DALIQINTERESTADUAL', '#', 'Alíquotas Interestaduais'),
+  ('DALIQINTERESTADUAL', 'CODCOLIGADA', 'Coligada'),
+  ('DALIQINTERESTADUAL', 'CODETDORIGEM', 'Estado de Origem'),
+  ('DALIQINTERESTADUAL', 'CODETDDESTINO', 'Estado de Destino'),
+  ('DALIQINTERESTADUAL', 'ALIQUOTA', 'Alíquota'),
+  ('MPRJ', '#', 'Projetos'),
+  ('MPRJ', 'CODCOLIGADA', 'Coligada'),
+  ('MPRJ', 'IDPRJ', 'Identificador do Projeto'),
+  ('MPRJ', 'CODPRJ', 'Código do Projeto'),
+  ('MPRJ', 'DESCRICAO', 'Descrição'),
+  ('MPRJ', 'REVISAO', 'Revisão'),
+  ('MPRJ', 'TIPOPRJ', 'Tipo do Projeto'),
+  ('MPRJ', 'ESTADO', 'Estado'),
+  ('MPRJ', 'CODMUNICIPIO', 'Município'),
+  ('MPRJ', 'ALIQISS', 'Alíquota do ISS');
