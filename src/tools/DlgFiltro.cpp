@@ -96,9 +96,7 @@ bool TDlgFiltro::Execute()
     return false;
   ParseComplementos();
   DefaultUser();
-  // only a data source of the component's own has its controls held while the dialog is up;
-  // the owning list's grid is refreshed once, by the list's own reading
-  TDataSet* data = DataSource ? DataSource->DataSet() : nullptr;
+  TDataSet* data = DataSet();
   if (data)
     data->DisableControls();
   struct Enable {

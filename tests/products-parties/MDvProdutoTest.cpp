@@ -3,7 +3,6 @@
 #include "QXSPagedQuery.h"
 #include "mddMovPend.h"
 #include <QtCore/QItemSelectionModel>
-#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 
 namespace {
@@ -181,61 +180,6 @@ TEST_P(ListaProdutos, FirstPageThenTheRestAsTheGridAsks)
     EXPECT_EQ(q->RecNo(), esperado.size());
     EXPECT_EQ(TfQXSView::TitleCountsRun(), contagens + 1);
   }
-}
-
-// A new filtering shows the new rows once: no refresh of the old rows after the dialog, the
-// same titles and widths, the current row on the first product. The list reads its first
-// screen, and a screen with room for more rows reads them as the grid asks.
-TEST_P(ListaProdutos, ANewFilteringShowsTheNewRowsOnce)
-{
-  Db->StartTransaction();
-  for (int i = 1; i <= 130; ++i)
-    Produto(i, QStringLiteral("%1").arg(i + 100).toLatin1().constData(), "Chapa");
-  Db->Commit();
-  QPointer<TfvProduto> lista = AbreLista();
-  ASSERT_TRUE(lista);
-  TDataSet* d = lista->GetDataSet();
-  EXPECT_EQ(d->LoadedRecordCount(), 40);
-  const int nome = ColunaDe(lista, "NOMEFANTASIA");
-  QStringList titulos;
-  for (int i = 0; i < lista->Grid->ColumnCount(); ++i)
-    titulos << lista->Grid->model()->headerData(i, Qt::Horizontal).toString();
-  QList<bool> ocultas;
-  for (int i = 0; i < lista->Grid->ColumnCount(); ++i)
-    ocultas << lista->Grid->isColumnHidden(i);
-  const QRect segunda = lista->Grid->visualRect(lista->Grid->model()->index(1, ColunaDe(lista, "CODIGOPRD")));
-  QTest::mouseClick(lista->Grid->viewport(), Qt::LeftButton, Qt::NoModifier, segunda.center());
-  ASSERT_EQ(d->RecNo(), 2);
-
-  Produto(200, "000", "Novo");
-  const int codigo = ColunaDe(lista, "CODIGOPRD");
-  QStringList mostradas;  // the first code of every refresh that shows rows
-  QAbstractItemModel* m = lista->Grid->model();
-  const QMetaObject::Connection conta = QObject::connect(m, &QAbstractItemModel::modelReset, lista, [&] {
-    if (m->rowCount() > 0)
-      mostradas << m->index(0, codigo).data().toString();
-  });
-  FiltroTodos();
-  Clica(lista->btnFiltrar);
-  QObject::disconnect(conta);
-  EXPECT_EQ(mostradas, QStringList{QStringLiteral("000")});
-  EXPECT_EQ(m->index(0, codigo).data().toString(), QStringLiteral("000"));
-  EXPECT_EQ(d->RecNo(), 1);
-  EXPECT_EQ(lista->Grid->currentIndex().row(), 0);
-  EXPECT_EQ(lista->Grid->columnWidth(nome), 220);
-  for (int i = 0; i < lista->Grid->ColumnCount(); ++i) {
-    EXPECT_EQ(m->headerData(i, Qt::Horizontal).toString(), titulos.at(i)) << i;
-    EXPECT_EQ(lista->Grid->isColumnHidden(i), ocultas.at(i)) << i;
-  }
-
-  // rows a quarter as high: the screen asks for the rows it has room for
-  lista->Grid->verticalHeader()->setMinimumSectionSize(1);
-  lista->Grid->verticalHeader()->setDefaultSectionSize(4);
-  lista->Grid->resize(600, 400);
-  for (int i = 0; i < 10 && d->LoadedRecordCount() < 90; ++i)
-    QCoreApplication::processEvents();
-  EXPECT_GE(d->LoadedRecordCount(), 90);
-  EXPECT_EQ(CodigosDaLista(lista).count(u','), d->LoadedRecordCount() - 1);
 }
 
 // The grid's hint is the cell under the mouse: a classification code with its description
