@@ -808,26 +808,9 @@ public:
   // Runs the write and keeps the line it returns; false when it returned none.
   static bool LeValores(TOrcamento& O, const QList<TSqlValue>& Valores, const QString& Sql)
   {
-    TDatabase* db = nullptr;
-    ResolveDatabase(db);
-    QList<QVariantList> linhas;
-    {
-      auto c = db->OpenCursor(Sql, Valores);
-      while (c->Fetch(8, linhas)) {
-      }
-    }
-    if (linhas.isEmpty())
-      return false;
-    Currency* destino[] = {&O.QUANTIDADEORCADA,    &O.VALORORCADO,    &O.QUANTIDADEREAL,      &O.VALORREAL,
-                           &O.QUANTIDADEOPCIONAL1, &O.VALOROPCIONAL1, &O.QUANTIDADEOPCIONAL2, &O.VALOROPCIONAL2};
-    const QVariantList& l = linhas.first();
-    for (int i = 0; i < 8; ++i) {
-      const QVariant& v = l.value(i);
-      *destino[i] = v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>()
-                    : v.isNull()                                    ? Currency()
-                                                                    : Currency(v.toDouble());
-    }
-    return true;
+    return LeQuantiasRetornadas(Sql, Valores,
+                                {&O.QUANTIDADEORCADA, &O.VALORORCADO, &O.QUANTIDADEREAL, &O.VALORREAL,
+                                 &O.QUANTIDADEOPCIONAL1, &O.VALOROPCIONAL1, &O.QUANTIDADEOPCIONAL2, &O.VALOROPCIONAL2});
   }
 
   // False with the message for a line beyond its budget.
@@ -948,6 +931,29 @@ void TControleOrcamento::LimpaControleAntigo(int IDMOV)
 QString TextoComparado(const QString& Coluna, const QString& Texto)
 {
   return QxByteWiseTextColumn(Coluna.toUpper()) ? Texto : QxFoldedText(Texto);
+}
+
+bool LeQuantiasRetornadas(const QString& Sql, const QList<TSqlValue>& Valores, std::initializer_list<Currency*> Destino)
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  QList<QVariantList> linhas;
+  {
+    auto c = db->OpenCursor(Sql, Valores);
+    while (c->Fetch(8, linhas)) {
+    }
+  }
+  if (linhas.isEmpty())
+    return false;
+  const QVariantList& l = linhas.first();
+  int i = 0;
+  for (Currency* d : Destino) {
+    const QVariant& v = l.value(i++);
+    *d = v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>()
+         : v.isNull()                                    ? Currency()
+                                                         : Currency(v.toDouble());
+  }
+  return true;
 }
 
 bool ControleOrcamentarioHabilitado(const QString& CODTMV)

@@ -5,11 +5,14 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 // Budget control by branch and year: the quantities and values of a movement booked on the
 // budgets of its cost centre (or salesperson), branch and year, with the limits checked.
+struct TSqlValue;
+
 namespace controleorcamentario {
 
 class EControleOrcamento : public Exception {
@@ -120,6 +123,11 @@ QString TextoComparado(const QString& Coluna, const QString& Texto);
 // True when the branch-and-year control applies to the type; raises on a type set for the
 // cost-centre control.
 bool ControleOrcamentarioHabilitado(const QString& CODTMV);
+
+// Runs a write that returns the budget line it leaves and puts the line's first columns,
+// in order, into Destino; false when it returned no line.
+bool LeQuantiasRetornadas(const QString& Sql, const QList<TSqlValue>& Valores,
+                          std::initializer_list<Currency*> Destino);
 
 }  // namespace controleorcamentario
 

@@ -496,26 +496,10 @@ private:
   // Runs the write and keeps what the line holds afterwards; false when it returned none.
   static bool LeValores(TOrcamento& O, const QString& Sql, const QList<TSqlValue>& Valores)
   {
-    TDatabase* db = nullptr;
-    ResolveDatabase(db);
-    QList<QVariantList> linhas;
-    {
-      auto c = db->OpenCursor(Sql, Valores);
-      while (c->Fetch(8, linhas)) {
-      }
-    }
-    if (linhas.isEmpty())
-      return false;
-    Currency* destino[] = {&O.VALORORCADO, &O.VALORREAL,     &O.VALOROPCIONAL1, &O.VALOROPCIONAL2,
-                           &O.VALORCEDIDO, &O.VALORRECEBIDO, &O.VALOREXCEDENTE};
-    const QVariantList& l = linhas.first();
-    for (int i = 0; i < 7; ++i) {
-      const QVariant& v = l.value(i);
-      *destino[i] = v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>()
-                    : v.isNull()                                    ? Currency()
-                                                                    : Currency(v.toDouble());
-    }
-    return true;
+    return controleorcamentario::LeQuantiasRetornadas(Sql, Valores,
+                                                      {&O.VALORORCADO, &O.VALORREAL, &O.VALOROPCIONAL1,
+                                                       &O.VALOROPCIONAL2, &O.VALORCEDIDO, &O.VALORRECEBIDO,
+                                                       &O.VALOREXCEDENTE});
   }
 
   QDateTime Agora()

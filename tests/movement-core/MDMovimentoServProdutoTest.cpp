@@ -139,9 +139,10 @@ TEST_P(ProdutoSelecaoDb, RefusedProductChangeKeepsTheOldProductAndCommission)
   EXPECT_NEAR(Item("PRECOUNITARIO")->AsFloat(), 40, 1e-9);
 
   // the seller's commission of the product: none keeps the item's, a row of 0 gives 0
+  // the open movement holds its type from the cache: it goes before the cache is emptied
+  Cancela();
   AtualizaTipo(QStringLiteral("CARREGACOMISSAOPRD = '0'"), QStringLiteral("2.1.01"));
   LimpaCachesModulo();
-  Cancela();
   NovoMovimento();
   Modulo->Cab("CODVEN1")->SetAsString(QStringLiteral("V1"));
   Item("PERCENTCOMISSAO")->SetAsFloat(5);
