@@ -620,6 +620,16 @@ private:
     Sql += u':';
     Sql += QString::number(N);
   }
+  // A budget line's key whose three values end at parameter N.
+  static void MarcaLinha(QString& Sql, qsizetype N)
+  {
+    Sql += QLatin1String("IDORCAMENTO = ");
+    Marca(Sql, N - 2);
+    Sql += QLatin1String(" AND IDPERIODO = ");
+    Marca(Sql, N - 1);
+    Sql += QLatin1String(" AND IDITMPERIODO = ");
+    Marca(Sql, N);
+  }
 
   // The history rows, the excess rows with their lines' excess, and the excess rows to remove,
   // each kind in few statements; the values follow the order of their markers.
@@ -667,12 +677,8 @@ private:
         // the line's key, then its amount
         incrementos << e.at(2) << e.at(3) << e.at(4) << e.at(6);
         const qsizetype n = incrementos.size();
-        linhas += QLatin1String(" WHEN IDORCAMENTO = ");
-        Marca(linhas, n - 3);
-        linhas += QLatin1String(" AND IDPERIODO = ");
-        Marca(linhas, n - 2);
-        linhas += QLatin1String(" AND IDITMPERIODO = ");
-        Marca(linhas, n - 1);
+        linhas += QLatin1String(" WHEN ");
+        MarcaLinha(linhas, n - 1);
         linhas += QLatin1String(" THEN VALOREXCEDENTE + ");
         Marca(linhas, n);
       }
@@ -683,12 +689,8 @@ private:
       for (const QVariantList& e : parte) {
         incrementos << e.at(2) << e.at(3) << e.at(4);
         const qsizetype n = incrementos.size();
-        linhas += linhas.endsWith(u'(') ? QLatin1String("(IDORCAMENTO = ") : QLatin1String(" OR (IDORCAMENTO = ");
-        Marca(linhas, n - 2);
-        linhas += QLatin1String(" AND IDPERIODO = ");
-        Marca(linhas, n - 1);
-        linhas += QLatin1String(" AND IDITMPERIODO = ");
-        Marca(linhas, n);
+        linhas += linhas.endsWith(u'(') ? QLatin1String("(") : QLatin1String(" OR (");
+        MarcaLinha(linhas, n);
         linhas += u')';
       }
       linhas += u')';
@@ -704,12 +706,8 @@ private:
       for (const QVariantList& k : parte) {
         valores << k;
         const qsizetype n = valores.size();
-        sql += n == 5 ? QLatin1String("(IDORCAMENTO = ") : QLatin1String(" OR (IDORCAMENTO = ");
-        Marca(sql, n - 2);
-        sql += QLatin1String(" AND IDPERIODO = ");
-        Marca(sql, n - 1);
-        sql += QLatin1String(" AND IDITMPERIODO = ");
-        Marca(sql, n);
+        sql += n == 5 ? QLatin1String("(") : QLatin1String(" OR (");
+        MarcaLinha(sql, n);
         sql += u')';
       }
       ExecSQLCommand(sql + u')', valores);
