@@ -9,6 +9,10 @@
 //              card, the item values, the location, lot and product balances
 //   agregado:  one SELECT summing the items' signed quantities and financial values per
 //              product and location over a bare connection, every row read
+//   ficha:     what any run must write, in bare prepared statements over the same connection
+//              and in one transaction: each product's stock card (location and lot rows after
+//              the closing) deleted and the same rows inserted again, 100 rows per insert; a
+//              floor for "regera"
 // Purchases (odd movements, 10 at 20) and sales (even movements, 4) alternate, dated after
 // the stock closing; the first recalculation, off the clock, values the items.
 #include "MDCacheTMV.h"
@@ -32,11 +36,13 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
 #include <QtWidgets/QApplication>
 #include "BenchWidgets.h"
 #include "BenchPg.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
@@ -52,6 +58,13 @@ struct TTarget {
   std::unique_ptr<TQXSDatabase> Db;
   QString QtConnection;
   bool Valorizado = false;
+  // the card rows the valued run left, by table: column names and rows ordered by product
+  struct TFicha {
+    QString Tabela, Chave;
+    QStringList Colunas;
+    std::vector<QVariantList> Linhas;
+  };
+  std::vector<TFicha> Fichas;
 };
 
 void Exec(TDatabase& Db, const QString& Sql, const QVariantList& Valores = {}) { ExecSQLCommandDB(&Db, Sql, Valores); }
@@ -173,6 +186,20 @@ void Confere()
     Fail(QStringLiteral("saldos: %1 locais e %2 lotes com %3").arg(locais).arg(lotes).arg(saldo));
 }
 
+// The first run, off the clock, values the items and writes the card.
+void Valoriza(TTarget* T)
+{
+  if (T->Valorizado)
+    return;
+  QElapsedTimer t;
+  t.start();
+  Regera();
+  Confere();
+  T->Valorizado = true;
+  std::fprintf(stderr, "%s: primeira regeração (itens valorizados) %.1f s\n", qPrintable(T->Name),
+               t.elapsed() / 1000.0);
+}
+
 void BM_Regera(benchmark::State& State, TTarget* T)
 {
   Sessao(T);
@@ -180,15 +207,7 @@ void BM_Regera(benchmark::State& State, TTarget* T)
   TScriptedDialogService dialogos;
   dialogos.OnFailure = [](const QString& F) { Fail(F); };
   TDialogServiceScope escopo(&dialogos);
-  if (!T->Valorizado) {
-    QElapsedTimer t;
-    t.start();
-    Regera();
-    Confere();
-    T->Valorizado = true;
-    std::fprintf(stderr, "%s: primeira regeração (itens valorizados) %.1f s\n", qPrintable(T->Name),
-                 t.elapsed() / 1000.0);
-  }
+  Valoriza(T);
   for (auto _ : State)
     Regera();
   Confere();
@@ -236,6 +255,125 @@ void BM_Agregado(benchmark::State& State, TTarget* T)
   State.SetItemsProcessed(State.iterations() * int64_t(Produtos()) * Movimentos());
 }
 
+QSqlQuery PreparaSql(QSqlDatabase& Db, const QString& Sql)
+{
+  QSqlQuery q(Db);
+  q.setForwardOnly(true);
+  if (!q.prepare(Sql))
+    Fail(q.lastError().text());
+  return q;
+}
+
+void Executa(QSqlQuery& Q)
+{
+  if (!Q.exec())
+    Fail(Q.lastError().text());
+}
+
+// The card rows after the closing, as the valued run left them.
+void LeFichas(TTarget* T, QSqlDatabase& Db)
+{
+  if (!T->Fichas.empty())
+    return;
+  for (const auto& [tabela, chave] : {std::pair{"TRELSLD", "IDPRD"}, std::pair{"TRELSLDLOTE", "IDLOTE"}}) {
+    TTarget::TFicha f{QLatin1String(tabela), QLatin1String(chave), {}, {}};
+    QSqlQuery q =
+        PreparaSql(Db, QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = 1 AND DATAMOVIMENTO > ? ORDER BY %2")
+                           .arg(f.Tabela, f.Chave));
+    q.bindValue(0, kFechamento);
+    Executa(q);
+    for (int i = 0; i < q.record().count(); ++i)
+      f.Colunas << q.record().fieldName(i).toUpper();
+    while (q.next()) {
+      QVariantList l;
+      for (int i = 0; i < f.Colunas.size(); ++i)
+        l << q.value(i);
+      f.Linhas.push_back(l);
+    }
+    T->Fichas.push_back(f);
+  }
+  if (T->Fichas[0].Linhas.empty())
+    Fail(QStringLiteral("ficha: nenhuma linha"));
+}
+
+void BM_Ficha(benchmark::State& State, TTarget* T)
+{
+  {
+    Sessao(T);
+    std::unique_ptr<tTFormula> motor(RegistraFuncoesMovimento());
+    TScriptedDialogService dialogos;
+    dialogos.OnFailure = [](const QString& F) { Fail(F); };
+    TDialogServiceScope escopo(&dialogos);
+    Valoriza(T);
+  }
+  QSqlDatabase db = QSqlDatabase::database(T->QtConnection, false);
+  LeFichas(T, db);
+  // inserts of up to kBloco rows each, one prepared statement per block size
+  constexpr int kBloco = 100;
+  struct TPreparada {
+    const TTarget::TFicha* Ficha;
+    int Chave;
+    QSqlQuery Apaga;
+    std::map<int, QSqlQuery> Insere;
+  };
+  std::vector<TPreparada> tabelas;
+  for (const TTarget::TFicha& f : T->Fichas)
+    tabelas.push_back(
+        {&f,
+         int(f.Colunas.indexOf(f.Chave)),
+         PreparaSql(db, QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = 1 AND %2 = ? AND DATAMOVIMENTO > ?")
+                            .arg(f.Tabela, f.Chave)),
+         {}});
+  auto insere = [&db](TPreparada& T, int N) -> QSqlQuery& {
+    auto i = T.Insere.find(N);
+    if (i != T.Insere.end())
+      return i->second;
+    const QString linha = u'(' + QStringList(T.Ficha->Colunas.size(), QStringLiteral("?")).join(u',') + u')';
+    return T.Insere
+        .emplace(N, PreparaSql(db, QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                       .arg(T.Ficha->Tabela, T.Ficha->Colunas.join(u','),
+                                            QStringList(N, linha).join(u','))))
+        .first->second;
+  };
+  for (auto _ : State) {
+    if (!db.transaction())
+      Fail(db.lastError().text());
+    for (TPreparada& t : tabelas) {
+      const std::vector<QVariantList>& linhas = t.Ficha->Linhas;
+      for (size_t i = 0; i < linhas.size();) {
+        const QVariant chave = linhas[i][t.Chave];
+        t.Apaga.bindValue(0, chave);
+        t.Apaga.bindValue(1, kFechamento);
+        Executa(t.Apaga);
+        size_t fim = i;
+        while (fim < linhas.size() && linhas[fim][t.Chave] == chave)
+          ++fim;
+        while (i < fim) {
+          const int n = int(std::min<size_t>(kBloco, fim - i));
+          QSqlQuery& q = insere(t, n);
+          int p = 0;
+          for (int r = 0; r < n; ++r, ++i)
+            for (const QVariant& v : linhas[i])
+              q.bindValue(p++, v);
+          Executa(q);
+        }
+      }
+    }
+    if (!db.commit())
+      Fail(db.lastError().text());
+  }
+  for (const TTarget::TFicha& f : T->Fichas) {
+    QSqlQuery q =
+        PreparaSql(db,
+                   QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODCOLIGADA = 1 AND DATAMOVIMENTO > ?").arg(f.Tabela));
+    q.bindValue(0, kFechamento);
+    Executa(q);
+    if (!q.next() || q.value(0).toLongLong() != qint64(f.Linhas.size()))
+      Fail(QStringLiteral("ficha: %1 linhas em %2").arg(q.value(0).toLongLong()).arg(f.Tabela));
+  }
+  State.SetItemsProcessed(State.iterations() * int64_t(Produtos()) * Movimentos());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -245,5 +383,5 @@ int main(int argc, char** argv)
   qputenv("QX_ROOT", raiz.path().toUtf8());
   return qxbench::RunWidgetBench<TTarget>(argc, argv, QStringLiteral("qxbench_regera"),
                                           [](TTarget& T) { Prepara(*T.Db); }, 1,
-                                          {{"regera", BM_Regera}, {"agregado", BM_Agregado}});
+                                          {{"regera", BM_Regera}, {"agregado", BM_Agregado}, {"ficha", BM_Ficha}});
 }
