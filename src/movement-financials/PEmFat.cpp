@@ -701,8 +701,9 @@ void TfPEmFat::ComparaComuns(TDataSet* Lan, bool Primeiro)
   compara(FFilial, FatCampo(Lan, "CODFILIAL")->Value());
   compara(FDepto, FatCampo(Lan, "CODDEPARTAMENTO")->Value());
   compara(FCCusto, FatCampo(Lan, "CODCCUSTO")->Value());
+  const char* const tabelas[5] = {"CODTB1PCN", "CODTB2PCN", "CODTB3PCN", "CODTB4PCN", "CODTB5PCN"};
   for (int n = 0; n < 5; ++n)
-    compara(FTabelas[n], FatCampo(Lan, QStringLiteral("CODTB%1PCN").arg(n + 1))->Value());
+    compara(FTabelas[n], FatCampo(Lan, tabelas[n])->Value());
 }
 
 namespace {
@@ -719,6 +720,25 @@ QString ListaIds(const QStringList& Ids)
     r << QString::number(id);
   }
   return r.join(QStringLiteral(", "));
+}
+
+// The identifiers as values bound after those of Valores, and their markers: a block's
+// statement keeps its text from one invoice to the next.
+QString MarcasIds(const QStringList& Ids, QVariantList& Valores)
+{
+  QString r;
+  r.reserve(Ids.size() * 6);
+  for (const QString& s : Ids) {
+    bool ok = false;
+    const int id = s.trimmed().toInt(&ok);
+    if (!ok)
+      throw Exception(QStringLiteral("Lançamento \"%1\" inválido.").arg(s));
+    Valores << id;
+    if (!r.isEmpty())
+      r += QLatin1String(", ");
+    r += u':' + QString::number(Valores.size());
+  }
+  return r;
 }
 
 // The selected entries read a block at a time, each found by its identifier.
@@ -739,16 +759,21 @@ public:
   }
   // Entries changed by the module are read again from the next one on.
   void Esquece() { FBloco.reset(); }
+  // Changes with each block read, so that fields found in one block are looked up again.
+  int Leituras() const { return FLeituras; }
 
 private:
   static constexpr int kBloco = 200;
   void Le(int Inicio)
   {
     FInicio = Inicio;
+    ++FLeituras;
     FLinhas.clear();
-    FBloco = OpenSQLQuery(QStringLiteral("SELECT %1 FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDLAN IN (%2)")
-                              .arg(FColunas, ListaIds(FIds.mid(Inicio, kBloco))),
-                          {Coligada()});
+    QVariantList valores{Coligada()};
+    const QString marcas = MarcasIds(FIds.mid(Inicio, kBloco), valores);
+    FBloco = OpenSQLQuery(
+        QStringLiteral("SELECT %1 FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDLAN IN (%2)").arg(FColunas, marcas),
+        valores);
     TField* id = FatCampo(FBloco.get(), "IDLAN");
     for (FBloco->First(); !FBloco->Eof(); FBloco->Next())
       FLinhas.insert(id->AsInteger(), FBloco->RecNo());
@@ -756,6 +781,7 @@ private:
   const QStringList& FIds;
   const QString FColunas;
   int FInicio = 0;
+  int FLeituras = 0;
   std::unique_ptr<TQXSQuery> FBloco;
   QHash<int, int> FLinhas;
 };
@@ -765,10 +791,13 @@ private:
 QSet<int> Vinculados(const QStringList& Ids)
 {
   QSet<int> r;
+  QVariantList valores{QXSApplication()->GetCodColigada()};
+  const QString deUmLado = MarcasIds(Ids, valores);
+  const QString doOutro = MarcasIds(Ids, valores);
   const auto q = OpenSQLQuery(QStringLiteral("SELECT IDLAN, IDLANREL FROM FRELLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND "
-                                             "(TIPOREL = 2 OR TIPOREL = 22) AND (IDLAN IN (%1) OR IDLANREL IN (%1))")
-                                  .arg(ListaIds(Ids)),
-                              {QXSApplication()->GetCodColigada()});
+                                             "(TIPOREL = 2 OR TIPOREL = 22) AND (IDLAN IN (%1) OR IDLANREL IN (%2))")
+                                  .arg(deUmLado, doOutro),
+                              valores);
   for (q->First(); !q->Eof(); q->Next())
     r << q->Fields(0)->AsInteger() << q->Fields(1)->AsInteger();
   return r;
@@ -785,7 +814,14 @@ void TfPEmFat::ValidaLancamentos()
   FPessoas.clear();
   FMaxBloqueios = 0;
   FCalculaIR = false;
-  TLeituraLancamentos leitura(FLancamentos, QStringLiteral("*"));
+  // the columns the checks, the comparisons and the common values read
+  TLeituraLancamentos leitura(
+      FLancamentos,
+      QStringLiteral("IDLAN, STATUSLAN, STATUSEXTRATO, TEMCHEQUEPARCIAL, NFOUDUP, IDDEVOLUCAO, IDNOTACREDITO, "
+                     "VALORNOTACREDITO, VALORDEVOLUCAO, ALTERACAOBLOQUEADA, CNABSTATUS, CLASSIFICACAO, CODTDO, "
+                     "PAGREC, TIPOCONTABILLAN, CODMOEVALORORIGINAL, CODCOLCFO, CODCFO, CODRECEITA, CODAPLICACAO, "
+                     "IDFAT, NUMBLOQUEIOS, CODCOLCXA, CODCXA, CODFILIAL, CODDEPARTAMENTO, CODCCUSTO, CODTB1PCN, "
+                     "CODTB2PCN, CODTB3PCN, CODTB4PCN, CODTB5PCN"));
   // the links of the selection read a block at a time; once an invoice is cancelled here,
   // entry by entry
   QSet<int> vinculados;
@@ -887,9 +923,19 @@ void TfPEmFat::SomaLancamentos()
                                   "FormulaValorOp1", "FormulaValorOp2", "FormulaValorOp3", "FormulaValorOp4",
                                   "FormulaValorOp5", "FormulaValorOp6", "FormulaValorOp7", "FormulaValorOp8"};
   QStringList textos[12];
-  const auto somaEm = [this](const char* Campo, Currency V) {
-    TField* f = FatCampo(qFat, Campo);
-    Escreve(f, QVariant::fromValue(R(f->AsCurrency() + V)));
+  // the header's sums kept aside, rounded at each entry, and written once
+  TField* cabecalho[11] = {};
+  Currency somas[11];
+  bool somadas[11] = {};
+  for (int n = 0; n < 11; ++n) {
+    cabecalho[n] = FatCampo(qFat, kValores[n]);
+    somas[n] = cabecalho[n]->AsCurrency();
+  }
+  const auto somaEm = [&](int Indice, Currency V) {
+    if (cabecalho[Indice]->ReadOnly)
+      return;
+    somas[Indice] = R(somas[Indice] + V);
+    somadas[Indice] = true;
   };
   TLeituraLancamentos leitura(
       FLancamentos,
@@ -898,27 +944,48 @@ void TfPEmFat::SomaLancamentos()
                      "CLASSIFICACAO,        FORMULAJUROS, FORMULADESCONTO, FORMULAMULTA, FORMULACAPITALIZACAO,        "
                      " FORMULAVALOROP1, FORMULAVALOROP2, FORMULAVALOROP3, FORMULAVALOROP4,        FORMULAVALOROP5, "
                      "FORMULAVALOROP6, FORMULAVALOROP7, FORMULAVALOROP8, IDLAN"));
+  // the fields of a block found once
+  enum { kOriginal, kIRRF, kINSS, kSestSenat, kMulta, kClassificacao, kCampos };
+  TField* campos[kCampos] = {};
+  TField* valores[11] = {};
+  TField* textosCampos[12] = {};
+  int leituras = -1;
+  const bool usaIR = P()->UsarIRRF && !FModoIR, usaINSS = P()->GerarINSSAutomatico;
   for (int i = 0; i < FLancamentos.size(); ++i) {
     TDataSet* const q = leitura.Lancamento(i);
     if (!q)
       continue;
-    const auto v = [q](const char* c) { return FatCampo(q, c)->AsCurrency(); };
-    FTotalBruto += v("VALORORIGINAL");
-    Currency valor = R(v("VALORORIGINAL"));
-    if (P()->UsarIRRF && !FModoIR)
-      valor -= R(v("VALORIRRF"));
-    if (P()->GerarINSSAutomatico && FatCampo(q, "CLASSIFICACAO")->AsInteger() != 7)
-      valor = valor - R(v("VALORINSS")) - R(v("VALORSESTSENAT"));
-    somaEm("VALORORIGINAL", valor);
+    if (leitura.Leituras() != leituras) {
+      leituras = leitura.Leituras();
+      const char* const nomes[kCampos] = {"VALORORIGINAL",  "VALORIRRF",  "VALORINSS",
+                                          "VALORSESTSENAT", "VALORMULTA", "CLASSIFICACAO"};
+      for (int c = 0; c < kCampos; ++c)
+        campos[c] = FatCampo(q, nomes[c]);
+      for (int n = 0; n < 11; ++n)
+        valores[n] = FatCampo(q, kValores[n]);
+      for (int k = 0; k < 12; ++k)
+        textosCampos[k] = FatCampo(q, QString::fromLatin1(formulas[k]).toUpper());
+    }
+    const Currency original = campos[kOriginal]->AsCurrency();
+    FTotalBruto += original;
+    Currency valor = R(original);
+    if (usaIR)
+      valor -= R(campos[kIRRF]->AsCurrency());
+    if (usaINSS && campos[kClassificacao]->AsInteger() != 7)
+      valor = valor - R(campos[kINSS]->AsCurrency()) - R(campos[kSestSenat]->AsCurrency());
+    somaEm(0, valor);
     for (int n = 1; n <= 8; ++n)
       if (ValorOpEmUso(n))
-        somaEm(kValores[n], v(kValores[n]));
-    somaEm("VALORJUROS", v("VALORJUROS"));
-    somaEm("VALORDESCONTO", v("VALORDESCONTO"));
-    FTotalMulta = R(FTotalMulta + v("VALORMULTA"));
+        somaEm(n, valores[n]->AsCurrency());
+    somaEm(9, valores[9]->AsCurrency());
+    somaEm(10, valores[10]->AsCurrency());
+    FTotalMulta = R(FTotalMulta + campos[kMulta]->AsCurrency());
     for (int k = 0; k < 12; ++k)
-      textos[k] << FatCampo(q, QString::fromLatin1(formulas[k]).toUpper())->AsString();
+      textos[k] << textosCampos[k]->AsString();
   }
+  for (int n = 0; n < 11; ++n)
+    if (somadas[n])
+      cabecalho[n]->SetValue(QVariant::fromValue(somas[n]));
   if (!CDSFatura->Active())
     return;
   Edita(CDSFatura);

@@ -442,6 +442,12 @@ void TfPEmFat::GeraParcelas(int Quantidade, int Intervalo, Currency ValorFixo, b
   }
   if (!qLan->Active())
     qLan->Open();
+  // the identifiers of the instalments and of their tax and cost-centre rows drawn in a block
+  const int parcelas = FN + (!FPorQuantidade && FResto > Currency() ? 1 : 0);
+  const auto linhas = [](TQXSClientDataSet* C) { return C->Active() ? C->RecordCount() : 0; };
+  const TBlocoIdsLan idsLan(ParColigada(), QStringLiteral("IDLAN"), parcelas);
+  const TBlocoIdsLan idsTrb(0, QStringLiteral("IDTRBLAN"), linhas(CDSTrbLan) * FN);
+  const TBlocoIdsLan idsCCu(0, QStringLiteral("IDRATCCU"), FRateiaCCusto ? linhas(CDCCusto) * parcelas : 0);
   try {
     FRedistribui = false;
     for (int i = 1; i <= FN; ++i) {
@@ -667,15 +673,19 @@ void TfPEmFat::GravaFatura()
     try {
       // a block of the selection at a time
       for (int i = 0; i < FLancamentos.size(); i += 200) {
-        QStringList ids;
+        QString marcas;
+        QVariantList valores{ParColigada()};
         for (const QString& id : FLancamentos.mid(i, 200)) {
           Progresso();
-          ids << QString::number(id.trimmed().toInt());
+          valores << id.trimmed().toInt();
+          if (!marcas.isEmpty())
+            marcas += QLatin1String(", ");
+          marcas += u':' + QString::number(valores.size());
         }
         if (ExistsSQL(QStringLiteral("SELECT IDLAN FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND NFOUDUP = 1 AND IDLAN "
                                      "IN (%1)")
-                          .arg(ids.join(QStringLiteral(", "))),
-                      {ParColigada()}))
+                          .arg(marcas),
+                      valores))
           throw Exception(
               QStringLiteral("Um ou mais lançamentos selecionados já foram faturados por outro usuário. "
                              "Não é possível criar esta fatura."));
