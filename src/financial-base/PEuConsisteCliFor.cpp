@@ -3,6 +3,7 @@
 #include "PEuParam.h"
 #include "PEuServLan.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "QXSBusiness.h"
 #include "db/TField.h"
 #include <QtCore/QDate>
@@ -32,27 +33,30 @@ void TConsisteCliFor::Consiste(int CodColigada_, const QString& CodCfo_)
     VerificaCadastroVencido();
 }
 
+QVariantList TConsisteCliFor::LinhaCadastro() const
+{
+  return LinhaDaOperacao(QStringLiteral(
+                             "SELECT ATIVO, CFOIMOB FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                         {CodColigada, CodCfo});
+}
+
 QString TConsisteCliFor::Sufixo() const { return CodColigada == 0 ? QStringLiteral(" Global") : QString(); }
 
 void TConsisteCliFor::VerificaAtivo()
 {
-  const auto q = OpenSQLQuery(QStringLiteral("SELECT ATIVO FROM FCFO (NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA AND "
-                                             "CODCFO=:CODCFO "),
-                              {CodColigada, CodCfo});
-  if (q->IsEmpty())
+  const QVariantList linha = LinhaCadastro();
+  if (linha.isEmpty())
     throw ECllForInexistente(QStringLiteral("Cliente/Fornecedor %1 %2 não encontrado.").arg(CodCfo, Sufixo()));
-  if (q->Fields(0)->AsInteger() == 0)
+  if (linha.at(0).toInt() == 0)
     throw ECliForInativo(QStringLiteral("O Cli/For %1 %2 está inativo.").arg(CodCfo, Sufixo()));
 }
 
 void TConsisteCliFor::VerificaBloqueado()
 {
-  const auto q =
-      OpenSQLQuery(QStringLiteral("SELECT CFOIMOB FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                   {CodColigada, CodCfo});
-  if (q->IsEmpty())
+  const QVariantList linha = LinhaCadastro();
+  if (linha.isEmpty())
     throw ECllForInexistente(QStringLiteral("Cliente/Fornecedor %1 %2 não encontrado.").arg(CodCfo, Sufixo()));
-  if (q->Fields(0)->AsInteger() != 1)
+  if (linha.at(1).toInt() != 1)
     return;
   int resposta = ConsisteCliForRecusa;
   if (OnCliForBloqueado)

@@ -64,4 +64,6 @@ private:
   // password when it is on and allowed.
   int Resposta(bool Bloquear, const TCliForEvento& Evento, const QString& Mensagem);
   QString Sufixo() const;
+  // ATIVO and CFOIMOB of the party, read once while an operation keeps its reads.
+  QVariantList LinhaCadastro() const;
 };

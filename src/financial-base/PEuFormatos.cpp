@@ -2,6 +2,7 @@
 #include "PEuParam.h"
 #include "PlenorbQX.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "QXSFormat.h"
 #include "QXSTreeTimer.h"
 #include "core/Exception.h"
@@ -114,14 +115,15 @@ void ConsisteTabelaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const Q
     throw Exception(QStringLiteral("Campo \"%1\" não pertence à tabela \"%2\".").arg(Campo, Tabela));
   QString semTrava;
   GetNoLockHint(semTrava);
-  const auto q =
-      OpenSQLQuery(QStringLiteral("SELECT %1 FROM %2%3 WHERE CODCOLIGADA = :1 AND %4 = :2")
-                       .arg(QLatin1String(reg->flags), QLatin1String(reg->tabela), semTrava, QLatin1String(reg->campo)),
-                   {DataSet->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(), codigo});
+  // a registry row is read once while an operation keeps its reads
+  const QVariantList linha = LinhaDaOperacao(QStringLiteral("SELECT %1 FROM %2%3 WHERE CODCOLIGADA = :1 AND %4 = :2")
+                                                 .arg(QLatin1String(reg->flags), QLatin1String(reg->tabela), semTrava,
+                                                      QLatin1String(reg->campo)),
+                                             {DataSet->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(), codigo});
   QVariant permite, ativo;
-  if (!q->IsEmpty()) {
-    permite = q->Fields(0)->Value();
-    ativo = q->Fields(1)->Value();
+  if (linha.size() >= 2) {
+    permite = linha.at(0);
+    ativo = linha.at(1);
   }
   const QString tabela = QString::fromLatin1(reg->tabela);
   QString rotulo;

@@ -71,9 +71,13 @@ QVariantList LinhaCliFor(const QVariant& CodColCfo, const QString& CodCfo)
 
 bool LimiteCreditoSuficiente(int CodColCfo, const QString& CodCfo, const QString& Moeda, Currency Valor)
 {
-  const auto q = OpenSQLQuery(QStringLiteral("SELECT LIMITECREDITO FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                              {CodColCfo, CodCfo});
-  const Currency limite = q->IsEmpty() ? Currency() : q->Fields(0)->AsCurrency();
+  // the limit is read once while an operation keeps its reads; the open balance always anew
+  const QVariant limiteLido =
+      ValorDaOperacao(QStringLiteral("SELECT LIMITECREDITO FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                      {CodColCfo, CodCfo});
+  const Currency limite = limiteLido.isNull()                                        ? Currency()
+                          : limiteLido.metaType() == QMetaType::fromType<Currency>() ? limiteLido.value<Currency>()
+                                                                                     : Currency(limiteLido.toDouble());
   if (limite == Currency())
     return true;
   const Currency valor = Valor * Currency(CotacaoParaMoedaNacional(Moeda, PEDadosApp()->GetDataBase()));

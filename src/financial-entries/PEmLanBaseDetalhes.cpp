@@ -8,6 +8,7 @@
 #include "PEuUtil.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "QXSMidas.h"
 #include "QXSRound.h"
 #include "core/Exception.h"
@@ -77,12 +78,14 @@ void BuscaConta(TDataSet* D, const char* Coligada, const char* Conta, const QStr
     }
   if (campos.isEmpty())
     return;
-  const auto q = OpenSQLQuery(QStringLiteral("SELECT %1 FROM %2 (NOLOCK) WHERE CODCOLIGADA=:P1 AND CODCONTA=:P2")
-                                  .arg(nomes.join(QStringLiteral(", ")), Tabela),
-                              {col->Value(), conta->AsString()});
+  // an account's texts are read once while an operation keeps its reads
+  const QVariantList linha =
+      LinhaDaOperacao(QStringLiteral("SELECT %1 FROM %2 (NOLOCK) WHERE CODCOLIGADA=:P1 AND CODCONTA=:P2")
+                          .arg(nomes.join(QStringLiteral(", ")), Tabela),
+                      {col->Value(), conta->AsString()});
   for (int i = 0; i < campos.size(); ++i) {
-    const bool vazio = q->IsEmpty() || q->Fields(i)->IsNull();
-    campos.at(i)->SetValue(vazio ? QString() : q->Fields(i)->Value().toString());
+    const bool vazio = i >= linha.size() || linha.at(i).isNull();
+    campos.at(i)->SetValue(vazio ? QString() : linha.at(i).toString());
   }
 }
 

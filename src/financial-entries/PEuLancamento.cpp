@@ -263,17 +263,19 @@ void TLancamento::PreencheComplemento(TDataSet* Complemento)
 bool TLancamento::AplicaDefaultsComplemento(TDataSet* Complemento)
 {
   bool algum = false;
-  ForEachSQLRecord(QStringLiteral("SELECT NOMECOLUNA, VALORDEFAULT FROM GDEFCOMPL (NOLOCK) WHERE CODCOLIGADA = :1 "
-                                  "AND APLICACAO = 'F' AND TABDADOS = 'FLANCOMPL'"),
-                   {PEDadosApp()->GetCodColigada()}, [&](TDataSet* D) {
-                     const QString padrao = D->FieldByName(QStringLiteral("VALORDEFAULT"))->AsString();
-                     if (padrao.isEmpty())
-                       return;
-                     algum = true;
-                     if (TField* f =
-                             Complemento->FindField(D->FieldByName(QStringLiteral("NOMECOLUNA"))->AsString().trimmed()))
-                       f->SetAsString(padrao);
-                   });
+  // the company's defaults are read once while an operation keeps its reads
+  const QList<QVariantList> padroes =
+      LinhasDaOperacao(QStringLiteral("SELECT NOMECOLUNA, VALORDEFAULT FROM GDEFCOMPL (NOLOCK) WHERE CODCOLIGADA = :1 "
+                                      "AND APLICACAO = 'F' AND TABDADOS = 'FLANCOMPL'"),
+                       {PEDadosApp()->GetCodColigada()});
+  for (const QVariantList& linha : padroes) {
+    const QString padrao = linha.at(1).toString();
+    if (padrao.isEmpty())
+      continue;
+    algum = true;
+    if (TField* f = Complemento->FindField(linha.at(0).toString().trimmed()))
+      f->SetAsString(padrao);
+  }
   return algum;
 }
 

@@ -6,6 +6,7 @@
 #include "PEuPlugin.h"
 #include "PLPluginMan.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
@@ -58,22 +59,22 @@ void TLancamento::PreencheDadosCobranca()
       (!CobVazio(FLan, "CNABCARTEIRA") && !CobVazio(FLan, "CNABBANCO") && !CobVazio(FLan, "CONVENIO")) ||
       !CobEditando(FLan) || CobCampo(FLan, "PAGREC")->AsInteger() != 1)
     return;
-  const auto q =
-      OpenSQLQuery(QStringLiteral(
-                       "SELECT FCXA.NUMBANCO, FCONTA.CARTEIRA, FCONTA.CONVENIO, FCONTA.DIGCONVENIO FROM FCXA (NOLOCK), "
-                       "FCONTA (NOLOCK) WHERE FCXA.CODCOLIGADA = :1 AND FCXA.CODCXA = :2 AND FCONTA.CODCOLIGADA = "
-                       "FCXA.CODCOLCONTA AND FCONTA.NUMBANCO = FCXA.NUMBANCO AND FCONTA.NUMAGENCIA = FCXA.NUMAGENCIA "
-                       "AND FCONTA.NROCONTA = FCXA.NROCONTA"),
-                   {colCxa->Value(), CobCampo(FLan, "CODCXA")->AsString()});
-  if (q->IsEmpty())
+  // the cash account's bank data, read once while an operation keeps its reads
+  const QVariantList q = LinhaDaOperacao(
+      QStringLiteral("SELECT FCXA.NUMBANCO, FCONTA.CARTEIRA, FCONTA.CONVENIO, FCONTA.DIGCONVENIO FROM FCXA (NOLOCK), "
+                     "FCONTA (NOLOCK) WHERE FCXA.CODCOLIGADA = :1 AND FCXA.CODCXA = :2 AND FCONTA.CODCOLIGADA = "
+                     "FCXA.CODCOLCONTA AND FCONTA.NUMBANCO = FCXA.NUMBANCO AND FCONTA.NUMAGENCIA = FCXA.NUMAGENCIA "
+                     "AND FCONTA.NROCONTA = FCXA.NROCONTA"),
+      {colCxa->Value(), CobCampo(FLan, "CODCXA")->AsString()});
+  if (q.size() < 4)
     return;
   if (CobVazio(FLan, "CNABCARTEIRA"))
-    CobAtribui(FLan, "CNABCARTEIRA", q->Fields(1)->Value());
+    CobAtribui(FLan, "CNABCARTEIRA", q.at(1));
   if (CobVazio(FLan, "CNABBANCO"))
-    CobAtribui(FLan, "CNABBANCO", q->Fields(0)->Value());
+    CobAtribui(FLan, "CNABBANCO", q.at(0));
   if (CobVazio(FLan, "CONVENIO")) {
-    CobAtribui(FLan, "CONVENIO", q->Fields(2)->Value());
-    CobAtribui(FLan, "DIGCONVENIO", q->Fields(3)->Value());
+    CobAtribui(FLan, "CONVENIO", q.at(2));
+    CobAtribui(FLan, "DIGCONVENIO", q.at(3));
   }
 }
 

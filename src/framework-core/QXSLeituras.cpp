@@ -10,6 +10,7 @@ struct TOperacao {
   int Leituras = 0;
   QHash<QString, QVariantList> Linhas;
   QHash<QString, TRegistroOperacao> Registros;
+  QHash<QString, QList<QVariantList>> Tabelas;
 };
 
 thread_local TOperacao Operacao;
@@ -44,6 +45,19 @@ QVariantList Le(TDatabase* Database, const QString& SQL, const QVariantList& Val
   return LeRegistro(Database, SQL, Values).Valores;
 }
 
+QList<QVariantList> LeTodas(TDatabase* Database, const QString& SQL, const QVariantList& Values)
+{
+  auto q = OpenSQLQueryDB(Database, SQL, Values);
+  QList<QVariantList> linhas;
+  for (; !q->Eof(); q->Next()) {
+    QVariantList linha;
+    for (int i = 0; i < q->FieldCount(); ++i)
+      linha << q->Fields(i)->Value();
+    linhas << linha;
+  }
+  return linhas;
+}
+
 // What Ler reads, kept in Memoria while an operation lasts; read afresh outside one.
 template <class T, class L>
 T LeDaOperacao(QHash<QString, T>& Memoria, TDatabase* Database, const QString& SQL, const QVariantList& Values, L Ler)
@@ -70,6 +84,7 @@ TLeiturasOperacao::~TLeiturasOperacao()
   if (--Operacao.Niveis == 0) {
     Operacao.Linhas.clear();
     Operacao.Registros.clear();
+    Operacao.Tabelas.clear();
     Operacao.Leituras = 0;
   }
 }
@@ -89,6 +104,11 @@ QVariant ValorDaOperacao(const QString& SQL, const QVariantList& Values, const Q
   if (linha.isEmpty() || linha.first().isNull())
     return Default;
   return linha.first();
+}
+
+QList<QVariantList> LinhasDaOperacao(const QString& SQL, const QVariantList& Values, TDatabase* Database)
+{
+  return LeDaOperacao(Operacao.Tabelas, Database, SQL, Values, LeTodas);
 }
 
 bool TRegistroOperacao::Tem(const QString& Nome) const { return Nomes.contains(Nome, Qt::CaseInsensitive); }

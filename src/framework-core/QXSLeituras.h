@@ -29,6 +29,9 @@ QVariantList LinhaDaOperacao(const QString& SQL, const QVariantList& Values, TDa
 QVariant ValorDaOperacao(const QString& SQL, const QVariantList& Values, const QVariant& Default = QVariant(),
                          TDatabase* Database = nullptr);
 
+// Every row of a statement, each as LinhaDaOperacao gives a row, kept for the operation under way.
+QList<QVariantList> LinhasDaOperacao(const QString& SQL, const QVariantList& Values, TDatabase* Database = nullptr);
+
 // A first row with its column names, as a "SELECT *" of a reference table gives it.
 struct TRegistroOperacao {
   QStringList Nomes;

@@ -105,6 +105,29 @@ TEST_P(QueryRoutines, AnOperationKeepsAWholeRowWithItsNames)
   EXPECT_EQ(RegistroDaOperacao(todos, {1}, Db).Valor(QStringLiteral("NOME")).toString(), QStringLiteral("outro"));
 }
 
+// Every row of a statement, in its order: kept for the operation apart from its first row,
+// none for a statement without rows, read again by the next operation.
+TEST_P(QueryRoutines, AnOperationKeepsEveryRowOfAStatement)
+{
+  const QString todas = QStringLiteral("SELECT ID, NOME FROM ITEM WHERE ID >= :ID ORDER BY ID");
+  const auto nomes = [](const QList<QVariantList>& Linhas) {
+    QStringList r;
+    for (const QVariantList& l : Linhas)
+      r << l.at(0).toString() + u'=' + l.at(1).toString();
+    return r.join(u';');
+  };
+  {
+    TLeiturasOperacao operacao;
+    EXPECT_EQ(nomes(LinhasDaOperacao(todas, {2}, Db)), QStringLiteral("2=item 2;3=item 3"));
+    EXPECT_EQ(LinhaDaOperacao(todas, {2}, Db).value(0).toInt(), 2);  // the first row is kept apart
+    ExecSQLCommandDB(Db, "UPDATE ITEM SET NOME = 'outro' WHERE ID = 3", {});
+    EXPECT_EQ(nomes(LinhasDaOperacao(todas, {2}, Db)), QStringLiteral("2=item 2;3=item 3"));
+    EXPECT_TRUE(LinhasDaOperacao(todas, {9}, Db).isEmpty());
+    EXPECT_EQ(TLeiturasOperacao::Leituras(), 3);
+  }
+  EXPECT_EQ(nomes(LinhasDaOperacao(todas, {2}, Db)), QStringLiteral("2=item 2;3=outro"));
+}
+
 TEST_P(QueryRoutines, ValuesGoToMarkersByPositionAndCommentsEndAtTheLine)
 {
   // Five markers, one name standing twice: five values in marker order.

@@ -188,6 +188,22 @@ TEST_P(DBDataSetDb, AFailedRecordInTheCallersTransactionLeavesTheEarlierRows)
   EXPECT_THROW(q->ApplyUpdates(), EDatabaseError);
   Db->Commit();
   EXPECT_EQ(Rows("SELECT ID, NOTA FROM TNOTA ORDER BY ID"), (QStringList{"1|primeira", "101|segunda"}));
+
+  // records of one statement each, the last refused: the ones before stay, the refused one
+  // leaves nothing, and the caller's next statement and its commit go on
+  Exec("DELETE FROM TNOTA");
+  auto u = Live("SELECT * FROM TNOTA ORDER BY ID", true);
+  u->OnUpdateRecord = [&](TDataSet* D, TUpdateKind, TUpdateAction& A) {
+    Exec("INSERT INTO TNOTA (ID, NOTA) VALUES (?, 'unica')", {D->FieldByName(QStringLiteral("ID"))->AsInteger() % 3});
+    A = uaApplied;
+  };
+  for (int id : {1, 2, 4})  // 4 goes in as 1 again
+    Append(u.get(), id);
+  Db->StartTransaction();
+  EXPECT_THROW(u->ApplyUpdates(), EDatabaseError);
+  Exec("INSERT INTO TNOTA (ID, NOTA) VALUES (7, 'depois')");
+  Db->Commit();
+  EXPECT_EQ(Rows("SELECT ID, NOTA FROM TNOTA ORDER BY ID"), (QStringList{"1|unica", "2|unica", "7|depois"}));
 }
 
 // Records written in the caller's transaction leave the caller's savepoints as they were: one

@@ -5,6 +5,7 @@
 #include "core/Exception.h"
 #include "db/SqlSupport.h"
 #include <QtCore/QVarLengthArray>
+#include <optional>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
@@ -957,9 +958,12 @@ void TPgBackend::Command(const char* Sql)
 std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
                                                    const QString& CallerSql)
 {
-  SendPendingRelease();
   const QByteArray text = Sql.toUtf8();
   const TStatementInfo info = Info(text);
+  // a read lets a finished record's release wait on; a savepoint goes first, so that the
+  // record undoes a failed read
+  if (FSavepointPending || !info.ReadOnly)
+    SendPendingRelease();
   if (!FInTransaction && info.ReadOnly)
     if (PGconn* reader = AcquireReader()) {
       try {
@@ -1150,32 +1154,113 @@ const QString kRecordRelease = QStringLiteral("RELEASE SAVEPOINT QXRECORD");
 
 void TPgBackend::SendPendingRelease()
 {
-  if (!std::exchange(FReleasePending, false) || !FInTransaction)
+  const bool release = std::exchange(FReleasePending, false), savepoint = std::exchange(FSavepointPending, false);
+  if (!(release || savepoint) || !FInTransaction)
     return;
-  const QByteArray text = kRecordRelease.toUtf8();
+  const QString sql = release && savepoint ? kRecordRelease + QStringLiteral("; ") + kRecordSavepoint
+                      : release            ? kRecordRelease
+                                           : kRecordSavepoint;
+  const QByteArray text = sql.toUtf8();
   const TStatementInfo info = Info(text);
-  OnMain(false, kRecordRelease, [&] { return ExecuteOnce(text, info, {}, kRecordRelease); });
+  OnMain(false, sql, [&] { return ExecuteOnce(text, info, {}, sql); });
 }
 
 int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
-  // a record's release waits for the next record's savepoint, and both go in one round trip
+  // a record's release and the next record's savepoint wait for that record's first statement
   if (FInTransaction && Values.isEmpty()) {
-    if (!FReleasePending && Sql == kRecordRelease) {
+    if (!FReleasePending && !FSavepointPending && Sql == kRecordRelease) {
       FReleasePending = true;
       return 0;
     }
-    if (FReleasePending && Sql == kRecordSavepoint) {
-      FReleasePending = false;
-      const QByteArray both = (kRecordRelease + QStringLiteral("; ") + kRecordSavepoint).toUtf8();
-      const TStatementInfo info = Info(both);
-      return OnMain(false, CallerSql, [&] { return ExecuteOnce(both, info, {}, CallerSql); });
+    if (!FSavepointPending && Sql == kRecordSavepoint) {
+      FSavepointPending = true;
+      return 0;
+    }
+    // nothing ran under the savepoint: it is neither set nor released
+    if (FSavepointPending && Sql == kRecordRelease) {
+      FSavepointPending = false;
+      return 0;
+    }
+  }
+  const QByteArray text = Sql.toUtf8();
+  const TStatementInfo info = Info(text);
+  // a statement prepared before goes with what waits in one round trip; one to prepare waits
+  // for the savepoint, so that a refusal of its text is undone with the record
+  if ((FReleasePending || FSavepointPending) && FInTransaction && info.Markers > 0 && info.Cacheable &&
+      !info.LocksTables && !info.EndsPrepared && Values.size() >= info.Markers) {
+    TPgParams params(info.Markers, Values, CallerSql);
+    const QByteArray key = PreparedKey(text, params.Types.data(), params.Count());
+    const auto known = FPrepared.constFind(key);
+    if (known != FPrepared.constEnd()) {
+      const QByteArray name = known->Name;
+      return OnMain(false, CallerSql, [&] { return ExecuteAfterPending(name, key, Values, info.Markers, CallerSql); });
     }
   }
   SendPendingRelease();
-  const QByteArray text = Sql.toUtf8();
-  const TStatementInfo info = Info(text);
   return OnMain(info.ReadOnly, CallerSql, [&] { return ExecuteOnce(text, info, Values, CallerSql); });
+}
+
+int TPgBackend::ExecuteAfterPending(const QByteArray& Name, const QByteArray& Key, const QList<TSqlValue>& Values,
+                                    int Count, const QString& CallerSql)
+{
+  QList<QByteArray> pending;
+  if (std::exchange(FReleasePending, false))
+    pending << kRecordRelease.toUtf8();
+  if (std::exchange(FSavepointPending, false))
+    pending << kRecordSavepoint.toUtf8();
+  TPgParams params(Count, Values, CallerSql);
+  if (auto p = FPrepared.find(Key); p != FPrepared.end())
+    p->LastUse = ++FUses;
+  const auto lost = [&]() -> EDBEngineError {
+    return QxStatementError(DbiErr::NetworkInit, 0, QStringLiteral("08006"),
+                            QString::fromUtf8(PQerrorMessage(FConn)).trimmed(), CallerSql);
+  };
+  if (!PQenterPipelineMode(FConn))
+    throw lost();
+  bool sent = true;
+  for (const QByteArray& s : pending)
+    sent = sent && PQsendQueryParams(FConn, s.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+  sent = sent && PQsendQueryPrepared(FConn, Name.constData(), params.Count(), params.Values.data(),
+                                     params.Lengths.data(), params.Formats.data(), 0);
+  sent = sent && PQpipelineSync(FConn);
+  // every result is read, up to the end of the pipeline, before the first failure is raised
+  std::optional<EDBEngineError> failure;
+  int affected = 0;
+  bool stale = false;
+  for (qsizetype i = 0; sent && i <= pending.size(); ++i) {
+    PGresult* r = PQgetResult(FConn);
+    if (!r) {
+      sent = false;
+      break;
+    }
+    const ExecStatusType status = PQresultStatus(r);
+    if (status == PGRES_FATAL_ERROR && !failure) {
+      if (i == pending.size())
+        stale = StalePlan(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+      failure = TPgErrors::Error(FConn, r, CallerSql);
+    } else if (status == PGRES_COMMAND_OK && i == pending.size())
+      affected = QByteArray(PQcmdTuples(r)).toInt();
+    PQclear(r);
+    while (PGresult* rest = PQgetResult(FConn))  // the end of this statement's results
+      PQclear(rest);
+  }
+  if (sent) {
+    PGresult* sync = PQgetResult(FConn);
+    sent = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+    PQclear(sync);
+  }
+  if (!sent) {
+    const EDBEngineError e = lost();
+    PQexitPipelineMode(FConn);
+    throw e;
+  }
+  PQexitPipelineMode(FConn);
+  if (stale)
+    FPrepared.remove(Key);  // a table changed under it: prepared again next time
+  if (failure)
+    throw *failure;
+  return affected;
 }
 
 int TPgBackend::ExecuteOnce(const QByteArray& text, const TStatementInfo& info, const QList<TSqlValue>& Values,
@@ -1231,6 +1316,7 @@ int TPgBackend::ExecuteOnce(const QByteArray& text, const TStatementInfo& info, 
 void TPgBackend::StartTransaction()
 {
   FReleasePending = false;
+  FSavepointPending = false;
   OnMain(true, QStringLiteral("BEGIN"), [this] { Command("BEGIN ISOLATION LEVEL READ COMMITTED"); });
   FInTransaction = true;
 }
@@ -1242,6 +1328,7 @@ void TPgBackend::Commit()
     TransactionLost(QStringLiteral("COMMIT"));
   FInTransaction = false;
   FReleasePending = false;  // the commit takes the savepoint with it
+  FSavepointPending = false;
   PGresult* r = PQexec(FConn, "COMMIT");
   TransactionEnded();
   const ExecStatusType status = PQresultStatus(r);
@@ -1267,6 +1354,7 @@ void TPgBackend::Rollback()
 {
   FInTransaction = false;
   FReleasePending = false;
+  FSavepointPending = false;
   TransactionEnded();
   // a lost connection took the transaction with it
   if (Ended(FConn))

@@ -134,10 +134,15 @@ private:
   QList<PGconn*> FReaders;  // open read connections
   QList<PGconn*> FIdleReaders;
   bool FInTransaction = false;
-  // A record's savepoint released by the data layer and not yet sent: it goes with the next
-  // record's savepoint in one round trip, or before any other statement.
+  // A record's savepoint released by the data layer and not yet sent, and a record's savepoint
+  // set and not yet sent: they go with the record's first statement in one round trip, or
+  // before any other statement; a savepoint released before anything ran under it is not sent.
   bool FReleasePending = false;
+  bool FSavepointPending = false;
   void SendPendingRelease();
+  // The pending savepoint statements, then a statement already prepared, in one round trip.
+  int ExecuteAfterPending(const QByteArray& Name, const QByteArray& Key, const QList<TSqlValue>& Values, int Count,
+                          const QString& CallerSql);
   QList<TPgCursor*> FCursors;
   QHash<QByteArray, TPrepared> FPrepared;
   QList<QPair<QByteArray, QByteArray>> FSettings;
