@@ -249,7 +249,8 @@ void BM_Bare(benchmark::State& State, TTarget* T)
       "INSERT INTO FTRBLAN (CODCOLIGADA, IDTRBLAN, IDLAN, CODTRB, VALOR, CODRETENCAO) VALUES (1, ?, ?, ?, 1.5, "
       "'5952')");
   const QDateTime emissao(QDate(2026, 3, 20), QTime(0, 0)), vencimento(QDate(2026, 4, 20), QTime(0, 0));
-  int id = 800000000, sub = 800000000;
+  // kept across repetitions: each run writes rows of its own
+  static int id = 800000000, sub = 800000000;
   for (auto _ : State) {
     if (!db.transaction())
       Fail(db.lastError().text());

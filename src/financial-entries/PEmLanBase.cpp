@@ -10,6 +10,8 @@
 #include "QXSError.h"
 #include "PlenorbQX.h"
 #include "core/Exception.h"
+#include "db/RecordSavepoints.h"
+#include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
 
@@ -357,8 +359,15 @@ void TfPEmLanBase::RelacoesLancamento()
   FLancamento->LeRelacoes(qLan->FieldByName(QStringLiteral("IDLAN"))->AsInteger());
 }
 
+void TfPEmLanBase::EsqueceConsultasLinhas()
+{
+  FTextosConta.clear();
+  FCliForTributos.clear();
+}
+
 void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
 {
+  EsqueceConsultasLinhas();
   ZeraTotais(TTotaisInclusao);
   ZeraTotais(TTotaisBaixa);
   FLancamento->ValorOriginalCarregado = D->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency();
@@ -498,6 +507,7 @@ void TfPEmLanBase::qLanBeforeDelete(TDataSet*)
 
 void TfPEmLanBase::CancelaAtualizacoes()
 {
+  EsqueceConsultasLinhas();
   CancelaDataSet(qLan);
   if (qLanCompl->Active() && (qLanCompl->State() == dsEdit || qLanCompl->State() == dsInsert))
     qLanCompl->Cancel();
@@ -610,10 +620,26 @@ void TfPEmLanBase::AposGravar(TUpdateKind UpdateKind)
 }
 
 // Deletions children first, then insertions and changes parents first; the caller holds
-// the transaction. The caches are committed only when both passes went through.
+// the transaction. One savepoint holds both passes: a failure undoes every row they wrote
+// and the caches are committed only when both went through.
 void TfPEmLanBase::AplicaAtualizacoes()
 {
   SalvaDesligaFiltros();
+  TDatabase* db = qLan->Database();
+  const bool marca = db->InTransaction() && RecordSavepoints(db);
+  struct TMarca {
+    TDatabase* Db;
+    bool Ativa;
+    ~TMarca()
+    {
+      if (Ativa)
+        SetRecordSavepoints(Db, true);
+    }
+  } guarda{db, marca};
+  if (marca) {
+    db->Execute(QStringLiteral("SAVEPOINT QXLANCAMENTOS"), {});
+    SetRecordSavepoints(db, false);
+  }
   try {
     FPassoExclusao = true;
     for (TDataSet* d :
@@ -625,11 +651,26 @@ void TfPEmLanBase::AplicaAtualizacoes()
                                  qLanRatDep, qTrbLan,     qRelLan,      qValorINSS, qLanCompl};
     for (TDataSet* d : ordem)
       AplicaSeAberto(d);
+    if (marca) {
+      SetRecordSavepoints(db, true);
+      db->Execute(QStringLiteral("RELEASE SAVEPOINT QXLANCAMENTOS"), {});
+      guarda.Ativa = false;
+    }
     for (TDataSet* d : ordem)
       if (d->Active())
         d->CommitUpdates();
+    EsqueceConsultasLinhas();
   } catch (const Exception& e) {
     FPassoExclusao = false;
+    if (guarda.Ativa && db->InTransaction()) {
+      SetRecordSavepoints(db, true);
+      guarda.Ativa = false;
+      try {
+        db->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXLANCAMENTOS"), {});
+        db->Execute(QStringLiteral("RELEASE SAVEPOINT QXLANCAMENTOS"), {});
+      } catch (const Exception&) {
+      }
+    }
     RestauraFiltros();
     throw Exception(e.Message());
   }

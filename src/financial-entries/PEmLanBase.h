@@ -7,6 +7,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <initializer_list>
 #include <memory>
 
 class EDatabaseError;
@@ -171,6 +172,13 @@ private:
   void qTrbLanBeforePost(TDataSet* D);
   void qTrbLanAfterScroll(TDataSet* D);
   void RelacoesLancamento();
+  void BuscaConta(TDataSet* D, const char* Coligada, const char* Conta, const QString& Tabela,
+                  std::initializer_list<const char*> Colunas);
+  // What the lines of the entry being typed looked up: the texts of each account, the party
+  // whose taxes were allowed; forgotten when the entry moves, opens or is written.
+  QHash<QString, QStringList> FTextosConta;
+  QString FCliForTributos;
+  void EsqueceConsultasLinhas();
 
   struct TLinhaCopiaRateio {
     QVariantList chaves;

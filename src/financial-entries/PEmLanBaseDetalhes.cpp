@@ -60,9 +60,12 @@ void DetEsvazia(TDataSet* D)
 // Rounds the filled money fields of the row.
 void ArredondaValores(TDataSet* D) { ArredondaCamposValor(D, DetDecimais()); }
 
-// Looks up the account texts when the line is new or its account changed.
-void BuscaConta(TDataSet* D, const char* Coligada, const char* Conta, const QString& Tabela,
-                std::initializer_list<const char*> Colunas)
+}  // namespace
+
+// Looks up the account texts when the line is new or its account changed; an account's
+// texts are read once while the same entry is being typed.
+void TfPEmLanBase::BuscaConta(TDataSet* D, const char* Coligada, const char* Conta, const QString& Tabela,
+                              std::initializer_list<const char*> Colunas)
 {
   TField* col = DetCampo(D, Coligada);
   TField* conta = DetCampo(D, Conta);
@@ -78,18 +81,23 @@ void BuscaConta(TDataSet* D, const char* Coligada, const char* Conta, const QStr
     }
   if (campos.isEmpty())
     return;
-  // an account's texts are read once while an operation keeps its reads
-  const QVariantList linha =
-      LinhaDaOperacao(QStringLiteral("SELECT %1 FROM %2 (NOLOCK) WHERE CODCOLIGADA=:P1 AND CODCONTA=:P2")
-                          .arg(nomes.join(QStringLiteral(", ")), Tabela),
-                      {col->Value(), conta->AsString()});
-  for (int i = 0; i < campos.size(); ++i) {
-    const bool vazio = i >= linha.size() || linha.at(i).isNull();
-    campos.at(i)->SetValue(vazio ? QString() : linha.at(i).toString());
+  const QString chave =
+      Tabela + QChar(1) + nomes.join(u',') + QChar(1) + col->AsString() + QChar(1) + conta->AsString();
+  auto it = FTextosConta.constFind(chave);
+  if (it == FTextosConta.cend()) {
+    // read once while an operation keeps its reads
+    const QVariantList linha =
+        LinhaDaOperacao(QStringLiteral("SELECT %1 FROM %2 (NOLOCK) WHERE CODCOLIGADA=:P1 AND CODCONTA=:P2")
+                            .arg(nomes.join(QStringLiteral(", ")), Tabela),
+                        {col->Value(), conta->AsString()});
+    QStringList textos;
+    for (int i = 0; i < campos.size(); ++i)
+      textos << (i >= linha.size() || linha.at(i).isNull() ? QString() : linha.at(i).toString());
+    it = FTextosConta.insert(chave, textos);
   }
+  for (int i = 0; i < campos.size(); ++i)
+    campos.at(i)->SetValue(it->at(i));
 }
-
-}  // namespace
 
 void TfPEmLanBase::LigaEventosDetalhes()
 {
@@ -279,7 +287,12 @@ void TfPEmLanBase::qTrbLanNewRecord(TDataSet* D)
 
 void TfPEmLanBase::qTrbLanBeforeInsert(TDataSet*)
 {
+  // the party is checked once while the same entry is being typed
+  const QString chave = DetCampo(qLan, "CODCOLCFO")->AsString() + QChar(1) + DetCampo(qLan, "CODCFO")->AsString();
+  if (FCliForTributos == chave)
+    return;
   LeTipoPessoaSimplesCliFor(DetCampo(qLan, "CODCOLCFO")->AsInteger(), DetCampo(qLan, "CODCFO")->AsString());
+  FCliForTributos = chave;
 }
 
 void TfPEmLanBase::qTrbLanBeforePost(TDataSet* D)

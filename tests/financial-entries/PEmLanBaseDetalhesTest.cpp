@@ -50,6 +50,12 @@ TEST_P(DetalhesLan, TaxLinesOfAnEntry)
   }
   Linha(M->qTrbLan, {"CODTRB", "VALOR", "CODRETENCAO"}, {"ISS", 0.01, "1708"});
   EXPECT_EQ(M->qTrbLan->RecordCount(), 1);
+  // the entry taking another party checks the new one before its next tax line
+  M->qLan->Edit();
+  Set(M->qLan, "CODCFO", "C1");
+  EXPECT_EQ(Erro([&] { M->qTrbLan->Append(); }),
+            QStringLiteral("Não é possível cadastrar tributos para pessoa física"));
+  EXPECT_EQ(M->qTrbLan->RecordCount(), 1);
 }
 
 TEST_P(DetalhesLan, WithholdingClassification)

@@ -2,7 +2,9 @@
 #include "PLPluginMan.h"
 #include "PEuLancamento.h"
 #include "TabelasFinanceirasFixture.h"
+#include "db/RecordSavepoints.h"
 #include "db/TDataSet.h"
+#include "db/TDatabase.h"
 #include "db/TField.h"
 #include <functional>
 
@@ -206,6 +208,50 @@ TEST_P(LanBaseDb, FailureInTheSecondPassWritesNothingAndKeepsTheCaches)
   ASSERT_EQ(Aplica(), QString());
   EXPECT_EQ(Linhas(id), (QList<int>{1, 0, 2, 1, 1, 1, 1, 1}));
   EXPECT_EQ(Conta(QStringLiteral("FTRBLAN"), QStringLiteral("IDTRBLAN = 50 AND IDLAN = 900")), 1);
+}
+
+// A caller that carries on its transaction after a failed apply finds it as it was before
+// the apply: its own earlier write there, no row of the apply; the corrected apply then
+// goes through in the same transaction and writes each row once.
+TEST_P(LanBaseDb, FailedApplyLeavesTheCallersTransactionAsItWas)
+{
+  Cria();
+  const int id = Novo();
+  M->qLan->Post();
+  Detalhar(id, 50);  // the key of entry 900's tax line
+  TDatabase* db = DefaultConnection();
+  const auto linhasNaTransacao = [&] {
+    QList<int> out;
+    for (const char* t : {"FLAN", "ZLANCONT", "FLANRATCCU", "FRELLAN"})
+      out << ExecSQLValorDB(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODCOLIGADA = 1 AND IDLAN = :1").arg(t),
+                            {id}, 0)
+                 .toInt();
+    return out;
+  };
+  db->StartTransaction();
+  try {
+    ExecSQLCommandDB(db, QStringLiteral("UPDATE FLAN SET HISTORICO = 'antes' WHERE CODCOLIGADA = 1 AND IDLAN = 901"),
+                     {});
+    EXPECT_THROW(M->AplicaAtualizacoes(), Exception);
+    ASSERT_TRUE(db->InTransaction());
+    EXPECT_EQ(linhasNaTransacao(), (QList<int>{0, 0, 0, 0}));
+    EXPECT_EQ(ExecSQLValorDB(db, QStringLiteral("SELECT HISTORICO FROM FLAN WHERE IDLAN = 901"), {}, {}).toString(),
+              "antes");
+    EXPECT_TRUE(M->qTrbLan->UpdatesPending());
+    M->qTrbLan->Edit();
+    Set(M->qTrbLan, "IDTRBLAN", 51);
+    M->qTrbLan->Post();
+    M->AplicaAtualizacoes();
+    db->Commit();
+  } catch (...) {
+    db->Rollback();
+    throw;
+  }
+  EXPECT_EQ(Linhas(id), (QList<int>{1, 0, 2, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT HISTORICO FROM FLAN WHERE IDLAN = 901"), {}, {}).toString(),
+            "antes");
+  // the rows of a later write get their own savepoints again
+  EXPECT_TRUE(RecordSavepoints(db));
 }
 
 TEST_P(LanBaseDb, WriteErrorsOfTheEntry)

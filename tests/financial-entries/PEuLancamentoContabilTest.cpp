@@ -205,6 +205,17 @@ TEST_P(ContabilLan, ALineTakesItsAccountTextsAndFollowsAChange)
   deb->Post();
   EXPECT_TRUE(Get(deb, "REDUZIDO").toString().isEmpty());
   EXPECT_TRUE(Get(deb, "DESCRICAO").toString().isEmpty());
+
+  // the next entry reads its accounts' texts again
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("UPDATE CCONTA SET DESCRICAO = 'Fornecedores nacionais' WHERE CODCOLIGADA = 1 AND "
+                                  "CODCONTA = '1.1'"),
+                   {});
+  M->CancelaAtualizacoes();
+  Novo(100);
+  M->qLan->Post();
+  Linha(deb, {"CODCOLCONTA", "CODCONTA", "VALOR"}, {1, "1.1", 100});
+  EXPECT_EQ(Get(deb, "DESCRICAO").toString(), "Fornecedores nacionais");
 }
 
 TEST_P(ContabilLan, LinesProposeTheBalancingValueAndKeepRunningTotals)

@@ -1,4 +1,5 @@
 #include "TDBDataSet.h"
+#include "RecordSavepoints.h"
 #include "TDatabase.h"
 #include "TField.h"
 #include "TSqlBackend.h"
@@ -237,6 +238,20 @@ void TDBDataSet::ApplyRecordUpdate(TUpdateKind UpdateKind)
   WriteLiveRecord(UpdateKind);
 }
 
+namespace {
+thread_local QSet<const TDatabase*> tSemSavepointsDeLinha;
+}  // namespace
+
+bool RecordSavepoints(const TDatabase* Db) { return !tSemSavepointsDeLinha.contains(Db); }
+
+void SetRecordSavepoints(const TDatabase* Db, bool Value)
+{
+  if (Value)
+    tSemSavepointsDeLinha.remove(Db);
+  else
+    tSemSavepointsDeLinha.insert(Db);
+}
+
 void TDBDataSet::ApplyUpdateAttempt(const std::function<void()>& Attempt)
 {
   TDatabase* db = Database();
@@ -258,7 +273,7 @@ void TDBDataSet::ApplyUpdateAttempt(const std::function<void()>& Attempt)
     tKnownReadBack = {this, reads};  // its read-back asks no more
     alone = own && !reads;
   }
-  if (alone) {
+  if (alone || !RecordSavepoints(db)) {
     Attempt();
     return;
   }
