@@ -8,6 +8,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSError.h"
+#include "QXSLeituras.h"
 #include "PlenorbQX.h"
 #include "core/Exception.h"
 #include "db/RecordSavepoints.h"
@@ -394,15 +395,21 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
   }
   // a scroll that stays on the entry (a move past its end) keeps the changes made to its
   // details; a new entry has no stored rows: its details open empty without a query (the
-  // complement's columns are the company's, read by a query)
+  // complement's columns, which a complementary field changes, are read by a query, once
+  // in an operation that keeps its reads)
   const bool novo = D->State() == dsInsert;
+  const quint64 operacao = TLeiturasOperacao::Numero();
+  const bool complementoLido = operacao != 0 && operacao == FComplementoLidoNa;
   for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})
     if (!(q->Active() && q->UpdatesPending() && DetalheDoLancamentoAtual(q)) && !VazioComoAberto(q)) {
-      if (novo && q != qLanCompl && q->Active()) {
+      if (novo && (q != qLanCompl || complementoLido) && q->Active()) {
         q->Close();
         q->OpenEmpty();
-      } else
+      } else {
         ReabreQuery(q);
+        if (novo && q == qLanCompl)
+          FComplementoLidoNa = operacao;
+      }
     }
 }
 

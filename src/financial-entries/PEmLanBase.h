@@ -200,6 +200,8 @@ private:
   void SalvaTextos();
   bool FPassoExclusao = false;
   bool FExcluindo = false;
+  // The operation in which a new entry's complement was last read by a query (0: none).
+  quint64 FComplementoLidoNa = 0;
   int FContadorLote = 0;
   int FTamanhoLote = 25;
   bool FFiltros[4] = {};

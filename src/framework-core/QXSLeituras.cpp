@@ -8,6 +8,7 @@ namespace {
 struct TOperacao {
   int Niveis = 0;
   int Leituras = 0;
+  quint64 Numero = 0, Ultimo = 0;
   QHash<QString, QVariantList> Linhas;
   QHash<QString, TRegistroOperacao> Registros;
   QHash<QString, QList<QVariantList>> Tabelas;
@@ -77,7 +78,11 @@ T LeDaOperacao(QHash<QString, T>& Memoria, TDatabase* Database, const QString& S
 
 }  // namespace
 
-TLeiturasOperacao::TLeiturasOperacao() { ++Operacao.Niveis; }
+TLeiturasOperacao::TLeiturasOperacao()
+{
+  if (Operacao.Niveis++ == 0)
+    Operacao.Numero = ++Operacao.Ultimo;
+}
 
 TLeiturasOperacao::~TLeiturasOperacao()
 {
@@ -86,12 +91,15 @@ TLeiturasOperacao::~TLeiturasOperacao()
     Operacao.Registros.clear();
     Operacao.Tabelas.clear();
     Operacao.Leituras = 0;
+    Operacao.Numero = 0;
   }
 }
 
 bool TLeiturasOperacao::Ativa() { return Operacao.Niveis > 0; }
 
 int TLeiturasOperacao::Leituras() { return Operacao.Leituras; }
+
+quint64 TLeiturasOperacao::Numero() { return Operacao.Numero; }
 
 QVariantList LinhaDaOperacao(const QString& SQL, const QVariantList& Values, TDatabase* Database)
 {

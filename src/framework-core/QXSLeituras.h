@@ -18,6 +18,8 @@ public:
   TLeiturasOperacao& operator=(const TLeiturasOperacao&) = delete;
   // Whether an operation keeps its reads on this thread now.
   static bool Ativa();
+  // Which operation is under way: a new number for each outermost one, 0 without one.
+  static quint64 Numero();
   // Statements read from the database for the operation under way (for tests).
   static int Leituras();
 };

@@ -106,9 +106,19 @@ TEST_P(QueryRoutines, AnOperationKeepsAWholeRowWithItsNames)
 }
 
 // Every row of a statement, in its order: kept for the operation apart from its first row,
-// none for a statement without rows, read again by the next operation.
+// none for a statement without rows, read again by the next operation; each outermost
+// operation has a number of its own.
 TEST_P(QueryRoutines, AnOperationKeepsEveryRowOfAStatement)
 {
+  EXPECT_EQ(TLeiturasOperacao::Numero(), 0u);
+  quint64 primeira = 0;
+  {
+    TLeiturasOperacao operacao;
+    primeira = TLeiturasOperacao::Numero();
+    TLeiturasOperacao aninhada;
+    EXPECT_EQ(TLeiturasOperacao::Numero(), primeira);
+  }
+  EXPECT_NE(primeira, 0u);
   const QString todas = QStringLiteral("SELECT ID, NOME FROM ITEM WHERE ID >= :ID ORDER BY ID");
   const auto nomes = [](const QList<QVariantList>& Linhas) {
     QStringList r;
@@ -124,6 +134,7 @@ TEST_P(QueryRoutines, AnOperationKeepsEveryRowOfAStatement)
     EXPECT_EQ(nomes(LinhasDaOperacao(todas, {2}, Db)), QStringLiteral("2=item 2;3=item 3"));
     EXPECT_TRUE(LinhasDaOperacao(todas, {9}, Db).isEmpty());
     EXPECT_EQ(TLeiturasOperacao::Leituras(), 3);
+    EXPECT_NE(TLeiturasOperacao::Numero(), primeira);
   }
   EXPECT_EQ(nomes(LinhasDaOperacao(todas, {2}, Db)), QStringLiteral("2=item 2;3=outro"));
 }
