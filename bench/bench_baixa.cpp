@@ -43,6 +43,8 @@ struct TTarget {
   std::unique_ptr<TQXSDatabase> Db;
   QString QtConnection;
   int Proximo = 0;
+  // the last line number the bare writing took (apart from the numbers the facade draws)
+  int UltimaLinhaNua = 1000000;
 };
 
 QDateTime Dia() { return QDateTime(QDate(2025, 3, 10), QTime(0, 0)); }
@@ -122,9 +124,10 @@ void BM_Facade(benchmark::State& State, TTarget* T)
 // The bare writing of one settlement: three prepared statements in one transaction.
 class TBare {
 public:
-  // the lines are numbered after Primeira
-  TBare(TTarget* T, int Primeira)
-      : FDb(QSqlDatabase::database(T->QtConnection, false)), FLan(FDb), FLinha(FDb), FSaldo(FDb), FIdXCx(Primeira)
+  // the lines are numbered after the target's last bare line, also across repetitions
+  explicit TBare(TTarget* T)
+      : FDb(QSqlDatabase::database(T->QtConnection, false)), FLan(FDb), FLinha(FDb), FSaldo(FDb),
+        FIdXCx(T->UltimaLinhaNua)
   {
     const std::pair<QSqlQuery*, const char*> comandos[] = {
         {&FLan,
@@ -162,14 +165,14 @@ private:
   QSqlDatabase FDb;
   QSqlQuery FLan, FLinha, FSaldo;
   const QString FConta = QStringLiteral("CX1");
-  int FIdXCx;
+  int& FIdXCx;
 };
 
 void BM_Bare(benchmark::State& State, TTarget* T)
 {
   Sessao(T);
   const int n = Lancamentos();
-  TBare bare(T, 1000000);
+  TBare bare(T);
   for (auto _ : State) {
     State.PauseTiming();
     const int primeiro = NovosLancamentos(T, n);
@@ -187,7 +190,7 @@ void BM_Alternado(benchmark::State& State, TTarget* T)
   Sessao(T);
   const int n = Lancamentos();
   const int bloco = 500;
-  TBare bare(T, 2000000);
+  TBare bare(T);
   double facade = 0, nua = 0;
   for (auto _ : State) {
     State.PauseTiming();

@@ -104,9 +104,11 @@ void GetMoedaContaCaixa(int Coligada, const QString& CodCxa, QString& Simbolo)
     Simbolo = kMoedaNacional;
 }
 
+// The columns after CODMOEDA and ATIVA serve the statement line's checks of the same account.
 QVariantList LinhaContaCaixa(int Coligada, const QString& CodCxa)
 {
-  return LinhaDaOperacao(QStringLiteral("SELECT CODMOEDA, ATIVA FROM FCXA WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
+  return LinhaDaOperacao(QStringLiteral("SELECT CODMOEDA, ATIVA, DATAINIINCEXTRATO, DATAFIMINCEXTRATO, CODAPLFIN, "
+                                        "CODCOLPROP FROM FCXA WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
                          {QVariant(Coligada), QVariant(CodCxa)});
 }
 

@@ -8,6 +8,7 @@
 #include "QXSBDE.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include "db/TSqlBackend.h"
 
 struct TfPEmXCx::TContabilidade {
   std::unique_ptr<TQXSQuery> ContDeb, ContCred, RatDeb, RatCred;
@@ -65,6 +66,30 @@ std::unique_ptr<TQXSQuery> ConsultaVazia(const QString& Tabela)
   q->SetSQLText(QStringLiteral("SELECT * FROM %1 WHERE 0=1").arg(Tabela));
   q->Open();
   return q;
+}
+
+// Opens a dataset whose text reads no row without a statement, with the columns of its last
+// opening by the same text, unless the schema changed since (complementary fields are
+// columns added while the program runs).
+void AbreSemLinhas(TQXSQuery* Q)
+{
+  static const char* const kGeracao = "qxGeracaoEsquema";
+  const quint64 geracao = TSqlBackend::SchemaGeneration();
+  const QVariant aberta = Q->property(kGeracao);
+  if (aberta.isValid() && aberta.toULongLong() == geracao)
+    Q->OpenEmpty();
+  else
+    Q->Open();
+  Q->setProperty(kGeracao, QVariant::fromValue(geracao));
+}
+
+// A condition that reads no line opens the dataset as above.
+void AbrePeloFiltro(TQXSQuery* Q, const TFiltroExtrato& Filtro)
+{
+  if (Filtro.Condicao.trimmed() == QLatin1String("0 = 1"))
+    AbreSemLinhas(Q);
+  else
+    Q->Open();
 }
 
 void EmNavegacao(TDataSet* D)
@@ -133,7 +158,7 @@ void TfPEmXCx::AbreComplementos()
                                    "FXCXCOMPL.CODCOLIGADA AND X.IDXCX = FXCXCOMPL.IDXCX AND (%1))")
                         .arg(condicao),
                     todas ? QVariantList{CodColigadaAtual()} : FFiltro.Valores);
-  qExtratoCompl->Open();
+  AbrePeloFiltro(qExtratoCompl, FFiltro);
 }
 
 TfPEmXCx::~TfPEmXCx()
@@ -233,7 +258,7 @@ void TfPEmXCx::Abre()
   qExtrato->Close();
   PrepareSQLDataSet(qExtrato, sql, valores);
   AbreComplementos();
-  qExtrato->Open();
+  AbrePeloFiltro(qExtrato, FFiltro);
 }
 
 void TfPEmXCx::SetFiltroExtrato(const TFiltroExtrato& Filtro)
@@ -454,7 +479,7 @@ void TfPEmXCx::SalvaUmaVez()
                         QStringLiteral("SELECT * FROM %1 WHERE 0=1")
                             .arg(q == qExtratoAux ? QStringLiteral("FXCX") : QStringLiteral("FXCXCOMPL")),
                         {});
-      q->Open();
+      AbreSemLinhas(q);
     }
     {
       for (const TBookmark& b : inseridas) {

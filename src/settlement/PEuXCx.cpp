@@ -619,12 +619,11 @@ void TXCx::ConsisteXCx(TDataSet* D, bool ConsisteDonoCPMF)
   // the account
   const int colCxa = Int(D, "CODCOLCXA");
   const QString codCxa = Txt(D, "CODCXA");
-  // ATIVA, DATAINIINCEXTRATO, DATAFIMINCEXTRATO, CODAPLFIN, CODCOLPROP; empty without the account
-  const QVariantList conta =
-      LinhaDaOperacao(QStringLiteral("SELECT ATIVA, DATAINIINCEXTRATO, DATAFIMINCEXTRATO, "
-                                     "CODAPLFIN, CODCOLPROP FROM FCXA WHERE CODCOLIGADA = :1 AND "
-                                     "CODCXA = :2"),
-                      {colCxa, codCxa});
+  // ATIVA, DATAINIINCEXTRATO, DATAFIMINCEXTRATO, CODAPLFIN, CODCOLPROP (after the currency, the
+  // same read as the settlement's); empty without the account
+  QVariantList conta = LinhaContaCaixa(colCxa, codCxa);
+  if (!conta.isEmpty())
+    conta.removeFirst();
   const bool existe = !conta.isEmpty();
   const auto dataConta = [&conta](int I) { return conta.at(I).isNull() ? QDate() : conta.at(I).toDateTime().date(); };
   if (existe && !conta.at(0).isNull() && conta.at(0).toInt() == 0)

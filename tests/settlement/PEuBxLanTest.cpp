@@ -144,6 +144,25 @@ TEST_P(LeiturasBxLan, CadaLinhaDeReferenciaUmaVezPorBaixa)
     EXPECT_LE(n, IsPostgreSQL() ? t.PostgreSQL : t.SQLite);
   }
   EXPECT_EQ(Lan(2, "STATUSLAN").toInt(), 1);
+  if (IsPostgreSQL())
+    return;
+  // the cash account's row serves the settlement's and the line's checks in one read, and the
+  // empty line buffers open again without a statement
+  int conta = 0;
+  QStringList vazias;
+  for (const QString& t : leituras.Textos()) {
+    const QString s = t.simplified().toUpper();
+    if (s.startsWith(QLatin1String("SELECT")) && s.contains(QLatin1String("FROM FCXA WHERE")))
+      ++conta;
+    if (s.contains(QLatin1String("FXCX")) && (s.contains(QLatin1String("0=1")) || s.contains(QLatin1String("0 = 1"))))
+      vazias << s;
+  }
+  EXPECT_EQ(conta, 1);
+  EXPECT_TRUE(vazias.isEmpty()) << vazias.join(u'\n').toStdString();
+  // the line is written all the same
+  EXPECT_EQ(Valor(QStringLiteral("SELECT VALOR FROM FXCX WHERE CODCOLIGADA = 1 AND IDXCX = :1"), {Lan(2, "IDXCX")})
+                .toDouble(),
+            100.0);
 }
 
 // What changes between two settlements of one facade is seen by the next one: each change
