@@ -107,6 +107,8 @@ TdmProduto::TdmProduto(QObject* Owner) : TDataModule(Owner)
   qPrd->DatabaseName = DefaultDatabaseName;
   qPrd->SetSQLText(QStringLiteral("SELECT * FROM TPRD WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODIGOPRD"));
   qPrd->SetCachedUpdates(true);
+  // every filtering reads the same columns of TPRD: its fields are made once
+  qPrd->KeepDefaultFields = true;
   uPrd = new TUpdateSQL(this);
   uPrd->setObjectName(QStringLiteral("uPrd"));
   qPrd->SetUpdateObject(uPrd);
@@ -339,6 +341,11 @@ void TdmProduto::MontaAtualizacaoProduto()
 void TdmProduto::qPrdAfterOpen(TDataSet* D)
 {
   FAtualizacaoMontada = false;
+  // fields kept from the last opening take their columns' sizes back before the limit
+  for (const char* nome : {"DESCRICAO", "NOMEFANTASIA"})
+    if (TField* f = D->FindField(QString::fromLatin1(nome)))
+      if (const TFieldDef* d = D->FieldDefs()->Find(f->FieldName))
+        f->Size = d->Size;
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   const int limite = par ? par->LimiteDescricao() : 0;
   if (limite > 0) {
