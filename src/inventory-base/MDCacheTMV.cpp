@@ -93,6 +93,23 @@ int ComparaNome(QStringView a, QStringView b)
 
 bool MesmoNome(const QString& a, const QString& b) { return ComparaNome(a, b) == 0; }
 
+// The name in capitals as ComparaNome folds it; a name already so is shared, not copied.
+QString NomeDobrado(const QString& Nome)
+{
+  const char16_t* p = QStringView(Nome).utf16();
+  const qsizetype n = Nome.size();
+  qsizetype i = 0;
+  while (i < n && p[i] < 0x80 && !(p[i] >= u'a' && p[i] <= u'z'))
+    ++i;
+  if (i == n)
+    return Nome;
+  QString dobrado = Nome;
+  char16_t* d = reinterpret_cast<char16_t*>(dobrado.data());
+  for (; i < n; ++i)
+    d[i] = DobraCaixa(d[i]);
+  return dobrado;
+}
+
 std::unique_ptr<TTMVItem> CriaItem(const QString& Nome, TField* F, bool AceitaMemo)
 {
   const bool nulo = F->IsNull();
@@ -131,6 +148,8 @@ TTMV::~TTMV() = default;
 void TTMV::Inicializa()
 {
   FItens.clear();
+  FIndice.clear();
+  FIndexado = false;
   FTributos.clear();
   FSeries.clear();
   FSeriePrincipal.clear();
@@ -165,6 +184,8 @@ void TTMV::CarregaTabela(const QString& SQL, const QStringList& Ignorar, const Q
 void TTMV::CarregaCampos()
 {
   FItens.clear();
+  FIndice.clear();
+  FIndexado = false;
   CarregaTabela(QStringLiteral(
                     "Select I.*, I.CODCCUSTO as CodCCustoIt,  I.EDITACCUSTO as EditaCCustoIt, I.AplicacaoFrm "
                     "as AplicacaoFrmIt  from TITMTMV I (NOLOCK)  Where I.CodColigada = :CodColigada and "
@@ -186,6 +207,14 @@ void TTMV::CarregaCampos()
                 false);
   std::stable_sort(FItens.begin(), FItens.end(),
                    [](const auto& a, const auto& b) { return ComparaNome(a->Nome(), b->Nome()) < 0; });
+  // of names equal but for letter case, the first in this order answers
+  FIndice.reserve(qsizetype(FItens.size()));
+  for (const auto& item : FItens) {
+    const QString chave = NomeDobrado(item->Nome());
+    if (!FIndice.contains(chave))
+      FIndice.insert(chave, item.get());
+  }
+  FIndexado = true;
 }
 
 void TTMV::CarregaTributos()
@@ -231,6 +260,8 @@ void TTMV::CarregaSeries()
 
 TTMVItem* TTMV::ProcuraCampo(const QString& Nome) const
 {
+  if (FIndexado)
+    return FIndice.value(NomeDobrado(Nome));
   const auto it = std::lower_bound(FItens.cbegin(), FItens.cend(), Nome,
                                    [](const auto& Item, const QString& N) { return ComparaNome(Item->Nome(), N) < 0; });
   if (it == FItens.cend() || ComparaNome((*it)->Nome(), Nome) != 0)

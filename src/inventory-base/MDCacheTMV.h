@@ -2,6 +2,7 @@
 #include "MDCache.h"
 #include "core/Currency.h"
 #include <QtCore/QChar>
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <memory>
@@ -177,6 +178,9 @@ private:
                      bool AceitaMemo);
 
   std::vector<std::unique_ptr<TTMVItem>> FItens;
+  // The first item of each name, by its name in capitals, once the columns are loaded.
+  QHash<QString, TTMVItem*> FIndice;
+  bool FIndexado = false;
   std::vector<std::unique_ptr<TTributoTMV>> FTributos;
   QList<QPair<QString, int>> FSeries;
   QString FSeriePrincipal;

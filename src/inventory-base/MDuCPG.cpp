@@ -86,9 +86,9 @@ Currency TCondicaoPagamento::ValorTotal() const
   return t;
 }
 
-void TCondicaoPagamento::AdicionaParcela(const QDateTime& Vencimento, Currency Valor)
+void TCondicaoPagamento::AdicionaParcela(const QDate& Vencimento, Currency Valor)
 {
-  FParcelas.push_back(TParcela{Vencimento.date(), Valor});
+  FParcelas.push_back(TParcela{Vencimento, Valor});
 }
 
 namespace {
@@ -190,7 +190,7 @@ void TCondicaoPagamento::CalculaParcelasItem(const TCPG& Condicao, const TItemCp
   const int primeira = NumParcelas() + 1;
   const QChar contagem = Item.ContagemDias == u'P' ? QChar(u'F') : Item.ContagemDias;
   for (int k = 1; k <= n; ++k) {
-    AdicionaParcela(QDateTime(vencimento, QTime(0, 0)), parcela);
+    AdicionaParcela(vencimento, parcela);
     if (k == n)
       break;
     const QDate de = fixa ? base : vencimento;

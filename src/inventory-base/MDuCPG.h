@@ -112,7 +112,8 @@ public:
 
   virtual Currency ValorTotal() const;
   // The time of day is cut off.
-  virtual void AdicionaParcela(const QDateTime& Vencimento, Currency Valor);
+  void AdicionaParcela(const QDateTime& Vencimento, Currency Valor) { AdicionaParcela(Vencimento.date(), Valor); }
+  virtual void AdicionaParcela(const QDate& Vencimento, Currency Valor);
   // Appends the instalments of Valor from the base date. A first due date that cannot be
   // computed raises EConvertError naming the condition.
   virtual void CalculaParcelas(const TCPG& Condicao, int Decimais, bool UsaDiasCondicao, const TCarenciaCfo* Cliente,

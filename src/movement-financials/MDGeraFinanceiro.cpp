@@ -17,14 +17,14 @@
 
 namespace {
 
-QString FinCampoTexto(const TTMV* Tmv, const char* Nome) { return Tmv->Campo(QLatin1String(Nome))->GetAsString(); }
-int FinCampoInteiro(const TTMV* Tmv, const char* Nome) { return Tmv->Campo(QLatin1String(Nome))->GetAsInteger(); }
-QChar FinCampoChar(const TTMV* Tmv, const char* Nome)
+QString FinCampoTexto(const TTMV* Tmv, const QString& Nome) { return Tmv->Campo(Nome)->GetAsString(); }
+int FinCampoInteiro(const TTMV* Tmv, const QString& Nome) { return Tmv->Campo(Nome)->GetAsInteger(); }
+QChar FinCampoChar(const TTMV* Tmv, const QString& Nome)
 {
   const QString t = FinCampoTexto(Tmv, Nome);
   return t.isEmpty() ? QChar(u' ') : t.at(0);
 }
-bool FinPreenchido(const TTMV* Tmv, const char* Nome) { return !FinCampoTexto(Tmv, Nome).trimmed().isEmpty(); }
+bool FinPreenchido(const TTMV* Tmv, const QString& Nome) { return !FinCampoTexto(Tmv, Nome).trimmed().isEmpty(); }
 
 QString FinTexto(TDataSet* D, const char* Campo)
 {
@@ -179,14 +179,14 @@ QDate TFinanceiro::DataPorCodigoPadrao(TDataSet* Cabecalho, QChar Codigo, const 
 bool TFinanceiro::UsaMeiosPagamento(TDataSet* Pagamentos) const
 {
   const TTMV* tmv = Tmv();
-  return Pagamentos && tmv && FinCampoInteiro(tmv, "EDITARFORMAPAGAMENTO") == 1;
+  return Pagamentos && tmv && FinCampoInteiro(tmv, QStringLiteral("EDITARFORMAPAGAMENTO")) == 1;
 }
 
 QString TFinanceiro::TipoDocumentoParcela(TDataSet* Cabecalho) const
 {
   const TTMV* tmv = Tmv();
-  switch (FinCampoChar(tmv, "BUSCARTIPODOCDUPEM").unicode()) {
-  case u'T': return FinCampoTexto(tmv, "CODTDOLANDUP");
+  switch (FinCampoChar(tmv, QStringLiteral("BUSCARTIPODOCDUPEM")).unicode()) {
+  case u'T': return FinCampoTexto(tmv, QStringLiteral("CODTDOLANDUP"));
   case u'C':
     return ExecSQLValor(QStringLiteral("SELECT CODTDO FROM FCFODEF WHERE CODCOLIGADA = :1 AND CODCOLCFO = :2 AND "
                                        "CODCFO = :3"),
@@ -206,7 +206,7 @@ void TFinanceiro::ValidaMovimento(TDataSet* Cabecalho, TDataSet* TransfFat, TDat
   const TTMV* tmv = Tmv();
   if (!tmv)
     throw Exception(QStringLiteral("Tipo de movimento inválido para geração de lançamentos do Financeiro"));
-  if (FinCampoInteiro(tmv, "EDITARFORMAPAGAMENTO") == 1 && Pagamentos &&
+  if (FinCampoInteiro(tmv, QStringLiteral("EDITARFORMAPAGAMENTO")) == 1 && Pagamentos &&
       (!Pagamentos->Active() || Pagamentos->IsEmpty()))
     throw Exception(QStringLiteral("Preencha os meios de pagamento para este movimento!"));
   CodCpg = FinTexto(Cabecalho, "CODCPG");
@@ -215,11 +215,12 @@ void TFinanceiro::ValidaMovimento(TDataSet* Cabecalho, TDataSet* TransfFat, TDat
     if (!CondicaoPagamento)
       throw Exception(QStringLiteral("Condição de pagamento inválida para geração de lançamentos no Financeiro"));
   }
-  if (FinTexto(Cabecalho, "NUMEROMOV").trimmed().isEmpty() && FinCampoTexto(tmv, "NUMERACAOLAN") != QLatin1String("S"))
+  if (FinTexto(Cabecalho, "NUMEROMOV").trimmed().isEmpty() &&
+      FinCampoTexto(tmv, QStringLiteral("NUMERACAOLAN")) != QLatin1String("S"))
     throw Exception(
         QStringLiteral("Número do movimento deve estar preenchido para geração de lançamentos no Financeiro"));
-  const QChar gerado = FinCampoChar(tmv, "TIPODOCGERADO");
-  if (gerado == u'F' && !CacheTipoDoc()->GetTipoDoc(FinCampoTexto(tmv, "CODTDOLANNF")))
+  const QChar gerado = FinCampoChar(tmv, QStringLiteral("TIPODOCGERADO"));
+  if (gerado == u'F' && !CacheTipoDoc()->GetTipoDoc(FinCampoTexto(tmv, QStringLiteral("CODTDOLANNF"))))
     throw Exception(QStringLiteral("Tipo de Documento inválido para geração de lançamentos no Financeiro"));
   CarregaFeriadosCalendarioPadrao(Feriados);
   if (gerado != u'F' && gerado != u'O')
@@ -231,21 +232,22 @@ void TFinanceiro::ValidaMovimento(TDataSet* Cabecalho, TDataSet* TransfFat, TDat
   TipoSeq = tdo->TipoSeq.isEmpty() ? QChar(u'N') : tdo->TipoSeq.at(0);
   Separador = tdo->SeparadorSeq.left(1);
   if (CodTmv.startsWith(QLatin1String("3.2"))) {
-    const int tipoTransf = FinCampoInteiro(tmv, "TIPOTRANSFFAT");
+    const int tipoTransf = FinCampoInteiro(tmv, QStringLiteral("TIPOTRANSFFAT"));
     const bool completo =
         TransfFat && Cabecalho->FieldByName(QStringLiteral("CODFILIALDESTINO"))->AsInteger() != 0 &&
         Cabecalho->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger() != 0 &&
-        (FinCampoInteiro(tmv, "FATURA") == 0 || !FinTexto(TransfFat, "CODCFOORIGEM").isEmpty()) &&
+        (FinCampoInteiro(tmv, QStringLiteral("FATURA")) == 0 || !FinTexto(TransfFat, "CODCFOORIGEM").isEmpty()) &&
         !FinTexto(Cabecalho, "CODCFO").isEmpty() &&
         ((tipoTransf != 2 && tipoTransf != 3) ||
          (!FinTexto(Cabecalho, "CODCCUSTODESTINO").isEmpty() && !FinTexto(Cabecalho, "CODCCUSTO").isEmpty()));
     if (!completo)
       throw Exception(QStringLiteral("Dados de Transferência incompletos para geração de lançamentos no Financeiro"));
   }
-  PagRecSetado = FinCampoInteiro(tmv, "PAGOURECLAN");
+  PagRecSetado = FinCampoInteiro(tmv, QStringLiteral("PAGOURECLAN"));
   DataBaseFixa = DataFixa;
-  DataBaseVencimento = DataPorCodigo(Cabecalho, FinCampoChar(tmv, "DATABASEVENCLAN"), QDate(), true);
-  DataEmissaoLancamento = DataPorCodigo(Cabecalho, FinCampoChar(tmv, "DATAEMISSAOLAN"), DataBaseVencimento, false);
+  DataBaseVencimento = DataPorCodigo(Cabecalho, FinCampoChar(tmv, QStringLiteral("DATABASEVENCLAN")), QDate(), true);
+  DataEmissaoLancamento =
+      DataPorCodigo(Cabecalho, FinCampoChar(tmv, QStringLiteral("DATAEMISSAOLAN")), DataBaseVencimento, false);
   const TPECXParametros* p = ParametrosPecuno();
   const QDate de = FinDataParametro(PagRecSetado == 2 ? p->DataInicialEmissaoPagar : p->DataInicialEmissao);
   const QDate ate = FinDataParametro(PagRecSetado == 2 ? p->DataFinalEmissaoPagar : p->DataFinalEmissao);
@@ -265,9 +267,9 @@ void TFinanceiro::CalculaValores(TDataSet* Cabecalho, TDataSet* Itens, bool Agru
   if (Agrupado)
     TotalFinanceiro = Total;
   else
-    TotalFinanceiro = Currency(CalculaFormula(FinCampoTexto(tmv, "CODFRMRATEIOLAN"), Itens, Decimais));
-  const int bits = FinCampoInteiro(tmv, "VALORPRIMPARCELA");
-  const QChar operacao = FinCampoChar(tmv, "OPERACAOPRIMPARCELA");
+    TotalFinanceiro = Currency(CalculaFormula(FinCampoTexto(tmv, QStringLiteral("CODFRMRATEIOLAN")), Itens, Decimais));
+  const int bits = FinCampoInteiro(tmv, QStringLiteral("VALORPRIMPARCELA"));
+  const QChar operacao = FinCampoChar(tmv, QStringLiteral("OPERACAOPRIMPARCELA"));
   DespesasPrimeiraParcela = Currency();
   if (bits != 0 && (operacao == u'A' || operacao == u'S')) {
     const char* campos[] = {"VALORDESC", "VALORDESP", "VALORFRETE", "VALORSEGURO"};
@@ -276,16 +278,18 @@ void TFinanceiro::CalculaValores(TDataSet* Cabecalho, TDataSet* Itens, bool Agru
         DespesasPrimeiraParcela += FinValor(Cabecalho, campos[i]);
     TotalFinanceiro += operacao == u'A' ? -DespesasPrimeiraParcela : DespesasPrimeiraParcela;
   }
-  if (FinPreenchido(tmv, "CODTRBRATEIOLAN")) {
-    TributoPrimeiraParcela = ValorTributo > Currency() ? ValorTributo
-                                                       : ValorTributoMovimento(tmv, TributosItem, TributosMov,
-                                                                               FinCampoTexto(tmv, "CODTRBRATEIOLAN"));
+  if (FinPreenchido(tmv, QStringLiteral("CODTRBRATEIOLAN"))) {
+    TributoPrimeiraParcela = ValorTributo > Currency()
+                                 ? ValorTributo
+                                 : ValorTributoMovimento(tmv, TributosItem, TributosMov,
+                                                         FinCampoTexto(tmv, QStringLiteral("CODTRBRATEIOLAN")));
     TotalFinanceiro -= TributoPrimeiraParcela;
   }
-  if (FinPreenchido(tmv, "CODTRB1RATEIOLAN")) {
-    TributoPrimeiraParcela = ValorTributo > Currency() ? ValorTributo
-                                                       : ValorTributoMovimento(tmv, TributosItem, TributosMov,
-                                                                               FinCampoTexto(tmv, "CODTRB1RATEIOLAN"));
+  if (FinPreenchido(tmv, QStringLiteral("CODTRB1RATEIOLAN"))) {
+    TributoPrimeiraParcela = ValorTributo > Currency()
+                                 ? ValorTributo
+                                 : ValorTributoMovimento(tmv, TributosItem, TributosMov,
+                                                         FinCampoTexto(tmv, QStringLiteral("CODTRB1RATEIOLAN")));
     TotalFinanceiro += TributoPrimeiraParcela;
   }
   static const QString usa[8] = {QStringLiteral("USAFRMVALOROP1LAN"), QStringLiteral("USAFRMVALOROP2LAN"),
@@ -301,10 +305,11 @@ void TFinanceiro::CalculaValores(TDataSet* Cabecalho, TDataSet* Itens, bool Agru
                               ? Currency(CalculaFormula(tmv->Campo(frm[n])->GetAsString(), Itens, Decimais))
                               : Currency();
   PercentualIRRF = Currency();
-  if (FinPreenchido(tmv, "CODFRMVALORIRLAN") && TotalFinanceiro > Currency()) {
+  if (FinPreenchido(tmv, QStringLiteral("CODFRMVALORIRLAN")) && TotalFinanceiro > Currency()) {
     const int casas = ParametrosPecuno()->NumCasasDecimaisPerc;
-    const double ir = ValorIR > Currency() ? ValorIR.ToDouble()
-                                           : CalculaFormula(FinCampoTexto(tmv, "CODFRMVALORIRLAN"), Itens, casas);
+    const double ir = ValorIR > Currency()
+                          ? ValorIR.ToDouble()
+                          : CalculaFormula(FinCampoTexto(tmv, QStringLiteral("CODFRMVALORIRLAN")), Itens, casas);
     PercentualIRRF = Currency(double(ArredondaFormat((long double)ir / TotalFinanceiro.ToDouble() * 100, casas)));
   }
 }
@@ -338,12 +343,12 @@ void TFinanceiro::ParcelasCondicao(TDataSet* Cabecalho, bool GeraAdiantamento)
 {
   const TTMV* tmv = Tmv();
   ValorAdiantamento = Currency();
-  const QChar usa = FinCampoChar(tmv, "USARADIANTAMENTO");
+  const QChar usa = FinCampoChar(tmv, QStringLiteral("USARADIANTAMENTO"));
   const Currency adiantamento = FinValor(Cabecalho, "VALORADIANTAMENTO");
   if ((usa == u'A' || usa == u'C') && adiantamento != Currency()) {
     ValorAdiantamento = adiantamento;
     if (GeraAdiantamento)
-      AdicionaParcela(FinCampoTexto(tmv, "CODTDOADIANTAMENTO"), nullptr, ValorAdiantamento.ToDouble(),
+      AdicionaParcela(FinCampoTexto(tmv, QStringLiteral("CODTDOADIANTAMENTO")), nullptr, ValorAdiantamento.ToDouble(),
                       FinData(Cabecalho, QStringLiteral("DATAEMISSAO")));
   }
   if (usa == u'A')
@@ -462,7 +467,7 @@ void TFinanceiro::ParcelasContrato(TDataSet* Itens)
 
 void TFinanceiro::ValidaNumeroParcelas()
 {
-  const int maximo = FinCampoInteiro(Tmv(), "NUMEROMAXPARCELAS");
+  const int maximo = FinCampoInteiro(Tmv(), QStringLiteral("NUMEROMAXPARCELAS"));
   if (maximo > 0 && Parcelas.Count() > maximo)
     throw Exception(QStringLiteral("Condição de pagamento gerou número de parcelas (%1) superior ao número máximo de "
                                    "parcelas (%2)  definido na parametrização de tipo de movimento!")
@@ -478,13 +483,13 @@ void TFinanceiro::AjustaPrimeiraParcela()
   if (Parcelas.Count() == 0)
     return;
   const TTMV* tmv = Tmv();
-  const QChar operacao = FinCampoChar(tmv, "OPERACAOPRIMPARCELA");
+  const QChar operacao = FinCampoChar(tmv, QStringLiteral("OPERACAOPRIMPARCELA"));
   Currency v(Parcelas.Primeira()->Valor);
-  if (FinPreenchido(tmv, "CODTRBRATEIOLAN"))
+  if (FinPreenchido(tmv, QStringLiteral("CODTRBRATEIOLAN")))
     v += TributoPrimeiraParcela;
   if (operacao == u'A')
     v += DespesasPrimeiraParcela;
-  if (FinPreenchido(tmv, "CODTRB1RATEIOLAN"))
+  if (FinPreenchido(tmv, QStringLiteral("CODTRB1RATEIOLAN")))
     v -= TributoPrimeiraParcela;
   if (operacao == u'S')
     v -= DespesasPrimeiraParcela;
@@ -496,7 +501,7 @@ void TFinanceiro::DistribuiValoresOpcionais()
   const int n = Parcelas.Count();
   if (n == 0)
     return;
-  const int modo = FinCampoInteiro(Tmv(), "DISTVALORESOPCIONAIS");
+  const int modo = FinCampoInteiro(Tmv(), QStringLiteral("DISTVALORESOPCIONAIS"));
   if (modo == 1 || modo == 2) {
     TParcelaFinanceiro* p = modo == 1 ? Parcelas.Primeira() : Parcelas.Ultima();
     for (int k = 0; k < 8; ++k)
@@ -563,20 +568,20 @@ int TFinanceiro::GeraLancamentosParcelas(const TDados& Dados)
                Dados.GeraAdiantamento, Dados.UsaParcelasContrato, Dados.Agrupado, Dados.Total, Currency(), Currency());
   const TTMV* tmv = Tmv();
   TDataSet* cab = Dados.Cabecalho;
-  if (FinCampoChar(tmv, "TIPODOCGERADO") == u'F')
+  if (FinCampoChar(tmv, QStringLiteral("TIPODOCGERADO")) == u'F')
     GeraFatura(cab, Dados.RatCCusto, Dados.RatDepto, Dados.Historico, Dados.Saldo);
   RateioTrbRetido.Decimais = Decimais;
   RateioTrbRetido.OnTributo = [this](const QString& Trb, const QString& Ret, Currency Valor, Currency Aliq,
                                      Currency Base) { AdicionaTributoRetido(Trb, Ret, Valor, Aliq, Base); };
   RateioTrbRetido.OnBaseServico = [this](Currency Base) { AdicionaBaseServico(Base); };
-  FServicos = FinPreenchido(tmv, "CODFRMVALSERVICO") && FinValor(cab, "VALORSERVICO") > Currency();
+  FServicos = FinPreenchido(tmv, QStringLiteral("CODFRMVALSERVICO")) && FinValor(cab, "VALORSERVICO") > Currency();
   if (FServicos)
     RateioTrbRetido.PreparaServicos(CodColCfo, CodCfo, cab);
   else
     RateioTrbRetido.PreparaTributos(tmv, CodColCfo, Dados.TributosMov, Dados.TributosItem, CodCfo);
   OrdenaParcelas();
   // the withheld taxes spread over the instalments without the first one's tribute and charges
-  const QChar operacao = FinCampoChar(tmv, "OPERACAOPRIMPARCELA");
+  const QChar operacao = FinCampoChar(tmv, QStringLiteral("OPERACAOPRIMPARCELA"));
   Currency totalTributos = TotalFinanceiro;
   if (operacao == u'A')
     totalTributos += DespesasPrimeiraParcela;
@@ -595,9 +600,9 @@ int TFinanceiro::GeraLancamentosParcelas(const TDados& Dados)
       GeraLancamentoParcela(p, cab, Dados.JurosValorOp1, Dados.Historico, Dados.TransfFat, Dados.Saldo);
       Currency valor(p->Valor);
       if (i == 1) {
-        if (FinPreenchido(tmv, "CODTRBRATEIOLAN"))
+        if (FinPreenchido(tmv, QStringLiteral("CODTRBRATEIOLAN")))
           valor -= TributoPrimeiraParcela;
-        if (FinPreenchido(tmv, "CODTRB1RATEIOLAN"))
+        if (FinPreenchido(tmv, QStringLiteral("CODTRB1RATEIOLAN")))
           valor += TributoPrimeiraParcela;
       }
       if (FServicos)
