@@ -565,15 +565,24 @@ QString TfPEmFat::GeraNumeroFatura()
     if (!r.isEmpty())
       return r;
   }
-  // a failed query stops the invoice: numbering on would silently give duplicates
+  // a failed query stops the invoice: numbering on would silently give duplicates. The
+  // greatest number is the greatest by value ("10" after "9"), zeros on the left or not: the
+  // party's numbers come longest first without their zeros, and the first that is a number
+  // is the greatest
   QString nolock;
   GetNoLockHint(nolock);
-  const QVariant v = ExecSQLValor(
-      QStringLiteral(" SELECT MAX(NUMERODOCUMENTO)  FROM FFAT %1 WHERE CODCOLIGADA=:1 AND CODCFO=:2").arg(nolock),
-      {FatCampo(qFat, "CODCOLIGADA")->Value(), FatCampo(qFat, "CODCFO")->AsString()}, QStringLiteral("0"));
-  bool ok = false;
-  const qint64 m = v.isNull() ? 0 : v.toString().trimmed().toLongLong(&ok);
-  const qint64 maior = ok ? m : 0;
+  const auto q = OpenSQLQuery(
+      QStringLiteral("SELECT NUMERODOCUMENTO FROM FFAT %1 WHERE CODCOLIGADA=:1 AND CODCFO=:2 AND NUMERODOCUMENTO IS "
+                     "NOT NULL ORDER BY LENGTH(LTRIM(TRIM(NUMERODOCUMENTO), '0')) DESC, "
+                     "LTRIM(TRIM(NUMERODOCUMENTO), '0') DESC")
+          .arg(nolock),
+      {FatCampo(qFat, "CODCOLIGADA")->Value(), FatCampo(qFat, "CODCFO")->AsString()});
+  qint64 maior = 0;
+  for (bool achou = false; !achou && !q->Eof(); q->Next()) {
+    const qint64 n = q->Fields(0)->AsString().trimmed().toLongLong(&achou);
+    if (achou)
+      maior = qMax<qint64>(n, 0);
+  }
   if (maior < 1 && FRegistrosFatura != 1)
     return QString();
   return QString::number(maior + 1);

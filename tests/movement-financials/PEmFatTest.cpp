@@ -389,7 +389,7 @@ TEST_P(FaturaLancamentos, InstalmentNumbersFollowTheParameters)
     int Quantidade;
     const char* Separador;
     int Inicial;
-    const char* Anterior;  // last invoice number of the customer ("" none)
+    const char* Anterior;  // the customer's invoice numbers, separated by ";" ("" none)
     QStringList Esperado;  // base, then the instalments
   };
   const QList<Caso> casos{
@@ -398,6 +398,9 @@ TEST_P(FaturaLancamentos, InstalmentNumbersFollowTheParameters)
       {"letras acima de 26", false, true, 27, "", 1, "9", {"10", "1001", "1002"}},
       {"sem separador, início 5", false, false, 2, "", 5, "7", {"8", "805", "806"}},
       {"sem faturas", false, false, 2, "-", 1, "", {"41", "41-01", "41-02"}},
+      // the greatest by value, not by text
+      {"dez depois de nove", false, false, 2, "", 1, "9;10", {"11", "1101", "1102"}},
+      {"com e sem zeros, e um texto", false, false, 2, "", 1, "0099;100;NF-000999;98", {"101", "10101", "10102"}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Nome);
@@ -406,8 +409,9 @@ TEST_P(FaturaLancamentos, InstalmentNumbersFollowTheParameters)
     Contador(QStringLiteral("IDFAT"), 40);
     ParametrosPecuno()->PreencheZerosEsq = c.Zeros;
     ParametrosPecuno()->GerarLetraNaDuplicata = c.Letras;
-    if (*c.Anterior)
-      FaturaExistente(7, QString::fromLatin1(c.Anterior));
+    int idFat = 7;
+    for (const QString& numero : QString::fromLatin1(c.Anterior).split(u';', Qt::SkipEmptyParts))
+      FaturaExistente(idFat++, numero);
     Lancamento(9001, 1000);
     TfPEmFat f;
     QStringList r = Numeros(f, {"9001"}, c.Quantidade, QString::fromLatin1(c.Separador), c.Inicial);
