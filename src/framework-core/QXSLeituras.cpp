@@ -18,7 +18,12 @@ thread_local TOperacao Operacao;
 
 QString Chave(TDatabase* Database, const QString& SQL, const QVariantList& Values)
 {
-  QString k = QString::number(quintptr(Database), 16) + QChar(0x1d) + SQL;
+  QString k;
+  // one allocation for the usual key: the statement and a few short values
+  k.reserve(SQL.size() + 24 + Values.size() * 24);
+  k += QString::number(quintptr(Database), 16);
+  k += QChar(0x1d);
+  k += SQL;
   for (const QVariant& v : Values) {
     k += QChar(0x1f);
     k += QString::number(v.typeId());

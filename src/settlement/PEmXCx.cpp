@@ -525,30 +525,36 @@ void TfPEmXCx::SalvaUmaVez()
       }
       FContabilidades.push_back(std::move(c));
     }
-    // the balance movements of the lines about to be written
-    const auto movimento = [&](TDataSet* D, bool Inserida) {
-      TMovimento m;
-      m.ColCxa = Inteiro(D, "CODCOLCXA");
-      m.CodCxa = D->FieldByName(QStringLiteral("CODCXA"))->AsString();
-      m.Inserida = Inserida;
+    // the balance movements of the lines about to be written (each dataset's fields found once)
+    const auto movimentosDe = [&](TDataSet* D, bool SoInseridas) {
+      TField* colCxa = D->FieldByName(QStringLiteral("CODCOLCXA"));
+      TField* codCxa = D->FieldByName(QStringLiteral("CODCXA"));
       TField* comp = D->FieldByName(QStringLiteral("COMPENSADO"));
-      m.Compensado = comp->IsNull() ? -1 : comp->AsInteger();
-      if (!Inserida)
-        m.CompensadoAnterior = comp->OldValue();
-      m.Valor = D->FieldByName(QStringLiteral("VALOR"))->AsCurrency();
-      m.Documento = D->FieldByName(QStringLiteral("NUMERODOCUMENTO"))->AsString();
-      m.Tipo = Inteiro(D, "TIPO");
-      const QVariant tipoAnterior = D->FieldByName(QStringLiteral("TIPO"))->OldValue();
-      m.TipoAnterior = Inserida || tipoAnterior.isNull() ? 0 : tipoAnterior.toInt();
-      movimentos.push_back(m);
+      TField* valor = D->FieldByName(QStringLiteral("VALOR"));
+      TField* documento = D->FieldByName(QStringLiteral("NUMERODOCUMENTO"));
+      TField* tipo = D->FieldByName(QStringLiteral("TIPO"));
+      for (D->First(); !D->Eof(); D->Next()) {
+        const TUpdateStatus st = SoInseridas ? usInserted : D->UpdateStatus();
+        if (st != usInserted && st != usModified)
+          continue;
+        const bool inserida = st == usInserted;
+        TMovimento m;
+        m.ColCxa = colCxa->IsNull() ? 0 : colCxa->AsInteger();
+        m.CodCxa = codCxa->AsString();
+        m.Inserida = inserida;
+        m.Compensado = comp->IsNull() ? -1 : comp->AsInteger();
+        if (!inserida)
+          m.CompensadoAnterior = comp->OldValue();
+        m.Valor = valor->AsCurrency();
+        m.Documento = documento->AsString();
+        m.Tipo = tipo->IsNull() ? 0 : tipo->AsInteger();
+        const QVariant tipoAnterior = inserida ? QVariant() : tipo->OldValue();
+        m.TipoAnterior = tipoAnterior.isNull() ? 0 : tipoAnterior.toInt();
+        movimentos.push_back(m);
+      }
     };
-    for (qExtrato->First(); !qExtrato->Eof(); qExtrato->Next()) {
-      const TUpdateStatus st = qExtrato->UpdateStatus();
-      if (st == usInserted || st == usModified)
-        movimento(qExtrato, st == usInserted);
-    }
-    for (qExtratoAux->First(); !qExtratoAux->Eof(); qExtratoAux->Next())
-      movimento(qExtratoAux, true);
+    movimentosDe(qExtrato, false);
+    movimentosDe(qExtratoAux, true);
     if (qExtrato->BookmarkValid(atual))
       qExtrato->GotoBookmark(atual);
 

@@ -12,23 +12,35 @@
 #include "QXSRound.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QtCore/QHash>
 #include <cmath>
 #include <optional>
 
 namespace {
 
+// The column names the rules below write as literals, made into texts once per literal
+// (every line of a save looks up dozens of them).
+const QString& Nome(const char* N)
+{
+  thread_local QHash<const char*, QString> nomes;
+  auto it = nomes.constFind(N);
+  if (it == nomes.cend())
+    it = nomes.insert(N, QString::fromLatin1(N));
+  return *it;
+}
+
 TField* C(TDataSet* D, const QString& N) { return D->FieldByName(N); }
-TField* C(TDataSet* D, const char* N) { return D->FieldByName(QString::fromLatin1(N)); }
+TField* C(TDataSet* D, const char* N) { return D->FieldByName(Nome(N)); }
 
 int Int(TDataSet* D, const char* N)
 {
-  TField* f = D->FindField(QString::fromLatin1(N));
+  TField* f = D->FindField(Nome(N));
   return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
 QString Txt(TDataSet* D, const char* N)
 {
-  TField* f = D->FindField(QString::fromLatin1(N));
+  TField* f = D->FindField(Nome(N));
   return f && !f->IsNull() ? f->AsString() : QString();
 }
 
@@ -36,13 +48,13 @@ bool Vazio(TDataSet* D, const char* N) { return Txt(D, N).trimmed().isEmpty(); }
 
 Currency Val(TDataSet* D, const char* N)
 {
-  TField* f = D->FindField(QString::fromLatin1(N));
+  TField* f = D->FindField(Nome(N));
   return f && !f->IsNull() ? f->AsCurrency() : Currency();
 }
 
 QDate Dt(TDataSet* D, const char* N)
 {
-  TField* f = D->FindField(QString::fromLatin1(N));
+  TField* f = D->FindField(Nome(N));
   return f && !f->IsNull() ? f->AsDateTime().date() : QDate();
 }
 
@@ -82,6 +94,13 @@ QString MoedaConta(int ColCxa, const QString& CodCxa)
 }
 
 const QStringList kValores{QStringLiteral("VALOR"), QStringLiteral("VALOREMREAIS"), QStringLiteral("VALORCONTABIL")};
+
+// the five optional tables and their code columns on a line
+const QString kTabelasOpcionais[5] = {QStringLiteral("FTB1"), QStringLiteral("FTB2"), QStringLiteral("FTB3"),
+                                      QStringLiteral("FTB4"), QStringLiteral("FTB5")};
+const QString kCamposOpcionais[5] = {QStringLiteral("CODTB1PCN"), QStringLiteral("CODTB2PCN"),
+                                     QStringLiteral("CODTB3PCN"), QStringLiteral("CODTB4PCN"),
+                                     QStringLiteral("CODTB5PCN")};
 
 }  // namespace
 
@@ -556,7 +575,7 @@ void TXCx::ConsisteXCx(TDataSet* D, bool ConsisteDonoCPMF)
   // required columns, all at once
   QString lista;
   int qtd = 0;
-  const auto exige = [&](const char* Campo) { ConcatenaValorCampo(D, QString::fromLatin1(Campo), lista, qtd); };
+  const auto exige = [&](const char* Campo) { ConcatenaValorCampo(D, Nome(Campo), lista, qtd); };
   for (const char* c : {"TIPO", "CODFILIAL", "NUMERODOCUMENTO", "VALOR"})
     exige(c);
   if (Int(D, "COMPENSADO") == 1)
@@ -579,7 +598,7 @@ void TXCx::ConsisteXCx(TDataSet* D, bool ConsisteDonoCPMF)
       const bool pede =
           obrig[i] == 1 || (obrig[i] == 2 && valor > Currency()) || (obrig[i] == 3 && valor <= Currency());
       if (usa[i] && pede)
-        ConcatenaValorCampo(D, QStringLiteral("CODTB%1PCN").arg(i + 1), lista, qtd);
+        ConcatenaValorCampo(D, kCamposOpcionais[i], lista, qtd);
     }
     if (p->CCuObrigNoExtrato)
       exige("CODCCUSTO");
@@ -681,8 +700,8 @@ void TXCx::ConsisteXCx(TDataSet* D, bool ConsisteDonoCPMF)
   }
   // code tables
   ConsisteTabelaPermiteLanc(D, QStringLiteral("GCCUSTO"), QStringLiteral("CODCCUSTO"));
-  for (int i = 1; i <= 5; ++i)
-    ConsisteTabelaPermiteLanc(D, QStringLiteral("FTB%1").arg(i), QStringLiteral("CODTB%1PCN").arg(i));
+  for (int i = 0; i < 5; ++i)
+    ConsisteTabelaPermiteLanc(D, kTabelasOpcionais[i], kCamposOpcionais[i]);
 }
 
 // ---------------------------------------------------------------------------

@@ -46,7 +46,9 @@ bool InsertMayChangeRow(const TDataSet* D, TDatabase* Db, const QString& Table, 
     if (!c)
       return true;
     const int slot = f->ValueSlot();
-    const QVariant v = values && slot >= 0 && slot < values->size() ? values->at(slot) : f->Value();
+    // the record's stored value as it is, without a copy
+    QVariant lido;
+    const QVariant& v = values && slot >= 0 && slot < values->size() ? values->at(slot) : (lido = f->Value());
     if (IsNullV(v) ? c->Filled : !c->KeepsValue(v))
       return true;
   }

@@ -1432,8 +1432,12 @@ TBookmark TDataSet::GetBookmark() const
   TRecord* r = FState == dsInsert ? D->Inserted : CurrentRec();
   if (!Active() || !r)
     return TBookmark();
-  const auto it = std::find(D->All.begin(), D->All.end(), r);
-  const qint64 hint = it == D->All.end() ? -1 : qint64(it - D->All.begin());
+  // unprojected, the current position is the record's place among all records
+  qint64 hint = -1;
+  if (!D->Projected && FCur >= 0 && FCur < int(D->All.size()) && D->All[FCur] == r)
+    hint = FCur;
+  else if (const auto it = std::find(D->All.begin(), D->All.end(), r); it != D->All.end())
+    hint = qint64(it - D->All.begin());
   TBookmark b(16, Qt::Uninitialized);
   std::memcpy(b.data(), &r->Serial, 8);
   std::memcpy(b.data() + 8, &hint, 8);
