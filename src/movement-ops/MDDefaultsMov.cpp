@@ -12,6 +12,8 @@
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include <array>
+#include <iterator>
 
 using namespace regmov;
 
@@ -155,6 +157,61 @@ constexpr TDataTipo kDatas[] = {{"DATASAIDA", "DATASAIDA", "EDICAOSAIDA"},
                                 {"DATAEXTRA2", "DATADATA", "EDICAODATA"},
                                 {"DATAENTREGA", "DATAENTREGA", "EDICAOENTREGA"}};
 
+// The names above as texts, made once: they are read at every header.
+struct TNomesData {
+  QString Data, Fonte, Edicao;
+};
+const TNomesData& NomesData(int I)
+{
+  static const std::array<TNomesData, 4> nomes = [] {
+    std::array<TNomesData, 4> n;
+    for (size_t i = 0; i < n.size(); ++i)
+      n[i] = {L(kDatas[i].Data), L(kDatas[i].Fonte), L(kDatas[i].Edicao)};
+    return n;
+  }();
+  return nomes[size_t(I)];
+}
+
+// The names of the optional tables 1 to 5 and of the free fields 1 to 3, made once.
+struct TNomesTabela {
+  QString Pcn, PcnMov, EdicaoPcnMov, Fat, FatMov, EdicaoFatMov;
+};
+const TNomesTabela& NomesTabela(int N)
+{
+  static const std::array<TNomesTabela, 5> nomes = [] {
+    std::array<TNomesTabela, 5> t;
+    for (int n = 1; n <= 5; ++n)
+      t[size_t(n - 1)] = {QStringLiteral("CODTB%1PCN").arg(n),       QStringLiteral("CODTB%1PCNMOV").arg(n),
+                          QStringLiteral("EDICAOTB%1PCNMOV").arg(n), QStringLiteral("CODTB%1FAT").arg(n),
+                          QStringLiteral("CODTB%1FATMOV").arg(n),    QStringLiteral("EDICAOTB%1FATMOV").arg(n)};
+    return t;
+  }();
+  return nomes[size_t(N - 1)];
+}
+struct TNomesCampoLivre {
+  QString Campo, Tipo, Uso;
+};
+const TNomesCampoLivre& NomesCampoLivre(int N)
+{
+  static const std::array<TNomesCampoLivre, 3> nomes = [] {
+    std::array<TNomesCampoLivre, 3> c;
+    for (int n = 1; n <= 3; ++n)
+      c[size_t(n - 1)] = {QStringLiteral("CAMPOLIVRE%1").arg(n), QStringLiteral("CAMPOLIVMOV%1").arg(n),
+                          QStringLiteral("USACAMPOLIVMOV%1").arg(n)};
+    return c;
+  }();
+  return nomes[size_t(N - 1)];
+}
+
+// Lists of names as texts, made once.
+template <size_t N> std::array<QString, N> Textos(const char* const (&Nomes)[N])
+{
+  std::array<QString, N> t;
+  for (size_t i = 0; i < N; ++i)
+    t[i] = L(Nomes[i]);
+  return t;
+}
+
 // The defaults of a customer/supplier, a representative or the type.
 struct TDefaultsCfo {
   QString Tabelas[5];
@@ -173,12 +230,15 @@ void PreencheValoresIniciaisMov(TTMV* Tipo, TParams* Cab)
           LigadoTipo(Tipo, QStringLiteral("GERAMOVPED")) || LigadoTipo(Tipo, QStringLiteral("FATURA"))
               ? QStringLiteral("A")
               : QStringLiteral("N"));
-  for (const char* c : {"GERADOPORLOTE", "GEROUCONTATRABALHO", "GERADOPORCONTATRABALHO"})
-    Atribui(Cab, L(c), 0);
+  for (const QString& c : {QStringLiteral("GERADOPORLOTE"), QStringLiteral("GEROUCONTATRABALHO"),
+                           QStringLiteral("GERADOPORCONTATRABALHO")})
+    Atribui(Cab, c, 0);
   Atribui(Cab, QStringLiteral("DATAEMISSAO"), DataContexto());
-  for (const TDataTipo& d : kDatas)
-    if (TextoTipo(Tipo, L(d.Fonte)) == QLatin1String("S") && EditavelTipo(Tipo, L(d.Edicao)))
-      Atribui(Cab, L(d.Data), DataContexto());
+  for (int i = 0; i < 4; ++i) {
+    const TNomesData& d = NomesData(i);
+    if (TextoTipo(Tipo, d.Fonte) == QLatin1String("S") && EditavelTipo(Tipo, d.Edicao))
+      Atribui(Cab, d.Data, DataContexto());
+  }
 }
 
 }  // namespace
@@ -186,26 +246,26 @@ void PreencheValoresIniciaisMov(TTMV* Tipo, TParams* Cab)
 void PreencheDefaultsMovimento(TTMV* Tipo, TParams* Cab)
 {
   PreencheValoresIniciaisMov(Tipo, Cab);
-  for (const TDataTipo& d : kDatas) {
-    const QString fonte = TextoTipo(Tipo, L(d.Fonte));
-    if (fonte != QLatin1String("N") && EditavelTipo(Tipo, L(d.Edicao)))
-      Atribui(Cab, L(d.Data), DataContexto());
+  for (int i = 0; i < 4; ++i) {
+    const TNomesData& d = NomesData(i);
+    const QString fonte = TextoTipo(Tipo, d.Fonte);
+    if (fonte != QLatin1String("N") && EditavelTipo(Tipo, d.Edicao))
+      Atribui(Cab, d.Data, DataContexto());
   }
   CopiaDoTipo(Cab, QStringLiteral("CODMOEVALORLIQUIDO"), Tipo, QStringLiteral("CODMOEDA"));
-  for (const char* c : {"IDNAT", "IDNAT2"}) {
-    const QString campo = L(c);
+  for (const QString& campo : {QStringLiteral("IDNAT"), QStringLiteral("IDNAT2")}) {
     if (!EditavelTipo(Tipo, campo == QLatin1String("IDNAT") ? QStringLiteral("EDICAONATUREZA")
                                                             : QStringLiteral("EDICAONATUREZA2")))
       continue;
     const int achada = LocalizaNatureza(QString(), InteiroTipo(Tipo, campo), Valor(Cab, QStringLiteral("CODFILIAL")));
     Atribui(Cab, campo, achada ? QVariant(achada) : QVariant());
   }
-  for (const char* tipoParte : {"EMISSAO", "DESTIN"}) {
-    const QString kind =
-        TextoTipo(Tipo, tipoParte[0] == 'E' ? QStringLiteral("TIPOEMITENTE") : QStringLiteral("TIPODESTIN"));
+  for (const bool emissao : {true, false}) {
+    const QString kind = TextoTipo(Tipo, emissao ? QStringLiteral("TIPOEMITENTE") : QStringLiteral("TIPODESTIN"));
     if (kind != QLatin1String("C") && kind != QLatin1String("F"))
       continue;
-    const QString col = QStringLiteral("CODCOLCFO") + L(tipoParte), cfo = QStringLiteral("CODCFO") + L(tipoParte);
+    const QString col = emissao ? QStringLiteral("CODCOLCFOEMISSAO") : QStringLiteral("CODCOLCFODESTIN");
+    const QString cfo = emissao ? QStringLiteral("CODCFOEMISSAO") : QStringLiteral("CODCFODESTIN");
     CopiaDoTipo(Cab, QStringLiteral("CODCOLCFO"), Tipo, col);
     CopiaDoTipo(Cab, QStringLiteral("CODCOLCFONATUREZA"), Tipo, col);
     CopiaDoTipo(Cab, QStringLiteral("CODCFO"), Tipo, cfo);
@@ -225,33 +285,45 @@ void PreencheDefaultsMovimento(TTMV* Tipo, TParams* Cab)
     CopiaDoTipo(Cab, QStringLiteral("CODLOCDESTINO"), Tipo, QStringLiteral("CODLOCDESTINO"));
   }
   // sales people: header column, type value, edit mode
-  const char* const vendedores[][3] = {
+  static const char* const vendedores[][3] = {
       {"CODVEN1", "CODVEN1", "EDICAOVEN1"}, {"PERCCOMISSAO", "PERCCOMISVEN1", "EDICAOCOMISVEN1"},
       {"CODVEN2", "CODVEN2", "EDICAOVEN2"}, {"PERCCOMISSAOVEN2", "PERCCOMISVEN2", "EDICAOCOMISVEN2"},
       {"CODVEN3", "CODVEN3", "EDICAOVEN3"}, {"CODVEN4", "CODVEN4", "EDICAOVEN4"},
       {"CODRPR", "CODRPR", "EDICAOREPR"},   {"COMISSAOREPRES", "PERCCOMISREPR", "EDICAOCOMISREPR"}};
-  for (const auto& v : vendedores)
-    if (EditavelTipo(Tipo, L(v[2])))
-      CopiaDoTipo(Cab, L(v[0]), Tipo, L(v[1]));
+  static const auto nomesVendedores = [] {
+    std::array<std::array<QString, 3>, std::size(vendedores)> n;
+    for (size_t i = 0; i < n.size(); ++i)
+      n[i] = Textos(vendedores[i]);
+    return n;
+  }();
+  for (const auto& v : nomesVendedores)
+    if (EditavelTipo(Tipo, v[2]))
+      CopiaDoTipo(Cab, v[0], Tipo, v[1]);
   // transport and observations, by switch
-  const char* const transporte[][3] = {{"CODTRA", "CODTRA", "EDICAOTRANSP"},
-                                       {"CODTRA2", "CODTRA2", "EDICAOTRANSP2"},
-                                       {"VIADETRANSPORTE", "VIATRANSPORTE", "EDICAOVIATRANSP"},
-                                       {"OBSERVACAO", "OBSERVACAO", "EDICAOOBSERVACAO"},
-                                       {"MARCA", "MARCAVOL", "EDICAOMARCAVOL"},
-                                       {"ESPECIE", "ESPECIEVOL", "EDICAOESPECIEVOL"}};
-  for (const auto& t : transporte)
-    if (LigadoTipo(Tipo, L(t[2])))
-      CopiaDoTipo(Cab, L(t[0]), Tipo, L(t[1]));
+  static const char* const transporte[][3] = {{"CODTRA", "CODTRA", "EDICAOTRANSP"},
+                                              {"CODTRA2", "CODTRA2", "EDICAOTRANSP2"},
+                                              {"VIADETRANSPORTE", "VIATRANSPORTE", "EDICAOVIATRANSP"},
+                                              {"OBSERVACAO", "OBSERVACAO", "EDICAOOBSERVACAO"},
+                                              {"MARCA", "MARCAVOL", "EDICAOMARCAVOL"},
+                                              {"ESPECIE", "ESPECIEVOL", "EDICAOESPECIEVOL"}};
+  static const auto nomesTransporte = [] {
+    std::array<std::array<QString, 3>, std::size(transporte)> n;
+    for (size_t i = 0; i < n.size(); ++i)
+      n[i] = Textos(transporte[i]);
+    return n;
+  }();
+  for (const auto& t : nomesTransporte)
+    if (LigadoTipo(Tipo, t[2]))
+      CopiaDoTipo(Cab, t[0], Tipo, t[1]);
   if (EditavelTipo(Tipo, QStringLiteral("EDICAOCONDPGTO")))
     CopiaDoTipo(Cab, QStringLiteral("CODCPG"), Tipo, QStringLiteral("CODCPG"));
   for (int n = 1; n <= 5; ++n)
-    if (LigadoTipo(Tipo, QStringLiteral("EDICAOTB%1FATMOV").arg(n)))
-      CopiaDoTipo(Cab, QStringLiteral("CODTB%1FAT").arg(n), Tipo, QStringLiteral("CODTB%1FATMOV").arg(n));
+    if (const TNomesTabela& t = NomesTabela(n); LigadoTipo(Tipo, t.EdicaoFatMov))
+      CopiaDoTipo(Cab, t.Fat, Tipo, t.FatMov);
   AplicaDefaultsCfo(Tipo, Cab, true, nullptr);
   for (int n = 1; n <= 3; ++n)
-    if (LigadoTipo(Tipo, QStringLiteral("USACAMPOLIVMOV%1").arg(n)))
-      CopiaDoTipo(Cab, QStringLiteral("CAMPOLIVRE%1").arg(n), Tipo, QStringLiteral("CAMPOLIVMOV%1").arg(n));
+    if (const TNomesCampoLivre& c = NomesCampoLivre(n); LigadoTipo(Tipo, c.Uso))
+      CopiaDoTipo(Cab, c.Campo, Tipo, c.Tipo);
   // messages
   if (ParametrosGeraisAtuais()->VinculaNatMen() && LigadoTipo(Tipo, QStringLiteral("USARELACNATMEN"))) {
     AplicaMensagensNatureza(Tipo, Cab);
@@ -277,8 +349,9 @@ void PreencheDefaultsMovimento(TTMV* Tipo, TParams* Cab)
   if (LigadoTipo(Tipo, QStringLiteral("EDITACCUSTO")))
     CopiaDoTipo(Cab, QStringLiteral("CODCCUSTO"), Tipo, QStringLiteral("CODCCUSTO"));
   CopiaDoTipo(Cab, QStringLiteral("CODLOTE"), Tipo, QStringLiteral("CODLOTERATIUM"));
-  for (const char* c : {"MOVIMPRESSO", "DOCIMPRESSO", "FATIMPRESSA", "STATUSEXPORTCONT"})
-    Atribui(Cab, L(c), 0);
+  for (const QString& c : {QStringLiteral("MOVIMPRESSO"), QStringLiteral("DOCIMPRESSO"), QStringLiteral("FATIMPRESSA"),
+                           QStringLiteral("STATUSEXPORTCONT")})
+    Atribui(Cab, c, 0);
   Atribui(Cab, QStringLiteral("HORARIOEMISSAO"), GetServerDateTime());
   if (Param(Cab, QStringLiteral("SUBSERIE")))
     CopiaDoTipo(Cab, QStringLiteral("SUBSERIE"), Tipo, QStringLiteral("SUBSERIE"));
@@ -302,9 +375,8 @@ void AplicaDefaultsCfoMov(TTMV* Tipo, TParams* Cab, const QString& Tabela, TQXSQ
 {
   bool pode = ParametrosGeraisAtuais()->SobreporValComDefault();
   for (int n = 1; n <= 5 && !pode; ++n)
-    pode = ParametrosFinanceiros().UsaTabelaOpcional(n) &&
-           LigadoTipo(Tipo, QStringLiteral("EDICAOTB%1PCNMOV").arg(n)) &&
-           Vazio(Cab, QStringLiteral("CODTB%1PCN").arg(n));
+    pode = ParametrosFinanceiros().UsaTabelaOpcional(n) && LigadoTipo(Tipo, NomesTabela(n).EdicaoPcnMov) &&
+           Vazio(Cab, NomesTabela(n).Pcn);
   pode = pode ||
          (LigadoTipo(Tipo, QStringLiteral("EDICAODEPARTAMENTO")) && Vazio(Cab, QStringLiteral("CODDEPARTAMENTO"))) ||
          (LigadoTipo(Tipo, QStringLiteral("EDITACCUSTO")) && Vazio(Cab, QStringLiteral("CODCCUSTO"))) ||
@@ -348,32 +420,32 @@ void AplicaDefaultsCfo(TTMV* Tipo, TParams* Cab, bool Mantem, TDataSet* Origem)
   TDefaultsCfo d;
   if (Origem) {
     const bool temLinha = Origem->Active() && !Origem->IsEmpty();
-    auto campo = [&](const char* Nome) -> QVariant {
-      TField* f = Origem->FindField(L(Nome));
+    auto campo = [&](const QString& Nome) -> QVariant {
+      TField* f = Origem->FindField(Nome);
       return f && temLinha ? f->Value() : QVariant();
     };
     for (int n = 1; n <= 5; ++n)
-      d.Tabelas[n - 1] = campo(QStringLiteral("CODTB%1PCN").arg(n).toLatin1().constData()).toString();
-    d.CodCCusto = campo("CODCCUSTO");
-    d.CodVen = campo("CODVEN");
-    d.CodRpr = campo("CODRPR");
+      d.Tabelas[n - 1] = campo(NomesTabela(n).Pcn).toString();
+    d.CodCCusto = campo(QStringLiteral("CODCCUSTO"));
+    d.CodVen = campo(QStringLiteral("CODVEN"));
+    d.CodRpr = campo(QStringLiteral("CODRPR"));
     const QString familia = Tipo->Chave().left(1);
     if (familia == QLatin1String("1"))
-      d.CodCpg = campo("CODCPG");
+      d.CodCpg = campo(QStringLiteral("CODCPG"));
     else if (familia == QLatin1String("2"))
-      d.CodCpg = campo("CODCPGVENDA");
-    d.CodTdo = campo("CODTDO");
+      d.CodCpg = campo(QStringLiteral("CODCPGVENDA"));
+    d.CodTdo = campo(QStringLiteral("CODTDO"));
     if (d.CodTdo.toString().trimmed().isEmpty())
       d.CodTdo = TextoTipo(Tipo, QStringLiteral("CODTDO"));
-    d.PercentualDesc = campo("PERCENTUALDESC").toDouble();
+    d.PercentualDesc = campo(QStringLiteral("PERCENTUALDESC")).toDouble();
     const QVariant filial = Valor(Cab, QStringLiteral("CODFILIAL"));
-    const QVariant filialOrigem = campo("CODFILIAL"), filialFat = campo("CODFILIALFAT");
+    const QVariant filialOrigem = campo(QStringLiteral("CODFILIAL")), filialFat = campo(QStringLiteral("CODFILIALFAT"));
     if ((!filialOrigem.isNull() && !filial.isNull() && filialOrigem.toInt() == filial.toInt()) ||
         (!filialFat.isNull() && !filial.isNull() && filialFat.toInt() == filial.toInt()))
-      d.CodDepartamento = campo("CODDEPARTAMENTO");
+      d.CodDepartamento = campo(QStringLiteral("CODDEPARTAMENTO"));
   } else {
     for (int n = 1; n <= 5; ++n)
-      d.Tabelas[n - 1] = TextoTipo(Tipo, QStringLiteral("CODTB%1PCNMOV").arg(n));
+      d.Tabelas[n - 1] = TextoTipo(Tipo, NomesTabela(n).PcnMov);
     d.CodCCusto = TextoTipo(Tipo, QStringLiteral("CODCCUSTO"));
     d.CodVen = TextoTipo(Tipo, QStringLiteral("CODVEN1"));
     d.CodRpr = TextoTipo(Tipo, QStringLiteral("CODRPR"));
@@ -384,9 +456,9 @@ void AplicaDefaultsCfo(TTMV* Tipo, TParams* Cab, bool Mantem, TDataSet* Origem)
   const bool sobrepor = ParametrosGeraisAtuais()->SobreporValComDefault();
   auto texto = [](const QVariant& V) { return TextoVazio(V) ? QVariant() : QVariant(V.toString()); };
   for (int n = 1; n <= 5; ++n) {
-    if (!ParametrosFinanceiros().UsaTabelaOpcional(n) || !LigadoTipo(Tipo, QStringLiteral("EDICAOTB%1PCNMOV").arg(n)))
+    if (!ParametrosFinanceiros().UsaTabelaOpcional(n) || !LigadoTipo(Tipo, NomesTabela(n).EdicaoPcnMov))
       continue;
-    const QString col = QStringLiteral("CODTB%1PCN").arg(n);
+    const QString& col = NomesTabela(n).Pcn;
     const QString def = d.Tabelas[n - 1];
     if (Mantem && Vazio(Cab, col))
       Atribui(Cab, col, texto(def));
@@ -394,21 +466,21 @@ void AplicaDefaultsCfo(TTMV* Tipo, TParams* Cab, bool Mantem, TDataSet* Origem)
       Atribui(Cab, col, def);
   }
   struct TCampo {
-    const char* Coluna;
+    QString Coluna;
     bool Ligado;
     QVariant Default;
   };
-  const TCampo campos[] = {{"CODDEPARTAMENTO", LigadoTipo(Tipo, QStringLiteral("EDICAODEPARTAMENTO")),
+  const TCampo campos[] = {{QStringLiteral("CODDEPARTAMENTO"), LigadoTipo(Tipo, QStringLiteral("EDICAODEPARTAMENTO")),
                             d.CodDepartamento},
-                           {"CODCCUSTO", LigadoTipo(Tipo, QStringLiteral("EDITACCUSTO")), d.CodCCusto},
-                           {"CODVEN1", EditavelTipo(Tipo, QStringLiteral("EDICAOVEN1")), d.CodVen},
-                           {"CODRPR", EditavelTipo(Tipo, QStringLiteral("EDICAOREPR")), d.CodRpr},
-                           {"CODCPG", EditavelTipo(Tipo, QStringLiteral("EDICAOCONDPGTO")), d.CodCpg}};
+                           {QStringLiteral("CODCCUSTO"), LigadoTipo(Tipo, QStringLiteral("EDITACCUSTO")), d.CodCCusto},
+                           {QStringLiteral("CODVEN1"), EditavelTipo(Tipo, QStringLiteral("EDICAOVEN1")), d.CodVen},
+                           {QStringLiteral("CODRPR"), EditavelTipo(Tipo, QStringLiteral("EDICAOREPR")), d.CodRpr},
+                           {QStringLiteral("CODCPG"), EditavelTipo(Tipo, QStringLiteral("EDICAOCONDPGTO")), d.CodCpg}};
   for (const TCampo& c : campos) {
     if (!c.Ligado)
       continue;
-    if (Mantem ? Vazio(Cab, L(c.Coluna)) : !TextoVazio(c.Default))
-      Atribui(Cab, L(c.Coluna), texto(c.Default));
+    if (Mantem ? Vazio(Cab, c.Coluna) : !TextoVazio(c.Default))
+      Atribui(Cab, c.Coluna, texto(c.Default));
   }
   if (!TextoVazio(d.CodTdo) && (!Mantem || sobrepor))
     Atribui(Cab, QStringLiteral("CODTDO"), d.CodTdo.toString());
@@ -434,8 +506,9 @@ void ComplementaDefaultsMovimento(TTMV* Tipo, TParams* Cab)
     Atribui(Cab, QStringLiteral("CODLOCDESTINO"), Valor(Cab, QStringLiteral("CODLOC")));
   }
   for (int i = 0; i < 3; ++i)
-    if (TextoTipo(Tipo, L(kDatas[i].Fonte)) == QLatin1String("E") && EditavelTipo(Tipo, L(kDatas[i].Edicao)))
-      Atribui(Cab, L(kDatas[i].Data), Valor(Cab, QStringLiteral("DATAEMISSAO")));
+    if (const TNomesData& d = NomesData(i);
+        TextoTipo(Tipo, d.Fonte) == QLatin1String("E") && EditavelTipo(Tipo, d.Edicao))
+      Atribui(Cab, d.Data, Valor(Cab, QStringLiteral("DATAEMISSAO")));
   const QString flag = TextoTipo(Tipo, QStringLiteral("FLAGDATAMOV")).left(1);
   const char* origem = flag == QLatin1String("0")   ? "DATAEMISSAO"
                        : flag == QLatin1String("1") ? "DATASAIDA"
