@@ -49,6 +49,8 @@ struct TTarget {
   QString QtConnection;
   bool Pg = false;
   int Proximo = 1000;
+  // the bare statements' batch and line numbers, going on over repetitions
+  int Partida = 900000000;
 };
 
 // The entry module as the entry forms have it.
@@ -246,7 +248,7 @@ void BM_Bare(benchmark::State& State, TTarget* T)
   QSqlQuery* contador = prepara(
       "UPDATE GAUTOINC SET VALAUTOINC = VALAUTOINC + ? WHERE CODCOLIGADA = ? AND CODSISTEMA = 'C' AND CODAUTOINC = ?");
   const QDateTime dia(QDate(2026, 3, 20), QTime(0, 0));
-  int partida = 900000000;
+  int& partida = T->Partida;
   for (auto _ : State) {
     State.PauseTiming();
     const int primeiro = Conjunto(T);

@@ -32,9 +32,10 @@ QDate EstornoData(TDataSet* D, const char* Campo)
   return f && !f->IsNull() ? f->AsDateTime().date() : QDate();
 }
 
-// A number for a new row: a counter drawn under its lock, never below the table's MAX + 1
-// (rows written by others without the counter).
-int EstornoProximoNumero(int Coligada, const QString& Contador, const QString& Tabela, const QString& Coluna)
+// The first of Quantidade numbers in sequence for new rows: a counter drawn under its lock,
+// never below the table's MAX + 1 (rows written by others without the counter).
+int EstornoProximoNumero(int Coligada, const QString& Contador, const QString& Tabela, const QString& Coluna,
+                         int Quantidade = 1)
 {
   // inside the open transaction the counter row stays locked until it ends
   struct TExterna {
@@ -43,14 +44,14 @@ int EstornoProximoNumero(int Coligada, const QString& Contador, const QString& T
   } externa;
   if (TDatabase* db = DefaultConnection(); db && db->InTransaction())
     QXSAutoInc()->ExternalTransaction = true;
-  int v = QXSAutoInc()->NextValueFor(Coligada, QStringLiteral("C"), Contador);
+  int v = QXSAutoInc()->NextValuesFor(Coligada, QStringLiteral("C"), Contador, Quantidade);
   const int maximo =
       ExecSQLValor(
           QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = :1").arg(Coluna, Tabela, QStringLiteral("CODCOLIGADA")),
           {Coligada}, 0)
           .toInt();
   if (v <= maximo)
-    v = QXSAutoInc()->NextValueEx(Coligada, QStringLiteral("C"), Contador, maximo + 1);
+    v = QXSAutoInc()->NextValueEx(Coligada, QStringLiteral("C"), Contador, maximo + Quantidade) - Quantidade + 1;
   return v;
 }
 
@@ -72,11 +73,24 @@ void EstornoInsere(TDataSet* Buffer, const QString& Tabela)
                  valores);
 }
 
+// An empty buffer with the table's columns; the column list is read once per operation.
 std::unique_ptr<TClientDataSet> EstornoBuffer(const QString& Tabela)
 {
-  auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM %1 WHERE 0 = 1").arg(Tabela), {});
+  const auto colunas = std::static_pointer_cast<const QList<TFieldDef>>(
+      ObjetoDaOperacao(QStringLiteral("EstornoBuffer:%1:%2").arg(quintptr(DefaultConnection()), 0, 16).arg(Tabela),
+                       [&Tabela] {
+                         auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM %1 WHERE 0 = 1").arg(Tabela), {});
+                         TClientDataSet b;
+                         CopiaParaClientDataSet(&b, q.get(), 0);
+                         auto lista = std::make_shared<QList<TFieldDef>>();
+                         for (int i = 0; i < b.FieldDefs()->Count(); ++i)
+                           lista->append(b.FieldDefs()->Items(i));
+                         return std::shared_ptr<const void>(std::move(lista));
+                       }));
   auto b = std::make_unique<TClientDataSet>();
-  CopiaParaClientDataSet(b.get(), q.get(), 0);
+  for (const TFieldDef& d : *colunas)
+    b->FieldDefs()->Add(d);
+  b->CreateDataSet();
   return b;
 }
 
@@ -121,6 +135,7 @@ private:
   void Linha(TDataSet* Linha, TDataSet* Par);
   void Rateios(TDataSet* Linha, const QVariant& CodColConta, const QString& Conta, int LctRef);
   int IdDocumento() const { return EstornoCampo(FDoc, FExtrato ? "IDXCX" : "IDLAN").toInt(); }
+  int ProximaLinha();
 
   TDataSet* FDoc;
   int FOperacao;
@@ -132,7 +147,20 @@ private:
   Currency FTotal;
   QDate FInicio, FFim, FData;
   std::unique_ptr<TClientDataSet> FLinha, FRateio;
+  // the line numbers drawn for the batch and not used yet
+  int FProximaLinha = 0;
+  int FLinhasReservadas = 0;
 };
+
+int TEstorno::ProximaLinha()
+{
+  if (FLinhasReservadas > 0) {
+    --FLinhasReservadas;
+    return FProximaLinha++;
+  }
+  return EstornoProximoNumero(FColigada, QStringLiteral("CLCTLOTE"), QStringLiteral("CLCTLOTE"),
+                              QStringLiteral("LCTREF"));
+}
 
 QDate TEstorno::DataPorParametro() const
 {
@@ -248,8 +276,7 @@ void TEstorno::Linha(TDataSet* L, TDataSet* Par)
   atribui("CODCOLCREDITO", colConta);
   atribui("CODCOLPARTIDA", colConta);
   atribui("CODCOLIGADA", FColigada);
-  const int lctRef =
-      EstornoProximoNumero(FColigada, QStringLiteral("CLCTLOTE"), QStringLiteral("CLCTLOTE"), QStringLiteral("LCTREF"));
+  const int lctRef = ProximaLinha();
   atribui("LCTREF", lctRef);
   for (const char* c : {"CODFILIAL", "CODCCUSTO", "CODDEPARTAMENTO", "CODHISTP"})
     atribui(c, EstornoCampo(L, c));
@@ -393,6 +420,8 @@ void TEstorno::Executa(TDataSet* Debito, TDataSet* Credito, const QDate& DataEst
       }
     }
     FLote = CodLote;
+    // a number drawn here lies above every batch of the table: no row has it yet
+    bool sorteado = false;
     if (FLote == 0) {
       FLote = -1;
       TCommandList* comandos = QXSPlugin() ? QXSPlugin()->Commands() : nullptr;
@@ -402,14 +431,23 @@ void TEstorno::Executa(TDataSet* Debito, TDataSet* Credito, const QDate& DataEst
         comandos->Execute(QStringLiteral("TOnSetProxCodLoteEstorno"), false, &plg);
         FLote = plg.Resultado.isNull() ? -1 : plg.Resultado.toInt();
       }
-      if (FLote == -1)
+      if (FLote == -1) {
         FLote = EstornoProximoNumero(FColigada, QStringLiteral("CLOTE"), QStringLiteral("CLOTE"),
                                      QStringLiteral("CODLOTE"));
+        sorteado = true;
+      }
     }
-    auto lote =
-        OpenSQLQuery(QStringLiteral("SELECT INTEGRAAPLICACAO FROM CLOTE WHERE CODCOLIGADA = :1 AND CODLOTE = :2"),
-                     {FColigada, FLote});
-    if (lote->Eof()) {
+    QString integracao;
+    bool existe = false;
+    if (!sorteado) {
+      auto lote =
+          OpenSQLQuery(QStringLiteral("SELECT INTEGRAAPLICACAO FROM CLOTE WHERE CODCOLIGADA = :1 AND CODLOTE = :2"),
+                       {FColigada, FLote});
+      existe = !lote->Eof();
+      if (existe)
+        integracao = lote->Fields(0)->AsString();
+    }
+    if (!existe) {
       QString descricao = Descricao;
       if (CodLote == 0 || descricao.isEmpty()) {
         if (FExtrato)
@@ -423,7 +461,7 @@ void TEstorno::Executa(TDataSet* Debito, TDataSet* Credito, const QDate& DataEst
       ExecSQLCommand(QStringLiteral("INSERT INTO CLOTE (CODCOLIGADA, CODLOTE, INTEGRAAPLICACAO, DESCRICAO) VALUES (:1, "
                                     ":2, :3, :4)"),
                      {FColigada, FLote, PEDadosApp()->GetCodSistema(), descricao.left(60)});
-    } else if (lote->Fields(0)->AsString().trimmed() != u"F") {
+    } else if (integracao.trimmed() != u"F") {
       throw Exception(QStringLiteral("Este lote não foi gerado pelo QX Pecuno."));
     }
     FLinha = EstornoBuffer(QStringLiteral("CLCTLOTE"));
@@ -431,6 +469,16 @@ void TEstorno::Executa(TDataSet* Debito, TDataSet* Credito, const QDate& DataEst
     Contrapartidas();
     auto visiveis = [](TDataSet* D) { return D && D->Active() ? D->RecordCount() : 0; };
     const bool umaLinha = UmPar && visiveis(Debito) == 1 && visiveis(Credito) == 1;
+    // the numbers of the lines to come in one draw: every line from the current row on
+    const auto restantes = [](TDataSet* D) {
+      return D && D->Active() && !D->Eof() ? D->RecordCount() - D->RecNo() + 1 : 0;
+    };
+    const int linhas = umaLinha ? 1 : restantes(Debito) + restantes(Credito);
+    if (linhas > 1) {
+      FProximaLinha = EstornoProximoNumero(FColigada, QStringLiteral("CLCTLOTE"), QStringLiteral("CLCTLOTE"),
+                                           QStringLiteral("LCTREF"), linhas);
+      FLinhasReservadas = linhas;
+    }
     if (umaLinha) {
       Debito->First();
       Credito->First();
@@ -451,16 +499,18 @@ void TEstorno::Executa(TDataSet* Debito, TDataSet* Credito, const QDate& DataEst
     }
     const Currency soma =
         ArredondaPara(umaLinha ? FTotal : Currency::FromRaw(FTotal.Raw() / 2), ParametrosPecuno()->NumCasasDecimais);
-    ExecSQLCommand(QStringLiteral("UPDATE CLOTE SET VALOR = COALESCE(VALOR, 0) + :1 WHERE CODCOLIGADA = :2 AND CODLOTE "
-                                  "= :3"),
-                   {soma.ToDouble(), FColigada, FLote});
+    // the batch's total and its first and last dates widened by these lines, in one statement
     if (FInicio.isValid()) {
-      ExecSQLCommand(QStringLiteral("UPDATE CLOTE SET DATAINICIAL = :1 WHERE CODCOLIGADA = :2 AND CODLOTE = :3 AND "
-                                    "(DATAINICIAL IS NULL OR DATAINICIAL > :4)"),
-                     {QDateTime(FInicio, QTime()), FColigada, FLote, QDateTime(FInicio, QTime())});
-      ExecSQLCommand(QStringLiteral("UPDATE CLOTE SET DATAFINAL = :1 WHERE CODCOLIGADA = :2 AND CODLOTE = :3 AND "
-                                    "(DATAFINAL IS NULL OR DATAFINAL < :4)"),
-                     {QDateTime(FFim, QTime()), FColigada, FLote, QDateTime(FFim, QTime())});
+      const QDateTime inicio(FInicio, QTime()), fim(FFim, QTime());
+      ExecSQLCommand(QStringLiteral("UPDATE CLOTE SET VALOR = COALESCE(VALOR, 0) + :1, DATAINICIAL = CASE WHEN "
+                                    "DATAINICIAL IS NULL OR DATAINICIAL > :2 THEN :3 ELSE DATAINICIAL END, DATAFINAL "
+                                    "= CASE WHEN DATAFINAL IS NULL OR DATAFINAL < :4 THEN :5 ELSE DATAFINAL END WHERE "
+                                    "CODCOLIGADA = :6 AND CODLOTE = :7"),
+                     {soma.ToDouble(), inicio, inicio, fim, fim, FColigada, FLote});
+    } else {
+      ExecSQLCommand(QStringLiteral("UPDATE CLOTE SET VALOR = COALESCE(VALOR, 0) + :1 WHERE CODCOLIGADA = :2 AND "
+                                    "CODLOTE = :3"),
+                     {soma.ToDouble(), FColigada, FLote});
     }
     TCommandList* comandos = QXSPlugin() ? QXSPlugin()->Commands() : nullptr;
     if (comandos && comandos->IsRegistered(QStringLiteral("ccOnAfterExportaEstorno"))) {

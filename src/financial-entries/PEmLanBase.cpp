@@ -1,4 +1,5 @@
 #include "PEmLanBase.h"
+#include <QtCore/QSet>
 #include "PEuLanCancel.h"
 #include "PEuLancamento.h"
 #include "PEuParam.h"
@@ -122,17 +123,32 @@ bool VazioComoAberto(TQXSQuery* Q)
   return Q->Active() && Q->State() == dsBrowse && Q->IsEmpty() && !Q->UpdatesPending() && Q->SQLText() == kRelLanVazio;
 }
 
-void AplicaSeAberto(TDataSet* D)
+// The datasets whose deletion pass met insertions or changes, while the module writes its
+// cached updates.
+QSet<const TDataSet*>* tComAlteracoes = nullptr;
+
+// The pass after the deletions: a dataset whose deletion pass met only deletions (written
+// then) has nothing left to do.
+void AplicaAlteracoesSeAberto(TDataSet* D, const QSet<const TDataSet*>& PassaramExclusoes)
 {
-  if (D->Active())
+  if (D->Active() && (!PassaramExclusoes.contains(D) || tComAlteracoes->contains(D)))
     D->ApplyUpdates();
 }
 
 // The deletion pass: a dataset with no deletion and no row being edited has nothing to do.
-void AplicaExclusoesSeAberto(TDataSet* D)
+void AplicaExclusoesSeAberto(TDataSet* D, QSet<const TDataSet*>& Passaram)
 {
-  if (D->Active() && (D->State() != dsBrowse || D->DeletionsPending()))
+  if (D->Active() && (D->State() != dsBrowse || D->DeletionsPending())) {
     D->ApplyUpdates();
+    Passaram.insert(D);
+  }
+}
+
+// A record the deletion pass leaves for the next one.
+void Alterado(const TDataSet* D)
+{
+  if (tComAlteracoes)
+    tComAlteracoes->insert(D);
 }
 
 }  // namespace
@@ -562,6 +578,7 @@ void TfPEmLanBase::qLanUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A
 {
   if (FPassoExclusao) {
     if (K != ukDelete) {
+      Alterado(D);
       A = uaSkip;
       return;
     }
@@ -584,6 +601,8 @@ void TfPEmLanBase::qLanUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A
 void TfPEmLanBase::qLanContDebUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A)
 {
   if (FPassoExclusao != (K == ukDelete)) {
+    if (FPassoExclusao)
+      Alterado(D);
     A = FPassoExclusao ? uaSkip : uaApplied;
     return;
   }
@@ -647,17 +666,23 @@ void TfPEmLanBase::AplicaAtualizacoes()
     db->Execute(QStringLiteral("SAVEPOINT QXLANCAMENTOS"), {});
     SetRecordSavepoints(db, false);
   }
+  QSet<const TDataSet*> passaram, comAlteracoes;
+  struct TVistas {
+    QSet<const TDataSet*>* Antes = tComAlteracoes;
+    ~TVistas() { tComAlteracoes = Antes; }
+  } vistas;
+  tComAlteracoes = &comAlteracoes;
   try {
     FPassoExclusao = true;
     for (TDataSet* d :
          {qLanRat, qLanContDeb, qLanContCred, qLanRatCCu, qLanRatDep, qTrbLan, qRelLan, qValorINSS, qLanCompl, qLan})
-      AplicaExclusoesSeAberto(d);
+      AplicaExclusoesSeAberto(d, passaram);
     FPassoExclusao = false;
     // the pending INSS rows go with the entries that gave them
     const QList<TDataSet*> ordem{qLan,       qLanContDeb, qLanContCred, qLanRat,    qLanRatCCu,
                                  qLanRatDep, qTrbLan,     qRelLan,      qValorINSS, qLanCompl};
     for (TDataSet* d : ordem)
-      AplicaSeAberto(d);
+      AplicaAlteracoesSeAberto(d, passaram);
     if (marca) {
       SetRecordSavepoints(db, true);
       db->Execute(QStringLiteral("RELEASE SAVEPOINT QXLANCAMENTOS"), {});

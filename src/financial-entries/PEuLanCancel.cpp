@@ -391,7 +391,8 @@ void TCancel::CancelaLancamento(TDataSet* Lan, TDataSet* RelLan, TDataSet* ContD
     } catch (const Exception& e) {
       throw Exception(QStringLiteral("Erro ao excluir lançamentos contábeis. (%1)").arg(e.Message()));
     }
-    if (LanTemRepasse(Lan))
+    // only a receivable's pass-on entries change
+    if (Int(Lan, "PAGREC") == 1 && LanTemRepasse(Lan))
       AtualizaRepasse(Lan, 100, Gerados);
     if (EhPortugal) {
       DesfazRelacoesLetra(Lan, Gerados);

@@ -12,6 +12,7 @@ struct TOperacao {
   QHash<QString, QVariantList> Linhas;
   QHash<QString, TRegistroOperacao> Registros;
   QHash<QString, QList<QVariantList>> Tabelas;
+  QHash<QString, std::shared_ptr<const void>> Objetos;
 };
 
 thread_local TOperacao Operacao;
@@ -95,6 +96,7 @@ TLeiturasOperacao::~TLeiturasOperacao()
     Operacao.Linhas.clear();
     Operacao.Registros.clear();
     Operacao.Tabelas.clear();
+    Operacao.Objetos.clear();
     Operacao.Leituras = 0;
     Operacao.Numero = 0;
   }
@@ -140,4 +142,18 @@ QVariant TRegistroOperacao::Valor(const QString& Nome) const
 TRegistroOperacao RegistroDaOperacao(const QString& SQL, const QVariantList& Values, TDatabase* Database)
 {
   return LeDaOperacao(Operacao.Registros, Database, SQL, Values, LeRegistro);
+}
+
+std::shared_ptr<const void> ObjetoDaOperacao(const QString& Chave,
+                                             const std::function<std::shared_ptr<const void>()>& Fazer)
+{
+  if (Operacao.Niveis == 0)
+    return Fazer();
+  auto it = Operacao.Objetos.constFind(Chave);
+  if (it != Operacao.Objetos.constEnd())
+    return *it;
+  std::shared_ptr<const void> feito = Fazer();
+  ++Operacao.Leituras;
+  Operacao.Objetos.insert(Chave, feito);
+  return feito;
 }

@@ -2,6 +2,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <functional>
+#include <memory>
 
 class TDatabase;
 
@@ -46,3 +48,8 @@ struct TRegistroOperacao {
 };
 // LinhaDaOperacao with the column names; kept apart from it for the same operation.
 TRegistroOperacao RegistroDaOperacao(const QString& SQL, const QVariantList& Values, TDatabase* Database = nullptr);
+
+// An object made from what the database says of its own tables (a table's column list), kept
+// under Chave for the operation under way once Fazer made it; without one, made at every ask.
+std::shared_ptr<const void> ObjetoDaOperacao(const QString& Chave,
+                                             const std::function<std::shared_ptr<const void>()>& Fazer);
