@@ -571,12 +571,13 @@ QString TfPEmFat::GeraNumeroFatura()
   // is the greatest
   QString nolock;
   GetNoLockHint(nolock);
-  const auto q = OpenSQLQuery(
-      QStringLiteral("SELECT NUMERODOCUMENTO FROM FFAT %1 WHERE CODCOLIGADA=:1 AND CODCFO=:2 AND NUMERODOCUMENTO IS "
-                     "NOT NULL ORDER BY LENGTH(LTRIM(TRIM(NUMERODOCUMENTO), '0')) DESC, "
-                     "LTRIM(TRIM(NUMERODOCUMENTO), '0') DESC")
-          .arg(nolock),
-      {FatCampo(qFat, "CODCOLIGADA")->Value(), FatCampo(qFat, "CODCFO")->AsString()});
+  const auto q =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT NUMERODOCUMENTO FROM FFAT %1 WHERE CODCOLIGADA=:1 AND CODCFO=:2 AND NUMERODOCUMENTO IS "
+                       "NOT NULL ORDER BY LENGTH(LTRIM(TRIM(NUMERODOCUMENTO), '0')) DESC, "
+                       "LTRIM(TRIM(NUMERODOCUMENTO), '0') DESC")
+                       .arg(nolock),
+                   {FatCampo(qFat, "CODCOLIGADA")->Value(), FatCampo(qFat, "CODCFO")->AsString()});
   qint64 maior = 0;
   for (bool achou = false; !achou && !q->Eof(); q->Next()) {
     const qint64 n = q->Fields(0)->AsString().trimmed().toLongLong(&achou);

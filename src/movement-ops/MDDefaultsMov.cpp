@@ -212,6 +212,15 @@ template <size_t N> std::array<QString, N> Textos(const char* const (&Nomes)[N])
   return t;
 }
 
+// The texts of each row of a table of names.
+template <size_t M, size_t N> std::array<std::array<QString, N>, M> TabelaDeTextos(const char* const (&Linhas)[M][N])
+{
+  std::array<std::array<QString, N>, M> t;
+  for (size_t i = 0; i < M; ++i)
+    t[i] = Textos(Linhas[i]);
+  return t;
+}
+
 // The defaults of a customer/supplier, a representative or the type.
 struct TDefaultsCfo {
   QString Tabelas[5];
@@ -290,12 +299,7 @@ void PreencheDefaultsMovimento(TTMV* Tipo, TParams* Cab)
       {"CODVEN2", "CODVEN2", "EDICAOVEN2"}, {"PERCCOMISSAOVEN2", "PERCCOMISVEN2", "EDICAOCOMISVEN2"},
       {"CODVEN3", "CODVEN3", "EDICAOVEN3"}, {"CODVEN4", "CODVEN4", "EDICAOVEN4"},
       {"CODRPR", "CODRPR", "EDICAOREPR"},   {"COMISSAOREPRES", "PERCCOMISREPR", "EDICAOCOMISREPR"}};
-  static const auto nomesVendedores = [] {
-    std::array<std::array<QString, 3>, std::size(vendedores)> n;
-    for (size_t i = 0; i < n.size(); ++i)
-      n[i] = Textos(vendedores[i]);
-    return n;
-  }();
+  static const auto nomesVendedores = TabelaDeTextos(vendedores);
   for (const auto& v : nomesVendedores)
     if (EditavelTipo(Tipo, v[2]))
       CopiaDoTipo(Cab, v[0], Tipo, v[1]);
@@ -306,12 +310,7 @@ void PreencheDefaultsMovimento(TTMV* Tipo, TParams* Cab)
                                               {"OBSERVACAO", "OBSERVACAO", "EDICAOOBSERVACAO"},
                                               {"MARCA", "MARCAVOL", "EDICAOMARCAVOL"},
                                               {"ESPECIE", "ESPECIEVOL", "EDICAOESPECIEVOL"}};
-  static const auto nomesTransporte = [] {
-    std::array<std::array<QString, 3>, std::size(transporte)> n;
-    for (size_t i = 0; i < n.size(); ++i)
-      n[i] = Textos(transporte[i]);
-    return n;
-  }();
+  static const auto nomesTransporte = TabelaDeTextos(transporte);
   for (const auto& t : nomesTransporte)
     if (LigadoTipo(Tipo, t[2]))
       CopiaDoTipo(Cab, t[0], Tipo, t[1]);
