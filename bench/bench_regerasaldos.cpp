@@ -200,14 +200,25 @@ void Valoriza(TTarget* T)
                t.elapsed() / 1000.0);
 }
 
+// What a recalculation runs under while it lives: the session, the movement formulas and
+// dialogs that fail the run; the items are valued on the first use.
+struct TAmbienteRegera {
+  explicit TAmbienteRegera(TTarget* T)
+  {
+    Sessao(T);
+    Motor.reset(RegistraFuncoesMovimento());
+    Dialogos.OnFailure = [](const QString& F) { Fail(F); };
+    Escopo = std::make_unique<TDialogServiceScope>(&Dialogos);
+    Valoriza(T);
+  }
+  std::unique_ptr<tTFormula> Motor;
+  TScriptedDialogService Dialogos;
+  std::unique_ptr<TDialogServiceScope> Escopo;
+};
+
 void BM_Regera(benchmark::State& State, TTarget* T)
 {
-  Sessao(T);
-  std::unique_ptr<tTFormula> motor(RegistraFuncoesMovimento());
-  TScriptedDialogService dialogos;
-  dialogos.OnFailure = [](const QString& F) { Fail(F); };
-  TDialogServiceScope escopo(&dialogos);
-  Valoriza(T);
+  TAmbienteRegera ambiente(T);
   for (auto _ : State)
     Regera();
   Confere();
@@ -299,12 +310,7 @@ void LeFichas(TTarget* T, QSqlDatabase& Db)
 void BM_Ficha(benchmark::State& State, TTarget* T)
 {
   {
-    Sessao(T);
-    std::unique_ptr<tTFormula> motor(RegistraFuncoesMovimento());
-    TScriptedDialogService dialogos;
-    dialogos.OnFailure = [](const QString& F) { Fail(F); };
-    TDialogServiceScope escopo(&dialogos);
-    Valoriza(T);
+    TAmbienteRegera ambiente(T);
   }
   QSqlDatabase db = QSqlDatabase::database(T->QtConnection, false);
   LeFichas(T, db);

@@ -1,5 +1,4 @@
 #include "PEmLanBase.h"
-#include <QtCore/QSet>
 #include "PEuLanCancel.h"
 #include "PEuLancamento.h"
 #include "PEuParam.h"
@@ -123,15 +122,12 @@ bool VazioComoAberto(TQXSQuery* Q)
   return Q->Active() && Q->State() == dsBrowse && Q->IsEmpty() && !Q->UpdatesPending() && Q->SQLText() == kRelLanVazio;
 }
 
-// The datasets whose deletion pass met insertions or changes, while the module writes its
-// cached updates.
-QSet<const TDataSet*>* tComAlteracoes = nullptr;
-
 // The pass after the deletions: a dataset whose deletion pass met only deletions (written
 // then) has nothing left to do.
-void AplicaAlteracoesSeAberto(TDataSet* D, const QSet<const TDataSet*>& PassaramExclusoes)
+void AplicaAlteracoesSeAberto(TDataSet* D, const QSet<const TDataSet*>& PassaramExclusoes,
+                              const QSet<const TDataSet*>& ComAlteracoes)
 {
-  if (D->Active() && (!PassaramExclusoes.contains(D) || tComAlteracoes->contains(D)))
+  if (D->Active() && (!PassaramExclusoes.contains(D) || ComAlteracoes.contains(D)))
     D->ApplyUpdates();
 }
 
@@ -142,13 +138,6 @@ void AplicaExclusoesSeAberto(TDataSet* D, QSet<const TDataSet*>& Passaram)
     D->ApplyUpdates();
     Passaram.insert(D);
   }
-}
-
-// A record the deletion pass leaves for the next one.
-void Alterado(const TDataSet* D)
-{
-  if (tComAlteracoes)
-    tComAlteracoes->insert(D);
 }
 
 }  // namespace
@@ -578,7 +567,7 @@ void TfPEmLanBase::qLanUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A
 {
   if (FPassoExclusao) {
     if (K != ukDelete) {
-      Alterado(D);
+      FComAlteracoes.insert(D);
       A = uaSkip;
       return;
     }
@@ -602,7 +591,7 @@ void TfPEmLanBase::qLanContDebUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAc
 {
   if (FPassoExclusao != (K == ukDelete)) {
     if (FPassoExclusao)
-      Alterado(D);
+      FComAlteracoes.insert(D);
     A = FPassoExclusao ? uaSkip : uaApplied;
     return;
   }
@@ -666,12 +655,8 @@ void TfPEmLanBase::AplicaAtualizacoes()
     db->Execute(QStringLiteral("SAVEPOINT QXLANCAMENTOS"), {});
     SetRecordSavepoints(db, false);
   }
-  QSet<const TDataSet*> passaram, comAlteracoes;
-  struct TVistas {
-    QSet<const TDataSet*>* Antes = tComAlteracoes;
-    ~TVistas() { tComAlteracoes = Antes; }
-  } vistas;
-  tComAlteracoes = &comAlteracoes;
+  QSet<const TDataSet*> passaram;
+  FComAlteracoes.clear();
   try {
     FPassoExclusao = true;
     for (TDataSet* d :
@@ -682,7 +667,7 @@ void TfPEmLanBase::AplicaAtualizacoes()
     const QList<TDataSet*> ordem{qLan,       qLanContDeb, qLanContCred, qLanRat,    qLanRatCCu,
                                  qLanRatDep, qTrbLan,     qRelLan,      qValorINSS, qLanCompl};
     for (TDataSet* d : ordem)
-      AplicaAlteracoesSeAberto(d, passaram);
+      AplicaAlteracoesSeAberto(d, passaram, FComAlteracoes);
     if (marca) {
       SetRecordSavepoints(db, true);
       db->Execute(QStringLiteral("RELEASE SAVEPOINT QXLANCAMENTOS"), {});

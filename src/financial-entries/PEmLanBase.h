@@ -5,6 +5,7 @@
 #include "ui/Forms.h"
 #include "db/DbTypes.h"
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <initializer_list>
@@ -200,6 +201,8 @@ private:
   void SalvaTextos();
   bool FPassoExclusao = false;
   bool FExcluindo = false;
+  // The datasets whose deletion pass, in the apply under way, met a record to insert or change.
+  QSet<const TDataSet*> FComAlteracoes;
   // The operation in which a new entry's complement was last read by a query (0: none).
   quint64 FComplementoLidoNa = 0;
   int FContadorLote = 0;

@@ -976,9 +976,9 @@ void TfPEmFat::SomaLancamentos()
       for (int k = 0; k < 12; ++k)
         textosCampos[k] = FatCampo(q, QString::fromLatin1(formulas[k]).toUpper());
     }
-    const Currency original = campos[kOriginal]->AsCurrency();
-    FTotalBruto += original;
-    Currency valor = R(original);
+    const Currency valorOriginal = campos[kOriginal]->AsCurrency();
+    FTotalBruto += valorOriginal;
+    Currency valor = R(valorOriginal);
     if (usaIR)
       valor -= R(campos[kIRRF]->AsCurrency());
     if (usaINSS && campos[kClassificacao]->AsInteger() != 7)

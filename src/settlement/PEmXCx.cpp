@@ -8,7 +8,6 @@
 #include "QXSBDE.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
-#include "db/TSqlBackend.h"
 
 struct TfPEmXCx::TContabilidade {
   std::unique_ptr<TQXSQuery> ContDeb, ContCred, RatDeb, RatCred;
@@ -68,26 +67,12 @@ std::unique_ptr<TQXSQuery> ConsultaVazia(const QString& Tabela)
   return q;
 }
 
-// Opens a dataset whose text reads no row without a statement, with the columns of its last
-// opening by the same text, unless the schema changed since (complementary fields are
-// columns added while the program runs).
-void AbreSemLinhas(TQXSQuery* Q)
-{
-  static const char* const kGeracao = "qxGeracaoEsquema";
-  const quint64 geracao = TSqlBackend::SchemaGeneration();
-  const QVariant aberta = Q->property(kGeracao);
-  if (aberta.isValid() && aberta.toULongLong() == geracao)
-    Q->OpenEmpty();
-  else
-    Q->Open();
-  Q->setProperty(kGeracao, QVariant::fromValue(geracao));
-}
-
-// A condition that reads no line opens the dataset as above.
+// A condition that reads no line opens the dataset without a statement, with the columns of
+// its last opening.
 void AbrePeloFiltro(TQXSQuery* Q, const TFiltroExtrato& Filtro)
 {
   if (Filtro.Condicao.trimmed() == QLatin1String("0 = 1"))
-    AbreSemLinhas(Q);
+    Q->OpenEmpty();
   else
     Q->Open();
 }
@@ -479,7 +464,7 @@ void TfPEmXCx::SalvaUmaVez()
                         QStringLiteral("SELECT * FROM %1 WHERE 0=1")
                             .arg(q == qExtratoAux ? QStringLiteral("FXCX") : QStringLiteral("FXCXCOMPL")),
                         {});
-      AbreSemLinhas(q);
+      q->OpenEmpty();
     }
     {
       for (const TBookmark& b : inseridas) {

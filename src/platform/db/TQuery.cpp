@@ -3,6 +3,7 @@
 #include "TDatabase.h"
 #include "TField.h"
 #include "TParams.h"
+#include "TSqlBackend.h"
 #include "core/Exception.h"
 
 // Follows the master of a detail query: reopens it as the master moves.
@@ -242,10 +243,13 @@ void TQuery::InternalOpen()
   QString sql;
   QList<TSqlValue> values;
   BuildStatement(sql, values);
-  // without a cursor the field defs stay those of the last opening and no row is read
-  if (!FEmpty || FColumnsSql.isNull() || sql != FColumnsSql || FieldDefs()->Count() == 0) {
+  // without a cursor the field defs stay those of the last opening and no row is read, while
+  // no table changed since (complementary fields are columns added while the program runs)
+  const quint64 schema = TSqlBackend::SchemaGeneration();
+  if (!FEmpty || FColumnsSql.isNull() || sql != FColumnsSql || schema != FColumnsSchema || FieldDefs()->Count() == 0) {
     OpenCursor(sql, values);
     FColumnsSql = sql;
+    FColumnsSchema = schema;
   }
   TDBDataSet::InternalOpen();
 }

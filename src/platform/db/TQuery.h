@@ -35,7 +35,7 @@ public:
   void SetPrepared(bool Value);
   void ExecSQL();
   // Opens with no rows and the columns of its last opening, running no statement; a query
-  // not opened since its statement text changed runs it.
+  // not opened since its statement text changed, or since a table changed, runs it.
   void OpenEmpty();
   int RowsAffected() const { return FRowsAffected; }
   // The statement last handed to the engine (before its markers became "?").
@@ -75,6 +75,7 @@ private:
   bool FPrepared = false;
   bool FEmpty = false;
   QString FColumnsSql;  // the statement whose columns the field defs hold
+  quint64 FColumnsSchema = 0;  // the schema generation they were read under
   int FRowsAffected = -1;
   mutable QString FTableText;
   mutable QString FTableName;

@@ -963,7 +963,7 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
   // a read lets a finished record's release wait on; a savepoint goes first, so that the
   // record undoes a failed read
   if (FSavepointPending || !info.ReadOnly)
-    SendPendingRelease();
+    SendPendingSavepoints();
   if (!FInTransaction && info.ReadOnly)
     if (PGconn* reader = AcquireReader()) {
       try {
@@ -1152,7 +1152,7 @@ const QString kRecordSavepoint = QStringLiteral("SAVEPOINT QXRECORD");
 const QString kRecordRelease = QStringLiteral("RELEASE SAVEPOINT QXRECORD");
 }  // namespace
 
-void TPgBackend::SendPendingRelease()
+void TPgBackend::SendPendingSavepoints()
 {
   const bool release = std::exchange(FReleasePending, false), savepoint = std::exchange(FSavepointPending, false);
   if (!(release || savepoint) || !FInTransaction)
@@ -1197,7 +1197,7 @@ int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, cons
       return OnMain(false, CallerSql, [&] { return ExecuteAfterPending(name, key, Values, info.Markers, CallerSql); });
     }
   }
-  SendPendingRelease();
+  SendPendingSavepoints();
   return OnMain(info.ReadOnly, CallerSql, [&] { return ExecuteOnce(text, info, Values, CallerSql); });
 }
 

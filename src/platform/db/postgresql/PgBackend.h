@@ -139,7 +139,7 @@ private:
   // before any other statement; a savepoint released before anything ran under it is not sent.
   bool FReleasePending = false;
   bool FSavepointPending = false;
-  void SendPendingRelease();
+  void SendPendingSavepoints();
   // The pending savepoint statements, then a statement already prepared, in one round trip.
   int ExecuteAfterPending(const QByteArray& Name, const QByteArray& Key, const QList<TSqlValue>& Values, int Count,
                           const QString& CallerSql);
