@@ -18,7 +18,6 @@
 #include "core/Exception.h"
 #include "db/SchemaRunner.h"
 #include "db/TDatabase.h"
-#include "db/TSqlBackend.h"
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
@@ -84,10 +83,7 @@ int NovosLancamentos(TTarget* T, int Quantos)
                      {id, QStringLiteral("B-%1").arg(id), Dia(), Dia()});
   }
   db->Commit();
-  // the server plans from statistics, as its autovacuum keeps them in a database in use: the
-  // entries just made are counted before the clock starts
-  if (db->Backend()->DriverName() == u"POSTGRESQL")
-    ExecSQLCommandDB(db, QStringLiteral("ANALYZE FLAN"), {});
+  qxbench::Estatisticas(*db);
   return primeiro;
 }
 

@@ -130,6 +130,7 @@ void BM_GravaCache(benchmark::State& State, TTarget* T)
     }
     const int primeiro =
         ExecSQLValorDB(T->Db.get(), QStringLiteral("SELECT COALESCE(MAX(IDLAN), 0) + 1 FROM FLAN"), {}, 1).toInt();
+    qxbench::Estatisticas(*T->Db);
     State.ResumeTiming();
     ins.GravaCache();
     State.PauseTiming();

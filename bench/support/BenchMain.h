@@ -3,6 +3,7 @@
 #include "QXSBDE.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
+#include "db/TSqlBackend.h"
 #include "db/sqlite/SqliteFunctions.h"
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -189,6 +190,14 @@ benchmark::internal::Benchmark* RegisterGuarded(const std::string& Name, TTarget
       Fail(e.Message());
     }
   });
+}
+
+// Off the clock, after a bench made its rows: PostgreSQL counts them for its planner, as its
+// autovacuum keeps the statistics of a database in use (SQLite plans without them).
+inline void Estatisticas(TDatabase& Db)
+{
+  if (Db.Backend()->DriverName() == u"POSTGRESQL")
+    Db.Execute(QStringLiteral("ANALYZE"), {});
 }
 
 // A whole number from the environment, or Default when it is not set.
