@@ -225,6 +225,10 @@ TEST_P(BackendStatements, RepeatedReadsKeepTheirOwnRowsAndFollowChanges)
       EXPECT_EQ(idle(), 3);
     }
   }
+  // on PostgreSQL a read run again on a read connection is kept prepared there
+  if (auto* pg = dynamic_cast<TPgBackend*>(Db->Backend())) {
+    EXPECT_GE(pg->ReadPreparedStatements(), 1);
+  }
 
   // a cursor half read when the table changes keeps what it saw; the next one sees the change
   auto old = open(1);
@@ -245,6 +249,10 @@ TEST_P(BackendStatements, RepeatedReadsKeepTheirOwnRowsAndFollowChanges)
     SCOPED_TRACE(sameConnection ? "mesma conexão" : "outra conexão");
     const QString all = QStringLiteral("SELECT * FROM R ORDER BY K");
     EXPECT_EQ(rest(*Db->OpenCursor(all, {})).value(0).size(), sameConnection ? 2 : 3);
+    // the same with a parameter, run often enough to be kept
+    const QString allFrom = QStringLiteral("SELECT * FROM R WHERE K >= ? ORDER BY K");
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(rest(*Db->OpenCursor(allFrom, {{0, ftInteger}})).value(0).size(), sameConnection ? 2 : 3);
     std::unique_ptr<TDatabase> other = sameConnection ? nullptr : NewConnection(QStringLiteral("OUTRA"));
     TDatabase& changer = sameConnection ? *Db : *other;
     changer.Execute(QStringLiteral("DROP TABLE R"), {});
@@ -256,6 +264,11 @@ TEST_P(BackendStatements, RepeatedReadsKeepTheirOwnRowsAndFollowChanges)
     EXPECT_EQ(c->Columns().at(2).Name, "W");
     EXPECT_EQ(rest(*c), (QList<QVariantList>{{sameConnection ? 7 : 8, QStringLiteral("w"), 70}}));
     EXPECT_EQ(keys(rest(*open(0))), (QList<int>{sameConnection ? 7 : 8}));
+    for (int i = 0; i < 2; ++i) {
+      auto f = Db->OpenCursor(allFrom, {{0, ftInteger}});
+      ASSERT_EQ(f->Columns().size(), 3);
+      EXPECT_EQ(rest(*f), (QList<QVariantList>{{sameConnection ? 7 : 8, QStringLiteral("w"), 70}}));
+    }
   }
 
   // a column renamed by a connection the program does not know of
