@@ -285,6 +285,48 @@ TEST_P(BackendStatements, RepeatedReadsKeepTheirOwnRowsAndFollowChanges)
   }
 }
 
+// Inside a transaction a read run again keeps one statement: it sees what the transaction
+// wrote, and a table made again with other columns by another connection is read as it now is.
+TEST_P(BackendStatements, RepeatedReadsInATransactionFollowChanges)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE Q (K INTEGER NOT NULL PRIMARY KEY, V VARCHAR(20))"), {});
+  const QString select = QStringLiteral("SELECT * FROM Q WHERE K >= ? ORDER BY K");
+  auto read = [&](int From, int* Columns = nullptr) {
+    QList<QVariantList> rows;
+    auto c = Db->OpenCursor(select, {{From, ftInteger}});
+    if (Columns)
+      *Columns = int(c->Columns().size());
+    while (c->Fetch(10, rows)) {
+    }
+    return rows;
+  };
+  Db->StartTransaction();
+  const int before = KeptStatements(*Db);
+  for (int k = 1; k <= 3; ++k) {
+    Db->Execute(QStringLiteral("INSERT INTO Q (K, V) VALUES (?, ?)"),
+                {{k, ftInteger}, {QStringLiteral("v%1").arg(k), ftString}});
+    EXPECT_EQ(read(k), (QList<QVariantList>{{k, QStringLiteral("v%1").arg(k)}}));
+  }
+  EXPECT_EQ(read(2), (QList<QVariantList>{{2, "v2"}, {3, "v3"}}));
+  if (IsPostgreSQL()) {
+    EXPECT_EQ(KeptStatements(*Db), before + 2);  // the insert and the read
+  }
+  Db->Commit();
+
+  std::unique_ptr<TDatabase> other = NewConnection(QStringLiteral("OUTRA"));
+  other->Execute(QStringLiteral("DROP TABLE Q"), {});
+  other->Execute(QStringLiteral("CREATE TABLE Q (K INTEGER NOT NULL PRIMARY KEY, V VARCHAR(20), W INTEGER)"), {});
+  other->Execute(QStringLiteral("INSERT INTO Q (K, V, W) VALUES (9, 'w', 90)"), {});
+  Db->StartTransaction();
+  for (int i = 0; i < 2; ++i) {
+    int columns = 0;
+    EXPECT_EQ(read(0, &columns), (QList<QVariantList>{{9, "w", 90}}));
+    EXPECT_EQ(columns, 3);
+  }
+  Db->Commit();
+  Db->Execute(QStringLiteral("DROP TABLE Q"), {});
+}
+
 QX_INSTANTIATE_DB_TEST(BackendStatements);
 
 // The text forms of dates are Qt's own; reading them back from QString and from the

@@ -993,9 +993,14 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
           throw;
       }
     }
+  // a plain read with parameters run before is kept prepared here too
+  bool again = false;
+  if (info.ReadOnly && info.Markers > 0)
+    if (auto seen = FInfo.find(text); seen != FInfo.end())
+      again = ++seen->Reads > 1;
   return OnMain(info.ReadOnly, CallerSql, [&] {
-    auto cursor = info.CacheableCursor ? StartPrepared(text, info.Markers, Values, CallerSql)
-                                       : Start(FConn, false, text, info.Markers, Values, CallerSql);
+    auto cursor = info.CacheableCursor || again ? StartPrepared(text, info.Markers, Values, CallerSql)
+                                                : Start(FConn, false, text, info.Markers, Values, CallerSql);
     if (info.EndsPrepared)
       SchemaChanged();
     return cursor;
@@ -1145,6 +1150,11 @@ std::unique_ptr<TSqlCursor> TPgBackend::StartOnReader(PGconn* Reader, const QByt
 std::unique_ptr<TSqlCursor> TPgBackend::StartPrepared(const QByteArray& Text, int Markers,
                                                       const QList<TSqlValue>& Values, const QString& CallerSql)
 {
+  // a table may have changed through another connection since they were prepared
+  if (const quint64 schema = SchemaGeneration(); FPreparedSchema != schema) {
+    ForgetPrepared();
+    FPreparedSchema = schema;
+  }
   TPgParams params(Markers, Values, CallerSql);
   const QByteArray key = PreparedKey(Text, params.Types.data(), params.Count());
   const bool known = FPrepared.contains(key);

@@ -9,7 +9,7 @@ class TPgCursor;
 // rows (libpq single-row mode). Outside a transaction a plain SELECT reads on a read
 // connection of its own (a few are kept open beside the main one), so that other statements
 // leave it streaming and the rows held stay few however big the result; a read with parameters
-// run again is kept prepared on the read connection that runs it. On the main
+// run again is kept prepared on the connection that runs it. On the main
 // connection (inside a transaction, or for reads bound to the session: locks, INTO, session
 // settings) a cursor streams while it is the connection's last statement; before the
 // connection runs any other statement it reads its remaining rows ahead (a thousand kept in
@@ -98,7 +98,7 @@ private:
     bool EndsPrepared = false;  // drops the prepared ones
     bool ReadOnly = false;  // a plain SELECT that any connection may run
     bool LocksTables = false;  // waits for the readers of the tables it names
-    int Reads = 0;  // runs on a read connection (kept prepared there from the second)
+    int Reads = 0;  // runs of a plain read (kept prepared from the second)
   };
   const TStatementInfo& Info(const QByteArray& Text);
   int ExecuteOnce(const QByteArray& Text, const TStatementInfo& Info, const QList<TSqlValue>& Values,
@@ -154,6 +154,7 @@ private:
                           const QString& CallerSql);
   QList<TPgCursor*> FCursors;
   QHash<QByteArray, TPrepared> FPrepared;
+  quint64 FPreparedSchema = 0;  // the schema generation the cursors' statements were prepared under
   // The reads kept prepared on each read connection, for the schema generation they were
   // prepared under (a later one drops them all).
   struct TReaderStatements {
