@@ -225,6 +225,10 @@ TEST_P(BackendStatements, RepeatedReadsKeepTheirOwnRowsAndFollowChanges)
       EXPECT_EQ(idle(), 3);
     }
   }
+  // on PostgreSQL a read run again on a read connection is kept prepared there
+  if (auto* pg = dynamic_cast<TPgBackend*>(Db->Backend())) {
+    EXPECT_GE(pg->ReadPreparedStatements(), 1);
+  }
 
   // a cursor half read when the table changes keeps what it saw; the next one sees the change
   auto old = open(1);
@@ -245,6 +249,10 @@ TEST_P(BackendStatements, RepeatedReadsKeepTheirOwnRowsAndFollowChanges)
     SCOPED_TRACE(sameConnection ? "mesma conexão" : "outra conexão");
     const QString all = QStringLiteral("SELECT * FROM R ORDER BY K");
     EXPECT_EQ(rest(*Db->OpenCursor(all, {})).value(0).size(), sameConnection ? 2 : 3);
+    // the same with a parameter, run often enough to be kept
+    const QString allFrom = QStringLiteral("SELECT * FROM R WHERE K >= ? ORDER BY K");
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(rest(*Db->OpenCursor(allFrom, {{0, ftInteger}})).value(0).size(), sameConnection ? 2 : 3);
     std::unique_ptr<TDatabase> other = sameConnection ? nullptr : NewConnection(QStringLiteral("OUTRA"));
     TDatabase& changer = sameConnection ? *Db : *other;
     changer.Execute(QStringLiteral("DROP TABLE R"), {});
@@ -256,6 +264,11 @@ TEST_P(BackendStatements, RepeatedReadsKeepTheirOwnRowsAndFollowChanges)
     EXPECT_EQ(c->Columns().at(2).Name, "W");
     EXPECT_EQ(rest(*c), (QList<QVariantList>{{sameConnection ? 7 : 8, QStringLiteral("w"), 70}}));
     EXPECT_EQ(keys(rest(*open(0))), (QList<int>{sameConnection ? 7 : 8}));
+    for (int i = 0; i < 2; ++i) {
+      auto f = Db->OpenCursor(allFrom, {{0, ftInteger}});
+      ASSERT_EQ(f->Columns().size(), 3);
+      EXPECT_EQ(rest(*f), (QList<QVariantList>{{sameConnection ? 7 : 8, QStringLiteral("w"), 70}}));
+    }
   }
 
   // a column renamed by a connection the program does not know of
@@ -270,6 +283,48 @@ TEST_P(BackendStatements, RepeatedReadsKeepTheirOwnRowsAndFollowChanges)
     EXPECT_EQ(c->Columns().at(2).Name, "X");
     EXPECT_EQ(rest(*c), (QList<QVariantList>{{8, QStringLiteral("w"), 70}}));
   }
+}
+
+// Inside a transaction a read run again keeps one statement: it sees what the transaction
+// wrote, and a table made again with other columns by another connection is read as it now is.
+TEST_P(BackendStatements, RepeatedReadsInATransactionFollowChanges)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE Q (K INTEGER NOT NULL PRIMARY KEY, V VARCHAR(20))"), {});
+  const QString select = QStringLiteral("SELECT * FROM Q WHERE K >= ? ORDER BY K");
+  auto read = [&](int From, int* Columns = nullptr) {
+    QList<QVariantList> rows;
+    auto c = Db->OpenCursor(select, {{From, ftInteger}});
+    if (Columns)
+      *Columns = int(c->Columns().size());
+    while (c->Fetch(10, rows)) {
+    }
+    return rows;
+  };
+  Db->StartTransaction();
+  const int before = KeptStatements(*Db);
+  for (int k = 1; k <= 3; ++k) {
+    Db->Execute(QStringLiteral("INSERT INTO Q (K, V) VALUES (?, ?)"),
+                {{k, ftInteger}, {QStringLiteral("v%1").arg(k), ftString}});
+    EXPECT_EQ(read(k), (QList<QVariantList>{{k, QStringLiteral("v%1").arg(k)}}));
+  }
+  EXPECT_EQ(read(2), (QList<QVariantList>{{2, "v2"}, {3, "v3"}}));
+  if (IsPostgreSQL()) {
+    EXPECT_EQ(KeptStatements(*Db), before + 2);  // the insert and the read
+  }
+  Db->Commit();
+
+  std::unique_ptr<TDatabase> other = NewConnection(QStringLiteral("OUTRA"));
+  other->Execute(QStringLiteral("DROP TABLE Q"), {});
+  other->Execute(QStringLiteral("CREATE TABLE Q (K INTEGER NOT NULL PRIMARY KEY, V VARCHAR(20), W INTEGER)"), {});
+  other->Execute(QStringLiteral("INSERT INTO Q (K, V, W) VALUES (9, 'w', 90)"), {});
+  Db->StartTransaction();
+  for (int i = 0; i < 2; ++i) {
+    int columns = 0;
+    EXPECT_EQ(read(0, &columns), (QList<QVariantList>{{9, "w", 90}}));
+    EXPECT_EQ(columns, 3);
+  }
+  Db->Commit();
+  Db->Execute(QStringLiteral("DROP TABLE Q"), {});
 }
 
 QX_INSTANTIATE_DB_TEST(BackendStatements);

@@ -609,6 +609,7 @@ void TPgBackend::Close()
     PQfinish(r);
   FReaders.clear();
   FIdleReaders.clear();
+  FReaderPrepared.clear();
   FConn = nullptr;
   FInTransaction = false;
   FPrepared.clear();
@@ -901,8 +902,7 @@ PGconn* TPgBackend::AcquireReader()
     PGconn* r = FIdleReaders.takeLast();
     if (!Ended(r))
       return r;
-    FReaders.removeOne(r);
-    PQfinish(r);
+    ForgetReader(r);
   }
   if (FReaders.size() >= kMaxReaders)
     return nullptr;
@@ -935,11 +935,26 @@ void TPgBackend::ReleaseReader(PGconn* Reader)
     return;
   if (PQstatus(Reader) != CONNECTION_OK || PQtransactionStatus(Reader) != PQTRANS_IDLE ||
       FIdleReaders.size() >= kMaxIdleReaders) {
-    FReaders.removeOne(Reader);
-    PQfinish(Reader);
+    ForgetReader(Reader);
     return;
   }
   FIdleReaders << Reader;
+}
+
+int TPgBackend::ReadPreparedStatements() const
+{
+  int n = 0;
+  for (const TReaderStatements& s : FReaderPrepared)
+    n += int(s.Statements.size());
+  return n;
+}
+
+void TPgBackend::ForgetReader(PGconn* Reader)
+{
+  FReaders.removeOne(Reader);
+  FIdleReaders.removeOne(Reader);
+  FReaderPrepared.remove(Reader);
+  PQfinish(Reader);
 }
 
 void TPgBackend::Command(const char* Sql)
@@ -966,8 +981,10 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
     SendPendingSavepoints();
   if (!FInTransaction && info.ReadOnly)
     if (PGconn* reader = AcquireReader()) {
+      auto seen = FInfo.find(text);
+      const bool again = info.Markers > 0 && seen != FInfo.end() && ++seen->Reads > 1;
       try {
-        return Start(reader, true, text, info.Markers, Values, CallerSql);
+        return StartOnReader(reader, text, info.Markers, again, Values, CallerSql);
       } catch (const EDBEngineError& e) {
         // a function that writes refused by the read connection, or a read connection the
         // server has ended (closed when released): the main one runs it
@@ -976,9 +993,14 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
           throw;
       }
     }
+  // a plain read with parameters run before is kept prepared here too
+  bool again = false;
+  if (info.ReadOnly && info.Markers > 0)
+    if (auto seen = FInfo.find(text); seen != FInfo.end())
+      again = ++seen->Reads > 1;
   return OnMain(info.ReadOnly, CallerSql, [&] {
-    auto cursor = info.CacheableCursor ? StartPrepared(text, info.Markers, Values, CallerSql)
-                                       : Start(FConn, false, text, info.Markers, Values, CallerSql);
+    auto cursor = info.CacheableCursor || again ? StartPrepared(text, info.Markers, Values, CallerSql)
+                                                : Start(FConn, false, text, info.Markers, Values, CallerSql);
     if (info.EndsPrepared)
       SchemaChanged();
     return cursor;
@@ -1054,9 +1076,85 @@ std::unique_ptr<TSqlCursor> TPgBackend::Start(PGconn* Conn, bool Reader, const Q
   return cursor;
 }
 
+std::unique_ptr<TSqlCursor> TPgBackend::StartOnReader(PGconn* Reader, const QByteArray& Text, int Markers, bool Keep,
+                                                      const QList<TSqlValue>& Values, const QString& CallerSql)
+{
+  if (!Keep)
+    return Start(Reader, true, Text, Markers, Values, CallerSql);
+  TPgParams params(Markers, Values, CallerSql);
+  const QByteArray key = PreparedKey(Text, params.Types.data(), params.Count());
+  QByteArray name;
+  bool known = false;
+  {
+    TReaderStatements& kept = FReaderPrepared[Reader];
+    // a table may have changed since they were prepared
+    if (const quint64 schema = SchemaGeneration(); kept.Schema != schema) {
+      if (!kept.Statements.isEmpty())
+        PQclear(PQexec(Reader, "DEALLOCATE ALL"));
+      kept.Statements.clear();
+      kept.Schema = schema;
+    }
+    auto it = kept.Statements.find(key);
+    known = it != kept.Statements.end();
+    if (!known) {
+      if (kept.Statements.size() >= TSqlBackend::kMaxPrepared) {
+        auto oldest = kept.Statements.begin();
+        for (auto i = kept.Statements.begin(); i != kept.Statements.end(); ++i)
+          if (i->LastUse < oldest->LastUse)
+            oldest = i;
+        PQclear(PQexec(Reader, ("DEALLOCATE " + oldest->Name).constData()));
+        kept.Statements.erase(oldest);
+      }
+      const QByteArray fresh = "qx_stmt_" + QByteArray::number(++FNextStatement);
+      PGresult* r = PQprepare(Reader, fresh.constData(), Text.constData(), params.Count(), params.Types.data());
+      if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+        EDBEngineError e = TPgErrors::Error(Reader, r, CallerSql);
+        PQclear(r);
+        ReleaseReader(Reader);
+        throw e;
+      }
+      PQclear(r);
+      it = kept.Statements.insert(key, TPrepared{fresh, 0});
+    }
+    it->LastUse = ++FUses;
+    name = it->Name;
+  }
+  if (!PQsendQueryPrepared(Reader, name.constData(), params.Count(), params.Values.data(), params.Lengths.data(),
+                           params.Formats.data(), 0)) {
+    EDBEngineError e = TPgErrors::Error(Reader, nullptr, CallerSql);
+    ReleaseReader(Reader);
+    throw e;
+  }
+  PQsetSingleRowMode(Reader);
+  auto cursor = std::make_unique<TPgCursor>(this, Reader, true, CallerSql);
+  try {
+    cursor->Start();
+  } catch (const EDBEngineError& e) {
+    // prepared before a table changed elsewhere: prepared again next time, and run again
+    // unprepared now (the failed cursor gave its connection back)
+    if (!known || e.Errors().isEmpty() || !StalePlan(e.Errors().first().SqlState.toLatin1()))
+      throw;
+    cursor.reset();
+    if (auto kept = FReaderPrepared.find(Reader); kept != FReaderPrepared.end()) {
+      kept->Statements.remove(key);
+      if (FIdleReaders.contains(Reader))
+        PQclear(PQexec(Reader, ("DEALLOCATE " + name).constData()));
+    }
+    if (PGconn* again = AcquireReader())
+      return Start(again, true, Text, Markers, Values, CallerSql);
+    return OnMain(true, CallerSql, [&] { return Start(FConn, false, Text, Markers, Values, CallerSql); });
+  }
+  return cursor;
+}
+
 std::unique_ptr<TSqlCursor> TPgBackend::StartPrepared(const QByteArray& Text, int Markers,
                                                       const QList<TSqlValue>& Values, const QString& CallerSql)
 {
+  // a table may have changed through another connection since they were prepared
+  if (const quint64 schema = SchemaGeneration(); FPreparedSchema != schema) {
+    ForgetPrepared();
+    FPreparedSchema = schema;
+  }
   TPgParams params(Markers, Values, CallerSql);
   const QByteArray key = PreparedKey(Text, params.Types.data(), params.Count());
   const bool known = FPrepared.contains(key);

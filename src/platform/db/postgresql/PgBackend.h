@@ -8,7 +8,8 @@ class TPgCursor;
 // A PostgreSQL database through one connection, at read committed. A cursor streams its
 // rows (libpq single-row mode). Outside a transaction a plain SELECT reads on a read
 // connection of its own (a few are kept open beside the main one), so that other statements
-// leave it streaming and the rows held stay few however big the result. On the main
+// leave it streaming and the rows held stay few however big the result; a read with parameters
+// run again is kept prepared on the connection that runs it. On the main
 // connection (inside a transaction, or for reads bound to the session: locks, INTO, session
 // settings) a cursor streams while it is the connection's last statement; before the
 // connection runs any other statement it reads its remaining rows ahead (a thousand kept in
@@ -74,6 +75,8 @@ public:
 
   // Statements of this connection kept prepared on the server.
   int PreparedStatements() const { return int(FPrepared.size()); }
+  // Reads kept prepared on the read connections, all of them together.
+  int ReadPreparedStatements() const;
 
 protected:
   QString Adapt(const QString& Sql, const qxsql::TColumnSource* Columns) const override;
@@ -95,6 +98,7 @@ private:
     bool EndsPrepared = false;  // drops the prepared ones
     bool ReadOnly = false;  // a plain SELECT that any connection may run
     bool LocksTables = false;  // waits for the readers of the tables it names
+    int Reads = 0;  // runs of a plain read (kept prepared from the second)
   };
   const TStatementInfo& Info(const QByteArray& Text);
   int ExecuteOnce(const QByteArray& Text, const TStatementInfo& Info, const QList<TSqlValue>& Values,
@@ -116,6 +120,11 @@ private:
   void ReleaseReader(PGconn* Reader);
   std::unique_ptr<TSqlCursor> Start(PGconn* Conn, bool Reader, const QByteArray& Text, int Markers,
                                     const QList<TSqlValue>& Values, const QString& CallerSql);
+  // A cursor of a read connection; a read with parameters run there before is kept prepared
+  // on that connection (the rest run unprepared, each planned afresh by the server).
+  std::unique_ptr<TSqlCursor> StartOnReader(PGconn* Reader, const QByteArray& Text, int Markers, bool Keep,
+                                            const QList<TSqlValue>& Values, const QString& CallerSql);
+  void ForgetReader(PGconn* Reader);
   // A cursor of the main connection on the statement kept prepared.
   std::unique_ptr<TSqlCursor> StartPrepared(const QByteArray& Text, int Markers, const QList<TSqlValue>& Values,
                                             const QString& CallerSql);
@@ -145,6 +154,14 @@ private:
                           const QString& CallerSql);
   QList<TPgCursor*> FCursors;
   QHash<QByteArray, TPrepared> FPrepared;
+  quint64 FPreparedSchema = 0;  // the schema generation the cursors' statements were prepared under
+  // The reads kept prepared on each read connection, for the schema generation they were
+  // prepared under (a later one drops them all).
+  struct TReaderStatements {
+    quint64 Schema = 0;
+    QHash<QByteArray, TPrepared> Statements;
+  };
+  QHash<PGconn*, TReaderStatements> FReaderPrepared;
   QList<QPair<QByteArray, QByteArray>> FSettings;
   QHash<QByteArray, TStatementInfo> FInfo;
   quint64 FUses = 0;
