@@ -720,7 +720,8 @@ void TfPEmFat::AtualizaLancamentosFaturados()
 {
   const int idFat = ParCampo(qFat, "IDFAT")->AsInteger();
   // a block of the selection at a time; only rows still free are taken: another station's
-  // invoice stops this one
+  // invoice stops this one. The plus keeps the free-row test off the invoice index, so the
+  // rows are found by their key and not among every free row of the company.
   constexpr int kBloco = 200;
   for (int i = 0; i < FLancamentos.size(); i += kBloco) {
     const QStringList bloco = FLancamentos.mid(i, kBloco);
@@ -732,7 +733,7 @@ void TfPEmFat::AtualizaLancamentosFaturados()
       marcas << QStringLiteral(":%1").arg(valores.size());
     }
     const int linhas = ExecSQLCommand(QStringLiteral("UPDATE FLAN SET NFOUDUP = :1, IDFAT   = :2 WHERE CODCOLIGADA = "
-                                                     ":3 AND       IDLAN IN (%1) AND NFOUDUP <> 1 AND IDFAT IS NULL")
+                                                     ":3 AND       IDLAN IN (%1) AND NFOUDUP <> 1 AND +IDFAT IS NULL")
                                           .arg(marcas.join(QStringLiteral(", "))),
                                       valores);
     if (linhas != bloco.size())
