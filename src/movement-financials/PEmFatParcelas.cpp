@@ -671,7 +671,9 @@ void TfPEmFat::GravaFatura()
       qRelLan->Open();
     FRedistribui = false;
     try {
-      // a block of the selection at a time
+      // a block of the selection at a time, through one query reopened with each block's values
+      std::unique_ptr<TQXSQuery> faturados;
+      QString texto;
       for (int i = 0; i < FLancamentos.size(); i += 200) {
         QString marcas;
         QVariantList valores{ParColigada()};
@@ -682,10 +684,20 @@ void TfPEmFat::GravaFatura()
             marcas += QLatin1String(", ");
           marcas += u':' + QString::number(valores.size());
         }
-        if (ExistsSQL(QStringLiteral("SELECT IDLAN FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND NFOUDUP = 1 AND IDLAN "
-                                     "IN (%1)")
-                          .arg(marcas),
-                      valores))
+        const QString sql =
+            QStringLiteral("SELECT IDLAN FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND NFOUDUP = 1 AND IDLAN IN (%1)")
+                .arg(marcas);
+        if (!faturados)
+          faturados = OpenSQLQuery(sql, valores);
+        else {
+          faturados->Close();
+          if (sql != texto)
+            faturados->SetSQLText(sql);
+          faturados->SetParamValues(valores);
+          faturados->Open();
+        }
+        texto = sql;
+        if (!faturados->IsEmpty())
           throw Exception(
               QStringLiteral("Um ou mais lançamentos selecionados já foram faturados por outro usuário. "
                              "Não é possível criar esta fatura."));
