@@ -725,7 +725,8 @@ void TfPEmFat::ComparaComuns(const TCamposLan& Lan, bool Primeiro)
     if (Primeiro) {
       V.Igual = true;
       V.Valor = Valor;
-    } else if (V.Igual && V.Valor.toString() != Valor.toString())
+    } else if (V.Igual && !(V.Valor.typeId() == Valor.typeId() && V.Valor == Valor) &&
+               V.Valor.toString() != Valor.toString())
       V.Igual = false;
   };
   if (Primeiro)
