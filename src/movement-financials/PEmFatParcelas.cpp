@@ -19,6 +19,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 
 namespace {
 
@@ -220,9 +221,27 @@ QDate TfPEmFat::PrevisaoParcela(int Indice) const
 
 void TfPEmFat::CopiaParametros(TDataSet* D)
 {
+  // the entry's fields by their names as written and in capitals, the first of a name found
+  // first: the parameters name their columns in mixed case
+  QHash<QString, TField*> exatos, maiusculos;
+  exatos.reserve(D->FieldCount());
+  maiusculos.reserve(D->FieldCount());
+  for (int i = 0; i < D->FieldCount(); ++i) {
+    TField* f = D->Fields(i);
+    if (!exatos.contains(f->FieldName))
+      exatos.insert(f->FieldName, f);
+    const QString maiusculo = f->FieldName.toUpper();
+    if (!maiusculos.contains(maiusculo))
+      maiusculos.insert(maiusculo, f);
+  }
+  const auto campo = [&](const QString& Nome) -> TField* {
+    if (TField* f = exatos.value(Nome))
+      return f;
+    return maiusculos.value(Nome.toUpper());
+  };
   for (int i = 0; i < CDSFatura->FieldCount(); ++i) {
     TField* origem = CDSFatura->Fields(i);
-    TField* destino = D->FindField(origem->FieldName);
+    TField* destino = campo(origem->FieldName);
     if (!destino || destino->ReadOnly || origem->IsNull() || origem->AsString().isEmpty())
       continue;
     destino->SetValue(origem->Value());
