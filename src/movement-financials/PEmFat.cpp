@@ -25,6 +25,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -654,27 +656,50 @@ bool TfPEmFat::ClassificacoesCompativeis(int A, int B)
   return (g1.contains(A) && g1.contains(B)) || (g2.contains(A) && g2.contains(B));
 }
 
-TfPEmFat::TComparativo TfPEmFat::Comparativo(TDataSet* Lan)
+void TfPEmFat::TCamposLan::Encontra(TDataSet* Lan)
+{
+  PagRec = FatCampo(Lan, "PAGREC");
+  TipoContabil = FatCampo(Lan, "TIPOCONTABILLAN");
+  Classificacao = FatCampo(Lan, "CLASSIFICACAO");
+  Moeda = FatCampo(Lan, "CODMOEVALORORIGINAL");
+  CodColCfo = FatCampo(Lan, "CODCOLCFO");
+  CodCfo = FatCampo(Lan, "CODCFO");
+  CodReceita = FatCampo(Lan, "CODRECEITA");
+  CodAplicacao = FatCampo(Lan, "CODAPLICACAO");
+  IdFat = FatCampo(Lan, "IDFAT");
+  CodTdo = FatCampo(Lan, "CODTDO");
+  NumBloqueios = FatCampo(Lan, "NUMBLOQUEIOS");
+  CodColCxa = FatCampo(Lan, "CODCOLCXA");
+  CodCxa = FatCampo(Lan, "CODCXA");
+  CodFilial = FatCampo(Lan, "CODFILIAL");
+  CodDepto = FatCampo(Lan, "CODDEPARTAMENTO");
+  CodCCusto = FatCampo(Lan, "CODCCUSTO");
+  const char* const tabelas[5] = {"CODTB1PCN", "CODTB2PCN", "CODTB3PCN", "CODTB4PCN", "CODTB5PCN"};
+  for (int n = 0; n < 5; ++n)
+    Tabelas[n] = FatCampo(Lan, tabelas[n]);
+}
+
+TfPEmFat::TComparativo TfPEmFat::Comparativo(const TCamposLan& Lan)
 {
   TComparativo c;
-  c.PagRec = FatCampo(Lan, "PAGREC")->AsInteger();
-  c.TipoContabil = FatCampo(Lan, "TIPOCONTABILLAN")->AsInteger();
-  c.Classificacao = FatCampo(Lan, "CLASSIFICACAO")->AsInteger();
-  c.Moeda = FatCampo(Lan, "CODMOEVALORORIGINAL")->AsString();
-  c.ClasseIR = QList<int>{5, 10, 25, 30}.contains(c.Classificacao);
-  const QString chave = FatCampo(Lan, "CODCOLCFO")->AsString() + u'|' + FatCampo(Lan, "CODCFO")->AsString();
+  c.PagRec = Lan.PagRec->AsInteger();
+  c.TipoContabil = Lan.TipoContabil->AsInteger();
+  c.Classificacao = Lan.Classificacao->AsInteger();
+  c.Moeda = Lan.Moeda->AsString();
+  c.ClasseIR = c.Classificacao == 5 || c.Classificacao == 10 || c.Classificacao == 25 || c.Classificacao == 30;
+  const QString codCfo = Lan.CodCfo->AsString();
+  const QString chave = Lan.CodColCfo->AsString() + u'|' + codCfo;
   auto it = FPessoas.constFind(chave);
   if (it == FPessoas.constEnd())
     it = FPessoas.insert(chave, ExecSQLValor(QStringLiteral("SELECT PESSOAFISOUJUR FROM FCFO (NOLOCK) WHERE "
                                                             "CODCOLIGADA = :1 AND CODCFO = :2"),
-                                             {FatCampo(Lan, "CODCOLCFO")->Value(), FatCampo(Lan, "CODCFO")->AsString()},
-                                             QString())
+                                             {Lan.CodColCfo->Value(), codCfo}, QString())
                                     .toString()
                                     .trimmed());
   c.Pessoa = it.value();
   if (c.Pessoa.isEmpty())
     c.Pessoa = QStringLiteral("J");
-  c.CodReceita = FatCampo(Lan, "CODRECEITA")->AsString().left(10);
+  c.CodReceita = Lan.CodReceita->AsString().left(10);
   c.ModoIR = c.Pessoa == u"F" ? P()->DataGeracaoIRRF : P()->DataGeracaoIRRFPJ;
   return c;
 }
@@ -694,26 +719,26 @@ bool TfPEmFat::IRCompativel(const TComparativo& A, const TComparativo& B)
   return true;
 }
 
-void TfPEmFat::ComparaComuns(TDataSet* Lan, bool Primeiro)
+void TfPEmFat::ComparaComuns(const TCamposLan& Lan, bool Primeiro)
 {
   const auto compara = [Primeiro](TValorComum& V, const QVariant& Valor) {
     if (Primeiro) {
       V.Igual = true;
       V.Valor = Valor;
-    } else if (V.Igual && V.Valor.toString() != Valor.toString())
+    } else if (V.Igual && !(V.Valor.typeId() == Valor.typeId() && V.Valor == Valor) &&
+               V.Valor.toString() != Valor.toString())
       V.Igual = false;
   };
   if (Primeiro)
-    FCaixa.Coligada = FatCampo(Lan, "CODCOLCXA")->Value();
-  else if (FCaixa.Coligada.toInt() != FatCampo(Lan, "CODCOLCXA")->AsInteger())
+    FCaixa.Coligada = Lan.CodColCxa->Value();
+  else if (FCaixa.Coligada.toInt() != Lan.CodColCxa->AsInteger())
     FCaixa.Igual = false;
-  compara(FCaixa, FatCampo(Lan, "CODCXA")->Value());
-  compara(FFilial, FatCampo(Lan, "CODFILIAL")->Value());
-  compara(FDepto, FatCampo(Lan, "CODDEPARTAMENTO")->Value());
-  compara(FCCusto, FatCampo(Lan, "CODCCUSTO")->Value());
-  const char* const tabelas[5] = {"CODTB1PCN", "CODTB2PCN", "CODTB3PCN", "CODTB4PCN", "CODTB5PCN"};
+  compara(FCaixa, Lan.CodCxa->Value());
+  compara(FFilial, Lan.CodFilial->Value());
+  compara(FDepto, Lan.CodDepto->Value());
+  compara(FCCusto, Lan.CodCCusto->Value());
   for (int n = 0; n < 5; ++n)
-    compara(FTabelas[n], FatCampo(Lan, tabelas[n])->Value());
+    compara(FTabelas[n], Lan.Tabelas[n]->Value());
 }
 
 namespace {
@@ -732,24 +757,70 @@ QString ListaIds(const QStringList& Ids)
   return r.join(QStringLiteral(", "));
 }
 
+// An identifier written with spaces around it; anything but a number is refused.
+int IdLancamento(const QString& Id)
+{
+  bool ok = false;
+  const int id = Id.trimmed().toInt(&ok);
+  if (!ok)
+    throw Exception(QStringLiteral("Lançamento \"%1\" inválido.").arg(Id));
+  return id;
+}
+
 // The identifiers as values bound after those of Valores, and their markers: a block's
 // statement keeps its text from one invoice to the next.
 QString MarcasIds(const QStringList& Ids, QVariantList& Valores)
 {
-  QString r;
-  r.reserve(Ids.size() * 6);
+  // the markers of a block depend only on where its values start and how many there are
+  thread_local QHash<qint64, QString> marcas;
+  const qint64 chave = (qint64(Valores.size()) << 32) | quint32(Ids.size());
+  Valores.reserve(Valores.size() + Ids.size());
   for (const QString& s : Ids) {
     bool ok = false;
-    const int id = s.trimmed().toInt(&ok);
-    if (!ok)
-      throw Exception(QStringLiteral("Lançamento \"%1\" inválido.").arg(s));
-    Valores << id;
+    const int id = s.toInt(&ok);
+    Valores << (ok ? id : IdLancamento(s));
+  }
+  auto it = marcas.constFind(chave);
+  if (it != marcas.constEnd())
+    return *it;
+  QString r;
+  r.reserve(Ids.size() * 6);
+  for (qsizetype n = Valores.size() - Ids.size() + 1; n <= Valores.size(); ++n) {
     if (!r.isEmpty())
       r += QLatin1String(", ");
-    r += u':' + QString::number(Valores.size());
+    r += u':';
+    r += QString::number(n);
   }
-  return r;
+  if (marcas.size() > 64)
+    marcas.clear();
+  return *marcas.insert(chave, r);
 }
+
+// One query object for the blocks of a statement: reopened with each block's values, it keeps
+// the statement's parsed text while the text stays the same.
+class TConsultaBlocos {
+public:
+  TQXSQuery* Abre(const QString& Sql, const QVariantList& Valores)
+  {
+    if (!FQuery) {
+      FQuery = OpenSQLQuery(Sql, Valores);
+      FTexto = Sql;
+      return FQuery.get();
+    }
+    FQuery->Close();
+    if (Sql != FTexto) {
+      FQuery->SetSQLText(Sql);
+      FTexto = Sql;
+    }
+    FQuery->SetParamValues(Valores);
+    FQuery->Open();
+    return FQuery.get();
+  }
+
+private:
+  std::unique_ptr<TQXSQuery> FQuery;
+  QString FTexto;
+};
 
 // The selected entries read a block at a time, each found by its identifier.
 class TLeituraLancamentos {
@@ -765,10 +836,10 @@ public:
     if (it == FLinhas.constEnd())
       return nullptr;
     FBloco->SetRecNo(*it);
-    return FBloco.get();
+    return FBloco;
   }
   // Entries changed by the module are read again from the next one on.
-  void Esquece() { FBloco.reset(); }
+  void Esquece() { FBloco = nullptr; }
   // Changes with each block read, so that fields found in one block are looked up again.
   int Leituras() const { return FLeituras; }
 
@@ -781,10 +852,10 @@ private:
     FLinhas.clear();
     QVariantList valores{Coligada()};
     const QString marcas = MarcasIds(FIds.mid(Inicio, kBloco), valores);
-    FBloco = OpenSQLQuery(
+    FBloco = FConsulta.Abre(
         QStringLiteral("SELECT %1 FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND IDLAN IN (%2)").arg(FColunas, marcas),
         valores);
-    TField* id = FatCampo(FBloco.get(), "IDLAN");
+    TField* id = FatCampo(FBloco, "IDLAN");
     for (FBloco->First(); !FBloco->Eof(); FBloco->Next())
       FLinhas.insert(id->AsInteger(), FBloco->RecNo());
   }
@@ -792,22 +863,24 @@ private:
   const QString FColunas;
   int FInicio = 0;
   int FLeituras = 0;
-  std::unique_ptr<TQXSQuery> FBloco;
+  TConsultaBlocos FConsulta;
+  TQXSQuery* FBloco = nullptr;
   QHash<int, int> FLinhas;
 };
 
 // Those of the entries (a block of the selection) linked by a relation of type 2 or 22 on
 // either side.
-QSet<int> Vinculados(const QStringList& Ids)
+QSet<int> Vinculados(const QStringList& Ids, TConsultaBlocos& Consulta)
 {
   QSet<int> r;
   QVariantList valores{QXSApplication()->GetCodColigada()};
   const QString deUmLado = MarcasIds(Ids, valores);
   const QString doOutro = MarcasIds(Ids, valores);
-  const auto q = OpenSQLQuery(QStringLiteral("SELECT IDLAN, IDLANREL FROM FRELLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND "
-                                             "(TIPOREL = 2 OR TIPOREL = 22) AND (IDLAN IN (%1) OR IDLANREL IN (%2))")
-                                  .arg(deUmLado, doOutro),
-                              valores);
+  TQXSQuery* const q =
+      Consulta.Abre(QStringLiteral("SELECT IDLAN, IDLANREL FROM FRELLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND "
+                                   "(TIPOREL = 2 OR TIPOREL = 22) AND (IDLAN IN (%1) OR IDLANREL IN (%2))")
+                        .arg(deUmLado, doOutro),
+                    valores);
   for (q->First(); !q->Eof(); q->Next())
     r << q->Fields(0)->AsInteger() << q->Fields(1)->AsInteger();
   return r;
@@ -835,19 +908,26 @@ void TfPEmFat::ValidaLancamentos()
   // the links of the selection read a block at a time; once an invoice is cancelled here,
   // entry by entry
   QSet<int> vinculados;
+  TConsultaBlocos consultaVinculos;
+  TCamposLan campos;
+  int blocoLido = -1;
   int blocoVinculos = -1;
   bool relacoesLidas = true;
   for (int i = 0; i < FLancamentos.size(); ++i) {
     Progresso();
     if (relacoesLidas && i / 200 != blocoVinculos) {
       blocoVinculos = i / 200;
-      vinculados = Vinculados(FLancamentos.mid(blocoVinculos * 200, 200));
+      vinculados = Vinculados(FLancamentos.mid(blocoVinculos * 200, 200), consultaVinculos);
     }
     const int idLan = FLancamentos[i].toInt();
     TDataSet* lan = leitura.Lancamento(i);
     if (!lan)
       throw Exception(QStringLiteral("Lançamento \"%1\" não encontrado.").arg(idLan));
-    const TComparativo atual = Comparativo(lan);
+    if (leitura.Leituras() != blocoLido) {
+      blocoLido = leitura.Leituras();
+      campos.Encontra(lan);
+    }
+    const TComparativo atual = Comparativo(campos);
     if (i == 0) {
       primeiro = atual;
       FCalculaIR = P()->UsarIRRF && atual.PagRec == 2;
@@ -863,14 +943,14 @@ void TfPEmFat::ValidaLancamentos()
       throw Exception(QStringLiteral("Os lançamentos selecionados devem possuir a mesma classificação tributária."));
     if (!IRCompativel(primeiro, atual))
       throw Exception(QStringLiteral("Os lançamentos selecionados não são compatíveis para a geração de IR."));
-    if (FatCampo(lan, "CODAPLICACAO")->AsString() == u"S")
+    if (campos.CodAplicacao->AsString() == u"S")
       throw Exception(
           QStringLiteral("Não foi possível gerar a fatura. O lançamento \"%1\" foi gerado pelo QX Docenta").arg(idLan));
     if (relacoesLidas)
       ValidaFaturamentoLancamento(lan, vinculados.contains(idLan));
     else
       ValidaFaturamentoLancamento(lan);
-    if (!FatCampo(lan, "IDFAT")->IsNull() && FatCampo(lan, "IDFAT")->AsInteger() != 0) {
+    if (!campos.IdFat->IsNull() && campos.IdFat->AsInteger() != 0) {
       QVariant resposta = idLan;
       if (OnConfirmaRefaturamento)
         OnConfirmaRefaturamento(resposta);
@@ -878,24 +958,26 @@ void TfPEmFat::ValidaLancamentos()
         resposta = 7;
       if (resposta.toInt() != 6)
         throw Exception(QStringLiteral("O lançamento já está faturado."));
-      CancelaFatura(FatCampo(lan, "IDFAT")->AsInteger(), true);
+      CancelaFatura(campos.IdFat->AsInteger(), true);
       // the cancelled invoice may have held entries still to be checked
       leitura.Esquece();
       relacoesLidas = false;
       lan = leitura.Lancamento(i);
       if (!lan)
         throw Exception(QStringLiteral("Lançamento \"%1\" não encontrado.").arg(idLan));
+      blocoLido = leitura.Leituras();
+      campos.Encontra(lan);
     }
     if (FCalculaIR) {
       // the entry's own document type, read in the current company (the entry dataset is still closed)
-      const int tipoDoc = TipoDocEDevolucao(FatCampo(lan, "CODTDO")->AsString(), nullptr);
+      const int tipoDoc = TipoDocEDevolucao(campos.CodTdo->AsString(), nullptr);
       const int classe = atual.Classificacao;
       if (tipoDoc == 5 || tipoDoc == 10 || (classe >= 18 && classe <= 21) || LanTemRelacaoTipo11(idLan) ||
           atual.Pessoa == u"F")
         FCalculaIR = false;
     }
-    FMaxBloqueios = qMax(FMaxBloqueios, FatCampo(lan, "NUMBLOQUEIOS")->AsInteger());
-    ComparaComuns(lan, i == 0);
+    FMaxBloqueios = qMax(FMaxBloqueios, campos.NumBloqueios->AsInteger());
+    ComparaComuns(campos, i == 0);
   }
   Edita(CDSFatura);
   FatCampo(CDSFatura, "NumBloqueios")->SetValue(FMaxBloqueios);
@@ -907,13 +989,18 @@ void TfPEmFat::ValidaLancamentos()
 void TfPEmFat::SomaTributos()
 {
   Esvazia(CDSTrbLan);
+  // the identifiers bound, so that a selection of a usual size keeps its statement's text;
+  // a very long one is written out
+  constexpr int kMaxMarcas = 1000;
+  QVariantList valores{Coligada()};
+  const QString ids = FLancamentos.size() <= kMaxMarcas ? MarcasIds(FLancamentos, valores) : ListaIds(FLancamentos);
   const auto q =
       OpenSQLQuery(QStringLiteral(
                        " SELECT CODTRB, CODRETENCAO, SUM(VALOR) VALOR, SUM(BASEDECALCULO) BASEDECALCULO, AVG(ALIQUOTA) "
                        "ALIQUOTA   FROM FTRBLAN (NOLOCK)  WHERE CODCOLIGADA = :1 AND IDLAN IN (%1)  GROUP BY CODTRB, "
                        "CODRETENCAO ")
-                       .arg(ListaIds(FLancamentos)),
-                   {Coligada()});
+                       .arg(ids),
+                   valores);
   for (q->First(); !q->Eof(); q->Next()) {
     CDSTrbLan->Append();
     for (const char* c : {"CODTRB", "ALIQUOTA", "CODRETENCAO", "BASEDECALCULO", "VALOR"})
@@ -932,7 +1019,13 @@ void TfPEmFat::SomaLancamentos()
   const char* const formulas[] = {"FormulaJuros",    "FormulaDesconto", "FormulaMulta",    "FormulaCapitalizacao",
                                   "FormulaValorOp1", "FormulaValorOp2", "FormulaValorOp3", "FormulaValorOp4",
                                   "FormulaValorOp5", "FormulaValorOp6", "FormulaValorOp7", "FormulaValorOp8"};
-  QStringList textos[12];
+  // each formula's text of the first entry, and whether every entry has it; a formula that
+  // already differs is not read again
+  QString textos[12];
+  bool iguais[12];
+  std::fill(std::begin(iguais), std::end(iguais), true);
+  int diferentes = 0;
+  bool algum = false;
   // the header's sums kept aside, rounded at each entry, and written once
   TField* cabecalho[11] = {};
   Currency somas[11];
@@ -990,8 +1083,17 @@ void TfPEmFat::SomaLancamentos()
     somaEm(9, valores[9]->AsCurrency());
     somaEm(10, valores[10]->AsCurrency());
     FTotalMulta = R(FTotalMulta + campos[kMulta]->AsCurrency());
-    for (int k = 0; k < 12; ++k)
-      textos[k] << textosCampos[k]->AsString();
+    if (!algum) {
+      algum = true;
+      for (int k = 0; k < 12; ++k)
+        textos[k] = textosCampos[k]->AsString();
+    } else if (diferentes < 12)
+      for (int k = 0; k < 12; ++k)
+        if (iguais[k] && !(textos[k].isEmpty() && textosCampos[k]->IsNull()) &&
+            textosCampos[k]->AsString() != textos[k]) {
+          iguais[k] = false;
+          ++diferentes;
+        }
   }
   for (int n = 0; n < 11; ++n)
     if (somadas[n])
@@ -1003,10 +1105,10 @@ void TfPEmFat::SomaLancamentos()
     if (k >= 4 && !ValorOpEmUso(k - 3))
       continue;
     TField* f = FatCampo(CDSFatura, formulas[k]);
-    const bool iguais = !textos[k].isEmpty() && textos[k].count(textos[k].first()) == textos[k].size();
+    const bool comum = algum && iguais[k];
     f->ReadOnly = false;
-    f->SetAsString(iguais ? textos[k].first() : QString());
-    f->ReadOnly = !iguais;
+    f->SetAsString(comum ? textos[k] : QString());
+    f->ReadOnly = !comum;
   }
   CDSFatura->Post();
 }

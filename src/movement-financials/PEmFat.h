@@ -99,9 +99,30 @@ private:
     QVariant Valor;
     QVariant Coligada;
   };
-  TComparativo Comparativo(TDataSet* Lan);
+  // The fields of a block of selected entries that the checks read, found once a block.
+  struct TCamposLan {
+    TField* PagRec = nullptr;
+    TField* TipoContabil = nullptr;
+    TField* Classificacao = nullptr;
+    TField* Moeda = nullptr;
+    TField* CodColCfo = nullptr;
+    TField* CodCfo = nullptr;
+    TField* CodReceita = nullptr;
+    TField* CodAplicacao = nullptr;
+    TField* IdFat = nullptr;
+    TField* CodTdo = nullptr;
+    TField* NumBloqueios = nullptr;
+    TField* CodColCxa = nullptr;
+    TField* CodCxa = nullptr;
+    TField* CodFilial = nullptr;
+    TField* CodDepto = nullptr;
+    TField* CodCCusto = nullptr;
+    TField* Tabelas[5] = {};
+    void Encontra(TDataSet* Lan);
+  };
+  TComparativo Comparativo(const TCamposLan& Lan);
   bool IRCompativel(const TComparativo& A, const TComparativo& B);
-  void ComparaComuns(TDataSet* Lan, bool Primeiro);
+  void ComparaComuns(const TCamposLan& Lan, bool Primeiro);
   void ConfiguraDetalhes();
   void qLanAfterScrollFat(TDataSet* D);
   void qLanBeforePostFat(TDataSet* D);

@@ -19,6 +19,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 
 namespace {
 
@@ -220,9 +221,27 @@ QDate TfPEmFat::PrevisaoParcela(int Indice) const
 
 void TfPEmFat::CopiaParametros(TDataSet* D)
 {
+  // the entry's fields by their names as written and in capitals, the first of a name found
+  // first: the parameters name their columns in mixed case
+  QHash<QString, TField*> exatos, maiusculos;
+  exatos.reserve(D->FieldCount());
+  maiusculos.reserve(D->FieldCount());
+  for (int i = 0; i < D->FieldCount(); ++i) {
+    TField* f = D->Fields(i);
+    if (!exatos.contains(f->FieldName))
+      exatos.insert(f->FieldName, f);
+    const QString maiusculo = f->FieldName.toUpper();
+    if (!maiusculos.contains(maiusculo))
+      maiusculos.insert(maiusculo, f);
+  }
+  const auto campo = [&](const QString& Nome) -> TField* {
+    if (TField* f = exatos.value(Nome))
+      return f;
+    return maiusculos.value(Nome.toUpper());
+  };
   for (int i = 0; i < CDSFatura->FieldCount(); ++i) {
     TField* origem = CDSFatura->Fields(i);
-    TField* destino = D->FindField(origem->FieldName);
+    TField* destino = campo(origem->FieldName);
     if (!destino || destino->ReadOnly || origem->IsNull() || origem->AsString().isEmpty())
       continue;
     destino->SetValue(origem->Value());
@@ -671,7 +690,9 @@ void TfPEmFat::GravaFatura()
       qRelLan->Open();
     FRedistribui = false;
     try {
-      // a block of the selection at a time
+      // a block of the selection at a time, through one query reopened with each block's values
+      std::unique_ptr<TQXSQuery> faturados;
+      QString texto;
       for (int i = 0; i < FLancamentos.size(); i += 200) {
         QString marcas;
         QVariantList valores{ParColigada()};
@@ -682,10 +703,20 @@ void TfPEmFat::GravaFatura()
             marcas += QLatin1String(", ");
           marcas += u':' + QString::number(valores.size());
         }
-        if (ExistsSQL(QStringLiteral("SELECT IDLAN FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND NFOUDUP = 1 AND IDLAN "
-                                     "IN (%1)")
-                          .arg(marcas),
-                      valores))
+        const QString sql =
+            QStringLiteral("SELECT IDLAN FROM FLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND NFOUDUP = 1 AND IDLAN IN (%1)")
+                .arg(marcas);
+        if (!faturados)
+          faturados = OpenSQLQuery(sql, valores);
+        else {
+          faturados->Close();
+          if (sql != texto)
+            faturados->SetSQLText(sql);
+          faturados->SetParamValues(valores);
+          faturados->Open();
+        }
+        texto = sql;
+        if (!faturados->IsEmpty())
           throw Exception(
               QStringLiteral("Um ou mais lançamentos selecionados já foram faturados por outro usuário. "
                              "Não é possível criar esta fatura."));
@@ -720,7 +751,8 @@ void TfPEmFat::AtualizaLancamentosFaturados()
 {
   const int idFat = ParCampo(qFat, "IDFAT")->AsInteger();
   // a block of the selection at a time; only rows still free are taken: another station's
-  // invoice stops this one
+  // invoice stops this one. The plus keeps the free-row test off the invoice index, so the
+  // rows are found by their key and not among every free row of the company.
   constexpr int kBloco = 200;
   for (int i = 0; i < FLancamentos.size(); i += kBloco) {
     const QStringList bloco = FLancamentos.mid(i, kBloco);
@@ -732,7 +764,7 @@ void TfPEmFat::AtualizaLancamentosFaturados()
       marcas << QStringLiteral(":%1").arg(valores.size());
     }
     const int linhas = ExecSQLCommand(QStringLiteral("UPDATE FLAN SET NFOUDUP = :1, IDFAT   = :2 WHERE CODCOLIGADA = "
-                                                     ":3 AND       IDLAN IN (%1) AND NFOUDUP <> 1 AND IDFAT IS NULL")
+                                                     ":3 AND       IDLAN IN (%1) AND NFOUDUP <> 1 AND +IDFAT IS NULL")
                                           .arg(marcas.join(QStringLiteral(", "))),
                                       valores);
     if (linhas != bloco.size())

@@ -284,6 +284,60 @@ TEST_P(FaturaLancamentos, LinkedEntriesOfTheSelectionRefuseTheInvoice)
   }
 }
 
+// A selection longer than a block is checked, summed and marked whole: the common values and
+// formula texts of the header, a link and a different cash in its last, shorter block.
+TEST_P(FaturaLancamentos, SelectionOfSeveralBlocksIsTakenWhole)
+{
+  Exec("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA) VALUES (1, 'CX2', 'Banco', 1)");
+  struct Caso {
+    int Diferente, Vinculado;
+  };
+  const Caso casos[] = {{0, 0}, {9440, 0}, {0, 9430}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Diferente + c.Vinculado);
+    Exec("DELETE FROM FRELLAN");
+    Exec("DELETE FROM FLAN");
+    Exec("DELETE FROM FFAT");
+    QStringList ids;
+    for (int id = 9001; id <= 9450; ++id) {
+      if (id == c.Diferente)
+        Lancamento(id, 2, {{"CODCXA", "CX2"}, {"FORMULAJUROS", "J2"}});
+      else
+        Lancamento(id, 2, {{"FORMULAJUROS", "J1"}});
+      ids << QString::number(id);
+    }
+    if (c.Vinculado) {
+      Lancamento(8000, 5);
+      Exec("INSERT INTO FRELLAN (CODCOLIGADA, IDLAN, IDLANREL, TIPOREL) VALUES (1, 8000, :1, 2)", {c.Vinculado});
+    }
+    TfPEmFat f;
+    QString erro;
+    try {
+      Fatura(f, ids);
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+    if (c.Vinculado) {
+      EXPECT_EQ(erro, QStringLiteral("Erro no faturamento do lançamento ref.\"9430\". \rLançamentos vinculados não "
+                                     "podem ser faturados."));
+      EXPECT_EQ(Valor("SELECT COUNT(*) FROM FFAT").toInt(), 0);
+      EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN WHERE IDFAT IS NOT NULL").toInt(), 0);
+      continue;
+    }
+    ASSERT_EQ(erro, QString());
+    const int idFat = Valor("SELECT IDFAT FROM FFAT").toInt();
+    EXPECT_DOUBLE_EQ(Valor("SELECT VALORORIGINAL FROM FFAT").toDouble(), 900);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM FLAN WHERE NFOUDUP = 1 AND IDFAT = :1", {idFat}).toInt(), 450);
+    EXPECT_DOUBLE_EQ(Valor("SELECT SUM(VALORORIGINAL) FROM FLAN WHERE NFOUDUP = 2 AND IDFAT = :1", {idFat}).toDouble(),
+                     900);
+    const bool comum = c.Diferente == 0;
+    EXPECT_EQ(f.CDSFatura->FieldByName(QStringLiteral("FormulaJuros"))->AsString(),
+              comum ? QStringLiteral("J1") : QString());
+    EXPECT_EQ(f.CDSFatura->FieldByName(QStringLiteral("CodCxa"))->AsString(),
+              comum ? QStringLiteral("CX1") : QString());
+  }
+}
+
 // An entry already invoiced is invoiced again only when the confirmation answers yes: its old
 // invoice is cancelled and the entry goes into the new one.
 TEST_P(FaturaLancamentos, ReinvoicingAnInvoicedEntryAsksFirst)
