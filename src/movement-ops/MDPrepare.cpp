@@ -349,6 +349,9 @@ TfdmPrepare::TfdmPrepare(QObject* Owner) : TDataModule(Owner)
   CriaDataSetsMovimento();
   FLeituraCfo = new TQXSQuery(this);
   FLeituraDefaults = new TQXSQuery(this);
+  // opened again at every header on the same columns: their fields are made once
+  FLeituraCfo->KeepDefaultFields = true;
+  FLeituraDefaults->KeepDefaultFields = true;
   PrepareAtual() = this;
 }
 
