@@ -1,10 +1,12 @@
 // Inserting QX_BENCH_CABECALHOS headers (1000) of a sale type with three movement taxes,
 // against bare prepared statements writing the same rows, in one run, on SQLite (a
-// temporary file) and on PostgreSQL when QX_TEST_PG holds a connection text:
+// temporary file) and on PostgreSQL when QX_TEST_PG holds a connection text. The company
+// already holds 2000 sales with their history and taxes, and PostgreSQL has its statistics,
+// so that neither benchmark depends on what ran before it:
 //   insere: InsereMovimento with the type's defaults, the party's default row, the
-//           provisional number and the three tax rows, in one transaction
+//           provisional number, the history and the three tax rows, in one transaction
 //   bare:   per header, the counter's step, the header's insert with the values the
-//           first writes and three tax inserts, prepared, in one transaction
+//           first writes, its history and three tax inserts, prepared, in one transaction
 #include "MDPrepare.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
@@ -55,6 +57,7 @@ void Prepara(TDatabase& Db)
       "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (1, 'T', 'ANA', 1)",
       "INSERT INTO GPARAMS (UPCASELOGIN, PAIS) VALUES ('F', 'BRA')",
       "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz')",
+      "INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', 'IDMOV', 2000)",
       "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, NOME, PAGREC, ATIVO, CODETD, CODMUNICIPIO) VALUES (1, "
       "'C1', 'C1', 'C1', 3, 1, 'ES', '03205')",
       "INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODCPGVENDA) VALUES (1, 1, 'C1', '010')",
@@ -71,6 +74,29 @@ void Prepara(TDatabase& Db)
   };
   for (const char* l : linhas)
     Exec(Db, QString::fromUtf8(l));
+  const QDateTime antes(QDate(2026, 3, 2), QTime(0, 0));
+  // the company's earlier sales (IDMOV 1 to 2000, the counter's value) with their history and taxes
+  const QString series =
+      QStringLiteral("WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N < 2000) ");
+  Exec(Db,
+       QStringLiteral("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, SERIE, NUMEROMOV, CODFILIAL, CODLOC, CODCOLCFO, "
+                      "CODCFO, CODCOLCFONATUREZA, CODCFONATUREZA, CODCFOAUX, CODCPG, STATUS, DATAEMISSAO, "
+                      "DATAMOVIMENTO, DATACONTABILIZACAO, DATACRIACAO, USUARIOCRIACAO, CODUSUARIO, OBSERVACAO, "
+                      "CODETDMUNSERV, CODMUNSERVICO, INTEGRAAPLICACAO, CODCOLCXA, GERADOPORLOTE, MOVIMPRESSO, "
+                      "DOCIMPRESSO, FATIMPRESSA, STATUSEXPORTCONT, SEGUNDONUMERO, VALORBRUTO, VALORLIQUIDO, "
+                      "VALOROUTROS) ") +
+           series +
+           QStringLiteral("SELECT 1, N, '2.1.01', 'A', 'V' || N, 1, '01', 1, 'C1', 1, 'C1', 'C1', '010', 'N', :1, :2, "
+                          ":3, :4, 'ANA', 'ANA', 'Chapas', 'ES', '03205', 'T', 1, 0, 0, 0, 0, 0, '0', 0, 0, 0 FROM S"),
+       {antes, antes, antes, antes});
+  Exec(Db, QStringLiteral("INSERT INTO TMOVHISTORICO (CODCOLIGADA, IDMOV, HISTORICOCURTO) SELECT 1, IDMOV, 'Venda' "
+                          "FROM TMOV"));
+  for (const char* trb : {"TA", "TB", "TC"})
+    Exec(Db,
+         QStringLiteral("INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, ALIQUOTA, FATORREDUCAO, "
+                        "FATORSUBSTTRIB, EDITADO, PERCDIFERIMENTOPARCIALICMS) SELECT 1, IDMOV, 0, :1, 1, 0, 0, 0, 0 "
+                        "FROM TMOV"),
+         {QString::fromLatin1(trb)});
 }
 
 void Sessao(TTarget* T)
@@ -174,6 +200,11 @@ int main(int argc, char** argv)
                                           [](TTarget& T) {
                                             T.Pg = T.Name == QStringLiteral("PostgreSQL");
                                             Prepara(*T.Db);
+                                            // a live database's statistics: without them PostgreSQL checks the
+                                            // rows' keys into TMOV through whichever index comes first, reading
+                                            // every movement of the company at each insert
+                                            if (T.Pg)
+                                              Exec(*T.Db, QStringLiteral("ANALYZE"));
                                           },
                                           3, {{"insere", BM_Insere}, {"bare", BM_Bare}});
 }

@@ -1434,10 +1434,10 @@ QDateTime GetServerNow(TDatabase* Database)
   case dkInterBase: sql = QStringLiteral("SELECT CAST(\"NOW\" AS DATE) FROM GPARAMS"); break;
   case dkOracle: sql = QStringLiteral("SELECT SYSDATE FROM DUAL"); break;
   case dkMSSQL:
-  case dkSQLite:
   case dkPostgreSQL: sql = QStringLiteral("SELECT GETDATE()"); break;
   default: break;
   }
+  // SQLite runs in this process: its GETDATE reads this clock
   if (sql.isEmpty())
     return QDateTime::currentDateTime();
   return OpenSQLQueryDB(Database, sql, {})->Fields(0)->AsDateTime();

@@ -370,7 +370,7 @@ void PreencheDefaultsMovimento(TTMV* Tipo, TParams* Cab)
   }
 }
 
-void AplicaDefaultsCfoMov(TTMV* Tipo, TParams* Cab, const QString& Tabela, TQXSQuery* Leitura)
+bool PedeDefaultsCfo(TTMV* Tipo, TParams* Cab)
 {
   bool pode = ParametrosGeraisAtuais()->SobreporValComDefault();
   for (int n = 1; n <= 5 && !pode; ++n)
@@ -384,7 +384,12 @@ void AplicaDefaultsCfoMov(TTMV* Tipo, TParams* Cab, const QString& Tabela, TQXSQ
          (EditavelTipo(Tipo, QStringLiteral("EDICAOCONDPGTO")) && Vazio(Cab, QStringLiteral("CODCPG"))) ||
          (LigadoTipo(Tipo, QStringLiteral("EDICAODESCMOV")) &&
           Valor(Cab, QStringLiteral("PERCENTUALDESC")).toDouble() == 0);
-  if (!pode)
+  return pode;
+}
+
+void AplicaDefaultsCfoMov(TTMV* Tipo, TParams* Cab, const QString& Tabela, TQXSQuery* Leitura)
+{
+  if (!PedeDefaultsCfo(Tipo, Cab))
     return;
   const bool representante = Tabela.compare(QLatin1String("TRPR"), Qt::CaseInsensitive) == 0;
   if (Vazio(Cab, representante ? QStringLiteral("CODRPR") : QStringLiteral("CODCFO")))

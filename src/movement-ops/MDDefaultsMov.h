@@ -39,6 +39,9 @@ void CopiaDoDataSet(TDataSet* Origem, TParams* Registro);
 }  // namespace regmov
 
 void PreencheDefaultsMovimento(TTMV* Tipo, TParams* Cabecalho);
+// Whether the header takes the default row of its party or representative: a switch of the
+// type that leaves a column to it is on and the column is still empty, or defaults overwrite.
+bool PedeDefaultsCfo(TTMV* Tipo, TParams* Cabecalho);
 // Tabela: "FCFODEF" or "TRPR".
 // Leitura, when given, is a query of the caller's opened again for each call.
 void AplicaDefaultsCfoMov(TTMV* Tipo, TParams* Cabecalho, const QString& Tabela, TQXSQuery* Leitura = nullptr);

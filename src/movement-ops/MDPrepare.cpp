@@ -124,23 +124,16 @@ QChar TipoColuna(const QString& Nome)
   return u'T';
 }
 
+// The history of a movement just inserted, which has none yet: its text, when given, in one insert.
 void GravaHistorico(TTMV* Tipo, int IdMov, const QString& Texto)
 {
+  if (Texto.isEmpty())
+    return;
   const bool longo = InteiroTipo(Tipo, QStringLiteral("TIPOHISTORICO")) == 1;
-  const QString coluna = longo ? QStringLiteral("HISTORICOLONGO") : QStringLiteral("HISTORICOCURTO");
-  const QString valor = longo ? Texto : Texto.left(255);
-  const int coligada = CurrentCodColigada();
-  const bool existe = ExistsSQL(QStringLiteral("SELECT IDMOV FROM TMOVHISTORICO WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                                {coligada, IdMov});
-  if (!existe && !Texto.isEmpty())
-    ExecSQLCommand(QStringLiteral("INSERT INTO TMOVHISTORICO (CODCOLIGADA, IDMOV, %1) VALUES (:1, :2, :3)").arg(coluna),
-                   {coligada, IdMov, valor});
-  else if (existe && !Texto.isEmpty())
-    ExecSQLCommand(QStringLiteral("UPDATE TMOVHISTORICO SET %1 = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3").arg(coluna),
-                   {valor, coligada, IdMov});
-  else if (existe)
-    ExecSQLCommand(QStringLiteral("DELETE FROM TMOVHISTORICO WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                   {coligada, IdMov});
+  ExecSQLCommand(
+      longo ? QStringLiteral("INSERT INTO TMOVHISTORICO (CODCOLIGADA, IDMOV, HISTORICOLONGO) VALUES (:1, :2, :3)")
+            : QStringLiteral("INSERT INTO TMOVHISTORICO (CODCOLIGADA, IDMOV, HISTORICOCURTO) VALUES (:1, :2, :3)"),
+      {CurrentCodColigada(), IdMov, longo ? Texto : Texto.left(255)});
 }
 
 // The header's parameters that the nature selection reads, as a one-row dataset.
@@ -356,6 +349,9 @@ TfdmPrepare::TfdmPrepare(QObject* Owner) : TDataModule(Owner)
   CriaDataSetsMovimento();
   FLeituraCfo = new TQXSQuery(this);
   FLeituraDefaults = new TQXSQuery(this);
+  // opened again at every header on the same columns: their fields are made once
+  FLeituraCfo->KeepDefaultFields = true;
+  FLeituraDefaults->KeepDefaultFields = true;
   PrepareAtual() = this;
 }
 
@@ -527,18 +523,30 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
   if (!dados.isEmpty())
     SetParamsByName(q, dados.join(u';'), dadosValores);
 
-  // service municipality of the party
+  // service municipality of the party, read with the party's default row
   TQXSQuery* cfo = m->LeituraCfo();
-  PrepareSQLDataSet(cfo, QStringLiteral("SELECT CODMUNICIPIO, CODETD FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                    {Valor(cab, QStringLiteral("CODCOLCFO")), Valor(cab, QStringLiteral("CODCFO"))});
+  PrepareSQLDataSet(cfo,
+                    QStringLiteral(
+                        "SELECT F.CODMUNICIPIO, F.CODETD, D.CODTB1PCN, D.CODTB2PCN, D.CODTB3PCN, D.CODTB4PCN, "
+                        "D.CODTB5PCN, D.CODDEPARTAMENTO, D.CODCCUSTO, D.CODFILIAL, D.CODVEN, D.CODRPR, "
+                        "D.CODCPG, D.CODCPGVENDA, D.CODTDO, D.PERCENTUALDESC FROM FCFO F LEFT OUTER JOIN "
+                        "FCFODEF D ON D.CODCOLIGADA = :1 AND D.CODCOLCFO = F.CODCOLIGADA AND D.CODCFO = "
+                        "F.CODCFO WHERE F.CODCOLIGADA = :2 AND F.CODCFO = :3"),
+                    {CurrentCodColigada(), Valor(cab, QStringLiteral("CODCOLCFO")),
+                     Valor(cab, QStringLiteral("CODCFO"))});
   cfo->Open();
+  const bool temCfo = !cfo->IsEmpty();
   Atribui(cab, QStringLiteral("CODETDMUNSERV"),
-          cfo->IsEmpty() ? QString() : cfo->FieldByName(QStringLiteral("CODETD"))->AsString());
+          temCfo ? cfo->FieldByName(QStringLiteral("CODETD"))->AsString() : QString());
   Atribui(cab, QStringLiteral("CODMUNSERVICO"),
-          cfo->IsEmpty() ? QString() : cfo->FieldByName(QStringLiteral("CODMUNICIPIO"))->AsString());
+          temCfo ? cfo->FieldByName(QStringLiteral("CODMUNICIPIO"))->AsString() : QString());
+  // the default row's columns are NULL when the party has none, as if no row had been read;
+  // without the party's row its default row is looked for alone
+  if (!temCfo)
+    AplicaDefaultsCfoMov(tipo, cab, QStringLiteral("FCFODEF"), m->LeituraDefaults());
+  else if (PedeDefaultsCfo(tipo, cab))
+    AplicaDefaultsCfo(tipo, cab, true, cfo);
   cfo->Close();
-
-  AplicaDefaultsCfoMov(tipo, cab, QStringLiteral("FCFODEF"), m->LeituraDefaults());
   ComplementaDefaultsMovimento(tipo, cab);
   if (TextoTipo(tipo, QStringLiteral("EDICAOLOCALESTOQUE")) == QLatin1String("B")) {
     Atribui(cab, QStringLiteral("CODFILIAL"), QVariant());

@@ -209,6 +209,9 @@ TEST_P(Preparacao, HeaderDefaultsFollowTheTypesEditRules)
   Exec(
       "INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODFILIAL, CODDEPARTAMENTO, CODCPG, CODCPGVENDA) VALUES "
       "(1, 1, 'C002', 3, '09', '011', '021')");
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, CODETD, CODMUNICIPIO, PAGREC, ATIVO) VALUES (1, 'C003', "
+      "'Pedreira Sul', 'ES', '03205', 3, 1)");
   struct Caso {
     const char* Nome;
     const char* Codigo;
@@ -280,6 +283,16 @@ TEST_P(Preparacao, HeaderDefaultsFollowTheTypesEditRules)
        "NUMEROMOV;CODCFO;CODCOLCFO",
        {QStringLiteral("6"), QStringLiteral("C002"), 1},
        {{"CODCPG", QVariant()}}},
+      {"a party without a default row keeps the type's condition and gives its municipality",
+       "2.2.11",
+       {{"EDICAOCONDPGTO", "E"}, {"CODCPG", "030"}, {"EDICAOVEN1", "E"}, {"EDICAODESCMOV", 1}},
+       "NUMEROMOV;CODCFO;CODCOLCFO",
+       {QStringLiteral("11"), QStringLiteral("C003"), 1},
+       {{"CODCPG", "030"},
+        {"CODVEN1", QVariant()},
+        {"PERCENTUALDESC", 0},
+        {"CODETDMUNSERV", "ES"},
+        {"CODMUNSERVICO", "03205"}}},
       {"caller's seller stays over the party's",
        "2.2.07",
        {{"EDICAOVEN1", "E"}},

@@ -71,6 +71,26 @@ QDateTime ToDateTime(const QVariant& v)
 
 bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
+// The key of the index of names: the name case-folded, its ASCII letters then in upper case.
+// Two names have one key exactly when they are equal case-folded, and an upper-case ASCII
+// name (the usual parameter name) is its own key, without a copy.
+QString ParamKey(const QString& Name)
+{
+  const QChar* p = Name.constData();
+  bool folds = false;
+  for (qsizetype i = 0; i < Name.size() && !folds; ++i) {
+    const char16_t c = p[i].unicode();
+    folds = c >= 0x80 || (c >= u'a' && c <= u'z');
+  }
+  if (!folds)
+    return Name;
+  QString key = Name.toCaseFolded();
+  for (QChar& c : key)
+    if (c.unicode() >= u'a' && c.unicode() <= u'z')
+      c = QChar(char16_t(c.unicode() - 32));
+  return key;
+}
+
 }  // namespace
 
 // ---- TParam ----
@@ -268,11 +288,11 @@ TParam* TParams::FindParam(const QString& Name) const
   if (!FIndexed) {
     FIndex.clear();
     for (TParam* p : FList)
-      if (const QString k = CaseFoldKey(p->Name); !FIndex.contains(k))
+      if (const QString k = ParamKey(p->Name); !FIndex.contains(k))
         FIndex.insert(k, p);
     FIndexed = true;
   }
-  TParam* p = FIndex.value(CaseFoldKey(Name));
+  TParam* p = FIndex.value(ParamKey(Name));
   if (p && !SameNameWithoutCase(p->Name, Name)) {
     FIndexed = false;
     return FindParam(Name);
@@ -293,7 +313,7 @@ TParam* TParams::CreateParam(TFieldType DataType, const QString& Name, TParamTyp
   auto* p = new TParam(this, Name, DataType, ParamType);
   FList.append(p);
   if (FIndexed)
-    if (const QString k = CaseFoldKey(Name); !FIndex.contains(k))
+    if (const QString k = ParamKey(Name); !FIndex.contains(k))
       FIndex.insert(k, p);
   return p;
 }

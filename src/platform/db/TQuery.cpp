@@ -229,6 +229,7 @@ void TQuery::BuildStatement(QString& Sql, QList<TSqlValue>& Values)
     }
     Sql = FBuiltSql;
     const QStringList& names = FBuiltNames;
+    Values.reserve(names.size());
     for (int i = 0; i < names.size(); ++i) {
       if (i >= params->Count())
         throw EDatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(names.at(i)));
