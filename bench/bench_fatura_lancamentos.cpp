@@ -108,6 +108,7 @@ void BM_Fatura(benchmark::State& State, TTarget* T)
     State.PauseTiming();
     const QStringList ids = Abertos(*T->Db, T->Proximo);
     T->Proximo += kLancamentos;
+    qxbench::Estatisticas(*T->Db);
     State.ResumeTiming();
     TfPEmFat f;
     try {
@@ -167,6 +168,7 @@ void BM_Bare(benchmark::State& State, TTarget* T)
     const QStringList ids = Abertos(*T->Db, T->ProximoBare);
     T->ProximoBare += kLancamentos + kParcelas + 1;
     const int id = T->ProximoBare - 1;
+    qxbench::Estatisticas(*T->Db);
     State.ResumeTiming();
     if (!db.transaction())
       Fail(db.lastError().text());

@@ -156,6 +156,9 @@ void BM_Gera(benchmark::State& State, TTarget* T)
     State.PauseTiming();
     const int id = ++T->Proximo;
     Movimento(*T->Db, id);
+    // the statistics follow the rows written, as in a database in use
+    if (id % 100 == 1)
+      qxbench::Estatisticas(*T->Db);
     State.ResumeTiming();
     T->Db->StartTransaction();
     try {
