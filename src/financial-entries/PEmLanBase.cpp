@@ -399,22 +399,17 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
     return;
   }
   // a scroll that stays on the entry (a move past its end) keeps the changes made to its
-  // details; a new entry has no stored rows: its details open empty without a query (the
-  // complement's columns, which a complementary field changes, are read by a query, once
-  // in an operation that keeps its reads)
+  // details; a new entry has no stored rows: its details open empty without a query, on the
+  // columns of their last opening (read again once a table changed, as a complementary field
+  // does)
   const bool novo = D->State() == dsInsert;
-  const quint64 operacao = TLeiturasOperacao::Numero();
-  const bool complementoLido = operacao != 0 && operacao == FComplementoLidoNa;
   for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})
     if (!(q->Active() && q->UpdatesPending() && DetalheDoLancamentoAtual(q)) && !VazioComoAberto(q)) {
-      if (novo && (q != qLanCompl || complementoLido) && q->Active()) {
+      if (novo && q->Active()) {
         q->Close();
         q->OpenEmpty();
-      } else {
+      } else
         ReabreQuery(q);
-        if (novo && q == qLanCompl)
-          FComplementoLidoNa = operacao;
-      }
     }
 }
 
@@ -636,7 +631,9 @@ void TfPEmLanBase::AposGravar(TUpdateKind UpdateKind)
 
 // Deletions children first, then insertions and changes parents first; the caller holds
 // the transaction. One savepoint holds both passes: a failure undoes every row they wrote
-// and the caches are committed only when both went through.
+// and the caches are committed only when both went through. It is the one a written record
+// takes, which the server connection sends with the first row and releases with the next
+// statement (or the commit).
 void TfPEmLanBase::AplicaAtualizacoes()
 {
   SalvaDesligaFiltros();
@@ -652,7 +649,7 @@ void TfPEmLanBase::AplicaAtualizacoes()
     }
   } guarda{db, marca};
   if (marca) {
-    db->Execute(QStringLiteral("SAVEPOINT QXLANCAMENTOS"), {});
+    db->Execute(QStringLiteral("SAVEPOINT QXRECORD"), {});
     SetRecordSavepoints(db, false);
   }
   QSet<const TDataSet*> passaram;
@@ -670,7 +667,7 @@ void TfPEmLanBase::AplicaAtualizacoes()
       AplicaAlteracoesSeAberto(d, passaram, FComAlteracoes);
     if (marca) {
       SetRecordSavepoints(db, true);
-      db->Execute(QStringLiteral("RELEASE SAVEPOINT QXLANCAMENTOS"), {});
+      db->Execute(QStringLiteral("RELEASE SAVEPOINT QXRECORD"), {});
       guarda.Ativa = false;
     }
     for (TDataSet* d : ordem)
@@ -683,8 +680,8 @@ void TfPEmLanBase::AplicaAtualizacoes()
       SetRecordSavepoints(db, true);
       guarda.Ativa = false;
       try {
-        db->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXLANCAMENTOS"), {});
-        db->Execute(QStringLiteral("RELEASE SAVEPOINT QXLANCAMENTOS"), {});
+        db->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXRECORD"), {});
+        db->Execute(QStringLiteral("RELEASE SAVEPOINT QXRECORD"), {});
       } catch (const Exception&) {
       }
     }

@@ -203,8 +203,6 @@ private:
   bool FExcluindo = false;
   // The datasets whose deletion pass, in the apply under way, met a record to insert or change.
   QSet<const TDataSet*> FComAlteracoes;
-  // The operation in which a new entry's complement was last read by a query (0: none).
-  quint64 FComplementoLidoNa = 0;
   int FContadorLote = 0;
   int FTamanhoLote = 25;
   bool FFiltros[4] = {};

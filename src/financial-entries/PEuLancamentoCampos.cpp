@@ -438,6 +438,12 @@ void TLancamento::LeRelacoes(int IdLan)
   RelacoesLidasDe = 0;
   if (IdLan < 1)
     return;
+  // a relation names written entries on both sides (its foreign keys): a row being inserted
+  // has none yet
+  if (FLan->Active() && FLan->State() == dsInsert && RegraInteiro(FLan, "IDLAN") == IdLan) {
+    RelacoesLidasDe = IdLan;
+    return;
+  }
   const TRelacoesRegras r = RelacoesRegras(CacheRegras(), FLan, IdLan);
   RelacaoOrigem = r.Origem;
   RelacaoDestino = r.Destino;

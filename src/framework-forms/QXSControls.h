@@ -518,8 +518,8 @@ public:
   void TitlesChanged();
   // The row whose title shows the current record's mark; -1 without one.
   int LinhaMarcada() const;
-  // A column added at the end of the grid's columns by Add.
-  void AppendColumn(const std::function<void()>& Add);
+  // Count columns added at the end of the grid's columns by Add, announced to the views at once.
+  void AppendColumns(int Count, const std::function<void()>& Add);
 
 private:
   TQXSDBGrid* FGrid;
@@ -540,6 +540,9 @@ public:
 
   // Columns: the ones added, else one per visible field.
   TColumn* AddColumn(const QString& FieldName, const QString& Caption = QString());
+  // Several columns (field, caption) at the end in one step: the titles are laid out once,
+  // not again for every column added.
+  void AddColumns(const QList<std::pair<QString, QString>>& Columns);
   int ColumnCount() const { return int(FColumns.size()); }
   TColumn* Columns(int Index) const { return FColumns.at(Index).get(); }
   // Moves a column to another position; shows the columns' visibility and widths. The

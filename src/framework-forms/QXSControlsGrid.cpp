@@ -228,10 +228,12 @@ void TQXSDataSetModel::RowsChanged()
   emit headerDataChanged(Qt::Vertical, 0, std::max(0, FRows - 1));
 }
 
-void TQXSDataSetModel::AppendColumn(const std::function<void()>& Add)
+void TQXSDataSetModel::AppendColumns(int Count, const std::function<void()>& Add)
 {
+  if (Count <= 0)
+    return;
   const int at = columnCount();
-  beginInsertColumns(QModelIndex(), at, at);
+  beginInsertColumns(QModelIndex(), at, at + Count - 1);
   Add();
   endInsertColumns();
 }
@@ -321,10 +323,18 @@ TDataSet* TQXSDBGrid::DataSet() const { return FLink->DataSet(); }
 
 TDataLink* TQXSDBGrid::GridLink() const { return FLink.get(); }
 
-// The grid's other columns keep their sections: adding columns one by one costs no more
-// than the new column's own layout.
 TColumn* TQXSDBGrid::AddColumn(const QString& FieldName, const QString& Caption)
 {
+  AddColumns({{FieldName, Caption}});
+  return FColumns.back().get();
+}
+
+// The grid's other columns keep their sections: adding columns costs no more than the new
+// columns' own layout.
+void TQXSDBGrid::AddColumns(const QList<std::pair<QString, QString>>& Columns)
+{
+  if (Columns.isEmpty())
+    return;
   if (FDefaultColumns) {
     // the default columns go, and the sort marks they carried with them
     FSortedColumns.clear();
@@ -335,17 +345,24 @@ TColumn* TQXSDBGrid::AddColumn(const QString& FieldName, const QString& Caption)
       FModel->Reset();
     }
   }
-  auto c = std::make_unique<TColumn>();
-  c->FGrid = this;
-  c->FieldName = FieldName;
-  c->Title.Caption = Caption.isEmpty() ? FieldName : Caption;
-  c->FTitleFromField = Caption.isEmpty();
-  c->Title.Font = FTitleFont;
-  TColumn* out = c.get();
-  TitleFromField(out);
-  FModel->AppendColumn([&] { FColumns.push_back(std::move(c)); });
-  LayColumn(ColumnCount() - 1);
-  return out;
+  std::vector<std::unique_ptr<TColumn>> novas;
+  for (const auto& [campo, titulo] : Columns) {
+    auto c = std::make_unique<TColumn>();
+    c->FGrid = this;
+    c->FieldName = campo;
+    c->Title.Caption = titulo.isEmpty() ? campo : titulo;
+    c->FTitleFromField = titulo.isEmpty();
+    c->Title.Font = FTitleFont;
+    TitleFromField(c.get());
+    novas.push_back(std::move(c));
+  }
+  const int primeira = ColumnCount();
+  FModel->AppendColumns(int(novas.size()), [&] {
+    for (auto& c : novas)
+      FColumns.push_back(std::move(c));
+  });
+  for (int i = primeira; i < ColumnCount(); ++i)
+    LayColumn(i);
 }
 
 void TQXSDBGrid::MoveColumn(int From, int To)

@@ -202,10 +202,12 @@ void TfvLanctosAbertos::CriaIdentificacao()
   contatos->setObjectName(QStringLiteral("tsContatos"));
   auto* cl = new QVBoxLayout(contatos);
   grdContatos = NovaGrade(contatos, "grdContatos", dsContatos);
+  QList<std::pair<QString, QString>> colunasContatos;
   for (const auto& [campo, titulo] :
        {std::pair{"IDCONTATO", "Código"}, std::pair{"NOME", "Nome"}, std::pair{"EMAIL", "E-mail"},
         std::pair{"TELEFONE", "Telefone"}, std::pair{"RAMAL", "Ramal"}, std::pair{"FAX", "Fax"}})
-    grdContatos->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+    colunasContatos.append({QString::fromLatin1(campo), QString::fromUtf8(titulo)});
+  grdContatos->AddColumns(colunasContatos);
   cl->addWidget(grdContatos);
   pcEnderecos->addTab(contatos, QStringLiteral("Contatos"));
 }
@@ -274,12 +276,14 @@ void TfvLanctosAbertos::CriaMovimentacoes()
   dsMovimentos = new TQXSDataSource(this);
   dsMovimentos->SetDataSet(qMovimentos);
   grdMovimentos = NovaGrade(tsMovimentacoes, "grdMovimentos", dsMovimentos);
+  QList<std::pair<QString, QString>> colunasMovimentos;
   for (const auto& [campo, titulo] :
        {std::pair{"CODFILIAL", "Filial"}, std::pair{"CODTMV", "Tipo Mov."}, std::pair{"NUMEROMOV", "Nº do Movimento"},
         std::pair{"SERIE", "Série"}, std::pair{"DATAMOVIMENTO", "Data do Movimento"},
         std::pair{"VALORLIQUIDO", "Valor Líquido"}, std::pair{"CALCSTATUS", "Status"},
         std::pair{"CODUSUARIO", "Usuário"}})
-    grdMovimentos->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+    colunasMovimentos.append({QString::fromLatin1(campo), QString::fromUtf8(titulo)});
+  grdMovimentos->AddColumns(colunasMovimentos);
   v->addWidget(grdMovimentos, 1);
 
   connect(cbTipoMovIni, &QComboBox::currentIndexChanged, this, Guarded([this] { TipoIniAlterado(); }));
@@ -325,9 +329,9 @@ void TfvLanctosAbertos::CriaLancamentos()
   grdLancamentos->setSelectionMode(QAbstractItemView::ExtendedSelection);
   grdLancamentos->SetSortColumns(true);
   grdLancamentos->setItemDelegate(new TBitmapLancamentoDelegate(grdLancamentos));
-  grdLancamentos->AddColumn(QStringLiteral("Icone"), QStringLiteral("Ícone"));
-  grdLancamentos->AddColumn(QStringLiteral("Status"), QStringLiteral("Status "));
-  QList<std::pair<QString, QString>> colunas = {{"NUMERODOCUMENTO", "No. Documento"},
+  QList<std::pair<QString, QString>> colunas = {{"Icone", "Ícone"},
+                                                {"Status", "Status "},
+                                                {"NUMERODOCUMENTO", "No. Documento"},
                                                 {"DATAEMISSAO", "Emissão"},
                                                 {"DATAVENCIMENTO", "Vencimento"},
                                                 {"VALORORIGINAL", "Valor Original"},
@@ -349,8 +353,7 @@ void TfvLanctosAbertos::CriaLancamentos()
   for (int n = 1; n <= 5; ++n)
     colunas.append({QStringLiteral("CODTB%1PCN").arg(n), QStringLiteral("Tabela opcional%1").arg(n)});
   colunas.append({QStringLiteral("DIASATRASO"), QStringLiteral("Dias em Atraso")});
-  for (const auto& [campo, titulo] : colunas)
-    grdLancamentos->AddColumn(campo, titulo);
+  grdLancamentos->AddColumns(colunas);
   v->addWidget(grdLancamentos, 1);
 
   auto* rodape = new QHBoxLayout;

@@ -188,6 +188,41 @@ TEST_P(LanBaseDb, TwoPassApply)
             1);
 }
 
+// Entries typed one after another through one module: each new row has no relations (those of
+// the entry read before are not carried over) and its own complement row with the default.
+TEST_P(LanBaseDb, EachNewEntryHasItsOwnComplementAndNoRelations)
+{
+  ColunaComplemento(QStringLiteral("PADRAO"));
+  Cria();
+  M->MontaSQLLancamento(true);
+  M->AbreLancamento(1, 900);
+  ASSERT_EQ(M->Lancamento()->RelacaoOrigem, 2);
+  QList<int> ids;
+  for (int vez = 1; vez <= 2; ++vez) {
+    const int id = Novo();
+    ids << id;
+    Set(M->qLan, "NUMERODOCUMENTO", QStringLiteral("N%1").arg(vez));
+    EXPECT_EQ(M->Lancamento()->RelacaoOrigem, 0);
+    EXPECT_EQ(M->Lancamento()->RelacaoDestino, 0);
+    EXPECT_EQ(M->Lancamento()->RelacoesLidasDe, id);
+    ASSERT_EQ(M->qLanCompl->RecordCount(), 1);
+    EXPECT_EQ(M->qLanCompl->FieldByName(QStringLiteral("IDLAN"))->AsInteger(), id);
+    EXPECT_EQ(M->qLanCompl->FieldByName(QStringLiteral("OBSERVACAO"))->AsString(), "PADRAO");
+    M->qLan->Post();
+    ASSERT_EQ(Aplica(), QString());
+  }
+  ASSERT_NE(ids[0], ids[1]);
+  for (int id : ids)
+    EXPECT_EQ(
+        ExecSQLValorDB(Db, QStringLiteral("SELECT OBSERVACAO FROM FLANCOMPL WHERE IDLAN = :1"), {id}, {}).toString(),
+        "PADRAO")
+        << id;
+  // the entry read again finds its relation as before
+  M->MontaSQLLancamento(true);
+  M->AbreLancamento(1, 900);
+  EXPECT_EQ(M->Lancamento()->RelacaoOrigem, 2);
+}
+
 TEST_P(LanBaseDb, FailureInTheSecondPassWritesNothingAndKeepsTheCaches)
 {
   Cria();

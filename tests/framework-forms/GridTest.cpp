@@ -247,6 +247,52 @@ TEST(Grid, ColumnsWithoutAWidthOfTheirOwnShowTheirWholeTitle)
   }
 }
 
+// Columns added together replace the default columns and come out as when added one by one:
+// the same fields, titles (the field's own when none is given) and fitted widths; a later
+// group goes after them.
+TEST(Grid, ColumnsAddedTogetherMatchColumnsAddedOneByOne)
+{
+  qxui::App();
+  TQXSClientDataSet ds;
+  for (const char* c : {"CODIGO", "NOME", "OBSERVACAO", "VALOR"})
+    ds.FieldDefs()->Add(QString::fromLatin1(c), ftString, 20);
+  ds.CreateDataSet();
+  ds.AppendRecord({"1", "Ana", "x", "10"});
+  ds.FieldByName("OBSERVACAO")->DisplayLabel = QStringLiteral("Observação do item");
+  TQXSDataSource src;
+  src.SetDataSet(&ds);
+  const QList<std::pair<QString, QString>> colunas{{"NOME", "Nome do cliente ou fornecedor"},
+                                                   {"OBSERVACAO", QString()},
+                                                   {"CODIGO", "Cód."}};
+  TQXSDBGrid juntas, umaAUma;
+  for (TQXSDBGrid* g : {&juntas, &umaAUma}) {
+    g->SetDataSource(&src);
+    ASSERT_EQ(g->ColumnCount(), 4);  // the defaults
+  }
+  juntas.AddColumns(colunas);
+  for (const auto& [campo, titulo] : colunas)
+    umaAUma.AddColumn(campo, titulo);
+  juntas.AddColumns({{"VALOR", "Valor"}});
+  umaAUma.AddColumn("VALOR", "Valor");
+  for (TQXSDBGrid* g : {&juntas, &umaAUma}) {
+    g->resize(600, 150);
+    g->show();
+  }
+  QCoreApplication::processEvents();
+  ASSERT_EQ(juntas.ColumnCount(), 4);
+  ASSERT_EQ(juntas.model()->columnCount(), 4);
+  for (int c = 0; c < 4; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(juntas.Columns(c)->FieldName, umaAUma.Columns(c)->FieldName);
+    EXPECT_EQ(Title(juntas, c), Title(umaAUma, c));
+    EXPECT_EQ(juntas.columnWidth(c), umaAUma.columnWidth(c));
+    EXPECT_GE(juntas.columnWidth(c), juntas.horizontalHeader()->sectionSizeHint(c));
+  }
+  EXPECT_EQ(Title(juntas, 1), "Observação do item");
+  EXPECT_EQ(juntas.Columns(3)->FieldName, "VALOR");
+  EXPECT_EQ(Cell(juntas, 0, 0), "Ana");
+}
+
 // A list of many columns added one by one over an open dataset: the dataset's default columns
 // give way to them, and each column keeps its visibility, its own width or its title's width
 // when the grid is linked again, the dataset changes, columns move and titles lengthen.
