@@ -58,41 +58,85 @@ int EstornoProximoNumero(int Coligada, const QString& Contador, const QString& T
 // Inserts the current row of the buffer into the table (its filled columns).
 void EstornoInsere(TDataSet* Buffer, const QString& Tabela)
 {
-  QStringList colunas, marcas;
+  QString colunas, marcas;
   QVariantList valores;
   for (int i = 0; i < Buffer->FieldCount(); ++i) {
     TField* f = Buffer->Fields(i);
     if (f->IsNull())
       continue;
-    colunas << f->FieldName;
+    if (!valores.isEmpty()) {
+      colunas += QLatin1String(", ");
+      marcas += QLatin1String(", ");
+    }
+    colunas += f->FieldName;
     valores << f->Value();
-    marcas << QStringLiteral(":%1").arg(valores.size());
+    marcas += u':';
+    marcas += QString::number(valores.size());
   }
-  ExecSQLCommand(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(Tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                 valores);
+  ExecSQLCommand(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabela, colunas, marcas), valores);
 }
 
-// An empty buffer with the table's columns; the column list is read once per operation.
-std::unique_ptr<TClientDataSet> EstornoBuffer(const QString& Tabela)
-{
-  const auto colunas = std::static_pointer_cast<const QList<TFieldDef>>(
-      ObjetoDaOperacao(QStringLiteral("EstornoBuffer:%1:%2").arg(quintptr(DefaultConnection()), 0, 16).arg(Tabela),
-                       [&Tabela] {
-                         auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM %1 WHERE 0 = 1").arg(Tabela), {});
-                         TClientDataSet b;
-                         CopiaParaClientDataSet(&b, q.get(), 0);
-                         auto lista = std::make_shared<QList<TFieldDef>>();
-                         for (int i = 0; i < b.FieldDefs()->Count(); ++i)
-                           lista->append(b.FieldDefs()->Items(i));
-                         return std::shared_ptr<const void>(std::move(lista));
-                       }));
-  auto b = std::make_unique<TClientDataSet>();
-  for (const TFieldDef& d : *colunas)
-    b->FieldDefs()->Add(d);
-  b->CreateDataSet();
-  return b;
-}
+// A buffer and whether an operation's reversal is using it.
+struct TEstornoBuffer {
+  mutable std::unique_ptr<TClientDataSet> Buffer;
+  mutable bool EmUso = false;
+};
+
+// An empty buffer with the table's columns, given back when the reversal ends. The column
+// list is read once per operation, and the buffer of the operation serves each reversal of it
+// (its rows are cancelled after each insert).
+class TBufferEstorno {
+public:
+  explicit TBufferEstorno(const QString& Tabela)
+  {
+    const QString chave = QStringLiteral("EstornoBuffer:%1:%2").arg(quintptr(DefaultConnection()), 0, 16).arg(Tabela);
+    const auto colunas = std::static_pointer_cast<const QList<TFieldDef>>(ObjetoDaOperacao(chave, [&Tabela] {
+      auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM %1 WHERE 0 = 1").arg(Tabela), {});
+      TClientDataSet b;
+      CopiaParaClientDataSet(&b, q.get(), 0);
+      auto lista = std::make_shared<QList<TFieldDef>>();
+      for (int i = 0; i < b.FieldDefs()->Count(); ++i)
+        lista->append(b.FieldDefs()->Items(i));
+      return std::shared_ptr<const void>(std::move(lista));
+    }));
+    const auto novo = [&colunas] {
+      auto b = std::make_unique<TClientDataSet>();
+      for (const TFieldDef& d : *colunas)
+        b->FieldDefs()->Add(d);
+      b->CreateDataSet();
+      return b;
+    };
+    FGuardado = std::static_pointer_cast<const TEstornoBuffer>(ObjetoDaOperacao(chave + QStringLiteral(":buffer"), [] {
+      return std::shared_ptr<const void>(std::make_shared<TEstornoBuffer>());
+    }));
+    TClientDataSet* b = FGuardado->Buffer.get();
+    if (FGuardado->EmUso || !b || !b->Active() || b->State() != dsBrowse || !b->IsEmpty()) {
+      if (FGuardado->EmUso) {
+        FProprio = novo();
+        FGuardado.reset();
+        return;
+      }
+      FGuardado->Buffer = novo();
+    }
+    FGuardado->EmUso = true;
+  }
+  ~TBufferEstorno()
+  {
+    if (!FGuardado)
+      return;
+    TClientDataSet* b = FGuardado->Buffer.get();
+    if (b->State() != dsBrowse)
+      b->Cancel();
+    FGuardado->EmUso = false;
+  }
+  TBufferEstorno(const TBufferEstorno&) = delete;
+  TBufferEstorno& operator=(const TBufferEstorno&) = delete;
+  TClientDataSet* get() const { return FGuardado ? FGuardado->Buffer.get() : FProprio.get(); }
+
+private:
+  std::shared_ptr<const TEstornoBuffer> FGuardado;
+  std::unique_ptr<TClientDataSet> FProprio;
+};
 
 // Runs F in the database's open transaction, or in one of its own.
 template <typename F> void EstornoTransacao(F&& Funcao)
@@ -146,7 +190,7 @@ private:
   TContaEstorno FContraDebito, FContraCredito;
   Currency FTotal;
   QDate FInicio, FFim, FData;
-  std::unique_ptr<TClientDataSet> FLinha, FRateio;
+  std::unique_ptr<TBufferEstorno> FLinha, FRateio;
   // the line numbers drawn for the batch and not used yet
   int FProximaLinha = 0;
   int FLinhasReservadas = 0;
@@ -264,7 +308,7 @@ void TEstorno::Contrapartidas()
 void TEstorno::Linha(TDataSet* L, TDataSet* Par)
 {
   const int decimais = ParametrosPecuno()->NumCasasDecimais;
-  TDataSet* b = FLinha.get();
+  TDataSet* b = FLinha->get();
   auto campo = [&](const char* Nome) { return b->FieldByName(QString::fromLatin1(Nome)); };
   auto atribui = [&](const char* Nome, const QVariant& Valor) {
     if (TField* f = b->FindField(QString::fromLatin1(Nome)))
@@ -373,7 +417,7 @@ void TEstorno::Rateios(TDataSet* L, const QVariant& CodColConta, const QString& 
                                EstornoCampo(L, "CODCOLCONTA"), EstornoCampo(L, "CODCONTA")});
   const int decimais = ParametrosPecuno()->NumCasasDecimais;
   for (; !q->Eof(); q->Next()) {
-    TDataSet* r = FRateio.get();
+    TDataSet* r = FRateio->get();
     r->Append();
     r->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(FColigada);
     r->FieldByName(QStringLiteral("CODLOTE"))->SetAsInteger(FLote);
@@ -464,8 +508,8 @@ void TEstorno::Executa(TDataSet* Debito, TDataSet* Credito, const QDate& DataEst
     } else if (integracao.trimmed() != u"F") {
       throw Exception(QStringLiteral("Este lote não foi gerado pelo QX Pecuno."));
     }
-    FLinha = EstornoBuffer(QStringLiteral("CLCTLOTE"));
-    FRateio = EstornoBuffer(QStringLiteral("CRATEIOLC"));
+    FLinha = std::make_unique<TBufferEstorno>(QStringLiteral("CLCTLOTE"));
+    FRateio = std::make_unique<TBufferEstorno>(QStringLiteral("CRATEIOLC"));
     Contrapartidas();
     auto visiveis = [](TDataSet* D) { return D && D->Active() ? D->RecordCount() : 0; };
     const bool umaLinha = UmPar && visiveis(Debito) == 1 && visiveis(Credito) == 1;

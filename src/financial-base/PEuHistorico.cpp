@@ -35,6 +35,19 @@ void HistTroca(const char* Tag, const QString& Valor, QString& Texto)
   Texto = SubstituiTag(QLatin1String(Tag), Valor, Texto);
 }
 
+// HistTroca with the text of the column Nome of D; the column must exist, its text is made
+// only when the text holds the tag.
+void HistTrocaCampo(const QString& Tag, TDataSet* D, const QString& Nome, QString& Texto)
+{
+  TField* f = D->FieldByName(Nome);
+  if (Texto.contains(Tag, Qt::CaseInsensitive))
+    Texto = SubstituiTag(Tag, f->AsString(), Texto);
+}
+void HistTrocaCampo(const char* Tag, TDataSet* D, const char* Nome, QString& Texto)
+{
+  HistTrocaCampo(QLatin1String(Tag), D, QLatin1String(Nome), Texto);
+}
+
 // Replaces "[<Prefixo>" + column + "]" by the columns of the query's row (empty without row).
 void HistColunas(const QString& Prefixo, TDataSet* Q, QString& Texto)
 {
@@ -116,7 +129,7 @@ void MontaHistoricoLancamento(const QString& Template, TDataSet* L, int IdLan, Q
   const int atual = CodColigadaAtual();
   const QVariant colCfo = L->FieldByName(QStringLiteral("CODCOLCFO"))->AsVariant();
   const QVariant codCfo = L->FieldByName(QStringLiteral("CODCFO"))->AsVariant();
-  HistTroca("[CCF]", HistCampo(L, "CODCFO"), h);
+  HistTrocaCampo("[CCF]", L, "CODCFO", h);
   if (HistTem(t, QStringLiteral("[FAN]")))
     HistTroca("[FAN]",
               HistLookup(QStringLiteral("SELECT NOMEFANTASIA FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
@@ -133,8 +146,8 @@ void MontaHistoricoLancamento(const QString& Template, TDataSet* L, int IdLan, Q
               HistLookup(QStringLiteral("SELECT CGCCFO FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
                          {colCfo, codCfo}),
               h);
-  HistTroca("[NUM]", HistCampo(L, "NUMERODOCUMENTO"), h);
-  HistTroca("[HIS]", HistCampo(L, "HISTORICO"), h);
+  HistTrocaCampo("[NUM]", L, "NUMERODOCUMENTO", h);
+  HistTrocaCampo("[HIS]", L, "HISTORICO", h);
   if (HistTem(t, QStringLiteral("[HEX]")) || HistTem(t, QStringLiteral("[NOC]"))) {
     const QVariantList chave{L->FieldByName(QStringLiteral("CODCOLXCX"))->AsVariant(),
                              L->FieldByName(QStringLiteral("IDXCX"))->AsVariant()};
@@ -155,24 +168,24 @@ void MontaHistoricoLancamento(const QString& Template, TDataSet* L, int IdLan, Q
     HistTroca("[DVF]", d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(), h);
   }
   HistTroca("[MDC]", HistCampo(L, "MESDECOMPETENCIA").mid(3, 7), h);
-  HistTroca("[NCH]", HistCampo(L, "NUMEROCHEQUE"), h);
-  HistTroca("[EMI]", HistCampo(L, "DATAEMISSAO"), h);
-  HistTroca("[VEN]", HistCampo(L, "DATAVENCIMENTO"), h);
-  HistTroca("[SNU]", HistCampo(L, "SEGUNDONUMERO"), h);
-  HistTroca("[CHA]", HistCampo(L, "CHAPA"), h);
+  HistTrocaCampo("[NCH]", L, "NUMEROCHEQUE", h);
+  HistTrocaCampo("[EMI]", L, "DATAEMISSAO", h);
+  HistTrocaCampo("[VEN]", L, "DATAVENCIMENTO", h);
+  HistTrocaCampo("[SNU]", L, "SEGUNDONUMERO", h);
+  HistTrocaCampo("[CHA]", L, "CHAPA", h);
   const QVariant coligada = L->FieldByName(QStringLiteral("CODCOLIGADA"))->AsVariant();
   if (HistTem(t, QStringLiteral("[FUN]")))
     HistTroca("[FUN]",
               HistLookup(QStringLiteral("SELECT NOME FROM PFUNC WHERE CODCOLIGADA = :1 AND CHAPA = :2"),
                          {coligada, L->FieldByName(QStringLiteral("CHAPA"))->AsVariant()}),
               h);
-  HistTroca("[TDO]", HistCampo(L, "CODTDO"), h);
+  HistTrocaCampo("[TDO]", L, "CODTDO", h);
   if (HistTem(t, QStringLiteral("[DTD]")))
     HistTroca("[DTD]",
               HistLookup(QStringLiteral("SELECT DESCRICAO FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
                          {coligada, L->FieldByName(QStringLiteral("CODTDO"))->AsVariant()}),
               h);
-  HistTroca("[CXA]", HistCampo(L, "CODCXA"), h);
+  HistTrocaCampo("[CXA]", L, "CODCXA", h);
   if (HistTem(t, QStringLiteral("[DCX]")))
     HistTroca("[DCX]",
               HistLookup(QStringLiteral("SELECT DESCRICAO FROM FCXA WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
@@ -180,8 +193,7 @@ void MontaHistoricoLancamento(const QString& Template, TDataSet* L, int IdLan, Q
                           L->FieldByName(QStringLiteral("CODCXA"))->AsVariant()}),
               h);
   for (int n = 1; n <= 5; ++n)
-    h = SubstituiTag(QStringLiteral("[CT%1]").arg(n), L->FieldByName(QStringLiteral("CODTB%1PCN").arg(n))->AsString(),
-                     h);
+    HistTrocaCampo(QStringLiteral("[CT%1]").arg(n), L, QStringLiteral("CODTB%1PCN").arg(n), h);
   for (int n = 1; n <= 5; ++n) {
     const QString tag = QStringLiteral("[DT%1]").arg(n);
     if (HistTem(t, tag))
@@ -192,15 +204,15 @@ void MontaHistoricoLancamento(const QString& Template, TDataSet* L, int IdLan, Q
           h);
   }
   for (int n = 1; n <= 5; ++n)
-    h = SubstituiTag(QStringLiteral("[DO%1]").arg(n), L->FieldByName(QStringLiteral("DATAOP%1").arg(n))->AsString(), h);
+    HistTrocaCampo(QStringLiteral("[DO%1]").arg(n), L, QStringLiteral("DATAOP%1").arg(n), h);
   if (HistTem(t, QStringLiteral("[REF]")))
-    HistTroca("[REF]", HistCampo(L, "IDLAN"), h);
-  HistTroca("[DCH]", HistCampo(L, "DATACHEQUE"), h);
-  HistTroca("[BAI]", HistCampo(L, "DATABAIXA"), h);
-  HistTroca("[DCI]", HistCampo(L, "DATACONTABILIZ"), h);
-  HistTroca("[DCB]", HistCampo(L, "DATACONTABILIZBX"), h);
-  HistTroca("[NCI]", HistCampo(L, "NUMEROCONTABIL"), h);
-  HistTroca("[NCB]", HistCampo(L, "NUMCONTABILBX"), h);
+    HistTrocaCampo("[REF]", L, "IDLAN", h);
+  HistTrocaCampo("[DCH]", L, "DATACHEQUE", h);
+  HistTrocaCampo("[BAI]", L, "DATABAIXA", h);
+  HistTrocaCampo("[DCI]", L, "DATACONTABILIZ", h);
+  HistTrocaCampo("[DCB]", L, "DATACONTABILIZBX", h);
+  HistTrocaCampo("[NCI]", L, "NUMEROCONTABIL", h);
+  HistTrocaCampo("[NCB]", L, "NUMCONTABILBX", h);
   const QString ccusto = HistCampo(L, "CODCCUSTO");
   const QString depto = HistCampo(L, "CODDEPARTAMENTO");
   HistTroca("[CCU]", ccusto, h);
@@ -216,7 +228,7 @@ void MontaHistoricoLancamento(const QString& Template, TDataSet* L, int IdLan, Q
                                         "CODFILIAL = :3"),
                          {atual, depto, L->FieldByName(QStringLiteral("CODFILIAL"))->AsVariant()}),
               h);
-  HistTroca("[REC]", HistCampo(L, "CODRECEITA"), h);
+  HistTrocaCampo("[REC]", L, "CODRECEITA", h);
   if (HistTem(t, QStringLiteral("[NEC]")))
     HistTroca("[NEC]",
               HistLookup(QStringLiteral("SELECT NOME FROM TEVENTOSCONT WHERE CODCOLIGADA = :1 AND CODEVENTO = :2"),
@@ -228,8 +240,7 @@ void MontaHistoricoLancamento(const QString& Template, TDataSet* L, int IdLan, Q
                          {coligada, L->FieldByName(QStringLiteral("CODEVENTOBAIXA"))->AsVariant()}),
               h);
   for (int n = 1; n <= 3; ++n)
-    h = SubstituiTag(QStringLiteral("[AL%1]").arg(n),
-                     L->FieldByName(QStringLiteral("CAMPOALFAOP%1").arg(n))->AsString(), h);
+    HistTrocaCampo(QStringLiteral("[AL%1]").arg(n), L, QStringLiteral("CAMPOALFAOP%1").arg(n), h);
   const int id = L->State() == dsInsert && IdLan >= 1 ? IdLan : L->FieldByName(QStringLiteral("IDLAN"))->AsInteger();
   HistComplementares(QStringLiteral("FLANCOMPL"), "IDLAN", coligada.toInt(), id, h);
   Historico = h.left(kHistTamanho);

@@ -442,38 +442,47 @@ void TLancamento::ConsisteValores()
 void TLancamento::ConsisteDominios()
 {
   struct Dominio {
-    const char* coluna;
+    QString coluna;
     QStringList valores;
+  };
+  // the fixed domains are made once; the two of the company are checked after them
+  static const Dominio dominios[] = {
+      {QStringLiteral("LIBAUTORIZADA"), {QStringLiteral("0"), QStringLiteral("1")}},
+      {QStringLiteral("CANCELADOFAT"), {QStringLiteral("0"), QStringLiteral("1")}},
+      {QStringLiteral("FATURADOFAT"), {QStringLiteral("0"), QStringLiteral("1")}},
+      {QStringLiteral("TEMCHEQUEPARCIAL"), {QStringLiteral("0"), QStringLiteral("1")}},
+      {QStringLiteral("TIPOJUROSDIA"), {QStringLiteral("0"), QStringLiteral("1")}},
+      {QStringLiteral("REEMBOLSAVEL"), {QStringLiteral("0"), QStringLiteral("1")}},
+      {QStringLiteral("BAIXAAUTORIZADA"), {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}},
+      {QStringLiteral("NFOUDUP"), {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
+      {QStringLiteral("STATUSLAN"),
+       {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
+      {QStringLiteral("PAGREC"), {QStringLiteral("1"), QStringLiteral("2")}},
+      {QStringLiteral("TIPOCONTABILLAN"),
+       {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}},
+      {QStringLiteral("CNABSTATUS"),
+       {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}},
+      {QStringLiteral("STATUSEXPORTACAO"),
+       {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+        QStringLiteral("5")}},
+      {QStringLiteral("TIPOSAC"), {QStringLiteral("A"), QStringLiteral("R"), QStringLiteral("a"), QStringLiteral("r")}},
+      {QStringLiteral("SERVEXTRA"),
+       {QStringLiteral("S"), QStringLiteral("s"), QStringLiteral("N"), QStringLiteral("n")}},
+      {QStringLiteral("EMITIDO"), {QStringLiteral("S"), QStringLiteral("s"), QStringLiteral("N"), QStringLiteral("n")}},
+      {QStringLiteral("STATUSEXTRATO"), {QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("12")}},
+  };
+  const auto confere = [this](const QString& Coluna, const QStringList& Valores) {
+    TField* f = FLan->FindField(Coluna);
+    if (f && !f->IsNull() && !Valores.contains(f->AsString()))
+      throw Exception(
+          QStringLiteral("Valor \"%1\" é inválido para o campo \"%2\".").arg(f->AsString(), f->DisplayName()));
   };
   const QString coligada = Campo(FLan, "CODCOLIGADA")->AsString();
   const QString atual = QString::number(PEDadosApp()->GetCodColigada());
-  const Dominio dominios[] = {
-      {"LIBAUTORIZADA", {"0", "1"}},
-      {"CANCELADOFAT", {"0", "1"}},
-      {"FATURADOFAT", {"0", "1"}},
-      {"TEMCHEQUEPARCIAL", {"0", "1"}},
-      {"TIPOJUROSDIA", {"0", "1"}},
-      {"REEMBOLSAVEL", {"0", "1"}},
-      {"BAIXAAUTORIZADA", {"0", "1", "2"}},
-      {"NFOUDUP", {"0", "1", "2", "3"}},
-      {"STATUSLAN", {"0", "1", "2", "3"}},
-      {"PAGREC", {"1", "2"}},
-      {"TIPOCONTABILLAN", {"0", "1", "2", "3", "4"}},
-      {"CNABSTATUS", {"0", "1", "2", "3", "4"}},
-      {"STATUSEXPORTACAO", {"0", "1", "2", "3", "4", "5"}},
-      {"TIPOSAC", {"A", "R", "a", "r"}},
-      {"SERVEXTRA", {"S", "s", "N", "n"}},
-      {"EMITIDO", {"S", "s", "N", "n"}},
-      {"STATUSEXTRATO", {"0", "7", "12"}},
-      {"CODCOLCFO", {"0", coligada}},
-      {"CODCOLCXA", {"0", atual}},
-  };
-  for (const Dominio& d : dominios) {
-    TField* f = FLan->FindField(QString::fromLatin1(d.coluna));
-    if (f && !f->IsNull() && !d.valores.contains(f->AsString()))
-      throw Exception(
-          QStringLiteral("Valor \"%1\" é inválido para o campo \"%2\".").arg(f->AsString(), f->DisplayName()));
-  }
+  for (const Dominio& d : dominios)
+    confere(d.coluna, d.valores);
+  confere(QStringLiteral("CODCOLCFO"), {QStringLiteral("0"), coligada});
+  confere(QStringLiteral("CODCOLCXA"), {QStringLiteral("0"), atual});
 }
 
 void TLancamento::ConsisteObrigatorios()

@@ -45,6 +45,13 @@ bool IsTemporal(const QVariant& v)
 double ToNumber(const QVariant& v, bool& Ok)
 {
   Ok = true;
+  // the kinds fields hold most, read without a conversion
+  switch (v.typeId()) {
+  case QMetaType::Int: return *static_cast<const int*>(v.constData());
+  case QMetaType::LongLong: return double(*static_cast<const qlonglong*>(v.constData()));
+  case QMetaType::Double: return *static_cast<const double*>(v.constData());
+  default: break;
+  }
   if (v.typeId() == qMetaTypeId<Currency>())
     return v.value<Currency>().ToDouble();
   if (v.typeId() == QMetaType::QString) {

@@ -7,6 +7,7 @@
 #include "TQuery.h"
 #include "core/Exception.h"
 #include <QtCore/QRegularExpression>
+#include <QtCore/QPointer>
 #include <QtCore/QSet>
 
 TDataSetUpdateObject::TDataSetUpdateObject(QObject* Owner) : QObject(Owner) {}
@@ -200,6 +201,22 @@ struct TUpdateSQL::TCheckPlan {
   QHash<QByteArray, QStringList> Shapes;  // the statement of each shape, by its NULL marks
 };
 
+// The field each parameter of a kind's statement takes its value from, worked out once for the
+// statement's parameters and the dataset's fields: each record only reads the values.
+struct TUpdateSQL::TParamPlan {
+  struct TBind {
+    TParam* Param;
+    QString Name;  // the parameter's name when the plan was made
+    TField* Field;  // nullptr: no field of that name, the parameter is left as it is
+    QString FieldName;  // the field's name when the plan was made
+    bool Old;
+  };
+  QPointer<TDataSet> DataSet;
+  quint64 Fields = 0;
+  int FieldCount = 0;
+  QList<TBind> Binds;
+};
+
 TUpdateSQL::TUpdateSQL(QObject* Owner) : TDataSetUpdateObject(Owner) {}
 
 TUpdateSQL::~TUpdateSQL()
@@ -353,16 +370,39 @@ void TUpdateSQL::SetParams(TUpdateKind UpdateKind)
   TDataSet* ds = DataSet();
   if (!ds)
     return;
-  for (TParam* p : *Query(UpdateKind)->Params()) {
-    QString name = p->Name;
-    const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
-    if (old)
-      name = name.mid(4);
-    TField* f = ds->FindField(name);
-    if (!f)
-      continue;
-    p->AssignFieldValue(f, old ? f->OldValue() : f->NewValue());
+  const TParams* params = Query(UpdateKind)->Params();
+  const TFields* fields = ds->Fields();
+  std::unique_ptr<TParamPlan>& plan = FParamPlans[int(UpdateKind)];
+  const auto valid = [&] {
+    if (!plan || plan->DataSet.data() != ds || plan->Fields != fields->Generation() ||
+        plan->FieldCount != fields->Count() || plan->Binds.size() != params->Count())
+      return false;
+    qsizetype i = 0;
+    for (TParam* p : *params) {
+      const TParamPlan::TBind& b = plan->Binds.at(i++);
+      if (b.Param != p || b.Name != p->Name || (b.Field && b.FieldName != b.Field->FieldName))
+        return false;
+    }
+    return true;
+  };
+  if (!valid()) {
+    auto fresh = std::make_unique<TParamPlan>();
+    fresh->DataSet = ds;
+    fresh->Fields = fields->Generation();
+    fresh->FieldCount = fields->Count();
+    for (TParam* p : *params) {
+      QString name = p->Name;
+      const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+      if (old)
+        name = name.mid(4);
+      TField* f = ds->FindField(name);
+      fresh->Binds.append({p, p->Name, f, f ? f->FieldName : QString(), old});
+    }
+    plan = std::move(fresh);
   }
+  for (const TParamPlan::TBind& b : plan->Binds)
+    if (b.Field)
+      b.Param->AssignFieldValue(b.Field, b.Old ? b.Field->OldValue() : b.Field->NewValue());
 }
 
 void TUpdateSQL::ExecSQL(TUpdateKind UpdateKind)

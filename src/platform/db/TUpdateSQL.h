@@ -72,9 +72,11 @@ private:
   const TParsed& Parsed(TUpdateKind UpdateKind);
   struct TCheck;
   struct TCheckPlan;
+  struct TParamPlan;
   TQuery* FQueries[3] = {nullptr, nullptr, nullptr};
   std::unique_ptr<TParsed> FParsed[3];
   std::unique_ptr<TCheckPlan> FPlans[3];
+  std::unique_ptr<TParamPlan> FParamPlans[3];
   // While Apply writes a record, the statement of its kind is made once for it.
   bool FHeld[3] = {false, false, false};
   QHash<QString, QStringList> FColumns;  // of the tables deleted from
