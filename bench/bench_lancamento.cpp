@@ -167,6 +167,9 @@ void Modulo(benchmark::State& State, TTarget* T, bool TransacaoInteira)
          {m.qLanCompl, m.qLanContDeb, m.qLanContCred, m.qLanRat, m.qLanRatCCu, m.qLanRatDep, m.qTrbLan, m.qRelLan})
       if (!d->Active())
         d->Open();
+    // the statistics follow the rows written, as in a database in use
+    if (numero % 100 == 0)
+      qxbench::Estatisticas(*db);
     State.ResumeTiming();
     if (TransacaoInteira)
       db->StartTransaction();
