@@ -651,8 +651,11 @@ void TfPEmLanBase::AplicaAtualizacoes()
         SetRecordSavepoints(Db, true);
     }
   } guarda{db, marca};
+  // a transaction undone whole on failure needs no mark to go back to
+  const bool savepoint = marca && !TransacaoDesfeitaInteira;
   if (marca) {
-    db->Execute(QStringLiteral("SAVEPOINT QXLANCAMENTOS"), {});
+    if (savepoint)
+      db->Execute(QStringLiteral("SAVEPOINT QXLANCAMENTOS"), {});
     SetRecordSavepoints(db, false);
   }
   QSet<const TDataSet*> passaram;
@@ -670,7 +673,8 @@ void TfPEmLanBase::AplicaAtualizacoes()
       AplicaAlteracoesSeAberto(d, passaram, FComAlteracoes);
     if (marca) {
       SetRecordSavepoints(db, true);
-      db->Execute(QStringLiteral("RELEASE SAVEPOINT QXLANCAMENTOS"), {});
+      if (savepoint)
+        db->Execute(QStringLiteral("RELEASE SAVEPOINT QXLANCAMENTOS"), {});
       guarda.Ativa = false;
     }
     for (TDataSet* d : ordem)
@@ -679,7 +683,7 @@ void TfPEmLanBase::AplicaAtualizacoes()
     EsqueceConsultasLinhas();
   } catch (const Exception& e) {
     FPassoExclusao = false;
-    if (guarda.Ativa && db->InTransaction()) {
+    if (guarda.Ativa && savepoint && db->InTransaction()) {
       SetRecordSavepoints(db, true);
       guarda.Ativa = false;
       try {
