@@ -648,8 +648,11 @@ void TfPEmLanBase::AplicaAtualizacoes()
         SetRecordSavepoints(Db, true);
     }
   } guarda{db, marca};
+  // a transaction undone whole on failure needs no mark to go back to
+  const bool savepoint = marca && !TransacaoDesfeitaInteira;
   if (marca) {
-    db->Execute(QStringLiteral("SAVEPOINT QXRECORD"), {});
+    if (savepoint)
+      db->Execute(QStringLiteral("SAVEPOINT QXRECORD"), {});
     SetRecordSavepoints(db, false);
   }
   QSet<const TDataSet*> passaram;
@@ -667,7 +670,8 @@ void TfPEmLanBase::AplicaAtualizacoes()
       AplicaAlteracoesSeAberto(d, passaram, FComAlteracoes);
     if (marca) {
       SetRecordSavepoints(db, true);
-      db->Execute(QStringLiteral("RELEASE SAVEPOINT QXRECORD"), {});
+      if (savepoint)
+        db->Execute(QStringLiteral("RELEASE SAVEPOINT QXRECORD"), {});
       guarda.Ativa = false;
     }
     for (TDataSet* d : ordem)
@@ -676,7 +680,7 @@ void TfPEmLanBase::AplicaAtualizacoes()
     EsqueceConsultasLinhas();
   } catch (const Exception& e) {
     FPassoExclusao = false;
-    if (guarda.Ativa && db->InTransaction()) {
+    if (guarda.Ativa && savepoint && db->InTransaction()) {
       SetRecordSavepoints(db, true);
       guarda.Ativa = false;
       try {

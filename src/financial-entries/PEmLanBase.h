@@ -131,6 +131,9 @@ public:
 protected:
   // The entry query, the record of datasets and the entry object.
   void Inicializa();
+  // Set while the transaction the apply runs in is undone whole by its owner on any failure:
+  // the apply sets no savepoint of its own then.
+  bool TransacaoDesfeitaInteira = false;
 
 private:
   void CriaComplemento();

@@ -85,6 +85,14 @@ void TfPEmBaixa::GravaBaixa(bool Cheque, bool Varios, bool GeraExtrato)
   const bool inicio = !db->InTransaction();
   if (inicio)
     db->StartTransaction();
+  // a failure rolls back this transaction whole: the writes of the entries need no savepoint
+  struct TDesfeitaInteira {
+    bool& Valor;
+    const bool Antes;
+    ~TDesfeitaInteira() { Valor = Antes; }
+  } desfeita{TransacaoDesfeitaInteira, TransacaoDesfeitaInteira};
+  if (inicio)
+    TransacaoDesfeitaInteira = true;
   try {
     if (bc::EmEdicao(qLan))
       qLan->Post();

@@ -476,6 +476,40 @@ TEST_P(BaixaLan, NumeroDaParcela)
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FRELLAN WHERE TIPOREL = 11")).toInt(), 2);
 }
 
+// The database refuses the remainder's row after the entry and its line were written: entries,
+// lines, balances and relations stay as they were, and the same facade settles the entry next.
+TEST_P(BaixaLan, ParcelaRecusadaPeloBancoNaoGravaNada)
+{
+  Entrada(1001, 2000, 1);
+  Entrada(1002, 2000, 1);
+  const auto parcial = [](TBxLan& bx) {
+    bx.SetDataBaixa(kVencimento);
+    bx.SetValorBaixa(C(1500));
+    bx.SetVencimentoParcela(QDate(2025, 4, 10));
+  };
+  ASSERT_EQ(Baixa(1001, parcial), QString());
+  const int resto = Valor(QStringLiteral("SELECT IDLANREL FROM FRELLAN WHERE IDLAN = 1001 AND TIPOREL = 11")).toInt();
+  ASSERT_GT(resto, 0);
+  // the number the next remainder draws is taken already
+  Entrada(resto + 1, 10, 1);
+  const QString antes = Foto();
+  TBxLan bx;
+  parcial(bx);
+  QString erro;
+  try {
+    bx.Baixar(1002);
+  } catch (const Exception& e) {
+    erro = e.Message();
+  }
+  EXPECT_TRUE(erro.startsWith(QStringLiteral("Já existe um lançamento com o número"))) << qPrintable(erro);
+  EXPECT_EQ(Foto(), antes);
+  bx.SetValorBaixa(Currency());
+  bx.Baixar(1002);
+  EXPECT_EQ(Lan(1002, "STATUSLAN").toInt(), 1);
+  EXPECT_EQ(LanC(1002, "VALORBAIXADO"), C(2000));
+  EXPECT_EQ(Saldo(QStringLiteral("CX1")), C(3500));
+}
+
 // A request that names neither the remainder's number nor its type: the remainder keeps the
 // entry's document type and gets a number of its own.
 TEST_P(BaixaLan, ParcelaSemNumeroNemTipo)
