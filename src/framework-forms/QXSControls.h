@@ -493,6 +493,9 @@ private:
   TQXSDBGrid* FGrid = nullptr;
   bool FVisible = true;
   bool FTitleFromField = false;  // added without a title: the field's label, once it exists
+  // the field Field() found last and its place among the data set's fields
+  mutable TField* FFieldFound = nullptr;
+  mutable int FFieldAt = -1;
   // the title, its font, the header's font and sort marks FFitWidth was measured for
   bool FFitMeasured = false;
   QString FFitCaption;

@@ -74,7 +74,18 @@ private:
 TField* TColumn::Field() const
 {
   TDataSet* ds = FGrid ? FGrid->DataSet() : nullptr;
-  return ds && ds->Active() && !FieldName.isEmpty() ? ds->FindField(FieldName) : nullptr;
+  if (!ds || !ds->Active() || FieldName.isEmpty())
+    return nullptr;
+  // every cell asks: the field found last is taken while the data set holds it at the same
+  // place under the same name
+  if (FFieldAt >= 0 && FFieldAt < ds->FieldCount()) {
+    TField* f = ds->Fields(FFieldAt);
+    if (f == FFieldFound && f->FieldName == FieldName)
+      return f;
+  }
+  FFieldFound = ds->FindField(FieldName);
+  FFieldAt = FFieldFound && FFieldFound->FieldName == FieldName ? FFieldFound->Index() : -1;
+  return FFieldFound;
 }
 
 void TColumn::SetVisible(bool Value)
@@ -122,7 +133,8 @@ QVariant TQXSDataSetModel::data(const QModelIndex& Index, int Role) const
   TDataSet* ds = FGrid->DataSet();
   if (!ds || !ds->Active() || Index.row() >= ds->LoadedRecordCount())
     return QVariant();
-  TField* f = FGrid->Columns(Index.column())->Field();
+  const TColumn* column = FGrid->Columns(Index.column());
+  TField* f = column->Field();
   if (!f)
     return QVariant();
   if (Role == Qt::TextAlignmentRole) {
@@ -131,21 +143,22 @@ QVariant TQXSDataSetModel::data(const QModelIndex& Index, int Role) const
                                                  : Qt::AlignLeft;
     return int(h | Qt::AlignVCenter);
   }
+  // guarded as a slot is, without a guard made for every cell
   QString text;
-  QX_GUARD({
-    ds->SetDisplayRecord(Index.row());
-    try {
-      text = f->DisplayText();
-      if (FGrid->Columns(Index.column())->SimNao && !f->IsNull()) {
-        const QString v = f->AsString().trimmed().toUpper();
-        text = v == u"1" || v == u"T" || v == u"S" || v == u"TRUE" ? QStringLiteral("Sim") : QStringLiteral("Não");
-      }
-    } catch (...) {
-      ds->SetDisplayRecord(-1);
-      throw;
+  ds->SetDisplayRecord(Index.row());
+  try {
+    text = f->DisplayText();
+    if (column->SimNao && !f->IsNull()) {
+      const QString v = f->AsString().trimmed().toUpper();
+      text = v == u"1" || v == u"T" || v == u"S" || v == u"TRUE" ? QStringLiteral("Sim") : QStringLiteral("Não");
     }
+  } catch (const EAbort&) {
+  } catch (...) {
     ds->SetDisplayRecord(-1);
-  });
+    Application->HandleException(std::current_exception());
+    return text;
+  }
+  ds->SetDisplayRecord(-1);
   return text;
 }
 

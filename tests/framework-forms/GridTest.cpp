@@ -46,6 +46,32 @@ private:
 
 QString Cell(TQXSDBGrid& G, int Row, int Col) { return G.model()->data(G.model()->index(Row, Col)).toString(); }
 
+// Rows of ID and NOME, or of NOME, CODIGO and ID when opened reordered.
+class TReorderedDataSet : public TDataSet {
+public:
+  bool Reordered = false;
+
+protected:
+  void InternalInitFieldDefs() override
+  {
+    FieldDefs()->Clear();
+    if (Reordered) {
+      FieldDefs()->Add("NOME", ftString, 20);
+      FieldDefs()->Add("CODIGO", ftInteger);
+    }
+    FieldDefs()->Add("ID", ftInteger);
+    if (!Reordered)
+      FieldDefs()->Add("NOME", ftString, 20);
+  }
+  bool InternalFetch(int, QList<QVariantList>& Rows) override
+  {
+    for (int i = 1; i <= 3; ++i)
+      Rows.append(Reordered ? QVariantList{QStringLiteral("R%1").arg(i), i * 10, i}
+                            : QVariantList{i, QStringLiteral("N%1").arg(i)});
+    return false;
+  }
+};
+
 QString Title(TQXSDBGrid& G, int Col) { return G.model()->headerData(Col, Qt::Horizontal).toString(); }
 
 TEST(Grid, ShowsRowsAsTheyAreFetchedAndFollowsTheDataSet)
@@ -85,6 +111,38 @@ TEST(Grid, ShowsRowsAsTheyAreFetchedAndFollowsTheDataSet)
   ds.Cancel();
   ds.Close();
   EXPECT_EQ(grid.model()->rowCount(), 0);
+}
+
+// A column's cells follow its field by name when the data set is opened again with other
+// fields, in another order, and when it changes data set.
+TEST(Grid, ColumnCellsFollowTheirFieldThroughReopensAndDataSets)
+{
+  qxui::App();
+  TReorderedDataSet ds;
+  TQXSDataSource src;
+  src.SetDataSet(&ds);
+  TQXSDBGrid grid;
+  grid.SetDataSource(&src);
+  grid.AddColumn(QStringLiteral("NOME"));
+  grid.AddColumn(QStringLiteral("ID"));
+  ds.Open();
+  EXPECT_EQ(Cell(grid, 0, 0), "N1");
+  EXPECT_EQ(Cell(grid, 2, 1), "3");
+  ds.Close();
+  EXPECT_EQ(Cell(grid, 0, 0), QString());
+  ds.Reordered = true;
+  ds.Open();
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(Cell(grid, r, 0), QStringLiteral("R%1").arg(r + 1));
+    EXPECT_EQ(Cell(grid, r, 1), QString::number(r + 1));
+  }
+  TBlockDataSet outro(2);
+  outro.Open();
+  src.SetDataSet(&outro);
+  EXPECT_EQ(Cell(grid, 1, 0), "N2");
+  EXPECT_EQ(Cell(grid, 1, 1), "2");
+  src.SetDataSet(&ds);
+  EXPECT_EQ(Cell(grid, 1, 0), "R2");
 }
 
 TEST(Grid, CtrlEndGoesToTheLastRecordOfRowsNotReadYet)

@@ -150,6 +150,33 @@ TEST_F(FieldFixture, NullsReadAsEmptyDefaults)
   EXPECT_TRUE(F("S")->IsNull());
 }
 
+// Number masks as a table, each case formatted between the others so no mask's reading is
+// taken for another's.
+TEST(FormatFloat, MasksOneAfterAnother)
+{
+  struct Caso {
+    const char* Mascara;
+    double Valor;
+    const char* Texto;
+  };
+  const Caso casos[] = {
+      {"#,##0.00", 1234.5, "1.234,50"},
+      {"0.###", 1234.5, "1234,5"},
+      {"#,##0.00;(#,##0.00);zero", -5, "(5,00)"},
+      {"#,##0.00;(#,##0.00);zero", 0, "zero"},
+      {"0000", 7, "0007"},
+      {"\"R$ \"#,##0.00", 10, "R$ 10,00"},
+      {"#,##0.00;;-", 0.001, "-"},
+      {"#,##0.00", -0.001, "0,00"},
+      {"#,##0.00", -1234567.891, "-1.234.567,89"},
+      {"", 2.5, "2,5"},
+  };
+  for (int volta = 0; volta < 2; ++volta)
+    for (const Caso& c : casos)
+      EXPECT_EQ(DbConvert::FormatFloat(QString::fromUtf8(c.Mascara), c.Valor), QString::fromUtf8(c.Texto))
+          << c.Mascara << " " << c.Valor;
+}
+
 TEST_F(FieldFixture, TextAndDisplayText)
 {
   F("F")->SetAsFloat(1234.5);

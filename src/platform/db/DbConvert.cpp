@@ -78,9 +78,17 @@ QString GroupThousands(const QString& Digits)
   return out;
 }
 
-QString FormatSection(const QString& Section, double Value)
+// A section of a number mask read once: literals before the first and after the last
+// placeholder, the placeholders' digits in between.
+struct TSecaoMascara {
+  bool SoLiteral = false;
+  QString Prefixo, Sufixo;
+  bool Milhares = false;
+  int MinInteiros = 0, MinDecimais = 0, MaxDecimais = 0;
+};
+
+TSecaoMascara LeSecao(const QString& Section)
 {
-  // Literals before the first and after the last placeholder; placeholders in between.
   int first = -1, last = -1;
   bool quoted = false;
   QChar quote;
@@ -121,38 +129,86 @@ QString FormatSection(const QString& Section, double Value)
     }
     return out;
   };
-  if (first < 0)
-    return literal(Section);
-  const QString prefix = literal(Section.left(first));
-  const QString suffix = literal(Section.mid(last + 1));
+  TSecaoMascara m;
+  if (first < 0) {
+    m.SoLiteral = true;
+    m.Prefixo = literal(Section);
+    return m;
+  }
+  m.Prefixo = literal(Section.left(first));
+  m.Sufixo = literal(Section.mid(last + 1));
   const QString body = Section.mid(first, last - first + 1);
   const int dot = body.indexOf(u'.');
   const QString intPart = dot < 0 ? body : body.left(dot);
   const QString decPart = dot < 0 ? QString() : body.mid(dot + 1);
-  const bool thousands = intPart.contains(u',');
-  const int minInt = intPart.count(u'0');
-  const int reqDec = decPart.count(u'0');
-  const int maxDec = reqDec + decPart.count(u'#');
+  m.Milhares = intPart.contains(u',');
+  m.MinInteiros = intPart.count(u'0');
+  m.MinDecimais = decPart.count(u'0');
+  m.MaxDecimais = m.MinDecimais + decPart.count(u'#');
+  return m;
+}
 
-  QString num = RoundDecimalText(Value, maxDec);
+QString FormatSection(const TSecaoMascara& M, double Value)
+{
+  if (M.SoLiteral)
+    return M.Prefixo;
+  QString num = RoundDecimalText(Value, M.MaxDecimais);
   QString ip = num, dp;
   const int p = num.indexOf(u'.');
   if (p >= 0) {
     ip = num.left(p);
     dp = num.mid(p + 1);
   }
-  while (dp.size() > reqDec && dp.endsWith(u'0'))
+  while (dp.size() > M.MinDecimais && dp.endsWith(u'0'))
     dp.chop(1);
   while (ip.startsWith(u'0') && ip.size() > 0)
     ip.remove(0, 1);
-  while (ip.size() < minInt)
+  while (ip.size() < M.MinInteiros)
     ip.prepend(u'0');
-  if (thousands)
+  if (M.Milhares)
     ip = GroupThousands(ip);
   QString out = ip;
   if (!dp.isEmpty())
     out += u',' + dp;
-  return prefix + out + suffix;
+  return M.Prefixo + out + M.Sufixo;
+}
+
+// A mask read into its sections (positive;negative;zero) and the text of zero.
+struct TMascaraNumero {
+  QList<TSecaoMascara> Secoes;
+  QList<bool> Vazias;
+  QString TextoZero;
+};
+
+TMascaraNumero LeMascara(const QString& Format)
+{
+  // Sections: positive;negative;zero (outside quotes).
+  QStringList sections;
+  QString cur;
+  bool quoted = false;
+  QChar quote;
+  for (QChar c : Format) {
+    if (quoted) {
+      if (c == quote)
+        quoted = false;
+    } else if (c == u'"' || c == u'\'') {
+      quoted = true;
+      quote = c;
+    } else if (c == u';') {
+      sections << cur;
+      cur.clear();
+      continue;
+    }
+    cur += c;
+  }
+  sections << cur;
+  TMascaraNumero m;
+  for (const QString& s : sections) {
+    m.Secoes << LeSecao(s);
+    m.Vazias << s.isEmpty();
+  }
+  m.TextoZero = FormatSection(m.Secoes.at(0), 0);
+  return m;
 }
 
 }  // namespace
@@ -258,38 +314,26 @@ QString FormatFloat(const QString& Format, double Value)
 {
   if (Format.isEmpty())
     return FloatToStr(Value);
-  // Sections: positive;negative;zero (outside quotes).
-  QStringList sections;
-  QString cur;
-  bool quoted = false;
-  QChar quote;
-  for (QChar c : Format) {
-    if (quoted) {
-      if (c == quote)
-        quoted = false;
-    } else if (c == u'"' || c == u'\'') {
-      quoted = true;
-      quote = c;
-    } else if (c == u';') {
-      sections << cur;
-      cur.clear();
-      continue;
-    }
-    cur += c;
+  // a grid formats a column's cells with one mask: the mask read last is kept
+  thread_local QString ultimo;
+  thread_local TMascaraNumero mascara;
+  if (Format != ultimo || ultimo.isNull()) {
+    mascara = LeMascara(Format);
+    ultimo = Format;
   }
-  sections << cur;
-  const QString zeroText = FormatSection(sections.at(0), 0);
-  if (sections.size() >= 3 && !sections.at(2).isEmpty()) {
-    if (FormatSection(sections.at(0), Value) == zeroText)
-      return FormatSection(sections.at(2), 0);
+  const TMascaraNumero& m = mascara;
+  const QString& zeroText = m.TextoZero;
+  if (m.Secoes.size() >= 3 && !m.Vazias.at(2)) {
+    if (FormatSection(m.Secoes.at(0), Value) == zeroText)
+      return FormatSection(m.Secoes.at(2), 0);
   }
   if (Value < 0) {
-    if (sections.size() >= 2 && !sections.at(1).isEmpty())
-      return FormatSection(sections.at(1), -Value);
-    const QString s = FormatSection(sections.at(0), -Value);
+    if (m.Secoes.size() >= 2 && !m.Vazias.at(1))
+      return FormatSection(m.Secoes.at(1), -Value);
+    const QString s = FormatSection(m.Secoes.at(0), -Value);
     return s == zeroText ? s : u'-' + s;
   }
-  return FormatSection(sections.at(0), Value);
+  return FormatSection(m.Secoes.at(0), Value);
 }
 
 QString FormatDateTime(const QString& Format, const QDateTime& Value)
