@@ -743,20 +743,6 @@ void TfPEmFat::ComparaComuns(const TCamposLan& Lan, bool Primeiro)
 
 namespace {
 
-QString ListaIds(const QStringList& Ids)
-{
-  // identifiers are numbers of the program; anything else is refused
-  QStringList r;
-  for (const QString& s : Ids) {
-    bool ok = false;
-    const int id = s.trimmed().toInt(&ok);
-    if (!ok)
-      throw Exception(QStringLiteral("Lançamento \"%1\" inválido.").arg(s));
-    r << QString::number(id);
-  }
-  return r.join(QStringLiteral(", "));
-}
-
 // An identifier written with spaces around it; anything but a number is refused.
 int IdLancamento(const QString& Id)
 {
@@ -765,6 +751,15 @@ int IdLancamento(const QString& Id)
   if (!ok)
     throw Exception(QStringLiteral("Lançamento \"%1\" inválido.").arg(Id));
   return id;
+}
+
+QString ListaIds(const QStringList& Ids)
+{
+  // identifiers are numbers of the program; anything else is refused
+  QStringList r;
+  for (const QString& s : Ids)
+    r << QString::number(IdLancamento(s));
+  return r.join(QStringLiteral(", "));
 }
 
 // The identifiers as values bound after those of Valores, and their markers: a block's
