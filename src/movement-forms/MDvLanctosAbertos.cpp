@@ -64,7 +64,38 @@ TQXSDBGrid* NovaGrade(QWidget* Pai, const char* Nome, TQXSDataSource* Fonte)
   return g;
 }
 
+// Controls made on a page already shown appear with it at once, not at the next event.
+void MostraFilhos(QWidget* Pagina)
+{
+  if (!Pagina->isVisible())
+    return;
+  for (QWidget* w : Pagina->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+      w->setVisible(true);
+}
+
 QDate DataDigitada(QLineEdit* E) { return QDate::fromString(E->text(), QStringLiteral("dd/MM/yyyy")); }
+
+// caption, object name, then the columns of street, number, complement, district, city, state,
+// postal code, telephone, country, fax, e-mail and contact
+const struct {
+  const char* Pagina;
+  const char* Nome;
+  const char* Colunas[12];
+} kEnderecos[] = {
+    {"Endereço",
+     "tsEndereco",
+     {"RUA", "NUMERO", "COMPLEMENTO", "BAIRRO", "CIDADE", "CODETD", "CEP", "TELEFONE", "PAIS", "FAX", "EMAIL",
+      "CONTATO"}},
+    {"Pagamento",
+     "tsPagamento",
+     {"RUAPGTO", "NUMEROPGTO", "COMPLEMENTOPGTO", "BAIRROPGTO", "CIDADEPGTO", "CODETDPGTO", "CEPPGTO", "TELEFONEPGTO",
+      "PAISPAGTO", "FAXPGTO", "EMAILPGTO", "CONTATOPGTO"}},
+    {"Entrega",
+     "tsEntrega",
+     {"RUAENTREGA", "NUMEROENTREGA", "COMPLEMENTREGA", "BAIRROENTREGA", "CIDADEENTREGA", "CODETDENTREGA", "CEPENTREGA",
+      "TELEFONEENTREGA", "PAISENTREGA", "FAXENTREGA", "EMAILENTREGA", "CONTATOENTREGA"}},
+};
 
 const QString kSelectTipos = QStringLiteral(
     "SELECT CODCOLIGADA, CODTMV, CODTMV || ' - ' || NOME AS NOMETIPOMOV, EDICAONUMEROMOV FROM TTMV WHERE "
@@ -82,7 +113,9 @@ TfvLanctosAbertos::TfvLanctosAbertos(QWidget* Owner, const QString& CodCfo_, int
   PageControl->setObjectName(QStringLiteral("PageControl"));
   lay->addWidget(PageControl, 1);
   CriaIdentificacao();
-  CriaMovimentacoes();
+  tsMovimentacoes = new QWidget;
+  tsMovimentacoes->setObjectName(QStringLiteral("tsMovimentacoes"));
+  PageControl->addTab(tsMovimentacoes, QStringLiteral("Movimentações"));
   CriaLancamentos();
 
   auto* botoes = new QHBoxLayout;
@@ -96,11 +129,15 @@ TfvLanctosAbertos::TfvLanctosAbertos(QWidget* Owner, const QString& CodCfo_, int
             const int i = PageControl->currentIndex();
             FormHelp(HELP_CONTEXT, contextos[i >= 0 && i < 3 ? i : 0]);
           }));
-  connect(PageControl, &QTabWidget::currentChanged, this, [this](int I) { HelpContext = 5422 + (I < 0 ? 0 : I); });
+  // the movements page is made when first chosen
+  connect(PageControl, &QTabWidget::currentChanged, this, Guarded([this](int I) {
+            HelpContext = 5422 + (I < 0 ? 0 : I);
+            if (PageControl->widget(I) == tsMovimentacoes && !qMovimentos)
+              CriaMovimentacoes();
+          }));
   HelpContext = 5422;
   resize(1000, 640);
 
-  CarregaTipos();
   PageControl->setCurrentWidget(tsIdentificacao);
   pcEnderecos->setCurrentIndex(0);
 }
@@ -108,7 +145,8 @@ TfvLanctosAbertos::TfvLanctosAbertos(QWidget* Owner, const QString& CodCfo_, int
 TfvLanctosAbertos::~TfvLanctosAbertos()
 {
   for (TQXSDataSource* d : {dsCliFor, dsContatos, dsMovimentos, dsLancamentos})
-    d->SetDataSet(nullptr);
+    if (d)
+      d->SetDataSet(nullptr);
 }
 
 int TfvLanctosAbertos::Mostra(QWidget* Owner, const QString& CodCfo, int CodColCfo, int Classe)
@@ -141,17 +179,7 @@ void TfvLanctosAbertos::CriaIdentificacao()
   dsContatos->SetDataSet(qContatos);
 
   const auto edit = [this](QWidget* Pai, QGridLayout* G, int Linha, int Coluna, const QString& Rotulo,
-                           const QString& Campo) {
-    auto* e = new TQXSDBEdit(Pai);
-    e->setObjectName(QStringLiteral("c") + Campo);
-    e->SetDataSource(dsCliFor);
-    e->SetDataField(Campo);
-    e->setReadOnly(true);
-    auto* l = new QLabel(Rotulo, Pai);
-    l->setBuddy(e);
-    G->addWidget(l, Linha, Coluna * 2);
-    G->addWidget(e, Linha, Coluna * 2 + 1);
-  };
+                           const QString& Campo) { NovoCampo(Pai, G, Linha, Coluna, Rotulo, Campo); };
   auto* v = new QVBoxLayout(tsIdentificacao);
   auto* g = new QGridLayout;
   edit(tsIdentificacao, g, 0, 0, QStringLiteral("Código Cli./For.:"), QStringLiteral("CODCFO"));
@@ -165,41 +193,60 @@ void TfvLanctosAbertos::CriaIdentificacao()
   pcEnderecos = new QTabWidget(tsIdentificacao);
   pcEnderecos->setObjectName(QStringLiteral("pcEnderecos"));
   v->addWidget(pcEnderecos, 1);
-  // caption, then the columns of street, number, complement, district, city, state, postal
-  // code, telephone, country, fax, e-mail and contact
-  const struct {
-    const char* Pagina;
-    const char* Nome;
-    const char* Colunas[12];
-  } enderecos[] = {
-      {"Endereço",
-       "tsEndereco",
-       {"RUA", "NUMERO", "COMPLEMENTO", "BAIRRO", "CIDADE", "CODETD", "CEP", "TELEFONE", "PAIS", "FAX", "EMAIL",
-        "CONTATO"}},
-      {"Pagamento",
-       "tsPagamento",
-       {"RUAPGTO", "NUMEROPGTO", "COMPLEMENTOPGTO", "BAIRROPGTO", "CIDADEPGTO", "CODETDPGTO", "CEPPGTO", "TELEFONEPGTO",
-        "PAISPAGTO", "FAXPGTO", "EMAILPGTO", "CONTATOPGTO"}},
-      {"Entrega",
-       "tsEntrega",
-       {"RUAENTREGA", "NUMEROENTREGA", "COMPLEMENTREGA", "BAIRROENTREGA", "CIDADEENTREGA", "CODETDENTREGA",
-        "CEPENTREGA", "TELEFONEENTREGA", "PAISENTREGA", "FAXENTREGA", "EMAILENTREGA", "CONTATOENTREGA"}},
-  };
-  const char* rotulos[] = {"Rua:", "Número:",   "Complemento:", "Bairro:", "Cidade:", "Estado:",
-                           "CEP:", "Telefone:", "País:",        "Fax:",    "E-mail:", "Contato:"};
-  for (const auto& e : enderecos) {
+  // the address page goes in now; the others and the contacts are made when first chosen
+  for (const auto& e : kEnderecos) {
     auto* p = new QWidget;
     p->setObjectName(QString::fromLatin1(e.Nome));
-    auto* pg = new QGridLayout(p);
-    for (int i = 0; i < 12; ++i)
-      edit(p, pg, i / 2, i % 2, QString::fromUtf8(rotulos[i]), QString::fromLatin1(e.Colunas[i]));
-    if (QLatin1String(e.Nome) == QLatin1String("tsEndereco"))
-      edit(p, pg, 6, 0, QStringLiteral("Celular:"), QStringLiteral("TELEX"));
-    pg->setRowStretch(7, 1);
     pcEnderecos->addTab(p, QString::fromUtf8(e.Pagina));
   }
   auto* contatos = new QWidget;
   contatos->setObjectName(QStringLiteral("tsContatos"));
+  pcEnderecos->addTab(contatos, QStringLiteral("Contatos"));
+  CriaEndereco(0);
+  connect(pcEnderecos, &QTabWidget::currentChanged, this, Guarded([this](int I) {
+            if (I >= 0 && I < int(std::size(kEnderecos)))
+              CriaEndereco(I);
+            else if (pcEnderecos->widget(I) && pcEnderecos->widget(I)->objectName() == u"tsContatos")
+              CriaContatos();
+          }));
+}
+
+void TfvLanctosAbertos::NovoCampo(QWidget* Pai, QGridLayout* G, int Linha, int Coluna, const QString& Rotulo,
+                                  const QString& Campo)
+{
+  auto* e = new TQXSDBEdit(Pai);
+  e->setObjectName(QStringLiteral("c") + Campo);
+  e->SetDataSource(dsCliFor);
+  e->SetDataField(Campo);
+  e->setReadOnly(true);
+  auto* l = new QLabel(Rotulo, Pai);
+  l->setBuddy(e);
+  G->addWidget(l, Linha, Coluna * 2);
+  G->addWidget(e, Linha, Coluna * 2 + 1);
+}
+
+void TfvLanctosAbertos::CriaEndereco(int Indice)
+{
+  QWidget* p = pcEnderecos->widget(Indice);
+  if (p->layout())
+    return;
+  const auto& e = kEnderecos[Indice];
+  const char* rotulos[] = {"Rua:", "Número:",   "Complemento:", "Bairro:", "Cidade:", "Estado:",
+                           "CEP:", "Telefone:", "País:",        "Fax:",    "E-mail:", "Contato:"};
+  auto* pg = new QGridLayout(p);
+  for (int i = 0; i < 12; ++i)
+    NovoCampo(p, pg, i / 2, i % 2, QString::fromUtf8(rotulos[i]), QString::fromLatin1(e.Colunas[i]));
+  if (Indice == 0)
+    NovoCampo(p, pg, 6, 0, QStringLiteral("Celular:"), QStringLiteral("TELEX"));
+  pg->setRowStretch(7, 1);
+  MostraFilhos(p);
+}
+
+void TfvLanctosAbertos::CriaContatos()
+{
+  if (grdContatos)
+    return;
+  QWidget* contatos = pcEnderecos->widget(pcEnderecos->count() - 1);
   auto* cl = new QVBoxLayout(contatos);
   grdContatos = NovaGrade(contatos, "grdContatos", dsContatos);
   QList<std::pair<QString, QString>> colunasContatos;
@@ -209,14 +256,21 @@ void TfvLanctosAbertos::CriaIdentificacao()
     colunasContatos.append({QString::fromLatin1(campo), QString::fromUtf8(titulo)});
   grdContatos->AddColumns(colunasContatos);
   cl->addWidget(grdContatos);
-  pcEnderecos->addTab(contatos, QStringLiteral("Contatos"));
+  MostraFilhos(contatos);
+  if (FMostrado)
+    AbreContatos();
+}
+
+void TfvLanctosAbertos::AbreContatos()
+{
+  qContatos->Close();
+  qContatos->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColCfo);
+  qContatos->ParamByName(QStringLiteral("CODCFO"))->SetAsString(CodCfo);
+  qContatos->Open();
 }
 
 void TfvLanctosAbertos::CriaMovimentacoes()
 {
-  tsMovimentacoes = new QWidget;
-  tsMovimentacoes->setObjectName(QStringLiteral("tsMovimentacoes"));
-  PageControl->addTab(tsMovimentacoes, QStringLiteral("Movimentações"));
   auto* v = new QVBoxLayout(tsMovimentacoes);
   auto* g = new QGridLayout;
   const auto combo = [this](const char* Nome) {
@@ -288,6 +342,8 @@ void TfvLanctosAbertos::CriaMovimentacoes()
 
   connect(cbTipoMovIni, &QComboBox::currentIndexChanged, this, Guarded([this] { TipoIniAlterado(); }));
   connect(btnPesquisar, &QPushButton::clicked, this, Guarded([this] { btnPesquisarClick(); }));
+  MostraFilhos(tsMovimentacoes);
+  CarregaTipos();
 }
 
 void TfvLanctosAbertos::CriaLancamentos()
@@ -299,7 +355,9 @@ void TfvLanctosAbertos::CriaLancamentos()
   auto* busca = new QHBoxLayout;
   cbCampoBusca = new QComboBox(tsLancamentos);
   cbCampoBusca->setObjectName(QStringLiteral("cbCampoBusca"));
-  cbCampoBusca->setMinimumContentsLength(20);
+  // as wide as its minimum text: the fields' captions are not measured one by one
+  cbCampoBusca->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cbCampoBusca->setMinimumContentsLength(30);
   edtBusca = new QLineEdit(tsLancamentos);
   edtBusca->setObjectName(QStringLiteral("edtBusca"));
   btnLocalizar = new QPushButton(QStringLiteral("Localizar"), tsLancamentos);
@@ -415,12 +473,14 @@ void TfvLanctosAbertos::CriaLancamentos()
 void TfvLanctosAbertos::FormShow()
 {
   TfQXSChild::FormShow();
-  for (TQXSQuery* q : {qCliFor, qContatos}) {
-    q->Close();
-    q->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColCfo);
-    q->ParamByName(QStringLiteral("CODCFO"))->SetAsString(CodCfo);
-    q->Open();
-  }
+  FMostrado = true;
+  qCliFor->Close();
+  qCliFor->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColCfo);
+  qCliFor->ParamByName(QStringLiteral("CODCFO"))->SetAsString(CodCfo);
+  qCliFor->Open();
+  // the contacts are read when their page is made
+  if (grdContatos)
+    AbreContatos();
   lLimite->setText(qCliFor->IsEmpty()
                        ? QString()
                        : FormataValor(qCliFor->FieldByName(QStringLiteral("LIMITECREDITO"))->AsCurrency()));

@@ -3,6 +3,7 @@
 #include "core/Currency.h"
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -78,6 +79,10 @@ protected:
 
 private:
   void CriaIdentificacao();
+  void NovoCampo(QWidget* Pai, QGridLayout* G, int Linha, int Coluna, const QString& Rotulo, const QString& Campo);
+  void CriaEndereco(int Indice);
+  void CriaContatos();
+  void AbreContatos();
   void CriaMovimentacoes();
   void CriaLancamentos();
   void AbreLancamentos(int StatusLan, bool Vencidos);
@@ -94,4 +99,5 @@ private:
   TQXSDataSource* dsMovimentos = nullptr;
   TQXSDataSource* dsLancamentos = nullptr;
   bool FBaixados = false;
+  bool FMostrado = false;
 };

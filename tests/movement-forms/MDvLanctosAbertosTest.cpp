@@ -153,12 +153,42 @@ protected:
 // excluded from the lists left out; the selected rows' total; the overdue and settled lists.
 TEST_P(LanctosAbertos, PartyEntriesListsAndTotals)
 {
+  Exec(
+      QStringLiteral("UPDATE FCFO SET RUA = 'Rua do Mármore', RUAPGTO = 'Rua das Pedras', RUAENTREGA = 'Rua do "
+                     "Porto' WHERE CODCOLIGADA = 1 AND CODCFO = 'F001'"));
   Compra(501, QStringLiteral("F001"), "000501", QStringLiteral("A"), QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
   TfdMDMovimento* f = EditaCompra(501);
   ASSERT_TRUE(f);
   LancamentosDoCliFor(f, [this](TfvLanctosAbertos* V) {
     EXPECT_EQ(V->windowTitle(), QStringLiteral("Lançamentos em Aberto e Vencidos e Baixados"));
     EXPECT_EQ(V->PageControl->currentWidget(), V->tsIdentificacao);
+    const auto abas = [](QTabWidget* T) {
+      QStringList r;
+      for (int i = 0; i < T->count(); ++i)
+        r << T->tabText(i);
+      return r;
+    };
+    EXPECT_EQ(abas(V->PageControl), (QStringList{"Identificação", "Movimentações", "Lançamentos"}));
+    EXPECT_EQ(abas(V->pcEnderecos), (QStringList{"Endereço", "Pagamento", "Entrega", "Contatos"}));
+    EXPECT_EQ(V->pcEnderecos->currentIndex(), 0);
+    // each address page shows its own street when chosen, the contacts theirs
+    const struct {
+      const char* Campo;
+      const char* Rua;
+    } ruas[] = {{"cRUA", "Rua do Mármore"}, {"cRUAPGTO", "Rua das Pedras"}, {"cRUAENTREGA", "Rua do Porto"}};
+    for (int i = 0; i < 3; ++i) {
+      V->pcEnderecos->setCurrentIndex(i);
+      auto* rua = V->pcEnderecos->currentWidget()->findChild<QLineEdit*>(QString::fromLatin1(ruas[i].Campo));
+      ASSERT_TRUE(rua) << ruas[i].Campo;
+      EXPECT_TRUE(rua->isVisible()) << ruas[i].Campo;
+      EXPECT_EQ(rua->text(), QString::fromUtf8(ruas[i].Rua));
+    }
+    V->pcEnderecos->setCurrentIndex(3);
+    ASSERT_TRUE(V->grdContatos);
+    EXPECT_TRUE(V->grdContatos->isVisible());
+    EXPECT_EQ(V->grdContatos->model()->rowCount(), 1);
+    EXPECT_EQ(V->grdContatos->model()->index(0, 1).data().toString(), QStringLiteral("Ana Souza"));
+    V->pcEnderecos->setCurrentIndex(0);
     EXPECT_LE(V->width(), 1366);
     EXPECT_LE(V->height(), 768);
     EXPECT_LE(V->minimumSizeHint().width(), 1366);
@@ -297,6 +327,9 @@ TEST_P(LanctosAbertos, MovementSearch)
   ASSERT_TRUE(f);
   LancamentosDoCliFor(f, [this, fim](TfvLanctosAbertos* V) {
     V->PageControl->setCurrentWidget(V->tsMovimentacoes);
+    ASSERT_TRUE(V->btnPesquisar);
+    EXPECT_TRUE(V->btnPesquisar->isVisible());
+    EXPECT_TRUE(V->grdMovimentos->isVisible());
     Base->Answer(mrOk, QStringLiteral("Informe o Tipo de Movimento inicial!"));
     QTest::mouseClick(V->btnPesquisar, Qt::LeftButton);
     V->cbTipoMovIni->setFocus();
