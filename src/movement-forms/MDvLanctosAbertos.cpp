@@ -17,6 +17,7 @@
 #include "db/TParams.h"
 #include "QXSHelp.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QEvent>
 #include <QtCore/QSet>
 #include <memory>
 #include <QtGui/QPainter>
@@ -63,6 +64,41 @@ TQXSDBGrid* NovaGrade(QWidget* Pai, const char* Nome, TQXSDataSource* Fonte)
   g->SetDataSource(Fonte);
   return g;
 }
+
+// Runs Acao once, before the first focus, click, key or wheel turn reaches the control.
+class TAoUsar : public QObject {
+public:
+  TAoUsar(QWidget* Alvo, std::function<void()> Acao) : QObject(Alvo), FAcao(std::move(Acao))
+  {
+    Alvo->installEventFilter(this);
+  }
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override
+  {
+    switch (Evento->type()) {
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+      if (FAcao) {
+        Objeto->removeEventFilter(this);
+        const std::function<void()> acao = std::move(FAcao);
+        FAcao = nullptr;
+        deleteLater();
+        RunGuarded(acao);
+      }
+      break;
+    default: break;
+    }
+    return false;
+  }
+
+private:
+  std::function<void()> FAcao;
+};
+
+void AoUsar(QWidget* Alvo, std::function<void()> Acao) { new TAoUsar(Alvo, std::move(Acao)); }
 
 // Controls made on a page already shown appear with it at once, not at the next event.
 void MostraFilhos(QWidget* Pagina)
@@ -581,10 +617,11 @@ void TfvLanctosAbertos::btnTotalSelecionadosClick()
       QStringLiteral("Total selecionados (%1): %2").arg(linhas.size()).arg(FormataValor(total)));
 }
 
+// The fields searched by text or date: the list first holds only the field it starts on (the
+// second one, or the only one), and takes the others when the user first reaches it.
 void TfvLanctosAbertos::CarregaCamposBusca()
 {
-  QSignalBlocker bloqueio(cbCampoBusca);
-  cbCampoBusca->clear();
+  QList<TField*> campos;
   for (int i = 0; i < qLancamentos->FieldCount(); ++i) {
     TField* f = qLancamentos->Fields(i);
     if (!f->Visible || f->FieldKind != fkData)
@@ -592,12 +629,30 @@ void TfvLanctosAbertos::CarregaCamposBusca()
     const TFieldType t = f->DataType;
     if (t == ftFloat || t == ftCurrency || t == ftBCD)
       continue;
-    cbCampoBusca->addItem(f->DisplayName(), f->FieldName);
+    campos << f;
   }
-  if (cbCampoBusca->count() > 1)
-    cbCampoBusca->setCurrentIndex(1);
-  bloqueio.unblock();
+  if (campos.isEmpty())
+    return;
+  const int inicial = campos.size() > 1 ? 1 : 0;
+  {
+    QSignalBlocker bloqueio(cbCampoBusca);
+    cbCampoBusca->clear();
+    cbCampoBusca->addItem(campos.at(inicial)->DisplayName(), campos.at(inicial)->FieldName);
+  }
   CampoBuscaAlterado();
+  QStringList nomes;
+  for (TField* f : campos)
+    nomes << f->FieldName;
+  AoUsar(cbCampoBusca, [this, nomes, inicial] {
+    QSignalBlocker bloqueio(cbCampoBusca);
+    const QString atual = cbCampoBusca->currentData().toString();
+    cbCampoBusca->clear();
+    for (const QString& n : nomes)
+      if (TField* f = qLancamentos->FindField(n))
+        cbCampoBusca->addItem(f->DisplayName(), n);
+    const int i = cbCampoBusca->findData(atual);
+    cbCampoBusca->setCurrentIndex(i >= 0 ? i : std::min(inicial, cbCampoBusca->count() - 1));
+  });
 }
 
 void TfvLanctosAbertos::CampoBuscaAlterado()

@@ -252,11 +252,20 @@ TEST_P(LanctosAbertos, PayablesLeftOutAndLocate)
     EXPECT_EQ(Documentos(V), (QStringList{"P-VENC", "R-USD"}));
 
     V->PageControl->setCurrentWidget(V->tsLancamentos);
+    // the search starts on the second searchable field, its caption shown
+    const QString inicial = V->cbCampoBusca->currentData().toString();
+    ASSERT_FALSE(inicial.isEmpty());
+    EXPECT_EQ(V->cbCampoBusca->currentText(), V->qLancamentos->FieldByName(inicial)->DisplayName());
     V->cbCampoBusca->setFocus();
     // typed as one text: the combo's keyboard search takes it whole
     QKeyEvent tecla(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, QStringLiteral("Número do Documento"));
     QApplication::sendEvent(V->cbCampoBusca, &tecla);
     ASSERT_EQ(V->cbCampoBusca->currentData().toString(), QStringLiteral("NUMERODOCUMENTO"));
+    // every searchable field is listed, in the list's order
+    EXPECT_EQ(V->cbCampoBusca->itemData(0).toString(), QStringLiteral("CODTDO"));
+    EXPECT_EQ(V->cbCampoBusca->findData(inicial), 1);
+    EXPECT_EQ(V->cbCampoBusca->findData(QStringLiteral("VALORORIGINAL")), -1);
+    EXPECT_GE(V->cbCampoBusca->findData(QStringLiteral("DATAVENCIMENTO")), 0);
     EXPECT_FALSE(V->btnLocalizar->isEnabled());
     V->edtBusca->setFocus();
     QTest::keyClicks(V->edtBusca, QStringLiteral("p-v"));
