@@ -1,6 +1,7 @@
 #include "QXSUserSetup.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "db/TField.h"
 
 namespace {
 
@@ -26,9 +27,15 @@ void TQXSUserSetup::BeforeRead(QStringList& Lines)
   if (user.isEmpty())
     return;
   const QVariantList key = {user, SystemCode()};
-  const QString text = ExecSQLValor(kSelect, key, QString()).toString();
-  // An empty text may still have its row.
-  if (text.isEmpty() && !ExistsSQL(kSelect, key))
+  // one read tells the text and whether its row exists (an empty text may still have it)
+  QString text;
+  bool found = false;
+  ForEachSQLRecord(kSelect, key, [&text, &found](TDataSet* D) {
+    if (!found)
+      text = D->Fields(0)->AsString();
+    found = true;
+  });
+  if (!found)
     ExecSQLCommand(QStringLiteral("INSERT INTO GUSRPAR (CODUSUARIO, CODSISTEMA) VALUES(:A,:B)"), key);
   Lines = TextToLines(text);
 }
