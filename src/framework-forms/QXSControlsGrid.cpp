@@ -53,6 +53,50 @@ public:
   }
 };
 
+// The column titles. Their size is measured again only when what it is made of changes (the
+// titles and their fonts, the header's font and style, the hidden columns, the sort marks):
+// the view asks for it after every change of the columns, a reset or a new title colour.
+class TTitulosColunas : public QHeaderView {
+public:
+  explicit TTitulosColunas(QWidget* Pai) : QHeaderView(Qt::Horizontal, Pai)
+  {
+    setSectionsClickable(true);
+    setHighlightSections(true);
+  }
+  QSize sizeHint() const override
+  {
+    QVariantList chave{quintptr(style()), font(), isSortIndicatorShown(), sortIndicatorSection(), count()};
+    if (const QAbstractItemModel* m = model())
+      for (int i = 0; i < count(); ++i) {
+        if (isSectionHidden(i)) {
+          chave << QVariant();
+          continue;
+        }
+        for (int papel : {int(Qt::DisplayRole), int(Qt::FontRole), int(Qt::DecorationRole), int(Qt::TextAlignmentRole)})
+          chave << m->headerData(i, Qt::Horizontal, papel);
+      }
+    if (!FMedido || chave != FChave) {
+      FTamanho = QHeaderView::sizeHint();
+      FChave = std::move(chave);
+      FMedido = true;
+    }
+    return FTamanho;
+  }
+
+protected:
+  bool viewportEvent(QEvent* E) override
+  {
+    if (E->type() == QEvent::FontChange || E->type() == QEvent::StyleChange)
+      FMedido = false;
+    return QHeaderView::viewportEvent(E);
+  }
+
+private:
+  mutable QVariantList FChave;
+  mutable QSize FTamanho;
+  mutable bool FMedido = false;
+};
+
 }  // namespace
 
 class TQXSDBGrid::TGridLink : public TDataLink {
@@ -290,6 +334,7 @@ TQXSDBGrid::TQXSDBGrid(QWidget* Parent)
     : QTableView(Parent), FLink(std::make_unique<TGridLink>(this)), FModel(new TQXSDataSetModel(this))
 {
   FTitleFont = horizontalHeader()->font();
+  setHorizontalHeader(new TTitulosColunas(this));
   setVerticalHeader(new TTitulosLinhas(this));
   setModel(FModel);
   setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -384,6 +384,43 @@ TEST(Grid, AFittedTitleIsMeasuredAgainForANewCaptionOrFont)
   EXPECT_GE(grid.columnWidth(0), grid.horizontalHeader()->sectionSizeHint(0));
 }
 
+// The titles' height is that of the tallest title shown: it follows a title's font and lines
+// and a hidden column, however often the view asks for it.
+TEST(Grid, TitlesHeightFollowsWhatTheTitlesShow)
+{
+  qxui::App();
+  TQXSDBGrid grid;
+  grid.AddColumns({{"ID", "Código"}, {"NOME", "Nome"}, {"CIDADE", "Cidade"}});
+  auto* modelo = qobject_cast<TQXSDataSetModel*>(grid.model());
+  ASSERT_TRUE(modelo);
+  QHeaderView* titulos = grid.horizontalHeader();
+  const auto altura = [&] {
+    titulos->sizeHint();  // asked twice, as the view does, the second answer the same
+    return titulos->sizeHint().height();
+  };
+  const int base = altura();
+  ASSERT_GT(base, 0);
+  QFont grande = grid.TitleFont();
+  grande.setPointSizeF(grande.pointSizeF() * 3);
+  grid.Columns(1)->Title.Font = grande;
+  modelo->TitlesChanged();
+  const int comGrande = altura();
+  EXPECT_GT(comGrande, base);
+  grid.setColumnHidden(1, true);
+  EXPECT_EQ(altura(), base);
+  grid.setColumnHidden(1, false);
+  EXPECT_EQ(altura(), comGrande);
+  grid.Columns(1)->Title.Font = grid.TitleFont();
+  modelo->TitlesChanged();
+  EXPECT_EQ(altura(), base);
+  grid.Columns(2)->Title.Caption = QStringLiteral("Cidade\nEstado");
+  modelo->TitlesChanged();
+  EXPECT_GT(altura(), base);
+  grid.Columns(2)->Title.Caption = QStringLiteral("Cidade");
+  modelo->TitlesChanged();
+  EXPECT_EQ(altura(), base);
+}
+
 TEST(Grid, ManyColumnsKeepTheirLayoutThroughChangesAndMoves)
 {
   qxui::App();
