@@ -272,8 +272,13 @@ void TFinanceiro::ValidaMovimento(TDataSet* Cabecalho, TDataSet* TransfFat, TDat
   }
   PagRecSetado = FinCampoInteiro(tmv, tipo::PAGOURECLAN);
   DataBaseFixa = DataFixa;
-  DataBaseVencimento = DataPorCodigo(Cabecalho, FinCampoChar(tmv, tipo::DATABASEVENCLAN), QDate(), true);
-  DataEmissaoLancamento = DataPorCodigo(Cabecalho, FinCampoChar(tmv, tipo::DATAEMISSAOLAN), DataBaseVencimento, false);
+  const QChar codigoBase = FinCampoChar(tmv, tipo::DATABASEVENCLAN);
+  const QChar codigoEmissao = FinCampoChar(tmv, tipo::DATAEMISSAOLAN);
+  DataBaseVencimento = DataPorCodigo(Cabecalho, codigoBase, QDate(), true);
+  // the same code without a fixed base gives the same date: it is not read again
+  DataEmissaoLancamento = codigoEmissao.toUpper() == codigoBase.toUpper() && !DataBaseFixa.isValid()
+                              ? DataBaseVencimento
+                              : DataPorCodigo(Cabecalho, codigoEmissao, DataBaseVencimento, false);
   const TPECXParametros* p = ParametrosPecuno();
   const QDate de = FinDataParametro(PagRecSetado == 2 ? p->DataInicialEmissaoPagar : p->DataInicialEmissao);
   const QDate ate = FinDataParametro(PagRecSetado == 2 ? p->DataFinalEmissaoPagar : p->DataFinalEmissao);
