@@ -5,6 +5,7 @@
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include <algorithm>
+#include <atomic>
 
 // ---- Parameter items ----
 
@@ -150,6 +151,7 @@ void TTMV::Inicializa()
   FItens.clear();
   FIndice.clear();
   FIndexado = false;
+  FPorSlot.clear();
   FTributos.clear();
   FSeries.clear();
   FSeriePrincipal.clear();
@@ -186,6 +188,7 @@ void TTMV::CarregaCampos()
   FItens.clear();
   FIndice.clear();
   FIndexado = false;
+  FPorSlot.clear();
   CarregaTabela(QStringLiteral(
                     "Select I.*, I.CODCCUSTO as CodCCustoIt,  I.EDITACCUSTO as EditaCCustoIt, I.AplicacaoFrm "
                     "as AplicacaoFrmIt  from TITMTMV I (NOLOCK)  Where I.CodColigada = :CodColigada and "
@@ -267,6 +270,36 @@ TTMVItem* TTMV::ProcuraCampo(const QString& Nome) const
   if (it == FItens.cend() || ComparaNome((*it)->Nome(), Nome) != 0)
     return nullptr;
   return it->get();
+}
+
+TNomeCampoTMV::TNomeCampoTMV(const QString& Nome) : FNome(Nome)
+{
+  static std::atomic<int> proximo{0};
+  FSlot = proximo++;
+}
+
+TTMVItem* TTMV::ProcuraCampo(const TNomeCampoTMV& Nome) const
+{
+  // slots are kept only once the names are indexed: the items no longer change
+  if (!FIndexado)
+    return ProcuraCampo(Nome.Nome());
+  const size_t slot = size_t(Nome.Slot());
+  if (slot < FPorSlot.size() && FPorSlot[slot])
+    return FPorSlot[slot];
+  TTMVItem* item = ProcuraCampo(Nome.Nome());
+  if (item) {
+    if (slot >= FPorSlot.size())
+      FPorSlot.resize(slot + 1, nullptr);
+    FPorSlot[slot] = item;
+  }
+  return item;
+}
+
+TTMVItem* TTMV::Campo(const TNomeCampoTMV& Nome) const
+{
+  if (TTMVItem* item = ProcuraCampo(Nome))
+    return item;
+  throw Exception(kCampoNaoEncontrado.arg(Nome.Nome()));
 }
 
 TTMVItem* TTMV::Campo(const QString& Nome) const

@@ -110,6 +110,19 @@ public:
   QString TipoTribFisc;
 };
 
+// A parameter name a caller asks for often. Each gets its own slot when made, and a type
+// keeps the parameter it found for a slot, so that later questions skip the name lookup.
+class TNomeCampoTMV {
+public:
+  explicit TNomeCampoTMV(const QString& Nome);
+  const QString& Nome() const { return FNome; }
+  int Slot() const { return FSlot; }
+
+private:
+  QString FNome;
+  int FSlot;
+};
+
 // A movement type of a company: every column of its TITMTMV, TTMVEXT and TTMV rows as
 // a typed item, its taxes and its series. Key: the type's code.
 class TTMV : public TCacheItem {
@@ -125,6 +138,9 @@ public:
   TTMVItem* Campo(const QString& Nome) const;
   // The parameter, nullptr when the type has no such column.
   TTMVItem* ProcuraCampo(const QString& Nome) const;
+  // The same by a name with a slot.
+  TTMVItem* Campo(const TNomeCampoTMV& Nome) const;
+  TTMVItem* ProcuraCampo(const TNomeCampoTMV& Nome) const;
   // The parameters sorted by name.
   const std::vector<std::unique_ptr<TTMVItem>>& Itens() const { return FItens; }
 
@@ -181,6 +197,8 @@ private:
   // The first item of each name, by its name in capitals, once the columns are loaded.
   QHash<QString, TTMVItem*> FIndice;
   bool FIndexado = false;
+  // the parameter found for each slot so far (nullptr: not asked yet, or absent)
+  mutable std::vector<TTMVItem*> FPorSlot;
   std::vector<std::unique_ptr<TTributoTMV>> FTributos;
   QList<QPair<QString, int>> FSeries;
   QString FSeriePrincipal;

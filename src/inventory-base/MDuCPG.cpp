@@ -96,8 +96,9 @@ namespace {
 // Percent of a value, rounded once to the decimals (halves away from zero).
 Currency MDuCPGParte(Currency Percentual, Currency Valor, int Decimais)
 {
-  const int casas = qBound(0, Decimais, 4);
-  const long double passo = std::pow(10.0L, 4 - casas);
+  // the step of the decimals in the value's ten-thousandths
+  static constexpr long double kPassos[] = {10000.0L, 1000.0L, 100.0L, 10.0L, 1.0L};
+  const long double passo = kPassos[qBound(0, Decimais, 4)];
   const long double bruto = (long double)Percentual.Raw() * (long double)Valor.Raw() / 1000000.0L;
   return Currency::FromRaw(qint64(std::roundl(bruto / passo) * passo));
 }

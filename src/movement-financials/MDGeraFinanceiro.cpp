@@ -17,24 +17,51 @@
 
 namespace {
 
-QString FinCampoTexto(const TTMV* Tmv, const QString& Nome) { return Tmv->Campo(Nome)->GetAsString(); }
-int FinCampoInteiro(const TTMV* Tmv, const QString& Nome) { return Tmv->Campo(Nome)->GetAsInteger(); }
-QChar FinCampoChar(const TTMV* Tmv, const QString& Nome)
+// The type's parameters the generator reads, each found by name once per type.
+namespace tipo {
+const TNomeCampoTMV BUSCARTIPODOCDUPEM{QStringLiteral("BUSCARTIPODOCDUPEM")};
+const TNomeCampoTMV CODFRMRATEIOLAN{QStringLiteral("CODFRMRATEIOLAN")};
+const TNomeCampoTMV CODFRMVALORIRLAN{QStringLiteral("CODFRMVALORIRLAN")};
+const TNomeCampoTMV CODFRMVALSERVICO{QStringLiteral("CODFRMVALSERVICO")};
+const TNomeCampoTMV CODTDOADIANTAMENTO{QStringLiteral("CODTDOADIANTAMENTO")};
+const TNomeCampoTMV CODTDOLANDUP{QStringLiteral("CODTDOLANDUP")};
+const TNomeCampoTMV CODTDOLANNF{QStringLiteral("CODTDOLANNF")};
+const TNomeCampoTMV CODTRB1RATEIOLAN{QStringLiteral("CODTRB1RATEIOLAN")};
+const TNomeCampoTMV CODTRBRATEIOLAN{QStringLiteral("CODTRBRATEIOLAN")};
+const TNomeCampoTMV DATABASEVENCLAN{QStringLiteral("DATABASEVENCLAN")};
+const TNomeCampoTMV DATAEMISSAOLAN{QStringLiteral("DATAEMISSAOLAN")};
+const TNomeCampoTMV DISTVALORESOPCIONAIS{QStringLiteral("DISTVALORESOPCIONAIS")};
+const TNomeCampoTMV EDITARFORMAPAGAMENTO{QStringLiteral("EDITARFORMAPAGAMENTO")};
+const TNomeCampoTMV FATURA{QStringLiteral("FATURA")};
+const TNomeCampoTMV NUMERACAOLAN{QStringLiteral("NUMERACAOLAN")};
+const TNomeCampoTMV NUMEROMAXPARCELAS{QStringLiteral("NUMEROMAXPARCELAS")};
+const TNomeCampoTMV OPERACAOPRIMPARCELA{QStringLiteral("OPERACAOPRIMPARCELA")};
+const TNomeCampoTMV PAGOURECLAN{QStringLiteral("PAGOURECLAN")};
+const TNomeCampoTMV TIPODOCGERADO{QStringLiteral("TIPODOCGERADO")};
+const TNomeCampoTMV TIPOTRANSFFAT{QStringLiteral("TIPOTRANSFFAT")};
+const TNomeCampoTMV USARADIANTAMENTO{QStringLiteral("USARADIANTAMENTO")};
+const TNomeCampoTMV VALORMINPARCELA{QStringLiteral("VALORMINPARCELA")};
+const TNomeCampoTMV VALORPRIMPARCELA{QStringLiteral("VALORPRIMPARCELA")};
+}  // namespace tipo
+
+QString FinCampoTexto(const TTMV* Tmv, const TNomeCampoTMV& Nome) { return Tmv->Campo(Nome)->GetAsString(); }
+int FinCampoInteiro(const TTMV* Tmv, const TNomeCampoTMV& Nome) { return Tmv->Campo(Nome)->GetAsInteger(); }
+QChar FinCampoChar(const TTMV* Tmv, const TNomeCampoTMV& Nome)
 {
   const QString t = FinCampoTexto(Tmv, Nome);
   return t.isEmpty() ? QChar(u' ') : t.at(0);
 }
-bool FinPreenchido(const TTMV* Tmv, const QString& Nome) { return !FinCampoTexto(Tmv, Nome).trimmed().isEmpty(); }
+bool FinPreenchido(const TTMV* Tmv, const TNomeCampoTMV& Nome) { return !FinCampoTexto(Tmv, Nome).trimmed().isEmpty(); }
 
-QString FinTexto(TDataSet* D, const char* Campo)
+QString FinTexto(TDataSet* D, const QString& Campo)
 {
-  const TField* f = D ? D->FindField(QLatin1String(Campo)) : nullptr;
+  const TField* f = D ? D->FindField(Campo) : nullptr;
   return f ? f->AsString() : QString();
 }
 
-Currency FinValor(TDataSet* D, const char* Campo)
+Currency FinValor(TDataSet* D, const QString& Campo)
 {
-  const TField* f = D ? D->FindField(QLatin1String(Campo)) : nullptr;
+  const TField* f = D ? D->FindField(Campo) : nullptr;
   return f && !f->IsNull() ? f->AsCurrency() : Currency();
 }
 
@@ -76,7 +103,7 @@ Currency ValorTributoMovimento(const TTMV* Tmv, TDataSet* TributosItem, TDataSet
   linhas->First();
   for (; !linhas->Eof(); linhas->Next())
     if (linhas->FieldByName(QStringLiteral("CODTRB"))->AsString() == CodTrb)
-      soma += FinValor(linhas, "VALOR");
+      soma += FinValor(linhas, QStringLiteral("VALOR"));
   return soma;
 }
 
@@ -179,20 +206,20 @@ QDate TFinanceiro::DataPorCodigoPadrao(TDataSet* Cabecalho, QChar Codigo, const 
 bool TFinanceiro::UsaMeiosPagamento(TDataSet* Pagamentos) const
 {
   const TTMV* tmv = Tmv();
-  return Pagamentos && tmv && FinCampoInteiro(tmv, QStringLiteral("EDITARFORMAPAGAMENTO")) == 1;
+  return Pagamentos && tmv && FinCampoInteiro(tmv, tipo::EDITARFORMAPAGAMENTO) == 1;
 }
 
 QString TFinanceiro::TipoDocumentoParcela(TDataSet* Cabecalho) const
 {
   const TTMV* tmv = Tmv();
-  switch (FinCampoChar(tmv, QStringLiteral("BUSCARTIPODOCDUPEM")).unicode()) {
-  case u'T': return FinCampoTexto(tmv, QStringLiteral("CODTDOLANDUP"));
+  switch (FinCampoChar(tmv, tipo::BUSCARTIPODOCDUPEM).unicode()) {
+  case u'T': return FinCampoTexto(tmv, tipo::CODTDOLANDUP);
   case u'C':
     return ExecSQLValor(QStringLiteral("SELECT CODTDO FROM FCFODEF WHERE CODCOLIGADA = :1 AND CODCOLCFO = :2 AND "
                                        "CODCFO = :3"),
                         {QXSApplication()->GetCodColigada(),
                          Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(),
-                         FinTexto(Cabecalho, "CODCFO")},
+                         FinTexto(Cabecalho, QStringLiteral("CODCFO"))},
                         QString())
         .toString();
   default: return QString();
@@ -201,26 +228,26 @@ QString TFinanceiro::TipoDocumentoParcela(TDataSet* Cabecalho) const
 
 void TFinanceiro::ValidaMovimento(TDataSet* Cabecalho, TDataSet* TransfFat, TDataSet* Pagamentos, const QDate& DataFixa)
 {
-  CodTmv = FinTexto(Cabecalho, "CODTMV");
+  CodTmv = FinTexto(Cabecalho, QStringLiteral("CODTMV"));
   const TTipoDoPasso passo(*this);
   const TTMV* tmv = Tmv();
   if (!tmv)
     throw Exception(QStringLiteral("Tipo de movimento inválido para geração de lançamentos do Financeiro"));
-  if (FinCampoInteiro(tmv, QStringLiteral("EDITARFORMAPAGAMENTO")) == 1 && Pagamentos &&
+  if (FinCampoInteiro(tmv, tipo::EDITARFORMAPAGAMENTO) == 1 && Pagamentos &&
       (!Pagamentos->Active() || Pagamentos->IsEmpty()))
     throw Exception(QStringLiteral("Preencha os meios de pagamento para este movimento!"));
-  CodCpg = FinTexto(Cabecalho, "CODCPG");
+  CodCpg = FinTexto(Cabecalho, QStringLiteral("CODCPG"));
   if (!UsaMeiosPagamento(Pagamentos)) {
     CondicaoPagamento = GetCondPagtoCache(CodCpg);
     if (!CondicaoPagamento)
       throw Exception(QStringLiteral("Condição de pagamento inválida para geração de lançamentos no Financeiro"));
   }
-  if (FinTexto(Cabecalho, "NUMEROMOV").trimmed().isEmpty() &&
-      FinCampoTexto(tmv, QStringLiteral("NUMERACAOLAN")) != QLatin1String("S"))
+  if (FinTexto(Cabecalho, QStringLiteral("NUMEROMOV")).trimmed().isEmpty() &&
+      FinCampoTexto(tmv, tipo::NUMERACAOLAN) != QLatin1String("S"))
     throw Exception(
         QStringLiteral("Número do movimento deve estar preenchido para geração de lançamentos no Financeiro"));
-  const QChar gerado = FinCampoChar(tmv, QStringLiteral("TIPODOCGERADO"));
-  if (gerado == u'F' && !CacheTipoDoc()->GetTipoDoc(FinCampoTexto(tmv, QStringLiteral("CODTDOLANNF"))))
+  const QChar gerado = FinCampoChar(tmv, tipo::TIPODOCGERADO);
+  if (gerado == u'F' && !CacheTipoDoc()->GetTipoDoc(FinCampoTexto(tmv, tipo::CODTDOLANNF)))
     throw Exception(QStringLiteral("Tipo de Documento inválido para geração de lançamentos no Financeiro"));
   CarregaFeriadosCalendarioPadrao(Feriados);
   if (gerado != u'F' && gerado != u'O')
@@ -232,22 +259,26 @@ void TFinanceiro::ValidaMovimento(TDataSet* Cabecalho, TDataSet* TransfFat, TDat
   TipoSeq = tdo->TipoSeq.isEmpty() ? QChar(u'N') : tdo->TipoSeq.at(0);
   Separador = tdo->SeparadorSeq.left(1);
   if (CodTmv.startsWith(QLatin1String("3.2"))) {
-    const int tipoTransf = FinCampoInteiro(tmv, QStringLiteral("TIPOTRANSFFAT"));
+    const int tipoTransf = FinCampoInteiro(tmv, tipo::TIPOTRANSFFAT);
     const bool completo =
         TransfFat && Cabecalho->FieldByName(QStringLiteral("CODFILIALDESTINO"))->AsInteger() != 0 &&
         Cabecalho->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger() != 0 &&
-        (FinCampoInteiro(tmv, QStringLiteral("FATURA")) == 0 || !FinTexto(TransfFat, "CODCFOORIGEM").isEmpty()) &&
-        !FinTexto(Cabecalho, "CODCFO").isEmpty() &&
-        ((tipoTransf != 2 && tipoTransf != 3) ||
-         (!FinTexto(Cabecalho, "CODCCUSTODESTINO").isEmpty() && !FinTexto(Cabecalho, "CODCCUSTO").isEmpty()));
+        (FinCampoInteiro(tmv, tipo::FATURA) == 0 || !FinTexto(TransfFat, QStringLiteral("CODCFOORIGEM")).isEmpty()) &&
+        !FinTexto(Cabecalho, QStringLiteral("CODCFO")).isEmpty() &&
+        ((tipoTransf != 2 && tipoTransf != 3) || (!FinTexto(Cabecalho, QStringLiteral("CODCCUSTODESTINO")).isEmpty() &&
+                                                  !FinTexto(Cabecalho, QStringLiteral("CODCCUSTO")).isEmpty()));
     if (!completo)
       throw Exception(QStringLiteral("Dados de Transferência incompletos para geração de lançamentos no Financeiro"));
   }
-  PagRecSetado = FinCampoInteiro(tmv, QStringLiteral("PAGOURECLAN"));
+  PagRecSetado = FinCampoInteiro(tmv, tipo::PAGOURECLAN);
   DataBaseFixa = DataFixa;
-  DataBaseVencimento = DataPorCodigo(Cabecalho, FinCampoChar(tmv, QStringLiteral("DATABASEVENCLAN")), QDate(), true);
-  DataEmissaoLancamento =
-      DataPorCodigo(Cabecalho, FinCampoChar(tmv, QStringLiteral("DATAEMISSAOLAN")), DataBaseVencimento, false);
+  const QChar codigoBase = FinCampoChar(tmv, tipo::DATABASEVENCLAN);
+  const QChar codigoEmissao = FinCampoChar(tmv, tipo::DATAEMISSAOLAN);
+  DataBaseVencimento = DataPorCodigo(Cabecalho, codigoBase, QDate(), true);
+  // the same code without a fixed base gives the same date: it is not read again
+  DataEmissaoLancamento = codigoEmissao.toUpper() == codigoBase.toUpper() && !DataBaseFixa.isValid()
+                              ? DataBaseVencimento
+                              : DataPorCodigo(Cabecalho, codigoEmissao, DataBaseVencimento, false);
   const TPECXParametros* p = ParametrosPecuno();
   const QDate de = FinDataParametro(PagRecSetado == 2 ? p->DataInicialEmissaoPagar : p->DataInicialEmissao);
   const QDate ate = FinDataParametro(PagRecSetado == 2 ? p->DataFinalEmissaoPagar : p->DataFinalEmissao);
@@ -255,7 +286,7 @@ void TFinanceiro::ValidaMovimento(TDataSet* Cabecalho, TDataSet* TransfFat, TDat
       ((de.isValid() && DataEmissaoLancamento < de) || (ate.isValid() && DataEmissaoLancamento > ate)))
     throw Exception(QStringLiteral("Data de emissão do lançamento está fora do período determinado pelo Financeiro."));
   TributoPrimeiraParcela = DespesasPrimeiraParcela = Currency();
-  NumeroMov = FinTexto(Cabecalho, "NUMEROMOV");
+  NumeroMov = FinTexto(Cabecalho, QStringLiteral("NUMEROMOV"));
   SequenciaParcela = 1;
   PagRec = PagRecSetado == 0 ? 1 : PagRecSetado;
 }
@@ -267,49 +298,51 @@ void TFinanceiro::CalculaValores(TDataSet* Cabecalho, TDataSet* Itens, bool Agru
   if (Agrupado)
     TotalFinanceiro = Total;
   else
-    TotalFinanceiro = Currency(CalculaFormula(FinCampoTexto(tmv, QStringLiteral("CODFRMRATEIOLAN")), Itens, Decimais));
-  const int bits = FinCampoInteiro(tmv, QStringLiteral("VALORPRIMPARCELA"));
-  const QChar operacao = FinCampoChar(tmv, QStringLiteral("OPERACAOPRIMPARCELA"));
+    TotalFinanceiro = Currency(CalculaFormula(FinCampoTexto(tmv, tipo::CODFRMRATEIOLAN), Itens, Decimais));
+  const int bits = FinCampoInteiro(tmv, tipo::VALORPRIMPARCELA);
+  const QChar operacao = FinCampoChar(tmv, tipo::OPERACAOPRIMPARCELA);
   DespesasPrimeiraParcela = Currency();
   if (bits != 0 && (operacao == u'A' || operacao == u'S')) {
-    const char* campos[] = {"VALORDESC", "VALORDESP", "VALORFRETE", "VALORSEGURO"};
+    static const QString campos[] = {QStringLiteral("VALORDESC"), QStringLiteral("VALORDESP"),
+                                     QStringLiteral("VALORFRETE"), QStringLiteral("VALORSEGURO")};
     for (int i = 0; i < 4; ++i)
       if (TestaBits(bits, 1 << i))
         DespesasPrimeiraParcela += FinValor(Cabecalho, campos[i]);
     TotalFinanceiro += operacao == u'A' ? -DespesasPrimeiraParcela : DespesasPrimeiraParcela;
   }
-  if (FinPreenchido(tmv, QStringLiteral("CODTRBRATEIOLAN"))) {
-    TributoPrimeiraParcela = ValorTributo > Currency()
-                                 ? ValorTributo
-                                 : ValorTributoMovimento(tmv, TributosItem, TributosMov,
-                                                         FinCampoTexto(tmv, QStringLiteral("CODTRBRATEIOLAN")));
+  if (FinPreenchido(tmv, tipo::CODTRBRATEIOLAN)) {
+    TributoPrimeiraParcela =
+        ValorTributo > Currency()
+            ? ValorTributo
+            : ValorTributoMovimento(tmv, TributosItem, TributosMov, FinCampoTexto(tmv, tipo::CODTRBRATEIOLAN));
     TotalFinanceiro -= TributoPrimeiraParcela;
   }
-  if (FinPreenchido(tmv, QStringLiteral("CODTRB1RATEIOLAN"))) {
-    TributoPrimeiraParcela = ValorTributo > Currency()
-                                 ? ValorTributo
-                                 : ValorTributoMovimento(tmv, TributosItem, TributosMov,
-                                                         FinCampoTexto(tmv, QStringLiteral("CODTRB1RATEIOLAN")));
+  if (FinPreenchido(tmv, tipo::CODTRB1RATEIOLAN)) {
+    TributoPrimeiraParcela =
+        ValorTributo > Currency()
+            ? ValorTributo
+            : ValorTributoMovimento(tmv, TributosItem, TributosMov, FinCampoTexto(tmv, tipo::CODTRB1RATEIOLAN));
     TotalFinanceiro += TributoPrimeiraParcela;
   }
-  static const QString usa[8] = {QStringLiteral("USAFRMVALOROP1LAN"), QStringLiteral("USAFRMVALOROP2LAN"),
-                                 QStringLiteral("USAFRMVALOROP3LAN"), QStringLiteral("USAFRMVALOROP4LAN"),
-                                 QStringLiteral("USAFRMVALOROP5LAN"), QStringLiteral("USAFRMVALOROP6LAN"),
-                                 QStringLiteral("USAFRMVALOROP7LAN"), QStringLiteral("USAFRMVALOROP8LAN")};
-  static const QString frm[8] = {QStringLiteral("CODFRMVALOROP1LAN"), QStringLiteral("CODFRMVALOROP2LAN"),
-                                 QStringLiteral("CODFRMVALOROP3LAN"), QStringLiteral("CODFRMVALOROP4LAN"),
-                                 QStringLiteral("CODFRMVALOROP5LAN"), QStringLiteral("CODFRMVALOROP6LAN"),
-                                 QStringLiteral("CODFRMVALOROP7LAN"), QStringLiteral("CODFRMVALOROP8LAN")};
+  static const TNomeCampoTMV usa[8] = {
+      TNomeCampoTMV(QStringLiteral("USAFRMVALOROP1LAN")), TNomeCampoTMV(QStringLiteral("USAFRMVALOROP2LAN")),
+      TNomeCampoTMV(QStringLiteral("USAFRMVALOROP3LAN")), TNomeCampoTMV(QStringLiteral("USAFRMVALOROP4LAN")),
+      TNomeCampoTMV(QStringLiteral("USAFRMVALOROP5LAN")), TNomeCampoTMV(QStringLiteral("USAFRMVALOROP6LAN")),
+      TNomeCampoTMV(QStringLiteral("USAFRMVALOROP7LAN")), TNomeCampoTMV(QStringLiteral("USAFRMVALOROP8LAN"))};
+  static const TNomeCampoTMV frm[8] = {
+      TNomeCampoTMV(QStringLiteral("CODFRMVALOROP1LAN")), TNomeCampoTMV(QStringLiteral("CODFRMVALOROP2LAN")),
+      TNomeCampoTMV(QStringLiteral("CODFRMVALOROP3LAN")), TNomeCampoTMV(QStringLiteral("CODFRMVALOROP4LAN")),
+      TNomeCampoTMV(QStringLiteral("CODFRMVALOROP5LAN")), TNomeCampoTMV(QStringLiteral("CODFRMVALOROP6LAN")),
+      TNomeCampoTMV(QStringLiteral("CODFRMVALOROP7LAN")), TNomeCampoTMV(QStringLiteral("CODFRMVALOROP8LAN"))};
   for (int n = 0; n < 8; ++n)
     ValoresOpcionais[n] = tmv->Campo(usa[n])->GetAsInteger() == 1
                               ? Currency(CalculaFormula(tmv->Campo(frm[n])->GetAsString(), Itens, Decimais))
                               : Currency();
   PercentualIRRF = Currency();
-  if (FinPreenchido(tmv, QStringLiteral("CODFRMVALORIRLAN")) && TotalFinanceiro > Currency()) {
+  if (FinPreenchido(tmv, tipo::CODFRMVALORIRLAN) && TotalFinanceiro > Currency()) {
     const int casas = ParametrosPecuno()->NumCasasDecimaisPerc;
-    const double ir = ValorIR > Currency()
-                          ? ValorIR.ToDouble()
-                          : CalculaFormula(FinCampoTexto(tmv, QStringLiteral("CODFRMVALORIRLAN")), Itens, casas);
+    const double ir = ValorIR > Currency() ? ValorIR.ToDouble()
+                                           : CalculaFormula(FinCampoTexto(tmv, tipo::CODFRMVALORIRLAN), Itens, casas);
     PercentualIRRF = Currency(double(ArredondaFormat((long double)ir / TotalFinanceiro.ToDouble() * 100, casas)));
   }
 }
@@ -318,7 +351,7 @@ TParcelaFinanceiro* TFinanceiro::AdicionaParcela(const QString& CodTdo, const TP
                                                  const QDate& Vencimento)
 {
   const TTMV* tmv = Tmv();
-  const TTMVItem* campo = FTmv && FMinimoParcela ? FMinimoParcela : tmv->Campo(QStringLiteral("VALORMINPARCELA"));
+  const TTMVItem* campo = FTmv && FMinimoParcela ? FMinimoParcela : tmv->Campo(tipo::VALORMINPARCELA);
   if (FTmv)
     FMinimoParcela = campo;
   const Currency minimo = campo->GetAsCurrency();
@@ -343,12 +376,12 @@ void TFinanceiro::ParcelasCondicao(TDataSet* Cabecalho, bool GeraAdiantamento)
 {
   const TTMV* tmv = Tmv();
   ValorAdiantamento = Currency();
-  const QChar usa = FinCampoChar(tmv, QStringLiteral("USARADIANTAMENTO"));
-  const Currency adiantamento = FinValor(Cabecalho, "VALORADIANTAMENTO");
+  const QChar usa = FinCampoChar(tmv, tipo::USARADIANTAMENTO);
+  const Currency adiantamento = FinValor(Cabecalho, QStringLiteral("VALORADIANTAMENTO"));
   if ((usa == u'A' || usa == u'C') && adiantamento != Currency()) {
     ValorAdiantamento = adiantamento;
     if (GeraAdiantamento)
-      AdicionaParcela(FinCampoTexto(tmv, QStringLiteral("CODTDOADIANTAMENTO")), nullptr, ValorAdiantamento.ToDouble(),
+      AdicionaParcela(FinCampoTexto(tmv, tipo::CODTDOADIANTAMENTO), nullptr, ValorAdiantamento.ToDouble(),
                       FinData(Cabecalho, QStringLiteral("DATAEMISSAO")));
   }
   if (usa == u'A')
@@ -363,7 +396,7 @@ void TFinanceiro::CalculaCondicao(TDataSet* Cabecalho)
   TcpgMD::Carrega(cpg, CodCpg, *CondicaoPagamento, PagRec);
   TCarenciaCfoMD carencia;
   TCarenciaCfoMD::CarregaDiasVencimento(carencia, Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(),
-                                        FinTexto(Cabecalho, "CODCFO"));
+                                        FinTexto(Cabecalho, QStringLiteral("CODCFO")));
   TCondicaoPagamentoMD calculo;
   calculo.CalculaParcelas(cpg, Decimais, CodTmv.startsWith(u'1'), &carencia, &Feriados, DataBaseVencimento,
                           ValorRatear);
@@ -379,15 +412,15 @@ void TFinanceiro::ParcelasPagamentos(TDataSet* Pagamentos, TDataSet* Cabecalho)
         QStringLiteral("Necessário registrar os Pagamentos do Movimento para Gerar Lançamentos para o Financeiro"));
   Currency troco;
   for (Pagamentos->First(); !Pagamentos->Eof(); Pagamentos->Next())
-    if (FinTexto(Pagamentos, "DEBITOCREDITO") == QLatin1String("D") &&
+    if (FinTexto(Pagamentos, QStringLiteral("DEBITOCREDITO")) == QLatin1String("D") &&
         Pagamentos->FieldByName(QStringLiteral("TIPOPAGAMENTO"))->AsInteger() == 2)
-      troco += FinValor(Pagamentos, "VALOR");
+      troco += FinValor(Pagamentos, QStringLiteral("VALOR"));
   const QString tdo = CodTdoParcela;
   for (Pagamentos->First(); !Pagamentos->Eof(); Pagamentos->Next()) {
     // each row by its own payment means
     const int tipo = Pagamentos->FieldByName(QStringLiteral("TIPOFORMAPAGTO"))->AsInteger();
-    Currency v = FinValor(Pagamentos, "VALOR");
-    if (FinTexto(Pagamentos, "DEBITOCREDITO") != QLatin1String("C") || tipo == 6)
+    Currency v = FinValor(Pagamentos, QStringLiteral("VALOR"));
+    if (FinTexto(Pagamentos, QStringLiteral("DEBITOCREDITO")) != QLatin1String("C") || tipo == 6)
       v = Currency();
     else if (tipo == 0) {
       if (troco >= v) {
@@ -427,7 +460,7 @@ void TFinanceiro::ParcelasContrato(TDataSet* Itens)
     FParcelasContrato->Open();
     for (; !FParcelasContrato->Eof(); FParcelasContrato->Next()) {
       const QDate vencimento = FinData(FParcelasContrato.get(), QStringLiteral("DATAVENCIMENTO"));
-      const Currency valor = FinValor(FParcelasContrato.get(), "VALORVENCIMENTO");
+      const Currency valor = FinValor(FParcelasContrato.get(), QStringLiteral("VALORVENCIMENTO"));
       int igual = 0, posterior = 0;
       for (int i = 1; i <= Parcelas.Count() && !igual && !posterior; ++i) {
         if (Parcelas.Parcela(i)->Vencimento == vencimento)
@@ -444,8 +477,7 @@ void TFinanceiro::ParcelasContrato(TDataSet* Itens)
       if (posterior)
         Parcelas.Move(Parcelas.Count(), posterior);
       for (int n = 1; n <= 5; ++n)
-        p->CodTbPcn[n - 1] =
-            FinTexto(FParcelasContrato.get(), QStringLiteral("CODTB%1PCN").arg(n).toLatin1().constData());
+        p->CodTbPcn[n - 1] = FinTexto(FParcelasContrato.get(), NomeCampoTabelaOpcional(n));
     }
   }
   FParcelasContrato->Close();
@@ -467,7 +499,7 @@ void TFinanceiro::ParcelasContrato(TDataSet* Itens)
 
 void TFinanceiro::ValidaNumeroParcelas()
 {
-  const int maximo = FinCampoInteiro(Tmv(), QStringLiteral("NUMEROMAXPARCELAS"));
+  const int maximo = FinCampoInteiro(Tmv(), tipo::NUMEROMAXPARCELAS);
   if (maximo > 0 && Parcelas.Count() > maximo)
     throw Exception(QStringLiteral("Condição de pagamento gerou número de parcelas (%1) superior ao número máximo de "
                                    "parcelas (%2)  definido na parametrização de tipo de movimento!")
@@ -483,13 +515,13 @@ void TFinanceiro::AjustaPrimeiraParcela()
   if (Parcelas.Count() == 0)
     return;
   const TTMV* tmv = Tmv();
-  const QChar operacao = FinCampoChar(tmv, QStringLiteral("OPERACAOPRIMPARCELA"));
+  const QChar operacao = FinCampoChar(tmv, tipo::OPERACAOPRIMPARCELA);
   Currency v(Parcelas.Primeira()->Valor);
-  if (FinPreenchido(tmv, QStringLiteral("CODTRBRATEIOLAN")))
+  if (FinPreenchido(tmv, tipo::CODTRBRATEIOLAN))
     v += TributoPrimeiraParcela;
   if (operacao == u'A')
     v += DespesasPrimeiraParcela;
-  if (FinPreenchido(tmv, QStringLiteral("CODTRB1RATEIOLAN")))
+  if (FinPreenchido(tmv, tipo::CODTRB1RATEIOLAN))
     v -= TributoPrimeiraParcela;
   if (operacao == u'S')
     v -= DespesasPrimeiraParcela;
@@ -501,7 +533,7 @@ void TFinanceiro::DistribuiValoresOpcionais()
   const int n = Parcelas.Count();
   if (n == 0)
     return;
-  const int modo = FinCampoInteiro(Tmv(), QStringLiteral("DISTVALORESOPCIONAIS"));
+  const int modo = FinCampoInteiro(Tmv(), tipo::DISTVALORESOPCIONAIS);
   if (modo == 1 || modo == 2) {
     TParcelaFinanceiro* p = modo == 1 ? Parcelas.Primeira() : Parcelas.Ultima();
     for (int k = 0; k < 8; ++k)
@@ -561,33 +593,33 @@ int TFinanceiro::GeraLancamentosParcelas(const TDados& Dados)
 {
   Limpa();
   CodColCfo = Dados.Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger();
-  CodCfo = FinTexto(Dados.Cabecalho, "CODCFO");
+  CodCfo = FinTexto(Dados.Cabecalho, QStringLiteral("CODCFO"));
   IdMov = Dados.Cabecalho->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
   ValidaMovimento(Dados.Cabecalho, Dados.TransfFat, Dados.Pagamentos, Dados.DataBaseFixa);
   GeraParcelas(Dados.Cabecalho, Dados.Itens, Dados.Pagamentos, Dados.TributosMov, Dados.TributosItem,
                Dados.GeraAdiantamento, Dados.UsaParcelasContrato, Dados.Agrupado, Dados.Total, Currency(), Currency());
   const TTMV* tmv = Tmv();
   TDataSet* cab = Dados.Cabecalho;
-  if (FinCampoChar(tmv, QStringLiteral("TIPODOCGERADO")) == u'F')
+  if (FinCampoChar(tmv, tipo::TIPODOCGERADO) == u'F')
     GeraFatura(cab, Dados.RatCCusto, Dados.RatDepto, Dados.Historico, Dados.Saldo);
   RateioTrbRetido.Decimais = Decimais;
   RateioTrbRetido.OnTributo = [this](const QString& Trb, const QString& Ret, Currency Valor, Currency Aliq,
                                      Currency Base) { AdicionaTributoRetido(Trb, Ret, Valor, Aliq, Base); };
   RateioTrbRetido.OnBaseServico = [this](Currency Base) { AdicionaBaseServico(Base); };
-  FServicos = FinPreenchido(tmv, QStringLiteral("CODFRMVALSERVICO")) && FinValor(cab, "VALORSERVICO") > Currency();
+  FServicos = FinPreenchido(tmv, tipo::CODFRMVALSERVICO) && FinValor(cab, QStringLiteral("VALORSERVICO")) > Currency();
   if (FServicos)
     RateioTrbRetido.PreparaServicos(CodColCfo, CodCfo, cab);
   else
     RateioTrbRetido.PreparaTributos(tmv, CodColCfo, Dados.TributosMov, Dados.TributosItem, CodCfo);
   OrdenaParcelas();
   // the withheld taxes spread over the instalments without the first one's tribute and charges
-  const QChar operacao = FinCampoChar(tmv, QStringLiteral("OPERACAOPRIMPARCELA"));
+  const QChar operacao = FinCampoChar(tmv, tipo::OPERACAOPRIMPARCELA);
   Currency totalTributos = TotalFinanceiro;
   if (operacao == u'A')
     totalTributos += DespesasPrimeiraParcela;
   else if (operacao == u'S')
     totalTributos -= DespesasPrimeiraParcela;
-  const Currency base = Dados.Total != Currency() ? Dados.Total : FinValor(cab, "VALORLIQUIDO");
+  const Currency base = Dados.Total != Currency() ? Dados.Total : FinValor(cab, QStringLiteral("VALORLIQUIDO"));
   const TPECXParametros* par = ParametrosPecuno();
   NumeroGerados = 0;
   const int n = Parcelas.Count();
@@ -600,9 +632,9 @@ int TFinanceiro::GeraLancamentosParcelas(const TDados& Dados)
       GeraLancamentoParcela(p, cab, Dados.JurosValorOp1, Dados.Historico, Dados.TransfFat, Dados.Saldo);
       Currency valor(p->Valor);
       if (i == 1) {
-        if (FinPreenchido(tmv, QStringLiteral("CODTRBRATEIOLAN")))
+        if (FinPreenchido(tmv, tipo::CODTRBRATEIOLAN))
           valor -= TributoPrimeiraParcela;
-        if (FinPreenchido(tmv, QStringLiteral("CODTRB1RATEIOLAN")))
+        if (FinPreenchido(tmv, tipo::CODTRB1RATEIOLAN))
           valor += TributoPrimeiraParcela;
       }
       if (FServicos)

@@ -9,6 +9,7 @@
 #include "core/Exception.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -59,26 +60,32 @@ void TCarenciaCfoMD::CarregaDiasVencimento(TCarenciaCfoMD& Carencia, int CodColC
   const TSqlValue cfo{CodCfo, ftString};
   TDatabase* db = nullptr;
   ResolveDatabase(db);
-  // the weekday (group 0) and the fixed days (group 1) in one reading, its rows read bare
+  // the weekday (group 0) and the fixed days (group 1) in one reading, its rows read bare and
+  // put in order here: the server spares a sort of a handful of rows
   const auto c = db->OpenCursor(QStringLiteral("SELECT 0 AS GRUPO, DIASVENCSEMANA AS DIA FROM FCFODEF WHERE "
                                                "CODCOLIGADA = ? AND CODCOLCFO = ? AND CODCFO = ? UNION ALL SELECT 1, "
                                                "DIA FROM TDIASFIXOSVENCFO WHERE CODCOLIGADA = ? AND CODCOLCFO = ? AND "
-                                               "CODCFO = ? ORDER BY 1, 2"),
+                                               "CODCFO = ?"),
                                 {coligada, colCfo, cfo, coligada, colCfo, cfo});
   QList<QVariantList> linhas;
   while (c->Fetch(64, linhas)) {
   }
   bool semana = false;
-  Carencia.SetDiasSemana(0);
+  int diasSemana = 0;
+  std::vector<std::pair<int, QString>> dias;
   for (const QVariantList& l : linhas) {
     const QVariant& dia = l.at(1);
     if (l.at(0).toInt() == 0) {
       if (!semana)
-        Carencia.SetDiasSemana(dia.isNull() ? 0 : dia.toInt());
+        diasSemana = dia.isNull() ? 0 : dia.toInt();
       semana = true;
     } else
-      Carencia.AdicionaDia(dia.toString());
+      dias.emplace_back(dia.toInt(), dia.toString());
   }
+  std::stable_sort(dias.begin(), dias.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  Carencia.SetDiasSemana(diasSemana);
+  for (const auto& d : dias)
+    Carencia.AdicionaDia(d.second);
 }
 
 namespace {

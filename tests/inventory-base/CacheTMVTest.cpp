@@ -282,6 +282,39 @@ TEST_P(CacheTMVDb, SavedTypeIsReadAfterTheEmptying)
   EXPECT_TRUE(CacheTMV()->Vazia());
 }
 
+TEST_P(CacheTMVDb, NamesWithASlotAnswerAsByName)
+{
+  InsereTipo(1, QStringLiteral("2.1.01"), {{QStringLiteral("NOME"), QStringLiteral("Venda")}});
+  InsereTipo(1, QStringLiteral("2.1.02"), {{QStringLiteral("NOME"), QStringLiteral("Devolução")}});
+  static const TNomeCampoTMV nome(QStringLiteral("Nome"));
+  static const TNomeCampoTMV falta(QStringLiteral("NAOEXISTE"));
+  static const TNomeCampoTMV outro(QStringLiteral("NOME"));
+  EXPECT_NE(nome.Slot(), outro.Slot());
+  TTMV* venda = CacheTMV()->GetTMV(QStringLiteral("2.1.01"));
+  TTMV* devolucao = CacheTMV()->GetTMV(QStringLiteral("2.1.02"));
+  ASSERT_NE(venda, nullptr);
+  ASSERT_NE(devolucao, nullptr);
+  // asked twice, each type answers with its own item, the one its name finds
+  for (int vez = 0; vez < 2; ++vez) {
+    EXPECT_EQ(venda->Campo(nome), venda->Campo(QStringLiteral("NOME")));
+    EXPECT_EQ(venda->Campo(outro), venda->Campo(QStringLiteral("NOME")));
+    EXPECT_EQ(devolucao->Campo(nome)->GetAsString(), QStringLiteral("Devolução"));
+    EXPECT_EQ(venda->ProcuraCampo(falta), nullptr);
+  }
+  EXPECT_EQ(Erro([venda] { venda->Campo(falta); }), Erro([venda] { venda->Campo(QStringLiteral("NAOEXISTE")); }));
+  EXPECT_TRUE(Erro([venda] { venda->Campo(falta); }).contains(QStringLiteral("NAOEXISTE")));
+  // a type read again answers from its new items
+  Exec("UPDATE TTMV SET NOME = 'Venda a prazo' WHERE CODTMV = '2.1.01'");
+  CacheTMV()->Limpa();
+  TTMV* nova = CacheTMV()->GetTMV(QStringLiteral("2.1.01"));
+  ASSERT_NE(nova, nullptr);
+  EXPECT_EQ(nova->Campo(nome)->GetAsString(), QStringLiteral("Venda a prazo"));
+  EXPECT_EQ(nova->Campo(nome), nova->Campo(QStringLiteral("NOME")));
+  nova->CarregaCampos();
+  EXPECT_EQ(nova->Campo(nome), nova->Campo(QStringLiteral("NOME")));
+  EXPECT_EQ(nova->Campo(nome)->GetAsString(), QStringLiteral("Venda a prazo"));
+}
+
 QX_INSTANTIATE_DB_TEST(CacheTMVDb);
 
 }  // namespace

@@ -191,6 +191,36 @@ TEST_P(GeradorFinanceiro, DatesByCodeAndTheFixedBase)
   EXPECT_EQ(f.DataPorCodigoPadrao(cab.get(), u'Q', venc, false, venc), venc);
 }
 
+// The base of the due dates and the entries' issue date by the type's two codes: a fixed
+// base replaces the first only.
+TEST_P(GeradorFinanceiro, BaseAndIssueDatesByTheTypesCodes)
+{
+  const QDate emissao(2024, 6, 3), saida(2024, 6, 4), fixa(2024, 8, 1);
+  const struct {
+    const char* Base;
+    const char* Emissao;
+    QDate DataFixa;
+    QDate Vencimento;
+    QDate Lancamento;
+  } casos[] = {{"E", "E", {}, emissao, emissao}, {"E", "E", fixa, fixa, emissao},  {"S", "E", {}, saida, emissao},
+               {"E", "S", {}, emissao, saida},   {"e", "E", {}, emissao, emissao}, {"S", "s", fixa, fixa, saida},
+               {"S", "V", {}, saida, saida},     {"S", "V", fixa, fixa, fixa},     {"V", "V", {}, {}, {}},
+               {"Q", "E", {}, {}, emissao},      {"E", "Q", {}, emissao, {}}};
+  int id = 300;
+  for (const auto& c : casos) {
+    ++id;
+    SCOPED_TRACE(id);
+    const QString tmv = QStringLiteral("2.1.%1").arg(id);
+    TipoFinanceiro(tmv, {{"DATABASEVENCLAN", c.Base}, {"DATAEMISSAOLAN", c.Emissao}});
+    Movimento(id, tmv, {{"DATASAIDA", QDateTime(saida, QTime(0, 0))}});
+    auto cab = Cabecalho(id);
+    financeiromov::TFinanceiro f;
+    f.ValidaMovimento(cab.get(), nullptr, nullptr, c.DataFixa);
+    EXPECT_EQ(f.DataBaseVencimento, c.Vencimento);
+    EXPECT_EQ(f.DataEmissaoLancamento, c.Lancamento);
+  }
+}
+
 // The tribute taken off or put onto the split is summed from the movement's own tax rows:
 // item rows for an item tribute of the type, header rows for a movement tribute, nothing
 // for a tribute the type does not carry.
