@@ -25,8 +25,9 @@ namespace {
 
 const QString kCodColigada = QStringLiteral("CODCOLIGADA");
 const QString kIdPrd = QStringLiteral("IDPRD");
-// the list's first page: more than the first block a grid reads
-constexpr int kPaginaProdutos = 100;
+// the list's first page: one row more than the first block a data set reads, so that the
+// first screen is read without starting the rest and without rows it does not show
+constexpr int kPaginaProdutos = 65;
 
 // Columns of TPRD the dataset reads but never writes.
 bool PrdSomenteLeitura(const QString& Coluna)
