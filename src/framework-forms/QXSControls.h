@@ -627,9 +627,13 @@ protected:
   using QTableView::edit;
   bool edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* Event) override;
   void commitData(QWidget* Editor) override;
+  // A screen with room below its last row asks for more rows, whichever columns are hidden.
+  void updateGeometries() override;
 
 private:
   friend class TQXSDataSetModel;
+  void FetchForScreen();
+  bool FFetchPosted = false;
   friend class TColumn;
   void ColumnEnter(int Column);
   // Cell editing

@@ -603,6 +603,27 @@ void TQXSDBGrid::DataSetScrolled()
                                         : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void TQXSDBGrid::updateGeometries()
+{
+  QTableView::updateGeometries();
+  // the view's own check looks at the first column, which a list may hide
+  if (FFetchPosted || FModel->rowCount() == 0 || !FModel->canFetchMore(QModelIndex()))
+    return;
+  FFetchPosted = true;
+  QMetaObject::invokeMethod(this, Guarded([this] { FetchForScreen(); }), Qt::QueuedConnection);
+}
+
+void TQXSDBGrid::FetchForScreen()
+{
+  FFetchPosted = false;
+  const int rows = FModel->rowCount();
+  if (rows == 0 || !FModel->canFetchMore(QModelIndex()))
+    return;
+  const int bottom = rowViewportPosition(rows - 1) + rowHeight(rows - 1);
+  if (bottom >= 0 && bottom < viewport()->height())
+    FModel->fetchMore(QModelIndex());
+}
+
 void TQXSDBGrid::CurrentRowChanged(const QModelIndex& Current)
 {
   TDataSet* ds = DataSet();

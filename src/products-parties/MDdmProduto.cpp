@@ -18,6 +18,8 @@
 #include "db/TUpdateSQL.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QRegularExpression>
+#include <algorithm>
+#include <utility>
 
 TdmProduto* dmProduto = nullptr;
 
@@ -25,8 +27,38 @@ namespace {
 
 const QString kCodColigada = QStringLiteral("CODCOLIGADA");
 const QString kIdPrd = QStringLiteral("IDPRD");
-// the list's first page: more than the first block a grid reads
-constexpr int kPaginaProdutos = 100;
+// the list's first screen is its first block; the first page holds one row more, so that
+// the screen is read without starting the rest and without rows it does not show
+constexpr int kPrimeiraTela = 40;
+constexpr int kPaginaProdutos = kPrimeiraTela + 1;
+
+// The list's query: its first block is the first screen; the next blocks grow as the grid
+// asks for them.
+class TQueryListaPrd : public TQXSPagedQuery {
+public:
+  explicit TQueryListaPrd(QObject* Owner) : TQXSPagedQuery(Owner, kPaginaProdutos) {}
+
+protected:
+  void InternalOpen() override
+  {
+    FPrimeiroBloco = true;
+    TQXSPagedQuery::InternalOpen();
+  }
+  void ReopenCursor() override
+  {
+    FPrimeiroBloco = true;
+    TQXSPagedQuery::ReopenCursor();
+  }
+  bool InternalFetch(int Max, QList<QVariantList>& Rows) override
+  {
+    if (std::exchange(FPrimeiroBloco, false))
+      Max = std::min(Max, kPrimeiraTela);
+    return TQXSPagedQuery::InternalFetch(Max, Rows);
+  }
+
+private:
+  bool FPrimeiroBloco = true;
+};
 
 // Columns of TPRD the dataset reads but never writes.
 bool PrdSomenteLeitura(const QString& Coluna)
@@ -102,7 +134,7 @@ TdmProduto::TdmProduto(QObject* Owner) : TDataModule(Owner)
   dmProduto = this;
 
   // the list's first screen does not wait for every product of the company
-  qPrd = new TQXSPagedQuery(this, kPaginaProdutos);
+  qPrd = new TQueryListaPrd(this);
   qPrd->setObjectName(QStringLiteral("qPrd"));
   qPrd->DatabaseName = DefaultDatabaseName;
   qPrd->SetSQLText(QStringLiteral("SELECT * FROM TPRD WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODIGOPRD"));

@@ -432,11 +432,28 @@ void TfvProduto::btnFiltrarClick()
   if (!Modulo)
     return;
   dlgFiltroProduto->User = QXSApplication()->GetCodUsuario();
+  // the grid keeps the rows it shows until the list is read again, and is laid out once
+  TDataSet* ds = Modulo->qPrd;
+  ds->DisableControls();
+  struct Libera {
+    TDataSet* D;
+    ~Libera()
+    {
+      if (D)
+        D->EnableControls();
+    }
+  } libera{ds};
   if (!dlgFiltroProduto->Execute())
     return;
   const QString clausula = dlgFiltroProduto->Clausula.trimmed();
   FContagemAdiada = true;
+  // the view lets go of what it keeps of the closed list (its title's count), as it does
+  // when the grid sees the list closed
+  ds->Close();
+  DoStateChange();
   Modulo->AbreProdutos(clausula);
+  ds->EnableControls();
+  libera.D = nullptr;
   ViewCaption = NomeTabela();
   if (!clausula.isEmpty() && !dlgFiltroProduto->FilterName.isEmpty())
     ViewCaption += QStringLiteral(" (") + dlgFiltroProduto->FilterName + u')';

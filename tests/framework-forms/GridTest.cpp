@@ -164,6 +164,37 @@ TEST(Grid, CtrlEndGoesToTheLastRecordOfRowsNotReadYet)
   EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 1);
 }
 
+// A screen with room below its last row reads more rows, also when the first column is
+// hidden; a full screen reads no more.
+TEST(Grid, AScreenWithRoomAsksForMoreRowsWhicheverColumnsAreHidden)
+{
+  qxui::App();
+  TBlockDataSet ds(5000);
+  ds.Open();
+  TQXSDataSource src;
+  src.SetDataSet(&ds);
+  TQXSDBGrid grid;
+  grid.SetDataSource(&src);
+  grid.Columns(0)->SetVisible(false);
+  grid.verticalHeader()->setMinimumSectionSize(1);
+  grid.verticalHeader()->setDefaultSectionSize(4);
+  const int first = ds.LoadedRecordCount();
+  grid.resize(300, 600);
+  grid.show();
+  const int rooms = grid.viewport()->height() / 4;
+  ASSERT_GT(rooms, first);
+  for (int i = 0; i < 10 && ds.LoadedRecordCount() < rooms; ++i)
+    QCoreApplication::processEvents();
+  EXPECT_GE(ds.LoadedRecordCount(), rooms);
+  EXPECT_EQ(grid.model()->rowCount(), ds.LoadedRecordCount());
+  EXPECT_EQ(Cell(grid, ds.LoadedRecordCount() - 1, 1), QStringLiteral("N%1").arg(ds.LoadedRecordCount()));
+  const int read = ds.LoadedRecordCount();
+  for (int i = 0; i < 5; ++i)
+    QCoreApplication::processEvents();
+  EXPECT_EQ(ds.LoadedRecordCount(), read);
+  EXPECT_LT(read, 5000);
+}
+
 // The row titles ask for the size a plain header measures over the same rows (the first and
 // the last hundred), wherever the current record is.
 TEST(Grid, RowTitlesAskForTheSizeOfTheRowsTheyShow)

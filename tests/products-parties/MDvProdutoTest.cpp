@@ -3,6 +3,7 @@
 #include "QXSPagedQuery.h"
 #include "mddMovPend.h"
 #include <QtCore/QItemSelectionModel>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 
 namespace {
@@ -180,6 +181,69 @@ TEST_P(ListaProdutos, FirstPageThenTheRestAsTheGridAsks)
     EXPECT_EQ(q->RecNo(), esperado.size());
     EXPECT_EQ(TfQXSView::TitleCountsRun(), contagens + 1);
   }
+}
+
+// A new filtering shows the new rows once: the old rows are not shown again after the
+// dialog nor an empty grid before the new ones; titles, hidden columns and widths stay, the
+// current row is the first product. A cancelled filtering keeps the rows and the current one.
+TEST_P(ListaProdutos, ANewFilteringShowsTheNewRowsOnce)
+{
+  Db->StartTransaction();
+  for (int i = 1; i <= 130; ++i)
+    Produto(i, QStringLiteral("%1").arg(i + 100).toLatin1().constData(), "Chapa");
+  Db->Commit();
+  QPointer<TfvProduto> lista = AbreLista();
+  ASSERT_TRUE(lista);
+  TDataSet* d = lista->GetDataSet();
+  auto* q = dynamic_cast<TQXSPagedQuery*>(d);
+  ASSERT_NE(q, nullptr);
+  // the first page holds the first block and no more than one row past it
+  EXPECT_LT(d->LoadedRecordCount(), q->PageSize());
+  EXPECT_FALSE(d->AllRecordsLoaded());
+  const int nome = ColunaDe(lista, "NOMEFANTASIA");
+  const int codigo = ColunaDe(lista, "CODIGOPRD");
+  QAbstractItemModel* m = lista->Grid->model();
+  QStringList titulos;
+  QList<bool> ocultas;
+  for (int i = 0; i < lista->Grid->ColumnCount(); ++i) {
+    titulos << m->headerData(i, Qt::Horizontal).toString();
+    ocultas << lista->Grid->isColumnHidden(i);
+  }
+  const QRect segunda = lista->Grid->visualRect(m->index(1, codigo));
+  QTest::mouseClick(lista->Grid->viewport(), Qt::LeftButton, Qt::NoModifier, segunda.center());
+  ASSERT_EQ(d->RecNo(), 2);
+
+  // every reset of the grid's rows, by the first code it shows ("" for none)
+  QStringList mostradas;
+  const QMetaObject::Connection conta = QObject::connect(m, &QAbstractItemModel::modelReset, lista, [&] {
+    mostradas << (m->rowCount() > 0 ? m->index(0, codigo).data().toString() : QString());
+  });
+  Produto(200, "000", "Novo");
+  When<TDlgGFiltros>([](TDlgGFiltros* D) { D->btnFechar->click(); });
+  Clica(lista->btnFiltrar);
+  EXPECT_EQ(d->RecNo(), 2);
+  EXPECT_EQ(m->index(0, codigo).data().toString(), QStringLiteral("101"));
+  for (const QString& primeira : mostradas)
+    EXPECT_EQ(primeira, QStringLiteral("101"));
+
+  mostradas.clear();
+  FiltroTodos();
+  Clica(lista->btnFiltrar);
+  QObject::disconnect(conta);
+  EXPECT_EQ(mostradas, QStringList{QStringLiteral("000")});
+  EXPECT_EQ(m->index(0, codigo).data().toString(), QStringLiteral("000"));
+  EXPECT_EQ(m->index(1, nome).data().toString(), QStringLiteral("Chapa"));
+  EXPECT_EQ(d->RecNo(), 1);
+  EXPECT_EQ(lista->Grid->currentIndex().row(), 0);
+  EXPECT_EQ(lista->Grid->columnWidth(nome), 220);
+  for (int i = 0; i < lista->Grid->ColumnCount(); ++i) {
+    EXPECT_EQ(m->headerData(i, Qt::Horizontal).toString(), titulos.at(i)) << i;
+    EXPECT_EQ(lista->Grid->isColumnHidden(i), ocultas.at(i)) << i;
+  }
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(lista->Caption().endsWith(QStringLiteral(" (131)"))) << lista->Caption().toStdString();
+  EXPECT_TRUE(lista->btnNovo->isEnabled());
+  EXPECT_TRUE(lista->btnFiltrar->isEnabled());
 }
 
 // The grid's hint is the cell under the mouse: a classification code with its description
