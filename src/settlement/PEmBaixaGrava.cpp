@@ -11,6 +11,7 @@
 #include "PLPluginMan.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
+#include "db/RecordSavepoints.h"
 #include "db/TDatabase.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
@@ -148,6 +149,20 @@ void TfPEmBaixa::GeraExtratos(bool GeraExtrato, bool)
     if (GeraExtrato && cdsXCx->Active() && !cdsXCx->IsEmpty()) {
       cdsXCx->First();
       int coligada = 0, idXCx = 0;
+      // in a transaction undone whole on failure the line's rows need no savepoint each
+      TDatabase* db = DefaultConnection();
+      const bool semMarcas = TransacaoDesfeitaInteira && db->InTransaction() && RecordSavepoints(db);
+      struct TMarcas {
+        TDatabase* Db;
+        bool Restaura;
+        ~TMarcas()
+        {
+          if (Restaura)
+            SetRecordSavepoints(Db, true);
+        }
+      } marcas{db, semMarcas};
+      if (semMarcas)
+        SetRecordSavepoints(db, false);
       FXCx->IncluiExtratoDataSet(cdsXCx, bc::Inteiro(qLan, "TIPOCONTABILLAN"), coligada, idXCx, qLan);
       FBaixa->FCodColXCx = coligada;
       FBaixa->FIdXCx = idXCx;
