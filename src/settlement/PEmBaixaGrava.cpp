@@ -15,6 +15,7 @@
 #include "db/TDatabase.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include "db/TSqlBackend.h"
 #include <utility>
 
 // Writing a settlement: the entry with its details, its statement line, the remainder of a
@@ -54,13 +55,14 @@ void TfPEmBaixa::GravaLancamentos(bool SemPos)
   LiberaMemoriaLote();
 }
 
-// Each entry this run settled must still be open in the database. The conditioned update
-// locks the row until the transaction ends, so of two stations settling one entry only the
-// first goes on; the other finds it no longer open.
+// Each entry this run settled must still be open in the database. The read locks the row
+// until the transaction ends (where the write transaction holds the database, it is locked
+// already), so of two stations settling one entry only the first goes on; the other waits
+// for it and then finds the entry no longer open.
 void TfPEmBaixa::ReivindicaLancamentos(bool Varios)
 {
-  const QString sql =
-      QStringLiteral("UPDATE FLAN SET STATUSLAN = 0 WHERE CODCOLIGADA = :1 AND IDLAN = :2 AND STATUSLAN = 0");
+  const QString sql = QStringLiteral("SELECT STATUSLAN FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2") +
+                      DefaultConnection()->Backend()->LockClause();
   QList<int> ids;
   if (!Varios)
     ids << bc::Inteiro(qLan, "IDLAN");
@@ -73,11 +75,13 @@ void TfPEmBaixa::ReivindicaLancamentos(bool Varios)
     }
     qLan->Locate(QStringLiteral("IDLAN"), atual);
   }
-  for (int id : ids)
-    if (ExecSQLCommand(sql, {CodColigadaAtual(), id}) != 1) {
+  for (int id : ids) {
+    const QVariant status = ExecSQLValor(sql, {CodColigadaAtual(), id}, QVariant());
+    if (status.isNull() || status.toInt() != 0) {
       qLan->CancelUpdates();
       throw Exception(kAlteradoPorOutro);
     }
+  }
 }
 
 void TfPEmBaixa::GravaBaixa(bool Cheque, bool Varios, bool GeraExtrato)
