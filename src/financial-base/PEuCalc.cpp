@@ -1015,7 +1015,7 @@ void InicializaValoresLan(TValoresLan& Valores)
 }
 
 void CalculaValorAtualizado(TDataSet* Lancamento, TValoresLan& V, bool RegrasData, const QDate& DataBase, bool,
-                            bool CalculaJurosMulta, bool ConverteValor)
+                            bool CalculaJurosMulta, bool ConverteValor, TDataSet* TributosLidos)
 {
   TCalcChamada chamada;
   const TPECXParametros* p = CalcParam();
@@ -1034,7 +1034,9 @@ void CalculaValorAtualizado(TDataSet* Lancamento, TValoresLan& V, bool RegrasDat
   V.ValorAdicional = Currency();
   V.NotaCredito = CalcValor(Lancamento, kcVALORNOTACREDITO);
   V.JurosVendor = CalcValor(Lancamento, kcJUROSVENDOR);
-  V.Tributos = ValorTributosLan(Lancamento, nullptr, DataBase);
+  const bool semTributos =
+      TributosLidos && TributosLidos->Active() && TributosLidos->IsEmpty() && !TributosLidos->UpdatesPending();
+  V.Tributos = semTributos ? Currency() : ValorTributosLan(Lancamento, nullptr, DataBase);
 
   const Currency valorJuros = CalcValor(Lancamento, kcVALORJUROS);
   const Currency valorMulta = CalcValor(Lancamento, kcVALORMULTA);

@@ -78,8 +78,11 @@ Currency CalculaValorOpcional(TDataSet* Lancamento, int N, const QDate& DataBase
 Currency SomaComponentes(TDataSet* Lancamento, const TValoresLan& Valores, bool ComJuros, bool ComMulta);
 
 void InicializaValoresLan(TValoresLan& Valores);
+// TributosLidos: the entry's tax rows as opened for it, if the caller has them; open, empty and
+// unchanged, they stand for the database's sum (none) without reading it.
 void CalculaValorAtualizado(TDataSet* Lancamento, TValoresLan& Valores, bool RegrasData, const QDate& DataBase,
-                            bool NaoLido, bool CalculaJurosMulta, bool ConverteValor);
+                            bool NaoLido, bool CalculaJurosMulta, bool ConverteValor,
+                            TDataSet* TributosLidos = nullptr);
 // The net value at DataBase; Composicao (when given) receives the composition text.
 Currency CalculaValorLiquido(TDataSet* Lancamento, TDataSet* Tributos, bool CalculaBaixados, const QDate& DataBase,
                              QString* Composicao = nullptr, bool NaoLido = false,

@@ -391,7 +391,8 @@ void TfPEmBaixa::VerificaLancamento(int IdLan)
   // forgets them when it ends)
   FBaixa->FVinculosLidos = {};
   if (Lancamento()->RelacoesLidasDe == IdLan)
-    FBaixa->FVinculosLidos = {IdLan, Lancamento()->RelacaoDestino != 0 ? 1 : 0, Lancamento()->LancamentoIRRF};
+    FBaixa->FVinculosLidos = {IdLan, Lancamento()->RelacaoDestino != 0 ? 1 : 0, Lancamento()->LancamentoIRRF,
+                              Lancamento()->RelacaoOrigem == 0};
   FBaixa->TestaSeLanPodeSerBaixado(qLan, true, false);
   RecusaNaoDisponivel();
 }

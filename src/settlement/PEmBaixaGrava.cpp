@@ -11,9 +11,11 @@
 #include "PLPluginMan.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
+#include "db/RecordSavepoints.h"
 #include "db/TDatabase.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include "db/TSqlBackend.h"
 #include <utility>
 
 // Writing a settlement: the entry with its details, its statement line, the remainder of a
@@ -53,13 +55,14 @@ void TfPEmBaixa::GravaLancamentos(bool SemPos)
   LiberaMemoriaLote();
 }
 
-// Each entry this run settled must still be open in the database. The conditioned update
-// locks the row until the transaction ends, so of two stations settling one entry only the
-// first goes on; the other finds it no longer open.
+// Each entry this run settled must still be open in the database. The read locks the row
+// until the transaction ends (where the write transaction holds the database, it is locked
+// already), so of two stations settling one entry only the first goes on; the other waits
+// for it and then finds the entry no longer open.
 void TfPEmBaixa::ReivindicaLancamentos(bool Varios)
 {
-  const QString sql =
-      QStringLiteral("UPDATE FLAN SET STATUSLAN = 0 WHERE CODCOLIGADA = :1 AND IDLAN = :2 AND STATUSLAN = 0");
+  const QString sql = QStringLiteral("SELECT STATUSLAN FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2") +
+                      DefaultConnection()->Backend()->LockClause();
   QList<int> ids;
   if (!Varios)
     ids << bc::Inteiro(qLan, "IDLAN");
@@ -72,11 +75,13 @@ void TfPEmBaixa::ReivindicaLancamentos(bool Varios)
     }
     qLan->Locate(QStringLiteral("IDLAN"), atual);
   }
-  for (int id : ids)
-    if (ExecSQLCommand(sql, {CodColigadaAtual(), id}) != 1) {
+  for (int id : ids) {
+    const QVariant status = ExecSQLValor(sql, {CodColigadaAtual(), id}, QVariant());
+    if (status.isNull() || status.toInt() != 0) {
       qLan->CancelUpdates();
       throw Exception(kAlteradoPorOutro);
     }
+  }
 }
 
 void TfPEmBaixa::GravaBaixa(bool Cheque, bool Varios, bool GeraExtrato)
@@ -148,6 +153,20 @@ void TfPEmBaixa::GeraExtratos(bool GeraExtrato, bool)
     if (GeraExtrato && cdsXCx->Active() && !cdsXCx->IsEmpty()) {
       cdsXCx->First();
       int coligada = 0, idXCx = 0;
+      // in a transaction undone whole on failure the line's rows need no savepoint each
+      TDatabase* db = DefaultConnection();
+      const bool semMarcas = TransacaoDesfeitaInteira && db->InTransaction() && RecordSavepoints(db);
+      struct TMarcas {
+        TDatabase* Db;
+        bool Restaura;
+        ~TMarcas()
+        {
+          if (Restaura)
+            SetRecordSavepoints(Db, true);
+        }
+      } marcas{db, semMarcas};
+      if (semMarcas)
+        SetRecordSavepoints(db, false);
       FXCx->IncluiExtratoDataSet(cdsXCx, bc::Inteiro(qLan, "TIPOCONTABILLAN"), coligada, idXCx, qLan);
       FBaixa->FCodColXCx = coligada;
       FBaixa->FIdXCx = idXCx;

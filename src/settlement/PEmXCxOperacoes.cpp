@@ -18,6 +18,7 @@
 #include "db/TField.h"
 #include "ui/Forms.h"
 #include "XCxCampos.h"
+#include <utility>
 
 namespace {
 
@@ -72,9 +73,11 @@ TValoresCampos ValoresDoRegistro(TDataSet* DataSet)
     return valores;
   for (int i = 0; i < DataSet->FieldCount(); ++i) {
     TField* f = DataSet->Fields(i);
-    if (f->FieldName == u"CODCOLIGADA" || f->IsNull() || f->AsString().isEmpty())
+    if (f->FieldName == u"CODCOLIGADA" || f->IsNull())
       continue;
-    valores.append({f->FieldName, f->AsString()});
+    QString texto = f->AsString();
+    if (!texto.isEmpty())
+      valores.append({f->FieldName, std::move(texto)});
   }
   return valores;
 }

@@ -88,12 +88,13 @@ public:
   Currency FValorLiquidoAntes, FValorTributosAntes;
 
   // Relations of an entry just read by the owner (IdLan 0: none): its advance links as
-  // related entry and its income-tax entry; the settlement of that entry uses them instead
-  // of asking again.
+  // related entry, its income-tax entry and whether it is the origin of no advance link;
+  // the settlement of that entry uses them instead of asking again.
   struct TVinculosLidos {
     int IdLan = 0;
     int QtdComoRelacionado = 0;
     int LancamentoIRRF = 0;
+    bool SemVinculoComoOrigem = false;
   } FVinculosLidos;
   // Whether the entry of DataSet may be settled; raises the first rule it breaks.
   void TestaSeLanPodeSerBaixado(TDataSet* DataSet, bool TestaVinculos, bool IgnoraDescontado);
@@ -182,6 +183,8 @@ public:
   bool TemBaixaParcial();
   Currency GetValorLiquido(const QDate& Data);
   Currency GetValorTributos(const QDate& Data);
+  // The tax rows opened for the current entry itself (null when they were opened for another).
+  TDataSet* TributosDoLancamento();
   void AntesGravarBaixa();
   void RedistribuiRateios();
   void AtualizaFatura();

@@ -219,7 +219,7 @@ void TBaixa::CompensaChequeParcial()
                         .date();
   const Currency liquido = CalculaValorLiquido(l, FLan->TrbLan, false, dia);
   FValoresLan.ValorAtualizado = liquido;
-  CalculaValorAtualizado(l, FValoresLan, true, dia, false, true, true);
+  CalculaValorAtualizado(l, FValoresLan, true, dia, false, true, true, TributosDoLancamento());
   AtribuiValoresLancamento(l, FValoresLan);
   bool ajustados = true;
   const Currency cheque = bc::Valor(l, "VALORCHEQUE");

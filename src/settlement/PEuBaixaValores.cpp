@@ -12,6 +12,8 @@
 #include "QXSRound.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include "db/TParams.h"
+#include "db/TQuery.h"
 
 // The values of a settlement: the entry's components at the settlement date, the caller's
 // values, the value to settle and its difference, kept in the entry row and in wtValores.
@@ -26,7 +28,8 @@ void TBaixa::CalculaValoresBaixa(bool CalculaJuros, bool CalculaDesconto, bool R
   const Currency dif = bc::Valor(FValores, "DifBxParcial");
   FValoresLan.DiferencaBaixaParcial = dif > Currency() ? dif : Currency();
   const bool indexado = !RespeitaIndexador || !bc::Campo(l, "CODINDEXADOR")->IsNull();
-  CalculaValorAtualizado(l, FValoresLan, CalculaDesconto, bc::Data(l, "DATABAIXA"), false, CalculaJuros, indexado);
+  CalculaValorAtualizado(l, FValoresLan, CalculaDesconto, bc::Data(l, "DATABAIXA"), false, CalculaJuros, indexado,
+                         TributosDoLancamento());
   QString moeda = bc::Campo(l, "CODMOEVALORORIGINAL")->AsString().trimmed();
   if (moeda.isEmpty())
     moeda = QStringLiteral("R$");
@@ -109,7 +112,8 @@ void TBaixa::AbsorveDiferencaValor()
     else if (FDestinoExcesso == 10)
       bc::SomaValor(l, "VALORMULTA", d);
   }
-  CalculaValorAtualizado(l, FValoresLan, FCodBaixa != 1, bc::Data(l, "DATABAIXA"), false, true, false);
+  CalculaValorAtualizado(l, FValoresLan, FCodBaixa != 1, bc::Data(l, "DATABAIXA"), false, true, false,
+                         TributosDoLancamento());
 }
 
 void TBaixa::AplicaDiferencaAcordo()
@@ -213,6 +217,20 @@ Currency TBaixa::GetValorLiquido(const QDate& Dia)
   if (FValoresLan.ValorAtualizado == Currency())
     FValoresLan.ValorAtualizado = CalculaValorLiquido(Lan(), FLan->TrbLan, true, Dia);
   return FValoresLan.ValorAtualizado;
+}
+
+TDataSet* TBaixa::TributosDoLancamento()
+{
+  auto* q = dynamic_cast<TQuery*>(FLan->TrbLan);
+  TDataSet* l = Lan();
+  if (!q || !q->Active() || l->State() == dsInsert)
+    return nullptr;
+  TParam* coligada = q->Params()->FindParam(QStringLiteral("CODCOLIGADA"));
+  TParam* id = q->Params()->FindParam(QStringLiteral("IDLAN"));
+  if (!coligada || !id || coligada->IsNull() || id->IsNull() ||
+      coligada->AsInteger() != bc::Inteiro(l, "CODCOLIGADA") || id->AsInteger() != bc::Inteiro(l, "IDLAN"))
+    return nullptr;
+  return q;
 }
 
 Currency TBaixa::GetValorTributos(const QDate& Dia)

@@ -144,12 +144,9 @@ int TBaixa::AdiantamentoTipo22()
 {
   if (TipoRelOrigem() != 22)
     return 0;
-  return ExecSQLValor(QStringLiteral("SELECT IDLANREL FROM FRELLAN (NOLOCK) WHERE IDLAN = %1      AND TIPOREL = "
-                                     "%2      AND CODCOLIGADA = %3")
-                          .arg(bc::Inteiro(Lan(), "IDLAN"))
-                          .arg(22)
-                          .arg(CodColigadaAtual()),
-                      {}, 0)
+  return ExecSQLValor(QStringLiteral("SELECT IDLANREL FROM FRELLAN (NOLOCK) WHERE IDLAN = :1 AND TIPOREL = :2 AND "
+                                     "CODCOLIGADA = :3"),
+                      {bc::Inteiro(Lan(), "IDLAN"), 22, CodColigadaAtual()}, 0)
       .toInt();
 }
 
@@ -163,6 +160,9 @@ void TBaixa::AbateSaldoAdiantamento(int IdLan, Currency Dif)
 void TBaixa::Desvincula(int Tipo)
 {
   const int idLan = bc::Inteiro(Lan(), "IDLAN");
+  // the relations read for this settlement showed no advance link to remove
+  if (Tipo == 2 && FVinculosLidos.IdLan == idLan && FVinculosLidos.SemVinculoComoOrigem)
+    return;
   if (Tipo == 2)
     ExecSQLCommand(QStringLiteral("DELETE FROM FRELLAN WHERE CODCOLIGADA = :Coligada AND       IDLAN       = :IDLan "
                                   "AND       TIPOREL     = :TipoRel"),

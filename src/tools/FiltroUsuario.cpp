@@ -262,6 +262,17 @@ TRestrictionDataSetFinder SetRestrictionDataSetFinder(TRestrictionDataSetFinder 
 
 int RestrictionFilterId(const QString& Tabela, const QString& User)
 {
+  // an operation reads the user's restrictions of all tables at once (one per table)
+  if (TLeiturasOperacao::Ativa()) {
+    const QList<QVariantList> linhas =
+        LinhasDaOperacao(QStringLiteral(
+                             "SELECT TABELA, IDFILTRO FROM GFILTROUSUARIO WHERE CODUSUARIO = :1 AND CODCOLIGADA = :2"),
+                         {FuUser(User), FuColigada()});
+    for (const QVariantList& l : linhas)
+      if (l.size() > 1 && l.at(0).toString().compare(Tabela, Qt::CaseInsensitive) == 0)
+        return l.at(1).isNull() ? -1 : l.at(1).toInt();
+    return -1;
+  }
   return ValorDaOperacao(QStringLiteral("SELECT IDFILTRO FROM GFILTROUSUARIO WHERE TABELA = :1 AND CODUSUARIO = :2 AND "
                                         "CODCOLIGADA = :3"),
                          {Tabela, FuUser(User), FuColigada()}, -1)

@@ -4,6 +4,7 @@
 #include "DlgFiltro.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
+#include "QXSLeituras.h"
 #include "QXSViewServices.h"
 #include "SessionFixture.h"
 #include "UiScript.h"
@@ -274,5 +275,32 @@ TEST_P(Restriction, DateOnlyAndBooleanFields)
 }
 
 }  // namespace
+
+// Within an operation the user's restrictions of every table come from one read: each table
+// keeps its own filter, and another user's or another company's filter is none of this one's.
+TEST_P(Restriction, EachTableKeepsItsFilterWithinAnOperation)
+{
+  Exec(S("DELETE FROM GFILTROUSUARIO"));
+  const struct {
+    int Coligada;
+    const char* Usuario;
+    const char* Tabela;
+    int Id;
+  } linhas[] = {{1, "ANA", "FXCX", 7}, {1, "ANA", "FLAN", 8}, {1, "RUI", "FCFO", 9}, {2, "ANA", "FCFO", 10}};
+  for (const auto& l : linhas)
+    Exec(S("INSERT INTO GFILTROUSUARIO (CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO) VALUES (:1, :2, :3, :4)"),
+         {l.Coligada, S(l.Usuario), S(l.Tabela), l.Id});
+  const struct {
+    const char* Tabela;
+    int Id;
+  } esperados[] = {{"FXCX", 7}, {"FLAN", 8}, {"FCFO", -1}, {"TMOVTESTE", -1}};
+  for (const auto& e : esperados)
+    EXPECT_EQ(RestrictionFilterId(S(e.Tabela)), e.Id) << e.Tabela;
+  TLeiturasOperacao operacao;
+  for (const auto& e : esperados)
+    EXPECT_EQ(RestrictionFilterId(S(e.Tabela)), e.Id) << e.Tabela;
+  EXPECT_EQ(RestrictionFilterId(S("FCFO"), S("RUI")), 9);
+  EXPECT_EQ(TLeiturasOperacao::Leituras(), 2);
+}
 
 QX_INSTANTIATE_DB_TEST(Restriction);

@@ -1,6 +1,5 @@
 #include "Currency.h"
 #include "Exception.h"
-#include <QtCore/QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -74,7 +73,10 @@ bool Currency::TryParse(const QString& Text, Currency& Out)
     neg = t.startsWith(u'-');
     t.remove(0, 1);
   }
-  const qsizetype sep = t.indexOf(QRegularExpression(QStringLiteral("[.,]")));
+  qsizetype sep = -1;
+  for (qsizetype i = 0; i < t.size() && sep < 0; ++i)
+    if (t.at(i) == u'.' || t.at(i) == u',')
+      sep = i;
   const QString intPart = sep < 0 ? t : t.left(sep);
   QString frac = sep < 0 ? QString() : t.mid(sep + 1);
   if (intPart.isEmpty() && frac.isEmpty())
