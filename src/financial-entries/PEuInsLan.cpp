@@ -599,6 +599,16 @@ void TInsLan::GravaCache()
   const bool inicio = !db->InTransaction();
   if (inicio)
     db->StartTransaction();
+  else
+    db->Execute(QStringLiteral("SAVEPOINT QXCACHE"), {});
+  // a failure undoes the whole run (its transaction or its mark in the caller's): the entries'
+  // writes take no mark of their own
+  struct TDesfeitaInteira {
+    TfPEmLan* Modulo;
+    const bool Antes;
+    ~TDesfeitaInteira() { Modulo->SetDesfeitaInteira(Antes); }
+  } desfeita{FModulo.get(), FModulo->DesfeitaInteira()};
+  FModulo->SetDesfeitaInteira(true);
   TClientDataSet* b = FBufLan.get();
   try {
     // the run's identifiers in one draw per counter
@@ -635,9 +645,19 @@ void TInsLan::GravaCache()
     }
     if (inicio)
       db->Commit();
+    else
+      db->Execute(QStringLiteral("RELEASE SAVEPOINT QXCACHE"), {});
   } catch (...) {
     if (inicio)
       db->Rollback();
+    else if (db->InTransaction()) {
+      try {
+        db->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXCACHE"), {});
+        db->Execute(QStringLiteral("RELEASE SAVEPOINT QXCACHE"), {});
+      } catch (const Exception&) {
+        // the failure that led here is the one reported
+      }
+    }
     FOcupado = false;
     Descarta();
     EsvaziaBuffers();
