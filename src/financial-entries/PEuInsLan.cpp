@@ -244,13 +244,10 @@ void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
   TDataSet* q = FModulo->qLan;
   FModulo->Lancamento()->CamposNaoCopiadosLan();
   LimpaValores();
-  for (int i = 0; i < Origem->FieldCount(); ++i) {
+  for (const int i : ColunasCopiadas(Origem, q)) {
     TField* f = Origem->Fields(i);
-    TField* destino = q->FindField(f->FieldName);
-    if (!FModulo->PodeAlterarCampo(f->FieldName) || !destino || destino->FieldKind != fkData || f->ReadOnly ||
-        f->IsNull())
-      continue;
-    AtribuiValor(f->FieldName, f->Value());
+    if (!f->ReadOnly && !f->IsNull())
+      AtribuiValor(f->FieldName, f->Value());
   }
   RecusaCacheEmUso();
   FOcupado = true;
@@ -577,10 +574,9 @@ void TInsLan::CopiaLinha(TDataSet* Buffer, TDataSet* Destino)
     Destino->Append();
     QStringList nomes;
     QVariantList valores;
-    for (int i = 0; i < Buffer->FieldCount(); ++i) {
+    for (const int i : ColunasCopiadas(Buffer, Destino)) {
       TField* f = Buffer->Fields(i);
-      TField* d = Destino->FindField(f->FieldName);
-      if (f->IsNull() || !d || d->FieldKind != fkData || d->ReadOnly || !FModulo->PodeAlterarCampo(f->FieldName))
+      if (f->IsNull() || Destino->FieldByName(f->FieldName)->ReadOnly)
         continue;
       nomes << f->FieldName;
       valores << f->Value();
@@ -609,6 +605,17 @@ void TInsLan::GravaCache()
     ~TDesfeitaInteira() { Modulo->SetDesfeitaInteira(Antes); }
   } desfeita{FModulo.get(), FModulo->DesfeitaInteira()};
   FModulo->SetDesfeitaInteira(true);
+  // the columns each copy takes are found once for the run
+  struct TColunasDaExecucao {
+    TInsLan* I;
+    ~TColunasDaExecucao()
+    {
+      I->FGravandoCache = false;
+      I->FColunasCopiadas.clear();
+    }
+  } colunas{this};
+  FColunasCopiadas.clear();
+  FGravandoCache = true;
   TClientDataSet* b = FBufLan.get();
   try {
     // the run's identifiers in one draw per counter
@@ -720,4 +727,26 @@ void TInsLan::ExcluiLancamento(int Id)
   TSemConsisteCliFor sem(FModulo.get());
   Abre(Id);
   FModulo->ExcluiLancamento(false);
+}
+
+const QList<int>& TInsLan::ColunasCopiadas(TDataSet* Origem, TDataSet* Destino)
+{
+  const QPair<const TDataSet*, const TDataSet*> chave{Origem, Destino};
+  if (FGravandoCache) {
+    const auto it = FColunasCopiadas.constFind(chave);
+    if (it != FColunasCopiadas.cend())
+      return *it;
+  }
+  QList<int> colunas;
+  for (int i = 0; i < Origem->FieldCount(); ++i) {
+    TField* f = Origem->Fields(i);
+    const TField* d = Destino->FindField(f->FieldName);
+    if (d && d->FieldKind == fkData && FModulo->PodeAlterarCampo(f->FieldName))
+      colunas << i;
+  }
+  if (!FGravandoCache) {
+    FColunasAvulsas = colunas;
+    return FColunasAvulsas;
+  }
+  return *FColunasCopiadas.insert(chave, colunas);
 }

@@ -54,7 +54,13 @@ public:
   void NovoLancamento();
   void CamposNaoCopiadosLan();
   void DefineCamposNaoCopiados(const QStringList& Nomes);
-  bool CampoCopiavel(const QString& Campo) const { return !CamposNaoCopiados.contains(Campo, Qt::CaseInsensitive); }
+  bool CampoCopiavel(const QString& Campo) const
+  {
+    for (const QString& n : CamposNaoCopiados)
+      if (n.size() == Campo.size() && n.compare(Campo, Qt::CaseInsensitive) == 0)
+        return false;
+    return true;
+  }
   void DefineClassificacao(int Classificacao);
   // The kind (FTDO.EDEVOLUCAO) of a document type; 0 when not found.
   int TipoDocumento(const QString& CodTdo) const;
