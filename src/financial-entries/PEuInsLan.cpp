@@ -18,7 +18,7 @@ namespace {
 
 const char* const kEmInclusao = "Não é possível utilizar o cache com um lançamento sendo inserido.";
 
-TField* InsCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* InsCampo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 
 bool InsEmAlteracao(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
 

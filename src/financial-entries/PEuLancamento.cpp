@@ -24,12 +24,12 @@ using DbConvert::SerialToDateTime;
 
 namespace {
 
-TField* Campo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* Campo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 
 // Writes a value to the column when the dataset has it.
 void Atribui(TDataSet* D, const char* Nome, const QVariant& Valor)
 {
-  if (TField* f = D->FindField(QString::fromLatin1(Nome)))
+  if (TField* f = D->FindFieldLatin1(Nome))
     f->SetValue(Valor);
 }
 
@@ -158,13 +158,13 @@ namespace {
 // Writes the column when the dataset has it and it accepts changes.
 void AtribuiSeLivre(TDataSet* D, const char* Nome, const QVariant& Valor)
 {
-  if (TField* f = D->FindField(QString::fromLatin1(Nome)); f && f->CanModify())
+  if (TField* f = D->FindFieldLatin1(Nome); f && f->CanModify())
     f->SetValue(Valor);
 }
 
 void CompletaZeros(TDataSet* D, const char* Nome, int Tamanho)
 {
-  TField* f = D->FindField(QString::fromLatin1(Nome));
+  TField* f = D->FindFieldLatin1(Nome);
   if (Tamanho <= 0 || !f || f->IsNull() || f->ReadOnly)
     return;
   QString numero;

@@ -221,8 +221,8 @@ const QList<QPair<QString, uint64_t>>& Regras()
   return regras;
 }
 
-int RegraInteiro(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome))->AsInteger(); }
-QString RegraTexto(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome))->AsString(); }
+int RegraInteiro(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome)->AsInteger(); }
+QString RegraTexto(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome)->AsString(); }
 
 // The columns of the row that the conditions read, in the order they are read.
 enum ECampoCondicao {
@@ -456,7 +456,7 @@ void TLancamento::HabilitaCampos()
 {
   const TPECXParametros* p = ParametrosPecuno();
   TDataSet* d = FLan;
-  const auto ro = [d](const char* Nome, bool Valor) { d->FieldByName(QString::fromLatin1(Nome))->ReadOnly = Valor; };
+  const auto ro = [d](const char* Nome, bool Valor) { d->FieldByNameLatin1(Nome)->ReadOnly = Valor; };
   const bool baixaNaoAutorizada = RegraInteiro(d, "BAIXAAUTORIZADA") == 0 || RegraInteiro(d, "BAIXAAUTORIZADA") == 2;
   if (d->State() == dsInsert) {
     if (baixaNaoAutorizada)
@@ -681,7 +681,7 @@ void TLancamento::ConfiguraCamposParametros(TDataSet* DataSet)
   for (const auto& [campo, emUso] : campos)
     ConfiguraCampo(DataSet, QString::fromLatin1(campo), QString(), emUso);
   const auto largura = [DataSet](const char* Campo, int Largura) {
-    if (TField* f = DataSet->FindField(QString::fromLatin1(Campo)))
+    if (TField* f = DataSet->FindFieldLatin1(Campo))
       f->DisplayWidth = Largura;
   };
   const int contabil = p->DefNumContabInclusao == 2 && p->TamSegundoNumero > 0 ? p->TamSegundoNumero : p->TamNumeroDoc;
