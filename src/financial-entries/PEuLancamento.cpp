@@ -404,8 +404,13 @@ void TLancamento::ConsisteLancamento()
     throw Exception(QStringLiteral("Número do documento maior que a máscara parametrizada no QX Pecuno."));
   ConsisteClassificacao(exigeRetencao, geraINSS);
   ConsisteTabelaPermiteLanc(FLan, QStringLiteral("GCCUSTO"), QStringLiteral("CODCCUSTO"));
-  for (int n = 1; n <= 5; ++n)
-    ConsisteTabelaPermiteLanc(FLan, QStringLiteral("FTB%1").arg(n), QStringLiteral("CODTB%1PCN").arg(n));
+  static const QString tabelas[] = {QStringLiteral("FTB1"), QStringLiteral("FTB2"), QStringLiteral("FTB3"),
+                                    QStringLiteral("FTB4"), QStringLiteral("FTB5")};
+  static const QString codigos[] = {QStringLiteral("CODTB1PCN"), QStringLiteral("CODTB2PCN"),
+                                    QStringLiteral("CODTB3PCN"), QStringLiteral("CODTB4PCN"),
+                                    QStringLiteral("CODTB5PCN")};
+  for (int n = 0; n < 5; ++n)
+    ConsisteTabelaPermiteLanc(FLan, tabelas[n], codigos[n]);
   ConsisteDatas();
   ConsisteContaCaixa();
   ConsisteDataBaixa();
@@ -433,8 +438,9 @@ void TLancamento::ConsisteValores()
   for (const char* c : {"VALORCAP", "VALORJUROS", "VALORDESCONTO", "JUROSDIA", "CAPMENSAL"})
     negativo = negativo || Campo(FLan, c)->AsCurrency() < Currency();
   if (Campo(FLan, "CODAPLICACAO")->AsString() != QLatin1String("X"))
-    for (int n = 1; n <= 8; ++n)
-      negativo = negativo || FLan->FieldByName(QStringLiteral("VALOROP%1").arg(n))->AsCurrency() < Currency();
+    for (const char* c :
+         {"VALOROP1", "VALOROP2", "VALOROP3", "VALOROP4", "VALOROP5", "VALOROP6", "VALOROP7", "VALOROP8"})
+      negativo = negativo || Campo(FLan, c)->AsCurrency() < Currency();
   if (negativo)
     throw Exception(QStringLiteral("Nenhum valor pode ser negativo."));
 }
