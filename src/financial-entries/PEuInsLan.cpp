@@ -115,12 +115,18 @@ void TInsLan::CopiaValores(TDataSet* D, const QString& Campos, const QVariantLis
   for (const QString& n : Campos.split(u';'))
     if (!n.trimmed().isEmpty())
       nomes << n.trimmed();
-  if (Valores.size() < nomes.size())
+  CopiaValoresNomes(D, nomes, Valores, Protegidos);
+}
+
+void TInsLan::CopiaValoresNomes(TDataSet* D, const QStringList& Nomes, const QVariantList& Valores,
+                                const QStringList* Protegidos)
+{
+  if (Valores.size() < Nomes.size())
     throw Exception(
-        QStringLiteral("Foram informados %1 valores para %2 campos.").arg(Valores.size()).arg(nomes.size()));
+        QStringLiteral("Foram informados %1 valores para %2 campos.").arg(Valores.size()).arg(Nomes.size()));
   // every name is checked before anything is assigned
   QList<TField*> campos;
-  for (const QString& n : nomes) {
+  for (const QString& n : Nomes) {
     TField* f = D->FieldByName(n);
     if (f->FieldKind != fkData)
       throw Exception(QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(f->DisplayName()));
@@ -255,7 +261,7 @@ void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
     ModoConsulta(false);
     AbreDetalhes();
     q->Append();
-    CopiaValores(q, FCampos.join(u';'), FValores);
+    CopiaValoresNomes(q, FCampos, FValores, nullptr);
     if (PreencheDefaults)
       PreencheDefaultsContaCaixa(-1, q, true, false, true);
     q->Post();
@@ -581,7 +587,7 @@ void TInsLan::CopiaLinha(TDataSet* Buffer, TDataSet* Destino)
       nomes << f->FieldName;
       valores << f->Value();
     }
-    CopiaValores(Destino, nomes.join(u';'), valores);
+    CopiaValoresNomes(Destino, nomes, valores, nullptr);
     Destino->Post();
   }
 }

@@ -89,6 +89,9 @@ public:
                     const QStringList* Protegidos = nullptr);
 
 private:
+  // CopiaValores of names that are columns already (those of another data set).
+  void CopiaValoresNomes(TDataSet* DataSet, const QStringList& Nomes, const QVariantList& Valores,
+                         const QStringList* Protegidos);
   void Abre(int IdLan);
   void ModoConsulta(bool UmLancamento);
   void AbreDetalhes();
