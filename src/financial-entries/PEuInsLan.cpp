@@ -622,6 +622,14 @@ void TInsLan::GravaCache()
   } colunas{this};
   FColunasCopiadas.clear();
   FGravandoCache = true;
+  // each party's last movement is written once, as the run's last entry of it leaves it
+  struct TUltimoDaExecucao {
+    TfPEmLan* Modulo;
+    const bool Antes;
+    ~TUltimoDaExecucao() { Modulo->AtualizaUltimoMovimento = Antes; }
+  } ultimo{FModulo.get(), FModulo->AtualizaUltimoMovimento};
+  FModulo->AtualizaUltimoMovimento = false;
+  QList<TLancamento::TUltimoMovimento> ultimos;
   TClientDataSet* b = FBufLan.get();
   try {
     // the run's identifiers in one draw per counter
@@ -655,7 +663,17 @@ void TInsLan::GravaCache()
         throw;
       }
       Grava();
+      if (ultimo.Antes) {
+        const TLancamento::TUltimoMovimento m = TLancamento::UltimoMovimento(FModulo->qLan);
+        const auto mesmo = [&m](const TLancamento::TUltimoMovimento& U) {
+          return U.CodColCfo == m.CodColCfo && U.CodCfo == m.CodCfo;
+        };
+        ultimos.erase(std::remove_if(ultimos.begin(), ultimos.end(), mesmo), ultimos.end());
+        ultimos << m;
+      }
     }
+    for (const TLancamento::TUltimoMovimento& m : ultimos)
+      TLancamento::GravaUltimoMovimento(m);
     if (inicio)
       db->Commit();
     else

@@ -242,16 +242,23 @@ void TLancamento::ComplementaInclusao(bool Copiando)
   }
 }
 
-void TLancamento::AtualizaUltimoMovimentoCliFor()
+void TLancamento::AtualizaUltimoMovimentoCliFor() { GravaUltimoMovimento(UltimoMovimento(FLan)); }
+
+TLancamento::TUltimoMovimento TLancamento::UltimoMovimento(TDataSet* DataSet)
 {
-  Currency valor = Campo(FLan, "VALORORIGINAL")->AsCurrency();
-  if (Campo(FLan, "PAGREC")->AsInteger() == 2)
+  Currency valor = Campo(DataSet, "VALORORIGINAL")->AsCurrency();
+  if (Campo(DataSet, "PAGREC")->AsInteger() == 2)
     valor = -valor;
+  return {Campo(DataSet, "CODCOLCFO")->Value(), Campo(DataSet, "CODCFO")->Value(),
+          Campo(DataSet, "NUMERODOCUMENTO")->Value(), valor.ToDouble()};
+}
+
+void TLancamento::GravaUltimoMovimento(const TUltimoMovimento& Movimento)
+{
   ExecSQLCommand(QStringLiteral("UPDATE FCFO SET DATAULTMOVIMENTO = :1, VALORULTIMOLAN = :2, ULTIMODOCUMENTO = :3 "
                                 "WHERE CODCOLIGADA = :4 AND CODCFO = :5"),
-                 {QDateTime(PEDadosApp()->GetDataBase(), QTime(0, 0)), valor.ToDouble(),
-                  Campo(FLan, "NUMERODOCUMENTO")->Value(), Campo(FLan, "CODCOLCFO")->Value(),
-                  Campo(FLan, "CODCFO")->Value()});
+                 {QDateTime(PEDadosApp()->GetDataBase(), QTime(0, 0)), Movimento.Valor, Movimento.Documento,
+                  Movimento.CodColCfo, Movimento.CodCfo});
 }
 
 void TLancamento::PreencheComplemento(TDataSet* Complemento)

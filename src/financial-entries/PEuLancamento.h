@@ -76,6 +76,13 @@ public:
   void ComplementaInclusao(bool Copiando);
   // The entry's party gets the entry as its last movement.
   void AtualizaUltimoMovimentoCliFor();
+  // The party's last movement as the entry of DataSet leaves it.
+  struct TUltimoMovimento {
+    QVariant CodColCfo, CodCfo, Documento;
+    double Valor = 0;
+  };
+  static TUltimoMovimento UltimoMovimento(TDataSet* DataSet);
+  static void GravaUltimoMovimento(const TUltimoMovimento& Movimento);
   // Keys of a new complement row, then its defaults; true when any default was given.
   void PreencheComplemento(TDataSet* Complemento);
   bool AplicaDefaultsComplemento(TDataSet* Complemento);
