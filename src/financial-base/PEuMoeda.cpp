@@ -74,7 +74,7 @@ bool MoedaLeNumero(const QString& Texto, double& Valor)
   return ok;
 }
 
-TField* MoedaCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* MoedaCampo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 
 }  // namespace
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-TField* LanCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* LanCampo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 
 TfPEmLan::TGeradorRetencao& GeradorLan()
 {

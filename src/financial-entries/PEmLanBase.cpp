@@ -602,7 +602,7 @@ void TfPEmLanBase::qLanUpdateError(TDataSet* D, EDatabaseError& E, TUpdateKind, 
 {
   QString msg;
   const int codigo = BDEErrorCode(E, msg);
-  const auto valor = [D](const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome))->AsString(); };
+  const auto valor = [D](const char* Nome) { return D->FieldByNameLatin1(Nome)->AsString(); };
   if (codigo == DbiErr::KeyViol)
     throw Exception(QStringLiteral("Já existe um lançamento com o número \"%1\", do tipo \"%2\", para o cli/for "
                                    "\"%3\", na filial \"%4\", \"%5\".")

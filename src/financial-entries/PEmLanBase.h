@@ -127,6 +127,8 @@ public:
   void OrcamentoRateioDepto(TUpdateKind Kind);
   void OrcamentoRateioStatus(TUpdateKind Kind);
   void OrcamentoRateioChaves(TUpdateKind Kind);
+  bool DesfeitaInteira() const { return TransacaoDesfeitaInteira; }
+  void SetDesfeitaInteira(bool Valor) { TransacaoDesfeitaInteira = Valor; }
 
 protected:
   // The entry query, the record of datasets and the entry object.

@@ -16,7 +16,7 @@
 
 namespace {
 
-TField* DetCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* DetCampo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 
 int DetDecimais() { return ParametrosPecuno()->NumCasasDecimais; }
 

@@ -185,7 +185,7 @@ void TfPEmLanBase::OrcamentoRateioStatus(TUpdateKind Kind)
                          {e.Int("CODCOLIGADA"), idLan});
     linhas = lidos.get();
   }
-  const auto campo = [&linhas](const char* Nome) { return linhas->FieldByName(QString::fromLatin1(Nome)); };
+  const auto campo = [&linhas](const char* Nome) { return linhas->FieldByNameLatin1(Nome); };
   for (linhas->First(); !linhas->Eof(); linhas->Next()) {
     if (campo("IDLAN")->AsInteger() != idLan)
       continue;
@@ -218,7 +218,7 @@ void TfPEmLanBase::OrcamentoRateioChaves(TUpdateKind Kind)
     return;
   const QString linha = TOrcamento::CampoTabelaOrcamento();
   const int idLan = novo.Int("IDLAN");
-  const auto campo = [linhas](const char* Nome) { return linhas->FieldByName(QString::fromLatin1(Nome)); };
+  const auto campo = [linhas](const char* Nome) { return linhas->FieldByNameLatin1(Nome); };
   for (bool antigos : {true, false}) {
     const ValoresOrc e = antigos ? velho : novo;
     for (linhas->First(); !linhas->Eof(); linhas->Next()) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-TField* CampoFat(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* CampoFat(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 int IntFat(TDataSet* D, const char* Nome) { return CampoFat(D, Nome)->AsInteger(); }
 
 [[noreturn]] void ErroFat(const QString& Texto) { throw Exception(Texto); }

@@ -18,7 +18,7 @@ namespace {
 
 const char* const kEmInclusao = "Não é possível utilizar o cache com um lançamento sendo inserido.";
 
-TField* InsCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* InsCampo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 
 bool InsEmAlteracao(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
 
@@ -115,12 +115,18 @@ void TInsLan::CopiaValores(TDataSet* D, const QString& Campos, const QVariantLis
   for (const QString& n : Campos.split(u';'))
     if (!n.trimmed().isEmpty())
       nomes << n.trimmed();
-  if (Valores.size() < nomes.size())
+  CopiaValoresNomes(D, nomes, Valores, Protegidos);
+}
+
+void TInsLan::CopiaValoresNomes(TDataSet* D, const QStringList& Nomes, const QVariantList& Valores,
+                                const QStringList* Protegidos)
+{
+  if (Valores.size() < Nomes.size())
     throw Exception(
-        QStringLiteral("Foram informados %1 valores para %2 campos.").arg(Valores.size()).arg(nomes.size()));
+        QStringLiteral("Foram informados %1 valores para %2 campos.").arg(Valores.size()).arg(Nomes.size()));
   // every name is checked before anything is assigned
   QList<TField*> campos;
-  for (const QString& n : nomes) {
+  for (const QString& n : Nomes) {
     TField* f = D->FieldByName(n);
     if (f->FieldKind != fkData)
       throw Exception(QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(f->DisplayName()));
@@ -244,13 +250,10 @@ void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
   TDataSet* q = FModulo->qLan;
   FModulo->Lancamento()->CamposNaoCopiadosLan();
   LimpaValores();
-  for (int i = 0; i < Origem->FieldCount(); ++i) {
+  for (const int i : ColunasCopiadas(Origem, q)) {
     TField* f = Origem->Fields(i);
-    TField* destino = q->FindField(f->FieldName);
-    if (!FModulo->PodeAlterarCampo(f->FieldName) || !destino || destino->FieldKind != fkData || f->ReadOnly ||
-        f->IsNull())
-      continue;
-    AtribuiValor(f->FieldName, f->Value());
+    if (!f->ReadOnly && !f->IsNull())
+      AtribuiValor(f->FieldName, f->Value());
   }
   RecusaCacheEmUso();
   FOcupado = true;
@@ -258,7 +261,7 @@ void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
     ModoConsulta(false);
     AbreDetalhes();
     q->Append();
-    CopiaValores(q, FCampos.join(u';'), FValores);
+    CopiaValoresNomes(q, FCampos, FValores, nullptr);
     if (PreencheDefaults)
       PreencheDefaultsContaCaixa(-1, q, true, false, true);
     q->Post();
@@ -577,15 +580,14 @@ void TInsLan::CopiaLinha(TDataSet* Buffer, TDataSet* Destino)
     Destino->Append();
     QStringList nomes;
     QVariantList valores;
-    for (int i = 0; i < Buffer->FieldCount(); ++i) {
+    for (const int i : ColunasCopiadas(Buffer, Destino)) {
       TField* f = Buffer->Fields(i);
-      TField* d = Destino->FindField(f->FieldName);
-      if (f->IsNull() || !d || d->FieldKind != fkData || d->ReadOnly || !FModulo->PodeAlterarCampo(f->FieldName))
+      if (f->IsNull() || Destino->FieldByName(f->FieldName)->ReadOnly)
         continue;
       nomes << f->FieldName;
       valores << f->Value();
     }
-    CopiaValores(Destino, nomes.join(u';'), valores);
+    CopiaValoresNomes(Destino, nomes, valores, nullptr);
     Destino->Post();
   }
 }
@@ -599,6 +601,35 @@ void TInsLan::GravaCache()
   const bool inicio = !db->InTransaction();
   if (inicio)
     db->StartTransaction();
+  else
+    db->Execute(QStringLiteral("SAVEPOINT QXCACHE"), {});
+  // a failure undoes the whole run (its transaction or its mark in the caller's): the entries'
+  // writes take no mark of their own
+  struct TDesfeitaInteira {
+    TfPEmLan* Modulo;
+    const bool Antes;
+    ~TDesfeitaInteira() { Modulo->SetDesfeitaInteira(Antes); }
+  } desfeita{FModulo.get(), FModulo->DesfeitaInteira()};
+  FModulo->SetDesfeitaInteira(true);
+  // the columns each copy takes are found once for the run
+  struct TColunasDaExecucao {
+    TInsLan* I;
+    ~TColunasDaExecucao()
+    {
+      I->FGravandoCache = false;
+      I->FColunasCopiadas.clear();
+    }
+  } colunas{this};
+  FColunasCopiadas.clear();
+  FGravandoCache = true;
+  // each party's last movement is written once, as the run's last entry of it leaves it
+  struct TUltimoDaExecucao {
+    TfPEmLan* Modulo;
+    const bool Antes;
+    ~TUltimoDaExecucao() { Modulo->AtualizaUltimoMovimento = Antes; }
+  } ultimo{FModulo.get(), FModulo->AtualizaUltimoMovimento};
+  FModulo->AtualizaUltimoMovimento = false;
+  QList<TLancamento::TUltimoMovimento> ultimos;
   TClientDataSet* b = FBufLan.get();
   try {
     // the run's identifiers in one draw per counter
@@ -632,12 +663,32 @@ void TInsLan::GravaCache()
         throw;
       }
       Grava();
+      if (ultimo.Antes) {
+        const TLancamento::TUltimoMovimento m = TLancamento::UltimoMovimento(FModulo->qLan);
+        const auto mesmo = [&m](const TLancamento::TUltimoMovimento& U) {
+          return U.CodColCfo == m.CodColCfo && U.CodCfo == m.CodCfo;
+        };
+        ultimos.erase(std::remove_if(ultimos.begin(), ultimos.end(), mesmo), ultimos.end());
+        ultimos << m;
+      }
     }
+    for (const TLancamento::TUltimoMovimento& m : ultimos)
+      TLancamento::GravaUltimoMovimento(m);
     if (inicio)
       db->Commit();
+    else
+      db->Execute(QStringLiteral("RELEASE SAVEPOINT QXCACHE"), {});
   } catch (...) {
     if (inicio)
       db->Rollback();
+    else if (db->InTransaction()) {
+      try {
+        db->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXCACHE"), {});
+        db->Execute(QStringLiteral("RELEASE SAVEPOINT QXCACHE"), {});
+      } catch (const Exception&) {
+        // the failure that led here is the one reported
+      }
+    }
     FOcupado = false;
     Descarta();
     EsvaziaBuffers();
@@ -700,4 +751,26 @@ void TInsLan::ExcluiLancamento(int Id)
   TSemConsisteCliFor sem(FModulo.get());
   Abre(Id);
   FModulo->ExcluiLancamento(false);
+}
+
+const QList<int>& TInsLan::ColunasCopiadas(TDataSet* Origem, TDataSet* Destino)
+{
+  const QPair<const TDataSet*, const TDataSet*> chave{Origem, Destino};
+  if (FGravandoCache) {
+    const auto it = FColunasCopiadas.constFind(chave);
+    if (it != FColunasCopiadas.cend())
+      return *it;
+  }
+  QList<int> colunas;
+  for (int i = 0; i < Origem->FieldCount(); ++i) {
+    TField* f = Origem->Fields(i);
+    const TField* d = Destino->FindField(f->FieldName);
+    if (d && d->FieldKind == fkData && FModulo->PodeAlterarCampo(f->FieldName))
+      colunas << i;
+  }
+  if (!FGravandoCache) {
+    FColunasAvulsas = colunas;
+    return FColunasAvulsas;
+  }
+  return *FColunasCopiadas.insert(chave, colunas);
 }

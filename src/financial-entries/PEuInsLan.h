@@ -89,6 +89,9 @@ public:
                     const QStringList* Protegidos = nullptr);
 
 private:
+  // CopiaValores of names that are columns already (those of another data set).
+  void CopiaValoresNomes(TDataSet* DataSet, const QStringList& Nomes, const QVariantList& Valores,
+                         const QStringList* Protegidos);
   void Abre(int IdLan);
   void ModoConsulta(bool UmLancamento);
   void AbreDetalhes();
@@ -105,7 +108,13 @@ private:
   using TLinhasBuffer = QHash<int, QList<int>>;
   static TLinhasBuffer LinhasPorLancamento(TClientDataSet* Buffer);
   void CopiaDetalhes(TClientDataSet* Buffer, TDataSet* Destino, const QList<int>& Linhas);
+  // The columns of Origem (by position) a copy into Destino may take: those the entry module
+  // lets copy and Destino holds as data. Kept for the pair while GravaCache runs.
+  const QList<int>& ColunasCopiadas(TDataSet* Origem, TDataSet* Destino);
   std::unique_ptr<TfPEmLan> FModulo;
+  bool FGravandoCache = false;
+  QHash<QPair<const TDataSet*, const TDataSet*>, QList<int>> FColunasCopiadas;
+  QList<int> FColunasAvulsas;
   QStringList FCampos;
   QVariantList FValores;
   bool FOcupado = false;

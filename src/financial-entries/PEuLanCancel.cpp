@@ -23,7 +23,7 @@
 
 namespace {
 
-TField* F(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* F(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 int Int(TDataSet* D, const char* Nome) { return F(D, Nome)->AsInteger(); }
 bool Nulo(TDataSet* D, const char* Nome) { return F(D, Nome)->IsNull(); }
 int IdLan(TDataSet* D) { return Int(D, "IDLAN"); }

@@ -29,7 +29,7 @@
 
 namespace {
 
-TField* CampoBx(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* CampoBx(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 int IntBx(TDataSet* D, const char* Nome) { return CampoBx(D, Nome)->AsInteger(); }
 bool NuloBx(TDataSet* D, const char* Nome) { return CampoBx(D, Nome)->IsNull(); }
 bool ComChequeBx(TDataSet* D)

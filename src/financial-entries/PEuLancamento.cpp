@@ -24,12 +24,12 @@ using DbConvert::SerialToDateTime;
 
 namespace {
 
-TField* Campo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* Campo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 
 // Writes a value to the column when the dataset has it.
 void Atribui(TDataSet* D, const char* Nome, const QVariant& Valor)
 {
-  if (TField* f = D->FindField(QString::fromLatin1(Nome)))
+  if (TField* f = D->FindFieldLatin1(Nome))
     f->SetValue(Valor);
 }
 
@@ -158,13 +158,13 @@ namespace {
 // Writes the column when the dataset has it and it accepts changes.
 void AtribuiSeLivre(TDataSet* D, const char* Nome, const QVariant& Valor)
 {
-  if (TField* f = D->FindField(QString::fromLatin1(Nome)); f && f->CanModify())
+  if (TField* f = D->FindFieldLatin1(Nome); f && f->CanModify())
     f->SetValue(Valor);
 }
 
 void CompletaZeros(TDataSet* D, const char* Nome, int Tamanho)
 {
-  TField* f = D->FindField(QString::fromLatin1(Nome));
+  TField* f = D->FindFieldLatin1(Nome);
   if (Tamanho <= 0 || !f || f->IsNull() || f->ReadOnly)
     return;
   QString numero;
@@ -242,16 +242,23 @@ void TLancamento::ComplementaInclusao(bool Copiando)
   }
 }
 
-void TLancamento::AtualizaUltimoMovimentoCliFor()
+void TLancamento::AtualizaUltimoMovimentoCliFor() { GravaUltimoMovimento(UltimoMovimento(FLan)); }
+
+TLancamento::TUltimoMovimento TLancamento::UltimoMovimento(TDataSet* DataSet)
 {
-  Currency valor = Campo(FLan, "VALORORIGINAL")->AsCurrency();
-  if (Campo(FLan, "PAGREC")->AsInteger() == 2)
+  Currency valor = Campo(DataSet, "VALORORIGINAL")->AsCurrency();
+  if (Campo(DataSet, "PAGREC")->AsInteger() == 2)
     valor = -valor;
+  return {Campo(DataSet, "CODCOLCFO")->Value(), Campo(DataSet, "CODCFO")->Value(),
+          Campo(DataSet, "NUMERODOCUMENTO")->Value(), valor.ToDouble()};
+}
+
+void TLancamento::GravaUltimoMovimento(const TUltimoMovimento& Movimento)
+{
   ExecSQLCommand(QStringLiteral("UPDATE FCFO SET DATAULTMOVIMENTO = :1, VALORULTIMOLAN = :2, ULTIMODOCUMENTO = :3 "
                                 "WHERE CODCOLIGADA = :4 AND CODCFO = :5"),
-                 {QDateTime(PEDadosApp()->GetDataBase(), QTime(0, 0)), valor.ToDouble(),
-                  Campo(FLan, "NUMERODOCUMENTO")->Value(), Campo(FLan, "CODCOLCFO")->Value(),
-                  Campo(FLan, "CODCFO")->Value()});
+                 {QDateTime(PEDadosApp()->GetDataBase(), QTime(0, 0)), Movimento.Valor, Movimento.Documento,
+                  Movimento.CodColCfo, Movimento.CodCfo});
 }
 
 void TLancamento::PreencheComplemento(TDataSet* Complemento)
@@ -404,8 +411,13 @@ void TLancamento::ConsisteLancamento()
     throw Exception(QStringLiteral("Número do documento maior que a máscara parametrizada no QX Pecuno."));
   ConsisteClassificacao(exigeRetencao, geraINSS);
   ConsisteTabelaPermiteLanc(FLan, QStringLiteral("GCCUSTO"), QStringLiteral("CODCCUSTO"));
-  for (int n = 1; n <= 5; ++n)
-    ConsisteTabelaPermiteLanc(FLan, QStringLiteral("FTB%1").arg(n), QStringLiteral("CODTB%1PCN").arg(n));
+  static const QString tabelas[] = {QStringLiteral("FTB1"), QStringLiteral("FTB2"), QStringLiteral("FTB3"),
+                                    QStringLiteral("FTB4"), QStringLiteral("FTB5")};
+  static const QString codigos[] = {QStringLiteral("CODTB1PCN"), QStringLiteral("CODTB2PCN"),
+                                    QStringLiteral("CODTB3PCN"), QStringLiteral("CODTB4PCN"),
+                                    QStringLiteral("CODTB5PCN")};
+  for (int n = 0; n < 5; ++n)
+    ConsisteTabelaPermiteLanc(FLan, tabelas[n], codigos[n]);
   ConsisteDatas();
   ConsisteContaCaixa();
   ConsisteDataBaixa();
@@ -433,8 +445,9 @@ void TLancamento::ConsisteValores()
   for (const char* c : {"VALORCAP", "VALORJUROS", "VALORDESCONTO", "JUROSDIA", "CAPMENSAL"})
     negativo = negativo || Campo(FLan, c)->AsCurrency() < Currency();
   if (Campo(FLan, "CODAPLICACAO")->AsString() != QLatin1String("X"))
-    for (int n = 1; n <= 8; ++n)
-      negativo = negativo || FLan->FieldByName(QStringLiteral("VALOROP%1").arg(n))->AsCurrency() < Currency();
+    for (const char* c :
+         {"VALOROP1", "VALOROP2", "VALOROP3", "VALOROP4", "VALOROP5", "VALOROP6", "VALOROP7", "VALOROP8"})
+      negativo = negativo || Campo(FLan, c)->AsCurrency() < Currency();
   if (negativo)
     throw Exception(QStringLiteral("Nenhum valor pode ser negativo."));
 }

@@ -54,7 +54,13 @@ public:
   void NovoLancamento();
   void CamposNaoCopiadosLan();
   void DefineCamposNaoCopiados(const QStringList& Nomes);
-  bool CampoCopiavel(const QString& Campo) const { return !CamposNaoCopiados.contains(Campo, Qt::CaseInsensitive); }
+  bool CampoCopiavel(const QString& Campo) const
+  {
+    for (const QString& n : CamposNaoCopiados)
+      if (n.size() == Campo.size() && n.compare(Campo, Qt::CaseInsensitive) == 0)
+        return false;
+    return true;
+  }
   void DefineClassificacao(int Classificacao);
   // The kind (FTDO.EDEVOLUCAO) of a document type; 0 when not found.
   int TipoDocumento(const QString& CodTdo) const;
@@ -70,6 +76,13 @@ public:
   void ComplementaInclusao(bool Copiando);
   // The entry's party gets the entry as its last movement.
   void AtualizaUltimoMovimentoCliFor();
+  // The party's last movement as the entry of DataSet leaves it.
+  struct TUltimoMovimento {
+    QVariant CodColCfo, CodCfo, Documento;
+    double Valor = 0;
+  };
+  static TUltimoMovimento UltimoMovimento(TDataSet* DataSet);
+  static void GravaUltimoMovimento(const TUltimoMovimento& Movimento);
   // Keys of a new complement row, then its defaults; true when any default was given.
   void PreencheComplemento(TDataSet* Complemento);
   bool AplicaDefaultsComplemento(TDataSet* Complemento);

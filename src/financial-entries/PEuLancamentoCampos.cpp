@@ -221,8 +221,8 @@ const QList<QPair<QString, uint64_t>>& Regras()
   return regras;
 }
 
-int RegraInteiro(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome))->AsInteger(); }
-QString RegraTexto(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome))->AsString(); }
+int RegraInteiro(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome)->AsInteger(); }
+QString RegraTexto(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome)->AsString(); }
 
 // The columns of the row that the conditions read, in the order they are read.
 enum ECampoCondicao {
@@ -456,7 +456,7 @@ void TLancamento::HabilitaCampos()
 {
   const TPECXParametros* p = ParametrosPecuno();
   TDataSet* d = FLan;
-  const auto ro = [d](const char* Nome, bool Valor) { d->FieldByName(QString::fromLatin1(Nome))->ReadOnly = Valor; };
+  const auto ro = [d](const char* Nome, bool Valor) { d->FieldByNameLatin1(Nome)->ReadOnly = Valor; };
   const bool baixaNaoAutorizada = RegraInteiro(d, "BAIXAAUTORIZADA") == 0 || RegraInteiro(d, "BAIXAAUTORIZADA") == 2;
   if (d->State() == dsInsert) {
     if (baixaNaoAutorizada)
@@ -623,38 +623,61 @@ void TLancamento::ConfiguraCampo(TDataSet* DataSet, const QString& Campo, const 
 
 void TLancamento::ConfiguraCampoFormula(TDataSet* DataSet, const QString& Campo, const QString& Rotulo, bool EmUso)
 {
-  ConfiguraCampo(DataSet, Campo, QStringLiteral("Fórmula p/ ") + Rotulo,
-                 ParametrosPecuno()->UsarFormulasParaValores && EmUso);
+  const bool usa = ParametrosPecuno()->UsarFormulasParaValores && EmUso;
+  ConfiguraCampo(DataSet, Campo, usa ? QStringLiteral("Fórmula p/ ") + Rotulo : QString(), usa);
 }
+
+namespace {
+
+// The names of the optional columns, by number.
+struct TNomesOpcionais {
+  QString Tab[5], Valor[8], Data[5], Alfa[3], FormulaValor[8];
+  TNomesOpcionais()
+  {
+    for (int i = 0; i < 5; ++i) {
+      Tab[i] = QStringLiteral("CODTB%1PCN").arg(i + 1);
+      Data[i] = QStringLiteral("DATAOP%1").arg(i + 1);
+    }
+    for (int i = 0; i < 8; ++i) {
+      Valor[i] = QStringLiteral("VALOROP%1").arg(i + 1);
+      FormulaValor[i] = QStringLiteral("FORMULAVALOROP%1").arg(i + 1);
+    }
+    for (int i = 0; i < 3; ++i)
+      Alfa[i] = QStringLiteral("CAMPOALFAOP%1").arg(i + 1);
+  }
+};
+
+}  // namespace
 
 void TLancamento::ConfiguraCamposOpcionais(TDataSet* DataSet)
 {
+  static const TNomesOpcionais nomes;
   const TPECXParametros* p = ParametrosPecuno();
   const bool usaTab[] = {p->UsarTabOp1, p->UsarTabOp2, p->UsarTabOp3, p->UsarTabOp4, p->UsarTabOp5};
   const QString nomeTab[] = {p->NomeTabOp1, p->NomeTabOp2, p->NomeTabOp3, p->NomeTabOp4, p->NomeTabOp5};
   for (int i = 0; i < 5; ++i)
-    ConfiguraCampo(DataSet, QStringLiteral("CODTB%1PCN").arg(i + 1), nomeTab[i], usaTab[i]);
+    ConfiguraCampo(DataSet, nomes.Tab[i], nomeTab[i], usaTab[i]);
   const bool usaValor[] = {p->UsarValorOp1, p->UsarValorOp2, p->UsarValorOp3, p->UsarValorOp4,
                            p->UsarValorOp5, p->UsarValorOp6, p->UsarValorOp7, p->UsarValorOp8};
   const QString nomeValor[] = {p->NomeValorOp1, p->NomeValorOp2, p->NomeValorOp3, p->NomeValorOp4,
                                p->NomeValorOp5, p->NomeValorOp6, p->NomeValorOp7, p->NomeValorOp8};
   for (int i = 0; i < 8; ++i)
-    ConfiguraCampo(DataSet, QStringLiteral("VALOROP%1").arg(i + 1), nomeValor[i], usaValor[i]);
+    ConfiguraCampo(DataSet, nomes.Valor[i], nomeValor[i], usaValor[i]);
   const bool usaData[] = {p->UsarDataOp1, p->UsarDataOp2, p->UsarDataOp3, p->UsarDataOp4, p->UsarDataOp5};
   const QString nomeData[] = {p->NomeDataOp1, p->NomeDataOp2, p->NomeDataOp3, p->NomeDataOp4, p->NomeDataOp5};
   for (int i = 0; i < 5; ++i)
-    ConfiguraCampo(DataSet, QStringLiteral("DATAOP%1").arg(i + 1), nomeData[i], usaData[i]);
+    ConfiguraCampo(DataSet, nomes.Data[i], nomeData[i], usaData[i]);
   const bool usaAlfa[] = {p->UsarCampoAlfaOp1, p->UsarCampoAlfaOp2, p->UsarCampoAlfaOp3};
   const QString nomeAlfa[] = {p->NomeCampoAlfaOp1, p->NomeCampoAlfaOp2, p->NomeCampoAlfaOp3};
   for (int i = 0; i < 3; ++i)
-    ConfiguraCampo(DataSet, QStringLiteral("CAMPOALFAOP%1").arg(i + 1), nomeAlfa[i], usaAlfa[i]);
+    ConfiguraCampo(DataSet, nomes.Alfa[i], nomeAlfa[i], usaAlfa[i]);
   ConfiguraCampoFormula(DataSet, QStringLiteral("FORMULAJUROS"), QStringLiteral("Juros"), true);
   ConfiguraCampoFormula(DataSet, QStringLiteral("FORMULADESCONTO"), QStringLiteral("Desconto"), true);
   ConfiguraCampoFormula(DataSet, QStringLiteral("FORMULAMULTA"), QStringLiteral("Multa"), true);
   ConfiguraCampoFormula(DataSet, QStringLiteral("FORMULACAPITALIZACAO"), QStringLiteral("Cap. Mensal"),
                         p->UsarCapMensal);
   for (int i = 0; i < 8; ++i)
-    ConfiguraCampoFormula(DataSet, QStringLiteral("FORMULAVALOROP%1").arg(i + 1), nomeValor[i], usaValor[i]);
+    ConfiguraCampoFormula(DataSet, nomes.FormulaValor[i], nomeValor[i], usaValor[i]);
 }
 
 void TLancamento::ConfiguraCamposParametros(TDataSet* DataSet)
@@ -681,7 +704,7 @@ void TLancamento::ConfiguraCamposParametros(TDataSet* DataSet)
   for (const auto& [campo, emUso] : campos)
     ConfiguraCampo(DataSet, QString::fromLatin1(campo), QString(), emUso);
   const auto largura = [DataSet](const char* Campo, int Largura) {
-    if (TField* f = DataSet->FindField(QString::fromLatin1(Campo)))
+    if (TField* f = DataSet->FindFieldLatin1(Campo))
       f->DisplayWidth = Largura;
   };
   const int contabil = p->DefNumContabInclusao == 2 && p->TamSegundoNumero > 0 ? p->TamSegundoNumero : p->TamNumeroDoc;

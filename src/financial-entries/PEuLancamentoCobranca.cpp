@@ -13,7 +13,7 @@
 
 namespace {
 
-TField* CobCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* CobCampo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 bool CobVazio(TDataSet* D, const char* Nome) { return CobCampo(D, Nome)->AsString().trimmed().isEmpty(); }
 
 void CobAtribui(TDataSet* D, const char* Nome, const QVariant& Valor)
@@ -38,7 +38,7 @@ int CobTamanhoNossoNumero(const QString& NumBanco)
       .toInt();
 }
 
-QString CobTexto(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome))->AsString(); }
+QString CobTexto(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome)->AsString(); }
 
 int CobInteiro(TDataSet* D, const char* Nome) { return CobTexto(D, Nome).trimmed().toInt(); }
 

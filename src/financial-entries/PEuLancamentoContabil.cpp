@@ -15,7 +15,7 @@
 
 namespace {
 
-TField* ContCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* ContCampo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 
 void LadoValido(int Lado)
 {

@@ -9,7 +9,7 @@
 
 namespace {
 
-TField* InssCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* InssCampo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 
 // The last band of the loaded INSS table that has an upper limit; null without bands.
 const TFaixaCalculo* InssUltimaFaixa()

@@ -13,7 +13,7 @@
 
 namespace {
 
-TField* IrrfCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* IrrfCampo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 
 int IrrfMovAlterado(TDataSet* D)
 {

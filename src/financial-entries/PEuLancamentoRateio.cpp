@@ -14,7 +14,7 @@
 
 namespace {
 
-TField* RatCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* RatCampo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 
 // Percentual % of Valor, with four decimals.
 Currency RatParte(Currency Valor, Currency Percentual) { return Valor * Percentual / Currency(100); }

@@ -17,7 +17,7 @@
 
 namespace {
 
-TField* TrbCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+TField* TrbCampo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 
 bool EhTributoIRRF(int Classificacao) { return Classificacao == 6 || Classificacao == 7; }
 bool EhTributoINSS(int Classificacao)

@@ -366,6 +366,15 @@ TEST_P(InsLanDb, BufferedEntriesAreWrittenAllOrNone)
                        .toDouble(),
                    200);
   EXPECT_EQ(Conta("ZLANCONT", QStringLiteral("TIPO = 2 AND VALOR = 300")), 1);
+  // the customer's last movement is the run's last entry
+  const auto ultimo = [&] {
+    return Valor(QStringLiteral("SELECT ULTIMODOCUMENTO FROM FCFO WHERE CODCFO = 'C1'")).toString() + u' ' +
+           QString::number(Valor(QStringLiteral("SELECT VALORULTIMOLAN FROM FCFO WHERE CODCFO = 'C1'")).toDouble()) +
+           u' ' +
+           Valor(QStringLiteral("SELECT DATAULTMOVIMENTO FROM FCFO WHERE CODCFO = 'C1'")).toDate().toString(Qt::ISODate);
+  };
+  const QString base = PEDadosApp()->GetDataBase().toString(Qt::ISODate);
+  EXPECT_EQ(ultimo(), QStringLiteral("A3 300 ") + base);
 
   // the third entry's apportionment does not add up: none of the three is saved
   buffer("B1", 100, 100);
@@ -377,6 +386,7 @@ TEST_P(InsLanDb, BufferedEntriesAreWrittenAllOrNone)
   EXPECT_EQ(Linhas("FLAN"), 3);
   EXPECT_EQ(Linhas("FLANRATCCU"), 3);
   EXPECT_EQ(Linhas("ZLANCONT"), 6);
+  EXPECT_EQ(ultimo(), QStringLiteral("A3 300 ") + base);
   buffer("C1", 100, 100);
   EXPECT_EQ(Get(ins.CacheLancamentos(), "IDLAN").toInt(), 1);
 
@@ -386,6 +396,33 @@ TEST_P(InsLanDb, BufferedEntriesAreWrittenAllOrNone)
   EXPECT_EQ(Erro([&] { ins.GravaCache(); }), QStringLiteral("O lançamento contábil deve ser a débito ou a crédito."));
   EXPECT_EQ(Linhas("FLAN"), 3);
   EXPECT_FALSE(ins.ExisteCache());
+
+  // inside the caller's transaction a failing run is undone alone: the caller's own write and
+  // a run written after it are kept when the caller commits
+  TDatabase* db = DefaultConnection();
+  const auto naTransacao = [&](const char* Tabela) {
+    return ExecSQLValorDB(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(Tabela)), {}, 0).toInt();
+  };
+  db->StartTransaction();
+  ExecSQLCommandDB(db, QStringLiteral("UPDATE FCFO SET NOMEFANTASIA = 'Mantido' WHERE CODCFO = 'C1'"), {});
+  buffer("D1", 100, 100);
+  buffer("D2", 200, 200);
+  buffer("D3", 300, 100);
+  EXPECT_FALSE(Erro([&] { ins.GravaCache(); }).isEmpty());
+  EXPECT_FALSE(ins.ExisteCache());
+  ASSERT_TRUE(db->InTransaction());
+  EXPECT_EQ(naTransacao("FLAN"), 3);
+  EXPECT_EQ(naTransacao("FLANRATCCU"), 3);
+  EXPECT_EQ(naTransacao("ZLANCONT"), 6);
+  buffer("E1", 100, 100);
+  ins.GravaCache();
+  db->Commit();
+  EXPECT_EQ(Linhas("FLAN"), 4);
+  EXPECT_EQ(Conta("FLAN", QStringLiteral("NUMERODOCUMENTO LIKE 'D%'")), 0);
+  EXPECT_EQ(Conta("FLAN", QStringLiteral("NUMERODOCUMENTO = 'E1'")), 1);
+  EXPECT_EQ(Linhas("ZLANCONT"), 8);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NOMEFANTASIA FROM FCFO WHERE CODCFO = 'C1'")).toString(), "Mantido");
+  EXPECT_EQ(ultimo(), QStringLiteral("E1 100 ") + base);
 }
 
 // A run of buffered entries reads the cash account's defaults once and draws each counter

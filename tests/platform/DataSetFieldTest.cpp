@@ -321,10 +321,13 @@ TEST(DataSetFields, LookupFollowsFieldsMadeRenamedAddedAndFreed)
   ds.Open();
   EXPECT_EQ(ds.FindField(q("value")), ds.Fields(2));  // case ignored
   QPointer<TField> antigo = ds.FieldByName(q("ID"));
+  EXPECT_EQ(ds.FindFieldLatin1("ID"), antigo.data());
   ds.Close();
   ds.Open();  // the default fields are made again
   EXPECT_TRUE(antigo.isNull());
   EXPECT_EQ(ds.FindField(q("ID")), ds.Fields(0));
+  EXPECT_EQ(ds.FindFieldLatin1("ID"), ds.Fields(0));
+  EXPECT_EQ(ds.FieldByNameLatin1("ID"), ds.Fields(0));
   EXPECT_EQ(ds.FieldByName(q("ID"))->AsInteger(), 1);
   ds.Close();
 
@@ -355,9 +358,18 @@ TEST(DataSetFields, LookupFollowsFieldsMadeRenamedAddedAndFreed)
   for (const Passo& passo : passos) {
     passo.Faz();
     EXPECT_EQ(p.FindField(q(passo.Nome)), passo.Esperado()) << "passo " << n << ": " << passo.Nome;
+    // a literal name found before is found again the same way (twice: the second by its address)
+    EXPECT_EQ(p.FindFieldLatin1(passo.Nome), passo.Esperado()) << "passo " << n << ": " << passo.Nome;
+    EXPECT_EQ(p.FindFieldLatin1(passo.Nome), passo.Esperado()) << "passo " << n << ": " << passo.Nome;
     ++n;
   }
   EXPECT_EQ(p.FieldCount(), 2);
+  try {
+    p.FieldByNameLatin1("CODIGO");
+    ADD_FAILURE();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Campo 'CODIGO' não encontrado"));
+  }
 }
 
 // A name written otherwise than declared finds the first field of that name without case

@@ -281,6 +281,15 @@ TField* TDataSet::FieldByName(const QString& FieldName) const { return FFields->
 
 TField* TDataSet::FindField(const QString& FieldName) const { return FFields->FindField(FieldName); }
 
+TField* TDataSet::FindFieldLatin1(const char* FieldName) const { return FFields->FindFieldLatin1(FieldName); }
+
+TField* TDataSet::FieldByNameLatin1(const char* FieldName) const
+{
+  if (TField* f = FFields->FindFieldLatin1(FieldName))
+    return f;
+  return FieldByName(QString::fromLatin1(FieldName));
+}
+
 TField* TDataSet::FieldByNumber(int FieldNo) const { return FFields->FieldByNumber(FieldNo); }
 
 void TDataSet::GetFieldNames(QStringList& List) const { FFields->GetFieldNames(List); }

@@ -62,6 +62,9 @@ public:
   int FieldCount() const;
   TField* FieldByName(const QString& FieldName) const;
   TField* FindField(const QString& FieldName) const;
+  // FindField of a literal name (Latin-1, alive while the program runs), found faster again.
+  TField* FindFieldLatin1(const char* FieldName) const;
+  TField* FieldByNameLatin1(const char* FieldName) const;
   TField* FieldByNumber(int FieldNo) const;
   void GetFieldNames(QStringList& List) const;
   // Fields named in a ";" list (an unknown name raises).

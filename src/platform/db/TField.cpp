@@ -1128,6 +1128,23 @@ TField* TFields::FindField(const QString& FieldName) const
   return nullptr;
 }
 
+TField* TFields::FindFieldLatin1(const char* FieldName) const
+{
+  if (FLiteralGeneration != FGeneration) {
+    FByLiteral.clear();
+    FLiteralGeneration = FGeneration;
+  }
+  const QLatin1StringView nome(FieldName);
+  const auto it = FByLiteral.constFind(FieldName);
+  if (it != FByLiteral.cend() && (*it)->FieldName == nome)
+    return *it;
+  TField* f = FindField(QString(nome));
+  // only a field of that very name is kept: another spelling is looked up each time
+  if (f && f->FieldName == nome)
+    FByLiteral.insert(FieldName, f);
+  return f;
+}
+
 TField* TFields::FieldByName(const QString& FieldName) const
 {
   TField* f = FindField(FieldName);

@@ -341,6 +341,9 @@ public:
   TField* operator[](int Index) const { return Fields(Index); }
   TField* FindField(const QString& FieldName) const;
   TField* FieldByName(const QString& FieldName) const;  // raises "Campo '<nome>' não encontrado"
+  // FindField of a name the program writes as a literal (Latin-1, alive while the program
+  // runs): found again by its address while the fields stay as they are.
+  TField* FindFieldLatin1(const char* FieldName) const;
   TField* FieldByNumber(int FieldNo) const;
   int IndexOf(const TField* Field) const { return FList.indexOf(const_cast<TField*>(Field)); }
   void GetFieldNames(QStringList& List) const;
@@ -368,6 +371,9 @@ private:
   mutable QHash<QString, TField*> FByName;
   mutable bool FIndexed = false;
   mutable quint64 FGeneration = 0;
+  // FindFieldLatin1's fields by the address of their name, for the generation they were found in
+  mutable QHash<const char*, TField*> FByLiteral;
+  mutable quint64 FLiteralGeneration = 0;
 };
 
 // Value conversions shared by fields and parameters (EConvertError in Portuguese).
