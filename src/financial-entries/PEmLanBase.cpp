@@ -639,22 +639,11 @@ void TfPEmLanBase::AplicaAtualizacoes()
   SalvaDesligaFiltros();
   TDatabase* db = qLan->Database();
   const bool marca = db->InTransaction() && RecordSavepoints(db);
-  struct TMarca {
-    TDatabase* Db;
-    bool Ativa;
-    ~TMarca()
-    {
-      if (Ativa)
-        SetRecordSavepoints(Db, true);
-    }
-  } guarda{db, marca};
   // a transaction undone whole on failure needs no mark to go back to
   const bool savepoint = marca && !TransacaoDesfeitaInteira;
-  if (marca) {
-    if (savepoint)
-      db->Execute(QStringLiteral("SAVEPOINT QXRECORD"), {});
-    SetRecordSavepoints(db, false);
-  }
+  if (savepoint)
+    db->Execute(QStringLiteral("SAVEPOINT QXRECORD"), {});
+  TRecordSavepointsOff guarda(db, marca);
   QSet<const TDataSet*> passaram;
   FComAlteracoes.clear();
   try {
@@ -668,11 +657,10 @@ void TfPEmLanBase::AplicaAtualizacoes()
                                  qLanRatDep, qTrbLan,     qRelLan,      qValorINSS, qLanCompl};
     for (TDataSet* d : ordem)
       AplicaAlteracoesSeAberto(d, passaram, FComAlteracoes);
-    if (marca) {
-      SetRecordSavepoints(db, true);
+    if (guarda.Off()) {
+      guarda.Restore();
       if (savepoint)
         db->Execute(QStringLiteral("RELEASE SAVEPOINT QXRECORD"), {});
-      guarda.Ativa = false;
     }
     for (TDataSet* d : ordem)
       if (d->Active())
@@ -680,9 +668,8 @@ void TfPEmLanBase::AplicaAtualizacoes()
     EsqueceConsultasLinhas();
   } catch (const Exception& e) {
     FPassoExclusao = false;
-    if (guarda.Ativa && savepoint && db->InTransaction()) {
-      SetRecordSavepoints(db, true);
-      guarda.Ativa = false;
+    if (guarda.Off() && savepoint && db->InTransaction()) {
+      guarda.Restore();
       try {
         db->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXRECORD"), {});
         db->Execute(QStringLiteral("RELEASE SAVEPOINT QXRECORD"), {});

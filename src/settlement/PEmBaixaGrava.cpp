@@ -155,18 +155,7 @@ void TfPEmBaixa::GeraExtratos(bool GeraExtrato, bool)
       int coligada = 0, idXCx = 0;
       // in a transaction undone whole on failure the line's rows need no savepoint each
       TDatabase* db = DefaultConnection();
-      const bool semMarcas = TransacaoDesfeitaInteira && db->InTransaction() && RecordSavepoints(db);
-      struct TMarcas {
-        TDatabase* Db;
-        bool Restaura;
-        ~TMarcas()
-        {
-          if (Restaura)
-            SetRecordSavepoints(Db, true);
-        }
-      } marcas{db, semMarcas};
-      if (semMarcas)
-        SetRecordSavepoints(db, false);
+      const TRecordSavepointsOff semMarcas(db, TransacaoDesfeitaInteira && db->InTransaction() && RecordSavepoints(db));
       FXCx->IncluiExtratoDataSet(cdsXCx, bc::Inteiro(qLan, "TIPOCONTABILLAN"), coligada, idXCx, qLan);
       FBaixa->FCodColXCx = coligada;
       FBaixa->FIdXCx = idXCx;

@@ -74,15 +74,25 @@ protected:
 
 QString Title(TQXSDBGrid& G, int Col) { return G.model()->headerData(Col, Qt::Horizontal).toString(); }
 
+// A grid over an open block data set of the given rows.
+struct TGradeEmBlocos {
+  TBlockDataSet ds;
+  TQXSDataSource src;
+  TQXSDBGrid grid;
+  explicit TGradeEmBlocos(int Rows) : ds(Rows)
+  {
+    ds.Open();
+    src.SetDataSet(&ds);
+    grid.SetDataSource(&src);
+  }
+};
+
 TEST(Grid, ShowsRowsAsTheyAreFetchedAndFollowsTheDataSet)
 {
   qxui::App();
-  TBlockDataSet ds(5000);
-  ds.Open();
-  TQXSDataSource src;
-  src.SetDataSet(&ds);
-  TQXSDBGrid grid;
-  grid.SetDataSource(&src);
+  TGradeEmBlocos g(5000);
+  TBlockDataSet& ds = g.ds;
+  TQXSDBGrid& grid = g.grid;
   const int first = grid.model()->rowCount();
   EXPECT_GT(first, 0);
   EXPECT_LT(first, 5000);
@@ -148,12 +158,9 @@ TEST(Grid, ColumnCellsFollowTheirFieldThroughReopensAndDataSets)
 TEST(Grid, CtrlEndGoesToTheLastRecordOfRowsNotReadYet)
 {
   qxui::App();
-  TBlockDataSet ds(500);
-  ds.Open();
-  TQXSDataSource src;
-  src.SetDataSet(&ds);
-  TQXSDBGrid grid;
-  grid.SetDataSource(&src);
+  TGradeEmBlocos g(500);
+  TBlockDataSet& ds = g.ds;
+  TQXSDBGrid& grid = g.grid;
   grid.resize(300, 200);
   grid.show();
   ASSERT_LT(ds.LoadedRecordCount(), 500);
@@ -169,12 +176,9 @@ TEST(Grid, CtrlEndGoesToTheLastRecordOfRowsNotReadYet)
 TEST(Grid, AScreenWithRoomAsksForMoreRowsWhicheverColumnsAreHidden)
 {
   qxui::App();
-  TBlockDataSet ds(5000);
-  ds.Open();
-  TQXSDataSource src;
-  src.SetDataSet(&ds);
-  TQXSDBGrid grid;
-  grid.SetDataSource(&src);
+  TGradeEmBlocos g(5000);
+  TBlockDataSet& ds = g.ds;
+  TQXSDBGrid& grid = g.grid;
   grid.Columns(0)->SetVisible(false);
   grid.verticalHeader()->setMinimumSectionSize(1);
   grid.verticalHeader()->setDefaultSectionSize(4);

@@ -8,3 +8,27 @@ class TDatabase;
 // meanwhile (on the calling thread).
 bool RecordSavepoints(const TDatabase* Db);
 void SetRecordSavepoints(const TDatabase* Db, bool Value);
+
+// Turns a database's record savepoints off while it lives (when Off holds), and on again after.
+class TRecordSavepointsOff {
+public:
+  TRecordSavepointsOff(const TDatabase* Db, bool Off) : FDb(Db), FOff(Off)
+  {
+    if (FOff)
+      SetRecordSavepoints(FDb, false);
+  }
+  ~TRecordSavepointsOff() { Restore(); }
+  TRecordSavepointsOff(const TRecordSavepointsOff&) = delete;
+  TRecordSavepointsOff& operator=(const TRecordSavepointsOff&) = delete;
+  bool Off() const { return FOff; }
+  void Restore()
+  {
+    if (FOff)
+      SetRecordSavepoints(FDb, true);
+    FOff = false;
+  }
+
+private:
+  const TDatabase* FDb;
+  bool FOff;
+};
