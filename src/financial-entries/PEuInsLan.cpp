@@ -12,6 +12,7 @@
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include <QtCore/QScopedValueRollback>
 #include <algorithm>
 
 namespace {
@@ -623,12 +624,8 @@ void TInsLan::GravaCache()
   FColunasCopiadas.clear();
   FGravandoCache = true;
   // each party's last movement is written once, as the run's last entry of it leaves it
-  struct TUltimoDaExecucao {
-    TfPEmLan* Modulo;
-    const bool Antes;
-    ~TUltimoDaExecucao() { Modulo->AtualizaUltimoMovimento = Antes; }
-  } ultimo{FModulo.get(), FModulo->AtualizaUltimoMovimento};
-  FModulo->AtualizaUltimoMovimento = false;
+  const bool atualizaUltimo = FModulo->AtualizaUltimoMovimento;
+  const QScopedValueRollback ultimo(FModulo->AtualizaUltimoMovimento, false);
   QList<TLancamento::TUltimoMovimento> ultimos;
   TClientDataSet* b = FBufLan.get();
   try {
@@ -663,7 +660,7 @@ void TInsLan::GravaCache()
         throw;
       }
       Grava();
-      if (ultimo.Antes) {
+      if (atualizaUltimo) {
         const TLancamento::TUltimoMovimento m = TLancamento::UltimoMovimento(FModulo->qLan);
         const auto mesmo = [&m](const TLancamento::TUltimoMovimento& U) {
           return U.CodColCfo == m.CodColCfo && U.CodCfo == m.CodCfo;

@@ -269,7 +269,7 @@ int RestrictionFilterId(const QString& Tabela, const QString& User)
                              "SELECT TABELA, IDFILTRO FROM GFILTROUSUARIO WHERE CODUSUARIO = :1 AND CODCOLIGADA = :2"),
                          {FuUser(User), FuColigada()});
     for (const QVariantList& l : linhas)
-      if (l.size() > 1 && l.at(0).toString().compare(Tabela, Qt::CaseInsensitive) == 0)
+      if (l.size() > 1 && l.at(0).toString() == Tabela)
         return l.at(1).isNull() ? -1 : l.at(1).toInt();
     return -1;
   }
