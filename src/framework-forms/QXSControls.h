@@ -628,12 +628,15 @@ protected:
   bool edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* Event) override;
   void commitData(QWidget* Editor) override;
   // A screen with room below its last row asks for more rows, whichever columns are hidden.
+  // A grid not shown lays out its headers and scroll bars when it shows.
   void updateGeometries() override;
+  void showEvent(QShowEvent* Event) override;
 
 private:
   friend class TQXSDataSetModel;
   void FetchForScreen();
   bool FFetchPosted = false;
+  bool FGeometriesPending = false;
   friend class TColumn;
   void ColumnEnter(int Column);
   // Cell editing

@@ -605,12 +605,24 @@ void TQXSDBGrid::DataSetScrolled()
 
 void TQXSDBGrid::updateGeometries()
 {
+  if (!isVisible()) {
+    FGeometriesPending = true;
+    return;
+  }
+  FGeometriesPending = false;
   QTableView::updateGeometries();
   // the view's own check looks at the first column, which a list may hide
   if (FFetchPosted || FModel->rowCount() == 0 || !FModel->canFetchMore(QModelIndex()))
     return;
   FFetchPosted = true;
   QMetaObject::invokeMethod(this, Guarded([this] { FetchForScreen(); }), Qt::QueuedConnection);
+}
+
+void TQXSDBGrid::showEvent(QShowEvent* Event)
+{
+  if (FGeometriesPending)
+    updateGeometries();
+  QTableView::showEvent(Event);
 }
 
 void TQXSDBGrid::FetchForScreen()

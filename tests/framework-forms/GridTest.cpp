@@ -10,7 +10,9 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QTabWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -197,6 +199,49 @@ TEST(Grid, AScreenWithRoomAsksForMoreRowsWhicheverColumnsAreHidden)
     QCoreApplication::processEvents();
   EXPECT_EQ(ds.LoadedRecordCount(), read);
   EXPECT_LT(read, 5000);
+}
+
+// A grid filled and given new titles on a page not shown lays out its titles, row titles
+// and scroll range when its page shows, as a grid filled in view does.
+TEST(Grid, AGridFilledOnAHiddenPageIsLaidOutWhenItShows)
+{
+  qxui::App();
+  QTabWidget abas;
+  auto* primeira = new QWidget;
+  auto* segunda = new QWidget;
+  abas.addTab(primeira, QStringLiteral("Um"));
+  abas.addTab(segunda, QStringLiteral("Dois"));
+  auto* emVista = new TQXSDBGrid(primeira);
+  auto* oculta = new TQXSDBGrid(segunda);
+  abas.resize(400, 300);
+  abas.show();
+  TBlockDataSet dsVista(500), dsOculta(500);
+  TQXSDataSource srcVista, srcOculta;
+  srcVista.SetDataSet(&dsVista);
+  srcOculta.SetDataSet(&dsOculta);
+  for (TQXSDBGrid* g : {emVista, oculta}) {
+    g->AddColumns({{"ID", QStringLiteral("Código\nInterno")}, {"NOME", QStringLiteral("Nome")}});
+    g->resize(380, 250);
+  }
+  emVista->SetDataSource(&srcVista);
+  oculta->SetDataSource(&srcOculta);
+  dsVista.Open();
+  dsOculta.Open();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(oculta->isVisible());
+  const auto disposicao = [](TQXSDBGrid* G) {
+    return std::tuple{G->viewport()->geometry(), G->horizontalHeader()->height(), G->verticalHeader()->width(),
+                      G->verticalScrollBar()->maximum(), G->model()->rowCount()};
+  };
+  const auto vista = disposicao(emVista);
+  abas.setCurrentIndex(1);
+  for (int i = 0; i < 5; ++i)
+    QCoreApplication::processEvents();
+  ASSERT_TRUE(oculta->isVisible());
+  EXPECT_EQ(disposicao(oculta), vista);
+  EXPECT_GT(oculta->horizontalHeader()->height(), 0);
+  EXPECT_EQ(oculta->viewport()->geometry().top(), oculta->horizontalHeader()->height() + oculta->frameWidth());
+  EXPECT_GT(oculta->verticalScrollBar()->maximum(), 0);
 }
 
 // The row titles ask for the size a plain header measures over the same rows (the first and
