@@ -104,12 +104,18 @@ void GetMoedaContaCaixa(int Coligada, const QString& CodCxa, QString& Simbolo)
     Simbolo = kMoedaNacional;
 }
 
-// The columns after CODMOEDA and ATIVA serve the statement line's checks of the same account.
+// The columns after CODMOEDA and ATIVA serve the statement line's checks of the same account,
+// and its bank account's columns an entry's collection data.
 QVariantList LinhaContaCaixa(int Coligada, const QString& CodCxa)
 {
-  return LinhaDaOperacao(QStringLiteral("SELECT CODMOEDA, ATIVA, DATAINIINCEXTRATO, DATAFIMINCEXTRATO, CODAPLFIN, "
-                                        "CODCOLPROP FROM FCXA WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
-                         {QVariant(Coligada), QVariant(CodCxa)});
+  return LinhaDaOperacao(
+      QStringLiteral(
+          "SELECT FCXA.CODMOEDA, FCXA.ATIVA, FCXA.DATAINIINCEXTRATO, FCXA.DATAFIMINCEXTRATO, FCXA.CODAPLFIN, "
+          "FCXA.CODCOLPROP, FCXA.NUMBANCO, FCONTA.CARTEIRA, FCONTA.CONVENIO, FCONTA.DIGCONVENIO, "
+          "FCONTA.NROCONTA FROM FCXA LEFT JOIN FCONTA ON FCONTA.CODCOLIGADA = FCXA.CODCOLCONTA AND "
+          "FCONTA.NUMBANCO = FCXA.NUMBANCO AND FCONTA.NUMAGENCIA = FCXA.NUMAGENCIA AND FCONTA.NROCONTA = "
+          "FCXA.NROCONTA WHERE FCXA.CODCOLIGADA = :1 AND FCXA.CODCXA = :2"),
+      {QVariant(Coligada), QVariant(CodCxa)});
 }
 
 bool UsaMoedaEstrangeira(const QString& Simbolo)

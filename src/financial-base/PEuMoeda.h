@@ -20,7 +20,10 @@ QString FormatoCasasDecimais(int Decimais);
 // The currency of the cash account (trimmed); "R$" when it has none or does not exist.
 void GetMoedaContaCaixa(int Coligada, const QString& CodCxa, QString& Simbolo);
 // CODMOEDA and ATIVA of a cash account, in one read kept for the operation under way
-// (QXSLeituras.h); empty when there is no such account.
+// (QXSLeituras.h); empty when there is no such account. Then DATAINIINCEXTRATO,
+// DATAFIMINCEXTRATO, CODAPLFIN, CODCOLPROP and NUMBANCO; then CARTEIRA, CONVENIO, DIGCONVENIO
+// and NROCONTA of its bank account (FCONTA), null when the account has none.
+enum { kContaCaixaNumBanco = 6, kContaCaixaCarteira, kContaCaixaConvenio, kContaCaixaDigConvenio, kContaCaixaNroConta };
 QVariantList LinhaContaCaixa(int Coligada, const QString& CodCxa);
 // A currency other than "R$" while UsarMultiplasMoedas is on.
 bool UsaMoedaEstrangeira(const QString& Simbolo);

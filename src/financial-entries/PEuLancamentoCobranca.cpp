@@ -1,6 +1,7 @@
 #include "PEuLancamento.h"
 #include "PEuCalc.h"
 #include "PEuCodBarras.h"
+#include "PEuMoeda.h"
 #include "PEmLanBase.h"
 #include "PEuParam.h"
 #include "PEuPlugin.h"
@@ -59,22 +60,17 @@ void TLancamento::PreencheDadosCobranca()
       (!CobVazio(FLan, "CNABCARTEIRA") && !CobVazio(FLan, "CNABBANCO") && !CobVazio(FLan, "CONVENIO")) ||
       !CobEditando(FLan) || CobCampo(FLan, "PAGREC")->AsInteger() != 1)
     return;
-  // the cash account's bank data, read once while an operation keeps its reads
-  const QVariantList q = LinhaDaOperacao(
-      QStringLiteral("SELECT FCXA.NUMBANCO, FCONTA.CARTEIRA, FCONTA.CONVENIO, FCONTA.DIGCONVENIO FROM FCXA (NOLOCK), "
-                     "FCONTA (NOLOCK) WHERE FCXA.CODCOLIGADA = :1 AND FCXA.CODCXA = :2 AND FCONTA.CODCOLIGADA = "
-                     "FCXA.CODCOLCONTA AND FCONTA.NUMBANCO = FCXA.NUMBANCO AND FCONTA.NUMAGENCIA = FCXA.NUMAGENCIA "
-                     "AND FCONTA.NROCONTA = FCXA.NROCONTA"),
-      {colCxa->Value(), CobCampo(FLan, "CODCXA")->AsString()});
-  if (q.size() < 4)
+  // the bank data of the cash account, in the account's one read of the operation
+  const QVariantList q = LinhaContaCaixa(colCxa->AsInteger(), CobCampo(FLan, "CODCXA")->AsString());
+  if (q.size() <= kContaCaixaNroConta || q.at(kContaCaixaNroConta).isNull())
     return;
   if (CobVazio(FLan, "CNABCARTEIRA"))
-    CobAtribui(FLan, "CNABCARTEIRA", q.at(1));
+    CobAtribui(FLan, "CNABCARTEIRA", q.at(kContaCaixaCarteira));
   if (CobVazio(FLan, "CNABBANCO"))
-    CobAtribui(FLan, "CNABBANCO", q.at(0));
+    CobAtribui(FLan, "CNABBANCO", q.at(kContaCaixaNumBanco));
   if (CobVazio(FLan, "CONVENIO")) {
-    CobAtribui(FLan, "CONVENIO", q.at(2));
-    CobAtribui(FLan, "DIGCONVENIO", q.at(3));
+    CobAtribui(FLan, "CONVENIO", q.at(kContaCaixaConvenio));
+    CobAtribui(FLan, "DIGCONVENIO", q.at(kContaCaixaDigConvenio));
   }
 }
 

@@ -58,23 +58,39 @@ void TfPEmBaixa::GravaLancamentos(bool SemPos)
 // Each entry this run settled must still be open in the database. The read locks the row
 // until the transaction ends (where the write transaction holds the database, it is locked
 // already), so of two stations settling one entry only the first goes on; the other waits
-// for it and then finds the entry no longer open.
+// for it and then finds the entry no longer open. The read of a single entry also says
+// whether returns point to it and whether it has transfer shares.
 void TfPEmBaixa::ReivindicaLancamentos(bool Varios)
 {
-  const QString sql = QStringLiteral("SELECT STATUSLAN FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2") +
-                      DefaultConnection()->Backend()->LockClause();
-  QList<int> ids;
-  if (!Varios)
-    ids << bc::Inteiro(qLan, "IDLAN");
-  else {
-    const int atual = bc::Inteiro(qLan, "IDLAN");
-    for (qLan->First(); !qLan->Eof(); qLan->Next()) {
-      TField* status = bc::Campo(qLan, "STATUSLAN");
-      if (status->AsInteger() != 0 && status->OldValue().toInt() == 0)
-        ids << bc::Inteiro(qLan, "IDLAN");
+  const QString lock = DefaultConnection()->Backend()->LockClause();
+  FBaixa->FReivindicado = {};
+  if (!Varios) {
+    const int id = bc::Inteiro(qLan, "IDLAN");
+    const int coligada = CodColigadaAtual();
+    const auto linha = OpenSQLQuery(
+        QStringLiteral(
+            "SELECT STATUSLAN, CASE WHEN EXISTS (SELECT 1 FROM FLAN D WHERE D.CODCOLIGADA = :1 AND "
+            "D.IDDEVOLUCAO = :2) THEN 1 ELSE 0 END AS DEVOLUCOES, CASE WHEN EXISTS (SELECT 1 FROM FREPASSE R WHERE "
+            "R.CODCOLIGADA = :3 AND R.IDLAN = :4) THEN 1 ELSE 0 END AS REPASSES FROM FLAN WHERE CODCOLIGADA = :5 AND "
+            "IDLAN = :6") +
+            lock,
+        {coligada, id, coligada, id, coligada, id});
+    if (linha->IsEmpty() || linha->Fields(0)->IsNull() || linha->Fields(0)->AsInteger() != 0) {
+      qLan->CancelUpdates();
+      throw Exception(kAlteradoPorOutro);
     }
-    qLan->Locate(QStringLiteral("IDLAN"), atual);
+    FBaixa->FReivindicado = {id, linha->Fields(1)->AsInteger() != 0, linha->Fields(2)->AsInteger() != 0};
+    return;
   }
+  const QString sql = QStringLiteral("SELECT STATUSLAN FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2") + lock;
+  QList<int> ids;
+  const int atual = bc::Inteiro(qLan, "IDLAN");
+  for (qLan->First(); !qLan->Eof(); qLan->Next()) {
+    TField* status = bc::Campo(qLan, "STATUSLAN");
+    if (status->AsInteger() != 0 && status->OldValue().toInt() == 0)
+      ids << bc::Inteiro(qLan, "IDLAN");
+  }
+  qLan->Locate(QStringLiteral("IDLAN"), atual);
   for (int id : ids) {
     const QVariant status = ExecSQLValor(sql, {CodColigadaAtual(), id}, QVariant());
     if (status.isNull() || status.toInt() != 0) {
@@ -98,6 +114,11 @@ void TfPEmBaixa::GravaBaixa(bool Cheque, bool Varios, bool GeraExtrato)
   } desfeita{TransacaoDesfeitaInteira, TransacaoDesfeitaInteira};
   if (inicio)
     TransacaoDesfeitaInteira = true;
+  // what the claim read holds for this writing only
+  struct TEsqueceReivindicado {
+    TBaixa* B;
+    ~TEsqueceReivindicado() { B->FReivindicado = {}; }
+  } esquece{FBaixa.get()};
   try {
     if (bc::EmEdicao(qLan))
       qLan->Post();

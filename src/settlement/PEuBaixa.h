@@ -96,6 +96,14 @@ public:
     int LancamentoIRRF = 0;
     bool SemVinculoComoOrigem = false;
   } FVinculosLidos;
+  // What the claim of the entry being written read with it under its lock (IdLan 0: nothing):
+  // whether returns point to it and whether it has transfer shares; the writing of that entry
+  // touches neither when there are none.
+  struct TReivindicado {
+    int IdLan = 0;
+    bool Devolucoes = true;
+    bool Repasses = true;
+  } FReivindicado;
   // Whether the entry of DataSet may be settled; raises the first rule it breaks.
   void TestaSeLanPodeSerBaixado(TDataSet* DataSet, bool TestaVinculos, bool IgnoraDescontado);
   QDate DataBaixaPadrao(TDataSet* DataSet, bool AjustaDiaUtil);

@@ -69,6 +69,9 @@ void TBaixa::AjustaVlrRepasse(QStringList& IdsRepasse)
   TDataSet* l = Lan();
   if (bc::Inteiro(l, "PAGREC") != 1 || bc::Inteiro(l, "STATUSLAN") != 1)
     return;
+  // the claim of the entry found no transfer share
+  if (FReivindicado.IdLan == bc::Inteiro(l, "IDLAN") && !FReivindicado.Repasses)
+    return;
   const Currency vb = bc::Valor(l, "VALORBAIXADO");
   const Currency vo = bc::Valor(l, "VALORORIGINAL");
   const QDate db = bc::Data(l, "DATABAIXA");

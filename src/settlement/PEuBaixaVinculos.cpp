@@ -163,6 +163,9 @@ void TBaixa::Desvincula(int Tipo)
   // the relations read for this settlement showed no advance link to remove
   if (Tipo == 2 && FVinculosLidos.IdLan == idLan && FVinculosLidos.SemVinculoComoOrigem)
     return;
+  // the claim of the entry found no return pointing to it
+  if (Tipo != 2 && FReivindicado.IdLan == idLan && !FReivindicado.Devolucoes)
+    return;
   if (Tipo == 2)
     ExecSQLCommand(QStringLiteral("DELETE FROM FRELLAN WHERE CODCOLIGADA = :Coligada AND       IDLAN       = :IDLan "
                                   "AND       TIPOREL     = :TipoRel"),

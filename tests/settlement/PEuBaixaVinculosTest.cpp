@@ -197,6 +197,24 @@ TEST_P(BaixaVinculos, VinculosRecusadosSaoDesfeitos)
   EXPECT_EQ(Relacoes(1, 2), 0);
 }
 
+// A return linked to an entry after an earlier settlement of it (reversed since) is still
+// unlinked when the entry is settled again; a return of another entry keeps its link.
+TEST_P(BaixaVinculos, DevolucaoVinculadaDepoisDeOutraBaixa)
+{
+  qxui::App();
+  const TodosOsDireitos direitos;
+  Entrada(1, 1, 100);
+  Entrada(3, 1, 100);
+  Devolucao(4, 20, 3);
+  ASSERT_EQ(Baixa(1, Vencimento()), QString());
+  ASSERT_EQ(CancelaBaixa(1), QString());
+  Devolucao(2, 30, 1);
+  ASSERT_EQ(Baixa(1, Vencimento()), QString());
+  EXPECT_EQ(Lan(1, "STATUSLAN").toInt(), 1);
+  EXPECT_TRUE(Lan(2, "IDDEVOLUCAO").isNull());
+  EXPECT_EQ(Lan(4, "IDDEVOLUCAO").toInt(), 3);
+}
+
 // An advance above the entry's value is cut to it; with a type-22 relation the excess is
 // taken off the advance entry's own balance. Below the value it stands as given.
 TEST_P(BaixaVinculos, ExcessoDoAdiantamentoVoltaAoAdiantamento)

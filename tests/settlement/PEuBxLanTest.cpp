@@ -146,13 +146,13 @@ TEST_P(LeiturasBxLan, CadaLinhaDeReferenciaUmaVezPorBaixa)
   EXPECT_EQ(Lan(2, "STATUSLAN").toInt(), 1);
   if (IsPostgreSQL())
     return;
-  // the cash account's row serves the settlement's and the line's checks in one read, and the
-  // empty line buffers open again without a statement
+  // the cash account's row serves the settlement's and the line's checks and the entry's
+  // collection data in one read, and the empty line buffers open again without a statement
   int conta = 0;
   QStringList vazias;
   for (const QString& t : leituras.Textos()) {
     const QString s = t.simplified().toUpper();
-    if (s.startsWith(QLatin1String("SELECT")) && s.contains(QLatin1String("FROM FCXA WHERE")))
+    if (s.startsWith(QLatin1String("SELECT")) && s.contains(QLatin1String("FROM FCXA")))
       ++conta;
     if (s.contains(QLatin1String("FXCX")) && (s.contains(QLatin1String("0=1")) || s.contains(QLatin1String("0 = 1"))))
       vazias << s;
