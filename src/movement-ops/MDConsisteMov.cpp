@@ -124,6 +124,13 @@ void InsereComplementoItem(TTMV*, int CodColigada, int IdMov, int NSeqItmMov)
 
 void PreencheIrrfInssMovimento(TTMV* Tipo, int IdMov, int IdPrd)
 {
+  // the document type is read once; a type that withholds neither tax leaves the header alone
+  const bool irrfDoTipo = TextoTipoC(Tipo, "CODFRMVALORIRLAN").trimmed().isEmpty();
+  const int devolucao = EDevolucaoDocumento(Tipo);
+  const bool retemIrrf = irrfDoTipo && (devolucao == 5 || devolucao == 10);
+  const bool retemInss = devolucao == 9 || devolucao == 10;
+  if (!retemIrrf && !retemInss)
+    return;
   std::unique_ptr<TQXSQuery> mov =
       OpenSQLQuery(QStringLiteral(
                        "SELECT CODCOLCFO, CODCFO, CODIGOIRRF, PERCENTBASEINSS, PERCBASEINSSEMPREGADO FROM TMOV WHERE "
@@ -138,12 +145,12 @@ void PreencheIrrfInssMovimento(TTMV* Tipo, int IdMov, int IdPrd)
   QVariantList valores;
   const int colCfo = CampoC(mov.get(), "CODCOLCFO")->AsInteger();
   const QString cfo = CampoC(mov.get(), "CODCFO")->AsString();
-  if (CampoC(mov.get(), "CODIGOIRRF")->IsNull() && TipoMovRetemIrrf(Tipo)) {
+  if (CampoC(mov.get(), "CODIGOIRRF")->IsNull() && retemIrrf) {
     const QString codigo = prd->GetCodigoIrrf(colCfo, cfo);
     colunas << QStringLiteral("CODIGOIRRF") << QStringLiteral("DEDUCAOIRRF");
     valores << (codigo.isEmpty() ? QVariant() : QVariant(codigo)) << prd->GetDeducaoIrrf(colCfo, cfo).ToDouble();
   }
-  if (TipoMovRetemInss(Tipo)) {
+  if (retemInss) {
     if (CampoC(mov.get(), "PERCENTBASEINSS")->IsNull()) {
       colunas << QStringLiteral("PERCENTBASEINSS");
       valores << prd->PercentBaseInss.ToDouble();

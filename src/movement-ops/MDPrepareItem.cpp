@@ -197,8 +197,13 @@ int TfdmPrepare::MaximoItem(const QString& Coluna, int IdMov)
 
 void TfdmPrepare::ReiniciaContadores(int IdMov)
 {
-  FNSeqItmMov = MaximoItem(L("NSEQITMMOV"), IdMov) + 1;
-  FNumeroSequencial = MaximoItem(L("NUMEROSEQUENCIAL"), IdMov) + 1;
+  // both counters in one read
+  std::unique_ptr<TQXSQuery> q =
+      OpenSQLQuery(QStringLiteral("SELECT MAX(NSEQITMMOV) AS NSEQ, MAX(NUMEROSEQUENCIAL) AS NUMERO FROM TITMMOV WHERE "
+                                  "CODCOLIGADA = :1 AND IDMOV = :2"),
+                   {CurrentCodColigada(), IdMov});
+  FNSeqItmMov = q->Fields(0)->AsInteger() + 1;
+  FNumeroSequencial = q->Fields(1)->AsInteger() + 1;
 }
 
 int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Quantidade, const QString& Campos,
