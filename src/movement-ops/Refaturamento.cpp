@@ -133,7 +133,7 @@ void TdmRefaturamento::FinalizaMovimento(int IdMov, const QString& CodTmvNovo)
   m->SetTipoMovimento(CodTmvNovo);
   TTMV* tipo = m->TipoMovimento();
   const bool financeiro = RefatLigado(tipo, "FATURA") && RefatLigado(tipo, "FATURAMANUTENCAO");
-  m->AbreMovimento(IdMov);
+  m->AbreMovimentoCalculo(IdMov);
   try {
     GeraFinanceiroContabil(IdMov, financeiro, true, true);
     m->NumeraMovimento(IdMov, financeiro, false);
