@@ -9,6 +9,7 @@
 #include "PLmCampoCompl.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Currency.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -30,8 +31,8 @@ int EDevolucaoDocumento(TTMV* Tipo)
   const QString tdo = TextoTipoC(Tipo, "CODTDOLANDUP");
   if (tdo.isEmpty())
     return 0;
-  return ExecSQLValor(QStringLiteral("SELECT EDEVOLUCAO FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
-                      {CurrentCodColigada(), tdo}, 0)
+  return ValorDaOperacao(QStringLiteral("SELECT EDEVOLUCAO FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
+                         {CurrentCodColigada(), tdo}, 0)
       .toInt();
 }
 

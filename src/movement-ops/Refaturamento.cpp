@@ -8,6 +8,7 @@
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
@@ -154,6 +155,9 @@ int TdmRefaturamento::Refatura(int CodColCfo, const QString& CodTmvOrigem, const
   if (Produtos.isEmpty())
     return 0;
   const int col = CurrentCodColigada();
+  // reference rows (document types, products, parties, cash accounts, user filters) are read
+  // once for the invoices of the run
+  TLeiturasOperacao leituras;
   // the products go in as parameters, after the five fixed ones
   QVariantList valores{
       col, CodColCfo, CodCfo, CodTmvOrigem, RefatInicioDia(DataInicial), RefatInicioDia(DataFinal.addDays(1))};
