@@ -17,6 +17,7 @@
 #include <QtCore/QDateTime>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -156,8 +157,9 @@ int TdmRefaturamento::Refatura(int CodColCfo, const QString& CodTmvOrigem, const
     return 0;
   const int col = CurrentCodColigada();
   // reference rows (document types, products, parties, cash accounts, user filters) are read
-  // once for the invoices of the run
-  TLeiturasOperacao leituras;
+  // once for the invoices of the run, until its result is shown
+  std::optional<TLeiturasOperacao> leituras;
+  leituras.emplace();
   // the products go in as parameters, after the five fixed ones
   QVariantList valores{
       col, CodColCfo, CodCfo, CodTmvOrigem, RefatInicioDia(DataInicial), RefatInicioDia(DataFinal.addDays(1))};
@@ -292,6 +294,7 @@ int TdmRefaturamento::Refatura(int CodColCfo, const QString& CodTmvOrigem, const
     }
   }
 
+  leituras.reset();
   // the result, for the lot and for the user
   const auto numero = [col](int Id) {
     return ExecSQLValor(RefatSql(kRefatNumMov), {col, Id}, QString()).toString().trimmed();
