@@ -7,6 +7,7 @@
 #include "db/TDataSource.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "db/TSqlBackend.h"
 #include "db/TUpdateSQL.h"
 #include "PlenorbQX.h"
 #include "QXSSQLUtils.h"
@@ -1241,8 +1242,30 @@ bool ExistsSQLDB(TDatabase* Database, const QString& SQL, const QVariantList& Va
   return !OpenSQLQueryDB(Database, SQL, Values)->IsEmpty();
 }
 
+namespace {
+
+// A table's name without schema, quotes or anything else: letters, digits and underscores.
+bool NomeTabelaSimples(const QString& Tabela)
+{
+  if (Tabela.isEmpty() || Tabela.at(0).isDigit())
+    return false;
+  for (QChar c : Tabela)
+    if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_')
+      return false;
+  return true;
+}
+
+}  // namespace
+
 bool ExisteTabela(TDatabase* Database, const QString& Tabela)
 {
+  // a plain name is answered from the columns the connection keeps of the table
+  if (TSqlBackend* backend = Database->Connected() ? Database->Backend() : nullptr;
+      backend && NomeTabelaSimples(Tabela)) {
+    bool existe = false;
+    if (backend->HasTable(Tabela, existe))
+      return existe;
+  }
   // inside a transaction the probe stands behind a savepoint, so that its failure
   // leaves the transaction usable
   const bool tx = Database->InTransaction();

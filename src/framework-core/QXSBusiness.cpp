@@ -3,6 +3,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSFloatText.h"
+#include "QXSLeituras.h"
 #include "QXSPermission.h"
 #include "QXSRound.h"
 #include "core/Exception.h"
@@ -480,15 +481,13 @@ void LeDefaults(const QString& TabDados, QStringList& Lista, bool NoLock)
 {
   Lista.clear();
   const QString sql = QStringLiteral(
-                          "SELECT * FROM %1 WHERE CODCOLIGADA IN (0,:1) AND APLICACAO = :2 AND "
+                          "SELECT NOMECOLUNA, VALORDEFAULT FROM %1 WHERE CODCOLIGADA IN (0,:1) AND APLICACAO = :2 AND "
                           "TABDADOS = :3 ORDER BY CODCOLIGADA DESC")
                           .arg(NoLock ? QStringLiteral("GDEFCOMPL(NOLOCK)") : QStringLiteral("GDEFCOMPL"));
   TPlenorbQX* ctx = PlenorbQX();
-  const auto q = OpenSQLQuery(sql, {ctx->CodColigada, ctx->CodSistema, TabDados});
-  TField* nome = q->FieldByName(QStringLiteral("NOMECOLUNA"));
-  TField* valor = q->FieldByName(QStringLiteral("VALORDEFAULT"));
-  for (q->First(); !q->Eof(); q->Next())
-    Lista << QStringLiteral("%1=%2").arg(nome->AsString(), valor->AsString());
+  // read once per operation when one is under way
+  for (const QVariantList& l : LinhasDaOperacao(sql, {ctx->CodColigada, ctx->CodSistema, TabDados}))
+    Lista << QStringLiteral("%1=%2").arg(l.value(0).toString(), l.value(1).toString());
 }
 
 // The value of the first "NAME=value" line of that name (letter case ignored).

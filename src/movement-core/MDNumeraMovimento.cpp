@@ -98,25 +98,32 @@ void NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexa
   QString numero = NumTexto(mov.get(), "NUMEROMOV");
   QString segundo = NumTexto(mov.get(), "SEGUNDONUMERO");
 
+  const QString tipoSegundo = NumTexto(mov.get(), "SEGNUMSEQUENCIAL");
+  const bool temSegundo = !NumSemSegundo(tipoSegundo);
+  bool numerado = false;
   if (NumTexto(mov.get(), "EDICAONUMEROMOV") == QLatin1String("M")) {
     const QString contador =
         VerificaContadorSerie(filial, NumTexto(mov.get(), "BUSCARNUMEROMOV"), NumTexto(mov.get(), "SERIE"));
     numero = ProximoNumeroMov(true, NumTexto(mov.get(), "MASCARANUMEROMOV"), contador, &numeracao, mov.get());
-    ExecSQLCommand(QStringLiteral("UPDATE TMOV SET NUMEROMOV = :NUMEROMOV WHERE CODCOLIGADA = :CODCOLIGADA  AND "
-                                  "IDMOV = :IDMOV"),
+    // without a second number the mark of a movement not numbered goes in the same statement
+    numerado = !temSegundo;
+    ExecSQLCommand(numerado ? QStringLiteral("UPDATE TMOV SET NUMEROMOV = :NUMEROMOV, NAONUMERADO = NULL WHERE "
+                                             "CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV")
+                            : QStringLiteral("UPDATE TMOV SET NUMEROMOV = :NUMEROMOV WHERE CODCOLIGADA = :CODCOLIGADA  "
+                                             "AND IDMOV = :IDMOV"),
                    {numero, coligada, IdMov});
   }
-  const QString tipoSegundo = NumTexto(mov.get(), "SEGNUMSEQUENCIAL");
-  if (!NumSemSegundo(tipoSegundo)) {
+  if (temSegundo) {
     const QString contador = VerificaContadorSerie(filial, tipoSegundo, QStringLiteral("%SN"));
     segundo = QString::number(numeracao.NextValueColigada(coligada, contador, kNumSistema));
     ExecSQLCommand(QStringLiteral("UPDATE TMOV SET SEGUNDONUMERO = :SEGUNDONUMERO WHERE CODCOLIGADA = :CODCOLIGADA "
                                   "AND IDMOV = :IDMOV"),
                    {segundo, coligada, IdMov});
   }
-  ExecSQLCommand(QStringLiteral("UPDATE TMOV SET NAONUMERADO = NULL WHERE CODCOLIGADA = :CODCOLIGADA  AND IDMOV = "
-                                ":IDMOV"),
-                 chave);
+  if (!numerado)
+    ExecSQLCommand(QStringLiteral("UPDATE TMOV SET NAONUMERADO = NULL WHERE CODCOLIGADA = :CODCOLIGADA  AND IDMOV = "
+                                  ":IDMOV"),
+                   chave);
   if (!AtualizaDocumentos)
     return;
 

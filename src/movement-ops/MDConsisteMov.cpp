@@ -9,6 +9,7 @@
 #include "PLmCampoCompl.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Currency.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -30,8 +31,8 @@ int EDevolucaoDocumento(TTMV* Tipo)
   const QString tdo = TextoTipoC(Tipo, "CODTDOLANDUP");
   if (tdo.isEmpty())
     return 0;
-  return ExecSQLValor(QStringLiteral("SELECT EDEVOLUCAO FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
-                      {CurrentCodColigada(), tdo}, 0)
+  return ValorDaOperacao(QStringLiteral("SELECT EDEVOLUCAO FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
+                         {CurrentCodColigada(), tdo}, 0)
       .toInt();
 }
 
@@ -124,6 +125,13 @@ void InsereComplementoItem(TTMV*, int CodColigada, int IdMov, int NSeqItmMov)
 
 void PreencheIrrfInssMovimento(TTMV* Tipo, int IdMov, int IdPrd)
 {
+  // the document type is read once; a type that withholds neither tax leaves the header alone
+  const bool irrfDoTipo = TextoTipoC(Tipo, "CODFRMVALORIRLAN").trimmed().isEmpty();
+  const int devolucao = EDevolucaoDocumento(Tipo);
+  const bool retemIrrf = irrfDoTipo && (devolucao == 5 || devolucao == 10);
+  const bool retemInss = devolucao == 9 || devolucao == 10;
+  if (!retemIrrf && !retemInss)
+    return;
   std::unique_ptr<TQXSQuery> mov =
       OpenSQLQuery(QStringLiteral(
                        "SELECT CODCOLCFO, CODCFO, CODIGOIRRF, PERCENTBASEINSS, PERCBASEINSSEMPREGADO FROM TMOV WHERE "
@@ -138,12 +146,12 @@ void PreencheIrrfInssMovimento(TTMV* Tipo, int IdMov, int IdPrd)
   QVariantList valores;
   const int colCfo = CampoC(mov.get(), "CODCOLCFO")->AsInteger();
   const QString cfo = CampoC(mov.get(), "CODCFO")->AsString();
-  if (CampoC(mov.get(), "CODIGOIRRF")->IsNull() && TipoMovRetemIrrf(Tipo)) {
+  if (CampoC(mov.get(), "CODIGOIRRF")->IsNull() && retemIrrf) {
     const QString codigo = prd->GetCodigoIrrf(colCfo, cfo);
     colunas << QStringLiteral("CODIGOIRRF") << QStringLiteral("DEDUCAOIRRF");
     valores << (codigo.isEmpty() ? QVariant() : QVariant(codigo)) << prd->GetDeducaoIrrf(colCfo, cfo).ToDouble();
   }
-  if (TipoMovRetemInss(Tipo)) {
+  if (retemInss) {
     if (CampoC(mov.get(), "PERCENTBASEINSS")->IsNull()) {
       colunas << QStringLiteral("PERCENTBASEINSS");
       valores << prd->PercentBaseInss.ToDouble();

@@ -51,6 +51,9 @@ public:
 
   // The stored movement's datasets, live, on the current company.
   void AbreMovimento(int IdMov);
+  // Only those the calculation, shares, entries and accounting work on: the grid, history,
+  // serial-number and lot rows stay closed.
+  void AbreMovimentoCalculo(int IdMov);
   void FechaMovimento();
   // Calculation, shares, entries and accounting of the open movement.
   void ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera, int IdMovCtrc);
@@ -96,6 +99,7 @@ public:
 
 private:
   void CriaDataSetsMovimento();
+  void AbreDataSetsMovimento(int IdMov, bool Todos);
   int FNSeqItmMov = 1;
   int FNumeroSequencial = 1;
   TTMV* FTipo = nullptr;

@@ -10,6 +10,7 @@
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "QXSCopyRecord.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
@@ -169,17 +170,17 @@ void TfdmPrepare::ConsisteProduto(int IdPrd)
 {
   QString campo;
   CampoDescricaoProduto(campo);
-  std::unique_ptr<TQXSQuery> q =
-      OpenSQLQuery(QStringLiteral(
-                       "SELECT %1, INATIVO, ULTIMONIVEL FROM TPRD WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRD")
-                       .arg(campo),
-                   {CurrentCodColigada(), IdPrd});
-  if (q->IsEmpty())
+  // read once per operation when one is under way
+  const QVariantList q = LinhaDaOperacao(
+      QStringLiteral("SELECT %1, INATIVO, ULTIMONIVEL FROM TPRD WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRD")
+          .arg(campo),
+      {CurrentCodColigada(), IdPrd});
+  if (q.isEmpty())
     throw Exception(QStringLiteral("Produto inexistente!"));
-  const QString descricao = q->Fields(0)->AsString();
-  if (q->FieldByName(L("INATIVO"))->AsInteger() == 1 && (!FTipo || InteiroTipo(FTipo, L("EMITECUPOMFISCAL")) != 1))
+  const QString descricao = q.at(0).toString();
+  if (q.at(1).toInt() == 1 && (!FTipo || InteiroTipo(FTipo, L("EMITECUPOMFISCAL")) != 1))
     throw Exception(QStringLiteral("Produto inativo: %1").arg(descricao));
-  if (ParametrosGeraisAtuais()->OpcaoMascProd() == 1 && q->FieldByName(L("ULTIMONIVEL"))->AsInteger() != 1)
+  if (ParametrosGeraisAtuais()->OpcaoMascProd() == 1 && q.at(2).toInt() != 1)
     throw Exception(QStringLiteral("Produto não é de último nível: %1").arg(descricao));
 }
 
@@ -197,8 +198,13 @@ int TfdmPrepare::MaximoItem(const QString& Coluna, int IdMov)
 
 void TfdmPrepare::ReiniciaContadores(int IdMov)
 {
-  FNSeqItmMov = MaximoItem(L("NSEQITMMOV"), IdMov) + 1;
-  FNumeroSequencial = MaximoItem(L("NUMEROSEQUENCIAL"), IdMov) + 1;
+  // both counters in one read
+  std::unique_ptr<TQXSQuery> q =
+      OpenSQLQuery(QStringLiteral("SELECT MAX(NSEQITMMOV) AS NSEQ, MAX(NUMEROSEQUENCIAL) AS NUMERO FROM TITMMOV WHERE "
+                                  "CODCOLIGADA = :1 AND IDMOV = :2"),
+                   {CurrentCodColigada(), IdMov});
+  FNSeqItmMov = q->Fields(0)->AsInteger() + 1;
+  FNumeroSequencial = q->Fields(1)->AsInteger() + 1;
 }
 
 int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Quantidade, const QString& Campos,

@@ -278,12 +278,18 @@ QList<TQXSQuery*> TfdmPrepare::DataSetsMovimento() const
           qPagamento, qMovResumoTrbIt, qItmNumSeriePrd, qItmLotePrd};
 }
 
-void TfdmPrepare::AbreMovimento(int IdMov)
+void TfdmPrepare::AbreMovimento(int IdMov) { AbreDataSetsMovimento(IdMov, true); }
+
+void TfdmPrepare::AbreMovimentoCalculo(int IdMov) { AbreDataSetsMovimento(IdMov, false); }
+
+void TfdmPrepare::AbreDataSetsMovimento(int IdMov, bool Todos)
 {
   TDatabase* db = nullptr;
   ResolveDatabase(db);
   for (TQXSQuery* q : DataSetsMovimento()) {
     q->Close();
+    if (!Todos && (q == qItmMovGrd || q == qHstMov || q == qItmNumSeriePrd || q == qItmLotePrd))
+      continue;
     // the serial numbers' table exists once their module does
     if (q == qItmNumSeriePrd && !ExisteTabela(db, L("TITMNUMSERIEPRD")))
       continue;

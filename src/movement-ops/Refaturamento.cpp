@@ -8,6 +8,7 @@
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
@@ -16,6 +17,7 @@
 #include <QtCore/QDateTime>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -41,8 +43,10 @@ const char* const kRefatItmMovRelac =
     "SELECT TITMMOV.QUANTIDADE FROM TMOV INNER JOIN TITMMOV ON TITMMOV.CODCOLIGADA = TMOV.CODCOLIGADA AND "
     "TITMMOV.IDMOV = TMOV.IDMOV WHERE TMOV.CODCOLIGADA = :1 AND TMOV.IDMOVRELAC = :2 AND TITMMOV.IDPRD = :3 AND "
     "TITMMOV.PRECOUNITARIO = :4";
+const char* const kRefatTemMovRelac = "SELECT 1 FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOVRELAC = :2";
+// %1: the items' parameters, after the two fixed ones
 const char* const kRefatUpdItmMovOrigem =
-    "UPDATE TITMMOV SET FLAGREFATURAMENTO = 1 WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = :3";
+    "UPDATE TITMMOV SET FLAGREFATURAMENTO = 1 WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV IN (%1)";
 const char* const kRefatUpdLote =
     "UPDATE TLOTEPROCESSO SET OBSERVACAO = :1 WHERE CODCOLIGADA = :2 AND IDLOTEPROCESSO = :3";
 const char* const kRefatMovsDoLote =
@@ -131,7 +135,7 @@ void TdmRefaturamento::FinalizaMovimento(int IdMov, const QString& CodTmvNovo)
   m->SetTipoMovimento(CodTmvNovo);
   TTMV* tipo = m->TipoMovimento();
   const bool financeiro = RefatLigado(tipo, "FATURA") && RefatLigado(tipo, "FATURAMANUTENCAO");
-  m->AbreMovimento(IdMov);
+  m->AbreMovimentoCalculo(IdMov);
   try {
     GeraFinanceiroContabil(IdMov, financeiro, true, true);
     m->NumeraMovimento(IdMov, financeiro, false);
@@ -152,6 +156,10 @@ int TdmRefaturamento::Refatura(int CodColCfo, const QString& CodTmvOrigem, const
   if (Produtos.isEmpty())
     return 0;
   const int col = CurrentCodColigada();
+  // reference rows (document types, products, parties, cash accounts, user filters) are read
+  // once for the invoices of the run, until its result is shown
+  std::optional<TLeiturasOperacao> leituras;
+  leituras.emplace();
   // the products go in as parameters, after the five fixed ones
   QVariantList valores{
       col, CodColCfo, CodCfo, CodTmvOrigem, RefatInicioDia(DataInicial), RefatInicioDia(DataFinal.addDays(1))};
@@ -173,12 +181,32 @@ int TdmRefaturamento::Refatura(int CodColCfo, const QString& CodTmvOrigem, const
                   CodColCfo, CodCfo, CodTmvNovo, QXSApplication()->GetCodUsuario()});
 
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
-  int gerados = 0, itensMov = 0, ignorados = 0, idMovNovo = 0, primeiro = 0, ultimo = 0;
+  int gerados = 0, itensMov = 0, ignorados = 0, idMovNovo = 0, primeiro = 0, ultimo = 0, origem = 0;
   bool iniciado = false, falhou = false;
   QString numeros, codigos;
+  // the source items re-invoiced in the current invoice, marked together once it has them all
+  QVariantList marcados;
+  // whether an earlier complementary invoice of the source invoice exists; the products of
+  // the items the current one has so far
+  bool temRelacionado = false;
+  QList<int> produtosNovos;
+  const auto marcaOrigem = [&] {
+    // a few hundred items per statement at most
+    constexpr qsizetype kPorComando = 500;
+    for (qsizetype inicio = 0; inicio < marcados.size(); inicio += kPorComando) {
+      const QVariantList grupo = marcados.mid(inicio, kPorComando);
+      QStringList marcas;
+      for (qsizetype i = 0; i < grupo.size(); ++i)
+        marcas << u':' + QString::number(i + 3);
+      ExecSQLCommand(RefatSql(kRefatUpdItmMovOrigem).arg(marcas.join(QStringLiteral(", "))),
+                     QVariantList{col, origem} + grupo);
+    }
+    marcados.clear();
+  };
   const auto finaliza = [&] {
     if (!idMovNovo)
       return;
+    marcaOrigem();
     if (itensMov == 0) {
       Desfaz();
       --gerados;
@@ -195,7 +223,6 @@ int TdmRefaturamento::Refatura(int CodColCfo, const QString& CodTmvOrigem, const
   const auto texto = [](TDataSet* D, const char* C) { return D->FieldByName(QLatin1String(C))->AsString().trimmed(); };
   std::exception_ptr erro;
   try {
-    int origem = 0;
     while (!qItmMov->Eof()) {
       TDataSet* d = qItmMov.get();
       const int idMov = d->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
@@ -211,6 +238,9 @@ int TdmRefaturamento::Refatura(int CodColCfo, const QString& CodTmvOrigem, const
       if (idMov != origem) {
         finaliza();
         origem = idMov;
+        marcados.clear();
+        produtosNovos.clear();
+        temRelacionado = ExistsSQL(RefatSql(kRefatTemMovRelac), {col, idMov});
         Inicia();
         iniciado = true;
         ++gerados;
@@ -233,8 +263,12 @@ int TdmRefaturamento::Refatura(int CodColCfo, const QString& CodTmvOrigem, const
       }
       const int idPrd = d->FieldByName(QStringLiteral("IDPRD"))->AsInteger();
       const double precoOrigem = d->FieldByName(QStringLiteral("PRECOUNITARIO"))->AsFloat();
+      // the quantity of the product already re-invoiced at that price, where a complementary
+      // item of it can exist
       const double jaRefaturado =
-          ExecSQLValor(RefatSql(kRefatItmMovRelac), {col, idMov, idPrd, precoOrigem}, 0.0).toDouble();
+          temRelacionado || produtosNovos.contains(idPrd)
+              ? ExecSQLValor(RefatSql(kRefatItmMovRelac), {col, idMov, idPrd, precoOrigem}, 0.0).toDouble()
+              : 0.0;
       const Currency quantidade =
           ArredondaValorParametro(par->NumDecSaldo(),
                                   d->FieldByName(QStringLiteral("QUANTIDADE"))->AsFloat() - jaRefaturado);
@@ -245,8 +279,8 @@ int TdmRefaturamento::Refatura(int CodColCfo, const QString& CodTmvOrigem, const
         ++itensMov;
         InsereItemMovimento(CodTmvNovo, idMovNovo, idPrd, quantidade, QStringLiteral("PRECOUNITARIO"),
                             {diferenca.ToDouble()}, true);
-        ExecSQLCommand(RefatSql(kRefatUpdItmMovOrigem),
-                       {col, idMov, d->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger()});
+        produtosNovos << idPrd;
+        marcados << d->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger();
       }
       d->Next();
     }
@@ -260,6 +294,7 @@ int TdmRefaturamento::Refatura(int CodColCfo, const QString& CodTmvOrigem, const
     }
   }
 
+  leituras.reset();
   // the result, for the lot and for the user
   const auto numero = [col](int Id) {
     return ExecSQLValor(RefatSql(kRefatNumMov), {col, Id}, QString()).toString().trimmed();

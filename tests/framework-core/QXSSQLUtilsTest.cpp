@@ -137,6 +137,33 @@ TEST_P(SQLUtilsDb, FieldRoutines)
   EXPECT_EQ(GetDetailLinkFieldNames(&detail), QStringLiteral("CODCOLIGADA;CODCFO"));
 }
 
+// Table existence and primary keys are kept per connection and follow the schema: a table
+// created, dropped or made again with another key is seen at once, also inside a
+// transaction; a name that is not a plain one is still probed.
+TEST_P(SQLUtilsDb, TablesAndKeysFollowTheSchema)
+{
+  EXPECT_TRUE(ExisteTabela(Db, QStringLiteral("QXCOLUNAS")));
+  EXPECT_TRUE(ExisteTabela(Db, QStringLiteral("qxcolunas")));
+  EXPECT_FALSE(ExisteTabela(Db, QStringLiteral("QXNOVA")));
+  EXPECT_EQ(Db->PrimaryKeyFields(QStringLiteral("QXCOLUNAS")), (QStringList{"CODCOLIGADA", "CODCFO"}));
+  Db->StartTransaction();
+  EXPECT_FALSE(ExisteTabela(Db, QStringLiteral("QXNOVA")));
+  ExecSQLCommandDB(Db, "CREATE TABLE QXNOVA (ID INTEGER NOT NULL, NOME VARCHAR(10), PRIMARY KEY (ID))", {});
+  EXPECT_TRUE(ExisteTabela(Db, QStringLiteral("QXNOVA")));
+  EXPECT_EQ(Db->PrimaryKeyFields(QStringLiteral("QXNOVA")), QStringList{"ID"});
+  // a failed probe leaves the transaction usable
+  EXPECT_FALSE(ExisteTabela(Db, QStringLiteral("QXNOVA WHERE 1 = 0 UNION SELECT 1 FROM QXNENHUMA")));
+  ExecSQLCommandDB(Db, "INSERT INTO QXNOVA (ID, NOME) VALUES (1, 'um')", {});
+  Db->Commit();
+  ExecSQLCommandDB(Db, "DROP TABLE QXNOVA", {});
+  EXPECT_FALSE(ExisteTabela(Db, QStringLiteral("QXNOVA")));
+  ExecSQLCommandDB(Db, "CREATE TABLE QXNOVA (ID INTEGER NOT NULL, NOME VARCHAR(10) NOT NULL, PRIMARY KEY (NOME, ID))",
+                   {});
+  EXPECT_TRUE(ExisteTabela(Db, QStringLiteral("QXNOVA")));
+  EXPECT_EQ(Db->PrimaryKeyFields(QStringLiteral("QXNOVA")), (QStringList{"NOME", "ID"}));
+  ExecSQLCommandDB(Db, "DROP TABLE QXNOVA", {});
+}
+
 QX_INSTANTIATE_DB_TEST(SQLUtilsDb);
 
 }  // namespace

@@ -356,6 +356,35 @@ TEST_P(RefaturamentoLista, RunsAndUndoesLotsThroughTheEngine)
                   .endsWith(QStringLiteral("Ocorreu um erro durante o refaturamento.")));
 }
 
+// A complementary item at the source item's own price counts as that item already
+// re-invoiced: the second item of a product takes only what the first one's complement
+// left, and a run after the source marks are cleared takes only what the earlier
+// complements left.
+TEST_P(RefaturamentoLista, TakesOnlyWhatEarlierComplementsLeft)
+{
+  Nota(1, "000101", QStringLiteral("A"), {{10, 4, 7.5}, {10, 6, 7.5}});
+  const auto refatura = [this](const QString& Numero) {
+    TdmRefaturamento dm;
+    Base->Answer(mrOk, QStringLiteral("1 movimentos de refaturamento gerados (%1 a %1).\rRefaturamento concluído com "
+                                      "sucesso.")
+                           .arg(Numero));
+    return dm.Refatura(1, QStringLiteral("2.2.02"), QStringLiteral("2.2.01"), QStringLiteral("C001"),
+                       QStringLiteral("F"), QDate(2024, 6, 1), QDate(2024, 6, 30), {QStringLiteral("10")});
+  };
+  const char* itens =
+      "SELECT I.NSEQITMMOV, I.QUANTIDADE, I.PRECOUNITARIO FROM TITMMOV I INNER JOIN TMOV M ON M.CODCOLIGADA = "
+      "I.CODCOLIGADA AND M.IDMOV = I.IDMOV WHERE M.IDLOTEPROCESSOREFAT = :1 ORDER BY I.NSEQITMMOV";
+  const int primeiro = refatura(QStringLiteral("000501"));
+  EXPECT_EQ(Linhas(itens, {primeiro}), (QStringList{"1 | 4 | 7,5", "2 | 2 | 7,5"}));
+  EXPECT_EQ(Linhas("SELECT SUM(FLAGREFATURAMENTO) FROM TITMMOV WHERE IDMOV = 1"), QStringList{"2"});
+  Exec(QStringLiteral("UPDATE TITMMOV SET FLAGREFATURAMENTO = 0 WHERE IDMOV = 1"));
+  const int segundo = refatura(QStringLiteral("000502"));
+  EXPECT_EQ(Linhas(itens, {segundo}), QStringList{"1 | 2 | 7,5"});
+  // both source items marked, the first one with nothing left to re-invoice
+  EXPECT_EQ(Linhas("SELECT NSEQITMMOV, FLAGREFATURAMENTO FROM TITMMOV WHERE IDMOV = 1 ORDER BY 1"),
+            (QStringList{"1 | 0", "2 | 1"}));
+}
+
 // A period that ends before it starts lists nothing: with "Refaturar todos os itens" the
 // count is 0 and "Refaturar" only says that nothing was chosen; no lot is written.
 TEST_P(RefaturamentoLista, EmptyPeriodChoosesNothing)

@@ -496,6 +496,10 @@ QStringList TDatabase::PrimaryKeyFields(const QString& Table)
   if (dot >= 0)
     name = name.mid(dot + 1);
   name.remove(u'"');
+  // kept per connection until the schema changes
+  if (Connected() && FBackend)
+    if (const QStringList* kept = FBackend->KeptPrimaryKey(name))
+      return *kept;
   QString sql;
   TSqlValue v;
   v.DataType = ftString;
@@ -518,6 +522,8 @@ QStringList TDatabase::PrimaryKeyFields(const QString& Table)
   }
   for (const QVariantList& r : rows)
     out << r.value(0).toString().toUpper();
+  if (Connected() && FBackend)
+    FBackend->KeepPrimaryKey(name, out);
   return out;
 }
 

@@ -67,6 +67,7 @@ void TSqlBackend::FollowSchema() const
     FAdapted.clear();
     FTableColumns.clear();
     FInsertTraits.clear();
+    FPrimaryKeys.clear();
     FSchemaSeen = generation;
   }
 }
@@ -106,6 +107,34 @@ std::shared_ptr<const qxsql::TTableColumns> TSqlBackend::Columns(const QString& 
     kept = columns;
   FTableColumns.insert(Table, kept);
   return kept;
+}
+
+bool TSqlBackend::HasTable(const QString& Table, bool& Exists) const
+{
+  if (!IsOpen())
+    return false;
+  FollowSchema();
+  FColumnsFailed = false;
+  const std::shared_ptr<const qxsql::TTableColumns> columns = Columns(Table);
+  if (FColumnsFailed)
+    return false;
+  Exists = columns != nullptr;
+  return true;
+}
+
+const QStringList* TSqlBackend::KeptPrimaryKey(const QString& Table) const
+{
+  FollowSchema();
+  const auto it = FPrimaryKeys.constFind(Table);
+  return it == FPrimaryKeys.constEnd() ? nullptr : &*it;
+}
+
+void TSqlBackend::KeepPrimaryKey(const QString& Table, const QStringList& Columns) const
+{
+  FollowSchema();
+  if (FPrimaryKeys.size() >= kMaxAdapted)
+    FPrimaryKeys.clear();
+  FPrimaryKeys.insert(Table, Columns);
 }
 
 std::shared_ptr<const TInsertTraits> TSqlBackend::InsertTraits(const QString& Table)
@@ -200,6 +229,7 @@ void TSqlBackend::ForgetAdapted()
   FAdapted.clear();
   FTableColumns.clear();
   FInsertTraits.clear();
+  FPrimaryKeys.clear();
   FSchemaInTransaction = false;
 }
 

@@ -75,6 +75,13 @@ public:
   int ColumnQuestions() const { return FColumnQuestions; }
   // The columns of a table as kept for the adapter; nullptr for one the database does not know.
   std::shared_ptr<const qxsql::TTableColumns> TableColumns(const QString& Table) const { return Columns(Table); }
+  // Whether the database knows a table (or view) of that name, answered from its columns kept
+  // as above; false when it could not be asked (Exists is then left as it is).
+  bool HasTable(const QString& Table, bool& Exists) const;
+  // A table's primary key columns as kept per connection until the schema changes; nullptr
+  // when they were not kept yet.
+  const QStringList* KeptPrimaryKey(const QString& Table) const;
+  void KeepPrimaryKey(const QString& Table, const QStringList& Columns) const;
   // What a table (the name as the system writes it) makes of an inserted row, kept per
   // connection like the columns above; nullptr when the database could not tell.
   std::shared_ptr<const TInsertTraits> InsertTraits(const QString& Table);
@@ -171,6 +178,7 @@ private:
   mutable QHash<QString, QString> FAdapted;  // statement → its adapted text
   mutable QHash<QString, std::shared_ptr<const qxsql::TTableColumns>> FTableColumns;  // by table as written
   mutable QHash<QString, std::shared_ptr<const TInsertTraits>> FInsertTraits;  // by table as written
+  mutable QHash<QString, QStringList> FPrimaryKeys;  // by table name
   mutable quint64 FSchemaSeen = 0;
   mutable bool FColumnsFailed = false;
   mutable int FColumnQuestions = 0;
