@@ -146,6 +146,8 @@ TEST_F(FieldFixture, ValuesAtTheLimitsOfTheirFields)
       {"SI", -32769, QVariant()},
       {"I", 2147483647, 2147483647},
       {"LI", 7, qint64(7)},
+      {"C", 7, QVariant::fromValue(Currency::FromInt(7))},
+      {"B", -3, QVariant::fromValue(Currency::FromInt(-3))},
       {"S", QStringLiteral("abcde"), QStringLiteral("abcde")},
       {"S", QStringLiteral("abcdef"), QStringLiteral("abcde")},
   };

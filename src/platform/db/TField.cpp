@@ -605,7 +605,7 @@ TStringField::TStringField(QObject* Owner) : TField(Owner)
 
 QVariant TStringField::ConvertValue(const QVariant& Value) const
 {
-  if (Value.typeId() == QMetaType::QString &&
+  if (Value.typeId() == QMetaType::QString && !Value.isNull() &&
       (Size <= 0 || static_cast<const QString*>(Value.constData())->size() <= Size))
     return Value;
   QString s = Value.typeId() == QMetaType::QString ? Value.toString() : VariantText(Value);
@@ -641,7 +641,7 @@ QVariant TIntegerField::ConvertValue(const QVariant& Value) const
   const qint64 lo = (MinValue || MaxValue) ? MinValue : FLow;
   const qint64 hi = (MinValue || MaxValue) ? MaxValue : FHigh;
   // an int within the range is already the value a small field keeps
-  if (Value.typeId() == QMetaType::Int && DataType != ftLargeint) {
+  if (Value.typeId() == QMetaType::Int && DataType != ftLargeint && !Value.isNull()) {
     const int i = *static_cast<const int*>(Value.constData());
     if (i >= lo && i <= hi)
       return Value;
@@ -777,6 +777,9 @@ QVariant TCurrencyField::ConvertValue(const QVariant& Value) const
   // Money is kept exact even when the column reads as a double.
   if (Value.typeId() == qMetaTypeId<Currency>())
     return Value;
+  // an int is money of no decimals
+  if (Value.typeId() == QMetaType::Int && !Value.isNull())
+    return QVariant::fromValue(Currency::FromInt(*static_cast<const int*>(Value.constData())));
   switch (Kind(Value)) {
   case VK::Bool:
   case VK::Bytes:
@@ -798,6 +801,9 @@ QVariant TBCDField::ConvertValue(const QVariant& Value) const
 {
   if (Value.typeId() == qMetaTypeId<Currency>())
     return Value;
+  // an int is money of no decimals
+  if (Value.typeId() == QMetaType::Int && !Value.isNull())
+    return QVariant::fromValue(Currency::FromInt(*static_cast<const int*>(Value.constData())));
   switch (Kind(Value)) {
   case VK::Bool:
   case VK::Bytes:
