@@ -208,7 +208,8 @@ void TfPEmLanBase::SugereValorLinha(TDataSet* Linhas, int Lado)
 void TfPEmLanBase::qLanContNewRecord(TDataSet* D, int Lado)
 {
   DetCampo(D, "COMPLHISTORICO")->EditMask.clear();
-  FLancamento->DefineCamposNaoCopiados(D, {"CODCOLIGADA", "IDLAN", "TIPO", "INCOUBX", "IDLANCONT", "ATIVO"});
+  static const QStringList nomes{"CODCOLIGADA", "IDLAN", "TIPO", "INCOUBX", "IDLANCONT", "ATIVO"};
+  FLancamento->DefineCamposNaoCopiados(D, nomes);
   FLancamento->NovoLancamentoContabil(Lado, IncOuBxNovaLinha);
   SugereValorLinha(D, Lado);
 }
@@ -243,8 +244,8 @@ void TfPEmLanBase::qLanContDebBeforeCancel(TDataSet* D)
 
 void TfPEmLanBase::qLanRatNewRecord(TDataSet*)
 {
-  FLancamento->DefineCamposNaoCopiados(qLanRat, {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "CODCOLCONTA",
-                                                 "CODCONTA"});
+  static const QStringList nomes{"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "CODCOLCONTA", "CODCONTA"};
+  FLancamento->DefineCamposNaoCopiados(qLanRat, nomes);
   FLancamento->NovoRateioContabil(LadoContabil);
 }
 
@@ -257,14 +258,16 @@ void TfPEmLanBase::qLanRatBeforePost(TDataSet* D)
 
 void TfPEmLanBase::qLanRatCCuNewRecord(TDataSet* D)
 {
-  FLancamento->DefineCamposNaoCopiados(D, {"CODCOLIGADA", "IDLAN"});
+  static const QStringList nomes{"CODCOLIGADA", "IDLAN"};
+  FLancamento->DefineCamposNaoCopiados(D, nomes);
   FLancamento->PreencheChavesRateioCCusto(qLan, D);
   DetCampo(D, "IDRATCCU")->SetValue(ProximoIdLan(0, QStringLiteral("IDRATCCU")));
 }
 
 void TfPEmLanBase::qLanRatDepNewRecord(TDataSet* D)
 {
-  FLancamento->DefineCamposNaoCopiados(D, {"CODCOLIGADA", "IDLAN"});
+  static const QStringList nomes{"CODCOLIGADA", "IDLAN"};
+  FLancamento->DefineCamposNaoCopiados(D, nomes);
   FLancamento->PreencheChavesRateioDepto(qLan, D);
 }
 
@@ -279,7 +282,8 @@ void TfPEmLanBase::qLanRatBeforePostRateio(TDataSet* D, bool CCusto)
 
 void TfPEmLanBase::qTrbLanNewRecord(TDataSet* D)
 {
-  FLancamento->DefineCamposNaoCopiados(D, {"CODCOLIGADA", "IDTRBLAN", "IDLAN"});
+  static const QStringList nomes{"CODCOLIGADA", "IDTRBLAN", "IDLAN"};
+  FLancamento->DefineCamposNaoCopiados(D, nomes);
   DetCampo(D, "CODCOLIGADA")->SetValue(DetCampo(qLan, "CODCOLIGADA")->Value());
   DetCampo(D, "IDLAN")->SetValue(DetCampo(qLan, "IDLAN")->Value());
   DetCampo(D, "IDTRBLAN")->SetValue(ProximoIdLan(0, QStringLiteral("IDTRBLAN")));

@@ -12,6 +12,7 @@
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include <QtCore/QDateTime>
 #include <QtCore/QScopedValueRollback>
 #include <algorithm>
 
@@ -36,6 +37,12 @@ bool InsMesmoValor(const QVariant& Atual, const QVariant& Novo)
   };
   if (numero(Atual) && numero(Novo))
     return Atual.toDouble() == Novo.toDouble();
+  // local date-times read the same as text exactly when their dates and times are the same
+  if (Atual.typeId() == QMetaType::QDateTime && Novo.typeId() == QMetaType::QDateTime) {
+    const QDateTime a = Atual.toDateTime(), n = Novo.toDateTime();
+    if (a.timeSpec() == Qt::LocalTime && n.timeSpec() == Qt::LocalTime)
+      return a.date() == n.date() && a.time() == n.time();
+  }
   return Atual.toString() == Novo.toString();
 }
 

@@ -77,10 +77,12 @@ void TLancamento::DefineCamposNaoCopiados(const QStringList& Nomes)
 
 void TLancamento::CamposNaoCopiadosLan()
 {
-  DefineCamposNaoCopiados({"CODCOLIGADA", "IDLAN", "IDBAIXAPARCIAL", "STATUSLAN", "LIBAUTORIZADA", "STATUSEXPORTACAO",
-                           "IDXCX", "NUMEROCHEQUE", "DATACHEQUE", "VALORCHEQUE", "STATUSEXTRATO", "CODCOLXCX",
-                           "IDLANREPASSE", "IDDEVOLUCAO", "IDADIANTAMENTO", "IDNOTACREDITO", "IDIRRF",
-                           "VALORNOTACREDITO"});
+  // the list is made once: every new entry and every copy names it
+  static const QStringList nomes{"CODCOLIGADA",      "IDLAN",     "IDBAIXAPARCIAL",  "STATUSLAN",   "LIBAUTORIZADA",
+                                 "STATUSEXPORTACAO", "IDXCX",     "NUMEROCHEQUE",    "DATACHEQUE",  "VALORCHEQUE",
+                                 "STATUSEXTRATO",    "CODCOLXCX", "IDLANREPASSE",    "IDDEVOLUCAO", "IDADIANTAMENTO",
+                                 "IDNOTACREDITO",    "IDIRRF",    "VALORNOTACREDITO"};
+  DefineCamposNaoCopiados(nomes);
 }
 
 void TLancamento::NovoLancamento()

@@ -730,8 +730,10 @@ void TLancamento::DefineCamposNaoCopiados(TDataSet* DataSet, const QStringList& 
 
 void TLancamento::CamposNaoCopiadosTributo()
 {
-  if (DataSets && DataSets->TrbLan)
-    DefineCamposNaoCopiados(DataSets->TrbLan, {"CODCOLIGADA", "IDTRBLAN", "IDLAN"});
+  if (DataSets && DataSets->TrbLan) {
+    static const QStringList nomes{"CODCOLIGADA", "IDTRBLAN", "IDLAN"};
+    DefineCamposNaoCopiados(DataSets->TrbLan, nomes);
+  }
 }
 
 void TLancamento::GravaClassificacao(int Classificacao)

@@ -205,6 +205,38 @@ TEST_P(InsLanDb, RefusalsLeaveTheDatabaseAsItWas)
   ins.InsereComValores(Campos() + QStringLiteral(";STATUSLAN"), Valores("C1", "1", 100) + QVariantList{0});
   ins.Grava();
   EXPECT_EQ(Linhas("FLAN"), 1);
+  // on a change, a protected date given the date it holds is accepted, another date refused
+  const int id = ins.IdLan;
+  const QDateTime cheque(PEDadosApp()->GetDataBase(), QTime(0, 0));
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET DATACHEQUE = :1"), {cheque});
+  ins.AlteraComValores(id, QStringLiteral("DATACHEQUE;HISTORICO"), {cheque, "Cheque"}, false);
+  ins.GravaAlteracao();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT HISTORICO FROM FLAN")).toString(), "Cheque");
+  EXPECT_EQ(Erro([&] { ins.AlteraComValores(id, QStringLiteral("DATACHEQUE"), {cheque.addDays(1)}, false); }),
+            QStringLiteral("O campo \"Data do Cheque\" não pode ser alterado."));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT DATACHEQUE FROM FLAN")).toDate(), cheque.date());
+}
+
+// Each new entry opens its details again: whatever the entry before left read-only in them,
+// the new entry's rows take every value given.
+TEST_P(InsLanDb, ANewEntrysDetailsTakeTheirValuesWhateverTheLastEntryLeft)
+{
+  CampoComplementar(QStringLiteral("OBSERVACAO"));
+  TInsLan ins;
+  ins.InsereComValores(Campos(), Valores("C1", "1", 100));
+  ins.InsereComplementoComValores(QStringLiteral("OBSERVACAO"), {"Bloco 1"});
+  ins.Grava();
+  for (TDataSet* d : {ins.Modulo()->qLanCompl, ins.Modulo()->qTrbLan, ins.Modulo()->qLanContDeb})
+    for (int i = 0; i < d->FieldCount(); ++i)
+      d->Fields(i)->ReadOnly = true;
+  ins.InsereComValores(Campos(), Valores("C1", "2", 200));
+  ins.InsereComplementoComValores(QStringLiteral("OBSERVACAO"), {"Bloco 2"});
+  ins.Grava();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT C.OBSERVACAO FROM FLANCOMPL C INNER JOIN FLAN L ON L.CODCOLIGADA = "
+                                 "C.CODCOLIGADA AND L.IDLAN = C.IDLAN WHERE L.NUMERODOCUMENTO = '2'"))
+                .toString(),
+            "Bloco 2");
+  EXPECT_EQ(Linhas("FLANCOMPL"), 2);
 }
 
 // At inclusion an entry accounted then gets its lines from the party's defaults, with their

@@ -265,8 +265,18 @@ TEST_P(CachedUpdatesDb, KeptFieldsCompareWhatEachOpeningRead)
   EXPECT_TRUE(recusa(3, QStringLiteral("tres")));
   reabre();
   grava(3, QStringLiteral("tres"));
+  // a new order after each reopening binds the values of its own record
+  for (int id : {8, 9}) {
+    reabre();
+    Orders->Append();
+    F("CODCOLIGADA")->SetAsInteger(1);
+    F("ID")->SetAsInteger(id);
+    F("CLIENTE")->SetAsString(QStringLiteral("novo %1").arg(id));
+    Orders->Post();
+    Db->ApplyUpdates({Orders.get()});
+  }
   EXPECT_EQ(Rows("SELECT ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID"),
-            (QStringList{"1|um", "2|dois", "3|tres"}));
+            (QStringList{"1|um", "2|dois", "3|tres", "8|novo 8", "9|novo 9"}));
 }
 
 TEST_P(CachedUpdatesDb, OnUpdateRecordDrivesTheUpdateObject)

@@ -131,6 +131,41 @@ TEST_F(FieldFixture, ConversionErrorsArePortugueseAndChangeNothing)
   EXPECT_THROW(F("D")->AsInteger(), EDatabaseError);  // no integer view of a date
 }
 
+// A value within a field's range or size is kept as given; beyond it a small number is refused
+// and a text cut at the field's size.
+TEST_F(FieldFixture, ValuesAtTheLimitsOfTheirFields)
+{
+  struct Case {
+    const char* field;
+    QVariant value;
+    QVariant kept;  // invalid: refused
+  } cases[] = {
+      {"SI", 32767, 32767},
+      {"SI", -32768, -32768},
+      {"SI", 32768, QVariant()},
+      {"SI", -32769, QVariant()},
+      {"I", 2147483647, 2147483647},
+      {"LI", 7, qint64(7)},
+      {"C", 7, QVariant::fromValue(Currency::FromInt(7))},
+      {"B", -3, QVariant::fromValue(Currency::FromInt(-3))},
+      {"S", QStringLiteral("abcde"), QStringLiteral("abcde")},
+      {"S", QStringLiteral("abcdef"), QStringLiteral("abcde")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.value.toString().toStdString());
+    TField* f = F(c.field);
+    f->Clear();
+    if (!c.kept.isValid()) {
+      EXPECT_THROW(f->SetValue(c.value), EConvertError);
+      EXPECT_TRUE(f->IsNull());
+      continue;
+    }
+    f->SetValue(c.value);
+    EXPECT_EQ(f->Value(), c.kept);
+    EXPECT_EQ(f->Value().typeId(), c.kept.typeId());
+  }
+}
+
 TEST_F(FieldFixture, NullsReadAsEmptyDefaults)
 {
   for (int i = 0; i < Ds.FieldCount(); ++i) {

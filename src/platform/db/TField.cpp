@@ -605,6 +605,9 @@ TStringField::TStringField(QObject* Owner) : TField(Owner)
 
 QVariant TStringField::ConvertValue(const QVariant& Value) const
 {
+  if (Value.typeId() == QMetaType::QString && !Value.isNull() &&
+      (Size <= 0 || static_cast<const QString*>(Value.constData())->size() <= Size))
+    return Value;
   QString s = Value.typeId() == QMetaType::QString ? Value.toString() : VariantText(Value);
   if (Size > 0 && s.size() > Size)
     s.truncate(Size);
@@ -635,6 +638,14 @@ QVariant TIntegerField::ConvertValue(const QVariant& Value) const
 {
   if (Value.typeId() == QMetaType::Int && DataType == ftInteger && MinValue == 0 && MaxValue == 0)
     return Value;
+  const qint64 lo = (MinValue || MaxValue) ? MinValue : FLow;
+  const qint64 hi = (MinValue || MaxValue) ? MaxValue : FHigh;
+  // an int within the range is already the value a small field keeps
+  if (Value.typeId() == QMetaType::Int && DataType != ftLargeint && !Value.isNull()) {
+    const int i = *static_cast<const int*>(Value.constData());
+    if (i >= lo && i <= hi)
+      return Value;
+  }
   qint64 v;
   switch (Kind(Value)) {
   case VK::Date:
@@ -650,8 +661,6 @@ QVariant TIntegerField::ConvertValue(const QVariant& Value) const
   }
   default: v = VariantInt(Value);
   }
-  const qint64 lo = (MinValue || MaxValue) ? MinValue : FLow;
-  const qint64 hi = (MinValue || MaxValue) ? MaxValue : FHigh;
   if (v < lo || v > hi)
     RangeError(QString::number(v), QString::number(lo), QString::number(hi));
   if (DataType == ftLargeint)
@@ -768,6 +777,9 @@ QVariant TCurrencyField::ConvertValue(const QVariant& Value) const
   // Money is kept exact even when the column reads as a double.
   if (Value.typeId() == qMetaTypeId<Currency>())
     return Value;
+  // an int is money of no decimals
+  if (Value.typeId() == QMetaType::Int && !Value.isNull())
+    return QVariant::fromValue(Currency::FromInt(*static_cast<const int*>(Value.constData())));
   switch (Kind(Value)) {
   case VK::Bool:
   case VK::Bytes:
@@ -789,6 +801,9 @@ QVariant TBCDField::ConvertValue(const QVariant& Value) const
 {
   if (Value.typeId() == qMetaTypeId<Currency>())
     return Value;
+  // an int is money of no decimals
+  if (Value.typeId() == QMetaType::Int && !Value.isNull())
+    return QVariant::fromValue(Currency::FromInt(*static_cast<const int*>(Value.constData())));
   switch (Kind(Value)) {
   case VK::Bool:
   case VK::Bytes:

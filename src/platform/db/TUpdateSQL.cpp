@@ -214,8 +214,18 @@ struct TUpdateSQL::TParamPlan {
   QPointer<TDataSet> DataSet;
   quint64 Fields = 0;
   int FieldCount = 0;
+  // the fields in order with their names: a reopening that brings back the same fields
+  // finds the same field for each parameter
+  QList<QPair<TField*, QString>> FieldList;
   QList<TBind> Binds;
 };
+
+namespace {
+
+// Names kept from the same text share it: most comparisons end at the address.
+bool SameName(const QString& A, const QString& B) { return A.constData() == B.constData() || A == B; }
+
+}  // namespace
 
 TUpdateSQL::TUpdateSQL(QObject* Owner) : TDataSetUpdateObject(Owner) {}
 
@@ -373,14 +383,25 @@ void TUpdateSQL::SetParams(TUpdateKind UpdateKind)
   const TParams* params = Query(UpdateKind)->Params();
   const TFields* fields = ds->Fields();
   std::unique_ptr<TParamPlan>& plan = FParamPlans[int(UpdateKind)];
+  const auto sameFields = [fields](TParamPlan& P) {
+    if (P.Fields == fields->Generation())
+      return true;
+    for (int i = 0; i < P.FieldCount; ++i) {
+      const TField* f = fields->Fields(i);
+      if (P.FieldList.at(i).first != f || !SameName(P.FieldList.at(i).second, f->FieldName))
+        return false;
+    }
+    P.Fields = fields->Generation();
+    return true;
+  };
   const auto valid = [&] {
-    if (!plan || plan->DataSet.data() != ds || plan->Fields != fields->Generation() ||
-        plan->FieldCount != fields->Count() || plan->Binds.size() != params->Count())
+    if (!plan || plan->DataSet.data() != ds || plan->FieldCount != fields->Count() ||
+        plan->Binds.size() != params->Count() || !sameFields(*plan))
       return false;
     qsizetype i = 0;
     for (TParam* p : *params) {
       const TParamPlan::TBind& b = plan->Binds.at(i++);
-      if (b.Param != p || b.Name != p->Name || (b.Field && b.FieldName != b.Field->FieldName))
+      if (b.Param != p || !SameName(b.Name, p->Name) || (b.Field && !SameName(b.FieldName, b.Field->FieldName)))
         return false;
     }
     return true;
@@ -390,6 +411,8 @@ void TUpdateSQL::SetParams(TUpdateKind UpdateKind)
     fresh->DataSet = ds;
     fresh->Fields = fields->Generation();
     fresh->FieldCount = fields->Count();
+    for (TField* f : *fields)
+      fresh->FieldList.append({f, f->FieldName});
     for (TParam* p : *params) {
       QString name = p->Name;
       const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
