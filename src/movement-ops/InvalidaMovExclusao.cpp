@@ -16,6 +16,7 @@
 #include "PLPluginMan.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
@@ -32,7 +33,44 @@ TDatabase* BaseSessao()
 
 }  // namespace
 
-bool InvTemTabela(const QString& Tabela) { return ExisteTabela(BaseSessao(), Tabela); }
+bool InvTemTabela(const QString& Tabela)
+{
+  TDatabase* db = BaseSessao();
+  // within an operation each table is asked about once
+  if (!TLeiturasOperacao::Ativa())
+    return ExisteTabela(db, Tabela);
+  const auto existe = std::static_pointer_cast<const bool>(
+      ObjetoDaOperacao(QStringLiteral("InvTabela:%1:").arg(quintptr(db), 0, 16) + Tabela.toUpper(),
+                       [db, &Tabela] { return std::make_shared<const bool>(ExisteTabela(db, Tabela)); }));
+  return *existe;
+}
+
+void InvConheceTabelas(const QString& Operacao)
+{
+  // what the deletion clears, what the cancellation reverses
+  static const char* const exclusao[] = {"TMOVLOGFAT",          "TITMMOVLOGFAT",   "TMOVAPROVA",
+                                         "TMOVATEND",           "TTRBMOV",         "TITMMOVRATCCU",
+                                         "TITMMOVFISCAL",       "TITMMOVRATDEP",   "TITMMOVGRD",
+                                         "TITMMOVHISTORICO",    "TITMMOVCOMPL",    "TITMLOTEPRD",
+                                         "TITMNUMSERIEPRD",     "TITMMOVBEM",      "TITMLOTEPEPSUEPS",
+                                         "KITMMOVITEMORDEM",    "RNITMMOV",        "TITMMOV",
+                                         "TMOVHISTORICO",       "TMOVCOMPL",       "TMOVPAGTO",
+                                         "TMOVRATCCU",          "TMOVRATDEP",      "TMOVSUGESTAO",
+                                         "TMOVSEPARACAO",       "TCTRC",           "TMOVDISPOSITIVO",
+                                         "ZMOVRESUMOTRBIT",     "TCTRCMOV",        "TNFTERCEIROS",
+                                         "TMOVTRANSP",          "TMOVFISCAL",      "TNFE",
+                                         "TMOVORCAMENTO",       "TMOVINTEGRADO",   "TCOMPONENTECARGA",
+                                         "TMOVNORMA",           "ZMOVRAT",         "ZMOVCONT",
+                                         "TMOVNFECAMPOSLIVRES", "TCHAVEACESSOREF", "TMOVLAN",
+                                         "ZLOTEMOVSTATUS",      "ZTEMPLOTE",       "TCTRCENTRADA"};
+  static const char* const cancelamento[] = {"TITMCNT", "TCTRCENTRADA", "TCTRCMOV", "TCTRC"};
+  if (Operacao == OpExcluir)
+    for (const char* t : exclusao)
+      InvTemTabela(QLatin1String(t));
+  else
+    for (const char* t : cancelamento)
+      InvTemTabela(QLatin1String(t));
+}
 
 bool InvTemColuna(const QString& Tabela, const QString& Coluna)
 {
