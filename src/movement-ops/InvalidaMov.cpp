@@ -219,8 +219,10 @@ void TInvalidaMov::ProcessaMovimento(int IdMov)
   TDatabase* db = nullptr;
   ResolveDatabase(db);
   const bool propria = !db->InTransaction();
-  if (propria)
+  if (propria) {
+    InvConheceTabelas(Operacao);
     db->StartTransaction();
+  }
   try {
     // the selected movement is locked before its status is read again: a second station
     // doing the same waits here and then finds nothing to do
@@ -264,7 +266,9 @@ void TInvalidaMov::ProcessaMovimento(int IdMov)
                        {NovoStatus, DataCancelamento, col, id});
     }
     if (pagamentos) {
-      ExecSQLCommand(QStringLiteral("DELETE FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
+      // the selected movement's payment links went with its financial rows above
+      if (Operacao == OpExcluir && !ids.contains(IdMov))
+        ExecSQLCommand(QStringLiteral("DELETE FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
       for (const QString& p : std::as_const(Pagamentos))
         ExecSQLCommand(QStringLiteral("DELETE FROM TPAGTO WHERE CODCOLIGADA = :1 AND IDSEQPAGTO = :2"),
                        {col, p.toInt()});

@@ -1,6 +1,7 @@
 #pragma once
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -33,6 +34,14 @@ public:
   void ExcluiRelacoesItens(int IdMov, int NSeqItmMov);
   // The items (or one item) with everything hanging on them.
   void ExcluiItens(TTMV* Tmv, int IdMov, int NSeqItmMov);
+  // Reads in one statement which of Tabelas hold rows of the movement; until the next call
+  // or EsqueceLinhas, the deletion of the whole movement from the others is passed over.
+  void ConheceLinhas(int IdMov, const QStringList& Tabelas);
+  void EsqueceLinhas();
+
+private:
+  int FIdConhecido = 0;
+  QSet<QString> FVazias;
 };
 
 // Receives each origin order to reopen (its IdMov).

@@ -16,6 +16,7 @@
 #include "PLPluginMan.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
@@ -32,7 +33,44 @@ TDatabase* BaseSessao()
 
 }  // namespace
 
-bool InvTemTabela(const QString& Tabela) { return ExisteTabela(BaseSessao(), Tabela); }
+bool InvTemTabela(const QString& Tabela)
+{
+  TDatabase* db = BaseSessao();
+  // within an operation each table is asked about once
+  if (!TLeiturasOperacao::Ativa())
+    return ExisteTabela(db, Tabela);
+  const auto existe = std::static_pointer_cast<const bool>(
+      ObjetoDaOperacao(QStringLiteral("InvTabela:%1:").arg(quintptr(db), 0, 16) + Tabela.toUpper(),
+                       [db, &Tabela] { return std::make_shared<const bool>(ExisteTabela(db, Tabela)); }));
+  return *existe;
+}
+
+void InvConheceTabelas(const QString& Operacao)
+{
+  // what the deletion clears, what the cancellation reverses
+  static const char* const exclusao[] = {"TMOVLOGFAT",          "TITMMOVLOGFAT",   "TMOVAPROVA",
+                                         "TMOVATEND",           "TTRBMOV",         "TITMMOVRATCCU",
+                                         "TITMMOVFISCAL",       "TITMMOVRATDEP",   "TITMMOVGRD",
+                                         "TITMMOVHISTORICO",    "TITMMOVCOMPL",    "TITMLOTEPRD",
+                                         "TITMNUMSERIEPRD",     "TITMMOVBEM",      "TITMLOTEPEPSUEPS",
+                                         "KITMMOVITEMORDEM",    "RNITMMOV",        "TITMMOV",
+                                         "TMOVHISTORICO",       "TMOVCOMPL",       "TMOVPAGTO",
+                                         "TMOVRATCCU",          "TMOVRATDEP",      "TMOVSUGESTAO",
+                                         "TMOVSEPARACAO",       "TCTRC",           "TMOVDISPOSITIVO",
+                                         "ZMOVRESUMOTRBIT",     "TCTRCMOV",        "TNFTERCEIROS",
+                                         "TMOVTRANSP",          "TMOVFISCAL",      "TNFE",
+                                         "TMOVORCAMENTO",       "TMOVINTEGRADO",   "TCOMPONENTECARGA",
+                                         "TMOVNORMA",           "ZMOVRAT",         "ZMOVCONT",
+                                         "TMOVNFECAMPOSLIVRES", "TCHAVEACESSOREF", "TMOVLAN",
+                                         "ZLOTEMOVSTATUS",      "ZTEMPLOTE",       "TCTRCENTRADA"};
+  static const char* const cancelamento[] = {"TITMCNT", "TCTRCENTRADA", "TCTRCMOV", "TCTRC"};
+  if (Operacao == OpExcluir)
+    for (const char* t : exclusao)
+      InvTemTabela(QLatin1String(t));
+  else
+    for (const char* t : cancelamento)
+      InvTemTabela(QLatin1String(t));
+}
 
 bool InvTemColuna(const QString& Tabela, const QString& Coluna)
 {
@@ -63,9 +101,45 @@ int InvInteiroTipo(const TTMV* T, const char* Nome) { return InvTextoTipo(T, Nom
 
 void TExclusaoMov::ExcluiTabela(const QString& Tabela, int IdMov) { ExcluiTabelaItem(Tabela, IdMov, 0); }
 
+void TExclusaoMov::ConheceLinhas(int IdMov, const QStringList& Tabelas)
+{
+  EsqueceLinhas();
+  const int col = CurrentCodColigada();
+  QStringList partes, nomes;
+  QVariantList valores;
+  for (const QString& t : Tabelas) {
+    if (!InvTemTabela(t) || nomes.contains(t))
+      continue;
+    const int n = int(valores.size());
+    partes << QStringLiteral(
+                  "SELECT '%1' AS TABELA WHERE EXISTS (SELECT 1 FROM %1 WHERE CODCOLIGADA = :%2 AND IDMOV = "
+                  ":%3)")
+                  .arg(t)
+                  .arg(n + 1)
+                  .arg(n + 2);
+    valores << col << IdMov;
+    nomes << t;
+  }
+  if (nomes.isEmpty())
+    return;
+  QSet<QString> vazias(nomes.cbegin(), nomes.cend());
+  ForEachSQLRecord(partes.join(QStringLiteral(" UNION ALL ")), valores,
+                   [&vazias](TDataSet* D) { vazias.remove(D->Fields(0)->AsString().trimmed()); });
+  FVazias = vazias;
+  FIdConhecido = IdMov;
+}
+
+void TExclusaoMov::EsqueceLinhas()
+{
+  FIdConhecido = 0;
+  FVazias.clear();
+}
+
 void TExclusaoMov::ExcluiTabelaItem(const QString& Tabela, int IdMov, int NSeqItmMov)
 {
   if (!InvTemTabela(Tabela))
+    return;
+  if (NSeqItmMov <= 0 && IdMov == FIdConhecido && FVazias.contains(Tabela))
     return;
   if (NSeqItmMov <= 0)
     ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2").arg(Tabela),
@@ -240,6 +314,60 @@ void TInvalidaMov::ExcluiDependencias(TDataSet* Mov)
   CriaFinanceiro()->VerificaGerouFatura(id, nullptr, true);
   ExcluiContabilidadeMov(id, Mov->FieldByName(QStringLiteral("CODLOTE"))->Value(),
                          InvInteiro(Mov, "CONTABILIZADOPORTOTAL") == 1, true);
+  // the tables below that hold none of its rows are known at once, not asked by a deletion each
+  static const QStringList tabelas = [] {
+    QStringList l;
+    for (const char* t : {"TMOVLOGFAT",
+                          "TITMMOVLOGFAT",
+                          "TMOVAPROVA",
+                          "TMOVATEND",
+                          "TTRBMOV",
+                          "TITMMOVRATCCU",
+                          "TITMMOVFISCAL",
+                          "TITMMOVRATDEP",
+                          "TITMMOVGRD",
+                          "TITMMOVHISTORICO",
+                          "TITMMOVCOMPL",
+                          "TITMLOTEPRD",
+                          "TITMNUMSERIEPRD",
+                          "TITMMOVBEM",
+                          "TITMLOTEPEPSUEPS",
+                          "KITMMOVITEMORDEM",
+                          "TITMMOV",
+                          "TMOVHISTORICO",
+                          "TMOVCOMPL",
+                          "TMOVPAGTO",
+                          "TMOVRATCCU",
+                          "TMOVRATDEP",
+                          "TMOVSUGESTAO",
+                          "TMOVSEPARACAO",
+                          "TCTRC",
+                          "TMOVDISPOSITIVO",
+                          "ZMOVRESUMOTRBIT",
+                          "TCTRCMOV",
+                          "TNFTERCEIROS",
+                          "TMOVTRANSP",
+                          "TMOVFISCAL",
+                          "TNFE",
+                          "TMOVORCAMENTO",
+                          "TMOVINTEGRADO",
+                          "TCOMPONENTECARGA",
+                          "TMOVNORMA",
+                          "ZMOVRAT",
+                          "ZMOVCONT",
+                          "TMOVNFECAMPOSLIVRES",
+                          "TCHAVEACESSOREF",
+                          "TMOVLAN",
+                          "ZLOTEMOVSTATUS",
+                          "ZTEMPLOTE"})
+      l << QLatin1String(t);
+    return l;
+  }();
+  Exclusao->ConheceLinhas(id, tabelas);
+  struct TEsquece {
+    TExclusaoMov* E;
+    ~TEsquece() { E->EsqueceLinhas(); }
+  } esquece{Exclusao.get()};
   // "V" relations where the movement is the origin, with their item rows
   ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRELAC WHERE EXISTS (SELECT 1 FROM TMOVRELAC R WHERE "
                                 "R.CODCOLORIGEM = :1 AND R.IDMOVORIGEM = :2 AND R.TIPORELAC = 'V' AND R.CODCOLORIGEM = "

@@ -43,15 +43,18 @@ void TReabrePedido::ReabrePedido(int IdMov)
   ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = 'A' WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
 
   const QVariantList chave{col, IdMov};
-  const double aReceber = std::round(
-      ExecSQLValor(QStringLiteral("SELECT SUM(QUANTIDADEARECEBER) FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                   chave, 0)
-          .toDouble());
-  const double faturado = std::round(
-      ExecSQLValor(QStringLiteral("SELECT SUM(QUANTIDADE - QUANTIDADEARECEBER) FROM TITMMOV WHERE CODCOLIGADA = :1 AND "
-                                  "IDMOV = :2"),
-                   chave, 0)
-          .toDouble());
+  double aReceber = 0, faturado = 0;
+  {
+    const auto somas =
+        OpenSQLQuery(QStringLiteral("SELECT SUM(QUANTIDADEARECEBER) AS ARECEBER, SUM(QUANTIDADE - "
+                                    "QUANTIDADEARECEBER) AS FATURADO FROM TITMMOV WHERE CODCOLIGADA = :1 "
+                                    "AND IDMOV = :2"),
+                     chave);
+    if (!somas->Eof()) {
+      aReceber = std::round(somas->Fields(0)->IsNull() ? 0.0 : somas->Fields(0)->AsFloat());
+      faturado = std::round(somas->Fields(1)->IsNull() ? 0.0 : somas->Fields(1)->AsFloat());
+    }
+  }
   const QVariant desdobrado = pedido->FieldByName(QStringLiteral("IDMOVPEDDESDOBRADO"))->Value();
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   const bool grade = par && par->UsaGradeNumerada() && InvInteiroTipo(Tmv, "EDICAOITMMOVGRD") != 0;
