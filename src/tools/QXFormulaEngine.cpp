@@ -71,6 +71,22 @@ constexpr size_t kMaxCompiladas = 256;
 
 QString ChaveCache(const QString& Nome) { return Nome.trimmed().toUpper(); }
 
+// Two codes of plain ASCII that differ at most by the case of their letters.
+bool MesmoCodigoAscii(const QString& A, const QString& B)
+{
+  if (A.size() != B.size())
+    return false;
+  for (qsizetype i = 0; i < A.size(); ++i) {
+    const char16_t x = A[i].unicode(), y = B[i].unicode();
+    if (x >= 0x80 || y >= 0x80)
+      return false;
+    const auto maiuscula = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c; };
+    if (maiuscula(x) != maiuscula(y))
+      return false;
+  }
+  return true;
+}
+
 bool TemSufixoTipo(const QString& Codigo)
 {
   if (Codigo.size() <= 2 || Codigo[Codigo.size() - 2] != u'_')
@@ -168,11 +184,26 @@ const TItemFormula* TQXFormula::BuscaFormula(const QString& Code)
     // codes compare without regard to case, as on SQL Server; the text read bare
     TDatabase* db = nullptr;
     ResolveDatabase(db);
+    const TSqlValue coligada{CurrentCodColigada(), ftInteger};
+    const TSqlValue aplicacao{Application, ftString};
+    const TSqlValue maiusculo{Codigo.toUpper(), ftString};
+    QList<QVariantList> linhas;
+    {
+      // by the key first: the row the column's comparison finds is taken when its code is the
+      // one asked for but for the case of plain letters
+      const auto c = db->OpenCursor(
+          QStringLiteral("SELECT CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = ? AND APLICACAO = ? AND CODIGO = ?"),
+          {coligada, aplicacao, maiusculo});
+      c->Fetch(1, linhas);
+    }
+    if (!linhas.isEmpty() && MesmoCodigoAscii(linhas.first().value(0).toString(), Codigo)) {
+      Texto = linhas.first().value(1).toString();
+      return true;
+    }
+    linhas.clear();
     const auto c = db->OpenCursor(QStringLiteral("SELECT TEXTO FROM GFORMULA WHERE CODCOLIGADA = ? AND APLICACAO = ? "
                                                  "AND UPPER(CODIGO) = ?"),
-                                  {TSqlValue{CurrentCodColigada(), ftInteger}, TSqlValue{Application, ftString},
-                                   TSqlValue{Codigo.toUpper(), ftString}});
-    QList<QVariantList> linhas;
+                                  {coligada, aplicacao, maiusculo});
     c->Fetch(1, linhas);
     if (linhas.isEmpty())
       return false;

@@ -70,6 +70,23 @@ TEST_P(FormulaEngine, StoredFormulaFoundByCodeWithSuffixFallbackAndCached)
   EXPECT_EQ(Motor->FormulaCacheCount(), 0);
 }
 
+// Codes found without regard to the case of their letters, plain or accented, whichever way
+// they are stored.
+TEST_P(FormulaEngine, StoredCodesFoundWhateverTheCaseOfTheirLetters)
+{
+  Formula(S("low"), S("8"));
+  Formula(S("AÇO"), S("9"));
+  Formula(S("PECA"), S("10"));
+  for (const char* codigo : {"low", "LOW", "Low", "aço", "AÇO", "PECA", "peca"}) {
+    SCOPED_TRACE(codigo);
+    EXPECT_TRUE(Falha(S(codigo)).isEmpty()) << Falha(S(codigo)).toStdString();
+  }
+  EXPECT_DOUBLE_EQ(Roda(S("Low")).Numero, 8);
+  EXPECT_DOUBLE_EQ(Roda(S("aço")).Numero, 9);
+  EXPECT_DOUBLE_EQ(Roda(S("peca")).Numero, 10);
+  EXPECT_EQ(Falha(S("LOWER")), S("Fórmula LOWER não encontrada!"));
+}
+
 // After a reset each stored text is read again: a changed one runs as changed, while codes
 // sharing one text, and an engine whose tables were made again meanwhile, still run theirs.
 TEST_P(FormulaEngine, TextsReadAgainAfterEveryResetRunAsStored)
