@@ -219,10 +219,8 @@ void TInvalidaMov::ProcessaMovimento(int IdMov)
   TDatabase* db = nullptr;
   ResolveDatabase(db);
   const bool propria = !db->InTransaction();
-  if (propria) {
-    InvConheceTabelas(Operacao);
+  if (propria)
     db->StartTransaction();
-  }
   try {
     // the selected movement is locked before its status is read again: a second station
     // doing the same waits here and then finds nothing to do

@@ -16,11 +16,11 @@
 #include "PLPluginMan.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
-#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include <QtCore/QScopeGuard>
 
 namespace {
 
@@ -33,44 +33,8 @@ TDatabase* BaseSessao()
 
 }  // namespace
 
-bool InvTemTabela(const QString& Tabela)
-{
-  TDatabase* db = BaseSessao();
-  // within an operation each table is asked about once
-  if (!TLeiturasOperacao::Ativa())
-    return ExisteTabela(db, Tabela);
-  const auto existe = std::static_pointer_cast<const bool>(
-      ObjetoDaOperacao(QStringLiteral("InvTabela:%1:").arg(quintptr(db), 0, 16) + Tabela.toUpper(),
-                       [db, &Tabela] { return std::make_shared<const bool>(ExisteTabela(db, Tabela)); }));
-  return *existe;
-}
-
-void InvConheceTabelas(const QString& Operacao)
-{
-  // what the deletion clears, what the cancellation reverses
-  static const char* const exclusao[] = {"TMOVLOGFAT",          "TITMMOVLOGFAT",   "TMOVAPROVA",
-                                         "TMOVATEND",           "TTRBMOV",         "TITMMOVRATCCU",
-                                         "TITMMOVFISCAL",       "TITMMOVRATDEP",   "TITMMOVGRD",
-                                         "TITMMOVHISTORICO",    "TITMMOVCOMPL",    "TITMLOTEPRD",
-                                         "TITMNUMSERIEPRD",     "TITMMOVBEM",      "TITMLOTEPEPSUEPS",
-                                         "KITMMOVITEMORDEM",    "RNITMMOV",        "TITMMOV",
-                                         "TMOVHISTORICO",       "TMOVCOMPL",       "TMOVPAGTO",
-                                         "TMOVRATCCU",          "TMOVRATDEP",      "TMOVSUGESTAO",
-                                         "TMOVSEPARACAO",       "TCTRC",           "TMOVDISPOSITIVO",
-                                         "ZMOVRESUMOTRBIT",     "TCTRCMOV",        "TNFTERCEIROS",
-                                         "TMOVTRANSP",          "TMOVFISCAL",      "TNFE",
-                                         "TMOVORCAMENTO",       "TMOVINTEGRADO",   "TCOMPONENTECARGA",
-                                         "TMOVNORMA",           "ZMOVRAT",         "ZMOVCONT",
-                                         "TMOVNFECAMPOSLIVRES", "TCHAVEACESSOREF", "TMOVLAN",
-                                         "ZLOTEMOVSTATUS",      "ZTEMPLOTE",       "TCTRCENTRADA"};
-  static const char* const cancelamento[] = {"TITMCNT", "TCTRCENTRADA", "TCTRCMOV", "TCTRC"};
-  if (Operacao == OpExcluir)
-    for (const char* t : exclusao)
-      InvTemTabela(QLatin1String(t));
-  else
-    for (const char* t : cancelamento)
-      InvTemTabela(QLatin1String(t));
-}
+// a plain table's name is answered from what the connection keeps of the schema
+bool InvTemTabela(const QString& Tabela) { return ExisteTabela(BaseSessao(), Tabela); }
 
 bool InvTemColuna(const QString& Tabela, const QString& Coluna)
 {
@@ -364,10 +328,7 @@ void TInvalidaMov::ExcluiDependencias(TDataSet* Mov)
     return l;
   }();
   Exclusao->ConheceLinhas(id, tabelas);
-  struct TEsquece {
-    TExclusaoMov* E;
-    ~TEsquece() { E->EsqueceLinhas(); }
-  } esquece{Exclusao.get()};
+  const auto esquece = qScopeGuard([this] { Exclusao->EsqueceLinhas(); });
   // "V" relations where the movement is the origin, with their item rows
   ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRELAC WHERE EXISTS (SELECT 1 FROM TMOVRELAC R WHERE "
                                 "R.CODCOLORIGEM = :1 AND R.IDMOVORIGEM = :2 AND R.TIPORELAC = 'V' AND R.CODCOLORIGEM = "
