@@ -206,8 +206,9 @@ void ValidaUnidadeItem(TTMV* Tipo, TDataSet* Item)
   TCacheProdutoItem* prd = GetProdutoCache(CampoC(Item, "IDPRD")->AsInteger());
   bool valida = true;
   if (cadastra == 0 || cadastra == 1)
-    valida = ExistsSQL(QStringLiteral("SELECT 1 FROM TUND WHERE CODUND = :CODUND AND CODUNDBASE = :CODUNDBASE"),
-                       {und, UnidadeBase(prd ? prd->CodUndControle : QString())});
+    valida = ValorDaOperacao(QStringLiteral("SELECT 1 FROM TUND WHERE CODUND = :CODUND AND CODUNDBASE = :CODUNDBASE"),
+                             {und, UnidadeBase(prd ? prd->CodUndControle : QString())}, 0)
+                 .toInt() != 0;
   else if (cadastra == 2)
     valida =
         ExistsSQL(QStringLiteral(

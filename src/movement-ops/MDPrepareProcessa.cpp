@@ -18,6 +18,7 @@
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
@@ -307,6 +308,8 @@ void TfdmPrepare::FechaMovimento()
 
 void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera, int IdMovCtrc)
 {
+  // the document types, units and formulas the steps ask again are read once per processing
+  TLeiturasOperacao leituras;
   if (FTipo)
     AplicaLocalBase(FTipo, IdMov, nullptr, nullptr);
   const QString codTmv = ExecSQLValor(QStringLiteral("SELECT CODTMV FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
@@ -339,10 +342,9 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
         LigadoTipo(tipo, L("FATURA")) || (UsaEventoContabilProc(tipo) && MovimentoContabilizado(IdMov));
     NumeraMovimento(IdMov, renumera, ContadorConexao);
   }
-  ExecSQLCommand(QStringLiteral("UPDATE TMOV SET FLAGPROCESSADO = 1 WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                 {CurrentCodColigada(), IdMov});
-  // a movement left "R" by an unprocessing is open again once processed
-  ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3 AND STATUS = 'R'"),
+  // processed, and a movement left "R" by an unprocessing open again
+  ExecSQLCommand(QStringLiteral("UPDATE TMOV SET FLAGPROCESSADO = 1, STATUS = CASE WHEN STATUS = 'R' THEN :1 ELSE "
+                                "STATUS END WHERE CODCOLIGADA = :2 AND IDMOV = :3"),
                  {LigadoTipo(tipo, L("GERAMOVPED")) || LigadoTipo(tipo, L("FATURA")) ? QStringLiteral("A")
                                                                                      : QStringLiteral("N"),
                   CurrentCodColigada(), IdMov});

@@ -12,6 +12,7 @@
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include <algorithm>
 
 using namespace regmov;
 
@@ -170,6 +171,26 @@ Currency ValorRateioItem(TfdmPrepare* M, TTMV* Tipo, TDataSet* Rateio, Currency 
   return soma != 0 ? ArredondaRat(perc * inteira / soma) : Currency(0);
 }
 
+// A movement share of a centre or department the movement does not hold yet.
+void NovoRateioCCustoMov(int IdMov, const QString& CodCCusto, const QString& Historico, Currency Valor,
+                         const QString& Coluna)
+{
+  const int coligada = CurrentCodColigada();
+  ExecSQLCommand(QStringLiteral("INSERT INTO TMOVRATCCU (CODCOLIGADA,IDMOV,IDMOVRATCCU, CODCCUSTO,%1,HISTORICO) "
+                                "VALUES (:CODCOLIGADA,:IDMOV,:IDMOVRATCCU, :CODCCUSTO,:VALOR,:HISTORICO)")
+                     .arg(Coluna),
+                 {coligada, IdMov, QXSAutoInc()->NextValueColigada(coligada, L("IDMOVRATCCU"), L("T")), CodCCusto,
+                  Valor.ToDouble(), Historico.isEmpty() ? QVariant() : QVariant(Historico)});
+}
+
+void NovoRateioDeptoMov(int IdMov, int CodFilial, const QString& CodDepartamento, Currency Valor, const QString& Coluna)
+{
+  ExecSQLCommand(QStringLiteral("INSERT INTO TMOVRATDEP (CODCOLIGADA,IDMOV,CODFILIAL,CODDEPARTAMENTO,%1)VALUES "
+                                "(:CODCOLIGADA,:IDMOV,:CODFILIAL,:CODDEPARTAMENTO,:VALOR)")
+                     .arg(Coluna),
+                 {CurrentCodColigada(), IdMov, CodFilial, CodDepartamento, Valor.ToDouble()});
+}
+
 // The movement's shares of one kind rebuilt from the item shares.
 void MontaRateioMov(TfdmPrepare* M, TTMV* Tipo, bool CCusto, Currency Total)
 {
@@ -181,6 +202,14 @@ void MontaRateioMov(TfdmPrepare* M, TTMV* Tipo, bool CCusto, Currency Total)
   const int n = rateios->RecordCount();
   int i = 0;
   Currency soma;
+  // the table holds no share of the movement now: each centre or department is written
+  // once, with the sum of its item shares, in the order it first appears
+  struct TParte {
+    int Filial = 0;
+    QString Codigo;
+    Currency Valor;
+  };
+  QList<TParte> partes;
   for (rateios->First(); !rateios->Eof(); rateios->Next()) {
     ++i;
     Currency v;
@@ -188,12 +217,21 @@ void MontaRateioMov(TfdmPrepare* M, TTMV* Tipo, bool CCusto, Currency Total)
                         (!CCusto || TextoTipo(Tipo, L("TIPORATEIO")) == QLatin1String("P"));
     v = ultimo ? Currency(100) - soma : ValorRateioItem(M, Tipo, rateios, Total);
     soma += v;
-    if (CCusto)
-      InsereRateioCCustoMov(idMov, CampoRat(rateios, "CODCCUSTO")->AsString(), QString(), v, QString());
+    const int filial = CCusto ? 0 : CampoRat(rateios, "CODFILIAL")->AsInteger();
+    const QString codigo = CampoRat(rateios, CCusto ? "CODCCUSTO" : "CODDEPARTAMENTO")->AsString();
+    auto parte = std::find_if(partes.begin(), partes.end(),
+                              [&](const TParte& p) { return p.Filial == filial && p.Codigo == codigo; });
+    if (parte == partes.end())
+      partes.append({filial, codigo, v});
     else
-      InsereRateioDeptoMov(idMov, CampoRat(rateios, "CODFILIAL")->AsInteger(),
-                           CampoRat(rateios, "CODDEPARTAMENTO")->AsString(), v, QString());
+      parte->Valor += v;
   }
+  const QString coluna = ColunaRat(TipoRat());
+  for (const TParte& p : partes)
+    if (CCusto)
+      NovoRateioCCustoMov(idMov, p.Codigo, QString(), p.Valor, coluna);
+    else
+      NovoRateioDeptoMov(idMov, p.Filial, p.Codigo, p.Valor, coluna);
 }
 
 // Value shares of each item brought to the item's value.
@@ -357,11 +395,7 @@ void InsereRateioCCustoMov(int IdMov, const QString& CodCCusto, const QString& H
                        .arg(coluna),
                    {Valor.ToDouble(), coligada, IdMov, CodCCusto});
   else
-    ExecSQLCommand(QStringLiteral("INSERT INTO TMOVRATCCU (CODCOLIGADA,IDMOV,IDMOVRATCCU, CODCCUSTO,%1,HISTORICO) "
-                                  "VALUES (:CODCOLIGADA,:IDMOV,:IDMOVRATCCU, :CODCCUSTO,:VALOR,:HISTORICO)")
-                       .arg(coluna),
-                   {coligada, IdMov, QXSAutoInc()->NextValueColigada(coligada, L("IDMOVRATCCU"), L("T")), CodCCusto,
-                    Valor.ToDouble(), Historico.isEmpty() ? QVariant() : QVariant(Historico)});
+    NovoRateioCCustoMov(IdMov, CodCCusto, Historico, Valor, coluna);
 }
 
 void InsereRateioDeptoMov(int IdMov, int CodFilial, const QString& CodDepartamento, Currency Valor,
@@ -378,8 +412,5 @@ void InsereRateioDeptoMov(int IdMov, int CodFilial, const QString& CodDepartamen
                        .arg(coluna),
                    {Valor.ToDouble(), coligada, IdMov, CodFilial, CodDepartamento});
   else
-    ExecSQLCommand(QStringLiteral("INSERT INTO TMOVRATDEP (CODCOLIGADA,IDMOV,CODFILIAL,CODDEPARTAMENTO,%1)VALUES "
-                                  "(:CODCOLIGADA,:IDMOV,:CODFILIAL,:CODDEPARTAMENTO,:VALOR)")
-                       .arg(coluna),
-                   {coligada, IdMov, CodFilial, CodDepartamento, Valor.ToDouble()});
+    NovoRateioDeptoMov(IdMov, CodFilial, CodDepartamento, Valor, coluna);
 }

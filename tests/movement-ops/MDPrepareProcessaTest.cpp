@@ -437,6 +437,24 @@ TEST_P(Processamento, SharesAreBalancedCheckedAndDefaulted)
             (QStringList{"A | 13,33", "B | 13,33", "C | 13,34"}));
   Main->Rollback();
 
+  // centres shared by two items: one movement share per centre, with the sum, numbered in
+  // the order the centres first appear
+  Main->StartTransaction();
+  id = Cabecalho(QStringLiteral("2.2.06"));
+  Item(id, 10, 1, 40, QStringLiteral("2.2.06"));
+  Item(id, 10, 1, 20, QStringLiteral("2.2.06"));
+  for (const char* cc : {"B", "C", "A"})
+    InsereRateioCCustoItem(id, 1, QLatin1String(cc), Currency(10), false, QStringLiteral("2.2.06"));
+  for (const char* cc : {"C", "A"})
+    InsereRateioCCustoItem(id, 2, QLatin1String(cc), Currency(10), false, QStringLiteral("2.2.06"));
+  Modulo->ProcessaMovimento(id, false, true, 0);
+  EXPECT_EQ(LinhasConsulta(Main.get(),
+                           QStringLiteral(
+                               "SELECT CODCCUSTO, VALOR FROM TMOVRATCCU WHERE IDMOV = :1 ORDER BY IDMOVRATCCU"),
+                           {id}),
+            (QStringList{"A | 23,34", "B | 13,33", "C | 23,33"}));
+  Main->Rollback();
+
   const struct {
     const char* Nome;
     std::vector<std::pair<const char*, double>> Rateios;
