@@ -213,14 +213,10 @@ void OrcamentoProcessamento(TTMV* Tipo, int IdMov)
                    {QStringLiteral("B"), CurrentCodColigada(), IdMov});
 }
 
-// A movement processed before has its effects taken back, so that they are booked once.
+// The effects of a movement processed before taken back, so that they are booked once.
 void DesfazProcessamento(TTMV* Tipo, int IdMov)
 {
   const int coligada = CurrentCodColigada();
-  if (ExecSQLValor(QStringLiteral("SELECT FLAGPROCESSADO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                   {coligada, IdMov}, 0)
-          .toInt() != 1)
-    return;
   if (LigadoTipo(Tipo, L("FATURA")) && LigadoTipo(Tipo, L("FATURAMANUTENCAO")))
     CriaFinanceiro()->VerificaGerouFatura(IdMov, nullptr, false);
   if (Tipo->AfetaSaldo())
@@ -312,14 +308,23 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   TLeiturasOperacao leituras;
   if (FTipo)
     AplicaLocalBase(FTipo, IdMov, nullptr, nullptr);
-  const QString codTmv = ExecSQLValor(QStringLiteral("SELECT CODTMV FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                                      {CurrentCodColigada(), IdMov}, QString())
-                             .toString();
+  QString codTmv;
+  bool processado = false;
+  {
+    std::unique_ptr<TQXSQuery> mov =
+        OpenSQLQuery(QStringLiteral("SELECT CODTMV, FLAGPROCESSADO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                     {CurrentCodColigada(), IdMov});
+    if (!mov->IsEmpty()) {
+      codTmv = mov->Fields(0)->AsString();
+      processado = mov->Fields(1)->AsInteger() == 1;
+    }
+  }
   if (codTmv.isEmpty())
     throw Exception(QStringLiteral("Movimento Id. %1 não encontrado!").arg(IdMov));
   SetTipoMovimento(codTmv);
   TTMV* tipo = FTipo;
-  DesfazProcessamento(tipo, IdMov);
+  if (processado)
+    DesfazProcessamento(tipo, IdMov);
   {
     AbreMovimento(IdMov);
     EmpilhaFormulaProc(this);

@@ -270,7 +270,7 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov)
                                          "where CODCOLIGADA = :CODCOLIGADA and IDMOV = :IDMOV order by IDPRD, "
                                          "NSEQITMMOV "),
                           {CodColigada, IdMov});
-  FItens->Open();
+  // each pass opens the items as they stand then
   if (!FCabecalho)
     return;
   FCodFilial = FCab.value(QStringLiteral("CODFILIAL")).toInt();
