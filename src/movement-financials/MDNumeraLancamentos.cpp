@@ -196,8 +196,9 @@ void TFinanceiro::AtualizaDocumentoLancamentos(int IdMovimento)
       OpenSQLQuery(QStringLiteral(
                        "SELECT CODTDO, NUMERODOCUMENTO, SERIEDOCUMENTO, NFOUDUP,  DATAEMISSAO, CODTB2PCN, STATUSLAN, "
                        "DATAVENCIMENTO, PAGREC, SEGUNDONUMERO, VALORORIGINAL,  IDLAN, NUMEROCONTABIL, NUMCONTABILBX, "
-                       "HISTORICO, IDMOV, IDXCX FROM FLAN(nolock) WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV  "
-                       "ORDER BY NUMERODOCUMENTO"),
+                       "HISTORICO, IDMOV, IDXCX, (SELECT MIN(R.IDLANREL) FROM FRELLAN R WHERE R.CODCOLIGADA = "
+                       "FLAN.CODCOLIGADA AND R.IDLAN = FLAN.IDLAN AND R.TIPOREL = 1) AS IDLANIRRF FROM FLAN(nolock) "
+                       "WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV  ORDER BY NUMERODOCUMENTO"),
                    chave);
   auto fat = OpenSQLQuery(QStringLiteral("SELECT IDFAT, NUMERODOCUMENTO, SEGUNDONUMERO FROM FFAT(NOLOCK)  WHERE "
                                          "CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"),
@@ -317,7 +318,8 @@ bool TFinanceiro::DefineNumeroDocumento(const TTMV* Tmv, TDataSet* Cab, TDataSet
                         Lancamentos->FieldByName(QStringLiteral("IDXCX"))->AsInteger()});
       }
       // the related income-tax entry
-      const int relacionado = LancamentoRelacionado(NlColigada(), idLan, 1);
+      const TField* irrf = Lancamentos->FindField(QStringLiteral("IDLANIRRF"));
+      const int relacionado = irrf ? irrf->AsInteger() : LancamentoRelacionado(NlColigada(), idLan, 1);
       if (relacionado > 0) {
         const QString hr =
             ExecSQLValor(QStringLiteral("SELECT HISTORICO FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
