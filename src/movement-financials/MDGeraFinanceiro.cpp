@@ -114,7 +114,6 @@ TFinanceiro::TFinanceiro()
   Decimais = ParametrosPecuno()->NumCasasDecimais;
   for (char c = 'A'; c <= 'Z'; ++c)
     Letras << QString(QChar(c));
-  FFatura = OpenSQLQuery(QStringLiteral("select * from FFAT where (CODCOLIGADA IS NULL)"), {});
   QString hint;
   GetNoLockHint(hint);
   FParcelasContrato = CreateSQLQuery(QStringLiteral("Select * From TCPGCNT ") + hint +

@@ -199,7 +199,6 @@ private:
   QHash<QString, TCobranca> FCobrancas;
   int FTemBancos = -1;
   mutable QHash<QString, QPair<QString, QString>> FNomesCfo;
-  std::unique_ptr<TQXSQuery> FFatura;
   std::unique_ptr<TQXSQuery> FParcelasContrato;
 };
 

@@ -85,11 +85,10 @@ bool UsaEventoContabilProc(TTMV* Tipo)
 void ConsisteItensMov(TfdmPrepare* M, TTMV* Tipo, int IdMov)
 {
   const int coligada = CurrentCodColigada();
-  if (ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM TITMMOV WHERE CODCOLIGADA=:1 AND IDMOV=:2"), {coligada, IdMov},
-                   0)
-          .toInt() == 0)
-    throw Exception(QStringLiteral("Não é Possível Incluir Movimento sem Itens"));
+  // the module holds every item of the movement, as just read
   TDataSet* itens = M->qItmMov;
+  if (itens->IsEmpty())
+    throw Exception(QStringLiteral("Não é Possível Incluir Movimento sem Itens"));
   for (itens->First(); !itens->Eof(); itens->Next()) {
     ValidaCentroCustoItem(Tipo, itens);
     ValidaUnidadeItem(Tipo, itens);
