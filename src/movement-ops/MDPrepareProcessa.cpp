@@ -325,7 +325,8 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   if (processado)
     DesfazProcessamento(tipo, IdMov);
   {
-    AbreMovimento(IdMov);
+    // the processing's steps read none of the grid, history, serial-number and lot rows
+    AbreMovimentoCalculo(IdMov);
     EmpilhaFormulaProc(this);
     const TFimProcessamento fim(this, true);
     ValidaCentroCustoMov(tipo, qMov);
