@@ -360,7 +360,7 @@ void TfdmPrepare::GeraAprovacaoWorkFlow(int IdMov)
   AprovacaoWorkFlowPreparado(FTipo, IdMov);
 }
 
-void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bool Recalcula)
+void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bool Recalcula, TFinanceiro* Gerador)
 {
   TfdmPrepare* m = dmPrepareExigido();
   TDataSet* cab = m->qMov;
@@ -389,7 +389,12 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
   m->ConsisteRateiosMov();
   m->GeraRateiosPadrao();
   if (GeraFinanceiro && LigadoTipo(tipo, L("FATURA")) && LigadoTipo(tipo, L("FATURAMANUTENCAO"))) {
-    std::unique_ptr<TFinanceiro> gerador = CriaFinanceiro();
+    std::unique_ptr<TFinanceiro> proprio;
+    TFinanceiro* gerador = Gerador;
+    if (!gerador) {
+      proprio = CriaFinanceiro();
+      gerador = proprio.get();
+    }
     if (gerador->GeraFinanceiroMovimento(IdMov) > 0 || gerador->TemLancamentosGerados()) {
       gerador->GravaLancamentos(true);
       // the entries marked the stored header: it is read again before it is changed

@@ -3,6 +3,7 @@
 #include "MDCacheTMV.h"
 #include "MDPrepare.h"
 #include "MDParametros.h"
+#include "MDServicosOutrosModulos.h"
 #include "MDuUtil.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
@@ -135,9 +136,11 @@ void TdmRefaturamento::FinalizaMovimento(int IdMov, const QString& CodTmvNovo)
   m->SetTipoMovimento(CodTmvNovo);
   TTMV* tipo = m->TipoMovimento();
   const bool financeiro = RefatLigado(tipo, "FATURA") && RefatLigado(tipo, "FATURAMANUTENCAO");
+  if (financeiro && !FGerador)
+    FGerador = CriaFinanceiro();
   m->AbreMovimentoCalculo(IdMov);
   try {
-    GeraFinanceiroContabil(IdMov, financeiro, true, true);
+    GeraFinanceiroContabil(IdMov, financeiro, true, true, FGerador.get());
     m->NumeraMovimento(IdMov, financeiro, false);
   } catch (...) {
     m->FechaMovimento();
@@ -295,6 +298,7 @@ int TdmRefaturamento::Refatura(int CodColCfo, const QString& CodTmvOrigem, const
   }
 
   leituras.reset();
+  FGerador.reset();
   // the result, for the lot and for the user
   const auto numero = [col](int Id) {
     return ExecSQLValor(RefatSql(kRefatNumMov), {col, Id}, QString()).toString().trimmed();
