@@ -110,6 +110,11 @@ private:
   std::vector<std::pair<TParam*, char>> FLimpezaMov;
   TQXSQuery* FLeituraCfo = nullptr;
   TQXSQuery* FLeituraDefaults = nullptr;
+  // the stored header loaded into the header statement: each column's parameter (or none),
+  // worked out again when the columns or the parameters change
+  TQXSQuery* FLeituraMov = nullptr;
+  QStringList FCargaColunas;
+  std::vector<TParam*> FCargaParams, FCargaDestinos;
 };
 
 // The module of the current company; nullptr between companies.

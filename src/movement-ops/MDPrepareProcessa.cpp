@@ -247,6 +247,8 @@ void TfdmPrepare::CriaDataSetsMovimento()
         QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV%2").arg(Tabela, Resto));
     Q->RequestLive = Vivo;
     Q->DatabaseName = qInsertMov->DatabaseName;
+    // opened again at every movement on the same columns: their fields are made once
+    Q->KeepDefaultFields = true;
   };
   cria(qMov, "qMov", L("TMOV"), QString(), true);
   cria(qItmMov, "qItmMov", L("TITMMOV"), L(" ORDER BY NSEQITMMOV"), true);
