@@ -108,6 +108,8 @@ private:
   QHash<QString, QString> FComplVisiveis;
   // how NovoMovimento resets each parameter of the header's insert
   std::vector<std::pair<TParam*, char>> FLimpezaMov;
+  // and NovoItem each parameter of the item's insert
+  std::vector<std::pair<TParam*, char>> FLimpezaItm;
   TQXSQuery* FLeituraCfo = nullptr;
   TQXSQuery* FLeituraDefaults = nullptr;
   // the stored header loaded into the header statement: each column's parameter (or none),
