@@ -8,7 +8,8 @@
 //   bare:     the source items read once; the lot; per invoice, in its own transaction, the
 //             counter's step, the header, five items, five source marks, three receivables
 //             and the number with its series counter; the lot's note; prepared statements
-// Each iteration re-invoices invoices of its own, made beforehand, off the clock.
+// Each iteration re-invoices invoices of its own, made beforehand, off the clock; PostgreSQL
+// then counts the rows for its planner, as its autovacuum does in a database in use.
 #include "MDFORMUL.h"
 #include "MDParametros.h"
 #include "MDPrepare.h"
@@ -256,6 +257,7 @@ void BM_Refatura(benchmark::State& State, TTarget* T)
   for (auto _ : State) {
     State.PauseTiming();
     const std::vector<int> ids = NotasOrigem(T);
+    qxbench::Estatisticas(*T->Db);
     TScriptedDialogService dialogos;
     dialogos.OnFailure = [](const QString& F) { Fail(F); };
     dialogos.Answer(mrOk, QStringLiteral("Refaturamento concluído com sucesso."));
@@ -341,6 +343,7 @@ void BM_Bare(benchmark::State& State, TTarget* T)
   for (auto _ : State) {
     State.PauseTiming();
     const std::vector<int> ids = NotasOrigem(T);
+    qxbench::Estatisticas(*T->Db);
     State.ResumeTiming();
     executa(origem, {QDateTime(kInicio, QTime(0, 0)), QDateTime(kFim.addDays(1), QTime(0, 0))});
     std::vector<TItem> itens;

@@ -9,6 +9,7 @@
 #include "PLmCampoCompl.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSBusiness.h"
 #include "QXSLeituras.h"
 #include "core/Currency.h"
 #include "core/Exception.h"
@@ -118,6 +119,20 @@ void InsereComplementoMov(TTMV*, int CodColigada, int IdMov)
 
 void InsereComplementoItem(TTMV*, int CodColigada, int IdMov, int NSeqItmMov)
 {
+  // The item was just written, so its complement row cannot exist yet (the row's key refers
+  // to the item): without a default to fill in, the row is its key, written by one insert.
+  QStringList defaults;
+  CarregaDefaultsCompl(QStringLiteral("TITMMOVCOMPL"), defaults);
+  bool comDefault = false;
+  for (const QString& linha : std::as_const(defaults)) {
+    const qsizetype p = linha.indexOf(u'=');
+    comDefault = comDefault || (p >= 0 && p + 1 < linha.size());
+  }
+  if (!comDefault) {
+    ExecSQLCommand(QStringLiteral("INSERT INTO TITMMOVCOMPL (CODCOLIGADA, IDMOV, NSEQITMMOV) VALUES (:1, :2, :3)"),
+                   {CodColigada, IdMov, NSeqItmMov});
+    return;
+  }
   InsereComplementoDefaults(QStringLiteral("TITMMOVCOMPL"),
                             {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"), QStringLiteral("NSEQITMMOV")},
                             {CodColigada, IdMov, NSeqItmMov});

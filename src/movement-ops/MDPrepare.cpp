@@ -352,6 +352,8 @@ TfdmPrepare::TfdmPrepare(QObject* Owner) : TDataModule(Owner)
   // opened again at every header on the same columns: their fields are made once
   FLeituraCfo->KeepDefaultFields = true;
   FLeituraDefaults->KeepDefaultFields = true;
+  FLeituraMov = new TQXSQuery(this);
+  FLeituraMov->KeepDefaultFields = true;
   PrepareAtual() = this;
 }
 
@@ -407,20 +409,42 @@ QString TfdmPrepare::CamposComplVisiveis(TTMV* Tipo)
 
 void TfdmPrepare::CarregaMovimento(int IdMov)
 {
-  std::unique_ptr<TQXSQuery> q =
-      OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :CODCOLIGADA AND   IDMOV = :IDMOV"),
-                   {CurrentCodColigada(), IdMov});
+  // opened again at every movement on the same columns: its fields are made once
+  TQXSQuery* q = FLeituraMov;
+  PrepareSQLDataSet(q, QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :CODCOLIGADA AND   IDMOV = :IDMOV"),
+                    {CurrentCodColigada(), IdMov});
+  q->Open();
+  struct TFecha {
+    TQXSQuery* Q;
+    ~TFecha() { Q->Close(); }
+  } fecha{q};
   if (q->IsEmpty())
     return;
   // the header's columns and the statement's parameters are both many: one look-up each
-  QHash<QString, TParam*> porNome;
-  for (TParam* p : *qInsertMov->Params()) {
-    const QString nome = p->Name.toUpper();
-    if (!porNome.contains(nome))
-      porNome.insert(nome, p);
+  TParams* ps = qInsertMov->Params();
+  bool mesmos = FCargaParams.size() == size_t(ps->Count()) && FCargaColunas.size() == q->FieldCount();
+  for (int i = 0; mesmos && i < ps->Count(); ++i)
+    mesmos = FCargaParams[size_t(i)] == ps->Items(i);
+  for (int i = 0; mesmos && i < q->FieldCount(); ++i)
+    mesmos = FCargaColunas.at(i) == q->Fields(i)->FieldName;
+  if (!mesmos) {
+    QHash<QString, TParam*> porNome;
+    FCargaParams.clear();
+    for (TParam* p : *ps) {
+      FCargaParams.push_back(p);
+      const QString nome = p->Name.toUpper();
+      if (!porNome.contains(nome))
+        porNome.insert(nome, p);
+    }
+    FCargaColunas.clear();
+    FCargaDestinos.clear();
+    for (int i = 0; i < q->FieldCount(); ++i) {
+      FCargaColunas << q->Fields(i)->FieldName;
+      FCargaDestinos.push_back(porNome.value(q->Fields(i)->FieldName.toUpper()));
+    }
   }
   for (int i = 0; i < q->FieldCount(); ++i)
-    if (TParam* p = porNome.value(q->Fields(i)->FieldName.toUpper()))
+    if (TParam* p = FCargaDestinos[size_t(i)])
       p->SetValue(q->Fields(i)->Value());
 }
 

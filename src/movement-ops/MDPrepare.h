@@ -14,6 +14,7 @@ class TParam;
 class TDataSet;
 class TQXSQuery;
 class TTMV;
+class TFinanceiro;
 
 // The preparation data module: movements that no user types in are written row by row
 // through its insert statements, in the caller's transaction (none of its routines starts
@@ -107,8 +108,15 @@ private:
   QHash<QString, QString> FComplVisiveis;
   // how NovoMovimento resets each parameter of the header's insert
   std::vector<std::pair<TParam*, char>> FLimpezaMov;
+  // and NovoItem each parameter of the item's insert
+  std::vector<std::pair<TParam*, char>> FLimpezaItm;
   TQXSQuery* FLeituraCfo = nullptr;
   TQXSQuery* FLeituraDefaults = nullptr;
+  // the stored header loaded into the header statement: each column's parameter (or none),
+  // worked out again when the columns or the parameters change
+  TQXSQuery* FLeituraMov = nullptr;
+  QStringList FCargaColunas;
+  std::vector<TParam*> FCargaParams, FCargaDestinos;
 };
 
 // The module of the current company; nullptr between companies.
@@ -132,8 +140,10 @@ int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Qu
 int InsereItemMovimentoGrade(const QString& CodTmv, int IdMov, int IdPrd, const QString& Grade, int PosicaoGrade,
                              Currency Quantidade, const QString& Campos, const QVariantList& Valores, bool GeraTributos,
                              int NSeqItmMov);
-// On the datasets the module opened for the movement.
-void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bool Recalcula);
+// On the datasets the module opened for the movement. The entries are made by Gerador when
+// given (a generator kept by the caller over its movements), else by a generator of their own.
+void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bool Recalcula,
+                            TFinanceiro* Gerador = nullptr);
 void AtualizaEstoqueMovimento(int IdMov, bool Aplica, bool Sentido, bool AtualizaCusto, bool Destino);
 
 // Complement rows: the caller's non-NULL values (empty texts as NULL) written to the row,

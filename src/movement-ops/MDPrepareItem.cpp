@@ -131,22 +131,39 @@ QString SQLInsertItmMov()
       .arg(c.join(QStringLiteral(", ")), c.join(QStringLiteral(", :")));
 }
 
+namespace {
+
+// How an item parameter starts: 'Z' zero, 'B' decimal zero, else NULL of its kind ('D' date,
+// 'I' whole number, 'N' decimal, 'T' text).
+char ClasseParamItm(const QString& Nome)
+{
+  const QString n = Nome.toUpper();
+  if (ItmZero().contains(n))
+    return 'Z';
+  if (ItmDecimalZero().contains(n))
+    return 'B';
+  return ItmDatas().contains(n) ? 'D' : ItmInteiras().contains(n) ? 'I' : ItmDecimais().contains(n) ? 'N' : 'T';
+}
+
+void LimpaParamItm(TParam* P, char Classe)
+{
+  switch (Classe) {
+  case 'Z': P->SetAsInteger(0); return;
+  case 'B': P->SetAsBCD(Currency(0)); return;
+  case 'D': P->DataType = ftDateTime; break;
+  case 'I': P->DataType = ftInteger; break;
+  case 'N': P->DataType = ftBCD; break;
+  default: P->DataType = ftString; break;
+  }
+  P->Clear();
+}
+
+}  // namespace
+
 void LimpaParamsItmMov(TQXSQuery* Query)
 {
-  for (TParam* p : *Query->Params()) {
-    const QString n = p->Name.toUpper();
-    if (ItmZero().contains(n))
-      p->SetAsInteger(0);
-    else if (ItmDecimalZero().contains(n))
-      p->SetAsBCD(Currency(0));
-    else {
-      p->DataType = ItmDatas().contains(n)      ? ftDateTime
-                    : ItmInteiras().contains(n) ? ftInteger
-                    : ItmDecimais().contains(n) ? ftBCD
-                                                : ftString;
-      p->Clear();
-    }
-  }
+  for (TParam* p : *Query->Params())
+    LimpaParamItm(p, ClasseParamItm(p->Name));
 }
 
 void LimpaParamsItmMovOpcionais(TQXSQuery* Query)
@@ -157,8 +174,18 @@ void LimpaParamsItmMovOpcionais(TQXSQuery* Query)
 
 void TfdmPrepare::NovoItem(int IdPrd)
 {
-  LimpaParamsItmMov(qInsertItmMov);
+  // the statement's parameters stay the same: their resets are worked out once
   TParams* p = qInsertItmMov->Params();
+  bool mesmas = FLimpezaItm.size() == size_t(p->Count());
+  for (int i = 0; mesmas && i < p->Count(); ++i)
+    mesmas = FLimpezaItm[size_t(i)].first == p->Items(i);
+  if (!mesmas) {
+    FLimpezaItm.clear();
+    for (TParam* i : *p)
+      FLimpezaItm.emplace_back(i, ClasseParamItm(i->Name));
+  }
+  for (const auto& [i, classe] : FLimpezaItm)
+    LimpaParamItm(i, classe);
   p->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
   p->ParamByName(L("NUMEROSEQUENCIAL"))->SetAsInteger(FNumeroSequencial++);
   p->ParamByName(L("NSEQITMMOV"))->SetAsInteger(FNSeqItmMov++);

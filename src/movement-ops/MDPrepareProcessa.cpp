@@ -243,6 +243,8 @@ void TfdmPrepare::CriaDataSetsMovimento()
         QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV%2").arg(Tabela, Resto));
     Q->RequestLive = Vivo;
     Q->DatabaseName = qInsertMov->DatabaseName;
+    // opened again at every movement on the same columns: their fields are made once
+    Q->KeepDefaultFields = true;
   };
   cria(qMov, "qMov", L("TMOV"), QString(), true);
   cria(qItmMov, "qItmMov", L("TITMMOV"), L(" ORDER BY NSEQITMMOV"), true);
@@ -367,7 +369,7 @@ void TfdmPrepare::GeraAprovacaoWorkFlow(int IdMov)
   AprovacaoWorkFlowPreparado(FTipo, IdMov);
 }
 
-void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bool Recalcula)
+void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bool Recalcula, TFinanceiro* Gerador)
 {
   TfdmPrepare* m = dmPrepareExigido();
   TDataSet* cab = m->qMov;
@@ -396,7 +398,12 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
   m->ConsisteRateiosMov();
   m->GeraRateiosPadrao();
   if (GeraFinanceiro && LigadoTipo(tipo, L("FATURA")) && LigadoTipo(tipo, L("FATURAMANUTENCAO"))) {
-    std::unique_ptr<TFinanceiro> gerador = CriaFinanceiro();
+    std::unique_ptr<TFinanceiro> proprio;
+    TFinanceiro* gerador = Gerador;
+    if (!gerador) {
+      proprio = CriaFinanceiro();
+      gerador = proprio.get();
+    }
     if (gerador->GeraFinanceiroMovimento(IdMov) > 0 || gerador->TemLancamentosGerados()) {
       gerador->GravaLancamentos(true);
       // the entries marked the stored header: it is read again before it is changed

@@ -3,6 +3,7 @@
 #include "MDCacheTMV.h"
 #include "MDPrepare.h"
 #include "MDParametros.h"
+#include "MDServicosOutrosModulos.h"
 #include "MDuUtil.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
@@ -21,11 +22,14 @@
 
 namespace {
 
-// the items to re-invoice; %1 is the base price column, %2 the products' parameters
+// the items to re-invoice, each with whether an earlier complementary invoice of its invoice
+// exists; %1 is the base price column, %2 the products' parameters
 const char* const kRefatItens =
     "SELECT TITMMOV.IDMOV, TITMMOV.NSEQITMMOV, TITMMOV.IDPRD, TITMMOV.QUANTIDADE, TITMMOV.PRECOUNITARIO, %1 AS "
     "PRECOBASE, TPRD.CODIGOPRD, TMOV.NUMEROMOV, TMOV.CODFILIAL, TMOV.CODLOC, TMOV.IDNAT, TMOV.DATAEMISSAO, "
-    "TMOV.SERIE, TMOV.CODCPG, TMOV.CODCCUSTO FROM TMOV INNER JOIN TITMMOV ON TITMMOV.CODCOLIGADA = "
+    "TMOV.SERIE, TMOV.CODCPG, TMOV.CODCCUSTO, CASE WHEN EXISTS (SELECT 1 FROM TMOV R WHERE R.CODCOLIGADA = "
+    "TMOV.CODCOLIGADA AND R.IDMOVRELAC = TMOV.IDMOV) THEN 1 ELSE 0 END AS TEMRELACIONADO FROM TMOV INNER JOIN TITMMOV "
+    "ON TITMMOV.CODCOLIGADA = "
     "TMOV.CODCOLIGADA AND TITMMOV.IDMOV = TMOV.IDMOV INNER JOIN TPRD ON TPRD.CODCOLIGADA = TITMMOV.CODCOLIGADA "
     "AND TPRD.IDPRD = TITMMOV.IDPRD INNER JOIN TPRDCFO ON TPRDCFO.CODCOLIGADA = TITMMOV.CODCOLIGADA AND "
     "TPRDCFO.IDPRD = TITMMOV.IDPRD AND TPRDCFO.CODCOLCFO = TMOV.CODCOLCFO AND TPRDCFO.CODCFO = TMOV.CODCFO "
@@ -43,7 +47,6 @@ const char* const kRefatItmMovRelac =
     "SELECT TITMMOV.QUANTIDADE FROM TMOV INNER JOIN TITMMOV ON TITMMOV.CODCOLIGADA = TMOV.CODCOLIGADA AND "
     "TITMMOV.IDMOV = TMOV.IDMOV WHERE TMOV.CODCOLIGADA = :1 AND TMOV.IDMOVRELAC = :2 AND TITMMOV.IDPRD = :3 AND "
     "TITMMOV.PRECOUNITARIO = :4";
-const char* const kRefatTemMovRelac = "SELECT 1 FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOVRELAC = :2";
 // %1: the items' parameters, after the two fixed ones
 const char* const kRefatUpdItmMovOrigem =
     "UPDATE TITMMOV SET FLAGREFATURAMENTO = 1 WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV IN (%1)";
@@ -135,15 +138,30 @@ void TdmRefaturamento::FinalizaMovimento(int IdMov, const QString& CodTmvNovo)
   m->SetTipoMovimento(CodTmvNovo);
   TTMV* tipo = m->TipoMovimento();
   const bool financeiro = RefatLigado(tipo, "FATURA") && RefatLigado(tipo, "FATURAMANUTENCAO");
+  if (financeiro && !FGerador)
+    FGerador = CriaFinanceiro();
+  // the invoice's rows were written in this transaction, so no one else can have changed
+  // them: a write finds its row by the key and the columns it changes
+  const QList<TQXSQuery*> dados = m->DataSetsMovimento();
+  QList<TUpdateMode> modos;
+  for (TQXSQuery* q : dados) {
+    modos << q->UpdateMode;
+    q->UpdateMode = upWhereChanged;
+  }
+  const auto fecha = [&] {
+    m->FechaMovimento();
+    for (qsizetype i = 0; i < dados.size(); ++i)
+      dados.at(i)->UpdateMode = modos.at(i);
+  };
   m->AbreMovimentoCalculo(IdMov);
   try {
-    GeraFinanceiroContabil(IdMov, financeiro, true, true);
+    GeraFinanceiroContabil(IdMov, financeiro, true, true, FGerador.get());
     m->NumeraMovimento(IdMov, financeiro, false);
   } catch (...) {
-    m->FechaMovimento();
+    fecha();
     throw;
   }
-  m->FechaMovimento();
+  fecha();
 }
 
 int TdmRefaturamento::Refatura(int CodColCfo, const QString& CodTmvOrigem, const QString& CodTmvNovo,
@@ -240,7 +258,7 @@ int TdmRefaturamento::Refatura(int CodColCfo, const QString& CodTmvOrigem, const
         origem = idMov;
         marcados.clear();
         produtosNovos.clear();
-        temRelacionado = ExistsSQL(RefatSql(kRefatTemMovRelac), {col, idMov});
+        temRelacionado = d->FieldByName(QStringLiteral("TEMRELACIONADO"))->AsInteger() == 1;
         Inicia();
         iniciado = true;
         ++gerados;
@@ -295,6 +313,7 @@ int TdmRefaturamento::Refatura(int CodColCfo, const QString& CodTmvOrigem, const
   }
 
   leituras.reset();
+  FGerador.reset();
   // the result, for the lot and for the user
   const auto numero = [col](int Id) {
     return ExecSQLValor(RefatSql(kRefatNumMov), {col, Id}, QString()).toString().trimmed();

@@ -4,6 +4,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -12,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class TDatabase;
+class TFinanceiro;
 
 // Complementary invoices for the price differences of a customer's invoices of a period:
 // one run is one processing lot; a lot can be undone whole.
@@ -42,6 +44,8 @@ private:
   void FinalizaMovimento(int IdMov, const QString& CodTmvNovo);
   TDatabase* FBanco = nullptr;
   bool FPropria = false;
+  // the entries' generator of the run's invoices, made at the first one
+  std::unique_ptr<TFinanceiro> FGerador;
 };
 
 // The price column of a price-base code ("1".."5", "F"); empty for an unknown code.

@@ -364,8 +364,9 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
     compared = data;
   else if (UpdateMode == upWhereChanged)
     compared = changed;
+  // the compared fields are distinct: only the key can hold one of them already
   for (TField* f : compared)
-    if (!where.contains(f) && (keys.isEmpty() ? !f->IsBlob() : QxComparableField(f)))
+    if (!keys.contains(f) && (keys.isEmpty() ? !f->IsBlob() : QxComparableField(f)))
       where << f;
   if (UpdateKind == ukModify) {
     if (changed.isEmpty())
