@@ -322,19 +322,16 @@ private:
                             .arg(i.IdMov));
     }
     BaixaLotes();
-    // every order "A" while some item has something to receive, else "F"
-    for (const bool resta : {true, false}) {
-      QVariantList valores{resta ? QStringLiteral("A") : QStringLiteral("F"), FColigada};
-      for (int pedido : FR.Pedidos)
-        valores << pedido;
-      FsExecuta(FDb,
-                QStringLiteral("UPDATE TMOV SET STATUS = :S WHERE CODCOLIGADA = :C AND IDMOV IN (") +
-                    FsMarcadores(FR.Pedidos.size()) + QStringLiteral(") AND ") +
-                    (resta ? QString() : QStringLiteral("NOT ")) +
-                    QStringLiteral("EXISTS (SELECT 1 FROM TITMMOV I WHERE I.CODCOLIGADA = TMOV.CODCOLIGADA AND "
-                                   "I.IDMOV = TMOV.IDMOV AND I.QUANTIDADEARECEBER > 0.00005)"),
-                valores);
-    }
+    // every order "A" while some item has something to receive, else "F", in one statement
+    QVariantList valores{FColigada};
+    for (int pedido : FR.Pedidos)
+      valores << pedido;
+    FsExecuta(FDb,
+              QStringLiteral("UPDATE TMOV SET STATUS = CASE WHEN EXISTS (SELECT 1 FROM TITMMOV I WHERE I.CODCOLIGADA "
+                             "= TMOV.CODCOLIGADA AND I.IDMOV = TMOV.IDMOV AND I.QUANTIDADEARECEBER > 0.00005) THEN 'A' "
+                             "ELSE 'F' END WHERE CODCOLIGADA = :C AND IDMOV IN (") +
+                  FsMarcadores(FR.Pedidos.size()) + QStringLiteral(")"),
+              valores);
   }
 
   // Each lot of a billed invoice item lowers the same lot of the order items the item was
