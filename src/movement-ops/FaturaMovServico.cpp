@@ -164,7 +164,7 @@ void FsInsereLinhas(TDatabase* Db, const QString& Insert, const QList<QVariantLi
       }
       sql += u')';
     }
-    FsExecuta(Db, sql, valores);
+    ExecSQLCommandDB(Db, sql, valores);
   }
 }
 
