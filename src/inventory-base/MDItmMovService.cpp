@@ -78,19 +78,30 @@ void TItmMovService::DefineObrigatorios(TDataSet* /*Header*/, TDataSet* Items)
 {
   const TRegraTMV t(Tmv());
   const TCacheParItemGerais& p = ItmMovParametros();
-  const auto req = [Items](const char* Campo, bool Valor) { CampoMov(Items, QLatin1String(Campo))->Required = Valor; };
+  // runs at every item operation: the columns are literals, found again by their address
+  const auto req = [Items](const char* Campo, bool Valor) {
+    TField* f = Items->FindFieldLatin1(Campo);
+    (f ? f : CampoMov(Items, QLatin1String(Campo)))->Required = Valor;
+  };
   for (const char* c : {"CODCOLIGADA", "IDMOV", "NSEQITMMOV", "NUMEROSEQUENCIAL", "IDPRD", "CODUND", "QUANTIDADE"})
     req(c, true);
   req("PRECOUNITARIO", t.Usado("EDICAOPRECO"));
   req("DATAENTREGA", t.Inteiro("EDITADTENTREGAIT") == 1);
+  static const char* const fat[][3] = {{"CODTB1FAT", "EDICAOTB1FATIT", "OBRIGATB1FATIT"},
+                                       {"CODTB2FAT", "EDICAOTB2FATIT", "OBRIGATB2FATIT"},
+                                       {"CODTB3FAT", "EDICAOTB3FATIT", "OBRIGATB3FATIT"},
+                                       {"CODTB4FAT", "EDICAOTB4FATIT", "OBRIGATB4FATIT"},
+                                       {"CODTB5FAT", "EDICAOTB5FATIT", "OBRIGATB5FATIT"}};
+  static const char* const pcn[][3] = {{"CODTB1PCN", "EDICAOTB1PCNIT", "OBRIGATB1PCNIT"},
+                                       {"CODTB2PCN", "EDICAOTB2PCNIT", "OBRIGATB2PCNIT"},
+                                       {"CODTB3PCN", "EDICAOTB3PCNIT", "OBRIGATB3PCNIT"},
+                                       {"CODTB4PCN", "EDICAOTB4PCNIT", "OBRIGATB4PCNIT"},
+                                       {"CODTB5PCN", "EDICAOTB5PCNIT", "OBRIGATB5PCNIT"}};
   for (int n = 1; n <= 5; ++n)
-    req(ItmMovColuna("CODTB%dFAT", n).constData(), t.Ligado(ItmMovColuna("EDICAOTB%dFATIT", n).constData()) &&
-                                                       t.Ligado(ItmMovColuna("OBRIGATB%dFATIT", n).constData()) &&
-                                                       ItmMovTabEstoqueItem(p, n));
+    req(fat[n - 1][0], t.Ligado(fat[n - 1][1]) && t.Ligado(fat[n - 1][2]) && ItmMovTabEstoqueItem(p, n));
   for (int n = 1; n <= 5; ++n)
-    req(ItmMovColuna("CODTB%dPCN", n).constData(), t.Ligado(ItmMovColuna("EDICAOTB%dPCNIT", n).constData()) &&
-                                                       t.Ligado(ItmMovColuna("OBRIGATB%dPCNIT", n).constData()) &&
-                                                       ParametrosFinanceiros().UsaTabelaOpcional(n));
+    req(pcn[n - 1][0],
+        t.Ligado(pcn[n - 1][1]) && t.Ligado(pcn[n - 1][2]) && ParametrosFinanceiros().UsaTabelaOpcional(n));
   const bool projetos = p.IntegradoQxTerro() || p.IntegradoQxTabro();
   const int projeto = t.Inteiro("VERPRJTRF");
   req("IDPRJ", (projeto == 1 || projeto == 3) && projetos);

@@ -12,6 +12,7 @@
 #include "db/TDataSet.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -71,19 +72,22 @@ void TMovimentoServ::GuardaValoresItem()
   TDataSet* itens = DataSet(mcTItmMov);
   if (!itens || !itens->Active())
     return;
-  // runs after every change of a field: the names are made once and the entries kept
+  // runs after every change of a field: the names are made once, the fields found by their
+  // literals and the entries kept
   static const QString nomes[] = {QStringLiteral("IDPRD"),           QStringLiteral("CODIGOPRD"),
                                   QStringLiteral("CODIGOREDUZIDO"),  QStringLiteral("CODIGOAUXILIAR"),
                                   QStringLiteral("NUMNOFABRIC"),     QStringLiteral("CODFAB"),
                                   QStringLiteral("VALORCODIGOPRD"),  QStringLiteral("DESCPRD"),
                                   QStringLiteral("PERCENTCOMISSAO"), QStringLiteral("VALORDESC")};
-  static const QString seq = QStringLiteral("NSEQITMMOV");
-  FItemAnterior.NSeqItmMov = itens->FieldByName(seq)->AsVariant();
-  for (const QString& c : nomes)
-    if (const TField* f = itens->FindField(c))
-      FItemAnterior.Valores[c] = f->AsVariant();
+  static const char* const literais[] = {"IDPRD",  "CODIGOPRD",      "CODIGOREDUZIDO", "CODIGOAUXILIAR",  "NUMNOFABRIC",
+                                         "CODFAB", "VALORCODIGOPRD", "DESCPRD",        "PERCENTCOMISSAO", "VALORDESC"};
+  static_assert(std::size(literais) == std::size(nomes));
+  FItemAnterior.NSeqItmMov = itens->FieldByNameLatin1("NSEQITMMOV")->AsVariant();
+  for (std::size_t i = 0; i < std::size(nomes); ++i)
+    if (const TField* f = itens->FindFieldLatin1(literais[i]))
+      FItemAnterior.Valores[nomes[i]] = f->AsVariant();
     else
-      FItemAnterior.Valores.remove(c);
+      FItemAnterior.Valores.remove(nomes[i]);
 }
 
 QVariant TMovimentoServ::ValorAnteriorItem(const QString& Campo) const

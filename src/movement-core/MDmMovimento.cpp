@@ -851,18 +851,18 @@ void TdmMovimento::AntesGravarItem()
 {
   TDataSet* i = TItmMov();
   const auto valor = [i](const char* Nome) {
-    TField* f = i->FindField(QLatin1String(Nome));
+    TField* f = i->FindFieldLatin1(Nome);
     return f && !f->IsNull() ? f->AsFloat() : 0.0;
   };
   const auto r4 = [](double V) { return std::round(V * 10000.0) / 10000.0; };
-  if (TField* f = i->FindField(QStringLiteral("QUANTIDADETOTAL")))
+  if (TField* f = i->FindFieldLatin1("QUANTIDADETOTAL"))
     f->SetAsFloat(valor("QUANTIDADE"));
   const TTMV* tmv = GetTmv();
   const TTMVItem* qtdPedido = tmv ? tmv->ProcuraCampo(QStringLiteral("QTDRECEBIDAUNDPEDIDO")) : nullptr;
   if (qtdPedido && qtdPedido->GetAsInteger() == 1)
-    if (TField* f = i->FindField(QStringLiteral("QTDUNDPEDIDO")))
+    if (TField* f = i->FindFieldLatin1("QTDUNDPEDIDO"))
       f->SetAsFloat(r4(i->FieldByName(QStringLiteral("CAMPOLIVRE"))->AsString().replace(u',', u'.').toDouble()));
-  if (TField* orc = i->FindField(QStringLiteral("CODTBORCAMENTO")); orc && !orc->IsNull()) {
+  if (TField* orc = i->FindFieldLatin1("CODTBORCAMENTO"); orc && !orc->IsNull()) {
     TDatabase* db = nullptr;
     ResolveDatabase(db);
     const QVariant col = MdDadosApp()->GetCodColigada();
@@ -874,7 +874,7 @@ void TdmMovimento::AntesGravarItem()
             : 0;
     i->FieldByName(QStringLiteral("CODCOLTBORCAMENTO"))->SetValue(globais == 1 ? QVariant(0) : col);
   }
-  if (TField* f = i->FindField(QStringLiteral("VALORLIQUIDO"))) {
+  if (TField* f = i->FindFieldLatin1("VALORLIQUIDO")) {
     const double total = valor("VALORTOTALITEM");
     f->SetAsFloat(total > 0 ? total
                             : r4(r4(valor("QUANTIDADE") * valor("PRECOUNITARIO")) -

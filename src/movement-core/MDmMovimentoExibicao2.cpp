@@ -29,19 +29,19 @@ TField* ExibNovoCampo(TDataSet* D, TField* F, const char* Nome, int Tamanho = 0)
 
 QString ExibTexto(const TDataSet* D, const char* Nome)
 {
-  const TField* f = D->FindField(QLatin1String(Nome));
+  const TField* f = D->FindFieldLatin1(Nome);
   return f && !f->IsNull() ? f->AsString().trimmed() : QString();
 }
 
 int ExibInteiro(const TDataSet* D, const char* Nome)
 {
-  const TField* f = D->FindField(QLatin1String(Nome));
+  const TField* f = D->FindFieldLatin1(Nome);
   return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
 void ExibPoe(TDataSet* D, const char* Nome, const QVariant& Valor)
 {
-  if (TField* f = D->FindField(QLatin1String(Nome)); f && f->FieldKind == fkCalculated)
+  if (TField* f = D->FindFieldLatin1(Nome); f && f->FieldKind == fkCalculated)
     f->SetValue(Valor);
 }
 

@@ -16,6 +16,7 @@
 #include "MDuServicosFinanceiroMov.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "MDDadosApp.h"
 #include "QXSMidas.h"
 #include "SelecionaGrpFaturamento.h"
@@ -29,6 +30,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -611,7 +613,12 @@ void TFaturaMov::ProcessaPedidos()
     if (FAgrupado)
       SetProgressMax((FItensLidos ? FQItens->RecordCount() : 0) + 7);
 
+    // the invoice is built as one operation: the reference rows its items read (the user's
+    // restrictions among them) are read once, until the invoice is shown
+    std::optional<TLeiturasOperacao> leituras;
     for (FQPedidos->First(); !FQPedidos->Eof(); FQPedidos->Next(), ++FIndicePedido) {
+      if (!leituras)
+        leituras.emplace();
       if (!FAgrupado)
         SetProgressMax(QtdItensPedido(IdPedidoAtual()) + 7);
       StepProgress();
@@ -636,6 +643,7 @@ void TFaturaMov::ProcessaPedidos()
           FInsMov->AlteraMovimento(FTMov->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), QStringLiteral("CODVEN1"),
                                    {QString()});
         GravaPesosVolumes();
+        leituras.reset();
         confirmou = ConfirmaFatura();
         SetProgressMax(0);
       } catch (const Exception& e) {
@@ -734,6 +742,9 @@ bool TFaturaMov::ConfirmaFatura()
 
 void TFaturaMov::PosConfirmacao()
 {
+  // the confirmed invoice is posted as one operation, until it is shown again
+  std::optional<TLeiturasOperacao> leituras;
+  leituras.emplace();
   SetProgressMax(7);
   FMarcaItens = FmTmvInt(FTmvOrigem, "MARCARITENSFATPED") != 0;
   RemoveItensNaoFaturados();
@@ -754,6 +765,7 @@ void TFaturaMov::PosConfirmacao()
   CodTmvOrigemFat = FCodTmvOrigem;
   FInsMov->PostaPendentes(true);
   FIdMovGerado = IdMovFaturado;
+  leituras.reset();
   if (FIdMovGerado > 0 && (FExibirDialogoAposFat == 2 || FExibirDialogoAposFat == 3)) {
     if (FmTmvTexto(FTmvDestino, "EDICAONUMEROMOV") == QLatin1String("M"))
       FInsMov->AbreMovimentos(FCodTmvDestino, FCodFilial, true,

@@ -2,7 +2,6 @@
 #include "MDArmazenaMovimento.h"
 #include "MDCacheAPI.h"
 #include "MDDadosApp.h"
-#include "MDMovHistorico.h"
 #include "MDRequisicoesMovimento.h"
 #include "MDmMovimento.h"
 #include "MovRelacoes.h"
@@ -144,6 +143,29 @@ int FsExecuta(TDatabase* Db, const QString& SQL, const QVariantList& Valores)
   BindValuesByPosition(q.get(), Valores, [tipo](TParam* P, const QVariant& V) { BindParamValue(P, V, tipo); });
   q->ExecSQL();
   return q->RowsAffected();
+}
+
+// The rows of an insert, a block of them per statement, each value bound by position.
+void FsInsereLinhas(TDatabase* Db, const QString& Insert, const QList<QVariantList>& Linhas)
+{
+  constexpr int bloco = 100;
+  for (qsizetype i = 0; i < Linhas.size(); i += bloco) {
+    QString sql = Insert;
+    QVariantList valores;
+    for (qsizetype j = i; j < std::min<qsizetype>(i + bloco, Linhas.size()); ++j) {
+      if (j > i)
+        sql += QStringLiteral(", ");
+      sql += u'(';
+      for (qsizetype k = 0; k < Linhas[j].size(); ++k) {
+        if (k > 0)
+          sql += QStringLiteral(", ");
+        sql += QStringLiteral(":P") + QString::number(valores.size());
+        valores << Linhas[j][k];
+      }
+      sql += u')';
+    }
+    ExecSQLCommandDB(Db, sql, valores);
+  }
 }
 
 class TFsFaturamento {
@@ -295,17 +317,24 @@ private:
   void Grava()
   {
     const int processo = NovoProcessoRelacao();
+    QList<QVariantList> relacoes;
     for (int pedido : FR.Pedidos)
-      InsereRelacMov(pedido, FFatura, RelacFaturamentoPedido, processo);
+      relacoes << QVariantList{pedido, FColigada, FFatura, FColigada, RelacFaturamentoPedido, processo};
+    FsInsereLinhas(FDb,
+                   QStringLiteral("INSERT INTO TMOVRELAC (IDMOVORIGEM, CODCOLORIGEM, IDMOVDESTINO, CODCOLDESTINO, "
+                                  "TIPORELAC, IDPROCESSO) VALUES "),
+                   relacoes);
+    relacoes.clear();
     for (auto it = FRelacoes.cbegin(); it != FRelacoes.cend(); ++it) {
       const auto origem = it.key().first;
-      ExecSQLCommandDB(FDb,
-                       QStringLiteral("INSERT INTO TITMMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, "
-                                      "CODCOLDESTINO, IDMOVDESTINO, NSEQITMMOVDESTINO, QUANTIDADE, CODUND) VALUES (:1, "
-                                      ":2, :3, :4, :5, :6, :7, :8)"),
-                       {FColigada, origem.first, origem.second, FColigada, FFatura, it.key().second,
-                        FsArredonda(it.value()), FUnidades.value(origem)});
+      relacoes << QVariantList{FColigada, origem.first,    origem.second,           FColigada,
+                               FFatura,   it.key().second, FsArredonda(it.value()), FUnidades.value(origem)};
     }
+    FsInsereLinhas(FDb,
+                   QStringLiteral(
+                       "INSERT INTO TITMMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLDESTINO, "
+                       "IDMOVDESTINO, NSEQITMMOVDESTINO, QUANTIDADE, CODUND) VALUES "),
+                   relacoes);
     for (const TFsItemPedido& i : FItensPedido) {
       if (i.Faturado <= 0)
         continue;
@@ -322,19 +351,16 @@ private:
                             .arg(i.IdMov));
     }
     BaixaLotes();
-    // every order "A" while some item has something to receive, else "F"
-    for (const bool resta : {true, false}) {
-      QVariantList valores{resta ? QStringLiteral("A") : QStringLiteral("F"), FColigada};
-      for (int pedido : FR.Pedidos)
-        valores << pedido;
-      FsExecuta(FDb,
-                QStringLiteral("UPDATE TMOV SET STATUS = :S WHERE CODCOLIGADA = :C AND IDMOV IN (") +
-                    FsMarcadores(FR.Pedidos.size()) + QStringLiteral(") AND ") +
-                    (resta ? QString() : QStringLiteral("NOT ")) +
-                    QStringLiteral("EXISTS (SELECT 1 FROM TITMMOV I WHERE I.CODCOLIGADA = TMOV.CODCOLIGADA AND "
-                                   "I.IDMOV = TMOV.IDMOV AND I.QUANTIDADEARECEBER > 0.00005)"),
-                valores);
-    }
+    // every order "A" while some item has something to receive, else "F", in one statement
+    QVariantList valores{FColigada};
+    for (int pedido : FR.Pedidos)
+      valores << pedido;
+    FsExecuta(FDb,
+              QStringLiteral("UPDATE TMOV SET STATUS = CASE WHEN EXISTS (SELECT 1 FROM TITMMOV I WHERE I.CODCOLIGADA "
+                             "= TMOV.CODCOLIGADA AND I.IDMOV = TMOV.IDMOV AND I.QUANTIDADEARECEBER > 0.00005) THEN 'A' "
+                             "ELSE 'F' END WHERE CODCOLIGADA = :C AND IDMOV IN (") +
+                  FsMarcadores(FR.Pedidos.size()) + QStringLiteral(")"),
+              valores);
   }
 
   // Each lot of a billed invoice item lowers the same lot of the order items the item was

@@ -376,6 +376,50 @@ TEST_P(FaturaMovDb, OrdersBilledIntoOneInvoiceWithRelationsAndBalances)
   EXPECT_EQ(Status(), (QStringList{"101 | F", "102 | F"}));
 }
 
+// A long selection, written in blocks of rows, relates every order and every order item
+// once, under one process, and bills every order in full.
+TEST_P(FaturaMovDb, ALongSelectionRelatesEveryOrderAndItemOnce)
+{
+  QList<int> pedidos;
+  for (int id = 201; id <= 330; ++id) {
+    Pedido(id, QStringLiteral("A"), QStringLiteral("C001"), {{id % 2 ? 10 : 11, 2, 2}});
+    pedidos << id;
+  }
+  qxui::Script script;
+  Faturado(script);
+  Fatura(pedidos);
+  ASSERT_EQ(Faturas(), 1);
+  const int fatura = Fatura();
+  EXPECT_EQ(Linhas("SELECT IDPRD, QUANTIDADE FROM TITMMOV WHERE IDMOV = :1 ORDER BY IDPRD", {fatura}),
+            (QStringList{"10 | 130", "11 | 130"}));
+  EXPECT_EQ(Linhas("SELECT COUNT(*) AS N, COUNT(DISTINCT IDMOVORIGEM) AS PEDIDOS, MIN(IDMOVORIGEM) AS PRIMEIRO, "
+                   "MAX(IDMOVORIGEM) AS ULTIMO, COUNT(DISTINCT IDPROCESSO) AS PROCESSOS, MIN(TIPORELAC) AS TIPO1, "
+                   "MAX(TIPORELAC) AS TIPO2 FROM TMOVRELAC WHERE IDMOVDESTINO = :1",
+                   {fatura}),
+            QStringList{"130 | 130 | 201 | 330 | 1 | P | P"});
+  EXPECT_EQ(Linhas("SELECT I.IDPRD, COUNT(*) AS N, COUNT(DISTINCT R.IDMOVORIGEM) AS PEDIDOS, SUM(R.QUANTIDADE) AS QTD, "
+                   "MIN(R.CODUND) AS UND FROM "
+                   "TITMMOVRELAC R, TITMMOV I WHERE I.CODCOLIGADA = R.CODCOLDESTINO AND I.IDMOV = R.IDMOVDESTINO AND "
+                   "I.NSEQITMMOV = R.NSEQITMMOVDESTINO AND R.IDMOVDESTINO = :1 GROUP BY I.IDPRD ORDER BY 1",
+                   {fatura}),
+            (QStringList{"10 | 65 | 65 | 130 | UN", "11 | 65 | 65 | 130 | UN"}));
+  // each relation goes from an order item of the invoice item's product
+  EXPECT_EQ(
+      Linhas("SELECT D.IDPRD, MIN(O.IDPRD) AS PRD1, MAX(O.IDPRD) AS PRD2, MIN(O.IDMOV - 2 * (O.IDMOV / 2)) AS IMPAR1, "
+             "MAX(O.IDMOV - 2 * (O.IDMOV / 2)) AS IMPAR2 FROM TITMMOVRELAC R, TITMMOV O, TITMMOV D WHERE O.CODCOLIGADA "
+             "= R.CODCOLORIGEM AND "
+             "O.IDMOV = R.IDMOVORIGEM AND O.NSEQITMMOV = R.NSEQITMMOVORIGEM AND D.CODCOLIGADA = "
+             "R.CODCOLDESTINO AND D.IDMOV = R.IDMOVDESTINO AND D.NSEQITMMOV = R.NSEQITMMOVDESTINO AND "
+             "R.IDMOVDESTINO = :1 GROUP BY D.IDPRD ORDER BY 1",
+             {fatura}),
+      (QStringList{"10 | 10 | 10 | 1 | 1", "11 | 11 | 11 | 0 | 0"}));
+  EXPECT_EQ(Linhas(
+                "SELECT COUNT(*) AS N, SUM(QUANTIDADEARECEBER) AS RESTA FROM TITMMOV WHERE IDMOV BETWEEN 201 AND 330"),
+            QStringList{"130 | 0"});
+  EXPECT_EQ(Linhas("SELECT STATUS, COUNT(*) AS N FROM TMOV WHERE IDMOV BETWEEN 201 AND 330 GROUP BY STATUS"),
+            QStringList{"F | 130"});
+}
+
 // An order marked twice, once with spaces around its id, is billed once.
 TEST_P(FaturaMovDb, AnOrderMarkedTwiceIsBilledOnce)
 {

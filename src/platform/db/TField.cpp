@@ -1134,13 +1134,17 @@ TField* TFields::FindField(const QString& FieldName) const
     if ((*it)->FieldName == FieldName)
       return *it;
   }
-  for (TField* f : FList)
+  // one pass: the exact name wins, else the first name equal but for case
+  TField* semCaixa = nullptr;
+  for (TField* f : FList) {
+    if (f->FieldName.size() != FieldName.size())
+      continue;
     if (f->FieldName == FieldName)
       return f;
-  for (TField* f : FList)
-    if (SameNameWithoutCase(f->FieldName, FieldName))
-      return f;
-  return nullptr;
+    if (!semCaixa && SameNameWithoutCase(f->FieldName, FieldName))
+      semCaixa = f;
+  }
+  return semCaixa;
 }
 
 TField* TFields::FindFieldLatin1(const char* FieldName) const
