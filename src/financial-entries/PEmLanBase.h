@@ -129,6 +129,13 @@ public:
   void OrcamentoRateioChaves(TUpdateKind Kind);
   bool DesfeitaInteira() const { return TransacaoDesfeitaInteira; }
   void SetDesfeitaInteira(bool Valor) { TransacaoDesfeitaInteira = Valor; }
+  // Details the caller has just found to hold no row of the entry IdLan: its next opening
+  // opens them empty without reading them. The caller forgets them once the entry is open.
+  struct TDetalhesVazios {
+    int IdLan = 0;
+    QList<const TDataSet*> DataSets;
+  };
+  TDetalhesVazios DetalhesVazios;
 
 protected:
   // The entry query, the record of datasets and the entry object.

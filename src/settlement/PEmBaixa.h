@@ -93,6 +93,8 @@ private:
   void DesativaDataSets();
   QList<TDataSet*> DataSetsUsados() const;
   void RecusaNaoDisponivel();
+  // One read tells which of the entry's details hold no row: its opening opens them empty.
+  void MarcaDetalhesVazios(int IdLan);
   void DescartaFalha();
   // Claims the settled entries inside the open transaction: each must still be open.
   void ReivindicaLancamentos(bool Varios);
@@ -105,6 +107,12 @@ private:
   TfPEmXCx* FXCx = nullptr;
   bool FConjunto = false;
   QStringList FSqlDetalhes;
+  // the details of one entry each, with the table and the statement they read it by
+  struct TDetalhe {
+    TQXSQuery* DataSet;
+    QString Tabela, Texto;
+  };
+  QList<TDetalhe> FDetalhes;
   TDataSetNotifyEvent FRolagemBase;
   QList<TDataSet*> FUsados;  // taken by the last AtivaDataSets
   Currency FValorVinculo;

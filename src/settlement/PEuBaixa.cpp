@@ -14,6 +14,7 @@
 #include "PEuUtil.h"
 #include "PLPluginMan.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "QXSRound.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSet.h"
@@ -191,6 +192,14 @@ void TBaixa::TestaSeLanPodeSerBaixado(TDataSet* DataSet, bool TestaVinculos, boo
     recusa("Letra reformada não pode ser baixada.");
 }
 
+QDate TBaixa::DataServidor() const
+{
+  const quint64 operacao = TLeiturasOperacao::Numero();
+  if (operacao != 0 && FDataServidor.Operacao == operacao && FDataServidor.Data.isValid())
+    return FDataServidor.Data;
+  return GetServerDate();
+}
+
 QDate TBaixa::DataBaixaPadrao(TDataSet* DataSet, bool AjustaDiaUtil)
 {
   const TPECXParametros* p = ParametrosPecuno();
@@ -318,7 +327,7 @@ void TBaixa::AtribuiCamposBaixa(bool& ValoresAjustados, bool PeloCheque, bool Ac
     bc::SetData(l, "DATACONTABILIZBX", FDataContabilizBx);
   bc::Campo(l, "CODBAIXA")->SetAsInteger(FCodBaixa);
   bc::SetData(l, "DATABAIXA", FDataBaixa);
-  bc::SetData(l, "DATAPAG", GetServerDate());
+  bc::SetData(l, "DATAPAG", DataServidor());
   if (!FCodCxa.isEmpty() && !(!bc::Texto(l, "CODCXA").isEmpty() && PagoPorCheque(l))) {
     bc::Campo(l, "CODCOLCXA")->SetAsInteger(FCodColCxa);
     bc::Campo(l, "CODCXA")->SetAsString(FCodCxa);

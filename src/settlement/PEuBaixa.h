@@ -104,6 +104,14 @@ public:
     bool Devolucoes = true;
     bool Repasses = true;
   } FReivindicado;
+  // The server's date as the settlement's first read gave it, for the operation of that
+  // number only (0: none).
+  struct TDataServidor {
+    quint64 Operacao = 0;
+    QDate Data;
+  } FDataServidor;
+  // The server's date: the one read with the settlement's first read in this operation.
+  QDate DataServidor() const;
   // Whether the entry of DataSet may be settled; raises the first rule it breaks.
   void TestaSeLanPodeSerBaixado(TDataSet* DataSet, bool TestaVinculos, bool IgnoraDescontado);
   QDate DataBaixaPadrao(TDataSet* DataSet, bool AjustaDiaUtil);

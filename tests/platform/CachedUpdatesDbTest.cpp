@@ -443,6 +443,68 @@ TEST_P(CachedUpdatesDb, WhereAllLeavesOutColumnsThatNeedNotReadBackExactly)
   EXPECT_EQ(Value("SELECT COUNT(*) FROM TNOTA").toInt(), 0);
 }
 
+// A record writes back only the columns it changed: the others keep what the row holds to
+// the last place (microseconds, a sixth decimal the field does not read), and are still
+// compared as read, so that another user's change to one of them is refused. Records that
+// change the same columns share one statement; a value changed and put back is no change;
+// a record that changes none writes the statement whole.
+TEST_P(CachedUpdatesDb, AModifyWritesTheColumnsTheRecordChangedAndComparesAllItSets)
+{
+  Exec(
+      "CREATE TABLE TNOTA (ID INTEGER NOT NULL PRIMARY KEY, OBS TEXT, PESO NUMERIC(15,6), "
+      "MOMENTO TIMESTAMP, VALOR NUMERIC(15,4), NOME VARCHAR(10))");
+  for (int id = 1; id <= 4; ++id)
+    Db->Execute(QStringLiteral("INSERT INTO TNOTA VALUES (%1, 'obs', 0.1234567, CURRENT_TIMESTAMP, 0.1, 'a')").arg(id),
+                {});
+  Exec("UPDATE TNOTA SET PESO = PESO / 3");
+  const char* exato = "SELECT CAST(PESO AS TEXT) || '|' || CAST(MOMENTO AS TEXT) FROM TNOTA WHERE ID = 1";
+  const QString antes = Value(exato).toString();
+  TUpdateSQL upd;
+  upd.ModifySQL << QStringLiteral("UPDATE TNOTA SET OBS = :OBS, PESO = :PESO, MOMENTO = :MOMENTO, VALOR = :VALOR, ")
+                << QStringLiteral("NOME = :NOME WHERE ID = :OLD_ID");
+  auto q = Query("SELECT * FROM TNOTA ORDER BY ID");
+  q->SetCachedUpdates(true);
+  q->SetUpdateObject(&upd);
+  q->Open();
+  auto grava = [&](int Id, const char* Coluna, const QString& Texto) {
+    ASSERT_TRUE(q->Locate(QStringLiteral("ID"), Id));
+    q->Edit();
+    q->FieldByName(QString::fromUtf8(Coluna))->SetAsString(Texto);
+    q->Post();
+    Db->ApplyUpdates({q.get()});
+  };
+  grava(1, "NOME", QStringLiteral("b"));
+  EXPECT_EQ(Value(exato).toString(), antes);
+  const int kept = KeptStatements();
+  grava(2, "NOME", QStringLiteral("c"));
+  EXPECT_EQ(KeptStatements(), kept);
+  grava(3, "VALOR", QStringLiteral("7,5"));
+  EXPECT_EQ(KeptStatements(), kept + 1);
+
+  // put back as read: no change, and nothing changed at all writes every column
+  ASSERT_TRUE(q->Locate(QStringLiteral("ID"), 4));
+  q->Edit();
+  q->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("z"));
+  q->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("a"));
+  q->Post();
+  Db->ApplyUpdates({q.get()});
+  EXPECT_EQ(KeptStatements(), kept + 2);
+  EXPECT_EQ(Rows("SELECT ID, OBS, VALOR, NOME FROM TNOTA ORDER BY ID"),
+            (QStringList{"1|obs|0,1|b", "2|obs|0,1|c", "3|obs|7,5|a", "4|obs|0,1|a"}));
+
+  // another user changed a column this record does not change: refused, nothing written
+  auto other = NewConnection(QStringLiteral("OUTRO"));
+  other->Execute(QStringLiteral("UPDATE TNOTA SET VALOR = 9 WHERE ID = 2"), {});
+  try {
+    grava(2, "NOME", QStringLiteral("d"));
+    ADD_FAILURE();
+  } catch (const EDBEngineError& e) {
+    EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed);
+  }
+  q->CancelUpdates();
+  EXPECT_EQ(Value("SELECT NOME FROM TNOTA WHERE ID = 2").toString(), QStringLiteral("c"));
+}
+
 // Another user's change to a column of any kind since the row was read: the where-all
 // write finds the row changed and writes nothing. The row holds values that do not read
 // back exactly (a third, microseconds on PostgreSQL), which alone are no change. Text is

@@ -165,6 +165,47 @@ TEST_P(LeiturasBxLan, CadaLinhaDeReferenciaUmaVezPorBaixa)
             100.0);
 }
 
+// The entry's details are asked in one read whether they hold any row of it: those that hold
+// none open without a read of their own, one that holds a row is read and kept; the date of
+// payment is the server's.
+TEST_P(LeiturasBxLan, DetalhesSemLinhasNumaSoLeitura)
+{
+  TBxLan bx;
+  bx.SetDataBaixa(Vencimento());
+  ASSERT_EQ(Baixa(bx, 1), QString());
+  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO FLANCOMPL (CODCOLIGADA, IDLAN) VALUES (1, 3)"), {});
+  const auto detalhes = [](const QStringList& Textos) {
+    QStringList lidos;
+    for (const QString& t : Textos) {
+      const QString s = t.simplified().toUpper();
+      if (s.startsWith(QLatin1String("SELECT")))
+        for (const char* tabela : {"FLANCOMPL", "FLANRATCCU", "FLANRATDEP", "FTRBLAN"})
+          if (s.contains(QLatin1String(tabela))) {
+            lidos << s;
+            break;
+          }
+    }
+    return lidos;
+  };
+  for (int id : {2, 3}) {
+    SCOPED_TRACE(id);
+    TLeiturasPorTabela leituras(Main.get());
+    ASSERT_EQ(Baixa(bx, id), QString());
+    EXPECT_EQ(Lan(id, "STATUSLAN").toInt(), 1);
+    EXPECT_EQ(Lan(id, "DATAPAG").toDate(), GetServerDate());
+    if (IsPostgreSQL())
+      continue;
+    // one read asks all the details; the complement of entry 3 is then read by itself
+    const QStringList lidos = detalhes(leituras.Textos());
+    ASSERT_EQ(lidos.size(), id == 2 ? 1 : 2) << lidos.join(u'\n').toStdString();
+    EXPECT_TRUE(lidos.first().contains(QLatin1String("EXISTS")));
+    if (id == 3) {
+      EXPECT_TRUE(lidos.at(1).startsWith(QLatin1String("SELECT * FROM FLANCOMPL")));
+    }
+  }
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FLANCOMPL WHERE CODCOLIGADA = 1 AND IDLAN = 3"), {}).toInt(), 1);
+}
+
 // What changes between two settlements of one facade is seen by the next one: each change
 // refuses the third entry and leaves it open without a statement line; undone, it settles.
 TEST_P(LeiturasBxLan, MudancaEntreBaixasValeNaSeguinte)

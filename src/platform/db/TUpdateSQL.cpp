@@ -42,6 +42,9 @@ struct TUpdateStatement {
   QString Head;  // up to the WHERE clause (all of it without one)
   QString Where;  // the condition, empty without one
   QStringList Sets;  // columns the statement sets from the parameter of the same name
+  QString SetHead;  // "UPDATE table SET"
+  QStringList Assignments;  // the SET list's items as written
+  QStringList AssignedColumns;  // per item, the column it sets from its own parameter, or empty
 };
 
 namespace {
@@ -110,11 +113,19 @@ TUpdateStatement ParseUpdateStatement(const QString& Text)
     const int setsTo = where < 0 ? int(Text.size()) : where;
     int from = setsFrom;
     commas << setsTo;
+    out.SetHead = Text.left(setsFrom).trimmed();
     for (int comma : commas) {
-      const QRegularExpressionMatch a = set.match(Text.mid(from, comma - from));
+      const QString item = Text.mid(from, comma - from);
+      const QRegularExpressionMatch a = set.match(item);
       from = comma + 1;
-      if (a.hasMatch() && a.captured(1).compare(a.captured(2), Qt::CaseInsensitive) == 0)
+      const bool own = a.hasMatch() && a.captured(1).compare(a.captured(2), Qt::CaseInsensitive) == 0;
+      if (own)
         out.Sets << a.captured(1).toUpper();
+      QString written = item.trimmed();
+      while (written.endsWith(u';'))
+        written.chop(1);
+      out.Assignments << written.trimmed();
+      out.AssignedColumns << (own ? a.captured(1).toUpper() : QString());
     }
   }
   out.Valid = true;
@@ -198,7 +209,12 @@ struct TUpdateSQL::TCheckPlan {
   QList<TFieldSeen> FieldList;
   QPointer<TDatabase> Database;
   QList<TCheck> Checks;
-  QHash<QByteArray, QStringList> Shapes;  // the statement of each shape, by its NULL marks
+  // per item of a modify statement's SET list, the field that it writes back as read when
+  // unchanged (nullptr: the item is always written)
+  QList<TField*> Assigned;
+  bool Leaves = false;  // some item may be left out
+  // the statement of each shape, by its NULL marks and the items written
+  QHash<QByteArray, QStringList> Shapes;
 };
 
 // The field each parameter of a kind's statement takes its value from, worked out once for the
@@ -221,6 +237,23 @@ struct TUpdateSQL::TParamPlan {
 };
 
 namespace {
+
+// Whether a field holds the value it was read with, of the same kind: writing it would store
+// what the row holds.
+bool ReadsAsWritten(const TField* Field)
+{
+  const QVariant now = Field->Value(), read = Field->OldValue();
+  const bool nowNull = qxdb::IsNullV(now), readNull = qxdb::IsNullV(read);
+  if (nowNull || readNull)
+    return nowNull && readNull;
+  if (now.typeId() != read.typeId())
+    return false;
+  if (now.typeId() == QMetaType::QDateTime) {
+    const QDateTime a = now.toDateTime(), b = read.toDateTime();
+    return a == b && a.timeSpec() == b.timeSpec() && a.offsetFromUtc() == b.offsetFromUtc();
+  }
+  return qxdb::SameValue(now, read);
+}
 
 // Names kept from the same text share it: most comparisons end at the address.
 bool SameName(const QString& A, const QString& B) { return A.constData() == B.constData() || A == B; }
@@ -350,24 +383,59 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
         continue;
       fresh->Checks.append(TCheck{f, c, CompareWithOld(f, c, db, pg)});
     }
+    if (UpdateKind == ukModify && statement.Update)
+      for (const QString& c : statement.AssignedColumns) {
+        TField* f = c.isEmpty() ? nullptr : ds->FindField(c);
+        if (f && f->FieldKind != fkData)
+          f = nullptr;
+        fresh->Assigned << f;
+        fresh->Leaves = fresh->Leaves || f;
+      }
     plan = std::move(fresh);
   }
-  if (plan->Checks.isEmpty())
+  // the items of the SET list a record writes: a column whose value is the one read is left
+  // out (the condition still compares it), unless the record changed none of them
+  QByteArray written;
+  if (plan->Leaves) {
+    written.fill('1', plan->Assigned.size());
+    bool any = false;
+    for (qsizetype i = 0; i < plan->Assigned.size(); ++i)
+      if (const TField* f = plan->Assigned.at(i); f && ReadsAsWritten(f))
+        written[i] = '0';
+      else
+        any = true;
+    if (!any || !written.contains('0'))
+      written.clear();
+  }
+  if (plan->Checks.isEmpty() && written.isEmpty())
     return text;
-  // the shape: which columns were read as NULL
+  // the shape: which columns were read as NULL, and the items written
   QByteArray shape(plan->Checks.size(), '0');
   for (qsizetype i = 0; i < plan->Checks.size(); ++i)
     if (qxdb::IsNullV(plan->Checks.at(i).Field->OldValue()))
       shape[i] = '1';
+  if (!written.isEmpty())
+    shape += '/' + written;
   const auto made = plan->Shapes.constFind(shape);
   if (made != plan->Shapes.constEnd())
     return *made;
+  QString head = statement.Head;
+  if (!written.isEmpty()) {
+    QStringList items;
+    for (qsizetype i = 0; i < written.size(); ++i)
+      if (written.at(i) == '1')
+        items << statement.Assignments.at(i);
+    head = statement.SetHead + u' ' + items.join(QStringLiteral(", "));
+  }
   QStringList conditions;
   for (qsizetype i = 0; i < plan->Checks.size(); ++i)
     conditions << (shape.at(i) == '1' ? plan->Checks.at(i).Column + QStringLiteral(" IS NULL")
                                       : plan->Checks.at(i).Compare);
-  QString where = statement.Where.isEmpty() ? QString() : u'(' + statement.Where + QStringLiteral(") AND ");
-  const QStringList out{statement.Head + QStringLiteral(" WHERE ") + where + conditions.join(QStringLiteral(" AND "))};
+  QString where = statement.Where;
+  if (!conditions.isEmpty())
+    where = (where.isEmpty() ? QString() : u'(' + where + QStringLiteral(") AND ")) +
+            conditions.join(QStringLiteral(" AND "));
+  const QStringList out{where.isEmpty() ? head : head + QStringLiteral(" WHERE ") + where};
   // a dataset of many columns read NULL in many ways keeps only the last shapes
   if (plan->Shapes.size() >= 64)
     plan->Shapes.clear();
