@@ -11,6 +11,7 @@
 #include "QXSLeituras.h"
 #include "PlenorbQX.h"
 #include "core/Exception.h"
+#include "db/DbWrites.h"
 #include "db/RecordSavepoints.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
@@ -242,7 +243,8 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
       qLanRatUpdateError(D, E, K, A);
     };
   }
-  qLan->AfterOpen = [](TDataSet* D) {
+  qLan->AfterOpen = [this](TDataSet* D) {
+    FLanAbertoEm = DbWriteCount();
     TLancamento::ConfiguraCamposOpcionais(D);
     TLancamento::ConfiguraCamposParametros(D);
     FormataCamposValor(D, ParametrosPecuno()->NumCasasDecimais);
@@ -403,6 +405,7 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
   // columns of their last opening (read again once a table changed, as a complementary field
   // does)
   const bool novo = D->State() == dsInsert;
+  bool lidos = !novo && !D->IsEmpty();
   for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})
     if (!(q->Active() && q->UpdatesPending() && DetalheDoLancamentoAtual(q)) && !VazioComoAberto(q)) {
       if (novo && q->Active()) {
@@ -410,7 +413,25 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
         q->OpenEmpty();
       } else
         ReabreQuery(q);
-    }
+    } else if (q->UpdatesPending())
+      lidos = false;
+  FDetalhesLidosEm = lidos ? DbWriteCount() : kNuncaLido;
+}
+
+bool TfPEmLanBase::LancamentoLidoIntacto(int Coligada, int IdLan) const
+{
+  const quint64 escritas = DbWriteCount();
+  if (FLanAbertoEm != escritas || FDetalhesLidosEm != escritas || FModoRelacionados)
+    return false;
+  if (!qLan->Active() || qLan->State() != dsBrowse || qLan->UpdatesPending() || qLan->RecordCount() != 1 ||
+      qLan->FieldByNameLatin1("IDLAN")->AsInteger() != IdLan ||
+      qLan->FieldByNameLatin1("CODCOLIGADA")->AsInteger() != Coligada)
+    return false;
+  for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})
+    if (!q->Active() || q->State() != dsBrowse || q->UpdatesPending() ||
+        !(DetalheDoLancamentoAtual(q) || VazioComoAberto(q)))
+      return false;
+  return true;
 }
 
 void TfPEmLanBase::qLanBeforeScroll(TDataSet* D)

@@ -202,6 +202,13 @@ private:
   std::unique_ptr<TOrcamento> FOrcamento;
   void OrcamentoRateio(TUpdateKind Kind, TDataSet* Rateio, bool PorDepartamento);
   bool FModoRelacionados = false;
+  // The write count when the entry query last opened and when its details were last read for
+  // its row, outside related-entries mode.
+  static constexpr quint64 kNuncaLido = ~quint64(0);
+  quint64 FLanAbertoEm = kNuncaLido;
+  quint64 FDetalhesLidosEm = kNuncaLido;
+  // The entry query holds this entry alone, with its details, as read with nothing written since.
+  bool LancamentoLidoIntacto(int Coligada, int IdLan) const;
   QStringList FSqlSalvo;
   void SalvaTextos();
   bool FPassoExclusao = false;

@@ -195,7 +195,8 @@ void TfPEmLanBase::RecarregaLancamentos()
       if (i == 0 || detalhes.contains(todas.at(i)))
         todas.at(i)->SetSQLText(FSqlSalvo.at(i));
   qLan->Open();
-  if (id > 0)
+  // opening leaves it on its first row: when that is the entry, it is not moved to again
+  if (id > 0 && (qLan->IsEmpty() || qLan->FieldByNameLatin1("IDLAN")->AsInteger() != id))
     qLan->Locate(QStringLiteral("IDLAN"), id);
   for (TQXSQuery* q : detalhes)
     q->Open();
@@ -221,9 +222,11 @@ void TfPEmLanBase::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bo
   SalvaTextos();
   qLan->DisableControls();
   Finalmente restaura{[&] {
-    RecarregaLancamentos();
+    // the relations go back to their text first: reloading the entries does not read them
+    // with the text of the cancellation
     qRelLan->Close();
     qRelLan->SetSQLText(textoRelLan);
+    RecarregaLancamentos();
     qRelLan->Open();
     qLan->EnableControls();
   }};
@@ -241,15 +244,21 @@ void TfPEmLanBase::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bo
     qRelLan->Open();
     return !qRelLan->IsEmpty();
   };
+  // the entry alone, read with its details and nothing written since, is neither read again
+  // nor moved to
+  bool intacto = false;
   const auto abre = [&](int Id) {
     const bool tem = relacoes(Id);
-    AbreLancamentosRelacionados(Id, tem, LancamentoGerado);
+    intacto = !tem && !LancamentoGerado && LancamentoLidoIntacto(coligada, Id);
+    if (!intacto)
+      AbreLancamentosRelacionados(Id, tem, LancamentoGerado);
     return tem;
   };
   bool temRelacionados = abre(IdLan);
   if (!FCancel->DataCancelamento.isValid() || FCancel->DataCancelamento.date().isNull())
     FCancel->DataCancelamento = PEDadosApp()->GetDataBase().startOfDay();
-  if (!qLan->Locate(QStringLiteral("IDLAN"), IdLan) || qLan->FieldByName(QStringLiteral("STATUSLAN"))->AsInteger() != 0)
+  if (!(intacto || qLan->Locate(QStringLiteral("IDLAN"), IdLan)) ||
+      qLan->FieldByName(QStringLiteral("STATUSLAN"))->AsInteger() != 0)
     throw Exception(QStringLiteral("Apenas lançamentos em aberto podem ser cancelados"));
   ValidaLoteLancamentos(NumLote);
   FCancel->ValidaCancelamento(qLan, CancelaVencimentoFatura, SemRepasse, LancamentoGerado, IgnoraOrigemMovimento,

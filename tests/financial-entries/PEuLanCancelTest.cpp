@@ -1,3 +1,4 @@
+#include "PEmLan.h"
 #include "PEmLanBase.h"
 #include "PEuInsLan.h"
 #include "PEuLanCancel.h"
@@ -500,6 +501,68 @@ TEST_P(CancelDb, InterfaceSeesAWriteBetweenTwoQuestions)
     ADD_FAILURE() << "not refused";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("Lançamento ref. \"131\": impossível cancelar lançamento baixado."));
+  }
+}
+
+// The module open on an entry with every detail cancels what it read when nothing was written
+// since; a write between the opening and the cancellation has the entry and its details read
+// again: a cost-centre share added meanwhile goes too, an entry settled meanwhile is refused.
+// Either way the module ends open on the entry, its relations on their empty text.
+TEST_P(CancelDb, CancellationReadsAgainWhatWasWrittenAfterTheOpening)
+{
+  Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
+         {1, QStringLiteral("01"), QStringLiteral("Adm"), QStringLiteral("01")});
+  // the entry module of the insertion interface, which posts without the party's checks
+  TfPEmLan m;
+  m.ConsisteCliFor = false;
+  const auto abre = [&m](int Id) {
+    m.MontaSQLLancamento(true);
+    m.AbreLancamentoColigadaAtual(Id);
+    for (TDataSet* d :
+         {m.qLanContDeb, m.qLanContCred, m.qLanRat, m.qLanRatCCu, m.qLanRatDep, m.qTrbLan, m.qLanCompl, m.qRelLan})
+      if (!d->Active())
+        d->Open();
+  };
+  const auto cancela = [&m](int Id) -> QString {
+    try {
+      m.CancelaLancamento(Id, false, false, false, false, false, -1, QString(), false, false, QDate());
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QString();
+  };
+  const auto rateio = [this](int Id) {
+    Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
+           {1, Id, Id, QStringLiteral("01"), 100});
+  };
+  const QString ccusto = QStringLiteral("CODCOLIGADA = 1 AND IDLAN = %1");
+  struct Caso {
+    int Id;
+    bool RateioAntes, RateioDepois, BaixaDepois;
+    int Status;
+    const char* Erro;
+  };
+  for (const Caso& c : {Caso{150, true, false, false, 2, ""}, Caso{151, false, true, false, 2, ""},
+                        Caso{152, false, false, true, 1, "Apenas lançamentos em aberto podem ser cancelados"}}) {
+    SCOPED_TRACE(c.Id);
+    Lan(c.Id);
+    if (c.RateioAntes)
+      rateio(c.Id);
+    abre(c.Id);
+    if (c.RateioDepois)
+      rateio(c.Id);
+    if (c.BaixaDepois)
+      Exec(QStringLiteral("UPDATE FLAN SET STATUSLAN = 1 WHERE IDLAN = %1").arg(c.Id));
+    EXPECT_EQ(cancela(c.Id), QString::fromUtf8(c.Erro));
+    EXPECT_EQ(Status(c.Id), c.Status);
+    EXPECT_EQ(Conta("FLANRATCCU", ccusto.arg(c.Id)), 0);
+    ASSERT_TRUE(m.qLan->Active());
+    EXPECT_EQ(m.qLan->FieldByName(QStringLiteral("IDLAN"))->AsInteger(), c.Id);
+    EXPECT_EQ(m.qLan->FieldByName(QStringLiteral("STATUSLAN"))->AsInteger(), c.Status);
+    EXPECT_TRUE(m.qRelLan->Active());
+    EXPECT_EQ(m.qRelLan->SQLText(), QStringLiteral("SELECT * FROM FRELLAN WHERE 0=1"));
+    for (TDataSet* d : {m.qLanContDeb, m.qLanContCred, m.qLanRat, m.qLanRatCCu, m.qLanRatDep, m.qTrbLan})
+      EXPECT_TRUE(d->Active() && !d->UpdatesPending());
   }
 }
 
