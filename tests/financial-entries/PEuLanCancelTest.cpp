@@ -488,19 +488,38 @@ TEST_P(CancelDb, InsertionInterface)
 }
 
 // The interface asked twice about one entry reads it again when anything was written between
-// the two questions: the second sees the entry settled meanwhile.
+// the two questions: the second sees the entry settled meanwhile, or a loan or a partial
+// settlement it generated meanwhile.
 TEST_P(CancelDb, InterfaceSeesAWriteBetweenTwoQuestions)
 {
-  Lan(131);
-  TInsLan ins;
-  ins.ValidaCancelamentoLancamento(131, false, false);
-  ins.ValidaCancelamentoLancamento(131, false, false);
-  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET STATUSLAN = 1 WHERE CODCOLIGADA = 1 AND IDLAN = 131"), {});
-  try {
-    ins.ValidaCancelamentoLancamento(131, false, false);
-    ADD_FAILURE() << "not refused";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Lançamento ref. \"131\": impossível cancelar lançamento baixado."));
+  struct Caso {
+    int Id;
+    const char* Escrita;
+    const char* Recusa;
+  };
+  for (const Caso& c :
+       {Caso{131, "UPDATE FLAN SET STATUSLAN = 1 WHERE CODCOLIGADA = 1 AND IDLAN = 131",
+             "Lançamento ref. \"131\": impossível cancelar lançamento baixado."},
+        Caso{132, "INSERT INTO FEMPRESTIMOREL (CODCOLIGADA, IDEMPRESTIMO, IDLAN) VALUES (1, 7, 132)",
+             "Lançamento ref. \"132\": impossível cancelar lançamento gerador de empréstimo. Para cancelá-lo, deve-se "
+             "cancelar o empréstimo antes."},
+        Caso{133, "INSERT INTO FRELLAN (CODCOLIGADA, IDLAN, IDLANREL, TIPOREL) VALUES (1, 134, 133, 11)",
+             "Lançamento ref. \"133\": impossível cancelar lançamento, pois foi gerado por uma baixa parcial.\rPara "
+             "cancelá-lo, deve-se cancelar o lançamento que o gerou."}}) {
+    SCOPED_TRACE(c.Id);
+    Lan(c.Id);
+    if (c.Id == 133)
+      Lan(134);
+    TInsLan ins;
+    ins.ValidaCancelamentoLancamento(c.Id, false, false);
+    ins.ValidaCancelamentoLancamento(c.Id, false, false);
+    ExecSQLCommandDB(Db, QString::fromUtf8(c.Escrita), {});
+    try {
+      ins.ValidaCancelamentoLancamento(c.Id, false, false);
+      ADD_FAILURE() << "not refused";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), QString::fromUtf8(c.Recusa));
+    }
   }
 }
 
