@@ -95,6 +95,11 @@ public:
   void AbreLancamentosRelacionados(int IdLan, bool ComRelacionados, bool ComDetalhes);
   void FiltraRelacionados();
   virtual void RecarregaLancamentos();
+  // Between cancellations of several entries in a row: each cancellation leaves the entries
+  // and their details closed on their texts, read again once by ConcluiCancelamentos (when
+  // nothing opened them meanwhile).
+  void AdiaRecargaCancelamentos() { FRecargaAdiada = true; }
+  void ConcluiCancelamentos();
   void ValidaCancelamentoLancamento(bool CancelaVencimentoFatura, bool IgnoraOrigem);
   void CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bool LancamentoGerado, bool IgnoraOrigemMovimento,
                          bool IgnoraOrigem, bool SemRepasse, int NumLote, const QString& DescricaoLote, bool OpcaoLote,
@@ -211,6 +216,15 @@ private:
   bool LancamentoLidoIntacto(int Coligada, int IdLan) const;
   QStringList FSqlSalvo;
   void SalvaTextos();
+  // RecarregaLancamentos in two steps: the datasets closed on their saved texts (the entry they
+  // were on returned), then opened again on that entry.
+  int FechaLancamentos();
+  void AbreLancamentosSalvos(int IdLan);
+  // The details closed and opened again with the entries: the apportionments only when used.
+  QList<TQXSQuery*> DetalhesRecarregados() const;
+  bool FRecargaAdiada = false;
+  bool FRecargaPendente = false;
+  int FIdRecarga = 0;
   bool FPassoExclusao = false;
   bool FExcluindo = false;
   // The datasets whose deletion pass, in the apply under way, met a record to insert or change.

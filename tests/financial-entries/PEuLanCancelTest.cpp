@@ -487,6 +487,92 @@ TEST_P(CancelDb, InsertionInterface)
   EXPECT_FALSE(DefaultConnection()->InTransaction());
 }
 
+// The interface cancels a list of entries in one call, each with its accounting lines,
+// cost-centre shares, cash and tax rows, in one transaction: an entry taken along by an
+// earlier one, one already cancelled and one gone are left alone. A refusal of the last
+// leaves every entry and its rows as they were, no transaction open; inside the caller's
+// transaction nothing is committed or rolled back.
+TEST_P(CancelDb, InterfaceCancelsAListOfEntriesInOnePass)
+{
+  Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1', '0')"));
+  Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '2.1', '0')"));
+  Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
+         {1, QStringLiteral("01"), QStringLiteral("Adm"), QStringLiteral("01")});
+  const auto prepara = [this](int Id) {
+    Lan(Id, {{"STATUSEXPORTACAO", 2}});
+    for (int tipo : {1, 2})
+      Insere(QStringLiteral("ZLANCONT"),
+             {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR", "CODCOLCONTA", "CODCONTA"},
+             {1, Id * 10 + tipo, Id, tipo, 4, 100, 1, tipo == 1 ? QStringLiteral("1.1") : QStringLiteral("2.1")});
+    Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
+           {1, Id, Id, QStringLiteral("01"), 100});
+    Insere(QStringLiteral("FXCX"), {"CODCOLIGADA", "IDXCX", "IDLAN"}, {1, Id, Id});
+    Insere(QStringLiteral("FTRBLAN"), {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR"},
+           {1, Id, Id, QStringLiteral("ISS"), 5});
+  };
+  const auto linhas = [this](int Id) {
+    const QString onde = QStringLiteral("CODCOLIGADA = 1 AND IDLAN = %1").arg(Id);
+    return QList<int>{Status(Id), Conta("ZLANCONT", onde), Conta("FLANRATCCU", onde), Conta("FXCX", onde),
+                      Conta("FTRBLAN", onde)};
+  };
+  const QList<int> aberto{0, 2, 1, 1, 1}, cancelado{2, 0, 0, 0, 0};
+  TInsLan ins;
+
+  for (int id : {160, 161, 162})
+    prepara(id);
+  // 163, the tax entry of 161, goes with it; 164 was cancelled before
+  Lan(163, {{"CLASSIFICACAO", 6}, {"VALORORIGINAL", 1.5}});
+  Rel(161, 163, 1);
+  Lan(164, {{"STATUSLAN", 2}, {"DATACANCELAMENTO", QDateTime(QDate(2026, 3, 1), QTime(0, 0))}});
+  ins.CancelaLancamentos({162, 161, 163, 164, 165, 160}, false, QDate(2026, 4, 1));
+  EXPECT_FALSE(DefaultConnection()->InTransaction());
+  for (int id : {160, 161, 162}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(linhas(id), cancelado);
+    EXPECT_EQ(V(QStringLiteral("SELECT DATACANCELAMENTO FROM FLAN WHERE IDLAN = %1").arg(id)).toDateTime().date(),
+              QDate(2026, 4, 1));
+    EXPECT_GE(Conta("CLCTLOTE", QStringLiteral("INTEGRACHAVE = 'EI%1'").arg(id)), 1);
+  }
+  EXPECT_EQ(Status(163), 2);
+  EXPECT_EQ(Conta("FRELLAN", QStringLiteral("IDLAN = 161")), 0);
+  EXPECT_EQ(V("SELECT DATACANCELAMENTO FROM FLAN WHERE IDLAN = 164").toDateTime().date(), QDate(2026, 3, 1));
+
+  // the last one refused: the first two are left open with their rows
+  for (int id : {170, 171, 172})
+    prepara(id);
+  Exec(QStringLiteral("UPDATE FLAN SET ALTERACAOBLOQUEADA = 1 WHERE IDLAN = 172"));
+  try {
+    ins.CancelaLancamentos({170, 171, 172}, false, QDate(2026, 4, 1));
+    ADD_FAILURE() << "not refused";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(),
+              QStringLiteral(
+                  "Lançamento ref. \"172\": impossível cancelar lançamento, pois está bloqueado para alteração."));
+  }
+  EXPECT_FALSE(DefaultConnection()->InTransaction());
+  for (int id : {170, 171, 172}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(linhas(id), aberto);
+  }
+  EXPECT_EQ(Conta("CLCTLOTE", QStringLiteral("INTEGRACHAVE IN ('EI170', 'EI171')")), 0);
+
+  // inside the caller's transaction; then, unblocked, the same list goes through
+  TDatabase* db = DefaultConnection();
+  db->StartTransaction();
+  ins.CancelaLancamentos({170, 171}, false, QDate(2026, 4, 1));
+  EXPECT_TRUE(db->InTransaction());
+  EXPECT_EQ(linhas(171), cancelado);
+  db->Rollback();
+  EXPECT_EQ(linhas(170), aberto);
+  EXPECT_EQ(linhas(171), aberto);
+  Exec(QStringLiteral("UPDATE FLAN SET ALTERACAOBLOQUEADA = 0 WHERE IDLAN = 172"));
+  ins.CancelaLancamentos({170, 171, 172}, false, QDate(2026, 4, 1));
+  for (int id : {170, 171, 172}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(linhas(id), cancelado);
+  }
+}
+
 // The interface asked twice about one entry reads it again when anything was written between
 // the two questions: the second sees the entry settled meanwhile, or a loan or a partial
 // settlement it generated meanwhile.
