@@ -11,6 +11,7 @@
 #include "QXSLeituras.h"
 #include "PlenorbQX.h"
 #include "core/Exception.h"
+#include "db/DbWrites.h"
 #include "db/RecordSavepoints.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
@@ -242,7 +243,8 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
       qLanRatUpdateError(D, E, K, A);
     };
   }
-  qLan->AfterOpen = [](TDataSet* D) {
+  qLan->AfterOpen = [this](TDataSet* D) {
+    FLanAbertoEm = DbWriteCount();
     TLancamento::ConfiguraCamposOpcionais(D);
     TLancamento::ConfiguraCamposParametros(D);
     FormataCamposValor(D, ParametrosPecuno()->NumCasasDecimais);
@@ -405,6 +407,7 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
   const bool novo = D->State() == dsInsert;
   const bool vazios = !novo && DetalhesVazios.IdLan != 0 && !D->IsEmpty() &&
                       D->FieldByName(QStringLiteral("IDLAN"))->AsInteger() == DetalhesVazios.IdLan;
+  bool lidos = !novo && !D->IsEmpty();
   for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})
     if (!(q->Active() && q->UpdatesPending() && DetalheDoLancamentoAtual(q)) && !VazioComoAberto(q)) {
       if ((novo || (vazios && DetalhesVazios.DataSets.contains(q))) && q->Active()) {
@@ -412,7 +415,25 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
         q->OpenEmpty();
       } else
         ReabreQuery(q);
-    }
+    } else if (q->UpdatesPending())
+      lidos = false;
+  FDetalhesLidosEm = lidos ? DbWriteCount() : kNuncaLido;
+}
+
+bool TfPEmLanBase::LancamentoLidoIntacto(int Coligada, int IdLan) const
+{
+  const quint64 escritas = DbWriteCount();
+  if (FLanAbertoEm != escritas || FDetalhesLidosEm != escritas || FModoRelacionados)
+    return false;
+  if (!qLan->Active() || qLan->State() != dsBrowse || qLan->UpdatesPending() || qLan->RecordCount() != 1 ||
+      qLan->FieldByNameLatin1("IDLAN")->AsInteger() != IdLan ||
+      qLan->FieldByNameLatin1("CODCOLIGADA")->AsInteger() != Coligada)
+    return false;
+  for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})
+    if (!q->Active() || q->State() != dsBrowse || q->UpdatesPending() ||
+        !(DetalheDoLancamentoAtual(q) || VazioComoAberto(q)))
+      return false;
+  return true;
 }
 
 void TfPEmLanBase::qLanBeforeScroll(TDataSet* D)

@@ -95,6 +95,11 @@ public:
   void AbreLancamentosRelacionados(int IdLan, bool ComRelacionados, bool ComDetalhes);
   void FiltraRelacionados();
   virtual void RecarregaLancamentos();
+  // Between cancellations of several entries in a row: each cancellation leaves the entries
+  // and their details closed on their texts, read again once by ConcluiCancelamentos (when
+  // nothing opened them meanwhile).
+  void AdiaRecargaCancelamentos() { FRecargaAdiada = true; }
+  void ConcluiCancelamentos();
   void ValidaCancelamentoLancamento(bool CancelaVencimentoFatura, bool IgnoraOrigem);
   void CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bool LancamentoGerado, bool IgnoraOrigemMovimento,
                          bool IgnoraOrigem, bool SemRepasse, int NumLote, const QString& DescricaoLote, bool OpcaoLote,
@@ -209,8 +214,24 @@ private:
   std::unique_ptr<TOrcamento> FOrcamento;
   void OrcamentoRateio(TUpdateKind Kind, TDataSet* Rateio, bool PorDepartamento);
   bool FModoRelacionados = false;
+  // The write count when the entry query last opened and when its details were last read for
+  // its row, outside related-entries mode.
+  static constexpr quint64 kNuncaLido = ~quint64(0);
+  quint64 FLanAbertoEm = kNuncaLido;
+  quint64 FDetalhesLidosEm = kNuncaLido;
+  // The entry query holds this entry alone, with its details, as read with nothing written since.
+  bool LancamentoLidoIntacto(int Coligada, int IdLan) const;
   QStringList FSqlSalvo;
   void SalvaTextos();
+  // RecarregaLancamentos in two steps: the datasets closed on their saved texts (the entry they
+  // were on returned), then opened again on that entry.
+  int FechaLancamentos();
+  void AbreLancamentosSalvos(int IdLan);
+  // The details closed and opened again with the entries: the apportionments only when used.
+  QList<TQXSQuery*> DetalhesRecarregados() const;
+  bool FRecargaAdiada = false;
+  bool FRecargaPendente = false;
+  int FIdRecarga = 0;
   bool FPassoExclusao = false;
   bool FExcluindo = false;
   // The datasets whose deletion pass, in the apply under way, met a record to insert or change.

@@ -172,19 +172,15 @@ void TfPEmLanBase::FiltraRelacionados()
     Filtra(q, contabil);
 }
 
-void TfPEmLanBase::RecarregaLancamentos()
+void TfPEmLanBase::RecarregaLancamentos() { AbreLancamentosSalvos(FechaLancamentos()); }
+
+int TfPEmLanBase::FechaLancamentos()
 {
   FModoRelacionados = false;
   const int id = qLan->Active() && !qLan->IsEmpty() ? qLan->FieldByName(QStringLiteral("IDLAN"))->AsInteger() : 0;
-  const bool ratCCu = UsaRateio(ParametrosPecuno()->ObrigUsarRatCCu);
-  const bool ratDep = UsaRateio(ParametrosPecuno()->ObrigUsarRatDep);
-  QList<TQXSQuery*> detalhes{qLanContDeb, qLanContCred, qLanRat, qTrbLan};
-  if (ratCCu)
-    detalhes << qLanRatCCu;
-  if (ratDep)
-    detalhes << qLanRatDep;
   const QList<TQXSQuery*> todas{qLan, qLanContDeb, qLanContCred, qLanRat, qLanRatCCu, qLanRatDep, qTrbLan};
   qLan->Close();
+  const QList<TQXSQuery*> detalhes = DetalhesRecarregados();
   for (TQXSQuery* q : detalhes) {
     q->Close();
     q->SetFilter(QString());
@@ -194,11 +190,40 @@ void TfPEmLanBase::RecarregaLancamentos()
     for (int i = 0; i < todas.size(); ++i)
       if (i == 0 || detalhes.contains(todas.at(i)))
         todas.at(i)->SetSQLText(FSqlSalvo.at(i));
+  return id;
+}
+
+QList<TQXSQuery*> TfPEmLanBase::DetalhesRecarregados() const
+{
+  QList<TQXSQuery*> detalhes{qLanContDeb, qLanContCred, qLanRat, qTrbLan};
+  if (UsaRateio(ParametrosPecuno()->ObrigUsarRatCCu))
+    detalhes << qLanRatCCu;
+  if (UsaRateio(ParametrosPecuno()->ObrigUsarRatDep))
+    detalhes << qLanRatDep;
+  return detalhes;
+}
+
+void TfPEmLanBase::AbreLancamentosSalvos(int IdLan)
+{
   qLan->Open();
-  if (id > 0)
-    qLan->Locate(QStringLiteral("IDLAN"), id);
-  for (TQXSQuery* q : detalhes)
+  // opening leaves it on its first row: when that is the entry, it is not moved to again
+  if (IdLan > 0 && (qLan->IsEmpty() || qLan->FieldByNameLatin1("IDLAN")->AsInteger() != IdLan))
+    qLan->Locate(QStringLiteral("IDLAN"), IdLan);
+  for (TQXSQuery* q : DetalhesRecarregados())
     q->Open();
+}
+
+void TfPEmLanBase::ConcluiCancelamentos()
+{
+  FRecargaAdiada = false;
+  if (!FRecargaPendente)
+    return;
+  FRecargaPendente = false;
+  if (qLan->Active())
+    return;
+  qLan->DisableControls();
+  Finalmente habilita{[&] { qLan->EnableControls(); }};
+  AbreLancamentosSalvos(FIdRecarga);
 }
 
 void TfPEmLanBase::ValidaCancelamentoLancamento(bool CancelaVencimentoFatura, bool IgnoraOrigem)
@@ -221,9 +246,15 @@ void TfPEmLanBase::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bo
   SalvaTextos();
   qLan->DisableControls();
   Finalmente restaura{[&] {
-    RecarregaLancamentos();
+    // the relations go back to their text first: reloading the entries does not read them
+    // with the text of the cancellation
     qRelLan->Close();
     qRelLan->SetSQLText(textoRelLan);
+    if (FRecargaAdiada) {
+      FIdRecarga = FechaLancamentos();
+      FRecargaPendente = true;
+    } else
+      RecarregaLancamentos();
     qRelLan->Open();
     qLan->EnableControls();
   }};
@@ -241,15 +272,21 @@ void TfPEmLanBase::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bo
     qRelLan->Open();
     return !qRelLan->IsEmpty();
   };
+  // the entry alone, read with its details and nothing written since, is neither read again
+  // nor moved to
+  bool intacto = false;
   const auto abre = [&](int Id) {
     const bool tem = relacoes(Id);
-    AbreLancamentosRelacionados(Id, tem, LancamentoGerado);
+    intacto = !tem && !LancamentoGerado && LancamentoLidoIntacto(coligada, Id);
+    if (!intacto)
+      AbreLancamentosRelacionados(Id, tem, LancamentoGerado);
     return tem;
   };
   bool temRelacionados = abre(IdLan);
   if (!FCancel->DataCancelamento.isValid() || FCancel->DataCancelamento.date().isNull())
     FCancel->DataCancelamento = PEDadosApp()->GetDataBase().startOfDay();
-  if (!qLan->Locate(QStringLiteral("IDLAN"), IdLan) || qLan->FieldByName(QStringLiteral("STATUSLAN"))->AsInteger() != 0)
+  if (!(intacto || qLan->Locate(QStringLiteral("IDLAN"), IdLan)) ||
+      qLan->FieldByName(QStringLiteral("STATUSLAN"))->AsInteger() != 0)
     throw Exception(QStringLiteral("Apenas lançamentos em aberto podem ser cancelados"));
   ValidaLoteLancamentos(NumLote);
   FCancel->ValidaCancelamento(qLan, CancelaVencimentoFatura, SemRepasse, LancamentoGerado, IgnoraOrigemMovimento,

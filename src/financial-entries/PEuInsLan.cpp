@@ -15,6 +15,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QScopedValueRollback>
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -748,6 +749,52 @@ void TInsLan::CancelaLancamento(int Id, bool CancelaVencimentoFatura, const QDat
   FModulo->SetDataCancelamento(DataCancelamento.isNull() ? PEDadosApp()->GetDataBase() : DataCancelamento);
   FModulo->CancelaLancamento(Id, CancelaVencimentoFatura, false, false, IgnoraOrigem, false, -1, QString(), false,
                              false, QDate());
+}
+
+void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFatura, const QDate& DataCancelamento,
+                                 bool IgnoraOrigem)
+{
+  TSemConsisteCliFor sem(FModulo.get());
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  const bool propria = !db->InTransaction();
+  // the module is read again once, after the last entry (and after a rollback)
+  struct TConclui {
+    TfPEmLan* Modulo;
+    const int Excecoes = std::uncaught_exceptions();
+    ~TConclui() noexcept(false)
+    {
+      if (std::uncaught_exceptions() == Excecoes) {
+        Modulo->ConcluiCancelamentos();
+        return;
+      }
+      try {
+        Modulo->ConcluiCancelamentos();
+      } catch (...) {
+      }
+    }
+  } conclui{FModulo.get()};
+  FModulo->AdiaRecargaCancelamentos();
+  if (propria)
+    db->StartTransaction();
+  try {
+    for (int id : Ids) {
+      Abre(id);
+      TDataSet* q = FModulo->qLan;
+      if (q->IsEmpty() || InsCampo(q, "STATUSLAN")->AsInteger() == 2)
+        continue;
+      FModulo->ValidaCancelamentoLancamento(CancelaVencimentoFatura, IgnoraOrigem);
+      FModulo->SetDataCancelamento(DataCancelamento.isNull() ? PEDadosApp()->GetDataBase() : DataCancelamento);
+      FModulo->CancelaLancamento(id, CancelaVencimentoFatura, false, false, IgnoraOrigem, false, -1, QString(), false,
+                                 false, QDate());
+    }
+    if (propria)
+      db->Commit();
+  } catch (...) {
+    if (propria && db->InTransaction())
+      db->Rollback();
+    throw;
+  }
 }
 
 void TInsLan::ExcluiLancamento(int Id)

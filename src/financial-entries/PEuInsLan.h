@@ -61,6 +61,11 @@ public:
   void ValidaCancelamentoLancamento(int IdLan, bool CancelaVencimentoFatura, bool IgnoraOrigem);
   void CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, const QDate& DataCancelamento,
                          bool IgnoraOrigem = false);
+  // Several entries in a row, all in one transaction (the caller's when one is open): each
+  // entry still open when its turn comes validated and cancelled as CancelaLancamento does;
+  // one cancelled or gone by then (taken along by an earlier one) is left alone.
+  void CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFatura, const QDate& DataCancelamento,
+                          bool IgnoraOrigem = false);
   void ExcluiLancamento(int IdLan);
 
   int IdLan = 0;

@@ -17,6 +17,7 @@
 #include "QXSPermission.h"
 #include "QXSRound.h"
 #include "core/Exception.h"
+#include "db/DbWrites.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "db/TParams.h"
@@ -299,7 +300,18 @@ void TCancel::ValidaCancelamento(TDataSet* Lan, bool CancelaVencimentoFatura, bo
   }
   if (Int(Lan, "ALTERACAOBLOQUEADA") == 1)
     Recusa("Lançamento ref. \"%1\": impossível cancelar lançamento, pois está bloqueado para alteração.", id);
-  if (!LancamentoGerado && LanTemRelacaoTipo11(id))
+  // the relation and loan questions of the entry asked again with nothing written since (the
+  // caller's check, then the cancellation's) are answered as the first time
+  const int coligadaLan = Int(Lan, "CODCOLIGADA");
+  if (FRespostas.IdLan != id || FRespostas.Coligada != coligadaLan ||
+      FRespostas.ColigadaAtual != CurrentCodColigada() || FRespostas.Escritas != DbWriteCount())
+    FRespostas = TRespostas{id, coligadaLan, CurrentCodColigada(), DbWriteCount()};
+  const auto resposta = [](int& Guardada, const auto& Pergunta) {
+    if (Guardada < 0)
+      Guardada = Pergunta() ? 1 : 0;
+    return Guardada == 1;
+  };
+  if (!LancamentoGerado && resposta(FRespostas.Tipo11, [id] { return LanTemRelacaoTipo11(id); }))
     Recusa(
         "Lançamento ref. \"%1\": impossível cancelar lançamento, pois foi gerado por uma baixa parcial.\rPara "
         "cancelá-lo, deve-se cancelar o lançamento que o gerou.",
@@ -314,7 +326,8 @@ void TCancel::ValidaCancelamento(TDataSet* Lan, bool CancelaVencimentoFatura, bo
         "Lançamento ref. \"%1\": impossível cancelar lançamento gerado por empréstimo. Para cancelá-lo, deve-se "
         "cancelar o empréstimo.",
         id);
-  if (!PeloEmprestimo && LanTemEmprestimo(Int(Lan, "CODCOLIGADA"), id))
+  if (!PeloEmprestimo &&
+      resposta(FRespostas.Emprestimo, [coligadaLan, id] { return LanTemEmprestimo(coligadaLan, id); }))
     Recusa(
         "Lançamento ref. \"%1\": impossível cancelar lançamento gerador de empréstimo. Para cancelá-lo, deve-se "
         "cancelar o empréstimo antes.",

@@ -66,6 +66,15 @@ public:
   void ValidaTributoGerado(TDataSet* Lan, int K);
 
 private:
+  // What ValidaCancelamento asked the database about one entry, under the write count it asked at.
+  struct TRespostas {
+    int IdLan = 0;
+    int Coligada = 0;
+    int ColigadaAtual = 0;
+    quint64 Escritas = ~quint64(0);
+    int Tipo11 = -1;
+    int Emprestimo = -1;
+  } FRespostas;
   void CancelaLancamento(TDataSet* Lan, TDataSet* RelLan, TDataSet* ContDeb, TDataSet* ContCred, TDataSet* RatCCu,
                          TDataSet* RatDep, QStringList& Gerados, int NumLote, const QString& DescricaoLote,
                          bool OpcaoLote);

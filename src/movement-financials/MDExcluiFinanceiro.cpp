@@ -150,14 +150,12 @@ bool TFinanceiro::CancelaFinanceiroMovimento(int IdMovimento, bool IncluiAdianta
                       {ExColigada(), IdMovimento});
     if (gerou == 1)
       ExCancelaFaturas(IdMovimento, nullptr);
-    TInsLan* ins = InsLan();
-    for (const TLancamentoMov& l : ExLancamentosMovimento(IdMovimento)) {
-      const int status = ExStatusAtual(l.IdLan);
-      if ((!IncluiAdiantamentos && TipoDocEDevolucaoMD(l.CodTdo)) || status == 2 || status < 0)
-        continue;
-      ins->ValidaCancelamentoLancamento(l.IdLan, false, false);
-      ins->CancelaLancamento(l.IdLan, false, Data);
-    }
+    // in one pass: each entry still open at its turn (an earlier one may have taken it along)
+    QList<int> ids;
+    for (const TLancamentoMov& l : ExLancamentosMovimento(IdMovimento))
+      if (IncluiAdiantamentos || !TipoDocEDevolucaoMD(l.CodTdo))
+        ids << l.IdLan;
+    InsLan()->CancelaLancamentos(ids, false, Data);
   });
   return true;
 }

@@ -1,3 +1,4 @@
+#include "PEmLan.h"
 #include "PEmLanBase.h"
 #include "PEuInsLan.h"
 #include "PEuLanCancel.h"
@@ -486,20 +487,187 @@ TEST_P(CancelDb, InsertionInterface)
   EXPECT_FALSE(DefaultConnection()->InTransaction());
 }
 
-// The interface asked twice about one entry reads it again when anything was written between
-// the two questions: the second sees the entry settled meanwhile.
-TEST_P(CancelDb, InterfaceSeesAWriteBetweenTwoQuestions)
+// The interface cancels a list of entries in one call, each with its accounting lines,
+// cost-centre shares, cash and tax rows, in one transaction: an entry taken along by an
+// earlier one, one already cancelled and one gone are left alone. A refusal of the last
+// leaves every entry and its rows as they were, no transaction open; inside the caller's
+// transaction nothing is committed or rolled back.
+TEST_P(CancelDb, InterfaceCancelsAListOfEntriesInOnePass)
 {
-  Lan(131);
+  Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1', '0')"));
+  Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '2.1', '0')"));
+  Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
+         {1, QStringLiteral("01"), QStringLiteral("Adm"), QStringLiteral("01")});
+  const auto prepara = [this](int Id) {
+    Lan(Id, {{"STATUSEXPORTACAO", 2}});
+    for (int tipo : {1, 2})
+      Insere(QStringLiteral("ZLANCONT"),
+             {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR", "CODCOLCONTA", "CODCONTA"},
+             {1, Id * 10 + tipo, Id, tipo, 4, 100, 1, tipo == 1 ? QStringLiteral("1.1") : QStringLiteral("2.1")});
+    Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
+           {1, Id, Id, QStringLiteral("01"), 100});
+    Insere(QStringLiteral("FXCX"), {"CODCOLIGADA", "IDXCX", "IDLAN"}, {1, Id, Id});
+    Insere(QStringLiteral("FTRBLAN"), {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR"},
+           {1, Id, Id, QStringLiteral("ISS"), 5});
+  };
+  const auto linhas = [this](int Id) {
+    const QString onde = QStringLiteral("CODCOLIGADA = 1 AND IDLAN = %1").arg(Id);
+    return QList<int>{Status(Id), Conta("ZLANCONT", onde), Conta("FLANRATCCU", onde), Conta("FXCX", onde),
+                      Conta("FTRBLAN", onde)};
+  };
+  const QList<int> aberto{0, 2, 1, 1, 1}, cancelado{2, 0, 0, 0, 0};
   TInsLan ins;
-  ins.ValidaCancelamentoLancamento(131, false, false);
-  ins.ValidaCancelamentoLancamento(131, false, false);
-  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FLAN SET STATUSLAN = 1 WHERE CODCOLIGADA = 1 AND IDLAN = 131"), {});
+
+  for (int id : {160, 161, 162})
+    prepara(id);
+  // 163, the tax entry of 161, goes with it; 164 was cancelled before
+  Lan(163, {{"CLASSIFICACAO", 6}, {"VALORORIGINAL", 1.5}});
+  Rel(161, 163, 1);
+  Lan(164, {{"STATUSLAN", 2}, {"DATACANCELAMENTO", QDateTime(QDate(2026, 3, 1), QTime(0, 0))}});
+  ins.CancelaLancamentos({162, 161, 163, 164, 165, 160}, false, QDate(2026, 4, 1));
+  EXPECT_FALSE(DefaultConnection()->InTransaction());
+  for (int id : {160, 161, 162}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(linhas(id), cancelado);
+    EXPECT_EQ(V(QStringLiteral("SELECT DATACANCELAMENTO FROM FLAN WHERE IDLAN = %1").arg(id)).toDateTime().date(),
+              QDate(2026, 4, 1));
+    EXPECT_GE(Conta("CLCTLOTE", QStringLiteral("INTEGRACHAVE = 'EI%1'").arg(id)), 1);
+  }
+  EXPECT_EQ(Status(163), 2);
+  EXPECT_EQ(Conta("FRELLAN", QStringLiteral("IDLAN = 161")), 0);
+  EXPECT_EQ(V("SELECT DATACANCELAMENTO FROM FLAN WHERE IDLAN = 164").toDateTime().date(), QDate(2026, 3, 1));
+
+  // the last one refused: the first two are left open with their rows
+  for (int id : {170, 171, 172})
+    prepara(id);
+  Exec(QStringLiteral("UPDATE FLAN SET ALTERACAOBLOQUEADA = 1 WHERE IDLAN = 172"));
   try {
-    ins.ValidaCancelamentoLancamento(131, false, false);
+    ins.CancelaLancamentos({170, 171, 172}, false, QDate(2026, 4, 1));
     ADD_FAILURE() << "not refused";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Lançamento ref. \"131\": impossível cancelar lançamento baixado."));
+    EXPECT_EQ(e.Message(),
+              QStringLiteral(
+                  "Lançamento ref. \"172\": impossível cancelar lançamento, pois está bloqueado para alteração."));
+  }
+  EXPECT_FALSE(DefaultConnection()->InTransaction());
+  for (int id : {170, 171, 172}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(linhas(id), aberto);
+  }
+  EXPECT_EQ(Conta("CLCTLOTE", QStringLiteral("INTEGRACHAVE IN ('EI170', 'EI171')")), 0);
+
+  // inside the caller's transaction; then, unblocked, the same list goes through
+  TDatabase* db = DefaultConnection();
+  db->StartTransaction();
+  ins.CancelaLancamentos({170, 171}, false, QDate(2026, 4, 1));
+  EXPECT_TRUE(db->InTransaction());
+  EXPECT_EQ(linhas(171), cancelado);
+  db->Rollback();
+  EXPECT_EQ(linhas(170), aberto);
+  EXPECT_EQ(linhas(171), aberto);
+  Exec(QStringLiteral("UPDATE FLAN SET ALTERACAOBLOQUEADA = 0 WHERE IDLAN = 172"));
+  ins.CancelaLancamentos({170, 171, 172}, false, QDate(2026, 4, 1));
+  for (int id : {170, 171, 172}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(linhas(id), cancelado);
+  }
+}
+
+// The interface asked twice about one entry reads it again when anything was written between
+// the two questions: the second sees the entry settled meanwhile, or a loan or a partial
+// settlement it generated meanwhile.
+TEST_P(CancelDb, InterfaceSeesAWriteBetweenTwoQuestions)
+{
+  struct Caso {
+    int Id;
+    const char* Escrita;
+    const char* Recusa;
+  };
+  for (const Caso& c :
+       {Caso{131, "UPDATE FLAN SET STATUSLAN = 1 WHERE CODCOLIGADA = 1 AND IDLAN = 131",
+             "Lançamento ref. \"131\": impossível cancelar lançamento baixado."},
+        Caso{132, "INSERT INTO FEMPRESTIMOREL (CODCOLIGADA, IDEMPRESTIMO, IDLAN) VALUES (1, 7, 132)",
+             "Lançamento ref. \"132\": impossível cancelar lançamento gerador de empréstimo. Para cancelá-lo, deve-se "
+             "cancelar o empréstimo antes."},
+        Caso{133, "INSERT INTO FRELLAN (CODCOLIGADA, IDLAN, IDLANREL, TIPOREL) VALUES (1, 134, 133, 11)",
+             "Lançamento ref. \"133\": impossível cancelar lançamento, pois foi gerado por uma baixa parcial.\rPara "
+             "cancelá-lo, deve-se cancelar o lançamento que o gerou."}}) {
+    SCOPED_TRACE(c.Id);
+    Lan(c.Id);
+    if (c.Id == 133)
+      Lan(134);
+    TInsLan ins;
+    ins.ValidaCancelamentoLancamento(c.Id, false, false);
+    ins.ValidaCancelamentoLancamento(c.Id, false, false);
+    ExecSQLCommandDB(Db, QString::fromUtf8(c.Escrita), {});
+    try {
+      ins.ValidaCancelamentoLancamento(c.Id, false, false);
+      ADD_FAILURE() << "not refused";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), QString::fromUtf8(c.Recusa));
+    }
+  }
+}
+
+// The module open on an entry with every detail cancels what it read when nothing was written
+// since; a write between the opening and the cancellation has the entry and its details read
+// again: a cost-centre share added meanwhile goes too, an entry settled meanwhile is refused.
+// Either way the module ends open on the entry, its relations on their empty text.
+TEST_P(CancelDb, CancellationReadsAgainWhatWasWrittenAfterTheOpening)
+{
+  Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
+         {1, QStringLiteral("01"), QStringLiteral("Adm"), QStringLiteral("01")});
+  // the entry module of the insertion interface, which posts without the party's checks
+  TfPEmLan m;
+  m.ConsisteCliFor = false;
+  const auto abre = [&m](int Id) {
+    m.MontaSQLLancamento(true);
+    m.AbreLancamentoColigadaAtual(Id);
+    for (TDataSet* d :
+         {m.qLanContDeb, m.qLanContCred, m.qLanRat, m.qLanRatCCu, m.qLanRatDep, m.qTrbLan, m.qLanCompl, m.qRelLan})
+      if (!d->Active())
+        d->Open();
+  };
+  const auto cancela = [&m](int Id) -> QString {
+    try {
+      m.CancelaLancamento(Id, false, false, false, false, false, -1, QString(), false, false, QDate());
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QString();
+  };
+  const auto rateio = [this](int Id) {
+    Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
+           {1, Id, Id, QStringLiteral("01"), 100});
+  };
+  const QString ccusto = QStringLiteral("CODCOLIGADA = 1 AND IDLAN = %1");
+  struct Caso {
+    int Id;
+    bool RateioAntes, RateioDepois, BaixaDepois;
+    int Status;
+    const char* Erro;
+  };
+  for (const Caso& c : {Caso{150, true, false, false, 2, ""}, Caso{151, false, true, false, 2, ""},
+                        Caso{152, false, false, true, 1, "Apenas lançamentos em aberto podem ser cancelados"}}) {
+    SCOPED_TRACE(c.Id);
+    Lan(c.Id);
+    if (c.RateioAntes)
+      rateio(c.Id);
+    abre(c.Id);
+    if (c.RateioDepois)
+      rateio(c.Id);
+    if (c.BaixaDepois)
+      Exec(QStringLiteral("UPDATE FLAN SET STATUSLAN = 1 WHERE IDLAN = %1").arg(c.Id));
+    EXPECT_EQ(cancela(c.Id), QString::fromUtf8(c.Erro));
+    EXPECT_EQ(Status(c.Id), c.Status);
+    EXPECT_EQ(Conta("FLANRATCCU", ccusto.arg(c.Id)), 0);
+    ASSERT_TRUE(m.qLan->Active());
+    EXPECT_EQ(m.qLan->FieldByName(QStringLiteral("IDLAN"))->AsInteger(), c.Id);
+    EXPECT_EQ(m.qLan->FieldByName(QStringLiteral("STATUSLAN"))->AsInteger(), c.Status);
+    EXPECT_TRUE(m.qRelLan->Active());
+    EXPECT_EQ(m.qRelLan->SQLText(), QStringLiteral("SELECT * FROM FRELLAN WHERE 0=1"));
+    for (TDataSet* d : {m.qLanContDeb, m.qLanContCred, m.qLanRat, m.qLanRatCCu, m.qLanRatDep, m.qTrbLan})
+      EXPECT_TRUE(d->Active() && !d->UpdatesPending());
   }
 }
 

@@ -688,6 +688,34 @@ TEST_P(GravacaoFinanceiro, RemovalAndCancellationAreAllOrNothing)
             0);
 }
 
+// The movement's entries cancelled in one call, each with its cost-centre shares; the
+// oldest settled refuses with its message and leaves every entry with its shares.
+TEST_P(GravacaoFinanceiro, CancellationTakesEveryEntryWithItsSharesOrNone)
+{
+  TipoFinanceiro(QStringLiteral("2.2.03"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  Movimento(42, QStringLiteral("2.2.03"), {{"NUMEROMOV", "000125"}, {"SERIE", "A"}});
+  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '01', '01', '01')");
+  Exec("INSERT INTO TMOVRATCCU (CODCOLIGADA, IDMOV, IDMOVRATCCU, CODCCUSTO, PERCENTUAL) VALUES (1, 42, 1, '01', 100)");
+  financeiromov::TFinanceiro f;
+  f.GeraFinanceiroMovimento(42);
+  f.GravaLancamentos(true);
+  const QString sql = QStringLiteral(
+      "SELECT L.NUMERODOCUMENTO, L.STATUSLAN, COUNT(R.IDLAN) FROM FLAN L LEFT JOIN FLANRATCCU R ON R.CODCOLIGADA = "
+      "L.CODCOLIGADA AND R.IDLAN = L.IDLAN WHERE L.IDMOV = 42 GROUP BY L.NUMERODOCUMENTO, L.STATUSLAN ORDER BY "
+      "L.NUMERODOCUMENTO");
+  const QStringList abertos{"000125/A 0 1", "000125/B 0 1", "000125/C 0 1"};
+  ASSERT_EQ(Linhas(sql), abertos);
+  Exec("UPDATE FLAN SET STATUSLAN = 1, VALORBAIXADO = VALORORIGINAL WHERE NUMERODOCUMENTO = '000125/A'");
+  EXPECT_EQ(Erro([&] { f.CancelaFinanceiroMovimento(42, false, QDate(2024, 7, 1)); }),
+            QStringLiteral("Lançamento ref. \"%1\": impossível cancelar lançamento baixado.")
+                .arg(ExecSQLValor(QStringLiteral("SELECT IDLAN FROM FLAN WHERE NUMERODOCUMENTO = '000125/A'"), {}, 0)
+                         .toInt()));
+  EXPECT_EQ(Linhas(sql), (QStringList{"000125/A 1 1", "000125/B 0 1", "000125/C 0 1"}));
+  Exec("UPDATE FLAN SET STATUSLAN = 0, VALORBAIXADO = 0 WHERE NUMERODOCUMENTO = '000125/A'");
+  EXPECT_TRUE(f.CancelaFinanceiroMovimento(42, false, QDate(2024, 7, 1)));
+  EXPECT_EQ(Linhas(sql), (QStringList{"000125/A 2 0", "000125/B 2 0", "000125/C 2 0"}));
+}
+
 // Numbers by numbering, sequence kind, separator and padding.
 TEST_P(GravacaoFinanceiro, DocumentNumbersByNumberingSequenceAndPadding)
 {
