@@ -399,16 +399,15 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
     return;
   }
   // a scroll that stays on the entry (a move past its end) keeps the changes made to its
-  // details; a new entry has no stored rows: its details open empty without a query, on the
-  // columns of their last opening (read again once a table changed, as a complementary field
-  // does)
+  // details; a new entry has no stored rows: its details open empty again without a query,
+  // their fields kept bound, on the columns of their last opening (read again once a table
+  // changed, as a complementary field does)
   const bool novo = D->State() == dsInsert;
   for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})
     if (!(q->Active() && q->UpdatesPending() && DetalheDoLancamentoAtual(q)) && !VazioComoAberto(q)) {
-      if (novo && q->Active()) {
-        q->Close();
-        q->OpenEmpty();
-      } else
+      if (novo && q->Active())
+        q->ReopenEmpty();
+      else
         ReabreQuery(q);
     }
 }
