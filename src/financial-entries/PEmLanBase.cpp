@@ -401,19 +401,19 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
     return;
   }
   // a scroll that stays on the entry (a move past its end) keeps the changes made to its
-  // details; a new entry has no stored rows: its details open empty without a query, on the
-  // columns of their last opening (read again once a table changed, as a complementary field
-  // does); so do the details the caller found empty for this entry
+  // details; a new entry has no stored rows: its details open empty again without a query,
+  // their fields kept bound, on the columns of their last opening (read again once a table
+  // changed, as a complementary field does); so do the details the caller found empty for
+  // this entry
   const bool novo = D->State() == dsInsert;
   const bool vazios = !novo && DetalhesVazios.IdLan != 0 && !D->IsEmpty() &&
                       D->FieldByName(QStringLiteral("IDLAN"))->AsInteger() == DetalhesVazios.IdLan;
   bool lidos = !novo && !D->IsEmpty();
   for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})
     if (!(q->Active() && q->UpdatesPending() && DetalheDoLancamentoAtual(q)) && !VazioComoAberto(q)) {
-      if ((novo || (vazios && DetalhesVazios.DataSets.contains(q))) && q->Active()) {
-        q->Close();
-        q->OpenEmpty();
-      } else
+      if ((novo || (vazios && DetalhesVazios.DataSets.contains(q))) && q->Active())
+        q->ReopenEmpty();
+      else
         ReabreQuery(q);
     } else if (q->UpdatesPending())
       lidos = false;

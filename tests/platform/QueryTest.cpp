@@ -542,6 +542,92 @@ TEST_P(QueryDb, KeptDefaultFieldsServeAgainWhileTheColumnsAreTheSame)
   EXPECT_EQ(twice->AsCurrency(), Currency::FromRaw(2 * 212345));
 }
 
+// Opened empty again, a query that keeps its default fields runs the events of a close and
+// of an opening and drops its rows and pending changes, its fields staying the same objects,
+// still bound (a new row takes values, its calculated field follows); a changed text runs the
+// statement, as OpenEmpty does.
+TEST_P(QueryDb, ReopenEmptyKeepsTheFieldsBoundAcrossTheCloseAndTheOpening)
+{
+  auto kept = Query("SELECT * FROM TPEDIDO WHERE CODCOLIGADA = :C ORDER BY ID");
+  TQuery& q = *kept;
+  q.KeepDefaultFields = true;
+  q.SetCachedUpdates(true);
+  auto* twice = new TBCDField(&q);
+  twice->FieldName = QStringLiteral("DOBRO");
+  twice->FieldKind = fkCalculated;
+  q.OnCalcFields = [](TDataSet* d) {
+    const Currency v = d->FieldByName(QStringLiteral("VALOR"))->AsCurrency();
+    d->FieldByName(QStringLiteral("DOBRO"))->SetAsCurrency(v + v);
+  };
+  QStringList eventos;
+  int coligada = 1;
+  q.BeforeClose = [&](TDataSet* d) { eventos << QStringLiteral("antes de fechar %1").arg(d->RecordCount()); };
+  q.AfterClose = [&](TDataSet* d) { eventos << QStringLiteral("fechado %1").arg(d->Active()); };
+  q.BeforeOpen = [&](TDataSet*) {
+    eventos << QStringLiteral("antes de abrir");
+    q.ParamByName(QStringLiteral("C"))->SetAsInteger(coligada);
+  };
+  q.AfterOpen = [&](TDataSet* d) { eventos << QStringLiteral("aberto %1").arg(d->RecordCount()); };
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 3);
+  const QPointer<TField> cliente = q.FieldByName(QStringLiteral("CLIENTE"));
+  const QPointer<TField> valor = q.FieldByName(QStringLiteral("VALOR"));
+  const QList<TField*> campos = [&] {
+    QList<TField*> l;
+    for (int i = 0; i < q.FieldCount(); ++i)
+      l << q.Fields(i);
+    return l;
+  }();
+
+  // a pending new row goes as a close would drop it
+  q.Append();
+  cliente->SetAsString(QStringLiteral("Pendente"));
+  q.Post();
+  ASSERT_TRUE(q.UpdatesPending());
+  q.CancelUpdates();
+  eventos.clear();
+  coligada = 2;
+  q.ReopenEmpty();
+  EXPECT_EQ(eventos, (QStringList{QStringLiteral("antes de fechar 3"), QStringLiteral("fechado 0"),
+                                  QStringLiteral("antes de abrir"), QStringLiteral("aberto 0")}));
+  EXPECT_TRUE(q.Active());
+  EXPECT_EQ(q.State(), dsBrowse);
+  EXPECT_TRUE(q.IsEmpty());
+  EXPECT_TRUE(q.Eof());
+  EXPECT_FALSE(q.UpdatesPending());
+  EXPECT_EQ(q.Params()->Items(0)->AsInteger(), 2);
+  ASSERT_EQ(q.FieldCount(), campos.size());
+  for (int i = 0; i < q.FieldCount(); ++i)
+    EXPECT_EQ(q.Fields(i), campos.at(i)) << i;
+  q.Append();
+  cliente->SetAsString(QStringLiteral("Novo"));
+  valor->SetAsCurrency(Currency::FromRaw(15000));
+  q.Post();
+  EXPECT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("CLIENTE"))->AsString(), QStringLiteral("Novo"));
+  EXPECT_EQ(twice->AsCurrency(), Currency::FromRaw(30000));
+  EXPECT_TRUE(q.UpdatesPending());
+
+  // with a pending change it is closed and opened as before: the change goes
+  q.ReopenEmpty();
+  EXPECT_TRUE(q.IsEmpty());
+  EXPECT_FALSE(q.UpdatesPending());
+  EXPECT_EQ(q.FieldByName(QStringLiteral("VALOR")), valor.data());
+
+  // another text: its statement runs and gives its row
+  q.SQL = QStringList{QStringLiteral("SELECT * FROM TPEDIDO WHERE CODCOLIGADA = :C AND ID = 2")};
+  q.ReopenEmpty();
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("CLIENTE"))->AsString(), QStringLiteral("Cliente 2.2"));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("CLIENTE")), cliente.data());
+  EXPECT_EQ(twice->AsCurrency(), Currency::FromRaw(2 * 224690));
+  // closed, it opens
+  q.Close();
+  q.ReopenEmpty();
+  EXPECT_TRUE(q.Active());
+  EXPECT_TRUE(q.IsEmpty());
+}
+
 QX_INSTANTIATE_DB_TEST(QueryDb);
 
 TEST(Params, MarkersOfAnSqlText)

@@ -904,6 +904,20 @@ void TDataSet::OpenInternal()
   try {
     D->ClearRecords();
     InternalOpen();
+  } catch (...) {
+    FState = dsInactive;
+    try {
+      InternalClose();
+    } catch (...) {
+    }
+    throw;
+  }
+  EndOpen();
+}
+
+void TDataSet::EndOpen()
+{
+  try {
     D->EndOfData = false;
     D->FetchSize = kFirstFetch;
     UpdateFilter();
@@ -927,6 +941,61 @@ void TDataSet::OpenInternal()
   DoAfterOpen();
   if (!IsEmpty())
     DoAfterScroll();
+}
+
+void TDataSet::ReopenKeepingFields(const std::function<void()>& Drop, const std::function<bool()>& OpenRows)
+{
+  if (!Active() || FState != dsBrowse || UpdatesPending() || !FDefaultFields || !KeepDefaultFields) {
+    Close();
+    Open();
+    return;
+  }
+  const quint64 fields = FFields->Generation();
+  const int count = FFields->Count();
+  // the close: what InternalClose drops but the fields' bindings
+  DoBeforeClose();
+  FDisplay = -1;
+  D->Override = nullptr;
+  D->EditRec = TRecord();
+  SetState(dsInactive);
+  try {
+    Drop();
+    D->ClearRecords();
+    D->Deferred.clear();
+    D->DeferredCount = 0;
+    D->FilterExpr.reset();
+    D->Projected = false;
+    D->Made.clear();
+  } catch (...) {
+    FCur = -1;
+    FBof = FEof = true;
+    try {
+      InternalClose();
+    } catch (...) {
+    }
+    throw;
+  }
+  FCur = -1;
+  FBof = FEof = true;
+  DoAfterClose();
+  DoBeforeOpen();
+  FState = dsOpening;
+  try {
+    D->ClearRecords();
+    // fields changed by the events, or other columns: unbound and bound again
+    if (FFields->Generation() != fields || FFields->Count() != count || !OpenRows()) {
+      InternalClose();
+      InternalOpen();
+    }
+  } catch (...) {
+    FState = dsInactive;
+    try {
+      InternalClose();
+    } catch (...) {
+    }
+    throw;
+  }
+  EndOpen();
 }
 
 void TDataSet::CloseInternal()

@@ -267,6 +267,13 @@ protected:
   virtual void LoadDeferredColumn(TField* Field);
   // Sets one slot of every record read to the value Value gives for the record's values.
   void FillColumn(int Slot, const std::function<QVariant(const QVariantList& Values)>& Value);
+  // Close then Open with the default fields kept bound as they are between, their events
+  // and notifications as both give them: Drop, at the close, lets the rows' source go;
+  // OpenRows, where InternalOpen would run, opens the rows on the same columns and answers
+  // true, or false when the columns may differ (the fields then go and come back as a
+  // close and an open make them). A dataset that is not open, not browsing, holds pending
+  // changes or has other fields is closed and opened.
+  void ReopenKeepingFields(const std::function<void()>& Drop, const std::function<bool()>& OpenRows);
 
 private:
   friend class TField;
@@ -275,6 +282,8 @@ private:
   TRecord* ActiveRec() const;
   TRecord* CurrentRec() const;
   void OpenInternal();
+  // OpenInternal past InternalOpen.
+  void EndOpen();
   void CloseInternal();
   void BeginInsertAppend(bool Append);
   bool EnsureLoaded(int Index) const;

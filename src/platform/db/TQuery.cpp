@@ -267,6 +267,25 @@ void TQuery::OpenEmpty()
   FEmpty = false;
 }
 
+void TQuery::ReopenEmpty()
+{
+  FEmpty = true;
+  try {
+    ReopenKeepingFields([this] { CloseCursor(); },
+                        [this] {
+                          QString sql;
+                          QList<TSqlValue> values;
+                          BuildStatement(sql, values);
+                          return !FColumnsSql.isNull() && sql == FColumnsSql &&
+                                 TSqlBackend::SchemaGeneration() == FColumnsSchema && FieldDefs()->Count() > 0;
+                        });
+  } catch (...) {
+    FEmpty = false;
+    throw;
+  }
+  FEmpty = false;
+}
+
 void TQuery::ReopenCursor()
 {
   QString sql;

@@ -37,6 +37,9 @@ public:
   // Opens with no rows and the columns of its last opening, running no statement; a query
   // not opened since its statement text changed, or since a table changed, runs it.
   void OpenEmpty();
+  // Close then OpenEmpty, the default fields kept bound as they are between when the
+  // statement's columns are those of the last opening.
+  void ReopenEmpty();
   int RowsAffected() const { return FRowsAffected; }
   // The statement last handed to the engine (before its markers became "?").
   QString Text() const { return FText; }
