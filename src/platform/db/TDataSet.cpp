@@ -900,10 +900,15 @@ void TDataSet::SetActive(bool Value)
 void TDataSet::OpenInternal()
 {
   DoBeforeOpen();
+  OpenRecords([this] { InternalOpen(); });
+}
+
+void TDataSet::OpenRecords(const std::function<void()>& Open)
+{
   FState = dsOpening;
   try {
     D->ClearRecords();
-    InternalOpen();
+    Open();
   } catch (...) {
     FState = dsInactive;
     try {
@@ -979,23 +984,13 @@ void TDataSet::ReopenKeepingFields(const std::function<void()>& Drop, const std:
   FBof = FEof = true;
   DoAfterClose();
   DoBeforeOpen();
-  FState = dsOpening;
-  try {
-    D->ClearRecords();
+  OpenRecords([&] {
     // fields changed by the events, or other columns: unbound and bound again
     if (FFields->Generation() != fields || FFields->Count() != count || !OpenRows()) {
       InternalClose();
       InternalOpen();
     }
-  } catch (...) {
-    FState = dsInactive;
-    try {
-      InternalClose();
-    } catch (...) {
-    }
-    throw;
-  }
-  EndOpen();
+  });
 }
 
 void TDataSet::CloseInternal()

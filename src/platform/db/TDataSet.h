@@ -282,6 +282,9 @@ private:
   TRecord* ActiveRec() const;
   TRecord* CurrentRec() const;
   void OpenInternal();
+  // OpenInternal past the events before it: the records cleared and Open run (a failure
+  // leaves the dataset closed), then EndOpen.
+  void OpenRecords(const std::function<void()>& Open);
   // OpenInternal past InternalOpen.
   void EndOpen();
   void CloseInternal();
