@@ -909,20 +909,6 @@ void TDataSet::OpenRecords(const std::function<void()>& Open)
   try {
     D->ClearRecords();
     Open();
-  } catch (...) {
-    FState = dsInactive;
-    try {
-      InternalClose();
-    } catch (...) {
-    }
-    throw;
-  }
-  EndOpen();
-}
-
-void TDataSet::EndOpen()
-{
-  try {
     D->EndOfData = false;
     D->FetchSize = kFirstFetch;
     UpdateFilter();

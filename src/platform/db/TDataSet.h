@@ -282,11 +282,9 @@ private:
   TRecord* ActiveRec() const;
   TRecord* CurrentRec() const;
   void OpenInternal();
-  // OpenInternal past the events before it: the records cleared and Open run (a failure
-  // leaves the dataset closed), then EndOpen.
+  // OpenInternal past the events before it: the records cleared, Open run and the first
+  // records fetched (a failure leaves the dataset closed), then the events after it.
   void OpenRecords(const std::function<void()>& Open);
-  // OpenInternal past InternalOpen.
-  void EndOpen();
   void CloseInternal();
   void BeginInsertAppend(bool Append);
   bool EnsureLoaded(int Index) const;
