@@ -387,6 +387,7 @@ void TfdmPrepare::NovoMovimento(TTMV* Tipo)
     LimpaParam(p, TLimpeza(classe));
   FNSeqItmMov = 1;
   FNumeroSequencial = 1;
+  FCabecalhoInserido = 0;
   TParams* p = qInsertMov->Params();
   p->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
   p->ParamByName(QStringLiteral("IDMOV"))
@@ -407,8 +408,20 @@ QString TfdmPrepare::CamposComplVisiveis(TTMV* Tipo)
   return texto;
 }
 
+void TfdmPrepare::MantemCabecalhoInserido(int IdMov)
+{
+  FCabecalhoInserido = Valor(qInsertMov->Params(), QStringLiteral("IDMOV")).toInt() == IdMov ? IdMov : 0;
+}
+
+bool TfdmPrepare::CabecalhoInserido(int IdMov) const
+{
+  return IdMov != 0 && FCabecalhoInserido == IdMov &&
+         Valor(qInsertMov->Params(), QStringLiteral("IDMOV")).toInt() == IdMov;
+}
+
 void TfdmPrepare::CarregaMovimento(int IdMov)
 {
+  FCabecalhoInserido = 0;
   // opened again at every movement on the same columns: its fields are made once
   TQXSQuery* q = FLeituraMov;
   PrepareSQLDataSet(q, QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :CODCOLIGADA AND   IDMOV = :IDMOV"),

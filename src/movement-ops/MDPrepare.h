@@ -39,6 +39,10 @@ public:
   void NovoMovimento(TTMV* Tipo);
   // The header parameters take the stored row of the movement.
   void CarregaMovimento(int IdMov);
+  // Called right after InsereMovimento by a caller that changes nothing of the header before
+  // its items: the header statement then holds the stored row and the counters its first
+  // item, so the first item of IdMov reads neither again.
+  void MantemCabecalhoInserido(int IdMov);
 
   // A new item: reset, company, the counters (which then advance) and the defaults.
   void NovoItem(int IdPrd);
@@ -89,6 +93,8 @@ public:
   QList<TQXSQuery*> DataSetsMovimento() const;
 
   int NSeqItmMov() const { return FNSeqItmMov; }
+  // The header MantemCabecalhoInserido named, while the header statement still holds it.
+  bool CabecalhoInserido(int IdMov) const;
   int NumeroSequencial() const { return FNumeroSequencial; }
   const QString& IntegraAplicacao() const { return FIntegraAplicacao; }
   void SetIntegraAplicacao(const QString& Valor) { FIntegraAplicacao = Valor; }
@@ -103,6 +109,8 @@ private:
   void AbreDataSetsMovimento(int IdMov, bool Todos);
   int FNSeqItmMov = 1;
   int FNumeroSequencial = 1;
+  // the header just inserted whose parameters and counters stand for its stored row (0: none)
+  int FCabecalhoInserido = 0;
   TTMV* FTipo = nullptr;
   QString FIntegraAplicacao;
   QHash<QString, QString> FComplVisiveis;

@@ -268,8 +268,10 @@ int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Qu
     dadosValores << v;
   }
 
-  // the previous item belonged to another movement: its header and counters
-  if (Nulo(item, L("IDMOV")) || Valor(item, L("IDMOV")).toInt() != IdMov || Valor(cab, L("IDMOV")).toInt() != IdMov) {
+  // the previous item belonged to another movement: its header and counters, unless the
+  // header was just inserted and its statement still holds it
+  if ((Nulo(item, L("IDMOV")) || Valor(item, L("IDMOV")).toInt() != IdMov || Valor(cab, L("IDMOV")).toInt() != IdMov) &&
+      !m->CabecalhoInserido(IdMov)) {
     m->CarregaMovimento(IdMov);
     m->ReiniciaContadores(IdMov);
   }

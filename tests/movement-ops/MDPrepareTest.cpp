@@ -1178,6 +1178,50 @@ TEST_P(Preparacao, ItemsTakeTheirSequencesAndTheHeadersLocation)
   }
 }
 
+// A header kept as inserted gives its items the rows a header read again gives them; an
+// item of another movement in between makes the kept header be read again.
+TEST_P(Preparacao, ItemsOfAHeaderKeptAsInserted)
+{
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO, NOMEFANTASIA, INATIVO, ULTIMONIVEL) VALUES (1, 20, "
+      "'P20', 'Chapa', 'Chapa', 0, 1)");
+  NovoTipo(QStringLiteral("2.7.01"), {});
+  const QString t = QStringLiteral("2.7.01");
+  const QString itens = QStringLiteral(
+      "SELECT NSEQITMMOV, NUMEROSEQUENCIAL, QUANTIDADE, QUANTIDADEARECEBER, CODFILIAL, CODLOC, DATAEMISSAO FROM "
+      "TITMMOV WHERE IDMOV = :1 ORDER BY NSEQITMMOV");
+  const auto cabecalho = [&](const char* Numero, bool Mantem) {
+    const int id = ::InsereMovimento(t, QStringLiteral("NUMEROMOV;CODFILIAL;CODLOC;DATAEMISSAO"),
+                                     {QString::fromLatin1(Numero), 2, QStringLiteral("02"),
+                                      QDateTime(QDate(2026, 3, 10), QTime(0, 0))},
+                                     false);
+    if (Mantem)
+      dmPrepare()->MantemCabecalhoInserido(id);
+    return id;
+  };
+  const int lido = cabecalho("000001", false);
+  InsereItemMovimento(t, lido, 20, Currency(1), QString(), {}, false);
+  InsereItemMovimento(t, lido, 20, Currency(4), QString(), {}, false);
+  const int mantido = cabecalho("000002", true);
+  EXPECT_TRUE(dmPrepare()->CabecalhoInserido(mantido));
+  EXPECT_EQ(InsereItemMovimento(t, mantido, 20, Currency(1), QString(), {}, false), 1);
+  EXPECT_EQ(InsereItemMovimento(t, mantido, 20, Currency(4), QString(), {}, false), 2);
+  EXPECT_EQ(Linhas(itens, {mantido}), Linhas(itens, {lido}));
+  EXPECT_EQ(Linhas(itens, {mantido}).size(), 2);
+
+  // a stored movement's item loads its header: the kept one is read again for its next item
+  Exec("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, NUMEROMOV) VALUES (1, 900, '2.7.01', '000900')");
+  const int outro = cabecalho("000003", true);
+  EXPECT_EQ(InsereItemMovimento(t, 900, 20, Currency(1), QString(), {}, false), 1);
+  EXPECT_FALSE(dmPrepare()->CabecalhoInserido(outro));
+  EXPECT_EQ(InsereItemMovimento(t, outro, 20, Currency(1), QString(), {}, false), 1);
+  EXPECT_EQ(InsereItemMovimento(t, outro, 20, Currency(4), QString(), {}, false), 2);
+  EXPECT_EQ(Linhas(itens, {outro}), Linhas(itens, {lido}));
+  // a header kept under another id keeps nothing
+  dmPrepare()->MantemCabecalhoInserido(outro + 1000);
+  EXPECT_FALSE(dmPrepare()->CabecalhoInserido(outro + 1000));
+}
+
 // Items with numbered grids: the quantity added to the product's item or a new item by the
 // type's rule, the grid rows kept in step, and the grid refused where it does not belong.
 TEST_P(Preparacao, ItemsWithNumberedGrids)
