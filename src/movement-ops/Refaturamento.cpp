@@ -278,6 +278,8 @@ int TdmRefaturamento::Refatura(int CodColCfo, const QString& CodTmvOrigem, const
                                  .arg(texto(d, "NUMEROMOV"), emissao.date().toString(QStringLiteral("dd/MM/yyyy"))),
                              idMov, lote, valor("CODCPG"), valor("CODCCUSTO"), valor("IDNAT")},
                             true);
+        // its items follow at once: the header statement holds the row just written
+        prepara->MantemCabecalhoInserido(idMovNovo);
       }
       const int idPrd = d->FieldByName(QStringLiteral("IDPRD"))->AsInteger();
       const double precoOrigem = d->FieldByName(QStringLiteral("PRECOUNITARIO"))->AsFloat();
