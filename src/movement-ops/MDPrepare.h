@@ -150,8 +150,11 @@ int InsereItemMovimentoGrade(const QString& CodTmv, int IdMov, int IdPrd, const 
                              int NSeqItmMov);
 // On the datasets the module opened for the movement. The entries are made by Gerador when
 // given (a generator kept by the caller over its movements), else by a generator of their own.
+// The header the entries mark is read again into the module's header dataset; a caller that
+// reads nothing of that dataset afterwards passes LeCabecalho false, and it is then read
+// again only for the accounting.
 void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bool Recalcula,
-                            TFinanceiro* Gerador = nullptr);
+                            TFinanceiro* Gerador = nullptr, bool LeCabecalho = true);
 void AtualizaEstoqueMovimento(int IdMov, bool Aplica, bool Sentido, bool AtualizaCusto, bool Destino);
 
 // Complement rows: the caller's non-NULL values (empty texts as NULL) written to the row,

@@ -369,7 +369,8 @@ void TfdmPrepare::GeraAprovacaoWorkFlow(int IdMov)
   AprovacaoWorkFlowPreparado(FTipo, IdMov);
 }
 
-void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bool Recalcula, TFinanceiro* Gerador)
+void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bool Recalcula, TFinanceiro* Gerador,
+                            bool LeCabecalho)
 {
   TfdmPrepare* m = dmPrepareExigido();
   TDataSet* cab = m->qMov;
@@ -397,6 +398,8 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
   ReconstroiRateiosMov();
   m->ConsisteRateiosMov();
   m->GeraRateiosPadrao();
+  const bool contabiliza =
+      Contabiliza && UsaEventoContabilProc(tipo) && !ParametrosGeraisAtuais()->ContabilizarOffLine();
   if (GeraFinanceiro && LigadoTipo(tipo, L("FATURA")) && LigadoTipo(tipo, L("FATURAMANUTENCAO"))) {
     std::unique_ptr<TFinanceiro> proprio;
     TFinanceiro* gerador = Gerador;
@@ -407,10 +410,11 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
     if (gerador->GeraFinanceiroMovimento(IdMov) > 0 || gerador->TemLancamentosGerados()) {
       gerador->GravaLancamentos(true);
       // the entries marked the stored header: it is read again before it is changed
-      cab->Refresh();
+      if (LeCabecalho || contabiliza)
+        cab->Refresh();
     }
   }
-  if (Contabiliza && UsaEventoContabilProc(tipo) && !ParametrosGeraisAtuais()->ContabilizarOffLine()) {
+  if (contabiliza) {
     TDataSetsRecontabilizacao d;
     d.Cabecalho = cab;
     d.Itens = m->qItmMov;
