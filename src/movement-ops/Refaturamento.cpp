@@ -155,7 +155,8 @@ void TdmRefaturamento::FinalizaMovimento(int IdMov, const QString& CodTmvNovo)
   };
   m->AbreMovimentoCalculo(IdMov);
   try {
-    GeraFinanceiroContabil(IdMov, financeiro, true, true, FGerador.get());
+    // nothing here reads the header dataset after the entries
+    GeraFinanceiroContabil(IdMov, financeiro, true, true, FGerador.get(), false);
     m->NumeraMovimento(IdMov, financeiro, false);
   } catch (...) {
     fecha();
