@@ -352,15 +352,14 @@ private:
     }
     BaixaLotes();
     // every order "A" while some item has something to receive, else "F", in one statement
-    QVariantList valores{FColigada};
-    for (int pedido : FR.Pedidos)
-      valores << pedido;
+    // over the orders this process related to the invoice
     FsExecuta(FDb,
               QStringLiteral("UPDATE TMOV SET STATUS = CASE WHEN EXISTS (SELECT 1 FROM TITMMOV I WHERE I.CODCOLIGADA "
                              "= TMOV.CODCOLIGADA AND I.IDMOV = TMOV.IDMOV AND I.QUANTIDADEARECEBER > 0.00005) THEN 'A' "
-                             "ELSE 'F' END WHERE CODCOLIGADA = :C AND IDMOV IN (") +
-                  FsMarcadores(FR.Pedidos.size()) + QStringLiteral(")"),
-              valores);
+                             "ELSE 'F' END WHERE CODCOLIGADA = :C AND IDMOV IN (SELECT R.IDMOVORIGEM FROM TMOVRELAC R "
+                             "WHERE R.CODCOLDESTINO = :D AND R.IDMOVDESTINO = :F AND R.IDPROCESSO = :P AND "
+                             "R.TIPORELAC = :T AND R.CODCOLORIGEM = :O)"),
+              {FColigada, FColigada, FFatura, processo, RelacFaturamentoPedido, FColigada});
   }
 
   // Each lot of a billed invoice item lowers the same lot of the order items the item was
