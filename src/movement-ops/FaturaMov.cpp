@@ -260,7 +260,7 @@ void TFaturaMov::Fatura(TSelectionList* Selecao, const QString& OrderBy)
     VerificaSelecao();
     if (FQtdPedidos > 1)
       FModoAgrupamento = 1;
-    if (FModoAgrupamento == 1 && !ParametrosGeraisAtuais()->AgrupaCfoDifAoFaturar() && MovimentosComVariosCfo(FIds))
+    if (FModoAgrupamento == 1 && !ParametrosGeraisAtuais()->AgrupaCfoDifAoFaturar() && PedidosComVariosCfo())
       throw Exception(QStringLiteral("Não é permitido agrupar os movimentos com Clientes/Fornecedores diferentes."));
     FAgrupado = FModoAgrupamento != 0;
     Executa();
@@ -381,6 +381,28 @@ void TFaturaMov::VerificaAlteracoes()
               .arg(descricao, OpMov::Faturar, QStringLiteral("Este registro foi alterado por outro usuário.")));
     }
   }
+}
+
+bool TFaturaMov::PedidosComVariosCfo()
+{
+  // the orders' rows as read, just found equal to the stored ones; the first order current again
+  TDataSet* p = FQPedidos.get();
+  const TDataSetNotifyEvent rolagem = std::exchange(p->AfterScroll, nullptr);
+  QSet<QString> pares;
+  try {
+    TField* coligada = p->FieldByName(QStringLiteral("CODCOLCFO"));
+    TField* cfo = p->FieldByName(QStringLiteral("CODCFO"));
+    for (p->First(); !p->Eof() && pares.size() < 2; p->Next())
+      if (!cfo->IsNull())
+        pares.insert(coligada->AsString() + QChar(1) + cfo->AsString());
+    p->First();
+  } catch (...) {
+    p->AfterScroll = rolagem;
+    throw;
+  }
+  p->AfterScroll = rolagem;
+  AbreItensPedido();
+  return pares.size() > 1;
 }
 
 void TFaturaMov::VerificaSelecao()

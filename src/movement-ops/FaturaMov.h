@@ -51,6 +51,8 @@ private:
   // user does.
   void VerificaAlteracoes();
   void VerificaAprovacao();
+  // Whether the selected orders belong to more than one customer or supplier.
+  bool PedidosComVariosCfo();
   void Executa();
   QString EscolheTipoDestino();
   void ProcessaPedidos();
