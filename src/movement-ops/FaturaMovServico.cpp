@@ -204,11 +204,16 @@ private:
     for (int id : FR.Pedidos)
       valores << id;
     QSet<int> achados;
+    // the orders and their items in one read; an order without items comes with none
     FsLinhas(FDb,
-             QStringLiteral("SELECT I.IDMOV, I.NSEQITMMOV, I.IDPRD, I.CODUND, I.QUANTIDADEARECEBER FROM TITMMOV I "
-                            "WHERE I.CODCOLIGADA = :C AND I.IDMOV IN (") +
-                 FsMarcadores(FR.Pedidos.size()) + QStringLiteral(") ORDER BY I.IDMOV, I.NSEQITMMOV"),
+             QStringLiteral("SELECT M.IDMOV, I.NSEQITMMOV, I.IDPRD, I.CODUND, I.QUANTIDADEARECEBER FROM TMOV M LEFT "
+                            "JOIN TITMMOV I ON I.CODCOLIGADA = M.CODCOLIGADA AND I.IDMOV = M.IDMOV WHERE "
+                            "M.CODCOLIGADA = :C AND M.IDMOV IN (") +
+                 FsMarcadores(FR.Pedidos.size()) + QStringLiteral(") ORDER BY M.IDMOV, I.NSEQITMMOV"),
              valores, [&](TDataSet* D) {
+               achados.insert(D->Fields(0)->AsInteger());
+               if (D->Fields(1)->IsNull())
+                 return;
                TFsItemPedido i;
                i.IdMov = D->Fields(0)->AsInteger();
                i.NSeqItmMov = D->Fields(1)->AsInteger();
@@ -217,10 +222,6 @@ private:
                i.AReceber = FsArredonda(D->Fields(4)->AsFloat());
                FItensPedido << i;
              });
-    FsLinhas(FDb,
-             QStringLiteral("SELECT IDMOV FROM TMOV WHERE CODCOLIGADA = :C AND IDMOV IN (") +
-                 FsMarcadores(FR.Pedidos.size()) + QStringLiteral(")"),
-             valores, [&](TDataSet* D) { achados.insert(D->Fields(0)->AsInteger()); });
     QHash<int, int> posicao;
     for (int id : FR.Pedidos) {
       if (!achados.contains(id))
