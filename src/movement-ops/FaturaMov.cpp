@@ -260,7 +260,7 @@ void TFaturaMov::Fatura(TSelectionList* Selecao, const QString& OrderBy)
     VerificaSelecao();
     if (FQtdPedidos > 1)
       FModoAgrupamento = 1;
-    if (FModoAgrupamento == 1 && !ParametrosGeraisAtuais()->AgrupaCfoDifAoFaturar() && MovimentosComVariosCfo(FIds))
+    if (FModoAgrupamento == 1 && !ParametrosGeraisAtuais()->AgrupaCfoDifAoFaturar() && PedidosComVariosCfo())
       throw Exception(QStringLiteral("Não é permitido agrupar os movimentos com Clientes/Fornecedores diferentes."));
     FAgrupado = FModoAgrupamento != 0;
     Executa();
@@ -344,11 +344,15 @@ void TFaturaMov::VerificaAlteracoes()
   TField* idGravado = gravados->FieldByName(QStringLiteral("IDMOV"));
   for (gravados->First(); !gravados->Eof(); gravados->Next())
     linhas.insert(idGravado->AsInteger(), gravados->RecNo());
-  QList<QPair<TField*, TField*>> pares;
+  struct TPar {
+    TField *Gravado, *Lido;
+    int SlotGravado, SlotLido;
+  };
+  QList<TPar> pares;
   for (int i = 0; i < gravados->FieldCount(); ++i) {
     TField* g = gravados->Fields(i);
     if (TField* l = p->FindField(g->FieldName); l && l->FieldKind == fkData)
-      pares << qMakePair(g, l);
+      pares << TPar{g, l, g->ValueSlot(), l->ValueSlot()};
   }
   TField* id = p->FieldByName(QStringLiteral("IDMOV"));
   for (p->First(); !p->Eof(); p->Next()) {
@@ -356,11 +360,18 @@ void TFaturaMov::VerificaAlteracoes()
     bool igual = linha > 0;
     if (igual) {
       gravados->SetRecNo(linha);
-      for (const auto& [g, l] : std::as_const(pares))
-        if (!FmMesmoValor(g, l)) {
+      // the same stored value is the same column; only different ones are compared by type
+      const QVariantList* rg = gravados->ActiveRecordValues();
+      const QVariantList* rl = p->ActiveRecordValues();
+      for (const TPar& c : std::as_const(pares)) {
+        if (rg && rl && c.SlotGravado >= 0 && c.SlotLido >= 0 && c.SlotGravado < rg->size() &&
+            c.SlotLido < rl->size() && rg->at(c.SlotGravado) == rl->at(c.SlotLido))
+          continue;
+        if (!FmMesmoValor(c.Gravado, c.Lido)) {
           igual = false;
           break;
         }
+      }
     }
     if (!igual) {
       QString descricao;
@@ -370,6 +381,28 @@ void TFaturaMov::VerificaAlteracoes()
               .arg(descricao, OpMov::Faturar, QStringLiteral("Este registro foi alterado por outro usuário.")));
     }
   }
+}
+
+bool TFaturaMov::PedidosComVariosCfo()
+{
+  // the orders' rows as read, just found equal to the stored ones; the first order current again
+  TDataSet* p = FQPedidos.get();
+  const TDataSetNotifyEvent rolagem = std::exchange(p->AfterScroll, nullptr);
+  QSet<QString> pares;
+  try {
+    TField* coligada = p->FieldByName(QStringLiteral("CODCOLCFO"));
+    TField* cfo = p->FieldByName(QStringLiteral("CODCFO"));
+    for (p->First(); !p->Eof() && pares.size() < 2; p->Next())
+      if (!cfo->IsNull())
+        pares.insert(coligada->AsString() + QChar(1) + cfo->AsString());
+    p->First();
+  } catch (...) {
+    p->AfterScroll = rolagem;
+    throw;
+  }
+  p->AfterScroll = rolagem;
+  AbreItensPedido();
+  return pares.size() > 1;
 }
 
 void TFaturaMov::VerificaSelecao()
@@ -608,6 +641,7 @@ void TFaturaMov::ProcessaPedidos()
     FGerados->Limpa();
     FIdMovGerado = 0;
     FMensagemErro.clear();
+    FMesclas.clear();
 
     // the items of all selected orders are the rows the items query read
     if (FAgrupado)
@@ -648,6 +682,7 @@ void TFaturaMov::ProcessaPedidos()
         SetProgressMax(0);
       } catch (const Exception& e) {
         SetProgressMax(0);
+        FMesclas.clear();
         try {
           AtualizaStatusPedidos(QStringLiteral("A"), QStringLiteral("U"));
           FInsMov->CancelaMovimento();

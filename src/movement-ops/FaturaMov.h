@@ -4,6 +4,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
@@ -50,6 +51,8 @@ private:
   // user does.
   void VerificaAlteracoes();
   void VerificaAprovacao();
+  // Whether the selected orders belong to more than one customer or supplier.
+  bool PedidosComVariosCfo();
   void Executa();
   QString EscolheTipoDestino();
   void ProcessaPedidos();
@@ -113,6 +116,12 @@ private:
   void CopiaComplementoItem(int IdMov, int NSeqItmMov);
   void CopiaTributosItem(int IdMov, int NSeqItmMov);
   void CopiaRateiosItem(int IdMov, int NSeqItmMov, bool Mescla);
+  // An invoice item's column as the orders merged so far leave it: the merged value not yet
+  // written, else the item's own.
+  QVariant ValorMesclado(int NSeqItmMov, const QString& Campo) const;
+  void AnotaMescla(int NSeqItmMov, const QString& Campo, const QVariant& Valor);
+  // The merged values written to their invoice items, one change of each item.
+  void GravaMesclas();
 
   // Queries on the current company: the selected orders and the current order's rows.
   std::unique_ptr<TQXSQuery> FQPedidos;
@@ -183,6 +192,13 @@ private:
   // The items query holds the selection's items; the row of each order's first item.
   bool FItensLidos = false;
   QHash<int, int> FPrimeiroItem;
+  // The invoice items the orders merged into, by item, with the columns and values still to
+  // write: the item changes once for all the orders merged into it.
+  struct TMescla {
+    QStringList Campos;
+    QVariantList Valores;
+  };
+  QMap<int, TMescla> FMesclas;
 
   TTMV* FTmvOrigem = nullptr;
   TTMV* FTmvDestino = nullptr;

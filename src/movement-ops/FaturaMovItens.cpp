@@ -21,6 +21,7 @@
 #include "db/TField.h"
 #include <QtCore/QDateTime>
 #include <cmath>
+#include <utility>
 
 using namespace faturamov;
 
@@ -129,7 +130,8 @@ void TFaturaMov::CopiaItens()
       if (editaEntrega != 2)
         mescla = true;
       else {
-        const QVariant outra = Valor(itensNovos, QStringLiteral("DATAENTREGA"));
+        const QVariant outra =
+            ValorMesclado(Inteiro(itensNovos, QStringLiteral("NSEQITMMOV")), QStringLiteral("DATAENTREGA"));
         if (outra.toDateTime() == entrega.toDateTime())
           mescla = true;
         else
@@ -139,29 +141,30 @@ void TFaturaMov::CopiaItens()
 
     if (mescla) {
       const int seq = Inteiro(itensNovos, QStringLiteral("NSEQITMMOV"));
+      const auto atual = [&](const QString& C) { return ValorMesclado(seq, C); };
+      const auto numero = [&](const QString& C) { return atual(C).toDouble(); };
       const QString und = Texto(itensNovos, QStringLiteral("CODUND"));
-      const QVariant entregaNovo = Valor(itensNovos, QStringLiteral("DATAENTREGA"));
-      const double quantidade = Numero(itensNovos, QStringLiteral("QUANTIDADE"));
-      const double aReceberNovo = Numero(itensNovos, QStringLiteral("QUANTIDADEARECEBER"));
-      const double financeiro = Numero(itensNovos, QStringLiteral("VALORFINANCEIRO"));
-      const double despesa = Numero(itensNovos, QStringLiteral("VALORDESP"));
-      const double desconto = Numero(itensNovos, QStringLiteral("VALORDESC"));
-      const double total = Numero(itensNovos, QStringLiteral("VALORTOTALITEM"));
+      const QVariant entregaNovo = atual(QStringLiteral("DATAENTREGA"));
+      const double quantidade = numero(QStringLiteral("QUANTIDADE"));
+      const double aReceberNovo = numero(QStringLiteral("QUANTIDADEARECEBER"));
+      const double financeiro = numero(QStringLiteral("VALORFINANCEIRO"));
+      const double despesa = numero(QStringLiteral("VALORDESP"));
+      const double desconto = numero(QStringLiteral("VALORDESC"));
+      const double total = numero(QStringLiteral("VALORTOTALITEM"));
       const QString undPedido = Texto(Q, QStringLiteral("CODUND"));
       const double fator = (undPedido.isEmpty() || und.isEmpty()) ? 1.0 : ConverteUnidade(undPedido, und);
+      const auto anota = [&](const QString& C, const QVariant& V) { AnotaMescla(seq, C, V); };
 
-      I.LimpaCampos();
       if (editaEntrega != 0 && !entrega.isNull() &&
           (entregaNovo.isNull() || entrega.toDateTime() > entregaNovo.toDateTime()))
-        I.AdicionaCampo(QStringLiteral("DATAENTREGA"), entrega);
-      I.AdicionaCampo(QStringLiteral("QUANTIDADE"),
-                      LimitaSaldo(quantidade + fator * aFaturar, und, codLoc, idPrd, codFilial));
-      I.AdicionaCampo(QStringLiteral("QUANTIDADEARECEBER"), aReceberNovo + fator * aReceber);
-      I.AdicionaCampo(QStringLiteral("QUANTIDADEORIGINAL"), quantidade + fator * aReceber);
+        anota(QStringLiteral("DATAENTREGA"), entrega);
+      anota(QStringLiteral("QUANTIDADE"), LimitaSaldo(quantidade + fator * aFaturar, und, codLoc, idPrd, codFilial));
+      anota(QStringLiteral("QUANTIDADEARECEBER"), aReceberNovo + fator * aReceber);
+      anota(QStringLiteral("QUANTIDADEORIGINAL"), quantidade + fator * aReceber);
       if (LigadoTipo(D, "RELACITENSFATURAMENTO")) {
         const double fin = Numero(Q, QStringLiteral("VALORFINPEDIDO"));
-        I.AdicionaCampo(QStringLiteral("VALORFINANCEIRO"),
-                        financeiro + (fin > 0 ? fin : Numero(Q, QStringLiteral("VALORFINANCEIRO"))));
+        anota(QStringLiteral("VALORFINANCEIRO"),
+              financeiro + (fin > 0 ? fin : Numero(Q, QStringLiteral("VALORFINANCEIRO"))));
       }
       // the invoice's value is already in its currency: only the order's is converted
       const int soma = InteiroTipo(O, "SOMARVALFINFAT");
@@ -174,22 +177,26 @@ void TFaturaMov::CopiaItens()
       for (const auto& v : valores)
         if ((soma & v.Bit) != 0 && LigadoTipo(O, v.Usa) && LigadoTipo(D, v.Usa) &&
             TextoTipo(D, v.Tipo) == QLatin1String("V"))
-          I.AdicionaCampo(QLatin1String(v.Coluna),
-                          ArredondaValorParametro(DecValores(),
-                                                  double(v.Atual + Numero(Q, QLatin1String(v.Coluna)) * taxa))
-                              .ToDouble());
+          anota(QLatin1String(v.Coluna),
+                ArredondaValorParametro(DecValores(), double(v.Atual + Numero(Q, QLatin1String(v.Coluna)) * taxa))
+                    .ToDouble());
       if (InteiroTipo(D, "EDITAPRECOTOTIT") == 1 && !Zero(total))
-        I.AdicionaCampo(QStringLiteral("VALORTOTALITEM"),
-                        ArredondaValorParametro(DecValores(),
-                                                double(total + Numero(Q, QStringLiteral("VALORTOTALITEM")) * taxa))
-                            .ToDouble());
-      I.AlteraItem(novo, seq);
+        anota(QStringLiteral("VALORTOTALITEM"),
+              ArredondaValorParametro(DecValores(), double(total + Numero(Q, QStringLiteral("VALORTOTALITEM")) * taxa))
+                  .ToDouble());
+      // lots and item shares are written against the item as changed
+      const bool linhasDoItem =
+          (D && D->ControlaLote()) || LigadoTipo(D, "USARRATCCUIT") || LigadoTipo(D, "USARRATDEPIT");
+      if (linhasDoItem)
+        GravaMesclas();
       if (D && D->ControlaLote())
         CopiaLotes(novo, seq, fator, true);
       CopiaRateiosItem(novo, seq, true);
       continue;
     }
 
+    // the merges so far reach their items before another item goes in
+    GravaMesclas();
     // a new item
     const int dec = CasasDecimaisValor(idPrd, InteiroTipo(D, "BUSCARPRECOEM"));
     const auto converte = [&](double V) { return ArredondaValorParametro(dec, double(V * taxa)).ToDouble(); };
@@ -319,6 +326,9 @@ void TFaturaMov::CopiaItens()
   }
   if (FQLotes->Active())
     FQLotes->SetFiltered(false);
+  // grouped orders keep merging into the same items until the last one
+  if (!FAgrupado || UltimoPedido())
+    GravaMesclas();
 
   int itens = itensNovos->Active() ? itensNovos->RecordCount() : 0;
   if (TDataSet* grade = ctx->DataSet(mcTItmMovGrd); D && D->EditaItemGrade() && grade && grade->Active())
@@ -327,6 +337,41 @@ void TFaturaMov::CopiaItens()
     throw Exception(QStringLiteral(
         "Não existem itens a serem faturados! \r\n Possivelmente o tipo dos produtos dos itens não pode ser faturado "
         "para o tipo de movimento destino."));
+}
+
+QVariant TFaturaMov::ValorMesclado(int NSeqItmMov, const QString& Campo) const
+{
+  if (const auto m = FMesclas.constFind(NSeqItmMov); m != FMesclas.cend())
+    if (const qsizetype i = m->Campos.indexOf(Campo); i >= 0)
+      return m->Valores.at(i);
+  return Valor(FInsMov->GetContexto()->TItmMov(), Campo);
+}
+
+void TFaturaMov::AnotaMescla(int NSeqItmMov, const QString& Campo, const QVariant& Valor)
+{
+  // the value as the item's column would hold it, so that the next merge reads the same
+  QVariant v;
+  if (!Valor.isNull()) {
+    const TField* f = FInsMov->GetContexto()->TItmMov()->FindField(Campo);
+    v = f ? f->ConvertValue(Valor) : Valor;
+  }
+  TMescla& m = FMesclas[NSeqItmMov];
+  if (const qsizetype i = m.Campos.indexOf(Campo); i >= 0)
+    m.Valores[i] = v;
+  else {
+    m.Campos << Campo;
+    m.Valores << v;
+  }
+}
+
+void TFaturaMov::GravaMesclas()
+{
+  if (FMesclas.isEmpty())
+    return;
+  const QMap<int, TMescla> mesclas = std::exchange(FMesclas, {});
+  const int novo = FInsMov->GetContexto()->TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+  for (auto m = mesclas.cbegin(); m != mesclas.cend(); ++m)
+    FInsMov->AlteraItem(novo, m.key(), m->Campos.join(u';'), m->Valores);
 }
 
 void TFaturaMov::CopiaCaixas(int IdMov, int NSeqItmMov)

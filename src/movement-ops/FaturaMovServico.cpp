@@ -204,11 +204,16 @@ private:
     for (int id : FR.Pedidos)
       valores << id;
     QSet<int> achados;
+    // the orders and their items in one read; an order without items comes with none
     FsLinhas(FDb,
-             QStringLiteral("SELECT I.IDMOV, I.NSEQITMMOV, I.IDPRD, I.CODUND, I.QUANTIDADEARECEBER FROM TITMMOV I "
-                            "WHERE I.CODCOLIGADA = :C AND I.IDMOV IN (") +
-                 FsMarcadores(FR.Pedidos.size()) + QStringLiteral(") ORDER BY I.IDMOV, I.NSEQITMMOV"),
+             QStringLiteral("SELECT M.IDMOV, I.NSEQITMMOV, I.IDPRD, I.CODUND, I.QUANTIDADEARECEBER FROM TMOV M LEFT "
+                            "JOIN TITMMOV I ON I.CODCOLIGADA = M.CODCOLIGADA AND I.IDMOV = M.IDMOV WHERE "
+                            "M.CODCOLIGADA = :C AND M.IDMOV IN (") +
+                 FsMarcadores(FR.Pedidos.size()) + QStringLiteral(") ORDER BY M.IDMOV, I.NSEQITMMOV"),
              valores, [&](TDataSet* D) {
+               achados.insert(D->Fields(0)->AsInteger());
+               if (D->Fields(1)->IsNull())
+                 return;
                TFsItemPedido i;
                i.IdMov = D->Fields(0)->AsInteger();
                i.NSeqItmMov = D->Fields(1)->AsInteger();
@@ -217,10 +222,6 @@ private:
                i.AReceber = FsArredonda(D->Fields(4)->AsFloat());
                FItensPedido << i;
              });
-    FsLinhas(FDb,
-             QStringLiteral("SELECT IDMOV FROM TMOV WHERE CODCOLIGADA = :C AND IDMOV IN (") +
-                 FsMarcadores(FR.Pedidos.size()) + QStringLiteral(")"),
-             valores, [&](TDataSet* D) { achados.insert(D->Fields(0)->AsInteger()); });
     QHash<int, int> posicao;
     for (int id : FR.Pedidos) {
       if (!achados.contains(id))
@@ -352,15 +353,14 @@ private:
     }
     BaixaLotes();
     // every order "A" while some item has something to receive, else "F", in one statement
-    QVariantList valores{FColigada};
-    for (int pedido : FR.Pedidos)
-      valores << pedido;
+    // over the orders this process related to the invoice
     FsExecuta(FDb,
               QStringLiteral("UPDATE TMOV SET STATUS = CASE WHEN EXISTS (SELECT 1 FROM TITMMOV I WHERE I.CODCOLIGADA "
                              "= TMOV.CODCOLIGADA AND I.IDMOV = TMOV.IDMOV AND I.QUANTIDADEARECEBER > 0.00005) THEN 'A' "
-                             "ELSE 'F' END WHERE CODCOLIGADA = :C AND IDMOV IN (") +
-                  FsMarcadores(FR.Pedidos.size()) + QStringLiteral(")"),
-              valores);
+                             "ELSE 'F' END WHERE CODCOLIGADA = :C AND IDMOV IN (SELECT R.IDMOVORIGEM FROM TMOVRELAC R "
+                             "WHERE R.CODCOLDESTINO = :D AND R.IDMOVDESTINO = :F AND R.IDPROCESSO = :P AND "
+                             "R.TIPORELAC = :T AND R.CODCOLORIGEM = :O)"),
+              {FColigada, FColigada, FFatura, processo, RelacFaturamentoPedido, FColigada});
   }
 
   // Each lot of a billed invoice item lowers the same lot of the order items the item was

@@ -52,6 +52,18 @@ TEST_P(FaturaMovItensDb, ItemsOfTheNewInvoice)
          // the merged item keeps the link of the first order item
          EXPECT_EQ(Itens({"IDINTEGRACAO", "NSEQORIGEM"}), (QList<QVariantList>{{pedidos[0], 1}}));
        }},
+      {"três pedidos mesclados no mesmo item, com outro produto entre eles",
+       {},
+       {},
+       [&] {
+         return QList<int>{Pedido({}, {un}),
+                           Pedido({}, {Valores{{"IDPRD", 11}, {"QUANTIDADE", 3}, {"PRECOUNITARIO", 1}}, cx}),
+                           Pedido({}, {un})};
+       },
+       [&] {
+         EXPECT_EQ(Itens({"IDPRD", "QUANTIDADE", "QUANTIDADEARECEBER", "QUANTIDADEORIGINAL"}),
+                   (QList<QVariantList>{{10, 34, 34, 34}, {11, 3, 3, 3}}));
+       }},
       {"itens de pedido não agrupados",
        {{"NAOAGRUPARITENSPED", 1}},
        {},
