@@ -1,6 +1,7 @@
 // What one settlement through the facade reads: each reference row once per settlement, and
 // read again by the next one, so a change made between two settlements is followed.
 #include "BaixaModuloFixture.h"
+#include "ExtratoFixture.h"
 #include "PEuBxLan.h"
 #include "QXSBDE.h"
 #include "UiScript.h"
@@ -204,6 +205,39 @@ TEST_P(LeiturasBxLan, DetalhesSemLinhasNumaSoLeitura)
     }
   }
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FLANCOMPL WHERE CODCOLIGADA = 1 AND IDLAN = 3"), {}).toInt(), 1);
+}
+
+// What a settlement reads of the installation and the user (country, restrictions, defaults of
+// the lines' complement) and whether relations name the entry are asked with its details in one
+// read; a default of the complement given between two settlements reaches the next one's line.
+TEST_P(LeiturasBxLan, InstalacaoEUsuarioNaLeituraDosDetalhes)
+{
+  TBxLan bx;
+  bx.SetDataBaixa(Vencimento());
+  ASSERT_EQ(Baixa(bx, 1), QString());
+  {
+    TLeiturasPorTabela leituras(Main.get());
+    ASSERT_EQ(Baixa(bx, 2), QString());
+    if (!IsPostgreSQL())
+      for (const char* tabela : {"GPARAMS", "GFILTROUSUARIO", "GDEFCOMPL", "FRELLAN"}) {
+        SCOPED_TRACE(tabela);
+        QStringList lidos;
+        for (const QString& t : leituras.Textos()) {
+          const QString sql = t.simplified().toUpper();
+          if (sql.startsWith(QLatin1String("SELECT")) && sql.contains(QLatin1String(tabela)))
+            lidos << sql;
+        }
+        ASSERT_EQ(lidos.size(), 1) << lidos.join(u'\n').toStdString();
+        EXPECT_TRUE(lidos.first().contains(QLatin1String("FLANCOMPL")));
+      }
+  }
+  CampoComplementarExtrato(QStringLiteral("OBSBAIXA"), QStringLiteral("padrão"));
+  ASSERT_EQ(Baixa(bx, 3), QString());
+  EXPECT_EQ(Valor(QStringLiteral("SELECT OBSBAIXA FROM FXCXCOMPL WHERE CODCOLIGADA = 1 AND IDXCX = :1"),
+                  {Lan(3, "IDXCX")})
+                .toString(),
+            QStringLiteral("padrão"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCXCOMPL")).toInt(), 1);
 }
 
 // What changes between two settlements of one facade is seen by the next one: each change
