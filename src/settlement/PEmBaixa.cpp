@@ -13,6 +13,8 @@
 #include "PEuRelacoes.h"
 #include "PEuUtil.h"
 #include "FiltroUsuario.h"
+#include "PEuMoeda.h"
+#include "PEuServLan.h"
 #include "PlenorbQX.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
@@ -463,9 +465,43 @@ void TfPEmBaixa::MarcaDetalhesVazios(int IdLan)
                    "ELSE 0 END AS %1")
                    .arg(d->Tabela, c, marca(IdLan));
   }
-  const auto linha = OpenSQLQuery(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")), valores);
+  // within an operation the entry's document type, party and cash account come with it, each
+  // with a column that says whether it was found
+  const int primeiraReferencia = int(colunas.size());
+  QString origem;
+  if (operacao) {
+    colunas << QStringLiteral(
+                   "L.CODTDO AS L_CODTDO, L.CODCOLCFO AS L_CODCOLCFO, L.CODCFO AS L_CODCFO, L.CODCOLCXA AS "
+                   "L_CODCOLCXA, L.CODCXA AS L_CODCXA")
+            << QStringLiteral("T.CODTDO AS T_ACHADO") << ColunasTipoDocumento(QStringLiteral("T"))
+            << QStringLiteral("F.CODCFO AS F_ACHADO") << ColunasCliFor(QStringLiteral("F"))
+            << QStringLiteral("FCXA.CODCXA AS X_ACHADA") << ColunasContaCaixa();
+    const QString c = marca(coligada);
+    origem = QStringLiteral(
+                 " FROM FLAN L LEFT JOIN FTDO T ON T.CODCOLIGADA = L.CODCOLIGADA AND T.CODTDO = L.CODTDO LEFT JOIN "
+                 "FCFO F ON F.CODCOLIGADA = L.CODCOLCFO AND F.CODCFO = L.CODCFO LEFT JOIN FCXA ON FCXA.CODCOLIGADA = "
+                 "L.CODCOLCXA AND FCXA.CODCXA = L.CODCXA %1 WHERE L.CODCOLIGADA = :%2 AND L.IDLAN = :%3")
+                 .arg(JuncaoContaBancaria(), c, marca(IdLan));
+  }
+  const auto linha = OpenSQLQuery(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + origem, valores);
   if (linha->IsEmpty())
     return;
+  if (operacao) {
+    const int r = primeiraReferencia;
+    const auto valor = [&](int N) { return linha->Fields(N)->Value(); };
+    const auto texto = [&](int N) { return linha->Fields(N)->AsString(); };
+    const auto linhaDe = [&](int Achado, int Quantas) {
+      QVariantList l;
+      if (!linha->Fields(Achado)->IsNull())
+        for (int i = Achado + 1; i <= Achado + Quantas; ++i)
+          l << valor(i);
+      return l;
+    };
+    const int tdo = r + 5, cfo = tdo + 8, cxa = cfo + 3;
+    GuardaTipoDocumento(coligada, texto(r), linhaDe(tdo, 7));
+    GuardaCliFor(valor(r + 1), texto(r + 2), linhaDe(cfo, 2));
+    GuardaContaCaixa(linha->Fields(r + 3)->AsInteger(), texto(r + 4), linhaDe(cxa, 11));
+  }
   int coluna = 0;
   if (data)
     FBaixa->FDataServidor = {TLeiturasOperacao::Numero(), linha->Fields(coluna++)->AsDateTime().date()};

@@ -153,7 +153,8 @@ TEST_P(LeiturasBxLan, CadaLinhaDeReferenciaUmaVezPorBaixa)
   QStringList vazias;
   for (const QString& t : leituras.Textos()) {
     const QString s = t.simplified().toUpper();
-    if (s.startsWith(QLatin1String("SELECT")) && s.contains(QLatin1String("FROM FCXA")))
+    static const QRegularExpression tabela(QStringLiteral("\\b(FROM|JOIN) FCXA\\b"));
+    if (s.startsWith(QLatin1String("SELECT")) && s.contains(tabela))
       ++conta;
     if (s.contains(QLatin1String("FXCX")) && (s.contains(QLatin1String("0=1")) || s.contains(QLatin1String("0 = 1"))))
       vazias << s;
@@ -208,8 +209,8 @@ TEST_P(LeiturasBxLan, DetalhesSemLinhasNumaSoLeitura)
 }
 
 // What a settlement reads of the installation and the user (country, restrictions, defaults of
-// the lines' complement) and whether relations name the entry are asked with its details in one
-// read; a default of the complement given between two settlements reaches the next one's line.
+// the lines' complement), the entry's document type, party and cash account, and whether
+// relations name the entry are asked with its details in one read; a default of the complement given between two settlements reaches the next one's line.
 TEST_P(LeiturasBxLan, InstalacaoEUsuarioNaLeituraDosDetalhes)
 {
   TBxLan bx;
@@ -219,12 +220,13 @@ TEST_P(LeiturasBxLan, InstalacaoEUsuarioNaLeituraDosDetalhes)
     TLeiturasPorTabela leituras(Main.get());
     ASSERT_EQ(Baixa(bx, 2), QString());
     if (!IsPostgreSQL())
-      for (const char* tabela : {"GPARAMS", "GFILTROUSUARIO", "GDEFCOMPL", "FRELLAN"}) {
+      for (const char* tabela : {"GPARAMS", "GFILTROUSUARIO", "GDEFCOMPL", "FRELLAN", "FTDO", "FCFO", "FCXA"}) {
         SCOPED_TRACE(tabela);
+        const QRegularExpression nome(QStringLiteral("\\b(FROM|JOIN) %1\\b").arg(QLatin1String(tabela)));
         QStringList lidos;
         for (const QString& t : leituras.Textos()) {
           const QString sql = t.simplified().toUpper();
-          if (sql.startsWith(QLatin1String("SELECT")) && sql.contains(QLatin1String(tabela)))
+          if (sql.startsWith(QLatin1String("SELECT")) && sql.contains(nome))
             lidos << sql;
         }
         ASSERT_EQ(lidos.size(), 1) << lidos.join(u'\n').toStdString();
