@@ -106,16 +106,30 @@ void GetMoedaContaCaixa(int Coligada, const QString& CodCxa, QString& Simbolo)
 
 // The columns after CODMOEDA and ATIVA serve the statement line's checks of the same account,
 // and its bank account's columns an entry's collection data.
+namespace {
+const QString kColunasContaCaixa = QStringLiteral(
+    "FCXA.CODMOEDA, FCXA.ATIVA, FCXA.DATAINIINCEXTRATO, FCXA.DATAFIMINCEXTRATO, FCXA.CODAPLFIN, FCXA.CODCOLPROP, "
+    "FCXA.NUMBANCO, FCONTA.CARTEIRA, FCONTA.CONVENIO, FCONTA.DIGCONVENIO, FCONTA.NROCONTA");
+const QString kJuncaoContaBancaria = QStringLiteral(
+    "LEFT JOIN FCONTA ON FCONTA.CODCOLIGADA = FCXA.CODCOLCONTA AND FCONTA.NUMBANCO = FCXA.NUMBANCO AND "
+    "FCONTA.NUMAGENCIA = FCXA.NUMAGENCIA AND FCONTA.NROCONTA = FCXA.NROCONTA");
+const QString kLinhaContaCaixa = QStringLiteral("SELECT ") + kColunasContaCaixa + QStringLiteral(" FROM FCXA ") +
+                                 kJuncaoContaBancaria +
+                                 QStringLiteral(" WHERE FCXA.CODCOLIGADA = :1 AND FCXA.CODCXA = :2");
+}  // namespace
+
 QVariantList LinhaContaCaixa(int Coligada, const QString& CodCxa)
 {
-  return LinhaDaOperacao(
-      QStringLiteral(
-          "SELECT FCXA.CODMOEDA, FCXA.ATIVA, FCXA.DATAINIINCEXTRATO, FCXA.DATAFIMINCEXTRATO, FCXA.CODAPLFIN, "
-          "FCXA.CODCOLPROP, FCXA.NUMBANCO, FCONTA.CARTEIRA, FCONTA.CONVENIO, FCONTA.DIGCONVENIO, "
-          "FCONTA.NROCONTA FROM FCXA LEFT JOIN FCONTA ON FCONTA.CODCOLIGADA = FCXA.CODCOLCONTA AND "
-          "FCONTA.NUMBANCO = FCXA.NUMBANCO AND FCONTA.NUMAGENCIA = FCXA.NUMAGENCIA AND FCONTA.NROCONTA = "
-          "FCXA.NROCONTA WHERE FCXA.CODCOLIGADA = :1 AND FCXA.CODCXA = :2"),
-      {QVariant(Coligada), QVariant(CodCxa)});
+  return LinhaDaOperacao(kLinhaContaCaixa, {QVariant(Coligada), QVariant(CodCxa)});
+}
+
+QString ColunasContaCaixa() { return kColunasContaCaixa; }
+
+QString JuncaoContaBancaria() { return kJuncaoContaBancaria; }
+
+void GuardaContaCaixa(int Coligada, const QString& CodCxa, const QVariantList& Linha)
+{
+  GuardaLinhaDaOperacao(kLinhaContaCaixa, {QVariant(Coligada), QVariant(CodCxa)}, Linha);
 }
 
 bool UsaMoedaEstrangeira(const QString& Simbolo)

@@ -25,6 +25,12 @@ void GetMoedaContaCaixa(int Coligada, const QString& CodCxa, QString& Simbolo);
 // and NROCONTA of its bank account (FCONTA), null when the account has none.
 enum { kContaCaixaNumBanco = 6, kContaCaixaCarteira, kContaCaixaConvenio, kContaCaixaDigConvenio, kContaCaixaNroConta };
 QVariantList LinhaContaCaixa(int Coligada, const QString& CodCxa);
+// The columns LinhaContaCaixa reads, in its order, of the account joined as FCXA and its bank
+// account joined by JuncaoContaBancaria (after FCXA); GuardaContaCaixa keeps for the operation
+// under way what a read of them found (empty when there is no such account).
+QString ColunasContaCaixa();
+QString JuncaoContaBancaria();
+void GuardaContaCaixa(int Coligada, const QString& CodCxa, const QVariantList& Linha);
 // A currency other than "R$" while UsarMultiplasMoedas is on.
 bool UsaMoedaEstrangeira(const QString& Simbolo);
 // The quotation of the currency in "R$" on the date: 1 for "R$" (no lookup) and when

@@ -95,13 +95,30 @@ bool LanTemEmprestimo(int Coligada, int IdLan)
              .toInt() != 0;
 }
 
+namespace {
+const char* const kColunasTipoDocumento[] = {"EDEVOLUCAO", "USARPARAMETROSGERAIS", "PAGREC",           "CODCOLCFO",
+                                             "CODCFO",     "GERAREXTCOMPNABAIXA",  "NAOCONTABILIZABX0"};
+const QString kLinhaTipoDocumento = QStringLiteral(
+    "SELECT EDEVOLUCAO, USARPARAMETROSGERAIS, PAGREC, CODCOLCFO, CODCFO, GERAREXTCOMPNABAIXA, "
+    "NAOCONTABILIZABX0 FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2");
+}  // namespace
+
+QString ColunasTipoDocumento(const QString& Alias)
+{
+  QStringList c;
+  for (const char* n : kColunasTipoDocumento)
+    c << QStringLiteral("%1.%2 AS %1_%2").arg(Alias, QLatin1String(n));
+  return c.join(QStringLiteral(", "));
+}
+
+void GuardaTipoDocumento(int Coligada, const QString& CodTdo, const QVariantList& Linha)
+{
+  GuardaLinhaDaOperacao(kLinhaTipoDocumento, {QVariant(Coligada), QVariant(CodTdo)}, Linha);
+}
+
 TLinhaTipoDocumento LinhaTipoDocumento(int Coligada, const QString& CodTdo)
 {
-  const QVariantList linha =
-      LinhaDaOperacao(QStringLiteral("SELECT EDEVOLUCAO, USARPARAMETROSGERAIS, PAGREC, CODCOLCFO, CODCFO, "
-                                     "GERAREXTCOMPNABAIXA, NAOCONTABILIZABX0 FROM FTDO WHERE CODCOLIGADA = :1 AND "
-                                     "CODTDO = :2"),
-                      {QVariant(Coligada), QVariant(CodTdo)});
+  const QVariantList linha = LinhaDaOperacao(kLinhaTipoDocumento, {QVariant(Coligada), QVariant(CodTdo)});
   TLinhaTipoDocumento t;
   if (linha.size() < 7)
     return t;

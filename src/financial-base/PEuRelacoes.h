@@ -36,6 +36,12 @@ struct TLinhaTipoDocumento {
   QVariant EDevolucao, UsarParametrosGerais, PagRec, CodColCfo, CodCfo, GerarExtCompNaBaixa, NaoContabilizaBx0;
 };
 TLinhaTipoDocumento LinhaTipoDocumento(int Coligada, const QString& CodTdo);
+// The columns LinhaTipoDocumento reads, of the document type joined as Alias, in its order (each named
+// Alias_COLUMN);
+// GuardaTipoDocumento keeps for the operation under way what a read of them found (empty when
+// the type was not found).
+QString ColunasTipoDocumento(const QString& Alias);
+void GuardaTipoDocumento(int Coligada, const QString& CodTdo, const QVariantList& Linha);
 // EDEVOLUCAO and USARPARAMETROSGERAIS of a document type, from Cache (a copy of FTDO)
 // when it holds the type, else from FTDO of the current company; 0/false when the type
 // does not exist. Zero is always 0.

@@ -62,11 +62,24 @@ void GetPessoaFisOuJur(TDataSet* Lancamento, QString& Tipo)
   Tipo = linha.size() < 2 || linha.at(1).isNull() ? QStringLiteral("J") : linha.at(1).toString();
 }
 
+namespace {
+const QString kLinhaCliFor =
+    QStringLiteral("SELECT PAGREC, PESSOAFISOUJUR FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2");
+}  // namespace
+
 QVariantList LinhaCliFor(const QVariant& CodColCfo, const QString& CodCfo)
 {
-  return LinhaDaOperacao(QStringLiteral(
-                             "SELECT PAGREC, PESSOAFISOUJUR FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                         {QVariant(CodColCfo.toInt()), QVariant(CodCfo)});
+  return LinhaDaOperacao(kLinhaCliFor, {QVariant(CodColCfo.toInt()), QVariant(CodCfo)});
+}
+
+QString ColunasCliFor(const QString& Alias)
+{
+  return QStringLiteral("%1.PAGREC AS %1_PAGREC, %1.PESSOAFISOUJUR AS %1_PESSOAFISOUJUR").arg(Alias);
+}
+
+void GuardaCliFor(const QVariant& CodColCfo, const QString& CodCfo, const QVariantList& Linha)
+{
+  GuardaLinhaDaOperacao(kLinhaCliFor, {QVariant(CodColCfo.toInt()), QVariant(CodCfo)}, Linha);
 }
 
 bool LimiteCreditoSuficiente(int CodColCfo, const QString& CodCfo, const QString& Moeda, Currency Valor)

@@ -12,6 +12,11 @@ class TDataSet;
 // PAGREC and PESSOAFISOUJUR of a customer/supplier, in one read kept for the operation under
 // way (QXSLeituras.h); empty when there is none.
 QVariantList LinhaCliFor(const QVariant& CodColCfo, const QString& CodCfo);
+// The columns LinhaCliFor reads, of the customer/supplier joined as Alias, in its order (each named
+// Alias_COLUMN);
+// GuardaCliFor keeps for the operation under way what a read of them found (empty: none).
+QString ColunasCliFor(const QString& Alias);
+void GuardaCliFor(const QVariant& CodColCfo, const QString& CodCfo, const QVariantList& Linha);
 // PESSOAFISOUJUR of the dataset, else of its customer/supplier; "J" when not found.
 void GetPessoaFisOuJur(TDataSet* Lancamento, QString& Tipo);
 // True without a limit; else whether the limit covers Valor (in "R$") plus the open

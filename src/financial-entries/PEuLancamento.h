@@ -106,6 +106,9 @@ public:
   // RelacaoOrigem, RelacaoDestino, RelacionadoTipo11, LancamentoIRRF and RelacoesLidasDe of
   // the entry IdLan (all 0 below 1), from the relations the field rules keep.
   void LeRelacoes(int IdLan);
+  // The caller read that no relation names the entry IdLan: the field rules take it as read
+  // until the program writes again.
+  void SemRelacoes(int IdLan);
   void HabilitaCamposTributo(TDataSet* Lancamento, TDataSet* Tributo);
   static void ConfiguraCamposOpcionais(TDataSet* DataSet);
   static void ConfiguraCamposParametros(TDataSet* DataSet);
@@ -226,6 +229,9 @@ private:
   // one, the kinds of document types and parties; read again once the program writes to the
   // database or the entries are opened again.
   std::shared_ptr<TRegrasCamposCache> FRegras;
+  // the entry a caller found no relation of, and the program's writes then
+  int FSemRelacoesDe = 0;
+  quint64 FSemRelacoesEscritas = 0;
   TRegrasCamposCache& CacheRegras();
 };
 

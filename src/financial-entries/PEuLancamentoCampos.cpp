@@ -444,12 +444,21 @@ void TLancamento::LeRelacoes(int IdLan)
     RelacoesLidasDe = IdLan;
     return;
   }
-  const TRelacoesRegras r = RelacoesRegras(CacheRegras(), FLan, IdLan);
+  TRegrasCamposCache& cache = CacheRegras();
+  if (FSemRelacoesDe == IdLan && FSemRelacoesEscritas == DbWriteCount() && !cache.Relacoes.contains(IdLan))
+    cache.Relacoes.insert(IdLan, TRelacoesRegras());
+  const TRelacoesRegras r = RelacoesRegras(cache, FLan, IdLan);
   RelacaoOrigem = r.Origem;
   RelacaoDestino = r.Destino;
   RelacionadoTipo11 = r.Relacionado11;
   LancamentoIRRF = r.IRRF;
   RelacoesLidasDe = IdLan;
+}
+
+void TLancamento::SemRelacoes(int IdLan)
+{
+  FSemRelacoesDe = IdLan;
+  FSemRelacoesEscritas = DbWriteCount();
 }
 
 void TLancamento::HabilitaCampos()

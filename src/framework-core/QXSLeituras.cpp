@@ -126,6 +126,24 @@ QList<QVariantList> LinhasDaOperacao(const QString& SQL, const QVariantList& Val
   return LeDaOperacao(Operacao.Tabelas, Database, SQL, Values, LeTodas);
 }
 
+void GuardaLinhaDaOperacao(const QString& SQL, const QVariantList& Values, const QVariantList& Linha,
+                           TDatabase* Database)
+{
+  if (Operacao.Niveis == 0)
+    return;
+  ResolveDatabase(Database);
+  Operacao.Linhas.insert(Chave(Database, SQL, Values), Linha);
+}
+
+void GuardaLinhasDaOperacao(const QString& SQL, const QVariantList& Values, const QList<QVariantList>& Linhas,
+                            TDatabase* Database)
+{
+  if (Operacao.Niveis == 0)
+    return;
+  ResolveDatabase(Database);
+  Operacao.Tabelas.insert(Chave(Database, SQL, Values), Linhas);
+}
+
 bool TRegistroOperacao::Tem(const QString& Nome) const { return Nomes.contains(Nome, Qt::CaseInsensitive); }
 
 QVariant TRegistroOperacao::Valor(const QString& Nome) const

@@ -36,6 +36,14 @@ QVariant ValorDaOperacao(const QString& SQL, const QVariantList& Values, const Q
 // Every row of a statement, each as LinhaDaOperacao gives a row, kept for the operation under way.
 QList<QVariantList> LinhasDaOperacao(const QString& SQL, const QVariantList& Values, TDatabase* Database = nullptr);
 
+// What LinhaDaOperacao and LinhasDaOperacao would read for SQL with Values, known already from
+// a read that asked it together with other things: the operation under way keeps it as read.
+// Nothing is kept without an operation.
+void GuardaLinhaDaOperacao(const QString& SQL, const QVariantList& Values, const QVariantList& Linha,
+                           TDatabase* Database = nullptr);
+void GuardaLinhasDaOperacao(const QString& SQL, const QVariantList& Values, const QList<QVariantList>& Linhas,
+                            TDatabase* Database = nullptr);
+
 // A first row with its column names, as a "SELECT *" of a reference table gives it.
 struct TRegistroOperacao {
   QStringList Nomes;

@@ -12,6 +12,9 @@
 #include "PEuParam.h"
 #include "PEuRelacoes.h"
 #include "PEuUtil.h"
+#include "FiltroUsuario.h"
+#include "PEuMoeda.h"
+#include "PEuServLan.h"
 #include "PlenorbQX.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
@@ -412,6 +415,9 @@ void TfPEmBaixa::VerificaLancamento(int IdLan)
 
 // The details opened again with the entry, by the statement they were made with, are asked in
 // one read whether they hold any row of it; those that hold none open empty without a read.
+// Within an operation the same read asks what the settlement reads of the installation and the
+// user anyway (the country, the user's restrictions, the defaults of the lines' complement) and
+// whether any relation names the entry, so that none of these takes a read of its own.
 void TfPEmBaixa::MarcaDetalhesVazios(int IdLan)
 {
   DetalhesVazios = {};
@@ -419,35 +425,100 @@ void TfPEmBaixa::MarcaDetalhesVazios(int IdLan)
   for (const TDetalhe& d : FDetalhes)
     if (d.DataSet->Active() && d.DataSet->SQLText() == d.Texto)
       detalhes << &d;
+  const bool operacao = TLeiturasOperacao::Numero() != 0;
   // a server that gives its date by a statement gives it with this read
   const TDatabaseKind tipo = GetDatabaseKind(DefaultConnection());
-  const bool data = TLeiturasOperacao::Numero() != 0 && (tipo == dkPostgreSQL || tipo == dkMSSQL);
-  if (detalhes.isEmpty() && !data)
+  const bool data = operacao && (tipo == dkPostgreSQL || tipo == dkMSSQL);
+  if (detalhes.isEmpty() && !operacao)
     return;
   const int coligada = CodColigadaAtual();
   QStringList colunas;
+  QVariantList valores;
+  const auto marca = [&valores](const QVariant& V) {
+    valores << V;
+    return QString::number(valores.size());
+  };
   if (data)
     colunas << QStringLiteral("GETDATE() AS AGORA");
-  QVariantList valores;
+  QVariantList restricoes;
+  if (operacao) {
+    colunas << QStringLiteral("(SELECT MAX(PAIS) FROM GPARAMS) AS PAIS");
+    restricoes = RestrictionOwner();
+    const QString usuario = marca(restricoes.value(0));
+    colunas << QStringLiteral(
+                   "CASE WHEN EXISTS (SELECT 1 FROM GFILTROUSUARIO WHERE CODUSUARIO = :%1 AND "
+                   "CODCOLIGADA = :%2) THEN 1 ELSE 0 END AS RESTRICOES")
+                   .arg(usuario, marca(restricoes.value(1)));
+    colunas << TfPEmXCx::DefaultsComplementoExistem(int(valores.size()) + 1) + QStringLiteral(" AS DEFAULTSCOMPL");
+    valores << coligada;
+    const QString c = marca(coligada), a = marca(IdLan);
+    colunas << QStringLiteral(
+                   "CASE WHEN EXISTS (SELECT 1 FROM FRELLAN WHERE CODCOLIGADA = :%1 AND (IDLAN = :%2 OR "
+                   "IDLANREL = :%3)) THEN 1 ELSE 0 END AS RELACOES")
+                   .arg(c, a, marca(IdLan));
+  }
+  const int primeiroDetalhe = int(colunas.size());
   for (const TDetalhe* d : detalhes) {
-    const int n = int(valores.size());
+    const QString c = marca(coligada);
     colunas << QStringLiteral(
                    "CASE WHEN EXISTS (SELECT 1 FROM %1 WHERE CODCOLIGADA = :%2 AND IDLAN = :%3) THEN 1 "
                    "ELSE 0 END AS %1")
-                   .arg(d->Tabela)
-                   .arg(n + 1)
-                   .arg(n + 2);
-    valores << coligada << IdLan;
+                   .arg(d->Tabela, c, marca(IdLan));
   }
-  const auto linha = OpenSQLQuery(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")), valores);
+  // within an operation the entry's document type, party and cash account come with it, each
+  // with a column that says whether it was found
+  const int primeiraReferencia = int(colunas.size());
+  QString origem;
+  if (operacao) {
+    colunas << QStringLiteral(
+                   "L.CODTDO AS L_CODTDO, L.CODCOLCFO AS L_CODCOLCFO, L.CODCFO AS L_CODCFO, L.CODCOLCXA AS "
+                   "L_CODCOLCXA, L.CODCXA AS L_CODCXA")
+            << QStringLiteral("T.CODTDO AS T_ACHADO") << ColunasTipoDocumento(QStringLiteral("T"))
+            << QStringLiteral("F.CODCFO AS F_ACHADO") << ColunasCliFor(QStringLiteral("F"))
+            << QStringLiteral("FCXA.CODCXA AS X_ACHADA") << ColunasContaCaixa();
+    const QString c = marca(coligada);
+    origem = QStringLiteral(
+                 " FROM FLAN L LEFT JOIN FTDO T ON T.CODCOLIGADA = L.CODCOLIGADA AND T.CODTDO = L.CODTDO LEFT JOIN "
+                 "FCFO F ON F.CODCOLIGADA = L.CODCOLCFO AND F.CODCFO = L.CODCFO LEFT JOIN FCXA ON FCXA.CODCOLIGADA = "
+                 "L.CODCOLCXA AND FCXA.CODCXA = L.CODCXA %1 WHERE L.CODCOLIGADA = :%2 AND L.IDLAN = :%3")
+                 .arg(JuncaoContaBancaria(), c, marca(IdLan));
+  }
+  const auto linha = OpenSQLQuery(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + origem, valores);
   if (linha->IsEmpty())
     return;
-  const int primeiro = data ? 1 : 0;
+  if (operacao) {
+    const int r = primeiraReferencia;
+    const auto valor = [&](int N) { return linha->Fields(N)->Value(); };
+    const auto texto = [&](int N) { return linha->Fields(N)->AsString(); };
+    const auto linhaDe = [&](int Achado, int Quantas) {
+      QVariantList l;
+      if (!linha->Fields(Achado)->IsNull())
+        for (int i = Achado + 1; i <= Achado + Quantas; ++i)
+          l << valor(i);
+      return l;
+    };
+    const int tdo = r + 5, cfo = tdo + 8, cxa = cfo + 3;
+    GuardaTipoDocumento(coligada, texto(r), linhaDe(tdo, 7));
+    GuardaCliFor(valor(r + 1), texto(r + 2), linhaDe(cfo, 2));
+    GuardaContaCaixa(linha->Fields(r + 3)->AsInteger(), texto(r + 4), linhaDe(cxa, 11));
+  }
+  int coluna = 0;
   if (data)
-    FBaixa->FDataServidor = {TLeiturasOperacao::Numero(), linha->Fields(0)->AsDateTime().date()};
+    FBaixa->FDataServidor = {TLeiturasOperacao::Numero(), linha->Fields(coluna++)->AsDateTime().date()};
+  if (operacao) {
+    // the country as a read of the parameters' row gives it: none without a row
+    const QVariant pais = linha->Fields(coluna++)->Value();
+    GuardaLinhaDaOperacao(QStringLiteral("SELECT PAIS FROM GPARAMS"), {},
+                          pais.isNull() ? QVariantList() : QVariantList{pais});
+    if (linha->Fields(coluna++)->AsInteger() == 0)
+      NoRestrictionsInOperation();
+    TfPEmXCx::DefaultsComplementoLidos(linha->Fields(coluna++)->AsInteger() != 0);
+    if (linha->Fields(coluna++)->AsInteger() == 0)
+      Lancamento()->SemRelacoes(IdLan);
+  }
   DetalhesVazios.IdLan = IdLan;
   for (int i = 0; i < detalhes.size(); ++i)
-    if (linha->Fields(primeiro + i)->AsInteger() == 0)
+    if (linha->Fields(primeiroDetalhe + i)->AsInteger() == 0)
       DetalhesVazios.DataSets << detalhes.at(i)->DataSet;
 }
 

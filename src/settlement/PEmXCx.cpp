@@ -321,13 +321,27 @@ std::vector<QPair<int, int>> TfPEmXCx::ConsisteExclusoes()
   return excluidas;
 }
 
+namespace {
+const QString kCondicaoDefaultsCompl = QStringLiteral(
+    "FROM GDEFCOMPL WHERE CODCOLIGADA = :%1 AND APLICACAO = 'F' AND TABDADOS = 'FXCXCOMPL' AND "
+    "VALORDEFAULT IS NOT NULL");
+QString DefaultsCompl() { return QStringLiteral("SELECT 1 ") + kCondicaoDefaultsCompl.arg(1); }
+}  // namespace
+
+QString TfPEmXCx::DefaultsComplementoExistem(int Marca)
+{
+  return QStringLiteral("CASE WHEN EXISTS (SELECT 1 %1) THEN 1 ELSE 0 END").arg(kCondicaoDefaultsCompl.arg(Marca));
+}
+
+void TfPEmXCx::DefaultsComplementoLidos(bool Existem)
+{
+  GuardaLinhaDaOperacao(DefaultsCompl(), {CodColigadaAtual()}, Existem ? QVariantList{1} : QVariantList());
+}
+
 void TfPEmXCx::IncluiComplementosDefault(const std::vector<QByteArray>& Inseridas)
 {
-  // one read of the installation's defaults per save
-  if (Inseridas.empty() ||
-      !ExistsSQL(QStringLiteral("SELECT 1 FROM GDEFCOMPL WHERE CODCOLIGADA = :1 AND APLICACAO = 'F' AND TABDADOS = "
-                                "'FXCXCOMPL' AND VALORDEFAULT IS NOT NULL"),
-                 {CodColigadaAtual()}))
+  // one read of the installation's defaults per save (per operation within one)
+  if (Inseridas.empty() || ValorDaOperacao(DefaultsCompl(), {CodColigadaAtual()}).isNull())
     return;
   for (const QByteArray& b : Inseridas) {
     qExtrato->GotoBookmark(b);

@@ -60,6 +60,11 @@ public:
 
   // Debit and credit lines written for a line (read from the database).
   static int ContaLinhasContabeis(int Coligada, int IdXCx, int Tipo);
+  // Whether the installation gives defaults to the lines' complement, as a column of a read
+  // that asks other things too (its company bound at marker Marca); the operation under way
+  // then takes the answer given to DefaultsComplementoLidos as read.
+  static QString DefaultsComplementoExistem(int Marca);
+  static void DefaultsComplementoLidos(bool Existem);
 
   // The operations other modules call. Each runs in a transaction it starts only when none
   // is open, and reports a failure with its own prefix followed by the cause.

@@ -260,14 +260,23 @@ TRestrictionDataSetFinder SetRestrictionDataSetFinder(TRestrictionDataSetFinder 
   return old;
 }
 
+namespace {
+const QString kRestricoesDoUsuario =
+    QStringLiteral("SELECT TABELA, IDFILTRO FROM GFILTROUSUARIO WHERE CODUSUARIO = :1 AND CODCOLIGADA = :2");
+}  // namespace
+
+QVariantList RestrictionOwner(const QString& User) { return {FuUser(User), FuColigada()}; }
+
+void NoRestrictionsInOperation(const QString& User)
+{
+  GuardaLinhasDaOperacao(kRestricoesDoUsuario, RestrictionOwner(User), {});
+}
+
 int RestrictionFilterId(const QString& Tabela, const QString& User)
 {
   // an operation reads the user's restrictions of all tables at once (one per table)
   if (TLeiturasOperacao::Ativa()) {
-    const QList<QVariantList> linhas =
-        LinhasDaOperacao(QStringLiteral(
-                             "SELECT TABELA, IDFILTRO FROM GFILTROUSUARIO WHERE CODUSUARIO = :1 AND CODCOLIGADA = :2"),
-                         {FuUser(User), FuColigada()});
+    const QList<QVariantList> linhas = LinhasDaOperacao(kRestricoesDoUsuario, RestrictionOwner(User));
     for (const QVariantList& l : linhas)
       if (l.size() > 1 && l.at(0).toString() == Tabela)
         return l.at(1).isNull() ? -1 : l.at(1).toInt();

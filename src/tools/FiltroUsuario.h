@@ -1,5 +1,6 @@
 #pragma once
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <functional>
 
 class TDataSet;
@@ -24,5 +25,10 @@ void ValidaFiltroUsuario(const QString& Tabela, TDataSet* DataSet, const QString
 bool RecordFitsRestriction(const QString& Tabela, TDataSet* DataSet);
 // The fields of the user's restriction filter of the table, one per line.
 QString GetRestrictionFields(const QString& Tabela);
+// The user and company the user's restrictions are stored under (no User: the session's).
+QVariantList RestrictionOwner(const QString& User = QString());
+// Within an operation: a read that asked with other things found no restriction stored under
+// RestrictionOwner(User), so the operation's own read of them is not made.
+void NoRestrictionsInOperation(const QString& User = QString());
 // The stored filter restricting the user in the table and current company; -1 when none.
 int RestrictionFilterId(const QString& Tabela, const QString& User = QString());

@@ -1,6 +1,7 @@
 // What one settlement through the facade reads: each reference row once per settlement, and
 // read again by the next one, so a change made between two settlements is followed.
 #include "BaixaModuloFixture.h"
+#include "ExtratoFixture.h"
 #include "PEuBxLan.h"
 #include "QXSBDE.h"
 #include "UiScript.h"
@@ -152,7 +153,8 @@ TEST_P(LeiturasBxLan, CadaLinhaDeReferenciaUmaVezPorBaixa)
   QStringList vazias;
   for (const QString& t : leituras.Textos()) {
     const QString s = t.simplified().toUpper();
-    if (s.startsWith(QLatin1String("SELECT")) && s.contains(QLatin1String("FROM FCXA")))
+    static const QRegularExpression tabela(QStringLiteral("\\b(FROM|JOIN) FCXA\\b"));
+    if (s.startsWith(QLatin1String("SELECT")) && s.contains(tabela))
       ++conta;
     if (s.contains(QLatin1String("FXCX")) && (s.contains(QLatin1String("0=1")) || s.contains(QLatin1String("0 = 1"))))
       vazias << s;
@@ -204,6 +206,40 @@ TEST_P(LeiturasBxLan, DetalhesSemLinhasNumaSoLeitura)
     }
   }
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FLANCOMPL WHERE CODCOLIGADA = 1 AND IDLAN = 3"), {}).toInt(), 1);
+}
+
+// What a settlement reads of the installation and the user (country, restrictions, defaults of
+// the lines' complement), the entry's document type, party and cash account, and whether
+// relations name the entry are asked with its details in one read; a default of the complement given between two settlements reaches the next one's line.
+TEST_P(LeiturasBxLan, InstalacaoEUsuarioNaLeituraDosDetalhes)
+{
+  TBxLan bx;
+  bx.SetDataBaixa(Vencimento());
+  ASSERT_EQ(Baixa(bx, 1), QString());
+  {
+    TLeiturasPorTabela leituras(Main.get());
+    ASSERT_EQ(Baixa(bx, 2), QString());
+    if (!IsPostgreSQL())
+      for (const char* tabela : {"GPARAMS", "GFILTROUSUARIO", "GDEFCOMPL", "FRELLAN", "FTDO", "FCFO", "FCXA"}) {
+        SCOPED_TRACE(tabela);
+        const QRegularExpression nome(QStringLiteral("\\b(FROM|JOIN) %1\\b").arg(QLatin1String(tabela)));
+        QStringList lidos;
+        for (const QString& t : leituras.Textos()) {
+          const QString sql = t.simplified().toUpper();
+          if (sql.startsWith(QLatin1String("SELECT")) && sql.contains(nome))
+            lidos << sql;
+        }
+        ASSERT_EQ(lidos.size(), 1) << lidos.join(u'\n').toStdString();
+        EXPECT_TRUE(lidos.first().contains(QLatin1String("FLANCOMPL")));
+      }
+  }
+  CampoComplementarExtrato(QStringLiteral("OBSBAIXA"), QStringLiteral("padrão"));
+  ASSERT_EQ(Baixa(bx, 3), QString());
+  EXPECT_EQ(Valor(QStringLiteral("SELECT OBSBAIXA FROM FXCXCOMPL WHERE CODCOLIGADA = 1 AND IDXCX = :1"),
+                  {Lan(3, "IDXCX")})
+                .toString(),
+            QStringLiteral("padrão"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FXCXCOMPL")).toInt(), 1);
 }
 
 // What changes between two settlements of one facade is seen by the next one: each change
