@@ -10,6 +10,7 @@
 #include "db/TField.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QLocale>
+#include <QtCore/QSet>
 #include <cmath>
 
 namespace {
@@ -254,13 +255,19 @@ void ConverteValoresMoedaVinculo(TDataSet* Lancamento)
 
 bool EhCampoPercentual(const QString& Campo)
 {
-  static const QStringList taxas = {
+  static const QSet<QString> taxas = {
       QStringLiteral("JUROSVENDOR"),   QStringLiteral("TAXASVENDOR"),     QStringLiteral("JUROSDIA"),
       QStringLiteral("JUROS"),         QStringLiteral("CAPMENSAL"),       QStringLiteral("DESCONTO"),
       QStringLiteral("PERCENTUAL"),    QStringLiteral("PERCENTUALDESC"),  QStringLiteral("MULTADIA"),
       QStringLiteral("VALORBASEIRRF"), QStringLiteral("PERCENTBASEINSS"), QStringLiteral("PERCBASEINSSEMPREGADO"),
       QStringLiteral("TAXA")};
-  return taxas.contains(Campo.toUpper());
+  if (taxas.contains(Campo))
+    return true;
+  // a name written in small letters is looked up by its capitals
+  for (const QChar c : Campo)
+    if (c.isLower())
+      return taxas.contains(Campo.toUpper());
+  return false;
 }
 
 void ArredondaCamposValor(TDataSet* DataSet, int Decimais)
@@ -270,11 +277,16 @@ void ArredondaCamposValor(TDataSet* DataSet, int Decimais)
     TField* f = DataSet->Fields(i);
     if ((f->DataType != ftFloat && f->DataType != ftCurrency && f->DataType != ftBCD) || f->IsNull() || f->ReadOnly)
       continue;
-    const int casas = EhCampoPercentual(f->FieldName) ? casasPerc : Decimais;
-    const Currency valor = ArredondaPara(f->AsCurrency(), casas);
-    if (f->DataType == ftFloat)
-      f->SetAsFloat(valor.ToDouble());
-    else
+    const int casas = casasPerc != Decimais && EhCampoPercentual(f->FieldName) ? casasPerc : Decimais;
+    const QVariant atual = f->Value();
+    const bool moeda = atual.typeId() == qMetaTypeId<Currency>();
+    const Currency valor = ArredondaPara(moeda ? atual.value<Currency>() : f->AsCurrency(), casas);
+    // a value that holds its rounding already is left as it is
+    if (f->DataType == ftFloat) {
+      const double arredondado = valor.ToDouble();
+      if (atual.typeId() != QMetaType::Double || atual.toDouble() != arredondado)
+        f->SetAsFloat(arredondado);
+    } else if (!moeda || atual.value<Currency>() != valor)
       f->SetAsCurrency(valor);
   }
 }

@@ -102,13 +102,16 @@ QString UtilRelacao(const QString& Prefixo, int TipoRel, int TipoRel2)
 void FormataCamposValor(TDataSet* DataSet, int Decimais)
 {
   const int casasPerc = ParametrosPecuno()->NumCasasDecimaisPerc;
+  // the two pairs of masks, made once for all the fields
+  const QString exibe = FormatoCasasDecimais(Decimais), edita = FormatoDecimais(Decimais);
+  const QString exibePerc = FormatoCasasDecimais(casasPerc), editaPerc = FormatoDecimais(casasPerc);
   for (int i = 0; i < DataSet->FieldCount(); ++i) {
     TField* f = DataSet->Fields(i);
     if (f->DataType != ftFloat && f->DataType != ftCurrency && f->DataType != ftBCD)
       continue;
-    const int casas = EhCampoPercentual(f->FieldName) ? casasPerc : Decimais;
-    f->DisplayFormat = FormatoCasasDecimais(casas);
-    f->EditFormat = FormatoDecimais(casas);
+    const bool perc = casasPerc != Decimais && EhCampoPercentual(f->FieldName);
+    f->DisplayFormat = perc ? exibePerc : exibe;
+    f->EditFormat = perc ? editaPerc : edita;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <optional>
 
 using DbConvert::DateTimeToStr;
 using DbConvert::SerialToDateTime;
@@ -486,18 +487,51 @@ void TLancamento::ConsisteDominios()
       {QStringLiteral("EMITIDO"), {QStringLiteral("S"), QStringLiteral("s"), QStringLiteral("N"), QStringLiteral("n")}},
       {QStringLiteral("STATUSEXTRATO"), {QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("12")}},
   };
-  const auto confere = [this](const QString& Coluna, const QStringList& Valores) {
+  // a domain written in whole numbers, as numbers; false when one of its values is not one
+  const auto numeros = [](const QStringList& Valores, QList<qint64>& Numeros) {
+    for (const QString& v : Valores) {
+      bool ok = false;
+      const qint64 n = v.toLongLong(&ok);
+      if (!ok || QString::number(n) != v)
+        return false;
+      Numeros << n;
+    }
+    return true;
+  };
+  static const auto dominiosNumericos = [&numeros] {
+    QList<std::optional<QList<qint64>>> r;
+    for (const Dominio& d : dominios) {
+      QList<qint64> n;
+      r << (numeros(d.valores, n) ? std::optional<QList<qint64>>(n) : std::nullopt);
+    }
+    return r;
+  }();
+  const auto confere = [this](const QString& Coluna, const QStringList& Valores,
+                              const std::optional<QList<qint64>>& Numeros) {
     TField* f = FLan->FindField(Coluna);
-    if (f && !f->IsNull() && !Valores.contains(f->AsString()))
+    if (!f || f->IsNull())
+      return;
+    // a whole number of an integer column reads as its digits: compared as a number
+    const QVariant& bruto = f->Value();
+    const bool inteiro = f->DataType == ftInteger || f->DataType == ftSmallint || f->DataType == ftWord ||
+                         f->DataType == ftLargeint || f->DataType == ftAutoInc;
+    if (Numeros && inteiro && (bruto.typeId() == QMetaType::Int || bruto.typeId() == QMetaType::LongLong) &&
+        Numeros->contains(bruto.toLongLong()))
+      return;
+    if (!Valores.contains(f->AsString()))
       throw Exception(
           QStringLiteral("Valor \"%1\" é inválido para o campo \"%2\".").arg(f->AsString(), f->DisplayName()));
   };
   const QString coligada = Campo(FLan, "CODCOLIGADA")->AsString();
   const QString atual = QString::number(PEDadosApp()->GetCodColigada());
-  for (const Dominio& d : dominios)
-    confere(d.coluna, d.valores);
-  confere(QStringLiteral("CODCOLCFO"), {QStringLiteral("0"), coligada});
-  confere(QStringLiteral("CODCOLCXA"), {QStringLiteral("0"), atual});
+  for (qsizetype i = 0; i < qsizetype(std::size(dominios)); ++i)
+    confere(dominios[i].coluna, dominios[i].valores, dominiosNumericos.at(i));
+  const auto confereEmpresa = [&](const QString& Coluna, const QStringList& Valores) {
+    QList<qint64> n;
+    confere(Coluna, Valores, numeros(Valores, n) ? std::optional<QList<qint64>>(n) : std::nullopt);
+  };
+  confereEmpresa(QStringLiteral("CODCOLCFO"), {QStringLiteral("0"), coligada});
+  confereEmpresa(QStringLiteral("CODCOLCXA"), {QStringLiteral("0"), atual});
 }
 
 void TLancamento::ConsisteObrigatorios()

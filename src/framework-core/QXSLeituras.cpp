@@ -17,19 +17,38 @@ struct TOperacao {
 
 thread_local TOperacao Operacao;
 
+// Appends the 64 bits of N as four code units: a number in the key without formatting it.
+void AnexaNumero(QString& K, quint64 N)
+{
+  const QChar partes[4] = {QChar(char16_t(N)), QChar(char16_t(N >> 16)), QChar(char16_t(N >> 32)),
+                           QChar(char16_t(N >> 48))};
+  K.append(partes, 4);
+}
+
+// The statement, its connection and its values by type and value: two keys are the same
+// exactly when the connection, the text and every value's type and text are.
 QString Chave(TDatabase* Database, const QString& SQL, const QVariantList& Values)
 {
   QString k;
   // one allocation for the usual key: the statement and a few short values
-  k.reserve(SQL.size() + 24 + Values.size() * 24);
-  k += QString::number(quintptr(Database), 16);
+  k.reserve(SQL.size() + 8 + Values.size() * 24);
+  AnexaNumero(k, quintptr(Database));
   k += QChar(0x1d);
   k += SQL;
   for (const QVariant& v : Values) {
     k += QChar(0x1f);
-    k += QString::number(v.typeId());
+    const int tipo = v.typeId();
+    AnexaNumero(k, quint32(tipo));
     k += QChar(0x1e);
-    k += v.toString();
+    // integers as their bits (one text each), texts as they are, the rest by their text
+    if (tipo == QMetaType::Int && !v.isNull())
+      AnexaNumero(k, quint64(qint64(*static_cast<const int*>(v.constData()))));
+    else if (tipo == QMetaType::LongLong && !v.isNull())
+      AnexaNumero(k, quint64(*static_cast<const qlonglong*>(v.constData())));
+    else if (tipo == QMetaType::QString && !v.isNull())
+      k += *static_cast<const QString*>(v.constData());
+    else
+      k += v.toString();
   }
   return k;
 }

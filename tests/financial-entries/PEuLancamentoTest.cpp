@@ -242,6 +242,7 @@ TEST_P(LancamentoObjeto, ChecksBeforePosting)
       {"drawee kind a", [](LancamentoObjeto* t) { t->Set("TIPOSAC", "a"); }, ""},
       {"drawee kind X", [](LancamentoObjeto* t) { t->Set("TIPOSAC", "X"); },
        "Valor \"X\" é inválido para o campo \"Tipo de Sacado\"."},
+      {"statement status 12", [](LancamentoObjeto* t) { t->Set("STATUSEXTRATO", 12); }, ""},
       {"statement status 5", [](LancamentoObjeto* t) { t->Set("STATUSEXTRATO", 5); },
        "Valor \"5\" é inválido para o campo \"Status de Extrato\"."},
       {"party of another company", [](LancamentoObjeto* t) { t->Set("CODCOLCFO", 2); },
