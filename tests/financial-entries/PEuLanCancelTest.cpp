@@ -609,6 +609,49 @@ TEST_P(CancelDb, InterfaceSeesAWriteBetweenTwoQuestions)
   }
 }
 
+// The module's read of an entry's relations answers whether a partial settlement generated
+// it, for the entry alone and for each entry of a related set, until something is written:
+// a relation written after the opening is seen, and a refusal leaves every entry open.
+TEST_P(CancelDb, PartialSettlementRelationsAsTheModuleReadThem)
+{
+  const QString recusa = QStringLiteral(
+      "Lançamento ref. \"%1\": impossível cancelar lançamento, pois foi gerado por uma baixa parcial.\rPara "
+      "cancelá-lo, deve-se cancelar o lançamento que o gerou.");
+  struct Caso {
+    int Id;
+    bool Conjunto;  // the entry with two related entries, the last one generated
+    bool Depois;  // the partial-settlement relation written after the opening
+  };
+  for (const Caso& c :
+       {Caso{160, false, false}, Caso{165, false, true}, Caso{170, true, false}, Caso{175, true, true}}) {
+    SCOPED_TRACE(c.Id);
+    const int gerado = c.Conjunto ? c.Id + 2 : c.Id;
+    Lan(c.Id);
+    Lan(c.Id + 3);
+    if (c.Conjunto)
+      for (int r : {c.Id + 1, c.Id + 2}) {
+        Lan(r);
+        Rel(c.Id, r, 1);
+      }
+    if (!c.Depois)
+      Rel(c.Id + 3, gerado, 11);
+    ModuloCancel* m = Modulo(c.Id);
+    if (c.Depois)
+      Rel(c.Id + 3, gerado, 11);
+    EXPECT_EQ(Cancela(c.Id), recusa.arg(gerado));
+    EXPECT_EQ(Conta("FLAN", QStringLiteral("IDLAN BETWEEN %1 AND %2 AND STATUSLAN <> 0").arg(c.Id).arg(c.Id + 3)), 0);
+    EXPECT_EQ(Conta("FRELLAN", QStringLiteral("IDLAN = %1 AND TIPOREL = 1").arg(c.Id)), c.Conjunto ? 2 : 0);
+    EXPECT_TRUE(m->qLan->Active());
+  }
+  // without the relation the same entries are cancelled
+  Lan(180);
+  Lan(181);
+  Rel(180, 181, 1);
+  Modulo(180);
+  ASSERT_EQ(Cancela(180), QString());
+  EXPECT_EQ((QList<int>{Status(180), Status(181)}), (QList<int>{2, 2}));
+}
+
 // The module open on an entry with every detail cancels what it read when nothing was written
 // since; a write between the opening and the cancellation has the entry and its details read
 // again: a cost-centre share added meanwhile goes too, an entry settled meanwhile is refused.
