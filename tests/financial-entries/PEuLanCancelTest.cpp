@@ -293,6 +293,62 @@ TEST_P(CancelDb, CancelsAnOpenPayableWithWhatHangsOnIt)
   }
 }
 
+// The reversals of a related set take the batch and line numbers each would have drawn alone:
+// one batch per entry and its two lines, in sequence after the counters, which end at the
+// last number taken; a set refused at its last entry leaves the counters and batches as they
+// were.
+TEST_P(CancelDb, RelatedSetReversalsNumberedInSequence)
+{
+  Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1', '0')"));
+  Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '2.1', '0')"));
+  const auto contador = [this](const char* Codigo) {
+    return V(QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'C' AND "
+                            "CODAUTOINC = '%1'")
+                 .arg(QLatin1String(Codigo)))
+        .toInt();
+  };
+  const auto conjunto = [this](int Id) {
+    for (int e = Id; e < Id + 3; ++e) {
+      Lan(e, {{"STATUSEXPORTACAO", 2}});
+      if (e != Id)
+        Rel(Id, e, 1);
+      for (int tipo : {1, 2})
+        Insere(QStringLiteral("ZLANCONT"),
+               {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR", "CODCOLCONTA", "CODCONTA"},
+               {1, e * 10 + tipo, e, tipo, 4, 100, 1, tipo == 1 ? QStringLiteral("1.1") : QStringLiteral("2.1")});
+    }
+  };
+  // a batch and lines of earlier reversals
+  conjunto(200);
+  Modulo(200);
+  ASSERT_EQ(Cancela(200), QString());
+  const int lote = contador("CLOTE"), linha = contador("CLCTLOTE");
+  ASSERT_GT(lote, 0);
+  EXPECT_EQ(Conta("CLOTE", QStringLiteral("CODLOTE > %1").arg(lote)), 0);
+  EXPECT_EQ(Conta("CLCTLOTE", QStringLiteral("LCTREF > %1").arg(linha)), 0);
+
+  conjunto(210);
+  Exec(QStringLiteral("UPDATE FLAN SET ALTERACAOBLOQUEADA = 1 WHERE IDLAN = 212"));
+  Modulo(210);
+  EXPECT_NE(Cancela(210), QString());
+  EXPECT_EQ((QList<int>{contador("CLOTE"), contador("CLCTLOTE")}), (QList<int>{lote, linha}));
+  EXPECT_EQ(Conta("CLCTLOTE", QStringLiteral("INTEGRACHAVE IN ('EI210', 'EI211', 'EI212')")), 0);
+
+  Exec(QStringLiteral("UPDATE FLAN SET ALTERACAOBLOQUEADA = 0 WHERE IDLAN = 212"));
+  Modulo(210);
+  ASSERT_EQ(Cancela(210), QString());
+  EXPECT_EQ((QList<int>{contador("CLOTE"), contador("CLCTLOTE")}), (QList<int>{lote + 3, linha + 6}));
+  for (int e = 210; e < 213; ++e) {
+    SCOPED_TRACE(e);
+    const QString chave = QStringLiteral("INTEGRACHAVE = 'EI%1'").arg(e);
+    EXPECT_EQ(V(QStringLiteral("SELECT MIN(CODLOTE) FROM CLCTLOTE WHERE ") + chave).toInt(), lote + e - 209);
+    EXPECT_EQ(V(QStringLiteral("SELECT MAX(CODLOTE) FROM CLCTLOTE WHERE ") + chave).toInt(), lote + e - 209);
+    EXPECT_EQ(V(QStringLiteral("SELECT MIN(LCTREF) FROM CLCTLOTE WHERE ") + chave).toInt(), linha + 2 * (e - 210) + 1);
+    EXPECT_EQ(V(QStringLiteral("SELECT MAX(LCTREF) FROM CLCTLOTE WHERE ") + chave).toInt(), linha + 2 * (e - 210) + 2);
+  }
+  EXPECT_EQ(Conta("CLOTE", QStringLiteral("CODLOTE BETWEEN %1 AND %2").arg(lote + 1).arg(lote + 3)), 3);
+}
+
 // A tax entry's cancellation clears its generator's IRRF and marks it edited; an entry whose
 // later entry of the same party and period holds an IRRF tax entry is refused naming it,
 // whatever the revenue code holds and with the date kind that names the bounds twice.
