@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include "MDContabil.h"
 #include <QtCore/QDate>
 #include <QtCore/QString>
@@ -228,3 +229,20 @@ private:
 void GravaLoteContabilFinanceiro(TDataSet* Documento, TDataSet* Debito, int Operacao, int Origem,
                                  const QDate& DataEstorno, int& CodLote, const QString& Descricao, TDataSet* Credito,
                                  bool UmPar);
+
+// While one lives on this thread, the reversal batches and lines written inside the open
+// transaction take their numbers from blocks drawn for Vezes reversals at once (the counter
+// row stays locked by the transaction); the numbers not taken go back to their counters when
+// it ends, so that every reversal gets the number it would have drawn alone.
+class TReservaNumerosEstorno {
+public:
+  explicit TReservaNumerosEstorno(int Vezes);
+  ~TReservaNumerosEstorno();
+  TReservaNumerosEstorno(const TReservaNumerosEstorno&) = delete;
+  TReservaNumerosEstorno& operator=(const TReservaNumerosEstorno&) = delete;
+  struct TDados;
+
+private:
+  std::unique_ptr<TDados> FDados;
+  TDados* FAnterior;
+};

@@ -32,10 +32,60 @@ QDate EstornoData(TDataSet* D, const char* Campo)
   return f && !f->IsNull() ? f->AsDateTime().date() : QDate();
 }
 
+}  // namespace
+
+// The numbers drawn ahead for the reversals of one operation: per company and counter, the
+// numbers from Proximo up to Fim (not included) are the transaction's and not taken yet.
+struct TReservaNumerosEstorno::TDados {
+  struct TBloco {
+    int Proximo = 0;
+    int Fim = 0;
+  };
+  int Vezes = 1;
+  TDatabase* Db = nullptr;
+  QHash<QPair<int, QString>, TBloco> Blocos;
+};
+
+namespace {
+
+using TBlocoEstorno = TReservaNumerosEstorno::TDados::TBloco;
+thread_local TReservaNumerosEstorno::TDados* ReservaEstorno = nullptr;
+
+int EstornoSorteia(int Coligada, const QString& Contador, const QString& Tabela, const QString& Coluna, int Quantidade);
+
+// The numbers of a block not taken go back to the counter, which still ends at the block.
+void EstornoDevolve(int Coligada, const QString& Contador, TBlocoEstorno& Bloco)
+{
+  if (Bloco.Proximo < Bloco.Fim)
+    ExecSQLCommand(QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = :1 WHERE CODCOLIGADA = :2 AND CODSISTEMA = 'C' "
+                                  "AND CODAUTOINC = :3 AND VALAUTOINC = :4"),
+                   {Bloco.Proximo - 1, Coligada, Contador, Bloco.Fim - 1});
+  Bloco = TBlocoEstorno();
+}
+
 // The first of Quantidade numbers in sequence for new rows: a counter drawn under its lock,
-// never below the table's MAX + 1 (rows written by others without the counter).
+// never below the table's MAX + 1 (rows written by others without the counter); within a
+// reservation, taken from its block.
 int EstornoProximoNumero(int Coligada, const QString& Contador, const QString& Tabela, const QString& Coluna,
                          int Quantidade = 1)
+{
+  TReservaNumerosEstorno::TDados* reserva = ReservaEstorno;
+  TDatabase* db = DefaultConnection();
+  if (!reserva || reserva->Vezes <= 1 || !db || db != reserva->Db || !db->InTransaction())
+    return EstornoSorteia(Coligada, Contador, Tabela, Coluna, Quantidade);
+  TBlocoEstorno& bloco = reserva->Blocos[qMakePair(Coligada, Contador)];
+  if (bloco.Fim - bloco.Proximo < Quantidade) {
+    EstornoDevolve(Coligada, Contador, bloco);
+    const int n = Quantidade * reserva->Vezes;
+    bloco.Proximo = EstornoSorteia(Coligada, Contador, Tabela, Coluna, n);
+    bloco.Fim = bloco.Proximo + n;
+  }
+  const int v = bloco.Proximo;
+  bloco.Proximo += Quantidade;
+  return v;
+}
+
+int EstornoSorteia(int Coligada, const QString& Contador, const QString& Tabela, const QString& Coluna, int Quantidade)
 {
   // inside the open transaction the counter row stays locked until it ends
   struct TExterna {
@@ -576,4 +626,24 @@ void GravaLoteContabilFinanceiro(TDataSet* Documento, TDataSet* Debito, int Oper
                                  bool UmPar)
 {
   TEstorno(Documento, Operacao, Origem).Executa(Debito, Credito, DataEstorno, CodLote, Descricao, UmPar);
+}
+
+TReservaNumerosEstorno::TReservaNumerosEstorno(int Vezes)
+    : FDados(std::make_unique<TDados>()), FAnterior(ReservaEstorno)
+{
+  FDados->Vezes = Vezes;
+  FDados->Db = DefaultConnection();
+  ReservaEstorno = FDados.get();
+}
+
+TReservaNumerosEstorno::~TReservaNumerosEstorno()
+{
+  ReservaEstorno = FAnterior;
+  // a failed transaction is undone with its draws; a number not given back is only a gap
+  if (FDados->Db && FDados->Db->InTransaction())
+    for (auto it = FDados->Blocos.begin(); it != FDados->Blocos.end(); ++it)
+      try {
+        EstornoDevolve(it.key().first, it.key().second, it.value());
+      } catch (...) {
+      }
 }

@@ -380,6 +380,7 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
   ZeraTotais(TTotaisBaixa);
   FLancamento->ValorOriginalCarregado = D->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency();
   RelacoesLancamento();
+  const quint64 relacoesLidasEm = DbWriteCount();
   if (!D->IsEmpty() && D->State() == dsBrowse) {
     struct TRegras {
       TLancamento* L;
@@ -391,6 +392,10 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
   FCancel->QtdVinculosOrigem = FLancamento->RelacaoOrigem != 0 ? 1 : 0;
   FCancel->QtdVinculosRelacionado = FLancamento->RelacaoDestino != 0 ? 1 : 0;
   FCancel->IdLanVinculos = FLancamento->RelacoesLidasDe;
+  if (FLancamento->RelacoesLidasDe > 0 && !D->IsEmpty() && D->State() == dsBrowse &&
+      D->FieldByNameLatin1("IDLAN")->AsInteger() == FLancamento->RelacoesLidasDe)
+    FCancel->RelacoesLidas(FLancamento->RelacoesLidasDe, D->FieldByNameLatin1("CODCOLIGADA")->AsInteger(),
+                           FLancamento->RelacionadoTipo11, relacoesLidasEm);
   // the scroll of a deletion keeps the deleted entry's cached detail changes
   if (FExcluindo) {
     FExcluindo = false;

@@ -1,5 +1,6 @@
 #include "PEmLanBase.h"
 #include "PEDadosApp.h"
+#include "PEuContab.h"
 #include "PEuLanCancel.h"
 #include "PEuParam.h"
 #include "QXSApplication.h"
@@ -304,8 +305,12 @@ void TfPEmLanBase::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bo
         relacoes(qLan->FieldByName(QStringLiteral("IDLAN"))->AsInteger());
       }
       FCancel->DataEstorno = DataEstorno.isNull() ? QDateTime() : DataEstorno.startOfDay();
-      FCancel->CancelaLancamentos(qLan, qRelLan, qLanContDeb, qLanContCred, qLanRatCCu, qLanRatDep, gerados, Todos,
-                                  NumLote, DescricaoLote, Opcao);
+      {
+        // the reversals of the set draw their batch and line numbers together
+        TReservaNumerosEstorno numeros(Todos ? qLan->RecordCount() : 1);
+        FCancel->CancelaLancamentos(qLan, qRelLan, qLanContDeb, qLanContCred, qLanRatCCu, qLanRatDep, gerados, Todos,
+                                    NumLote, DescricaoLote, Opcao);
+      }
       AplicaAtualizacoes();
     };
     cancela(temRelacionados, OpcaoLote);

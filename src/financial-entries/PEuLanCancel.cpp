@@ -89,6 +89,15 @@ TCancel::TCancel() { DataCancelamento = PEDadosApp()->GetDataBase().startOfDay()
 
 TCancel::~TCancel() = default;
 
+void TCancel::RelacoesLidas(int IdLan, int Coligada, bool Tipo11, quint64 Escritas)
+{
+  const int atual = CurrentCodColigada();
+  if (FRespostas.IdLan != IdLan || FRespostas.Coligada != Coligada || FRespostas.ColigadaAtual != atual ||
+      FRespostas.Escritas != Escritas)
+    FRespostas = TRespostas{IdLan, Coligada, atual, Escritas};
+  FRespostas.Tipo11 = Tipo11 ? 1 : 0;
+}
+
 void TCancel::DataCancelamentoPadrao()
 {
   if (!DataCancelamento.isValid() || DataCancelamento.date().isNull())

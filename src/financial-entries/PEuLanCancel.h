@@ -29,6 +29,10 @@ public:
   int QtdVinculosRelacionado = 0;
   int IdLanVinculos = 0;
   int RespostaConfirmacao = 6;
+  // The entry IdLan of company Coligada was read with its relations when Escritas writes had
+  // been counted: whether a type-11 relation names it answers the check that asks it, while
+  // nothing is written since.
+  void RelacoesLidas(int IdLan, int Coligada, bool Tipo11, quint64 Escritas);
   TNotifyEventResult OnConfirmaCancelamentoBaixa;
   TNotifyEventResult OnConfirmaSessaoCaixa;
 

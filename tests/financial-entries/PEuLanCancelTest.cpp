@@ -293,6 +293,62 @@ TEST_P(CancelDb, CancelsAnOpenPayableWithWhatHangsOnIt)
   }
 }
 
+// The reversals of a related set take the batch and line numbers each would have drawn alone:
+// one batch per entry and its two lines, in sequence after the counters, which end at the
+// last number taken; a set refused at its last entry leaves the counters and batches as they
+// were.
+TEST_P(CancelDb, RelatedSetReversalsNumberedInSequence)
+{
+  Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1', '0')"));
+  Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '2.1', '0')"));
+  const auto contador = [this](const char* Codigo) {
+    return V(QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'C' AND "
+                            "CODAUTOINC = '%1'")
+                 .arg(QLatin1String(Codigo)))
+        .toInt();
+  };
+  const auto conjunto = [this](int Id) {
+    for (int e = Id; e < Id + 3; ++e) {
+      Lan(e, {{"STATUSEXPORTACAO", 2}});
+      if (e != Id)
+        Rel(Id, e, 1);
+      for (int tipo : {1, 2})
+        Insere(QStringLiteral("ZLANCONT"),
+               {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR", "CODCOLCONTA", "CODCONTA"},
+               {1, e * 10 + tipo, e, tipo, 4, 100, 1, tipo == 1 ? QStringLiteral("1.1") : QStringLiteral("2.1")});
+    }
+  };
+  // a batch and lines of earlier reversals
+  conjunto(200);
+  Modulo(200);
+  ASSERT_EQ(Cancela(200), QString());
+  const int lote = contador("CLOTE"), linha = contador("CLCTLOTE");
+  ASSERT_GT(lote, 0);
+  EXPECT_EQ(Conta("CLOTE", QStringLiteral("CODLOTE > %1").arg(lote)), 0);
+  EXPECT_EQ(Conta("CLCTLOTE", QStringLiteral("LCTREF > %1").arg(linha)), 0);
+
+  conjunto(210);
+  Exec(QStringLiteral("UPDATE FLAN SET ALTERACAOBLOQUEADA = 1 WHERE IDLAN = 212"));
+  Modulo(210);
+  EXPECT_NE(Cancela(210), QString());
+  EXPECT_EQ((QList<int>{contador("CLOTE"), contador("CLCTLOTE")}), (QList<int>{lote, linha}));
+  EXPECT_EQ(Conta("CLCTLOTE", QStringLiteral("INTEGRACHAVE IN ('EI210', 'EI211', 'EI212')")), 0);
+
+  Exec(QStringLiteral("UPDATE FLAN SET ALTERACAOBLOQUEADA = 0 WHERE IDLAN = 212"));
+  Modulo(210);
+  ASSERT_EQ(Cancela(210), QString());
+  EXPECT_EQ((QList<int>{contador("CLOTE"), contador("CLCTLOTE")}), (QList<int>{lote + 3, linha + 6}));
+  for (int e = 210; e < 213; ++e) {
+    SCOPED_TRACE(e);
+    const QString chave = QStringLiteral("INTEGRACHAVE = 'EI%1'").arg(e);
+    EXPECT_EQ(V(QStringLiteral("SELECT MIN(CODLOTE) FROM CLCTLOTE WHERE ") + chave).toInt(), lote + e - 209);
+    EXPECT_EQ(V(QStringLiteral("SELECT MAX(CODLOTE) FROM CLCTLOTE WHERE ") + chave).toInt(), lote + e - 209);
+    EXPECT_EQ(V(QStringLiteral("SELECT MIN(LCTREF) FROM CLCTLOTE WHERE ") + chave).toInt(), linha + 2 * (e - 210) + 1);
+    EXPECT_EQ(V(QStringLiteral("SELECT MAX(LCTREF) FROM CLCTLOTE WHERE ") + chave).toInt(), linha + 2 * (e - 210) + 2);
+  }
+  EXPECT_EQ(Conta("CLOTE", QStringLiteral("CODLOTE BETWEEN %1 AND %2").arg(lote + 1).arg(lote + 3)), 3);
+}
+
 // A tax entry's cancellation clears its generator's IRRF and marks it edited; an entry whose
 // later entry of the same party and period holds an IRRF tax entry is refused naming it,
 // whatever the revenue code holds and with the date kind that names the bounds twice.
@@ -607,6 +663,49 @@ TEST_P(CancelDb, InterfaceSeesAWriteBetweenTwoQuestions)
       EXPECT_EQ(e.Message(), QString::fromUtf8(c.Recusa));
     }
   }
+}
+
+// The module's read of an entry's relations answers whether a partial settlement generated
+// it, for the entry alone and for each entry of a related set, until something is written:
+// a relation written after the opening is seen, and a refusal leaves every entry open.
+TEST_P(CancelDb, PartialSettlementRelationsAsTheModuleReadThem)
+{
+  const QString recusa = QStringLiteral(
+      "Lançamento ref. \"%1\": impossível cancelar lançamento, pois foi gerado por uma baixa parcial.\rPara "
+      "cancelá-lo, deve-se cancelar o lançamento que o gerou.");
+  struct Caso {
+    int Id;
+    bool Conjunto;  // the entry with two related entries, the last one generated
+    bool Depois;  // the partial-settlement relation written after the opening
+  };
+  for (const Caso& c :
+       {Caso{160, false, false}, Caso{165, false, true}, Caso{170, true, false}, Caso{175, true, true}}) {
+    SCOPED_TRACE(c.Id);
+    const int gerado = c.Conjunto ? c.Id + 2 : c.Id;
+    Lan(c.Id);
+    Lan(c.Id + 3);
+    if (c.Conjunto)
+      for (int r : {c.Id + 1, c.Id + 2}) {
+        Lan(r);
+        Rel(c.Id, r, 1);
+      }
+    if (!c.Depois)
+      Rel(c.Id + 3, gerado, 11);
+    ModuloCancel* m = Modulo(c.Id);
+    if (c.Depois)
+      Rel(c.Id + 3, gerado, 11);
+    EXPECT_EQ(Cancela(c.Id), recusa.arg(gerado));
+    EXPECT_EQ(Conta("FLAN", QStringLiteral("IDLAN BETWEEN %1 AND %2 AND STATUSLAN <> 0").arg(c.Id).arg(c.Id + 3)), 0);
+    EXPECT_EQ(Conta("FRELLAN", QStringLiteral("IDLAN = %1 AND TIPOREL = 1").arg(c.Id)), c.Conjunto ? 2 : 0);
+    EXPECT_TRUE(m->qLan->Active());
+  }
+  // without the relation the same entries are cancelled
+  Lan(180);
+  Lan(181);
+  Rel(180, 181, 1);
+  Modulo(180);
+  ASSERT_EQ(Cancela(180), QString());
+  EXPECT_EQ((QList<int>{Status(180), Status(181)}), (QList<int>{2, 2}));
 }
 
 // The module open on an entry with every detail cancels what it read when nothing was written
