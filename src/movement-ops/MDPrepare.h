@@ -7,6 +7,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,9 @@ public:
   // Queries the header insertion opens again for each header (party, party's defaults).
   TQXSQuery* LeituraCfo() const { return FLeituraCfo; }
   TQXSQuery* LeituraDefaults() const { return FLeituraDefaults; }
+  // The entries' generator of the processing, kept with its entry module between the
+  // module's movements; every generation starts it clean.
+  TFinanceiro* GeradorFinanceiro();
 
 private:
   void CriaDataSetsMovimento();
@@ -117,6 +121,7 @@ private:
   TQXSQuery* FLeituraMov = nullptr;
   QStringList FCargaColunas;
   std::vector<TParam*> FCargaParams, FCargaDestinos;
+  std::unique_ptr<TFinanceiro> FGerador;
 };
 
 // The module of the current company; nullptr between companies.
