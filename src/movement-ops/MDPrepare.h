@@ -104,7 +104,8 @@ public:
 
 private:
   void CriaDataSetsMovimento();
-  void AbreDataSetsMovimento(int IdMov, bool Todos);
+  // Cabecalho off: qMov, opened already on the movement, is left as it is
+  void AbreDataSetsMovimento(int IdMov, bool Todos, bool Cabecalho = true);
   int FNSeqItmMov = 1;
   int FNumeroSequencial = 1;
   TTMV* FTipo = nullptr;

@@ -300,11 +300,13 @@ void TfdmPrepare::AbreMovimento(int IdMov) { AbreDataSetsMovimento(IdMov, true);
 
 void TfdmPrepare::AbreMovimentoCalculo(int IdMov) { AbreDataSetsMovimento(IdMov, false); }
 
-void TfdmPrepare::AbreDataSetsMovimento(int IdMov, bool Todos)
+void TfdmPrepare::AbreDataSetsMovimento(int IdMov, bool Todos, bool Cabecalho)
 {
   TDatabase* db = nullptr;
   ResolveDatabase(db);
   for (TQXSQuery* q : DataSetsMovimento()) {
+    if (q == qMov && !Cabecalho)
+      continue;
     q->Close();
     if (!Todos && (q == qItmMovGrd || q == qHstMov || q == qItmNumSeriePrd || q == qItmLotePrd))
       continue;
@@ -329,27 +331,27 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   TLeiturasOperacao leituras;
   if (FTipo)
     AplicaLocalBase(FTipo, IdMov, nullptr, nullptr);
-  QString codTmv;
-  bool processado = false;
-  {
-    std::unique_ptr<TQXSQuery> mov =
-        OpenSQLQuery(QStringLiteral("SELECT CODTMV, FLAGPROCESSADO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                     {CurrentCodColigada(), IdMov});
-    if (!mov->IsEmpty()) {
-      codTmv = mov->Fields(0)->AsString();
-      processado = mov->Fields(1)->AsInteger() == 1;
-    }
-  }
+  // the datasets stay open to the end, the stock pass taking the header from them
+  const TFimProcessamento fim(this);
+  // the header, opened first, tells the type and whether the movement was processed
+  qMov->Close();
+  qMov->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+  qMov->Params()->ParamByName(L("IDMOV"))->SetAsInteger(IdMov);
+  qMov->Open();
+  const QString codTmv = qMov->IsEmpty() ? QString() : CampoProc(qMov, "CODTMV")->AsString();
+  const bool processado = !qMov->IsEmpty() && CampoProc(qMov, "FLAGPROCESSADO")->AsInteger() == 1;
   if (codTmv.isEmpty())
     throw Exception(QStringLiteral("Movimento Id. %1 não encontrado!").arg(IdMov));
   SetTipoMovimento(codTmv);
   TTMV* tipo = FTipo;
-  if (processado)
+  // the processing's steps read none of the grid, history, serial-number and lot rows
+  if (processado) {
+    // what the undoing changes is read after it
+    qMov->Close();
     DesfazProcessamento(tipo, IdMov);
-  // the processing's steps read none of the grid, history, serial-number and lot rows; the
-  // datasets stay open to the end, the stock pass taking the header from them
-  AbreMovimentoCalculo(IdMov);
-  const TFimProcessamento fim(this);
+    AbreMovimentoCalculo(IdMov);
+  } else
+    AbreDataSetsMovimento(IdMov, false, false);
   {
     EmpilhaFormulaProc(this);
     const TFimFormulaProc formula;
