@@ -696,9 +696,13 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
     ratDepto = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOVRATDEP") + hint +
                                 QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
                             chave);
-  auto pagamentos = PagamentosMovimento(chave);
   if (cabecalho->IsEmpty())
     throw Exception(QStringLiteral("Movimento Id. %1 não encontrado!").arg(IdMovimento));
+  // the payments only for a type whose instalments come from them
+  std::unique_ptr<TQXSQuery> pagamentos;
+  const TTMV* tmv = CacheTMV()->GetTMV(FinTexto(cabecalho.get(), QStringLiteral("CODTMV")));
+  if (tmv && FinCampoInteiro(tmv, tipo::EDITARFORMAPAGAMENTO) == 1)
+    pagamentos = PagamentosMovimento(chave);
   TDados d;
   d.Cabecalho = cabecalho.get();
   d.Itens = itens.get();
@@ -732,6 +736,9 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
                        .arg(valores.size()),
                    valores);
   }
+  // the marks leave the stored service value as read
+  const TField* servico = cabecalho->FieldByName(QStringLiteral("VALORSERVICO"));
+  FValorServicoLido = servico->IsNull() ? QVariant(0) : QVariant(servico->AsFloat());
   return n;
 }
 

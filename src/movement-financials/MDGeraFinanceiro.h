@@ -56,7 +56,8 @@ public:
   using ::TFinanceiro::GeraLancamentosParcelas;
   // Checks, values and instalments in due order; the number of instalments.
   int GeraLancamentosParcelas(const TDados& Dados);
-  // The same from a stored movement, whose header is posted after.
+  // The same from a stored movement, whose header is posted after; the save that follows
+  // takes the header's service value as read.
   int GeraFinanceiroMovimento(int IdMov, bool GeraAdiantamento, bool UsaParcelasContrato = false, bool Agrupado = false,
                               Currency Total = Currency(), const QDate& DataBaseFixa = QDate());
   int GeraFinanceiroMovimento(int IdMov) override { return GeraFinanceiroMovimento(IdMov, false); }
