@@ -88,6 +88,17 @@ void FinParametrosContrato(TQXSQuery* Consulta, TDataSet* Itens)
       ->SetValue(Itens->FieldByName(QStringLiteral("NSEQITMCNT"))->AsInteger());
 }
 
+// The movement's payments with their kinds and default parties.
+std::unique_ptr<TQXSQuery> PagamentosMovimento(const QVariantList& Chave)
+{
+  return OpenSQLQuery(
+      QStringLiteral("SELECT A.IDMOV, C.TIPOFORMAPAGTO, C.CODCOLCFO AS CODCOLCFODEFAULT, C.CODCFO AS CODCFODEFAULT, "
+                     "B.* FROM TMOVPAGTO A, TPAGTO B, TFORMAPAGTO C WHERE A.CODCOLIGADA = :CODCOLIGADA AND A.IDMOV = "
+                     ":IDMOV AND A.CODCOLIGADA = B.CODCOLIGADA AND A.CODCOLIGADA = C.CODCOLIGADA AND B.IDFORMAPAGTO "
+                     "= C.IDFORMAPAGTO AND A.IDSEQPAGTO = B.IDSEQPAGTO ORDER BY B.IDSEQPAGTO"),
+      Chave);
+}
+
 }  // namespace
 
 Currency ValorTributoMovimento(const TTMV* Tmv, TDataSet* TributosItem, TDataSet* TributosMov, const QString& CodTrb)
@@ -172,6 +183,7 @@ void TFinanceiro::Limpa()
   FCobrancas.clear();
   FTemBancos = -1;
   FNomesCfo.clear();
+  FValorServicoLido = QVariant();
   if (FInsLan) {
     FInsLan->LimpaCache();
     FInsLan->SetRecalculaValores(false);
@@ -591,6 +603,8 @@ void TFinanceiro::OrdenaParcelas()
 int TFinanceiro::GeraLancamentosParcelas(const TDados& Dados)
 {
   Limpa();
+  // a generator kept between movements takes the company's decimals as each one starts
+  Decimais = ParametrosPecuno()->NumCasasDecimais;
   CodColCfo = Dados.Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger();
   CodCfo = FinTexto(Dados.Cabecalho, QStringLiteral("CODCFO"));
   IdMov = Dados.Cabecalho->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
@@ -682,15 +696,13 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
     ratDepto = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOVRATDEP") + hint +
                                 QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
                             chave);
-  auto pagamentos =
-      OpenSQLQuery(QStringLiteral(
-                       "SELECT A.IDMOV, C.TIPOFORMAPAGTO, C.CODCOLCFO AS CODCOLCFODEFAULT, C.CODCFO AS CODCFODEFAULT, "
-                       "B.* FROM TMOVPAGTO A, TPAGTO B, TFORMAPAGTO C WHERE A.CODCOLIGADA = :CODCOLIGADA AND A.IDMOV = "
-                       ":IDMOV AND A.CODCOLIGADA = B.CODCOLIGADA AND A.CODCOLIGADA = C.CODCOLIGADA AND B.IDFORMAPAGTO "
-                       "= C.IDFORMAPAGTO AND A.IDSEQPAGTO = B.IDSEQPAGTO ORDER BY B.IDSEQPAGTO"),
-                   chave);
   if (cabecalho->IsEmpty())
     throw Exception(QStringLiteral("Movimento Id. %1 não encontrado!").arg(IdMovimento));
+  // the payments only for a type whose instalments come from them
+  std::unique_ptr<TQXSQuery> pagamentos;
+  const TTMV* tmv = CacheTMV()->GetTMV(FinTexto(cabecalho.get(), QStringLiteral("CODTMV")));
+  if (tmv && FinCampoInteiro(tmv, tipo::EDITARFORMAPAGAMENTO) == 1)
+    pagamentos = PagamentosMovimento(chave);
   TDados d;
   d.Cabecalho = cabecalho.get();
   d.Itens = itens.get();
@@ -724,6 +736,37 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
                        .arg(valores.size()),
                    valores);
   }
+  // the marks leave the stored service value as read
+  const TField* servico = cabecalho->FieldByName(QStringLiteral("VALORSERVICO"));
+  FValorServicoLido = servico->IsNull() ? QVariant(0) : QVariant(servico->AsFloat());
+  return n;
+}
+
+int TFinanceiro::GeraFinanceiroMovimentoLido(TDados Dados)
+{
+  TDataSet* cab = Dados.Cabecalho;
+  const int idMov = cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+  if (cab->IsEmpty())
+    throw Exception(QStringLiteral("Movimento Id. %1 não encontrado!").arg(idMov));
+  // the payments are read only for a type whose instalments come from them
+  std::unique_ptr<TQXSQuery> pagamentos;
+  const TTMV* tmv = CacheTMV()->GetTMV(FinTexto(cab, QStringLiteral("CODTMV")));
+  Dados.Pagamentos = nullptr;
+  if (tmv && FinCampoInteiro(tmv, tipo::EDITARFORMAPAGAMENTO) == 1) {
+    pagamentos = PagamentosMovimento({QXSApplication()->GetCodColigada(), idMov});
+    Dados.Pagamentos = pagamentos.get();
+  }
+  const TPECXParametros* par = ParametrosPecuno();
+  if (par->ObrigUsarRatCCu == 4)
+    Dados.RatCCusto = nullptr;
+  if (par->ObrigUsarRatDep == 4)
+    Dados.RatDepto = nullptr;
+  const int n = GeraLancamentosParcelas(Dados);
+  // the marks the generation set are written through the caller's header, which stays current
+  if (cab->State() == dsEdit || cab->State() == dsInsert)
+    cab->Post();
+  const TField* servico = cab->FieldByName(QStringLiteral("VALORSERVICO"));
+  FValorServicoLido = servico->IsNull() ? QVariant(0) : QVariant(servico->AsFloat());
   return n;
 }
 

@@ -56,10 +56,16 @@ public:
   using ::TFinanceiro::GeraLancamentosParcelas;
   // Checks, values and instalments in due order; the number of instalments.
   int GeraLancamentosParcelas(const TDados& Dados);
-  // The same from a stored movement, whose header is posted after.
+  // The same from a stored movement, whose header is posted after; the save that follows
+  // takes the header's service value as read.
   int GeraFinanceiroMovimento(int IdMov, bool GeraAdiantamento, bool UsaParcelasContrato = false, bool Agrupado = false,
                               Currency Total = Currency(), const QDate& DataBaseFixa = QDate());
   int GeraFinanceiroMovimento(int IdMov) override { return GeraFinanceiroMovimento(IdMov, false); }
+  // The same from a stored movement whose header, items, taxes and shares the caller holds
+  // open as stored (Cabecalho, Itens, TributosMov, TributosItem, RatCCusto, RatDepto); the
+  // header's marks are posted through Cabecalho, whose service value the save that follows
+  // takes as stored.
+  int GeraFinanceiroMovimentoLido(TDados Dados);
 
   // The movement service's generation of one movement or of a group.
   bool GeraLancamentosParcelas(const TParcelas& Dados) override;
@@ -195,6 +201,8 @@ private:
   // the invoice row under construction, columns and values
   QList<QPair<QString, QVariant>> FFaturaLinha;
   bool FServicos = false;
+  // the stored header's service value, when the generation worked on a header held as stored
+  QVariant FValorServicoLido;
   // read once per generation: the parties' billing data and names
   QHash<QString, TCobranca> FCobrancas;
   int FTemBancos = -1;

@@ -709,9 +709,13 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
       } volta{FInsLan.get()};
       FInsLan->GravaCache();
     }
-    if (IdMov > 0 && ExecSQLValor(QStringLiteral("SELECT VALORSERVICO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                                  {GlColigada(), IdMov}, 0)
-                             .toDouble() == 0)
+    // the header's service value as the generation posted it, else as stored
+    if (IdMov > 0 &&
+        (FValorServicoLido.isValid()
+             ? FValorServicoLido.toDouble()
+             : ExecSQLValor(QStringLiteral("SELECT VALORSERVICO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                            {GlColigada(), IdMov}, 0)
+                   .toDouble()) == 0)
       ExecSQLCommand(QStringLiteral("UPDATE FLAN SET VALORSERVICO=0 WHERE idmov=:A AND CODCOLIGADA=:B"),
                      {IdMov, GlColigada()});
     VinculaPagamentos();

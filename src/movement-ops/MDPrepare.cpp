@@ -6,6 +6,7 @@
 #include "MDNumeraMovimento.h"
 #include "MDNumeroMov.h"
 #include "MDParametros.h"
+#include "MDServicosOutrosModulos.h"
 #include "MDTributosDefault.h"
 #include "MDuUtil.h"
 #include "PlenorbQX.h"
@@ -361,6 +362,13 @@ TfdmPrepare::~TfdmPrepare()
 {
   if (PrepareAtual() == this)
     PrepareAtual() = nullptr;
+}
+
+TFinanceiro* TfdmPrepare::GeradorFinanceiro()
+{
+  if (!FGerador)
+    FGerador = CriaFinanceiro();
+  return FGerador.get();
 }
 
 void TfdmPrepare::SetTipoMovimento(const QString& CodTmv)

@@ -7,6 +7,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -103,10 +104,14 @@ public:
   // Queries the header insertion opens again for each header (party, party's defaults).
   TQXSQuery* LeituraCfo() const { return FLeituraCfo; }
   TQXSQuery* LeituraDefaults() const { return FLeituraDefaults; }
+  // The entries' generator of the processing, kept with its entry module between the
+  // module's movements; every generation starts it clean.
+  TFinanceiro* GeradorFinanceiro();
 
 private:
   void CriaDataSetsMovimento();
-  void AbreDataSetsMovimento(int IdMov, bool Todos);
+  // Cabecalho off: qMov, opened already on the movement, is left as it is
+  void AbreDataSetsMovimento(int IdMov, bool Todos, bool Cabecalho = true);
   int FNSeqItmMov = 1;
   int FNumeroSequencial = 1;
   // the header just inserted whose parameters and counters stand for its stored row (0: none)
@@ -125,6 +130,7 @@ private:
   TQXSQuery* FLeituraMov = nullptr;
   QStringList FCargaColunas;
   std::vector<TParam*> FCargaParams, FCargaDestinos;
+  std::unique_ptr<TFinanceiro> FGerador;
 };
 
 // The module of the current company; nullptr between companies.

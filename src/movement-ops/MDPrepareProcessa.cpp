@@ -7,6 +7,7 @@
 #include "MDDefaultsMov.h"
 #include "MDEstoqueInterface.h"
 #include "MDFORMUL.h"
+#include "MDGeraFinanceiro.h"
 #include "MDMovRotinas.h"
 #include "MDNumeraMovimento.h"
 #include "MDParametros.h"
@@ -43,17 +44,12 @@ void PostaProc(TDataSet* D)
     D->Post();
 }
 
-// Releases the formula context and closes the datasets on every way out.
+// Closes the datasets on every way out.
 class TFimProcessamento {
 public:
-  TFimProcessamento(TfdmPrepare* M, bool Formula) : FM(M), FFormula(Formula) {}
+  explicit TFimProcessamento(TfdmPrepare* M) : FM(M) {}
   ~TFimProcessamento()
   {
-    try {
-      if (FFormula && FormulaMovimento())
-        FormulaMovimento()->DesempilhaDataSets();
-    } catch (...) {
-    }
     try {
       FM->FechaMovimento();
     } catch (...) {
@@ -64,8 +60,32 @@ public:
 
 private:
   TfdmPrepare* FM;
-  bool FFormula;
 };
+
+// Releases the formula context on every way out of the steps that calculate.
+class TFimFormulaProc {
+public:
+  TFimFormulaProc() = default;
+  ~TFimFormulaProc()
+  {
+    try {
+      if (FormulaMovimento())
+        FormulaMovimento()->DesempilhaDataSets();
+    } catch (...) {
+    }
+  }
+  TFimFormulaProc(const TFimFormulaProc&) = delete;
+  TFimFormulaProc& operator=(const TFimFormulaProc&) = delete;
+};
+
+// The stock service on a header held as stored (its id and type are what the pass reads).
+void AtualizaEstoqueCabecalho(TDataSet* Cabecalho, TTMV* Tipo, bool Aplica)
+{
+  if (!ParametrosGeraisAtuais()->EstoqueAtivo())
+    return;
+  // the stock service moves origin and, for transfers, destination
+  ::AtualizaEstoqueMov(Cabecalho, Tipo, !Aplica, nullptr, false);
+}
 
 void EmpilhaFormulaProc(TfdmPrepare* M)
 {
@@ -280,11 +300,13 @@ void TfdmPrepare::AbreMovimento(int IdMov) { AbreDataSetsMovimento(IdMov, true);
 
 void TfdmPrepare::AbreMovimentoCalculo(int IdMov) { AbreDataSetsMovimento(IdMov, false); }
 
-void TfdmPrepare::AbreDataSetsMovimento(int IdMov, bool Todos)
+void TfdmPrepare::AbreDataSetsMovimento(int IdMov, bool Todos, bool Cabecalho)
 {
   TDatabase* db = nullptr;
   ResolveDatabase(db);
   for (TQXSQuery* q : DataSetsMovimento()) {
+    if (q == qMov && !Cabecalho)
+      continue;
     q->Close();
     if (!Todos && (q == qItmMovGrd || q == qHstMov || q == qItmNumSeriePrd || q == qItmLotePrd))
       continue;
@@ -309,40 +331,48 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   TLeiturasOperacao leituras;
   if (FTipo)
     AplicaLocalBase(FTipo, IdMov, nullptr, nullptr);
-  QString codTmv;
-  bool processado = false;
-  {
-    std::unique_ptr<TQXSQuery> mov =
-        OpenSQLQuery(QStringLiteral("SELECT CODTMV, FLAGPROCESSADO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                     {CurrentCodColigada(), IdMov});
-    if (!mov->IsEmpty()) {
-      codTmv = mov->Fields(0)->AsString();
-      processado = mov->Fields(1)->AsInteger() == 1;
-    }
-  }
+  // the datasets stay open to the end, the stock pass taking the header from them
+  const TFimProcessamento fim(this);
+  // the header, opened first, tells the type and whether the movement was processed
+  qMov->Close();
+  qMov->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+  qMov->Params()->ParamByName(L("IDMOV"))->SetAsInteger(IdMov);
+  qMov->Open();
+  const QString codTmv = qMov->IsEmpty() ? QString() : CampoProc(qMov, "CODTMV")->AsString();
+  const bool processado = !qMov->IsEmpty() && CampoProc(qMov, "FLAGPROCESSADO")->AsInteger() == 1;
   if (codTmv.isEmpty())
     throw Exception(QStringLiteral("Movimento Id. %1 não encontrado!").arg(IdMov));
   SetTipoMovimento(codTmv);
   TTMV* tipo = FTipo;
-  if (processado)
+  // the processing's steps read none of the grid, history, serial-number and lot rows
+  if (processado) {
+    // what the undoing changes is read after it
+    qMov->Close();
     DesfazProcessamento(tipo, IdMov);
-  {
-    // the processing's steps read none of the grid, history, serial-number and lot rows
     AbreMovimentoCalculo(IdMov);
+  } else
+    AbreDataSetsMovimento(IdMov, false, false);
+  {
     EmpilhaFormulaProc(this);
-    const TFimProcessamento fim(this, true);
+    const TFimFormulaProc formula;
     ValidaCentroCustoMov(tipo, qMov);
     AplicaMunicipioIss(tipo, qMov);
     PostaProc(qMov);
     ConsisteItensMov(this, tipo, IdMov);
-    GeraFinanceiroContabil(IdMov, true, true, true);
+    try {
+      GeraFinanceiroContabil(IdMov, true, true, true, GeradorFinanceiro());
+    } catch (...) {
+      // a generation cut short leaves nothing of it for the next movement
+      FGerador.reset();
+      throw;
+    }
     ConsisteFormulasMov(this, tipo);
     PreencheDadosNFSePreparado(tipo, IdMov);
     if (IdMovCtrc != 0)
       RateiaFreteCtrc(this, IdMov, IdMovCtrc);
   }
   if (tipo->AfetaSaldo())
-    AtualizaEstoqueMovimento(IdMov, true, true, true, tipo->GetPrefixoCodigo() == QLatin1String("3.1"));
+    AtualizaEstoqueCabecalho(qMov, tipo, true);
   OrcamentoProcessamento(tipo, IdMov);
   if (TextoTipo(tipo, L("EDICAONUMEROMOV")) == QLatin1String("M") && Numera) {
     const bool renumera =
@@ -407,10 +437,24 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
       proprio = CriaFinanceiro();
       gerador = proprio.get();
     }
-    if (gerador->GeraFinanceiroMovimento(IdMov) > 0 || gerador->TemLancamentosGerados()) {
+    // the financial generator works on the rows the module holds, as just posted
+    auto* financeiro = dynamic_cast<financeiromov::TFinanceiro*>(gerador);
+    int geradas = 0;
+    if (financeiro) {
+      financeiromov::TFinanceiro::TDados d;
+      d.Cabecalho = cab;
+      d.Itens = m->qItmMov;
+      d.TributosMov = m->qTrbMov;
+      d.TributosItem = m->qTrbItmMov;
+      d.RatCCusto = m->qMovRatCCu;
+      d.RatDepto = m->qMovRatDep;
+      geradas = financeiro->GeraFinanceiroMovimentoLido(d);
+    } else
+      geradas = gerador->GeraFinanceiroMovimento(IdMov);
+    if (geradas > 0 || gerador->TemLancamentosGerados()) {
       gerador->GravaLancamentos(true);
-      // the entries marked the stored header: it is read again before it is changed
-      if (LeCabecalho || contabiliza)
+      // a generator that read the header itself marked the stored one: it is read again before it is changed
+      if (!financeiro && (LeCabecalho || contabiliza))
         cab->Refresh();
     }
   }
@@ -441,7 +485,5 @@ void AtualizaEstoqueMovimento(int IdMov, bool Aplica, bool, bool, bool)
                    {CurrentCodColigada(), IdMov});
   if (cab->IsEmpty())
     return;
-  TTMV* tipo = CacheTMV()->GetTMV(CampoProc(cab.get(), "CODTMV")->AsString());
-  // the stock service moves origin and, for transfers, destination
-  ::AtualizaEstoqueMov(cab.get(), tipo, !Aplica, nullptr, false);
+  AtualizaEstoqueCabecalho(cab.get(), CacheTMV()->GetTMV(CampoProc(cab.get(), "CODTMV")->AsString()), Aplica);
 }

@@ -189,6 +189,47 @@ TEST_P(Processamento, ProcessesASaleOnceInTheCallersTransaction)
   EXPECT_EQ(Saldo(12), -4);
 }
 
+// Sales processed one after another by one module, one of them refused while its entries
+// are saved (its customer made inactive in its transaction): each sale's entries are its
+// own, in count, value, number and party.
+TEST_P(Processamento, SalesInARowKeepNothingOfEachOther)
+{
+  Condicao(QStringLiteral("02"), QStringLiteral("U"), QStringLiteral("N"), {{100, 2, 15, 15}});
+  const auto venda = [&](const char* Cpg, double Preco, bool Inativo = false) {
+    Main->StartTransaction();
+    const int id = ::InsereMovimento(QStringLiteral("2.2.01"), QStringLiteral("CODCFO;CODCOLCFO;CODCPG;DATAEMISSAO"),
+                                     {QStringLiteral("C01"), 1, QLatin1String(Cpg), kEmissao}, false);
+    Item(id, 10, 1, Preco);
+    Item(id, 11, 2, Preco);
+    if (Inativo)
+      ExecSQLCommand(QStringLiteral("UPDATE FCFO SET ATIVO = 0 WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'"), {});
+    const QString erro = Erro([&] { Modulo->ProcessaMovimento(id, false, true, 0); });
+    if (erro.isEmpty())
+      Main->Commit();
+    else
+      Main->Rollback();
+    return std::pair{id, erro};
+  };
+  const QString entradas = QStringLiteral(
+      "SELECT L.CODCFO, L.VALORORIGINAL, L.NUMERODOCUMENTO, M.NUMEROMOV FROM FLAN L JOIN TMOV M ON M.CODCOLIGADA = "
+      "L.CODCOLIGADA AND M.IDMOV = L.IDMOV WHERE L.IDMOV = :1 ORDER BY L.NUMERODOCUMENTO");
+  const auto [a, erroA] = venda("01", 100);
+  EXPECT_EQ(erroA, QString());
+  EXPECT_EQ(Linhas(entradas, {a}), QStringLiteral("C01 | 100 | 000042/A | 000042 / C01 | 100 | 000042/B | 000042 / "
+                                                  "C01 | 100 | 000042/C | 000042"));
+  const auto [b, erroB] = venda("02", 10);
+  EXPECT_EQ(erroB, QString());
+  EXPECT_EQ(Linhas(entradas, {b}), QStringLiteral("C01 | 15 | 000043/A | 000043 / C01 | 15 | 000043/B | 000043"));
+  const auto [c, erroC] = venda("02", 10, true);
+  EXPECT_EQ(erroC, QStringLiteral("O Cli/For C01  está inativo."));
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = :1"), {c}), 0);
+  const auto [d, erroD] = venda("01", 20);
+  EXPECT_EQ(erroD, QString());
+  EXPECT_EQ(Linhas(entradas, {d}), QStringLiteral("C01 | 20 | 000044/A | 000044 / C01 | 20 | 000044/B | 000044 / "
+                                                  "C01 | 20 | 000044/C | 000044"));
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM FLAN"), {}), 8);
+}
+
 // Each check refuses the movement; after the caller's rollback nothing of it is left.
 TEST_P(Processamento, EachRefusalLeavesNothingAfterRollback)
 {
