@@ -1,4 +1,5 @@
 #include "PEuInsLan.h"
+#include "MDTransacaoPropria.h"
 #include "PEDadosApp.h"
 #include "PEmLan.h"
 #include "PEuLancamento.h"
@@ -757,7 +758,6 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
   TSemConsisteCliFor sem(FModulo.get());
   TDatabase* db = nullptr;
   ResolveDatabase(db);
-  const bool propria = !db->InTransaction();
   // the module is read again once, after the last entry (and after a rollback)
   struct TConclui {
     TfPEmLan* Modulo;
@@ -775,26 +775,19 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
     }
   } conclui{FModulo.get()};
   FModulo->AdiaRecargaCancelamentos();
-  if (propria)
-    db->StartTransaction();
-  try {
-    for (int id : Ids) {
-      Abre(id);
-      TDataSet* q = FModulo->qLan;
-      if (q->IsEmpty() || InsCampo(q, "STATUSLAN")->AsInteger() == 2)
-        continue;
-      FModulo->ValidaCancelamentoLancamento(CancelaVencimentoFatura, IgnoraOrigem);
-      FModulo->SetDataCancelamento(DataCancelamento.isNull() ? PEDadosApp()->GetDataBase() : DataCancelamento);
-      FModulo->CancelaLancamento(id, CancelaVencimentoFatura, false, false, IgnoraOrigem, false, -1, QString(), false,
-                                 false, QDate());
-    }
-    if (propria)
-      db->Commit();
-  } catch (...) {
-    if (propria && db->InTransaction())
-      db->Rollback();
-    throw;
+  // rolled back on failure before the module is read again
+  TTransacaoPropria transacao(db);
+  for (int id : Ids) {
+    Abre(id);
+    TDataSet* q = FModulo->qLan;
+    if (q->IsEmpty() || InsCampo(q, "STATUSLAN")->AsInteger() == 2)
+      continue;
+    FModulo->ValidaCancelamentoLancamento(CancelaVencimentoFatura, IgnoraOrigem);
+    FModulo->SetDataCancelamento(DataCancelamento.isNull() ? PEDadosApp()->GetDataBase() : DataCancelamento);
+    FModulo->CancelaLancamento(id, CancelaVencimentoFatura, false, false, IgnoraOrigem, false, -1, QString(), false,
+                               false, QDate());
   }
+  transacao.Commit();
 }
 
 void TInsLan::ExcluiLancamento(int Id)
