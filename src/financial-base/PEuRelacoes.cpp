@@ -98,9 +98,13 @@ bool LanTemEmprestimo(int Coligada, int IdLan)
 namespace {
 const char* const kColunasTipoDocumento[] = {"EDEVOLUCAO", "USARPARAMETROSGERAIS", "PAGREC",           "CODCOLCFO",
                                              "CODCFO",     "GERAREXTCOMPNABAIXA",  "NAOCONTABILIZABX0"};
-const QString kLinhaTipoDocumento = QStringLiteral(
-    "SELECT EDEVOLUCAO, USARPARAMETROSGERAIS, PAGREC, CODCOLCFO, CODCFO, GERAREXTCOMPNABAIXA, "
-    "NAOCONTABILIZABX0 FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2");
+// the document type's own read, over the same columns a joined read gives
+const QString kLinhaTipoDocumento = [] {
+  QStringList c;
+  for (const char* n : kColunasTipoDocumento)
+    c << QLatin1String(n);
+  return QStringLiteral("SELECT %1 FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2").arg(c.join(QStringLiteral(", ")));
+}();
 }  // namespace
 
 QString ColunasTipoDocumento(const QString& Alias)
