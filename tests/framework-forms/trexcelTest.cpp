@@ -216,7 +216,9 @@ TEST_P(ExcelExport, EmptyGridWritesNothingAndAFailureSaysWhy)
   } catch (const Exception& E) {
     const QString prefixo = "A planilha foi gravada em \"";
     ASSERT_TRUE(E.Message().startsWith(prefixo)) << E.Message().toStdString();
-    EXPECT_TRUE(QFileInfo::exists(E.Message().mid(prefixo.size()).section('"', 0, 0)));
+    const QString gravada = E.Message().mid(prefixo.size()).section('"', 0, 0);
+    EXPECT_TRUE(QFileInfo::exists(gravada));
+    QFile::remove(gravada);
     EXPECT_TRUE(E.Message().endsWith("\", mas nenhum programa deste computador a abriu."));
   }
   EXPECT_FALSE(q->ControlsDisabled());
