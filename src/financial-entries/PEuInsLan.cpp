@@ -701,8 +701,20 @@ void TInsLan::GravaCache()
     throw;
   }
   EsvaziaBuffers();
-  for (TDataSet* d : {FModulo->qLan, FModulo->qLanRatCCu, FModulo->qLanRatDep})
-    TfPEmLanBase::ReabreQuery(d);
+  // the entries' empty structure finds no row, nor do the shares keyed by its entry (their
+  // keys, taken from it as they open, are null): they open empty again, without reading
+  const auto semLinhas = [this](TQXSQuery* Q) {
+    TQXSQuery* lan = FModulo->qLan;
+    if (Q == lan)
+      return Q->SQLText().contains(QLatin1String("WHERE 0=1"));
+    return lan->Active() && lan->IsEmpty();
+  };
+  for (TQXSQuery* q : {FModulo->qLan, FModulo->qLanRatCCu, FModulo->qLanRatDep}) {
+    if (q->Active() && semLinhas(q))
+      q->ReopenEmpty();
+    else
+      TfPEmLanBase::ReabreQuery(q);
+  }
 }
 
 void TInsLan::SetTamanhoLote(int Valor)

@@ -687,9 +687,12 @@ void TCalculoMovimento::CalculaValorServicoNFe()
   while (!FItens->Eof()) {
     const TCacheProdutoItem* prd = GetProdutoCache(CalcCampo(FItens, "IDPRD")->AsInteger());
     const Currency v = prd && prd->Tipo == u"S" && !codigo.isEmpty() ? CF(codigo, n) : Currency();
-    CalcEdita(FItens);
-    campo->SetAsCurrency(v);
-    FItens->Post();
+    // an item at rest that holds the value already is left as it is
+    if (FItens->State() != dsBrowse || campo->IsNull() || campo->AsCurrency() != v) {
+      CalcEdita(FItens);
+      campo->SetAsCurrency(v);
+      FItens->Post();
+    }
     FItens->Next();
   }
 }

@@ -9,6 +9,7 @@
 #include "PlenorbQX.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
@@ -39,9 +40,12 @@ QString VerificaContadorSerie(int CodFilial, const QString& TipoContador, const 
   const bool filial = TipoContador.startsWith(u'F');
   // the numbering service keeps its keys upper-cased
   const QString chave = ChaveContador(Serie, filial ? CodFilial : 0).toUpper();
-  if (!ExistsSQL(QStringLiteral("SELECT * FROM GAUTOINC WHERE CODCOLIGADA = :1 AND CODSISTEMA = 'T' AND CODAUTOINC "
-                                "= :2"),
-                 {NumColigada(), chave}))
+  // a counter is set up apart from the operations that draw from it: within one, whether it
+  // exists is asked once
+  const QString sql =
+      QStringLiteral("SELECT * FROM GAUTOINC WHERE CODCOLIGADA = :1 AND CODSISTEMA = 'T' AND CODAUTOINC = :2");
+  const QVariantList valores{NumColigada(), chave};
+  if (TLeiturasOperacao::Ativa() ? LinhaDaOperacao(sql, valores).isEmpty() : !ExistsSQL(sql, valores))
     throw EExceptionMov(QStringLiteral("O contador sequencial") +
                         (filial ? QStringLiteral(" desta filial ") : QStringLiteral(" geral ")) +
                         QStringLiteral("da série ") + Serie +

@@ -11,6 +11,7 @@
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "QXSRound.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
@@ -401,11 +402,13 @@ const TFinanceiro::TCobranca& TFinanceiro::CobrancaCfo(int ColCfo, const QString
       "FCFODEF.CODCOLCFO = :2 AND FCFODEF.CODCFO = :3");
   if (FTemBancos < 0)
     FTemBancos = ExisteTabela(DefaultConnection(), QStringLiteral("FBAN")) ? 1 : 0;
-  auto q = OpenSQLQuery((FTemBancos ? kComBanco : kSemBanco).arg(hint), {GlColigada(), ColCfo, Cfo});
+  // read once within an operation
+  const QVariantList linha =
+      LinhaDaOperacao((FTemBancos ? kComBanco : kSemBanco).arg(hint), {GlColigada(), ColCfo, Cfo});
   TCobranca c;
-  c.Banco = GlTextoDs(q.get(), "CODBANCOCOBRANCA").trimmed();
-  c.Carteira = GlTextoDs(q.get(), "CNABCARTEIRA").trimmed();
-  c.Comando = GlTextoDs(q.get(), "CNABCOMANDOINCLUSAO").trimmed();
+  c.Banco = linha.value(0).toString().trimmed();
+  c.Carteira = linha.value(1).toString().trimmed();
+  c.Comando = linha.value(2).toString().trimmed();
   return *FCobrancas.insert(chave, c);
 }
 

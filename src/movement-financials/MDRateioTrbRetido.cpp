@@ -5,6 +5,7 @@
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
@@ -78,13 +79,14 @@ TTrbRetidoPag* TRateioTrbRetido::Acumula(const QString& CodTrb, const QString& C
 
 bool TRateioTrbRetido::ClienteRetem(int CodColCfo, const QString& CodCfo)
 {
-  auto q = OpenSQLQuery(QStringLiteral("SELECT OPTANTEPELOSIMPLES, PESSOAFISOUJUR FROM FCFO WHERE CODCOLIGADA = :1 "
-                                       "AND CODCFO = :2"),
-                        {CodColCfo, CodCfo});
-  if (q->IsEmpty())
+  // read once within an operation
+  const QVariantList linha =
+      LinhaDaOperacao(QStringLiteral(
+                          "SELECT OPTANTEPELOSIMPLES, PESSOAFISOUJUR FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                      {CodColCfo, CodCfo});
+  if (linha.size() < 2)
     return true;
-  return q->FieldByName(QStringLiteral("OPTANTEPELOSIMPLES"))->AsInteger() != 1 &&
-         q->FieldByName(QStringLiteral("PESSOAFISOUJUR"))->AsString() != QLatin1String("F");
+  return linha.at(0).toInt() != 1 && linha.at(1).toString() != QLatin1String("F");
 }
 
 void TRateioTrbRetido::PreparaTributos(const TTMV* Tmv, int CodColCfo, TDataSet* TributosMov, TDataSet* TributosItem,

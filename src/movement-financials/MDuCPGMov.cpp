@@ -4,6 +4,7 @@
 #include "MDParametros.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "QXSData.h"
 #include "QXSRound.h"
 #include "core/Exception.h"
@@ -62,13 +63,23 @@ void TCarenciaCfoMD::CarregaDiasVencimento(TCarenciaCfoMD& Carencia, int CodColC
   ResolveDatabase(db);
   // the weekday (group 0) and the fixed days (group 1) in one reading, its rows read bare and
   // put in order here: the server spares a sort of a handful of rows
-  const auto c = db->OpenCursor(QStringLiteral("SELECT 0 AS GRUPO, DIASVENCSEMANA AS DIA FROM FCFODEF WHERE "
-                                               "CODCOLIGADA = ? AND CODCOLCFO = ? AND CODCFO = ? UNION ALL SELECT 1, "
-                                               "DIA FROM TDIASFIXOSVENCFO WHERE CODCOLIGADA = ? AND CODCOLCFO = ? AND "
-                                               "CODCFO = ?"),
-                                {coligada, colCfo, cfo, coligada, colCfo, cfo});
+  // within an operation the party's days are read once for it
   QList<QVariantList> linhas;
-  while (c->Fetch(64, linhas)) {
+  if (TLeiturasOperacao::Ativa())
+    linhas =
+        LinhasDaOperacao(QStringLiteral("SELECT 0 AS GRUPO, DIASVENCSEMANA AS DIA FROM FCFODEF WHERE CODCOLIGADA "
+                                        "= :1 AND CODCOLCFO = :2 AND CODCFO = :3 UNION ALL SELECT 1, DIA FROM "
+                                        "TDIASFIXOSVENCFO WHERE CODCOLIGADA = :4 AND CODCOLCFO = :5 AND CODCFO = :6"),
+                         {coligada.Value, colCfo.Value, cfo.Value, coligada.Value, colCfo.Value, cfo.Value}, db);
+  else {
+    const auto c =
+        db->OpenCursor(QStringLiteral("SELECT 0 AS GRUPO, DIASVENCSEMANA AS DIA FROM FCFODEF WHERE "
+                                      "CODCOLIGADA = ? AND CODCOLCFO = ? AND CODCFO = ? UNION ALL SELECT 1, "
+                                      "DIA FROM TDIASFIXOSVENCFO WHERE CODCOLIGADA = ? AND CODCOLCFO = ? AND "
+                                      "CODCFO = ?"),
+                       {coligada, colCfo, cfo, coligada, colCfo, cfo});
+    while (c->Fetch(64, linhas)) {
+    }
   }
   bool semana = false;
   int diasSemana = 0;

@@ -60,6 +60,9 @@ public:
   // Only those the calculation, shares, entries and accounting work on: the grid, history,
   // serial-number and lot rows stay closed.
   void AbreMovimentoCalculo(int IdMov);
+  // As AbreMovimentoCalculo, one statement telling first which detail tables hold rows of the
+  // movement: the others open empty without reading them.
+  void AbreMovimentoCalculoSoComLinhas(int IdMov);
   void FechaMovimento();
   // Calculation, shares, entries and accounting of the open movement.
   void ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera, int IdMovCtrc);

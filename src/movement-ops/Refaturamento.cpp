@@ -153,7 +153,7 @@ void TdmRefaturamento::FinalizaMovimento(int IdMov, const QString& CodTmvNovo)
     for (qsizetype i = 0; i < dados.size(); ++i)
       dados.at(i)->UpdateMode = modos.at(i);
   };
-  m->AbreMovimentoCalculo(IdMov);
+  m->AbreMovimentoCalculoSoComLinhas(IdMov);
   try {
     // nothing here reads the header dataset after the entries
     GeraFinanceiroContabil(IdMov, financeiro, true, true, FGerador.get(), false);
@@ -298,8 +298,10 @@ int TdmRefaturamento::Refatura(int CodColCfo, const QString& CodTmvOrigem, const
                                   d->FieldByName(QStringLiteral("PRECOBASE"))->AsFloat() - precoOrigem);
       if (quantidade > Currency(0) && diferenca > Currency(0)) {
         ++itensMov;
-        InsereItemMovimento(CodTmvNovo, idMovNovo, idPrd, quantidade, QStringLiteral("PRECOUNITARIO"),
-                            {diferenca.ToDouble()}, true);
+        // the service value is written with the item as the calculation gives it to all but a
+        // service with a formula, so that the calculation changes nothing of most items
+        InsereItemMovimento(CodTmvNovo, idMovNovo, idPrd, quantidade, QStringLiteral("PRECOUNITARIO;VALSERVICONFE"),
+                            {diferenca.ToDouble(), 0.0}, true);
         produtosNovos << idPrd;
         marcados << d->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger();
       }

@@ -1,6 +1,7 @@
 #include "QXFormula.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "QXSRound.h"
 #include "db/TDatabase.h"
 #include "ui/Dialogs.h"
@@ -187,27 +188,31 @@ const TItemFormula* TQXFormula::BuscaFormula(const QString& Code)
     const TSqlValue coligada{CurrentCodColigada(), ftInteger};
     const TSqlValue aplicacao{Application, ftString};
     const TSqlValue maiusculo{Codigo.toUpper(), ftString};
-    QList<QVariantList> linhas;
-    {
-      // by the key first: the row the column's comparison finds is taken when its code is the
-      // one asked for but for the case of plain letters
-      const auto c = db->OpenCursor(
-          QStringLiteral("SELECT CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = ? AND APLICACAO = ? AND CODIGO = ?"),
-          {coligada, aplicacao, maiusculo});
-      c->Fetch(1, linhas);
-    }
+    // within an operation the stored texts are read once for it
+    const auto leLinhas = [&](const QString& Operacao, const QString& Cursor) {
+      if (TLeiturasOperacao::Ativa())
+        return LinhasDaOperacao(Operacao, {coligada.Value, aplicacao.Value, maiusculo.Value}, db);
+      QList<QVariantList> r;
+      const auto c = db->OpenCursor(Cursor, {coligada, aplicacao, maiusculo});
+      c->Fetch(1, r);
+      return r;
+    };
+    // by the key first: the row the column's comparison finds is taken when its code is the
+    // one asked for but for the case of plain letters
+    QList<QVariantList> linhas = leLinhas(
+        QStringLiteral("SELECT CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = :1 AND APLICACAO = :2 AND CODIGO = :3"),
+        QStringLiteral("SELECT CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = ? AND APLICACAO = ? AND CODIGO = ?"));
     if (!linhas.isEmpty() && MesmoCodigoAscii(linhas.first().value(0).toString(), Codigo)) {
       Texto = linhas.first().value(1).toString();
       return true;
     }
-    linhas.clear();
-    const auto c = db->OpenCursor(QStringLiteral("SELECT TEXTO FROM GFORMULA WHERE CODCOLIGADA = ? AND APLICACAO = ? "
-                                                 "AND UPPER(CODIGO) = ?"),
-                                  {coligada, aplicacao, maiusculo});
-    c->Fetch(1, linhas);
+    linhas = leLinhas(QStringLiteral("SELECT CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = :1 AND APLICACAO = :2 "
+                                     "AND UPPER(CODIGO) = :3"),
+                      QStringLiteral("SELECT CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = ? AND APLICACAO = ? "
+                                     "AND UPPER(CODIGO) = ?"));
     if (linhas.isEmpty())
       return false;
-    Texto = linhas.first().value(0).toString();
+    Texto = linhas.first().value(1).toString();
     return true;
   };
   QString texto;
