@@ -119,10 +119,15 @@ TFsRequisicao FsLeRequisicao(const QString& Texto)
 
 QString FsMarcadores(int N)
 {
-  QStringList m;
-  for (int i = 0; i < N; ++i)
-    m << QStringLiteral(":P%1").arg(i);
-  return m.join(QStringLiteral(", "));
+  QString m;
+  m.reserve(N * 8);
+  for (int i = 0; i < N; ++i) {
+    if (i > 0)
+      m += QLatin1String(", ");
+    m += QLatin1String(":P");
+    m += QString::number(i);
+  }
+  return m;
 }
 
 // Every row of a statement with many placeholders, each bound by position.
@@ -336,16 +341,17 @@ private:
                        "INSERT INTO TITMMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLDESTINO, "
                        "IDMOVDESTINO, NSEQITMMOVDESTINO, QUANTIDADE, CODUND) VALUES "),
                    relacoes);
+    // one statement text for every item, so the database keeps it prepared
+    const QString baixa = QStringLiteral(
+        "UPDATE TITMMOV SET QUANTIDADEARECEBER = QUANTIDADEARECEBER - ? WHERE CODCOLIGADA = ? AND IDMOV = ? AND "
+        "NSEQITMMOV = ? AND QUANTIDADEARECEBER >= ?");
     for (const TFsItemPedido& i : FItensPedido) {
       if (i.Faturado <= 0)
         continue;
       // the balance is lowered only when it still holds what was billed
-      const int mudou =
-          ExecSQLCommandDB(FDb,
-                           QStringLiteral("UPDATE TITMMOV SET QUANTIDADEARECEBER = QUANTIDADEARECEBER - :1 WHERE "
-                                          "CODCOLIGADA = :2 AND IDMOV = :3 AND NSEQITMMOV = :4 AND "
-                                          "QUANTIDADEARECEBER >= :5"),
-                           {i.Faturado, FColigada, i.IdMov, i.NSeqItmMov, FsArredonda(i.Faturado - 0.00005)});
+      const int mudou = FDb->Execute(baixa, {TSqlValue{i.Faturado, ftFloat}, TSqlValue{FColigada, ftInteger},
+                                             TSqlValue{i.IdMov, ftInteger}, TSqlValue{i.NSeqItmMov, ftInteger},
+                                             TSqlValue{FsArredonda(i.Faturado - 0.00005), ftFloat}});
       if (mudou != 1)
         throw EFsRecusa(QStringLiteral("O item %1 do pedido %2 foi alterado por outro usuário durante o faturamento.")
                             .arg(i.NSeqItmMov)
