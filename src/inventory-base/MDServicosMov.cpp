@@ -7,7 +7,9 @@
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QtCore/QSet>
 #include <algorithm>
+#include <utility>
 #include <functional>
 
 namespace {
@@ -172,6 +174,36 @@ void TFieldMov::LeLista(const QList<int>& Ids)
   FListaLida = true;
 }
 
+void TFieldMov::LeLista(const QList<int>& Ids, TDataSet* Linhas)
+{
+  EsqueceLista();
+  const QSet<int> pedidos(Ids.cbegin(), Ids.cend());
+  QHash<int, TCamposMov> lidos;
+  const TDataSetNotifyEvent rolagem = std::exchange(Linhas->AfterScroll, nullptr);
+  const TDataSetNotifyEvent antes = std::exchange(Linhas->BeforeScroll, nullptr);
+  const int linha = Linhas->RecNo();
+  try {
+    const TColunasMov colunas(Linhas);
+    for (Linhas->First(); !Linhas->Eof(); Linhas->Next()) {
+      TCamposMov c;
+      colunas.Le(c);
+      if (pedidos.contains(c.IdMov) && !lidos.contains(c.IdMov))
+        lidos.insert(c.IdMov, c);
+    }
+    if (linha > 0)
+      Linhas->SetRecNo(linha);
+  } catch (...) {
+    Linhas->AfterScroll = rolagem;
+    Linhas->BeforeScroll = antes;
+    throw;
+  }
+  Linhas->AfterScroll = rolagem;
+  Linhas->BeforeScroll = antes;
+  FLista = std::move(lidos);
+  FIdsLista = Ids;
+  FListaLida = true;
+}
+
 void TFieldMov::EsqueceLista()
 {
   FListaLida = false;
@@ -331,6 +363,13 @@ bool TServicosMov::TemCopiaPorReferencia()
 TServicosMov::TLeituraLista::TLeituraLista(TServicosMov* Servicos, const QList<int>& Ids) : FServicos(Servicos)
 {
   FServicos->Campos()->LeLista(Ids);
+  FServicos->FCopiasLidas = false;
+}
+
+TServicosMov::TLeituraLista::TLeituraLista(TServicosMov* Servicos, const QList<int>& Ids, TDataSet* Linhas)
+    : FServicos(Servicos)
+{
+  FServicos->Campos()->LeLista(Ids, Linhas);
   FServicos->FCopiasLidas = false;
 }
 

@@ -480,8 +480,9 @@ void TFaturaMov::VerificaSelecao()
     for (p->First(); !p->Eof(); p->Next())
       if (status() == QLatin1String("B"))
         throw Exception(QStringLiteral("Nenhum movimento com Status 'Bloqueado' pode ser selecionado!"));
+    // the rights read the orders' rows just read, which the change check then finds stored
     TPermissao::VerificaPermissaoMovimentos(OpMov::Faturar, Identificadores(QStringLiteral(";")), false,
-                                            FInsMov->GetModoOperacao());
+                                            FInsMov->GetModoOperacao(), p);
     VerificaAlteracoes();
   });
 
