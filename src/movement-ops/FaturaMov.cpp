@@ -904,10 +904,16 @@ int TFaturaMov::AtualizaStatusPedidos(const QString& Novo, const QString& Anteri
     ids << atual;
   if (ids.isEmpty())
     return 0;
-  QVariantList valores{Novo, FCodColigada, Anterior};
-  valores << FmInteiros(ids);
-  return ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = :STATUS WHERE  CODCOLIGADA=:CODCOLIGADA AND "
-                                       "STATUS=:STATUSANTERIOR AND  IDMOV in ( ") +
-                            FmMarcadores(ids.size()) + QStringLiteral(" )"),
-                        valores);
+  // the values bound by position, the statement's text the same for the same number of orders
+  QString sql = QStringLiteral("UPDATE TMOV SET STATUS = ? WHERE  CODCOLIGADA=? AND STATUS=? AND  IDMOV in ( ");
+  sql.reserve(sql.size() + 3 * ids.size() + 2);
+  QList<TSqlValue> valores{TSqlValue{Novo, ftString}, TSqlValue{FCodColigada, ftInteger},
+                           TSqlValue{Anterior, ftString}};
+  valores.reserve(ids.size() + 3);
+  for (int i = 0; i < ids.size(); ++i) {
+    sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    valores << TSqlValue{ids.at(i), ftInteger};
+  }
+  sql += QStringLiteral(" )");
+  return FmBase()->Execute(sql, valores);
 }
