@@ -393,39 +393,49 @@ void TFaturaMov::VerificaAlteracoes()
     if (TField* l = p->FindField(nome); l && l->FieldKind == fkData)
       pares << TPar{i, l->ValueSlot()};
   }
-  QHash<int, QVariantList> gravados;
-  gravados.reserve(FIds.size());
-  QList<QVariantList> linhas;
-  for (bool mais = true; mais;) {
-    linhas.clear();
-    mais = cursor->Fetch(256, linhas);
-    for (QVariantList& l : linhas)
-      if (colunaId >= 0 && colunaId < l.size())
-        gravados.insert(l.at(colunaId).toInt(), std::move(l));
-  }
+  // each stored row compared as it comes with the order's row read at the start
   TField* id = p->FieldByName(QStringLiteral("IDMOV"));
-  for (p->First(); !p->Eof(); p->Next()) {
-    const int idMov = id->AsInteger();
-    const auto g = gravados.constFind(idMov);
-    bool igual = g != gravados.constEnd();
-    if (igual) {
+  QHash<int, int> linhas;
+  linhas.reserve(FIds.size());
+  for (p->First(); !p->Eof(); p->Next())
+    linhas.insert(id->AsInteger(), p->RecNo());
+  QSet<int> gravados, diferentes;
+  QList<QVariantList> lidas;
+  for (bool mais = true; mais;) {
+    lidas.clear();
+    mais = cursor->Fetch(256, lidas);
+    for (const QVariantList& g : std::as_const(lidas)) {
+      if (colunaId < 0 || colunaId >= g.size())
+        continue;
+      const int idMov = g.at(colunaId).toInt();
+      const int linha = linhas.value(idMov);
+      if (linha <= 0 || gravados.contains(idMov))
+        continue;
+      gravados.insert(idMov);
+      p->SetRecNo(linha);
       const QVariantList* rl = p->ActiveRecordValues();
       bool mesmos = rl != nullptr;
       for (qsizetype k = 0; mesmos && k < pares.size(); ++k) {
         const TPar& c = pares.at(k);
-        if (c.Slot < 0 || c.Slot >= rl->size() || c.Coluna >= g->size()) {
+        if (c.Slot < 0 || c.Slot >= rl->size() || c.Coluna >= g.size()) {
           mesmos = false;
           break;
         }
-        const QVariant& vg = g->at(c.Coluna);
+        const QVariant& vg = g.at(c.Coluna);
         const QVariant& vl = rl->at(c.Slot);
         if (!vg.isValid() && !vl.isValid())
           continue;
         mesmos = vg == vl;
       }
       if (!mesmos)
-        igual = FmPedidoInalterado(p, FCodColigada, idMov);
+        diferentes.insert(idMov);
     }
+  }
+  for (p->First(); !p->Eof(); p->Next()) {
+    const int idMov = id->AsInteger();
+    bool igual = gravados.contains(idMov);
+    if (igual && diferentes.contains(idMov))
+      igual = FmPedidoInalterado(p, FCodColigada, idMov);
     if (!igual) {
       QString descricao;
       DescricaoMovimento(p, descricao);
