@@ -712,6 +712,12 @@ TPermissao::TLeituraUnica::~TLeituraUnica()
 
 void TPermissao::VerificaPermissaoMovimentos(const QString& Operacao, const QString& Ids, bool Descrever, quint8 Modo)
 {
+  VerificaPermissaoMovimentos(Operacao, Ids, Descrever, Modo, nullptr);
+}
+
+void TPermissao::VerificaPermissaoMovimentos(const QString& Operacao, const QString& Ids, bool Descrever, quint8 Modo,
+                                             TDataSet* Linhas)
+{
   const std::shared_ptr<TPermissao> p = PermissaoGlobal();
   auto verifica = [&](int IdMov) {
     try {
@@ -741,7 +747,9 @@ void TPermissao::VerificaPermissaoMovimentos(const QString& Operacao, const QStr
   }
   // a list reads its movements' rows together; each is still checked in its turn
   std::optional<TServicosMov::TLeituraLista> lista;
-  if (ids.size() > 1)
+  if (ids.size() > 1 && Linhas)
+    lista.emplace(p->Movimento(), ids, Linhas);
+  else if (ids.size() > 1)
     lista.emplace(p->Movimento(), ids);
   for (int id : std::as_const(ids)) {
     p->CarregaMovimento(id);

@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 #include <memory>
 
+class TDataSet;
 class TDatabase;
 class TServicosMov;
 struct TTiposPermissao;
@@ -36,6 +37,10 @@ public:
   // One operation on a movement or a ";" list of ids ("incluir": a type code); raises the
   // first refusal, with the refused movement's description in front when Descrever is set.
   static void VerificaPermissaoMovimentos(const QString& Operacao, const QString& Ids, bool Descrever, quint8 Modo);
+  // The same over movement rows the caller has just read (every TMOV column), without
+  // reading them again.
+  static void VerificaPermissaoMovimentos(const QString& Operacao, const QString& Ids, bool Descrever, quint8 Modo,
+                                          TDataSet* Linhas);
   // Refusals answer False; database errors pass to the caller.
   static void PermissoesAlteracao(const QString& CodTmv, int IdMov, bool Novo, quint8 Modo, bool& PodeAlterar,
                                   bool& PodeAlterarCamposFinanceiros, bool& PodeAlterarCamposContabeis);

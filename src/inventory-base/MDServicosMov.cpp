@@ -7,7 +7,9 @@
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QtCore/QSet>
 #include <algorithm>
+#include <utility>
 #include <functional>
 
 namespace {
@@ -40,32 +42,64 @@ const QString& ColunasMov()
   return c;
 }
 
-void LeCamposMov(TDataSet* d, TCamposMov& C)
-{
-  C.IdMov = ServicosMovInteiro(d, "IDMOV");
-  C.IdLot = ServicosMovInteiro(d, "IDLOT");
-  C.IdLoteProcessoRefat = ServicosMovInteiro(d, "IDLOTEPROCESSOREFAT");
-  C.IdMovLctPecuno = ServicosMovInteiro(d, "IDMOVLCTPECUNO");
-  C.IntegradoHavro = ServicosMovInteiro(d, "INTEGRADOHAVRO");
-  C.DocImpresso = ServicosMovInteiro(d, "DOCIMPRESSO");
-  C.MovImpresso = ServicosMovInteiro(d, "MOVIMPRESSO");
-  C.FlagProcessado = ServicosMovInteiro(d, "FLAGPROCESSADO");
-  C.FlagAgrupadoPecuno = ServicosMovInteiro(d, "FLAGAGRUPADOPECUNO");
-  C.GerouFatura = ServicosMovInteiro(d, "GEROUFATURA");
-  C.NumeroLctGerado = ServicosMovInteiro(d, "NUMEROLCTGERADO");
-  C.NumeroLctAberto = ServicosMovInteiro(d, "NUMEROLCTABERTO");
-  C.StatusExportCont = ServicosMovInteiro(d, "STATUSEXPORTCONT");
-  C.IdReducaoZ = ServicosMovInteiro(d, "IDREDUCAOZ");
-  C.StsEmail = ServicosMovInteiro(d, "STSEMAIL");
-  C.CodTmv = ServicosMovTexto(d, "CODTMV");
-  C.CodLaf = ServicosMovTexto(d, "CODLAF");
-  C.CodLafE = ServicosMovTexto(d, "CODLAFE");
-  C.IdObjRN = ServicosMovTexto(d, "IDOBJRN");
-  C.Status = ServicosMovTexto(d, "STATUS");
-  C.StsCompras = ServicosMovTexto(d, "STSCOMPRAS");
-  TField* data = d->FieldByName(QStringLiteral("DATAMOVIMENTO"));
-  C.DataMovimento = data->IsNull() ? QDateTime() : data->AsDateTime();
-}
+// The columns of a read of ColunasMov, found once for all its rows.
+struct TColunasMov {
+  explicit TColunasMov(TDataSet* d)
+      : IdMov(d->FieldByName(QStringLiteral("IDMOV"))), IdLot(d->FieldByName(QStringLiteral("IDLOT"))),
+        IdLoteProcessoRefat(d->FieldByName(QStringLiteral("IDLOTEPROCESSOREFAT"))),
+        IdMovLctPecuno(d->FieldByName(QStringLiteral("IDMOVLCTPECUNO"))),
+        IntegradoHavro(d->FieldByName(QStringLiteral("INTEGRADOHAVRO"))),
+        DocImpresso(d->FieldByName(QStringLiteral("DOCIMPRESSO"))),
+        MovImpresso(d->FieldByName(QStringLiteral("MOVIMPRESSO"))),
+        FlagProcessado(d->FieldByName(QStringLiteral("FLAGPROCESSADO"))),
+        FlagAgrupadoPecuno(d->FieldByName(QStringLiteral("FLAGAGRUPADOPECUNO"))),
+        GerouFatura(d->FieldByName(QStringLiteral("GEROUFATURA"))),
+        NumeroLctGerado(d->FieldByName(QStringLiteral("NUMEROLCTGERADO"))),
+        NumeroLctAberto(d->FieldByName(QStringLiteral("NUMEROLCTABERTO"))),
+        StatusExportCont(d->FieldByName(QStringLiteral("STATUSEXPORTCONT"))),
+        IdReducaoZ(d->FieldByName(QStringLiteral("IDREDUCAOZ"))), StsEmail(d->FieldByName(QStringLiteral("STSEMAIL"))),
+        CodTmv(d->FieldByName(QStringLiteral("CODTMV"))), CodLaf(d->FieldByName(QStringLiteral("CODLAF"))),
+        CodLafE(d->FieldByName(QStringLiteral("CODLAFE"))), IdObjRN(d->FieldByName(QStringLiteral("IDOBJRN"))),
+        Status(d->FieldByName(QStringLiteral("STATUS"))), StsCompras(d->FieldByName(QStringLiteral("STSCOMPRAS"))),
+        DataMovimento(d->FieldByName(QStringLiteral("DATAMOVIMENTO")))
+  {}
+
+  static int Inteiro(TField* F) { return F->IsNull() ? 0 : F->AsInteger(); }
+  static QString Texto(TField* F) { return F->IsNull() ? QString() : F->AsString(); }
+
+  // The current row's values.
+  void Le(TCamposMov& C) const
+  {
+    C.IdMov = Inteiro(IdMov);
+    C.IdLot = Inteiro(IdLot);
+    C.IdLoteProcessoRefat = Inteiro(IdLoteProcessoRefat);
+    C.IdMovLctPecuno = Inteiro(IdMovLctPecuno);
+    C.IntegradoHavro = Inteiro(IntegradoHavro);
+    C.DocImpresso = Inteiro(DocImpresso);
+    C.MovImpresso = Inteiro(MovImpresso);
+    C.FlagProcessado = Inteiro(FlagProcessado);
+    C.FlagAgrupadoPecuno = Inteiro(FlagAgrupadoPecuno);
+    C.GerouFatura = Inteiro(GerouFatura);
+    C.NumeroLctGerado = Inteiro(NumeroLctGerado);
+    C.NumeroLctAberto = Inteiro(NumeroLctAberto);
+    C.StatusExportCont = Inteiro(StatusExportCont);
+    C.IdReducaoZ = Inteiro(IdReducaoZ);
+    C.StsEmail = Inteiro(StsEmail);
+    C.CodTmv = Texto(CodTmv);
+    C.CodLaf = Texto(CodLaf);
+    C.CodLafE = Texto(CodLafE);
+    C.IdObjRN = Texto(IdObjRN);
+    C.Status = Texto(Status);
+    C.StsCompras = Texto(StsCompras);
+    C.DataMovimento = DataMovimento->IsNull() ? QDateTime() : DataMovimento->AsDateTime();
+  }
+
+  TField *IdMov, *IdLot, *IdLoteProcessoRefat, *IdMovLctPecuno, *IntegradoHavro, *DocImpresso, *MovImpresso,
+      *FlagProcessado, *FlagAgrupadoPecuno, *GerouFatura, *NumeroLctGerado, *NumeroLctAberto, *StatusExportCont,
+      *IdReducaoZ, *StsEmail, *CodTmv, *CodLaf, *CodLafE, *IdObjRN, *Status, *StsCompras, *DataMovimento;
+};
+
+void LeCamposMov(TDataSet* d, TCamposMov& C) { TColunasMov(d).Le(C); }
 
 // Runs Le over the ids in slices, each slice's ids bound after the values of Antes.
 void PorFatias(const QList<int>& Ids, const QVariantList& Antes,
@@ -128,12 +162,43 @@ void TFieldMov::LeLista(const QList<int>& Ids)
                     QStringLiteral(" FROM TMOV (NOLOCK) WHERE CODCOLIGADA=:C AND IDMOV IN (") + Marcadores +
                     QStringLiteral(")"),
                 Valores);
+    const TColunasMov colunas(d.get());
     for (d->First(); !d->Eof(); d->Next()) {
       TCamposMov c;
-      LeCamposMov(d.get(), c);
+      colunas.Le(c);
       lidos.insert(c.IdMov, c);
     }
   });
+  FLista = std::move(lidos);
+  FIdsLista = Ids;
+  FListaLida = true;
+}
+
+void TFieldMov::LeLista(const QList<int>& Ids, TDataSet* Linhas)
+{
+  EsqueceLista();
+  const QSet<int> pedidos(Ids.cbegin(), Ids.cend());
+  QHash<int, TCamposMov> lidos;
+  const TDataSetNotifyEvent rolagem = std::exchange(Linhas->AfterScroll, nullptr);
+  const TDataSetNotifyEvent antes = std::exchange(Linhas->BeforeScroll, nullptr);
+  const int linha = Linhas->RecNo();
+  try {
+    const TColunasMov colunas(Linhas);
+    for (Linhas->First(); !Linhas->Eof(); Linhas->Next()) {
+      TCamposMov c;
+      colunas.Le(c);
+      if (pedidos.contains(c.IdMov) && !lidos.contains(c.IdMov))
+        lidos.insert(c.IdMov, c);
+    }
+    if (linha > 0)
+      Linhas->SetRecNo(linha);
+  } catch (...) {
+    Linhas->AfterScroll = rolagem;
+    Linhas->BeforeScroll = antes;
+    throw;
+  }
+  Linhas->AfterScroll = rolagem;
+  Linhas->BeforeScroll = antes;
   FLista = std::move(lidos);
   FIdsLista = Ids;
   FListaLida = true;
@@ -298,6 +363,13 @@ bool TServicosMov::TemCopiaPorReferencia()
 TServicosMov::TLeituraLista::TLeituraLista(TServicosMov* Servicos, const QList<int>& Ids) : FServicos(Servicos)
 {
   FServicos->Campos()->LeLista(Ids);
+  FServicos->FCopiasLidas = false;
+}
+
+TServicosMov::TLeituraLista::TLeituraLista(TServicosMov* Servicos, const QList<int>& Ids, TDataSet* Linhas)
+    : FServicos(Servicos)
+{
+  FServicos->Campos()->LeLista(Ids, Linhas);
   FServicos->FCopiasLidas = false;
 }
 

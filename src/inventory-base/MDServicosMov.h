@@ -46,6 +46,9 @@ public:
   void Carrega(int IdMov);
   // Reads the rows of every id in few statements, for the loads that follow.
   void LeLista(const QList<int>& Ids);
+  // The same from movement rows the caller has just read (all the columns of the loads among
+  // them): each id takes its row of Linhas; an id without one has no movement.
+  void LeLista(const QList<int>& Ids, TDataSet* Linhas);
   void EsqueceLista();
   bool ListaLida() const { return FListaLida; }
 
@@ -73,6 +76,8 @@ public:
   class TLeituraLista {
   public:
     TLeituraLista(TServicosMov* Servicos, const QList<int>& Ids);
+    // The movements' rows taken from Linhas, just read by the caller.
+    TLeituraLista(TServicosMov* Servicos, const QList<int>& Ids, TDataSet* Linhas);
     ~TLeituraLista();
     TLeituraLista(const TLeituraLista&) = delete;
     TLeituraLista& operator=(const TLeituraLista&) = delete;

@@ -1,4 +1,5 @@
 #include "FaturaMov.h"
+#include "FaturaMovRegras.h"
 #include "AprovacaoMovimento.h"
 #include "InsMov.h"
 #include "MDCache.h"
@@ -55,23 +56,28 @@ std::unique_ptr<TQXSQuery> FmConsulta()
 
 int FmTmvInt(const TTMV* Tmv, const char* Coluna)
 {
-  const TTMVItem* c = Tmv ? Tmv->ProcuraCampo(QLatin1String(Coluna)) : nullptr;
+  const TTMVItem* c = Tmv ? Tmv->ProcuraCampo(faturamov::NomeCampoTipo(Coluna)) : nullptr;
   return c && !c->Nulo() ? c->GetAsInteger() : 0;
 }
 
 QString FmTmvTexto(const TTMV* Tmv, const char* Coluna)
 {
-  const TTMVItem* c = Tmv ? Tmv->ProcuraCampo(QLatin1String(Coluna)) : nullptr;
+  const TTMVItem* c = Tmv ? Tmv->ProcuraCampo(faturamov::NomeCampoTipo(Coluna)) : nullptr;
   return c && !c->Nulo() ? c->GetAsString().trimmed() : QString();
 }
 
 // ":I0, :I1, ..." for N bound values.
 QString FmMarcadores(int N)
 {
-  QStringList m;
-  for (int i = 0; i < N; ++i)
-    m << QStringLiteral(":I%1").arg(i);
-  return m.join(QStringLiteral(", "));
+  QString m;
+  m.reserve(N * 8);
+  for (int i = 0; i < N; ++i) {
+    if (i > 0)
+      m += QLatin1String(", ");
+    m += QLatin1String(":I");
+    m += QString::number(i);
+  }
+  return m;
 }
 
 QVariantList FmInteiros(const QList<int>& Ids)
@@ -329,50 +335,107 @@ bool FmMesmoValor(TField* Gravado, TField* Lido)
 
 }  // namespace
 
+namespace {
+
+// The order current in Lido against its stored row as a query reads it, column by column.
+bool FmPedidoInalterado(TDataSet* Lido, int CodColigada, int IdMov)
+{
+  auto gravado = FmConsulta();
+  FmAbreConsulta(gravado.get(),
+                 QStringLiteral("select * from TMOV where CODCOLIGADA = :CODCOLIGADA and IDMOV = :IDMOV"),
+                 {CodColigada, IdMov});
+  if (gravado->IsEmpty())
+    return false;
+  for (int i = 0; i < gravado->FieldCount(); ++i) {
+    TField* g = gravado->Fields(i);
+    if (TField* l = Lido->FindField(g->FieldName); l && l->FieldKind == fkData && !FmMesmoValor(g, l))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void TFaturaMov::VerificaAlteracoes()
 {
-  // the stored rows of every order in one read, each compared with the row read at the start
+  // the stored rows of every order in one read, each compared with the row read at the start:
+  // a row whose stored values are the ones read is unchanged; any other is compared again
+  // column by column by type
   TDataSet* p = FQPedidos.get();
-  auto gravados = FmConsulta();
-  QVariantList valores{FCodColigada};
-  valores << FmInteiros(FIds);
-  FmAbreConsulta(gravados.get(),
-                 QStringLiteral("select * from TMOV where CODCOLIGADA = :CODCOLIGADA and IDMOV in ( ") +
-                     FmMarcadores(FIds.size()) + QStringLiteral(" )"),
-                 valores);
-  QHash<int, int> linhas;
-  TField* idGravado = gravados->FieldByName(QStringLiteral("IDMOV"));
-  for (gravados->First(); !gravados->Eof(); gravados->Next())
-    linhas.insert(idGravado->AsInteger(), gravados->RecNo());
+  TDatabase* db = FQPedidos->Database();
+  QString sql = QStringLiteral("select * from TMOV where CODCOLIGADA = ? and IDMOV in (");
+  sql.reserve(sql.size() + 3 * FIds.size() + 2);
+  QList<TSqlValue> valores;
+  valores.reserve(FIds.size() + 1);
+  valores << TSqlValue{FCodColigada, ftInteger};
+  for (int i = 0; i < FIds.size(); ++i) {
+    sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    valores << TSqlValue{FIds.at(i), ftInteger};
+  }
+  sql += u')';
+  const std::unique_ptr<TSqlCursor> cursor = db->OpenCursor(sql, valores);
+  // each stored column with the slot of the same column in the rows read
   struct TPar {
-    TField *Gravado, *Lido;
-    int SlotGravado, SlotLido;
+    int Coluna, Slot;
   };
   QList<TPar> pares;
-  for (int i = 0; i < gravados->FieldCount(); ++i) {
-    TField* g = gravados->Fields(i);
-    if (TField* l = p->FindField(g->FieldName); l && l->FieldKind == fkData)
-      pares << TPar{g, l, g->ValueSlot(), l->ValueSlot()};
+  int colunaId = -1;
+  const QList<TColumnInfo>& colunas = cursor->Columns();
+  QSet<QString> vistas;
+  for (int i = 0; i < colunas.size(); ++i) {
+    const QString& nome = colunas.at(i).Name;
+    if (nome.compare(QLatin1String("IDMOV"), Qt::CaseInsensitive) == 0 && colunaId < 0)
+      colunaId = i;
+    // a repeated name is one field of the query
+    if (vistas.contains(nome.toUpper()))
+      continue;
+    vistas.insert(nome.toUpper());
+    if (TField* l = p->FindField(nome); l && l->FieldKind == fkData)
+      pares << TPar{i, l->ValueSlot()};
   }
+  // each stored row compared as it comes with the order's row read at the start
   TField* id = p->FieldByName(QStringLiteral("IDMOV"));
-  for (p->First(); !p->Eof(); p->Next()) {
-    const int linha = linhas.value(id->AsInteger());
-    bool igual = linha > 0;
-    if (igual) {
-      gravados->SetRecNo(linha);
-      // the same stored value is the same column; only different ones are compared by type
-      const QVariantList* rg = gravados->ActiveRecordValues();
+  QHash<int, int> linhas;
+  linhas.reserve(FIds.size());
+  for (p->First(); !p->Eof(); p->Next())
+    linhas.insert(id->AsInteger(), p->RecNo());
+  QSet<int> gravados, diferentes;
+  QList<QVariantList> lidas;
+  for (bool mais = true; mais;) {
+    lidas.clear();
+    mais = cursor->Fetch(256, lidas);
+    for (const QVariantList& g : std::as_const(lidas)) {
+      if (colunaId < 0 || colunaId >= g.size())
+        continue;
+      const int idMov = g.at(colunaId).toInt();
+      const int linha = linhas.value(idMov);
+      if (linha <= 0 || gravados.contains(idMov))
+        continue;
+      gravados.insert(idMov);
+      p->SetRecNo(linha);
       const QVariantList* rl = p->ActiveRecordValues();
-      for (const TPar& c : std::as_const(pares)) {
-        if (rg && rl && c.SlotGravado >= 0 && c.SlotLido >= 0 && c.SlotGravado < rg->size() &&
-            c.SlotLido < rl->size() && rg->at(c.SlotGravado) == rl->at(c.SlotLido))
-          continue;
-        if (!FmMesmoValor(c.Gravado, c.Lido)) {
-          igual = false;
+      bool mesmos = rl != nullptr;
+      for (qsizetype k = 0; mesmos && k < pares.size(); ++k) {
+        const TPar& c = pares.at(k);
+        if (c.Slot < 0 || c.Slot >= rl->size() || c.Coluna >= g.size()) {
+          mesmos = false;
           break;
         }
+        const QVariant& vg = g.at(c.Coluna);
+        const QVariant& vl = rl->at(c.Slot);
+        if (!vg.isValid() && !vl.isValid())
+          continue;
+        mesmos = vg == vl;
       }
+      if (!mesmos)
+        diferentes.insert(idMov);
     }
+  }
+  for (p->First(); !p->Eof(); p->Next()) {
+    const int idMov = id->AsInteger();
+    bool igual = gravados.contains(idMov);
+    if (igual && diferentes.contains(idMov))
+      igual = FmPedidoInalterado(p, FCodColigada, idMov);
     if (!igual) {
       QString descricao;
       DescricaoMovimento(p, descricao);
@@ -427,8 +490,9 @@ void TFaturaMov::VerificaSelecao()
     for (p->First(); !p->Eof(); p->Next())
       if (status() == QLatin1String("B"))
         throw Exception(QStringLiteral("Nenhum movimento com Status 'Bloqueado' pode ser selecionado!"));
+    // the rights read the orders' rows just read, which the change check then finds stored
     TPermissao::VerificaPermissaoMovimentos(OpMov::Faturar, Identificadores(QStringLiteral(";")), false,
-                                            FInsMov->GetModoOperacao());
+                                            FInsMov->GetModoOperacao(), p);
     VerificaAlteracoes();
   });
 
@@ -850,10 +914,16 @@ int TFaturaMov::AtualizaStatusPedidos(const QString& Novo, const QString& Anteri
     ids << atual;
   if (ids.isEmpty())
     return 0;
-  QVariantList valores{Novo, FCodColigada, Anterior};
-  valores << FmInteiros(ids);
-  return ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = :STATUS WHERE  CODCOLIGADA=:CODCOLIGADA AND "
-                                       "STATUS=:STATUSANTERIOR AND  IDMOV in ( ") +
-                            FmMarcadores(ids.size()) + QStringLiteral(" )"),
-                        valores);
+  // the values bound by position, the statement's text the same for the same number of orders
+  QString sql = QStringLiteral("UPDATE TMOV SET STATUS = ? WHERE  CODCOLIGADA=? AND STATUS=? AND  IDMOV in ( ");
+  sql.reserve(sql.size() + 3 * ids.size() + 2);
+  QList<TSqlValue> valores{TSqlValue{Novo, ftString}, TSqlValue{FCodColigada, ftInteger},
+                           TSqlValue{Anterior, ftString}};
+  valores.reserve(ids.size() + 3);
+  for (int i = 0; i < ids.size(); ++i) {
+    sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    valores << TSqlValue{ids.at(i), ftInteger};
+  }
+  sql += QStringLiteral(" )");
+  return FmBase()->Execute(sql, valores);
 }

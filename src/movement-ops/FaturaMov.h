@@ -104,6 +104,10 @@ private:
 
   // Items of the new invoice.
   void CopiaItens();
+  // The invoice item of the product as the insertion interface locates it; the item an
+  // earlier order merged into is still current while only merges followed, and is not
+  // located again.
+  bool LocalizaItemProduto(int IdMov, int IdPrd);
   double LimitaSaldo(double Quantidade, const QString& CodUnd, const QString& CodLoc, int IdPrd, int CodFilial);
   void AplicaRateiosItens();
   void RemoveItensNaoFaturados();
@@ -199,6 +203,10 @@ private:
     QVariantList Valores;
   };
   QMap<int, TMescla> FMesclas;
+  // The invoice item the last merge located by product, current since; 0 once anything but
+  // a merge of the order's item (a new item, lots, shares, a new invoice) may have moved
+  // the items or their rows.
+  int FItemLocalizado = 0;
 
   TTMV* FTmvOrigem = nullptr;
   TTMV* FTmvDestino = nullptr;

@@ -77,6 +77,21 @@ double TFaturaMov::LimitaSaldo(double Quantidade, const QString& CodUnd, const Q
   return Quantidade > 0 ? Quantidade : 0;
 }
 
+bool TFaturaMov::LocalizaItemProduto(int IdMov, int IdPrd)
+{
+  TDataSet* itens = FInsMov->GetContexto()->TItmMov();
+  if (FItemLocalizado != 0 && itens && itens->Active() && itens->State() == dsBrowse && !itens->IsEmpty() &&
+      Inteiro(itens, QStringLiteral("NSEQITMMOV")) == FItemLocalizado &&
+      Inteiro(itens, QStringLiteral("IDMOV")) == IdMov && !Valor(itens, QStringLiteral("IDPRD")).isNull() &&
+      Inteiro(itens, QStringLiteral("IDPRD")) == IdPrd)
+    return true;
+  FItemLocalizado = 0;
+  if (!FInsMov->LocalizaItemProduto(IdMov, IdPrd))
+    return false;
+  FItemLocalizado = Inteiro(itens, QStringLiteral("NSEQITMMOV"));
+  return true;
+}
+
 void TFaturaMov::CopiaItens()
 {
   TInsMov& I = *FInsMov;
@@ -98,6 +113,11 @@ void TFaturaMov::CopiaItens()
     FFimDoMes = FimDoMes();
   const QDate fimDoMes = FFimDoMes;
   const long double taxa = FFatorConversao;
+  // lots and shares of the items, and a header share, write rows of the items: each merge
+  // locates its item again
+  const bool linhasDoItem = (D && D->ControlaLote()) || LigadoTipo(D, "USARRATCCUIT") || LigadoTipo(D, "USARRATDEPIT");
+  if (linhasDoItem || LigadoTipo(D, "USARRATCCU") || LigadoTipo(D, "USARRATDEP") || !FAgrupado || FIndicePedido == 0)
+    FItemLocalizado = 0;
 
   for (PrimeiroItem(pedido); ItemDoPedido(pedido); Q->Next()) {
     if (TQXSApplication* app = QXSApplication())
@@ -126,7 +146,7 @@ void TFaturaMov::CopiaItens()
     const int editaEntrega = InteiroTipo(D, "EDITADTENTREGAIT");
 
     bool mescla = false;
-    if (InteiroTipo(O, "NAOAGRUPARITENSPED") != 1 && I.LocalizaItemProduto(novo, idPrd)) {
+    if (InteiroTipo(O, "NAOAGRUPARITENSPED") != 1 && LocalizaItemProduto(novo, idPrd)) {
       if (editaEntrega != 2)
         mescla = true;
       else {
@@ -185,10 +205,10 @@ void TFaturaMov::CopiaItens()
               ArredondaValorParametro(DecValores(), double(total + Numero(Q, QStringLiteral("VALORTOTALITEM")) * taxa))
                   .ToDouble());
       // lots and item shares are written against the item as changed
-      const bool linhasDoItem =
-          (D && D->ControlaLote()) || LigadoTipo(D, "USARRATCCUIT") || LigadoTipo(D, "USARRATDEPIT");
-      if (linhasDoItem)
+      if (linhasDoItem) {
+        FItemLocalizado = 0;
         GravaMesclas();
+      }
       if (D && D->ControlaLote())
         CopiaLotes(novo, seq, fator, true);
       CopiaRateiosItem(novo, seq, true);
@@ -196,6 +216,7 @@ void TFaturaMov::CopiaItens()
     }
 
     // the merges so far reach their items before another item goes in
+    FItemLocalizado = 0;
     GravaMesclas();
     // a new item
     const int dec = CasasDecimaisValor(idPrd, InteiroTipo(D, "BUSCARPRECOEM"));
@@ -327,8 +348,10 @@ void TFaturaMov::CopiaItens()
   if (FQLotes->Active())
     FQLotes->SetFiltered(false);
   // grouped orders keep merging into the same items until the last one
-  if (!FAgrupado || UltimoPedido())
+  if (!FAgrupado || UltimoPedido()) {
+    FItemLocalizado = 0;
     GravaMesclas();
+  }
 
   int itens = itensNovos->Active() ? itensNovos->RecordCount() : 0;
   if (TDataSet* grade = ctx->DataSet(mcTItmMovGrd); D && D->EditaItemGrade() && grade && grade->Active())

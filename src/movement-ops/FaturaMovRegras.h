@@ -6,17 +6,30 @@
 #include "QXSBDE.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <memory>
 
 // Reading the parameters of the two movement types and the rows of an order while an
 // invoice is built from it. A column the type or the row lacks reads as NULL.
 namespace faturamov {
 
+// The name of a type column with its slot in the types, made once per name.
+inline const TNomeCampoTMV& NomeCampoTipo(const char* Nome)
+{
+  thread_local QHash<QByteArray, std::shared_ptr<const TNomeCampoTMV>> nomes;
+  auto it = nomes.constFind(QByteArray::fromRawData(Nome, qsizetype(qstrlen(Nome))));
+  if (it == nomes.constEnd())
+    it = nomes.insert(QByteArray(Nome), std::make_shared<const TNomeCampoTMV>(QString::fromLatin1(Nome)));
+  return **it;
+}
+
 inline QVariant ValorTipo(const TTMV* Tipo, const char* Nome)
 {
-  const TTMVItem* i = Tipo ? Tipo->ProcuraCampo(QLatin1String(Nome)) : nullptr;
+  const TTMVItem* i = Tipo ? Tipo->ProcuraCampo(NomeCampoTipo(Nome)) : nullptr;
   return (!i || i->Nulo()) ? QVariant() : i->GetAsVariant();
 }
 
@@ -27,6 +40,8 @@ inline QString TextoTipo(const TTMV* Tipo, const char* Nome) { return ValorTipo(
 inline int InteiroTipo(const TTMV* Tipo, const char* Nome)
 {
   const QVariant v = ValorTipo(Tipo, Nome);
+  if (v.typeId() == QMetaType::Int)
+    return v.toInt();
   bool ok = false;
   const int n = v.toString().trimmed().toInt(&ok);
   return ok ? n : 0;

@@ -117,25 +117,6 @@ TFsRequisicao FsLeRequisicao(const QString& Texto)
   return r;
 }
 
-QString FsMarcadores(int N)
-{
-  QStringList m;
-  for (int i = 0; i < N; ++i)
-    m << QStringLiteral(":P%1").arg(i);
-  return m.join(QStringLiteral(", "));
-}
-
-// Every row of a statement with many placeholders, each bound by position.
-void FsLinhas(TDatabase* Db, const QString& SQL, const QVariantList& Valores, const TDataSetMethod& Linha)
-{
-  auto q = CreateSQLQueryDB(Db, SQL, {}, false);
-  const TDatabaseKind tipo = q->DatabaseKind();
-  BindValuesByPosition(q.get(), Valores, [tipo](TParam* P, const QVariant& V) { BindParamValue(P, V, tipo); });
-  q->Open();
-  DataSetForEach(q.get(), Linha);
-  q->Close();
-}
-
 int FsExecuta(TDatabase* Db, const QString& SQL, const QVariantList& Valores)
 {
   auto q = CreateSQLQueryDB(Db, SQL, {}, false);
@@ -200,28 +181,37 @@ public:
 private:
   void CarregaPedidos()
   {
-    QVariantList valores{FColigada};
-    for (int id : FR.Pedidos)
-      valores << id;
     QSet<int> achados;
-    // the orders and their items in one read; an order without items comes with none
-    FsLinhas(FDb,
-             QStringLiteral("SELECT M.IDMOV, I.NSEQITMMOV, I.IDPRD, I.CODUND, I.QUANTIDADEARECEBER FROM TMOV M LEFT "
-                            "JOIN TITMMOV I ON I.CODCOLIGADA = M.CODCOLIGADA AND I.IDMOV = M.IDMOV WHERE "
-                            "M.CODCOLIGADA = :C AND M.IDMOV IN (") +
-                 FsMarcadores(FR.Pedidos.size()) + QStringLiteral(") ORDER BY M.IDMOV, I.NSEQITMMOV"),
-             valores, [&](TDataSet* D) {
-               achados.insert(D->Fields(0)->AsInteger());
-               if (D->Fields(1)->IsNull())
-                 return;
-               TFsItemPedido i;
-               i.IdMov = D->Fields(0)->AsInteger();
-               i.NSeqItmMov = D->Fields(1)->AsInteger();
-               i.IdPrd = D->Fields(2)->AsInteger();
-               i.CodUnd = D->Fields(3)->AsString().trimmed();
-               i.AReceber = FsArredonda(D->Fields(4)->AsFloat());
-               FItensPedido << i;
-             });
+    // the orders and their items in one read, as plain values; an order without items comes
+    // with none
+    QString sql = QStringLiteral(
+        "SELECT M.IDMOV, I.NSEQITMMOV, I.IDPRD, I.CODUND, I.QUANTIDADEARECEBER FROM TMOV M LEFT JOIN TITMMOV I ON "
+        "I.CODCOLIGADA = M.CODCOLIGADA AND I.IDMOV = M.IDMOV WHERE M.CODCOLIGADA = ? AND M.IDMOV IN (");
+    QList<TSqlValue> valores{TSqlValue{FColigada, ftInteger}};
+    valores.reserve(FR.Pedidos.size() + 1);
+    for (int i = 0; i < FR.Pedidos.size(); ++i) {
+      sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+      valores << TSqlValue{FR.Pedidos.at(i), ftInteger};
+    }
+    sql += QStringLiteral(") ORDER BY M.IDMOV, I.NSEQITMMOV");
+    const std::unique_ptr<TSqlCursor> cursor = FDb->OpenCursor(sql, valores);
+    QList<QVariantList> linhas;
+    for (bool mais = true; mais;) {
+      linhas.clear();
+      mais = cursor->Fetch(512, linhas);
+      for (const QVariantList& l : std::as_const(linhas)) {
+        achados.insert(l.at(0).toInt());
+        if (l.at(1).isNull())
+          continue;
+        TFsItemPedido i;
+        i.IdMov = l.at(0).toInt();
+        i.NSeqItmMov = l.at(1).toInt();
+        i.IdPrd = l.at(2).toInt();
+        i.CodUnd = l.at(3).toString().trimmed();
+        i.AReceber = FsArredonda(l.at(4).toDouble());
+        FItensPedido << i;
+      }
+    }
     QHash<int, int> posicao;
     for (int id : FR.Pedidos) {
       if (!achados.contains(id))
@@ -336,16 +326,17 @@ private:
                        "INSERT INTO TITMMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLDESTINO, "
                        "IDMOVDESTINO, NSEQITMMOVDESTINO, QUANTIDADE, CODUND) VALUES "),
                    relacoes);
+    // one statement text for every item, so the database keeps it prepared
+    const QString baixa = QStringLiteral(
+        "UPDATE TITMMOV SET QUANTIDADEARECEBER = QUANTIDADEARECEBER - ? WHERE CODCOLIGADA = ? AND IDMOV = ? AND "
+        "NSEQITMMOV = ? AND QUANTIDADEARECEBER >= ?");
     for (const TFsItemPedido& i : FItensPedido) {
       if (i.Faturado <= 0)
         continue;
       // the balance is lowered only when it still holds what was billed
-      const int mudou =
-          ExecSQLCommandDB(FDb,
-                           QStringLiteral("UPDATE TITMMOV SET QUANTIDADEARECEBER = QUANTIDADEARECEBER - :1 WHERE "
-                                          "CODCOLIGADA = :2 AND IDMOV = :3 AND NSEQITMMOV = :4 AND "
-                                          "QUANTIDADEARECEBER >= :5"),
-                           {i.Faturado, FColigada, i.IdMov, i.NSeqItmMov, FsArredonda(i.Faturado - 0.00005)});
+      const int mudou = FDb->Execute(baixa, {TSqlValue{i.Faturado, ftFloat}, TSqlValue{FColigada, ftInteger},
+                                             TSqlValue{i.IdMov, ftInteger}, TSqlValue{i.NSeqItmMov, ftInteger},
+                                             TSqlValue{FsArredonda(i.Faturado - 0.00005), ftFloat}});
       if (mudou != 1)
         throw EFsRecusa(QStringLiteral("O item %1 do pedido %2 foi alterado por outro usuário durante o faturamento.")
                             .arg(i.NSeqItmMov)

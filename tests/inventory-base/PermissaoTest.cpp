@@ -4,6 +4,7 @@
 #include "MDParametros.h"
 #include "MDFinanceiro.h"
 #include "PlenorbQX.h"
+#include "QXSBDE.h"
 #include <functional>
 #include <optional>
 
@@ -41,6 +42,12 @@ protected:
   QString Verifica(const QString& Operacao, const QString& Ids, quint8 Modo = 0, bool Descrever = false)
   {
     return Erro([&] { TPermissao::VerificaPermissaoMovimentos(Operacao, Ids, Descrever, Modo); });
+  }
+  // The same check over the movements' rows read by the caller.
+  QString VerificaLidos(const QString& Operacao, const QString& Ids, bool Descrever = false)
+  {
+    const auto linhas = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = 1 ORDER BY IDMOV"), {});
+    return Erro([&] { TPermissao::VerificaPermissaoMovimentos(Operacao, Ids, Descrever, 0, linhas.get()); });
   }
 };
 
@@ -319,6 +326,12 @@ TEST_P(PermissaoDb, TheListStopsAtTheFirstRefusalAndNamesIt)
   EXPECT_EQ(Verifica(OpMov::Excluir, QStringLiteral("13;12;999"), 0, true),
             QStringLiteral("000012 A de 10/06/2024:\r\n") + motivo);
   EXPECT_EQ(Verifica(OpMov::Excluir, QStringLiteral("12;13"), 0, false), motivo);
+  // the rows the caller read give the same answers
+  EXPECT_EQ(VerificaLidos(OpMov::Excluir, QStringLiteral("13;12;999"), true),
+            QStringLiteral("000012 A de 10/06/2024:\r\n") + motivo);
+  EXPECT_EQ(VerificaLidos(OpMov::Excluir, QStringLiteral("12;13")), motivo);
+  EXPECT_EQ(VerificaLidos(OpMov::GerarPecuno, QStringLiteral("13;999;12")),
+            QStringLiteral("Erro ao carregar Objeto de Permissão: movimento inexistente!!"));
   // an empty list checks nothing; a missing movement stops the list
   EXPECT_EQ(Verifica(OpMov::GerarPecuno, QString()), QString());
   EXPECT_EQ(Verifica(OpMov::GerarPecuno, QStringLiteral("13;999;12")),

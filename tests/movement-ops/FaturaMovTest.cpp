@@ -317,6 +317,16 @@ TEST_P(FaturaMovDb, AnOrderChangedByAnotherUserIsRefused)
        {QDateTime(QDate(2024, 6, 11), QTime(0, 0))},
        QStringLiteral("101 P de 10/06/2024") + alterado},
       {"another movement", "UPDATE TMOV SET VALORFRETE = 3 WHERE IDMOV = 103", {}, QString()},
+      // the same date a few milliseconds apart and the same value written again are no change
+      {"the date moved by milliseconds",
+       "UPDATE TMOV SET DATAEMISSAO = :1 WHERE IDMOV = 101",
+       {QDateTime(QDate(2024, 6, 10), QTime(0, 0, 0, 40))},
+       QString()},
+      {"a value written again", "UPDATE TMOV SET VALORFRETE = NULL WHERE IDMOV = 102", {}, QString()},
+      {"a text of the second order",
+       "UPDATE TMOV SET OBSERVACAO = 'outra' WHERE IDMOV = 102",
+       {},
+       QStringLiteral("102 P de 10/06/2024") + alterado},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Nome);
