@@ -64,7 +64,8 @@ int NoteAccess(void* Data, int Action, const char* Name, const char*, const char
 constexpr int kMaxIdlePerText = 4;
 
 // Binds Values to the markers of Stmt: the marker numbered n ("?n", or the n-th of any other
-// form, as SQLite numbers them) takes value n.
+// form, as SQLite numbers them) takes value n. Stmt comes with no value bound (prepared, or
+// reset with its bindings cleared): a NULL is left as it stands.
 void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
   const int count = sqlite3_bind_parameter_count(Stmt);
@@ -72,8 +73,11 @@ void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, co
     if (i > Values.size())
       throw QxStatementError(DbiErr::GeneralSQL, 0, QString(),
                              QStringLiteral("O parâmetro %1 do comando não recebeu valor.").arg(i), CallerSql);
-    QxCheckTextValue(Values[i - 1].Value, Values[i - 1].DataType, i, CallerSql);
-    if (TSqliteColumnTypes::Bind(Stmt, i, Values[i - 1]) != SQLITE_OK)
+    const TSqlValue& v = Values[i - 1];
+    if (QxIsNullBindValue(v.Value, v.DataType))
+      continue;
+    QxCheckTextValue(v.Value, v.DataType, i, CallerSql);
+    if (TSqliteColumnTypes::Bind(Stmt, i, v) != SQLITE_OK)
       throw TSqliteErrors::Error(Db, CallerSql);
   }
 }
@@ -765,8 +769,9 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
     kept = FPrepared.end();
   }
   if (known) {
+    // draining gives statements back to the idle cursors, not to the kept ones: the entry
+    // found stays where it is
     DrainCursors(known.get());
-    kept = FPrepared.find(Sql);
     sqlite3_stmt* st = kept->Stmt;
     kept->Busy = true;
     kept->LastUse = ++FUses;
@@ -774,7 +779,7 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
       const int affected = Step(st, Values, CallerSql);
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
-      FPrepared[Sql].Busy = false;
+      kept->Busy = false;
       return affected;
     } catch (...) {
       FPrepared.remove(Sql);
