@@ -665,7 +665,7 @@ int TSqliteBackend::Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, con
   return sqlite3_stmt_readonly(Stmt) ? 0 : sqlite3_changes(FDb);
 }
 
-void TSqliteBackend::KeepPrepared(const QString& Text, sqlite3_stmt* Stmt)
+void TSqliteBackend::KeepPrepared(const QString& Text, sqlite3_stmt* Stmt, TTables Tables)
 {
   if (FPrepared.size() >= TSqlBackend::kMaxPrepared) {
     auto oldest = FPrepared.end();
@@ -679,7 +679,7 @@ void TSqliteBackend::KeepPrepared(const QString& Text, sqlite3_stmt* Stmt)
     sqlite3_finalize(oldest->Stmt);
     FPrepared.erase(oldest);
   }
-  FPrepared.insert(Text, TPrepared{Stmt, ++FUses, false});
+  FPrepared.insert(Text, TPrepared{Stmt, ++FUses, false, std::move(Tables), SchemaGeneration()});
 }
 
 sqlite3_stmt* TSqliteBackend::TakeIdleCursor(const QString& Text, std::shared_ptr<const TKnownColumns>& Columns)
@@ -762,7 +762,8 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
 {
   // a statement run before: reset and bound again; prepared afresh when its tables are forgotten
   auto kept = FPrepared.find(Sql);
-  const TTables known = kept != FPrepared.end() && !kept->Busy ? KnownTables(Sql) : nullptr;
+  const TTables known =
+      kept != FPrepared.end() && !kept->Busy && kept->TablesGeneration == SchemaGeneration() ? kept->Tables : nullptr;
   if (kept != FPrepared.end() && !kept->Busy && !known) {
     sqlite3_finalize(kept->Stmt);
     FPrepared.erase(kept);
@@ -821,8 +822,7 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
     if (keep) {
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
-      KeepPrepared(Sql, st);
-      NoteTables(Sql, tables);
+      KeepPrepared(Sql, st, std::move(tables));
     } else {
       sqlite3_finalize(st);
     }
