@@ -87,14 +87,52 @@ std::function<double(const QString&, const QDate&, int)> LeCotacaoMoeda = [](con
   return double(CotacaoMoeda(Simbolo, kMoedaNacional, Modo, true, Data));
 };
 
-QString FormatoDecimais(int Decimais)
+namespace {
+
+QString MontaFormatoDecimais(int Decimais)
 {
   return Decimais >= 1 ? QStringLiteral("0.") + QString(Decimais, u'0') : QStringLiteral("0");
 }
 
+QString MontaFormatoCasasDecimais(int Decimais)
+{
+  return Decimais >= 1 ? QStringLiteral("#,##") + MontaFormatoDecimais(Decimais) : QStringLiteral("#,##0.");
+}
+
+// The masks of the usual numbers of decimals, made once; each dataset opening asks for them.
+constexpr int kDecimaisFeitos = 16;
+
+struct TFormatosFeitos {
+  QString Decimais[kDecimaisFeitos], Casas[kDecimaisFeitos];
+  TFormatosFeitos()
+  {
+    for (int i = 0; i < kDecimaisFeitos; ++i) {
+      Decimais[i] = MontaFormatoDecimais(i);
+      Casas[i] = MontaFormatoCasasDecimais(i);
+    }
+  }
+};
+
+const TFormatosFeitos& FormatosFeitos()
+{
+  static const TFormatosFeitos feitos;
+  return feitos;
+}
+
+}  // namespace
+
+QString FormatoDecimais(int Decimais)
+{
+  if (Decimais >= 0 && Decimais < kDecimaisFeitos)
+    return FormatosFeitos().Decimais[Decimais];
+  return MontaFormatoDecimais(Decimais);
+}
+
 QString FormatoCasasDecimais(int Decimais)
 {
-  return Decimais >= 1 ? QStringLiteral("#,##") + FormatoDecimais(Decimais) : QStringLiteral("#,##0.");
+  if (Decimais >= 0 && Decimais < kDecimaisFeitos)
+    return FormatosFeitos().Casas[Decimais];
+  return MontaFormatoCasasDecimais(Decimais);
 }
 
 void GetMoedaContaCaixa(int Coligada, const QString& CodCxa, QString& Simbolo)

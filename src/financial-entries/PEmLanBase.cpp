@@ -307,14 +307,25 @@ void TfPEmLanBase::CriaComplemento()
       QStringLiteral("DELETE FROM %1 WHERE %2 = :OLD_%3 AND       %4 = :OLD_%5").arg(tabela, co, co, id, id)};
 }
 
+namespace {
+
+// The entry's key columns, which name the parameters of its details.
+const char* const kChaveLan[] = {"CODCOLIGADA", "IDLAN"};
+
+const QString& NomeChaveLan(int I)
+{
+  static const QString nomes[] = {QString::fromLatin1(kChaveLan[0]), QString::fromLatin1(kChaveLan[1])};
+  return nomes[I];
+}
+
+}  // namespace
+
 void TfPEmLanBase::ParametrosDetalhe(TDataSet* D)
 {
   auto* q = static_cast<TQXSQuery*>(D);
-  for (const char* nome : {"CODCOLIGADA", "IDLAN"}) {
-    const QString n = QString::fromLatin1(nome);
-    if (TParam* p = q->Params()->FindParam(n))
-      q->SetParamValue(p, qLan->Active() ? qLan->FieldByName(n)->Value() : QVariant());
-  }
+  for (int i = 0; i < 2; ++i)
+    if (TParam* p = q->Params()->FindParam(NomeChaveLan(i)))
+      q->SetParamValue(p, qLan->Active() ? qLan->FieldByNameLatin1(kChaveLan[i])->Value() : QVariant());
 }
 
 void TfPEmLanBase::MontaSQLLancamento(bool PorId)
@@ -487,12 +498,11 @@ bool TfPEmLanBase::DetalheDoLancamentoAtual(TQXSQuery* Detalhe) const
   if (!qLan->Active() || qLan->IsEmpty())
     return false;
   bool algum = false;
-  for (const char* nome : {"CODCOLIGADA", "IDLAN"}) {
-    const QString n = QString::fromLatin1(nome);
-    const TParam* p = Detalhe->Params()->FindParam(n);
+  for (int i = 0; i < 2; ++i) {
+    const TParam* p = Detalhe->Params()->FindParam(NomeChaveLan(i));
     if (!p)
       continue;
-    if (p->Value().isNull() || p->AsInteger() != qLan->FieldByName(n)->AsInteger())
+    if (p->IsNull() || p->AsInteger() != qLan->FieldByNameLatin1(kChaveLan[i])->AsInteger())
       return false;
     algum = true;
   }

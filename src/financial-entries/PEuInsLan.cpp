@@ -17,6 +17,7 @@
 #include <QtCore/QScopedValueRollback>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -142,8 +143,14 @@ void TInsLan::CopiaValoresNomes(TDataSet* D, const QStringList& Nomes, const QVa
       throw Exception(QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(f->DisplayName()));
     campos << f;
   }
-  for (int i = 0; i < campos.size(); ++i) {
-    TField* f = campos.at(i);
+  CopiaValoresCampos(campos, Valores, Protegidos);
+}
+
+void TInsLan::CopiaValoresCampos(const QList<TField*>& Campos, const QVariantList& Valores,
+                                 const QStringList* Protegidos)
+{
+  for (int i = 0; i < Campos.size(); ++i) {
+    TField* f = Campos.at(i);
     const QVariant& valor = Valores.at(i);
     if (InsMesmoValor(f->Value(), valor))
       continue;
@@ -260,10 +267,17 @@ void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
   TDataSet* q = FModulo->qLan;
   FModulo->Lancamento()->CamposNaoCopiadosLan();
   LimpaValores();
-  for (const int i : ColunasCopiadas(Origem, q)) {
-    TField* f = Origem->Fields(i);
-    if (!f->ReadOnly && !f->IsNull())
-      AtribuiValor(f->FieldName, f->Value());
+  QList<TColunaCopiada> copiadas;
+  for (const TColunaCopiada& c : ColunasCopiadas(Origem, q)) {
+    TField* f = Origem->Fields(c.Origem);
+    if (f->ReadOnly || f->IsNull())
+      continue;
+    const QVariant v = f->Value();
+    if (v.isNull())
+      continue;
+    FCampos << f->FieldName;
+    FValores << v;
+    copiadas << c;
   }
   RecusaCacheEmUso();
   FOcupado = true;
@@ -271,7 +285,12 @@ void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
     ModoConsulta(false);
     AbreDetalhes();
     q->Append();
-    CopiaValoresNomes(q, FCampos, FValores, nullptr);
+    // the fields are found once the entry's statement is the one it is written by
+    QList<TField*> campos;
+    campos.reserve(copiadas.size());
+    for (const TColunaCopiada& c : std::as_const(copiadas))
+      campos << CampoDestino(q, c, Origem->Fields(c.Origem));
+    CopiaValoresCampos(campos, FValores, nullptr);
     if (PreencheDefaults)
       PreencheDefaultsContaCaixa(-1, q, true, false, true);
     q->Post();
@@ -588,16 +607,19 @@ void TInsLan::CopiaLinha(TDataSet* Buffer, TDataSet* Destino)
     if (!Destino->Active())
       Destino->Open();
     Destino->Append();
-    QStringList nomes;
+    QList<TField*> campos;
     QVariantList valores;
-    for (const int i : ColunasCopiadas(Buffer, Destino)) {
-      TField* f = Buffer->Fields(i);
-      if (f->IsNull() || Destino->FieldByName(f->FieldName)->ReadOnly)
+    for (const TColunaCopiada& c : ColunasCopiadas(Buffer, Destino)) {
+      TField* f = Buffer->Fields(c.Origem);
+      if (f->IsNull())
         continue;
-      nomes << f->FieldName;
+      TField* d = CampoDestino(Destino, c, f);
+      if (d->ReadOnly)
+        continue;
+      campos << d;
       valores << f->Value();
     }
-    CopiaValoresNomes(Destino, nomes, valores, nullptr);
+    CopiaValoresCampos(campos, valores, nullptr);
     Destino->Post();
   }
 }
@@ -809,7 +831,7 @@ void TInsLan::ExcluiLancamento(int Id)
   FModulo->ExcluiLancamento(false);
 }
 
-const QList<int>& TInsLan::ColunasCopiadas(TDataSet* Origem, TDataSet* Destino)
+const QList<TInsLan::TColunaCopiada>& TInsLan::ColunasCopiadas(TDataSet* Origem, TDataSet* Destino)
 {
   const QPair<const TDataSet*, const TDataSet*> chave{Origem, Destino};
   if (FGravandoCache) {
@@ -817,16 +839,33 @@ const QList<int>& TInsLan::ColunasCopiadas(TDataSet* Origem, TDataSet* Destino)
     if (it != FColunasCopiadas.cend())
       return *it;
   }
-  QList<int> colunas;
+  QHash<const TField*, int> posicoes;
+  for (int j = 0; j < Destino->FieldCount(); ++j)
+    posicoes.insert(Destino->Fields(j), j);
+  QList<TColunaCopiada> colunas;
   for (int i = 0; i < Origem->FieldCount(); ++i) {
     TField* f = Origem->Fields(i);
     const TField* d = Destino->FindField(f->FieldName);
     if (d && d->FieldKind == fkData && FModulo->PodeAlterarCampo(f->FieldName))
-      colunas << i;
+      colunas << TColunaCopiada{i, posicoes.value(d, -1)};
   }
   if (!FGravandoCache) {
     FColunasAvulsas = colunas;
     return FColunasAvulsas;
   }
   return *FColunasCopiadas.insert(chave, colunas);
+}
+
+TField* TInsLan::CampoDestino(TDataSet* Destino, const TColunaCopiada& Coluna, const TField* Origem)
+{
+  // the position found with the columns holds while the destination keeps its fields
+  if (Coluna.Destino >= 0 && Coluna.Destino < Destino->FieldCount()) {
+    TField* d = Destino->Fields(Coluna.Destino);
+    if (d->FieldName == Origem->FieldName && d->FieldKind == fkData)
+      return d;
+  }
+  TField* d = Destino->FieldByName(Origem->FieldName);
+  if (d->FieldKind != fkData)
+    throw Exception(QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(d->DisplayName()));
+  return d;
 }

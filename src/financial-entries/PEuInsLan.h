@@ -10,6 +10,7 @@
 #include <memory>
 
 class TDataSet;
+class TField;
 class TClientDataSet;
 class TfPEmLan;
 
@@ -97,6 +98,8 @@ private:
   // CopiaValores of names that are columns already (those of another data set).
   void CopiaValoresNomes(TDataSet* DataSet, const QStringList& Nomes, const QVariantList& Valores,
                          const QStringList* Protegidos);
+  // CopiaValores into data fields of DataSet, one per value.
+  void CopiaValoresCampos(const QList<TField*>& Campos, const QVariantList& Valores, const QStringList* Protegidos);
   void Abre(int IdLan);
   void ModoConsulta(bool UmLancamento);
   void AbreDetalhes();
@@ -113,13 +116,20 @@ private:
   using TLinhasBuffer = QHash<int, QList<int>>;
   static TLinhasBuffer LinhasPorLancamento(TClientDataSet* Buffer);
   void CopiaDetalhes(TClientDataSet* Buffer, TDataSet* Destino, const QList<int>& Linhas);
+  // A column of Origem a copy takes and the position of its field in Destino.
+  struct TColunaCopiada {
+    int Origem;
+    int Destino;
+  };
   // The columns of Origem (by position) a copy into Destino may take: those the entry module
   // lets copy and Destino holds as data. Kept for the pair while GravaCache runs.
-  const QList<int>& ColunasCopiadas(TDataSet* Origem, TDataSet* Destino);
+  const QList<TColunaCopiada>& ColunasCopiadas(TDataSet* Origem, TDataSet* Destino);
+  // The field of Destino that takes the column Origem, the field of the origin's column.
+  static TField* CampoDestino(TDataSet* Destino, const TColunaCopiada& Coluna, const TField* Origem);
   std::unique_ptr<TfPEmLan> FModulo;
   bool FGravandoCache = false;
-  QHash<QPair<const TDataSet*, const TDataSet*>, QList<int>> FColunasCopiadas;
-  QList<int> FColunasAvulsas;
+  QHash<QPair<const TDataSet*, const TDataSet*>, QList<TColunaCopiada>> FColunasCopiadas;
+  QList<TColunaCopiada> FColunasAvulsas;
   QStringList FCampos;
   QVariantList FValores;
   bool FOcupado = false;

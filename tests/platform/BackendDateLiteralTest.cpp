@@ -112,6 +112,33 @@ TEST_P(BackendDateLiteral, SchemaChangeDropsWhatWasKept)
   EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM DC")).toInt(), 2);
 }
 
+// A text the caller keeps and passes again is adapted as it now reads: after a schema
+// change, and after the caller changed it in place, even to one of the same length.
+TEST_P(BackendDateLiteral, AKeptTextIsAdaptedAsItNowReads)
+{
+  const QString read = QStringLiteral("SELECT V FROM DC WHERE ID = %1");
+  auto v = [&](int id) { return Value(read.arg(id)); };
+  QString insert = QString::fromLatin1("INSERT INTO DC (ID, V) VALUES (?, '01/03/2024')");
+
+  Db->Execute(QStringLiteral("CREATE TABLE DC (ID INTEGER, V VARCHAR(20))"), {});
+  for (int id : {1, 2})
+    Db->Execute(insert, {{id, ftInteger}});
+  EXPECT_EQ(v(2).toString(), QStringLiteral("01/03/2024"));
+
+  Db->Execute(QStringLiteral("DROP TABLE DC"), {});
+  Db->Execute(QStringLiteral("CREATE TABLE DC (ID INTEGER, V DATE)"), {});
+  Db->Execute(insert, {{3, ftInteger}});
+  EXPECT_EQ(v(3).toDate(), QDate(2024, 1, 3));
+
+  insert.replace(QStringLiteral("2024"), QStringLiteral("2025"));
+  Db->Execute(insert, {{4, ftInteger}});
+  EXPECT_EQ(v(4).toDate(), QDate(2025, 1, 3));
+  insert[insert.indexOf(u'/') - 1] = u'2';
+  Db->Execute(insert, {{5, ftInteger}});
+  EXPECT_EQ(v(5).toDate(), QDate(2025, 2, 3));
+  EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM DC")).toInt(), 3);
+}
+
 // A temporary table of the connection ("#T") and a table inside the open transaction are
 // asked of the connection that sees them.
 TEST_P(BackendDateLiteral, TemporaryAndUncommittedTablesAreKnown)

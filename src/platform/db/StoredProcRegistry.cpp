@@ -53,8 +53,7 @@ TStoredProcRoutine FindStoredProc(const QString& Name) { return Registry().value
 bool ParseExecStatement(const QString& Sql, const QList<TSqlValue>& Values, QString& Name, QList<TSqlValue>& Params)
 {
   using namespace qxsql;
-  const QString head = Sql.trimmed();
-  if (!head.startsWith(QLatin1String("EXEC"), Qt::CaseInsensitive))
+  if (!QStringView(Sql).trimmed().startsWith(QLatin1String("EXEC"), Qt::CaseInsensitive))
     return false;
   const TSeq seq = Parse(Sql);
   size_t i = NextSig(seq, 0);

@@ -1743,7 +1743,8 @@ void TDataSet::RemoveFromRows(TRecord* Rec)
 void TDataSet::ApplyDefaults()
 {
   for (TField* f : FFields->FList) {
-    if (f->FieldKind != fkData || f->DefaultExpression.trimmed().isEmpty())
+    // most fields have no default: the text is trimmed only when there is one
+    if (f->FieldKind != fkData || f->DefaultExpression.isEmpty() || f->DefaultExpression.trimmed().isEmpty())
       continue;
     QString e = f->DefaultExpression.trimmed();
     if (e.size() >= 2 && e.startsWith(u'\'') && e.endsWith(u'\''))

@@ -234,7 +234,10 @@ void TParam::AssignFieldValue(const TField* Field, const QVariant& Value)
   if (t == ftUnknown)
     t = TypeOfVariant(Value);
   DataType = t;
-  FValue = QxIsNullBindValue(Value, t) ? QVariant() : Value;
+  if (QxIsNullBindValue(Value, t))
+    FValue = QVariant();
+  else
+    FValue = Value;
   Bound = true;
 }
 
@@ -259,7 +262,7 @@ TSqlValue TParam::SqlValue() const
   case ftTypedBinary:
     v.Value = FValue.typeId() == QMetaType::QString ? QVariant(FValue.toString().toUtf8()) : FValue;
     break;
-  default: v.Value = FValue;
+  default: return TSqlValue{FValue, DataType};
   }
   return v;
 }

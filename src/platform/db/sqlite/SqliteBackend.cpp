@@ -64,7 +64,8 @@ int NoteAccess(void* Data, int Action, const char* Name, const char*, const char
 constexpr int kMaxIdlePerText = 4;
 
 // Binds Values to the markers of Stmt: the marker numbered n ("?n", or the n-th of any other
-// form, as SQLite numbers them) takes value n.
+// form, as SQLite numbers them) takes value n. Stmt comes with no value bound (prepared, or
+// reset with its bindings cleared): a NULL is left as it stands.
 void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
   const int count = sqlite3_bind_parameter_count(Stmt);
@@ -72,8 +73,11 @@ void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, co
     if (i > Values.size())
       throw QxStatementError(DbiErr::GeneralSQL, 0, QString(),
                              QStringLiteral("O parâmetro %1 do comando não recebeu valor.").arg(i), CallerSql);
-    QxCheckTextValue(Values[i - 1].Value, Values[i - 1].DataType, i, CallerSql);
-    if (TSqliteColumnTypes::Bind(Stmt, i, Values[i - 1]) != SQLITE_OK)
+    const TSqlValue& v = Values[i - 1];
+    if (QxIsNullBindValue(v.Value, v.DataType))
+      continue;
+    QxCheckTextValue(v.Value, v.DataType, i, CallerSql);
+    if (TSqliteColumnTypes::Bind(Stmt, i, v) != SQLITE_OK)
       throw TSqliteErrors::Error(Db, CallerSql);
   }
 }
@@ -661,7 +665,7 @@ int TSqliteBackend::Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, con
   return sqlite3_stmt_readonly(Stmt) ? 0 : sqlite3_changes(FDb);
 }
 
-void TSqliteBackend::KeepPrepared(const QString& Text, sqlite3_stmt* Stmt)
+void TSqliteBackend::KeepPrepared(const QString& Text, sqlite3_stmt* Stmt, TTables Tables)
 {
   if (FPrepared.size() >= TSqlBackend::kMaxPrepared) {
     auto oldest = FPrepared.end();
@@ -675,7 +679,7 @@ void TSqliteBackend::KeepPrepared(const QString& Text, sqlite3_stmt* Stmt)
     sqlite3_finalize(oldest->Stmt);
     FPrepared.erase(oldest);
   }
-  FPrepared.insert(Text, TPrepared{Stmt, ++FUses, false});
+  FPrepared.insert(Text, TPrepared{Stmt, ++FUses, false, std::move(Tables), SchemaGeneration()});
 }
 
 sqlite3_stmt* TSqliteBackend::TakeIdleCursor(const QString& Text, std::shared_ptr<const TKnownColumns>& Columns)
@@ -758,15 +762,17 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
 {
   // a statement run before: reset and bound again; prepared afresh when its tables are forgotten
   auto kept = FPrepared.find(Sql);
-  const TTables known = kept != FPrepared.end() && !kept->Busy ? KnownTables(Sql) : nullptr;
+  const TTables known =
+      kept != FPrepared.end() && !kept->Busy && kept->TablesGeneration == SchemaGeneration() ? kept->Tables : nullptr;
   if (kept != FPrepared.end() && !kept->Busy && !known) {
     sqlite3_finalize(kept->Stmt);
     FPrepared.erase(kept);
     kept = FPrepared.end();
   }
   if (known) {
+    // draining gives statements back to the idle cursors, not to the kept ones: the entry
+    // found stays where it is
     DrainCursors(known.get());
-    kept = FPrepared.find(Sql);
     sqlite3_stmt* st = kept->Stmt;
     kept->Busy = true;
     kept->LastUse = ++FUses;
@@ -774,7 +780,7 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
       const int affected = Step(st, Values, CallerSql);
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
-      FPrepared[Sql].Busy = false;
+      kept->Busy = false;
       return affected;
     } catch (...) {
       FPrepared.remove(Sql);
@@ -816,8 +822,7 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
     if (keep) {
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
-      KeepPrepared(Sql, st);
-      NoteTables(Sql, tables);
+      KeepPrepared(Sql, st, std::move(tables));
     } else {
       sqlite3_finalize(st);
     }

@@ -57,12 +57,14 @@ protected:
 
 private:
   friend class TSqliteCursor;
+  using TTables = std::shared_ptr<const TSqliteTables>;
   struct TPrepared {
     sqlite3_stmt* Stmt = nullptr;
     quint64 LastUse = 0;
     bool Busy = false;
+    TTables Tables;  // the tables it reads and writes, under the schema generation below
+    quint64 TablesGeneration = 0;
   };
-  using TTables = std::shared_ptr<const TSqliteTables>;
   void Run(const char* Sql, const QString& CallerSql);
   // Prepares the first statement of Text, noting the tables it reads and writes.
   sqlite3_stmt* Prepare(const char* Text, int Size, const char** Tail, TTables& Tables, const QString& CallerSql);
@@ -74,7 +76,7 @@ private:
   void DrainCursors(const TSqliteTables* Writer = nullptr);
   // Runs one prepared statement to its end; rows affected.
   int Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& CallerSql);
-  void KeepPrepared(const QString& Text, sqlite3_stmt* Stmt);
+  void KeepPrepared(const QString& Text, sqlite3_stmt* Stmt, TTables Tables);
   void FinalizePrepared();
   // The columns a kept statement described at its last run.
   struct TKnownColumns {
