@@ -136,6 +136,7 @@ namespace {
 struct Token {
   enum Type { End, Ident, String, Number, Op, LParen, RParen, Comma } Type = End;
   QString Text;
+  qsizetype Start = 0;  // of a number, in the text
 };
 
 class Parser {
@@ -153,6 +154,9 @@ public:
       Error();
     return n;
   }
+
+  // The whole numbers of the text, in their order.
+  std::vector<TFilterExpression::TLiteral> Literals() const { return FLiterals; }
 
 private:
   [[noreturn]] void Error() const { throw EDatabaseError(QStringLiteral("Erro de sintaxe no filtro: %1").arg(FText)); }
@@ -201,6 +205,7 @@ private:
           ++j;
         t.Type = Token::Number;
         t.Text = FText.mid(i, j - i);
+        t.Start = i;
         i = j;
       } else if (c.isLetter() || c == u'_') {
         int j = i;
@@ -374,6 +379,9 @@ private:
         return;
       }
     }
+    for (TFilterExpression::TLiteral& l : FLiterals)
+      if (l.Node == ConstNode)
+        l.Field = FieldNode->Field;
     try {
       const QVariant v = FieldNode->Field->ConvertValue(ConstNode->Value);
       if (!IsNullV(v))
@@ -439,6 +447,8 @@ private:
         n->Value = t.Text.toLongLong(&ok);
       if (!ok)
         Error();
+      if (!t.Text.contains(u'.'))
+        FLiterals.push_back({t.Start, t.Text.size(), n.get(), nullptr});
       return n;
     }
     case Token::Op:
@@ -491,6 +501,7 @@ private:
   TFilterOptions FOptions;
   std::vector<Token> FTokens;
   int FPos = 0;
+  std::vector<TFilterExpression::TLiteral> FLiterals;
 };
 
 QVariant Eval(const TFilterNode* n, const QVariantList& Values, bool Ci);
@@ -650,11 +661,61 @@ void ResolveSlots(TFilterNode* n, int (*SlotOf)(const TField*))
 }  // namespace
 
 TFilterExpression::TFilterExpression(const TDataSet* DataSet, const QString& Text, TFilterOptions Options)
-    : FOptions(Options)
+    : FOptions(Options), FText(Text)
 {
   Parser p(DataSet, Text, Options);
   FRoot = p.Parse();
+  FLiterals = p.Literals();
   ResolveSlots(FRoot.get(), [](const TField* f) { return f->FSlot; });
+}
+
+bool TFilterExpression::Rebind(const QString& Text)
+{
+  if (FLiterals.empty())
+    return false;
+  const QStringView novo(Text), antigo(FText);
+  std::vector<qlonglong> numeros;
+  std::vector<std::pair<qsizetype, qsizetype>> lugares;
+  numeros.reserve(FLiterals.size());
+  lugares.reserve(FLiterals.size());
+  qsizetype deAntigo = 0, deNovo = 0;
+  for (const TLiteral& l : FLiterals) {
+    const qsizetype trecho = l.Start - deAntigo;
+    if (deNovo + trecho > novo.size() || novo.mid(deNovo, trecho) != antigo.mid(deAntigo, trecho))
+      return false;
+    deNovo += trecho;
+    // the number as the tokenizer reads it: digits, with no decimal point
+    qsizetype fim = deNovo;
+    while (fim < novo.size() && novo.at(fim).isDigit())
+      ++fim;
+    if (fim == deNovo || (fim < novo.size() && novo.at(fim) == u'.'))
+      return false;
+    bool ok = false;
+    numeros.push_back(novo.mid(deNovo, fim - deNovo).toLongLong(&ok));
+    if (!ok)
+      return false;
+    lugares.emplace_back(deNovo, fim - deNovo);
+    deNovo = fim;
+    deAntigo = l.Start + l.Length;
+  }
+  if (novo.mid(deNovo) != antigo.mid(deAntigo))
+    return false;
+  for (size_t i = 0; i < FLiterals.size(); ++i) {
+    TLiteral& l = FLiterals[i];
+    l.Start = lugares[i].first;
+    l.Length = lugares[i].second;
+    l.Node->Value = numeros[i];
+    // a constant compared with a field takes the field's type, as compiling does
+    if (l.Field)
+      try {
+        const QVariant v = l.Field->ConvertValue(l.Node->Value);
+        if (!IsNullV(v))
+          l.Node->Value = v;
+      } catch (const Exception&) {
+      }
+  }
+  FText = Text;
+  return true;
 }
 
 TFilterExpression::~TFilterExpression() = default;
