@@ -53,6 +53,11 @@ TEST(DataSetFilter, FilterTexts)
       {"CODIGO IN (1, 4)", {}, {1, 4}},
       {"CODIGO NOT IN (1, 4)", {}, {2, 3}},
       {"CODIGO * 2 = 6", {}, {3}},
+      {"CODIGO < 3 OR CODIGO > 3", {}, {1, 2, 4}},
+      {"CODIGO <= 2 OR CODIGO >= 4", {}, {1, 2, 4}},
+      {"3 = CODIGO", {}, {3}},
+      {"3 < CODIGO", {}, {4}},
+      {"CODIGO = 3000000000", {}, {}},
       {"[NOME] <> 'Mármore'", {}, {1, 2, 4}},
       {"", {}, {1, 2, 3, 4}},
   };

@@ -127,6 +127,7 @@ struct TFilterNode {
   QVariant Value;
   const TField* Field = nullptr;
   int Slot = -1;
+  bool WholeField = false;  // an integer field: its whole-number values read as they are
   QString Func;
   std::vector<std::unique_ptr<TFilterNode>> Args;
 };
@@ -533,8 +534,46 @@ bool LikeMatch(const QString& Text, const QString& Pattern, bool Ci)
   return re.match(Text).hasMatch();
 }
 
+// The whole number a constant holds or an integer field's value is (an int, as the field
+// gives it after its conversion), exact in a double; false for anything else.
+bool WholeValue(const TFilterNode* n, const QVariantList& Values, qlonglong& V)
+{
+  constexpr qlonglong exact = qlonglong(1) << 53;
+  if (n->Kind == NodeKind::Const) {
+    if (n->Partial)
+      return false;
+    if (n->Value.typeId() == QMetaType::Int) {
+      V = *static_cast<const int*>(n->Value.constData());
+      return true;
+    }
+    if (n->Value.typeId() == QMetaType::LongLong) {
+      V = *static_cast<const qlonglong*>(n->Value.constData());
+      return V > -exact && V < exact;
+    }
+    return false;
+  }
+  if (n->Kind != NodeKind::Field || !n->WholeField || n->Slot < 0 || n->Slot >= Values.size())
+    return false;
+  const QVariant& v = Values.at(n->Slot);
+  if (v.typeId() != QMetaType::Int || v.isNull())
+    return false;
+  V = *static_cast<const int*>(v.constData());
+  return true;
+}
+
 bool CompareNodes(const TFilterNode* l, const TFilterNode* r, CmpOp op, const QVariantList& Values, bool Ci)
 {
+  // whole numbers compare as Compare compares them, without the values' conversions
+  if (qlonglong x, y; WholeValue(l, Values, x) && WholeValue(r, Values, y)) {
+    switch (op) {
+    case CmpOp::Eq: return x == y;
+    case CmpOp::Ne: return x != y;
+    case CmpOp::Lt: return x < y;
+    case CmpOp::Gt: return x > y;
+    case CmpOp::Le: return x <= y;
+    case CmpOp::Ge: return x >= y;
+    }
+  }
   const QVariant a = Eval(l, Values, Ci);
   const QVariant b = Eval(r, Values, Ci);
   const bool an = IsNullV(a), bn = IsNullV(b);
@@ -652,8 +691,10 @@ QVariant Eval(const TFilterNode* n, const QVariantList& Values, bool Ci)
 
 void ResolveSlots(TFilterNode* n, int (*SlotOf)(const TField*))
 {
-  if (n->Kind == NodeKind::Field)
+  if (n->Kind == NodeKind::Field) {
     n->Slot = SlotOf(n->Field);
+    n->WholeField = dynamic_cast<const TIntegerField*>(n->Field) != nullptr;
+  }
   for (auto& a : n->Args)
     ResolveSlots(a.get(), SlotOf);
 }
