@@ -22,13 +22,13 @@ namespace {
 
 QVariant EstornoCampo(TDataSet* D, const char* Campo)
 {
-  TField* f = D ? D->FindField(QString::fromLatin1(Campo)) : nullptr;
+  TField* f = D ? D->FindFieldLatin1(Campo) : nullptr;
   return f && !f->IsNull() ? f->Value() : QVariant();
 }
 
 QDate EstornoData(TDataSet* D, const char* Campo)
 {
-  TField* f = D ? D->FindField(QString::fromLatin1(Campo)) : nullptr;
+  TField* f = D ? D->FindFieldLatin1(Campo) : nullptr;
   return f && !f->IsNull() ? f->AsDateTime().date() : QDate();
 }
 
@@ -105,31 +105,49 @@ int EstornoSorteia(int Coligada, const QString& Contador, const QString& Tabela,
   return v;
 }
 
-// Inserts the current row of the buffer into the table (its filled columns).
-void EstornoInsere(TDataSet* Buffer, const QString& Tabela)
+// The insert statements of a buffer, by the columns filled (one byte per field, 1 when filled).
+using TTextosInsercao = QHash<QByteArray, QString>;
+
+// Inserts the current row of the buffer into the table (its filled columns); the statement of
+// each set of filled columns is written once.
+void EstornoInsere(TDataSet* Buffer, const QString& Tabela, TTextosInsercao& Textos)
 {
-  QString colunas, marcas;
+  const int n = Buffer->FieldCount();
+  QByteArray forma(n, '\0');
   QVariantList valores;
-  for (int i = 0; i < Buffer->FieldCount(); ++i) {
+  valores.reserve(n);
+  for (int i = 0; i < n; ++i) {
     TField* f = Buffer->Fields(i);
     if (f->IsNull())
       continue;
-    if (!valores.isEmpty()) {
-      colunas += QLatin1String(", ");
-      marcas += QLatin1String(", ");
-    }
-    colunas += f->FieldName;
+    forma[i] = 1;
     valores << f->Value();
-    marcas += u':';
-    marcas += QString::number(valores.size());
   }
-  ExecSQLCommand(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabela, colunas, marcas), valores);
+  auto texto = Textos.constFind(forma);
+  if (texto == Textos.cend()) {
+    QString colunas, marcas;
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+      if (!forma.at(i))
+        continue;
+      if (k > 0) {
+        colunas += QLatin1String(", ");
+        marcas += QLatin1String(", ");
+      }
+      colunas += Buffer->Fields(i)->FieldName;
+      marcas += u':';
+      marcas += QString::number(++k);
+    }
+    texto = Textos.insert(forma, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabela, colunas, marcas));
+  }
+  ExecSQLCommand(*texto, valores);
 }
 
 // A buffer and whether an operation's reversal is using it.
 struct TEstornoBuffer {
   mutable std::unique_ptr<TClientDataSet> Buffer;
   mutable bool EmUso = false;
+  mutable TTextosInsercao Textos;
 };
 
 // An empty buffer with the table's columns, given back when the reversal ends. The column
@@ -167,6 +185,7 @@ public:
         return;
       }
       FGuardado->Buffer = novo();
+      FGuardado->Textos.clear();
     }
     FGuardado->EmUso = true;
   }
@@ -182,10 +201,16 @@ public:
   TBufferEstorno(const TBufferEstorno&) = delete;
   TBufferEstorno& operator=(const TBufferEstorno&) = delete;
   TClientDataSet* get() const { return FGuardado ? FGuardado->Buffer.get() : FProprio.get(); }
+  // Inserts the buffer's current row into Tabela.
+  void Insere(const QString& Tabela) const
+  {
+    EstornoInsere(get(), Tabela, FGuardado ? FGuardado->Textos : FTextosProprios);
+  }
 
 private:
   std::shared_ptr<const TEstornoBuffer> FGuardado;
   std::unique_ptr<TClientDataSet> FProprio;
+  mutable TTextosInsercao FTextosProprios;
 };
 
 // Runs F in the database's open transaction, or in one of its own.
@@ -359,9 +384,9 @@ void TEstorno::Linha(TDataSet* L, TDataSet* Par)
 {
   const int decimais = ParametrosPecuno()->NumCasasDecimais;
   TDataSet* b = FLinha->get();
-  auto campo = [&](const char* Nome) { return b->FieldByName(QString::fromLatin1(Nome)); };
+  auto campo = [&](const char* Nome) { return b->FieldByNameLatin1(Nome); };
   auto atribui = [&](const char* Nome, const QVariant& Valor) {
-    if (TField* f = b->FindField(QString::fromLatin1(Nome)))
+    if (TField* f = b->FindFieldLatin1(Nome))
       f->SetValue(Valor);
   };
   b->Append();
@@ -433,7 +458,7 @@ void TEstorno::Linha(TDataSet* L, TDataSet* Par)
   const QVariant colDebito = campo("CODCOLDEBITO")->Value(), colCredito = campo("CODCOLCREDITO")->Value();
   const QString contaDebito = campo("DEBITO")->AsString(), contaCredito = campo("CREDITO")->AsString();
   if (grava)
-    EstornoInsere(b, QStringLiteral("CLCTLOTE"));
+    FLinha->Insere(QStringLiteral("CLCTLOTE"));
   b->Cancel();
   if (!grava)
     return;
@@ -480,7 +505,7 @@ void TEstorno::Rateios(TDataSet* L, const QVariant& CodColConta, const QString& 
     r->FieldByName(QStringLiteral("CODGERENCIAL"))->SetValue(q->FieldByName(QStringLiteral("CODCONTAGER"))->Value());
     r->FieldByName(tipo != 2 ? QStringLiteral("VLRCREDITO") : QStringLiteral("VLRDEBITO"))
         ->SetAsCurrency(ArredondaPara(q->FieldByName(QStringLiteral("VALOR"))->AsCurrency(), decimais));
-    EstornoInsere(r, QStringLiteral("CRATEIOLC"));
+    FRateio->Insere(QStringLiteral("CRATEIOLC"));
     r->Cancel();
   }
 }

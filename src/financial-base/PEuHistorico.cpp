@@ -12,7 +12,7 @@ constexpr int kHistTamanho = 255;
 
 bool HistTem(const QString& Texto, const QString& Tag) { return Texto.contains(Tag, Qt::CaseInsensitive); }
 
-QString HistCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QLatin1String(Nome))->AsString(); }
+QString HistCampo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome)->AsString(); }
 
 // The text of the first column of the first row, empty when there is none.
 QString HistLookup(const QString& Sql, const QVariantList& Valores)
@@ -45,8 +45,17 @@ void HistTrocaCampo(const QString& Tag, TDataSet* D, const QString& Nome, QStrin
 }
 void HistTrocaCampo(const char* Tag, TDataSet* D, const char* Nome, QString& Texto)
 {
-  HistTrocaCampo(QLatin1String(Tag), D, QLatin1String(Nome), Texto);
+  TField* f = D->FieldByNameLatin1(Nome);
+  if (Texto.contains(QLatin1String(Tag), Qt::CaseInsensitive))
+    Texto = SubstituiTag(QLatin1String(Tag), f->AsString(), Texto);
 }
+
+// The numbered tags of the history and their columns, 1 to 5.
+constexpr const char* kTagsTabela[] = {"[CT1]", "[CT2]", "[CT3]", "[CT4]", "[CT5]"};
+constexpr const char* kColunasTabela[] = {"CODTB1PCN", "CODTB2PCN", "CODTB3PCN", "CODTB4PCN", "CODTB5PCN"};
+constexpr const char* kTagsDescricaoTabela[] = {"[DT1]", "[DT2]", "[DT3]", "[DT4]", "[DT5]"};
+constexpr const char* kTagsDataOp[] = {"[DO1]", "[DO2]", "[DO3]", "[DO4]", "[DO5]"};
+constexpr const char* kColunasDataOp[] = {"DATAOP1", "DATAOP2", "DATAOP3", "DATAOP4", "DATAOP5"};
 
 // Replaces "[<Prefixo>" + column + "]" by the columns of the query's row (empty without row).
 void HistColunas(const QString& Prefixo, TDataSet* Q, QString& Texto)
@@ -193,18 +202,18 @@ void MontaHistoricoLancamento(const QString& Template, TDataSet* L, int IdLan, Q
                           L->FieldByName(QStringLiteral("CODCXA"))->AsVariant()}),
               h);
   for (int n = 1; n <= 5; ++n)
-    HistTrocaCampo(QStringLiteral("[CT%1]").arg(n), L, QStringLiteral("CODTB%1PCN").arg(n), h);
+    HistTrocaCampo(kTagsTabela[n - 1], L, kColunasTabela[n - 1], h);
   for (int n = 1; n <= 5; ++n) {
-    const QString tag = QStringLiteral("[DT%1]").arg(n);
-    if (HistTem(t, tag))
+    const QLatin1String tag(kTagsDescricaoTabela[n - 1]);
+    if (t.contains(tag, Qt::CaseInsensitive))
       h = SubstituiTag(
           tag,
           HistLookup(QStringLiteral("SELECT DESCRICAO FROM FTB%1 WHERE CODCOLIGADA = :1 AND CODTB%1PCN = :2").arg(n),
-                     {atual, L->FieldByName(QStringLiteral("CODTB%1PCN").arg(n))->AsVariant()}),
+                     {atual, L->FieldByNameLatin1(kColunasTabela[n - 1])->AsVariant()}),
           h);
   }
   for (int n = 1; n <= 5; ++n)
-    HistTrocaCampo(QStringLiteral("[DO%1]").arg(n), L, QStringLiteral("DATAOP%1").arg(n), h);
+    HistTrocaCampo(kTagsDataOp[n - 1], L, kColunasDataOp[n - 1], h);
   if (HistTem(t, QStringLiteral("[REF]")))
     HistTrocaCampo("[REF]", L, "IDLAN", h);
   HistTrocaCampo("[DCH]", L, "DATACHEQUE", h);

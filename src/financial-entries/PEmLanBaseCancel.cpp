@@ -3,6 +3,8 @@
 #include "PEuContab.h"
 #include "PEuLanCancel.h"
 #include "PEuParam.h"
+#include "PEuPlugin.h"
+#include "PLPluginMan.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSLeituras.h"
@@ -308,6 +310,17 @@ void TfPEmLanBase::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bo
       {
         // the reversals of the set draw their batch and line numbers together
         TReservaNumerosEstorno numeros(Todos ? qLan->RecordCount() : 1);
+        // the set's cancellation writes no relation the entry rules keep (those it deletes wait
+        // in the module until it applies; a bill's relations are written at once): the
+        // relations read hold across its writes, unless a plug-in may write
+        TQXSPlugin* plugins = QXSPlugin();
+        const bool mantem = Todos && !FCancel->EhPortugal && !(plugins && plugins->Commands()->Count() > 0);
+        if (mantem)
+          FLancamento->MantemRelacoes(true);
+        Finalmente solta{[&] {
+          if (mantem)
+            FLancamento->MantemRelacoes(false);
+        }};
         FCancel->CancelaLancamentos(qLan, qRelLan, qLanContDeb, qLanContCred, qLanRatCCu, qLanRatDep, gerados, Todos,
                                     NumLote, DescricaoLote, Opcao);
       }

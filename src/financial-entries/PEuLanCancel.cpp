@@ -83,6 +83,30 @@ void DesmarcaBaseIRRF(int Coligada, int Anterior, int Posterior)
                  {Coligada, Posterior, 25});
 }
 
+// The read of a related set's type-25 relations and loan rows for Tamanho identifiers: each
+// half takes the company, then the identifiers. Made once per size.
+const QString& LeituraConjunto(qsizetype Tamanho)
+{
+  static QHash<qsizetype, QString> textos;
+  auto it = textos.constFind(Tamanho);
+  if (it == textos.cend()) {
+    const auto lista = [Tamanho](qsizetype Primeira) {
+      QStringList marcas;
+      for (qsizetype i = 0; i < Tamanho; ++i)
+        marcas << QStringLiteral(":%1").arg(Primeira + i);
+      return marcas.join(QStringLiteral(", "));
+    };
+    it = textos.insert(Tamanho,
+                       QStringLiteral("SELECT 1, IDLAN, IDLANREL FROM FRELLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND "
+                                      "TIPOREL = 25 AND IDLAN IN (%1) UNION ALL SELECT 2, IDLAN, IDEMPRESTIMO FROM "
+                                      "FEMPRESTIMOREL WHERE CODCOLIGADA = :%2 AND IDLAN IN (%3)")
+                           .arg(lista(2))
+                           .arg(Tamanho + 2)
+                           .arg(lista(Tamanho + 3)));
+  }
+  return *it;
+}
+
 }  // namespace
 
 TCancel::TCancel() { DataCancelamento = PEDadosApp()->GetDataBase().startOfDay(); }
@@ -336,7 +360,7 @@ void TCancel::ValidaCancelamento(TDataSet* Lan, bool CancelaVencimentoFatura, bo
         "cancelar o empréstimo.",
         id);
   if (!PeloEmprestimo &&
-      resposta(FRespostas.Emprestimo, [coligadaLan, id] { return LanTemEmprestimo(coligadaLan, id); }))
+      resposta(FRespostas.Emprestimo, [this, coligadaLan, id] { return TemEmprestimo(coligadaLan, id); }))
     Recusa(
         "Lançamento ref. \"%1\": impossível cancelar lançamento gerador de empréstimo. Para cancelá-lo, deve-se "
         "cancelar o empréstimo antes.",
@@ -368,6 +392,12 @@ void TCancel::CancelaLancamentos(TDataSet* Lan, TDataSet* RelLan, TDataSet* Cont
     CancelaLancamento(Lan, RelLan, ContDeb, ContCred, RatCCu, RatDep, Gerados, NumLote, DescricaoLote, OpcaoLote);
     return;
   }
+  // the set's withholding relations and loans are read once for all its entries
+  LeConjunto(Lan);
+  struct TFimConjunto {
+    std::unique_ptr<TLidosConjunto>& Lidos;
+    ~TFimConjunto() { Lidos.reset(); }
+  } fimConjunto{FConjunto};
   while (!Lan->Eof()) {
     ValidaCancelamento(Lan, false, false, false, false, false, false);
     CancelaLancamento(Lan, RelLan, ContDeb, ContCred, RatCCu, RatDep, Gerados, NumLote, DescricaoLote, OpcaoLote);
@@ -481,14 +511,98 @@ void TCancel::DesfazVinculosTributo(TDataSet* Lan, TDataSet* RelLan)
 void TCancel::DesfazRetencoesAcumuladas(int IdLan)
 {
   const int coligada = CurrentCodColigada();
+  for (int anterior : RetencoesAcumuladas(coligada, IdLan))
+    DesmarcaBaseIRRF(coligada, anterior, IdLan);
+}
+
+void TCancel::LeConjunto(TDataSet* Lan)
+{
+  FConjunto.reset();
+  // a plug-in may write while the set is cancelled: each entry then asks for itself
+  if (TQXSPlugin* plugins = QXSPlugin(); plugins && plugins->Commands()->Count() > 0)
+    return;
+  if (!Lan->Active() || Lan->State() != dsBrowse || Lan->DisplayRecord() >= 0)
+    return;
+  TField* campoId = Lan->FindField(QStringLiteral("IDLAN"));
+  TField* campoColigada = Lan->FindField(QStringLiteral("CODCOLIGADA"));
+  if (!campoId || !campoColigada)
+    return;
+  const int coligada = CurrentCodColigada();
+  Lan->RecordCount();
+  QList<int> ids;
+  const int fim = Lan->LoadedRecordCount();
+  for (int i = std::max(0, Lan->CurrentRecordIndex()); i < fim; ++i) {
+    Lan->SetDisplayRecord(i);
+    const int id = campoId->AsInteger();
+    if (id > 0 && campoColigada->AsInteger() == coligada && !ids.contains(id))
+      ids << id;
+  }
+  Lan->SetDisplayRecord(-1);
+  if (ids.size() < 2)
+    return;
+  auto lidos = std::make_unique<TLidosConjunto>();
+  lidos->Coligada = coligada;
+  // a few statement shapes only: the list is filled up with its first identifier
+  qsizetype tamanho = 8;
+  while (tamanho < ids.size())
+    tamanho *= 8;
+  QVariantList valores;
+  valores.reserve(2 * (tamanho + 1));
+  for (int vez = 0; vez < 2; ++vez) {
+    valores << coligada;
+    for (qsizetype i = 0; i < tamanho; ++i)
+      valores << ids.value(i, ids.first());
+  }
+  for (int id : ids)
+    lidos->Retencoes.insert(id, {});
+  // the type-25 relations (kind 1) and the loan rows (kind 2) of the set in one read; an
+  // entry's first loan row answers, as the single read does
+  QSet<int> vistos;
+  ForEachSQLRecord(LeituraConjunto(tamanho), valores, [&](TDataSet* R) {
+    const int id = R->Fields(1)->AsInteger();
+    if (R->Fields(0)->AsInteger() == 1) {
+      if (auto it = lidos->Retencoes.find(id); it != lidos->Retencoes.end())
+        it->append(R->Fields(2)->AsInteger());
+      return;
+    }
+    if (vistos.contains(id))
+      return;
+    vistos.insert(id);
+    if (R->Fields(2)->AsInteger() != 0)
+      lidos->ComEmprestimo.insert(id);
+  });
+  for (int id : ids)
+    if (!lidos->ComEmprestimo.contains(id))
+      lidos->SemEmprestimo.insert(id);
+  FConjunto = std::move(lidos);
+}
+
+QList<int> TCancel::RetencoesAcumuladas(int Coligada, int IdLan)
+{
+  if (FConjunto && FConjunto->Coligada == Coligada)
+    if (auto it = FConjunto->Retencoes.find(IdLan); it != FConjunto->Retencoes.end()) {
+      QList<int> anteriores = std::move(*it);
+      FConjunto->Retencoes.erase(it);
+      return anteriores;
+    }
   const auto q = OpenSQLQuery(QStringLiteral("SELECT IDLANREL FROM FRELLAN (NOLOCK) WHERE CODCOLIGADA=:1 AND "
                                              "IDLAN=:2 AND TIPOREL=:3"),
-                              {coligada, IdLan, 25});
+                              {Coligada, IdLan, 25});
   QList<int> anteriores;
   for (; !q->Eof(); q->Next())
     anteriores << q->Fields(0)->AsInteger();
-  for (int anterior : anteriores)
-    DesmarcaBaseIRRF(coligada, anterior, IdLan);
+  return anteriores;
+}
+
+bool TCancel::TemEmprestimo(int Coligada, int IdLan)
+{
+  if (FConjunto && FConjunto->Coligada == Coligada) {
+    if (FConjunto->SemEmprestimo.remove(IdLan))
+      return false;
+    if (FConjunto->ComEmprestimo.remove(IdLan))
+      return true;
+  }
+  return LanTemEmprestimo(Coligada, IdLan);
 }
 
 void TCancel::AtualizaRepasse(TDataSet* Lan, int Modo, QStringList& Gerados, QStringList* Ajustados)

@@ -1,10 +1,14 @@
 #pragma once
 #include "core/Currency.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <functional>
+#include <memory>
 
 class TDataSet;
 
@@ -79,6 +83,19 @@ private:
     int Tipo11 = -1;
     int Emprestimo = -1;
   } FRespostas;
+  // What a related set's cancellation read at its start for all its entries: the earlier
+  // entries whose withholding each one took over (type-25 relations) and whether each one
+  // generated a loan. An entry's answer is taken once; asked again, the database answers.
+  struct TLidosConjunto {
+    int Coligada = 0;
+    QHash<int, QList<int>> Retencoes;
+    QSet<int> SemEmprestimo;
+    QSet<int> ComEmprestimo;
+  };
+  std::unique_ptr<TLidosConjunto> FConjunto;
+  void LeConjunto(TDataSet* Lan);
+  QList<int> RetencoesAcumuladas(int Coligada, int IdLan);
+  bool TemEmprestimo(int Coligada, int IdLan);
   void CancelaLancamento(TDataSet* Lan, TDataSet* RelLan, TDataSet* ContDeb, TDataSet* ContCred, TDataSet* RatCCu,
                          TDataSet* RatDep, QStringList& Gerados, int NumLote, const QString& DescricaoLote,
                          bool OpcaoLote);

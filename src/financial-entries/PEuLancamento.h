@@ -109,6 +109,10 @@ public:
   // The caller read that no relation names the entry IdLan: the field rules take it as read
   // until the program writes again.
   void SemRelacoes(int IdLan);
+  // Between MantemRelacoes(true) and MantemRelacoes(false) the caller's writes change no
+  // relation of an entry: the relations read stay valid across them (the other rows read for
+  // the rules are read again after a write).
+  void MantemRelacoes(bool Mantem);
   void HabilitaCamposTributo(TDataSet* Lancamento, TDataSet* Tributo);
   static void ConfiguraCamposOpcionais(TDataSet* DataSet);
   static void ConfiguraCamposParametros(TDataSet* DataSet);

@@ -305,6 +305,13 @@ public:
     const int coligada = QXSApplication()->GetCodColigada();
     if (escritas == FEscritas && geracao == FGeracao && coligada == FColigada && FValido)
       return;
+    // writes that change no relation keep the relations read, the other rows go
+    if (Mantidas > 0 && geracao == FGeracao && coligada == FColigada && FValido) {
+      TiposDocumento.clear();
+      Pessoas.clear();
+      FEscritas = escritas;
+      return;
+    }
     // rows dropped only for writes made since: between writes one entry at a time is read
     SoOAtual = FValido && geracao == FGeracao && coligada == FColigada;
     Relacoes.clear();
@@ -322,6 +329,8 @@ public:
   int Coligada() const { return FColigada; }
 
   QHash<int, TRelacoesRegras> Relacoes;
+  // While above 0, the program's writes change no relation of an entry.
+  int Mantidas = 0;
   // The next read of relations takes the asked entry alone, not the entries about it.
   bool SoOAtual = false;
   QHash<QString, int> TiposDocumento;
@@ -453,6 +462,12 @@ void TLancamento::LeRelacoes(int IdLan)
   RelacionadoTipo11 = r.Relacionado11;
   LancamentoIRRF = r.IRRF;
   RelacoesLidasDe = IdLan;
+}
+
+void TLancamento::MantemRelacoes(bool Mantem)
+{
+  TRegrasCamposCache& cache = CacheRegras();
+  cache.Mantidas = std::max(0, cache.Mantidas + (Mantem ? 1 : -1));
 }
 
 void TLancamento::SemRelacoes(int IdLan)

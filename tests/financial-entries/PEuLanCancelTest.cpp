@@ -464,6 +464,66 @@ TEST_P(CancelDb, RelatedSetsInOneTransaction)
   EXPECT_EQ(Conta("FRELLAN", QStringLiteral("IDLANREL IN (111, 114)")), 0);
 }
 
+// Each entry of a related set is checked and cancelled as it would be alone: a loan, an
+// advance link or a partial settlement naming a later entry of the set stops everything, and
+// the earlier entries whose withholding an entry of the set took over get it back.
+TEST_P(CancelDb, RelatedSetEntriesAnsweredAsAlone)
+{
+  struct Caso {
+    std::function<void(CancelDb*, int)> Prepara;
+    const char* Mensagem;
+  };
+  const QList<Caso> casos{
+      {[](CancelDb* T, int Id) {
+         T->Insere(QStringLiteral("FEMPRESTIMOREL"), {"CODCOLIGADA", "IDEMPRESTIMO", "IDLAN"}, {1, 4, Id});
+       },
+       "Lançamento ref. \"%1\": impossível cancelar lançamento gerador de empréstimo. Para cancelá-lo, deve-se "
+       "cancelar o empréstimo antes."},
+      {[](CancelDb* T, int Id) { T->Rel(Id, 199, 22); },
+       "Lançamento ref. \"%1\": impossível cancelar lançamento com vínculo."},
+      {[](CancelDb* T, int Id) { T->Rel(199, Id, 11); },
+       "Lançamento ref. \"%1\": impossível cancelar lançamento, pois foi gerado por uma baixa parcial.\rPara "
+       "cancelá-lo, deve-se cancelar o lançamento que o gerou."},
+  };
+  Lan(199);
+  int id = 200;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(id);
+    Lan(id);
+    for (int r : {id + 1, id + 2, id + 3}) {
+      Lan(r);
+      Rel(id, r, 26);
+    }
+    c.Prepara(this, id + 2);
+    EXPECT_EQ(Cancela(id), QString::fromUtf8(c.Mensagem).arg(id + 2));
+    EXPECT_EQ(Conta("FLAN", QStringLiteral("IDLAN BETWEEN %1 AND %2 AND STATUSLAN = 0").arg(id).arg(id + 3)), 4);
+    EXPECT_EQ(Conta("FRELLAN", QStringLiteral("IDLAN = %1").arg(id)), 3);
+    id += 10;
+  }
+
+  // entries 241 and 243 took over the withholding of 231, 232 and 233; 234 keeps its own
+  Lan(240);
+  for (int r : {241, 242, 243}) {
+    Lan(r);
+    Rel(240, r, 26);
+  }
+  Lan(231, {{"CLASSIFICACAO", 25}});
+  Lan(232, {{"CLASSIFICACAO", 30}});
+  Lan(233, {{"CLASSIFICACAO", 25}});
+  Lan(234, {{"CLASSIFICACAO", 25}});
+  Rel(241, 231, 25);
+  Rel(241, 232, 25);
+  Rel(243, 233, 25);
+  ASSERT_EQ(Cancela(240), QString());
+  EXPECT_EQ(Conta("FLAN", QStringLiteral("IDLAN BETWEEN 240 AND 243 AND STATUSLAN = 2")), 4);
+  EXPECT_EQ((QList<int>{V("SELECT CLASSIFICACAO FROM FLAN WHERE IDLAN = 231").toInt(),
+                        V("SELECT CLASSIFICACAO FROM FLAN WHERE IDLAN = 232").toInt(),
+                        V("SELECT CLASSIFICACAO FROM FLAN WHERE IDLAN = 233").toInt(),
+                        V("SELECT CLASSIFICACAO FROM FLAN WHERE IDLAN = 234").toInt()}),
+            (QList<int>{5, 10, 5, 25}));
+  EXPECT_EQ(Conta("FRELLAN", QStringLiteral("TIPOREL = 25")), 0);
+}
+
 // Only cancelled entries are deleted, with their rows; a refusal leaves the module as it was.
 TEST_P(CancelDb, Deletion)
 {

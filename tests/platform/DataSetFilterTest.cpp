@@ -53,6 +53,11 @@ TEST(DataSetFilter, FilterTexts)
       {"CODIGO IN (1, 4)", {}, {1, 4}},
       {"CODIGO NOT IN (1, 4)", {}, {2, 3}},
       {"CODIGO * 2 = 6", {}, {3}},
+      {"CODIGO < 3 OR CODIGO > 3", {}, {1, 2, 4}},
+      {"CODIGO <= 2 OR CODIGO >= 4", {}, {1, 2, 4}},
+      {"3 = CODIGO", {}, {3}},
+      {"3 < CODIGO", {}, {4}},
+      {"CODIGO = 3000000000", {}, {}},
       {"[NOME] <> 'Mármore'", {}, {1, 2, 4}},
       {"", {}, {1, 2, 3, 4}},
   };
@@ -150,6 +155,50 @@ TEST(DataSetFilter, FilteringAgainWithTheSameText)
   EXPECT_EQ(Codes(ds), (QList<int>{5}));
   ds.SetFiltered(true);
   EXPECT_EQ(Codes(ds), (QList<int>{5}));
+}
+
+// Filter texts that differ from the one before only in whole numbers (or otherwise) give
+// the records a filter of that text alone gives.
+TEST(DataSetFilter, FilteringAgainWithOtherNumbers)
+{
+  TMemDataSet ds(Columns(), Rows());
+  ds.Open();
+  ds.SetFiltered(true);
+  const struct {
+    const char* filter;
+    QList<int> codes;
+  } cases[] = {
+      {"CODIGO = 1", {1}},
+      {"CODIGO = 3", {3}},
+      {"CODIGO = 03", {3}},
+      {"CODIGO = 12", {}},
+      {"CODIGO = 2.5", {3}},  // the constant takes the field's type
+      {"CODIGO = 2", {2}},
+      {"CODIGO >= 2 AND CODIGO <= 3", {2, 3}},
+      {"CODIGO >= 3 AND CODIGO <= 4", {3, 4}},
+      {"CODIGO >= 3 AND CODIGO < 4", {3}},
+      {"CODIGO IN (1, 4)", {1, 4}},
+      {"CODIGO IN (2, 3)", {2, 3}},
+      {"VALOR = 5", {4}},
+      {"VALOR = 0", {2}},
+      {"VALOR = 0.5", {}},
+      {"CODIGO = 4 AND NOME = 'Quartzito'", {4}},
+      {"CODIGO = 4 AND NOME = 'Quartzito2'", {}},
+      {"CODIGO = 1 AND NOME = 'Granito*'", {1}},
+      {"CODIGO = 2 AND NOME = 'Granito*'", {}},
+      {"-CODIGO = -3", {3}},
+      {"-CODIGO = -1", {1}},
+  };
+  for (const auto& c : cases) {
+    ds.SetFilter(QString::fromUtf8(c.filter));
+    EXPECT_EQ(Codes(ds), c.codes) << c.filter;
+  }
+  // a number too big for a whole number fails as it does alone, keeping the filter before
+  EXPECT_THROW(ds.SetFilter(QStringLiteral("-CODIGO = -99999999999999999999")), EDatabaseError);
+  EXPECT_EQ(ds.Filter(), QStringLiteral("-CODIGO = -1"));
+  EXPECT_EQ(Codes(ds), (QList<int>{1}));
+  ds.SetFilter(QStringLiteral("-CODIGO = -4"));
+  EXPECT_EQ(Codes(ds), (QList<int>{4}));
 }
 
 TEST(DataSetFilter, FilteringAHugeSourceStillStreams)

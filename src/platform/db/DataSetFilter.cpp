@@ -127,6 +127,7 @@ struct TFilterNode {
   QVariant Value;
   const TField* Field = nullptr;
   int Slot = -1;
+  bool WholeField = false;  // an integer field: its whole-number values read as they are
   QString Func;
   std::vector<std::unique_ptr<TFilterNode>> Args;
 };
@@ -136,6 +137,7 @@ namespace {
 struct Token {
   enum Type { End, Ident, String, Number, Op, LParen, RParen, Comma } Type = End;
   QString Text;
+  qsizetype Start = 0;  // of a number, in the text
 };
 
 class Parser {
@@ -153,6 +155,9 @@ public:
       Error();
     return n;
   }
+
+  // The whole numbers of the text, in their order.
+  std::vector<TFilterExpression::TLiteral> Literals() const { return FLiterals; }
 
 private:
   [[noreturn]] void Error() const { throw EDatabaseError(QStringLiteral("Erro de sintaxe no filtro: %1").arg(FText)); }
@@ -201,6 +206,7 @@ private:
           ++j;
         t.Type = Token::Number;
         t.Text = FText.mid(i, j - i);
+        t.Start = i;
         i = j;
       } else if (c.isLetter() || c == u'_') {
         int j = i;
@@ -374,6 +380,9 @@ private:
         return;
       }
     }
+    for (TFilterExpression::TLiteral& l : FLiterals)
+      if (l.Node == ConstNode)
+        l.Field = FieldNode->Field;
     try {
       const QVariant v = FieldNode->Field->ConvertValue(ConstNode->Value);
       if (!IsNullV(v))
@@ -439,6 +448,8 @@ private:
         n->Value = t.Text.toLongLong(&ok);
       if (!ok)
         Error();
+      if (!t.Text.contains(u'.'))
+        FLiterals.push_back({t.Start, t.Text.size(), n.get(), nullptr});
       return n;
     }
     case Token::Op:
@@ -491,6 +502,7 @@ private:
   TFilterOptions FOptions;
   std::vector<Token> FTokens;
   int FPos = 0;
+  std::vector<TFilterExpression::TLiteral> FLiterals;
 };
 
 QVariant Eval(const TFilterNode* n, const QVariantList& Values, bool Ci);
@@ -522,8 +534,46 @@ bool LikeMatch(const QString& Text, const QString& Pattern, bool Ci)
   return re.match(Text).hasMatch();
 }
 
+// The whole number a constant holds or an integer field's value is (an int, as the field
+// gives it after its conversion), exact in a double; false for anything else.
+bool WholeValue(const TFilterNode* n, const QVariantList& Values, qlonglong& V)
+{
+  constexpr qlonglong exact = qlonglong(1) << 53;
+  if (n->Kind == NodeKind::Const) {
+    if (n->Partial)
+      return false;
+    if (n->Value.typeId() == QMetaType::Int) {
+      V = *static_cast<const int*>(n->Value.constData());
+      return true;
+    }
+    if (n->Value.typeId() == QMetaType::LongLong) {
+      V = *static_cast<const qlonglong*>(n->Value.constData());
+      return V > -exact && V < exact;
+    }
+    return false;
+  }
+  if (n->Kind != NodeKind::Field || !n->WholeField || n->Slot < 0 || n->Slot >= Values.size())
+    return false;
+  const QVariant& v = Values.at(n->Slot);
+  if (v.typeId() != QMetaType::Int || v.isNull())
+    return false;
+  V = *static_cast<const int*>(v.constData());
+  return true;
+}
+
 bool CompareNodes(const TFilterNode* l, const TFilterNode* r, CmpOp op, const QVariantList& Values, bool Ci)
 {
+  // whole numbers compare as Compare compares them, without the values' conversions
+  if (qlonglong x, y; WholeValue(l, Values, x) && WholeValue(r, Values, y)) {
+    switch (op) {
+    case CmpOp::Eq: return x == y;
+    case CmpOp::Ne: return x != y;
+    case CmpOp::Lt: return x < y;
+    case CmpOp::Gt: return x > y;
+    case CmpOp::Le: return x <= y;
+    case CmpOp::Ge: return x >= y;
+    }
+  }
   const QVariant a = Eval(l, Values, Ci);
   const QVariant b = Eval(r, Values, Ci);
   const bool an = IsNullV(a), bn = IsNullV(b);
@@ -641,8 +691,10 @@ QVariant Eval(const TFilterNode* n, const QVariantList& Values, bool Ci)
 
 void ResolveSlots(TFilterNode* n, int (*SlotOf)(const TField*))
 {
-  if (n->Kind == NodeKind::Field)
+  if (n->Kind == NodeKind::Field) {
     n->Slot = SlotOf(n->Field);
+    n->WholeField = dynamic_cast<const TIntegerField*>(n->Field) != nullptr;
+  }
   for (auto& a : n->Args)
     ResolveSlots(a.get(), SlotOf);
 }
@@ -650,11 +702,61 @@ void ResolveSlots(TFilterNode* n, int (*SlotOf)(const TField*))
 }  // namespace
 
 TFilterExpression::TFilterExpression(const TDataSet* DataSet, const QString& Text, TFilterOptions Options)
-    : FOptions(Options)
+    : FOptions(Options), FText(Text)
 {
   Parser p(DataSet, Text, Options);
   FRoot = p.Parse();
+  FLiterals = p.Literals();
   ResolveSlots(FRoot.get(), [](const TField* f) { return f->FSlot; });
+}
+
+bool TFilterExpression::Rebind(const QString& Text)
+{
+  if (FLiterals.empty())
+    return false;
+  const QStringView novo(Text), antigo(FText);
+  std::vector<qlonglong> numeros;
+  std::vector<std::pair<qsizetype, qsizetype>> lugares;
+  numeros.reserve(FLiterals.size());
+  lugares.reserve(FLiterals.size());
+  qsizetype deAntigo = 0, deNovo = 0;
+  for (const TLiteral& l : FLiterals) {
+    const qsizetype trecho = l.Start - deAntigo;
+    if (deNovo + trecho > novo.size() || novo.mid(deNovo, trecho) != antigo.mid(deAntigo, trecho))
+      return false;
+    deNovo += trecho;
+    // the number as the tokenizer reads it: digits, with no decimal point
+    qsizetype fim = deNovo;
+    while (fim < novo.size() && novo.at(fim).isDigit())
+      ++fim;
+    if (fim == deNovo || (fim < novo.size() && novo.at(fim) == u'.'))
+      return false;
+    bool ok = false;
+    numeros.push_back(novo.mid(deNovo, fim - deNovo).toLongLong(&ok));
+    if (!ok)
+      return false;
+    lugares.emplace_back(deNovo, fim - deNovo);
+    deNovo = fim;
+    deAntigo = l.Start + l.Length;
+  }
+  if (novo.mid(deNovo) != antigo.mid(deAntigo))
+    return false;
+  for (size_t i = 0; i < FLiterals.size(); ++i) {
+    TLiteral& l = FLiterals[i];
+    l.Start = lugares[i].first;
+    l.Length = lugares[i].second;
+    l.Node->Value = numeros[i];
+    // a constant compared with a field takes the field's type, as compiling does
+    if (l.Field)
+      try {
+        const QVariant v = l.Field->ConvertValue(l.Node->Value);
+        if (!IsNullV(v))
+          l.Node->Value = v;
+      } catch (const Exception&) {
+      }
+  }
+  FText = Text;
+  return true;
 }
 
 TFilterExpression::~TFilterExpression() = default;

@@ -1258,6 +1258,12 @@ void TDataSet::UpdateFilter()
   // the same text over the same fields compiles to the same expression
   if (D->FilterExpr && key == D->FilterKey)
     return;
+  // a text changed only in its whole numbers takes them into the compiled expression
+  if (D->FilterExpr && key.Options == D->FilterKey.Options && key.Generation == D->FilterKey.Generation &&
+      key.Fields == D->FilterKey.Fields && D->FilterExpr->Rebind(text)) {
+    D->FilterKey = std::move(key);
+    return;
+  }
   D->FilterExpr.reset();
   D->FilterExpr = std::make_unique<TFilterExpression>(this, text, FFilterOptions);
   D->FilterKey = std::move(key);
