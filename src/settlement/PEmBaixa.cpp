@@ -69,6 +69,9 @@ TfPEmBaixa::TfPEmBaixa(QObject* Owner) : TfPEmLanBase(Owner)
 {
   SetName(QStringLiteral("fPEmBaixa"));
   FXCx = GetPEmXCx();
+  FMarcaDetalhes = new TQXSQuery(this);
+  FMarcaDetalhes->SetName(QStringLiteral("qMarcaDetalhes"));
+  FMarcaDetalhes->KeepDefaultFields = true;
   cdsXCx = Consulta(this, "cdsXCx", QStringLiteral("SELECT * FROM FXCX WHERE 0 = 1"));
   CDSTrbLan = Consulta(this, "CDSTrbLan", QStringLiteral("SELECT * FROM FTRBLAN WHERE 0 = 1"));
   wtValores = CriaWtValores(this);
@@ -483,7 +486,15 @@ void TfPEmBaixa::MarcaDetalhesVazios(int IdLan)
                  "L.CODCOLCXA AND FCXA.CODCXA = L.CODCXA %1 WHERE L.CODCOLIGADA = :%2 AND L.IDLAN = :%3")
                  .arg(JuncaoContaBancaria(), c, marca(IdLan));
   }
-  const auto linha = OpenSQLQuery(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + origem, valores);
+  // one query for every settlement: its fields are made once while its statement stays the same
+  TQXSQuery* linha = FMarcaDetalhes;
+  linha->Close();
+  PrepareSQLDataSet(linha, QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + origem, valores);
+  linha->Open();
+  struct TFecha {
+    TQXSQuery* Q;
+    ~TFecha() { Q->Close(); }
+  } fecha{linha};
   if (linha->IsEmpty())
     return;
   if (operacao) {

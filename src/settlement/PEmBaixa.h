@@ -113,6 +113,7 @@ private:
     QString Tabela, Texto;
   };
   QList<TDetalhe> FDetalhes;
+  TQXSQuery* FMarcaDetalhes = nullptr;  // the read of MarcaDetalhesVazios
   TDataSetNotifyEvent FRolagemBase;
   QList<TDataSet*> FUsados;  // taken by the last AtivaDataSets
   Currency FValorVinculo;

@@ -143,22 +143,39 @@ bool EndsPrepared(const QByteArray& Text, const QByteArray& Word, bool Script)
   return Script && QxSqlHasWord(Text.toUpper(), words);
 }
 
-// A SELECT that reads the same on any connection of the database: no row locks, no table
-// made from it, nothing of the session (settings, sequences of the session, temporary tables).
-bool PlainRead(const QByteArray& Word, const QByteArray& Text)
+// A SELECT that reads nothing of the session (settings, sequences of the session, temporary
+// tables) and makes no table from it; it may take row locks.
+bool SessionFreeSelect(const QByteArray& Word, const QByteArray& Text, const QByteArray& Upper)
 {
   if (Word != "SELECT" && Word != "VALUES")
     return false;
   if (Text.contains("\"#"))  // a temporary table ("#T") lives on this connection only
     return false;
-  const QByteArray upper = Text.toUpper();
-  if (QxSqlHasWord(upper, {"INTO", "CURRENT_SETTING", "SET_CONFIG", "PG_BACKEND_PID", "LASTVAL", "CURRVAL", "NEXTVAL",
-                           "SETVAL", "PG_TEMP", "TXID_CURRENT", "PG_CURRENT_XACT_ID", "PG_MY_TEMP_SCHEMA",
-                           "INET_CLIENT_PORT", "PG_ADVISORY_LOCK", "PG_TRY_ADVISORY_LOCK", "PG_ADVISORY_XACT_LOCK",
-                           "PG_ADVISORY_UNLOCK", "PG_ADVISORY_UNLOCK_ALL", "PG_NOTIFY"}))
-    return false;
+  return !QxSqlHasWord(Upper, {"INTO", "CURRENT_SETTING", "SET_CONFIG", "PG_BACKEND_PID", "LASTVAL", "CURRVAL",
+                               "NEXTVAL", "SETVAL", "PG_TEMP", "TXID_CURRENT", "PG_CURRENT_XACT_ID",
+                               "PG_MY_TEMP_SCHEMA", "INET_CLIENT_PORT", "PG_ADVISORY_LOCK", "PG_TRY_ADVISORY_LOCK",
+                               "PG_ADVISORY_XACT_LOCK", "PG_ADVISORY_UNLOCK", "PG_ADVISORY_UNLOCK_ALL", "PG_NOTIFY"});
+}
+
+bool TakesRowLocks(const QByteArray& Upper)
+{
   static const QRegularExpression locking(QStringLiteral("\\bFOR\\s+(UPDATE|SHARE|NO\\s+KEY|KEY\\s+SHARE)\\b"));
-  return !locking.match(QString::fromUtf8(upper)).hasMatch();
+  return locking.match(QString::fromUtf8(Upper)).hasMatch();
+}
+
+// A SELECT that reads the same on any connection of the database: no row locks, no table
+// made from it, nothing of the session.
+bool PlainRead(const QByteArray& Word, const QByteArray& Text)
+{
+  const QByteArray upper = Text.toUpper();
+  return SessionFreeSelect(Word, Text, upper) && !TakesRowLocks(upper);
+}
+
+// A SELECT of the same kind that takes row locks: it runs on the main connection only.
+bool LockingRead(const QByteArray& Word, const QByteArray& Text)
+{
+  const QByteArray upper = Text.toUpper();
+  return SessionFreeSelect(Word, Text, upper) && TakesRowLocks(upper);
 }
 
 // Statements that take locks a reader of the table holds up.
@@ -319,9 +336,25 @@ public:
     FConn = nullptr;
   }
 
+  // A whole result read at once: its rows wait in the buffer, the connection is free.
+  void Take(PGresult* r)
+  {
+    std::unique_ptr<PGresult, decltype(&PQclear)> result(r, PQclear);
+    TPgColumnTypes::DescribeAll(r, FColumns, FTypes);
+    FStreaming = false;
+    Unregister();
+    for (int i = 0, n = PQntuples(r); i < n; ++i)
+      Keep(r, i);
+    if (FSpill) {
+      FSpill->flush();
+      FSpill->seek(0);
+      FSpillStream.resetStatus();
+    }
+  }
+
 private:
   // A row read ahead: in memory while few, else in the temporary file.
-  void Keep(const PGresult* r)
+  void Keep(const PGresult* r, int RowNumber = 0)
   {
     if (!FSpill && FBuffer.size() >= kMemoryRows) {
       auto file = std::make_unique<QTemporaryFile>();
@@ -331,7 +364,7 @@ private:
       }
     }
     if (FSpill) {
-      FSpillStream << Row(r);
+      FSpillStream << Row(r, RowNumber);
       if (FSpillStream.status() == QDataStream::Ok) {
         ++FSpilled;
         return;
@@ -340,7 +373,7 @@ private:
           DbiErr::GeneralSQL,
           QStringLiteral("Não foi possível guardar as linhas lidas no arquivo temporário %1.").arg(FSpill->fileName()));
     }
-    FBuffer << Row(r);
+    FBuffer << Row(r, RowNumber);
     ++gBufferedRows;
   }
 
@@ -364,15 +397,15 @@ private:
     }
   }
 
-  QVariantList Row(const PGresult* r) const
+  QVariantList Row(const PGresult* r, int RowNumber = 0) const
   {
     // null values stay as made; the others are written in place
     const qsizetype n = FColumns.size();
     QVariantList row(n);
     QVariant* v = row.data();
     for (int i = 0; i < n; ++i)
-      if (!PQgetisnull(r, 0, i))
-        v[i] = TPgColumnTypes::Value(r, 0, i, FTypes[i]);
+      if (!PQgetisnull(r, RowNumber, i))
+        v[i] = TPgColumnTypes::Value(r, RowNumber, i, FTypes[i]);
     return row;
   }
 
@@ -612,6 +645,7 @@ void TPgBackend::Close()
   FReaderPrepared.clear();
   FConn = nullptr;
   FInTransaction = false;
+  FBeginPending = false;
   FPrepared.clear();
   FSettings.clear();
   FTableNames.clear();
@@ -993,11 +1027,24 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
           throw;
       }
     }
-  // a plain read with parameters run before is kept prepared here too
+  // a plain read with parameters run before is kept prepared here too, and so is one that locks
+  // the rows it reads
   bool again = false;
-  if (info.ReadOnly && info.Markers > 0)
+  if ((info.ReadOnly || info.LockingRead) && info.Markers > 0)
     if (auto seen = FInfo.find(text); seen != FInfo.end())
       again = ++seen->Reads > 1;
+  // the transaction's first statement, prepared before, takes its BEGIN with it
+  if (FBeginPending && FInTransaction && !FReleasePending && !FSavepointPending && (info.CacheableCursor || again) &&
+      !info.EndsPrepared && FPreparedSchema == SchemaGeneration()) {
+    TPgParams params(info.Markers, Values, CallerSql);
+    const QByteArray key = PreparedKey(text, params.Types.data(), params.Count());
+    if (const auto known = FPrepared.constFind(key); known != FPrepared.constEnd()) {
+      const QByteArray name = known->Name;
+      return OnMain(
+          info.ReadOnly, CallerSql, [&] { return StartPreparedAfterBegin(name, key, info.Markers, Values, CallerSql); },
+          true);
+    }
+  }
   return OnMain(info.ReadOnly, CallerSql, [&] {
     auto cursor = info.CacheableCursor || again ? StartPrepared(text, info.Markers, Values, CallerSql)
                                                 : Start(FConn, false, text, info.Markers, Values, CallerSql);
@@ -1007,7 +1054,8 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
   });
 }
 
-template <class F> auto TPgBackend::OnMain(bool Read, const QString& CallerSql, F&& Run) -> decltype(Run())
+template <class F> auto TPgBackend::OnMain(bool Read, const QString& CallerSql, F&& Run, bool SendsBegin)
+    -> decltype(Run())
 {
   DrainCursors();
   if (Ended(FConn)) {
@@ -1015,6 +1063,8 @@ template <class F> auto TPgBackend::OnMain(bool Read, const QString& CallerSql, 
       TransactionLost(CallerSql);
     Reconnect();
   }
+  if (!SendsBegin)
+    SendPendingBegin();
   try {
     return Run();
   } catch (const EDBEngineError& e) {
@@ -1033,6 +1083,7 @@ template <class F> auto TPgBackend::OnMain(bool Read, const QString& CallerSql, 
 void TPgBackend::Reconnect()
 {
   FInTransaction = false;
+  FBeginPending = false;
   TransactionEnded();
   FPrepared.clear();  // prepared again on the new session as they are used
   PQreset(FConn);
@@ -1052,6 +1103,7 @@ void TPgBackend::Reconnect()
 void TPgBackend::TransactionLost(const QString& CallerSql)
 {
   FInTransaction = false;
+  FBeginPending = false;
   TransactionEnded();
   throw QxStatementError(DbiErr::NetworkInit, 0, QStringLiteral("08006"),
                          QStringLiteral("A conexão com o servidor de banco de dados foi perdida e a transação em "
@@ -1202,6 +1254,7 @@ const TPgBackend::TStatementInfo& TPgBackend::Info(const QByteArray& Text)
   info.CacheableCursor = info.Markers > 0 && CacheableReturning(word, Text);
   info.EndsPrepared = EndsPrepared(Text, word, info.Markers == 0);
   info.ReadOnly = PlainRead(word, Text);
+  info.LockingRead = !info.ReadOnly && LockingRead(word, Text);
   info.LocksTables = LocksTables(Text, word, info.Markers == 0);
   return *FInfo.insert(Text, info);
 }
@@ -1245,6 +1298,7 @@ void TPgBackend::ForgetPrepared()
 }
 
 namespace {
+const QByteArray kBegin = QByteArrayLiteral("BEGIN ISOLATION LEVEL READ COMMITTED");
 // the savepoint the data layer sets around each record it writes in a transaction
 const QString kRecordSavepoint = QStringLiteral("SAVEPOINT QXRECORD");
 const QString kRecordRelease = QStringLiteral("RELEASE SAVEPOINT QXRECORD");
@@ -1285,14 +1339,15 @@ int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, cons
   const TStatementInfo info = Info(text);
   // a statement prepared before goes with what waits in one round trip; one to prepare waits
   // for the savepoint, so that a refusal of its text is undone with the record
-  if ((FReleasePending || FSavepointPending) && FInTransaction && info.Markers > 0 && info.Cacheable &&
+  if ((FBeginPending || FReleasePending || FSavepointPending) && FInTransaction && info.Markers > 0 && info.Cacheable &&
       !info.LocksTables && !info.EndsPrepared && Values.size() >= info.Markers) {
     TPgParams params(info.Markers, Values, CallerSql);
     const QByteArray key = PreparedKey(text, params.Types.data(), params.Count());
     const auto known = FPrepared.constFind(key);
     if (known != FPrepared.constEnd()) {
       const QByteArray name = known->Name;
-      return OnMain(false, CallerSql, [&] { return ExecuteAfterPending(name, key, Values, info.Markers, CallerSql); });
+      return OnMain(
+          false, CallerSql, [&] { return ExecuteAfterPending(name, key, Values, info.Markers, CallerSql); }, true);
     }
   }
   SendPendingSavepoints();
@@ -1303,6 +1358,8 @@ int TPgBackend::ExecuteAfterPending(const QByteArray& Name, const QByteArray& Ke
                                     int Count, const QString& CallerSql)
 {
   QList<QByteArray> pending;
+  if (std::exchange(FBeginPending, false))
+    pending << kBegin;
   if (std::exchange(FReleasePending, false))
     pending << kRecordRelease.toUtf8();
   if (std::exchange(FSavepointPending, false))
@@ -1415,8 +1472,81 @@ void TPgBackend::StartTransaction()
 {
   FReleasePending = false;
   FSavepointPending = false;
-  OnMain(true, QStringLiteral("BEGIN"), [this] { Command("BEGIN ISOLATION LEVEL READ COMMITTED"); });
+  FBeginPending = false;
+  // a connection the server has ended is made again now, before the transaction begins
+  OnMain(true, QStringLiteral("BEGIN"), [] {});
   FInTransaction = true;
+  FBeginPending = true;
+}
+
+void TPgBackend::SendPendingBegin()
+{
+  if (!std::exchange(FBeginPending, false) || !FInTransaction)
+    return;
+  Command(kBegin.constData());
+}
+
+std::unique_ptr<TSqlCursor> TPgBackend::StartPreparedAfterBegin(const QByteArray& Name, const QByteArray& Key,
+                                                                int Markers, const QList<TSqlValue>& Values,
+                                                                const QString& CallerSql)
+{
+  FBeginPending = false;
+  TPgParams params(Markers, Values, CallerSql);
+  if (auto p = FPrepared.find(Key); p != FPrepared.end())
+    p->LastUse = ++FUses;
+  const auto lost = [&]() -> EDBEngineError {
+    return QxStatementError(DbiErr::NetworkInit, 0, QStringLiteral("08006"),
+                            QString::fromUtf8(PQerrorMessage(FConn)).trimmed(), CallerSql);
+  };
+  if (!PQenterPipelineMode(FConn))
+    throw lost();
+  bool sent = PQsendQueryParams(FConn, kBegin.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+              PQsendQueryPrepared(FConn, Name.constData(), params.Count(), params.Values.data(), params.Lengths.data(),
+                                  params.Formats.data(), 0) &&
+              PQpipelineSync(FConn);
+  // every result is read, up to the end of the pipeline, before the first failure is raised
+  std::optional<EDBEngineError> failure;
+  std::unique_ptr<PGresult, decltype(&PQclear)> rows(nullptr, PQclear);
+  bool stale = false;
+  for (int i = 0; sent && i < 2; ++i) {
+    PGresult* r = PQgetResult(FConn);
+    if (!r) {
+      sent = false;
+      break;
+    }
+    const ExecStatusType status = PQresultStatus(r);
+    if (status == PGRES_FATAL_ERROR && !failure) {
+      if (i == 1)
+        stale = StalePlan(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+      failure = TPgErrors::Error(FConn, r, CallerSql);
+      PQclear(r);
+    } else if (i == 1 && status == PGRES_TUPLES_OK)
+      rows.reset(r);
+    else
+      PQclear(r);
+    while (PGresult* rest = PQgetResult(FConn))  // the end of this statement's results
+      PQclear(rest);
+  }
+  if (sent) {
+    PGresult* sync = PQgetResult(FConn);
+    sent = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+    PQclear(sync);
+  }
+  if (!sent) {
+    const EDBEngineError e = lost();
+    PQexitPipelineMode(FConn);
+    throw e;
+  }
+  PQexitPipelineMode(FConn);
+  if (stale)
+    FPrepared.remove(Key);  // a table changed under it: prepared again next time
+  if (failure)
+    throw *failure;
+  if (!rows)
+    throw lost();
+  auto cursor = std::make_unique<TPgCursor>(this, FConn, false, CallerSql);
+  cursor->Take(rows.release());
+  return cursor;
 }
 
 void TPgBackend::Commit()
@@ -1427,6 +1557,11 @@ void TPgBackend::Commit()
   FInTransaction = false;
   FReleasePending = false;  // the commit takes the savepoint with it
   FSavepointPending = false;
+  // nothing ran in the transaction: nothing was sent of it
+  if (std::exchange(FBeginPending, false)) {
+    TransactionEnded();
+    return;
+  }
   PGresult* r = PQexec(FConn, "COMMIT");
   TransactionEnded();
   const ExecStatusType status = PQresultStatus(r);
@@ -1454,8 +1589,8 @@ void TPgBackend::Rollback()
   FReleasePending = false;
   FSavepointPending = false;
   TransactionEnded();
-  // a lost connection took the transaction with it
-  if (Ended(FConn))
+  // a lost connection took the transaction with it; one that ran nothing was never sent
+  if (std::exchange(FBeginPending, false) || Ended(FConn))
     return;
   try {
     Command("ROLLBACK");

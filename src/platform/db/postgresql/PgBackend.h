@@ -97,6 +97,7 @@ private:
     bool CacheableCursor = false;  // a write returning rows, kept prepared for cursors
     bool EndsPrepared = false;  // drops the prepared ones
     bool ReadOnly = false;  // a plain SELECT that any connection may run
+    bool LockingRead = false;  // a SELECT that takes row locks (main connection only)
     bool LocksTables = false;  // waits for the readers of the tables it names
     int Reads = 0;  // runs of a plain read (kept prepared from the second)
   };
@@ -104,7 +105,9 @@ private:
   int ExecuteOnce(const QByteArray& Text, const TStatementInfo& Info, const QList<TSqlValue>& Values,
                   const QString& CallerSql);
   // Runs a statement on the main connection, made again when the server has ended it (see above).
-  template <class F> auto OnMain(bool Read, const QString& CallerSql, F&& Run) -> decltype(Run());
+  // A BEGIN that waits is sent first, unless Run sends it with its own statement.
+  template <class F> auto OnMain(bool Read, const QString& CallerSql, F&& Run, bool SendsBegin = false)
+      -> decltype(Run());
   void Reconnect();
   [[noreturn]] void TransactionLost(const QString& CallerSql);
   // The session settings of the main connection and of every read connection.
@@ -149,6 +152,14 @@ private:
   bool FReleasePending = false;
   bool FSavepointPending = false;
   void SendPendingSavepoints();
+  // A transaction begun and not yet sent to the server: its BEGIN goes with the transaction's
+  // first statement when that one is prepared already (one round trip), else before it; a
+  // transaction that ran nothing ends without a word to the server.
+  bool FBeginPending = false;
+  void SendPendingBegin();
+  // BEGIN and a cursor's statement already prepared, in one round trip; its rows read whole.
+  std::unique_ptr<TSqlCursor> StartPreparedAfterBegin(const QByteArray& Name, const QByteArray& Key, int Markers,
+                                                      const QList<TSqlValue>& Values, const QString& CallerSql);
   // The pending savepoint statements, then a statement already prepared, in one round trip.
   int ExecuteAfterPending(const QByteArray& Name, const QByteArray& Key, const QList<TSqlValue>& Values, int Count,
                           const QString& CallerSql);
