@@ -74,7 +74,7 @@ QString MontaMarcadorTexto(int IdMov) { return u'?' + QString::number(IdMov % 10
 
 QString SeriePrincipalTmv(const TTMV* Tmv) { return Tmv ? Tmv->SeriePrincipal() : QString(); }
 
-void NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexao)
+bool NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexao, const QString& StatusProcessado)
 {
   // no transaction of its own: the draws belong to the caller's
   TQXSAutoInc numeracao;
@@ -100,18 +100,31 @@ void NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexa
 
   const QString tipoSegundo = NumTexto(mov.get(), "SEGNUMSEQUENCIAL");
   const bool temSegundo = !NumSemSegundo(tipoSegundo);
-  bool numerado = false;
+  bool numerado = false, processado = false;
   if (NumTexto(mov.get(), "EDICAONUMEROMOV") == QLatin1String("M")) {
     const QString contador =
         VerificaContadorSerie(filial, NumTexto(mov.get(), "BUSCARNUMEROMOV"), NumTexto(mov.get(), "SERIE"));
     numero = ProximoNumeroMov(true, NumTexto(mov.get(), "MASCARANUMEROMOV"), contador, &numeracao, mov.get());
     // without a second number the mark of a movement not numbered goes in the same statement
     numerado = !temSegundo;
-    ExecSQLCommand(numerado ? QStringLiteral("UPDATE TMOV SET NUMEROMOV = :NUMEROMOV, NAONUMERADO = NULL WHERE "
-                                             "CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV")
-                            : QStringLiteral("UPDATE TMOV SET NUMEROMOV = :NUMEROMOV WHERE CODCOLIGADA = :CODCOLIGADA  "
-                                             "AND IDMOV = :IDMOV"),
-                   {numero, coligada, IdMov});
+    if (!StatusProcessado.isEmpty()) {
+      // and the processing's marks
+      ExecSQLCommand(numerado
+                         ? QStringLiteral("UPDATE TMOV SET NUMEROMOV = :1, NAONUMERADO = NULL, FLAGPROCESSADO = 1, "
+                                          "STATUS = CASE WHEN STATUS = 'R' THEN :2 ELSE STATUS END WHERE "
+                                          "CODCOLIGADA = :3 AND IDMOV = :4")
+                         : QStringLiteral("UPDATE TMOV SET NUMEROMOV = :1, FLAGPROCESSADO = 1, STATUS = CASE WHEN "
+                                          "STATUS = 'R' THEN :2 ELSE STATUS END WHERE CODCOLIGADA = :3 AND "
+                                          "IDMOV = :4"),
+                     {numero, StatusProcessado, coligada, IdMov});
+      processado = true;
+    } else
+      ExecSQLCommand(numerado
+                         ? QStringLiteral("UPDATE TMOV SET NUMEROMOV = :NUMEROMOV, NAONUMERADO = NULL WHERE "
+                                          "CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV")
+                         : QStringLiteral("UPDATE TMOV SET NUMEROMOV = :NUMEROMOV WHERE CODCOLIGADA = :CODCOLIGADA  "
+                                          "AND IDMOV = :IDMOV"),
+                     {numero, coligada, IdMov});
   }
   if (temSegundo) {
     const QString contador = VerificaContadorSerie(filial, tipoSegundo, QStringLiteral("%SN"));
@@ -125,14 +138,14 @@ void NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexa
                                   ":IDMOV"),
                    chave);
   if (!AtualizaDocumentos)
-    return;
+    return processado;
 
   financeiro->AtualizaDocumentoLancamentos(IdMov);
   // the lot entries of the movement's accounting copies; a movement without a lot has none
   bool temLote = false;
   const int lote = NumTexto(mov.get(), "CODLOTE").trimmed().toInt(&temLote);
   if (!temLote)
-    return;
+    return processado;
   const QString documento =
       mov->FieldByName(QStringLiteral("ASSOCIASEGNUMEROCONT"))->AsInteger() == 1 && !segundo.isEmpty() ? segundo
                                                                                                        : numero;
@@ -150,4 +163,5 @@ void NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexa
                                   "CODCOLIGADA=:CODCOLIGADA AND CODLOTE=:CODLOTE AND LCTREF=:LCTREF"),
                    {documento, complemento, coligada, l.at(0), l.at(1)});
   }
+  return processado;
 }

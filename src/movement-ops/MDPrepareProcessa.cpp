@@ -374,17 +374,19 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   if (tipo->AfetaSaldo())
     AtualizaEstoqueCabecalho(qMov, tipo, true);
   OrcamentoProcessamento(tipo, IdMov);
+  // processed, and a movement left "R" by an unprocessing open again: marked with its number when it takes one
+  const QString aberto =
+      LigadoTipo(tipo, L("GERAMOVPED")) || LigadoTipo(tipo, L("FATURA")) ? QStringLiteral("A") : QStringLiteral("N");
+  bool marcado = false;
   if (TextoTipo(tipo, L("EDICAONUMEROMOV")) == QLatin1String("M") && Numera) {
     const bool renumera =
         LigadoTipo(tipo, L("FATURA")) || (UsaEventoContabilProc(tipo) && MovimentoContabilizado(IdMov));
-    NumeraMovimento(IdMov, renumera, ContadorConexao);
+    marcado = NumeraMovimentoGravado(IdMov, renumera, ContadorConexao, aberto);
   }
-  // processed, and a movement left "R" by an unprocessing open again
-  ExecSQLCommand(QStringLiteral("UPDATE TMOV SET FLAGPROCESSADO = 1, STATUS = CASE WHEN STATUS = 'R' THEN :1 ELSE "
-                                "STATUS END WHERE CODCOLIGADA = :2 AND IDMOV = :3"),
-                 {LigadoTipo(tipo, L("GERAMOVPED")) || LigadoTipo(tipo, L("FATURA")) ? QStringLiteral("A")
-                                                                                     : QStringLiteral("N"),
-                  CurrentCodColigada(), IdMov});
+  if (!marcado)
+    ExecSQLCommand(QStringLiteral("UPDATE TMOV SET FLAGPROCESSADO = 1, STATUS = CASE WHEN STATUS = 'R' THEN :1 ELSE "
+                                  "STATUS END WHERE CODCOLIGADA = :2 AND IDMOV = :3"),
+                   {aberto, CurrentCodColigada(), IdMov});
 }
 
 void TfdmPrepare::NumeraMovimento(int IdMov, bool RenumeraLancamentos, bool ContadorConexao)
