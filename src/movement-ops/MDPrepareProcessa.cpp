@@ -25,6 +25,8 @@
 #include "db/TField.h"
 #include "db/TParams.h"
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace regmov;
 
@@ -44,22 +46,35 @@ void PostaProc(TDataSet* D)
     D->Post();
 }
 
-// Closes the datasets on every way out.
+// Closes the datasets on every way out, their update modes as they were. A movement the
+// module wrote in the transaction still open cannot have been changed by anyone else: its
+// rows are written by their key and the columns changed.
 class TFimProcessamento {
 public:
-  explicit TFimProcessamento(TfdmPrepare* M) : FM(M) {}
+  TFimProcessamento(TfdmPrepare* M, bool PelaChave) : FM(M)
+  {
+    if (!PelaChave)
+      return;
+    for (TQXSQuery* q : FM->DataSetsMovimento()) {
+      FModos.emplace_back(q, q->UpdateMode);
+      q->UpdateMode = upWhereChanged;
+    }
+  }
   ~TFimProcessamento()
   {
     try {
       FM->FechaMovimento();
     } catch (...) {
     }
+    for (const auto& [q, modo] : FModos)
+      q->UpdateMode = modo;
   }
   TFimProcessamento(const TFimProcessamento&) = delete;
   TFimProcessamento& operator=(const TFimProcessamento&) = delete;
 
 private:
   TfdmPrepare* FM;
+  std::vector<std::pair<TQXSQuery*, TUpdateMode>> FModos;
 };
 
 // Releases the formula context on every way out of the steps that calculate.
@@ -332,7 +347,7 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   if (FTipo)
     AplicaLocalBase(FTipo, IdMov, nullptr, nullptr);
   // the datasets stay open to the end, the stock pass taking the header from them
-  const TFimProcessamento fim(this);
+  const TFimProcessamento fim(this, InseridoNaTransacao(IdMov));
   // the header, opened first, tells the type and whether the movement was processed
   qMov->Close();
   qMov->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
