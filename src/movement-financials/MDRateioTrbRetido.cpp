@@ -5,6 +5,7 @@
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
@@ -76,15 +77,22 @@ TTrbRetidoPag* TRateioTrbRetido::Acumula(const QString& CodTrb, const QString& C
   return FTributos.back().get();
 }
 
+namespace {
+const QString kLinhaRetencao =
+    QStringLiteral("SELECT OPTANTEPELOSIMPLES, PESSOAFISOUJUR FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2");
+}  // namespace
+
 bool TRateioTrbRetido::ClienteRetem(int CodColCfo, const QString& CodCfo)
 {
-  auto q = OpenSQLQuery(QStringLiteral("SELECT OPTANTEPELOSIMPLES, PESSOAFISOUJUR FROM FCFO WHERE CODCOLIGADA = :1 "
-                                       "AND CODCFO = :2"),
-                        {CodColCfo, CodCfo});
-  if (q->IsEmpty())
+  const QVariantList linha = LinhaDaOperacao(kLinhaRetencao, {CodColCfo, CodCfo});
+  if (linha.size() < 2)
     return true;
-  return q->FieldByName(QStringLiteral("OPTANTEPELOSIMPLES"))->AsInteger() != 1 &&
-         q->FieldByName(QStringLiteral("PESSOAFISOUJUR"))->AsString() != QLatin1String("F");
+  return linha.at(0).toInt() != 1 && linha.at(1).toString() != QLatin1String("F");
+}
+
+void TRateioTrbRetido::GuardaClienteRetem(int CodColCfo, const QString& CodCfo, const QVariantList& Linha)
+{
+  GuardaLinhaDaOperacao(kLinhaRetencao, {CodColCfo, CodCfo}, Linha);
 }
 
 void TRateioTrbRetido::PreparaTributos(const TTMV* Tmv, int CodColCfo, TDataSet* TributosMov, TDataSet* TributosItem,
