@@ -13,6 +13,7 @@
 #include "PlenorbQX.h"
 #include "QXSBDE.h"
 #include "QXSDataSetState.h"
+#include "QXSLeituras.h"
 #include "db/TField.h"
 #include "db/TSqlBackend.h"
 #include "os/Paths.h"
@@ -276,9 +277,13 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov)
     return;
   FCodFilial = FCab.value(QStringLiteral("CODFILIAL")).toInt();
   FCodLoc = FCab.value(QStringLiteral("CODLOC")).toString();
-  FPar =
-      LeLinha(QStringLiteral("select * from zPAR ") + NoLock() + QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA "),
-              {CodColigada});
+  // read once per operation: its other passes ask the same settings
+  FPar.clear();
+  const TRegistroOperacao par = RegistroDaOperacao(QStringLiteral("select * from zPAR ") + NoLock() +
+                                                       QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA "),
+                                                   {CodColigada});
+  for (qsizetype i = 0; i < par.Nomes.size(); ++i)
+    FPar.insert(par.Nomes.at(i).toUpper(), par.Valores.at(i).isNull() ? QVariant() : par.Valores.at(i));
   FNumDecCusto = FPar.value(QStringLiteral("NUMDECCUSTO")).toInt();
   FNumDecSaldo = FPar.value(QStringLiteral("NUMDECSALDO")).toInt();
   FTmv = CacheTMV()->GetTMV(FCab.value(QStringLiteral("CODTMV")).toString());

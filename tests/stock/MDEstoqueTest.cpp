@@ -6,6 +6,7 @@
 #include "MDParametros.h"
 #include "MDRegistroEstoque.h"
 #include "QXFormula.h"
+#include "QXSLeituras.h"
 #include "TempRoot.h"
 #include "TipoMovimentoFixture.h"
 #include "db/TField.h"
@@ -389,6 +390,36 @@ TEST_P(EstoqueDb, ProductRowTakesItsItemsLocation)
   }
   EXPECT_EQ(Saldos(11), QStringLiteral("1/01:9/540 1/02:15/360"));
   EXPECT_EQ(Saldos(12), QStringLiteral("1/01:6/180 1/02:9/180"));
+}
+
+// The stock settings are read once per operation, however many passes it runs; a setting
+// changed after it is followed by the next operation.
+TEST_P(EstoqueDb, SettingsReadOncePerOperation)
+{
+  auto custo = [this] {
+    return qxtest::SelectAll(*Db, QStringLiteral("SELECT CUSTOUNITARIO FROM TPRD WHERE IDPRD = 11"))
+        .value(0)
+        .value(0)
+        .toDouble();
+  };
+  for (int id = 1; id <= 3; ++id) {
+    Movimento(id, QStringLiteral("1.1.01"));
+    Item(id, 1, 11, 10);
+  }
+  {
+    const TLeiturasOperacao operacao;
+    Aplica(1);
+    const int lidas = TLeiturasOperacao::Leituras();
+    Aplica(2);
+    EXPECT_EQ(TLeiturasOperacao::Leituras(), lidas);
+  }
+  EXPECT_EQ(custo(), 0.0);
+  Exec("UPDATE zPAR SET ALTCUSTOMEDPROD = 1, ALTCUSTOUNITPROD = 1");
+  {
+    const TLeiturasOperacao operacao;
+    Aplica(3);
+  }
+  EXPECT_EQ(custo(), 18.0);
 }
 
 // The average cost of an entry, the exit valued at it and written back on the item, its
