@@ -81,16 +81,16 @@ bool NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexa
   numeracao.SetDatabase(BancoConexao ? PlenorbQX()->Database : QXSAutoInc()->Database, true);
   std::unique_ptr<TFinanceiro> financeiro = CriaFinanceiro();
   const int coligada = NumColigada();
-  std::unique_ptr<TQXSQuery> mov =
-      OpenSQLQuery(QStringLiteral(
-                       "SELECT TMOV.CODFILIAL, TMOV.SERIE, TTMV.BUSCARNUMEROMOV,  TTMV.EDICAONUMEROMOV, "
-                       "TTMV.SEGNUMSEQUENCIAL, TMOV.NAONUMERADO, TMOV.CODLOC,  TMOV.IDMOV, TMOV.CODTMV, "
-                       "TTMV.MASCARANUMEROMOV, TMOV.CODLOTE, TMOV.NUMEROMOV,  TMOV.IDMOVRELAC, TMOV.SEGUNDONUMERO, "
-                       "TITMTMV.ASSOCIASEGNUMEROCONT  FROM TMOV (NOLOCK) JOIN TTMV (NOLOCK) ON TTMV.CODCOLIGADA = "
-                       "TMOV.CODCOLIGADA AND TTMV.CODTMV = TMOV.CODTMV LEFT JOIN TITMTMV (NOLOCK) ON "
-                       "TITMTMV.CODCOLIGADA = TMOV.CODCOLIGADA AND TITMTMV.CODTMV = TMOV.CODTMV WHERE "
-                       "TMOV.CODCOLIGADA = :1 AND TMOV.IDMOV = :2"),
-                   {coligada, IdMov});
+  std::unique_ptr<TQXSQuery> mov = OpenSQLQuery(
+      QStringLiteral(
+          "SELECT TMOV.CODFILIAL, TMOV.SERIE, TTMV.BUSCARNUMEROMOV,  TTMV.EDICAONUMEROMOV, "
+          "TTMV.SEGNUMSEQUENCIAL, TMOV.NAONUMERADO, TMOV.CODLOC,  TMOV.IDMOV, TMOV.CODTMV, "
+          "TTMV.MASCARANUMEROMOV, TMOV.CODLOTE, TMOV.NUMEROMOV,  TMOV.IDMOVRELAC, TMOV.SEGUNDONUMERO, "
+          "TITMTMV.ASSOCIASEGNUMEROCONT, TMOV.DATAEMISSAO  FROM TMOV (NOLOCK) JOIN TTMV (NOLOCK) ON TTMV.CODCOLIGADA = "
+          "TMOV.CODCOLIGADA AND TTMV.CODTMV = TMOV.CODTMV LEFT JOIN TITMTMV (NOLOCK) ON "
+          "TITMTMV.CODCOLIGADA = TMOV.CODCOLIGADA AND TITMTMV.CODTMV = TMOV.CODTMV WHERE "
+          "TMOV.CODCOLIGADA = :1 AND TMOV.IDMOV = :2"),
+      {coligada, IdMov});
   if (mov->IsEmpty())
     throw EExceptionMov(QStringLiteral("Movimento %1 não encontrado para numeração.").arg(IdMov));
   const QVariantList chave{coligada, IdMov};
@@ -140,7 +140,15 @@ bool NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexa
   if (!AtualizaDocumentos)
     return processado;
 
-  financeiro->AtualizaDocumentoLancamentos(IdMov);
+  // the entries take the number just written, the header not read again
+  TFinanceiro::TCabecalhoNumerado cabecalho;
+  cabecalho.CodTmv = NumTexto(mov.get(), "CODTMV");
+  cabecalho.NumeroMov = numero;
+  cabecalho.Serie = NumTexto(mov.get(), "SERIE");
+  cabecalho.SegundoNumero = temSegundo ? QVariant(segundo) : mov->FieldByName(QStringLiteral("SEGUNDONUMERO"))->Value();
+  const TField* emissao = mov->FieldByName(QStringLiteral("DATAEMISSAO"));
+  cabecalho.DataEmissao = emissao->IsNull() ? QVariant() : QVariant(emissao->AsDateTime());
+  financeiro->AtualizaDocumentoLancamentosNumerado(IdMov, cabecalho);
   // the lot entries of the movement's accounting copies; a movement without a lot has none
   bool temLote = false;
   const int lote = NumTexto(mov.get(), "CODLOTE").trimmed().toInt(&temLote);
