@@ -402,23 +402,41 @@ TEST_P(EstoqueDb, SettingsReadOncePerOperation)
         .value(0)
         .toDouble();
   };
-  for (int id = 1; id <= 3; ++id) {
+  for (int id = 1; id <= 4; ++id) {
     Movimento(id, QStringLiteral("1.1.01"));
     Item(id, 1, 11, 10);
   }
-  {
-    const TLeiturasOperacao operacao;
-    Aplica(1);
-    const int lidas = TLeiturasOperacao::Leituras();
-    Aplica(2);
-    EXPECT_EQ(TLeiturasOperacao::Leituras(), lidas);
-  }
+  // the reads of the settings' row while the operation's passes run (SQLite traces them)
+  int lidas = 0;
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
+  auto operacao = [&](const QList<int>& Movimentos) {
+    lidas = 0;
+    if (sqlite)
+      sqlite3_trace_v2(
+          sqlite->Handle(), SQLITE_TRACE_STMT,
+          [](unsigned, void* Contagem, void*, void* Texto) {
+            static const QRegularExpression linha(QStringLiteral("select\\s+\\*\\s+from\\s+zPAR\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+            if (linha.match(QString::fromUtf8(static_cast<const char*>(Texto))).hasMatch())
+              ++*static_cast<int*>(Contagem);
+            return 0;
+          },
+          &lidas);
+    {
+      const TLeiturasOperacao leituras;
+      for (int id : Movimentos)
+        Aplica(id);
+    }
+    if (sqlite)
+      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+  };
+  // the first loads the program's parameters as well
+  operacao({1});
+  operacao({2, 3});
   EXPECT_EQ(custo(), 0.0);
+  EXPECT_EQ(lidas, sqlite ? 1 : 0);
   Exec("UPDATE zPAR SET ALTCUSTOMEDPROD = 1, ALTCUSTOUNITPROD = 1");
-  {
-    const TLeiturasOperacao operacao;
-    Aplica(3);
-  }
+  operacao({4});
   EXPECT_EQ(custo(), 18.0);
 }
 
