@@ -33,11 +33,16 @@ void TConsisteCliFor::Consiste(int CodColigada_, const QString& CodCfo_)
     VerificaCadastroVencido();
 }
 
-QVariantList TConsisteCliFor::LinhaCadastro() const
+namespace {
+const QString kLinhaCadastro =
+    QStringLiteral("SELECT ATIVO, CFOIMOB FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2");
+}  // namespace
+
+QVariantList TConsisteCliFor::LinhaCadastro() const { return LinhaDaOperacao(kLinhaCadastro, {CodColigada, CodCfo}); }
+
+void TConsisteCliFor::GuardaCadastro(int CodColigada, const QString& CodCfo, const QVariantList& Linha)
 {
-  return LinhaDaOperacao(QStringLiteral(
-                             "SELECT ATIVO, CFOIMOB FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                         {CodColigada, CodCfo});
+  GuardaLinhaDaOperacao(kLinhaCadastro, {CodColigada, CodCfo}, Linha);
 }
 
 QString TConsisteCliFor::Sufixo() const { return CodColigada == 0 ? QStringLiteral(" Global") : QString(); }

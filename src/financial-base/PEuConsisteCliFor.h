@@ -32,6 +32,9 @@ using TCliForDesbloqueio = std::function<void(const QString& Mensagem, int& Resp
 // registration has not expired. The first failing check raises.
 class TConsisteCliFor {
 public:
+  // Keeps for the operation under way what a read of the party's ATIVO and CFOIMOB found
+  // (empty: no such party), for the checks of that party.
+  static void GuardaCadastro(int CodColigada, const QString& CodCfo, const QVariantList& Linha);
   TConsisteCliFor() = default;
   virtual ~TConsisteCliFor() = default;
 

@@ -82,12 +82,19 @@ void GuardaCliFor(const QVariant& CodColCfo, const QString& CodCfo, const QVaria
   GuardaLinhaDaOperacao(kLinhaCliFor, {QVariant(CodColCfo.toInt()), QVariant(CodCfo)}, Linha);
 }
 
+namespace {
+const QString kLimiteCredito = QStringLiteral("SELECT LIMITECREDITO FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2");
+}  // namespace
+
+void GuardaLimiteCredito(int CodColCfo, const QString& CodCfo, const QVariantList& Linha)
+{
+  GuardaLinhaDaOperacao(kLimiteCredito, {CodColCfo, CodCfo}, Linha);
+}
+
 bool LimiteCreditoSuficiente(int CodColCfo, const QString& CodCfo, const QString& Moeda, Currency Valor)
 {
   // the limit is read once while an operation keeps its reads; the open balance always anew
-  const QVariant limiteLido =
-      ValorDaOperacao(QStringLiteral("SELECT LIMITECREDITO FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                      {CodColCfo, CodCfo});
+  const QVariant limiteLido = ValorDaOperacao(kLimiteCredito, {CodColCfo, CodCfo});
   const Currency limite = limiteLido.isNull()                                        ? Currency()
                           : limiteLido.metaType() == QMetaType::fromType<Currency>() ? limiteLido.value<Currency>()
                                                                                      : Currency(limiteLido.toDouble());

@@ -22,6 +22,8 @@ void GetPessoaFisOuJur(TDataSet* Lancamento, QString& Tipo);
 // True without a limit; else whether the limit covers Valor (in "R$") plus the open
 // balance.
 bool LimiteCreditoSuficiente(int CodColCfo, const QString& CodCfo, const QString& Moeda, Currency Valor);
+// Keeps for the operation under way what a read of the party's LIMITECREDITO found (empty: none).
+void GuardaLimiteCredito(int CodColCfo, const QString& CodCfo, const QVariantList& Linha);
 // Open receivables, less the open payables unless DesconsideraLanPagLimCred is on.
 Currency SaldoAbertoCliFor(int CodColCfo, const QString& CodCfo);
 // Sets the field unless it is read-only.

@@ -78,23 +78,23 @@ QString MontaMarcadorTexto(int IdMov) { return u'?' + QString::number(IdMov % 10
 
 QString SeriePrincipalTmv(const TTMV* Tmv) { return Tmv ? Tmv->SeriePrincipal() : QString(); }
 
-void NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexao)
+bool NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexao, const QString& StatusProcessado)
 {
   // no transaction of its own: the draws belong to the caller's
   TQXSAutoInc numeracao;
   numeracao.SetDatabase(BancoConexao ? PlenorbQX()->Database : QXSAutoInc()->Database, true);
   std::unique_ptr<TFinanceiro> financeiro = CriaFinanceiro();
   const int coligada = NumColigada();
-  std::unique_ptr<TQXSQuery> mov =
-      OpenSQLQuery(QStringLiteral(
-                       "SELECT TMOV.CODFILIAL, TMOV.SERIE, TTMV.BUSCARNUMEROMOV,  TTMV.EDICAONUMEROMOV, "
-                       "TTMV.SEGNUMSEQUENCIAL, TMOV.NAONUMERADO, TMOV.CODLOC,  TMOV.IDMOV, TMOV.CODTMV, "
-                       "TTMV.MASCARANUMEROMOV, TMOV.CODLOTE, TMOV.NUMEROMOV,  TMOV.IDMOVRELAC, TMOV.SEGUNDONUMERO, "
-                       "TITMTMV.ASSOCIASEGNUMEROCONT  FROM TMOV (NOLOCK) JOIN TTMV (NOLOCK) ON TTMV.CODCOLIGADA = "
-                       "TMOV.CODCOLIGADA AND TTMV.CODTMV = TMOV.CODTMV LEFT JOIN TITMTMV (NOLOCK) ON "
-                       "TITMTMV.CODCOLIGADA = TMOV.CODCOLIGADA AND TITMTMV.CODTMV = TMOV.CODTMV WHERE "
-                       "TMOV.CODCOLIGADA = :1 AND TMOV.IDMOV = :2"),
-                   {coligada, IdMov});
+  std::unique_ptr<TQXSQuery> mov = OpenSQLQuery(
+      QStringLiteral(
+          "SELECT TMOV.CODFILIAL, TMOV.SERIE, TTMV.BUSCARNUMEROMOV,  TTMV.EDICAONUMEROMOV, "
+          "TTMV.SEGNUMSEQUENCIAL, TMOV.NAONUMERADO, TMOV.CODLOC,  TMOV.IDMOV, TMOV.CODTMV, "
+          "TTMV.MASCARANUMEROMOV, TMOV.CODLOTE, TMOV.NUMEROMOV,  TMOV.IDMOVRELAC, TMOV.SEGUNDONUMERO, "
+          "TITMTMV.ASSOCIASEGNUMEROCONT, TMOV.DATAEMISSAO  FROM TMOV (NOLOCK) JOIN TTMV (NOLOCK) ON TTMV.CODCOLIGADA = "
+          "TMOV.CODCOLIGADA AND TTMV.CODTMV = TMOV.CODTMV LEFT JOIN TITMTMV (NOLOCK) ON "
+          "TITMTMV.CODCOLIGADA = TMOV.CODCOLIGADA AND TITMTMV.CODTMV = TMOV.CODTMV WHERE "
+          "TMOV.CODCOLIGADA = :1 AND TMOV.IDMOV = :2"),
+      {coligada, IdMov});
   if (mov->IsEmpty())
     throw EExceptionMov(QStringLiteral("Movimento %1 não encontrado para numeração.").arg(IdMov));
   const QVariantList chave{coligada, IdMov};
@@ -104,18 +104,31 @@ void NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexa
 
   const QString tipoSegundo = NumTexto(mov.get(), "SEGNUMSEQUENCIAL");
   const bool temSegundo = !NumSemSegundo(tipoSegundo);
-  bool numerado = false;
+  bool numerado = false, processado = false;
   if (NumTexto(mov.get(), "EDICAONUMEROMOV") == QLatin1String("M")) {
     const QString contador =
         VerificaContadorSerie(filial, NumTexto(mov.get(), "BUSCARNUMEROMOV"), NumTexto(mov.get(), "SERIE"));
     numero = ProximoNumeroMov(true, NumTexto(mov.get(), "MASCARANUMEROMOV"), contador, &numeracao, mov.get());
     // without a second number the mark of a movement not numbered goes in the same statement
     numerado = !temSegundo;
-    ExecSQLCommand(numerado ? QStringLiteral("UPDATE TMOV SET NUMEROMOV = :NUMEROMOV, NAONUMERADO = NULL WHERE "
-                                             "CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV")
-                            : QStringLiteral("UPDATE TMOV SET NUMEROMOV = :NUMEROMOV WHERE CODCOLIGADA = :CODCOLIGADA  "
-                                             "AND IDMOV = :IDMOV"),
-                   {numero, coligada, IdMov});
+    if (!StatusProcessado.isEmpty()) {
+      // and the processing's marks
+      ExecSQLCommand(numerado
+                         ? QStringLiteral("UPDATE TMOV SET NUMEROMOV = :1, NAONUMERADO = NULL, FLAGPROCESSADO = 1, "
+                                          "STATUS = CASE WHEN STATUS = 'R' THEN :2 ELSE STATUS END WHERE "
+                                          "CODCOLIGADA = :3 AND IDMOV = :4")
+                         : QStringLiteral("UPDATE TMOV SET NUMEROMOV = :1, FLAGPROCESSADO = 1, STATUS = CASE WHEN "
+                                          "STATUS = 'R' THEN :2 ELSE STATUS END WHERE CODCOLIGADA = :3 AND "
+                                          "IDMOV = :4"),
+                     {numero, StatusProcessado, coligada, IdMov});
+      processado = true;
+    } else
+      ExecSQLCommand(numerado
+                         ? QStringLiteral("UPDATE TMOV SET NUMEROMOV = :NUMEROMOV, NAONUMERADO = NULL WHERE "
+                                          "CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV")
+                         : QStringLiteral("UPDATE TMOV SET NUMEROMOV = :NUMEROMOV WHERE CODCOLIGADA = :CODCOLIGADA  "
+                                          "AND IDMOV = :IDMOV"),
+                     {numero, coligada, IdMov});
   }
   if (temSegundo) {
     const QString contador = VerificaContadorSerie(filial, tipoSegundo, QStringLiteral("%SN"));
@@ -129,14 +142,22 @@ void NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexa
                                   ":IDMOV"),
                    chave);
   if (!AtualizaDocumentos)
-    return;
+    return processado;
 
-  financeiro->AtualizaDocumentoLancamentos(IdMov);
+  // the entries take the number just written, the header not read again
+  TFinanceiro::TCabecalhoNumerado cabecalho;
+  cabecalho.CodTmv = NumTexto(mov.get(), "CODTMV");
+  cabecalho.NumeroMov = numero;
+  cabecalho.Serie = NumTexto(mov.get(), "SERIE");
+  cabecalho.SegundoNumero = temSegundo ? QVariant(segundo) : mov->FieldByName(QStringLiteral("SEGUNDONUMERO"))->Value();
+  const TField* emissao = mov->FieldByName(QStringLiteral("DATAEMISSAO"));
+  cabecalho.DataEmissao = emissao->IsNull() ? QVariant() : QVariant(emissao->AsDateTime());
+  financeiro->AtualizaDocumentoLancamentosNumerado(IdMov, cabecalho);
   // the lot entries of the movement's accounting copies; a movement without a lot has none
   bool temLote = false;
   const int lote = NumTexto(mov.get(), "CODLOTE").trimmed().toInt(&temLote);
   if (!temLote)
-    return;
+    return processado;
   const QString documento =
       mov->FieldByName(QStringLiteral("ASSOCIASEGNUMEROCONT"))->AsInteger() == 1 && !segundo.isEmpty() ? segundo
                                                                                                        : numero;
@@ -154,4 +175,5 @@ void NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexa
                                   "CODCOLIGADA=:CODCOLIGADA AND CODLOTE=:CODLOTE AND LCTREF=:LCTREF"),
                    {documento, complemento, coligada, l.at(0), l.at(1)});
   }
+  return processado;
 }

@@ -22,8 +22,11 @@ QString ProximoNumeroMov(bool Proximo, const QString& Mascara, const QString& Co
 // Gives the stored movement (current company) its number and second number as its type
 // asks, clears NAONUMERADO and, with AtualizaDocumentos, carries the number into the
 // documents of its financial entries and accounting-lot entries. BancoConexao: counters
-// on the connection context's database, else on the numbering service's.
-void NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexao);
+// on the connection context's database, else on the numbering service's. With a
+// StatusProcessado the number's statement also marks the movement processed (FLAGPROCESSADO
+// 1, a status "R" turned StatusProcessado); whether it did.
+bool NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexao,
+                            const QString& StatusProcessado = QString());
 // "?" + the movement id modulo 1000 + "?!": where accounting texts wait for the number.
 QString MontaMarcadorTexto(int IdMov);
 // The type's main series.

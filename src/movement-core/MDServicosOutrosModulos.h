@@ -57,6 +57,13 @@ public:
   // Rewrites the document data (number, series, dates) of the movement's entries from the
   // stored movement; no entries without the subsystem.
   virtual void AtualizaDocumentoLancamentos(int /*IdMov*/) {}
+  // The stored movement's header as its numbering has just written it.
+  struct TCabecalhoNumerado {
+    QString CodTmv, NumeroMov, Serie;
+    QVariant SegundoNumero, DataEmissao;
+  };
+  // AtualizaDocumentoLancamentos with the header given instead of read again.
+  virtual void AtualizaDocumentoLancamentosNumerado(int /*IdMov*/, const TCabecalhoNumerado& /*Cabecalho*/) {}
   // Raises when the entries of the movement (its row in Cabecalho) cannot take a new
   // number; nothing to check without the subsystem.
   virtual void PreparaRenumeracao(TDataSet* /*Cabecalho*/) {}

@@ -3,8 +3,11 @@
 #include "MDCacheTMV.h"
 #include "MDFORMUL.h"
 #include "MDuUtil.h"
+#include "MDRateioTrbRetido.h"
+#include "PEuConsisteCliFor.h"
 #include "PEuInsLan.h"
 #include "PEuParam.h"
+#include "PEuServLan.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSLeituras.h"
@@ -742,6 +745,35 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
   return n;
 }
 
+namespace {
+
+// The party's columns that the generation and the entries' checks read one by one, read
+// together while an operation keeps its reads and kept for each of those reads.
+void LeCliForDaOperacao(TDataSet* Cabecalho)
+{
+  if (!TLeiturasOperacao::Ativa())
+    return;
+  const int colCfo = Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger();
+  const QString cfo = Cabecalho->FieldByName(QStringLiteral("CODCFO"))->AsString();
+  const QVariantList l = LinhaDaOperacao(QStringLiteral("SELECT OPTANTEPELOSIMPLES, PESSOAFISOUJUR, PAGREC, ATIVO, "
+                                                        "CFOIMOB, LIMITECREDITO FROM FCFO WHERE CODCOLIGADA = :1 AND "
+                                                        "CODCFO = :2"),
+                                         {colCfo, cfo});
+  const auto parte = [&l](std::initializer_list<int> Colunas) {
+    QVariantList p;
+    if (l.size() >= 6)
+      for (int c : Colunas)
+        p << l.at(c);
+    return p;
+  };
+  TRateioTrbRetido::GuardaClienteRetem(colCfo, cfo, parte({0, 1}));
+  GuardaCliFor(colCfo, cfo, parte({2, 1}));
+  TConsisteCliFor::GuardaCadastro(colCfo, cfo, parte({3, 4}));
+  GuardaLimiteCredito(colCfo, cfo, parte({5}));
+}
+
+}  // namespace
+
 int TFinanceiro::GeraFinanceiroMovimentoLido(TDados Dados)
 {
   TDataSet* cab = Dados.Cabecalho;
@@ -761,6 +793,7 @@ int TFinanceiro::GeraFinanceiroMovimentoLido(TDados Dados)
     Dados.RatCCusto = nullptr;
   if (par->ObrigUsarRatDep == 4)
     Dados.RatDepto = nullptr;
+  LeCliForDaOperacao(cab);
   const int n = GeraLancamentosParcelas(Dados);
   // the marks the generation set are written through the caller's header, which stays current
   if (cab->State() == dsEdit || cab->State() == dsInsert)

@@ -117,9 +117,12 @@ public:
   static QString ProximoNumeroFatura(int ColCfo, const QString& Cfo);
   static QString SubstituiMarcadorHistorico(const QString& Historico, const QString& NumMov, int IdMovimento);
   void AtualizaDocumentoLancamentos(int IdMov) override;
+  void AtualizaDocumentoLancamentosNumerado(int IdMov, const TCabecalhoNumerado& Cabecalho) override;
   // Settles the entries due on their issue date (types that bill on the spot).
   void BaixaLancamentosMovimento(int IdMov) override;
   bool DefineNumeroDocumento(const TTMV* Tmv, TDataSet* Cabecalho, TDataSet* Faturas, TDataSet* Lancamentos);
+  bool DefineNumeroDocumento(const TTMV* Tmv, int IdMovimento, const TCabecalhoNumerado& Cabecalho, TDataSet* Faturas,
+                             TDataSet* Lancamentos);
   void ValidaRenumeracao(TDataSet* Cabecalho);
   void PreparaRenumeracao(TDataSet* Cabecalho) override { ValidaRenumeracao(Cabecalho); }
 

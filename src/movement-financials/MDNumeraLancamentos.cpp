@@ -185,13 +185,26 @@ void TFinanceiro::AtualizaDocumentoLancamentos(int IdMovimento)
 {
   QString hint;
   GetNoLockHint(hint);
-  const QVariantList chave{NlColigada(), IdMovimento};
   auto cab = OpenSQLQuery(QStringLiteral("SELECT IDMOV, CODTMV, NUMEROMOV, SEGUNDONUMERO, SERIE, DATAEMISSAO, "
                                          "CODCOLCFO, CODCFO FROM TMOV  ") +
                               hint + QStringLiteral(" WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"),
-                          chave);
+                          {NlColigada(), IdMovimento});
   if (cab->IsEmpty())
     return;
+  TCabecalhoNumerado c;
+  c.CodTmv = NlTexto(cab.get(), "CODTMV");
+  c.NumeroMov = NlTexto(cab.get(), "NUMEROMOV");
+  c.Serie = NlTexto(cab.get(), "SERIE");
+  c.SegundoNumero = cab->FieldByName(QStringLiteral("SEGUNDONUMERO"))->Value();
+  c.DataEmissao = cab->FieldByName(QStringLiteral("DATAEMISSAO"))->IsNull()
+                      ? QVariant()
+                      : QVariant(cab->FieldByName(QStringLiteral("DATAEMISSAO"))->AsDateTime());
+  AtualizaDocumentoLancamentosNumerado(cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), c);
+}
+
+void TFinanceiro::AtualizaDocumentoLancamentosNumerado(int IdMovimento, const TCabecalhoNumerado& Cabecalho)
+{
+  const QVariantList chave{NlColigada(), IdMovimento};
   auto lan =
       OpenSQLQuery(QStringLiteral(
                        "SELECT CODTDO, NUMERODOCUMENTO, SERIEDOCUMENTO, NFOUDUP,  DATAEMISSAO, CODTB2PCN, STATUSLAN, "
@@ -205,19 +218,32 @@ void TFinanceiro::AtualizaDocumentoLancamentos(int IdMovimento)
                           chave);
   if (lan->IsEmpty() && fat->IsEmpty())
     return;
-  const TTMV* tmv = CacheTMV()->GetTMV(NlTexto(cab.get(), "CODTMV"));
+  const TTMV* tmv = CacheTMV()->GetTMV(Cabecalho.CodTmv);
   if (!tmv)
     return;
   IdMov = IdMovimento;
-  DefineNumeroDocumento(tmv, cab.get(), fat.get(), lan.get());
+  DefineNumeroDocumento(tmv, IdMovimento, Cabecalho, fat.get(), lan.get());
 }
 
 bool TFinanceiro::DefineNumeroDocumento(const TTMV* Tmv, TDataSet* Cab, TDataSet* Faturas, TDataSet* Lancamentos)
 {
+  TCabecalhoNumerado c;
+  c.NumeroMov = NlTexto(Cab, "NUMEROMOV");
+  c.Serie = NlTexto(Cab, "SERIE");
+  c.SegundoNumero = Cab->FieldByName(QStringLiteral("SEGUNDONUMERO"))->Value();
+  c.DataEmissao = Cab->FieldByName(QStringLiteral("DATAEMISSAO"))->IsNull()
+                      ? QVariant()
+                      : QVariant(Cab->FieldByName(QStringLiteral("DATAEMISSAO"))->AsDateTime());
+  return DefineNumeroDocumento(Tmv, Cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), c, Faturas, Lancamentos);
+}
+
+bool TFinanceiro::DefineNumeroDocumento(const TTMV* Tmv, int IdMovimento, const TCabecalhoNumerado& Cab,
+                                        TDataSet* Faturas, TDataSet* Lancamentos)
+{
   const QString numeracao = NlTmvTexto(Tmv, "NUMERACAOLAN").trimmed();
-  const QString numMov = NlTexto(Cab, "NUMEROMOV");
-  const QString serie = NlTexto(Cab, "SERIE");
-  const int idMov = Cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+  const QString& numMov = Cab.NumeroMov;
+  const QString& serie = Cab.Serie;
+  const int idMov = IdMovimento;
   const bool segNumM = NlTmvChar(Tmv, "ASSOCIASEGNUMLAN") == u'M';
   const QString marcador = MontaMarcadorTexto(idMov);
   int classeParcela = 0;
@@ -228,8 +254,8 @@ bool TFinanceiro::DefineNumeroDocumento(const TTMV* Tmv, TDataSet* Cab, TDataSet
       if (segNumM)
         ExecSQLCommand(QStringLiteral("UPDATE FFAT SET NUMERODOCUMENTO = :1, SEGUNDONUMERO = :2 WHERE CODCOLIGADA = "
                                       ":3 AND IDFAT = :4"),
-                       {numMov + QStringLiteral("FA"), Cab->FieldByName(QStringLiteral("SEGUNDONUMERO"))->Value(),
-                        NlColigada(), Faturas->FieldByName(QStringLiteral("IDFAT"))->AsInteger()});
+                       {numMov + QStringLiteral("FA"), Cab.SegundoNumero, NlColigada(),
+                        Faturas->FieldByName(QStringLiteral("IDFAT"))->AsInteger()});
       else
         ExecSQLCommand(QStringLiteral("UPDATE FFAT SET NUMERODOCUMENTO = :1 WHERE CODCOLIGADA = :2 AND IDFAT = :3"),
                        {numMov + QStringLiteral("FA"), NlColigada(),
@@ -243,9 +269,7 @@ bool TFinanceiro::DefineNumeroDocumento(const TTMV* Tmv, TDataSet* Cab, TDataSet
     Q_UNUSED(e);
     throw EAbort();
   }
-  const QDate emissao = Cab->FieldByName(QStringLiteral("DATAEMISSAO"))->IsNull()
-                            ? QDate()
-                            : Cab->FieldByName(QStringLiteral("DATAEMISSAO"))->AsDateTime().date();
+  const QDate emissao = Cab.DataEmissao.isNull() ? QDate() : Cab.DataEmissao.toDateTime().date();
   bool vencimentoMudou = false;
   int sequencia = 0;
   try {
@@ -272,15 +296,13 @@ bool TFinanceiro::DefineNumeroDocumento(const TTMV* Tmv, TDataSet* Cab, TDataSet
       }
       if (segNumM) {
         sets << QStringLiteral("SEGUNDONUMERO = :SEGUNDONUMERO");
-        valores << Cab->FieldByName(QStringLiteral("SEGUNDONUMERO"))->Value();
+        valores << Cab.SegundoNumero;
       }
       if (!Lancamentos->FieldByName(QStringLiteral("NUMEROCONTABIL"))->IsNull()) {
         const TParametroPecuno* p = ParametroPecuno(208);
         const int modo = p ? ValorCampoPecuno(*ParametrosPecuno(), *p).toInt() : 0;
         sets << QStringLiteral("NUMEROCONTABIL = :NUMEROCONTABIL");
-        valores << (modo == 1   ? QVariant(QString::number(idLan))
-                    : modo == 2 ? Cab->FieldByName(QStringLiteral("SEGUNDONUMERO"))->Value()
-                                : QVariant(numero));
+        valores << (modo == 1 ? QVariant(QString::number(idLan)) : modo == 2 ? Cab.SegundoNumero : QVariant(numero));
       }
       if (Lancamentos->FieldByName(QStringLiteral("PAGREC"))->AsInteger() == 1 && emissao.isValid()) {
         sets << QStringLiteral("DATAEMISSAO = :DATAEMISSAO");

@@ -77,16 +77,22 @@ TTrbRetidoPag* TRateioTrbRetido::Acumula(const QString& CodTrb, const QString& C
   return FTributos.back().get();
 }
 
+namespace {
+const QString kLinhaRetencao =
+    QStringLiteral("SELECT OPTANTEPELOSIMPLES, PESSOAFISOUJUR FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2");
+}  // namespace
+
 bool TRateioTrbRetido::ClienteRetem(int CodColCfo, const QString& CodCfo)
 {
-  // read once within an operation
-  const QVariantList linha =
-      LinhaDaOperacao(QStringLiteral(
-                          "SELECT OPTANTEPELOSIMPLES, PESSOAFISOUJUR FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                      {CodColCfo, CodCfo});
+  const QVariantList linha = LinhaDaOperacao(kLinhaRetencao, {CodColCfo, CodCfo});
   if (linha.size() < 2)
     return true;
   return linha.at(0).toInt() != 1 && linha.at(1).toString() != QLatin1String("F");
+}
+
+void TRateioTrbRetido::GuardaClienteRetem(int CodColCfo, const QString& CodCfo, const QVariantList& Linha)
+{
+  GuardaLinhaDaOperacao(kLinhaRetencao, {CodColCfo, CodCfo}, Linha);
 }
 
 void TRateioTrbRetido::PreparaTributos(const TTMV* Tmv, int CodColCfo, TDataSet* TributosMov, TDataSet* TributosItem,

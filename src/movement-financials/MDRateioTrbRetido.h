@@ -53,7 +53,10 @@ public:
   TTrbRetidoPag* Acumula(const QString& CodTrb, const QString& CodRetencao, Currency Base, Currency Aliquota);
 
   // False for a customer in the simplified regime or an individual.
+  // Read once while an operation keeps its reads; GuardaClienteRetem keeps for it what a read
+  // of OPTANTEPELOSIMPLES and PESSOAFISOUJUR found (empty: no such party).
   static bool ClienteRetem(int CodColCfo, const QString& CodCfo);
+  static void GuardaClienteRetem(int CodColCfo, const QString& CodCfo, const QVariantList& Linha);
   void PreparaTributos(const TTMV* Tmv, int CodColCfo, TDataSet* TributosMov, TDataSet* TributosItem,
                        const QString& CodCfo);
   void PreparaServicos(int CodColCfo, const QString& CodCfo, TDataSet* Cabecalho);

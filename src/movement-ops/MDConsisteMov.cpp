@@ -6,6 +6,7 @@
 #include "MDuMovUtil.h"
 #include "MDuUtil.h"
 #include "PLPluginMan.h"
+#include "PEuRelacoes.h"
 #include "PLmCampoCompl.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -32,9 +33,8 @@ int EDevolucaoDocumento(TTMV* Tipo)
   const QString tdo = TextoTipoC(Tipo, "CODTDOLANDUP");
   if (tdo.isEmpty())
     return 0;
-  return ValorDaOperacao(QStringLiteral("SELECT EDEVOLUCAO FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
-                         {CurrentCodColigada(), tdo}, 0)
-      .toInt();
+  // the document type's row the entries read too, kept for the operation under way
+  return LinhaTipoDocumento(CurrentCodColigada(), tdo).EDevolucao.toInt();
 }
 
 TField* CampoC(TDataSet* D, const char* Nome) { return D->FieldByName(L(Nome)); }

@@ -17,6 +17,7 @@
 #include "QXSMDI.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
+#include "db/DbWrites.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include <QtCore/QHash>
@@ -421,6 +422,23 @@ void TfdmPrepare::MantemCabecalhoInserido(int IdMov)
   FCabecalhoInserido = Valor(qInsertMov->Params(), QStringLiteral("IDMOV")).toInt() == IdMov ? IdMov : 0;
 }
 
+void TfdmPrepare::MarcaInseridoNaTransacao(int IdMov)
+{
+  const quint64 transacao = TransactionNumber(qInsertMov->Database());
+  if (transacao != FTransacaoInseridos) {
+    FInseridos.clear();
+    FTransacaoInseridos = transacao;
+  }
+  if (transacao != 0)
+    FInseridos.insert(IdMov);
+}
+
+bool TfdmPrepare::InseridoNaTransacao(int IdMov)
+{
+  const quint64 transacao = TransactionNumber(qInsertMov->Database());
+  return transacao != 0 && transacao == FTransacaoInseridos && FInseridos.contains(IdMov);
+}
+
 bool TfdmPrepare::CabecalhoInserido(int IdMov) const
 {
   return IdMov != 0 && FCabecalhoInserido == IdMov &&
@@ -660,6 +678,7 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
 
   q->ExecSQL();
   const int idMov = Valor(cab, QStringLiteral("IDMOV")).toInt();
+  m->MarcaInseridoNaTransacao(idMov);
   if (temHistorico)
     GravaHistorico(tipo, idMov, historico);
   if (GeraTributos)

@@ -2,6 +2,7 @@
 #include "core/Currency.h"
 #include "ui/Forms.h"
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QStringList>
@@ -99,6 +100,10 @@ public:
   int NSeqItmMov() const { return FNSeqItmMov; }
   // The header MantemCabecalhoInserido named, while the header statement still holds it.
   bool CabecalhoInserido(int IdMov) const;
+  // Whether InsereMovimento wrote the movement in the transaction still open on its
+  // connection: no one else can have changed its rows since.
+  bool InseridoNaTransacao(int IdMov);
+  void MarcaInseridoNaTransacao(int IdMov);
   int NumeroSequencial() const { return FNumeroSequencial; }
   const QString& IntegraAplicacao() const { return FIntegraAplicacao; }
   void SetIntegraAplicacao(const QString& Valor) { FIntegraAplicacao = Valor; }
@@ -119,6 +124,9 @@ private:
   int FNumeroSequencial = 1;
   // the header just inserted whose parameters and counters stand for its stored row (0: none)
   int FCabecalhoInserido = 0;
+  // the movements InsereMovimento wrote in the transaction of that number
+  quint64 FTransacaoInseridos = 0;
+  QSet<int> FInseridos;
   TTMV* FTipo = nullptr;
   QString FIntegraAplicacao;
   QHash<QString, QString> FComplVisiveis;

@@ -25,6 +25,8 @@
 #include "db/TField.h"
 #include "db/TParams.h"
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace regmov;
 
@@ -44,22 +46,35 @@ void PostaProc(TDataSet* D)
     D->Post();
 }
 
-// Closes the datasets on every way out.
+// Closes the datasets on every way out, their update modes as they were. A movement the
+// module wrote in the transaction still open cannot have been changed by anyone else: its
+// rows are written by their key and the columns changed.
 class TFimProcessamento {
 public:
-  explicit TFimProcessamento(TfdmPrepare* M) : FM(M) {}
+  TFimProcessamento(TfdmPrepare* M, bool PelaChave) : FM(M)
+  {
+    if (!PelaChave)
+      return;
+    for (TQXSQuery* q : FM->DataSetsMovimento()) {
+      FModos.emplace_back(q, q->UpdateMode);
+      q->UpdateMode = upWhereChanged;
+    }
+  }
   ~TFimProcessamento()
   {
     try {
       FM->FechaMovimento();
     } catch (...) {
     }
+    for (const auto& [q, modo] : FModos)
+      q->UpdateMode = modo;
   }
   TFimProcessamento(const TFimProcessamento&) = delete;
   TFimProcessamento& operator=(const TFimProcessamento&) = delete;
 
 private:
   TfdmPrepare* FM;
+  std::vector<std::pair<TQXSQuery*, TUpdateMode>> FModos;
 };
 
 // Releases the formula context on every way out of the steps that calculate.
@@ -332,7 +347,7 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   if (FTipo)
     AplicaLocalBase(FTipo, IdMov, nullptr, nullptr);
   // the datasets stay open to the end, the stock pass taking the header from them
-  const TFimProcessamento fim(this);
+  const TFimProcessamento fim(this, InseridoNaTransacao(IdMov));
   // the header, opened first, tells the type and whether the movement was processed
   qMov->Close();
   qMov->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
@@ -374,17 +389,19 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   if (tipo->AfetaSaldo())
     AtualizaEstoqueCabecalho(qMov, tipo, true);
   OrcamentoProcessamento(tipo, IdMov);
+  // processed, and a movement left "R" by an unprocessing open again: marked with its number when it takes one
+  const QString aberto =
+      LigadoTipo(tipo, L("GERAMOVPED")) || LigadoTipo(tipo, L("FATURA")) ? QStringLiteral("A") : QStringLiteral("N");
+  bool marcado = false;
   if (TextoTipo(tipo, L("EDICAONUMEROMOV")) == QLatin1String("M") && Numera) {
     const bool renumera =
         LigadoTipo(tipo, L("FATURA")) || (UsaEventoContabilProc(tipo) && MovimentoContabilizado(IdMov));
-    NumeraMovimento(IdMov, renumera, ContadorConexao);
+    marcado = NumeraMovimentoGravado(IdMov, renumera, ContadorConexao, aberto);
   }
-  // processed, and a movement left "R" by an unprocessing open again
-  ExecSQLCommand(QStringLiteral("UPDATE TMOV SET FLAGPROCESSADO = 1, STATUS = CASE WHEN STATUS = 'R' THEN :1 ELSE "
-                                "STATUS END WHERE CODCOLIGADA = :2 AND IDMOV = :3"),
-                 {LigadoTipo(tipo, L("GERAMOVPED")) || LigadoTipo(tipo, L("FATURA")) ? QStringLiteral("A")
-                                                                                     : QStringLiteral("N"),
-                  CurrentCodColigada(), IdMov});
+  if (!marcado)
+    ExecSQLCommand(QStringLiteral("UPDATE TMOV SET FLAGPROCESSADO = 1, STATUS = CASE WHEN STATUS = 'R' THEN :1 ELSE "
+                                  "STATUS END WHERE CODCOLIGADA = :2 AND IDMOV = :3"),
+                   {aberto, CurrentCodColigada(), IdMov});
 }
 
 void TfdmPrepare::NumeraMovimento(int IdMov, bool RenumeraLancamentos, bool ContadorConexao)

@@ -13,6 +13,7 @@
 #include "PlenorbQX.h"
 #include "QXSBDE.h"
 #include "QXSDataSetState.h"
+#include "QXSLeituras.h"
 #include "db/TField.h"
 #include "db/TSqlBackend.h"
 #include "os/Paths.h"
@@ -21,6 +22,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QSet>
 #include <QtCore/QTextStream>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -275,9 +277,13 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov)
     return;
   FCodFilial = FCab.value(QStringLiteral("CODFILIAL")).toInt();
   FCodLoc = FCab.value(QStringLiteral("CODLOC")).toString();
-  FPar =
-      LeLinha(QStringLiteral("select * from zPAR ") + NoLock() + QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA "),
-              {CodColigada});
+  // read once per operation: its other passes ask the same settings
+  FPar.clear();
+  const TRegistroOperacao par = RegistroDaOperacao(QStringLiteral("select * from zPAR ") + NoLock() +
+                                                       QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA "),
+                                                   {CodColigada});
+  for (qsizetype i = 0; i < par.Nomes.size(); ++i)
+    FPar.insert(par.Nomes.at(i).toUpper(), par.Valores.at(i).isNull() ? QVariant() : par.Valores.at(i));
   FNumDecCusto = FPar.value(QStringLiteral("NUMDECCUSTO")).toInt();
   FNumDecSaldo = FPar.value(QStringLiteral("NUMDECSALDO")).toInt();
   FTmv = CacheTMV()->GetTMV(FCab.value(QStringLiteral("CODTMV")).toString());
@@ -1079,14 +1085,26 @@ void TEstoque::Finaliza()
   if (!FCabecalho || !FTmv)
     throw Exception(kMsgInformacoes);
   std::vector<std::pair<int, QString>> produtos;
-  std::unique_ptr<TQXSQuery> ordem =
-      OpenSQLQuery(QStringLiteral(
-                       "SELECT IDPRD, CODLOC FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY NSEQITMMOV"),
-                   {FCodColigada, FIdMov});
-  for (; !ordem->Eof(); ordem->Next())
-    produtos.emplace_back(ordem->FieldByName(QStringLiteral("IDPRD"))->AsInteger(),
-                          ordem->FieldByName(QStringLiteral("CODLOC"))->AsString());
-  ordem.reset();
+  if (FItens && FItens->Active()) {
+    // the items the last pass opened, whose products and locations no pass changes, in their order
+    std::vector<std::pair<int, std::pair<int, QString>>> itens;
+    TField* nseq = FItens->FieldByName(QStringLiteral("NSEQITMMOV"));
+    TField* idPrd = FItens->FieldByName(QStringLiteral("IDPRD"));
+    TField* codLoc = FItens->FieldByName(QStringLiteral("CODLOC"));
+    for (FItens->First(); !FItens->Eof(); FItens->Next())
+      itens.push_back({nseq->AsInteger(), {idPrd->AsInteger(), codLoc->AsString()}});
+    std::stable_sort(itens.begin(), itens.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    for (auto& i : itens)
+      produtos.push_back(std::move(i.second));
+  } else {
+    std::unique_ptr<TQXSQuery> ordem =
+        OpenSQLQuery(QStringLiteral(
+                         "SELECT IDPRD, CODLOC FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY NSEQITMMOV"),
+                     {FCodColigada, FIdMov});
+    for (; !ordem->Eof(); ordem->Next())
+      produtos.emplace_back(ordem->FieldByName(QStringLiteral("IDPRD"))->AsInteger(),
+                            ordem->FieldByName(QStringLiteral("CODLOC"))->AsString());
+  }
   // the products are written together, one commit for the movement; the cache entries whose
   // costs or prices were written (every entry after a failure) are read again on their next
   // use, but an average cost written alone and committed here is set on the entry as written
@@ -1840,16 +1858,15 @@ void TEstoque::ConfereSaldo(int Sequencia, int CodFilial, TTMV* Tmv, TDataSet* G
 // ---------------------------------------------------------------------------
 // Inventory block
 
-void VerificaBloqueioInventario(int IdMov)
+namespace {
+
+// The inventory block on the movement's locations, its header given by Mov (CODTMV, CODLOC,
+// CODFILIAL, CODLOCDESTINO, CODFILIALDESTINO) and its type's first balance effect.
+void BloqueioInventario(int IdMov, const QVariantMap& Mov, bool SemEfeito)
 {
   const int coligada = CurrentCodColigada();
-  const QVariantMap mov =
-      LeLinha(QStringLiteral("SELECT TMOV.CODTMV, TITMTMV.EFEITOSALDOA2, TMOV.CODLOC, TMOV.CODFILIAL, "
-                             "TMOV.CODLOCDESTINO, TMOV.CODFILIALDESTINO FROM TMOV, TITMTMV WHERE TMOV.CODCOLIGADA = "
-                             "TITMTMV.CODCOLIGADA AND TMOV.CODTMV = TITMTMV.CODTMV AND TMOV.CODCOLIGADA = :CODCOLIGADA "
-                             "AND TMOV.IDMOV = :IDMOV "),
-              {coligada, IdMov});
-  if (mov.value(QStringLiteral("EFEITOSALDOA2")).toString() == QLatin1String("N"))
+  const QVariantMap& mov = Mov;
+  if (SemEfeito)
     return;
   if (ExecSQLValor(QStringLiteral("SELECT DISTINCT 1 FROM TINVENTARIO WHERE CODCOLIGADA = :CODCOLIGADA AND STATUS = "
                                   ":STATUS AND BLOQUEIAMOV = :BLOQUEIAMOV"),
@@ -1887,6 +1904,28 @@ void VerificaBloqueioInventario(int IdMov)
     throw Exception(mensagem);
 }
 
+}  // namespace
+
+void VerificaBloqueioInventario(int IdMov)
+{
+  const QVariantMap mov =
+      LeLinha(QStringLiteral("SELECT TMOV.CODTMV, TITMTMV.EFEITOSALDOA2, TMOV.CODLOC, TMOV.CODFILIAL, "
+                             "TMOV.CODLOCDESTINO, TMOV.CODFILIALDESTINO FROM TMOV, TITMTMV WHERE TMOV.CODCOLIGADA = "
+                             "TITMTMV.CODCOLIGADA AND TMOV.CODTMV = TITMTMV.CODTMV AND TMOV.CODCOLIGADA = :CODCOLIGADA "
+                             "AND TMOV.IDMOV = :IDMOV "),
+              {CurrentCodColigada(), IdMov});
+  BloqueioInventario(IdMov, mov, mov.value(QStringLiteral("EFEITOSALDOA2")).toString() == QLatin1String("N"));
+}
+
+void TEstoque::VerificaBloqueioInventario() const
+{
+  // the header just loaded has the locations, the type its effect
+  if (FCabecalho && FTmv)
+    BloqueioInventario(FIdMov, FCab, FEfeitos[2] == u'N');
+  else
+    ::VerificaBloqueioInventario(FIdMov);
+}
+
 // ---------------------------------------------------------------------------
 
 void TEstoque::AtualizaEstoqueMov(TDataSet* Cabecalho, TTMV* Tmv, bool Estorno, TObject* Exclusoes, bool Consiste)
@@ -1894,10 +1933,10 @@ void TEstoque::AtualizaEstoqueMov(TDataSet* Cabecalho, TTMV* Tmv, bool Estorno, 
   if (!TmvParticipaEstoque(Tmv) || !Tmv->AfetaSaldo())
     return;
   const int idMov = Cabecalho->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
-  if (!Estorno)
-    VerificaBloqueioInventario(idMov);
   TEstoque estoque;
   estoque.CarregaMovimento(CurrentCodColigada(), idMov);
+  if (!Estorno)
+    estoque.VerificaBloqueioInventario();
   BaixaReservaPrdLoc(Cabecalho, Estorno);
   const bool transferencia = Tmv->GetPrefixoCodigo() == QLatin1String("3.1");
   estoque.Estorno = Estorno;

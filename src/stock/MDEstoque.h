@@ -61,6 +61,8 @@ public:
   TEstoque& operator=(const TEstoque&) = delete;
 
   void CarregaMovimento(int CodColigada, int IdMov);
+  // The inventory block of the loaded movement, from its header and type as loaded.
+  void VerificaBloqueioInventario() const;
   void SetSentido(bool Aplicando);
   // Normal pass (effects as written) at the origin or the destination.
   void AtualizaLocalDireto(bool Origem, TObject* Exclusoes = nullptr);

@@ -170,6 +170,14 @@ TEST_P(Processamento, ProcessesASaleOnceInTheCallersTransaction)
   Modulo->ProcessaMovimento(id, false, true, 0);
   EXPECT_TRUE(Main->InTransaction());
   Main->Commit();
+  // the rows written by key while just inserted; afterwards every write compares them whole again
+  const auto todosComparados = [&] {
+    for (TQXSQuery* q : Modulo->DataSetsMovimento())
+      if (q->UpdateMode != upWhereAll)
+        return false;
+    return true;
+  };
+  EXPECT_TRUE(todosComparados());
 
   EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMEROMOV, FLAGPROCESSADO, VALORBRUTO, VALORLIQUIDO FROM TMOV WHERE IDMOV "
                                   "= :1"),
@@ -184,6 +192,7 @@ TEST_P(Processamento, ProcessesASaleOnceInTheCallersTransaction)
   Main->StartTransaction();
   Modulo->ProcessaMovimento(id, false, true, 0);
   Main->Commit();
+  EXPECT_TRUE(todosComparados());
   EXPECT_EQ(Linhas(entradas, {id}), QStringLiteral("3 | 300"));
   EXPECT_EQ(Saldo(10), -2);
   EXPECT_EQ(Saldo(12), -4);

@@ -49,6 +49,39 @@ TEST_P(BackendTransaction, CommitKeepsAndRollbackDiscards)
   EXPECT_EQ(Count(*other, QStringLiteral("T")), 2);
 }
 
+// Each transaction started has a number of its own, on any connection; without a
+// transaction (after commit, rollback or a closed connection) it is 0.
+TEST_P(BackendTransaction, EachTransactionHasANumberOfItsOwn)
+{
+  auto other = NewConnection(QStringLiteral("OUTRA"));
+  EXPECT_EQ(TransactionNumber(Db), 0u);
+  EXPECT_EQ(TransactionNumber(nullptr), 0u);
+  Db->StartTransaction();
+  const quint64 primeira = TransactionNumber(Db);
+  EXPECT_NE(primeira, 0u);
+  Insert(1);
+  EXPECT_EQ(TransactionNumber(Db), primeira);
+  EXPECT_EQ(TransactionNumber(other.get()), 0u);
+  Db->Commit();
+  EXPECT_EQ(TransactionNumber(Db), 0u);
+  other->StartTransaction();
+  const quint64 outra = TransactionNumber(other.get());
+  EXPECT_NE(outra, 0u);
+  EXPECT_NE(outra, primeira);
+  other->Rollback();
+  Db->StartTransaction();
+  const quint64 segunda = TransactionNumber(Db);
+  EXPECT_NE(segunda, 0u);
+  EXPECT_NE(segunda, primeira);
+  EXPECT_NE(segunda, outra);
+  Db->Rollback();
+  EXPECT_EQ(TransactionNumber(Db), 0u);
+  Db->StartTransaction();
+  EXPECT_NE(TransactionNumber(Db), segunda);
+  Db->Close();
+  EXPECT_EQ(TransactionNumber(Db), 0u);
+}
+
 TEST_P(BackendTransaction, NestingAndCommitWithoutTransactionRaise)
 {
   EXPECT_THROW(Db->Commit(), EDatabaseError);

@@ -6,6 +6,7 @@
 #include "MDParametros.h"
 #include "MDRegistroEstoque.h"
 #include "QXFormula.h"
+#include "QXSLeituras.h"
 #include "TempRoot.h"
 #include "TipoMovimentoFixture.h"
 #include "db/TField.h"
@@ -389,6 +390,54 @@ TEST_P(EstoqueDb, ProductRowTakesItsItemsLocation)
   }
   EXPECT_EQ(Saldos(11), QStringLiteral("1/01:9/540 1/02:15/360"));
   EXPECT_EQ(Saldos(12), QStringLiteral("1/01:6/180 1/02:9/180"));
+}
+
+// The stock settings are read once per operation, however many passes it runs; a setting
+// changed after it is followed by the next operation.
+TEST_P(EstoqueDb, SettingsReadOncePerOperation)
+{
+  auto custo = [this] {
+    return qxtest::SelectAll(*Db, QStringLiteral("SELECT CUSTOUNITARIO FROM TPRD WHERE IDPRD = 11"))
+        .value(0)
+        .value(0)
+        .toDouble();
+  };
+  for (int id = 1; id <= 4; ++id) {
+    Movimento(id, QStringLiteral("1.1.01"));
+    Item(id, 1, 11, 10);
+  }
+  // the reads of the settings' row while the operation's passes run (SQLite traces them)
+  int lidas = 0;
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
+  auto operacao = [&](const QList<int>& Movimentos) {
+    lidas = 0;
+    if (sqlite)
+      sqlite3_trace_v2(
+          sqlite->Handle(), SQLITE_TRACE_STMT,
+          [](unsigned, void* Contagem, void*, void* Texto) {
+            static const QRegularExpression linha(QStringLiteral("select\\s+\\*\\s+from\\s+zPAR\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+            if (linha.match(QString::fromUtf8(static_cast<const char*>(Texto))).hasMatch())
+              ++*static_cast<int*>(Contagem);
+            return 0;
+          },
+          &lidas);
+    {
+      const TLeiturasOperacao leituras;
+      for (int id : Movimentos)
+        Aplica(id);
+    }
+    if (sqlite)
+      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+  };
+  // the first loads the program's parameters as well
+  operacao({1});
+  operacao({2, 3});
+  EXPECT_EQ(custo(), 0.0);
+  EXPECT_EQ(lidas, sqlite ? 1 : 0);
+  Exec("UPDATE zPAR SET ALTCUSTOMEDPROD = 1, ALTCUSTOUNITPROD = 1");
+  operacao({4});
+  EXPECT_EQ(custo(), 18.0);
 }
 
 // The average cost of an entry, the exit valued at it and written back on the item, its

@@ -1,6 +1,8 @@
 #pragma once
 #include <QtCore/QString>
 
+class TDatabase;
+
 // A count that grows with every statement that may have changed data, on any database of the
 // process: each TDatabase::Execute, each cursor of a statement other than a SELECT (procedures
 // among them), each commit and rollback. A cache of rows read keeps the count it read under
@@ -9,3 +11,7 @@ quint64 DbWriteCount();
 void CountDbWrite();
 // The statement only reads: it begins with SELECT (after blanks and opening parentheses).
 bool StatementReadsOnly(const QString& Sql);
+// Which transaction of the database is open: a new number for each one it starts (on any
+// database of the process), 0 without one. Rows a caller wrote under the same number are
+// not yet seen by other connections.
+quint64 TransactionNumber(const TDatabase* Database);

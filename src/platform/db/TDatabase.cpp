@@ -8,8 +8,12 @@
 #include "os/Paths.h"
 #include <QtCore/QMap>
 #include <QtCore/QThread>
+#include <atomic>
 
 namespace {
+
+// the dynamic property holding the number of the database's last transaction started
+const char* const kTransacao = "qxTransacao";
 
 // The result of a procedure call: no rows.
 class TEmptyCursor final : public TSqlCursor {
@@ -120,6 +124,8 @@ void TDatabase::StartTransaction()
   if (FBackend->InTransaction())
     throw EDatabaseError(QStringLiteral("Já existe uma transação ativa"));
   FBackend->StartTransaction();
+  static std::atomic<quint64> transacoes{0};
+  setProperty(kTransacao, QVariant::fromValue(++transacoes));
 }
 
 void TDatabase::Commit()
@@ -139,6 +145,11 @@ void TDatabase::Rollback()
 }
 
 bool TDatabase::InTransaction() const { return Connected() && FBackend->InTransaction(); }
+
+quint64 TransactionNumber(const TDatabase* Database)
+{
+  return Database && Database->InTransaction() ? Database->property(kTransacao).toULongLong() : 0;
+}
 
 void TDatabase::RunStoredProc(const QString& Name, QList<TSqlValue>& Params, const QString& Sql)
 {
