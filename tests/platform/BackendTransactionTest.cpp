@@ -2,6 +2,7 @@
 #include "core/Exception.h"
 #include "db/DbWrites.h"
 #include "db/TDatabase.h"
+#include "db/TSqlBackend.h"
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -121,6 +122,43 @@ TEST_P(BackendTransaction, FailedStatementThenRollbackWritesNothing)
     EXPECT_FALSE(Db->InTransaction());
     EXPECT_EQ(Count(*Db, QStringLiteral("T")), 1);
   }
+}
+
+// A transaction's first statement may carry its BEGIN (a read kept prepared, run again): the
+// rows it locks stay locked to the transaction's end and what follows it is undone with it; a
+// transaction that ran nothing ends quietly.
+TEST_P(BackendTransaction, ItsFirstStatementBeginsIt)
+{
+  Insert(1);
+  Insert(2);
+  auto other = NewConnection(QStringLiteral("OUTRA"));
+  if (IsPostgreSQL())
+    other->Execute(QStringLiteral("SET lock_timeout = '300ms'"), {});
+  const QString read = QStringLiteral("SELECT A FROM T WHERE A = ?") + Db->Backend()->LockClause();
+  for (int round = 0; round < 3; ++round) {  // the later rounds run the read kept prepared
+    SCOPED_TRACE(round);
+    Db->StartTransaction();
+    {
+      auto c = Db->OpenCursor(read, {{1, ftInteger}});
+      QList<QVariantList> rows;
+      c->Fetch(2, rows);
+      ASSERT_EQ(rows.size(), 1);
+    }
+    if (IsPostgreSQL()) {
+      EXPECT_THROW(other->Execute(QStringLiteral("UPDATE T SET A = 10 WHERE A = 1"), {}), EDBEngineError)
+          << "a linha lida segue travada";
+    }
+    Insert(3);
+    Db->Rollback();
+    EXPECT_EQ(Count(*other, QStringLiteral("T")), 2);
+  }
+  Db->StartTransaction();
+  Db->Commit();
+  Db->StartTransaction();
+  Db->Rollback();
+  EXPECT_FALSE(Db->InTransaction());
+  Insert(4);
+  EXPECT_EQ(Count(*other, QStringLiteral("T")), 3);
 }
 
 TEST_P(BackendTransaction, WriteCountMovesWithWhatMayChangeData)

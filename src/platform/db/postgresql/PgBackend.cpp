@@ -1364,6 +1364,15 @@ int TPgBackend::ExecuteAfterPending(const QByteArray& Name, const QByteArray& Ke
     pending << kRecordRelease.toUtf8();
   if (std::exchange(FSavepointPending, false))
     pending << kRecordSavepoint.toUtf8();
+  PGresult* r = RunAfterPending(pending, Name, Key, Values, Count, CallerSql);
+  const int affected = PQresultStatus(r) == PGRES_COMMAND_OK ? QByteArray(PQcmdTuples(r)).toInt() : 0;
+  PQclear(r);
+  return affected;
+}
+
+PGresult* TPgBackend::RunAfterPending(const QList<QByteArray>& Pending, const QByteArray& Name, const QByteArray& Key,
+                                      const QList<TSqlValue>& Values, int Count, const QString& CallerSql)
+{
   TPgParams params(Count, Values, CallerSql);
   if (auto p = FPrepared.find(Key); p != FPrepared.end())
     p->LastUse = ++FUses;
@@ -1374,29 +1383,30 @@ int TPgBackend::ExecuteAfterPending(const QByteArray& Name, const QByteArray& Ke
   if (!PQenterPipelineMode(FConn))
     throw lost();
   bool sent = true;
-  for (const QByteArray& s : pending)
+  for (const QByteArray& s : Pending)
     sent = sent && PQsendQueryParams(FConn, s.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
   sent = sent && PQsendQueryPrepared(FConn, Name.constData(), params.Count(), params.Values.data(),
                                      params.Lengths.data(), params.Formats.data(), 0);
   sent = sent && PQpipelineSync(FConn);
   // every result is read, up to the end of the pipeline, before the first failure is raised
   std::optional<EDBEngineError> failure;
-  int affected = 0;
+  std::unique_ptr<PGresult, decltype(&PQclear)> last(nullptr, PQclear);
   bool stale = false;
-  for (qsizetype i = 0; sent && i <= pending.size(); ++i) {
+  for (qsizetype i = 0; sent && i <= Pending.size(); ++i) {
     PGresult* r = PQgetResult(FConn);
     if (!r) {
       sent = false;
       break;
     }
-    const ExecStatusType status = PQresultStatus(r);
-    if (status == PGRES_FATAL_ERROR && !failure) {
-      if (i == pending.size())
+    if (PQresultStatus(r) == PGRES_FATAL_ERROR && !failure) {
+      if (i == Pending.size())
         stale = StalePlan(PQresultErrorField(r, PG_DIAG_SQLSTATE));
       failure = TPgErrors::Error(FConn, r, CallerSql);
-    } else if (status == PGRES_COMMAND_OK && i == pending.size())
-      affected = QByteArray(PQcmdTuples(r)).toInt();
-    PQclear(r);
+      PQclear(r);
+    } else if (i == Pending.size())
+      last.reset(r);
+    else
+      PQclear(r);
     while (PGresult* rest = PQgetResult(FConn))  // the end of this statement's results
       PQclear(rest);
   }
@@ -1415,7 +1425,9 @@ int TPgBackend::ExecuteAfterPending(const QByteArray& Name, const QByteArray& Ke
     FPrepared.remove(Key);  // a table changed under it: prepared again next time
   if (failure)
     throw *failure;
-  return affected;
+  if (!last)
+    throw lost();
+  return last.release();
 }
 
 int TPgBackend::ExecuteOnce(const QByteArray& text, const TStatementInfo& info, const QList<TSqlValue>& Values,
@@ -1491,61 +1503,14 @@ std::unique_ptr<TSqlCursor> TPgBackend::StartPreparedAfterBegin(const QByteArray
                                                                 const QString& CallerSql)
 {
   FBeginPending = false;
-  TPgParams params(Markers, Values, CallerSql);
-  if (auto p = FPrepared.find(Key); p != FPrepared.end())
-    p->LastUse = ++FUses;
-  const auto lost = [&]() -> EDBEngineError {
-    return QxStatementError(DbiErr::NetworkInit, 0, QStringLiteral("08006"),
-                            QString::fromUtf8(PQerrorMessage(FConn)).trimmed(), CallerSql);
-  };
-  if (!PQenterPipelineMode(FConn))
-    throw lost();
-  bool sent = PQsendQueryParams(FConn, kBegin.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-              PQsendQueryPrepared(FConn, Name.constData(), params.Count(), params.Values.data(), params.Lengths.data(),
-                                  params.Formats.data(), 0) &&
-              PQpipelineSync(FConn);
-  // every result is read, up to the end of the pipeline, before the first failure is raised
-  std::optional<EDBEngineError> failure;
-  std::unique_ptr<PGresult, decltype(&PQclear)> rows(nullptr, PQclear);
-  bool stale = false;
-  for (int i = 0; sent && i < 2; ++i) {
-    PGresult* r = PQgetResult(FConn);
-    if (!r) {
-      sent = false;
-      break;
-    }
-    const ExecStatusType status = PQresultStatus(r);
-    if (status == PGRES_FATAL_ERROR && !failure) {
-      if (i == 1)
-        stale = StalePlan(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-      failure = TPgErrors::Error(FConn, r, CallerSql);
-      PQclear(r);
-    } else if (i == 1 && status == PGRES_TUPLES_OK)
-      rows.reset(r);
-    else
-      PQclear(r);
-    while (PGresult* rest = PQgetResult(FConn))  // the end of this statement's results
-      PQclear(rest);
+  PGresult* rows = RunAfterPending({kBegin}, Name, Key, Values, Markers, CallerSql);
+  if (PQresultStatus(rows) != PGRES_TUPLES_OK) {
+    PQclear(rows);
+    throw QxStatementError(DbiErr::NetworkInit, 0, QStringLiteral("08006"),
+                           QString::fromUtf8(PQerrorMessage(FConn)).trimmed(), CallerSql);
   }
-  if (sent) {
-    PGresult* sync = PQgetResult(FConn);
-    sent = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
-    PQclear(sync);
-  }
-  if (!sent) {
-    const EDBEngineError e = lost();
-    PQexitPipelineMode(FConn);
-    throw e;
-  }
-  PQexitPipelineMode(FConn);
-  if (stale)
-    FPrepared.remove(Key);  // a table changed under it: prepared again next time
-  if (failure)
-    throw *failure;
-  if (!rows)
-    throw lost();
   auto cursor = std::make_unique<TPgCursor>(this, FConn, false, CallerSql);
-  cursor->Take(rows.release());
+  cursor->Take(rows);
   return cursor;
 }
 

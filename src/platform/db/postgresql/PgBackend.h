@@ -163,6 +163,10 @@ private:
   // The pending savepoint statements, then a statement already prepared, in one round trip.
   int ExecuteAfterPending(const QByteArray& Name, const QByteArray& Key, const QList<TSqlValue>& Values, int Count,
                           const QString& CallerSql);
+  // The statements given, then one already prepared, in one round trip: the prepared one's
+  // result, for the caller to clear.
+  PGresult* RunAfterPending(const QList<QByteArray>& Pending, const QByteArray& Name, const QByteArray& Key,
+                            const QList<TSqlValue>& Values, int Count, const QString& CallerSql);
   QList<TPgCursor*> FCursors;
   QHash<QByteArray, TPrepared> FPrepared;
   quint64 FPreparedSchema = 0;  // the schema generation the cursors' statements were prepared under
