@@ -21,6 +21,7 @@
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include <QtCore/QScopeGuard>
 
 namespace {
 
@@ -394,10 +395,7 @@ void TCancel::CancelaLancamentos(TDataSet* Lan, TDataSet* RelLan, TDataSet* Cont
   }
   // the set's withholding relations and loans are read once for all its entries
   LeConjunto(Lan);
-  struct TFimConjunto {
-    std::unique_ptr<TLidosConjunto>& Lidos;
-    ~TFimConjunto() { Lidos.reset(); }
-  } fimConjunto{FConjunto};
+  const auto fimConjunto = qScopeGuard([this] { FConjunto.reset(); });
   while (!Lan->Eof()) {
     ValidaCancelamento(Lan, false, false, false, false, false, false);
     CancelaLancamento(Lan, RelLan, ContDeb, ContCred, RatCCu, RatDep, Gerados, NumLote, DescricaoLote, OpcaoLote);

@@ -108,9 +108,9 @@ TDatabaseKind DatabaseKindFromDriverType(TDriverType Type)
 TDatabaseKind DatabaseKindFromDriverName(const QString& DriverName)
 {
   // the names the backends give, as they give them
-  if (DriverName.size() == 6 && DriverName == QLatin1String("SQLITE"))
+  if (DriverName == QLatin1String("SQLITE"))
     return dkSQLite;
-  if (DriverName.size() == 10 && DriverName == QLatin1String("POSTGRESQL"))
+  if (DriverName == QLatin1String("POSTGRESQL"))
     return dkPostgreSQL;
   const QString d = DriverName.trimmed();
   if (d.compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0)

@@ -23,6 +23,7 @@
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include <QtCore/QScopeGuard>
 
 namespace bc = BaixaCampos;
 
@@ -472,13 +473,18 @@ void TfPEmBaixa::MarcaDetalhesVazios(int IdLan)
   // with a column that says whether it was found
   const int primeiraReferencia = int(colunas.size());
   QString origem;
+  // how many columns each reference's list gives
+  const auto quantas = [](const QString& Lista) { return int(Lista.count(u',')) + 1; };
+  QString colunasTdo, colunasCfo, colunasCxa;
   if (operacao) {
+    colunasTdo = ColunasTipoDocumento(QStringLiteral("T"));
+    colunasCfo = ColunasCliFor(QStringLiteral("F"));
+    colunasCxa = ColunasContaCaixa();
     colunas << QStringLiteral(
                    "L.CODTDO AS L_CODTDO, L.CODCOLCFO AS L_CODCOLCFO, L.CODCFO AS L_CODCFO, L.CODCOLCXA AS "
                    "L_CODCOLCXA, L.CODCXA AS L_CODCXA")
-            << QStringLiteral("T.CODTDO AS T_ACHADO") << ColunasTipoDocumento(QStringLiteral("T"))
-            << QStringLiteral("F.CODCFO AS F_ACHADO") << ColunasCliFor(QStringLiteral("F"))
-            << QStringLiteral("FCXA.CODCXA AS X_ACHADA") << ColunasContaCaixa();
+            << QStringLiteral("T.CODTDO AS T_ACHADO") << colunasTdo << QStringLiteral("F.CODCFO AS F_ACHADO")
+            << colunasCfo << QStringLiteral("FCXA.CODCXA AS X_ACHADA") << colunasCxa;
     const QString c = marca(coligada);
     origem = QStringLiteral(
                  " FROM FLAN L LEFT JOIN FTDO T ON T.CODCOLIGADA = L.CODCOLIGADA AND T.CODTDO = L.CODTDO LEFT JOIN "
@@ -491,10 +497,7 @@ void TfPEmBaixa::MarcaDetalhesVazios(int IdLan)
   linha->Close();
   PrepareSQLDataSet(linha, QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + origem, valores);
   linha->Open();
-  struct TFecha {
-    TQXSQuery* Q;
-    ~TFecha() { Q->Close(); }
-  } fecha{linha};
+  const auto fecha = qScopeGuard([linha] { linha->Close(); });
   if (linha->IsEmpty())
     return;
   if (operacao) {
@@ -508,10 +511,11 @@ void TfPEmBaixa::MarcaDetalhesVazios(int IdLan)
           l << valor(i);
       return l;
     };
-    const int tdo = r + 5, cfo = tdo + 8, cxa = cfo + 3;
-    GuardaTipoDocumento(coligada, texto(r), linhaDe(tdo, 7));
-    GuardaCliFor(valor(r + 1), texto(r + 2), linhaDe(cfo, 2));
-    GuardaContaCaixa(linha->Fields(r + 3)->AsInteger(), texto(r + 4), linhaDe(cxa, 11));
+    const int nTdo = quantas(colunasTdo), nCfo = quantas(colunasCfo), nCxa = quantas(colunasCxa);
+    const int tdo = r + 5, cfo = tdo + 1 + nTdo, cxa = cfo + 1 + nCfo;
+    GuardaTipoDocumento(coligada, texto(r), linhaDe(tdo, nTdo));
+    GuardaCliFor(valor(r + 1), texto(r + 2), linhaDe(cfo, nCfo));
+    GuardaContaCaixa(linha->Fields(r + 3)->AsInteger(), texto(r + 4), linhaDe(cxa, nCxa));
   }
   int coluna = 0;
   if (data)

@@ -1750,9 +1750,11 @@ void TDataSet::ApplyDefaults()
 {
   for (TField* f : FFields->FList) {
     // most fields have no default: the text is trimmed only when there is one
-    if (f->FieldKind != fkData || f->DefaultExpression.isEmpty() || f->DefaultExpression.trimmed().isEmpty())
+    if (f->FieldKind != fkData || f->DefaultExpression.isEmpty())
       continue;
     QString e = f->DefaultExpression.trimmed();
+    if (e.isEmpty())
+      continue;
     if (e.size() >= 2 && e.startsWith(u'\'') && e.endsWith(u'\''))
       e = e.mid(1, e.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
     try {

@@ -163,21 +163,6 @@ bool TakesRowLocks(const QByteArray& Upper)
   return locking.match(QString::fromUtf8(Upper)).hasMatch();
 }
 
-// A SELECT that reads the same on any connection of the database: no row locks, no table
-// made from it, nothing of the session.
-bool PlainRead(const QByteArray& Word, const QByteArray& Text)
-{
-  const QByteArray upper = Text.toUpper();
-  return SessionFreeSelect(Word, Text, upper) && !TakesRowLocks(upper);
-}
-
-// A SELECT of the same kind that takes row locks: it runs on the main connection only.
-bool LockingRead(const QByteArray& Word, const QByteArray& Text)
-{
-  const QByteArray upper = Text.toUpper();
-  return SessionFreeSelect(Word, Text, upper) && TakesRowLocks(upper);
-}
-
 // Statements that take locks a reader of the table holds up.
 bool LocksTables(const QByteArray& Text, const QByteArray& Word, bool Script)
 {
@@ -1253,8 +1238,12 @@ const TPgBackend::TStatementInfo& TPgBackend::Info(const QByteArray& Text)
   info.Cacheable = info.Markers > 0 && Cacheable(word, Text);
   info.CacheableCursor = info.Markers > 0 && CacheableReturning(word, Text);
   info.EndsPrepared = EndsPrepared(Text, word, info.Markers == 0);
-  info.ReadOnly = PlainRead(word, Text);
-  info.LockingRead = !info.ReadOnly && LockingRead(word, Text);
+  // a SELECT that reads the same on any connection is a plain read; one that locks rows runs on
+  // the main connection only
+  const QByteArray upper = Text.toUpper();
+  const bool sessionFree = SessionFreeSelect(word, Text, upper);
+  info.LockingRead = sessionFree && TakesRowLocks(upper);
+  info.ReadOnly = sessionFree && !info.LockingRead;
   info.LocksTables = LocksTables(Text, word, info.Markers == 0);
   return *FInfo.insert(Text, info);
 }
