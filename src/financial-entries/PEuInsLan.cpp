@@ -631,12 +631,14 @@ void TInsLan::GravaCache()
   TLeiturasOperacao leituras;
   TDatabase* db = DefaultConnection();
   const bool inicio = !db->InTransaction();
+  // inside a caller's transaction a mark undoes the run alone, unless the caller undoes it whole
+  const bool marca = !inicio && !FDesfeitaPeloChamador;
   if (inicio)
     db->StartTransaction();
-  else
+  else if (marca)
     db->Execute(QStringLiteral("SAVEPOINT QXCACHE"), {});
-  // a failure undoes the whole run (its transaction or its mark in the caller's): the entries'
-  // writes take no mark of their own
+  // a failure undoes the whole run (its transaction, its mark in the caller's, or the caller's
+  // whole transaction): the entries' writes take no mark of their own
   struct TDesfeitaInteira {
     TfPEmLan* Modulo;
     const bool Antes;
@@ -704,12 +706,12 @@ void TInsLan::GravaCache()
       TLancamento::GravaUltimoMovimento(m);
     if (inicio)
       db->Commit();
-    else
+    else if (marca)
       db->Execute(QStringLiteral("RELEASE SAVEPOINT QXCACHE"), {});
   } catch (...) {
     if (inicio)
       db->Rollback();
-    else if (db->InTransaction()) {
+    else if (marca && db->InTransaction()) {
       try {
         db->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXCACHE"), {});
         db->Execute(QStringLiteral("RELEASE SAVEPOINT QXCACHE"), {});

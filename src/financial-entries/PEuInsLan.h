@@ -53,6 +53,9 @@ public:
   // withheld tributes gets no rows.
   void CalculaBaseServico(Currency Base);
   void GravaCache();
+  // On: a caller whose open transaction is undone whole when GravaCache fails; the buffered
+  // entries are then written in it without a savepoint of their own.
+  void SetDesfeitaPeloChamador(bool Valor) { FDesfeitaPeloChamador = Valor; }
   void LimpaCache();
   TDataSet* CacheLancamentos() const;
   bool ExisteCache() const;
@@ -128,6 +131,7 @@ private:
   static TField* CampoDestino(TDataSet* Destino, const TColunaCopiada& Coluna, const TField* Origem);
   std::unique_ptr<TfPEmLan> FModulo;
   bool FGravandoCache = false;
+  bool FDesfeitaPeloChamador = false;
   QHash<QPair<const TDataSet*, const TDataSet*>, QList<TColunaCopiada>> FColunasCopiadas;
   QList<TColunaCopiada> FColunasAvulsas;
   QStringList FCampos;

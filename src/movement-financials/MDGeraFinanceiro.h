@@ -74,6 +74,9 @@ public:
   // Writes the invoice, the entries with their details and the payment links in the open
   // transaction (or in one of its own when none is open), then clears the generator.
   void GravaLancamentos(bool AtualizaDadosCfo) override;
+  // On: the caller undoes its whole open transaction when GravaLancamentos fails, so the
+  // entries are written in it without a savepoint of their own.
+  void SetDesfeitaPeloChamador(bool Valor) { FDesfeitaPeloChamador = Valor; }
   void AtualizaMovimento(TDataSet* Cabecalho, bool Agrupado, bool Contagens);
 
   // Entries.
@@ -201,6 +204,7 @@ private:
   const TTMV* FTmv = nullptr;
   const TTMVItem* FMinimoParcela = nullptr;
   std::unique_ptr<TInsLan> FInsLan;
+  bool FDesfeitaPeloChamador = false;
   // the invoice row under construction, columns and values
   QList<QPair<QString, QVariant>> FFaturaLinha;
   bool FServicos = false;

@@ -706,9 +706,14 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
       FInsLan->SetOnAvisaOrcamentoAtingido(aviso);
       FInsLan->SetOnLiberaOrcamentoPorSenha(libera);
       FInsLan->SetAtualizaUltimoDocumento(AtualizaDadosCfo);
+      FInsLan->SetDesfeitaPeloChamador(FDesfeitaPeloChamador && !propria);
       struct TVolta {
         TInsLan* I;
-        ~TVolta() { I->SetAtualizaUltimoDocumento(true); }
+        ~TVolta()
+        {
+          I->SetAtualizaUltimoDocumento(true);
+          I->SetDesfeitaPeloChamador(false);
+        }
       } volta{FInsLan.get()};
       FInsLan->GravaCache();
     }

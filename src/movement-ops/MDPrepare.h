@@ -172,6 +172,15 @@ int InsereItemMovimentoGrade(const QString& CodTmv, int IdMov, int IdPrd, const 
 // again only for the accounting.
 void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bool Recalcula,
                             TFinanceiro* Gerador = nullptr, bool LeCabecalho = true);
+// While it lives, the movement formulas read the movement from the module's open datasets,
+// as the processing's steps have them, instead of reading its stored rows.
+class TFormulaNoModulo {
+public:
+  explicit TFormulaNoModulo(TfdmPrepare* M);
+  ~TFormulaNoModulo();
+  TFormulaNoModulo(const TFormulaNoModulo&) = delete;
+  TFormulaNoModulo& operator=(const TFormulaNoModulo&) = delete;
+};
 void AtualizaEstoqueMovimento(int IdMov, bool Aplica, bool Sentido, bool AtualizaCusto, bool Destino);
 
 // Complement rows: the caller's non-NULL values (empty texts as NULL) written to the row,

@@ -77,22 +77,6 @@ private:
   std::vector<std::pair<TQXSQuery*, TUpdateMode>> FModos;
 };
 
-// Releases the formula context on every way out of the steps that calculate.
-class TFimFormulaProc {
-public:
-  TFimFormulaProc() = default;
-  ~TFimFormulaProc()
-  {
-    try {
-      if (FormulaMovimento())
-        FormulaMovimento()->DesempilhaDataSets();
-    } catch (...) {
-    }
-  }
-  TFimFormulaProc(const TFimFormulaProc&) = delete;
-  TFimFormulaProc& operator=(const TFimFormulaProc&) = delete;
-};
-
 // The stock service on a header held as stored (its id and type are what the pass reads).
 void AtualizaEstoqueCabecalho(TDataSet* Cabecalho, TTMV* Tipo, bool Aplica)
 {
@@ -368,8 +352,7 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   } else
     AbreDataSetsMovimento(IdMov, false, false);
   {
-    EmpilhaFormulaProc(this);
-    const TFimFormulaProc formula;
+    const TFormulaNoModulo formula(this);
     ValidaCentroCustoMov(tipo, qMov);
     AplicaMunicipioIss(tipo, qMov);
     PostaProc(qMov);
@@ -414,6 +397,18 @@ void TfdmPrepare::GeraAprovacaoWorkFlow(int IdMov)
   if (!FTipo || InteiroTipo(FTipo, L("CODGRUPOATENDIMENTO")) == 0)
     return;
   AprovacaoWorkFlowPreparado(FTipo, IdMov);
+}
+
+TFormulaNoModulo::TFormulaNoModulo(TfdmPrepare* M) { EmpilhaFormulaProc(M); }
+
+// releases the formula context on every way out of the steps that calculate
+TFormulaNoModulo::~TFormulaNoModulo()
+{
+  try {
+    if (FormulaMovimento())
+      FormulaMovimento()->DesempilhaDataSets();
+  } catch (...) {
+  }
 }
 
 void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bool Recalcula, TFinanceiro* Gerador,

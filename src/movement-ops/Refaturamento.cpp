@@ -1,6 +1,7 @@
 #include "Refaturamento.h"
 #include "InvalidaMov.h"
 #include "MDCacheTMV.h"
+#include "MDGeraFinanceiro.h"
 #include "MDPrepare.h"
 #include "MDParametros.h"
 #include "MDServicosOutrosModulos.h"
@@ -140,6 +141,9 @@ void TdmRefaturamento::FinalizaMovimento(int IdMov, const QString& CodTmvNovo)
   const bool financeiro = RefatLigado(tipo, "FATURA") && RefatLigado(tipo, "FATURAMANUTENCAO");
   if (financeiro && !FGerador)
     FGerador = CriaFinanceiro();
+  // a failure undoes the whole transaction this module started: the entries need no mark of their own in it
+  if (auto* f = dynamic_cast<financeiromov::TFinanceiro*>(FGerador.get()))
+    f->SetDesfeitaPeloChamador(FPropria);
   // the invoice's rows were written in this transaction, so no one else can have changed
   // them: a write finds its row by the key and the columns it changes
   const QList<TQXSQuery*> dados = m->DataSetsMovimento();
@@ -155,8 +159,12 @@ void TdmRefaturamento::FinalizaMovimento(int IdMov, const QString& CodTmvNovo)
   };
   m->AbreMovimentoCalculoSoComLinhas(IdMov);
   try {
-    // nothing here reads the header dataset after the entries
-    GeraFinanceiroContabil(IdMov, financeiro, true, true, FGerador.get(), false);
+    {
+      // the entries' formulas read the invoice from the rows the module holds, as the processing's do
+      const TFormulaNoModulo formula(m);
+      // nothing here reads the header dataset after the entries
+      GeraFinanceiroContabil(IdMov, financeiro, true, true, FGerador.get(), false);
+    }
     m->NumeraMovimento(IdMov, financeiro, false);
   } catch (...) {
     fecha();

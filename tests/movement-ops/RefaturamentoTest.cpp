@@ -356,6 +356,56 @@ TEST_P(RefaturamentoLista, RunsAndUndoesLotsThroughTheEngine)
                   .endsWith(QStringLiteral("Ocorreu um erro durante o refaturamento.")));
 }
 
+// The second invoice's receivables are refused as they are written (its second entry's id is
+// taken by an entry of the customer already): the first complementary invoice stays with its
+// receivables and number; nothing of the second is left, neither header, items, entries nor
+// the marks of its source items, and the lot's note tells of the error.
+TEST_P(RefaturamentoLista, EntriesRefusedMidInvoiceLeaveNothingOfIt)
+{
+  Nota(1, "000101", QStringLiteral("A"), {{10, 4, 10}});
+  Nota(2, "000102", QStringLiteral("A"), {{10, 2, 11}, {11, 1, 10}});
+  ComFinanceiro();
+  Exec(QStringLiteral("DELETE FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'F' AND CODAUTOINC = 'IDLAN'"));
+  Exec(QStringLiteral(
+      "INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'F', 'IDLAN', 100)"));
+  // ids 101 to 103 go to the first invoice's receivables, 104 to 106 to the second's
+  ExecV(QStringLiteral("INSERT INTO FLAN (CODCOLIGADA, IDLAN, CODFILIAL, CODCOLCFO, CODCFO, CODTDO, NFOUDUP, PAGREC, "
+                       "CODAPLICACAO, DATAVENCIMENTO, DATAEMISSAO, CODMOEVALORORIGINAL, VALORORIGINAL, STATUSLAN, "
+                       "NUMERODOCUMENTO) VALUES (1, 105, 1, 1, 'C001', 'DUP', 0, 1, 'F', :1, :2, 'R$', 7, 0, 'AV-1')"),
+        {QDateTime(QDate(2024, 7, 10), QTime(0, 0)), QDateTime(QDate(2024, 6, 10), QTime(0, 0))});
+  QString erro;
+  int lotes = 0;
+  {
+    TdmRefaturamento dm;
+    Base->Answer(mrOk, QStringLiteral("1 movimentos de refaturamento gerados (000501 a 000501).\rOcorreu um erro "
+                                      "durante o refaturamento. Verifique o log de erros."));
+    try {
+      dm.Refatura(1, QStringLiteral("2.2.02"), QStringLiteral("2.2.01"), QStringLiteral("C001"), QStringLiteral("F"),
+                  QDate(2024, 6, 1), QDate(2024, 6, 30), {QStringLiteral("10"), QStringLiteral("11")});
+    } catch (const Exception& E) {
+      erro = E.Message();
+    }
+    lotes = ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM TLOTEPROCESSO"), {}, 0).toInt();
+  }
+  EXPECT_FALSE(erro.isEmpty());
+  EXPECT_EQ(lotes, 1);
+  EXPECT_EQ(Linhas("SELECT M.NUMEROMOV, M.IDMOVRELAC, I.IDPRD, I.QUANTIDADE, I.PRECOUNITARIO FROM TMOV M INNER JOIN "
+                   "TITMMOV I ON I.CODCOLIGADA = M.CODCOLIGADA AND I.IDMOV = M.IDMOV WHERE M.IDMOV > 2"),
+            QStringList{"000501 | 1 | 10 | 4 | 5"});
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TMOV WHERE IDMOV > 2"), QStringList{"1"});
+  EXPECT_EQ(Linhas("SELECT IDLAN, VALORORIGINAL FROM FLAN ORDER BY IDLAN"),
+            (QStringList{"101 | 6,67", "102 | 6,67", "103 | 6,66", "105 | 7"}));
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM FLAN WHERE IDMOV IS NOT NULL AND IDMOV NOT IN (SELECT IDMOV FROM TMOV)"),
+            QStringList{"0"});
+  EXPECT_EQ(Linhas("SELECT IDMOV, NSEQITMMOV, FLAGREFATURAMENTO FROM TITMMOV WHERE IDMOV IN (1, 2) ORDER BY 1, 2"),
+            (QStringList{"1 | 1 | 1", "2 | 1 | 0", "2 | 2 | 0"}));
+  EXPECT_EQ(Linhas("SELECT VALAUTOINC FROM GAUTOINC WHERE CODSISTEMA = 'T' AND CODAUTOINC = 'A  000000'"),
+            QStringList{"501"});
+  EXPECT_TRUE(ExecSQLValorDB(Db, QStringLiteral("SELECT OBSERVACAO FROM TLOTEPROCESSO"), {}, QString())
+                  .toString()
+                  .endsWith(QStringLiteral("Ocorreu um erro durante o refaturamento.")));
+}
+
 // A complementary item at the source item's own price counts as that item already
 // re-invoiced: the second item of a product takes only what the first one's complement
 // left, and a run after the source marks are cleared takes only what the earlier
