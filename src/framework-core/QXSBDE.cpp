@@ -10,6 +10,7 @@
 #include "db/TSqlBackend.h"
 #include "db/TUpdateSQL.h"
 #include "PlenorbQX.h"
+#include "QXSLeituras.h"
 #include "QXSSQLUtils.h"
 #include <QtCore/QRegularExpression>
 #include <QtCore/QThread>
@@ -1468,7 +1469,17 @@ QDateTime GetServerNow(TDatabase* Database)
   // SQLite runs in this process: its GETDATE reads this clock
   if (sql.isEmpty())
     return QDateTime::currentDateTime();
-  return OpenSQLQueryDB(Database, sql, {})->Fields(0)->AsDateTime();
+  const auto le = [&] { return OpenSQLQueryDB(Database, sql, {})->Fields(0)->AsDateTime(); };
+  if (!TLeiturasOperacao::Ativa())
+    return le();
+  // an operation reads the server's clock once: its later times are this clock's, moved by
+  // what the server's was ahead of it
+  const auto adiante = std::static_pointer_cast<const qint64>(
+      ObjetoDaOperacao(QStringLiteral("relógio do servidor %1").arg(quintptr(Database)), [&] {
+        const QDateTime aqui = QDateTime::currentDateTime();
+        return std::make_shared<const qint64>(aqui.msecsTo(le()));
+      }));
+  return QDateTime::currentDateTime().addMSecs(*adiante);
 }
 
 QDateTime GetServerDateTime(TDatabase* Database)

@@ -2,6 +2,7 @@
 #include "PlenorbQX.h"
 #include "QXSBDE.h"
 #include "QXSLeituras.h"
+#include <QtCore/QThread>
 #include "QXSSQLUtils.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -423,6 +424,28 @@ TEST_P(QueryRoutines, ServerQuestions)
   GetNoLockHint(hint);
   EXPECT_EQ(hint, QString());
   PlenorbQX()->Database = nullptr;
+}
+
+// Within an operation the server's clock is read once: a later time of it reads nothing and
+// follows this station's clock; the next operation reads it again.
+TEST_P(QueryRoutines, AnOperationReadsTheServerClockOnce)
+{
+  const auto leituras = [this] {
+    TLeiturasOperacao operacao;
+    const QDateTime primeiro = GetServerNow(Db);
+    const int lidas = TLeiturasOperacao::Leituras();
+    QThread::msleep(30);
+    const QDateTime segundo = GetServerNow(Db);
+    EXPECT_EQ(TLeiturasOperacao::Leituras(), lidas);
+    EXPECT_GE(primeiro.msecsTo(segundo), 25);
+    EXPECT_LT(qAbs(segundo.secsTo(QDateTime::currentDateTime())), 120);
+    EXPECT_EQ(GetServerDateTime(Db).time().msec(), 0);
+    return lidas;
+  };
+  // SQLite's clock is this station's: nothing to read
+  const int esperadas = IsPostgreSQL() ? 1 : 0;
+  EXPECT_EQ(leituras(), esperadas);
+  EXPECT_EQ(leituras(), esperadas);
 }
 
 TEST_P(QueryRoutines, ServicesOverTheEngineDatabase)
