@@ -7,12 +7,14 @@
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Currency.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "db/TParams.h"
 #include <array>
+#include <functional>
 #include <iterator>
 
 using namespace regmov;
@@ -419,15 +421,14 @@ void AplicaDefaultsCfoMov(TTMV* Tipo, TParams* Cab, const QString& Tabela, TQXSQ
   Leitura->Close();
 }
 
-void AplicaDefaultsCfo(TTMV* Tipo, TParams* Cab, bool Mantem, TDataSet* Origem)
+namespace {
+
+// The defaults from the party's row, each column given by Campo; without Campo, the type's.
+void AplicaDefaultsCfoDe(TTMV* Tipo, TParams* Cab, bool Mantem, const std::function<QVariant(const QString&)>& Campo)
 {
   TDefaultsCfo d;
-  if (Origem) {
-    const bool temLinha = Origem->Active() && !Origem->IsEmpty();
-    auto campo = [&](const QString& Nome) -> QVariant {
-      TField* f = Origem->FindField(Nome);
-      return f && temLinha ? f->Value() : QVariant();
-    };
+  if (Campo) {
+    const auto& campo = Campo;
     for (int n = 1; n <= 5; ++n)
       d.Tabelas[n - 1] = campo(NomesTabela(n).Pcn).toString();
     d.CodCCusto = campo(QStringLiteral("CODCCUSTO"));
@@ -492,6 +493,26 @@ void AplicaDefaultsCfo(TTMV* Tipo, TParams* Cab, bool Mantem, TDataSet* Origem)
     if (Mantem ? Valor(Cab, QStringLiteral("PERCENTUALDESC")).toDouble() == 0 : d.PercentualDesc != 0)
       Atribui(Cab, QStringLiteral("PERCENTUALDESC"), d.PercentualDesc);
   }
+}
+
+}  // namespace
+
+void AplicaDefaultsCfo(TTMV* Tipo, TParams* Cab, bool Mantem, TDataSet* Origem)
+{
+  if (!Origem) {
+    AplicaDefaultsCfoDe(Tipo, Cab, Mantem, {});
+    return;
+  }
+  const bool temLinha = Origem->Active() && !Origem->IsEmpty();
+  AplicaDefaultsCfoDe(Tipo, Cab, Mantem, [&](const QString& Nome) -> QVariant {
+    TField* f = Origem->FindField(Nome);
+    return f && temLinha ? f->Value() : QVariant();
+  });
+}
+
+void AplicaDefaultsCfo(TTMV* Tipo, TParams* Cab, bool Mantem, const TRegistroOperacao& Origem)
+{
+  AplicaDefaultsCfoDe(Tipo, Cab, Mantem, [&](const QString& Nome) { return Origem.Valor(Nome); });
 }
 
 void ComplementaDefaultsMovimento(TTMV* Tipo, TParams* Cab)

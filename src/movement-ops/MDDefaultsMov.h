@@ -9,6 +9,7 @@ class TParam;
 class TParams;
 class TTMV;
 class TQXSQuery;
+struct TRegistroOperacao;
 
 // Default values of a movement created by program: its header from the movement type, then
 // from the customer/supplier's or the representative's default row, then the values derived
@@ -47,6 +48,8 @@ bool PedeDefaultsCfo(TTMV* Tipo, TParams* Cabecalho);
 void AplicaDefaultsCfoMov(TTMV* Tipo, TParams* Cabecalho, const QString& Tabela, TQXSQuery* Leitura = nullptr);
 // Without Origem, the defaults come from the type.
 void AplicaDefaultsCfo(TTMV* Tipo, TParams* Cabecalho, bool MantemPreenchidos, TDataSet* Origem);
+// The same from a row read with its column names; an empty row is as none read.
+void AplicaDefaultsCfo(TTMV* Tipo, TParams* Cabecalho, bool MantemPreenchidos, const TRegistroOperacao& Origem);
 void ComplementaDefaultsMovimento(TTMV* Tipo, TParams* Cabecalho);
 void AplicaMensagensNatureza(TTMV* Tipo, TParams* Cabecalho);
 

@@ -14,6 +14,7 @@
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
 #include "QXSCopyRecord.h"
+#include "QXSLeituras.h"
 #include "QXSMDI.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
@@ -587,29 +588,41 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
     SetParamsByName(q, dados.join(u';'), dadosValores);
 
   // service municipality of the party, read with the party's default row
-  TQXSQuery* cfo = m->LeituraCfo();
-  PrepareSQLDataSet(cfo,
-                    QStringLiteral(
-                        "SELECT F.CODMUNICIPIO, F.CODETD, D.CODTB1PCN, D.CODTB2PCN, D.CODTB3PCN, D.CODTB4PCN, "
-                        "D.CODTB5PCN, D.CODDEPARTAMENTO, D.CODCCUSTO, D.CODFILIAL, D.CODVEN, D.CODRPR, "
-                        "D.CODCPG, D.CODCPGVENDA, D.CODTDO, D.PERCENTUALDESC FROM FCFO F LEFT OUTER JOIN "
-                        "FCFODEF D ON D.CODCOLIGADA = :1 AND D.CODCOLCFO = F.CODCOLIGADA AND D.CODCFO = "
-                        "F.CODCFO WHERE F.CODCOLIGADA = :2 AND F.CODCFO = :3"),
-                    {CurrentCodColigada(), Valor(cab, QStringLiteral("CODCOLCFO")),
-                     Valor(cab, QStringLiteral("CODCFO"))});
-  cfo->Open();
-  const bool temCfo = !cfo->IsEmpty();
-  Atribui(cab, QStringLiteral("CODETDMUNSERV"),
-          temCfo ? cfo->FieldByName(QStringLiteral("CODETD"))->AsString() : QString());
-  Atribui(cab, QStringLiteral("CODMUNSERVICO"),
-          temCfo ? cfo->FieldByName(QStringLiteral("CODMUNICIPIO"))->AsString() : QString());
+  const QString sqlCfo = QStringLiteral(
+      "SELECT F.CODMUNICIPIO, F.CODETD, D.CODTB1PCN, D.CODTB2PCN, D.CODTB3PCN, D.CODTB4PCN, D.CODTB5PCN, "
+      "D.CODDEPARTAMENTO, D.CODCCUSTO, D.CODFILIAL, D.CODVEN, D.CODRPR, D.CODCPG, D.CODCPGVENDA, D.CODTDO, "
+      "D.PERCENTUALDESC FROM FCFO F LEFT OUTER JOIN FCFODEF D ON D.CODCOLIGADA = :1 AND D.CODCOLCFO = "
+      "F.CODCOLIGADA AND D.CODCFO = F.CODCFO WHERE F.CODCOLIGADA = :2 AND F.CODCFO = :3");
+  const QVariantList valoresCfo{CurrentCodColigada(), Valor(cab, QStringLiteral("CODCOLCFO")),
+                                Valor(cab, QStringLiteral("CODCFO"))};
   // the default row's columns are NULL when the party has none, as if no row had been read;
   // without the party's row its default row is looked for alone
-  if (!temCfo)
-    AplicaDefaultsCfoMov(tipo, cab, QStringLiteral("FCFODEF"), m->LeituraDefaults());
-  else if (PedeDefaultsCfo(tipo, cab))
-    AplicaDefaultsCfo(tipo, cab, true, cfo);
-  cfo->Close();
+  if (TLeiturasOperacao::Ativa()) {
+    // an operation writes none of these columns: the party's row is read once for its headers
+    const TRegistroOperacao r = RegistroDaOperacao(sqlCfo, valoresCfo);
+    const bool temCfo = !r.Vazio();
+    Atribui(cab, QStringLiteral("CODETDMUNSERV"), temCfo ? r.Valor(QStringLiteral("CODETD")).toString() : QString());
+    Atribui(cab, QStringLiteral("CODMUNSERVICO"),
+            temCfo ? r.Valor(QStringLiteral("CODMUNICIPIO")).toString() : QString());
+    if (!temCfo)
+      AplicaDefaultsCfoMov(tipo, cab, QStringLiteral("FCFODEF"), m->LeituraDefaults());
+    else if (PedeDefaultsCfo(tipo, cab))
+      AplicaDefaultsCfo(tipo, cab, true, r);
+  } else {
+    TQXSQuery* cfo = m->LeituraCfo();
+    PrepareSQLDataSet(cfo, sqlCfo, valoresCfo);
+    cfo->Open();
+    const bool temCfo = !cfo->IsEmpty();
+    Atribui(cab, QStringLiteral("CODETDMUNSERV"),
+            temCfo ? cfo->FieldByName(QStringLiteral("CODETD"))->AsString() : QString());
+    Atribui(cab, QStringLiteral("CODMUNSERVICO"),
+            temCfo ? cfo->FieldByName(QStringLiteral("CODMUNICIPIO"))->AsString() : QString());
+    if (!temCfo)
+      AplicaDefaultsCfoMov(tipo, cab, QStringLiteral("FCFODEF"), m->LeituraDefaults());
+    else if (PedeDefaultsCfo(tipo, cab))
+      AplicaDefaultsCfo(tipo, cab, true, cfo);
+    cfo->Close();
+  }
   ComplementaDefaultsMovimento(tipo, cab);
   if (TextoTipo(tipo, QStringLiteral("EDICAOLOCALESTOQUE")) == QLatin1String("B")) {
     Atribui(cab, QStringLiteral("CODFILIAL"), QVariant());

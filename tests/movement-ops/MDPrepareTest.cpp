@@ -13,10 +13,12 @@
 #include "TBExercicioNatureza.h"
 #include "MovServiceFixture.h"
 #include "PlenorbQX.h"
+#include "QXSLeituras.h"
 #include "QXSMDI.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
 #include "db/TParams.h"
+#include <optional>
 
 namespace {
 
@@ -326,19 +328,32 @@ TEST_P(Preparacao, HeaderDefaultsFollowTheTypesEditRules)
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Nome);
     NovoTipo(L(c.Codigo), c.Tipo);
-    int id = 0;
-    EXPECT_EQ(Erro([&] { id = ::InsereMovimento(L(c.Codigo), c.Campos, c.Valores, false); }), QString());
-    for (auto it = c.Esperado.cbegin(); it != c.Esperado.cend(); ++it) {
-      SCOPED_TRACE(it.key().toStdString());
-      const QVariant atual = Col(id, it.key().toLatin1().constData());
-      if (it.value().isNull())
-        EXPECT_TRUE(atual.isNull()) << atual.toString().toStdString();
-      else if (it.value().typeId() == QMetaType::QDateTime)
-        EXPECT_EQ(atual.toDateTime(), it.value().toDateTime());
-      else if (it.value().typeId() == QMetaType::Int)
-        EXPECT_DOUBLE_EQ(atual.toDouble(), it.value().toDouble());
-      else
-        EXPECT_EQ(atual.toString(), it.value().toString());
+    // alone, then twice in one operation, whose second header reads nothing its first read
+    std::optional<TLeiturasOperacao> operacao;
+    int lidas = 0;
+    for (int vez = 0; vez < 3; ++vez) {
+      SCOPED_TRACE(vez);
+      if (vez == 1)
+        operacao.emplace();
+      int id = 0;
+      EXPECT_EQ(Erro([&] { id = ::InsereMovimento(L(c.Codigo), c.Campos, c.Valores, false); }), QString());
+      if (vez == 1) {
+        lidas = TLeiturasOperacao::Leituras();
+      } else if (vez == 2) {
+        EXPECT_EQ(TLeiturasOperacao::Leituras(), lidas);
+      }
+      for (auto it = c.Esperado.cbegin(); it != c.Esperado.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        const QVariant atual = Col(id, it.key().toLatin1().constData());
+        if (it.value().isNull())
+          EXPECT_TRUE(atual.isNull()) << atual.toString().toStdString();
+        else if (it.value().typeId() == QMetaType::QDateTime)
+          EXPECT_EQ(atual.toDateTime(), it.value().toDateTime());
+        else if (it.value().typeId() == QMetaType::Int)
+          EXPECT_DOUBLE_EQ(atual.toDouble(), it.value().toDouble());
+        else
+          EXPECT_EQ(atual.toString(), it.value().toString());
+      }
     }
   }
 }
