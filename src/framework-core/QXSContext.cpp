@@ -26,10 +26,12 @@ const QString kCodUnidadeBib = QStringLiteral("Volumba.CodUnidadeBib");
 
 qsizetype IndexOfName(const QStringList& Lines, const QString& Name)
 {
+  // the name part of each line compared in place, without a copy of it
   for (qsizetype i = 0; i < Lines.size(); ++i) {
-    const qsizetype eq = Lines.at(i).indexOf(u'=');
-    const QString n = eq < 0 ? Lines.at(i) : Lines.at(i).left(eq);
-    if (n.compare(Name, Qt::CaseInsensitive) == 0)
+    const QStringView line(Lines.at(i));
+    const qsizetype eq = line.indexOf(u'=');
+    const QStringView n = eq < 0 ? line : line.left(eq);
+    if (n.size() == Name.size() && n.compare(Name, Qt::CaseInsensitive) == 0)
       return i;
   }
   return -1;

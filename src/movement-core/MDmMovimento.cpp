@@ -18,8 +18,10 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "db/TSqlBackend.h"
 #include "db/StoredProcRegistry.h"
 #include <QtCore/QScopeGuard>
+#include <QtCore/QSet>
 
 TdmMovimento* dmMovimentoI = nullptr;
 
@@ -177,6 +179,15 @@ QStringList MovChave(const QString& Tabela)
 // The columns of a table as its dataset reads them.
 QStringList MovColunasTabela(const QString& Tabela)
 {
+  // the columns the connection keeps of a table it knows
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  if (TSqlBackend* backend = db && db->Connected() ? db->Backend() : nullptr) {
+    bool existe = false;
+    if (backend->HasTable(Tabela, existe) && existe)
+      if (const std::shared_ptr<const qxsql::TTableColumns> colunas = backend->TableColumns(Tabela))
+        return colunas->Names;
+  }
   std::unique_ptr<TQXSQuery> q = OpenSQLQuery(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Tabela), {});
   QStringList out;
   for (int i = 0; i < q->FieldCount(); ++i)
@@ -491,40 +502,97 @@ void TdmMovimento::AbreSatelites()
   OrigemHistoricos();
 }
 
+namespace {
+
+// The update statements of a table over a dataset's data columns.
+struct TMovAtualizacao {
+  QString Modify, Insert, Delete;
+};
+
+TMovAtualizacao MovMontaAtualizacao(TDataSet* D, const QString& Tabela, const QStringList& Chave)
+{
+  // only the table's own columns are written, each once
+  const QStringList daTabela = MovColunasTabela(Tabela);
+  const QSet<QString> colunasTabela(daTabela.cbegin(), daTabela.cend());
+  QSet<QString> vistas;
+  QString sets, nomes, marcas, onde;
+  for (int i = 0; i < D->FieldCount(); ++i) {
+    TField* f = D->Fields(i);
+    if (f->FieldKind != fkData)
+      continue;
+    const QString c = f->FieldName.toUpper();
+    if (!colunasTabela.contains(c) || vistas.contains(c))
+      continue;
+    vistas.insert(c);
+    if (!nomes.isEmpty()) {
+      sets += QLatin1String(", ");
+      nomes += u',';
+      marcas += u',';
+    }
+    sets += c;
+    sets += QLatin1String(" = :");
+    sets += c;
+    nomes += c;
+    marcas += u':';
+    marcas += c;
+  }
+  for (const QString& k : Chave) {
+    if (!onde.isEmpty())
+      onde += QLatin1String(" AND ");
+    onde += k + QLatin1String(" = :OLD_") + k;
+  }
+  return {QLatin1String("UPDATE ") + Tabela + QLatin1String(" SET ") + sets + QLatin1String(" WHERE ") + onde,
+          QLatin1String("INSERT INTO ") + Tabela + QLatin1String(" (") + nomes + QLatin1String(") VALUES (") + marcas +
+              u')',
+          QLatin1String("DELETE FROM ") + Tabela + QLatin1String(" WHERE ") + onde};
+}
+
+}  // namespace
+
 void TdmMovimento::DefineAtualizacao(TDataSet* D, const QString& Tabela, const QStringList& Chave)
 {
   if (Chave.isEmpty())
     return;
-  static QHash<QString, QStringList> colunasPorTabela;
-  QStringList colunas;
-  for (int i = 0; i < D->FieldCount(); ++i) {
-    TField* f = D->Fields(i);
-    if (f->FieldKind == fkData)
-      colunas << f->FieldName.toUpper();
-  }
-  // only the table's own columns are written
-  const QStringList daTabela = MovColunasTabela(Tabela);
-  QStringList proprias;
-  for (const QString& c : colunas)
-    if (daTabela.contains(c) && !proprias.contains(c))
-      proprias << c;
-  QStringList sets, marcas, onde;
-  for (const QString& c : proprias) {
-    sets << QStringLiteral("%1 = :%1").arg(c);
-    marcas << u':' + c;
-  }
-  for (const QString& k : Chave)
-    onde << QStringLiteral("%1 = :OLD_%1").arg(k);
+  // the statements of the same table, key and data columns, worked out once per connection
+  // while the schema stays as it was
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  TSqlBackend* backend = db && db->Connected() ? db->Backend() : nullptr;
+  thread_local QHash<QString, TMovAtualizacao> feitas;
+  thread_local const TSqlBackend* feitasBackend = nullptr;
+  thread_local quint64 feitasGeracao = 0;
+  TMovAtualizacao atualizacao;
+  if (backend) {
+    const quint64 geracao = TSqlBackend::SchemaGeneration();
+    if (feitasBackend != backend || feitasGeracao != geracao) {
+      feitas.clear();
+      feitasBackend = backend;
+      feitasGeracao = geracao;
+    }
+    QString assinatura = Tabela;
+    for (const QString& k : Chave) {
+      assinatura += u'\t';
+      assinatura += k;
+    }
+    for (int i = 0; i < D->FieldCount(); ++i)
+      if (const TField* f = D->Fields(i); f->FieldKind == fkData) {
+        assinatura += u'\n';
+        assinatura += f->FieldName;
+      }
+    auto it = feitas.constFind(assinatura);
+    if (it == feitas.constEnd())
+      it = feitas.insert(assinatura, MovMontaAtualizacao(D, Tabela, Chave));
+    atualizacao = *it;
+  } else
+    atualizacao = MovMontaAtualizacao(D, Tabela, Chave);
   auto* u = qobject_cast<TQXSUpdateSQL*>(D->UpdateObject());
   if (!u) {
     u = new TQXSUpdateSQL(D);
     D->SetUpdateObject(u);
   }
-  u->ModifySQL = {QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                      .arg(Tabela, sets.join(QStringLiteral(", ")), onde.join(QStringLiteral(" AND ")))};
-  u->InsertSQL = {
-      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabela, proprias.join(u','), marcas.join(u','))};
-  u->DeleteSQL = {QStringLiteral("DELETE FROM %1 WHERE %2").arg(Tabela, onde.join(QStringLiteral(" AND ")))};
+  u->ModifySQL = {atualizacao.Modify};
+  u->InsertSQL = {atualizacao.Insert};
+  u->DeleteSQL = {atualizacao.Delete};
 }
 
 void TdmMovimento::LigaEventos()

@@ -82,9 +82,10 @@ bool TFaturaMov::LocalizaItemProduto(int IdMov, int IdPrd)
   TDataSet* itens = FInsMov->GetContexto()->TItmMov();
   if (FItemLocalizado != 0 && itens && itens->Active() && itens->State() == dsBrowse && !itens->IsEmpty() &&
       Inteiro(itens, QStringLiteral("NSEQITMMOV")) == FItemLocalizado &&
-      Inteiro(itens, QStringLiteral("IDMOV")) == IdMov && !Valor(itens, QStringLiteral("IDPRD")).isNull() &&
-      Inteiro(itens, QStringLiteral("IDPRD")) == IdPrd)
-    return true;
+      Inteiro(itens, QStringLiteral("IDMOV")) == IdMov) {
+    if (const QVariant produto = Valor(itens, QStringLiteral("IDPRD")); !produto.isNull() && produto.toInt() == IdPrd)
+      return true;
+  }
   FItemLocalizado = 0;
   if (!FInsMov->LocalizaItemProduto(IdMov, IdPrd))
     return false;
@@ -115,7 +116,8 @@ void TFaturaMov::CopiaItens()
   const long double taxa = FFatorConversao;
   // lots and shares of the items, and a header share, write rows of the items: each merge
   // locates its item again
-  const bool linhasDoItem = (D && D->ControlaLote()) || LigadoTipo(D, "USARRATCCUIT") || LigadoTipo(D, "USARRATDEPIT");
+  const bool controlaLote = D && D->ControlaLote();
+  const bool linhasDoItem = controlaLote || LigadoTipo(D, "USARRATCCUIT") || LigadoTipo(D, "USARRATDEPIT");
   if (linhasDoItem || LigadoTipo(D, "USARRATCCU") || LigadoTipo(D, "USARRATDEP") || !FAgrupado || FIndicePedido == 0)
     FItemLocalizado = 0;
 
@@ -209,7 +211,7 @@ void TFaturaMov::CopiaItens()
         FItemLocalizado = 0;
         GravaMesclas();
       }
-      if (D && D->ControlaLote())
+      if (controlaLote)
         CopiaLotes(novo, seq, fator, true);
       CopiaRateiosItem(novo, seq, true);
       continue;
@@ -341,7 +343,7 @@ void TFaturaMov::CopiaItens()
     if (complementos(D) && complementos(O))
       CopiaComplementoItem(pedido, seqPedido);
     CopiaTributosItem(novo, seq);
-    if (D && D->ControlaLote())
+    if (controlaLote)
       CopiaLotes(novo, seq, 1, false);
     CopiaRateiosItem(novo, seq, false);
   }

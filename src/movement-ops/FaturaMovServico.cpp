@@ -6,6 +6,7 @@
 #include "MDmMovimento.h"
 #include "MovRelacoes.h"
 #include "QXSBDE.h"
+#include "core/Currency.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
@@ -126,26 +127,34 @@ int FsExecuta(TDatabase* Db, const QString& SQL, const QVariantList& Valores)
   return q->RowsAffected();
 }
 
-// The rows of an insert, a block of them per statement, each value bound by position.
-void FsInsereLinhas(TDatabase* Db, const QString& Insert, const QList<QVariantList>& Linhas)
+// The rows of an insert, a block of them per statement, each value bound by position; the
+// text of a full block is built once.
+void FsInsereLinhas(TDatabase* Db, const QString& Insert, const QList<QList<TSqlValue>>& Linhas)
 {
-  constexpr int bloco = 100;
+  constexpr qsizetype bloco = 100;
+  QString sql;
+  qsizetype linhasDoTexto = 0;
+  QList<TSqlValue> valores;
   for (qsizetype i = 0; i < Linhas.size(); i += bloco) {
-    QString sql = Insert;
-    QVariantList valores;
-    for (qsizetype j = i; j < std::min<qsizetype>(i + bloco, Linhas.size()); ++j) {
-      if (j > i)
-        sql += QStringLiteral(", ");
-      sql += u'(';
-      for (qsizetype k = 0; k < Linhas[j].size(); ++k) {
-        if (k > 0)
+    const qsizetype n = std::min<qsizetype>(bloco, Linhas.size() - i);
+    if (n != linhasDoTexto) {
+      QString linha = QStringLiteral("(");
+      for (qsizetype k = 0; k < Linhas[i].size(); ++k)
+        linha += k ? QStringLiteral(", ?") : QStringLiteral("?");
+      linha += u')';
+      sql = Insert;
+      sql.reserve(Insert.size() + n * (linha.size() + 2));
+      for (qsizetype j = 0; j < n; ++j) {
+        if (j > 0)
           sql += QStringLiteral(", ");
-        sql += QStringLiteral(":P") + QString::number(valores.size());
-        valores << Linhas[j][k];
+        sql += linha;
       }
-      sql += u')';
+      linhasDoTexto = n;
     }
-    ExecSQLCommandDB(Db, sql, valores);
+    valores.clear();
+    for (qsizetype j = i; j < i + n; ++j)
+      valores << Linhas[j];
+    Db->Execute(sql, valores);
   }
 }
 
@@ -308,9 +317,13 @@ private:
   void Grava()
   {
     const int processo = NovoProcessoRelacao();
-    QList<QVariantList> relacoes;
+    const TSqlValue coligada{FColigada, ftInteger}, fatura{FFatura, ftInteger};
+    QList<QList<TSqlValue>> relacoes;
+    relacoes.reserve(FR.Pedidos.size());
     for (int pedido : FR.Pedidos)
-      relacoes << QVariantList{pedido, FColigada, FFatura, FColigada, RelacFaturamentoPedido, processo};
+      relacoes << QList<TSqlValue>{
+          TSqlValue{pedido, ftInteger},  coligada, fatura, coligada, TSqlValue{RelacFaturamentoPedido, ftString},
+          TSqlValue{processo, ftInteger}};
     FsInsereLinhas(FDb,
                    QStringLiteral("INSERT INTO TMOVRELAC (IDMOVORIGEM, CODCOLORIGEM, IDMOVDESTINO, CODCOLDESTINO, "
                                   "TIPORELAC, IDPROCESSO) VALUES "),
@@ -318,8 +331,14 @@ private:
     relacoes.clear();
     for (auto it = FRelacoes.cbegin(); it != FRelacoes.cend(); ++it) {
       const auto origem = it.key().first;
-      relacoes << QVariantList{FColigada, origem.first,    origem.second,           FColigada,
-                               FFatura,   it.key().second, FsArredonda(it.value()), FUnidades.value(origem)};
+      relacoes << QList<TSqlValue>{coligada,
+                                   TSqlValue{origem.first, ftInteger},
+                                   TSqlValue{origem.second, ftInteger},
+                                   coligada,
+                                   fatura,
+                                   TSqlValue{it.key().second, ftInteger},
+                                   TSqlValue{QVariant::fromValue(Currency(FsArredonda(it.value()))), ftBCD},
+                                   TSqlValue{FUnidades.value(origem), ftString}};
     }
     FsInsereLinhas(FDb,
                    QStringLiteral(
