@@ -211,6 +211,11 @@ private:
   int FTemBancos = -1;
   mutable QHash<QString, QPair<QString, QString>> FNomesCfo;
   std::unique_ptr<TQXSQuery> FParcelasContrato;
+  // the stored movement's rows a generation by its identifier reads: their fields are made
+  // once for the generator and taken back at each movement's opening
+  struct TLeituraMovimento;
+  std::unique_ptr<TQXSQuery> FLeiturasMovimento[6];
+  bool FLendoMovimento = false;
 };
 
 }  // namespace financeiromov
