@@ -608,6 +608,16 @@ int TFinanceiro::GeraLancamentosParcelas(const TDados& Dados)
   Limpa();
   // the reference rows the checks, the invoice and each instalment read are read once
   TLeiturasOperacao leituras;
+  // the header and its history rows stay as they are while the entries are made
+  struct THistoricoDaGeracao {
+    THistoricoGeracao& H;
+    explicit THistoricoDaGeracao(THistoricoGeracao& Historico) : H(Historico)
+    {
+      H = THistoricoGeracao();
+      H.Ativo = true;
+    }
+    ~THistoricoDaGeracao() { H = THistoricoGeracao(); }
+  } historico{FHistoricoGeracao};
   // a generator kept between movements takes the company's decimals as each one starts
   Decimais = ParametrosPecuno()->NumCasasDecimais;
   CodColCfo = Dados.Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger();

@@ -216,6 +216,19 @@ private:
   struct TLeituraMovimento;
   std::unique_ptr<TQXSQuery> FLeiturasMovimento[6];
   bool FLendoMovimento = false;
+  // the entries' history of the generation running: the same model on the same header and
+  // history rows, made once for the invoice and its instalments
+  struct THistoricoGeracao {
+    bool Ativo = false;
+    bool Feito = false;
+    QString Modelo;
+    TDataSet* Cabecalho = nullptr;
+    bool Longo = false;
+    TDataSet* Historico = nullptr;
+    QString Texto;
+  };
+  THistoricoGeracao FHistoricoGeracao;
+  QString HistoricoLancamento(const QString& Modelo, TDataSet* Cabecalho, bool Longo, TDataSet* Historico);
 };
 
 }  // namespace financeiromov
