@@ -285,15 +285,16 @@ QString ProximoNumeroFatura(int Coligada, const QString& CodCfo)
 
 void LeTipoPessoaSimplesCliFor(int Coligada, const QString& CodCfo)
 {
-  auto q = OpenSQLQuery(QStringLiteral("SELECT OPTANTEPELOSIMPLES, PESSOAFISOUJUR FROM FCFO (NOLOCK) WHERE  "
-                                       "CODCOLIGADA = :1 AND CODCFO = :2"),
-                        {Coligada, CodCfo});
-  if (q->IsEmpty())
+  // read once while an operation keeps its reads: each entry of a run asks it again
+  const QVariantList l = LinhaDaOperacao(QStringLiteral("SELECT OPTANTEPELOSIMPLES, PESSOAFISOUJUR FROM FCFO (NOLOCK) "
+                                                        "WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                                         {Coligada, CodCfo});
+  if (l.size() < 2)
     return;
-  if (q->FieldByName(QStringLiteral("OPTANTEPELOSIMPLES"))->AsInteger() == 1)
+  if (l.at(0).toInt() == 1)
     throw Exception(
         QStringLiteral("Não é possível cadastrar tributos para cliente/fornecedor optante pelo \"Simples\""));
-  if (q->FieldByName(QStringLiteral("PESSOAFISOUJUR"))->AsString() == QLatin1String("F"))
+  if (l.at(1).toString() == QLatin1String("F"))
     throw Exception(QStringLiteral("Não é possível cadastrar tributos para pessoa física"));
 }
 

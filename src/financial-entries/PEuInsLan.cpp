@@ -129,6 +129,19 @@ void TInsLan::CopiaValores(TDataSet* D, const QString& Campos, const QVariantLis
   CopiaValoresNomes(D, nomes, Valores, Protegidos);
 }
 
+void TInsLan::CopiaValoresAtribuidos(TDataSet* D, const QStringList* Protegidos)
+{
+  // names as CopiaValores reads them from their joined text: the list itself when each one
+  // is a whole name already
+  const bool inteiros = std::all_of(FCampos.cbegin(), FCampos.cend(), [](const QString& N) {
+    return !N.isEmpty() && !N.contains(u';') && !N.front().isSpace() && !N.back().isSpace();
+  });
+  if (inteiros)
+    CopiaValoresNomes(D, FCampos, FValores, Protegidos);
+  else
+    CopiaValores(D, FCampos.join(u';'), FValores, Protegidos);
+}
+
 void TInsLan::CopiaValoresNomes(TDataSet* D, const QStringList& Nomes, const QVariantList& Valores,
                                 const QStringList* Protegidos)
 {
@@ -464,7 +477,7 @@ void TInsLan::Insere()
     b->Append();
     ++FContador;
     InsCampo(b, "IDLAN")->SetValue(FContador);
-    CopiaValores(b, FCampos.join(u';'), FValores);
+    CopiaValoresAtribuidos(b);
     if (PreencheDefaults)
       PreencheDefaultsContaCaixa(-1, b, true, false, true);
     FModulo->DefaultCodReceita(b);
@@ -486,7 +499,7 @@ void TInsLan::InsereBuffer(TClientDataSet* Buffer)
     InsCampo(Buffer, "IDLAN")->SetValue(FContador);
     // the caller records every column of the row but its keys
     static const QStringList chaves{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLAN")};
-    CopiaValores(Buffer, FCampos.join(u';'), FValores, &chaves);
+    CopiaValoresAtribuidos(Buffer, &chaves);
     Buffer->Post();
   } catch (...) {
     EsvaziaBuffers();

@@ -101,6 +101,8 @@ private:
   // CopiaValores of names that are columns already (those of another data set).
   void CopiaValoresNomes(TDataSet* DataSet, const QStringList& Nomes, const QVariantList& Valores,
                          const QStringList* Protegidos);
+  // CopiaValores of the names and values given by AtribuiValor.
+  void CopiaValoresAtribuidos(TDataSet* DataSet, const QStringList* Protegidos = nullptr);
   // CopiaValores into data fields of DataSet, one per value.
   void CopiaValoresCampos(const QList<TField*>& Campos, const QVariantList& Valores, const QStringList* Protegidos);
   void Abre(int IdLan);

@@ -606,6 +606,18 @@ void TFinanceiro::OrdenaParcelas()
 int TFinanceiro::GeraLancamentosParcelas(const TDados& Dados)
 {
   Limpa();
+  // the reference rows the checks, the invoice and each instalment read are read once
+  TLeiturasOperacao leituras;
+  // the header and its history rows stay as they are while the entries are made
+  struct THistoricoDaGeracao {
+    THistoricoGeracao& H;
+    explicit THistoricoDaGeracao(THistoricoGeracao& Historico) : H(Historico)
+    {
+      H = THistoricoGeracao();
+      H.Ativo = true;
+    }
+    ~THistoricoDaGeracao() { H = THistoricoGeracao(); }
+  } historico{FHistoricoGeracao};
   // a generator kept between movements takes the company's decimals as each one starts
   Decimais = ParametrosPecuno()->NumCasasDecimais;
   CodColCfo = Dados.Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger();
@@ -639,35 +651,71 @@ int TFinanceiro::GeraLancamentosParcelas(const TDados& Dados)
   const TPECXParametros* par = ParametrosPecuno();
   NumeroGerados = 0;
   const int n = Parcelas.Count();
-  {
-    // the instalments' entries are buffered: the reference rows they read are read once
-    TLeiturasOperacao leituras;
-    for (int i = 1; i <= n; ++i) {
-      TParcelaFinanceiro* p = Parcelas.Parcela(i);
-      InsLan()->LimpaValores();
-      GeraLancamentoParcela(p, cab, Dados.JurosValorOp1, Dados.Historico, Dados.TransfFat, Dados.Saldo);
-      Currency valor(p->Valor);
-      if (i == 1) {
-        if (FinPreenchido(tmv, tipo::CODTRBRATEIOLAN))
-          valor -= TributoPrimeiraParcela;
-        if (FinPreenchido(tmv, tipo::CODTRB1RATEIOLAN))
-          valor += TributoPrimeiraParcela;
-      }
-      if (FServicos)
-        RateioTrbRetido.RateiaServicos(i == n, p->Vencimento, totalTributos, valor);
-      else
-        RateioTrbRetido.RateiaTributos(i == n, p->Vencimento, totalTributos, valor);
-      if (par->ObrigUsarRatCCu != 4)
-        RateiaLancamento(Dados.RatCCusto, QStringLiteral("CCU"), base, Currency(p->Valor),
-                         {QStringLiteral("CODCCUSTO")});
-      if (par->ObrigUsarRatDep != 4)
-        RateiaLancamento(Dados.RatDepto, QStringLiteral("DEP"), base, Currency(p->Valor),
-                         {QStringLiteral("CODFILIAL"), QStringLiteral("CODDEPARTAMENTO")});
+  for (int i = 1; i <= n; ++i) {
+    TParcelaFinanceiro* p = Parcelas.Parcela(i);
+    InsLan()->LimpaValores();
+    GeraLancamentoParcela(p, cab, Dados.JurosValorOp1, Dados.Historico, Dados.TransfFat, Dados.Saldo);
+    Currency valor(p->Valor);
+    if (i == 1) {
+      if (FinPreenchido(tmv, tipo::CODTRBRATEIOLAN))
+        valor -= TributoPrimeiraParcela;
+      if (FinPreenchido(tmv, tipo::CODTRB1RATEIOLAN))
+        valor += TributoPrimeiraParcela;
     }
+    if (FServicos)
+      RateioTrbRetido.RateiaServicos(i == n, p->Vencimento, totalTributos, valor);
+    else
+      RateioTrbRetido.RateiaTributos(i == n, p->Vencimento, totalTributos, valor);
+    if (par->ObrigUsarRatCCu != 4)
+      RateiaLancamento(Dados.RatCCusto, QStringLiteral("CCU"), base, Currency(p->Valor), {QStringLiteral("CODCCUSTO")});
+    if (par->ObrigUsarRatDep != 4)
+      RateiaLancamento(Dados.RatDepto, QStringLiteral("DEP"), base, Currency(p->Valor),
+                       {QStringLiteral("CODFILIAL"), QStringLiteral("CODDEPARTAMENTO")});
   }
   AtualizaMovimento(cab, Dados.Agrupado, true);
   return n;
 }
+
+// The movement's reads of one generation by its identifier: the generator's own queries,
+// reopened on the same columns, closed again when it ends; a generation started within it
+// opens queries of its own.
+struct TFinanceiro::TLeituraMovimento {
+  explicit TLeituraMovimento(TFinanceiro& F) : Financeiro(F), Proprias(!F.FLendoMovimento) { F.FLendoMovimento = true; }
+  ~TLeituraMovimento()
+  {
+    if (!Proprias)
+      return;
+    Financeiro.FLendoMovimento = false;
+    for (auto& q : Financeiro.FLeiturasMovimento) {
+      if (!q || !q->Active())
+        continue;
+      try {
+        q->Close();
+      } catch (...) {
+        q.reset();
+      }
+    }
+  }
+  TQXSQuery* Abre(int Indice, const QString& SQL, const QVariantList& Valores, bool RequestLive = false)
+  {
+    if (!Proprias) {
+      Outras.push_back(OpenSQLQuery(SQL, Valores, RequestLive));
+      return Outras.back().get();
+    }
+    std::unique_ptr<TQXSQuery>& q = Financeiro.FLeiturasMovimento[Indice];
+    if (!q) {
+      q = CreateSQLQuery(SQL, {}, RequestLive);
+      q->KeepDefaultFields = true;
+    }
+    q->Close();
+    PrepareSQLDataSet(q.get(), SQL, Valores);
+    q->Open();
+    return q.get();
+  }
+  TFinanceiro& Financeiro;
+  const bool Proprias;
+  std::vector<std::unique_ptr<TQXSQuery>> Outras;
+};
 
 int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento, bool UsaParcelasContrato,
                                          bool Agrupado, Currency Total, const QDate& DataFixa)
@@ -676,44 +724,52 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
   QString hint;
   GetNoLockHint(hint);
   const QVariantList chave{coligada, IdMovimento};
-  auto cabecalho = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV") + hint +
-                                    QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                                chave, true);
-  auto itens = OpenSQLQuery(QStringLiteral("SELECT * FROM TITMMOV") + hint +
-                                QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY NSEQITMMOV"),
-                            chave);
-  auto tributosMov = OpenSQLQuery(QStringLiteral("SELECT * FROM TTRBMOV") + hint +
-                                      QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = 0"),
+  TLeituraMovimento leitura(*this);
+  TQXSQuery* cabecalho = leitura.Abre(0,
+                                      QStringLiteral("SELECT * FROM TMOV") + hint +
+                                          QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                                      chave, true);
+  TQXSQuery* itens = leitura.Abre(1,
+                                  QStringLiteral("SELECT * FROM TITMMOV") + hint +
+                                      QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY NSEQITMMOV"),
                                   chave);
-  auto tributosItem = OpenSQLQuery(QStringLiteral("SELECT * FROM TTRBMOV") + hint +
-                                       QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV <> 0"),
-                                   chave);
+  TQXSQuery* tributosMov = leitura.Abre(2,
+                                        QStringLiteral("SELECT * FROM TTRBMOV") + hint +
+                                            QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = 0"),
+                                        chave);
+  TQXSQuery* tributosItem =
+      leitura.Abre(3,
+                   QStringLiteral("SELECT * FROM TTRBMOV") + hint +
+                       QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV <> 0"),
+                   chave);
   // the shares only where the company spreads entries by them
   const TPECXParametros* par = ParametrosPecuno();
-  std::unique_ptr<TQXSQuery> ratCCusto, ratDepto;
+  TQXSQuery *ratCCusto = nullptr, *ratDepto = nullptr;
   if (par->ObrigUsarRatCCu != 4)
-    ratCCusto = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOVRATCCU") + hint +
+    ratCCusto = leitura.Abre(4,
+                             QStringLiteral("SELECT * FROM TMOVRATCCU") + hint +
                                  QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
                              chave);
   if (par->ObrigUsarRatDep != 4)
-    ratDepto = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOVRATDEP") + hint +
+    ratDepto = leitura.Abre(5,
+                            QStringLiteral("SELECT * FROM TMOVRATDEP") + hint +
                                 QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
                             chave);
   if (cabecalho->IsEmpty())
     throw Exception(QStringLiteral("Movimento Id. %1 não encontrado!").arg(IdMovimento));
   // the payments only for a type whose instalments come from them
   std::unique_ptr<TQXSQuery> pagamentos;
-  const TTMV* tmv = CacheTMV()->GetTMV(FinTexto(cabecalho.get(), QStringLiteral("CODTMV")));
+  const TTMV* tmv = CacheTMV()->GetTMV(FinTexto(cabecalho, QStringLiteral("CODTMV")));
   if (tmv && FinCampoInteiro(tmv, tipo::EDITARFORMAPAGAMENTO) == 1)
     pagamentos = PagamentosMovimento(chave);
   TDados d;
-  d.Cabecalho = cabecalho.get();
-  d.Itens = itens.get();
+  d.Cabecalho = cabecalho;
+  d.Itens = itens;
   d.Pagamentos = pagamentos.get();
-  d.TributosMov = tributosMov.get();
-  d.TributosItem = tributosItem.get();
-  d.RatCCusto = ratCCusto.get();
-  d.RatDepto = ratDepto.get();
+  d.TributosMov = tributosMov;
+  d.TributosItem = tributosItem;
+  d.RatCCusto = ratCCusto;
+  d.RatDepto = ratDepto;
   d.GeraAdiantamento = GeraAdiantamento;
   d.UsaParcelasContrato = UsaParcelasContrato;
   d.Agrupado = Agrupado;

@@ -215,6 +215,24 @@ private:
   int FTemBancos = -1;
   mutable QHash<QString, QPair<QString, QString>> FNomesCfo;
   std::unique_ptr<TQXSQuery> FParcelasContrato;
+  // the stored movement's rows a generation by its identifier reads: their fields are made
+  // once for the generator and taken back at each movement's opening
+  struct TLeituraMovimento;
+  std::unique_ptr<TQXSQuery> FLeiturasMovimento[6];
+  bool FLendoMovimento = false;
+  // the entries' history of the generation running: the same model on the same header and
+  // history rows, made once for the invoice and its instalments
+  struct THistoricoGeracao {
+    bool Ativo = false;
+    bool Feito = false;
+    QString Modelo;
+    TDataSet* Cabecalho = nullptr;
+    bool Longo = false;
+    TDataSet* Historico = nullptr;
+    QString Texto;
+  };
+  THistoricoGeracao FHistoricoGeracao;
+  QString HistoricoLancamento(const QString& Modelo, TDataSet* Cabecalho, bool Longo, TDataSet* Historico);
 };
 
 }  // namespace financeiromov

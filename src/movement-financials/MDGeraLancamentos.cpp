@@ -229,6 +229,22 @@ QString TFinanceiro::MontaHistorico(const QString& Modelo, TDataSet* Cabecalho, 
   return r;
 }
 
+QString TFinanceiro::HistoricoLancamento(const QString& Modelo, TDataSet* Cabecalho, bool Longo, TDataSet* Historico)
+{
+  THistoricoGeracao& h = FHistoricoGeracao;
+  if (!h.Ativo)
+    return MontaHistorico(Modelo, Cabecalho, Longo, Historico);
+  if (!h.Feito || h.Modelo != Modelo || h.Cabecalho != Cabecalho || h.Longo != Longo || h.Historico != Historico) {
+    h.Texto = MontaHistorico(Modelo, Cabecalho, Longo, Historico);
+    h.Modelo = Modelo;
+    h.Cabecalho = Cabecalho;
+    h.Longo = Longo;
+    h.Historico = Historico;
+    h.Feito = true;
+  }
+  return h.Texto;
+}
+
 void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool JurosValorOp1, TDataSet* TransfFat,
                                      const QString& CodTdo, const QDate& Vencimento, int Tipo, int Classe,
                                      const Currency* Opcionais, Currency Valor, const QString& Cfo, int ColCfo,
@@ -283,7 +299,7 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
       v("DATAPREVBAIXA", GlData(AjustaDataPrevisaoBaixa(Tipo, &Feriados, prev)));
   }
   const QString historico =
-      MontaHistorico(GlTmvTexto(tmv, "HISTORICOLAN"), Cab, GlTmvInteiro(tmv, "TIPOHISTORICO") != 0, Historico);
+      HistoricoLancamento(GlTmvTexto(tmv, "HISTORICOLAN"), Cab, GlTmvInteiro(tmv, "TIPOHISTORICO") != 0, Historico);
   if (!historico.isEmpty())
     v("HISTORICO", historico);
   v("TIPOCONTABILLAN", PrioridadeABC(GlTmvTexto(tmv, "CONTABILLAN").left(1)));

@@ -906,6 +906,22 @@ TEST_P(GravacaoFinanceiro, EntryColumnsFollowTheTypeSwitches)
       esperado = esperado.arg(id, 6, 10, QChar(u'0'));
     EXPECT_EQ(l.first().trimmed(), esperado) << c.Caso;
   }
+  // one generator kept across two sales: every entry of each takes its own sale's history
+  {
+    TipoFinanceiro(QStringLiteral("2.2.98"),
+                   {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}, {"HISTORICOLAN", "Venda [NUM] [EMI]"}});
+    financeiromov::TFinanceiro f;
+    for (int venda : {98, 99}) {
+      Movimento(venda, QStringLiteral("2.2.98"));
+      ASSERT_EQ(f.GeraFinanceiroMovimento(venda), 3);
+      f.GravaLancamentos(true);
+      QStringList historicos;
+      for (const QString& h : Linhas(QStringLiteral("SELECT HISTORICO FROM FLAN WHERE IDMOV = %1").arg(venda)))
+        historicos << h.trimmed();
+      const QString esperado = QStringLiteral("Venda %1 03/06/2024").arg(venda, 6, 10, QChar(u'0'));
+      EXPECT_EQ(historicos, (QStringList{esperado, esperado, esperado}));
+    }
+  }
   // other terms than the condition's month
   EXPECT_EQ(financeiromov::TFinanceiro::JurosCondicao(60, true, 3), Currency(0.0609));
   EXPECT_EQ(financeiromov::TFinanceiro::JurosCondicao(60, false, 3), Currency(0.06));

@@ -189,6 +189,38 @@ TEST_F(ClientDataSetTest, CreateDataSetAndDataRoundTripWithPendingChanges)
   EXPECT_EQ(Shown(&copy), (QStringList{"1|um", "2|dois"}));
 }
 
+TEST_F(ClientDataSetTest, RowsPostedAfterTheColumnsChangeTakeEachValueIntoItsColumn)
+{
+  TClientDataSet mem;
+  mem.FieldDefs()->Add(QStringLiteral("ID"), ftInteger);
+  mem.FieldDefs()->Add(QStringLiteral("NAME"), ftString, 10);
+  mem.CreateDataSet();
+  mem.AppendRecord({1, QStringLiteral("um")});
+  mem.AppendRecord({2, QStringLiteral("dois")});
+  EXPECT_EQ(Shown(&mem), (QStringList{"1|um", "2|dois"}));
+  // the same names in the other order, and one more column
+  mem.Close();
+  mem.FieldDefs()->Clear();
+  mem.FieldDefs()->Add(QStringLiteral("NAME"), ftString, 10);
+  mem.FieldDefs()->Add(QStringLiteral("EXTRA"), ftInteger);
+  mem.FieldDefs()->Add(QStringLiteral("ID"), ftInteger);
+  mem.CreateDataSet();
+  for (int id : {3, 4}) {
+    mem.Append();
+    mem.FieldByName(QStringLiteral("ID"))->SetAsInteger(id);
+    mem.FieldByName(QStringLiteral("NAME"))->SetAsString(QStringLiteral("n%1").arg(id));
+    mem.FieldByName(QStringLiteral("EXTRA"))->SetAsInteger(id * 10);
+    mem.Post();
+  }
+  EXPECT_EQ(Shown(&mem), (QStringList{"3|n3", "4|n4"}));
+  mem.Last();
+  EXPECT_EQ(mem.FieldByName(QStringLiteral("EXTRA"))->AsInteger(), 40);
+  mem.Edit();
+  mem.FieldByName(QStringLiteral("NAME"))->SetAsString(QStringLiteral("quatro"));
+  mem.Post();
+  EXPECT_EQ(Shown(&mem), (QStringList{"3|n3", "4|quatro"}));
+}
+
 TEST_F(ClientDataSetTest, IndexesSortAscendingAndDescendingAndKeepPostedRecordsInOrder)
 {
   TClientDataSet mem;

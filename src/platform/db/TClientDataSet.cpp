@@ -558,14 +558,47 @@ void TClientDataSet::InternalRefresh()
 
 bool TClientDataSet::GetCanModify() const { return !ReadOnly; }
 
+const QList<TField*>& TClientDataSet::FieldsOfColumns() const
+{
+  const TFieldDefs* defs = FieldDefs();
+  const int count = defs->Count();
+  const auto kept = [&] {
+    const TColumnFields& c = *FColumnFields;
+    if (c.Generation != Fields()->Generation() || c.Columns.size() != count)
+      return false;
+    for (int i = 0; i < count; ++i) {
+      const TField* f = c.Fields.at(i);
+      // a column found no field: a field renamed since may be its field now
+      if (!f || c.Columns.at(i) != defs->Items(i).Name || f->FieldName != c.Names.at(i))
+        return false;
+    }
+    return true;
+  };
+  if (!FColumnFields || !kept()) {
+    TColumnFields c;
+    c.Generation = Fields()->Generation();
+    c.Columns.reserve(count);
+    c.Fields.reserve(count);
+    c.Names.reserve(count);
+    for (int i = 0; i < count; ++i) {
+      const QString& name = defs->Items(i).Name;
+      TField* f = FindField(name);
+      c.Columns << name;
+      c.Fields << f;
+      c.Names << (f ? f->FieldName : QString());
+    }
+    FColumnFields = std::move(c);
+  }
+  return FColumnFields->Fields;
+}
+
 QVariantList TClientDataSet::FieldValuesOfBuffer() const
 {
+  const QList<TField*>& fields = FieldsOfColumns();
   QVariantList v;
-  v.reserve(FieldDefs()->Count());
-  for (int i = 0; i < FieldDefs()->Count(); ++i) {
-    TField* f = FindField(FieldDefs()->Items(i).Name);
+  v.reserve(fields.size());
+  for (const TField* f : fields)
     v.append(f ? f->Value() : QVariant());
-  }
   return v;
 }
 

@@ -7,6 +7,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <memory>
+#include <optional>
 
 class TDataSetProvider;
 class TDataSource;
@@ -292,6 +293,16 @@ private:
   TBookmark FParentBookmark;
   bool FSyncing = false;
   bool FWritingParent = false;
+  // The field FindField finds for each column, kept while the fields, the columns' names and
+  // the found fields' names stay as they were.
+  struct TColumnFields {
+    quint64 Generation = 0;
+    QStringList Columns;
+    QList<TField*> Fields;
+    QStringList Names;
+  };
+  const QList<TField*>& FieldsOfColumns() const;
+  mutable std::optional<TColumnFields> FColumnFields;
 };
 
 enum TProviderOption {
