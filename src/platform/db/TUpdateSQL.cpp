@@ -400,7 +400,7 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
     written.fill('1', plan->Assigned.size());
     bool any = false;
     for (qsizetype i = 0; i < plan->Assigned.size(); ++i)
-      if (const TField* f = plan->Assigned.at(i); f && ReadsAsWritten(f))
+      if (const TField* f = plan->Assigned.at(i); f && (f->HoldsOldValue() || ReadsAsWritten(f)))
         written[i] = '0';
       else
         any = true;
@@ -412,7 +412,7 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
   // the shape: which columns were read as NULL, and the items written
   QByteArray shape(plan->Checks.size(), '0');
   for (qsizetype i = 0; i < plan->Checks.size(); ++i)
-    if (qxdb::IsNullV(plan->Checks.at(i).Field->OldValue()))
+    if (plan->Checks.at(i).Field->OldIsNull())
       shape[i] = '1';
   if (!written.isEmpty())
     shape += '/' + written;
