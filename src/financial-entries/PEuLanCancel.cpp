@@ -443,7 +443,8 @@ void TCancel::CancelaLancamento(TDataSet* Lan, TDataSet* RelLan, TDataSet* ContD
     ExecSQLCommand(QStringLiteral("UPDATE FXCX SET IDLAN = NULL WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
                    {coligada, id});
     try {
-      EstornaContabilizacao(Lan, ContDeb, ContCred, NumLote, DescricaoLote, OpcaoLote, exportacao, marcas);
+      EstornaContabilizacao(Lan, ContDeb, ContCred, NumLote, DescricaoLote, OpcaoLote,
+                            marcas ? exportacao : Int(Lan, "STATUSEXPORTACAO"), marcas);
       ExcluiRateios(RatCCu, RatDep);
     } catch (const Exception& e) {
       throw Exception(QStringLiteral("Erro ao excluir lançamentos contábeis. (%1)").arg(e.Message()));
