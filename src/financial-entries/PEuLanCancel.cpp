@@ -419,6 +419,11 @@ void TCancel::CancelaLancamento(TDataSet* Lan, TDataSet* RelLan, TDataSet* ContD
       plg.IdLan = id;
       plugins->Commands()->Execute(evento, false, &plg);
     }
+    // the reversal's marks on the entry go with its cancellation in one write, checked once,
+    // unless a plug-in may look at each write
+    const int exportacao = Int(Lan, "STATUSEXPORTACAO");
+    const bool marcas =
+        exportacao != 0 && exportacao != 6 && !EhPortugal && !(plugins && plugins->Commands()->Count() > 0);
     EditaSeNecessario(Lan);
     F(Lan, "STATUSLAN")->SetValue(2);
     F(Lan, "DATACANCELAMENTO")->SetValue(DataCancelamento);
@@ -431,12 +436,15 @@ void TCancel::CancelaLancamento(TDataSet* Lan, TDataSet* RelLan, TDataSet* ContD
       historico->SetValue(texto);
     }
     F(Lan, "IDFAT")->Clear();
+    if (marcas)
+      MarcaEstorno(Lan);
     Lan->Post();
     const int coligada = Int(Lan, "CODCOLIGADA");
     ExecSQLCommand(QStringLiteral("UPDATE FXCX SET IDLAN = NULL WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
                    {coligada, id});
     try {
-      EstornaContabilizacao(Lan, ContDeb, ContCred, NumLote, DescricaoLote, OpcaoLote);
+      EstornaContabilizacao(Lan, ContDeb, ContCred, NumLote, DescricaoLote, OpcaoLote,
+                            marcas ? exportacao : Int(Lan, "STATUSEXPORTACAO"), marcas);
       ExcluiRateios(RatCCu, RatDep);
     } catch (const Exception& e) {
       throw Exception(QStringLiteral("Erro ao excluir lançamentos contábeis. (%1)").arg(e.Message()));
@@ -685,19 +693,31 @@ void TCancel::CancelaImpressos(TDataSet* Lan)
 // the status they give copied to every movement using its entries.
 void TCancel::AtualizaContadoresMovimento(int IdMov) { AtualizaLancamentosGeradosMovimento(IdMov, false); }
 
+void TCancel::MarcaEstorno(TDataSet* Lan)
+{
+  F(Lan, "STATUSEXPORTACAO")->SetValue(0);
+  F(Lan, "USUARIO")->SetValue(PEDadosApp()->GetCodUsuario());
+  F(Lan, "DATAALTERACAO")->SetValue(PEDadosApp()->GetDataBase().startOfDay());
+}
+
 void TCancel::EstornaContabilizacao(TDataSet* Lan, TDataSet* ContDeb, TDataSet* ContCred, int NumLote,
                                     const QString& DescricaoLote, bool OpcaoLote)
 {
-  const int exportacao = Int(Lan, "STATUSEXPORTACAO");
-  if (exportacao != 0 && exportacao != 6) {
+  EstornaContabilizacao(Lan, ContDeb, ContCred, NumLote, DescricaoLote, OpcaoLote, Int(Lan, "STATUSEXPORTACAO"), false);
+}
+
+void TCancel::EstornaContabilizacao(TDataSet* Lan, TDataSet* ContDeb, TDataSet* ContCred, int NumLote,
+                                    const QString& DescricaoLote, bool OpcaoLote, int Exportacao, bool Marcado)
+{
+  if (Exportacao != 0 && Exportacao != 6) {
     DataCancelamentoPadrao();
     int lote = NumLote;
     GravaLoteContabilFinanceiro(Lan, ContDeb, 4, 208, DataEstorno.date(), lote, DescricaoLote, ContCred, OpcaoLote);
-    EditaSeNecessario(Lan);
-    F(Lan, "STATUSEXPORTACAO")->SetValue(0);
-    F(Lan, "USUARIO")->SetValue(PEDadosApp()->GetCodUsuario());
-    F(Lan, "DATAALTERACAO")->SetValue(PEDadosApp()->GetDataBase().startOfDay());
-    Lan->Post();
+    if (!Marcado) {
+      EditaSeNecessario(Lan);
+      MarcaEstorno(Lan);
+      Lan->Post();
+    }
   }
   if (EhPortugal) {
     const bool editando = Lan->State() == dsEdit;

@@ -117,6 +117,12 @@ private:
   void CancelaImpressos(TDataSet* Lan);
   void AtualizaContadoresMovimento(int IdMov);
   void DataCancelamentoPadrao();
+  // The entry's marks of a reversed inclusion accounting: not exported, changed by the user today.
+  void MarcaEstorno(TDataSet* Lan);
+  // Exportacao: the entry's export status before its cancellation; Marcado: the entry was
+  // written with its marks already.
+  void EstornaContabilizacao(TDataSet* Lan, TDataSet* ContDeb, TDataSet* ContCred, int NumLote,
+                             const QString& DescricaoLote, bool OpcaoLote, int Exportacao, bool Marcado);
 };
 
 // Deletes every apportionment row, unless the module does not use that apportionment or

@@ -42,6 +42,31 @@ protected:
   TMemDataSet Ds{IdNameValue(), NumberedRows(4)};
 };
 
+TEST_F(CachedFixture, FieldComparedWithItsValueAsRead)
+{
+  TField* value = Ds.FieldByName(QStringLiteral("VALUE"));
+  Ds.SetRecNo(2);
+  Ds.Edit();
+  Name()->SetAsString(QStringLiteral("N2"));  // the same text again
+  EXPECT_TRUE(Name()->HoldsOldValue());
+  EXPECT_TRUE(Id()->HoldsOldValue());
+  EXPECT_FALSE(value->HoldsOldValue());  // a double is left to the caller
+  Id()->SetAsInteger(7);
+  Name()->Clear();
+  EXPECT_FALSE(Id()->HoldsOldValue());
+  EXPECT_FALSE(Name()->HoldsOldValue());
+  EXPECT_TRUE(Name()->IsNull());
+  EXPECT_FALSE(Name()->OldIsNull());
+  Ds.Post();
+  EXPECT_FALSE(Name()->OldIsNull());  // as read, after the post
+  EXPECT_EQ(Name()->OldValue(), QVariant(QStringLiteral("N2")));
+  Ds.Append();
+  Name()->SetAsString(QStringLiteral("novo"));
+  EXPECT_TRUE(Name()->OldIsNull());  // a new record was read with nothing
+  EXPECT_FALSE(Name()->HoldsOldValue());
+  Ds.Cancel();
+}
+
 TEST_F(CachedFixture, StatusesAndValuesBeforeApply)
 {
   MakeChanges();

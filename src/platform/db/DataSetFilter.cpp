@@ -689,6 +689,18 @@ QVariant Eval(const TFilterNode* n, const QVariantList& Values, bool Ci)
   return QVariant();
 }
 
+// Truth(Eval(n)), without wrapping the truth of a condition in a value to read it back.
+bool Test(const TFilterNode* n, const QVariantList& Values, bool Ci)
+{
+  switch (n->Kind) {
+  case NodeKind::Not: return !Test(n->Args[0].get(), Values, Ci);
+  case NodeKind::And: return Test(n->Args[0].get(), Values, Ci) && Test(n->Args[1].get(), Values, Ci);
+  case NodeKind::Or: return Test(n->Args[0].get(), Values, Ci) || Test(n->Args[1].get(), Values, Ci);
+  case NodeKind::Cmp: return CompareNodes(n->Args[0].get(), n->Args[1].get(), n->Op, Values, Ci);
+  default: return Truth(Eval(n, Values, Ci));
+  }
+}
+
 void ResolveSlots(TFilterNode* n, int (*SlotOf)(const TField*))
 {
   if (n->Kind == NodeKind::Field) {
@@ -763,5 +775,5 @@ TFilterExpression::~TFilterExpression() = default;
 
 bool TFilterExpression::Evaluate(const QVariantList& Values) const
 {
-  return Truth(Eval(FRoot.get(), Values, FOptions & foCaseInsensitive));
+  return Test(FRoot.get(), Values, FOptions & foCaseInsensitive);
 }

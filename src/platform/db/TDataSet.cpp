@@ -521,19 +521,20 @@ const QVariantList* TDataSet::ActiveRecordValues() const
   return r ? &r->Values : nullptr;
 }
 
-QVariant TDataSet::GetFieldOldValue(const TField* Field) const
+const QVariant& TDataSet::FieldOldValueRef(const TField* Field) const
 {
+  static const QVariant kNull;
   if (Field->FieldKind != fkData)
-    return GetFieldValue(Field);
+    return FieldValueRef(Field);
   EnsureColumn(Field);
   if (!D->Override && FState == dsInsert)
-    return QVariant();
+    return kNull;
   const TRecord* r = D->Override ? D->Override : CurrentRec();
   if (!r || r->Status == usInserted)
-    return QVariant();
+    return kNull;
   const QVariantList& v = r->Orig ? *r->Orig : r->Values;
   const int s = Field->FSlot;
-  return s >= 0 && s < v.size() ? v.at(s) : QVariant();
+  return s >= 0 && s < v.size() ? v.at(s) : kNull;
 }
 
 QVariant TDataSet::GetFieldCurValue(const TField* Field) const

@@ -181,7 +181,9 @@ public:
   const QVariant& FieldValueRef(const TField* Field) const;
   // The stored values of the record the fields read now, by value slot (nullptr when none).
   const QVariantList* ActiveRecordValues() const;
-  QVariant GetFieldOldValue(const TField* Field) const;
+  QVariant GetFieldOldValue(const TField* Field) const { return FieldOldValueRef(Field); }
+  // The value a field had before the edit, held where it is stored (no copy).
+  const QVariant& FieldOldValueRef(const TField* Field) const;
   QVariant GetFieldCurValue(const TField* Field) const;
   void SetFieldNewValue(TField* Field, const QVariant& Value);
   // Stores a field's value in the active record: state checks, OnValidate, the store,

@@ -578,6 +578,46 @@ QVariant TField::OldValue() const
   return Kind(v) == VK::Null ? QVariant() : ConvertValue(v);
 }
 
+bool TField::OldIsNull() const
+{
+  if (!FDataSet)
+    return true;
+  const QVariant& v = FDataSet->FieldOldValueRef(this);
+  if (Kind(v) == VK::Null)
+    return true;
+  const QVariant converted = ConvertValue(v);
+  return !converted.isValid() || converted.isNull();
+}
+
+bool TField::HoldsOldValue() const
+{
+  if (!FDataSet)
+    return false;
+  const QVariant& now = RawValue();
+  const QVariant& read = FDataSet->FieldOldValueRef(this);
+  const bool nowNull = Kind(now) == VK::Null, readNull = Kind(read) == VK::Null;
+  if (nowNull || readNull)
+    return nowNull && readNull;
+  if (now.typeId() != read.typeId())
+    return false;
+  // kinds whose equality is exact: a double or a date-time is left to the caller
+  switch (now.typeId()) {
+  case QMetaType::Int: return *static_cast<const int*>(now.constData()) == *static_cast<const int*>(read.constData());
+  case QMetaType::LongLong:
+    return *static_cast<const qint64*>(now.constData()) == *static_cast<const qint64*>(read.constData());
+  case QMetaType::QString:
+    return *static_cast<const QString*>(now.constData()) == *static_cast<const QString*>(read.constData());
+  case QMetaType::Bool:
+    return *static_cast<const bool*>(now.constData()) == *static_cast<const bool*>(read.constData());
+  case QMetaType::QDate:
+    return *static_cast<const QDate*>(now.constData()) == *static_cast<const QDate*>(read.constData());
+  default:
+    if (now.typeId() == qMetaTypeId<Currency>())
+      return now.value<Currency>() == read.value<Currency>();
+    return false;
+  }
+}
+
 QVariant TField::NewValue() const { return Value(); }
 
 void TField::SetNewValue(const QVariant& Value)

@@ -102,6 +102,11 @@ public:
   // Value before the edit (edit and insert states; the value as read under cached
   // updates), the value being written, and the value the record holds now.
   QVariant OldValue() const;
+  // Whether OldValue() is null, without copying the value read.
+  bool OldIsNull() const;
+  // True when the value held and the value read are the same stored value (same type and
+  // equal, or both null): Value() and OldValue() are then equal. False tells nothing.
+  bool HoldsOldValue() const;
   QVariant NewValue() const;
   void SetNewValue(const QVariant& Value);
   QVariant CurValue() const;

@@ -147,6 +147,28 @@ QSet<QString> OldMarkers(const QString& Where)
   return out;
 }
 
+// A statement's parse and the columns its condition finds the row by: a function of the text
+// alone, kept by text, as update objects over one table (one per dataset opened) share it.
+struct TParsedText {
+  TUpdateStatement Statement;
+  QSet<QString> FoundBy;
+};
+
+TParsedText ParsedText(const QString& Text)
+{
+  thread_local QHash<QString, TParsedText> made;
+  auto it = made.constFind(Text);
+  if (it == made.constEnd()) {
+    if (made.size() >= 1024)
+      made.clear();
+    TParsedText p;
+    p.Statement = ParseUpdateStatement(Text);
+    p.FoundBy = OldMarkers(p.Statement.Where);
+    it = made.insert(Text, std::move(p));
+  }
+  return *it;
+}
+
 // The comparison of a column with its ":OLD_" value as read (QxCompareCondition), kept by
 // field name, column, type and backend: datasets of one table ask for the same ones again
 // and again.
@@ -303,8 +325,9 @@ const TUpdateSQL::TParsed& TUpdateSQL::Parsed(TUpdateKind UpdateKind)
   if (!p || p->Text != text) {
     auto fresh = std::make_unique<TParsed>();
     fresh->Text = text;
-    fresh->Statement = ParseUpdateStatement(text.join(u'\n'));
-    fresh->FoundBy = OldMarkers(fresh->Statement.Where);
+    TParsedText made = ParsedText(text.join(u'\n'));
+    fresh->Statement = std::move(made.Statement);
+    fresh->FoundBy = std::move(made.FoundBy);
     p = std::move(fresh);
   }
   return *p;
@@ -400,7 +423,7 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
     written.fill('1', plan->Assigned.size());
     bool any = false;
     for (qsizetype i = 0; i < plan->Assigned.size(); ++i)
-      if (const TField* f = plan->Assigned.at(i); f && ReadsAsWritten(f))
+      if (const TField* f = plan->Assigned.at(i); f && (f->HoldsOldValue() || ReadsAsWritten(f)))
         written[i] = '0';
       else
         any = true;
@@ -412,7 +435,7 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
   // the shape: which columns were read as NULL, and the items written
   QByteArray shape(plan->Checks.size(), '0');
   for (qsizetype i = 0; i < plan->Checks.size(); ++i)
-    if (qxdb::IsNullV(plan->Checks.at(i).Field->OldValue()))
+    if (plan->Checks.at(i).Field->OldIsNull())
       shape[i] = '1';
   if (!written.isEmpty())
     shape += '/' + written;
