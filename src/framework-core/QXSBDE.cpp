@@ -1209,6 +1209,35 @@ std::unique_ptr<TQXSQuery> OpenSQLQueryDB(TDatabase* Database, const QString& SQ
 
 int ExecSQLCommand(const QString& SQL, const QVariantList& Values) { return ExecSQLCommandDB(nullptr, SQL, Values); }
 
+namespace {
+
+// What a query object would run, without building one: the rewritten text with its markers,
+// the i-th value bound to the i-th marker by the query's rules.
+QString CommandValues(TDatabase* Database, const QString& SQL, const QVariantList& Values, QList<TSqlValue>& Bound)
+{
+  const TDatabaseKind kind = GetDatabaseKind(Database);
+  QStringList names;
+  const QString sql = TParams::ParseSQL(RewriteSQLForKind(SQL, kind), names);
+  if (!Values.isEmpty() && Values.size() < names.size())
+    throw EDatabaseError(
+        QStringLiteral("O comando SQL tem %1 parâmetro(s) e recebeu %2 valor(es)").arg(names.size()).arg(Values.size()));
+  Bound.reserve(names.size());
+  TParam param;
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    if (Values.isEmpty()) {
+      Bound << TParam().SqlValue();
+      continue;
+    }
+    if (!BoundDirectly(Values.at(i), kind, Bound)) {
+      BindParamValue(&param, Values.at(i), kind);
+      Bound << param.SqlValue();
+    }
+  }
+  return sql;
+}
+
+}  // namespace
+
 int ExecSQLCommandDB(TDatabase* Database, const QString& SQL, const QVariantList& Values)
 {
   ResolveDatabase(Database);
@@ -1217,28 +1246,21 @@ int ExecSQLCommandDB(TDatabase* Database, const QString& SQL, const QVariantList
     q->ExecSQL();
     return q->RowsAffected();
   }
-  // What a query object would run, without building one: the rewritten text with its
-  // markers, the i-th value bound to the i-th marker by the query's rules.
-  const TDatabaseKind kind = GetDatabaseKind(Database);
-  QStringList names;
-  const QString sql = TParams::ParseSQL(RewriteSQLForKind(SQL, kind), names);
-  if (!Values.isEmpty() && Values.size() < names.size())
-    throw EDatabaseError(
-        QStringLiteral("O comando SQL tem %1 parâmetro(s) e recebeu %2 valor(es)").arg(names.size()).arg(Values.size()));
   QList<TSqlValue> values;
-  values.reserve(names.size());
-  TParam param;
-  for (qsizetype i = 0; i < names.size(); ++i) {
-    if (Values.isEmpty()) {
-      values << TParam().SqlValue();
-      continue;
-    }
-    if (!BoundDirectly(Values.at(i), kind, values)) {
-      BindParamValue(&param, Values.at(i), kind);
-      values << param.SqlValue();
-    }
-  }
+  const QString sql = CommandValues(Database, SQL, Values, values);
   return Database->Execute(sql, values);
+}
+
+void ExecSQLCommandWithNextDB(TDatabase* Database, const QString& SQL, const QVariantList& Values)
+{
+  ResolveDatabase(Database);
+  if (!Database->InTransaction()) {
+    ExecSQLCommandDB(Database, SQL, Values);
+    return;
+  }
+  QList<TSqlValue> values;
+  const QString sql = CommandValues(Database, SQL, Values, values);
+  Database->ExecuteWithNext(sql, values);
 }
 
 bool ExistsSQL(const QString& SQL, const QVariantList& Values) { return ExistsSQLDB(nullptr, SQL, Values); }

@@ -16,6 +16,7 @@
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "db/TSqlBackend.h"
+#include <QtCore/QScopedValueRollback>
 #include <utility>
 
 // Writing a settlement: the entry with its details, its statement line, the remainder of a
@@ -177,6 +178,9 @@ void TfPEmBaixa::GeraExtratos(bool GeraExtrato, bool)
       // in a transaction undone whole on failure the line's rows need no savepoint each
       TDatabase* db = DefaultConnection();
       const TRecordSavepointsOff semMarcas(db, TransacaoDesfeitaInteira && db->InTransaction() && RecordSavepoints(db));
+      // and its row goes to the server with the settlement's next statement
+      const QScopedValueRollback comOProximo(FXCx->qExtrato->InsertsWithNext,
+                                             TransacaoDesfeitaInteira && db->InTransaction());
       FXCx->IncluiExtratoDataSet(cdsXCx, bc::Inteiro(qLan, "TIPOCONTABILLAN"), coligada, idXCx, qLan);
       FBaixa->FCodColXCx = coligada;
       FBaixa->FIdXCx = idXCx;

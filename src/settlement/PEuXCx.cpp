@@ -10,6 +10,8 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSRound.h"
+#include "db/RecordSavepoints.h"
+#include "db/TDatabase.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include <QtCore/QHash>
@@ -142,7 +144,14 @@ void SomaSaldo(int ColCxa, const QString& CodCxa, bool Instantaneo, Currency Val
                                   : QStringLiteral(
                                         "UPDATE FCXA SET SALDONAOCOMPENSADO = ISNULL(SALDONAOCOMPENSADO, "
                                         "0) + :1 WHERE CODCOLIGADA = :2 AND CODCXA = :3");
-  ExecSQLCommandDB(Database, sql, {Valor.ToDouble(), ColCxa, CodCxa});
+  TDatabase* db = Database;
+  ResolveDatabase(db);
+  // in a transaction undone whole (its rows without savepoints of their own) the balance goes
+  // to the server with the next statement
+  if (db->InTransaction() && !RecordSavepoints(db))
+    ExecSQLCommandWithNextDB(db, sql, {Valor.ToDouble(), ColCxa, CodCxa});
+  else
+    ExecSQLCommandDB(db, sql, {Valor.ToDouble(), ColCxa, CodCxa});
 }
 
 // The lower limit of an account that uses one, with its instant balance as stored.

@@ -3,6 +3,7 @@
 #include "db/DbWrites.h"
 #include "db/TDatabase.h"
 #include "db/TSqlBackend.h"
+#include "db/postgresql/PgBackend.h"
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -193,6 +194,61 @@ TEST_P(BackendTransaction, WriteCountMovesWithWhatMayChangeData)
     else
       EXPECT_GT(DbWriteCount(), antes);
   }
+}
+
+// A write given to go with the next statement is in the transaction before that statement
+// (a read sees it), commits with it and is undone with it; its failure is raised at the latest
+// by the next statement or the commit, and nothing of the transaction is written.
+TEST_P(BackendTransaction, WriteWithTheNextStatement)
+{
+  auto other = NewConnection(QStringLiteral("OUTRA"));
+  const QString insere = QStringLiteral("INSERT INTO T (A) VALUES (?)");
+  const auto comOProximo = [&](int A) { Db->ExecuteWithNext(insere, {{A, ftInteger}}); };
+  auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
+  const auto esperando = [pg] { return pg ? pg->WaitingWrites() : 0; };
+  // outside a transaction it runs at once
+  Insert(1);
+  comOProximo(2);
+  EXPECT_EQ(esperando(), 0);
+  EXPECT_EQ(Count(*other, QStringLiteral("T")), 2);
+
+  Db->StartTransaction();
+  Insert(3);
+  comOProximo(4);
+  if (pg) {
+    EXPECT_EQ(esperando(), 1);  // prepared before: kept for the next statement
+  }
+  EXPECT_EQ(Count(*Db, QStringLiteral("T")), 4);
+  EXPECT_EQ(esperando(), 0);
+  comOProximo(5);
+  Db->Commit();
+  EXPECT_EQ(Count(*other, QStringLiteral("T")), 5);
+
+  Db->StartTransaction();
+  Insert(6);
+  comOProximo(7);
+  Db->Rollback();
+  EXPECT_EQ(esperando(), 0);
+  EXPECT_EQ(Count(*other, QStringLiteral("T")), 5);
+
+  // a repeated key: raised by the next statement, or by the commit
+  const std::function<void()> seguintes[] = {[&] { Insert(8); }, [&] { Db->Commit(); }};
+  for (const auto& seguinte : seguintes) {
+    Db->StartTransaction();
+    Insert(9);
+    EXPECT_THROW(
+        {
+          comOProximo(1);
+          seguinte();
+        },
+        EDBEngineError);
+    EXPECT_TRUE(Db->InTransaction());
+    Db->Rollback();
+    EXPECT_EQ(esperando(), 0);
+    EXPECT_EQ(Count(*other, QStringLiteral("T")), 5);
+  }
+  Insert(10);
+  EXPECT_EQ(Count(*other, QStringLiteral("T")), 6);
 }
 
 QX_INSTANTIATE_DB_TEST(BackendTransaction);

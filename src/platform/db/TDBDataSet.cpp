@@ -335,7 +335,11 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
       FInsertTable = table;
       FInsertColumns = cols;
     }
-    Database()->Execute(FInsertSql, values);
+    // nothing here needs the insert's count
+    if (TDatabase* db = Database(); InsertsWithNext && db->InTransaction() && !RecordSavepoints(db))
+      db->ExecuteWithNext(FInsertSql, values);
+    else
+      db->Execute(FInsertSql, values);
     ReadBackInserted(data);
     return;
   }

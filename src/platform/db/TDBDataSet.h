@@ -17,6 +17,10 @@ public:
 
   QString DatabaseName;
   TUpdateMode UpdateMode = upWhereAll;
+  // A record inserted in a transaction undone whole (record savepoints off) goes to the server
+  // with the next statement (TDatabase::ExecuteWithNext): for an owner that reports any
+  // failure of the transaction alike, whichever statement raises it.
+  bool InsertsWithNext = false;
 
   // The database named DatabaseName, through TSession::Default()->OpenDatabase.
   TDatabase* Database();

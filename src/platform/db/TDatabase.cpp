@@ -189,6 +189,18 @@ int TDatabase::Execute(const QString& Sql, const QList<TSqlValue>& Values)
   return FBackend->Execute(FBackend->AdaptStatement(Sql), Values, Sql);
 }
 
+void TDatabase::ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values)
+{
+  QString name;
+  QList<TSqlValue> params;
+  if (!Connected() || !FBackend->InTransaction() || ParseExecStatement(Sql, Values, name, params)) {
+    Execute(Sql, Values);
+    return;
+  }
+  CountDbWrite();
+  FBackend->ExecuteWithNext(FBackend->AdaptStatement(Sql), Values, Sql);
+}
+
 QString TDatabase::EngineDriverName() const
 {
   // an open connection is on its backend's driver: the aliases file is not read again

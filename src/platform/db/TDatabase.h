@@ -76,6 +76,10 @@ public:
 
   std::unique_ptr<TSqlCursor> OpenCursor(const QString& Sql, const QList<TSqlValue>& Values);
   int Execute(const QString& Sql, const QList<TSqlValue>& Values);
+  // A write whose count of rows the caller does not need: inside a transaction it may go to
+  // the server with the next statement, and its failure is then raised by that statement
+  // (see TSqlBackend::ExecuteWithNext). For a transaction that a failure undoes whole.
+  void ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values);
 
   // The engine driver of this database: its alias's driver, else DriverName.
   QString EngineDriverName() const;

@@ -121,6 +121,13 @@ public:
                                                  const QString& CallerSql) = 0;
   // Rows affected.
   virtual int Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) = 0;
+  // A write whose count of rows the caller does not need. Inside a transaction a backend may
+  // keep it to go with the connection's next statement (or the Commit) in one round trip: its
+  // failure is then raised by that statement, which does not run.
+  virtual void ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql)
+  {
+    Execute(Sql, Values, CallerSql);
+  }
 
   // The foreign keys of a table (the name as the system writes it) that the schema names,
   // with their referenced tables; keys the engine named itself are left out. Raises when

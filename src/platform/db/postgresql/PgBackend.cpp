@@ -631,6 +631,7 @@ void TPgBackend::Close()
   FConn = nullptr;
   FInTransaction = false;
   FBeginPending = false;
+  FWithNext.clear();
   FPrepared.clear();
   FSettings.clear();
   FTableNames.clear();
@@ -1048,8 +1049,10 @@ template <class F> auto TPgBackend::OnMain(bool Read, const QString& CallerSql, 
       TransactionLost(CallerSql);
     Reconnect();
   }
-  if (!SendsBegin)
+  if (!SendsBegin) {
     SendPendingBegin();
+    SendWithNext();
+  }
   try {
     return Run();
   } catch (const EDBEngineError& e) {
@@ -1069,6 +1072,7 @@ void TPgBackend::Reconnect()
 {
   FInTransaction = false;
   FBeginPending = false;
+  FWithNext.clear();
   TransactionEnded();
   FPrepared.clear();  // prepared again on the new session as they are used
   PQreset(FConn);
@@ -1089,6 +1093,7 @@ void TPgBackend::TransactionLost(const QString& CallerSql)
 {
   FInTransaction = false;
   FBeginPending = false;
+  FWithNext.clear();
   TransactionEnded();
   throw QxStatementError(DbiErr::NetworkInit, 0, QStringLiteral("08006"),
                          QStringLiteral("A conexão com o servidor de banco de dados foi perdida e a transação em "
@@ -1328,8 +1333,8 @@ int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, cons
   const TStatementInfo info = Info(text);
   // a statement prepared before goes with what waits in one round trip; one to prepare waits
   // for the savepoint, so that a refusal of its text is undone with the record
-  if ((FBeginPending || FReleasePending || FSavepointPending) && FInTransaction && info.Markers > 0 && info.Cacheable &&
-      !info.LocksTables && !info.EndsPrepared && Values.size() >= info.Markers) {
+  if ((FBeginPending || FReleasePending || FSavepointPending || !FWithNext.isEmpty()) && FInTransaction &&
+      info.Markers > 0 && info.Cacheable && !info.LocksTables && !info.EndsPrepared && Values.size() >= info.Markers) {
     TPgParams params(info.Markers, Values, CallerSql);
     const QByteArray key = PreparedKey(text, params.Types.data(), params.Count());
     const auto known = FPrepared.constFind(key);
@@ -1341,6 +1346,33 @@ int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, cons
   }
   SendPendingSavepoints();
   return OnMain(info.ReadOnly, CallerSql, [&] { return ExecuteOnce(text, info, Values, CallerSql); });
+}
+
+void TPgBackend::ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql)
+{
+  // kept only behind statements already sent, when prepared before
+  if (FInTransaction && !FBeginPending && !FReleasePending && !FSavepointPending && FConn) {
+    const QByteArray text = Sql.toUtf8();
+    const TStatementInfo info = Info(text);
+    if (info.Markers > 0 && info.Cacheable && !info.LocksTables && !info.EndsPrepared &&
+        Values.size() >= info.Markers) {
+      TPgParams params(info.Markers, Values, CallerSql);
+      const QByteArray key = PreparedKey(text, params.Types.data(), params.Count());
+      if (const auto known = FPrepared.constFind(key); known != FPrepared.constEnd()) {
+        FWithNext.append(TWithNext{known->Name, key, Values, info.Markers, CallerSql});
+        return;
+      }
+    }
+  }
+  Execute(Sql, Values, CallerSql);
+}
+
+void TPgBackend::SendWithNext()
+{
+  if (FWithNext.isEmpty())
+    return;
+  const TWithNext last = FWithNext.takeLast();
+  PQclear(RunAfterPending({}, last.Name, last.Key, last.Values, last.Count, last.CallerSql));
 }
 
 int TPgBackend::ExecuteAfterPending(const QByteArray& Name, const QByteArray& Key, const QList<TSqlValue>& Values,
@@ -1362,6 +1394,8 @@ int TPgBackend::ExecuteAfterPending(const QByteArray& Name, const QByteArray& Ke
 PGresult* TPgBackend::RunAfterPending(const QList<QByteArray>& Pending, const QByteArray& Name, const QByteArray& Key,
                                       const QList<TSqlValue>& Values, int Count, const QString& CallerSql)
 {
+  // the writes kept for the next statement go first, in the order they were given
+  const QList<TWithNext> kept = std::exchange(FWithNext, {});
   TPgParams params(Count, Values, CallerSql);
   if (auto p = FPrepared.find(Key); p != FPrepared.end())
     p->LastUse = ++FUses;
@@ -1372,27 +1406,35 @@ PGresult* TPgBackend::RunAfterPending(const QList<QByteArray>& Pending, const QB
   if (!PQenterPipelineMode(FConn))
     throw lost();
   bool sent = true;
+  for (const TWithNext& w : kept) {
+    TPgParams p(w.Count, w.Values, w.CallerSql);
+    sent = sent && PQsendQueryPrepared(FConn, w.Name.constData(), p.Count(), p.Values.data(), p.Lengths.data(),
+                                       p.Formats.data(), 0);
+  }
   for (const QByteArray& s : Pending)
     sent = sent && PQsendQueryParams(FConn, s.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
   sent = sent && PQsendQueryPrepared(FConn, Name.constData(), params.Count(), params.Values.data(),
                                      params.Lengths.data(), params.Formats.data(), 0);
   sent = sent && PQpipelineSync(FConn);
   // every result is read, up to the end of the pipeline, before the first failure is raised
+  // (a kept write's failure names that write)
   std::optional<EDBEngineError> failure;
   std::unique_ptr<PGresult, decltype(&PQclear)> last(nullptr, PQclear);
-  bool stale = false;
-  for (qsizetype i = 0; sent && i <= Pending.size(); ++i) {
+  const qsizetype lastIndex = kept.size() + Pending.size();
+  QList<QByteArray> stale;
+  for (qsizetype i = 0; sent && i <= lastIndex; ++i) {
     PGresult* r = PQgetResult(FConn);
     if (!r) {
       sent = false;
       break;
     }
     if (PQresultStatus(r) == PGRES_FATAL_ERROR && !failure) {
-      if (i == Pending.size())
-        stale = StalePlan(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-      failure = TPgErrors::Error(FConn, r, CallerSql);
+      const bool prepared = i < kept.size() || i == lastIndex;
+      if (prepared && StalePlan(PQresultErrorField(r, PG_DIAG_SQLSTATE)))
+        stale << (i == lastIndex ? Key : kept.at(i).Key);
+      failure = TPgErrors::Error(FConn, r, i < kept.size() ? kept.at(i).CallerSql : CallerSql);
       PQclear(r);
-    } else if (i == Pending.size())
+    } else if (i == lastIndex)
       last.reset(r);
     else
       PQclear(r);
@@ -1410,8 +1452,8 @@ PGresult* TPgBackend::RunAfterPending(const QList<QByteArray>& Pending, const QB
     throw e;
   }
   PQexitPipelineMode(FConn);
-  if (stale)
-    FPrepared.remove(Key);  // a table changed under it: prepared again next time
+  for (const QByteArray& k : stale)
+    FPrepared.remove(k);  // a table changed under it: prepared again next time
   if (failure)
     throw *failure;
   if (!last)
@@ -1474,6 +1516,7 @@ void TPgBackend::StartTransaction()
   FReleasePending = false;
   FSavepointPending = false;
   FBeginPending = false;
+  FWithNext.clear();
   // a connection the server has ended is made again now, before the transaction begins
   OnMain(true, QStringLiteral("BEGIN"), [] {});
   FInTransaction = true;
@@ -1508,6 +1551,8 @@ void TPgBackend::Commit()
   DrainCursors();
   if (Ended(FConn))
     TransactionLost(QStringLiteral("COMMIT"));
+  // a kept write that fails leaves the transaction open, for the caller to roll back
+  SendWithNext();
   FInTransaction = false;
   FReleasePending = false;  // the commit takes the savepoint with it
   FSavepointPending = false;
@@ -1539,6 +1584,7 @@ void TPgBackend::Commit()
 
 void TPgBackend::Rollback()
 {
+  FWithNext.clear();
   FInTransaction = false;
   FReleasePending = false;
   FSavepointPending = false;

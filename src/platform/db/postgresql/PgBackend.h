@@ -54,6 +54,10 @@ public:
   std::unique_ptr<TSqlCursor> OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
                                          const QString& CallerSql) override;
   int Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) override;
+  // Kept, when the statement is already prepared on the connection, to go with the next one.
+  void ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) override;
+  // Writes kept to go with the next statement.
+  int WaitingWrites() const { return int(FWithNext.size()); }
 
   // Names a table's columns by their numbers once per connection (one catalog read).
   bool NameOrigin(TColumnOrigin& Origin) override;
@@ -167,6 +171,17 @@ private:
   // result, for the caller to clear.
   PGresult* RunAfterPending(const QList<QByteArray>& Pending, const QByteArray& Name, const QByteArray& Key,
                             const QList<TSqlValue>& Values, int Count, const QString& CallerSql);
+  // Writes of the open transaction, already prepared, kept to go before the next statement in
+  // its round trip (ExecuteWithNext); the transaction's end forgets them when it undoes them.
+  struct TWithNext {
+    QByteArray Name, Key;
+    QList<TSqlValue> Values;
+    int Count = 0;
+    QString CallerSql;
+  };
+  QList<TWithNext> FWithNext;
+  // The kept writes alone, in one round trip.
+  void SendWithNext();
   QList<TPgCursor*> FCursors;
   QHash<QByteArray, TPrepared> FPrepared;
   quint64 FPreparedSchema = 0;  // the schema generation the cursors' statements were prepared under
