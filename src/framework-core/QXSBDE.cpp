@@ -1056,11 +1056,32 @@ void TQXSTable::GetDetailLinkFields(QList<TField*>& MasterFields, QList<TField*>
 // ---------------------------------------------------------------------------
 // TQXSUpdateSQL
 
+namespace {
+
+// A blob or memo field's new value (else the one read); an empty one is NULL.
+TSqlValue LobValue(const TField* Field, TFieldType Type)
+{
+  QVariant v = Field->NewValue();
+  if (!v.isValid())
+    v = Field->OldValue();
+  if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()) ||
+      (v.typeId() == QMetaType::QByteArray && v.toByteArray().isEmpty()))
+    return TSqlValue{QVariant(), Type};
+  if (Type == ftBlob)
+    return TParam::SqlValueOf(ftBlob, v.toByteArray());
+  return TParam::SqlValueOf(ftMemo, v.toString());
+}
+
+}  // namespace
+
 void TQXSUpdateSQL::Apply(TUpdateKind UpdateKind)
 {
-  if (GetDataSetDatabaseKind(DataSet()) == dkOracle)
+  if (GetDataSetDatabaseKind(DataSet()) == dkOracle) {
     Query(UpdateKind)->UnPrepare();
-  TUpdateSQL::Apply(UpdateKind);
+    TUpdateSQL::Apply(UpdateKind);
+    return;
+  }
+  ApplyByPosition(UpdateKind, &LobValue);
 }
 
 void TQXSUpdateSQL::ExecSQL(TUpdateKind UpdateKind)
