@@ -1058,12 +1058,10 @@ void TQXSTable::GetDetailLinkFields(QList<TField*>& MasterFields, QList<TField*>
 
 namespace {
 
-// A blob or memo field's new value (else the one read); an empty one is NULL.
+// A blob or memo field's new value; an empty one (or one cleared) is NULL.
 TSqlValue LobValue(const TField* Field, TFieldType Type)
 {
-  QVariant v = Field->NewValue();
-  if (!v.isValid())
-    v = Field->OldValue();
+  const QVariant v = Field->NewValue();
   if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()) ||
       (v.typeId() == QMetaType::QByteArray && v.toByteArray().isEmpty()))
     return TSqlValue{QVariant(), Type};
@@ -1109,9 +1107,7 @@ void TQXSUpdateSQL::SetParams(TUpdateKind UpdateKind)
     TField* f = ds ? ds->FindField(p->Name) : nullptr;
     if (!f)
       continue;
-    QVariant v = f->NewValue();
-    if (!v.isValid())
-      v = f->OldValue();
+    const QVariant v = f->NewValue();
     const TFieldType type = p->DataType;
     if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()) ||
         (v.typeId() == QMetaType::QByteArray && v.toByteArray().isEmpty())) {
