@@ -526,7 +526,7 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
       else if (b.Old)
         values << TParam::FieldSqlValue(f, f->OldValue());
       else {
-        TSqlValue v = TParam::FieldSqlValue(f, f->IsNull() ? QVariant() : f->Value());
+        TSqlValue v = TParam::FieldSqlValue(f, f->Value());
         if (Lob && (v.DataType == ftBlob || v.DataType == ftMemo))
           v = Lob(f, v.DataType);
         values << std::move(v);
