@@ -616,9 +616,12 @@ void TInsLan::CopiaDetalhes(TClientDataSet* Buffer, TDataSet* Destino, const QLi
 
 void TInsLan::CopiaLinha(TDataSet* Buffer, TDataSet* Destino)
 {
+  if (!Destino->Active())
+    Destino->Open();
   {
-    if (!Destino->Active())
-      Destino->Open();
+    // the new row's calculated fields (the share's percentage) are worked out by the post from
+    // all its values, not again at each value copied; none of its events reads them
+    const QScopedValueRollback calculos(Destino->AutoCalcFields, false);
     Destino->Append();
     QList<TField*> campos;
     QVariantList valores;
@@ -633,8 +636,8 @@ void TInsLan::CopiaLinha(TDataSet* Buffer, TDataSet* Destino)
       valores << f->Value();
     }
     CopiaValoresCampos(campos, valores, nullptr);
-    Destino->Post();
   }
+  Destino->Post();
 }
 
 void TInsLan::GravaCache()

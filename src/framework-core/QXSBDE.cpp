@@ -1057,11 +1057,30 @@ void TQXSTable::GetDetailLinkFields(QList<TField*>& MasterFields, QList<TField*>
 // ---------------------------------------------------------------------------
 // TQXSUpdateSQL
 
+namespace {
+
+// A blob or memo field's new value; an empty one (or one cleared) is NULL.
+TSqlValue LobValue(const TField* Field, TFieldType Type)
+{
+  const QVariant v = Field->NewValue();
+  if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()) ||
+      (v.typeId() == QMetaType::QByteArray && v.toByteArray().isEmpty()))
+    return TSqlValue{QVariant(), Type};
+  if (Type == ftBlob)
+    return TParam::SqlValueOf(ftBlob, v.toByteArray());
+  return TParam::SqlValueOf(ftMemo, v.toString());
+}
+
+}  // namespace
+
 void TQXSUpdateSQL::Apply(TUpdateKind UpdateKind)
 {
-  if (GetDataSetDatabaseKind(DataSet()) == dkOracle)
+  if (GetDataSetDatabaseKind(DataSet()) == dkOracle) {
     Query(UpdateKind)->UnPrepare();
-  TUpdateSQL::Apply(UpdateKind);
+    TUpdateSQL::Apply(UpdateKind);
+    return;
+  }
+  ApplyByPosition(UpdateKind, &LobValue);
 }
 
 void TQXSUpdateSQL::ExecSQL(TUpdateKind UpdateKind)
@@ -1089,9 +1108,7 @@ void TQXSUpdateSQL::SetParams(TUpdateKind UpdateKind)
     TField* f = ds ? ds->FindField(p->Name) : nullptr;
     if (!f)
       continue;
-    QVariant v = f->NewValue();
-    if (!v.isValid())
-      v = f->OldValue();
+    const QVariant v = f->NewValue();
     const TFieldType type = p->DataType;
     if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()) ||
         (v.typeId() == QMetaType::QByteArray && v.toByteArray().isEmpty())) {

@@ -224,6 +224,15 @@ TEST_P(QueryClasses, UpdateObjectRebindsMemosFromTheFields)
   EXPECT_EQ(ExecSQLValorDB(Db, "SELECT OBS FROM CLI WHERE ID = 1", {}, QString()).toString(), longText);
   EXPECT_NE(qobject_cast<TQXSQuery*>(upd.Query(ukModify)), nullptr);
 
+  // A memo emptied is written as NULL, the other columns with it.
+  q->Edit();
+  q->FieldByName("OBS")->SetAsString(QString());
+  q->FieldByName("NOME")->SetAsString("Ana C");
+  q->Post();
+  Db->ApplyUpdates({q.get()});
+  EXPECT_EQ(
+      ExecSQLValorDB(Db, "SELECT COUNT(*) FROM CLI WHERE ID = 1 AND OBS IS NULL AND NOME = 'Ana C'", {}, 0).toInt(), 1);
+
   // A modify that hits no row is refused and the change stays pending.
   ExecSQLCommandDB(Db, "DELETE FROM CLI WHERE ID = 2", {});
   q->Next();

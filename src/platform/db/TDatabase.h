@@ -27,6 +27,8 @@ struct TSqlValue {
   QVariant Value;
   TFieldType DataType = ftUnknown;
 };
+// moved in a list as its bytes, as QVariant is
+Q_DECLARE_TYPEINFO(TSqlValue, Q_RELOCATABLE_TYPE);
 
 // A result being read. Rows come as they are needed.
 // Values by column type: ftSmallint/ftInteger int, ftLargeint qlonglong, ftFloat/ftBCD

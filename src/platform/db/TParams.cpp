@@ -226,13 +226,42 @@ void TParam::Assign(const TParam& Source)
 
 void TParam::AssignField(const TField* Field) { AssignFieldValue(Field, Field->Value()); }
 
-void TParam::AssignFieldValue(const TField* Field, const QVariant& Value)
+namespace {
+
+TFieldType BoundType(const TField* Field, const QVariant& Value)
 {
   TFieldType t = Field->DataType;
   if (t == ftAutoInc)
     t = ftInteger;
   if (t == ftUnknown)
     t = TypeOfVariant(Value);
+  return t;
+}
+
+// The bound form of a value that is not null.
+TSqlValue EngineValue(TFieldType Type, const QVariant& Value)
+{
+  switch (Type) {
+  case ftBCD:
+  case ftCurrency:
+    return {Value.typeId() == qMetaTypeId<Currency>() ? Value : QVariant::fromValue(ToCurrency(Value)), Type};
+  case ftDate: return {Value.typeId() == QMetaType::QDate ? Value : QVariant(ToDateTime(Value).date()), Type};
+  case ftTime: return {Value.typeId() == QMetaType::QTime ? Value : QVariant(ToDateTime(Value).time()), Type};
+  case ftDateTime: return {Value.typeId() == QMetaType::QDateTime ? Value : QVariant(ToDateTime(Value)), Type};
+  case ftBlob:
+  case ftGraphic:
+  case ftBytes:
+  case ftVarBytes:
+  case ftTypedBinary: return {Value.typeId() == QMetaType::QString ? QVariant(Value.toString().toUtf8()) : Value, Type};
+  default: return {Value, Type};
+  }
+}
+
+}  // namespace
+
+void TParam::AssignFieldValue(const TField* Field, const QVariant& Value)
+{
+  const TFieldType t = BoundType(Field, Value);
   DataType = t;
   if (QxIsNullBindValue(Value, t))
     FValue = QVariant();
@@ -243,28 +272,21 @@ void TParam::AssignFieldValue(const TField* Field, const QVariant& Value)
 
 TSqlValue TParam::SqlValue() const
 {
-  TSqlValue v;
-  v.DataType = DataType;
   if (IsNull())
-    return v;
-  switch (DataType) {
-  case ftBCD:
-  case ftCurrency:
-    v.Value = FValue.typeId() == qMetaTypeId<Currency>() ? FValue : QVariant::fromValue(ToCurrency(FValue));
-    break;
-  case ftDate: v.Value = FValue.typeId() == QMetaType::QDate ? FValue : QVariant(ToDateTime(FValue).date()); break;
-  case ftTime: v.Value = FValue.typeId() == QMetaType::QTime ? FValue : QVariant(ToDateTime(FValue).time()); break;
-  case ftDateTime: v.Value = FValue.typeId() == QMetaType::QDateTime ? FValue : QVariant(ToDateTime(FValue)); break;
-  case ftBlob:
-  case ftGraphic:
-  case ftBytes:
-  case ftVarBytes:
-  case ftTypedBinary:
-    v.Value = FValue.typeId() == QMetaType::QString ? QVariant(FValue.toString().toUtf8()) : FValue;
-    break;
-  default: return TSqlValue{FValue, DataType};
-  }
-  return v;
+    return TSqlValue{QVariant(), DataType};
+  return EngineValue(DataType, FValue);
+}
+
+TSqlValue TParam::FieldSqlValue(const TField* Field, const QVariant& Value)
+{
+  return SqlValueOf(BoundType(Field, Value), Value);
+}
+
+TSqlValue TParam::SqlValueOf(TFieldType Type, const QVariant& Value)
+{
+  if (QxIsNullBindValue(Value, Type))
+    return TSqlValue{QVariant(), Type};
+  return EngineValue(Type, Value);
 }
 
 // ---- TParams ----

@@ -68,6 +68,10 @@ public:
   void AssignFieldValue(const TField* Field, const QVariant& Value);
   // The value as bound to a "?" marker.
   TSqlValue SqlValue() const;
+  // What SqlValue gives after AssignFieldValue(Field, Value), with no parameter set.
+  static TSqlValue FieldSqlValue(const TField* Field, const QVariant& Value);
+  // What SqlValue gives after a setter of Type set Value (SetAsBlob: ftBlob).
+  static TSqlValue SqlValueOf(TFieldType Type, const QVariant& Value);
 
 private:
   void Set(TFieldType Type, const QVariant& Value);

@@ -220,14 +220,7 @@ void TQuery::BuildStatement(QString& Sql, QList<TSqlValue>& Values)
     for (TParam* p : *params)
       Values << p->SqlValue();
   } else {
-    // the same text as the last statement: its markers are known
-    const bool same = !FBuiltSql.isNull() && text.size() == FBuiltText.size() &&
-                      (text.constData() == FBuiltText.constData() || text == FBuiltText);
-    if (!same) {
-      FBuiltSql = TParams::ParseSQL(text, FBuiltNames);
-      FBuiltText = text;
-    }
-    Sql = FBuiltSql;
+    Sql = EngineText(text);
     const QStringList& names = FBuiltNames;
     Values.reserve(names.size());
     for (int i = 0; i < names.size(); ++i) {
@@ -237,6 +230,41 @@ void TQuery::BuildStatement(QString& Sql, QList<TSqlValue>& Values)
     }
   }
   FText = text;
+}
+
+const QString& TQuery::EngineText(const QString& Text)
+{
+  // the same text as the last statement: its markers are known
+  const bool same = !FBuiltSql.isNull() && Text.size() == FBuiltText.size() &&
+                    (Text.constData() == FBuiltText.constData() || Text == FBuiltText);
+  if (!same) {
+    FBuiltSql = TParams::ParseSQL(Text, FBuiltNames);
+    FBuiltText = Text;
+  }
+  return FBuiltSql;
+}
+
+qsizetype TQuery::StatementForValues(QString& Sql)
+{
+  SetParamsFromMaster();
+  const QString text = GetStatementText();
+  const TParams* params = Params();
+  qsizetype count = params->Count();
+  if (!ParamCheck)
+    Sql = text;
+  else {
+    Sql = EngineText(text);
+    if (FBuiltNames.size() > count)
+      throw EDatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(FBuiltNames.at(count)));
+    count = FBuiltNames.size();
+  }
+  FText = text;
+  return count;
+}
+
+void TQuery::ExecSQLValues(const QString& Sql, const QList<TSqlValue>& Values)
+{
+  FRowsAffected = Database()->Execute(Sql, Values);
 }
 
 void TQuery::InternalOpen()

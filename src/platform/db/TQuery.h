@@ -34,6 +34,11 @@ public:
   bool Prepared() const { return FPrepared; }
   void SetPrepared(bool Value);
   void ExecSQL();
+  // The engine's text of the statement ExecSQL runs, with the number of values it takes: the
+  // parameters', in their order.
+  qsizetype StatementForValues(QString& Sql);
+  // Runs Sql, given by StatementForValues, with Values in place of the parameters' values.
+  void ExecSQLValues(const QString& Sql, const QList<TSqlValue>& Values);
   // Opens with no rows and the columns of its last opening, running no statement; a query
   // not opened since its statement text changed, or since a table changed, runs it.
   void OpenEmpty();
@@ -64,6 +69,8 @@ private:
   void SyncParams();
   void SetParamsFromMaster();
   void BuildStatement(QString& Sql, QList<TSqlValue>& Values);
+  // The engine's form of a statement text, its marker names in FBuiltNames.
+  const QString& EngineText(const QString& Text);
   void RefreshParams();
   std::unique_ptr<TParams> FParams;
   std::unique_ptr<TQueryDataLink> FDataLink;

@@ -466,12 +466,10 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
   return out;
 }
 
-void TUpdateSQL::SetParams(TUpdateKind UpdateKind)
+const TUpdateSQL::TParamPlan& TUpdateSQL::ParamPlan(TUpdateKind UpdateKind, TDataSet* DataSet, const TParams* Params)
 {
-  TDataSet* ds = DataSet();
-  if (!ds)
-    return;
-  const TParams* params = Query(UpdateKind)->Params();
+  TDataSet* ds = DataSet;
+  const TParams* params = Params;
   const TFields* fields = ds->Fields();
   std::unique_ptr<TParamPlan>& plan = FParamPlans[int(UpdateKind)];
   const auto sameFields = [fields](TParamPlan& P) {
@@ -514,9 +512,57 @@ void TUpdateSQL::SetParams(TUpdateKind UpdateKind)
     }
     plan = std::move(fresh);
   }
-  for (const TParamPlan::TBind& b : plan->Binds)
+  return *plan;
+}
+
+void TUpdateSQL::SetParams(TUpdateKind UpdateKind)
+{
+  TDataSet* ds = DataSet();
+  if (!ds)
+    return;
+  for (const TParamPlan::TBind& b : ParamPlan(UpdateKind, ds, Query(UpdateKind)->Params()).Binds)
     if (b.Field)
       b.Param->AssignFieldValue(b.Field, b.Old ? b.Field->OldValue() : b.Field->NewValue());
+}
+
+void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
+{
+  TDataSet* ds = DataSet();
+  TQuery* q = Query(UpdateKind);
+  if (!ds) {
+    TUpdateSQL::Apply(UpdateKind);
+    return;
+  }
+  bool& held = FHeld[int(UpdateKind)];
+  held = true;
+  try {
+    const TParamPlan& plan = ParamPlan(UpdateKind, ds, q->Params());
+    QString sql;
+    const qsizetype count = q->StatementForValues(sql);
+    QList<TSqlValue> values;
+    values.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+      const TParamPlan::TBind& b = plan.Binds.at(i);
+      const TField* f = b.Field;
+      if (!f)
+        values << b.Param->SqlValue();
+      else if (b.Old)
+        values << TParam::FieldSqlValue(f, f->OldValue());
+      else {
+        TSqlValue v = TParam::FieldSqlValue(f, f->Value());
+        if (Lob && (v.DataType == ftBlob || v.DataType == ftMemo))
+          v = Lob(f, v.DataType);
+        values << std::move(v);
+      }
+    }
+    q->ExecSQLValues(sql, values);
+    if (q->RowsAffected() != 1)
+      throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Este registro foi alterado por outro usuário."));
+  } catch (...) {
+    held = false;
+    throw;
+  }
+  held = false;
 }
 
 void TUpdateSQL::ExecSQL(TUpdateKind UpdateKind)

@@ -7,6 +7,9 @@
 #include <memory>
 
 class TDataSet;
+class TField;
+class TParams;
+struct TSqlValue;
 
 // Writes the records of a dataset (cached updates, or posts of a dataset that is not live).
 class TDataSetUpdateObject : public QObject {
@@ -63,6 +66,12 @@ public:
 protected:
   // A new query for one kind (descendants may create their own kind of query).
   virtual TQuery* CreateQuery();
+  // The value a blob or memo field gives the statement as its new value.
+  using TLobValue = TSqlValue (*)(const TField* Field, TFieldType Type);
+  // Writes as Apply does, SetParams and ExecSQL of this class, but with the fields' values
+  // handed to the statement by position, the parameters taken from fields left as they are;
+  // Lob, when given, makes the value of each blob and memo field.
+  void ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob);
 
 private:
   struct TParsed;
@@ -73,6 +82,8 @@ private:
   struct TCheck;
   struct TCheckPlan;
   struct TParamPlan;
+  // The field of each parameter of the kind's statement, made again when they changed.
+  const TParamPlan& ParamPlan(TUpdateKind UpdateKind, TDataSet* DataSet, const TParams* Params);
   TQuery* FQueries[3] = {nullptr, nullptr, nullptr};
   std::unique_ptr<TParsed> FParsed[3];
   std::unique_ptr<TCheckPlan> FPlans[3];
