@@ -80,10 +80,6 @@ QString SeriePrincipalTmv(const TTMV* Tmv) { return Tmv ? Tmv->SeriePrincipal() 
 
 bool NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexao, const QString& StatusProcessado)
 {
-  // no transaction of its own: the draws belong to the caller's
-  TQXSAutoInc numeracao;
-  numeracao.SetDatabase(BancoConexao ? PlenorbQX()->Database : QXSAutoInc()->Database, true);
-  std::unique_ptr<TFinanceiro> financeiro = CriaFinanceiro();
   const int coligada = NumColigada();
   std::unique_ptr<TQXSQuery> mov = OpenSQLQuery(
       QStringLiteral(
@@ -97,18 +93,43 @@ bool NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexa
       {coligada, IdMov});
   if (mov->IsEmpty())
     throw EExceptionMov(QStringLiteral("Movimento %1 não encontrado para numeração.").arg(IdMov));
-  const QVariantList chave{coligada, IdMov};
-  const int filial = mov->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger();
-  QString numero = NumTexto(mov.get(), "NUMEROMOV");
-  QString segundo = NumTexto(mov.get(), "SEGUNDONUMERO");
+  TCabecalhoNumeracao c;
+  c.Movimento = mov.get();
+  c.CodFilial = mov->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger();
+  c.CodTmv = NumTexto(mov.get(), "CODTMV");
+  c.Serie = NumTexto(mov.get(), "SERIE");
+  c.NumeroMov = NumTexto(mov.get(), "NUMEROMOV");
+  c.SegundoNumero = mov->FieldByName(QStringLiteral("SEGUNDONUMERO"))->Value();
+  c.CodLote = NumTexto(mov.get(), "CODLOTE");
+  const TField* emissao = mov->FieldByName(QStringLiteral("DATAEMISSAO"));
+  c.DataEmissao = emissao->IsNull() ? QVariant() : QVariant(emissao->AsDateTime());
+  c.EdicaoNumeroMov = NumTexto(mov.get(), "EDICAONUMEROMOV");
+  c.BuscarNumeroMov = NumTexto(mov.get(), "BUSCARNUMEROMOV");
+  c.SegNumSequencial = NumTexto(mov.get(), "SEGNUMSEQUENCIAL");
+  c.MascaraNumeroMov = NumTexto(mov.get(), "MASCARANUMEROMOV");
+  c.AssociaSegNumeroCont = mov->FieldByName(QStringLiteral("ASSOCIASEGNUMEROCONT"))->AsInteger() == 1;
+  return NumeraMovimentoGravado(IdMov, c, AtualizaDocumentos, BancoConexao, StatusProcessado);
+}
 
-  const QString tipoSegundo = NumTexto(mov.get(), "SEGNUMSEQUENCIAL");
+bool NumeraMovimentoGravado(int IdMov, const TCabecalhoNumeracao& Cabecalho, bool AtualizaDocumentos, bool BancoConexao,
+                            const QString& StatusProcessado)
+{
+  // no transaction of its own: the draws belong to the caller's
+  TQXSAutoInc numeracao;
+  numeracao.SetDatabase(BancoConexao ? PlenorbQX()->Database : QXSAutoInc()->Database, true);
+  std::unique_ptr<TFinanceiro> financeiro = CriaFinanceiro();
+  const int coligada = NumColigada();
+  const QVariantList chave{coligada, IdMov};
+  const int filial = Cabecalho.CodFilial;
+  QString numero = Cabecalho.NumeroMov;
+  QString segundo = Cabecalho.SegundoNumero.isNull() ? QString() : Cabecalho.SegundoNumero.toString();
+
+  const QString tipoSegundo = Cabecalho.SegNumSequencial;
   const bool temSegundo = !NumSemSegundo(tipoSegundo);
   bool numerado = false, processado = false;
-  if (NumTexto(mov.get(), "EDICAONUMEROMOV") == QLatin1String("M")) {
-    const QString contador =
-        VerificaContadorSerie(filial, NumTexto(mov.get(), "BUSCARNUMEROMOV"), NumTexto(mov.get(), "SERIE"));
-    numero = ProximoNumeroMov(true, NumTexto(mov.get(), "MASCARANUMEROMOV"), contador, &numeracao, mov.get());
+  if (Cabecalho.EdicaoNumeroMov == QLatin1String("M")) {
+    const QString contador = VerificaContadorSerie(filial, Cabecalho.BuscarNumeroMov, Cabecalho.Serie);
+    numero = ProximoNumeroMov(true, Cabecalho.MascaraNumeroMov, contador, &numeracao, Cabecalho.Movimento);
     // without a second number the mark of a movement not numbered goes in the same statement
     numerado = !temSegundo;
     if (!StatusProcessado.isEmpty()) {
@@ -146,21 +167,18 @@ bool NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexa
 
   // the entries take the number just written, the header not read again
   TFinanceiro::TCabecalhoNumerado cabecalho;
-  cabecalho.CodTmv = NumTexto(mov.get(), "CODTMV");
+  cabecalho.CodTmv = Cabecalho.CodTmv;
   cabecalho.NumeroMov = numero;
-  cabecalho.Serie = NumTexto(mov.get(), "SERIE");
-  cabecalho.SegundoNumero = temSegundo ? QVariant(segundo) : mov->FieldByName(QStringLiteral("SEGUNDONUMERO"))->Value();
-  const TField* emissao = mov->FieldByName(QStringLiteral("DATAEMISSAO"));
-  cabecalho.DataEmissao = emissao->IsNull() ? QVariant() : QVariant(emissao->AsDateTime());
+  cabecalho.Serie = Cabecalho.Serie;
+  cabecalho.SegundoNumero = temSegundo ? QVariant(segundo) : Cabecalho.SegundoNumero;
+  cabecalho.DataEmissao = Cabecalho.DataEmissao;
   financeiro->AtualizaDocumentoLancamentosNumerado(IdMov, cabecalho);
   // the lot entries of the movement's accounting copies; a movement without a lot has none
   bool temLote = false;
-  const int lote = NumTexto(mov.get(), "CODLOTE").trimmed().toInt(&temLote);
+  const int lote = Cabecalho.CodLote.trimmed().toInt(&temLote);
   if (!temLote)
     return processado;
-  const QString documento =
-      mov->FieldByName(QStringLiteral("ASSOCIASEGNUMEROCONT"))->AsInteger() == 1 && !segundo.isEmpty() ? segundo
-                                                                                                       : numero;
+  const QString documento = Cabecalho.AssociaSegNumeroCont && !segundo.isEmpty() ? segundo : numero;
   const QString marcador = MontaMarcadorTexto(IdMov);
   QList<QVariantList> lancamentos;
   ForEachSQLRecord(QStringLiteral("SELECT CODLOTE, LCTREF, COMPLEMENTO FROM CLCTLOTE (NOLOCK)  WHERE "

@@ -1,5 +1,6 @@
 #pragma once
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 class TDataSet;
 class TQXSAutoInc;
@@ -26,6 +27,19 @@ QString ProximoNumeroMov(bool Proximo, const QString& Mascara, const QString& Co
 // StatusProcessado the number's statement also marks the movement processed (FLAGPROCESSADO
 // 1, a status "R" turned StatusProcessado); whether it did.
 bool NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexao,
+                            const QString& StatusProcessado = QString());
+// The stored header's columns and its type's the numbering reads.
+struct TCabecalhoNumeracao {
+  int CodFilial = 0;
+  QString CodTmv, Serie, NumeroMov, CodLote;
+  QVariant SegundoNumero, DataEmissao;
+  QString EdicaoNumeroMov, BuscarNumeroMov, SegNumSequencial, MascaraNumeroMov;
+  bool AssociaSegNumeroCont = false;
+  // handed to the plug-in command of "ccGerarNumeroMov"
+  TDataSet* Movimento = nullptr;
+};
+// The same from the header as the caller holds it, written as stored, and its type: nothing read again.
+bool NumeraMovimentoGravado(int IdMov, const TCabecalhoNumeracao& Cabecalho, bool AtualizaDocumentos, bool BancoConexao,
                             const QString& StatusProcessado = QString());
 // "?" + the movement id modulo 1000 + "?!": where accounting texts wait for the number.
 QString MontaMarcadorTexto(int IdMov);

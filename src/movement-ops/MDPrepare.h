@@ -68,6 +68,10 @@ public:
   // Calculation, shares, entries and accounting of the open movement.
   void ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera, int IdMovCtrc);
   void NumeraMovimento(int IdMov, bool RenumeraLancamentos, bool ContadorConexao);
+  // The same from the header the module holds open and posted and its type, nothing read
+  // again; with a StatusProcessado the number's statement marks it processed too (whether it did).
+  bool NumeraMovimentoAberto(int IdMov, bool RenumeraLancamentos, bool ContadorConexao,
+                             const QString& StatusProcessado = QString());
   // Takes back entries, stock, budget and accounting of the movement; it then reads as not
   // processed ("R") until processed again. The datasets stay open on it.
   void DesprocessaMovimento(int IdMov, bool AtualizaCusto);

@@ -46,6 +46,31 @@ void PostaProc(TDataSet* D)
     D->Post();
 }
 
+// The numbering's columns from the header the module holds, posted, and its type.
+TCabecalhoNumeracao CabecalhoNumeracaoProc(TDataSet* Cab, TTMV* Tipo)
+{
+  auto texto = [Cab](const char* Campo) {
+    const TField* f = CampoProc(Cab, Campo);
+    return f->IsNull() ? QString() : f->AsString();
+  };
+  TCabecalhoNumeracao c;
+  c.Movimento = Cab;
+  c.CodFilial = CampoProc(Cab, "CODFILIAL")->AsInteger();
+  c.CodTmv = texto("CODTMV");
+  c.Serie = texto("SERIE");
+  c.NumeroMov = texto("NUMEROMOV");
+  c.SegundoNumero = CampoProc(Cab, "SEGUNDONUMERO")->Value();
+  c.CodLote = texto("CODLOTE");
+  const TField* emissao = CampoProc(Cab, "DATAEMISSAO");
+  c.DataEmissao = emissao->IsNull() ? QVariant() : QVariant(emissao->AsDateTime());
+  c.EdicaoNumeroMov = TextoTipo(Tipo, "EDICAONUMEROMOV");
+  c.BuscarNumeroMov = TextoTipo(Tipo, "BUSCARNUMEROMOV");
+  c.SegNumSequencial = TextoTipo(Tipo, "SEGNUMSEQUENCIAL");
+  c.MascaraNumeroMov = TextoTipo(Tipo, "MASCARANUMEROMOV");
+  c.AssociaSegNumeroCont = InteiroTipo(Tipo, "ASSOCIASEGNUMEROCONT") == 1;
+  return c;
+}
+
 // Closes the datasets on every way out, their update modes as they were. A movement the
 // module wrote in the transaction still open cannot have been changed by anyone else: its
 // rows are written by their key and the columns changed.
@@ -379,7 +404,7 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   if (TextoTipo(tipo, L("EDICAONUMEROMOV")) == QLatin1String("M") && Numera) {
     const bool renumera =
         LigadoTipo(tipo, L("FATURA")) || (UsaEventoContabilProc(tipo) && MovimentoContabilizado(IdMov));
-    marcado = NumeraMovimentoGravado(IdMov, renumera, ContadorConexao, aberto);
+    marcado = NumeraMovimentoAberto(IdMov, renumera, ContadorConexao, aberto);
   }
   if (!marcado)
     ExecSQLCommand(QStringLiteral("UPDATE TMOV SET FLAGPROCESSADO = 1, STATUS = CASE WHEN STATUS = 'R' THEN :1 ELSE "
@@ -390,6 +415,17 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
 void TfdmPrepare::NumeraMovimento(int IdMov, bool RenumeraLancamentos, bool ContadorConexao)
 {
   NumeraMovimentoGravado(IdMov, RenumeraLancamentos, ContadorConexao);
+}
+
+bool TfdmPrepare::NumeraMovimentoAberto(int IdMov, bool RenumeraLancamentos, bool ContadorConexao,
+                                        const QString& StatusProcessado)
+{
+  // the header as posted is the stored one: the numbering reads neither it nor the type again
+  if (FTipo && qMov->Active() && qMov->State() == dsBrowse && !qMov->IsEmpty() &&
+      CampoProc(qMov, "IDMOV")->AsInteger() == IdMov && CampoProc(qMov, "CODTMV")->AsString() == FTipo->Chave())
+    return NumeraMovimentoGravado(IdMov, CabecalhoNumeracaoProc(qMov, FTipo), RenumeraLancamentos, ContadorConexao,
+                                  StatusProcessado);
+  return NumeraMovimentoGravado(IdMov, RenumeraLancamentos, ContadorConexao, StatusProcessado);
 }
 
 void TfdmPrepare::GeraAprovacaoWorkFlow(int IdMov)

@@ -165,7 +165,7 @@ void TdmRefaturamento::FinalizaMovimento(int IdMov, const QString& CodTmvNovo)
       // nothing here reads the header dataset after the entries
       GeraFinanceiroContabil(IdMov, financeiro, true, true, FGerador.get(), false);
     }
-    m->NumeraMovimento(IdMov, financeiro, false);
+    m->NumeraMovimentoAberto(IdMov, financeiro, false);
   } catch (...) {
     fecha();
     throw;

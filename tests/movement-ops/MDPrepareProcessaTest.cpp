@@ -13,6 +13,10 @@
 #include "PlenorbQX.h"
 #include "UiScript.h"
 #include "core/Exception.h"
+#include "db/TDatabase.h"
+#include "db/sqlite/SqliteBackend.h"
+#include <QtCore/QRegularExpression>
+#include <sqlite3.h>
 #include <QtCore/QScopeGuard>
 #include <functional>
 #include <tuple>
@@ -237,6 +241,52 @@ TEST_P(Processamento, SalesInARowKeepNothingOfEachOther)
   EXPECT_EQ(Linhas(entradas, {d}), QStringLiteral("C01 | 20 | 000044/A | 000044 / C01 | 20 | 000044/B | 000044 / "
                                                   "C01 | 20 | 000044/C | 000044"));
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM FLAN"), {}), 8);
+}
+
+// A sale numbered by its processing with a second number: both from their counters, the
+// entries' documents of the number, and the header and its type not read again for it.
+TEST_P(Processamento, NumbersFromTheHeaderItHolds)
+{
+  Venda(QStringLiteral("2.2.02"), {{"SEGNUMSEQUENCIAL", "G"}});
+  Exec("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', '%SN000000', 7)");
+  Main->StartTransaction();
+  const int id = Cabecalho(QStringLiteral("2.2.02"));
+  Item(id, 10, 2, 50, QStringLiteral("2.2.02"));
+  // the numbering's read of the header joined with its type (SQLite traces the statements)
+  int lidas = 0;
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
+  if (sqlite)
+    sqlite3_trace_v2(
+        sqlite->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* Contagem, void*, void* Texto) {
+          static const QRegularExpression leitura(QStringLiteral("from\\s+tmov\\b.*\\bjoin\\s+ttmv\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+          if (leitura.match(QString::fromUtf8(static_cast<const char*>(Texto))).hasMatch())
+            ++*static_cast<int*>(Contagem);
+          return 0;
+        },
+        &lidas);
+  const auto semRastreio = qScopeGuard([sqlite] {
+    if (sqlite)
+      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+  });
+  Modulo->ProcessaMovimento(id, false, true, 0);
+  Main->Commit();
+  EXPECT_EQ(lidas, 0);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMEROMOV, SEGUNDONUMERO, NAONUMERADO, FLAGPROCESSADO, STATUS FROM TMOV "
+                                  "WHERE IDMOV = :1"),
+                   {id}),
+            QStringLiteral("000042 | 8 | <nulo> | 1 | F"));
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMERODOCUMENTO FROM FLAN WHERE IDMOV = :1 ORDER BY NUMERODOCUMENTO"), {id}),
+            QStringLiteral("000042/A / 000042/B / 000042/C"));
+  // the stored header read when the module holds none gives the same
+  Main->StartTransaction();
+  const int outro = Cabecalho(QStringLiteral("2.2.02"));
+  Item(outro, 10, 2, 50, QStringLiteral("2.2.02"));
+  Modulo->NumeraMovimento(outro, true, true);
+  Main->Commit();
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMEROMOV, SEGUNDONUMERO, NAONUMERADO FROM TMOV WHERE IDMOV = :1"), {outro}),
+            QStringLiteral("000043 | 9 | <nulo>"));
 }
 
 // Each check refuses the movement; after the caller's rollback nothing of it is left.
