@@ -77,7 +77,7 @@ TPermissao::~TPermissao() = default;
 
 void TPermissao::CarregaMovimento(int IdMov)
 {
-  FGuardados.reset();
+  EsqueceGuardados();
   FMovimento->CarregaMovimento(IdMov);
   const QString cod = FMovimento->GetCodTmv();
   // One check run reads the rights of a type once, however many of its movements it checks.
@@ -88,7 +88,7 @@ void TPermissao::CarregaMovimento(int IdMov)
 
 void TPermissao::CarregaTipoMovimento(const QString& CodTmv)
 {
-  FGuardados.reset();
+  EsqueceGuardados();
   CarregaDireitos(CodTmv);
   AtribuiTexto(CodTmv);
 }
@@ -101,6 +101,13 @@ void TPermissao::CarregaDireitos(const QString& CodTmv)
   FDireitosLidos = true;
 }
 
+void TPermissao::EsqueceGuardados()
+{
+  FGuardados.reset();
+  FTipo = nullptr;
+  FParametros = nullptr;
+}
+
 TTiposPermissao& TPermissao::Guardados()
 {
   if (!FGuardados)
@@ -110,17 +117,24 @@ TTiposPermissao& TPermissao::Guardados()
 
 TTMV* TPermissao::Tipo()
 {
+  if (FTipo && FTipoCod == CodTmv())
+    return FTipo;
   TTMV* t = CodTmv().isEmpty() ? nullptr : Guardados().Tipos->GetTMV(CodTmv());
   if (!t)
     PermissaoRecusa(QStringLiteral("Tipo de movimento %1 não encontrado.").arg(CodTmv()));
+  FTipo = t;
+  FTipoCod = CodTmv();
   return t;
 }
 
 TCacheParItemGerais* TPermissao::Parametros()
 {
+  if (FParametros)
+    return FParametros;
   TCacheParItemGerais* p = ParametrosGerais(Guardados().Parametros.get(), Contexto()->GetCodColigada());
   if (!p)
     PermissaoRecusa(QStringLiteral("Parâmetros gerais da coligada não encontrados."));
+  FParametros = p;
   return p;
 }
 

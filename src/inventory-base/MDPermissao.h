@@ -125,4 +125,10 @@ private:
   TFechamentoEstoque FFechamento;
   // The types and parameters kept from earlier checks while no cache list was emptied.
   std::shared_ptr<TTiposPermissao> FGuardados;
+  // The loaded movement's type and its company's parameters, as the first rule asking for
+  // them found them; a load forgets them.
+  TTMV* FTipo = nullptr;
+  QString FTipoCod;
+  TCacheParItemGerais* FParametros = nullptr;
+  void EsqueceGuardados();
 };
