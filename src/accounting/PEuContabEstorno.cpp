@@ -108,20 +108,21 @@ int EstornoSorteia(int Coligada, const QString& Contador, const QString& Tabela,
 // The insert statements of a buffer, by the columns filled (one byte per field, 1 when filled).
 using TTextosInsercao = QHash<QByteArray, QString>;
 
-// Inserts the current row of the buffer into the table (its filled columns); the statement of
-// each set of filled columns is written once.
-void EstornoInsere(TDataSet* Buffer, const QString& Tabela, TTextosInsercao& Textos)
+// Inserts a row into the table (its filled columns); the statement of each set of filled
+// columns is written once.
+void EstornoInsereValores(TDataSet* Buffer, const QList<QVariant>& Linha, const QString& Tabela,
+                          TTextosInsercao& Textos)
 {
   const int n = Buffer->FieldCount();
   QByteArray forma(n, '\0');
   QVariantList valores;
   valores.reserve(n);
   for (int i = 0; i < n; ++i) {
-    TField* f = Buffer->Fields(i);
-    if (f->IsNull())
+    const QVariant& v = Linha.at(i);
+    if (!v.isValid() || v.isNull())
       continue;
     forma[i] = 1;
-    valores << f->Value();
+    valores << v;
   }
   auto texto = Textos.constFind(forma);
   if (texto == Textos.cend()) {
@@ -201,16 +202,44 @@ public:
   TBufferEstorno(const TBufferEstorno&) = delete;
   TBufferEstorno& operator=(const TBufferEstorno&) = delete;
   TClientDataSet* get() const { return FGuardado ? FGuardado->Buffer.get() : FProprio.get(); }
-  // Inserts the buffer's current row into Tabela.
-  void Insere(const QString& Tabela) const
+  // A new row held as values, every column null; the buffer's fields convert what is given.
+  void Novo() const { FLinha.fill(QVariant(), get()->FieldCount()); }
+  TField* Campo(const char* Nome) const { return get()->FieldByNameLatin1(Nome); }
+  void Atribui(TField* Campo, const QVariant& Valor) const
   {
-    EstornoInsere(get(), Tabela, FGuardado ? FGuardado->Textos : FTextosProprios);
+    FLinha[Campo->Index()] = !Valor.isValid() || Valor.isNull() ? QVariant() : Campo->ConvertValue(Valor);
+  }
+  // A column the table may lack is skipped.
+  void AtribuiSeHouver(const char* Nome, const QVariant& Valor) const
+  {
+    if (TField* f = get()->FindFieldLatin1(Nome))
+      Atribui(f, Valor);
+  }
+  const QVariant& Valor(TField* Campo) const { return FLinha.at(Campo->Index()); }
+  // The row put in the buffer's record for Acao to see and change, then taken back.
+  template <typename F> void PeloRegistro(F&& Acao) const
+  {
+    TDataSet* b = get();
+    b->Append();
+    for (int i = 0; i < FLinha.size(); ++i)
+      if (!FLinha.at(i).isNull())
+        b->Fields(i)->SetValue(FLinha.at(i));
+    Acao(b);
+    for (int i = 0; i < FLinha.size(); ++i)
+      FLinha[i] = b->Fields(i)->Value();
+    b->Cancel();
+  }
+  // Inserts the row held as values into Tabela.
+  void InsereLinha(const QString& Tabela) const
+  {
+    EstornoInsereValores(get(), FLinha, Tabela, FGuardado ? FGuardado->Textos : FTextosProprios);
   }
 
 private:
   std::shared_ptr<const TEstornoBuffer> FGuardado;
   std::unique_ptr<TClientDataSet> FProprio;
   mutable TTextosInsercao FTextosProprios;
+  mutable QList<QVariant> FLinha;
 };
 
 // Runs F in the database's open transaction, or in one of its own.
@@ -383,13 +412,10 @@ void TEstorno::Contrapartidas()
 void TEstorno::Linha(TDataSet* L, TDataSet* Par)
 {
   const int decimais = ParametrosPecuno()->NumCasasDecimais;
-  TDataSet* b = FLinha->get();
-  auto campo = [&](const char* Nome) { return b->FieldByNameLatin1(Nome); };
-  auto atribui = [&](const char* Nome, const QVariant& Valor) {
-    if (TField* f = b->FindFieldLatin1(Nome))
-      f->SetValue(Valor);
-  };
-  b->Append();
+  const TBufferEstorno& b = *FLinha;
+  auto campo = [&](const char* Nome) { return b.Campo(Nome); };
+  auto atribui = [&](const char* Nome, const QVariant& Valor) { b.AtribuiSeHouver(Nome, Valor); };
+  b.Novo();
   const QVariant colConta = EstornoCampo(L, "CODCOLCONTA");
   atribui("CODCOLDEBITO", colConta);
   atribui("CODCOLCREDITO", colConta);
@@ -423,7 +449,7 @@ void TEstorno::Linha(TDataSet* L, TDataSet* Par)
   TField* fComplemento = campo("COMPLEMENTO");
   if (fComplemento->Size > 0)
     complemento = complemento.left(fComplemento->Size);
-  fComplemento->SetAsString(complemento);
+  b.Atribui(fComplemento, complemento);
   atribui("DOCUMENTO", EstornoCampo(FDoc, FExtrato                     ? "NUMERODOCUMENTO"
                                           : FOperacao == opInclusaoLan ? "NUMEROCONTABIL"
                                                                        : "NUMCONTABILBX"));
@@ -448,20 +474,25 @@ void TEstorno::Linha(TDataSet* L, TDataSet* Par)
     FInicio = FData;
   if (!FFim.isValid() || FData > FFim)
     FFim = FData;
-  if (TCommandList* comandos = QXSPlugin() ? QXSPlugin()->Commands() : nullptr)
-    comandos->Execute(QStringLiteral("ccOnBeforePostEstorno"), false, b);
-  if (!campo("DEBITO")->AsString().isEmpty() && !campo("CREDITO")->AsString().isEmpty()) {
-    campo("PARTIDA")->Clear();
-    campo("CODCOLPARTIDA")->Clear();
+  // a plug-in sees the line in the buffer's record and may change it there
+  TCommandList* comandos = QXSPlugin() ? QXSPlugin()->Commands() : nullptr;
+  if (comandos && comandos->IsRegistered(QStringLiteral("ccOnBeforePostEstorno")))
+    b.PeloRegistro(
+        [&](TDataSet* Registro) { comandos->Execute(QStringLiteral("ccOnBeforePostEstorno"), false, Registro); });
+  TField *fDebito = campo("DEBITO"), *fCredito = campo("CREDITO");
+  if (!b.Valor(fDebito).toString().isEmpty() && !b.Valor(fCredito).toString().isEmpty()) {
+    b.Atribui(campo("PARTIDA"), QVariant());
+    b.Atribui(campo("CODCOLPARTIDA"), QVariant());
   }
-  const bool grava = campo("VALOR")->AsCurrency() > Currency();
-  const QVariant colDebito = campo("CODCOLDEBITO")->Value(), colCredito = campo("CODCOLCREDITO")->Value();
-  const QString contaDebito = campo("DEBITO")->AsString(), contaCredito = campo("CREDITO")->AsString();
-  if (grava)
-    FLinha->Insere(QStringLiteral("CLCTLOTE"));
-  b->Cancel();
+  const QVariant& valorGravado = b.Valor(campo("VALOR"));
+  const Currency gravado = valorGravado.typeId() == qMetaTypeId<Currency>() ? valorGravado.value<Currency>()
+                                                                            : Currency(valorGravado.toDouble());
+  const bool grava = gravado > Currency();
+  const QVariant colDebito = b.Valor(campo("CODCOLDEBITO")), colCredito = b.Valor(campo("CODCOLCREDITO"));
+  const QString contaDebito = b.Valor(fDebito).toString(), contaCredito = b.Valor(fCredito).toString();
   if (!grava)
     return;
+  b.InsereLinha(QStringLiteral("CLCTLOTE"));
   // the debit line's apportionment goes on the credit side, the credit line's on the debit side
   if (debito)
     Rateios(L, colCredito, contaCredito, lctRef);
@@ -491,22 +522,23 @@ void TEstorno::Rateios(TDataSet* L, const QVariant& CodColConta, const QString& 
                               {FColigada, IdDocumento(), EstornoCampo(L, "IDLANCONT"), tipo, EstornoCampo(L, "INCOUBX"),
                                EstornoCampo(L, "CODCOLCONTA"), EstornoCampo(L, "CODCONTA")});
   const int decimais = ParametrosPecuno()->NumCasasDecimais;
+  const TBufferEstorno& r = *FRateio;
+  TField* gerCol = q->FieldByName(QStringLiteral("CODCOLCONTAGER"));
+  TField* ger = q->FieldByName(QStringLiteral("CODCONTAGER"));
+  TField* valor = q->FieldByName(QStringLiteral("VALOR"));
   for (; !q->Eof(); q->Next()) {
-    TDataSet* r = FRateio->get();
-    r->Append();
-    r->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(FColigada);
-    r->FieldByName(QStringLiteral("CODLOTE"))->SetAsInteger(FLote);
-    r->FieldByName(QStringLiteral("LCTREF"))->SetAsInteger(LctRef);
-    r->FieldByName(QStringLiteral("DATA"))->SetAsDateTime(QDateTime(FData, QTime()));
-    r->FieldByName(QStringLiteral("CODCOLCONTA"))->SetValue(CodColConta);
-    r->FieldByName(QStringLiteral("CODCONTA"))->SetAsString(Conta);
-    r->FieldByName(QStringLiteral("CODCOLGERENCIAL"))
-        ->SetValue(q->FieldByName(QStringLiteral("CODCOLCONTAGER"))->Value());
-    r->FieldByName(QStringLiteral("CODGERENCIAL"))->SetValue(q->FieldByName(QStringLiteral("CODCONTAGER"))->Value());
-    r->FieldByName(tipo != 2 ? QStringLiteral("VLRCREDITO") : QStringLiteral("VLRDEBITO"))
-        ->SetAsCurrency(ArredondaPara(q->FieldByName(QStringLiteral("VALOR"))->AsCurrency(), decimais));
-    FRateio->Insere(QStringLiteral("CRATEIOLC"));
-    r->Cancel();
+    r.Novo();
+    r.Atribui(r.Campo("CODCOLIGADA"), FColigada);
+    r.Atribui(r.Campo("CODLOTE"), FLote);
+    r.Atribui(r.Campo("LCTREF"), LctRef);
+    r.Atribui(r.Campo("DATA"), QDateTime(FData, QTime()));
+    r.Atribui(r.Campo("CODCOLCONTA"), CodColConta);
+    r.Atribui(r.Campo("CODCONTA"), Conta);
+    r.Atribui(r.Campo("CODCOLGERENCIAL"), gerCol->Value());
+    r.Atribui(r.Campo("CODGERENCIAL"), ger->Value());
+    r.Atribui(r.Campo(tipo != 2 ? "VLRCREDITO" : "VLRDEBITO"),
+              QVariant::fromValue(ArredondaPara(valor->AsCurrency(), decimais)));
+    r.InsereLinha(QStringLiteral("CRATEIOLC"));
   }
 }
 

@@ -1,4 +1,5 @@
 #include "LancamentoContabilFixture.h"
+#include "PLPluginMan.h"
 #include "PlenorbQX.h"
 #include "UiScript.h"
 #include <gtest/gtest.h>
@@ -101,6 +102,102 @@ TEST_P(EstornoContabilFin, PairedAndOneSidedLines)
   EXPECT_EQ(LinhasLote(separadas), (QStringList{"/1.9/=100 EI10 N10", "2.1//=100 EI10 N10"}));
   EXPECT_EQ(RateiosLote(separadas), (QStringList{"1.9 G1 D C60", "1.9 G2 D C40"}));
   EXPECT_EQ(Currency(Lote(separadas, "VALOR").toDouble()).ToString(), QStringLiteral("100"));
+}
+
+// Every column of the lines and apportionments a reversal writes, its batch and line numbers
+// counted from the first; with a plug-in watching each line before it is written, the same rows,
+// and what the plug-in changes in the line is what is written.
+TEST_P(EstornoContabilFin, RowsWrittenWithAndWithoutPlugin)
+{
+  const auto linhas = [&](int Lote) {
+    QStringList r;
+    auto q = OpenSQLQueryDB(Db, "SELECT * FROM CLCTLOTE WHERE CODLOTE = :1 ORDER BY LCTREF", {Lote});
+    const int primeira = q->Eof() ? 0 : q->FieldByName(QStringLiteral("LCTREF"))->AsInteger();
+    for (; !q->Eof(); q->Next()) {
+      QStringList c;
+      for (int i = 0; i < q->FieldCount(); ++i) {
+        TField* f = q->Fields(i);
+        const QString nome = f->FieldName.toUpper();
+        c << nome + u'=' +
+                 (f->IsNull()                ? QStringLiteral("null")
+                  : nome == u"LCTREF"        ? QString::number(f->AsInteger() - primeira)
+                  : nome == u"CODLOTE"       ? QStringLiteral("lote")
+                  : nome == u"VALOR"         ? f->AsCurrency().ToString()
+                  : nome.startsWith(u"DATA") ? f->AsDateTime().date().toString(Qt::ISODate)
+                                             : f->AsString());
+      }
+      r << c.join(u' ');
+    }
+    auto rat = OpenSQLQueryDB(Db, "SELECT * FROM CRATEIOLC WHERE CODLOTE = :1 ORDER BY LCTREF, CODGERENCIAL", {Lote});
+    for (; !rat->Eof(); rat->Next()) {
+      QStringList c;
+      for (int i = 0; i < rat->FieldCount(); ++i) {
+        TField* f = rat->Fields(i);
+        const QString nome = f->FieldName.toUpper();
+        c << nome + u'=' +
+                 (f->IsNull()               ? QStringLiteral("null")
+                  : nome == u"LCTREF"       ? QString::number(f->AsInteger() - primeira)
+                  : nome == u"CODLOTE"      ? QStringLiteral("lote")
+                  : nome.startsWith(u"VLR") ? f->AsCurrency().ToString()
+                  : nome == u"DATA"         ? f->AsDateTime().date().toString(Qt::ISODate)
+                                            : f->AsString());
+      }
+      r << c.join(u' ');
+    }
+    return r;
+  };
+  const QStringList semPlugin = linhas(Estorna(0, false));
+  ASSERT_EQ(semPlugin.size(), 4);
+  EXPECT_TRUE(
+      semPlugin.at(0).contains(u"LCTREF=0 CODLOTE=lote CODFILIAL=1 DATA=2026-04-05 DATA2=2026-04-05 "
+                               "CODCOLDEBITO=1 DEBITO=null CODCOLCREDITO=1 CREDITO=1.9 CODCOLPARTIDA=1 "
+                               "PARTIDA=null VALOR=100"))
+      << semPlugin.at(0).toStdString();
+  EXPECT_TRUE(semPlugin.at(0).contains(u"INTEGRAAPLICACAO=F INTEGRACHAVE=EI10")) << semPlugin.at(0).toStdString();
+  EXPECT_TRUE(
+      semPlugin.at(1).contains(u"LCTREF=1 CODLOTE=lote CODFILIAL=1 DATA=2026-04-05 DATA2=2026-04-05 "
+                               "CODCOLDEBITO=1 DEBITO=2.1 CODCOLCREDITO=1 CREDITO=null"))
+      << semPlugin.at(1).toStdString();
+  EXPECT_TRUE(semPlugin.at(2).contains(u"LCTREF=0 DATA=2026-04-05 CODCOLCONTA=1 CODCONTA=1.9"))
+      << semPlugin.at(2).toStdString();
+
+  int vistas = 0;
+  QString debitoVisto;
+  struct TComando {
+    explicit TComando(const TNotifyEvent& Acao)
+    {
+      QXSPlugin()->Commands()->LoadingOwner = this;
+      QXSPlugin()->Commands()->Add(QStringLiteral("Teste"), QStringLiteral("ccOnBeforePostEstorno"), 0, 0, Acao);
+      QXSPlugin()->Commands()->LoadingOwner = nullptr;
+    }
+    ~TComando() { QXSPlugin()->Commands()->RemoveOwner(this); }
+  };
+  {
+    TComando comando([&](QObject* Linha) {
+      ++vistas;
+      auto* d = qobject_cast<TDataSet*>(Linha);
+      ASSERT_NE(d, nullptr);
+      debitoVisto += d->FieldByName(QStringLiteral("CREDITO"))->AsString() + u';';
+    });
+    EXPECT_EQ(linhas(Estorna(0, false)), semPlugin);
+  }
+  EXPECT_EQ(vistas, 2);
+  EXPECT_EQ(debitoVisto, QStringLiteral("1.9;;"));
+
+  {
+    // the plug-in fills the debit of the credit's line and zeroes the debit's: one line, paired
+    TComando comando([&](QObject* Linha) {
+      auto* d = static_cast<TDataSet*>(Linha);
+      if (d->FieldByName(QStringLiteral("CREDITO"))->IsNull())
+        d->FieldByName(QStringLiteral("CREDITO"))->SetAsString(QStringLiteral("3.1"));
+      else
+        d->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(0);
+    });
+    const QStringList mudadas = linhas(Estorna(0, false));
+    ASSERT_EQ(mudadas.size(), 1);
+    EXPECT_TRUE(mudadas.at(0).contains(u"DEBITO=2.1 CODCOLCREDITO=1 CREDITO=3.1 CODCOLPARTIDA=null PARTIDA=null"))
+        << mudadas.at(0).toStdString();
+  }
 }
 
 // Two reversals into one batch share its header; a batch of another application is refused.
