@@ -117,14 +117,19 @@ void InsereComplementoMov(TTMV*, int CodColigada, int IdMov)
                             {CodColigada, IdMov});
 }
 
-void InsereComplementoItem(TTMV*, int CodColigada, int IdMov, int NSeqItmMov)
+void InsereComplementoItem(TTMV* Tipo, int CodColigada, int IdMov, int NSeqItmMov)
+{
+  QStringList defaults;
+  CarregaDefaultsCompl(QStringLiteral("TITMMOVCOMPL"), defaults);
+  InsereComplementoItem(Tipo, CodColigada, IdMov, NSeqItmMov, defaults);
+}
+
+void InsereComplementoItem(TTMV*, int CodColigada, int IdMov, int NSeqItmMov, const QStringList& Defaults)
 {
   // The item was just written, so its complement row cannot exist yet (the row's key refers
   // to the item): without a default to fill in, the row is its key, written by one insert.
-  QStringList defaults;
-  CarregaDefaultsCompl(QStringLiteral("TITMMOVCOMPL"), defaults);
   bool comDefault = false;
-  for (const QString& linha : std::as_const(defaults)) {
+  for (const QString& linha : Defaults) {
     const qsizetype p = linha.indexOf(u'=');
     comDefault = comDefault || (p >= 0 && p + 1 < linha.size());
   }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class TDataSet;
 class TTMV;
@@ -9,6 +10,8 @@ class TTMV;
 
 void InsereComplementoMov(TTMV* Tipo, int CodColigada, int IdMov);
 void InsereComplementoItem(TTMV* Tipo, int CodColigada, int IdMov, int NSeqItmMov);
+// The same with the item complement's defaults (CarregaDefaultsCompl of TITMMOVCOMPL) read already.
+void InsereComplementoItem(TTMV* Tipo, int CodColigada, int IdMov, int NSeqItmMov, const QStringList& Defaults);
 // The header's income-tax and INSS data from the product, where still empty.
 void PreencheIrrfInssMovimento(TTMV* Tipo, int IdMov, int IdPrd);
 void ValidaInssItem(TTMV* Tipo, TDataSet* Cabecalho, int IdPrd);

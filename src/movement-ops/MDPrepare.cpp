@@ -12,6 +12,7 @@
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
+#include "QXSBusiness.h"
 #include "QXSBDE.h"
 #include "QXSCopyRecord.h"
 #include "QXSLeituras.h"
@@ -438,6 +439,18 @@ bool TfdmPrepare::InseridoNaTransacao(int IdMov)
 {
   const quint64 transacao = TransactionNumber(qInsertMov->Database());
   return transacao != 0 && transacao == FTransacaoInseridos && FInseridos.contains(IdMov);
+}
+
+const QStringList& TfdmPrepare::DefaultsComplItem(int IdMov)
+{
+  const quint64 transacao = TransactionNumber(qInsertMov->Database());
+  const bool mesmos = IdMov != 0 && FDefaultsItemIdMov == IdMov && FDefaultsItemTransacao == transacao;
+  if (mesmos && InseridoNaTransacao(IdMov))
+    return FDefaultsItem;
+  CarregaDefaultsCompl(QStringLiteral("TITMMOVCOMPL"), FDefaultsItem);
+  FDefaultsItemIdMov = IdMov;
+  FDefaultsItemTransacao = transacao;
+  return FDefaultsItem;
 }
 
 bool TfdmPrepare::CabecalhoInserido(int IdMov) const

@@ -111,6 +111,10 @@ public:
   int NumeroSequencial() const { return FNumeroSequencial; }
   const QString& IntegraAplicacao() const { return FIntegraAplicacao; }
   void SetIntegraAplicacao(const QString& Valor) { FIntegraAplicacao = Valor; }
+  // The item complement's defaults (CarregaDefaultsCompl of TITMMOVCOMPL) for an item of
+  // IdMov: read once for the items of a movement InsereMovimento wrote in the transaction
+  // still open, read again for any other.
+  const QStringList& DefaultsComplItem(int IdMov);
   // The type's visible complementary fields of the header (";" list), read once.
   QString CamposComplVisiveis(TTMV* Tipo);
   // Queries the header insertion opens again for each header (party, party's defaults).
@@ -131,6 +135,10 @@ private:
   // the movements InsereMovimento wrote in the transaction of that number
   quint64 FTransacaoInseridos = 0;
   QSet<int> FInseridos;
+  // the item complement's defaults read for the items of that movement in that transaction
+  int FDefaultsItemIdMov = 0;
+  quint64 FDefaultsItemTransacao = 0;
+  QStringList FDefaultsItem;
   TTMV* FTipo = nullptr;
   QString FIntegraAplicacao;
   QHash<QString, QString> FComplVisiveis;

@@ -298,7 +298,7 @@ int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Qu
     GravaHistoricoItem(tipo, IdMov, nseq, historico);
   if (GeraTributos)
     AplicaDefaultsTributosItem(tipo, cab, item, m->qInsertTrbItmMov, IdPrd);
-  InsereComplementoItem(tipo, CurrentCodColigada(), IdMov, nseq);
+  InsereComplementoItem(tipo, CurrentCodColigada(), IdMov, nseq, m->DefaultsComplItem(IdMov));
   return nseq;
 }
 

@@ -1237,6 +1237,58 @@ TEST_P(Preparacao, ItemsOfAHeaderKeptAsInserted)
   EXPECT_FALSE(dmPrepare()->CabecalhoInserido(outro + 1000));
 }
 
+// Whether the item complement has defaults is read once for the items of a movement inserted
+// in the transaction still open, and again for a movement of a later transaction, for another
+// movement and for an item of a stored movement; the defaults' values are read at each row.
+TEST_P(Preparacao, ItemComplementDefaultsOfAMovementInsertedInItsTransaction)
+{
+  GaranteTabelaMovimento(Db, QStringLiteral("TITMMOVCOMPL"), {QStringLiteral("PEDREIRA VARCHAR(20)")});
+  Exec(
+      "INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, VALORDEFAULT) VALUES (1, :1, "
+      "'TITMMOVCOMPL', 'PEDREIRA', 'Pedreira', NULL)",
+      {PlenorbQX()->CodSistema});
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO, NOMEFANTASIA, INATIVO, ULTIMONIVEL) VALUES (1, 20, "
+      "'P20', 'Chapa', 'Chapa', 0, 1)");
+  NovoTipo(QStringLiteral("2.7.01"), {});
+  const QString t = QStringLiteral("2.7.01");
+  const QString complementos =
+      QStringLiteral("SELECT NSEQITMMOV, PEDREIRA FROM TITMMOVCOMPL WHERE IDMOV = :1 ORDER BY 1");
+  // everything on the connection the module writes on
+  TDatabase* banco = dmPrepare()->qInsertMov->Database();
+  const auto muda = [&](const QVariant& Valor) {
+    ExecSQLCommandDB(banco, QStringLiteral("UPDATE GDEFCOMPL SET VALORDEFAULT = :1 WHERE TABDADOS = 'TITMMOVCOMPL'"),
+                     {Valor});
+  };
+  const auto linhas = [&](int IdMov) { return LinhasConsulta(banco, complementos, {IdMov}); };
+  const auto item = [&](int IdMov) { InsereItemMovimento(t, IdMov, 20, Currency(1), QString(), {}, false); };
+
+  banco->StartTransaction();
+  const int primeiro = ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {QStringLiteral("000001")}, false);
+  item(primeiro);
+  muda(QStringLiteral("Norte"));
+  item(primeiro);
+  const int segundo = ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {QStringLiteral("000002")}, false);
+  item(segundo);
+  muda(QStringLiteral("Sul"));
+  item(segundo);
+  banco->Commit();
+  EXPECT_EQ(linhas(primeiro), (QStringList{"1 | <nulo>", "2 | <nulo>"}));
+  EXPECT_EQ(linhas(segundo), (QStringList{"1 | Norte", "2 | Sul"}));
+
+  // after its transaction the first movement's next item reads them again
+  muda(QStringLiteral("Leste"));
+  item(primeiro);
+  EXPECT_EQ(linhas(primeiro).value(2), QStringLiteral("3 | Leste"));
+  // so does a movement inserted outside a transaction, at each item
+  muda(QVariant(QMetaType::fromType<QString>()));
+  const int solto = ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {QStringLiteral("000003")}, false);
+  item(solto);
+  muda(QStringLiteral("Oeste"));
+  item(solto);
+  EXPECT_EQ(linhas(solto), (QStringList{"1 | <nulo>", "2 | Oeste"}));
+}
+
 // Items with numbered grids: the quantity added to the product's item or a new item by the
 // type's rule, the grid rows kept in step, and the grid refused where it does not belong.
 TEST_P(Preparacao, ItemsWithNumberedGrids)
