@@ -184,6 +184,7 @@ struct TDataSetData {
   QList<TField*> KeptOpen, KeptClosed;
   QHash<QString, TField*> KeptIndex;
   bool KeptIndexed = false;
+  quint64 KeptGeneration = 0;
   // the bindings of KeptOpen: each field's kind, slot and column number, and the slot counts
   struct TKeptBinding {
     TFieldKind Kind;
@@ -1046,7 +1047,8 @@ bool TDataSet::RestoreKeptFields()
   FFields->FList = std::exchange(D->KeptOpen, {});
   FFields->FByName = std::exchange(D->KeptIndex, {});
   FFields->FIndexed = D->KeptIndexed;
-  ++FFields->FGeneration;
+  // the very list of that opening: what was found in it by name holds again
+  FFields->FGeneration = D->KeptGeneration;
   for (TField* f : D->Kept)
     f->FDataSet = this;
   D->Kept.clear();
@@ -1093,6 +1095,7 @@ void TDataSet::InternalClose()
     D->KeptOpen = FFields->FList;
     D->KeptIndex = FFields->FByName;
     D->KeptIndexed = FFields->FIndexed;
+    D->KeptGeneration = FFields->FGeneration;
     D->KeptDefs = *FFieldDefs;
     QList<TField*> rest;
     for (TField* f : D->KeptOpen) {

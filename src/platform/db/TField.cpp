@@ -3,6 +3,7 @@
 #include "TDataSet.h"
 #include "core/Exception.h"
 #include <QtCore/QFile>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -1150,9 +1151,15 @@ TField* TFields::Fields(int Index) const
   return FList.at(Index);
 }
 
+quint64 TFields::NewGeneration()
+{
+  static std::atomic<quint64> ultima{0};
+  return ++ultima;
+}
+
 void TFields::Added(TField* Field) const
 {
-  ++FGeneration;
+  FGeneration = NewGeneration();
   if (FIndexed && !FByName.contains(Field->FieldName))
     FByName.insert(Field->FieldName, Field);
 }

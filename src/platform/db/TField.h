@@ -356,7 +356,8 @@ public:
   QList<TField*>::const_iterator begin() const { return FList.cbegin(); }
   QList<TField*>::const_iterator end() const { return FList.cend(); }
   // Changes whenever a field joins, leaves or moves: a field found by name stays the one
-  // FindField finds while the count is the same and the field keeps its name.
+  // FindField finds while the count is the same and the field keeps its name. Each value is
+  // given once, to one list: a list brought back whole over a close takes its value again.
   quint64 Generation() const { return FGeneration; }
 
 private:
@@ -370,8 +371,9 @@ private:
   {
     FByName.clear();
     FIndexed = false;
-    ++FGeneration;
+    FGeneration = NewGeneration();
   }
+  static quint64 NewGeneration();
   void Added(TField* Field) const;
   mutable QHash<QString, TField*> FByName;
   mutable bool FIndexed = false;
