@@ -109,41 +109,31 @@ TEST_P(EstornoContabilFin, PairedAndOneSidedLines)
 // and what the plug-in changes in the line is what is written.
 TEST_P(EstornoContabilFin, RowsWrittenWithAndWithoutPlugin)
 {
-  const auto linhas = [&](int Lote) {
-    QStringList r;
-    auto q = OpenSQLQueryDB(Db, "SELECT * FROM CLCTLOTE WHERE CODLOTE = :1 ORDER BY LCTREF", {Lote});
-    const int primeira = q->Eof() ? 0 : q->FieldByName(QStringLiteral("LCTREF"))->AsInteger();
+  // each row as NAME=value, line numbers counted from the batch's first
+  const auto textos = [](TDataSet* q, int Primeira, QStringList& r) {
     for (; !q->Eof(); q->Next()) {
       QStringList c;
       for (int i = 0; i < q->FieldCount(); ++i) {
         TField* f = q->Fields(i);
         const QString nome = f->FieldName.toUpper();
         c << nome + u'=' +
-                 (f->IsNull()                ? QStringLiteral("null")
-                  : nome == u"LCTREF"        ? QString::number(f->AsInteger() - primeira)
-                  : nome == u"CODLOTE"       ? QStringLiteral("lote")
-                  : nome == u"VALOR"         ? f->AsCurrency().ToString()
-                  : nome.startsWith(u"DATA") ? f->AsDateTime().date().toString(Qt::ISODate)
-                                             : f->AsString());
+                 (f->IsNull()                                   ? QStringLiteral("null")
+                  : nome == u"LCTREF"                           ? QString::number(f->AsInteger() - Primeira)
+                  : nome == u"CODLOTE"                          ? QStringLiteral("lote")
+                  : nome == u"VALOR" || nome.startsWith(u"VLR") ? f->AsCurrency().ToString()
+                  : nome.startsWith(u"DATA")                    ? f->AsDateTime().date().toString(Qt::ISODate)
+                                                                : f->AsString());
       }
       r << c.join(u' ');
     }
+  };
+  const auto linhas = [&](int Lote) {
+    QStringList r;
+    auto q = OpenSQLQueryDB(Db, "SELECT * FROM CLCTLOTE WHERE CODLOTE = :1 ORDER BY LCTREF", {Lote});
+    const int primeira = q->Eof() ? 0 : q->FieldByName(QStringLiteral("LCTREF"))->AsInteger();
+    textos(q.get(), primeira, r);
     auto rat = OpenSQLQueryDB(Db, "SELECT * FROM CRATEIOLC WHERE CODLOTE = :1 ORDER BY LCTREF, CODGERENCIAL", {Lote});
-    for (; !rat->Eof(); rat->Next()) {
-      QStringList c;
-      for (int i = 0; i < rat->FieldCount(); ++i) {
-        TField* f = rat->Fields(i);
-        const QString nome = f->FieldName.toUpper();
-        c << nome + u'=' +
-                 (f->IsNull()               ? QStringLiteral("null")
-                  : nome == u"LCTREF"       ? QString::number(f->AsInteger() - primeira)
-                  : nome == u"CODLOTE"      ? QStringLiteral("lote")
-                  : nome.startsWith(u"VLR") ? f->AsCurrency().ToString()
-                  : nome == u"DATA"         ? f->AsDateTime().date().toString(Qt::ISODate)
-                                            : f->AsString());
-      }
-      r << c.join(u' ');
-    }
+    textos(rat.get(), primeira, r);
     return r;
   };
   const QStringList semPlugin = linhas(Estorna(0, false));

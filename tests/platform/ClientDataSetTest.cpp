@@ -167,14 +167,20 @@ TEST_F(ClientDataSetTest, RevertRecordAndCancelUpdates)
   EXPECT_EQ(Shown(Cds), (QStringList{"1|N1", "2|N2", "3|N3", "4|N4", "5|N5"}));
 }
 
-TEST_F(ClientDataSetTest, CreateDataSetAndDataRoundTripWithPendingChanges)
+// ID and NAME holding 1 "um" and 2 "dois"
+void UmDois(TClientDataSet& mem)
 {
-  TClientDataSet mem;
   mem.FieldDefs()->Add(QStringLiteral("ID"), ftInteger);
   mem.FieldDefs()->Add(QStringLiteral("NAME"), ftString, 10);
   mem.CreateDataSet();
   mem.AppendRecord({1, QStringLiteral("um")});
   mem.AppendRecord({2, QStringLiteral("dois")});
+}
+
+TEST_F(ClientDataSetTest, CreateDataSetAndDataRoundTripWithPendingChanges)
+{
+  TClientDataSet mem;
+  UmDois(mem);
   mem.MergeChangeLog();
   mem.First();
   mem.Edit();
@@ -192,11 +198,7 @@ TEST_F(ClientDataSetTest, CreateDataSetAndDataRoundTripWithPendingChanges)
 TEST_F(ClientDataSetTest, RowsPostedAfterTheColumnsChangeTakeEachValueIntoItsColumn)
 {
   TClientDataSet mem;
-  mem.FieldDefs()->Add(QStringLiteral("ID"), ftInteger);
-  mem.FieldDefs()->Add(QStringLiteral("NAME"), ftString, 10);
-  mem.CreateDataSet();
-  mem.AppendRecord({1, QStringLiteral("um")});
-  mem.AppendRecord({2, QStringLiteral("dois")});
+  UmDois(mem);
   EXPECT_EQ(Shown(&mem), (QStringList{"1|um", "2|dois"}));
   // the same names in the other order, and one more column
   mem.Close();
