@@ -223,6 +223,22 @@ TEST_F(ClientDataSetTest, RowsPostedAfterTheColumnsChangeTakeEachValueIntoItsCol
   EXPECT_EQ(Shown(&mem), (QStringList{"3|n3", "4|quatro"}));
 }
 
+// What is found in one field list by its generation is never taken for another list's: two
+// datasets of the same columns, and one dataset made again, each hold a generation of their own.
+TEST_F(ClientDataSetTest, FieldListsOfTheSameColumnsHoldGenerationsOfTheirOwn)
+{
+  TClientDataSet a, b;
+  UmDois(a);
+  UmDois(b);
+  EXPECT_NE(a.Fields()->Generation(), b.Fields()->Generation());
+  const quint64 antes = a.Fields()->Generation();
+  a.Close();
+  a.FieldDefs()->Clear();
+  UmDois(a);
+  EXPECT_NE(a.Fields()->Generation(), antes);
+  EXPECT_NE(a.Fields()->Generation(), b.Fields()->Generation());
+}
+
 TEST_F(ClientDataSetTest, IndexesSortAscendingAndDescendingAndKeepPostedRecordsInOrder)
 {
   TClientDataSet mem;
