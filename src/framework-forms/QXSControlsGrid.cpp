@@ -1,4 +1,5 @@
 #include "QXSControls.h"
+#include <QtCore/QHash>
 #include <QtCore/QScopedValueRollback>
 #include <QtCore/QSignalBlocker>
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "db/TTable.h"
 #include "ui/Dialogs.h"
 #include "ui/Forms.h"
+#include <QtGui/QFont>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -90,12 +92,66 @@ protected:
       FMedido = false;
     return QHeaderView::viewportEvent(E);
   }
+  QSize sectionSizeFromContents(int Logical) const override { return TamanhoTitulo(Logical); }
 
 private:
+  QSize TamanhoTitulo(int Logical) const;
+
   mutable QVariantList FChave;
   mutable QSize FTamanho;
   mutable bool FMedido = false;
 };
+
+// What a title's size is made of: its text in its font made bold, its sort mark and the
+// header's style and resolution.
+struct TTituloMedido {
+  const QStyle* Estilo;
+  QString NomeEstilo;
+  int Dpi;
+  QFont Fonte;
+  bool Ordem;
+  QString Texto;
+  bool operator==(const TTituloMedido& O) const
+  {
+    return Estilo == O.Estilo && Dpi == O.Dpi && Ordem == O.Ordem && Texto == O.Texto && NomeEstilo == O.NomeEstilo &&
+           Fonte == O.Fonte;
+  }
+};
+
+size_t qHash(const TTituloMedido& T, size_t Seed = 0)
+{
+  return qHashMulti(Seed, quintptr(T.Estilo), T.Dpi, T.Ordem, T.Texto, T.Fonte);
+}
+
+// A title measured once, in this grid or in another, is not measured again. Titles with an
+// icon or a size of their own, and headers under a style sheet, are measured as Qt measures
+// them.
+QSize TTitulosColunas::TamanhoTitulo(int Logical) const
+{
+  ensurePolished();
+  const QAbstractItemModel* m = model();
+  if (!m || style()->inherits("QStyleSheetStyle") ||
+      m->headerData(Logical, orientation(), Qt::SizeHintRole).isValid() ||
+      m->headerData(Logical, orientation(), Qt::DecorationRole).isValid())
+    return QHeaderView::sectionSizeFromContents(Logical);
+  const QVariant fonteTitulo = m->headerData(Logical, orientation(), Qt::FontRole);
+  TTituloMedido chave{style(),
+                      style()->name(),
+                      logicalDpiX(),
+                      fonteTitulo.isValid() && fonteTitulo.canConvert<QFont>() ? fonteTitulo.value<QFont>() : font(),
+                      isSortIndicatorShown(),
+                      m->headerData(Logical, orientation(), Qt::DisplayRole).toString()};
+  chave.Fonte.setBold(true);
+  static QHash<TTituloMedido, QSize> medidos;
+  const auto achado = medidos.constFind(chave);
+  if (achado != medidos.constEnd())
+    return *achado;
+  const QSize tamanho = QHeaderView::sectionSizeFromContents(Logical);
+  if (medidos.size() >= 4096)
+    medidos.clear();
+  medidos.insert(std::move(chave), tamanho);
+  return tamanho;
+}
 
 }  // namespace
 

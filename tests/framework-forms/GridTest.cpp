@@ -464,6 +464,54 @@ TEST(Grid, AFittedTitleIsMeasuredAgainForANewCaptionOrFont)
   EXPECT_GE(grid.columnWidth(0), grid.horizontalHeader()->sectionSizeHint(0));
 }
 
+// The titles' sizes are those a plain header measures over the same titles, in a grid and in
+// another made after it with the same titles, with a larger header font, a title font of its
+// own and the sort marks shown.
+TEST(Grid, TitleSizesAreThoseAPlainHeaderMeasures)
+{
+  qxui::App();
+  TQXSClientDataSet ds;
+  ds.FieldDefs()->Add("NOME", ftString, 20);
+  ds.FieldDefs()->Add("CIDADE", ftString, 20);
+  ds.CreateDataSet();
+  ds.AppendRecord({"x", "y"});
+  TQXSDataSource src;
+  src.SetDataSet(&ds);
+  const struct {
+    const char* Caso;
+    double Escala;
+    bool FonteDoTitulo, Ordem;
+  } casos[] = {{"fonte do cabeçalho", 1, false, false},
+               {"fonte maior", 3, false, false},
+               {"fonte do título", 1, true, false},
+               {"marcas de ordem", 1, false, true},
+               {"fonte maior com marcas", 2, false, true}};
+  for (int vez = 0; vez < 2; ++vez)
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(c.Caso) + (vez ? " (outra vez)" : ""));
+      TQXSDBGrid grid;
+      grid.AddColumns({{"NOME", "Nome do cliente"}, {"CIDADE", "Cidade"}});
+      QFont fonte = grid.horizontalHeader()->font();
+      fonte.setPointSizeF(fonte.pointSizeF() * c.Escala);
+      grid.horizontalHeader()->setFont(fonte);
+      if (c.FonteDoTitulo) {
+        QFont propria = fonte;
+        propria.setPointSizeF(fonte.pointSizeF() * 2.5);
+        propria.setItalic(true);
+        grid.Columns(1)->Title.Font = propria;
+      }
+      grid.horizontalHeader()->setSortIndicatorShown(c.Ordem);
+      grid.SetDataSource(&src);
+      QHeaderView simples(Qt::Horizontal);
+      simples.setModel(grid.model());
+      simples.setFont(fonte);
+      simples.setSortIndicatorShown(c.Ordem);
+      for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(grid.horizontalHeader()->sectionSizeHint(i), simples.sectionSizeHint(i)) << i;
+      EXPECT_EQ(grid.horizontalHeader()->sizeHint().height(), simples.sizeHint().height());
+    }
+}
+
 // The titles' height is that of the tallest title shown: it follows a title's font and lines
 // and a hidden column, however often the view asks for it.
 TEST(Grid, TitlesHeightFollowsWhatTheTitlesShow)
