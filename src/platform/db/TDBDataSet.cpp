@@ -355,9 +355,10 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
     where << f;
   }
   QList<TField*> changed;
+  // a column still holding the value it was read with is unchanged without converting either
   if (UpdateKind == ukModify)
     for (TField* f : data)
-      if (!SameValue(f->Value(), f->OldValue()))
+      if (!f->HoldsOldValue() && !SameValue(f->Value(), f->OldValue()))
         changed << f;
   // Besides the key, where-all compares every column as read and where-changed the
   // changed ones, so that a row another user changed since is not overwritten; where-key-only
