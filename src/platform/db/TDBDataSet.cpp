@@ -79,11 +79,14 @@ QList<TField*> DataFields(const TDataSet* D)
 // equal without converting either. False tells nothing.
 bool HoldsReadValue(const TDataSet* D, const TField* F)
 {
+  const QVariant& now = D->FieldValueRef(F);
+  const QVariant& read = D->FieldOldValueRef(F);
+  // most columns of a row are empty, as read
+  if (!now.isValid() && !read.isValid())
+    return true;
   if (F->HoldsOldValue())
     return true;
   // a double equal to the one read converts as it does
-  const QVariant& now = D->FieldValueRef(F);
-  const QVariant& read = D->FieldOldValueRef(F);
   return now.typeId() == QMetaType::Double && read.typeId() == QMetaType::Double && !now.isNull() && !read.isNull() &&
          *static_cast<const double*>(now.constData()) == *static_cast<const double*>(read.constData());
 }
