@@ -143,11 +143,19 @@ void InsereComplementoItem(TTMV*, int CodColigada, int IdMov, int NSeqItmMov, co
                             {CodColigada, IdMov, NSeqItmMov});
 }
 
+int DevolucaoDocumentoTipo(TTMV* Tipo) { return EDevolucaoDocumento(Tipo); }
+
 void PreencheIrrfInssMovimento(TTMV* Tipo, int IdMov, int IdPrd)
 {
-  // the document type is read once; a type that withholds neither tax leaves the header alone
+  // the document type is read once
+  PreencheIrrfInssMovimento(Tipo, IdMov, IdPrd, EDevolucaoDocumento(Tipo));
+}
+
+void PreencheIrrfInssMovimento(TTMV* Tipo, int IdMov, int IdPrd, int Devolucao)
+{
+  // a type that withholds neither tax leaves the header alone
   const bool irrfDoTipo = TextoTipoC(Tipo, "CODFRMVALORIRLAN").trimmed().isEmpty();
-  const int devolucao = EDevolucaoDocumento(Tipo);
+  const int devolucao = Devolucao;
   const bool retemIrrf = irrfDoTipo && (devolucao == 5 || devolucao == 10);
   const bool retemInss = devolucao == 9 || devolucao == 10;
   if (!retemIrrf && !retemInss)

@@ -14,6 +14,10 @@ void InsereComplementoItem(TTMV* Tipo, int CodColigada, int IdMov, int NSeqItmMo
 void InsereComplementoItem(TTMV* Tipo, int CodColigada, int IdMov, int NSeqItmMov, const QStringList& Defaults);
 // The header's income-tax and INSS data from the product, where still empty.
 void PreencheIrrfInssMovimento(TTMV* Tipo, int IdMov, int IdPrd);
+// The same, the kind of the type's document (its EDEVOLUCAO, 0 without one) given.
+void PreencheIrrfInssMovimento(TTMV* Tipo, int IdMov, int IdPrd, int Devolucao);
+// The EDEVOLUCAO of the type's duplicate document type, 0 without one.
+int DevolucaoDocumentoTipo(TTMV* Tipo);
 void ValidaInssItem(TTMV* Tipo, TDataSet* Cabecalho, int IdPrd);
 void ValidaIrrfItem(TTMV* Tipo, TDataSet* Cabecalho, int IdPrd);
 void ValidaUnidadeItem(TTMV* Tipo, TDataSet* Item);

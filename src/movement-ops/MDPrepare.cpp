@@ -453,6 +453,20 @@ const QStringList& TfdmPrepare::DefaultsComplItem(int IdMov)
   return FDefaultsItem;
 }
 
+int TfdmPrepare::DevolucaoDocumentoItem(int IdMov)
+{
+  const quint64 transacao = TransactionNumber(qInsertMov->Database());
+  const QString tipo = FTipo ? FTipo->Chave() : QString();
+  if (IdMov != 0 && FDevolucaoIdMov == IdMov && FDevolucaoTransacao == transacao && FDevolucaoTipo == tipo &&
+      InseridoNaTransacao(IdMov))
+    return FDevolucao;
+  FDevolucao = FTipo ? DevolucaoDocumentoTipo(FTipo) : 0;
+  FDevolucaoIdMov = IdMov;
+  FDevolucaoTransacao = transacao;
+  FDevolucaoTipo = tipo;
+  return FDevolucao;
+}
+
 bool TfdmPrepare::CabecalhoInserido(int IdMov) const
 {
   return IdMov != 0 && FCabecalhoInserido == IdMov &&

@@ -115,6 +115,10 @@ public:
   // IdMov: read once for the items of a movement InsereMovimento wrote in the transaction
   // still open, read again for any other.
   const QStringList& DefaultsComplItem(int IdMov);
+  // The kind of the type's document for an item of IdMov (DevolucaoDocumentoTipo): read once
+  // for the items of a movement InsereMovimento wrote in the transaction still open, read
+  // again for any other.
+  int DevolucaoDocumentoItem(int IdMov);
   // The type's visible complementary fields of the header (";" list), read once.
   QString CamposComplVisiveis(TTMV* Tipo);
   // Queries the header insertion opens again for each header (party, party's defaults).
@@ -139,6 +143,11 @@ private:
   int FDefaultsItemIdMov = 0;
   quint64 FDefaultsItemTransacao = 0;
   QStringList FDefaultsItem;
+  // the document kind read for the items of that movement of that type in that transaction
+  int FDevolucaoIdMov = 0;
+  quint64 FDevolucaoTransacao = 0;
+  QString FDevolucaoTipo;
+  int FDevolucao = 0;
   TTMV* FTipo = nullptr;
   QString FIntegraAplicacao;
   QHash<QString, QString> FComplVisiveis;

@@ -191,7 +191,8 @@ void TfdmPrepare::NovoItem(int IdPrd)
   p->ParamByName(L("NUMEROSEQUENCIAL"))->SetAsInteger(FNumeroSequencial++);
   p->ParamByName(L("NSEQITMMOV"))->SetAsInteger(FNSeqItmMov++);
   PreencheDefaultsItem(FTipo, qInsertMov->Params(), IdPrd, p);
-  PreencheIrrfInssMovimento(FTipo, Valor(qInsertMov->Params(), L("IDMOV")).toInt(), IdPrd);
+  const int idMov = Valor(qInsertMov->Params(), L("IDMOV")).toInt();
+  PreencheIrrfInssMovimento(FTipo, idMov, IdPrd, DevolucaoDocumentoItem(idMov));
 }
 
 void TfdmPrepare::ConsisteProduto(int IdPrd)

@@ -254,6 +254,38 @@ double TEstoque::Arredonda(int Decimais, double Valor) const
   return ArredondaValorParametro(Decimais, Valor).ToDouble();
 }
 
+namespace {
+
+// The module parameters the passes ask, each balance's limits among them: the only columns of
+// the wide parameters row read.
+const QString& ColunasParametros()
+{
+  static const QString colunas = [] {
+    QStringList c{QStringLiteral("NUMDECCUSTO"),
+                  QStringLiteral("NUMDECSALDO"),
+                  QStringLiteral("USAGRDNUMERADA"),
+                  QStringLiteral("USARCALCULOCUSTOPRD"),
+                  QStringLiteral("VALORFINANCRECALCNASAIDA"),
+                  QStringLiteral("MANTERCMEDIOSESALDOZERO"),
+                  QStringLiteral("ZERARFINANCSEZERARFISICO"),
+                  QStringLiteral("USARLOGESTOQ"),
+                  QStringLiteral("USARESERVA"),
+                  QStringLiteral("NIVELLOCINFO"),
+                  QStringLiteral("CADNIVELESTPROD"),
+                  QStringLiteral("ALTCUSTOUNITPROD"),
+                  QStringLiteral("ALTCUSTOREPPROD"),
+                  QStringLiteral("ALTCUSTOREPBPROD"),
+                  QStringLiteral("ALTCUSTOMEDPROD")};
+    for (int n = 1; n <= 10; ++n)
+      for (const char* limite : {"LIMNEGSALDO", "LIMNEGESTSEGSALDO", "LIMNEGESTMINSALDO", "LIMNEGESTMAXSALDO"})
+        c << QLatin1String(limite) + QString::number(n);
+    return c.join(QStringLiteral(", "));
+  }();
+  return colunas;
+}
+
+}  // namespace
+
 void TEstoque::CarregaMovimento(int CodColigada, int IdMov)
 {
   FCodColigada = CodColigada;
@@ -279,9 +311,10 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov)
   FCodLoc = FCab.value(QStringLiteral("CODLOC")).toString();
   // read once per operation: its other passes ask the same settings
   FPar.clear();
-  const TRegistroOperacao par = RegistroDaOperacao(QStringLiteral("select * from zPAR ") + NoLock() +
-                                                       QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA "),
-                                                   {CodColigada});
+  const TRegistroOperacao par =
+      RegistroDaOperacao(QStringLiteral("select ") + ColunasParametros() + QStringLiteral(" from zPAR ") + NoLock() +
+                             QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA "),
+                         {CodColigada});
   for (qsizetype i = 0; i < par.Nomes.size(); ++i)
     FPar.insert(par.Nomes.at(i).toUpper(), par.Valores.at(i).isNull() ? QVariant() : par.Valores.at(i));
   FNumDecCusto = FPar.value(QStringLiteral("NUMDECCUSTO")).toInt();

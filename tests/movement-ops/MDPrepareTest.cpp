@@ -1289,6 +1289,52 @@ TEST_P(Preparacao, ItemComplementDefaultsOfAMovementInsertedInItsTransaction)
   EXPECT_EQ(linhas(solto), (QStringList{"1 | <nulo>", "2 | Oeste"}));
 }
 
+// The kind of the type's document, which tells whether items give the header their INSS
+// data, is read once for the items of a movement inserted in the transaction still open, and
+// again for another movement, for a movement of a later transaction and outside a transaction.
+TEST_P(Preparacao, DocumentKindOfTheItemsOfAMovementInsertedInItsTransaction)
+{
+  Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, EDEVOLUCAO, PAGREC) VALUES (1, 'DUP', 'Duplicata', 0, 2)");
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO, NOMEFANTASIA, INATIVO, ULTIMONIVEL, "
+      "PERCENTBASEINSS, PERCBASEINSSEMPREGADO) VALUES (1, 60, 'S60', 'Serragem', 'Serragem', 0, 1, 20, 11)");
+  const QString t = QStringLiteral("1.9.03");
+  NovoTipo(t, {{"CODTDOLANDUP", "DUP"}});
+  TDatabase* banco = dmPrepare()->qInsertMov->Database();
+  const auto kind = [&](int Valor) {
+    ExecSQLCommandDB(banco, QStringLiteral("UPDATE FTDO SET EDEVOLUCAO = :1 WHERE CODTDO = 'DUP'"), {Valor});
+  };
+  const auto inss = [&](int IdMov) {
+    return LinhasConsulta(banco, QStringLiteral("SELECT PERCENTBASEINSS FROM TMOV WHERE IDMOV = :1"), {IdMov}).value(0);
+  };
+  const auto item = [&](int IdMov) { InsereItemMovimento(t, IdMov, 60, Currency(1), QString(), {}, false); };
+  const auto cabecalho = [&](const char* Numero) {
+    return ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {QString::fromLatin1(Numero)}, false);
+  };
+
+  banco->StartTransaction();
+  const int primeiro = cabecalho("000001");
+  item(primeiro);
+  kind(9);
+  item(primeiro);
+  EXPECT_EQ(inss(primeiro), QStringLiteral("<nulo>"));
+  const int segundo = cabecalho("000002");
+  item(segundo);
+  EXPECT_EQ(inss(segundo), QStringLiteral("20"));
+  banco->Commit();
+
+  // after its transaction the first movement's next item reads it again
+  item(primeiro);
+  EXPECT_EQ(inss(primeiro), QStringLiteral("20"));
+  // so does a movement inserted outside a transaction, at each item
+  kind(0);
+  const int solto = cabecalho("000003");
+  item(solto);
+  kind(9);
+  item(solto);
+  EXPECT_EQ(inss(solto), QStringLiteral("20"));
+}
+
 // Items with numbered grids: the quantity added to the product's item or a new item by the
 // type's rule, the grid rows kept in step, and the grid refused where it does not belong.
 TEST_P(Preparacao, ItemsWithNumberedGrids)

@@ -415,8 +415,10 @@ TEST_P(EstoqueDb, SettingsReadOncePerOperation)
       sqlite3_trace_v2(
           sqlite->Handle(), SQLITE_TRACE_STMT,
           [](unsigned, void* Contagem, void*, void* Texto) {
-            static const QRegularExpression linha(QStringLiteral("select\\s+\\*\\s+from\\s+zPAR\\b"),
-                                                  QRegularExpression::CaseInsensitiveOption);
+            // the stock's read of its settings' columns
+            static const QRegularExpression linha(QStringLiteral("select\\s.*\\bNUMDECSALDO\\b.*\\bfrom\\s+zPAR\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption |
+                                                      QRegularExpression::DotMatchesEverythingOption);
             if (linha.match(QString::fromUtf8(static_cast<const char*>(Texto))).hasMatch())
               ++*static_cast<int*>(Contagem);
             return 0;

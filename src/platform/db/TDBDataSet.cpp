@@ -75,6 +75,22 @@ QList<TField*> DataFields(const TDataSet* D)
   return data;
 }
 
+// Whether F still holds, exactly, the value it was read with: Value() and OldValue() are then
+// equal without converting either. False tells nothing.
+bool HoldsReadValue(const TDataSet* D, const TField* F)
+{
+  const QVariant& now = D->FieldValueRef(F);
+  const QVariant& read = D->FieldOldValueRef(F);
+  // most columns of a row are empty, as read
+  if (!now.isValid() && !read.isValid())
+    return true;
+  if (F->HoldsOldValue())
+    return true;
+  // a double equal to the one read converts as it does
+  return now.typeId() == QMetaType::Double && read.typeId() == QMetaType::Double && !now.isNull() && !read.isNull() &&
+         *static_cast<const double*>(now.constData()) == *static_cast<const double*>(read.constData());
+}
+
 // Whether the live insert of D's record reads its row back (see ReadBackInserted).
 bool InsertReadsBack(TDatabase* Db, const QString& Table, const QStringList& Keys, const TDataSet* D)
 {
@@ -355,9 +371,10 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
     where << f;
   }
   QList<TField*> changed;
+  // a column still holding the value it was read with is unchanged without converting either
   if (UpdateKind == ukModify)
     for (TField* f : data)
-      if (!SameValue(f->Value(), f->OldValue()))
+      if (!HoldsReadValue(this, f) && !SameValue(f->Value(), f->OldValue()))
         changed << f;
   // Besides the key, where-all compares every column as read and where-changed the
   // changed ones, so that a row another user changed since is not overwritten; where-key-only
