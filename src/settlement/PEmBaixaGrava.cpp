@@ -65,10 +65,11 @@ void TfPEmBaixa::GravaLancamentos(bool SemPos)
 // for it and then finds the entry no longer open. The read of a single entry also says
 // whether returns point to it and whether it has transfer shares.
 // A single entry opened in this operation, whose opening read those two already, is claimed
-// by its own update instead: it finds the row by every column as read, the status open among
-// them, and must change one row, else the settlement stops with the same message (the update
-// waits for another station's lock as the read would). Returns true when it is claimed so.
-bool TfPEmBaixa::ReivindicaLancamentos(bool Varios)
+// by its own update instead when the settlement's own transaction undoes every row written
+// before it (PelaGravacao): the update finds the row by every column as read, the status open
+// among them, and must change one row, else the settlement stops with the same message (the
+// update waits for another station's lock as the read would). Returns true when it is so.
+bool TfPEmBaixa::ReivindicaLancamentos(bool Varios, bool PelaGravacao)
 {
   const QString lock = DefaultConnection()->Backend()->LockClause();
   FBaixa->FReivindicado = {};
@@ -77,7 +78,7 @@ bool TfPEmBaixa::ReivindicaLancamentos(bool Varios)
     const int coligada = CodColigadaAtual();
     const TBaixa::TLidoNaAbertura lido = std::exchange(FBaixa->FLidoNaAbertura, {});
     TField* status = bc::Campo(qLan, "STATUSLAN");
-    if (lido.Operacao != 0 && lido.Operacao == TLeiturasOperacao::Numero() && lido.IdLan == id &&
+    if (PelaGravacao && lido.Operacao != 0 && lido.Operacao == TLeiturasOperacao::Numero() && lido.IdLan == id &&
         qLan->UpdateStatus() == usModified && !status->OldValue().isNull() && status->OldValue().toInt() == 0) {
       FBaixa->FReivindicado = {id, lido.Devolucoes, lido.Repasses};
       return true;
@@ -142,7 +143,7 @@ void TfPEmBaixa::GravaBaixa(bool Cheque, bool Varios, bool GeraExtrato)
   try {
     if (bc::EmEdicao(qLan))
       qLan->Post();
-    if (ReivindicaLancamentos(Cheque && Varios))
+    if (ReivindicaLancamentos(Cheque && Varios, inicio))
       qLan->OnUpdateError = [&recusada, &erroAntes](TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A) {
         QString texto;
         if (BDEErrorCode(E, texto) == DbiErr::UpdateFailed) {

@@ -459,6 +459,35 @@ TEST_P(BaixaLan, OutraEstacaoAlterouAntes)
   }
 }
 
+// Settled inside the caller's transaction, an entry another user settled after it was read
+// is refused before the settlement writes anything: the caller that goes on and commits
+// commits no line and no balance of it.
+TEST_P(BaixaLan, RecusadaNaTransacaoDoChamadorNaoDeixaLinha)
+{
+  Entrada(1001, 400, 1);
+  TDatabase* db = DefaultConnection();
+  TBxLan bx;
+  BaixaAtual()->Eventos()->OnConfirmaBaixa = [&](void*, QVariant&) {
+    ExecSQLCommandDB(db, QStringLiteral("UPDATE FLAN SET STATUSLAN = 1 WHERE CODCOLIGADA = 1 AND IDLAN = 1001"), {});
+  };
+  db->StartTransaction();
+  QString erro;
+  try {
+    bx.SetDataBaixa(kVencimento);
+    bx.Baixar(1001);
+  } catch (const Exception& e) {
+    erro = e.Message();
+  }
+  BaixaAtual()->Eventos()->OnConfirmaBaixa = nullptr;
+  ASSERT_TRUE(db->InTransaction());
+  db->Commit();
+  EXPECT_EQ(erro, QStringLiteral("A baixa não foi efetuada. O lançamento foi alterado por outro usuário."));
+  EXPECT_EQ(Lan(1001, "STATUSLAN").toInt(), 1);
+  EXPECT_TRUE(Lan(1001, "IDXCX").isNull());
+  EXPECT_EQ(Conta(QStringLiteral("FXCX")), 0);
+  EXPECT_EQ(Saldo(QStringLiteral("CX1")), C(0));
+}
+
 // Two stations at once: the one that claimed the row first decides; the other waits for it
 // and then either stops (the first committed) or settles (the first gave up).
 TEST_P(BaixaLan, DuasEstacoesAoMesmoTempo)
