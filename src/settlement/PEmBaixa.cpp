@@ -397,6 +397,7 @@ void TfPEmBaixa::VerificaLancamento(int IdLan)
   if (qLan->Active() && !qLan->UpdatesPending() && !bc::EmEdicao(qLan))
     qLan->Close();
   Lancamento()->RelacoesLidasDe = 0;
+  FBaixa->FLidoNaAbertura = {};
   if (!qLan->Active())
     MarcaDetalhesVazios(IdLan);
   struct TEsquece {
@@ -460,6 +461,17 @@ void TfPEmBaixa::MarcaDetalhesVazios(int IdLan)
                    "CASE WHEN EXISTS (SELECT 1 FROM FRELLAN WHERE CODCOLIGADA = :%1 AND (IDLAN = :%2 OR "
                    "IDLANREL = :%3)) THEN 1 ELSE 0 END AS RELACOES")
                    .arg(c, a, marca(IdLan));
+    // and, for its claim, whether returns point to it and whether it has transfer shares
+    const QString cd = marca(coligada), ad = marca(IdLan);
+    colunas << QStringLiteral(
+                   "CASE WHEN EXISTS (SELECT 1 FROM FLAN D WHERE D.CODCOLIGADA = :%1 AND D.IDDEVOLUCAO = :%2) THEN "
+                   "1 ELSE 0 END AS DEVOLUCOES")
+                   .arg(cd, ad);
+    const QString cr = marca(coligada), ar = marca(IdLan);
+    colunas << QStringLiteral(
+                   "CASE WHEN EXISTS (SELECT 1 FROM FREPASSE R WHERE R.CODCOLIGADA = :%1 AND R.IDLAN = :%2) THEN 1 "
+                   "ELSE 0 END AS REPASSES")
+                   .arg(cr, ar);
   }
   const int primeiroDetalhe = int(colunas.size());
   for (const TDetalhe* d : detalhes) {
@@ -530,6 +542,9 @@ void TfPEmBaixa::MarcaDetalhesVazios(int IdLan)
     TfPEmXCx::DefaultsComplementoLidos(linha->Fields(coluna++)->AsInteger() != 0);
     if (linha->Fields(coluna++)->AsInteger() == 0)
       Lancamento()->SemRelacoes(IdLan);
+    const bool devolucoes = linha->Fields(coluna++)->AsInteger() != 0;
+    FBaixa->FLidoNaAbertura = {TLeiturasOperacao::Numero(), IdLan, devolucoes,
+                               linha->Fields(coluna++)->AsInteger() != 0};
   }
   DetalhesVazios.IdLan = IdLan;
   for (int i = 0; i < detalhes.size(); ++i)

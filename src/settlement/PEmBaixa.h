@@ -97,7 +97,7 @@ private:
   void MarcaDetalhesVazios(int IdLan);
   void DescartaFalha();
   // Claims the settled entries inside the open transaction: each must still be open.
-  void ReivindicaLancamentos(bool Varios);
+  bool ReivindicaLancamentos(bool Varios, bool PelaGravacao);
   void CompensaExtratosCheque();
   void CopiaTributosParcela(int IdLan);
   void CompletaDadosParcela(TDataSet* Origem);

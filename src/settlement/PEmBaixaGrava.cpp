@@ -10,12 +10,15 @@
 #include "PEuUtil.h"
 #include "PLPluginMan.h"
 #include "QXSBDE.h"
+#include "QXSError.h"
+#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/RecordSavepoints.h"
 #include "db/TDatabase.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "db/TSqlBackend.h"
+#include <QtCore/QScopeGuard>
 #include <QtCore/QScopedValueRollback>
 #include <utility>
 
@@ -61,13 +64,25 @@ void TfPEmBaixa::GravaLancamentos(bool SemPos)
 // already), so of two stations settling one entry only the first goes on; the other waits
 // for it and then finds the entry no longer open. The read of a single entry also says
 // whether returns point to it and whether it has transfer shares.
-void TfPEmBaixa::ReivindicaLancamentos(bool Varios)
+// A single entry opened in this operation, whose opening read those two already, is claimed
+// by its own update instead when the settlement's own transaction undoes every row written
+// before it (PelaGravacao): the update finds the row by every column as read, the status open
+// among them, and must change one row, else the settlement stops with the same message (the
+// update waits for another station's lock as the read would). Returns true when it is so.
+bool TfPEmBaixa::ReivindicaLancamentos(bool Varios, bool PelaGravacao)
 {
   const QString lock = DefaultConnection()->Backend()->LockClause();
   FBaixa->FReivindicado = {};
   if (!Varios) {
     const int id = bc::Inteiro(qLan, "IDLAN");
     const int coligada = CodColigadaAtual();
+    const TBaixa::TLidoNaAbertura lido = std::exchange(FBaixa->FLidoNaAbertura, {});
+    TField* status = bc::Campo(qLan, "STATUSLAN");
+    if (PelaGravacao && lido.Operacao != 0 && lido.Operacao == TLeiturasOperacao::Numero() && lido.IdLan == id &&
+        qLan->UpdateStatus() == usModified && !status->OldValue().isNull() && status->OldValue().toInt() == 0) {
+      FBaixa->FReivindicado = {id, lido.Devolucoes, lido.Repasses};
+      return true;
+    }
     const auto linha = OpenSQLQuery(
         QStringLiteral(
             "SELECT STATUSLAN, CASE WHEN EXISTS (SELECT 1 FROM FLAN D WHERE D.CODCOLIGADA = :1 AND "
@@ -81,7 +96,7 @@ void TfPEmBaixa::ReivindicaLancamentos(bool Varios)
       throw Exception(kAlteradoPorOutro);
     }
     FBaixa->FReivindicado = {id, linha->Fields(1)->AsInteger() != 0, linha->Fields(2)->AsInteger() != 0};
-    return;
+    return false;
   }
   const QString sql = QStringLiteral("SELECT STATUSLAN FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2") + lock;
   QList<int> ids;
@@ -99,6 +114,7 @@ void TfPEmBaixa::ReivindicaLancamentos(bool Varios)
       throw Exception(kAlteradoPorOutro);
     }
   }
+  return false;
 }
 
 void TfPEmBaixa::GravaBaixa(bool Cheque, bool Varios, bool GeraExtrato)
@@ -120,10 +136,23 @@ void TfPEmBaixa::GravaBaixa(bool Cheque, bool Varios, bool GeraExtrato)
     TBaixa* B;
     ~TEsqueceReivindicado() { B->FReivindicado = {}; }
   } esquece{FBaixa.get()};
+  // an entry claimed by its own update: an update that found no row is the claim refused
+  bool recusada = false;
+  const TUpdateErrorEvent erroAntes = qLan->OnUpdateError;
+  const auto restauraErro = qScopeGuard([this, &erroAntes] { qLan->OnUpdateError = erroAntes; });
   try {
     if (bc::EmEdicao(qLan))
       qLan->Post();
-    ReivindicaLancamentos(Cheque && Varios);
+    if (ReivindicaLancamentos(Cheque && Varios, inicio))
+      qLan->OnUpdateError = [&recusada, &erroAntes](TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A) {
+        QString texto;
+        if (BDEErrorCode(E, texto) == DbiErr::UpdateFailed) {
+          recusada = true;
+          throw Exception(kAlteradoPorOutro);
+        }
+        if (erroAntes)
+          erroAntes(D, E, K, A);
+      };
     DiarioBaixa.clear();
     SeqDiarioBaixa.clear();
     if (!(Cheque && Varios))
@@ -165,6 +194,9 @@ void TfPEmBaixa::GravaBaixa(bool Cheque, bool Varios, bool GeraExtrato)
       wtValores->Cancel();
     if (inicio && db->InTransaction())
       db->Rollback();
+    // as a refused claim read: the entry is read again by the next settlement
+    if (recusada)
+      qLan->CancelUpdates();
     throw;
   }
 }

@@ -104,6 +104,15 @@ public:
     bool Devolucoes = true;
     bool Repasses = true;
   } FReivindicado;
+  // The same, read with the entry's opening in an operation (Operacao 0: none): the writing of
+  // that entry, the first in its transaction, then claims it by its own update, which finds
+  // the row only while it is open and as it was read.
+  struct TLidoNaAbertura {
+    quint64 Operacao = 0;
+    int IdLan = 0;
+    bool Devolucoes = true;
+    bool Repasses = true;
+  } FLidoNaAbertura;
   // The server's date as the settlement's first read gave it, for the operation of that
   // number only (0: none).
   struct TDataServidor {

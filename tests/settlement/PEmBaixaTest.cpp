@@ -396,6 +396,98 @@ TEST_P(BaixaLan, OutraEstacaoBaixouAntes)
   EXPECT_EQ(erro, QStringLiteral("Lançamentos devem estar em aberto para poderem ser baixados."));
 }
 
+// Another station changes the open entry after this one read it, leaving it open: the
+// settlement stops with the message and writes nothing; the next one reads the entry again
+// and settles it as the other left it.
+TEST_P(BaixaLan, OutraEstacaoAlterouAntes)
+{
+  struct TCaso {
+    const char* Nome;
+    const char* Alteracao;
+    double Valor;  // the value settled afterwards
+  };
+  const TCaso casos[] = {
+      {"histórico", "HISTORICO = 'Alterado na outra'", 400},
+      {"valor", "VALORORIGINAL = 450", 450},
+      {"vencimento", "DATAVENCIMENTO = DATAEMISSAO", 400},
+  };
+  int id = 1000;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Entrada(++id, 400, 1);
+    const Currency saldo = Saldo(QStringLiteral("CX1"));
+    const int linhas = Conta(QStringLiteral("FXCX"));
+    auto outra = NewConnection(QStringLiteral("OUTRA"));
+    TBxLan bx;
+    bool alterou = false;
+    BaixaAtual()->Eventos()->OnConfirmaBaixa = [&](void*, QVariant&) {
+      if (std::exchange(alterou, true))
+        return;
+      ASSERT_EQ(ExecSQLCommandDB(outra.get(),
+                                 QStringLiteral("UPDATE FLAN SET %1 WHERE CODCOLIGADA = 1 AND IDLAN = :1")
+                                     .arg(QString::fromLatin1(c.Alteracao)),
+                                 {id}),
+                1);
+    };
+    QString erro;
+    try {
+      bx.SetDataBaixa(kVencimento);
+      bx.Baixar(id);
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+    EXPECT_TRUE(alterou);
+    EXPECT_EQ(erro, QStringLiteral("A baixa não foi efetuada. O lançamento foi alterado por outro usuário."));
+    EXPECT_EQ(Lan(id, "STATUSLAN").toInt(), 0);
+    EXPECT_TRUE(Lan(id, "IDXCX").isNull());
+    EXPECT_TRUE(Lan(id, "VALORBAIXADO").isNull());
+    EXPECT_EQ(Conta(QStringLiteral("FXCX")), linhas);
+    EXPECT_EQ(Saldo(QStringLiteral("CX1")), saldo);
+    // read again, the entry settles
+    erro.clear();
+    try {
+      bx.Baixar(id);
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+    BaixaAtual()->Eventos()->OnConfirmaBaixa = nullptr;
+    EXPECT_EQ(erro, QString());
+    EXPECT_EQ(Lan(id, "STATUSLAN").toInt(), 1);
+    EXPECT_FALSE(Lan(id, "IDXCX").isNull());
+    EXPECT_EQ(Conta(QStringLiteral("FXCX")), linhas + 1);
+    EXPECT_EQ(Saldo(QStringLiteral("CX1")) - saldo, C(c.Valor));
+  }
+}
+
+// Settled inside the caller's transaction, an entry another user settled after it was read
+// is refused before the settlement writes anything: the caller that goes on and commits
+// commits no line and no balance of it.
+TEST_P(BaixaLan, RecusadaNaTransacaoDoChamadorNaoDeixaLinha)
+{
+  Entrada(1001, 400, 1);
+  TDatabase* db = DefaultConnection();
+  TBxLan bx;
+  BaixaAtual()->Eventos()->OnConfirmaBaixa = [&](void*, QVariant&) {
+    ExecSQLCommandDB(db, QStringLiteral("UPDATE FLAN SET STATUSLAN = 1 WHERE CODCOLIGADA = 1 AND IDLAN = 1001"), {});
+  };
+  db->StartTransaction();
+  QString erro;
+  try {
+    bx.SetDataBaixa(kVencimento);
+    bx.Baixar(1001);
+  } catch (const Exception& e) {
+    erro = e.Message();
+  }
+  BaixaAtual()->Eventos()->OnConfirmaBaixa = nullptr;
+  ASSERT_TRUE(db->InTransaction());
+  db->Commit();
+  EXPECT_EQ(erro, QStringLiteral("A baixa não foi efetuada. O lançamento foi alterado por outro usuário."));
+  EXPECT_EQ(Lan(1001, "STATUSLAN").toInt(), 1);
+  EXPECT_TRUE(Lan(1001, "IDXCX").isNull());
+  EXPECT_EQ(Conta(QStringLiteral("FXCX")), 0);
+  EXPECT_EQ(Saldo(QStringLiteral("CX1")), C(0));
+}
+
 // Two stations at once: the one that claimed the row first decides; the other waits for it
 // and then either stops (the first committed) or settles (the first gave up).
 TEST_P(BaixaLan, DuasEstacoesAoMesmoTempo)
