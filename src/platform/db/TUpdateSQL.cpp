@@ -548,7 +548,10 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
         values << b.Param->SqlValue();
       else if (b.Old)
         values << TParam::FieldSqlValue(f, f->OldValue());
-      else {
+      else if (f->IsNull() && f->DataType != ftBlob && f->DataType != ftMemo) {
+        // a null binds as null of its type: the value is not converted first
+        values << TParam::FieldSqlValue(f, QVariant());
+      } else {
         TSqlValue v = TParam::FieldSqlValue(f, f->Value());
         if (Lob && (v.DataType == ftBlob || v.DataType == ftMemo))
           v = Lob(f, v.DataType);
