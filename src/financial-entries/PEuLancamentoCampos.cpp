@@ -768,8 +768,8 @@ void TLancamento::ConfiguraCamposParametros(TDataSet* DataSet)
 
 void TLancamento::DefineCamposNaoCopiados(TDataSet* DataSet, const QStringList& Nomes)
 {
-  for (int i = 0; i < DataSet->FieldCount(); ++i)
-    DataSet->Fields(i)->ReadOnly = false;
+  for (TField* f : *DataSet->Fields())
+    f->ReadOnly = false;
   CamposNaoCopiados = Nomes;
 }
 
