@@ -14,7 +14,7 @@ enum class VK { Null, String, Int, UInt, Float, Bool, Date, Time, DateTime, Byte
 
 VK Kind(const QVariant& v)
 {
-  if (!v.isValid() || v.isNull())
+  if (qxdb::IsNullV(v))
     return VK::Null;
   switch (v.typeId()) {
   case QMetaType::QString:
@@ -325,8 +325,7 @@ QVariant TField::Value() const
 bool TField::IsNull() const
 {
   // what Kind calls null, without sorting the value's type
-  const QVariant& v = RawValue();
-  return !v.isValid() || v.isNull();
+  return qxdb::IsNullV(RawValue());
 }
 
 void TField::SetValue(const QVariant& Value)
