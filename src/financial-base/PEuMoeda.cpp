@@ -311,9 +311,8 @@ bool EhCampoPercentual(const QString& Campo)
 void ArredondaCamposValor(TDataSet* DataSet, int Decimais)
 {
   const int casasPerc = ParametrosPecuno()->NumCasasDecimaisPerc;
-  for (int i = 0; i < DataSet->FieldCount(); ++i) {
-    TField* f = DataSet->Fields(i);
-    if ((f->DataType != ftFloat && f->DataType != ftCurrency && f->DataType != ftBCD) || f->IsNull() || f->ReadOnly)
+  for (TField* f : *DataSet->Fields()) {
+    if ((f->DataType != ftFloat && f->DataType != ftCurrency && f->DataType != ftBCD) || f->ReadOnly || f->IsNull())
       continue;
     const int casas = casasPerc != Decimais && EhCampoPercentual(f->FieldName) ? casasPerc : Decimais;
     const QVariant atual = f->Value();

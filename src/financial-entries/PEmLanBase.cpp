@@ -519,7 +519,7 @@ void TfPEmLanBase::qLanNewRecord(TDataSet* D)
     TTotaisInclusao->Cancel();
   for (const char* c : {"JAIMPRIMIU", "TAXASVENDOR", "JUROSVENDOR", "NUMLOTECONTABIL", "STATUSDDA", "ID",
                         "VRPERDAFINANCEIRA", "VALORSESTSENAT", "DESCONTADO"})
-    if (TField* f = D->FindField(QString::fromLatin1(c)))
+    if (TField* f = D->FindFieldLatin1(c))
       f->SetValue(0);
 }
 

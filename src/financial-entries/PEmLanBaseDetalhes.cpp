@@ -75,7 +75,7 @@ void TfPEmLanBase::BuscaConta(TDataSet* D, const char* Coligada, const char* Con
   QList<TField*> campos;
   QStringList nomes;
   for (const char* c : Colunas)
-    if (TField* f = D->FindField(QString::fromLatin1(c))) {
+    if (TField* f = D->FindFieldLatin1(c)) {
       campos << f;
       nomes << QString::fromLatin1(c);
     }

@@ -71,8 +71,8 @@ bool TLanValorLiquidoCache::Busca(int IdLan, Currency& Valor) const
 
 void TLancamento::DefineCamposNaoCopiados(const QStringList& Nomes)
 {
-  for (int i = 0; i < FLan->FieldCount(); ++i)
-    FLan->Fields(i)->ReadOnly = false;
+  for (TField* f : *FLan->Fields())
+    f->ReadOnly = false;
   CamposNaoCopiados = Nomes;
 }
 
@@ -458,34 +458,32 @@ void TLancamento::ConsisteValores()
 void TLancamento::ConsisteDominios()
 {
   struct Dominio {
-    QString coluna;
+    const char* coluna;
     QStringList valores;
   };
   // the fixed domains are made once; the two of the company are checked after them
   static const Dominio dominios[] = {
-      {QStringLiteral("LIBAUTORIZADA"), {QStringLiteral("0"), QStringLiteral("1")}},
-      {QStringLiteral("CANCELADOFAT"), {QStringLiteral("0"), QStringLiteral("1")}},
-      {QStringLiteral("FATURADOFAT"), {QStringLiteral("0"), QStringLiteral("1")}},
-      {QStringLiteral("TEMCHEQUEPARCIAL"), {QStringLiteral("0"), QStringLiteral("1")}},
-      {QStringLiteral("TIPOJUROSDIA"), {QStringLiteral("0"), QStringLiteral("1")}},
-      {QStringLiteral("REEMBOLSAVEL"), {QStringLiteral("0"), QStringLiteral("1")}},
-      {QStringLiteral("BAIXAAUTORIZADA"), {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}},
-      {QStringLiteral("NFOUDUP"), {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
-      {QStringLiteral("STATUSLAN"),
-       {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
-      {QStringLiteral("PAGREC"), {QStringLiteral("1"), QStringLiteral("2")}},
-      {QStringLiteral("TIPOCONTABILLAN"),
+      {"LIBAUTORIZADA", {QStringLiteral("0"), QStringLiteral("1")}},
+      {"CANCELADOFAT", {QStringLiteral("0"), QStringLiteral("1")}},
+      {"FATURADOFAT", {QStringLiteral("0"), QStringLiteral("1")}},
+      {"TEMCHEQUEPARCIAL", {QStringLiteral("0"), QStringLiteral("1")}},
+      {"TIPOJUROSDIA", {QStringLiteral("0"), QStringLiteral("1")}},
+      {"REEMBOLSAVEL", {QStringLiteral("0"), QStringLiteral("1")}},
+      {"BAIXAAUTORIZADA", {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}},
+      {"NFOUDUP", {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
+      {"STATUSLAN", {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
+      {"PAGREC", {QStringLiteral("1"), QStringLiteral("2")}},
+      {"TIPOCONTABILLAN",
        {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}},
-      {QStringLiteral("CNABSTATUS"),
+      {"CNABSTATUS",
        {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}},
-      {QStringLiteral("STATUSEXPORTACAO"),
+      {"STATUSEXPORTACAO",
        {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
         QStringLiteral("5")}},
-      {QStringLiteral("TIPOSAC"), {QStringLiteral("A"), QStringLiteral("R"), QStringLiteral("a"), QStringLiteral("r")}},
-      {QStringLiteral("SERVEXTRA"),
-       {QStringLiteral("S"), QStringLiteral("s"), QStringLiteral("N"), QStringLiteral("n")}},
-      {QStringLiteral("EMITIDO"), {QStringLiteral("S"), QStringLiteral("s"), QStringLiteral("N"), QStringLiteral("n")}},
-      {QStringLiteral("STATUSEXTRATO"), {QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("12")}},
+      {"TIPOSAC", {QStringLiteral("A"), QStringLiteral("R"), QStringLiteral("a"), QStringLiteral("r")}},
+      {"SERVEXTRA", {QStringLiteral("S"), QStringLiteral("s"), QStringLiteral("N"), QStringLiteral("n")}},
+      {"EMITIDO", {QStringLiteral("S"), QStringLiteral("s"), QStringLiteral("N"), QStringLiteral("n")}},
+      {"STATUSEXTRATO", {QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("12")}},
   };
   // a domain written in whole numbers, as numbers; false when one of its values is not one
   const auto numeros = [](const QStringList& Valores, QList<qint64>& Numeros) {
@@ -506,9 +504,9 @@ void TLancamento::ConsisteDominios()
     }
     return r;
   }();
-  const auto confere = [this](const QString& Coluna, const QStringList& Valores,
+  const auto confere = [this](const char* Coluna, const QStringList& Valores,
                               const std::optional<QList<qint64>>& Numeros) {
-    TField* f = FLan->FindField(Coluna);
+    TField* f = FLan->FindFieldLatin1(Coluna);
     if (!f || f->IsNull())
       return;
     // a whole number of an integer column reads as its digits: compared as a number
@@ -526,12 +524,12 @@ void TLancamento::ConsisteDominios()
   const QString atual = QString::number(PEDadosApp()->GetCodColigada());
   for (qsizetype i = 0; i < qsizetype(std::size(dominios)); ++i)
     confere(dominios[i].coluna, dominios[i].valores, dominiosNumericos.at(i));
-  const auto confereEmpresa = [&](const QString& Coluna, const QStringList& Valores) {
+  const auto confereEmpresa = [&](const char* Coluna, const QStringList& Valores) {
     QList<qint64> n;
     confere(Coluna, Valores, numeros(Valores, n) ? std::optional<QList<qint64>>(n) : std::nullopt);
   };
-  confereEmpresa(QStringLiteral("CODCOLCFO"), {QStringLiteral("0"), coligada});
-  confereEmpresa(QStringLiteral("CODCOLCXA"), {QStringLiteral("0"), atual});
+  confereEmpresa("CODCOLCFO", {QStringLiteral("0"), coligada});
+  confereEmpresa("CODCOLCXA", {QStringLiteral("0"), atual});
 }
 
 void TLancamento::ConsisteObrigatorios()

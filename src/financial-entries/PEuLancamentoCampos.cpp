@@ -632,101 +632,122 @@ void TLancamento::HabilitaCamposTributo(TDataSet* Lancamento, TDataSet* Tributo)
                                                             RegraInteiro(Lancamento, "NFOUDUP") == 1;
 }
 
-void TLancamento::ConfiguraCampo(TDataSet* DataSet, const QString& Campo, const QString& Rotulo, bool EmUso)
-{
-  TField* f = DataSet->FindField(Campo);
-  if (!f)
-    return;
-  f->Visible = EmUso;
-  f->ReadOnly = !EmUso;
-  if (!EmUso)
-    f->DisplayLabel.clear();
-  else if (!Rotulo.isEmpty())
-    f->DisplayLabel = Rotulo;
-}
-
-void TLancamento::ConfiguraCampoFormula(TDataSet* DataSet, const QString& Campo, const QString& Rotulo, bool EmUso)
-{
-  const bool usa = ParametrosPecuno()->UsarFormulasParaValores && EmUso;
-  ConfiguraCampo(DataSet, Campo, usa ? QStringLiteral("Fórmula p/ ") + Rotulo : QString(), usa);
-}
-
 namespace {
 
-// The names of the optional columns, by number.
+// A column shown and writable while in use, with its label; hidden, read-only and unlabelled
+// otherwise.
+void Configura(TField* F, const QString& Rotulo, bool EmUso)
+{
+  F->Visible = EmUso;
+  F->ReadOnly = !EmUso;
+  if (!EmUso)
+    F->DisplayLabel.clear();
+  else if (!Rotulo.isEmpty())
+    F->DisplayLabel = Rotulo;
+}
+
+// A formula column: in use when formulas give the values, labelled after its value.
+void ConfiguraFormula(TField* F, const QString& Rotulo, bool EmUso)
+{
+  const bool usa = ParametrosPecuno()->UsarFormulasParaValores && EmUso;
+  Configura(F, usa ? QStringLiteral("Fórmula p/ ") + Rotulo : QString(), usa);
+}
+
+// The names of the optional columns, by number, kept for the whole run so that each is found
+// again by its address.
 struct TNomesOpcionais {
-  QString Tab[5], Valor[8], Data[5], Alfa[3], FormulaValor[8];
+  QByteArray Tab[5], Valor[8], Data[5], Alfa[3], FormulaValor[8];
   TNomesOpcionais()
   {
     for (int i = 0; i < 5; ++i) {
-      Tab[i] = QStringLiteral("CODTB%1PCN").arg(i + 1);
-      Data[i] = QStringLiteral("DATAOP%1").arg(i + 1);
+      Tab[i] = "CODTB" + QByteArray::number(i + 1) + "PCN";
+      Data[i] = "DATAOP" + QByteArray::number(i + 1);
     }
     for (int i = 0; i < 8; ++i) {
-      Valor[i] = QStringLiteral("VALOROP%1").arg(i + 1);
-      FormulaValor[i] = QStringLiteral("FORMULAVALOROP%1").arg(i + 1);
+      Valor[i] = "VALOROP" + QByteArray::number(i + 1);
+      FormulaValor[i] = "FORMULAVALOROP" + QByteArray::number(i + 1);
     }
     for (int i = 0; i < 3; ++i)
-      Alfa[i] = QStringLiteral("CAMPOALFAOP%1").arg(i + 1);
+      Alfa[i] = "CAMPOALFAOP" + QByteArray::number(i + 1);
   }
 };
 
 }  // namespace
 
+void TLancamento::ConfiguraCampo(TDataSet* DataSet, const QString& Campo, const QString& Rotulo, bool EmUso)
+{
+  if (TField* f = DataSet->FindField(Campo))
+    Configura(f, Rotulo, EmUso);
+}
+
+void TLancamento::ConfiguraCampoFormula(TDataSet* DataSet, const QString& Campo, const QString& Rotulo, bool EmUso)
+{
+  if (TField* f = DataSet->FindField(Campo))
+    ConfiguraFormula(f, Rotulo, EmUso);
+}
+
 void TLancamento::ConfiguraCamposOpcionais(TDataSet* DataSet)
 {
   static const TNomesOpcionais nomes;
   const TPECXParametros* p = ParametrosPecuno();
+  const auto configura = [DataSet](const QByteArray& Campo, const QString& Rotulo, bool EmUso) {
+    if (TField* f = DataSet->FindFieldLatin1(Campo.constData()))
+      Configura(f, Rotulo, EmUso);
+  };
+  const auto formula = [DataSet](const char* Campo, const QString& Rotulo, bool EmUso) {
+    if (TField* f = DataSet->FindFieldLatin1(Campo))
+      ConfiguraFormula(f, Rotulo, EmUso);
+  };
   const bool usaTab[] = {p->UsarTabOp1, p->UsarTabOp2, p->UsarTabOp3, p->UsarTabOp4, p->UsarTabOp5};
-  const QString nomeTab[] = {p->NomeTabOp1, p->NomeTabOp2, p->NomeTabOp3, p->NomeTabOp4, p->NomeTabOp5};
+  const QString* nomeTab[] = {&p->NomeTabOp1, &p->NomeTabOp2, &p->NomeTabOp3, &p->NomeTabOp4, &p->NomeTabOp5};
   for (int i = 0; i < 5; ++i)
-    ConfiguraCampo(DataSet, nomes.Tab[i], nomeTab[i], usaTab[i]);
+    configura(nomes.Tab[i], *nomeTab[i], usaTab[i]);
   const bool usaValor[] = {p->UsarValorOp1, p->UsarValorOp2, p->UsarValorOp3, p->UsarValorOp4,
                            p->UsarValorOp5, p->UsarValorOp6, p->UsarValorOp7, p->UsarValorOp8};
-  const QString nomeValor[] = {p->NomeValorOp1, p->NomeValorOp2, p->NomeValorOp3, p->NomeValorOp4,
-                               p->NomeValorOp5, p->NomeValorOp6, p->NomeValorOp7, p->NomeValorOp8};
+  const QString* nomeValor[] = {&p->NomeValorOp1, &p->NomeValorOp2, &p->NomeValorOp3, &p->NomeValorOp4,
+                                &p->NomeValorOp5, &p->NomeValorOp6, &p->NomeValorOp7, &p->NomeValorOp8};
   for (int i = 0; i < 8; ++i)
-    ConfiguraCampo(DataSet, nomes.Valor[i], nomeValor[i], usaValor[i]);
+    configura(nomes.Valor[i], *nomeValor[i], usaValor[i]);
   const bool usaData[] = {p->UsarDataOp1, p->UsarDataOp2, p->UsarDataOp3, p->UsarDataOp4, p->UsarDataOp5};
-  const QString nomeData[] = {p->NomeDataOp1, p->NomeDataOp2, p->NomeDataOp3, p->NomeDataOp4, p->NomeDataOp5};
+  const QString* nomeData[] = {&p->NomeDataOp1, &p->NomeDataOp2, &p->NomeDataOp3, &p->NomeDataOp4, &p->NomeDataOp5};
   for (int i = 0; i < 5; ++i)
-    ConfiguraCampo(DataSet, nomes.Data[i], nomeData[i], usaData[i]);
+    configura(nomes.Data[i], *nomeData[i], usaData[i]);
   const bool usaAlfa[] = {p->UsarCampoAlfaOp1, p->UsarCampoAlfaOp2, p->UsarCampoAlfaOp3};
-  const QString nomeAlfa[] = {p->NomeCampoAlfaOp1, p->NomeCampoAlfaOp2, p->NomeCampoAlfaOp3};
+  const QString* nomeAlfa[] = {&p->NomeCampoAlfaOp1, &p->NomeCampoAlfaOp2, &p->NomeCampoAlfaOp3};
   for (int i = 0; i < 3; ++i)
-    ConfiguraCampo(DataSet, nomes.Alfa[i], nomeAlfa[i], usaAlfa[i]);
-  ConfiguraCampoFormula(DataSet, QStringLiteral("FORMULAJUROS"), QStringLiteral("Juros"), true);
-  ConfiguraCampoFormula(DataSet, QStringLiteral("FORMULADESCONTO"), QStringLiteral("Desconto"), true);
-  ConfiguraCampoFormula(DataSet, QStringLiteral("FORMULAMULTA"), QStringLiteral("Multa"), true);
-  ConfiguraCampoFormula(DataSet, QStringLiteral("FORMULACAPITALIZACAO"), QStringLiteral("Cap. Mensal"),
-                        p->UsarCapMensal);
+    configura(nomes.Alfa[i], *nomeAlfa[i], usaAlfa[i]);
+  formula("FORMULAJUROS", QStringLiteral("Juros"), true);
+  formula("FORMULADESCONTO", QStringLiteral("Desconto"), true);
+  formula("FORMULAMULTA", QStringLiteral("Multa"), true);
+  formula("FORMULACAPITALIZACAO", QStringLiteral("Cap. Mensal"), p->UsarCapMensal);
   for (int i = 0; i < 8; ++i)
-    ConfiguraCampoFormula(DataSet, nomes.FormulaValor[i], nomeValor[i], usaValor[i]);
+    formula(nomes.FormulaValor[i].constData(), *nomeValor[i], usaValor[i]);
 }
 
 void TLancamento::ConfiguraCamposParametros(TDataSet* DataSet)
 {
   const TPECXParametros* p = ParametrosPecuno();
-  const QList<QPair<const char*, bool>> campos{{"SEGUNDONUMERO", p->UsarSegundoNum},
-                                               {"DATAPREVBAIXA", p->UsarDataPrevBx},
-                                               {"HISTORICO", p->UsarHistorico},
-                                               {"TIPOCONTABILLAN", p->UsarContabilOuNao},
-                                               {"SERIEDOCUMENTO", p->UsarSerieDocumento},
-                                               {"CAPMENSAL", p->UsarCapMensal},
-                                               {"CODMOEVALORORIGINAL", p->UsarMoeda},
-                                               {"CODINDEXADOR", p->UsarIndexador},
-                                               {"MESDECOMPETENCIA", p->UsarMesCompetencia},
-                                               {"CODEVENTO", p->UsarEventoContab},
-                                               {"CODEVENTOBAIXA", p->UsarEventoContab},
-                                               {"VALORADIANTAMENTO", p->UsarAdiantamento},
-                                               {"VALORDEVOLUCAO", p->UsarDevolucao},
-                                               {"VALORNOTACREDITO", p->UsarNotaCredito},
-                                               {"NUMEROCHEQUE", p->UsarNumeroCheque},
-                                               {"CODCCUSTO", p->UsarCCusto},
-                                               {"CODDEPARTAMENTO", p->UsarDepartamento},
-                                               {"REUTILIZACAO", p->UsarReutilizacao}};
+  const std::pair<const char*, bool> campos[]{{"SEGUNDONUMERO", p->UsarSegundoNum},
+                                              {"DATAPREVBAIXA", p->UsarDataPrevBx},
+                                              {"HISTORICO", p->UsarHistorico},
+                                              {"TIPOCONTABILLAN", p->UsarContabilOuNao},
+                                              {"SERIEDOCUMENTO", p->UsarSerieDocumento},
+                                              {"CAPMENSAL", p->UsarCapMensal},
+                                              {"CODMOEVALORORIGINAL", p->UsarMoeda},
+                                              {"CODINDEXADOR", p->UsarIndexador},
+                                              {"MESDECOMPETENCIA", p->UsarMesCompetencia},
+                                              {"CODEVENTO", p->UsarEventoContab},
+                                              {"CODEVENTOBAIXA", p->UsarEventoContab},
+                                              {"VALORADIANTAMENTO", p->UsarAdiantamento},
+                                              {"VALORDEVOLUCAO", p->UsarDevolucao},
+                                              {"VALORNOTACREDITO", p->UsarNotaCredito},
+                                              {"NUMEROCHEQUE", p->UsarNumeroCheque},
+                                              {"CODCCUSTO", p->UsarCCusto},
+                                              {"CODDEPARTAMENTO", p->UsarDepartamento},
+                                              {"REUTILIZACAO", p->UsarReutilizacao}};
   for (const auto& [campo, emUso] : campos)
-    ConfiguraCampo(DataSet, QString::fromLatin1(campo), QString(), emUso);
+    if (TField* f = DataSet->FindFieldLatin1(campo))
+      Configura(f, QString(), emUso);
   const auto largura = [DataSet](const char* Campo, int Largura) {
     if (TField* f = DataSet->FindFieldLatin1(Campo))
       f->DisplayWidth = Largura;
@@ -747,8 +768,8 @@ void TLancamento::ConfiguraCamposParametros(TDataSet* DataSet)
 
 void TLancamento::DefineCamposNaoCopiados(TDataSet* DataSet, const QStringList& Nomes)
 {
-  for (int i = 0; i < DataSet->FieldCount(); ++i)
-    DataSet->Fields(i)->ReadOnly = false;
+  for (TField* f : *DataSet->Fields())
+    f->ReadOnly = false;
   CamposNaoCopiados = Nomes;
 }
 

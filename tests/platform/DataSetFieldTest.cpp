@@ -1,4 +1,6 @@
 #include "MemDataSet.h"
+#include "db/DbValues.h"
+#include "db/SqlSupport.h"
 #include "core/Currency.h"
 #include <QtCore/QPointer>
 #include <functional>
@@ -454,6 +456,44 @@ TEST(DataSetFields, PersistentFieldOfAMissingColumnFailsTheOpen)
   f->FieldName = QStringLiteral("CODIGO");
   EXPECT_THROW(ds.Open(), EDatabaseError);
   EXPECT_FALSE(ds.Active());
+}
+
+// A value is null for the fields and the bound statements exactly when the variant says it
+// is: no type, a type made without a value, or a null pointer; an empty text, a zero or an
+// unset date is a value.
+TEST(NullValue, NullExactlyWhenTheVariantIsNull)
+{
+  QObject dono;
+  const struct {
+    const char* Caso;
+    QVariant Valor;
+    bool Nulo;
+  } casos[] = {
+      {"sem tipo", QVariant(), true},
+      {"inteiro feito nulo", QVariant(QMetaType::fromType<int>()), true},
+      {"texto feito nulo", QVariant(QMetaType::fromType<QString>()), true},
+      {"zero", QVariant(0), false},
+      {"texto vazio", QVariant(QString()), false},
+      {"texto", QVariant(QStringLiteral("A")), false},
+      {"data não definida", QVariant(QDate()), false},
+      {"moeda", QVariant::fromValue(Currency(12)), false},
+      {"ponteiro nulo", QVariant::fromValue(static_cast<QObject*>(nullptr)), true},
+      {"ponteiro", QVariant::fromValue(&dono), false},
+      {"nullptr", QVariant::fromValue(nullptr), true},
+  };
+  TMemDataSet ds{{{"S", ftString, 5}}, {{QVariant()}}};
+  ds.Open();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    EXPECT_EQ(c.Valor.isNull(), c.Nulo);
+    EXPECT_EQ(qxdb::IsNullV(c.Valor), c.Nulo);
+  }
+  // a field's null check and a bound value's follow it
+  ds.Edit();
+  ds.FieldByName(QStringLiteral("S"))->SetValue(QVariant(QMetaType::fromType<QString>()));
+  EXPECT_TRUE(ds.FieldByName(QStringLiteral("S"))->IsNull());
+  EXPECT_TRUE(QxIsNullBindValue(QVariant(QMetaType::fromType<int>()), ftInteger));
+  EXPECT_FALSE(QxIsNullBindValue(QVariant(0), ftInteger));
 }
 
 }  // namespace

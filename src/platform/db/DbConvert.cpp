@@ -491,8 +491,6 @@ namespace qxdb {
 
 const QDate kSerialBase(1899, 12, 30);
 
-bool IsNullV(const QVariant& V) { return !V.isValid() || V.isNull(); }
-
 bool SameValue(const QVariant& A, const QVariant& B)
 {
   const bool an = IsNullV(A), bn = IsNullV(B);

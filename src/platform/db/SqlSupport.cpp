@@ -2,6 +2,7 @@
 #include "core/Currency.h"
 #include "core/Exception.h"
 #include "DbTypes.h"
+#include "DbValues.h"
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QSet>
@@ -394,7 +395,7 @@ bool QxReservedWord(const QString& Name)
 
 bool QxIsNullBindValue(const QVariant& Value, int FieldType)
 {
-  if (!Value.isValid() || Value.isNull())
+  if (qxdb::IsNullV(Value))
     return true;
   switch (Value.metaType().id()) {
   case QMetaType::QDate: return !Value.toDate().isValid();

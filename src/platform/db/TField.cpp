@@ -14,7 +14,7 @@ enum class VK { Null, String, Int, UInt, Float, Bool, Date, Time, DateTime, Byte
 
 VK Kind(const QVariant& v)
 {
-  if (!v.isValid() || v.isNull())
+  if (qxdb::IsNullV(v))
     return VK::Null;
   switch (v.typeId()) {
   case QMetaType::QString:
@@ -325,8 +325,7 @@ QVariant TField::Value() const
 bool TField::IsNull() const
 {
   // what Kind calls null, without sorting the value's type
-  const QVariant& v = RawValue();
-  return !v.isValid() || v.isNull();
+  return qxdb::IsNullV(RawValue());
 }
 
 void TField::SetValue(const QVariant& Value)
@@ -1194,16 +1193,31 @@ TField* TFields::FindField(const QString& FieldName) const
   return semCaixa;
 }
 
+namespace {
+
+// Name holds exactly the Latin-1 text Literal, read in one pass.
+bool MesmoNomeLatin1(const QString& Name, const char* Literal)
+{
+  const QChar* c = Name.constData();
+  const qsizetype n = Name.size();
+  for (qsizetype i = 0; i < n; ++i)
+    if (Literal[i] == '\0' || c[i].unicode() != uchar(Literal[i]))
+      return false;
+  return Literal[n] == '\0';
+}
+
+}  // namespace
+
 TField* TFields::FindFieldLatin1(const char* FieldName) const
 {
   if (FLiteralGeneration != FGeneration) {
     FByLiteral.clear();
     FLiteralGeneration = FGeneration;
   }
-  const QLatin1StringView nome(FieldName);
   const auto it = FByLiteral.constFind(FieldName);
-  if (it != FByLiteral.cend() && (*it)->FieldName == nome)
+  if (it != FByLiteral.cend() && MesmoNomeLatin1((*it)->FieldName, FieldName))
     return *it;
+  const QLatin1StringView nome(FieldName);
   TField* f = FindField(QString(nome));
   // only a field of that very name is kept: another spelling is looked up each time
   if (f && f->FieldName == nome)

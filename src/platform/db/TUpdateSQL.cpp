@@ -525,6 +525,16 @@ void TUpdateSQL::SetParams(TUpdateKind UpdateKind)
       b.Param->AssignFieldValue(b.Field, b.Old ? b.Field->OldValue() : b.Field->NewValue());
 }
 
+namespace {
+
+// A null of this field binds with the field's own type and goes through no large-object hook.
+bool NullBindsAsItsType(const TField* F)
+{
+  return F->DataType != ftBlob && F->DataType != ftMemo && F->DataType != ftUnknown && F->DataType != ftAutoInc;
+}
+
+}  // namespace
+
 void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
 {
   TDataSet* ds = DataSet();
@@ -548,7 +558,10 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
         values << b.Param->SqlValue();
       else if (b.Old)
         values << TParam::FieldSqlValue(f, f->OldValue());
-      else {
+      else if (NullBindsAsItsType(f) && f->IsNull()) {
+        // a null binds as a null of the field's type, as its value would: not converted first
+        values << TSqlValue{QVariant(), f->DataType};
+      } else {
         TSqlValue v = TParam::FieldSqlValue(f, f->Value());
         if (Lob && (v.DataType == ftBlob || v.DataType == ftMemo))
           v = Lob(f, v.DataType);
