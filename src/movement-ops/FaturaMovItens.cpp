@@ -151,7 +151,7 @@ void TFaturaMov::CopiaItens()
       if (editaEntrega != 2)
         mescla = true;
       else {
-        const QVariant outra = ValorMesclado(Inteiro(itensNovos, "NSEQITMMOV"), QStringLiteral("DATAENTREGA"));
+        const QVariant outra = ValorMesclado(Inteiro(itensNovos, "NSEQITMMOV"), "DATAENTREGA");
         if (outra.toDateTime() == entrega.toDateTime())
           mescla = true;
         else
@@ -161,29 +161,29 @@ void TFaturaMov::CopiaItens()
 
     if (mescla) {
       const int seq = Inteiro(itensNovos, "NSEQITMMOV");
-      const auto atual = [&](const QString& C) { return ValorMesclado(seq, C); };
-      const auto numero = [&](const QString& C) { return atual(C).toDouble(); };
+      const auto atual = [&](const char* C) { return ValorMesclado(seq, C); };
+      const auto numero = [&](const char* C) { return atual(C).toDouble(); };
       const QString und = Texto(itensNovos, "CODUND");
-      const QVariant entregaNovo = atual(QStringLiteral("DATAENTREGA"));
-      const double quantidade = numero(QStringLiteral("QUANTIDADE"));
-      const double aReceberNovo = numero(QStringLiteral("QUANTIDADEARECEBER"));
-      const double financeiro = numero(QStringLiteral("VALORFINANCEIRO"));
-      const double despesa = numero(QStringLiteral("VALORDESP"));
-      const double desconto = numero(QStringLiteral("VALORDESC"));
-      const double total = numero(QStringLiteral("VALORTOTALITEM"));
+      const QVariant entregaNovo = atual("DATAENTREGA");
+      const double quantidade = numero("QUANTIDADE");
+      const double aReceberNovo = numero("QUANTIDADEARECEBER");
+      const double financeiro = numero("VALORFINANCEIRO");
+      const double despesa = numero("VALORDESP");
+      const double desconto = numero("VALORDESC");
+      const double total = numero("VALORTOTALITEM");
       const QString undPedido = Texto(Q, "CODUND");
       const double fator = (undPedido.isEmpty() || und.isEmpty()) ? 1.0 : ConverteUnidade(undPedido, und);
-      const auto anota = [&](const QString& C, const QVariant& V) { AnotaMescla(seq, C, V); };
+      const auto anota = [&](const char* C, const QVariant& V) { AnotaMescla(seq, C, V); };
 
       if (editaEntrega != 0 && !entrega.isNull() &&
           (entregaNovo.isNull() || entrega.toDateTime() > entregaNovo.toDateTime()))
-        anota(QStringLiteral("DATAENTREGA"), entrega);
-      anota(QStringLiteral("QUANTIDADE"), LimitaSaldo(quantidade + fator * aFaturar, und, codLoc, idPrd, codFilial));
-      anota(QStringLiteral("QUANTIDADEARECEBER"), aReceberNovo + fator * aReceber);
-      anota(QStringLiteral("QUANTIDADEORIGINAL"), quantidade + fator * aReceber);
+        anota("DATAENTREGA", entrega);
+      anota("QUANTIDADE", LimitaSaldo(quantidade + fator * aFaturar, und, codLoc, idPrd, codFilial));
+      anota("QUANTIDADEARECEBER", aReceberNovo + fator * aReceber);
+      anota("QUANTIDADEORIGINAL", quantidade + fator * aReceber);
       if (LigadoTipo(D, "RELACITENSFATURAMENTO")) {
         const double fin = Numero(Q, "VALORFINPEDIDO");
-        anota(QStringLiteral("VALORFINANCEIRO"), financeiro + (fin > 0 ? fin : Numero(Q, "VALORFINANCEIRO")));
+        anota("VALORFINANCEIRO", financeiro + (fin > 0 ? fin : Numero(Q, "VALORFINANCEIRO")));
       }
       // the invoice's value is already in its currency: only the order's is converted
       const int soma = InteiroTipo(O, "SOMARVALFINFAT");
@@ -196,10 +196,10 @@ void TFaturaMov::CopiaItens()
       for (const auto& v : valores)
         if ((soma & v.Bit) != 0 && LigadoTipo(O, v.Usa) && LigadoTipo(D, v.Usa) &&
             TextoTipo(D, v.Tipo) == QLatin1String("V"))
-          anota(QLatin1String(v.Coluna),
+          anota(v.Coluna,
                 ArredondaValorParametro(DecValores(), double(v.Atual + Numero(Q, v.Coluna) * taxa)).ToDouble());
       if (InteiroTipo(D, "EDITAPRECOTOTIT") == 1 && !Zero(total))
-        anota(QStringLiteral("VALORTOTALITEM"),
+        anota("VALORTOTALITEM",
               ArredondaValorParametro(DecValores(), double(total + Numero(Q, "VALORTOTALITEM") * taxa)).ToDouble());
       // lots and item shares are written against the item as changed
       if (linhasDoItem) {
@@ -358,27 +358,40 @@ void TFaturaMov::CopiaItens()
         "para o tipo de movimento destino."));
 }
 
-QVariant TFaturaMov::ValorMesclado(int NSeqItmMov, const QString& Campo) const
+namespace {
+
+qsizetype PosicaoCampo(const QStringList& Campos, const char* Campo)
+{
+  const QLatin1StringView nome(Campo);
+  for (qsizetype i = 0; i < Campos.size(); ++i)
+    if (Campos.at(i) == nome)
+      return i;
+  return -1;
+}
+
+}  // namespace
+
+QVariant TFaturaMov::ValorMesclado(int NSeqItmMov, const char* Campo) const
 {
   if (const auto m = FMesclas.constFind(NSeqItmMov); m != FMesclas.cend())
-    if (const qsizetype i = m->Campos.indexOf(Campo); i >= 0)
+    if (const qsizetype i = PosicaoCampo(m->Campos, Campo); i >= 0)
       return m->Valores.at(i);
   return Valor(FInsMov->GetContexto()->TItmMov(), Campo);
 }
 
-void TFaturaMov::AnotaMescla(int NSeqItmMov, const QString& Campo, const QVariant& Valor)
+void TFaturaMov::AnotaMescla(int NSeqItmMov, const char* Campo, const QVariant& Valor)
 {
   // the value as the item's column would hold it, so that the next merge reads the same
   QVariant v;
   if (!Valor.isNull()) {
-    const TField* f = FInsMov->GetContexto()->TItmMov()->FindField(Campo);
+    const TField* f = FInsMov->GetContexto()->TItmMov()->FindFieldLatin1(Campo);
     v = f ? f->ConvertValue(Valor) : Valor;
   }
   TMescla& m = FMesclas[NSeqItmMov];
-  if (const qsizetype i = m.Campos.indexOf(Campo); i >= 0)
+  if (const qsizetype i = PosicaoCampo(m.Campos, Campo); i >= 0)
     m.Valores[i] = v;
   else {
-    m.Campos << Campo;
+    m.Campos << QString::fromLatin1(Campo);
     m.Valores << v;
   }
 }
