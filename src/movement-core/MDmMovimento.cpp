@@ -376,6 +376,16 @@ void TdmMovimento::AssumeTipoServico(const QString& CodTmv, int CodFilial)
 
 void TdmMovimento::AbreMovimentos(const QString& CodTmv, int CodFilial)
 {
+  AbreCabecalhoTipoFilial(CodTmv, CodFilial, QString());
+}
+
+void TdmMovimento::DefineTipoFilial(const QString& CodTmv, int CodFilial)
+{
+  AbreCabecalhoTipoFilial(CodTmv, CodFilial, Serv()->GetFiltroMov());
+}
+
+void TdmMovimento::AbreCabecalhoTipoFilial(const QString& CodTmv, int CodFilial, const QString& Filtro)
+{
   // the service works by the type of what is open
   AssumeTipoServico(CodTmv, CodFilial);
   FCodTmv = CodTmv;
@@ -383,7 +393,10 @@ void TdmMovimento::AbreMovimentos(const QString& CodTmv, int CodFilial)
   FIdMovFiltro = 0;
   auto* cab = static_cast<TQXSQuery*>(TMov());
   cab->Close();
-  cab->SetSQLText(SQLCabecalho(QStringLiteral("CODTMV = :CODTMV AND CODFILIAL = :CODFILIAL")));
+  QString condicao = QStringLiteral("CODTMV = :CODTMV AND CODFILIAL = :CODFILIAL");
+  if (!Filtro.trimmed().isEmpty())
+    condicao += QStringLiteral(" AND (%1)").arg(Filtro);
+  cab->SetSQLText(SQLCabecalho(condicao));
   cab->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(MdDadosApp()->GetCodColigada());
   cab->Params()->ParamByName(QStringLiteral("CODTMV"))->SetValue(CodTmv);
   cab->Params()->ParamByName(QStringLiteral("CODFILIAL"))->SetValue(CodFilial);

@@ -55,6 +55,8 @@ public:
 
   // The movements of a type and branch of the session's company.
   void AbreMovimentos(const QString& CodTmv, int CodFilial);
+  // The same, keeping the service's current condition; the type and branch stay for the reopen after saving.
+  void DefineTipoFilial(const QString& CodTmv, int CodFilial);
   // One movement by its IDMOV; false when the company has none.
   bool AbreMovimento(int IdMov);
 
@@ -297,6 +299,7 @@ private:
 private:
   // The service's type and branch set to those opened; an unknown type is refused.
   void AssumeTipoServico(const QString& CodTmv, int CodFilial);
+  void AbreCabecalhoTipoFilial(const QString& CodTmv, int CodFilial, const QString& Filtro);
   void CriaDataSets();
   TQXSQuery* Consulta(const QString& Nome, const QString& SQL, bool Cache = true);
   void AbreSatelites();

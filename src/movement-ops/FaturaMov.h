@@ -122,8 +122,8 @@ private:
   void CopiaRateiosItem(int IdMov, int NSeqItmMov, bool Mescla);
   // An invoice item's column as the orders merged so far leave it: the merged value not yet
   // written, else the item's own.
-  QVariant ValorMesclado(int NSeqItmMov, const QString& Campo) const;
-  void AnotaMescla(int NSeqItmMov, const QString& Campo, const QVariant& Valor);
+  QVariant ValorMesclado(int NSeqItmMov, const char* Campo) const;
+  void AnotaMescla(int NSeqItmMov, const char* Campo, const QVariant& Valor);
   // The merged values written to their invoice items, one change of each item.
   void GravaMesclas();
 

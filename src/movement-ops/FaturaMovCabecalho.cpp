@@ -74,7 +74,7 @@ void TFaturaMov::MontaFatura()
 {
   FInsMov->SetModoOperacao(3);
   const QString nl = SemBloqueio();
-  const int pedido = Inteiro(FQPedidos.get(), QStringLiteral("IDMOV"));
+  const int pedido = Inteiro(FQPedidos.get(), "IDMOV");
   if (LigadoTipo(FTmvDestino, "EDITABCTRBIT") || LigadoTipo(FTmvDestino, "EDITABCTRBMOV"))
     Reabre(FQTributos.get(),
            QStringLiteral("SELECT * FROM TTRBMOV") + nl +
@@ -135,7 +135,7 @@ void TFaturaMov::MontaFatura()
 
 bool TFaturaMov::SemConversaoMoeda() const
 {
-  const QString moeda = Texto(FQPedidos.get(), QStringLiteral("CODMOEVALORLIQUIDO"));
+  const QString moeda = Texto(FQPedidos.get(), "CODMOEVALORLIQUIDO");
   return !UsaMoeda() || moeda == TextoTipo(FTmvDestino, "CODMOEDA") ||
          (InteiroTipo(FTmvOrigem, "MANTERMOEDAPED") != 0 && InteiroTipo(FTmvDestino, "EDITAMOEDAMOV") == 1);
 }
@@ -158,7 +158,7 @@ QDate TFaturaMov::DataConversao()
 
 long double TFaturaMov::FatorConversao(const QDate& Data)
 {
-  const QString de = Texto(FQPedidos.get(), QStringLiteral("CODMOEVALORLIQUIDO"));
+  const QString de = Texto(FQPedidos.get(), "CODMOEVALORLIQUIDO");
   const QString para = TextoTipo(FTmvDestino, "CODMOEDA");
   if (SemConversaoMoeda() || de.trimmed().isEmpty() || para.trimmed().isEmpty())
     return 1;
@@ -197,12 +197,12 @@ int TFaturaMov::CopiaCabecalho()
   };
   // C <- X when X is not null
   const auto copia = [&](const char* C, const char* X = nullptr) {
-    const QVariant v = Valor(P, QLatin1String(X ? X : C));
+    const QVariant v = Valor(P, X ? X : C);
     if (!v.isNull())
       adiciona(QLatin1String(C), v);
   };
   const auto converte = [&](const char* C) {
-    const QVariant v = Valor(P, QLatin1String(C));
+    const QVariant v = Valor(P, C);
     if (!v.isNull())
       adiciona(QLatin1String(C),
                ArredondaValorParametro(DecValores(), double(v.toDouble() * FFatorConversao)).ToDouble());
@@ -211,7 +211,7 @@ int TFaturaMov::CopiaCabecalho()
   I.LimpaCampos();
   I.AdicionaCampo(QStringLiteral("CODTMV"), FCodTmvDestino);
   copia("IDENDERECO");
-  if (!Valor(P, QStringLiteral("CODCXA")).isNull()) {
+  if (!Valor(P, "CODCXA").isNull()) {
     copia("CODCOLCXA");
     copia("CODCXA");
   }
@@ -265,7 +265,7 @@ int TFaturaMov::CopiaCabecalho()
   copia("VALOROUTROS");
   {
     const QString adiant = TextoTipo(D, "USARADIANTAMENTO");
-    if (adiant.startsWith(u'A') || adiant.startsWith(u'C') || Numero(P, QStringLiteral("VALORADIANTAMENTO")) > 0)
+    if (adiant.startsWith(u'A') || adiant.startsWith(u'C') || Numero(P, "VALORADIANTAMENTO") > 0)
       copia("VALORADIANTAMENTO");
   }
   if (LigadoTipo(D, "EDICAOOBSERVACAO"))
@@ -339,7 +339,7 @@ int TFaturaMov::CopiaCabecalho()
   if (LigadoTipo(D, "EDICAODEPARTAMENTO"))
     copia("CODDEPARTAMENTO");
   if (LigadoTipo(D, "EDITACCUSTO")) {
-    if (!Valor(P, QStringLiteral("CODCCUSTO")).isNull())
+    if (!Valor(P, "CODCCUSTO").isNull())
       copia("CODCCUSTO");
     else if (!ValorTipo(D, "CODCCUSTO").isNull())
       adiciona(QStringLiteral("CODCCUSTO"), ValorTipo(D, "CODCCUSTO"));
@@ -403,7 +403,7 @@ int TFaturaMov::CopiaCabecalho()
   }
   if (LigadoTipo(D, "EDITAMOEDAMOV") && LigadoTipo(O, "MANTERMOEDAPED"))
     copia("CODMOEVALORLIQUIDO");
-  if (!Valor(P, QStringLiteral("CODMUNSERVICO")).isNull()) {
+  if (!Valor(P, "CODMUNSERVICO").isNull()) {
     copia("CODETDMUNSERV");
     copia("CODMUNSERVICO");
   }
@@ -435,7 +435,7 @@ void TFaturaMov::CopiaHistoricoMov()
   Reabre(FQHistoricoMov.get(),
          QStringLiteral("SELECT * FROM TMOVHISTORICO") + SemBloqueio() +
              QStringLiteral(" WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV "),
-         {FCodColigada, Inteiro(FQPedidos.get(), QStringLiteral("IDMOV"))});
+         {FCodColigada, Inteiro(FQPedidos.get(), "IDMOV")});
   QString historico;
   if (!FQHistoricoMov->IsEmpty())
     historico = Texto(FQHistoricoMov.get(), LigadoTipo(FTmvOrigem, "TIPOHISTORICO") ? QStringLiteral("HISTORICOLONGO")
@@ -455,7 +455,7 @@ void TFaturaMov::CopiaComplementoMov()
           .toString();
   QString sql;
   SQLCamposComplemento(QStringLiteral("TMOVCOMPL"), visiveis, sql);
-  std::unique_ptr<TQXSQuery> q = OpenSQLQuery(sql, {FCodColigada, Inteiro(FQPedidos.get(), QStringLiteral("IDMOV"))});
+  std::unique_ptr<TQXSQuery> q = OpenSQLQuery(sql, {FCodColigada, Inteiro(FQPedidos.get(), "IDMOV")});
   if (q->IsEmpty())
     return;
   QStringList campos;
@@ -477,7 +477,7 @@ void TFaturaMov::CopiaTributosMov()
   if (!FTmvDestino)
     return;
   const int novo = FInsMov->GetContexto()->TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
-  const int pedido = Inteiro(FQPedidos.get(), QStringLiteral("IDMOV"));
+  const int pedido = Inteiro(FQPedidos.get(), "IDMOV");
   for (int n = 0; n < FTmvDestino->NumTributosMov(); ++n) {
     const TTributoTMV* t = FTmvDestino->GetTributoMov(n);
     if (!TributoCopiado(t))
@@ -487,8 +487,8 @@ void TFaturaMov::CopiaTributosMov()
                          QStringLiteral(" WHERE CODCOLIGADA=:CODCOLIGADA AND IDMOV=:IDMOV  AND NSEQITMMOV=:NSEQITMMOV "
                                         " AND CODTRB=:CODTRB"),
                      {FCodColigada, pedido, 0, t->CodTrb});
-    const QVariant aliquota = q->IsEmpty() ? QVariant(0) : Valor(q.get(), QStringLiteral("ALIQUOTA"));
-    const QVariant editado = q->IsEmpty() ? QVariant(0) : Valor(q.get(), QStringLiteral("EDITADO"));
+    const QVariant aliquota = q->IsEmpty() ? QVariant(0) : Valor(q.get(), "ALIQUOTA");
+    const QVariant editado = q->IsEmpty() ? QVariant(0) : Valor(q.get(), "EDITADO");
     FInsMov->AlteraTributoMov(novo, t->CodTrb, QStringLiteral("ALIQUOTA;EDITADO"),
                               {aliquota.isNull() ? QVariant(0) : aliquota, editado.isNull() ? QVariant(0) : editado});
   }
@@ -512,7 +512,7 @@ void TFaturaMov::CopiaPagamentos()
     for (int i = 0; i < FSelecao->Count(); ++i)
       ids << FSelecao->Strings(i).trimmed();
   else
-    ids << QString::number(Inteiro(FQPedidos.get(), QStringLiteral("IDMOV")));
+    ids << QString::number(Inteiro(FQPedidos.get(), "IDMOV"));
   QVariantList valores{FCodColigada};
   QStringList marcas;
   for (const QString& id : std::as_const(ids)) {
@@ -533,7 +533,7 @@ void TFaturaMov::CopiaPagamentos()
     if (p->IsEmpty())
       continue;
     QStringList campos{QStringLiteral("IDFORMAPAGTO")};
-    QVariantList vals{Valor(p.get(), QStringLiteral("IDFORMAPAGTO"))};
+    QVariantList vals{Valor(p.get(), "IDFORMAPAGTO")};
     for (int i = 0; i < p->FieldCount(); ++i) {
       const QString nome = p->Fields(i)->FieldName.toUpper();
       if (nome == QLatin1String("IDSEQPAGTO") || nome == QLatin1String("IDLAN") ||
@@ -570,7 +570,7 @@ static void CopiaRateioMov(TFaturaMov* Fat, TInsMov* I, TDataSet* Pedido, TDataS
   TipoRateioTexto(const_cast<TTMV*>(Destino), coluna);
   const QStringList chave = Departamento ? QStringList{QStringLiteral("CODFILIAL"), QStringLiteral("CODDEPARTAMENTO")}
                                          : QStringList{QStringLiteral("CODCCUSTO")};
-  const int idPedido = Inteiro(Pedido, QStringLiteral("IDMOV"));
+  const int idPedido = Inteiro(Pedido, "IDMOV");
   double quantidade = 0;
   bool somouQuantidade = false;
   QList<TRateioCopiado> linhas;
@@ -578,12 +578,12 @@ static void CopiaRateioMov(TFaturaMov* Fat, TInsMov* I, TDataSet* Pedido, TDataS
     TRateioCopiado r;
     for (const QString& c : chave)
       r.Chave << Valor(Linhas, c);
-    const QVariant percentual = Valor(Linhas, QStringLiteral("PERCENTUAL"));
+    const QVariant percentual = Valor(Linhas, "PERCENTUAL");
     double montante;
     if (percentual.isNull())
-      montante = Numero(Linhas, QStringLiteral("VALOR"));
+      montante = Numero(Linhas, "VALOR");
     else if (PrecoEditavel(Origem))
-      montante = percentual.toDouble() / 100 * Numero(Pedido, QStringLiteral("VALORBRUTOINTERNO"));
+      montante = percentual.toDouble() / 100 * Numero(Pedido, "VALORBRUTOINTERNO");
     else {
       if (!somouQuantidade) {
         quantidade = ExecSQLValor(QStringLiteral("SELECT SUM(QUANTIDADE) FROM TITMMOV WHERE CODCOLIGADA = :1 AND "
@@ -598,7 +598,7 @@ static void CopiaRateioMov(TFaturaMov* Fat, TInsMov* I, TDataSet* Pedido, TDataS
     if (std::abs(montante) < 1e-9)
       montante = Numero(Linhas, coluna);
     r.Valor = montante;
-    r.Historico = Texto(Linhas, QStringLiteral("HISTORICO"));
+    r.Historico = Texto(Linhas, "HISTORICO");
     linhas << r;
   }
   TDataSet* destino = I->GetContexto()->DataSet(Departamento ? mcTMovRatDep : mcTMovRatCCu);
@@ -657,8 +657,8 @@ static void PercentuaisRateioMov(TInsMov* I, const TTMV* Origem, bool Departamen
   if (itens && itens->Active()) {
     const TBookmark marca = itens->GetBookmark();
     for (itens->First(); !itens->Eof(); itens->Next()) {
-      const double qtd = Numero(itens, QStringLiteral("QUANTIDADE"));
-      v += ArredondaValorParametro(dec, qtd * Numero(itens, QStringLiteral("PRECOUNITARIO")));
+      const double qtd = Numero(itens, "QUANTIDADE");
+      v += ArredondaValorParametro(dec, qtd * Numero(itens, "PRECOUNITARIO"));
       q += qtd;
     }
     if (itens->BookmarkValid(marca))
@@ -695,7 +695,7 @@ void TFaturaMov::AcumulaValores()
   for (int i = 0; i < 6; ++i) {
     const TValorSomado& s = kSomados[i];
     if ((mascara & s.Bit) != 0 && LigadoTipo(FTmvOrigem, s.Edicao))
-      *somas[i] += Currency(Numero(FQPedidos.get(), QLatin1String(s.Coluna)));
+      *somas[i] += Currency(Numero(FQPedidos.get(), s.Coluna));
   }
 }
 
@@ -730,12 +730,12 @@ void TFaturaMov::AcumulaPesosVolumes()
   TDataSet* P = FQPedidos.get();
   if (SomaPeso(FTmvDestino, "EDICAOPESOLIQ", "PESOLIQMOVEASOMA") &&
       SomaPeso(FTmvOrigem, "EDICAOPESOLIQ", "PESOLIQMOVEASOMA"))
-    FPesoLiquido += Currency(Numero(P, QStringLiteral("PESOLIQUIDO")));
+    FPesoLiquido += Currency(Numero(P, "PESOLIQUIDO"));
   if (SomaPeso(FTmvDestino, "EDICAOPESOBRU", "PESOBRUMOVEASOMA") &&
       SomaPeso(FTmvOrigem, "EDICAOPESOBRU", "PESOBRUMOVEASOMA"))
-    FPesoBruto += Currency(Numero(P, QStringLiteral("PESOBRUTO")));
+    FPesoBruto += Currency(Numero(P, "PESOBRUTO"));
   if (InteiroTipo(FTmvDestino, "EDICAOQTDEVOL") != 0 && InteiroTipo(FTmvOrigem, "EDICAOQTDEVOL") != 0)
-    FQtdVolumes += Currency(Numero(P, QStringLiteral("QUANTIDADE")));
+    FQtdVolumes += Currency(Numero(P, "QUANTIDADE"));
 }
 
 void TFaturaMov::GravaPesosVolumes()

@@ -81,15 +81,14 @@ bool TFaturaMov::LocalizaItemProduto(int IdMov, int IdPrd)
 {
   TDataSet* itens = FInsMov->GetContexto()->TItmMov();
   if (FItemLocalizado != 0 && itens && itens->Active() && itens->State() == dsBrowse && !itens->IsEmpty() &&
-      Inteiro(itens, QStringLiteral("NSEQITMMOV")) == FItemLocalizado &&
-      Inteiro(itens, QStringLiteral("IDMOV")) == IdMov) {
-    if (const QVariant produto = Valor(itens, QStringLiteral("IDPRD")); !produto.isNull() && produto.toInt() == IdPrd)
+      Inteiro(itens, "NSEQITMMOV") == FItemLocalizado && Inteiro(itens, "IDMOV") == IdMov) {
+    if (const QVariant produto = Valor(itens, "IDPRD"); !produto.isNull() && produto.toInt() == IdPrd)
       return true;
   }
   FItemLocalizado = 0;
   if (!FInsMov->LocalizaItemProduto(IdMov, IdPrd))
     return false;
-  FItemLocalizado = Inteiro(itens, QStringLiteral("NSEQITMMOV"));
+  FItemLocalizado = Inteiro(itens, "NSEQITMMOV");
   return true;
 }
 
@@ -104,10 +103,10 @@ void TFaturaMov::CopiaItens()
   const TTMV* O = FTmvOrigem;
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   const QString nl = SemBloqueio();
-  const int pedido = Inteiro(P, QStringLiteral("IDMOV"));
+  const int pedido = Inteiro(P, "IDMOV");
   const int novo = ctx->TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
-  const QString codLoc = Texto(P, QStringLiteral("CODLOC"));
-  const int codFilial = Inteiro(P, QStringLiteral("CODFILIAL"));
+  const QString codLoc = Texto(P, "CODLOC");
+  const int codFilial = Inteiro(P, "CODFILIAL");
   const bool separacao = LigadoTipo(O, "SEPARACAO");
   const QString identific = TextoTipo(D, "TIPOIDENTIFIC");
   if (!FFimDoMes.isValid())
@@ -124,8 +123,8 @@ void TFaturaMov::CopiaItens()
   for (PrimeiroItem(pedido); ItemDoPedido(pedido); Q->Next()) {
     if (TQXSApplication* app = QXSApplication())
       app->StepProgress();
-    const int idPrd = Inteiro(Q, QStringLiteral("IDPRD"));
-    const int seqPedido = Inteiro(Q, QStringLiteral("NSEQITMMOV"));
+    const int idPrd = Inteiro(Q, "IDPRD");
+    const int seqPedido = Inteiro(Q, "NSEQITMMOV");
     if (identific == QLatin1String("P") || identific == QLatin1String("S"))
       if (!ExistsSQL(QStringLiteral("SELECT TIPO FROM TPRD") + nl +
                          QStringLiteral(" WHERE CODCOLIGADA=:CODCOLIGADA AND IDPRD=:IDPRD AND TIPO=:TIPO"),
@@ -142,9 +141,9 @@ void TFaturaMov::CopiaItens()
     if (FQLotes->Active())
       FiltraItem(FQLotes.get(), seqPedido);
 
-    const double aReceber = Numero(Q, QStringLiteral("QUANTIDADEARECEBER"));
-    const double aFaturar = separacao ? Numero(Q, QStringLiteral("QUANTIDADESEPARADA")) : aReceber;
-    const QVariant entrega = Valor(Q, QStringLiteral("DATAENTREGA"));
+    const double aReceber = Numero(Q, "QUANTIDADEARECEBER");
+    const double aFaturar = separacao ? Numero(Q, "QUANTIDADESEPARADA") : aReceber;
+    const QVariant entrega = Valor(Q, "DATAENTREGA");
     const int editaEntrega = InteiroTipo(D, "EDITADTENTREGAIT");
 
     bool mescla = false;
@@ -152,8 +151,7 @@ void TFaturaMov::CopiaItens()
       if (editaEntrega != 2)
         mescla = true;
       else {
-        const QVariant outra =
-            ValorMesclado(Inteiro(itensNovos, QStringLiteral("NSEQITMMOV")), QStringLiteral("DATAENTREGA"));
+        const QVariant outra = ValorMesclado(Inteiro(itensNovos, "NSEQITMMOV"), "DATAENTREGA");
         if (outra.toDateTime() == entrega.toDateTime())
           mescla = true;
         else
@@ -162,31 +160,30 @@ void TFaturaMov::CopiaItens()
     }
 
     if (mescla) {
-      const int seq = Inteiro(itensNovos, QStringLiteral("NSEQITMMOV"));
-      const auto atual = [&](const QString& C) { return ValorMesclado(seq, C); };
-      const auto numero = [&](const QString& C) { return atual(C).toDouble(); };
-      const QString und = Texto(itensNovos, QStringLiteral("CODUND"));
-      const QVariant entregaNovo = atual(QStringLiteral("DATAENTREGA"));
-      const double quantidade = numero(QStringLiteral("QUANTIDADE"));
-      const double aReceberNovo = numero(QStringLiteral("QUANTIDADEARECEBER"));
-      const double financeiro = numero(QStringLiteral("VALORFINANCEIRO"));
-      const double despesa = numero(QStringLiteral("VALORDESP"));
-      const double desconto = numero(QStringLiteral("VALORDESC"));
-      const double total = numero(QStringLiteral("VALORTOTALITEM"));
-      const QString undPedido = Texto(Q, QStringLiteral("CODUND"));
+      const int seq = Inteiro(itensNovos, "NSEQITMMOV");
+      const auto atual = [&](const char* C) { return ValorMesclado(seq, C); };
+      const auto numero = [&](const char* C) { return atual(C).toDouble(); };
+      const QString und = Texto(itensNovos, "CODUND");
+      const QVariant entregaNovo = atual("DATAENTREGA");
+      const double quantidade = numero("QUANTIDADE");
+      const double aReceberNovo = numero("QUANTIDADEARECEBER");
+      const double financeiro = numero("VALORFINANCEIRO");
+      const double despesa = numero("VALORDESP");
+      const double desconto = numero("VALORDESC");
+      const double total = numero("VALORTOTALITEM");
+      const QString undPedido = Texto(Q, "CODUND");
       const double fator = (undPedido.isEmpty() || und.isEmpty()) ? 1.0 : ConverteUnidade(undPedido, und);
-      const auto anota = [&](const QString& C, const QVariant& V) { AnotaMescla(seq, C, V); };
+      const auto anota = [&](const char* C, const QVariant& V) { AnotaMescla(seq, C, V); };
 
       if (editaEntrega != 0 && !entrega.isNull() &&
           (entregaNovo.isNull() || entrega.toDateTime() > entregaNovo.toDateTime()))
-        anota(QStringLiteral("DATAENTREGA"), entrega);
-      anota(QStringLiteral("QUANTIDADE"), LimitaSaldo(quantidade + fator * aFaturar, und, codLoc, idPrd, codFilial));
-      anota(QStringLiteral("QUANTIDADEARECEBER"), aReceberNovo + fator * aReceber);
-      anota(QStringLiteral("QUANTIDADEORIGINAL"), quantidade + fator * aReceber);
+        anota("DATAENTREGA", entrega);
+      anota("QUANTIDADE", LimitaSaldo(quantidade + fator * aFaturar, und, codLoc, idPrd, codFilial));
+      anota("QUANTIDADEARECEBER", aReceberNovo + fator * aReceber);
+      anota("QUANTIDADEORIGINAL", quantidade + fator * aReceber);
       if (LigadoTipo(D, "RELACITENSFATURAMENTO")) {
-        const double fin = Numero(Q, QStringLiteral("VALORFINPEDIDO"));
-        anota(QStringLiteral("VALORFINANCEIRO"),
-              financeiro + (fin > 0 ? fin : Numero(Q, QStringLiteral("VALORFINANCEIRO"))));
+        const double fin = Numero(Q, "VALORFINPEDIDO");
+        anota("VALORFINANCEIRO", financeiro + (fin > 0 ? fin : Numero(Q, "VALORFINANCEIRO")));
       }
       // the invoice's value is already in its currency: only the order's is converted
       const int soma = InteiroTipo(O, "SOMARVALFINFAT");
@@ -199,13 +196,11 @@ void TFaturaMov::CopiaItens()
       for (const auto& v : valores)
         if ((soma & v.Bit) != 0 && LigadoTipo(O, v.Usa) && LigadoTipo(D, v.Usa) &&
             TextoTipo(D, v.Tipo) == QLatin1String("V"))
-          anota(QLatin1String(v.Coluna),
-                ArredondaValorParametro(DecValores(), double(v.Atual + Numero(Q, QLatin1String(v.Coluna)) * taxa))
-                    .ToDouble());
+          anota(v.Coluna,
+                ArredondaValorParametro(DecValores(), double(v.Atual + Numero(Q, v.Coluna) * taxa)).ToDouble());
       if (InteiroTipo(D, "EDITAPRECOTOTIT") == 1 && !Zero(total))
-        anota(QStringLiteral("VALORTOTALITEM"),
-              ArredondaValorParametro(DecValores(), double(total + Numero(Q, QStringLiteral("VALORTOTALITEM")) * taxa))
-                  .ToDouble());
+        anota("VALORTOTALITEM",
+              ArredondaValorParametro(DecValores(), double(total + Numero(Q, "VALORTOTALITEM") * taxa)).ToDouble());
       // lots and item shares are written against the item as changed
       if (linhasDoItem) {
         FItemLocalizado = 0;
@@ -228,16 +223,16 @@ void TFaturaMov::CopiaItens()
         I.AdicionaCampo(C, V);
     };
     const auto copia = [&](const char* C) {
-      const QVariant v = Valor(Q, QLatin1String(C));
+      const QVariant v = Valor(Q, C);
       if (!v.isNull())
         adiciona(QLatin1String(C), v);
     };
-    const auto texto = [&](const char* C) { adiciona(QLatin1String(C), Texto(Q, QLatin1String(C))); };
+    const auto texto = [&](const char* C) { adiciona(QLatin1String(C), Texto(Q, C)); };
 
     I.LimpaCampos();
     copia("IDPRD");
     copia("VALORCODIGOPRD");
-    adiciona(QStringLiteral("DATAEMISSAO"), Valor(ctx->TMov(), QStringLiteral("DATAEMISSAO")));
+    adiciona(QStringLiteral("DATAEMISSAO"), Valor(ctx->TMov(), "DATAEMISSAO"));
     if (!ValorTipo(D, "DATAORCAMENTO").isNull())
       copia("DATAORCAMENTO");
     texto("CODTBORCAMENTO");
@@ -245,26 +240,25 @@ void TFaturaMov::CopiaItens()
       copia("DATAENTREGA");
     adiciona(QStringLiteral("QUANTIDADEARECEBER"), aReceber);
     adiciona(QStringLiteral("QUANTIDADEORIGINAL"), aReceber);
-    adiciona(QStringLiteral("QUANTIDADE"),
-             LimitaSaldo(aFaturar, Texto(Q, QStringLiteral("CODUND")), codLoc, idPrd, codFilial));
+    adiciona(QStringLiteral("QUANTIDADE"), LimitaSaldo(aFaturar, Texto(Q, "CODUND"), codLoc, idPrd, codFilial));
     if (LigadoTipo(D, "RELACITENSFATURAMENTO")) {
-      const double fin = Numero(Q, QStringLiteral("VALORFINPEDIDO"));
-      adiciona(QStringLiteral("VALORFINANCEIRO"), fin > 0 ? fin : Numero(Q, QStringLiteral("VALORFINANCEIRO")));
+      const double fin = Numero(Q, "VALORFINPEDIDO");
+      adiciona(QStringLiteral("VALORFINANCEIRO"), fin > 0 ? fin : Numero(Q, "VALORFINANCEIRO"));
     }
     if (InteiroTipo(D, "EDITAPRECOTOTIT") == 1)
-      adiciona(QStringLiteral("VALORTOTALITEM"), converte(Numero(Q, QStringLiteral("VALORTOTALITEM"))));
-    const QVariant preco = Valor(Q, QStringLiteral("PRECOUNITARIO"));
+      adiciona(QStringLiteral("VALORTOTALITEM"), converte(Numero(Q, "VALORTOTALITEM")));
+    const QVariant preco = Valor(Q, "PRECOUNITARIO");
     if (EditavelTipo(D, "EDICAOPRECO") && !LigadoTipo(D, "PRECOMOVGERPED") && !preco.isNull())
       adiciona(QStringLiteral("PRECOUNITARIO"), converte(preco.toDouble()));
     if (LigadoTipo(D, "USADESCIT") && !LigadoTipo(O, "PRECOCOMDESCPED")) {
       if (TextoTipo(D, "TIPODESCIT") == QLatin1String("V"))
-        adiciona(QStringLiteral("VALORDESC"), converte(Numero(Q, QStringLiteral("VALORDESC"))));
+        adiciona(QStringLiteral("VALORDESC"), converte(Numero(Q, "VALORDESC")));
       else
         copia("PERCENTUALDESC");
     }
     if (LigadoTipo(D, "USADESPIT")) {
       if (TextoTipo(D, "TIPODESPIT") == QLatin1String("V"))
-        adiciona(QStringLiteral("VALORDESP"), converte(Numero(Q, QStringLiteral("VALORDESP"))));
+        adiciona(QStringLiteral("VALORDESP"), converte(Numero(Q, "VALORDESP")));
       else
         copia("PERCENTUALDESP");
     }
@@ -282,14 +276,14 @@ void TFaturaMov::CopiaItens()
     if (InteiroTipo(O, "PRECOCOMDESCPED") == 1 && EditavelTipo(D, "EDICAOPRECO")) {
       const double p = preco.toDouble();
       const double liquido = TextoTipo(O, "TIPODESCIT") != QLatin1String("V")
-                                 ? double(p * taxa - Numero(Q, QStringLiteral("PERCENTUALDESC")) / 100 * p * taxa)
-                                 : double((p - Numero(Q, QStringLiteral("VALORDESC"))) * taxa);
+                                 ? double(p * taxa - Numero(Q, "PERCENTUALDESC") / 100 * p * taxa)
+                                 : double((p - Numero(Q, "VALORDESC")) * taxa);
       adiciona(QStringLiteral("PRECOUNITARIO"), ArredondaValorParametro(dec, liquido).ToDouble());
       if (InteiroTipo(D, "USADESCIT") != 0)
         adiciona(QStringLiteral("PERCENTUALDESC"), 0);
     }
     if (LigadoTipo(D, "EDITACCUSTOIT")) {
-      if (!Valor(Q, QStringLiteral("CODCCUSTO")).isNull())
+      if (!Valor(Q, "CODCCUSTO").isNull())
         copia("CODCCUSTO");
       else if (!ValorTipo(D, "CODCCUSTOIT").isNull())
         adiciona(QStringLiteral("CODCCUSTO"), ValorTipo(D, "CODCCUSTOIT"));
@@ -364,27 +358,40 @@ void TFaturaMov::CopiaItens()
         "para o tipo de movimento destino."));
 }
 
-QVariant TFaturaMov::ValorMesclado(int NSeqItmMov, const QString& Campo) const
+namespace {
+
+qsizetype PosicaoCampo(const QStringList& Campos, const char* Campo)
+{
+  const QLatin1StringView nome(Campo);
+  for (qsizetype i = 0; i < Campos.size(); ++i)
+    if (Campos.at(i) == nome)
+      return i;
+  return -1;
+}
+
+}  // namespace
+
+QVariant TFaturaMov::ValorMesclado(int NSeqItmMov, const char* Campo) const
 {
   if (const auto m = FMesclas.constFind(NSeqItmMov); m != FMesclas.cend())
-    if (const qsizetype i = m->Campos.indexOf(Campo); i >= 0)
+    if (const qsizetype i = PosicaoCampo(m->Campos, Campo); i >= 0)
       return m->Valores.at(i);
   return Valor(FInsMov->GetContexto()->TItmMov(), Campo);
 }
 
-void TFaturaMov::AnotaMescla(int NSeqItmMov, const QString& Campo, const QVariant& Valor)
+void TFaturaMov::AnotaMescla(int NSeqItmMov, const char* Campo, const QVariant& Valor)
 {
   // the value as the item's column would hold it, so that the next merge reads the same
   QVariant v;
   if (!Valor.isNull()) {
-    const TField* f = FInsMov->GetContexto()->TItmMov()->FindField(Campo);
+    const TField* f = FInsMov->GetContexto()->TItmMov()->FindFieldLatin1(Campo);
     v = f ? f->ConvertValue(Valor) : Valor;
   }
   TMescla& m = FMesclas[NSeqItmMov];
-  if (const qsizetype i = m.Campos.indexOf(Campo); i >= 0)
+  if (const qsizetype i = PosicaoCampo(m.Campos, Campo); i >= 0)
     m.Valores[i] = v;
   else {
-    m.Campos << Campo;
+    m.Campos << QString::fromLatin1(Campo);
     m.Valores << v;
   }
 }
@@ -414,7 +421,7 @@ void TFaturaMov::CopiaCaixas(int IdMov, int NSeqItmMov)
     return;
   if (!caixas->Active())
     caixas->Open();
-  const QVariant sequencial = Valor(FQItens.get(), QStringLiteral("NUMEROSEQUENCIAL"));
+  const QVariant sequencial = Valor(FQItens.get(), "NUMEROSEQUENCIAL");
   for (; !q->Eof(); q->Next()) {
     caixas->Append();
     const auto atribui = [caixas](const char* C, const QVariant& V) {
@@ -424,12 +431,12 @@ void TFaturaMov::CopiaCaixas(int IdMov, int NSeqItmMov)
     atribui("CODCOLIGADA", FCodColigada);
     atribui("IDMOV", IdMov);
     atribui("NSEQITMMOV", sequencial);
-    atribui("IDLOTE", Valor(q.get(), QStringLiteral("IDLOTE")));
-    atribui("IDPRD", Valor(q.get(), QStringLiteral("IDPRD")));
-    atribui("TOTAL", Valor(q.get(), QStringLiteral("TOTAL2")));
-    atribui("NUMBOX", Valor(q.get(), QStringLiteral("CAIXA")));
-    atribui("QUANTIDADE", Valor(q.get(), QStringLiteral("QUANTIDADE")));
-    atribui("NUMLOTE", Valor(q.get(), QStringLiteral("NUMLOTE")));
+    atribui("IDLOTE", Valor(q.get(), "IDLOTE"));
+    atribui("IDPRD", Valor(q.get(), "IDPRD"));
+    atribui("TOTAL", Valor(q.get(), "TOTAL2"));
+    atribui("NUMBOX", Valor(q.get(), "CAIXA"));
+    atribui("QUANTIDADE", Valor(q.get(), "QUANTIDADE"));
+    atribui("NUMLOTE", Valor(q.get(), "NUMLOTE"));
     caixas->Post();
   }
 }
@@ -477,8 +484,8 @@ void TFaturaMov::CopiaTributosItem(int IdMov, int NSeqItmMov)
 {
   if (!FTmvDestino)
     return;
-  const int seqPedido = Inteiro(FQItens.get(), QStringLiteral("NSEQITMMOV"));
-  const int pedido = Inteiro(FQPedidos.get(), QStringLiteral("IDMOV"));
+  const int seqPedido = Inteiro(FQItens.get(), "NSEQITMMOV");
+  const int pedido = Inteiro(FQPedidos.get(), "IDMOV");
   // bases of the order item's tax rows
   if (LigadoTipo(FTmvOrigem, "EDITABCTRBIT") && LigadoTipo(FTmvDestino, "EDITABCTRBIT") && FQTributos->Active()) {
     const auto bases = BasesTributos(FQTributos.get(), seqPedido,
@@ -497,8 +504,8 @@ void TFaturaMov::CopiaTributosItem(int IdMov, int NSeqItmMov)
                          QStringLiteral(" WHERE CODCOLIGADA=:CODCOLIGADA AND IDMOV=:IDMOV  AND NSEQITMMOV=:NSEQITMMOV "
                                         " AND CODTRB=:CODTRB"),
                      {FCodColigada, pedido, seqPedido, t->CodTrb});
-    const QVariant aliquota = q->IsEmpty() ? QVariant() : Valor(q.get(), QStringLiteral("ALIQUOTA"));
-    const QVariant editado = q->IsEmpty() ? QVariant() : Valor(q.get(), QStringLiteral("EDITADO"));
+    const QVariant aliquota = q->IsEmpty() ? QVariant() : Valor(q.get(), "ALIQUOTA");
+    const QVariant editado = q->IsEmpty() ? QVariant() : Valor(q.get(), "EDITADO");
     FInsMov->AlteraTributoItem(IdMov, NSeqItmMov, t->CodTrb, QStringLiteral("ALIQUOTA;EDITADO"),
                                {aliquota.isNull() ? QVariant(0) : aliquota, editado.isNull() ? QVariant(0) : editado});
   }
@@ -517,14 +524,14 @@ void TFaturaMov::CopiaLotes(int IdMov, int NSeqItmMov, double Fator, bool Mescla
   };
   QList<TLote> lista;
   for (lotes->First(); !lotes->Eof(); lotes->Next())
-    lista << TLote{Inteiro(lotes, QStringLiteral("IDLOTE")),
+    lista << TLote{Inteiro(lotes, "IDLOTE"),
                    Numero(lotes, separacao ? QStringLiteral("QUANTIDADESEPARADA") : QStringLiteral("QUANTIDADE2")),
-                   Numero(lotes, QStringLiteral("QUANTIDADEARECEBER"))};
+                   Numero(lotes, "QUANTIDADEARECEBER")};
   for (const TLote& l : std::as_const(lista)) {
     if (Mescla && FInsMov->LocalizaLoteItem(IdMov, NSeqItmMov, l.IdLote)) {
       FInsMov->AlteraLoteItem(IdMov, NSeqItmMov, l.IdLote, QStringLiteral("QUANTIDADE2;QUANTIDADEARECEBER"),
-                              {Numero(novos, QStringLiteral("QUANTIDADE2")) + Fator * l.Quantidade,
-                               Numero(novos, QStringLiteral("QUANTIDADEARECEBER")) + Fator * l.AReceber});
+                              {Numero(novos, "QUANTIDADE2") + Fator * l.Quantidade,
+                               Numero(novos, "QUANTIDADEARECEBER") + Fator * l.AReceber});
       continue;
     }
     if (Zero(l.AReceber))
@@ -542,10 +549,10 @@ void TFaturaMov::CopiaRateiosItem(int IdMov, int NSeqItmMov, bool Mescla)
   TipoRateioTexto(FTmvDestino, coluna);
   if (!LigadoTipo(FTmvDestino, "USARRATCCUIT") && !LigadoTipo(FTmvDestino, "USARRATDEPIT"))
     return;
-  const int seqPedido = Inteiro(FQItens.get(), QStringLiteral("NSEQITMMOV"));
+  const int seqPedido = Inteiro(FQItens.get(), "NSEQITMMOV");
   const bool porPreco = EditavelTipo(FTmvOrigem, "EDICAOPRECO") && InteiroTipo(FTmvOrigem, "ACEITAPRECOZERO") != 1;
-  const double base = porPreco ? CalculaPrecoItem(FQItens.get(), FTmvDestino).ToDouble()
-                               : Numero(FQItens.get(), QStringLiteral("QUANTIDADE"));
+  const double base =
+      porPreco ? CalculaPrecoItem(FQItens.get(), FTmvDestino).ToDouble() : Numero(FQItens.get(), "QUANTIDADE");
   for (const bool departamento : {false, true}) {
     if (!LigadoTipo(FTmvDestino, departamento ? "USARRATDEPIT" : "USARRATCCUIT"))
       continue;
@@ -567,11 +574,11 @@ void TFaturaMov::CopiaRateiosItem(int IdMov, int NSeqItmMov, bool Mescla)
       TLinha l;
       for (const QString& c : chave)
         l.Chave << Valor(origem, c);
-      const QVariant p = Valor(origem, QStringLiteral("PERCENTUAL"));
-      l.Montante = p.isNull() ? Numero(origem, QStringLiteral("VALOR")) : p.toDouble() / 100 * base;
+      const QVariant p = Valor(origem, "PERCENTUAL");
+      l.Montante = p.isNull() ? Numero(origem, "VALOR") : p.toDouble() / 100 * base;
       if (Zero(l.Montante))
         l.Montante = Numero(origem, coluna);
-      l.Historico = Valor(origem, QStringLiteral("HISTORICO"));
+      l.Historico = Valor(origem, "HISTORICO");
       linhas << l;
     }
     origem->SetFiltered(false);
@@ -642,8 +649,8 @@ void TFaturaMov::AplicaRateiosItens()
   };
   QList<TItem> lista;
   for (itens->First(); !itens->Eof(); itens->Next())
-    lista << TItem{Inteiro(itens, QStringLiteral("IDMOV")), Inteiro(itens, QStringLiteral("NSEQITMMOV")),
-                   CalculaPrecoItem(itens, FTmvDestino).ToDouble(), Numero(itens, QStringLiteral("QUANTIDADE"))};
+    lista << TItem{Inteiro(itens, "IDMOV"), Inteiro(itens, "NSEQITMMOV"),
+                   CalculaPrecoItem(itens, FTmvDestino).ToDouble(), Numero(itens, "QUANTIDADE")};
   for (const bool departamento : {false, true}) {
     if (!LigadoTipo(FTmvDestino, departamento ? "USARRATDEPIT" : "USARRATCCUIT"))
       continue;
@@ -680,9 +687,8 @@ void TFaturaMov::RemoveItensNaoFaturados()
   int total = 0;
   for (itens->First(); !itens->Eof(); itens->Next()) {
     ++total;
-    if ((FMarcaItens && Inteiro(itens, QStringLiteral("FLAG")) != 1) ||
-        (Zero(Numero(itens, QStringLiteral("QUANTIDADE"))) && semZero))
-      remover << qMakePair(Inteiro(itens, QStringLiteral("IDMOV")), Inteiro(itens, QStringLiteral("NSEQITMMOV")));
+    if ((FMarcaItens && Inteiro(itens, "FLAG") != 1) || (Zero(Numero(itens, "QUANTIDADE")) && semZero))
+      remover << qMakePair(Inteiro(itens, "IDMOV"), Inteiro(itens, "NSEQITMMOV"));
   }
   if (total == 0 || remover.size() == total)
     throw Exception(mensagem);
@@ -723,13 +729,12 @@ void TFaturaMov::RecalculaValorFinPedido()
   };
   QList<TItem> lista;
   for (itens->First(); !itens->Eof(); itens->Next()) {
-    const double pedida = Numero(itens, QStringLiteral("QUANTIDADEORIGINAL"));
+    const double pedida = Numero(itens, "QUANTIDADEORIGINAL");
     // an item whose ordered quantity is 0 keeps its value
     if (Zero(pedida))
       continue;
-    lista << TItem{Inteiro(itens, QStringLiteral("IDMOV")), Inteiro(itens, QStringLiteral("NSEQITMMOV")),
-                   ArredondaDecimal(dec, Numero(itens, QStringLiteral("QUANTIDADE")) *
-                                             (Numero(itens, QStringLiteral("VALORFINANCEIRO")) / pedida))};
+    lista << TItem{Inteiro(itens, "IDMOV"), Inteiro(itens, "NSEQITMMOV"),
+                   ArredondaDecimal(dec, Numero(itens, "QUANTIDADE") * (Numero(itens, "VALORFINANCEIRO") / pedida))};
   }
   for (const TItem& it : std::as_const(lista))
     FInsMov->AlteraItem(it.IdMov, it.Seq, QStringLiteral("VALORFINPEDIDO"), {it.Valor});
@@ -741,7 +746,7 @@ QStringList TFaturaMov::ValidaDataEntrega()
   const QDate limite = FimDoMes();
   QStringList r;
   for (itens->First(); !itens->Eof(); itens->Next())
-    if (DepoisDe(Valor(itens, QStringLiteral("DATAENTREGA")), limite))
-      r << Texto(itens, QStringLiteral("NUMEROSEQUENCIAL"));
+    if (DepoisDe(Valor(itens, "DATAENTREGA"), limite))
+      r << Texto(itens, "NUMEROSEQUENCIAL");
   return r;
 }

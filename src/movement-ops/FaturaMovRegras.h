@@ -17,13 +17,26 @@
 // invoice is built from it. A column the type or the row lacks reads as NULL.
 namespace faturamov {
 
-// The name of a type column with its slot in the types, made once per name.
+// The name of a type column with its slot in the types, made once per name. Most names are
+// literals: the address of the text finds its name without hashing the text, the text itself
+// confirming it (a buffer of another name at the same address is looked up by its text).
 inline const TNomeCampoTMV& NomeCampoTipo(const char* Nome)
 {
+  struct TPorEndereco {
+    QByteArray Texto;
+    const TNomeCampoTMV* Nome;
+  };
+  thread_local QHash<const void*, TPorEndereco> enderecos;
   thread_local QHash<QByteArray, std::shared_ptr<const TNomeCampoTMV>> nomes;
+  if (const auto e = enderecos.constFind(Nome); e != enderecos.constEnd() && qstrcmp(e->Texto.constData(), Nome) == 0)
+    return *e->Nome;
   auto it = nomes.constFind(QByteArray::fromRawData(Nome, qsizetype(qstrlen(Nome))));
   if (it == nomes.constEnd())
     it = nomes.insert(QByteArray(Nome), std::make_shared<const TNomeCampoTMV>(QString::fromLatin1(Nome)));
+  // texts built at run time leave addresses of their own behind
+  if (enderecos.size() >= 4096)
+    enderecos.clear();
+  enderecos.insert(Nome, TPorEndereco{it.key(), it->get()});
   return **it;
 }
 
@@ -39,7 +52,12 @@ inline QString TextoTipo(const TTMV* Tipo, const char* Nome) { return ValorTipo(
 // The integer of a type column (0 for NULL or for a text that is no number).
 inline int InteiroTipo(const TTMV* Tipo, const char* Nome)
 {
-  const QVariant v = ValorTipo(Tipo, Nome);
+  const TTMVItem* i = Tipo ? Tipo->ProcuraCampo(NomeCampoTipo(Nome)) : nullptr;
+  if (!i || i->Nulo())
+    return 0;
+  if (const auto* inteiro = dynamic_cast<const TTMVItemInteiro*>(i))
+    return inteiro->GetAsInteger();
+  const QVariant v = i->GetAsVariant();
   if (v.typeId() == QMetaType::Int)
     return v.toInt();
   bool ok = false;
@@ -61,6 +79,16 @@ inline QVariant Valor(const TDataSet* D, const QString& Nome)
 inline double Numero(const TDataSet* D, const QString& Nome) { return Valor(D, Nome).toDouble(); }
 inline QString Texto(const TDataSet* D, const QString& Nome) { return Valor(D, Nome).toString(); }
 inline int Inteiro(const TDataSet* D, const QString& Nome) { return Valor(D, Nome).toInt(); }
+
+// The same by a name in Latin-1, a literal's field found again by its address.
+inline QVariant Valor(const TDataSet* D, const char* Nome)
+{
+  const TField* f = D ? D->FindFieldLatin1(Nome) : nullptr;
+  return (!f || f->IsNull()) ? QVariant() : f->Value();
+}
+inline double Numero(const TDataSet* D, const char* Nome) { return Valor(D, Nome).toDouble(); }
+inline QString Texto(const TDataSet* D, const char* Nome) { return Valor(D, Nome).toString(); }
+inline int Inteiro(const TDataSet* D, const char* Nome) { return Valor(D, Nome).toInt(); }
 
 inline int DecValores()
 {

@@ -378,7 +378,7 @@ void TInsMov::LocalizaItemOuFalha(int IdMov, int NSeqItmMov) const
 void TInsMov::DefineTipoFilial(const QString& CodTmv, int CodFilial)
 {
   const QString anterior = FModulo->GetCodTmv();
-  FModulo->AbreMovimentos(CodTmv, CodFilial);
+  FModulo->DefineTipoFilial(CodTmv, CodFilial);
   if (anterior != CodTmv || !TItmMov()->Active())
     ReiniciaProcessamento();
 }

@@ -386,6 +386,34 @@ TEST_P(FaturaMovDb, OrdersBilledIntoOneInvoiceWithRelationsAndBalances)
   EXPECT_EQ(Status(), (QStringList{"101 | F", "102 | F"}));
 }
 
+// Invoices of one type billed one after another: the new invoice's header is opened
+// without reading the invoices already stored, each is saved with its own item, relation
+// and order balance, and each run's invoice is the one it posted.
+TEST_P(FaturaMovDb, EachInvoiceIsOpenedWithoutReadingTheStoredOnes)
+{
+  for (int id = 101; id <= 103; ++id)
+    Pedido(id, QStringLiteral("A"), QStringLiteral("C001"), {{10, double(id - 100), double(id - 100)}});
+  QList<int> faturas;
+  QList<int> cabecalhos;
+  for (int id = 101; id <= 103; ++id) {
+    qxui::Script script;
+    Faturado(script);
+    Fatura({id}, {{1, [&] { cabecalhos << Modulo->TMov()->RecordCount(); }}});
+    faturas << Gerados;
+  }
+  EXPECT_EQ(cabecalhos, (QList<int>{1, 1, 1}));
+  ASSERT_EQ(Faturas(), 3);
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_EQ(Linhas("SELECT IDPRD, QUANTIDADE FROM TITMMOV WHERE IDMOV = :1", {faturas[n]}),
+              QStringList{QStringLiteral("10 | %1").arg(n + 1)});
+    EXPECT_EQ(Linhas("SELECT IDMOVORIGEM, TIPORELAC FROM TMOVRELAC WHERE IDMOVDESTINO = :1", {faturas[n]}),
+              QStringList{QStringLiteral("%1 | P").arg(101 + n)});
+  }
+  EXPECT_EQ(faturas[2], Fatura());
+  EXPECT_EQ(AReceber(), (QStringList{"101 | 1 | 0", "102 | 1 | 0", "103 | 1 | 0"}));
+  EXPECT_EQ(Status(), (QStringList{"101 | F", "102 | F", "103 | F"}));
+}
+
 // A long selection, written in blocks of rows, relates every order and every order item
 // once, under one process, and bills every order in full.
 TEST_P(FaturaMovDb, ALongSelectionRelatesEveryOrderAndItemOnce)

@@ -285,6 +285,50 @@ TEST_P(InsMov, ACancelledMovementIsNotChanged)
   EXPECT_EQ(Linhas("SELECT OBSERVACAO FROM TMOV WHERE IDMOV = %1", id), (QList<QVariantList>{{"Chapas por programa"}}));
 }
 
+// A new movement is inserted into the header opened with its current condition: set to none
+// (as billing does), the stored movements of the type are not read; after saving, the header
+// is reopened over the type and branch and stands on the saved movement, and the next
+// movement of another type is inserted with that type's rows.
+TEST_P(InsMov, TheHeaderKeepsItsConditionWhenTheTypeIsSetAndStandsOnTheSavedMovement)
+{
+  Tipo(QStringLiteral("2.2.06"), {{"CODLOC", "01"}});
+  TodosDireitos(QStringLiteral("2.2.06"));
+  Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.2.06', 'A', 1)");
+  TInsMov ins(true);
+  QList<int> gravados;
+  for (int n = 0; n < 2; ++n) {
+    NovaVenda(ins);
+    ins.GravaMovimento();
+    gravados << Modulo->IdMovGravado();
+  }
+  ins.AbreMovimentos(QStringLiteral("2.2.05"), 1, true, QStringLiteral("(CODCOLIGADA IS NULL)"));
+  EXPECT_EQ(Modulo->TMov()->RecordCount(), 0);
+  const int provisorio = NovaVenda(ins);
+  EXPECT_EQ(Modulo->TMov()->RecordCount(), 1);
+  EXPECT_EQ(Cab("IDMOV")->AsInteger(), provisorio);
+  EXPECT_EQ(ins.GetFiltroMov(), QStringLiteral("(CODCOLIGADA IS NULL)"));
+  ins.GravaMovimento();
+  const int id = Modulo->IdMovGravado();
+  ASSERT_GT(id, 0);
+  EXPECT_FALSE(gravados.contains(id));
+  EXPECT_EQ(Cab("IDMOV")->AsInteger(), id);
+  EXPECT_EQ(Modulo->TMov()->RecordCount(), 3);
+  EXPECT_EQ(Linhas("SELECT CODTMV, NUMEROMOV, CODCFO FROM TMOV WHERE IDMOV = %1", id),
+            (QList<QVariantList>{{"2.2.05", "000777", "C001"}}));
+  EXPECT_EQ(Linhas("SELECT IDPRD, QUANTIDADE FROM TITMMOV WHERE IDMOV = %1 ORDER BY IDPRD", id),
+            (QList<QVariantList>{{10, 2}, {11, 1.5}}));
+
+  // another type: its header holds only what it stores, and the saved one is stood on
+  NovaVenda(ins, QStringLiteral("2.2.06"));
+  EXPECT_EQ(Modulo->GetCodTmv(), QStringLiteral("2.2.06"));
+  ins.GravaMovimento();
+  const int outro = Modulo->IdMovGravado();
+  EXPECT_EQ(Cab("IDMOV")->AsInteger(), outro);
+  EXPECT_EQ(Modulo->TMov()->RecordCount(), 1);
+  EXPECT_EQ(Linhas("SELECT CODTMV, COUNT(*) FROM TMOV WHERE IDMOV > %1 GROUP BY CODTMV ORDER BY CODTMV", 0),
+            (QList<QVariantList>{{"2.2.05", 3}, {"2.2.06", 1}}));
+}
+
 // An object with a module of its own saves through it; the global module stays the global
 // one, on its movement, before and after the object.
 TEST_P(InsMov, AModuleOfItsOwnSavesAndLeavesTheGlobalModuleAlone)
