@@ -55,6 +55,7 @@
 #include "db/TParams.h"
 #include "ui/Actions.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QItemSelectionModel>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
 #include <QtGui/QMouseEvent>
@@ -806,6 +807,11 @@ void TfdMDMovimento::FormCreate()
   fdMDMovimento = this;
   TdmMovimento* m = Modulo();
   dsChild->SetDataSet(m->TMov());
+  // the item columns go in before the items are linked: the grid makes no column of every
+  // item field first
+  FColunasAntes = m->TItmMov()->Active() && !FColunasItens;
+  if (FColunasAntes)
+    AjustaColunasItens();
   dsItem->SetDataSet(m->TItmMov());
   dsTrbMov->SetDataSet(m->DataSetPorNome(QStringLiteral("TTrbMov")));
   dsMovFiscal->SetDataSet(m->DataSetPorNome(QStringLiteral("TMovFiscal")));
@@ -887,6 +893,12 @@ void TfdMDMovimento::PreparaTela()
 {
   PageCtrl->setCurrentIndex(0);
   AjustaColunasItens();
+  // the items show no row selected nor current yet, as when the columns replace those of
+  // every field here
+  if (FColunasAntes) {
+    FColunasAntes = false;
+    grdItens->selectionModel()->reset();
+  }
   AjustaRotulos();
   AjustaFiltrosLookups();
   AjustaControles();
@@ -933,11 +945,14 @@ void TfdMDMovimento::AjustaColunasItens()
   for (const auto& r : removidas)
     if (r.second)
       fora << QString::fromLatin1(r.first);
+  // the titles are the fields' labels; an item dataset not open yet gives them when it opens
+  QList<std::pair<QString, QString>> colunas;
   for (const char* c : kColunasItensMov) {
     const QString nome = QString::fromLatin1(c);
-    if (itens->FindField(nome) && !fora.contains(nome))
-      grdItens->AddColumn(nome);
+    if (TField* f = itens->FindField(nome); f && !fora.contains(nome))
+      colunas.append({nome, itens->Active() ? f->DisplayName() : QString()});
   }
+  grdItens->AddColumns(colunas);
   // the item total typed only where the price is; the unit price editable when kept
   for (int i = 0; i < grdItens->ColumnCount(); ++i) {
     TColumn* c = grdItens->Columns(i);

@@ -279,6 +279,9 @@ private:
   bool LigouModoProcessamento = false;
   bool FSomenteLeitura = false;
   bool FColunasItens = false;
+  // The item columns went in before the items were linked; the selection is cleared when
+  // the screen is prepared.
+  bool FColunasAntes = false;
   bool FReusaDireitos = false;
   // From creation to the first show the rights' checks share their reads, and a read the
   // adjustments repeat for the same movement takes its first answer.

@@ -1,6 +1,8 @@
 #pragma once
 #include "QXSCodeEdit.h"
 #include "QXSControls.h"
+#include "QXSEdit.h"
+#include "QXSViewTools.h"
 #include <QtWidgets/QFormLayout>
 
 // Data controls of the movement form's pages made in code, each named and bound to its field.
@@ -54,6 +56,26 @@ inline TQXSLookupMaskSearchKey* BuscaMascara(QWidget* Pai, const char* Nome, TDa
   k->SetDataSource(Fonte);
   k->SetDataField(QString::fromLatin1(Campo));
   return k;
+}
+
+// A button panel made after its form was created takes the form's grid configuration and
+// layout load, as the form gives those made before.
+inline void LigaPainel(TfQXSEdit* Form, TQXSViewPanel* Painel)
+{
+  if (!Painel->DBGridConfig() || Painel->OnDBGridConfig)
+    return;
+  Painel->OnDBGridConfig = [Form](QObject* Sender) { Form->DBGridConfig(Sender); };
+  Painel->OnDBGridLoad = [Form](QObject* Sender) { Form->DBGridLoad(Sender); };
+}
+
+// Controls made on a page already shown appear with it at once.
+inline void MostraFilhos(QWidget* Pagina)
+{
+  if (!Pagina->isVisible())
+    return;
+  for (QWidget* w : Pagina->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+      w->setVisible(true);
 }
 
 }  // namespace pagina
