@@ -1116,27 +1116,9 @@ void TfdMDMovimento::AjustaMascaras(TTMV* T)
   }
   // cost centres (header, transfer origin and destination, apportionment): the global mask
   // at any level, or the type's reduced-code mask and the last level only
-  const QString reduzido = TextoTmv(T, "USAMASCCCUSTOREDUZIDO");
-  for (TQXSLookupSearchKey* k :
-       {cCODCCUSTO, Transporte->cCODCCUSTOORIGEM, Transporte->cCODCCUSTODESTINO, Rateios->cCODCCUSTORat}) {
-    auto* cc = qobject_cast<TQXSLookupMaskSearchKey*>(k);
-    if (!cc)
-      continue;
-    cc->VerificaSeUltimoNivel = !reduzido.isEmpty();
-    cc->SetEditMask(reduzido.isEmpty() ? ColigadaAtual.MascaraCC : reduzido);
-    cc->SetListField(reduzido.isEmpty() ? QStringLiteral("CODCCUSTO;NOME") : QStringLiteral("CODREDUZIDO;NOME"));
-    // a cost centre refused for its level is not kept
-    cc->OnErrorUltimoNivel = [cc](QObject*) {
-      QApplication::beep();
-      TDataSet* d = cc->DataSource() ? cc->DataSource()->DataSet() : nullptr;
-      TField* f = d && d->Active() ? d->FindField(cc->DataField()) : nullptr;
-      if (f && !f->IsNull() && (d->State() == dsEdit || d->State() == dsInsert))
-        f->Clear();
-    };
-  }
-  if (Rateios->cNOMECCUSTORat)
-    Rateios->cNOMECCUSTORat->SetListField(reduzido.isEmpty() ? QStringLiteral("NOME;CODCCUSTO")
-                                                             : QStringLiteral("NOME;CODREDUZIDO"));
+  for (TQXSLookupSearchKey* k : {cCODCCUSTO, Transporte->cCODCCUSTOORIGEM, Transporte->cCODCCUSTODESTINO})
+    MascaraCCusto(k, T);
+  AjustaMascarasRateio();
   // the received value looks editable where the type edits payment forms
   if (QWidget* recebido = Integracoes->cVALORRECEBIDO) {
     QPalette cores = recebido->palette();
@@ -1166,6 +1148,35 @@ void TfdMDMovimento::AjustaMascaras(TTMV* T)
   }
   // the history whole, or 255 characters
   cHISTORICO->MaxLength = InteiroTmv(T, "TIPOHISTORICO") != 0 ? 0 : 255;
+}
+
+void TfdMDMovimento::MascaraCCusto(TQXSLookupSearchKey* K, TTMV* T)
+{
+  auto* cc = qobject_cast<TQXSLookupMaskSearchKey*>(K);
+  if (!cc)
+    return;
+  const QString reduzido = TextoTmv(T, "USAMASCCCUSTOREDUZIDO");
+  cc->VerificaSeUltimoNivel = !reduzido.isEmpty();
+  cc->SetEditMask(reduzido.isEmpty() ? ColigadaAtual.MascaraCC : reduzido);
+  cc->SetListField(reduzido.isEmpty() ? QStringLiteral("CODCCUSTO;NOME") : QStringLiteral("CODREDUZIDO;NOME"));
+  // a cost centre refused for its level is not kept
+  cc->OnErrorUltimoNivel = [cc](QObject*) {
+    QApplication::beep();
+    TDataSet* d = cc->DataSource() ? cc->DataSource()->DataSet() : nullptr;
+    TField* f = d && d->Active() ? d->FindField(cc->DataField()) : nullptr;
+    if (f && !f->IsNull() && (d->State() == dsEdit || d->State() == dsInsert))
+      f->Clear();
+  };
+}
+
+void TfdMDMovimento::AjustaMascarasRateio()
+{
+  TTMV* t = Modulo()->GetTmv();
+  MascaraCCusto(Rateios->cCODCCUSTORat, t);
+  const QString reduzido = TextoTmv(t, "USAMASCCCUSTOREDUZIDO");
+  if (Rateios->cNOMECCUSTORat)
+    Rateios->cNOMECCUSTORat->SetListField(reduzido.isEmpty() ? QStringLiteral("NOME;CODCCUSTO")
+                                                             : QStringLiteral("NOME;CODREDUZIDO"));
 }
 
 void TfdMDMovimento::AjustaDescricoes()
