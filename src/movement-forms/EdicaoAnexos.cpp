@@ -217,7 +217,7 @@ void TMovAnexos::Cria()
   connect(salvar, &QAction::triggered, this, Guarded([this] { SalvarArquivo(); }));
   v->addWidget(fanexos);
   v->addWidget(grdAnexos, 1);
-  pagina::LigaPainel(FForm, fanexos);
+  pagina::AjustaFeitos(FForm, tsAnexos);
   pagina::MostraFilhos(tsAnexos);
 }
 

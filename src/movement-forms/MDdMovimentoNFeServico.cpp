@@ -258,6 +258,7 @@ void TMovNFeServico::Ajusta(bool PodeAlterar)
   if ((FRecebida || saoPaulo) && !tsDadosRecibo) {
     CriaRecibo();
     CriaInformacoesGerais();
+    pagina::AjustaFeitos(FForm, tsNFeServico);
   }
   if (FRecebida) {
     pc->setTabVisible(aba, true);

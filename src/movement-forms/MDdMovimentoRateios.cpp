@@ -1,5 +1,6 @@
 // The header form's apportionment page, withholding fields, tax columns and typed net value.
 #include "MDdMovimentoRateios.h"
+#include "MDdPaginaControles.h"
 #include "MDuBuscaMov.h"
 #include "EDTVALUE.h"
 #include "MDCacheTMV.h"
@@ -307,6 +308,7 @@ void TMovRateios::Cria()
               RatPosta(f);
             AtualizaTotais();
           }));
+  pagina::AjustaFeitos(FForm, tsRateios);
   // the cost-centre code takes the header's mask
   FForm->AjustaMascarasRateio();
 }

@@ -146,7 +146,7 @@ void TMovNFTerceiros::Cria()
   fNFTerceiros->SetDBGrid(grdNFTerceiros);
   v->addWidget(fNFTerceiros);
   v->addWidget(grdNFTerceiros, 1);
-  pagina::LigaPainel(FForm, fNFTerceiros);
+  pagina::AjustaFeitos(FForm, tsNFTerceiros);
   pagina::MostraFilhos(tsNFTerceiros);
 }
 
@@ -156,9 +156,9 @@ void TMovNFTerceiros::Ajusta()
   TTMV* t = m ? m->GetTmv() : nullptr;
   const TTMVItem* i = t ? t->ProcuraCampo(QStringLiteral("REGISTRARNFTERCEIROS")) : nullptr;
   const bool registra = i && !i->Nulo() && i->GetAsInteger() == 1;
-  dsNfTerceiros->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TNFTerceiros")) : nullptr);
   // the list is made when a type that registers them first shows the page
   if (registra)
     Cria();
+  dsNfTerceiros->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TNFTerceiros")) : nullptr);
   FForm->PageCtrl->setTabVisible(FForm->PageCtrl->indexOf(tsNFTerceiros), registra);
 }

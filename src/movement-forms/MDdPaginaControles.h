@@ -4,6 +4,7 @@
 #include "QXSEdit.h"
 #include "QXSViewTools.h"
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHeaderView>
 
 // Data controls of the movement form's pages made in code, each named and bound to its field.
 namespace pagina {
@@ -58,14 +59,24 @@ inline TQXSLookupMaskSearchKey* BuscaMascara(QWidget* Pai, const char* Nome, TDa
   return k;
 }
 
-// A button panel made after its form was created takes the form's grid configuration and
-// layout load, as the form gives those made before.
-inline void LigaPainel(TfQXSEdit* Form, TQXSViewPanel* Painel)
+// Controls made on a page of Form after the form was created take what the form gives its
+// own at creation: grid titles in the colour of active window titles, and button panels the
+// form's grid configuration and layout load.
+inline void AjustaFeitos(TfQXSEdit* Form, QWidget* Pagina)
 {
-  if (!Painel->DBGridConfig() || Painel->OnDBGridConfig)
-    return;
-  Painel->OnDBGridConfig = [Form](QObject* Sender) { Form->DBGridConfig(Sender); };
-  Painel->OnDBGridLoad = [Form](QObject* Sender) { Form->DBGridLoad(Sender); };
+  const QColor titulos = Form->palette().color(QPalette::Active, QPalette::Highlight);
+  for (TQXSDBGrid* g : Pagina->findChildren<TQXSDBGrid*>()) {
+    QPalette p = g->horizontalHeader()->palette();
+    p.setColor(QPalette::ButtonText, titulos);
+    p.setColor(QPalette::WindowText, titulos);
+    g->horizontalHeader()->setPalette(p);
+  }
+  for (TQXSViewPanel* painel : Pagina->findChildren<TQXSViewPanel*>()) {
+    if (!painel->DBGridConfig() || painel->OnDBGridConfig)
+      continue;
+    painel->OnDBGridConfig = [Form](QObject* Sender) { Form->DBGridConfig(Sender); };
+    painel->OnDBGridLoad = [Form](QObject* Sender) { Form->DBGridLoad(Sender); };
+  }
 }
 
 // Controls made on a page already shown appear with it at once.
