@@ -1,4 +1,5 @@
 #include "EdicaoAnexos.h"
+#include "MDdPaginaControles.h"
 #include "MDdMovimento.h"
 #include "MDmMovimento.h"
 #include "QXSApplication.h"
@@ -174,6 +175,16 @@ TMovAnexos::TMovAnexos(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
   tsAnexos = new QWidget;
   tsAnexos->setObjectName(QStringLiteral("tsAnexos"));
   Form->PageCtrl->addTab(tsAnexos, QStringLiteral("Anexos"));
+  connect(Form->PageCtrl, &QTabWidget::currentChanged, this, Guarded([this] {
+            if (FForm->PageCtrl->currentWidget() == tsAnexos)
+              Reabre();
+          }));
+}
+
+void TMovAnexos::Cria()
+{
+  if (grdAnexos)
+    return;
   auto* v = new QVBoxLayout(tsAnexos);
   fanexos = new TQXSViewPanel(tsAnexos);
   fanexos->setObjectName(QStringLiteral("fanexos"));
@@ -206,10 +217,8 @@ TMovAnexos::TMovAnexos(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
   connect(salvar, &QAction::triggered, this, Guarded([this] { SalvarArquivo(); }));
   v->addWidget(fanexos);
   v->addWidget(grdAnexos, 1);
-  connect(Form->PageCtrl, &QTabWidget::currentChanged, this, Guarded([this] {
-            if (FForm->PageCtrl->currentWidget() == tsAnexos)
-              Reabre();
-          }));
+  pagina::AjustaFeitos(FForm, tsAnexos);
+  pagina::MostraFilhos(tsAnexos);
 }
 
 void TMovAnexos::Ajusta()
@@ -220,6 +229,9 @@ void TMovAnexos::Ajusta()
       ExecSQLValor(QStringLiteral("SELECT ZPERMITEANEXO FROM TTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2"),
                    {QXSApplication()->GetCodColigada(), dmMovimentoI->GetCodTmv()}, 0)
               .toInt() == 1;
+  // the list is made when a type that allows attachments first shows the page
+  if (permite)
+    Cria();
   const int indice = FForm->PageCtrl->indexOf(tsAnexos);
   FForm->PageCtrl->setTabVisible(indice, permite);
 }

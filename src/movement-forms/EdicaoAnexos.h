@@ -44,6 +44,8 @@ public:
   explicit TMovAnexos(TfdMDMovimento* Form);
 
   QWidget* tsAnexos = nullptr;
+  // The panel and the list: made when a type that allows attachments first shows the page;
+  // null until then.
   TQXSViewPanel* fanexos = nullptr;
   TQXSDBGrid* grdAnexos = nullptr;
   TQXSQuery* qAnexo = nullptr;
@@ -66,6 +68,7 @@ public:
   static std::function<QString(QWidget* Parent, const QString& Nome, const QString& Extensao)> DialogoSalvar;
 
 private:
+  void Cria();
   TfdMDMovimento* FForm;
   TQXSDataSource* dsAnexo = nullptr;
   TUpdateSQL* usAnexo = nullptr;

@@ -55,6 +55,7 @@
 #include "db/TParams.h"
 #include "ui/Actions.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QItemSelectionModel>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
 #include <QtGui/QMouseEvent>
@@ -806,6 +807,11 @@ void TfdMDMovimento::FormCreate()
   fdMDMovimento = this;
   TdmMovimento* m = Modulo();
   dsChild->SetDataSet(m->TMov());
+  // the item columns go in before the items are linked: the grid makes no column of every
+  // item field first
+  FColunasAntes = m->TItmMov()->Active() && !FColunasItens;
+  if (FColunasAntes)
+    AjustaColunasItens();
   dsItem->SetDataSet(m->TItmMov());
   dsTrbMov->SetDataSet(m->DataSetPorNome(QStringLiteral("TTrbMov")));
   dsMovFiscal->SetDataSet(m->DataSetPorNome(QStringLiteral("TMovFiscal")));
@@ -887,6 +893,12 @@ void TfdMDMovimento::PreparaTela()
 {
   PageCtrl->setCurrentIndex(0);
   AjustaColunasItens();
+  // the items show no row selected nor current yet, as when the columns replace those of
+  // every field here
+  if (FColunasAntes) {
+    FColunasAntes = false;
+    grdItens->selectionModel()->reset();
+  }
   AjustaRotulos();
   AjustaFiltrosLookups();
   AjustaControles();
@@ -933,11 +945,14 @@ void TfdMDMovimento::AjustaColunasItens()
   for (const auto& r : removidas)
     if (r.second)
       fora << QString::fromLatin1(r.first);
+  // the titles are the fields' labels; an item dataset not open yet gives them when it opens
+  QList<std::pair<QString, QString>> colunas;
   for (const char* c : kColunasItensMov) {
     const QString nome = QString::fromLatin1(c);
-    if (itens->FindField(nome) && !fora.contains(nome))
-      grdItens->AddColumn(nome);
+    if (TField* f = itens->FindField(nome); f && !fora.contains(nome))
+      colunas.append({nome, itens->Active() ? f->DisplayName() : QString()});
   }
+  grdItens->AddColumns(colunas);
   // the item total typed only where the price is; the unit price editable when kept
   for (int i = 0; i < grdItens->ColumnCount(); ++i) {
     TColumn* c = grdItens->Columns(i);
@@ -1101,27 +1116,9 @@ void TfdMDMovimento::AjustaMascaras(TTMV* T)
   }
   // cost centres (header, transfer origin and destination, apportionment): the global mask
   // at any level, or the type's reduced-code mask and the last level only
-  const QString reduzido = TextoTmv(T, "USAMASCCCUSTOREDUZIDO");
-  for (TQXSLookupSearchKey* k :
-       {cCODCCUSTO, Transporte->cCODCCUSTOORIGEM, Transporte->cCODCCUSTODESTINO, Rateios->cCODCCUSTORat}) {
-    auto* cc = qobject_cast<TQXSLookupMaskSearchKey*>(k);
-    if (!cc)
-      continue;
-    cc->VerificaSeUltimoNivel = !reduzido.isEmpty();
-    cc->SetEditMask(reduzido.isEmpty() ? ColigadaAtual.MascaraCC : reduzido);
-    cc->SetListField(reduzido.isEmpty() ? QStringLiteral("CODCCUSTO;NOME") : QStringLiteral("CODREDUZIDO;NOME"));
-    // a cost centre refused for its level is not kept
-    cc->OnErrorUltimoNivel = [cc](QObject*) {
-      QApplication::beep();
-      TDataSet* d = cc->DataSource() ? cc->DataSource()->DataSet() : nullptr;
-      TField* f = d && d->Active() ? d->FindField(cc->DataField()) : nullptr;
-      if (f && !f->IsNull() && (d->State() == dsEdit || d->State() == dsInsert))
-        f->Clear();
-    };
-  }
-  if (Rateios->cNOMECCUSTORat)
-    Rateios->cNOMECCUSTORat->SetListField(reduzido.isEmpty() ? QStringLiteral("NOME;CODCCUSTO")
-                                                             : QStringLiteral("NOME;CODREDUZIDO"));
+  for (TQXSLookupSearchKey* k : {cCODCCUSTO, Transporte->cCODCCUSTOORIGEM, Transporte->cCODCCUSTODESTINO})
+    MascaraCCusto(k, T);
+  AjustaMascarasRateio();
   // the received value looks editable where the type edits payment forms
   if (QWidget* recebido = Integracoes->cVALORRECEBIDO) {
     QPalette cores = recebido->palette();
@@ -1151,6 +1148,35 @@ void TfdMDMovimento::AjustaMascaras(TTMV* T)
   }
   // the history whole, or 255 characters
   cHISTORICO->MaxLength = InteiroTmv(T, "TIPOHISTORICO") != 0 ? 0 : 255;
+}
+
+void TfdMDMovimento::MascaraCCusto(TQXSLookupSearchKey* K, TTMV* T)
+{
+  auto* cc = qobject_cast<TQXSLookupMaskSearchKey*>(K);
+  if (!cc)
+    return;
+  const QString reduzido = TextoTmv(T, "USAMASCCCUSTOREDUZIDO");
+  cc->VerificaSeUltimoNivel = !reduzido.isEmpty();
+  cc->SetEditMask(reduzido.isEmpty() ? ColigadaAtual.MascaraCC : reduzido);
+  cc->SetListField(reduzido.isEmpty() ? QStringLiteral("CODCCUSTO;NOME") : QStringLiteral("CODREDUZIDO;NOME"));
+  // a cost centre refused for its level is not kept
+  cc->OnErrorUltimoNivel = [cc](QObject*) {
+    QApplication::beep();
+    TDataSet* d = cc->DataSource() ? cc->DataSource()->DataSet() : nullptr;
+    TField* f = d && d->Active() ? d->FindField(cc->DataField()) : nullptr;
+    if (f && !f->IsNull() && (d->State() == dsEdit || d->State() == dsInsert))
+      f->Clear();
+  };
+}
+
+void TfdMDMovimento::AjustaMascarasRateio()
+{
+  TTMV* t = Modulo()->GetTmv();
+  MascaraCCusto(Rateios->cCODCCUSTORat, t);
+  const QString reduzido = TextoTmv(t, "USAMASCCCUSTOREDUZIDO");
+  if (Rateios->cNOMECCUSTORat)
+    Rateios->cNOMECCUSTORat->SetListField(reduzido.isEmpty() ? QStringLiteral("NOME;CODCCUSTO")
+                                                             : QStringLiteral("NOME;CODREDUZIDO"));
 }
 
 void TfdMDMovimento::AjustaDescricoes()

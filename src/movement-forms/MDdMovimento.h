@@ -199,6 +199,8 @@ public:
   void AjustaSerie();
   // The tax grid's read-only columns, the tributes page and the safety devices by the type.
   void AjustaTributos(bool Editavel);
+  // The apportionment's cost-centre lookups by the cost-centre mask rule of the type.
+  void AjustaMascarasRateio();
 
   // Item tools of the grid's menu and of the buttons over the grid.
   QPushButton* btnAtribuiPreco = nullptr;
@@ -240,6 +242,9 @@ private:
   void AjustaRotulos();
   // The code masks of the number, party, natures, cost centre and optional tables.
   void AjustaMascaras(TTMV* T);
+  // A cost-centre lookup by the global mask at any level, or by the type's reduced-code mask
+  // at the last level only.
+  void MascaraCCusto(TQXSLookupSearchKey* K, TTMV* T);
   void AjustaListaCfo();
   // The lookups the type needs, opened at creation through the shared-open count; the same
   // ones released at destruction.
@@ -279,6 +284,9 @@ private:
   bool LigouModoProcessamento = false;
   bool FSomenteLeitura = false;
   bool FColunasItens = false;
+  // The item columns went in before the items were linked; the selection is cleared when
+  // the screen is prepared.
+  bool FColunasAntes = false;
   bool FReusaDireitos = false;
   // From creation to the first show the rights' checks share their reads, and a read the
   // adjustments repeat for the same movement takes its first answer.

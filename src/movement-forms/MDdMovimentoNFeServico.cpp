@@ -102,8 +102,6 @@ TMovNFeServico::TMovNFeServico(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   pcNFeServico = new QTabWidget(tsNFeServico);
   pcNFeServico->setObjectName(QStringLiteral("pcNFeServico"));
   (new QVBoxLayout(tsNFeServico))->addWidget(pcNFeServico);
-  CriaRecibo();
-  CriaInformacoesGerais();
 
   // a received invoice's service value is worked out when its page is shown
   connect(Form->PageCtrl, &QTabWidget::currentChanged, this, Guarded([this](int i) {
@@ -254,6 +252,14 @@ void TMovNFeServico::Ajusta(bool PodeAlterar)
   const int nfe = NfInteiroTipo(t, "NFE");
   FRecebida = nfe == 3;
   const auto sub = [this](QWidget* P, bool V) { pcNFeServico->setTabVisible(pcNFeServico->indexOf(P), V); };
+  const bool saoPaulo =
+      !FRecebida && m && TMovIntegracoes::NFeServicoSaoPaulo(t, m->GetCodColigada(), m->GetCodFilial());
+  // the sub-pages are made when a type that shows the page is first adjusted
+  if ((FRecebida || saoPaulo) && !tsDadosRecibo) {
+    CriaRecibo();
+    CriaInformacoesGerais();
+    pagina::AjustaFeitos(FForm, tsNFeServico);
+  }
   if (FRecebida) {
     pc->setTabVisible(aba, true);
     for (QWidget* p : {tsDadosRecibo, tsDiscriminacao, tsDadosNFe})
@@ -263,7 +269,7 @@ void TMovNFeServico::Ajusta(bool PodeAlterar)
     tsInformacoesGerais->setEnabled(PodeAlterar);
     return;
   }
-  if (m && TMovIntegracoes::NFeServicoSaoPaulo(t, m->GetCodColigada(), m->GetCodFilial())) {
+  if (saoPaulo) {
     pc->setTabVisible(aba, true);
     sub(tsDadosRecibo, true);
     sub(tsInformacoesGerais, false);
@@ -276,7 +282,7 @@ void TMovNFeServico::Ajusta(bool PodeAlterar)
 
 void TMovNFeServico::AjustaReciboNFe()
 {
-  if (FRecebida)
+  if (FRecebida || !tsDadosRecibo)
     return;
   TDataSet* cab = dsMov->DataSet();
   const TField* f = cab && cab->Active() ? cab->FindField(QStringLiteral("RECIBONFESTATUS")) : nullptr;

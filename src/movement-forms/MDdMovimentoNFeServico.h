@@ -21,6 +21,8 @@ public:
 
   QWidget* tsNFeServico = nullptr;
   QTabWidget* pcNFeServico = nullptr;
+  // The sub-pages and their controls: made when a type that shows the page is first
+  // adjusted; null until then.
   // "Dados do Recibo"
   QWidget* tsDadosRecibo = nullptr;
   TQXSDBLookupComboBox* cRECIBONFESTATUS = nullptr;

@@ -1,5 +1,6 @@
 // The header form's apportionment page, withholding fields, tax columns and typed net value.
 #include "MDdMovimentoRateios.h"
+#include "MDdPaginaControles.h"
 #include "MDuBuscaMov.h"
 #include "EDTVALUE.h"
 #include "MDCacheTMV.h"
@@ -165,6 +166,25 @@ TMovRateios::TMovRateios(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
   pcRateios->setObjectName(QStringLiteral("pcRateios"));
   v->addWidget(pcRateios);
 
+  // leaving a grid posts the row of the sub-page shown
+  const auto posta = [this] {
+    RatPosta(tsRatDepto && pcRateios->currentWidget() == tsRatDepto ? dsRateioDep : dsRateioCCu);
+    AtualizaTotais();
+  };
+  FPosta = posta;
+  connect(Form->PageCtrl, &QTabWidget::currentChanged, this, Guarded([posta] { posta(); }));
+  for (TDataSource* f : {dsRateioCCu, dsRateioDep})
+    f->OnStateChange = [this](TDataSource* S) {
+      TDataSet* d = S->DataSet();
+      if (d && d->State() == dsBrowse)
+        AtualizaTotais();
+    };
+}
+
+void TMovRateios::Cria()
+{
+  if (grdRatCCu)
+    return;
   const auto monta = [this](bool CCusto) {
     const char* sufixo = CCusto ? "CCu" : "Dep";
     auto* p = new QWidget;
@@ -281,26 +301,16 @@ TMovRateios::TMovRateios(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
   };
   connect(btnExcluirRatCCu, &QPushButton::clicked, this, Guarded([this, exclui] { exclui(dsRateioCCu); }));
   connect(btnExcluirRatDep, &QPushButton::clicked, this, Guarded([this, exclui] { exclui(dsRateioDep); }));
-  // leaving a grid posts the row of the sub-page shown
-  const auto posta = [this] {
-    RatPosta(pcRateios->currentWidget() == tsRatDepto ? dsRateioDep : dsRateioCCu);
-    AtualizaTotais();
-  };
   for (TQXSDBGrid* g : {grdRatCCu, grdRatDep})
     g->installEventFilter(this);
-  FPosta = posta;
   connect(pcRateios, &QTabWidget::currentChanged, this, Guarded([this] {
             for (TDataSource* f : {dsRateioCCu, dsRateioDep})
               RatPosta(f);
             AtualizaTotais();
           }));
-  connect(Form->PageCtrl, &QTabWidget::currentChanged, this, Guarded([posta] { posta(); }));
-  for (TDataSource* f : {dsRateioCCu, dsRateioDep})
-    f->OnStateChange = [this](TDataSource* S) {
-      TDataSet* d = S->DataSet();
-      if (d && d->State() == dsBrowse)
-        AtualizaTotais();
-    };
+  pagina::AjustaFeitos(FForm, tsRateios);
+  // the cost-centre code takes the header's mask
+  FForm->AjustaMascarasRateio();
 }
 
 bool TMovRateios::eventFilter(QObject* Watched, QEvent* Event)
@@ -347,8 +357,13 @@ void TMovRateios::Ajusta(bool Editavel)
   Liga();
   const bool ccu = RatInteiroTipo("USARRATCCU") != 0 || RatInteiroTipo("USARRATCCUIT") != 0;
   const bool dep = RatInteiroTipo("USARRATDEP") != 0 || RatInteiroTipo("USARRATDEPIT") != 0;
+  // the sub-pages are made when a type that apportions first shows the page
+  if (ccu || dep)
+    Cria();
   QTabWidget* abas = FForm->PageCtrl;
   abas->setTabVisible(abas->indexOf(tsRateios->parentWidget()->parentWidget()), ccu || dep);
+  if (!grdRatCCu)
+    return;
   pcRateios->setTabVisible(pcRateios->indexOf(tsRatCCusto), ccu);
   pcRateios->setTabVisible(pcRateios->indexOf(tsRatDepto), dep);
   // per-item apportionment replaces the header's
@@ -425,7 +440,7 @@ void TMovRateios::AplicaDefault(int Tipo)
 void TMovRateios::AtualizaTotais()
 {
   TdmMovimento* m = dmMovimentoI;
-  if (!m || !m->TMov()->Active())
+  if (!m || !m->TMov()->Active() || !lblTotalRatCCu)
     return;
   // by value against the net value, by percentage against 100%
   const bool porValor = RatTextoTipo("TIPORATEIO") == QLatin1String("V");

@@ -24,6 +24,8 @@ public:
 
   QWidget* tsRateios = nullptr;
   QTabWidget* pcRateios = nullptr;
+  // The sub-pages and their controls: made when a type that apportions first shows the
+  // page; null until then.
   QWidget* tsRatCCusto = nullptr;
   QWidget* tsRatDepto = nullptr;
   TQXSDBGrid* grdRatCCu = nullptr;
@@ -65,6 +67,7 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  void Cria();
   std::function<void()> FPosta;
   TfdMDMovimento* FForm;
   TDataSource* dsRateioCCu = nullptr;

@@ -4,6 +4,7 @@
 #include "MDParametros.h"
 #include "MDdMovimento.h"
 #include "MDdMovimentoTransporte.h"
+#include "MDdPaginaControles.h"
 #include "MDdmLookMov.h"
 #include "MDmMovimento.h"
 #include "MDuMovUtil.h"
@@ -220,8 +221,12 @@ void TMovTransporte::AjustaCopiaReferencia()
 void TMovTransporte::AjustaCTRCEntrada(int UsarCtrc)
 {
   // the bill's data and the bills received: made when a type first shows them
-  if (!tsDadosCTRC && (UsarCtrc == 2 || UsarCtrc == 3))
+  if (!tsDadosCTRC && (UsarCtrc == 2 || UsarCtrc == 3)) {
     CriaPaginasCTRC();
+    for (QWidget* p : {tsDadosCTRC, tsCTRCEntrada})
+      if (p)
+        pagina::AjustaFeitos(FForm, p);
+  }
   pcCTRC->setTabVisible(pcCTRC->indexOf(tsCTRCSaida), UsarCtrc == 1);
   if (!tsDadosCTRC)
     return;

@@ -1,4 +1,5 @@
 #include "MDdNFTerceiros.h"
+#include "MDdPaginaControles.h"
 #include "MDuBuscaMov.h"
 #include "MDCacheTMV.h"
 #include "MDdMovimento.h"
@@ -115,6 +116,12 @@ TMovNFTerceiros::TMovNFTerceiros(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
   tsNFTerceiros = new QWidget;
   tsNFTerceiros->setObjectName(QStringLiteral("tsNFTerceiros"));
   Form->PageCtrl->addTab(tsNFTerceiros, QStringLiteral("NF Terceiros"));
+}
+
+void TMovNFTerceiros::Cria()
+{
+  if (grdNFTerceiros)
+    return;
   auto* v = new QVBoxLayout(tsNFTerceiros);
   fNFTerceiros = new TQXSViewPanel(tsNFTerceiros);
   fNFTerceiros->setObjectName(QStringLiteral("fNFTerceiros"));
@@ -139,6 +146,8 @@ TMovNFTerceiros::TMovNFTerceiros(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
   fNFTerceiros->SetDBGrid(grdNFTerceiros);
   v->addWidget(fNFTerceiros);
   v->addWidget(grdNFTerceiros, 1);
+  pagina::AjustaFeitos(FForm, tsNFTerceiros);
+  pagina::MostraFilhos(tsNFTerceiros);
 }
 
 void TMovNFTerceiros::Ajusta()
@@ -147,6 +156,9 @@ void TMovNFTerceiros::Ajusta()
   TTMV* t = m ? m->GetTmv() : nullptr;
   const TTMVItem* i = t ? t->ProcuraCampo(QStringLiteral("REGISTRARNFTERCEIROS")) : nullptr;
   const bool registra = i && !i->Nulo() && i->GetAsInteger() == 1;
+  // the list is made when a type that registers them first shows the page
+  if (registra)
+    Cria();
   dsNfTerceiros->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TNFTerceiros")) : nullptr);
   FForm->PageCtrl->setTabVisible(FForm->PageCtrl->indexOf(tsNFTerceiros), registra);
 }

@@ -42,6 +42,8 @@ public:
   explicit TMovNFTerceiros(TfdMDMovimento* Form);
 
   QWidget* tsNFTerceiros = nullptr;
+  // The panel and the list: made when a type that registers them first shows the page; null
+  // until then.
   TQXSViewPanel* fNFTerceiros = nullptr;
   TQXSDBGrid* grdNFTerceiros = nullptr;
 
@@ -49,6 +51,7 @@ public:
   void Ajusta();
 
 private:
+  void Cria();
   TfdMDMovimento* FForm;
   TQXSDataSource* dsNfTerceiros = nullptr;
 };

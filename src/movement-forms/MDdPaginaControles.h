@@ -1,7 +1,10 @@
 #pragma once
 #include "QXSCodeEdit.h"
 #include "QXSControls.h"
+#include "QXSEdit.h"
+#include "QXSViewTools.h"
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHeaderView>
 
 // Data controls of the movement form's pages made in code, each named and bound to its field.
 namespace pagina {
@@ -54,6 +57,36 @@ inline TQXSLookupMaskSearchKey* BuscaMascara(QWidget* Pai, const char* Nome, TDa
   k->SetDataSource(Fonte);
   k->SetDataField(QString::fromLatin1(Campo));
   return k;
+}
+
+// Controls made on a page of Form after the form was created take what the form gives its
+// own at creation: grid titles in the colour of active window titles, and button panels the
+// form's grid configuration and layout load.
+inline void AjustaFeitos(TfQXSEdit* Form, QWidget* Pagina)
+{
+  const QColor titulos = Form->palette().color(QPalette::Active, QPalette::Highlight);
+  for (TQXSDBGrid* g : Pagina->findChildren<TQXSDBGrid*>()) {
+    QPalette p = g->horizontalHeader()->palette();
+    p.setColor(QPalette::ButtonText, titulos);
+    p.setColor(QPalette::WindowText, titulos);
+    g->horizontalHeader()->setPalette(p);
+  }
+  for (TQXSViewPanel* painel : Pagina->findChildren<TQXSViewPanel*>()) {
+    if (!painel->DBGridConfig() || painel->OnDBGridConfig)
+      continue;
+    painel->OnDBGridConfig = [Form](QObject* Sender) { Form->DBGridConfig(Sender); };
+    painel->OnDBGridLoad = [Form](QObject* Sender) { Form->DBGridLoad(Sender); };
+  }
+}
+
+// Controls made on a page already shown appear with it at once.
+inline void MostraFilhos(QWidget* Pagina)
+{
+  if (!Pagina->isVisible())
+    return;
+  for (QWidget* w : Pagina->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+      w->setVisible(true);
 }
 
 }  // namespace pagina

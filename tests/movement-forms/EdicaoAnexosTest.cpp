@@ -86,6 +86,8 @@ TEST_P(AnexosMovimento, ChosenFilesAreStoredAtOnceAndReadBackWhole)
   TfdMDMovimento* f = Edita(10);
   ASSERT_TRUE(f);
   EXPECT_FALSE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(f->Anexos->tsAnexos)));
+  // the list is made only for a type that shows it
+  EXPECT_FALSE(f->Anexos->grdAnexos);
   Fecha(f);
 
   Exec(QStringLiteral("UPDATE TTMV SET ZPERMITEANEXO = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
@@ -94,8 +96,11 @@ TEST_P(AnexosMovimento, ChosenFilesAreStoredAtOnceAndReadBackWhole)
   ASSERT_TRUE(f);
   TMovAnexos* p = f->Anexos;
   ASSERT_TRUE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(p->tsAnexos)));
+  ASSERT_TRUE(p->grdAnexos);
+  EXPECT_TRUE(p->fanexos->OnDBGridConfig);
   f->PageCtrl->setCurrentWidget(p->tsAnexos);
   QCoreApplication::processEvents();
+  EXPECT_TRUE(p->grdAnexos->isVisible());
 
   // two files chosen one after the other in the dialog, then a choice cancelled in a second one
   const QString foto = QDir(raiz.Root()).filePath(QStringLiteral("bloco.jpg"));

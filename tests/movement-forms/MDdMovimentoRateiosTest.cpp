@@ -91,8 +91,19 @@ protected:
 
 TEST_P(RateiosMovimento, TypedAndDefaultApportionmentsAreStoredBySave)
 {
-  // without a party the default is refused
+  // a type that does not apportion shows no page, and its sub-pages are not made
+  Exec(QStringLiteral("UPDATE TITMTMV SET USARRATCCU = 0, USARRATDEP = 0 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  LimpaCachesDoModulo();
   TfdMDMovimento* f = Edita(11);
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(f->Rateios->tsRateios->parentWidget()->parentWidget())));
+  EXPECT_FALSE(f->Rateios->grdRatCCu);
+  Fecha(f);
+  Exec(QStringLiteral("UPDATE TITMTMV SET USARRATCCU = 1, USARRATDEP = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  LimpaCachesDoModulo();
+
+  // without a party the default is refused
+  f = Edita(11);
   ASSERT_TRUE(f);
   TMovRateios* r = f->Rateios;
   Pagina(f, r->tsRateios);

@@ -802,6 +802,8 @@ TEST_P(Transporte, ServiceInvoiceReceiptPartsFollowItsStatus)
     ASSERT_TRUE(f);
     TMovNFeServico* n = f->Transporte->NFeServico;
     ASSERT_EQ(Aba(f, n->tsNFeServico), c.Pagina);
+    // the sub-pages are made only for a type that shows the page
+    EXPECT_EQ(n->tsDadosRecibo != nullptr, c.Pagina);
     if (c.Pagina) {
       Pagina(f, n->tsNFeServico);
       const auto sub = [n](QWidget* P) { return n->pcNFeServico->isTabVisible(n->pcNFeServico->indexOf(P)); };

@@ -59,6 +59,8 @@ TEST_P(NFTerceiros, TypedInvoicesAreStoredWithTheMovement)
   TfdMDMovimento* f = Edita();
   ASSERT_TRUE(f);
   EXPECT_FALSE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(f->NFTerceiros->tsNFTerceiros)));
+  // the list is made only for a type that shows it
+  EXPECT_FALSE(f->NFTerceiros->grdNFTerceiros);
   Fecha(f);
 
   Exec(QStringLiteral("UPDATE TTMVEXT SET REGISTRARNFTERCEIROS = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
@@ -66,8 +68,13 @@ TEST_P(NFTerceiros, TypedInvoicesAreStoredWithTheMovement)
   ASSERT_TRUE(f);
   TMovNFTerceiros* p = f->NFTerceiros;
   ASSERT_TRUE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(p->tsNFTerceiros)));
+  ASSERT_TRUE(p->grdNFTerceiros);
+  // its panel configures and loads the list's layout as the form's other panels do
+  EXPECT_TRUE(p->fNFTerceiros->OnDBGridConfig);
+  EXPECT_TRUE(p->fNFTerceiros->OnDBGridLoad);
   f->PageCtrl->setCurrentWidget(p->tsNFTerceiros);
   QCoreApplication::processEvents();
+  EXPECT_TRUE(p->grdNFTerceiros->isVisible());
 
   // taxpayer number typed, message expected
   const struct {
@@ -107,6 +114,19 @@ TEST_P(NFTerceiros, TypedInvoicesAreStoredWithTheMovement)
   EXPECT_EQ(qxtest::RowsText(Db, QStringLiteral("SELECT IDMOV, CODTDO, DOCINI, SERIEDOC, DATAEMISSAO, VALORTOTAL, "
                                                 "CNPJCPFCEI, UF, OBSERVACAO FROM TNFTERCEIROS")),
             QStringLiteral("10,NFE,4521,A1,05/06/2024,1500,5,11.222.333/0001-81,ES,Blocos da pedreira"));
+  EXPECT_EQ(Base->Pending(), 0);
+
+  // opened again, the page made anew lists the stored invoice
+  Fecha(f);
+  f = Edita();
+  ASSERT_TRUE(f);
+  p = f->NFTerceiros;
+  ASSERT_TRUE(p->grdNFTerceiros);
+  f->PageCtrl->setCurrentWidget(p->tsNFTerceiros);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(p->grdNFTerceiros->model()->rowCount(), 1);
+  EXPECT_EQ(p->grdNFTerceiros->model()->data(p->grdNFTerceiros->model()->index(0, 1)).toString(),
+            QStringLiteral("4521"));
   EXPECT_EQ(Base->Pending(), 0);
 }
 
