@@ -22,6 +22,7 @@
 #include "DlgGFiltros.h"
 #include "db/TClientDataSet.h"
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTabWidget>
 
 namespace {
@@ -646,6 +647,13 @@ TEST_P(Transporte, EntryInvoiceLinksTheFreightBillsItReceivedOnce)
   EXPECT_EQ(t->pcCTRC->currentWidget(), t->tsCTRCEntrada);
   for (QWidget* p : {t->tsDadosTransporte, t->tsDadosCTRC, t->tsCTRCSaida})
     EXPECT_FALSE(t->pcCTRC->isTabVisible(t->pcCTRC->indexOf(p))) << p->objectName().toStdString();
+  // made when the type first shows them, the bills' lists title their columns as the grids
+  // made with the form
+  const QColor titulos = f->grdItens->horizontalHeader()->palette().color(QPalette::ButtonText);
+  for (TQXSDBGrid* g : {t->grdCTRCInfEntrada, t->grdMovCTRC}) {
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->horizontalHeader()->palette().color(QPalette::ButtonText), titulos) << g->objectName().toStdString();
+  }
   Base->Answer(mrOk, QStringLiteral("Nenhum movimento está selecionado!"));
   QTest::mouseClick(t->btnIncluirCTRC, Qt::LeftButton);
   Fecha(f);
