@@ -28,6 +28,17 @@ Currency C(double V) { return Currency(V); }
 const QDate kVencimento(2025, 3, 10);
 const QDate kEmissao(2025, 2, 10);
 
+// The message the settlement of IdLan stops with (empty when it settles).
+QString ErroAoBaixar(TBxLan& Bx, int IdLan)
+{
+  try {
+    Bx.Baixar(IdLan);
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return {};
+}
+
 }  // namespace
 
 // The shared settlement fixture with two more cash accounts: CX2 (active, balance zero) and
@@ -372,13 +383,8 @@ TEST_P(BaixaLan, OutraEstacaoBaixouAntes)
                      {});
   };
   const QString antes = Foto();
-  QString erro;
-  try {
-    bx.SetDataBaixa(kVencimento);
-    bx.Baixar(1001);
-  } catch (const Exception& e) {
-    erro = e.Message();
-  }
+  bx.SetDataBaixa(kVencimento);
+  QString erro = ErroAoBaixar(bx, 1001);
   BaixaAtual()->Eventos()->OnConfirmaBaixa = nullptr;
   EXPECT_EQ(erro, QStringLiteral("A baixa não foi efetuada. O lançamento foi alterado por outro usuário."));
   EXPECT_EQ(Lan(1001, "CODCXA").toString(), QStringLiteral("CX2"));
@@ -387,12 +393,7 @@ TEST_P(BaixaLan, OutraEstacaoBaixouAntes)
   EXPECT_EQ(Saldo(QStringLiteral("CX1")), C(0));
   EXPECT_NE(Foto(), antes);
   // the module reads the entry again: settling it once more is refused, not skipped
-  try {
-    bx.Baixar(1001);
-    erro.clear();
-  } catch (const Exception& e) {
-    erro = e.Message();
-  }
+  erro = ErroAoBaixar(bx, 1001);
   EXPECT_EQ(erro, QStringLiteral("Lançamentos devem estar em aberto para poderem ser baixados."));
 }
 
@@ -429,13 +430,8 @@ TEST_P(BaixaLan, OutraEstacaoAlterouAntes)
                                  {id}),
                 1);
     };
-    QString erro;
-    try {
-      bx.SetDataBaixa(kVencimento);
-      bx.Baixar(id);
-    } catch (const Exception& e) {
-      erro = e.Message();
-    }
+    bx.SetDataBaixa(kVencimento);
+    QString erro = ErroAoBaixar(bx, id);
     EXPECT_TRUE(alterou);
     EXPECT_EQ(erro, QStringLiteral("A baixa não foi efetuada. O lançamento foi alterado por outro usuário."));
     EXPECT_EQ(Lan(id, "STATUSLAN").toInt(), 0);
@@ -444,12 +440,7 @@ TEST_P(BaixaLan, OutraEstacaoAlterouAntes)
     EXPECT_EQ(Conta(QStringLiteral("FXCX")), linhas);
     EXPECT_EQ(Saldo(QStringLiteral("CX1")), saldo);
     // read again, the entry settles
-    erro.clear();
-    try {
-      bx.Baixar(id);
-    } catch (const Exception& e) {
-      erro = e.Message();
-    }
+    erro = ErroAoBaixar(bx, id);
     BaixaAtual()->Eventos()->OnConfirmaBaixa = nullptr;
     EXPECT_EQ(erro, QString());
     EXPECT_EQ(Lan(id, "STATUSLAN").toInt(), 1);
@@ -471,13 +462,8 @@ TEST_P(BaixaLan, RecusadaNaTransacaoDoChamadorNaoDeixaLinha)
     ExecSQLCommandDB(db, QStringLiteral("UPDATE FLAN SET STATUSLAN = 1 WHERE CODCOLIGADA = 1 AND IDLAN = 1001"), {});
   };
   db->StartTransaction();
-  QString erro;
-  try {
-    bx.SetDataBaixa(kVencimento);
-    bx.Baixar(1001);
-  } catch (const Exception& e) {
-    erro = e.Message();
-  }
+  bx.SetDataBaixa(kVencimento);
+  QString erro = ErroAoBaixar(bx, 1001);
   BaixaAtual()->Eventos()->OnConfirmaBaixa = nullptr;
   ASSERT_TRUE(db->InTransaction());
   db->Commit();
@@ -587,12 +573,7 @@ TEST_P(BaixaLan, ParcelaRecusadaPeloBancoNaoGravaNada)
   const QString antes = Foto();
   TBxLan bx;
   parcial(bx);
-  QString erro;
-  try {
-    bx.Baixar(1002);
-  } catch (const Exception& e) {
-    erro = e.Message();
-  }
+  QString erro = ErroAoBaixar(bx, 1002);
   EXPECT_TRUE(erro.startsWith(QStringLiteral("Já existe um lançamento com o número"))) << qPrintable(erro);
   EXPECT_EQ(Foto(), antes);
   bx.SetValorBaixa(Currency());
