@@ -223,11 +223,18 @@ void TMovAnexos::Cria()
 
 void TMovAnexos::Ajusta()
 {
-  // the header's flag (the items' flag of the same name is another one)
+  // the header's flag (the items' flag of the same name is another one), read once while
+  // the form opens
   const bool permite =
       dmMovimentoI &&
-      ExecSQLValor(QStringLiteral("SELECT ZPERMITEANEXO FROM TTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2"),
-                   {QXSApplication()->GetCodColigada(), dmMovimentoI->GetCodTmv()}, 0)
+      FForm->LeituraAbertura(QStringLiteral("ZPERMITEANEXO;%1;%2")
+                                 .arg(QXSApplication()->GetCodColigada())
+                                 .arg(dmMovimentoI->GetCodTmv()),
+                             [] {
+                               return ExecSQLValor(QStringLiteral("SELECT ZPERMITEANEXO FROM TTMV WHERE "
+                                                                  "CODCOLIGADA = :1 AND CODTMV = :2"),
+                                                   {QXSApplication()->GetCodColigada(), dmMovimentoI->GetCodTmv()}, 0);
+                             })
               .toInt() == 1;
   // the list is made when a type that allows attachments first shows the page
   if (permite)

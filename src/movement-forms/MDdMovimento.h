@@ -42,6 +42,11 @@ public:
 
   bool EmFaturamento = false;
   bool ImprimeAposSalvar = true;
+  // From creation to the first show a read the pages' adjustments repeat for the same
+  // movement takes its first answer; Le reads it otherwise.
+  QVariant LeituraAbertura(const QString& Chave, const std::function<QVariant()>& Le);
+  // The adjustment at the first show, right after the creation's: what that one read is kept.
+  bool ReajusteDaAbertura() const { return FReusaDireitos; }
   bool MarcaItensFaturamento = false;
 
   // Pages.
@@ -292,10 +297,15 @@ private:
   // adjustments repeat for the same movement takes its first answer.
   std::shared_ptr<void> FLeituraDireitos;
   QHash<QString, QVariant> FLidosNaAbertura;
-  QVariant LeituraAbertura(const QString& Chave, const std::function<QVariant()>& Le);
   std::function<void(TDataSet*)> FRolagemAnterior;
   QString FChaveGrade;
   QList<QPointer<TDataSet>> FLookupsTipo;
+  // The item tools made with the form by their units, found by name at the first adjustment.
+  struct TFerramentasItens {
+    bool Achadas = false;
+    QPointer<QPushButton> Saldos, Pesos, CodBar, OutroMov;
+    QPointer<QAction> Desconto, DataEntrega, UltimasCompras, PedidosPendentes;
+  } FFerramentas;
 };
 
 extern TfdMDMovimento* fdMDMovimento;

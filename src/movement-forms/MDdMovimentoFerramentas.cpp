@@ -165,28 +165,40 @@ void TfdMDMovimento::AjustaFerramentasItens()
                               FerTexto(t, "EDICAOPRECO") == QLatin1String("E"));
   for (QPushButton* b : {btnExpandePrdComposto, btnExpandeEstrutura, btnCopiaNatureza})
     b->setEnabled(editavel);
-  if (auto* saldos = findChild<QPushButton*>(QStringLiteral("btnSaldosItem"))) {
+  TFerramentasItens& f = FFerramentas;
+  if (!f.Achadas) {
+    f.Achadas = true;
+    f.Saldos = findChild<QPushButton*>(QStringLiteral("btnSaldosItem"));
+    f.Pesos = findChild<QPushButton*>(QStringLiteral("btnSomaPesos"));
+    f.CodBar = findChild<QPushButton*>(QStringLiteral("btnInsItemCodBar"));
+    f.OutroMov = findChild<QPushButton*>(QStringLiteral("btnInsItmMov"));
+    f.Desconto = findChild<QAction*>(QStringLiteral("mnuDescontoItens"));
+    f.DataEntrega = findChild<QAction*>(QStringLiteral("mnuDataEntrega"));
+    f.UltimasCompras = findChild<QAction*>(QStringLiteral("mnuUltimasCompras"));
+    f.PedidosPendentes = findChild<QAction*>(QStringLiteral("mnuPedidosPendentes"));
+  }
+  if (QPushButton* saldos = f.Saldos) {
     IPermission* direitos = QXSApplication()->Permission.get();
     saldos->setEnabled(direitos && direitos->TemPermissaoMenu(809002010, 0));
     // balances only where the module keeps stock
     saldos->setVisible(p && p->EstoqueAtivo());
   }
-  if (auto* a = findChild<QAction*>(QStringLiteral("mnuDescontoItens")))
+  if (QAction* a = f.Desconto)
     a->setVisible(FerInteiro(t, "USADESCIT") != 0);
-  if (auto* a = findChild<QAction*>(QStringLiteral("mnuDataEntrega")))
+  if (QAction* a = f.DataEntrega)
     a->setVisible(FerInteiro(t, "EDITADTENTREGAIT") != 0);
-  if (auto* pesos = findChild<QPushButton*>(QStringLiteral("btnSomaPesos")))
+  if (QPushButton* pesos = f.Pesos)
     pesos->setVisible(FerInteiro(t, "EDICAOPESOBRU") == 1 && FerInteiro(t, "PESOBRUMOVEASOMA") == 0 &&
                       FerInteiro(t, "EDICAOPESOLIQ") == 1 && FerInteiro(t, "PESOLIQMOVEASOMA") == 0);
   const int compras = FerInteiro(t, "TIPOMOVCOMPRAS");
-  if (auto* a = findChild<QAction*>(QStringLiteral("mnuUltimasCompras")))
+  if (QAction* a = f.UltimasCompras)
     a->setVisible(compras == 1 || compras == 2);
-  if (auto* a = findChild<QAction*>(QStringLiteral("mnuPedidosPendentes")))
+  if (QAction* a = f.PedidosPendentes)
     a->setVisible(compras == 2);
-  if (auto* ean = findChild<QPushButton*>(QStringLiteral("btnInsItemCodBar")))
+  if (QPushButton* ean = f.CodBar)
     ean->setEnabled(FerTexto(t, "QUALCODIGOIT") == QLatin1String("4"));
   // taking items from another movement: a type that takes them, a stored pending movement
-  if (auto* outro = findChild<QPushButton*>(QStringLiteral("btnInsItmMov"))) {
+  if (QPushButton* outro = f.OutroMov) {
     TDataSet* cab = m->TMov();
     const auto texto = [cab](const char* Campo) {
       const TField* f = cab->Active() ? cab->FindField(QLatin1String(Campo)) : nullptr;
