@@ -1,6 +1,7 @@
 // The header form's revisions and block-invoice pages, the block tools of the observations
 // page and the snapshot of the stored lots taken by a save.
 #include "MDdMovimentoPedras.h"
+#include "MDdPaginaControles.h"
 #include "MDCacheTMV.h"
 #include "MDMovHistorico.h"
 #include "MDdMovimento.h"
@@ -183,15 +184,8 @@ TMovPedras::TMovPedras(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
 
   // "NF-e Blocos"
   tsNFeBlocos = PedPagina(Form->PageCtrl, "tsNFeBlocos", QStringLiteral("NF-e Blocos"));
+  // the list is made when the page is first shown
   auto* vb = new QVBoxLayout(tsNFeBlocos);
-  grdBlocos = new TQXSDBGrid(tsNFeBlocos);
-  grdBlocos->setObjectName(QStringLiteral("grdBlocos"));
-  grdBlocos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grdBlocos->SetDataSource(dsBlocos);
-  grdBlocos->AddColumn(QStringLiteral("CHAVEACESSO"), QStringLiteral("Chave de Acesso NF-e de Origem do Bloco:"))
-      ->SetWidth(360);
-  grdBlocos->AddColumn(QStringLiteral("IDMOVREF"), QStringLiteral("Movimento de Entrada"))->SetWidth(180);
-  vb->addWidget(grdBlocos, 1);
   btnReferenciaBlocos =
       new QPushButton(QStringLiteral("Clique para Referenciar as Notas Fiscais de Entrada de Bloco"), tsNFeBlocos);
   btnReferenciaBlocos->setObjectName(QStringLiteral("btnReferenciaBlocos"));
@@ -216,10 +210,29 @@ TMovPedras::TMovPedras(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
             QWidget* atual = FForm->PageCtrl->currentWidget();
             if (atual == tsRevisoes)
               ReabreRevisoes();
-            else if (atual == tsNFeBlocos)
+            else if (atual == tsNFeBlocos) {
+              CriaBlocos();
               if (TDataSet* d = dsBlocos->DataSet(); d && !d->Active())
                 d->Open();
+            }
           }));
+}
+
+void TMovPedras::CriaBlocos()
+{
+  if (grdBlocos)
+    return;
+  grdBlocos = new TQXSDBGrid(tsNFeBlocos);
+  grdBlocos->setObjectName(QStringLiteral("grdBlocos"));
+  grdBlocos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grdBlocos->AddColumn(QStringLiteral("CHAVEACESSO"), QStringLiteral("Chave de Acesso NF-e de Origem do Bloco:"))
+      ->SetWidth(360);
+  grdBlocos->AddColumn(QStringLiteral("IDMOVREF"), QStringLiteral("Movimento de Entrada"))->SetWidth(180);
+  // the columns before the rows are linked, as a list made with the form
+  grdBlocos->SetDataSource(dsBlocos);
+  static_cast<QBoxLayout*>(tsNFeBlocos->layout())->insertWidget(0, grdBlocos, 1);
+  pagina::AjustaFeitos(FForm, tsNFeBlocos);
+  pagina::MostraFilhos(tsNFeBlocos);
 }
 
 void TMovPedras::Ajusta(bool Editavel)
@@ -234,7 +247,9 @@ void TMovPedras::Ajusta(bool Editavel)
   // a stored movement has revisions; a new one none yet
   const bool gravado = m->TMov()->Active() && m->TMov()->State() != dsInsert;
   pnlRevisao->setEnabled(gravado);
-  ReabreRevisoes();
+  // the creation's adjustment read them a moment before the show's
+  if (!FForm->ReajusteDaAbertura())
+    ReabreRevisoes();
   btnReferenciaBlocos->setEnabled(Editavel);
   btnBuscarNotas->setEnabled(Editavel);
   btnInsereBlocos->setEnabled(Editavel);

@@ -23,6 +23,7 @@ public:
   TQXSViewPanel* pnlRevisao = nullptr;
   TQXSDBGrid* grdRevisao = nullptr;
   QWidget* tsNFeBlocos = nullptr;
+  // The list of the blocks' invoices: made when its page is first shown; null until then.
   TQXSDBGrid* grdBlocos = nullptr;
   QPushButton* btnReferenciaBlocos = nullptr;
   QPushButton* btnBuscarNotas = nullptr;
@@ -39,6 +40,7 @@ public:
   void GravaLotesAnteriores();
 
 private:
+  void CriaBlocos();
   TfdMDMovimento* FForm;
   TDataSource* dsRevisao = nullptr;
   TDataSource* dsBlocos = nullptr;
