@@ -146,29 +146,8 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   auto* vTra = new QVBoxLayout(tsTransportadora);
   gbComponenteCarga = new QGroupBox(QStringLiteral("Componentes de Carga"), tsTransportadora);
   gbComponenteCarga->setObjectName(QStringLiteral("gbComponenteCarga"));
-  auto* vCarga = new QVBoxLayout(gbComponenteCarga);
-  grdComponenteCarga = TrGrade(gbComponenteCarga, "grdComponenteCarga", dsComponenteCarga,
-                               {{"PLACA", "Placa"},
-                                {"CODETDPLACA", "Estado"},
-                                {"PESOLIQUIDO", "Peso Líquido"},
-                                {"PESOBRUTO", "Peso Bruto"},
-                                {"NUMEROCARGA", "Numeração Mercadoria"}});
-  fComponenteCarga = TrPainel(gbComponenteCarga, "fComponenteCarga", grdComponenteCarga);
-  fComponenteCarga->OnLinkForm = [this](QObject*, TFormReference& R, TFormClass& C) {
-    if (!fdMovimentoCarga)
-      fdMovimentoCarga = CreateForm<TfdMovimentoCarga>(FForm);
-    fdMovimentoCarga->Vincula(dsComponenteCarga->DataSet());
-    C = FormClassOf<TfdMovimentoCarga>();
-    if (!R.IsNull())
-      R.Assign(fdMovimentoCarga.data());
-  };
-  btnAssociaComponentes = new QPushButton(QStringLiteral("Associar Componentes de Carga"), gbComponenteCarga);
-  btnAssociaComponentes->setObjectName(QStringLiteral("btnAssociaComponentes"));
-  auto* hCarga = new QHBoxLayout;
-  hCarga->addWidget(fComponenteCarga, 1);
-  hCarga->addWidget(btnAssociaComponentes);
-  vCarga->addLayout(hCarga);
-  vCarga->addWidget(grdComponenteCarga, 1);
+  // its list is made when a type that edits plates first shows it
+  new QVBoxLayout(gbComponenteCarga);
   vTra->addWidget(gbComponenteCarga, 1);
   CriaIdentificacao();
 
@@ -232,33 +211,8 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   tsCTRCSaida = new QWidget;
   tsCTRCSaida->setObjectName(QStringLiteral("tsCTRCSaida"));
   pcCTRC->addTab(tsCTRCSaida, QStringLiteral("CTRC Saída"));
-  auto* vCtrc = new QVBoxLayout(tsCTRCSaida);
-  grdCTRC = TrGrade(tsCTRCSaida, "grdCTRC", dsCTRC,
-                    {{"NUMERODOC", "Número"},
-                     {"CODTDO", "Tipo de Documento"},
-                     {"SERIEDOC", "Série"},
-                     {"DATAEMISSAO", "Data de Emissão"},
-                     {"VALORTOTAL", "Valor Total"},
-                     {"LOOKNUMEROMOV", "Número do Movimento"},
-                     {"LOOKCODTMV", "Tipo de Movimento"},
-                     {"LOOKVALORLIQUIDO", "Valor Líquido"}});
-  fCTRC = TrPainel(tsCTRCSaida, "fCTRC", grdCTRC);
-  fCTRC->OnLinkForm = [this](QObject*, TFormReference& R, TFormClass& C) {
-    if (!fdCTRC)
-      fdCTRC = CreateForm<TfdCTRC>(FForm);
-    TdmMovimento* m = dmMovimentoI;
-    fdCTRC->Vincula(dsCTRC->DataSet(), m ? m->DataSetPorNome(QStringLiteral("TMovTransp")) : nullptr);
-    C = FormClassOf<TfdCTRC>();
-    if (!R.IsNull())
-      R.Assign(fdCTRC.data());
-  };
-  btnAssociaNotas = new QPushButton(QStringLiteral("Associa Notas Fiscais"), tsCTRCSaida);
-  btnAssociaNotas->setObjectName(QStringLiteral("btnAssociaNotas"));
-  auto* hCtrc = new QHBoxLayout;
-  hCtrc->addWidget(fCTRC, 1);
-  hCtrc->addWidget(btnAssociaNotas);
-  vCtrc->addLayout(hCtrc);
-  vCtrc->addWidget(grdCTRC, 1);
+  // its list is made when a type that lists covered invoices first shows it
+  new QVBoxLayout(tsCTRCSaida);
   dsCTRC->OnDataChange = [this](TDataSource*, TField*) { AjustaCTRCCobertos(); };
 
   // import and export
@@ -344,11 +298,81 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   CriaCopiaReferencia();
   NFeServico = new TMovNFeServico(Form);
 
-  connect(btnAssociaComponentes, &QPushButton::clicked, this, Guarded([this] { btnAssociaComponentesClick(); }));
-  connect(btnAssociaNotas, &QPushButton::clicked, this, Guarded([this] { btnAssociaNotasClick(); }));
   connect(btnRelacionaMovExportacao, &QPushButton::clicked, this,
           Guarded([this] { btnRelacionaMovExportacaoClick(); }));
   connect(btnRegistroExportacao, &QPushButton::clicked, this, Guarded([this] { btnRegistroExportacaoClick(); }));
+}
+
+void TMovTransporte::CriaComponentesCarga()
+{
+  if (grdComponenteCarga)
+    return;
+  auto* vCarga = static_cast<QVBoxLayout*>(gbComponenteCarga->layout());
+  // the columns before the rows are linked, as a list made with the form
+  grdComponenteCarga = TrGrade(gbComponenteCarga, "grdComponenteCarga", nullptr,
+                               {{"PLACA", "Placa"},
+                                {"CODETDPLACA", "Estado"},
+                                {"PESOLIQUIDO", "Peso Líquido"},
+                                {"PESOBRUTO", "Peso Bruto"},
+                                {"NUMEROCARGA", "Numeração Mercadoria"}});
+  grdComponenteCarga->SetDataSource(dsComponenteCarga);
+  fComponenteCarga = TrPainel(gbComponenteCarga, "fComponenteCarga", grdComponenteCarga);
+  fComponenteCarga->OnLinkForm = [this](QObject*, TFormReference& R, TFormClass& C) {
+    if (!fdMovimentoCarga)
+      fdMovimentoCarga = CreateForm<TfdMovimentoCarga>(FForm);
+    fdMovimentoCarga->Vincula(dsComponenteCarga->DataSet());
+    C = FormClassOf<TfdMovimentoCarga>();
+    if (!R.IsNull())
+      R.Assign(fdMovimentoCarga.data());
+  };
+  btnAssociaComponentes = new QPushButton(QStringLiteral("Associar Componentes de Carga"), gbComponenteCarga);
+  btnAssociaComponentes->setObjectName(QStringLiteral("btnAssociaComponentes"));
+  auto* hCarga = new QHBoxLayout;
+  hCarga->addWidget(fComponenteCarga, 1);
+  hCarga->addWidget(btnAssociaComponentes);
+  vCarga->addLayout(hCarga);
+  vCarga->addWidget(grdComponenteCarga, 1);
+  connect(btnAssociaComponentes, &QPushButton::clicked, this, Guarded([this] { btnAssociaComponentesClick(); }));
+  pagina::AjustaFeitos(FForm, gbComponenteCarga);
+  pagina::MostraFilhos(gbComponenteCarga);
+}
+
+void TMovTransporte::CriaCTRCSaida()
+{
+  if (grdCTRC)
+    return;
+  auto* vCtrc = static_cast<QVBoxLayout*>(tsCTRCSaida->layout());
+  // the columns before the rows are linked, as a list made with the form
+  grdCTRC = TrGrade(tsCTRCSaida, "grdCTRC", nullptr,
+                    {{"NUMERODOC", "Número"},
+                     {"CODTDO", "Tipo de Documento"},
+                     {"SERIEDOC", "Série"},
+                     {"DATAEMISSAO", "Data de Emissão"},
+                     {"VALORTOTAL", "Valor Total"},
+                     {"LOOKNUMEROMOV", "Número do Movimento"},
+                     {"LOOKCODTMV", "Tipo de Movimento"},
+                     {"LOOKVALORLIQUIDO", "Valor Líquido"}});
+  grdCTRC->SetDataSource(dsCTRC);
+  fCTRC = TrPainel(tsCTRCSaida, "fCTRC", grdCTRC);
+  fCTRC->OnLinkForm = [this](QObject*, TFormReference& R, TFormClass& C) {
+    if (!fdCTRC)
+      fdCTRC = CreateForm<TfdCTRC>(FForm);
+    TdmMovimento* m = dmMovimentoI;
+    fdCTRC->Vincula(dsCTRC->DataSet(), m ? m->DataSetPorNome(QStringLiteral("TMovTransp")) : nullptr);
+    C = FormClassOf<TfdCTRC>();
+    if (!R.IsNull())
+      R.Assign(fdCTRC.data());
+  };
+  btnAssociaNotas = new QPushButton(QStringLiteral("Associa Notas Fiscais"), tsCTRCSaida);
+  btnAssociaNotas->setObjectName(QStringLiteral("btnAssociaNotas"));
+  auto* hCtrc = new QHBoxLayout;
+  hCtrc->addWidget(fCTRC, 1);
+  hCtrc->addWidget(btnAssociaNotas);
+  vCtrc->addLayout(hCtrc);
+  vCtrc->addWidget(grdCTRC, 1);
+  connect(btnAssociaNotas, &QPushButton::clicked, this, Guarded([this] { btnAssociaNotasClick(); }));
+  pagina::AjustaFeitos(FForm, tsCTRCSaida);
+  pagina::MostraFilhos(tsCTRCSaida);
 }
 
 void TMovTransporte::Ajusta(bool PodeAlterar)
@@ -369,15 +393,21 @@ void TMovTransporte::Ajusta(bool PodeAlterar)
         static_cast<QWidget*>(gbCfoNatureza), static_cast<QWidget*>(gbTransportadora)})
     g->setVisible(true);
   gbComponenteCarga->setVisible(placa);
+  if (placa)
+    CriaComponentesCarga();
   for (QWidget* p : {tsIdentTransporte, tsTransportadora})
     pcTransporte->setTabVisible(pcTransporte->indexOf(p), true);
   pc->setTabVisible(pc->indexOf(tsTransporte), true);
-  fComponenteCarga->setEnabled(PodeAlterar);
-  btnAssociaComponentes->setEnabled(PodeAlterar);
+  if (fComponenteCarga) {
+    fComponenteCarga->setEnabled(PodeAlterar);
+    btnAssociaComponentes->setEnabled(PodeAlterar);
+  }
   // the transport document: one that lists the invoices it covers (1), a received one
   // (2), an entry invoice that received them (3)
   const int usarCtrc = InteiroTipo(t, "USARCTRC");
   pc->setTabVisible(pc->indexOf(tsCTRC), usarCtrc != 0);
+  if (usarCtrc == 1)
+    CriaCTRCSaida();
   dsMovTransp->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TMovTransp")) : nullptr);
   pcCTRC->setTabVisible(pcCTRC->indexOf(tsDadosTransporte), usarCtrc == 1 || usarCtrc == 2);
   AjustaCTRCEntrada(usarCtrc);
@@ -481,6 +511,8 @@ bool TMovTransporte::eventFilter(QObject* Watched, QEvent* Event)
 
 void TMovTransporte::AjustaCTRCCobertos()
 {
+  if (!fCTRC)
+    return;
   TDataSet* d = dsCTRC->DataSet();
   bool associa = true;
   bool edita = true;

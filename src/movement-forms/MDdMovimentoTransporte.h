@@ -34,6 +34,8 @@ public:
   QTabWidget* pcTransporte = nullptr;
   QWidget* tsTransportadora = nullptr;
   QGroupBox* gbComponenteCarga = nullptr;
+  // The cargo components' panel, list and button: made when the first type that edits
+  // plates (EDITADADOSPLACA) is adjusted; null until then.
   TQXSViewPanel* fComponenteCarga = nullptr;
   TQXSDBGrid* grdComponenteCarga = nullptr;
   QPushButton* btnAssociaComponentes = nullptr;
@@ -92,6 +94,8 @@ public:
   TQXSDBRadioGroup* rgTIPODESTINATARIO = nullptr;
   TQXSLookupSearchKey* cDESTINATARIOCODCFO = nullptr;
   TQXSLookupSearchKey* cDESTINATARIOFILIAL = nullptr;
+  // The covered invoices' panel, list and button: made when the first type that lists
+  // them (USARCTRC 1) is adjusted; null until then.
   TQXSViewPanel* fCTRC = nullptr;
   TQXSDBGrid* grdCTRC = nullptr;
   QPushButton* btnAssociaNotas = nullptr;
@@ -115,6 +119,7 @@ public:
   QPushButton* btnIncluirCTRC = nullptr;
   // "Cópia por Referência": the movements this one returns (read only).
   QWidget* tsCopiaReferencia = nullptr;
+  // Made when the first type that shows the page is adjusted; null until then.
   TQXSDBGrid* grdRelMovDevolucao = nullptr;
   // "NF-e Serviço": the service invoice's receipt or the received invoice's data.
   TMovNFeServico* NFeServico = nullptr;
@@ -178,6 +183,8 @@ public:
   void AjustaCopiaReferencia();
 
 private:
+  void CriaComponentesCarga();
+  void CriaCTRCSaida();
   void CriaPaginasCTRC();
   void CriaCopiaReferencia();
   void PaginaMudou(int Indice);

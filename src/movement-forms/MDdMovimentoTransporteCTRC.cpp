@@ -175,21 +175,8 @@ void TMovTransporte::CriaCopiaReferencia()
   tsCopiaReferencia->setObjectName(QStringLiteral("tsCopiaReferencia"));
   FForm->PageCtrl->addTab(tsCopiaReferencia, QStringLiteral("Cópia por Referência"));
   FForm->PageCtrl->setTabVisible(FForm->PageCtrl->indexOf(tsCopiaReferencia), false);
-  auto* v = new QVBoxLayout(tsCopiaReferencia);
-  auto* g = new QGroupBox(QStringLiteral("Movimentos de origem"), tsCopiaReferencia);
-  g->setObjectName(QStringLiteral("gbMovimentosOrigem"));
-  auto* vg = new QVBoxLayout(g);
-  grdRelMovDevolucao = CtGrade(g, "grdRelMovDevolucao", dsRelMovDevolucao,
-                               {{"NUMEROMOV", "Número"},
-                                {"CODTMV", "Tipo de Movimento"},
-                                {"SERIE", "Série"},
-                                {"STATUS", "Status"},
-                                {"DATAEMISSAO", "Data de Emissão"},
-                                {"DATASAIDA", "Data de Saída"},
-                                {"VALORBRUTO", "Valor Bruto"},
-                                {"VALORLIQUIDO", "Valor Líquido"}});
-  vg->addWidget(grdRelMovDevolucao);
-  v->addWidget(g);
+  // its list is made when a type first shows the page
+  new QVBoxLayout(tsCopiaReferencia);
   connect(FForm->PageCtrl, &QTabWidget::currentChanged, this, Guarded([this](int i) { PaginaMudou(i); }));
 }
 
@@ -214,8 +201,28 @@ void TMovTransporte::AjustaCopiaReferencia()
   dsRelMovDevolucao->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("qRelMovDevolucao")) : nullptr);
   QTabWidget* pc = FForm->PageCtrl;
   // a copy by reference whose reason checks the items' quantities
-  pc->setTabVisible(pc->indexOf(tsCopiaReferencia),
-                    CtInteiroTipo(t, "USARCOPIA") == 1 && ConsisteQtdeItensMotivo(CtInteiroTipo(t, "IDMOTIVOREF")));
+  const bool mostra = CtInteiroTipo(t, "USARCOPIA") == 1 && ConsisteQtdeItensMotivo(CtInteiroTipo(t, "IDMOTIVOREF"));
+  if (mostra && !grdRelMovDevolucao) {
+    auto* g = new QGroupBox(QStringLiteral("Movimentos de origem"), tsCopiaReferencia);
+    g->setObjectName(QStringLiteral("gbMovimentosOrigem"));
+    auto* vg = new QVBoxLayout(g);
+    // the columns before the rows are linked, as a list made with the form
+    grdRelMovDevolucao = CtGrade(g, "grdRelMovDevolucao", nullptr,
+                                 {{"NUMEROMOV", "Número"},
+                                  {"CODTMV", "Tipo de Movimento"},
+                                  {"SERIE", "Série"},
+                                  {"STATUS", "Status"},
+                                  {"DATAEMISSAO", "Data de Emissão"},
+                                  {"DATASAIDA", "Data de Saída"},
+                                  {"VALORBRUTO", "Valor Bruto"},
+                                  {"VALORLIQUIDO", "Valor Líquido"}});
+    grdRelMovDevolucao->SetDataSource(dsRelMovDevolucao);
+    vg->addWidget(grdRelMovDevolucao);
+    tsCopiaReferencia->layout()->addWidget(g);
+    pagina::AjustaFeitos(FForm, tsCopiaReferencia);
+    pagina::MostraFilhos(tsCopiaReferencia);
+  }
+  pc->setTabVisible(pc->indexOf(tsCopiaReferencia), mostra);
 }
 
 void TMovTransporte::AjustaCTRCEntrada(int UsarCtrc)
