@@ -3,6 +3,7 @@
 #include "MDCacheTMV.h"
 #include "MDParametros.h"
 #include "MDdMovimento.h"
+#include "MDdPaginaControles.h"
 #include "MDmMovimento.h"
 #include "PLRecordView.h"
 #include "QXSControls.h"
@@ -142,31 +143,7 @@ TMovObservacoes::TMovObservacoes(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
   vn->addLayout(hn);
   dsNormas = new TDataSource(this);
   dsNormas->setObjectName(QStringLiteral("dsMovNormaReferenciada"));
-  grdNormas = new TQXSDBGrid(tsNormas);
-  grdNormas->setObjectName(QStringLiteral("grdNormas"));
-  grdNormas->SetDataSource(dsNormas);
-  grdNormas->Editing = true;
-  // wide enough for a norm's description
-  grdNormas->AddColumn(QStringLiteral("LookNormaRef"), QStringLiteral("Norma"))
-      ->SetWidth(grdNormas->fontMetrics().horizontalAdvance(QString(40, u'x')) + 16);
-  vn->addWidget(grdNormas, 1);
-  // Insert adds a norm, Down past the last row appends one, Ctrl+Delete removes the current one
-  grdNormas->OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers Shift) {
-    TDataSet* d = dsNormas->DataSet();
-    if (!d || !d->Active() || !FPodeAlterar)
-      return;
-    if (Key == Qt::Key_Insert) {
-      d->Insert();
-      Key = 0;
-    } else if (Key == Qt::Key_Down && !ObsEditando(d) && (d->IsEmpty() || d->RecNo() == d->RecordCount())) {
-      d->Append();
-      Key = 0;
-    } else if (Key == Qt::Key_Delete && (Shift & Qt::ControlModifier) && !d->IsEmpty()) {
-      if (MessageDlg(QStringLiteral("Excluir registro?"), mtConfirmation, mbOK | mbCancel) == mrOk)
-        d->Delete();
-      Key = 0;
-    }
-  };
+  // the list is made when a type first shows the page
   connect(btnRelacionaNormas, &QPushButton::clicked, this, Guarded([this] { RelacionaNormas(); }));
   connect(Form->PageCtrl, &QTabWidget::currentChanged, this, [this](int) {
     if (FForm->PageCtrl->currentWidget() == tsNormas)
@@ -197,6 +174,40 @@ void TMovObservacoes::Liga()
   CampoComplView->CarregaCampos(QStringLiteral("T"), m->GetCodColigada(), QStringLiteral("CODCOLIGADA;IDMOV"));
 }
 
+void TMovObservacoes::CriaNormas()
+{
+  if (grdNormas)
+    return;
+  grdNormas = new TQXSDBGrid(tsNormas);
+  grdNormas->setObjectName(QStringLiteral("grdNormas"));
+  grdNormas->Editing = true;
+  // wide enough for a norm's description
+  grdNormas->AddColumn(QStringLiteral("LookNormaRef"), QStringLiteral("Norma"))
+      ->SetWidth(grdNormas->fontMetrics().horizontalAdvance(QString(40, u'x')) + 16);
+  // the columns before the rows are linked, as a list made with the form
+  grdNormas->SetDataSource(dsNormas);
+  static_cast<QBoxLayout*>(tsNormas->layout())->addWidget(grdNormas, 1);
+  // Insert adds a norm, Down past the last row appends one, Ctrl+Delete removes the current one
+  grdNormas->OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers Shift) {
+    TDataSet* d = dsNormas->DataSet();
+    if (!d || !d->Active() || !FPodeAlterar)
+      return;
+    if (Key == Qt::Key_Insert) {
+      d->Insert();
+      Key = 0;
+    } else if (Key == Qt::Key_Down && !ObsEditando(d) && (d->IsEmpty() || d->RecNo() == d->RecordCount())) {
+      d->Append();
+      Key = 0;
+    } else if (Key == Qt::Key_Delete && (Shift & Qt::ControlModifier) && !d->IsEmpty()) {
+      if (MessageDlg(QStringLiteral("Excluir registro?"), mtConfirmation, mbOK | mbCancel) == mrOk)
+        d->Delete();
+      Key = 0;
+    }
+  };
+  pagina::AjustaFeitos(FForm, tsNormas);
+  pagina::MostraFilhos(tsNormas);
+}
+
 void TMovObservacoes::Ajusta(bool Editavel)
 {
   Liga();
@@ -205,9 +216,11 @@ void TMovObservacoes::Ajusta(bool Editavel)
   FForm->PageCtrl->setTabVisible(FForm->PageCtrl->indexOf(tsCamposCompl), true);
   // the norms, for types whose history is kept apart and that feed the fiscal books
   FPodeAlterar = Editavel;
-  FForm->PageCtrl->setTabVisible(FForm->PageCtrl->indexOf(tsNormas), ObsInteiroTipo("TIPOHISTORICO") == 1 &&
-                                                                         ObsInteiroTipo("GERAESCRITURACAO") == 1 && p &&
-                                                                         p->IntegradoQxTabro());
+  const bool normas =
+      ObsInteiroTipo("TIPOHISTORICO") == 1 && ObsInteiroTipo("GERAESCRITURACAO") == 1 && p && p->IntegradoQxTabro();
+  if (normas)
+    CriaNormas();
+  FForm->PageCtrl->setTabVisible(FForm->PageCtrl->indexOf(tsNormas), normas);
   if (btnDescricaoMensagem) {
     btnDescricaoMensagem->setVisible(!FForm->cCODMEN->isHidden());
     btnDescricaoMensagem2->setVisible(!FForm->cCODMEN2->isHidden());
@@ -242,6 +255,8 @@ void TMovObservacoes::EntraNormas()
 {
   const bool livre = FPodeAlterar && !FForm->btnSalvar->isEnabled();
   btnRelacionaNormas->setEnabled(livre);
+  if (!grdNormas)
+    return;
   grdNormas->setEnabled(livre);
   grdNormas->setEditTriggers(livre ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                    : QAbstractItemView::NoEditTriggers);

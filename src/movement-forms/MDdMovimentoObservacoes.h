@@ -31,6 +31,7 @@ public:
   // "Normas Referenciadas": the movement's legal norms and their copy into the history.
   QWidget* tsNormas = nullptr;
   QPushButton* btnRelacionaNormas = nullptr;
+  // Made when the first type that shows its page is adjusted; null until then.
   TQXSDBGrid* grdNormas = nullptr;
 
   void Liga();
@@ -48,6 +49,7 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  void CriaNormas();
   TfdMDMovimento* FForm;
   TDataSource* dsMovCompl = nullptr;
   TDataSource* dsNormas = nullptr;
