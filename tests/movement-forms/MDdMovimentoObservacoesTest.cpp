@@ -8,6 +8,7 @@
 #include "MDmMovimento.h"
 #include "QXSControls.h"
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <optional>
@@ -162,6 +163,9 @@ TEST_P(ObservacoesMov, NormsStoredRelatedToTheHistoryAndDeletedWithTheMovement)
   Aba(f->PageCtrl, f->tsObservacoes->parentWidget()->parentWidget());
   Aba(f->PageCtrl, o->tsNormas);
   ASSERT_TRUE(o->grdNormas->isEnabled());
+  EXPECT_TRUE(o->grdNormas->isVisible());
+  EXPECT_EQ(o->grdNormas->horizontalHeader()->palette().color(QPalette::ButtonText),
+            f->grdItens->horizontalHeader()->palette().color(QPalette::ButtonText));
 
   EXPECT_EQ(IncluiNorma(o->grdNormas, Qt::Key_End), (QStringList{"Lei Kandir", "Regulamento do ICMS"}));
   IncluiNorma(o->grdNormas, Qt::Key_Home);

@@ -151,6 +151,21 @@ TEST_P(Transporte, PagesFollowTheTypeAndTheNature)
     EXPECT_EQ(Aba(f, t->tsTransporte), c.Transporte);
     EXPECT_EQ(Aba(f, t->tsCTRC), c.CTRC);
     EXPECT_EQ(Aba(f, t->tsImpExp), c.ImpExp != nullptr);
+    // the lists of the parts the type shows title their columns as the grids made with the form
+    const QColor titulos = f->grdItens->horizontalHeader()->palette().color(QPalette::ButtonText);
+    for (const auto& [grade, mostra] :
+         {std::pair{t->grdComponenteCarga, c.Placa != 0}, std::pair{t->grdCTRC, c.Ctrc == 1}})
+      if (mostra) {
+        ASSERT_TRUE(grade);
+        EXPECT_EQ(grade->horizontalHeader()->palette().color(QPalette::ButtonText), titulos)
+            << grade->objectName().toStdString();
+      }
+    if (c.Placa) {
+      Pagina(f, t->tsTransporte);
+      t->pcTransporte->setCurrentWidget(t->tsTransportadora);
+      EXPECT_TRUE(t->grdComponenteCarga->isVisible());
+      EXPECT_TRUE(t->fComponenteCarga->isVisible());
+    }
     if (c.ImpExp) {
       const bool exporta = qstrcmp(c.ImpExp, "Exportação") == 0;
       EXPECT_EQ(f->PageCtrl->tabText(f->PageCtrl->indexOf(t->tsImpExp)), QString::fromUtf8(c.ImpExp));
@@ -767,6 +782,10 @@ TEST_P(Transporte, CopyByReferencePageListsTheReturnedMovementsAndWantsAParty)
     if (c.Pagina) {
       Pagina(f, t->tsCopiaReferencia);
       EXPECT_EQ(f->PageCtrl->currentWidget(), t->tsCopiaReferencia);
+      ASSERT_TRUE(t->grdRelMovDevolucao);
+      EXPECT_TRUE(t->grdRelMovDevolucao->isVisible());
+      EXPECT_EQ(t->grdRelMovDevolucao->horizontalHeader()->palette().color(QPalette::ButtonText),
+                f->grdItens->horizontalHeader()->palette().color(QPalette::ButtonText));
       ASSERT_EQ(t->grdRelMovDevolucao->model()->rowCount(), 1);
       EXPECT_EQ(t->grdRelMovDevolucao->model()->index(0, 0).data().toString(), QStringLiteral("000060"));
     }
