@@ -305,6 +305,12 @@ void TfdmPrepare::CriaDataSetsMovimento()
   cria(qMovResumoTrbIt, "qMovResumoTrbIt", L("ZMOVRESUMOTRBIT"), QString(), true);
   cria(qItmNumSeriePrd, "qItmNumSeriePrd", L("TITMNUMSERIEPRD"), L(" ORDER BY NSEQITMMOV"), false);
   cria(qItmLotePrd, "qItmLotePrd", L("TITMLOTEPRD"), L(" ORDER BY NSEQITMMOV"), true);
+  // the item shares' datasets tell whether they hold their rows as read by the processing
+  for (TQXSQuery* q : {qItmMovRatCCu, qItmMovRatDep}) {
+    bool* lido = q == qItmMovRatCCu ? &FRatCCuLido : &FRatDepLido;
+    q->AfterOpen = [this, lido](TDataSet*) { *lido = FProcessando; };
+    q->AfterClose = q->AfterPost = q->AfterDelete = [lido](TDataSet*) { *lido = false; };
+  }
   qPagamento = new TQXSQuery(this);
   qPagamento->setObjectName(QStringLiteral("qPagamento"));
   qPagamento->SetSQLText(QStringLiteral(
@@ -343,6 +349,14 @@ void TfdmPrepare::AbreDataSetsMovimento(int IdMov, bool Todos, bool Cabecalho)
   }
 }
 
+bool TfdmPrepare::RateiosItemComoLidos(bool CCusto) const
+{
+  const TQXSQuery* q = CCusto ? qItmMovRatCCu : qItmMovRatDep;
+  return FProcessando && (CCusto ? FRatCCuLido : FRatDepLido) && q->Active() && q->State() == dsBrowse;
+}
+
+void TfdmPrepare::RateiosItemAlterados() { FRatCCuLido = FRatDepLido = false; }
+
 void TfdmPrepare::FechaMovimento()
 {
   for (TQXSQuery* q : DataSetsMovimento())
@@ -353,6 +367,12 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
 {
   // the document types, units and formulas the steps ask again are read once per processing
   TLeiturasOperacao leituras;
+  struct TEmCurso {
+    bool& Processando;
+    const bool Antes;
+    explicit TEmCurso(bool& P) : Processando(P), Antes(P) { Processando = true; }
+    ~TEmCurso() { Processando = Antes; }
+  } emCurso(FProcessando);
   if (FTipo)
     AplicaLocalBase(FTipo, IdMov, nullptr, nullptr);
   // the datasets stay open to the end, the stock pass taking the header from them
@@ -375,7 +395,7 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
     DesfazProcessamento(tipo, IdMov);
     AbreMovimentoCalculo(IdMov);
   } else
-    AbreDataSetsMovimento(IdMov, false, false);
+    AbreMovimentoCalculoSoComLinhas(IdMov, false);
   {
     const TFormulaNoModulo formula(this);
     ValidaCentroCustoMov(tipo, qMov);

@@ -279,7 +279,9 @@ void ReconstroiRateios(TfdmPrepare* M, Currency Total, bool ReabreMov)
       continue;
     if (TipoValorRat(tipo))
       AjustaRateioItens(M, tipo, ccusto);
-    ReabreRat(ccusto ? M->qItmMovRatCCu : M->qItmMovRatDep);
+    // a processing's datasets that hold the shares as read need no reading again
+    if (!M->RateiosItemComoLidos(ccusto))
+      ReabreRat(ccusto ? M->qItmMovRatCCu : M->qItmMovRatDep);
     MontaRateioMov(M, tipo, ccusto, Total);
     if (ReabreMov)
       ReabreRat(ccusto ? M->qMovRatCCu : M->qMovRatDep);
@@ -356,6 +358,7 @@ void InsereRateioCCustoItem(int IdMov, int NSeqItmMov, const QString& CodCCusto,
                             const QString& CodTmv)
 {
   TTMV* tipo = TipoRat(CodTmv);
+  ModuloRat()->RateiosItemAlterados();
   const int coligada = CurrentCodColigada();
   if (ExcluiAnteriores)
     ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRATCCU WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND NSEQITMMOV=:3 "),
@@ -371,6 +374,7 @@ void InsereRateioDeptoItem(int IdMov, int NSeqItmMov, int CodFilial, const QStri
                            bool ExcluiAnteriores, const QString& CodTmv)
 {
   TTMV* tipo = TipoRat(CodTmv);
+  ModuloRat()->RateiosItemAlterados();
   const int coligada = CurrentCodColigada();
   if (ExcluiAnteriores)
     ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRATDEP WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND NSEQITMMOV=:3 "),
