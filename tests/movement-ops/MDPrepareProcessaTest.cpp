@@ -649,8 +649,9 @@ TEST_P(Processamento, ReadsTheItemSharesOnceAndNoEmptyDetailTable)
                                           "IDMOVRATCCU"),
                            {id}),
             (QStringList{"B | 40", "A | 60"}));
-  EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*), SUM(VALORORIGINAL) FROM FLAN WHERE IDMOV = :1"), {id}),
-            QStringLiteral("3 | 100"));
+  EXPECT_EQ(LinhasConsulta(Main.get(), QStringLiteral("SELECT COUNT(*), SUM(VALORORIGINAL) FROM FLAN WHERE IDMOV = :1"),
+                           {id}),
+            QStringList{QStringLiteral("3 | 100")});
   Main->Rollback();
 
   // without shares of its own an item takes its cost centre through the dataset: read after it
@@ -661,12 +662,16 @@ TEST_P(Processamento, ReadsTheItemSharesOnceAndNoEmptyDetailTable)
                       false);
   rastreia();
   Modulo->ProcessaMovimento(outro, false, true, 0);
-  if (sqlite)
+  if (sqlite) {
     EXPECT_EQ(lidas.Rateios, 1);
-  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCCUSTO, PERCENTUAL FROM TITMMOVRATCCU WHERE IDMOV = :1"), {outro}),
-            QStringLiteral("A | 100"));
-  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCCUSTO, PERCENTUAL FROM TMOVRATCCU WHERE IDMOV = :1"), {outro}),
-            QStringLiteral("A | 100"));
+  }
+  for (const char* tabela : {"TITMMOVRATCCU", "TMOVRATCCU"})
+    EXPECT_EQ(LinhasConsulta(
+                  Main.get(),
+                  QStringLiteral("SELECT CODCCUSTO, PERCENTUAL FROM %1 WHERE IDMOV = :1").arg(QLatin1String(tabela)),
+                  {outro}),
+              QStringList{QStringLiteral("A | 100")})
+        << tabela;
   Main->Rollback();
 }
 
