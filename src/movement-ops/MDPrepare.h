@@ -128,12 +128,12 @@ public:
   // The entries' generator of the processing, kept with its entry module between the
   // module's movements; every generation starts it clean.
   TFinanceiro* GeradorFinanceiro();
-  // Whether the item shares' dataset (cost centres or departments) holds the rows as read at
-  // its opening by the processing under way: nothing posted or deleted through it, and no
-  // share written by the module, since.
-  bool RateiosItemComoLidos(bool CCusto) const;
-  // The module wrote item shares: their datasets no longer hold them as read.
-  void RateiosItemAlterados();
+  // Whether a shares' dataset of the module (the movement's or the items', cost centres or
+  // departments) holds the rows as read at its opening by the processing under way: nothing
+  // posted or deleted through it, and no share written by the module, since.
+  bool RateiosComoLidos(const TDataSet* Rateios) const;
+  // The module wrote shares: their datasets no longer hold them as read.
+  void RateiosAlterados();
 
 private:
   void CriaDataSetsMovimento();
@@ -172,7 +172,7 @@ private:
   std::unique_ptr<TFinanceiro> FGerador;
   // a processing is under way; the item shares' datasets it opened and that hold them as read
   bool FProcessando = false;
-  bool FRatCCuLido = false, FRatDepLido = false;
+  QSet<const TDataSet*> FRateiosLidos;
 };
 
 // The module of the current company; nullptr between companies.

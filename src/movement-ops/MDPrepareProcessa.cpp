@@ -305,11 +305,15 @@ void TfdmPrepare::CriaDataSetsMovimento()
   cria(qMovResumoTrbIt, "qMovResumoTrbIt", L("ZMOVRESUMOTRBIT"), QString(), true);
   cria(qItmNumSeriePrd, "qItmNumSeriePrd", L("TITMNUMSERIEPRD"), L(" ORDER BY NSEQITMMOV"), false);
   cria(qItmLotePrd, "qItmLotePrd", L("TITMLOTEPRD"), L(" ORDER BY NSEQITMMOV"), true);
-  // the item shares' datasets tell whether they hold their rows as read by the processing
-  for (TQXSQuery* q : {qItmMovRatCCu, qItmMovRatDep}) {
-    bool* lido = q == qItmMovRatCCu ? &FRatCCuLido : &FRatDepLido;
-    q->AfterOpen = [this, lido](TDataSet*) { *lido = FProcessando; };
-    q->AfterClose = q->AfterPost = q->AfterDelete = [lido](TDataSet*) { *lido = false; };
+  // the shares' datasets tell whether they hold their rows as read by the processing
+  for (TQXSQuery* q : {qMovRatCCu, qMovRatDep, qItmMovRatCCu, qItmMovRatDep}) {
+    q->AfterOpen = [this](TDataSet* D) {
+      if (FProcessando)
+        FRateiosLidos.insert(D);
+      else
+        FRateiosLidos.remove(D);
+    };
+    q->AfterClose = q->AfterPost = q->AfterDelete = [this](TDataSet* D) { FRateiosLidos.remove(D); };
   }
   qPagamento = new TQXSQuery(this);
   qPagamento->setObjectName(QStringLiteral("qPagamento"));
@@ -349,13 +353,12 @@ void TfdmPrepare::AbreDataSetsMovimento(int IdMov, bool Todos, bool Cabecalho)
   }
 }
 
-bool TfdmPrepare::RateiosItemComoLidos(bool CCusto) const
+bool TfdmPrepare::RateiosComoLidos(const TDataSet* Rateios) const
 {
-  const TQXSQuery* q = CCusto ? qItmMovRatCCu : qItmMovRatDep;
-  return FProcessando && (CCusto ? FRatCCuLido : FRatDepLido) && q->Active() && q->State() == dsBrowse;
+  return FProcessando && FRateiosLidos.contains(Rateios) && Rateios->Active() && Rateios->State() == dsBrowse;
 }
 
-void TfdmPrepare::RateiosItemAlterados() { FRatCCuLido = FRatDepLido = false; }
+void TfdmPrepare::RateiosAlterados() { FRateiosLidos.clear(); }
 
 void TfdmPrepare::FechaMovimento()
 {

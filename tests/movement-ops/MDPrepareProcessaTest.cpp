@@ -587,7 +587,8 @@ TEST_P(Processamento, SharesAreBalancedCheckedAndDefaulted)
 
 // A sale with its item shares given by program: the processing reads the item shares once,
 // opens the movement's empty detail tables without reading them and builds the movement's
-// shares from what it holds; shares it derives from the origin items are read again.
+// shares from what it holds, deleting none where it holds none; processed again, its shares
+// are replaced; shares it derives for an item are read again.
 TEST_P(Processamento, ReadsTheItemSharesOnceAndNoEmptyDetailTable)
 {
   for (const char* cc : {"A", "B"})
@@ -597,7 +598,7 @@ TEST_P(Processamento, ReadsTheItemSharesOnceAndNoEmptyDetailTable)
         {QLatin1String(cc), QLatin1String(cc), QLatin1String(cc)});
   Venda(QStringLiteral("2.2.08"), {{"USARRATCCUIT", 1}, {"USARRATCCU", 1}, {"TIPORATEIO", "P"}});
   struct TLeituras {
-    int Rateios = 0, Vazias = 0;
+    int Rateios = 0, Vazias = 0, Exclusoes = 0;
   } lidas;
   auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
   const auto rastreia = [&] {
@@ -612,10 +613,13 @@ TEST_P(Processamento, ReadsTheItemSharesOnceAndNoEmptyDetailTable)
                 QStringLiteral("^select (\\*|p\\.\\*, m\\.idmov) from (tmovratdep|titmmovratdep|tmovcompl|"
                                "zmovresumotrbit|tpagto)\\b"),
                 QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression exclusoes(QStringLiteral("^delete from tmovratccu\\b"),
+                                                      QRegularExpression::CaseInsensitiveOption);
             const QString sql = QString::fromUtf8(static_cast<const char*>(Texto)).trimmed();
             auto* l = static_cast<TLeituras*>(Contagem);
             l->Rateios += rateios.match(sql).hasMatch() ? 1 : 0;
             l->Vazias += vazias.match(sql).hasMatch() ? 1 : 0;
+            l->Exclusoes += exclusoes.match(sql).hasMatch() ? 1 : 0;
             return 0;
           },
           &lidas);
@@ -643,12 +647,18 @@ TEST_P(Processamento, ReadsTheItemSharesOnceAndNoEmptyDetailTable)
   if (sqlite) {
     EXPECT_EQ(lidas.Rateios, 1);
     EXPECT_EQ(lidas.Vazias, 0);
+    EXPECT_EQ(lidas.Exclusoes, 0);
   }
-  EXPECT_EQ(LinhasConsulta(Main.get(),
-                           QStringLiteral("SELECT CODCCUSTO, PERCENTUAL FROM TMOVRATCCU WHERE IDMOV = :1 ORDER BY "
-                                          "IDMOVRATCCU"),
-                           {id}),
-            (QStringList{"B | 40", "A | 60"}));
+  const QString rateiosMov =
+      QStringLiteral("SELECT CODCCUSTO, PERCENTUAL FROM TMOVRATCCU WHERE IDMOV = :1 ORDER BY IDMOVRATCCU");
+  EXPECT_EQ(LinhasConsulta(Main.get(), rateiosMov, {id}), (QStringList{"B | 40", "A | 60"}));
+  // processed again, the movement's shares it holds are replaced, not added to
+  rastreia();
+  Modulo->ProcessaMovimento(id, false, true, 0);
+  if (sqlite) {
+    EXPECT_EQ(lidas.Exclusoes, 1);
+  }
+  EXPECT_EQ(LinhasConsulta(Main.get(), rateiosMov, {id}), (QStringList{"B | 40", "A | 60"}));
   EXPECT_EQ(LinhasConsulta(Main.get(), QStringLiteral("SELECT COUNT(*), SUM(VALORORIGINAL) FROM FLAN WHERE IDMOV = :1"),
                            {id}),
             QStringList{QStringLiteral("3 | 100")});
