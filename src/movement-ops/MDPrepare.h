@@ -62,8 +62,9 @@ public:
   // serial-number and lot rows stay closed.
   void AbreMovimentoCalculo(int IdMov);
   // As AbreMovimentoCalculo, one statement telling first which detail tables hold rows of the
-  // movement: the others open empty without reading them.
-  void AbreMovimentoCalculoSoComLinhas(int IdMov);
+  // movement: the others open empty without reading them. Cabecalho off: qMov, opened already
+  // on the movement, is left as it is.
+  void AbreMovimentoCalculoSoComLinhas(int IdMov, bool Cabecalho = true);
   void FechaMovimento();
   // Calculation, shares, entries and accounting of the open movement.
   void ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera, int IdMovCtrc);
@@ -127,6 +128,12 @@ public:
   // The entries' generator of the processing, kept with its entry module between the
   // module's movements; every generation starts it clean.
   TFinanceiro* GeradorFinanceiro();
+  // Whether a shares' dataset of the module (the movement's or the items', cost centres or
+  // departments) holds the rows as read at its opening by the processing under way: nothing
+  // posted or deleted through it, and no share written by the module, since.
+  bool RateiosComoLidos(const TDataSet* Rateios) const;
+  // The module wrote shares: their datasets no longer hold them as read.
+  void RateiosAlterados();
 
 private:
   void CriaDataSetsMovimento();
@@ -163,6 +170,9 @@ private:
   QStringList FCargaColunas;
   std::vector<TParam*> FCargaParams, FCargaDestinos;
   std::unique_ptr<TFinanceiro> FGerador;
+  // a processing is under way; the item shares' datasets it opened and that hold them as read
+  bool FProcessando = false;
+  QSet<const TDataSet*> FRateiosLidos;
 };
 
 // The module of the current company; nullptr between companies.

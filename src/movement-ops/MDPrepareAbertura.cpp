@@ -37,7 +37,7 @@ const QString& AberturaSql()
 
 }  // namespace
 
-void TfdmPrepare::AbreMovimentoCalculoSoComLinhas(int IdMov)
+void TfdmPrepare::AbreMovimentoCalculoSoComLinhas(int IdMov, bool Cabecalho)
 {
   TDatabase* db = nullptr;
   ResolveDatabase(db);
@@ -52,6 +52,8 @@ void TfdmPrepare::AbreMovimentoCalculoSoComLinhas(int IdMov)
   db->OpenCursor(AberturaSql(), valores)->Fetch(1, linhas);
   const QVariantList temLinhas = linhas.value(0);
   for (TQXSQuery* q : DataSetsMovimento()) {
+    if (q == qMov && !Cabecalho)
+      continue;
     q->Close();
     if (q == qItmMovGrd || q == qHstMov || q == qItmNumSeriePrd || q == qItmLotePrd)
       continue;

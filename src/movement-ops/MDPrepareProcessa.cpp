@@ -305,6 +305,16 @@ void TfdmPrepare::CriaDataSetsMovimento()
   cria(qMovResumoTrbIt, "qMovResumoTrbIt", L("ZMOVRESUMOTRBIT"), QString(), true);
   cria(qItmNumSeriePrd, "qItmNumSeriePrd", L("TITMNUMSERIEPRD"), L(" ORDER BY NSEQITMMOV"), false);
   cria(qItmLotePrd, "qItmLotePrd", L("TITMLOTEPRD"), L(" ORDER BY NSEQITMMOV"), true);
+  // the shares' datasets tell whether they hold their rows as read by the processing
+  for (TQXSQuery* q : {qMovRatCCu, qMovRatDep, qItmMovRatCCu, qItmMovRatDep}) {
+    q->AfterOpen = [this](TDataSet* D) {
+      if (FProcessando)
+        FRateiosLidos.insert(D);
+      else
+        FRateiosLidos.remove(D);
+    };
+    q->AfterClose = q->AfterPost = q->AfterDelete = [this](TDataSet* D) { FRateiosLidos.remove(D); };
+  }
   qPagamento = new TQXSQuery(this);
   qPagamento->setObjectName(QStringLiteral("qPagamento"));
   qPagamento->SetSQLText(QStringLiteral(
@@ -343,6 +353,13 @@ void TfdmPrepare::AbreDataSetsMovimento(int IdMov, bool Todos, bool Cabecalho)
   }
 }
 
+bool TfdmPrepare::RateiosComoLidos(const TDataSet* Rateios) const
+{
+  return FProcessando && FRateiosLidos.contains(Rateios) && Rateios->Active() && Rateios->State() == dsBrowse;
+}
+
+void TfdmPrepare::RateiosAlterados() { FRateiosLidos.clear(); }
+
 void TfdmPrepare::FechaMovimento()
 {
   for (TQXSQuery* q : DataSetsMovimento())
@@ -353,6 +370,12 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
 {
   // the document types, units and formulas the steps ask again are read once per processing
   TLeiturasOperacao leituras;
+  struct TEmCurso {
+    bool& Processando;
+    const bool Antes;
+    explicit TEmCurso(bool& P) : Processando(P), Antes(P) { Processando = true; }
+    ~TEmCurso() { Processando = Antes; }
+  } emCurso(FProcessando);
   if (FTipo)
     AplicaLocalBase(FTipo, IdMov, nullptr, nullptr);
   // the datasets stay open to the end, the stock pass taking the header from them
@@ -375,7 +398,7 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
     DesfazProcessamento(tipo, IdMov);
     AbreMovimentoCalculo(IdMov);
   } else
-    AbreDataSetsMovimento(IdMov, false, false);
+    AbreMovimentoCalculoSoComLinhas(IdMov, false);
   {
     const TFormulaNoModulo formula(this);
     ValidaCentroCustoMov(tipo, qMov);

@@ -77,6 +77,8 @@ void RateiaValorNovoTotal(TDataSet* Linhas, const QString& Tabela, Currency Anti
     linhas << l;
   }
   const QVariant idMov = Linhas->IsEmpty() ? QVariant() : CampoRat(Linhas, "IDMOV")->Value();
+  if (!linhas.isEmpty())
+    ModuloRat()->RateiosAlterados();
   Currency dado;
   for (qsizetype i = 0; i < linhas.size(); ++i) {
     Currency v;
@@ -176,6 +178,7 @@ void NovoRateioCCustoMov(int IdMov, const QString& CodCCusto, const QString& His
                          const QString& Coluna)
 {
   const int coligada = CurrentCodColigada();
+  ModuloRat()->RateiosAlterados();
   ExecSQLCommand(QStringLiteral("INSERT INTO TMOVRATCCU (CODCOLIGADA,IDMOV,IDMOVRATCCU, CODCCUSTO,%1,HISTORICO) "
                                 "VALUES (:CODCOLIGADA,:IDMOV,:IDMOVRATCCU, :CODCCUSTO,:VALOR,:HISTORICO)")
                      .arg(Coluna),
@@ -185,6 +188,7 @@ void NovoRateioCCustoMov(int IdMov, const QString& CodCCusto, const QString& His
 
 void NovoRateioDeptoMov(int IdMov, int CodFilial, const QString& CodDepartamento, Currency Valor, const QString& Coluna)
 {
+  ModuloRat()->RateiosAlterados();
   ExecSQLCommand(QStringLiteral("INSERT INTO TMOVRATDEP (CODCOLIGADA,IDMOV,CODFILIAL,CODDEPARTAMENTO,%1)VALUES "
                                 "(:CODCOLIGADA,:IDMOV,:CODFILIAL,:CODDEPARTAMENTO,:VALOR)")
                      .arg(Coluna),
@@ -195,9 +199,12 @@ void NovoRateioDeptoMov(int IdMov, int CodFilial, const QString& CodDepartamento
 void MontaRateioMov(TfdmPrepare* M, TTMV* Tipo, bool CCusto, Currency Total)
 {
   const int idMov = CampoRat(M->qMov, "IDMOV")->AsInteger();
-  ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA=:CODCOLIGADA AND IDMOV=:IDMOV")
-                     .arg(CCusto ? L("TMOVRATCCU") : L("TMOVRATDEP")),
-                 {CurrentCodColigada(), idMov});
+  // none to delete when the processing holds the movement's shares, as read, and they are none
+  const TDataSet* anteriores = CCusto ? M->qMovRatCCu : M->qMovRatDep;
+  if (!M->RateiosComoLidos(anteriores) || !anteriores->IsEmpty())
+    ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA=:CODCOLIGADA AND IDMOV=:IDMOV")
+                       .arg(CCusto ? L("TMOVRATCCU") : L("TMOVRATDEP")),
+                   {CurrentCodColigada(), idMov});
   TDataSet* rateios = CCusto ? M->qItmMovRatCCu : M->qItmMovRatDep;
   const int n = rateios->RecordCount();
   int i = 0;
@@ -279,7 +286,9 @@ void ReconstroiRateios(TfdmPrepare* M, Currency Total, bool ReabreMov)
       continue;
     if (TipoValorRat(tipo))
       AjustaRateioItens(M, tipo, ccusto);
-    ReabreRat(ccusto ? M->qItmMovRatCCu : M->qItmMovRatDep);
+    // a processing's datasets that hold the shares as read need no reading again
+    if (!M->RateiosComoLidos(ccusto ? M->qItmMovRatCCu : M->qItmMovRatDep))
+      ReabreRat(ccusto ? M->qItmMovRatCCu : M->qItmMovRatDep);
     MontaRateioMov(M, tipo, ccusto, Total);
     if (ReabreMov)
       ReabreRat(ccusto ? M->qMovRatCCu : M->qMovRatDep);
@@ -356,6 +365,7 @@ void InsereRateioCCustoItem(int IdMov, int NSeqItmMov, const QString& CodCCusto,
                             const QString& CodTmv)
 {
   TTMV* tipo = TipoRat(CodTmv);
+  ModuloRat()->RateiosAlterados();
   const int coligada = CurrentCodColigada();
   if (ExcluiAnteriores)
     ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRATCCU WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND NSEQITMMOV=:3 "),
@@ -371,6 +381,7 @@ void InsereRateioDeptoItem(int IdMov, int NSeqItmMov, int CodFilial, const QStri
                            bool ExcluiAnteriores, const QString& CodTmv)
 {
   TTMV* tipo = TipoRat(CodTmv);
+  ModuloRat()->RateiosAlterados();
   const int coligada = CurrentCodColigada();
   if (ExcluiAnteriores)
     ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRATDEP WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND NSEQITMMOV=:3 "),
@@ -386,6 +397,7 @@ void InsereRateioCCustoMov(int IdMov, const QString& CodCCusto, const QString& H
                            const QString& CodTmv)
 {
   TTMV* tipo = TipoRat(CodTmv);
+  ModuloRat()->RateiosAlterados();
   const QString coluna = ColunaRat(tipo);
   const int coligada = CurrentCodColigada();
   if (ExistsSQL(QStringLiteral("SELECT 1 FROM TMOVRATCCU WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND  CODCCUSTO=:3 "),
@@ -402,6 +414,7 @@ void InsereRateioDeptoMov(int IdMov, int CodFilial, const QString& CodDepartamen
                           const QString& CodTmv)
 {
   TTMV* tipo = TipoRat(CodTmv);
+  ModuloRat()->RateiosAlterados();
   const QString coluna = ColunaRat(tipo);
   const int coligada = CurrentCodColigada();
   if (ExistsSQL(QStringLiteral("SELECT 1 FROM TMOVRATDEP WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND CODFILIAL =:3 AND  "

@@ -585,6 +585,106 @@ TEST_P(Processamento, SharesAreBalancedCheckedAndDefaulted)
   }
 }
 
+// A sale with its item shares given by program: the processing reads the item shares once,
+// opens the movement's empty detail tables without reading them and builds the movement's
+// shares from what it holds, deleting none where it holds none; processed again, its shares
+// are replaced; shares it derives for an item are read again.
+TEST_P(Processamento, ReadsTheItemSharesOnceAndNoEmptyDetailTable)
+{
+  for (const char* cc : {"A", "B"})
+    Exec(
+        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, :1, :2, :3, "
+        "'T', 'T')",
+        {QLatin1String(cc), QLatin1String(cc), QLatin1String(cc)});
+  Venda(QStringLiteral("2.2.08"), {{"USARRATCCUIT", 1}, {"USARRATCCU", 1}, {"TIPORATEIO", "P"}});
+  struct TLeituras {
+    int Rateios = 0, Vazias = 0, Exclusoes = 0;
+  } lidas;
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
+  const auto rastreia = [&] {
+    lidas = {};
+    if (sqlite)
+      sqlite3_trace_v2(
+          sqlite->Handle(), SQLITE_TRACE_STMT,
+          [](unsigned, void* Contagem, void*, void* Texto) {
+            static const QRegularExpression rateios(QStringLiteral("^select \\* from titmmovratccu\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression vazias(
+                QStringLiteral("^select (\\*|p\\.\\*, m\\.idmov) from (tmovratdep|titmmovratdep|tmovcompl|"
+                               "zmovresumotrbit|tpagto)\\b"),
+                QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression exclusoes(QStringLiteral("^delete from tmovratccu\\b"),
+                                                      QRegularExpression::CaseInsensitiveOption);
+            const QString sql = QString::fromUtf8(static_cast<const char*>(Texto)).trimmed();
+            auto* l = static_cast<TLeituras*>(Contagem);
+            l->Rateios += rateios.match(sql).hasMatch() ? 1 : 0;
+            l->Vazias += vazias.match(sql).hasMatch() ? 1 : 0;
+            l->Exclusoes += exclusoes.match(sql).hasMatch() ? 1 : 0;
+            return 0;
+          },
+          &lidas);
+  };
+  const auto semRastreio = qScopeGuard([sqlite] {
+    if (sqlite)
+      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+  });
+  const auto venda = [this] {
+    const int id = Cabecalho(QStringLiteral("2.2.08"));
+    Item(id, 10, 1, 40, QStringLiteral("2.2.08"));
+    Item(id, 11, 1, 60, QStringLiteral("2.2.08"));
+    InsereRateioCCustoItem(id, 1, QStringLiteral("B"), Currency(100), false, QStringLiteral("2.2.08"));
+    InsereRateioCCustoItem(id, 2, QStringLiteral("A"), Currency(100), false, QStringLiteral("2.2.08"));
+    return id;
+  };
+  // the module's first movement tells the columns of its datasets
+  Main->StartTransaction();
+  Modulo->ProcessaMovimento(venda(), false, true, 0);
+  Main->Rollback();
+  Main->StartTransaction();
+  const int id = venda();
+  rastreia();
+  Modulo->ProcessaMovimento(id, false, true, 0);
+  if (sqlite) {
+    EXPECT_EQ(lidas.Rateios, 1);
+    EXPECT_EQ(lidas.Vazias, 0);
+    EXPECT_EQ(lidas.Exclusoes, 0);
+  }
+  const QString rateiosMov =
+      QStringLiteral("SELECT CODCCUSTO, PERCENTUAL FROM TMOVRATCCU WHERE IDMOV = :1 ORDER BY IDMOVRATCCU");
+  EXPECT_EQ(LinhasConsulta(Main.get(), rateiosMov, {id}), (QStringList{"B | 40", "A | 60"}));
+  // processed again, the movement's shares it holds are replaced, not added to
+  rastreia();
+  Modulo->ProcessaMovimento(id, false, true, 0);
+  if (sqlite) {
+    EXPECT_EQ(lidas.Exclusoes, 1);
+  }
+  EXPECT_EQ(LinhasConsulta(Main.get(), rateiosMov, {id}), (QStringList{"B | 40", "A | 60"}));
+  EXPECT_EQ(LinhasConsulta(Main.get(), QStringLiteral("SELECT COUNT(*), SUM(VALORORIGINAL) FROM FLAN WHERE IDMOV = :1"),
+                           {id}),
+            QStringList{QStringLiteral("3 | 100")});
+  Main->Rollback();
+
+  // without shares of its own an item takes its cost centre through the dataset: read after it
+  Main->StartTransaction();
+  const int outro = Cabecalho(QStringLiteral("2.2.08"));
+  InsereItemMovimento(QStringLiteral("2.2.08"), outro, 10, Currency(1),
+                      QStringLiteral("PRECOUNITARIO;CODUND;CODCCUSTO"), {40, QStringLiteral("UN"), QStringLiteral("A")},
+                      false);
+  rastreia();
+  Modulo->ProcessaMovimento(outro, false, true, 0);
+  if (sqlite) {
+    EXPECT_EQ(lidas.Rateios, 1);
+  }
+  for (const char* tabela : {"TITMMOVRATCCU", "TMOVRATCCU"})
+    EXPECT_EQ(LinhasConsulta(
+                  Main.get(),
+                  QStringLiteral("SELECT CODCCUSTO, PERCENTUAL FROM %1 WHERE IDMOV = :1").arg(QLatin1String(tabela)),
+                  {outro}),
+              QStringList{QStringLiteral("A | 100")})
+        << tabela;
+  Main->Rollback();
+}
+
 // Item shares derived from the items the movement was billed from: an item of 4 units
 // from origin items of cost centres A (3) and B (1) gets 75 and 25 % (150 and 50 of its
 // 200 on a value type); an item from a single origin item gets its own cost centre for
