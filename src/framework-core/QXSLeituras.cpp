@@ -5,53 +5,81 @@
 
 namespace {
 
+// The statement, its connection and its values: two keys are the same exactly when the
+// connection, the text and every value's type and text are (integers and texts compared as
+// they are, the rest by their text).
+struct TChave {
+  TDatabase* Database = nullptr;
+  QString SQL;
+  QVariantList Values;
+};
+
+bool ValorDireto(const QVariant& V)
+{
+  const int tipo = V.typeId();
+  return !V.isNull() && (tipo == QMetaType::Int || tipo == QMetaType::LongLong || tipo == QMetaType::QString);
+}
+
+bool MesmoValor(const QVariant& A, const QVariant& B)
+{
+  const int tipo = A.typeId();
+  if (tipo != B.typeId())
+    return false;
+  const bool direto = ValorDireto(A);
+  if (direto != ValorDireto(B))
+    return tipo == QMetaType::QString && A.toString() == B.toString();
+  if (!direto)
+    return A.toString() == B.toString();
+  if (tipo == QMetaType::Int)
+    return *static_cast<const int*>(A.constData()) == *static_cast<const int*>(B.constData());
+  if (tipo == QMetaType::LongLong)
+    return *static_cast<const qlonglong*>(A.constData()) == *static_cast<const qlonglong*>(B.constData());
+  return *static_cast<const QString*>(A.constData()) == *static_cast<const QString*>(B.constData());
+}
+
+bool operator==(const TChave& A, const TChave& B)
+{
+  if (A.Database != B.Database || A.Values.size() != B.Values.size() || A.SQL != B.SQL)
+    return false;
+  for (qsizetype i = 0; i < A.Values.size(); ++i)
+    if (!MesmoValor(A.Values.at(i), B.Values.at(i)))
+      return false;
+  return true;
+}
+
+size_t qHash(const TChave& K, size_t Seed = 0)
+{
+  QtPrivate::QHashCombine combina;
+  size_t h = combina(Seed, quintptr(K.Database));
+  h = combina(h, qHash(K.SQL, Seed));
+  for (const QVariant& v : K.Values) {
+    const int tipo = v.typeId();
+    h = combina(h, tipo);
+    if (tipo == QMetaType::Int && !v.isNull())
+      h = combina(h, *static_cast<const int*>(v.constData()));
+    else if (tipo == QMetaType::LongLong && !v.isNull())
+      h = combina(h, *static_cast<const qlonglong*>(v.constData()));
+    else if (tipo == QMetaType::QString)
+      h = combina(h, qHash(v.isNull() ? QString() : *static_cast<const QString*>(v.constData()), Seed));
+    else
+      h = combina(h, qHash(v.toString(), Seed));
+  }
+  return h;
+}
+
 struct TOperacao {
   int Niveis = 0;
   int Leituras = 0;
   quint64 Numero = 0, Ultimo = 0;
-  QHash<QString, QVariantList> Linhas;
-  QHash<QString, TRegistroOperacao> Registros;
-  QHash<QString, QList<QVariantList>> Tabelas;
+  QHash<TChave, QVariantList> Linhas;
+  QHash<TChave, TRegistroOperacao> Registros;
+  QHash<TChave, QList<QVariantList>> Tabelas;
   QHash<QString, std::shared_ptr<const void>> Objetos;
 };
 
 thread_local TOperacao Operacao;
 
-// Appends the 64 bits of N as four code units: a number in the key without formatting it.
-void AnexaNumero(QString& K, quint64 N)
-{
-  const QChar partes[4] = {QChar(char16_t(N)), QChar(char16_t(N >> 16)), QChar(char16_t(N >> 32)),
-                           QChar(char16_t(N >> 48))};
-  K.append(partes, 4);
-}
-
-// The statement, its connection and its values by type and value: two keys are the same
-// exactly when the connection, the text and every value's type and text are.
-QString Chave(TDatabase* Database, const QString& SQL, const QVariantList& Values)
-{
-  QString k;
-  // one allocation for the usual key: the statement and a few short values
-  k.reserve(SQL.size() + 8 + Values.size() * 24);
-  AnexaNumero(k, quintptr(Database));
-  k += QChar(0x1d);
-  k += SQL;
-  for (const QVariant& v : Values) {
-    k += QChar(0x1f);
-    const int tipo = v.typeId();
-    AnexaNumero(k, quint32(tipo));
-    k += QChar(0x1e);
-    // integers as their bits (one text each), texts as they are, the rest by their text
-    if (tipo == QMetaType::Int && !v.isNull())
-      AnexaNumero(k, quint64(qint64(*static_cast<const int*>(v.constData()))));
-    else if (tipo == QMetaType::LongLong && !v.isNull())
-      AnexaNumero(k, quint64(*static_cast<const qlonglong*>(v.constData())));
-    else if (tipo == QMetaType::QString && !v.isNull())
-      k += *static_cast<const QString*>(v.constData());
-    else
-      k += v.toString();
-  }
-  return k;
-}
+TChave Chave(TDatabase* Database, const QString& SQL, const QVariantList& Values) { return {Database, SQL, Values}; }
 
 TRegistroOperacao LeRegistro(TDatabase* Database, const QString& SQL, const QVariantList& Values)
 {
@@ -86,12 +114,12 @@ QList<QVariantList> LeTodas(TDatabase* Database, const QString& SQL, const QVari
 
 // What Ler reads, kept in Memoria while an operation lasts; read afresh outside one.
 template <class T, class L>
-T LeDaOperacao(QHash<QString, T>& Memoria, TDatabase* Database, const QString& SQL, const QVariantList& Values, L Ler)
+T LeDaOperacao(QHash<TChave, T>& Memoria, TDatabase* Database, const QString& SQL, const QVariantList& Values, L Ler)
 {
   ResolveDatabase(Database);
   if (Operacao.Niveis == 0)
     return Ler(Database, SQL, Values);
-  const QString chave = Chave(Database, SQL, Values);
+  const TChave chave = Chave(Database, SQL, Values);
   auto it = Memoria.constFind(chave);
   if (it != Memoria.constEnd())
     return *it;

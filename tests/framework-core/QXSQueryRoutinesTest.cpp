@@ -80,6 +80,48 @@ TEST_P(QueryRoutines, AnOperationReadsItsReferenceRowsOnce)
   EXPECT_EQ(ValorDaOperacao(nome, {1}, QString(), Db).toString(), QStringLiteral("terceiro"));
 }
 
+// Two reads in one operation are one when their values are the same values of the same
+// types: a number is not its text, nor an integer of one size one of another.
+TEST_P(QueryRoutines, AnOperationTellsValuesApartByTypeAndValue)
+{
+  const QString porId = QStringLiteral("SELECT NOME FROM ITEM WHERE ID = :ID");
+  const QString porNome = QStringLiteral("SELECT ID FROM ITEM WHERE NOME = :NOME");
+  struct Caso {
+    const QString* Sql;
+    QVariant Primeiro, Segundo;
+    bool Mesmo;
+  } casos[] = {
+      {&porId, 1, 1, true},
+      {&porId, 1, 2, false},
+      {&porId, 1, qlonglong(1), false},
+      {&porId, qlonglong(2), qlonglong(2), true},
+      {&porId, 1, QStringLiteral("1"), false},
+      {&porId, QStringLiteral("2"), QStringLiteral("2"), true},
+      {&porId, QStringLiteral("2"), QStringLiteral("3"), false},
+      {&porId, 1.5, 1.5, true},
+      {&porId, 1.5, 2.5, false},
+      {&porId, QVariant(), QVariant(), true},
+      {&porId, QVariant(), 0, false},
+      {&porNome, QString(), QStringLiteral(""), true},
+      {&porNome, QStringLiteral("item 1"), QStringLiteral("item 1"), true},
+      {&porNome, QStringLiteral("item 1"), QStringLiteral("item 2"), false},
+  };
+  for (const Caso& c : casos) {
+    TLeiturasOperacao operacao;
+    LinhaDaOperacao(*c.Sql, {c.Primeiro}, Db);
+    LinhaDaOperacao(*c.Sql, {c.Segundo}, Db);
+    EXPECT_EQ(TLeiturasOperacao::Leituras(), c.Mesmo ? 1 : 2)
+        << c.Primeiro.toString().toStdString() << " / " << c.Segundo.toString().toStdString();
+  }
+  // the same values over more markers, in another order, are another read
+  TLeiturasOperacao operacao;
+  const QString dois = QStringLiteral("SELECT NOME FROM ITEM WHERE ID = :A OR ID = :B");
+  LinhaDaOperacao(dois, {1, 2}, Db);
+  LinhaDaOperacao(dois, {1, 2}, Db);
+  LinhaDaOperacao(dois, {2, 1}, Db);
+  EXPECT_EQ(TLeiturasOperacao::Leituras(), 2);
+}
+
 // A whole row with its column names: found by any case, kept for the operation apart from
 // the plain rows, and read again by the next operation.
 TEST_P(QueryRoutines, AnOperationKeepsAWholeRowWithItsNames)

@@ -109,6 +109,29 @@ TEST_P(BackendCursor, TypesRoundTripByColumn)
     EXPECT_TRUE(v.isNull());
 }
 
+// Texts come back as bound, short or long, plain or accented, empty or with an accent at
+// the very end.
+TEST_P(BackendCursor, TextsRoundTripWhateverTheirLengthAndLetters)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE TEXTOS (N INTEGER NOT NULL PRIMARY KEY, T VARCHAR(300))"), {});
+  const QString cases[] = {QString(),
+                           QStringLiteral("C1"),
+                           QStringLiteral("Marmoraria São Jorge"),
+                           QString(127, u'a') + u'é',
+                           QString(128, u'b'),
+                           QString(129, u'c'),
+                           QString(128, u'd') + u'ç',
+                           QStringLiteral("Granito Verde Ubatuba ").repeated(12)};
+  int n = 0;
+  for (const QString& t : cases)
+    Db->Execute(QStringLiteral("INSERT INTO TEXTOS (N, T) VALUES (?, ?)"), {{++n, ftInteger}, {t, ftString}});
+  auto c = Db->OpenCursor(QStringLiteral("SELECT N, T FROM TEXTOS ORDER BY N"), {});
+  const auto rows = Rest(*c);
+  ASSERT_EQ(rows.size(), n);
+  for (int i = 0; i < n; ++i)
+    EXPECT_EQ(rows[i][1].toString(), cases[i]) << i;
+}
+
 TEST_P(BackendCursor, DatesCompareAndExpressionsKeepTheirTypes)
 {
   Db->Execute(QStringLiteral("CREATE TABLE MOV (ID INTEGER, DATA DATE, HORA TIMESTAMP, VALOR NUMERIC(15,2))"), {});

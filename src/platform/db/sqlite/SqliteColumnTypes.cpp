@@ -179,6 +179,17 @@ int TSqliteColumnTypes::Bind(sqlite3_stmt* Stmt, int Index, const TSqlValue& Val
   if (QxIsNullBindValue(v, Value.DataType))
     return sqlite3_bind_null(Stmt, Index);
   auto text = [&](const QString& s) {
+    // a short text of ASCII alone goes through a buffer on the stack: SQLite copies it once
+    const qsizetype n = s.size();
+    if (n <= 128) {
+      char b[128];
+      const ushort* c = s.utf16();
+      qsizetype i = 0;
+      for (; i < n && c[i] < 0x80; ++i)
+        b[i] = char(c[i]);
+      if (i == n)
+        return sqlite3_bind_text(Stmt, Index, b, int(n), SQLITE_TRANSIENT);
+    }
     const QByteArray b = s.toUtf8();
     return sqlite3_bind_text(Stmt, Index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
   };
