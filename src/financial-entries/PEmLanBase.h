@@ -97,7 +97,8 @@ public:
   virtual void RecarregaLancamentos();
   // Between cancellations of several entries in a row: each cancellation leaves the entries
   // and their details closed on their texts, read again once by ConcluiCancelamentos (when
-  // nothing opened them meanwhile).
+  // nothing opened them meanwhile); the relations wait closed and are opened again on their
+  // text there.
   void AdiaRecargaCancelamentos() { FRecargaAdiada = true; }
   void ConcluiCancelamentos();
   void ValidaCancelamentoLancamento(bool CancelaVencimentoFatura, bool IgnoraOrigem);
@@ -231,6 +232,9 @@ private:
   QList<TQXSQuery*> DetalhesRecarregados() const;
   bool FRecargaAdiada = false;
   bool FRecargaPendente = false;
+  // the relations closed between cancellations of a run, and the text they go back to
+  bool FRelLanAdiado = false;
+  QString FTextoRelLanAdiado;
   int FIdRecarga = 0;
   bool FPassoExclusao = false;
   bool FExcluindo = false;

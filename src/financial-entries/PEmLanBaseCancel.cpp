@@ -13,6 +13,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include <QtCore/QScopedValueRollback>
 #include <QtCore/QSet>
 #include <exception>
 
@@ -219,6 +220,12 @@ void TfPEmLanBase::AbreLancamentosSalvos(int IdLan)
 void TfPEmLanBase::ConcluiCancelamentos()
 {
   FRecargaAdiada = false;
+  if (FRelLanAdiado) {
+    FRelLanAdiado = false;
+    qRelLan->Close();
+    qRelLan->SetSQLText(FTextoRelLanAdiado);
+    qRelLan->Open();
+  }
   if (!FRecargaPendente)
     return;
   FRecargaPendente = false;
@@ -245,20 +252,24 @@ void TfPEmLanBase::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bo
 {
   // reference rows (document types, parties, cash accounts) are read once for the set
   TLeiturasOperacao leituras;
-  const QString textoRelLan = qRelLan->SQLText();
+  const QString textoRelLan = FRelLanAdiado ? FTextoRelLanAdiado : qRelLan->SQLText();
   SalvaTextos();
   qLan->DisableControls();
   Finalmente restaura{[&] {
-    // the relations go back to their text first: reloading the entries does not read them
-    // with the text of the cancellation
     qRelLan->Close();
-    qRelLan->SetSQLText(textoRelLan);
     if (FRecargaAdiada) {
+      // closed, nothing reads them till the run ends: they go back to their text then
+      FTextoRelLanAdiado = textoRelLan;
+      FRelLanAdiado = true;
       FIdRecarga = FechaLancamentos();
       FRecargaPendente = true;
-    } else
+    } else {
+      // the relations go back to their text first: reloading the entries does not read them
+      // with the text of the cancellation
+      qRelLan->SetSQLText(textoRelLan);
       RecarregaLancamentos();
-    qRelLan->Open();
+      qRelLan->Open();
+    }
     qLan->EnableControls();
   }};
   const int coligada = CodColigadaAtual();
@@ -300,6 +311,8 @@ void TfPEmLanBase::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bo
   const bool propria = !db->InTransaction();
   if (propria)
     db->StartTransaction();
+  // its own transaction is undone whole on failure: the applies take no savepoint in it
+  const QScopedValueRollback desfeita(TransacaoDesfeitaInteira, TransacaoDesfeitaInteira || propria);
   try {
     const auto cancela = [&](bool Todos, bool Opcao) {
       if (Todos) {
@@ -384,6 +397,7 @@ void TfPEmLanBase::ExcluiLancamento(bool SemPermissao)
   TDatabase* db = nullptr;
   ResolveDatabase(db);
   const bool propria = !db->InTransaction();
+  const QScopedValueRollback desfeita(TransacaoDesfeitaInteira, TransacaoDesfeitaInteira || propria);
   try {
     if (propria)
       db->StartTransaction();

@@ -779,6 +779,20 @@ struct TSemConsisteCliFor {
   bool Antes;
 };
 
+// While it lives, with Liga, the module's applies run in a transaction undone whole on failure.
+struct TTransacaoInteira {
+  TTransacaoInteira(TfPEmLan* M, bool Liga) : Modulo(M), Antes(M->DesfeitaInteira())
+  {
+    if (Liga)
+      M->SetDesfeitaInteira(true);
+  }
+  ~TTransacaoInteira() { Modulo->SetDesfeitaInteira(Antes); }
+  TTransacaoInteira(const TTransacaoInteira&) = delete;
+  TTransacaoInteira& operator=(const TTransacaoInteira&) = delete;
+  TfPEmLan* Modulo;
+  bool Antes;
+};
+
 }  // namespace
 
 void TInsLan::ConsisteCancelamento(int Id, bool A, bool)
@@ -827,6 +841,9 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
     }
   } conclui{FModulo.get()};
   FModulo->AdiaRecargaCancelamentos();
+  // a failure undoes the whole run (its own transaction, or the caller's when the caller
+  // says so): the entries' writes take no savepoint of their own
+  const TTransacaoInteira desfeita(FModulo.get(), FDesfeitaPeloChamador || !db->InTransaction());
   // rolled back on failure before the module is read again
   TTransacaoPropria transacao(db);
   for (int id : Ids) {
@@ -845,6 +862,7 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
 void TInsLan::ExcluiLancamento(int Id)
 {
   TSemConsisteCliFor sem(FModulo.get());
+  const TTransacaoInteira desfeita(FModulo.get(), FDesfeitaPeloChamador);
   Abre(Id);
   FModulo->ExcluiLancamento(false);
 }

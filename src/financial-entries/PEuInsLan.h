@@ -53,9 +53,11 @@ public:
   // withheld tributes gets no rows.
   void CalculaBaseServico(Currency Base);
   void GravaCache();
-  // On: a caller whose open transaction is undone whole when GravaCache fails; the buffered
-  // entries are then written in it without a savepoint of their own.
+  // On: a caller whose open transaction is undone whole when GravaCache, CancelaLancamentos
+  // or ExcluiLancamento fails; the entries are then written in it without a savepoint of
+  // their own.
   void SetDesfeitaPeloChamador(bool Valor) { FDesfeitaPeloChamador = Valor; }
+  bool DesfeitaPeloChamador() const { return FDesfeitaPeloChamador; }
   void LimpaCache();
   TDataSet* CacheLancamentos() const;
   bool ExisteCache() const;

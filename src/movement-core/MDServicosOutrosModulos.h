@@ -81,6 +81,9 @@ public:
   {
     return true;
   }
+  // On: the caller undoes its whole open transaction when writing, cancelling or removing
+  // the entries fails, so they are written in it without savepoints of their own.
+  virtual void SetDesfeitaPeloChamador(bool /*Valor*/) {}
 };
 
 using TCriaFinanceiro = std::function<std::unique_ptr<TFinanceiro>()>;

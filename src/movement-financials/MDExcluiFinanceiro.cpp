@@ -68,14 +68,36 @@ QList<int> ExCancelaFaturas(int IdMov, QList<int>* Todas)
   return abertas;
 }
 
-// The entry's status as stored now (-1: gone); cancelling or deleting one entry may
-// have taken related ones along.
+// The entry's status as stored now (-1: gone); cancelling one entry, or removing its
+// income-tax entry, may have taken related ones along.
 int ExStatusAtual(int IdLan)
 {
   return ExecSQLValor(QStringLiteral("SELECT STATUSLAN FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
                       {ExColigada(), IdLan}, -1)
       .toInt();
 }
+
+// Whether a failure of what runs now undoes the whole transaction it runs in: one opened
+// for it, or the caller's when the caller says so.
+bool ExDesfeitaInteira(bool PeloChamador)
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  return PeloChamador || !db->InTransaction();
+}
+
+// While it lives, the entry module writes without savepoints of its own when Liga holds.
+struct TExSemSavepoints {
+  TExSemSavepoints(TInsLan* I, bool Liga) : Ins(I), Antes(I->DesfeitaPeloChamador())
+  {
+    I->SetDesfeitaPeloChamador(Antes || Liga);
+  }
+  ~TExSemSavepoints() { Ins->SetDesfeitaPeloChamador(Antes); }
+  TExSemSavepoints(const TExSemSavepoints&) = delete;
+  TExSemSavepoints& operator=(const TExSemSavepoints&) = delete;
+  TInsLan* Ins;
+  bool Antes;
+};
 
 }  // namespace
 
@@ -92,6 +114,7 @@ int TFinanceiro::LancamentoRelacionado(int CodColigada, int IdLan, int Tipo)
 
 bool TFinanceiro::VerificaGerouFatura(int IdMovimento, TDataSet* Vinculados, bool IncluiAdiantamentos)
 {
+  const bool inteira = ExDesfeitaInteira(FDesfeitaPeloChamador);
   EmTransacaoMov([&] {
     const int gerou =
         ExGerouFatura(QStringLiteral(
@@ -118,10 +141,15 @@ bool TFinanceiro::VerificaGerouFatura(int IdMovimento, TDataSet* Vinculados, boo
         ExcluiFaturas(&lista, false);
     }
     TInsLan* ins = InsLan();
+    const TExSemSavepoints semSavepoints(ins, inteira);
+    // removing a cancelled entry leaves the others as they were: the statuses read with the
+    // list hold until an entry is cancelled or a tax entry removed
+    bool relidos = false;
     for (TLancamentoMov l : ExLancamentosMovimento(IdMovimento)) {
       if (!IncluiAdiantamentos && TipoDocEDevolucaoMD(l.CodTdo))
         continue;
-      l.Status = ExStatusAtual(l.IdLan);
+      if (relidos)
+        l.Status = ExStatusAtual(l.IdLan);
       if (l.Status < 0)
         continue;
       int irrf = 0;
@@ -129,6 +157,7 @@ bool TFinanceiro::VerificaGerouFatura(int IdMovimento, TDataSet* Vinculados, boo
         // taken before the cancellation, which drops the relation
         if (l.ValorIrrf > Currency())
           irrf = LancamentoRelacionado(ExColigada(), l.IdLan, 1);
+        relidos = true;
         ins->ValidaCancelamentoLancamento(l.IdLan, false, false);
         ins->CancelaLancamento(l.IdLan, false, ExDataContexto());
       }
@@ -143,6 +172,7 @@ bool TFinanceiro::VerificaGerouFatura(int IdMovimento, TDataSet* Vinculados, boo
 
 bool TFinanceiro::CancelaFinanceiroMovimento(int IdMovimento, bool IncluiAdiantamentos, const QDate& Data)
 {
+  const bool inteira = ExDesfeitaInteira(FDesfeitaPeloChamador);
   EmTransacaoMov([&] {
     const int gerou =
         ExGerouFatura(QStringLiteral(
@@ -155,6 +185,7 @@ bool TFinanceiro::CancelaFinanceiroMovimento(int IdMovimento, bool IncluiAdianta
     for (const TLancamentoMov& l : ExLancamentosMovimento(IdMovimento))
       if (IncluiAdiantamentos || !TipoDocEDevolucaoMD(l.CodTdo))
         ids << l.IdLan;
+    const TExSemSavepoints semSavepoints(InsLan(), inteira);
     InsLan()->CancelaLancamentos(ids, false, Data);
   });
   return true;

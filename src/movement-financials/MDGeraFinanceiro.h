@@ -74,9 +74,10 @@ public:
   // Writes the invoice, the entries with their details and the payment links in the open
   // transaction (or in one of its own when none is open), then clears the generator.
   void GravaLancamentos(bool AtualizaDadosCfo) override;
-  // On: the caller undoes its whole open transaction when GravaLancamentos fails, so the
-  // entries are written in it without a savepoint of their own.
-  void SetDesfeitaPeloChamador(bool Valor) { FDesfeitaPeloChamador = Valor; }
+  // On: the caller undoes its whole open transaction when GravaLancamentos (or the removal
+  // or cancellation of the movement's entries) fails, so the entries are written in it
+  // without a savepoint of their own.
+  void SetDesfeitaPeloChamador(bool Valor) override { FDesfeitaPeloChamador = Valor; }
   void AtualizaMovimento(TDataSet* Cabecalho, bool Agrupado, bool Contagens);
 
   // Entries.

@@ -17,6 +17,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QScopedValueRollback>
 
 namespace {
 
@@ -221,6 +222,7 @@ void TInvalidaMov::ProcessaMovimento(int IdMov)
   const bool propria = !db->InTransaction();
   if (propria)
     db->StartTransaction();
+  const QScopedValueRollback desfeita(FDesfeitaInteira, propria);
   try {
     // the selected movement is locked before its status is read again: a second station
     // doing the same waits here and then finds nothing to do

@@ -76,6 +76,8 @@ public:
   TReabreOrigemEvent OnReabreOrigem;
 
 private:
+  // Set while the operation runs in a transaction of its own, undone whole on any failure.
+  bool FDesfeitaInteira = false;
   void SetOperacao(const QString& Valor);
   void ProcessaMovimento(int IdMov);
   void DeterminaMovimentos(int IdMov);

@@ -228,7 +228,10 @@ void TInvalidaMov::CancelaDependencias(TDataSet* Mov)
     ExecSQLCommand(QStringLiteral("UPDATE TITMMOV SET FLAGREFATURAMENTO = 0 WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
                                   "IDPRD IN (SELECT I.IDPRD FROM TITMMOV I WHERE I.CODCOLIGADA = :3 AND I.IDMOV = :4)"),
                    {col, InvInteiro(Mov, "IDMOVRELAC"), col, id});
-  CriaFinanceiro()->CancelaFinanceiroMovimento(id, true, DataCancelamento.date());
+  const auto financeiro = CriaFinanceiro();
+  // a failure undoes the operation's own transaction whole: the entries need no savepoints
+  financeiro->SetDesfeitaPeloChamador(FDesfeitaInteira);
+  financeiro->CancelaFinanceiroMovimento(id, true, DataCancelamento.date());
   ExcluiContabilidadeMov(id, Mov->FieldByName(QStringLiteral("CODLOTE"))->Value(),
                          InvInteiro(Mov, "CONTABILIZADOPORTOTAL") == 1, true);
   const QString historico = QStringLiteral("Motivo do Cancelamento: ") + Motivo + u'\r' + QStringLiteral("Usuario: ") +
@@ -275,7 +278,9 @@ void TInvalidaMov::ExcluiDependencias(TDataSet* Mov)
 {
   const int col = CurrentCodColigada();
   const int id = InvInteiro(Mov, "IDMOV");
-  CriaFinanceiro()->VerificaGerouFatura(id, nullptr, true);
+  const auto financeiro = CriaFinanceiro();
+  financeiro->SetDesfeitaPeloChamador(FDesfeitaInteira);
+  financeiro->VerificaGerouFatura(id, nullptr, true);
   ExcluiContabilidadeMov(id, Mov->FieldByName(QStringLiteral("CODLOTE"))->Value(),
                          InvInteiro(Mov, "CONTABILIZADOPORTOTAL") == 1, true);
   // the tables below that hold none of its rows are known at once, not asked by a deletion each

@@ -13,6 +13,7 @@
 #include "MDRegistroEstoque.h"
 #include "MDRegistroFinanceiroMov.h"
 #include "MDServicosOutrosModulos.h"
+#include "PEmActions.h"
 #include "PEuParam.h"
 #include "PLPluginMan.h"
 #include "MDvMovimentoComandos.h"
@@ -241,6 +242,73 @@ TEST_P(InvalidaMovDb, DeletingABilledInvoiceLeavesNoRowAndReopensItsOrder)
         RequisicaoExclusaoMovimento(1, QStringLiteral("ANA"), QString::number(fatura)));
   EXPECT_EQ(RestosDe(fatura), QStringList());
   EXPECT_EQ(Pedidos(), (QStringList{"101 | A | 1 | 5 | 5", "102 | A | 1 | 3 | 3"}));
+}
+
+// An invoice whose last entry to go refuses (blocked for changes) after the others were
+// written: cancelling or deleting it leaves invoice, entries, relations and order as they
+// were, and the same operation goes through once the entry is unblocked.
+TEST_P(InvalidaMovDb, AnEntryRefusedLateUndoesTheWholeOperation)
+{
+  // the entry module's parameters as a session without stored ones has them, and the
+  // financial actions whose rights the deletion of entries asks
+  AplicaDefaultsParametros();
+  TdmPeActions acoes;
+  if (Conta(QStringLiteral("SELECT COUNT(*) FROM GMOEDA WHERE SIMBOLO = 'R$'")) == 0)
+    Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)");
+  if (Conta(QStringLiteral("SELECT COUNT(*) FROM FCFO WHERE CODCOLIGADA = 1 AND CODCFO = 'C001'")) == 0)
+    Exec(
+        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', 'Marmoraria "
+        "Sul', 'Marmoraria Sul', 3, 1)");
+  if (Conta(QStringLiteral("SELECT COUNT(*) FROM FTDO WHERE CODCOLIGADA = 1 AND CODTDO = 'DUP'")) == 0)
+    Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, PAGREC, EDEVOLUCAO) VALUES (1, 'DUP', 3, 0)");
+  if (Conta(QStringLiteral("SELECT COUNT(*) FROM FCXA WHERE CODCOLIGADA = 1 AND CODCXA = 'CX1'")) == 0)
+    Exec("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA) VALUES (1, 'CX1', 'Caixa', 1)");
+  const struct {
+    const char* Operacao;
+    const char* Movimento;
+  } casos[] = {{"cancelar", "C"}, {"excluir", "-"}};
+  int pedido = 200;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Operacao);
+    Pedido(++pedido, {{10, 5}});
+    const int fatura = Fatura({pedido});
+    ASSERT_GT(fatura, 0);
+    Exec("DELETE FROM FLAN WHERE IDMOV = :1", {fatura});
+    // the entries go newest first: the oldest, blocked, refuses last
+    for (int l = 1; l <= 3; ++l)
+      Exec(
+          "INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, PAGREC, STATUSLAN, NFOUDUP, CODCOLCFO, CODCFO, "
+          "CODMOEVALORORIGINAL, TIPOCONTABILLAN, NUMERODOCUMENTO, CODTDO, CODCOLCXA, CODCXA, CODFILIAL, VALORORIGINAL, "
+          "HISTORICO, DATAEMISSAO, "
+          "DATAVENCIMENTO, ALTERACAOBLOQUEADA) VALUES (1, :1, :2, 1, :3, 0, 1, 'C001', 'R$', 0, :4, 'DUP', 1, 'CX1', "
+          "1, 10, 'Venda', "
+          ":5, :6, :7)",
+          {fatura * 10 + l, fatura, 0, QString::number(fatura * 10 + l), QDateTime(QDate(2024, 6, 10), QTime(0, 0)),
+           QDateTime(QDate(2024, 7, 10 + l), QTime(0, 0)), l == 1 ? 1 : 0});
+    const QString operacao = QString::fromUtf8(c.Operacao);
+    const auto estado = [&] {
+      return QStringList{
+          Linhas("SELECT STATUS FROM TMOV WHERE IDMOV = :1", {fatura}).join(u'/'),
+          Linhas("SELECT IDLAN, STATUSLAN FROM FLAN WHERE IDMOV = :1 ORDER BY IDLAN", {fatura}).join(u'/'),
+          RestosDe(fatura).join(u'/'), Pedidos().join(u'/')};
+    };
+    const QStringList antes = estado();
+    const QString recusa = Recusa([&] {
+      CancelaMovimento(QStringLiteral("2.2.01"), fatura, QStringLiteral("Teste"),
+                       QDateTime(QDate(2024, 6, 20), QTime(0, 0)), operacao);
+    });
+    EXPECT_TRUE(recusa.contains(QStringLiteral("bloqueado para alteração"))) << recusa.toStdString();
+    EXPECT_FALSE(DefaultConnection()->InTransaction());
+    EXPECT_EQ(estado(), antes);
+
+    Exec("UPDATE FLAN SET ALTERACAOBLOQUEADA = 0 WHERE IDMOV = :1", {fatura});
+    CancelaMovimento(QStringLiteral("2.2.01"), fatura, QStringLiteral("Teste"),
+                     QDateTime(QDate(2024, 6, 20), QTime(0, 0)), operacao);
+    EXPECT_EQ(Status({fatura}), QStringList{QString::fromLatin1(c.Movimento)});
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM FLAN WHERE IDMOV = :1 AND STATUSLAN <> 2", {fatura}),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Linhas("SELECT STATUS FROM TMOV WHERE IDMOV = :1", {pedido}), QStringList{QStringLiteral("A")});
+  }
 }
 
 // The words and states of the operation, on an invoice of its own each time.
