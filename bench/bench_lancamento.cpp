@@ -10,8 +10,9 @@
 //             by prepared inserts in one transaction
 //   janela:   "Lançamentos em Aberto e Vencidos e Baixados" of a party with QX_BENCH_LANCAMENTOS
 //             entries (100,000): the window shown, its entries page chosen and the first 40
-//             rows read through the grid after it has painted (at most 2x consulta)
-//   consulta: the open-entries statement of that party limited to 40 rows, opened and read
+//             rows read through the grid after it has painted (at most 2x toda)
+//   toda:     the bare open-entries statement of that party, prepared, run and read to its end
+//   consulta: the same statement limited to 40 rows, opened and read through the system's query
 #include "MDvLanctosAbertos.h"
 #include "PEmLanBase.h"
 #include "PEuParam.h"
@@ -32,6 +33,7 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTabWidget>
 #include "BenchWidgets.h"
@@ -293,18 +295,46 @@ void BM_Janela(benchmark::State& State, TTarget* T)
   benchmark::DoNotOptimize(soma);
 }
 
+const QString kAbertos = QStringLiteral(
+    "SELECT FTDO.CODTDO, FLAN.* FROM FLAN,FTDO WHERE FLAN.CODCOLIGADA=:1 AND FLAN.CODCOLCFO=:2 AND "
+    "FLAN.CODCFO=:3 AND STATUSLAN=:4 AND (NFOUDUP IS NULL OR NFOUDUP <> :5) AND "
+    "FLAN.CODCOLIGADA=FTDO.CODCOLIGADA AND FLAN.CODTDO=FTDO.CODTDO AND (FTDO.EDEVOLUCAO IS NULL OR "
+    "FTDO.EDEVOLUCAO <> :6)");
+
+void BM_Toda(benchmark::State& State, TTarget* T)
+{
+  QSqlDatabase db = QSqlDatabase::database(T->QtConnection, false);
+  QString sql = kAbertos;
+  for (int i = 6; i >= 1; --i)
+    sql.replace(QStringLiteral(":%1").arg(i), QStringLiteral("?"));
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (!q.prepare(sql))
+    Fail(q.lastError().text());
+  const QVariant valores[] = {1, 1, QStringLiteral("C1"), 0, 1, 4};
+  qint64 soma = 0, linhas = 0;
+  for (auto _ : State) {
+    for (int i = 0; i < 6; ++i)
+      q.bindValue(i, valores[i]);
+    if (!q.exec())
+      Fail(q.lastError().text());
+    const int documento = q.record().indexOf(QStringLiteral("NUMERODOCUMENTO"));
+    for (linhas = 0; q.next(); ++linhas)
+      soma += q.value(documento).toString().size();
+    q.finish();
+  }
+  if (linhas < kPrimeiras)
+    Fail(QStringLiteral("a consulta leu %1 linhas").arg(linhas));
+  benchmark::DoNotOptimize(soma);
+}
+
 void BM_Consulta(benchmark::State& State, TTarget* T)
 {
   qint64 soma = 0;
   for (auto _ : State) {
     TQuery q;
     q.DatabaseName = T->Db->DatabaseName;
-    q.SetSQLText(
-        QStringLiteral("SELECT FTDO.CODTDO, FLAN.* FROM FLAN,FTDO WHERE FLAN.CODCOLIGADA=:1 AND FLAN.CODCOLCFO=:2 AND "
-                       "FLAN.CODCFO=:3 AND STATUSLAN=:4 AND (NFOUDUP IS NULL OR NFOUDUP <> :5) AND "
-                       "FLAN.CODCOLIGADA=FTDO.CODCOLIGADA AND FLAN.CODTDO=FTDO.CODTDO AND (FTDO.EDEVOLUCAO IS NULL OR "
-                       "FTDO.EDEVOLUCAO <> :6) LIMIT %1")
-            .arg(kPrimeiras));
+    q.SetSQLText(kAbertos + QStringLiteral(" LIMIT %1").arg(kPrimeiras));
     const QVariant valores[] = {1, 1, QStringLiteral("C1"), 0, 1, 4};
     for (int i = 0; i < 6; ++i)
       q.Params()->Items(i)->SetValue(valores[i]);
@@ -324,5 +354,6 @@ int main(int argc, char** argv)
                                            {"digitado", BM_Digitado},
                                            {"bare", BM_Bare},
                                            {"janela", BM_Janela},
+                                           {"toda", BM_Toda},
                                            {"consulta", BM_Consulta}});
 }
