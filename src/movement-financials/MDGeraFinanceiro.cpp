@@ -17,6 +17,7 @@
 #include "db/TField.h"
 #include "db/TParams.h"
 #include "db/TQuery.h"
+#include <QtCore/QScopedValueRollback>
 
 namespace {
 
@@ -775,7 +776,7 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
   d.Agrupado = Agrupado;
   d.Total = Total;
   d.DataBaseFixa = DataFixa;
-  const int n = GeraLancamentosParcelas(d);
+  const int n = GeraLancamentosLidos(d);
   if (cabecalho->State() == dsEdit || cabecalho->State() == dsInsert) {
     // only the marks changed: they are written alone
     static const char* const marcas[] = {"GEROUFATURA",    "NUMEROLCTGERADO",    "NUMEROLCTABERTO",
@@ -799,6 +800,13 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
   const TField* servico = cabecalho->FieldByName(QStringLiteral("VALORSERVICO"));
   FValorServicoLido = servico->IsNull() ? QVariant(0) : QVariant(servico->AsFloat());
   return n;
+}
+
+int TFinanceiro::GeraLancamentosLidos(const TDados& Dados)
+{
+  const TField* servico = Dados.Cabecalho->FieldByName(QStringLiteral("VALORSERVICO"));
+  const QScopedValueRollback zero(FServicoZeroLido, servico->IsNull() || servico->AsFloat() == 0);
+  return GeraLancamentosParcelas(Dados);
 }
 
 namespace {
@@ -850,7 +858,7 @@ int TFinanceiro::GeraFinanceiroMovimentoLido(TDados Dados)
   if (par->ObrigUsarRatDep == 4)
     Dados.RatDepto = nullptr;
   LeCliForDaOperacao(cab);
-  const int n = GeraLancamentosParcelas(Dados);
+  const int n = GeraLancamentosLidos(Dados);
   // the marks the generation set are written through the caller's header, which stays current
   if (cab->State() == dsEdit || cab->State() == dsInsert)
     cab->Post();

@@ -988,6 +988,45 @@ TEST_P(GravacaoFinanceiro, MovementStatusByTypeFamily)
   }
 }
 
+// A header without service value gives every entry of the movement a zero service value,
+// whether the generator reads the header or the caller holds it; one with a service value
+// that the type does not spread leaves the entries without one.
+TEST_P(GravacaoFinanceiro, EntriesServiceValueFollowsTheHeader)
+{
+  TipoFinanceiro(QStringLiteral("2.2.06"), {{"TIPODOCGERADO", "F"}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  const struct {
+    int IdMov;
+    QVariant Servico;
+    bool Lido;
+    const char* Esperado;  // entries with a zero service value, entries with none
+  } casos[] = {{91, QVariant(), false, "4 0"},
+               {92, 0, false, "4 0"},
+               {93, 0, true, "4 0"},
+               {94, 50, false, "0 4"},
+               {95, 50, true, "0 4"}};
+  for (const auto& c : casos) {
+    Movimento(c.IdMov, QStringLiteral("2.2.06"));
+    Exec("UPDATE TMOV SET VALORSERVICO = :1 WHERE IDMOV = :2", {c.Servico, c.IdMov});
+    financeiromov::TFinanceiro f;
+    if (c.Lido) {
+      auto cab = Cabecalho(c.IdMov);
+      auto itens =
+          OpenSQLQuery(QStringLiteral("SELECT * FROM TITMMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1"), {c.IdMov});
+      financeiromov::TFinanceiro::TDados d;
+      d.Cabecalho = cab.get();
+      d.Itens = itens.get();
+      EXPECT_EQ(f.GeraFinanceiroMovimentoLido(d), 3);
+    } else
+      EXPECT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
+    f.GravaLancamentos(true);
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT SUM(CASE WHEN VALORSERVICO = 0 THEN 1 ELSE 0 END) AS ZERO, SUM(CASE "
+                                    "WHEN VALORSERVICO IS NULL THEN 1 ELSE 0 END) AS NULO FROM FLAN WHERE IDMOV = %1")
+                         .arg(c.IdMov)),
+              QStringList{QString::fromLatin1(c.Esperado)})
+        << c.IdMov;
+  }
+}
+
 // One generator saving sale after sale: each sale's entries name its own customer as the
 // customer reads at that generation, and each header gets its own marks.
 TEST_P(GravacaoFinanceiro, OneGeneratorKeepsEachSaleToItsOwnCustomer)
