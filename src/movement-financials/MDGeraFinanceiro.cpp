@@ -738,11 +738,14 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
                                         QStringLiteral("SELECT * FROM TTRBMOV") + hint +
                                             QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = 0"),
                                         chave);
-  TQXSQuery* tributosItem =
-      leitura.Abre(3,
-                   QStringLiteral("SELECT * FROM TTRBMOV") + hint +
-                       QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV <> 0"),
-                   chave);
+  // the item taxes only for a type that lists taxes per item, the only one that reads them
+  const TTMV* tmv = CacheTMV()->GetTMV(FinTexto(cabecalho, QStringLiteral("CODTMV")));
+  TQXSQuery* tributosItem = nullptr;
+  if (!tmv || tmv->NumTributosItem() > 0)
+    tributosItem = leitura.Abre(3,
+                                QStringLiteral("SELECT * FROM TTRBMOV") + hint +
+                                    QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV <> 0"),
+                                chave);
   // the shares only where the company spreads entries by them
   const TPECXParametros* par = ParametrosPecuno();
   TQXSQuery *ratCCusto = nullptr, *ratDepto = nullptr;
@@ -760,7 +763,6 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
     throw Exception(QStringLiteral("Movimento Id. %1 não encontrado!").arg(IdMovimento));
   // the payments only for a type whose instalments come from them
   std::unique_ptr<TQXSQuery> pagamentos;
-  const TTMV* tmv = CacheTMV()->GetTMV(FinTexto(cabecalho, QStringLiteral("CODTMV")));
   if (tmv && FinCampoInteiro(tmv, tipo::EDITARFORMAPAGAMENTO) == 1)
     pagamentos = PagamentosMovimento(chave);
   TDados d;
