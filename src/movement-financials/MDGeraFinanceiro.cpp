@@ -17,6 +17,7 @@
 #include "db/TField.h"
 #include "db/TParams.h"
 #include "db/TQuery.h"
+#include <QtCore/QScopedValueRollback>
 
 namespace {
 
@@ -737,11 +738,14 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
                                         QStringLiteral("SELECT * FROM TTRBMOV") + hint +
                                             QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = 0"),
                                         chave);
-  TQXSQuery* tributosItem =
-      leitura.Abre(3,
-                   QStringLiteral("SELECT * FROM TTRBMOV") + hint +
-                       QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV <> 0"),
-                   chave);
+  // the item taxes only for a type that lists taxes per item, the only one that reads them
+  const TTMV* tmv = CacheTMV()->GetTMV(FinTexto(cabecalho, QStringLiteral("CODTMV")));
+  TQXSQuery* tributosItem = nullptr;
+  if (!tmv || tmv->NumTributosItem() > 0)
+    tributosItem = leitura.Abre(3,
+                                QStringLiteral("SELECT * FROM TTRBMOV") + hint +
+                                    QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV <> 0"),
+                                chave);
   // the shares only where the company spreads entries by them
   const TPECXParametros* par = ParametrosPecuno();
   TQXSQuery *ratCCusto = nullptr, *ratDepto = nullptr;
@@ -759,7 +763,6 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
     throw Exception(QStringLiteral("Movimento Id. %1 não encontrado!").arg(IdMovimento));
   // the payments only for a type whose instalments come from them
   std::unique_ptr<TQXSQuery> pagamentos;
-  const TTMV* tmv = CacheTMV()->GetTMV(FinTexto(cabecalho, QStringLiteral("CODTMV")));
   if (tmv && FinCampoInteiro(tmv, tipo::EDITARFORMAPAGAMENTO) == 1)
     pagamentos = PagamentosMovimento(chave);
   TDados d;
@@ -775,7 +778,7 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
   d.Agrupado = Agrupado;
   d.Total = Total;
   d.DataBaseFixa = DataFixa;
-  const int n = GeraLancamentosParcelas(d);
+  const int n = GeraLancamentosLidos(d);
   if (cabecalho->State() == dsEdit || cabecalho->State() == dsInsert) {
     // only the marks changed: they are written alone
     static const char* const marcas[] = {"GEROUFATURA",    "NUMEROLCTGERADO",    "NUMEROLCTABERTO",
@@ -799,6 +802,13 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
   const TField* servico = cabecalho->FieldByName(QStringLiteral("VALORSERVICO"));
   FValorServicoLido = servico->IsNull() ? QVariant(0) : QVariant(servico->AsFloat());
   return n;
+}
+
+int TFinanceiro::GeraLancamentosLidos(const TDados& Dados)
+{
+  const TField* servico = Dados.Cabecalho->FieldByName(QStringLiteral("VALORSERVICO"));
+  const QScopedValueRollback zero(FServicoZeroLido, servico->IsNull() || servico->AsFloat() == 0);
+  return GeraLancamentosParcelas(Dados);
 }
 
 namespace {
@@ -850,7 +860,7 @@ int TFinanceiro::GeraFinanceiroMovimentoLido(TDados Dados)
   if (par->ObrigUsarRatDep == 4)
     Dados.RatDepto = nullptr;
   LeCliForDaOperacao(cab);
-  const int n = GeraLancamentosParcelas(Dados);
+  const int n = GeraLancamentosLidos(Dados);
   // the marks the generation set are written through the caller's header, which stays current
   if (cab->State() == dsEdit || cab->State() == dsInsert)
     cab->Post();

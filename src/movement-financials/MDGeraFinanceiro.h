@@ -211,6 +211,9 @@ private:
   bool FServicos = false;
   // the stored header's service value, when the generation worked on a header held as stored
   QVariant FValorServicoLido;
+  // on while a generation works on a stored header without service value: its entries are
+  // made with the zero service value the save gives them
+  bool FServicoZeroLido = false;
   // read once per generation: the parties' billing data and names
   QHash<QString, TCobranca> FCobrancas;
   int FTemBancos = -1;
@@ -234,6 +237,8 @@ private:
   };
   THistoricoGeracao FHistoricoGeracao;
   QString HistoricoLancamento(const QString& Modelo, TDataSet* Cabecalho, bool Longo, TDataSet* Historico);
+  // The generation on a stored header.
+  int GeraLancamentosLidos(const TDados& Dados);
 };
 
 }  // namespace financeiromov

@@ -325,6 +325,8 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
     v("CODCXA", GlValorDs(Cab, "CODCXA"));
   }
   v("VALORORIGINAL", Valor.ToDouble());
+  if (FServicoZeroLido && InsLan()->Modulo()->qLan->FindField(QStringLiteral("VALORSERVICO")))
+    v("VALORSERVICO", 0);
   if (Saldo && Saldo->Active()) {
     Saldo->Edit();
     TField* f = Saldo->FieldByName(QStringLiteral("VALOREMABERTO"));
@@ -740,7 +742,9 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
              : ExecSQLValor(QStringLiteral("SELECT VALORSERVICO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
                             {GlColigada(), IdMov}, 0)
                    .toDouble()) == 0)
-      ExecSQLCommand(QStringLiteral("UPDATE FLAN SET VALORSERVICO=0 WHERE idmov=:A AND CODCOLIGADA=:B"),
+      // entries already at zero are left as they are
+      ExecSQLCommand(QStringLiteral("UPDATE FLAN SET VALORSERVICO=0 WHERE idmov=:A AND CODCOLIGADA=:B AND "
+                                    "(VALORSERVICO IS NULL OR VALORSERVICO <> 0)"),
                      {IdMov, GlColigada()});
     VinculaPagamentos();
     if (propria)
