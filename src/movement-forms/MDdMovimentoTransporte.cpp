@@ -387,11 +387,7 @@ void TMovTransporte::Ajusta(bool PodeAlterar)
   // cargo components by the type; the page with its sub-page
   dsMov->SetDataSet(m ? m->TMov() : nullptr);
   const bool placa = InteiroTipo(t, "EDITADADOSPLACA") != 0;
-  // shown again here; the field rules and the empty groups decide after
-  for (QWidget* g :
-       {static_cast<QWidget*>(gbCalculoFrete), static_cast<QWidget*>(gbVolume), static_cast<QWidget*>(gbContato),
-        static_cast<QWidget*>(gbCfoNatureza), static_cast<QWidget*>(gbTransportadora)})
-    g->setVisible(true);
+  // the identification and carrier groups are shown by MostraGruposPorCampos, after the field rules
   gbComponenteCarga->setVisible(placa);
   if (placa)
     CriaComponentesCarga();
@@ -425,6 +421,19 @@ void TMovTransporte::Ajusta(bool PodeAlterar)
   AjustaCopiaReferencia();
   NFeServico->Ajusta(PodeAlterar);
   AjustaTransferencia();
+}
+
+void TMovTransporte::MostraGruposPorCampos()
+{
+  // their children are controls and labels only, each shown or hidden by its field's rule
+  for (QWidget* g :
+       {static_cast<QWidget*>(gbCalculoFrete), static_cast<QWidget*>(gbVolume), static_cast<QWidget*>(gbContato),
+        static_cast<QWidget*>(gbCfoNatureza), static_cast<QWidget*>(gbTransportadora)}) {
+    bool algum = false;
+    for (QWidget* c : g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      algum = algum || !c->isHidden();
+    g->setVisible(algum);
+  }
 }
 
 void TMovTransporte::AjustaTransferencia()

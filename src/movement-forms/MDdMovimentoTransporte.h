@@ -157,6 +157,9 @@ public:
   void AjustaNaturezaImpExp();
   // The pickup and delivery municipality lists of their states.
   void FiltraMunicipios();
+  // After the controls took their fields' rules, before the empty panels are hidden: each
+  // identification and carrier group shown exactly when one of its controls is.
+  void MostraGruposPorCampos();
   // After the controls took their fields' rules: the sender and recipient kinds, and the
   // page "Transporte" shown when one of its sub-pages is.
   void AjustaAposCampos();
