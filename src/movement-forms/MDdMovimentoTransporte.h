@@ -73,7 +73,8 @@ public:
   QWidget* tsCTRC = nullptr;
   QTabWidget* pcCTRC = nullptr;
   QWidget* tsCTRCSaida = nullptr;
-  // "Dados do Transporte": pickup and delivery states and municipalities.
+  // "Dados do Transporte": pickup and delivery states and municipalities. Its controls are
+  // made when the first type that shows the page (USARCTRC 1 or 2) is adjusted; null until then.
   QWidget* tsDadosTransporte = nullptr;
   TQXSLookupSearchKey* cCODETDCOLETA = nullptr;
   TQXSLookupSearchKey* cCODMUNICIPIOCOLETA = nullptr;
@@ -186,6 +187,7 @@ public:
   void AjustaCopiaReferencia();
 
 private:
+  void CriaPaginaDadosTransporte();
   void CriaComponentesCarga();
   void CriaCTRCSaida();
   void CriaPaginasCTRC();
