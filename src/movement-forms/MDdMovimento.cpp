@@ -1436,6 +1436,8 @@ void TfdMDMovimento::AjustaControles()
   grdDispSeg->setEditTriggers(editavel && !FSomenteLeitura
                                   ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                   : QAbstractItemView::NoEditTriggers);
+  if (t)
+    Transporte->MostraGruposPorCampos();
   AjustaPaineisFormulario(PageCtrl);
   if (t) {
     // after the field rules, which would show the deductions again

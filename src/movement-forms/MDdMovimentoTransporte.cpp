@@ -163,30 +163,8 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   tsDadosTransporte = new QWidget;
   tsDadosTransporte->setObjectName(QStringLiteral("tsDadosTransporte"));
   pcCTRC->addTab(tsDadosTransporte, QStringLiteral("Dados do Transporte"));
-  auto* vDados = new QVBoxLayout(tsDadosTransporte);
-  const auto grupo = [&](const char* Nome, const QString& Titulo, TQXSLookupSearchKey*& Estado, const char* Campo,
-                         const char* NomeEstado, TQXSLookupSearchKey*& Municipio, const char* CampoMunicipio,
-                         const char* NomeMunicipio) {
-    auto* g = new QGroupBox(Titulo, tsDadosTransporte);
-    g->setObjectName(QString::fromLatin1(Nome));
-    auto* f = new QFormLayout(g);
-    Estado = TrBusca(g, f, NomeEstado, QStringLiteral("Estado:"), dsMovTransp, Campo, "GETD", "CODETD", "CODETD;NOME");
-    Municipio = TrBusca(g, f, NomeMunicipio, QStringLiteral("Município:"), dsMovTransp, CampoMunicipio, "GMUNICIPIO",
-                        "CODMUNICIPIO", "NOMEMUNICIPIO;CODETDMUNICIPIO");
-    for (QWidget* w : {static_cast<QWidget*>(Estado), static_cast<QWidget*>(Municipio)}) {
-      w->installEventFilter(this);
-      for (QWidget* c : w->findChildren<QWidget*>())
-        c->installEventFilter(this);
-    }
-    vDados->addWidget(g);
-    return g;
-  };
-  QGroupBox* coleta = grupo("gbColeta", QStringLiteral("Coleta"), cCODETDCOLETA, "CODETDCOLETA", "cCODETDCOLETA",
-                            cCODMUNICIPIOCOLETA, "CODMUNICIPIOCOLETA", "cCODMUNICIPIOCOLETA");
-  QGroupBox* entrega = grupo("gbEntrega", QStringLiteral("Entrega"), cCODETDENTREGA, "CODETDENTREGA", "cCODETDENTREGA",
-                             cCODMUNICIPIOENTREGA, "CODMUNICIPIOENTREGA", "cCODMUNICIPIOENTREGA");
-  vDados->addStretch(1);
-  CriaDadosTransporte(coleta, entrega);
+  // its controls are made when a type that shows the page is first adjusted
+  new QVBoxLayout(tsDadosTransporte);
   // a state other than the one seen on entering clears its municipality
   dsMovTransp->OnDataChange = [this](TDataSource*, TField* Campo) {
     TDataSet* d = dsMovTransp->DataSet();
@@ -303,6 +281,38 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   connect(btnRegistroExportacao, &QPushButton::clicked, this, Guarded([this] { btnRegistroExportacaoClick(); }));
 }
 
+void TMovTransporte::CriaPaginaDadosTransporte()
+{
+  if (cCODETDCOLETA)
+    return;
+  auto* vDados = static_cast<QVBoxLayout*>(tsDadosTransporte->layout());
+  const auto grupo = [&](const char* Nome, const QString& Titulo, TQXSLookupSearchKey*& Estado, const char* Campo,
+                         const char* NomeEstado, TQXSLookupSearchKey*& Municipio, const char* CampoMunicipio,
+                         const char* NomeMunicipio) {
+    auto* g = new QGroupBox(Titulo, tsDadosTransporte);
+    g->setObjectName(QString::fromLatin1(Nome));
+    auto* f = new QFormLayout(g);
+    Estado = TrBusca(g, f, NomeEstado, QStringLiteral("Estado:"), dsMovTransp, Campo, "GETD", "CODETD", "CODETD;NOME");
+    Municipio = TrBusca(g, f, NomeMunicipio, QStringLiteral("Município:"), dsMovTransp, CampoMunicipio, "GMUNICIPIO",
+                        "CODMUNICIPIO", "NOMEMUNICIPIO;CODETDMUNICIPIO");
+    for (QWidget* w : {static_cast<QWidget*>(Estado), static_cast<QWidget*>(Municipio)}) {
+      w->installEventFilter(this);
+      for (QWidget* c : w->findChildren<QWidget*>())
+        c->installEventFilter(this);
+    }
+    vDados->addWidget(g);
+    return g;
+  };
+  QGroupBox* coleta = grupo("gbColeta", QStringLiteral("Coleta"), cCODETDCOLETA, "CODETDCOLETA", "cCODETDCOLETA",
+                            cCODMUNICIPIOCOLETA, "CODMUNICIPIOCOLETA", "cCODMUNICIPIOCOLETA");
+  QGroupBox* entrega = grupo("gbEntrega", QStringLiteral("Entrega"), cCODETDENTREGA, "CODETDENTREGA", "cCODETDENTREGA",
+                             cCODMUNICIPIOENTREGA, "CODMUNICIPIOENTREGA", "cCODMUNICIPIOENTREGA");
+  vDados->addStretch(1);
+  CriaDadosTransporte(coleta, entrega);
+  pagina::AjustaFeitos(FForm, tsDadosTransporte);
+  pagina::MostraFilhos(tsDadosTransporte);
+}
+
 void TMovTransporte::CriaComponentesCarga()
 {
   if (grdComponenteCarga)
@@ -387,11 +397,7 @@ void TMovTransporte::Ajusta(bool PodeAlterar)
   // cargo components by the type; the page with its sub-page
   dsMov->SetDataSet(m ? m->TMov() : nullptr);
   const bool placa = InteiroTipo(t, "EDITADADOSPLACA") != 0;
-  // shown again here; the field rules and the empty groups decide after
-  for (QWidget* g :
-       {static_cast<QWidget*>(gbCalculoFrete), static_cast<QWidget*>(gbVolume), static_cast<QWidget*>(gbContato),
-        static_cast<QWidget*>(gbCfoNatureza), static_cast<QWidget*>(gbTransportadora)})
-    g->setVisible(true);
+  // the identification and carrier groups are shown by MostraGruposPorCampos, after the field rules
   gbComponenteCarga->setVisible(placa);
   if (placa)
     CriaComponentesCarga();
@@ -409,6 +415,8 @@ void TMovTransporte::Ajusta(bool PodeAlterar)
   if (usarCtrc == 1)
     CriaCTRCSaida();
   dsMovTransp->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TMovTransp")) : nullptr);
+  if (usarCtrc == 1 || usarCtrc == 2)
+    CriaPaginaDadosTransporte();
   pcCTRC->setTabVisible(pcCTRC->indexOf(tsDadosTransporte), usarCtrc == 1 || usarCtrc == 2);
   AjustaCTRCEntrada(usarCtrc);
   if (usarCtrc == 1 || usarCtrc == 2) {
@@ -425,6 +433,19 @@ void TMovTransporte::Ajusta(bool PodeAlterar)
   AjustaCopiaReferencia();
   NFeServico->Ajusta(PodeAlterar);
   AjustaTransferencia();
+}
+
+void TMovTransporte::MostraGruposPorCampos()
+{
+  // their children are controls and labels only, each shown or hidden by its field's rule
+  for (QWidget* g :
+       {static_cast<QWidget*>(gbCalculoFrete), static_cast<QWidget*>(gbVolume), static_cast<QWidget*>(gbContato),
+        static_cast<QWidget*>(gbCfoNatureza), static_cast<QWidget*>(gbTransportadora)}) {
+    bool algum = false;
+    for (QWidget* c : g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      algum = algum || !c->isHidden();
+    g->setVisible(algum);
+  }
 }
 
 void TMovTransporte::AjustaTransferencia()
@@ -474,6 +495,8 @@ void TMovTransporte::FiltraDeptoDestino()
 
 void TMovTransporte::FiltraMunicipios()
 {
+  if (!cCODMUNICIPIOCOLETA)
+    return;
   TDataSet* tr = dsMovTransp->DataSet();
   const bool aberto = tr && tr->Active();
   for (const auto& [lookup, campo] :

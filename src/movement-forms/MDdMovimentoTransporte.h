@@ -73,7 +73,8 @@ public:
   QWidget* tsCTRC = nullptr;
   QTabWidget* pcCTRC = nullptr;
   QWidget* tsCTRCSaida = nullptr;
-  // "Dados do Transporte": pickup and delivery states and municipalities.
+  // "Dados do Transporte": pickup and delivery states and municipalities. Its controls are
+  // made when the first type that shows the page (USARCTRC 1 or 2) is adjusted; null until then.
   QWidget* tsDadosTransporte = nullptr;
   TQXSLookupSearchKey* cCODETDCOLETA = nullptr;
   TQXSLookupSearchKey* cCODMUNICIPIOCOLETA = nullptr;
@@ -157,6 +158,9 @@ public:
   void AjustaNaturezaImpExp();
   // The pickup and delivery municipality lists of their states.
   void FiltraMunicipios();
+  // After the controls took their fields' rules, before the empty panels are hidden: each
+  // identification and carrier group shown exactly when one of its controls is.
+  void MostraGruposPorCampos();
   // After the controls took their fields' rules: the sender and recipient kinds, and the
   // page "Transporte" shown when one of its sub-pages is.
   void AjustaAposCampos();
@@ -183,6 +187,7 @@ public:
   void AjustaCopiaReferencia();
 
 private:
+  void CriaPaginaDadosTransporte();
   void CriaComponentesCarga();
   void CriaCTRCSaida();
   void CriaPaginasCTRC();

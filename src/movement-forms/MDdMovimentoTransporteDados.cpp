@@ -352,7 +352,8 @@ void TMovTransporte::AjustaAposCampos()
     }
     for (QWidget* w : {static_cast<QWidget*>(rgTIPOREMETENTE), static_cast<QWidget*>(rgTIPODESTINATARIO),
                        static_cast<QWidget*>(rgTIPOFRETEREDESPACHO)})
-      DtSempreEditavel(w, FPodeAlterar);
+      if (w)
+        DtSempreEditavel(w, FPodeAlterar);
   }
   // the receipt's parts by its status, over the field rules
   NFeServico->AjustaReciboNFe();

@@ -625,6 +625,12 @@ TEST_P(Transporte, ReceivedFreightBillKeepsItsInvoiceCountAndListsTheInvoicesLin
                                                {t->tsCTRCEntrada, false}};
   for (const auto& [p, visivel] : paginas)
     EXPECT_EQ(t->pcCTRC->isTabVisible(t->pcCTRC->indexOf(p)), visivel) << p->objectName().toStdString();
+  // made when the type first shows their page, the transport data's controls appear with it
+  for (QWidget* w : {static_cast<QWidget*>(t->cCODETDCOLETA), static_cast<QWidget*>(t->cCODMUNICIPIOENTREGA),
+                     static_cast<QWidget*>(t->cINSCRESTCOLETA)}) {
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+  }
   t->pcCTRC->setCurrentWidget(t->tsDadosCTRC);
   QCoreApplication::processEvents();
   EXPECT_EQ(t->grdNFCobertas->model()->rowCount(), 0);
@@ -662,6 +668,8 @@ TEST_P(Transporte, EntryInvoiceLinksTheFreightBillsItReceivedOnce)
   EXPECT_EQ(t->pcCTRC->currentWidget(), t->tsCTRCEntrada);
   for (QWidget* p : {t->tsDadosTransporte, t->tsDadosCTRC, t->tsCTRCSaida})
     EXPECT_FALSE(t->pcCTRC->isTabVisible(t->pcCTRC->indexOf(p))) << p->objectName().toStdString();
+  // the transport data's controls are not made for a type that hides their page
+  EXPECT_FALSE(t->cCODETDCOLETA);
   // made when the type first shows them, the bills' lists title their columns as the grids
   // made with the form
   const QColor titulos = f->grdItens->horizontalHeader()->palette().color(QPalette::ButtonText);
