@@ -18,6 +18,7 @@
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QVarLengthArray>
 #include <optional>
 
 using DbConvert::DateTimeToStr;
@@ -537,28 +538,32 @@ void TLancamento::ConsisteObrigatorios()
   const TPECXParametros* p = Param();
   const int pagRec = Campo(FLan, "PAGREC")->AsInteger();
   const bool inserindo = FLan->State() == dsInsert;
-  QStringList campos{"PAGREC",          "CODFILIAL",           "CODCFO",         "CODTDO",
-                     "NUMERODOCUMENTO", "CODMOEVALORORIGINAL", "TIPOCONTABILLAN"};
+  // Names as Latin-1 literals: found without building a text per field.
+  static const char* const tabOp[] = {"CODTB1PCN", "CODTB2PCN", "CODTB3PCN", "CODTB4PCN", "CODTB5PCN"};
+  QVarLengthArray<const char*, 16> campos{"PAGREC",          "CODFILIAL",           "CODCFO",         "CODTDO",
+                                          "NUMERODOCUMENTO", "CODMOEVALORORIGINAL", "TIPOCONTABILLAN"};
   if (!p->AceitarVenctNulo)
-    campos << QStringLiteral("DATAVENCIMENTO");
+    campos.append("DATAVENCIMENTO");
   if (p->InformaCxaNaIncl)
-    campos << QStringLiteral("CODCXA");
+    campos.append("CODCXA");
   for (int n = 1; n <= 5; ++n) {
     const int obrig = ObrigTabOp(n);
     if (UsarTabOp(n) && (obrig == 1 || (obrig == 2 && pagRec == 1) || (obrig == 3 && pagRec == 2)))
-      campos << QStringLiteral("CODTB%1PCN").arg(n);
+      campos.append(tabOp[n - 1]);
   }
   if (p->UsarCNAB && !Vazio(Campo(FLan, "CNABNOSSONUMERO")) && pagRec == 1)
-    campos << QStringLiteral("CNABBANCO");
-  if (p->IntegracaoQXRatium && Campo(FLan, "TIPOCONTABILLAN")->AsInteger() == 1)
-    campos << QStringLiteral("NUMEROCONTABIL") << QStringLiteral("DATACONTABILIZ");
+    campos.append("CNABBANCO");
+  if (p->IntegracaoQXRatium && Campo(FLan, "TIPOCONTABILLAN")->AsInteger() == 1) {
+    campos.append("NUMEROCONTABIL");
+    campos.append("DATACONTABILIZ");
+  }
   const int classificacao = Campo(FLan, "CLASSIFICACAO")->AsInteger();
   if (inserindo && p->UsarIRRF && QList<int>{5, 10, 25, 30}.contains(classificacao) &&
       Campo(FLan, "NFOUDUP")->AsInteger() != 3)
-    campos << QStringLiteral("CODRECEITA");
+    campos.append("CODRECEITA");
   QStringList faltam;
-  for (const QString& c : campos)
-    if (TField* f = FLan->FieldByName(c); Vazio(f))
+  for (const char* c : campos)
+    if (TField* f = Campo(FLan, c); Vazio(f))
       faltam << f->DisplayName();
   if (!faltam.isEmpty())
     throw Exception(
