@@ -24,6 +24,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include <QtCore/QScopedValueRollback>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -370,12 +371,7 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
 {
   // the document types, units and formulas the steps ask again are read once per processing
   TLeiturasOperacao leituras;
-  struct TEmCurso {
-    bool& Processando;
-    const bool Antes;
-    explicit TEmCurso(bool& P) : Processando(P), Antes(P) { Processando = true; }
-    ~TEmCurso() { Processando = Antes; }
-  } emCurso(FProcessando);
+  const QScopedValueRollback emCurso(FProcessando, true);
   if (FTipo)
     AplicaLocalBase(FTipo, IdMov, nullptr, nullptr);
   // the datasets stay open to the end, the stock pass taking the header from them
