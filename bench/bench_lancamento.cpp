@@ -3,7 +3,8 @@
 //   modulo:   a new payable written through the entry module by a caller that holds one
 //             transaction around it all: its fields, then 10 accounting lines, 5 cost-centre
 //             rows and 3 tax lines put into its datasets, and the apply with its complement row
-//             (at most 3x bare)
+//             (at most 3x bare); one entry is written off the clock first, as the bare side
+//             prepares its statements before its loop
 //   digitado: the same rows as a user types them: each row takes its number from its counter
 //             in a transaction of its own, and only the apply runs in the caller's transaction
 //   bare:     the same rows (the entry, its complement, the 10 lines, 5 rows and 3 tax lines)
@@ -155,66 +156,87 @@ int Conta(const QString& Tabela, int IdLan)
       .toInt();
 }
 
+void Abre(TModulo& m)
+{
+  m.MontaSQLLancamento(false);
+  m.qLan->Open();
+  for (TDataSet* d :
+       {m.qLanCompl, m.qLanContDeb, m.qLanContCred, m.qLanRat, m.qLanRatCCu, m.qLanRatDep, m.qTrbLan, m.qRelLan})
+    if (!d->Active())
+      d->Open();
+}
+
+// One entry with its details, typed into the open module and applied; returns its id.
+int Escreve(TModulo& m, TDatabase* db, int& numero, bool TransacaoInteira)
+{
+  if (TransacaoInteira)
+    db->StartTransaction();
+  TDataSet* q = m.qLan;
+  q->Append();
+  Set(q, "PAGREC", 2);
+  Set(q, "CODFILIAL", 1);
+  Set(q, "CODCFO", "F1");
+  Set(q, "CODTDO", "NF");
+  Set(q, "NUMERODOCUMENTO", QStringLiteral("P%1").arg(++numero));
+  Set(q, "VALORORIGINAL", 100);
+  Set(q, "CODCXA", "CX1");
+  Set(q, "DATAVENCIMENTO", QDateTime(QDate(2026, 4, 20), QTime(0, 0)));
+  const int id = q->FieldByName(QStringLiteral("IDLAN"))->AsInteger();
+  q->Post();
+  for (int i = 0; i < 5; ++i) {
+    Linha(m.qLanContDeb, {{"CODCOLCONTA", 1}, {"CODCONTA", "2.1"}, {"VALOR", 20}});
+    Linha(m.qLanContCred, {{"CODCOLCONTA", 1}, {"CODCONTA", "1.1"}, {"VALOR", 20}});
+  }
+  for (int i = 1; i <= 5; ++i)
+    Linha(m.qLanRatCCu, {{"CODCCUSTO", QStringLiteral("0%1").arg(i)}, {"VALOR", 20}});
+  for (const char* trb : {"PIS", "COFINS", "CSLL"})
+    Linha(m.qTrbLan, {{"CODTRB", trb}, {"VALOR", 1.5}, {"CODRETENCAO", "5952"}});
+  if (!TransacaoInteira)
+    db->StartTransaction();
+  try {
+    m.AplicaAtualizacoes();
+  } catch (...) {
+    db->Rollback();
+    throw;
+  }
+  db->Commit();
+  return id;
+}
+
+void Confere(int id)
+{
+  const int linhas[] = {Conta(QStringLiteral("FLAN"), id), Conta(QStringLiteral("FLANCOMPL"), id),
+                        Conta(QStringLiteral("ZLANCONT"), id), Conta(QStringLiteral("FLANRATCCU"), id),
+                        Conta(QStringLiteral("FTRBLAN"), id)};
+  if (linhas[0] != 1 || linhas[1] != 1 || linhas[2] != 10 || linhas[3] != 5 || linhas[4] != 3)
+    Fail(QStringLiteral("linhas gravadas: %1 %2 %3 %4 %5")
+             .arg(linhas[0])
+             .arg(linhas[1])
+             .arg(linhas[2])
+             .arg(linhas[3])
+             .arg(linhas[4]));
+}
+
 void Modulo(benchmark::State& State, TTarget* T, bool TransacaoInteira)
 {
   Sessao(T);
   TModulo m;
   TDatabase* db = T->Db.get();
   int numero = 0;
+  // one entry off the clock first: the module prepares its statements as the bare side does
+  // before its loop
+  Abre(m);
+  Confere(Escreve(m, db, numero, TransacaoInteira));
   for (auto _ : State) {
     State.PauseTiming();
-    m.MontaSQLLancamento(false);
-    m.qLan->Open();
-    for (TDataSet* d :
-         {m.qLanCompl, m.qLanContDeb, m.qLanContCred, m.qLanRat, m.qLanRatCCu, m.qLanRatDep, m.qTrbLan, m.qRelLan})
-      if (!d->Active())
-        d->Open();
+    Abre(m);
     // the statistics follow the rows written, as in a database in use
     if (numero % 100 == 0)
       qxbench::Estatisticas(*db);
     State.ResumeTiming();
-    if (TransacaoInteira)
-      db->StartTransaction();
-    TDataSet* q = m.qLan;
-    q->Append();
-    Set(q, "PAGREC", 2);
-    Set(q, "CODFILIAL", 1);
-    Set(q, "CODCFO", "F1");
-    Set(q, "CODTDO", "NF");
-    Set(q, "NUMERODOCUMENTO", QStringLiteral("P%1").arg(++numero));
-    Set(q, "VALORORIGINAL", 100);
-    Set(q, "CODCXA", "CX1");
-    Set(q, "DATAVENCIMENTO", QDateTime(QDate(2026, 4, 20), QTime(0, 0)));
-    const int id = q->FieldByName(QStringLiteral("IDLAN"))->AsInteger();
-    q->Post();
-    for (int i = 0; i < 5; ++i) {
-      Linha(m.qLanContDeb, {{"CODCOLCONTA", 1}, {"CODCONTA", "2.1"}, {"VALOR", 20}});
-      Linha(m.qLanContCred, {{"CODCOLCONTA", 1}, {"CODCONTA", "1.1"}, {"VALOR", 20}});
-    }
-    for (int i = 1; i <= 5; ++i)
-      Linha(m.qLanRatCCu, {{"CODCCUSTO", QStringLiteral("0%1").arg(i)}, {"VALOR", 20}});
-    for (const char* trb : {"PIS", "COFINS", "CSLL"})
-      Linha(m.qTrbLan, {{"CODTRB", trb}, {"VALOR", 1.5}, {"CODRETENCAO", "5952"}});
-    if (!TransacaoInteira)
-      db->StartTransaction();
-    try {
-      m.AplicaAtualizacoes();
-    } catch (...) {
-      db->Rollback();
-      throw;
-    }
-    db->Commit();
+    const int id = Escreve(m, db, numero, TransacaoInteira);
     State.PauseTiming();
-    const int linhas[] = {Conta(QStringLiteral("FLAN"), id), Conta(QStringLiteral("FLANCOMPL"), id),
-                          Conta(QStringLiteral("ZLANCONT"), id), Conta(QStringLiteral("FLANRATCCU"), id),
-                          Conta(QStringLiteral("FTRBLAN"), id)};
-    if (linhas[0] != 1 || linhas[1] != 1 || linhas[2] != 10 || linhas[3] != 5 || linhas[4] != 3)
-      Fail(QStringLiteral("linhas gravadas: %1 %2 %3 %4 %5")
-               .arg(linhas[0])
-               .arg(linhas[1])
-               .arg(linhas[2])
-               .arg(linhas[3])
-               .arg(linhas[4]));
+    Confere(id);
     State.ResumeTiming();
   }
 }
