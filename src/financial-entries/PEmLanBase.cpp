@@ -383,6 +383,8 @@ void TfPEmLanBase::EsqueceConsultasLinhas()
 {
   FTextosConta.clear();
   FCliForTributos.clear();
+  if (FLancamento)
+    FLancamento->TributosCliForDe.clear();
 }
 
 void TfPEmLanBase::qLanAfterScroll(TDataSet* D)

@@ -208,7 +208,8 @@ void TLancamento::LeReferenciasGravacao()
   static const QString sql =
       QStringLiteral(
           "SELECT T.CODTDO AS T_ACHADO, %1, C.CODCFO AS C_ACHADO, %2, FCXA.CODCXA AS X_ACHADO, %3, "
-          "D.CODCFO AS D_ACHADO, D.IDPGTO AS D_IDPGTO FROM (SELECT 1 AS UM) U "
+          "D.CODCFO AS D_ACHADO, D.IDPGTO AS D_IDPGTO, C.OPTANTEPELOSIMPLES AS C_OPTANTEPELOSIMPLES "
+          "FROM (SELECT 1 AS UM) U "
           "LEFT JOIN FTDO T ON T.CODCOLIGADA = :1 AND T.CODTDO = :2 "
           "LEFT JOIN FCFO C ON C.CODCOLIGADA = :3 AND C.CODCFO = :4 "
           "LEFT JOIN FCXA ON FCXA.CODCOLIGADA = :5 AND FCXA.CODCXA = :6 %4 "
@@ -237,6 +238,12 @@ void TLancamento::LeReferenciasGravacao()
   GuardaCliFor(colCfo, cfo, parte(nCfo));
   GuardaContaCaixa(colCxa, cxa, parte(nCxa));
   GuardaLinhaDaOperacao(kPagamentoCliFor, pagamento, parte(1));
+  // the party's tax kind, for the tax lines typed with the entry
+  const int marcaCfo = nTdo + 1;
+  TributosCliForDe = Campo(FLan, "CODCOLCFO")->AsString() + QChar(1) + cfo;
+  TributosCliFor.clear();
+  if (!q->Fields(marcaCfo)->IsNull())
+    TributosCliFor = {q->Fields(coluna)->Value(), q->Fields(marcaCfo + 2)->Value()};
 }
 
 void TLancamento::PreparaGravacao()

@@ -499,4 +499,47 @@ TEST_P(LanBaseDb, NewEntryPostChecksTheReferenceRowsReadTogether)
   }
 }
 
+// A tax line typed after the entry's post checks the party as that post read it, and a party
+// changed before the next entry is read again for it.
+TEST_P(LanBaseDb, TaxLinesCheckThePartyAsTheEntrysPostReadIt)
+{
+  const struct {
+    const char* Nome;
+    const char* Mudanca;
+    QString Erro;
+  } casos[] = {
+      {"company", nullptr, QString()},
+      {"simplified-tax option", "UPDATE FCFO SET OPTANTEPELOSIMPLES = 1 WHERE CODCFO = 'F1'",
+       QStringLiteral("Não é possível cadastrar tributos para cliente/fornecedor optante pelo \"Simples\"")},
+      {"natural person", "UPDATE FCFO SET PESSOAFISOUJUR = 'F' WHERE CODCFO = 'F1'",
+       QStringLiteral("Não é possível cadastrar tributos para pessoa física")},
+  };
+  Cria();
+  const auto linhaTributo = [this] {
+    try {
+      M->qTrbLan->Append();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    M->qTrbLan->Cancel();
+    return QString();
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Novo();
+    M->qLan->Post();
+    EXPECT_EQ(linhaTributo(), QString());
+    M->CancelaAtualizacoes();
+    if (c.Mudanca)
+      Db->Execute(QString::fromLatin1(c.Mudanca), {});
+    Novo();
+    M->qLan->Post();
+    EXPECT_EQ(linhaTributo(), c.Erro);
+    // typed again for the same entry, the party is checked again as read
+    EXPECT_EQ(linhaTributo(), c.Erro);
+    M->CancelaAtualizacoes();
+    Db->Execute(QStringLiteral("UPDATE FCFO SET OPTANTEPELOSIMPLES = 0, PESSOAFISOUJUR = 'J' WHERE CODCFO = 'F1'"), {});
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(LanBaseDb);
