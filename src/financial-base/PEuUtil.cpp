@@ -289,12 +289,17 @@ void LeTipoPessoaSimplesCliFor(int Coligada, const QString& CodCfo)
   const QVariantList l = LinhaDaOperacao(QStringLiteral("SELECT OPTANTEPELOSIMPLES, PESSOAFISOUJUR FROM FCFO (NOLOCK) "
                                                         "WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
                                          {Coligada, CodCfo});
-  if (l.size() < 2)
+  ConsisteTipoPessoaSimplesCliFor(l);
+}
+
+void ConsisteTipoPessoaSimplesCliFor(const QVariantList& Linha)
+{
+  if (Linha.size() < 2)
     return;
-  if (l.at(0).toInt() == 1)
+  if (Linha.at(0).toInt() == 1)
     throw Exception(
         QStringLiteral("Não é possível cadastrar tributos para cliente/fornecedor optante pelo \"Simples\""));
-  if (l.at(1).toString() == QLatin1String("F"))
+  if (Linha.at(1).toString() == QLatin1String("F"))
     throw Exception(QStringLiteral("Não é possível cadastrar tributos para pessoa física"));
 }
 

@@ -34,6 +34,9 @@ QString ProximoNumeroFatura(int Coligada, const QString& CodCfo);
 // Raises when the customer/supplier may not have taxes registered (simplified-tax
 // option first, then a natural person).
 void LeTipoPessoaSimplesCliFor(int Coligada, const QString& CodCfo);
+// The same check on the party's OPTANTEPELOSIMPLES and PESSOAFISOUJUR as read (an empty row,
+// of a party not found, passes).
+void ConsisteTipoPessoaSimplesCliFor(const QVariantList& Linha);
 int ParametroInteiroPagRec(int PagRec);
 bool UsaRateioCCusto();
 bool UsaRateioDepto();

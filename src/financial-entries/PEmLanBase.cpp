@@ -16,6 +16,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include <optional>
 
 namespace {
 
@@ -382,6 +383,8 @@ void TfPEmLanBase::EsqueceConsultasLinhas()
 {
   FTextosConta.clear();
   FCliForTributos.clear();
+  if (FLancamento)
+    FLancamento->TributosCliForDe.clear();
 }
 
 void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
@@ -531,6 +534,13 @@ void TfPEmLanBase::qLanBeforeEdit(TDataSet* D)
 void TfPEmLanBase::qLanBeforePost(TDataSet* D)
 {
   DisparaPlugin(QStringLiteral("TOnBeforePostLancamento"), D);
+  // the completion and the checks read the entry's reference rows once, together; a caller's
+  // operation has its own reads
+  std::optional<TLeiturasOperacao> leituras;
+  if (!TLeiturasOperacao::Ativa()) {
+    leituras.emplace();
+    FLancamento->LeReferenciasGravacao();
+  }
   FLancamento->PreparaGravacao();
   if (D->State() == dsInsert)
     FLancamento->ComplementaInclusao(false);

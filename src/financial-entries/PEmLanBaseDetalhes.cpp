@@ -295,7 +295,11 @@ void TfPEmLanBase::qTrbLanBeforeInsert(TDataSet*)
   const QString chave = DetCampo(qLan, "CODCOLCFO")->AsString() + QChar(1) + DetCampo(qLan, "CODCFO")->AsString();
   if (FCliForTributos == chave)
     return;
-  LeTipoPessoaSimplesCliFor(DetCampo(qLan, "CODCOLCFO")->AsInteger(), DetCampo(qLan, "CODCFO")->AsString());
+  // as the entry's post read the party, while the same entry is being typed
+  if (FLancamento->TributosCliForDe == chave)
+    ConsisteTipoPessoaSimplesCliFor(FLancamento->TributosCliFor);
+  else
+    LeTipoPessoaSimplesCliFor(DetCampo(qLan, "CODCOLCFO")->AsInteger(), DetCampo(qLan, "CODCFO")->AsString());
   FCliForTributos = chave;
 }
 

@@ -178,6 +178,74 @@ void CompletaZeros(TDataSet* D, const char* Nome, int Tamanho)
 
 }  // namespace
 
+namespace {
+
+const QString kPagamentoCliFor =
+    QStringLiteral("SELECT IDPGTO FROM FCFODEF (NOLOCK) WHERE CODCOLIGADA=:1 AND CODCFO=:2 AND CODCOLCFO=:3");
+
+QVariantList ChavePagamentoCliFor(TDataSet* Lan)
+{
+  return {PEDadosApp()->GetCodColigada(), Lan->FieldByNameLatin1("CODCFO")->Value(),
+          Lan->FieldByNameLatin1("CODCOLCFO")->Value()};
+}
+
+}  // namespace
+
+void TLancamento::LeReferenciasGravacao()
+{
+  if (!TLeiturasOperacao::Ativa())
+    return;
+  // the keys as the reads take them; a cash company still empty is the current one's
+  const int coligada = Campo(FLan, "CODCOLIGADA")->AsInteger();
+  const QString tdo = Campo(FLan, "CODTDO")->AsString();
+  const QVariant colCfo = Campo(FLan, "CODCOLCFO")->Value();
+  const QString cfo = Campo(FLan, "CODCFO")->AsString();
+  TField* colCxaCampo = Campo(FLan, "CODCOLCXA");
+  const int colCxa = colCxaCampo->IsNull() ? PEDadosApp()->GetCodColigada() : colCxaCampo->AsInteger();
+  const QString cxa = Campo(FLan, "CODCXA")->AsString();
+  const QVariantList pagamento = ChavePagamentoCliFor(FLan);
+  // each table after a marker column that tells a row found from one not found
+  static const QString sql =
+      QStringLiteral(
+          "SELECT T.CODTDO AS T_ACHADO, %1, C.CODCFO AS C_ACHADO, %2, FCXA.CODCXA AS X_ACHADO, %3, "
+          "D.CODCFO AS D_ACHADO, D.IDPGTO AS D_IDPGTO, C.OPTANTEPELOSIMPLES AS C_OPTANTEPELOSIMPLES "
+          "FROM (SELECT 1 AS UM) U "
+          "LEFT JOIN FTDO T ON T.CODCOLIGADA = :1 AND T.CODTDO = :2 "
+          "LEFT JOIN FCFO C ON C.CODCOLIGADA = :3 AND C.CODCFO = :4 "
+          "LEFT JOIN FCXA ON FCXA.CODCOLIGADA = :5 AND FCXA.CODCXA = :6 %4 "
+          "LEFT JOIN FCFODEF D ON D.CODCOLIGADA = :7 AND D.CODCFO = :8 AND D.CODCOLCFO = :9")
+          .arg(ColunasTipoDocumento(QStringLiteral("T")), ColunasCliFor(QStringLiteral("C")), ColunasContaCaixa(),
+               JuncaoContaBancaria());
+  auto q = OpenSQLQuery(sql, {coligada, tdo, colCfo.toInt(), cfo, colCxa, cxa, pagamento.at(0), pagamento.at(1),
+                              pagamento.at(2)});
+  if (q->IsEmpty())
+    return;
+  // the Quantas columns after the next marker; none when the marker is null
+  int coluna = 0;
+  const auto parte = [&q, &coluna](int Quantas) {
+    QVariantList linha;
+    const bool achado = !q->Fields(coluna)->IsNull();
+    for (int i = 1; i <= Quantas; ++i)
+      if (achado)
+        linha << q->Fields(coluna + i)->Value();
+    coluna += Quantas + 1;
+    return linha;
+  };
+  const int nTdo = int(ColunasTipoDocumento(QStringLiteral("T")).count(u',')) + 1;
+  const int nCfo = int(ColunasCliFor(QStringLiteral("C")).count(u',')) + 1;
+  const int nCxa = int(ColunasContaCaixa().count(u',')) + 1;
+  GuardaTipoDocumento(coligada, tdo, parte(nTdo));
+  GuardaCliFor(colCfo, cfo, parte(nCfo));
+  GuardaContaCaixa(colCxa, cxa, parte(nCxa));
+  GuardaLinhaDaOperacao(kPagamentoCliFor, pagamento, parte(1));
+  // the party's tax kind, for the tax lines typed with the entry
+  const int marcaCfo = nTdo + 1;
+  TributosCliForDe = Campo(FLan, "CODCOLCFO")->AsString() + QChar(1) + cfo;
+  TributosCliFor.clear();
+  if (!q->Fields(marcaCfo)->IsNull())
+    TributosCliFor = {q->Fields(coluna)->Value(), q->Fields(marcaCfo + 2)->Value()};
+}
+
 void TLancamento::PreparaGravacao()
 {
   const TPECXParametros* p = Param();
@@ -202,10 +270,7 @@ void TLancamento::PreparaGravacao()
   PreencheDadosCobranca();
   ArredondaCamposValor(FLan, p->NumCasasDecimais);
   if (FLan->State() == dsInsert && Campo(FLan, "IDPGTO")->IsNull()) {
-    const QVariant idPgto = ValorDaOperacao(
-        QStringLiteral("SELECT IDPGTO FROM FCFODEF (NOLOCK) WHERE CODCOLIGADA=:1 AND CODCFO=:2 AND CODCOLCFO=:3"),
-        {PEDadosApp()->GetCodColigada(), Campo(FLan, "CODCFO")->Value(), Campo(FLan, "CODCOLCFO")->Value()},
-        QVariant());
+    const QVariant idPgto = ValorDaOperacao(kPagamentoCliFor, ChavePagamentoCliFor(FLan), QVariant());
     if (!idPgto.isNull())
       Campo(FLan, "IDPGTO")->SetValue(idPgto);
   }

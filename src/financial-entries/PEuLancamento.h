@@ -72,6 +72,14 @@ public:
 
   // Completes and normalises the row before it is posted (inserts and edits).
   void PreparaGravacao();
+  // The rows PreparaGravacao and the checks read of the document type, the party, the cash
+  // account and the party's payment default, read by one statement and kept for the
+  // operation under way (nothing without one).
+  void LeReferenciasGravacao();
+  // The party's OPTANTEPELOSIMPLES and PESSOAFISOUJUR as that read found them (empty: no such
+  // party), and whose they are (CODCOLCFO and CODCFO joined by QChar(1); empty when not read).
+  QString TributosCliForDe;
+  QVariantList TributosCliFor;
   // The settlement block and cleared zero dates of a new row; Copiando when copies are posted.
   void ComplementaInclusao(bool Copiando);
   // The entry's party gets the entry as its last movement.

@@ -1,6 +1,7 @@
 #include "PEmLanBase.h"
 #include "PLPluginMan.h"
 #include "PEuLancamento.h"
+#include "QXSLeituras.h"
 #include "TabelasFinanceirasFixture.h"
 #include "db/RecordSavepoints.h"
 #include "db/TDataSet.h"
@@ -433,6 +434,111 @@ TEST_P(LanBaseDb, PlugInBeforePostRunsFirstAndMayStopThePost)
     EXPECT_EQ(M->qLan->State(), recusa ? dsInsert : dsBrowse);
     M->CancelaAtualizacoes();
     M->qLan->Close();
+  }
+}
+
+// The post of a new entry reads its document type, party, cash account and payment default
+// together: each check sees the stored rows, and a change made between two entries is seen.
+TEST_P(LanBaseDb, NewEntryPostChecksTheReferenceRowsReadTogether)
+{
+  struct TCaso {
+    const char* Nome;
+    const char* Mudanca;
+    const char* Campo;
+    QVariant Valor;
+    QString Erro;
+    QVariant IdPgto;
+  };
+  const QString inativa =
+      QStringLiteral("Lançamento não pode ser incluído/alterado.\rA Conta Caixa selecionada está inativa.");
+  const QList<TCaso> casos{
+      {"payment default", "INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, IDPGTO) VALUES (1, 1, 'F1', 7)",
+       nullptr, QVariant(), QString(), 7},
+      {"no payment default", nullptr, nullptr, QVariant(), QString(), QVariant()},
+      {"inactive cash account", "UPDATE FCXA SET ATIVA = 0", nullptr, QVariant(), inativa, QVariant()},
+      {"unknown cash account", nullptr, "CODCXA", QStringLiteral("CX9"), inativa, QVariant()},
+      {"unknown document type", nullptr, "CODTDO", QStringLiteral("ZZ"),
+       QStringLiteral("Tipo de documento \"ZZ\" não encontrado."), QVariant()},
+      {"receivable document type", "UPDATE FTDO SET PAGREC = 1", nullptr, QVariant(),
+       QStringLiteral("Natureza(Pag/Rec) do lançamento incompatível com o tipo de documento"), QVariant()},
+      {"customer as supplier", "UPDATE FCFO SET PAGREC = 1 WHERE CODCFO = 'F1'", nullptr, QVariant(),
+       QStringLiteral("Para lançamento a pagar, deve ser selecionado um fornecedor."), QVariant()},
+  };
+  Cria();
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    // an entry of the stored rows as they were first, then one after the change
+    Novo();
+    M->qLan->Post();
+    M->CancelaAtualizacoes();
+    if (c.Mudanca)
+      Db->Execute(QString::fromLatin1(c.Mudanca), {});
+    Novo();
+    if (c.Campo)
+      Set(M->qLan, c.Campo, c.Valor);
+    QString erro;
+    try {
+      M->qLan->Post();
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+    EXPECT_EQ(erro, c.Erro);
+    EXPECT_FALSE(TLeiturasOperacao::Ativa());
+    if (c.Erro.isEmpty()) {
+      const TField* idPgto = M->qLan->FieldByName(QStringLiteral("IDPGTO"));
+      EXPECT_EQ(idPgto->IsNull(), c.IdPgto.isNull());
+      EXPECT_EQ(idPgto->AsInteger(), c.IdPgto.toInt());
+    } else
+      M->qLan->Cancel();
+    M->CancelaAtualizacoes();
+    // the stored rows as the fixture made them
+    Db->Execute(QStringLiteral("DELETE FROM FCFODEF"), {});
+    Db->Execute(QStringLiteral("UPDATE FCXA SET ATIVA = 1"), {});
+    Db->Execute(QStringLiteral("UPDATE FTDO SET PAGREC = 3"), {});
+    Db->Execute(QStringLiteral("UPDATE FCFO SET PAGREC = 2 WHERE CODCFO = 'F1'"), {});
+  }
+}
+
+// A tax line typed after the entry's post checks the party as that post read it, and a party
+// changed before the next entry is read again for it.
+TEST_P(LanBaseDb, TaxLinesCheckThePartyAsTheEntrysPostReadIt)
+{
+  const struct {
+    const char* Nome;
+    const char* Mudanca;
+    QString Erro;
+  } casos[] = {
+      {"company", nullptr, QString()},
+      {"simplified-tax option", "UPDATE FCFO SET OPTANTEPELOSIMPLES = 1 WHERE CODCFO = 'F1'",
+       QStringLiteral("Não é possível cadastrar tributos para cliente/fornecedor optante pelo \"Simples\"")},
+      {"natural person", "UPDATE FCFO SET PESSOAFISOUJUR = 'F' WHERE CODCFO = 'F1'",
+       QStringLiteral("Não é possível cadastrar tributos para pessoa física")},
+  };
+  Cria();
+  const auto linhaTributo = [this] {
+    try {
+      M->qTrbLan->Append();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    M->qTrbLan->Cancel();
+    return QString();
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Novo();
+    M->qLan->Post();
+    EXPECT_EQ(linhaTributo(), QString());
+    M->CancelaAtualizacoes();
+    if (c.Mudanca)
+      Db->Execute(QString::fromLatin1(c.Mudanca), {});
+    Novo();
+    M->qLan->Post();
+    EXPECT_EQ(linhaTributo(), c.Erro);
+    // typed again for the same entry, the party is checked again as read
+    EXPECT_EQ(linhaTributo(), c.Erro);
+    M->CancelaAtualizacoes();
+    Db->Execute(QStringLiteral("UPDATE FCFO SET OPTANTEPELOSIMPLES = 0, PESSOAFISOUJUR = 'J' WHERE CODCFO = 'F1'"), {});
   }
 }
 
