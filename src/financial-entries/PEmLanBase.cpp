@@ -380,7 +380,8 @@ void TfPEmLanBase::RelacoesLancamento()
 
 void TfPEmLanBase::EsqueceConsultasLinhas()
 {
-  FTextosConta.clear();
+  if (!FMantemTextosConta)
+    FTextosConta.clear();
   FCliForTributos.clear();
 }
 
