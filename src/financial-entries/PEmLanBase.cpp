@@ -381,7 +381,8 @@ void TfPEmLanBase::RelacoesLancamento()
 
 void TfPEmLanBase::EsqueceConsultasLinhas()
 {
-  FTextosConta.clear();
+  if (!FMantemTextosConta)
+    FTextosConta.clear();
   FCliForTributos.clear();
   if (FLancamento)
     FLancamento->TributosCliForDe.clear();

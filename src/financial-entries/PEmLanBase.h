@@ -142,6 +142,13 @@ public:
     QList<const TDataSet*> DataSets;
   };
   TDetalhesVazios DetalhesVazios;
+  // While set, the account texts the lines look up are kept from entry to entry (a run of
+  // entries written in one transaction); setting or clearing it forgets them.
+  void SetMantemTextosConta(bool Valor)
+  {
+    FMantemTextosConta = Valor;
+    FTextosConta.clear();
+  }
 
 protected:
   // The entry query, the record of datasets and the entry object.
@@ -196,6 +203,7 @@ private:
   // What the lines of the entry being typed looked up: the texts of each account, the party
   // whose taxes were allowed; forgotten when the entry moves, opens or is written.
   QHash<QString, QStringList> FTextosConta;
+  bool FMantemTextosConta = false;
   QString FCliForTributos;
   void EsqueceConsultasLinhas();
 

@@ -13,6 +13,7 @@
 #include "QXSRound.h"
 #include "core/Exception.h"
 #include "db/TField.h"
+#include <QtCore/QVarLengthArray>
 
 namespace {
 
@@ -63,7 +64,8 @@ void ArredondaValores(TDataSet* D) { ArredondaCamposValor(D, DetDecimais()); }
 }  // namespace
 
 // Looks up the account texts when the line is new or its account changed; an account's
-// texts are read once while the same entry is being typed.
+// texts are read once while the same entry is being typed (or while the module keeps them
+// for a run of entries).
 void TfPEmLanBase::BuscaConta(TDataSet* D, const char* Coligada, const char* Conta, const QString& Tabela,
                               std::initializer_list<const char*> Colunas)
 {
@@ -71,31 +73,36 @@ void TfPEmLanBase::BuscaConta(TDataSet* D, const char* Coligada, const char* Con
   TField* conta = DetCampo(D, Conta);
   if (D->State() != dsInsert && col->Value() == col->OldValue() && conta->Value() == conta->OldValue())
     return;
-  // the texts the line has, read by one statement
-  QList<TField*> campos;
-  QStringList nomes;
+  // the texts the line has, read by one statement; the key holds the table, the columns and
+  // the account, made without a list of names
+  QVarLengthArray<TField*, 4> campos;
+  QVarLengthArray<const char*, 4> colunas;
+  QString chave = Tabela;
   for (const char* c : Colunas)
     if (TField* f = D->FindFieldLatin1(c)) {
       campos << f;
-      nomes << QString::fromLatin1(c);
+      colunas << c;
+      chave.append(QChar(1)).append(QLatin1StringView(c));
     }
   if (campos.isEmpty())
     return;
-  const QString chave =
-      Tabela + QChar(1) + nomes.join(u',') + QChar(1) + col->AsString() + QChar(1) + conta->AsString();
+  chave.append(QChar(2)).append(col->AsString()).append(QChar(1)).append(conta->AsString());
   auto it = FTextosConta.constFind(chave);
   if (it == FTextosConta.cend()) {
+    QStringList nomes;
+    for (const char* c : colunas)
+      nomes << QString::fromLatin1(c);
     // read once while an operation keeps its reads
     const QVariantList linha =
         LinhaDaOperacao(QStringLiteral("SELECT %1 FROM %2 (NOLOCK) WHERE CODCOLIGADA=:P1 AND CODCONTA=:P2")
                             .arg(nomes.join(QStringLiteral(", ")), Tabela),
                         {col->Value(), conta->AsString()});
     QStringList textos;
-    for (int i = 0; i < campos.size(); ++i)
+    for (qsizetype i = 0; i < campos.size(); ++i)
       textos << (i >= linha.size() || linha.at(i).isNull() ? QString() : linha.at(i).toString());
     it = FTextosConta.insert(chave, textos);
   }
-  for (int i = 0; i < campos.size(); ++i)
+  for (qsizetype i = 0; i < campos.size(); ++i)
     campos.at(i)->SetValue(it->at(i));
 }
 

@@ -661,6 +661,12 @@ void TInsLan::GravaCache()
     ~TDesfeitaInteira() { Modulo->SetDesfeitaInteira(Antes); }
   } desfeita{FModulo.get(), FModulo->DesfeitaInteira()};
   FModulo->SetDesfeitaInteira(true);
+  // the account texts of the lines are looked up once for the run, inside its transaction
+  struct TTextosDaExecucao {
+    TfPEmLan* Modulo;
+    ~TTextosDaExecucao() { Modulo->SetMantemTextosConta(false); }
+  } textos{FModulo.get()};
+  FModulo->SetMantemTextosConta(true);
   // the columns each copy takes are found once for the run
   struct TColunasDaExecucao {
     TInsLan* I;

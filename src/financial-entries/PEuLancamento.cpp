@@ -53,7 +53,29 @@ int ObrigTabOp(int N)
   return obrig[N - 1];
 }
 
-bool Vazio(TField* F) { return F->IsNull() || F->AsString().trimmed().isEmpty(); }
+bool Vazio(TField* F)
+{
+  if (F->IsNull())
+    return true;
+  if (F->DataType == ftString || F->DataType == ftFixedChar || F->DataType == ftWideString || F->DataType == ftMemo)
+    return F->AsString().trimmed().isEmpty();
+  // a whole number, or a valid date of a date column, always reads as some text: it is not
+  // written out to be told so
+  const QVariant v = F->Value();
+  switch (v.typeId()) {
+  case QMetaType::Int:
+  case QMetaType::LongLong:
+  case QMetaType::UInt:
+  case QMetaType::ULongLong:
+  case QMetaType::Short: return false;
+  case QMetaType::QDateTime:
+    if ((F->DataType == ftDateTime || F->DataType == ftDate || F->DataType == ftTime) && v.toDateTime().isValid())
+      return false;
+    break;
+  default: break;
+  }
+  return F->AsString().trimmed().isEmpty();
+}
 
 const QString kNaoIncluido = QStringLiteral("Lançamento não pode ser incluído/alterado.");
 

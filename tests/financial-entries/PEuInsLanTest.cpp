@@ -457,6 +457,51 @@ TEST_P(InsLanDb, BufferedEntriesAreWrittenAllOrNone)
   EXPECT_EQ(ultimo(), QStringLiteral("E1 100 ") + base);
 }
 
+// Each buffered accounting line shows its own account's short code and description as it is
+// copied into its entry, whichever account the lines before it took in the run; a description
+// changed between two runs is the one the second run shows.
+TEST_P(InsLanDb, ABufferedLineShowsItsAccountsTextsInEveryRun)
+{
+  TInsLan ins;
+  ins.PreencheDefaults = false;
+  QStringList vistas;
+  for (TDataSet* d : {ins.Modulo()->qLanContDeb, ins.Modulo()->qLanContCred}) {
+    const TDataSetNotifyEvent antes = d->AfterPost;
+    d->AfterPost = [antes, &vistas](TDataSet* D) {
+      vistas << Get(D, "CODCONTA").toString() + u' ' + Get(D, "REDUZIDO").toString() + u' ' +
+                    Get(D, "DESCRICAO").toString();
+      if (antes)
+        antes(D);
+    };
+  }
+  const auto buffer = [&](const char* Numero, const char* Debito, const char* Credito) {
+    Registra(ins, Numero, 100);
+    ins.Insere();
+    Detalhe(ins, {"CODCCUSTO", "VALOR"}, {"01", 100});
+    ins.InsereRateioCCusto();
+    for (const auto& [tipo, conta] : {std::pair{1, Debito}, std::pair{2, Credito}}) {
+      Detalhe(ins, {"TIPO", "CODCOLCONTA", "CODCONTA", "VALOR"}, {tipo, 1, conta, 100});
+      ins.InsereContabil();
+    }
+  };
+  buffer("A1", "2.1", "1.1");
+  buffer("A2", "1.1", "2.1");
+  buffer("A3", "1.1", "1.1");
+  ins.GravaCache();
+  const QString fornecedores = QStringLiteral("1.1 11 Fornecedores"), despesas = QStringLiteral("2.1 21 Despesas");
+  EXPECT_EQ(vistas, (QStringList{despesas, fornecedores, fornecedores, despesas, fornecedores, fornecedores}));
+  EXPECT_EQ(Linhas("ZLANCONT"), 6);
+
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("UPDATE CCONTA SET DESCRICAO = 'Fornecedores nacionais' WHERE CODCOLIGADA = 1 AND "
+                                  "CODCONTA = '1.1'"),
+                   {});
+  vistas.clear();
+  buffer("B1", "2.1", "1.1");
+  ins.GravaCache();
+  EXPECT_EQ(vistas, (QStringList{despesas, QStringLiteral("1.1 11 Fornecedores nacionais")}));
+}
+
 // A run of buffered entries reads the cash account's defaults once and draws each counter
 // in one block: every entry gets the default, the identifiers follow on without a gap
 // (the module's own share of an entry drawing one by one after the block), and a default

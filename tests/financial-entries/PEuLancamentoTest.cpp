@@ -255,6 +255,12 @@ TEST_P(LancamentoObjeto, ChecksBeforePosting)
        "O(s) campo(s) obrigatório(s) \"Cliente/Fornecedor, Número do Documento\" deve(m) ser preenchido(s)."},
       {"cash account required", [](LancamentoObjeto* t) { t->Set("CODCXA", QVariant()); },
        "O(s) campo(s) obrigatório(s) \"Conta Caixa\" deve(m) ser preenchido(s)."},
+      {"branch and due date required",
+       [](LancamentoObjeto* t) {
+         t->Set("CODFILIAL", QVariant());
+         t->Set("DATAVENCIMENTO", QVariant());
+       },
+       "O(s) campo(s) obrigatório(s) \"Filial, Data de Vencimento\" deve(m) ser preenchido(s)."},
       {"optional table required for payables",
        [](LancamentoObjeto* t) {
          t->Param()->UsarTabOp2 = true;

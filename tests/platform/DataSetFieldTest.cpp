@@ -350,6 +350,27 @@ TEST(DataSetFields, LookupByNameAndPersistentFields)
   EXPECT_EQ(plain.FieldCount(), 0);
 }
 
+// A literal name looked up in turn in datasets of the same columns finds each one's own
+// field, and a field renamed to a name of the same length is no longer found by the old one.
+TEST(DataSetFields, LiteralLookupKeepsEachDataSetsOwnFields)
+{
+  TMemDataSet a(IdNameValue(), NumberedRows(1)), b(IdNameValue(), NumberedRows(1));
+  a.Open();
+  b.Open();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(a.FindFieldLatin1("NAME"), a.Fields(1));
+    EXPECT_EQ(b.FindFieldLatin1("NAME"), b.Fields(1));
+  }
+  a.Fields(1)->FieldName = QStringLiteral("NOME");
+  EXPECT_EQ(a.FindFieldLatin1("NAME"), nullptr);
+  EXPECT_EQ(a.FindFieldLatin1("NOME"), a.Fields(1));
+  EXPECT_EQ(b.FindFieldLatin1("NAME"), b.Fields(1));
+  b.Close();
+  b.Open();
+  EXPECT_EQ(b.FindFieldLatin1("NAME"), b.Fields(1));
+  EXPECT_EQ(b.FindFieldLatin1("NAME")->AsString(), a.Fields(1)->AsString());
+}
+
 // Names keep finding the right field while fields are made anew, renamed, added and freed.
 TEST(DataSetFields, LookupFollowsFieldsMadeRenamedAddedAndFreed)
 {

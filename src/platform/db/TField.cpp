@@ -1206,22 +1206,50 @@ bool MesmoNomeLatin1(const QString& Name, const char* Literal)
   return Literal[n] == '\0';
 }
 
+// The field a literal found last in a list of fields, by the list's generation (given to no
+// other list, and changed when a field joins, leaves or moves) and the literal's address:
+// most lookups end here, without hashing.
+struct TLiteralSlot {
+  quint64 Generation = 0;
+  const char* Name = nullptr;
+  qsizetype Length = 0;  // of the literal
+  TField* Field = nullptr;
+};
+
+constexpr size_t kLiteralSlots = 1024;
+
+TLiteralSlot& LiteralSlot(quint64 Generation, const char* Name)
+{
+  thread_local TLiteralSlot table[kLiteralSlots];
+  const quint64 p = quint64(quintptr(Name));
+  return table[((p >> 3) ^ (p >> 13) ^ ((Generation * 0x9E3779B97F4A7C15ull) >> 40)) & (kLiteralSlots - 1)];
+}
+
 }  // namespace
 
 TField* TFields::FindFieldLatin1(const char* FieldName) const
 {
+  TLiteralSlot& slot = LiteralSlot(FGeneration, FieldName);
+  if (slot.Generation == FGeneration && slot.Name == FieldName && slot.Generation != 0 &&
+      slot.Field->FieldName.size() == slot.Length &&
+      QStringView(slot.Field->FieldName) == QLatin1StringView(FieldName, slot.Length))
+    return slot.Field;
   if (FLiteralGeneration != FGeneration) {
     FByLiteral.clear();
     FLiteralGeneration = FGeneration;
   }
   const auto it = FByLiteral.constFind(FieldName);
-  if (it != FByLiteral.cend() && MesmoNomeLatin1((*it)->FieldName, FieldName))
+  if (it != FByLiteral.cend() && MesmoNomeLatin1((*it)->FieldName, FieldName)) {
+    slot = {FGeneration, FieldName, (*it)->FieldName.size(), *it};
     return *it;
+  }
   const QLatin1StringView nome(FieldName);
   TField* f = FindField(QString(nome));
   // only a field of that very name is kept: another spelling is looked up each time
-  if (f && f->FieldName == nome)
+  if (f && f->FieldName == nome) {
     FByLiteral.insert(FieldName, f);
+    slot = {FGeneration, FieldName, f->FieldName.size(), f};
+  }
   return f;
 }
 
