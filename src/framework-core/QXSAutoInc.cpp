@@ -210,6 +210,15 @@ int TQXSAutoInc::NextValueFor(int CodColigada, const QString& CodSistema, const 
   return NextValueEx(CodColigada, CodSistema, CodAutoInc, NoValue);
 }
 
+bool TQXSAutoInc::NextExistingValue(int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int& Result)
+{
+  QString sistema = CodSistema, codigo = CodAutoInc;
+  CheckCodes(sistema, codigo);
+  TDatabase* db = CounterDatabase();
+  return ExternalTransaction || db->InTransaction() ? Advance(db, CodColigada, sistema, codigo, Result)
+                                                    : AdvanceAlone(db, CodColigada, sistema, codigo, Result);
+}
+
 int TQXSAutoInc::NextValue(const QString& CodAutoInc)
 {
   return NextValueFor(PlenorbQX()->CodColigada, PlenorbQX()->CodSistema, CodAutoInc);

@@ -34,6 +34,10 @@ public:
   // Count values in a row at once, all stored as Count draws would store them; the first
   // is returned.
   int NextValuesFor(int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int Count);
+  // The next value of a counter that exists, in one statement; false, with nothing changed,
+  // when there is no row or it stands at the largest value (NextValueFor then creates the
+  // row or raises the overflow).
+  bool NextExistingValue(int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int& Result);
   int NextValue(const QString& CodAutoInc);  // current company and system
   int NextValueSistema(const QString& CodAutoInc, const QString& CodSistema);  // current company
   int NextValueColigada(int CodColigada, const QString& CodAutoInc, const QString& CodSistema);

@@ -35,11 +35,20 @@ bool NumSemSegundo(const QString& Tipo)
 
 }  // namespace
 
+namespace {
+
+// The numbering service keeps its keys upper-cased.
+QString ChaveContadorSerie(int CodFilial, const QString& TipoContador, const QString& Serie)
+{
+  return ChaveContador(Serie, TipoContador.startsWith(u'F') ? CodFilial : 0).toUpper();
+}
+
+}  // namespace
+
 QString VerificaContadorSerie(int CodFilial, const QString& TipoContador, const QString& Serie)
 {
   const bool filial = TipoContador.startsWith(u'F');
-  // the numbering service keeps its keys upper-cased
-  const QString chave = ChaveContador(Serie, filial ? CodFilial : 0).toUpper();
+  const QString chave = ChaveContadorSerie(CodFilial, TipoContador, Serie);
   // a counter is set up apart from the operations that draw from it: within one, whether it
   // exists is asked once
   const QString sql =
@@ -54,14 +63,13 @@ QString VerificaContadorSerie(int CodFilial, const QString& TipoContador, const 
   return chave;
 }
 
-QString ProximoNumeroMov(bool Proximo, const QString& Mascara, const QString& Contador, TQXSAutoInc* AutoInc,
-                         TDataSet* Movimento)
+namespace {
+
+// The counter's value written with zeros to the mask's length, or as the plug-in command
+// of "ccGerarNumeroMov" gives it.
+QString TextoNumeroMov(qint64 Valor, bool Proximo, const QString& Mascara, TDataSet* Movimento)
 {
-  TQXSAutoInc* numeracao = AutoInc ? AutoInc : QXSAutoInc();
-  const int coligada = NumColigada();
-  const qint64 valor = Proximo ? numeracao->NextValueColigada(coligada, Contador, kNumSistema)
-                               : qint64(numeracao->CurrentValueEx(coligada, kNumSistema, Contador)) + 1;
-  QString numero = QString::number(valor).rightJustified(Mascara.size(), u'0');
+  QString numero = QString::number(Valor).rightJustified(Mascara.size(), u'0');
   const QString evento = QStringLiteral("ccGerarNumeroMov");
   if (TQXSPlugin* plugins = QXSPlugin(); plugins && plugins->Commands()->IsRegistered(evento)) {
     TPlgGenerico plg;
@@ -72,6 +80,30 @@ QString ProximoNumeroMov(bool Proximo, const QString& Mascara, const QString& Co
     numero = plg.Resultado.toString();
   }
   return numero;
+}
+
+// The next value of the series counter: an existing counter whose key the service keeps as
+// it is drawn in one statement; else it is checked as set up first, then drawn.
+qint64 ProximoValorSerie(TQXSAutoInc* Numeracao, int CodFilial, const QString& TipoContador, const QString& Serie)
+{
+  const QString chave = ChaveContadorSerie(CodFilial, TipoContador, Serie);
+  int valor = 0;
+  if (chave == chave.trimmed() && Numeracao->NextExistingValue(NumColigada(), kNumSistema, chave, valor))
+    return valor;
+  const QString contador = VerificaContadorSerie(CodFilial, TipoContador, Serie);
+  return Numeracao->NextValueColigada(NumColigada(), contador, kNumSistema);
+}
+
+}  // namespace
+
+QString ProximoNumeroMov(bool Proximo, const QString& Mascara, const QString& Contador, TQXSAutoInc* AutoInc,
+                         TDataSet* Movimento)
+{
+  TQXSAutoInc* numeracao = AutoInc ? AutoInc : QXSAutoInc();
+  const int coligada = NumColigada();
+  const qint64 valor = Proximo ? numeracao->NextValueColigada(coligada, Contador, kNumSistema)
+                               : qint64(numeracao->CurrentValueEx(coligada, kNumSistema, Contador)) + 1;
+  return TextoNumeroMov(valor, Proximo, Mascara, Movimento);
 }
 
 QString MontaMarcadorTexto(int IdMov) { return u'?' + QString::number(IdMov % 1000) + QStringLiteral("?!"); }
@@ -128,8 +160,8 @@ bool NumeraMovimentoGravado(int IdMov, const TCabecalhoNumeracao& Cabecalho, boo
   const bool temSegundo = !NumSemSegundo(tipoSegundo);
   bool numerado = false, processado = false;
   if (Cabecalho.EdicaoNumeroMov == QLatin1String("M")) {
-    const QString contador = VerificaContadorSerie(filial, Cabecalho.BuscarNumeroMov, Cabecalho.Serie);
-    numero = ProximoNumeroMov(true, Cabecalho.MascaraNumeroMov, contador, &numeracao, Cabecalho.Movimento);
+    numero = TextoNumeroMov(ProximoValorSerie(&numeracao, filial, Cabecalho.BuscarNumeroMov, Cabecalho.Serie), true,
+                            Cabecalho.MascaraNumeroMov, Cabecalho.Movimento);
     // without a second number the mark of a movement not numbered goes in the same statement
     numerado = !temSegundo;
     if (!StatusProcessado.isEmpty()) {
@@ -152,8 +184,7 @@ bool NumeraMovimentoGravado(int IdMov, const TCabecalhoNumeracao& Cabecalho, boo
                      {numero, coligada, IdMov});
   }
   if (temSegundo) {
-    const QString contador = VerificaContadorSerie(filial, tipoSegundo, QStringLiteral("%SN"));
-    segundo = QString::number(numeracao.NextValueColigada(coligada, contador, kNumSistema));
+    segundo = QString::number(ProximoValorSerie(&numeracao, filial, tipoSegundo, QStringLiteral("%SN")));
     ExecSQLCommand(QStringLiteral("UPDATE TMOV SET SEGUNDONUMERO = :SEGUNDONUMERO WHERE CODCOLIGADA = :CODCOLIGADA "
                                   "AND IDMOV = :IDMOV"),
                    {segundo, coligada, IdMov});

@@ -956,16 +956,27 @@ void TEstoque::Grava()
   if (propria)
     db->StartTransaction();
   try {
-    // item values
+    // item values: items whose statements differ only in the item are written by one
+    std::vector<std::pair<TItmMovAtualizacao*, QVariantList>> alteracoesItens;
     for (const auto& i : FItensVal) {
       i->GravaTipo = FGravaTipo;
       i->MontaComando(i->Chave);
-      if (i->TemValores || FGravaTipo) {
-        i->Executa();
-        if (FGravaTipo && !i->TemValores)
-          break;
-      }
+      if (!i->TemValores && !FGravaTipo)
+        continue;
+      // the type's mark alone goes to every item of the movement
+      const bool todos = FGravaTipo && !i->TemValores;
+      auto mesma = std::find_if(alteracoesItens.begin(), alteracoesItens.end(), [&](const auto& A) {
+        return !todos && !A.second.isEmpty() && A.first->MesmaAlteracao(*i);
+      });
+      if (mesma != alteracoesItens.end())
+        mesma->second << i->Chave[2];
+      else
+        alteracoesItens.emplace_back(i.get(), todos ? QVariantList() : QVariantList{i->Chave[2]});
+      if (todos)
+        break;
     }
+    for (const auto& [i, itens] : alteracoesItens)
+      i->ExecutaItens(itens);
     // location balances
     // a row missing when read exists once an earlier row of the pass wrote it (the pass has
     // one location: the product tells the row)
@@ -1160,11 +1171,14 @@ void TEstoque::Finaliza()
     db->StartTransaction();
   try {
     LeLinhasFinais(produtos);
+    FAlteracoesProduto.clear();
     for (const auto& [idPrd, codLoc] : produtos)
       FinalizaProduto(idPrd, codLoc);
+    GravaAlteracoesProduto();
     if (propria)
       db->Commit();
   } catch (...) {
+    FAlteracoesProduto.clear();
     if (propria && db->InTransaction())
       db->Rollback();
     ReiniciaFormulaMovimento();
@@ -1275,6 +1289,8 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     FLinhasFinais.erase(lida);
     comTotais = true;
   } else {
+    // the product rows' changes waiting are seen by the reads that follow
+    GravaAlteracoesProduto();
     linha = Linha(QStringLiteral("select ") + kColunasFinais + (totaisNaLinha ? kTotaisFinais : QString()) + onde,
                   {FCodColigada, IdPrd, filial, local});
   }
@@ -1312,6 +1328,8 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     const bool custoUnitario = FAplicando && EntradaFinanceira() && TipoInt("NAOAFETARCUSTOUNIT") == 0 &&
                                FPar.value(QStringLiteral("ALTCUSTOUNITPROD")).toInt() == 1;
     QVariantMap prdRow;
+    if (!comTotais || FCustoFilial)
+      GravaAlteracoesProduto();
     if (comTotais)
       prdRow.insert(QStringLiteral("DTCUSTOUNITARIO"), totaisLidos.value(QStringLiteral("DTCUSTOUNITARIO")));
     else if (custoUnitario || !trava.isEmpty())
@@ -1339,12 +1357,9 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     const QVariantMap& custos = FCustoFilial ? fil : linha;
     const double somaFis = Num(totais.value(QStringLiteral("SOMAFISICA")));
     const double somaFin = Num(totais.value(QStringLiteral("SOMAFINANCEIRA")));
-    QString sql = QStringLiteral(" update TPRD set ");
-    QVariantList v;
-    auto linhaSet = [&](const QString& Texto, const QVariant& Valor) {
-      sql += Texto;
-      v << Valor;
-    };
+    TAlteracaoProduto alteracao;
+    alteracao.IdPrd = IdPrd;
+    auto linhaSet = [&](const QString& Texto, const QVariant& Valor) { alteracao.Partes.emplace_back(Texto, Valor); };
     // the costs the product's cache entry holds
     auto linhaCache = [&](const QString& Texto, const QVariant& Valor) {
       linhaSet(Texto, Valor);
@@ -1392,16 +1407,14 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
     }
     for (int n = 1; n <= 10; ++n)
       if (EfeitoAtivo(Efeito(n)))
-        sql += QStringLiteral(" RECALCSALDO%1 = 1,").arg(n);
-    sql.truncate(sql.lastIndexOf(u','));
-    sql += QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA and IDPRD = :IDPRD ");
-    v << FCodColigada << IdPrd;
-    ExecSQLCommand(sql, v);
+        alteracao.Partes.emplace_back(QStringLiteral(" RECALCSALDO%1 = 1,").arg(n), std::nullopt);
+    FAlteracoesProduto.push_back(std::move(alteracao));
     transacao.Commit();
   }
 
   // sale price: never after a failed pass, whose balances were rolled back
   if (numPreco > 0 && FNormal && !FFalhou) {
+    GravaAlteracoesProduto();
     TDataSet* item = FItens.get();
     for (item->First(); !item->Eof(); item->Next())
       if (item->FieldByName(QStringLiteral("IDPRD"))->AsInteger() == IdPrd)
@@ -1434,6 +1447,85 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
                        {novo, agora, FCodColigada, IdPrd});
       });
     }
+  }
+}
+
+void TEstoque::GravaAlteracoesProduto()
+{
+  std::vector<TAlteracaoProduto> alteracoes = std::move(FAlteracoesProduto);
+  FAlteracoesProduto.clear();
+  const auto mesmaForma = [](const TAlteracaoProduto& A, const TAlteracaoProduto& B) {
+    if (A.Partes.size() != B.Partes.size())
+      return false;
+    for (size_t i = 0; i < A.Partes.size(); ++i)
+      if (A.Partes[i].first != B.Partes[i].first || A.Partes[i].second.has_value() != B.Partes[i].second.has_value())
+        return false;
+    return true;
+  };
+  const auto igual = [](const QVariant& A, const QVariant& B) {
+    return A.metaType() == B.metaType() && (A.isNull() ? B.isNull() : !B.isNull() && A == B);
+  };
+  std::vector<bool> gravada(alteracoes.size());
+  for (size_t i = 0; i < alteracoes.size(); ++i) {
+    if (gravada[i])
+      continue;
+    // the products whose changes set the same columns, in one statement: a column whose
+    // values differ takes each product's through a CASE, when they are all decimal numbers
+    std::vector<size_t> grupo{i};
+    for (size_t j = i + 1; j < alteracoes.size(); ++j)
+      if (!gravada[j] && alteracoes[j].IdPrd != alteracoes[i].IdPrd && mesmaForma(alteracoes[i], alteracoes[j]))
+        grupo.push_back(j);
+    const TAlteracaoProduto& primeira = alteracoes[i];
+    std::vector<bool> varia(primeira.Partes.size());
+    bool junta = grupo.size() > 1;
+    for (size_t p = 0; junta && p < primeira.Partes.size(); ++p) {
+      if (!primeira.Partes[p].second)
+        continue;
+      const QVariant& v = *primeira.Partes[p].second;
+      for (size_t g = 1; g < grupo.size(); ++g)
+        if (!igual(*alteracoes[grupo[g]].Partes[p].second, v))
+          varia[p] = true;
+      if (varia[p])
+        for (size_t g : grupo)
+          if (alteracoes[g].Partes[p].second->metaType().id() != QMetaType::Double)
+            junta = false;
+    }
+    if (!junta)
+      grupo.resize(1);
+    QString sql = QStringLiteral(" update TPRD set ");
+    QVariantList v;
+    for (size_t p = 0; p < primeira.Partes.size(); ++p) {
+      const auto& [texto, valor] = primeira.Partes[p];
+      if (!varia[p]) {
+        sql += texto;
+        if (valor)
+          v << *valor;
+        continue;
+      }
+      sql += u' ' + texto.section(u'=', 0, 0).trimmed() + QStringLiteral(" = CASE IDPRD");
+      for (size_t g = 0; g < grupo.size(); ++g) {
+        sql += QStringLiteral(" WHEN :P%1_%2 THEN :V%1_%2").arg(p).arg(g);
+        v << alteracoes[grupo[g]].IdPrd << *alteracoes[grupo[g]].Partes[p].second;
+      }
+      sql += QStringLiteral(" END,");
+    }
+    sql.truncate(sql.lastIndexOf(u','));
+    v << FCodColigada;
+    if (grupo.size() == 1) {
+      sql += QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA and IDPRD = :IDPRD ");
+      v << primeira.IdPrd;
+    } else {
+      sql += QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA and IDPRD in (");
+      for (size_t g = 0; g < grupo.size(); ++g) {
+        sql += QStringLiteral(":I%1, ").arg(g);
+        v << alteracoes[grupo[g]].IdPrd;
+      }
+      sql.chop(2);
+      sql += QStringLiteral(") ");
+    }
+    ExecSQLCommand(sql, v);
+    for (size_t g : grupo)
+      gravada[g] = true;
   }
 }
 

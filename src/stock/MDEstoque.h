@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <array>
+#include <optional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -186,6 +187,14 @@ private:
   // The branch and location whose row the finish reads for an item.
   void LocalFinal(const QString& CodLocItem, int& Filial, QString& Local) const;
   QHash<int, QVariantMap> FLinhasFinais;
+  // The product rows' changes of the finish, written together once no read of the finish
+  // can see them: texts " COLUMN = :COLUMN," with their values, or with none for a constant.
+  struct TAlteracaoProduto {
+    int IdPrd = 0;
+    std::vector<std::pair<QString, std::optional<QVariant>>> Partes;
+  };
+  std::vector<TAlteracaoProduto> FAlteracoesProduto;
+  void GravaAlteracoesProduto();
   // Worked out once from what the object holds: TipoInt of the type's fields (by the name's
   // address, for the type FTipoIntsDe) and LimitesAtivos (-1 until worked out; the effects
   // and parameters are set by CarregaMovimento, the effects also by ConfereSaldo).

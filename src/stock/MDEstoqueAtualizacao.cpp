@@ -274,6 +274,37 @@ void TItmMovAtualizacao::MontaAlteracao(const QVariantList& K)
     Linha(QStringLiteral("AND NSEQITMMOV = :NSEQITMMOV "), K[2]);
 }
 
+namespace {
+
+const QString kPorItem = QStringLiteral("AND NSEQITMMOV = :NSEQITMMOV ");
+
+}  // namespace
+
+bool TItmMovAtualizacao::MesmaAlteracao(const TItmMovAtualizacao& Outro) const
+{
+  if (SQL != Outro.SQL || !SQL.endsWith(kPorItem) || Valores.size() != Outro.Valores.size())
+    return false;
+  for (qsizetype i = 0; i + 1 < Valores.size(); ++i) {
+    const QVariant& a = Valores.at(i);
+    const QVariant& b = Outro.Valores.at(i);
+    if (a.metaType() != b.metaType() || a.isNull() != b.isNull() || (!a.isNull() && a != b))
+      return false;
+  }
+  return true;
+}
+
+int TItmMovAtualizacao::ExecutaItens(const QVariantList& Itens)
+{
+  if (Itens.size() <= 1 || !SQL.endsWith(kPorItem))
+    return Executa();
+  QString sql = SQL.chopped(kPorItem.size()) + QStringLiteral("AND NSEQITMMOV IN (");
+  for (qsizetype i = 0; i < Itens.size(); ++i)
+    sql += QStringLiteral(":NSEQITMMOV%1, ").arg(i);
+  sql.chop(2);
+  sql += QStringLiteral(") ");
+  return ExecSQLCommand(sql, Valores.mid(0, Valores.size() - 1) + Itens);
+}
+
 void TItmMovAtualizacao::Limpa()
 {
   ValorFinanceiro = ValorUnitario = FlagEfeitoSaldo = QVariant();

@@ -79,6 +79,10 @@ public:
   void MontaInclusao(const QVariantList& Chave) override { MontaAlteracao(Chave); }
   void MontaAlteracao(const QVariantList& Chave) override;
   void Limpa() override;
+  // Whether the other item's statement, as made, sets the same columns to the same values.
+  bool MesmaAlteracao(const TItmMovAtualizacao& Outro) const;
+  // The statement as made, for the items Itens of its movement (none: the one it names).
+  int ExecutaItens(const QVariantList& Itens);
   bool TemValores = false, Aplicando = false, GravaTipo = false;
   QVariant ValorFinanceiro, ValorUnitario, FlagEfeitoSaldo;
   QVariantList Chave;  // company, movement, item

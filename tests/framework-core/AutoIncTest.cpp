@@ -198,6 +198,45 @@ TEST_P(AutoInc, BlocksOfValuesFollowOn)
   EXPECT_EQ(Stored(1, "T", "OUTRO").toString(), QStringLiteral("sem linha"));
 }
 
+// A draw of an existing counter only: advanced by one where the row is; no row (none
+// made) or a row at the largest value is told and left as it was.
+TEST_P(AutoInc, DrawOfAnExistingCounterOnly)
+{
+  Row(1, "T", "ANDA", 7);
+  Row(1, "T", "NULO", QVariant());
+  Row(1, "T", "CHEIO", INT_MAX);
+  const struct {
+    const char* Codigo;
+    const char* Linha;
+    bool Existe;
+    int Valor;
+    const char* Guardado;
+  } cases[] = {
+      {"ANDA", "ANDA", true, 8, "8"},
+      {"anda ", "ANDA", true, 9, "9"},
+      {"NULO", "NULO", true, 1, "1"},
+      {"NADA", "NADA", false, 0, "sem linha"},
+      {"CHEIO", "CHEIO", false, 0, "2147483647"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Codigo);
+    int valor = 0;
+    EXPECT_EQ(Svc.NextExistingValue(1, QStringLiteral("t"), QString::fromLatin1(c.Codigo), valor), c.Existe);
+    if (c.Existe) {
+      EXPECT_EQ(valor, c.Valor);
+    }
+    EXPECT_EQ(Stored(1, "T", c.Linha).toString(), QString::fromLatin1(c.Guardado));
+  }
+  EXPECT_FALSE(Main->InTransaction());
+  // inside the caller's transaction it goes with a rollback
+  Main->StartTransaction();
+  int valor = 0;
+  EXPECT_TRUE(Svc.NextExistingValue(1, QStringLiteral("T"), QStringLiteral("ANDA"), valor));
+  EXPECT_EQ(valor, 10);
+  Main->Rollback();
+  EXPECT_EQ(Stored(1, "T", "ANDA").toInt(), 9);
+}
+
 TEST_P(AutoInc, ServiceOnAContextConnection)
 {
   TSrvAutoInc srv(ContextText());

@@ -8,6 +8,8 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
+#include "db/sqlite/SqliteBackend.h"
+#include <sqlite3.h>
 
 namespace {
 
@@ -160,6 +162,42 @@ TEST_P(NumeraMovimentoDb, MissingCounterStopsAndTheRollbackGivesTheNumberBack)
       EXPECT_EQ(ValorContador(chave), 10);
     }
     ++id;
+  }
+}
+
+// Counters that are set up give the number and the second number each in one statement
+// that draws it: no read of the counter before (SQLite traces the statements).
+TEST_P(NumeraMovimentoDb, CountersSetUpAreDrawnWithoutAReadBefore)
+{
+  Contador(QStringLiteral("1  000003"), 20);
+  Contador(QStringLiteral("%SN000000"), 7);
+  Movimento(400, QStringLiteral("2.2.01"),
+            {{"EDICAONUMEROMOV", QStringLiteral("M")},
+             {"BUSCARNUMEROMOV", QStringLiteral("F")},
+             {"MASCARANUMEROMOV", QStringLiteral("######")},
+             {"SEGNUMSEQUENCIAL", QStringLiteral("G")}});
+  std::vector<QString> contadores;
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
+  if (sqlite)
+    sqlite3_trace_v2(
+        sqlite->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* Lista, void*, void* Texto) {
+          const QString sql = QString::fromUtf8(static_cast<const char*>(Texto));
+          if (sql.contains(QLatin1String("GAUTOINC"), Qt::CaseInsensitive))
+            static_cast<std::vector<QString>*>(Lista)->push_back(sql.trimmed().section(u' ', 0, 0).toUpper());
+          return 0;
+        },
+        &contadores);
+  Main->StartTransaction();
+  NumeraMovimentoGravado(400, false, true);
+  Main->Commit();
+  if (sqlite)
+    sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+  EXPECT_EQ(Numeros(400), QStringLiteral("000021 | 8 | <nulo>"));
+  EXPECT_EQ(ValorContador(QStringLiteral("1  000003")), 21);
+  EXPECT_EQ(ValorContador(QStringLiteral("%SN000000")), 8);
+  if (sqlite) {
+    EXPECT_EQ(contadores, (std::vector<QString>{QStringLiteral("UPDATE"), QStringLiteral("UPDATE")}));
   }
 }
 

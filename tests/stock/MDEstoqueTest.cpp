@@ -392,6 +392,65 @@ TEST_P(EstoqueDb, ProductRowTakesItsItemsLocation)
   EXPECT_EQ(Saldos(12), QStringLiteral("1/01:6/180 1/02:9/180"));
 }
 
+// A sale of several products: the product rows take their totals, and the items their
+// effect's mark, in one statement each; a product in two items reads its location row again
+// once the other products' rows were written.
+TEST_P(EstoqueDb, ProductRowsAndItemsOfASaleWrittenTogether)
+{
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, TIPOCALCULOCUSTO) VALUES (1, 12, '01.003', "
+      "'M2', 0), (1, 13, '01.004', 'M2', 0)");
+  const struct {
+    int IdMov;
+    QList<std::pair<int, double>> Itens;  // product, quantity
+    int Produtos, Marcas;  // statements writing the product rows and the items
+    const char* Totais;
+  } casos[] = {
+      {1, {{11, 4}, {12, 6}, {13, 2}}, 1, 1, "-4 -6 -2"},
+      {2, {{11, 1}, {12, 1}, {11, 2}, {13, 3}}, 2, 1, "-7 -7 -5"},
+  };
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    Movimento(c.IdMov, QStringLiteral("2.2.01"));
+    int seq = 0;
+    for (const auto& [idPrd, quantidade] : c.Itens)
+      Item(c.IdMov, ++seq, idPrd, quantidade);
+    std::vector<QString> executados;
+    if (sqlite)
+      sqlite3_trace_v2(
+          sqlite->Handle(), SQLITE_TRACE_STMT,
+          [](unsigned, void* Lista, void*, void* Texto) {
+            static_cast<std::vector<QString>*>(Lista)->push_back(
+                QString::fromUtf8(static_cast<const char*>(Texto)).trimmed());
+            return 0;
+          },
+          &executados);
+    Aplica(c.IdMov);
+    if (sqlite)
+      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+    QStringList totais;
+    for (int p : {11, 12, 13})
+      totais << QString::number(Valor("SELECT SALDOGERALFISICO FROM TPRD WHERE IDPRD = :1", {p}).toDouble());
+    EXPECT_EQ(totais.join(u' '), QLatin1String(c.Totais));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TPRD WHERE IDPRD IN (11, 12, 13) AND RECALCSALDO2 = 1").toInt(), 3);
+    const QList<QVariantList> marcas =
+        qxtest::SelectAll(*Db,
+                          QStringLiteral("SELECT DISTINCT FLAGEFEITOSALDO FROM TITMMOV WHERE IDMOV = %1").arg(c.IdMov));
+    ASSERT_EQ(marcas.size(), 1);
+    EXPECT_FALSE(marcas[0][0].isNull());
+    if (sqlite) {
+      const auto conta = [&](const char* Inicio, const char* Coluna) {
+        return std::count_if(executados.begin(), executados.end(), [=](const QString& S) {
+          return S.startsWith(QLatin1String(Inicio), Qt::CaseInsensitive) && S.contains(QLatin1String(Coluna));
+        });
+      };
+      EXPECT_EQ(conta("update TPRD ", "SALDOGERALFISICO"), c.Produtos);
+      EXPECT_EQ(conta("UPDATE TITMMOV ", "FLAGEFEITOSALDO"), c.Marcas);
+    }
+  }
+}
+
 // The stock settings are read once per operation, however many passes it runs; a setting
 // changed after it is followed by the next operation.
 TEST_P(EstoqueDb, SettingsReadOncePerOperation)
