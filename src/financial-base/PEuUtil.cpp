@@ -115,6 +115,11 @@ void FormataCamposValor(TDataSet* DataSet, int Decimais)
   }
 }
 
+namespace {
+const QString kCategoriaAutonomo =
+    QStringLiteral("SELECT CATEGORIAAUTONOMO FROM FCFO (NOLOCK) WHERE CODCOLIGADA=:1 AND CODCFO=:2");
+}  // namespace
+
 void PreencheDefaultsContaCaixa(int Origem, TDataSet* Lancamento, bool MantemFilial, bool Sobrescreve,
                                 bool IgnoraVazios)
 {
@@ -186,12 +191,18 @@ void PreencheDefaultsContaCaixa(int Origem, TDataSet* Lancamento, bool MantemFil
     mesmo("CODRPR");
   }
   TField* categoria = Lancamento->FindField(QStringLiteral("CATEGORIAAUTONOMO"));
-  if (categoria && categoria->CanModify())
-    categoria->SetValue(ValorDaOperacao(QStringLiteral("SELECT CATEGORIAAUTONOMO FROM FCFO (NOLOCK) WHERE "
-                                                       "CODCOLIGADA=:1 AND CODCFO=:2"),
-                                        {Lancamento->FieldByName(QStringLiteral("CODCOLCFO"))->Value(),
+  if (categoria && categoria->CanModify()) {
+    const TField* colCfo = Lancamento->FieldByName(QStringLiteral("CODCOLCFO"));
+    categoria->SetValue(ValorDaOperacao(kCategoriaAutonomo,
+                                        {colCfo->IsNull() ? QVariant() : QVariant(colCfo->AsInteger()),
                                          Lancamento->FieldByName(QStringLiteral("CODCFO"))->Value()},
                                         QVariant()));
+  }
+}
+
+void GuardaCategoriaAutonomo(int CodColCfo, const QString& CodCfo, const QVariantList& Linha)
+{
+  GuardaLinhaDaOperacao(kCategoriaAutonomo, {CodColCfo, CodCfo}, Linha);
 }
 
 void LimpaCamposBaixaCopia(TDataSet* Lancamento)
@@ -283,13 +294,20 @@ QString ProximoNumeroFatura(int Coligada, const QString& CodCfo)
   return temNumero ? QString::number(maior + 1) : maiorTexto;
 }
 
+namespace {
+const QString kTipoPessoaSimples = QStringLiteral(
+    "SELECT OPTANTEPELOSIMPLES, PESSOAFISOUJUR FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2");
+}  // namespace
+
+void GuardaTipoPessoaSimplesCliFor(int Coligada, const QString& CodCfo, const QVariantList& Linha)
+{
+  GuardaLinhaDaOperacao(kTipoPessoaSimples, {Coligada, CodCfo}, Linha);
+}
+
 void LeTipoPessoaSimplesCliFor(int Coligada, const QString& CodCfo)
 {
   // read once while an operation keeps its reads: each entry of a run asks it again
-  const QVariantList l = LinhaDaOperacao(QStringLiteral("SELECT OPTANTEPELOSIMPLES, PESSOAFISOUJUR FROM FCFO (NOLOCK) "
-                                                        "WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                                         {Coligada, CodCfo});
-  ConsisteTipoPessoaSimplesCliFor(l);
+  ConsisteTipoPessoaSimplesCliFor(LinhaDaOperacao(kTipoPessoaSimples, {Coligada, CodCfo}));
 }
 
 void ConsisteTipoPessoaSimplesCliFor(const QVariantList& Linha)

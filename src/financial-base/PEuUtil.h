@@ -21,6 +21,9 @@ void FormataCamposValor(TDataSet* DataSet, int Decimais);
 // -1 takes OrigemDefaultTabOp) into the entry row.
 void PreencheDefaultsContaCaixa(int Origem, TDataSet* Lancamento, bool MantemFilial, bool Sobrescreve,
                                 bool IgnoraVazios);
+// Keeps for the operation under way the party's autonomous category that those defaults read,
+// found by a read that asked it together with other columns (empty: no party).
+void GuardaCategoriaAutonomo(int CodColCfo, const QString& CodCfo, const QVariantList& Linha);
 // Clears the settlement and link fields of an entry copied from another.
 void LimpaCamposBaixaCopia(TDataSet* Lancamento);
 // The optional dates whose default is the settlement take Data.
@@ -37,6 +40,9 @@ void LeTipoPessoaSimplesCliFor(int Coligada, const QString& CodCfo);
 // The same check on the party's OPTANTEPELOSIMPLES and PESSOAFISOUJUR as read (an empty row,
 // of a party not found, passes).
 void ConsisteTipoPessoaSimplesCliFor(const QVariantList& Linha);
+// Keeps for the operation under way the two columns that check reads, found by a read that
+// asked them together with others (empty: no party).
+void GuardaTipoPessoaSimplesCliFor(int Coligada, const QString& CodCfo, const QVariantList& Linha);
 int ParametroInteiroPagRec(int PagRec);
 bool UsaRateioCCusto();
 bool UsaRateioDepto();

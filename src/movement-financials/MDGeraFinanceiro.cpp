@@ -8,6 +8,7 @@
 #include "PEuInsLan.h"
 #include "PEuParam.h"
 #include "PEuServLan.h"
+#include "PEuUtil.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSLeituras.h"
@@ -604,6 +605,41 @@ void TFinanceiro::OrdenaParcelas()
   Parcelas.Ordena();
 }
 
+void TFinanceiro::LeCliForDaOperacao(int ColCfo, const QString& Cfo)
+{
+  if (!TLeiturasOperacao::Ativa())
+    return;
+  const QVariantList l = LinhaDaOperacao(QStringLiteral("SELECT OPTANTEPELOSIMPLES, PESSOAFISOUJUR, PAGREC, ATIVO, "
+                                                        "CFOIMOB, LIMITECREDITO, CATEGORIAAUTONOMO, NOMEFANTASIA, "
+                                                        "NOME FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                                         {ColCfo, Cfo});
+  const auto parte = [&l](std::initializer_list<int> Colunas) {
+    QVariantList p;
+    if (l.size() >= 9)
+      for (int c : Colunas)
+        p << l.at(c);
+    return p;
+  };
+  TRateioTrbRetido::GuardaClienteRetem(ColCfo, Cfo, parte({0, 1}));
+  GuardaTipoPessoaSimplesCliFor(ColCfo, Cfo, parte({0, 1}));
+  GuardaCliFor(ColCfo, Cfo, parte({2, 1}));
+  TConsisteCliFor::GuardaCadastro(ColCfo, Cfo, parte({3, 4}));
+  GuardaLimiteCredito(ColCfo, Cfo, parte({5}));
+  GuardaCategoriaAutonomo(ColCfo, Cfo, parte({6}));
+  GuardaLinhaDaOperacao(TFinanceiro::SqlNomesCfo(), {ColCfo, Cfo}, parte({7, 8}));
+}
+
+namespace {
+
+// The same for the header's party.
+void LeCliForDoCabecalho(TDataSet* Cabecalho)
+{
+  TFinanceiro::LeCliForDaOperacao(Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(),
+                                  Cabecalho->FieldByName(QStringLiteral("CODCFO"))->AsString());
+}
+
+}  // namespace
+
 int TFinanceiro::GeraLancamentosParcelas(const TDados& Dados)
 {
   Limpa();
@@ -624,6 +660,7 @@ int TFinanceiro::GeraLancamentosParcelas(const TDados& Dados)
   CodColCfo = Dados.Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger();
   CodCfo = FinTexto(Dados.Cabecalho, QStringLiteral("CODCFO"));
   IdMov = Dados.Cabecalho->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+  LeCliForDaOperacao(CodColCfo, CodCfo);
   ValidaMovimento(Dados.Cabecalho, Dados.TransfFat, Dados.Pagamentos, Dados.DataBaseFixa);
   GeraParcelas(Dados.Cabecalho, Dados.Itens, Dados.Pagamentos, Dados.TributosMov, Dados.TributosItem,
                Dados.GeraAdiantamento, Dados.UsaParcelasContrato, Dados.Agrupado, Dados.Total, Currency(), Currency());
@@ -811,35 +848,6 @@ int TFinanceiro::GeraLancamentosLidos(const TDados& Dados)
   return GeraLancamentosParcelas(Dados);
 }
 
-namespace {
-
-// The party's columns that the generation and the entries' checks read one by one, read
-// together while an operation keeps its reads and kept for each of those reads.
-void LeCliForDaOperacao(TDataSet* Cabecalho)
-{
-  if (!TLeiturasOperacao::Ativa())
-    return;
-  const int colCfo = Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger();
-  const QString cfo = Cabecalho->FieldByName(QStringLiteral("CODCFO"))->AsString();
-  const QVariantList l = LinhaDaOperacao(QStringLiteral("SELECT OPTANTEPELOSIMPLES, PESSOAFISOUJUR, PAGREC, ATIVO, "
-                                                        "CFOIMOB, LIMITECREDITO FROM FCFO WHERE CODCOLIGADA = :1 AND "
-                                                        "CODCFO = :2"),
-                                         {colCfo, cfo});
-  const auto parte = [&l](std::initializer_list<int> Colunas) {
-    QVariantList p;
-    if (l.size() >= 6)
-      for (int c : Colunas)
-        p << l.at(c);
-    return p;
-  };
-  TRateioTrbRetido::GuardaClienteRetem(colCfo, cfo, parte({0, 1}));
-  GuardaCliFor(colCfo, cfo, parte({2, 1}));
-  TConsisteCliFor::GuardaCadastro(colCfo, cfo, parte({3, 4}));
-  GuardaLimiteCredito(colCfo, cfo, parte({5}));
-}
-
-}  // namespace
-
 int TFinanceiro::GeraFinanceiroMovimentoLido(TDados Dados)
 {
   TDataSet* cab = Dados.Cabecalho;
@@ -859,7 +867,7 @@ int TFinanceiro::GeraFinanceiroMovimentoLido(TDados Dados)
     Dados.RatCCusto = nullptr;
   if (par->ObrigUsarRatDep == 4)
     Dados.RatDepto = nullptr;
-  LeCliForDaOperacao(cab);
+  LeCliForDoCabecalho(cab);
   const int n = GeraLancamentosLidos(Dados);
   // the marks the generation set are written through the caller's header, which stays current
   if (cab->State() == dsEdit || cab->State() == dsInsert)

@@ -96,6 +96,11 @@ public:
   void RateiaLancamento(TDataSet* Linhas, const QString& Tipo, Currency Base, Currency Valor,
                         const QStringList& Chaves);
   QString MontaHistorico(const QString& Modelo, TDataSet* Cabecalho, bool Longo, TDataSet* Historico) const;
+  // The party's names the history's markers read, kept for the operation under way.
+  static const QString& SqlNomesCfo();
+  // The party's columns the generation, the entries' defaults and their checks read, read
+  // together while an operation keeps its reads and kept for each of those reads.
+  static void LeCliForDaOperacao(int ColCfo, const QString& Cfo);
   Currency JurosFinanciamento(const QDate& Vencimento, const QDate& Emissao, Currency Valor) const;
   static Currency JurosCondicao(int Dias, bool Composto, double Taxa);
   Currency ValorOpcionalPadrao(int N, Currency Valor) const;

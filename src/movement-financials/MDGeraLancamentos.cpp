@@ -210,10 +210,8 @@ QString TFinanceiro::MontaHistorico(const QString& Modelo, TDataSet* Cabecalho, 
     const QString chave = QString::number(col) + QChar(1) + codCfo;
     auto it = FNomesCfo.constFind(chave);
     if (it == FNomesCfo.cend()) {
-      auto cfo =
-          OpenSQLQuery(QStringLiteral("SELECT NOMEFANTASIA, NOME FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                       {col, codCfo});
-      it = FNomesCfo.insert(chave, qMakePair(GlTextoDs(cfo.get(), "NOMEFANTASIA"), GlTextoDs(cfo.get(), "NOME")));
+      const QVariantList nomes = LinhaDaOperacao(SqlNomesCfo(), {col, codCfo});
+      it = FNomesCfo.insert(chave, qMakePair(nomes.value(0).toString(), nomes.value(1).toString()));
     }
     troca("[NOM]", it->first);
     troca("[RAZ]", it->second);
@@ -227,6 +225,13 @@ QString TFinanceiro::MontaHistorico(const QString& Modelo, TDataSet* Cabecalho, 
     troca("[HIS]", h.left(qMax(0, 260 - int(Modelo.size()))));
   }
   return r;
+}
+
+const QString& TFinanceiro::SqlNomesCfo()
+{
+  static const QString sql =
+      QStringLiteral("SELECT NOMEFANTASIA, NOME FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2");
+  return sql;
 }
 
 QString TFinanceiro::HistoricoLancamento(const QString& Modelo, TDataSet* Cabecalho, bool Longo, TDataSet* Historico)
@@ -733,6 +738,10 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
           I->SetDesfeitaPeloChamador(false);
         }
       } volta{FInsLan.get()};
+      // the party's columns the entries' defaults and checks read, read once for the save
+      TLeiturasOperacao leituras;
+      if (!CodCfo.isEmpty())
+        LeCliForDaOperacao(CodColCfo, CodCfo);
       FInsLan->GravaCache();
     }
     // the header's service value as the generation posted it, else as stored

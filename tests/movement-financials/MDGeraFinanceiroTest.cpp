@@ -8,7 +8,13 @@
 #include "UiScript.h"
 #include "QXSApplication.h"
 #include "QXSData.h"
+#include "core/Exception.h"
+#include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/sqlite/SqliteBackend.h"
+#include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
+#include <sqlite3.h>
 
 namespace {
 
@@ -1091,6 +1097,56 @@ TEST_P(GravacaoFinanceiro, OneGeneratorKeepsEachSaleToItsOwnCustomer)
               QStringList{QStringLiteral("0 3 3 %1 F").arg(c.IdMov)})
         << c.IdMov;
   }
+}
+
+// The customer's row is read once by the generation and once more by the save, each time as it
+// stands then: the entries take the names and autonomous category read by the generation, and
+// the save's checks see a customer made inactive after it.
+TEST_P(GravacaoFinanceiro, CustomerReadOnceByTheGenerationAndOnceByTheSave)
+{
+  TipoFinanceiro(QStringLiteral("2.2.91"),
+                 {{"HISTORICOLAN", "[NUM] - [NOM] / [RAZ]"}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  Exec("UPDATE FCFO SET NOME = 'Um Ltda', CATEGORIAAUTONOMO = 3 WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'");
+  struct TLeituras {
+    int Cfo = 0;
+  } lidas;
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
+  if (sqlite)
+    sqlite3_trace_v2(
+        sqlite->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* Contagem, void*, void* Texto) {
+          static const QRegularExpression cfo(QStringLiteral("^select [^;]* from fcfo\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+          const QString sql = QString::fromUtf8(static_cast<const char*>(Texto)).trimmed();
+          static_cast<TLeituras*>(Contagem)->Cfo += cfo.match(sql).hasMatch() ? 1 : 0;
+          return 0;
+        },
+        &lidas);
+  const auto semRastro = qScopeGuard([sqlite] {
+    if (sqlite)
+      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+  });
+  Movimento(96, QStringLiteral("2.2.91"));
+  financeiromov::TFinanceiro f;
+  lidas = {};
+  ASSERT_EQ(f.GeraFinanceiroMovimento(96), 3);
+  if (sqlite) {
+    EXPECT_EQ(lidas.Cfo, 1);
+  }
+  lidas = {};
+  f.GravaLancamentos(true);
+  if (sqlite) {
+    EXPECT_EQ(lidas.Cfo, 1);
+  }
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT HISTORICO, CATEGORIAAUTONOMO FROM FLAN WHERE IDMOV = 96")),
+            QStringList(3, QStringLiteral("000096 - Um / Um Ltda 3")));
+
+  // made inactive between the generation and the save: the save refuses it as before
+  Movimento(97, QStringLiteral("2.2.91"));
+  ASSERT_EQ(f.GeraFinanceiroMovimento(97), 3);
+  Exec("UPDATE FCFO SET ATIVO = 0 WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'");
+  EXPECT_THROW(f.GravaLancamentos(true), Exception);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = 97")), QStringList{QStringLiteral("0")});
 }
 
 // A payment by cheque of a type that registers cheques: the cheque is written on the cash
