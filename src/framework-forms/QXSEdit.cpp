@@ -16,6 +16,7 @@
 #include "db/TField.h"
 #include "ui/Actions.h"
 #include "ui/ComponentTag.h"
+#include <QtCore/QHash>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
@@ -234,13 +235,31 @@ void TfQXSEdit::FormCreate()
   KeyFields.clear();
 }
 
+namespace {
+
+// A DataField of the widget's class or one set on the widget itself; whether a class declares
+// one is looked up once per class.
+bool HasDataFieldProperty(const QWidget* W)
+{
+  static QHash<const QMetaObject*, bool> declared;
+  const QMetaObject* m = W->metaObject();
+  auto it = declared.constFind(m);
+  if (it == declared.cend())
+    it = declared.insert(m, m->indexOfProperty("DataField") >= 0);
+  if (!*it && W->dynamicPropertyNames().isEmpty())
+    return false;
+  return W->property("DataField").isValid();
+}
+
+}  // namespace
+
 QList<QWidget*> TfQXSEdit::DataControls() const
 {
   QList<QWidget*> out;
   for (QWidget* w : findChildren<QWidget*>()) {
     if (w == eProcurar || w == eProcurarPor)
       continue;
-    if (!dynamic_cast<IQXSDataAware*>(w) && !w->property("DataField").isValid())
+    if (!dynamic_cast<IQXSDataAware*>(w) && !HasDataFieldProperty(w))
       continue;
     if (ControlField(w))
       out << w;
