@@ -322,8 +322,10 @@ void TfQXSEdit::FormShow()
   SetControlAction(btnPaste, shown ? acnPaste : nullptr);
   btnCopy->setVisible(shown);
   btnPaste->setVisible(shown);
-  MarcaCamposObrigatorios();
-  AplicaPreferenciasCampos();
+  // marking the required fields changes no control: both passes go over the same controls
+  const QList<QWidget*> controles = DataControls();
+  MarcaCamposObrigatorios(controles);
+  AplicaPreferenciasCampos(controles);
   btnView->setEnabled(!IsModal());
   UpdateToolbar();
   // a form opens ready for typing: unless its own set-up placed the focus in it, the first
@@ -459,9 +461,11 @@ void TfQXSEdit::ApplyKeyFieldState()
   }
 }
 
-void TfQXSEdit::MarcaCamposObrigatorios()
+void TfQXSEdit::MarcaCamposObrigatorios() { MarcaCamposObrigatorios(DataControls()); }
+
+void TfQXSEdit::MarcaCamposObrigatorios(const QList<QWidget*>& Controles)
 {
-  for (QWidget* w : DataControls()) {
+  for (QWidget* w : Controles) {
     if (qobject_cast<TQXSDBText*>(w))
       continue;  // shown, not typed
     TField* f = ControlField(w);
@@ -472,10 +476,12 @@ void TfQXSEdit::MarcaCamposObrigatorios()
   }
 }
 
-void TfQXSEdit::AplicaPreferenciasCampos()
+void TfQXSEdit::AplicaPreferenciasCampos() { AplicaPreferenciasCampos(DataControls()); }
+
+void TfQXSEdit::AplicaPreferenciasCampos(const QList<QWidget*>& Controles)
 {
   const QColor requiredColor(255, 255, 225);
-  for (QWidget* w : DataControls()) {
+  for (QWidget* w : Controles) {
     TField* f = ControlField(w);
     bool required = f->Required && !f->property("ColunaObrigatoria").toBool();
     if (!required && ChildCtrl->UseFieldPreferences)
