@@ -8,6 +8,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QMetaProperty>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
@@ -398,7 +399,12 @@ static bool ReadProperty(const QObject* Instance, const QString& PropName, QVari
   if (!Instance || PropName.isEmpty())
     return false;
   const QMetaObject* mo = Instance->metaObject();
-  const int index = mo->indexOfProperty(PropName.toUtf8().constData());
+  // a class's properties never change: each class and name is looked up once per thread
+  thread_local QHash<std::pair<const QMetaObject*, QString>, int> indexes;
+  auto found = indexes.constFind({mo, PropName});
+  if (found == indexes.cend())
+    found = indexes.insert({mo, PropName}, mo->indexOfProperty(PropName.toUtf8().constData()));
+  const int index = *found;
   if (index < 0)
     return false;
   const QMetaProperty p = mo->property(index);

@@ -16,6 +16,7 @@
 #include "db/TField.h"
 #include "ui/Actions.h"
 #include "ui/ComponentTag.h"
+#include <QtCore/QHash>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
@@ -234,13 +235,31 @@ void TfQXSEdit::FormCreate()
   KeyFields.clear();
 }
 
+namespace {
+
+// A DataField of the widget's class or one set on the widget itself; whether a class declares
+// one is looked up once per class.
+bool HasDataFieldProperty(const QWidget* W)
+{
+  static QHash<const QMetaObject*, bool> declared;
+  const QMetaObject* m = W->metaObject();
+  auto it = declared.constFind(m);
+  if (it == declared.cend())
+    it = declared.insert(m, m->indexOfProperty("DataField") >= 0);
+  if (!*it && W->dynamicPropertyNames().isEmpty())
+    return false;
+  return W->property("DataField").isValid();
+}
+
+}  // namespace
+
 QList<QWidget*> TfQXSEdit::DataControls() const
 {
   QList<QWidget*> out;
   for (QWidget* w : findChildren<QWidget*>()) {
     if (w == eProcurar || w == eProcurarPor)
       continue;
-    if (!dynamic_cast<IQXSDataAware*>(w) && !w->property("DataField").isValid())
+    if (!dynamic_cast<IQXSDataAware*>(w) && !HasDataFieldProperty(w))
       continue;
     if (ControlField(w))
       out << w;
@@ -303,8 +322,10 @@ void TfQXSEdit::FormShow()
   SetControlAction(btnPaste, shown ? acnPaste : nullptr);
   btnCopy->setVisible(shown);
   btnPaste->setVisible(shown);
-  MarcaCamposObrigatorios();
-  AplicaPreferenciasCampos();
+  // marking the required fields changes no control: both passes go over the same controls
+  const QList<QWidget*> controles = DataControls();
+  MarcaCamposObrigatorios(controles);
+  AplicaPreferenciasCampos(controles);
   btnView->setEnabled(!IsModal());
   UpdateToolbar();
   // a form opens ready for typing: unless its own set-up placed the focus in it, the first
@@ -440,9 +461,11 @@ void TfQXSEdit::ApplyKeyFieldState()
   }
 }
 
-void TfQXSEdit::MarcaCamposObrigatorios()
+void TfQXSEdit::MarcaCamposObrigatorios() { MarcaCamposObrigatorios(DataControls()); }
+
+void TfQXSEdit::MarcaCamposObrigatorios(const QList<QWidget*>& Controles)
 {
-  for (QWidget* w : DataControls()) {
+  for (QWidget* w : Controles) {
     if (qobject_cast<TQXSDBText*>(w))
       continue;  // shown, not typed
     TField* f = ControlField(w);
@@ -453,10 +476,12 @@ void TfQXSEdit::MarcaCamposObrigatorios()
   }
 }
 
-void TfQXSEdit::AplicaPreferenciasCampos()
+void TfQXSEdit::AplicaPreferenciasCampos() { AplicaPreferenciasCampos(DataControls()); }
+
+void TfQXSEdit::AplicaPreferenciasCampos(const QList<QWidget*>& Controles)
 {
   const QColor requiredColor(255, 255, 225);
-  for (QWidget* w : DataControls()) {
+  for (QWidget* w : Controles) {
     TField* f = ControlField(w);
     bool required = f->Required && !f->property("ColunaObrigatoria").toBool();
     if (!required && ChildCtrl->UseFieldPreferences)

@@ -77,9 +77,11 @@ public:
 
   void UpdateToolbar();
   void AplicaPreferenciasCampos();
+  void AplicaPreferenciasCampos(const QList<QWidget*>& Controles);
   // The fields of the form's controls whose columns the database requires are marked
   // required: an empty one is named before the record is posted.
   void MarcaCamposObrigatorios();
+  void MarcaCamposObrigatorios(const QList<QWidget*>& Controles);
   void ApplyKeyFieldState();
   void CollectKeyFields();
   // The data sources whose fields are copied and pasted, and the controls left out.

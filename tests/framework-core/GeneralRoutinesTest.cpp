@@ -246,6 +246,45 @@ TEST(Text, PublishedProperties)
   EXPECT_FALSE(GetStrPropValue(&holder, QStringLiteral("Missing"), text));
 }
 
+namespace {
+class OtherPropHolder : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(int Caption READ Caption CONSTANT)
+  Q_PROPERTY(QString Count READ Count CONSTANT)
+public:
+  int Caption() const { return 3; }
+  QString Count() const { return QStringLiteral("sete"); }
+};
+}  // namespace
+
+// The same names asked of classes that declare them with other types, or not at all, in turn
+// and again: each object answers for its own class.
+TEST(Text, PublishedPropertiesOfEachClass)
+{
+  PropHolder holder;
+  OtherPropHolder other;
+  QObject plain;
+  struct TCase {
+    const QObject* Instance;
+    const char* Name;
+    bool Found;
+    QString Text;
+  };
+  const TCase cases[] = {{&holder, "Caption", true, QStringLiteral("Título")},
+                         {&other, "Caption", false, QString()},
+                         {&plain, "Caption", false, QString()},
+                         {&holder, "Count", false, QString()},
+                         {&other, "Count", true, QStringLiteral("sete")},
+                         {&plain, "objectName", true, QString()}};
+  for (int round = 0; round < 2; ++round)
+    for (const TCase& c : cases) {
+      QString text = QStringLiteral("old");
+      EXPECT_EQ(GetStrPropValue(c.Instance, QString::fromLatin1(c.Name), text), c.Found)
+          << c.Instance->metaObject()->className() << "." << c.Name << " round " << round;
+      EXPECT_EQ(text, c.Text) << c.Instance->metaObject()->className() << "." << c.Name;
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Versions
 
