@@ -598,6 +598,8 @@ void TfPEmLanBase::qLanComplBeforePost(TDataSet* D) { DisparaPlugin(QStringLiter
 
 void TfPEmLanBase::qLanUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A)
 {
+  if (FExcluindoConjunto)
+    FIdAplicado = D->FieldByNameLatin1("IDLAN")->OldValue().toInt();
   if (FPassoExclusao) {
     if (K != ukDelete) {
       FComAlteracoes.insert(D);
@@ -622,6 +624,9 @@ void TfPEmLanBase::qLanUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A
 
 void TfPEmLanBase::qLanContDebUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A)
 {
+  if (FExcluindoConjunto)
+    if (const TField* f = D->FindFieldLatin1("IDLAN"))
+      FIdAplicado = f->OldValue().toInt();
   if (FPassoExclusao != (K == ukDelete)) {
     if (FPassoExclusao)
       FComAlteracoes.insert(D);

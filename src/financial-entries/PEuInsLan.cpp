@@ -867,6 +867,21 @@ void TInsLan::ExcluiLancamento(int Id)
   FModulo->ExcluiLancamento(false);
 }
 
+void TInsLan::ExcluiLancamentos(const QList<int>& Ids)
+{
+  {
+    TSemConsisteCliFor sem(FModulo.get());
+    const TTransacaoInteira desfeita(FModulo.get(), FDesfeitaPeloChamador);
+    ModoConsulta(true);
+    // the module's datasets are read for the set: the next entry opened is read again
+    FAbertoId = 0;
+    if (FModulo->ExcluiLancamentos(Ids, false))
+      return;
+  }
+  for (int id : Ids)
+    ExcluiLancamento(id);
+}
+
 const QList<TInsLan::TColunaCopiada>& TInsLan::ColunasCopiadas(TDataSet* Origem, TDataSet* Destino)
 {
   const QPair<const TDataSet*, const TDataSet*> chave{Origem, Destino};

@@ -778,6 +778,50 @@ void TCancel::ExcluiLancamento(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep
   }
 }
 
+void TCancel::ExcluiLancamentos(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep, TDataSet* RelLan,
+                                const QList<int>& Ids)
+{
+  try {
+    ExcluiRateios(RatCCu, RatDep);
+  } catch (const Exception& e) {
+    throw Exception(QStringLiteral("Erro ao executar função EXCLUIRATEIOS (Unit peulancancel): ") + e.Message());
+  }
+  try {
+    ApagaTodos(RelLan);
+  } catch (const Exception& e) {
+    throw Exception(QStringLiteral("Erro ao apagar dsetRelLan: ") + e.Message());
+  }
+  // the rows go before anything is written: the rules of the entries moved to keep their
+  // relations as read
+  try {
+    ApagaTodos(Lan);
+  } catch (const Exception& e) {
+    throw Exception(QStringLiteral("Erro ao apagar dsetLan: ") + e.Message());
+  }
+  // a few statement shapes only: the list is filled up with its first identifier
+  qsizetype tamanho = 8;
+  while (tamanho < Ids.size())
+    tamanho *= 8;
+  QStringList marcas;
+  QVariantList valores{CurrentCodColigada()};
+  for (qsizetype i = 0; i < tamanho; ++i) {
+    marcas << QStringLiteral(":%1").arg(i + 2);
+    valores << Ids.value(i, Ids.value(0));
+  }
+  const QString lista = marcas.join(QStringLiteral(", "));
+  for (const char* t : {"FLOGVALORES", "FLANBAIXA"})
+    ExecSQLCommand(
+        QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDLAN IN (%2)").arg(QLatin1String(t), lista),
+        valores);
+  QStringList segunda;
+  for (qsizetype i = 0; i < tamanho; ++i)
+    segunda << QStringLiteral(":%1").arg(tamanho + i + 2);
+  ExecSQLCommand(QStringLiteral(
+                     "DELETE FROM FREPASSE WHERE CODCOLIGADA = :1 AND (IDLAN IN (%1) OR IDLANREPASSE IN (%2))")
+                     .arg(lista, segunda.join(QStringLiteral(", "))),
+                 valores + valores.mid(1));
+}
+
 void ExcluiRateios(TDataSet* RatCCu, TDataSet* RatDep)
 {
   if (ParametrosPecuno()->ObrigUsarRatCCu != 4)

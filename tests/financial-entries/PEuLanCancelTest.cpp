@@ -13,7 +13,10 @@
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/sqlite/SqliteBackend.h"
 #include <QtCore/QMap>
+#include <QtCore/QScopeGuard>
+#include <sqlite3.h>
 #include <functional>
 
 namespace {
@@ -601,6 +604,132 @@ TEST_P(CancelDb, InsertionInterface)
   }
   EXPECT_EQ(Conta("FLAN", QStringLiteral("IDLAN = 130")), 1);
   EXPECT_FALSE(DefaultConnection()->InTransaction());
+}
+
+// The interface deletes a list of cancelled entries as it deletes them one by one: inside the
+// caller's transaction undone whole on failure each detail is read once for the list, and the
+// same rows go (shares, complements, relations and pass-on rows on either side, values log,
+// settlement and movement links) while those of other entries stay; an entry refused in its
+// turn raises its message with nothing written.
+TEST_P(CancelDb, InterfaceDeletesAListOfEntriesAsOneByOne)
+{
+  // the user may delete payables
+  qxui::App();
+  const TUserRightProc direitos = UserRightProc;
+  const auto voltaDireitos = qScopeGuard([direitos] { UserRightProc = direitos; });
+  UserRightProc = [](int, int) { return true; };
+  TdmPeActions acoes;
+  Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
+         {1, QStringLiteral("01"), QStringLiteral("Adm"), QStringLiteral("01")});
+  // entries B, B+1 and B+2 cancelled, B+5 open and left alone
+  const auto prepara = [this](int B) {
+    for (int i : {0, 1, 2})
+      Lan(B + i, {{"STATUSLAN", 2}});
+    Lan(B + 5);
+    Rel(B, B + 1, 2);
+    Rel(B + 5, B + 2, 1);
+    Rel(B + 5, B + 5, 26);
+    Repasse(B + 1, B + 5, 10);
+    Repasse(B + 5, B + 2, 10);
+    for (int i : {0, 5})
+      Insere(QStringLiteral("FLOGVALORES"), {"CODCOLIGADA", "IDLOGVALORES", "IDLAN"}, {1, B + i, B + i});
+    for (int i : {2, 5})
+      Insere(QStringLiteral("FLANBAIXA"), {"CODCOLIGADA", "IDLAN", "IDBAIXA"}, {1, B + i, 1});
+    for (int i : {1, 5})
+      Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
+             {1, B + i, B + i, QStringLiteral("01"), 100});
+    for (int i : {0, 2})
+      Insere(QStringLiteral("FLANCOMPL"), {"CODCOLIGADA", "IDLAN"}, {1, B + i});
+    Insere(QStringLiteral("TMOVLAN"), {"CODCOLIGADA", "IDMOV", "IDLAN"}, {1, 1, B + 1});
+  };
+  // every row of the entries B to B+9, their identifiers taken from B
+  const auto linhas = [this](int B) {
+    const struct {
+      const char* Tabela;
+      const char* Colunas;
+    } tabelas[] = {{"FLAN", "IDLAN, STATUSLAN"},
+                   {"FRELLAN", "IDLAN, IDLANREL, TIPOREL"},
+                   {"FREPASSE", "IDLAN, IDLANREPASSE"},
+                   {"FLOGVALORES", "IDLAN"},
+                   {"FLANBAIXA", "IDLAN"},
+                   {"FLANRATCCU", "IDLAN"},
+                   {"FLANCOMPL", "IDLAN"},
+                   {"TMOVLAN", "IDLAN"}};
+    QStringList r;
+    for (const auto& t : tabelas) {
+      QStringList colunas = QString::fromLatin1(t.Colunas).split(QStringLiteral(", "));
+      QStringList valores;
+      const auto q = OpenSQLQuery(QStringLiteral("SELECT %1 FROM %2 WHERE IDLAN BETWEEN :1 AND :2 ORDER BY %1")
+                                      .arg(QLatin1String(t.Colunas), QLatin1String(t.Tabela)),
+                                  {B, B + 9});
+      for (; !q->Eof(); q->Next()) {
+        QStringList linha;
+        for (int i = 0; i < colunas.size(); ++i) {
+          const int v = q->Fields(i)->AsInteger();
+          linha << QString::number(colunas.at(i).startsWith(QLatin1String("IDLAN")) ? v - B : v);
+        }
+        valores << linha.join(u',');
+      }
+      r << QStringLiteral("%1: %2").arg(QLatin1String(t.Tabela), valores.join(u' '));
+    }
+    return r;
+  };
+  TDatabase* db = DefaultConnection();
+  TInsLan um;
+  prepara(300);
+  for (int id : {302, 301, 300})
+    um.ExcluiLancamento(id);
+  const QStringList esperado{QStringLiteral("FLAN: 5,0"),    QStringLiteral("FRELLAN: 5,5,26"),
+                             QStringLiteral("FREPASSE: "),   QStringLiteral("FLOGVALORES: 5"),
+                             QStringLiteral("FLANBAIXA: 5"), QStringLiteral("FLANRATCCU: 5"),
+                             QStringLiteral("FLANCOMPL: "),  QStringLiteral("TMOVLAN: ")};
+  EXPECT_EQ(linhas(300), esperado);
+
+  prepara(320);
+  TInsLan conjunto;
+  conjunto.SetDesfeitaPeloChamador(true);
+  // the apportionment read once for the list, on SQLite where its statements are traced
+  int leituras = 0;
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(db->Backend());
+  if (sqlite)
+    sqlite3_trace_v2(
+        sqlite->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* Contagem, void*, void* Texto) {
+          if (QString::fromUtf8(static_cast<const char*>(Texto))
+                  .trimmed()
+                  .startsWith(QLatin1String("SELECT FLANRATCCU.*"), Qt::CaseInsensitive))
+            ++*static_cast<int*>(Contagem);
+          return 0;
+        },
+        &leituras);
+  const auto semRastreio = qScopeGuard([sqlite] {
+    if (sqlite)
+      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+  });
+  db->StartTransaction();
+  conjunto.ExcluiLancamentos({322, 321, 320});
+  db->Commit();
+  if (sqlite) {
+    EXPECT_EQ(leituras, 1);
+  }
+  EXPECT_EQ(linhas(320), esperado);
+
+  // the open entry refuses in its turn, after the one before it: nothing of either goes
+  prepara(340);
+  db->StartTransaction();
+  try {
+    conjunto.ExcluiLancamentos({342, 345, 341});
+    ADD_FAILURE() << "not refused";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Lançamento ref. \"345\" não pode ser excluído. Apenas lançamentos "
+                                          "cancelados podem ser excluídos."));
+  }
+  db->Rollback();
+  for (int id : {341, 342, 345})
+    EXPECT_EQ(Conta("FLAN", QStringLiteral("IDLAN = %1").arg(id)), 1) << id;
+  // the interface opens an entry again after the list
+  conjunto.ExcluiLancamentos({342});
+  EXPECT_EQ(Conta("FLAN", QStringLiteral("IDLAN = 342")), 0);
 }
 
 // The interface cancels a list of entries in one call, each with its accounting lines,
