@@ -114,6 +114,10 @@ public:
   // two, a plug-in, an entry not found, details of another text): the caller deletes them one
   // by one then.
   bool ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao);
+  // Which details hold no row of each of the entries Ids (current company), asked in one read
+  // by the statements the details are opened with; empty when they cannot be asked so (a
+  // plug-in, a detail of another text, fewer than two entries).
+  QHash<int, QList<const TDataSet*>> DetalhesVaziosDe(const QList<int>& Ids);
 
   // Copy of an entry into a new row that the caller inserted: the copyable columns, the
   // source's complement, and its apportionments rescaled to the new value.

@@ -547,3 +547,56 @@ bool TfPEmLanBase::ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao)
   }
   return true;
 }
+
+QHash<int, QList<const TDataSet*>> TfPEmLanBase::DetalhesVaziosDe(const QList<int>& Ids)
+{
+  if (Ids.size() < 2)
+    return {};
+  // a plug-in may write rows of the entries between their turns
+  if (TQXSPlugin* plugins = QXSPlugin(); plugins && plugins->Commands()->Count() > 0)
+    return {};
+  QList<TQXSQuery*> detalhes{qLanContDeb, qLanContCred, qLanRat, qTrbLan, qLanCompl};
+  if (UsaRateio(ParametrosPecuno()->ObrigUsarRatCCu))
+    detalhes << qLanRatCCu;
+  if (UsaRateio(ParametrosPecuno()->ObrigUsarRatDep))
+    detalhes << qLanRatDep;
+  qsizetype tamanho = 8;
+  while (tamanho < Ids.size())
+    tamanho *= 8;
+  QStringList marcas;
+  for (qsizetype i = 0; i < tamanho; ++i)
+    marcas << QStringLiteral(":IDLAN%1").arg(i);
+  const QString lista = QStringLiteral("IDLAN IN (%1)").arg(marcas.join(QStringLiteral(", ")));
+  // each detail's own statement, for all the entries: the entries it holds rows of
+  const QString chave = QStringLiteral("IDLAN=:IDLAN");
+  QStringList partes;
+  for (qsizetype i = 0; i < detalhes.size(); ++i) {
+    QString texto = detalhes.at(i)->SQLText();
+    if (texto.count(chave) != 1 || texto.count(u':') != 2 || !texto.contains(QLatin1String(":CODCOLIGADA")))
+      return {};
+    texto.replace(chave, lista);
+    partes << QStringLiteral("SELECT DISTINCT %1 AS DETALHE, DV.IDLAN FROM (%2) DV").arg(i).arg(texto);
+  }
+  TQXSQuery q;
+  q.DatabaseName = DefaultDatabaseName;
+  q.SetSQLText(partes.join(QStringLiteral(" UNION ALL ")));
+  const int coligada = CodColigadaAtual();
+  for (TParam* p : *q.Params()) {
+    if (p->Name.compare(QStringLiteral("CODCOLIGADA"), Qt::CaseInsensitive) == 0)
+      q.SetParamValue(p, coligada);
+    else
+      q.SetParamValue(p, Ids.value(p->Name.mid(5).toInt(), Ids.first()));
+  }
+  q.Open();
+  QSet<QPair<int, int>> com;
+  for (; !q.Eof(); q.Next())
+    com.insert({q.Fields(1)->AsInteger(), q.Fields(0)->AsInteger()});
+  QHash<int, QList<const TDataSet*>> vazios;
+  for (int id : Ids) {
+    QList<const TDataSet*>& l = vazios[id];
+    for (qsizetype i = 0; i < detalhes.size(); ++i)
+      if (!com.contains({id, int(i)}))
+        l << detalhes.at(i);
+  }
+  return vazios;
+}

@@ -13,7 +13,9 @@
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/TQuery.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QScopedValueRollback>
 #include <algorithm>
 #include <exception>
@@ -202,9 +204,16 @@ void TInsLan::Abre(int Id)
     return;
   FAbertoId = 0;
   FModulo->AbreLancamentoColigadaAtual(Id);
+  // the details the caller found without rows of the entry open empty without a read
+  const TfPEmLanBase::TDetalhesVazios& vazios = FModulo->DetalhesVazios;
   for (TDataSet* d : detalhes)
-    if (!d->Active())
-      d->Open();
+    if (!d->Active()) {
+      auto* q = dynamic_cast<TQuery*>(d);
+      if (q && vazios.IdLan == Id && vazios.DataSets.contains(d))
+        q->OpenEmpty();
+      else
+        d->Open();
+    }
   FAbertoId = Id;
   FAbertoColigada = coligada;
   FAbertoEscritas = DbWriteCount();
@@ -846,8 +855,15 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
   const TTransacaoInteira desfeita(FModulo.get(), FDesfeitaPeloChamador || !db->InTransaction());
   // rolled back on failure before the module is read again
   TTransacaoPropria transacao(db);
+  // the details of the list asked at once: those without rows of an entry open empty at its turn
+  const QHash<int, QList<const TDataSet*>> vazios = FModulo->DetalhesVaziosDe(Ids);
   for (int id : Ids) {
-    Abre(id);
+    {
+      const auto esquece = qScopeGuard([this] { FModulo->DetalhesVazios = {}; });
+      if (const auto it = vazios.constFind(id); it != vazios.cend())
+        FModulo->DetalhesVazios = {id, *it};
+      Abre(id);
+    }
     TDataSet* q = FModulo->qLan;
     if (q->IsEmpty() || InsCampo(q, "STATUSLAN")->AsInteger() == 2)
       continue;

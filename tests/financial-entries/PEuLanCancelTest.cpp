@@ -818,6 +818,51 @@ TEST_P(CancelDb, InterfaceCancelsAListOfEntriesInOnePass)
   }
 }
 
+// Cancelling a list, the interface asks once which details hold rows of its entries: a detail
+// is read for the entries it holds rows of, and opens empty for the others; the rows held go
+// with their entry's cancellation.
+TEST_P(CancelDb, InterfaceReadsTheDetailsOfAListWhereTheyHoldRows)
+{
+  Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
+         {1, QStringLiteral("01"), QStringLiteral("Adm"), QStringLiteral("01")});
+  for (int id : {190, 191, 192})
+    Lan(id);
+  Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
+         {1, 191, 191, QStringLiteral("01"), 100});
+  Insere(QStringLiteral("FTRBLAN"), {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR"},
+         {1, 192, 192, QStringLiteral("ISS"), 5});
+  TInsLan ins;
+  struct TLeituras {
+    int Rateios = 0, Tributos = 0;
+  } lidas;
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
+  if (sqlite)
+    sqlite3_trace_v2(
+        sqlite->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* Contagem, void*, void* Texto) {
+          const QString sql = QString::fromUtf8(static_cast<const char*>(Texto)).trimmed();
+          auto* l = static_cast<TLeituras*>(Contagem);
+          l->Rateios += sql.startsWith(QLatin1String("SELECT FLANRATCCU.*"), Qt::CaseInsensitive) ? 1 : 0;
+          l->Tributos += sql.startsWith(QLatin1String("SELECT * FROM FTRBLAN"), Qt::CaseInsensitive) ? 1 : 0;
+          return 0;
+        },
+        &lidas);
+  const auto semRastreio = qScopeGuard([sqlite] {
+    if (sqlite)
+      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+  });
+  ins.CancelaLancamentos({192, 191, 190}, false, QDate(2026, 4, 1));
+  // the entry holding rows, then the module read again on the last entry after the run
+  if (sqlite) {
+    EXPECT_EQ(lidas.Rateios, 2);
+    EXPECT_EQ(lidas.Tributos, 2);
+  }
+  for (int id : {190, 191, 192})
+    EXPECT_EQ(Status(id), 2) << id;
+  EXPECT_EQ(Conta("FLANRATCCU", QStringLiteral("IDLAN = 191")), 0);
+  EXPECT_EQ(Conta("FTRBLAN", QStringLiteral("IDLAN = 192")), 0);
+}
+
 // The interface asked twice about one entry reads it again when anything was written between
 // the two questions: the second sees the entry settled meanwhile, or a loan or a partial
 // settlement it generated meanwhile.
