@@ -285,6 +285,11 @@ void TfPEmLanBase::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bo
   const auto relacoes = [&](int Id) {
     qRelLan->Close();
     Parametros(qRelLan, coligada, Id);
+    // none, as the run of cancellations read for its entries: open empty without a read
+    if (FCancel->SemRelacionados(coligada, Id)) {
+      qRelLan->OpenEmpty();
+      return false;
+    }
     qRelLan->Open();
     return !qRelLan->IsEmpty();
   };

@@ -2,6 +2,7 @@
 #include "MDTransacaoPropria.h"
 #include "PEDadosApp.h"
 #include "PEmLan.h"
+#include "PEuLanCancel.h"
 #include "PEuLancamento.h"
 #include "PEuParam.h"
 #include "PEuUtil.h"
@@ -857,6 +858,9 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
   TTransacaoPropria transacao(db);
   // the details of the list asked at once: those without rows of an entry open empty at its turn
   const QHash<int, QList<const TDataSet*>> vazios = FModulo->DetalhesVaziosDe(Ids);
+  // so are their withholding relations and loans
+  FModulo->Cancel()->ConheceConjunto(Ids);
+  const auto esqueceConjunto = qScopeGuard([this] { FModulo->Cancel()->EsqueceConjunto(); });
   for (int id : Ids) {
     {
       const auto esquece = qScopeGuard([this] { FModulo->DetalhesVazios = {}; });

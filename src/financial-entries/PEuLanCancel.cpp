@@ -84,8 +84,9 @@ void DesmarcaBaseIRRF(int Coligada, int Anterior, int Posterior)
                  {Coligada, Posterior, 25});
 }
 
-// The read of a related set's type-25 relations and loan rows for Tamanho identifiers: each
-// half takes the company, then the identifiers. Made once per size.
+// The read of a related set's type-25 relations, loan rows, pass-on rows and relations of
+// the kinds cancelled together for Tamanho identifiers: each part takes the company, then the
+// identifiers (the last, twice). Made once per size.
 const QString& LeituraConjunto(qsizetype Tamanho)
 {
   static QHash<qsizetype, QString> textos;
@@ -100,10 +101,18 @@ const QString& LeituraConjunto(qsizetype Tamanho)
     it = textos.insert(Tamanho,
                        QStringLiteral("SELECT 1, IDLAN, IDLANREL FROM FRELLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND "
                                       "TIPOREL = 25 AND IDLAN IN (%1) UNION ALL SELECT 2, IDLAN, IDEMPRESTIMO FROM "
-                                      "FEMPRESTIMOREL WHERE CODCOLIGADA = :%2 AND IDLAN IN (%3)")
+                                      "FEMPRESTIMOREL WHERE CODCOLIGADA = :%2 AND IDLAN IN (%3) UNION ALL SELECT 3, "
+                                      "IDLAN, IDLANREPASSE FROM FREPASSE WHERE CODCOLIGADA = :%4 AND IDLAN IN (%5) "
+                                      "UNION ALL SELECT 4, IDLAN, IDLANREL FROM FRELLAN WHERE CODCOLIGADA = :%6 AND "
+                                      "TIPOREL IN (1, 5, 6, 26) AND (IDLAN IN (%7) OR IDLANREL IN (%8))")
                            .arg(lista(2))
                            .arg(Tamanho + 2)
-                           .arg(lista(Tamanho + 3)));
+                           .arg(lista(Tamanho + 3))
+                           .arg(2 * Tamanho + 3)
+                           .arg(lista(2 * Tamanho + 4))
+                           .arg(3 * Tamanho + 4)
+                           .arg(lista(3 * Tamanho + 5))
+                           .arg(lista(4 * Tamanho + 5)));
   }
   return *it;
 }
@@ -450,7 +459,7 @@ void TCancel::CancelaLancamento(TDataSet* Lan, TDataSet* RelLan, TDataSet* ContD
       throw Exception(QStringLiteral("Erro ao excluir lançamentos contábeis. (%1)").arg(e.Message()));
     }
     // only a receivable's pass-on entries change
-    if (Int(Lan, "PAGREC") == 1 && LanTemRepasse(Lan))
+    if (Int(Lan, "PAGREC") == 1 && TemRepasse(Lan))
       AtualizaRepasse(Lan, 100, Gerados);
     if (EhPortugal) {
       DesfazRelacoesLetra(Lan, Gerados);
@@ -544,6 +553,26 @@ void TCancel::LeConjunto(TDataSet* Lan)
       ids << id;
   }
   Lan->SetDisplayRecord(-1);
+  LeConjunto(ids);
+}
+
+void TCancel::ConheceConjunto(const QList<int>& Ids)
+{
+  FConjunto.reset();
+  if (TQXSPlugin* plugins = QXSPlugin(); plugins && plugins->Commands()->Count() > 0)
+    return;
+  QList<int> ids;
+  for (int id : Ids)
+    if (id > 0 && !ids.contains(id))
+      ids << id;
+  LeConjunto(ids);
+}
+
+void TCancel::EsqueceConjunto() { FConjunto.reset(); }
+
+void TCancel::LeConjunto(const QList<int>& ids)
+{
+  const int coligada = CurrentCodColigada();
   if (ids.size() < 2)
     return;
   auto lidos = std::make_unique<TLidosConjunto>();
@@ -553,9 +582,10 @@ void TCancel::LeConjunto(TDataSet* Lan)
   while (tamanho < ids.size())
     tamanho *= 8;
   QVariantList valores;
-  valores.reserve(2 * (tamanho + 1));
-  for (int vez = 0; vez < 2; ++vez) {
-    valores << coligada;
+  valores.reserve(5 * tamanho + 4);
+  for (int vez = 0; vez < 5; ++vez) {
+    if (vez < 4)
+      valores << coligada;
     for (qsizetype i = 0; i < tamanho; ++i)
       valores << ids.value(i, ids.first());
   }
@@ -563,23 +593,36 @@ void TCancel::LeConjunto(TDataSet* Lan)
     lidos->Retencoes.insert(id, {});
   // the type-25 relations (kind 1) and the loan rows (kind 2) of the set in one read; an
   // entry's first loan row answers, as the single read does
-  QSet<int> vistos;
+  // so does its first pass-on row
+  QSet<int> vistos, vistosRepasse, relacionados;
   ForEachSQLRecord(LeituraConjunto(tamanho), valores, [&](TDataSet* R) {
     const int id = R->Fields(1)->AsInteger();
-    if (R->Fields(0)->AsInteger() == 1) {
+    const int tipo = R->Fields(0)->AsInteger();
+    if (tipo == 1) {
       if (auto it = lidos->Retencoes.find(id); it != lidos->Retencoes.end())
         it->append(R->Fields(2)->AsInteger());
       return;
     }
-    if (vistos.contains(id))
+    if (tipo == 4) {
+      relacionados.insert(id);
+      relacionados.insert(R->Fields(2)->AsInteger());
       return;
-    vistos.insert(id);
+    }
+    QSet<int>& lidosTipo = tipo == 2 ? vistos : vistosRepasse;
+    if (lidosTipo.contains(id))
+      return;
+    lidosTipo.insert(id);
     if (R->Fields(2)->AsInteger() != 0)
-      lidos->ComEmprestimo.insert(id);
+      (tipo == 2 ? lidos->ComEmprestimo : lidos->ComRepasse).insert(id);
   });
-  for (int id : ids)
+  for (int id : ids) {
     if (!lidos->ComEmprestimo.contains(id))
       lidos->SemEmprestimo.insert(id);
+    if (!lidos->ComRepasse.contains(id))
+      lidos->SemRepasse.insert(id);
+    if (!relacionados.contains(id))
+      lidos->SemRelacionados.insert(id);
+  }
   FConjunto = std::move(lidos);
 }
 
@@ -598,6 +641,23 @@ QList<int> TCancel::RetencoesAcumuladas(int Coligada, int IdLan)
   for (; !q->Eof(); q->Next())
     anteriores << q->Fields(0)->AsInteger();
   return anteriores;
+}
+
+bool TCancel::SemRelacionados(int Coligada, int IdLan)
+{
+  return FConjunto && FConjunto->Coligada == Coligada && FConjunto->SemRelacionados.remove(IdLan);
+}
+
+bool TCancel::TemRepasse(TDataSet* Lan)
+{
+  if (FConjunto && FConjunto->Coligada == CurrentCodColigada()) {
+    const int id = IdLan(Lan);
+    if (FConjunto->SemRepasse.remove(id))
+      return false;
+    if (FConjunto->ComRepasse.remove(id))
+      return true;
+  }
+  return LanTemRepasse(Lan);
 }
 
 bool TCancel::TemEmprestimo(int Coligada, int IdLan)

@@ -820,7 +820,8 @@ TEST_P(CancelDb, InterfaceCancelsAListOfEntriesInOnePass)
 
 // Cancelling a list, the interface asks once which details hold rows of its entries: a detail
 // is read for the entries it holds rows of, and opens empty for the others; the rows held go
-// with their entry's cancellation.
+// with their entry's cancellation. The list's pass-on rows, loans and relations are asked at
+// once too, and act as when each entry asks for itself.
 TEST_P(CancelDb, InterfaceReadsTheDetailsOfAListWhereTheyHoldRows)
 {
   Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
@@ -861,6 +862,33 @@ TEST_P(CancelDb, InterfaceReadsTheDetailsOfAListWhereTheyHoldRows)
     EXPECT_EQ(Status(id), 2) << id;
   EXPECT_EQ(Conta("FLANRATCCU", QStringLiteral("IDLAN = 191")), 0);
   EXPECT_EQ(Conta("FTRBLAN", QStringLiteral("IDLAN = 192")), 0);
+
+  // the pass-on rows, loans and relations of the list are asked with it: a receivable passes
+  // its share on, an income-tax entry goes with its origin, and an entry that generated a loan
+  // refuses in its turn, leaving the list as it was
+  Lan(193, {{"PAGREC", 1}});
+  Lan(194, {{"PAGREC", 1}});
+  Repasse(193, 194, 10);
+  Lan(196);
+  Lan(197, {{"CLASSIFICACAO", 6}, {"VALORORIGINAL", 1.5}});
+  Rel(196, 197, 1);
+  ins.CancelaLancamentos({196, 193}, false, QDate(2026, 4, 1));
+  for (int id : {193, 196, 197})
+    EXPECT_EQ(Status(id), 2) << id;
+  EXPECT_EQ(V("SELECT VALORORIGINAL FROM FLAN WHERE IDLAN = 194").toDouble(), 90);
+  EXPECT_EQ(Conta("FRELLAN", QStringLiteral("IDLAN = 196")), 0);
+  Lan(198);
+  Lan(199);
+  Insere(QStringLiteral("FEMPRESTIMOREL"), {"CODCOLIGADA", "IDEMPRESTIMO", "IDLAN"}, {1, 7, 199});
+  try {
+    ins.CancelaLancamentos({198, 199}, false, QDate(2026, 4, 1));
+    ADD_FAILURE() << "not refused";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Lançamento ref. \"199\": impossível cancelar lançamento gerador de "
+                                          "empréstimo. Para cancelá-lo, deve-se cancelar o empréstimo antes."));
+  }
+  EXPECT_EQ(Status(198), 0);
+  EXPECT_EQ(Status(199), 0);
 }
 
 // The interface asked twice about one entry reads it again when anything was written between
