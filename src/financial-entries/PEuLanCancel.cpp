@@ -84,35 +84,37 @@ void DesmarcaBaseIRRF(int Coligada, int Anterior, int Posterior)
                  {Coligada, Posterior, 25});
 }
 
-// The read of a related set's type-25 relations, loan rows, pass-on rows and relations of
-// the kinds cancelled together for Tamanho identifiers: each part takes the company, then the
-// identifiers (the last, twice). Made once per size.
+// The read of a related set's type-25 relations, loan rows, pass-on rows, relations of the
+// kinds cancelled together, cash-statement rows and tax rows for Tamanho identifiers: each
+// part takes the company, then the identifiers (the fourth, twice). Made once per size.
 const QString& LeituraConjunto(qsizetype Tamanho)
 {
   static QHash<qsizetype, QString> textos;
   auto it = textos.constFind(Tamanho);
   if (it == textos.cend()) {
-    const auto lista = [Tamanho](qsizetype Primeira) {
+    static const char* const partes[] = {
+        "SELECT 1, IDLAN, IDLANREL FROM FRELLAN (NOLOCK) WHERE CODCOLIGADA = %1 AND TIPOREL = 25 AND IDLAN IN (%2)",
+        "SELECT 2, IDLAN, IDEMPRESTIMO FROM FEMPRESTIMOREL WHERE CODCOLIGADA = %1 AND IDLAN IN (%2)",
+        "SELECT 3, IDLAN, IDLANREPASSE FROM FREPASSE WHERE CODCOLIGADA = %1 AND IDLAN IN (%2)",
+        "SELECT 4, IDLAN, IDLANREL FROM FRELLAN WHERE CODCOLIGADA = %1 AND TIPOREL IN (1, 5, 6, 26) AND (IDLAN IN "
+        "(%2) OR IDLANREL IN (%3))",
+        "SELECT 5, IDLAN, 1 FROM FXCX WHERE CODCOLIGADA = %1 AND IDLAN IN (%2)",
+        "SELECT 6, IDLAN, 1 FROM FTRBLAN WHERE CODCOLIGADA = %1 AND IDLAN IN (%2)"};
+    qsizetype proxima = 1;
+    const auto lista = [&] {
       QStringList marcas;
       for (qsizetype i = 0; i < Tamanho; ++i)
-        marcas << QStringLiteral(":%1").arg(Primeira + i);
+        marcas << QStringLiteral(":%1").arg(proxima++);
       return marcas.join(QStringLiteral(", "));
     };
-    it = textos.insert(Tamanho,
-                       QStringLiteral("SELECT 1, IDLAN, IDLANREL FROM FRELLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND "
-                                      "TIPOREL = 25 AND IDLAN IN (%1) UNION ALL SELECT 2, IDLAN, IDEMPRESTIMO FROM "
-                                      "FEMPRESTIMOREL WHERE CODCOLIGADA = :%2 AND IDLAN IN (%3) UNION ALL SELECT 3, "
-                                      "IDLAN, IDLANREPASSE FROM FREPASSE WHERE CODCOLIGADA = :%4 AND IDLAN IN (%5) "
-                                      "UNION ALL SELECT 4, IDLAN, IDLANREL FROM FRELLAN WHERE CODCOLIGADA = :%6 AND "
-                                      "TIPOREL IN (1, 5, 6, 26) AND (IDLAN IN (%7) OR IDLANREL IN (%8))")
-                           .arg(lista(2))
-                           .arg(Tamanho + 2)
-                           .arg(lista(Tamanho + 3))
-                           .arg(2 * Tamanho + 3)
-                           .arg(lista(2 * Tamanho + 4))
-                           .arg(3 * Tamanho + 4)
-                           .arg(lista(3 * Tamanho + 5))
-                           .arg(lista(4 * Tamanho + 5)));
+    QStringList textosPartes;
+    for (const char* parte : partes) {
+      QString texto = QString::fromLatin1(parte).arg(QStringLiteral(":%1").arg(proxima++)).arg(lista());
+      if (texto.contains(QLatin1String("%3")))
+        texto = texto.arg(lista());
+      textosPartes << texto;
+    }
+    it = textos.insert(Tamanho, textosPartes.join(QStringLiteral(" UNION ALL ")));
   }
   return *it;
 }
@@ -449,8 +451,11 @@ void TCancel::CancelaLancamento(TDataSet* Lan, TDataSet* RelLan, TDataSet* ContD
       MarcaEstorno(Lan);
     Lan->Post();
     const int coligada = Int(Lan, "CODCOLIGADA");
-    ExecSQLCommand(QStringLiteral("UPDATE FXCX SET IDLAN = NULL WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
-                   {coligada, id});
+    // the cash-statement and tax rows the set's read found none of are not written to
+    const bool conjunto = FConjunto && FConjunto->Coligada == coligada;
+    if (!(conjunto && FConjunto->SemExtratos.remove(id)))
+      ExecSQLCommand(QStringLiteral("UPDATE FXCX SET IDLAN = NULL WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
+                     {coligada, id});
     try {
       EstornaContabilizacao(Lan, ContDeb, ContCred, NumLote, DescricaoLote, OpcaoLote,
                             marcas ? exportacao : Int(Lan, "STATUSEXPORTACAO"), marcas);
@@ -468,7 +473,7 @@ void TCancel::CancelaLancamento(TDataSet* Lan, TDataSet* RelLan, TDataSet* ContD
     if (!Nulo(Lan, "IDMOV") && PEDadosApp()->GetCodSistema() != u"T" && Int(Lan, "CLASSIFICACAO") != 15)
       AtualizaContadoresMovimento(Int(Lan, "IDMOV"));
     DesfazVinculosTributo(Lan, RelLan);
-    if (id > 0 && !Nulo(Lan, "CODCOLIGADA"))
+    if (id > 0 && !Nulo(Lan, "CODCOLIGADA") && !(conjunto && FConjunto && FConjunto->SemTributos.remove(id)))
       ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE %2 = :IDLAN AND %3 = :CODCOLIGADA")
                          .arg(QStringLiteral("FTRBLAN"), QStringLiteral("IDLAN"), QStringLiteral("CODCOLIGADA")),
                      {id, coligada});
@@ -582,19 +587,20 @@ void TCancel::LeConjunto(const QList<int>& ids)
   while (tamanho < ids.size())
     tamanho *= 8;
   QVariantList valores;
-  valores.reserve(5 * tamanho + 4);
-  for (int vez = 0; vez < 5; ++vez) {
-    if (vez < 4)
-      valores << coligada;
-    for (qsizetype i = 0; i < tamanho; ++i)
-      valores << ids.value(i, ids.first());
-  }
+  valores.reserve(7 * tamanho + 6);
+  for (int parte = 1; parte <= 6; ++parte)
+    for (int vez = 0; vez < (parte == 4 ? 2 : 1); ++vez) {
+      if (vez == 0)
+        valores << coligada;
+      for (qsizetype i = 0; i < tamanho; ++i)
+        valores << ids.value(i, ids.first());
+    }
   for (int id : ids)
     lidos->Retencoes.insert(id, {});
   // the type-25 relations (kind 1) and the loan rows (kind 2) of the set in one read; an
   // entry's first loan row answers, as the single read does
   // so does its first pass-on row
-  QSet<int> vistos, vistosRepasse, relacionados;
+  QSet<int> vistos, vistosRepasse, relacionados, extratos, tributos;
   ForEachSQLRecord(LeituraConjunto(tamanho), valores, [&](TDataSet* R) {
     const int id = R->Fields(1)->AsInteger();
     const int tipo = R->Fields(0)->AsInteger();
@@ -606,6 +612,10 @@ void TCancel::LeConjunto(const QList<int>& ids)
     if (tipo == 4) {
       relacionados.insert(id);
       relacionados.insert(R->Fields(2)->AsInteger());
+      return;
+    }
+    if (tipo == 5 || tipo == 6) {
+      (tipo == 5 ? extratos : tributos).insert(id);
       return;
     }
     QSet<int>& lidosTipo = tipo == 2 ? vistos : vistosRepasse;
@@ -622,6 +632,10 @@ void TCancel::LeConjunto(const QList<int>& ids)
       lidos->SemRepasse.insert(id);
     if (!relacionados.contains(id))
       lidos->SemRelacionados.insert(id);
+    if (!extratos.contains(id))
+      lidos->SemExtratos.insert(id);
+    if (!tributos.contains(id))
+      lidos->SemTributos.insert(id);
   }
   FConjunto = std::move(lidos);
 }

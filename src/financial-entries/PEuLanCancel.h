@@ -97,8 +97,8 @@ private:
   } FRespostas;
   // What a related set's cancellation read at its start for all its entries: the earlier
   // entries whose withholding each one took over (type-25 relations), whether each one
-  // generated a loan, whether it passes shares on and which are named by relations of the
-  // kinds cancelled together. An entry's answer is taken once; asked again, the database answers.
+  // generated a loan, whether it passes shares on, which are named by relations of the kinds
+  // cancelled together and which have no cash-statement or tax rows. An entry's answer is taken once; asked again, the database answers.
   struct TLidosConjunto {
     int Coligada = 0;
     QHash<int, QList<int>> Retencoes;
@@ -107,6 +107,8 @@ private:
     QSet<int> SemRepasse;
     QSet<int> ComRepasse;
     QSet<int> SemRelacionados;
+    QSet<int> SemExtratos;
+    QSet<int> SemTributos;
   };
   std::unique_ptr<TLidosConjunto> FConjunto;
   void LeConjunto(TDataSet* Lan);
