@@ -606,8 +606,10 @@ void TfPEmLanBase::qLanUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A
       A = uaSkip;
       return;
     }
-    ExecSQLCommand(QStringLiteral("DELETE FROM TMOVLAN WHERE IDLAN=:IDLAN AND CODCOLIGADA=:COLIGADA"),
-                   {D->FieldByName(QStringLiteral("IDLAN"))->OldValue(), CodColigadaAtual()});
+    // a set of entries deleted together had its movement links deleted at once
+    if (!FExcluindoConjunto)
+      ExecSQLCommand(QStringLiteral("DELETE FROM TMOVLAN WHERE IDLAN=:IDLAN AND CODCOLIGADA=:COLIGADA"),
+                     {D->FieldByName(QStringLiteral("IDLAN"))->OldValue(), CodColigadaAtual()});
     usLan->Apply(K);
     A = uaApplied;
     return;

@@ -883,7 +883,7 @@ void TCancel::ExcluiLancamentos(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDe
     valores << Ids.value(i, Ids.value(0));
   }
   const QString lista = marcas.join(QStringLiteral(", "));
-  for (const char* t : {"FLOGVALORES", "FLANBAIXA"})
+  for (const char* t : {"FLOGVALORES", "FLANBAIXA", "TMOVLAN"})
     ExecSQLCommand(
         QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDLAN IN (%2)").arg(QLatin1String(t), lista),
         valores);

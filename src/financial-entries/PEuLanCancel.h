@@ -61,8 +61,8 @@ public:
   void ValidaExclusao(TDataSet* Lan, bool SemPermissao);
   void ExcluiLancamento(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep, TDataSet* RelLan);
   // The deletion of every row of Lan (the entries Ids of the current company, each already
-  // checked), with the rows the datasets hold of them: the entries' values log, settlement and
-  // pass-on rows in one statement each.
+  // checked), with the rows the datasets hold of them: the entries' values log, settlement,
+  // movement-link and pass-on rows in one statement each.
   void ExcluiLancamentos(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep, TDataSet* RelLan, const QList<int>& Ids);
 
   // Settlement reversal. A run of reversals (one command of the settlement module) starts
