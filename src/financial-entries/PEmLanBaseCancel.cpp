@@ -446,7 +446,7 @@ bool TfPEmLanBase::ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao)
   // a few statement shapes only: the list is filled up with its first identifier
   qsizetype tamanho = 8;
   while (tamanho < Ids.size())
-    tamanho *= 8;
+    tamanho *= 2;
   QStringList marcas;
   for (qsizetype i = 0; i < tamanho; ++i)
     marcas << QStringLiteral(":IDLAN%1").arg(i);
@@ -567,35 +567,35 @@ QHash<int, QList<const TDataSet*>> TfPEmLanBase::DetalhesVaziosDe(const QList<in
     detalhes << qLanRatDep;
   qsizetype tamanho = 8;
   while (tamanho < Ids.size())
-    tamanho *= 8;
-  QStringList marcas;
-  for (qsizetype i = 0; i < tamanho; ++i)
-    marcas << QStringLiteral(":IDLAN%1").arg(i);
-  const QString lista = QStringLiteral("IDLAN IN (%1)").arg(marcas.join(QStringLiteral(", ")));
-  // each detail's own statement, for all the entries: the entries it holds rows of
+    tamanho *= 2;
+  // each detail's own statement, for all the entries: the entries it holds rows of; the values
+  // are bound by position, the company and then the identifiers for each detail
   const QString chave = QStringLiteral("IDLAN=:IDLAN");
+  const QString coligadaMarca = QStringLiteral(":CODCOLIGADA");
+  const int coligada = CodColigadaAtual();
   QStringList partes;
+  QVariantList valores;
   for (qsizetype i = 0; i < detalhes.size(); ++i) {
     QString texto = detalhes.at(i)->SQLText();
-    if (texto.count(chave) != 1 || texto.count(u':') != 2 || !texto.contains(QLatin1String(":CODCOLIGADA")))
+    if (texto.count(chave) != 1 || texto.count(u':') != 2 || texto.count(coligadaMarca) != 1)
       return {};
-    texto.replace(chave, lista);
+    QStringList marcas;
+    for (qsizetype k = 0; k < tamanho; ++k)
+      marcas << QStringLiteral(":%1").arg(valores.size() + 2 + k);
+    // the company comes first in every detail's text
+    if (texto.indexOf(coligadaMarca) > texto.indexOf(chave))
+      return {};
+    texto.replace(coligadaMarca, QStringLiteral(":%1").arg(valores.size() + 1));
+    texto.replace(chave, QStringLiteral("IDLAN IN (%1)").arg(marcas.join(QStringLiteral(", "))));
+    valores << coligada;
+    for (qsizetype k = 0; k < tamanho; ++k)
+      valores << Ids.value(k, Ids.first());
     partes << QStringLiteral("SELECT DISTINCT %1 AS DETALHE, DV.IDLAN FROM (%2) DV").arg(i).arg(texto);
   }
-  TQXSQuery q;
-  q.DatabaseName = DefaultDatabaseName;
-  q.SetSQLText(partes.join(QStringLiteral(" UNION ALL ")));
-  const int coligada = CodColigadaAtual();
-  for (TParam* p : *q.Params()) {
-    if (p->Name.compare(QStringLiteral("CODCOLIGADA"), Qt::CaseInsensitive) == 0)
-      q.SetParamValue(p, coligada);
-    else
-      q.SetParamValue(p, Ids.value(p->Name.mid(5).toInt(), Ids.first()));
-  }
-  q.Open();
   QSet<QPair<int, int>> com;
-  for (; !q.Eof(); q.Next())
-    com.insert({q.Fields(1)->AsInteger(), q.Fields(0)->AsInteger()});
+  ForEachSQLRecord(partes.join(QStringLiteral(" UNION ALL ")), valores, [&com](TDataSet* R) {
+    com.insert({R->Fields(1)->AsInteger(), R->Fields(0)->AsInteger()});
+  });
   QHash<int, QList<const TDataSet*>> vazios;
   for (int id : Ids) {
     QList<const TDataSet*>& l = vazios[id];
