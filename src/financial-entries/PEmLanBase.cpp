@@ -609,14 +609,18 @@ void TfPEmLanBase::qLanComplBeforePost(TDataSet* D) { DisparaPlugin(QStringLiter
 
 void TfPEmLanBase::qLanUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A)
 {
+  if (FExcluindoConjunto)
+    FIdAplicado = D->FieldByNameLatin1("IDLAN")->OldValue().toInt();
   if (FPassoExclusao) {
     if (K != ukDelete) {
       FComAlteracoes.insert(D);
       A = uaSkip;
       return;
     }
-    ExecSQLCommand(QStringLiteral("DELETE FROM TMOVLAN WHERE IDLAN=:IDLAN AND CODCOLIGADA=:COLIGADA"),
-                   {D->FieldByName(QStringLiteral("IDLAN"))->OldValue(), CodColigadaAtual()});
+    // a set of entries deleted together had its movement links deleted at once
+    if (!FExcluindoConjunto)
+      ExecSQLCommand(QStringLiteral("DELETE FROM TMOVLAN WHERE IDLAN=:IDLAN AND CODCOLIGADA=:COLIGADA"),
+                     {D->FieldByName(QStringLiteral("IDLAN"))->OldValue(), CodColigadaAtual()});
     usLan->Apply(K);
     A = uaApplied;
     return;
@@ -633,6 +637,9 @@ void TfPEmLanBase::qLanUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A
 
 void TfPEmLanBase::qLanContDebUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A)
 {
+  if (FExcluindoConjunto)
+    if (const TField* f = D->FindFieldLatin1("IDLAN"))
+      FIdAplicado = f->OldValue().toInt();
   if (FPassoExclusao != (K == ukDelete)) {
     if (FPassoExclusao)
       FComAlteracoes.insert(D);

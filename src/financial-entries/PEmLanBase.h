@@ -108,6 +108,16 @@ public:
   void SetDataCancelamento(const QDate& Data);
   void SetHistoricoCancelamento(const QString& Texto);
   void ExcluiLancamento(bool SemPermissao);
+  // Deletes the entries Ids (current company) as ExcluiLancamento does one by one, each checked
+  // in turn, reading each detail once for all of them: inside a transaction undone whole on
+  // failure. False, before anything is written, when they are not taken together (fewer than
+  // two, a plug-in, an entry not found, details of another text): the caller deletes them one
+  // by one then.
+  bool ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao);
+  // Which details hold no row of each of the entries Ids (current company), asked in one read
+  // by the statements the details are opened with; empty when they cannot be asked so (a
+  // plug-in, a detail of another text, fewer than two entries).
+  QHash<int, QList<const TDataSet*>> DetalhesVaziosDe(const QList<int>& Ids);
 
   // Copy of an entry into a new row that the caller inserted: the copyable columns, the
   // source's complement, and its apportionments rescaled to the new value.
@@ -245,6 +255,9 @@ private:
   QString FTextoRelLanAdiado;
   int FIdRecarga = 0;
   bool FPassoExclusao = false;
+  // While a set of entries is deleted: the entry of the row its apply writes last.
+  bool FExcluindoConjunto = false;
+  int FIdAplicado = 0;
   bool FExcluindo = false;
   // The datasets whose deletion pass, in the apply under way, met a record to insert or change.
   QSet<const TDataSet*> FComAlteracoes;

@@ -13,6 +13,8 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include <QtCore/QHash>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QScopedValueRollback>
 #include <QtCore/QSet>
 #include <exception>
@@ -283,6 +285,11 @@ void TfPEmLanBase::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bo
   const auto relacoes = [&](int Id) {
     qRelLan->Close();
     Parametros(qRelLan, coligada, Id);
+    // none, as the run of cancellations read for its entries: open empty without a read
+    if (FCancel->SemRelacionados(coligada, Id)) {
+      qRelLan->OpenEmpty();
+      return false;
+    }
     qRelLan->Open();
     return !qRelLan->IsEmpty();
   };
@@ -412,4 +419,189 @@ void TfPEmLanBase::ExcluiLancamento(bool SemPermissao)
     CancelaAtualizacoes();
     throw Exception(QStringLiteral("Erro ao excluir lançamento ref. \"%1\". (%2)").arg(id).arg(e.Message()));
   }
+}
+
+bool TfPEmLanBase::ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao)
+{
+  if (Ids.size() < 2 || QSet<int>(Ids.cbegin(), Ids.cend()).size() != Ids.size())
+    return false;
+  // a plug-in may look at each deletion: each entry then goes alone
+  if (TQXSPlugin* plugins = QXSPlugin(); plugins && plugins->Commands()->Count() > 0)
+    return false;
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  if (!db->InTransaction() || !TransacaoDesfeitaInteira)
+    return false;
+  // the details of one entry, read for the set: their texts end on the entry's key
+  const QString chave = QStringLiteral("IDLAN=:IDLAN");
+  QList<TQXSQuery*> detalhes{qLanCompl};
+  if (UsaRateio(ParametrosPecuno()->ObrigUsarRatCCu))
+    detalhes << qLanRatCCu;
+  if (UsaRateio(ParametrosPecuno()->ObrigUsarRatDep))
+    detalhes << qLanRatDep;
+  for (TQXSQuery* q : detalhes)
+    if (!q->SQLText().trimmed().endsWith(chave))
+      return false;
+  const int coligada = CodColigadaAtual();
+  // a few statement shapes only: the list is filled up with its first identifier
+  qsizetype tamanho = 8;
+  while (tamanho < Ids.size())
+    tamanho *= 2;
+  QStringList marcas;
+  for (qsizetype i = 0; i < tamanho; ++i)
+    marcas << QStringLiteral(":IDLAN%1").arg(i);
+  const QString lista = QStringLiteral("(%1)").arg(marcas.join(QStringLiteral(", ")));
+  const auto parametros = [&](TQXSQuery* Q) {
+    for (TParam* p : *Q->Params()) {
+      if (p->Name.compare(QStringLiteral("CODCOLIGADA"), Qt::CaseInsensitive) == 0)
+        Q->SetParamValue(p, coligada);
+      else if (p->Name.startsWith(QStringLiteral("IDLAN"), Qt::CaseInsensitive))
+        Q->SetParamValue(p, Ids.value(p->Name.mid(5).toInt(), Ids.first()));
+    }
+  };
+
+  const QStringList textoLan = qLan->SQL;
+  const QString textoRelLan = qRelLan->SQLText();
+  QStringList textos;
+  for (TQXSQuery* q : detalhes)
+    textos << q->SQLText();
+  const QList<TQXSQuery*> filtrados{qLanContDeb, qLanContCred, qLanRatCCu, qLanRatDep};
+  QList<QPair<QString, bool>> filtros;
+  for (TQXSQuery* q : filtrados)
+    filtros.append({q->Filter(), q->Filtered()});
+  FModoRelacionados = true;
+  qLan->DisableControls();
+  Finalmente restaura{[&] {
+    FExcluindoConjunto = false;
+    qLan->Close();
+    qLan->SQL = textoLan;
+    for (qsizetype i = 0; i < detalhes.size(); ++i) {
+      detalhes.at(i)->Close();
+      detalhes.at(i)->SetSQLText(textos.at(i));
+    }
+    qRelLan->Close();
+    qRelLan->SetSQLText(textoRelLan);
+    qRelLan->Open();
+    for (qsizetype i = 0; i < filtrados.size(); ++i) {
+      filtrados.at(i)->SetFilter(filtros.at(i).first);
+      filtrados.at(i)->SetFiltered(filtros.at(i).second);
+    }
+    qLan->EnableControls();
+    FModoRelacionados = false;
+  }};
+  QString t1, t2;
+  GetTextoExtra1(t1);
+  GetTextoExtra2(t2);
+  qLan->Close();
+  qLan->SetSQLText(t1 + u' ' + t2 + QStringLiteral(" AND FLAN.IDLAN IN ") + lista);
+  parametros(qLan);
+  AbreDireto(qLan);
+  // every entry found, each checked in its turn
+  QHash<int, int> linhas;
+  qLan->RecordCount();
+  const int total = qLan->LoadedRecordCount();
+  for (int i = 0; i < total; ++i) {
+    qLan->SetDisplayRecord(i);
+    if (qLan->FieldByNameLatin1("CODCOLIGADA")->AsInteger() == coligada)
+      linhas.insert(qLan->FieldByNameLatin1("IDLAN")->AsInteger(), i);
+  }
+  qLan->SetDisplayRecord(-1);
+  if (linhas.size() != Ids.size() || total != Ids.size())
+    return false;
+  for (int id : Ids) {
+    if (!linhas.contains(id))
+      return false;
+  }
+  {
+    const auto volta = qScopeGuard([this] { qLan->SetDisplayRecord(-1); });
+    for (int id : Ids) {
+      qLan->SetDisplayRecord(linhas.value(id));
+      FCancel->ValidaExclusao(qLan, SemPermissao);
+    }
+  }
+  for (qsizetype i = 0; i < detalhes.size(); ++i) {
+    TQXSQuery* q = detalhes.at(i);
+    QString texto = textos.at(i).trimmed();
+    texto.chop(chave.size());
+    q->Close();
+    q->SetSQLText(texto + QStringLiteral("IDLAN IN ") + lista);
+    parametros(q);
+    AbreDireto(q);
+    q->SetFilter(QString());
+    q->SetFiltered(false);
+  }
+  qRelLan->Close();
+  qRelLan->SetSQLText(QStringLiteral("SELECT * FROM FRELLAN(nolock) WHERE CODCOLIGADA = :CODCOLIGADA AND (IDLAN IN "
+                                     "%1 OR IDLANREL IN %1) ")
+                          .arg(lista));
+  parametros(qRelLan);
+  qRelLan->Open();
+  SetTamanhoLote(25);
+  FExcluindoConjunto = true;
+  FIdAplicado = Ids.first();
+  try {
+    FCancel->ExcluiLancamentos(qLan, qLanRatCCu, qLanRatDep, qRelLan, Ids);
+    AplicaAtualizacoes();
+    for (qsizetype i = 0; i < Ids.size(); ++i)
+      LiberaMemoriaLote();
+  } catch (const Exception& e) {
+    const int id = FIdAplicado;
+    FExcluindoConjunto = false;
+    CancelaAtualizacoes();
+    throw Exception(QStringLiteral("Erro ao excluir lançamento ref. \"%1\". (%2)").arg(id).arg(e.Message()));
+  }
+  return true;
+}
+
+QHash<int, QList<const TDataSet*>> TfPEmLanBase::DetalhesVaziosDe(const QList<int>& Ids)
+{
+  if (Ids.size() < 2)
+    return {};
+  // a plug-in may write rows of the entries between their turns
+  if (TQXSPlugin* plugins = QXSPlugin(); plugins && plugins->Commands()->Count() > 0)
+    return {};
+  QList<TQXSQuery*> detalhes{qLanContDeb, qLanContCred, qLanRat, qTrbLan, qLanCompl};
+  if (UsaRateio(ParametrosPecuno()->ObrigUsarRatCCu))
+    detalhes << qLanRatCCu;
+  if (UsaRateio(ParametrosPecuno()->ObrigUsarRatDep))
+    detalhes << qLanRatDep;
+  qsizetype tamanho = 8;
+  while (tamanho < Ids.size())
+    tamanho *= 2;
+  // each detail's own statement, for all the entries: the entries it holds rows of; the values
+  // are bound by position, the company and then the identifiers for each detail
+  const QString chave = QStringLiteral("IDLAN=:IDLAN");
+  const QString coligadaMarca = QStringLiteral(":CODCOLIGADA");
+  const int coligada = CodColigadaAtual();
+  QStringList partes;
+  QVariantList valores;
+  for (qsizetype i = 0; i < detalhes.size(); ++i) {
+    QString texto = detalhes.at(i)->SQLText();
+    if (texto.count(chave) != 1 || texto.count(u':') != 2 || texto.count(coligadaMarca) != 1)
+      return {};
+    QStringList marcas;
+    for (qsizetype k = 0; k < tamanho; ++k)
+      marcas << QStringLiteral(":%1").arg(valores.size() + 2 + k);
+    // the company comes first in every detail's text
+    if (texto.indexOf(coligadaMarca) > texto.indexOf(chave))
+      return {};
+    texto.replace(coligadaMarca, QStringLiteral(":%1").arg(valores.size() + 1));
+    texto.replace(chave, QStringLiteral("IDLAN IN (%1)").arg(marcas.join(QStringLiteral(", "))));
+    valores << coligada;
+    for (qsizetype k = 0; k < tamanho; ++k)
+      valores << Ids.value(k, Ids.first());
+    partes << QStringLiteral("SELECT DISTINCT %1 AS DETALHE, DV.IDLAN FROM (%2) DV").arg(i).arg(texto);
+  }
+  QSet<QPair<int, int>> com;
+  ForEachSQLRecord(partes.join(QStringLiteral(" UNION ALL ")), valores, [&com](TDataSet* R) {
+    com.insert({R->Fields(1)->AsInteger(), R->Fields(0)->AsInteger()});
+  });
+  QHash<int, QList<const TDataSet*>> vazios;
+  for (int id : Ids) {
+    QList<const TDataSet*>& l = vazios[id];
+    for (qsizetype i = 0; i < detalhes.size(); ++i)
+      if (!com.contains({id, int(i)}))
+        l << detalhes.at(i);
+  }
+  return vazios;
 }

@@ -2,6 +2,7 @@
 #include "MDTransacaoPropria.h"
 #include "PEDadosApp.h"
 #include "PEmLan.h"
+#include "PEuLanCancel.h"
 #include "PEuLancamento.h"
 #include "PEuParam.h"
 #include "PEuUtil.h"
@@ -13,7 +14,9 @@
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/TQuery.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QScopedValueRollback>
 #include <algorithm>
 #include <exception>
@@ -202,9 +205,16 @@ void TInsLan::Abre(int Id)
     return;
   FAbertoId = 0;
   FModulo->AbreLancamentoColigadaAtual(Id);
+  // the details the caller found without rows of the entry open empty without a read
+  const TfPEmLanBase::TDetalhesVazios& vazios = FModulo->DetalhesVazios;
   for (TDataSet* d : detalhes)
-    if (!d->Active())
-      d->Open();
+    if (!d->Active()) {
+      auto* q = dynamic_cast<TQuery*>(d);
+      if (q && vazios.IdLan == Id && vazios.DataSets.contains(d))
+        q->OpenEmpty();
+      else
+        d->Open();
+    }
   FAbertoId = Id;
   FAbertoColigada = coligada;
   FAbertoEscritas = DbWriteCount();
@@ -852,8 +862,18 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
   const TTransacaoInteira desfeita(FModulo.get(), FDesfeitaPeloChamador || !db->InTransaction());
   // rolled back on failure before the module is read again
   TTransacaoPropria transacao(db);
+  // the details of the list asked at once: those without rows of an entry open empty at its turn
+  const QHash<int, QList<const TDataSet*>> vazios = FModulo->DetalhesVaziosDe(Ids);
+  // so are their withholding relations and loans
+  FModulo->Cancel()->ConheceConjunto(Ids);
+  const auto esqueceConjunto = qScopeGuard([this] { FModulo->Cancel()->EsqueceConjunto(); });
   for (int id : Ids) {
-    Abre(id);
+    {
+      const auto esquece = qScopeGuard([this] { FModulo->DetalhesVazios = {}; });
+      if (const auto it = vazios.constFind(id); it != vazios.cend())
+        FModulo->DetalhesVazios = {id, *it};
+      Abre(id);
+    }
     TDataSet* q = FModulo->qLan;
     if (q->IsEmpty() || InsCampo(q, "STATUSLAN")->AsInteger() == 2)
       continue;
@@ -871,6 +891,21 @@ void TInsLan::ExcluiLancamento(int Id)
   const TTransacaoInteira desfeita(FModulo.get(), FDesfeitaPeloChamador);
   Abre(Id);
   FModulo->ExcluiLancamento(false);
+}
+
+void TInsLan::ExcluiLancamentos(const QList<int>& Ids)
+{
+  {
+    TSemConsisteCliFor sem(FModulo.get());
+    const TTransacaoInteira desfeita(FModulo.get(), FDesfeitaPeloChamador);
+    ModoConsulta(true);
+    // the module's datasets are read for the set: the next entry opened is read again
+    FAbertoId = 0;
+    if (FModulo->ExcluiLancamentos(Ids, false))
+      return;
+  }
+  for (int id : Ids)
+    ExcluiLancamento(id);
 }
 
 const QList<TInsLan::TColunaCopiada>& TInsLan::ColunasCopiadas(TDataSet* Origem, TDataSet* Destino)

@@ -73,6 +73,9 @@ public:
   void CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFatura, const QDate& DataCancelamento,
                           bool IgnoraOrigem = false);
   void ExcluiLancamento(int IdLan);
+  // Deletes the entries as ExcluiLancamento does one by one, in a transaction of the caller's
+  // undone whole on failure: then each detail is read once for all of them.
+  void ExcluiLancamentos(const QList<int>& Ids);
 
   int IdLan = 0;
   int TipoContabil = 0;

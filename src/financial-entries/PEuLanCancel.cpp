@@ -84,26 +84,37 @@ void DesmarcaBaseIRRF(int Coligada, int Anterior, int Posterior)
                  {Coligada, Posterior, 25});
 }
 
-// The read of a related set's type-25 relations and loan rows for Tamanho identifiers: each
-// half takes the company, then the identifiers. Made once per size.
+// The read of a related set's type-25 relations, loan rows, pass-on rows, relations of the
+// kinds cancelled together, cash-statement rows and tax rows for Tamanho identifiers: each
+// part takes the company, then the identifiers (the fourth, twice). Made once per size.
 const QString& LeituraConjunto(qsizetype Tamanho)
 {
   static QHash<qsizetype, QString> textos;
   auto it = textos.constFind(Tamanho);
   if (it == textos.cend()) {
-    const auto lista = [Tamanho](qsizetype Primeira) {
+    static const char* const partes[] = {
+        "SELECT 1, IDLAN, IDLANREL FROM FRELLAN (NOLOCK) WHERE CODCOLIGADA = %1 AND TIPOREL = 25 AND IDLAN IN (%2)",
+        "SELECT 2, IDLAN, IDEMPRESTIMO FROM FEMPRESTIMOREL WHERE CODCOLIGADA = %1 AND IDLAN IN (%2)",
+        "SELECT 3, IDLAN, IDLANREPASSE FROM FREPASSE WHERE CODCOLIGADA = %1 AND IDLAN IN (%2)",
+        "SELECT 4, IDLAN, IDLANREL FROM FRELLAN WHERE CODCOLIGADA = %1 AND TIPOREL IN (1, 5, 6, 26) AND (IDLAN IN "
+        "(%2) OR IDLANREL IN (%3))",
+        "SELECT 5, IDLAN, 1 FROM FXCX WHERE CODCOLIGADA = %1 AND IDLAN IN (%2)",
+        "SELECT 6, IDLAN, 1 FROM FTRBLAN WHERE CODCOLIGADA = %1 AND IDLAN IN (%2)"};
+    qsizetype proxima = 1;
+    const auto lista = [&] {
       QStringList marcas;
       for (qsizetype i = 0; i < Tamanho; ++i)
-        marcas << QStringLiteral(":%1").arg(Primeira + i);
+        marcas << QStringLiteral(":%1").arg(proxima++);
       return marcas.join(QStringLiteral(", "));
     };
-    it = textos.insert(Tamanho,
-                       QStringLiteral("SELECT 1, IDLAN, IDLANREL FROM FRELLAN (NOLOCK) WHERE CODCOLIGADA = :1 AND "
-                                      "TIPOREL = 25 AND IDLAN IN (%1) UNION ALL SELECT 2, IDLAN, IDEMPRESTIMO FROM "
-                                      "FEMPRESTIMOREL WHERE CODCOLIGADA = :%2 AND IDLAN IN (%3)")
-                           .arg(lista(2))
-                           .arg(Tamanho + 2)
-                           .arg(lista(Tamanho + 3)));
+    QStringList textosPartes;
+    for (const char* parte : partes) {
+      QString texto = QString::fromLatin1(parte).arg(QStringLiteral(":%1").arg(proxima++)).arg(lista());
+      if (texto.contains(QLatin1String("%3")))
+        texto = texto.arg(lista());
+      textosPartes << texto;
+    }
+    it = textos.insert(Tamanho, textosPartes.join(QStringLiteral(" UNION ALL ")));
   }
   return *it;
 }
@@ -440,8 +451,11 @@ void TCancel::CancelaLancamento(TDataSet* Lan, TDataSet* RelLan, TDataSet* ContD
       MarcaEstorno(Lan);
     Lan->Post();
     const int coligada = Int(Lan, "CODCOLIGADA");
-    ExecSQLCommand(QStringLiteral("UPDATE FXCX SET IDLAN = NULL WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
-                   {coligada, id});
+    // the cash-statement and tax rows the set's read found none of are not written to
+    const bool conjunto = FConjunto && FConjunto->Coligada == coligada;
+    if (!(conjunto && FConjunto->SemExtratos.remove(id)))
+      ExecSQLCommand(QStringLiteral("UPDATE FXCX SET IDLAN = NULL WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
+                     {coligada, id});
     try {
       EstornaContabilizacao(Lan, ContDeb, ContCred, NumLote, DescricaoLote, OpcaoLote,
                             marcas ? exportacao : Int(Lan, "STATUSEXPORTACAO"), marcas);
@@ -450,7 +464,7 @@ void TCancel::CancelaLancamento(TDataSet* Lan, TDataSet* RelLan, TDataSet* ContD
       throw Exception(QStringLiteral("Erro ao excluir lançamentos contábeis. (%1)").arg(e.Message()));
     }
     // only a receivable's pass-on entries change
-    if (Int(Lan, "PAGREC") == 1 && LanTemRepasse(Lan))
+    if (Int(Lan, "PAGREC") == 1 && TemRepasse(Lan))
       AtualizaRepasse(Lan, 100, Gerados);
     if (EhPortugal) {
       DesfazRelacoesLetra(Lan, Gerados);
@@ -459,7 +473,7 @@ void TCancel::CancelaLancamento(TDataSet* Lan, TDataSet* RelLan, TDataSet* ContD
     if (!Nulo(Lan, "IDMOV") && PEDadosApp()->GetCodSistema() != u"T" && Int(Lan, "CLASSIFICACAO") != 15)
       AtualizaContadoresMovimento(Int(Lan, "IDMOV"));
     DesfazVinculosTributo(Lan, RelLan);
-    if (id > 0 && !Nulo(Lan, "CODCOLIGADA"))
+    if (id > 0 && !Nulo(Lan, "CODCOLIGADA") && !(conjunto && FConjunto && FConjunto->SemTributos.remove(id)))
       ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE %2 = :IDLAN AND %3 = :CODCOLIGADA")
                          .arg(QStringLiteral("FTRBLAN"), QStringLiteral("IDLAN"), QStringLiteral("CODCOLIGADA")),
                      {id, coligada});
@@ -544,6 +558,26 @@ void TCancel::LeConjunto(TDataSet* Lan)
       ids << id;
   }
   Lan->SetDisplayRecord(-1);
+  LeConjunto(ids);
+}
+
+void TCancel::ConheceConjunto(const QList<int>& Ids)
+{
+  FConjunto.reset();
+  if (TQXSPlugin* plugins = QXSPlugin(); plugins && plugins->Commands()->Count() > 0)
+    return;
+  QList<int> ids;
+  for (int id : Ids)
+    if (id > 0 && !ids.contains(id))
+      ids << id;
+  LeConjunto(ids);
+}
+
+void TCancel::EsqueceConjunto() { FConjunto.reset(); }
+
+void TCancel::LeConjunto(const QList<int>& ids)
+{
+  const int coligada = CurrentCodColigada();
   if (ids.size() < 2)
     return;
   auto lidos = std::make_unique<TLidosConjunto>();
@@ -553,33 +587,56 @@ void TCancel::LeConjunto(TDataSet* Lan)
   while (tamanho < ids.size())
     tamanho *= 8;
   QVariantList valores;
-  valores.reserve(2 * (tamanho + 1));
-  for (int vez = 0; vez < 2; ++vez) {
-    valores << coligada;
-    for (qsizetype i = 0; i < tamanho; ++i)
-      valores << ids.value(i, ids.first());
-  }
+  valores.reserve(7 * tamanho + 6);
+  for (int parte = 1; parte <= 6; ++parte)
+    for (int vez = 0; vez < (parte == 4 ? 2 : 1); ++vez) {
+      if (vez == 0)
+        valores << coligada;
+      for (qsizetype i = 0; i < tamanho; ++i)
+        valores << ids.value(i, ids.first());
+    }
   for (int id : ids)
     lidos->Retencoes.insert(id, {});
   // the type-25 relations (kind 1) and the loan rows (kind 2) of the set in one read; an
   // entry's first loan row answers, as the single read does
-  QSet<int> vistos;
+  // so does its first pass-on row
+  QSet<int> vistos, vistosRepasse, relacionados, extratos, tributos;
   ForEachSQLRecord(LeituraConjunto(tamanho), valores, [&](TDataSet* R) {
     const int id = R->Fields(1)->AsInteger();
-    if (R->Fields(0)->AsInteger() == 1) {
+    const int tipo = R->Fields(0)->AsInteger();
+    if (tipo == 1) {
       if (auto it = lidos->Retencoes.find(id); it != lidos->Retencoes.end())
         it->append(R->Fields(2)->AsInteger());
       return;
     }
-    if (vistos.contains(id))
+    if (tipo == 4) {
+      relacionados.insert(id);
+      relacionados.insert(R->Fields(2)->AsInteger());
       return;
-    vistos.insert(id);
+    }
+    if (tipo == 5 || tipo == 6) {
+      (tipo == 5 ? extratos : tributos).insert(id);
+      return;
+    }
+    QSet<int>& lidosTipo = tipo == 2 ? vistos : vistosRepasse;
+    if (lidosTipo.contains(id))
+      return;
+    lidosTipo.insert(id);
     if (R->Fields(2)->AsInteger() != 0)
-      lidos->ComEmprestimo.insert(id);
+      (tipo == 2 ? lidos->ComEmprestimo : lidos->ComRepasse).insert(id);
   });
-  for (int id : ids)
+  for (int id : ids) {
     if (!lidos->ComEmprestimo.contains(id))
       lidos->SemEmprestimo.insert(id);
+    if (!lidos->ComRepasse.contains(id))
+      lidos->SemRepasse.insert(id);
+    if (!relacionados.contains(id))
+      lidos->SemRelacionados.insert(id);
+    if (!extratos.contains(id))
+      lidos->SemExtratos.insert(id);
+    if (!tributos.contains(id))
+      lidos->SemTributos.insert(id);
+  }
   FConjunto = std::move(lidos);
 }
 
@@ -598,6 +655,23 @@ QList<int> TCancel::RetencoesAcumuladas(int Coligada, int IdLan)
   for (; !q->Eof(); q->Next())
     anteriores << q->Fields(0)->AsInteger();
   return anteriores;
+}
+
+bool TCancel::SemRelacionados(int Coligada, int IdLan)
+{
+  return FConjunto && FConjunto->Coligada == Coligada && FConjunto->SemRelacionados.remove(IdLan);
+}
+
+bool TCancel::TemRepasse(TDataSet* Lan)
+{
+  if (FConjunto && FConjunto->Coligada == CurrentCodColigada()) {
+    const int id = IdLan(Lan);
+    if (FConjunto->SemRepasse.remove(id))
+      return false;
+    if (FConjunto->ComRepasse.remove(id))
+      return true;
+  }
+  return LanTemRepasse(Lan);
 }
 
 bool TCancel::TemEmprestimo(int Coligada, int IdLan)
@@ -776,6 +850,50 @@ void TCancel::ExcluiLancamento(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep
   } catch (const Exception& e) {
     throw Exception(QStringLiteral("Erro ao apagar dsetLan: ") + e.Message());
   }
+}
+
+void TCancel::ExcluiLancamentos(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep, TDataSet* RelLan,
+                                const QList<int>& Ids)
+{
+  try {
+    ExcluiRateios(RatCCu, RatDep);
+  } catch (const Exception& e) {
+    throw Exception(QStringLiteral("Erro ao executar função EXCLUIRATEIOS (Unit peulancancel): ") + e.Message());
+  }
+  try {
+    ApagaTodos(RelLan);
+  } catch (const Exception& e) {
+    throw Exception(QStringLiteral("Erro ao apagar dsetRelLan: ") + e.Message());
+  }
+  // the rows go before anything is written: the rules of the entries moved to keep their
+  // relations as read
+  try {
+    ApagaTodos(Lan);
+  } catch (const Exception& e) {
+    throw Exception(QStringLiteral("Erro ao apagar dsetLan: ") + e.Message());
+  }
+  // a few statement shapes only: the list is filled up with its first identifier
+  qsizetype tamanho = 8;
+  while (tamanho < Ids.size())
+    tamanho *= 8;
+  QStringList marcas;
+  QVariantList valores{CurrentCodColigada()};
+  for (qsizetype i = 0; i < tamanho; ++i) {
+    marcas << QStringLiteral(":%1").arg(i + 2);
+    valores << Ids.value(i, Ids.value(0));
+  }
+  const QString lista = marcas.join(QStringLiteral(", "));
+  for (const char* t : {"FLOGVALORES", "FLANBAIXA", "TMOVLAN"})
+    ExecSQLCommand(
+        QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDLAN IN (%2)").arg(QLatin1String(t), lista),
+        valores);
+  QStringList segunda;
+  for (qsizetype i = 0; i < tamanho; ++i)
+    segunda << QStringLiteral(":%1").arg(tamanho + i + 2);
+  ExecSQLCommand(QStringLiteral(
+                     "DELETE FROM FREPASSE WHERE CODCOLIGADA = :1 AND (IDLAN IN (%1) OR IDLANREPASSE IN (%2))")
+                     .arg(lista, segunda.join(QStringLiteral(", "))),
+                 valores + valores.mid(1));
 }
 
 void ExcluiRateios(TDataSet* RatCCu, TDataSet* RatDep)

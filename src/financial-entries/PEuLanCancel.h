@@ -37,6 +37,14 @@ public:
   // been counted: whether a type-11 relation names it answers the check that asks it, while
   // nothing is written since.
   void RelacoesLidas(int IdLan, int Coligada, bool Tipo11, quint64 Escritas);
+  // The entries Ids (current company) are cancelled one after the other: until EsqueceConjunto,
+  // the withholding relations and loans of each are answered by one read made now for all,
+  // each entry's answer taken once (unless a plug-in may write meanwhile).
+  void ConheceConjunto(const QList<int>& Ids);
+  void EsqueceConjunto();
+  // Whether that read found the entry IdLan of company Coligada named by no relation of the
+  // kinds cancelled together (1, 5, 6, 26); asked once.
+  bool SemRelacionados(int Coligada, int IdLan);
   TNotifyEventResult OnConfirmaCancelamentoBaixa;
   TNotifyEventResult OnConfirmaSessaoCaixa;
 
@@ -52,6 +60,10 @@ public:
                              const QString& DescricaoLote, bool OpcaoLote);
   void ValidaExclusao(TDataSet* Lan, bool SemPermissao);
   void ExcluiLancamento(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep, TDataSet* RelLan);
+  // The deletion of every row of Lan (the entries Ids of the current company, each already
+  // checked), with the rows the datasets hold of them: the entries' values log, settlement,
+  // movement-link and pass-on rows in one statement each.
+  void ExcluiLancamentos(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep, TDataSet* RelLan, const QList<int>& Ids);
 
   // Settlement reversal. A run of reversals (one command of the settlement module) starts
   // with IniciaCancelamentoBaixas: the answers all, yes to all and no to all hold until then.
@@ -84,18 +96,27 @@ private:
     int Emprestimo = -1;
   } FRespostas;
   // What a related set's cancellation read at its start for all its entries: the earlier
-  // entries whose withholding each one took over (type-25 relations) and whether each one
-  // generated a loan. An entry's answer is taken once; asked again, the database answers.
+  // entries whose withholding each one took over (type-25 relations), whether each one
+  // generated a loan, whether it passes shares on, which are named by relations of the kinds
+  // cancelled together and which have no cash-statement or tax rows. An entry's answer is taken once; asked again, the database answers.
   struct TLidosConjunto {
     int Coligada = 0;
     QHash<int, QList<int>> Retencoes;
     QSet<int> SemEmprestimo;
     QSet<int> ComEmprestimo;
+    QSet<int> SemRepasse;
+    QSet<int> ComRepasse;
+    QSet<int> SemRelacionados;
+    QSet<int> SemExtratos;
+    QSet<int> SemTributos;
   };
   std::unique_ptr<TLidosConjunto> FConjunto;
   void LeConjunto(TDataSet* Lan);
+  void LeConjunto(const QList<int>& Ids);
   QList<int> RetencoesAcumuladas(int Coligada, int IdLan);
   bool TemEmprestimo(int Coligada, int IdLan);
+  // Whether the entry passes shares on to other entries.
+  bool TemRepasse(TDataSet* Lan);
   void CancelaLancamento(TDataSet* Lan, TDataSet* RelLan, TDataSet* ContDeb, TDataSet* ContCred, TDataSet* RatCCu,
                          TDataSet* RatDep, QStringList& Gerados, int NumLote, const QString& DescricaoLote,
                          bool OpcaoLote);

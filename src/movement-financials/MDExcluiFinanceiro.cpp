@@ -12,6 +12,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -145,9 +146,20 @@ bool TFinanceiro::VerificaGerouFatura(int IdMovimento, TDataSet* Vinculados, boo
     // removing a cancelled entry leaves the others as they were: the statuses read with the
     // list hold until an entry is cancelled or a tax entry removed
     bool relidos = false;
-    for (TLancamentoMov l : ExLancamentosMovimento(IdMovimento)) {
-      if (!IncluiAdiantamentos && TipoDocEDevolucaoMD(l.CodTdo))
-        continue;
+    QList<TLancamentoMov> lancamentos;
+    for (const TLancamentoMov& l : ExLancamentosMovimento(IdMovimento))
+      if (IncluiAdiantamentos || !TipoDocEDevolucaoMD(l.CodTdo))
+        lancamentos << l;
+    // entries all cancelled already are removed together, none taking another along
+    if (std::all_of(lancamentos.cbegin(), lancamentos.cend(), [](const TLancamentoMov& L) { return L.Status == 2; })) {
+      QList<int> ids;
+      for (const TLancamentoMov& l : std::as_const(lancamentos))
+        ids << l.IdLan;
+      if (!ids.isEmpty())
+        ins->ExcluiLancamentos(ids);
+      lancamentos.clear();
+    }
+    for (TLancamentoMov l : std::as_const(lancamentos)) {
       if (relidos)
         l.Status = ExStatusAtual(l.IdLan);
       if (l.Status < 0)

@@ -13,7 +13,10 @@
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/sqlite/SqliteBackend.h"
 #include <QtCore/QMap>
+#include <QtCore/QScopeGuard>
+#include <sqlite3.h>
 #include <functional>
 
 namespace {
@@ -603,6 +606,132 @@ TEST_P(CancelDb, InsertionInterface)
   EXPECT_FALSE(DefaultConnection()->InTransaction());
 }
 
+// The interface deletes a list of cancelled entries as it deletes them one by one: inside the
+// caller's transaction undone whole on failure each detail is read once for the list, and the
+// same rows go (shares, complements, relations and pass-on rows on either side, values log,
+// settlement and movement links) while those of other entries stay; an entry refused in its
+// turn raises its message with nothing written.
+TEST_P(CancelDb, InterfaceDeletesAListOfEntriesAsOneByOne)
+{
+  // the user may delete payables
+  qxui::App();
+  const TUserRightProc direitos = UserRightProc;
+  const auto voltaDireitos = qScopeGuard([direitos] { UserRightProc = direitos; });
+  UserRightProc = [](int, int) { return true; };
+  TdmPeActions acoes;
+  Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
+         {1, QStringLiteral("01"), QStringLiteral("Adm"), QStringLiteral("01")});
+  // entries B, B+1 and B+2 cancelled, B+5 open and left alone
+  const auto prepara = [this](int B) {
+    for (int i : {0, 1, 2})
+      Lan(B + i, {{"STATUSLAN", 2}});
+    Lan(B + 5);
+    Rel(B, B + 1, 2);
+    Rel(B + 5, B + 2, 1);
+    Rel(B + 5, B + 5, 26);
+    Repasse(B + 1, B + 5, 10);
+    Repasse(B + 5, B + 2, 10);
+    for (int i : {0, 5})
+      Insere(QStringLiteral("FLOGVALORES"), {"CODCOLIGADA", "IDLOGVALORES", "IDLAN"}, {1, B + i, B + i});
+    for (int i : {2, 5})
+      Insere(QStringLiteral("FLANBAIXA"), {"CODCOLIGADA", "IDLAN", "IDBAIXA"}, {1, B + i, 1});
+    for (int i : {1, 5})
+      Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
+             {1, B + i, B + i, QStringLiteral("01"), 100});
+    for (int i : {0, 2})
+      Insere(QStringLiteral("FLANCOMPL"), {"CODCOLIGADA", "IDLAN"}, {1, B + i});
+    Insere(QStringLiteral("TMOVLAN"), {"CODCOLIGADA", "IDMOV", "IDLAN"}, {1, 1, B + 1});
+  };
+  // every row of the entries B to B+9, their identifiers taken from B
+  const auto linhas = [this](int B) {
+    const struct {
+      const char* Tabela;
+      const char* Colunas;
+    } tabelas[] = {{"FLAN", "IDLAN, STATUSLAN"},
+                   {"FRELLAN", "IDLAN, IDLANREL, TIPOREL"},
+                   {"FREPASSE", "IDLAN, IDLANREPASSE"},
+                   {"FLOGVALORES", "IDLAN"},
+                   {"FLANBAIXA", "IDLAN"},
+                   {"FLANRATCCU", "IDLAN"},
+                   {"FLANCOMPL", "IDLAN"},
+                   {"TMOVLAN", "IDLAN"}};
+    QStringList r;
+    for (const auto& t : tabelas) {
+      QStringList colunas = QString::fromLatin1(t.Colunas).split(QStringLiteral(", "));
+      QStringList valores;
+      const auto q = OpenSQLQuery(QStringLiteral("SELECT %1 FROM %2 WHERE IDLAN BETWEEN :1 AND :2 ORDER BY %1")
+                                      .arg(QLatin1String(t.Colunas), QLatin1String(t.Tabela)),
+                                  {B, B + 9});
+      for (; !q->Eof(); q->Next()) {
+        QStringList linha;
+        for (int i = 0; i < colunas.size(); ++i) {
+          const int v = q->Fields(i)->AsInteger();
+          linha << QString::number(colunas.at(i).startsWith(QLatin1String("IDLAN")) ? v - B : v);
+        }
+        valores << linha.join(u',');
+      }
+      r << QStringLiteral("%1: %2").arg(QLatin1String(t.Tabela), valores.join(u' '));
+    }
+    return r;
+  };
+  TDatabase* db = DefaultConnection();
+  TInsLan um;
+  prepara(300);
+  for (int id : {302, 301, 300})
+    um.ExcluiLancamento(id);
+  const QStringList esperado{QStringLiteral("FLAN: 5,0"),    QStringLiteral("FRELLAN: 5,5,26"),
+                             QStringLiteral("FREPASSE: "),   QStringLiteral("FLOGVALORES: 5"),
+                             QStringLiteral("FLANBAIXA: 5"), QStringLiteral("FLANRATCCU: 5"),
+                             QStringLiteral("FLANCOMPL: "),  QStringLiteral("TMOVLAN: ")};
+  EXPECT_EQ(linhas(300), esperado);
+
+  prepara(320);
+  TInsLan conjunto;
+  conjunto.SetDesfeitaPeloChamador(true);
+  // the apportionment read once for the list, on SQLite where its statements are traced
+  int leituras = 0;
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(db->Backend());
+  if (sqlite)
+    sqlite3_trace_v2(
+        sqlite->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* Contagem, void*, void* Texto) {
+          if (QString::fromUtf8(static_cast<const char*>(Texto))
+                  .trimmed()
+                  .startsWith(QLatin1String("SELECT FLANRATCCU.*"), Qt::CaseInsensitive))
+            ++*static_cast<int*>(Contagem);
+          return 0;
+        },
+        &leituras);
+  const auto semRastreio = qScopeGuard([sqlite] {
+    if (sqlite)
+      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+  });
+  db->StartTransaction();
+  conjunto.ExcluiLancamentos({322, 321, 320});
+  db->Commit();
+  if (sqlite) {
+    EXPECT_EQ(leituras, 1);
+  }
+  EXPECT_EQ(linhas(320), esperado);
+
+  // the open entry refuses in its turn, after the one before it: nothing of either goes
+  prepara(340);
+  db->StartTransaction();
+  try {
+    conjunto.ExcluiLancamentos({342, 345, 341});
+    ADD_FAILURE() << "not refused";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Lançamento ref. \"345\" não pode ser excluído. Apenas lançamentos "
+                                          "cancelados podem ser excluídos."));
+  }
+  db->Rollback();
+  for (int id : {341, 342, 345})
+    EXPECT_EQ(Conta("FLAN", QStringLiteral("IDLAN = %1").arg(id)), 1) << id;
+  // the interface opens an entry again after the list
+  conjunto.ExcluiLancamentos({342});
+  EXPECT_EQ(Conta("FLAN", QStringLiteral("IDLAN = 342")), 0);
+}
+
 // The interface cancels a list of entries in one call, each with its accounting lines,
 // cost-centre shares, cash and tax rows, in one transaction: an entry taken along by an
 // earlier one, one already cancelled and one gone are left alone. A refusal of the last
@@ -687,6 +816,79 @@ TEST_P(CancelDb, InterfaceCancelsAListOfEntriesInOnePass)
     SCOPED_TRACE(id);
     EXPECT_EQ(linhas(id), cancelado);
   }
+}
+
+// Cancelling a list, the interface asks once which details hold rows of its entries: a detail
+// is read for the entries it holds rows of, and opens empty for the others; the rows held go
+// with their entry's cancellation. The list's pass-on rows, loans and relations are asked at
+// once too, and act as when each entry asks for itself.
+TEST_P(CancelDb, InterfaceReadsTheDetailsOfAListWhereTheyHoldRows)
+{
+  Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
+         {1, QStringLiteral("01"), QStringLiteral("Adm"), QStringLiteral("01")});
+  for (int id : {190, 191, 192})
+    Lan(id);
+  Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
+         {1, 191, 191, QStringLiteral("01"), 100});
+  Insere(QStringLiteral("FTRBLAN"), {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR"},
+         {1, 192, 192, QStringLiteral("ISS"), 5});
+  TInsLan ins;
+  struct TLeituras {
+    int Rateios = 0, Tributos = 0;
+  } lidas;
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
+  if (sqlite)
+    sqlite3_trace_v2(
+        sqlite->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* Contagem, void*, void* Texto) {
+          const QString sql = QString::fromUtf8(static_cast<const char*>(Texto)).trimmed();
+          auto* l = static_cast<TLeituras*>(Contagem);
+          l->Rateios += sql.startsWith(QLatin1String("SELECT FLANRATCCU.*"), Qt::CaseInsensitive) ? 1 : 0;
+          l->Tributos += sql.startsWith(QLatin1String("SELECT * FROM FTRBLAN"), Qt::CaseInsensitive) ? 1 : 0;
+          return 0;
+        },
+        &lidas);
+  const auto semRastreio = qScopeGuard([sqlite] {
+    if (sqlite)
+      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+  });
+  ins.CancelaLancamentos({192, 191, 190}, false, QDate(2026, 4, 1));
+  // the entry holding rows, then the module read again on the last entry after the run
+  if (sqlite) {
+    EXPECT_EQ(lidas.Rateios, 2);
+    EXPECT_EQ(lidas.Tributos, 2);
+  }
+  for (int id : {190, 191, 192})
+    EXPECT_EQ(Status(id), 2) << id;
+  EXPECT_EQ(Conta("FLANRATCCU", QStringLiteral("IDLAN = 191")), 0);
+  EXPECT_EQ(Conta("FTRBLAN", QStringLiteral("IDLAN = 192")), 0);
+
+  // the pass-on rows, loans and relations of the list are asked with it: a receivable passes
+  // its share on, an income-tax entry goes with its origin, and an entry that generated a loan
+  // refuses in its turn, leaving the list as it was
+  Lan(193, {{"PAGREC", 1}});
+  Lan(194, {{"PAGREC", 1}});
+  Repasse(193, 194, 10);
+  Lan(196);
+  Lan(197, {{"CLASSIFICACAO", 6}, {"VALORORIGINAL", 1.5}});
+  Rel(196, 197, 1);
+  ins.CancelaLancamentos({196, 193}, false, QDate(2026, 4, 1));
+  for (int id : {193, 196, 197})
+    EXPECT_EQ(Status(id), 2) << id;
+  EXPECT_EQ(V("SELECT VALORORIGINAL FROM FLAN WHERE IDLAN = 194").toDouble(), 90);
+  EXPECT_EQ(Conta("FRELLAN", QStringLiteral("IDLAN = 196")), 0);
+  Lan(198);
+  Lan(199);
+  Insere(QStringLiteral("FEMPRESTIMOREL"), {"CODCOLIGADA", "IDEMPRESTIMO", "IDLAN"}, {1, 7, 199});
+  try {
+    ins.CancelaLancamentos({198, 199}, false, QDate(2026, 4, 1));
+    ADD_FAILURE() << "not refused";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Lançamento ref. \"199\": impossível cancelar lançamento gerador de "
+                                          "empréstimo. Para cancelá-lo, deve-se cancelar o empréstimo antes."));
+  }
+  EXPECT_EQ(Status(198), 0);
+  EXPECT_EQ(Status(199), 0);
 }
 
 // The interface asked twice about one entry reads it again when anything was written between
