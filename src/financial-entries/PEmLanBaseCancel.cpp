@@ -35,6 +35,31 @@ void Parametros(TQXSQuery* Q, int Coligada, int IdLan)
     Q->SetParamValue(p, IdLan);
 }
 
+// The relations' statement and the filters of some details as they were, put back by Restaura
+// (the relations reopened on their statement).
+struct TRelacoesEFiltros {
+  TQXSQuery* RelLan;
+  QString TextoRelLan;
+  QList<TQXSQuery*> Filtrados;
+  QList<QPair<QString, bool>> Filtros;
+  TRelacoesEFiltros(TQXSQuery* Rel, QList<TQXSQuery*> Detalhes)
+      : RelLan(Rel), TextoRelLan(Rel->SQLText()), Filtrados(std::move(Detalhes))
+  {
+    for (TQXSQuery* q : Filtrados)
+      Filtros.append({q->Filter(), q->Filtered()});
+  }
+  void Restaura() const
+  {
+    RelLan->Close();
+    RelLan->SetSQLText(TextoRelLan);
+    RelLan->Open();
+    for (qsizetype i = 0; i < Filtrados.size(); ++i) {
+      Filtrados.at(i)->SetFilter(Filtros.at(i).first);
+      Filtrados.at(i)->SetFiltered(Filtros.at(i).second);
+    }
+  }
+};
+
 // Opens D with its before-open handler suspended, so that the parameters set stay.
 void AbreDireto(TDataSet* D)
 {
@@ -373,22 +398,12 @@ void TfPEmLanBase::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bo
 
 void TfPEmLanBase::ExcluiLancamento(bool SemPermissao)
 {
-  const QString textoRelLan = qRelLan->SQLText();
   // the detail filters come back as they were, also when the deletion is refused
-  const QList<TQXSQuery*> filtrados{qLanContDeb, qLanContCred, qLanRatCCu, qLanRatDep};
-  QList<QPair<QString, bool>> filtros;
-  for (TQXSQuery* q : filtrados)
-    filtros.append({q->Filter(), q->Filtered()});
+  const TRelacoesEFiltros antes(qRelLan, {qLanContDeb, qLanContCred, qLanRatCCu, qLanRatDep});
   FModoRelacionados = true;
   qLan->DisableControls();
   Finalmente restaura{[&] {
-    qRelLan->Close();
-    qRelLan->SetSQLText(textoRelLan);
-    qRelLan->Open();
-    for (int i = 0; i < filtrados.size(); ++i) {
-      filtrados.at(i)->SetFilter(filtros.at(i).first);
-      filtrados.at(i)->SetFiltered(filtros.at(i).second);
-    }
+    antes.Restaura();
     qLan->EnableControls();
     FModoRelacionados = false;
   }};
@@ -461,14 +476,10 @@ bool TfPEmLanBase::ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao)
   };
 
   const QStringList textoLan = qLan->SQL;
-  const QString textoRelLan = qRelLan->SQLText();
   QStringList textos;
   for (TQXSQuery* q : detalhes)
     textos << q->SQLText();
-  const QList<TQXSQuery*> filtrados{qLanContDeb, qLanContCred, qLanRatCCu, qLanRatDep};
-  QList<QPair<QString, bool>> filtros;
-  for (TQXSQuery* q : filtrados)
-    filtros.append({q->Filter(), q->Filtered()});
+  const TRelacoesEFiltros antes(qRelLan, {qLanContDeb, qLanContCred, qLanRatCCu, qLanRatDep});
   FModoRelacionados = true;
   qLan->DisableControls();
   Finalmente restaura{[&] {
@@ -479,13 +490,7 @@ bool TfPEmLanBase::ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao)
       detalhes.at(i)->Close();
       detalhes.at(i)->SetSQLText(textos.at(i));
     }
-    qRelLan->Close();
-    qRelLan->SetSQLText(textoRelLan);
-    qRelLan->Open();
-    for (qsizetype i = 0; i < filtrados.size(); ++i) {
-      filtrados.at(i)->SetFilter(filtros.at(i).first);
-      filtrados.at(i)->SetFiltered(filtros.at(i).second);
-    }
+    antes.Restaura();
     qLan->EnableControls();
     FModoRelacionados = false;
   }};

@@ -827,7 +827,10 @@ void TCancel::ValidaExclusao(TDataSet* Lan, bool SemPermissao)
         id);
 }
 
-void TCancel::ExcluiLancamento(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep, TDataSet* RelLan)
+namespace {
+
+// The shares and the relations of the entries about to be deleted.
+void ExcluiRateiosERelacoes(TDataSet* RatCCu, TDataSet* RatDep, TDataSet* RelLan)
 {
   try {
     ExcluiRateios(RatCCu, RatDep);
@@ -839,6 +842,13 @@ void TCancel::ExcluiLancamento(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep
   } catch (const Exception& e) {
     throw Exception(QStringLiteral("Erro ao apagar dsetRelLan: ") + e.Message());
   }
+}
+
+}  // namespace
+
+void TCancel::ExcluiLancamento(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep, TDataSet* RelLan)
+{
+  ExcluiRateiosERelacoes(RatCCu, RatDep, RelLan);
   const QVariantList chave{IdLan(Lan), Int(Lan, "CODCOLIGADA")};
   ExecSQLCommand(QStringLiteral("DELETE FROM FLOGVALORES WHERE IDLAN=:ID AND CODCOLIGADA=:COLIGADA"), chave);
   ExecSQLCommand(QStringLiteral("DELETE FROM FLANBAIXA WHERE IDLAN=:ID AND CODCOLIGADA=:COLIGADA"), chave);
@@ -855,16 +865,7 @@ void TCancel::ExcluiLancamento(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep
 void TCancel::ExcluiLancamentos(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDep, TDataSet* RelLan,
                                 const QList<int>& Ids)
 {
-  try {
-    ExcluiRateios(RatCCu, RatDep);
-  } catch (const Exception& e) {
-    throw Exception(QStringLiteral("Erro ao executar função EXCLUIRATEIOS (Unit peulancancel): ") + e.Message());
-  }
-  try {
-    ApagaTodos(RelLan);
-  } catch (const Exception& e) {
-    throw Exception(QStringLiteral("Erro ao apagar dsetRelLan: ") + e.Message());
-  }
+  ExcluiRateiosERelacoes(RatCCu, RatDep, RelLan);
   // the rows go before anything is written: the rules of the entries moved to keep their
   // relations as read
   try {
