@@ -149,6 +149,14 @@ bool AdvanceAlone(TDatabase* Db, int CodColigada, const QString& CodSistema, con
   }
 }
 
+// Advance inside the caller's transaction (Externa), else as a statement of its own.
+bool AdvanceIn(bool Externa, TDatabase* Db, int CodColigada, const QString& CodSistema, const QString& CodAutoInc,
+               int& Result, int Step = 1)
+{
+  return Externa ? Advance(Db, CodColigada, CodSistema, CodAutoInc, Result, Step)
+                 : AdvanceAlone(Db, CodColigada, CodSistema, CodAutoInc, Result, Step);
+}
+
 TDatabase* CounterDatabase()
 {
   TDatabase* db = nullptr;
@@ -176,8 +184,7 @@ int TQXSAutoInc::NextValueEx(int CodColigada, const QString& CodSistema, const Q
   // the usual draw, an existing counter advanced by one: one statement
   if (Value == NoValue) {
     int result = 0;
-    if (externa ? Advance(db, CodColigada, sistema, codigo, result)
-                : AdvanceAlone(db, CodColigada, sistema, codigo, result))
+    if (AdvanceIn(externa, db, CodColigada, sistema, codigo, result))
       return result;
   }
   if (externa)
@@ -215,8 +222,7 @@ bool TQXSAutoInc::NextExistingValue(int CodColigada, const QString& CodSistema, 
   QString sistema = CodSistema, codigo = CodAutoInc;
   CheckCodes(sistema, codigo);
   TDatabase* db = CounterDatabase();
-  return ExternalTransaction || db->InTransaction() ? Advance(db, CodColigada, sistema, codigo, Result)
-                                                    : AdvanceAlone(db, CodColigada, sistema, codigo, Result);
+  return AdvanceIn(ExternalTransaction || db->InTransaction(), db, CodColigada, sistema, codigo, Result);
 }
 
 int TQXSAutoInc::NextValue(const QString& CodAutoInc)
@@ -233,8 +239,7 @@ int TQXSAutoInc::NextValuesFor(int CodColigada, const QString& CodSistema, const
   TDatabase* db = CounterDatabase();
   const bool externa = ExternalTransaction || db->InTransaction();
   int last = 0;
-  if (externa ? Advance(db, CodColigada, sistema, codigo, last, Count)
-              : AdvanceAlone(db, CodColigada, sistema, codigo, last, Count))
+  if (AdvanceIn(externa, db, CodColigada, sistema, codigo, last, Count))
     return last - Count + 1;
   // no row yet, or too near the largest value: the first draw the long way, the rest after
   // it in the same transaction, so that they follow on
