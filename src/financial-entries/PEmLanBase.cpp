@@ -251,6 +251,19 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
     FormataCamposValor(D, ParametrosPecuno()->NumCasasDecimais);
   };
   LigaEventosDetalhes();
+  // every new entry opens its details again on the same columns: their fields are made once,
+  // and each opening gives them back writable as new fields are
+  for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan}) {
+    q->KeepDefaultFields = true;
+    const TDataSetNotifyEvent aberto = q->AfterOpen;
+    q->AfterOpen = [aberto](TDataSet* D) {
+      for (int i = 0; i < D->FieldCount(); ++i)
+        if (TField* f = D->Fields(i); f->FieldKind == fkData)
+          f->ReadOnly = false;
+      if (aberto)
+        aberto(D);
+    };
+  }
   CriaComplemento();
   FCancel = std::make_unique<TCancel>();
   FCancel->EhPortugal = PlenorbQX()->IsPortugal();

@@ -224,6 +224,42 @@ TEST_P(LanBaseDb, EachNewEntryHasItsOwnComplementAndNoRelations)
   EXPECT_EQ(M->Lancamento()->RelacaoOrigem, 2);
 }
 
+// Each new entry opens its details again on the fields of the entry before: whatever that
+// entry left read-only in them, the new entry's rows take every value given.
+TEST_P(LanBaseDb, ANewEntrysDetailsKeepTheirFieldsAndTakeEveryValue)
+{
+  ColunaComplemento(QStringLiteral("PADRAO"));
+  Cria();
+  const int primeiro = Novo();
+  Set(M->qLan, "NUMERODOCUMENTO", QStringLiteral("N1"));
+  M->qLan->Post();
+  Detalhar(primeiro, 81);
+  ASSERT_EQ(Aplica(), QString());
+  QList<TField*> antes;
+  for (TDataSet* d : Detalhes()) {
+    antes << d->FieldByName(QStringLiteral("IDLAN"));
+    for (int i = 0; i < d->FieldCount(); ++i)
+      d->Fields(i)->ReadOnly = true;
+  }
+  const int id = Novo();
+  Set(M->qLan, "NUMERODOCUMENTO", QStringLiteral("N2"));
+  M->qLan->Post();
+  for (qsizetype i = 0; i < antes.size(); ++i)
+    EXPECT_EQ(Detalhes().at(i)->FieldByName(QStringLiteral("IDLAN")), antes.at(i)) << i;
+  Linha(M->qLanContDeb, {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR"}, {1, 73, id, 1, 4, 60});
+  Linha(M->qLanRatCCu, {"CODCOLIGADA", "IDLAN", "CODCCUSTO", "VALOR"}, {1, id, "02", 60});
+  Linha(M->qTrbLan, {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR", "CODRETENCAO"},
+        {1, 83, id, "PIS", 2.5, "5952"});
+  ASSERT_EQ(Aplica(), QString());
+  EXPECT_EQ(Linhas(id), (QList<int>{1, 1, 1, 0, 1, 0, 0, 1}));
+  const auto valor = [this](const char* Sql, int Id) { return ExecSQLValorDB(Db, QString::fromLatin1(Sql), {Id}, {}); };
+  EXPECT_EQ(valor("SELECT OBSERVACAO FROM FLANCOMPL WHERE IDLAN = :1", id).toString(), "PADRAO");
+  EXPECT_EQ(valor("SELECT VALOR FROM ZLANCONT WHERE IDLANCONT = 73 AND IDLAN = :1", id).toDouble(), 60);
+  EXPECT_EQ(valor("SELECT CODCCUSTO FROM FLANRATCCU WHERE IDLAN = :1", id).toString(), "02");
+  EXPECT_EQ(valor("SELECT CODTRB FROM FTRBLAN WHERE IDTRBLAN = 83 AND IDLAN = :1", id).toString(), "PIS");
+  EXPECT_EQ(Linhas(primeiro), (QList<int>{1, 1, 2, 1, 1, 1, 1, 1}));
+}
+
 TEST_P(LanBaseDb, FailureInTheSecondPassWritesNothingAndKeepsTheCaches)
 {
   Cria();
