@@ -92,20 +92,6 @@ TfPEmLan::TfPEmLan(QObject* Owner) : TfPEmLanBase(Owner)
       };
     };
   }
-  // every new entry opens its details again on the same columns: their fields are made once,
-  // and each opening gives them back writable as new fields are
-  for (TDataSet* d :
-       QList<TDataSet*>{qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan}) {
-    d->KeepDefaultFields = true;
-    const TDataSetNotifyEvent aberto = d->AfterOpen;
-    d->AfterOpen = [aberto](TDataSet* D) {
-      for (int i = 0; i < D->FieldCount(); ++i)
-        if (TField* f = D->Fields(i); f->FieldKind == fkData)
-          f->ReadOnly = false;
-      if (aberto)
-        aberto(D);
-    };
-  }
 }
 
 TfPEmLan::~TfPEmLan() = default;
