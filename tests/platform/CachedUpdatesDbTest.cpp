@@ -72,6 +72,42 @@ TEST_P(CachedUpdatesDb, UpdateObjectWritesEveryKindInOneTransaction)
       << qPrintable(Upd.Query(ukModify)->SQLText());
 }
 
+// Each opening makes its fields anew: after a reopening on the same columns every kind of
+// write takes the values of the fields that opening made.
+TEST_P(CachedUpdatesDb, AReopeningOnTheSameColumnsWritesItsOwnFields)
+{
+  const auto novo = [&](int Id, const char* Cliente, const char* Valor, const char* Data) {
+    Orders->Append();
+    F("CODCOLIGADA")->SetAsInteger(1);
+    F("ID")->SetAsInteger(Id);
+    F("CLIENTE")->SetAsString(QString::fromLatin1(Cliente));
+    F("VALOR")->SetAsString(QString::fromLatin1(Valor));
+    F("DATA")->SetAsString(QString::fromLatin1(Data));
+    Orders->Post();
+  };
+  const auto cliente = [&](int Id, const char* Cliente) {
+    ASSERT_TRUE(Orders->Locate(QStringLiteral("ID"), Id));
+    Orders->Edit();
+    F("CLIENTE")->SetAsString(QString::fromLatin1(Cliente));
+    Orders->Post();
+  };
+  cliente(1, "primeira");
+  novo(8, "oito", "1,5", "05/03/2024");
+  Db->ApplyUpdates({Orders.get()});
+  Orders->Close();
+  Orders->Open();
+  cliente(1, "segunda");
+  cliente(8, "oito de novo");
+  novo(9, "nove", "2,5", "06/03/2024");
+  ASSERT_TRUE(Orders->Locate(QStringLiteral("ID"), 2));
+  Orders->Delete();
+  Db->ApplyUpdates({Orders.get()});
+  EXPECT_EQ(Rows("SELECT ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID"),
+            (QStringList{"1|segunda", "3|Cliente 1.3", "8|oito de novo", "9|nove"}));
+  EXPECT_EQ(Rows("SELECT ID, VALOR, DATA FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID > 7 ORDER BY ID"),
+            (QStringList{"8|1,5|05/03/2024", "9|2,5|06/03/2024"}));
+}
+
 TEST_P(CachedUpdatesDb, AFailureRollsBackEveryDataSetAndKeepsTheirChanges)
 {
   ChangeOrders();

@@ -248,6 +248,7 @@ struct TUpdateSQL::TParamPlan {
     TField* Field;  // nullptr: no field of that name, the parameter is left as it is
     QString FieldName;  // the field's name when the plan was made
     bool Old;
+    int FieldIndex;  // the field's position in the list, -1 without one
   };
   QPointer<TDataSet> DataSet;
   quint64 Fields = 0;
@@ -495,7 +496,35 @@ const TUpdateSQL::TParamPlan& TUpdateSQL::ParamPlan(TUpdateKind UpdateKind, TDat
     }
     return true;
   };
-  if (!valid()) {
+  // the same parameters over fields made again with the same names in the same order (a
+  // reopening): each parameter takes the field now at the position its own field had
+  const auto sameNamesAgain = [&] {
+    if (!plan || plan->DataSet.data() != ds || plan->FieldCount != fields->Count() ||
+        plan->Binds.size() != params->Count())
+      return false;
+    for (int i = 0; i < plan->FieldCount; ++i)
+      if (plan->FieldList.at(i).second != fields->Fields(i)->FieldName)
+        return false;
+    qsizetype i = 0;
+    for (TParam* p : *params) {
+      const TParamPlan::TBind& b = plan->Binds.at(i++);
+      if (b.Param != p || !SameName(b.Name, p->Name) || (b.Field && b.FieldIndex < 0))
+        return false;
+    }
+    return true;
+  };
+  if (valid())
+    return *plan;
+  if (sameNamesAgain()) {
+    plan->Fields = fields->Generation();
+    for (int i = 0; i < plan->FieldCount; ++i)
+      plan->FieldList[i] = {fields->Fields(i), fields->Fields(i)->FieldName};
+    for (TParamPlan::TBind& b : plan->Binds)
+      if (b.FieldIndex >= 0) {
+        b.Field = fields->Fields(b.FieldIndex);
+        b.FieldName = b.Field->FieldName;
+      }
+  } else {
     auto fresh = std::make_unique<TParamPlan>();
     fresh->DataSet = ds;
     fresh->Fields = fields->Generation();
@@ -508,7 +537,7 @@ const TUpdateSQL::TParamPlan& TUpdateSQL::ParamPlan(TUpdateKind UpdateKind, TDat
       if (old)
         name = name.mid(4);
       TField* f = ds->FindField(name);
-      fresh->Binds.append({p, p->Name, f, f ? f->FieldName : QString(), old});
+      fresh->Binds.append({p, p->Name, f, f ? f->FieldName : QString(), old, f ? fields->IndexOf(f) : -1});
     }
     plan = std::move(fresh);
   }
