@@ -83,6 +83,26 @@ const QString kNaoIncluido = QStringLiteral("Lançamento não pode ser incluído
 
 TLancamento::TLancamento(TDataSet* Lancamento) : FLan(Lancamento) {}
 
+TQXSQuery* AbreLeitura(std::shared_ptr<TQXSQuery>& Q, const QString& SQL, const QVariantList& Valores)
+{
+  if (!Q) {
+    Q = std::make_shared<TQXSQuery>();
+    Q->KeepDefaultFields = true;
+  }
+  Q->Close();
+  PrepareSQLDataSetDB(nullptr, Q.get(), SQL, Valores);
+  Q->Open();
+  return Q.get();
+}
+
+TFechaLeitura::~TFechaLeitura()
+{
+  try {
+    Q->Close();
+  } catch (...) {
+  }
+}
+
 bool TLanValorLiquidoCache::Busca(int IdLan, Currency& Valor) const
 {
   const auto it = FValores.constFind(IdLan);
@@ -238,8 +258,10 @@ void TLancamento::LeReferenciasGravacao()
           "LEFT JOIN FCFODEF D ON D.CODCOLIGADA = :7 AND D.CODCFO = :8 AND D.CODCOLCFO = :9")
           .arg(ColunasTipoDocumento(QStringLiteral("T")), ColunasCliFor(QStringLiteral("C")), ColunasContaCaixa(),
                JuncaoContaBancaria());
-  auto q = OpenSQLQuery(sql, {coligada, tdo, colCfo.toInt(), cfo, colCxa, cxa, pagamento.at(0), pagamento.at(1),
-                              pagamento.at(2)});
+  TQXSQuery* q =
+      AbreLeitura(FReferencias, sql,
+                  {coligada, tdo, colCfo.toInt(), cfo, colCxa, cxa, pagamento.at(0), pagamento.at(1), pagamento.at(2)});
+  const TFechaLeitura fecha{q};
   if (q->IsEmpty())
     return;
   // the Quantas columns after the next marker; none when the marker is null
@@ -253,9 +275,9 @@ void TLancamento::LeReferenciasGravacao()
     coluna += Quantas + 1;
     return linha;
   };
-  const int nTdo = int(ColunasTipoDocumento(QStringLiteral("T")).count(u',')) + 1;
-  const int nCfo = int(ColunasCliFor(QStringLiteral("C")).count(u',')) + 1;
-  const int nCxa = int(ColunasContaCaixa().count(u',')) + 1;
+  static const int nTdo = int(ColunasTipoDocumento(QStringLiteral("T")).count(u',')) + 1;
+  static const int nCfo = int(ColunasCliFor(QStringLiteral("C")).count(u',')) + 1;
+  static const int nCxa = int(ColunasContaCaixa().count(u',')) + 1;
   GuardaTipoDocumento(coligada, tdo, parte(nTdo));
   GuardaCliFor(colCfo, cfo, parte(nCfo));
   GuardaContaCaixa(colCxa, cxa, parte(nCxa));
@@ -361,11 +383,21 @@ void TLancamento::PreencheComplemento(TDataSet* Complemento)
 bool TLancamento::AplicaDefaultsComplemento(TDataSet* Complemento)
 {
   bool algum = false;
-  // the company's defaults are read once while an operation keeps its reads
-  const QList<QVariantList> padroes =
-      LinhasDaOperacao(QStringLiteral("SELECT NOMECOLUNA, VALORDEFAULT FROM GDEFCOMPL (NOLOCK) WHERE CODCOLIGADA = :1 "
-                                      "AND APLICACAO = 'F' AND TABDADOS = 'FLANCOMPL'"),
-                       {PEDadosApp()->GetCodColigada()});
+  // the company's defaults are read once while an operation keeps its reads, else at each new
+  // entry
+  static const QString sql = QStringLiteral(
+      "SELECT NOMECOLUNA, VALORDEFAULT FROM GDEFCOMPL (NOLOCK) WHERE CODCOLIGADA = :1 AND APLICACAO = 'F' AND "
+      "TABDADOS = 'FLANCOMPL'");
+  const QVariantList valores{PEDadosApp()->GetCodColigada()};
+  QList<QVariantList> padroes;
+  if (TLeiturasOperacao::Ativa())
+    padroes = LinhasDaOperacao(sql, valores);
+  else {
+    TQXSQuery* q = AbreLeitura(FDefaultsComplemento, sql, valores);
+    const TFechaLeitura fecha{q};
+    for (; !q->Eof(); q->Next())
+      padroes << QVariantList{q->Fields(0)->Value(), q->Fields(1)->Value()};
+  }
   for (const QVariantList& linha : padroes) {
     const QString padrao = linha.at(1).toString();
     if (padrao.isEmpty())

@@ -6,11 +6,13 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <memory>
 
 class TDataSet;
 class TDataSetsLanMembros;
 class TFields;
+class TQXSQuery;
 class TRegrasCamposCache;
 
 // Net values of entries already computed, by IDLAN.
@@ -241,10 +243,22 @@ private:
   // one, the kinds of document types and parties; read again once the program writes to the
   // database or the entries are opened again.
   std::shared_ptr<TRegrasCamposCache> FRegras;
+  // The queries of the post's reference read and of the complement's defaults, closed between
+  // entries with the fields of their last opening, which the next read takes back.
+  std::shared_ptr<TQXSQuery> FReferencias, FDefaultsComplemento;
   // the entry a caller found no relation of, and the program's writes then
   int FSemRelacoesDe = 0;
   quint64 FSemRelacoesEscritas = 0;
   TRegrasCamposCache& CacheRegras();
+};
+
+// Q (made at its first use) opened on SQL with Valores; closed between reads (by a
+// TFechaLeitura) with the fields of its last opening, which the next opening on the same
+// columns takes back.
+TQXSQuery* AbreLeitura(std::shared_ptr<TQXSQuery>& Q, const QString& SQL, const QVariantList& Valores);
+struct TFechaLeitura {
+  TQXSQuery* Q;
+  ~TFechaLeitura();
 };
 
 // Identifiers of a run of inserted entries drawn in one block (counter of system "F"):

@@ -260,6 +260,35 @@ TEST_P(LanBaseDb, ANewEntrysDetailsKeepTheirFieldsAndTakeEveryValue)
   EXPECT_EQ(Linhas(primeiro), (QList<int>{1, 1, 2, 1, 1, 1, 1, 1}));
 }
 
+// What a new entry reads from other tables (the complement's default, an accounting line's
+// account texts) is read again for the next entry: a change stored between two entries is seen.
+TEST_P(LanBaseDb, TheNextEntryReadsTheDefaultsAndAccountTextsStoredSince)
+{
+  ColunaComplemento(QStringLiteral("PADRAO"));
+  Insere(QStringLiteral("CCONTA"), {"CODCOLIGADA", "CODCONTA", "REDUZIDO", "DESCRICAO"},
+         {1, QStringLiteral("1.1"), QStringLiteral("11"), QStringLiteral("Caixa")});
+  Cria();
+  const auto entrada = [this](const char* Documento, int IdLanCont) {
+    const int id = Novo();
+    Set(M->qLan, "NUMERODOCUMENTO", QString::fromLatin1(Documento));
+    M->qLan->Post();
+    Linha(M->qLanContDeb, {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR", "CODCOLCONTA", "CODCONTA"},
+          {1, IdLanCont, id, 1, 4, 100, 1, "1.1"});
+    const QStringList lido{M->qLanCompl->FieldByName(QStringLiteral("OBSERVACAO"))->AsString(),
+                           M->qLanContDeb->FieldByName(QStringLiteral("REDUZIDO"))->AsString(),
+                           M->qLanContDeb->FieldByName(QStringLiteral("DESCRICAO"))->AsString()};
+    EXPECT_EQ(Aplica(), QString());
+    return lido;
+  };
+  EXPECT_EQ(entrada("N1", 91), (QStringList{"PADRAO", "11", "Caixa"}));
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GDEFCOMPL SET VALORDEFAULT = 'OUTRO'"), {});
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE CCONTA SET REDUZIDO = '12', DESCRICAO = 'Caixa geral'"), {});
+  EXPECT_EQ(entrada("N2", 92), (QStringList{"OUTRO", "12", "Caixa geral"}));
+  EXPECT_EQ(
+      ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM FLANCOMPL WHERE OBSERVACAO = 'OUTRO'"), {}, 0).toInt(),
+      1);
+}
+
 TEST_P(LanBaseDb, FailureInTheSecondPassWritesNothingAndKeepsTheCaches)
 {
   Cria();
