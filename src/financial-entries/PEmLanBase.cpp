@@ -251,9 +251,9 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
     FormataCamposValor(D, ParametrosPecuno()->NumCasasDecimais);
   };
   LigaEventosDetalhes();
-  // every new entry opens its details again on the same columns: their fields are made once,
-  // and each opening gives them back writable as new fields are
-  for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan}) {
+  // every new entry opens its entry query and details again on the same columns: their fields
+  // are made once, and each opening gives them back writable as new fields are
+  for (TQXSQuery* q : {qLan, qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan}) {
     q->KeepDefaultFields = true;
     const TDataSetNotifyEvent aberto = q->AfterOpen;
     q->AfterOpen = [aberto](TDataSet* D) {

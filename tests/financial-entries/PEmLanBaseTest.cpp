@@ -224,8 +224,8 @@ TEST_P(LanBaseDb, EachNewEntryHasItsOwnComplementAndNoRelations)
   EXPECT_EQ(M->Lancamento()->RelacaoOrigem, 2);
 }
 
-// Each new entry opens its details again on the fields of the entry before: whatever that
-// entry left read-only in them, the new entry's rows take every value given.
+// Each new entry opens its entry query and details again on the fields of the entry before:
+// whatever that entry left read-only in them, the new entry's rows take every value given.
 TEST_P(LanBaseDb, ANewEntrysDetailsKeepTheirFieldsAndTakeEveryValue)
 {
   ColunaComplemento(QStringLiteral("PADRAO"));
@@ -236,7 +236,8 @@ TEST_P(LanBaseDb, ANewEntrysDetailsKeepTheirFieldsAndTakeEveryValue)
   Detalhar(primeiro, 81);
   ASSERT_EQ(Aplica(), QString());
   QList<TField*> antes;
-  for (TDataSet* d : Detalhes()) {
+  const QList<TDataSet*> conjuntos = QList<TDataSet*>{M->qLan} + Detalhes();
+  for (TDataSet* d : conjuntos) {
     antes << d->FieldByName(QStringLiteral("IDLAN"));
     for (int i = 0; i < d->FieldCount(); ++i)
       d->Fields(i)->ReadOnly = true;
@@ -245,7 +246,7 @@ TEST_P(LanBaseDb, ANewEntrysDetailsKeepTheirFieldsAndTakeEveryValue)
   Set(M->qLan, "NUMERODOCUMENTO", QStringLiteral("N2"));
   M->qLan->Post();
   for (qsizetype i = 0; i < antes.size(); ++i)
-    EXPECT_EQ(Detalhes().at(i)->FieldByName(QStringLiteral("IDLAN")), antes.at(i)) << i;
+    EXPECT_EQ(conjuntos.at(i)->FieldByName(QStringLiteral("IDLAN")), antes.at(i)) << i;
   Linha(M->qLanContDeb, {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR"}, {1, 73, id, 1, 4, 60});
   Linha(M->qLanRatCCu, {"CODCOLIGADA", "IDLAN", "CODCCUSTO", "VALOR"}, {1, id, "02", 60});
   Linha(M->qTrbLan, {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR", "CODRETENCAO"},
