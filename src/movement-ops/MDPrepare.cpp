@@ -399,6 +399,7 @@ void TfdmPrepare::NovoMovimento(TTMV* Tipo)
   FNSeqItmMov = 1;
   FNumeroSequencial = 1;
   FCabecalhoInserido = 0;
+  FCabecalhoGravado = 0;
   TParams* p = qInsertMov->Params();
   p->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
   p->ParamByName(QStringLiteral("IDMOV"))
@@ -473,9 +474,22 @@ bool TfdmPrepare::CabecalhoInserido(int IdMov) const
          Valor(qInsertMov->Params(), QStringLiteral("IDMOV")).toInt() == IdMov;
 }
 
+bool TfdmPrepare::CabecalhoSemEscritas(int IdMov)
+{
+  return IdMov != 0 && FCabecalhoGravado == IdMov && FEscritasCabecalho == DbWriteCount() &&
+         Valor(qInsertMov->Params(), QStringLiteral("IDMOV")).toInt() == IdMov && InseridoNaTransacao(IdMov);
+}
+
+void TfdmPrepare::MarcaCabecalhoGravado(int IdMov)
+{
+  FCabecalhoGravado = IdMov;
+  FEscritasCabecalho = DbWriteCount();
+}
+
 void TfdmPrepare::CarregaMovimento(int IdMov)
 {
   FCabecalhoInserido = 0;
+  FCabecalhoGravado = 0;
   // opened again at every movement on the same columns: its fields are made once
   TQXSQuery* q = FLeituraMov;
   PrepareSQLDataSet(q, QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :CODCOLIGADA AND   IDMOV = :IDMOV"),
@@ -724,6 +738,7 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
   if (GeraTributos)
     AplicaDefaultsTributosMov(tipo, cab, m->qInsertTrbMov);
   GravaComplementoDefault(m, tipo, idMov);
+  m->MarcaCabecalhoGravado(idMov);
   return idMov;
 }
 

@@ -105,6 +105,11 @@ public:
   int NSeqItmMov() const { return FNSeqItmMov; }
   // The header MantemCabecalhoInserido named, while the header statement still holds it.
   bool CabecalhoInserido(int IdMov) const;
+  // The header InsereMovimento has just written in the transaction still open, the header
+  // statement still holding it and nothing written by anyone in this process since: its
+  // first item then reads neither it nor the item counters again.
+  bool CabecalhoSemEscritas(int IdMov);
+  void MarcaCabecalhoGravado(int IdMov);
   // Whether InsereMovimento wrote the movement in the transaction still open on its
   // connection: no one else can have changed its rows since.
   bool InseridoNaTransacao(int IdMov);
@@ -143,6 +148,9 @@ private:
   int FNumeroSequencial = 1;
   // the header just inserted whose parameters and counters stand for its stored row (0: none)
   int FCabecalhoInserido = 0;
+  // the header InsereMovimento ended with, and the process's write count then (0: none)
+  int FCabecalhoGravado = 0;
+  quint64 FEscritasCabecalho = 0;
   // the movements InsereMovimento wrote in the transaction of that number
   quint64 FTransacaoInseridos = 0;
   QSet<int> FInseridos;

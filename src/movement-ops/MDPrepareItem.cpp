@@ -273,7 +273,7 @@ int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Qu
   // the previous item belonged to another movement: its header and counters, unless the
   // header was just inserted and its statement still holds it
   if ((Nulo(item, L("IDMOV")) || Valor(item, L("IDMOV")).toInt() != IdMov || Valor(cab, L("IDMOV")).toInt() != IdMov) &&
-      !m->CabecalhoInserido(IdMov)) {
+      !m->CabecalhoInserido(IdMov) && !m->CabecalhoSemEscritas(IdMov)) {
     m->CarregaMovimento(IdMov);
     m->ReiniciaContadores(IdMov);
   }

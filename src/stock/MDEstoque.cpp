@@ -299,9 +299,11 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov)
                                  "B.CODCOLIGADA and A.CODCOLIGADA = :CODCOLIGADA and A.IDMOV = :IDMOV "),
               {CodColigada, IdMov});
   FCabecalho = !FCab.isEmpty();
+  // ordered by an expression of the product, not its column: SQLite, which has no statistics,
+  // would otherwise walk the product index over every item of the company for that order
   FItens = CreateSQLQuery(QStringLiteral(" select CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, QUANTIDADE, VALORUNITARIO, "
                                          "VALORFINANCEIRO, CODUND, DATAEMISSAO, PRATELEIRA, CODLOC from TITMMOV "
-                                         "where CODCOLIGADA = :CODCOLIGADA and IDMOV = :IDMOV order by IDPRD, "
+                                         "where CODCOLIGADA = :CODCOLIGADA and IDMOV = :IDMOV order by +IDPRD, "
                                          "NSEQITMMOV "),
                           {CodColigada, IdMov});
   // each pass opens the items as they stand then
@@ -631,7 +633,9 @@ void TEstoque::ColetaItem(const TItem& Item)
 
 void TEstoque::LeLocaisDoPasso()
 {
-  // the columns the pass reads from the location row
+  // the columns the pass reads from the location row; the movement's products are read in
+  // the order of the items' key, so that SQLite takes that key rather than a walk of the
+  // product index over every item of the company
   std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
       QStringLiteral(
           "select A.IDPRD, A.SALDOFISICO2, A.SALDOFINANCEIRO2, A.CUSTOMEDIO, A.DATACUSTOMEDIO, "
@@ -640,7 +644,7 @@ void TEstoque::LeLocaisDoPasso()
           NoLock() +
           QStringLiteral(" where A.CODCOLIGADA = B.CODCOLIGADA and A.IDPRD = B.IDPRD and A.CODCOLIGADA = :1 and "
                          "A.CODLOC = :2 and A.CODFILIAL = :3 and A.IDPRD in (select I.IDPRD from TITMMOV I where "
-                         "I.CODCOLIGADA = :4 and I.IDMOV = :5)"),
+                         "I.CODCOLIGADA = :4 and I.IDMOV = :5 order by I.NSEQITMMOV)"),
       {FCodColigada, FCodLoc, FCodFilial, FCodColigada, FIdMov});
   const QString idPrd = QStringLiteral("IDPRD");
   TField* campoPrd = q->FieldByName(idPrd);
@@ -1241,20 +1245,21 @@ void TEstoque::LeLinhasFinais(const std::vector<std::pair<int, QString>>& Produt
   const QString trava = DefaultConnection()->Backend()->LockClause();
   if (!trava.isEmpty()) {
     std::unique_ptr<TQXSQuery> q =
-        OpenSQLQuery(QStringLiteral("select IDPRD from TPRD where CODCOLIGADA = :1 and IDPRD in (select I.IDPRD from "
-                                    "TITMMOV I where I.CODCOLIGADA = :2 and I.IDMOV = :3) order by IDPRD") +
+        OpenSQLQuery(QStringLiteral(
+                         "select IDPRD from TPRD where CODCOLIGADA = :1 and IDPRD in (select I.IDPRD from "
+                         "TITMMOV I where I.CODCOLIGADA = :2 and I.IDMOV = :3 order by I.NSEQITMMOV) order by IDPRD") +
                          trava,
                      {FCodColigada, FCodColigada, FIdMov});
     for (; !q->Eof(); q->Next()) {
     }
   }
   for (auto l = porLocal.cbegin(); l != porLocal.cend(); ++l) {
-    std::unique_ptr<TQXSQuery> q =
-        OpenSQLQuery(QStringLiteral("select A.IDPRD, ") + kColunasFinais + kTotaisFinais +
-                         QStringLiteral(
-                             " from TPRDLOC A where A.CODCOLIGADA = :1 and A.CODFILIAL = :2 and A.CODLOC = :3 and "
-                             "A.IDPRD in (select I.IDPRD from TITMMOV I where I.CODCOLIGADA = :4 and I.IDMOV = :5)"),
-                     {FCodColigada, filial, l.key(), FCodColigada, FIdMov});
+    std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
+        QStringLiteral("select A.IDPRD, ") + kColunasFinais + kTotaisFinais +
+            QStringLiteral(" from TPRDLOC A where A.CODCOLIGADA = :1 and A.CODFILIAL = :2 and A.CODLOC = :3 and "
+                           "A.IDPRD in (select I.IDPRD from TITMMOV I where I.CODCOLIGADA = :4 and I.IDMOV = :5 order "
+                           "by I.NSEQITMMOV)"),
+        {FCodColigada, filial, l.key(), FCodColigada, FIdMov});
     for (int p : l.value())
       FLinhasFinais.insert(p, QVariantMap());
     TField* campoPrd = q->FieldByName(idPrd);

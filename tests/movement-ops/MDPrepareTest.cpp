@@ -18,7 +18,11 @@
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
 #include "db/TParams.h"
+#include "db/sqlite/SqliteBackend.h"
+#include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 #include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -1235,6 +1239,80 @@ TEST_P(Preparacao, ItemsOfAHeaderKeptAsInserted)
   // a header kept under another id keeps nothing
   dmPrepare()->MantemCabecalhoInserido(outro + 1000);
   EXPECT_FALSE(dmPrepare()->CabecalhoInserido(outro + 1000));
+}
+
+// A header just inserted in the transaction still open gives its first item the rows a header
+// read again gives it, without that read while nothing was written since; a write in between
+// (the header's location changed) makes the first item read it again and take the change.
+TEST_P(Preparacao, FirstItemOfAHeaderJustInsertedInItsTransaction)
+{
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO, NOMEFANTASIA, INATIVO, ULTIMONIVEL) VALUES (1, 20, "
+      "'P20', 'Chapa', 'Chapa', 0, 1)");
+  NovoTipo(QStringLiteral("2.7.01"), {});
+  const QString t = QStringLiteral("2.7.01");
+  TDatabase* banco = dmPrepare()->qInsertMov->Database();
+  const QString itens = QStringLiteral(
+      "SELECT NSEQITMMOV, NUMEROSEQUENCIAL, QUANTIDADE, QUANTIDADEARECEBER, CODFILIAL, CODLOC, DATAEMISSAO FROM "
+      "TITMMOV WHERE IDMOV = :1 ORDER BY NSEQITMMOV");
+  const auto cabecalho = [&](const char* Numero) {
+    return ::InsereMovimento(t, QStringLiteral("NUMEROMOV;CODFILIAL;CODLOC;DATAEMISSAO"),
+                             {QString::fromLatin1(Numero), 2, QStringLiteral("02"),
+                              QDateTime(QDate(2026, 3, 10), QTime(0, 0))},
+                             false);
+  };
+  const auto itensDe = [&](int IdMov) {
+    InsereItemMovimento(t, IdMov, 20, Currency(1), QString(), {}, false);
+    InsereItemMovimento(t, IdMov, 20, Currency(4), QString(), {}, false);
+    return LinhasConsulta(banco, itens, {IdMov});
+  };
+  // outside a transaction the header is read again
+  const QStringList lidos = itensDe(cabecalho("000001"));
+  ASSERT_EQ(lidos.size(), 2);
+
+  int leituras = 0;
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(banco->Backend());
+  if (sqlite)
+    sqlite3_trace_v2(
+        sqlite->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* Contagem, void*, void* Texto) {
+          static const QRegularExpression cab(QStringLiteral("^select \\* from tmov\\b|max\\(nseqitmmov\\)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+          *static_cast<int*>(Contagem) +=
+              cab.match(QString::fromUtf8(static_cast<const char*>(Texto)).trimmed()).hasMatch() ? 1 : 0;
+          return 0;
+        },
+        &leituras);
+  const auto semRastreio = qScopeGuard([sqlite] {
+    if (sqlite)
+      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+  });
+  struct Caso {
+    const char* Nome;
+    const char* Entre;  // written between the header and its first item
+    const char* Local;
+    int Leituras;
+  } casos[] = {
+      {"nothing written", nullptr, "02", 0},
+      {"the header's location changed", "UPDATE TMOV SET CODLOC = '05' WHERE IDMOV = :1", "05", 2},
+  };
+  int numero = 2;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    banco->StartTransaction();
+    const int id = cabecalho(QStringLiteral("%1").arg(numero++, 6, 10, QChar(u'0')).toLatin1().constData());
+    if (c.Entre)
+      ExecSQLCommandDB(banco, QString::fromLatin1(c.Entre), {id});
+    leituras = 0;
+    QStringList esperados = lidos;
+    for (QString& l : esperados)
+      l.replace(QStringLiteral(" | 02 | "), QStringLiteral(" | %1 | ").arg(QLatin1String(c.Local)));
+    EXPECT_EQ(itensDe(id), esperados);
+    banco->Commit();
+    if (sqlite) {
+      EXPECT_EQ(leituras, c.Leituras);
+    }
+  }
 }
 
 // Whether the item complement has defaults is read once for the items of a movement inserted

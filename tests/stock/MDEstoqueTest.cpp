@@ -451,6 +451,48 @@ TEST_P(EstoqueDb, ProductRowsAndItemsOfASaleWrittenTogether)
   }
 }
 
+// A sale's pass reads its items and their products by the items' key: the statements on the
+// items take about as many steps with many items of another movement stored as without them.
+TEST_P(EstoqueDb, ItemsReadByTheirKeyWhateverTheOtherMovements)
+{
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
+  if (!sqlite)
+    GTEST_SKIP() << "steps of SQLite statements";
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, TIPOCALCULOCUSTO) VALUES (1, 12, '01.003', "
+      "'M2', 0)");
+  const auto passo = [&](int IdMov) {
+    Movimento(IdMov, QStringLiteral("2.2.01"));
+    Item(IdMov, 1, 11, 1);
+    Item(IdMov, 2, 12, 2);
+    qint64 passos = 0;
+    sqlite3_trace_v2(
+        sqlite->Handle(), SQLITE_TRACE_PROFILE,
+        [](unsigned, void* Soma, void* Comando, void*) {
+          auto* stmt = static_cast<sqlite3_stmt*>(Comando);
+          const int n = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 1);
+          if (QString::fromUtf8(sqlite3_sql(stmt)).contains(QLatin1String("TITMMOV"), Qt::CaseInsensitive))
+            *static_cast<qint64*>(Soma) += n;
+          return 0;
+        },
+        &passos);
+    Aplica(IdMov);
+    sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+    return passos;
+  };
+  passo(1);
+  const qint64 poucos = passo(3);
+  EXPECT_GT(poucos, 0);
+  // items of another movement of the company, of the same products
+  Movimento(900, QStringLiteral("2.2.01"));
+  for (int seq = 1; seq <= 300; ++seq)
+    Item(900, seq, 11 + seq % 2, 1);
+  // a walk over them would take several times as many
+  EXPECT_LT(passo(5), poucos * 3 / 2);
+  EXPECT_EQ(Valor("SELECT SALDOFISICO2 FROM TPRDLOC WHERE IDPRD = 12 AND CODFILIAL = 1 AND CODLOC = '01'").toDouble(),
+            -6);
+}
+
 // The stock settings are read once per operation, however many passes it runs; a setting
 // changed after it is followed by the next operation.
 TEST_P(EstoqueDb, SettingsReadOncePerOperation)
