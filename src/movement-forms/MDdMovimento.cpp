@@ -862,6 +862,8 @@ void TfdMDMovimento::FormCreate()
   FLeituraDireitos = std::make_shared<TPermissao::TLeituraUnica>();
   fdMDMovimento = this;
   TdmMovimento* m = Modulo();
+  // the header lookups take their filters before they are linked: each reads its row once
+  AjustaFiltrosLookups();
   dsChild->SetDataSet(m->TMov());
   // the item columns go in before the items are linked: the grid makes no column of every
   // item field first
@@ -956,7 +958,6 @@ void TfdMDMovimento::PreparaTela()
     grdItens->selectionModel()->reset();
   }
   AjustaRotulos();
-  AjustaFiltrosLookups();
   AjustaControles();
 }
 
