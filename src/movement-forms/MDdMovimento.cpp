@@ -498,22 +498,14 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   gbDispositivoSeg = MovGrupo(tsCabecalho, "gbDispositivoSeg", QStringLiteral("Dispositivo de Segurança:"));
   MovLinha(gbDispositivoSeg, 0, 0, QStringLiteral("AIDF:"),
            MovEdit(gbDispositivoSeg, "cIDAIDF", dsChild, "IDAIDF", 110));
-  grdDispSeg = new TQXSDBGrid(gbDispositivoSeg);
-  grdDispSeg->setObjectName(QStringLiteral("grdDispSeg"));
-  grdDispSeg->setMinimumHeight(80);
-  grdDispSeg->SetDataSource(dsDispSeg);
-  grdDispSeg->AddColumn(QStringLiteral("NROSEGURANCA"));
-  MovGrade(gbDispositivoSeg)->addWidget(grdDispSeg, 1, 0, 1, 2);
+  // the devices' list is made when a type that controls them is first adjusted
   vCab->addWidget(gbDispositivoSeg);
   vCab->addStretch(1);
 
   // "Tributos"
   tsTributos = MovPagina(PageCtrl, "tsTributos", QStringLiteral("Tributos"));
   auto* vTrb = new QVBoxLayout(tsTributos);
-  grdTributos = new TQXSDBGrid(tsTributos);
-  grdTributos->setObjectName(QStringLiteral("grdTributos"));
-  grdTributos->SetDataSource(dsTrbMov);
-  vTrb->addWidget(grdTributos, 1);
+  // the tax list is made when the page is first shown
   btnResumoTributos = new QPushButton(QStringLiteral("Resumo dos Tributos dos Itens"), tsTributos);
   btnResumoTributos->setObjectName(QStringLiteral("btnResumoTributos"));
   vTrb->addWidget(btnResumoTributos, 0, Qt::AlignLeft);
@@ -668,6 +660,16 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   Pedras = new TMovPedras(this);
   Transporte = new TMovTransporte(this);
   Integracoes = new TMovIntegracoes(this);
+  // after the pages' own: the lists made when their page is first shown follow the read-only
+  // mode as the form's other controls do
+  connect(PageCtrl, &QTabWidget::currentChanged, this, Guarded([this] {
+            QWidget* atual = PageCtrl->currentWidget();
+            const bool tributos = atual == tsTributos->parentWidget()->parentWidget();
+            if (tributos)
+              CriaTributos();
+            if (FSomenteLeitura && (tributos || atual == Pedras->tsRevisoes))
+              AplicaSomenteLeitura();
+          }));
 
   actRecalcular = new TAction(this);
   actRecalcular->SetName(QStringLiteral("actRecalcular"));
@@ -709,6 +711,60 @@ TdmMovimento* TfdMDMovimento::Modulo() const
   if (!dmMovimentoI)
     throw Exception(QStringLiteral("Módulo de movimentos não criado."));
   return dmMovimentoI;
+}
+
+void TfdMDMovimento::CriaDispositivos()
+{
+  if (grdDispSeg)
+    return;
+  grdDispSeg = new TQXSDBGrid(gbDispositivoSeg);
+  grdDispSeg->setObjectName(QStringLiteral("grdDispSeg"));
+  grdDispSeg->setMinimumHeight(80);
+  // the column before the rows are linked, as a list made with the form
+  grdDispSeg->AddColumn(QStringLiteral("NROSEGURANCA"));
+  grdDispSeg->SetDataSource(dsDispSeg);
+  MovGrade(gbDispositivoSeg)->addWidget(grdDispSeg, 1, 0, 1, 2);
+  pagina::AjustaFeitos(this, gbDispositivoSeg);
+  pagina::MostraFilhos(gbDispositivoSeg);
+}
+
+void TfdMDMovimento::CriaTributos()
+{
+  if (grdTributos)
+    return;
+  grdTributos = new TQXSDBGrid(tsTributos);
+  grdTributos->setObjectName(QStringLiteral("grdTributos"));
+  // the movement taxes by their columns, the optional ones shown by the type; the columns
+  // before the rows are linked, as a list made with the form
+  QList<std::pair<QString, QString>> colunas;
+  for (const char* c : {"CODTRB", "BASEDECALCULO", "ALIQUOTA", "VALOR", "FATORREDUCAO", "CODTRBBASE",
+                        "NOMERECOLHIMENTO", "CODRETENCAO", "SITTRIBUTARIA"})
+    colunas.append({QString::fromLatin1(c), QString()});
+  grdTributos->AddColumns(colunas);
+  grdTributos->SetDataSource(dsTrbMov);
+  static_cast<QBoxLayout*>(tsTributos->layout())->insertWidget(0, grdTributos, 1);
+  // a page that held nothing shown may have been hidden by the panel rules
+  if (tsTributos->isHidden())
+    tsTributos->show();
+  AjustaGradeTributos();
+  Retencoes->AjustaColunasTributos();
+  pagina::AjustaFeitos(this, tsTributos);
+  pagina::MostraFilhos(tsTributos);
+}
+
+void TfdMDMovimento::AjustaGradeTributos()
+{
+  TTMV* t = Modulo()->GetTmv();
+  const bool editavel = FTributosEditaveis && !FSomenteLeitura;
+  grdTributos->setEditTriggers(editavel ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                        : QAbstractItemView::NoEditTriggers);
+  if (!t)
+    return;
+  // the base, rate and value columns as the type lets them be typed; the tax code never
+  const bool base = InteiroTmv(t, "EDITABCTRBMOV") != 0, valor = InteiroTmv(t, "EDITATRBMOV") != 0;
+  const bool editaveis[] = {false, base, valor, valor, base || valor};
+  for (int i = 0; i < grdTributos->ColumnCount(); ++i)
+    grdTributos->Columns(i)->ReadOnly = !FTributosEditaveis || (i < 5 && !editaveis[i]);
 }
 
 void TfdMDMovimento::AjustaDeducoes()
@@ -806,6 +862,8 @@ void TfdMDMovimento::FormCreate()
   FLeituraDireitos = std::make_shared<TPermissao::TLeituraUnica>();
   fdMDMovimento = this;
   TdmMovimento* m = Modulo();
+  // the header lookups take their filters before they are linked: each reads its row once
+  AjustaFiltrosLookups();
   dsChild->SetDataSet(m->TMov());
   // the item columns go in before the items are linked: the grid makes no column of every
   // item field first
@@ -900,7 +958,6 @@ void TfdMDMovimento::PreparaTela()
     grdItens->selectionModel()->reset();
   }
   AjustaRotulos();
-  AjustaFiltrosLookups();
   AjustaControles();
 }
 
@@ -1234,14 +1291,12 @@ void TfdMDMovimento::AjustaSerie()
 void TfdMDMovimento::AjustaTributos(bool Editavel)
 {
   TdmMovimento* m = Modulo();
+  FTributosEditaveis = Editavel;
+  if (grdTributos)
+    AjustaGradeTributos();
   TTMV* t = m->GetTmv();
   if (!t)
     return;
-  // the base, rate and value columns as the type lets them be typed; the tax code never
-  const bool base = InteiroTmv(t, "EDITABCTRBMOV") != 0, valor = InteiroTmv(t, "EDITATRBMOV") != 0;
-  const bool editaveis[] = {false, base, valor, valor, base || valor};
-  for (int i = 0; i < grdTributos->ColumnCount(); ++i)
-    grdTributos->Columns(i)->ReadOnly = !Editavel || (i < 5 && !editaveis[i]);
   // the page: withholdings, taxes the movement already has, or movement taxes of the type
   TDataSet* trb = dsTrbMov->DataSet();
   TDataSet* cab = m->TMov();
@@ -1417,10 +1472,9 @@ void TfdMDMovimento::AjustaControles()
     btnExcluirItem->setEnabled(editavel);
   }
   actRecalcular->setEnabled(editavel && !FSomenteLeitura);
-  for (TQXSDBGrid* g : {grdItens, grdTributos})
-    g->setEditTriggers(editavel && !FSomenteLeitura
-                           ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                           : QAbstractItemView::NoEditTriggers);
+  grdItens->setEditTriggers(editavel && !FSomenteLeitura
+                                ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                : QAbstractItemView::NoEditTriggers);
   lFilial->setText(QString::number(m->GetCodFilial()) + QStringLiteral(" - ") + m->GetNomeFilial());
   MovAjustaControlesPorCampos(PageCtrl, dsChild, tsTransferencia);
   if (m->TMov()->State() == dsInsert)
@@ -1432,10 +1486,15 @@ void TfdMDMovimento::AjustaControles()
   // the currency typed only by types that edit it
   cCODMOEVALORLIQUIDO->SetReadOnly(!editavel || FSomenteLeitura || InteiroTmv(t, "EDITAMOEDAMOV") != 1);
   // the safety devices of types that control them
-  grdDispSeg->setVisible(InteiroTmv(t, "CONTROLARDISPOSITIVOSEG") != 0);
-  grdDispSeg->setEditTriggers(editavel && !FSomenteLeitura
-                                  ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                  : QAbstractItemView::NoEditTriggers);
+  const bool dispositivos = InteiroTmv(t, "CONTROLARDISPOSITIVOSEG") != 0;
+  if (dispositivos)
+    CriaDispositivos();
+  if (grdDispSeg) {
+    grdDispSeg->setVisible(dispositivos);
+    grdDispSeg->setEditTriggers(editavel && !FSomenteLeitura
+                                    ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                    : QAbstractItemView::NoEditTriggers);
+  }
   if (t)
     Transporte->MostraGruposPorCampos();
   AjustaPaineisFormulario(PageCtrl);

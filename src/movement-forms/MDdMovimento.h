@@ -119,6 +119,7 @@ public:
   // "Dispositivo de Segurança:": the numbering authorisation and the safety devices.
   QGroupBox* gbDispositivoSeg = nullptr;
   TQXSLookupSearchKey* cIDAIDF = nullptr;
+  // Made when a type that controls safety devices is first adjusted; null until then.
   TQXSDBGrid* grdDispSeg = nullptr;
   // The currency of the net value.
   TQXSLookupSearchKey* cCODMOEVALORLIQUIDO = nullptr;
@@ -130,7 +131,8 @@ public:
   // The optional tables: financial (CODTB1PCN..) and stock (CODTB1FAT..), 1 to 5.
   TQXSLookupMaskSearchKey* cCODTBPCN[5] = {};
   TQXSLookupMaskSearchKey* cCODTBFAT[5] = {};
-  // Taxes, tables, transfer and notes.
+  // Taxes, tables, transfer and notes. The tax list is made when its page is first shown;
+  // null until then.
   TQXSDBGrid* grdTributos = nullptr;
   TQXSLookupSearchKey* cCODCCUSTO = nullptr;
   QLabel* lTransferencia = nullptr;
@@ -276,6 +278,10 @@ private:
   QList<QByteArray> ItensSelecionados();
   // The deduction values shown for sales of branches that deduct them.
   void AjustaDeducoes();
+  void CriaDispositivos();
+  void CriaTributos();
+  // The tax list's edit triggers and read-only columns as the last adjustment left them.
+  void AjustaGradeTributos();
   // The summary T of the movement's project, branch and reference date, its button off meanwhile.
   template <class T> void MostraResumoDeducao(QPushButton* Botao);
   TQXSDataSource* dsMovFiscal = nullptr;
@@ -293,6 +299,7 @@ private:
   // the screen is prepared.
   bool FColunasAntes = false;
   bool FReusaDireitos = false;
+  bool FTributosEditaveis = false;
   // From creation to the first show the rights' checks share their reads, and a read the
   // adjustments repeat for the same movement takes its first answer.
   std::shared_ptr<void> FLeituraDireitos;

@@ -159,28 +159,8 @@ TMovPedras::TMovPedras(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
 
   // "Revisões"
   tsRevisoes = PedPagina(Form->PageCtrl, "tsRevisoes", QStringLiteral("Revisões"));
-  auto* vr = new QVBoxLayout(tsRevisoes);
-  pnlRevisao = new TQXSViewPanel(tsRevisoes);
-  pnlRevisao->setObjectName(QStringLiteral("pnlRevisao"));
-  pnlRevisao->ModalLinkForm = true;
-  pnlRevisao->OnLinkForm = [this](QObject*, TFormReference& R, TFormClass& C) {
-    if (!fdRevisao)
-      fdRevisao = CreateForm<TfdRevisao>(FForm);
-    C = FormClassOf<TfdRevisao>();
-    if (!R.IsNull())
-      R.Assign(fdRevisao);
-  };
-  grdRevisao = new TQXSDBGrid(tsRevisoes);
-  grdRevisao->setObjectName(QStringLiteral("grdRevisao"));
-  grdRevisao->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grdRevisao->SetDataSource(dsRevisao);
-  for (const auto& [campo, titulo, largura] :
-       {std::tuple{"REVISAO", "Revisão", 200}, std::tuple{"DATAHORA", "Data/Hora", 150},
-        std::tuple{"USUARIO", "Usuário", 120}})
-    grdRevisao->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo))->SetWidth(largura);
-  pnlRevisao->SetDBGrid(grdRevisao);
-  vr->addWidget(pnlRevisao);
-  vr->addWidget(grdRevisao, 1);
+  // the panel and the list are made when the page is first shown
+  new QVBoxLayout(tsRevisoes);
 
   // "NF-e Blocos"
   tsNFeBlocos = PedPagina(Form->PageCtrl, "tsNFeBlocos", QStringLiteral("NF-e Blocos"));
@@ -208,14 +188,47 @@ TMovPedras::TMovPedras(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
 
   connect(Form->PageCtrl, &QTabWidget::currentChanged, this, Guarded([this] {
             QWidget* atual = FForm->PageCtrl->currentWidget();
-            if (atual == tsRevisoes)
+            if (atual == tsRevisoes) {
+              CriaRevisoes();
               ReabreRevisoes();
-            else if (atual == tsNFeBlocos) {
+            } else if (atual == tsNFeBlocos) {
               CriaBlocos();
               if (TDataSet* d = dsBlocos->DataSet(); d && !d->Active())
                 d->Open();
             }
           }));
+}
+
+void TMovPedras::CriaRevisoes()
+{
+  if (grdRevisao)
+    return;
+  auto* vr = static_cast<QBoxLayout*>(tsRevisoes->layout());
+  pnlRevisao = new TQXSViewPanel(tsRevisoes);
+  pnlRevisao->setObjectName(QStringLiteral("pnlRevisao"));
+  pnlRevisao->ModalLinkForm = true;
+  pnlRevisao->OnLinkForm = [this](QObject*, TFormReference& R, TFormClass& C) {
+    if (!fdRevisao)
+      fdRevisao = CreateForm<TfdRevisao>(FForm);
+    C = FormClassOf<TfdRevisao>();
+    if (!R.IsNull())
+      R.Assign(fdRevisao);
+  };
+  grdRevisao = new TQXSDBGrid(tsRevisoes);
+  grdRevisao->setObjectName(QStringLiteral("grdRevisao"));
+  grdRevisao->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // the columns before the rows are linked, as a list made with the form
+  for (const auto& [campo, titulo, largura] :
+       {std::tuple{"REVISAO", "Revisão", 200}, std::tuple{"DATAHORA", "Data/Hora", 150},
+        std::tuple{"USUARIO", "Usuário", 120}})
+    grdRevisao->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo))->SetWidth(largura);
+  grdRevisao->SetDataSource(dsRevisao);
+  pnlRevisao->SetDBGrid(grdRevisao);
+  vr->addWidget(pnlRevisao);
+  vr->addWidget(grdRevisao, 1);
+  pnlRevisao->setEnabled(FRevisoesGravado);
+  pagina::AjustaFeitos(FForm, tsRevisoes);
+  pagina::MostraFilhos(tsRevisoes);
 }
 
 void TMovPedras::CriaBlocos()
@@ -245,8 +258,12 @@ void TMovPedras::Ajusta(bool Editavel)
     dsBlocos->SetDataSet(m->DataSetPorNome(QStringLiteral("nfeBlocos")));
   }
   // a stored movement has revisions; a new one none yet
-  const bool gravado = m->TMov()->Active() && m->TMov()->State() != dsInsert;
-  pnlRevisao->setEnabled(gravado);
+  FRevisoesGravado = m->TMov()->Active() && m->TMov()->State() != dsInsert;
+  if (pnlRevisao)
+    pnlRevisao->setEnabled(FRevisoesGravado);
+  else
+    // its tab stays as the panel rules leave a page with its list
+    FForm->PageCtrl->setTabVisible(FForm->PageCtrl->indexOf(tsRevisoes), true);
   // the creation's adjustment read them a moment before the show's
   if (!FForm->ReajusteDaAbertura())
     ReabreRevisoes();

@@ -20,6 +20,7 @@ public:
   explicit TMovPedras(TfdMDMovimento* Form);
 
   QWidget* tsRevisoes = nullptr;
+  // The revisions' panel and list: made when their page is first shown; null until then.
   TQXSViewPanel* pnlRevisao = nullptr;
   TQXSDBGrid* grdRevisao = nullptr;
   QWidget* tsNFeBlocos = nullptr;
@@ -40,10 +41,12 @@ public:
   void GravaLotesAnteriores();
 
 private:
+  void CriaRevisoes();
   void CriaBlocos();
   TfdMDMovimento* FForm;
   TDataSource* dsRevisao = nullptr;
   TDataSource* dsBlocos = nullptr;
+  bool FRevisoesGravado = false;
   int FIdMovLotes = 0;
   std::optional<QList<QVariant>> FLotesAnteriores;
 };

@@ -515,12 +515,6 @@ TMovRetencoes::TMovRetencoes(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
     v->addWidget(pnlRetencoes);
   connect(cOCAUTONOMO, &QLineEdit::editingFinished, this, Guarded([this] { OcAutonomoExit(); }));
 
-  // the movement taxes by their columns, the optional ones shown by the type
-  if (Form->grdTributos->ColumnCount() == 0)
-    for (const char* c : {"CODTRB", "BASEDECALCULO", "ALIQUOTA", "VALOR", "FATORREDUCAO", "CODTRBBASE",
-                          "NOMERECOLHIMENTO", "CODRETENCAO", "SITTRIBUTARIA"})
-      Form->grdTributos->AddColumn(QString::fromLatin1(c));
-
   // the typed net value beside the net value
   auto* lInformado = new QLabel(QStringLiteral("Valor Informado:"), Form->cVALORLIQUIDO->parentWidget());
   lInformado->setObjectName(QStringLiteral("lblValorLiquidoInformado"));
@@ -606,7 +600,8 @@ void TMovRetencoes::Ajusta(bool Editavel)
 void TMovRetencoes::AjustaColunasTributos()
 {
   TdmMovimento* m = dmMovimentoI;
-  if (!m)
+  TQXSDBGrid* g = FForm->grdTributos;
+  if (!m || !g)
     return;
   const QVariantList chave{m->GetCodColigada(), m->GetCodTmv()};
   const bool base = ExistsSQL(QStringLiteral("SELECT 1 FROM TTRBTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2 AND "
@@ -616,7 +611,6 @@ void TMovRetencoes::AjustaColunasTributos()
       ExistsSQL(QStringLiteral("SELECT 1 FROM TTRBTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2 AND ITEMOUMOVIMENTO = "
                                "'M' AND TIPORECOLHIMENTO IS NOT NULL AND TIPORECOLHIMENTO <> ''"),
                 chave);
-  TQXSDBGrid* g = FForm->grdTributos;
   TDataSet* trb = g->DataSource() ? g->DataSource()->DataSet() : nullptr;
   for (int i = 0; i < g->ColumnCount(); ++i) {
     TColumn* c = g->Columns(i);

@@ -97,7 +97,8 @@ public:
   QPushButton* btnResumoTributosItens = nullptr;
 
   void Ajusta(bool Editavel);
-  // The tax grid's base-tax and collection columns by the type's movement taxes.
+  // The tax grid's base-tax and collection columns by the type's movement taxes; nothing
+  // before the grid is made.
   void AjustaColunasTributos();
   // INSSEMOUTRAEMPRESA enabled for occurrences 5 to 8, cleared otherwise.
   void OcAutonomoExit();

@@ -146,7 +146,17 @@ TEST_P(PedrasMovimento, RevisionsAreAddedFromTheirPanel)
   TfdMDMovimento* f = Edita(10);
   ASSERT_TRUE(f);
   TMovPedras* p = f->Pedras;
+  // the panel and the list are made when the page first shows; its tab is there before
+  EXPECT_FALSE(p->grdRevisao);
+  EXPECT_FALSE(p->pnlRevisao);
+  EXPECT_TRUE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(p->tsRevisoes)));
   Pagina(f, p->tsRevisoes);
+  ASSERT_TRUE(p->grdRevisao);
+  ASSERT_TRUE(p->pnlRevisao);
+  EXPECT_TRUE(p->pnlRevisao->isEnabled());
+  EXPECT_TRUE(p->grdRevisao->isVisible());
+  ASSERT_EQ(p->grdRevisao->ColumnCount(), 3);
+  EXPECT_EQ(p->grdRevisao->Columns(0)->Title.Caption, QStringLiteral("Revisão"));
   When<TfdRevisao>([this](TfdRevisao* D) {
     EXPECT_EQ(D->windowTitle(), QStringLiteral("Revisão"));
     Digita(D->cREVISAO, QStringLiteral("B"));

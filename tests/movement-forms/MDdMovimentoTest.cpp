@@ -4,6 +4,7 @@
 #include "LookupTyping.h"
 #include "MDdItemMovimento.h"
 #include "MDdMovimento.h"
+#include "MDdMovimentoPedras.h"
 #include "MDDMOVDOC.h"
 #include "MDDFatPed.h"
 #include "MDMovimentoServ.h"
@@ -20,6 +21,7 @@
 #include "QXSDateEdit.h"
 #include "QXSForm.h"
 #include "QXSUserSetup.h"
+#include "QXSViewTools.h"
 #include "ui/Actions.h"
 #include "db/TField.h"
 #include <QtCore/QRegularExpression>
@@ -423,6 +425,14 @@ TEST_P(MovimentoForm, ReadOnlyDisplayAndASecondRefused)
     EXPECT_EQ(F->grdItens->editTriggers(), QAbstractItemView::NoEditTriggers);
     F->PageCtrl->setCurrentIndex(1);
     EXPECT_EQ(F->PageCtrl->currentIndex(), 1);
+    // the lists made when their page first shows are read-only as well
+    F->PageCtrl->setCurrentWidget(F->tsTributos->parentWidget()->parentWidget());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(F->grdTributos && F->grdTributos->isEnabled());
+    EXPECT_TRUE(F->grdTributos && F->grdTributos->editTriggers() == QAbstractItemView::NoEditTriggers);
+    F->PageCtrl->setCurrentWidget(F->Pedras->tsRevisoes);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(F->Pedras->pnlRevisao && !F->Pedras->pnlRevisao->isEnabled());
     Base->Answer(mrOk, QStringLiteral("Há uma dialog de movimento aberta, fechê-a antes de tentar abrir outra!"));
     RunGuarded([] { ExibeMovimento(false); });
     EXPECT_EQ(Base->Pending(), 0);

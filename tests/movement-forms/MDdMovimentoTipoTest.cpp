@@ -418,10 +418,25 @@ TEST_P(TipoMovimento, TaxesDevicesAndCurrencyFollowTheType)
     TfdMDMovimento* f = Edita();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(f->tsTributos->parentWidget()->parentWidget())), c.Pagina);
+    // the tax list is made when its page first shows, as the last adjustment left it
+    EXPECT_FALSE(f->grdTributos);
+    f->PageCtrl->setCurrentWidget(f->tsTributos->parentWidget()->parentWidget());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f->grdTributos);
+    EXPECT_FALSE(f->grdTributos->isHidden());
     ASSERT_GE(f->grdTributos->ColumnCount(), 5);
+    EXPECT_EQ(f->grdTributos->Columns(0)->FieldName, QStringLiteral("CODTRB"));
+    EXPECT_EQ(f->grdTributos->DataSet(), dmMovimentoI->DataSetPorNome(QStringLiteral("TTrbMov")));
     for (int i = 0; i < 5; ++i)
       EXPECT_EQ(f->grdTributos->Columns(i)->ReadOnly, c.SomenteLeitura[i]) << i;
-    EXPECT_EQ(!f->grdDispSeg->isHidden(), c.Dispositivos);
+    EXPECT_EQ(f->grdTributos->editTriggers(), QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    // the devices' list exists for types that control them
+    EXPECT_EQ(f->grdDispSeg && !f->grdDispSeg->isHidden(), c.Dispositivos);
+    if (c.Dispositivos) {
+      ASSERT_EQ(f->grdDispSeg->ColumnCount(), 1);
+      EXPECT_EQ(f->grdDispSeg->Columns(0)->FieldName, QStringLiteral("NROSEGURANCA"));
+      EXPECT_EQ(f->grdDispSeg->DataSet(), dmMovimentoI->DataSetPorNome(QStringLiteral("TMovDispSeg")));
+    }
     EXPECT_EQ(!f->cCODMOEVALORLIQUIDO->isHidden(), c.Moeda != 0);
     if (c.Moeda != 0) {
       EXPECT_EQ(f->cCODMOEVALORLIQUIDO->Edit()->isReadOnly(), c.Moeda == 2);
