@@ -18,6 +18,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
+#include <QtCore/QScopedValueRollback>
 #include <cmath>
 
 namespace {
@@ -741,6 +742,9 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
       TLeiturasOperacao leituras;
       if (!CodCfo.isEmpty())
         LeCliForDaOperacao(CodColCfo, CodCfo);
+      // the party's and cash account's defaults were filled in as each entry was buffered, and
+      // the save copies every filled column: they are not looked up again for the save
+      const QScopedValueRollback defaults(FInsLan->PreencheDefaults, false);
       FInsLan->GravaCache();
     }
     // the header's service value as the generation posted it, else as stored
