@@ -18,6 +18,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
+#include <QtCore/QScopedValueRollback>
 #include <cmath>
 
 namespace {
@@ -415,20 +416,19 @@ const TFinanceiro::TCobranca& TFinanceiro::CobrancaCfo(int ColCfo, const QString
     return *it;
   QString hint;
   GetNoLockHint(hint);
-  // without the banks' table there is no inclusion command, so no bank billing
   static const QString kComBanco = QStringLiteral(
       "SELECT FCFODEF.CODBANCOCOBRANCA, FCFODEF.CNABCARTEIRA,   FBAN.CNABCOMANDOINCLUSAO  FROM FCFODEF %1 LEFT "
       "JOIN FBAN ON FBAN.CODCOLIGADA = FCFODEF.CODCOLIGADA AND FBAN.CODBANCO = FCFODEF.CODBANCOCOBRANCA WHERE "
       "FCFODEF.CODCOLIGADA = :1 AND FCFODEF.CODCOLCFO = :2 AND FCFODEF.CODCFO = :3");
-  static const QString kSemBanco = QStringLiteral(
-      "SELECT FCFODEF.CODBANCOCOBRANCA, FCFODEF.CNABCARTEIRA FROM FCFODEF %1 WHERE FCFODEF.CODCOLIGADA = :1 AND "
-      "FCFODEF.CODCOLCFO = :2 AND FCFODEF.CODCFO = :3");
   if (FTemBancos < 0)
     FTemBancos = ExisteTabela(DefaultConnection(), QStringLiteral("FBAN")) ? 1 : 0;
-  // read once within an operation
-  const QVariantList linha =
-      LinhaDaOperacao((FTemBancos ? kComBanco : kSemBanco).arg(hint), {GlColigada(), ColCfo, Cfo});
   TCobranca c;
+  // without the banks' table there is no inclusion command, so no bank billing: the party's bank
+  // and portfolio are not read
+  if (!FTemBancos)
+    return *FCobrancas.insert(chave, c);
+  // read once within an operation
+  const QVariantList linha = LinhaDaOperacao(kComBanco.arg(hint), {GlColigada(), ColCfo, Cfo});
   c.Banco = linha.value(0).toString().trimmed();
   c.Carteira = linha.value(1).toString().trimmed();
   c.Comando = linha.value(2).toString().trimmed();
@@ -742,6 +742,9 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
       TLeiturasOperacao leituras;
       if (!CodCfo.isEmpty())
         LeCliForDaOperacao(CodColCfo, CodCfo);
+      // the party's and cash account's defaults were filled in as each entry was buffered, and
+      // the save copies every filled column: they are not looked up again for the save
+      const QScopedValueRollback defaults(FInsLan->PreencheDefaults, false);
       FInsLan->GravaCache();
     }
     // the header's service value as the generation posted it, else as stored

@@ -916,6 +916,8 @@ TEST_P(GravacaoFinanceiro, EntryColumnsFollowTheTypeSwitches)
       {"vendedor não editado", {{"COPIAVENDEDORFAT", 2}, {"EDICAOVEN2", "N"}}, {{"CODVEN2", "V02"}}, "CODVEN", ""},
       {"histórico", {{"HISTORICOLAN", "[num]/[Ser] - [NOM] ([raz])"}}, {}, "HISTORICO", "%1/A - Um (Um Ltda)"},
       {"cobrança", {}, {}, "CNABACEITE, CNABBANCO, CNABCARTEIRA, CNABCOMANDO", "1 001 17 01"},
+      // the customer's defaults, filled in as the entries are made, are saved with them
+      {"padrões do cliente", {}, {}, "CODRPR", "R01"},
   };
   int id = 60;
   for (const auto& c : casos) {
@@ -931,6 +933,8 @@ TEST_P(GravacaoFinanceiro, EntryColumnsFollowTheTypeSwitches)
       Exec(
           "INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODBANCOCOBRANCA, CNABCARTEIRA) VALUES (1, 1, "
           "'C01', '001', '17')");
+    if (QString::fromLatin1(c.Colunas).startsWith(QLatin1String("CODRPR")))
+      Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODRPR) VALUES (1, 1, 'C01', 'R01')");
     Movimento(id, tmv, c.Movimento);
     financeiromov::TFinanceiro f;
     ASSERT_EQ(f.GeraFinanceiroMovimento(id), 3) << c.Caso;
