@@ -584,10 +584,11 @@ void TCancel::LeConjunto(const QList<int>& ids)
     return;
   auto lidos = std::make_unique<TLidosConjunto>();
   lidos->Coligada = coligada;
-  // a few statement shapes only: the list is filled up with its first identifier
+  // a few statement shapes only: the list is filled up with its first identifier to a power of
+  // two, no more than twice its size
   qsizetype tamanho = 8;
   while (tamanho < ids.size())
-    tamanho *= 8;
+    tamanho *= 2;
   QVariantList valores;
   valores.reserve(9 * tamanho + 7);
   for (int parte = 1; parte <= 7; ++parte)
@@ -887,10 +888,11 @@ void TCancel::ExcluiLancamentos(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDe
   } catch (const Exception& e) {
     throw Exception(QStringLiteral("Erro ao apagar dsetLan: ") + e.Message());
   }
-  // a few statement shapes only: the list is filled up with its first identifier
+  // a few statement shapes only: the list is filled up with its first identifier to a power of
+  // two, no more than twice its size
   qsizetype tamanho = 8;
   while (tamanho < Ids.size())
-    tamanho *= 8;
+    tamanho *= 2;
   QStringList marcas;
   QVariantList valores{CurrentCodColigada()};
   for (qsizetype i = 0; i < tamanho; ++i) {
