@@ -24,6 +24,7 @@
 #include "db/SchemaRunner.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/sqlite/SqliteBackend.h"
 #include "ui/ScriptedDialogs.h"
 #include <QtCore/QDateTime>
 #include <QtCore/QTemporaryDir>
@@ -34,7 +35,9 @@
 #include "BenchWidgets.h"
 #include "BenchPg.h"
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -195,6 +198,25 @@ void Confere(const TConjunto& C)
       Fail(QStringLiteral("%1 da fatura %2").arg(QLatin1String(t)).arg(C.Fatura));
 }
 
+// With QX_BENCH_RASTRO set, the statements the system runs on SQLite are written to stderr.
+void Rastro(TTarget* T, bool Liga)
+{
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(T->Db->Backend());
+  if (!sqlite || qEnvironmentVariableIsEmpty("QX_BENCH_RASTRO"))
+    return;
+  if (!Liga) {
+    sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+    return;
+  }
+  sqlite3_trace_v2(
+      sqlite->Handle(), SQLITE_TRACE_STMT,
+      [](unsigned, void*, void*, void* Texto) {
+        fprintf(stderr, "SQL %s\n", static_cast<const char*>(Texto));
+        return 0;
+      },
+      nullptr);
+}
+
 void BM_CancelaMov(benchmark::State& State, TTarget* T)
 {
   Sessao(T);
@@ -208,8 +230,14 @@ void BM_CancelaMov(benchmark::State& State, TTarget* T)
     dialogos.OnFailure = [](const QString& F) { Fail(F); };
     TDialogServiceScope escopo(&dialogos);
     State.ResumeTiming();
+    Rastro(T, true);
+    if (!qEnvironmentVariableIsEmpty("QX_BENCH_RASTRO"))
+      fprintf(stderr, "SQL -- cancelar\n");
     CancelaMovimento(QStringLiteral("2.2.01"), c.Fatura, QStringLiteral("Nota em duplicidade"), dia, OpCancelar);
+    if (!qEnvironmentVariableIsEmpty("QX_BENCH_RASTRO"))
+      fprintf(stderr, "SQL -- excluir\n");
     CancelaMovimento(QStringLiteral("2.2.01"), c.Fatura, QString(), dia, OpExcluir);
+    Rastro(T, false);
     State.PauseTiming();
     Confere(c);
     State.ResumeTiming();

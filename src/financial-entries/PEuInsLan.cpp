@@ -872,6 +872,9 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
       const auto esquece = qScopeGuard([this] { FModulo->DetalhesVazios = {}; });
       if (const auto it = vazios.constFind(id); it != vazios.cend())
         FModulo->DetalhesVazios = {id, *it};
+      // an entry the set's read found named by no relation is opened without reading them
+      if (!FModulo->Cancel()->EhPortugal && FModulo->Cancel()->SemRelacoes(PEDadosApp()->GetCodColigada(), id))
+        FModulo->Lancamento()->SemRelacoes(id);
       Abre(id);
     }
     TDataSet* q = FModulo->qLan;

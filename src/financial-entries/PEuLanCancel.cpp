@@ -85,8 +85,9 @@ void DesmarcaBaseIRRF(int Coligada, int Anterior, int Posterior)
 }
 
 // The read of a related set's type-25 relations, loan rows, pass-on rows, relations of the
-// kinds cancelled together, cash-statement rows and tax rows for Tamanho identifiers: each
-// part takes the company, then the identifiers (the fourth, twice). Made once per size.
+// kinds cancelled together, cash-statement rows, tax rows and relations of any kind for
+// Tamanho identifiers: each part takes the company, then the identifiers (the fourth and the
+// seventh, twice). Made once per size.
 const QString& LeituraConjunto(qsizetype Tamanho)
 {
   static QHash<qsizetype, QString> textos;
@@ -99,7 +100,8 @@ const QString& LeituraConjunto(qsizetype Tamanho)
         "SELECT 4, IDLAN, IDLANREL FROM FRELLAN WHERE CODCOLIGADA = %1 AND TIPOREL IN (1, 5, 6, 26) AND (IDLAN IN "
         "(%2) OR IDLANREL IN (%3))",
         "SELECT 5, IDLAN, 1 FROM FXCX WHERE CODCOLIGADA = %1 AND IDLAN IN (%2)",
-        "SELECT 6, IDLAN, 1 FROM FTRBLAN WHERE CODCOLIGADA = %1 AND IDLAN IN (%2)"};
+        "SELECT 6, IDLAN, 1 FROM FTRBLAN WHERE CODCOLIGADA = %1 AND IDLAN IN (%2)",
+        "SELECT 7, IDLAN, IDLANREL FROM FRELLAN WHERE CODCOLIGADA = %1 AND (IDLAN IN (%2) OR IDLANREL IN (%3))"};
     qsizetype proxima = 1;
     const auto lista = [&] {
       QStringList marcas;
@@ -582,14 +584,15 @@ void TCancel::LeConjunto(const QList<int>& ids)
     return;
   auto lidos = std::make_unique<TLidosConjunto>();
   lidos->Coligada = coligada;
-  // a few statement shapes only: the list is filled up with its first identifier
+  // a few statement shapes only: the list is filled up with its first identifier to a power of
+  // two, no more than twice its size
   qsizetype tamanho = 8;
   while (tamanho < ids.size())
-    tamanho *= 8;
+    tamanho *= 2;
   QVariantList valores;
-  valores.reserve(7 * tamanho + 6);
-  for (int parte = 1; parte <= 6; ++parte)
-    for (int vez = 0; vez < (parte == 4 ? 2 : 1); ++vez) {
+  valores.reserve(9 * tamanho + 7);
+  for (int parte = 1; parte <= 7; ++parte)
+    for (int vez = 0; vez < (parte == 4 || parte == 7 ? 2 : 1); ++vez) {
       if (vez == 0)
         valores << coligada;
       for (qsizetype i = 0; i < tamanho; ++i)
@@ -600,13 +603,18 @@ void TCancel::LeConjunto(const QList<int>& ids)
   // the type-25 relations (kind 1) and the loan rows (kind 2) of the set in one read; an
   // entry's first loan row answers, as the single read does
   // so does its first pass-on row
-  QSet<int> vistos, vistosRepasse, relacionados, extratos, tributos;
+  QSet<int> vistos, vistosRepasse, relacionados, extratos, tributos, comRelacoes;
   ForEachSQLRecord(LeituraConjunto(tamanho), valores, [&](TDataSet* R) {
     const int id = R->Fields(1)->AsInteger();
     const int tipo = R->Fields(0)->AsInteger();
     if (tipo == 1) {
       if (auto it = lidos->Retencoes.find(id); it != lidos->Retencoes.end())
         it->append(R->Fields(2)->AsInteger());
+      return;
+    }
+    if (tipo == 7) {
+      comRelacoes.insert(id);
+      comRelacoes.insert(R->Fields(2)->AsInteger());
       return;
     }
     if (tipo == 4) {
@@ -636,6 +644,8 @@ void TCancel::LeConjunto(const QList<int>& ids)
       lidos->SemExtratos.insert(id);
     if (!tributos.contains(id))
       lidos->SemTributos.insert(id);
+    if (!comRelacoes.contains(id))
+      lidos->SemRelacoes.insert(id);
   }
   FConjunto = std::move(lidos);
 }
@@ -660,6 +670,11 @@ QList<int> TCancel::RetencoesAcumuladas(int Coligada, int IdLan)
 bool TCancel::SemRelacionados(int Coligada, int IdLan)
 {
   return FConjunto && FConjunto->Coligada == Coligada && FConjunto->SemRelacionados.remove(IdLan);
+}
+
+bool TCancel::SemRelacoes(int Coligada, int IdLan)
+{
+  return FConjunto && FConjunto->Coligada == Coligada && FConjunto->SemRelacoes.remove(IdLan);
 }
 
 bool TCancel::TemRepasse(TDataSet* Lan)
@@ -873,10 +888,11 @@ void TCancel::ExcluiLancamentos(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDe
   } catch (const Exception& e) {
     throw Exception(QStringLiteral("Erro ao apagar dsetLan: ") + e.Message());
   }
-  // a few statement shapes only: the list is filled up with its first identifier
+  // a few statement shapes only: the list is filled up with its first identifier to a power of
+  // two, no more than twice its size
   qsizetype tamanho = 8;
   while (tamanho < Ids.size())
-    tamanho *= 8;
+    tamanho *= 2;
   QStringList marcas;
   QVariantList valores{CurrentCodColigada()};
   for (qsizetype i = 0; i < tamanho; ++i) {

@@ -45,6 +45,9 @@ public:
   // Whether that read found the entry IdLan of company Coligada named by no relation of the
   // kinds cancelled together (1, 5, 6, 26); asked once.
   bool SemRelacionados(int Coligada, int IdLan);
+  // Whether that read found the entry named by no relation of any kind, on either side; asked
+  // once. The set's cancellation only deletes relations, so the answer holds at the entry's turn.
+  bool SemRelacoes(int Coligada, int IdLan);
   TNotifyEventResult OnConfirmaCancelamentoBaixa;
   TNotifyEventResult OnConfirmaSessaoCaixa;
 
@@ -98,7 +101,8 @@ private:
   // What a related set's cancellation read at its start for all its entries: the earlier
   // entries whose withholding each one took over (type-25 relations), whether each one
   // generated a loan, whether it passes shares on, which are named by relations of the kinds
-  // cancelled together and which have no cash-statement or tax rows. An entry's answer is taken once; asked again, the database answers.
+  // cancelled together, which have no cash-statement or tax rows and which are named by no
+  // relation at all. An entry's answer is taken once; asked again, the database answers.
   struct TLidosConjunto {
     int Coligada = 0;
     QHash<int, QList<int>> Retencoes;
@@ -109,6 +113,7 @@ private:
     QSet<int> SemRelacionados;
     QSet<int> SemExtratos;
     QSet<int> SemTributos;
+    QSet<int> SemRelacoes;
   };
   std::unique_ptr<TLidosConjunto> FConjunto;
   void LeConjunto(TDataSet* Lan);

@@ -834,7 +834,7 @@ TEST_P(CancelDb, InterfaceReadsTheDetailsOfAListWhereTheyHoldRows)
          {1, 192, 192, QStringLiteral("ISS"), 5});
   TInsLan ins;
   struct TLeituras {
-    int Rateios = 0, Tributos = 0;
+    int Rateios = 0, Tributos = 0, Relacoes = 0;
   } lidas;
   auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
   if (sqlite)
@@ -845,6 +845,9 @@ TEST_P(CancelDb, InterfaceReadsTheDetailsOfAListWhereTheyHoldRows)
           auto* l = static_cast<TLeituras*>(Contagem);
           l->Rateios += sql.startsWith(QLatin1String("SELECT FLANRATCCU.*"), Qt::CaseInsensitive) ? 1 : 0;
           l->Tributos += sql.startsWith(QLatin1String("SELECT * FROM FTRBLAN"), Qt::CaseInsensitive) ? 1 : 0;
+          l->Relacoes +=
+              sql.startsWith(QLatin1String("SELECT IDLAN, IDLANREL, TIPOREL FROM FRELLAN"), Qt::CaseInsensitive) ? 1
+                                                                                                                 : 0;
           return 0;
         },
         &lidas);
@@ -853,10 +856,12 @@ TEST_P(CancelDb, InterfaceReadsTheDetailsOfAListWhereTheyHoldRows)
       sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
   });
   ins.CancelaLancamentos({192, 191, 190}, false, QDate(2026, 4, 1));
-  // the entry holding rows, then the module read again on the last entry after the run
+  // the entry holding rows, then the module read again on the last entry after the run; the
+  // entries named by no relation are opened without reading their relations
   if (sqlite) {
     EXPECT_EQ(lidas.Rateios, 2);
     EXPECT_EQ(lidas.Tributos, 2);
+    EXPECT_EQ(lidas.Relacoes, 1);
   }
   for (int id : {190, 191, 192})
     EXPECT_EQ(Status(id), 2) << id;
@@ -889,6 +894,31 @@ TEST_P(CancelDb, InterfaceReadsTheDetailsOfAListWhereTheyHoldRows)
   }
   EXPECT_EQ(Status(198), 0);
   EXPECT_EQ(Status(199), 0);
+
+  // an entry of the list named by a relation of another kind, on either side, reads its
+  // relations at its turn and refuses as alone
+  struct Caso {
+    int Primeiro, Segundo, Origem, Relacionado, Tipo;
+    const char* Recusa;
+  };
+  for (const Caso& c :
+       {Caso{200, 201, 202, 201, 11,
+             "Lançamento ref. \"201\": impossível cancelar lançamento, pois foi gerado por uma baixa parcial.\rPara "
+             "cancelá-lo, deve-se cancelar o lançamento que o gerou."},
+        Caso{203, 204, 204, 205, 2, "Lançamento ref. \"204\": impossível cancelar lançamento com vínculo."}}) {
+    SCOPED_TRACE(c.Segundo);
+    for (int id : {c.Primeiro, c.Segundo, c.Origem == c.Segundo ? c.Relacionado : c.Origem})
+      Lan(id);
+    Rel(c.Origem, c.Relacionado, c.Tipo);
+    try {
+      ins.CancelaLancamentos({c.Primeiro, c.Segundo}, false, QDate(2026, 4, 1));
+      ADD_FAILURE() << "not refused";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), QString::fromUtf8(c.Recusa));
+    }
+    EXPECT_EQ(Status(c.Primeiro), 0);
+    EXPECT_EQ(Status(c.Segundo), 0);
+  }
 }
 
 // The interface asked twice about one entry reads it again when anything was written between

@@ -315,6 +315,44 @@ TEST_P(CachedUpdatesDb, KeptFieldsCompareWhatEachOpeningRead)
             (QStringList{"1|um", "2|dois", "3|tres", "8|novo 8", "9|novo 9"}));
 }
 
+// Fields made again at each opening, with the same names and types: the writing statement's
+// checks compare what the new fields read, so another user's change after a reopening is
+// refused and a write after reading it again goes.
+TEST_P(CachedUpdatesDb, FieldsMadeAgainCompareWhatTheirOpeningRead)
+{
+  auto grava = [&](int Id, const QString& Texto) {
+    ASSERT_TRUE(Orders->Locate(QStringLiteral("ID"), Id));
+    Orders->Edit();
+    F("CLIENTE")->SetAsString(Texto);
+    Orders->Post();
+    Db->ApplyUpdates({Orders.get()});
+  };
+  auto recusa = [&](int Id, const QString& Texto) {
+    try {
+      grava(Id, Texto);
+    } catch (const EDBEngineError& e) {
+      Orders->CancelUpdates();
+      return e.ErrorCode() == DbiErr::UpdateFailed;
+    }
+    return false;
+  };
+  Orders->KeepDefaultFields = false;
+  for (int id : {1, 2, 3}) {
+    SCOPED_TRACE(id);
+    Orders->Close();
+    Orders->Open();
+    const QByteArray outro =
+        QStringLiteral("UPDATE TPEDIDO SET CLIENTE = 'outro %1' WHERE CODCOLIGADA = 1 AND ID = %1").arg(id).toUtf8();
+    Exec(outro.constData());
+    EXPECT_TRUE(recusa(id, QStringLiteral("novo %1").arg(id)));
+    Orders->Close();
+    Orders->Open();
+    grava(id, QStringLiteral("novo %1").arg(id));
+  }
+  EXPECT_EQ(Rows("SELECT ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID"),
+            (QStringList{"1|novo 1", "2|novo 2", "3|novo 3"}));
+}
+
 TEST_P(CachedUpdatesDb, OnUpdateRecordDrivesTheUpdateObject)
 {
   QStringList kinds;

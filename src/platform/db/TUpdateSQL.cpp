@@ -355,11 +355,29 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
       return false;
     if (P.Fields == fields->Generation())
       return true;
+    bool moved = false;
     for (int i = 0; i < P.FieldCount; ++i) {
       const TCheckPlan::TFieldSeen& seen = P.FieldList.at(i);
       const TField* f = fields->Fields(i);
-      if (seen.Field != f || seen.Name != f->FieldName || seen.Kind != f->FieldKind || seen.Type != f->DataType)
+      if (seen.Name != f->FieldName || seen.Kind != f->FieldKind || seen.Type != f->DataType)
         return false;
+      moved = moved || seen.Field != f;
+    }
+    if (moved) {
+      // fields made again with the same names, kinds and types in the same order: the checks
+      // and the items follow the field at the same place (the old ones are only keys here)
+      QHash<const TField*, TField*> now;
+      now.reserve(P.FieldCount);
+      for (int i = 0; i < P.FieldCount; ++i) {
+        TField* f = fields->Fields(i);
+        now.insert(P.FieldList.at(i).Field, f);
+        P.FieldList[i].Field = f;
+      }
+      for (TCheck& c : P.Checks)
+        c.Field = now.value(c.Field);
+      for (TField*& a : P.Assigned)
+        if (a)
+          a = now.value(a);
     }
     P.Fields = fields->Generation();
     return true;
