@@ -55,7 +55,7 @@ bool InsMesmoValor(const QVariant& Atual, const QVariant& Novo)
 
 // Whether F is null: read in the stored values Linha of its record when they hold its column,
 // else by the field.
-bool NuloNaLinha(const QVariantList* Linha, const TField* F)
+Q_ALWAYS_INLINE bool NuloNaLinha(const QVariantList* Linha, const TField* F)
 {
   const int s = F->ValueSlot();
   if (Linha && F->FieldKind == fkData && s >= 0 && s < Linha->size())
@@ -305,7 +305,7 @@ void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
   const QVariantList* linha = Origem == FBufLan.get() ? Origem->ActiveRecordValues() : nullptr;
   QList<TColunaCopiada> copiadas;
   for (const TColunaCopiada& c : ColunasCopiadas(Origem, q)) {
-    TField* f = Origem->Fields(c.Origem);
+    TField* f = c.Campo;
     if (f->ReadOnly || NuloNaLinha(linha, f))
       continue;
     const QVariant v = f->Value();
@@ -325,7 +325,7 @@ void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
     QList<TField*> campos;
     campos.reserve(copiadas.size());
     for (const TColunaCopiada& c : std::as_const(copiadas))
-      campos << CampoDestino(q, c, Origem->Fields(c.Origem));
+      campos << CampoDestino(q, c, c.Campo);
     CopiaValoresCampos(campos, FValores, nullptr);
     if (PreencheDefaults)
       PreencheDefaultsContaCaixa(-1, q, true, false, true);
@@ -650,7 +650,7 @@ void TInsLan::CopiaLinha(TDataSet* Buffer, TDataSet* Destino)
     QVariantList valores;
     const QVariantList* linha = Buffer->ActiveRecordValues();
     for (const TColunaCopiada& c : ColunasCopiadas(Buffer, Destino)) {
-      TField* f = Buffer->Fields(c.Origem);
+      TField* f = c.Campo;
       if (NuloNaLinha(linha, f))
         continue;
       TField* d = CampoDestino(Destino, c, f);
@@ -938,7 +938,7 @@ const QList<TInsLan::TColunaCopiada>& TInsLan::ColunasCopiadas(TDataSet* Origem,
     TField* f = Origem->Fields(i);
     const TField* d = Destino->FindField(f->FieldName);
     if (d && d->FieldKind == fkData && FModulo->PodeAlterarCampo(f->FieldName))
-      colunas << TColunaCopiada{i, posicoes.value(d, -1)};
+      colunas << TColunaCopiada{i, posicoes.value(d, -1), f};
   }
   if (!FGravandoCache) {
     FColunasAvulsas = colunas;
