@@ -99,8 +99,8 @@ TfPEmLan::TfPEmLan(QObject* Owner) : TfPEmLanBase(Owner)
     d->KeepDefaultFields = true;
     const TDataSetNotifyEvent aberto = d->AfterOpen;
     d->AfterOpen = [aberto](TDataSet* D) {
-      for (int i = 0; i < D->FieldCount(); ++i)
-        if (TField* f = D->Fields(i); f->FieldKind == fkData)
+      for (TField* f : *D->Fields())
+        if (f->FieldKind == fkData)
           f->ReadOnly = false;
       if (aberto)
         aberto(D);
