@@ -257,8 +257,8 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
     q->KeepDefaultFields = true;
     const TDataSetNotifyEvent aberto = q->AfterOpen;
     q->AfterOpen = [aberto](TDataSet* D) {
-      for (int i = 0; i < D->FieldCount(); ++i)
-        if (TField* f = D->Fields(i); f->FieldKind == fkData)
+      for (TField* f : *D->Fields())
+        if (f->FieldKind == fkData)
           f->ReadOnly = false;
       if (aberto)
         aberto(D);

@@ -19,6 +19,14 @@ namespace {
 
 TField* DetCampo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 
+// A total already holding Valor is left as it is: writing it again would only recalculate it.
+void PoeTotal(TField* Total, Currency Valor)
+{
+  if (!Total->IsNull() && Total->AsCurrency() == Valor)
+    return;
+  Total->SetAsCurrency(Valor);
+}
+
 int DetDecimais() { return ParametrosPecuno()->NumCasasDecimais; }
 
 TQXSClientDataSet* CriaTotais(QObject* Dono, const char* Nome)
@@ -169,7 +177,7 @@ void TfPEmLanBase::AplicaRegrasCampos() { FLancamento->HabilitaCampos(); }
 
 TQXSClientDataSet* TfPEmLanBase::Totais(TDataSet* Linhas) const
 {
-  TField* f = Linhas->FindField(QStringLiteral("INCOUBX"));
+  TField* f = Linhas->FindFieldLatin1("INCOUBX");
   const int incOuBx = f && !f->IsNull() ? f->AsInteger() : 4;
   return incOuBx == 4 ? TTotaisInclusao : TTotaisBaixa;
 }
@@ -196,15 +204,15 @@ void TfPEmLanBase::SomaTotal(TDataSet* Linhas)
   }
   if (Linhas->AfterScroll && !Linhas->IsEmpty())
     Linhas->AfterScroll(Linhas);
-  DetCampo(t, tipo == 1 ? "TotalDeb" : "TotalCred")->SetAsCurrency(soma);
+  PoeTotal(DetCampo(t, tipo == 1 ? "TotalDeb" : "TotalCred"), soma);
 }
 
 void TfPEmLanBase::ZeraTotais(TDataSet* Totais)
 {
   if (Totais->State() != dsEdit && Totais->State() != dsInsert && Totais->State() != dsSetKey)
     return;
-  DetCampo(Totais, "TotalDeb")->SetAsCurrency(Currency());
-  DetCampo(Totais, "TotalCred")->SetAsCurrency(Currency());
+  PoeTotal(DetCampo(Totais, "TotalDeb"), Currency());
+  PoeTotal(DetCampo(Totais, "TotalCred"), Currency());
 }
 
 void TfPEmLanBase::SugereValorLinha(TDataSet* Linhas, int Lado)

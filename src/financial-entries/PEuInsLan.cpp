@@ -9,6 +9,7 @@
 #include "QXSBDE.h"
 #include "QXSLeituras.h"
 #include "core/Exception.h"
+#include "db/DbValues.h"
 #include "db/DbWrites.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSet.h"
@@ -50,6 +51,16 @@ bool InsMesmoValor(const QVariant& Atual, const QVariant& Novo)
       return a.date() == n.date() && a.time() == n.time();
   }
   return Atual.toString() == Novo.toString();
+}
+
+// Whether F is null: read in the stored values Linha of its record when they hold its column,
+// else by the field.
+Q_ALWAYS_INLINE bool NuloNaLinha(const QVariantList* Linha, const TField* F)
+{
+  const int s = F->ValueSlot();
+  if (Linha && F->FieldKind == fkData && s >= 0 && s < Linha->size())
+    return qxdb::IsNullV(Linha->at(s));
+  return F->IsNull();
 }
 
 }  // namespace
@@ -290,10 +301,12 @@ void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
   TDataSet* q = FModulo->qLan;
   FModulo->Lancamento()->CamposNaoCopiadosLan();
   LimpaValores();
+  // the entry buffer holds its rows' values as stored: a null one is seen in the row itself
+  const QVariantList* linha = Origem == FBufLan.get() ? Origem->ActiveRecordValues() : nullptr;
   QList<TColunaCopiada> copiadas;
   for (const TColunaCopiada& c : ColunasCopiadas(Origem, q)) {
-    TField* f = Origem->Fields(c.Origem);
-    if (f->ReadOnly || f->IsNull())
+    TField* f = c.Campo;
+    if (f->ReadOnly || NuloNaLinha(linha, f))
       continue;
     const QVariant v = f->Value();
     if (v.isNull())
@@ -312,7 +325,7 @@ void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
     QList<TField*> campos;
     campos.reserve(copiadas.size());
     for (const TColunaCopiada& c : std::as_const(copiadas))
-      campos << CampoDestino(q, c, Origem->Fields(c.Origem));
+      campos << CampoDestino(q, c, c.Campo);
     CopiaValoresCampos(campos, FValores, nullptr);
     if (PreencheDefaults)
       PreencheDefaultsContaCaixa(-1, q, true, false, true);
@@ -635,9 +648,10 @@ void TInsLan::CopiaLinha(TDataSet* Buffer, TDataSet* Destino)
     Destino->Append();
     QList<TField*> campos;
     QVariantList valores;
+    const QVariantList* linha = Buffer->ActiveRecordValues();
     for (const TColunaCopiada& c : ColunasCopiadas(Buffer, Destino)) {
-      TField* f = Buffer->Fields(c.Origem);
-      if (f->IsNull())
+      TField* f = c.Campo;
+      if (NuloNaLinha(linha, f))
         continue;
       TField* d = CampoDestino(Destino, c, f);
       if (d->ReadOnly)
@@ -927,7 +941,7 @@ const QList<TInsLan::TColunaCopiada>& TInsLan::ColunasCopiadas(TDataSet* Origem,
     TField* f = Origem->Fields(i);
     const TField* d = Destino->FindField(f->FieldName);
     if (d && d->FieldKind == fkData && FModulo->PodeAlterarCampo(f->FieldName))
-      colunas << TColunaCopiada{i, posicoes.value(d, -1)};
+      colunas << TColunaCopiada{i, posicoes.value(d, -1), f};
   }
   if (!FGravandoCache) {
     FColunasAvulsas = colunas;

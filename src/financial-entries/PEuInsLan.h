@@ -126,10 +126,11 @@ private:
   using TLinhasBuffer = QHash<int, QList<int>>;
   static TLinhasBuffer LinhasPorLancamento(TClientDataSet* Buffer);
   void CopiaDetalhes(TClientDataSet* Buffer, TDataSet* Destino, const QList<int>& Linhas);
-  // A column of Origem a copy takes and the position of its field in Destino.
+  // A column of Origem a copy takes, the position of its field in Destino and its field in Origem.
   struct TColunaCopiada {
     int Origem;
     int Destino;
+    TField* Campo;
   };
   // The columns of Origem (by position) a copy into Destino may take: those the entry module
   // lets copy and Destino holds as data. Kept for the pair while GravaCache runs.
