@@ -48,6 +48,26 @@ protected:
     ASSERT_TRUE(Orders->Locate(QStringLiteral("ID"), 2));
     Orders->Delete();
   }
+  // The client of order Id in Q changed to Texto and applied.
+  void Grava(TQuery* Q, int Id, const QString& Texto)
+  {
+    ASSERT_TRUE(Q->Locate(QStringLiteral("ID"), Id));
+    Q->Edit();
+    Q->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(Texto);
+    Q->Post();
+    Db->ApplyUpdates({Q});
+  }
+  // Whether that write is refused as another user's change (its change then dropped).
+  bool Recusa(TQuery* Q, int Id, const QString& Texto)
+  {
+    try {
+      Grava(Q, Id, Texto);
+    } catch (const EDBEngineError& e) {
+      Q->CancelUpdates();
+      return e.ErrorCode() == DbiErr::UpdateFailed;
+    }
+    return false;
+  }
   std::unique_ptr<TQuery> Orders;
   TUpdateSQL Upd;
 };
@@ -220,40 +240,24 @@ TEST_P(CachedUpdatesDb, RecordsOfOneShapeShareTheirWritingStatement)
 // compare their own values as read.
 TEST_P(CachedUpdatesDb, TheWritingStatementFollowsTheDataSetAndItsFields)
 {
-  auto grava = [&](TQuery* Q, int Id, const QString& Texto) {
-    ASSERT_TRUE(Q->Locate(QStringLiteral("ID"), Id));
-    Q->Edit();
-    Q->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(Texto);
-    Q->Post();
-    Db->ApplyUpdates({Q});
-  };
-  auto recusa = [&](TQuery* Q, int Id, const QString& Texto) {
-    try {
-      grava(Q, Id, Texto);
-    } catch (const EDBEngineError& e) {
-      Q->CancelUpdates();
-      return e.ErrorCode() == DbiErr::UpdateFailed;
-    }
-    return false;
-  };
-  grava(Orders.get(), 1, QStringLiteral("um"));
+  Grava(Orders.get(), 1, QStringLiteral("um"));
   Exec("UPDATE TPEDIDO SET CLIENTE = NULL WHERE CODCOLIGADA = 2 AND ID = 2");
   auto other = Query("SELECT ID, CLIENTE, CODCOLIGADA FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID");
   other->SetCachedUpdates(true);
   Orders->SetUpdateObject(nullptr);
   other->SetUpdateObject(&Upd);
   other->Open();
-  grava(other.get(), 2, QStringLiteral("dois"));
+  Grava(other.get(), 2, QStringLiteral("dois"));
   Exec("UPDATE TPEDIDO SET CLIENTE = 'outro' WHERE CODCOLIGADA = 2 AND ID = 3");
-  EXPECT_TRUE(recusa(other.get(), 3, QStringLiteral("tres")));
+  EXPECT_TRUE(Recusa(other.get(), 3, QStringLiteral("tres")));
 
   other->Close();
   other->SetSQLText(
       QStringLiteral("SELECT CLIENTE, CODCOLIGADA, ID, VALOR FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID"));
   other->Open();
-  grava(other.get(), 3, QStringLiteral("tres"));
+  Grava(other.get(), 3, QStringLiteral("tres"));
   Exec("UPDATE TPEDIDO SET CLIENTE = 'mais um' WHERE CODCOLIGADA = 2 AND ID = 1");
-  EXPECT_TRUE(recusa(other.get(), 1, QStringLiteral("um")));
+  EXPECT_TRUE(Recusa(other.get(), 1, QStringLiteral("um")));
   EXPECT_EQ(Rows("SELECT CODCOLIGADA, ID, CLIENTE FROM TPEDIDO ORDER BY CODCOLIGADA, ID"),
             (QStringList{"1|1|um", "1|2|Cliente 1.2", "1|3|Cliente 1.3", "2|1|mais um", "2|2|dois", "2|3|tres"}));
 }
@@ -263,22 +267,6 @@ TEST_P(CachedUpdatesDb, TheWritingStatementFollowsTheDataSetAndItsFields)
 // again goes; the same columns read in another order give checks made anew.
 TEST_P(CachedUpdatesDb, KeptFieldsCompareWhatEachOpeningRead)
 {
-  auto grava = [&](int Id, const QString& Texto) {
-    ASSERT_TRUE(Orders->Locate(QStringLiteral("ID"), Id));
-    Orders->Edit();
-    F("CLIENTE")->SetAsString(Texto);
-    Orders->Post();
-    Db->ApplyUpdates({Orders.get()});
-  };
-  auto recusa = [&](int Id, const QString& Texto) {
-    try {
-      grava(Id, Texto);
-    } catch (const EDBEngineError& e) {
-      Orders->CancelUpdates();
-      return e.ErrorCode() == DbiErr::UpdateFailed;
-    }
-    return false;
-  };
   auto reabre = [&] {
     Orders->Close();
     Orders->Open();
@@ -286,21 +274,21 @@ TEST_P(CachedUpdatesDb, KeptFieldsCompareWhatEachOpeningRead)
   Orders->KeepDefaultFields = true;
   reabre();
   TField* cliente = F("CLIENTE");
-  grava(1, QStringLiteral("um"));
+  Grava(Orders.get(), 1, QStringLiteral("um"));
   reabre();
   ASSERT_EQ(F("CLIENTE"), cliente);  // the same fields came back
   Exec("UPDATE TPEDIDO SET CLIENTE = 'outro' WHERE CODCOLIGADA = 1 AND ID = 2");
-  EXPECT_TRUE(recusa(2, QStringLiteral("dois")));
+  EXPECT_TRUE(Recusa(Orders.get(), 2, QStringLiteral("dois")));
   reabre();
-  grava(2, QStringLiteral("dois"));
+  Grava(Orders.get(), 2, QStringLiteral("dois"));
   Orders->Close();
   Orders->SetSQLText(
       QStringLiteral("SELECT DATA, VALOR, CLIENTE, ID, CODCOLIGADA FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID"));
   Orders->Open();
   Exec("UPDATE TPEDIDO SET CLIENTE = 'mais um' WHERE CODCOLIGADA = 1 AND ID = 3");
-  EXPECT_TRUE(recusa(3, QStringLiteral("tres")));
+  EXPECT_TRUE(Recusa(Orders.get(), 3, QStringLiteral("tres")));
   reabre();
-  grava(3, QStringLiteral("tres"));
+  Grava(Orders.get(), 3, QStringLiteral("tres"));
   // a new order after each reopening binds the values of its own record
   for (int id : {8, 9}) {
     reabre();
@@ -320,22 +308,6 @@ TEST_P(CachedUpdatesDb, KeptFieldsCompareWhatEachOpeningRead)
 // refused and a write after reading it again goes.
 TEST_P(CachedUpdatesDb, FieldsMadeAgainCompareWhatTheirOpeningRead)
 {
-  auto grava = [&](int Id, const QString& Texto) {
-    ASSERT_TRUE(Orders->Locate(QStringLiteral("ID"), Id));
-    Orders->Edit();
-    F("CLIENTE")->SetAsString(Texto);
-    Orders->Post();
-    Db->ApplyUpdates({Orders.get()});
-  };
-  auto recusa = [&](int Id, const QString& Texto) {
-    try {
-      grava(Id, Texto);
-    } catch (const EDBEngineError& e) {
-      Orders->CancelUpdates();
-      return e.ErrorCode() == DbiErr::UpdateFailed;
-    }
-    return false;
-  };
   Orders->KeepDefaultFields = false;
   for (int id : {1, 2, 3}) {
     SCOPED_TRACE(id);
@@ -344,10 +316,10 @@ TEST_P(CachedUpdatesDb, FieldsMadeAgainCompareWhatTheirOpeningRead)
     const QByteArray outro =
         QStringLiteral("UPDATE TPEDIDO SET CLIENTE = 'outro %1' WHERE CODCOLIGADA = 1 AND ID = %1").arg(id).toUtf8();
     Exec(outro.constData());
-    EXPECT_TRUE(recusa(id, QStringLiteral("novo %1").arg(id)));
+    EXPECT_TRUE(Recusa(Orders.get(), id, QStringLiteral("novo %1").arg(id)));
     Orders->Close();
     Orders->Open();
-    grava(id, QStringLiteral("novo %1").arg(id));
+    Grava(Orders.get(), id, QStringLiteral("novo %1").arg(id));
   }
   EXPECT_EQ(Rows("SELECT ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID"),
             (QStringList{"1|novo 1", "2|novo 2", "3|novo 3"}));
