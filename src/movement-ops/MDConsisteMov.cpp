@@ -145,6 +145,19 @@ void InsereComplementoItem(TTMV*, int CodColigada, int IdMov, int NSeqItmMov, co
 
 int DevolucaoDocumentoTipo(TTMV* Tipo) { return EDevolucaoDocumento(Tipo); }
 
+QVariantList LinhaDocumentoTipo(TTMV* Tipo, int& Coligada, QString& CodTdo)
+{
+  Coligada = CurrentCodColigada();
+  CodTdo = TextoTipoC(Tipo, "CODTDOLANDUP");
+  if (CodTdo.isEmpty())
+    return {};
+  const TLinhaTipoDocumento t = LinhaTipoDocumento(Coligada, CodTdo);
+  if (!t.Existe)
+    return {};
+  return {t.EDevolucao, t.UsarParametrosGerais, t.PagRec,           t.CodColCfo,
+          t.CodCfo,     t.GerarExtCompNaBaixa,  t.NaoContabilizaBx0};
+}
+
 void PreencheIrrfInssMovimento(TTMV* Tipo, int IdMov, int IdPrd)
 {
   // the document type is read once

@@ -18,6 +18,10 @@ void PreencheIrrfInssMovimento(TTMV* Tipo, int IdMov, int IdPrd);
 void PreencheIrrfInssMovimento(TTMV* Tipo, int IdMov, int IdPrd, int Devolucao);
 // The EDEVOLUCAO of the type's duplicate document type, 0 without one.
 int DevolucaoDocumentoTipo(TTMV* Tipo);
+// The row LinhaTipoDocumento reads of the type's duplicate document type, in its columns'
+// order (empty when the type names none or it does not exist); its company and code given
+// back (the code empty when the type names none).
+QVariantList LinhaDocumentoTipo(TTMV* Tipo, int& Coligada, QString& CodTdo);
 void ValidaInssItem(TTMV* Tipo, TDataSet* Cabecalho, int IdPrd);
 void ValidaIrrfItem(TTMV* Tipo, TDataSet* Cabecalho, int IdPrd);
 void ValidaUnidadeItem(TTMV* Tipo, TDataSet* Item);

@@ -9,6 +9,7 @@
 #include "MDServicosOutrosModulos.h"
 #include "MDTributosDefault.h"
 #include "MDuUtil.h"
+#include "PEuRelacoes.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
@@ -461,11 +462,24 @@ int TfdmPrepare::DevolucaoDocumentoItem(int IdMov)
   if (IdMov != 0 && FDevolucaoIdMov == IdMov && FDevolucaoTransacao == transacao && FDevolucaoTipo == tipo &&
       InseridoNaTransacao(IdMov))
     return FDevolucao;
-  FDevolucao = FTipo ? DevolucaoDocumentoTipo(FTipo) : 0;
+  FLinhaDocumento.clear();
+  FCodDocumento.clear();
+  if (FTipo)
+    FLinhaDocumento = LinhaDocumentoTipo(FTipo, FColigadaDocumento, FCodDocumento);
+  FDevolucao = FLinhaDocumento.value(0).toInt();
   FDevolucaoIdMov = IdMov;
   FDevolucaoTransacao = transacao;
   FDevolucaoTipo = tipo;
   return FDevolucao;
+}
+
+void TfdmPrepare::GuardaDocumentoItens(int IdMov)
+{
+  const QString tipo = FTipo ? FTipo->Chave() : QString();
+  if (IdMov == 0 || FDevolucaoIdMov != IdMov || FDevolucaoTipo != tipo || FCodDocumento.isEmpty() ||
+      FDevolucaoTransacao != TransactionNumber(qInsertMov->Database()) || !InseridoNaTransacao(IdMov))
+    return;
+  GuardaTipoDocumento(FColigadaDocumento, FCodDocumento, FLinhaDocumento);
 }
 
 bool TfdmPrepare::CabecalhoInserido(int IdMov) const

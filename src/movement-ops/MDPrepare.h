@@ -125,6 +125,9 @@ public:
   // for the items of a movement InsereMovimento wrote in the transaction still open, read
   // again for any other.
   int DevolucaoDocumentoItem(int IdMov);
+  // The operation under way keeps as read the document type's row DevolucaoDocumentoItem read
+  // for the items of IdMov, while it would still answer them without reading.
+  void GuardaDocumentoItens(int IdMov);
   // The type's visible complementary fields of the header (";" list), read once.
   QString CamposComplVisiveis(TTMV* Tipo);
   // Queries the header insertion opens again for each header (party, party's defaults).
@@ -163,6 +166,10 @@ private:
   quint64 FDevolucaoTransacao = 0;
   QString FDevolucaoTipo;
   int FDevolucao = 0;
+  // and the document type's row it came from, of that company and code
+  QVariantList FLinhaDocumento;
+  int FColigadaDocumento = 0;
+  QString FCodDocumento;
   TTMV* FTipo = nullptr;
   QString FIntegraAplicacao;
   QHash<QString, QString> FComplVisiveis;

@@ -387,6 +387,8 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
     throw Exception(QStringLiteral("Movimento Id. %1 não encontrado!").arg(IdMov));
   SetTipoMovimento(codTmv);
   TTMV* tipo = FTipo;
+  // the document type its items read in this transaction is not read again
+  GuardaDocumentoItens(IdMov);
   // the processing's steps read none of the grid, history, serial-number and lot rows
   if (processado) {
     // what the undoing changes is read after it

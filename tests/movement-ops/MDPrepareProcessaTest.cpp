@@ -289,6 +289,65 @@ TEST_P(Processamento, NumbersFromTheHeaderItHolds)
             QStringLiteral("000043 | 9 | <nulo>"));
 }
 
+// The document type's row a sale's items read in the transaction still open serves its processing
+// (its checks and its entries) without a read of its own; a stored sale processed in a later
+// transaction reads it once.
+TEST_P(Processamento, DocumentTypeItsItemsReadServesTheProcessing)
+{
+  int lidas = 0;
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
+  const auto rastreia = [&] {
+    lidas = 0;
+    if (sqlite)
+      sqlite3_trace_v2(
+          sqlite->Handle(), SQLITE_TRACE_STMT,
+          [](unsigned, void* Contagem, void*, void* Texto) {
+            static const QRegularExpression leitura(
+                QStringLiteral("^select edevolucao, usarparametrosgerais\\b.*\\bfrom\\s+ftdo\\b"),
+                QRegularExpression::CaseInsensitiveOption);
+            if (leitura.match(QString::fromUtf8(static_cast<const char*>(Texto))).hasMatch())
+              ++*static_cast<int*>(Contagem);
+            return 0;
+          },
+          &lidas);
+  };
+  const auto semRastreio = qScopeGuard([sqlite] {
+    if (sqlite)
+      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+  });
+  const QString parcelas =
+      QStringLiteral("SELECT COUNT(*), SUM(VALORORIGINAL), MIN(CODTDO) FROM FLAN WHERE IDMOV = :1");
+  Main->StartTransaction();
+  rastreia();
+  const int id = Cabecalho();
+  Item(id, 10, 2, 50);
+  Item(id, 11, 1, 20);
+  if (sqlite) {
+    EXPECT_EQ(lidas, 1);
+  }
+  rastreia();
+  Modulo->ProcessaMovimento(id, false, true, 0);
+  Main->Commit();
+  if (sqlite) {
+    EXPECT_EQ(lidas, 0);
+  }
+  EXPECT_EQ(Linhas(parcelas, {id}), QStringLiteral("3 | 120 | DUP"));
+
+  // a sale stored by an earlier transaction is processed with the row read for it
+  Main->StartTransaction();
+  const int guardada = Cabecalho();
+  Item(guardada, 10, 1, 30);
+  Main->Commit();
+  Main->StartTransaction();
+  rastreia();
+  Modulo->ProcessaMovimento(guardada, false, true, 0);
+  Main->Commit();
+  if (sqlite) {
+    EXPECT_EQ(lidas, 1);
+  }
+  EXPECT_EQ(Linhas(parcelas, {guardada}), QStringLiteral("3 | 30 | DUP"));
+}
+
 // Each check refuses the movement; after the caller's rollback nothing of it is left.
 TEST_P(Processamento, EachRefusalLeavesNothingAfterRollback)
 {
