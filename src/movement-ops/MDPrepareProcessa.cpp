@@ -126,6 +126,51 @@ bool UsaEventoContabilProc(TTMV* Tipo)
   return p && p->IntegradoQXRatium() && InteiroTipo(Tipo, L("USAREVC")) > 0;
 }
 
+// The texts of the formulas the type names, read in one statement for the operation under
+// way: each code's rows are those the engine's read by its key finds, the database comparing
+// each code apart.
+void LeFormulasTipo(TTMV* Tipo)
+{
+  const tTFormula* motor = FormulaMovimento();
+  if (!motor || !TLeiturasOperacao::Ativa())
+    return;
+  QStringList codigos;
+  for (const auto& i : Tipo->Itens())
+    if (!i->Nulo() && i->Nome().startsWith(QLatin1String("CODFRM"), Qt::CaseInsensitive)) {
+      const QString c = i->GetAsString().trimmed().toUpper();
+      if (!c.isEmpty() && !codigos.contains(c))
+        codigos << c;
+    }
+  if (codigos.size() < 2)
+    return;
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  const QVariant coligada(CurrentCodColigada());
+  const QVariant aplicacao(motor->Application);
+  QStringList partes;
+  QVariantList valores;
+  for (qsizetype i = 0; i < codigos.size(); ++i) {
+    partes << QStringLiteral(
+                  "SELECT %1 AS N, CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = :%2 AND APLICACAO = :%3 "
+                  "AND CODIGO = :%4")
+                  .arg(i)
+                  .arg(3 * i + 1)
+                  .arg(3 * i + 2)
+                  .arg(3 * i + 3);
+    valores << coligada << aplicacao << codigos.at(i);
+  }
+  std::vector<QList<QVariantList>> linhas(size_t(codigos.size()));
+  ForEachSQLRecord(partes.join(QStringLiteral(" UNION ALL ")), valores, [&](TDataSet* D) {
+    const int n = D->Fields(0)->AsInteger();
+    if (n >= 0 && n < int(linhas.size()))
+      linhas[size_t(n)].append({D->Fields(1)->Value(), D->Fields(2)->Value()});
+  });
+  static const QString porChave =
+      QStringLiteral("SELECT CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = :1 AND APLICACAO = :2 AND CODIGO = :3");
+  for (qsizetype i = 0; i < codigos.size(); ++i)
+    GuardaLinhasDaOperacao(porChave, {coligada, aplicacao, codigos.at(i)}, linhas[size_t(i)], db);
+}
+
 // Items: count, quantity, lots and serial numbers.
 void ConsisteItensMov(TfdmPrepare* M, TTMV* Tipo, int IdMov)
 {
@@ -389,6 +434,8 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   TTMV* tipo = FTipo;
   // the document type its items read in this transaction is not read again
   GuardaDocumentoItens(IdMov);
+  // and the formulas it names are read together
+  LeFormulasTipo(tipo);
   // the processing's steps read none of the grid, history, serial-number and lot rows
   if (processado) {
     // what the undoing changes is read after it

@@ -348,6 +348,53 @@ TEST_P(Processamento, DocumentTypeItsItemsReadServesTheProcessing)
   EXPECT_EQ(Linhas(parcelas, {guardada}), QStringLiteral("3 | 30 | DUP"));
 }
 
+// The formulas the type names are read in one statement for a processing, each as its own
+// read would find it; a text changed before the next processing is the one it calculates with.
+TEST_P(Processamento, FormulasTheTypeNamesReadTogether)
+{
+  int lidas = 0;
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
+  const auto semRastreio = qScopeGuard([sqlite] {
+    if (sqlite)
+      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+  });
+  const QString parcelas = QStringLiteral("SELECT COUNT(*), SUM(VALORORIGINAL) FROM FLAN WHERE IDMOV = :1");
+  const auto venda = [&] {
+    Main->StartTransaction();
+    const int id = Cabecalho();
+    Item(id, 10, 2, 50);
+    lidas = 0;
+    if (sqlite)
+      sqlite3_trace_v2(
+          sqlite->Handle(), SQLITE_TRACE_STMT,
+          [](unsigned, void* Contagem, void*, void* Texto) {
+            static const QRegularExpression leitura(QStringLiteral("\\bfrom\\s+gformula\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+            if (leitura.match(QString::fromUtf8(static_cast<const char*>(Texto))).hasMatch())
+              ++*static_cast<int*>(Contagem);
+            return 0;
+          },
+          &lidas);
+    Modulo->ProcessaMovimento(id, false, true, 0);
+    if (sqlite)
+      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+    Main->Commit();
+    return id;
+  };
+  const int primeira = venda();
+  if (sqlite) {
+    EXPECT_EQ(lidas, 1);
+  }
+  EXPECT_EQ(Linhas(parcelas, {primeira}), QStringLiteral("3 | 100"));
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT VALORBRUTO, VALORLIQUIDO FROM TMOV WHERE IDMOV = :1"), {primeira}),
+            QStringLiteral("100 | 100"));
+  Exec("UPDATE GFORMULA SET TEXTO = 'KQT * KPU * 2' WHERE CODIGO = 'BRUTO'");
+  const int segunda = venda();
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT VALORBRUTO, VALORLIQUIDO FROM TMOV WHERE IDMOV = :1"), {segunda}),
+            QStringLiteral("200 | 200"));
+  EXPECT_EQ(Linhas(parcelas, {segunda}), QStringLiteral("3 | 200"));
+}
+
 // Each check refuses the movement; after the caller's rollback nothing of it is left.
 TEST_P(Processamento, EachRefusalLeavesNothingAfterRollback)
 {
