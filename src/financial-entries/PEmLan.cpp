@@ -42,6 +42,15 @@ void LanPlugin(const QString& Evento, QObject* Parametro)
 
 bool LanEmAlteracao(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
 
+// None of the datasets is being edited or holds changes to write.
+bool LanSemPendencias(std::initializer_list<TDataSet*> Conjuntos)
+{
+  for (TDataSet* d : Conjuntos)
+    if (d->Active() && (d->State() != dsBrowse || d->UpdatesPending()))
+      return false;
+  return true;
+}
+
 // The entry object's payment entry of one withholding of the current (main) entry.
 void GeraRetencaoLancamento(TfPEmLan* M, int Tipo)
 {
@@ -398,7 +407,10 @@ void TfPEmLan::GravaInclusao()
     AplicaAtualizacoesDataSets();
     const int idLan = LanCampo(qLan, "IDLAN")->AsInteger();
     GeraRetencoes();
-    AplicaAtualizacoesDataSets();
+    // what the withholdings left to write goes too; when they left nothing there is nothing to do
+    if (!LanSemPendencias({qLan, qLanContDeb, qLanContCred, qLanRat, qLanRatCCu, qLanRatDep, qTrbLan, qRelLan,
+                           qValorINSS, qLanCompl}))
+      AplicaAtualizacoesDataSets();
     if (inicio)
       db->Commit();
     LiberaMemoriaLote();

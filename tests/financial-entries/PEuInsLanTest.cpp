@@ -717,6 +717,41 @@ TEST_P(InsLanDb, WithholdingEntriesSaveWithTheEntry)
   }
 }
 
+// What a withholding's generation leaves to write on the entry itself, posted or still being
+// edited, is written by the save; without a withholding the entry is written as given.
+TEST_P(InsLanDb, WhatTheWithholdingsLeaveOnTheEntryIsWritten)
+{
+  const struct {
+    double empregador;
+    bool posta;
+    const char* historico;
+  } casos[] = {{20, true, "retido"}, {20, false, "retido"}, {0, true, ""}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.empregador);
+    SCOPED_TRACE(c.posta);
+    struct Gerador {
+      explicit Gerador(const TfPEmLan::TGeradorRetencao& G) { TfPEmLan::SetGeradorRetencao(G); }
+      ~Gerador() { TfPEmLan::SetGeradorRetencao({}); }
+    } gerador([&c](TfPEmLan* M, int) {
+      TDataSet* q = M->qLan;
+      q->Edit();
+      q->FieldByName(QStringLiteral("HISTORICO"))->SetAsString(QStringLiteral("retido"));
+      if (c.posta)
+        q->Post();
+    });
+    TInsLan ins;
+    ins.InsereComValores(Campos(), Valores("F1", "910", 100));
+    ins.Modulo()->ValorINSSEmpregador = Currency(c.empregador);
+    EXPECT_EQ(Erro([&] { ins.Grava(); }), QString());
+    EXPECT_FALSE(ins.Modulo()->qLan->UpdatesPending());
+    EXPECT_EQ(
+        Valor(QStringLiteral("SELECT COALESCE(HISTORICO, '') FROM FLAN WHERE IDLAN = %1").arg(ins.IdLan)).toString(),
+        QString::fromLatin1(c.historico));
+    EXPECT_EQ(Linhas("FLAN"), 1);
+    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLAN"), {});
+  }
+}
+
 // Saving a new entry asks the user's right to include payables or receivables of the
 // financial system; outside it the right is not asked.
 TEST_P(InsLanDb, InclusionNeedsTheUsersRight)

@@ -605,6 +605,14 @@ TEST_P(QueryDb, ReopenEmptyKeepsTheFieldsBoundAcrossTheCloseAndTheOpening)
   q.Post();
   EXPECT_EQ(q.RecordCount(), 1);
   EXPECT_EQ(q.FieldByName(QStringLiteral("CLIENTE"))->AsString(), QStringLiteral("Novo"));
+  // nothing of the rows dropped stays in the new one: what it was not given is null, as read
+  // and as new, and it is written as an insert
+  for (const char* c : {"ID", "CODCOLIGADA", "DATA"}) {
+    EXPECT_TRUE(q.FieldByName(QString::fromLatin1(c))->IsNull()) << c;
+    EXPECT_TRUE(q.FieldByName(QString::fromLatin1(c))->OldValue().isNull()) << c;
+  }
+  EXPECT_TRUE(valor->OldValue().isNull());
+  EXPECT_EQ(q.UpdateStatus(), usInserted);
   EXPECT_EQ(twice->AsCurrency(), Currency::FromRaw(30000));
   EXPECT_TRUE(q.UpdatesPending());
 
@@ -626,6 +634,51 @@ TEST_P(QueryDb, ReopenEmptyKeepsTheFieldsBoundAcrossTheCloseAndTheOpening)
   q.ReopenEmpty();
   EXPECT_TRUE(q.Active());
   EXPECT_TRUE(q.IsEmpty());
+}
+
+// Rows read after a closing take nothing of the rows the closing dropped: not their values
+// as read, nor their changed, deleted or new state.
+TEST_P(QueryDb, RowsReadAfterAClosingTakeNothingOfTheRowsDropped)
+{
+  auto kept = Query("SELECT * FROM TPEDIDO WHERE CODCOLIGADA = :C ORDER BY ID");
+  TQuery& q = *kept;
+  q.SetCachedUpdates(true);
+  q.ParamByName(QStringLiteral("C"))->SetAsInteger(1);
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 3);
+  TField* cliente = q.FieldByName(QStringLiteral("CLIENTE"));
+  // the first row changed, the second deleted, the third changed, a new one appended: pending
+  q.First();
+  q.Edit();
+  cliente->SetAsString(QStringLiteral("Alterado 1"));
+  q.Post();
+  q.Next();
+  q.Delete();
+  q.Last();
+  q.Edit();
+  cliente->SetAsString(QStringLiteral("Alterado 3"));
+  q.Post();
+  q.Append();
+  q.FieldByName(QStringLiteral("ID"))->SetAsInteger(9);
+  cliente->SetAsString(QStringLiteral("Novo"));
+  q.Post();
+  ASSERT_TRUE(q.UpdatesPending());
+  q.Close();
+  q.ParamByName(QStringLiteral("C"))->SetAsInteger(2);
+  q.Open();
+  cliente = q.FieldByName(QStringLiteral("CLIENTE"));
+  EXPECT_FALSE(q.UpdatesPending());
+  ASSERT_EQ(q.RecordCount(), 3);
+  int linha = 0;
+  for (q.First(); !q.Eof(); q.Next()) {
+    ++linha;
+    const QString esperado = QStringLiteral("Cliente 2.%1").arg(linha);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID"))->AsInteger(), linha);
+    EXPECT_EQ(cliente->AsString(), esperado) << linha;
+    EXPECT_EQ(cliente->OldValue().toString(), esperado) << linha;
+    EXPECT_EQ(q.UpdateStatus(), usUnmodified) << linha;
+  }
+  EXPECT_EQ(linha, 3);
 }
 
 QX_INSTANTIATE_DB_TEST(QueryDb);

@@ -208,8 +208,14 @@ struct TDataSetData {
   }
   void ClearRecords()
   {
-    Chunks.clear();
-    ChunkUsed = kChunk;
+    // the first block stays for the next records, the ones it held emptied
+    if (!Chunks.empty()) {
+      const int used = Chunks.size() == 1 ? ChunkUsed : kChunk;
+      Chunks.resize(1);
+      for (int i = 0; i < used; ++i)
+        Chunks.front()[i] = TRecord();
+      ChunkUsed = 0;
+    }
     All.clear();
     View.clear();
     UpdateLog.clear();
