@@ -703,8 +703,13 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
 {
   TDatabase* db = DefaultConnection();
   const bool propria = !db->InTransaction();
+  // inside a caller's transaction a mark undoes the whole save (invoice, entries, links) alone,
+  // unless the caller undoes its transaction whole
+  const bool marca = !propria && !FDesfeitaPeloChamador;
   if (propria)
     db->StartTransaction();
+  else if (marca)
+    db->Execute(QStringLiteral("SAVEPOINT QXFINANCEIRO"), {});
   try {
     if (GerouFatura && !FFaturaLinha.isEmpty()) {
       QStringList nomes, marcas;
@@ -729,7 +734,9 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
       FInsLan->SetOnAvisaOrcamentoAtingido(aviso);
       FInsLan->SetOnLiberaOrcamentoPorSenha(libera);
       FInsLan->SetAtualizaUltimoDocumento(AtualizaDadosCfo);
-      FInsLan->SetDesfeitaPeloChamador(FDesfeitaPeloChamador && !propria);
+      // a failure undoes the whole save (its transaction, its mark or the caller's transaction):
+      // the entries take no mark of their own
+      FInsLan->SetDesfeitaPeloChamador(true);
       struct TVolta {
         TInsLan* I;
         ~TVolta()
@@ -761,9 +768,19 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
     VinculaPagamentos();
     if (propria)
       db->Commit();
+    else if (marca)
+      db->Execute(QStringLiteral("RELEASE SAVEPOINT QXFINANCEIRO"), {});
   } catch (...) {
     if (propria && db->InTransaction())
       db->Rollback();
+    else if (marca && db->InTransaction()) {
+      try {
+        db->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXFINANCEIRO"), {});
+        db->Execute(QStringLiteral("RELEASE SAVEPOINT QXFINANCEIRO"), {});
+      } catch (const Exception&) {
+        // the failure that led here is the one reported
+      }
+    }
     Limpa();
     throw;
   }
