@@ -298,7 +298,18 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
                                      TDataSet* Historico, const TCobranca* Cobranca, TDataSet* Saldo)
 {
   const TTMV* tmv = Tmv();
-  const auto v = [this](const char* Nome, const QVariant& Valor) { AtribuiLancamento(QLatin1String(Nome), Valor); };
+  // as AtribuiLancamento: a null value is not recorded, a column the company's financial
+  // parameters do not use stays as the entry module has it
+  TInsLan* ins = InsLan();
+  const TDataSet* lan = ins->Modulo()->qLan;
+  const auto v = [ins, lan](const char* Nome, const QVariant& Valor) {
+    if (Valor.isNull())
+      return;
+    const TField* f = lan ? lan->FindFieldLatin1(Nome) : nullptr;
+    if (f && f->ReadOnly)
+      return;
+    ins->AtribuiValor(QString::fromLatin1(Nome), Valor);
+  };
   if (!TransfFat) {
     v("CODFILIAL", GlValorDs(Cab, "CODFILIAL"));
     v("CODDEPARTAMENTO", GlValorDs(Cab, "CODDEPARTAMENTO"));
