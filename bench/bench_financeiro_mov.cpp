@@ -5,6 +5,7 @@
 //   gera: TFinanceiro.GeraFinanceiroMovimento and GravaLancamentos of a stored movement in
 //         one transaction (invoice, invoice entry and 12 instalments, their shares and tax
 //         rows, the movement's marks)
+//   gera_n: gera run QX_BENCH_ITERACOES times, registered only when that is set
 //   bare: the same rows (1 invoice, 13 entries, 26 shares, 12 tax rows and the movement's
 //         marks) through prepared bare Qt SQL statements in one transaction
 //   parcelas: the 12 instalments of one stored sale through ValidaMovimento and GeraParcelas
@@ -343,6 +344,9 @@ int main(int argc, char** argv)
     TTarget* t = &T;
     auto unidade = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); };
     unidade(qxbench::RegisterGuarded("gera/" + N, t, BM_Gera));
+    // a fixed number of sales, for instruction counts: QX_BENCH_ITERACOES=n
+    if (qxbench::EnvInt("QX_BENCH_ITERACOES", 0) > 0)
+      qxbench::RegisterGuarded("gera_n/" + N, t, BM_Gera)->Iterations(qxbench::EnvInt("QX_BENCH_ITERACOES", 0));
     unidade(benchmark::RegisterBenchmark(("bare/" + N).c_str(), [t](benchmark::State& S) { BM_Bare(S, t); }));
     auto mil = [](benchmark::internal::Benchmark* b) {
       b->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(1000);

@@ -72,7 +72,8 @@ public:
   bool TemLancamentosGerados() const override;
   TDataSet* LancamentosGerados() const override;
   // Writes the invoice, the entries with their details and the payment links in the open
-  // transaction (or in one of its own when none is open), then clears the generator.
+  // transaction (or in one of its own when none is open), then clears the generator; a
+  // failure leaves none of them.
   void GravaLancamentos(bool AtualizaDadosCfo) override;
   // On: the caller undoes its whole open transaction when GravaLancamentos (or the removal
   // or cancellation of the movement's entries) fails, so the entries are written in it

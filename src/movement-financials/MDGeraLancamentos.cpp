@@ -23,35 +23,76 @@
 
 namespace {
 
-const TTMVItem* GlCampo(const TTMV* Tmv, const char* Nome) { return Tmv->ProcuraCampo(QLatin1String(Nome)); }
-QString GlTmvTexto(const TTMV* Tmv, const char* Nome)
+// The type's parameters the entries read, each found by name once per type.
+namespace tipolan {
+const TNomeCampoTMV ASSOCIASEGNUMLAN{QStringLiteral("ASSOCIASEGNUMLAN")};
+const TNomeCampoTMV BUSCARCAIXALAN{QStringLiteral("BUSCARCAIXALAN")};
+const TNomeCampoTMV CADASTRACHEQLAN{QStringLiteral("CADASTRACHEQLAN")};
+const TNomeCampoTMV CAPITALMENSALLAN{QStringLiteral("CAPITALMENSALLAN")};
+const TNomeCampoTMV CODCOLCXA{QStringLiteral("CODCOLCXA")};
+const TNomeCampoTMV CODCXALAN{QStringLiteral("CODCXALAN")};
+const TNomeCampoTMV CODFRMVALORIRLAN{QStringLiteral("CODFRMVALORIRLAN")};
+const TNomeCampoTMV CODINDEXADORLAN{QStringLiteral("CODINDEXADORLAN")};
+const TNomeCampoTMV CODMOEDALAN{QStringLiteral("CODMOEDALAN")};
+const TNomeCampoTMV CODTDOLANNF{QStringLiteral("CODTDOLANNF")};
+const TNomeCampoTMV CONTABILLAN{QStringLiteral("CONTABILLAN")};
+const TNomeCampoTMV COPIAVENDEDORFAT{QStringLiteral("COPIAVENDEDORFAT")};
+const TNomeCampoTMV DATABASEVENCLAN{QStringLiteral("DATABASEVENCLAN")};
+const TNomeCampoTMV DATAEMISSAOLAN{QStringLiteral("DATAEMISSAOLAN")};
+const TNomeCampoTMV DATAPREVISAOLAN{QStringLiteral("DATAPREVISAOLAN")};
+const TNomeCampoTMV EMITECUPOMFISCAL{QStringLiteral("EMITECUPOMFISCAL")};
+const TNomeCampoTMV GERARLCTCARTAO{QStringLiteral("GERARLCTCARTAO")};
+const TNomeCampoTMV HISTORICOLAN{QStringLiteral("HISTORICOLAN")};
+const TNomeCampoTMV NUMERACAOLAN{QStringLiteral("NUMERACAOLAN")};
+const TNomeCampoTMV PAGOURECLAN{QStringLiteral("PAGOURECLAN")};
+const TNomeCampoTMV PERCENTDESCLAN{QStringLiteral("PERCENTDESCLAN")};
+const TNomeCampoTMV PERCENTJUROSLAN{QStringLiteral("PERCENTJUROSLAN")};
+const TNomeCampoTMV TIPODOCGERADO{QStringLiteral("TIPODOCGERADO")};
+const TNomeCampoTMV TIPOHISTORICO{QStringLiteral("TIPOHISTORICO")};
+const TNomeCampoTMV USARADIANTAMENTO{QStringLiteral("USARADIANTAMENTO")};
+const TNomeCampoTMV USARMOEDAMOV{QStringLiteral("USARMOEDAMOV")};
+const TNomeCampoTMV USAFRMVALOROPLAN[8] = {
+    TNomeCampoTMV(QStringLiteral("USAFRMVALOROP1LAN")), TNomeCampoTMV(QStringLiteral("USAFRMVALOROP2LAN")),
+    TNomeCampoTMV(QStringLiteral("USAFRMVALOROP3LAN")), TNomeCampoTMV(QStringLiteral("USAFRMVALOROP4LAN")),
+    TNomeCampoTMV(QStringLiteral("USAFRMVALOROP5LAN")), TNomeCampoTMV(QStringLiteral("USAFRMVALOROP6LAN")),
+    TNomeCampoTMV(QStringLiteral("USAFRMVALOROP7LAN")), TNomeCampoTMV(QStringLiteral("USAFRMVALOROP8LAN"))};
+const TNomeCampoTMV EDICAOVEN[4] = {TNomeCampoTMV(QStringLiteral("EDICAOVEN1")),
+                                    TNomeCampoTMV(QStringLiteral("EDICAOVEN2")),
+                                    TNomeCampoTMV(QStringLiteral("EDICAOVEN3")),
+                                    TNomeCampoTMV(QStringLiteral("EDICAOVEN4"))};
+const TNomeCampoTMV DATALAN[3] = {TNomeCampoTMV(QStringLiteral("DATA1LAN")), TNomeCampoTMV(QStringLiteral("DATA2LAN")),
+                                  TNomeCampoTMV(QStringLiteral("DATA3LAN"))};
+}  // namespace tipolan
+
+const TTMVItem* GlCampo(const TTMV* Tmv, const TNomeCampoTMV& Nome) { return Tmv->ProcuraCampo(Nome); }
+QString GlTmvTexto(const TTMV* Tmv, const TNomeCampoTMV& Nome)
 {
   const TTMVItem* c = GlCampo(Tmv, Nome);
   return c ? c->GetAsString() : QString();
 }
-int GlTmvInteiro(const TTMV* Tmv, const char* Nome)
+int GlTmvInteiro(const TTMV* Tmv, const TNomeCampoTMV& Nome)
 {
   const TTMVItem* c = GlCampo(Tmv, Nome);
   return c ? c->GetAsVariant().toInt() : 0;
 }
-QChar GlTmvChar(const TTMV* Tmv, const char* Nome)
+QChar GlTmvChar(const TTMV* Tmv, const TNomeCampoTMV& Nome)
 {
   const QString t = GlTmvTexto(Tmv, Nome).trimmed();
   return t.isEmpty() ? QChar(u' ') : t.at(0).toUpper();
 }
-bool GlTmvPreenchido(const TTMV* Tmv, const char* Nome) { return !GlTmvTexto(Tmv, Nome).trimmed().isEmpty(); }
-bool GlTmvNulo(const TTMV* Tmv, const char* Nome)
+bool GlTmvPreenchido(const TTMV* Tmv, const TNomeCampoTMV& Nome) { return !GlTmvTexto(Tmv, Nome).trimmed().isEmpty(); }
+bool GlTmvNulo(const TTMV* Tmv, const TNomeCampoTMV& Nome)
 {
   const TTMVItem* c = GlCampo(Tmv, Nome);
   return !c || c->Nulo();
 }
-double GlTmvNumero(const TTMV* Tmv, const char* Nome)
+double GlTmvNumero(const TTMV* Tmv, const TNomeCampoTMV& Nome)
 {
   const TTMVItem* c = GlCampo(Tmv, Nome);
   return c ? c->GetAsVariant().toDouble() : 0;
 }
 
-TField* GlCampoDs(TDataSet* D, const char* Nome) { return D ? D->FindField(QLatin1String(Nome)) : nullptr; }
+TField* GlCampoDs(TDataSet* D, const char* Nome) { return D ? D->FindFieldLatin1(Nome) : nullptr; }
 bool GlNulo(TDataSet* D, const char* Nome)
 {
   const TField* f = GlCampoDs(D, Nome);
@@ -257,7 +298,18 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
                                      TDataSet* Historico, const TCobranca* Cobranca, TDataSet* Saldo)
 {
   const TTMV* tmv = Tmv();
-  const auto v = [this](const char* Nome, const QVariant& Valor) { AtribuiLancamento(QLatin1String(Nome), Valor); };
+  // as AtribuiLancamento: a null value is not recorded, a column the company's financial
+  // parameters do not use stays as the entry module has it
+  TInsLan* ins = InsLan();
+  const TDataSet* lan = ins->Modulo()->qLan;
+  const auto v = [ins, lan](const char* Nome, const QVariant& Valor) {
+    if (Valor.isNull())
+      return;
+    const TField* f = lan ? lan->FindFieldLatin1(Nome) : nullptr;
+    if (f && f->ReadOnly)
+      return;
+    ins->AtribuiValor(QString::fromLatin1(Nome), Valor);
+  };
   if (!TransfFat) {
     v("CODFILIAL", GlValorDs(Cab, "CODFILIAL"));
     v("CODDEPARTAMENTO", GlValorDs(Cab, "CODDEPARTAMENTO"));
@@ -294,37 +346,37 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
   for (const char* c : {"TAXASVENDOR", "JUROSVENDOR", "NUMLOTECONTABIL", "JAIMPRIMIU", "STATUSDDA", "ID",
                         "VRPERDAFINANCEIRA", "VALORSESTSENAT"})
     v(c, 0);
-  const QChar usaAdiant = GlTmvChar(tmv, "USARADIANTAMENTO");
+  const QChar usaAdiant = GlTmvChar(tmv, tipolan::USARADIANTAMENTO);
   const QDate emissao = (usaAdiant == u'A' || usaAdiant == u'C') && TipoDocEDevolucaoMD(CodTdo)
                             ? GlDataDs(Cab, "DATAEMISSAO")
-                            : DataPorCodigo(Cab, GlTmvChar(tmv, "DATAEMISSAOLAN"), Vencimento, false);
+                            : DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATAEMISSAOLAN), Vencimento, false);
   v("DATAEMISSAO", GlData(emissao));
   if (GlParamLigado(62)) {
-    const QDate prev = DataPorCodigo(Cab, GlTmvChar(tmv, "DATAPREVISAOLAN"), Vencimento, false);
+    const QDate prev = DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATAPREVISAOLAN), Vencimento, false);
     if (prev.isValid())
       v("DATAPREVBAIXA", GlData(AjustaDataPrevisaoBaixa(Tipo, &Feriados, prev)));
   }
-  const QString historico =
-      HistoricoLancamento(GlTmvTexto(tmv, "HISTORICOLAN"), Cab, GlTmvInteiro(tmv, "TIPOHISTORICO") != 0, Historico);
+  const QString historico = HistoricoLancamento(GlTmvTexto(tmv, tipolan::HISTORICOLAN), Cab,
+                                                GlTmvInteiro(tmv, tipolan::TIPOHISTORICO) != 0, Historico);
   if (!historico.isEmpty())
     v("HISTORICO", historico);
-  v("TIPOCONTABILLAN", PrioridadeABC(GlTmvTexto(tmv, "CONTABILLAN").left(1)));
+  v("TIPOCONTABILLAN", PrioridadeABC(GlTmvTexto(tmv, tipolan::CONTABILLAN).left(1)));
   QString moeda;
-  if (GlTmvInteiro(tmv, "USARMOEDAMOV") == 1)
+  if (GlTmvInteiro(tmv, tipolan::USARMOEDAMOV) == 1)
     moeda = GlTextoDs(Cab, "CODMOEVALORLIQUIDO");
-  else if (GlTmvPreenchido(tmv, "CODMOEDALAN"))
-    moeda = GlTmvTexto(tmv, "CODMOEDALAN");
+  else if (GlTmvPreenchido(tmv, tipolan::CODMOEDALAN))
+    moeda = GlTmvTexto(tmv, tipolan::CODMOEDALAN);
   else
     moeda = QStringLiteral("R$");
   v("CODMOEVALORORIGINAL", moeda.isEmpty() ? QVariant() : QVariant(moeda));
   QVariant indexador =
-      GlTmvPreenchido(tmv, "CODINDEXADORLAN") ? QVariant(GlTmvTexto(tmv, "CODINDEXADORLAN")) : QVariant();
+      GlTmvPreenchido(tmv, tipolan::CODINDEXADORLAN) ? QVariant(GlTmvTexto(tmv, tipolan::CODINDEXADORLAN)) : QVariant();
   if (!GlNulo(Cab, "CODMOELANCAMENTO"))
     indexador = GlValorDs(Cab, "CODMOELANCAMENTO");
   v("CODINDEXADOR", indexador);
   if (CaixaDoTipo) {
-    v("CODCOLCXA", GlTmvNulo(tmv, "CODCOLCXA") ? QVariant() : QVariant(GlTmvInteiro(tmv, "CODCOLCXA")));
-    v("CODCXA", GlTmvPreenchido(tmv, "CODCXALAN") ? QVariant(GlTmvTexto(tmv, "CODCXALAN")) : QVariant());
+    v("CODCOLCXA", GlTmvNulo(tmv, tipolan::CODCOLCXA) ? QVariant() : QVariant(GlTmvInteiro(tmv, tipolan::CODCOLCXA)));
+    v("CODCXA", GlTmvPreenchido(tmv, tipolan::CODCXALAN) ? QVariant(GlTmvTexto(tmv, tipolan::CODCXALAN)) : QVariant());
   }
   if (!GlNulo(Cab, "CODCXA")) {
     v("CODCOLCXA", GlValorDs(Cab, "CODCOLCXA"));
@@ -340,48 +392,45 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
     Saldo->Post();
   }
   const Currency desconto =
-      ValorProporcional(Valor, Currency(GlTmvNumero(tmv, "PERCENTDESCLAN")), Currency(100), Decimais);
+      ValorProporcional(Valor, Currency(GlTmvNumero(tmv, tipolan::PERCENTDESCLAN)), Currency(100), Decimais);
   v("VALORDESCONTO", desconto.ToDouble());
   static const int idsOp[] = {16, 21, 26, 31, 36, 112, 117, 122};
   for (int n = 1; n <= 8; ++n) {
     if (!GlParamLigado(idsOp[n - 1]))
       continue;
     const QByteArray c = "VALOROP" + QByteArray::number(n);
-    const QByteArray usa = "USAFRMVALOROP" + QByteArray::number(n) + "LAN";
     if (n == 1 && JurosValorOp1)
       v(c.constData(), JurosFinanciamento(Vencimento, DataEmissaoLancamento, Valor).ToDouble());
-    else if (GlTmvInteiro(tmv, usa.constData()) == 1 && Opcionais)
+    else if (GlTmvInteiro(tmv, tipolan::USAFRMVALOROPLAN[n - 1]) == 1 && Opcionais)
       v(c.constData(), Opcionais[n - 1].ToDouble());
   }
-  if (GlTmvNulo(tmv, "PERCENTJUROSLAN")) {
+  if (GlTmvNulo(tmv, tipolan::PERCENTJUROSLAN)) {
     if (CondicaoPagamento && CondicaoPagamento->TaxaJuros > Currency())
       v("JUROSDIA",
         JurosCondicao(30, CondicaoPagamento->JurosComposto, CondicaoPagamento->TaxaJuros.ToDouble()).ToDouble());
   } else
-    v("JUROSDIA", GlTmvNumero(tmv, "PERCENTJUROSLAN"));
-  if (GlTmvNulo(tmv, "CAPITALMENSALLAN")) {
+    v("JUROSDIA", GlTmvNumero(tmv, tipolan::PERCENTJUROSLAN));
+  if (GlTmvNulo(tmv, tipolan::CAPITALMENSALLAN)) {
     if (CondicaoPagamento && CondicaoPagamento->CapitalizMensal > Currency())
       v("CAPMENSAL", CondicaoPagamento->CapitalizMensal.ToDouble());
   } else
-    v("CAPMENSAL", GlTmvNumero(tmv, "CAPITALMENSALLAN"));
-  const QChar segNum = GlTmvChar(tmv, "ASSOCIASEGNUMLAN");
+    v("CAPMENSAL", GlTmvNumero(tmv, tipolan::CAPITALMENSALLAN));
+  const QChar segNum = GlTmvChar(tmv, tipolan::ASSOCIASEGNUMLAN);
   if (segNum == u'F')
     v("SEGUNDONUMERO", GlValorDs(Cab, "CODVEN1"));
   else if (segNum == u'M')
     v("SEGUNDONUMERO", GlValorDs(Cab, "SEGUNDONUMERO"));
-  const int vendedor = GlTmvInteiro(tmv, "COPIAVENDEDORFAT");
+  const int vendedor = GlTmvInteiro(tmv, tipolan::COPIAVENDEDORFAT);
   if (vendedor >= 1 && vendedor <= 4) {
-    const QByteArray edicao = "EDICAOVEN" + QByteArray::number(vendedor);
     const QByteArray ven = "CODVEN" + QByteArray::number(vendedor);
-    if (GlTmvChar(tmv, edicao.constData()) != u'N')
+    if (GlTmvChar(tmv, tipolan::EDICAOVEN[vendedor - 1]) != u'N')
       v("CODVEN", GlValorDs(Cab, ven.constData()));
   }
   static const int idsDatas[] = {41, 44, 47};
   for (int n = 1; n <= 3; ++n)
     if (GlParamLigado(idsDatas[n - 1])) {
-      const QByteArray cod = "DATA" + QByteArray::number(n) + "LAN";
       const QByteArray c = "DATAOP" + QByteArray::number(n);
-      v(c.constData(), GlData(DataPorCodigo(Cab, GlTmvChar(tmv, cod.constData()), Vencimento, false)));
+      v(c.constData(), GlData(DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATALAN[n - 1]), Vencimento, false)));
     }
   if (Cobranca && !Cobranca->Banco.isEmpty() && !Cobranca->Carteira.isEmpty() && !Cobranca->Comando.isEmpty()) {
     v("CNABACEITE", 1);
@@ -394,7 +443,7 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
   const TCacheParItemGerais* par = ParametrosGeraisAtuais();
   if (par && par->DiasCarenciaJuros() > 0)
     v("CARENCIAJUROS", par->DiasCarenciaJuros());
-  if (GlTmvPreenchido(tmv, "CODFRMVALORIRLAN"))
+  if (GlTmvPreenchido(tmv, tipolan::CODFRMVALORIRLAN))
     v("VALORBASEIRRF", PercentualIRRF.ToDouble());
   else {
     v("CODRECEITA", GlValorDs(Cab, "CODIGOIRRF"));
@@ -404,7 +453,7 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
     v("OCAUTONOMO", GlValorDs(Cab, "OCAUTONOMO"));
   for (const char* c : {"INSSEMOUTRAEMPRESA", "PERCBASEINSSEMPREGADO", "PERCENTBASEINSS"})
     v(c, GlValorDs(Cab, c));
-  if (GlTmvInteiro(tmv, "EMITECUPOMFISCAL") == 1)
+  if (GlTmvInteiro(tmv, tipolan::EMITECUPOMFISCAL) == 1)
     v("REUTILIZACAO", GlValorDs(Cab, "CRO"));
 }
 
@@ -442,7 +491,7 @@ void TFinanceiro::GeraLancamentoParcela(TParcelaFinanceiro* Parcela, TDataSet* C
   const TPagamento& pg = Parcela->Pagamento;
   const QString cfo = pg.Carregado ? pg.CodCfo : GlTextoDs(Cab, "CODCFO");
   const int colCfo = pg.Carregado ? pg.CodColCfo : Cab->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger();
-  const bool transferencia = GlTmvInteiro(tmv, "PAGOURECLAN") == 3;
+  const bool transferencia = GlTmvInteiro(tmv, tipolan::PAGOURECLAN) == 3;
   for (int k = 0; k < (transferencia ? 2 : 1); ++k) {
     const int tipo = transferencia ? (k == 0 ? 2 : 1) : PagRec;
     QString cfoE = cfo;
@@ -465,12 +514,12 @@ void TFinanceiro::GeraLancamentoParcela(TParcelaFinanceiro* Parcela, TDataSet* C
     for (int n = 1; n <= 5; ++n)
       if (!Parcela->CodTbPcn[n - 1].isEmpty())
         ins->AtribuiValor(NomeCampoTabelaOpcional(n), Parcela->CodTbPcn[n - 1]);
-    const QChar buscar = GlTmvChar(tmv, "BUSCARCAIXALAN");
+    const QChar buscar = GlTmvChar(tmv, tipolan::BUSCARCAIXALAN);
     if ((buscar == u'O' || buscar == u'P') && !pg.CodCxa.isEmpty()) {
       ins->AtribuiValor(QStringLiteral("CODCOLCXA"), pg.CodColCxa);
       ins->AtribuiValor(QStringLiteral("CODCXA"), pg.CodCxa);
     }
-    if (pg.TipoFormaPagto == 2 && GlTmvInteiro(tmv, "GERARLCTCARTAO") == 1)
+    if (pg.TipoFormaPagto == 2 && GlTmvInteiro(tmv, tipolan::GERARLCTCARTAO) == 1)
       ins->AtribuiValor(QStringLiteral("VALORDESCONTO"),
                         ValorProporcional(valor, pg.TaxaAdm, Currency(100), Decimais).ToDouble());
     for (int n = 1; n <= 8; ++n)
@@ -478,8 +527,9 @@ void TFinanceiro::GeraLancamentoParcela(TParcelaFinanceiro* Parcela, TDataSet* C
         ins->AtribuiValor(QStringLiteral("VALOROP%1").arg(n), Parcela->ValorOp[n - 1].ToDouble());
     if (pg.IdFormaPagto != 0)
       ins->AtribuiValor(QStringLiteral("IDFORMAPAGTO"), pg.IdFormaPagto);
-    NumeraLancamento(GlTmvTexto(tmv, "NUMERACAOLAN").trimmed(), classe, cfoE, colE, SequenciaParcela, NumeroMov,
-                     GlTextoDs(Cab, "SERIE"), Parcela->CodTdo, Separador, GlTmvChar(tmv, "TIPODOCGERADO"), TipoSeq);
+    NumeraLancamento(GlTmvTexto(tmv, tipolan::NUMERACAOLAN).trimmed(), classe, cfoE, colE, SequenciaParcela, NumeroMov,
+                     GlTextoDs(Cab, "SERIE"), Parcela->CodTdo, Separador, GlTmvChar(tmv, tipolan::TIPODOCGERADO),
+                     TipoSeq);
     ++SequenciaParcela;
     ins->AtribuiValor(QStringLiteral("IDMOV"), IdMov);
     ins->AtribuiValor(QStringLiteral("FATURADOFAT"), GerouFatura ? 1 : 0);
@@ -498,18 +548,18 @@ void TFinanceiro::GeraFatura(TDataSet* Cab, TDataSet* RatCCusto, TDataSet* RatDe
   const QString cfo = GlTextoDs(Cab, "CODCFO");
   const int colCfo = Cab->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger();
   GerouFatura = 0;
-  const QDate vencimento = DataPorCodigo(Cab, GlTmvChar(tmv, "DATABASEVENCLAN"), QDate(), true);
+  const QDate vencimento = DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATABASEVENCLAN), QDate(), true);
   Currency totais[8];
   for (int i = 1; i <= Parcelas.Count(); ++i)
     for (int n = 0; n < 8; ++n)
       totais[n] += Parcelas.Parcela(i)->ValorOp[n];
   TInsLan* ins = InsLan();
   ins->LimpaValores();
-  const QString codTdo = GlTmvTexto(tmv, "CODTDOLANNF");
+  const QString codTdo = GlTmvTexto(tmv, tipolan::CODTDOLANNF);
   PreencheLancamento(Cab, false, false, nullptr, codTdo, vencimento, PagRec, 1, totais, TotalFinanceiro, cfo, colCfo,
                      Historico, nullptr, Saldo);
-  const QString numeracao = GlTmvTexto(tmv, "NUMERACAOLAN").trimmed();
-  const QChar gerado = GlTmvChar(tmv, "TIPODOCGERADO");
+  const QString numeracao = GlTmvTexto(tmv, tipolan::NUMERACAOLAN).trimmed();
+  const QChar gerado = GlTmvChar(tmv, tipolan::TIPODOCGERADO);
   NumeraLancamento(numeracao, 1, cfo, colCfo, 0, NumeroMov, GlTextoDs(Cab, "SERIE"), codTdo, Separador, gerado,
                    TipoSeq);
   ins->AtribuiValor(QStringLiteral("IDMOV"), IdMov);
@@ -530,28 +580,29 @@ void TFinanceiro::GeraFatura(TDataSet* Cab, TDataSet* RatCCusto, TDataSet* RatDe
   f("SERIEDOCUMENTO", GlValorDs(Cab, "SERIE"));
   f("PAGREC", PagRec);
   f("DATAVENCIMENTO", GlData(vencimento));
-  f("DATAEMISSAO", GlData(DataPorCodigo(Cab, GlTmvChar(tmv, "DATAEMISSAOLAN"), vencimento, false)));
+  f("DATAEMISSAO", GlData(DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATAEMISSAOLAN), vencimento, false)));
   f("DATABAIXA", GlData(QDate(1899, 12, 30)));
-  const QDate prev = DataPorCodigo(Cab, GlTmvChar(tmv, "DATAPREVISAOLAN"), vencimento, false);
+  const QDate prev = DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATAPREVISAOLAN), vencimento, false);
   if (GlParamLigado(62) && prev.isValid())
     f("DATAPREVBAIXA", GlData(AjustaDataPrevisaoBaixa(PagRec, &Feriados, prev)));
   f("HISTORICO", ins->ObtemValor(QStringLiteral("HISTORICO")));
   f("SIMBMOEDA", ins->ObtemValor(QStringLiteral("CODMOEVALORORIGINAL")));
-  if (GlTmvPreenchido(tmv, "CODINDEXADORLAN"))
-    f("SIMBINDEXADOR", GlTmvTexto(tmv, "CODINDEXADORLAN"));
+  if (GlTmvPreenchido(tmv, tipolan::CODINDEXADORLAN))
+    f("SIMBINDEXADOR", GlTmvTexto(tmv, tipolan::CODINDEXADORLAN));
   f("VALORORIGINAL", TotalFinanceiro.ToDouble());
   f("VALORBAIXADO", 0);
   f("VALORJUROS", 0);
   f("VALORDESCONTO", ins->ObtemValor(QStringLiteral("VALORDESCONTO")));
   for (int n = 1; n <= 8; ++n) {
-    const QByteArray usa = "USAFRMVALOROP" + QByteArray::number(n) + "LAN";
     const QByteArray c = "VALOROP" + QByteArray::number(n);
     f(c.constData(),
-      (GlTmvInteiro(tmv, usa.constData()) == 1 ? totais[n - 1] : ValorOpcionalPadrao(n, TotalFinanceiro)).ToDouble());
+      (GlTmvInteiro(tmv, tipolan::USAFRMVALOROPLAN[n - 1]) == 1 ? totais[n - 1]
+                                                                : ValorOpcionalPadrao(n, TotalFinanceiro))
+          .ToDouble());
   }
   f("JUROSDIA", ins->ObtemValor(QStringLiteral("JUROSDIA")));
   f("CAPMENSAL", ins->ObtemValor(QStringLiteral("CAPMENSAL")));
-  const QChar segNum = GlTmvChar(tmv, "ASSOCIASEGNUMLAN");
+  const QChar segNum = GlTmvChar(tmv, tipolan::ASSOCIASEGNUMLAN);
   if (segNum == u'F')
     f("SEGUNDONUMERO", GlValorDs(Cab, "CODVEN1"));
   else if (segNum == u'M')
@@ -659,7 +710,7 @@ void TFinanceiro::VinculaPagamentos()
     if (p->Pagamento.TipoFormaPagto != 1)
       continue;
     if (cheques < 0)
-      cheques = GlTmvInteiro(Tmv(), "CADASTRACHEQLAN") == 1 ? 1 : 0;
+      cheques = GlTmvInteiro(Tmv(), tipolan::CADASTRACHEQLAN) == 1 ? 1 : 0;
     if (cheques)
       CadastraCheque(p);
   }
@@ -670,7 +721,7 @@ void TFinanceiro::CadastraCheque(const TParcelaFinanceiro* Parcela)
   const TPagamento& pg = Parcela->Pagamento;
   TCheque cheque;
   cheque.Limpa();
-  cheque.PagRec = GlTmvInteiro(Tmv(), "PAGOURECLAN");
+  cheque.PagRec = GlTmvInteiro(Tmv(), tipolan::PAGOURECLAN);
   cheque.Lancamentos = QString::number(Parcela->IdLan);
   cheque.NUMERODOCUMENTO = pg.Cheque;
   // the payment's cash account, else the one the entry took
@@ -703,8 +754,13 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
 {
   TDatabase* db = DefaultConnection();
   const bool propria = !db->InTransaction();
+  // inside a caller's transaction a mark undoes the whole save (invoice, entries, links) alone,
+  // unless the caller undoes its transaction whole
+  const bool marca = !propria && !FDesfeitaPeloChamador;
   if (propria)
     db->StartTransaction();
+  else if (marca)
+    db->Execute(QStringLiteral("SAVEPOINT QXFINANCEIRO"), {});
   try {
     if (GerouFatura && !FFaturaLinha.isEmpty()) {
       QStringList nomes, marcas;
@@ -729,7 +785,9 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
       FInsLan->SetOnAvisaOrcamentoAtingido(aviso);
       FInsLan->SetOnLiberaOrcamentoPorSenha(libera);
       FInsLan->SetAtualizaUltimoDocumento(AtualizaDadosCfo);
-      FInsLan->SetDesfeitaPeloChamador(FDesfeitaPeloChamador && !propria);
+      // a failure undoes the whole save (its transaction, its mark or the caller's transaction):
+      // the entries take no mark of their own
+      FInsLan->SetDesfeitaPeloChamador(true);
       struct TVolta {
         TInsLan* I;
         ~TVolta()
@@ -761,9 +819,19 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
     VinculaPagamentos();
     if (propria)
       db->Commit();
+    else if (marca)
+      db->Execute(QStringLiteral("RELEASE SAVEPOINT QXFINANCEIRO"), {});
   } catch (...) {
     if (propria && db->InTransaction())
       db->Rollback();
+    else if (marca && db->InTransaction()) {
+      try {
+        db->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXFINANCEIRO"), {});
+        db->Execute(QStringLiteral("RELEASE SAVEPOINT QXFINANCEIRO"), {});
+      } catch (const Exception&) {
+        // the failure that led here is the one reported
+      }
+    }
     Limpa();
     throw;
   }

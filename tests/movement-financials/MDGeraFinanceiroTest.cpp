@@ -1153,6 +1153,77 @@ TEST_P(GravacaoFinanceiro, CustomerReadOnceByTheGenerationAndOnceByTheSave)
   EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = 97")), QStringList{QStringLiteral("0")});
 }
 
+// A save refused after its invoice was written (a customer made inactive after the generation)
+// leaves neither the invoice nor any entry: in a transaction of its own, and in the caller's,
+// where what the caller wrote before stays; the save takes one savepoint in the caller's
+// transaction and none in its own.
+TEST_P(GravacaoFinanceiro, ARefusedSaveLeavesNoInvoiceNorEntries)
+{
+  TipoFinanceiro(QStringLiteral("2.2.92"),
+                 {{"TIPODOCGERADO", "F"}, {"FATURA", 1}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  int savepoints = 0;
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
+  if (sqlite)
+    sqlite3_trace_v2(
+        sqlite->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* Contagem, void*, void* Texto) {
+          // the marks of the save and of its entries (a counter's draw takes one of its own)
+          static const QRegularExpression marca(QStringLiteral("^savepoint (qxfinanceiro|qxcache)\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+          const QString sql = QString::fromUtf8(static_cast<const char*>(Texto)).trimmed();
+          *static_cast<int*>(Contagem) += marca.match(sql).hasMatch() ? 1 : 0;
+          return 0;
+        },
+        &savepoints);
+  const auto semRastro = qScopeGuard([sqlite] {
+    if (sqlite)
+      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+  });
+  TDatabase* db = DefaultConnection();
+  const struct {
+    int IdMov;
+    bool DoChamador;
+    bool Recusa;
+    int Savepoints;
+  } casos[] = {{80, false, false, 0}, {81, true, false, 1}, {82, false, true, 0}, {83, true, true, 1}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    Exec("UPDATE FCFO SET ATIVO = 1 WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'");
+    Movimento(c.IdMov, QStringLiteral("2.2.92"));
+    financeiromov::TFinanceiro f;
+    ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
+    if (c.Recusa)
+      Exec("UPDATE FCFO SET ATIVO = 0 WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'");
+    if (c.DoChamador) {
+      db->StartTransaction();
+      ExecSQLCommand(QStringLiteral("UPDATE TMOV SET OBSERVACAO = 'chamador' WHERE CODCOLIGADA = 1 AND IDMOV = :1"),
+                     {c.IdMov});
+    }
+    savepoints = 0;
+    bool recusada = false;
+    try {
+      f.GravaLancamentos(true);
+    } catch (const Exception&) {
+      recusada = true;
+    }
+    if (c.DoChamador) {
+      ASSERT_TRUE(db->InTransaction());
+      db->Commit();
+      EXPECT_EQ(Linhas(QStringLiteral("SELECT OBSERVACAO FROM TMOV WHERE IDMOV = %1").arg(c.IdMov)),
+                QStringList{QStringLiteral("chamador")});
+    }
+    EXPECT_EQ(recusada, c.Recusa);
+    if (sqlite) {
+      EXPECT_EQ(savepoints, c.Savepoints);
+    }
+    const QString gravados = c.Recusa ? QStringLiteral("0 0") : QStringLiteral("1 4");
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT (SELECT COUNT(*) FROM FFAT WHERE IDMOV = %1) AS FATURAS, (SELECT COUNT(*) "
+                                    "FROM FLAN WHERE IDMOV = %1) AS LANCAMENTOS")
+                         .arg(c.IdMov)),
+              QStringList{gravados});
+  }
+}
+
 // A payment by cheque of a type that registers cheques: the cheque is written on the cash
 // statement for the entry; without the switch, none.
 TEST_P(GravacaoFinanceiro, ChequePaymentsRegisterTheirChequesOnTheEntries)
