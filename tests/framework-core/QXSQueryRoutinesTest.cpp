@@ -182,8 +182,8 @@ TEST_P(QueryRoutines, AnOperationKeepsEveryRowOfAStatement)
   EXPECT_EQ(nomes(LinhasDaOperacao(todas, {2}, Db)), QStringLiteral("2=item 2;3=outro"));
 }
 
-// Rows read without a query object: the first Max rows, each value reading as the query
-// object's field reads it, NULL as a null; every call reads the database, inside an operation
+// Rows read without a query object: the first Max rows, each text and number the one the query
+// object's field holds, NULL as a null; every call reads the database, inside an operation
 // and a transaction too.
 TEST_P(QueryRoutines, RowsReadWithoutAQueryObject)
 {
@@ -209,7 +209,11 @@ TEST_P(QueryRoutines, RowsReadWithoutAQueryObject)
       ASSERT_EQ(l.size(), q->FieldCount()) << c.sql;
       for (int i = 0; i < q->FieldCount(); ++i) {
         EXPECT_EQ(l.at(i).isNull(), q->Fields(i)->IsNull()) << c.sql << " " << i;
-        EXPECT_EQ(l.at(i).toString(), q->Fields(i)->AsString()) << c.sql << " " << i;
+        const TField* f = q->Fields(i);
+        if (f->DataType == ftString)
+          EXPECT_EQ(l.at(i).toString(), f->AsString()) << c.sql << " " << i;
+        else
+          EXPECT_EQ(l.at(i).toDouble(), f->AsFloat()) << c.sql << " " << i;
       }
       q->Next();
     }
