@@ -213,8 +213,6 @@ private:
   // What the lines of the entry being typed looked up: the texts of each account, the party
   // whose taxes were allowed; forgotten when the entry moves, opens or is written.
   QHash<QString, QStringList> FTextosConta;
-  // the queries those texts are read by, by statement, kept closed from read to read
-  QHash<QString, std::shared_ptr<TQXSQuery>> FLeiturasConta;
   bool FMantemTextosConta = false;
   QString FCliForTributos;
   void EsqueceConsultasLinhas();

@@ -100,22 +100,16 @@ void TfPEmLanBase::BuscaConta(TDataSet* D, const char* Coligada, const char* Con
     QStringList nomes;
     for (const char* c : colunas)
       nomes << QString::fromLatin1(c);
-    // read once while an operation keeps its reads; else by the query kept for the text
+    // read once while an operation keeps its reads; else a row of texts read without a query
+    // object
     const QString sql = QStringLiteral("SELECT %1 FROM %2 (NOLOCK) WHERE CODCOLIGADA=:P1 AND CODCONTA=:P2")
                             .arg(nomes.join(QStringLiteral(", ")), Tabela);
     const QVariantList valores{col->Value(), conta->AsString()};
     QVariantList linha;
     if (TLeiturasOperacao::Ativa())
       linha = LinhaDaOperacao(sql, valores);
-    else {
-      if (FLeiturasConta.size() >= 16)
-        FLeiturasConta.clear();
-      TQXSQuery* q = AbreLeitura(FLeiturasConta[sql], sql, valores);
-      const TFechaLeitura fecha{q};
-      if (!q->IsEmpty())
-        for (int i = 0; i < q->FieldCount(); ++i)
-          linha << q->Fields(i)->Value();
-    }
+    else
+      linha = SelectSQLRowsDB(nullptr, sql, valores, 1).value(0);
     QStringList textos;
     for (qsizetype i = 0; i < campos.size(); ++i)
       textos << (i >= linha.size() || linha.at(i).isNull() ? QString() : linha.at(i).toString());

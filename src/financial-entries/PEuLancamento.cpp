@@ -19,6 +19,7 @@
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include <QVarLengthArray>
+#include <climits>
 #include <optional>
 
 using DbConvert::DateTimeToStr;
@@ -384,7 +385,7 @@ bool TLancamento::AplicaDefaultsComplemento(TDataSet* Complemento)
 {
   bool algum = false;
   // the company's defaults are read once while an operation keeps its reads, else at each new
-  // entry
+  // entry (two texts a row: read without a query object)
   static const QString sql = QStringLiteral(
       "SELECT NOMECOLUNA, VALORDEFAULT FROM GDEFCOMPL (NOLOCK) WHERE CODCOLIGADA = :1 AND APLICACAO = 'F' AND "
       "TABDADOS = 'FLANCOMPL'");
@@ -392,12 +393,8 @@ bool TLancamento::AplicaDefaultsComplemento(TDataSet* Complemento)
   QList<QVariantList> padroes;
   if (TLeiturasOperacao::Ativa())
     padroes = LinhasDaOperacao(sql, valores);
-  else {
-    TQXSQuery* q = AbreLeitura(FDefaultsComplemento, sql, valores);
-    const TFechaLeitura fecha{q};
-    for (; !q->Eof(); q->Next())
-      padroes << QVariantList{q->Fields(0)->Value(), q->Fields(1)->Value()};
-  }
+  else
+    padroes = SelectSQLRowsDB(nullptr, sql, valores, INT_MAX);
   for (const QVariantList& linha : padroes) {
     const QString padrao = linha.at(1).toString();
     if (padrao.isEmpty())

@@ -243,9 +243,9 @@ private:
   // one, the kinds of document types and parties; read again once the program writes to the
   // database or the entries are opened again.
   std::shared_ptr<TRegrasCamposCache> FRegras;
-  // The queries of the post's reference read and of the complement's defaults, closed between
-  // entries with the fields of their last opening, which the next read takes back.
-  std::shared_ptr<TQXSQuery> FReferencias, FDefaultsComplemento;
+  // The query of the post's reference read, closed between entries with the fields of its last
+  // opening, which the next read takes back.
+  std::shared_ptr<TQXSQuery> FReferencias;
   // the entry a caller found no relation of, and the program's writes then
   int FSemRelacoesDe = 0;
   quint64 FSemRelacoesEscritas = 0;

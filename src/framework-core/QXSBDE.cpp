@@ -1287,6 +1287,30 @@ bool ExistsSQLDB(TDatabase* Database, const QString& SQL, const QVariantList& Va
   return !OpenSQLQueryDB(Database, SQL, Values)->IsEmpty();
 }
 
+QList<QVariantList> SelectSQLRowsDB(TDatabase* Database, const QString& SQL, const QVariantList& Values, int Max)
+{
+  ResolveDatabase(Database);
+  QList<QVariantList> rows;
+  if (!Database->Connected()) {
+    auto q = OpenSQLQueryDB(Database, SQL, Values);
+    for (; !q->Eof() && rows.size() < Max; q->Next()) {
+      QVariantList row;
+      for (int i = 0; i < q->FieldCount(); ++i)
+        row << q->Fields(i)->Value();
+      rows << row;
+    }
+    return rows;
+  }
+  QList<TSqlValue> values;
+  const QString sql = CommandValues(Database, SQL, Values, values);
+  const std::unique_ptr<TSqlCursor> cursor = Database->OpenCursor(sql, values);
+  while (rows.size() < Max && cursor->Fetch(int(Max - rows.size()), rows)) {
+  }
+  while (rows.size() > Max)
+    rows.removeLast();
+  return rows;
+}
+
 namespace {
 
 // A table's name without schema, quotes or anything else: letters, digits and underscores.

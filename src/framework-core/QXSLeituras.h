@@ -33,6 +33,11 @@ QVariantList LinhaDaOperacao(const QString& SQL, const QVariantList& Values, TDa
 QVariant ValorDaOperacao(const QString& SQL, const QVariantList& Values, const QVariant& Default = QVariant(),
                          TDatabase* Database = nullptr);
 
+// The first Max rows of a statement read once from the database (on the default connection when
+// none is given), each value as the database gives it (a text as text, a number as a number,
+// NULL as a null), without a query object or fields; kept for no operation.
+QList<QVariantList> SelectSQLRowsDB(TDatabase* Database, const QString& SQL, const QVariantList& Values, int Max);
+
 // Every row of a statement, each as LinhaDaOperacao gives a row, kept for the operation under way.
 QList<QVariantList> LinhasDaOperacao(const QString& SQL, const QVariantList& Values, TDatabase* Database = nullptr);
 

@@ -182,6 +182,52 @@ TEST_P(QueryRoutines, AnOperationKeepsEveryRowOfAStatement)
   EXPECT_EQ(nomes(LinhasDaOperacao(todas, {2}, Db)), QStringLiteral("2=item 2;3=outro"));
 }
 
+// Rows read without a query object: the first Max rows, each text and number the one the query
+// object's field holds, NULL as a null; every call reads the database, inside an operation
+// and a transaction too.
+TEST_P(QueryRoutines, RowsReadWithoutAQueryObject)
+{
+  ExecSQLCommandDB(Db, "UPDATE ITEM SET NOME = NULL WHERE ID = 2", {});
+  struct Case {
+    const char* sql;
+    QVariantList values;
+    int max;
+    int rows;
+  } cases[] = {
+      {"SELECT ID, NOME, VALOR FROM ITEM (NOLOCK) WHERE ID >= :P1 AND NOME IS NOT NULL ORDER BY ID", {1}, 9, 2},
+      {"SELECT ID, NOME, VALOR FROM ITEM WHERE ID >= :P1 ORDER BY ID", {1}, 2, 2},
+      {"SELECT NOME, ID FROM ITEM WHERE ID = :P1 AND NOME = :P2", {3, QStringLiteral("item 3")}, 1, 1},
+      {"SELECT NOME FROM ITEM WHERE ID = :P1", {2}, 1, 1},
+      {"SELECT NOME FROM ITEM WHERE ID = :P1", {99}, 1, 0},
+  };
+  for (const auto& c : cases) {
+    const QString sql = QString::fromUtf8(c.sql);
+    const QList<QVariantList> linhas = SelectSQLRowsDB(Db, sql, c.values, c.max);
+    ASSERT_EQ(linhas.size(), c.rows) << c.sql;
+    auto q = OpenSQLQueryDB(Db, sql, c.values);
+    for (const QVariantList& l : linhas) {
+      ASSERT_EQ(l.size(), q->FieldCount()) << c.sql;
+      for (int i = 0; i < q->FieldCount(); ++i) {
+        EXPECT_EQ(l.at(i).isNull(), q->Fields(i)->IsNull()) << c.sql << " " << i;
+        const TField* f = q->Fields(i);
+        if (f->DataType == ftString)
+          EXPECT_EQ(l.at(i).toString(), f->AsString()) << c.sql << " " << i;
+        else
+          EXPECT_EQ(l.at(i).toDouble(), f->AsFloat()) << c.sql << " " << i;
+      }
+      q->Next();
+    }
+  }
+  TLeiturasOperacao operacao;
+  Db->StartTransaction();
+  const QString nome = QStringLiteral("SELECT NOME FROM ITEM WHERE ID = :P1");
+  EXPECT_EQ(SelectSQLRowsDB(Db, nome, {1}, 1).value(0).value(0).toString(), QStringLiteral("item 1"));
+  ExecSQLCommandDB(Db, "UPDATE ITEM SET NOME = 'novo' WHERE ID = 1", {});
+  EXPECT_EQ(SelectSQLRowsDB(Db, nome, {1}, 1).value(0).value(0).toString(), QStringLiteral("novo"));
+  Db->Rollback();
+  EXPECT_EQ(SelectSQLRowsDB(Db, nome, {1}, 1).value(0).value(0).toString(), QStringLiteral("item 1"));
+}
+
 TEST_P(QueryRoutines, ValuesGoToMarkersByPositionAndCommentsEndAtTheLine)
 {
   // Five markers, one name standing twice: five values in marker order.
