@@ -279,10 +279,12 @@ void TfQXSEdit::CollectKeyFields()
 void TfQXSEdit::FormShow()
 {
   TfQXSDBChild::FormShow();
+  // the data controls, gathered once for the steps below: none of them makes or removes one
+  QList<QWidget*> controles = DataControls();
   // the fields exist once the datasets are open: preferences and key fields are taken now
   if (ChildCtrl->UseFieldPreferences && PreferenceDataSets.isEmpty()) {
     const QString check = ChildCtrl->TableCheckPreferences;
-    for (QWidget* w : DataControls()) {
+    for (QWidget* w : std::as_const(controles)) {
       TField* f = ControlField(w);
       if (IsBlobField(f))
         continue;
@@ -308,12 +310,15 @@ void TfQXSEdit::FormShow()
     CollectKeyFields();
   if (!ToolbarLocate->isHidden() && GetDataSet()) {
     eProcurarPor->clear();
-    AddControlSearchFields(this);
+    AddControlSearchFields(this, controles);
     RefreshSearchBar();
   }
   btnCopiarRegistros->setVisible(bool(ChildCtrl->OnCopyRecords));
-  if (DetailTabs->Count() > 0)
+  // a detail tab shown now may bring controls of its own
+  if (DetailTabs->Count() > 0) {
     DetailTabs->ActivateTab(nullptr);
+    controles = DataControls();
+  }
   ConfigureCopyPaste();
   // without a form identifier the buttons stay hidden; the actions keep their shortcuts
   // (a hidden action takes no shortcut, so the buttons leave them instead)
@@ -323,7 +328,6 @@ void TfQXSEdit::FormShow()
   btnCopy->setVisible(shown);
   btnPaste->setVisible(shown);
   // marking the required fields changes no control: both passes go over the same controls
-  const QList<QWidget*> controles = DataControls();
   MarcaCamposObrigatorios(controles);
   AplicaPreferenciasCampos(controles);
   btnView->setEnabled(!IsModal());
@@ -336,11 +340,11 @@ void TfQXSEdit::FormShow()
   ActionsUpdate();
 }
 
-void TfQXSEdit::AddControlSearchFields(QWidget* Parent)
+void TfQXSEdit::AddControlSearchFields(QWidget* Parent, const QList<QWidget*>& Controles)
 {
   // only the main dataset's fields: the search finds its field there by number
   TDataSet* principal = GetDataSet();
-  for (QWidget* w : DataControls())
+  for (QWidget* w : Controles)
     if (TField* f = ControlField(w); f && f->DataSet() == principal && Parent->isAncestorOf(w))
       AddSearchField(f);
 }

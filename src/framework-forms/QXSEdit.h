@@ -123,7 +123,7 @@ protected:
   bool FormKeyPress(QWidget* Receiver, int Key);
 
 private:
-  void AddControlSearchFields(QWidget* Parent);
+  void AddControlSearchFields(QWidget* Parent, const QList<QWidget*>& Controles);
   bool Modifiable() const;
   QList<QWidget*> DataControls() const;
   QPointer<QWidget> FPopupControl;

@@ -54,14 +54,21 @@ TQXSDBCheckBox* InMarca(QWidget* Pai, const char* Nome, const QString& Texto, TD
   return c;
 }
 
+// Shown or hidden when it is not so already (showing a shown control lays its parents out again).
+void InVisivel(QWidget* W, bool Visivel)
+{
+  if (W->isHidden() == Visivel)
+    W->setVisible(Visivel);
+}
+
 // Shown or not with its label, enabled by the edit right.
 void InCampo(QWidget* W, bool Visivel, bool Habilitado)
 {
-  W->setVisible(Visivel);
+  InVisivel(W, Visivel);
   W->setEnabled(Habilitado);
   for (TQXSLabel* r : W->parentWidget()->findChildren<TQXSLabel*>())
     if (r->FocusControl() == W) {
-      r->setVisible(Visivel);
+      InVisivel(r, Visivel);
       r->setEnabled(Habilitado);
     }
 }
@@ -215,12 +222,12 @@ void TMovIntegracoes::MostraPagina()
   if (!aba)
     return;
   // the page shows while something on it does; the fiscal group never in Portugal
-  gbIntegracaoFiscal->setVisible(!EhPortugal());
-  gbNfeEstadual->setVisible(true);
+  InVisivel(gbIntegracaoFiscal, !EhPortugal());
+  InVisivel(gbNfeEstadual, true);
   for (QWidget* w : {static_cast<QWidget*>(FForm->tsIntegracaoFiscal),
                      aba->findChild<QWidget*>(QStringLiteral("pnlIntegracaoFiscal"))})
     if (w)
-      w->setVisible(true);
+      InVisivel(w, true);
   pc->setTabVisible(pc->indexOf(aba), true);
   AjustaPaineisFormulario(aba->parentWidget());
   TTMV* t = dmMovimentoI ? dmMovimentoI->GetTmv() : nullptr;
@@ -279,5 +286,5 @@ void TMovIntegracoes::AjustaIntegracoes()
   const bool extemporaneo = m && m->TMov()->Active() && m->DataDifereLancamento();
   InCampo(cEXTENPORANEO, extemporaneo, FPodeAlterar);
   if (extemporaneo)
-    gbIntegracaoFiscal->setVisible(!EhPortugal());
+    InVisivel(gbIntegracaoFiscal, !EhPortugal());
 }

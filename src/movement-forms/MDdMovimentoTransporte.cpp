@@ -444,7 +444,9 @@ void TMovTransporte::MostraGruposPorCampos()
     bool algum = false;
     for (QWidget* c : g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
       algum = algum || !c->isHidden();
-    g->setVisible(algum);
+    // showing a group not hidden would lay its page out again
+    if (g->isHidden() == algum)
+      g->setVisible(algum);
   }
 }
 
