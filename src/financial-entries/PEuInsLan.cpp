@@ -215,7 +215,8 @@ void TInsLan::Abre(int Id)
       std::all_of(detalhes.cbegin(), detalhes.cend(), intacto))
     return;
   FAbertoId = 0;
-  FModulo->AbreLancamentoColigadaAtual(Id);
+  if (!FModulo->AbreLancamentoLido(Id))
+    FModulo->AbreLancamentoColigadaAtual(Id);
   // the details the caller found without rows of the entry open empty without a read
   const TfPEmLanBase::TDetalhesVazios& vazios = FModulo->DetalhesVazios;
   for (TDataSet* d : detalhes)
@@ -880,7 +881,15 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
   const QHash<int, QList<const TDataSet*>> vazios = FModulo->DetalhesVaziosDe(Ids);
   // so are their withholding relations and loans
   FModulo->Cancel()->ConheceConjunto(Ids);
-  const auto esqueceConjunto = qScopeGuard([this] { FModulo->Cancel()->EsqueceConjunto(); });
+  const auto esqueceConjunto = qScopeGuard([this] {
+    FModulo->Cancel()->EsqueceConjunto();
+    FModulo->EsqueceLancamentosLidos();
+  });
+  // no entry of the list tied to another by a relation or a share: cancelling one writes no
+  // other's row, and the rows of those after the first are read at once, each taken at its turn
+  const bool lidosJuntos =
+      !FModulo->Cancel()->EhPortugal && FModulo->Cancel()->ConjuntoSemVinculos(PEDadosApp()->GetCodColigada());
+  bool primeiro = true;
   for (int id : Ids) {
     {
       const auto esquece = qScopeGuard([this] { FModulo->DetalhesVazios = {}; });
@@ -891,6 +900,9 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
         FModulo->Lancamento()->SemRelacoes(id);
       Abre(id);
     }
+    if (primeiro && lidosJuntos)
+      FModulo->LeLancamentosDe(Ids.mid(1));
+    primeiro = false;
     TDataSet* q = FModulo->qLan;
     if (q->IsEmpty() || InsCampo(q, "STATUSLAN")->AsInteger() == 2)
       continue;
