@@ -240,12 +240,19 @@ void TfPEmLanBase::AbreLancamentosSalvos(int IdLan)
   // opening leaves it on its first row: when that is the entry, it is not moved to again
   if (IdLan > 0 && (qLan->IsEmpty() || qLan->FieldByNameLatin1("IDLAN")->AsInteger() != IdLan))
     qLan->Locate(QStringLiteral("IDLAN"), IdLan);
+  // the details the caller found to hold no row of the entry open empty without a read
+  const bool vazios = IdLan > 0 && DetalhesVazios.IdLan == IdLan;
   for (TQXSQuery* q : DetalhesRecarregados())
-    q->Open();
+    if (vazios && DetalhesVazios.DataSets.contains(q))
+      q->OpenEmpty();
+    else
+      q->Open();
 }
 
 void TfPEmLanBase::ConcluiCancelamentos()
 {
+  // what the caller found of the entry read again holds for this reading only
+  const auto esquece = qScopeGuard([this] { DetalhesVazios = {}; });
   FRecargaAdiada = false;
   if (FRelLanAdiado) {
     FRelLanAdiado = false;

@@ -890,13 +890,18 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
   const bool lidosJuntos =
       !FModulo->Cancel()->EhPortugal && FModulo->Cancel()->ConjuntoSemVinculos(PEDadosApp()->GetCodColigada());
   bool primeiro = true;
+  int ultimo = 0;
+  bool ultimoSemRelacoes = false;
   for (int id : Ids) {
+    bool semRelacoes = false;
     {
       const auto esquece = qScopeGuard([this] { FModulo->DetalhesVazios = {}; });
       if (const auto it = vazios.constFind(id); it != vazios.cend())
         FModulo->DetalhesVazios = {id, *it};
       // an entry the set's read found named by no relation is opened without reading them
-      if (!FModulo->Cancel()->EhPortugal && FModulo->Cancel()->SemRelacoes(PEDadosApp()->GetCodColigada(), id))
+      semRelacoes =
+          !FModulo->Cancel()->EhPortugal && FModulo->Cancel()->SemRelacoes(PEDadosApp()->GetCodColigada(), id);
+      if (semRelacoes)
         FModulo->Lancamento()->SemRelacoes(id);
       Abre(id);
     }
@@ -910,8 +915,18 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
     FModulo->SetDataCancelamento(DataCancelamento.isNull() ? PEDadosApp()->GetDataBase() : DataCancelamento);
     FModulo->CancelaLancamento(id, CancelaVencimentoFatura, false, false, IgnoraOrigem, false, -1, QString(), false,
                                false, QDate());
+    ultimo = id;
+    ultimoSemRelacoes = semRelacoes;
   }
   transacao.Commit();
+  // the module is read again on the last entry cancelled: the details that held none of its
+  // rows hold none now, nor does a relation name it, the cancellations having only deleted them
+  if (ultimo > 0 && !FModulo->qLan->Active()) {
+    if (const auto it = vazios.constFind(ultimo); it != vazios.cend())
+      FModulo->DetalhesVazios = {ultimo, *it};
+    if (ultimoSemRelacoes)
+      FModulo->Lancamento()->SemRelacoes(ultimo);
+  }
 }
 
 void TInsLan::ExcluiLancamento(int Id)

@@ -856,12 +856,12 @@ TEST_P(CancelDb, InterfaceReadsTheDetailsOfAListWhereTheyHoldRows)
       sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
   });
   ins.CancelaLancamentos({192, 191, 190}, false, QDate(2026, 4, 1));
-  // the entry holding rows, then the module read again on the last entry after the run; the
-  // entries named by no relation are opened without reading their relations
+  // the entry holding rows alone, also when the module is read again on the last entry after
+  // the run; the entries named by no relation are opened without reading their relations
   if (sqlite) {
-    EXPECT_EQ(lidas.Rateios, 2);
-    EXPECT_EQ(lidas.Tributos, 2);
-    EXPECT_EQ(lidas.Relacoes, 1);
+    EXPECT_EQ(lidas.Rateios, 1);
+    EXPECT_EQ(lidas.Tributos, 1);
+    EXPECT_EQ(lidas.Relacoes, 0);
   }
   for (int id : {190, 191, 192})
     EXPECT_EQ(Status(id), 2) << id;
@@ -988,6 +988,20 @@ TEST_P(CancelDb, InterfaceReadsTheRowsOfAListTiedByNothingAtOnce)
       }
     }
   }
+  // what the run knew of the last entry's details is gone with it: a share written since goes
+  // with the entry's deletion, by a user who may delete receivables
+  qxui::App();
+  const TUserRightProc direitos = UserRightProc;
+  const auto voltaDireitos = qScopeGuard([direitos] { UserRightProc = direitos; });
+  UserRightProc = [](int, int) { return true; };
+  TdmPeActions acoes;
+  Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
+         {1, QStringLiteral("01"), QStringLiteral("Adm"), QStringLiteral("01")});
+  Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
+         {1, 212, 212, QStringLiteral("01"), 100});
+  ins.ExcluiLancamento(212);
+  EXPECT_EQ(Conta("FLAN", QStringLiteral("IDLAN = 212")), 0);
+  EXPECT_EQ(Conta("FLANRATCCU", QStringLiteral("IDLAN = 212")), 0);
 }
 
 // The interface asked twice about one entry reads it again when anything was written between
