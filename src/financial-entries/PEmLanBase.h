@@ -118,6 +118,13 @@ public:
   // by the statements the details are opened with; empty when they cannot be asked so (a
   // plug-in, a detail of another text, fewer than two entries).
   QHash<int, QList<const TDataSet*>> DetalhesVaziosDe(const QList<int>& Ids);
+  // Reads the rows of the entries Ids (current company) at once, by the entry's statement as it
+  // stands (one entry by its key), for AbreLancamentoLido; false when that statement is not one.
+  bool LeLancamentosDe(const QList<int>& Ids);
+  // Opens the entry IdLan (current company) on its row read by LeLancamentosDe, taken once;
+  // false, opening nothing, without one. EsqueceLancamentosLidos drops the rows read.
+  bool AbreLancamentoLido(int IdLan);
+  void EsqueceLancamentosLidos();
 
   // Copy of an entry into a new row that the caller inserted: the copyable columns, the
   // source's complement, and its apportionments rescaled to the new value.
@@ -249,6 +256,10 @@ private:
   // The details closed and opened again with the entries: the apportionments only when used.
   QList<TQXSQuery*> DetalhesRecarregados() const;
   bool FRecargaAdiada = false;
+  // The rows LeLancamentosDe read, by entry, with their columns and the statement read for one.
+  QHash<int, QVariantList> FLidos;
+  QStringList FColunasLidas;
+  QString FTextoLido;
   bool FRecargaPendente = false;
   // the relations closed between cancellations of a run, and the text they go back to
   bool FRelLanAdiado = false;

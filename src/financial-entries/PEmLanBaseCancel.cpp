@@ -240,12 +240,19 @@ void TfPEmLanBase::AbreLancamentosSalvos(int IdLan)
   // opening leaves it on its first row: when that is the entry, it is not moved to again
   if (IdLan > 0 && (qLan->IsEmpty() || qLan->FieldByNameLatin1("IDLAN")->AsInteger() != IdLan))
     qLan->Locate(QStringLiteral("IDLAN"), IdLan);
+  // the details the caller found to hold no row of the entry open empty without a read
+  const bool vazios = IdLan > 0 && DetalhesVazios.IdLan == IdLan;
   for (TQXSQuery* q : DetalhesRecarregados())
-    q->Open();
+    if (vazios && DetalhesVazios.DataSets.contains(q))
+      q->OpenEmpty();
+    else
+      q->Open();
 }
 
 void TfPEmLanBase::ConcluiCancelamentos()
 {
+  // what the caller found of the entry read again holds for this reading only
+  const auto esquece = qScopeGuard([this] { DetalhesVazios = {}; });
   FRecargaAdiada = false;
   if (FRelLanAdiado) {
     FRelLanAdiado = false;
@@ -609,4 +616,83 @@ QHash<int, QList<const TDataSet*>> TfPEmLanBase::DetalhesVaziosDe(const QList<in
         l << detalhes.at(i);
   }
   return vazios;
+}
+
+bool TfPEmLanBase::LeLancamentosDe(const QList<int>& Ids)
+{
+  EsqueceLancamentosLidos();
+  const QString chave = QStringLiteral("FLAN.IDLAN=:IDLAN");
+  const QString texto = qLan->SQLText();
+  if (Ids.size() < 2 || texto.count(chave) != 1 || !qLan->Params()->FindParam(QStringLiteral("IDLAN")))
+    return false;
+  // the entry's key is all it takes
+  for (TParam* p : *qLan->Params())
+    if (p->Name.compare(QStringLiteral("CODCOLIGADA"), Qt::CaseInsensitive) != 0 &&
+        p->Name.compare(QStringLiteral("IDLAN"), Qt::CaseInsensitive) != 0)
+      return false;
+  // a few statement shapes only: the list is filled up with its first identifier
+  qsizetype tamanho = 8;
+  while (tamanho < Ids.size())
+    tamanho *= 2;
+  QStringList marcas;
+  for (qsizetype i = 0; i < tamanho; ++i)
+    marcas << QStringLiteral(":IDLAN%1").arg(i);
+  TQXSQuery q;
+  q.DatabaseName = qLan->DatabaseName;
+  q.SetSQLText(
+      QString(texto).replace(chave, QStringLiteral("FLAN.IDLAN IN (%1)").arg(marcas.join(QStringLiteral(", ")))));
+  const int coligada = CodColigadaAtual();
+  for (TParam* p : *q.Params()) {
+    if (p->Name.compare(QStringLiteral("CODCOLIGADA"), Qt::CaseInsensitive) == 0)
+      q.SetParamValue(p, coligada);
+    else
+      q.SetParamValue(p, Ids.value(p->Name.mid(5).toInt(), Ids.first()));
+  }
+  QList<QVariantList> linhas;
+  q.ReadRows(FColunasLidas, linhas);
+  const auto coluna = [this](const QString& Nome) {
+    for (qsizetype i = 0; i < FColunasLidas.size(); ++i)
+      if (FColunasLidas.at(i).compare(Nome, Qt::CaseInsensitive) == 0)
+        return i;
+    return qsizetype(-1);
+  };
+  const qsizetype id = coluna(QStringLiteral("IDLAN"));
+  const qsizetype col = coluna(QStringLiteral("CODCOLIGADA"));
+  if (id < 0 || col < 0) {
+    EsqueceLancamentosLidos();
+    return false;
+  }
+  for (QVariantList& l : linhas)
+    if (l.value(col).toInt() == coligada)
+      FLidos.insert(l.value(id).toInt(), std::move(l));
+  FTextoLido = texto;
+  return true;
+}
+
+bool TfPEmLanBase::AbreLancamentoLido(int IdLan)
+{
+  const auto it = FLidos.find(IdLan);
+  if (it == FLidos.end())
+    return false;
+  QVariantList linha = std::move(*it);
+  FLidos.erase(it);
+  // read by another statement than the entry's now: read again
+  if (qLan->SQLText() != FTextoLido)
+    return false;
+  qLan->Close();
+  for (TParam* p : *qLan->Params()) {
+    if (p->Name.compare(QStringLiteral("CODCOLIGADA"), Qt::CaseInsensitive) == 0)
+      qLan->SetParamValue(p, CodColigadaAtual());
+    else if (p->Name.compare(QStringLiteral("IDLAN"), Qt::CaseInsensitive) == 0)
+      qLan->SetParamValue(p, IdLan);
+  }
+  qLan->OpenWithRows(FColunasLidas, {std::move(linha)});
+  return true;
+}
+
+void TfPEmLanBase::EsqueceLancamentosLidos()
+{
+  FLidos.clear();
+  FColunasLidas.clear();
+  FTextoLido.clear();
 }

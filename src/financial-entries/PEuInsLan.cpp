@@ -215,7 +215,8 @@ void TInsLan::Abre(int Id)
       std::all_of(detalhes.cbegin(), detalhes.cend(), intacto))
     return;
   FAbertoId = 0;
-  FModulo->AbreLancamentoColigadaAtual(Id);
+  if (!FModulo->AbreLancamentoLido(Id))
+    FModulo->AbreLancamentoColigadaAtual(Id);
   // the details the caller found without rows of the entry open empty without a read
   const TfPEmLanBase::TDetalhesVazios& vazios = FModulo->DetalhesVazios;
   for (TDataSet* d : detalhes)
@@ -880,17 +881,33 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
   const QHash<int, QList<const TDataSet*>> vazios = FModulo->DetalhesVaziosDe(Ids);
   // so are their withholding relations and loans
   FModulo->Cancel()->ConheceConjunto(Ids);
-  const auto esqueceConjunto = qScopeGuard([this] { FModulo->Cancel()->EsqueceConjunto(); });
+  const auto esqueceConjunto = qScopeGuard([this] {
+    FModulo->Cancel()->EsqueceConjunto();
+    FModulo->EsqueceLancamentosLidos();
+  });
+  // no entry of the list tied to another by a relation or a share: cancelling one writes no
+  // other's row, and the rows of those after the first are read at once, each taken at its turn
+  const bool lidosJuntos =
+      !FModulo->Cancel()->EhPortugal && FModulo->Cancel()->ConjuntoSemVinculos(PEDadosApp()->GetCodColigada());
+  bool primeiro = true;
+  int ultimo = 0;
+  bool ultimoSemRelacoes = false;
   for (int id : Ids) {
+    bool semRelacoes = false;
     {
       const auto esquece = qScopeGuard([this] { FModulo->DetalhesVazios = {}; });
       if (const auto it = vazios.constFind(id); it != vazios.cend())
         FModulo->DetalhesVazios = {id, *it};
       // an entry the set's read found named by no relation is opened without reading them
-      if (!FModulo->Cancel()->EhPortugal && FModulo->Cancel()->SemRelacoes(PEDadosApp()->GetCodColigada(), id))
+      semRelacoes =
+          !FModulo->Cancel()->EhPortugal && FModulo->Cancel()->SemRelacoes(PEDadosApp()->GetCodColigada(), id);
+      if (semRelacoes)
         FModulo->Lancamento()->SemRelacoes(id);
       Abre(id);
     }
+    if (primeiro && lidosJuntos)
+      FModulo->LeLancamentosDe(Ids.mid(1));
+    primeiro = false;
     TDataSet* q = FModulo->qLan;
     if (q->IsEmpty() || InsCampo(q, "STATUSLAN")->AsInteger() == 2)
       continue;
@@ -898,8 +915,18 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
     FModulo->SetDataCancelamento(DataCancelamento.isNull() ? PEDadosApp()->GetDataBase() : DataCancelamento);
     FModulo->CancelaLancamento(id, CancelaVencimentoFatura, false, false, IgnoraOrigem, false, -1, QString(), false,
                                false, QDate());
+    ultimo = id;
+    ultimoSemRelacoes = semRelacoes;
   }
   transacao.Commit();
+  // the module is read again on the last entry cancelled: the details that held none of its
+  // rows hold none now, nor does a relation name it, the cancellations having only deleted them
+  if (ultimo > 0 && !FModulo->qLan->Active()) {
+    if (const auto it = vazios.constFind(ultimo); it != vazios.cend())
+      FModulo->DetalhesVazios = {ultimo, *it};
+    if (ultimoSemRelacoes)
+      FModulo->Lancamento()->SemRelacoes(ultimo);
+  }
 }
 
 void TInsLan::ExcluiLancamento(int Id)

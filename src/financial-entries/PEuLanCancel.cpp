@@ -647,7 +647,13 @@ void TCancel::LeConjunto(const QList<int>& ids)
     if (!comRelacoes.contains(id))
       lidos->SemRelacoes.insert(id);
   }
+  lidos->SemVinculos = comRelacoes.isEmpty() && relacionados.isEmpty() && vistosRepasse.isEmpty();
   FConjunto = std::move(lidos);
+}
+
+bool TCancel::ConjuntoSemVinculos(int Coligada) const
+{
+  return FConjunto && FConjunto->Coligada == Coligada && FConjunto->SemVinculos;
 }
 
 QList<int> TCancel::RetencoesAcumuladas(int Coligada, int IdLan)

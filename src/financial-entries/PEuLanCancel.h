@@ -48,6 +48,9 @@ public:
   // Whether that read found the entry named by no relation of any kind, on either side; asked
   // once. The set's cancellation only deletes relations, so the answer holds at the entry's turn.
   bool SemRelacoes(int Coligada, int IdLan);
+  // Whether that read found none of the entries named by a relation of any kind, nor passing
+  // shares on: the cancellation of one then writes the row of no other.
+  bool ConjuntoSemVinculos(int Coligada) const;
   TNotifyEventResult OnConfirmaCancelamentoBaixa;
   TNotifyEventResult OnConfirmaSessaoCaixa;
 
@@ -114,6 +117,7 @@ private:
     QSet<int> SemExtratos;
     QSet<int> SemTributos;
     QSet<int> SemRelacoes;
+    bool SemVinculos = false;
   };
   std::unique_ptr<TLidosConjunto> FConjunto;
   void LeConjunto(TDataSet* Lan);

@@ -856,12 +856,12 @@ TEST_P(CancelDb, InterfaceReadsTheDetailsOfAListWhereTheyHoldRows)
       sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
   });
   ins.CancelaLancamentos({192, 191, 190}, false, QDate(2026, 4, 1));
-  // the entry holding rows, then the module read again on the last entry after the run; the
-  // entries named by no relation are opened without reading their relations
+  // the entry holding rows alone, also when the module is read again on the last entry after
+  // the run; the entries named by no relation are opened without reading their relations
   if (sqlite) {
-    EXPECT_EQ(lidas.Rateios, 2);
-    EXPECT_EQ(lidas.Tributos, 2);
-    EXPECT_EQ(lidas.Relacoes, 1);
+    EXPECT_EQ(lidas.Rateios, 1);
+    EXPECT_EQ(lidas.Tributos, 1);
+    EXPECT_EQ(lidas.Relacoes, 0);
   }
   for (int id : {190, 191, 192})
     EXPECT_EQ(Status(id), 2) << id;
@@ -919,6 +919,89 @@ TEST_P(CancelDb, InterfaceReadsTheDetailsOfAListWhereTheyHoldRows)
     EXPECT_EQ(Status(c.Primeiro), 0);
     EXPECT_EQ(Status(c.Segundo), 0);
   }
+}
+
+// Cancelling a list whose entries nothing ties together, the rows of the entries after the
+// first are read at once and each entry is cancelled as alone; a list where one entry passes a
+// share on to another reads each entry at its turn, seeing what the one before wrote to it.
+TEST_P(CancelDb, InterfaceReadsTheRowsOfAListTiedByNothingAtOnce)
+{
+  struct TLeituras {
+    int PorChave = 0, Juntas = 0;
+  } lidas;
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
+  if (sqlite)
+    sqlite3_trace_v2(
+        sqlite->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* Contagem, void*, void* Texto) {
+          const QString sql = QString::fromUtf8(static_cast<const char*>(Texto)).simplified();
+          auto* l = static_cast<TLeituras*>(Contagem);
+          if (sql.startsWith(QLatin1String("SELECT FLAN.*"), Qt::CaseInsensitive)) {
+            l->PorChave += sql.contains(QLatin1String("FLAN.IDLAN=?")) ? 1 : 0;
+            l->Juntas += sql.contains(QLatin1String("FLAN.IDLAN IN (")) ? 1 : 0;
+          }
+          return 0;
+        },
+        &lidas);
+  const auto semRastreio = qScopeGuard([sqlite] {
+    if (sqlite)
+      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+  });
+  // what a cancellation leaves in an entry's row, but its key and number
+  const auto linha = [this](int Id) {
+    return V(QStringLiteral("SELECT STATUSLAN || '|' || DATACANCELAMENTO || '|' || HISTORICO || '|' || VALORORIGINAL "
+                            "|| '|' || COALESCE(USUARIO, '-') || '|' || COALESCE(IDFAT, 0) FROM FLAN WHERE IDLAN = %1")
+                 .arg(Id))
+        .toString();
+  };
+  TInsLan ins;
+  Lan(219, {{"PAGREC", 1}});
+  ins.CancelaLancamento(219, false, QDate(2026, 4, 1));
+  const QString sozinho = linha(219);
+  struct Caso {
+    QList<int> Ids;
+    bool Repassa;  // the first passes a tenth of its value on to the second
+    int PorChave, Juntas;
+    QList<double> Valores;
+  };
+  for (const Caso& c :
+       {Caso{{210, 211, 212}, false, 2, 1, {100, 100, 100}}, Caso{{215, 216, 217}, true, 4, 0, {100, 90, 100}}}) {
+    SCOPED_TRACE(c.Ids.first());
+    for (int id : c.Ids)
+      Lan(id, {{"PAGREC", 1}});
+    if (c.Repassa)
+      Repasse(c.Ids.at(0), c.Ids.at(1), 10);
+    lidas = {};
+    ins.CancelaLancamentos(c.Ids, false, QDate(2026, 4, 1));
+    // the first entry, then the module read again on the last after the run
+    if (sqlite) {
+      EXPECT_EQ(lidas.PorChave, c.PorChave);
+      EXPECT_EQ(lidas.Juntas, c.Juntas);
+    }
+    for (qsizetype i = 0; i < c.Ids.size(); ++i) {
+      SCOPED_TRACE(c.Ids.at(i));
+      EXPECT_EQ(Status(c.Ids.at(i)), 2);
+      EXPECT_EQ(V(QStringLiteral("SELECT VALORORIGINAL FROM FLAN WHERE IDLAN = %1").arg(c.Ids.at(i))).toDouble(),
+                c.Valores.at(i));
+      if (!c.Repassa) {
+        EXPECT_EQ(linha(c.Ids.at(i)), sozinho);
+      }
+    }
+  }
+  // what the run knew of the last entry's details is gone with it: a share written since goes
+  // with the entry's deletion, by a user who may delete receivables
+  qxui::App();
+  const TUserRightProc direitos = UserRightProc;
+  const auto voltaDireitos = qScopeGuard([direitos] { UserRightProc = direitos; });
+  UserRightProc = [](int, int) { return true; };
+  TdmPeActions acoes;
+  Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
+         {1, QStringLiteral("01"), QStringLiteral("Adm"), QStringLiteral("01")});
+  Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
+         {1, 212, 212, QStringLiteral("01"), 100});
+  ins.ExcluiLancamento(212);
+  EXPECT_EQ(Conta("FLAN", QStringLiteral("IDLAN = 212")), 0);
+  EXPECT_EQ(Conta("FLANRATCCU", QStringLiteral("IDLAN = 212")), 0);
 }
 
 // The interface asked twice about one entry reads it again when anything was written between

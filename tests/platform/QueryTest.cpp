@@ -473,6 +473,59 @@ TEST_P(QueryDb, OpenEmptyKeepsTheColumnsWithoutAStatement)
   EXPECT_EQ(q->Fields(0)->AsString(), QStringLiteral("Cliente 1.2"));
 }
 
+// Rows read by ReadRows of a statement of the same columns open a query as its own statement
+// would have read them, without running it, while it holds the columns of its last opening;
+// other columns, a query never opened or one whose text changed run the statement.
+TEST_P(QueryDb, OpenWithRowsTakesRowsReadTogether)
+{
+  auto q = Query("SELECT ID, CLIENTE, VALOR, DATA FROM TPEDIDO WHERE CODCOLIGADA = :C AND ID = :ID");
+  auto juntos =
+      Query("SELECT ID, CLIENTE, VALOR, DATA FROM TPEDIDO WHERE CODCOLIGADA = :C AND ID IN (2, 3) ORDER BY ID");
+  juntos->ParamByName(QStringLiteral("C"))->SetAsInteger(1);
+  QStringList colunas;
+  QList<QVariantList> linhas;
+  juntos->ReadRows(colunas, linhas);
+  EXPECT_FALSE(juntos->Active());
+  ASSERT_EQ(linhas.size(), 2);
+  EXPECT_EQ(colunas.size(), 4);
+  q->ParamByName(QStringLiteral("C"))->SetAsInteger(1);
+  q->ParamByName(QStringLiteral("ID"))->SetAsInteger(1);
+  // never opened: its own row
+  q->OpenWithRows(colunas, {linhas.at(0)});
+  EXPECT_EQ(q->FieldByName(QStringLiteral("CLIENTE"))->AsString(), QStringLiteral("Cliente 1.1"));
+  Exec("UPDATE TPEDIDO SET CLIENTE = 'Outro' WHERE CODCOLIGADA = 1 AND ID IN (2, 3)");
+  struct Passo {
+    QStringList Colunas;
+    int Linha;
+    const char* Cliente;
+    int Id;
+  };
+  for (const Passo& p : {Passo{colunas, 0, "Cliente 1.2", 2}, Passo{colunas, 1, "Cliente 1.3", 3},
+                         Passo{colunas.mid(0, 3), 1, "Outro", 3}}) {
+    SCOPED_TRACE(p.Cliente);
+    q->Close();
+    q->ParamByName(QStringLiteral("ID"))->SetAsInteger(p.Id);
+    q->OpenWithRows(p.Colunas, {linhas.at(p.Linha)});
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("ID"))->AsInteger(), p.Id);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("CLIENTE"))->AsString(), QString::fromLatin1(p.Cliente));
+    EXPECT_NE(dynamic_cast<TBCDField*>(q->FieldByName(QStringLiteral("VALOR"))), nullptr);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DATA"))->Value().typeId(), QMetaType::QDate);
+  }
+  // opened again as usual, the row as it is now
+  q->Close();
+  q->ParamByName(QStringLiteral("ID"))->SetAsInteger(2);
+  q->Open();
+  EXPECT_EQ(q->FieldByName(QStringLiteral("CLIENTE"))->AsString(), QStringLiteral("Outro"));
+  q->Close();
+  q->SQL =
+      QStringList{QStringLiteral("SELECT ID, CLIENTE, VALOR, DATA FROM TPEDIDO WHERE ID = :ID AND CODCOLIGADA = :C")};
+  q->ParamByName(QStringLiteral("C"))->SetAsInteger(1);
+  q->ParamByName(QStringLiteral("ID"))->SetAsInteger(3);
+  q->OpenWithRows(colunas, {linhas.at(1)});
+  EXPECT_EQ(q->FieldByName(QStringLiteral("CLIENTE"))->AsString(), QStringLiteral("Outro"));
+}
+
 // A dataset that keeps its default fields gets the same field objects back while the
 // statement's columns are the same, reading the new rows; a changed column list (names or
 // kinds) or a field declared while closed makes them anew, as every opening does otherwise.

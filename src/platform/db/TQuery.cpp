@@ -275,12 +275,74 @@ void TQuery::InternalOpen()
   // without a cursor the field defs stay those of the last opening and no row is read, while
   // no table changed since (complementary fields are columns added while the program runs)
   const quint64 schema = TSqlBackend::SchemaGeneration();
-  if (!FEmpty || FColumnsSql.isNull() || sql != FColumnsSql || schema != FColumnsSchema || FieldDefs()->Count() == 0) {
+  const bool kept = !FColumnsSql.isNull() && sql == FColumnsSql && schema == FColumnsSchema && FieldDefs()->Count() > 0;
+  if (FGiven) {
+    // the given rows stand for the statement's only while they carry the columns held
+    bool same = kept && FGivenColumns.size() == FieldDefs()->Count();
+    for (qsizetype i = 0; same && i < FGivenColumns.size(); ++i)
+      same = FGivenColumns.at(i) == FieldDefs()->Items(int(i)).Name;
+    for (qsizetype i = 0; same && i < FGivenRows.size(); ++i)
+      same = FGivenRows.at(i).size() == FGivenColumns.size();
+    if (!same) {
+      FGiven = false;
+      FGivenRows.clear();
+    }
+  }
+  if (!(FGiven || (FEmpty && kept))) {
     OpenCursor(sql, values);
     FColumnsSql = sql;
     FColumnsSchema = schema;
   }
   TDBDataSet::InternalOpen();
+}
+
+bool TQuery::InternalFetch(int Max, QList<QVariantList>& Rows)
+{
+  if (!FGiven)
+    return TDBDataSet::InternalFetch(Max, Rows);
+  FGiven = false;
+  Rows.append(std::move(FGivenRows));
+  FGivenRows.clear();
+  return false;
+}
+
+void TQuery::InternalClose()
+{
+  FGiven = false;
+  FGivenRows.clear();
+  TDBDataSet::InternalClose();
+}
+
+void TQuery::ReadRows(QStringList& Columns, QList<QVariantList>& Rows)
+{
+  QString sql;
+  QList<TSqlValue> values;
+  BuildStatement(sql, values);
+  const std::unique_ptr<TSqlCursor> cursor = Database()->OpenCursor(sql, values);
+  Columns.clear();
+  for (const TColumnInfo& c : cursor->Columns())
+    Columns << c.Name;
+  Rows.clear();
+  while (cursor->Fetch(256, Rows)) {
+  }
+}
+
+void TQuery::OpenWithRows(const QStringList& Columns, QList<QVariantList> Rows)
+{
+  if (Active())
+    Close();
+  FGiven = true;
+  FGivenColumns = Columns;
+  FGivenRows = std::move(Rows);
+  try {
+    Open();
+  } catch (...) {
+    FGiven = false;
+    FGivenRows.clear();
+    throw;
+  }
+  FGiven = false;
+  FGivenRows.clear();
 }
 
 void TQuery::OpenEmpty()

@@ -45,6 +45,12 @@ public:
   // Close then OpenEmpty, the default fields kept bound as they are between when the
   // statement's columns are those of the last opening.
   void ReopenEmpty();
+  // The columns and rows of this query's statement as the engine gives them, without opening.
+  void ReadRows(QStringList& Columns, QList<QVariantList>& Rows);
+  // Opens on Rows (read by ReadRows of a statement of the same columns) as if its own statement
+  // had read them, running none: only when it holds the columns of its last opening, of the
+  // same statement and schema, and Columns are theirs; otherwise its statement is run.
+  void OpenWithRows(const QStringList& Columns, QList<QVariantList> Rows);
   int RowsAffected() const { return FRowsAffected; }
   // The statement last handed to the engine (before its markers became "?").
   QString Text() const { return FText; }
@@ -62,6 +68,8 @@ protected:
   virtual QString GetStatementText();
   void InternalOpen() override;
   void ReopenCursor() override;
+  bool InternalFetch(int Max, QList<QVariantList>& Rows) override;
+  void InternalClose() override;
   QString UpdateTableName() const override;
 
 private:
@@ -84,6 +92,10 @@ private:
   QStringList FBuiltNames;
   bool FPrepared = false;
   bool FEmpty = false;
+  // The rows OpenWithRows gives, with their columns, till the opening fetches them.
+  bool FGiven = false;
+  QStringList FGivenColumns;
+  QList<QVariantList> FGivenRows;
   QString FColumnsSql;  // the statement whose columns the field defs hold
   quint64 FColumnsSchema = 0;  // the schema generation they were read under
   int FRowsAffected = -1;
