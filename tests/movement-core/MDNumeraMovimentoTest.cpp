@@ -8,8 +8,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
-#include "db/sqlite/SqliteBackend.h"
-#include <sqlite3.h>
+#include "RastroSqlite.h"
 
 namespace {
 
@@ -177,26 +176,21 @@ TEST_P(NumeraMovimentoDb, CountersSetUpAreDrawnWithoutAReadBefore)
              {"MASCARANUMEROMOV", QStringLiteral("######")},
              {"SEGNUMSEQUENCIAL", QStringLiteral("G")}});
   std::vector<QString> contadores;
-  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
-  if (sqlite)
-    sqlite3_trace_v2(
-        sqlite->Handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* Lista, void*, void* Texto) {
-          const QString sql = QString::fromUtf8(static_cast<const char*>(Texto));
-          if (sql.contains(QLatin1String("GAUTOINC"), Qt::CaseInsensitive))
-            static_cast<std::vector<QString>*>(Lista)->push_back(sql.trimmed().section(u' ', 0, 0).toUpper());
-          return 0;
-        },
-        &contadores);
-  Main->StartTransaction();
-  NumeraMovimentoGravado(400, false, true);
-  Main->Commit();
-  if (sqlite)
-    sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+  bool rastreado = false;
+  {
+    qxtest::TRastroSqlite rastro(DefaultConnection());
+    Main->StartTransaction();
+    NumeraMovimentoGravado(400, false, true);
+    Main->Commit();
+    rastreado = rastro.Ativo();
+    for (const QString& c : rastro.Comandos())
+      if (c.contains(QLatin1String("GAUTOINC"), Qt::CaseInsensitive))
+        contadores.push_back(c.section(u' ', 0, 0).toUpper());
+  }
   EXPECT_EQ(Numeros(400), QStringLiteral("000021 | 8 | <nulo>"));
   EXPECT_EQ(ValorContador(QStringLiteral("1  000003")), 21);
   EXPECT_EQ(ValorContador(QStringLiteral("%SN000000")), 8);
-  if (sqlite) {
+  if (rastreado) {
     EXPECT_EQ(contadores, (std::vector<QString>{QStringLiteral("UPDATE"), QStringLiteral("UPDATE")}));
   }
 }

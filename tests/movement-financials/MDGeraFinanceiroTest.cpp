@@ -8,13 +8,11 @@
 #include "UiScript.h"
 #include "QXSApplication.h"
 #include "QXSData.h"
+#include "RastroSqlite.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
-#include "db/sqlite/SqliteBackend.h"
 #include <QtCore/QRegularExpression>
-#include <QtCore/QScopeGuard>
-#include <sqlite3.h>
 
 namespace {
 
@@ -1111,36 +1109,20 @@ TEST_P(GravacaoFinanceiro, CustomerReadOnceByTheGenerationAndOnceByTheSave)
   TipoFinanceiro(QStringLiteral("2.2.91"),
                  {{"HISTORICOLAN", "[NUM] - [NOM] / [RAZ]"}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
   Exec("UPDATE FCFO SET NOME = 'Um Ltda', CATEGORIAAUTONOMO = 3 WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'");
-  struct TLeituras {
-    int Cfo = 0;
-  } lidas;
-  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
-  if (sqlite)
-    sqlite3_trace_v2(
-        sqlite->Handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* Contagem, void*, void* Texto) {
-          static const QRegularExpression cfo(QStringLiteral("^select [^;]* from fcfo\\b"),
-                                              QRegularExpression::CaseInsensitiveOption);
-          const QString sql = QString::fromUtf8(static_cast<const char*>(Texto)).trimmed();
-          static_cast<TLeituras*>(Contagem)->Cfo += cfo.match(sql).hasMatch() ? 1 : 0;
-          return 0;
-        },
-        &lidas);
-  const auto semRastro = qScopeGuard([sqlite] {
-    if (sqlite)
-      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
-  });
+  static const QRegularExpression cfo(QStringLiteral("^select [^;]* from fcfo\\b"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  qxtest::TRastroSqlite rastro(DefaultConnection());
   Movimento(96, QStringLiteral("2.2.91"));
   financeiromov::TFinanceiro f;
-  lidas = {};
+  rastro.Zera();
   ASSERT_EQ(f.GeraFinanceiroMovimento(96), 3);
-  if (sqlite) {
-    EXPECT_EQ(lidas.Cfo, 1);
+  if (rastro.Ativo()) {
+    EXPECT_EQ(rastro.Conta(cfo), 1);
   }
-  lidas = {};
+  rastro.Zera();
   f.GravaLancamentos(true);
-  if (sqlite) {
-    EXPECT_EQ(lidas.Cfo, 1);
+  if (rastro.Ativo()) {
+    EXPECT_EQ(rastro.Conta(cfo), 1);
   }
   EXPECT_EQ(Linhas(QStringLiteral("SELECT HISTORICO, CATEGORIAAUTONOMO FROM FLAN WHERE IDMOV = 96")),
             QStringList(3, QStringLiteral("000096 - Um / Um Ltda 3")));
@@ -1161,24 +1143,10 @@ TEST_P(GravacaoFinanceiro, ARefusedSaveLeavesNoInvoiceNorEntries)
 {
   TipoFinanceiro(QStringLiteral("2.2.92"),
                  {{"TIPODOCGERADO", "F"}, {"FATURA", 1}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
-  int savepoints = 0;
-  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
-  if (sqlite)
-    sqlite3_trace_v2(
-        sqlite->Handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* Contagem, void*, void* Texto) {
-          // the marks of the save and of its entries (a counter's draw takes one of its own)
-          static const QRegularExpression marca(QStringLiteral("^savepoint (qxfinanceiro|qxcache)\\b"),
-                                                QRegularExpression::CaseInsensitiveOption);
-          const QString sql = QString::fromUtf8(static_cast<const char*>(Texto)).trimmed();
-          *static_cast<int*>(Contagem) += marca.match(sql).hasMatch() ? 1 : 0;
-          return 0;
-        },
-        &savepoints);
-  const auto semRastro = qScopeGuard([sqlite] {
-    if (sqlite)
-      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
-  });
+  // the marks of the save and of its entries (a counter's draw takes one of its own)
+  static const QRegularExpression marca(QStringLiteral("^savepoint (qxfinanceiro|qxcache)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  qxtest::TRastroSqlite rastro(DefaultConnection());
   TDatabase* db = DefaultConnection();
   const struct {
     int IdMov;
@@ -1199,7 +1167,7 @@ TEST_P(GravacaoFinanceiro, ARefusedSaveLeavesNoInvoiceNorEntries)
       ExecSQLCommand(QStringLiteral("UPDATE TMOV SET OBSERVACAO = 'chamador' WHERE CODCOLIGADA = 1 AND IDMOV = :1"),
                      {c.IdMov});
     }
-    savepoints = 0;
+    rastro.Zera();
     bool recusada = false;
     try {
       f.GravaLancamentos(true);
@@ -1213,8 +1181,8 @@ TEST_P(GravacaoFinanceiro, ARefusedSaveLeavesNoInvoiceNorEntries)
                 QStringList{QStringLiteral("chamador")});
     }
     EXPECT_EQ(recusada, c.Recusa);
-    if (sqlite) {
-      EXPECT_EQ(savepoints, c.Savepoints);
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(marca), c.Savepoints);
     }
     const QString gravados = c.Recusa ? QStringLiteral("0 0") : QStringLiteral("1 4");
     EXPECT_EQ(Linhas(QStringLiteral("SELECT (SELECT COUNT(*) FROM FFAT WHERE IDMOV = %1) AS FATURAS, (SELECT COUNT(*) "

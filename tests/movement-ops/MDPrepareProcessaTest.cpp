@@ -14,9 +14,8 @@
 #include "UiScript.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
-#include "db/sqlite/SqliteBackend.h"
+#include "RastroSqlite.h"
 #include <QtCore/QRegularExpression>
-#include <sqlite3.h>
 #include <QtCore/QScopeGuard>
 #include <functional>
 #include <tuple>
@@ -253,25 +252,15 @@ TEST_P(Processamento, NumbersFromTheHeaderItHolds)
   const int id = Cabecalho(QStringLiteral("2.2.02"));
   Item(id, 10, 2, 50, QStringLiteral("2.2.02"));
   // the numbering's read of the header joined with its type (SQLite traces the statements)
+  static const QRegularExpression leitura(QStringLiteral("from\\s+tmov\\b.*\\bjoin\\s+ttmv\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
   int lidas = 0;
-  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
-  if (sqlite)
-    sqlite3_trace_v2(
-        sqlite->Handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* Contagem, void*, void* Texto) {
-          static const QRegularExpression leitura(QStringLiteral("from\\s+tmov\\b.*\\bjoin\\s+ttmv\\b"),
-                                                  QRegularExpression::CaseInsensitiveOption);
-          if (leitura.match(QString::fromUtf8(static_cast<const char*>(Texto))).hasMatch())
-            ++*static_cast<int*>(Contagem);
-          return 0;
-        },
-        &lidas);
-  const auto semRastreio = qScopeGuard([sqlite] {
-    if (sqlite)
-      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
-  });
-  Modulo->ProcessaMovimento(id, false, true, 0);
-  Main->Commit();
+  {
+    qxtest::TRastroSqlite rastro(DefaultConnection());
+    Modulo->ProcessaMovimento(id, false, true, 0);
+    Main->Commit();
+    lidas = rastro.Conta(leitura);
+  }
   EXPECT_EQ(lidas, 0);
   EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMEROMOV, SEGUNDONUMERO, NAONUMERADO, FLAGPROCESSADO, STATUS FROM TMOV "
                                   "WHERE IDMOV = :1"),
@@ -294,42 +283,25 @@ TEST_P(Processamento, NumbersFromTheHeaderItHolds)
 // transaction reads it once.
 TEST_P(Processamento, DocumentTypeItsItemsReadServesTheProcessing)
 {
-  int lidas = 0;
-  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
-  const auto rastreia = [&] {
-    lidas = 0;
-    if (sqlite)
-      sqlite3_trace_v2(
-          sqlite->Handle(), SQLITE_TRACE_STMT,
-          [](unsigned, void* Contagem, void*, void* Texto) {
-            static const QRegularExpression leitura(
-                QStringLiteral("^select edevolucao, usarparametrosgerais\\b.*\\bfrom\\s+ftdo\\b"),
-                QRegularExpression::CaseInsensitiveOption);
-            if (leitura.match(QString::fromUtf8(static_cast<const char*>(Texto))).hasMatch())
-              ++*static_cast<int*>(Contagem);
-            return 0;
-          },
-          &lidas);
-  };
-  const auto semRastreio = qScopeGuard([sqlite] {
-    if (sqlite)
-      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
-  });
+  static const QRegularExpression leitura(QStringLiteral(
+                                              "^select edevolucao, usarparametrosgerais\\b.*\\bfrom\\s+ftdo\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  qxtest::TRastroSqlite rastro(DefaultConnection());
   const QString parcelas =
       QStringLiteral("SELECT COUNT(*), SUM(VALORORIGINAL), MIN(CODTDO) FROM FLAN WHERE IDMOV = :1");
   Main->StartTransaction();
-  rastreia();
+  rastro.Zera();
   const int id = Cabecalho();
   Item(id, 10, 2, 50);
   Item(id, 11, 1, 20);
-  if (sqlite) {
-    EXPECT_EQ(lidas, 1);
+  if (rastro.Ativo()) {
+    EXPECT_EQ(rastro.Conta(leitura), 1);
   }
-  rastreia();
+  rastro.Zera();
   Modulo->ProcessaMovimento(id, false, true, 0);
   Main->Commit();
-  if (sqlite) {
-    EXPECT_EQ(lidas, 0);
+  if (rastro.Ativo()) {
+    EXPECT_EQ(rastro.Conta(leitura), 0);
   }
   EXPECT_EQ(Linhas(parcelas, {id}), QStringLiteral("3 | 120 | DUP"));
 
@@ -339,11 +311,11 @@ TEST_P(Processamento, DocumentTypeItsItemsReadServesTheProcessing)
   Item(guardada, 10, 1, 30);
   Main->Commit();
   Main->StartTransaction();
-  rastreia();
+  rastro.Zera();
   Modulo->ProcessaMovimento(guardada, false, true, 0);
   Main->Commit();
-  if (sqlite) {
-    EXPECT_EQ(lidas, 1);
+  if (rastro.Ativo()) {
+    EXPECT_EQ(rastro.Conta(leitura), 1);
   }
   EXPECT_EQ(Linhas(parcelas, {guardada}), QStringLiteral("3 | 30 | DUP"));
 }
@@ -352,37 +324,26 @@ TEST_P(Processamento, DocumentTypeItsItemsReadServesTheProcessing)
 // read would find it; a text changed before the next processing is the one it calculates with.
 TEST_P(Processamento, FormulasTheTypeNamesReadTogether)
 {
+  static const QRegularExpression leitura(QStringLiteral("\\bfrom\\s+gformula\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
   int lidas = 0;
-  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
-  const auto semRastreio = qScopeGuard([sqlite] {
-    if (sqlite)
-      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
-  });
+  bool rastreado = false;
   const QString parcelas = QStringLiteral("SELECT COUNT(*), SUM(VALORORIGINAL) FROM FLAN WHERE IDMOV = :1");
   const auto venda = [&] {
     Main->StartTransaction();
     const int id = Cabecalho();
     Item(id, 10, 2, 50);
-    lidas = 0;
-    if (sqlite)
-      sqlite3_trace_v2(
-          sqlite->Handle(), SQLITE_TRACE_STMT,
-          [](unsigned, void* Contagem, void*, void* Texto) {
-            static const QRegularExpression leitura(QStringLiteral("\\bfrom\\s+gformula\\b"),
-                                                    QRegularExpression::CaseInsensitiveOption);
-            if (leitura.match(QString::fromUtf8(static_cast<const char*>(Texto))).hasMatch())
-              ++*static_cast<int*>(Contagem);
-            return 0;
-          },
-          &lidas);
-    Modulo->ProcessaMovimento(id, false, true, 0);
-    if (sqlite)
-      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+    {
+      qxtest::TRastroSqlite rastro(DefaultConnection());
+      Modulo->ProcessaMovimento(id, false, true, 0);
+      lidas = rastro.Conta(leitura);
+      rastreado = rastro.Ativo();
+    }
     Main->Commit();
     return id;
   };
   const int primeira = venda();
-  if (sqlite) {
+  if (rastreado) {
     EXPECT_EQ(lidas, 1);
   }
   EXPECT_EQ(Linhas(parcelas, {primeira}), QStringLiteral("3 | 100"));
@@ -703,37 +664,15 @@ TEST_P(Processamento, ReadsTheItemSharesOnceAndNoEmptyDetailTable)
         "'T', 'T')",
         {QLatin1String(cc), QLatin1String(cc), QLatin1String(cc)});
   Venda(QStringLiteral("2.2.08"), {{"USARRATCCUIT", 1}, {"USARRATCCU", 1}, {"TIPORATEIO", "P"}});
-  struct TLeituras {
-    int Rateios = 0, Vazias = 0, Exclusoes = 0;
-  } lidas;
-  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
-  const auto rastreia = [&] {
-    lidas = {};
-    if (sqlite)
-      sqlite3_trace_v2(
-          sqlite->Handle(), SQLITE_TRACE_STMT,
-          [](unsigned, void* Contagem, void*, void* Texto) {
-            static const QRegularExpression rateios(QStringLiteral("^select \\* from titmmovratccu\\b"),
-                                                    QRegularExpression::CaseInsensitiveOption);
-            static const QRegularExpression vazias(
-                QStringLiteral("^select (\\*|p\\.\\*, m\\.idmov) from (tmovratdep|titmmovratdep|tmovcompl|"
-                               "zmovresumotrbit|tpagto)\\b"),
-                QRegularExpression::CaseInsensitiveOption);
-            static const QRegularExpression exclusoes(QStringLiteral("^delete from tmovratccu\\b"),
-                                                      QRegularExpression::CaseInsensitiveOption);
-            const QString sql = QString::fromUtf8(static_cast<const char*>(Texto)).trimmed();
-            auto* l = static_cast<TLeituras*>(Contagem);
-            l->Rateios += rateios.match(sql).hasMatch() ? 1 : 0;
-            l->Vazias += vazias.match(sql).hasMatch() ? 1 : 0;
-            l->Exclusoes += exclusoes.match(sql).hasMatch() ? 1 : 0;
-            return 0;
-          },
-          &lidas);
-  };
-  const auto semRastreio = qScopeGuard([sqlite] {
-    if (sqlite)
-      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
-  });
+  static const QRegularExpression rateios(QStringLiteral("^select \\* from titmmovratccu\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression vazias(
+      QStringLiteral("^select (\\*|p\\.\\*, m\\.idmov) from (tmovratdep|titmmovratdep|tmovcompl|"
+                     "zmovresumotrbit|tpagto)\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression exclusoes(QStringLiteral("^delete from tmovratccu\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  qxtest::TRastroSqlite rastro(DefaultConnection());
   const auto venda = [this] {
     const int id = Cabecalho(QStringLiteral("2.2.08"));
     Item(id, 10, 1, 40, QStringLiteral("2.2.08"));
@@ -748,21 +687,21 @@ TEST_P(Processamento, ReadsTheItemSharesOnceAndNoEmptyDetailTable)
   Main->Rollback();
   Main->StartTransaction();
   const int id = venda();
-  rastreia();
+  rastro.Zera();
   Modulo->ProcessaMovimento(id, false, true, 0);
-  if (sqlite) {
-    EXPECT_EQ(lidas.Rateios, 1);
-    EXPECT_EQ(lidas.Vazias, 0);
-    EXPECT_EQ(lidas.Exclusoes, 0);
+  if (rastro.Ativo()) {
+    EXPECT_EQ(rastro.Conta(rateios), 1);
+    EXPECT_EQ(rastro.Conta(vazias), 0);
+    EXPECT_EQ(rastro.Conta(exclusoes), 0);
   }
   const QString rateiosMov =
       QStringLiteral("SELECT CODCCUSTO, PERCENTUAL FROM TMOVRATCCU WHERE IDMOV = :1 ORDER BY IDMOVRATCCU");
   EXPECT_EQ(LinhasConsulta(Main.get(), rateiosMov, {id}), (QStringList{"B | 40", "A | 60"}));
   // processed again, the movement's shares it holds are replaced, not added to
-  rastreia();
+  rastro.Zera();
   Modulo->ProcessaMovimento(id, false, true, 0);
-  if (sqlite) {
-    EXPECT_EQ(lidas.Exclusoes, 1);
+  if (rastro.Ativo()) {
+    EXPECT_EQ(rastro.Conta(exclusoes), 1);
   }
   EXPECT_EQ(LinhasConsulta(Main.get(), rateiosMov, {id}), (QStringList{"B | 40", "A | 60"}));
   EXPECT_EQ(LinhasConsulta(Main.get(), QStringLiteral("SELECT COUNT(*), SUM(VALORORIGINAL) FROM FLAN WHERE IDMOV = :1"),
@@ -776,10 +715,10 @@ TEST_P(Processamento, ReadsTheItemSharesOnceAndNoEmptyDetailTable)
   InsereItemMovimento(QStringLiteral("2.2.08"), outro, 10, Currency(1),
                       QStringLiteral("PRECOUNITARIO;CODUND;CODCCUSTO"), {40, QStringLiteral("UN"), QStringLiteral("A")},
                       false);
-  rastreia();
+  rastro.Zera();
   Modulo->ProcessaMovimento(outro, false, true, 0);
-  if (sqlite) {
-    EXPECT_EQ(lidas.Rateios, 1);
+  if (rastro.Ativo()) {
+    EXPECT_EQ(rastro.Conta(rateios), 1);
   }
   for (const char* tabela : {"TITMMOVRATCCU", "TMOVRATCCU"})
     EXPECT_EQ(LinhasConsulta(

@@ -18,11 +18,9 @@
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
 #include "db/TParams.h"
-#include "db/sqlite/SqliteBackend.h"
+#include "RastroSqlite.h"
 #include <QtCore/QRegularExpression>
-#include <QtCore/QScopeGuard>
 #include <optional>
-#include <sqlite3.h>
 
 namespace {
 
@@ -1270,23 +1268,9 @@ TEST_P(Preparacao, FirstItemOfAHeaderJustInsertedInItsTransaction)
   const QStringList lidos = itensDe(cabecalho("000001"));
   ASSERT_EQ(lidos.size(), 2);
 
-  int leituras = 0;
-  auto* sqlite = dynamic_cast<TSqliteBackend*>(banco->Backend());
-  if (sqlite)
-    sqlite3_trace_v2(
-        sqlite->Handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* Contagem, void*, void* Texto) {
-          static const QRegularExpression cab(QStringLiteral("^select \\* from tmov\\b|max\\(nseqitmmov\\)"),
-                                              QRegularExpression::CaseInsensitiveOption);
-          *static_cast<int*>(Contagem) +=
-              cab.match(QString::fromUtf8(static_cast<const char*>(Texto)).trimmed()).hasMatch() ? 1 : 0;
-          return 0;
-        },
-        &leituras);
-  const auto semRastreio = qScopeGuard([sqlite] {
-    if (sqlite)
-      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
-  });
+  static const QRegularExpression cab(QStringLiteral("^select \\* from tmov\\b|max\\(nseqitmmov\\)"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  qxtest::TRastroSqlite rastro(banco);
   struct Caso {
     const char* Nome;
     const char* Entre;  // written between the header and its first item
@@ -1303,14 +1287,14 @@ TEST_P(Preparacao, FirstItemOfAHeaderJustInsertedInItsTransaction)
     const int id = cabecalho(QStringLiteral("%1").arg(numero++, 6, 10, QChar(u'0')).toLatin1().constData());
     if (c.Entre)
       ExecSQLCommandDB(banco, QString::fromLatin1(c.Entre), {id});
-    leituras = 0;
+    rastro.Zera();
     QStringList esperados = lidos;
     for (QString& l : esperados)
       l.replace(QStringLiteral(" | 02 | "), QStringLiteral(" | %1 | ").arg(QLatin1String(c.Local)));
     EXPECT_EQ(itensDe(id), esperados);
     banco->Commit();
-    if (sqlite) {
-      EXPECT_EQ(leituras, c.Leituras);
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(cab), c.Leituras);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "MDRegistroEstoque.h"
 #include "QXFormula.h"
 #include "QXSLeituras.h"
+#include "RastroSqlite.h"
 #include "TempRoot.h"
 #include "TipoMovimentoFixture.h"
 #include "db/TField.h"
@@ -303,28 +304,12 @@ TEST_P(EstoqueDb, PurchaseWritesEachLotRowOnceAndCountsItsStatements)
   compra(4, {{10, 502}, {10, 501}});
   Exec("UPDATE TMOV SET DATAMOVIMENTO = :1 WHERE IDMOV = 4", {QDateTime(QDate(2024, 6, 10), QTime(0, 0))});
 
-  std::vector<QString> executados;
-  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
+  bool rastreado = false;
   auto conta = [&](int IdMov) {
-    executados.clear();
-    if (sqlite)
-      sqlite3_trace_v2(
-          sqlite->Handle(), SQLITE_TRACE_STMT,
-          [](unsigned, void* Lista, void*, void* Texto) {
-            const QString sql = QString::fromUtf8(static_cast<const char*>(Texto)).trimmed();
-            if (!sql.startsWith(QLatin1String("--")) &&
-                !QRegularExpression(QStringLiteral("^(BEGIN|COMMIT|ROLLBACK|SAVEPOINT|RELEASE|PRAGMA)\\b"),
-                                    QRegularExpression::CaseInsensitiveOption)
-                     .match(sql)
-                     .hasMatch())
-              static_cast<std::vector<QString>*>(Lista)->push_back(sql);
-            return 0;
-          },
-          &executados);
+    qxtest::TRastroSqlite rastro(DefaultConnection());
     Aplica(IdMov);
-    if (sqlite)
-      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
-    return executados;
+    rastreado = rastro.Ativo();
+    return rastro.SemControle();
   };
   const std::vector<QString> um = conta(2);
   const std::vector<QString> dois = conta(3);
@@ -335,7 +320,7 @@ TEST_P(EstoqueDb, PurchaseWritesEachLotRowOnceAndCountsItsStatements)
   // the earlier movement moved the product's first change back; the other product kept its own
   EXPECT_EQ(Valor("SELECT DATAPRIMEIRAALT FROM TPRD WHERE IDPRD = 10").toDateTime().date(), QDate(2024, 6, 10));
   EXPECT_EQ(Valor("SELECT DATAPRIMEIRAALT FROM TPRD WHERE IDPRD = 12").toDateTime().date(), QDate(2024, 6, 15));
-  if (sqlite) {
+  if (rastreado) {
     // the product read again into its cache, the item's location row and lots read, the item,
     // location and lot rows written; the product's location row and totals read, its row written
     QStringList todos;
@@ -409,7 +394,6 @@ TEST_P(EstoqueDb, ProductRowsAndItemsOfASaleWrittenTogether)
       {1, {{11, 4}, {12, 6}, {13, 2}}, 1, 1, "-4 -6 -2"},
       {2, {{11, 1}, {12, 1}, {11, 2}, {13, 3}}, 2, 1, "-7 -7 -5"},
   };
-  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
   for (const auto& c : casos) {
     SCOPED_TRACE(c.IdMov);
     Movimento(c.IdMov, QStringLiteral("2.2.01"));
@@ -417,18 +401,13 @@ TEST_P(EstoqueDb, ProductRowsAndItemsOfASaleWrittenTogether)
     for (const auto& [idPrd, quantidade] : c.Itens)
       Item(c.IdMov, ++seq, idPrd, quantidade);
     std::vector<QString> executados;
-    if (sqlite)
-      sqlite3_trace_v2(
-          sqlite->Handle(), SQLITE_TRACE_STMT,
-          [](unsigned, void* Lista, void*, void* Texto) {
-            static_cast<std::vector<QString>*>(Lista)->push_back(
-                QString::fromUtf8(static_cast<const char*>(Texto)).trimmed());
-            return 0;
-          },
-          &executados);
-    Aplica(c.IdMov);
-    if (sqlite)
-      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+    bool rastreado = false;
+    {
+      qxtest::TRastroSqlite rastro(DefaultConnection());
+      Aplica(c.IdMov);
+      executados = rastro.Comandos();
+      rastreado = rastro.Ativo();
+    }
     QStringList totais;
     for (int p : {11, 12, 13})
       totais << QString::number(Valor("SELECT SALDOGERALFISICO FROM TPRD WHERE IDPRD = :1", {p}).toDouble());
@@ -439,7 +418,7 @@ TEST_P(EstoqueDb, ProductRowsAndItemsOfASaleWrittenTogether)
                           QStringLiteral("SELECT DISTINCT FLAGEFEITOSALDO FROM TITMMOV WHERE IDMOV = %1").arg(c.IdMov));
     ASSERT_EQ(marcas.size(), 1);
     EXPECT_FALSE(marcas[0][0].isNull());
-    if (sqlite) {
+    if (rastreado) {
       const auto conta = [&](const char* Inicio, const char* Coluna) {
         return std::count_if(executados.begin(), executados.end(), [=](const QString& S) {
           return S.startsWith(QLatin1String(Inicio), Qt::CaseInsensitive) && S.contains(QLatin1String(Coluna));
@@ -509,35 +488,26 @@ TEST_P(EstoqueDb, SettingsReadOncePerOperation)
   }
   // the reads of the settings' row while the operation's passes run (SQLite traces them)
   int lidas = 0;
-  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
+  bool rastreado = false;
   auto operacao = [&](const QList<int>& Movimentos) {
-    lidas = 0;
-    if (sqlite)
-      sqlite3_trace_v2(
-          sqlite->Handle(), SQLITE_TRACE_STMT,
-          [](unsigned, void* Contagem, void*, void* Texto) {
-            // the stock's read of its settings' columns
-            static const QRegularExpression linha(QStringLiteral("select\\s.*\\bNUMDECSALDO\\b.*\\bfrom\\s+zPAR\\b"),
-                                                  QRegularExpression::CaseInsensitiveOption |
-                                                      QRegularExpression::DotMatchesEverythingOption);
-            if (linha.match(QString::fromUtf8(static_cast<const char*>(Texto))).hasMatch())
-              ++*static_cast<int*>(Contagem);
-            return 0;
-          },
-          &lidas);
+    qxtest::TRastroSqlite rastro(DefaultConnection());
     {
       const TLeiturasOperacao leituras;
       for (int id : Movimentos)
         Aplica(id);
     }
-    if (sqlite)
-      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+    // the stock's read of its settings' columns
+    static const QRegularExpression linha(QStringLiteral("select\\s.*\\bNUMDECSALDO\\b.*\\bfrom\\s+zPAR\\b"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+    lidas = rastro.Conta(linha);
+    rastreado = rastro.Ativo();
   };
   // the first loads the program's parameters as well
   operacao({1});
   operacao({2, 3});
   EXPECT_EQ(custo(), 0.0);
-  EXPECT_EQ(lidas, sqlite ? 1 : 0);
+  EXPECT_EQ(lidas, rastreado ? 1 : 0);
   Exec("UPDATE zPAR SET ALTCUSTOMEDPROD = 1, ALTCUSTOUNITPROD = 1");
   operacao({4});
   EXPECT_EQ(custo(), 18.0);
