@@ -108,6 +108,36 @@ private:
   int Excecoes = std::uncaught_exceptions();
 };
 
+// A list of identifiers takes a few statement shapes only: its length rounded up to a power of
+// two, at least 8, the places past its end taking its first identifier.
+qsizetype TamanhoDaLista(qsizetype Ids)
+{
+  qsizetype tamanho = 8;
+  while (tamanho < Ids)
+    tamanho *= 2;
+  return tamanho;
+}
+
+// The markers of a list of identifiers in brackets: "(:IDLAN0, :IDLAN1, ...)".
+QString MarcasDaLista(qsizetype Ids)
+{
+  QStringList marcas;
+  for (qsizetype i = 0, n = TamanhoDaLista(Ids); i < n; ++i)
+    marcas << QStringLiteral(":IDLAN%1").arg(i);
+  return QStringLiteral("(%1)").arg(marcas.join(QStringLiteral(", ")));
+}
+
+// The company and the identifiers of a list to a statement made with MarcasDaLista.
+void ParametrosDaLista(TQXSQuery* Q, int Coligada, const QList<int>& Ids)
+{
+  for (TParam* p : *Q->Params()) {
+    if (p->Name.compare(QStringLiteral("CODCOLIGADA"), Qt::CaseInsensitive) == 0)
+      Q->SetParamValue(p, Coligada);
+    else if (p->Name.startsWith(QStringLiteral("IDLAN"), Qt::CaseInsensitive))
+      Q->SetParamValue(p, Ids.value(p->Name.mid(5).toInt(), Ids.first()));
+  }
+}
+
 }  // namespace
 
 void TfPEmLanBase::SalvaTextos()
@@ -466,21 +496,8 @@ bool TfPEmLanBase::ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao)
       return false;
   const int coligada = CodColigadaAtual();
   // a few statement shapes only: the list is filled up with its first identifier
-  qsizetype tamanho = 8;
-  while (tamanho < Ids.size())
-    tamanho *= 2;
-  QStringList marcas;
-  for (qsizetype i = 0; i < tamanho; ++i)
-    marcas << QStringLiteral(":IDLAN%1").arg(i);
-  const QString lista = QStringLiteral("(%1)").arg(marcas.join(QStringLiteral(", ")));
-  const auto parametros = [&](TQXSQuery* Q) {
-    for (TParam* p : *Q->Params()) {
-      if (p->Name.compare(QStringLiteral("CODCOLIGADA"), Qt::CaseInsensitive) == 0)
-        Q->SetParamValue(p, coligada);
-      else if (p->Name.startsWith(QStringLiteral("IDLAN"), Qt::CaseInsensitive))
-        Q->SetParamValue(p, Ids.value(p->Name.mid(5).toInt(), Ids.first()));
-    }
-  };
+  const QString lista = MarcasDaLista(Ids.size());
+  const auto parametros = [&](TQXSQuery* Q) { ParametrosDaLista(Q, coligada, Ids); };
 
   const QStringList textoLan = qLan->SQL;
   QStringList textos;
@@ -577,9 +594,7 @@ QHash<int, QList<const TDataSet*>> TfPEmLanBase::DetalhesVaziosDe(const QList<in
     detalhes << qLanRatCCu;
   if (UsaRateio(ParametrosPecuno()->ObrigUsarRatDep))
     detalhes << qLanRatDep;
-  qsizetype tamanho = 8;
-  while (tamanho < Ids.size())
-    tamanho *= 2;
+  const qsizetype tamanho = TamanhoDaLista(Ids.size());
   // each detail's own statement, for all the entries: the entries it holds rows of; the values
   // are bound by position, the company and then the identifiers for each detail
   const QString chave = QStringLiteral("IDLAN=:IDLAN");
@@ -631,23 +646,11 @@ bool TfPEmLanBase::LeLancamentosDe(const QList<int>& Ids)
         p->Name.compare(QStringLiteral("IDLAN"), Qt::CaseInsensitive) != 0)
       return false;
   // a few statement shapes only: the list is filled up with its first identifier
-  qsizetype tamanho = 8;
-  while (tamanho < Ids.size())
-    tamanho *= 2;
-  QStringList marcas;
-  for (qsizetype i = 0; i < tamanho; ++i)
-    marcas << QStringLiteral(":IDLAN%1").arg(i);
   TQXSQuery q;
   q.DatabaseName = qLan->DatabaseName;
-  q.SetSQLText(
-      QString(texto).replace(chave, QStringLiteral("FLAN.IDLAN IN (%1)").arg(marcas.join(QStringLiteral(", ")))));
+  q.SetSQLText(QString(texto).replace(chave, QStringLiteral("FLAN.IDLAN IN %1").arg(MarcasDaLista(Ids.size()))));
   const int coligada = CodColigadaAtual();
-  for (TParam* p : *q.Params()) {
-    if (p->Name.compare(QStringLiteral("CODCOLIGADA"), Qt::CaseInsensitive) == 0)
-      q.SetParamValue(p, coligada);
-    else
-      q.SetParamValue(p, Ids.value(p->Name.mid(5).toInt(), Ids.first()));
-  }
+  ParametrosDaLista(&q, coligada, Ids);
   QList<QVariantList> linhas;
   q.ReadRows(FColunasLidas, linhas);
   const auto coluna = [this](const QString& Nome) {

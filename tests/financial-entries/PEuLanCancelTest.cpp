@@ -13,10 +13,8 @@
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
-#include "db/sqlite/SqliteBackend.h"
+#include "RastroSqlite.h"
 #include <QtCore/QMap>
-#include <QtCore/QScopeGuard>
-#include <sqlite3.h>
 #include <functional>
 
 namespace {
@@ -42,6 +40,31 @@ struct SessaoGuard {
     PlenorbQX()->CodSistema = Sistema;
     PlenorbQX()->Permission = Permissao;
   }
+};
+
+// The actions module, with every right granted while it lives (the user may delete any entry);
+// the rights are put back after it.
+class TAcoesComDireitos {
+public:
+  TAcoesComDireitos() : FDireitos(Concede()), FAcoes(std::make_unique<TdmPeActions>()) {}
+  ~TAcoesComDireitos()
+  {
+    FAcoes.reset();
+    UserRightProc = FDireitos;
+  }
+  TAcoesComDireitos(const TAcoesComDireitos&) = delete;
+  TAcoesComDireitos& operator=(const TAcoesComDireitos&) = delete;
+
+private:
+  static TUserRightProc Concede()
+  {
+    qxui::App();
+    TUserRightProc antes = UserRightProc;
+    UserRightProc = [](int, int) { return true; };
+    return antes;
+  }
+  TUserRightProc FDireitos;
+  std::unique_ptr<TdmPeActions> FAcoes;
 };
 
 // Company 1 with supplier F1, document type NF, cash account CX1; entries are open payables
@@ -614,11 +637,7 @@ TEST_P(CancelDb, InsertionInterface)
 TEST_P(CancelDb, InterfaceDeletesAListOfEntriesAsOneByOne)
 {
   // the user may delete payables
-  qxui::App();
-  const TUserRightProc direitos = UserRightProc;
-  const auto voltaDireitos = qScopeGuard([direitos] { UserRightProc = direitos; });
-  UserRightProc = [](int, int) { return true; };
-  TdmPeActions acoes;
+  const TAcoesComDireitos acoes;
   Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
          {1, QStringLiteral("01"), QStringLiteral("Adm"), QStringLiteral("01")});
   // entries B, B+1 and B+2 cancelled, B+5 open and left alone
@@ -689,28 +708,12 @@ TEST_P(CancelDb, InterfaceDeletesAListOfEntriesAsOneByOne)
   TInsLan conjunto;
   conjunto.SetDesfeitaPeloChamador(true);
   // the apportionment read once for the list, on SQLite where its statements are traced
-  int leituras = 0;
-  auto* sqlite = dynamic_cast<TSqliteBackend*>(db->Backend());
-  if (sqlite)
-    sqlite3_trace_v2(
-        sqlite->Handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* Contagem, void*, void* Texto) {
-          if (QString::fromUtf8(static_cast<const char*>(Texto))
-                  .trimmed()
-                  .startsWith(QLatin1String("SELECT FLANRATCCU.*"), Qt::CaseInsensitive))
-            ++*static_cast<int*>(Contagem);
-          return 0;
-        },
-        &leituras);
-  const auto semRastreio = qScopeGuard([sqlite] {
-    if (sqlite)
-      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
-  });
+  qxtest::TRastroSqlite rastro(db);
   db->StartTransaction();
   conjunto.ExcluiLancamentos({322, 321, 320});
   db->Commit();
-  if (sqlite) {
-    EXPECT_EQ(leituras, 1);
+  if (rastro.Ativo()) {
+    EXPECT_EQ(rastro.ContaInicio(QLatin1String("SELECT FLANRATCCU.*")), 1);
   }
   EXPECT_EQ(linhas(320), esperado);
 
@@ -833,35 +836,14 @@ TEST_P(CancelDb, InterfaceReadsTheDetailsOfAListWhereTheyHoldRows)
   Insere(QStringLiteral("FTRBLAN"), {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR"},
          {1, 192, 192, QStringLiteral("ISS"), 5});
   TInsLan ins;
-  struct TLeituras {
-    int Rateios = 0, Tributos = 0, Relacoes = 0;
-  } lidas;
-  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
-  if (sqlite)
-    sqlite3_trace_v2(
-        sqlite->Handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* Contagem, void*, void* Texto) {
-          const QString sql = QString::fromUtf8(static_cast<const char*>(Texto)).trimmed();
-          auto* l = static_cast<TLeituras*>(Contagem);
-          l->Rateios += sql.startsWith(QLatin1String("SELECT FLANRATCCU.*"), Qt::CaseInsensitive) ? 1 : 0;
-          l->Tributos += sql.startsWith(QLatin1String("SELECT * FROM FTRBLAN"), Qt::CaseInsensitive) ? 1 : 0;
-          l->Relacoes +=
-              sql.startsWith(QLatin1String("SELECT IDLAN, IDLANREL, TIPOREL FROM FRELLAN"), Qt::CaseInsensitive) ? 1
-                                                                                                                 : 0;
-          return 0;
-        },
-        &lidas);
-  const auto semRastreio = qScopeGuard([sqlite] {
-    if (sqlite)
-      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
-  });
+  qxtest::TRastroSqlite rastro(DefaultConnection());
   ins.CancelaLancamentos({192, 191, 190}, false, QDate(2026, 4, 1));
   // the entry holding rows alone, also when the module is read again on the last entry after
   // the run; the entries named by no relation are opened without reading their relations
-  if (sqlite) {
-    EXPECT_EQ(lidas.Rateios, 1);
-    EXPECT_EQ(lidas.Tributos, 1);
-    EXPECT_EQ(lidas.Relacoes, 0);
+  if (rastro.Ativo()) {
+    EXPECT_EQ(rastro.ContaInicio(QLatin1String("SELECT FLANRATCCU.*")), 1);
+    EXPECT_EQ(rastro.ContaInicio(QLatin1String("SELECT * FROM FTRBLAN")), 1);
+    EXPECT_EQ(rastro.ContaInicio(QLatin1String("SELECT IDLAN, IDLANREL, TIPOREL FROM FRELLAN")), 0);
   }
   for (int id : {190, 191, 192})
     EXPECT_EQ(Status(id), 2) << id;
@@ -926,27 +908,7 @@ TEST_P(CancelDb, InterfaceReadsTheDetailsOfAListWhereTheyHoldRows)
 // share on to another reads each entry at its turn, seeing what the one before wrote to it.
 TEST_P(CancelDb, InterfaceReadsTheRowsOfAListTiedByNothingAtOnce)
 {
-  struct TLeituras {
-    int PorChave = 0, Juntas = 0;
-  } lidas;
-  auto* sqlite = dynamic_cast<TSqliteBackend*>(DefaultConnection()->Backend());
-  if (sqlite)
-    sqlite3_trace_v2(
-        sqlite->Handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* Contagem, void*, void* Texto) {
-          const QString sql = QString::fromUtf8(static_cast<const char*>(Texto)).simplified();
-          auto* l = static_cast<TLeituras*>(Contagem);
-          if (sql.startsWith(QLatin1String("SELECT FLAN.*"), Qt::CaseInsensitive)) {
-            l->PorChave += sql.contains(QLatin1String("FLAN.IDLAN=?")) ? 1 : 0;
-            l->Juntas += sql.contains(QLatin1String("FLAN.IDLAN IN (")) ? 1 : 0;
-          }
-          return 0;
-        },
-        &lidas);
-  const auto semRastreio = qScopeGuard([sqlite] {
-    if (sqlite)
-      sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
-  });
+  qxtest::TRastroSqlite rastro(DefaultConnection());
   // what a cancellation leaves in an entry's row, but its key and number
   const auto linha = [this](int Id) {
     return V(QStringLiteral("SELECT STATUSLAN || '|' || DATACANCELAMENTO || '|' || HISTORICO || '|' || VALORORIGINAL "
@@ -971,12 +933,19 @@ TEST_P(CancelDb, InterfaceReadsTheRowsOfAListTiedByNothingAtOnce)
       Lan(id, {{"PAGREC", 1}});
     if (c.Repassa)
       Repasse(c.Ids.at(0), c.Ids.at(1), 10);
-    lidas = {};
+    rastro.Zera();
     ins.CancelaLancamentos(c.Ids, false, QDate(2026, 4, 1));
     // the first entry, then the module read again on the last after the run
-    if (sqlite) {
-      EXPECT_EQ(lidas.PorChave, c.PorChave);
-      EXPECT_EQ(lidas.Juntas, c.Juntas);
+    if (rastro.Ativo()) {
+      int porChave = 0, juntas = 0;
+      for (const QString& comando : rastro.Comandos())
+        if (const QString sql = comando.simplified();
+            sql.startsWith(QLatin1String("SELECT FLAN.*"), Qt::CaseInsensitive)) {
+          porChave += sql.contains(QLatin1String("FLAN.IDLAN=?")) ? 1 : 0;
+          juntas += sql.contains(QLatin1String("FLAN.IDLAN IN (")) ? 1 : 0;
+        }
+      EXPECT_EQ(porChave, c.PorChave);
+      EXPECT_EQ(juntas, c.Juntas);
     }
     for (qsizetype i = 0; i < c.Ids.size(); ++i) {
       SCOPED_TRACE(c.Ids.at(i));
@@ -990,11 +959,7 @@ TEST_P(CancelDb, InterfaceReadsTheRowsOfAListTiedByNothingAtOnce)
   }
   // what the run knew of the last entry's details is gone with it: a share written since goes
   // with the entry's deletion, by a user who may delete receivables
-  qxui::App();
-  const TUserRightProc direitos = UserRightProc;
-  const auto voltaDireitos = qScopeGuard([direitos] { UserRightProc = direitos; });
-  UserRightProc = [](int, int) { return true; };
-  TdmPeActions acoes;
+  const TAcoesComDireitos acoes;
   Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
          {1, QStringLiteral("01"), QStringLiteral("Adm"), QStringLiteral("01")});
   Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
