@@ -10,6 +10,7 @@
 #include "PlenorbQX.h"
 #include "QXSPermission.h"
 #include "TabelasFinanceirasFixture.h"
+#include "TodosOsDireitos.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
@@ -40,31 +41,6 @@ struct SessaoGuard {
     PlenorbQX()->CodSistema = Sistema;
     PlenorbQX()->Permission = Permissao;
   }
-};
-
-// The actions module, with every right granted while it lives (the user may delete any entry);
-// the rights are put back after it.
-class TAcoesComDireitos {
-public:
-  TAcoesComDireitos() : FDireitos(Concede()), FAcoes(std::make_unique<TdmPeActions>()) {}
-  ~TAcoesComDireitos()
-  {
-    FAcoes.reset();
-    UserRightProc = FDireitos;
-  }
-  TAcoesComDireitos(const TAcoesComDireitos&) = delete;
-  TAcoesComDireitos& operator=(const TAcoesComDireitos&) = delete;
-
-private:
-  static TUserRightProc Concede()
-  {
-    qxui::App();
-    TUserRightProc antes = UserRightProc;
-    UserRightProc = [](int, int) { return true; };
-    return antes;
-  }
-  TUserRightProc FDireitos;
-  std::unique_ptr<TdmPeActions> FAcoes;
 };
 
 // Company 1 with supplier F1, document type NF, cash account CX1; entries are open payables
@@ -637,7 +613,8 @@ TEST_P(CancelDb, InsertionInterface)
 TEST_P(CancelDb, InterfaceDeletesAListOfEntriesAsOneByOne)
 {
   // the user may delete payables
-  const TAcoesComDireitos acoes;
+  qxui::App();
+  const TodosOsDireitos acoes;
   Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
          {1, QStringLiteral("01"), QStringLiteral("Adm"), QStringLiteral("01")});
   // entries B, B+1 and B+2 cancelled, B+5 open and left alone
@@ -959,7 +936,8 @@ TEST_P(CancelDb, InterfaceReadsTheRowsOfAListTiedByNothingAtOnce)
   }
   // what the run knew of the last entry's details is gone with it: a share written since goes
   // with the entry's deletion, by a user who may delete receivables
-  const TAcoesComDireitos acoes;
+  qxui::App();
+  const TodosOsDireitos acoes;
   Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
          {1, QStringLiteral("01"), QStringLiteral("Adm"), QStringLiteral("01")});
   Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},

@@ -8,6 +8,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "TabelasFinanceirasFixture.h"
+#include "TodosOsDireitos.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
@@ -23,27 +24,6 @@ struct ComandoTeste {
     QXSPlugin()->Commands()->LoadingOwner = nullptr;
   }
   ~ComandoTeste() { QXSPlugin()->Commands()->RemoveOwner(this); }
-};
-
-// The user may reverse settlements of both kinds while it lives.
-class TodosOsDireitos {
-public:
-  TodosOsDireitos() : FDireitos(UserRightProc)
-  {
-    UserRightProc = [](int, int) { return true; };
-    FAcoes = std::make_unique<TdmPeActions>();
-  }
-  ~TodosOsDireitos()
-  {
-    FAcoes.reset();
-    UserRightProc = FDireitos;
-  }
-  TodosOsDireitos(const TodosOsDireitos&) = delete;
-  TodosOsDireitos& operator=(const TodosOsDireitos&) = delete;
-
-private:
-  TUserRightProc FDireitos;
-  std::unique_ptr<TdmPeActions> FAcoes;
 };
 
 class BaixaModulo : public TabelasFinanceiras {
