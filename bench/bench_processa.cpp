@@ -24,6 +24,7 @@
 #include "db/SchemaRunner.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/sqlite/SqliteBackend.h"
 #include <QtCore/QDateTime>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlDatabase>
@@ -33,7 +34,9 @@
 #include "BenchWidgets.h"
 #include "BenchPg.h"
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -207,6 +210,29 @@ void Confere(int Primeiro, int Ultimo, int N)
              .arg(semNumero));
 }
 
+// With QX_BENCH_RASTRO=N set, the statements the system runs on SQLite for the N-th sale of
+// the first iteration are written to stderr.
+void Rastro(TTarget* T, int Venda)
+{
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(T->Db->Backend());
+  static bool feito = false;
+  const int alvo = qxbench::EnvInt("QX_BENCH_RASTRO", 0);
+  if (!sqlite || alvo <= 0 || feito)
+    return;
+  if (Venda == alvo)
+    sqlite3_trace_v2(
+        sqlite->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void*, void*, void* Texto) {
+          fprintf(stderr, "SQL %s\n", static_cast<const char*>(Texto));
+          return 0;
+        },
+        nullptr);
+  else if (Venda == alvo + 1) {
+    sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+    feito = true;
+  }
+}
+
 void BM_Processa(benchmark::State& State, TTarget* T)
 {
   Sessao(T);
@@ -218,6 +244,7 @@ void BM_Processa(benchmark::State& State, TTarget* T)
   for (auto _ : State) {
     int primeiro = 0, ultimo = 0;
     for (int i = 0; i < n; ++i) {
+      Rastro(T, i + 1);
       T->Db->StartTransaction();
       try {
         const int id = InsereMovimento(kTipo, campos, {QStringLiteral("C1"), 1, QStringLiteral("01"), dia}, true);
@@ -232,6 +259,7 @@ void BM_Processa(benchmark::State& State, TTarget* T)
         if (!primeiro)
           primeiro = id;
         ultimo = id;
+        Rastro(T, i + 2);
       } catch (...) {
         T->Db->Rollback();
         throw;
