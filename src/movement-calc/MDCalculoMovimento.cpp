@@ -682,6 +682,9 @@ void TCalculoMovimento::CalculaValorServicoNFe()
   if (!campo)
     return;
   const QString codigo = ParametroTexto("CODFRMVALSERVICONFE");
+  // without the formula every item takes zero
+  if (codigo.isEmpty() && ZeraValorServicoJunto(campo))
+    return;
   const int n = NumDecValores();
   FItens->First();
   while (!FItens->Eof()) {
@@ -695,6 +698,40 @@ void TCalculoMovimento::CalculaValorServicoNFe()
     }
     FItens->Next();
   }
+}
+
+bool TCalculoMovimento::ZeraValorServicoJunto(TField* Campo)
+{
+  TField* nseq = FItens->FindField(QStringLiteral("NSEQITMMOV"));
+  if (!GravaItensJuntos || !nseq || FItens->CachedUpdates() || FItens->State() != dsBrowse)
+    return false;
+  const Currency zero;
+  QList<int> nulos;
+  for (FItens->First(); !FItens->Eof(); FItens->Next())
+    if (Campo->IsNull())
+      nulos << nseq->AsInteger();
+    else if (Campo->AsCurrency() != zero)
+      return false;
+  if (nulos.isEmpty())
+    return true;
+  // the items take the value as a post of each would leave them, held until the rows are written
+  FItens->SetCachedUpdates(true);
+  try {
+    for (FItens->First(); !FItens->Eof(); FItens->Next())
+      if (Campo->IsNull()) {
+        CalcEdita(FItens);
+        Campo->SetAsCurrency(zero);
+        FItens->Post();
+      }
+    if (GravaItensJuntos("VALSERVICONFE", zero, nulos) != nulos.size())
+      throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Este registro foi alterado por outro usuário."));
+    FItens->CommitUpdates();
+  } catch (...) {
+    FItens->SetCachedUpdates(false);
+    throw;
+  }
+  FItens->SetCachedUpdates(false);
+  return true;
 }
 
 void TCalculoMovimento::CalculaValoresCondicionaisItens()

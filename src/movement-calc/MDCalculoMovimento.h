@@ -4,6 +4,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 // movement taxes, subtotal, service, conditional and net values, weights and asset value.
 
 class TDataSet;
+class TField;
 class TQXSQuery;
 class TTMV;
 
@@ -33,6 +35,11 @@ public:
   // The header's gross and net weights from the product weights, without unit conversion.
   void CalculaPesos();
 
+  // When set, items read with a column NULL that the run sets to one value are written
+  // together: it writes Valor to the column of the items NSeqItens where it still holds NULL
+  // and answers the rows written. Unset, each item is posted alone.
+  std::function<int(const char* Coluna, Currency Valor, const QList<int>& NSeqItens)> GravaItensJuntos;
+
 private:
   struct TEstadoDataSet;
   struct TCopiaDataSet;
@@ -47,6 +54,8 @@ private:
   void CalculaValorOuPercentual(const char* Valor, const char* Percentual, const char* Tipo);
   void RateiaValores();
   void CalculaValorServicoNFe();
+  // The items' service value set to zero through GravaItensJuntos; false when it does not apply.
+  bool ZeraValorServicoJunto(TField* Campo);
   void CalculaValoresCondicionaisItens();
   void CalculaValorBem();
   // Reads the product's weights; false when the product has no row.

@@ -535,6 +535,22 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
     calculo.AtribuiDataSets(cab, m->qItmMov, m->qTrbMov, m->qTrbItmMov, m->qMovCompl, m->qItmMovCompl, m->qPagamento,
                             m->qMovResumoTrbIt, m->qMovRatCCu, m->qItmMovRatCCu, m->qMovRatDep, m->qItmMovRatDep,
                             nullptr);
+    // the module's items are the rows of TITMMOV of the movement its statement names
+    TParams* itens = m->qItmMov->Params();
+    const QVariantList movimento{itens->ParamByName(L("CODCOLIGADA"))->AsInteger(),
+                                 itens->ParamByName(L("IDMOV"))->AsInteger()};
+    calculo.GravaItensJuntos = [movimento](const char* Coluna, Currency Valor, const QList<int>& NSeqItens) {
+      QStringList marcas;
+      QVariantList valores = QVariantList{Valor.ToDouble()} + movimento;
+      for (int n : NSeqItens) {
+        marcas << QStringLiteral(":%1").arg(valores.size() + 1);
+        valores << n;
+      }
+      return ExecSQLCommand(QStringLiteral("UPDATE TITMMOV SET %1 = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3 AND "
+                                           "NSEQITMMOV IN (%2) AND %1 IS NULL")
+                                .arg(QLatin1String(Coluna), marcas.join(QStringLiteral(", "))),
+                            valores);
+    };
     calculo.Calcula(tipo, true);
     calculo.LimpaDataSets();
     for (TQXSQuery* q : m->DataSetsMovimento())

@@ -278,6 +278,58 @@ TEST_P(Processamento, NumbersFromTheHeaderItHolds)
             QStringLiteral("000043 | 9 | <nulo>"));
 }
 
+// The items' service value the processing sets to zero: the items read without one are written
+// by one statement, an item holding another value makes each item written alone as before, and
+// items already at zero are not written; every item holds zero afterwards, processed again too.
+TEST_P(Processamento, ItemsServiceValueWrittenTogether)
+{
+  static const QRegularExpression escrita(QStringLiteral("^update\\s+titmmov\\s+set\\s+valserviconfe\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const QVariant nulo;
+  const struct {
+    const char* Nome;
+    QVariantList Antes;
+    int Escritas;
+  } casos[] = {
+      {"todos nulos", {nulo, nulo, nulo}, 1},
+      {"um já zero", {0, nulo, nulo}, 1},
+      {"um com outro valor", {nulo, 5, nulo}, 3},
+      {"todos zero", {0, 0, 0}, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Main->StartTransaction();
+    const int id = Cabecalho();
+    for (int p = 0; p < 3; ++p) {
+      Item(id, 10 + p, p + 1, 10);
+      ExecSQLCommand(QStringLiteral("UPDATE TITMMOV SET VALSERVICONFE = :1 WHERE IDMOV = :2 AND NSEQITMMOV = :3"),
+                     {c.Antes.at(p), id, p + 1});
+    }
+    int escritas = 0;
+    bool rastreado = false;
+    {
+      qxtest::TRastroSqlite rastro(DefaultConnection());
+      Modulo->ProcessaMovimento(id, false, true, 0);
+      escritas = rastro.Conta(escrita);
+      rastreado = rastro.Ativo();
+    }
+    Main->Commit();
+    if (rastreado) {
+      EXPECT_EQ(escritas, c.Escritas);
+    }
+    const QString valores = QStringLiteral(
+        "SELECT NSEQITMMOV, VALSERVICONFE FROM TITMMOV WHERE IDMOV = :1 AND VALSERVICONFE IS NOT NULL ORDER BY "
+        "NSEQITMMOV");
+    EXPECT_EQ(Linhas(valores, {id}), QStringLiteral("1 | 0 / 2 | 0 / 3 | 0"));
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT VALORBRUTO, FLAGPROCESSADO FROM TMOV WHERE IDMOV = :1"), {id}),
+              QStringLiteral("60 | 1"));
+    Main->StartTransaction();
+    Modulo->ProcessaMovimento(id, false, true, 0);
+    Main->Commit();
+    EXPECT_EQ(Linhas(valores, {id}), QStringLiteral("1 | 0 / 2 | 0 / 3 | 0"));
+  }
+}
+
 // The document type's row a sale's items read in the transaction still open serves its processing
 // (its checks and its entries) without a read of its own; a stored sale processed in a later
 // transaction reads it once.
