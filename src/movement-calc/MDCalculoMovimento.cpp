@@ -413,7 +413,7 @@ void TCalculoMovimento::Executa()
   RateiaValores();
   CalculaValorServicoNFe();
   CalculaTributosItens(FTipoMov, FCabecalho, FItens, FTributosItem, FResumoTributos);
-  CalculaTributosMovimento(FTipoMov, FCabecalho, FItens, FTributosMovimento);
+  CalculaTributosMovimentoJuntos();
 
   const Currency subtotal = CF(ParametroTexto("CODFRMSUBTOTAL"), n);
   CalcEdita(FCabecalho);
@@ -732,6 +732,53 @@ bool TCalculoMovimento::ZeraValorServicoJunto(TField* Campo)
   }
   FItens->SetCachedUpdates(false);
   return true;
+}
+
+void TCalculoMovimento::CalculaTributosMovimentoJuntos()
+{
+  TDataSet* t = FTributosMovimento;
+  static const char* const calculadas[] = {"BASEDECALCULOCALCULADA", "BASEDECALCULO", "VALOR"};
+  bool juntos = GravaTributosJuntos && t && t->Active() && !t->CachedUpdates() && t->State() == dsBrowse &&
+                t->FindField(QStringLiteral("CODTRB"));
+  for (const char* c : calculadas)
+    juntos = juntos && t->FindField(QLatin1String(c));
+  // rows that hold a calculated value already are written alone, compared as they were read
+  if (juntos)
+    for (t->First(); juntos && !t->Eof(); t->Next())
+      for (const char* c : calculadas)
+        juntos = juntos && t->FieldByName(QLatin1String(c))->IsNull();
+  if (!juntos) {
+    CalculaTributosMovimento(FTipoMov, FCabecalho, FItens, t);
+    return;
+  }
+  // the rows take their values as posts of each would leave them, held until they are written
+  t->SetCachedUpdates(true);
+  try {
+    CalculaTributosMovimento(FTipoMov, FCabecalho, FItens, t);
+    QList<TTributoCalculado> linhas;
+    bool outras = false;
+    for (t->First(); !t->Eof(); t->Next()) {
+      outras = outras || t->UpdateStatus() == usInserted;
+      if (t->UpdateStatus() != usModified)
+        continue;
+      TTributoCalculado l;
+      l.CodTrb = t->FieldByName(QStringLiteral("CODTRB"))->AsString();
+      for (const char* c : calculadas)
+        if (const TField* f = t->FieldByName(QLatin1String(c)); !f->IsNull())
+          l.Valores.append({QLatin1String(c), f->Value()});
+      if (!l.Valores.isEmpty())
+        linhas << l;
+    }
+    if (outras)
+      t->ApplyUpdates();
+    else if (!linhas.isEmpty() && GravaTributosJuntos(linhas) != linhas.size())
+      throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Este registro foi alterado por outro usuário."));
+    t->CommitUpdates();
+  } catch (...) {
+    t->SetCachedUpdates(false);
+    throw;
+  }
+  t->SetCachedUpdates(false);
 }
 
 void TCalculoMovimento::CalculaValoresCondicionaisItens()

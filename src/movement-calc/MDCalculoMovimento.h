@@ -39,6 +39,14 @@ public:
   // together: it writes Valor to the column of the items NSeqItens where it still holds NULL
   // and answers the rows written. Unset, each item is posted alone.
   std::function<int(const char* Coluna, Currency Valor, const QList<int>& NSeqItens)> GravaItensJuntos;
+  // When set, movement tax rows read without base and value are written together: it writes
+  // each row's values (column, value) where the row still holds none of those columns and
+  // answers the rows written. Unset, each row is posted alone.
+  struct TTributoCalculado {
+    QString CodTrb;
+    QList<QPair<QString, QVariant>> Valores;
+  };
+  std::function<int(const QList<TTributoCalculado>& Tributos)> GravaTributosJuntos;
 
 private:
   struct TEstadoDataSet;
@@ -56,6 +64,8 @@ private:
   void CalculaValorServicoNFe();
   // The items' service value set to zero through GravaItensJuntos; false when it does not apply.
   bool ZeraValorServicoJunto(TField* Campo);
+  // The movement taxes, their rows written through GravaTributosJuntos when it applies.
+  void CalculaTributosMovimentoJuntos();
   void CalculaValoresCondicionaisItens();
   void CalculaValorBem();
   // Reads the product's weights; false when the product has no row.

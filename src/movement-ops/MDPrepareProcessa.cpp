@@ -551,6 +551,44 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
                                 .arg(QLatin1String(Coluna), marcas.join(QStringLiteral(", "))),
                             valores);
     };
+    // and its movement taxes the rows of TTRBMOV of the movement of item 0
+    calculo.GravaTributosJuntos = [movimento](const QList<TCalculoMovimento::TTributoCalculado>& Tributos) {
+      QStringList colunas;
+      for (const auto& t : Tributos)
+        for (const auto& v : t.Valores)
+          if (!colunas.contains(v.first))
+            colunas << v.first;
+      // the values in the order of their markers in the text
+      QVariantList valores;
+      QStringList sets;
+      for (const QString& c : colunas) {
+        QString casos;
+        for (const auto& t : Tributos)
+          for (const auto& v : t.Valores)
+            if (v.first == c) {
+              casos += QStringLiteral(" WHEN :%1 THEN :%2").arg(valores.size() + 1).arg(valores.size() + 2);
+              valores << t.CodTrb << v.second;
+            }
+        sets << QStringLiteral("%1 = CASE CODTRB%2 ELSE %1 END").arg(c, casos);
+      }
+      const int primeira = int(valores.size()) + 1;
+      valores << movimento;
+      QStringList linhas;
+      for (const auto& t : Tributos) {
+        QStringList condicoes{QStringLiteral("CODTRB = :%1").arg(valores.size() + 1)};
+        valores << t.CodTrb;
+        for (const auto& v : t.Valores)
+          condicoes << v.first + QStringLiteral(" IS NULL");
+        linhas << QLatin1Char('(') + condicoes.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+      }
+      return ExecSQLCommand(QStringLiteral("UPDATE TTRBMOV SET %1 WHERE CODCOLIGADA = :%2 AND IDMOV = :%3 AND "
+                                           "NSEQITMMOV = 0 AND (%4)")
+                                .arg(sets.join(QStringLiteral(", ")))
+                                .arg(primeira)
+                                .arg(primeira + 1)
+                                .arg(linhas.join(QStringLiteral(" OR "))),
+                            valores);
+    };
     calculo.Calcula(tipo, true);
     calculo.LimpaDataSets();
     for (TQXSQuery* q : m->DataSetsMovimento())

@@ -330,6 +330,53 @@ TEST_P(Processamento, ItemsServiceValueWrittenTogether)
   }
 }
 
+// The movement taxes of a sale: rows read without base and value written by one statement, each
+// with its own values; processed again after an item changed, the rows that hold values are
+// written alone, compared as read; the values of each tax right both times.
+TEST_P(Processamento, MovementTaxesWrittenTogether)
+{
+  Exec(
+      "INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, ACHARALIQUOTA, ALIQUOTA) VALUES (1, 'TA', 'C', 0), (1, 'TB', 'T', "
+      "4), (1, 'TC', 'C', 0)");
+  Venda(QStringLiteral("2.2.03"), {{"USATRBMOV", 1}});
+  Exec(
+      "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, ACHARALIQUOTA, ALIQUOTATRIBUTO, "
+      "NUMEROSEQUENCIAL, CODFRMBCTRIBUTO) VALUES (1, '2.2.03', 'TA', 'M', 'C', 18, 1, 'LIQ'), (1, '2.2.03', 'TB', "
+      "'M', 'T', 0, 2, 'LIQ'), (1, '2.2.03', 'TC', 'M', 'C', 3, 3, 'LIQ')");
+  LimpaCachesModulo();
+  static const QRegularExpression escrita(QStringLiteral("^update\\s+ttrbmov\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const QString tributos = QStringLiteral(
+      "SELECT CODTRB, ALIQUOTA, BASEDECALCULO, BASEDECALCULOCALCULADA, VALOR FROM TTRBMOV WHERE IDMOV = :1 AND "
+      "NSEQITMMOV = 0 ORDER BY CODTRB");
+  const auto processa = [&](int Id) {
+    qxtest::TRastroSqlite rastro(DefaultConnection());
+    Main->StartTransaction();
+    Modulo->ProcessaMovimento(Id, false, true, 0);
+    Main->Commit();
+    return rastro.Ativo() ? rastro.Conta(escrita) : -1;
+  };
+  Main->StartTransaction();
+  const int id = ::InsereMovimento(QStringLiteral("2.2.03"), QStringLiteral("CODCFO;CODCOLCFO;CODCPG;DATAEMISSAO"),
+                                   {QStringLiteral("C01"), 1, QStringLiteral("01"), kEmissao}, true);
+  Item(id, 10, 2, 50, QStringLiteral("2.2.03"));
+  Item(id, 11, 1, 200, QStringLiteral("2.2.03"));
+  Main->Commit();
+  const int primeira = processa(id);
+  if (primeira >= 0) {
+    EXPECT_EQ(primeira, 1);
+  }
+  EXPECT_EQ(Linhas(tributos, {id}),
+            QStringLiteral("TA | 18 | 300 | 300 | 54 / TB | 4 | 300 | 300 | 12 / TC | 3 | 300 | 300 | 9"));
+  ExecSQLCommand(QStringLiteral("UPDATE TITMMOV SET QUANTIDADE = 3 WHERE IDMOV = :1 AND NSEQITMMOV = 1"), {id});
+  const int segunda = processa(id);
+  if (segunda >= 0) {
+    EXPECT_EQ(segunda, 3);
+  }
+  EXPECT_EQ(Linhas(tributos, {id}),
+            QStringLiteral("TA | 18 | 350 | 350 | 63 / TB | 4 | 350 | 350 | 14 / TC | 3 | 350 | 350 | 10,5"));
+}
+
 // The document type's row a sale's items read in the transaction still open serves its processing
 // (its checks and its entries) without a read of its own; a stored sale processed in a later
 // transaction reads it once.
