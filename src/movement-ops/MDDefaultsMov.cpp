@@ -254,7 +254,7 @@ void PreencheValoresIniciaisMov(TTMV* Tipo, TParams* Cab)
 
 }  // namespace
 
-void PreencheDefaultsMovimento(TTMV* Tipo, TParams* Cab)
+void PreencheDefaultsMovimento(TTMV* Tipo, TParams* Cab, bool HorarioEmissao)
 {
   PreencheValoresIniciaisMov(Tipo, Cab);
   for (int i = 0; i < 4; ++i) {
@@ -353,7 +353,8 @@ void PreencheDefaultsMovimento(TTMV* Tipo, TParams* Cab)
   for (const QString& c : {QStringLiteral("MOVIMPRESSO"), QStringLiteral("DOCIMPRESSO"), QStringLiteral("FATIMPRESSA"),
                            QStringLiteral("STATUSEXPORTCONT")})
     Atribui(Cab, c, 0);
-  Atribui(Cab, QStringLiteral("HORARIOEMISSAO"), GetServerDateTime());
+  if (HorarioEmissao)
+    Atribui(Cab, QStringLiteral("HORARIOEMISSAO"), GetServerDateTime());
   if (Param(Cab, QStringLiteral("SUBSERIE")))
     CopiaDoTipo(Cab, QStringLiteral("SUBSERIE"), Tipo, QStringLiteral("SUBSERIE"));
   const QString consumo = TextoTipo(Tipo, QStringLiteral("TIPOCONSUMO"));

@@ -39,7 +39,8 @@ std::unique_ptr<TClientDataSet> ComoDataSet(TParams* Registro, const QString& Ca
 void CopiaDoDataSet(TDataSet* Origem, TParams* Registro);
 }  // namespace regmov
 
-void PreencheDefaultsMovimento(TTMV* Tipo, TParams* Cabecalho);
+// Without HorarioEmissao the issue time is left to the caller.
+void PreencheDefaultsMovimento(TTMV* Tipo, TParams* Cabecalho, bool HorarioEmissao = true);
 // Whether the header takes the default row of its party or representative: a switch of the
 // type that leaves a column to it is on and the column is still empty, or defaults overwrite.
 bool PedeDefaultsCfo(TTMV* Tipo, TParams* Cabecalho);

@@ -383,7 +383,7 @@ void TfdmPrepare::SetTipoMovimento(const QString& CodTmv)
   FTipo = tipo;
 }
 
-void TfdmPrepare::NovoMovimento(TTMV* Tipo)
+void TfdmPrepare::NovoMovimento(TTMV* Tipo, bool HorarioEmissao)
 {
   // the statement's parameters stay the same: their resets are worked out once
   TParams* ps = qInsertMov->Params();
@@ -405,7 +405,7 @@ void TfdmPrepare::NovoMovimento(TTMV* Tipo)
   p->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
   p->ParamByName(QStringLiteral("IDMOV"))
       ->SetAsInteger(QXSAutoInc()->NextValueSistema(QStringLiteral("IDMOV"), QStringLiteral("T")));
-  PreencheDefaultsMovimento(Tipo, p);
+  PreencheDefaultsMovimento(Tipo, p, HorarioEmissao);
 }
 
 QString TfdmPrepare::CamposComplVisiveis(TTMV* Tipo)
@@ -630,7 +630,12 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
     dadosValores << v;
   }
 
-  m->NovoMovimento(tipo);
+  // a server's clock is read with the party's row, outside an operation that holds the row
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  const TDatabaseKind banco = GetDatabaseKind(db);
+  const bool horarioNaLeitura = !TLeiturasOperacao::Ativa() && (banco == dkPostgreSQL || banco == dkMSSQL);
+  m->NovoMovimento(tipo, !horarioNaLeitura);
   Atribui(cab, QStringLiteral("CODFILIAL"),
           tipo->Campo(QStringLiteral("CODFILIAL"))->Nulo() ? 0 : InteiroTipo(tipo, QStringLiteral("CODFILIAL")));
   Atribui(cab, QStringLiteral("CODLOC"), TextoTipo(tipo, QStringLiteral("CODLOC")));
@@ -643,11 +648,13 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
     SetParamsByName(q, dados.join(u';'), dadosValores);
 
   // service municipality of the party, read with the party's default row
-  const QString sqlCfo = QStringLiteral(
-      "SELECT F.CODMUNICIPIO, F.CODETD, D.CODTB1PCN, D.CODTB2PCN, D.CODTB3PCN, D.CODTB4PCN, D.CODTB5PCN, "
-      "D.CODDEPARTAMENTO, D.CODCCUSTO, D.CODFILIAL, D.CODVEN, D.CODRPR, D.CODCPG, D.CODCPGVENDA, D.CODTDO, "
-      "D.PERCENTUALDESC FROM FCFO F LEFT OUTER JOIN FCFODEF D ON D.CODCOLIGADA = :1 AND D.CODCOLCFO = "
-      "F.CODCOLIGADA AND D.CODCFO = F.CODCFO WHERE F.CODCOLIGADA = :2 AND F.CODCFO = :3");
+  const QString sqlCfo =
+      QStringLiteral(
+          "SELECT F.CODMUNICIPIO, F.CODETD, D.CODTB1PCN, D.CODTB2PCN, D.CODTB3PCN, D.CODTB4PCN, D.CODTB5PCN, "
+          "D.CODDEPARTAMENTO, D.CODCCUSTO, D.CODFILIAL, D.CODVEN, D.CODRPR, D.CODCPG, D.CODCPGVENDA, D.CODTDO, "
+          "D.PERCENTUALDESC%1 FROM FCFO F LEFT OUTER JOIN FCFODEF D ON D.CODCOLIGADA = :1 AND D.CODCOLCFO = "
+          "F.CODCOLIGADA AND D.CODCFO = F.CODCFO WHERE F.CODCOLIGADA = :2 AND F.CODCFO = :3")
+          .arg(horarioNaLeitura ? QStringLiteral(", GETDATE() AS AGORA") : QString());
   const QVariantList valoresCfo{CurrentCodColigada(), Valor(cab, QStringLiteral("CODCOLCFO")),
                                 Valor(cab, QStringLiteral("CODCFO"))};
   // the default row's columns are NULL when the party has none, as if no row had been read;
@@ -676,6 +683,13 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
       AplicaDefaultsCfoMov(tipo, cab, QStringLiteral("FCFODEF"), m->LeituraDefaults());
     else if (PedeDefaultsCfo(tipo, cab))
       AplicaDefaultsCfo(tipo, cab, true, cfo);
+    // the server's time as its own read gives it, unless the caller named one
+    if (horarioNaLeitura && !dados.contains(QLatin1String("HORARIOEMISSAO"))) {
+      const TField* agora = temCfo ? cfo->FindField(QStringLiteral("AGORA")) : nullptr;
+      QDateTime horario = agora && !agora->IsNull() ? agora->AsDateTime() : GetServerDateTime();
+      horario.setTime(QTime(horario.time().hour(), horario.time().minute(), horario.time().second()));
+      Atribui(cab, QStringLiteral("HORARIOEMISSAO"), horario);
+    }
     cfo->Close();
   }
   ComplementaDefaultsMovimento(tipo, cab);

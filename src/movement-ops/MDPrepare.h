@@ -37,8 +37,9 @@ public:
   // An unknown code aborts silently.
   void SetTipoMovimento(const QString& CodTmv);
   TTMV* TipoMovimento() const { return FTipo; }
-  // A new header: reset, counters, company, IDMOV and the type's defaults.
-  void NovoMovimento(TTMV* Tipo);
+  // A new header: reset, counters, company, IDMOV and the type's defaults (the issue time
+  // left to the caller without HorarioEmissao).
+  void NovoMovimento(TTMV* Tipo, bool HorarioEmissao = true);
   // The header parameters take the stored row of the movement.
   void CarregaMovimento(int IdMov);
   // Called right after InsereMovimento by a caller that changes nothing of the header before

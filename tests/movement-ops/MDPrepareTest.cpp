@@ -817,6 +817,45 @@ TEST_P(Preparacao, TheHeaderTakesThePartysServiceMunicipality)
             QStringList{"ES | 03205"});
 }
 
+// The header's issue time is the server's clock at its insert, to the second: in a transaction the
+// time the server gives its statements then, for a party with a row or without one; a time the
+// caller names is kept.
+TEST_P(Preparacao, IssueTimeFromTheServersClock)
+{
+  NovoTipo(QStringLiteral("2.9.03"), {});
+  const QDateTime dado = Dia(2024, 6, 11, 9, 30);
+  const struct {
+    const char* Cfo;
+    bool Dado;
+  } casos[] = {{"C001", false}, {"C999", false}, {"C001", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.Cfo) + (c.Dado ? " dado" : ""));
+    QString campos = QStringLiteral("NUMEROMOV;CODCFO;CODCOLCFO");
+    QVariantList valores{QStringLiteral("1"), QLatin1String(c.Cfo), 1};
+    if (c.Dado) {
+      campos += QStringLiteral(";HORARIOEMISSAO");
+      valores << dado;
+    }
+    // on the module's connection, where the transaction is
+    TDatabase* banco = dmPrepare()->qInsertMov->Database();
+    banco->StartTransaction();
+    const int id = ::InsereMovimento(QStringLiteral("2.9.03"), campos, valores, false);
+    const QDateTime gravado =
+        ExecSQLValorDB(banco, QStringLiteral("SELECT HORARIOEMISSAO FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1"),
+                       {id}, QVariant())
+            .toDateTime();
+    const QDateTime servidor = GetServerDateTime(banco);
+    banco->Rollback();
+    if (c.Dado)
+      EXPECT_EQ(gravado, dado);
+    else if (IsPostgreSQL())
+      EXPECT_EQ(gravado, servidor);
+    else
+      EXPECT_LE(qAbs(gravado.secsTo(servidor)), 2);
+    EXPECT_EQ(gravado.time().msec(), 0);
+  }
+}
+
 // A type whose visible complement fields have defaults gets its complement row; the stored
 // header is loaded back into the header statement.
 TEST_P(Preparacao, ComplementRowAndStoredHeader)
