@@ -796,10 +796,11 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
           I->SetDesfeitaPeloChamador(false);
         }
       } volta{FInsLan.get()};
-      // the party's columns the entries' defaults and checks read, read once for the save
+      // the party's columns and payment default the entries' defaults, completion and checks
+      // read, read once for the save
       TLeiturasOperacao leituras;
       if (!CodCfo.isEmpty())
-        LeCliForDaOperacao(CodColCfo, CodCfo);
+        LeCliForDaOperacao(CodColCfo, CodCfo, true);
       // the party's and cash account's defaults were filled in as each entry was buffered, and
       // the save copies every filled column: they are not looked up again for the save
       const QScopedValueRollback defaults(FInsLan->PreencheDefaults, false);

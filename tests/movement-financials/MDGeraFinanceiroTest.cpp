@@ -1135,6 +1135,51 @@ TEST_P(GravacaoFinanceiro, CustomerReadOnceByTheGenerationAndOnceByTheSave)
   EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = 97")), QStringList{QStringLiteral("0")});
 }
 
+// The save reads the customer's payment default with its row, in that one statement: an
+// entry without a payment default of its own takes the default as it stands at the save (a
+// default made after the generation included), and none without one.
+TEST_P(GravacaoFinanceiro, PaymentDefaultReadWithTheCustomerBySave)
+{
+  TipoFinanceiro(QStringLiteral("2.2.94"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  static const QRegularExpression cfo(QStringLiteral("^select [^;]* from fcfo\\b"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression defaults(QStringLiteral("^select [^;]* from fcfodef\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  qxtest::TRastroSqlite rastro(DefaultConnection());
+  const struct {
+    int IdMov;
+    QVariant Antes;  // the default row's payment at the generation (invalid: no row)
+    QVariant Depois;  // its payment set between the generation and the save (invalid: left)
+    const char* Esperado;
+  } casos[] = {{110, QVariant(), QVariant(), ""},
+               {111, QVariant(), 7, "7"},
+               {112, 5, QVariant(), "5"},
+               {113, QVariant(QMetaType(QMetaType::Int)), 9, "9"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    Exec("DELETE FROM FCFODEF WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'");
+    if (c.Antes.isValid())
+      Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, IDPGTO) VALUES (1, 1, 'C01', :1)", {c.Antes});
+    Movimento(c.IdMov, QStringLiteral("2.2.94"));
+    financeiromov::TFinanceiro f;
+    ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
+    if (c.Depois.isValid()) {
+      if (c.Antes.isValid())
+        Exec("UPDATE FCFODEF SET IDPGTO = :1 WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'", {c.Depois});
+      else
+        Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, IDPGTO) VALUES (1, 1, 'C01', :1)", {c.Depois});
+    }
+    rastro.Zera();
+    f.GravaLancamentos(true);
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(cfo), 1);
+      EXPECT_EQ(rastro.Conta(defaults), 0);
+    }
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT IDPGTO FROM FLAN WHERE IDMOV = %1").arg(c.IdMov)),
+              QStringList(3, QString::fromLatin1(c.Esperado)));
+  }
+}
+
 // A save refused after its invoice was written (a customer made inactive after the generation)
 // leaves neither the invoice nor any entry: in a transaction of its own, and in the caller's,
 // where what the caller wrote before stays; the save takes one savepoint in the caller's
