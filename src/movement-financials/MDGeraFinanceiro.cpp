@@ -189,6 +189,7 @@ void TFinanceiro::Limpa()
   FCobrancas.clear();
   FTemBancos = -1;
   FNomesCfo.clear();
+  FCCustos.clear();
   FValorServicoLido = QVariant();
   if (FInsLan) {
     FInsLan->LimpaCache();

@@ -221,6 +221,9 @@ private:
   // on while a generation works on a stored header without service value: its entries are
   // made with the zero service value the save gives them
   bool FServicoZeroLido = false;
+  // the cost centres the entries are shared by, read once with their names and flags for the save
+  QStringList FCCustos;
+  void LeCentrosCustoDaOperacao() const;
   // read once per generation: the parties' billing data and names
   QHash<QString, TCobranca> FCobrancas;
   int FTemBancos = -1;

@@ -1180,6 +1180,56 @@ TEST_P(GravacaoFinanceiro, PaymentDefaultReadWithTheCustomerBySave)
   }
 }
 
+// The save reads the cost centres of the entries' shares once, all in one statement, as they
+// stand at the save: a cost centre made inactive or closed to entries after the generation
+// refuses the save with its message and leaves no entry.
+TEST_P(GravacaoFinanceiro, CostCentresOfTheSharesReadOnceTogetherBySave)
+{
+  TipoFinanceiro(QStringLiteral("2.2.95"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  for (const char* cc : {"01", "02"})
+    Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, :1, :2, :3)",
+         {QString::fromLatin1(cc), QString::fromLatin1(cc), QString::fromLatin1(cc)});
+  static const QRegularExpression centros(QStringLiteral("^select [^;]* from gccusto\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  qxtest::TRastroSqlite rastro(DefaultConnection());
+  const struct {
+    int IdMov;
+    const char* Coluna;  // the column of cost centre 02 set to 'F' after the generation
+    const char* Erro;
+  } casos[] = {{120, nullptr, nullptr},
+               {121, "ATIVO", "Centro de Custo \"02\" não está ativo(a)."},
+               {122, "PERMITELANC", "Centro de Custo \"02\" não permite lançamentos."}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    Exec("UPDATE GCCUSTO SET ATIVO = 'T', PERMITELANC = 'T' WHERE CODCOLIGADA = 1");
+    Movimento(c.IdMov, QStringLiteral("2.2.95"), {{"VALORLIQUIDO", 1000}});
+    int n = c.IdMov * 10;
+    for (const char* cc : {"01", "02"})
+      Exec("INSERT INTO TMOVRATCCU (CODCOLIGADA, IDMOV, IDMOVRATCCU, CODCCUSTO, PERCENTUAL) VALUES (1, :1, :2, :3, 50)",
+           {c.IdMov, ++n, QString::fromLatin1(cc)});
+    financeiromov::TFinanceiro f;
+    ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
+    if (c.Coluna)
+      Exec(QStringLiteral("UPDATE GCCUSTO SET %1 = 'F' WHERE CODCOLIGADA = 1 AND CODCCUSTO = '02'")
+               .arg(QLatin1String(c.Coluna)));
+    rastro.Zera();
+    QString erro;
+    try {
+      f.GravaLancamentos(true);
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+    EXPECT_EQ(erro, c.Erro ? QString::fromUtf8(c.Erro) : QString());
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(centros), 1);
+    }
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM FLANRATCCU R, FLAN L WHERE R.CODCOLIGADA = L.CODCOLIGADA AND "
+                                    "R.IDLAN = L.IDLAN AND L.IDMOV = %1")
+                         .arg(c.IdMov)),
+              QStringList{c.Erro ? QStringLiteral("0") : QStringLiteral("6")});
+  }
+}
+
 // A save refused after its invoice was written (a customer made inactive after the generation)
 // leaves neither the invoice nor any entry: in a transaction of its own, and in the caller's,
 // where what the caller wrote before stays; the save takes one savepoint in the caller's
