@@ -1,5 +1,6 @@
 #include "TabelasAusentes.h"
 #include "FinanceiroMovFixture.h"
+#include "MDArmazenaMovimento.h"
 #include "MDCacheAPI.h"
 #include "MDCacheTMV.h"
 #include "MDFORMUL.h"
@@ -1284,6 +1285,86 @@ TEST_P(GravacaoFinanceiro, ARefusedSaveLeavesNoInvoiceNorEntries)
                                     "FROM FLAN WHERE IDMOV = %1) AS LANCAMENTOS")
                          .arg(c.IdMov)),
               QStringList{gravados});
+  }
+}
+
+// A sale stored by request generates and saves its entries within the store; a refused save
+// (the header's cost centre inactive) leaves neither the movement nor its invoice or entries, in
+// the store's transaction and in a caller's, where the caller's earlier write stays; the
+// store's own mark undoes it, the entries' save takes none of its own.
+TEST_P(GravacaoFinanceiro, AStoredSaleRefusedAtItsEntriesLeavesNothing)
+{
+  TipoFinanceiro(
+      QStringLiteral("2.2.96"),
+      {{"TIPODOCGERADO", "F"}, {"FATURA", 1}, {"FATURAMANUTENCAO", 1}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  ParametrosPecuno()->UsarCCusto = true;
+  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD) VALUES (1, 7)");
+  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO) VALUES (1, '01', 'Um', '01', 'T')");
+  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO) VALUES (1, '02', 'Dois', '02', 'F')");
+  static const QRegularExpression marca(QStringLiteral("^savepoint (qxfinanceiro|qxarmazenamov)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression marcaLancamentos(QStringLiteral("^savepoint qxfinanceiro\\b"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+  qxtest::TRastroSqlite rastro(DefaultConnection());
+  TDatabase* db = DefaultConnection();
+  const struct {
+    const char* CCusto;
+    bool DoChamador;
+    bool Recusa;
+  } casos[] = {{"01", false, false}, {"01", true, false}, {"02", false, true}, {"02", true, true}};
+  int chamador = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.CCusto)).arg(c.DoChamador).toStdString());
+    const int antes = ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM TMOV"), {}, 0).toInt();
+    const QString requisicao =
+        QStringLiteral(
+            "<MovMovimento><Context><CodColigada>1</CodColigada><CodUsuario>ANA</CodUsuario><CodSistema>T"
+            "</CodSistema></Context><TMOV><IDMOV>-1</IDMOV><CODCOLIGADA>1</CODCOLIGADA><CODTMV>2.2.96"
+            "</CODTMV><CODFILIAL>1</CODFILIAL><STATUS>A</STATUS><NUMEROMOV>%2</NUMEROMOV><CODCPG>01</"
+            "CODCPG><CODCOLCFO>1"
+            "</CODCOLCFO><CODCFO>C01</CODCFO><CODCCUSTO>%1</CODCCUSTO><VALORLIQUIDO>1000</VALORLIQUIDO>"
+            "<DATAEMISSAO>2024-06-03</DATAEMISSAO></TMOV><TITMMOV><NSEQITMMOV>1</NSEQITMMOV>"
+            "<NUMEROSEQUENCIAL>1</NUMEROSEQUENCIAL><IDPRD>7</IDPRD><QUANTIDADE>1</QUANTIDADE>"
+            "<PRECOUNITARIO>1000</PRECOUNITARIO></TITMMOV></MovMovimento>")
+            .arg(QLatin1String(c.CCusto))
+            .arg(antes + 900);
+    if (c.DoChamador) {
+      db->StartTransaction();
+      ++chamador;
+      ExecSQLCommand(
+          QStringLiteral(
+              "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, :1, 'Chamador', :2)"),
+          {QStringLiteral("C%1").arg(chamador), QStringLiteral("C%1").arg(chamador)});
+    }
+    rastro.Zera();
+    const QString r = ArmazenaMovimento(requisicao, QStringLiteral("ANA"));
+    if (c.DoChamador) {
+      ASSERT_TRUE(db->InTransaction());
+      db->Commit();
+      EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM GCCUSTO WHERE CODCCUSTO = :1"),
+                             {QStringLiteral("C%1").arg(chamador)}, 0)
+                    .toInt(),
+                1);
+    }
+    if (c.Recusa) {
+      EXPECT_EQ(r, QStringLiteral("Movimento não gravado: Centro de Custo \"02\" não está ativo(a)."));
+      EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM TMOV"), {}, 0).toInt(), antes);
+      EXPECT_EQ(Linhas(QStringLiteral("SELECT (SELECT COUNT(*) FROM FFAT F WHERE NOT EXISTS (SELECT 1 FROM TMOV M "
+                                      "WHERE M.IDMOV = F.IDMOV)) AS FATURAS, (SELECT COUNT(*) FROM FLAN L WHERE NOT "
+                                      "EXISTS (SELECT 1 FROM TMOV M WHERE M.IDMOV = L.IDMOV)) AS LANCAMENTOS")),
+                QStringList{QStringLiteral("0 0")});
+    } else {
+      const int id = r.toInt();
+      ASSERT_GT(id, 0) << qPrintable(r);
+      EXPECT_EQ(Linhas(QStringLiteral("SELECT (SELECT COUNT(*) FROM FFAT WHERE IDMOV = %1) AS FATURAS, (SELECT "
+                                      "COUNT(*) FROM FLAN WHERE IDMOV = %1) AS LANCAMENTOS")
+                           .arg(id)),
+                QStringList{QStringLiteral("1 4")});
+    }
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(marca), c.DoChamador ? 1 : 0);
+      EXPECT_EQ(rastro.Conta(marcaLancamentos), 0);
+    }
   }
 }
 
