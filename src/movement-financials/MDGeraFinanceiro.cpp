@@ -599,13 +599,7 @@ void TFinanceiro::GeraParcelas(TDataSet* Cabecalho, TDataSet* Itens, TDataSet* P
   DistribuiValoresOpcionais();
 }
 
-void TFinanceiro::OrdenaParcelas()
-{
-  for (int i = 1; i <= Parcelas.Count(); ++i)
-    Parcelas.Chave(i) = Parcelas.Parcela(i)->Vencimento.toString(QStringLiteral("yyyyMMdd")) +
-                        QStringLiteral("%1").arg(i, 6, 10, QChar(u'0'));
-  Parcelas.Ordena();
-}
+void TFinanceiro::OrdenaParcelas() { Parcelas.OrdenaPorVencimento(); }
 
 void TFinanceiro::LeCliForDaOperacao(int ColCfo, const QString& Cfo, bool PagamentoCliFor)
 {

@@ -534,6 +534,29 @@ TEST_P(GeradorFinanceiro, FirstInstalmentChargesTributeOptionalValuesAndIrrf)
   }
 }
 
+// The instalments go in due order, those of one date in the order they were made, one without a
+// due date first.
+TEST_P(GeradorFinanceiro, InstalmentsOrderedByDueDateTiesKeptInOrder)
+{
+  const struct {
+    const char* Nome;
+    QDate Vencimento;
+  } parcelas[] = {{"A", QDate(2024, 8, 1)}, {"B", QDate(2024, 7, 1)},   {"C", QDate()},
+                  {"D", QDate(2024, 7, 1)}, {"E", QDate(2023, 12, 31)}, {"F", QDate(2024, 8, 1)},
+                  {"G", QDate(2024, 7, 2)}};
+  financeiromov::TFinanceiro f;
+  for (const auto& p : parcelas) {
+    TParcelaFinanceiro* n = f.Parcelas.Parcela(f.Parcelas.Adiciona());
+    n->CodTdo = QString::fromLatin1(p.Nome);
+    n->Vencimento = p.Vencimento;
+  }
+  f.OrdenaParcelas();
+  QString ordem;
+  for (int i = 1; i <= f.Parcelas.Count(); ++i)
+    ordem += f.Parcelas.Parcela(i)->CodTdo;
+  EXPECT_EQ(ordem, QStringLiteral("CEBDGAF"));
+}
+
 // The standard calendar's holidays kept from one generation to the next follow the holidays
 // saved and deleted in the calendar registry.
 TEST_P(GeradorFinanceiro, HolidaysKeptAcrossGenerationsFollowTheCalendar)
