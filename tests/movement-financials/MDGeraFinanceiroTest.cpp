@@ -1091,6 +1091,29 @@ TEST_P(GravacaoFinanceiro, EntriesServiceValueFollowsTheHeader)
   }
 }
 
+// A type that spreads the header's service value over the entries saves each entry's share of
+// it, the shares adding up to the header's; a header without one saves every entry at zero.
+TEST_P(GravacaoFinanceiro, SpreadServiceValueSavedOnTheEntries)
+{
+  TipoFinanceiro(QStringLiteral("2.2.07"), {{"CODFRMVALSERVICO", "TOT"}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  const struct {
+    int IdMov;
+    QVariant Servico;
+    QStringList Esperado;
+  } casos[] = {{96, 300, {"100", "100", "100"}}, {97, 0, {"0", "0", "0"}}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    Movimento(c.IdMov, QStringLiteral("2.2.07"));
+    Exec("UPDATE TMOV SET VALORSERVICO = :1 WHERE IDMOV = :2", {c.Servico, c.IdMov});
+    financeiromov::TFinanceiro f;
+    ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
+    f.GravaLancamentos(true);
+    EXPECT_EQ(
+        Linhas(QStringLiteral("SELECT VALORSERVICO FROM FLAN WHERE IDMOV = %1 ORDER BY DATAVENCIMENTO").arg(c.IdMov)),
+        c.Esperado);
+  }
+}
+
 // One generator saving sale after sale: each sale's entries name its own customer as the
 // customer reads at that generation, and each header gets its own marks.
 TEST_P(GravacaoFinanceiro, OneGeneratorKeepsEachSaleToItsOwnCustomer)
