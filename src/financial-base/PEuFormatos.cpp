@@ -46,6 +46,24 @@ bool FormatosFlag(const QVariant& Valor)
   return !Valor.isNull() && (t.compare(QStringLiteral("T"), Qt::CaseInsensitive) == 0 || t == QStringLiteral("1"));
 }
 
+const FormatosRegistro* FormatosRegistroDe(const QString& Tabela)
+{
+  const FormatosRegistro* reg = nullptr;
+  for (const FormatosRegistro& r : kFormatosRegistros)
+    if (Tabela.compare(QLatin1String(r.tabela), Qt::CaseInsensitive) == 0)
+      reg = &r;
+  return reg;
+}
+
+// The statement the check reads a registry row by.
+QString FormatosSqlRegistro(const FormatosRegistro& Reg)
+{
+  QString semTrava;
+  GetNoLockHint(semTrava);
+  return QStringLiteral("SELECT %1 FROM %2%3 WHERE CODCOLIGADA = :1 AND %4 = :2")
+      .arg(QLatin1String(Reg.flags), QLatin1String(Reg.tabela), semTrava, QLatin1String(Reg.campo));
+}
+
 }  // namespace
 
 void FormataCgcCpf(const QString& Numero, QString& Formatado)
@@ -104,21 +122,14 @@ void ConsisteTabelaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const Q
   const QString codigo = DataSet->FieldByName(Campo)->AsString();
   if (codigo.isEmpty())
     return;
-  const FormatosRegistro* reg = nullptr;
-  for (const FormatosRegistro& r : kFormatosRegistros)
-    if (Tabela.compare(QLatin1String(r.tabela), Qt::CaseInsensitive) == 0)
-      reg = &r;
+  const FormatosRegistro* reg = FormatosRegistroDe(Tabela);
   if (!reg)
     throw Exception(QStringLiteral("Tabela \"%1\" não aceita na consistência de lançamentos.").arg(Tabela));
   // the registry's code column has the field's name; only its own is accepted
   if (Campo.compare(QLatin1String(reg->campo), Qt::CaseInsensitive) != 0)
     throw Exception(QStringLiteral("Campo \"%1\" não pertence à tabela \"%2\".").arg(Campo, Tabela));
-  QString semTrava;
-  GetNoLockHint(semTrava);
   // a registry row is read once while an operation keeps its reads
-  const QVariantList linha = LinhaDaOperacao(QStringLiteral("SELECT %1 FROM %2%3 WHERE CODCOLIGADA = :1 AND %4 = :2")
-                                                 .arg(QLatin1String(reg->flags), QLatin1String(reg->tabela), semTrava,
-                                                      QLatin1String(reg->campo)),
+  const QVariantList linha = LinhaDaOperacao(FormatosSqlRegistro(*reg),
                                              {DataSet->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(), codigo});
   QVariant permite, ativo;
   if (linha.size() >= 2) {
@@ -140,6 +151,13 @@ void ConsisteTabelaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const Q
     throw Exception(QStringLiteral("%1 \"%2\" não permite lançamentos.").arg(rotulo, codigo));
   if (!FormatosFlag(ativo) && !(ParametrosPecuno()->PermiteBxLanCCInativo && DataSet->State() != dsInsert))
     throw Exception(QStringLiteral("%1 \"%2\" não está ativo(a).").arg(rotulo, codigo));
+}
+
+void GuardaTabelaPermiteLanc(const QString& Tabela, const QVariant& Coligada, const QString& Codigo,
+                             const QVariantList& Linha)
+{
+  if (const FormatosRegistro* reg = FormatosRegistroDe(Tabela))
+    GuardaLinhaDaOperacao(FormatosSqlRegistro(*reg), {Coligada, Codigo}, Linha);
 }
 
 void CondicaoColigadaCliFor(QString& Filtro)

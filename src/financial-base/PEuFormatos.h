@@ -24,6 +24,10 @@ void ErroCamposObrigatorios(const QString& Lista, int Quantidade);
 // The code of the field Campo of the current record must accept entries and be active
 // in the registry Tabela: GCCUSTO, GDEPTO or FTB1 to FTB5.
 void ConsisteTabelaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const QString& Campo);
+// What that check reads of code Codigo of Tabela in company Coligada (its PERMITELANC and
+// ATIVO; empty: no such code), known already from a read of the operation under way.
+void GuardaTabelaPermiteLanc(const QString& Tabela, const QVariant& Coligada, const QString& Codigo,
+                             const QVariantList& Linha);
 // The company filter of customer/supplier lookups and registers.
 void CondicaoColigadaCliFor(QString& Filtro);
 // Names and texts of the filled fields of the current record but CODCOLIGADA, as comma

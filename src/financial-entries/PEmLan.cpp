@@ -214,6 +214,15 @@ void TfPEmLan::qLanBeforePostLan(TDataSet* D)
     Lancamento()->ConsisteClienteFornecedor(D, false, LanCampo(D, "VALORORIGINAL")->AsCurrency());
 }
 
+namespace {
+const QString kNomeCCusto = QStringLiteral("SELECT NOME FROM GCCUSTO (NOLOCK) WHERE CODCOLIGADA =:1 AND CODCCUSTO =:2");
+}  // namespace
+
+void TfPEmLan::GuardaNomeCCusto(const QVariant& Coligada, const QVariant& CodCCusto, const QVariantList& Linha)
+{
+  GuardaLinhaDaOperacao(kNomeCCusto, {Coligada, CodCCusto}, Linha);
+}
+
 void TfPEmLan::NomeRateio(TDataSet* D, bool CCusto)
 {
   TField* nome = D->FindField(QStringLiteral("NOME"));
@@ -221,8 +230,8 @@ void TfPEmLan::NomeRateio(TDataSet* D, bool CCusto)
     return;
   const QVariant valor =
       CCusto
-          ? ValorDaOperacao(QStringLiteral("SELECT NOME FROM GCCUSTO (NOLOCK) WHERE CODCOLIGADA =:1 AND CODCCUSTO =:2"),
-                            {LanCampo(D, "CODCOLIGADA")->Value(), LanCampo(D, "CODCCUSTO")->Value()}, QString())
+          ? ValorDaOperacao(kNomeCCusto, {LanCampo(D, "CODCOLIGADA")->Value(), LanCampo(D, "CODCCUSTO")->Value()},
+                            QString())
           : ValorDaOperacao(QStringLiteral("SELECT NOME FROM GDEPTO (NOLOCK) WHERE CODCOLIGADA =:1 AND CODFILIAL =:2 "
                                            "AND CODDEPARTAMENTO =:3"),
                             {LanCampo(D, "CODCOLIGADA")->Value(), LanCampo(D, "CODFILIAL")->Value(),

@@ -72,6 +72,9 @@ public:
   // payment entries.
   using TGeradorRetencao = std::function<void(TfPEmLan* Modulo, int Tipo)>;
   static void SetGeradorRetencao(const TGeradorRetencao& Gerador);
+  // What a cost-centre share reads of its cost centre's name (empty: no such cost centre),
+  // known already from a read of the operation under way.
+  static void GuardaNomeCCusto(const QVariant& Coligada, const QVariant& CodCCusto, const QVariantList& Linha);
   Currency ValorINSSEmpregado, ValorINSSEmpregador, ValorSestSenat;
 
 private:

@@ -234,6 +234,11 @@ QVariantList ChavePagamentoCliFor(TDataSet* Lan)
 
 }  // namespace
 
+void TLancamento::GuardaPagamentoCliFor(int Coligada, int ColCfo, const QString& Cfo, const QVariantList& Linha)
+{
+  GuardaLinhaDaOperacao(kPagamentoCliFor, {Coligada, Cfo, ColCfo}, Linha);
+}
+
 void TLancamento::LeReferenciasGravacao()
 {
   if (!TLeiturasOperacao::Ativa())

@@ -78,6 +78,10 @@ public:
   // account and the party's payment default, read by one statement and kept for the
   // operation under way (nothing without one).
   void LeReferenciasGravacao();
+  // What PreparaGravacao reads of the party's payment default in company Coligada (its IDPGTO;
+  // empty: no default row), known already from a read of the operation under way that asked it
+  // with other things.
+  static void GuardaPagamentoCliFor(int Coligada, int ColCfo, const QString& Cfo, const QVariantList& Linha);
   // The party's OPTANTEPELOSIMPLES and PESSOAFISOUJUR as that read found them (empty: no such
   // party), and whose they are (CODCOLCFO and CODCFO joined by QChar(1); empty when not read).
   QString TributosCliForDe;

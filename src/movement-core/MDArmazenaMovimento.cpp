@@ -581,6 +581,8 @@ public:
     ControleOrcamentoMov(FIdMov, true, false);
     if (financeiro) {
       std::unique_ptr<TFinanceiro> gerador = CriaFinanceiro();
+      // a failure of the entries' save refuses the store, which undoes all it wrote
+      gerador->SetDesfeitaPeloChamador(true);
       if (gerador->GeraFinanceiroMovimento(FIdMov) > 0 || gerador->TemLancamentosGerados())
         gerador->GravaLancamentos(true);
     }

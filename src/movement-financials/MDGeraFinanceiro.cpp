@@ -6,6 +6,7 @@
 #include "MDRateioTrbRetido.h"
 #include "PEuConsisteCliFor.h"
 #include "PEuInsLan.h"
+#include "PEuLancamento.h"
 #include "PEuParam.h"
 #include "PEuServLan.h"
 #include "PEuUtil.h"
@@ -188,6 +189,7 @@ void TFinanceiro::Limpa()
   FCobrancas.clear();
   FTemBancos = -1;
   FNomesCfo.clear();
+  FCCustos.clear();
   FValorServicoLido = QVariant();
   if (FInsLan) {
     FInsLan->LimpaCache();
@@ -597,22 +599,27 @@ void TFinanceiro::GeraParcelas(TDataSet* Cabecalho, TDataSet* Itens, TDataSet* P
   DistribuiValoresOpcionais();
 }
 
-void TFinanceiro::OrdenaParcelas()
-{
-  for (int i = 1; i <= Parcelas.Count(); ++i)
-    Parcelas.Chave(i) = Parcelas.Parcela(i)->Vencimento.toString(QStringLiteral("yyyyMMdd")) +
-                        QStringLiteral("%1").arg(i, 6, 10, QChar(u'0'));
-  Parcelas.Ordena();
-}
+void TFinanceiro::OrdenaParcelas() { Parcelas.OrdenaPorVencimento(); }
 
-void TFinanceiro::LeCliForDaOperacao(int ColCfo, const QString& Cfo)
+void TFinanceiro::LeCliForDaOperacao(int ColCfo, const QString& Cfo, bool PagamentoCliFor)
 {
   if (!TLeiturasOperacao::Ativa())
     return;
-  const QVariantList l = LinhaDaOperacao(QStringLiteral("SELECT OPTANTEPELOSIMPLES, PESSOAFISOUJUR, PAGREC, ATIVO, "
-                                                        "CFOIMOB, LIMITECREDITO, CATEGORIAAUTONOMO, NOMEFANTASIA, "
-                                                        "NOME FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                                         {ColCfo, Cfo});
+  static const QString kColunas = QStringLiteral(
+      "C.OPTANTEPELOSIMPLES, C.PESSOAFISOUJUR, C.PAGREC, C.ATIVO, C.CFOIMOB, "
+      "C.LIMITECREDITO, C.CATEGORIAAUTONOMO, C.NOMEFANTASIA, C.NOME");
+  static const QString kCliFor =
+      QStringLiteral("SELECT %1 FROM FCFO C WHERE C.CODCOLIGADA = :1 AND C.CODCFO = :2").arg(kColunas);
+  // the party's payment default after a marker column that tells a default row found
+  static const QString kComPagamento =
+      QStringLiteral(
+          "SELECT %1, D.CODCFO AS D_ACHADO, D.IDPGTO AS D_IDPGTO FROM FCFO C LEFT JOIN FCFODEF D ON "
+          "D.CODCOLIGADA = :1 AND D.CODCFO = C.CODCFO AND D.CODCOLCFO = :2 WHERE C.CODCOLIGADA = :3 AND "
+          "C.CODCFO = :4")
+          .arg(kColunas);
+  const int coligada = QXSApplication()->GetCodColigada();
+  const QVariantList l = PagamentoCliFor ? LinhaDaOperacao(kComPagamento, {coligada, ColCfo, ColCfo, Cfo})
+                                         : LinhaDaOperacao(kCliFor, {ColCfo, Cfo});
   const auto parte = [&l](std::initializer_list<int> Colunas) {
     QVariantList p;
     if (l.size() >= 9)
@@ -620,6 +627,9 @@ void TFinanceiro::LeCliForDaOperacao(int ColCfo, const QString& Cfo)
         p << l.at(c);
     return p;
   };
+  if (PagamentoCliFor && l.size() >= 11)
+    TLancamento::GuardaPagamentoCliFor(coligada, ColCfo, Cfo,
+                                       l.at(9).isNull() ? QVariantList() : QVariantList{l.at(10)});
   TRateioTrbRetido::GuardaClienteRetem(ColCfo, Cfo, parte({0, 1}));
   GuardaTipoPessoaSimplesCliFor(ColCfo, Cfo, parte({0, 1}));
   GuardaCliFor(ColCfo, Cfo, parte({2, 1}));

@@ -100,8 +100,9 @@ public:
   // The party's names the history's markers read, kept for the operation under way.
   static const QString& SqlNomesCfo();
   // The party's columns the generation, the entries' defaults and their checks read, read
-  // together while an operation keeps its reads and kept for each of those reads.
-  static void LeCliForDaOperacao(int ColCfo, const QString& Cfo);
+  // together while an operation keeps its reads and kept for each of those reads; with
+  // PagamentoCliFor, the party's payment default the entries' completion reads as well.
+  static void LeCliForDaOperacao(int ColCfo, const QString& Cfo, bool PagamentoCliFor = false);
   Currency JurosFinanciamento(const QDate& Vencimento, const QDate& Emissao, Currency Valor) const;
   static Currency JurosCondicao(int Dias, bool Composto, double Taxa);
   Currency ValorOpcionalPadrao(int N, Currency Valor) const;
@@ -220,6 +221,9 @@ private:
   // on while a generation works on a stored header without service value: its entries are
   // made with the zero service value the save gives them
   bool FServicoZeroLido = false;
+  // the cost centres the entries are shared by, read once with their names and flags for the save
+  QStringList FCCustos;
+  void LeCentrosCustoDaOperacao() const;
   // read once per generation: the parties' billing data and names
   QHash<QString, TCobranca> FCobrancas;
   int FTemBancos = -1;

@@ -6,6 +6,7 @@
 #include "MDuUtil.h"
 #include "PEmLan.h"
 #include "PEuCheque.h"
+#include "PEuFormatos.h"
 #include "PEuInsLan.h"
 #include "PEuParam.h"
 #include "QXSApplication.h"
@@ -633,11 +634,17 @@ void TFinanceiro::RateiaLancamento(TDataSet* Linhas, const QString& Tipo, Curren
   const int total = Linhas->RecordCount();
   int i = 0;
   Currency dado;
+  const bool ccusto = Tipo == QLatin1String("CCU");
   for (Linhas->First(); !Linhas->Eof(); Linhas->Next()) {
     ++i;
     ins->LimpaValores();
     for (const QString& c : Chaves)
       ins->AtribuiValor(c, Linhas->FieldByName(c)->Value());
+    if (ccusto) {
+      const QString codigo = GlTextoDs(Linhas, "CODCCUSTO");
+      if (!codigo.isEmpty() && !FCCustos.contains(codigo))
+        FCCustos << codigo;
+    }
     Currency parte;
     if (i == total)
       parte = Valor - dado;
@@ -651,10 +658,41 @@ void TFinanceiro::RateiaLancamento(TDataSet* Linhas, const QString& Tipo, Curren
     ins->AtribuiValor(QStringLiteral("VALOR"), parte.ToDouble());
     if (GlCampoDs(Linhas, "HISTORICO") && !GlTextoDs(Linhas, "HISTORICO").trimmed().isEmpty())
       ins->AtribuiValor(QStringLiteral("HISTORICO"), GlTextoDs(Linhas, "HISTORICO"));
-    if (Tipo == QLatin1String("CCU"))
+    if (ccusto)
       ins->InsereRateioCCusto();
     else
       ins->InsereRateioDepto();
+  }
+}
+
+void TFinanceiro::LeCentrosCustoDaOperacao() const
+{
+  if (FCCustos.isEmpty() || !TLeiturasOperacao::Ativa())
+    return;
+  const int coligada = GlColigada();
+  QVariantList valores{coligada};
+  QStringList marcas;
+  for (const QString& c : FCCustos) {
+    valores << c;
+    marcas << QStringLiteral(":%1").arg(valores.size());
+  }
+  const QList<QVariantList> linhas =
+      SelectSQLRowsDB(nullptr,
+                      QStringLiteral("SELECT CODCCUSTO, NOME, PERMITELANC, ATIVO FROM GCCUSTO WHERE CODCOLIGADA = :1 "
+                                     "AND CODCCUSTO IN (%1)")
+                          .arg(marcas.join(QStringLiteral(", "))),
+                      valores, int(FCCustos.size()));
+  // the shares' names and the entries' checks take them; a code not found is kept as not found
+  for (const QString& c : FCCustos) {
+    QVariantList nome, flags;
+    for (const QVariantList& l : linhas)
+      if (l.size() >= 4 && l.at(0).toString() == c) {
+        nome = {l.at(1)};
+        flags = {l.at(2), l.at(3)};
+        break;
+      }
+    TfPEmLan::GuardaNomeCCusto(coligada, c, nome);
+    GuardaTabelaPermiteLanc(QStringLiteral("GCCUSTO"), coligada, c, flags);
   }
 }
 
@@ -796,10 +834,12 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
           I->SetDesfeitaPeloChamador(false);
         }
       } volta{FInsLan.get()};
-      // the party's columns the entries' defaults and checks read, read once for the save
+      // the party's columns and payment default the entries' defaults, completion and checks
+      // read, read once for the save
       TLeiturasOperacao leituras;
       if (!CodCfo.isEmpty())
-        LeCliForDaOperacao(CodColCfo, CodCfo);
+        LeCliForDaOperacao(CodColCfo, CodCfo, true);
+      LeCentrosCustoDaOperacao();
       // the party's and cash account's defaults were filled in as each entry was buffered, and
       // the save copies every filled column: they are not looked up again for the save
       const QScopedValueRollback defaults(FInsLan->PreencheDefaults, false);

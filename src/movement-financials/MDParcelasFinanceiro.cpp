@@ -114,3 +114,10 @@ void TParcelaFinanceiroList::Ordena()
 {
   std::stable_sort(FItens.begin(), FItens.end(), [](const TItem& a, const TItem& b) { return a.Chave < b.Chave; });
 }
+
+void TParcelaFinanceiroList::OrdenaPorVencimento()
+{
+  // an invalid date compares below every valid one
+  std::stable_sort(FItens.begin(), FItens.end(),
+                   [](const TItem& a, const TItem& b) { return a.Parcela->Vencimento < b.Parcela->Vencimento; });
+}

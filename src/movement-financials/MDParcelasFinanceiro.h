@@ -71,6 +71,8 @@ public:
   QString& Chave(int N) { return FItens.at(size_t(N - 1)).Chave; }
   // Stable order by the keys.
   void Ordena();
+  // Stable order by due date, those without one first.
+  void OrdenaPorVencimento();
 
 private:
   struct TItem {

@@ -1,5 +1,6 @@
 #include "TabelasAusentes.h"
 #include "FinanceiroMovFixture.h"
+#include "MDArmazenaMovimento.h"
 #include "MDCacheAPI.h"
 #include "MDCacheTMV.h"
 #include "MDFORMUL.h"
@@ -531,6 +532,29 @@ TEST_P(GeradorFinanceiro, FirstInstalmentChargesTributeOptionalValuesAndIrrf)
     f.GeraFinanceiroMovimento(id);
     EXPECT_EQ(f.PercentualIRRF, Currency(i.Percentual)) << i.Casas;
   }
+}
+
+// The instalments go in due order, those of one date in the order they were made, one without a
+// due date first.
+TEST_P(GeradorFinanceiro, InstalmentsOrderedByDueDateTiesKeptInOrder)
+{
+  const struct {
+    const char* Nome;
+    QDate Vencimento;
+  } parcelas[] = {{"A", QDate(2024, 8, 1)}, {"B", QDate(2024, 7, 1)},   {"C", QDate()},
+                  {"D", QDate(2024, 7, 1)}, {"E", QDate(2023, 12, 31)}, {"F", QDate(2024, 8, 1)},
+                  {"G", QDate(2024, 7, 2)}};
+  financeiromov::TFinanceiro f;
+  for (const auto& p : parcelas) {
+    TParcelaFinanceiro* n = f.Parcelas.Parcela(f.Parcelas.Adiciona());
+    n->CodTdo = QString::fromLatin1(p.Nome);
+    n->Vencimento = p.Vencimento;
+  }
+  f.OrdenaParcelas();
+  QString ordem;
+  for (int i = 1; i <= f.Parcelas.Count(); ++i)
+    ordem += f.Parcelas.Parcela(i)->CodTdo;
+  EXPECT_EQ(ordem, QStringLiteral("CEBDGAF"));
 }
 
 // The standard calendar's holidays kept from one generation to the next follow the holidays
@@ -1067,6 +1091,29 @@ TEST_P(GravacaoFinanceiro, EntriesServiceValueFollowsTheHeader)
   }
 }
 
+// A type that spreads the header's service value over the entries saves each entry's share of
+// it, the shares adding up to the header's; a header without one saves every entry at zero.
+TEST_P(GravacaoFinanceiro, SpreadServiceValueSavedOnTheEntries)
+{
+  TipoFinanceiro(QStringLiteral("2.2.07"), {{"CODFRMVALSERVICO", "TOT"}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  const struct {
+    int IdMov;
+    QVariant Servico;
+    QStringList Esperado;
+  } casos[] = {{96, 300, {"100", "100", "100"}}, {97, 0, {"0", "0", "0"}}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    Movimento(c.IdMov, QStringLiteral("2.2.07"));
+    Exec("UPDATE TMOV SET VALORSERVICO = :1 WHERE IDMOV = :2", {c.Servico, c.IdMov});
+    financeiromov::TFinanceiro f;
+    ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
+    f.GravaLancamentos(true);
+    EXPECT_EQ(
+        Linhas(QStringLiteral("SELECT VALORSERVICO FROM FLAN WHERE IDMOV = %1 ORDER BY DATAVENCIMENTO").arg(c.IdMov)),
+        c.Esperado);
+  }
+}
+
 // One generator saving sale after sale: each sale's entries name its own customer as the
 // customer reads at that generation, and each header gets its own marks.
 TEST_P(GravacaoFinanceiro, OneGeneratorKeepsEachSaleToItsOwnCustomer)
@@ -1135,6 +1182,101 @@ TEST_P(GravacaoFinanceiro, CustomerReadOnceByTheGenerationAndOnceByTheSave)
   EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = 97")), QStringList{QStringLiteral("0")});
 }
 
+// The save reads the customer's payment default with its row, in that one statement: an
+// entry without a payment default of its own takes the default as it stands at the save (a
+// default made after the generation included), and none without one.
+TEST_P(GravacaoFinanceiro, PaymentDefaultReadWithTheCustomerBySave)
+{
+  TipoFinanceiro(QStringLiteral("2.2.94"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  static const QRegularExpression cfo(QStringLiteral("^select [^;]* from fcfo\\b"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression defaults(QStringLiteral("^select [^;]* from fcfodef\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  qxtest::TRastroSqlite rastro(DefaultConnection());
+  const struct {
+    int IdMov;
+    QVariant Antes;  // the default row's payment at the generation (invalid: no row)
+    QVariant Depois;  // its payment set between the generation and the save (invalid: left)
+    const char* Esperado;
+  } casos[] = {{110, QVariant(), QVariant(), ""},
+               {111, QVariant(), 7, "7"},
+               {112, 5, QVariant(), "5"},
+               {113, QVariant(QMetaType(QMetaType::Int)), 9, "9"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    Exec("DELETE FROM FCFODEF WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'");
+    if (c.Antes.isValid())
+      Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, IDPGTO) VALUES (1, 1, 'C01', :1)", {c.Antes});
+    Movimento(c.IdMov, QStringLiteral("2.2.94"));
+    financeiromov::TFinanceiro f;
+    ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
+    if (c.Depois.isValid()) {
+      if (c.Antes.isValid())
+        Exec("UPDATE FCFODEF SET IDPGTO = :1 WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'", {c.Depois});
+      else
+        Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, IDPGTO) VALUES (1, 1, 'C01', :1)", {c.Depois});
+    }
+    rastro.Zera();
+    f.GravaLancamentos(true);
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(cfo), 1);
+      EXPECT_EQ(rastro.Conta(defaults), 0);
+    }
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT IDPGTO FROM FLAN WHERE IDMOV = %1").arg(c.IdMov)),
+              QStringList(3, QString::fromLatin1(c.Esperado)));
+  }
+}
+
+// The save reads the cost centres of the entries' shares once, all in one statement, as they
+// stand at the save: a cost centre made inactive or closed to entries after the generation
+// refuses the save with its message and leaves no entry.
+TEST_P(GravacaoFinanceiro, CostCentresOfTheSharesReadOnceTogetherBySave)
+{
+  TipoFinanceiro(QStringLiteral("2.2.95"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  for (const char* cc : {"01", "02"})
+    Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, :1, :2, :3)",
+         {QString::fromLatin1(cc), QString::fromLatin1(cc), QString::fromLatin1(cc)});
+  static const QRegularExpression centros(QStringLiteral("^select [^;]* from gccusto\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  qxtest::TRastroSqlite rastro(DefaultConnection());
+  const struct {
+    int IdMov;
+    const char* Coluna;  // the column of cost centre 02 set to 'F' after the generation
+    const char* Erro;
+  } casos[] = {{120, nullptr, nullptr},
+               {121, "ATIVO", "Centro de Custo \"02\" não está ativo(a)."},
+               {122, "PERMITELANC", "Centro de Custo \"02\" não permite lançamentos."}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    Exec("UPDATE GCCUSTO SET ATIVO = 'T', PERMITELANC = 'T' WHERE CODCOLIGADA = 1");
+    Movimento(c.IdMov, QStringLiteral("2.2.95"), {{"VALORLIQUIDO", 1000}});
+    int n = c.IdMov * 10;
+    for (const char* cc : {"01", "02"})
+      Exec("INSERT INTO TMOVRATCCU (CODCOLIGADA, IDMOV, IDMOVRATCCU, CODCCUSTO, PERCENTUAL) VALUES (1, :1, :2, :3, 50)",
+           {c.IdMov, ++n, QString::fromLatin1(cc)});
+    financeiromov::TFinanceiro f;
+    ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
+    if (c.Coluna)
+      Exec(QStringLiteral("UPDATE GCCUSTO SET %1 = 'F' WHERE CODCOLIGADA = 1 AND CODCCUSTO = '02'")
+               .arg(QLatin1String(c.Coluna)));
+    rastro.Zera();
+    QString erro;
+    try {
+      f.GravaLancamentos(true);
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+    EXPECT_EQ(erro, c.Erro ? QString::fromUtf8(c.Erro) : QString());
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(centros), 1);
+    }
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM FLANRATCCU R, FLAN L WHERE R.CODCOLIGADA = L.CODCOLIGADA AND "
+                                    "R.IDLAN = L.IDLAN AND L.IDMOV = %1")
+                         .arg(c.IdMov)),
+              QStringList{c.Erro ? QStringLiteral("0") : QStringLiteral("6")});
+  }
+}
+
 // A save refused after its invoice was written (a customer made inactive after the generation)
 // leaves neither the invoice nor any entry: in a transaction of its own, and in the caller's,
 // where what the caller wrote before stays; the save takes one savepoint in the caller's
@@ -1189,6 +1331,86 @@ TEST_P(GravacaoFinanceiro, ARefusedSaveLeavesNoInvoiceNorEntries)
                                     "FROM FLAN WHERE IDMOV = %1) AS LANCAMENTOS")
                          .arg(c.IdMov)),
               QStringList{gravados});
+  }
+}
+
+// A sale stored by request generates and saves its entries within the store; a refused save
+// (the header's cost centre inactive) leaves neither the movement nor its invoice or entries, in
+// the store's transaction and in a caller's, where the caller's earlier write stays; the
+// store's own mark undoes it, the entries' save takes none of its own.
+TEST_P(GravacaoFinanceiro, AStoredSaleRefusedAtItsEntriesLeavesNothing)
+{
+  TipoFinanceiro(
+      QStringLiteral("2.2.96"),
+      {{"TIPODOCGERADO", "F"}, {"FATURA", 1}, {"FATURAMANUTENCAO", 1}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  ParametrosPecuno()->UsarCCusto = true;
+  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD) VALUES (1, 7)");
+  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO) VALUES (1, '01', 'Um', '01', 'T')");
+  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO) VALUES (1, '02', 'Dois', '02', 'F')");
+  static const QRegularExpression marca(QStringLiteral("^savepoint (qxfinanceiro|qxarmazenamov)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression marcaLancamentos(QStringLiteral("^savepoint qxfinanceiro\\b"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+  qxtest::TRastroSqlite rastro(DefaultConnection());
+  TDatabase* db = DefaultConnection();
+  const struct {
+    const char* CCusto;
+    bool DoChamador;
+    bool Recusa;
+  } casos[] = {{"01", false, false}, {"01", true, false}, {"02", false, true}, {"02", true, true}};
+  int chamador = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.CCusto)).arg(c.DoChamador).toStdString());
+    const int antes = ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM TMOV"), {}, 0).toInt();
+    const QString requisicao =
+        QStringLiteral(
+            "<MovMovimento><Context><CodColigada>1</CodColigada><CodUsuario>ANA</CodUsuario><CodSistema>T"
+            "</CodSistema></Context><TMOV><IDMOV>-1</IDMOV><CODCOLIGADA>1</CODCOLIGADA><CODTMV>2.2.96"
+            "</CODTMV><CODFILIAL>1</CODFILIAL><STATUS>A</STATUS><NUMEROMOV>%2</NUMEROMOV><CODCPG>01</"
+            "CODCPG><CODCOLCFO>1"
+            "</CODCOLCFO><CODCFO>C01</CODCFO><CODCCUSTO>%1</CODCCUSTO><VALORLIQUIDO>1000</VALORLIQUIDO>"
+            "<DATAEMISSAO>2024-06-03</DATAEMISSAO></TMOV><TITMMOV><NSEQITMMOV>1</NSEQITMMOV>"
+            "<NUMEROSEQUENCIAL>1</NUMEROSEQUENCIAL><IDPRD>7</IDPRD><QUANTIDADE>1</QUANTIDADE>"
+            "<PRECOUNITARIO>1000</PRECOUNITARIO></TITMMOV></MovMovimento>")
+            .arg(QLatin1String(c.CCusto))
+            .arg(antes + 900);
+    if (c.DoChamador) {
+      db->StartTransaction();
+      ++chamador;
+      ExecSQLCommand(
+          QStringLiteral(
+              "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, :1, 'Chamador', :2)"),
+          {QStringLiteral("C%1").arg(chamador), QStringLiteral("C%1").arg(chamador)});
+    }
+    rastro.Zera();
+    const QString r = ArmazenaMovimento(requisicao, QStringLiteral("ANA"));
+    if (c.DoChamador) {
+      ASSERT_TRUE(db->InTransaction());
+      db->Commit();
+      EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM GCCUSTO WHERE CODCCUSTO = :1"),
+                             {QStringLiteral("C%1").arg(chamador)}, 0)
+                    .toInt(),
+                1);
+    }
+    if (c.Recusa) {
+      EXPECT_EQ(r, QStringLiteral("Movimento não gravado: Centro de Custo \"02\" não está ativo(a)."));
+      EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM TMOV"), {}, 0).toInt(), antes);
+      EXPECT_EQ(Linhas(QStringLiteral("SELECT (SELECT COUNT(*) FROM FFAT F WHERE NOT EXISTS (SELECT 1 FROM TMOV M "
+                                      "WHERE M.IDMOV = F.IDMOV)) AS FATURAS, (SELECT COUNT(*) FROM FLAN L WHERE NOT "
+                                      "EXISTS (SELECT 1 FROM TMOV M WHERE M.IDMOV = L.IDMOV)) AS LANCAMENTOS")),
+                QStringList{QStringLiteral("0 0")});
+    } else {
+      const int id = r.toInt();
+      ASSERT_GT(id, 0) << qPrintable(r);
+      EXPECT_EQ(Linhas(QStringLiteral("SELECT (SELECT COUNT(*) FROM FFAT WHERE IDMOV = %1) AS FATURAS, (SELECT "
+                                      "COUNT(*) FROM FLAN WHERE IDMOV = %1) AS LANCAMENTOS")
+                           .arg(id)),
+                QStringList{QStringLiteral("1 4")});
+    }
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(marca), c.DoChamador ? 1 : 0);
+      EXPECT_EQ(rastro.Conta(marcaLancamentos), 0);
+    }
   }
 }
 
