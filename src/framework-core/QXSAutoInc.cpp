@@ -3,6 +3,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TSqlBackend.h"
+#include <QtCore/QHash>
 
 namespace {
 
@@ -118,9 +119,55 @@ const QString kAdvance = QStringLiteral(
     "UPDATE GAUTOINC SET VALAUTOINC = COALESCE(VALAUTOINC, 0) + ? WHERE CODCOLIGADA = ? AND CODSISTEMA = ? "
     "AND CODAUTOINC = ? AND (VALAUTOINC IS NULL OR VALAUTOINC <= ?) RETURNING VALAUTOINC");
 
+// On SQLite, the value each counter held after this thread's last draw of it on a connection:
+// the next draw advances it from that value by a plain update that finds the row only while it
+// still holds it (a compare and set, right whatever happened since), cheaper there than the
+// update returning its value. A row changed meanwhile is not found, and the draw takes the
+// update returning its value.
+struct TLastDrawKey {
+  const TDatabase* Db;
+  int CodColigada;
+  QString CodSistema, CodAutoInc;
+  bool operator==(const TLastDrawKey& O) const
+  {
+    return Db == O.Db && CodColigada == O.CodColigada && CodAutoInc == O.CodAutoInc && CodSistema == O.CodSistema;
+  }
+};
+
+size_t qHash(const TLastDrawKey& K, size_t Seed = 0)
+{
+  return qHashMulti(Seed, quintptr(K.Db), K.CodColigada, K.CodSistema, K.CodAutoInc);
+}
+
+QHash<TLastDrawKey, int>& LastDraws()
+{
+  thread_local QHash<TLastDrawKey, int> made;
+  return made;
+}
+
+const QString kAdvanceFrom = QStringLiteral(
+    "UPDATE GAUTOINC SET VALAUTOINC = ? WHERE CODCOLIGADA = ? AND CODSISTEMA = ? AND CODAUTOINC = ? AND VALAUTOINC = "
+    "?");
+
 bool Advance(TDatabase* Db, int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int& Result,
              int Step = 1)
 {
+  const bool local = Db->Backend()->DriverName() == u"SQLITE";
+  QHash<TLastDrawKey, int>* last = local ? &LastDraws() : nullptr;
+  const TLastDrawKey key{Db, CodColigada, CodSistema, CodAutoInc};
+  if (last) {
+    const auto it = last->constFind(key);
+    if (it != last->cend() && *it <= INT_MAX - Step) {
+      const int from = *it;
+      if (Db->Execute(kAdvanceFrom, {TSqlValue{from + Step, ftInteger}, TSqlValue{CodColigada, ftInteger},
+                                     TSqlValue{CodSistema, ftString}, TSqlValue{CodAutoInc, ftString},
+                                     TSqlValue{from, ftInteger}}) == 1) {
+        Result = from + Step;
+        (*last)[key] = Result;
+        return true;
+      }
+    }
+  }
   QList<QVariantList> rows;
   {
     auto c = Db->OpenCursor(kAdvance, {TSqlValue{Step, ftInteger}, TSqlValue{CodColigada, ftInteger},
@@ -129,9 +176,17 @@ bool Advance(TDatabase* Db, int CodColigada, const QString& CodSistema, const QS
     while (c->Fetch(2, rows)) {
     }
   }
-  if (rows.isEmpty())
+  if (rows.isEmpty()) {
+    if (last)
+      last->remove(key);
     return false;
+  }
   Result = rows[0][0].toInt();
+  if (last) {
+    if (last->size() >= 1024)
+      last->clear();
+    last->insert(key, Result);
+  }
   return true;
 }
 

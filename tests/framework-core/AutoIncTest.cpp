@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <climits>
 #include <thread>
 
@@ -235,6 +236,54 @@ TEST_P(AutoInc, DrawOfAnExistingCounterOnly)
   EXPECT_EQ(valor, 10);
   Main->Rollback();
   EXPECT_EQ(Stored(1, "T", "ANDA").toInt(), 9);
+}
+
+// Between two draws the row is changed by another connection, by an undone transaction or a
+// savepoint, or removed: the next draw follows on from what the row holds then.
+TEST_P(AutoInc, DrawsFollowTheStoredRowWhateverChangedIt)
+{
+  const auto draw = [this] { return Svc.NextValueFor(1, QStringLiteral("T"), QStringLiteral("SEGUE")); };
+  const auto other = [this](const char* Sql) { ExecSQLCommandDB(Db, QString::fromLatin1(Sql), {}); };
+  const struct {
+    const char* Caso;
+    std::function<void()> Muda;
+    int Proximo;
+  } cases[] = {
+      {"nada", [] {}, 3},
+      {"outra conexão sobe", [&] { other("UPDATE GAUTOINC SET VALAUTOINC = 40 WHERE CODAUTOINC = 'SEGUE'"); }, 41},
+      {"outra conexão desce", [&] { other("UPDATE GAUTOINC SET VALAUTOINC = 5 WHERE CODAUTOINC = 'SEGUE'"); }, 6},
+      {"outra conexão anula", [&] { other("UPDATE GAUTOINC SET VALAUTOINC = NULL WHERE CODAUTOINC = 'SEGUE'"); }, 1},
+      {"transação desfeita",
+       [&] {
+         Main->StartTransaction();
+         EXPECT_EQ(draw(), 3);
+         EXPECT_EQ(draw(), 4);
+         Main->Rollback();
+       },
+       3},
+      {"ponto de salvamento desfeito",
+       [&] {
+         Main->StartTransaction();
+         EXPECT_EQ(draw(), 3);
+         ExecSQLCommandDB(Main.get(), QStringLiteral("SAVEPOINT P1"), {});
+         EXPECT_EQ(draw(), 4);
+         ExecSQLCommandDB(Main.get(), QStringLiteral("ROLLBACK TO SAVEPOINT P1"), {});
+         EXPECT_EQ(draw(), 4);
+         Main->Commit();
+       },
+       5},
+      {"outra conexão apaga", [&] { other("DELETE FROM GAUTOINC WHERE CODAUTOINC = 'SEGUE'"); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Caso);
+    other("DELETE FROM GAUTOINC WHERE CODAUTOINC = 'SEGUE'");
+    EXPECT_EQ(draw(), 1);
+    EXPECT_EQ(draw(), 2);
+    c.Muda();
+    EXPECT_EQ(draw(), c.Proximo);
+    EXPECT_EQ(Stored(1, "T", "SEGUE").toInt(), c.Proximo);
+  }
+  EXPECT_FALSE(Main->InTransaction());
 }
 
 TEST_P(AutoInc, ServiceOnAContextConnection)
