@@ -18,6 +18,7 @@
 #include "db/TField.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QScopedValueRollback>
+#include <climits>
 
 namespace {
 
@@ -82,20 +83,18 @@ void TInvalidaMov::Executa(const QString& Operacao_, int IdMov, const QString& M
   ProcessaMovimento(IdMov);
 }
 
+// The movements' rows are read whole once they are locked; until then their identifiers only.
 void TInvalidaMov::AbreMovimentos(const QString& Condicao, const QVariantList& Valores)
 {
-  Movimentos =
-      OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE ") + Condicao + QStringLiteral(" ORDER BY IDMOV"), Valores);
+  const QString ordem = QStringLiteral(" ORDER BY IDMOV");
+  Movimentos = CreateSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE ") + Condicao + ordem, Valores);
+  FIds.clear();
+  for (const QVariantList& l :
+       SelectSQLRowsDB(nullptr, QStringLiteral("SELECT IDMOV FROM TMOV WHERE ") + Condicao + ordem, Valores, INT_MAX))
+    FIds << l.value(0).toInt();
 }
 
-QList<int> TInvalidaMov::IdsMovimentos()
-{
-  QList<int> ids;
-  for (Movimentos->First(); !Movimentos->Eof(); Movimentos->Next())
-    ids << Movimentos->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
-  Movimentos->First();
-  return ids;
-}
+QList<int> TInvalidaMov::IdsMovimentos() { return FIds; }
 
 void TInvalidaMov::DeterminaMovimentos(int IdMov)
 {
@@ -165,6 +164,8 @@ bool TInvalidaMov::DeterminaGrupoCotacao(int IdMov)
   if (ids.size() > 1) {
     QVariant permite = 0;
     if (InvTemTabela(QStringLiteral("TCPARAMETROS"))) {
+      if (!Movimentos->Active())
+        Movimentos->Open();
       const QVariant filial = Movimentos->FieldByName(QStringLiteral("CODFILIAL"))->Value();
       permite = ExecSQLValor(QStringLiteral("SELECT PERMITECOTPARCGERADO FROM TCPARAMETROS WHERE CODCOLIGADA = :1 AND "
                                             "CODFILIAL = :2"),

@@ -78,6 +78,8 @@ public:
 private:
   // Set while the operation runs in a transaction of its own, undone whole on any failure.
   bool FDesfeitaInteira = false;
+  // The identifiers of the movements covered, as AbreMovimentos found them.
+  QList<int> FIds;
   void SetOperacao(const QString& Valor);
   void ProcessaMovimento(int IdMov);
   void DeterminaMovimentos(int IdMov);
