@@ -291,6 +291,10 @@ void TInvalidaMov::ExcluiLinhasFinanceiras(int IdMov)
   ExecSQLCommand(QStringLiteral("DELETE FROM TMOVLAN WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
   // the movement's payment links first: they point at the payment rows deleted next
   ExecSQLCommand(QStringLiteral("DELETE FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
+  // with no entry of the movement left (a deletion removed them before) these find nothing
+  if (Operacao == OpExcluir &&
+      !ExistsSQL(QStringLiteral("SELECT 1 FROM FLAN WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov}))
+    return;
   ExecSQLCommand(QStringLiteral("DELETE FROM TPAGTO WHERE CODCOLIGADA = :1 AND ") + lancamentos, {col, col, IdMov});
   for (const char* t : {"FLOGVALORES", "FLANBAIXA"})
     ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND ").arg(QLatin1String(t)) + lancamentos,
