@@ -229,14 +229,24 @@ void TInvalidaMov::ProcessaMovimento(int IdMov)
     // doing the same waits here and then finds nothing to do
     ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = STATUS WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
                    {col, IdMov});
-    if (!PodeExecutarOperacao(Operacao, IdMov)) {
+    // the covered movements as they stand now; the selected one's status read among them
+    Movimentos->Close();
+    Movimentos->Open();
+    bool pode = false;
+    bool lido = false;
+    for (Movimentos->First(); !Movimentos->Eof() && !lido; Movimentos->Next())
+      if (InvInteiro(Movimentos.get(), "IDMOV") == IdMov) {
+        lido = true;
+        pode = !(Operacao == OpCancelar && InvTexto(Movimentos.get(), "STATUS") == QLatin1String("C"));
+      }
+    Movimentos->First();
+    if (!lido)
+      pode = PodeExecutarOperacao(Operacao, IdMov);
+    if (!pode) {
       if (propria)
         db->Rollback();
       return;
     }
-    // the covered movements as they stand now
-    Movimentos->Close();
-    Movimentos->Open();
 
     TrataMovimentos(IdMov);
     const QString relacoes = QStringLiteral(
