@@ -249,19 +249,16 @@ void TInvalidaMov::ProcessaMovimento(int IdMov)
     }
 
     TrataMovimentos(IdMov);
+    // the billing relations of a movement, on both sides
     const QString relacoes = QStringLiteral(
-        "DELETE FROM TMOVRELAC WHERE CODCOL%1 = :1 AND IDMOV%1 = :2 AND "
-        "TIPORELAC IN ('P', 'Q')");
-    if (!OrigemFaturada) {
-      ExecSQLCommand(relacoes.arg(QStringLiteral("DESTINO")), {col, IdMov});
-      ExecSQLCommand(relacoes.arg(QStringLiteral("ORIGEM")), {col, IdMov});
-    }
+        "DELETE FROM TMOVRELAC WHERE ((CODCOLDESTINO = :1 AND IDMOVDESTINO = :2) OR (CODCOLORIGEM = :3 AND "
+        "IDMOVORIGEM = :4)) AND TIPORELAC IN ('P', 'Q')");
+    if (!OrigemFaturada)
+      ExecSQLCommand(relacoes, {col, IdMov, col, IdMov});
     if (TipoGrupo != 0) {
       ReabreOrigens(IdMov);
       for (int id : ids)
-        ExecSQLCommand(relacoes.arg(QStringLiteral("DESTINO")), {col, id});
-      for (int id : ids)
-        ExecSQLCommand(relacoes.arg(QStringLiteral("ORIGEM")), {col, id});
+        ExecSQLCommand(relacoes, {col, id, col, id});
     }
     if (Operacao == OpExcluir) {
       // every movement of the group goes whole: none is left behind without its rows
