@@ -199,6 +199,7 @@ void TInvalidaMov::ProcessaMovimento(int IdMov)
   // reference rows (document types, parties, cash accounts, user filters) are read once for
   // the movements and entries of the operation
   TLeiturasOperacao leituras;
+  FDependenciasExcluidas.clear();
   DeterminaMovimentos(IdMov);
   const QList<int> ids = IdsMovimentos();
   QStringList textos;
@@ -295,9 +296,11 @@ void TInvalidaMov::ExcluiLinhasFinanceiras(int IdMov)
   const int col = CurrentCodColigada();
   const QString lancamentos =
       QStringLiteral("IDLAN IN (SELECT L.IDLAN FROM FLAN L WHERE L.CODCOLIGADA = :2 AND L.IDMOV = :3)");
-  ExecSQLCommand(QStringLiteral("DELETE FROM TMOVLAN WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
-  // the movement's payment links first: they point at the payment rows deleted next
-  ExecSQLCommand(QStringLiteral("DELETE FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
+  if (Operacao != OpExcluir || !FDependenciasExcluidas.contains(IdMov)) {
+    ExecSQLCommand(QStringLiteral("DELETE FROM TMOVLAN WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
+    // the movement's payment links first: they point at the payment rows deleted next
+    ExecSQLCommand(QStringLiteral("DELETE FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
+  }
   // with no entry of the movement left (a deletion removed them before) these find nothing
   if (Operacao == OpExcluir &&
       !ExistsSQL(QStringLiteral("SELECT 1 FROM FLAN WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov}))

@@ -364,4 +364,5 @@ void TInvalidaMov::ExcluiDependencias(TDataSet* Mov)
   ExecSQLCommand(QStringLiteral("DELETE FROM TMOVRELAC WHERE ((CODCOLORIGEM = :1 AND IDMOVORIGEM = :2) OR "
                                 "(CODCOLDESTINO = :3 AND IDMOVDESTINO = :4)) AND TIPORELAC NOT IN ('P', 'Q')"),
                  {col, id, col, id});
+  FDependenciasExcluidas.insert(id);
 }
