@@ -130,6 +130,20 @@ QString MarcasDaLista(qsizetype Ids)
 // The company and the identifiers of a list to a statement made with MarcasDaLista.
 void ParametrosDaLista(TQXSQuery* Q, int Coligada, const QList<int>& Ids)
 {
+  // every parameter one of the list's: each bound by position to its own value at once
+  QVariantList valores;
+  for (TParam* p : *Q->Params()) {
+    if (p->Name.compare(QLatin1String("CODCOLIGADA"), Qt::CaseInsensitive) == 0)
+      valores << Coligada;
+    else if (p->Name.startsWith(QLatin1String("IDLAN"), Qt::CaseInsensitive))
+      valores << Ids.value(p->Name.mid(5).toInt(), Ids.first());
+    else
+      break;
+  }
+  if (!valores.isEmpty() && valores.size() == Q->ParamCount()) {
+    Q->SetParamValues(valores);
+    return;
+  }
   for (TParam* p : *Q->Params()) {
     if (p->Name.compare(QStringLiteral("CODCOLIGADA"), Qt::CaseInsensitive) == 0)
       Q->SetParamValue(p, Coligada);

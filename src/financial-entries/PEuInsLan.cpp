@@ -69,6 +69,13 @@ TInsLan::TInsLan() : FModulo(std::make_unique<TfPEmLan>())
 {
   FModulo->SetTamanhoLote(0);
   FModulo->AtivaDataSets();
+}
+
+// Made at the first buffered use: direct writes, cancellations and deletions need none.
+void TInsLan::CriaBuffers() const
+{
+  if (FBufLan)
+    return;
   FBufLan.reset(CriaBuffer(FModulo->qLan, true));
   FBufCont.reset(CriaBuffer(FModulo->qLanContDeb, false));
   FBufTrb.reset(CriaBuffer(FModulo->qTrbLan, false));
@@ -92,7 +99,7 @@ TInsLan::~TInsLan()
 }
 
 // The data columns of Modelo; the entry buffer carries the caller's marker besides.
-TClientDataSet* TInsLan::CriaBuffer(TDataSet* Modelo, bool ComMarcador)
+TClientDataSet* TInsLan::CriaBuffer(TDataSet* Modelo, bool ComMarcador) const
 {
   auto* b = new TClientDataSet();
   const bool aberto = Modelo->Active();
@@ -495,6 +502,7 @@ void TInsLan::GravaAlteracao()
 void TInsLan::Insere()
 {
   RecusaCacheEmUso();
+  CriaBuffers();
   TClientDataSet* b = FBufLan.get();
   try {
     FModulo->Lancamento()->CamposNaoCopiadosLan();
@@ -531,10 +539,29 @@ void TInsLan::InsereBuffer(TClientDataSet* Buffer)
   }
 }
 
-void TInsLan::InsereContabil() { InsereBuffer(FBufCont.get()); }
-void TInsLan::InsereRateioCCusto() { InsereBuffer(FBufCCu.get()); }
-void TInsLan::InsereRateioDepto() { InsereBuffer(FBufDep.get()); }
-void TInsLan::InsereTributo() { InsereBuffer(FBufTrb.get()); }
+void TInsLan::InsereContabil()
+{
+  CriaBuffers();
+  InsereBuffer(FBufCont.get());
+}
+
+void TInsLan::InsereRateioCCusto()
+{
+  CriaBuffers();
+  InsereBuffer(FBufCCu.get());
+}
+
+void TInsLan::InsereRateioDepto()
+{
+  CriaBuffers();
+  InsereBuffer(FBufDep.get());
+}
+
+void TInsLan::InsereTributo()
+{
+  CriaBuffers();
+  InsereBuffer(FBufTrb.get());
+}
 
 void TInsLan::RecalculaTributos(Currency Base)
 {
@@ -609,9 +636,13 @@ void TInsLan::LimpaCache()
   EsvaziaBuffers();
 }
 
-TDataSet* TInsLan::CacheLancamentos() const { return FBufLan.get(); }
+TDataSet* TInsLan::CacheLancamentos() const
+{
+  CriaBuffers();
+  return FBufLan.get();
+}
 
-bool TInsLan::ExisteCache() const { return FBufLan->Active() && !FBufLan->IsEmpty(); }
+bool TInsLan::ExisteCache() const { return FBufLan && FBufLan->Active() && !FBufLan->IsEmpty(); }
 
 TInsLan::TLinhasBuffer TInsLan::LinhasPorLancamento(TClientDataSet* Buffer)
 {
@@ -668,6 +699,7 @@ void TInsLan::CopiaLinha(TDataSet* Buffer, TDataSet* Destino)
 void TInsLan::GravaCache()
 {
   RecusaCacheEmUso();
+  CriaBuffers();
   // the reference rows every entry of the run reads (defaults, names, types) read once
   TLeiturasOperacao leituras;
   TDatabase* db = DefaultConnection();

@@ -119,7 +119,8 @@ private:
   // Runs Passo; on a failure the insertion ends, its rows discarded, and the failure goes on.
   void DesfazEmFalha(const std::function<void()>& Passo);
   void RecusaCacheEmUso();
-  TClientDataSet* CriaBuffer(TDataSet* Modelo, bool ComMarcador);
+  TClientDataSet* CriaBuffer(TDataSet* Modelo, bool ComMarcador) const;
+  void CriaBuffers() const;
   void InsereBuffer(TClientDataSet* Buffer);
   void EsvaziaBuffers();
   void CopiaLinha(TDataSet* Buffer, TDataSet* Destino);
@@ -154,5 +155,5 @@ private:
   int FContador = 0;
   int FTamanhoLote = 0;
   bool FRecalculaValores = true;
-  std::unique_ptr<TClientDataSet> FBufLan, FBufCont, FBufCCu, FBufDep, FBufTrb;
+  mutable std::unique_ptr<TClientDataSet> FBufLan, FBufCont, FBufCCu, FBufDep, FBufTrb;
 };

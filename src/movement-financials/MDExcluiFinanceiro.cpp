@@ -36,9 +36,10 @@ struct TLancamentoMov {
 
 QList<TLancamentoMov> ExLancamentosMovimento(int IdMov)
 {
-  auto q =
-      OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN(NOLOCK) WHERE CODCOLIGADA=:1 AND IDMOV=:2 ORDER BY IDLAN DESC"),
-                   {ExColigada(), IdMov});
+  // the columns taken, not the entry's whole row
+  auto q = OpenSQLQuery(QStringLiteral("SELECT IDLAN, STATUSLAN, CODTDO, VALORIRRF FROM FLAN(NOLOCK) WHERE "
+                                       "CODCOLIGADA=:1 AND IDMOV=:2 ORDER BY IDLAN DESC"),
+                        {ExColigada(), IdMov});
   QList<TLancamentoMov> r;
   for (q->First(); !q->Eof(); q->Next()) {
     const TField* irrf = q->FieldByName(QStringLiteral("VALORIRRF"));

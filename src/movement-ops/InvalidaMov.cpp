@@ -18,6 +18,7 @@
 #include "db/TField.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QScopedValueRollback>
+#include <climits>
 
 namespace {
 
@@ -82,20 +83,18 @@ void TInvalidaMov::Executa(const QString& Operacao_, int IdMov, const QString& M
   ProcessaMovimento(IdMov);
 }
 
+// The movements' rows are read whole once they are locked; until then their identifiers only.
 void TInvalidaMov::AbreMovimentos(const QString& Condicao, const QVariantList& Valores)
 {
-  Movimentos =
-      OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE ") + Condicao + QStringLiteral(" ORDER BY IDMOV"), Valores);
+  const QString ordem = QStringLiteral(" ORDER BY IDMOV");
+  Movimentos = CreateSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE ") + Condicao + ordem, Valores);
+  FIds.clear();
+  for (const QVariantList& l :
+       SelectSQLRowsDB(nullptr, QStringLiteral("SELECT IDMOV FROM TMOV WHERE ") + Condicao + ordem, Valores, INT_MAX))
+    FIds << l.value(0).toInt();
 }
 
-QList<int> TInvalidaMov::IdsMovimentos()
-{
-  QList<int> ids;
-  for (Movimentos->First(); !Movimentos->Eof(); Movimentos->Next())
-    ids << Movimentos->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
-  Movimentos->First();
-  return ids;
-}
+QList<int> TInvalidaMov::IdsMovimentos() { return FIds; }
 
 void TInvalidaMov::DeterminaMovimentos(int IdMov)
 {
@@ -165,6 +164,8 @@ bool TInvalidaMov::DeterminaGrupoCotacao(int IdMov)
   if (ids.size() > 1) {
     QVariant permite = 0;
     if (InvTemTabela(QStringLiteral("TCPARAMETROS"))) {
+      if (!Movimentos->Active())
+        Movimentos->Open();
       const QVariant filial = Movimentos->FieldByName(QStringLiteral("CODFILIAL"))->Value();
       permite = ExecSQLValor(QStringLiteral("SELECT PERMITECOTPARCGERADO FROM TCPARAMETROS WHERE CODCOLIGADA = :1 AND "
                                             "CODFILIAL = :2"),
@@ -198,6 +199,7 @@ void TInvalidaMov::ProcessaMovimento(int IdMov)
   // reference rows (document types, parties, cash accounts, user filters) are read once for
   // the movements and entries of the operation
   TLeiturasOperacao leituras;
+  FDependenciasExcluidas.clear();
   DeterminaMovimentos(IdMov);
   const QList<int> ids = IdsMovimentos();
   QStringList textos;
@@ -228,29 +230,36 @@ void TInvalidaMov::ProcessaMovimento(int IdMov)
     // doing the same waits here and then finds nothing to do
     ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = STATUS WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
                    {col, IdMov});
-    if (!PodeExecutarOperacao(Operacao, IdMov)) {
+    // the covered movements as they stand now; the selected one's status read among them
+    Movimentos->Close();
+    Movimentos->Open();
+    bool pode = false;
+    bool lido = false;
+    for (Movimentos->First(); !Movimentos->Eof() && !lido; Movimentos->Next())
+      if (InvInteiro(Movimentos.get(), "IDMOV") == IdMov) {
+        lido = true;
+        pode = !(Operacao == OpCancelar && InvTexto(Movimentos.get(), "STATUS") == QLatin1String("C"));
+      }
+    Movimentos->First();
+    if (!lido)
+      pode = PodeExecutarOperacao(Operacao, IdMov);
+    if (!pode) {
       if (propria)
         db->Rollback();
       return;
     }
-    // the covered movements as they stand now
-    Movimentos->Close();
-    Movimentos->Open();
 
     TrataMovimentos(IdMov);
+    // the billing relations of a movement, on both sides
     const QString relacoes = QStringLiteral(
-        "DELETE FROM TMOVRELAC WHERE CODCOL%1 = :1 AND IDMOV%1 = :2 AND "
-        "TIPORELAC IN ('P', 'Q')");
-    if (!OrigemFaturada) {
-      ExecSQLCommand(relacoes.arg(QStringLiteral("DESTINO")), {col, IdMov});
-      ExecSQLCommand(relacoes.arg(QStringLiteral("ORIGEM")), {col, IdMov});
-    }
+        "DELETE FROM TMOVRELAC WHERE ((CODCOLDESTINO = :1 AND IDMOVDESTINO = :2) OR (CODCOLORIGEM = :3 AND "
+        "IDMOVORIGEM = :4)) AND TIPORELAC IN ('P', 'Q')");
+    if (!OrigemFaturada)
+      ExecSQLCommand(relacoes, {col, IdMov, col, IdMov});
     if (TipoGrupo != 0) {
       ReabreOrigens(IdMov);
       for (int id : ids)
-        ExecSQLCommand(relacoes.arg(QStringLiteral("DESTINO")), {col, id});
-      for (int id : ids)
-        ExecSQLCommand(relacoes.arg(QStringLiteral("ORIGEM")), {col, id});
+        ExecSQLCommand(relacoes, {col, id, col, id});
     }
     if (Operacao == OpExcluir) {
       // every movement of the group goes whole: none is left behind without its rows
@@ -287,9 +296,15 @@ void TInvalidaMov::ExcluiLinhasFinanceiras(int IdMov)
   const int col = CurrentCodColigada();
   const QString lancamentos =
       QStringLiteral("IDLAN IN (SELECT L.IDLAN FROM FLAN L WHERE L.CODCOLIGADA = :2 AND L.IDMOV = :3)");
-  ExecSQLCommand(QStringLiteral("DELETE FROM TMOVLAN WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
-  // the movement's payment links first: they point at the payment rows deleted next
-  ExecSQLCommand(QStringLiteral("DELETE FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
+  if (Operacao != OpExcluir || !FDependenciasExcluidas.contains(IdMov)) {
+    ExecSQLCommand(QStringLiteral("DELETE FROM TMOVLAN WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
+    // the movement's payment links first: they point at the payment rows deleted next
+    ExecSQLCommand(QStringLiteral("DELETE FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
+  }
+  // with no entry of the movement left (a deletion removed them before) these find nothing
+  if (Operacao == OpExcluir &&
+      !ExistsSQL(QStringLiteral("SELECT 1 FROM FLAN WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov}))
+    return;
   ExecSQLCommand(QStringLiteral("DELETE FROM TPAGTO WHERE CODCOLIGADA = :1 AND ") + lancamentos, {col, col, IdMov});
   for (const char* t : {"FLOGVALORES", "FLANBAIXA"})
     ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND ").arg(QLatin1String(t)) + lancamentos,

@@ -78,6 +78,11 @@ public:
 private:
   // Set while the operation runs in a transaction of its own, undone whole on any failure.
   bool FDesfeitaInteira = false;
+  // The identifiers of the movements covered, as AbreMovimentos found them.
+  QList<int> FIds;
+  // The movements of the running deletion whose dependent rows (their entry and payment links
+  // among them) are gone already.
+  QSet<int> FDependenciasExcluidas;
   void SetOperacao(const QString& Valor);
   void ProcessaMovimento(int IdMov);
   void DeterminaMovimentos(int IdMov);

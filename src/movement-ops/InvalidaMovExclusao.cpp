@@ -162,15 +162,18 @@ void TInvalidaMov::TrataMovimentos(int IdMov)
   // freight documents that covered the selected movement
   if (InvTemTabela(QStringLiteral("TCTRCENTRADA"))) {
     const int col = CurrentCodColigada();
-    const QVariant liquido =
-        ExecSQLValor(QStringLiteral("SELECT VALORLIQUIDO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                     {col, IdMov}, 0);
-    if (InvTemTabela(QStringLiteral("TCTRCMOV")))
-      ExecSQLCommand(QStringLiteral("UPDATE TCTRCMOV SET QUANTIDADERATEADAS = QUANTIDADERATEADAS - 1, VALORRATEADO = "
-                                    "VALORRATEADO - :1 WHERE CODCOLIGADA = :2 AND IDMOV IN (SELECT E.IDMOVCTRC FROM "
-                                    "TCTRCENTRADA E WHERE E.CODCOLIGADA = :3 AND E.IDMOVNF = :4)"),
-                     {liquido, col, col, IdMov});
-    ExecSQLCommand(QStringLiteral("DELETE FROM TCTRCENTRADA WHERE CODCOLIGADA = :1 AND IDMOVNF = :2"), {col, IdMov});
+    // no freight row names the movement: no document's share changes
+    if (ExistsSQL(QStringLiteral("SELECT 1 FROM TCTRCENTRADA WHERE CODCOLIGADA = :1 AND IDMOVNF = :2"), {col, IdMov})) {
+      const QVariant liquido =
+          ExecSQLValor(QStringLiteral("SELECT VALORLIQUIDO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                       {col, IdMov}, 0);
+      if (InvTemTabela(QStringLiteral("TCTRCMOV")))
+        ExecSQLCommand(QStringLiteral("UPDATE TCTRCMOV SET QUANTIDADERATEADAS = QUANTIDADERATEADAS - 1, "
+                                      "VALORRATEADO = VALORRATEADO - :1 WHERE CODCOLIGADA = :2 AND IDMOV IN (SELECT "
+                                      "E.IDMOVCTRC FROM TCTRCENTRADA E WHERE E.CODCOLIGADA = :3 AND E.IDMOVNF = :4)"),
+                       {liquido, col, col, IdMov});
+      ExecSQLCommand(QStringLiteral("DELETE FROM TCTRCENTRADA WHERE CODCOLIGADA = :1 AND IDMOVNF = :2"), {col, IdMov});
+    }
     if (InvTemTabela(QStringLiteral("TCTRC")))
       ExecSQLCommand(QStringLiteral("DELETE FROM TCTRC WHERE CODCOLIGADA = :1 AND IDMOVCOBERTO = :2"), {col, IdMov});
   }
@@ -334,14 +337,8 @@ void TInvalidaMov::ExcluiDependencias(TDataSet* Mov)
   }();
   Exclusao->ConheceLinhas(id, tabelas);
   const auto esquece = qScopeGuard([this] { Exclusao->EsqueceLinhas(); });
-  // "V" relations where the movement is the origin, with their item rows
-  ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRELAC WHERE EXISTS (SELECT 1 FROM TMOVRELAC R WHERE "
-                                "R.CODCOLORIGEM = :1 AND R.IDMOVORIGEM = :2 AND R.TIPORELAC = 'V' AND R.CODCOLORIGEM = "
-                                "TITMMOVRELAC.CODCOLORIGEM AND R.IDMOVORIGEM = TITMMOVRELAC.IDMOVORIGEM)"),
-                 {col, id});
-  ExecSQLCommand(QStringLiteral(
-                     "DELETE FROM TMOVRELAC WHERE CODCOLORIGEM = :1 AND IDMOVORIGEM = :2 AND TIPORELAC = 'V'"),
-                 {col, id});
+  // the item relations on both sides go with the items, the movement's relations of every
+  // kind but the billings' at the end
   Exclusao->ExcluiTabela(QStringLiteral("TMOVLOGFAT"), id);
   Exclusao->ExcluiTabela(QStringLiteral("TITMMOVLOGFAT"), id);
   if (InvInteiro(Mov, "IDMOVCFO") != 0)
@@ -355,9 +352,6 @@ void TInvalidaMov::ExcluiDependencias(TDataSet* Mov)
   for (const char* t : {"TMOVHISTORICO", "TMOVCOMPL", "TMOVPAGTO", "TMOVRATCCU", "TMOVRATDEP", "TMOVSUGESTAO",
                         "TMOVSEPARACAO", "TCTRC", "TMOVDISPOSITIVO", "ZMOVRESUMOTRBIT"})
     Exclusao->ExcluiTabela(QLatin1String(t), id);
-  ExecSQLCommand(QStringLiteral(
-                     "DELETE FROM TMOVRELAC WHERE CODCOLDESTINO = :1 AND IDMOVDESTINO = :2 AND TIPORELAC = 'V'"),
-                 {col, id});
   for (const char* t : {"TCTRCMOV", "TNFTERCEIROS", "TMOVTRANSP", "TMOVFISCAL", "TNFE", "TMOVORCAMENTO",
                         "TMOVINTEGRADO", "TCOMPONENTECARGA", "TMOVNORMA"})
     Exclusao->ExcluiTabela(QLatin1String(t), id);
@@ -367,10 +361,8 @@ void TInvalidaMov::ExcluiDependencias(TDataSet* Mov)
   for (const char* t :
        {"ZMOVRAT", "ZMOVCONT", "TMOVNFECAMPOSLIVRES", "TCHAVEACESSOREF", "TMOVLAN", "ZLOTEMOVSTATUS", "ZTEMPLOTE"})
     Exclusao->ExcluiTabela(QLatin1String(t), id);
-  ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRELAC WHERE (CODCOLORIGEM = :1 AND IDMOVORIGEM = :2) OR "
-                                "(CODCOLDESTINO = :3 AND IDMOVDESTINO = :4)"),
-                 {col, id, col, id});
   ExecSQLCommand(QStringLiteral("DELETE FROM TMOVRELAC WHERE ((CODCOLORIGEM = :1 AND IDMOVORIGEM = :2) OR "
                                 "(CODCOLDESTINO = :3 AND IDMOVDESTINO = :4)) AND TIPORELAC NOT IN ('P', 'Q')"),
                  {col, id, col, id});
+  FDependenciasExcluidas.insert(id);
 }

@@ -460,6 +460,41 @@ TEST_P(InsLanDb, BufferedEntriesAreWrittenAllOrNone)
 // Each buffered accounting line shows its own account's short code and description as it is
 // copied into its entry, whichever account the lines before it took in the run; a description
 // changed between two runs is the one the second run shows.
+// The buffers are made at the first buffered use, here while the module holds the rows of an
+// entry written directly: they take the columns of the details all the same.
+TEST_P(InsLanDb, BuffersMadeAfterADirectWriteTakeEveryDetail)
+{
+  TInsLan ins;
+  ins.PreencheDefaults = false;
+  ins.InsereComValores(Campos(), Valores("C1", "D1", 300));
+  ins.InsereRateioCCustoComValores(QStringLiteral("CODCCUSTO;VALOR"), {"01", 100});
+  ins.InsereRateioCCustoComValores(QStringLiteral("CODCCUSTO;VALOR"), {"02", 200});
+  ins.Grava();
+  const int direto = ins.IdLan;
+  ASSERT_GT(direto, 0);
+  EXPECT_FALSE(ins.ExisteCache());
+  for (const char* numero : {"B1", "B2"}) {
+    Registra(ins, numero, 100);
+    ins.AtribuiValor(QStringLiteral("IDMOVALTERADO"), 77);
+    ins.Insere();
+    Detalhe(ins, {"CODCCUSTO", "VALOR"}, {"02", 100});
+    ins.InsereRateioCCusto();
+    for (int tipo : {1, 2}) {
+      Detalhe(ins, {"TIPO", "CODCOLCONTA", "CODCONTA", "VALOR"}, {tipo, 1, "2.1", 100});
+      ins.InsereContabil();
+    }
+  }
+  ASSERT_TRUE(ins.ExisteCache());
+  EXPECT_EQ(ins.CacheLancamentos()->RecordCount(), 2);
+  ins.GravaCache();
+  EXPECT_FALSE(ins.ExisteCache());
+  EXPECT_EQ(Linhas("FLAN"), 3);
+  EXPECT_EQ(Conta("FLANRATCCU", QStringLiteral("IDLAN = %1").arg(direto)), 2);
+  EXPECT_EQ(Conta("FLANRATCCU", QStringLiteral("IDLAN <> %1 AND CODCCUSTO = '02' AND VALOR = 100").arg(direto)), 2);
+  EXPECT_EQ(Conta("ZLANCONT", QStringLiteral("IDLAN <> %1 AND VALOR = 100").arg(direto)), 4);
+  EXPECT_EQ(Conta("FLAN", QStringLiteral("NUMERODOCUMENTO IN ('B1', 'B2') AND VALORORIGINAL = 100")), 2);
+}
+
 TEST_P(InsLanDb, ABufferedLineShowsItsAccountsTextsInEveryRun)
 {
   TInsLan ins;

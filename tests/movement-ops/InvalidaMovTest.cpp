@@ -525,6 +525,31 @@ TEST_P(InvalidaMovDb, OneItemDeletedWithEveryLinkOfIt)
   EXPECT_EQ(Linhas("SELECT NSEQITMMOV FROM TTRBMOV WHERE IDMOV = 300"), QStringList{QStringLiteral("2")});
 }
 
+// A deleted movement takes along its relations of every kind but the billings', on both
+// sides, with their item rows; the relations of other movements stay.
+TEST_P(InvalidaMovDb, ADeletedMovementTakesItsRelationsAlongAndLeavesOthers)
+{
+  Venda(201);
+  Venda(302, "C");
+  for (int id : {301, 303, 304, 305})
+    Venda(id);
+  const struct {
+    int Origem, Destino;
+    const char* Tipo;
+  } relacoes[] = {{201, 301, "V"}, {302, 201, "V"}, {201, 303, "T"}, {304, 201, "T"}, {304, 305, "V"}};
+  for (const auto& r : relacoes) {
+    InsereRelacMov(r.Origem, r.Destino, QString::fromLatin1(r.Tipo), 1);
+    InsereRelacItmMov(r.Origem, 1, 1, r.Destino, 1, 1);
+  }
+  CancelaMovimento(QStringLiteral("2.2.01"), 201, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpExcluir);
+  EXPECT_EQ(RestosDe(201), QStringList());
+  EXPECT_EQ(Linhas("SELECT IDMOVORIGEM, IDMOVDESTINO, TIPORELAC FROM TMOVRELAC ORDER BY 1, 2"),
+            QStringList{QStringLiteral("304 | 305 | V")});
+  EXPECT_EQ(Linhas("SELECT IDMOVORIGEM, IDMOVDESTINO FROM TITMMOVRELAC ORDER BY 1, 2"),
+            QStringList{QStringLiteral("304 | 305")});
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV")), 5);
+}
+
 // Cancelling a contract billing reopens its contract item: "A" when no other cancelled
 // movement billed it, "P" when one did; the measurement it billed is open again; on both
 // backends.

@@ -1035,8 +1035,13 @@ bool TDataSet::RestoreKeptFields()
     const auto& b = D->KeptBindings[size_t(i)];
     if (f->FieldKind != b.Kind)
       return false;
-    if ((b.Kind == fkData || b.Kind == fkInternalCalc) &&
-        (b.Slot < 0 || b.Slot >= n || f->FieldName.compare(FFieldDefs->Items(b.Slot).Name, Qt::CaseInsensitive) != 0))
+    if (b.Kind != fkData && b.Kind != fkInternalCalc)
+      continue;
+    if (b.Slot < 0 || b.Slot >= n)
+      return false;
+    // the names are mostly spelt alike: the exact comparison first
+    const QString& coluna = FFieldDefs->Items(b.Slot).Name;
+    if (f->FieldName != coluna && f->FieldName.compare(coluna, Qt::CaseInsensitive) != 0)
       return false;
   }
   D->CalcFields.clear();
