@@ -73,6 +73,44 @@ bool MovimentoInalterado(TDataSet* DataSet)
   return true;
 }
 
+namespace {
+
+// The answer of the last check of an opening, with the header read it was given for.
+struct TInalteradoLido {
+  quint64 Abertura = 0;
+  const TDataSet* DataSet = nullptr;
+  QVariant Coligada, IdMov;
+  bool Inalterado = true;
+};
+
+TInalteradoLido& InalteradoLido()
+{
+  static TInalteradoLido l;
+  return l;
+}
+
+}  // namespace
+
+bool MovimentoInalteradoNaAbertura(TDataSet* DataSet)
+{
+  const quint64 abertura = TPermissao::TLeituraUnica::Atual();
+  if (!abertura || !DataSet || !DataSet->Active() || DataSet->IsEmpty() || DataSet->State() == dsInsert)
+    return MovimentoInalterado(DataSet);
+  const TField* col = DataSet->FindField(QStringLiteral("CODCOLIGADA"));
+  const TField* id = DataSet->FindField(QStringLiteral("IDMOV"));
+  if (!col || !id)
+    return MovimentoInalterado(DataSet);
+  const QVariant coligada = DirLido(col), idMov = DirLido(id);
+  TInalteradoLido& l = InalteradoLido();
+  if (l.Abertura == abertura && l.DataSet == DataSet && l.Coligada == coligada && l.IdMov == idMov)
+    return l.Inalterado;
+  const bool inalterado = MovimentoInalterado(DataSet);
+  l = TInalteradoLido{abertura, DataSet, coligada, idMov, inalterado};
+  return inalterado;
+}
+
+void EsqueceMovimentoInalterado() { InalteradoLido() = TInalteradoLido(); }
+
 bool RegistroMovInalterado(TDataSet* DataSet)
 {
   if (!DataSet || !DataSet->Active() || DataSet->IsEmpty())
@@ -235,7 +273,7 @@ void TMovimentoServ::AplicaPermissoesMov()
                                   FDireitoAlterarFinanceiro, FDireitoAlterarContabilidade);
   // a movement someone else saved since it was read is shown read-only
   if (!inserindo && editavel)
-    editavel = MovimentoInalterado(cab);
+    editavel = MovimentoInalteradoNaAbertura(cab);
   DefinePermissaoEdicao(DataSetsBloqueaveis(), editavel);
   HabilitaCamposBloqueados(editavel);
 }
@@ -313,7 +351,7 @@ void TdmMovimento::VerificaPermissoesMov()
   const bool inserindo = EmInclusao();
   TPermissao::PermissoesMovimento(GetCodTmv(), idMov, inserindo, modo, FPermiteAlterar, FPermiteIncluir,
                                   FPermiteExcluir, FMensagemPermissao);
-  const bool inalterado = inserindo || !cab->Active() || cab->IsEmpty() || MovimentoInalterado(cab);
+  const bool inalterado = inserindo || !cab->Active() || cab->IsEmpty() || MovimentoInalteradoNaAbertura(cab);
   if (!inalterado) {
     FMensagemPermissao = QStringLiteral("Este registro foi alterado por outro usuário.");
     FPermiteExcluir = false;

@@ -1,5 +1,7 @@
 #include "MDMovimentoDireitos.h"
+#include "MDPermissao.h"
 #include "ModuloMovimentoFixture.h"
+#include "RastroSqlite.h"
 
 namespace {
 
@@ -205,6 +207,53 @@ TEST_P(DireitosModulo, ChangedByAnotherUserRefusesItsOperations)
   EXPECT_TRUE(Erro([&] { cab->Delete(); }).contains(QStringLiteral("Impossível excluir movimentos.")));
   Modulo->Cancelar();
   EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT VALORLIQUIDO FROM TMOV WHERE IDMOV = 701"), {}, 0).toDouble(), 13.0);
+  outra.reset();
+}
+
+// While the rights are read once (a form opening the movement), the service's lock and the
+// module's check share one read of the stored header; a header read again, or a later
+// opening, reads it afresh and sees another user's change.
+TEST_P(DireitosModulo, OneOpeningChecksTheStoredHeaderOnce)
+{
+  InsereMovimento(702, QStringLiteral("2.2.01"), {{"CODFILIAL", 1}, {"VALORLIQUIDO", 5}});
+  ASSERT_TRUE(Modulo->AbreMovimento(702));
+  auto* servico = dynamic_cast<TMovimentoServ*>(Modulo->Servico());
+  ASSERT_NE(servico, nullptr);
+  const QRegularExpression leitura(QStringLiteral("^SELECT \\* FROM TMOV WHERE"),
+                                   QRegularExpression::CaseInsensitiveOption);
+  std::unique_ptr<TDatabase> outra = NewConnection(QStringLiteral("OUTRA"));
+  {
+    const TPermissao::TLeituraUnica abertura;
+    qxtest::TRastroSqlite rastro(DefaultConnection());
+    servico->AplicaPermissoesMov();
+    Modulo->VerificaPermissoesMov();
+    EXPECT_TRUE(servico->MovimentoEditavel());
+    EXPECT_TRUE(Modulo->PermiteAlterar());
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(leitura), 1);
+    }
+    // the header read again: its check reads the row the other user changed
+    ExecSQLCommandDB(outra.get(), QStringLiteral("UPDATE TMOV SET VALORLIQUIDO = 6 WHERE IDMOV = 702"), {});
+    ASSERT_TRUE(Modulo->AbreMovimento(702));
+    ExecSQLCommandDB(outra.get(), QStringLiteral("UPDATE TMOV SET VALORLIQUIDO = 7 WHERE IDMOV = 702"), {});
+    Modulo->VerificaPermissoesMov();
+    EXPECT_FALSE(Modulo->PermiteAlterar());
+    EXPECT_EQ(Modulo->MensagemPermissao(), QStringLiteral("Este registro foi alterado por outro usuário."));
+  }
+  // a later opening reads it again
+  ASSERT_TRUE(Modulo->AbreMovimento(702));
+  {
+    const TPermissao::TLeituraUnica abertura;
+    Modulo->VerificaPermissoesMov();
+    EXPECT_TRUE(Modulo->PermiteAlterar());
+  }
+  ExecSQLCommandDB(outra.get(), QStringLiteral("UPDATE TMOV SET VALORLIQUIDO = 8 WHERE IDMOV = 702"), {});
+  {
+    const TPermissao::TLeituraUnica abertura;
+    servico->AplicaPermissoesMov();
+    EXPECT_FALSE(servico->MovimentoEditavel());
+    EXPECT_TRUE(Cab("NUMEROMOV")->ReadOnly);
+  }
   outra.reset();
 }
 
