@@ -238,10 +238,24 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   vImp->addLayout(hImp);
   vImp->addStretch(1);
 
-  // transfer: origin and destination over the existing page
+  // the transfer's origin and destination are made when a transfer type is first adjusted
   dsCabecalho = new TQXSDataSource(this);
   dsTransfFat = new TQXSDataSource(this);
-  QWidget* trf = Form->tsTransferencia;
+
+  CriaCopiaReferencia();
+  NFeServico = new TMovNFeServico(Form);
+
+  connect(btnRelacionaMovExportacao, &QPushButton::clicked, this,
+          Guarded([this] { btnRelacionaMovExportacaoClick(); }));
+  connect(btnRegistroExportacao, &QPushButton::clicked, this, Guarded([this] { btnRegistroExportacaoClick(); }));
+}
+
+void TMovTransporte::CriaTransferencia()
+{
+  if (gbOrigemTransf)
+    return;
+  // origin and destination over the form's transfer page
+  QWidget* trf = FForm->tsTransferencia;
   gbOrigemTransf = new QGroupBox(QStringLiteral("Origem (A Pagar):"), trf);
   gbOrigemTransf->setObjectName(QStringLiteral("gbOrigemTransf"));
   auto* fOri = new QFormLayout(gbOrigemTransf);
@@ -272,13 +286,10 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
       gbDestino->layout()->addWidget(w);
     cCODFILIALDESTINOTRF->OnEditExit = [this](QObject*) { FiltraDeptoDestino(); };
   }
-
-  CriaCopiaReferencia();
-  NFeServico = new TMovNFeServico(Form);
-
-  connect(btnRelacionaMovExportacao, &QPushButton::clicked, this,
-          Guarded([this] { btnRelacionaMovExportacaoClick(); }));
-  connect(btnRegistroExportacao, &QPushButton::clicked, this, Guarded([this] { btnRegistroExportacaoClick(); }));
+  for (QWidget* w :
+       {static_cast<QWidget*>(gbOrigemTransf), cCODFILIALDESTINOTRF ? cCODFILIALDESTINOTRF->parentWidget() : nullptr})
+    if (w && w->parentWidget())
+      pagina::MostraFilhos(w->parentWidget());
 }
 
 void TMovTransporte::CriaPaginaDadosTransporte()
@@ -456,6 +467,7 @@ void TMovTransporte::AjustaTransferencia()
   TTMV* t = m ? m->GetTmv() : nullptr;
   if (!t || t->GetPrefixoCodigo() != QLatin1String("3.2"))
     return;
+  CriaTransferencia();
   dsCabecalho->SetDataSet(m->TMov());
   dsTransfFat->SetDataSet(m->DataSetPorNome(QStringLiteral("TMovTransfFat")));
   const bool fatura = InteiroTipo(t, "FATURA") != 0;

@@ -141,7 +141,8 @@ public:
   TQXSDBEditDate* cDATADI = nullptr;
   QPushButton* btnRelacionaMovExportacao = nullptr;
   QPushButton* btnRegistroExportacao = nullptr;
-  // The transfer page's origin and destination (types "3.2").
+  // The transfer page's origin and destination (types "3.2"): made when a transfer type is
+  // first adjusted; null until then.
   QGroupBox* gbOrigemTransf = nullptr;
   TQXSLookupSearchKey* cCODFILIALORIGEM = nullptr;
   TQXSLookupSearchKey* cCODCCUSTOORIGEM = nullptr;
@@ -171,6 +172,8 @@ public:
   void ConsisteInscricao(const char* CampoInscricao, const char* CampoEstado);
   // Origin and destination of a transfer by the type's billing and transfer kind.
   void AjustaTransferencia();
+  // The transfer's origin and destination controls, made once for the first transfer type.
+  void CriaTransferencia();
   // The destination departments of the chosen destination branch.
   void FiltraDeptoDestino();
   void btnAssociaNotasClick();
