@@ -126,7 +126,8 @@ public:
   TMovNFeServico* NFeServico = nullptr;
   // "Calcular Soma Pesos" of the volume group (hidden).
   QPushButton* btnCalcularSomaPesos = nullptr;
-  // Import and export data.
+  // Import and export data: the page's groups and buttons are made when a nature of import
+  // or export is first adjusted; null until then.
   QWidget* tsImpExp = nullptr;
   QGroupBox* gbExportacao = nullptr;
   QGroupBox* gbImportacao = nullptr;
@@ -191,6 +192,7 @@ public:
 
 private:
   void CriaPaginaDadosTransporte();
+  void CriaImpExp();
   void CriaComponentesCarga();
   void CriaCTRCSaida();
   void CriaPaginasCTRC();
