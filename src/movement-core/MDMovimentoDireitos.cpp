@@ -14,6 +14,7 @@
 #include "MDPermissao.h"
 #include "MDmMovimento.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
@@ -21,6 +22,7 @@
 #include "db/TQuery.h"
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDateTime>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -155,14 +157,18 @@ QString VersaoMovimento(TDatabase* Db, int CodColigada, int IdMov)
       "TITMMOVRATDEP", "TITMLOTEPRD", "TTRBMOV",          "TMOVNFECAMPOSLIVRES", "TCHAVEACESSOREF", "TMOVHISTORICO",
       "TMOVCOMPL",     "TMOVFISCAL",  "TMOVRATCCU",       "TMOVRATDEP",          "TMOVTRANSP",      "TMOVPAGTO"};
   QCryptographicHash hash(QCryptographicHash::Sha256);
+  // each row as its stored values in column order (every read of a table has the same
+  // columns), the rows in text order
   const auto linhas = [&](const QString& Nome, const QString& Sql) {
     QStringList lidas;
-    ForEachSQLRecordDB(Db, Sql, {CodColigada, IdMov}, [&](TDataSet* D) {
-      QStringList valores;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        valores << D->Fields(i)->FieldName + u'=' + DirTextoValor(D->Fields(i)->Value());
-      lidas << valores.join(u'\x1f');
-    });
+    for (const QVariantList& linha : SelectSQLRowsDB(Db, Sql, {CodColigada, IdMov}, INT_MAX)) {
+      QString texto;
+      for (const QVariant& v : linha) {
+        texto += DirTextoValor(v);
+        texto += u'\x1f';
+      }
+      lidas << texto;
+    }
     lidas.sort();
     hash.addData(Nome.toUtf8() + '\x1e' + lidas.join(u'\x1e').toUtf8() + '\x1d');
   };

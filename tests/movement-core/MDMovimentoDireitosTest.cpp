@@ -257,6 +257,48 @@ TEST_P(DireitosModulo, OneOpeningChecksTheStoredHeaderOnce)
   outra.reset();
 }
 
+// The digest of a movement's stored rows: the same for rows read again unchanged (a float and
+// a date-time included), another for any change of a value, a null or a row of the header,
+// the items or a satellite, and the first again once the rows are as they were.
+TEST_P(DireitosModulo, VersionFollowsEveryStoredRowOfTheMovement)
+{
+  InsereMovimento(703, QStringLiteral("2.2.01"),
+                  {{"CODFILIAL", 1},
+                   {"VALORLIQUIDO", 1234.5678},
+                   {"DATAEMISSAO", QDateTime(QDate(2024, 6, 10), QTime(14, 35, 12))}});
+  Exec(
+      "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, QUANTIDADE) VALUES (1, 703, 1, 10, 1.25), "
+      "(1, 703, 2, 10, 2)");
+  Exec("INSERT INTO TMOVTRANSP (CODCOLIGADA, IDMOV, CODETDENTREGA) VALUES (1, 703, 'MG')");
+  const QString lida = VersaoMovimento(Db, 1, 703);
+  ASSERT_FALSE(lida.isEmpty());
+  EXPECT_EQ(VersaoMovimento(Db, 1, 703), lida);
+  EXPECT_NE(VersaoMovimento(Db, 1, 704), lida);
+  const struct {
+    const char* Muda;
+    const char* Volta;
+  } casos[] = {
+      {"UPDATE TMOV SET VALORLIQUIDO = 1234.5679 WHERE IDMOV = 703",
+       "UPDATE TMOV SET VALORLIQUIDO = 1234.5678 WHERE IDMOV = 703"},
+      {"UPDATE TMOV SET CAMPOLIVRE1 = '' WHERE IDMOV = 703", "UPDATE TMOV SET CAMPOLIVRE1 = NULL WHERE IDMOV = 703"},
+      {"UPDATE TITMMOV SET QUANTIDADE = 2 WHERE IDMOV = 703 AND NSEQITMMOV = 1",
+       "UPDATE TITMMOV SET QUANTIDADE = 1.25 WHERE IDMOV = 703 AND NSEQITMMOV = 1"},
+      {"DELETE FROM TITMMOV WHERE IDMOV = 703 AND NSEQITMMOV = 2",
+       "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, QUANTIDADE) VALUES (1, 703, 2, 10, 2)"},
+      {"UPDATE TMOVTRANSP SET CODETDENTREGA = 'SP' WHERE IDMOV = 703",
+       "UPDATE TMOVTRANSP SET CODETDENTREGA = 'MG' WHERE IDMOV = 703"},
+  };
+  std::unique_ptr<TDatabase> outra = NewConnection(QStringLiteral("OUTRA"));
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Muda);
+    ExecSQLCommandDB(outra.get(), QString::fromLatin1(c.Muda), {});
+    EXPECT_NE(VersaoMovimento(Db, 1, 703), lida);
+    ExecSQLCommandDB(outra.get(), QString::fromLatin1(c.Volta), {});
+    EXPECT_EQ(VersaoMovimento(Db, 1, 703), lida);
+  }
+  outra.reset();
+}
+
 QX_INSTANTIATE_DB_TEST(DireitosModulo);
 
 }  // namespace
