@@ -686,6 +686,8 @@ namespace {
 // The object the checks share while a TLeituraUnica lives.
 struct TPermissaoCompartilhada {
   int Niveis = 0;
+  quint64 Serie = 0;
+  quint64 Ultima = 0;
   std::shared_ptr<TPermissao> Objeto;
   QString Contexto;
   TDatabase* Banco = nullptr;
@@ -715,14 +717,23 @@ std::shared_ptr<TPermissao> PermissaoGlobal()
 
 }  // namespace
 
-TPermissao::TLeituraUnica::TLeituraUnica() { ++Compartilhada().Niveis; }
+TPermissao::TLeituraUnica::TLeituraUnica()
+{
+  TPermissaoCompartilhada& c = Compartilhada();
+  if (c.Niveis++ == 0)
+    c.Serie = ++c.Ultima;
+}
 
 TPermissao::TLeituraUnica::~TLeituraUnica()
 {
   TPermissaoCompartilhada& c = Compartilhada();
-  if (--c.Niveis == 0)
+  if (--c.Niveis == 0) {
     c.Objeto.reset();
+    c.Serie = 0;
+  }
 }
+
+quint64 TPermissao::TLeituraUnica::Atual() { return Compartilhada().Serie; }
 
 void TPermissao::VerificaPermissaoMovimentos(const QString& Operacao, const QString& Ids, bool Descrever, quint8 Modo)
 {

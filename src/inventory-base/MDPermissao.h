@@ -57,6 +57,8 @@ public:
     ~TLeituraUnica();
     TLeituraUnica(const TLeituraUnica&) = delete;
     TLeituraUnica& operator=(const TLeituraUnica&) = delete;
+    // The number of the outermost one alive, a new one each time; 0 while none lives.
+    static quint64 Atual();
   };
 
   // The rules, each raising its refusal.

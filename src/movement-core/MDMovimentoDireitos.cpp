@@ -14,6 +14,7 @@
 #include "MDPermissao.h"
 #include "MDmMovimento.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
@@ -21,6 +22,7 @@
 #include "db/TQuery.h"
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDateTime>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -73,6 +75,44 @@ bool MovimentoInalterado(TDataSet* DataSet)
   return true;
 }
 
+namespace {
+
+// The answer of the last check of an opening, with the header read it was given for.
+struct TInalteradoLido {
+  quint64 Abertura = 0;
+  const TDataSet* DataSet = nullptr;
+  QVariant Coligada, IdMov;
+  bool Inalterado = true;
+};
+
+TInalteradoLido& InalteradoLido()
+{
+  static TInalteradoLido l;
+  return l;
+}
+
+}  // namespace
+
+bool MovimentoInalteradoNaAbertura(TDataSet* DataSet)
+{
+  const quint64 abertura = TPermissao::TLeituraUnica::Atual();
+  if (!abertura || !DataSet || !DataSet->Active() || DataSet->IsEmpty() || DataSet->State() == dsInsert)
+    return MovimentoInalterado(DataSet);
+  const TField* col = DataSet->FindField(QStringLiteral("CODCOLIGADA"));
+  const TField* id = DataSet->FindField(QStringLiteral("IDMOV"));
+  if (!col || !id)
+    return MovimentoInalterado(DataSet);
+  const QVariant coligada = DirLido(col), idMov = DirLido(id);
+  TInalteradoLido& l = InalteradoLido();
+  if (l.Abertura == abertura && l.DataSet == DataSet && l.Coligada == coligada && l.IdMov == idMov)
+    return l.Inalterado;
+  const bool inalterado = MovimentoInalterado(DataSet);
+  l = TInalteradoLido{abertura, DataSet, coligada, idMov, inalterado};
+  return inalterado;
+}
+
+void EsqueceMovimentoInalterado() { InalteradoLido() = TInalteradoLido(); }
+
 bool RegistroMovInalterado(TDataSet* DataSet)
 {
   if (!DataSet || !DataSet->Active() || DataSet->IsEmpty())
@@ -117,14 +157,18 @@ QString VersaoMovimento(TDatabase* Db, int CodColigada, int IdMov)
       "TITMMOVRATDEP", "TITMLOTEPRD", "TTRBMOV",          "TMOVNFECAMPOSLIVRES", "TCHAVEACESSOREF", "TMOVHISTORICO",
       "TMOVCOMPL",     "TMOVFISCAL",  "TMOVRATCCU",       "TMOVRATDEP",          "TMOVTRANSP",      "TMOVPAGTO"};
   QCryptographicHash hash(QCryptographicHash::Sha256);
+  // each row as its stored values in column order (every read of a table has the same
+  // columns), the rows in text order
   const auto linhas = [&](const QString& Nome, const QString& Sql) {
     QStringList lidas;
-    ForEachSQLRecordDB(Db, Sql, {CodColigada, IdMov}, [&](TDataSet* D) {
-      QStringList valores;
-      for (int i = 0; i < D->FieldCount(); ++i)
-        valores << D->Fields(i)->FieldName + u'=' + DirTextoValor(D->Fields(i)->Value());
-      lidas << valores.join(u'\x1f');
-    });
+    for (const QVariantList& linha : SelectSQLRowsDB(Db, Sql, {CodColigada, IdMov}, INT_MAX)) {
+      QString texto;
+      for (const QVariant& v : linha) {
+        texto += DirTextoValor(v);
+        texto += u'\x1f';
+      }
+      lidas << texto;
+    }
     lidas.sort();
     hash.addData(Nome.toUtf8() + '\x1e' + lidas.join(u'\x1e').toUtf8() + '\x1d');
   };
@@ -235,7 +279,7 @@ void TMovimentoServ::AplicaPermissoesMov()
                                   FDireitoAlterarFinanceiro, FDireitoAlterarContabilidade);
   // a movement someone else saved since it was read is shown read-only
   if (!inserindo && editavel)
-    editavel = MovimentoInalterado(cab);
+    editavel = MovimentoInalteradoNaAbertura(cab);
   DefinePermissaoEdicao(DataSetsBloqueaveis(), editavel);
   HabilitaCamposBloqueados(editavel);
 }
@@ -313,7 +357,7 @@ void TdmMovimento::VerificaPermissoesMov()
   const bool inserindo = EmInclusao();
   TPermissao::PermissoesMovimento(GetCodTmv(), idMov, inserindo, modo, FPermiteAlterar, FPermiteIncluir,
                                   FPermiteExcluir, FMensagemPermissao);
-  const bool inalterado = inserindo || !cab->Active() || cab->IsEmpty() || MovimentoInalterado(cab);
+  const bool inalterado = inserindo || !cab->Active() || cab->IsEmpty() || MovimentoInalteradoNaAbertura(cab);
   if (!inalterado) {
     FMensagemPermissao = QStringLiteral("Este registro foi alterado por outro usuário.");
     FPermiteExcluir = false;

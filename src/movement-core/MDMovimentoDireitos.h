@@ -9,6 +9,11 @@ class TDatabase;
 // equals the TMOV row of its key (CODCOLIGADA, IDMOV). A row someone else deleted is a
 // changed row.
 bool MovimentoInalterado(TDataSet* DataSet);
+// The same for the rights checks of one opening: while a TPermissao::TLeituraUnica lives,
+// the first answer for a header read serves the later checks of the same read.
+bool MovimentoInalteradoNaAbertura(TDataSet* DataSet);
+// The header was read again: the next check reads its row.
+void EsqueceMovimentoInalterado();
 
 // True when the dataset is closed or empty, or its current record equals the stored TMOV
 // row of its key (CODCOLIGADA, IDMOV), column by column.

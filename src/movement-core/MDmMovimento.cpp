@@ -648,6 +648,7 @@ void TdmMovimento::LigaEventos()
           p->SetValue(IdSatelites());
       };
   cab->AfterOpen = [this](TDataSet* D) {
+    EsqueceMovimentoInalterado();
     DefineAtualizacao(D, QStringLiteral("TMOV"), MovChave(QStringLiteral("TMOV")));
     if (FSatelitesAdiados)
       FSatelitesPendentes = true;
@@ -655,6 +656,7 @@ void TdmMovimento::LigaEventos()
       AbreSatelites();
   };
   cab->AfterScroll = [this](TDataSet* D) {
+    EsqueceMovimentoInalterado();
     if (D->State() == dsInsert)
       return;
     if (FSatelitesAdiados)

@@ -1158,6 +1158,9 @@ void TfdMDMovimento::AjustaMascaras(TTMV* T)
 {
   TdmMovimento* m = Modulo();
   const TPECXParametros* fin = ParametrosPecuno();
+  // a transfer's origin and destination take their masks with the others
+  if (T && T->GetPrefixoCodigo() == QLatin1String("3.2"))
+    Transporte->CriaTransferencia();
   // the party codes (header, transport nature, transfer origin) by the parameters' mask
   for (TQXSLookupSearchKey* k : {cCODCFO, Transporte->cCODCFONATUREZA, Transporte->cCODCFOORIGEM})
     if (k)

@@ -21,16 +21,11 @@
 
 namespace {
 
-// A list of DVALORCAMPOS values of the lookup module, opened with the form.
+// A list of DVALORCAMPOS values of the lookup module, read again when its field first shows.
 TQXSDBLookupComboBox* InValores(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo,
                                 TQXSDataSource* Lista, TDataSet* Valores)
 {
   Lista->SetDataSet(Valores);
-  // read again: values registered since the last form are offered
-  if (Valores) {
-    Valores->Close();
-    Valores->Open();
-  }
   auto* c = new TQXSDBLookupComboBox(Pai);
   c->setObjectName(QString::fromLatin1(Nome));
   c->SetDataSource(Fonte);
@@ -257,8 +252,23 @@ void TMovIntegracoes::AjustaTipoDocumento()
   }
 }
 
+void TMovIntegracoes::ReleListas()
+{
+  if (FListasRelidas)
+    return;
+  FListasRelidas = true;
+  // read again: values registered since the last form are offered
+  for (TQXSDataSource* l : {dsClasseConsumo, dsTipoLigacao, dsGrupoTensao, dsTipoUtilizacao})
+    if (TDataSet* d = l->DataSet()) {
+      d->Close();
+      d->Open();
+    }
+}
+
 void TMovIntegracoes::CamposEnergia(bool V)
 {
+  if (V)
+    ReleListas();
   for (QWidget* w : {static_cast<QWidget*>(cIDCLASSECONSUMO), static_cast<QWidget*>(cCONTACONSUMO),
                      static_cast<QWidget*>(cIDTIPOLIGACAO), static_cast<QWidget*>(cIDGRUPOTENSAO),
                      static_cast<QWidget*>(cDEMANDAPONTA), static_cast<QWidget*>(cDEMANDAFORAPONTA)})
@@ -270,6 +280,8 @@ void TMovIntegracoes::CamposEnergia(bool V)
 
 void TMovIntegracoes::CamposComunicacao(bool V)
 {
+  if (V)
+    ReleListas();
   for (QWidget* w : {static_cast<QWidget*>(cIDCLASSECONSUMO), static_cast<QWidget*>(cCONTACONSUMO),
                      static_cast<QWidget*>(cIDTIPOUTILIZACAO)})
     InCampo(w, V, FPodeAlterar);

@@ -58,6 +58,9 @@ public:
 private:
   QWidget* Pagina() const;
   void MostraPagina();
+  // The value lists read again once, when their fields are first shown.
+  void ReleListas();
+  bool FListasRelidas = false;
   TfdMDMovimento* FForm;
   TQXSDataSource* dsMov = nullptr;
   TQXSDataSource* dsFiscal = nullptr;

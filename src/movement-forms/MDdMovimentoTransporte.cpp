@@ -197,7 +197,22 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   tsImpExp = new QWidget;
   tsImpExp->setObjectName(QStringLiteral("tsImpExp"));
   Form->PageCtrl->addTab(tsImpExp, QStringLiteral("Exportação"));
-  auto* vImp = new QVBoxLayout(tsImpExp);
+  // its groups and buttons are made when a nature of import or export first shows it
+  new QVBoxLayout(tsImpExp);
+
+  // the transfer's origin and destination are made when a transfer type is first adjusted
+  dsCabecalho = new TQXSDataSource(this);
+  dsTransfFat = new TQXSDataSource(this);
+
+  CriaCopiaReferencia();
+  NFeServico = new TMovNFeServico(Form);
+}
+
+void TMovTransporte::CriaImpExp()
+{
+  if (gbExportacao)
+    return;
+  auto* vImp = static_cast<QVBoxLayout*>(tsImpExp->layout());
   gbExportacao = new QGroupBox(QStringLiteral("Exportação"), tsImpExp);
   gbExportacao->setObjectName(QStringLiteral("gbExportacao"));
   auto* fExp = new QFormLayout(gbExportacao);
@@ -237,11 +252,18 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   hImp->addStretch(1);
   vImp->addLayout(hImp);
   vImp->addStretch(1);
+  connect(btnRelacionaMovExportacao, &QPushButton::clicked, this,
+          Guarded([this] { btnRelacionaMovExportacaoClick(); }));
+  connect(btnRegistroExportacao, &QPushButton::clicked, this, Guarded([this] { btnRegistroExportacaoClick(); }));
+  pagina::MostraFilhos(tsImpExp);
+}
 
-  // transfer: origin and destination over the existing page
-  dsCabecalho = new TQXSDataSource(this);
-  dsTransfFat = new TQXSDataSource(this);
-  QWidget* trf = Form->tsTransferencia;
+void TMovTransporte::CriaTransferencia()
+{
+  if (gbOrigemTransf)
+    return;
+  // origin and destination over the form's transfer page
+  QWidget* trf = FForm->tsTransferencia;
   gbOrigemTransf = new QGroupBox(QStringLiteral("Origem (A Pagar):"), trf);
   gbOrigemTransf->setObjectName(QStringLiteral("gbOrigemTransf"));
   auto* fOri = new QFormLayout(gbOrigemTransf);
@@ -272,13 +294,10 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
       gbDestino->layout()->addWidget(w);
     cCODFILIALDESTINOTRF->OnEditExit = [this](QObject*) { FiltraDeptoDestino(); };
   }
-
-  CriaCopiaReferencia();
-  NFeServico = new TMovNFeServico(Form);
-
-  connect(btnRelacionaMovExportacao, &QPushButton::clicked, this,
-          Guarded([this] { btnRelacionaMovExportacaoClick(); }));
-  connect(btnRegistroExportacao, &QPushButton::clicked, this, Guarded([this] { btnRegistroExportacaoClick(); }));
+  for (QWidget* w :
+       {static_cast<QWidget*>(gbOrigemTransf), cCODFILIALDESTINOTRF ? cCODFILIALDESTINOTRF->parentWidget() : nullptr})
+    if (w && w->parentWidget())
+      pagina::MostraFilhos(w->parentWidget());
 }
 
 void TMovTransporte::CriaPaginaDadosTransporte()
@@ -456,6 +475,7 @@ void TMovTransporte::AjustaTransferencia()
   TTMV* t = m ? m->GetTmv() : nullptr;
   if (!t || t->GetPrefixoCodigo() != QLatin1String("3.2"))
     return;
+  CriaTransferencia();
   dsCabecalho->SetDataSet(m->TMov());
   dsTransfFat->SetDataSet(m->DataSetPorNome(QStringLiteral("TMovTransfFat")));
   const bool fatura = InteiroTipo(t, "FATURA") != 0;
@@ -567,8 +587,12 @@ void TMovTransporte::AjustaNaturezaImpExp()
   const int aba = pc->indexOf(tsImpExp);
   const bool importa = digito == u'3';
   const bool exporta = digito == u'7';
+  if (importa || exporta)
+    CriaImpExp();
   pc->setTabVisible(aba, importa || exporta);
   pc->setTabText(aba, importa ? QStringLiteral("Importação") : QStringLiteral("Exportação"));
+  if (!gbExportacao)
+    return;
   gbImportacao->setVisible(importa);
   gbExportacao->setVisible(exporta);
   btnRelacionaMovExportacao->setVisible(exporta);

@@ -126,7 +126,8 @@ public:
   TMovNFeServico* NFeServico = nullptr;
   // "Calcular Soma Pesos" of the volume group (hidden).
   QPushButton* btnCalcularSomaPesos = nullptr;
-  // Import and export data.
+  // Import and export data: the page's groups and buttons are made when a nature of import
+  // or export is first adjusted; null until then.
   QWidget* tsImpExp = nullptr;
   QGroupBox* gbExportacao = nullptr;
   QGroupBox* gbImportacao = nullptr;
@@ -141,7 +142,8 @@ public:
   TQXSDBEditDate* cDATADI = nullptr;
   QPushButton* btnRelacionaMovExportacao = nullptr;
   QPushButton* btnRegistroExportacao = nullptr;
-  // The transfer page's origin and destination (types "3.2").
+  // The transfer page's origin and destination (types "3.2"): made when a transfer type is
+  // first adjusted; null until then.
   QGroupBox* gbOrigemTransf = nullptr;
   TQXSLookupSearchKey* cCODFILIALORIGEM = nullptr;
   TQXSLookupSearchKey* cCODCCUSTOORIGEM = nullptr;
@@ -171,6 +173,8 @@ public:
   void ConsisteInscricao(const char* CampoInscricao, const char* CampoEstado);
   // Origin and destination of a transfer by the type's billing and transfer kind.
   void AjustaTransferencia();
+  // The transfer's origin and destination controls, made once for the first transfer type.
+  void CriaTransferencia();
   // The destination departments of the chosen destination branch.
   void FiltraDeptoDestino();
   void btnAssociaNotasClick();
@@ -188,6 +192,7 @@ public:
 
 private:
   void CriaPaginaDadosTransporte();
+  void CriaImpExp();
   void CriaComponentesCarga();
   void CriaCTRCSaida();
   void CriaPaginasCTRC();

@@ -1,5 +1,7 @@
 #include "MDMovimentoDireitos.h"
+#include "MDPermissao.h"
 #include "ModuloMovimentoFixture.h"
+#include "RastroSqlite.h"
 
 namespace {
 
@@ -205,6 +207,95 @@ TEST_P(DireitosModulo, ChangedByAnotherUserRefusesItsOperations)
   EXPECT_TRUE(Erro([&] { cab->Delete(); }).contains(QStringLiteral("Impossível excluir movimentos.")));
   Modulo->Cancelar();
   EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT VALORLIQUIDO FROM TMOV WHERE IDMOV = 701"), {}, 0).toDouble(), 13.0);
+  outra.reset();
+}
+
+// While the rights are read once (a form opening the movement), the service's lock and the
+// module's check share one read of the stored header; a header read again, or a later
+// opening, reads it afresh and sees another user's change.
+TEST_P(DireitosModulo, OneOpeningChecksTheStoredHeaderOnce)
+{
+  InsereMovimento(702, QStringLiteral("2.2.01"), {{"CODFILIAL", 1}, {"VALORLIQUIDO", 5}});
+  ASSERT_TRUE(Modulo->AbreMovimento(702));
+  auto* servico = dynamic_cast<TMovimentoServ*>(Modulo->Servico());
+  ASSERT_NE(servico, nullptr);
+  const QRegularExpression leitura(QStringLiteral("^SELECT \\* FROM TMOV WHERE"),
+                                   QRegularExpression::CaseInsensitiveOption);
+  std::unique_ptr<TDatabase> outra = NewConnection(QStringLiteral("OUTRA"));
+  {
+    const TPermissao::TLeituraUnica abertura;
+    qxtest::TRastroSqlite rastro(DefaultConnection());
+    servico->AplicaPermissoesMov();
+    Modulo->VerificaPermissoesMov();
+    EXPECT_TRUE(servico->MovimentoEditavel());
+    EXPECT_TRUE(Modulo->PermiteAlterar());
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(leitura), 1);
+    }
+    // the header read again: its check reads the row the other user changed
+    ExecSQLCommandDB(outra.get(), QStringLiteral("UPDATE TMOV SET VALORLIQUIDO = 6 WHERE IDMOV = 702"), {});
+    ASSERT_TRUE(Modulo->AbreMovimento(702));
+    ExecSQLCommandDB(outra.get(), QStringLiteral("UPDATE TMOV SET VALORLIQUIDO = 7 WHERE IDMOV = 702"), {});
+    Modulo->VerificaPermissoesMov();
+    EXPECT_FALSE(Modulo->PermiteAlterar());
+    EXPECT_EQ(Modulo->MensagemPermissao(), QStringLiteral("Este registro foi alterado por outro usuário."));
+  }
+  // a later opening reads it again
+  ASSERT_TRUE(Modulo->AbreMovimento(702));
+  {
+    const TPermissao::TLeituraUnica abertura;
+    Modulo->VerificaPermissoesMov();
+    EXPECT_TRUE(Modulo->PermiteAlterar());
+  }
+  ExecSQLCommandDB(outra.get(), QStringLiteral("UPDATE TMOV SET VALORLIQUIDO = 8 WHERE IDMOV = 702"), {});
+  {
+    const TPermissao::TLeituraUnica abertura;
+    servico->AplicaPermissoesMov();
+    EXPECT_FALSE(servico->MovimentoEditavel());
+    EXPECT_TRUE(Cab("NUMEROMOV")->ReadOnly);
+  }
+  outra.reset();
+}
+
+// The digest of a movement's stored rows: the same for rows read again unchanged (a float and
+// a date-time included), another for any change of a value, a null or a row of the header,
+// the items or a satellite, and the first again once the rows are as they were.
+TEST_P(DireitosModulo, VersionFollowsEveryStoredRowOfTheMovement)
+{
+  InsereMovimento(703, QStringLiteral("2.2.01"),
+                  {{"CODFILIAL", 1},
+                   {"VALORLIQUIDO", 1234.5678},
+                   {"DATAEMISSAO", QDateTime(QDate(2024, 6, 10), QTime(14, 35, 12))}});
+  Exec(
+      "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, QUANTIDADE) VALUES (1, 703, 1, 10, 1.25), "
+      "(1, 703, 2, 10, 2)");
+  Exec("INSERT INTO TMOVTRANSP (CODCOLIGADA, IDMOV, CODETDENTREGA) VALUES (1, 703, 'MG')");
+  const QString lida = VersaoMovimento(Db, 1, 703);
+  ASSERT_FALSE(lida.isEmpty());
+  EXPECT_EQ(VersaoMovimento(Db, 1, 703), lida);
+  EXPECT_NE(VersaoMovimento(Db, 1, 704), lida);
+  const struct {
+    const char* Muda;
+    const char* Volta;
+  } casos[] = {
+      {"UPDATE TMOV SET VALORLIQUIDO = 1234.5679 WHERE IDMOV = 703",
+       "UPDATE TMOV SET VALORLIQUIDO = 1234.5678 WHERE IDMOV = 703"},
+      {"UPDATE TMOV SET CAMPOLIVRE1 = '' WHERE IDMOV = 703", "UPDATE TMOV SET CAMPOLIVRE1 = NULL WHERE IDMOV = 703"},
+      {"UPDATE TITMMOV SET QUANTIDADE = 2 WHERE IDMOV = 703 AND NSEQITMMOV = 1",
+       "UPDATE TITMMOV SET QUANTIDADE = 1.25 WHERE IDMOV = 703 AND NSEQITMMOV = 1"},
+      {"DELETE FROM TITMMOV WHERE IDMOV = 703 AND NSEQITMMOV = 2",
+       "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, QUANTIDADE) VALUES (1, 703, 2, 10, 2)"},
+      {"UPDATE TMOVTRANSP SET CODETDENTREGA = 'SP' WHERE IDMOV = 703",
+       "UPDATE TMOVTRANSP SET CODETDENTREGA = 'MG' WHERE IDMOV = 703"},
+  };
+  std::unique_ptr<TDatabase> outra = NewConnection(QStringLiteral("OUTRA"));
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Muda);
+    ExecSQLCommandDB(outra.get(), QString::fromLatin1(c.Muda), {});
+    EXPECT_NE(VersaoMovimento(Db, 1, 703), lida);
+    ExecSQLCommandDB(outra.get(), QString::fromLatin1(c.Volta), {});
+    EXPECT_EQ(VersaoMovimento(Db, 1, 703), lida);
+  }
   outra.reset();
 }
 

@@ -12,10 +12,12 @@
 #include "QXSDateEdit.h"
 #include "QXSLookup.h"
 #include "QXSLookupSearch.h"
+#include "RastroSqlite.h"
 #include "RowsText.h"
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabWidget>
+#include <optional>
 
 namespace {
 
@@ -123,6 +125,76 @@ TEST_P(Integracoes, DocumentModelShowsEnergyOrCommunicationFields)
                    "TMOVFISCAL WHERE IDMOV = 10"),
             QStringLiteral("7788001,150,1,2,1"));
   Fecha(f);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// Opening a stored sale from its list reads, once each, the stored header for another user's
+// change and whether the items have taxes; the consumption classes, shown by no field, are
+// not read.
+TEST_P(Integracoes, OpeningReadsEachCheckOnce)
+{
+  LimpaCachesDoModulo();
+  FVisao = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(FVisao && FVisao->GetDataSet()->Locate(QStringLiteral("IDMOV"), 10, {}));
+  std::optional<qxtest::TRastroSqlite> rastro(std::in_place, DefaultConnection());
+  auto* f = Clica<TfdMDMovimento>(FVisao, "btnEditar");
+  ASSERT_TRUE(f);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(f->Integracoes->cIDCLASSECONSUMO->isVisible());
+  if (rastro->Ativo()) {
+    const struct {
+      const char* Leitura;
+      int Vezes;
+    } casos[] = {{"^SELECT \\* FROM TMOV WHERE", 1},
+                 {"^SELECT 1 FROM TTRBMOV WHERE .*NSEQITMMOV > 0", 1},
+                 {"FROM DVALORCAMPOS WHERE IDCAMPOS = 1 ", 0}};
+    for (const auto& c : casos)
+      EXPECT_EQ(rastro->Conta(
+                    QRegularExpression(QString::fromLatin1(c.Leitura), QRegularExpression::CaseInsensitiveOption)),
+                c.Vezes)
+          << c.Leitura;
+  }
+  rastro.reset();
+  Fecha(f);
+}
+
+// A consumption class registered after a form closed is offered by the next one, whether its
+// field shows at the opening or when the document type typed brings it.
+TEST_P(Integracoes, ValuesRegisteredSinceTheLastFormAreOffered)
+{
+  const struct {
+    const char* Inicial;
+    int Id;
+    const char* Codigo;
+  } casos[] = {{"CE", 90, "07"}, {"NFE", 91, "08"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Inicial);
+    ExecV(QStringLiteral("UPDATE TMOV SET CODTDO = :1 WHERE IDMOV = 10"), {QString::fromLatin1(c.Inicial)});
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    Fecha(f);
+    ExecV(QStringLiteral("INSERT INTO DVALORCAMPOS (IDVALORCAMPOS, IDCAMPOS, CODIGO, DESCRICAO, ATIVO) VALUES (:1, 1, "
+                         ":2, 'Comercial', '1')"),
+          {c.Id, QString::fromLatin1(c.Codigo)});
+    // the next form of the same session, the lookup module's lists kept
+    FVisao = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+    ASSERT_TRUE(FVisao && FVisao->GetDataSet()->Locate(QStringLiteral("IDMOV"), 10, {}));
+    f = Clica<TfdMDMovimento>(FVisao, "btnEditar");
+    ASSERT_TRUE(f);
+    f->PageCtrl->setCurrentWidget(Pagina(f));
+    QCoreApplication::processEvents();
+    TMovIntegracoes* i = f->Integracoes;
+    if (QLatin1String(c.Inicial) != QLatin1String("CE")) {
+      EXPECT_FALSE(i->cIDCLASSECONSUMO->isVisible());
+      TypeIntoSearch(f->cCODTDO, QStringLiteral("CE"));
+      QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(i->cIDCLASSECONSUMO->isVisible());
+    EXPECT_TRUE(
+        i->cIDCLASSECONSUMO->ListDataSet()->Locate(QStringLiteral("CODIGO"), QString::fromLatin1(c.Codigo), {}));
+    f->Rollback();
+    Fecha(f);
+  }
   EXPECT_EQ(Base->Pending(), 0);
 }
 
