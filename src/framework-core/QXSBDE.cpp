@@ -3,6 +3,7 @@
 #include "db/TDatabase.h"
 #include "QXSTerminal.h"
 #include "os/Registry.h"
+#include "db/DbValues.h"
 #include "db/SqlSupport.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
@@ -560,10 +561,17 @@ void TQXSDataSetHooks::RestoreSetText()
 
 QVariant TQXSDataSetHooks::StoredValue(TField* Field, const QVariant& Value)
 {
-  // Empty strings are written as NULL.
-  if (Field->DataType == ftString && !Value.isNull() && Value.toString().isEmpty())
-    return QVariant();
-  return Value;
+  return StoredAsNull(Field, Value) ? QVariant() : Value;
+}
+
+bool TQXSDataSetHooks::StoredAsNull(const TField* Field, const QVariant& Value)
+{
+  // Empty strings are written as NULL; a text is seen in place.
+  if (Field->DataType != ftString || qxdb::IsNullV(Value))
+    return false;
+  if (Value.typeId() == QMetaType::QString)
+    return static_cast<const QString*>(Value.constData())->isEmpty();
+  return Value.toString().isEmpty();
 }
 
 // ---------------------------------------------------------------------------
@@ -820,7 +828,10 @@ QString TQXSQuery::GetStatementText()
 
 void TQXSQuery::SetFieldData(TField* Field, const QVariant& Value)
 {
-  TQuery::SetFieldData(Field, TQXSDataSetHooks::StoredValue(Field, Value));
+  if (TQXSDataSetHooks::StoredAsNull(Field, Value))
+    TQuery::SetFieldData(Field, QVariant());
+  else
+    TQuery::SetFieldData(Field, Value);
 }
 
 bool TQXSQuery::ProviderUpdateRecord(TUpdateKind UpdateKind, TDataSet* Delta)
@@ -921,7 +932,10 @@ QString TQXSTable::EngineFilterText() const { return UpperCaseOutsideQuotes(Filt
 
 void TQXSTable::SetFieldData(TField* Field, const QVariant& Value)
 {
-  TTable::SetFieldData(Field, TQXSDataSetHooks::StoredValue(Field, Value));
+  if (TQXSDataSetHooks::StoredAsNull(Field, Value))
+    TTable::SetFieldData(Field, QVariant());
+  else
+    TTable::SetFieldData(Field, Value);
 }
 
 void TQXSTable::InternalPost()
