@@ -127,6 +127,22 @@ TDatabaseKind GetDatabaseKind(TDatabase* Database)
   if (!Database)
     return dkUnknown;
   try {
+    if (const TSqlBackend* backend = Database->Connected() ? Database->Backend() : nullptr) {
+      // a driver's name held as a literal (no data of its own) reads the same each time: its
+      // kind is kept by the literal's address
+      const QString nome = backend->DriverName();
+      thread_local const QChar* ultimoNome = nullptr;
+      thread_local qsizetype ultimoTamanho = -1;
+      thread_local TDatabaseKind ultimoTipo = dkUnknown;
+      if (nome.data_ptr().isMutable() || nome.isEmpty())
+        return DatabaseKindFromDriverName(nome);
+      if (nome.constData() != ultimoNome || nome.size() != ultimoTamanho) {
+        ultimoTipo = DatabaseKindFromDriverName(nome);
+        ultimoNome = nome.constData();
+        ultimoTamanho = nome.size();
+      }
+      return ultimoTipo;
+    }
     return DatabaseKindFromDriverName(Database->EngineDriverName());
   } catch (...) {
     return dkUnknown;
@@ -577,11 +593,10 @@ bool TQXSDataSetHooks::StoredAsNull(const TField* Field, const QVariant& Value)
 // ---------------------------------------------------------------------------
 // TQXSQuery
 
-TDatabaseKind GetDataSetDatabaseKind(TDataSet* DataSet)
+namespace {
+
+TDatabaseKind DBDataSetDatabaseKind(TDBDataSet* db)
 {
-  auto* db = qobject_cast<TDBDataSet*>(DataSet);
-  if (!db)
-    return dkUnknown;
   if (TDatabase* d = db->HeldDatabase(); d && d->thread() == QThread::currentThread())
     return GetDatabaseKind(d);
   TSession* session = TSession::Default();
@@ -594,6 +609,14 @@ TDatabaseKind GetDataSetDatabaseKind(TDataSet* DataSet)
     }
   }
   return dkUnknown;
+}
+
+}  // namespace
+
+TDatabaseKind GetDataSetDatabaseKind(TDataSet* DataSet)
+{
+  auto* db = qobject_cast<TDBDataSet*>(DataSet);
+  return db ? DBDataSetDatabaseKind(db) : dkUnknown;
 }
 
 TQXSQuery::TQXSQuery(QObject* Owner) : TQuery(Owner), FHooks(this) {}
@@ -663,7 +686,7 @@ void ReopenDataSet(TQXSQuery* Query)
   Query->ClearBaseTableChanged();
 }
 
-TDatabaseKind TQXSQuery::DatabaseKind() { return GetDataSetDatabaseKind(this); }
+TDatabaseKind TQXSQuery::DatabaseKind() { return DBDataSetDatabaseKind(this); }
 
 namespace {
 
