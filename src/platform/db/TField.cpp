@@ -317,7 +317,7 @@ const QVariant& TField::RawValue() const
 QVariant TField::Value() const
 {
   const QVariant& v = RawValue();
-  if (Kind(v) == VK::Null)
+  if (qxdb::IsNullV(v))
     return QVariant();
   return ConvertValue(v);
 }
@@ -332,7 +332,7 @@ void TField::SetValue(const QVariant& Value)
 {
   if (!FDataSet)
     throw EDatabaseError(QStringLiteral("Campo '%1' não tem conjunto de dados").arg(DisplayName()));
-  const QVariant v = Kind(Value) == VK::Null ? QVariant() : ConvertValue(Value);
+  const QVariant v = qxdb::IsNullV(Value) ? QVariant() : ConvertValue(Value);
   FDataSet->SetFieldData(this, v);
 }
 
@@ -575,7 +575,7 @@ QVariant TField::OldValue() const
   if (!FDataSet)
     return QVariant();
   const QVariant v = FDataSet->GetFieldOldValue(this);
-  return Kind(v) == VK::Null ? QVariant() : ConvertValue(v);
+  return qxdb::IsNullV(v) ? QVariant() : ConvertValue(v);
 }
 
 bool TField::OldIsNull() const
@@ -583,7 +583,7 @@ bool TField::OldIsNull() const
   if (!FDataSet)
     return true;
   const QVariant& v = FDataSet->FieldOldValueRef(this);
-  if (Kind(v) == VK::Null)
+  if (qxdb::IsNullV(v))
     return true;
   const QVariant converted = ConvertValue(v);
   return !converted.isValid() || converted.isNull();
@@ -624,7 +624,7 @@ void TField::SetNewValue(const QVariant& Value)
 {
   if (!FDataSet)
     return;
-  FDataSet->SetFieldNewValue(this, Kind(Value) == VK::Null ? QVariant() : ConvertValue(Value));
+  FDataSet->SetFieldNewValue(this, qxdb::IsNullV(Value) ? QVariant() : ConvertValue(Value));
 }
 
 QVariant TField::CurValue() const
@@ -632,7 +632,7 @@ QVariant TField::CurValue() const
   if (!FDataSet)
     return QVariant();
   const QVariant v = FDataSet->GetFieldCurValue(this);
-  return Kind(v) == VK::Null ? QVariant() : ConvertValue(v);
+  return qxdb::IsNullV(v) ? QVariant() : ConvertValue(v);
 }
 
 // ---- TStringField ----
