@@ -395,7 +395,7 @@ QString TField::AsString() const
     }
   }
   const QVariant v = Value();
-  if (v.isNull() || !v.isValid())
+  if (qxdb::IsNullV(v))
     return QString();
   switch (DataType) {
   case ftBoolean:
@@ -645,7 +645,7 @@ TStringField::TStringField(QObject* Owner) : TField(Owner)
 
 QVariant TStringField::ConvertValue(const QVariant& Value) const
 {
-  if (Value.typeId() == QMetaType::QString && !Value.isNull() &&
+  if (Value.typeId() == QMetaType::QString && !qxdb::IsNullV(Value) &&
       (Size <= 0 || static_cast<const QString*>(Value.constData())->size() <= Size))
     return Value;
   QString s = Value.typeId() == QMetaType::QString ? Value.toString() : VariantText(Value);
@@ -681,7 +681,7 @@ QVariant TIntegerField::ConvertValue(const QVariant& Value) const
   const qint64 lo = (MinValue || MaxValue) ? MinValue : FLow;
   const qint64 hi = (MinValue || MaxValue) ? MaxValue : FHigh;
   // an int within the range is already the value a small field keeps
-  if (Value.typeId() == QMetaType::Int && DataType != ftLargeint && !Value.isNull()) {
+  if (Value.typeId() == QMetaType::Int && DataType != ftLargeint && !qxdb::IsNullV(Value)) {
     const int i = *static_cast<const int*>(Value.constData());
     if (i >= lo && i <= hi)
       return Value;
@@ -818,7 +818,7 @@ QVariant TCurrencyField::ConvertValue(const QVariant& Value) const
   if (Value.typeId() == qMetaTypeId<Currency>())
     return Value;
   // an int is money of no decimals
-  if (Value.typeId() == QMetaType::Int && !Value.isNull())
+  if (Value.typeId() == QMetaType::Int && !qxdb::IsNullV(Value))
     return QVariant::fromValue(Currency::FromInt(*static_cast<const int*>(Value.constData())));
   switch (Kind(Value)) {
   case VK::Bool:
@@ -842,7 +842,7 @@ QVariant TBCDField::ConvertValue(const QVariant& Value) const
   if (Value.typeId() == qMetaTypeId<Currency>())
     return Value;
   // an int is money of no decimals
-  if (Value.typeId() == QMetaType::Int && !Value.isNull())
+  if (Value.typeId() == QMetaType::Int && !qxdb::IsNullV(Value))
     return QVariant::fromValue(Currency::FromInt(*static_cast<const int*>(Value.constData())));
   switch (Kind(Value)) {
   case VK::Bool:
