@@ -33,8 +33,9 @@ bool InsEmAlteracao(TDataSet* D) { return D->State() == dsEdit || D->State() == 
 
 bool InsMesmoValor(const QVariant& Atual, const QVariant& Novo)
 {
-  if (Atual.isNull() || Novo.isNull())
-    return Atual.isNull() && Novo.isNull();
+  const bool atualNulo = qxdb::IsNullV(Atual), novoNulo = qxdb::IsNullV(Novo);
+  if (atualNulo || novoNulo)
+    return atualNulo && novoNulo;
   if (Atual == Novo)
     return true;
   const auto numero = [](const QVariant& V) {
@@ -310,7 +311,7 @@ void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
     if (f->ReadOnly || NuloNaLinha(linha, f))
       continue;
     const QVariant v = f->Value();
-    if (v.isNull())
+    if (qxdb::IsNullV(v))
       continue;
     FCampos << f->FieldName;
     FValores << v;
