@@ -33,8 +33,9 @@ bool InsEmAlteracao(TDataSet* D) { return D->State() == dsEdit || D->State() == 
 
 bool InsMesmoValor(const QVariant& Atual, const QVariant& Novo)
 {
-  if (Atual.isNull() || Novo.isNull())
-    return Atual.isNull() && Novo.isNull();
+  const bool atualNulo = qxdb::IsNullV(Atual), novoNulo = qxdb::IsNullV(Novo);
+  if (atualNulo || novoNulo)
+    return atualNulo && novoNulo;
   if (Atual == Novo)
     return true;
   const auto numero = [](const QVariant& V) {
@@ -181,15 +182,15 @@ void TInsLan::CopiaValoresNomes(TDataSet* D, const QStringList& Nomes, const QVa
 }
 
 void TInsLan::CopiaValoresCampos(const QList<TField*>& Campos, const QVariantList& Valores,
-                                 const QStringList* Protegidos)
+                                 const QStringList* Protegidos, bool Copiaveis)
 {
   for (int i = 0; i < Campos.size(); ++i) {
     TField* f = Campos.at(i);
     const QVariant& valor = Valores.at(i);
     if (InsMesmoValor(f->Value(), valor))
       continue;
-    const bool protegido =
-        Protegidos ? Protegidos->contains(f->FieldName, Qt::CaseInsensitive) : !FModulo->PodeAlterarCampo(f->FieldName);
+    const bool protegido = Protegidos ? Protegidos->contains(f->FieldName, Qt::CaseInsensitive)
+                                      : !Copiaveis && !FModulo->PodeAlterarCampo(f->FieldName);
     if (protegido || f->ReadOnly)
       throw Exception(QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(f->DisplayName()));
     f->SetValue(valor);
@@ -317,7 +318,7 @@ void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
     if (f->ReadOnly || NuloNaLinha(linha, f))
       continue;
     const QVariant v = f->Value();
-    if (v.isNull())
+    if (qxdb::IsNullV(v))
       continue;
     FCampos << f->FieldName;
     FValores << v;
@@ -334,7 +335,7 @@ void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
     campos.reserve(copiadas.size());
     for (const TColunaCopiada& c : std::as_const(copiadas))
       campos << CampoDestino(q, c, c.Campo);
-    CopiaValoresCampos(campos, FValores, nullptr);
+    CopiaValoresCampos(campos, FValores, nullptr, true);
     if (PreencheDefaults)
       PreencheDefaultsContaCaixa(-1, q, true, false, true);
     q->Post();
@@ -691,7 +692,7 @@ void TInsLan::CopiaLinha(TDataSet* Buffer, TDataSet* Destino)
       campos << d;
       valores << f->Value();
     }
-    CopiaValoresCampos(campos, valores, nullptr);
+    CopiaValoresCampos(campos, valores, nullptr, true);
   }
   Destino->Post();
 }

@@ -108,8 +108,10 @@ private:
                          const QStringList* Protegidos);
   // CopiaValores of the names and values given by AtribuiValor.
   void CopiaValoresAtribuidos(TDataSet* DataSet, const QStringList* Protegidos = nullptr);
-  // CopiaValores into data fields of DataSet, one per value.
-  void CopiaValoresCampos(const QList<TField*>& Campos, const QVariantList& Valores, const QStringList* Protegidos);
+  // CopiaValores into data fields of DataSet, one per value. Copiaveis: the fields are columns
+  // ColunasCopiadas found, which the entry module lets copy already.
+  void CopiaValoresCampos(const QList<TField*>& Campos, const QVariantList& Valores, const QStringList* Protegidos,
+                          bool Copiaveis = false);
   void Abre(int IdLan);
   void ModoConsulta(bool UmLancamento);
   void AbreDetalhes();

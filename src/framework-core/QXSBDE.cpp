@@ -3,6 +3,7 @@
 #include "db/TDatabase.h"
 #include "QXSTerminal.h"
 #include "os/Registry.h"
+#include "db/DbValues.h"
 #include "db/SqlSupport.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
@@ -126,6 +127,22 @@ TDatabaseKind GetDatabaseKind(TDatabase* Database)
   if (!Database)
     return dkUnknown;
   try {
+    if (const TSqlBackend* backend = Database->Connected() ? Database->Backend() : nullptr) {
+      // a driver's name held as a literal (no data of its own) reads the same each time: its
+      // kind is kept by the literal's address
+      const QString nome = backend->DriverName();
+      thread_local const QChar* ultimoNome = nullptr;
+      thread_local qsizetype ultimoTamanho = -1;
+      thread_local TDatabaseKind ultimoTipo = dkUnknown;
+      if (nome.data_ptr().isMutable() || nome.isEmpty())
+        return DatabaseKindFromDriverName(nome);
+      if (nome.constData() != ultimoNome || nome.size() != ultimoTamanho) {
+        ultimoTipo = DatabaseKindFromDriverName(nome);
+        ultimoNome = nome.constData();
+        ultimoTamanho = nome.size();
+      }
+      return ultimoTipo;
+    }
     return DatabaseKindFromDriverName(Database->EngineDriverName());
   } catch (...) {
     return dkUnknown;
@@ -560,20 +577,26 @@ void TQXSDataSetHooks::RestoreSetText()
 
 QVariant TQXSDataSetHooks::StoredValue(TField* Field, const QVariant& Value)
 {
-  // Empty strings are written as NULL.
-  if (Field->DataType == ftString && !Value.isNull() && Value.toString().isEmpty())
-    return QVariant();
-  return Value;
+  return StoredAsNull(Field, Value) ? QVariant() : Value;
+}
+
+bool TQXSDataSetHooks::StoredAsNull(const TField* Field, const QVariant& Value)
+{
+  // Empty strings are written as NULL; a text is seen in place.
+  if (Field->DataType != ftString || qxdb::IsNullV(Value))
+    return false;
+  if (Value.typeId() == QMetaType::QString)
+    return static_cast<const QString*>(Value.constData())->isEmpty();
+  return Value.toString().isEmpty();
 }
 
 // ---------------------------------------------------------------------------
 // TQXSQuery
 
-TDatabaseKind GetDataSetDatabaseKind(TDataSet* DataSet)
+namespace {
+
+TDatabaseKind DBDataSetDatabaseKind(TDBDataSet* db)
 {
-  auto* db = qobject_cast<TDBDataSet*>(DataSet);
-  if (!db)
-    return dkUnknown;
   if (TDatabase* d = db->HeldDatabase(); d && d->thread() == QThread::currentThread())
     return GetDatabaseKind(d);
   TSession* session = TSession::Default();
@@ -586,6 +609,14 @@ TDatabaseKind GetDataSetDatabaseKind(TDataSet* DataSet)
     }
   }
   return dkUnknown;
+}
+
+}  // namespace
+
+TDatabaseKind GetDataSetDatabaseKind(TDataSet* DataSet)
+{
+  auto* db = qobject_cast<TDBDataSet*>(DataSet);
+  return db ? DBDataSetDatabaseKind(db) : dkUnknown;
 }
 
 TQXSQuery::TQXSQuery(QObject* Owner) : TQuery(Owner), FHooks(this) {}
@@ -655,7 +686,7 @@ void ReopenDataSet(TQXSQuery* Query)
   Query->ClearBaseTableChanged();
 }
 
-TDatabaseKind TQXSQuery::DatabaseKind() { return GetDataSetDatabaseKind(this); }
+TDatabaseKind TQXSQuery::DatabaseKind() { return DBDataSetDatabaseKind(this); }
 
 namespace {
 
@@ -820,7 +851,10 @@ QString TQXSQuery::GetStatementText()
 
 void TQXSQuery::SetFieldData(TField* Field, const QVariant& Value)
 {
-  TQuery::SetFieldData(Field, TQXSDataSetHooks::StoredValue(Field, Value));
+  if (TQXSDataSetHooks::StoredAsNull(Field, Value))
+    TQuery::SetFieldData(Field, QVariant());
+  else
+    TQuery::SetFieldData(Field, Value);
 }
 
 bool TQXSQuery::ProviderUpdateRecord(TUpdateKind UpdateKind, TDataSet* Delta)
@@ -921,7 +955,10 @@ QString TQXSTable::EngineFilterText() const { return UpperCaseOutsideQuotes(Filt
 
 void TQXSTable::SetFieldData(TField* Field, const QVariant& Value)
 {
-  TTable::SetFieldData(Field, TQXSDataSetHooks::StoredValue(Field, Value));
+  if (TQXSDataSetHooks::StoredAsNull(Field, Value))
+    TTable::SetFieldData(Field, QVariant());
+  else
+    TTable::SetFieldData(Field, Value);
 }
 
 void TQXSTable::InternalPost()

@@ -230,6 +230,8 @@ public:
   void InstallSetText();
   void RestoreSetText();
   static QVariant StoredValue(TField* Field, const QVariant& Value);
+  // Whether StoredValue turns Value into NULL (an empty string of a string field).
+  static bool StoredAsNull(const TField* Field, const QVariant& Value);
   // Runs the after-open step, then installs the set-text handlers (also when it fails).
   template <typename F> void AfterOpen(F&& EngineAfterOpen)
   {

@@ -1,5 +1,6 @@
 #include "QXSLeituras.h"
 #include "QXSBDE.h"
+#include "db/DbValues.h"
 #include "db/TField.h"
 #include <QtCore/QHash>
 
@@ -17,7 +18,7 @@ struct TChave {
 bool ValorDireto(const QVariant& V)
 {
   const int tipo = V.typeId();
-  return !V.isNull() && (tipo == QMetaType::Int || tipo == QMetaType::LongLong || tipo == QMetaType::QString);
+  return !qxdb::IsNullV(V) && (tipo == QMetaType::Int || tipo == QMetaType::LongLong || tipo == QMetaType::QString);
 }
 
 bool MesmoValor(const QVariant& A, const QVariant& B)
@@ -39,8 +40,12 @@ bool MesmoValor(const QVariant& A, const QVariant& B)
 
 bool operator==(const TChave& A, const TChave& B)
 {
-  if (A.Database != B.Database || A.Values.size() != B.Values.size() || A.SQL != B.SQL)
+  if (A.Database != B.Database || A.Values.size() != B.Values.size())
     return false;
+  // the same text data (a literal asked again) is the same text
+  if (A.SQL.constData() != B.SQL.constData() || A.SQL.size() != B.SQL.size())
+    if (A.SQL != B.SQL)
+      return false;
   for (qsizetype i = 0; i < A.Values.size(); ++i)
     if (!MesmoValor(A.Values.at(i), B.Values.at(i)))
       return false;
@@ -55,12 +60,13 @@ size_t qHash(const TChave& K, size_t Seed = 0)
   for (const QVariant& v : K.Values) {
     const int tipo = v.typeId();
     h = combina(h, tipo);
-    if (tipo == QMetaType::Int && !v.isNull())
+    const bool nulo = qxdb::IsNullV(v);
+    if (tipo == QMetaType::Int && !nulo)
       h = combina(h, *static_cast<const int*>(v.constData()));
-    else if (tipo == QMetaType::LongLong && !v.isNull())
+    else if (tipo == QMetaType::LongLong && !nulo)
       h = combina(h, *static_cast<const qlonglong*>(v.constData()));
     else if (tipo == QMetaType::QString)
-      h = combina(h, qHash(v.isNull() ? QString() : *static_cast<const QString*>(v.constData()), Seed));
+      h = combina(h, qHash(nulo ? QString() : *static_cast<const QString*>(v.constData()), Seed));
     else
       h = combina(h, qHash(v.toString(), Seed));
   }

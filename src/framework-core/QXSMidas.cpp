@@ -269,7 +269,10 @@ void TQXSClientDataSet::ForEach(const TDataSetMethod& Method) { DataSetForEach(t
 
 void TQXSClientDataSet::SetFieldData(TField* Field, const QVariant& Value)
 {
-  TClientDataSet::SetFieldData(Field, TQXSDataSetHooks::StoredValue(Field, Value));
+  if (TQXSDataSetHooks::StoredAsNull(Field, Value))
+    TClientDataSet::SetFieldData(Field, QVariant());
+  else
+    TClientDataSet::SetFieldData(Field, Value);
 }
 
 void TQXSClientDataSet::Post()

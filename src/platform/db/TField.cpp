@@ -317,7 +317,7 @@ const QVariant& TField::RawValue() const
 QVariant TField::Value() const
 {
   const QVariant& v = RawValue();
-  if (Kind(v) == VK::Null)
+  if (qxdb::IsNullV(v))
     return QVariant();
   return ConvertValue(v);
 }
@@ -332,7 +332,7 @@ void TField::SetValue(const QVariant& Value)
 {
   if (!FDataSet)
     throw EDatabaseError(QStringLiteral("Campo '%1' não tem conjunto de dados").arg(DisplayName()));
-  const QVariant v = Kind(Value) == VK::Null ? QVariant() : ConvertValue(Value);
+  const QVariant v = qxdb::IsNullV(Value) ? QVariant() : ConvertValue(Value);
   FDataSet->SetFieldData(this, v);
 }
 
@@ -395,7 +395,7 @@ QString TField::AsString() const
     }
   }
   const QVariant v = Value();
-  if (v.isNull() || !v.isValid())
+  if (qxdb::IsNullV(v))
     return QString();
   switch (DataType) {
   case ftBoolean:
@@ -575,7 +575,7 @@ QVariant TField::OldValue() const
   if (!FDataSet)
     return QVariant();
   const QVariant v = FDataSet->GetFieldOldValue(this);
-  return Kind(v) == VK::Null ? QVariant() : ConvertValue(v);
+  return qxdb::IsNullV(v) ? QVariant() : ConvertValue(v);
 }
 
 bool TField::OldIsNull() const
@@ -583,7 +583,7 @@ bool TField::OldIsNull() const
   if (!FDataSet)
     return true;
   const QVariant& v = FDataSet->FieldOldValueRef(this);
-  if (Kind(v) == VK::Null)
+  if (qxdb::IsNullV(v))
     return true;
   const QVariant converted = ConvertValue(v);
   return !converted.isValid() || converted.isNull();
@@ -624,7 +624,7 @@ void TField::SetNewValue(const QVariant& Value)
 {
   if (!FDataSet)
     return;
-  FDataSet->SetFieldNewValue(this, Kind(Value) == VK::Null ? QVariant() : ConvertValue(Value));
+  FDataSet->SetFieldNewValue(this, qxdb::IsNullV(Value) ? QVariant() : ConvertValue(Value));
 }
 
 QVariant TField::CurValue() const
@@ -632,7 +632,7 @@ QVariant TField::CurValue() const
   if (!FDataSet)
     return QVariant();
   const QVariant v = FDataSet->GetFieldCurValue(this);
-  return Kind(v) == VK::Null ? QVariant() : ConvertValue(v);
+  return qxdb::IsNullV(v) ? QVariant() : ConvertValue(v);
 }
 
 // ---- TStringField ----
@@ -645,7 +645,7 @@ TStringField::TStringField(QObject* Owner) : TField(Owner)
 
 QVariant TStringField::ConvertValue(const QVariant& Value) const
 {
-  if (Value.typeId() == QMetaType::QString && !Value.isNull() &&
+  if (Value.typeId() == QMetaType::QString && !qxdb::IsNullV(Value) &&
       (Size <= 0 || static_cast<const QString*>(Value.constData())->size() <= Size))
     return Value;
   QString s = Value.typeId() == QMetaType::QString ? Value.toString() : VariantText(Value);
@@ -681,7 +681,7 @@ QVariant TIntegerField::ConvertValue(const QVariant& Value) const
   const qint64 lo = (MinValue || MaxValue) ? MinValue : FLow;
   const qint64 hi = (MinValue || MaxValue) ? MaxValue : FHigh;
   // an int within the range is already the value a small field keeps
-  if (Value.typeId() == QMetaType::Int && DataType != ftLargeint && !Value.isNull()) {
+  if (Value.typeId() == QMetaType::Int && DataType != ftLargeint && !qxdb::IsNullV(Value)) {
     const int i = *static_cast<const int*>(Value.constData());
     if (i >= lo && i <= hi)
       return Value;
@@ -818,7 +818,7 @@ QVariant TCurrencyField::ConvertValue(const QVariant& Value) const
   if (Value.typeId() == qMetaTypeId<Currency>())
     return Value;
   // an int is money of no decimals
-  if (Value.typeId() == QMetaType::Int && !Value.isNull())
+  if (Value.typeId() == QMetaType::Int && !qxdb::IsNullV(Value))
     return QVariant::fromValue(Currency::FromInt(*static_cast<const int*>(Value.constData())));
   switch (Kind(Value)) {
   case VK::Bool:
@@ -842,7 +842,7 @@ QVariant TBCDField::ConvertValue(const QVariant& Value) const
   if (Value.typeId() == qMetaTypeId<Currency>())
     return Value;
   // an int is money of no decimals
-  if (Value.typeId() == QMetaType::Int && !Value.isNull())
+  if (Value.typeId() == QMetaType::Int && !qxdb::IsNullV(Value))
     return QVariant::fromValue(Currency::FromInt(*static_cast<const int*>(Value.constData())));
   switch (Kind(Value)) {
   case VK::Bool:

@@ -363,9 +363,9 @@ void TQuery::ReopenEmpty()
   try {
     ReopenKeepingFields([this] { CloseCursor(); },
                         [this] {
+                          // the text alone: an empty opening reads no rows, its values are not needed
                           QString sql;
-                          QList<TSqlValue> values;
-                          BuildStatement(sql, values);
+                          StatementForValues(sql);
                           return !FColumnsSql.isNull() && sql == FColumnsSql &&
                                  TSqlBackend::SchemaGeneration() == FColumnsSchema && FieldDefs()->Count() > 0;
                         });

@@ -77,7 +77,7 @@ void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, co
     if (QxIsNullBindValue(v.Value, v.DataType))
       continue;
     QxCheckTextValue(v.Value, v.DataType, i, CallerSql);
-    if (TSqliteColumnTypes::Bind(Stmt, i, v) != SQLITE_OK)
+    if (TSqliteColumnTypes::BindNotNull(Stmt, i, v) != SQLITE_OK)
       throw TSqliteErrors::Error(Db, CallerSql);
   }
 }

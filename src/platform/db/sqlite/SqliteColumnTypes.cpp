@@ -175,9 +175,14 @@ QVariant TSqliteColumnTypes::Value(sqlite3_stmt* Stmt, int Index, const TColumnI
 
 int TSqliteColumnTypes::Bind(sqlite3_stmt* Stmt, int Index, const TSqlValue& Value)
 {
-  const QVariant& v = Value.Value;
-  if (QxIsNullBindValue(v, Value.DataType))
+  if (QxIsNullBindValue(Value.Value, Value.DataType))
     return sqlite3_bind_null(Stmt, Index);
+  return BindNotNull(Stmt, Index, Value);
+}
+
+int TSqliteColumnTypes::BindNotNull(sqlite3_stmt* Stmt, int Index, const TSqlValue& Value)
+{
+  const QVariant& v = Value.Value;
   auto text = [&](const QString& s) {
     // a short text of ASCII alone goes through a buffer on the stack: SQLite copies it once
     const qsizetype n = s.size();

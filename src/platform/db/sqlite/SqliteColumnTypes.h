@@ -17,4 +17,6 @@ public:
   static QVariant Value(sqlite3_stmt* Stmt, int Index, const TColumnInfo& Column, bool Declared, int Stored);
   // Binds one value to the parameter Index (1-based); the SQLite result code.
   static int Bind(sqlite3_stmt* Stmt, int Index, const TSqlValue& Value);
+  // Bind of a value QxIsNullBindValue found not null.
+  static int BindNotNull(sqlite3_stmt* Stmt, int Index, const TSqlValue& Value);
 };
