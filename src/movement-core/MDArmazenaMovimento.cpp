@@ -926,6 +926,14 @@ QString ArmazenaMovimento(const QString& Requisicao, const QString& CodUsuario)
   const bool propria = !db->InTransaction();
   // inside a caller's transaction the store undoes its own rows on a refusal
   bool marca = false;
+  const auto desfaz = [&] {
+    if (propria && db->InTransaction())
+      db->Rollback();
+    else if (marca && db->InTransaction()) {
+      db->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXARMAZENAMOV"), {});
+      db->Execute(QStringLiteral("RELEASE SAVEPOINT QXARMAZENAMOV"), {});
+    }
+  };
   try {
     const QList<TArmElemento> elementos = ArmLeRequisicao(Requisicao);
     if (propria)
@@ -946,13 +954,12 @@ QString ArmazenaMovimento(const QString& Requisicao, const QString& CodUsuario)
       db->Execute(QStringLiteral("RELEASE SAVEPOINT QXARMAZENAMOV"), {});
     return QString::number(idMov);
   } catch (const Exception& e) {
-    if (propria && db->InTransaction())
-      db->Rollback();
-    else if (marca && db->InTransaction()) {
-      db->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXARMAZENAMOV"), {});
-      db->Execute(QStringLiteral("RELEASE SAVEPOINT QXARMAZENAMOV"), {});
-    }
+    desfaz();
     return QStringLiteral("Movimento não gravado: ") + e.Message();
+  } catch (...) {
+    // nothing of a store that failed in any other way is left written either
+    desfaz();
+    throw;
   }
 }
 
