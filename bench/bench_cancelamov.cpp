@@ -24,7 +24,6 @@
 #include "db/SchemaRunner.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
-#include "db/sqlite/SqliteBackend.h"
 #include "ui/ScriptedDialogs.h"
 #include <QtCore/QDateTime>
 #include <QtCore/QTemporaryDir>
@@ -37,7 +36,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
 
@@ -201,20 +199,8 @@ void Confere(const TConjunto& C)
 // With QX_BENCH_RASTRO set, the statements the system runs on SQLite are written to stderr.
 void Rastro(TTarget* T, bool Liga)
 {
-  auto* sqlite = dynamic_cast<TSqliteBackend*>(T->Db->Backend());
-  if (!sqlite || qEnvironmentVariableIsEmpty("QX_BENCH_RASTRO"))
-    return;
-  if (!Liga) {
-    sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
-    return;
-  }
-  sqlite3_trace_v2(
-      sqlite->Handle(), SQLITE_TRACE_STMT,
-      [](unsigned, void*, void*, void* Texto) {
-        fprintf(stderr, "SQL %s\n", static_cast<const char*>(Texto));
-        return 0;
-      },
-      nullptr);
+  if (!qEnvironmentVariableIsEmpty("QX_BENCH_RASTRO"))
+    qxbench::EscreveComandos(T->Db.get(), Liga);
 }
 
 void BM_CancelaMov(benchmark::State& State, TTarget* T)

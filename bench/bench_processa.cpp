@@ -24,7 +24,6 @@
 #include "db/SchemaRunner.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
-#include "db/sqlite/SqliteBackend.h"
 #include <QtCore/QDateTime>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlDatabase>
@@ -36,7 +35,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
-#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -214,21 +212,14 @@ void Confere(int Primeiro, int Ultimo, int N)
 // the first iteration are written to stderr.
 void Rastro(TTarget* T, int Venda)
 {
-  auto* sqlite = dynamic_cast<TSqliteBackend*>(T->Db->Backend());
   static bool feito = false;
   const int alvo = qxbench::EnvInt("QX_BENCH_RASTRO", 0);
-  if (!sqlite || alvo <= 0 || feito)
+  if (alvo <= 0 || feito)
     return;
   if (Venda == alvo)
-    sqlite3_trace_v2(
-        sqlite->Handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void*, void*, void* Texto) {
-          fprintf(stderr, "SQL %s\n", static_cast<const char*>(Texto));
-          return 0;
-        },
-        nullptr);
+    qxbench::EscreveComandos(T->Db.get(), true);
   else if (Venda == alvo + 1) {
-    sqlite3_trace_v2(sqlite->Handle(), 0, nullptr, nullptr);
+    qxbench::EscreveComandos(T->Db.get(), false);
     feito = true;
   }
 }

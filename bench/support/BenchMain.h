@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "db/TDatabase.h"
 #include "db/TSqlBackend.h"
+#include "db/sqlite/SqliteBackend.h"
 #include "db/sqlite/SqliteFunctions.h"
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -198,6 +199,26 @@ inline void Estatisticas(TDatabase& Db)
 {
   if (Db.Backend()->DriverName() == u"POSTGRESQL")
     Db.Execute(QStringLiteral("ANALYZE"), {});
+}
+
+// On SQLite, writes each statement the connection runs to stderr while on.
+inline void EscreveComandos(TDatabase* Db, bool Liga)
+{
+  auto* sqlite = dynamic_cast<TSqliteBackend*>(Db->Backend());
+  if (!sqlite)
+    return;
+  sqlite3* handle = sqlite->Handle();
+  if (!Liga) {
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    return;
+  }
+  sqlite3_trace_v2(
+      handle, SQLITE_TRACE_STMT,
+      [](unsigned, void*, void*, void* Texto) {
+        fprintf(stderr, "SQL %s\n", static_cast<const char*>(Texto));
+        return 0;
+      },
+      nullptr);
 }
 
 // A whole number from the environment, or Default when it is not set.
