@@ -7,6 +7,7 @@
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/TParams.h"
 #include <functional>
 
 namespace {
@@ -259,6 +260,97 @@ TEST_P(LanBaseDb, ANewEntrysDetailsKeepTheirFieldsAndTakeEveryValue)
   EXPECT_EQ(valor("SELECT CODCCUSTO FROM FLANRATCCU WHERE IDLAN = :1", id).toString(), "02");
   EXPECT_EQ(valor("SELECT CODTRB FROM FTRBLAN WHERE IDTRBLAN = 83 AND IDLAN = :1", id).toString(), "PIS");
   EXPECT_EQ(Linhas(primeiro), (QList<int>{1, 1, 2, 1, 1, 1, 1, 1}));
+}
+
+// Each new entry gives every detail as opened again, one found empty and unchanged as well:
+// open and browsing on the new entry's key, its fields writable, and no row the caller left in
+// it stays (held, pending, being appended or hidden by a filter).
+TEST_P(LanBaseDb, ANewEntrysDetailsAreOpenedAgainWhateverTheCallerLeftInThem)
+{
+  struct Caso {
+    const char* nome;
+    std::function<void(TDataSet*)> deixa;
+  };
+  // a row of each detail that its checks let post
+  const auto linha = [this](TDataSet* D) {
+    const std::function<void()> linhas[] = {
+        [&] {
+          Linha(M->qLanCompl, {"CODCOLIGADA", "IDLAN"}, {1, 5});
+        },
+        [&] {
+          Linha(M->qLanContDeb, {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR"},
+                {1, 71, 5, 1, 4, 100});
+        },
+        [&] {
+          Linha(M->qLanContCred, {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR"},
+                {1, 72, 5, 2, 4, 100});
+        },
+        [&] {
+          Linha(M->qLanRat, {"CODCOLIGADA", "IDLANCONT", "IDLAN", "CODCOLCONTAGER", "CODCONTAGER", "VALOR"},
+                {1, 71, 5, 1, "G1", 100});
+        },
+        [&] {
+          Linha(M->qLanRatCCu, {"CODCOLIGADA", "IDLAN", "CODCCUSTO", "VALOR"}, {1, 5, "01", 100});
+        },
+        [&] {
+          Linha(M->qLanRatDep, {"CODCOLIGADA", "IDLAN", "CODFILIAL", "CODDEPARTAMENTO", "VALOR"}, {1, 5, 1, "D1", 100});
+        },
+        [&] {
+          Linha(M->qTrbLan, {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR", "CODRETENCAO"},
+                {1, 81, 5, "IRRF", 1.5, "0561"});
+        },
+    };
+    linhas[Detalhes().indexOf(D)]();
+  };
+  const Caso casos[] = {
+      {"nada", [](TDataSet*) {}},
+      {"somente leitura",
+       [](TDataSet* D) {
+         for (TField* f : *D->Fields())
+           f->ReadOnly = true;
+       }},
+      {"pendente", [&](TDataSet* D) { linha(D); }},
+      {"incluindo", [](TDataSet* D) { D->Append(); }},
+      {"guardada",
+       [&](TDataSet* D) {
+         linha(D);
+         D->CommitUpdates();
+       }},
+      {"filtrada",
+       [&](TDataSet* D) {
+         linha(D);
+         D->CommitUpdates();
+         D->SetFilter(QStringLiteral("CODCOLIGADA = 2"));
+         D->SetFiltered(true);
+       }},
+  };
+  Cria();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Novo();
+    M->qLan->Cancel();
+    for (TDataSet* d : Detalhes()) {
+      if (d->State() != dsBrowse)
+        d->Cancel();
+      d->SetFiltered(false);
+      d->CancelUpdates();
+      c.deixa(d);
+    }
+    const int id = Novo();
+    for (TDataSet* d : Detalhes()) {
+      SCOPED_TRACE(d->Name().toStdString());
+      EXPECT_TRUE(d->Active());
+      EXPECT_EQ(d->State(), dsBrowse);
+      EXPECT_FALSE(d->UpdatesPending());
+      EXPECT_TRUE(d->Bof() && d->Eof());
+      for (TField* f : *d->Fields())
+        EXPECT_TRUE(f->FieldKind != fkData || !f->ReadOnly) << f->FieldName.toStdString();
+      EXPECT_EQ(static_cast<TQXSQuery*>(d)->Params()->FindParam(QStringLiteral("IDLAN"))->Value().toInt(), id);
+      d->SetFiltered(false);
+      EXPECT_EQ(d->RecordCount(), 0);
+    }
+    M->qLan->Cancel();
+  }
 }
 
 // What a new entry reads from other tables (the complement's default, an accounting line's
