@@ -575,19 +575,15 @@ void TQXSDataSetHooks::RestoreSetText()
   FSaved.clear();
 }
 
-QVariant TQXSDataSetHooks::StoredValue(TField* Field, const QVariant& Value)
-{
-  return StoredAsNull(Field, Value) ? QVariant() : Value;
-}
-
-bool TQXSDataSetHooks::StoredAsNull(const TField* Field, const QVariant& Value)
+const QVariant& TQXSDataSetHooks::StoredValue(const TField* Field, const QVariant& Value)
 {
   // Empty strings are written as NULL; a text is seen in place.
+  static const QVariant nulo;
   if (Field->DataType != ftString || qxdb::IsNullV(Value))
-    return false;
-  if (Value.typeId() == QMetaType::QString)
-    return static_cast<const QString*>(Value.constData())->isEmpty();
-  return Value.toString().isEmpty();
+    return Value;
+  const bool vazio = Value.typeId() == QMetaType::QString ? static_cast<const QString*>(Value.constData())->isEmpty()
+                                                          : Value.toString().isEmpty();
+  return vazio ? nulo : Value;
 }
 
 // ---------------------------------------------------------------------------
@@ -851,10 +847,7 @@ QString TQXSQuery::GetStatementText()
 
 void TQXSQuery::SetFieldData(TField* Field, const QVariant& Value)
 {
-  if (TQXSDataSetHooks::StoredAsNull(Field, Value))
-    TQuery::SetFieldData(Field, QVariant());
-  else
-    TQuery::SetFieldData(Field, Value);
+  TQuery::SetFieldData(Field, TQXSDataSetHooks::StoredValue(Field, Value));
 }
 
 bool TQXSQuery::ProviderUpdateRecord(TUpdateKind UpdateKind, TDataSet* Delta)
@@ -955,10 +948,7 @@ QString TQXSTable::EngineFilterText() const { return UpperCaseOutsideQuotes(Filt
 
 void TQXSTable::SetFieldData(TField* Field, const QVariant& Value)
 {
-  if (TQXSDataSetHooks::StoredAsNull(Field, Value))
-    TTable::SetFieldData(Field, QVariant());
-  else
-    TTable::SetFieldData(Field, Value);
+  TTable::SetFieldData(Field, TQXSDataSetHooks::StoredValue(Field, Value));
 }
 
 void TQXSTable::InternalPost()

@@ -229,9 +229,9 @@ public:
 
   void InstallSetText();
   void RestoreSetText();
-  static QVariant StoredValue(TField* Field, const QVariant& Value);
-  // Whether StoredValue turns Value into NULL (an empty string of a string field).
-  static bool StoredAsNull(const TField* Field, const QVariant& Value);
+  // The value a field stores for Value: NULL for an empty string of a string field, else
+  // Value itself (no copy).
+  static const QVariant& StoredValue(const TField* Field, const QVariant& Value);
   // Runs the after-open step, then installs the set-text handlers (also when it fails).
   template <typename F> void AfterOpen(F&& EngineAfterOpen)
   {

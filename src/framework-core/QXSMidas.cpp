@@ -269,10 +269,7 @@ void TQXSClientDataSet::ForEach(const TDataSetMethod& Method) { DataSetForEach(t
 
 void TQXSClientDataSet::SetFieldData(TField* Field, const QVariant& Value)
 {
-  if (TQXSDataSetHooks::StoredAsNull(Field, Value))
-    TClientDataSet::SetFieldData(Field, QVariant());
-  else
-    TClientDataSet::SetFieldData(Field, Value);
+  TClientDataSet::SetFieldData(Field, TQXSDataSetHooks::StoredValue(Field, Value));
 }
 
 void TQXSClientDataSet::Post()

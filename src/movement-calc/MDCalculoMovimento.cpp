@@ -15,6 +15,7 @@
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include <QtCore/QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -716,21 +717,16 @@ bool TCalculoMovimento::ZeraValorServicoJunto(TField* Campo)
     return true;
   // the items take the value as a post of each would leave them, held until the rows are written
   FItens->SetCachedUpdates(true);
-  try {
-    for (FItens->First(); !FItens->Eof(); FItens->Next())
-      if (Campo->IsNull()) {
-        CalcEdita(FItens);
-        Campo->SetAsCurrency(zero);
-        FItens->Post();
-      }
-    if (GravaItensJuntos("VALSERVICONFE", zero, nulos) != nulos.size())
-      throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Este registro foi alterado por outro usuário."));
-    FItens->CommitUpdates();
-  } catch (...) {
-    FItens->SetCachedUpdates(false);
-    throw;
-  }
-  FItens->SetCachedUpdates(false);
+  const auto solta = qScopeGuard([this] { FItens->SetCachedUpdates(false); });
+  for (FItens->First(); !FItens->Eof(); FItens->Next())
+    if (Campo->IsNull()) {
+      CalcEdita(FItens);
+      Campo->SetAsCurrency(zero);
+      FItens->Post();
+    }
+  if (GravaItensJuntos("VALSERVICONFE", zero, nulos) != nulos.size())
+    throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Este registro foi alterado por outro usuário."));
+  FItens->CommitUpdates();
   return true;
 }
 
@@ -753,32 +749,27 @@ void TCalculoMovimento::CalculaTributosMovimentoJuntos()
   }
   // the rows take their values as posts of each would leave them, held until they are written
   t->SetCachedUpdates(true);
-  try {
-    CalculaTributosMovimento(FTipoMov, FCabecalho, FItens, t);
-    QList<TTributoCalculado> linhas;
-    bool outras = false;
-    for (t->First(); !t->Eof(); t->Next()) {
-      outras = outras || t->UpdateStatus() == usInserted;
-      if (t->UpdateStatus() != usModified)
-        continue;
-      TTributoCalculado l;
-      l.CodTrb = t->FieldByName(QStringLiteral("CODTRB"))->AsString();
-      for (const char* c : calculadas)
-        if (const TField* f = t->FieldByName(QLatin1String(c)); !f->IsNull())
-          l.Valores.append({QLatin1String(c), f->Value()});
-      if (!l.Valores.isEmpty())
-        linhas << l;
-    }
-    if (outras)
-      t->ApplyUpdates();
-    else if (!linhas.isEmpty() && GravaTributosJuntos(linhas) != linhas.size())
-      throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Este registro foi alterado por outro usuário."));
-    t->CommitUpdates();
-  } catch (...) {
-    t->SetCachedUpdates(false);
-    throw;
+  const auto solta = qScopeGuard([t] { t->SetCachedUpdates(false); });
+  CalculaTributosMovimento(FTipoMov, FCabecalho, FItens, t);
+  QList<TTributoCalculado> linhas;
+  bool outras = false;
+  for (t->First(); !t->Eof(); t->Next()) {
+    outras = outras || t->UpdateStatus() == usInserted;
+    if (t->UpdateStatus() != usModified)
+      continue;
+    TTributoCalculado l;
+    l.CodTrb = t->FieldByName(QStringLiteral("CODTRB"))->AsString();
+    for (const char* c : calculadas)
+      if (const TField* f = t->FieldByName(QLatin1String(c)); !f->IsNull())
+        l.Valores.append({QLatin1String(c), f->Value()});
+    if (!l.Valores.isEmpty())
+      linhas << l;
   }
-  t->SetCachedUpdates(false);
+  if (outras)
+    t->ApplyUpdates();
+  else if (!linhas.isEmpty() && GravaTributosJuntos(linhas) != linhas.size())
+    throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Este registro foi alterado por outro usuário."));
+  t->CommitUpdates();
 }
 
 void TCalculoMovimento::CalculaValoresCondicionaisItens()

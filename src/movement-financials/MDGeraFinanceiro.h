@@ -143,8 +143,8 @@ public:
   static int LancamentoRelacionado(int CodColigada, int IdLan, int Tipo);
 
   TInsLan* InsLan();
-  // Records an entry column for the insertion.
-  void AtribuiLancamento(const QString& Campo, const QVariant& Valor);
+  // Records an entry column, named by a literal, for the insertion.
+  void AtribuiLancamento(const char* Campo, const QVariant& Valor);
   TRateioTrbRetido RateioTrbRetido;
   QString UltimoNumero;
 

@@ -139,14 +139,18 @@ int GlColigada() { return QXSApplication()->GetCodColigada(); }
 
 namespace financeiromov {
 
-void TFinanceiro::AtribuiLancamento(const QString& Campo, const QVariant& Valor)
+void TFinanceiro::AtribuiLancamento(const char* Campo, const QVariant& Valor)
 {
-  // a column the company's financial parameters do not use stays as the entry module has it
-  TDataSet* q = InsLan()->Modulo()->qLan;
-  const TField* f = q ? q->FindField(Campo) : nullptr;
+  // a null value is not recorded; a column the company's financial parameters do not use
+  // stays as the entry module has it
+  if (Valor.isNull())
+    return;
+  TInsLan* ins = InsLan();
+  const TDataSet* q = ins->Modulo()->qLan;
+  const TField* f = q ? q->FindFieldLatin1(Campo) : nullptr;
   if (f && f->ReadOnly)
     return;
-  InsLan()->AtribuiValor(Campo, Valor);
+  ins->AtribuiValor(QString::fromLatin1(Campo), Valor);
 }
 
 TInsLan* TFinanceiro::InsLan()
@@ -299,18 +303,7 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
                                      TDataSet* Historico, const TCobranca* Cobranca, TDataSet* Saldo)
 {
   const TTMV* tmv = Tmv();
-  // as AtribuiLancamento: a null value is not recorded, a column the company's financial
-  // parameters do not use stays as the entry module has it
-  TInsLan* ins = InsLan();
-  const TDataSet* lan = ins->Modulo()->qLan;
-  const auto v = [ins, lan](const char* Nome, const QVariant& Valor) {
-    if (Valor.isNull())
-      return;
-    const TField* f = lan ? lan->FindFieldLatin1(Nome) : nullptr;
-    if (f && f->ReadOnly)
-      return;
-    ins->AtribuiValor(QString::fromLatin1(Nome), Valor);
-  };
+  const auto v = [this](const char* Nome, const QVariant& Valor) { AtribuiLancamento(Nome, Valor); };
   if (!TransfFat) {
     v("CODFILIAL", GlValorDs(Cab, "CODFILIAL"));
     v("CODDEPARTAMENTO", GlValorDs(Cab, "CODDEPARTAMENTO"));

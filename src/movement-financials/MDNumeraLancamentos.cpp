@@ -148,11 +148,11 @@ QString TFinanceiro::NumeraLancamento(const QString& Numeracao, int Classe, cons
   else
     numero = NumeroPorMovimento(Classe, Sequencia, NumMov, Sep, gerado, Seq);
   TInsLan* ins = InsLan();
-  AtribuiLancamento(QStringLiteral("NUMERODOCUMENTO"), numero);
-  AtribuiLancamento(QStringLiteral("SERIEDOCUMENTO"), Serie);
+  AtribuiLancamento("NUMERODOCUMENTO", numero);
+  AtribuiLancamento("SERIEDOCUMENTO", Serie);
   const QString historico = ins->ObtemValor(QStringLiteral("HISTORICO")).toString();
   if (!historico.isEmpty() && !NumMov.isEmpty())
-    AtribuiLancamento(QStringLiteral("HISTORICO"), SubstituiMarcadorHistorico(historico, NumMov, IdMov));
+    AtribuiLancamento("HISTORICO", SubstituiMarcadorHistorico(historico, NumMov, IdMov));
   UltimoNumero = numero;
   return numero;
 }

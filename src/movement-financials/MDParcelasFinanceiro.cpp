@@ -92,7 +92,7 @@ void TPagamento::Limpa() { *this = TPagamento(); }
 
 int TParcelaFinanceiroList::Adiciona()
 {
-  FItens.push_back({QString(), std::make_unique<TParcelaFinanceiro>()});
+  FItens.push_back({std::make_unique<TParcelaFinanceiro>()});
   return Count();
 }
 
@@ -108,11 +108,6 @@ std::unique_ptr<TParcelaFinanceiro> TParcelaFinanceiroList::Remove(int N)
   auto p = std::move(FItens.at(size_t(N - 1)).Parcela);
   FItens.erase(FItens.begin() + (N - 1));
   return p;
-}
-
-void TParcelaFinanceiroList::Ordena()
-{
-  std::stable_sort(FItens.begin(), FItens.end(), [](const TItem& a, const TItem& b) { return a.Chave < b.Chave; });
 }
 
 void TParcelaFinanceiroList::OrdenaPorVencimento()

@@ -53,7 +53,7 @@ public:
   QString CodTbPcn[5];  // optional table codes of a contract instalment
 };
 
-// The instalments, addressed 1 to n; each carries a sort key.
+// The instalments, addressed 1 to n.
 class TParcelaFinanceiroList {
 public:
   int Adiciona();
@@ -68,15 +68,11 @@ public:
   void Limpa() { FItens.clear(); }
   // Moves the instalment at De to position Para, the others keeping their order.
   void Move(int De, int Para);
-  QString& Chave(int N) { return FItens.at(size_t(N - 1)).Chave; }
-  // Stable order by the keys.
-  void Ordena();
   // Stable order by due date, those without one first.
   void OrdenaPorVencimento();
 
 private:
   struct TItem {
-    QString Chave;
     std::unique_ptr<TParcelaFinanceiro> Parcela;
   };
   std::vector<TItem> FItens;

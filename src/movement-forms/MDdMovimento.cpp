@@ -211,13 +211,6 @@ QVariant ValorLookup(const QString& Coluna, const QString& Tabela, const QString
                       Valores, QVariant());
 }
 
-// Shown or hidden when it is not so already (showing a shown control lays its parents out again).
-void MovVisivel(QWidget* W, bool Visivel)
-{
-  if (W->isHidden() == Visivel)
-    W->setVisible(Visivel);
-}
-
 // Every data control visible as its fields are and enabled unless one is read-only; a
 // label follows its control. Lookups follow the fields of the header source Cabecalho,
 // except those of the page Fora, whose own rules they keep.
@@ -235,12 +228,12 @@ void MovAjustaControlesPorCampos(QWidget* Raiz, TDataSource* Cabecalho, QWidget*
     TDataSet* ds = fonte ? fonte->DataSet() : nullptr;
     if (campo.isEmpty() || !ds)
       continue;
-    MovVisivel(w, PropriedadeCampos(ds, campo, 1));
+    pagina::Visivel(w, PropriedadeCampos(ds, campo, 1));
     w->setEnabled(!PropriedadeCampos(ds, campo, 0));
   }
   for (TQXSLabel* r : Raiz->findChildren<TQXSLabel*>())
     if (QWidget* c = r->FocusControl()) {
-      MovVisivel(r, !c->isHidden());
+      pagina::Visivel(r, !c->isHidden());
       r->setEnabled(c->isEnabled());
     }
 }

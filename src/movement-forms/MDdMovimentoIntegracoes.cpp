@@ -49,21 +49,14 @@ TQXSDBCheckBox* InMarca(QWidget* Pai, const char* Nome, const QString& Texto, TD
   return c;
 }
 
-// Shown or hidden when it is not so already (showing a shown control lays its parents out again).
-void InVisivel(QWidget* W, bool Visivel)
-{
-  if (W->isHidden() == Visivel)
-    W->setVisible(Visivel);
-}
-
 // Shown or not with its label, enabled by the edit right.
 void InCampo(QWidget* W, bool Visivel, bool Habilitado)
 {
-  InVisivel(W, Visivel);
+  pagina::Visivel(W, Visivel);
   W->setEnabled(Habilitado);
   for (TQXSLabel* r : W->parentWidget()->findChildren<TQXSLabel*>())
     if (r->FocusControl() == W) {
-      InVisivel(r, Visivel);
+      pagina::Visivel(r, Visivel);
       r->setEnabled(Habilitado);
     }
 }
@@ -217,12 +210,12 @@ void TMovIntegracoes::MostraPagina()
   if (!aba)
     return;
   // the page shows while something on it does; the fiscal group never in Portugal
-  InVisivel(gbIntegracaoFiscal, !EhPortugal());
-  InVisivel(gbNfeEstadual, true);
+  pagina::Visivel(gbIntegracaoFiscal, !EhPortugal());
+  pagina::Visivel(gbNfeEstadual, true);
   for (QWidget* w : {static_cast<QWidget*>(FForm->tsIntegracaoFiscal),
                      aba->findChild<QWidget*>(QStringLiteral("pnlIntegracaoFiscal"))})
     if (w)
-      InVisivel(w, true);
+      pagina::Visivel(w, true);
   pc->setTabVisible(pc->indexOf(aba), true);
   AjustaPaineisFormulario(aba->parentWidget());
   TTMV* t = dmMovimentoI ? dmMovimentoI->GetTmv() : nullptr;
@@ -298,5 +291,5 @@ void TMovIntegracoes::AjustaIntegracoes()
   const bool extemporaneo = m && m->TMov()->Active() && m->DataDifereLancamento();
   InCampo(cEXTENPORANEO, extemporaneo, FPodeAlterar);
   if (extemporaneo)
-    InVisivel(gbIntegracaoFiscal, !EhPortugal());
+    pagina::Visivel(gbIntegracaoFiscal, !EhPortugal());
 }

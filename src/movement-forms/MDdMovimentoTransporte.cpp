@@ -463,9 +463,7 @@ void TMovTransporte::MostraGruposPorCampos()
     bool algum = false;
     for (QWidget* c : g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
       algum = algum || !c->isHidden();
-    // showing a group not hidden would lay its page out again
-    if (g->isHidden() == algum)
-      g->setVisible(algum);
+    pagina::Visivel(g, algum);
   }
 }
 

@@ -79,6 +79,13 @@ inline void AjustaFeitos(TfQXSEdit* Form, QWidget* Pagina)
   }
 }
 
+// Shown or hidden when it is not so already (showing a shown control lays its parents out again).
+inline void Visivel(QWidget* W, bool Mostra)
+{
+  if (W->isHidden() == Mostra)
+    W->setVisible(Mostra);
+}
+
 // Controls made on a page already shown appear with it at once.
 inline void MostraFilhos(QWidget* Pagina)
 {
