@@ -25,23 +25,10 @@ public:
   };
   explicit SmtpServer(const Options& O = {})
   {
-    QTcpServer probe;
-    if (probe.listen(QHostAddress::LocalHost, 0))
-      FPort = probe.serverPort();
-    probe.close();
-    QStringList args{QStringLiteral(QX_TEST_SUPPORT_DIR "/smtp_server.py"), QString::number(FPort), FDir.path()};
-    if (!O.User.isEmpty())
-      args << QStringLiteral("--user") << O.User << QStringLiteral("--password") << O.Password;
-    if (!O.Refuse.isEmpty())
-      args << QStringLiteral("--refuse") << O.Refuse;
-    const QString py = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                         : QStringLiteral("python3");
-    FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    FProcess.start(py, args);
-    QDeadlineTimer deadline(15000);
-    while (!FProcess.canReadLine() && !deadline.hasExpired() && FProcess.state() != QProcess::NotRunning)
-      FProcess.waitForReadyRead(100);
-    FReady = FProcess.readLine().trimmed() == "READY";
+    // the free port found can be taken by another program before the server binds it: a
+    // server that could not bind exits, and another port is tried
+    for (int tentativa = 0; tentativa < 5 && !FReady; ++tentativa)
+      FReady = Inicia(O);
     EXPECT_TRUE(FReady) << "servidor SMTP de teste não iniciou";
   }
   ~SmtpServer()
@@ -81,6 +68,31 @@ public:
   }
 
 private:
+  bool Inicia(const Options& O)
+  {
+    QTcpServer probe;
+    if (probe.listen(QHostAddress::LocalHost, 0))
+      FPort = probe.serverPort();
+    probe.close();
+    QStringList args{QStringLiteral(QX_TEST_SUPPORT_DIR "/smtp_server.py"), QString::number(FPort), FDir.path()};
+    if (!O.User.isEmpty())
+      args << QStringLiteral("--user") << O.User << QStringLiteral("--password") << O.Password;
+    if (!O.Refuse.isEmpty())
+      args << QStringLiteral("--refuse") << O.Refuse;
+    const QString py = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                         : QStringLiteral("python3");
+    FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    FProcess.start(py, args);
+    QDeadlineTimer deadline(15000);
+    while (!FProcess.canReadLine() && !deadline.hasExpired() && FProcess.state() != QProcess::NotRunning)
+      FProcess.waitForReadyRead(100);
+    if (FProcess.readLine().trimmed() == "READY")
+      return true;
+    FProcess.kill();
+    FProcess.waitForFinished(3000);
+    return false;
+  }
+
   QTemporaryDir FDir;
   QProcess FProcess;
   quint16 FPort = 0;
