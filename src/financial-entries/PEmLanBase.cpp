@@ -83,17 +83,29 @@ QString Onde(const QStringList& Chave)
   return out.join(QStringLiteral(" AND "));
 }
 
-// Statements of an update object over Tabela: insert of Insere, modify setting Altera,
+// The statements of an update object over Tabela: insert of Insere, modify setting Altera,
 // modify and delete by Chave (no modify statement when Altera is empty).
-void Define(TQXSUpdateSQL* U, const QString& Tabela, const QStringList& Chave, const QStringList& Insere,
-            const QStringList& Altera)
+struct TTextosAtualizacao {
+  QStringList Insere, Altera, Exclui;
+};
+
+TTextosAtualizacao Textos(const QString& Tabela, const QStringList& Chave, const QStringList& Insere,
+                          const QStringList& Altera)
 {
-  U->InsertSQL = {
+  TTextosAtualizacao t;
+  t.Insere = {
       QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabela, Insere.join(QStringLiteral(", ")), Marcas(Insere))};
-  U->ModifySQL.clear();
   if (!Altera.isEmpty())
-    U->ModifySQL = {QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Tabela, Atribuicoes(Altera), Onde(Chave))};
-  U->DeleteSQL = {QStringLiteral("DELETE FROM %1 WHERE %2").arg(Tabela, Onde(Chave))};
+    t.Altera = {QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Tabela, Atribuicoes(Altera), Onde(Chave))};
+  t.Exclui = {QStringLiteral("DELETE FROM %1 WHERE %2").arg(Tabela, Onde(Chave))};
+  return t;
+}
+
+void Define(TQXSUpdateSQL* U, const TTextosAtualizacao& T)
+{
+  U->InsertSQL = T.Insere;
+  U->ModifySQL = T.Altera;
+  U->DeleteSQL = T.Exclui;
 }
 
 QStringList Lista(const char* Texto) { return QString::fromLatin1(Texto).split(QStringLiteral(", ")); }
@@ -103,6 +115,44 @@ QStringList Menos(QStringList Colunas, const QStringList& Tirar)
   for (const QString& c : Tirar)
     Colunas.removeAll(c);
   return Colunas;
+}
+
+// The statements of the module's update objects over fixed columns, the same for every
+// module: made once.
+struct TTextosModulo {
+  TTextosAtualizacao Lan, Cont, RatCont, RatCCu, RatDep, RelLan, TrbLan, ValorINSS;
+};
+
+const TTextosModulo& TextosModulo()
+{
+  static const TTextosModulo textos = [] {
+    TTextosModulo t;
+    const QStringList lan = ColunasLan();
+    t.Lan = Textos(QStringLiteral("FLAN"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLAN")}, lan, lan.mid(2));
+    const QStringList cols = Lista(
+        "CODCOLIGADA, IDLANCONT, IDLAN, TIPO, INCOUBX, VALOR, CODFILIAL, CODDEPARTAMENTO, "
+        "CODCCUSTO, CODHISTP, COMPLHISTORICO, CODCOLCONTA, CODCONTA, NUMLOTECONTABIL, ATIVO");
+    const QStringList chaveCont{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLANCONT")};
+    t.Cont = Textos(QStringLiteral("ZLANCONT"), chaveCont, cols, Menos(cols, chaveCont));
+    t.RatCont = Textos(QStringLiteral("FLANRAT"), Lista("CODCOLIGADA, IDLANCONT, CODCOLCONTAGER, CODCONTAGER"),
+                       Lista("CODCOLIGADA, IDLANCONT, IDLAN, TIPO, INCOUBX, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, "
+                             "CODCONTAGER, VALOR"),
+                       Lista("IDLAN, TIPO, INCOUBX, CODCOLCONTA, CODCONTA, VALOR"));
+    t.RatCCu = Textos(QStringLiteral("FLANRATCCU"), Lista("CODCOLIGADA, IDLAN, CODCCUSTO"),
+                      Lista("CODCOLIGADA, IDLAN, IDRATCCU, CODCCUSTO, VALOR, HISTORICO"), Lista("VALOR, HISTORICO"));
+    t.RatDep = Textos(QStringLiteral("FLANRATDEP"), Lista("CODCOLIGADA, IDLAN, CODFILIAL, CODDEPARTAMENTO"),
+                      Lista("CODCOLIGADA, IDLAN, CODFILIAL, CODDEPARTAMENTO, VALOR"), Lista("VALOR"));
+    t.RelLan = Textos(QStringLiteral("FRELLAN"), Lista("CODCOLIGADA, IDLAN, IDLANREL, TIPOREL"),
+                      Lista("CODCOLIGADA, IDLAN, IDLANREL, TIPOREL"), {});
+    const QStringList trb = Lista("CODCOLIGADA, IDTRBLAN, IDLAN, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR, CODRETENCAO");
+    t.TrbLan = Textos(QStringLiteral("FTRBLAN"), Lista("CODCOLIGADA, IDTRBLAN"), trb,
+                      Menos(trb, Lista("CODCOLIGADA, IDTRBLAN")));
+    t.ValorINSS = Textos(QStringLiteral("FVALORINSS"), Lista("CODCOLIGADA, IDLAN"),
+                         Lista("CODCOLIGADA, CODCOLCFO, CODCFO, IDLAN, IDLANINSS, VALOR"),
+                         Lista("CODCOLCFO, CODCFO, IDLANINSS, VALOR"));
+    return t;
+  }();
+  return textos;
 }
 
 void CancelaDataSet(TDataSet* D)
@@ -186,40 +236,26 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
       consulta("qTrbLan", QStringLiteral("SELECT * FROM FTRBLAN WHERE CODCOLIGADA=:CODCOLIGADA AND IDLAN=:IDLAN"));
   qValorINSS = consulta("qValorINSS", QStringLiteral("SELECT * FROM FVALORINSS WHERE 0 = 1"));
 
+  const TTextosModulo& textos = TextosModulo();
   usLan = atualiza("usLan", qLan);
-  const QStringList lan = ColunasLan();
-  Define(usLan, QStringLiteral("FLAN"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLAN")}, lan, lan.mid(2));
+  Define(usLan, textos.Lan);
   usLanCompl = atualiza("usLanCompl", qLanCompl);
   usLanContDeb = atualiza("usLanContDeb", qLanContDeb);
   usLanContCred = atualiza("usLanContCred", qLanContCred);
-  const QStringList cols = Lista(
-      "CODCOLIGADA, IDLANCONT, IDLAN, TIPO, INCOUBX, VALOR, CODFILIAL, CODDEPARTAMENTO, "
-      "CODCCUSTO, CODHISTP, COMPLHISTORICO, CODCOLCONTA, CODCONTA, NUMLOTECONTABIL, ATIVO");
-  const QStringList chaveCont{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLANCONT")};
   for (TQXSUpdateSQL* u : {usLanContDeb, usLanContCred})
-    Define(u, QStringLiteral("ZLANCONT"), chaveCont, cols, Menos(cols, chaveCont));
+    Define(u, textos.Cont);
   usLanRatCont = atualiza("usLanRatCont", qLanRat);
-  Define(usLanRatCont, QStringLiteral("FLANRAT"), Lista("CODCOLIGADA, IDLANCONT, CODCOLCONTAGER, CODCONTAGER"),
-         Lista("CODCOLIGADA, IDLANCONT, IDLAN, TIPO, INCOUBX, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, CODCONTAGER, "
-               "VALOR"),
-         Lista("IDLAN, TIPO, INCOUBX, CODCOLCONTA, CODCONTA, VALOR"));
+  Define(usLanRatCont, textos.RatCont);
   usLanRatCCu = atualiza("usLanRatCCu", qLanRatCCu);
-  Define(usLanRatCCu, QStringLiteral("FLANRATCCU"), Lista("CODCOLIGADA, IDLAN, CODCCUSTO"),
-         Lista("CODCOLIGADA, IDLAN, IDRATCCU, CODCCUSTO, VALOR, HISTORICO"), Lista("VALOR, HISTORICO"));
+  Define(usLanRatCCu, textos.RatCCu);
   usLanRatDep = atualiza("usLanRatDep", qLanRatDep);
-  Define(usLanRatDep, QStringLiteral("FLANRATDEP"), Lista("CODCOLIGADA, IDLAN, CODFILIAL, CODDEPARTAMENTO"),
-         Lista("CODCOLIGADA, IDLAN, CODFILIAL, CODDEPARTAMENTO, VALOR"), Lista("VALOR"));
+  Define(usLanRatDep, textos.RatDep);
   usRellan = atualiza("usRellan", qRelLan);
-  Define(usRellan, QStringLiteral("FRELLAN"), Lista("CODCOLIGADA, IDLAN, IDLANREL, TIPOREL"),
-         Lista("CODCOLIGADA, IDLAN, IDLANREL, TIPOREL"), {});
+  Define(usRellan, textos.RelLan);
   usTrbLan = atualiza("usTrbLan", qTrbLan);
-  const QStringList trb = Lista("CODCOLIGADA, IDTRBLAN, IDLAN, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR, CODRETENCAO");
-  Define(usTrbLan, QStringLiteral("FTRBLAN"), Lista("CODCOLIGADA, IDTRBLAN"), trb,
-         Menos(trb, Lista("CODCOLIGADA, IDTRBLAN")));
+  Define(usTrbLan, textos.TrbLan);
   usValorINSS = atualiza("usValorINSS", qValorINSS);
-  Define(usValorINSS, QStringLiteral("FVALORINSS"), Lista("CODCOLIGADA, IDLAN"),
-         Lista("CODCOLIGADA, CODCOLCFO, CODCFO, IDLAN, IDLANINSS, VALOR"),
-         Lista("CODCOLCFO, CODCFO, IDLANINSS, VALOR"));
+  Define(usValorINSS, textos.ValorINSS);
 
   qLan->OnNewRecord = [this](TDataSet* D) { qLanNewRecord(D); };
   qLan->BeforeEdit = [this](TDataSet* D) { qLanBeforeEdit(D); };
