@@ -152,6 +152,41 @@ void ParametrosDaLista(TQXSQuery* Q, int Coligada, const QList<int>& Ids)
   }
 }
 
+// The question of DetalhesVaziosDe over the details' texts Textos for Tamanho identifiers: each
+// detail's own statement, for all the entries, telling the entries it holds rows of; its values
+// are bound by position, the company and then the identifiers for each detail. Empty when a
+// text does not take the form it needs. Made once per texts and size.
+QString LeituraDetalhes(const QStringList& Textos, qsizetype Tamanho)
+{
+  static QHash<QString, QString> feitas;
+  const QString chave = Textos.join(u'\n') + u'\n' + QString::number(Tamanho);
+  if (const auto it = feitas.constFind(chave); it != feitas.cend())
+    return *it;
+  const QString marca = QStringLiteral("IDLAN=:IDLAN");
+  const QString coligadaMarca = QStringLiteral(":CODCOLIGADA");
+  QStringList partes;
+  qsizetype valores = 0;
+  for (qsizetype i = 0; i < Textos.size(); ++i) {
+    QString texto = Textos.at(i);
+    // the company comes first in every detail's text
+    if (texto.count(marca) != 1 || texto.count(u':') != 2 || texto.count(coligadaMarca) != 1 ||
+        texto.indexOf(coligadaMarca) > texto.indexOf(marca)) {
+      partes.clear();
+      break;
+    }
+    QStringList marcas;
+    for (qsizetype k = 0; k < Tamanho; ++k)
+      marcas << QStringLiteral(":%1").arg(valores + 2 + k);
+    texto.replace(coligadaMarca, QStringLiteral(":%1").arg(valores + 1));
+    texto.replace(marca, QStringLiteral("IDLAN IN (%1)").arg(marcas.join(QStringLiteral(", "))));
+    valores += Tamanho + 1;
+    partes << QStringLiteral("SELECT DISTINCT %1 AS DETALHE, DV.IDLAN FROM (%2) DV").arg(i).arg(texto);
+  }
+  if (feitas.size() >= 32)
+    feitas.clear();
+  return *feitas.insert(chave, partes.join(QStringLiteral(" UNION ALL ")));
+}
+
 }  // namespace
 
 void TfPEmLanBase::SalvaTextos()
@@ -609,32 +644,22 @@ QHash<int, QList<const TDataSet*>> TfPEmLanBase::DetalhesVaziosDe(const QList<in
   if (UsaRateio(ParametrosPecuno()->ObrigUsarRatDep))
     detalhes << qLanRatDep;
   const qsizetype tamanho = TamanhoDaLista(Ids.size());
-  // each detail's own statement, for all the entries: the entries it holds rows of; the values
-  // are bound by position, the company and then the identifiers for each detail
-  const QString chave = QStringLiteral("IDLAN=:IDLAN");
-  const QString coligadaMarca = QStringLiteral(":CODCOLIGADA");
+  QStringList textos;
+  for (const TQXSQuery* q : detalhes)
+    textos << q->SQLText();
+  const QString leitura = LeituraDetalhes(textos, tamanho);
+  if (leitura.isEmpty())
+    return {};
   const int coligada = CodColigadaAtual();
-  QStringList partes;
   QVariantList valores;
+  valores.reserve(detalhes.size() * (tamanho + 1));
   for (qsizetype i = 0; i < detalhes.size(); ++i) {
-    QString texto = detalhes.at(i)->SQLText();
-    if (texto.count(chave) != 1 || texto.count(u':') != 2 || texto.count(coligadaMarca) != 1)
-      return {};
-    QStringList marcas;
-    for (qsizetype k = 0; k < tamanho; ++k)
-      marcas << QStringLiteral(":%1").arg(valores.size() + 2 + k);
-    // the company comes first in every detail's text
-    if (texto.indexOf(coligadaMarca) > texto.indexOf(chave))
-      return {};
-    texto.replace(coligadaMarca, QStringLiteral(":%1").arg(valores.size() + 1));
-    texto.replace(chave, QStringLiteral("IDLAN IN (%1)").arg(marcas.join(QStringLiteral(", "))));
     valores << coligada;
     for (qsizetype k = 0; k < tamanho; ++k)
       valores << Ids.value(k, Ids.first());
-    partes << QStringLiteral("SELECT DISTINCT %1 AS DETALHE, DV.IDLAN FROM (%2) DV").arg(i).arg(texto);
   }
   QSet<QPair<int, int>> com;
-  ForEachSQLRecord(partes.join(QStringLiteral(" UNION ALL ")), valores, [&com](TDataSet* R) {
+  ForEachSQLRecord(leitura, valores, [&com](TDataSet* R) {
     com.insert({R->Fields(1)->AsInteger(), R->Fields(0)->AsInteger()});
   });
   QHash<int, QList<const TDataSet*>> vazios;
