@@ -20,6 +20,7 @@
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include <QtCore/QHash>
 #include <QtCore/QScopeGuard>
 
 namespace {
@@ -69,26 +70,36 @@ void TExclusaoMov::ConheceLinhas(int IdMov, const QStringList& Tabelas)
 {
   EsqueceLinhas();
   const int col = CurrentCodColigada();
-  QStringList partes, nomes;
-  QVariantList valores;
-  for (const QString& t : Tabelas) {
-    if (!InvTemTabela(t) || nomes.contains(t))
-      continue;
-    const int n = int(valores.size());
-    partes << QStringLiteral(
-                  "SELECT '%1' AS TABELA WHERE EXISTS (SELECT 1 FROM %1 WHERE CODCOLIGADA = :%2 AND IDMOV = "
-                  ":%3)")
-                  .arg(t)
-                  .arg(n + 1)
-                  .arg(n + 2);
-    valores << col << IdMov;
-    nomes << t;
-  }
+  QStringList nomes;
+  for (const QString& t : Tabelas)
+    if (InvTemTabela(t) && !nomes.contains(t))
+      nomes << t;
   if (nomes.isEmpty())
     return;
+  // one question per set of tables present, made once
+  static QHash<QString, QString> perguntas;
+  const QString chave = nomes.join(u',');
+  auto pergunta = perguntas.constFind(chave);
+  if (pergunta == perguntas.cend()) {
+    QStringList partes;
+    for (qsizetype i = 0; i < nomes.size(); ++i)
+      partes << QStringLiteral(
+                    "SELECT '%1' AS TABELA WHERE EXISTS (SELECT 1 FROM %1 WHERE CODCOLIGADA = :%2 AND IDMOV = "
+                    ":%3)")
+                    .arg(nomes.at(i))
+                    .arg(2 * i + 1)
+                    .arg(2 * i + 2);
+    if (perguntas.size() >= 16)
+      perguntas.clear();
+    pergunta = perguntas.insert(chave, partes.join(QStringLiteral(" UNION ALL ")));
+  }
+  const QString texto = *pergunta;
+  QVariantList valores;
+  valores.reserve(2 * nomes.size());
+  for (qsizetype i = 0; i < nomes.size(); ++i)
+    valores << col << IdMov;
   QSet<QString> vazias(nomes.cbegin(), nomes.cend());
-  ForEachSQLRecord(partes.join(QStringLiteral(" UNION ALL ")), valores,
-                   [&vazias](TDataSet* D) { vazias.remove(D->Fields(0)->AsString().trimmed()); });
+  ForEachSQLRecord(texto, valores, [&vazias](TDataSet* D) { vazias.remove(D->Fields(0)->AsString().trimmed()); });
   FVazias = vazias;
   FIdConhecido = IdMov;
 }
