@@ -190,6 +190,8 @@ void TFinanceiro::Limpa()
   FTemBancos = -1;
   FNomesCfo.clear();
   FCCustos.clear();
+  FNomesLan.clear();
+  FNomesLanDe = nullptr;
   FValorServicoLido = QVariant();
   if (FInsLan) {
     FInsLan->LimpaCache();

@@ -4,6 +4,7 @@
 #include "MDServicosOutrosModulos.h"
 #include "MDuCPGMov.h"
 #include "core/Currency.h"
+#include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <QtCore/QString>
@@ -213,6 +214,14 @@ private:
   const TTMVItem* FMinimoParcela = nullptr;
   std::unique_ptr<TInsLan> FInsLan;
   bool FDesfeitaPeloChamador = false;
+  // the entry columns named by AtribuiLancamento in the generation running: their names and
+  // whether the entry module keeps them read-only
+  struct TNomeLan {
+    QString Nome;
+    bool SoLeitura = false;
+  };
+  QHash<QByteArray, TNomeLan> FNomesLan;
+  const TDataSet* FNomesLanDe = nullptr;
   // the invoice row under construction, columns and values
   QList<QPair<QString, QVariant>> FFaturaLinha;
   bool FServicos = false;

@@ -19,6 +19,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
+#include <QtCore/QHash>
 #include <QtCore/QScopedValueRollback>
 #include <cmath>
 
@@ -119,7 +120,19 @@ QDate GlDataDs(TDataSet* D, const char* Nome)
   const TField* f = GlCampoDs(D, Nome);
   return f && !f->IsNull() ? f->AsDateTime().date() : QDate();
 }
-QVariant GlData(const QDate& D) { return D.isValid() ? QVariant(QDateTime(D, QTime(0, 0))) : QVariant(); }
+QVariant GlData(const QDate& D)
+{
+  if (!D.isValid())
+    return QVariant();
+  // the same few dates come again for each entry: each date's value is made once
+  thread_local QHash<qint64, QVariant> feitas;
+  const qint64 dia = D.toJulianDay();
+  if (const auto it = feitas.constFind(dia); it != feitas.cend())
+    return *it;
+  if (feitas.size() >= 256)
+    feitas.clear();
+  return *feitas.insert(dia, QVariant(QDateTime(D, QTime(0, 0))));
+}
 
 // The financial parameter of an ID as a variant (bool, int, text or number).
 QVariant GlParam(int Id)
@@ -147,10 +160,20 @@ void TFinanceiro::AtribuiLancamento(const char* Campo, const QVariant& Valor)
     return;
   TInsLan* ins = InsLan();
   const TDataSet* q = ins->Modulo()->qLan;
-  const TField* f = q ? q->FindFieldLatin1(Campo) : nullptr;
-  if (f && f->ReadOnly)
+  // each name looked up once per generation, on the entry module's dataset of the generation
+  if (q != FNomesLanDe) {
+    FNomesLan.clear();
+    FNomesLanDe = q;
+  }
+  const QByteArray chave = QByteArray::fromRawData(Campo, qsizetype(qstrlen(Campo)));
+  auto it = FNomesLan.constFind(chave);
+  if (it == FNomesLan.cend()) {
+    const TField* f = q ? q->FindFieldLatin1(Campo) : nullptr;
+    it = FNomesLan.insert(QByteArray(Campo), TNomeLan{QString::fromLatin1(Campo), f && f->ReadOnly});
+  }
+  if (it->SoLeitura)
     return;
-  ins->AtribuiValor(QString::fromLatin1(Campo), Valor);
+  ins->AtribuiValor(it->Nome, Valor);
 }
 
 TInsLan* TFinanceiro::InsLan()
