@@ -5,6 +5,8 @@
 #include "MDCacheTMV.h"
 #include "MDFORMUL.h"
 #include "MDGeraFinanceiro.h"
+#include "PEmLan.h"
+#include "PEuInsLan.h"
 #include "PEmActions.h"
 #include "UiScript.h"
 #include "QXSApplication.h"
@@ -1145,6 +1147,29 @@ TEST_P(GravacaoFinanceiro, OneGeneratorKeepsEachSaleToItsOwnCustomer)
                          .arg(c.IdMov)),
               QStringList{QStringLiteral("0 3 3 %1 F").arg(c.IdMov)})
         << c.IdMov;
+  }
+}
+
+// A generator kept across sales records an entry column only while the entry module keeps it
+// writable, as each generation finds it: a column made read-only before a generation is left
+// out of that sale's entries, and taken again by the next once writable.
+TEST_P(GravacaoFinanceiro, EachGenerationFindsTheEntryColumnsAsTheModuleHasThem)
+{
+  TipoFinanceiro(QStringLiteral("2.2.89"), {{"HISTORICOLAN", "[NUM] - [NOM]"}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  const struct {
+    int IdMov;
+    bool SoLeitura;
+    const char* Historico;
+  } casos[] = {{86, false, "000086 - Um"}, {87, true, ""}, {88, false, "000088 - Um"}};
+  financeiromov::TFinanceiro f;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    f.InsLan()->Modulo()->qLan->FieldByName(QStringLiteral("HISTORICO"))->ReadOnly = c.SoLeitura;
+    Movimento(c.IdMov, QStringLiteral("2.2.89"));
+    ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
+    f.GravaLancamentos(true);
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT COALESCE(HISTORICO, '') FROM FLAN WHERE IDMOV = %1").arg(c.IdMov)),
+              QStringList(3, QString::fromUtf8(c.Historico)));
   }
 }
 
