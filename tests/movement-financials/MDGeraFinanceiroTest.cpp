@@ -824,7 +824,31 @@ TEST_P(GravacaoFinanceiro, DocumentNumbersByNumberingSequenceAndPadding)
             base + QStringLiteral("-02"));
   EXPECT_EQ(Erro([&] { f.NumeroPorFatura(2, 1, QStringLiteral("NF"), QStringLiteral("-"), u'O', u'N'); }),
             QStringLiteral("Numeração sequencial por fatura exige a geração de fatura!"));
-  EXPECT_EQ(financeiromov::TFinanceiro::SufixoParcela(u'D', 27), QStringLiteral("BA"));
+  // the instalment's suffix by the document type's sequence kind
+  const struct {
+    char16_t Seq;
+    int Sequencia;
+    const char* Sufixo;
+  } sufixos[] = {{u'D', 27, "BA"}, {u'D', 1, "AA"},  {u'L', 3, "C"},     {u'N', 1, "01"}, {u'n', 9, "09"},
+                 {u'N', 10, "10"}, {u'N', 12, "12"}, {u'N', 100, "100"}, {u'N', 0, ""},   {u'X', 4, ""}};
+  for (const auto& c : sufixos)
+    EXPECT_EQ(financeiromov::TFinanceiro::SufixoParcela(QChar(c.Seq), c.Sequencia), QString::fromLatin1(c.Sufixo))
+        << c.Sequencia;
+  // the movement's placeholder in a history takes its number; a history without it stays as it is
+  const struct {
+    const char* Historico;
+    int IdMov;
+    const char* Esperado;
+  } historicos[] = {{"Venda ?5?! de junho", 1005, "Venda 000123 de junho"},
+                    {"Venda ?5?! de junho", 1006, "Venda ?5?! de junho"},
+                    {"Venda 000123 ? de junho", 1005, "Venda 000123 ? de junho"},
+                    {"Venda de junho", 1005, "Venda de junho"},
+                    {"   ", 1005, ""}};
+  for (const auto& c : historicos)
+    EXPECT_EQ(financeiromov::TFinanceiro::SubstituiMarcadorHistorico(QString::fromLatin1(c.Historico),
+                                                                     QStringLiteral("000123"), c.IdMov),
+              QString::fromLatin1(c.Esperado))
+        << c.Historico;
 }
 
 // Withheld taxes over three entries: bases to the cent, values rounded from each base, no
