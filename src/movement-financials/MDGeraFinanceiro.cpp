@@ -128,6 +128,7 @@ namespace financeiromov {
 
 TFinanceiro::TFinanceiro()
 {
+  FParametrosLigados.fill(-1);
   Decimais = ParametrosPecuno()->NumCasasDecimais;
   for (char c = 'A'; c <= 'Z'; ++c)
     Letras << QString(QChar(c));
@@ -192,6 +193,7 @@ void TFinanceiro::Limpa()
   FCCustos.clear();
   FNomesLan.clear();
   FNomesLanDe = nullptr;
+  FParametrosLigados.fill(-1);
   FValorServicoLido = QVariant();
   if (FInsLan) {
     FInsLan->LimpaCache();

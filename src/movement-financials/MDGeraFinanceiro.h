@@ -11,6 +11,7 @@
 #include <QtCore/QList>
 #include <QtCore/QPair>
 #include <QtCore/QVariant>
+#include <array>
 #include <memory>
 
 class TDataSet;
@@ -222,6 +223,9 @@ private:
   };
   QHash<QByteArray, TNomeLan> FNomesLan;
   const TDataSet* FNomesLanDe = nullptr;
+  // the company's financial switches the entries read, each read once per generation (-1 not yet)
+  std::array<signed char, 160> FParametrosLigados;
+  bool ParametroLigado(int Id);
   // the invoice row under construction, columns and values
   QList<QPair<QString, QVariant>> FFaturaLinha;
   bool FServicos = false;

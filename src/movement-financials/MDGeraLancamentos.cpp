@@ -176,6 +176,16 @@ void TFinanceiro::AtribuiLancamento(const char* Campo, const QVariant& Valor)
   ins->AtribuiValor(it->Nome, Valor);
 }
 
+bool TFinanceiro::ParametroLigado(int Id)
+{
+  if (Id < 0 || Id >= int(FParametrosLigados.size()))
+    return GlParamLigado(Id);
+  signed char& v = FParametrosLigados[size_t(Id)];
+  if (v < 0)
+    v = GlParamLigado(Id) ? 1 : 0;
+  return v == 1;
+}
+
 TInsLan* TFinanceiro::InsLan()
 {
   if (!FInsLan) {
@@ -354,7 +364,7 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
   v("CNABSTATUS", 0);
   static const int idsTabelas[] = {1, 4, 7, 10, 13};
   for (int n = 1; n <= 5; ++n)
-    if (GlParamLigado(idsTabelas[n - 1])) {
+    if (ParametroLigado(idsTabelas[n - 1])) {
       const QByteArray c = "CODTB" + QByteArray::number(n) + "PCN";
       v(c.constData(), GlValorDs(Cab, c.constData()));
     }
@@ -368,7 +378,7 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
                             ? GlDataDs(Cab, "DATAEMISSAO")
                             : DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATAEMISSAOLAN), Vencimento, false);
   v("DATAEMISSAO", GlData(emissao));
-  if (GlParamLigado(62)) {
+  if (ParametroLigado(62)) {
     const QDate prev = DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATAPREVISAOLAN), Vencimento, false);
     if (prev.isValid())
       v("DATAPREVBAIXA", GlData(AjustaDataPrevisaoBaixa(Tipo, &Feriados, prev)));
@@ -413,7 +423,7 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
   v("VALORDESCONTO", desconto.ToDouble());
   static const int idsOp[] = {16, 21, 26, 31, 36, 112, 117, 122};
   for (int n = 1; n <= 8; ++n) {
-    if (!GlParamLigado(idsOp[n - 1]))
+    if (!ParametroLigado(idsOp[n - 1]))
       continue;
     const QByteArray c = "VALOROP" + QByteArray::number(n);
     if (n == 1 && JurosValorOp1)
@@ -445,7 +455,7 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
   }
   static const int idsDatas[] = {41, 44, 47};
   for (int n = 1; n <= 3; ++n)
-    if (GlParamLigado(idsDatas[n - 1])) {
+    if (ParametroLigado(idsDatas[n - 1])) {
       const QByteArray c = "DATAOP" + QByteArray::number(n);
       v(c.constData(), GlData(DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATALAN[n - 1]), Vencimento, false)));
     }
@@ -600,7 +610,7 @@ void TFinanceiro::GeraFatura(TDataSet* Cab, TDataSet* RatCCusto, TDataSet* RatDe
   f("DATAEMISSAO", GlData(DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATAEMISSAOLAN), vencimento, false)));
   f("DATABAIXA", GlData(QDate(1899, 12, 30)));
   const QDate prev = DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATAPREVISAOLAN), vencimento, false);
-  if (GlParamLigado(62) && prev.isValid())
+  if (ParametroLigado(62) && prev.isValid())
     f("DATAPREVBAIXA", GlData(AjustaDataPrevisaoBaixa(PagRec, &Feriados, prev)));
   f("HISTORICO", ins->ObtemValor(QStringLiteral("HISTORICO")));
   f("SIMBMOEDA", ins->ObtemValor(QStringLiteral("CODMOEVALORORIGINAL")));

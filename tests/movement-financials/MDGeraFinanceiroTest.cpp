@@ -1175,26 +1175,34 @@ TEST_P(GravacaoFinanceiro, OneGeneratorKeepsEachSaleToItsOwnCustomer)
 }
 
 // A generator kept across sales records an entry column only while the entry module keeps it
-// writable, as each generation finds it: a column made read-only before a generation is left
-// out of that sale's entries, and taken again by the next once writable.
-TEST_P(GravacaoFinanceiro, EachGenerationFindsTheEntryColumnsAsTheModuleHasThem)
+// writable and the company's switch for it is on, as each generation finds them: a column made
+// read-only or switched off before a generation is left out of that sale's entries, and a
+// column writable again is taken again by the next.
+TEST_P(GravacaoFinanceiro, EachGenerationFindsTheEntryColumnsAsTheModuleAndSwitchesHaveThem)
 {
-  TipoFinanceiro(QStringLiteral("2.2.89"), {{"HISTORICOLAN", "[NUM] - [NOM]"}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  TipoFinanceiro(QStringLiteral("2.2.89"),
+                 {{"HISTORICOLAN", "[NUM] - [NOM]"}, {"DATA1LAN", "E"}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
   const struct {
     int IdMov;
     bool SoLeitura;
-    const char* Historico;
-  } casos[] = {{86, false, "000086 - Um"}, {87, true, ""}, {88, false, "000088 - Um"}};
+    bool DataOp1;
+    const char* Esperado;  // history and whether the first optional date was taken
+  } casos[] = {{86, false, true, "000086 - Um 1"}, {87, true, false, " 0"}, {88, false, false, "000088 - Um 0"}};
   financeiromov::TFinanceiro f;
   for (const auto& c : casos) {
     SCOPED_TRACE(c.IdMov);
+    // the entry module made with the switch on, as the first sale has it
+    ParametrosPecuno()->UsarDataOp1 = c.DataOp1;
     f.InsLan()->Modulo()->qLan->FieldByName(QStringLiteral("HISTORICO"))->ReadOnly = c.SoLeitura;
     Movimento(c.IdMov, QStringLiteral("2.2.89"));
     ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
     f.GravaLancamentos(true);
-    EXPECT_EQ(Linhas(QStringLiteral("SELECT COALESCE(HISTORICO, '') FROM FLAN WHERE IDMOV = %1").arg(c.IdMov)),
-              QStringList(3, QString::fromUtf8(c.Historico)));
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT COALESCE(HISTORICO, ''), CASE WHEN DATAOP1 IS NULL THEN 0 ELSE 1 END FROM "
+                                    "FLAN WHERE IDMOV = %1")
+                         .arg(c.IdMov)),
+              QStringList(3, QString::fromUtf8(c.Esperado)));
   }
+  ParametrosPecuno()->UsarDataOp1 = false;
 }
 
 // The customer's row is read once by the generation and once more by the save, each time as it
