@@ -218,10 +218,11 @@ private:
   // the entry columns named by AtribuiLancamento in the generation running: their names and
   // whether the entry module keeps them read-only
   struct TNomeLan {
+    QByteArray Texto;
     QString Nome;
     bool SoLeitura = false;
   };
-  QHash<QByteArray, TNomeLan> FNomesLan;
+  QHash<const char*, TNomeLan> FNomesLan;
   const TDataSet* FNomesLanDe = nullptr;
   // the company's financial switches the entries read, each read once per generation (-1 not yet)
   std::array<signed char, 160> FParametrosLigados;

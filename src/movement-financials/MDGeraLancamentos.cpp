@@ -165,11 +165,12 @@ void TFinanceiro::AtribuiLancamento(const char* Campo, const QVariant& Valor)
     FNomesLan.clear();
     FNomesLanDe = q;
   }
-  const QByteArray chave = QByteArray::fromRawData(Campo, qsizetype(qstrlen(Campo)));
-  auto it = FNomesLan.constFind(chave);
-  if (it == FNomesLan.cend()) {
+  // found by the text's address, the name it holds checked: a name made in a buffer that
+  // another name takes later is looked up again
+  auto it = FNomesLan.find(Campo);
+  if (it == FNomesLan.end() || qstrcmp(it->Texto.constData(), Campo) != 0) {
     const TField* f = q ? q->FindFieldLatin1(Campo) : nullptr;
-    it = FNomesLan.insert(QByteArray(Campo), TNomeLan{QString::fromLatin1(Campo), f && f->ReadOnly});
+    it = FNomesLan.insert(Campo, TNomeLan{QByteArray(Campo), QString::fromLatin1(Campo), f && f->ReadOnly});
   }
   if (it->SoLeitura)
     return;
