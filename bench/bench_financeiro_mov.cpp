@@ -3,11 +3,12 @@
 // in one run, on SQLite (a temporary file) and on PostgreSQL when QX_TEST_PG holds a
 // connection text:
 //   gera: TFinanceiro.GeraFinanceiroMovimento and GravaLancamentos of a stored movement in
-//         one transaction (invoice, invoice entry and 12 instalments, their shares and tax
-//         rows, the movement's marks)
+//         one transaction undone whole on a failure, as a movement's store runs them (invoice,
+//         invoice entry and 12 instalments, their shares and tax rows, the movement's marks)
 //   gera_n: gera run QX_BENCH_ITERACOES times, registered only when that is set
 //   bare: the same rows (1 invoice, 13 entries, 26 shares, 12 tax rows and the movement's
 //         marks) through prepared bare Qt SQL statements in one transaction
+//   (with QX_BENCH_RASTRO=n, the statements of the n-th sale on SQLite are written to stderr)
 //   parcelas: the 12 instalments of one stored sale through ValidaMovimento and GeraParcelas
 //   parcelas_bare: the same sale's condition and customer rows read by prepared statements
 //         and its 12 due dates and values added up in a plain loop
@@ -153,6 +154,9 @@ void BM_Gera(benchmark::State& State, TTarget* T)
   Sessao(T);
   tTFormula motor(T->Db->DatabaseName, QStringLiteral("T"), 1);
   financeiromov::TFinanceiro f;
+  // as a movement's store saves them: its transaction is undone whole on a failure, so the
+  // entries' save takes no savepoint of its own
+  f.SetDesfeitaPeloChamador(true);
   for (auto _ : State) {
     State.PauseTiming();
     const int id = ++T->Proximo;
@@ -160,6 +164,9 @@ void BM_Gera(benchmark::State& State, TTarget* T)
     // the statistics follow the rows written, as in a database in use
     if (id % 100 == 1)
       qxbench::Estatisticas(*T->Db);
+    const bool rastro = id - 1000 == qxbench::EnvInt("QX_BENCH_RASTRO", 0);
+    if (rastro)
+      qxbench::EscreveComandos(T->Db.get(), true);
     State.ResumeTiming();
     T->Db->StartTransaction();
     try {
@@ -171,6 +178,8 @@ void BM_Gera(benchmark::State& State, TTarget* T)
       T->Db->Rollback();
       throw;
     }
+    if (rastro)
+      qxbench::EscreveComandos(T->Db.get(), false);
   }
   State.SetItemsProcessed(State.iterations() * (kParcelas + 1));
 }

@@ -128,6 +128,7 @@ namespace financeiromov {
 
 TFinanceiro::TFinanceiro()
 {
+  FParametrosLigados.fill(-1);
   Decimais = ParametrosPecuno()->NumCasasDecimais;
   for (char c = 'A'; c <= 'Z'; ++c)
     Letras << QString(QChar(c));
@@ -190,6 +191,9 @@ void TFinanceiro::Limpa()
   FTemBancos = -1;
   FNomesCfo.clear();
   FCCustos.clear();
+  FNomesLan.clear();
+  FNomesLanDe = nullptr;
+  FParametrosLigados.fill(-1);
   FValorServicoLido = QVariant();
   if (FInsLan) {
     FInsLan->LimpaCache();

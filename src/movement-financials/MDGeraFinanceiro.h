@@ -4,12 +4,14 @@
 #include "MDServicosOutrosModulos.h"
 #include "MDuCPGMov.h"
 #include "core/Currency.h"
+#include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QList>
 #include <QtCore/QPair>
 #include <QtCore/QVariant>
+#include <array>
 #include <memory>
 
 class TDataSet;
@@ -213,6 +215,18 @@ private:
   const TTMVItem* FMinimoParcela = nullptr;
   std::unique_ptr<TInsLan> FInsLan;
   bool FDesfeitaPeloChamador = false;
+  // the entry columns named by AtribuiLancamento in the generation running: their names and
+  // whether the entry module keeps them read-only
+  struct TNomeLan {
+    QByteArray Texto;
+    QString Nome;
+    bool SoLeitura = false;
+  };
+  QHash<const char*, TNomeLan> FNomesLan;
+  const TDataSet* FNomesLanDe = nullptr;
+  // the company's financial switches the entries read, each read once per generation (-1 not yet)
+  std::array<signed char, 160> FParametrosLigados;
+  bool ParametroLigado(int Id);
   // the invoice row under construction, columns and values
   QList<QPair<QString, QVariant>> FFaturaLinha;
   bool FServicos = false;

@@ -19,6 +19,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
+#include <QtCore/QHash>
 #include <QtCore/QScopedValueRollback>
 #include <cmath>
 
@@ -119,7 +120,19 @@ QDate GlDataDs(TDataSet* D, const char* Nome)
   const TField* f = GlCampoDs(D, Nome);
   return f && !f->IsNull() ? f->AsDateTime().date() : QDate();
 }
-QVariant GlData(const QDate& D) { return D.isValid() ? QVariant(QDateTime(D, QTime(0, 0))) : QVariant(); }
+QVariant GlData(const QDate& D)
+{
+  if (!D.isValid())
+    return QVariant();
+  // the same few dates come again for each entry: each date's value is made once
+  thread_local QHash<qint64, QVariant> feitas;
+  const qint64 dia = D.toJulianDay();
+  if (const auto it = feitas.constFind(dia); it != feitas.cend())
+    return *it;
+  if (feitas.size() >= 256)
+    feitas.clear();
+  return *feitas.insert(dia, QVariant(QDateTime(D, QTime(0, 0))));
+}
 
 // The financial parameter of an ID as a variant (bool, int, text or number).
 QVariant GlParam(int Id)
@@ -147,10 +160,31 @@ void TFinanceiro::AtribuiLancamento(const char* Campo, const QVariant& Valor)
     return;
   TInsLan* ins = InsLan();
   const TDataSet* q = ins->Modulo()->qLan;
-  const TField* f = q ? q->FindFieldLatin1(Campo) : nullptr;
-  if (f && f->ReadOnly)
+  // each name looked up once per generation, on the entry module's dataset of the generation
+  if (q != FNomesLanDe) {
+    FNomesLan.clear();
+    FNomesLanDe = q;
+  }
+  // found by the text's address, the name it holds checked: a name made in a buffer that
+  // another name takes later is looked up again
+  auto it = FNomesLan.find(Campo);
+  if (it == FNomesLan.end() || qstrcmp(it->Texto.constData(), Campo) != 0) {
+    const TField* f = q ? q->FindFieldLatin1(Campo) : nullptr;
+    it = FNomesLan.insert(Campo, TNomeLan{QByteArray(Campo), QString::fromLatin1(Campo), f && f->ReadOnly});
+  }
+  if (it->SoLeitura)
     return;
-  ins->AtribuiValor(QString::fromLatin1(Campo), Valor);
+  ins->AtribuiValor(it->Nome, Valor);
+}
+
+bool TFinanceiro::ParametroLigado(int Id)
+{
+  if (Id < 0 || Id >= int(FParametrosLigados.size()))
+    return GlParamLigado(Id);
+  signed char& v = FParametrosLigados[size_t(Id)];
+  if (v < 0)
+    v = GlParamLigado(Id) ? 1 : 0;
+  return v == 1;
 }
 
 TInsLan* TFinanceiro::InsLan()
@@ -331,7 +365,7 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
   v("CNABSTATUS", 0);
   static const int idsTabelas[] = {1, 4, 7, 10, 13};
   for (int n = 1; n <= 5; ++n)
-    if (GlParamLigado(idsTabelas[n - 1])) {
+    if (ParametroLigado(idsTabelas[n - 1])) {
       const QByteArray c = "CODTB" + QByteArray::number(n) + "PCN";
       v(c.constData(), GlValorDs(Cab, c.constData()));
     }
@@ -345,7 +379,7 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
                             ? GlDataDs(Cab, "DATAEMISSAO")
                             : DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATAEMISSAOLAN), Vencimento, false);
   v("DATAEMISSAO", GlData(emissao));
-  if (GlParamLigado(62)) {
+  if (ParametroLigado(62)) {
     const QDate prev = DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATAPREVISAOLAN), Vencimento, false);
     if (prev.isValid())
       v("DATAPREVBAIXA", GlData(AjustaDataPrevisaoBaixa(Tipo, &Feriados, prev)));
@@ -390,7 +424,7 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
   v("VALORDESCONTO", desconto.ToDouble());
   static const int idsOp[] = {16, 21, 26, 31, 36, 112, 117, 122};
   for (int n = 1; n <= 8; ++n) {
-    if (!GlParamLigado(idsOp[n - 1]))
+    if (!ParametroLigado(idsOp[n - 1]))
       continue;
     const QByteArray c = "VALOROP" + QByteArray::number(n);
     if (n == 1 && JurosValorOp1)
@@ -422,7 +456,7 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
   }
   static const int idsDatas[] = {41, 44, 47};
   for (int n = 1; n <= 3; ++n)
-    if (GlParamLigado(idsDatas[n - 1])) {
+    if (ParametroLigado(idsDatas[n - 1])) {
       const QByteArray c = "DATAOP" + QByteArray::number(n);
       v(c.constData(), GlData(DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATALAN[n - 1]), Vencimento, false)));
     }
@@ -577,7 +611,7 @@ void TFinanceiro::GeraFatura(TDataSet* Cab, TDataSet* RatCCusto, TDataSet* RatDe
   f("DATAEMISSAO", GlData(DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATAEMISSAOLAN), vencimento, false)));
   f("DATABAIXA", GlData(QDate(1899, 12, 30)));
   const QDate prev = DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATAPREVISAOLAN), vencimento, false);
-  if (GlParamLigado(62) && prev.isValid())
+  if (ParametroLigado(62) && prev.isValid())
     f("DATAPREVBAIXA", GlData(AjustaDataPrevisaoBaixa(PagRec, &Feriados, prev)));
   f("HISTORICO", ins->ObtemValor(QStringLiteral("HISTORICO")));
   f("SIMBMOEDA", ins->ObtemValor(QStringLiteral("CODMOEVALORORIGINAL")));

@@ -77,7 +77,9 @@ QString TFinanceiro::SufixoParcela(QChar TipoSeq, int Sequencia)
   switch (TipoSeq.toUpper().unicode()) {
   case u'D': return QString(QChar(u'A' + (Sequencia - 1) / 26)) + QChar(u'A' + (Sequencia - 1) % 26);
   case u'L': return QString(QChar(64 + Sequencia));
-  case u'N': return QStringLiteral("%1").arg(Sequencia, 2, 10, QChar(u'0'));
+  case u'N':
+    // two digits at least
+    return Sequencia < 10 ? QString(QChar(u'0')) + QChar(u'0' + Sequencia) : QString::number(Sequencia);
   default: return QString();
   }
 }
@@ -86,6 +88,9 @@ QString TFinanceiro::SubstituiMarcadorHistorico(const QString& Historico, const 
 {
   if (Historico.trimmed().isEmpty())
     return QString();
+  // the marker starts with '?': a history without one stays as it is
+  if (!Historico.contains(u'?'))
+    return Historico;
   QString r = Historico;
   return r.replace(MontaMarcadorTexto(IdMovimento), NumMov);
 }

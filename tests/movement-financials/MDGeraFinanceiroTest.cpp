@@ -5,6 +5,8 @@
 #include "MDCacheTMV.h"
 #include "MDFORMUL.h"
 #include "MDGeraFinanceiro.h"
+#include "PEmLan.h"
+#include "PEuInsLan.h"
 #include "PEmActions.h"
 #include "UiScript.h"
 #include "QXSApplication.h"
@@ -822,7 +824,31 @@ TEST_P(GravacaoFinanceiro, DocumentNumbersByNumberingSequenceAndPadding)
             base + QStringLiteral("-02"));
   EXPECT_EQ(Erro([&] { f.NumeroPorFatura(2, 1, QStringLiteral("NF"), QStringLiteral("-"), u'O', u'N'); }),
             QStringLiteral("Numeração sequencial por fatura exige a geração de fatura!"));
-  EXPECT_EQ(financeiromov::TFinanceiro::SufixoParcela(u'D', 27), QStringLiteral("BA"));
+  // the instalment's suffix by the document type's sequence kind
+  const struct {
+    char16_t Seq;
+    int Sequencia;
+    const char* Sufixo;
+  } sufixos[] = {{u'D', 27, "BA"}, {u'D', 1, "AA"},  {u'L', 3, "C"},     {u'N', 1, "01"}, {u'n', 9, "09"},
+                 {u'N', 10, "10"}, {u'N', 12, "12"}, {u'N', 100, "100"}, {u'N', 0, ""},   {u'X', 4, ""}};
+  for (const auto& c : sufixos)
+    EXPECT_EQ(financeiromov::TFinanceiro::SufixoParcela(QChar(c.Seq), c.Sequencia), QString::fromLatin1(c.Sufixo))
+        << c.Sequencia;
+  // the movement's placeholder in a history takes its number; a history without it stays as it is
+  const struct {
+    const char* Historico;
+    int IdMov;
+    const char* Esperado;
+  } historicos[] = {{"Venda ?5?! de junho", 1005, "Venda 000123 de junho"},
+                    {"Venda ?5?! de junho", 1006, "Venda ?5?! de junho"},
+                    {"Venda 000123 ? de junho", 1005, "Venda 000123 ? de junho"},
+                    {"Venda de junho", 1005, "Venda de junho"},
+                    {"   ", 1005, ""}};
+  for (const auto& c : historicos)
+    EXPECT_EQ(financeiromov::TFinanceiro::SubstituiMarcadorHistorico(QString::fromLatin1(c.Historico),
+                                                                     QStringLiteral("000123"), c.IdMov),
+              QString::fromLatin1(c.Esperado))
+        << c.Historico;
 }
 
 // Withheld taxes over three entries: bases to the cent, values rounded from each base, no
@@ -1146,6 +1172,37 @@ TEST_P(GravacaoFinanceiro, OneGeneratorKeepsEachSaleToItsOwnCustomer)
               QStringList{QStringLiteral("0 3 3 %1 F").arg(c.IdMov)})
         << c.IdMov;
   }
+}
+
+// A generator kept across sales records an entry column only while the entry module keeps it
+// writable and the company's switch for it is on, as each generation finds them: a column made
+// read-only or switched off before a generation is left out of that sale's entries, and a
+// column writable again is taken again by the next.
+TEST_P(GravacaoFinanceiro, EachGenerationFindsTheEntryColumnsAsTheModuleAndSwitchesHaveThem)
+{
+  TipoFinanceiro(QStringLiteral("2.2.89"),
+                 {{"HISTORICOLAN", "[NUM] - [NOM]"}, {"DATA1LAN", "E"}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  const struct {
+    int IdMov;
+    bool SoLeitura;
+    bool DataOp1;
+    const char* Esperado;  // history and whether the first optional date was taken
+  } casos[] = {{86, false, true, "000086 - Um 1"}, {87, true, false, " 0"}, {88, false, false, "000088 - Um 0"}};
+  financeiromov::TFinanceiro f;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    // the entry module made with the switch on, as the first sale has it
+    ParametrosPecuno()->UsarDataOp1 = c.DataOp1;
+    f.InsLan()->Modulo()->qLan->FieldByName(QStringLiteral("HISTORICO"))->ReadOnly = c.SoLeitura;
+    Movimento(c.IdMov, QStringLiteral("2.2.89"));
+    ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
+    f.GravaLancamentos(true);
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT COALESCE(HISTORICO, ''), CASE WHEN DATAOP1 IS NULL THEN 0 ELSE 1 END FROM "
+                                    "FLAN WHERE IDMOV = %1")
+                         .arg(c.IdMov)),
+              QStringList(3, QString::fromUtf8(c.Esperado)));
+  }
+  ParametrosPecuno()->UsarDataOp1 = false;
 }
 
 // The customer's row is read once by the generation and once more by the save, each time as it
