@@ -79,7 +79,8 @@ QString TFinanceiro::SufixoParcela(QChar TipoSeq, int Sequencia)
   case u'L': return QString(QChar(64 + Sequencia));
   case u'N':
     // two digits at least
-    return Sequencia < 10 ? QString(QChar(u'0')) + QChar(u'0' + Sequencia) : QString::number(Sequencia);
+    return Sequencia >= 0 && Sequencia < 10 ? QString(QChar(u'0')) + QChar(u'0' + Sequencia)
+                                            : QString::number(Sequencia);
   default: return QString();
   }
 }
