@@ -126,25 +126,28 @@ TConsultasLidas& ConsultasLidas()
   return *consultas;
 }
 
-// Closes a kept query on every way out.
-struct TFechaLida {
-  std::shared_ptr<TQXSQuery> Q;
-  ~TFechaLida()
-  {
-    if (Q)
-      Q->Close();
-  }
-};
+}  // namespace
+
+TConsultaGuardada::TConsultaGuardada(const QString& SQL, const QVariantList& Values, TDatabase* Database)
+{
+  ResolveDatabase(Database);
+  FGuardada = ConsultasLidas().Abre(Database, SQL, Values);
+  if (!FGuardada)
+    FPropria = OpenSQLQueryDB(Database, SQL, Values);
+  FConsulta = FGuardada ? FGuardada.get() : FPropria.get();
+}
+
+TConsultaGuardada::~TConsultaGuardada()
+{
+  if (FGuardada)
+    FGuardada->Close();
+}
+
+namespace {
 
 TRegistroOperacao LeRegistro(TDatabase* Database, const QString& SQL, const QVariantList& Values)
 {
-  std::unique_ptr<TQXSQuery> propria;
-  const TFechaLida fecha{ConsultasLidas().Abre(Database, SQL, Values)};
-  TQXSQuery* q = fecha.Q.get();
-  if (!q) {
-    propria = OpenSQLQueryDB(Database, SQL, Values);
-    q = propria.get();
-  }
+  const TConsultaGuardada q(SQL, Values, Database);
   TRegistroOperacao r;
   if (q->IsEmpty())
     return r;
@@ -166,13 +169,8 @@ QVariantList Le(TDatabase* Database, const QString& SQL, const QVariantList& Val
 
 QList<QVariantList> LeTodas(TDatabase* Database, const QString& SQL, const QVariantList& Values)
 {
-  std::unique_ptr<TQXSQuery> propria;
-  const TFechaLida fecha{ConsultasLidas().Abre(Database, SQL, Values)};
-  TQXSQuery* q = fecha.Q.get();
-  if (!q) {
-    propria = OpenSQLQueryDB(Database, SQL, Values);
-    q = propria.get();
-  }
+  const TConsultaGuardada guardada(SQL, Values, Database);
+  TQXSQuery* q = guardada.get();
   QList<QVariantList> linhas;
   for (; !q->Eof(); q->Next()) {
     QVariantList linha;
