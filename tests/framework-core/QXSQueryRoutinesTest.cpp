@@ -174,6 +174,30 @@ TEST_P(QueryRoutines, ARowReadAgainIsTheRowAsStoredThen)
   EXPECT_EQ(linhas.at(1).value(0).toInt(), 3);
 }
 
+// Holders of one statement at once each read their own rows; the statement held again after
+// them reads as stored then.
+TEST_P(QueryRoutines, KeptQueriesHeldAtOnceReadTheirOwnRows)
+{
+  const QString sql = QStringLiteral("SELECT ID, NOME FROM ITEM WHERE ID >= :1 ORDER BY ID");
+  {
+    const TConsultaGuardada primeira(sql, {2}, Db);
+    ASSERT_FALSE(primeira->IsEmpty());
+    {
+      const TConsultaGuardada segunda(sql, {3}, Db);
+      EXPECT_NE(segunda.get(), primeira.get());
+      EXPECT_EQ(segunda->FieldByName(QStringLiteral("ID"))->AsInteger(), 3);
+      EXPECT_EQ(segunda->RecordCount(), 1);
+    }
+    EXPECT_EQ(primeira->FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
+    primeira->Next();
+    EXPECT_EQ(primeira->FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("item 3"));
+  }
+  ExecSQLCommandDB(Db, "UPDATE ITEM SET NOME = 'um' WHERE ID = 1", {});
+  const TConsultaGuardada depois(sql, {1}, Db);
+  EXPECT_EQ(depois->FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("um"));
+  EXPECT_EQ(depois->RecordCount(), 3);
+}
+
 // Every row of a statement, in its order: kept for the operation apart from its first row,
 // none for a statement without rows, read again by the next operation; each outermost
 // operation has a number of its own.
