@@ -108,9 +108,10 @@ public:
       q->KeepDefaultFields = true;
       it = FConsultas.insert(chave, std::shared_ptr<TQXSQuery>(std::move(q)));
     }
-    std::shared_ptr<TQXSQuery> q = *it;
-    if (q->Active() || Values.size() < q->ParamCount())
+    // a holder has it still (or is opening it)
+    if (it->use_count() > 1 || (*it)->Active() || Values.size() < (*it)->ParamCount())
       return nullptr;
+    std::shared_ptr<TQXSQuery> q = *it;
     ReopenSQLQuery(q.get(), Values);
     return q;
   }
