@@ -16,8 +16,9 @@
 
 int TItensDataSetProps::IndexOf(const QString& Name) const
 {
+  // names that differ in length differ without regard to case too
   for (size_t i = 0; i < FItems.size(); ++i)
-    if (FItems[i].first.compare(Name, Qt::CaseInsensitive) == 0)
+    if (FItems[i].first.size() == Name.size() && FItems[i].first.compare(Name, Qt::CaseInsensitive) == 0)
       return int(i);
   return -1;
 }
@@ -41,21 +42,22 @@ void LiberaObjetosLista(TItensDataSetProps& List) { List.Clear(); }
 namespace {
 
 struct TEventSlot {
-  const char* Name;
+  const char* Name;  // in upper case, as its key takes it
   TDataSetNotifyEvent TDataSet::*Member;
 };
 
 // The handlers held off during batch work; BeforePost only on request (the last one).
 constexpr TEventSlot kSlots[] = {
-    {"AfterInsert", &TDataSet::AfterInsert}, {"AfterEdit", &TDataSet::AfterEdit},
-    {"AfterPost", &TDataSet::AfterPost},     {"AfterScroll", &TDataSet::AfterScroll},
-    {"BeforeEdit", &TDataSet::BeforeEdit},   {"BeforeScroll", &TDataSet::BeforeScroll},
-    {"BeforePost", &TDataSet::BeforePost},
+    {"AFTERINSERT", &TDataSet::AfterInsert}, {"AFTEREDIT", &TDataSet::AfterEdit},
+    {"AFTERPOST", &TDataSet::AfterPost},     {"AFTERSCROLL", &TDataSet::AfterScroll},
+    {"BEFOREEDIT", &TDataSet::BeforeEdit},   {"BEFORESCROLL", &TDataSet::BeforeScroll},
+    {"BEFOREPOST", &TDataSet::BeforePost},
 };
 
 int SlotCount(bool IncludeBeforePost) { return IncludeBeforePost ? 7 : 6; }
 
-QString Key(const QString& Owner, const char* Event) { return Owner + QString::fromLatin1(Event).toUpper(); }
+// Event is in upper case already.
+QString Key(const QString& Owner, const char* Event) { return Owner + QLatin1String(Event); }
 
 }  // namespace
 
@@ -96,13 +98,13 @@ void RestoreDataSetState(TItensDataSetProps& State, TDataSet* DataSet, bool Rest
 
 void SaveFieldOnChange(TItensDataSetProps& State, TField* Field)
 {
-  State.Add(Key(Field->FieldName, "OnChange"), std::make_unique<TClasseDefEventos>(Field->OnChange));
+  State.Add(Key(Field->FieldName, "ONCHANGE"), std::make_unique<TClasseDefEventos>(Field->OnChange));
   Field->OnChange = nullptr;
 }
 
 void RestoreFieldOnChange(TItensDataSetProps& State, TField* Field)
 {
-  if (TClasseDefEventos* saved = State.Find(Key(Field->FieldName, "OnChange")))
+  if (TClasseDefEventos* saved = State.Find(Key(Field->FieldName, "ONCHANGE")))
     Field->OnChange = saved->FieldEvent;
 }
 

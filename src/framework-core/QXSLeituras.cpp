@@ -3,6 +3,7 @@
 #include "db/DbValues.h"
 #include "db/TField.h"
 #include <QtCore/QHash>
+#include <memory>
 
 namespace {
 
@@ -87,15 +88,77 @@ thread_local TOperacao Operacao;
 
 TChave Chave(TDatabase* Database, const QString& SQL, const QVariantList& Values) { return {Database, SQL, Values}; }
 
+// The queries of the statements read here, kept by connection name and text with their fields
+// made once: a reference row is read again and again with other values. Each is opened with
+// every parameter bound afresh and closed once read; its fields are made again when the
+// columns differ. Never freed, so that none outlives the framework at exit.
+class TConsultasLidas {
+public:
+  // The query of SQL on Database opened with Values, or null when it is in use or Values
+  // leave a parameter unbound.
+  std::shared_ptr<TQXSQuery> Abre(TDatabase* Database, const QString& SQL, const QVariantList& Values)
+  {
+    const QString chave = Database->DatabaseName + QChar(u'\x1f') + SQL;
+    auto it = FConsultas.find(chave);
+    if (it == FConsultas.end()) {
+      // texts that carry their values would pile up: the kept ones start again
+      if (FConsultas.size() >= kMaximo)
+        FConsultas.clear();
+      std::unique_ptr<TQXSQuery> q = CreateSQLQueryDB(Database, SQL, {});
+      q->KeepDefaultFields = true;
+      it = FConsultas.insert(chave, std::shared_ptr<TQXSQuery>(std::move(q)));
+    }
+    // a holder has it still (or is opening it)
+    if (it->use_count() > 1 || (*it)->Active() || Values.size() < (*it)->ParamCount())
+      return nullptr;
+    std::shared_ptr<TQXSQuery> q = *it;
+    ReopenSQLQuery(q.get(), Values);
+    return q;
+  }
+
+private:
+  static constexpr qsizetype kMaximo = 64;
+  QHash<QString, std::shared_ptr<TQXSQuery>> FConsultas;
+};
+
+TConsultasLidas& ConsultasLidas()
+{
+  thread_local TConsultasLidas* const consultas = new TConsultasLidas;
+  return *consultas;
+}
+
+}  // namespace
+
+TConsultaGuardada::TConsultaGuardada(const QString& SQL, const QVariantList& Values, TDatabase* Database)
+{
+  ResolveDatabase(Database);
+  FGuardada = ConsultasLidas().Abre(Database, SQL, Values);
+  if (!FGuardada)
+    FPropria = OpenSQLQueryDB(Database, SQL, Values);
+  FConsulta = FGuardada ? FGuardada.get() : FPropria.get();
+}
+
+TConsultaGuardada::~TConsultaGuardada()
+{
+  if (FGuardada)
+    FGuardada->Close();
+}
+
+namespace {
+
 TRegistroOperacao LeRegistro(TDatabase* Database, const QString& SQL, const QVariantList& Values)
 {
-  auto q = OpenSQLQueryDB(Database, SQL, Values);
+  const TConsultaGuardada q(SQL, Values, Database);
   TRegistroOperacao r;
   if (q->IsEmpty())
     return r;
-  for (int i = 0; i < q->FieldCount(); ++i) {
-    r.Nomes << q->Fields(i)->FieldName;
-    r.Valores << q->Fields(i)->Value();
+  const int n = q->FieldCount();
+  r.Nomes.reserve(n);
+  r.Valores.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    const TField* f = q->Fields(i);
+    r.Nomes << f->FieldName;
+    r.Valores << f->Value();
   }
   return r;
 }
@@ -107,7 +170,8 @@ QVariantList Le(TDatabase* Database, const QString& SQL, const QVariantList& Val
 
 QList<QVariantList> LeTodas(TDatabase* Database, const QString& SQL, const QVariantList& Values)
 {
-  auto q = OpenSQLQueryDB(Database, SQL, Values);
+  const TConsultaGuardada guardada(SQL, Values, Database);
+  TQXSQuery* q = guardada.get();
   QList<QVariantList> linhas;
   for (; !q->Eof(); q->Next()) {
     QVariantList linha;

@@ -6,6 +6,7 @@
 #include <memory>
 
 class TDatabase;
+class TQXSQuery;
 
 // Reference rows one operation reads again and again (a document type, a party's kind, a
 // cash account's currency, the general parameters). While a TLeiturasOperacao lives on this
@@ -66,3 +67,23 @@ TRegistroOperacao RegistroDaOperacao(const QString& SQL, const QVariantList& Val
 // under Chave for the operation under way once Fazer made it; without one, made at every ask.
 std::shared_ptr<const void> ObjetoDaOperacao(const QString& Chave,
                                              const std::function<std::shared_ptr<const void>()>& Fazer);
+
+// A read-only query of SQL opened with Values on Database (the default connection when none is
+// given), kept between holders by its connection and text with its fields made once, its
+// parameters bound afresh; closed when the holder goes. For a statement read again and again
+// with other values; what it reads is kept for no operation. While the kept one is open, or when
+// Values leave a parameter unbound, the holder has a query of its own.
+class TConsultaGuardada {
+public:
+  TConsultaGuardada(const QString& SQL, const QVariantList& Values, TDatabase* Database = nullptr);
+  ~TConsultaGuardada();
+  TConsultaGuardada(const TConsultaGuardada&) = delete;
+  TConsultaGuardada& operator=(const TConsultaGuardada&) = delete;
+  TQXSQuery* get() const { return FConsulta; }
+  TQXSQuery* operator->() const { return FConsulta; }
+
+private:
+  std::shared_ptr<TQXSQuery> FGuardada;
+  std::unique_ptr<TQXSQuery> FPropria;
+  TQXSQuery* FConsulta = nullptr;
+};

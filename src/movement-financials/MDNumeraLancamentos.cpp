@@ -7,6 +7,7 @@
 #include "PEuUtil.h"
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
+#include "QXSLeituras.h"
 #include "QXSBDE.h"
 #include "ui/Dialogs.h"
 #include "core/Exception.h"
@@ -211,17 +212,17 @@ void TFinanceiro::AtualizaDocumentoLancamentos(int IdMovimento)
 void TFinanceiro::AtualizaDocumentoLancamentosNumerado(int IdMovimento, const TCabecalhoNumerado& Cabecalho)
 {
   const QVariantList chave{NlColigada(), IdMovimento};
-  auto lan =
-      OpenSQLQuery(QStringLiteral(
-                       "SELECT CODTDO, NUMERODOCUMENTO, SERIEDOCUMENTO, NFOUDUP,  DATAEMISSAO, CODTB2PCN, STATUSLAN, "
-                       "DATAVENCIMENTO, PAGREC, SEGUNDONUMERO, VALORORIGINAL,  IDLAN, NUMEROCONTABIL, NUMCONTABILBX, "
-                       "HISTORICO, IDMOV, IDXCX, (SELECT MIN(R.IDLANREL) FROM FRELLAN R WHERE R.CODCOLIGADA = "
-                       "FLAN.CODCOLIGADA AND R.IDLAN = FLAN.IDLAN AND R.TIPOREL = 1) AS IDLANIRRF FROM FLAN(nolock) "
-                       "WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV  ORDER BY NUMERODOCUMENTO"),
-                   chave);
-  auto fat = OpenSQLQuery(QStringLiteral("SELECT IDFAT, NUMERODOCUMENTO, SEGUNDONUMERO FROM FFAT(NOLOCK)  WHERE "
-                                         "CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"),
-                          chave);
+  // read at every numbering: their fields are made once
+  const TConsultaGuardada lan(
+      QStringLiteral("SELECT CODTDO, NUMERODOCUMENTO, SERIEDOCUMENTO, NFOUDUP,  DATAEMISSAO, CODTB2PCN, STATUSLAN, "
+                     "DATAVENCIMENTO, PAGREC, SEGUNDONUMERO, VALORORIGINAL,  IDLAN, NUMEROCONTABIL, NUMCONTABILBX, "
+                     "HISTORICO, IDMOV, IDXCX, (SELECT MIN(R.IDLANREL) FROM FRELLAN R WHERE R.CODCOLIGADA = "
+                     "FLAN.CODCOLIGADA AND R.IDLAN = FLAN.IDLAN AND R.TIPOREL = 1) AS IDLANIRRF FROM FLAN(nolock) "
+                     "WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV  ORDER BY NUMERODOCUMENTO"),
+      chave);
+  const TConsultaGuardada fat(QStringLiteral("SELECT IDFAT, NUMERODOCUMENTO, SEGUNDONUMERO FROM FFAT(NOLOCK)  WHERE "
+                                             "CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"),
+                              chave);
   if (lan->IsEmpty() && fat->IsEmpty())
     return;
   const TTMV* tmv = CacheTMV()->GetTMV(Cabecalho.CodTmv);

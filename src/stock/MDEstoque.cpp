@@ -45,7 +45,8 @@ double Num(const QVariant& V) { return V.isNull() ? 0.0 : V.toDouble(); }
 QVariantMap LeLinha(const QString& SQL, const QVariantList& Valores)
 {
   QVariantMap m;
-  std::unique_ptr<TQXSQuery> q = OpenSQLQuery(SQL, Valores);
+  // read at every movement: its fields are made once
+  const TConsultaGuardada q(SQL, Valores);
   if (q->IsEmpty())
     return m;
   for (int i = 0; i < q->FieldCount(); ++i) {
@@ -636,7 +637,7 @@ void TEstoque::LeLocaisDoPasso()
   // the columns the pass reads from the location row; the movement's products are read in
   // the order of the items' key, so that SQLite takes that key rather than a walk of the
   // product index over every item of the company
-  std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
+  const TConsultaGuardada q(
       QStringLiteral(
           "select A.IDPRD, A.SALDOFISICO2, A.SALDOFINANCEIRO2, A.CUSTOMEDIO, A.DATACUSTOMEDIO, "
           "A.CUSTOUNITARIO, A.DATACUSTOUNITARIO, A.CUSTOREPOSICAO, A.DATACUSTOREPOSICAO, "
@@ -1254,7 +1255,7 @@ void TEstoque::LeLinhasFinais(const std::vector<std::pair<int, QString>>& Produt
     }
   }
   for (auto l = porLocal.cbegin(); l != porLocal.cend(); ++l) {
-    std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
+    const TConsultaGuardada q(
         QStringLiteral("select A.IDPRD, ") + kColunasFinais + kTotaisFinais +
             QStringLiteral(" from TPRDLOC A where A.CODCOLIGADA = :1 and A.CODFILIAL = :2 and A.CODLOC = :3 and "
                            "A.IDPRD in (select I.IDPRD from TITMMOV I where I.CODCOLIGADA = :4 and I.IDMOV = :5 order "

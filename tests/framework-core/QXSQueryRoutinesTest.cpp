@@ -148,6 +148,56 @@ TEST_P(QueryRoutines, AnOperationKeepsAWholeRowWithItsNames)
   EXPECT_EQ(RegistroDaOperacao(todos, {1}, Db).Valor(QStringLiteral("NOME")).toString(), QStringLiteral("outro"));
 }
 
+// A statement read again and again without an operation gives each time the row as stored
+// then, with the columns its table has then and values of the same kinds.
+TEST_P(QueryRoutines, ARowReadAgainIsTheRowAsStoredThen)
+{
+  const QString todos = QStringLiteral("SELECT * FROM ITEM WHERE ID = :ID");
+  const TRegistroOperacao primeiro = RegistroDaOperacao(todos, {2}, Db);
+  ASSERT_EQ(primeiro.Nomes.size(), 3);
+  ExecSQLCommandDB(Db, "UPDATE ITEM SET NOME = 'dois', VALOR = NULL WHERE ID = 2", {});
+  const TRegistroOperacao segundo = RegistroDaOperacao(todos, {2}, Db);
+  EXPECT_EQ(segundo.Valor(QStringLiteral("NOME")).toString(), QStringLiteral("dois"));
+  EXPECT_TRUE(segundo.Valor(QStringLiteral("VALOR")).isNull());
+  const TRegistroOperacao outro = RegistroDaOperacao(todos, {3}, Db);
+  EXPECT_EQ(outro.Valor(QStringLiteral("VALOR")).typeId(), primeiro.Valor(QStringLiteral("VALOR")).typeId());
+  EXPECT_EQ(outro.Valor(QStringLiteral("ID")).typeId(), primeiro.Valor(QStringLiteral("ID")).typeId());
+  EXPECT_TRUE(RegistroDaOperacao(todos, {9}, Db).Vazio());
+  ExecSQLCommandDB(Db, "ALTER TABLE ITEM ADD COLUMN EXTRA VARCHAR(10)", {});
+  ExecSQLCommandDB(Db, "UPDATE ITEM SET EXTRA = 'x' WHERE ID = 2", {});
+  const TRegistroOperacao depois = RegistroDaOperacao(todos, {2}, Db);
+  ASSERT_EQ(depois.Nomes.size(), 4);
+  EXPECT_EQ(depois.Valor(QStringLiteral("EXTRA")).toString(), QStringLiteral("x"));
+  const QList<QVariantList> linhas =
+      LinhasDaOperacao(QStringLiteral("SELECT ID FROM ITEM WHERE ID > :1 ORDER BY ID"), {1}, Db);
+  ASSERT_EQ(linhas.size(), 2);
+  EXPECT_EQ(linhas.at(1).value(0).toInt(), 3);
+}
+
+// Holders of one statement at once each read their own rows; the statement held again after
+// them reads as stored then.
+TEST_P(QueryRoutines, KeptQueriesHeldAtOnceReadTheirOwnRows)
+{
+  const QString sql = QStringLiteral("SELECT ID, NOME FROM ITEM WHERE ID >= :1 ORDER BY ID");
+  {
+    const TConsultaGuardada primeira(sql, {2}, Db);
+    ASSERT_FALSE(primeira->IsEmpty());
+    {
+      const TConsultaGuardada segunda(sql, {3}, Db);
+      EXPECT_NE(segunda.get(), primeira.get());
+      EXPECT_EQ(segunda->FieldByName(QStringLiteral("ID"))->AsInteger(), 3);
+      EXPECT_EQ(segunda->RecordCount(), 1);
+    }
+    EXPECT_EQ(primeira->FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
+    primeira->Next();
+    EXPECT_EQ(primeira->FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("item 3"));
+  }
+  ExecSQLCommandDB(Db, "UPDATE ITEM SET NOME = 'um' WHERE ID = 1", {});
+  const TConsultaGuardada depois(sql, {1}, Db);
+  EXPECT_EQ(depois->FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("um"));
+  EXPECT_EQ(depois->RecordCount(), 3);
+}
+
 // Every row of a statement, in its order: kept for the operation apart from its first row,
 // none for a statement without rows, read again by the next operation; each outermost
 // operation has a number of its own.

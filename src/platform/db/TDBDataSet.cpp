@@ -67,11 +67,11 @@ thread_local TKnownReadBack tKnownReadBack;
 QList<TField*> DataFields(const TDataSet* D)
 {
   QList<TField*> data;
-  for (int i = 0; i < D->FieldCount(); ++i) {
-    TField* f = D->Fields(i);
+  const TFields& fields = *D->Fields();
+  data.reserve(fields.Count());
+  for (TField* f : fields)
     if (f->FieldKind == fkData && f->FieldNo() > 0)
       data << f;
-  }
   return data;
 }
 
