@@ -479,9 +479,11 @@ void TfPEmLanBase::qLanBeforeScroll(TDataSet* D)
     return;
   QList<TQXSQuery*> pendentes;
   for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan}) {
-    if (!q->Active() || !DetalheSoDoLancamentoAtual(q))
+    // a detail with nothing being typed nor waiting has nothing to write, whoever it belongs to
+    const bool editando = q->State() == dsEdit || q->State() == dsInsert;
+    if (!q->Active() || (!editando && !q->UpdatesPending()) || !DetalheSoDoLancamentoAtual(q))
       continue;
-    if (q->State() == dsEdit || q->State() == dsInsert)
+    if (editando)
       q->Post();
     if (q->UpdatesPending())
       pendentes << q;
