@@ -9,6 +9,7 @@
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include <QtCore/QStringList>
+#include <iterator>
 
 namespace {
 
@@ -55,13 +56,22 @@ const FormatosRegistro* FormatosRegistroDe(const QString& Tabela)
   return reg;
 }
 
-// The statement the check reads a registry row by.
+// The statement the check reads a registry row by, made once for each registry and lock hint.
 QString FormatosSqlRegistro(const FormatosRegistro& Reg)
 {
   QString semTrava;
   GetNoLockHint(semTrava);
-  return QStringLiteral("SELECT %1 FROM %2%3 WHERE CODCOLIGADA = :1 AND %4 = :2")
-      .arg(QLatin1String(Reg.flags), QLatin1String(Reg.tabela), semTrava, QLatin1String(Reg.campo));
+  struct TFeito {
+    QString Trava, Sql;
+  };
+  thread_local TFeito feitos[std::size(kFormatosRegistros)];
+  TFeito& f = feitos[&Reg - kFormatosRegistros];
+  if (f.Sql.isEmpty() || f.Trava != semTrava) {
+    f.Trava = semTrava;
+    f.Sql = QStringLiteral("SELECT %1 FROM %2%3 WHERE CODCOLIGADA = :1 AND %4 = :2")
+                .arg(QLatin1String(Reg.flags), QLatin1String(Reg.tabela), semTrava, QLatin1String(Reg.campo));
+  }
+  return f.Sql;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "QXSData.h"
 #include "QXSRound.h"
 #include "core/Exception.h"
+#include "db/DbValues.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "ui/Dialogs.h"
@@ -312,10 +313,13 @@ void ArredondaCamposValor(TDataSet* DataSet, int Decimais)
 {
   const int casasPerc = ParametrosPecuno()->NumCasasDecimaisPerc;
   for (TField* f : *DataSet->Fields()) {
-    if ((f->DataType != ftFloat && f->DataType != ftCurrency && f->DataType != ftBCD) || f->ReadOnly || f->IsNull())
+    if ((f->DataType != ftFloat && f->DataType != ftCurrency && f->DataType != ftBCD) || f->ReadOnly)
+      continue;
+    // a null field's value reads as null: it is read once
+    const QVariant atual = f->Value();
+    if (qxdb::IsNullV(atual))
       continue;
     const int casas = casasPerc != Decimais && EhCampoPercentual(f->FieldName) ? casasPerc : Decimais;
-    const QVariant atual = f->Value();
     const bool moeda = atual.typeId() == qMetaTypeId<Currency>();
     const Currency valor = ArredondaPara(moeda ? atual.value<Currency>() : f->AsCurrency(), casas);
     // a value that holds its rounding already is left as it is

@@ -171,7 +171,13 @@ const QString kRelLanVazio = QStringLiteral("SELECT * FROM FRELLAN WHERE 0=1");
 // Reopening would read nothing new: the text reads no rows, and none was added or is pending.
 bool VazioComoAberto(TQXSQuery* Q)
 {
-  return Q->Active() && Q->State() == dsBrowse && Q->IsEmpty() && !Q->UpdatesPending() && Q->SQLText() == kRelLanVazio;
+  if (!Q->Active() || Q->State() != dsBrowse || !Q->IsEmpty() || Q->UpdatesPending())
+    return false;
+  // a text of another length is told apart without joining its lines
+  qsizetype tamanho = Q->SQL.isEmpty() ? 0 : Q->SQL.size() - 1;
+  for (const QString& linha : Q->SQL)
+    tamanho += linha.size();
+  return tamanho == kRelLanVazio.size() && Q->SQLText() == kRelLanVazio;
 }
 
 // The pass after the deletions: a dataset whose deletion pass met only deletions (written
@@ -368,14 +374,42 @@ const QString& NomeChaveLan(int I)
   return nomes[I];
 }
 
+// Every marker of the key P (P and those after it of its name) holds the whole number Valor
+// as binding it would leave it: binding it again would change nothing.
+bool ChaveJaLigada(TQXSQuery* Q, const TParam* P, const QVariant& Valor)
+{
+  if (Valor.typeId() != QMetaType::Int)
+    return false;
+  const int n = *static_cast<const int*>(Valor.constData());
+  const auto ligada = [n](const TParam* T) {
+    const QVariant v = T->Value();
+    return T->Bound && T->DataType == ftInteger && v.typeId() == QMetaType::Int &&
+           *static_cast<const int*>(v.constData()) == n;
+  };
+  if (!ligada(P))
+    return false;
+  TParams* params = Q->Params();
+  bool depois = false;
+  for (int i = 0; i < params->Count(); ++i) {
+    const TParam* t = params->Items(i);
+    if (depois && t->Name.compare(P->Name, Qt::CaseInsensitive) == 0 && !ligada(t))
+      return false;
+    depois = depois || t == P;
+  }
+  return true;
+}
+
 }  // namespace
 
 void TfPEmLanBase::ParametrosDetalhe(TDataSet* D)
 {
   auto* q = static_cast<TQXSQuery*>(D);
   for (int i = 0; i < 2; ++i)
-    if (TParam* p = q->Params()->FindParam(NomeChaveLan(i)))
-      q->SetParamValue(p, qLan->Active() ? qLan->FieldByNameLatin1(kChaveLan[i])->Value() : QVariant());
+    if (TParam* p = q->Params()->FindParam(NomeChaveLan(i))) {
+      const QVariant valor = qLan->Active() ? qLan->FieldByNameLatin1(kChaveLan[i])->Value() : QVariant();
+      if (!ChaveJaLigada(q, p, valor))
+        q->SetParamValue(p, valor);
+    }
 }
 
 void TfPEmLanBase::MontaSQLLancamento(bool PorId)
@@ -515,9 +549,11 @@ void TfPEmLanBase::qLanBeforeScroll(TDataSet* D)
     return;
   QList<TQXSQuery*> pendentes;
   for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan}) {
-    if (!q->Active() || !DetalheSoDoLancamentoAtual(q))
+    // a detail with nothing being typed nor waiting has nothing to write, whoever it belongs to
+    const bool editando = q->State() == dsEdit || q->State() == dsInsert;
+    if (!q->Active() || (!editando && !q->UpdatesPending()) || !DetalheSoDoLancamentoAtual(q))
       continue;
-    if (q->State() == dsEdit || q->State() == dsInsert)
+    if (editando)
       q->Post();
     if (q->UpdatesPending())
       pendentes << q;

@@ -85,7 +85,9 @@ void TfPEmLanBase::BuscaConta(TDataSet* D, const char* Coligada, const char* Con
   // the account, made without a list of names
   QVarLengthArray<TField*, 4> campos;
   QVarLengthArray<const char*, 4> colunas;
-  QString chave = Tabela;
+  QString chave;
+  chave.reserve(Tabela.size() + 64);
+  chave.append(Tabela);
   for (const char* c : Colunas)
     if (TField* f = D->FindFieldLatin1(c)) {
       campos << f;
@@ -194,7 +196,9 @@ void TfPEmLanBase::SomaTotal(TDataSet* Linhas)
       ~TSemRolagem() { D->AfterScroll = Antes; }
     } semRolagem{Linhas, Linhas->AfterScroll};
     Linhas->AfterScroll = nullptr;
-    soma = PEuUtil::SomaCampo(Linhas, QStringLiteral("VALOR"));
+    // lines without rows sum to nothing without walking them
+    if (Linhas->State() != dsBrowse || !Linhas->IsEmpty())
+      soma = PEuUtil::SomaCampo(Linhas, QStringLiteral("VALOR"));
   }
   if (Linhas->AfterScroll && !Linhas->IsEmpty())
     Linhas->AfterScroll(Linhas);

@@ -36,6 +36,14 @@ void Atribui(TDataSet* D, const char* Nome, const QVariant& Valor)
     f->SetValue(Valor);
 }
 
+// Zero as the field keeps it (money as money): the value is stored without a conversion.
+void AtribuiZero(TDataSet* D, const char* Nome)
+{
+  static const QVariant inteiro(0), moeda = QVariant::fromValue(Currency());
+  if (TField* f = D->FindFieldLatin1(Nome))
+    f->SetValue(f->DataType == ftBCD || f->DataType == ftCurrency ? moeda : inteiro);
+}
+
 QDate DataParametro(double Serial) { return Serial == 0 ? QDate() : SerialToDateTime(Serial).date(); }
 
 const TPECXParametros* Param() { return ParametrosPecuno(); }
@@ -142,7 +150,7 @@ void TLancamento::NovoLancamento()
   for (const char* c :
        {"NFOUDUP", "VALORORIGINAL", "VALORBAIXADO", "VALORJUROS", "VALORDESCONTO", "JUROSDIA", "CAPMENSAL", "VALORCAP",
         "VALORMULTA", "MULTADIA", "STATUSLAN", "LIBAUTORIZADA", "STATUSEXPORTACAO", "STATUSEXTRATO"})
-    Atribui(FLan, c, 0);
+    AtribuiZero(FLan, c);
   Atribui(FLan, "CODMOEVALORORIGINAL", PEDadosApp()->GetSimboloMoeda());
   int tipoContabil = 0;
   if (p->IntegracaoQXRatium && p->UsarContabilOuNao)
@@ -152,7 +160,7 @@ void TLancamento::NovoLancamento()
                         "VALOROP6",          "VALOROP7",       "VALOROP8",     "VALORCHEQUE",    "VRDEP",
                         "DESCONTOCOMERCIAL", "VALORAUXILIAR",  "VALORREPASSE", "VALORDEVOLUCAO", "VALORADIANTAMENTO",
                         "VALORNOTACREDITO",  "VALORSESTSENAT", "CNABSTATUS",   "REEMBOLSAVEL",   "NUMBLOQUEIOS"})
-    Atribui(FLan, c, 0);
+    AtribuiZero(FLan, c);
   const int idLan = ProximoIdLan(coligada, QStringLiteral("IDLAN"));
   Atribui(FLan, "IDLAN", idLan);
   Atribui(FLan, "CODCOLCFO", coligada);
@@ -165,16 +173,16 @@ void TLancamento::NovoLancamento()
     Atribui(FLan, "NUMERODOCUMENTO", numero);
   }
   for (const char* c : {"TEMCHEQUEPARCIAL", "TIPOJUROSDIA", "CARENCIAJUROS"})
-    Atribui(FLan, c, 0);
+    AtribuiZero(FLan, c);
   if (p->UsarDataPrevBx)
     Atribui(FLan, "DATAPREVBAIXA", base);
   for (const char* c : {"COTACAOINCLUSAO", "COTACAOBAIXA", "VALORIRRF", "CLASSIFICACAO", "VALORDEDUCAO", "VALORINSS"})
-    Atribui(FLan, c, 0);
+    AtribuiZero(FLan, c);
   Atribui(FLan, "VALORBASEIRRF", 100);
   Atribui(FLan, "PERCENTBASEINSS", p->EntidadeBeneficente ? 0 : 100);
   Atribui(FLan, "PERCBASEINSSEMPREGADO", 100);
   for (const char* c : {"INSSEMOUTRAEMPRESA", "OCAUTONOMO", "IMPOSTOEDITADO", "REUTILIZACAO"})
-    Atribui(FLan, c, 0);
+    AtribuiZero(FLan, c);
   Atribui(FLan, "DATACRIACAO", base);
   Atribui(FLan, "USUARIOCRIACAO", PEDadosApp()->GetCodUsuario());
   // the cash account of the open cash session, else none of the current company
@@ -535,14 +543,16 @@ void TLancamento::ConsisteLancamento()
   if (numero.length() > Param()->TamNumeroDoc)
     throw Exception(QStringLiteral("Número do documento maior que a máscara parametrizada no QX Pecuno."));
   ConsisteClassificacao(exigeRetencao, geraINSS);
-  ConsisteTabelaPermiteLanc(FLan, QStringLiteral("GCCUSTO"), QStringLiteral("CODCCUSTO"));
-  static const QString tabelas[] = {QStringLiteral("FTB1"), QStringLiteral("FTB2"), QStringLiteral("FTB3"),
-                                    QStringLiteral("FTB4"), QStringLiteral("FTB5")};
-  static const QString codigos[] = {QStringLiteral("CODTB1PCN"), QStringLiteral("CODTB2PCN"),
-                                    QStringLiteral("CODTB3PCN"), QStringLiteral("CODTB4PCN"),
-                                    QStringLiteral("CODTB5PCN")};
-  for (int n = 0; n < 5; ++n)
-    ConsisteTabelaPermiteLanc(FLan, tabelas[n], codigos[n]);
+  // a registry code left null has nothing to check
+  static const QString tabelas[] = {QStringLiteral("GCCUSTO"), QStringLiteral("FTB1"), QStringLiteral("FTB2"),
+                                    QStringLiteral("FTB3"),    QStringLiteral("FTB4"), QStringLiteral("FTB5")};
+  static const QString codigos[] = {QStringLiteral("CODCCUSTO"), QStringLiteral("CODTB1PCN"),
+                                    QStringLiteral("CODTB2PCN"), QStringLiteral("CODTB3PCN"),
+                                    QStringLiteral("CODTB4PCN"), QStringLiteral("CODTB5PCN")};
+  static const char* const colunas[] = {"CODCCUSTO", "CODTB1PCN", "CODTB2PCN", "CODTB3PCN", "CODTB4PCN", "CODTB5PCN"};
+  for (int n = 0; n < 6; ++n)
+    if (!Campo(FLan, colunas[n])->IsNull())
+      ConsisteTabelaPermiteLanc(FLan, tabelas[n], codigos[n]);
   ConsisteDatas();
   ConsisteContaCaixa();
   ConsisteDataBaixa();
@@ -626,32 +636,52 @@ void TLancamento::ConsisteDominios()
     }
     return r;
   }();
-  const auto confere = [this](const char* Coluna, const QStringList& Valores,
-                              const std::optional<QList<qint64>>& Numeros) {
+  // the whole number an integer column holds as a number
+  const auto numero = [](const TField* F, const QVariant& V, qint64& N) {
+    const bool inteiro = F->DataType == ftInteger || F->DataType == ftSmallint || F->DataType == ftWord ||
+                         F->DataType == ftLargeint || F->DataType == ftAutoInc;
+    if (!inteiro)
+      return false;
+    if (V.typeId() == QMetaType::Int)
+      N = *static_cast<const int*>(V.constData());
+    else if (V.typeId() == QMetaType::LongLong)
+      N = *static_cast<const qlonglong*>(V.constData());
+    else
+      return false;
+    return true;
+  };
+  const auto recusa = [](const TField* F) {
+    throw Exception(
+        QStringLiteral("Valor \"%1\" é inválido para o campo \"%2\".").arg(F->AsString(), F->DisplayName()));
+  };
+  for (qsizetype i = 0; i < qsizetype(std::size(dominios)); ++i) {
+    TField* f = FLan->FindFieldLatin1(dominios[i].coluna);
+    if (!f || f->IsNull())
+      continue;
+    // a whole number of an integer column reads as its digits: compared as a number
+    const std::optional<QList<qint64>>& aceitos = dominiosNumericos.at(i);
+    qint64 n = 0;
+    if (aceitos && numero(f, f->Value(), n) && aceitos->contains(n))
+      continue;
+    if (!dominios[i].valores.contains(f->AsString()))
+      recusa(f);
+  }
+  // the company columns: 0 or the company, compared as numbers when the company is written as one
+  const auto confereEmpresa = [&](const char* Coluna, const QString& Empresa) {
     TField* f = FLan->FindFieldLatin1(Coluna);
     if (!f || f->IsNull())
       return;
-    // a whole number of an integer column reads as its digits: compared as a number
-    const QVariant& bruto = f->Value();
-    const bool inteiro = f->DataType == ftInteger || f->DataType == ftSmallint || f->DataType == ftWord ||
-                         f->DataType == ftLargeint || f->DataType == ftAutoInc;
-    if (Numeros && inteiro && (bruto.typeId() == QMetaType::Int || bruto.typeId() == QMetaType::LongLong) &&
-        Numeros->contains(bruto.toLongLong()))
+    bool ok = false;
+    const qint64 empresa = Empresa.toLongLong(&ok);
+    qint64 n = 0;
+    if (ok && QString::number(empresa) == Empresa && numero(f, f->Value(), n) && (n == 0 || n == empresa))
       return;
-    if (!Valores.contains(f->AsString()))
-      throw Exception(
-          QStringLiteral("Valor \"%1\" é inválido para o campo \"%2\".").arg(f->AsString(), f->DisplayName()));
+    const QString texto = f->AsString();
+    if (texto != QLatin1String("0") && texto != Empresa)
+      recusa(f);
   };
-  const QString coligada = Campo(FLan, "CODCOLIGADA")->AsString();
-  const QString atual = QString::number(PEDadosApp()->GetCodColigada());
-  for (qsizetype i = 0; i < qsizetype(std::size(dominios)); ++i)
-    confere(dominios[i].coluna, dominios[i].valores, dominiosNumericos.at(i));
-  const auto confereEmpresa = [&](const char* Coluna, const QStringList& Valores) {
-    QList<qint64> n;
-    confere(Coluna, Valores, numeros(Valores, n) ? std::optional<QList<qint64>>(n) : std::nullopt);
-  };
-  confereEmpresa("CODCOLCFO", {QStringLiteral("0"), coligada});
-  confereEmpresa("CODCOLCXA", {QStringLiteral("0"), atual});
+  confereEmpresa("CODCOLCFO", Campo(FLan, "CODCOLIGADA")->AsString());
+  confereEmpresa("CODCOLCXA", QString::number(PEDadosApp()->GetCodColigada()));
 }
 
 void TLancamento::ConsisteObrigatorios()

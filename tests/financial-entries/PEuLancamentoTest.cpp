@@ -247,6 +247,12 @@ TEST_P(LancamentoObjeto, ChecksBeforePosting)
        "Valor \"5\" é inválido para o campo \"Status de Extrato\"."},
       {"party of another company", [](LancamentoObjeto* t) { t->Set("CODCOLCFO", 2); },
        "Valor \"2\" é inválido para o campo \"Coligada do Cli/For\"."},
+      {"party of every company", [](LancamentoObjeto* t) { t->Set("CODCOLCFO", 0); }, ""},
+      {"cash account of another company", [](LancamentoObjeto* t) { t->Set("CODCOLCXA", 3); },
+       "Valor \"3\" é inválido para o campo \"Coligada da Conta Caixa\"."},
+      // company 0 passes the domain: the cash account is then looked up in it
+      {"cash account of every company", [](LancamentoObjeto* t) { t->Set("CODCOLCXA", 0); },
+       naoIncluido + "A Conta Caixa selecionada está inativa."},
       {"two missing fields",
        [](LancamentoObjeto* t) {
          t->Set("CODCFO", QVariant());

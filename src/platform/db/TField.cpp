@@ -489,7 +489,13 @@ Currency TField::AsCurrency() const
   case ftDate:
   case ftTime:
   case ftDateTime: AccessError("Currency");
-  default: return VariantCurrency(Value());
+  default: {
+    // money held as money is read as it is
+    const QVariant v = Value();
+    if (v.typeId() == qMetaTypeId<Currency>() && !qxdb::IsNullV(v))
+      return *static_cast<const Currency*>(v.constData());
+    return VariantCurrency(v);
+  }
   }
 }
 
