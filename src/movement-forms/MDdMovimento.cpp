@@ -857,6 +857,12 @@ void TfdMDMovimento::FormCreate()
   TdmMovimento* m = Modulo();
   // the header lookups take their filters before they are linked: each reads its row once
   AjustaFiltrosLookups();
+  // the items' saved order before they open; the type's field rules before the controls are
+  // linked, so that no control reads its row again when the rules give the controls back
+  CarregaOrdemItens();
+  LigouModoProcessamento = !m->GetModoProcessamento();
+  if (LigouModoProcessamento)
+    m->SetModoProcessamento(true);
   dsChild->SetDataSet(m->TMov());
   // the item columns go in before the items are linked: the grid makes no column of every
   // item field first
@@ -879,10 +885,6 @@ void TfdMDMovimento::FormCreate()
   ImprimeAposSalvar = true;
   MarcaItensFaturamento = false;
   AlwaysConfirmOK = true;
-  CarregaOrdemItens();
-  LigouModoProcessamento = !m->GetModoProcessamento();
-  if (LigouModoProcessamento)
-    m->SetModoProcessamento(true);
   AbreLookupsTipo();
   Rateios->Liga();
   FRolagemAnterior = m->TMov()->AfterScroll;
