@@ -6,7 +6,8 @@
 //   leitura: the bare reads of the movement's rows through the bare connection (header, items,
 //            taxes and the satellites: complements, fiscal data, transport), every value read
 // The counters of abre give the mean of both and their ratio (goal: at most 3).
-// The rows are the program's schema, inserted once per backend.
+// The rows are the program's schema, inserted once per backend. With QX_BENCH_RASTRO set, the
+// statements an opening runs on SQLite are written to stderr.
 #include "MDdMovimento.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
@@ -117,6 +118,13 @@ TfdMDMovimento* Cabecalho(TPrograma& P)
   return nullptr;
 }
 
+// With QX_BENCH_RASTRO set, the statements the system runs on SQLite are written to stderr.
+void Rastro(TTarget* T, bool Liga)
+{
+  if (!qEnvironmentVariableIsEmpty("QX_BENCH_RASTRO"))
+    qxbench::EscreveComandos(T->Db.get(), Liga);
+}
+
 void BM_Abre(benchmark::State& State, TTarget* T)
 {
   TPrograma& p = qxbench::Entra(T);
@@ -136,8 +144,10 @@ void BM_Abre(benchmark::State& State, TTarget* T)
     const double leitura = t.nsecsElapsed() / 1e9;
     State.ResumeTiming();
     t.start();
+    Rastro(T, true);
     editar->click();
     QCoreApplication::processEvents();
+    Rastro(T, false);
     TfdMDMovimento* f = Cabecalho(p);
     const int linhas = f ? f->grdItens->model()->rowCount() : -1;
     const double abre = t.nsecsElapsed() / 1e9;

@@ -4,6 +4,7 @@
 #include "MDDadosApp.h"
 #include "MDFinanceiro.h"
 #include "MDParametros.h"
+#include "MDPermissao.h"
 #include "MDProducao.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
@@ -75,10 +76,17 @@ bool MovContabilidadeExportada(int IdMov)
     return false;
   if (!MovRotinasTabelas({"ZMOVCONT"}))
     return false;
-  return ExecSQLValor(QStringLiteral("SELECT LCTREFINT FROM ZMOVCONT (NOLOCK) WHERE CODCOLIGADA = :1 AND IDMOV=:2 AND "
-                                     "ATIVO = 1"),
-                      {MovRotinasColigada(), IdMov}, -1)
-             .toInt() != -1;
+  return MovLancamentoContabilExportado(MovRotinasColigada(), IdMov).toInt() != -1;
+}
+
+QVariant MovLancamentoContabilExportado(int CodColigada, const QVariant& IdMov)
+{
+  // the checks of one opening read it once
+  return TPermissao::TLeituraUnica::Lida(QStringLiteral("ZMOVCONT;%1;%2").arg(CodColigada).arg(IdMov.toString()), [&] {
+    return ExecSQLValor(QStringLiteral("SELECT LCTREFINT FROM ZMOVCONT (NOLOCK) WHERE CODCOLIGADA = :1 AND "
+                                       "IDMOV=:2 AND ATIVO = 1"),
+                        {CodColigada, IdMov}, -1);
+  });
 }
 
 bool MovEscrituracaoCancelada(int IdMov)
@@ -175,10 +183,18 @@ bool MovTemBoletoEmitido(int IdMov)
 
 bool MovTemCopiaPorReferencia(int CodColigada, int IdMov)
 {
-  return ExistsSQL(QStringLiteral("SELECT 1 FROM TMOVRELAC R, TMOV M  WHERE R.CODCOLDESTINO = :CodColigada AND "
-                                  "R.IDMOVDESTINO = :IdMov    AND R.TIPORELAC = :TipoRelac AND R.CODCOLORIGEM = "
-                                  "M.CODCOLIGADA    AND R.IDMOVORIGEM = M.IDMOV AND M.STATUS <> :Status"),
-                   {CodColigada, IdMov, QStringLiteral("V"), QStringLiteral("C")});
+  // the checks of one opening read it once
+  return TPermissao::TLeituraUnica::Lida(
+             QStringLiteral("TMOVRELAC;V;%1;%2").arg(CodColigada).arg(IdMov),
+             [&] {
+               return ExistsSQL(QStringLiteral(
+                                    "SELECT 1 FROM TMOVRELAC R, TMOV M  WHERE R.CODCOLDESTINO = :CodColigada "
+                                    "AND R.IDMOVDESTINO = :IdMov    AND R.TIPORELAC = :TipoRelac AND "
+                                    "R.CODCOLORIGEM = M.CODCOLIGADA    AND R.IDMOVORIGEM = M.IDMOV AND "
+                                    "M.STATUS <> :Status"),
+                                {CodColigada, IdMov, QStringLiteral("V"), QStringLiteral("C")});
+             })
+      .toBool();
 }
 
 bool MovTemFaturaOutraOrigem(int IdMov)

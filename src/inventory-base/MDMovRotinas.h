@@ -1,6 +1,7 @@
 #pragma once
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <functional>
 
 class TDataSet;
@@ -9,6 +10,8 @@ class TTMV;
 // Movement routines of the session's company that the movement checks ask. A table of a
 // module that is not installed answers as if it held no row.
 bool MovContabilidadeExportada(int IdMov);
+// LCTREFINT of the movement's active accounting posting; -1 without one.
+QVariant MovLancamentoContabilExportado(int CodColigada, const QVariant& IdMov);
 bool MovEscrituracaoCancelada(int IdMov);
 bool MovGeradoPelaProducao(int IdMov);
 bool MovimentoLancamentosAgrupados(int IdMov, int IdMovLctPecuno, int FlagAgrupadoPecuno);

@@ -1,4 +1,5 @@
 #include "MDPermissao.h"
+#include <QtCore/QHash>
 #include "MDCache.h"
 #include "MDCacheTMV.h"
 #include "MDFinanceiro.h"
@@ -691,6 +692,7 @@ struct TPermissaoCompartilhada {
   std::shared_ptr<TPermissao> Objeto;
   QString Contexto;
   TDatabase* Banco = nullptr;
+  QHash<QString, QVariant> Lidos;
 };
 
 TPermissaoCompartilhada& Compartilhada()
@@ -729,11 +731,26 @@ TPermissao::TLeituraUnica::~TLeituraUnica()
   TPermissaoCompartilhada& c = Compartilhada();
   if (--c.Niveis == 0) {
     c.Objeto.reset();
+    c.Lidos.clear();
     c.Serie = 0;
   }
 }
 
 quint64 TPermissao::TLeituraUnica::Atual() { return Compartilhada().Serie; }
+
+QVariant TPermissao::TLeituraUnica::Lida(const QString& Chave, const std::function<QVariant()>& Le)
+{
+  TPermissaoCompartilhada& c = Compartilhada();
+  if (c.Niveis == 0)
+    return Le();
+  // the key names the database and the company too: another one reads its own
+  const QString chave = QString::number(quintptr(PlenorbQX()->Database)) + u';' + ContextoGlobalAtual() + u';' + Chave;
+  if (const auto i = c.Lidos.constFind(chave); i != c.Lidos.cend())
+    return *i;
+  const QVariant v = Le();
+  c.Lidos.insert(chave, v);
+  return v;
+}
 
 void TPermissao::VerificaPermissaoMovimentos(const QString& Operacao, const QString& Ids, bool Descrever, quint8 Modo)
 {

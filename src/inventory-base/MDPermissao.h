@@ -3,6 +3,8 @@
 #include "MDServicos.h"
 #include "MDuMovUtil.h"
 #include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <functional>
 #include <memory>
 
 class TDataSet;
@@ -59,6 +61,8 @@ public:
     TLeituraUnica& operator=(const TLeituraUnica&) = delete;
     // The number of the outermost one alive, a new one each time; 0 while none lives.
     static quint64 Atual();
+    // What Le reads, read once under Chave while one lives; read each time while none does.
+    static QVariant Lida(const QString& Chave, const std::function<QVariant()>& Le);
   };
 
   // The rules, each raising its refusal.

@@ -4,6 +4,7 @@
 #include "MDItmMovService.h"
 #include "MDLookup.h"
 #include "MDMovRegras.h"
+#include "MDMovRotinas.h"
 #include "MDMovService.h"
 #include "MDContabilMov.h"
 #include "MDMovimentoServ.h"
@@ -545,9 +546,8 @@ bool TMovimentoServ::MovimentoExportadoContabilidade()
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
   if (!p || !p->IntegradoQXRatium())
     return false;
-  const QVariant v =
-      ExecSQLValor(QStringLiteral("SELECT LCTREFINT FROM ZMOVCONT WHERE CODCOLIGADA = :1 AND IDMOV=:2 AND ATIVO = 1"),
-                   {GetCodColigada(), DataSet(mcTMov)->FieldByName(QStringLiteral("IDMOV"))->AsVariant()}, -1);
+  const QVariant v = MovLancamentoContabilExportado(GetCodColigada(),
+                                                    DataSet(mcTMov)->FieldByName(QStringLiteral("IDMOV"))->AsVariant());
   return !v.isNull() && v.toInt() != -1;
 }
 

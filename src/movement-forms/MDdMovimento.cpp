@@ -247,6 +247,13 @@ void MovMostra(QWidget* Controle, bool Visivel)
       r->setVisible(Visivel);
 }
 
+// The label MovRotulo made for a control, beside it in its parent.
+QLabel* MovRotuloDe(QWidget* Controle)
+{
+  return Controle->parentWidget()->findChild<QLabel*>(QStringLiteral("l") + Controle->objectName().mid(1),
+                                                      Qt::FindDirectChildrenOnly);
+}
+
 QString MovTexto(TDataSet* D, const char* Campo)
 {
   TField* f = D ? D->FindField(QLatin1String(Campo)) : nullptr;
@@ -857,6 +864,12 @@ void TfdMDMovimento::FormCreate()
   TdmMovimento* m = Modulo();
   // the header lookups take their filters before they are linked: each reads its row once
   AjustaFiltrosLookups();
+  // the items' saved order before they open; the type's field rules before the controls are
+  // linked, so that no control reads its row again when the rules give the controls back
+  CarregaOrdemItens();
+  LigouModoProcessamento = !m->GetModoProcessamento();
+  if (LigouModoProcessamento)
+    m->SetModoProcessamento(true);
   dsChild->SetDataSet(m->TMov());
   // the item columns go in before the items are linked: the grid makes no column of every
   // item field first
@@ -879,10 +892,6 @@ void TfdMDMovimento::FormCreate()
   ImprimeAposSalvar = true;
   MarcaItensFaturamento = false;
   AlwaysConfirmOK = true;
-  CarregaOrdemItens();
-  LigouModoProcessamento = !m->GetModoProcessamento();
-  if (LigouModoProcessamento)
-    m->SetModoProcessamento(true);
   AbreLookupsTipo();
   Rateios->Liga();
   FRolagemAnterior = m->TMov()->AfterScroll;
@@ -1091,23 +1100,23 @@ void TfdMDMovimento::AjustaRotulos()
   const QString familia = Modulo()->GetCodTmv().left(1);
   auto texto = [t](const char* Nome) { return TextoTmv(t, Nome); };
   // captions the type or the module's parameters name
-  auto rotulo = [this](const char* Nome, const QString& Texto) {
-    if (QLabel* l = findChild<QLabel*>(QLatin1String(Nome)); l && !Texto.isEmpty())
+  auto rotulo = [](QWidget* Controle, const QString& Texto) {
+    if (QLabel* l = MovRotuloDe(Controle); l && !Texto.isEmpty())
       l->setText(Texto);
   };
   if (const QString s = texto("NOMEDATASAIDA"); !s.isEmpty())
-    rotulo("lDATASAIDA", s + u':');
-  rotulo("lCODLOCENTREGA", texto("NOMELOCALSAIDA"));
-  rotulo("lDATALANCAMENTO", texto("NOMEDATALANCAMENTO"));
+    rotulo(cDATASAIDA, s + u':');
+  rotulo(cCODLOCENTREGA, texto("NOMELOCALSAIDA"));
+  rotulo(cDATALANCAMENTO, texto("NOMEDATALANCAMENTO"));
+  QWidget* const livres[] = {cCAMPOLIVRE1, cCAMPOLIVRE2, cCAMPOLIVRE3};
   for (int n = 1; n <= 3; ++n)
-    rotulo(QStringLiteral("lCAMPOLIVRE%1").arg(n).toLatin1().constData(),
-           texto(QStringLiteral("NOMECAMPOLIVMOV%1").arg(n).toLatin1().constData()));
+    rotulo(livres[n - 1], texto(QStringLiteral("NOMECAMPOLIVMOV%1").arg(n).toLatin1().constData()));
   if (const TCacheParItemGerais* p = ParametrosGeraisAtuais()) {
-    rotulo("lIDNAT", p->NomeNatureza());
-    rotulo("lCODLOC", p->NomeLocal());
+    rotulo(cIDNAT, p->NomeNatureza());
+    rotulo(cCODLOC, p->NomeLocal());
     const QString ven = texto("NOMEVEN1");
-    rotulo("lCODVEN1", ven.isEmpty() ? p->NomeFuncionario() + QStringLiteral(" 1") : ven);
-    rotulo("lCODRPR", p->NomeTabRepres());
+    rotulo(cCODVEN1, ven.isEmpty() ? p->NomeFuncionario() + QStringLiteral(" 1") : ven);
+    rotulo(cCODRPR, p->NomeTabRepres());
     // the transporters, numbered
     const QPair<TQXSLookupSearchKey*, const char*> transportadoras[] = {{Transporte->cCODTRA, " 1:"},
                                                                         {Transporte->cCODTRA2, " 2:"}};
@@ -1189,8 +1198,8 @@ void TfdMDMovimento::AjustaMascaras(TTMV* T)
   const QString financeiro[5] = {fin ? fin->MascaraTB1 : QString(), fin ? fin->MascaraTB2 : QString(),
                                  fin ? fin->MascaraTB3 : QString(), fin ? fin->MascaraTB4 : QString(),
                                  fin ? fin->MascaraTB5 : QString()};
-  const auto rotulo = [this](TQXSLookupSearchKey* K, const QString& Texto) {
-    if (auto* l = findChild<QLabel*>(QStringLiteral("l") + K->objectName().mid(1)); l && !Texto.isEmpty())
+  const auto rotulo = [](TQXSLookupSearchKey* K, const QString& Texto) {
+    if (QLabel* l = MovRotuloDe(K); l && !Texto.isEmpty())
       l->setText(Texto);
   };
   for (int n = 0; n < 5; ++n) {

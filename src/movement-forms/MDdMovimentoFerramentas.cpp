@@ -179,7 +179,10 @@ void TfdMDMovimento::AjustaFerramentasItens()
   }
   if (QPushButton* saldos = f.Saldos) {
     IPermission* direitos = QXSApplication()->Permission.get();
-    saldos->setEnabled(direitos && direitos->TemPermissaoMenu(809002010, 0));
+    // the right read once while the form opens
+    saldos->setEnabled(direitos && LeituraAbertura(QStringLiteral("MENU;809002010;0"), [direitos] {
+                                     return direitos->TemPermissaoMenu(809002010, 0);
+                                   }).toBool());
     // balances only where the module keeps stock
     saldos->setVisible(p && p->EstoqueAtivo());
   }

@@ -129,8 +129,9 @@ TEST_P(Integracoes, DocumentModelShowsEnergyOrCommunicationFields)
 }
 
 // Opening a stored sale from its list reads, once each, the stored header for another user's
-// change and whether the items have taxes; the consumption classes, shown by no field, are
-// not read.
+// change, whether the items have taxes, the party's row for each of its three lookups, whether
+// it was copied by reference and its accounting posting; the consumption classes, shown by no
+// field, are not read.
 TEST_P(Integracoes, OpeningReadsEachCheckOnce)
 {
   LimpaCachesDoModulo();
@@ -147,6 +148,11 @@ TEST_P(Integracoes, OpeningReadsEachCheckOnce)
       int Vezes;
     } casos[] = {{"^SELECT \\* FROM TMOV WHERE", 1},
                  {"^SELECT 1 FROM TTRBMOV WHERE .*NSEQITMMOV > 0", 1},
+                 {"^SELECT CODCFO,.* FROM FCFO WHERE", 1},
+                 {"^SELECT NOMEFANTASIA,.* FROM FCFO WHERE", 1},
+                 {"^SELECT CGCCFO,.* FROM FCFO WHERE", 1},
+                 {"FROM TMOVRELAC R, TMOV M", 1},
+                 {"FROM ZMOVCONT", 1},
                  {"FROM DVALORCAMPOS WHERE IDCAMPOS = 1 ", 0}};
     for (const auto& c : casos)
       EXPECT_EQ(rastro->Conta(
