@@ -118,6 +118,8 @@ void FormataCamposValor(TDataSet* DataSet, int Decimais)
 namespace {
 const QString kCategoriaAutonomo =
     QStringLiteral("SELECT CATEGORIAAUTONOMO FROM FCFO (NOLOCK) WHERE CODCOLIGADA=:1 AND CODCFO=:2");
+const QString kDefaultsCliFor =
+    QStringLiteral("SELECT * FROM FCFODEF(NOLOCK) WHERE CODCOLIGADA = :1 AND CODCOLCFO = :2 AND CODCFO = :3");
 }  // namespace
 
 void PreencheDefaultsContaCaixa(int Origem, TDataSet* Lancamento, bool MantemFilial, bool Sobrescreve,
@@ -136,10 +138,10 @@ void PreencheDefaultsContaCaixa(int Origem, TDataSet* Lancamento, bool MantemFil
     if (def.Vazio())
       return;
   } else if (Origem == 0) {
-    def = RegistroDaOperacao(
-        QStringLiteral("SELECT * FROM FCFODEF(NOLOCK) WHERE CODCOLIGADA = :1 AND CODCOLCFO = :2 AND CODCFO = :3"),
-        {UtilColigada(), Lancamento->FieldByName(QStringLiteral("CODCOLCFO"))->Value(),
-         Lancamento->FieldByName(QStringLiteral("CODCFO"))->Value()});
+    const TField* colCfo = Lancamento->FieldByName(QStringLiteral("CODCOLCFO"));
+    def = RegistroDaOperacao(kDefaultsCliFor,
+                             {UtilColigada(), colCfo->IsNull() ? QVariant() : QVariant(colCfo->AsInteger()),
+                              Lancamento->FieldByName(QStringLiteral("CODCFO"))->Value()});
   } else {
     return;
   }
@@ -203,6 +205,11 @@ void PreencheDefaultsContaCaixa(int Origem, TDataSet* Lancamento, bool MantemFil
 void GuardaCategoriaAutonomo(int CodColCfo, const QString& CodCfo, const QVariantList& Linha)
 {
   GuardaLinhaDaOperacao(kCategoriaAutonomo, {CodColCfo, CodCfo}, Linha);
+}
+
+void GuardaDefaultsCliFor(int CodColCfo, const QString& CodCfo, const TRegistroOperacao& Registro)
+{
+  GuardaRegistroDaOperacao(kDefaultsCliFor, {UtilColigada(), CodColCfo, CodCfo}, Registro);
 }
 
 void LimpaCamposBaixaCopia(TDataSet* Lancamento)

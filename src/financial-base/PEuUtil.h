@@ -11,6 +11,7 @@ class QPixmap;
 class TDataSet;
 class TField;
 class TQuery;
+struct TRegistroOperacao;
 
 // Small routines the financial module's forms, data modules and services share.
 
@@ -24,6 +25,9 @@ void PreencheDefaultsContaCaixa(int Origem, TDataSet* Lancamento, bool MantemFil
 // Keeps for the operation under way the party's autonomous category that those defaults read,
 // found by a read that asked it together with other columns (empty: no party).
 void GuardaCategoriaAutonomo(int CodColCfo, const QString& CodCfo, const QVariantList& Linha);
+// Keeps for the operation under way the party's defaults row those defaults read (Origem 0),
+// found by a wider read (empty: no defaults row).
+void GuardaDefaultsCliFor(int CodColCfo, const QString& CodCfo, const TRegistroOperacao& Registro);
 // Clears the settlement and link fields of an entry copied from another.
 void LimpaCamposBaixaCopia(TDataSet* Lancamento);
 // The optional dates whose default is the settlement take Data.

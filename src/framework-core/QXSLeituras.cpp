@@ -279,6 +279,15 @@ TRegistroOperacao RegistroDaOperacao(const QString& SQL, const QVariantList& Val
   return LeDaOperacao(Operacao.Registros, Database, SQL, Values, LeRegistro);
 }
 
+void GuardaRegistroDaOperacao(const QString& SQL, const QVariantList& Values, const TRegistroOperacao& Registro,
+                              TDatabase* Database)
+{
+  if (Operacao.Niveis == 0)
+    return;
+  ResolveDatabase(Database);
+  Operacao.Registros.insert(Chave(Database, SQL, Values), Registro);
+}
+
 std::shared_ptr<const void> ObjetoDaOperacao(const QString& Chave,
                                              const std::function<std::shared_ptr<const void>()>& Fazer)
 {

@@ -62,6 +62,9 @@ struct TRegistroOperacao {
 };
 // LinhaDaOperacao with the column names; kept apart from it for the same operation.
 TRegistroOperacao RegistroDaOperacao(const QString& SQL, const QVariantList& Values, TDatabase* Database = nullptr);
+// What RegistroDaOperacao would read, known already from a wider read; kept as GuardaLinhaDaOperacao keeps.
+void GuardaRegistroDaOperacao(const QString& SQL, const QVariantList& Values, const TRegistroOperacao& Registro,
+                              TDatabase* Database = nullptr);
 
 // An object made from what the database says of its own tables (a table's column list), kept
 // under Chave for the operation under way once Fazer made it; without one, made at every ask.

@@ -612,8 +612,12 @@ void TFinanceiro::LeCliForDaOperacao(int ColCfo, const QString& Cfo, bool Pagame
   static const QString kColunas = QStringLiteral(
       "C.OPTANTEPELOSIMPLES, C.PESSOAFISOUJUR, C.PAGREC, C.ATIVO, C.CFOIMOB, "
       "C.LIMITECREDITO, C.CATEGORIAAUTONOMO, C.NOMEFANTASIA, C.NOME");
+  // the party's defaults row after its columns, for the defaults each entry takes
   static const QString kCliFor =
-      QStringLiteral("SELECT %1 FROM FCFO C WHERE C.CODCOLIGADA = :1 AND C.CODCFO = :2").arg(kColunas);
+      QStringLiteral(
+          "SELECT %1, D.* FROM FCFO C LEFT JOIN FCFODEF D ON D.CODCOLIGADA = :1 AND D.CODCOLCFO = :2 AND "
+          "D.CODCFO = C.CODCFO WHERE C.CODCOLIGADA = :3 AND C.CODCFO = :4")
+          .arg(kColunas);
   // the party's payment default after a marker column that tells a default row found
   static const QString kComPagamento =
       QStringLiteral(
@@ -622,8 +626,27 @@ void TFinanceiro::LeCliForDaOperacao(int ColCfo, const QString& Cfo, bool Pagame
           "C.CODCFO = :4")
           .arg(kColunas);
   const int coligada = QXSApplication()->GetCodColigada();
-  const QVariantList l = PagamentoCliFor ? LinhaDaOperacao(kComPagamento, {coligada, ColCfo, ColCfo, Cfo})
-                                         : LinhaDaOperacao(kCliFor, {ColCfo, Cfo});
+  QVariantList l;
+  if (PagamentoCliFor)
+    l = LinhaDaOperacao(kComPagamento, {coligada, ColCfo, ColCfo, Cfo});
+  else {
+    const TRegistroOperacao r = RegistroDaOperacao(kCliFor, {coligada, ColCfo, ColCfo, Cfo});
+    l = r.Valores;
+    constexpr qsizetype kDefaults = 9;
+    if (r.Nomes.size() > kDefaults) {
+      TRegistroOperacao def;
+      // a party without a defaults row has every column of it null, its key too
+      qsizetype chave = kDefaults;
+      while (chave < r.Nomes.size() &&
+             r.Nomes.at(chave).compare(QLatin1String("CODCOLIGADA"), Qt::CaseInsensitive) != 0)
+        ++chave;
+      if (chave < r.Nomes.size() && !r.Valores.at(chave).isNull()) {
+        def.Nomes = r.Nomes.mid(kDefaults);
+        def.Valores = r.Valores.mid(kDefaults);
+      }
+      GuardaDefaultsCliFor(ColCfo, Cfo, def);
+    }
+  }
   const auto parte = [&l](std::initializer_list<int> Colunas) {
     QVariantList p;
     if (l.size() >= 9)

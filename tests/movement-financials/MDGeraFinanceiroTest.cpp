@@ -1239,6 +1239,39 @@ TEST_P(GravacaoFinanceiro, CustomerReadOnceByTheGenerationAndOnceByTheSave)
   EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = 97")), QStringList{QStringLiteral("0")});
 }
 
+// The generation reads the customer's defaults row with the customer, in that one statement:
+// each entry takes the row's defaults as they stand at its generation (a row changed or made
+// between two sales of one generator included), none without a row.
+TEST_P(GravacaoFinanceiro, CustomerDefaultsReadWithTheCustomerByGeneration)
+{
+  TipoFinanceiro(QStringLiteral("2.2.93"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  static const QRegularExpression defaults(QStringLiteral("^select \\* from fcfodef\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  qxtest::TRastroSqlite rastro(DefaultConnection());
+  const struct {
+    int IdMov;
+    const char* Representante;  // the defaults row's agent before the sale (nullptr: no row)
+    const char* Esperado;
+  } casos[] = {{130, "R01", "R01"}, {131, "R02", "R02"}, {132, nullptr, ""}, {133, "R01", "R01"}};
+  financeiromov::TFinanceiro f;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    Exec("DELETE FROM FCFODEF WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'");
+    if (c.Representante)
+      Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODRPR) VALUES (1, 1, 'C01', :1)",
+           {QString::fromLatin1(c.Representante)});
+    Movimento(c.IdMov, QStringLiteral("2.2.93"));
+    rastro.Zera();
+    ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(defaults), 0);
+    }
+    f.GravaLancamentos(true);
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT CODRPR FROM FLAN WHERE IDMOV = %1").arg(c.IdMov)),
+              QStringList(3, QString::fromLatin1(c.Esperado)));
+  }
+}
+
 // The save reads the customer's payment default with its row, in that one statement: an
 // entry without a payment default of its own takes the default as it stands at the save (a
 // default made after the generation included), and none without one.
