@@ -158,7 +158,7 @@ void ParametrosDaLista(TQXSQuery* Q, int Coligada, const QList<int>& Ids)
 // text does not take the form it needs. Made once per texts and size.
 QString LeituraDetalhes(const QStringList& Textos, qsizetype Tamanho)
 {
-  static QHash<QString, QString> feitas;
+  thread_local QHash<QString, QString> feitas;
   const QString chave = Textos.join(u'\n') + u'\n' + QString::number(Tamanho);
   if (const auto it = feitas.constFind(chave); it != feitas.cend())
     return *it;

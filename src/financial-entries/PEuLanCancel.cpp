@@ -90,7 +90,7 @@ void DesmarcaBaseIRRF(int Coligada, int Anterior, int Posterior)
 // seventh, twice). Made once per size.
 const QString& LeituraConjunto(qsizetype Tamanho)
 {
-  static QHash<qsizetype, QString> textos;
+  thread_local QHash<qsizetype, QString> textos;
   auto it = textos.constFind(Tamanho);
   if (it == textos.cend()) {
     static const char* const partes[] = {

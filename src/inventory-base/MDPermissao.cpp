@@ -1,5 +1,4 @@
 #include "MDPermissao.h"
-#include <QtCore/QHash>
 #include "MDCache.h"
 #include "MDCacheTMV.h"
 #include "MDFinanceiro.h"
@@ -10,6 +9,7 @@
 #include "QXSBDE.h"
 #include "QXSContext.h"
 #include "db/TDataSet.h"
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <optional>
 

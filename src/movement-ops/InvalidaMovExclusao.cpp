@@ -77,7 +77,7 @@ void TExclusaoMov::ConheceLinhas(int IdMov, const QStringList& Tabelas)
   if (nomes.isEmpty())
     return;
   // one question per set of tables present, made once
-  static QHash<QString, QString> perguntas;
+  thread_local QHash<QString, QString> perguntas;
   const QString chave = nomes.join(u',');
   auto pergunta = perguntas.constFind(chave);
   if (pergunta == perguntas.cend()) {
