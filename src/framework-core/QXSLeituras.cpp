@@ -199,6 +199,16 @@ T LeDaOperacao(QHash<TChave, T>& Memoria, TDatabase* Database, const QString& SQ
   return lido;
 }
 
+// What a read of SQL with Values would give, known already: kept for the operation under way.
+template <class T> void GuardaDaOperacao(QHash<TChave, T>& Memoria, TDatabase* Database, const QString& SQL,
+                                         const QVariantList& Values, const T& Lido)
+{
+  if (Operacao.Niveis == 0)
+    return;
+  ResolveDatabase(Database);
+  Memoria.insert(Chave(Database, SQL, Values), Lido);
+}
+
 }  // namespace
 
 TLeiturasOperacao::TLeiturasOperacao()
@@ -246,19 +256,13 @@ QList<QVariantList> LinhasDaOperacao(const QString& SQL, const QVariantList& Val
 void GuardaLinhaDaOperacao(const QString& SQL, const QVariantList& Values, const QVariantList& Linha,
                            TDatabase* Database)
 {
-  if (Operacao.Niveis == 0)
-    return;
-  ResolveDatabase(Database);
-  Operacao.Linhas.insert(Chave(Database, SQL, Values), Linha);
+  GuardaDaOperacao(Operacao.Linhas, Database, SQL, Values, Linha);
 }
 
 void GuardaLinhasDaOperacao(const QString& SQL, const QVariantList& Values, const QList<QVariantList>& Linhas,
                             TDatabase* Database)
 {
-  if (Operacao.Niveis == 0)
-    return;
-  ResolveDatabase(Database);
-  Operacao.Tabelas.insert(Chave(Database, SQL, Values), Linhas);
+  GuardaDaOperacao(Operacao.Tabelas, Database, SQL, Values, Linhas);
 }
 
 bool TRegistroOperacao::Tem(const QString& Nome) const { return Nomes.contains(Nome, Qt::CaseInsensitive); }
@@ -282,10 +286,7 @@ TRegistroOperacao RegistroDaOperacao(const QString& SQL, const QVariantList& Val
 void GuardaRegistroDaOperacao(const QString& SQL, const QVariantList& Values, const TRegistroOperacao& Registro,
                               TDatabase* Database)
 {
-  if (Operacao.Niveis == 0)
-    return;
-  ResolveDatabase(Database);
-  Operacao.Registros.insert(Chave(Database, SQL, Values), Registro);
+  GuardaDaOperacao(Operacao.Registros, Database, SQL, Values, Registro);
 }
 
 std::shared_ptr<const void> ObjetoDaOperacao(const QString& Chave,
