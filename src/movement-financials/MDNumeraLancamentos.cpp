@@ -14,6 +14,7 @@
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
+#include <vector>
 
 namespace {
 
@@ -279,8 +280,20 @@ bool TFinanceiro::DefineNumeroDocumento(const TTMV* Tmv, int IdMovimento, const 
   const QDate emissao = Cab.DataEmissao.isNull() ? QDate() : Cab.DataEmissao.toDateTime().date();
   bool vencimentoMudou = false;
   int sequencia = 0;
+  // each entry's columns first; then the writes, entry by entry in their order
+  struct TEntrada {
+    int IdLan = 0;
+    QString Numero;
+    QStringList Sets;
+    QVariantList Valores;
+    QVariant IdXcx;
+    int Relacionado = 0;
+  };
+  std::vector<TEntrada> entradas;
   try {
+    const TField* irrf = Lancamentos->FindField(QStringLiteral("IDLANIRRF"));
     for (Lancamentos->First(); !Lancamentos->Eof(); Lancamentos->Next()) {
+      TEntrada e;
       const int idLan = Lancamentos->FieldByName(QStringLiteral("IDLAN"))->AsInteger();
       QString sep;
       QChar seq;
@@ -295,24 +308,24 @@ bool TFinanceiro::DefineNumeroDocumento(const TTMV* Tmv, int IdMovimento, const 
           numero = NumeroPorMovimento(classe, 0, numMov, sep, gerado, seq);
       }
       historico = SubstituiMarcadorHistorico(historico, numMov, idMov);
-      QStringList sets{QStringLiteral("NUMERODOCUMENTO = :NUMERODOCUMENTO"), QStringLiteral("HISTORICO = :HISTORICO")};
+      QStringList sets{QStringLiteral("NUMERODOCUMENTO"), QStringLiteral("HISTORICO")};
       QVariantList valores{numero, historico.isEmpty() ? QVariant() : QVariant(historico)};
       if (numeracao == QLatin1String("F") || numeracao.isEmpty()) {
-        sets << QStringLiteral("SERIEDOCUMENTO = :SERIEDOCUMENTO");
+        sets << QStringLiteral("SERIEDOCUMENTO");
         valores << serie;
       }
       if (segNumM) {
-        sets << QStringLiteral("SEGUNDONUMERO = :SEGUNDONUMERO");
+        sets << QStringLiteral("SEGUNDONUMERO");
         valores << Cab.SegundoNumero;
       }
       if (!Lancamentos->FieldByName(QStringLiteral("NUMEROCONTABIL"))->IsNull()) {
         const TParametroPecuno* p = ParametroPecuno(208);
         const int modo = p ? ValorCampoPecuno(*ParametrosPecuno(), *p).toInt() : 0;
-        sets << QStringLiteral("NUMEROCONTABIL = :NUMEROCONTABIL");
+        sets << QStringLiteral("NUMEROCONTABIL");
         valores << (modo == 1 ? QVariant(QString::number(idLan)) : modo == 2 ? Cab.SegundoNumero : QVariant(numero));
       }
       if (Lancamentos->FieldByName(QStringLiteral("PAGREC"))->AsInteger() == 1 && emissao.isValid()) {
-        sets << QStringLiteral("DATAEMISSAO = :DATAEMISSAO");
+        sets << QStringLiteral("DATAEMISSAO");
         valores << QDateTime(emissao, QTime(0, 0));
         const TField* venc = Lancamentos->FieldByName(QStringLiteral("DATAVENCIMENTO"));
         const QDate vencimento = venc->IsNull() ? QDate() : venc->AsDateTime().date();
@@ -325,17 +338,71 @@ bool TFinanceiro::DefineNumeroDocumento(const TTMV* Tmv, int IdMovimento, const 
             novo = emissao.addDays(10);
         }
         if (novo != vencimento) {
-          sets << QStringLiteral("DATAVENCIMENTO = :DATAVENCIMENTO");
+          sets << QStringLiteral("DATAVENCIMENTO");
           valores << QDateTime(novo, QTime(0, 0));
           vencimentoMudou = true;
         }
       }
+      e.IdLan = idLan;
+      e.Numero = numero;
+      e.Sets = sets;
+      e.Valores = valores;
+      e.IdXcx = Lancamentos->FieldByName(QStringLiteral("IDXCX"))->Value();
+      // the related income-tax entry
+      e.Relacionado = irrf ? irrf->AsInteger() : LancamentoRelacionado(NlColigada(), idLan, 1);
+      entradas.push_back(std::move(e));
+    }
+    // entries of the same columns with no cash-statement row nor related entry: one statement,
+    // a column whose values differ by entry through a CASE over the entry
+    bool juntas = entradas.size() > 1;
+    for (const TEntrada& e : entradas)
+      juntas = juntas && e.Sets == entradas.front().Sets && e.IdXcx.isNull() && e.Relacionado <= 0;
+    if (juntas) {
+      QStringList sets;
+      QVariantList valores;
+      for (qsizetype c = 0; c < entradas.front().Sets.size(); ++c) {
+        const QString& coluna = entradas.front().Sets.at(c);
+        const QVariant& primeiro = entradas.front().Valores.at(c);
+        bool iguais = true;
+        for (const TEntrada& e : entradas)
+          iguais = iguais && e.Valores.at(c).typeId() == primeiro.typeId() && e.Valores.at(c) == primeiro;
+        if (iguais) {
+          sets << QStringLiteral("%1 = :%2").arg(coluna).arg(valores.size() + 1);
+          valores << primeiro;
+          continue;
+        }
+        QString casos;
+        for (const TEntrada& e : entradas) {
+          casos += QStringLiteral(" WHEN :%1 THEN :%2").arg(valores.size() + 1).arg(valores.size() + 2);
+          valores << e.IdLan << e.Valores.at(c);
+        }
+        sets << QStringLiteral("%1 = CASE IDLAN%2 ELSE %1 END").arg(coluna, casos);
+      }
+      valores << NlColigada();
+      const QString coligadaMarca = QStringLiteral(":%1").arg(valores.size());
+      QStringList ids;
+      for (const TEntrada& e : entradas) {
+        valores << e.IdLan;
+        ids << QStringLiteral(":%1").arg(valores.size());
+      }
+      ExecSQLCommand(QStringLiteral("UPDATE FLAN SET %1 WHERE CODCOLIGADA = %2 AND IDLAN IN (%3)")
+                         .arg(sets.join(QStringLiteral(", ")), coligadaMarca, ids.join(QStringLiteral(", "))),
+                     valores);
+      entradas.clear();
+    }
+    for (const TEntrada& e : entradas) {
+      const int idLan = e.IdLan;
+      const QString& numero = e.Numero;
+      QStringList sets;
+      for (const QString& c : e.Sets)
+        sets << QStringLiteral("%1 = :%1").arg(c);
+      QVariantList valores = e.Valores;
       valores << NlColigada() << idLan;
       ExecSQLCommand(QStringLiteral("UPDATE FLAN SET %1 WHERE CODCOLIGADA = :CODCOLIGADA AND IDLAN = :IDLAN")
                          .arg(sets.join(QStringLiteral(", "))),
                      valores);
       // the cash-statement row of the entry
-      if (!Lancamentos->FieldByName(QStringLiteral("IDXCX"))->IsNull()) {
+      if (!e.IdXcx.isNull()) {
         const QString hx =
             ExecSQLValor(QStringLiteral("SELECT X.HISTORICO FROM FXCX X (NOLOCK) WHERE X.IDXCX IN (SELECT L.IDXCX FROM "
                                         "FLAN L (NOLOCK) WHERE L.CODCOLIGADA = :1 AND   L.IDLAN       = :2 )"),
@@ -343,12 +410,9 @@ bool TFinanceiro::DefineNumeroDocumento(const TTMV* Tmv, int IdMovimento, const 
                 .toString();
         ExecSQLCommand(QStringLiteral("UPDATE FXCX SET NUMERODOCUMENTO = :1,     HISTORICO = :2 WHERE CODCOLIGADA = "
                                       ":3 AND TIPO NOT IN (7, 12) AND IDXCX = :4"),
-                       {numero, SubstituiMarcadorHistorico(hx, numMov, idMov), NlColigada(),
-                        Lancamentos->FieldByName(QStringLiteral("IDXCX"))->AsInteger()});
+                       {numero, SubstituiMarcadorHistorico(hx, numMov, idMov), NlColigada(), e.IdXcx.toInt()});
       }
-      // the related income-tax entry
-      const TField* irrf = Lancamentos->FindField(QStringLiteral("IDLANIRRF"));
-      const int relacionado = irrf ? irrf->AsInteger() : LancamentoRelacionado(NlColigada(), idLan, 1);
+      const int relacionado = e.Relacionado;
       if (relacionado > 0) {
         const QString hr =
             ExecSQLValor(QStringLiteral("SELECT HISTORICO FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN = :2"),
