@@ -524,6 +524,16 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
   TTMV* tipo = m->TipoMovimento();
   if (!GeraFinanceiro && !Contabiliza && !Recalcula)
     return;
+  // the entries' generator that works on the rows the module holds posts the header with its
+  // marks: the calculation's changes go in that same write
+  const bool gera = GeraFinanceiro && LigadoTipo(tipo, L("FATURA")) && LigadoTipo(tipo, L("FATURAMANUTENCAO"));
+  std::unique_ptr<TFinanceiro> proprio;
+  TFinanceiro* gerador = Gerador;
+  if (gera && !gerador) {
+    proprio = CriaFinanceiro();
+    gerador = proprio.get();
+  }
+  auto* financeiro = gera ? dynamic_cast<financeiromov::TFinanceiro*>(gerador) : nullptr;
   EditaProc(cab);
   const QDateTime agora = QDateTime::currentDateTime();
   CampoProc(cab, "HORULTIMAALTERACAO")
@@ -592,23 +602,18 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
     calculo.Calcula(tipo, true);
     calculo.LimpaDataSets();
     for (TQXSQuery* q : m->DataSetsMovimento())
-      PostaProc(q);
+      if (q != cab || !financeiro)
+        PostaProc(q);
   }
-  PostaProc(cab);
+  if (!financeiro)
+    PostaProc(cab);
   ReconstroiRateiosMov();
   m->ConsisteRateiosMov();
   m->GeraRateiosPadrao();
   const bool contabiliza =
       Contabiliza && UsaEventoContabilProc(tipo) && !ParametrosGeraisAtuais()->ContabilizarOffLine();
-  if (GeraFinanceiro && LigadoTipo(tipo, L("FATURA")) && LigadoTipo(tipo, L("FATURAMANUTENCAO"))) {
-    std::unique_ptr<TFinanceiro> proprio;
-    TFinanceiro* gerador = Gerador;
-    if (!gerador) {
-      proprio = CriaFinanceiro();
-      gerador = proprio.get();
-    }
-    // the financial generator works on the rows the module holds, as just posted
-    auto* financeiro = dynamic_cast<financeiromov::TFinanceiro*>(gerador);
+  if (gera) {
+    // the financial generator works on the rows the module holds, as calculated
     int geradas = 0;
     if (financeiro) {
       financeiromov::TFinanceiro::TDados d;

@@ -278,6 +278,75 @@ TEST_P(Processamento, NumbersFromTheHeaderItHolds)
             QStringLiteral("000043 | 9 | <nulo>"));
 }
 
+// A sale's first processing writes its header once for the calculation's values and the entries'
+// marks, and renumbers its entries alike in one statement; an entry whose columns differ from the
+// others' (an accounting number of its own) makes each entry written alone. Each way, the stored
+// header and entries are those of the sale.
+TEST_P(Processamento, HeaderWrittenOnceAndEntriesRenumberedTogether)
+{
+  // a write of the header's values or of its marks, and one of both
+  static const QRegularExpression cabecalho(QStringLiteral(
+                                                "^update\\s+tmov\\s+set\\b.*\\b(valorbruto|idmovlctpecuno)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression marcas(
+      QStringLiteral("^update\\s+tmov\\s+set\\b(?=.*\\bvalorbruto\\b)(?=.*\\bidmovlctpecuno\\b)"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression documentos(QStringLiteral("^update\\s+flan\\s+set\\s+numerodocumento\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+  const QString lidos = QStringLiteral(
+      "SELECT NUMEROMOV, FLAGPROCESSADO, STATUS, VALORBRUTO, VALORLIQUIDO, GEROUFATURA, NUMEROLCTGERADO, "
+      "NUMEROLCTABERTO, CASE WHEN IDMOVLCTPECUNO = IDMOV THEN 'id' END, CODUSUARIO FROM TMOV WHERE IDMOV = :1");
+  const QString entradas = QStringLiteral(
+      "SELECT NUMERODOCUMENTO, SERIEDOCUMENTO, NUMEROCONTABIL, VALORORIGINAL, DATAEMISSAO FROM FLAN WHERE IDMOV = :1 "
+      "ORDER BY DATAVENCIMENTO");
+  struct TCaso {
+    bool Contabil;
+    int Documentos;
+    const char* Entradas;
+  };
+  const TCaso casos[] = {
+      {false, 1,
+       "000042/A | A | <nulo> | 100 | 03/06/2024 / 000042/B | A | <nulo> | 100 | 03/06/2024 / 000042/C | A | <nulo> | "
+       "100 | 03/06/2024"},
+      {true, 3,
+       "000043/A | A | <nulo> | 100 | 03/06/2024 / 000043/B | A | 000043/B | 100 | 03/06/2024 / 000043/C | A | "
+       "<nulo> | 100 | 03/06/2024"},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Contabil ? "accounting number" : "entries alike");
+    Main->StartTransaction();
+    const int id = Cabecalho();
+    Item(id, 10, 2, 50);
+    Item(id, 11, 1, 200);
+    int escritasCabecalho = -1, escritasMarcas = -1, escritasDocumentos = -1;
+    {
+      qxtest::TRastroSqlite rastro(DefaultConnection());
+      Modulo->ProcessaMovimento(id, false, !c.Contabil, 0);
+      if (c.Contabil) {
+        ExecSQLCommand(QStringLiteral("UPDATE FLAN SET NUMEROCONTABIL = 'X' WHERE IDLAN = (SELECT MIN(IDLAN) + 1 "
+                                      "FROM FLAN WHERE IDMOV = :1)"),
+                       {id});
+        Modulo->NumeraMovimento(id, true, true);
+      }
+      Main->Commit();
+      if (rastro.Ativo()) {
+        escritasCabecalho = rastro.Conta(cabecalho);
+        escritasMarcas = rastro.Conta(marcas);
+        escritasDocumentos = rastro.Conta(documentos);
+      }
+    }
+    if (escritasCabecalho >= 0) {
+      EXPECT_EQ(escritasCabecalho, 1);
+      EXPECT_EQ(escritasMarcas, 1);
+      EXPECT_EQ(escritasDocumentos, c.Documentos);
+    }
+    EXPECT_EQ(Linhas(lidos, {id}),
+              QStringLiteral("%1 | 1 | F | 300 | 300 | 0 | 3 | 3 | id | %2")
+                  .arg(c.Contabil ? QStringLiteral("000043") : QStringLiteral("000042"), PlenorbQX()->CodUsuario));
+    EXPECT_EQ(Linhas(entradas, {id}), QString::fromLatin1(c.Entradas));
+  }
+}
+
 // The items' service value the processing sets to zero: the items read without one are written
 // by one statement, an item holding another value makes each item written alone as before, and
 // items already at zero are not written; every item holds zero afterwards, processed again too.
