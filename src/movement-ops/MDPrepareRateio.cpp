@@ -195,13 +195,15 @@ void NovoRateioDeptoMov(int IdMov, int CodFilial, const QString& CodDepartamento
                  {CurrentCodColigada(), IdMov, CodFilial, CodDepartamento, Valor.ToDouble()});
 }
 
-// The movement's shares of one kind rebuilt from the item shares.
-void MontaRateioMov(TfdmPrepare* M, TTMV* Tipo, bool CCusto, Currency Total)
+// The movement's shares of one kind rebuilt from the item shares; whether the movement's
+// dataset holds them as stored (Direto: a single share may be written through it).
+bool MontaRateioMov(TfdmPrepare* M, TTMV* Tipo, bool CCusto, Currency Total, bool Direto)
 {
   const int idMov = CampoRat(M->qMov, "IDMOV")->AsInteger();
   // none to delete when the processing holds the movement's shares, as read, and they are none
-  const TDataSet* anteriores = CCusto ? M->qMovRatCCu : M->qMovRatDep;
-  if (!M->RateiosComoLidos(anteriores) || !anteriores->IsEmpty())
+  TDataSet* anteriores = CCusto ? M->qMovRatCCu : M->qMovRatDep;
+  const bool nenhuma = M->RateiosComoLidos(anteriores) && anteriores->IsEmpty();
+  if (!nenhuma)
     ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA=:CODCOLIGADA AND IDMOV=:IDMOV")
                        .arg(CCusto ? L("TMOVRATCCU") : L("TMOVRATDEP")),
                    {CurrentCodColigada(), idMov});
@@ -234,11 +236,32 @@ void MontaRateioMov(TfdmPrepare* M, TTMV* Tipo, bool CCusto, Currency Total)
       parte->Valor += v;
   }
   const QString coluna = ColunaRat(TipoRat());
+  // a single share, into a dataset that holds none as read, is written through it: the dataset
+  // then holds the row as stored, in the order a reading gives
+  if (Direto && nenhuma && partes.size() == 1) {
+    const TParte& p = partes.front();
+    ModuloRat()->RateiosAlterados();
+    anteriores->Append();
+    CampoRat(anteriores, "CODCOLIGADA")->SetAsInteger(CurrentCodColigada());
+    CampoRat(anteriores, "IDMOV")->SetAsInteger(idMov);
+    if (CCusto) {
+      CampoRat(anteriores, "IDMOVRATCCU")
+          ->SetAsInteger(QXSAutoInc()->NextValueColigada(CurrentCodColigada(), L("IDMOVRATCCU"), L("T")));
+      CampoRat(anteriores, "CODCCUSTO")->SetAsString(p.Codigo);
+    } else {
+      CampoRat(anteriores, "CODFILIAL")->SetAsInteger(p.Filial);
+      CampoRat(anteriores, "CODDEPARTAMENTO")->SetAsString(p.Codigo);
+    }
+    anteriores->FieldByName(coluna)->SetAsFloat(p.Valor.ToDouble());
+    anteriores->Post();
+    return true;
+  }
   for (const TParte& p : partes)
     if (CCusto)
       NovoRateioCCustoMov(idMov, p.Codigo, QString(), p.Valor, coluna);
     else
       NovoRateioDeptoMov(idMov, p.Filial, p.Codigo, p.Valor, coluna);
+  return false;
 }
 
 // Value shares of each item brought to the item's value.
@@ -289,8 +312,7 @@ void ReconstroiRateios(TfdmPrepare* M, Currency Total, bool ReabreMov)
     // a processing's datasets that hold the shares as read need no reading again
     if (!M->RateiosComoLidos(ccusto ? M->qItmMovRatCCu : M->qItmMovRatDep))
       ReabreRat(ccusto ? M->qItmMovRatCCu : M->qItmMovRatDep);
-    MontaRateioMov(M, tipo, ccusto, Total);
-    if (ReabreMov)
+    if (!MontaRateioMov(M, tipo, ccusto, Total, ReabreMov) && ReabreMov)
       ReabreRat(ccusto ? M->qMovRatCCu : M->qMovRatDep);
   }
 }

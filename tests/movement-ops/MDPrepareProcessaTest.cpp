@@ -898,6 +898,57 @@ TEST_P(Processamento, ReadsTheItemSharesOnceAndNoEmptyDetailTable)
   Main->Rollback();
 }
 
+// The movement's single share made from its items' shares is written through the module's
+// dataset, which then holds it as stored: not read again, and the entries share their values by
+// it; processed again, the share stored is replaced by the same.
+TEST_P(Processamento, SingleMovementShareHeldAsWritten)
+{
+  Exec(
+      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, 'A', 'A', 'A', "
+      "'T', 'T')");
+  Exec("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', 'IDMOVRATCCU', 70)");
+  Venda(QStringLiteral("2.2.09"), {{"USARRATCCUIT", 1}, {"USARRATCCU", 1}, {"TIPORATEIO", "P"}});
+  static const QRegularExpression leitura(QStringLiteral("^select \\* from tmovratccu\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const QString rateioMov =
+      QStringLiteral("SELECT IDMOVRATCCU, CODCCUSTO, PERCENTUAL, VALOR, HISTORICO FROM TMOVRATCCU WHERE IDMOV = :1");
+  const QString rateiosLan = QStringLiteral(
+      "SELECT L.VALORORIGINAL, R.CODCCUSTO, R.VALOR FROM FLAN L JOIN FLANRATCCU R ON R.CODCOLIGADA = L.CODCOLIGADA "
+      "AND R.IDLAN = L.IDLAN WHERE L.IDMOV = :1 ORDER BY L.DATAVENCIMENTO");
+  const auto venda = [this] {
+    const int id = Cabecalho(QStringLiteral("2.2.09"));
+    Item(id, 10, 1, 40, QStringLiteral("2.2.09"));
+    Item(id, 11, 1, 50, QStringLiteral("2.2.09"));
+    InsereRateioCCustoItem(id, 1, QStringLiteral("A"), Currency(100), false, QStringLiteral("2.2.09"));
+    InsereRateioCCustoItem(id, 2, QStringLiteral("A"), Currency(100), false, QStringLiteral("2.2.09"));
+    return id;
+  };
+  // the module's first movement tells the columns of its datasets
+  Main->StartTransaction();
+  Modulo->ProcessaMovimento(venda(), false, true, 0);
+  Main->Rollback();
+  Main->StartTransaction();
+  const int id = venda();
+  int lidas = -1;
+  {
+    qxtest::TRastroSqlite rastro(DefaultConnection());
+    Modulo->ProcessaMovimento(id, false, true, 0);
+    if (rastro.Ativo())
+      lidas = rastro.Conta(leitura);
+  }
+  Main->Commit();
+  if (lidas >= 0) {
+    EXPECT_EQ(lidas, 0);
+  }
+  EXPECT_EQ(Linhas(rateioMov, {id}), QStringLiteral("71 | A | 100 | <nulo> | <nulo>"));
+  EXPECT_EQ(Linhas(rateiosLan, {id}), QStringLiteral("30 | A | 30 / 30 | A | 30 / 30 | A | 30"));
+  Main->StartTransaction();
+  Modulo->ProcessaMovimento(id, false, true, 0);
+  Main->Commit();
+  EXPECT_EQ(Linhas(rateioMov, {id}), QStringLiteral("72 | A | 100 | <nulo> | <nulo>"));
+  EXPECT_EQ(Linhas(rateiosLan, {id}), QStringLiteral("30 | A | 30 / 30 | A | 30 / 30 | A | 30"));
+}
+
 // Item shares derived from the items the movement was billed from: an item of 4 units
 // from origin items of cost centres A (3) and B (1) gets 75 and 25 % (150 and 50 of its
 // 200 on a value type); an item from a single origin item gets its own cost centre for
