@@ -1,5 +1,6 @@
 #pragma once
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 class TDataSet;
 class TObject;
@@ -28,3 +29,25 @@ void AtualizaEstoqueMov(TDataSet* Movimento, TTMV* Tmv, bool Estorna, TObject* L
 // to be processed (status "R", or an integration movement not flagged processed) nor
 // cancelled. Nothing without an installed service. True when it acted.
 bool EfeitoEstoqueGravado(int CodColigada, int IdMov, bool Estorna);
+
+// While it lives, a stock pass inside the open transaction that draws the stock sequence of
+// movement IdMov leaves its write to the holder, who writes it with its own next write of the
+// header (then Gravada); the pass keeps the value as written.
+class TSequenciaEstoqueAdiada {
+public:
+  TSequenciaEstoqueAdiada(int CodColigada, int IdMov);
+  ~TSequenciaEstoqueAdiada();
+  TSequenciaEstoqueAdiada(const TSequenciaEstoqueAdiada&) = delete;
+  TSequenciaEstoqueAdiada& operator=(const TSequenciaEstoqueAdiada&) = delete;
+  // The sequence drawn and not written yet (null: none).
+  const QVariant& Pendente() const { return FValor; }
+  void Gravada() { FValor = QVariant(); }
+  // The holder of the movement, when one lives; the pass hands it the value drawn.
+  static TSequenciaEstoqueAdiada* Do(int CodColigada, int IdMov);
+  void Adia(int Valor) { FValor = Valor; }
+
+private:
+  int FColigada, FIdMov;
+  QVariant FValor;
+  TSequenciaEstoqueAdiada* FAnterior;
+};

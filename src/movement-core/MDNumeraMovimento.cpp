@@ -165,15 +165,19 @@ bool NumeraMovimentoGravado(int IdMov, const TCabecalhoNumeracao& Cabecalho, boo
     // without a second number the mark of a movement not numbered goes in the same statement
     numerado = !temSegundo;
     if (!StatusProcessado.isEmpty()) {
-      // and the processing's marks
-      ExecSQLCommand(numerado
-                         ? QStringLiteral("UPDATE TMOV SET NUMEROMOV = :1, NAONUMERADO = NULL, FLAGPROCESSADO = 1, "
-                                          "STATUS = CASE WHEN STATUS = 'R' THEN :2 ELSE STATUS END WHERE "
-                                          "CODCOLIGADA = :3 AND IDMOV = :4")
-                         : QStringLiteral("UPDATE TMOV SET NUMEROMOV = :1, FLAGPROCESSADO = 1, STATUS = CASE WHEN "
-                                          "STATUS = 'R' THEN :2 ELSE STATUS END WHERE CODCOLIGADA = :3 AND "
-                                          "IDMOV = :4"),
-                     {numero, StatusProcessado, coligada, IdMov});
+      // and the processing's marks, with the stock sequence it holds
+      const bool sequencia = !Cabecalho.SequencialEstoque.isNull();
+      QVariantList valores{numero, StatusProcessado};
+      if (sequencia)
+        valores << Cabecalho.SequencialEstoque;
+      valores << coligada << IdMov;
+      ExecSQLCommand(QStringLiteral("UPDATE TMOV SET NUMEROMOV = :1, %1FLAGPROCESSADO = 1, STATUS = CASE WHEN STATUS "
+                                    "= 'R' THEN :2 ELSE STATUS END%2 WHERE CODCOLIGADA = :%3 AND IDMOV = :%4")
+                         .arg(numerado ? QStringLiteral("NAONUMERADO = NULL, ") : QString(),
+                              sequencia ? QStringLiteral(", SEQUENCIALESTOQUE = :3") : QString())
+                         .arg(valores.size() - 1)
+                         .arg(valores.size()),
+                     valores);
       processado = true;
     } else
       ExecSQLCommand(numerado

@@ -35,6 +35,8 @@ struct TCabecalhoNumeracao {
   QVariant SegundoNumero, DataEmissao;
   QString EdicaoNumeroMov, BuscarNumeroMov, SegNumSequencial, MascaraNumeroMov;
   bool AssociaSegNumeroCont = false;
+  // a stock sequence drawn and not written yet, written by the processing's marks (if any)
+  QVariant SequencialEstoque;
   // handed to the plug-in command of "ccGerarNumeroMov"
   TDataSet* Movimento = nullptr;
 };

@@ -47,6 +47,26 @@ private:
 }  // namespace
 
 IMDEstoqueMov* EstoqueMov() { return gProcEstoqueMov; }
+
+namespace {
+thread_local TSequenciaEstoqueAdiada* gSequenciaAdiada = nullptr;
+}
+
+TSequenciaEstoqueAdiada::TSequenciaEstoqueAdiada(int CodColigada, int IdMov)
+    : FColigada(CodColigada), FIdMov(IdMov), FAnterior(gSequenciaAdiada)
+{
+  gSequenciaAdiada = this;
+}
+
+TSequenciaEstoqueAdiada::~TSequenciaEstoqueAdiada() { gSequenciaAdiada = FAnterior; }
+
+TSequenciaEstoqueAdiada* TSequenciaEstoqueAdiada::Do(int CodColigada, int IdMov)
+{
+  for (TSequenciaEstoqueAdiada* s = gSequenciaAdiada; s; s = s->FAnterior)
+    if (s->FColigada == CodColigada && s->FIdMov == IdMov)
+      return s;
+  return nullptr;
+}
 void SetEstoqueMov(IMDEstoqueMov* Servico) { gProcEstoqueMov = Servico; }
 
 void AtualizaEstoqueMov(TDataSet* Movimento, TTMV* Tmv, bool Estorna, TObject* Lotes, bool Ultimo)

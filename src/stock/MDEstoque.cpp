@@ -2,6 +2,7 @@
 #include "MDCacheAPI.h"
 #include "MDCacheTMV.h"
 #include "MDEstoqueAtualizacao.h"
+#include "MDEstoqueInterface.h"
 #include "MDFORMUL.h"
 #include "MDParametros.h"
 #include "MDReservas.h"
@@ -1116,8 +1117,12 @@ void TEstoque::Grava()
       TQXSAutoInc autoInc;
       autoInc.SetDatabase(db, true);
       const int seq = autoInc.NextValueSistema(QStringLiteral("SEQUENCIALESTOQUE"), QStringLiteral("T"));
-      ExecSQLCommand(QStringLiteral("UPDATE TMOV SET SEQUENCIALESTOQUE=:1 WHERE CODCOLIGADA=:2 AND IDMOV=:3"),
-                     {seq, FCodColigada, FIdMov});
+      // a caller that writes the header afterwards in the same transaction writes it there
+      if (TSequenciaEstoqueAdiada* adiada = TSequenciaEstoqueAdiada::Do(FCodColigada, FIdMov); adiada && !propria)
+        adiada->Adia(seq);
+      else
+        ExecSQLCommand(QStringLiteral("UPDATE TMOV SET SEQUENCIALESTOQUE=:1 WHERE CODCOLIGADA=:2 AND IDMOV=:3"),
+                       {seq, FCodColigada, FIdMov});
       FCab.insert(QStringLiteral("SEQUENCIALESTOQUE"), seq);
     }
     if (propria)
