@@ -17,6 +17,7 @@ class TDataSet;
 class TQXSQuery;
 class TTMV;
 class TFinanceiro;
+class TSequenciaEstoqueAdiada;
 
 // The preparation data module: movements that no user types in are written row by row
 // through its insert statements, in the caller's transaction (none of its routines starts
@@ -72,8 +73,9 @@ public:
   void NumeraMovimento(int IdMov, bool RenumeraLancamentos, bool ContadorConexao);
   // The same from the header the module holds open and posted and its type, nothing read
   // again; with a StatusProcessado the number's statement marks it processed too (whether it did).
+  // A Sequencia pending is written by the marks' statement too (then Gravada).
   bool NumeraMovimentoAberto(int IdMov, bool RenumeraLancamentos, bool ContadorConexao,
-                             const QString& StatusProcessado = QString());
+                             const QString& StatusProcessado = QString(), TSequenciaEstoqueAdiada* Sequencia = nullptr);
   // Takes back entries, stock, budget and accounting of the movement; it then reads as not
   // processed ("R") until processed again. The datasets stay open on it.
   void DesprocessaMovimento(int IdMov, bool AtualizaCusto);

@@ -26,6 +26,7 @@
 #include "db/TParams.h"
 #include <QtCore/QScopedValueRollback>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -462,6 +463,10 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
     if (IdMovCtrc != 0)
       RateiaFreteCtrc(this, IdMov, IdMovCtrc);
   }
+  // the stock sequence the pass draws in the transaction open is written with the marks below
+  std::optional<TSequenciaEstoqueAdiada> sequencia;
+  if (DefaultConnection() && DefaultConnection()->InTransaction())
+    sequencia.emplace(CurrentCodColigada(), IdMov);
   if (tipo->AfetaSaldo())
     AtualizaEstoqueCabecalho(qMov, tipo, true);
   OrcamentoProcessamento(tipo, IdMov);
@@ -472,12 +477,23 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   if (TextoTipo(tipo, L("EDICAONUMEROMOV")) == QLatin1String("M") && Numera) {
     const bool renumera =
         LigadoTipo(tipo, L("FATURA")) || (UsaEventoContabilProc(tipo) && MovimentoContabilizado(IdMov));
-    marcado = NumeraMovimentoAberto(IdMov, renumera, ContadorConexao, aberto);
+    marcado = NumeraMovimentoAberto(IdMov, renumera, ContadorConexao, aberto, sequencia ? &*sequencia : nullptr);
   }
-  if (!marcado)
-    ExecSQLCommand(QStringLiteral("UPDATE TMOV SET FLAGPROCESSADO = 1, STATUS = CASE WHEN STATUS = 'R' THEN :1 ELSE "
-                                  "STATUS END WHERE CODCOLIGADA = :2 AND IDMOV = :3"),
-                   {aberto, CurrentCodColigada(), IdMov});
+  const QVariant pendente = sequencia ? sequencia->Pendente() : QVariant();
+  if (!marcado) {
+    if (pendente.isNull())
+      ExecSQLCommand(QStringLiteral("UPDATE TMOV SET FLAGPROCESSADO = 1, STATUS = CASE WHEN STATUS = 'R' THEN :1 "
+                                    "ELSE STATUS END WHERE CODCOLIGADA = :2 AND IDMOV = :3"),
+                     {aberto, CurrentCodColigada(), IdMov});
+    else
+      ExecSQLCommand(QStringLiteral("UPDATE TMOV SET FLAGPROCESSADO = 1, STATUS = CASE WHEN STATUS = 'R' THEN :1 "
+                                    "ELSE STATUS END, SEQUENCIALESTOQUE = :2 WHERE CODCOLIGADA = :3 AND IDMOV = :4"),
+                     {aberto, pendente, CurrentCodColigada(), IdMov});
+  } else if (!pendente.isNull())
+    ExecSQLCommand(QStringLiteral("UPDATE TMOV SET SEQUENCIALESTOQUE = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3"),
+                   {pendente, CurrentCodColigada(), IdMov});
+  if (sequencia)
+    sequencia->Gravada();
 }
 
 void TfdmPrepare::NumeraMovimento(int IdMov, bool RenumeraLancamentos, bool ContadorConexao)
@@ -486,13 +502,19 @@ void TfdmPrepare::NumeraMovimento(int IdMov, bool RenumeraLancamentos, bool Cont
 }
 
 bool TfdmPrepare::NumeraMovimentoAberto(int IdMov, bool RenumeraLancamentos, bool ContadorConexao,
-                                        const QString& StatusProcessado)
+                                        const QString& StatusProcessado, TSequenciaEstoqueAdiada* Sequencia)
 {
   // the header as posted is the stored one: the numbering reads neither it nor the type again
   if (FTipo && qMov->Active() && qMov->State() == dsBrowse && !qMov->IsEmpty() &&
-      CampoProc(qMov, "IDMOV")->AsInteger() == IdMov && CampoProc(qMov, "CODTMV")->AsString() == FTipo->Chave())
-    return NumeraMovimentoGravado(IdMov, CabecalhoNumeracaoProc(qMov, FTipo), RenumeraLancamentos, ContadorConexao,
-                                  StatusProcessado);
+      CampoProc(qMov, "IDMOV")->AsInteger() == IdMov && CampoProc(qMov, "CODTMV")->AsString() == FTipo->Chave()) {
+    TCabecalhoNumeracao c = CabecalhoNumeracaoProc(qMov, FTipo);
+    if (Sequencia && !StatusProcessado.isEmpty())
+      c.SequencialEstoque = Sequencia->Pendente();
+    const bool marcado = NumeraMovimentoGravado(IdMov, c, RenumeraLancamentos, ContadorConexao, StatusProcessado);
+    if (marcado && Sequencia)
+      Sequencia->Gravada();
+    return marcado;
+  }
   return NumeraMovimentoGravado(IdMov, RenumeraLancamentos, ContadorConexao, StatusProcessado);
 }
 

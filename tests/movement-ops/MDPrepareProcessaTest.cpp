@@ -279,9 +279,10 @@ TEST_P(Processamento, NumbersFromTheHeaderItHolds)
 }
 
 // A sale's first processing writes its header once for the calculation's values and the entries'
-// marks, and renumbers its entries alike in one statement; an entry whose columns differ from the
-// others' (an accounting number of its own) makes each entry written alone. Each way, the stored
-// header and entries are those of the sale.
+// marks and once for its processed mark (with its number, or without) and stock sequence, and
+// renumbers its entries alike in one statement; an entry whose columns differ from the others'
+// (an accounting number of its own) makes each entry written alone. Each way, the stored header
+// and entries are those of the sale.
 TEST_P(Processamento, HeaderWrittenOnceAndEntriesRenumberedTogether)
 {
   // a write of the header's values or of its marks, and one of both
@@ -291,11 +292,15 @@ TEST_P(Processamento, HeaderWrittenOnceAndEntriesRenumberedTogether)
   static const QRegularExpression marcas(
       QStringLiteral("^update\\s+tmov\\s+set\\b(?=.*\\bvalorbruto\\b)(?=.*\\bidmovlctpecuno\\b)"),
       QRegularExpression::CaseInsensitiveOption);
+  // the stock sequence goes with the processing's marks, numbered or not
+  static const QRegularExpression sequencia(QStringLiteral("^update\\s+tmov\\s+set\\s+sequencialestoque\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression documentos(QStringLiteral("^update\\s+flan\\s+set\\s+numerodocumento\\b"),
                                              QRegularExpression::CaseInsensitiveOption);
   const QString lidos = QStringLiteral(
       "SELECT NUMEROMOV, FLAGPROCESSADO, STATUS, VALORBRUTO, VALORLIQUIDO, GEROUFATURA, NUMEROLCTGERADO, "
-      "NUMEROLCTABERTO, CASE WHEN IDMOVLCTPECUNO = IDMOV THEN 'id' END, CODUSUARIO FROM TMOV WHERE IDMOV = :1");
+      "NUMEROLCTABERTO, CASE WHEN IDMOVLCTPECUNO = IDMOV THEN 'id' END, CODUSUARIO, SEQUENCIALESTOQUE FROM TMOV WHERE "
+      "IDMOV = :1");
   const QString entradas = QStringLiteral(
       "SELECT NUMERODOCUMENTO, SERIEDOCUMENTO, NUMEROCONTABIL, VALORORIGINAL, DATAEMISSAO FROM FLAN WHERE IDMOV = :1 "
       "ORDER BY DATAVENCIMENTO");
@@ -318,7 +323,7 @@ TEST_P(Processamento, HeaderWrittenOnceAndEntriesRenumberedTogether)
     const int id = Cabecalho();
     Item(id, 10, 2, 50);
     Item(id, 11, 1, 200);
-    int escritasCabecalho = -1, escritasMarcas = -1, escritasDocumentos = -1;
+    int escritasCabecalho = -1, escritasMarcas = -1, escritasDocumentos = -1, escritasSequencia = -1;
     {
       qxtest::TRastroSqlite rastro(DefaultConnection());
       Modulo->ProcessaMovimento(id, false, !c.Contabil, 0);
@@ -333,16 +338,19 @@ TEST_P(Processamento, HeaderWrittenOnceAndEntriesRenumberedTogether)
         escritasCabecalho = rastro.Conta(cabecalho);
         escritasMarcas = rastro.Conta(marcas);
         escritasDocumentos = rastro.Conta(documentos);
+        escritasSequencia = rastro.Conta(sequencia);
       }
     }
     if (escritasCabecalho >= 0) {
       EXPECT_EQ(escritasCabecalho, 1);
       EXPECT_EQ(escritasMarcas, 1);
       EXPECT_EQ(escritasDocumentos, c.Documentos);
+      EXPECT_EQ(escritasSequencia, 0);
     }
     EXPECT_EQ(Linhas(lidos, {id}),
-              QStringLiteral("%1 | 1 | F | 300 | 300 | 0 | 3 | 3 | id | %2")
-                  .arg(c.Contabil ? QStringLiteral("000043") : QStringLiteral("000042"), PlenorbQX()->CodUsuario));
+              QStringLiteral("%1 | 1 | F | 300 | 300 | 0 | 3 | 3 | id | %2 | %3")
+                  .arg(c.Contabil ? QStringLiteral("000043") : QStringLiteral("000042"), PlenorbQX()->CodUsuario,
+                       c.Contabil ? QStringLiteral("2") : QStringLiteral("1")));
     EXPECT_EQ(Linhas(entradas, {id}), QString::fromLatin1(c.Entradas));
   }
 }
