@@ -48,6 +48,7 @@
 #include "QXSGeneralForms.h"
 #include "QXSLookupSearch.h"
 #include "QXSUserSetup.h"
+#include "UserAutz.h"
 #include "QXSViewTools.h"
 #include "core/Exception.h"
 #include "db/TDataSource.h"
@@ -57,6 +58,7 @@
 #include "ui/Dialogs.h"
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractButton>
@@ -860,6 +862,12 @@ QString TfdMDMovimento::ChaveGrade() const
 void TfdMDMovimento::FormCreate()
 {
   FLeituraDireitos = std::make_shared<TPermissao::TLeituraUnica>();
+  struct TLeiturasAbertura {
+    TLeituraUnicaSupervisor Supervisor;
+    TQXSUserSetup::TLeituraUnica Preferencias;
+  };
+  FLeiturasAbertura = std::make_shared<TLeiturasAbertura>();
+  QTimer::singleShot(0, this, [this] { FLeiturasAbertura.reset(); });
   fdMDMovimento = this;
   TdmMovimento* m = Modulo();
   // the header lookups take their filters before they are linked: each reads its row once
@@ -1060,6 +1068,7 @@ void TfdMDMovimento::FormShow()
   const auto fimLeitura = qScopeGuard([this] {
     FLeituraDireitos.reset();
     FLidosNaAbertura.clear();
+    FLeiturasAbertura.reset();
   });
   const bool novo = btnNovo->isEnabled(), exclui = btnExcluir->isEnabled();
   TfQXSEdit::FormShow();

@@ -304,6 +304,9 @@ private:
   // adjustments repeat for the same movement takes its first answer.
   std::shared_ptr<void> FLeituraDireitos;
   QHash<QString, QVariant> FLidosNaAbertura;
+  // The same for the supervisor mark and the user's preferences, until the first show or
+  // the next turn of the events, whichever comes first.
+  std::shared_ptr<void> FLeiturasAbertura;
   std::function<void(TDataSet*)> FRolagemAnterior;
   QString FChaveGrade;
   QList<QPointer<TDataSet>> FLookupsTipo;

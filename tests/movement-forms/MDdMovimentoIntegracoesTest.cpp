@@ -14,6 +14,9 @@
 #include "QXSLookupSearch.h"
 #include "RastroSqlite.h"
 #include "RowsText.h"
+#include "QXSApplication.h"
+#include "QXSUserSetup.h"
+#include "UserAutz.h"
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabWidget>
@@ -130,10 +133,13 @@ TEST_P(Integracoes, DocumentModelShowsEnergyOrCommunicationFields)
 
 // Opening a stored sale from its list reads, once each, the stored header for another user's
 // change, whether the items have taxes, the party's row for each of its three lookups, whether
-// it was copied by reference and its accounting posting; the consumption classes, shown by no
-// field, are not read.
+// it was copied by reference, its accounting posting, the user's preferences and the supervisor
+// mark; the consumption classes, shown by no field, are not read. Once open, the preferences
+// and the mark are read again: what another station stored meanwhile is seen.
 TEST_P(Integracoes, OpeningReadsEachCheckOnce)
 {
+  Exec(QStringLiteral("UPDATE GUSRPAR SET PREFERENCIAS = NULL"));
+  QXSUserSetup()->Clear();
   LimpaCachesDoModulo();
   FVisao = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
   ASSERT_TRUE(FVisao && FVisao->GetDataSet()->Locate(QStringLiteral("IDMOV"), 10, {}));
@@ -153,7 +159,9 @@ TEST_P(Integracoes, OpeningReadsEachCheckOnce)
                  {"^SELECT CGCCFO,.* FROM FCFO WHERE", 1},
                  {"FROM TMOVRELAC R, TMOV M", 1},
                  {"FROM ZMOVCONT", 1},
-                 {"FROM DVALORCAMPOS WHERE IDCAMPOS = 1 ", 0}};
+                 {"FROM DVALORCAMPOS WHERE IDCAMPOS = 1 ", 0},
+                 {"^SELECT PREFERENCIAS FROM GUSRPAR", 1},
+                 {"^SELECT SUPERVISOR FROM GPERMIS", 1}};
     for (const auto& c : casos)
       EXPECT_EQ(rastro->Conta(
                     QRegularExpression(QString::fromLatin1(c.Leitura), QRegularExpression::CaseInsensitiveOption)),
@@ -161,6 +169,17 @@ TEST_P(Integracoes, OpeningReadsEachCheckOnce)
           << c.Leitura;
   }
   rastro.reset();
+  const QString usuario = QXSApplication()->GetCodUsuario(), sistema = QXSApplication()->GetCodSistema();
+  EXPECT_TRUE(LeDireitoMenu(usuario, sistema, 1, 1, -1));
+  EXPECT_FALSE(QXSUserSetup()->GetBarra());
+  Exec(QStringLiteral("UPDATE GPERMIS SET SUPERVISOR = 0"));
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GUSRPAR SET PREFERENCIAS = :1"),
+                   {QStringLiteral("[Usuario]\r\nBarra=TRUE\r\n")});
+  EXPECT_FALSE(LeDireitoMenu(usuario, sistema, 1, 1, -1));
+  EXPECT_TRUE(QXSUserSetup()->GetBarra());
+  Exec(QStringLiteral("UPDATE GPERMIS SET SUPERVISOR = 1"));
+  Exec(QStringLiteral("UPDATE GUSRPAR SET PREFERENCIAS = NULL"));
+  QXSUserSetup()->Clear();
   Fecha(f);
 }
 
