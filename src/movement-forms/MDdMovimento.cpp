@@ -1592,12 +1592,8 @@ void TfdMDMovimento::AjustaRegrasTipo(TTMV* T)
   }
   // hidden only when both ends are the company itself; shown again for any other type
   pnlCliFor->setVisible(texto("TIPOEMITENTE") != QLatin1String("E") || texto("TIPODESTIN") != QLatin1String("E"));
-  const int porItem = LeituraAbertura(QStringLiteral("LOCALESTOQUEPORITEM;%1").arg(Modulo()->GetCodTmv()), [this] {
-                        return ExecSQLValor(QStringLiteral("SELECT LOCALESTOQUEPORITEM FROM TTMVEXT(NOLOCK) WHERE "
-                                                           "CODCOLIGADA=:A AND CODTMV=:B"),
-                                            {CurrentCodColigada(), Modulo()->GetCodTmv()}, 0);
-                      }).toInt();
-  pnlLocal->setVisible(porItem != 1);
+  // the stock location by item, kept with the type's other settings
+  pnlLocal->setVisible(InteiroTmv(T, "LOCALESTOQUEPORITEM") != 1);
 }
 
 void TfdMDMovimento::RecalculaMovimento()

@@ -134,8 +134,9 @@ TEST_P(Integracoes, DocumentModelShowsEnergyOrCommunicationFields)
 // Opening a stored sale from its list reads, once each, the stored header for another user's
 // change, whether the items have taxes, the party's row for each of its three lookups, whether
 // it was copied by reference, its accounting posting, the user's preferences and the supervisor
-// mark; the consumption classes, shown by no field, are not read. Once open, the preferences
-// and the mark are read again: what another station stored meanwhile is seen.
+// mark; the consumption classes, shown by no field, and the type's stock location by item, kept
+// with the type, are not read. Once open, the preferences and the mark are read again: what
+// another station stored meanwhile is seen.
 TEST_P(Integracoes, OpeningReadsEachCheckOnce)
 {
   Exec(QStringLiteral("UPDATE GUSRPAR SET PREFERENCIAS = NULL"));
@@ -161,7 +162,8 @@ TEST_P(Integracoes, OpeningReadsEachCheckOnce)
                  {"FROM ZMOVCONT", 1},
                  {"FROM DVALORCAMPOS WHERE IDCAMPOS = 1 ", 0},
                  {"^SELECT PREFERENCIAS FROM GUSRPAR", 1},
-                 {"^SELECT SUPERVISOR FROM GPERMIS", 1}};
+                 {"^SELECT SUPERVISOR FROM GPERMIS", 1},
+                 {"^SELECT LOCALESTOQUEPORITEM FROM TTMVEXT", 0}};
     for (const auto& c : casos)
       EXPECT_EQ(rastro->Conta(
                     QRegularExpression(QString::fromLatin1(c.Leitura), QRegularExpression::CaseInsensitiveOption)),
