@@ -78,6 +78,7 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 TfdMDMovimento* fdMDMovimento = nullptr;
 
@@ -1291,13 +1292,10 @@ void TfdMDMovimento::AjustaSerie()
 {
   TDataSet* cab = Modulo()->TMov();
   const QString serie = cab->Active() ? MovTexto(cab, "SERIE") : QString();
-  const bool doTipo =
-      serie.isEmpty() ||
-      LeituraAbertura(QStringLiteral("TTMVSERIE;%1;%2").arg(Modulo()->GetCodTmv(), serie), [&] {
-        return ExistsSQL(QStringLiteral(
-                             "SELECT 1 FROM TTMVSERIE WHERE CODCOLIGADA = :1 AND CODTMV = :2 AND SERIE = :3"),
-                         {Modulo()->GetCodColigada(), Modulo()->GetCodTmv(), serie});
-      }).toBool();
+  // the type's series, kept with its other settings
+  const TTMV* t = Modulo()->GetTmv();
+  const bool doTipo = serie.isEmpty() || (t && std::any_of(t->Series().cbegin(), t->Series().cend(),
+                                                           [&serie](const auto& S) { return S.first == serie; }));
   if (!doTipo)
     MovMostra(cSERIE, false);
 }
