@@ -1056,6 +1056,21 @@ QVariant TfdMDMovimento::LeituraAbertura(const QString& Chave, const std::functi
   return FLidosNaAbertura[Chave] = Le();
 }
 
+bool TfdMDMovimento::TemTributosGravados(int IdMov, bool Itens)
+{
+  const QVariantList lidos =
+      LeituraAbertura(QStringLiteral("TTRBMOV;%1").arg(IdMov), [&] {
+        const int coligada = Modulo()->GetCodColigada();
+        auto q = OpenSQLQuery(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM TTRBMOV WHERE CODCOLIGADA = "
+                                             ":1 AND IDMOV = :2 AND NSEQITMMOV = 0) THEN 1 ELSE 0 END AS MOV, "
+                                             "CASE WHEN EXISTS (SELECT 1 FROM TTRBMOV WHERE CODCOLIGADA = :3 AND "
+                                             "IDMOV = :4 AND NSEQITMMOV > 0) THEN 1 ELSE 0 END AS ITENS"),
+                              {coligada, IdMov, coligada, IdMov});
+        return QVariant(QVariantList{q->Fields(0)->AsInteger(), q->Fields(1)->AsInteger()});
+      }).toList();
+  return lidos.value(Itens ? 1 : 0).toInt() != 0;
+}
+
 void TfdMDMovimento::AposRolarCabecalho(TDataSet* D)
 {
   if (FRolagemAnterior)
@@ -1313,14 +1328,8 @@ void TfdMDMovimento::AjustaTributos(bool Editavel)
   TDataSet* trb = dsTrbMov->DataSet();
   TDataSet* cab = m->TMov();
   const int idMov = cab->Active() ? cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger() : 0;
-  const bool temTributos =
-      (trb && trb->Active() && !trb->IsEmpty()) ||
-      (cab->Active() && cab->State() != dsInsert &&
-       LeituraAbertura(QStringLiteral("TTRBMOV;%1").arg(idMov), [&] {
-         return ExistsSQL(QStringLiteral(
-                              "SELECT 1 FROM TTRBMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = 0"),
-                          {m->GetCodColigada(), idMov});
-       }).toBool());
+  const bool temTributos = (trb && trb->Active() && !trb->IsEmpty()) ||
+                           (cab->Active() && cab->State() != dsInsert && TemTributosGravados(idMov, false));
   const bool doTipo = InteiroTmv(t, "USATRBMOV") != 0 &&
                       LeituraAbertura(QStringLiteral("TTRBTMV;%1").arg(m->GetCodTmv()), [&] {
                         return ExistsSQL(QStringLiteral("SELECT 1 FROM TTRBTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2 "

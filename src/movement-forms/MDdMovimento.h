@@ -45,6 +45,9 @@ public:
   // From creation to the first show a read the pages' adjustments repeat for the same
   // movement takes its first answer; Le reads it otherwise.
   QVariant LeituraAbertura(const QString& Chave, const std::function<QVariant()>& Le);
+  // Whether the stored movement IdMov has taxes of its own (Itens false) or of its items: both
+  // read by one statement, once while the form opens.
+  bool TemTributosGravados(int IdMov, bool Itens);
   // The adjustment at the first show, right after the creation's: what that one read is kept.
   bool ReajusteDaAbertura() const { return FReusaDireitos; }
   bool MarcaItensFaturamento = false;

@@ -154,7 +154,8 @@ TEST_P(Integracoes, OpeningReadsEachCheckOnce)
       const char* Leitura;
       int Vezes;
     } casos[] = {{"^SELECT \\* FROM TMOV WHERE", 1},
-                 {"^SELECT 1 FROM TTRBMOV WHERE .*NSEQITMMOV > 0", 1},
+                 {"^SELECT CASE WHEN EXISTS \\(SELECT 1 FROM TTRBMOV WHERE .*NSEQITMMOV = 0.*NSEQITMMOV > 0", 1},
+                 {"^SELECT 1 FROM TTRBMOV", 0},
                  {"^SELECT CODCFO,.* FROM FCFO WHERE", 1},
                  {"^SELECT NOMEFANTASIA,.* FROM FCFO WHERE", 1},
                  {"^SELECT CGCCFO,.* FROM FCFO WHERE", 1},
