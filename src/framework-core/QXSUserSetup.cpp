@@ -2,6 +2,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "db/TField.h"
+#include <QtCore/QScopeGuard>
 
 namespace {
 
@@ -13,7 +14,41 @@ const QString kOrdenacao = QStringLiteral("OrdenacaoVisao");
 
 int SessaoAtual = 0;
 
+// The row read while a TLeituraUnica lives: its key (user, system, session) and its lines.
+struct TLidaUmaVez {
+  int Niveis = 0;
+  bool Lida = false;
+  QString Chave;
+  QStringList Linhas;
+};
+
+TLidaUmaVez& LidaUmaVez()
+{
+  static TLidaUmaVez l;
+  return l;
+}
+
+QString ChaveDaLinha(const QString& Usuario, const QString& Sistema)
+{
+  return Usuario + u'\n' + Sistema + u'\n' + QString::number(SessaoAtual);
+}
+
+// A write reads the row afresh, so that what another workstation stored is kept.
+bool EscrevendoAgora = false;
+
 }  // namespace
+
+TQXSUserSetup::TLeituraUnica::TLeituraUnica() { ++LidaUmaVez().Niveis; }
+
+TQXSUserSetup::TLeituraUnica::~TLeituraUnica()
+{
+  TLidaUmaVez& l = LidaUmaVez();
+  if (--l.Niveis == 0) {
+    l.Lida = false;
+    l.Chave.clear();
+    l.Linhas.clear();
+  }
+}
 
 int TQXSUserSetup::Sessao() { return SessaoAtual; }
 void TQXSUserSetup::NovaSessao() { ++SessaoAtual; }
@@ -27,6 +62,12 @@ void TQXSUserSetup::BeforeRead(QStringList& Lines)
   if (user.isEmpty())
     return;
   const QVariantList key = {user, SystemCode()};
+  TLidaUmaVez& lida = LidaUmaVez();
+  const QString chave = lida.Niveis > 0 ? ChaveDaLinha(user, SystemCode()) : QString();
+  if (lida.Niveis > 0 && !EscrevendoAgora && lida.Lida && lida.Chave == chave) {
+    Lines = lida.Linhas;
+    return;
+  }
   // one read tells the text and whether its row exists (an empty text may still have it)
   QString text;
   bool found = false;
@@ -38,6 +79,11 @@ void TQXSUserSetup::BeforeRead(QStringList& Lines)
   if (!found)
     ExecSQLCommand(QStringLiteral("INSERT INTO GUSRPAR (CODUSUARIO, CODSISTEMA) VALUES(:A,:B)"), key);
   Lines = TextToLines(text);
+  if (lida.Niveis > 0) {
+    lida.Lida = true;
+    lida.Chave = chave;
+    lida.Linhas = Lines;
+  }
 }
 
 void TQXSUserSetup::AfterWrite(QStringList& Lines)
@@ -51,10 +97,18 @@ void TQXSUserSetup::AfterWrite(QStringList& Lines)
                      values) == 0)
     ExecSQLCommand(QStringLiteral("INSERT INTO GUSRPAR (CODUSUARIO, CODSISTEMA, PREFERENCIAS) VALUES(:A,:B,:C)"),
                    {user, SystemCode(), text});
+  TLidaUmaVez& lida = LidaUmaVez();
+  if (lida.Niveis > 0) {
+    lida.Lida = true;
+    lida.Chave = ChaveDaLinha(user, SystemCode());
+    lida.Linhas = Lines;
+  }
 }
 
 void TQXSUserSetup::WriteValue(const QString& Section, const QString& Key, const QVariant& Value)
 {
+  EscrevendoAgora = true;
+  const auto fim = qScopeGuard([] { EscrevendoAgora = false; });
   BeforeRead(Lines);
   TStringIni::WriteValue(Section, Key, Value);
 }

@@ -27,6 +27,17 @@ public:
   static int Sessao();
   static void NovaSessao();
 
+  // While one lives, a row found empty is read once for its user and system (a form that
+  // opens asks several preferences); a write reads the row afresh. Once the last one ends,
+  // every read reads the row again.
+  class TLeituraUnica {
+  public:
+    TLeituraUnica();
+    ~TLeituraUnica();
+    TLeituraUnica(const TLeituraUnica&) = delete;
+    TLeituraUnica& operator=(const TLeituraUnica&) = delete;
+  };
+
 protected:
   void BeforeRead(QStringList& Lines) override;
   void AfterWrite(QStringList& Lines) override;

@@ -195,7 +195,7 @@ TfQXSEdit::TfQXSEdit(QWidget* Owner) : TfQXSDBChild(Owner)
     connect(a, &QAction::triggered, this, Guarded([this, a] { mnupopFieldPropClick(a); }));
 
   DetailTabs = std::make_unique<TTabDataSets>();
-  CopyPaste = std::make_unique<TfQXSCopyAndPaste>();
+  // the copy dialog is made when the form first names the sources it copies
 
   qApp->installEventFilter(this);
 }
@@ -382,9 +382,11 @@ void TfQXSEdit::SetCopyPasteSources(const QList<TDataSource*>& Sources, const QL
 
 void TfQXSEdit::ConfigureCopyPaste()
 {
-  if (FCopyPasteConfigured || !CopyPaste || FCopyPasteSources.isEmpty())
+  if (FCopyPasteConfigured || FCopyPasteSources.isEmpty())
     return;
   FCopyPasteConfigured = true;
+  if (!CopyPaste)
+    CopyPaste = std::make_unique<TfQXSCopyAndPaste>();
   QList<TDataSource*> sources;
   for (const QPointer<TDataSource>& s : FCopyPasteSources)
     if (s)
@@ -630,14 +632,17 @@ void TfQXSEdit::btnCopiarRegistrosClick()
 
 void TfQXSEdit::btnCopyClick()
 {
-  if (CopyPaste)
-    CopyPaste->CopyValues();
+  // nothing to copy without sources
+  if (!CopyPaste)
+    Abort();
+  CopyPaste->CopyValues();
 }
 
 void TfQXSEdit::btnPasteClick()
 {
-  if (CopyPaste)
-    CopyPaste->PasteValues();
+  if (!CopyPaste)
+    Abort();
+  CopyPaste->PasteValues();
 }
 
 void TfQXSEdit::acnCopyPasteUpdate()

@@ -48,6 +48,7 @@
 #include "QXSGeneralForms.h"
 #include "QXSLookupSearch.h"
 #include "QXSUserSetup.h"
+#include "UserAutz.h"
 #include "QXSViewTools.h"
 #include "core/Exception.h"
 #include "db/TDataSource.h"
@@ -57,6 +58,7 @@
 #include "ui/Dialogs.h"
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractButton>
@@ -76,6 +78,7 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 TfdMDMovimento* fdMDMovimento = nullptr;
 
@@ -860,6 +863,12 @@ QString TfdMDMovimento::ChaveGrade() const
 void TfdMDMovimento::FormCreate()
 {
   FLeituraDireitos = std::make_shared<TPermissao::TLeituraUnica>();
+  struct TLeiturasAbertura {
+    TLeituraUnicaSupervisor Supervisor;
+    TQXSUserSetup::TLeituraUnica Preferencias;
+  };
+  FLeiturasAbertura = std::make_shared<TLeiturasAbertura>();
+  QTimer::singleShot(0, this, [this] { FLeiturasAbertura.reset(); });
   fdMDMovimento = this;
   TdmMovimento* m = Modulo();
   // the header lookups take their filters before they are linked: each reads its row once
@@ -1047,6 +1056,21 @@ QVariant TfdMDMovimento::LeituraAbertura(const QString& Chave, const std::functi
   return FLidosNaAbertura[Chave] = Le();
 }
 
+bool TfdMDMovimento::TemTributosGravados(int IdMov, bool Itens)
+{
+  const QVariantList lidos =
+      LeituraAbertura(QStringLiteral("TTRBMOV;%1").arg(IdMov), [&] {
+        const int coligada = Modulo()->GetCodColigada();
+        auto q = OpenSQLQuery(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM TTRBMOV WHERE CODCOLIGADA = "
+                                             ":1 AND IDMOV = :2 AND NSEQITMMOV = 0) THEN 1 ELSE 0 END AS MOV, "
+                                             "CASE WHEN EXISTS (SELECT 1 FROM TTRBMOV WHERE CODCOLIGADA = :3 AND "
+                                             "IDMOV = :4 AND NSEQITMMOV > 0) THEN 1 ELSE 0 END AS ITENS"),
+                              {coligada, IdMov, coligada, IdMov});
+        return QVariant(QVariantList{q->Fields(0)->AsInteger(), q->Fields(1)->AsInteger()});
+      }).toList();
+  return lidos.value(Itens ? 1 : 0).toInt() != 0;
+}
+
 void TfdMDMovimento::AposRolarCabecalho(TDataSet* D)
 {
   if (FRolagemAnterior)
@@ -1060,6 +1084,7 @@ void TfdMDMovimento::FormShow()
   const auto fimLeitura = qScopeGuard([this] {
     FLeituraDireitos.reset();
     FLidosNaAbertura.clear();
+    FLeiturasAbertura.reset();
   });
   const bool novo = btnNovo->isEnabled(), exclui = btnExcluir->isEnabled();
   TfQXSEdit::FormShow();
@@ -1282,13 +1307,10 @@ void TfdMDMovimento::AjustaSerie()
 {
   TDataSet* cab = Modulo()->TMov();
   const QString serie = cab->Active() ? MovTexto(cab, "SERIE") : QString();
-  const bool doTipo =
-      serie.isEmpty() ||
-      LeituraAbertura(QStringLiteral("TTMVSERIE;%1;%2").arg(Modulo()->GetCodTmv(), serie), [&] {
-        return ExistsSQL(QStringLiteral(
-                             "SELECT 1 FROM TTMVSERIE WHERE CODCOLIGADA = :1 AND CODTMV = :2 AND SERIE = :3"),
-                         {Modulo()->GetCodColigada(), Modulo()->GetCodTmv(), serie});
-      }).toBool();
+  // the type's series, kept with its other settings
+  const TTMV* t = Modulo()->GetTmv();
+  const bool doTipo = serie.isEmpty() || (t && std::any_of(t->Series().cbegin(), t->Series().cend(),
+                                                           [&serie](const auto& S) { return S.first == serie; }));
   if (!doTipo)
     MovMostra(cSERIE, false);
 }
@@ -1306,14 +1328,8 @@ void TfdMDMovimento::AjustaTributos(bool Editavel)
   TDataSet* trb = dsTrbMov->DataSet();
   TDataSet* cab = m->TMov();
   const int idMov = cab->Active() ? cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger() : 0;
-  const bool temTributos =
-      (trb && trb->Active() && !trb->IsEmpty()) ||
-      (cab->Active() && cab->State() != dsInsert &&
-       LeituraAbertura(QStringLiteral("TTRBMOV;%1").arg(idMov), [&] {
-         return ExistsSQL(QStringLiteral(
-                              "SELECT 1 FROM TTRBMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = 0"),
-                          {m->GetCodColigada(), idMov});
-       }).toBool());
+  const bool temTributos = (trb && trb->Active() && !trb->IsEmpty()) ||
+                           (cab->Active() && cab->State() != dsInsert && TemTributosGravados(idMov, false));
   const bool doTipo = InteiroTmv(t, "USATRBMOV") != 0 &&
                       LeituraAbertura(QStringLiteral("TTRBTMV;%1").arg(m->GetCodTmv()), [&] {
                         return ExistsSQL(QStringLiteral("SELECT 1 FROM TTRBTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2 "
@@ -1583,12 +1599,8 @@ void TfdMDMovimento::AjustaRegrasTipo(TTMV* T)
   }
   // hidden only when both ends are the company itself; shown again for any other type
   pnlCliFor->setVisible(texto("TIPOEMITENTE") != QLatin1String("E") || texto("TIPODESTIN") != QLatin1String("E"));
-  const int porItem = LeituraAbertura(QStringLiteral("LOCALESTOQUEPORITEM;%1").arg(Modulo()->GetCodTmv()), [this] {
-                        return ExecSQLValor(QStringLiteral("SELECT LOCALESTOQUEPORITEM FROM TTMVEXT(NOLOCK) WHERE "
-                                                           "CODCOLIGADA=:A AND CODTMV=:B"),
-                                            {CurrentCodColigada(), Modulo()->GetCodTmv()}, 0);
-                      }).toInt();
-  pnlLocal->setVisible(porItem != 1);
+  // the stock location by item, kept with the type's other settings
+  pnlLocal->setVisible(InteiroTmv(T, "LOCALESTOQUEPORITEM") != 1);
 }
 
 void TfdMDMovimento::RecalculaMovimento()

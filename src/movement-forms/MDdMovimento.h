@@ -45,6 +45,9 @@ public:
   // From creation to the first show a read the pages' adjustments repeat for the same
   // movement takes its first answer; Le reads it otherwise.
   QVariant LeituraAbertura(const QString& Chave, const std::function<QVariant()>& Le);
+  // Whether the stored movement IdMov has taxes of its own (Itens false) or of its items: both
+  // read by one statement, once while the form opens.
+  bool TemTributosGravados(int IdMov, bool Itens);
   // The adjustment at the first show, right after the creation's: what that one read is kept.
   bool ReajusteDaAbertura() const { return FReusaDireitos; }
   bool MarcaItensFaturamento = false;
@@ -304,6 +307,9 @@ private:
   // adjustments repeat for the same movement takes its first answer.
   std::shared_ptr<void> FLeituraDireitos;
   QHash<QString, QVariant> FLidosNaAbertura;
+  // The same for the supervisor mark and the user's preferences, until the first show or
+  // the next turn of the events, whichever comes first.
+  std::shared_ptr<void> FLeiturasAbertura;
   std::function<void(TDataSet*)> FRolagemAnterior;
   QString FChaveGrade;
   QList<QPointer<TDataSet>> FLookupsTipo;

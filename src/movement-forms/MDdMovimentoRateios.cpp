@@ -572,16 +572,12 @@ void TMovRetencoes::Ajusta(bool Editavel)
   // the item-tax summaries: the movement has item taxes, or its type uses them
   const int idMov = m->TMov()->Active() ? m->TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger() : 0;
   // each read once while the form opens
-  const auto temItens = [&] {
-    return ExistsSQL(QStringLiteral("SELECT 1 FROM TTRBMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV > 0"),
-                     {m->GetCodColigada(), idMov});
-  };
   const auto doTipo = [&] {
     return ExistsSQL(QStringLiteral(
                          "SELECT 1 FROM TTRBTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2 AND ITEMOUMOVIMENTO = 'I'"),
                      {m->GetCodColigada(), m->GetCodTmv()});
   };
-  const bool resumo = FForm->LeituraAbertura(QStringLiteral("TTRBMOVITENS;%1").arg(idMov), temItens).toBool() ||
+  const bool resumo = FForm->TemTributosGravados(idMov, true) ||
                       (RatInteiroTipo("USATRBIT") != 0 &&
                        FForm->LeituraAbertura(QStringLiteral("TTRBTMVITENS;%1").arg(m->GetCodTmv()), doTipo).toBool());
   btnResumoTributosItens->setVisible(resumo);

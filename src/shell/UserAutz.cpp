@@ -18,6 +18,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Forms.h"
 #include <QtCore/QCoreApplication>
+#include <QtCore/QHash>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -404,14 +405,47 @@ void InstalaUserAutz(TUserAutz* Autz)
 // Readers of the permission service
 
 namespace {
+// The marks read while a TLeituraUnicaSupervisor lives, by database, company, system and user.
+struct TSupervisoresLidos {
+  int Niveis = 0;
+  QHash<QString, bool> Marcas;
+};
+
+TSupervisoresLidos& SupervisoresLidos()
+{
+  static TSupervisoresLidos s;
+  return s;
+}
+
 bool Supervisor(const QString& CodUsuario, const QString& CodSistema, int CodColigada)
 {
-  return ExecSQLValor(QStringLiteral("SELECT SUPERVISOR FROM GPERMIS WHERE CODCOLIGADA = :1 AND CODSISTEMA = :2 "
-                                     "AND CODUSUARIO = :3"),
-                      {CodColigada, CodSistema, CodUsuario}, 0)
-             .toInt() == 1;
+  const auto le = [&] {
+    return ExecSQLValor(QStringLiteral("SELECT SUPERVISOR FROM GPERMIS WHERE CODCOLIGADA = :1 AND CODSISTEMA = :2 "
+                                       "AND CODUSUARIO = :3"),
+                        {CodColigada, CodSistema, CodUsuario}, 0)
+               .toInt() == 1;
+  };
+  TSupervisoresLidos& lidos = SupervisoresLidos();
+  if (lidos.Niveis == 0)
+    return le();
+  const QString chave = QString::number(quintptr(DefaultConnection())) + u'\n' + QString::number(CodColigada) + u'\n' +
+                        CodSistema + u'\n' + CodUsuario;
+  if (const auto i = lidos.Marcas.constFind(chave); i != lidos.Marcas.cend())
+    return *i;
+  const bool marca = le();
+  lidos.Marcas.insert(chave, marca);
+  return marca;
 }
 }  // namespace
+
+TLeituraUnicaSupervisor::TLeituraUnicaSupervisor() { ++SupervisoresLidos().Niveis; }
+
+TLeituraUnicaSupervisor::~TLeituraUnicaSupervisor()
+{
+  TSupervisoresLidos& lidos = SupervisoresLidos();
+  if (--lidos.Niveis == 0)
+    lidos.Marcas.clear();
+}
 
 bool LeDireitoMenu(const QString& CodUsuario, const QString& CodSistema, int CodColigada, int Codigo, int Indice)
 {

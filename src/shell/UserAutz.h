@@ -31,7 +31,8 @@ public:
 };
 
 // The logged-in user's menu, object and column rights, and their application to forms
-// and menus. Nothing is cached: every question is asked anew.
+// and menus. Nothing is cached: every question is asked anew (the supervisor mark aside
+// while a TLeituraUnicaSupervisor lives).
 class TUserAutz : public TFieldRightsService {
 public:
   // Codes above this are the system's own, answered from the user's profiles.
@@ -104,3 +105,13 @@ bool LeDireitoMenu(const QString& CodUsuario, const QString& CodSistema, int Cod
 // without a profile holds none.
 void LeDireitoCampo(const QString& CodUsuario, const QString& CodSistema, int CodColigada, const QString& Tabela,
                     const QString& Coluna, bool& PodeConsultar, bool& PodeAlterar);
+// While one lives, the supervisor mark the two readers above ask is read once for each
+// user, system and company (a form that opens checks several rights); once the last one
+// ends, each question reads it again.
+class TLeituraUnicaSupervisor {
+public:
+  TLeituraUnicaSupervisor();
+  ~TLeituraUnicaSupervisor();
+  TLeituraUnicaSupervisor(const TLeituraUnicaSupervisor&) = delete;
+  TLeituraUnicaSupervisor& operator=(const TLeituraUnicaSupervisor&) = delete;
+};

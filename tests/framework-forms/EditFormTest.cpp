@@ -17,6 +17,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 #include "QXSUtilClasses.h"
+#include "QXSViewTools.h"
 #include <QtWidgets/QToolButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -391,6 +392,31 @@ TEST_P(EditForm, DetailPageDataSetsOpenWithTheirPageAndCloseOnAMoveWhileHidden)
   EXPECT_TRUE(f->btnPaste->isHidden());
   EXPECT_TRUE(f->acnPaste->isVisible());
   delete detail.data();  // a dataset freed before the form is passed over
+  f->Release();
+  qxforms::FlushDeletes();
+}
+
+// A form that names no sources to copy offers neither copy nor paste; once it names them while
+// it shows, copy opens its dialog on the browsed record.
+TEST_P(EditForm, CopyAndPasteOnlyOnceTheFormNamesItsSources)
+{
+  TfdCliEdit* f = Open();
+  EXPECT_FALSE(f->CopyPasteActive());
+  EXPECT_FALSE(f->acnCopy->Execute());
+  EXPECT_FALSE(f->acnPaste->Execute());
+  f->SetCopyPasteSources({f->dsChild}, {});
+  ASSERT_TRUE(f->CopyPasteActive());
+  bool dialogo = false;
+  TModalFormHook hook = SetModalFormHook([&dialogo](TForm* F) {
+    if (auto* c = dynamic_cast<TfQXSCopyAndPaste*>(F)) {
+      dialogo = true;
+      c->btnCancelar->click();
+    }
+  });
+  EXPECT_TRUE(f->acnCopy->Execute());
+  SetModalFormHook(hook);
+  EXPECT_TRUE(dialogo);
+  EXPECT_FALSE(f->acnPaste->Execute());
   f->Release();
   qxforms::FlushDeletes();
 }

@@ -14,6 +14,9 @@
 #include "QXSLookupSearch.h"
 #include "RastroSqlite.h"
 #include "RowsText.h"
+#include "QXSApplication.h"
+#include "QXSUserSetup.h"
+#include "UserAutz.h"
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabWidget>
@@ -130,10 +133,14 @@ TEST_P(Integracoes, DocumentModelShowsEnergyOrCommunicationFields)
 
 // Opening a stored sale from its list reads, once each, the stored header for another user's
 // change, whether the items have taxes, the party's row for each of its three lookups, whether
-// it was copied by reference and its accounting posting; the consumption classes, shown by no
-// field, are not read.
+// it was copied by reference, its accounting posting, the user's preferences and the supervisor
+// mark; the consumption classes, shown by no field, and the type's stock location by item and
+// series, kept with the type, are not read. Once open, the preferences and the mark are read again: what
+// another station stored meanwhile is seen.
 TEST_P(Integracoes, OpeningReadsEachCheckOnce)
 {
+  Exec(QStringLiteral("UPDATE GUSRPAR SET PREFERENCIAS = NULL"));
+  QXSUserSetup()->Clear();
   LimpaCachesDoModulo();
   FVisao = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
   ASSERT_TRUE(FVisao && FVisao->GetDataSet()->Locate(QStringLiteral("IDMOV"), 10, {}));
@@ -147,13 +154,18 @@ TEST_P(Integracoes, OpeningReadsEachCheckOnce)
       const char* Leitura;
       int Vezes;
     } casos[] = {{"^SELECT \\* FROM TMOV WHERE", 1},
-                 {"^SELECT 1 FROM TTRBMOV WHERE .*NSEQITMMOV > 0", 1},
+                 {"^SELECT CASE WHEN EXISTS \\(SELECT 1 FROM TTRBMOV WHERE .*NSEQITMMOV = 0.*NSEQITMMOV > 0", 1},
+                 {"^SELECT 1 FROM TTRBMOV", 0},
                  {"^SELECT CODCFO,.* FROM FCFO WHERE", 1},
                  {"^SELECT NOMEFANTASIA,.* FROM FCFO WHERE", 1},
                  {"^SELECT CGCCFO,.* FROM FCFO WHERE", 1},
                  {"FROM TMOVRELAC R, TMOV M", 1},
                  {"FROM ZMOVCONT", 1},
-                 {"FROM DVALORCAMPOS WHERE IDCAMPOS = 1 ", 0}};
+                 {"FROM DVALORCAMPOS WHERE IDCAMPOS = 1 ", 0},
+                 {"^SELECT PREFERENCIAS FROM GUSRPAR", 1},
+                 {"^SELECT SUPERVISOR FROM GPERMIS", 1},
+                 {"^SELECT LOCALESTOQUEPORITEM FROM TTMVEXT", 0},
+                 {"^SELECT 1 FROM TTMVSERIE", 0}};
     for (const auto& c : casos)
       EXPECT_EQ(rastro->Conta(
                     QRegularExpression(QString::fromLatin1(c.Leitura), QRegularExpression::CaseInsensitiveOption)),
@@ -161,7 +173,34 @@ TEST_P(Integracoes, OpeningReadsEachCheckOnce)
           << c.Leitura;
   }
   rastro.reset();
+  const QString usuario = QXSApplication()->GetCodUsuario(), sistema = QXSApplication()->GetCodSistema();
+  EXPECT_TRUE(LeDireitoMenu(usuario, sistema, 1, 1, -1));
+  EXPECT_FALSE(QXSUserSetup()->GetBarra());
+  Exec(QStringLiteral("UPDATE GPERMIS SET SUPERVISOR = 0"));
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GUSRPAR SET PREFERENCIAS = :1"),
+                   {QStringLiteral("[Usuario]\r\nBarra=TRUE\r\n")});
+  EXPECT_FALSE(LeDireitoMenu(usuario, sistema, 1, 1, -1));
+  EXPECT_TRUE(QXSUserSetup()->GetBarra());
+  Exec(QStringLiteral("UPDATE GPERMIS SET SUPERVISOR = 1"));
+  Exec(QStringLiteral("UPDATE GUSRPAR SET PREFERENCIAS = NULL"));
+  QXSUserSetup()->Clear();
   Fecha(f);
+}
+
+// The series lookup shows a stored series the type has, and hides one it does not have.
+TEST_P(Integracoes, SeriesLookupShownOnlyForASeriesOfTheType)
+{
+  Exec(QStringLiteral("DELETE FROM TTMVSERIE WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  Exec(QStringLiteral("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.2.01', 'A', 1)"));
+  for (const auto& [serie, mostra] : {std::pair{"A", true}, std::pair{"Z", false}}) {
+    SCOPED_TRACE(serie);
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE TMOV SET SERIE = :1 WHERE IDMOV = 10"), {QString::fromLatin1(serie)});
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(!f->cSERIE->isHidden(), mostra);
+    Fecha(f);
+  }
+  EXPECT_EQ(Base->Pending(), 0);
 }
 
 // A consumption class registered after a form closed is offered by the next one, whether its

@@ -484,7 +484,8 @@ TEST_P(MovimentoForm, BillingContextsSaveOnlyWithM)
 
 // The form shaped by the movement type: the party label, the party chosen only by its CNPJ,
 // the party panel gone when neither side is a party, the transfer page of "3.2" types, item
-// columns the type removes and a page with nothing visible hidden.
+// columns the type removes, a page with nothing visible hidden and the header's stock location
+// gone for a type that takes it by item.
 TEST_P(MovimentoForm, TypeRulesShapeTheForm)
 {
   for (const char* t : {"TTMV", "TITMTMV", "TTMVEXT"})
@@ -504,19 +505,22 @@ TEST_P(MovimentoForm, TypeRulesShapeTheForm)
     int Parte;
     bool Transferencia;
     bool Complemento;
+    int LocalPorItem;  // TTMVEXT.LOCALESTOQUEPORITEM: 1 hides the header's stock location
   } casos[] = {
       {"mnuCompras", "1.2.01", "UPDATE TTMV SET EDICAODESTIN = 'C' WHERE CODTMV = '1.2.01'", "Fornecedor:", true, true,
-       false, false},
+       false, false, 0},
       {"mnuVendas", "2.2.01", "UPDATE TTMV SET TIPODESTIN = 'C', EDICAODESTIN = 'E' WHERE CODTMV = '2.2.01'",
-       "Cliente:", false, 1, false, false},
+       "Cliente:", false, 1, false, false, 0},
       {"mnuTransf", "4.1.01", "UPDATE TTMV SET TIPODESTIN = 'E', TIPOEMITENTE = 'E' WHERE CODTMV = '4.1.01'", "", false,
-       0, false, false},
-      {"mnuTransf", "3.2.01", "UPDATE TTMV SET USACAMPOLIVMOV1 = 0 WHERE CODTMV = '3.2.01'", "", false, -1, true,
-       false},
+       0, false, false, 0},
+      {"mnuTransf", "3.2.01", "UPDATE TTMV SET USACAMPOLIVMOV1 = 0 WHERE CODTMV = '3.2.01'", "", false, -1, true, false,
+       1},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Tipo);
     Exec(QString::fromLatin1(c.Ajuste));
+    ExecV(QStringLiteral("UPDATE TTMVEXT SET LOCALESTOQUEPORITEM = :1 WHERE CODCOLIGADA = 1 AND CODTMV = :2"),
+          {c.LocalPorItem, QString::fromLatin1(c.Tipo)});
     LimpaCachesDoModulo();
     TfvMovimento* v = AbreVisao(c.Comando, QString::fromLatin1(c.Tipo), QStringLiteral("1"));
     ASSERT_TRUE(v);
@@ -540,6 +544,7 @@ TEST_P(MovimentoForm, TypeRulesShapeTheForm)
       EXPECT_EQ(f->lTransferencia->text(), QStringLiteral("Transferência de faturamento entre Centros de Custo"));
     }
     EXPECT_EQ(aba(f->tsIdentificacao), true);
+    EXPECT_EQ(f->pnlLocal->isHidden(), c.LocalPorItem == 1);
     // the type edits no item discount and no delivery date: their columns are not shown
     QStringList colunas;
     for (int i = 0; i < f->grdItens->ColumnCount(); ++i)
