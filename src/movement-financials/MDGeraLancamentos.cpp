@@ -749,37 +749,45 @@ void TFinanceiro::LeReferenciasDaGravacao()
     }
   }
   // the parameters in the order the statement names them
-  QVariantList valores;
-  const auto marca = [&valores](const QVariant& Valor) {
-    valores << Valor;
-    return QStringLiteral(":%1").arg(valores.size());
-  };
-  // each table but the party's after a marker column that tells a row found from one not found
-  QStringList colunas{ColunasCliForDaOperacao(), QStringLiteral("D.CODCFO AS D_ACHADO, D.IDPGTO AS D_IDPGTO")};
-  QString juncoes = QStringLiteral(
-                        " LEFT JOIN FCFODEF D ON D.CODCOLIGADA = %1 AND D.CODCFO = C.CODCFO AND "
-                        "D.CODCOLCFO = %2")
-                        .arg(marca(coligada), marca(CodColCfo));
-  for (int i = 0; i < tipos.size(); ++i) {
-    const QString t = QStringLiteral("T%1").arg(i);
-    colunas << QStringLiteral("%1.CODTDO AS %1_ACHADO").arg(t) << ColunasTipoDocumento(t);
-    const QString c = marca(coligada);
-    juncoes +=
-        QStringLiteral(" LEFT JOIN FTDO %1 ON %1.CODCOLIGADA = %2 AND %1.CODTDO = %3").arg(t, c, marca(tipos.at(i)));
+  QVariantList valores{coligada, CodColCfo};
+  for (const QString& t : tipos)
+    valores << coligada << t;
+  if (!cxa.isEmpty())
+    valores << colCxa << cxa;
+  valores << coligada << CodCfo;
+  static const QStringList colunasCxa = ColunasContaCaixa().split(QStringLiteral(", "));
+  // the statement made once per number of types and with or without the account
+  thread_local QHash<int, QString> feitos;
+  const int forma = int(tipos.size()) * 2 + (cxa.isEmpty() ? 0 : 1);
+  auto sql = feitos.constFind(forma);
+  if (sql == feitos.cend()) {
+    int n = 0;
+    const auto marca = [&n] { return QStringLiteral(":%1").arg(++n); };
+    // each table but the party's after a marker column that tells a row found from one not found
+    QStringList colunas{ColunasCliForDaOperacao(), QStringLiteral("D.CODCFO AS D_ACHADO, D.IDPGTO AS D_IDPGTO")};
+    const QString m1 = marca(), m2 = marca();
+    QString juncoes =
+        QStringLiteral(" LEFT JOIN FCFODEF D ON D.CODCOLIGADA = %1 AND D.CODCFO = C.CODCFO AND D.CODCOLCFO = %2")
+            .arg(m1, m2);
+    for (int i = 0; i < tipos.size(); ++i) {
+      const QString t = QStringLiteral("T%1").arg(i);
+      colunas << QStringLiteral("%1.CODTDO AS %1_ACHADO").arg(t) << ColunasTipoDocumento(t);
+      const QString c = marca(), d = marca();
+      juncoes += QStringLiteral(" LEFT JOIN FTDO %1 ON %1.CODCOLIGADA = %2 AND %1.CODTDO = %3").arg(t, c, d);
+    }
+    if (!cxa.isEmpty()) {
+      colunas << QStringLiteral("FCXA.CODCXA AS X_ACHADO");
+      for (int i = 0; i < colunasCxa.size(); ++i)
+        colunas << QStringLiteral("%1 AS X_%2").arg(colunasCxa.at(i)).arg(i);
+      const QString c = marca(), d = marca();
+      juncoes += QStringLiteral(" LEFT JOIN FCXA ON FCXA.CODCOLIGADA = %1 AND FCXA.CODCXA = %2 ").arg(c, d) +
+                 JuncaoContaBancaria();
+    }
+    const QString c = marca(), d = marca();
+    sql = feitos.insert(forma, QStringLiteral("SELECT %1 FROM FCFO C%2 WHERE C.CODCOLIGADA = %3 AND C.CODCFO = %4")
+                                   .arg(colunas.join(QStringLiteral(", ")), juncoes, c, d));
   }
-  const QStringList colunasCxa = ColunasContaCaixa().split(QStringLiteral(", "));
-  if (!cxa.isEmpty()) {
-    colunas << QStringLiteral("FCXA.CODCXA AS X_ACHADO");
-    for (int i = 0; i < colunasCxa.size(); ++i)
-      colunas << QStringLiteral("%1 AS X_%2").arg(colunasCxa.at(i)).arg(i);
-    const QString c = marca(colCxa);
-    juncoes += QStringLiteral(" LEFT JOIN FCXA ON FCXA.CODCOLIGADA = %1 AND FCXA.CODCXA = %2 ").arg(c, marca(cxa)) +
-               JuncaoContaBancaria();
-  }
-  const QString c = marca(coligada);
-  const TConsultaGuardada q(QStringLiteral("SELECT %1 FROM FCFO C%2 WHERE C.CODCOLIGADA = %3 AND C.CODCFO = %4")
-                                .arg(colunas.join(QStringLiteral(", ")), juncoes, c, marca(CodCfo)),
-                            valores);
+  const TConsultaGuardada q(*sql, valores);
   // no party: nothing of it, and the other rows are read as they are asked
   if (q->IsEmpty()) {
     GuardaCliForLido(CodColCfo, CodCfo, {}, true);
