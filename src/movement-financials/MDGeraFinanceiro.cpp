@@ -826,10 +826,13 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
                                   QStringLiteral("SELECT * FROM TITMMOV") + hint +
                                       QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY NSEQITMMOV"),
                                   chave);
-  TQXSQuery* tributosMov = leitura.Abre(2,
-                                        QStringLiteral("SELECT * FROM TTRBMOV") + hint +
-                                            QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = 0"),
-                                        chave);
+  // the movement's taxes with each tax's revenue code, which the withheld ones take
+  TQXSQuery* tributosMov =
+      leitura.Abre(2,
+                   QStringLiteral("SELECT T.*, D.CODRECEITA AS QX_CODRECEITA FROM TTRBMOV T") + hint +
+                       QStringLiteral(" LEFT JOIN DTRIBUTO D ON D.CODCOLIGADA = T.CODCOLIGADA AND D.CODTRB = "
+                                      "T.CODTRB WHERE T.CODCOLIGADA = :1 AND T.IDMOV = :2 AND T.NSEQITMMOV = 0"),
+                   chave);
   // the item taxes only for a type that lists taxes per item, the only one that reads them
   const TTMV* tmv = CacheTMV()->GetTMV(FinTexto(cabecalho, QStringLiteral("CODTMV")));
   TQXSQuery* tributosItem = nullptr;

@@ -1467,6 +1467,46 @@ TEST_P(GravacaoFinanceiro, DocumentTypesAndCashAccountReadWithTheCustomerBySave)
   }
 }
 
+// The withheld tax's revenue code comes with the movement's taxes, read with them at each
+// generation of one generator as it stands then.
+TEST_P(GravacaoFinanceiro, WithheldTaxRevenueCodeReadWithTheMovementTaxes)
+{
+  TipoFinanceiro(QStringLiteral("2.2.97"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC, CODRECEITA) VALUES (1, 'IR', '18', '1708')");
+  Exec(
+      "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, '2.2.97', "
+      "'M', 1, 'IR')");
+  static const QRegularExpression tributo(QStringLiteral("^select codreceita from dtributo\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  qxtest::TRastroSqlite rastro(DefaultConnection());
+  // the tax's revenue code set before each generation
+  const struct {
+    int IdMov;
+    const char* Receita;
+  } casos[] = {{150, "1708"}, {151, "1709"}, {152, "5952"}};
+  financeiromov::TFinanceiro f;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    Exec("UPDATE DTRIBUTO SET CODRECEITA = :1 WHERE CODCOLIGADA = 1 AND CODTRB = 'IR'",
+         {QString::fromLatin1(c.Receita)});
+    Movimento(c.IdMov, QStringLiteral("2.2.97"));
+    Exec(
+        "INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR) VALUES (1, :1, "
+        "0, 'IR', 1000, 1.5, 15)",
+        {c.IdMov});
+    rastro.Zera();
+    ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(tributo), 0);
+    }
+    f.GravaLancamentos(true);
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT T.CODRETENCAO FROM FTRBLAN T, FLAN L WHERE T.CODCOLIGADA = L.CODCOLIGADA "
+                                    "AND T.IDLAN = L.IDLAN AND L.IDMOV = %1")
+                         .arg(c.IdMov)),
+              QStringList(3, QString::fromLatin1(c.Receita)));
+  }
+}
+
 // A save refused after its invoice was written (a customer made inactive after the generation)
 // leaves neither the invoice nor any entry: in a transaction of its own, and in the caller's,
 // where what the caller wrote before stays; the save takes one savepoint in the caller's
