@@ -2,6 +2,7 @@
 #include "MDCacheAPI.h"
 #include "MDCacheTMV.h"
 #include "MDFORMUL.h"
+#include "MDuCPGMov.h"
 #include "MDuUtil.h"
 #include "MDRateioTrbRetido.h"
 #include "PEuConsisteCliFor.h"
@@ -605,18 +606,26 @@ void TFinanceiro::GeraParcelas(TDataSet* Cabecalho, TDataSet* Itens, TDataSet* P
 
 void TFinanceiro::OrdenaParcelas() { Parcelas.OrdenaPorVencimento(); }
 
+const QString& TFinanceiro::ColunasCliForDaOperacao()
+{
+  static const QString kColunas = QStringLiteral(
+      "C.OPTANTEPELOSIMPLES, C.PESSOAFISOUJUR, C.PAGREC, C.ATIVO, C.CFOIMOB, "
+      "C.LIMITECREDITO, C.CATEGORIAAUTONOMO, C.NOMEFANTASIA, C.NOME");
+  return kColunas;
+}
+
 void TFinanceiro::LeCliForDaOperacao(int ColCfo, const QString& Cfo, bool PagamentoCliFor)
 {
   if (!TLeiturasOperacao::Ativa())
     return;
-  static const QString kColunas = QStringLiteral(
-      "C.OPTANTEPELOSIMPLES, C.PESSOAFISOUJUR, C.PAGREC, C.ATIVO, C.CFOIMOB, "
-      "C.LIMITECREDITO, C.CATEGORIAAUTONOMO, C.NOMEFANTASIA, C.NOME");
-  // the party's defaults row after its columns, for the defaults each entry takes
+  const QString& kColunas = ColunasCliForDaOperacao();
+  // the party's defaults row after its columns and how many fixed due days it has, for the
+  // defaults each entry takes and the instalments' due days
   static const QString kCliFor =
       QStringLiteral(
-          "SELECT %1, D.* FROM FCFO C LEFT JOIN FCFODEF D ON D.CODCOLIGADA = :1 AND D.CODCOLCFO = :2 AND "
-          "D.CODCFO = C.CODCFO WHERE C.CODCOLIGADA = :3 AND C.CODCFO = :4")
+          "SELECT %1, (SELECT COUNT(*) FROM TDIASFIXOSVENCFO F WHERE F.CODCOLIGADA = :1 AND F.CODCOLCFO = :2 AND "
+          "F.CODCFO = C.CODCFO) AS QX_DIASFIXOS, D.* FROM FCFO C LEFT JOIN FCFODEF D ON D.CODCOLIGADA = :3 AND "
+          "D.CODCOLCFO = :4 AND D.CODCFO = C.CODCFO WHERE C.CODCOLIGADA = :5 AND C.CODCFO = :6")
           .arg(kColunas);
   // the party's payment default after a marker column that tells a default row found
   static const QString kComPagamento =
@@ -630,9 +639,9 @@ void TFinanceiro::LeCliForDaOperacao(int ColCfo, const QString& Cfo, bool Pagame
   if (PagamentoCliFor)
     l = LinhaDaOperacao(kComPagamento, {coligada, ColCfo, ColCfo, Cfo});
   else {
-    const TRegistroOperacao r = RegistroDaOperacao(kCliFor, {coligada, ColCfo, ColCfo, Cfo});
+    const TRegistroOperacao r = RegistroDaOperacao(kCliFor, {coligada, ColCfo, coligada, ColCfo, coligada, Cfo});
     l = r.Valores;
-    constexpr qsizetype kDefaults = 9;
+    constexpr qsizetype kDiasFixos = 9, kDefaults = 10;
     if (r.Nomes.size() > kDefaults) {
       TRegistroOperacao def;
       // a party without a defaults row has every column of it null, its key too
@@ -645,8 +654,17 @@ void TFinanceiro::LeCliForDaOperacao(int ColCfo, const QString& Cfo, bool Pagame
         def.Valores = r.Valores.mid(kDefaults);
       }
       GuardaDefaultsCliFor(ColCfo, Cfo, def);
+      // without fixed days the due days are the defaults row's weekday alone
+      if (r.Valores.at(kDiasFixos).toInt() == 0)
+        TCarenciaCfoMD::GuardaSemDiasFixos(ColCfo, Cfo, !def.Vazio(), def.Valor(QStringLiteral("DIASVENCSEMANA")));
     }
   }
+  GuardaCliForLido(ColCfo, Cfo, l, PagamentoCliFor);
+}
+
+void TFinanceiro::GuardaCliForLido(int ColCfo, const QString& Cfo, const QVariantList& l, bool PagamentoCliFor)
+{
+  const int coligada = QXSApplication()->GetCodColigada();
   const auto parte = [&l](std::initializer_list<int> Colunas) {
     QVariantList p;
     if (l.size() >= 9)
@@ -808,10 +826,13 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
                                   QStringLiteral("SELECT * FROM TITMMOV") + hint +
                                       QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY NSEQITMMOV"),
                                   chave);
-  TQXSQuery* tributosMov = leitura.Abre(2,
-                                        QStringLiteral("SELECT * FROM TTRBMOV") + hint +
-                                            QStringLiteral(" WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = 0"),
-                                        chave);
+  // the movement's taxes with each tax's revenue code, which the withheld ones take
+  TQXSQuery* tributosMov =
+      leitura.Abre(2,
+                   QStringLiteral("SELECT T.*, D.CODRECEITA AS QX_CODRECEITA FROM TTRBMOV T") + hint +
+                       QStringLiteral(" LEFT JOIN DTRIBUTO D ON D.CODCOLIGADA = T.CODCOLIGADA AND D.CODTRB = "
+                                      "T.CODTRB WHERE T.CODCOLIGADA = :1 AND T.IDMOV = :2 AND T.NSEQITMMOV = 0"),
+                   chave);
   // the item taxes only for a type that lists taxes per item, the only one that reads them
   const TTMV* tmv = CacheTMV()->GetTMV(FinTexto(cabecalho, QStringLiteral("CODTMV")));
   TQXSQuery* tributosItem = nullptr;

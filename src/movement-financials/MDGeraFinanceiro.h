@@ -105,6 +105,13 @@ public:
   // together while an operation keeps its reads and kept for each of those reads; with
   // PagamentoCliFor, the party's payment default the entries' completion reads as well.
   static void LeCliForDaOperacao(int ColCfo, const QString& Cfo, bool PagamentoCliFor = false);
+  // The party's columns of that read (alias C), and what it keeps of a row of them (empty: no
+  // party), with the payment default's marker and value after them for PagamentoCliFor.
+  static const QString& ColunasCliForDaOperacao();
+  static void GuardaCliForLido(int ColCfo, const QString& Cfo, const QVariantList& Linha, bool PagamentoCliFor);
+  // For the save: the party's columns and payment default, the document types and the first
+  // cash account of the buffered entries, in one read kept for the operation under way.
+  void LeReferenciasDaGravacao();
   Currency JurosFinanciamento(const QDate& Vencimento, const QDate& Emissao, Currency Valor) const;
   static Currency JurosCondicao(int Dias, bool Composto, double Taxa);
   Currency ValorOpcionalPadrao(int N, Currency Valor) const;

@@ -8,7 +8,9 @@
 #include "PEuCheque.h"
 #include "PEuFormatos.h"
 #include "PEuInsLan.h"
+#include "PEuMoeda.h"
 #include "PEuParam.h"
+#include "PEuRelacoes.h"
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
@@ -723,6 +725,98 @@ void TFinanceiro::LeCentrosCustoDaOperacao() const
   }
 }
 
+void TFinanceiro::LeReferenciasDaGravacao()
+{
+  if (!TLeiturasOperacao::Ativa() || CodCfo.isEmpty())
+    return;
+  const int coligada = GlColigada();
+  // the document types of the buffered entries and the cash account of the first one that has one
+  constexpr qsizetype kTipos = 8;
+  QStringList tipos;
+  QVariant colCxa;
+  QString cxa;
+  if (TDataSet* b = FInsLan ? FInsLan->CacheLancamentos() : nullptr; b && b->Active()) {
+    const TField* tdo = b->FindFieldLatin1("CODTDO");
+    const TField* fCol = b->FindFieldLatin1("CODCOLCXA");
+    const TField* fCxa = b->FindFieldLatin1("CODCXA");
+    for (b->First(); !b->Eof(); b->Next()) {
+      if (tdo && !tdo->IsNull() && tipos.size() < kTipos && !tipos.contains(tdo->AsString()))
+        tipos << tdo->AsString();
+      if (cxa.isEmpty() && fCol && fCxa && !fCol->IsNull() && !fCxa->IsNull()) {
+        colCxa = fCol->AsInteger();
+        cxa = fCxa->AsString();
+      }
+    }
+  }
+  // the parameters in the order the statement names them
+  QVariantList valores{coligada, CodColCfo};
+  for (const QString& t : tipos)
+    valores << coligada << t;
+  if (!cxa.isEmpty())
+    valores << colCxa << cxa;
+  valores << coligada << CodCfo;
+  static const QStringList colunasCxa = ColunasContaCaixa().split(QStringLiteral(", "));
+  // the statement made once per number of types and with or without the account
+  thread_local QHash<int, QString> feitos;
+  const int forma = int(tipos.size()) * 2 + (cxa.isEmpty() ? 0 : 1);
+  auto sql = feitos.constFind(forma);
+  if (sql == feitos.cend()) {
+    int n = 0;
+    const auto marca = [&n] { return QStringLiteral(":%1").arg(++n); };
+    // each table but the party's after a marker column that tells a row found from one not found
+    QStringList colunas{ColunasCliForDaOperacao(), QStringLiteral("D.CODCFO AS D_ACHADO, D.IDPGTO AS D_IDPGTO")};
+    const QString m1 = marca(), m2 = marca();
+    QString juncoes =
+        QStringLiteral(" LEFT JOIN FCFODEF D ON D.CODCOLIGADA = %1 AND D.CODCFO = C.CODCFO AND D.CODCOLCFO = %2")
+            .arg(m1, m2);
+    for (int i = 0; i < tipos.size(); ++i) {
+      const QString t = QStringLiteral("T%1").arg(i);
+      colunas << QStringLiteral("%1.CODTDO AS %1_ACHADO").arg(t) << ColunasTipoDocumento(t);
+      const QString c = marca(), d = marca();
+      juncoes += QStringLiteral(" LEFT JOIN FTDO %1 ON %1.CODCOLIGADA = %2 AND %1.CODTDO = %3").arg(t, c, d);
+    }
+    if (!cxa.isEmpty()) {
+      colunas << QStringLiteral("FCXA.CODCXA AS X_ACHADO");
+      for (int i = 0; i < colunasCxa.size(); ++i)
+        colunas << QStringLiteral("%1 AS X_%2").arg(colunasCxa.at(i)).arg(i);
+      const QString c = marca(), d = marca();
+      juncoes += QStringLiteral(" LEFT JOIN FCXA ON FCXA.CODCOLIGADA = %1 AND FCXA.CODCXA = %2 ").arg(c, d) +
+                 JuncaoContaBancaria();
+    }
+    const QString c = marca(), d = marca();
+    sql = feitos.insert(forma, QStringLiteral("SELECT %1 FROM FCFO C%2 WHERE C.CODCOLIGADA = %3 AND C.CODCFO = %4")
+                                   .arg(colunas.join(QStringLiteral(", ")), juncoes, c, d));
+  }
+  const TConsultaGuardada q(*sql, valores);
+  // no party: nothing of it, and the other rows are read as they are asked
+  if (q->IsEmpty()) {
+    GuardaCliForLido(CodColCfo, CodCfo, {}, true);
+    return;
+  }
+  static const int nCfo = int(ColunasCliForDaOperacao().count(u',')) + 1;
+  // the party's columns, then the payment default's marker and value, as its own read gives them
+  QVariantList cfo;
+  for (int i = 0; i < nCfo + 2; ++i)
+    cfo << q->Fields(i)->Value();
+  GuardaCliForLido(CodColCfo, CodCfo, cfo, true);
+  // the Quantas columns after the next marker; none when the marker is null
+  int coluna = nCfo + 2;
+  const auto parte = [&q, &coluna](int Quantas) {
+    QVariantList linha;
+    const bool achado = !q->Fields(coluna)->IsNull();
+    for (int i = 1; i <= Quantas; ++i)
+      if (achado)
+        linha << q->Fields(coluna + i)->Value();
+    coluna += Quantas + 1;
+    return linha;
+  };
+  static const int nTdo = int(ColunasTipoDocumento(QStringLiteral("T")).count(u',')) + 1;
+  for (const QString& t : tipos)
+    GuardaTipoDocumento(coligada, t, parte(nTdo));
+  if (!cxa.isEmpty())
+    GuardaContaCaixa(colCxa.toInt(), cxa, parte(int(colunasCxa.size())));
+}
+
 void TFinanceiro::RegistraIdLancamento(TDataSet* Lancamento)
 {
   const QString numero = Lancamento->FieldByName(QStringLiteral("NUMERODOCUMENTO"))->AsString();
@@ -864,8 +958,7 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
       // the party's columns and payment default the entries' defaults, completion and checks
       // read, read once for the save
       TLeiturasOperacao leituras;
-      if (!CodCfo.isEmpty())
-        LeCliForDaOperacao(CodColCfo, CodCfo, true);
+      LeReferenciasDaGravacao();
       LeCentrosCustoDaOperacao();
       // the party's and cash account's defaults were filled in as each entry was buffered, and
       // the save copies every filled column: they are not looked up again for the save

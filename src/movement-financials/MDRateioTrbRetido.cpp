@@ -172,12 +172,18 @@ void TPesquisaTrbRetido::AcumulaLinhas(TDataSet* Linhas)
     TDataSet* D;
     ~TReabilita() { D->EnableControls(); }
   } reabilita{Linhas};
+  // the tax's revenue code, when the rows were read with it
+  const TField* receita = Linhas->FindField(QStringLiteral("QX_CODRECEITA"));
   for (Linhas->First(); !Linhas->Eof(); Linhas->Next()) {
     const QString trb = RtTexto(Linhas, "CODTRB");
     if (!FCandidatos.contains(trb))
       continue;
-    FRateio->Acumula(trb, RtTexto(Linhas, "CODRETENCAO"), RtValor(Linhas, "BASEDECALCULO"),
-                     RtValor(Linhas, "ALIQUOTA"));
+    TTrbRetidoPag* t = FRateio->Acumula(trb, RtTexto(Linhas, "CODRETENCAO"), RtValor(Linhas, "BASEDECALCULO"),
+                                        RtValor(Linhas, "ALIQUOTA"));
+    if (receita && !t->ReceitaLida) {
+      t->Receita = receita->AsString();
+      t->ReceitaLida = true;
+    }
   }
 }
 

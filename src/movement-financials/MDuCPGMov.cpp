@@ -54,6 +54,32 @@ void TcpgMD::ExecutaRegraNegocio(TcpgMD& Cpg, const QString& CodCpg, int PagRec)
   }
 }
 
+namespace {
+
+const QString kDiasDaOperacao = QStringLiteral(
+    "SELECT 0 AS GRUPO, DIASVENCSEMANA AS DIA FROM FCFODEF WHERE CODCOLIGADA = :1 AND CODCOLCFO = :2 "
+    "AND CODCFO = :3 UNION ALL SELECT 1, DIA FROM TDIASFIXOSVENCFO WHERE CODCOLIGADA = :4 AND "
+    "CODCOLCFO = :5 AND CODCFO = :6");
+
+QVariantList ChaveDiasDaOperacao(int CodColCfo, const QString& CodCfo)
+{
+  const QVariant coligada(QXSApplication()->GetCodColigada());
+  return {coligada, CodColCfo, CodCfo, coligada, CodColCfo, CodCfo};
+}
+
+}  // namespace
+
+void TCarenciaCfoMD::GuardaSemDiasFixos(int CodColCfo, const QString& CodCfo, bool DefaultsLido,
+                                        const QVariant& DiasSemana)
+{
+  QList<QVariantList> linhas;
+  if (DefaultsLido)
+    linhas.append(QVariantList{QVariant(0), DiasSemana});
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  GuardaLinhasDaOperacao(kDiasDaOperacao, ChaveDiasDaOperacao(CodColCfo, CodCfo), linhas, db);
+}
+
 void TCarenciaCfoMD::CarregaDiasVencimento(TCarenciaCfoMD& Carencia, int CodColCfo, const QString& CodCfo)
 {
   const TSqlValue coligada{QXSApplication()->GetCodColigada(), ftInteger};
@@ -66,11 +92,7 @@ void TCarenciaCfoMD::CarregaDiasVencimento(TCarenciaCfoMD& Carencia, int CodColC
   // within an operation the party's days are read once for it
   QList<QVariantList> linhas;
   if (TLeiturasOperacao::Ativa())
-    linhas =
-        LinhasDaOperacao(QStringLiteral("SELECT 0 AS GRUPO, DIASVENCSEMANA AS DIA FROM FCFODEF WHERE CODCOLIGADA "
-                                        "= :1 AND CODCOLCFO = :2 AND CODCFO = :3 UNION ALL SELECT 1, DIA FROM "
-                                        "TDIASFIXOSVENCFO WHERE CODCOLIGADA = :4 AND CODCOLCFO = :5 AND CODCFO = :6"),
-                         {coligada.Value, colCfo.Value, cfo.Value, coligada.Value, colCfo.Value, cfo.Value}, db);
+    linhas = LinhasDaOperacao(kDiasDaOperacao, ChaveDiasDaOperacao(CodColCfo, CodCfo), db);
   else {
     const auto c =
         db->OpenCursor(QStringLiteral("SELECT 0 AS GRUPO, DIASVENCSEMANA AS DIA FROM FCFODEF WHERE "

@@ -26,6 +26,9 @@ class TCarenciaCfoMD : public TCarenciaCfo {
 public:
   // The customer's weekday (FCFODEF) and fixed days (TDIASFIXOSVENCFO) in the current company.
   static void CarregaDiasVencimento(TCarenciaCfoMD& Carencia, int CodColCfo, const QString& CodCfo);
+  // Keeps for the operation under way the customer's days as a wider read found them: without
+  // fixed days, the weekday of its defaults row (DiasSemana; no defaults row: DefaultsLido off).
+  static void GuardaSemDiasFixos(int CodColCfo, const QString& CodCfo, bool DefaultsLido, const QVariant& DiasSemana);
 };
 
 // Appends the holidays of a calendar (the cache is not cleared).

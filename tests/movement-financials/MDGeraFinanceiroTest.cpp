@@ -620,6 +620,55 @@ TEST_P(GeradorFinanceiro, FormulaTextAndDueDaysReadAgainAtEachGeneration)
   EXPECT_EQ(Parcelas(f).value(1), QStringLiteral("02/08/2024=333.33 DUP"));
 }
 
+// The customer's weekday comes with the customer's read of the generation: its defaults row is
+// not read again for the due days while the customer has no fixed days, and the fixed days
+// are read as they stand at each generation of one generator.
+TEST_P(GeradorFinanceiro, DueDaysReadWithTheCustomerByGeneration)
+{
+  TipoFinanceiro(QStringLiteral("2.1.01"));
+  Movimento(10, QStringLiteral("2.1.01"));
+  static const QRegularExpression defaults(QStringLiteral("^select [^;]* from fcfodef\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  qxtest::TRastroSqlite rastro(DefaultConnection());
+  const struct {
+    const char* Antes;  // run before the generation
+    QStringList Esperado;
+    int LeiturasDefaults;  // statements over the defaults row on SQLite
+  } casos[] = {
+      {"SELECT 1", {"03/07/2024=333.33 DUP", "02/08/2024=333.33 DUP", "01/09/2024=333.34 DUP"}, 0},
+      {"INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, DIASVENCSEMANA) VALUES (1, 1, 'C01', 4)",
+       {"03/07/2024=333.33 DUP", "07/08/2024=333.33 DUP", "11/09/2024=333.34 DUP"},
+       0},
+      // the weekday goes before the fixed days
+      {"INSERT INTO TDIASFIXOSVENCFO (CODCOLIGADA, CODCOLCFO, CODCFO, DIA) VALUES (1, 1, 'C01', 15)",
+       {"03/07/2024=333.33 DUP", "07/08/2024=333.33 DUP", "11/09/2024=333.34 DUP"},
+       1},
+      {"UPDATE FCFODEF SET DIASVENCSEMANA = NULL WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'",
+       {"15/07/2024=333.33 DUP", "15/08/2024=333.33 DUP", "15/09/2024=333.34 DUP"},
+       1},
+      {"DELETE FROM TDIASFIXOSVENCFO WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'",
+       {"03/07/2024=333.33 DUP", "02/08/2024=333.33 DUP", "01/09/2024=333.34 DUP"},
+       0},
+      {"UPDATE FCFODEF SET DIASVENCSEMANA = 4 WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'",
+       {"03/07/2024=333.33 DUP", "07/08/2024=333.33 DUP", "11/09/2024=333.34 DUP"},
+       0},
+      {"DELETE FROM FCFODEF WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'",
+       {"03/07/2024=333.33 DUP", "02/08/2024=333.33 DUP", "01/09/2024=333.34 DUP"},
+       0},
+  };
+  financeiromov::TFinanceiro f;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Antes);
+    Exec(c.Antes);
+    rastro.Zera();
+    f.GeraFinanceiroMovimento(10);
+    EXPECT_EQ(Parcelas(f), c.Esperado);
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(defaults), c.LeiturasDefaults);
+    }
+  }
+}
+
 // What the entry module needs to save an entry: a cash account, the national currency,
 // numbers of up to twelve characters and the tables of subsystems not built yet.
 class GravacaoFinanceiro : public GeradorFinanceiro {
@@ -1364,6 +1413,97 @@ TEST_P(GravacaoFinanceiro, CostCentresOfTheSharesReadOnceTogetherBySave)
                                     "R.IDLAN = L.IDLAN AND L.IDMOV = %1")
                          .arg(c.IdMov)),
               QStringList{c.Erro ? QStringLiteral("0") : QStringLiteral("6")});
+  }
+}
+
+// The save reads the entries' document types and cash account with the customer, in that one
+// statement, as they stand at the save: a type or an account changed after the generation
+// refuses the save with its message and leaves no entry.
+TEST_P(GravacaoFinanceiro, DocumentTypesAndCashAccountReadWithTheCustomerBySave)
+{
+  TipoFinanceiro(QStringLiteral("2.2.96"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  static const QRegularExpression cfo(QStringLiteral("^select [^;]* from fcfo\\b"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression referencias(QStringLiteral("^select [^;]* from (ftdo|fcxa)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+  qxtest::TRastroSqlite rastro(DefaultConnection());
+  const struct {
+    int IdMov;
+    const char* Depois;  // run between the generation and the save
+    const char* Erro;  // a part of the refusal's message
+  } casos[] = {
+      {140, "SELECT 1", nullptr},
+      {141, "UPDATE FCXA SET ATIVA = 0 WHERE CODCOLIGADA = 1 AND CODCXA = 'CX1'",
+       "Conta Caixa selecionada está inativa"},
+      {142, "UPDATE FTDO SET PAGREC = 2 WHERE CODCOLIGADA = 1 AND CODTDO = 'DUP'",
+       "incompatível com o tipo de documento"},
+      {143, "SELECT 1", nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    Exec("UPDATE FCXA SET ATIVA = 1 WHERE CODCOLIGADA = 1");
+    Exec("UPDATE FTDO SET PAGREC = 3 WHERE CODCOLIGADA = 1");
+    Movimento(c.IdMov, QStringLiteral("2.2.96"));
+    financeiromov::TFinanceiro f;
+    ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
+    Exec(c.Depois);
+    rastro.Zera();
+    QString erro;
+    try {
+      f.GravaLancamentos(true);
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+    if (c.Erro)
+      EXPECT_TRUE(erro.contains(QString::fromUtf8(c.Erro))) << erro.toStdString();
+    else
+      EXPECT_EQ(erro, QString());
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(cfo), 1);
+      EXPECT_EQ(rastro.Conta(referencias), 0);
+    }
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = %1").arg(c.IdMov)),
+              QStringList{c.Erro ? QStringLiteral("0") : QStringLiteral("3")});
+  }
+}
+
+// The withheld tax's revenue code comes with the movement's taxes, read with them at each
+// generation of one generator as it stands then.
+TEST_P(GravacaoFinanceiro, WithheldTaxRevenueCodeReadWithTheMovementTaxes)
+{
+  TipoFinanceiro(QStringLiteral("2.2.97"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC, CODRECEITA) VALUES (1, 'IR', '18', '1708')");
+  Exec(
+      "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, '2.2.97', "
+      "'M', 1, 'IR')");
+  static const QRegularExpression tributo(QStringLiteral("^select codreceita from dtributo\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  qxtest::TRastroSqlite rastro(DefaultConnection());
+  // the tax's revenue code set before each generation
+  const struct {
+    int IdMov;
+    const char* Receita;
+  } casos[] = {{150, "1708"}, {151, "1709"}, {152, "5952"}};
+  financeiromov::TFinanceiro f;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    Exec("UPDATE DTRIBUTO SET CODRECEITA = :1 WHERE CODCOLIGADA = 1 AND CODTRB = 'IR'",
+         {QString::fromLatin1(c.Receita)});
+    Movimento(c.IdMov, QStringLiteral("2.2.97"));
+    Exec(
+        "INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR) VALUES (1, :1, "
+        "0, 'IR', 1000, 1.5, 15)",
+        {c.IdMov});
+    rastro.Zera();
+    ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(tributo), 0);
+    }
+    f.GravaLancamentos(true);
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT T.CODRETENCAO FROM FTRBLAN T, FLAN L WHERE T.CODCOLIGADA = L.CODCOLIGADA "
+                                    "AND T.IDLAN = L.IDLAN AND L.IDMOV = %1")
+                         .arg(c.IdMov)),
+              QStringList(3, QString::fromLatin1(c.Receita)));
   }
 }
 
