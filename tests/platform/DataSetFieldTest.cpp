@@ -371,6 +371,28 @@ TEST(DataSetFields, LiteralLookupKeepsEachDataSetsOwnFields)
   EXPECT_EQ(b.FindFieldLatin1("NAME")->AsString(), a.Fields(1)->AsString());
 }
 
+// A literal found already is not found again once the field's name changes where it stands
+// (a name made at run time, changed in place, or given anew at the same length).
+TEST(DataSetFields, LiteralLookupSeesANameChangedInPlace)
+{
+  TMemDataSet ds(IdNameValue(), NumberedRows(1));
+  const std::function<void(QString&)> mudancas[] = {
+      [](QString& N) { N[1] = u'O'; },
+      [](QString& N) { N.replace(1, 1, u'O'); },
+      [](QString& N) { N = QString::fromLatin1("NOME"); },
+  };
+  for (const auto& muda : mudancas) {
+    TField* f = new TStringField(&ds);
+    f->FieldName = QString::fromLatin1("NA") + QString::fromLatin1("ME");
+    ASSERT_EQ(ds.FindFieldLatin1("NAME"), f);
+    ASSERT_EQ(ds.FindFieldLatin1("NAME"), f);
+    muda(f->FieldName);
+    EXPECT_EQ(ds.FindFieldLatin1("NAME"), nullptr);
+    EXPECT_EQ(ds.FindFieldLatin1("NOME"), f);
+    delete f;
+  }
+}
+
 // Names keep finding the right field while fields are made anew, renamed, added and freed.
 TEST(DataSetFields, LookupFollowsFieldsMadeRenamedAddedAndFreed)
 {

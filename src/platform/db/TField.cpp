@@ -1214,49 +1214,101 @@ bool MesmoNomeLatin1(const QString& Name, const char* Literal)
 
 // The field a literal found last in a list of fields, by the list's generation (given to no
 // other list, and changed when a field joins, leaves or moves) and the literal's address:
-// most lookups end here, without hashing.
+// most lookups end here, without hashing. The slot knows where the field's name was and how
+// long, and a text kept beside it shares that name: while the field's name is that very text
+// (same characters in the same place) it cannot have changed, since a shared text is copied
+// before any change.
 struct TLiteralSlot {
   quint64 Generation = 0;
-  const char* Name = nullptr;
-  qsizetype Length = 0;  // of the literal
+  const char* Literal = nullptr;
   TField* Field = nullptr;
+  const QChar* Name = nullptr;
+  qsizetype Length = 0;
+  bool Shared = false;  // the name has storage of its own (a literal's is compared by its characters)
 };
 
-constexpr size_t kLiteralSlots = 1024;
+constexpr size_t kLiteralSlots = 4096;
 
-TLiteralSlot& LiteralSlot(quint64 Generation, const char* Name)
+thread_local TLiteralSlot tLiteralSlots[kLiteralSlots];
+
+Q_ALWAYS_INLINE size_t LiteralSlotIndex(quint64 Generation, const char* Name)
 {
-  thread_local TLiteralSlot table[kLiteralSlots];
   const quint64 p = quint64(quintptr(Name));
-  return table[((p >> 3) ^ (p >> 13) ^ ((Generation * 0x9E3779B97F4A7C15ull) >> 40)) & (kLiteralSlots - 1)];
+  return ((p >> 3) ^ (p >> 13) ^ ((Generation * 0x9E3779B97F4A7C15ull) >> 40)) & (kLiteralSlots - 1);
+}
+
+Q_ALWAYS_INLINE bool MesmoNomeGuardado(const TLiteralSlot& Slot, const char* Literal)
+{
+  const QString& nome = Slot.Field->FieldName;
+  if (nome.constData() != Slot.Name || nome.size() != Slot.Length)
+    return false;
+  return Slot.Shared || MesmoNomeLatin1(nome, Literal);
+}
+
+// The texts the slots keep; once they are gone (the thread ending) the slots are emptied and
+// no more are filled.
+thread_local bool tNomesDescartados = false;
+
+struct TNomesGuardados {
+  QString Nomes[kLiteralSlots];
+  ~TNomesGuardados()
+  {
+    tNomesDescartados = true;
+    for (TLiteralSlot& s : tLiteralSlots)
+      s = TLiteralSlot();
+  }
+};
+
+// Fills the slot at Index with Field as found for Literal, keeping its name's text.
+void GuardaLiteral(size_t Index, quint64 Generation, const char* Literal, TField* Field)
+{
+  if (tNomesDescartados)
+    return;
+  thread_local TNomesGuardados guardados;
+  QString& nome = guardados.Nomes[Index];
+  nome = Field->FieldName;
+  tLiteralSlots[Index] = {Generation, Literal, Field, nome.constData(), nome.size(), nome.data_ptr().isMutable()};
+}
+
+}  // namespace
+
+namespace {
+
+// FindFieldLatin1 of a literal its slot does not hold: through the list's index of literals,
+// else by name.
+Q_NEVER_INLINE TField* FindFieldLatin1Indice(const TFields& Fields, QHash<const char*, TField*>& PorLiteral,
+                                             quint64& GeracaoLiterais, quint64 Geracao, size_t Indice,
+                                             const char* FieldName)
+{
+  if (GeracaoLiterais != Geracao) {
+    PorLiteral.clear();
+    GeracaoLiterais = Geracao;
+  }
+  const auto it = PorLiteral.constFind(FieldName);
+  if (it != PorLiteral.cend() && MesmoNomeLatin1((*it)->FieldName, FieldName)) {
+    GuardaLiteral(Indice, Geracao, FieldName, *it);
+    return *it;
+  }
+  const QLatin1StringView nome(FieldName);
+  TField* f = Fields.FindField(QString(nome));
+  // only a field of that very name is kept: another spelling is looked up each time
+  if (f && f->FieldName == nome) {
+    PorLiteral.insert(FieldName, f);
+    GuardaLiteral(Indice, Geracao, FieldName, f);
+  }
+  return f;
 }
 
 }  // namespace
 
 TField* TFields::FindFieldLatin1(const char* FieldName) const
 {
-  TLiteralSlot& slot = LiteralSlot(FGeneration, FieldName);
-  if (slot.Generation == FGeneration && slot.Name == FieldName && slot.Generation != 0 &&
-      slot.Field->FieldName.size() == slot.Length &&
-      QStringView(slot.Field->FieldName) == QLatin1StringView(FieldName, slot.Length))
+  const size_t indice = LiteralSlotIndex(FGeneration, FieldName);
+  const TLiteralSlot& slot = tLiteralSlots[indice];
+  if (Q_LIKELY(slot.Generation == FGeneration && slot.Literal == FieldName && slot.Generation != 0 &&
+               MesmoNomeGuardado(slot, FieldName)))
     return slot.Field;
-  if (FLiteralGeneration != FGeneration) {
-    FByLiteral.clear();
-    FLiteralGeneration = FGeneration;
-  }
-  const auto it = FByLiteral.constFind(FieldName);
-  if (it != FByLiteral.cend() && MesmoNomeLatin1((*it)->FieldName, FieldName)) {
-    slot = {FGeneration, FieldName, (*it)->FieldName.size(), *it};
-    return *it;
-  }
-  const QLatin1StringView nome(FieldName);
-  TField* f = FindField(QString(nome));
-  // only a field of that very name is kept: another spelling is looked up each time
-  if (f && f->FieldName == nome) {
-    FByLiteral.insert(FieldName, f);
-    slot = {FGeneration, FieldName, f->FieldName.size(), f};
-  }
-  return f;
+  return FindFieldLatin1Indice(*this, FByLiteral, FLiteralGeneration, FGeneration, indice, FieldName);
 }
 
 TField* TFields::FieldByName(const QString& FieldName) const
