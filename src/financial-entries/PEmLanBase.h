@@ -100,6 +100,8 @@ public:
   // nothing opened them meanwhile); the relations wait closed and are opened again on their
   // text there.
   void AdiaRecargaCancelamentos() { FRecargaAdiada = true; }
+  // The module is dropped after the run: ConcluiCancelamentos puts the texts back, opening nothing.
+  void DispensaRecargaCancelamentos() { FRecargaDispensada = true; }
   void ConcluiCancelamentos();
   void ValidaCancelamentoLancamento(bool CancelaVencimentoFatura, bool IgnoraOrigem);
   void CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bool LancamentoGerado, bool IgnoraOrigemMovimento,
@@ -261,6 +263,7 @@ private:
   QStringList FColunasLidas;
   QString FTextoLido;
   bool FRecargaPendente = false;
+  bool FRecargaDispensada = false;
   // the relations closed between cancellations of a run, and the text they go back to
   bool FRelLanAdiado = false;
   QString FTextoRelLanAdiado;

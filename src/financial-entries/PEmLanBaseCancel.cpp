@@ -18,6 +18,7 @@
 #include <QtCore/QScopedValueRollback>
 #include <QtCore/QSet>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -333,16 +334,18 @@ void TfPEmLanBase::ConcluiCancelamentos()
   // what the caller found of the entry read again holds for this reading only
   const auto esquece = qScopeGuard([this] { DetalhesVazios = {}; });
   FRecargaAdiada = false;
+  const bool dispensada = std::exchange(FRecargaDispensada, false);
   if (FRelLanAdiado) {
     FRelLanAdiado = false;
     qRelLan->Close();
     qRelLan->SetSQLText(FTextoRelLanAdiado);
-    qRelLan->Open();
+    if (!dispensada)
+      qRelLan->Open();
   }
   if (!FRecargaPendente)
     return;
   FRecargaPendente = false;
-  if (qLan->Active())
+  if (qLan->Active() || dispensada)
     return;
   qLan->DisableControls();
   Finalmente habilita{[&] { qLan->EnableControls(); }};

@@ -43,6 +43,9 @@ void ApagaTodos(TDataSet* D)
     D->Delete();
 }
 
+// The length of an entry's history as the history texts make it.
+constexpr int kTamanhoHistorico = 255;
+
 QString NomeTributo(int K) { return K == 1 ? QStringLiteral("IRRF") : QStringLiteral("INSS"); }
 
 // The period condition of withholding sums for a date kind.
@@ -445,7 +448,12 @@ void TCancel::CancelaLancamento(TDataSet* Lan, TDataSet* RelLan, TDataSet* ContD
     TField* historico = F(Lan, "HISTORICO");
     if (historico->CanModify()) {
       QString texto;
-      MontaHistoricoLancamento(Historico, Lan, id, texto);
+      // the default text is the entry's own history: holding no tag, it is kept as it is
+      const bool proprio = Historico == QLatin1String("[HIS]");
+      if (const QString atual = proprio ? historico->AsString() : QString(); proprio && !atual.contains(u'['))
+        texto = atual.left(kTamanhoHistorico);
+      else
+        MontaHistoricoLancamento(Historico, Lan, id, texto);
       historico->SetValue(texto);
     }
     F(Lan, "IDFAT")->Clear();

@@ -1309,9 +1309,10 @@ void ExecSQLCommandWithNextDB(TDatabase* Database, const QString& SQL, const QVa
 
 bool ExistsSQL(const QString& SQL, const QVariantList& Values) { return ExistsSQLDB(nullptr, SQL, Values); }
 
+// Whether there is a row at all: its first row read alone, without a query object.
 bool ExistsSQLDB(TDatabase* Database, const QString& SQL, const QVariantList& Values)
 {
-  return !OpenSQLQueryDB(Database, SQL, Values)->IsEmpty();
+  return !SelectSQLRowsDB(Database, SQL, Values, 1).isEmpty();
 }
 
 QList<QVariantList> SelectSQLRowsDB(TDatabase* Database, const QString& SQL, const QVariantList& Values, int Max)

@@ -144,13 +144,14 @@ bool MovProducaoPermiteExcluir(int IdMov)
 
 bool MovProducaoPermiteCancelar(int IdMov) { return MovProducaoPermiteExcluir(IdMov); }
 
+// The movements made from IdMov come first, by their index: the items are looked at only for one
+// with a re-invoicing lot.
 int MovRefaturamento(int IdMov)
 {
-  return ExecSQLValor(QStringLiteral(
-                          "SELECT TMOV.IDMOV FROM TITMMOV (NOLOCK) ,TMOV (NOLOCK)  WHERE TMOV.CODCOLIGADA = "
-                          "TITMMOV.CODCOLIGADA AND        TMOV.IDMOVRELAC = TITMMOV.IDMOV AND TITMMOV.CODCOLIGADA = :1 "
-                          "AND TITMMOV.IDMOV = :2       AND TITMMOV.FLAGREFATURAMENTO = 1 AND        "
-                          "TMOV.IDLOTEPROCESSOREFAT  IS NOT NULL"),
+  return ExecSQLValor(QStringLiteral("SELECT M.IDMOV FROM TMOV M WHERE M.CODCOLIGADA = :1 AND M.IDMOVRELAC = :2 AND "
+                                     "M.IDLOTEPROCESSOREFAT IS NOT NULL AND EXISTS (SELECT 1 FROM TITMMOV I WHERE "
+                                     "I.CODCOLIGADA = M.CODCOLIGADA AND I.IDMOV = M.IDMOVRELAC AND "
+                                     "I.FLAGREFATURAMENTO = 1) ORDER BY M.IDMOV"),
                       {MovRotinasColigada(), IdMov}, 0)
       .toInt();
 }

@@ -84,6 +84,9 @@ public:
   // On: the caller undoes its whole open transaction when writing, cancelling or removing
   // the entries fails, so they are written in it without savepoints of their own.
   virtual void SetDesfeitaPeloChamador(bool /*Valor*/) {}
+  // On: the caller drops the generator once the cancellation returns, so the entries it
+  // cancelled are not read again into it at the end.
+  virtual void SetDescartadoAposCancelar(bool /*Valor*/) {}
 };
 
 using TCriaFinanceiro = std::function<std::unique_ptr<TFinanceiro>()>;

@@ -2,6 +2,7 @@
 #include "MDGeraFinanceiro.h"
 #include "MDMovimentoServ.h"
 #include "MDuUtil.h"
+#include "PEmLan.h"
 #include "PEuFatura.h"
 #include "PEuInsLan.h"
 #include "PlenorbQX.h"
@@ -199,6 +200,8 @@ bool TFinanceiro::CancelaFinanceiroMovimento(int IdMovimento, bool IncluiAdianta
       if (IncluiAdiantamentos || !TipoDocEDevolucaoMD(l.CodTdo))
         ids << l.IdLan;
     const TExSemSavepoints semSavepoints(InsLan(), inteira);
+    if (FDescartadoAposCancelar)
+      InsLan()->Modulo()->DispensaRecargaCancelamentos();
     InsLan()->CancelaLancamentos(ids, false, Data);
   });
   return true;

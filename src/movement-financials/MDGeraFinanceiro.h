@@ -81,6 +81,7 @@ public:
   // or cancellation of the movement's entries) fails, so the entries are written in it
   // without a savepoint of their own.
   void SetDesfeitaPeloChamador(bool Valor) override { FDesfeitaPeloChamador = Valor; }
+  void SetDescartadoAposCancelar(bool Valor) override { FDescartadoAposCancelar = Valor; }
   void AtualizaMovimento(TDataSet* Cabecalho, bool Agrupado, bool Contagens);
 
   // Entries.
@@ -222,6 +223,7 @@ private:
   const TTMVItem* FMinimoParcela = nullptr;
   std::unique_ptr<TInsLan> FInsLan;
   bool FDesfeitaPeloChamador = false;
+  bool FDescartadoAposCancelar = false;
   // the entry columns named by AtribuiLancamento in the generation running: their names and
   // whether the entry module keeps them read-only
   struct TNomeLan {

@@ -245,6 +245,8 @@ void TInvalidaMov::CancelaDependencias(TDataSet* Mov)
   const auto financeiro = CriaFinanceiro();
   // a failure undoes the operation's own transaction whole: the entries need no savepoints
   financeiro->SetDesfeitaPeloChamador(FDesfeitaInteira);
+  // dropped once the entries are cancelled
+  financeiro->SetDescartadoAposCancelar(true);
   financeiro->CancelaFinanceiroMovimento(id, true, DataCancelamento.date());
   ExcluiContabilidadeMov(id, Mov->FieldByName(QStringLiteral("CODLOTE"))->Value(),
                          InvInteiro(Mov, "CONTABILIZADOPORTOTAL") == 1, true);

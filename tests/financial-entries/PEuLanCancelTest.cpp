@@ -295,6 +295,31 @@ TEST_P(CancelDb, CancelsAnOpenPayableWithWhatHangsOnIt)
   }
 }
 
+// The default cancellation text is the entry's own history, the tags replaced after it taken from
+// the entry: the same as the template written in lower case makes, with and without tags.
+TEST_P(CancelDb, DefaultHistoryKeptOrWithItsTagsReplaced)
+{
+  const struct {
+    QVariant Historico;
+    QString Esperado;
+  } casos[] = {{QStringLiteral("Compra"), QStringLiteral("Compra")},
+               {QStringLiteral("Compra [TDO]"), QStringLiteral("Compra NF")},
+               {QStringLiteral("Doc [num] em [cxa]"), QStringLiteral("Doc [num] em CX1")},
+               {QVariant(), QString()}};
+  int id = 100;
+  for (const auto& c : casos) {
+    for (const char* modelo : {"", "[his]"}) {
+      SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.Historico.toString(), QLatin1String(modelo)).toStdString());
+      ++id;
+      Lan(id, {{"HISTORICO", c.Historico}});
+      Modulo(id)->SetHistoricoCancelamento(*modelo ? QString::fromLatin1(modelo) : QStringLiteral("[HIS]"));
+      ASSERT_EQ(Cancela(id), QString());
+      EXPECT_EQ(Status(id), 2);
+      EXPECT_EQ(V(QStringLiteral("SELECT HISTORICO FROM FLAN WHERE IDLAN = %1").arg(id)).toString(), c.Esperado);
+    }
+  }
+}
+
 // The reversals of a related set take the batch and line numbers each would have drawn alone:
 // one batch per entry and its two lines, in sequence after the counters, which end at the
 // last number taken; a set refused at its last entry leaves the counters and batches as they

@@ -128,6 +128,11 @@ TEST_P(MovRotinasDb, QuotationsFreightReinvoicingAndProductionStatus)
   EXPECT_EQ(refat, 2);
   EXPECT_FALSE(MovRefaturado(3));  // the movement made from it has no re-invoicing lot
   EXPECT_FALSE(MovRefaturado(2));
+  // made with a re-invoicing lot from a movement none of whose items is marked
+  InsereMovimento(8, QStringLiteral("2.2.01"));
+  InsereMovimento(9, QStringLiteral("2.2.01"), {{"IDMOVRELAC", 8}, {"IDLOTEPROCESSOREFAT", 5}});
+  Insere("TITMMOV", {{"CODCOLIGADA", 1}, {"IDMOV", 8}, {"NSEQITMMOV", 1}, {"FLAGREFATURAMENTO", 0}});
+  EXPECT_FALSE(MovRefaturado(8));
 
   Insere("TCCOTACAOITMMOV", {{"CODCOLIGADA", 1}, {"IDMOV", 2}});
   EXPECT_TRUE(MovItensCotados(2));

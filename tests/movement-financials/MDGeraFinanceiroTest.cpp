@@ -827,6 +827,31 @@ TEST_P(GravacaoFinanceiro, CancellationTakesEveryEntryWithItsSharesOrNone)
   EXPECT_EQ(Linhas(sql), (QStringList{"000125/A 2 0", "000125/B 2 0", "000125/C 2 0"}));
 }
 
+// Every entry cancelled either way; a generator kept holds its entries read again on the last
+// one, one its caller drops leaves them closed, read again by nothing.
+TEST_P(GravacaoFinanceiro, CancelledEntriesReadAgainOnlyForAGeneratorKept)
+{
+  TipoFinanceiro(QStringLiteral("2.2.03"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  for (const bool descartado : {false, true}) {
+    SCOPED_TRACE(descartado);
+    const int id = descartado ? 44 : 43;
+    Movimento(id, QStringLiteral("2.2.03"), {{"NUMEROMOV", QStringLiteral("0001%1").arg(id)}, {"SERIE", "A"}});
+    financeiromov::TFinanceiro f;
+    f.GeraFinanceiroMovimento(id);
+    f.GravaLancamentos(true);
+    f.SetDescartadoAposCancelar(descartado);
+    EXPECT_TRUE(f.CancelaFinanceiroMovimento(id, false, QDate(2024, 7, 1)));
+    EXPECT_EQ(Linhas(
+                  QStringLiteral("SELECT STATUSLAN, COUNT(*) FROM FLAN WHERE IDMOV = %1 GROUP BY STATUSLAN").arg(id)),
+              QStringList{"2 3"});
+    TDataSet* lan = f.InsLan()->Modulo()->qLan;
+    EXPECT_EQ(lan->Active(), !descartado);
+    if (!descartado) {
+      EXPECT_EQ(lan->FieldByName(QStringLiteral("STATUSLAN"))->AsInteger(), 2);
+    }
+  }
+}
+
 // Numbers by numbering, sequence kind, separator and padding.
 TEST_P(GravacaoFinanceiro, DocumentNumbersByNumberingSequenceAndPadding)
 {
