@@ -280,15 +280,7 @@ void TLancamento::LeReferenciasGravacao()
     return;
   // the Quantas columns after the next marker; none when the marker is null
   int coluna = 0;
-  const auto parte = [&q, &coluna](int Quantas) {
-    QVariantList linha;
-    const bool achado = !q->Fields(coluna)->IsNull();
-    for (int i = 1; i <= Quantas; ++i)
-      if (achado)
-        linha << q->Fields(coluna + i)->Value();
-    coluna += Quantas + 1;
-    return linha;
-  };
+  const auto parte = [&q, &coluna](int Quantas) { return ParteDaLeitura(q, coluna, Quantas); };
   static const int nTdo = int(ColunasTipoDocumento(QStringLiteral("T")).count(u',')) + 1;
   static const int nCfo = int(ColunasCliFor(QStringLiteral("C")).count(u',')) + 1;
   static const int nCxa = int(ColunasContaCaixa().count(u',')) + 1;

@@ -1,6 +1,7 @@
 #include "QXSLeituras.h"
 #include "QXSBDE.h"
 #include "db/DbValues.h"
+#include "db/TDataSet.h"
 #include "db/TField.h"
 #include <QtCore/QHash>
 #include <memory>
@@ -287,6 +288,16 @@ void GuardaRegistroDaOperacao(const QString& SQL, const QVariantList& Values, co
                               TDatabase* Database)
 {
   GuardaDaOperacao(Operacao.Registros, Database, SQL, Values, Registro);
+}
+
+QVariantList ParteDaLeitura(const TDataSet* Leitura, int& Coluna, int Quantas)
+{
+  QVariantList linha;
+  if (!Leitura->Fields(Coluna)->IsNull())
+    for (int i = 1; i <= Quantas; ++i)
+      linha << Leitura->Fields(Coluna + i)->Value();
+  Coluna += Quantas + 1;
+  return linha;
 }
 
 std::shared_ptr<const void> ObjetoDaOperacao(const QString& Chave,

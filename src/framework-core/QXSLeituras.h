@@ -6,6 +6,7 @@
 #include <memory>
 
 class TDatabase;
+class TDataSet;
 class TQXSQuery;
 
 // Reference rows one operation reads again and again (a document type, a party's kind, a
@@ -65,6 +66,11 @@ TRegistroOperacao RegistroDaOperacao(const QString& SQL, const QVariantList& Val
 // What RegistroDaOperacao would read, known already from a wider read; kept as GuardaLinhaDaOperacao keeps.
 void GuardaRegistroDaOperacao(const QString& SQL, const QVariantList& Values, const TRegistroOperacao& Registro,
                               TDatabase* Database = nullptr);
+
+// Of a wider read whose parts each start with a marker column (null when the part's row was not
+// found): the Quantas columns after the marker at Coluna, none when it is null; Coluna then
+// stands at the next part's marker.
+QVariantList ParteDaLeitura(const TDataSet* Leitura, int& Coluna, int Quantas);
 
 // An object made from what the database says of its own tables (a table's column list), kept
 // under Chave for the operation under way once Fazer made it; without one, made at every ask.

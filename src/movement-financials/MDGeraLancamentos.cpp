@@ -801,15 +801,7 @@ void TFinanceiro::LeReferenciasDaGravacao()
   GuardaCliForLido(CodColCfo, CodCfo, cfo, true);
   // the Quantas columns after the next marker; none when the marker is null
   int coluna = nCfo + 2;
-  const auto parte = [&q, &coluna](int Quantas) {
-    QVariantList linha;
-    const bool achado = !q->Fields(coluna)->IsNull();
-    for (int i = 1; i <= Quantas; ++i)
-      if (achado)
-        linha << q->Fields(coluna + i)->Value();
-    coluna += Quantas + 1;
-    return linha;
-  };
+  const auto parte = [&q, &coluna](int Quantas) { return ParteDaLeitura(q.get(), coluna, Quantas); };
   static const int nTdo = int(ColunasTipoDocumento(QStringLiteral("T")).count(u',')) + 1;
   for (const QString& t : tipos)
     GuardaTipoDocumento(coligada, t, parte(nTdo));

@@ -134,6 +134,25 @@ protected:
     return InsereItemMovimento(CodTmv, IdMov, IdPrd, Currency(Quantidade), QStringLiteral("PRECOUNITARIO;CODUND"),
                                {Preco, QStringLiteral("UN")}, false);
   }
+  // A sale of CodTmv of two items (40 and Segundo) whose shares go wholly to CCusto1 and to "A",
+  // after a first one processed and taken back: the module's first movement tells the columns
+  // of its datasets. The transaction stays open.
+  int VendaComRateiosDeItem(const QString& CodTmv, double Segundo, const QString& CCusto1)
+  {
+    const auto venda = [&] {
+      const int id = Cabecalho(CodTmv);
+      Item(id, 10, 1, 40, CodTmv);
+      Item(id, 11, 1, Segundo, CodTmv);
+      InsereRateioCCustoItem(id, 1, CCusto1, Currency(100), false, CodTmv);
+      InsereRateioCCustoItem(id, 2, QStringLiteral("A"), Currency(100), false, CodTmv);
+      return id;
+    };
+    Main->StartTransaction();
+    Modulo->ProcessaMovimento(venda(), false, true, 0);
+    Main->Rollback();
+    Main->StartTransaction();
+    return venda();
+  }
   QString Linhas(const QString& Sql, const QVariantList& Valores = {})
   {
     return LinhasConsulta(Db, Sql, Valores).join(QStringLiteral(" / "));
@@ -849,20 +868,7 @@ TEST_P(Processamento, ReadsTheItemSharesOnceAndNoEmptyDetailTable)
   static const QRegularExpression exclusoes(QStringLiteral("^delete from tmovratccu\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
   qxtest::TRastroSqlite rastro(DefaultConnection());
-  const auto venda = [this] {
-    const int id = Cabecalho(QStringLiteral("2.2.08"));
-    Item(id, 10, 1, 40, QStringLiteral("2.2.08"));
-    Item(id, 11, 1, 60, QStringLiteral("2.2.08"));
-    InsereRateioCCustoItem(id, 1, QStringLiteral("B"), Currency(100), false, QStringLiteral("2.2.08"));
-    InsereRateioCCustoItem(id, 2, QStringLiteral("A"), Currency(100), false, QStringLiteral("2.2.08"));
-    return id;
-  };
-  // the module's first movement tells the columns of its datasets
-  Main->StartTransaction();
-  Modulo->ProcessaMovimento(venda(), false, true, 0);
-  Main->Rollback();
-  Main->StartTransaction();
-  const int id = venda();
+  const int id = VendaComRateiosDeItem(QStringLiteral("2.2.08"), 60, QStringLiteral("B"));
   rastro.Zera();
   Modulo->ProcessaMovimento(id, false, true, 0);
   if (rastro.Ativo()) {
@@ -923,20 +929,7 @@ TEST_P(Processamento, SingleMovementShareHeldAsWritten)
   const QString rateiosLan = QStringLiteral(
       "SELECT L.VALORORIGINAL, R.CODCCUSTO, R.VALOR FROM FLAN L JOIN FLANRATCCU R ON R.CODCOLIGADA = L.CODCOLIGADA "
       "AND R.IDLAN = L.IDLAN WHERE L.IDMOV = :1 ORDER BY L.DATAVENCIMENTO");
-  const auto venda = [this] {
-    const int id = Cabecalho(QStringLiteral("2.2.09"));
-    Item(id, 10, 1, 40, QStringLiteral("2.2.09"));
-    Item(id, 11, 1, 50, QStringLiteral("2.2.09"));
-    InsereRateioCCustoItem(id, 1, QStringLiteral("A"), Currency(100), false, QStringLiteral("2.2.09"));
-    InsereRateioCCustoItem(id, 2, QStringLiteral("A"), Currency(100), false, QStringLiteral("2.2.09"));
-    return id;
-  };
-  // the module's first movement tells the columns of its datasets
-  Main->StartTransaction();
-  Modulo->ProcessaMovimento(venda(), false, true, 0);
-  Main->Rollback();
-  Main->StartTransaction();
-  const int id = venda();
+  const int id = VendaComRateiosDeItem(QStringLiteral("2.2.09"), 50, QStringLiteral("A"));
   int lidas = -1;
   {
     qxtest::TRastroSqlite rastro(DefaultConnection());
