@@ -386,14 +386,30 @@ void TLancamento::PreencheComplemento(TDataSet* Complemento)
   Complemento->FieldByName(QStringLiteral("IDLAN"))->SetValue(Campo(FLan, "IDLAN")->Value());
 }
 
+namespace {
+const QString kCondicaoDefaultsCompl =
+    QStringLiteral("FROM GDEFCOMPL (NOLOCK) WHERE CODCOLIGADA = :%1 AND APLICACAO = 'F' AND TABDADOS = 'FLANCOMPL'");
+const QString kDefaultsCompl = QStringLiteral("SELECT NOMECOLUNA, VALORDEFAULT ") + kCondicaoDefaultsCompl.arg(1);
+}  // namespace
+
+QString TLancamento::DefaultsComplementoExistem(int Marca)
+{
+  return QStringLiteral("CASE WHEN EXISTS (SELECT 1 %1) THEN 1 ELSE 0 END").arg(kCondicaoDefaultsCompl.arg(Marca));
+}
+
+void TLancamento::DefaultsComplementoLidos(int Coligada, bool Existem)
+{
+  // rows found are read as the complement asks them
+  if (!Existem)
+    GuardaLinhasDaOperacao(kDefaultsCompl, {Coligada}, {});
+}
+
 bool TLancamento::AplicaDefaultsComplemento(TDataSet* Complemento)
 {
   bool algum = false;
   // the company's defaults are read once while an operation keeps its reads, else at each new
   // entry (two texts a row: read without a query object)
-  static const QString sql = QStringLiteral(
-      "SELECT NOMECOLUNA, VALORDEFAULT FROM GDEFCOMPL (NOLOCK) WHERE CODCOLIGADA = :1 AND APLICACAO = 'F' AND "
-      "TABDADOS = 'FLANCOMPL'");
+  const QString& sql = kDefaultsCompl;
   const QVariantList valores{PEDadosApp()->GetCodColigada()};
   QList<QVariantList> padroes;
   if (TLeiturasOperacao::Ativa())

@@ -100,6 +100,11 @@ public:
   // Keys of a new complement row, then its defaults; true when any default was given.
   void PreencheComplemento(TDataSet* Complemento);
   bool AplicaDefaultsComplemento(TDataSet* Complemento);
+  // Whether company Coligada has rows of those defaults, as a column of a wider read whose
+  // parameter Marca is the company; and what such a read of the operation under way found
+  // (without rows, their own read is not made).
+  static QString DefaultsComplementoExistem(int Marca);
+  static void DefaultsComplementoLidos(int Coligada, bool Existem);
 
   // The display fields of the current row (those the dataset has): ValorExibido,
   // MoedaExibida, DescTipoContabil, Classif and, in the financial system, ValorLiquido.

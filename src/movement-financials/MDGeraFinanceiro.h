@@ -111,8 +111,9 @@ public:
   static const QString& ColunasCliForDaOperacao();
   static void GuardaCliForLido(int ColCfo, const QString& Cfo, const QVariantList& Linha, bool PagamentoCliFor);
   // For the save: the party's columns and payment default, the document types and the first
-  // cash account of the buffered entries, in one read kept for the operation under way.
-  void LeReferenciasDaGravacao();
+  // cash account of the buffered entries and the cost centres of their shares when they are few,
+  // in one read kept for the operation under way; whether it read the cost centres.
+  bool LeReferenciasDaGravacao();
   Currency JurosFinanciamento(const QDate& Vencimento, const QDate& Emissao, Currency Valor) const;
   static Currency JurosCondicao(int Dias, bool Composto, double Taxa);
   Currency ValorOpcionalPadrao(int N, Currency Valor) const;
@@ -247,6 +248,9 @@ private:
   // the cost centres the entries are shared by, read once with their names and flags for the save
   QStringList FCCustos;
   void LeCentrosCustoDaOperacao() const;
+  // What the save's checks and the shares' names take of a cost centre: its name, whether it
+  // takes entries and whether it is active (empty: not found).
+  static void GuardaCentroCusto(int Coligada, const QString& CodCCusto, const QVariantList& Linha);
   // read once per generation: the parties' billing data and names
   QHash<QString, TCobranca> FCobrancas;
   int FTemBancos = -1;

@@ -1,3 +1,4 @@
+#include "FiltroUsuario.h"
 #include "MDCacheAPI.h"
 #include "MDCacheTMV.h"
 #include "MDGeraFinanceiro.h"
@@ -8,6 +9,7 @@
 #include "PEuCheque.h"
 #include "PEuFormatos.h"
 #include "PEuInsLan.h"
+#include "PEuLancamento.h"
 #include "PEuMoeda.h"
 #include "PEuParam.h"
 #include "PEuRelacoes.h"
@@ -713,22 +715,27 @@ void TFinanceiro::LeCentrosCustoDaOperacao() const
                       valores, int(FCCustos.size()));
   // the shares' names and the entries' checks take them; a code not found is kept as not found
   for (const QString& c : FCCustos) {
-    QVariantList nome, flags;
+    QVariantList linha;
     for (const QVariantList& l : linhas)
       if (l.size() >= 4 && l.at(0).toString() == c) {
-        nome = {l.at(1)};
-        flags = {l.at(2), l.at(3)};
+        linha = l.mid(1);
         break;
       }
-    TfPEmLan::GuardaNomeCCusto(coligada, c, nome);
-    GuardaTabelaPermiteLanc(QStringLiteral("GCCUSTO"), coligada, c, flags);
+    GuardaCentroCusto(coligada, c, linha);
   }
 }
 
-void TFinanceiro::LeReferenciasDaGravacao()
+void TFinanceiro::GuardaCentroCusto(int Coligada, const QString& CodCCusto, const QVariantList& Linha)
+{
+  TfPEmLan::GuardaNomeCCusto(Coligada, CodCCusto, Linha.isEmpty() ? QVariantList() : QVariantList{Linha.at(0)});
+  GuardaTabelaPermiteLanc(QStringLiteral("GCCUSTO"), Coligada, CodCCusto,
+                          Linha.isEmpty() ? QVariantList() : QVariantList{Linha.at(1), Linha.at(2)});
+}
+
+bool TFinanceiro::LeReferenciasDaGravacao()
 {
   if (!TLeiturasOperacao::Ativa() || CodCfo.isEmpty())
-    return;
+    return false;
   const int coligada = GlColigada();
   // the document types of the buffered entries and the cash account of the first one that has one
   constexpr qsizetype kTipos = 8;
@@ -748,21 +755,36 @@ void TFinanceiro::LeReferenciasDaGravacao()
       }
     }
   }
-  // the parameters in the order the statement names them
-  QVariantList valores{coligada, CodColCfo};
+  // the parameters in the order the statement names them: whether the user has restrictions and
+  // the company defaults for the entries' complements, then the joined rows'
+  const QVariantList restricoes = RestrictionOwner();
+  QVariantList valores = restricoes;
+  valores << coligada << coligada << CodColCfo;
   for (const QString& t : tipos)
     valores << coligada << t;
   if (!cxa.isEmpty())
     valores << colCxa << cxa;
+  // the shares' cost centres, when they are few
+  constexpr qsizetype kCentros = 8;
+  const qsizetype centros = FCCustos.size() <= kCentros ? FCCustos.size() : 0;
+  for (qsizetype i = 0; i < centros; ++i)
+    valores << coligada << FCCustos.at(i);
   valores << coligada << CodCfo;
   static const QStringList colunasCxa = ColunasContaCaixa().split(QStringLiteral(", "));
-  // the statement made once per number of types and with or without the account
+  // the statement made once per number of types and of cost centres, with or without the account
   thread_local QHash<int, QString> feitos;
-  const int forma = int(tipos.size()) * 2 + (cxa.isEmpty() ? 0 : 1);
+  const int forma = (int(tipos.size()) * 2 + (cxa.isEmpty() ? 0 : 1)) * int(kCentros + 1) + int(centros);
   auto sql = feitos.constFind(forma);
   if (sql == feitos.cend()) {
     int n = 0;
     const auto marca = [&n] { return QStringLiteral(":%1").arg(++n); };
+    const QString u = marca(), r = marca();
+    const QString existem =
+        QStringLiteral(
+            ", CASE WHEN EXISTS (SELECT 1 FROM GFILTROUSUARIO WHERE CODUSUARIO = %1 AND CODCOLIGADA = %2) THEN 1 "
+            "ELSE 0 END AS RESTRICOES, ")
+            .arg(u, r) +
+        TLancamento::DefaultsComplementoExistem(++n) + QStringLiteral(" AS DEFAULTSCOMPL");
     // each table but the party's after a marker column that tells a row found from one not found
     QStringList colunas{ColunasCliForDaOperacao(), QStringLiteral("D.CODCFO AS D_ACHADO, D.IDPGTO AS D_IDPGTO")};
     const QString m1 = marca(), m2 = marca();
@@ -783,15 +805,24 @@ void TFinanceiro::LeReferenciasDaGravacao()
       juncoes += QStringLiteral(" LEFT JOIN FCXA ON FCXA.CODCOLIGADA = %1 AND FCXA.CODCXA = %2 ").arg(c, d) +
                  JuncaoContaBancaria();
     }
+    for (qsizetype i = 0; i < centros; ++i) {
+      const QString g = QStringLiteral("G%1").arg(i);
+      colunas << QStringLiteral(
+                     "%1.CODCCUSTO AS %1_ACHADO, %1.NOME AS %1_NOME, %1.PERMITELANC AS %1_PERMITELANC, "
+                     "%1.ATIVO AS %1_ATIVO")
+                     .arg(g);
+      const QString c = marca(), d = marca();
+      juncoes += QStringLiteral(" LEFT JOIN GCCUSTO %1 ON %1.CODCOLIGADA = %2 AND %1.CODCCUSTO = %3").arg(g, c, d);
+    }
     const QString c = marca(), d = marca();
-    sql = feitos.insert(forma, QStringLiteral("SELECT %1 FROM FCFO C%2 WHERE C.CODCOLIGADA = %3 AND C.CODCFO = %4")
-                                   .arg(colunas.join(QStringLiteral(", ")), juncoes, c, d));
+    sql = feitos.insert(forma, QStringLiteral("SELECT %1%2 FROM FCFO C%3 WHERE C.CODCOLIGADA = %4 AND C.CODCFO = %5")
+                                   .arg(colunas.join(QStringLiteral(", ")), existem, juncoes, c, d));
   }
   const TConsultaGuardada q(*sql, valores);
   // no party: nothing of it, and the other rows are read as they are asked
   if (q->IsEmpty()) {
     GuardaCliForLido(CodColCfo, CodCfo, {}, true);
-    return;
+    return false;
   }
   static const int nCfo = int(ColunasCliForDaOperacao().count(u',')) + 1;
   // the party's columns, then the payment default's marker and value, as its own read gives them
@@ -807,6 +838,13 @@ void TFinanceiro::LeReferenciasDaGravacao()
     GuardaTipoDocumento(coligada, t, parte(nTdo));
   if (!cxa.isEmpty())
     GuardaContaCaixa(colCxa.toInt(), cxa, parte(int(colunasCxa.size())));
+  for (qsizetype i = 0; i < centros; ++i)
+    GuardaCentroCusto(coligada, FCCustos.at(i), parte(3));
+  // none of either: their own reads are not made
+  if (q->Fields(coluna)->AsInteger() == 0)
+    NoRestrictionsInOperation();
+  TLancamento::DefaultsComplementoLidos(coligada, q->Fields(coluna + 1)->AsInteger() != 0);
+  return centros > 0;
 }
 
 void TFinanceiro::RegistraIdLancamento(TDataSet* Lancamento)
@@ -950,8 +988,8 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
       // the party's columns and payment default the entries' defaults, completion and checks
       // read, read once for the save
       TLeiturasOperacao leituras;
-      LeReferenciasDaGravacao();
-      LeCentrosCustoDaOperacao();
+      if (!LeReferenciasDaGravacao())
+        LeCentrosCustoDaOperacao();
       // the party's and cash account's defaults were filled in as each entry was buffered, and
       // the save copies every filled column: they are not looked up again for the save
       const QScopedValueRollback defaults(FInsLan->PreencheDefaults, false);

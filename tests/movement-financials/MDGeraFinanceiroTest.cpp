@@ -1,5 +1,7 @@
 #include "TabelasAusentes.h"
+#include "../products-parties/NovoCampoCompl.h"
 #include "FinanceiroMovFixture.h"
+#include "FiltroUsuario.h"
 #include "MDArmazenaMovimento.h"
 #include "MDCacheAPI.h"
 #include "MDCacheTMV.h"
@@ -1391,17 +1393,19 @@ TEST_P(GravacaoFinanceiro, PaymentDefaultReadWithTheCustomerBySave)
   }
 }
 
-// The save reads the cost centres of the entries' shares once, all in one statement, as they
-// stand at the save: a cost centre made inactive or closed to entries after the generation
-// refuses the save with its message and leaves no entry.
+// The save reads the cost centres of the entries' shares once, all in one statement with the
+// customer, as they stand at the save: a cost centre made inactive or closed to entries after
+// the generation refuses the save with its message and leaves no entry.
 TEST_P(GravacaoFinanceiro, CostCentresOfTheSharesReadOnceTogetherBySave)
 {
   TipoFinanceiro(QStringLiteral("2.2.95"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
   for (const char* cc : {"01", "02"})
     Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, :1, :2, :3)",
          {QString::fromLatin1(cc), QString::fromLatin1(cc), QString::fromLatin1(cc)});
-  static const QRegularExpression centros(QStringLiteral("^select [^;]* from gccusto\\b"),
+  static const QRegularExpression centros(QStringLiteral("^select [^;]*\\bgccusto\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression cfo(QStringLiteral("^select [^;]* from fcfo\\b"),
+                                      QRegularExpression::CaseInsensitiveOption);
   qxtest::TRastroSqlite rastro(DefaultConnection());
   const struct {
     int IdMov;
@@ -1433,6 +1437,7 @@ TEST_P(GravacaoFinanceiro, CostCentresOfTheSharesReadOnceTogetherBySave)
     EXPECT_EQ(erro, c.Erro ? QString::fromUtf8(c.Erro) : QString());
     if (rastro.Ativo()) {
       EXPECT_EQ(rastro.Conta(centros), 1);
+      EXPECT_EQ(rastro.Conta(cfo), 1);
     }
     EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM FLANRATCCU R, FLAN L WHERE R.CODCOLIGADA = L.CODCOLIGADA AND "
                                     "R.IDLAN = L.IDLAN AND L.IDMOV = %1")
@@ -1489,6 +1494,73 @@ TEST_P(GravacaoFinanceiro, DocumentTypesAndCashAccountReadWithTheCustomerBySave)
     }
     EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = %1").arg(c.IdMov)),
               QStringList{c.Erro ? QStringLiteral("0") : QStringLiteral("3")});
+  }
+}
+
+// The save asks whether the user has restrictions and the company defaults for the entries'
+// complements with the customer, in that one statement, as they stand at the save: without
+// either no read of them alone is made; a restriction made after the generation refuses the
+// save and leaves no entry, and a complement default reaches every entry.
+TEST_P(GravacaoFinanceiro, RestrictionsAndComplementDefaultsAskedWithTheCustomerBySave)
+{
+  TipoFinanceiro(QStringLiteral("2.2.98"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  static const QRegularExpression restricoes(QStringLiteral("^select (tabela, )?idfiltro from gfiltrousuario\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression defaults(QStringLiteral("^select nomecoluna, valordefault from gdefcompl\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  Exec(
+      "INSERT INTO GFILTROS (CODCOLIGADA, ID, CODAPLICACAO, TABELA, DESCRICAO, CODUSUARIO, CONVERTIDO) VALUES "
+      "(1, 70, 'T', 'FLAN', 'Filial 2', '<restricao>', 'W32')");
+  Exec(
+      "INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, ORDEM, CAMPO, OPERADOR, VALOR, OPERADORLOGICO) VALUES "
+      "(1, 70, 1, 1, 'CODFILIAL', '=', '2', 'E')");
+  qxtest::TRastroSqlite rastro(DefaultConnection());
+  const struct {
+    int IdMov;
+    bool Complemento;  // a complement column with a default made before the generation
+    bool Restricao;  // the user restricted to branch 2 between the generation and the save
+    int Lidas;  // reads of the restrictions and of the defaults alone
+    const char* Erro;  // a part of the refusal's message
+  } casos[] = {
+      {160, false, false, 0, nullptr},
+      {161, false, true, 1, "Suas permissões (filtro por usuário)"},
+      {162, true, false, 1, nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    Exec("DELETE FROM GFILTROUSUARIO");
+    if (c.Complemento)
+      NovoCampoCompl(QStringLiteral("F"), QStringLiteral("FLANCOMPL"),
+                     {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLAN")}, QStringLiteral("OBSVENDA"),
+                     QStringLiteral("OBSVENDA"), int(tcAlfanumerico), 20, QStringLiteral("padrão"));
+    Movimento(c.IdMov, QStringLiteral("2.2.98"));
+    financeiromov::TFinanceiro f;
+    ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
+    if (c.Restricao)
+      Exec("INSERT INTO GFILTROUSUARIO (CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO) VALUES (1, :1, 'FLAN', 70)",
+           {RestrictionOwner().value(0)});
+    rastro.Zera();
+    QString erro;
+    try {
+      f.GravaLancamentos(true);
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+    if (c.Erro)
+      EXPECT_TRUE(erro.contains(QString::fromUtf8(c.Erro))) << erro.toStdString();
+    else
+      EXPECT_EQ(erro, QString());
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(restricoes) + rastro.Conta(defaults), c.Lidas);
+    }
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = %1").arg(c.IdMov)),
+              QStringList{c.Erro ? QStringLiteral("0") : QStringLiteral("3")});
+    if (c.Complemento) {
+      EXPECT_EQ(Linhas(QStringLiteral("SELECT C.OBSVENDA FROM FLANCOMPL C, FLAN L WHERE C.CODCOLIGADA = "
+                                      "L.CODCOLIGADA AND C.IDLAN = L.IDLAN AND L.IDMOV = %1")
+                           .arg(c.IdMov)),
+                QStringList(3, QStringLiteral("padrão")));
+    }
   }
 }
 
