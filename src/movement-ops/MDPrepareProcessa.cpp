@@ -127,9 +127,16 @@ bool UsaEventoContabilProc(TTMV* Tipo)
   return p && p->IntegradoQXRatium() && InteiroTipo(Tipo, L("USAREVC")) > 0;
 }
 
-// The texts of the formulas the type names, read in one statement for the operation under
-// way: each code's rows are those the engine's read by its key finds, the database comparing
-// each code apart.
+// The type's consistency formulas (a statement kept for the operation).
+const QString& SQLFormulasConsistencia()
+{
+  static const QString sql = QStringLiteral("SELECT CODFORMULA FROM ZFORMULATMV WHERE CODTMV=:A AND CODCOLIGADA=:B");
+  return sql;
+}
+
+// The texts of the formulas the type names and the type's consistency formulas, read in one
+// statement for the operation under way: each code's rows are those the engine's read by its key
+// finds, the database comparing each code apart.
 void LeFormulasTipo(TTMV* Tipo)
 {
   const tTFormula* motor = FormulaMovimento();
@@ -142,7 +149,7 @@ void LeFormulasTipo(TTMV* Tipo)
       if (!c.isEmpty() && !codigos.contains(c))
         codigos << c;
     }
-  if (codigos.size() < 2)
+  if (codigos.isEmpty())
     return;
   TDatabase* db = nullptr;
   ResolveDatabase(db);
@@ -160,16 +167,28 @@ void LeFormulasTipo(TTMV* Tipo)
                   .arg(3 * i + 3);
     valores << coligada << aplicacao << codigos.at(i);
   }
+  // the consistency formulas last, under the number after the codes'
+  const qsizetype consistencia = codigos.size();
+  const QVariantList chaveConsistencia{Tipo->Chave(), coligada};
+  partes << QStringLiteral("SELECT %1 AS N, CODFORMULA, NULL FROM ZFORMULATMV WHERE CODTMV = :%2 AND CODCOLIGADA = :%3")
+                .arg(consistencia)
+                .arg(valores.size() + 1)
+                .arg(valores.size() + 2);
+  valores << chaveConsistencia;
   std::vector<QList<QVariantList>> linhas(size_t(codigos.size()));
+  QList<QVariantList> formulas;
   ForEachSQLRecord(partes.join(QStringLiteral(" UNION ALL ")), valores, [&](TDataSet* D) {
     const int n = D->Fields(0)->AsInteger();
-    if (n >= 0 && n < int(linhas.size()))
+    if (n == consistencia)
+      formulas.append({D->Fields(1)->Value()});
+    else if (n >= 0 && n < int(linhas.size()))
       linhas[size_t(n)].append({D->Fields(1)->Value(), D->Fields(2)->Value()});
   });
   static const QString porChave =
       QStringLiteral("SELECT CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = :1 AND APLICACAO = :2 AND CODIGO = :3");
   for (qsizetype i = 0; i < codigos.size(); ++i)
     GuardaLinhasDaOperacao(porChave, {coligada, aplicacao, codigos.at(i)}, linhas[size_t(i)], db);
+  GuardaLinhasDaOperacao(SQLFormulasConsistencia(), chaveConsistencia, formulas, db);
 }
 
 // Items: count, quantity, lots and serial numbers.
@@ -243,9 +262,10 @@ QString TituloFormula(const QString& Codigo)
 // The type's consistency formulas on the movement and on each item.
 void ConsisteFormulasMov(TfdmPrepare* M, TTMV* Tipo)
 {
+  // read with the formulas' texts when the processing read them
   QStringList formulas;
-  ForEachSQLRecord(QStringLiteral("SELECT CODFORMULA FROM ZFORMULATMV WHERE CODTMV=:A AND CODCOLIGADA=:B"),
-                   {Tipo->Chave(), CurrentCodColigada()}, [&](TDataSet* D) { formulas << D->Fields(0)->AsString(); });
+  for (const QVariantList& l : LinhasDaOperacao(SQLFormulasConsistencia(), {Tipo->Chave(), CurrentCodColigada()}))
+    formulas << l.value(0).toString();
   const QString frmMov = TextoTipo(Tipo, L("CODFRMCONSISTEMOV"));
   for (const QString& f : formulas)
     if (CalculaFormula(f, M->qMov, 4) == 0)

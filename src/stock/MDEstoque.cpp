@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -260,31 +261,44 @@ namespace {
 
 // The module parameters the passes ask, each balance's limits among them: the only columns of
 // the wide parameters row read.
-const QString& ColunasParametros()
+QStringList ListaColunasParametros()
 {
-  static const QString colunas = [] {
-    QStringList c{QStringLiteral("NUMDECCUSTO"),
-                  QStringLiteral("NUMDECSALDO"),
-                  QStringLiteral("USAGRDNUMERADA"),
-                  QStringLiteral("USARCALCULOCUSTOPRD"),
-                  QStringLiteral("VALORFINANCRECALCNASAIDA"),
-                  QStringLiteral("MANTERCMEDIOSESALDOZERO"),
-                  QStringLiteral("ZERARFINANCSEZERARFISICO"),
-                  QStringLiteral("USARLOGESTOQ"),
-                  QStringLiteral("USARESERVA"),
-                  QStringLiteral("NIVELLOCINFO"),
-                  QStringLiteral("CADNIVELESTPROD"),
-                  QStringLiteral("ALTCUSTOUNITPROD"),
-                  QStringLiteral("ALTCUSTOREPPROD"),
-                  QStringLiteral("ALTCUSTOREPBPROD"),
-                  QStringLiteral("ALTCUSTOMEDPROD")};
-    for (int n = 1; n <= 10; ++n)
-      for (const char* limite : {"LIMNEGSALDO", "LIMNEGESTSEGSALDO", "LIMNEGESTMINSALDO", "LIMNEGESTMAXSALDO"})
-        c << QLatin1String(limite) + QString::number(n);
-    return c.join(QStringLiteral(", "));
-  }();
-  return colunas;
+  QStringList c{QStringLiteral("NUMDECCUSTO"),
+                QStringLiteral("NUMDECSALDO"),
+                QStringLiteral("USAGRDNUMERADA"),
+                QStringLiteral("USARCALCULOCUSTOPRD"),
+                QStringLiteral("VALORFINANCRECALCNASAIDA"),
+                QStringLiteral("MANTERCMEDIOSESALDOZERO"),
+                QStringLiteral("ZERARFINANCSEZERARFISICO"),
+                QStringLiteral("USARLOGESTOQ"),
+                QStringLiteral("USARESERVA"),
+                QStringLiteral("NIVELLOCINFO"),
+                QStringLiteral("CADNIVELESTPROD"),
+                QStringLiteral("ALTCUSTOUNITPROD"),
+                QStringLiteral("ALTCUSTOREPPROD"),
+                QStringLiteral("ALTCUSTOREPBPROD"),
+                QStringLiteral("ALTCUSTOMEDPROD")};
+  for (int n = 1; n <= 10; ++n)
+    for (const char* limite : {"LIMNEGSALDO", "LIMNEGESTSEGSALDO", "LIMNEGESTMINSALDO", "LIMNEGESTMAXSALDO"})
+      c << QLatin1String(limite) + QString::number(n);
+  return c;
 }
+
+// The header's columns the passes read, with its location's stock level.
+const QString kColunasCabecalho = QStringLiteral(
+    "A.CODCOLIGADA, A.IDMOV, A.CODTMV, A.CODLOC, A.CODFILIAL, A.DATAMOVIMENTO, B.NIVELESTOQUE, A.STATUS, "
+    "A.CODLOCDESTINO, A.CODFILIALDESTINO, A.NUMEROMOV, A.IDMOVRELAC, A.CODCOLCFO, A.CODCFO, A.SEQUENCIALESTOQUE, "
+    "A.DATAEMISSAO");
+constexpr int kQuantasCabecalho = 16;
+
+// The operation under way whose passes took the module parameters of that database and company
+// with a header (0: none); its later passes take them as kept for it.
+struct TParametrosDaOperacao {
+  quint64 Operacao = 0;
+  QString Banco;
+  int Coligada = 0;
+};
+thread_local TParametrosDaOperacao ParametrosLidos;
 
 }  // namespace
 
@@ -292,14 +306,65 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov)
 {
   FCodColigada = CodColigada;
   FIdMov = IdMov;
-  FCab =
-      LeLinha(QStringLiteral(" select A.CODCOLIGADA, A.IDMOV, A.CODTMV, A.CODLOC, A.CODFILIAL, A.DATAMOVIMENTO, "
-                             "B.NIVELESTOQUE, A.STATUS, A.CODLOCDESTINO, A.CODFILIALDESTINO, A.NUMEROMOV, "
-                             "A.IDMOVRELAC, A.CODCOLCFO, A.CODCFO, A.SEQUENCIALESTOQUE, A.DATAEMISSAO from TMOV A ") +
-                  NoLock() + QStringLiteral(", TLOC B ") + NoLock() +
-                  QStringLiteral(" where A.CODFILIAL = B.CODFILIAL and A.CODLOC = B.CODLOC and A.CODCOLIGADA = "
-                                 "B.CODCOLIGADA and A.CODCOLIGADA = :CODCOLIGADA and A.IDMOV = :IDMOV "),
-              {CodColigada, IdMov});
+  FCab.clear();
+  FPar.clear();
+  FInventarioBloqueia.reset();
+  // the module parameters' own read, which the operation under way keeps
+  const QString sqlPar = QStringLiteral("select ") + ListaColunasParametros().join(QStringLiteral(", ")) +
+                         QStringLiteral(" from zPAR ") + NoLock() +
+                         QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA ");
+  const quint64 operacao = TLeiturasOperacao::Numero();
+  const QString banco = DefaultConnection() ? DefaultConnection()->DatabaseName : QString();
+  const bool guardados = operacao != 0 && ParametrosLidos.Operacao == operacao && ParametrosLidos.Banco == banco &&
+                         ParametrosLidos.Coligada == CodColigada;
+  // the header with its location, the module parameters after a marker (null without their row)
+  // unless the operation holds them, and whether an open inventory blocks movements: one read
+  static const QString colunasPar = [] {
+    QStringList c;
+    for (const QString& n : ListaColunasParametros())
+      c << QStringLiteral("P.") + n;
+    return c.join(QStringLiteral(", "));
+  }();
+  const QString sql =
+      QStringLiteral(" select ") + kColunasCabecalho +
+      (guardados ? QString() : QStringLiteral(", P.CODCOLIGADA AS PARAMETROS, ") + colunasPar) +
+      QStringLiteral(
+          ", (select distinct 1 from TINVENTARIO I where I.CODCOLIGADA = A.CODCOLIGADA and I.STATUS = "
+          ":STATUS and I.BLOQUEIAMOV = :BLOQUEIAMOV) as INVENTARIO from TMOV A ") +
+      NoLock() + QStringLiteral(", TLOC B ") + NoLock() +
+      (guardados ? QString()
+                 : QStringLiteral(" left outer join zPAR P ") + NoLock() +
+                       QStringLiteral(" on P.CODCOLIGADA = B.CODCOLIGADA")) +
+      QStringLiteral(
+          " where A.CODFILIAL = B.CODFILIAL and A.CODLOC = B.CODLOC and A.CODCOLIGADA = B.CODCOLIGADA and "
+          "A.CODCOLIGADA = :CODCOLIGADA and A.IDMOV = :IDMOV ");
+  TRegistroOperacao par;
+  {
+    const TConsultaGuardada q(sql, {QStringLiteral("A"), 1, CodColigada, IdMov});
+    if (!q->IsEmpty()) {
+      for (int i = 0; i < kQuantasCabecalho; ++i) {
+        const TField* f = q->Fields(i);
+        FCab.insert(f->FieldName.toUpper(), f->IsNull() ? QVariant() : f->Value());
+      }
+      const int inventario = q->FieldCount() - 1;
+      if (!guardados && !q->Fields(kQuantasCabecalho)->IsNull())
+        for (int i = kQuantasCabecalho + 1; i < inventario; ++i) {
+          par.Nomes << q->Fields(i)->FieldName;
+          par.Valores << q->Fields(i)->Value();
+        }
+      FInventarioBloqueia = !q->Fields(inventario)->IsNull();
+    }
+  }
+  if (!FCab.isEmpty()) {
+    if (guardados)
+      par = RegistroDaOperacao(sqlPar, {CodColigada});
+    else if (operacao != 0) {
+      GuardaRegistroDaOperacao(sqlPar, {CodColigada}, par);
+      ParametrosLidos = {operacao, banco, CodColigada};
+    }
+    for (qsizetype i = 0; i < par.Nomes.size(); ++i)
+      FPar.insert(par.Nomes.at(i).toUpper(), par.Valores.at(i).isNull() ? QVariant() : par.Valores.at(i));
+  }
   FCabecalho = !FCab.isEmpty();
   // ordered by an expression of the product, not its column: SQLite, which has no statistics,
   // would otherwise walk the product index over every item of the company for that order
@@ -313,14 +378,6 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov)
     return;
   FCodFilial = FCab.value(QStringLiteral("CODFILIAL")).toInt();
   FCodLoc = FCab.value(QStringLiteral("CODLOC")).toString();
-  // read once per operation: its other passes ask the same settings
-  FPar.clear();
-  const TRegistroOperacao par =
-      RegistroDaOperacao(QStringLiteral("select ") + ColunasParametros() + QStringLiteral(" from zPAR ") + NoLock() +
-                             QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA "),
-                         {CodColigada});
-  for (qsizetype i = 0; i < par.Nomes.size(); ++i)
-    FPar.insert(par.Nomes.at(i).toUpper(), par.Valores.at(i).isNull() ? QVariant() : par.Valores.at(i));
   FNumDecCusto = FPar.value(QStringLiteral("NUMDECCUSTO")).toInt();
   FNumDecSaldo = FPar.value(QStringLiteral("NUMDECSALDO")).toInt();
   FTmv = CacheTMV()->GetTMV(FCab.value(QStringLiteral("CODTMV")).toString());
@@ -1997,17 +2054,20 @@ void TEstoque::ConfereSaldo(int Sequencia, int CodFilial, TTMV* Tmv, TDataSet* G
 namespace {
 
 // The inventory block on the movement's locations, its header given by Mov (CODTMV, CODLOC,
-// CODFILIAL, CODLOCDESTINO, CODFILIALDESTINO) and its type's first balance effect.
-void BloqueioInventario(int IdMov, const QVariantMap& Mov, bool SemEfeito)
+// CODFILIAL, CODLOCDESTINO, CODFILIALDESTINO) and its type's first balance effect; whether an
+// open inventory blocks movements is read unless Bloqueia tells it.
+void BloqueioInventario(int IdMov, const QVariantMap& Mov, bool SemEfeito, std::optional<bool> Bloqueia = {})
 {
   const int coligada = CurrentCodColigada();
   const QVariantMap& mov = Mov;
   if (SemEfeito)
     return;
-  if (ExecSQLValor(QStringLiteral("SELECT DISTINCT 1 FROM TINVENTARIO WHERE CODCOLIGADA = :CODCOLIGADA AND STATUS = "
-                                  ":STATUS AND BLOQUEIAMOV = :BLOQUEIAMOV"),
-                   {coligada, QStringLiteral("A"), 1}, QVariant())
-          .isNull())
+  if (!Bloqueia)
+    Bloqueia = !ExecSQLValor(QStringLiteral("SELECT DISTINCT 1 FROM TINVENTARIO WHERE CODCOLIGADA = :CODCOLIGADA AND "
+                                            "STATUS = :STATUS AND BLOQUEIAMOV = :BLOQUEIAMOV"),
+                             {coligada, QStringLiteral("A"), 1}, QVariant())
+                    .isNull();
+  if (!*Bloqueia)
     return;
   QString mensagem;
   auto local = [&](const QVariant& Filial, const QVariant& Local) {
@@ -2057,7 +2117,7 @@ void TEstoque::VerificaBloqueioInventario() const
 {
   // the header just loaded has the locations, the type its effect
   if (FCabecalho && FTmv)
-    BloqueioInventario(FIdMov, FCab, FEfeitos[2] == u'N');
+    BloqueioInventario(FIdMov, FCab, FEfeitos[2] == u'N', FInventarioBloqueia);
   else
     ::VerificaBloqueioInventario(FIdMov);
 }

@@ -150,6 +150,7 @@ private:
   TTMV* FTmv = nullptr;
   QVariantMap FCab;  // the header row
   QVariantMap FPar;  // the module parameters read from zPAR
+  std::optional<bool> FInventarioBloqueia;  // an open inventory blocks movements, as read with the header
   std::unique_ptr<TQXSQuery> FItens;
   std::vector<std::unique_ptr<TPrdLocAtualizacao>> FLocais;
   std::vector<std::unique_ptr<TItmMovAtualizacao>> FItensVal;

@@ -521,7 +521,10 @@ TEST_P(Processamento, FormulasTheTypeNamesReadTogether)
 {
   static const QRegularExpression leitura(QStringLiteral("\\bfrom\\s+gformula\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
-  int lidas = 0;
+  // the type's consistency formulas are read in that same statement
+  static const QRegularExpression consistencia(QStringLiteral("\\bfrom\\s+zformulatmv\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+  int lidas = 0, lidasConsistencia = 0;
   bool rastreado = false;
   const QString parcelas = QStringLiteral("SELECT COUNT(*), SUM(VALORORIGINAL) FROM FLAN WHERE IDMOV = :1");
   const auto venda = [&] {
@@ -532,6 +535,7 @@ TEST_P(Processamento, FormulasTheTypeNamesReadTogether)
       qxtest::TRastroSqlite rastro(DefaultConnection());
       Modulo->ProcessaMovimento(id, false, true, 0);
       lidas = rastro.Conta(leitura);
+      lidasConsistencia = rastro.Conta(consistencia);
       rastreado = rastro.Ativo();
     }
     Main->Commit();
@@ -540,6 +544,7 @@ TEST_P(Processamento, FormulasTheTypeNamesReadTogether)
   const int primeira = venda();
   if (rastreado) {
     EXPECT_EQ(lidas, 1);
+    EXPECT_EQ(lidasConsistencia, 1);
   }
   EXPECT_EQ(Linhas(parcelas, {primeira}), QStringLiteral("3 | 100"));
   EXPECT_EQ(Linhas(QStringLiteral("SELECT VALORBRUTO, VALORLIQUIDO FROM TMOV WHERE IDMOV = :1"), {primeira}),
@@ -549,6 +554,14 @@ TEST_P(Processamento, FormulasTheTypeNamesReadTogether)
   EXPECT_EQ(Linhas(QStringLiteral("SELECT VALORBRUTO, VALORLIQUIDO FROM TMOV WHERE IDMOV = :1"), {segunda}),
             QStringLiteral("200 | 200"));
   EXPECT_EQ(Linhas(parcelas, {segunda}), QStringLiteral("3 | 200"));
+  // a consistency formula given to the type since is applied at the next processing
+  Exec("INSERT INTO ZFORMULATMV (CODCOLIGADA, CODTMV, CODFORMULA) VALUES (1, '2.2.01', 'ZERO')");
+  Main->StartTransaction();
+  const int terceira = Cabecalho();
+  Item(terceira, 10, 2, 50);
+  EXPECT_EQ(Erro([&] { Modulo->ProcessaMovimento(terceira, false, true, 0); }),
+            QString::fromUtf8("Movimento inconsistente: Fórmula ZERO - "));
+  Main->Rollback();
 }
 
 // Each check refuses the movement; after the caller's rollback nothing of it is left.

@@ -496,8 +496,8 @@ TEST_P(EstoqueDb, SettingsReadOncePerOperation)
       for (int id : Movimentos)
         Aplica(id);
     }
-    // the stock's read of its settings' columns
-    static const QRegularExpression linha(QStringLiteral("select\\s.*\\bNUMDECSALDO\\b.*\\bfrom\\s+zPAR\\b"),
+    // the stock's read of its settings' columns, alone or with a header
+    static const QRegularExpression linha(QStringLiteral("select\\s.*\\bNUMDECSALDO\\b.*\\b(from|join)\\s+zPAR\\b"),
                                           QRegularExpression::CaseInsensitiveOption |
                                               QRegularExpression::DotMatchesEverythingOption);
     lidas = rastro.Conta(linha);
