@@ -422,6 +422,40 @@ TEST_P(CachedUpdatesDb, AKeyViolationInTheMiddleIsSkippedRetriedOrAborted)
   }
 }
 
+// Update objects of the same statements over datasets made alike each compare their own
+// dataset's fields as its records read them: a second object, the first and its dataset gone,
+// writes its own row (one read with a NULL) and refuses another user's change to a column it
+// does not change, on a write and on a deletion alike.
+TEST_P(CachedUpdatesDb, UpdateObjectsOverDataSetsMadeAlikeCompareTheirOwnRecords)
+{
+  Exec("UPDATE TPEDIDO SET DATA = NULL WHERE CODCOLIGADA = 1 AND ID = 2");
+  auto other = NewConnection(QStringLiteral("OUTRO"));
+  const struct {
+    int Id;
+    const char* Outro;
+  } vezes[] = {{1, "UPDATE TPEDIDO SET DATA = NULL WHERE CODCOLIGADA = 1 AND ID = 3"},
+               {2, "UPDATE TPEDIDO SET CLIENTE = 'outro' WHERE CODCOLIGADA = 1 AND ID = 3"}};
+  for (const auto& v : vezes) {
+    TUpdateSQL upd;
+    upd.ModifySQL << QStringLiteral(
+        "UPDATE TPEDIDO SET CLIENTE = :CLIENTE, DATA = :DATA WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND ID = :OLD_ID");
+    upd.DeleteSQL << QStringLiteral("DELETE FROM TPEDIDO WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND ID = :OLD_ID");
+    auto q = Query("SELECT * FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID");
+    q->SetCachedUpdates(true);
+    q->SetUpdateObject(&upd);
+    q->Open();
+    Grava(q.get(), v.Id, QStringLiteral("gravado %1").arg(v.Id));
+    other->Execute(QString::fromLatin1(v.Outro), {});
+    EXPECT_TRUE(Recusa(q.get(), 3, QStringLiteral("meu"))) << v.Id;
+    ASSERT_TRUE(q->Locate(QStringLiteral("ID"), 3));
+    q->Delete();
+    EXPECT_THROW(Db->ApplyUpdates({q.get()}), EDBEngineError) << v.Id;
+    q->CancelUpdates();
+  }
+  EXPECT_EQ(Rows("SELECT ID, CLIENTE, DATA FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID"),
+            (QStringList{"1|gravado 1|01/01/2024", "2|gravado 2|", "3|outro|"}));
+}
+
 TEST_P(CachedUpdatesDb, ARecordAnotherUserChangedSinceItWasReadIsNotOverwritten)
 {
   auto q = Query("SELECT * FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID");

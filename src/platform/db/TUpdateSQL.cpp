@@ -206,7 +206,7 @@ struct TUpdateSQL::TParsed {
 };
 
 struct TUpdateSQL::TCheck {
-  TField* Field;
+  int Index;  // the field's position in the dataset's list
   QString Column;
   QString Compare;  // the condition when the column was not read as NULL
 };
@@ -230,13 +230,22 @@ struct TUpdateSQL::TCheckPlan {
   };
   QList<TFieldSeen> FieldList;
   QPointer<TDatabase> Database;
-  QList<TCheck> Checks;
-  // per item of a modify statement's SET list, the field that it writes back as read when
-  // unchanged (nullptr: the item is always written)
-  QList<TField*> Assigned;
-  bool Leaves = false;  // some item may be left out
-  // the statement of each shape, by its NULL marks and the items written
-  QHash<QByteArray, QStringList> Shapes;
+  // the columns compared and the items that may be left out, by the fields' positions, with
+  // the statement of each shape: the same for every dataset of the same fields, kept per
+  // thread by the texts, the backend and the fields, so that the update objects of datasets
+  // made alike (one per module made) share them
+  struct TShared {
+    QList<TCheck> Checks;
+    // per item of a modify statement's SET list, the position of the field that it writes
+    // back as read when unchanged (-1: the item is always written)
+    QList<int> Assigned;
+    bool Leaves = false;  // some item may be left out
+    // the statement of each shape, by its NULL marks and the items written
+    QHash<QByteArray, QStringList> Shapes;
+  };
+  std::shared_ptr<TShared> Shared;
+  QList<TField*> Checked;  // the field of each check
+  QList<TField*> Assigned;  // the field of each item, nullptr when always written
 };
 
 // The field each parameter of a kind's statement takes its value from, worked out once for the
@@ -276,6 +285,21 @@ bool ReadsAsWritten(const TField* Field)
     return a == b && a.timeSpec() == b.timeSpec() && a.offsetFromUtc() == b.offsetFromUtc();
   }
   return qxdb::SameValue(now, read);
+}
+
+// Whether a data field of D holds the value it was read with (see ReadsAsWritten): most
+// columns of a row are empty as read, and then an empty field holds it without converting.
+bool HoldsAsRead(const TDataSet* D, const TField* Field)
+{
+  if (qxdb::IsNullV(D->FieldOldValueRef(Field)))
+    return Field->IsNull() || ReadsAsWritten(Field);
+  return Field->HoldsOldValue() || ReadsAsWritten(Field);
+}
+
+// Whether a data field of D was read as NULL, the stored value looked at first.
+bool ReadAsNull(const TDataSet* D, const TField* Field)
+{
+  return qxdb::IsNullV(D->FieldOldValueRef(Field)) || Field->OldIsNull();
 }
 
 // Names kept from the same text share it: most comparisons end at the address.
@@ -365,19 +389,14 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
     }
     if (moved) {
       // fields made again with the same names, kinds and types in the same order: the checks
-      // and the items follow the field at the same place (the old ones are only keys here)
-      QHash<const TField*, TField*> now;
-      now.reserve(P.FieldCount);
-      for (int i = 0; i < P.FieldCount; ++i) {
-        TField* f = fields->Fields(i);
-        now.insert(P.FieldList.at(i).Field, f);
-        P.FieldList[i].Field = f;
-      }
-      for (TCheck& c : P.Checks)
-        c.Field = now.value(c.Field);
-      for (TField*& a : P.Assigned)
-        if (a)
-          a = now.value(a);
+      // and the items follow the field at the same place
+      for (int i = 0; i < P.FieldCount; ++i)
+        P.FieldList[i].Field = fields->Fields(i);
+      for (qsizetype i = 0; i < P.Checked.size(); ++i)
+        P.Checked[i] = fields->Fields(P.Shared->Checks.at(i).Index);
+      for (qsizetype i = 0; i < P.Assigned.size(); ++i)
+        if (const int at = P.Shared->Assigned.at(i); at >= 0)
+          P.Assigned[i] = fields->Fields(at);
     }
     P.Fields = fields->Generation();
     return true;
@@ -392,74 +411,121 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
     if (modifyParsed)
       fresh->ModifyText = modifyParsed->Text;
     fresh->DataSet = ds;
-    fresh->Fields = ds->Fields()->Generation();
-    fresh->FieldCount = ds->Fields()->Count();
-    for (TField* f : *ds->Fields())
+    const TFields* fields = ds->Fields();
+    fresh->Fields = fields->Generation();
+    fresh->FieldCount = fields->Count();
+    for (TField* f : *fields)
       fresh->FieldList.append({f, f->FieldName, f->FieldKind, f->DataType});
     fresh->Database = db;
-    // the columns the modify statement sets; a delete, those of the modify statement of
-    // its table, else every column of the table
-    QStringList columns = statement.Sets;
-    const TUpdateStatement modify = modifyParsed ? modifyParsed->Statement : TUpdateStatement();
-    if (modify.Valid && modify.Update && modify.Table == statement.Table)
-      columns = modify.Sets;
-    else if (UpdateKind == ukDelete) {
-      auto known = FColumns.find(statement.Table);
-      if (known == FColumns.end()) {
-        QStringList names;
-        const std::unique_ptr<TSqlCursor> cursor =
-            db->OpenCursor(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(statement.Table), {});
-        for (const TColumnInfo& c : cursor->Columns())
-          names << c.Name.toUpper();
-        known = FColumns.insert(statement.Table, names);
-      }
-      columns = known.value();
-    }
     const bool pg = db && db->EngineDriverName().compare(QLatin1String("POSTGRESQL"), Qt::CaseInsensitive) == 0;
-    for (const QString& c : columns) {
-      // a column the statement already finds the row by
-      if (parsed.FoundBy.contains(c))  // the columns are upper case
-        continue;
-      TField* f = ds->FindField(c);
-      if (!f || f->FieldKind != fkData || !QxComparableField(f))
-        continue;
-      fresh->Checks.append(TCheck{f, c, CompareWithOld(f, c, db, pg)});
-    }
-    if (UpdateKind == ukModify && statement.Update)
-      for (const QString& c : statement.AssignedColumns) {
-        TField* f = c.isEmpty() ? nullptr : ds->FindField(c);
-        if (f && f->FieldKind != fkData)
-          f = nullptr;
-        fresh->Assigned << f;
-        fresh->Leaves = fresh->Leaves || f;
+    // the columns the modify statement sets; a delete, those of the modify statement of
+    // its table, else every column of the table as this object read them
+    const TUpdateStatement modify = modifyParsed ? modifyParsed->Statement : TUpdateStatement();
+    const bool ofModify = modify.Valid && modify.Update && modify.Table == statement.Table;
+    const bool ofTable = !ofModify && UpdateKind == ukDelete;
+    // the key of what datasets of the same fields share: the kind, the texts, the backend and
+    // the fields in order (a delete's table columns are this object's own)
+    QString key;
+    if (!ofTable) {
+      qsizetype size = 4 + 4 * fields->Count();
+      for (const QStringList* t : {&parsed.Text, modifyParsed ? &modifyParsed->Text : nullptr})
+        if (t)
+          for (const QString& l : *t)
+            size += l.size() + 1;
+      for (const TField* f : *fields)
+        size += f->FieldName.size();
+      key.reserve(size);
+      key.append(QChar(u'0' + int(UpdateKind))).append(pg ? u'P' : u'-');
+      for (const QStringList* t : {&parsed.Text, modifyParsed ? &modifyParsed->Text : nullptr}) {
+        if (t)
+          for (const QString& l : *t)
+            key.append(l).append(u'\n');
+        key.append(u'\x1f');
       }
+      for (const TField* f : *fields)
+        key.append(f->FieldName)
+            .append(QChar(u'a' + int(f->FieldKind)))
+            .append(QChar(u'a' + int(f->DataType)))
+            .append(u'\x1f');
+    }
+    thread_local QHash<QString, std::shared_ptr<TCheckPlan::TShared>> kept;
+    if (!key.isEmpty())
+      fresh->Shared = kept.value(key);
+    if (!fresh->Shared) {
+      auto shared = std::make_shared<TCheckPlan::TShared>();
+      QStringList columns = statement.Sets;
+      if (ofModify)
+        columns = modify.Sets;
+      else if (ofTable) {
+        auto known = FColumns.find(statement.Table);
+        if (known == FColumns.end()) {
+          QStringList names;
+          const std::unique_ptr<TSqlCursor> cursor =
+              db->OpenCursor(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(statement.Table), {});
+          for (const TColumnInfo& c : cursor->Columns())
+            names << c.Name.toUpper();
+          known = FColumns.insert(statement.Table, names);
+        }
+        columns = known.value();
+      }
+      for (const QString& c : columns) {
+        // a column the statement already finds the row by
+        if (parsed.FoundBy.contains(c))  // the columns are upper case
+          continue;
+        TField* f = ds->FindField(c);
+        if (!f || f->FieldKind != fkData || !QxComparableField(f))
+          continue;
+        shared->Checks.append(TCheck{int(fields->IndexOf(f)), c, CompareWithOld(f, c, db, pg)});
+      }
+      if (UpdateKind == ukModify && statement.Update)
+        for (const QString& c : statement.AssignedColumns) {
+          TField* f = c.isEmpty() ? nullptr : ds->FindField(c);
+          if (f && f->FieldKind != fkData)
+            f = nullptr;
+          shared->Assigned << (f ? int(fields->IndexOf(f)) : -1);
+          shared->Leaves = shared->Leaves || f;
+        }
+      fresh->Shared = shared;
+      if (!key.isEmpty()) {
+        if (kept.size() >= 256)
+          kept.clear();
+        kept.insert(key, std::move(shared));
+      }
+    }
+    fresh->Checked.reserve(fresh->Shared->Checks.size());
+    for (const TCheck& c : std::as_const(fresh->Shared->Checks))
+      fresh->Checked << fields->Fields(c.Index);
+    fresh->Assigned.reserve(fresh->Shared->Assigned.size());
+    for (const int at : std::as_const(fresh->Shared->Assigned))
+      fresh->Assigned << (at >= 0 ? fields->Fields(at) : nullptr);
     plan = std::move(fresh);
   }
+  TCheckPlan::TShared& shared = *plan->Shared;
   // the items of the SET list a record writes: a column whose value is the one read is left
   // out (the condition still compares it), unless the record changed none of them
   QByteArray written;
-  if (plan->Leaves) {
+  if (shared.Leaves) {
     written.fill('1', plan->Assigned.size());
     bool any = false;
     for (qsizetype i = 0; i < plan->Assigned.size(); ++i)
-      if (const TField* f = plan->Assigned.at(i); f && (f->HoldsOldValue() || ReadsAsWritten(f)))
+      if (const TField* f = plan->Assigned.at(i); f && HoldsAsRead(ds, f))
         written[i] = '0';
       else
         any = true;
     if (!any || !written.contains('0'))
       written.clear();
   }
-  if (plan->Checks.isEmpty() && written.isEmpty())
+  if (shared.Checks.isEmpty() && written.isEmpty())
     return text;
   // the shape: which columns were read as NULL, and the items written
-  QByteArray shape(plan->Checks.size(), '0');
-  for (qsizetype i = 0; i < plan->Checks.size(); ++i)
-    if (plan->Checks.at(i).Field->OldIsNull())
+  QByteArray shape(plan->Checked.size(), '0');
+  for (qsizetype i = 0; i < plan->Checked.size(); ++i)
+    if (ReadAsNull(ds, plan->Checked.at(i)))
       shape[i] = '1';
   if (!written.isEmpty())
     shape += '/' + written;
-  const auto made = plan->Shapes.constFind(shape);
-  if (made != plan->Shapes.constEnd())
+  const auto made = shared.Shapes.constFind(shape);
+  if (made != shared.Shapes.constEnd())
     return *made;
   QString head = statement.Head;
   if (!written.isEmpty()) {
@@ -470,18 +536,18 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
     head = statement.SetHead + u' ' + items.join(QStringLiteral(", "));
   }
   QStringList conditions;
-  for (qsizetype i = 0; i < plan->Checks.size(); ++i)
-    conditions << (shape.at(i) == '1' ? plan->Checks.at(i).Column + QStringLiteral(" IS NULL")
-                                      : plan->Checks.at(i).Compare);
+  for (qsizetype i = 0; i < shared.Checks.size(); ++i)
+    conditions << (shape.at(i) == '1' ? shared.Checks.at(i).Column + QStringLiteral(" IS NULL")
+                                      : shared.Checks.at(i).Compare);
   QString where = statement.Where;
   if (!conditions.isEmpty())
     where = (where.isEmpty() ? QString() : u'(' + where + QStringLiteral(") AND ")) +
             conditions.join(QStringLiteral(" AND "));
   const QStringList out{where.isEmpty() ? head : head + QStringLiteral(" WHERE ") + where};
   // a dataset of many columns read NULL in many ways keeps only the last shapes
-  if (plan->Shapes.size() >= 64)
-    plan->Shapes.clear();
-  plan->Shapes.insert(shape, out);
+  if (shared.Shapes.size() >= 64)
+    shared.Shapes.clear();
+  shared.Shapes.insert(shape, out);
   return out;
 }
 
