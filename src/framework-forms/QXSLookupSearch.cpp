@@ -100,9 +100,6 @@ void TQXS_LSK_MaskEdit::focusOutEvent(QFocusEvent* Event)
 
 TQXSLookupSearchKey::TQXSLookupSearchKey(QWidget* Parent) : TQXSLookupControl(Parent)
 {
-  FDataList = new TPopupDataList(this);
-  FDataList->hide();
-  FDataList->OnMouseUp = [this](TPopupDataList* S, QMouseEvent* E) { ListMouseUp(S, E); };
   FQuery = new TQXSQuery(this);
   // The data dictionary finds the key's field from its inner edit.
   static const bool redirected = [] {
@@ -168,7 +165,19 @@ void TQXSLookupSearchKey::SetReadOnly(bool Value)
 void TQXSLookupSearchKey::SetMaxDisplayWidth(int Value)
 {
   TQXSLookupControl::SetMaxDisplayWidth(Value);
-  FDataList->SetMaxDisplayWidth(Value);
+  if (FDataList)
+    FDataList->SetMaxDisplayWidth(Value);
+}
+
+TPopupDataList* TQXSLookupSearchKey::DataList()
+{
+  if (!FDataList) {
+    FDataList = new TPopupDataList(this);
+    FDataList->hide();
+    FDataList->SetMaxDisplayWidth(MaxDisplayWidth());
+    FDataList->OnMouseUp = [this](TPopupDataList* S, QMouseEvent* E) { ListMouseUp(S, E); };
+  }
+  return FDataList;
 }
 
 void TQXSLookupSearchKey::SetEditMask(const QString& Value)
@@ -587,7 +596,7 @@ void TQXSLookupSearchKey::DropDown()
     return;
   if (OnDropDown)
     OnDropDown(this);
-  ShowListDropDown(FDataList, FEdit->palette(), DropDownWidth, DropDownRows, DropDownAlign);
+  ShowListDropDown(DataList(), FEdit->palette(), DropDownWidth, DropDownRows, DropDownAlign);
   FListVisible = true;
   update();
 }

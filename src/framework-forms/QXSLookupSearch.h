@@ -81,7 +81,8 @@ public:
   bool ListVisible() const { return FListVisible; }
   TQXSQuery* Query() const { return FQuery; }
   TQXS_LSK_MaskEdit* Edit() const { return FEdit; }
-  TPopupDataList* DataList() const { return FDataList; }
+  // The drop-down list, made on its first use.
+  TPopupDataList* DataList();
   // The SQL of the search query as last built.
   QString SQLText() const;
 
@@ -131,7 +132,7 @@ protected:
 
 private:
   void ListMouseUp(TPopupDataList* Sender, QMouseEvent* Event);
-  TPopupDataList* FDataList;
+  TPopupDataList* FDataList = nullptr;
   TQXSQuery* FQuery;
   TQXS_LSK_MaskEdit* FEdit;
   void BindFilterParams();

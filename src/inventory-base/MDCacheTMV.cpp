@@ -204,8 +204,9 @@ void TTMV::CarregaCampos()
                 {QStringLiteral("RECCREATEDON"), QStringLiteral("QTXPED"), QStringLiteral("RECCREATEDBY"),
                  QStringLiteral("EXIBEEVENTOMOV"), QStringLiteral("RELACIONARNOTAS"), QStringLiteral("RECMODIFIEDON")},
                 {{QStringLiteral("AplicacaoFrm"), QStringLiteral("AplicacaoFrmExt")}}, true);
-  CarregaTabela(QStringLiteral("Select T.* from TTMV T (NOLOCK)  Where T.CodColigada = :CodColigada and T.CodTMV = "
-                               ":CodTMV "),
+  // the header's attachment flag under a name of its own: the items' flag has its name
+  CarregaTabela(QStringLiteral("Select T.*, T.ZPERMITEANEXO as ZPermiteAnexoMov from TTMV T (NOLOCK)  Where "
+                               "T.CodColigada = :CodColigada and T.CodTMV = :CodTMV "),
                 {QStringLiteral("RECCREATEDON"), QStringLiteral("RECCREATEDBY"), QStringLiteral("RECMODIFIEDON")}, {},
                 false);
   std::stable_sort(FItens.begin(), FItens.end(),

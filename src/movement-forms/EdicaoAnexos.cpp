@@ -1,5 +1,6 @@
 #include "EdicaoAnexos.h"
 #include "MDdPaginaControles.h"
+#include "MDCacheTMV.h"
 #include "MDdMovimento.h"
 #include "MDmMovimento.h"
 #include "QXSApplication.h"
@@ -223,19 +224,8 @@ void TMovAnexos::Cria()
 
 void TMovAnexos::Ajusta()
 {
-  // the header's flag (the items' flag of the same name is another one), read once while
-  // the form opens
-  const bool permite =
-      dmMovimentoI &&
-      FForm->LeituraAbertura(QStringLiteral("ZPERMITEANEXO;%1;%2")
-                                 .arg(QXSApplication()->GetCodColigada())
-                                 .arg(dmMovimentoI->GetCodTmv()),
-                             [] {
-                               return ExecSQLValor(QStringLiteral("SELECT ZPERMITEANEXO FROM TTMV WHERE "
-                                                                  "CODCOLIGADA = :1 AND CODTMV = :2"),
-                                                   {QXSApplication()->GetCodColigada(), dmMovimentoI->GetCodTmv()}, 0);
-                             })
-              .toInt() == 1;
+  // the header's flag (the items' flag of the same name is another one), kept with the type
+  const bool permite = dmMovimentoI && InteiroTmv(dmMovimentoI->GetTmv(), "ZPERMITEANEXOMOV") == 1;
   // the list is made when a type that allows attachments first shows the page
   if (permite)
     Cria();

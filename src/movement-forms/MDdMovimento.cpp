@@ -1278,9 +1278,12 @@ void TfdMDMovimento::AjustaDescricoes()
       p && p->CampoDescreveFilial() == QLatin1String("N") ? QStringLiteral("NOME") : QStringLiteral("NOMEFANTASIA");
   TField* filial = cab->FieldByName(QStringLiteral("CODFILIAL"));
   const int coligada = cab->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
+  // the module's branch was read by the same rule when it was chosen
+  const bool doModulo = coligada == m->GetCodColigada() && filial->AsInteger() == m->GetCodFilial();
   const QString nome =
-      filial->IsNull()
-          ? QString()
+      filial->IsNull() ? QString()
+      : doModulo
+          ? m->GetNomeFilial()
           : LeituraAbertura(QStringLiteral("GFILIAL;%1;%2;%3").arg(coluna).arg(coligada).arg(filial->AsInteger()), [&] {
               return ValorLookup(coluna, QStringLiteral("GFILIAL"),
                                  {QStringLiteral("CODCOLIGADA"), QStringLiteral("CODFILIAL")},

@@ -264,8 +264,12 @@ void TMovPedras::Ajusta(bool Editavel)
   else
     // its tab stays as the panel rules leave a page with its list
     FForm->PageCtrl->setTabVisible(FForm->PageCtrl->indexOf(tsRevisoes), true);
-  // the creation's adjustment read them a moment before the show's
-  if (!FForm->ReajusteDaAbertura())
+  // the revisions are read when their page is first shown; the creation's adjustment read
+  // them a moment before the show's
+  if (!grdRevisao) {
+    if (TDataSet* d = dsRevisao->DataSet(); d && d->Active() && !PedEditando(d))
+      d->Close();
+  } else if (!FForm->ReajusteDaAbertura())
     ReabreRevisoes();
   btnReferenciaBlocos->setEnabled(Editavel);
   btnBuscarNotas->setEnabled(Editavel);

@@ -81,7 +81,8 @@ TEST_P(AnexosMovimento, ChosenFilesAreStoredAtOnceAndReadBackWhole)
     o.write(conteudo);
   }
 
-  // a type without attachments has no page
+  // a type without attachments has no page, whatever its items allow
+  Exec(QStringLiteral("UPDATE TITMTMV SET ZPERMITEANEXO = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
   LimpaCachesDoModulo();
   TfdMDMovimento* f = Edita(10);
   ASSERT_TRUE(f);

@@ -134,8 +134,9 @@ TEST_P(Integracoes, DocumentModelShowsEnergyOrCommunicationFields)
 // Opening a stored sale from its list reads, once each, the stored header for another user's
 // change, whether the items have taxes, the party's row for each of its three lookups, whether
 // it was copied by reference, its accounting posting, the user's preferences and the supervisor
-// mark; the consumption classes, shown by no field, and the type's stock location by item and
-// series, kept with the type, are not read. Once open, the preferences and the mark are read again: what
+// mark; the consumption classes, shown by no field, the type's stock location by item, series and
+// attachment flag, kept with the type, the name of the list's branch and the revisions, listed
+// on a page not shown yet, are not read. Once open, the preferences and the mark are read again: what
 // another station stored meanwhile is seen.
 TEST_P(Integracoes, OpeningReadsEachCheckOnce)
 {
@@ -165,7 +166,10 @@ TEST_P(Integracoes, OpeningReadsEachCheckOnce)
                  {"^SELECT PREFERENCIAS FROM GUSRPAR", 1},
                  {"^SELECT SUPERVISOR FROM GPERMIS", 1},
                  {"^SELECT LOCALESTOQUEPORITEM FROM TTMVEXT", 0},
-                 {"^SELECT 1 FROM TTMVSERIE", 0}};
+                 {"^SELECT 1 FROM TTMVSERIE", 0},
+                 {"^SELECT ZPERMITEANEXO FROM TTMV", 0},
+                 {"^SELECT NOMEFANTASIA FROM GFILIAL", 0},
+                 {"FROM ZMOVREVISAO", 0}};
     for (const auto& c : casos)
       EXPECT_EQ(rastro->Conta(
                     QRegularExpression(QString::fromLatin1(c.Leitura), QRegularExpression::CaseInsensitiveOption)),

@@ -143,6 +143,10 @@ TEST_P(PedrasMovimento, TypedHistoryIsStoredAndTheCaretShown)
 
 TEST_P(PedrasMovimento, RevisionsAreAddedFromTheirPanel)
 {
+  // a revision stored by another station before the opening
+  Exec(
+      QStringLiteral("INSERT INTO ZMOVREVISAO (CODCOLIGADA, IDMOV, USUARIO, REVISAO, OBSERVACAO) VALUES (1, 10, "
+                     "'outro', 'A', 'Primeira')"));
   TfdMDMovimento* f = Edita(10);
   ASSERT_TRUE(f);
   TMovPedras* p = f->Pedras;
@@ -157,6 +161,7 @@ TEST_P(PedrasMovimento, RevisionsAreAddedFromTheirPanel)
   EXPECT_TRUE(p->grdRevisao->isVisible());
   ASSERT_EQ(p->grdRevisao->ColumnCount(), 3);
   EXPECT_EQ(p->grdRevisao->Columns(0)->Title.Caption, QStringLiteral("Revisão"));
+  EXPECT_EQ(p->grdRevisao->DataSource()->DataSet()->RecordCount(), 1);
   When<TfdRevisao>([this](TfdRevisao* D) {
     EXPECT_EQ(D->windowTitle(), QStringLiteral("Revisão"));
     Digita(D->cREVISAO, QStringLiteral("B"));
@@ -167,9 +172,10 @@ TEST_P(PedrasMovimento, RevisionsAreAddedFromTheirPanel)
   p->pnlRevisao->ButtonNew->Button()->click();
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(qxtest::RowsText(Db, QStringLiteral("SELECT IDMOV, REVISAO, OBSERVACAO, USUARIO FROM ZMOVREVISAO")),
-            QStringLiteral("10,B,Medidas conferidas,mestre"));
-  EXPECT_EQ(p->grdRevisao->DataSource()->DataSet()->RecordCount(), 1);
+  EXPECT_EQ(qxtest::RowsText(Db,
+                             QStringLiteral("SELECT IDMOV, REVISAO, OBSERVACAO, USUARIO FROM ZMOVREVISAO ORDER BY ID")),
+            QStringLiteral("10,A,Primeira,outro;10,B,Medidas conferidas,mestre"));
+  EXPECT_EQ(p->grdRevisao->DataSource()->DataSet()->RecordCount(), 2);
   EXPECT_EQ(Base->Pending(), 0);
 }
 
