@@ -662,24 +662,29 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
     const TParamPlan& plan = ParamPlan(UpdateKind, ds, q->Params());
     QString sql;
     const qsizetype count = q->StatementForValues(sql);
-    QList<TSqlValue> values;
-    values.reserve(count);
+    // made at their full length and filled in place: a null takes its type alone
+    QList<TSqlValue> values(count);
+    TSqlValue* out = values.data();
     for (qsizetype i = 0; i < count; ++i) {
       const TParamPlan::TBind& b = plan.Binds.at(i);
       const TField* f = b.Field;
-      if (!f)
-        values << b.Param->SqlValue();
-      else if (b.Old)
-        values << TParam::FieldSqlValue(f, f->OldValue());
-      else if (NullBindsAsItsType(f) && f->IsNull()) {
-        // a null binds as a null of the field's type, as its value would: not converted first
-        values << TSqlValue{QVariant(), f->DataType};
-      } else {
-        TSqlValue v = TParam::FieldSqlValue(f, f->Value());
-        if (Lob && (v.DataType == ftBlob || v.DataType == ftMemo))
-          v = Lob(f, v.DataType);
-        values << std::move(v);
+      TSqlValue& v = out[i];
+      if (!f) {
+        v = b.Param->SqlValue();
+        continue;
       }
+      if (b.Old) {
+        v = TParam::FieldSqlValue(f, f->OldValue());
+        continue;
+      }
+      if (NullBindsAsItsType(f) && f->IsNull()) {
+        // a null binds as a null of the field's type, as its value would: not converted first
+        v.DataType = f->DataType;
+        continue;
+      }
+      v = TParam::FieldSqlValue(f, f->Value());
+      if (Lob && (v.DataType == ftBlob || v.DataType == ftMemo))
+        v = Lob(f, v.DataType);
     }
     q->ExecSQLValues(sql, values);
     if (q->RowsAffected() != 1)
