@@ -675,6 +675,16 @@ TEST_P(GeradorFinanceiro, DueDaysReadWithTheCustomerByGeneration)
 // numbers of up to twelve characters and the tables of subsystems not built yet.
 class GravacaoFinanceiro : public GeradorFinanceiro {
 protected:
+  // the save's refusal, empty when it saves
+  static QString MensagemDaGravacao(financeiromov::TFinanceiro& F)
+  {
+    try {
+      F.GravaLancamentos(true);
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QString();
+  }
   void SetUp() override
   {
     GeradorFinanceiro::SetUp();
@@ -1428,12 +1438,7 @@ TEST_P(GravacaoFinanceiro, CostCentresOfTheSharesReadOnceTogetherBySave)
       Exec(QStringLiteral("UPDATE GCCUSTO SET %1 = 'F' WHERE CODCOLIGADA = 1 AND CODCCUSTO = '02'")
                .arg(QLatin1String(c.Coluna)));
     rastro.Zera();
-    QString erro;
-    try {
-      f.GravaLancamentos(true);
-    } catch (const Exception& e) {
-      erro = e.Message();
-    }
+    const QString erro = MensagemDaGravacao(f);
     EXPECT_EQ(erro, c.Erro ? QString::fromUtf8(c.Erro) : QString());
     if (rastro.Ativo()) {
       EXPECT_EQ(rastro.Conta(centros), 1);
@@ -1478,12 +1483,7 @@ TEST_P(GravacaoFinanceiro, DocumentTypesAndCashAccountReadWithTheCustomerBySave)
     ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
     Exec(c.Depois);
     rastro.Zera();
-    QString erro;
-    try {
-      f.GravaLancamentos(true);
-    } catch (const Exception& e) {
-      erro = e.Message();
-    }
+    const QString erro = MensagemDaGravacao(f);
     if (c.Erro)
       EXPECT_TRUE(erro.contains(QString::fromUtf8(c.Erro))) << erro.toStdString();
     else
@@ -1540,12 +1540,7 @@ TEST_P(GravacaoFinanceiro, RestrictionsAndComplementDefaultsAskedWithTheCustomer
       Exec("INSERT INTO GFILTROUSUARIO (CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO) VALUES (1, :1, 'FLAN', 70)",
            {RestrictionOwner().value(0)});
     rastro.Zera();
-    QString erro;
-    try {
-      f.GravaLancamentos(true);
-    } catch (const Exception& e) {
-      erro = e.Message();
-    }
+    const QString erro = MensagemDaGravacao(f);
     if (c.Erro)
       EXPECT_TRUE(erro.contains(QString::fromUtf8(c.Erro))) << erro.toStdString();
     else
