@@ -779,12 +779,8 @@ bool TFinanceiro::LeReferenciasDaGravacao()
     int n = 0;
     const auto marca = [&n] { return QStringLiteral(":%1").arg(++n); };
     const QString u = marca(), r = marca();
-    const QString existem =
-        QStringLiteral(
-            ", CASE WHEN EXISTS (SELECT 1 FROM GFILTROUSUARIO WHERE CODUSUARIO = %1 AND CODCOLIGADA = %2) THEN 1 "
-            "ELSE 0 END AS RESTRICOES, ")
-            .arg(u, r) +
-        TLancamento::DefaultsComplementoExistem(++n) + QStringLiteral(" AS DEFAULTSCOMPL");
+    const QString existem = QStringLiteral(", ") + RestrictionsExistColumn(u, r) + QStringLiteral(" AS RESTRICOES, ") +
+                            TLancamento::DefaultsComplementoExistem(++n) + QStringLiteral(" AS DEFAULTSCOMPL");
     // each table but the party's after a marker column that tells a row found from one not found
     QStringList colunas{ColunasCliForDaOperacao(), QStringLiteral("D.CODCFO AS D_ACHADO, D.IDPGTO AS D_IDPGTO")};
     const QString m1 = marca(), m2 = marca();

@@ -450,10 +450,8 @@ void TfPEmBaixa::MarcaDetalhesVazios(int IdLan)
     colunas << QStringLiteral("(SELECT MAX(PAIS) FROM GPARAMS) AS PAIS");
     restricoes = RestrictionOwner();
     const QString usuario = marca(restricoes.value(0));
-    colunas << QStringLiteral(
-                   "CASE WHEN EXISTS (SELECT 1 FROM GFILTROUSUARIO WHERE CODUSUARIO = :%1 AND "
-                   "CODCOLIGADA = :%2) THEN 1 ELSE 0 END AS RESTRICOES")
-                   .arg(usuario, marca(restricoes.value(1)));
+    colunas << RestrictionsExistColumn(u':' + usuario, u':' + marca(restricoes.value(1))) +
+                   QStringLiteral(" AS RESTRICOES");
     colunas << TfPEmXCx::DefaultsComplementoExistem(int(valores.size()) + 1) + QStringLiteral(" AS DEFAULTSCOMPL");
     valores << coligada;
     const QString c = marca(coligada), a = marca(IdLan);

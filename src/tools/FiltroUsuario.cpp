@@ -272,6 +272,14 @@ void NoRestrictionsInOperation(const QString& User)
   GuardaLinhasDaOperacao(kRestricoesDoUsuario, RestrictionOwner(User), {});
 }
 
+QString RestrictionsExistColumn(const QString& UserMark, const QString& ColigadaMark)
+{
+  return QStringLiteral(
+             "CASE WHEN EXISTS (SELECT 1 FROM GFILTROUSUARIO WHERE CODUSUARIO = %1 AND CODCOLIGADA = %2) "
+             "THEN 1 ELSE 0 END")
+      .arg(UserMark, ColigadaMark);
+}
+
 int RestrictionFilterId(const QString& Tabela, const QString& User)
 {
   // an operation reads the user's restrictions of all tables at once (one per table)

@@ -30,5 +30,8 @@ QVariantList RestrictionOwner(const QString& User = QString());
 // Within an operation: a read that asked with other things found no restriction stored under
 // RestrictionOwner(User), so the operation's own read of them is not made.
 void NoRestrictionsInOperation(const QString& User = QString());
+// A column of a wider read: 1 when restrictions are stored under the owner whose user and
+// company are the parameters UserMark and ColigadaMark (":3"), else 0.
+QString RestrictionsExistColumn(const QString& UserMark, const QString& ColigadaMark);
 // The stored filter restricting the user in the table and current company; -1 when none.
 int RestrictionFilterId(const QString& Tabela, const QString& User = QString());
