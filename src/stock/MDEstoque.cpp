@@ -261,27 +261,30 @@ namespace {
 
 // The module parameters the passes ask, each balance's limits among them: the only columns of
 // the wide parameters row read.
-QStringList ListaColunasParametros()
+const QStringList& ListaColunasParametros()
 {
-  QStringList c{QStringLiteral("NUMDECCUSTO"),
-                QStringLiteral("NUMDECSALDO"),
-                QStringLiteral("USAGRDNUMERADA"),
-                QStringLiteral("USARCALCULOCUSTOPRD"),
-                QStringLiteral("VALORFINANCRECALCNASAIDA"),
-                QStringLiteral("MANTERCMEDIOSESALDOZERO"),
-                QStringLiteral("ZERARFINANCSEZERARFISICO"),
-                QStringLiteral("USARLOGESTOQ"),
-                QStringLiteral("USARESERVA"),
-                QStringLiteral("NIVELLOCINFO"),
-                QStringLiteral("CADNIVELESTPROD"),
-                QStringLiteral("ALTCUSTOUNITPROD"),
-                QStringLiteral("ALTCUSTOREPPROD"),
-                QStringLiteral("ALTCUSTOREPBPROD"),
-                QStringLiteral("ALTCUSTOMEDPROD")};
-  for (int n = 1; n <= 10; ++n)
-    for (const char* limite : {"LIMNEGSALDO", "LIMNEGESTSEGSALDO", "LIMNEGESTMINSALDO", "LIMNEGESTMAXSALDO"})
-      c << QLatin1String(limite) + QString::number(n);
-  return c;
+  static const QStringList colunas = [] {
+    QStringList c{QStringLiteral("NUMDECCUSTO"),
+                  QStringLiteral("NUMDECSALDO"),
+                  QStringLiteral("USAGRDNUMERADA"),
+                  QStringLiteral("USARCALCULOCUSTOPRD"),
+                  QStringLiteral("VALORFINANCRECALCNASAIDA"),
+                  QStringLiteral("MANTERCMEDIOSESALDOZERO"),
+                  QStringLiteral("ZERARFINANCSEZERARFISICO"),
+                  QStringLiteral("USARLOGESTOQ"),
+                  QStringLiteral("USARESERVA"),
+                  QStringLiteral("NIVELLOCINFO"),
+                  QStringLiteral("CADNIVELESTPROD"),
+                  QStringLiteral("ALTCUSTOUNITPROD"),
+                  QStringLiteral("ALTCUSTOREPPROD"),
+                  QStringLiteral("ALTCUSTOREPBPROD"),
+                  QStringLiteral("ALTCUSTOMEDPROD")};
+    for (int n = 1; n <= 10; ++n)
+      for (const char* limite : {"LIMNEGSALDO", "LIMNEGESTSEGSALDO", "LIMNEGESTMINSALDO", "LIMNEGESTMAXSALDO"})
+        c << QLatin1String(limite) + QString::number(n);
+    return c;
+  }();
+  return colunas;
 }
 
 // The header's columns the passes read, with its location's stock level.
@@ -310,8 +313,8 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov)
   FPar.clear();
   FInventarioBloqueia.reset();
   // the module parameters' own read, which the operation under way keeps
-  const QString sqlPar = QStringLiteral("select ") + ListaColunasParametros().join(QStringLiteral(", ")) +
-                         QStringLiteral(" from zPAR ") + NoLock() +
+  static const QString colunasSelect = ListaColunasParametros().join(QStringLiteral(", "));
+  const QString sqlPar = QStringLiteral("select ") + colunasSelect + QStringLiteral(" from zPAR ") + NoLock() +
                          QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA ");
   const quint64 operacao = TLeiturasOperacao::Numero();
   const QString banco = DefaultConnection() ? DefaultConnection()->DatabaseName : QString();
