@@ -677,12 +677,15 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
         v = TParam::FieldSqlValue(f, f->OldValue());
         continue;
       }
-      if (NullBindsAsItsType(f) && f->IsNull()) {
+      // the value as the record stores it, read once and converted only when it is not null
+      const QVariant& stored = ds->FieldValueRef(f);
+      const bool null = qxdb::IsNullV(stored);
+      if (null && NullBindsAsItsType(f)) {
         // a null binds as a null of the field's type, as its value would: not converted first
         v.DataType = f->DataType;
         continue;
       }
-      v = TParam::FieldSqlValue(f, f->Value());
+      v = TParam::FieldSqlValue(f, null ? QVariant() : f->ConvertValue(stored));
       if (Lob && (v.DataType == ftBlob || v.DataType == ftMemo))
         v = Lob(f, v.DataType);
     }
