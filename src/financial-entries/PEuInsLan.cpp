@@ -171,13 +171,10 @@ void TInsLan::CopiaValoresNomes(TDataSet* D, const QStringList& Nomes, const QVa
     throw Exception(
         QStringLiteral("Foram informados %1 valores para %2 campos.").arg(Valores.size()).arg(Nomes.size()));
   // every name is checked before anything is assigned
-  QList<TField*> campos;
-  for (const QString& n : Nomes) {
-    TField* f = D->FieldByName(n);
+  const QList<TField*> campos = CamposPorNome(D, Nomes);
+  for (const TField* f : campos)
     if (f->FieldKind != fkData)
       throw Exception(QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(f->DisplayName()));
-    campos << f;
-  }
   CopiaValoresCampos(campos, Valores, Protegidos);
 }
 
@@ -189,12 +186,95 @@ void TInsLan::CopiaValoresCampos(const QList<TField*>& Campos, const QVariantLis
     const QVariant& valor = Valores.at(i);
     if (InsMesmoValor(f->Value(), valor))
       continue;
-    const bool protegido = Protegidos ? Protegidos->contains(f->FieldName, Qt::CaseInsensitive)
-                                      : !Copiaveis && !FModulo->PodeAlterarCampo(f->FieldName);
+    const bool protegido =
+        Protegidos ? Protegidos->contains(f->FieldName, Qt::CaseInsensitive) : !Copiaveis && !Copiavel(f->FieldName);
     if (protegido || f->ReadOnly)
       throw Exception(QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(f->DisplayName()));
     f->SetValue(valor);
   }
+}
+
+namespace {
+
+// Whether two texts are the same: one text data (held by a list that keeps it) is the same
+// text, but for static or borrowed data, which is compared.
+bool InsMesmoTexto(const QString& A, const QString& B)
+{
+  if (A.constData() == B.constData() && A.size() == B.size() && A.data_ptr().isMutable())
+    return true;
+  return A == B;
+}
+
+// Whether a field still has the name a list kept when it was found (its text shared then).
+bool InsMesmoNome(const TField* F, const QString& Nome)
+{
+  return (F->FieldName.constData() == Nome.constData() && F->FieldName.size() == Nome.size() &&
+          Nome.data_ptr().isMutable()) ||
+         F->FieldName == Nome;
+}
+
+}  // namespace
+
+QList<TField*> TInsLan::CamposPorNome(TDataSet* D, const QStringList& Nomes)
+{
+  const quint64 geracao = D->Fields()->Generation();
+  TNomesUsados* usados = nullptr;
+  for (TNomesUsados& u : FNomesUsados)
+    if (u.DataSet == D)
+      usados = &u;
+  if (!usados) {
+    if (FNomesUsados.size() >= 8)
+      FNomesUsados.removeFirst();
+    FNomesUsados.append(TNomesUsados{D, geracao, {}, {}, {}});
+    usados = &FNomesUsados.last();
+  }
+  // a dataset made again at the same address has fields of another generation
+  const bool mesmosCampos = usados->Geracao == geracao;
+  const auto guardado = [&](qsizetype I) {
+    return mesmosCampos && I < usados->Nomes.size() && InsMesmoTexto(usados->Nomes.at(I), Nomes.at(I)) &&
+           InsMesmoNome(usados->Campos.at(I), usados->NomesCampos.at(I));
+  };
+  // the names of the last call again: its fields as they are
+  if (Nomes.size() == usados->Nomes.size()) {
+    qsizetype i = 0;
+    while (i < Nomes.size() && guardado(i))
+      ++i;
+    if (i == Nomes.size())
+      return usados->Campos;
+  }
+  QList<TField*> campos;
+  campos.reserve(Nomes.size());
+  QStringList nomesCampos;
+  nomesCampos.reserve(Nomes.size());
+  for (qsizetype i = 0; i < Nomes.size(); ++i) {
+    const QString& n = Nomes.at(i);
+    TField* f = guardado(i) ? usados->Campos.at(i) : D->FieldByName(n);
+    campos << f;
+    nomesCampos << f->FieldName;
+  }
+  usados->Geracao = geracao;
+  usados->Nomes = Nomes;
+  usados->Campos = campos;
+  usados->NomesCampos = nomesCampos;
+  return campos;
+}
+
+bool TInsLan::Copiavel(const QString& Nome)
+{
+  const QStringList& naoCopiados = FModulo->Lancamento()->CamposNaoCopiados;
+  // the same list given again shares its data: compared at once
+  if (naoCopiados != FCopiaveisDe) {
+    FCopiaveis.clear();
+    FCopiaveisDe = naoCopiados;
+  }
+  const auto it = FCopiaveis.constFind(Nome.constData());
+  if (it != FCopiaveis.cend() && it->Nome == Nome)
+    return it->Valor;
+  const bool valor = FModulo->PodeAlterarCampo(Nome);
+  if (FCopiaveis.size() >= 512)
+    FCopiaveis.clear();
+  FCopiaveis.insert(Nome.constData(), TCopiavel{Nome, valor});
+  return valor;
 }
 
 void TInsLan::ModoConsulta(bool UmLancamento)

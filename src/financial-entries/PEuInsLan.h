@@ -112,6 +112,13 @@ private:
   // ColunasCopiadas found, which the entry module lets copy already.
   void CopiaValoresCampos(const QList<TField*>& Campos, const QVariantList& Valores, const QStringList* Protegidos,
                           bool Copiaveis = false);
+  // The fields of D named Nomes as FieldByName finds them. The names of the last call on D
+  // are kept with their fields: the same texts come again for each entry and are not looked
+  // up again while D keeps its fields and they their names.
+  QList<TField*> CamposPorNome(TDataSet* D, const QStringList& Nomes);
+  // Whether the entry module lets a copy take the column Nome, kept by the name's text while
+  // the module names the same columns as not copied.
+  bool Copiavel(const QString& Nome);
   void Abre(int IdLan);
   void ModoConsulta(bool UmLancamento);
   void AbreDetalhes();
@@ -145,6 +152,22 @@ private:
   bool FDesfeitaPeloChamador = false;
   QHash<QPair<const TDataSet*, const TDataSet*>, QList<TColunaCopiada>> FColunasCopiadas;
   QList<TColunaCopiada> FColunasAvulsas;
+  // CamposPorNome's last names and fields of each dataset, with the names the fields had then
+  struct TNomesUsados {
+    const TDataSet* DataSet = nullptr;
+    quint64 Geracao = 0;
+    QStringList Nomes;
+    QList<TField*> Campos;
+    QStringList NomesCampos;
+  };
+  QList<TNomesUsados> FNomesUsados;
+  // Copiavel's answers, each with its name, for the list of columns not copied they were given under
+  struct TCopiavel {
+    QString Nome;
+    bool Valor;
+  };
+  QStringList FCopiaveisDe;
+  QHash<const QChar*, TCopiavel> FCopiaveis;
   QStringList FCampos;
   QVariantList FValores;
   bool FOcupado = false;

@@ -614,7 +614,7 @@ const QString& TFinanceiro::ColunasCliForDaOperacao()
   return kColunas;
 }
 
-void TFinanceiro::LeCliForDaOperacao(int ColCfo, const QString& Cfo, bool PagamentoCliFor)
+void TFinanceiro::LeCliForDaOperacao(int ColCfo, const QString& Cfo, bool PagamentoCliFor, const QString& Formula)
 {
   if (!TLeiturasOperacao::Ativa())
     return;
@@ -634,14 +634,36 @@ void TFinanceiro::LeCliForDaOperacao(int ColCfo, const QString& Cfo, bool Pagame
           "D.CODCOLIGADA = :1 AND D.CODCFO = C.CODCFO AND D.CODCOLCFO = :2 WHERE C.CODCOLIGADA = :3 AND "
           "C.CODCFO = :4")
           .arg(kColunas);
+  // the formula's row after the fixed days, before the defaults row, its code telling it found
+  static const QString kComFormula =
+      QStringLiteral(
+          "SELECT %1, (SELECT COUNT(*) FROM TDIASFIXOSVENCFO F WHERE F.CODCOLIGADA = :1 AND F.CODCOLCFO = :2 AND "
+          "F.CODCFO = C.CODCFO) AS QX_DIASFIXOS, G.CODIGO AS QX_FRMCODIGO, G.TEXTO AS QX_FRMTEXTO, D.* FROM FCFO C "
+          "LEFT JOIN GFORMULA G ON G.CODCOLIGADA = :3 AND G.APLICACAO = :4 AND G.CODIGO = :5 LEFT JOIN FCFODEF D ON "
+          "D.CODCOLIGADA = :6 AND D.CODCOLCFO = :7 AND D.CODCFO = C.CODCFO WHERE C.CODCOLIGADA = :8 AND C.CODCFO = :9")
+          .arg(kColunas);
   const int coligada = QXSApplication()->GetCodColigada();
   QVariantList l;
   if (PagamentoCliFor)
     l = LinhaDaOperacao(kComPagamento, {coligada, ColCfo, ColCfo, Cfo});
   else {
-    const TRegistroOperacao r = RegistroDaOperacao(kCliFor, {coligada, ColCfo, coligada, ColCfo, coligada, Cfo});
+    const tTFormula* motor = Formula.trimmed().isEmpty() ? nullptr : FormulaMovimento();
+    TRegistroOperacao r;
+    if (motor) {
+      const QVariantList chave = motor->ChaveTextoFormula(Formula);
+      r = RegistroDaOperacao(kComFormula, {coligada, ColCfo, chave.at(0), chave.at(1), chave.at(2), coligada, ColCfo,
+                                           coligada, Cfo});
+    } else
+      r = RegistroDaOperacao(kCliFor, {coligada, ColCfo, coligada, ColCfo, coligada, Cfo});
     l = r.Valores;
-    constexpr qsizetype kDiasFixos = 9, kDefaults = 10;
+    constexpr qsizetype kDiasFixos = 9;
+    const qsizetype kDefaults = motor ? 12 : 10;
+    // no party: the formula is read by itself
+    if (motor && r.Nomes.size() > kDefaults) {
+      const QVariant codigo = r.Valores.at(kDiasFixos + 1);
+      motor->GuardaTextoFormula(Formula, codigo.isNull() ? QList<QVariantList>()
+                                                         : QList<QVariantList>{{codigo, r.Valores.at(kDiasFixos + 2)}});
+    }
     if (r.Nomes.size() > kDefaults) {
       TRegistroOperacao def;
       // a party without a defaults row has every column of it null, its key too
@@ -715,7 +737,10 @@ int TFinanceiro::GeraLancamentosParcelas(const TDados& Dados)
   CodColCfo = Dados.Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger();
   CodCfo = FinTexto(Dados.Cabecalho, QStringLiteral("CODCFO"));
   IdMov = Dados.Cabecalho->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
-  LeCliForDaOperacao(CodColCfo, CodCfo);
+  // the formula of the generation's total is read with the party
+  const TTMV* tipoMov =
+      Dados.Agrupado ? nullptr : CacheTMV()->GetTMV(FinTexto(Dados.Cabecalho, QStringLiteral("CODTMV")));
+  LeCliForDaOperacao(CodColCfo, CodCfo, false, tipoMov ? FinCampoTexto(tipoMov, tipo::CODFRMRATEIOLAN) : QString());
   ValidaMovimento(Dados.Cabecalho, Dados.TransfFat, Dados.Pagamentos, Dados.DataBaseFixa);
   GeraParcelas(Dados.Cabecalho, Dados.Itens, Dados.Pagamentos, Dados.TributosMov, Dados.TributosItem,
                Dados.GeraAdiantamento, Dados.UsaParcelasContrato, Dados.Agrupado, Dados.Total, Currency(), Currency());

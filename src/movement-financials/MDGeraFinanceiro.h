@@ -104,8 +104,11 @@ public:
   static const QString& SqlNomesCfo();
   // The party's columns the generation, the entries' defaults and their checks read, read
   // together while an operation keeps its reads and kept for each of those reads; with
-  // PagamentoCliFor, the party's payment default the entries' completion reads as well.
-  static void LeCliForDaOperacao(int ColCfo, const QString& Cfo, bool PagamentoCliFor = false);
+  // PagamentoCliFor, the party's payment default the entries' completion reads as well. Without
+  // it, with a Formula code and a formula engine, the formula's text the generation's values
+  // read is read with them.
+  static void LeCliForDaOperacao(int ColCfo, const QString& Cfo, bool PagamentoCliFor = false,
+                                 const QString& Formula = QString());
   // The party's columns of that read (alias C), and what it keeps of a row of them (empty: no
   // party), with the payment default's marker and value after them for PagamentoCliFor.
   static const QString& ColunasCliForDaOperacao();

@@ -311,6 +311,13 @@ public:
   // The run-time name tables built from the catalogue.
   static const TTabelasFormula& Tabelas();
 
+  // The values a formula's text is read by for Code (the company, the application and the
+  // code as looked up), for a read that takes the formula's row with other things.
+  QVariantList ChaveTextoFormula(const QString& Code) const;
+  // The formula's row of Code (its code and text; none when not found) read that way in the
+  // operation under way: the formula's lookup takes it instead of reading it.
+  void GuardaTextoFormula(const QString& Code, const QList<QVariantList>& Linhas) const;
+
 private:
   const TItemFormula* BuscaFormula(const QString& Code);
   bool FClasseBase = false;  // InstanceClass is the base one

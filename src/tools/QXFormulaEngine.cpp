@@ -169,6 +169,27 @@ TQXFormula::~TQXFormula()
 
 const TTabelasFormula& TQXFormula::Tabelas() { return TabelasModulo(); }
 
+namespace {
+
+const QString& SqlTextoFormula()
+{
+  static const QString sql =
+      QStringLiteral("SELECT CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = :1 AND APLICACAO = :2 AND CODIGO = :3");
+  return sql;
+}
+
+}  // namespace
+
+QVariantList TQXFormula::ChaveTextoFormula(const QString& Code) const
+{
+  return {CurrentCodColigada(), Application, Code.trimmed().toUpper()};
+}
+
+void TQXFormula::GuardaTextoFormula(const QString& Code, const QList<QVariantList>& Linhas) const
+{
+  GuardaLinhasDaOperacao(SqlTextoFormula(), ChaveTextoFormula(Code), Linhas);
+}
+
 const TItemFormula* TQXFormula::BuscaFormula(const QString& Code)
 {
   if (FUltimoItem && Code == FUltimoCodigo)
@@ -199,9 +220,10 @@ const TItemFormula* TQXFormula::BuscaFormula(const QString& Code)
     };
     // by the key first: the row the column's comparison finds is taken when its code is the
     // one asked for but for the case of plain letters
-    QList<QVariantList> linhas = leLinhas(
-        QStringLiteral("SELECT CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = :1 AND APLICACAO = :2 AND CODIGO = :3"),
-        QStringLiteral("SELECT CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = ? AND APLICACAO = ? AND CODIGO = ?"));
+    QList<QVariantList> linhas =
+        leLinhas(SqlTextoFormula(),
+                 QStringLiteral(
+                     "SELECT CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = ? AND APLICACAO = ? AND CODIGO = ?"));
     if (!linhas.isEmpty() && MesmoCodigoAscii(linhas.first().value(0).toString(), Codigo)) {
       Texto = linhas.first().value(1).toString();
       return true;

@@ -622,6 +622,41 @@ TEST_P(GeradorFinanceiro, FormulaTextAndDueDaysReadAgainAtEachGeneration)
   EXPECT_EQ(Parcelas(f).value(1), QStringLiteral("02/08/2024=333.33 DUP"));
 }
 
+// The total formula's text comes with the customer's read of the generation, as it stands at each
+// generation of one generator; a formula stored with its code in other case is still found.
+TEST_P(GeradorFinanceiro, FormulaTextReadWithTheCustomerByGeneration)
+{
+  TipoFinanceiro(QStringLiteral("2.1.01"));
+  Movimento(10, QStringLiteral("2.1.01"));
+  static const QRegularExpression formula(QStringLiteral("^select [^;]* from gformula\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  qxtest::TRastroSqlite rastro(DefaultConnection());
+  const struct {
+    const char* Codigo;  // the stored formula's code
+    const char* Texto;
+    QStringList Esperado;
+    bool SemLeitura;  // no statement of its own over the formulas on SQLite
+  } casos[] = {
+      {"TOT", "1200", {"03/07/2024=400 DUP", "02/08/2024=400 DUP", "01/09/2024=400 DUP"}, true},
+      {"TOT", "1000", {"03/07/2024=333.33 DUP", "02/08/2024=333.33 DUP", "01/09/2024=333.34 DUP"}, true},
+      {"tot", "900", {"03/07/2024=300 DUP", "02/08/2024=300 DUP", "01/09/2024=300 DUP"}, false},
+  };
+  financeiromov::TFinanceiro f;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.Codigo) + " " + c.Texto);
+    Exec(
+        "UPDATE GFORMULA SET CODIGO = :1, TEXTO = :2 WHERE CODCOLIGADA = 1 AND APLICACAO = 'T' AND UPPER(CODIGO) = "
+        "'TOT'",
+        {QString::fromLatin1(c.Codigo), QString::fromLatin1(c.Texto)});
+    rastro.Zera();
+    f.GeraFinanceiroMovimento(10);
+    EXPECT_EQ(Parcelas(f), c.Esperado);
+    if (rastro.Ativo() && c.SemLeitura) {
+      EXPECT_EQ(rastro.Conta(formula), 0);
+    }
+  }
+}
+
 // The customer's weekday comes with the customer's read of the generation: its defaults row is
 // not read again for the due days while the customer has no fixed days, and the fixed days
 // are read as they stand at each generation of one generator.
