@@ -30,11 +30,15 @@ void TReabrePedido::ReabreOrigem(TInvalidaMov*, const QVariant& IdMov) { ReabreP
 void TReabrePedido::ReabrePedido(int IdMov)
 {
   const int col = CurrentCodColigada();
+  // the order's row with the sums of its items, which its reopening's first write leaves as they are
   const auto pedido = OpenSQLQuery(
       QStringLiteral(
           "SELECT CODCOLIGADA, CODTMV, NUMEROMOV, IDMOV, GERADOPORLOTE, DATAEMISSAO, DATAMOVIMENTO, CODFILIAL, "
           "CODLOC, STATUS, SERIE, STSCOMPRAS, CODLOTE, STATUSEXPORTCONT, STATUSCHEQUE, "
-          "CONTABILIZADOPORTOTAL, IDMOVPEDDESDOBRADO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+          "CONTABILIZADOPORTOTAL, IDMOVPEDDESDOBRADO, (SELECT SUM(I.QUANTIDADEARECEBER) FROM TITMMOV I WHERE "
+          "I.CODCOLIGADA = TMOV.CODCOLIGADA AND I.IDMOV = TMOV.IDMOV) AS ARECEBER, (SELECT SUM(I.QUANTIDADE - "
+          "I.QUANTIDADEARECEBER) FROM TITMMOV I WHERE I.CODCOLIGADA = TMOV.CODCOLIGADA AND I.IDMOV = TMOV.IDMOV) "
+          "AS FATURADO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
       {col, IdMov});
   if (pedido->Eof())
     return;
@@ -43,18 +47,11 @@ void TReabrePedido::ReabrePedido(int IdMov)
   ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = 'A' WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
 
   const QVariantList chave{col, IdMov};
-  double aReceber = 0, faturado = 0;
-  {
-    const auto somas =
-        OpenSQLQuery(QStringLiteral("SELECT SUM(QUANTIDADEARECEBER) AS ARECEBER, SUM(QUANTIDADE - "
-                                    "QUANTIDADEARECEBER) AS FATURADO FROM TITMMOV WHERE CODCOLIGADA = :1 "
-                                    "AND IDMOV = :2"),
-                     chave);
-    if (!somas->Eof()) {
-      aReceber = std::round(somas->Fields(0)->IsNull() ? 0.0 : somas->Fields(0)->AsFloat());
-      faturado = std::round(somas->Fields(1)->IsNull() ? 0.0 : somas->Fields(1)->AsFloat());
-    }
-  }
+  const auto soma = [&pedido](const char* Nome) {
+    const TField* f = pedido->FieldByNameLatin1(Nome);
+    return std::round(f->IsNull() ? 0.0 : f->AsFloat());
+  };
+  const double aReceber = soma("ARECEBER"), faturado = soma("FATURADO");
   const QVariant desdobrado = pedido->FieldByName(QStringLiteral("IDMOVPEDDESDOBRADO"))->Value();
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   const bool grade = par && par->UsaGradeNumerada() && InvInteiroTipo(Tmv, "EDICAOITMMOVGRD") != 0;
