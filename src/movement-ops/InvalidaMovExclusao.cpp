@@ -173,8 +173,21 @@ void TInvalidaMov::TrataMovimentos(int IdMov)
   // freight documents that covered the selected movement
   if (InvTemTabela(QStringLiteral("TCTRCENTRADA"))) {
     const int col = CurrentCodColigada();
+    const bool notas = InvTemTabela(QStringLiteral("TCTRC"));
+    // whether a freight row names the movement, and a freight note covers it, asked at once;
+    // the share's writes below leave the notes as they are
+    bool entrada = false, coberto = !notas;
+    if (notas)
+      ForEachSQLRecord(QStringLiteral("SELECT 1 AS QUAL WHERE EXISTS (SELECT 1 FROM TCTRCENTRADA WHERE CODCOLIGADA = "
+                                      ":1 AND IDMOVNF = :2) UNION ALL SELECT 2 AS QUAL WHERE EXISTS (SELECT 1 FROM "
+                                      "TCTRC WHERE CODCOLIGADA = :3 AND IDMOVCOBERTO = :4)"),
+                       {col, IdMov, col, IdMov},
+                       [&](TDataSet* D) { (D->Fields(0)->AsInteger() == 1 ? entrada : coberto) = true; });
+    else
+      entrada =
+          ExistsSQL(QStringLiteral("SELECT 1 FROM TCTRCENTRADA WHERE CODCOLIGADA = :1 AND IDMOVNF = :2"), {col, IdMov});
     // no freight row names the movement: no document's share changes
-    if (ExistsSQL(QStringLiteral("SELECT 1 FROM TCTRCENTRADA WHERE CODCOLIGADA = :1 AND IDMOVNF = :2"), {col, IdMov})) {
+    if (entrada) {
       const QVariant liquido =
           ExecSQLValor(QStringLiteral("SELECT VALORLIQUIDO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
                        {col, IdMov}, 0);
@@ -185,7 +198,7 @@ void TInvalidaMov::TrataMovimentos(int IdMov)
                        {liquido, col, col, IdMov});
       ExecSQLCommand(QStringLiteral("DELETE FROM TCTRCENTRADA WHERE CODCOLIGADA = :1 AND IDMOVNF = :2"), {col, IdMov});
     }
-    if (InvTemTabela(QStringLiteral("TCTRC")))
+    if (notas && coberto)
       ExecSQLCommand(QStringLiteral("DELETE FROM TCTRC WHERE CODCOLIGADA = :1 AND IDMOVCOBERTO = :2"), {col, IdMov});
   }
 }

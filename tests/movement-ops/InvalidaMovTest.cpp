@@ -905,10 +905,21 @@ TEST_P(InvalidaMovDb, ReversalRules)
   Exec(
       "INSERT INTO TCTRCMOV (CODCOLIGADA, IDMOV, VALORNOTAS, VALORRATEADO, QUANTIDADENOTAS, QUANTIDADERATEADAS) "
       "VALUES (1, 903, 1000, 600, 3, 2)");
+  // a freight bill's notes covering invoice 801 and invoice 805, which no freight row names
+  Venda(904);
+  Venda(805);
+  for (int coberto : {801, 805})
+    Exec("INSERT INTO TCTRC (CODCOLIGADA, IDMOV, NUMEROSEQNOTA, IDMOVCOBERTO) VALUES (1, 904, :1, :2)",
+         {coberto, coberto});
   CancelaMovimento(QStringLiteral("2.2.01"), 801, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpCancelar);
   EXPECT_EQ(Linhas("SELECT IDMOV, QUANTIDADERATEADAS, VALORRATEADO FROM TCTRCMOV ORDER BY 1"),
             (QStringList{"901 | 1 | 350", "902 | 1 | 350", "903 | 2 | 600"}));
   EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TCTRCENTRADA"), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(Linhas("SELECT IDMOVCOBERTO FROM TCTRC"), QStringList{QStringLiteral("805")});
+  CancelaMovimento(QStringLiteral("2.2.01"), 805, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpCancelar);
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TCTRC"), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(Linhas("SELECT IDMOV, QUANTIDADERATEADAS, VALORRATEADO FROM TCTRCMOV ORDER BY 1"),
+            (QStringList{"901 | 1 | 350", "902 | 1 | 350", "903 | 2 | 600"}));
 }
 
 // With reservations in use, cancelling or deleting a sale takes its reserved quantities off
