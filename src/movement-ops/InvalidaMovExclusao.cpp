@@ -76,6 +76,10 @@ void TExclusaoMov::ConheceLinhas(int IdMov, const QStringList& Tabelas)
       nomes << t;
   if (nomes.isEmpty())
     return;
+  // the item and batch relations, on each side, asked with them
+  static const QStringList relacoes{QStringLiteral("TITMMOVRELAC:DESTINO"), QStringLiteral("TITMMOVRELAC:ORIGEM"),
+                                    QStringLiteral("TITMLOTEPRDRELAC:DESTINO"),
+                                    QStringLiteral("TITMLOTEPRDRELAC:ORIGEM")};
   // one question per set of tables present, made once
   thread_local QHash<QString, QString> perguntas;
   const QString chave = nomes.join(u',');
@@ -89,16 +93,27 @@ void TExclusaoMov::ConheceLinhas(int IdMov, const QStringList& Tabelas)
                     .arg(nomes.at(i))
                     .arg(2 * i + 1)
                     .arg(2 * i + 2);
+    for (qsizetype i = 0; i < relacoes.size(); ++i) {
+      const QStringList tabelaLado = relacoes.at(i).split(u':');
+      const qsizetype n = nomes.size() + i;
+      partes << QStringLiteral(
+                    "SELECT '%1' AS TABELA WHERE EXISTS (SELECT 1 FROM %2 WHERE CODCOL%3 = :%4 AND IDMOV%3 = :%5)")
+                    .arg(relacoes.at(i), tabelaLado.at(0), tabelaLado.at(1))
+                    .arg(2 * n + 1)
+                    .arg(2 * n + 2);
+    }
     if (perguntas.size() >= 16)
       perguntas.clear();
     pergunta = perguntas.insert(chave, partes.join(QStringLiteral(" UNION ALL ")));
   }
   const QString texto = *pergunta;
   QVariantList valores;
-  valores.reserve(2 * nomes.size());
-  for (qsizetype i = 0; i < nomes.size(); ++i)
+  valores.reserve(2 * (nomes.size() + relacoes.size()));
+  for (qsizetype i = 0; i < nomes.size() + relacoes.size(); ++i)
     valores << col << IdMov;
   QSet<QString> vazias(nomes.cbegin(), nomes.cend());
+  for (const QString& r : relacoes)
+    vazias.insert(r);
   ForEachSQLRecord(texto, valores, [&vazias](TDataSet* D) { vazias.remove(D->Fields(0)->AsString().trimmed()); });
   FVazias = vazias;
   FIdConhecido = IdMov;
@@ -110,11 +125,16 @@ void TExclusaoMov::EsqueceLinhas()
   FVazias.clear();
 }
 
+bool TExclusaoMov::SemLinhas(const QString& Chave, int IdMov, int NSeqItmMov) const
+{
+  return NSeqItmMov <= 0 && IdMov == FIdConhecido && FVazias.contains(Chave);
+}
+
 void TExclusaoMov::ExcluiTabelaItem(const QString& Tabela, int IdMov, int NSeqItmMov)
 {
   if (!InvTemTabela(Tabela))
     return;
-  if (NSeqItmMov <= 0 && IdMov == FIdConhecido && FVazias.contains(Tabela))
+  if (SemLinhas(Tabela, IdMov, NSeqItmMov))
     return;
   if (NSeqItmMov <= 0)
     ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2").arg(Tabela),
@@ -129,13 +149,15 @@ void TExclusaoMov::ExcluiRelacoesItens(int IdMov, int NSeqItmMov)
 {
   const int col = CurrentCodColigada();
   const bool item = NSeqItmMov > 0;
-  ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRELAC WHERE CODCOLDESTINO = :1 AND IDMOVDESTINO = :2") +
-                     (item ? QStringLiteral(" AND NSEQITMMOVDESTINO = :3") : QString()),
-                 item ? QVariantList{col, IdMov, NSeqItmMov} : QVariantList{col, IdMov});
+  if (!SemLinhas(QStringLiteral("TITMMOVRELAC:DESTINO"), IdMov, NSeqItmMov))
+    ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRELAC WHERE CODCOLDESTINO = :1 AND IDMOVDESTINO = :2") +
+                       (item ? QStringLiteral(" AND NSEQITMMOVDESTINO = :3") : QString()),
+                   item ? QVariantList{col, IdMov, NSeqItmMov} : QVariantList{col, IdMov});
   ExcluiReservasMov(IdMov, NSeqItmMov);
-  ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRELAC WHERE CODCOLORIGEM = :1 AND IDMOVORIGEM = :2") +
-                     (item ? QStringLiteral(" AND NSEQITMMOVORIGEM = :3") : QString()),
-                 item ? QVariantList{col, IdMov, NSeqItmMov} : QVariantList{col, IdMov});
+  if (!SemLinhas(QStringLiteral("TITMMOVRELAC:ORIGEM"), IdMov, NSeqItmMov))
+    ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRELAC WHERE CODCOLORIGEM = :1 AND IDMOVORIGEM = :2") +
+                       (item ? QStringLiteral(" AND NSEQITMMOVORIGEM = :3") : QString()),
+                   item ? QVariantList{col, IdMov, NSeqItmMov} : QVariantList{col, IdMov});
 }
 
 void TExclusaoMov::ExcluiItens(TTMV* Tmv, int IdMov, int NSeqItmMov)
@@ -149,8 +171,9 @@ void TExclusaoMov::ExcluiItens(TTMV* Tmv, int IdMov, int NSeqItmMov)
   const QString lotes = QStringLiteral("DELETE FROM TITMLOTEPRDRELAC WHERE CODCOL%1 = :1 AND IDMOV%1 = :2");
   const QString loteItem = QStringLiteral(" AND NSEQITMMOV%1 = :3");
   for (const char* lado : {"DESTINO", "ORIGEM"})
-    ExecSQLCommand(lotes.arg(QLatin1String(lado)) + (item ? loteItem.arg(QLatin1String(lado)) : QString()),
-                   item ? QVariantList{col, IdMov, NSeqItmMov} : QVariantList{col, IdMov});
+    if (!SemLinhas(QStringLiteral("TITMLOTEPRDRELAC:") + QLatin1String(lado), IdMov, NSeqItmMov))
+      ExecSQLCommand(lotes.arg(QLatin1String(lado)) + (item ? loteItem.arg(QLatin1String(lado)) : QString()),
+                     item ? QVariantList{col, IdMov, NSeqItmMov} : QVariantList{col, IdMov});
   // production-order links
   if (InvInteiroTipo(Tmv, "INTEGRADOFABRIX") != 0)
     ExcluiTabelaItem(QStringLiteral("KITMMOVITEMORDEM"), IdMov, NSeqItmMov);

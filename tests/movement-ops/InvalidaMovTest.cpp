@@ -526,7 +526,7 @@ TEST_P(InvalidaMovDb, OneItemDeletedWithEveryLinkOfIt)
 }
 
 // A deleted movement takes along its relations of every kind but the billings', on both
-// sides, with their item rows; the relations of other movements stay.
+// sides, with their item and batch rows; the relations of other movements stay.
 TEST_P(InvalidaMovDb, ADeletedMovementTakesItsRelationsAlongAndLeavesOthers)
 {
   Venda(201);
@@ -540,12 +540,18 @@ TEST_P(InvalidaMovDb, ADeletedMovementTakesItsRelationsAlongAndLeavesOthers)
   for (const auto& r : relacoes) {
     InsereRelacMov(r.Origem, r.Destino, QString::fromLatin1(r.Tipo), 1);
     InsereRelacItmMov(r.Origem, 1, 1, r.Destino, 1, 1);
+    Exec(
+        "INSERT INTO TITMLOTEPRDRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, "
+        "NSEQITMMOVDESTINO, IDLOTEORIGEM, IDLOTEDESTINO, QUANTIDADE) VALUES (1, :1, 1, 1, :2, 1, 7, 8, 1)",
+        {r.Origem, r.Destino});
   }
   CancelaMovimento(QStringLiteral("2.2.01"), 201, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpExcluir);
   EXPECT_EQ(RestosDe(201), QStringList());
   EXPECT_EQ(Linhas("SELECT IDMOVORIGEM, IDMOVDESTINO, TIPORELAC FROM TMOVRELAC ORDER BY 1, 2"),
             QStringList{QStringLiteral("304 | 305 | V")});
   EXPECT_EQ(Linhas("SELECT IDMOVORIGEM, IDMOVDESTINO FROM TITMMOVRELAC ORDER BY 1, 2"),
+            QStringList{QStringLiteral("304 | 305")});
+  EXPECT_EQ(Linhas("SELECT IDMOVORIGEM, IDMOVDESTINO FROM TITMLOTEPRDRELAC ORDER BY 1, 2"),
             QStringList{QStringLiteral("304 | 305")});
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV")), 5);
 }
