@@ -30,16 +30,16 @@ void TReabrePedido::ReabreOrigem(TInvalidaMov*, const QVariant& IdMov) { ReabreP
 void TReabrePedido::ReabrePedido(int IdMov)
 {
   const int col = CurrentCodColigada();
-  // the order's row with the sums of its items, which its reopening's first write leaves as they are
+  // the order's row with the sums of its items (one row of them, read in one pass), which its
+  // reopening's first write leaves as they are
   const auto pedido = OpenSQLQuery(
       QStringLiteral(
-          "SELECT CODCOLIGADA, CODTMV, NUMEROMOV, IDMOV, GERADOPORLOTE, DATAEMISSAO, DATAMOVIMENTO, CODFILIAL, "
-          "CODLOC, STATUS, SERIE, STSCOMPRAS, CODLOTE, STATUSEXPORTCONT, STATUSCHEQUE, "
-          "CONTABILIZADOPORTOTAL, IDMOVPEDDESDOBRADO, (SELECT SUM(I.QUANTIDADEARECEBER) FROM TITMMOV I WHERE "
-          "I.CODCOLIGADA = TMOV.CODCOLIGADA AND I.IDMOV = TMOV.IDMOV) AS ARECEBER, (SELECT SUM(I.QUANTIDADE - "
-          "I.QUANTIDADEARECEBER) FROM TITMMOV I WHERE I.CODCOLIGADA = TMOV.CODCOLIGADA AND I.IDMOV = TMOV.IDMOV) "
-          "AS FATURADO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-      {col, IdMov});
+          "SELECT M.CODCOLIGADA, M.CODTMV, M.NUMEROMOV, M.IDMOV, M.GERADOPORLOTE, M.DATAEMISSAO, M.DATAMOVIMENTO, "
+          "M.CODFILIAL, M.CODLOC, M.STATUS, M.SERIE, M.STSCOMPRAS, M.CODLOTE, M.STATUSEXPORTCONT, M.STATUSCHEQUE, "
+          "M.CONTABILIZADOPORTOTAL, M.IDMOVPEDDESDOBRADO, S.ARECEBER, S.FATURADO FROM TMOV M, (SELECT "
+          "SUM(QUANTIDADEARECEBER) AS ARECEBER, SUM(QUANTIDADE - QUANTIDADEARECEBER) AS FATURADO FROM TITMMOV WHERE "
+          "CODCOLIGADA = :1 AND IDMOV = :2) S WHERE M.CODCOLIGADA = :3 AND M.IDMOV = :4"),
+      {col, IdMov, col, IdMov});
   if (pedido->Eof())
     return;
   const QString codTmv = InvTexto(pedido.get(), "CODTMV");
