@@ -13,6 +13,7 @@
 #include "MovRelacoes.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
@@ -31,8 +32,9 @@ void TReabrePedido::ReabrePedido(int IdMov)
 {
   const int col = CurrentCodColigada();
   // the order's row with the sums of its items (one row of them, read in one pass), which its
-  // reopening's first write leaves as they are
-  const auto pedido = OpenSQLQuery(
+  // reopening's first write leaves as they are; read by a query kept with its fields, as every
+  // order reopened reads it
+  const TConsultaGuardada pedido(
       QStringLiteral(
           "SELECT M.CODCOLIGADA, M.CODTMV, M.NUMEROMOV, M.IDMOV, M.GERADOPORLOTE, M.DATAEMISSAO, M.DATAMOVIMENTO, "
           "M.CODFILIAL, M.CODLOC, M.STATUS, M.SERIE, M.STSCOMPRAS, M.CODLOTE, M.STATUSEXPORTCONT, M.STATUSCHEQUE, "
