@@ -328,8 +328,10 @@ void TInvalidaMov::ExcluiLinhasFinanceiras(int IdMov)
   }();
   QSet<QString> vazias{QStringLiteral("TMOVLAN"), QStringLiteral("TMOVPAGTO"), QStringLiteral("TPAGTO"),
                        QStringLiteral("FLOGVALORES"), QStringLiteral("FLANBAIXA")};
-  ForEachSQLRecord(pergunta, {col, IdMov, col, IdMov, col, col, IdMov, col, col, IdMov, col, col, IdMov},
-                   [&vazias](TDataSet* D) { vazias.remove(D->Fields(0)->AsString().trimmed()); });
+  for (const QVariantList& l :
+       SelectSQLRowsDB(nullptr, pergunta, {col, IdMov, col, IdMov, col, col, IdMov, col, col, IdMov, col, col, IdMov},
+                       INT_MAX))
+    vazias.remove(l.value(0).toString().trimmed());
   for (const char* t : {"TMOVLAN", "TMOVPAGTO"})
     if (!vazias.contains(QLatin1String(t)))
       ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2").arg(QLatin1String(t)),
@@ -353,26 +355,27 @@ void TInvalidaMov::ReabreOrigens(int IdMov)
   const int col = CurrentCodColigada();
   // each origin once, however many relations lead to it
   QList<int> origens;
-  const auto junta = [&origens](TDataSet* D) {
-    const int id = D->Fields(0)->AsInteger();
-    if (!origens.contains(id))
-      origens << id;
+  const auto junta = [&origens](const QString& Sql, const QVariantList& Valores) {
+    for (const QVariantList& l : SelectSQLRowsDB(nullptr, Sql, Valores, INT_MAX)) {
+      const int id = l.value(0).toInt();
+      if (!origens.contains(id))
+        origens << id;
+    }
   };
   if (TipoGrupo == 2 && TodosDaCotacao)
-    ForEachSQLRecord(QStringLiteral(
-                         "SELECT DISTINCT M.IDMOV FROM TMOV M, TCCOTACAOITMMOV C, TMOVRELAC R WHERE "
+    junta(QStringLiteral("SELECT DISTINCT M.IDMOV FROM TMOV M, TCCOTACAOITMMOV C, TMOVRELAC R WHERE "
                          "M.CODCOLIGADA = :1 AND M.STATUS = 'F' AND C.CODCOLIGADA = M.CODCOLIGADA AND "
                          "C.IDMOV = M.IDMOV AND C.TIPOMOVCOMPRAS = 1 AND C.CODCOTACAO IN (SELECT "
                          "S.CODCOTACAO FROM TCCOTACAOITMMOV S WHERE S.CODCOLIGADA = :2 AND S.IDMOV = :3 "
                          "AND S.TIPOMOVCOMPRAS = 2) AND R.CODCOLORIGEM = M.CODCOLIGADA AND R.IDMOVORIGEM "
                          "= M.IDMOV AND R.TIPORELAC IN ('P', 'Q') AND R.CODCOLDESTINO = :4 ORDER BY M.IDMOV"),
-                     {col, col, IdMov, col}, junta);
+          {col, col, IdMov, col});
   else
-    ForEachSQLRecord(QStringLiteral("SELECT DISTINCT R.IDMOVORIGEM FROM TMOVRELAC R, TMOV O WHERE R.CODCOLDESTINO = "
-                                    ":1 AND R.IDMOVDESTINO = :2 AND R.TIPORELAC IN ('P', 'Q') AND O.CODCOLIGADA = "
-                                    "R.CODCOLORIGEM AND O.IDMOV = R.IDMOVORIGEM AND O.STATUS = 'F' ORDER BY "
-                                    "R.IDMOVORIGEM"),
-                     {col, IdMov}, junta);
+    junta(QStringLiteral("SELECT DISTINCT R.IDMOVORIGEM FROM TMOVRELAC R, TMOV O WHERE R.CODCOLDESTINO = "
+                         ":1 AND R.IDMOVDESTINO = :2 AND R.TIPORELAC IN ('P', 'Q') AND O.CODCOLIGADA = "
+                         "R.CODCOLORIGEM AND O.IDMOV = R.IDMOVORIGEM AND O.STATUS = 'F' ORDER BY "
+                         "R.IDMOVORIGEM"),
+          {col, IdMov});
   for (int id : std::as_const(origens))
     OnReabreOrigem(this, id);
 }

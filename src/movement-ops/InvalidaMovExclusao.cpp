@@ -16,12 +16,14 @@
 #include "PLPluginMan.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include <QtCore/QHash>
 #include <QtCore/QScopeGuard>
+#include <climits>
 
 namespace {
 
@@ -114,7 +116,8 @@ void TExclusaoMov::ConheceLinhas(int IdMov, const QStringList& Tabelas)
   QSet<QString> vazias(nomes.cbegin(), nomes.cend());
   for (const QString& r : relacoes)
     vazias.insert(r);
-  ForEachSQLRecord(texto, valores, [&vazias](TDataSet* D) { vazias.remove(D->Fields(0)->AsString().trimmed()); });
+  for (const QVariantList& l : SelectSQLRowsDB(nullptr, texto, valores, INT_MAX))
+    vazias.remove(l.value(0).toString().trimmed());
   FVazias = vazias;
   FIdConhecido = IdMov;
 }
@@ -201,11 +204,13 @@ void TInvalidaMov::TrataMovimentos(int IdMov)
     // the share's writes below leave the notes as they are
     bool entrada = false, coberto = !notas;
     if (notas)
-      ForEachSQLRecord(QStringLiteral("SELECT 1 AS QUAL WHERE EXISTS (SELECT 1 FROM TCTRCENTRADA WHERE CODCOLIGADA = "
-                                      ":1 AND IDMOVNF = :2) UNION ALL SELECT 2 AS QUAL WHERE EXISTS (SELECT 1 FROM "
-                                      "TCTRC WHERE CODCOLIGADA = :3 AND IDMOVCOBERTO = :4)"),
-                       {col, IdMov, col, IdMov},
-                       [&](TDataSet* D) { (D->Fields(0)->AsInteger() == 1 ? entrada : coberto) = true; });
+      for (const QVariantList& l :
+           SelectSQLRowsDB(nullptr,
+                           QStringLiteral("SELECT 1 AS QUAL WHERE EXISTS (SELECT 1 FROM TCTRCENTRADA WHERE CODCOLIGADA "
+                                          "= :1 AND IDMOVNF = :2) UNION ALL SELECT 2 AS QUAL WHERE EXISTS (SELECT 1 "
+                                          "FROM TCTRC WHERE CODCOLIGADA = :3 AND IDMOVCOBERTO = :4)"),
+                           {col, IdMov, col, IdMov}, INT_MAX))
+        (l.value(0).toInt() == 1 ? entrada : coberto) = true;
     else
       entrada =
           ExistsSQL(QStringLiteral("SELECT 1 FROM TCTRCENTRADA WHERE CODCOLIGADA = :1 AND IDMOVNF = :2"), {col, IdMov});
