@@ -102,20 +102,20 @@ void TInvalidaMov::DeterminaMovimentos(int IdMov)
   OrigemFaturada = true;
   if (CodTmv.left(3) == QLatin1String("1.1") && Operacao == OpCancelar && DeterminaGrupoCotacao(IdMov))
     return;
-  // the selected movement comes from its origin's last billing
-  OrigemFaturada =
-      ExistsSQL(QStringLiteral(
-                    "SELECT 1 FROM TMOVRELAC R, TMOV O WHERE R.CODCOLDESTINO = :1 AND R.IDMOVDESTINO = :2 AND "
-                    "R.TIPORELAC IN ('P', 'Q') AND O.CODCOLIGADA = R.CODCOLORIGEM AND O.IDMOV = R.IDMOVORIGEM AND "
-                    "O.STATUS = 'F' AND R.IDPROCESSO = (SELECT MAX(U.IDPROCESSO) FROM TMOVRELAC U WHERE "
-                    "U.CODCOLORIGEM = R.CODCOLORIGEM AND U.IDMOVORIGEM = R.IDMOVORIGEM AND U.TIPORELAC = 'P')"),
-                {col, IdMov});
-  int processo = -1;
-  if (OrigemFaturada)
-    processo = ExecSQLValor(QStringLiteral("SELECT MAX(IDPROCESSO) FROM TMOVRELAC WHERE CODCOLDESTINO = :1 AND "
-                                           "IDMOVDESTINO = :2 AND TIPORELAC IN ('P', 'Q')"),
-                            {col, IdMov}, -1)
-                   .toInt();
+  // the selected movement comes from its origin's last billing: then the last billing it came
+  // from, asked with it (a relation the question finds has its billing, so the answer is not
+  // empty)
+  const QVariant ultimo =
+      ExecSQLValor(QStringLiteral(
+                       "SELECT MAX(T.IDPROCESSO) FROM TMOVRELAC T WHERE T.CODCOLDESTINO = :1 AND T.IDMOVDESTINO = :2 "
+                       "AND T.TIPORELAC IN ('P', 'Q') AND EXISTS (SELECT 1 FROM TMOVRELAC R, TMOV O WHERE "
+                       "R.CODCOLDESTINO = :3 AND R.IDMOVDESTINO = :4 AND R.TIPORELAC IN ('P', 'Q') AND O.CODCOLIGADA = "
+                       "R.CODCOLORIGEM AND O.IDMOV = R.IDMOVORIGEM AND O.STATUS = 'F' AND R.IDPROCESSO = (SELECT "
+                       "MAX(U.IDPROCESSO) FROM TMOVRELAC U WHERE U.CODCOLORIGEM = R.CODCOLORIGEM AND U.IDMOVORIGEM = "
+                       "R.IDMOVORIGEM AND U.TIPORELAC = 'P'))"),
+                   {col, IdMov, col, IdMov}, QVariant());
+  OrigemFaturada = ultimo.isValid() && !ultimo.isNull();
+  const int processo = OrigemFaturada ? ultimo.toInt() : -1;
   if (processo < 0) {
     TipoGrupo = 0;
     AbreMovimentos(QStringLiteral("CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
@@ -296,19 +296,48 @@ void TInvalidaMov::ExcluiLinhasFinanceiras(int IdMov)
   const int col = CurrentCodColigada();
   const QString lancamentos =
       QStringLiteral("IDLAN IN (SELECT L.IDLAN FROM FLAN L WHERE L.CODCOLIGADA = :2 AND L.IDMOV = :3)");
-  if (Operacao != OpExcluir || !FDependenciasExcluidas.contains(IdMov)) {
-    ExecSQLCommand(QStringLiteral("DELETE FROM TMOVLAN WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
-    // the movement's payment links first: they point at the payment rows deleted next
-    ExecSQLCommand(QStringLiteral("DELETE FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
-  }
-  // with no entry of the movement left (a deletion removed them before) these find nothing
-  if (Operacao == OpExcluir &&
-      !ExistsSQL(QStringLiteral("SELECT 1 FROM FLAN WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov}))
+  const auto dosLancamentos = [&](const QSet<QString>& Vazias) {
+    for (const char* t : {"TPAGTO", "FLOGVALORES", "FLANBAIXA"})
+      if (!Vazias.contains(QLatin1String(t)))
+        ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND ").arg(QLatin1String(t)) + lancamentos,
+                       {col, col, IdMov});
+  };
+  if (Operacao == OpExcluir && FDependenciasExcluidas.contains(IdMov)) {
+    // with no entry of the movement left (a deletion removed them before) these find nothing
+    if (!ExistsSQL(QStringLiteral("SELECT 1 FROM FLAN WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov}))
+      return;
+    dosLancamentos({});
     return;
-  ExecSQLCommand(QStringLiteral("DELETE FROM TPAGTO WHERE CODCOLIGADA = :1 AND ") + lancamentos, {col, col, IdMov});
-  for (const char* t : {"FLOGVALORES", "FLANBAIXA"})
-    ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND ").arg(QLatin1String(t)) + lancamentos,
-                   {col, col, IdMov});
+  }
+  // the tables holding none of the movement's rows, asked at once, are not deleted from; a
+  // deletion only takes rows away, so a table found empty stays so
+  static const QString pergunta = [] {
+    QStringList partes;
+    int n = 0;
+    const auto marca = [&n] { return QStringLiteral(":%1").arg(++n); };
+    for (const char* t : {"TMOVLAN", "TMOVPAGTO"})
+      partes << QStringLiteral("SELECT '%1' AS TABELA WHERE EXISTS (SELECT 1 FROM %1 WHERE CODCOLIGADA = ")
+                        .arg(QLatin1String(t)) +
+                    marca() + QStringLiteral(" AND IDMOV = ") + marca() + u')';
+    for (const char* t : {"TPAGTO", "FLOGVALORES", "FLANBAIXA"})
+      partes << QStringLiteral("SELECT '%1' AS TABELA WHERE EXISTS (SELECT 1 FROM %1 WHERE CODCOLIGADA = ")
+                        .arg(QLatin1String(t)) +
+                    marca() + QStringLiteral(" AND IDLAN IN (SELECT L.IDLAN FROM FLAN L WHERE L.CODCOLIGADA = ") +
+                    marca() + QStringLiteral(" AND L.IDMOV = ") + marca() + QStringLiteral("))");
+    return partes.join(QStringLiteral(" UNION ALL "));
+  }();
+  QSet<QString> vazias{QStringLiteral("TMOVLAN"), QStringLiteral("TMOVPAGTO"), QStringLiteral("TPAGTO"),
+                       QStringLiteral("FLOGVALORES"), QStringLiteral("FLANBAIXA")};
+  for (const QVariantList& l :
+       SelectSQLRowsDB(nullptr, pergunta, {col, IdMov, col, IdMov, col, col, IdMov, col, col, IdMov, col, col, IdMov},
+                       INT_MAX))
+    vazias.remove(l.value(0).toString().trimmed());
+  for (const char* t : {"TMOVLAN", "TMOVPAGTO"})
+    if (!vazias.contains(QLatin1String(t)))
+      ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2").arg(QLatin1String(t)),
+                     {col, IdMov});
+  // the movement's payment links went first: they point at the payment rows deleted next
+  dosLancamentos(vazias);
 }
 
 void TInvalidaMov::ReabreOrigens(int IdMov)
@@ -326,26 +355,27 @@ void TInvalidaMov::ReabreOrigens(int IdMov)
   const int col = CurrentCodColigada();
   // each origin once, however many relations lead to it
   QList<int> origens;
-  const auto junta = [&origens](TDataSet* D) {
-    const int id = D->Fields(0)->AsInteger();
-    if (!origens.contains(id))
-      origens << id;
+  const auto junta = [&origens](const QString& Sql, const QVariantList& Valores) {
+    for (const QVariantList& l : SelectSQLRowsDB(nullptr, Sql, Valores, INT_MAX)) {
+      const int id = l.value(0).toInt();
+      if (!origens.contains(id))
+        origens << id;
+    }
   };
   if (TipoGrupo == 2 && TodosDaCotacao)
-    ForEachSQLRecord(QStringLiteral(
-                         "SELECT DISTINCT M.IDMOV FROM TMOV M, TCCOTACAOITMMOV C, TMOVRELAC R WHERE "
+    junta(QStringLiteral("SELECT DISTINCT M.IDMOV FROM TMOV M, TCCOTACAOITMMOV C, TMOVRELAC R WHERE "
                          "M.CODCOLIGADA = :1 AND M.STATUS = 'F' AND C.CODCOLIGADA = M.CODCOLIGADA AND "
                          "C.IDMOV = M.IDMOV AND C.TIPOMOVCOMPRAS = 1 AND C.CODCOTACAO IN (SELECT "
                          "S.CODCOTACAO FROM TCCOTACAOITMMOV S WHERE S.CODCOLIGADA = :2 AND S.IDMOV = :3 "
                          "AND S.TIPOMOVCOMPRAS = 2) AND R.CODCOLORIGEM = M.CODCOLIGADA AND R.IDMOVORIGEM "
                          "= M.IDMOV AND R.TIPORELAC IN ('P', 'Q') AND R.CODCOLDESTINO = :4 ORDER BY M.IDMOV"),
-                     {col, col, IdMov, col}, junta);
+          {col, col, IdMov, col});
   else
-    ForEachSQLRecord(QStringLiteral("SELECT DISTINCT R.IDMOVORIGEM FROM TMOVRELAC R, TMOV O WHERE R.CODCOLDESTINO = "
-                                    ":1 AND R.IDMOVDESTINO = :2 AND R.TIPORELAC IN ('P', 'Q') AND O.CODCOLIGADA = "
-                                    "R.CODCOLORIGEM AND O.IDMOV = R.IDMOVORIGEM AND O.STATUS = 'F' ORDER BY "
-                                    "R.IDMOVORIGEM"),
-                     {col, IdMov}, junta);
+    junta(QStringLiteral("SELECT DISTINCT R.IDMOVORIGEM FROM TMOVRELAC R, TMOV O WHERE R.CODCOLDESTINO = "
+                         ":1 AND R.IDMOVDESTINO = :2 AND R.TIPORELAC IN ('P', 'Q') AND O.CODCOLIGADA = "
+                         "R.CODCOLORIGEM AND O.IDMOV = R.IDMOVORIGEM AND O.STATUS = 'F' ORDER BY "
+                         "R.IDMOVORIGEM"),
+          {col, IdMov});
   for (int id : std::as_const(origens))
     OnReabreOrigem(this, id);
 }

@@ -34,12 +34,16 @@ public:
   void ExcluiRelacoesItens(int IdMov, int NSeqItmMov);
   // The items (or one item) with everything hanging on them.
   void ExcluiItens(TTMV* Tmv, int IdMov, int NSeqItmMov);
-  // Reads in one statement which of Tabelas hold rows of the movement; until the next call
-  // or EsqueceLinhas, the deletion of the whole movement from the others is passed over.
+  // Reads in one statement which of Tabelas hold rows of the movement, and on which sides its
+  // items have item and batch relations; until the next call or EsqueceLinhas, the deletion of
+  // the whole movement from the others is passed over.
   void ConheceLinhas(int IdMov, const QStringList& Tabelas);
   void EsqueceLinhas();
 
 private:
+  // Whether the whole movement's rows of Chave (a table, or a relation table and side) are
+  // known to be none.
+  bool SemLinhas(const QString& Chave, int IdMov, int NSeqItmMov) const;
   int FIdConhecido = 0;
   QSet<QString> FVazias;
 };

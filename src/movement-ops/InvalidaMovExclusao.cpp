@@ -16,12 +16,14 @@
 #include "PLPluginMan.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include <QtCore/QHash>
 #include <QtCore/QScopeGuard>
+#include <climits>
 
 namespace {
 
@@ -76,6 +78,10 @@ void TExclusaoMov::ConheceLinhas(int IdMov, const QStringList& Tabelas)
       nomes << t;
   if (nomes.isEmpty())
     return;
+  // the item and batch relations, on each side, asked with them
+  static const QStringList relacoes{QStringLiteral("TITMMOVRELAC:DESTINO"), QStringLiteral("TITMMOVRELAC:ORIGEM"),
+                                    QStringLiteral("TITMLOTEPRDRELAC:DESTINO"),
+                                    QStringLiteral("TITMLOTEPRDRELAC:ORIGEM")};
   // one question per set of tables present, made once
   thread_local QHash<QString, QString> perguntas;
   const QString chave = nomes.join(u',');
@@ -89,17 +95,29 @@ void TExclusaoMov::ConheceLinhas(int IdMov, const QStringList& Tabelas)
                     .arg(nomes.at(i))
                     .arg(2 * i + 1)
                     .arg(2 * i + 2);
+    for (qsizetype i = 0; i < relacoes.size(); ++i) {
+      const QStringList tabelaLado = relacoes.at(i).split(u':');
+      const qsizetype n = nomes.size() + i;
+      partes << QStringLiteral(
+                    "SELECT '%1' AS TABELA WHERE EXISTS (SELECT 1 FROM %2 WHERE CODCOL%3 = :%4 AND IDMOV%3 = :%5)")
+                    .arg(relacoes.at(i), tabelaLado.at(0), tabelaLado.at(1))
+                    .arg(2 * n + 1)
+                    .arg(2 * n + 2);
+    }
     if (perguntas.size() >= 16)
       perguntas.clear();
     pergunta = perguntas.insert(chave, partes.join(QStringLiteral(" UNION ALL ")));
   }
   const QString texto = *pergunta;
   QVariantList valores;
-  valores.reserve(2 * nomes.size());
-  for (qsizetype i = 0; i < nomes.size(); ++i)
+  valores.reserve(2 * (nomes.size() + relacoes.size()));
+  for (qsizetype i = 0; i < nomes.size() + relacoes.size(); ++i)
     valores << col << IdMov;
   QSet<QString> vazias(nomes.cbegin(), nomes.cend());
-  ForEachSQLRecord(texto, valores, [&vazias](TDataSet* D) { vazias.remove(D->Fields(0)->AsString().trimmed()); });
+  for (const QString& r : relacoes)
+    vazias.insert(r);
+  for (const QVariantList& l : SelectSQLRowsDB(nullptr, texto, valores, INT_MAX))
+    vazias.remove(l.value(0).toString().trimmed());
   FVazias = vazias;
   FIdConhecido = IdMov;
 }
@@ -110,11 +128,16 @@ void TExclusaoMov::EsqueceLinhas()
   FVazias.clear();
 }
 
+bool TExclusaoMov::SemLinhas(const QString& Chave, int IdMov, int NSeqItmMov) const
+{
+  return NSeqItmMov <= 0 && IdMov == FIdConhecido && FVazias.contains(Chave);
+}
+
 void TExclusaoMov::ExcluiTabelaItem(const QString& Tabela, int IdMov, int NSeqItmMov)
 {
   if (!InvTemTabela(Tabela))
     return;
-  if (NSeqItmMov <= 0 && IdMov == FIdConhecido && FVazias.contains(Tabela))
+  if (SemLinhas(Tabela, IdMov, NSeqItmMov))
     return;
   if (NSeqItmMov <= 0)
     ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2").arg(Tabela),
@@ -129,13 +152,15 @@ void TExclusaoMov::ExcluiRelacoesItens(int IdMov, int NSeqItmMov)
 {
   const int col = CurrentCodColigada();
   const bool item = NSeqItmMov > 0;
-  ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRELAC WHERE CODCOLDESTINO = :1 AND IDMOVDESTINO = :2") +
-                     (item ? QStringLiteral(" AND NSEQITMMOVDESTINO = :3") : QString()),
-                 item ? QVariantList{col, IdMov, NSeqItmMov} : QVariantList{col, IdMov});
+  if (!SemLinhas(QStringLiteral("TITMMOVRELAC:DESTINO"), IdMov, NSeqItmMov))
+    ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRELAC WHERE CODCOLDESTINO = :1 AND IDMOVDESTINO = :2") +
+                       (item ? QStringLiteral(" AND NSEQITMMOVDESTINO = :3") : QString()),
+                   item ? QVariantList{col, IdMov, NSeqItmMov} : QVariantList{col, IdMov});
   ExcluiReservasMov(IdMov, NSeqItmMov);
-  ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRELAC WHERE CODCOLORIGEM = :1 AND IDMOVORIGEM = :2") +
-                     (item ? QStringLiteral(" AND NSEQITMMOVORIGEM = :3") : QString()),
-                 item ? QVariantList{col, IdMov, NSeqItmMov} : QVariantList{col, IdMov});
+  if (!SemLinhas(QStringLiteral("TITMMOVRELAC:ORIGEM"), IdMov, NSeqItmMov))
+    ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRELAC WHERE CODCOLORIGEM = :1 AND IDMOVORIGEM = :2") +
+                       (item ? QStringLiteral(" AND NSEQITMMOVORIGEM = :3") : QString()),
+                   item ? QVariantList{col, IdMov, NSeqItmMov} : QVariantList{col, IdMov});
 }
 
 void TExclusaoMov::ExcluiItens(TTMV* Tmv, int IdMov, int NSeqItmMov)
@@ -149,8 +174,9 @@ void TExclusaoMov::ExcluiItens(TTMV* Tmv, int IdMov, int NSeqItmMov)
   const QString lotes = QStringLiteral("DELETE FROM TITMLOTEPRDRELAC WHERE CODCOL%1 = :1 AND IDMOV%1 = :2");
   const QString loteItem = QStringLiteral(" AND NSEQITMMOV%1 = :3");
   for (const char* lado : {"DESTINO", "ORIGEM"})
-    ExecSQLCommand(lotes.arg(QLatin1String(lado)) + (item ? loteItem.arg(QLatin1String(lado)) : QString()),
-                   item ? QVariantList{col, IdMov, NSeqItmMov} : QVariantList{col, IdMov});
+    if (!SemLinhas(QStringLiteral("TITMLOTEPRDRELAC:") + QLatin1String(lado), IdMov, NSeqItmMov))
+      ExecSQLCommand(lotes.arg(QLatin1String(lado)) + (item ? loteItem.arg(QLatin1String(lado)) : QString()),
+                     item ? QVariantList{col, IdMov, NSeqItmMov} : QVariantList{col, IdMov});
   // production-order links
   if (InvInteiroTipo(Tmv, "INTEGRADOFABRIX") != 0)
     ExcluiTabelaItem(QStringLiteral("KITMMOVITEMORDEM"), IdMov, NSeqItmMov);
@@ -173,8 +199,23 @@ void TInvalidaMov::TrataMovimentos(int IdMov)
   // freight documents that covered the selected movement
   if (InvTemTabela(QStringLiteral("TCTRCENTRADA"))) {
     const int col = CurrentCodColigada();
+    const bool notas = InvTemTabela(QStringLiteral("TCTRC"));
+    // whether a freight row names the movement, and a freight note covers it, asked at once;
+    // the share's writes below leave the notes as they are
+    bool entrada = false, coberto = !notas;
+    if (notas)
+      for (const QVariantList& l :
+           SelectSQLRowsDB(nullptr,
+                           QStringLiteral("SELECT 1 AS QUAL WHERE EXISTS (SELECT 1 FROM TCTRCENTRADA WHERE CODCOLIGADA "
+                                          "= :1 AND IDMOVNF = :2) UNION ALL SELECT 2 AS QUAL WHERE EXISTS (SELECT 1 "
+                                          "FROM TCTRC WHERE CODCOLIGADA = :3 AND IDMOVCOBERTO = :4)"),
+                           {col, IdMov, col, IdMov}, INT_MAX))
+        (l.value(0).toInt() == 1 ? entrada : coberto) = true;
+    else
+      entrada =
+          ExistsSQL(QStringLiteral("SELECT 1 FROM TCTRCENTRADA WHERE CODCOLIGADA = :1 AND IDMOVNF = :2"), {col, IdMov});
     // no freight row names the movement: no document's share changes
-    if (ExistsSQL(QStringLiteral("SELECT 1 FROM TCTRCENTRADA WHERE CODCOLIGADA = :1 AND IDMOVNF = :2"), {col, IdMov})) {
+    if (entrada) {
       const QVariant liquido =
           ExecSQLValor(QStringLiteral("SELECT VALORLIQUIDO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
                        {col, IdMov}, 0);
@@ -185,7 +226,7 @@ void TInvalidaMov::TrataMovimentos(int IdMov)
                        {liquido, col, col, IdMov});
       ExecSQLCommand(QStringLiteral("DELETE FROM TCTRCENTRADA WHERE CODCOLIGADA = :1 AND IDMOVNF = :2"), {col, IdMov});
     }
-    if (InvTemTabela(QStringLiteral("TCTRC")))
+    if (notas && coberto)
       ExecSQLCommand(QStringLiteral("DELETE FROM TCTRC WHERE CODCOLIGADA = :1 AND IDMOVCOBERTO = :2"), {col, IdMov});
   }
 }

@@ -13,6 +13,7 @@
 #include "MovRelacoes.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
@@ -30,12 +31,17 @@ void TReabrePedido::ReabreOrigem(TInvalidaMov*, const QVariant& IdMov) { ReabreP
 void TReabrePedido::ReabrePedido(int IdMov)
 {
   const int col = CurrentCodColigada();
-  const auto pedido = OpenSQLQuery(
+  // the order's row with the sums of its items (one row of them, read in one pass), which its
+  // reopening's first write leaves as they are; read by a query kept with its fields, as every
+  // order reopened reads it
+  const TConsultaGuardada pedido(
       QStringLiteral(
-          "SELECT CODCOLIGADA, CODTMV, NUMEROMOV, IDMOV, GERADOPORLOTE, DATAEMISSAO, DATAMOVIMENTO, CODFILIAL, "
-          "CODLOC, STATUS, SERIE, STSCOMPRAS, CODLOTE, STATUSEXPORTCONT, STATUSCHEQUE, "
-          "CONTABILIZADOPORTOTAL, IDMOVPEDDESDOBRADO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-      {col, IdMov});
+          "SELECT M.CODCOLIGADA, M.CODTMV, M.NUMEROMOV, M.IDMOV, M.GERADOPORLOTE, M.DATAEMISSAO, M.DATAMOVIMENTO, "
+          "M.CODFILIAL, M.CODLOC, M.STATUS, M.SERIE, M.STSCOMPRAS, M.CODLOTE, M.STATUSEXPORTCONT, M.STATUSCHEQUE, "
+          "M.CONTABILIZADOPORTOTAL, M.IDMOVPEDDESDOBRADO, S.ARECEBER, S.FATURADO FROM TMOV M, (SELECT "
+          "SUM(QUANTIDADEARECEBER) AS ARECEBER, SUM(QUANTIDADE - QUANTIDADEARECEBER) AS FATURADO FROM TITMMOV WHERE "
+          "CODCOLIGADA = :1 AND IDMOV = :2) S WHERE M.CODCOLIGADA = :3 AND M.IDMOV = :4"),
+      {col, IdMov, col, IdMov});
   if (pedido->Eof())
     return;
   const QString codTmv = InvTexto(pedido.get(), "CODTMV");
@@ -43,18 +49,11 @@ void TReabrePedido::ReabrePedido(int IdMov)
   ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = 'A' WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
 
   const QVariantList chave{col, IdMov};
-  double aReceber = 0, faturado = 0;
-  {
-    const auto somas =
-        OpenSQLQuery(QStringLiteral("SELECT SUM(QUANTIDADEARECEBER) AS ARECEBER, SUM(QUANTIDADE - "
-                                    "QUANTIDADEARECEBER) AS FATURADO FROM TITMMOV WHERE CODCOLIGADA = :1 "
-                                    "AND IDMOV = :2"),
-                     chave);
-    if (!somas->Eof()) {
-      aReceber = std::round(somas->Fields(0)->IsNull() ? 0.0 : somas->Fields(0)->AsFloat());
-      faturado = std::round(somas->Fields(1)->IsNull() ? 0.0 : somas->Fields(1)->AsFloat());
-    }
-  }
+  const auto soma = [&pedido](const char* Nome) {
+    const TField* f = pedido->FieldByNameLatin1(Nome);
+    return std::round(f->IsNull() ? 0.0 : f->AsFloat());
+  };
+  const double aReceber = soma("ARECEBER"), faturado = soma("FATURADO");
   const QVariant desdobrado = pedido->FieldByName(QStringLiteral("IDMOVPEDDESDOBRADO"))->Value();
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   const bool grade = par && par->UsaGradeNumerada() && InvInteiroTipo(Tmv, "EDICAOITMMOVGRD") != 0;

@@ -526,7 +526,7 @@ TEST_P(InvalidaMovDb, OneItemDeletedWithEveryLinkOfIt)
 }
 
 // A deleted movement takes along its relations of every kind but the billings', on both
-// sides, with their item rows; the relations of other movements stay.
+// sides, with their item and batch rows; the relations of other movements stay.
 TEST_P(InvalidaMovDb, ADeletedMovementTakesItsRelationsAlongAndLeavesOthers)
 {
   Venda(201);
@@ -540,12 +540,18 @@ TEST_P(InvalidaMovDb, ADeletedMovementTakesItsRelationsAlongAndLeavesOthers)
   for (const auto& r : relacoes) {
     InsereRelacMov(r.Origem, r.Destino, QString::fromLatin1(r.Tipo), 1);
     InsereRelacItmMov(r.Origem, 1, 1, r.Destino, 1, 1);
+    Exec(
+        "INSERT INTO TITMLOTEPRDRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, "
+        "NSEQITMMOVDESTINO, IDLOTEORIGEM, IDLOTEDESTINO, QUANTIDADE) VALUES (1, :1, 1, 1, :2, 1, 7, 8, 1)",
+        {r.Origem, r.Destino});
   }
   CancelaMovimento(QStringLiteral("2.2.01"), 201, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpExcluir);
   EXPECT_EQ(RestosDe(201), QStringList());
   EXPECT_EQ(Linhas("SELECT IDMOVORIGEM, IDMOVDESTINO, TIPORELAC FROM TMOVRELAC ORDER BY 1, 2"),
             QStringList{QStringLiteral("304 | 305 | V")});
   EXPECT_EQ(Linhas("SELECT IDMOVORIGEM, IDMOVDESTINO FROM TITMMOVRELAC ORDER BY 1, 2"),
+            QStringList{QStringLiteral("304 | 305")});
+  EXPECT_EQ(Linhas("SELECT IDMOVORIGEM, IDMOVDESTINO FROM TITMLOTEPRDRELAC ORDER BY 1, 2"),
             QStringList{QStringLiteral("304 | 305")});
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV")), 5);
 }
@@ -905,10 +911,21 @@ TEST_P(InvalidaMovDb, ReversalRules)
   Exec(
       "INSERT INTO TCTRCMOV (CODCOLIGADA, IDMOV, VALORNOTAS, VALORRATEADO, QUANTIDADENOTAS, QUANTIDADERATEADAS) "
       "VALUES (1, 903, 1000, 600, 3, 2)");
+  // a freight bill's notes covering invoice 801 and invoice 805, which no freight row names
+  Venda(904);
+  Venda(805);
+  for (int coberto : {801, 805})
+    Exec("INSERT INTO TCTRC (CODCOLIGADA, IDMOV, NUMEROSEQNOTA, IDMOVCOBERTO) VALUES (1, 904, :1, :2)",
+         {coberto, coberto});
   CancelaMovimento(QStringLiteral("2.2.01"), 801, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpCancelar);
   EXPECT_EQ(Linhas("SELECT IDMOV, QUANTIDADERATEADAS, VALORRATEADO FROM TCTRCMOV ORDER BY 1"),
             (QStringList{"901 | 1 | 350", "902 | 1 | 350", "903 | 2 | 600"}));
   EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TCTRCENTRADA"), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(Linhas("SELECT IDMOVCOBERTO FROM TCTRC"), QStringList{QStringLiteral("805")});
+  CancelaMovimento(QStringLiteral("2.2.01"), 805, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpCancelar);
+  EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TCTRC"), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(Linhas("SELECT IDMOV, QUANTIDADERATEADAS, VALORRATEADO FROM TCTRCMOV ORDER BY 1"),
+            (QStringList{"901 | 1 | 350", "902 | 1 | 350", "903 | 2 | 600"}));
 }
 
 // With reservations in use, cancelling or deleting a sale takes its reserved quantities off
@@ -1015,6 +1032,74 @@ TEST_P(InvalidaMovDb, PaymentRowsGoWithTheMovement)
     const QStringList entrada = Linhas("SELECT STATUSLAN FROM FLAN WHERE IDLAN = :1", {id});
     EXPECT_EQ(entrada.isEmpty() ? QStringLiteral("-") : entrada.first(), QString::fromLatin1(c.Entrada));
   }
+}
+
+// A cancelled sale's links to its entry, the entry's value logs, settlement rows and payment
+// rows go, whichever of them it has, and those of another sale stay.
+TEST_P(InvalidaMovDb, FinancialRowsOfACancelledSaleGo)
+{
+  if (!Conta(QStringLiteral("SELECT COUNT(*) FROM FCFO WHERE CODCOLIGADA = 1 AND CODCFO = 'C001'")))
+    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', 'Um', 3, 1)");
+  if (!Conta(QStringLiteral("SELECT COUNT(*) FROM GMOEDA WHERE SIMBOLO = 'R$'")))
+    Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)");
+  Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, PAGREC, TIPOSEQ, SEPARADORSEQ) VALUES (1, 'DUP', 3, 'N', '-')");
+  if (!Conta(QStringLiteral("SELECT COUNT(*) FROM FCXA WHERE CODCOLIGADA = 1 AND CODCXA = 'CX1'")))
+    Exec("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA) VALUES (1, 'CX1', 'Caixa', 1)");
+  LimpaCachesModulo();
+  struct Parametros {
+    TPECXParametros Anteriores = *ParametrosPecuno();
+    ~Parametros() { *ParametrosPecuno() = Anteriores; }
+  } parametros;
+  ParametrosPecuno()->TamNumeroDoc = 12;
+  // a sale with its entry, both of identifier Id, and the rows of Tabelas tied to them
+  const auto venda = [&](int Id, const QStringList& Tabelas) {
+    Venda(Id);
+    Exec(
+        "INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, CODFILIAL, CODTDO, NUMERODOCUMENTO, CODMOEVALORORIGINAL, "
+        "PAGREC, STATUSLAN, NFOUDUP, VALORORIGINAL, CODCOLCFO, CODCFO, CODCOLCXA, CODCXA, DATAEMISSAO, "
+        "DATAVENCIMENTO) VALUES (1, :1, :2, 1, 'DUP', :3, 'R$', 1, 0, 0, 10, 1, 'C001', 1, 'CX1', :4, :5)",
+        {Id, Id, QString::number(Id), QDateTime(QDate(2024, 6, 10), QTime(0, 0)),
+         QDateTime(QDate(2024, 7, 10), QTime(0, 0))});
+    if (Tabelas.contains(QLatin1String("TMOVLAN")))
+      Exec("INSERT INTO TMOVLAN (CODCOLIGADA, IDMOV, IDLAN) VALUES (1, :1, :2)", {Id, Id});
+    if (Tabelas.contains(QLatin1String("FLOGVALORES")))
+      Exec("INSERT INTO FLOGVALORES (CODCOLIGADA, IDLOGVALORES, IDLAN) VALUES (1, :1, :2)", {Id, Id});
+    if (Tabelas.contains(QLatin1String("FLANBAIXA")))
+      Exec("INSERT INTO FLANBAIXA (CODCOLIGADA, IDLAN, IDBAIXA) VALUES (1, :1, 1)", {Id});
+    if (Tabelas.contains(QLatin1String("TPAGTO")))
+      Exec(
+          "INSERT INTO TPAGTO (CODCOLIGADA, IDSEQPAGTO, IDFORMAPAGTO, DEBITOCREDITO, VALOR, IDLAN) VALUES (1, :1, 3, "
+          "'C', 5, :2)",
+          {10 * Id, Id});
+  };
+  const QStringList todas{QStringLiteral("TMOVLAN"), QStringLiteral("FLOGVALORES"), QStringLiteral("FLANBAIXA"),
+                          QStringLiteral("TPAGTO")};
+  const auto restantes = [&](int Id) {
+    QStringList r;
+    for (const QString& t : todas)
+      if (const int n =
+              Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODCOLIGADA = 1 AND IDLAN = :1").arg(t), {Id}))
+        r << QStringLiteral("%1: %2").arg(t).arg(n);
+    return r;
+  };
+  const int outra = 869;
+  venda(outra, todas);
+  const QList<QStringList> casos{{}, {todas.at(0)}, {todas.at(1)}, {todas.at(2)}, {todas.at(3)}, todas};
+  int id = 870;
+  for (const QStringList& tabelas : casos) {
+    SCOPED_TRACE(tabelas.join(u',').toStdString());
+    venda(++id, tabelas);
+    EXPECT_EQ(Recusa([&] {
+                CancelaMovimento(QStringLiteral("2.2.01"), id, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)),
+                                 OpCancelar);
+              }),
+              QString());
+    EXPECT_EQ(restantes(id), QStringList());
+    EXPECT_EQ(Linhas("SELECT STATUSLAN FROM FLAN WHERE IDLAN = :1", {id}), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(Status({id}), QStringList{QStringLiteral("C")});
+  }
+  EXPECT_EQ(restantes(outra), (QStringList{QStringLiteral("TMOVLAN: 1"), QStringLiteral("FLOGVALORES: 1"),
+                                           QStringLiteral("FLANBAIXA: 1"), QStringLiteral("TPAGTO: 1")}));
 }
 
 // The plug-in events of a cancellation: a plug-in that cancels the invoice itself leaves
