@@ -66,7 +66,11 @@ public:
   // As AbreMovimentoCalculo, one statement telling first which detail tables hold rows of the
   // movement: the others open empty without reading them. Cabecalho off: qMov, opened already
   // on the movement, is left as it is.
-  void AbreMovimentoCalculoSoComLinhas(int IdMov, bool Cabecalho = true);
+  // TemLinhas, when given, tells it already, one value per condition of CondicoesDetalhes.
+  void AbreMovimentoCalculoSoComLinhas(int IdMov, bool Cabecalho = true, const QVariantList& TemLinhas = {});
+  // The conditions on the detail tables of a movement, each with two markers "?" (company,
+  // movement), whose rows AbreMovimentoCalculoSoComLinhas asks for.
+  static const QStringList& CondicoesDetalhes();
   void FechaMovimento();
   // Calculation, shares, entries and accounting of the open movement.
   void ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera, int IdMovCtrc);

@@ -136,8 +136,10 @@ const QString& SQLFormulasConsistencia()
 
 // The texts of the formulas the type names and the type's consistency formulas, read in one
 // statement for the operation under way: each code's rows are those the engine's read by its key
-// finds, the database comparing each code apart.
-void LeFormulasTipo(TTMV* Tipo)
+// finds, the database comparing each code apart. With TemLinhas, that statement tells too which
+// of the movement's detail tables hold rows (one value per condition of the module's opening);
+// TemLinhas stays empty when no such statement is run.
+void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas)
 {
   const tTFormula* motor = FormulaMovimento();
   if (!motor || !TLeiturasOperacao::Ativa())
@@ -175,11 +177,32 @@ void LeFormulasTipo(TTMV* Tipo)
                 .arg(valores.size() + 1)
                 .arg(valores.size() + 2);
   valores << chaveConsistencia;
+  // each detail table holding rows of the movement gives a row numbered after the consistency's
+  const QStringList& detalhes = TfdmPrepare::CondicoesDetalhes();
+  QVariantList temLinhas;
+  if (TemLinhas)
+    for (qsizetype i = 0; i < detalhes.size(); ++i) {
+      // the condition's markers are the company's, then the movement's
+      QString condicao = detalhes.at(i);
+      int marcadores = 0;
+      for (qsizetype p = condicao.indexOf(u'?'); p >= 0; p = condicao.indexOf(u'?', p)) {
+        const QString marcador = QStringLiteral(":%1").arg(valores.size() + 1);
+        condicao.replace(p, 1, marcador);
+        valores << (marcadores++ == 0 ? coligada : QVariant(IdMov));
+        p += marcador.size();
+      }
+      partes << QStringLiteral("SELECT %1 AS N, NULL, NULL WHERE EXISTS (SELECT 1 FROM %2)")
+                    .arg(consistencia + 1 + i)
+                    .arg(condicao);
+      temLinhas << 0;
+    }
   std::vector<QList<QVariantList>> linhas(size_t(codigos.size()));
   QList<QVariantList> formulas;
   ForEachSQLRecord(partes.join(QStringLiteral(" UNION ALL ")), valores, [&](TDataSet* D) {
     const int n = D->Fields(0)->AsInteger();
-    if (n == consistencia)
+    if (n > consistencia && n <= consistencia + temLinhas.size())
+      temLinhas[n - consistencia - 1] = 1;
+    else if (n == consistencia)
       formulas.append({D->Fields(1)->Value()});
     else if (n >= 0 && n < int(linhas.size()))
       linhas[size_t(n)].append({D->Fields(1)->Value(), D->Fields(2)->Value()});
@@ -189,6 +212,8 @@ void LeFormulasTipo(TTMV* Tipo)
   for (qsizetype i = 0; i < codigos.size(); ++i)
     GuardaLinhasDaOperacao(porChave, {coligada, aplicacao, codigos.at(i)}, linhas[size_t(i)], db);
   GuardaLinhasDaOperacao(SQLFormulasConsistencia(), chaveConsistencia, formulas, db);
+  if (TemLinhas)
+    *TemLinhas = temLinhas;
 }
 
 // Items: count, quantity, lots and serial numbers.
@@ -455,8 +480,10 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   TTMV* tipo = FTipo;
   // the document type its items read in this transaction is not read again
   GuardaDocumentoItens(IdMov);
-  // and the formulas it names are read together
-  LeFormulasTipo(tipo);
+  // and the formulas it names are read together, with which detail tables hold rows when it
+  // was not processed
+  QVariantList temLinhas;
+  LeFormulasTipo(tipo, IdMov, processado ? nullptr : &temLinhas);
   // the processing's steps read none of the grid, history, serial-number and lot rows
   if (processado) {
     // what the undoing changes is read after it
@@ -464,7 +491,7 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
     DesfazProcessamento(tipo, IdMov);
     AbreMovimentoCalculo(IdMov);
   } else
-    AbreMovimentoCalculoSoComLinhas(IdMov, false);
+    AbreMovimentoCalculoSoComLinhas(IdMov, false, temLinhas);
   {
     const TFormulaNoModulo formula(this);
     ValidaCentroCustoMov(tipo, qMov);

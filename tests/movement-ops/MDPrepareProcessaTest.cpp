@@ -880,6 +880,9 @@ TEST_P(Processamento, ReadsTheItemSharesOnceAndNoEmptyDetailTable)
       QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression exclusoes(QStringLiteral("^delete from tmovratccu\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
+  // which tables hold rows is told by the read of the type's formulas, not by a statement of its own
+  static const QRegularExpression comLinhas(QStringLiteral("^select case when exists\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
   qxtest::TRastroSqlite rastro(DefaultConnection());
   const int id = VendaComRateiosDeItem(QStringLiteral("2.2.08"), 60, QStringLiteral("B"));
   rastro.Zera();
@@ -888,6 +891,7 @@ TEST_P(Processamento, ReadsTheItemSharesOnceAndNoEmptyDetailTable)
     EXPECT_EQ(rastro.Conta(rateios), 1);
     EXPECT_EQ(rastro.Conta(vazias), 0);
     EXPECT_EQ(rastro.Conta(exclusoes), 0);
+    EXPECT_EQ(rastro.Conta(comLinhas), 0);
   }
   const QString rateiosMov =
       QStringLiteral("SELECT CODCCUSTO, PERCENTUAL FROM TMOVRATCCU WHERE IDMOV = :1 ORDER BY IDMOVRATCCU");
