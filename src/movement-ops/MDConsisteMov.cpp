@@ -8,6 +8,7 @@
 #include "PLPluginMan.h"
 #include "PEuRelacoes.h"
 #include "PLmCampoCompl.h"
+#include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSBusiness.h"
@@ -156,6 +157,33 @@ QVariantList LinhaDocumentoTipo(TTMV* Tipo, int& Coligada, QString& CodTdo)
     return {};
   return {t.EDevolucao, t.UsarParametrosGerais, t.PagRec,           t.CodColCfo,
           t.CodCfo,     t.GerarExtCompNaBaixa,  t.NaoContabilizaBx0};
+}
+
+QVariantList LinhaDocumentoTipoComDefaults(TTMV* Tipo, int& Coligada, QString& CodTdo, const QString& TabDados,
+                                           bool& Lido, bool& TemDefaults)
+{
+  Lido = TemDefaults = false;
+  Coligada = CurrentCodColigada();
+  CodTdo = TextoTipoC(Tipo, "CODTDOLANDUP");
+  if (CodTdo.isEmpty())
+    return {};
+  // the document type after a marker column that tells its row found, then the defaults' count
+  static const QString sql =
+      QStringLiteral(
+          "SELECT T.CODTDO AS T_ACHADO, %1, CASE WHEN EXISTS (SELECT 1 FROM GDEFCOMPL WHERE CODCOLIGADA IN (0,:1) "
+          "AND APLICACAO = :2 AND TABDADOS = :3) THEN 1 ELSE 0 END AS DEFAULTSCOMPL FROM (SELECT 1 AS UM) U LEFT "
+          "JOIN FTDO T ON T.CODCOLIGADA = :4 AND T.CODTDO = :5")
+          .arg(ColunasTipoDocumento(QStringLiteral("T")));
+  static const int nTdo = int(ColunasTipoDocumento(QStringLiteral("T")).count(u',')) + 1;
+  TPlenorbQX* ctx = PlenorbQX();
+  const TConsultaGuardada q(sql, {ctx->CodColigada, ctx->CodSistema, TabDados, Coligada, CodTdo});
+  if (q->IsEmpty())
+    return {};
+  Lido = true;
+  int coluna = 0;
+  const QVariantList linha = ParteDaLeitura(q.get(), coluna, nTdo);
+  TemDefaults = q->Fields(coluna)->AsInteger() != 0;
+  return linha;
 }
 
 void PreencheIrrfInssMovimento(TTMV* Tipo, int IdMov, int IdPrd)

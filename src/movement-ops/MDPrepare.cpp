@@ -464,7 +464,20 @@ int TfdmPrepare::DevolucaoDocumentoItem(int IdMov)
     return FDevolucao;
   FLinhaDocumento.clear();
   FCodDocumento.clear();
-  if (FTipo)
+  // the first item of a movement inserted in the open transaction asks with it whether its
+  // complement has defaults, kept then as DefaultsComplItem keeps those it reads
+  const bool comDefaults = FTipo && IdMov != 0 && !TLeiturasOperacao::Ativa() && InseridoNaTransacao(IdMov) &&
+                           !(FDefaultsItemIdMov == IdMov && FDefaultsItemTransacao == transacao);
+  if (comDefaults) {
+    bool lido = false, temDefaults = false;
+    FLinhaDocumento = LinhaDocumentoTipoComDefaults(FTipo, FColigadaDocumento, FCodDocumento,
+                                                    QStringLiteral("TITMMOVCOMPL"), lido, temDefaults);
+    if (lido && !temDefaults) {
+      FDefaultsItem.clear();
+      FDefaultsItemIdMov = IdMov;
+      FDefaultsItemTransacao = transacao;
+    }
+  } else if (FTipo)
     FLinhaDocumento = LinhaDocumentoTipo(FTipo, FColigadaDocumento, FCodDocumento);
   FDevolucao = FLinhaDocumento.value(0).toInt();
   FDevolucaoIdMov = IdMov;

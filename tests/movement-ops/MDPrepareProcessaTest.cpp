@@ -478,9 +478,10 @@ TEST_P(Processamento, MovementTaxesWrittenTogether)
 // transaction reads it once.
 TEST_P(Processamento, DocumentTypeItsItemsReadServesTheProcessing)
 {
-  static const QRegularExpression leitura(QStringLiteral(
-                                              "^select edevolucao, usarparametrosgerais\\b.*\\bfrom\\s+ftdo\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
+  // alone, or with whether the item complement has defaults
+  static const QRegularExpression leitura(
+      QStringLiteral("^select (t\\.codtdo as t_achado, )?(t\\.)?edevolucao\\b.*\\b(from|join)\\s+ftdo\\b"),
+      QRegularExpression::CaseInsensitiveOption);
   qxtest::TRastroSqlite rastro(DefaultConnection());
   const QString parcelas =
       QStringLiteral("SELECT COUNT(*), SUM(VALORORIGINAL), MIN(CODTDO) FROM FLAN WHERE IDMOV = :1");
