@@ -160,27 +160,44 @@ QVariantList LinhaDocumentoTipo(TTMV* Tipo, int& Coligada, QString& CodTdo)
 }
 
 QVariantList LinhaDocumentoTipoComDefaults(TTMV* Tipo, int& Coligada, QString& CodTdo, const QString& TabDados,
-                                           bool& Lido, bool& TemDefaults)
+                                           bool& Lido, bool& TemDefaults, const QString& ColunasProduto, int IdPrd,
+                                           QVariantList* Produto)
 {
   Lido = TemDefaults = false;
+  if (Produto)
+    Produto->clear();
   Coligada = CurrentCodColigada();
   CodTdo = TextoTipoC(Tipo, "CODTDOLANDUP");
   if (CodTdo.isEmpty())
     return {};
-  // the document type after a marker column that tells its row found, then the defaults' count
-  static const QString sql =
-      QStringLiteral(
-          "SELECT T.CODTDO AS T_ACHADO, %1, CASE WHEN EXISTS (SELECT 1 FROM GDEFCOMPL WHERE CODCOLIGADA IN (0,:1) "
-          "AND APLICACAO = :2 AND TABDADOS = :3) THEN 1 ELSE 0 END AS DEFAULTSCOMPL FROM (SELECT 1 AS UM) U LEFT "
-          "JOIN FTDO T ON T.CODCOLIGADA = :4 AND T.CODTDO = :5")
-          .arg(ColunasTipoDocumento(QStringLiteral("T")));
-  static const int nTdo = int(ColunasTipoDocumento(QStringLiteral("T")).count(u',')) + 1;
+  // the product and the document type each after a marker column that tells its row found,
+  // then whether there are defaults
+  static const QString tdo = ColunasTipoDocumento(QStringLiteral("T"));
+  static const int nTdo = int(tdo.count(u',')) + 1;
   TPlenorbQX* ctx = PlenorbQX();
-  const TConsultaGuardada q(sql, {ctx->CodColigada, ctx->CodSistema, TabDados, Coligada, CodTdo});
+  QVariantList valores{ctx->CodColigada, ctx->CodSistema, TabDados};
+  QString produto, juncao;
+  if (Produto) {
+    produto = QStringLiteral("P.IDPRD AS P_ACHADO, %1, ").arg(ColunasProduto);
+    juncao = QStringLiteral("LEFT JOIN TPRD P ON P.CODCOLIGADA = :4 AND P.IDPRD = :5 ");
+    valores << Coligada << IdPrd;
+  }
+  valores << Coligada << CodTdo;
+  const QString sql =
+      QStringLiteral(
+          "SELECT %1T.CODTDO AS T_ACHADO, %2, CASE WHEN EXISTS (SELECT 1 FROM GDEFCOMPL WHERE CODCOLIGADA IN (0,:1) "
+          "AND APLICACAO = :2 AND TABDADOS = :3) THEN 1 ELSE 0 END AS DEFAULTSCOMPL FROM (SELECT 1 AS UM) U %3LEFT "
+          "JOIN FTDO T ON T.CODCOLIGADA = :%4 AND T.CODTDO = :%5")
+          .arg(produto, tdo, juncao)
+          .arg(valores.size() - 1)
+          .arg(valores.size());
+  const TConsultaGuardada q(sql, valores);
   if (q->IsEmpty())
     return {};
   Lido = true;
   int coluna = 0;
+  if (Produto)
+    *Produto = ParteDaLeitura(q.get(), coluna, int(ColunasProduto.count(u',')) + 1);
   const QVariantList linha = ParteDaLeitura(q.get(), coluna, nTdo);
   TemDefaults = q->Fields(coluna)->AsInteger() != 0;
   return linha;

@@ -478,9 +478,10 @@ TEST_P(Processamento, MovementTaxesWrittenTogether)
 // transaction reads it once.
 TEST_P(Processamento, DocumentTypeItsItemsReadServesTheProcessing)
 {
-  // alone, or with whether the item complement has defaults
+  // alone, or with whether the item complement has defaults and the first item's product
   static const QRegularExpression leitura(
-      QStringLiteral("^select (t\\.codtdo as t_achado, )?(t\\.)?edevolucao\\b.*\\b(from|join)\\s+ftdo\\b"),
+      QStringLiteral("^select (p\\.idprd as p_achado, .*)?(t\\.codtdo as t_achado, )?(t\\.)?edevolucao\\b.*\\b("
+                     "from|join)\\s+ftdo\\b"),
       QRegularExpression::CaseInsensitiveOption);
   qxtest::TRastroSqlite rastro(DefaultConnection());
   const QString parcelas =
