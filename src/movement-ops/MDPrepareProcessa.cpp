@@ -198,15 +198,19 @@ void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas)
     }
   std::vector<QList<QVariantList>> linhas(size_t(codigos.size()));
   QList<QVariantList> formulas;
-  ForEachSQLRecord(partes.join(QStringLiteral(" UNION ALL ")), valores, [&](TDataSet* D) {
-    const int n = D->Fields(0)->AsInteger();
-    if (n > consistencia && n <= consistencia + temLinhas.size())
-      temLinhas[n - consistencia - 1] = 1;
-    else if (n == consistencia)
-      formulas.append({D->Fields(1)->Value()});
-    else if (n >= 0 && n < int(linhas.size()))
-      linhas[size_t(n)].append({D->Fields(1)->Value(), D->Fields(2)->Value()});
-  });
+  {
+    // the same text at each processing of the type: kept prepared
+    const TConsultaGuardada q(partes.join(QStringLiteral(" UNION ALL ")), valores, db);
+    for (q->First(); !q->Eof(); q->Next()) {
+      const int n = q->Fields(0)->AsInteger();
+      if (n > consistencia && n <= consistencia + temLinhas.size())
+        temLinhas[n - consistencia - 1] = 1;
+      else if (n == consistencia)
+        formulas.append({q->Fields(1)->Value()});
+      else if (n >= 0 && n < int(linhas.size()))
+        linhas[size_t(n)].append({q->Fields(1)->Value(), q->Fields(2)->Value()});
+    }
+  }
   static const QString porChave =
       QStringLiteral("SELECT CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = :1 AND APLICACAO = :2 AND CODIGO = :3");
   for (qsizetype i = 0; i < codigos.size(); ++i)
