@@ -17,6 +17,7 @@
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "MDDefaultsMov.h"
+#include <QtCore/QHash>
 
 using regmov::L;
 
@@ -178,20 +179,25 @@ QVariantList LinhaDocumentoTipoComDefaults(TTMV* Tipo, int& Coligada, QString& C
   QVariantList valores{ctx->CodColigada, ctx->CodSistema, TabDados};
   QString produto, juncao;
   if (Produto) {
-    produto = QStringLiteral("P.IDPRD AS P_ACHADO, %1, ").arg(ColunasProduto);
+    produto = QStringLiteral("P.IDPRD AS P_ACHADO, ") + ColunasProduto + QStringLiteral(", ");
     juncao = QStringLiteral("LEFT JOIN TPRD P ON P.CODCOLIGADA = :4 AND P.IDPRD = :5 ");
     valores << Coligada << IdPrd;
   }
   valores << Coligada << CodTdo;
-  const QString sql =
-      QStringLiteral(
-          "SELECT %1T.CODTDO AS T_ACHADO, %2, CASE WHEN EXISTS (SELECT 1 FROM GDEFCOMPL WHERE CODCOLIGADA IN (0,:1) "
-          "AND APLICACAO = :2 AND TABDADOS = :3) THEN 1 ELSE 0 END AS DEFAULTSCOMPL FROM (SELECT 1 AS UM) U %3LEFT "
-          "JOIN FTDO T ON T.CODCOLIGADA = :%4 AND T.CODTDO = :%5")
-          .arg(produto, tdo, juncao)
-          .arg(valores.size() - 1)
-          .arg(valores.size());
-  const TConsultaGuardada q(sql, valores);
+  // made once for each list of the product's columns
+  thread_local QHash<QString, QString> textos;
+  auto sql = textos.find(ColunasProduto + (Produto ? QStringLiteral("+") : QString()));
+  if (sql == textos.end())
+    sql = textos.insert(
+        ColunasProduto + (Produto ? QStringLiteral("+") : QString()),
+        QStringLiteral(
+            "SELECT %1T.CODTDO AS T_ACHADO, %2, CASE WHEN EXISTS (SELECT 1 FROM GDEFCOMPL WHERE CODCOLIGADA "
+            "IN (0,:1) AND APLICACAO = :2 AND TABDADOS = :3) THEN 1 ELSE 0 END AS DEFAULTSCOMPL FROM (SELECT "
+            "1 AS UM) U %3LEFT JOIN FTDO T ON T.CODCOLIGADA = :%4 AND T.CODTDO = :%5")
+            .arg(produto, tdo, juncao)
+            .arg(valores.size() - 1)
+            .arg(valores.size()));
+  const TConsultaGuardada q(sql.value(), valores);
   if (q->IsEmpty())
     return {};
   Lido = true;

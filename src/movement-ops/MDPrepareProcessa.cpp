@@ -24,6 +24,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include <QtCore/QHash>
 #include <QtCore/QScopedValueRollback>
 #include <cmath>
 #include <optional>
@@ -157,50 +158,60 @@ void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas)
   ResolveDatabase(db);
   const QVariant coligada(CurrentCodColigada());
   const QVariant aplicacao(motor->Application);
+  // the statement's text depends on the codes alone: made once per list of codes
+  thread_local QHash<QString, QString> textos;
+  const QString chave = codigos.join(u'\n') + (TemLinhas ? QStringLiteral("\n+") : QString());
+  auto texto = textos.find(chave);
+  const bool novo = texto == textos.end();
   QStringList partes;
   QVariantList valores;
   for (qsizetype i = 0; i < codigos.size(); ++i) {
-    partes << QStringLiteral(
-                  "SELECT %1 AS N, CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = :%2 AND APLICACAO = :%3 "
-                  "AND CODIGO = :%4")
-                  .arg(i)
-                  .arg(3 * i + 1)
-                  .arg(3 * i + 2)
-                  .arg(3 * i + 3);
+    if (novo)
+      partes << QStringLiteral(
+                    "SELECT %1 AS N, CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = :%2 AND APLICACAO = :%3 "
+                    "AND CODIGO = :%4")
+                    .arg(i)
+                    .arg(3 * i + 1)
+                    .arg(3 * i + 2)
+                    .arg(3 * i + 3);
     valores << coligada << aplicacao << codigos.at(i);
   }
   // the consistency formulas last, under the number after the codes'
   const qsizetype consistencia = codigos.size();
   const QVariantList chaveConsistencia{Tipo->Chave(), coligada};
-  partes << QStringLiteral("SELECT %1 AS N, CODFORMULA, NULL FROM ZFORMULATMV WHERE CODTMV = :%2 AND CODCOLIGADA = :%3")
-                .arg(consistencia)
-                .arg(valores.size() + 1)
-                .arg(valores.size() + 2);
+  if (novo)
+    partes << QStringLiteral(
+                  "SELECT %1 AS N, CODFORMULA, NULL FROM ZFORMULATMV WHERE CODTMV = :%2 AND CODCOLIGADA = :%3")
+                  .arg(consistencia)
+                  .arg(valores.size() + 1)
+                  .arg(valores.size() + 2);
   valores << chaveConsistencia;
   // each detail table holding rows of the movement gives a row numbered after the consistency's
   const QStringList& detalhes = TfdmPrepare::CondicoesDetalhes();
   QVariantList temLinhas;
   if (TemLinhas)
     for (qsizetype i = 0; i < detalhes.size(); ++i) {
-      // the condition's markers are the company's, then the movement's
-      QString condicao = detalhes.at(i);
-      int marcadores = 0;
-      for (qsizetype p = condicao.indexOf(u'?'); p >= 0; p = condicao.indexOf(u'?', p)) {
-        const QString marcador = QStringLiteral(":%1").arg(valores.size() + 1);
-        condicao.replace(p, 1, marcador);
-        valores << (marcadores++ == 0 ? coligada : QVariant(IdMov));
-        p += marcador.size();
+      // the condition's two markers are the company's, then the movement's
+      if (novo) {
+        QString condicao = detalhes.at(i);
+        qsizetype p = condicao.indexOf(u'?');
+        condicao.replace(p, 1, QStringLiteral(":%1").arg(valores.size() + 1));
+        p = condicao.indexOf(u'?', p);
+        condicao.replace(p, 1, QStringLiteral(":%1").arg(valores.size() + 2));
+        partes << QStringLiteral("SELECT %1 AS N, NULL, NULL WHERE EXISTS (SELECT 1 FROM %2)")
+                      .arg(consistencia + 1 + i)
+                      .arg(condicao);
       }
-      partes << QStringLiteral("SELECT %1 AS N, NULL, NULL WHERE EXISTS (SELECT 1 FROM %2)")
-                    .arg(consistencia + 1 + i)
-                    .arg(condicao);
+      valores << coligada << QVariant(IdMov);
       temLinhas << 0;
     }
+  if (novo)
+    texto = textos.insert(chave, partes.join(QStringLiteral(" UNION ALL ")));
   std::vector<QList<QVariantList>> linhas(size_t(codigos.size()));
   QList<QVariantList> formulas;
   {
     // the same text at each processing of the type: kept prepared
-    const TConsultaGuardada q(partes.join(QStringLiteral(" UNION ALL ")), valores, db);
+    const TConsultaGuardada q(texto.value(), valores, db);
     for (q->First(); !q->Eof(); q->Next()) {
       const int n = q->Fields(0)->AsInteger();
       if (n > consistencia && n <= consistencia + temLinhas.size())
