@@ -8,6 +8,7 @@
 #include "PLPluginMan.h"
 #include "PEuRelacoes.h"
 #include "PLmCampoCompl.h"
+#include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSBusiness.h"
@@ -16,6 +17,7 @@
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "MDDefaultsMov.h"
+#include <QtCore/QHash>
 
 using regmov::L;
 
@@ -156,6 +158,55 @@ QVariantList LinhaDocumentoTipo(TTMV* Tipo, int& Coligada, QString& CodTdo)
     return {};
   return {t.EDevolucao, t.UsarParametrosGerais, t.PagRec,           t.CodColCfo,
           t.CodCfo,     t.GerarExtCompNaBaixa,  t.NaoContabilizaBx0};
+}
+
+QVariantList LinhaDocumentoTipoComDefaults(TTMV* Tipo, int& Coligada, QString& CodTdo, const QString& TabDados,
+                                           bool& Lido, bool& TemDefaults, const QString& ColunasProduto, int IdPrd,
+                                           QVariantList* Produto)
+{
+  Lido = TemDefaults = false;
+  if (Produto)
+    Produto->clear();
+  Coligada = CurrentCodColigada();
+  CodTdo = TextoTipoC(Tipo, "CODTDOLANDUP");
+  if (CodTdo.isEmpty())
+    return {};
+  // the product and the document type each after a marker column that tells its row found,
+  // then whether there are defaults
+  static const QString tdo = ColunasTipoDocumento(QStringLiteral("T"));
+  static const int nTdo = int(tdo.count(u',')) + 1;
+  TPlenorbQX* ctx = PlenorbQX();
+  QVariantList valores{ctx->CodColigada, ctx->CodSistema, TabDados};
+  QString produto, juncao;
+  if (Produto) {
+    produto = QStringLiteral("P.IDPRD AS P_ACHADO, ") + ColunasProduto + QStringLiteral(", ");
+    juncao = QStringLiteral("LEFT JOIN TPRD P ON P.CODCOLIGADA = :4 AND P.IDPRD = :5 ");
+    valores << Coligada << IdPrd;
+  }
+  valores << Coligada << CodTdo;
+  // made once for each list of the product's columns
+  thread_local QHash<QString, QString> textos;
+  auto sql = textos.find(ColunasProduto + (Produto ? QStringLiteral("+") : QString()));
+  if (sql == textos.end())
+    sql = textos.insert(
+        ColunasProduto + (Produto ? QStringLiteral("+") : QString()),
+        QStringLiteral(
+            "SELECT %1T.CODTDO AS T_ACHADO, %2, CASE WHEN EXISTS (SELECT 1 FROM GDEFCOMPL WHERE CODCOLIGADA "
+            "IN (0,:1) AND APLICACAO = :2 AND TABDADOS = :3) THEN 1 ELSE 0 END AS DEFAULTSCOMPL FROM (SELECT "
+            "1 AS UM) U %3LEFT JOIN FTDO T ON T.CODCOLIGADA = :%4 AND T.CODTDO = :%5")
+            .arg(produto, tdo, juncao)
+            .arg(valores.size() - 1)
+            .arg(valores.size()));
+  const TConsultaGuardada q(sql.value(), valores);
+  if (q->IsEmpty())
+    return {};
+  Lido = true;
+  int coluna = 0;
+  if (Produto)
+    *Produto = ParteDaLeitura(q.get(), coluna, int(ColunasProduto.count(u',')) + 1);
+  const QVariantList linha = ParteDaLeitura(q.get(), coluna, nTdo);
+  TemDefaults = q->Fields(coluna)->AsInteger() != 0;
+  return linha;
 }
 
 void PreencheIrrfInssMovimento(TTMV* Tipo, int IdMov, int IdPrd)

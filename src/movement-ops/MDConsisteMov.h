@@ -22,6 +22,13 @@ int DevolucaoDocumentoTipo(TTMV* Tipo);
 // order (empty when the type names none or it does not exist); its company and code given
 // back (the code empty when the type names none).
 QVariantList LinhaDocumentoTipo(TTMV* Tipo, int& Coligada, QString& CodTdo);
+// The same read with whether the complement table TabDados has defaults (CarregaDefaultsCompl
+// would find lines), in one statement; Lido tells whether that statement ran (not for a type
+// that names no document type), TemDefaults then its answer. With Produto, the product's
+// ColunasProduto (of alias P) are read in it too, into Produto (empty without its row).
+QVariantList LinhaDocumentoTipoComDefaults(TTMV* Tipo, int& Coligada, QString& CodTdo, const QString& TabDados,
+                                           bool& Lido, bool& TemDefaults, const QString& ColunasProduto = QString(),
+                                           int IdPrd = 0, QVariantList* Produto = nullptr);
 void ValidaInssItem(TTMV* Tipo, TDataSet* Cabecalho, int IdPrd);
 void ValidaIrrfItem(TTMV* Tipo, TDataSet* Cabecalho, int IdPrd);
 void ValidaUnidadeItem(TTMV* Tipo, TDataSet* Item);

@@ -464,13 +464,62 @@ int TfdmPrepare::DevolucaoDocumentoItem(int IdMov)
     return FDevolucao;
   FLinhaDocumento.clear();
   FCodDocumento.clear();
-  if (FTipo)
-    FLinhaDocumento = LinhaDocumentoTipo(FTipo, FColigadaDocumento, FCodDocumento);
+  // the first item of a movement inserted in the open transaction asks with it whether its
+  // complement has defaults, kept then as DefaultsComplItem keeps those it reads
+  bool lido = false, temDefaults = false;
+  QVariantList linha;
+  if (FTipo && IdMov != 0 && !TLeiturasOperacao::Ativa() && InseridoNaTransacao(IdMov))
+    linha = LinhaDocumentoTipoComDefaults(FTipo, FColigadaDocumento, FCodDocumento, QStringLiteral("TITMMOVCOMPL"),
+                                          lido, temDefaults);
+  else if (FTipo)
+    linha = LinhaDocumentoTipo(FTipo, FColigadaDocumento, FCodDocumento);
+  if (lido)
+    GuardaDocumentoLido(IdMov, linha, temDefaults);
+  else {
+    FLinhaDocumento = linha;
+    FDevolucao = FLinhaDocumento.value(0).toInt();
+    FDevolucaoIdMov = IdMov;
+    FDevolucaoTransacao = transacao;
+    FDevolucaoTipo = tipo;
+  }
+  return FDevolucao;
+}
+
+void TfdmPrepare::GuardaDocumentoLido(int IdMov, const QVariantList& Linha, bool TemDefaults)
+{
+  const quint64 transacao = TransactionNumber(qInsertMov->Database());
+  FLinhaDocumento = Linha;
   FDevolucao = FLinhaDocumento.value(0).toInt();
   FDevolucaoIdMov = IdMov;
   FDevolucaoTransacao = transacao;
-  FDevolucaoTipo = tipo;
-  return FDevolucao;
+  FDevolucaoTipo = FTipo ? FTipo->Chave() : QString();
+  const bool guardados = FDefaultsItemIdMov == IdMov && FDefaultsItemTransacao == transacao;
+  if (!guardados && !TemDefaults) {
+    FDefaultsItem.clear();
+    FDefaultsItemIdMov = IdMov;
+    FDefaultsItemTransacao = transacao;
+  }
+}
+
+bool TfdmPrepare::LeProdutoComDocumento(int IdPrd, int IdMov, const QString& Colunas, QVariantList& Produto)
+{
+  if (!FTipo || IdMov == 0 || TLeiturasOperacao::Ativa() || !InseridoNaTransacao(IdMov))
+    return false;
+  // the items of the movement hold the document's row already
+  if (FDevolucaoIdMov == IdMov && FDevolucaoTransacao == TransactionNumber(qInsertMov->Database()) &&
+      FDevolucaoTipo == FTipo->Chave())
+    return false;
+  bool lido = false, temDefaults = false;
+  int coligada = 0;
+  QString codTdo;
+  const QVariantList linha = LinhaDocumentoTipoComDefaults(FTipo, coligada, codTdo, QStringLiteral("TITMMOVCOMPL"),
+                                                           lido, temDefaults, Colunas, IdPrd, &Produto);
+  if (!lido)
+    return false;
+  FColigadaDocumento = coligada;
+  FCodDocumento = codTdo;
+  GuardaDocumentoLido(IdMov, linha, temDefaults);
+  return true;
 }
 
 void TfdmPrepare::GuardaDocumentoItens(int IdMov)

@@ -51,8 +51,9 @@ public:
   // A new item: reset, company, the counters (which then advance) and the defaults.
   void NovoItem(int IdPrd);
   // Raises when the product is missing, inactive (fiscal-coupon types excepted) or not of
-  // the last level where codes have levels.
-  void ConsisteProduto(int IdPrd);
+  // the last level where codes have levels. For the first item of IdMov, inserted in the
+  // transaction still open, the product is read with what its items ask of the type's document.
+  void ConsisteProduto(int IdPrd, int IdMov = 0);
   // The largest value of an item column of the movement, 0 without items.
   int MaximoItem(const QString& Coluna, int IdMov);
   // The counters of the movement's next item, from its stored items.
@@ -66,7 +67,11 @@ public:
   // As AbreMovimentoCalculo, one statement telling first which detail tables hold rows of the
   // movement: the others open empty without reading them. Cabecalho off: qMov, opened already
   // on the movement, is left as it is.
-  void AbreMovimentoCalculoSoComLinhas(int IdMov, bool Cabecalho = true);
+  // TemLinhas, when given, tells it already, one value per condition of CondicoesDetalhes.
+  void AbreMovimentoCalculoSoComLinhas(int IdMov, bool Cabecalho = true, const QVariantList& TemLinhas = {});
+  // The conditions on the detail tables of a movement, each with two markers "?" (company,
+  // movement), whose rows AbreMovimentoCalculoSoComLinhas asks for.
+  static const QStringList& CondicoesDetalhes();
   void FechaMovimento();
   // Calculation, shares, entries and accounting of the open movement.
   void ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera, int IdMovCtrc);
@@ -148,6 +153,12 @@ public:
 
 private:
   void CriaDataSetsMovimento();
+  // The product's row read with the document type and the complement's defaults when the items
+  // of IdMov still ask them (false: nothing read).
+  bool LeProdutoComDocumento(int IdPrd, int IdMov, const QString& Colunas, QVariantList& Produto);
+  // What the items of IdMov read of the type's document and, when not kept yet, whether the
+  // complement has defaults, kept for them
+  void GuardaDocumentoLido(int IdMov, const QVariantList& Linha, bool TemDefaults);
   // Cabecalho off: qMov, opened already on the movement, is left as it is
   void AbreDataSetsMovimento(int IdMov, bool Todos, bool Cabecalho = true);
   int FNSeqItmMov = 1;

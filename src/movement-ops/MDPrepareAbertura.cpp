@@ -28,8 +28,8 @@ const QString& AberturaSql()
 {
   static const QString sql = [] {
     QStringList partes;
-    for (const char* c : kAberturaDetalhes)
-      partes << QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1) THEN 1 ELSE 0 END").arg(QLatin1String(c));
+    for (const QString& c : TfdmPrepare::CondicoesDetalhes())
+      partes << QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1) THEN 1 ELSE 0 END").arg(c);
     return QStringLiteral("SELECT ") + partes.join(QStringLiteral(", "));
   }();
   return sql;
@@ -37,7 +37,18 @@ const QString& AberturaSql()
 
 }  // namespace
 
-void TfdmPrepare::AbreMovimentoCalculoSoComLinhas(int IdMov, bool Cabecalho)
+const QStringList& TfdmPrepare::CondicoesDetalhes()
+{
+  static const QStringList c = [] {
+    QStringList l;
+    for (const char* d : kAberturaDetalhes)
+      l << QLatin1String(d);
+    return l;
+  }();
+  return c;
+}
+
+void TfdmPrepare::AbreMovimentoCalculoSoComLinhas(int IdMov, bool Cabecalho, const QVariantList& TemLinhas)
 {
   TDatabase* db = nullptr;
   ResolveDatabase(db);
@@ -45,12 +56,15 @@ void TfdmPrepare::AbreMovimentoCalculoSoComLinhas(int IdMov, bool Cabecalho)
   const TQXSQuery* const detalhes[] = {qTrbMov,    qTrbItmMov,    qMovCompl,     qItmMovCompl, qMovRatCCu,
                                        qMovRatDep, qItmMovRatCCu, qItmMovRatDep, qPagamento,   qMovResumoTrbIt};
   static_assert(std::size(detalhes) == std::size(kAberturaDetalhes));
-  QList<TSqlValue> valores;
-  for (qsizetype i = 0; i < qsizetype(std::size(kAberturaDetalhes)); ++i)
-    valores << TSqlValue{coligada, ftInteger} << TSqlValue{IdMov, ftInteger};
-  QList<QVariantList> linhas;
-  db->OpenCursor(AberturaSql(), valores)->Fetch(1, linhas);
-  const QVariantList temLinhas = linhas.value(0);
+  QVariantList temLinhas = TemLinhas;
+  if (temLinhas.size() != qsizetype(std::size(kAberturaDetalhes))) {
+    QList<TSqlValue> valores;
+    for (qsizetype i = 0; i < qsizetype(std::size(kAberturaDetalhes)); ++i)
+      valores << TSqlValue{coligada, ftInteger} << TSqlValue{IdMov, ftInteger};
+    QList<QVariantList> linhas;
+    db->OpenCursor(AberturaSql(), valores)->Fetch(1, linhas);
+    temLinhas = linhas.value(0);
+  }
   for (TQXSQuery* q : DataSetsMovimento()) {
     if (q == qMov && !Cabecalho)
       continue;

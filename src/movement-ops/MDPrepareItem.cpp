@@ -195,15 +195,17 @@ void TfdmPrepare::NovoItem(int IdPrd)
   PreencheIrrfInssMovimento(FTipo, idMov, IdPrd, DevolucaoDocumentoItem(idMov));
 }
 
-void TfdmPrepare::ConsisteProduto(int IdPrd)
+void TfdmPrepare::ConsisteProduto(int IdPrd, int IdMov)
 {
   QString campo;
   CampoDescricaoProduto(campo);
+  QVariantList q;
   // read once per operation when one is under way
-  const QVariantList q = LinhaDaOperacao(
-      QStringLiteral("SELECT %1, INATIVO, ULTIMONIVEL FROM TPRD WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRD")
-          .arg(campo),
-      {CurrentCodColigada(), IdPrd});
+  if (!LeProdutoComDocumento(IdPrd, IdMov, QStringLiteral("P.%1, P.INATIVO, P.ULTIMONIVEL").arg(campo), q))
+    q = LinhaDaOperacao(
+        QStringLiteral("SELECT %1, INATIVO, ULTIMONIVEL FROM TPRD WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRD")
+            .arg(campo),
+        {CurrentCodColigada(), IdPrd});
   if (q.isEmpty())
     throw Exception(QStringLiteral("Produto inexistente!"));
   const QString descricao = q.at(0).toString();
@@ -241,7 +243,7 @@ int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Qu
 {
   TfdmPrepare* m = dmPrepareExigido();
   m->SetTipoMovimento(CodTmv);
-  m->ConsisteProduto(IdPrd);
+  m->ConsisteProduto(IdPrd, IdMov);
   TTMV* tipo = m->TipoMovimento();
   TQXSQuery* q = m->qInsertItmMov;
   TParams* item = q->Params();

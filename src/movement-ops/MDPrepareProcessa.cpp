@@ -24,6 +24,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include <QtCore/QHash>
 #include <QtCore/QScopedValueRollback>
 #include <cmath>
 #include <optional>
@@ -136,8 +137,10 @@ const QString& SQLFormulasConsistencia()
 
 // The texts of the formulas the type names and the type's consistency formulas, read in one
 // statement for the operation under way: each code's rows are those the engine's read by its key
-// finds, the database comparing each code apart.
-void LeFormulasTipo(TTMV* Tipo)
+// finds, the database comparing each code apart. With TemLinhas, that statement tells too which
+// of the movement's detail tables hold rows (one value per condition of the module's opening);
+// TemLinhas stays empty when no such statement is run.
+void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas)
 {
   const tTFormula* motor = FormulaMovimento();
   if (!motor || !TLeiturasOperacao::Ativa())
@@ -155,40 +158,77 @@ void LeFormulasTipo(TTMV* Tipo)
   ResolveDatabase(db);
   const QVariant coligada(CurrentCodColigada());
   const QVariant aplicacao(motor->Application);
+  // the statement's text depends on the codes alone: made once per list of codes
+  thread_local QHash<QString, QString> textos;
+  const QString chave = codigos.join(u'\n') + (TemLinhas ? QStringLiteral("\n+") : QString());
+  auto texto = textos.find(chave);
+  const bool novo = texto == textos.end();
   QStringList partes;
   QVariantList valores;
   for (qsizetype i = 0; i < codigos.size(); ++i) {
-    partes << QStringLiteral(
-                  "SELECT %1 AS N, CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = :%2 AND APLICACAO = :%3 "
-                  "AND CODIGO = :%4")
-                  .arg(i)
-                  .arg(3 * i + 1)
-                  .arg(3 * i + 2)
-                  .arg(3 * i + 3);
+    if (novo)
+      partes << QStringLiteral(
+                    "SELECT %1 AS N, CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = :%2 AND APLICACAO = :%3 "
+                    "AND CODIGO = :%4")
+                    .arg(i)
+                    .arg(3 * i + 1)
+                    .arg(3 * i + 2)
+                    .arg(3 * i + 3);
     valores << coligada << aplicacao << codigos.at(i);
   }
   // the consistency formulas last, under the number after the codes'
   const qsizetype consistencia = codigos.size();
   const QVariantList chaveConsistencia{Tipo->Chave(), coligada};
-  partes << QStringLiteral("SELECT %1 AS N, CODFORMULA, NULL FROM ZFORMULATMV WHERE CODTMV = :%2 AND CODCOLIGADA = :%3")
-                .arg(consistencia)
-                .arg(valores.size() + 1)
-                .arg(valores.size() + 2);
+  if (novo)
+    partes << QStringLiteral(
+                  "SELECT %1 AS N, CODFORMULA, NULL FROM ZFORMULATMV WHERE CODTMV = :%2 AND CODCOLIGADA = :%3")
+                  .arg(consistencia)
+                  .arg(valores.size() + 1)
+                  .arg(valores.size() + 2);
   valores << chaveConsistencia;
+  // each detail table holding rows of the movement gives a row numbered after the consistency's
+  const QStringList& detalhes = TfdmPrepare::CondicoesDetalhes();
+  QVariantList temLinhas;
+  if (TemLinhas)
+    for (qsizetype i = 0; i < detalhes.size(); ++i) {
+      // the condition's two markers are the company's, then the movement's
+      if (novo) {
+        QString condicao = detalhes.at(i);
+        qsizetype p = condicao.indexOf(u'?');
+        condicao.replace(p, 1, QStringLiteral(":%1").arg(valores.size() + 1));
+        p = condicao.indexOf(u'?', p);
+        condicao.replace(p, 1, QStringLiteral(":%1").arg(valores.size() + 2));
+        partes << QStringLiteral("SELECT %1 AS N, NULL, NULL WHERE EXISTS (SELECT 1 FROM %2)")
+                      .arg(consistencia + 1 + i)
+                      .arg(condicao);
+      }
+      valores << coligada << QVariant(IdMov);
+      temLinhas << 0;
+    }
+  if (novo)
+    texto = textos.insert(chave, partes.join(QStringLiteral(" UNION ALL ")));
   std::vector<QList<QVariantList>> linhas(size_t(codigos.size()));
   QList<QVariantList> formulas;
-  ForEachSQLRecord(partes.join(QStringLiteral(" UNION ALL ")), valores, [&](TDataSet* D) {
-    const int n = D->Fields(0)->AsInteger();
-    if (n == consistencia)
-      formulas.append({D->Fields(1)->Value()});
-    else if (n >= 0 && n < int(linhas.size()))
-      linhas[size_t(n)].append({D->Fields(1)->Value(), D->Fields(2)->Value()});
-  });
+  {
+    // the same text at each processing of the type: kept prepared
+    const TConsultaGuardada q(texto.value(), valores, db);
+    for (q->First(); !q->Eof(); q->Next()) {
+      const int n = q->Fields(0)->AsInteger();
+      if (n > consistencia && n <= consistencia + temLinhas.size())
+        temLinhas[n - consistencia - 1] = 1;
+      else if (n == consistencia)
+        formulas.append({q->Fields(1)->Value()});
+      else if (n >= 0 && n < int(linhas.size()))
+        linhas[size_t(n)].append({q->Fields(1)->Value(), q->Fields(2)->Value()});
+    }
+  }
   static const QString porChave =
       QStringLiteral("SELECT CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = :1 AND APLICACAO = :2 AND CODIGO = :3");
   for (qsizetype i = 0; i < codigos.size(); ++i)
     GuardaLinhasDaOperacao(porChave, {coligada, aplicacao, codigos.at(i)}, linhas[size_t(i)], db);
   GuardaLinhasDaOperacao(SQLFormulasConsistencia(), chaveConsistencia, formulas, db);
+  if (TemLinhas)
+    *TemLinhas = temLinhas;
 }
 
 // Items: count, quantity, lots and serial numbers.
@@ -455,8 +495,10 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   TTMV* tipo = FTipo;
   // the document type its items read in this transaction is not read again
   GuardaDocumentoItens(IdMov);
-  // and the formulas it names are read together
-  LeFormulasTipo(tipo);
+  // and the formulas it names are read together, with which detail tables hold rows when it
+  // was not processed
+  QVariantList temLinhas;
+  LeFormulasTipo(tipo, IdMov, processado ? nullptr : &temLinhas);
   // the processing's steps read none of the grid, history, serial-number and lot rows
   if (processado) {
     // what the undoing changes is read after it
@@ -464,7 +506,7 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
     DesfazProcessamento(tipo, IdMov);
     AbreMovimentoCalculo(IdMov);
   } else
-    AbreMovimentoCalculoSoComLinhas(IdMov, false);
+    AbreMovimentoCalculoSoComLinhas(IdMov, false, temLinhas);
   {
     const TFormulaNoModulo formula(this);
     ValidaCentroCustoMov(tipo, qMov);

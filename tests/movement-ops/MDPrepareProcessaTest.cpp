@@ -478,9 +478,11 @@ TEST_P(Processamento, MovementTaxesWrittenTogether)
 // transaction reads it once.
 TEST_P(Processamento, DocumentTypeItsItemsReadServesTheProcessing)
 {
-  static const QRegularExpression leitura(QStringLiteral(
-                                              "^select edevolucao, usarparametrosgerais\\b.*\\bfrom\\s+ftdo\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
+  // alone, or with whether the item complement has defaults and the first item's product
+  static const QRegularExpression leitura(
+      QStringLiteral("^select (p\\.idprd as p_achado, .*)?(t\\.codtdo as t_achado, )?(t\\.)?edevolucao\\b.*\\b("
+                     "from|join)\\s+ftdo\\b"),
+      QRegularExpression::CaseInsensitiveOption);
   qxtest::TRastroSqlite rastro(DefaultConnection());
   const QString parcelas =
       QStringLiteral("SELECT COUNT(*), SUM(VALORORIGINAL), MIN(CODTDO) FROM FLAN WHERE IDMOV = :1");
@@ -880,6 +882,9 @@ TEST_P(Processamento, ReadsTheItemSharesOnceAndNoEmptyDetailTable)
       QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression exclusoes(QStringLiteral("^delete from tmovratccu\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
+  // which tables hold rows is told by the read of the type's formulas, not by a statement of its own
+  static const QRegularExpression comLinhas(QStringLiteral("^select case when exists\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
   qxtest::TRastroSqlite rastro(DefaultConnection());
   const int id = VendaComRateiosDeItem(QStringLiteral("2.2.08"), 60, QStringLiteral("B"));
   rastro.Zera();
@@ -888,6 +893,7 @@ TEST_P(Processamento, ReadsTheItemSharesOnceAndNoEmptyDetailTable)
     EXPECT_EQ(rastro.Conta(rateios), 1);
     EXPECT_EQ(rastro.Conta(vazias), 0);
     EXPECT_EQ(rastro.Conta(exclusoes), 0);
+    EXPECT_EQ(rastro.Conta(comLinhas), 0);
   }
   const QString rateiosMov =
       QStringLiteral("SELECT CODCCUSTO, PERCENTUAL FROM TMOVRATCCU WHERE IDMOV = :1 ORDER BY IDMOVRATCCU");

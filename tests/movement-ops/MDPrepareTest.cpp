@@ -1390,6 +1390,121 @@ TEST_P(Preparacao, ItemComplementDefaultsOfAMovementInsertedInItsTransaction)
   EXPECT_EQ(linhas(solto), (QStringList{"1 | <nulo>", "2 | Oeste"}));
 }
 
+// The first item of a movement inserted in the open transaction, of a type naming a document
+// type, reads its product with that type's row: each check refuses it as a product read alone
+// does and writes nothing; the next item reads its product alone.
+TEST_P(Preparacao, FirstItemReadsItsProductWithTheDocumentType)
+{
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO, NOMEFANTASIA, INATIVO, ULTIMONIVEL) VALUES (1, 20, "
+      "'P20', 'Chapa', 'Chapa', 0, 1), (1, 21, 'P21', 'Ladrilho', 'Ladrilho', 1, 1), (1, 22, 'P22', 'Granitos', "
+      "'Granitos', 0, 0)");
+  Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, EDEVOLUCAO, PAGREC) VALUES (1, 'DUP', 'Duplicata', 0, 2)");
+  NovoTipo(QStringLiteral("2.7.07"), {{"CODTDOLANDUP", "DUP"}});
+  NovoTipo(QStringLiteral("2.7.08"), {{"CODTDOLANDUP", "DUP"}, {"EMITECUPOMFISCAL", 1}});
+  Parametros(QStringLiteral("MASCHIERARQPROD = 1"));
+  TDatabase* banco = dmPrepare()->qInsertMov->Database();
+  qxtest::TRastroSqlite rastro(banco);
+  static const QRegularExpression comDocumento(QStringLiteral("^select p\\.idprd as p_achado\\b.*\\bjoin ftdo\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression sozinho(QStringLiteral("^select \\w+, inativo, ultimonivel from tprd\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const struct {
+    const char* Nome;
+    const char* Tipo;
+    int IdPrd;
+    const char* Erro;
+  } casos[] = {
+      {"no product", "2.7.07", 999, "Produto inexistente!"},
+      {"inactive product", "2.7.07", 21, "Produto inativo: Ladrilho"},
+      {"inactive product on a fiscal-coupon type", "2.7.08", 21, ""},
+      {"not of the last level", "2.7.07", 22, "Produto não é de último nível: Granitos"},
+      {"a product that passes", "2.7.07", 20, ""},
+  };
+  int numero = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const QString t = L(c.Tipo);
+    banco->StartTransaction();
+    const int id = ::InsereMovimento(t, QStringLiteral("NUMEROMOV"),
+                                     {QStringLiteral("%1").arg(++numero, 6, 10, QChar(u'0'))}, false);
+    // on the connection the module writes on, whose transaction is open
+    const auto itens = [&] {
+      return ExecSQLValorDB(banco, QStringLiteral("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1"), {id}, 0).toInt();
+    };
+    rastro.Zera();
+    EXPECT_EQ(Erro([&] { InsereItemMovimento(t, id, c.IdPrd, Currency(1), QString(), {}, false); }),
+              QString::fromUtf8(c.Erro));
+    EXPECT_EQ(itens(), *c.Erro ? 0 : 1);
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(comDocumento), 1);
+      EXPECT_EQ(rastro.Conta(sozinho), 0);
+    }
+    rastro.Zera();
+    InsereItemMovimento(t, id, 20, Currency(1), QString(), {}, false);
+    EXPECT_EQ(itens(), *c.Erro ? 1 : 2);
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(comDocumento), 0);
+      EXPECT_EQ(rastro.Conta(sozinho), 1);
+    }
+    banco->Rollback();
+  }
+}
+
+// A type naming a document type asks with its row whether the item complement has defaults:
+// without any when its first item is inserted, its later items take none even after one is
+// given, the next movement takes it; without a document type they are read alone, as before.
+TEST_P(Preparacao, ItemComplementDefaultsAskedWithTheDocumentType)
+{
+  GaranteTabelaMovimento(Db, QStringLiteral("TITMMOVCOMPL"), {QStringLiteral("PEDREIRA VARCHAR(20)")});
+  Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, EDEVOLUCAO, PAGREC) VALUES (1, 'DUP', 'Duplicata', 0, 2)");
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO, NOMEFANTASIA, INATIVO, ULTIMONIVEL) VALUES (1, 20, "
+      "'P20', 'Chapa', 'Chapa', 0, 1)");
+  TDatabase* banco = dmPrepare()->qInsertMov->Database();
+  qxtest::TRastroSqlite rastro(banco);
+  static const QRegularExpression defaults(QStringLiteral("^select nomecoluna, valordefault from gdefcompl\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  const struct {
+    const char* Tipo;
+    bool Documento;
+    int Leituras;  // of the defaults alone, for the first movement's items
+  } casos[] = {{"2.7.05", false, 1}, {"2.7.06", true, 0}};
+  int numero = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Tipo);
+    const QString t = L(c.Tipo);
+    NovoTipo(t, c.Documento ? QMap<QString, QVariant>{{"CODTDOLANDUP", "DUP"}} : QMap<QString, QVariant>{});
+    ExecSQLCommandDB(banco, QStringLiteral("DELETE FROM GDEFCOMPL WHERE TABDADOS = 'TITMMOVCOMPL'"), {});
+    const auto item = [&](int IdMov) { InsereItemMovimento(t, IdMov, 20, Currency(1), QString(), {}, false); };
+    const auto cabecalho = [&] {
+      return ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {QStringLiteral("%1").arg(++numero, 6, 10, QChar(u'0'))},
+                               false);
+    };
+    banco->StartTransaction();
+    const int primeiro = cabecalho();
+    rastro.Zera();
+    item(primeiro);
+    ExecSQLCommandDB(banco,
+                     QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, "
+                                    "VALORDEFAULT) VALUES (1, :1, 'TITMMOVCOMPL', 'PEDREIRA', 'Pedreira', 'Norte')"),
+                     {PlenorbQX()->CodSistema});
+    item(primeiro);
+    const int lidas = rastro.Conta(defaults);
+    const int segundo = cabecalho();
+    item(segundo);
+    item(segundo);
+    banco->Commit();
+    if (rastro.Ativo()) {
+      EXPECT_EQ(lidas, c.Leituras);
+    }
+    const QString complementos =
+        QStringLiteral("SELECT NSEQITMMOV, PEDREIRA FROM TITMMOVCOMPL WHERE IDMOV = :1 ORDER BY 1");
+    EXPECT_EQ(LinhasConsulta(banco, complementos, {primeiro}), (QStringList{"1 | <nulo>", "2 | <nulo>"}));
+    EXPECT_EQ(LinhasConsulta(banco, complementos, {segundo}), (QStringList{"1 | Norte", "2 | Norte"}));
+  }
+}
+
 // The kind of the type's document, which tells whether items give the header their INSS
 // data, is read once for the items of a movement inserted in the transaction still open, and
 // again for another movement, for a movement of a later transaction and outside a transaction.
