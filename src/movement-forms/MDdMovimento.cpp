@@ -670,7 +670,8 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
             const bool tributos = atual == tsTributos->parentWidget()->parentWidget();
             if (tributos)
               CriaTributos();
-            if (FSomenteLeitura && (tributos || atual == Pedras->tsRevisoes))
+            if (FSomenteLeitura && (tributos || atual == Pedras->tsRevisoes ||
+                                    atual == tsIntegracaoFiscal->parentWidget()->parentWidget()))
               AplicaSomenteLeitura();
           }));
 
@@ -1088,6 +1089,12 @@ void TfdMDMovimento::FormShow()
   });
   const bool novo = btnNovo->isEnabled(), exclui = btnExcluir->isEnabled();
   TfQXSEdit::FormShow();
+  // the search bar offers the header fields of the integrations page before the page is made
+  if (!Integracoes->Criada() && !ToolbarLocate->isHidden() && GetDataSet()) {
+    for (const char* c : TMovIntegracoes::kCamposCabecalho)
+      AddSearchField(GetDataSet()->FindField(QLatin1String(c)));
+    RefreshSearchBar();
+  }
   TituloNovo();
   if (EmFaturamento && FContexto && FContexto->Mensagem.isEmpty()) {
     TTMV* t = Modulo()->GetTmv();
@@ -1207,12 +1214,7 @@ void TfdMDMovimento::AjustaMascaras(TTMV* T)
     MascaraCCusto(k, T);
   AjustaMascarasRateio();
   // the received value looks editable where the type edits payment forms
-  if (QWidget* recebido = Integracoes->cVALORRECEBIDO) {
-    QPalette cores = recebido->palette();
-    cores.setColor(QPalette::Base,
-                   QApplication::palette().color(T && T->EditaFormaPagamento() ? QPalette::Button : QPalette::Base));
-    recebido->setPalette(cores);
-  }
+  Integracoes->AjustaRecebido(T && T->EditaFormaPagamento());
   // the optional tables: names and masks of the stock and financial parameters
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
   const QString estoque[5][2] = {{p ? p->NomeTabEstoque1() : QString(), p ? p->MascTabEstoque1() : QString()},
@@ -1875,6 +1877,21 @@ void TfdMDMovimento::AplicaSomenteLeitura()
   for (QPushButton* b : {btnNovoItem, btnEditarItem, btnExcluirItem, btnPagamentos, btnSeleEndereco})
     b->setEnabled(false);
   actRecalcular->setEnabled(false);
+}
+
+void TfdMDMovimento::AjustaControlesFeitos(const QList<QWidget*>& Raizes)
+{
+  // the user's column rights, applied at the show, restrict none of these: the module's
+  // datasets name no table for their fields
+  QList<QWidget*> controles;
+  for (QWidget* r : Raizes) {
+    MovAjustaControlesPorCampos(r, dsChild, tsTransferencia);
+    for (QWidget* w : r->findChildren<QWidget*>())
+      if (dynamic_cast<IQXSDataAware*>(w) && ControlField(w))
+        controles << w;
+  }
+  MarcaCamposObrigatorios(controles);
+  AplicaPreferenciasCampos(controles);
 }
 
 // ---------------------------------------------------------------------------

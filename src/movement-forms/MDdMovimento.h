@@ -211,6 +211,9 @@ public:
   void AjustaTributos(bool Editavel);
   // The apportionment's cost-centre lookups by the cost-centre mask rule of the type.
   void AjustaMascarasRateio();
+  // Controls made on a page after the form was adjusted take what the show and the
+  // adjustments gave the others: their fields' rules, the required marks and colours.
+  void AjustaControlesFeitos(const QList<QWidget*>& Raizes);
 
   // Item tools of the grid's menu and of the buttons over the grid.
   QPushButton* btnAtribuiPreco = nullptr;

@@ -13,6 +13,7 @@
 #include "QXSLookupSearch.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -68,12 +69,40 @@ TMovIntegracoes::TMovIntegracoes(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
   setObjectName(QStringLiteral("Integracoes"));
   dsMov = new TQXSDataSource(this);
   dsFiscal = new TQXSDataSource(this);
-  QWidget* pagina = Form->tsIntegracaoFiscal;
   if (QWidget* aba = Pagina())
     Form->PageCtrl->setTabText(Form->PageCtrl->indexOf(aba), QStringLiteral("Integrações"));
   // the deductions' group becomes "Integração Fiscal" and takes the other fiscal fields
-  gbIntegracaoFiscal = pagina->findChild<QGroupBox*>(QStringLiteral("gbDeducoes"));
+  gbIntegracaoFiscal = Form->tsIntegracaoFiscal->findChild<QGroupBox*>(QStringLiteral("gbDeducoes"));
   gbIntegracaoFiscal->setTitle(QStringLiteral("Integração Fiscal"));
+  // the other groups and fields are made when the page is first shown
+  connect(Form->PageCtrl, &QTabWidget::currentChanged, this, Guarded([this] {
+            if (FForm->PageCtrl->currentWidget() == Pagina())
+              Cria();
+          }));
+
+  // the document type and the dates decide again when they change
+  dsMov->OnDataChange = [this](TDataSource*, TField* Campo) {
+    if (!Campo)
+      return;
+    const QString n = Campo->FieldName.toUpper();
+    if (n == QLatin1String("CODTDO"))
+      AjustaTipoDocumento();
+    else if (n == QLatin1String("DATALANCAMENTO") || n == QLatin1String("DATASAIDA"))
+      AjustaIntegracoes();
+    else
+      return;
+    MostraPagina();
+  };
+}
+
+void TMovIntegracoes::Cria()
+{
+  if (Criada())
+    return;
+  QWidget* pagina = FForm->tsIntegracaoFiscal;
+  // the page with its viewport, hidden while it held nothing shown
+  pagina::Visivel(pagina->parentWidget(), true);
+  pagina::Visivel(pagina, true);
   auto* campos = new QWidget(gbIntegracaoFiscal);
   campos->setObjectName(QStringLiteral("pnlIntegracaoFiscal"));
   auto* f = new QFormLayout(campos);
@@ -123,7 +152,7 @@ TMovIntegracoes::TMovIntegracoes(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
   gbCupomFiscal = new QGroupBox(QStringLiteral("Dados do Cupom Fiscal"), pagina);
   gbCupomFiscal->setObjectName(QStringLiteral("gbCupomFiscal"));
   auto* fCupom = new QFormLayout(gbCupomFiscal);
-  TDataSource* cab = Form->dsChild;
+  TDataSource* cab = FForm->dsChild;
   cVALORRECEBIDO = pagina::Linha(fCupom, QStringLiteral("Valor Recebido:"),
                                  pagina::Edit(gbCupomFiscal, "cVALORRECEBIDO", cab, "VALORRECEBIDO"));
   cNUMEROCAIXA = pagina::Linha(fCupom, QStringLiteral("Nº Caixa:"),
@@ -148,19 +177,26 @@ TMovIntegracoes::TMovIntegracoes(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
   if (auto* v = qobject_cast<QBoxLayout*>(pagina->layout()))
     v->insertWidget(v->indexOf(gbIntegracaoFiscal) + 1, gbNfeEstadual);
 
-  // the document type and the dates decide again when they change
-  dsMov->OnDataChange = [this](TDataSource*, TField* Campo) {
-    if (!Campo)
-      return;
-    const QString n = Campo->FieldName.toUpper();
-    if (n == QLatin1String("CODTDO"))
-      AjustaTipoDocumento();
-    else if (n == QLatin1String("DATALANCAMENTO") || n == QLatin1String("DATASAIDA"))
-      AjustaIntegracoes();
-    else
-      return;
-    MostraPagina();
-  };
+  // what the form's creation, its show and its adjustments gave the other controls, in their order
+  AjustaRecebido(FRecebidoComoBotao);
+  FForm->AjustaControlesFeitos({campos, gbCupomFiscal, gbNfeEstadual});
+  pagina::MostraFilhos(pagina);
+  pagina::MostraFilhos(gbIntegracaoFiscal);
+  // adjusted as the last adjustment left the form; the other pages as they are
+  if (FAjustada) {
+    AjustaCampos();
+    MostraPagina(true);
+  }
+}
+
+void TMovIntegracoes::AjustaRecebido(bool ComoBotao)
+{
+  FRecebidoComoBotao = ComoBotao;
+  if (!cVALORRECEBIDO)
+    return;
+  QPalette cores = cVALORRECEBIDO->palette();
+  cores.setColor(QPalette::Base, QApplication::palette().color(ComoBotao ? QPalette::Button : QPalette::Base));
+  cVALORRECEBIDO->setPalette(cores);
 }
 
 QWidget* TMovIntegracoes::Pagina() const
@@ -191,19 +227,28 @@ void TMovIntegracoes::Ajusta(bool PodeAlterar)
   TdmMovimento* m = dmMovimentoI;
   if (!m)
     return;
+  FAjustada = true;
   dsMov->SetDataSet(m->TMov());
   dsFiscal->SetDataSet(m->DataSetPorNome(QStringLiteral("TMovFiscal")));
-  InCampo(cOPERACAOCONSUMIDORFINAL, true, PodeAlterar);
-  TTMV* t = m->GetTmv();
-  InCampo(cVLRDEDUCAOOUTRO, NFeServicoSaoPaulo(t, m->GetCodColigada(), m->GetCodFilial()), PodeAlterar);
-  InCampo(cCONTRIBUINTECREDENCIADO,
-          t && (TemTributoItemTipo(t, QStringLiteral("4")) || TemTributoMovTipo(t, QStringLiteral("4"))), PodeAlterar);
-  AjustaTipoDocumento();
-  AjustaIntegracoes();
+  AjustaCampos();
   MostraPagina();
 }
 
-void TMovIntegracoes::MostraPagina()
+void TMovIntegracoes::AjustaCampos()
+{
+  TdmMovimento* m = dmMovimentoI;
+  if (!m || !Criada())
+    return;
+  InCampo(cOPERACAOCONSUMIDORFINAL, true, FPodeAlterar);
+  TTMV* t = m->GetTmv();
+  InCampo(cVLRDEDUCAOOUTRO, NFeServicoSaoPaulo(t, m->GetCodColigada(), m->GetCodFilial()), FPodeAlterar);
+  InCampo(cCONTRIBUINTECREDENCIADO,
+          t && (TemTributoItemTipo(t, QStringLiteral("4")) || TemTributoMovTipo(t, QStringLiteral("4"))), FPodeAlterar);
+  AjustaTipoDocumento();
+  AjustaIntegracoes();
+}
+
+void TMovIntegracoes::MostraPagina(bool SoEla)
 {
   QTabWidget* pc = FForm->PageCtrl;
   QWidget* aba = Pagina();
@@ -211,20 +256,24 @@ void TMovIntegracoes::MostraPagina()
     return;
   // the page shows while something on it does; the fiscal group never in Portugal
   pagina::Visivel(gbIntegracaoFiscal, !EhPortugal());
-  pagina::Visivel(gbNfeEstadual, true);
+  if (gbNfeEstadual)
+    pagina::Visivel(gbNfeEstadual, true);
   for (QWidget* w : {static_cast<QWidget*>(FForm->tsIntegracaoFiscal),
                      aba->findChild<QWidget*>(QStringLiteral("pnlIntegracaoFiscal"))})
     if (w)
       pagina::Visivel(w, true);
   pc->setTabVisible(pc->indexOf(aba), true);
-  AjustaPaineisFormulario(aba->parentWidget());
+  AjustaPaineisFormulario(SoEla ? aba : aba->parentWidget());
   TTMV* t = dmMovimentoI ? dmMovimentoI->GetTmv() : nullptr;
-  if (TextoTmv(t, "TIPOEMITENTE") == u"F" && TextoTmv(t, "TIPODESTIN") == u"E")
+  // the final consumer, always shown, keeps the page of fields not made yet
+  if (!Criada() || (TextoTmv(t, "TIPOEMITENTE") == u"F" && TextoTmv(t, "TIPODESTIN") == u"E"))
     pc->setTabVisible(pc->indexOf(aba), true);
 }
 
 void TMovIntegracoes::AjustaTipoDocumento()
 {
+  if (!Criada())
+    return;
   TdmMovimento* m = dmMovimentoI;
   QString modelo;
   if (m && m->TMov()->Active()) {
@@ -287,6 +336,8 @@ void TMovIntegracoes::CamposComunicacao(bool V)
 
 void TMovIntegracoes::AjustaIntegracoes()
 {
+  if (!Criada())
+    return;
   TdmMovimento* m = dmMovimentoI;
   const bool extemporaneo = m && m->TMov()->Active() && m->DataDifereLancamento();
   InCampo(cEXTENPORANEO, extemporaneo, FPodeAlterar);

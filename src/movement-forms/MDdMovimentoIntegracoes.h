@@ -22,7 +22,10 @@ class TMovIntegracoes : public QObject {
 public:
   explicit TMovIntegracoes(TfdMDMovimento* Form);
 
+  // The deductions' group of the page, titled "Integração Fiscal".
   QGroupBox* gbIntegracaoFiscal = nullptr;
+  // The page's other groups and fields are made when the page is first shown (or by Cria);
+  // null until then.
   TQXSDBEdit* cVLRDEDUCAOOUTRO = nullptr;
   TQXSDBLookupComboBox* cIDCLASSECONSUMO = nullptr;
   TQXSDBLookupComboBox* cIDTIPOLIGACAO = nullptr;
@@ -46,18 +49,29 @@ public:
 
   // After the controls took their fields' rules; PodeAlterar is the movement's edit right.
   void Ajusta(bool PodeAlterar);
+  // The page's groups and fields, made once and adjusted as the last adjustment left the form.
+  void Cria();
+  bool Criada() const { return cOPERACAOCONSUMIDORFINAL != nullptr; }
+  // The received value coloured as a button (types that edit payment forms) or as an edit.
+  void AjustaRecebido(bool ComoBotao);
   // The fields of the document type's model: "06" energy, "21" and "22" communication.
   void AjustaTipoDocumento();
   // "Extemporâneo" and the page by the posting date.
   void AjustaIntegracoes();
   void CamposEnergia(bool V);
   void CamposComunicacao(bool V);
+  // The header fields the page's controls show.
+  static constexpr const char* kCamposCabecalho[] = {"VALORRECEBIDO", "NUMEROCAIXA", "NUMEROCUPOM", "CALCTROCO",
+                                                     "CRO",           "PONTOVENDA",  "EXTENPORANEO"};
   // A service invoice of a São Paulo city branch (type NFE 1 or 2).
   static bool NFeServicoSaoPaulo(TTMV* T, int CodColigada, int CodFilial);
 
 private:
   QWidget* Pagina() const;
-  void MostraPagina();
+  // The fields by the type, the document type and the dates.
+  void AjustaCampos();
+  // The page shown, its empty groups hidden: with the form's other pages, or alone.
+  void MostraPagina(bool SoEla = false);
   // The value lists read again once, when their fields are first shown.
   void ReleListas();
   bool FListasRelidas = false;
@@ -65,6 +79,8 @@ private:
   TQXSDataSource* dsMov = nullptr;
   TQXSDataSource* dsFiscal = nullptr;
   bool FPodeAlterar = false;
+  bool FAjustada = false;
+  bool FRecebidoComoBotao = false;
   TQXSDataSource* dsClasseConsumo = nullptr;
   TQXSDataSource* dsTipoLigacao = nullptr;
   TQXSDataSource* dsGrupoTensao = nullptr;

@@ -17,6 +17,7 @@
 #include "QXSApplication.h"
 #include "QXSUserSetup.h"
 #include "UserAutz.h"
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabWidget>
@@ -134,7 +135,7 @@ TEST_P(Integracoes, DocumentModelShowsEnergyOrCommunicationFields)
 // Opening a stored sale from its list reads, once each, the stored header for another user's
 // change, whether the items have taxes, the party's row for each of its three lookups, whether
 // it was copied by reference, its accounting posting, the user's preferences and the supervisor
-// mark; the consumption classes, shown by no field, the type's stock location by item, series and
+// mark; the consumption classes, on a page made when first shown, the type's stock location by item, series and
 // attachment flag, kept with the type, the name of the list's branch and the revisions, listed
 // on a page not shown yet, are not read. Once open, the preferences and the mark are read again: what
 // another station stored meanwhile is seen.
@@ -149,7 +150,7 @@ TEST_P(Integracoes, OpeningReadsEachCheckOnce)
   auto* f = Clica<TfdMDMovimento>(FVisao, "btnEditar");
   ASSERT_TRUE(f);
   QCoreApplication::processEvents();
-  EXPECT_FALSE(f->Integracoes->cIDCLASSECONSUMO->isVisible());
+  EXPECT_FALSE(f->Integracoes->Criada());
   if (rastro->Ativo()) {
     const struct {
       const char* Leitura;
@@ -321,6 +322,45 @@ TEST_P(Integracoes, ExtemporaneousMarkFollowsThePostingDate)
   EXPECT_EQ(Base->Pending(), 0);
 }
 
+// The page's fields, made when it is first shown, are offered by the search bar from the
+// opening; once made, the fiscal coupon's fields are typed and stored.
+TEST_P(Integracoes, FieldsOfThePageMadeWhenShownAreSearchableFromTheOpening)
+{
+  Exec(QStringLiteral("UPDATE TITMTMV SET EMITECUPOMFISCAL = 1 WHERE CODTMV = '2.2.01'"));
+  LimpaCachesDoModulo();
+  FVisao = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(FVisao && FVisao->GetDataSet()->Locate(QStringLiteral("IDMOV"), 10, {}));
+  auto* f = Clica<TfdMDMovimento>(FVisao, "btnEditar");
+  ASSERT_TRUE(f);
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(f->Integracoes->Criada());
+  const auto busca = [f] {
+    QStringList itens;
+    for (int i = 0; i < f->eProcurarPor->count(); ++i)
+      itens << f->eProcurarPor->itemText(i);
+    return itens;
+  };
+  const QStringList antes = busca();
+  for (const char* c :
+       {"Valor Recebido", "Número do Caixa", "Número do Cupom", "CRO", "Ponto de Venda", "Extemporâneo"})
+    EXPECT_TRUE(antes.contains(QString::fromUtf8(c))) << c;
+  f->PageCtrl->setCurrentWidget(Pagina(f));
+  QCoreApplication::processEvents();
+  TMovIntegracoes* i = f->Integracoes;
+  ASSERT_TRUE(i->Criada());
+  EXPECT_EQ(busca(), antes);
+  ASSERT_TRUE(i->gbCupomFiscal->isVisible());
+  EXPECT_TRUE(i->cVALORRECEBIDO->isVisible());
+  CadastrosMenu::Digita(i->cNUMEROCAIXA, QStringLiteral("7"));
+  CadastrosMenu::Digita(i->cPONTOVENDA, QStringLiteral("PDV2"));
+  QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Linhas("SELECT NUMEROCAIXA, PONTOVENDA FROM TMOV WHERE IDMOV = 10"), QStringLiteral("7,PDV2"));
+  Fecha(f);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// SONDA-TEMP
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(Integracoes);

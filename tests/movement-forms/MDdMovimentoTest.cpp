@@ -4,6 +4,7 @@
 #include "LookupTyping.h"
 #include "MDdItemMovimento.h"
 #include "MDdMovimento.h"
+#include "MDdMovimentoIntegracoes.h"
 #include "MDdMovimentoPedras.h"
 #include "MDDMOVDOC.h"
 #include "MDDFatPed.h"
@@ -433,6 +434,10 @@ TEST_P(MovimentoForm, ReadOnlyDisplayAndASecondRefused)
     F->PageCtrl->setCurrentWidget(F->Pedras->tsRevisoes);
     QCoreApplication::processEvents();
     EXPECT_TRUE(F->Pedras->pnlRevisao && !F->Pedras->pnlRevisao->isEnabled());
+    F->PageCtrl->setCurrentWidget(F->tsIntegracaoFiscal->parentWidget()->parentWidget());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(F->Integracoes->cOPERACAOCONSUMIDORFINAL && F->Integracoes->cOPERACAOCONSUMIDORFINAL->isVisible() &&
+                !F->Integracoes->cOPERACAOCONSUMIDORFINAL->isEnabled());
     Base->Answer(mrOk, QStringLiteral("Há uma dialog de movimento aberta, fechê-a antes de tentar abrir outra!"));
     RunGuarded([] { ExibeMovimento(false); });
     EXPECT_EQ(Base->Pending(), 0);

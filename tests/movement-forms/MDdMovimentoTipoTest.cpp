@@ -296,9 +296,10 @@ TEST_P(TipoMovimento, TransportPartyAndReceivedValueFollowTheType)
     EXPECT_EQ(t->cCODCFONATUREZA->Edit()->text(), QStringLiteral("C12"));
     QTest::keyClick(t->cCODCFONATUREZA->Edit(), Qt::Key_Escape);
 
-    TQXSDBEdit* recebido = f->Integracoes->cVALORRECEBIDO;
     f->PageCtrl->setCurrentWidget(f->tsIntegracaoFiscal->parentWidget()->parentWidget());
     QCoreApplication::processEvents();
+    TQXSDBEdit* recebido = f->Integracoes->cVALORRECEBIDO;
+    ASSERT_TRUE(recebido);
     ASSERT_TRUE(recebido->isVisible());
     EXPECT_EQ(recebido->palette().color(QPalette::Base),
               QApplication::palette().color(pagamentos ? QPalette::Button : QPalette::Base));
