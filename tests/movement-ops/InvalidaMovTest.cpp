@@ -173,6 +173,33 @@ protected:
         "CODUND) VALUES (1, :1, 1, 1, 10, 1, 10, 'UN')",
         {IdMov});
   }
+  // The party, currency, document type and cash an entry of a sale names.
+  void CadastrosDoLancamento()
+  {
+    if (!Conta(QStringLiteral("SELECT COUNT(*) FROM FCFO WHERE CODCOLIGADA = 1 AND CODCFO = 'C001'")))
+      Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', 'Um', 3, 1)");
+    if (!Conta(QStringLiteral("SELECT COUNT(*) FROM GMOEDA WHERE SIMBOLO = 'R$'")))
+      Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)");
+    Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, PAGREC, TIPOSEQ, SEPARADORSEQ) VALUES (1, 'DUP', 3, 'N', '-')");
+    if (!Conta(QStringLiteral("SELECT COUNT(*) FROM FCXA WHERE CODCOLIGADA = 1 AND CODCXA = 'CX1'")))
+      Exec("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA) VALUES (1, 'CX1', 'Caixa', 1)");
+    LimpaCachesModulo();
+  }
+  // A receivable of the sale IdMov, of the same identifier.
+  void LancamentoDaVenda(int IdMov)
+  {
+    Exec(
+        "INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, CODFILIAL, CODTDO, NUMERODOCUMENTO, CODMOEVALORORIGINAL, "
+        "PAGREC, STATUSLAN, NFOUDUP, VALORORIGINAL, CODCOLCFO, CODCFO, CODCOLCXA, CODCXA, DATAEMISSAO, "
+        "DATAVENCIMENTO) VALUES (1, :1, :2, 1, 'DUP', :3, 'R$', 1, 0, 0, 10, 1, 'C001', 1, 'CX1', :4, :5)",
+        {IdMov, IdMov, QString::number(IdMov), QDateTime(QDate(2024, 6, 10), QTime(0, 0)),
+         QDateTime(QDate(2024, 7, 10), QTime(0, 0))});
+  }
+  // The financial settings as they were, given back at the end of a test.
+  struct TParametrosGuardados {
+    TPECXParametros Anteriores = *ParametrosPecuno();
+    ~TParametrosGuardados() { *ParametrosPecuno() = Anteriores; }
+  };
   // An order (three units) billed whole, one unit into each invoice, in one run.
   void Grupo(const QList<int>& Faturas, int Processo, int IdPedido = 101)
   {
@@ -984,18 +1011,8 @@ TEST_P(InvalidaMovDb, ReservationsTakenBack)
 TEST_P(InvalidaMovDb, PaymentRowsGoWithTheMovement)
 {
   Exec("UPDATE TITMTMV SET EDITARFORMAPAGAMENTO = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'");
-  if (!Conta(QStringLiteral("SELECT COUNT(*) FROM FCFO WHERE CODCOLIGADA = 1 AND CODCFO = 'C001'")))
-    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', 'Um', 3, 1)");
-  if (!Conta(QStringLiteral("SELECT COUNT(*) FROM GMOEDA WHERE SIMBOLO = 'R$'")))
-    Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)");
-  Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, PAGREC, TIPOSEQ, SEPARADORSEQ) VALUES (1, 'DUP', 3, 'N', '-')");
-  if (!Conta(QStringLiteral("SELECT COUNT(*) FROM FCXA WHERE CODCOLIGADA = 1 AND CODCXA = 'CX1'")))
-    Exec("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA) VALUES (1, 'CX1', 'Caixa', 1)");
-  LimpaCachesModulo();
-  struct Parametros {
-    TPECXParametros Anteriores = *ParametrosPecuno();
-    ~Parametros() { *ParametrosPecuno() = Anteriores; }
-  } parametros;
+  CadastrosDoLancamento();
+  const TParametrosGuardados parametros;
   ParametrosPecuno()->TamNumeroDoc = 12;
   const struct {
     const char* Operacao;
@@ -1008,12 +1025,7 @@ TEST_P(InvalidaMovDb, PaymentRowsGoWithTheMovement)
     ++id;
     Venda(id);
     if (c.Lancamento)
-      Exec(
-          "INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, CODFILIAL, CODTDO, NUMERODOCUMENTO, CODMOEVALORORIGINAL, "
-          "PAGREC, STATUSLAN, NFOUDUP, VALORORIGINAL, CODCOLCFO, CODCFO, CODCOLCXA, CODCXA, DATAEMISSAO, "
-          "DATAVENCIMENTO) VALUES (1, :1, :2, 1, 'DUP', :3, 'R$', 1, 0, 0, 10, 1, 'C001', 1, 'CX1', :4, :5)",
-          {id, id, QString::number(id), QDateTime(QDate(2024, 6, 10), QTime(0, 0)),
-           QDateTime(QDate(2024, 7, 10), QTime(0, 0))});
+      LancamentoDaVenda(id);
     for (int seq : {1, 2})
       Exec(
           "INSERT INTO TPAGTO (CODCOLIGADA, IDSEQPAGTO, IDFORMAPAGTO, DEBITOCREDITO, VALOR, IDLAN) VALUES (1, :1, 3, "
@@ -1038,28 +1050,13 @@ TEST_P(InvalidaMovDb, PaymentRowsGoWithTheMovement)
 // rows go, whichever of them it has, and those of another sale stay.
 TEST_P(InvalidaMovDb, FinancialRowsOfACancelledSaleGo)
 {
-  if (!Conta(QStringLiteral("SELECT COUNT(*) FROM FCFO WHERE CODCOLIGADA = 1 AND CODCFO = 'C001'")))
-    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', 'Um', 3, 1)");
-  if (!Conta(QStringLiteral("SELECT COUNT(*) FROM GMOEDA WHERE SIMBOLO = 'R$'")))
-    Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)");
-  Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, PAGREC, TIPOSEQ, SEPARADORSEQ) VALUES (1, 'DUP', 3, 'N', '-')");
-  if (!Conta(QStringLiteral("SELECT COUNT(*) FROM FCXA WHERE CODCOLIGADA = 1 AND CODCXA = 'CX1'")))
-    Exec("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA) VALUES (1, 'CX1', 'Caixa', 1)");
-  LimpaCachesModulo();
-  struct Parametros {
-    TPECXParametros Anteriores = *ParametrosPecuno();
-    ~Parametros() { *ParametrosPecuno() = Anteriores; }
-  } parametros;
+  CadastrosDoLancamento();
+  const TParametrosGuardados parametros;
   ParametrosPecuno()->TamNumeroDoc = 12;
   // a sale with its entry, both of identifier Id, and the rows of Tabelas tied to them
   const auto venda = [&](int Id, const QStringList& Tabelas) {
     Venda(Id);
-    Exec(
-        "INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, CODFILIAL, CODTDO, NUMERODOCUMENTO, CODMOEVALORORIGINAL, "
-        "PAGREC, STATUSLAN, NFOUDUP, VALORORIGINAL, CODCOLCFO, CODCFO, CODCOLCXA, CODCXA, DATAEMISSAO, "
-        "DATAVENCIMENTO) VALUES (1, :1, :2, 1, 'DUP', :3, 'R$', 1, 0, 0, 10, 1, 'C001', 1, 'CX1', :4, :5)",
-        {Id, Id, QString::number(Id), QDateTime(QDate(2024, 6, 10), QTime(0, 0)),
-         QDateTime(QDate(2024, 7, 10), QTime(0, 0))});
+    LancamentoDaVenda(Id);
     if (Tabelas.contains(QLatin1String("TMOVLAN")))
       Exec("INSERT INTO TMOVLAN (CODCOLIGADA, IDMOV, IDLAN) VALUES (1, :1, :2)", {Id, Id});
     if (Tabelas.contains(QLatin1String("FLOGVALORES")))
