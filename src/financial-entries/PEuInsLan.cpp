@@ -805,16 +805,13 @@ void TInsLan::GravaCache()
     ~TTextosDaExecucao() { Modulo->SetMantemTextosConta(false); }
   } textos{FModulo.get()};
   FModulo->SetMantemTextosConta(true);
-  // the columns each copy takes are found once for the run
+  // the columns each copy takes are checked once for the run
   struct TColunasDaExecucao {
     TInsLan* I;
-    ~TColunasDaExecucao()
-    {
-      I->FGravandoCache = false;
-      I->FColunasCopiadas.clear();
-    }
+    ~TColunasDaExecucao() { I->FGravandoCache = false; }
   } colunas{this};
-  FColunasCopiadas.clear();
+  for (TColunasDoPar& p : FColunasCopiadas)
+    p.Conferidas = false;
   FGravandoCache = true;
   // each party's last movement is written once, as the run's last entry of it leaves it
   const bool atualizaUltimo = FModulo->AtualizaUltimoMovimento;
@@ -1065,13 +1062,32 @@ void TInsLan::ExcluiLancamentos(const QList<int>& Ids)
     ExcluiLancamento(id);
 }
 
+bool TInsLan::ColunasValem(const TColunasDoPar& Par, const TDataSet* Origem, const TDataSet* Destino) const
+{
+  if (Par.GeracaoOrigem != Origem->Fields()->Generation() || Par.GeracaoDestino != Destino->Fields()->Generation() ||
+      Par.NaoCopiados != FModulo->Lancamento()->CamposNaoCopiados)
+    return false;
+  // a field renamed keeps its generation
+  const auto mesmosNomes = [](const TDataSet* D, const QStringList& Nomes) {
+    if (D->FieldCount() != Nomes.size())
+      return false;
+    for (int i = 0; i < Nomes.size(); ++i)
+      if (!InsMesmoNome(D->Fields(i), Nomes.at(i)))
+        return false;
+    return true;
+  };
+  return mesmosNomes(Origem, Par.NomesOrigem) && mesmosNomes(Destino, Par.NomesDestino);
+}
+
 const QList<TInsLan::TColunaCopiada>& TInsLan::ColunasCopiadas(TDataSet* Origem, TDataSet* Destino)
 {
   const QPair<const TDataSet*, const TDataSet*> chave{Origem, Destino};
   if (FGravandoCache) {
-    const auto it = FColunasCopiadas.constFind(chave);
-    if (it != FColunasCopiadas.cend())
-      return *it;
+    const auto it = FColunasCopiadas.find(chave);
+    if (it != FColunasCopiadas.end() && (it->Conferidas || ColunasValem(*it, Origem, Destino))) {
+      it->Conferidas = true;
+      return it->Colunas;
+    }
   }
   QHash<const TField*, int> posicoes;
   for (int j = 0; j < Destino->FieldCount(); ++j)
@@ -1087,7 +1103,20 @@ const QList<TInsLan::TColunaCopiada>& TInsLan::ColunasCopiadas(TDataSet* Origem,
     FColunasAvulsas = colunas;
     return FColunasAvulsas;
   }
-  return *FColunasCopiadas.insert(chave, colunas);
+  const auto nomes = [](const TDataSet* D) {
+    QStringList r;
+    r.reserve(D->FieldCount());
+    for (int i = 0; i < D->FieldCount(); ++i)
+      r << D->Fields(i)->FieldName;
+    return r;
+  };
+  // pairs of datasets made and gone are not kept for ever
+  if (FColunasCopiadas.size() >= 16)
+    FColunasCopiadas.clear();
+  return FColunasCopiadas
+      .insert(chave, TColunasDoPar{Origem->Fields()->Generation(), Destino->Fields()->Generation(), nomes(Origem),
+                                   nomes(Destino), FModulo->Lancamento()->CamposNaoCopiados, colunas, true})
+      ->Colunas;
 }
 
 TField* TInsLan::CampoDestino(TDataSet* Destino, const TColunaCopiada& Coluna, const TField* Origem)

@@ -143,14 +143,24 @@ private:
     TField* Campo;
   };
   // The columns of Origem (by position) a copy into Destino may take: those the entry module
-  // lets copy and Destino holds as data. Kept for the pair while GravaCache runs.
+  // lets copy and Destino holds as data. Kept for the pair from one GravaCache to the next,
+  // checked at the first copy of each run.
   const QList<TColunaCopiada>& ColunasCopiadas(TDataSet* Origem, TDataSet* Destino);
   // The field of Destino that takes the column Origem, the field of the origin's column.
   static TField* CampoDestino(TDataSet* Destino, const TColunaCopiada& Coluna, const TField* Origem);
   std::unique_ptr<TfPEmLan> FModulo;
   bool FGravandoCache = false;
   bool FDesfeitaPeloChamador = false;
-  QHash<QPair<const TDataSet*, const TDataSet*>, QList<TColunaCopiada>> FColunasCopiadas;
+  // The columns of a pair with what they were found from: both datasets' fields (their
+  // generation and names) and the names the entry module does not let copy.
+  struct TColunasDoPar {
+    quint64 GeracaoOrigem = 0, GeracaoDestino = 0;
+    QStringList NomesOrigem, NomesDestino, NaoCopiados;
+    QList<TColunaCopiada> Colunas;
+    bool Conferidas = false;  // checked in the run under way
+  };
+  bool ColunasValem(const TColunasDoPar& Par, const TDataSet* Origem, const TDataSet* Destino) const;
+  QHash<QPair<const TDataSet*, const TDataSet*>, TColunasDoPar> FColunasCopiadas;
   QList<TColunaCopiada> FColunasAvulsas;
   // CamposPorNome's last names and fields of each dataset, with the names the fields had then
   struct TNomesUsados {
