@@ -670,7 +670,7 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
             const bool tributos = atual == tsTributos->parentWidget()->parentWidget();
             if (tributos)
               CriaTributos();
-            if (FSomenteLeitura && (tributos || atual == Pedras->tsRevisoes ||
+            if (FSomenteLeitura && (tributos || atual == Pedras->tsRevisoes || atual == Transporte->tsTransporte ||
                                     atual == tsIntegracaoFiscal->parentWidget()->parentWidget()))
               AplicaSomenteLeitura();
           }));
@@ -1089,10 +1089,15 @@ void TfdMDMovimento::FormShow()
   });
   const bool novo = btnNovo->isEnabled(), exclui = btnExcluir->isEnabled();
   TfQXSEdit::FormShow();
-  // the search bar offers the header fields of the integrations page before the page is made
-  if (!Integracoes->Criada() && !ToolbarLocate->isHidden() && GetDataSet()) {
-    for (const char* c : TMovIntegracoes::kCamposCabecalho)
-      AddSearchField(GetDataSet()->FindField(QLatin1String(c)));
+  // the search bar offers the header fields of the transport and integrations pages before
+  // the pages are made
+  if ((!Transporte->IdentificacaoCriada() || !Integracoes->Criada()) && !ToolbarLocate->isHidden() && GetDataSet()) {
+    if (!Transporte->IdentificacaoCriada())
+      for (const char* c : TMovTransporte::kCamposCabecalho)
+        AddSearchField(GetDataSet()->FindField(QLatin1String(c)));
+    if (!Integracoes->Criada())
+      for (const char* c : TMovIntegracoes::kCamposCabecalho)
+        AddSearchField(GetDataSet()->FindField(QLatin1String(c)));
     RefreshSearchBar();
   }
   TituloNovo();
@@ -1149,29 +1154,15 @@ void TfdMDMovimento::AjustaRotulos()
     const QString ven = texto("NOMEVEN1");
     rotulo(cCODVEN1, ven.isEmpty() ? p->NomeFuncionario() + QStringLiteral(" 1") : ven);
     rotulo(cCODRPR, p->NomeTabRepres());
-    // the transporters, numbered
-    const QPair<TQXSLookupSearchKey*, const char*> transportadoras[] = {{Transporte->cCODTRA, " 1:"},
-                                                                        {Transporte->cCODTRA2, " 2:"}};
-    for (const auto& [k, n] : transportadoras)
-      if (k)
-        for (TQXSLabel* r : k->parentWidget()->findChildren<TQXSLabel*>())
-          if (r->FocusControl() == k)
-            r->setText(p->NomeTabelaTra() + QLatin1String(n));
   }
   const QString numCf = texto("LABELNUMPEDCF");
   lNORDEM->setText(numCf.isEmpty() ? QStringLiteral("Nº no Cliente") : numCf);
   if (const QString s = texto("NOMESUBTOTAL"); !s.isEmpty())
     lSubTotal->setText(s);
   lCODFILIALENTREGA->setText(familia == u'1' ? QStringLiteral("Filial de Entrega") : QStringLiteral("Filial de Saída"));
-  if (t->ExigeCfo()) {
-    const QString parte = t->GetTipoCfo() == u'F' ? QStringLiteral("Fornecedor:") : QStringLiteral("Cliente:");
-    lCliFor->setText(parte);
-    // the transport nature's party too
-    if (QWidget* k = Transporte->cCODCFONATUREZA)
-      for (TQXSLabel* r : k->parentWidget()->findChildren<TQXSLabel*>())
-        if (r->FocusControl() == k)
-          r->setText(parte);
-  }
+  if (t->ExigeCfo())
+    lCliFor->setText(t->GetTipoCfo() == u'F' ? QStringLiteral("Fornecedor:") : QStringLiteral("Cliente:"));
+  AjustaRotulosTransporte();
   // the number as long as its mask, typed through it
   const QString mascara = texto("MASCARANUMEROMOV");
   cNUMEROMOV->MaxLength = int(mascara.size());
@@ -1188,6 +1179,29 @@ void TfdMDMovimento::AjustaRotulos()
   AjustaListaCfo();
 }
 
+void TfdMDMovimento::AjustaRotulosTransporte()
+{
+  TTMV* t = Modulo()->GetTmv();
+  TMovTransporte* tr = Transporte;
+  if (!t || !tr->IdentificacaoCriada())
+    return;
+  const auto rotulo = [](QWidget* K, const QString& Texto) {
+    for (TQXSLabel* r : K->parentWidget()->findChildren<TQXSLabel*>())
+      if (r->FocusControl() == K)
+        r->setText(Texto);
+  };
+  // the transporters, numbered
+  if (const TCacheParItemGerais* p = ParametrosGeraisAtuais()) {
+    rotulo(tr->cCODTRA, p->NomeTabelaTra() + QLatin1String(" 1:"));
+    rotulo(tr->cCODTRA2, p->NomeTabelaTra() + QLatin1String(" 2:"));
+  }
+  // the transport nature's party as the header's, by the parameters' mask
+  if (t->ExigeCfo())
+    rotulo(tr->cCODCFONATUREZA, t->GetTipoCfo() == u'F' ? QStringLiteral("Fornecedor:") : QStringLiteral("Cliente:"));
+  const TPECXParametros* fin = ParametrosPecuno();
+  tr->cCODCFONATUREZA->SetEditMask(fin ? fin->MascaraCliFor : QString());
+}
+
 void TfdMDMovimento::AjustaMascaras(TTMV* T)
 {
   TdmMovimento* m = Modulo();
@@ -1195,8 +1209,9 @@ void TfdMDMovimento::AjustaMascaras(TTMV* T)
   // a transfer's origin and destination take their masks with the others
   if (T && T->GetPrefixoCodigo() == QLatin1String("3.2"))
     Transporte->CriaTransferencia();
-  // the party codes (header, transport nature, transfer origin) by the parameters' mask
-  for (TQXSLookupSearchKey* k : {cCODCFO, Transporte->cCODCFONATUREZA, Transporte->cCODCFOORIGEM})
+  // the party codes (header, transfer origin; the transport nature's with its captions) by the
+  // parameters' mask
+  for (TQXSLookupSearchKey* k : {cCODCFO, Transporte->cCODCFOORIGEM})
     if (k)
       k->SetEditMask(fin ? fin->MascaraCliFor : QString());
   // the natures by the mask of the fiscal year of the branch

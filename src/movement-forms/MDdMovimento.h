@@ -214,6 +214,9 @@ public:
   // Controls made on a page after the form was adjusted take what the show and the
   // adjustments gave the others: their fields' rules, the required marks and colours.
   void AjustaControlesFeitos(const QList<QWidget*>& Raizes);
+  // The transport page's captions of the carriers and of the nature's party, and that party's
+  // code mask, once its controls are made.
+  void AjustaRotulosTransporte();
 
   // Item tools of the grid's menu and of the buttons over the grid.
   QPushButton* btnAtribuiPreco = nullptr;

@@ -149,7 +149,7 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   // its list is made when a type that edits plates first shows it
   new QVBoxLayout(gbComponenteCarga);
   vTra->addWidget(gbComponenteCarga, 1);
-  CriaIdentificacao();
+  CriaPaginaIdentificacao();
 
   // "CTRC"
   tsCTRC = new QWidget;
@@ -407,6 +407,7 @@ void TMovTransporte::CriaCTRCSaida()
 void TMovTransporte::Ajusta(bool PodeAlterar)
 {
   FPodeAlterar = PodeAlterar;
+  FAjustada = true;
   TdmMovimento* m = dmMovimentoI;
   TTMV* t = m ? m->GetTmv() : nullptr;
   QTabWidget* pc = FForm->PageCtrl;
@@ -456,6 +457,8 @@ void TMovTransporte::Ajusta(bool PodeAlterar)
 
 void TMovTransporte::MostraGruposPorCampos()
 {
+  if (!IdentificacaoCriada())
+    return;
   // their children are controls and labels only, each shown or hidden by its field's rule
   for (QWidget* g :
        {static_cast<QWidget*>(gbCalculoFrete), static_cast<QWidget*>(gbVolume), static_cast<QWidget*>(gbContato),

@@ -2,6 +2,7 @@
 #include <QtCore/QObject>
 
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -40,7 +41,9 @@ public:
   TQXSDBGrid* grdComponenteCarga = nullptr;
   QPushButton* btnAssociaComponentes = nullptr;
   // "Identificação": freight, its calculation data, volumes, contacts and the nature party;
-  // each control shown and enabled as the type's field rules leave its field.
+  // each control shown and enabled as the type's field rules leave its field. Its controls
+  // and the carrier's are made when "Transporte" is first shown (or by CriaIdentificacao);
+  // null until then.
   QWidget* tsIdentTransporte = nullptr;
   TQXSDBRadioGroup* rgFRETECIFOUFOB = nullptr;
   QGroupBox* gbCalculoFrete = nullptr;
@@ -160,6 +163,16 @@ public:
   void AjustaNaturezaImpExp();
   // The pickup and delivery municipality lists of their states.
   void FiltraMunicipios();
+  // The identification and carrier controls, made once and adjusted as the last adjustment
+  // left the form.
+  void CriaIdentificacao();
+  bool IdentificacaoCriada() const { return rgFRETECIFOUFOB != nullptr; }
+  // The header fields the identification and carrier controls show.
+  static constexpr const char* kCamposCabecalho[] = {
+      "CODTRA",           "CODTRA2",           "VIADETRANSPORTE", "CODVIATRANSPORTE", "PLACA",      "CODETDPLACA",
+      "FRETECIFOUFOB",    "DISTANCIA",         "UNCALCULO",       "FORMACALCULO",     "QUANTIDADE", "MARCA",
+      "ESPECIE",          "VALORMERCADORIAS",  "NATUREZAVOLUMES", "NUMERO",           "PESOBRUTO",  "PESOLIQUIDO",
+      "IDCONTATOENTREGA", "IDCONTATOCOBRANCA", "CODCFONATUREZA"};
   // After the controls took their fields' rules, before the empty panels are hidden: each
   // identification and carrier group shown exactly when one of its controls is.
   void MostraGruposPorCampos();
@@ -198,10 +211,17 @@ private:
   void CriaPaginasCTRC();
   void CriaCopiaReferencia();
   void PaginaMudou(int Indice);
-  void CriaIdentificacao();
+  void CriaPaginaIdentificacao();
+  // The identification's lookups by their fields, the volume numbering and the contacts.
+  void AjustaIdentificacao();
+  // "Transporte" and its sub-pages shown when something on them is.
+  void MostraPaginasTransporte();
   void CriaDadosTransporte(QWidget* Coleta, QWidget* Entrega);
   TfdMDMovimento* FForm;
   bool FPodeAlterar = false;
+  bool FAjustada = false;
+  // The identification's and the carrier's places before their controls are made.
+  QLabel* FReservas[2] = {nullptr, nullptr};
   TQXSDataSource* dsComponenteCarga = nullptr;
   TQXSDataSource* dsCTRC = nullptr;
   TQXSDataSource* dsMovFiscal = nullptr;

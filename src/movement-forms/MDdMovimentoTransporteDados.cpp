@@ -20,6 +20,7 @@
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -101,7 +102,7 @@ void DtPorCampos(TQXSLookupControl* L, bool PodeAlterar)
 
 }  // namespace
 
-void TMovTransporte::CriaIdentificacao()
+void TMovTransporte::CriaPaginaIdentificacao()
 {
   dsMov = new TQXSDataSource(this);
   dsUnidadeCalc = new TQXSDataSource(this);
@@ -112,11 +113,28 @@ void TMovTransporte::CriaIdentificacao()
     dsFormaCalc->SetDataSet(look->Lista(QStringLiteral("wtLookFormaCalcFrete")));
     dsModalidade->SetDataSet(look->Lista(QStringLiteral("wtLookModalidadeTransp")));
   }
-
   tsIdentTransporte = new QWidget;
   tsIdentTransporte->setObjectName(QStringLiteral("tsIdentTransporte"));
   pcTransporte->insertTab(0, tsIdentTransporte, QStringLiteral("Identificação"));
   pcTransporte->setCurrentIndex(0);
+  // its fields and the carrier's are made when "Transporte" is first shown; until then an
+  // empty label holds each sub-page while its fields would show
+  for (int n = 0; n < 2; ++n)
+    FReservas[n] = new QLabel(n == 0 ? tsIdentTransporte : tsTransportadora);
+  connect(FForm->PageCtrl, &QTabWidget::currentChanged, this, Guarded([this] {
+            if (FForm->PageCtrl->currentWidget() == tsTransporte)
+              CriaIdentificacao();
+          }));
+}
+
+void TMovTransporte::CriaIdentificacao()
+{
+  if (IdentificacaoCriada())
+    return;
+  for (QLabel*& r : FReservas) {
+    delete r;
+    r = nullptr;
+  }
   auto* grade = new QGridLayout(tsIdentTransporte);
   rgFRETECIFOUFOB =
       DtRadio(tsIdentTransporte, "rgFRETECIFOUFOB", QStringLiteral("Frete"), dsMov, "FRETECIFOUFOB",
@@ -211,6 +229,17 @@ void TMovTransporte::CriaIdentificacao()
                     DtBusca(gbTransportadora, "cCODETDPLACA", dsMov, "CODETDPLACA", "GETD", "CODETD", "CODETD;NOME"));
   if (auto* v = qobject_cast<QBoxLayout*>(tsTransportadora->layout()))
     v->insertWidget(0, gbTransportadora);
+
+  // shown as made with the form, then as the last adjustment left the form
+  pagina::MostraFilhos(tsIdentTransporte);
+  pagina::MostraFilhos(tsTransportadora);
+  if (!FAjustada)
+    return;
+  FForm->AjustaControlesFeitos({tsIdentTransporte, gbTransportadora});
+  FForm->AjustaRotulosTransporte();
+  AjustaIdentificacao();
+  MostraGruposPorCampos();
+  MostraPaginasTransporte();
 }
 
 void TMovTransporte::CriaDadosTransporte(QWidget* Coleta, QWidget* Entrega)
@@ -328,10 +357,11 @@ void TMovTransporte::ConsisteInscricao(const char* CampoInscricao, const char* C
     MessageDlg(QStringLiteral("Inscrição Estadual inválida para %1!").arg(estado), mtWarning, mbOK);
 }
 
-void TMovTransporte::AjustaAposCampos()
+void TMovTransporte::AjustaIdentificacao()
 {
+  if (!IdentificacaoCriada())
+    return;
   TdmMovimento* m = dmMovimentoI;
-  TTMV* t = m ? m->GetTmv() : nullptr;
   for (TQXSLookupControl* l :
        std::initializer_list<TQXSLookupControl*>{cUNCALCULO, cFORMACALCULO, cIDCONTATOENTREGA, cIDCONTATOCOBRANCA,
                                                  cCODCFONATUREZA, cCODTRA, cCODTRA2, cCODVIATRANSPORTE, cCODETDPLACA})
@@ -345,6 +375,13 @@ void TMovTransporte::AjustaAposCampos()
     // the contacts of the movement's party
     k->SetFilter(QStringLiteral("CODCFO = :CONTATOCFO"), {{QStringLiteral("CONTATOCFO"), cfo}});
   }
+}
+
+void TMovTransporte::AjustaAposCampos()
+{
+  TdmMovimento* m = dmMovimentoI;
+  TTMV* t = m ? m->GetTmv() : nullptr;
+  AjustaIdentificacao();
   if (t && m->TMov()->Active()) {
     if (pcCTRC->isTabVisible(pcCTRC->indexOf(tsDadosTransporte))) {
       AjustaTipoRemetente();
@@ -360,6 +397,42 @@ void TMovTransporte::AjustaAposCampos()
   // the invoice's freight of the bills stays hidden, whatever its field's rule
   if (cVALORFRETECTRC)
     DtMostra(cVALORFRETECTRC, false);
+  MostraPaginasTransporte();
+}
+
+namespace {
+
+// The header fields each group of the identification and carrier pages shows; a group (the
+// freight's radio group alone) shows exactly when one of its fields does. The volume
+// numbering goes with the nature of the volumes.
+struct TCamposGrupo {
+  bool Transportadora;
+  std::initializer_list<const char*> Campos;
+};
+const TCamposGrupo kCamposGrupos[] = {
+    {false, {"FRETECIFOUFOB"}},
+    {false, {"DISTANCIA", "UNCALCULO", "FORMACALCULO"}},
+    {false, {"QUANTIDADE", "MARCA", "ESPECIE", "VALORMERCADORIAS", "NATUREZAVOLUMES", "PESOBRUTO", "PESOLIQUIDO"}},
+    {false, {"IDCONTATOENTREGA", "IDCONTATOCOBRANCA"}},
+    {false, {"CODCOLCFONATUREZA;CODCFONATUREZA"}},
+    {true, {"CODTRA", "CODTRA2", "VIADETRANSPORTE", "CODVIATRANSPORTE", "PLACA", "CODETDPLACA"}},
+};
+
+}  // namespace
+
+void TMovTransporte::MostraPaginasTransporte()
+{
+  // the fields not made yet hold their sub-page while one of their groups would show, by the
+  // fields' rules
+  if (!IdentificacaoCriada()) {
+    TDataSet* cab = dsMov->DataSet();
+    bool algum[2] = {false, false};
+    for (const TCamposGrupo& g : kCamposGrupos)
+      for (const char* c : g.Campos)
+        algum[g.Transportadora] = algum[g.Transportadora] || (cab && PropriedadeCampos(cab, QLatin1String(c), 1));
+    for (int n = 0; n < 2; ++n)
+      pagina::Visivel(FReservas[n], algum[n]);
+  }
   // "Transporte" when one of its sub-pages shows something
   AjustaPaineisFormulario(tsTransporte);
   for (QWidget* p : {tsIdentTransporte, tsTransportadora}) {

@@ -360,7 +360,6 @@ TEST_P(Integracoes, FieldsOfThePageMadeWhenShownAreSearchableFromTheOpening)
   EXPECT_EQ(Base->Pending(), 0);
 }
 
-// SONDA-TEMP
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(Integracoes);

@@ -174,6 +174,9 @@ TEST_P(TipoMovimento, CaptionsNamedByTheTypeAndTheParameters)
     LimpaCachesDoModulo();
     TfdMDMovimento* f = Edita();
     ASSERT_TRUE(f);
+    // the carriers' captions on the transport page, made when first shown
+    f->PageCtrl->setCurrentWidget(f->Transporte->tsTransporte);
+    QCoreApplication::processEvents();
     for (int vez = 0; vez < 2; ++vez) {
       SCOPED_TRACE(vez == 0 ? "aberto" : "recarregado");
       EXPECT_EQ(Rotulo(f, "lDATASAIDA"), QString::fromUtf8(c.DataSaida));

@@ -21,6 +21,7 @@
 #include "RowsText.h"
 #include "DlgGFiltros.h"
 #include "db/TClientDataSet.h"
+#include <QtCore/QRegularExpression>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTabWidget>
@@ -517,6 +518,88 @@ TEST_P(Transporte, IdentificationFieldsFollowTheTypesFreightAndWeightRules)
     Fecha(f);
   }
   EXPECT_EQ(Base->Pending(), 0);
+}
+
+// The identification and carrier controls are made when "Transporte" is first shown: until
+// then the page and its sub-pages show as their fields' rules would show their groups, and
+// the search bar offers their header fields; once made, the controls follow those rules, the
+// search bar is the same and the page stays as it was. In the read-only display they are
+// read-only.
+TEST_P(Transporte, IdentificationMadeWhenFirstShownAsItsFieldsLeaveIt)
+{
+  const struct {
+    const char* Tipo;  // columns of TTMV, or of TITMTMV after '|'
+    bool Identificacao, Transportadora;
+    const char* Controle;
+    const char* Busca;  // its field's entry in the search bar
+  } casos[] = {
+      {"INFORMACIFFOB = 1", true, false, "rgFRETECIFOUFOB", "Frete CIF ou FOB"},
+      {"EDICAOTRANSP2 = 1", false, true, "cCODTRA2", "Transportadora 2"},
+      {"|USACONTATO = 2", true, false, "cIDCONTATOCOBRANCA", "Contato de Cobrança"},
+      {"EDITADADOSPLACA = 1", false, true, "cPLACA", "Placa"},
+  };
+  const auto busca = [](TfdMDMovimento* F) {
+    QStringList itens;
+    for (int i = 0; i < F->eProcurarPor->count(); ++i)
+      itens << F->eProcurarPor->itemText(i) + u'=' + F->eProcurarPor->itemData(i).toString();
+    return itens;
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Tipo);
+    Tipo(
+        QStringLiteral("UPDATE TTMV SET INFORMACIFFOB = 0, EDICAOTRANSP2 = 0, EDITADADOSPLACA = 0 WHERE CODTMV = "
+                       "'2.2.01'"));
+    Tipo(QStringLiteral("UPDATE TITMTMV SET USACONTATO = 0 WHERE CODTMV = '2.2.01'"));
+    const QString ajuste = QString::fromLatin1(c.Tipo);
+    Tipo(ajuste.startsWith(u'|') ? QStringLiteral("UPDATE TITMTMV SET %1 WHERE CODTMV = '2.2.01'").arg(ajuste.mid(1))
+                                 : QStringLiteral("UPDATE TTMV SET %1 WHERE CODTMV = '2.2.01'").arg(ajuste));
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    QCoreApplication::processEvents();
+    TMovTransporte* t = f->Transporte;
+    ASSERT_FALSE(t->IdentificacaoCriada());
+    const auto abas = [t] {
+      return std::pair{t->pcTransporte->isTabVisible(t->pcTransporte->indexOf(t->tsIdentTransporte)),
+                       t->pcTransporte->isTabVisible(t->pcTransporte->indexOf(t->tsTransportadora))};
+    };
+    EXPECT_TRUE(Aba(f, t->tsTransporte));
+    EXPECT_EQ(abas(), std::pair(c.Identificacao, c.Transportadora));
+    const QStringList antes = busca(f);
+    EXPECT_EQ(antes.filter(QRegularExpression(QStringLiteral("^%1=").arg(QString::fromUtf8(c.Busca)))).size(), 1);
+    Pagina(f, t->tsTransporte);
+    ASSERT_TRUE(t->IdentificacaoCriada());
+    EXPECT_EQ(busca(f), antes);
+    EXPECT_EQ(abas(), std::pair(c.Identificacao, c.Transportadora));
+    t->pcTransporte->setCurrentWidget(c.Identificacao ? t->tsIdentTransporte : t->tsTransportadora);
+    QCoreApplication::processEvents();
+    auto* w = t->tsTransporte->findChild<QWidget*>(QString::fromLatin1(c.Controle));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible() && w->isEnabled());
+    // the other groups as their fields leave them
+    for (QGroupBox* g : {t->gbCalculoFrete, t->gbVolume, t->gbCfoNatureza})
+      EXPECT_FALSE(g->isVisible()) << g->objectName().toStdString();
+    Fecha(f);
+  }
+
+  // read-only: made at the show, disabled with the rest of the form
+  Tipo(QStringLiteral("UPDATE TTMV SET INFORMACIFFOB = 1, EDICAOPESOBRU = 1 WHERE CODTMV = '2.2.01'"));
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v && v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 10, {}));
+  bool visto = false;
+  When<TfdMDMovimento>([&](TfdMDMovimento* F) {
+    visto = true;
+    TMovTransporte* t = F->Transporte;
+    EXPECT_FALSE(t->IdentificacaoCriada());
+    Pagina(F, t->tsTransporte);
+    ASSERT_TRUE(t->IdentificacaoCriada());
+    EXPECT_TRUE(t->cPESOBRUTO->isVisible() && !t->cPESOBRUTO->isEnabled());
+    F->btnCancelar->click();
+  });
+  EXPECT_EQ(ExibeMovimento(true), mrCancel);
+  EXPECT_TRUE(visto);
+  v->Close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_P(Transporte, SenderAndRecipientKindsShowTheirPartyAndAreStored)
