@@ -1338,6 +1338,31 @@ TEST_P(Preparacao, FirstItemOfAHeaderJustInsertedInItsTransaction)
   }
 }
 
+// An item the database refuses (its header deleted) in an open transaction fails its own
+// insertion, after items of another movement written; undone, the transaction leaves none.
+TEST_P(Preparacao, AnItemTheDatabaseRefusesFailsItsOwnInsertion)
+{
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO, NOMEFANTASIA, INATIVO, ULTIMONIVEL) VALUES (1, 20, "
+      "'P20', 'Chapa', 'Chapa', 0, 1)");
+  NovoTipo(QStringLiteral("2.7.01"), {});
+  const QString t = QStringLiteral("2.7.01");
+  TDatabase* banco = dmPrepare()->qInsertMov->Database();
+  banco->StartTransaction();
+  const int id = ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {QStringLiteral("000001")}, false);
+  EXPECT_EQ(InsereItemMovimento(t, id, 20, Currency(1), QString(), {}, false), 1);
+  EXPECT_EQ(InsereItemMovimento(t, id, 20, Currency(2), QString(), {}, false), 2);
+  const int semCabecalho = ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {QStringLiteral("000002")}, false);
+  ExecSQLCommandDB(banco, QStringLiteral("DELETE FROM TMOV WHERE IDMOV = :1"), {semCabecalho});
+  EXPECT_ANY_THROW(InsereItemMovimento(t, semCabecalho, 20, Currency(3), QString(), {}, false));
+  banco->Rollback();
+  EXPECT_EQ(Conta(QStringLiteral("SELECT (SELECT COUNT(*) FROM TMOV WHERE IDMOV IN (:1, :2)) + (SELECT COUNT(*) FROM "
+                                 "TITMMOV WHERE IDMOV IN (:3, :4)) + (SELECT COUNT(*) FROM TITMMOVCOMPL WHERE IDMOV IN "
+                                 "(:5, :6))"),
+                  {id, semCabecalho, id, semCabecalho, id, semCabecalho}),
+            0);
+}
+
 // Whether the item complement has defaults is read once for the items of a movement inserted
 // in the transaction still open, and again for a movement of a later transaction, for another
 // movement and for an item of a stored movement; the defaults' values are read at each row.
