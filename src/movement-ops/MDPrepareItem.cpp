@@ -14,7 +14,6 @@
 #include "QXSCopyRecord.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
-#include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
 
@@ -297,17 +296,8 @@ int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Qu
     if (!Nulo(item, L(c)))
       Atribui(item, L(c), QDateTime(Valor(item, L(c)).toDateTime().date(), QTime(0, 0)));
   const int nseq = Valor(item, L("NSEQITMMOV")).toInt();
-  // a statement of the item's follows before anything else can fail: in a transaction the
-  // insert, whose count nobody reads, goes with it
-  {
-    QString sql;
-    const qsizetype n = q->StatementForValues(sql);
-    QList<TSqlValue> valores;
-    valores.reserve(n);
-    for (qsizetype i = 0; i < n; ++i)
-      valores << item->Items(int(i))->SqlValue();
-    q->Database()->ExecuteWithNext(sql, valores);
-  }
+  // a statement of the item's follows before anything else can fail
+  ExecutaComOProximo(q);
   if (temHistorico)
     GravaHistoricoItem(tipo, IdMov, nseq, historico);
   if (GeraTributos)
