@@ -148,6 +148,9 @@ public:
   bool DefineNumeroDocumento(const TTMV* Tmv, TDataSet* Cabecalho, TDataSet* Faturas, TDataSet* Lancamentos);
   bool DefineNumeroDocumento(const TTMV* Tmv, int IdMovimento, const TCabecalhoNumerado& Cabecalho, TDataSet* Faturas,
                              TDataSet* Lancamentos);
+  // The same with the movement's invoice given by its id (null without one).
+  bool DefineNumeroDocumentoFatura(const TTMV* Tmv, int IdMovimento, const TCabecalhoNumerado& Cabecalho,
+                                   const QVariant& IdFatura, TDataSet* Lancamentos);
   void ValidaRenumeracao(TDataSet* Cabecalho);
   void PreparaRenumeracao(TDataSet* Cabecalho) override { ValidaRenumeracao(Cabecalho); }
 

@@ -213,24 +213,34 @@ void TFinanceiro::AtualizaDocumentoLancamentos(int IdMovimento)
 void TFinanceiro::AtualizaDocumentoLancamentosNumerado(int IdMovimento, const TCabecalhoNumerado& Cabecalho)
 {
   const QVariantList chave{NlColigada(), IdMovimento};
-  // read at every numbering: their fields are made once
+  // read at every numbering: their fields are made once; the movement's invoice is asked with
+  // its entries, and alone when it has none
   const TConsultaGuardada lan(
       QStringLiteral("SELECT CODTDO, NUMERODOCUMENTO, SERIEDOCUMENTO, NFOUDUP,  DATAEMISSAO, CODTB2PCN, STATUSLAN, "
                      "DATAVENCIMENTO, PAGREC, SEGUNDONUMERO, VALORORIGINAL,  IDLAN, NUMEROCONTABIL, NUMCONTABILBX, "
                      "HISTORICO, IDMOV, IDXCX, (SELECT MIN(R.IDLANREL) FROM FRELLAN R WHERE R.CODCOLIGADA = "
-                     "FLAN.CODCOLIGADA AND R.IDLAN = FLAN.IDLAN AND R.TIPOREL = 1) AS IDLANIRRF FROM FLAN(nolock) "
-                     "WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV  ORDER BY NUMERODOCUMENTO"),
+                     "FLAN.CODCOLIGADA AND R.IDLAN = FLAN.IDLAN AND R.TIPOREL = 1) AS IDLANIRRF, (SELECT F.IDFAT FROM "
+                     "FFAT F WHERE F.CODCOLIGADA = FLAN.CODCOLIGADA AND F.IDMOV = FLAN.IDMOV LIMIT 1) AS QX_IDFAT FROM "
+                     "FLAN(nolock) WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV  ORDER BY NUMERODOCUMENTO"),
       chave);
-  const TConsultaGuardada fat(QStringLiteral("SELECT IDFAT, NUMERODOCUMENTO, SEGUNDONUMERO FROM FFAT(NOLOCK)  WHERE "
-                                             "CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"),
-                              chave);
-  if (lan->IsEmpty() && fat->IsEmpty())
-    return;
+  QVariant fatura;
+  if (!lan->IsEmpty()) {
+    const TField* f = lan->FieldByName(QStringLiteral("QX_IDFAT"));
+    if (!f->IsNull())
+      fatura = f->AsInteger();
+  } else {
+    const TConsultaGuardada fat(QStringLiteral("SELECT IDFAT, NUMERODOCUMENTO, SEGUNDONUMERO FROM FFAT(NOLOCK)  WHERE "
+                                               "CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"),
+                                chave);
+    if (fat->IsEmpty())
+      return;
+    fatura = fat->FieldByName(QStringLiteral("IDFAT"))->AsInteger();
+  }
   const TTMV* tmv = CacheTMV()->GetTMV(Cabecalho.CodTmv);
   if (!tmv)
     return;
   IdMov = IdMovimento;
-  DefineNumeroDocumento(tmv, IdMovimento, Cabecalho, fat.get(), lan.get());
+  DefineNumeroDocumentoFatura(tmv, IdMovimento, Cabecalho, fatura, lan.get());
 }
 
 bool TFinanceiro::DefineNumeroDocumento(const TTMV* Tmv, TDataSet* Cab, TDataSet* Faturas, TDataSet* Lancamentos)
@@ -248,6 +258,17 @@ bool TFinanceiro::DefineNumeroDocumento(const TTMV* Tmv, TDataSet* Cab, TDataSet
 bool TFinanceiro::DefineNumeroDocumento(const TTMV* Tmv, int IdMovimento, const TCabecalhoNumerado& Cab,
                                         TDataSet* Faturas, TDataSet* Lancamentos)
 {
+  QVariant fatura;
+  if (!Faturas->IsEmpty()) {
+    Faturas->First();
+    fatura = Faturas->FieldByName(QStringLiteral("IDFAT"))->AsInteger();
+  }
+  return DefineNumeroDocumentoFatura(Tmv, IdMovimento, Cab, fatura, Lancamentos);
+}
+
+bool TFinanceiro::DefineNumeroDocumentoFatura(const TTMV* Tmv, int IdMovimento, const TCabecalhoNumerado& Cab,
+                                              const QVariant& IdFatura, TDataSet* Lancamentos)
+{
   const QString numeracao = NlTmvTexto(Tmv, "NUMERACAOLAN").trimmed();
   const QString& numMov = Cab.NumeroMov;
   const QString& serie = Cab.Serie;
@@ -257,20 +278,17 @@ bool TFinanceiro::DefineNumeroDocumento(const TTMV* Tmv, int IdMovimento, const 
   int classeParcela = 0;
   QChar gerado = u'O';
   try {
-    if (!Faturas->IsEmpty() && numeracao != QLatin1String("T")) {
-      Faturas->First();
+    if (!IdFatura.isNull() && numeracao != QLatin1String("T")) {
       if (segNumM)
         ExecSQLCommand(QStringLiteral("UPDATE FFAT SET NUMERODOCUMENTO = :1, SEGUNDONUMERO = :2 WHERE CODCOLIGADA = "
                                       ":3 AND IDFAT = :4"),
-                       {numMov + QStringLiteral("FA"), Cab.SegundoNumero, NlColigada(),
-                        Faturas->FieldByName(QStringLiteral("IDFAT"))->AsInteger()});
+                       {numMov + QStringLiteral("FA"), Cab.SegundoNumero, NlColigada(), IdFatura.toInt()});
       else
         ExecSQLCommand(QStringLiteral("UPDATE FFAT SET NUMERODOCUMENTO = :1 WHERE CODCOLIGADA = :2 AND IDFAT = :3"),
-                       {numMov + QStringLiteral("FA"), NlColigada(),
-                        Faturas->FieldByName(QStringLiteral("IDFAT"))->AsInteger()});
+                       {numMov + QStringLiteral("FA"), NlColigada(), IdFatura.toInt()});
       classeParcela = 2;
       gerado = u'F';
-    } else if (!Faturas->IsEmpty())
+    } else if (!IdFatura.isNull())
       gerado = u' ';
   } catch (const Exception& e) {
     MessageDlg(QStringLiteral("Não foi possível atualizar a numeração dos lançamentos no financeiro"), mtError, {mbOK});

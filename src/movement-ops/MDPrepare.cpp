@@ -807,7 +807,11 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
   Atribui(cab, QStringLiteral("INTEGRAAPLICACAO"),
           m->IntegraAplicacao().isEmpty() ? QStringLiteral("T") : m->IntegraAplicacao());
 
-  q->ExecSQL();
+  // the movement's tax rows follow before anything else is written: the header goes with them
+  if (GeraTributos && !temHistorico && LigadoTipo(tipo, QStringLiteral("USATRBMOV")) && tipo->NumTributosMov() > 0)
+    ExecutaComOProximo(q);
+  else
+    q->ExecSQL();
   const int idMov = Valor(cab, QStringLiteral("IDMOV")).toInt();
   m->MarcaInseridoNaTransacao(idMov);
   if (temHistorico)

@@ -296,7 +296,8 @@ int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Qu
     if (!Nulo(item, L(c)))
       Atribui(item, L(c), QDateTime(Valor(item, L(c)).toDateTime().date(), QTime(0, 0)));
   const int nseq = Valor(item, L("NSEQITMMOV")).toInt();
-  q->ExecSQL();
+  // a statement of the item's follows before anything else can fail
+  ExecutaComOProximo(q);
   if (temHistorico)
     GravaHistoricoItem(tipo, IdMov, nseq, historico);
   if (GeraTributos)

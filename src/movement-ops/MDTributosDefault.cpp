@@ -12,6 +12,7 @@
 #include "QXSBDE.h"
 #include "core/Currency.h"
 #include "db/TClientDataSet.h"
+#include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
 
@@ -161,8 +162,23 @@ void AplicaDefaultsTributosMov(TTMV* Tipo, TParams* Cabecalho, TQXSQuery* Insere
     Atribui(p, QStringLiteral("EDITADO"), 0);
     DefineAliquotaTributo(Tipo, Cabecalho, p, Tipo->GetTributoMov(i), InteiroTipo(Tipo, QStringLiteral("IDMOTIVOREF")),
                           -1, -1);
-    InsereTributo->ExecSQL();
+    if (i + 1 < Tipo->NumTributosMov())
+      ExecutaComOProximo(InsereTributo);
+    else
+      InsereTributo->ExecSQL();
   }
+}
+
+void ExecutaComOProximo(TQXSQuery* Query)
+{
+  QString sql;
+  const qsizetype n = Query->StatementForValues(sql);
+  TParams* p = Query->Params();
+  QList<TSqlValue> valores;
+  valores.reserve(n);
+  for (qsizetype i = 0; i < n; ++i)
+    valores << p->Items(int(i))->SqlValue();
+  Query->Database()->ExecuteWithNext(sql, valores);
 }
 
 void ExcluiTributosItem(int IdMov, int NSeqItmMov)

@@ -11,6 +11,7 @@ class TTributoTMV;
 // movement tax (item sequence 0) and one per item tax of every item, each with the rate its
 // source letter finds.
 
+// Each row but the last goes with the next one's insert (ExecutaComOProximo).
 void AplicaDefaultsTributosMov(TTMV* Tipo, TParams* Cabecalho, TQXSQuery* InsereTributo);
 // The item's rows are deleted and written again; a failed delete raises.
 void AplicaDefaultsTributosItem(TTMV* Tipo, TParams* Cabecalho, TParams* Item, TQXSQuery* InsereTributo, int IdPrd);
@@ -22,3 +23,7 @@ void DefineAliquotaTributo(TTMV* Tipo, TParams* Cabecalho, TParams* Tributo, TTr
 void AjustaTributosNatureza(TTMV* Tipo, int IdNat, TDataSet* Tributos);
 // Raises the database's error when the delete fails.
 void ExcluiTributosItem(int IdMov, int NSeqItmMov);
+// Runs Query's insert, whose count nobody reads: in an open transaction it may go with the
+// connection's next statement, which raises its failure. For a caller whose next step is a
+// statement of the same operation.
+void ExecutaComOProximo(TQXSQuery* Query);

@@ -1041,8 +1041,18 @@ void TEstoque::Grava()
       if (todos)
         break;
     }
-    for (const auto& [i, itens] : alteracoesItens)
-      i->ExecutaItens(itens);
+    // a location row written next: the item changes go with its statement
+    bool localSegue = !FCodLoc.isEmpty();
+    if (localSegue)
+      localSegue = std::any_of(FLocais.begin(), FLocais.end(),
+                               [](const auto& L) { return L->SaldoAlterado || L->ValoresAlterados; });
+    for (size_t n = 0; n < alteracoesItens.size(); ++n) {
+      const auto& [i, itens] = alteracoesItens[n];
+      if (localSegue || n + 1 < alteracoesItens.size())
+        i->ExecutaItensComOProximo(itens);
+      else
+        i->ExecutaItens(itens);
+    }
     // location balances
     // a row missing when read exists once an earlier row of the pass wrote it (the pass has
     // one location: the product tells the row)

@@ -293,16 +293,43 @@ bool TItmMovAtualizacao::MesmaAlteracao(const TItmMovAtualizacao& Outro) const
   return true;
 }
 
+namespace {
+
+// The statement of an item change for the items Itens, with its values.
+void ComandoItens(const QString& SQL, const QVariantList& Valores, const QVariantList& Itens, QString& Sql,
+                  QVariantList& Todos)
+{
+  if (Itens.size() <= 1 || !SQL.endsWith(kPorItem)) {
+    Sql = SQL;
+    Todos = Valores;
+    return;
+  }
+  Sql = SQL.chopped(kPorItem.size()) + QStringLiteral("AND NSEQITMMOV IN (");
+  for (qsizetype i = 0; i < Itens.size(); ++i)
+    Sql += QStringLiteral(":NSEQITMMOV%1, ").arg(i);
+  Sql.chop(2);
+  Sql += QStringLiteral(") ");
+  Todos = Valores.mid(0, Valores.size() - 1) + Itens;
+}
+
+}  // namespace
+
 int TItmMovAtualizacao::ExecutaItens(const QVariantList& Itens)
 {
   if (Itens.size() <= 1 || !SQL.endsWith(kPorItem))
     return Executa();
-  QString sql = SQL.chopped(kPorItem.size()) + QStringLiteral("AND NSEQITMMOV IN (");
-  for (qsizetype i = 0; i < Itens.size(); ++i)
-    sql += QStringLiteral(":NSEQITMMOV%1, ").arg(i);
-  sql.chop(2);
-  sql += QStringLiteral(") ");
-  return ExecSQLCommand(sql, Valores.mid(0, Valores.size() - 1) + Itens);
+  QString sql;
+  QVariantList valores;
+  ComandoItens(SQL, Valores, Itens, sql, valores);
+  return ExecSQLCommand(sql, valores);
+}
+
+void TItmMovAtualizacao::ExecutaItensComOProximo(const QVariantList& Itens)
+{
+  QString sql;
+  QVariantList valores;
+  ComandoItens(SQL, Valores, Itens, sql, valores);
+  ExecSQLCommandWithNextDB(nullptr, sql, valores);
 }
 
 void TItmMovAtualizacao::Limpa()

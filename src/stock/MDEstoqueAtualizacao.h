@@ -83,6 +83,9 @@ public:
   bool MesmaAlteracao(const TItmMovAtualizacao& Outro) const;
   // The statement as made, for the items Itens of its movement (none: the one it names).
   int ExecutaItens(const QVariantList& Itens);
+  // The same when a statement of the pass follows before anything else can fail: in an open
+  // transaction it goes with that statement, which raises its failure.
+  void ExecutaItensComOProximo(const QVariantList& Itens);
   bool TemValores = false, Aplicando = false, GravaTipo = false;
   QVariant ValorFinanceiro, ValorUnitario, FlagEfeitoSaldo;
   QVariantList Chave;  // company, movement, item

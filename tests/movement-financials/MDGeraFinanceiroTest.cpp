@@ -1883,6 +1883,28 @@ TEST_P(GravacaoFinanceiro, PlaceholderRenumberedWithHistoriesAndAMovedDueDate)
             (QStringList{"333,33 5", "333,33 5", "333,34 5"}));
 }
 
+// An invoicing sale renumbered: the invoice takes the new number, its entry the number and
+// the instalments the number with their suffixes; another movement's invoice stays.
+TEST_P(GravacaoFinanceiro, RenumberingAnInvoiceAndItsInstalments)
+{
+  TipoFinanceiro(QStringLiteral("2.2.02"),
+                 {{"TIPODOCGERADO", "F"}, {"FATURA", 1}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  Movimento(40, QStringLiteral("2.2.02"), {{"NUMEROMOV", "?40?!"}, {"SERIE", "A"}, {"VALORLIQUIDO", 900}});
+  financeiromov::TFinanceiro f;
+  EXPECT_EQ(f.GeraFinanceiroMovimento(40), 3);
+  f.GravaLancamentos(true);
+  Exec(
+      "INSERT INTO FFAT (CODCOLIGADA, IDFAT, CODCOLCFO, CODCFO, NUMERODOCUMENTO, IDMOV) VALUES (1, 900, 1, 'C01', "
+      "'41FA', 41)");
+  Exec("UPDATE TMOV SET NUMEROMOV = '000777' WHERE IDMOV = 40");
+  f.AtualizaDocumentoLancamentos(40);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMERODOCUMENTO, NFOUDUP FROM FLAN WHERE IDMOV = 40 ORDER BY NFOUDUP, "
+                                  "NUMERODOCUMENTO")),
+            (QStringList{"000777 1", "000777/A 2", "000777/B 2", "000777/C 2"}));
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT IDMOV, NUMERODOCUMENTO FROM FFAT ORDER BY IDMOV")),
+            (QStringList{"40 000777FA", "41 41FA"}));
+}
+
 // The checks before a renumbering, each with its message; types that pass say nothing.
 TEST_P(GravacaoFinanceiro, RenumberingChecks)
 {

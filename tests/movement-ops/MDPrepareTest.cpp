@@ -1338,6 +1338,48 @@ TEST_P(Preparacao, FirstItemOfAHeaderJustInsertedInItsTransaction)
   }
 }
 
+// A header with its tax rows and an item the database refuses (an identifier taken, a header
+// deleted) in an open transaction fail their own insertion, after headers and items written;
+// undone, the transaction leaves none of them.
+TEST_P(Preparacao, AHeaderAndAnItemTheDatabaseRefusesFailTheirOwnInsertion)
+{
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO, NOMEFANTASIA, INATIVO, ULTIMONIVEL) VALUES (1, 20, "
+      "'P20', 'Chapa', 'Chapa', 0, 1)");
+  Exec(
+      "INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, ACHARALIQUOTA, ALIQUOTA) VALUES (1, 'TC', 'C', 2), (1, 'TT', 'C', "
+      "7.5)");
+  NovoTipo(QStringLiteral("2.7.01"), {{"USATRBMOV", 1}});
+  Exec(
+      "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, ACHARALIQUOTA, ALIQUOTATRIBUTO, "
+      "NUMEROSEQUENCIAL) VALUES (1, '2.7.01', 'TC', 'M', 'C', 3, 1), (1, '2.7.01', 'TT', 'M', 'C', 4, 2)");
+  const QString t = QStringLiteral("2.7.01");
+  TDatabase* banco = dmPrepare()->qInsertMov->Database();
+  const QString linhas = QStringLiteral(
+      "SELECT (SELECT COUNT(*) FROM TMOV) + (SELECT COUNT(*) FROM TTRBMOV) + (SELECT COUNT(*) FROM TITMMOV) + (SELECT "
+      "COUNT(*) FROM TITMMOVCOMPL)");
+  const int antes = Conta(linhas);
+  banco->StartTransaction();
+  const int id = ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {QStringLiteral("000001")}, true);
+  EXPECT_EQ(LinhasConsulta(banco, QStringLiteral("SELECT CODTRB FROM TTRBMOV WHERE IDMOV = :1 ORDER BY CODTRB"), {id}),
+            (QStringList{"TC", "TT"}));
+  ExecSQLCommandDB(banco, QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = VALAUTOINC - 1 WHERE CODAUTOINC = 'IDMOV'"),
+                   {});
+  EXPECT_ANY_THROW(::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {QStringLiteral("000002")}, true));
+  banco->Rollback();
+  EXPECT_EQ(Conta(linhas), antes);
+
+  banco->StartTransaction();
+  const int outro = ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {QStringLiteral("000003")}, false);
+  EXPECT_EQ(InsereItemMovimento(t, outro, 20, Currency(1), QString(), {}, false), 1);
+  EXPECT_EQ(InsereItemMovimento(t, outro, 20, Currency(2), QString(), {}, false), 2);
+  const int semCabecalho = ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {QStringLiteral("000004")}, false);
+  ExecSQLCommandDB(banco, QStringLiteral("DELETE FROM TMOV WHERE IDMOV = :1"), {semCabecalho});
+  EXPECT_ANY_THROW(InsereItemMovimento(t, semCabecalho, 20, Currency(3), QString(), {}, false));
+  banco->Rollback();
+  EXPECT_EQ(Conta(linhas), antes);
+}
+
 // Whether the item complement has defaults is read once for the items of a movement inserted
 // in the transaction still open, and again for a movement of a later transaction, for another
 // movement and for an item of a stored movement; the defaults' values are read at each row.
