@@ -291,11 +291,13 @@ void TInvalidaMov::CancelaDependencias(TDataSet* Mov)
   financeiro->CancelaFinanceiroMovimento(id, true, DataCancelamento.date());
   ExcluiContabilidadeMov(id, Mov->FieldByName(QStringLiteral("CODLOTE"))->Value(),
                          InvInteiro(Mov, "CONTABILIZADOPORTOTAL") == 1, true);
+  // the stored history, its column and the rows it is written to, read at once
+  const THistoricoLido lido = LeHistoricoParaGravar(col, id);
   const QString historico = QStringLiteral("Motivo do Cancelamento: ") + Motivo + u'\r' + QStringLiteral("Usuario: ") +
                             MdDadosApp()->GetCodUsuario() + u'\r' + QStringLiteral("Data: ") +
                             DataCancelamento.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\r\r") +
-                            LeHistoricoMov(id);
-  if (!GravaHistoricoMov(col, id, historico, Motivo))
+                            lido.Texto;
+  if (!GravaHistoricoMov(col, id, historico, Motivo, lido))
     throw Exception(QStringLiteral("Erro ao atualizar histórico do movimento!"));
   ReabreItensContrato(id);
   Exclusao->ExcluiRelacoesItens(id, 0);
