@@ -7,6 +7,10 @@
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include "QXSLeituras.h"
+#include "db/DbValues.h"
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -104,23 +108,18 @@ QString AjustaTamanhoHistorico(const TTMV* Tmv, const QString& Texto)
   return HistCorta(CampoHistoricoTmv(Tmv) == kHistLongo, Texto);
 }
 
-void GravaTextoHistoricoMov(int CodColigada, int IdMov, const QString& Coluna, const QString& Texto)
+namespace {
+
+// The history text written into Coluna; Existe: whether the movement has a history row.
+void HistGrava(int CodColigada, int IdMov, const QString& Coluna, const QString& Texto, bool Existe)
 {
-  // the column is one of the two names, never a caller's text
-  if (Coluna != kHistLongo && Coluna != kHistCurto)
-    throw Exception(QStringLiteral("Coluna de histórico inválida: \"%1\".").arg(Coluna));
   const QVariantList chave{CodColigada, IdMov};
-  const bool existe =
-      !BuscaValor(QStringLiteral("SELECT IDMOV FROM TMOVHISTORICO (NOLOCK)  WHERE CODCOLIGADA=:CODCOLIGADA AND "
-                                 "IDMOV=:IDMOV"),
-                  QStringLiteral("IDMOV"), chave)
-           .isNull();
   const bool vazio = Texto.trimmed().isEmpty();
-  if (existe && !vazio)
+  if (Existe && !vazio)
     ExecSQLCommand(QStringLiteral("UPDATE TMOVHISTORICO SET ") + Coluna +
                        QStringLiteral(" = :HISTORICO WHERE CODCOLIGADA=:CODCOLIGADA AND IDMOV=:IDMOV"),
                    {Texto, CodColigada, IdMov});
-  else if (existe)
+  else if (Existe)
     ExecSQLCommand(QStringLiteral("DELETE FROM TMOVHISTORICO WHERE CODCOLIGADA=:CODCOLIGADA AND IDMOV=:IDMOV"), chave);
   else if (!vazio)
     ExecSQLCommand(QStringLiteral("INSERT INTO TMOVHISTORICO (CODCOLIGADA, IDMOV, ") + Coluna +
@@ -128,7 +127,26 @@ void GravaTextoHistoricoMov(int CodColigada, int IdMov, const QString& Coluna, c
                    {CodColigada, IdMov, Texto});
 }
 
-bool GravaHistoricoMov(int CodColigada, int IdMov, const QString& Historico, const QString& Motivo)
+void HistValidaColuna(const QString& Coluna)
+{
+  // the column is one of the two names, never a caller's text
+  if (Coluna != kHistLongo && Coluna != kHistCurto)
+    throw Exception(QStringLiteral("Coluna de histórico inválida: \"%1\".").arg(Coluna));
+}
+
+bool HistExiste(int CodColigada, int IdMov)
+{
+  return !BuscaValor(QStringLiteral("SELECT IDMOV FROM TMOVHISTORICO (NOLOCK)  WHERE CODCOLIGADA=:CODCOLIGADA AND "
+                                    "IDMOV=:IDMOV"),
+                     QStringLiteral("IDMOV"), {CodColigada, IdMov})
+              .isNull();
+}
+
+// The history written in its own mark inside a transaction (a failure undone alone, answered
+// false), then the motive. Texto: the history as its column takes it, made once the mark is set;
+// Existe and Fiscal: whether the rows are there, asked at their turn when not known.
+bool HistGravaComMotivo(int CodColigada, int IdMov, const std::function<QString()>& Texto, const QString& Coluna,
+                        const std::optional<bool>& Existe, const std::optional<bool>& Fiscal, const QString& Motivo)
 {
   bool gravou = true;
   TDatabase* db = nullptr;
@@ -139,8 +157,10 @@ bool GravaHistoricoMov(int CodColigada, int IdMov, const QString& Historico, con
   if (marca)
     db->Execute(QStringLiteral("SAVEPOINT QXHISTORICOMOV"), {});
   try {
-    const QString texto = AjustaTamanhoHistorico(IdMov, Historico);
-    GravaTextoHistoricoMov(CodColigada, IdMov, CampoHistoricoMov(IdMov), texto);
+    const QString texto = Texto();
+    const QString coluna = Coluna.isNull() ? CampoHistoricoMov(IdMov) : Coluna;
+    HistValidaColuna(coluna);
+    HistGrava(CodColigada, IdMov, coluna, texto, Existe ? *Existe : HistExiste(CodColigada, IdMov));
     if (marca)
       db->Execute(QStringLiteral("RELEASE SAVEPOINT QXHISTORICOMOV"), {});
   } catch (const Exception&) {
@@ -151,9 +171,11 @@ bool GravaHistoricoMov(int CodColigada, int IdMov, const QString& Historico, con
     }
   }
   const QVariantList chave{CodColigada, IdMov};
-  if (ExistsSQL(QStringLiteral("SELECT * FROM TMOVFISCAL (NOLOCK)  WHERE CODCOLIGADA = :CODCOLIGADA AND  IDMOV = "
-                               ":IDMOV"),
-                chave))
+  const bool fiscal = Fiscal ? *Fiscal
+                             : ExistsSQL(QStringLiteral("SELECT * FROM TMOVFISCAL (NOLOCK)  WHERE CODCOLIGADA = "
+                                                        ":CODCOLIGADA AND  IDMOV = :IDMOV"),
+                                         chave);
+  if (fiscal)
     ExecSQLCommand(QStringLiteral("UPDATE TMOVFISCAL SET MOTIVOCANCELAMENTO = :HISTORICO WHERE "
                                   "CODCOLIGADA=:CODCOLIGADA AND IDMOV=:IDMOV"),
                    {Motivo, CodColigada, IdMov});
@@ -162,4 +184,53 @@ bool GravaHistoricoMov(int CodColigada, int IdMov, const QString& Historico, con
                                   "(:CODCOLIGADA, :IDMOV, :HISTORICO)"),
                    {CodColigada, IdMov, Motivo});
   return gravou;
+}
+
+}  // namespace
+
+void GravaTextoHistoricoMov(int CodColigada, int IdMov, const QString& Coluna, const QString& Texto)
+{
+  HistValidaColuna(Coluna);
+  HistGrava(CodColigada, IdMov, Coluna, Texto, HistExiste(CodColigada, IdMov));
+}
+
+bool GravaHistoricoMov(int CodColigada, int IdMov, const QString& Historico, const QString& Motivo)
+{
+  return HistGravaComMotivo(
+      CodColigada, IdMov, [&] { return AjustaTamanhoHistorico(IdMov, Historico); }, QString(), std::nullopt,
+      std::nullopt, Motivo);
+}
+
+THistoricoLido LeHistoricoParaGravar(int CodColigada, int IdMov)
+{
+  // the type and the stored text of the current company's movement, the rows of CodColigada's
+  const int coligada = HistColigada();
+  const QList<QVariantList> linhas = SelectSQLRowsDB(
+      nullptr,
+      QStringLiteral("SELECT (SELECT T.TIPOHISTORICO FROM TTMV T, TMOV M WHERE T.CODTMV = M.CODTMV AND T.CODCOLIGADA = "
+                     "M.CODCOLIGADA AND M.CODCOLIGADA = :1 AND M.IDMOV = :2) AS TIPOHISTORICO, H.HISTORICOCURTO, "
+                     "H.HISTORICOLONGO, CASE WHEN EXISTS (SELECT 1 FROM TMOVHISTORICO E WHERE E.CODCOLIGADA = :3 AND "
+                     "E.IDMOV = :4) THEN 1 ELSE 0 END AS EXISTE, CASE WHEN EXISTS (SELECT 1 FROM TMOVFISCAL F WHERE "
+                     "F.CODCOLIGADA = :5 AND F.IDMOV = :6) THEN 1 ELSE 0 END AS FISCAL FROM (SELECT 1 AS UM) U LEFT "
+                     "JOIN TMOVHISTORICO H ON H.CODCOLIGADA = :7 AND H.IDMOV = :8"),
+      {coligada, IdMov, CodColigada, IdMov, CodColigada, IdMov, coligada, IdMov}, 1);
+  const QVariantList l = linhas.value(0);
+  const QVariant tipo = l.value(0);
+  THistoricoLido r;
+  r.Coluna = !qxdb::IsNullV(tipo) && tipo.toInt() == 1 ? kHistLongo : kHistCurto;
+  const QVariant texto = l.value(r.Coluna == kHistLongo ? 2 : 1);
+  r.Texto = qxdb::IsNullV(texto)                      ? QString()
+            : texto.typeId() == QMetaType::QByteArray ? QString::fromUtf8(texto.toByteArray())
+                                                      : texto.toString();
+  r.Existe = l.value(3).toInt() != 0;
+  r.Fiscal = l.value(4).toInt() != 0;
+  return r;
+}
+
+bool GravaHistoricoMov(int CodColigada, int IdMov, const QString& Historico, const QString& Motivo,
+                       const THistoricoLido& Lido)
+{
+  return HistGravaComMotivo(
+      CodColigada, IdMov, [&] { return HistCorta(Lido.Coluna == kHistLongo, Historico); }, Lido.Coluna, Lido.Existe,
+      Lido.Fiscal, Motivo);
 }

@@ -39,3 +39,17 @@ void GravaTextoHistoricoMov(int CodColigada, int IdMov, const QString& Coluna, c
 // movement. A failed history write is undone and answered false; the motive is always
 // written (an empty one too) and its errors pass to the caller.
 bool GravaHistoricoMov(int CodColigada, int IdMov, const QString& Historico, const QString& Motivo);
+
+// What GravaHistoricoMov reads of a movement, read in one statement before the history is made
+// from its stored text: that text (as LeHistoricoMov gives it), the column its type keeps it in,
+// and whether the movement has a history row and a fiscal row (of CodColigada).
+struct THistoricoLido {
+  QString Texto;
+  QString Coluna;
+  bool Existe = false;
+  bool Fiscal = false;
+};
+THistoricoLido LeHistoricoParaGravar(int CodColigada, int IdMov);
+// GravaHistoricoMov with what LeHistoricoParaGravar read, nothing written to those rows since.
+bool GravaHistoricoMov(int CodColigada, int IdMov, const QString& Historico, const QString& Motivo,
+                       const THistoricoLido& Lido);

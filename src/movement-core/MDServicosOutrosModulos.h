@@ -87,6 +87,10 @@ public:
   // On: the caller drops the generator once the cancellation returns, so the entries it
   // cancelled are not read again into it at the end.
   virtual void SetDescartadoAposCancelar(bool /*Valor*/) {}
+  // The movement's GEROUFATURA as the caller read it in its open transaction, nothing having
+  // written it since: VerificaGerouFatura and CancelaFinanceiroMovimento of that movement take
+  // it instead of reading it.
+  virtual void SetGerouFaturaLida(int /*IdMov*/, int /*Valor*/) {}
 };
 
 using TCriaFinanceiro = std::function<std::unique_ptr<TFinanceiro>()>;

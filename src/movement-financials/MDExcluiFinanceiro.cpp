@@ -115,12 +115,20 @@ int TFinanceiro::LancamentoRelacionado(int CodColigada, int IdLan, int Tipo)
       .toInt();
 }
 
+int TFinanceiro::GerouFaturaDe(int IdMov, const QString& Sql, const QVariantList& Valores) const
+{
+  if (IdMov != 0 && FGerouFaturaLida.first == IdMov)
+    return FGerouFaturaLida.second;
+  return ExGerouFatura(Sql, Valores);
+}
+
 bool TFinanceiro::VerificaGerouFatura(int IdMovimento, TDataSet* Vinculados, bool IncluiAdiantamentos)
 {
   const bool inteira = ExDesfeitaInteira(FDesfeitaPeloChamador);
   EmTransacaoMov([&] {
     const int gerou =
-        ExGerouFatura(QStringLiteral(
+        GerouFaturaDe(IdMovimento,
+                      QStringLiteral(
                           "SELECT GEROUFATURA FROM TMOV(NOLOCK) WHERE IDMOV = :IDMOV AND CODCOLIGADA=:CODCOLIGADA "),
                       {IdMovimento, ExColigada()});
     if (Vinculados && Vinculados->Active()) {
@@ -189,7 +197,8 @@ bool TFinanceiro::CancelaFinanceiroMovimento(int IdMovimento, bool IncluiAdianta
   const bool inteira = ExDesfeitaInteira(FDesfeitaPeloChamador);
   EmTransacaoMov([&] {
     const int gerou =
-        ExGerouFatura(QStringLiteral(
+        GerouFaturaDe(IdMovimento,
+                      QStringLiteral(
                           "SELECT GEROUFATURA FROM TMOV(NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA AND IDMOV = :IDMOV"),
                       {ExColigada(), IdMovimento});
     if (gerou == 1)

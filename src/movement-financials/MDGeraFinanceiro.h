@@ -82,6 +82,7 @@ public:
   // without a savepoint of their own.
   void SetDesfeitaPeloChamador(bool Valor) override { FDesfeitaPeloChamador = Valor; }
   void SetDescartadoAposCancelar(bool Valor) override { FDescartadoAposCancelar = Valor; }
+  void SetGerouFaturaLida(int IdMov, int Valor) override { FGerouFaturaLida = {IdMov, Valor}; }
   void AtualizaMovimento(TDataSet* Cabecalho, bool Agrupado, bool Contagens);
 
   // Entries.
@@ -231,6 +232,9 @@ private:
   std::unique_ptr<TInsLan> FInsLan;
   bool FDesfeitaPeloChamador = false;
   bool FDescartadoAposCancelar = false;
+  // the movement and its GEROUFATURA given by SetGerouFaturaLida (no movement: none given)
+  QPair<int, int> FGerouFaturaLida{0, 0};
+  int GerouFaturaDe(int IdMov, const QString& Sql, const QVariantList& Valores) const;
   // the entry columns named by AtribuiLancamento in the generation running: their names and
   // whether the entry module keeps them read-only
   struct TNomeLan {

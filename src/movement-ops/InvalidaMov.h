@@ -9,6 +9,7 @@
 #include <memory>
 
 class TDataSet;
+class TFinanceiro;
 class TQXSQuery;
 class TSelectionList;
 class TTMV;
@@ -96,6 +97,8 @@ private:
   void TrataMovimento(TDataSet* Mov);
   void EstornaEstoque(TDataSet* Mov);
   void EstornaOrcamento(TDataSet* Mov);
+  // Gives Financeiro the GEROUFATURA of Mov, the operation's one movement, as read.
+  void GerouFaturaLida(TFinanceiro* Financeiro, TDataSet* Mov);
   void CancelaDependencias(TDataSet* Mov);
   void ExcluiDependencias(TDataSet* Mov);
   void ReabreItensContrato(int IdMov);

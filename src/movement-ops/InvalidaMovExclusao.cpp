@@ -274,6 +274,16 @@ void TInvalidaMov::EstornaOrcamento(TDataSet* Mov)
     OrcamentoMovimento(InvTexto(Mov, "CODTMV"), InvInteiro(Mov, "IDMOV"), false);
 }
 
+void TInvalidaMov::GerouFaturaLida(TFinanceiro* Financeiro, TDataSet* Mov)
+{
+  // the movement alone, read after its lock: nothing but a plug-in writes its GEROUFATURA till
+  // its entries are taken (another movement of the group may, cancelling an invoice of both)
+  TQXSPlugin* plugins = QXSPlugin();
+  if (Mov != Movimentos.get() || Movimentos->RecordCount() != 1 || (plugins && plugins->Commands()->Count() > 0))
+    return;
+  Financeiro->SetGerouFaturaLida(InvInteiro(Mov, "IDMOV"), InvInteiro(Mov, "GEROUFATURA"));
+}
+
 void TInvalidaMov::CancelaDependencias(TDataSet* Mov)
 {
   const int col = CurrentCodColigada();
@@ -288,14 +298,17 @@ void TInvalidaMov::CancelaDependencias(TDataSet* Mov)
   financeiro->SetDesfeitaPeloChamador(FDesfeitaInteira);
   // dropped once the entries are cancelled
   financeiro->SetDescartadoAposCancelar(true);
+  GerouFaturaLida(financeiro.get(), Mov);
   financeiro->CancelaFinanceiroMovimento(id, true, DataCancelamento.date());
   ExcluiContabilidadeMov(id, Mov->FieldByName(QStringLiteral("CODLOTE"))->Value(),
                          InvInteiro(Mov, "CONTABILIZADOPORTOTAL") == 1, true);
+  // the stored history, its column and the rows it is written to, read at once
+  const THistoricoLido lido = LeHistoricoParaGravar(col, id);
   const QString historico = QStringLiteral("Motivo do Cancelamento: ") + Motivo + u'\r' + QStringLiteral("Usuario: ") +
                             MdDadosApp()->GetCodUsuario() + u'\r' + QStringLiteral("Data: ") +
                             DataCancelamento.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\r\r") +
-                            LeHistoricoMov(id);
-  if (!GravaHistoricoMov(col, id, historico, Motivo))
+                            lido.Texto;
+  if (!GravaHistoricoMov(col, id, historico, Motivo, lido))
     throw Exception(QStringLiteral("Erro ao atualizar histórico do movimento!"));
   ReabreItensContrato(id);
   Exclusao->ExcluiRelacoesItens(id, 0);
@@ -337,6 +350,7 @@ void TInvalidaMov::ExcluiDependencias(TDataSet* Mov)
   const int id = InvInteiro(Mov, "IDMOV");
   const auto financeiro = CriaFinanceiro();
   financeiro->SetDesfeitaPeloChamador(FDesfeitaInteira);
+  GerouFaturaLida(financeiro.get(), Mov);
   financeiro->VerificaGerouFatura(id, nullptr, true);
   ExcluiContabilidadeMov(id, Mov->FieldByName(QStringLiteral("CODLOTE"))->Value(),
                          InvInteiro(Mov, "CONTABILIZADOPORTOTAL") == 1, true);

@@ -92,6 +92,50 @@ TEST_P(MovHistoricoDb, BlankTextDeletesTheRowAndTheMotiveIsInsertedThenUpdated)
       Erro([] { GravaTextoHistoricoMov(1, 10, QStringLiteral("OBSERVACAO"), QStringLiteral("x")); }).isEmpty());
 }
 
+// What is read at once before a history is made is what the write reads at its turn: the stored
+// text, its type's column, whether the history and fiscal rows are there; and the write with it
+// leaves the rows as the write reading them does, for each type and each row present or not.
+TEST_P(MovHistoricoDb, TheHistoryReadAtOnceWritesAsTheWriteReadingItsRows)
+{
+  const QString longo = QString(299, u'l') + u'!';
+  int id = 10;
+  for (const QVariant& tipoHistorico : {QVariant(1), QVariant(0), QVariant()})
+    for (const bool historico : {false, true})
+      for (const bool fiscal : {false, true}) {
+        SCOPED_TRACE(QStringLiteral("tipo %1, historico %2, fiscal %3")
+                         .arg(tipoHistorico.toString())
+                         .arg(historico)
+                         .arg(fiscal)
+                         .toStdString());
+        const QString tipo = QStringLiteral("2.1.%1").arg(id);
+        InsereTipo(1, tipo, {{"TIPOHISTORICO", tipoHistorico}});
+        // a movement written by the write reading its rows, then one by the write with them read
+        QStringList rotulos;
+        for (const int mov : {id, id + 1}) {
+          InsereMovimento(mov, tipo);
+          if (historico)
+            Exec(QStringLiteral("INSERT INTO TMOVHISTORICO (CODCOLIGADA, IDMOV, HISTORICOCURTO, HISTORICOLONGO) "
+                                "VALUES (1, :1, 'curto', 'longo')"),
+                 {mov});
+          if (fiscal)
+            Exec(QStringLiteral("INSERT INTO TMOVFISCAL (CODCOLIGADA, IDMOV, MOTIVOCANCELAMENTO) VALUES (1, :1, 'x')"),
+                 {mov});
+        }
+        const THistoricoLido lido = LeHistoricoParaGravar(1, id + 1);
+        EXPECT_EQ(lido.Texto, LeHistoricoMov(id + 1));
+        EXPECT_EQ(lido.Coluna, CampoHistoricoMov(id + 1));
+        EXPECT_EQ(lido.Existe, historico);
+        EXPECT_EQ(lido.Fiscal, fiscal);
+        const QString texto = longo + LeHistoricoMov(id);
+        EXPECT_TRUE(GravaHistoricoMov(1, id, texto, QStringLiteral("Motivo")));
+        EXPECT_TRUE(GravaHistoricoMov(1, id + 1, longo + lido.Texto, QStringLiteral("Motivo"), lido));
+        EXPECT_EQ(Historico(id + 1), Historico(id));
+        EXPECT_EQ(Motivo(id + 1), Motivo(id));
+        EXPECT_EQ(Motivo(id + 1), QStringList{QStringLiteral("Motivo")});
+        id += 2;
+      }
+}
+
 // A history the database refuses answers false and is undone alone: the motive is still
 // written and the caller's transaction goes on to its commit.
 TEST_P(MovHistoricoDb, RefusedHistoryAnswersFalseAndTheTransactionGoesOn)

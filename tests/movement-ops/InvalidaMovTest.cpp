@@ -1099,6 +1099,36 @@ TEST_P(InvalidaMovDb, FinancialRowsOfACancelledSaleGo)
                                            QStringLiteral("FLANBAIXA: 1"), QStringLiteral("TPAGTO: 1")}));
 }
 
+// Whether a sale's invoices go with it is told by the sale's mark as its row holds it: marked,
+// its open invoice is cancelled with it and deleted with it; unmarked, an invoice naming it stays.
+TEST_P(InvalidaMovDb, TheSaleMarkTellsWhetherItsInvoicesGo)
+{
+  CadastrosDoLancamento();
+  // the financial actions whose rights the deletion of entries asks
+  TdmPeActions acoes;
+  const TParametrosGuardados parametros;
+  ParametrosPecuno()->TamNumeroDoc = 12;
+  const QDateTime dia(QDate(2024, 6, 20), QTime(0, 0));
+  int id = 890;
+  for (const int marca : {1, 0}) {
+    SCOPED_TRACE(marca);
+    Venda(++id);
+    LancamentoDaVenda(id);
+    Exec("UPDATE TMOV SET GEROUFATURA = :1 WHERE CODCOLIGADA = 1 AND IDMOV = :2", {marca, id});
+    Exec(
+        "INSERT INTO FFAT (CODCOLIGADA, IDFAT, CODCOLCFO, CODCFO, STATUSLAN, VALORORIGINAL, IDMOV) VALUES (1, :1, 1, "
+        "'C001', 0, 10, :2)",
+        {id, id});
+    EXPECT_EQ(Recusa([&] { CancelaMovimento(QStringLiteral("2.2.01"), id, QString(), dia, OpCancelar); }), QString());
+    EXPECT_EQ(Linhas("SELECT STATUSLAN FROM FFAT WHERE IDFAT = :1", {id}),
+              QStringList{marca ? QStringLiteral("2") : QStringLiteral("0")});
+    EXPECT_EQ(Recusa([&] { CancelaMovimento(QStringLiteral("2.2.01"), id, QString(), dia, OpExcluir); }), QString());
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM FFAT WHERE IDFAT = :1", {id}),
+              QStringList{marca ? QStringLiteral("0") : QStringLiteral("1")});
+    EXPECT_EQ(Status({id}), QStringList{QStringLiteral("-")});
+  }
+}
+
 // The plug-in events of a cancellation: a plug-in that cancels the invoice itself leaves
 // nothing else done; one that does not leaves the native cancellation to run; one that
 // refuses the reopening keeps the order billed while the relations still go.
