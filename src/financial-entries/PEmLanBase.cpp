@@ -606,10 +606,11 @@ void TfPEmLanBase::qLanNewRecord(TDataSet* D)
   TLancamento::ConfiguraCamposParametros(D);
   if (TTotaisInclusao->State() == dsEdit)
     TTotaisInclusao->Cancel();
+  TDataSet::TUnwatchedValues valores(D);
   for (const char* c : {"JAIMPRIMIU", "TAXASVENDOR", "JUROSVENDOR", "NUMLOTECONTABIL", "STATUSDDA", "ID",
                         "VRPERDAFINANCEIRA", "VALORSESTSENAT", "DESCONTADO"})
     if (TField* f = D->FindFieldLatin1(c))
-      f->SetValue(0);
+      valores.Set(f, 0);
 }
 
 void TfPEmLanBase::qLanBeforeEdit(TDataSet* D)

@@ -21,6 +21,7 @@
 #include <QtCore/QScopedValueRollback>
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -181,6 +182,8 @@ void TInsLan::CopiaValoresNomes(TDataSet* D, const QStringList& Nomes, const QVa
 void TInsLan::CopiaValoresCampos(const QList<TField*>& Campos, const QVariantList& Valores,
                                  const QStringList* Protegidos, bool Copiaveis)
 {
+  // values stored straight into the record when nothing watches their fields
+  std::optional<TDataSet::TUnwatchedValues> diretos;
   for (int i = 0; i < Campos.size(); ++i) {
     TField* f = Campos.at(i);
     const QVariant& valor = Valores.at(i);
@@ -190,7 +193,9 @@ void TInsLan::CopiaValoresCampos(const QList<TField*>& Campos, const QVariantLis
         Protegidos ? Protegidos->contains(f->FieldName, Qt::CaseInsensitive) : !Copiaveis && !Copiavel(f->FieldName);
     if (protegido || f->ReadOnly)
       throw Exception(QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(f->DisplayName()));
-    f->SetValue(valor);
+    if (!diretos || diretos->DataSet() != f->DataSet())
+      diretos.emplace(f->DataSet());
+    diretos->Set(f, valor);
   }
 }
 

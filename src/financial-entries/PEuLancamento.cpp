@@ -30,18 +30,25 @@ namespace {
 TField* Campo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 
 // Writes a value to the column when the dataset has it.
+// Values stored straight into the record when nothing watches their fields.
+void Atribui(TDataSet::TUnwatchedValues& V, const char* Nome, const QVariant& Valor)
+{
+  if (TField* f = V.DataSet()->FindFieldLatin1(Nome))
+    V.Set(f, Valor);
+}
+
 void Atribui(TDataSet* D, const char* Nome, const QVariant& Valor)
 {
   if (TField* f = D->FindFieldLatin1(Nome))
-    f->SetValue(Valor);
+    D->SetUnwatchedValue(f, Valor);
 }
 
 // Zero as the field keeps it (money as money): the value is stored without a conversion.
-void AtribuiZero(TDataSet* D, const char* Nome)
+void AtribuiZero(TDataSet::TUnwatchedValues& V, const char* Nome)
 {
   static const QVariant inteiro(0), moeda = QVariant::fromValue(Currency());
-  if (TField* f = D->FindFieldLatin1(Nome))
-    f->SetValue(f->DataType == ftBCD || f->DataType == ftCurrency ? moeda : inteiro);
+  if (TField* f = V.DataSet()->FindFieldLatin1(Nome))
+    V.Set(f, f->DataType == ftBCD || f->DataType == ftCurrency ? moeda : inteiro);
 }
 
 QDate DataParametro(double Serial) { return Serial == 0 ? QDate() : SerialToDateTime(Serial).date(); }
@@ -143,62 +150,64 @@ void TLancamento::NovoLancamento()
   const TPECXParametros* p = Param();
   const int coligada = PEDadosApp()->GetCodColigada();
   const QDateTime base(PEDadosApp()->GetDataBase(), QTime(0, 0));
-  Atribui(FLan, "CODCOLIGADA", coligada);
-  Atribui(FLan, "SERIEDOCUMENTO", QStringLiteral("@@@"));
-  Atribui(FLan, "DATAEMISSAO", base);
-  Atribui(FLan, "DATAVENCIMENTO", base);
+  // the defaults go straight into the new record when nothing watches their fields
+  TDataSet::TUnwatchedValues valores(FLan);
+  Atribui(valores, "CODCOLIGADA", coligada);
+  Atribui(valores, "SERIEDOCUMENTO", QStringLiteral("@@@"));
+  Atribui(valores, "DATAEMISSAO", base);
+  Atribui(valores, "DATAVENCIMENTO", base);
   for (const char* c :
        {"NFOUDUP", "VALORORIGINAL", "VALORBAIXADO", "VALORJUROS", "VALORDESCONTO", "JUROSDIA", "CAPMENSAL", "VALORCAP",
         "VALORMULTA", "MULTADIA", "STATUSLAN", "LIBAUTORIZADA", "STATUSEXPORTACAO", "STATUSEXTRATO"})
-    AtribuiZero(FLan, c);
-  Atribui(FLan, "CODMOEVALORORIGINAL", PEDadosApp()->GetSimboloMoeda());
+    AtribuiZero(valores, c);
+  Atribui(valores, "CODMOEVALORORIGINAL", PEDadosApp()->GetSimboloMoeda());
   int tipoContabil = 0;
   if (p->IntegracaoQXRatium && p->UsarContabilOuNao)
     tipoContabil = p->DefaultContabilLan == 5 ? 0 : p->DefaultContabilLan;
-  Atribui(FLan, "TIPOCONTABILLAN", tipoContabil);
+  Atribui(valores, "TIPOCONTABILLAN", tipoContabil);
   for (const char* c : {"VALOROP1",          "VALOROP2",       "VALOROP3",     "VALOROP4",       "VALOROP5",
                         "VALOROP6",          "VALOROP7",       "VALOROP8",     "VALORCHEQUE",    "VRDEP",
                         "DESCONTOCOMERCIAL", "VALORAUXILIAR",  "VALORREPASSE", "VALORDEVOLUCAO", "VALORADIANTAMENTO",
                         "VALORNOTACREDITO",  "VALORSESTSENAT", "CNABSTATUS",   "REEMBOLSAVEL",   "NUMBLOQUEIOS"})
-    AtribuiZero(FLan, c);
+    AtribuiZero(valores, c);
   const int idLan = ProximoIdLan(coligada, QStringLiteral("IDLAN"));
-  Atribui(FLan, "IDLAN", idLan);
-  Atribui(FLan, "CODCOLCFO", coligada);
-  Atribui(FLan, "CNABACEITE", 0);
-  Atribui(FLan, "BAIXAAUTORIZADA", 1);
-  Atribui(FLan, "ALTERACAOBLOQUEADA", 0);
+  Atribui(valores, "IDLAN", idLan);
+  Atribui(valores, "CODCOLCFO", coligada);
+  Atribui(valores, "CNABACEITE", 0);
+  Atribui(valores, "BAIXAAUTORIZADA", 1);
+  Atribui(valores, "ALTERACAOBLOQUEADA", 0);
   if (p->CopiaRefParaDoc) {
     QString numero;
     CompletaZerosEsquerda(p->TamNumeroDoc, QString::number(idLan), false, numero);
-    Atribui(FLan, "NUMERODOCUMENTO", numero);
+    Atribui(valores, "NUMERODOCUMENTO", numero);
   }
   for (const char* c : {"TEMCHEQUEPARCIAL", "TIPOJUROSDIA", "CARENCIAJUROS"})
-    AtribuiZero(FLan, c);
+    AtribuiZero(valores, c);
   if (p->UsarDataPrevBx)
-    Atribui(FLan, "DATAPREVBAIXA", base);
+    Atribui(valores, "DATAPREVBAIXA", base);
   for (const char* c : {"COTACAOINCLUSAO", "COTACAOBAIXA", "VALORIRRF", "CLASSIFICACAO", "VALORDEDUCAO", "VALORINSS"})
-    AtribuiZero(FLan, c);
-  Atribui(FLan, "VALORBASEIRRF", 100);
-  Atribui(FLan, "PERCENTBASEINSS", p->EntidadeBeneficente ? 0 : 100);
-  Atribui(FLan, "PERCBASEINSSEMPREGADO", 100);
+    AtribuiZero(valores, c);
+  Atribui(valores, "VALORBASEIRRF", 100);
+  Atribui(valores, "PERCENTBASEINSS", p->EntidadeBeneficente ? 0 : 100);
+  Atribui(valores, "PERCBASEINSSEMPREGADO", 100);
   for (const char* c : {"INSSEMOUTRAEMPRESA", "OCAUTONOMO", "IMPOSTOEDITADO", "REUTILIZACAO"})
-    AtribuiZero(FLan, c);
-  Atribui(FLan, "DATACRIACAO", base);
-  Atribui(FLan, "USUARIOCRIACAO", PEDadosApp()->GetCodUsuario());
+    AtribuiZero(valores, c);
+  Atribui(valores, "DATACRIACAO", base);
+  Atribui(valores, "USUARIOCRIACAO", PEDadosApp()->GetCodUsuario());
   // the cash account of the open cash session, else none of the current company
   if (Caixa()->IdSessao >= 0) {
     const QVariantList chave{coligada, Caixa()->IdSessao};
-    Atribui(FLan, "CODCXA",
+    Atribui(valores, "CODCXA",
             ExecSQLValor(QStringLiteral("SELECT CODCXA FROM FSESSAOCAIXA (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA   "
                                         "AND IDSESSAO    = :IDSESSAO "),
                          chave, QVariant()));
-    Atribui(FLan, "CODCOLCXA",
+    Atribui(valores, "CODCOLCXA",
             ExecSQLValor(QStringLiteral(
                              "SELECT CODCOLCXA FROM FSESSAOCAIXA (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA   "
                              "AND IDSESSAO    = :IDSESSAO "),
                          chave, QVariant()));
   } else
-    Atribui(FLan, "CODCOLCXA", coligada);
+    Atribui(valores, "CODCOLCXA", coligada);
   if (p->UsarFormulasParaValores) {
     const QString formulas[] = {p->DfFormulaJuros, p->DfFormulaDesconto, p->DfFormulaMulta, p->DfFormulaCapitalizacao};
     const char* colunas[] = {"FORMULAJUROS", "FORMULADESCONTO", "FORMULAMULTA", "FORMULACAPITALIZACAO"};

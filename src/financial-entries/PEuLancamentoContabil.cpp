@@ -48,12 +48,17 @@ TDataSet* TLancamento::LadoContabil(int Lado) const
 void TLancamento::NovoLancamentoContabil(int Lado, int Tipo)
 {
   TDataSet* d = LadoContabil(Lado);
-  for (const char* c : {"CODCOLIGADA", "IDLAN", "CODFILIAL"})
-    ContCampo(d, c)->SetValue(ContCampo(FLan, c)->Value());
-  ContCampo(d, "IDLANCONT")->SetValue(ProximoIdLan(0, QStringLiteral("IDLANCONT")));
-  ContCampo(d, "ATIVO")->SetValue(1);
-  ContCampo(d, "TIPO")->SetValue(Lado);
-  ContCampo(d, "INCOUBX")->SetValue(Tipo);
+  // stored straight into the new line when nothing watches its fields
+  TDataSet::TUnwatchedValues valores(d);
+  for (const char* c : {"CODCOLIGADA", "IDLAN", "CODFILIAL"}) {
+    TField* f = ContCampo(d, c);
+    valores.Set(f, ContCampo(FLan, c)->Value());
+  }
+  TField* id = ContCampo(d, "IDLANCONT");
+  valores.Set(id, ProximoIdLan(0, QStringLiteral("IDLANCONT")));
+  valores.Set(ContCampo(d, "ATIVO"), 1);
+  valores.Set(ContCampo(d, "TIPO"), Lado);
+  valores.Set(ContCampo(d, "INCOUBX"), Tipo);
 }
 
 void TLancamento::NovoRateioContabil(int Lado)

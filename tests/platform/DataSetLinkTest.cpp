@@ -213,3 +213,47 @@ TEST(DataLinks, SourcesAndLinksOutliveEachOther)
 }
 
 }  // namespace
+
+// Values set where no one watches go straight into the record, as SetValue would store them;
+// a control, a source's handler or a field's OnChange still sees every value it follows.
+TEST(DataLinks, UnwatchedValuesStoreAsSetValueAndWatchersStillSeeThem)
+{
+  TMemDataSet ds(IdNameValue(), NumberedRows(1));
+  TDataSource src;
+  src.SetDataSet(&ds);
+  ds.Open();
+  const std::pair<const char*, QVariant> casos[] = {
+      {"ID", 7}, {"ID", QVariant()}, {"VALUE", 2}, {"VALUE", 2.5}, {"NAME", QStringLiteral("Ana")}};
+  for (const auto& [campo, valor] : casos) {
+    TField* f = ds.FieldByName(QString::fromLatin1(campo));
+    ds.Append();
+    f->SetValue(valor);
+    const QVariant esperado = f->Value();
+    ds.Cancel();
+    ds.Append();
+    ds.SetUnwatchedValue(f, valor);
+    EXPECT_EQ(f->Value(), esperado) << campo;
+    EXPECT_EQ(f->Value().typeId(), esperado.typeId()) << campo;
+    EXPECT_TRUE(ds.Modified()) << campo;
+    ds.Cancel();
+  }
+
+  QStringList vistos;
+  ds.Append();
+  TDataSet::TUnwatchedValues valores(&ds);
+  ds.FieldByName("ID")->OnChange = [&](TField* F) { vistos << QStringLiteral("change:") + F->FieldName; };
+  valores.Set(ds.FieldByName("ID"), 8);
+  ds.FieldByName("ID")->OnChange = nullptr;
+  src.OnDataChange = [&](TDataSource*, TField* F) { vistos << QStringLiteral("data:") + F->FieldName; };
+  ds.SetUnwatchedValue(ds.FieldByName("ID"), 9);
+  src.OnDataChange = nullptr;
+  TTestLink link;
+  link.SetDataSource(&src);
+  link.Log.clear();
+  ds.SetUnwatchedValue(ds.FieldByName("VALUE"), 3);
+  EXPECT_EQ(vistos, (QStringList{"change:ID", "data:ID"}));
+  EXPECT_EQ(link.Log, (QStringList{"record:VALUE"}));
+  EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 9);
+  ds.Post();
+  EXPECT_EQ(ds.Writes.last(), QStringLiteral("I:9,,3"));
+}

@@ -649,6 +649,53 @@ void TDataSet::SetFieldData(TField* Field, const QVariant& Value)
     DataEvent(deFieldChange, reinterpret_cast<qintptr>(Field));
 }
 
+bool TDataSet::FieldChangesWatched() const
+{
+  if (AutoCalcFields && D->CalcCount)
+    return true;
+  if (FDisableCount != 0)
+    return false;
+  for (const TDataSource* s : D->Sources) {
+    if (s->OnDataChange)
+      return true;
+    for (const TDataLink* l : s->DataLinks())
+      if (l->Active() && l->FollowsFieldChanges())
+        return true;
+  }
+  return false;
+}
+
+bool TDataSet::StoreUnwatched(TField* Field, const QVariant& Value, bool Watched)
+{
+  TRecord* r = FState == dsInsert || FState == dsEdit ? ActiveRec() : nullptr;
+  const int s = Field->FSlot;
+  const TFieldType t = Field->DataType;
+  const bool texto = t == ftString || t == ftFixedChar || t == ftWideString || t == ftMemo;
+  if (Watched || texto || !r || s < 0 || Field->DataSet() != this || Field->FieldKind != fkData || Field->ReadOnly ||
+      Field->OnValidate || Field->OnChange)
+    return false;
+  QVariant v = qxdb::IsNullV(Value) ? QVariant() : Field->ConvertValue(Value);
+  if (r->Values.size() < D->SlotCount)
+    r->Values.resize(D->SlotCount);
+  r->Values[s] = std::move(v);
+  D->Modified = true;
+  return true;
+}
+
+void TDataSet::SetUnwatchedValue(TField* Field, const QVariant& Value)
+{
+  if (!StoreUnwatched(Field, Value, FieldChangesWatched()))
+    Field->SetValue(Value);
+}
+
+void TDataSet::TUnwatchedValues::Set(TField* Field, const QVariant& Value)
+{
+  if (FDataSet->StoreUnwatched(Field, Value, FWatched))
+    return;
+  Field->SetValue(Value);
+  FWatched = FDataSet->FieldChangesWatched();
+}
+
 // ---- notifications ----
 
 void TDataSet::LinkSource(TDataSource* Source, bool Link)

@@ -189,6 +189,25 @@ public:
   // Stores a field's value in the active record: state checks, OnValidate, the store,
   // then the change notification (OnChange). Descendants may change what is stored.
   virtual void SetFieldData(TField* Field, const QVariant& Value);
+  // Sets Field in the record being inserted or edited as its SetValue does, storing the value
+  // straight into the record when no one would see the change: a writable data field without
+  // OnValidate or OnChange, not of a text kind (descendants store texts their own way),
+  // and a dataset without calculated or lookup fields whose sources have no OnDataChange and
+  // whose links pass over field changes. For the many plain defaults of a new record.
+  void SetUnwatchedValue(TField* Field, const QVariant& Value);
+  // SetUnwatchedValue of several values in a row: whether anyone follows the dataset's field
+  // changes is found once, and again after a value that went through SetValue (its events
+  // may link or unlink). The code between the values must not link or unlink the dataset.
+  class TUnwatchedValues {
+  public:
+    explicit TUnwatchedValues(TDataSet* DataSet) : FDataSet(DataSet), FWatched(DataSet->FieldChangesWatched()) {}
+    TDataSet* DataSet() const { return FDataSet; }
+    void Set(TField* Field, const QVariant& Value);
+
+  private:
+    TDataSet* FDataSet;
+    bool FWatched;
+  };
 
   // Notifies the data sources and links (Info: the field of field events, the distance of scrolls).
   virtual void DataEvent(TDataEvent Event, qintptr Info = 0);
@@ -282,6 +301,12 @@ private:
   friend class TDataSource;
 
   TRecord* ActiveRec() const;
+  // Whether a change of a data field is seen past the record: calculated fields, or a source
+  // or link that follows it.
+  bool FieldChangesWatched() const;
+  // Stores Value in Field straight when nothing watches it (Watched: the dataset's changes
+  // are followed); false when it must go through SetValue.
+  bool StoreUnwatched(TField* Field, const QVariant& Value, bool Watched);
   TRecord* CurrentRec() const;
   void OpenInternal();
   // OpenInternal past the events before it: the records cleared, Open run and the first

@@ -33,6 +33,8 @@ public:
   void UpdateRecord();
   // The dataset that follows its master through this link (detail links only).
   virtual TDataSet* DetailDataSet() const { return nullptr; }
+  // Whether RecordChanged does anything for the change of one field.
+  virtual bool FollowsFieldChanges() const { return true; }
 
 protected:
   virtual void ActiveChanged() {}

@@ -11,6 +11,7 @@ class TQueryDataLink : public TDataLink {
 public:
   explicit TQueryDataLink(TQuery* Query) : FQuery(Query) {}
   TDataSet* DetailDataSet() const override { return FQuery; }
+  bool FollowsFieldChanges() const override { return false; }
 
 protected:
   void ActiveChanged() override
