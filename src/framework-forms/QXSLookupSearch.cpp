@@ -1,6 +1,7 @@
 #include "QXSLookupSearch.h"
 #include "QXSBDE.h"
 #include "QXSDictionary.h"
+#include "db/LinksNotification.h"
 #include "db/TDBDataSet.h"
 #include "db/TDataSet.h"
 #include "db/TDataSource.h"
@@ -9,6 +10,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Forms.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QScopedValueRollback>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
@@ -28,6 +30,104 @@ QStringList SplitList(const QString& Names)
       r << n.trimmed();
   return r;
 }
+
+// The key read open on a search key's query: the links notification it was made in (0: none)
+// and its key values. Every search key alive on this thread has one, for the key reads one
+// field group shares.
+struct TKeyRead {
+  quint64 Notification = 0;
+  QVariantList Values;
+};
+
+QHash<const TQXSLookupSearchKey*, TKeyRead>& KeyReads()
+{
+  static thread_local QHash<const TQXSLookupSearchKey*, TKeyRead> reads;
+  return reads;
+}
+
+void ForgetKeyRead(const TQXSLookupSearchKey* Key)
+{
+  const auto it = KeyReads().find(Key);
+  if (it != KeyReads().end())
+    it->Notification = 0;
+}
+
+// The query opened: on its first row, its hint shown.
+void ShowOpened(TQXSLookupSearchKey* Key)
+{
+  TQXSQuery* q = Key->Query();
+  if (!q->IsEmpty()) {
+    q->RecordCount();  // every row at once
+    q->First();
+  }
+  if (!Key->HintField.isEmpty())
+    if (TField* f = q->FindField(Key->HintField))
+      Key->setToolTip(f->AsString());
+}
+
+// The query of a search key: it may open on given columns and rows without a statement.
+class TSearchKeyQuery : public TQXSQuery {
+public:
+  using TQXSQuery::TQXSQuery;
+
+  void OpenOnRows(const QList<TFieldDef>& Defs, const QList<QVariantList>& Rows)
+  {
+    Close();
+    FDefs = Defs;
+    FRows = Rows;
+    FGiven = true;
+    FPending = true;
+    try {
+      Open();
+    } catch (...) {
+      FGiven = false;
+      FPending = false;
+      FRows.clear();
+      throw;
+    }
+    FGiven = false;
+  }
+
+protected:
+  void InternalOpen() override
+  {
+    if (FGiven)
+      TDataSet::InternalOpen();
+    else
+      TQXSQuery::InternalOpen();
+  }
+  void InternalInitFieldDefs() override
+  {
+    if (!FGiven) {
+      TQXSQuery::InternalInitFieldDefs();
+      return;
+    }
+    FieldDefs()->Clear();
+    for (const TFieldDef& d : FDefs)
+      FieldDefs()->Add(d);
+  }
+  bool InternalFetch(int Max, QList<QVariantList>& Rows) override
+  {
+    if (!FPending)
+      return TQXSQuery::InternalFetch(Max, Rows);
+    FPending = false;
+    Rows.append(std::move(FRows));
+    FRows.clear();
+    return false;
+  }
+  void InternalClose() override
+  {
+    FPending = false;
+    FRows.clear();
+    TQXSQuery::InternalClose();
+  }
+
+private:
+  QList<TFieldDef> FDefs;
+  QList<QVariantList> FRows;
+  bool FGiven = false;
+  bool FPending = false;
+};
 
 bool IsNumericParam(TFieldType T)
 {
@@ -100,7 +200,8 @@ void TQXS_LSK_MaskEdit::focusOutEvent(QFocusEvent* Event)
 
 TQXSLookupSearchKey::TQXSLookupSearchKey(QWidget* Parent) : TQXSLookupControl(Parent)
 {
-  FQuery = new TQXSQuery(this);
+  FQuery = new TSearchKeyQuery(this);
+  KeyReads().insert(this, {});
   // The data dictionary finds the key's field from its inner edit.
   static const bool redirected = [] {
     AddControlFieldRedirect([](QObject* Control) -> QObject* {
@@ -122,6 +223,7 @@ TQXSLookupSearchKey::TQXSLookupSearchKey(QWidget* Parent) : TQXSLookupControl(Pa
 
 TQXSLookupSearchKey::~TQXSLookupSearchKey()
 {
+  KeyReads().remove(this);
   FEdit->DetachOwner();
   ReleaseListDataSet();
   FQuery->Close();
@@ -270,6 +372,7 @@ QString TQXSLookupSearchKey::SelectColumns() const
 
 void TQXSLookupSearchKey::BuildQuery()
 {
+  ForgetKeyRead(this);
   FQuery->Close();
   if (FQuery->Prepared())
     FQuery->UnPrepareQuery();
@@ -346,6 +449,7 @@ void TQXSLookupSearchKey::RunQuery()
 {
   if (!FQueryBuilt)
     return;
+  ForgetKeyRead(this);
   FQuery->Close();
   if (DataLink()->Editing() && FSearchMode) {
     if (FQuery->Params()->Count() == 0)
@@ -375,8 +479,10 @@ void TQXSLookupSearchKey::RunQuery()
   try {
     const QList<TField*>& keys = KeyReceivingFields();
     bool anyNull = keys.isEmpty();
+    QVariantList values;
     for (int i = 0; i < keys.size() && i < FQuery->Params()->Count(); ++i) {
       FQuery->Params()->Items(i)->AssignField(keys[i]);
+      values << keys[i]->Value();
       if (keys[i]->IsNull())
         anyNull = true;
     }
@@ -385,7 +491,51 @@ void TQXSLookupSearchKey::RunQuery()
       return;
     }
     BindFilterParams();
-    OpenQuery();
+    // Another key of the same field group that read the same row in this notification of
+    // the links gives it: its columns in this key's order, no statement run.
+    const auto openFromGroup = [&] {
+      const quint64 notification = LinksNotification();
+      if (notification == 0 || !DataSource())
+        return false;
+      for (auto it = KeyReads().cbegin(); it != KeyReads().cend(); ++it) {
+        const TQXSLookupSearchKey* other = it.key();
+        TQXSQuery* read = other->FQuery;
+        if (other == this || it->Notification != notification || other->DataSource() != DataSource() ||
+            !read->Active() || other->DataField().compare(DataField(), Qt::CaseInsensitive) != 0 ||
+            other->KeyFieldName() != KeyFieldName() ||
+            other->FListTableName.compare(FListTableName, Qt::CaseInsensitive) != 0 || other->FFilter != FFilter ||
+            other->FFilterParams != FFilterParams || read->DatabaseName != FQuery->DatabaseName ||
+            it->Values != values || read->RecordCount() > 1)
+          continue;
+        QList<TFieldDef> defs;
+        QVariantList row;
+        QStringList names;
+        for (const QString& name : SelectColumns().split(u',')) {
+          const TFieldDef* def = read->FieldDefs()->Find(name);
+          TField* field = read->FindField(name);
+          if (!def || !field || names.contains(def->Name, Qt::CaseInsensitive)) {
+            defs.clear();
+            break;
+          }
+          names << def->Name;
+          defs << *def;
+          if (!read->IsEmpty())
+            row << read->FieldValueRef(field);
+        }
+        if (defs.isEmpty())
+          continue;
+        QList<QVariantList> rows;
+        if (!read->IsEmpty())
+          rows << row;
+        static_cast<TSearchKeyQuery*>(FQuery)->OpenOnRows(defs, rows);
+        ShowOpened(this);
+        return true;
+      }
+      return false;
+    };
+    if (!openFromGroup())
+      OpenQuery();
+    KeyReads()[this] = {LinksNotification(), values};
     SetEditText(ListText());
   } catch (...) {
   }
@@ -394,13 +544,7 @@ void TQXSLookupSearchKey::RunQuery()
 void TQXSLookupSearchKey::OpenQuery()
 {
   FQuery->Open();
-  if (!FQuery->IsEmpty()) {
-    FQuery->RecordCount();  // every row at once
-    FQuery->First();
-  }
-  if (!HintField.isEmpty())
-    if (TField* f = FQuery->FindField(HintField))
-      setToolTip(f->AsString());
+  ShowOpened(this);
 }
 
 void TQXSLookupSearchKey::Reload()

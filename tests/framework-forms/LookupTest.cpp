@@ -9,6 +9,7 @@
 #include "db/SchemaRunner.h"
 #include "db/TParams.h"
 #include "QXSMidas.h"
+#include "RastroSqlite.h"
 #include "UiScript.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -494,6 +495,49 @@ TEST_P(SearchKey, ArrowsWalkTheMatchesOfTheTypedText)
   qxui::Script script;
   Leave(Sk.Edit());
   EXPECT_EQ(RecKey(), "2/001");
+}
+
+// Keys of one field group read the record's row once in one change of the record, each with
+// its own columns; a key that reads again by itself afterwards sees what was changed meanwhile.
+TEST_P(SearchKey, KeysOfOneFieldGroupShareTheReadOfTheRecordsRow)
+{
+  TQXSLookupSearchKey codigo;
+  codigo.AlternateDBName = AliasName;
+  codigo.ComponentState |= csLoading;
+  codigo.SetListTableName("FCFO");
+  codigo.SetKeyField("CODCOLIGADA;CODCFO");
+  codigo.SetListField("CODCFO;NOME");
+  codigo.SetFilter("CODCOLIGADA = 2");
+  codigo.SetDataSource(&Src);
+  codigo.SetDataField("CODCOLCFO;CODCFO");
+  codigo.Loaded();
+  const QRegularExpression leitura(QStringLiteral("FROM FCFO"));
+  {
+    qxtest::TRastroSqlite rastro(Db);
+    Rec.AppendRecord({2, 2, "003"});
+    EXPECT_EQ(Sk.Text(), QString::fromUtf8("Ardósias Minas"));
+    EXPECT_EQ(codigo.Text(), "003");
+    ASSERT_EQ(codigo.Query()->FieldCount(), 3);
+    EXPECT_EQ(codigo.Query()->Fields(0)->FieldName, "CODCFO");
+    EXPECT_EQ(codigo.Query()->Fields(2)->FieldName, "CODCOLIGADA");
+    // the append changes the record twice: each time the first key reads, the second takes its row
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(leitura), 2);
+    }
+    // a key with no row: both empty
+    Rec.AppendRecord({3, 2, "999"});
+    EXPECT_EQ(Sk.Text(), "");
+    EXPECT_EQ(codigo.Text(), "");
+    EXPECT_TRUE(codigo.Query()->Active() && codigo.Query()->IsEmpty());
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(leitura), 4);
+    }
+  }
+  Rec.Prior();
+  ExecSQLCommandDB(Db, "UPDATE FCFO SET NOME = :1 WHERE CODCOLIGADA = 2 AND CODCFO = '003'",
+                   {QString::fromUtf8("Ardósias Gerais")});
+  codigo.SetListField("NOME;CODCFO");
+  EXPECT_EQ(codigo.Text(), QString::fromUtf8("Ardósias Gerais"));
 }
 
 QX_INSTANTIATE_DB_TEST(SearchKey);

@@ -158,9 +158,9 @@ TEST_P(Integracoes, OpeningReadsEachCheckOnce)
     } casos[] = {{"^SELECT \\* FROM TMOV WHERE", 1},
                  {"^SELECT CASE WHEN EXISTS \\(SELECT 1 FROM TTRBMOV WHERE .*NSEQITMMOV = 0.*NSEQITMMOV > 0", 1},
                  {"^SELECT 1 FROM TTRBMOV", 0},
+                 // the party's code, name and CNPJ keys read its row once
                  {"^SELECT CODCFO,.* FROM FCFO WHERE", 1},
-                 {"^SELECT NOMEFANTASIA,.* FROM FCFO WHERE", 1},
-                 {"^SELECT CGCCFO,.* FROM FCFO WHERE", 1},
+                 {"FROM FCFO WHERE", 1},
                  {"FROM TMOVRELAC R, TMOV M", 1},
                  {"FROM ZMOVCONT", 1},
                  {"FROM DVALORCAMPOS WHERE IDCAMPOS = 1 ", 0},

@@ -1,6 +1,13 @@
 #include "TDataSource.h"
+#include "LinksNotification.h"
 #include "TDataSet.h"
 #include "TField.h"
+#include <QtCore/QScopedValueRollback>
+
+namespace {
+thread_local quint64 tNotificacao = 0;
+thread_local quint64 tUltimaNotificacao = 0;
+}  // namespace
 
 // ---- TDataLink ----
 
@@ -145,8 +152,11 @@ bool TDataSource::IsLinkedTo(TDataSet* DataSet) const
   return DataSet && DataSet->IsLinkedTo(const_cast<TDataSource*>(this));
 }
 
+quint64 LinksNotification() { return tNotificacao; }
+
 void TDataSource::NotifyLinks(TDataEvent Event, qintptr Info)
 {
+  const QScopedValueRollback notificacao(tNotificacao, ++tUltimaNotificacao);
   const auto links = FLinks;
   for (TDataLink* l : links)
     if (FLinks.contains(l))
