@@ -1,4 +1,5 @@
 #include "MemDataSet.h"
+#include "core/Currency.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSource.h"
 #include <gtest/gtest.h>
@@ -221,6 +222,47 @@ TEST_F(ClientDataSetTest, RowsPostedAfterTheColumnsChangeTakeEachValueIntoItsCol
   mem.FieldByName(QStringLiteral("NAME"))->SetAsString(QStringLiteral("quatro"));
   mem.Post();
   EXPECT_EQ(Shown(&mem), (QStringList{"3|n3", "4|quatro"}));
+}
+
+// A row read as other types than its fields keep is stored, when posted, as the fields read
+// it: the columns the edit left alone as well as the one it set.
+TEST_F(ClientDataSetTest, PostedRowsHoldEachValueAsItsFieldReadsIt)
+{
+  TDataPacket p;
+  const auto coluna = [](const char* Nome, TFieldType Tipo, int Tamanho = 0) {
+    TFieldDef d;
+    d.Name = QString::fromLatin1(Nome);
+    d.DataType = Tipo;
+    d.Size = Tamanho;
+    return d;
+  };
+  p.FieldDefs = {coluna("ID", ftInteger), coluna("NAME", ftString, 4), coluna("VALOR", ftCurrency),
+                 coluna("OBS", ftString, 10), coluna("NADA", ftInteger)};
+  p.Rows = {{{QVariant(qint64(7)), QStringLiteral("abcdefgh"), 2.5, QVariant(), QVariant()}, {}, usUnmodified}};
+  TClientDataSet mem;
+  mem.SetData(p);
+  for (const bool inserindo : {false, true}) {
+    SCOPED_TRACE(inserindo);
+    if (inserindo) {
+      mem.Append();
+      mem.FieldByName(QStringLiteral("ID"))->SetValue(QVariant(qint64(8)));
+      mem.FieldByName(QStringLiteral("NAME"))->SetValue(QStringLiteral("ijklmn"));
+      mem.FieldByName(QStringLiteral("VALOR"))->SetValue(2.5);
+    } else {
+      mem.First();
+      mem.Edit();
+    }
+    mem.FieldByName(QStringLiteral("OBS"))->SetAsString(QStringLiteral("x"));
+    mem.Post();
+    const QVariantList v = mem.Data().Rows.value(inserindo ? 1 : 0).Values;
+    ASSERT_EQ(v.size(), 5);
+    EXPECT_EQ(v.at(0).typeId(), QMetaType::Int);
+    EXPECT_EQ(v.at(0).toInt(), inserindo ? 8 : 7);
+    EXPECT_EQ(v.at(1), QVariant(inserindo ? QStringLiteral("ijkl") : QStringLiteral("abcd")));
+    EXPECT_EQ(v.at(2), QVariant::fromValue(Currency(2.5)));
+    EXPECT_EQ(v.at(3), QVariant(QStringLiteral("x")));
+    EXPECT_FALSE(v.at(4).isValid());
+  }
 }
 
 // What is found in one field list by its generation is never taken for another list's: two

@@ -558,6 +558,14 @@ void TClientDataSet::InternalRefresh()
 
 bool TClientDataSet::GetCanModify() const { return !ReadOnly; }
 
+namespace {
+// Equal texts, one data shared by both seen without reading it.
+bool EqualText(const QString& A, const QString& B)
+{
+  return (A.constData() == B.constData() && A.size() == B.size()) || A == B;
+}
+}  // namespace
+
 const QList<TField*>& TClientDataSet::FieldsOfColumns() const
 {
   const TFieldDefs* defs = FieldDefs();
@@ -569,7 +577,7 @@ const QList<TField*>& TClientDataSet::FieldsOfColumns() const
     for (int i = 0; i < count; ++i) {
       const TField* f = c.Fields.at(i);
       // a column found no field: a field renamed since may be its field now
-      if (!f || c.Columns.at(i) != defs->Items(i).Name || f->FieldName != c.Names.at(i))
+      if (!f || !EqualText(c.Columns.at(i), defs->Items(i).Name) || !EqualText(f->FieldName, c.Names.at(i)))
         return false;
     }
     return true;
@@ -595,10 +603,27 @@ const QList<TField*>& TClientDataSet::FieldsOfColumns() const
 QVariantList TClientDataSet::FieldValuesOfBuffer() const
 {
   const QList<TField*>& fields = FieldsOfColumns();
-  QVariantList v;
-  v.reserve(fields.size());
-  for (const TField* f : fields)
-    v.append(f ? f->Value() : QVariant());
+  const qsizetype n = fields.size();
+  QVariantList v(n);
+  QVariant* out = v.data();
+  // the record's own values, read once (a client dataset defers no column); a null one
+  // stays as the list was made
+  const QVariantList* rec = ActiveRecordValues();
+  const int count = rec ? int(rec->size()) : 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const TField* f = fields.at(i);
+    if (!f)
+      continue;
+    const int s = f->ValueSlot();
+    // while validating, a field reads the value proposed
+    if (s < 0 || s >= count || f->OnValidate) {
+      out[i] = f->Value();
+      continue;
+    }
+    const QVariant& raw = rec->at(s);
+    if (!IsNullV(raw))
+      out[i] = f->ConvertValue(raw);
+  }
   return v;
 }
 
