@@ -336,15 +336,20 @@ protected:
     Rec.AppendRecord({1, 2, "001"});
     Rec.First();
     Src.SetDataSet(&Rec);
-    Sk.AlternateDBName = AliasName;
-    Sk.ComponentState |= csLoading;
-    Sk.SetListTableName("FCFO");
-    Sk.SetKeyField("CODCOLIGADA;CODCFO");
-    Sk.SetListField("NOME");
-    Sk.SetFilter("CODCOLIGADA = 2");
-    Sk.SetDataSource(&Src);
-    Sk.SetDataField("CODCOLCFO;CODCFO");
-    Sk.Loaded();
+    LigaAoFornecedor(Sk, "NOME");
+  }
+  // A key on the record's supplier of company 2, showing ListField.
+  void LigaAoFornecedor(TQXSLookupSearchKey& Chave, const char* ListField)
+  {
+    Chave.AlternateDBName = AliasName;
+    Chave.ComponentState |= csLoading;
+    Chave.SetListTableName("FCFO");
+    Chave.SetKeyField("CODCOLIGADA;CODCFO");
+    Chave.SetListField(ListField);
+    Chave.SetFilter("CODCOLIGADA = 2");
+    Chave.SetDataSource(&Src);
+    Chave.SetDataField("CODCOLCFO;CODCFO");
+    Chave.Loaded();
   }
   void TearDown() override
   {
@@ -502,15 +507,7 @@ TEST_P(SearchKey, ArrowsWalkTheMatchesOfTheTypedText)
 TEST_P(SearchKey, KeysOfOneFieldGroupShareTheReadOfTheRecordsRow)
 {
   TQXSLookupSearchKey codigo;
-  codigo.AlternateDBName = AliasName;
-  codigo.ComponentState |= csLoading;
-  codigo.SetListTableName("FCFO");
-  codigo.SetKeyField("CODCOLIGADA;CODCFO");
-  codigo.SetListField("CODCFO;NOME");
-  codigo.SetFilter("CODCOLIGADA = 2");
-  codigo.SetDataSource(&Src);
-  codigo.SetDataField("CODCOLCFO;CODCFO");
-  codigo.Loaded();
+  LigaAoFornecedor(codigo, "CODCFO;NOME");
   const QRegularExpression leitura(QStringLiteral("FROM FCFO"));
   {
     qxtest::TRastroSqlite rastro(Db);
