@@ -197,7 +197,7 @@ TEST_P(BackendTransaction, WriteCountMovesWithWhatMayChangeData)
 }
 
 // A write given to go with the next statement is in the transaction before that statement
-// (a read sees it), commits with it and is undone with it; its failure is raised at the latest
+// (a read sees it, the read prepared before in the same round trip), commits with it and is undone with it; its failure is raised at the latest
 // by the next statement or the commit, and nothing of the transaction is written.
 TEST_P(BackendTransaction, WriteWithTheNextStatement)
 {
@@ -220,7 +220,18 @@ TEST_P(BackendTransaction, WriteWithTheNextStatement)
   }
   EXPECT_EQ(Count(*Db, QStringLiteral("T")), 4);
   EXPECT_EQ(esperando(), 0);
+  // a read prepared before takes it along
+  const auto le = [&](int A) {
+    auto c = Db->OpenCursor(QStringLiteral("SELECT A FROM T WHERE A = ?"), {{A, ftInteger}});
+    QList<QVariantList> rows;
+    c->Fetch(2, rows);
+    return rows.size();
+  };
+  le(1);
+  le(1);
   comOProximo(5);
+  EXPECT_EQ(le(5), 1);
+  EXPECT_EQ(esperando(), 0);
   Db->Commit();
   EXPECT_EQ(Count(*other, QStringLiteral("T")), 5);
 
@@ -231,8 +242,8 @@ TEST_P(BackendTransaction, WriteWithTheNextStatement)
   EXPECT_EQ(esperando(), 0);
   EXPECT_EQ(Count(*other, QStringLiteral("T")), 5);
 
-  // a repeated key: raised by the next statement, or by the commit
-  const std::function<void()> seguintes[] = {[&] { Insert(8); }, [&] { Db->Commit(); }};
+  // a repeated key: raised by the next statement (a write or a read), or by the commit
+  const std::function<void()> seguintes[] = {[&] { Insert(8); }, [&] { le(9); }, [&] { Db->Commit(); }};
   for (const auto& seguinte : seguintes) {
     Db->StartTransaction();
     Insert(9);

@@ -1019,9 +1019,10 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
   if ((info.ReadOnly || info.LockingRead) && info.Markers > 0)
     if (auto seen = FInfo.find(text); seen != FInfo.end())
       again = ++seen->Reads > 1;
-  // the transaction's first statement, prepared before, takes its BEGIN with it
-  if (FBeginPending && FInTransaction && !FReleasePending && !FSavepointPending && (info.CacheableCursor || again) &&
-      !info.EndsPrepared && FPreparedSchema == SchemaGeneration()) {
+  // the transaction's first statement, prepared before, takes its BEGIN with it, and a read
+  // after kept writes takes them with it
+  if ((FBeginPending || !FWithNext.isEmpty()) && FInTransaction && !FReleasePending && !FSavepointPending &&
+      (info.CacheableCursor || again) && !info.EndsPrepared && FPreparedSchema == SchemaGeneration()) {
     TPgParams params(info.Markers, Values, CallerSql);
     const QByteArray key = PreparedKey(text, params.Types.data(), params.Count());
     if (const auto known = FPrepared.constFind(key); known != FPrepared.constEnd()) {
@@ -1534,8 +1535,10 @@ std::unique_ptr<TSqlCursor> TPgBackend::StartPreparedAfterBegin(const QByteArray
                                                                 int Markers, const QList<TSqlValue>& Values,
                                                                 const QString& CallerSql)
 {
-  FBeginPending = false;
-  PGresult* rows = RunAfterPending({kBegin}, Name, Key, Values, Markers, CallerSql);
+  QList<QByteArray> pending;
+  if (std::exchange(FBeginPending, false))
+    pending << kBegin;
+  PGresult* rows = RunAfterPending(pending, Name, Key, Values, Markers, CallerSql);
   if (PQresultStatus(rows) != PGRES_TUPLES_OK) {
     PQclear(rows);
     throw QxStatementError(DbiErr::NetworkInit, 0, QStringLiteral("08006"),

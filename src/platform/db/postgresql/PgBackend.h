@@ -161,7 +161,8 @@ private:
   // transaction that ran nothing ends without a word to the server.
   bool FBeginPending = false;
   void SendPendingBegin();
-  // BEGIN and a cursor's statement already prepared, in one round trip; its rows read whole.
+  // The pending BEGIN or the kept writes and a cursor's statement already prepared, in one
+  // round trip; its rows read whole.
   std::unique_ptr<TSqlCursor> StartPreparedAfterBegin(const QByteArray& Name, const QByteArray& Key, int Markers,
                                                       const QList<TSqlValue>& Values, const QString& CallerSql);
   // The pending savepoint statements, then a statement already prepared, in one round trip.
