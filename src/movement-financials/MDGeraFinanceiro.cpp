@@ -708,11 +708,19 @@ void TFinanceiro::GuardaCliForLido(int ColCfo, const QString& Cfo, const QVarian
 
 namespace {
 
-// The same for the header's party.
-void LeCliForDoCabecalho(TDataSet* Cabecalho)
+// The formula of a generation's total, read with the party.
+QString FormulaTotalGeracao(TDataSet* Cabecalho, bool Agrupado)
+{
+  const TTMV* tipoMov = Agrupado ? nullptr : CacheTMV()->GetTMV(FinTexto(Cabecalho, QStringLiteral("CODTMV")));
+  return tipoMov ? FinCampoTexto(tipoMov, tipo::CODFRMRATEIOLAN) : QString();
+}
+
+// The same for the header's party, with the formula its generation reads it with.
+void LeCliForDoCabecalho(TDataSet* Cabecalho, bool Agrupado)
 {
   TFinanceiro::LeCliForDaOperacao(Cabecalho->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(),
-                                  Cabecalho->FieldByName(QStringLiteral("CODCFO"))->AsString());
+                                  Cabecalho->FieldByName(QStringLiteral("CODCFO"))->AsString(), false,
+                                  FormulaTotalGeracao(Cabecalho, Agrupado));
 }
 
 }  // namespace
@@ -738,9 +746,7 @@ int TFinanceiro::GeraLancamentosParcelas(const TDados& Dados)
   CodCfo = FinTexto(Dados.Cabecalho, QStringLiteral("CODCFO"));
   IdMov = Dados.Cabecalho->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
   // the formula of the generation's total is read with the party
-  const TTMV* tipoMov =
-      Dados.Agrupado ? nullptr : CacheTMV()->GetTMV(FinTexto(Dados.Cabecalho, QStringLiteral("CODTMV")));
-  LeCliForDaOperacao(CodColCfo, CodCfo, false, tipoMov ? FinCampoTexto(tipoMov, tipo::CODFRMRATEIOLAN) : QString());
+  LeCliForDaOperacao(CodColCfo, CodCfo, false, FormulaTotalGeracao(Dados.Cabecalho, Dados.Agrupado));
   ValidaMovimento(Dados.Cabecalho, Dados.TransfFat, Dados.Pagamentos, Dados.DataBaseFixa);
   GeraParcelas(Dados.Cabecalho, Dados.Itens, Dados.Pagamentos, Dados.TributosMov, Dados.TributosItem,
                Dados.GeraAdiantamento, Dados.UsaParcelasContrato, Dados.Agrupado, Dados.Total, Currency(), Currency());
@@ -950,7 +956,7 @@ int TFinanceiro::GeraFinanceiroMovimentoLido(TDados Dados)
     Dados.RatCCusto = nullptr;
   if (par->ObrigUsarRatDep == 4)
     Dados.RatDepto = nullptr;
-  LeCliForDoCabecalho(cab);
+  LeCliForDoCabecalho(cab, Dados.Agrupado);
   const int n = GeraLancamentosLidos(Dados);
   // the marks the generation set are written through the caller's header, which stays current
   if (cab->State() == dsEdit || cab->State() == dsInsert)
