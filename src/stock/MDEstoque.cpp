@@ -1057,6 +1057,12 @@ void TEstoque::Grava()
     // a row missing when read exists once an earlier row of the pass wrote it (the pass has
     // one location: the product tells the row)
     const QVariant data = FCab.value(QStringLiteral("DATAMOVIMENTO"));
+    // each row written but the last goes with the statement that follows it
+    size_t ultimoLocal = FLocais.size();
+    if (!FCodLoc.isEmpty())
+      for (size_t n = 0; n < FLocais.size(); ++n)
+        if (FLocais[n]->SaldoAlterado || FLocais[n]->ValoresAlterados)
+          ultimoLocal = n;
     QSet<int> anteriores;
     for (size_t n = 0; n < FLocais.size(); ++n) {
       TPrdLocAtualizacao* l = FLocais[n].get();
@@ -1080,7 +1086,10 @@ void TEstoque::Grava()
                           QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA and IDPRD = :IDPRD and CODFILIAL = "
                                          ":CODFILIAL  and CODLOC = :CODLOC"),
                       l->Chave);
-      l->Executa();
+      if (n < ultimoLocal)
+        l->ExecutaComOProximo();
+      else
+        l->Executa();
       PosAtualizacaoPrdLoc(l);
       if (registra)
         GravaLog(l, antes);

@@ -20,6 +20,8 @@ void TBaseAtualizacao::MontaComando(const QVariantList& Chave)
 
 int TBaseAtualizacao::Executa() { return ExecSQLCommand(SQL, Valores); }
 
+void TBaseAtualizacao::ExecutaComOProximo() { ExecSQLCommandWithNextDB(nullptr, SQL, Valores); }
+
 void TBaseAtualizacao::Linha(const QString& Texto, const QVariant& Valor)
 {
   SQL += Texto;

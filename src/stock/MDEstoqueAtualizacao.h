@@ -13,6 +13,9 @@ public:
   virtual void Limpa() = 0;
   void MontaComando(const QVariantList& Chave);
   int Executa();
+  // The statement as made, when a statement of the pass follows before anything else can fail:
+  // in an open transaction it goes with that statement, which raises its failure.
+  void ExecutaComOProximo();
 
   bool Existe = false;
   QString SQL;
