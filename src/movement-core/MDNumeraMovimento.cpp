@@ -171,13 +171,20 @@ bool NumeraMovimentoGravado(int IdMov, const TCabecalhoNumeracao& Cabecalho, boo
       if (sequencia)
         valores << Cabecalho.SequencialEstoque;
       valores << coligada << IdMov;
-      ExecSQLCommand(QStringLiteral("UPDATE TMOV SET NUMEROMOV = :1, %1FLAGPROCESSADO = 1, STATUS = CASE WHEN STATUS "
-                                    "= 'R' THEN :2 ELSE STATUS END%2 WHERE CODCOLIGADA = :%3 AND IDMOV = :%4")
-                         .arg(numerado ? QStringLiteral("NAONUMERADO = NULL, ") : QString(),
-                              sequencia ? QStringLiteral(", SEQUENCIALESTOQUE = :3") : QString())
-                         .arg(valores.size() - 1)
-                         .arg(valores.size()),
-                     valores);
+      const QString sql =
+          QStringLiteral(
+              "UPDATE TMOV SET NUMEROMOV = :1, %1FLAGPROCESSADO = 1, STATUS = CASE WHEN STATUS = 'R' THEN "
+              ":2 ELSE STATUS END%2 WHERE CODCOLIGADA = :%3 AND IDMOV = :%4")
+              .arg(numerado ? QStringLiteral("NAONUMERADO = NULL, ") : QString(),
+                   sequencia ? QStringLiteral(", SEQUENCIALESTOQUE = :3") : QString())
+              .arg(valores.size() - 1)
+              .arg(valores.size());
+      // a statement of the numbering follows (the second number, the mark or the entries' read):
+      // the write goes with it, which raises its failure
+      if (temSegundo || !numerado || AtualizaDocumentos)
+        ExecSQLCommandWithNextDB(nullptr, sql, valores);
+      else
+        ExecSQLCommand(sql, valores);
       processado = true;
     } else
       ExecSQLCommand(numerado
