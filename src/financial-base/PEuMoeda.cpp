@@ -1,6 +1,7 @@
 #include "PEuMoeda.h"
 #include "QXSLeituras.h"
 #include "PEuParam.h"
+#include "PEuUtil.h"
 #include "QXSBDE.h"
 #include "QXSBusiness.h"
 #include "QXSData.h"
@@ -309,17 +310,84 @@ bool EhCampoPercentual(const QString& Campo)
   return false;
 }
 
+namespace {
+
+// A float or decimal field of a dataset, with the name it had when found and whether it is
+// one of the rate fields.
+struct TCampoValor {
+  TField* Campo;
+  QString Nome;
+  bool Percentual;
+};
+
+// The float and decimal fields of DataSet in their order; worked out again only when the
+// dataset's fields or their names change. A copy of the kept list: a field's change events
+// may ask for another dataset's while it is gone through.
+QList<TCampoValor> CamposValor(const TDataSet* DataSet)
+{
+  struct TFeitos {
+    const TFields* Campos = nullptr;
+    quint64 Geracao = 0;
+    QList<TCampoValor> Valores;
+  };
+  // the datasets of one module take turns: a few lists are kept
+  thread_local QList<TFeitos> feitos;
+  const TFields* campos = DataSet->Fields();
+  const auto valem = [campos](const TFeitos& F) {
+    if (F.Campos != campos || F.Geracao != campos->Generation())
+      return false;
+    for (const TCampoValor& c : F.Valores)
+      if (c.Campo->FieldName.constData() != c.Nome.constData() && c.Campo->FieldName != c.Nome)
+        return false;
+    return true;
+  };
+  for (const TFeitos& f : std::as_const(feitos))
+    if (valem(f))
+      return f.Valores;
+  TFeitos novo{campos, campos->Generation(), {}};
+  for (TField* f : *campos)
+    if (f->DataType == ftFloat || f->DataType == ftCurrency || f->DataType == ftBCD)
+      novo.Valores.append({f, f->FieldName, EhCampoPercentual(f->FieldName)});
+  for (qsizetype i = 0; i < feitos.size(); ++i)
+    if (feitos.at(i).Campos == campos) {
+      feitos[i] = std::move(novo);
+      return feitos.at(i).Valores;
+    }
+  if (feitos.size() >= 32)
+    feitos.removeFirst();
+  feitos.append(std::move(novo));
+  return feitos.last().Valores;
+}
+
+}  // namespace
+
+void FormataCamposValor(TDataSet* DataSet, int Decimais)
+{
+  const int casasPerc = ParametrosPecuno()->NumCasasDecimaisPerc;
+  // the two pairs of masks, made once for all the fields
+  const QString exibe = FormatoCasasDecimais(Decimais), edita = FormatoDecimais(Decimais);
+  const QString exibePerc = FormatoCasasDecimais(casasPerc), editaPerc = FormatoDecimais(casasPerc);
+  const QList<TCampoValor> campos = CamposValor(DataSet);
+  for (const TCampoValor& c : campos) {
+    const bool perc = casasPerc != Decimais && c.Percentual;
+    c.Campo->DisplayFormat = perc ? exibePerc : exibe;
+    c.Campo->EditFormat = perc ? editaPerc : edita;
+  }
+}
+
 void ArredondaCamposValor(TDataSet* DataSet, int Decimais)
 {
   const int casasPerc = ParametrosPecuno()->NumCasasDecimaisPerc;
-  for (TField* f : *DataSet->Fields()) {
-    if ((f->DataType != ftFloat && f->DataType != ftCurrency && f->DataType != ftBCD) || f->ReadOnly)
+  const QList<TCampoValor> campos = CamposValor(DataSet);
+  for (const TCampoValor& c : campos) {
+    TField* f = c.Campo;
+    if (f->ReadOnly)
       continue;
     // a null field's value reads as null: it is read once
     const QVariant atual = f->Value();
     if (qxdb::IsNullV(atual))
       continue;
-    const int casas = casasPerc != Decimais && EhCampoPercentual(f->FieldName) ? casasPerc : Decimais;
+    const int casas = casasPerc != Decimais && c.Percentual ? casasPerc : Decimais;
     const bool moeda = atual.typeId() == qMetaTypeId<Currency>();
     const Currency valor = ArredondaPara(moeda ? atual.value<Currency>() : f->AsCurrency(), casas);
     // a value that holds its rounding already is left as it is

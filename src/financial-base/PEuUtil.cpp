@@ -99,22 +99,6 @@ QString UtilRelacao(const QString& Prefixo, int TipoRel, int TipoRel2)
 
 }  // namespace
 
-void FormataCamposValor(TDataSet* DataSet, int Decimais)
-{
-  const int casasPerc = ParametrosPecuno()->NumCasasDecimaisPerc;
-  // the two pairs of masks, made once for all the fields
-  const QString exibe = FormatoCasasDecimais(Decimais), edita = FormatoDecimais(Decimais);
-  const QString exibePerc = FormatoCasasDecimais(casasPerc), editaPerc = FormatoDecimais(casasPerc);
-  for (int i = 0; i < DataSet->FieldCount(); ++i) {
-    TField* f = DataSet->Fields(i);
-    if (f->DataType != ftFloat && f->DataType != ftCurrency && f->DataType != ftBCD)
-      continue;
-    const bool perc = casasPerc != Decimais && EhCampoPercentual(f->FieldName);
-    f->DisplayFormat = perc ? exibePerc : exibe;
-    f->EditFormat = perc ? editaPerc : edita;
-  }
-}
-
 namespace {
 const QString kCategoriaAutonomo =
     QStringLiteral("SELECT CATEGORIAAUTONOMO FROM FCFO (NOLOCK) WHERE CODCOLIGADA=:1 AND CODCFO=:2");

@@ -4,6 +4,7 @@
 #include "db/TClientDataSet.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
+#include <QtCore/QScopedValueRollback>
 
 namespace {
 
@@ -355,6 +356,31 @@ TEST(Util, ValueMasksAndSigns)
                {26, 1, -1}, {8, 1, 0}, {18, 1, 0}, {27, 1, 0}, {14, 5, 1}, {14, 0, -1}, {14, -5, -1}};
   for (const Caso& c : casos)
     EXPECT_EQ(SinalTipoValor(c.tipo, 1, Currency(c.valor)), c.sinal) << c.tipo << " " << c.valor;
+}
+
+// The masks follow the dataset's fields as they are at each call: fields made again with
+// other columns, and a field renamed into a rate field.
+TEST(Util, ValueMasksFollowTheFieldsOfTheDataSet)
+{
+  const QScopedValueRollback casas(ParametrosPecuno()->NumCasasDecimaisPerc, 4);
+  const QString dinheiro = QStringLiteral("#,##0.00"), taxa = QStringLiteral("#,##0.0000");
+  TClientDataSet d;
+  d.FieldDefs()->Add(QStringLiteral("VALORORIGINAL"), ftBCD);
+  d.CreateDataSet();
+  FormataCamposValor(&d, 2);
+  EXPECT_EQ(d.FieldByName(QStringLiteral("VALORORIGINAL"))->DisplayFormat, dinheiro);
+  d.Close();
+  d.FieldDefs()->Clear();
+  d.FieldDefs()->Add(QStringLiteral("JUROS"), ftBCD);
+  d.FieldDefs()->Add(QStringLiteral("VALORBAIXADO"), ftFloat);
+  d.CreateDataSet();
+  FormataCamposValor(&d, 2);
+  EXPECT_EQ(d.FieldByName(QStringLiteral("JUROS"))->DisplayFormat, taxa);
+  EXPECT_EQ(d.FieldByName(QStringLiteral("VALORBAIXADO"))->DisplayFormat, dinheiro);
+  TField* f = d.FieldByName(QStringLiteral("VALORBAIXADO"));
+  f->FieldName = QStringLiteral("MULTADIA");
+  FormataCamposValor(&d, 2);
+  EXPECT_EQ(f->DisplayFormat, taxa);
 }
 
 TEST(Util, FieldsMadeByTypeCode)

@@ -5,6 +5,7 @@
 #include "TField.h"
 #include "TParams.h"
 #include "TQuery.h"
+#include "core/Currency.h"
 #include "core/Exception.h"
 #include <QtCore/QRegularExpression>
 #include <QtCore/QPointer>
@@ -646,6 +647,21 @@ bool NullBindsAsItsType(const TField* F)
   return F->DataType != ftBlob && F->DataType != ftMemo && F->DataType != ftUnknown && F->DataType != ftAutoInc;
 }
 
+// A field's converted value that its parameter binds as it stands: not null, a number or a
+// text of a type the engine takes without converting (what TParam::FieldSqlValue would give).
+bool BindsAsConverted(const TField* F, const QVariant& Value, TFieldType& Type)
+{
+  Type = F->DataType == ftAutoInc ? ftInteger : F->DataType;
+  switch (Value.typeId()) {
+  case QMetaType::Int:
+  case QMetaType::LongLong:
+  case QMetaType::Double:
+    return Type == ftInteger || Type == ftSmallint || Type == ftWord || Type == ftLargeint || Type == ftFloat;
+  case QMetaType::QString: return Type == ftString || Type == ftFixedChar || Type == ftWideString;
+  default: return (Type == ftBCD || Type == ftCurrency) && Value.typeId() == qMetaTypeId<Currency>();
+  }
+}
+
 }  // namespace
 
 void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
@@ -685,7 +701,16 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
         v.DataType = f->DataType;
         continue;
       }
-      v = TParam::FieldSqlValue(f, null ? QVariant() : f->ConvertValue(stored));
+      if (!null) {
+        QVariant converted = f->ConvertValue(stored);
+        if (TFieldType type; BindsAsConverted(f, converted, type)) {
+          v.Value = std::move(converted);
+          v.DataType = type;
+          continue;
+        }
+        v = TParam::FieldSqlValue(f, converted);
+      } else
+        v = TParam::FieldSqlValue(f, QVariant());
       if (Lob && (v.DataType == ftBlob || v.DataType == ftMemo))
         v = Lob(f, v.DataType);
     }
