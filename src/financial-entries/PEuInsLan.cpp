@@ -824,12 +824,12 @@ void TInsLan::GravaCache()
   QList<TLancamento::TUltimoMovimento> ultimos;
   TClientDataSet* b = FBufLan.get();
   try {
-    // the run's identifiers in one draw per counter
+    // the run's identifiers in one block per counter, the counters drawn together
     const auto linhas = [](TClientDataSet* D) { return D && D->Active() ? D->RecordCount() : 0; };
-    const TBlocoIdsLan idsLan(PEDadosApp()->GetCodColigada(), QStringLiteral("IDLAN"), linhas(b));
-    const TBlocoIdsLan idsRatCCu(0, QStringLiteral("IDRATCCU"), linhas(FBufCCu.get()));
-    const TBlocoIdsLan idsTrbLan(0, QStringLiteral("IDTRBLAN"), linhas(FBufTrb.get()));
-    const TBlocoIdsLan idsLanCont(0, QStringLiteral("IDLANCONT"), linhas(FBufCont.get()));
+    const TBlocoIdsLan ids({{PEDadosApp()->GetCodColigada(), QStringLiteral("IDLAN"), linhas(b)},
+                            {0, QStringLiteral("IDRATCCU"), linhas(FBufCCu.get())},
+                            {0, QStringLiteral("IDTRBLAN"), linhas(FBufTrb.get())},
+                            {0, QStringLiteral("IDLANCONT"), linhas(FBufCont.get())}});
     // each buffer's rows by the temporary entry they belong to, read once for the run
     const TLinhasBuffer cont = LinhasPorLancamento(FBufCont.get()), ccu = LinhasPorLancamento(FBufCCu.get()),
                         dep = LinhasPorLancamento(FBufDep.get()), trb = LinhasPorLancamento(FBufTrb.get());

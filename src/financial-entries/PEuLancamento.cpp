@@ -973,20 +973,33 @@ QString ChaveBloco(int Coligada, const QString& Codigo) { return QString::number
 }  // namespace
 
 TBlocoIdsLan::TBlocoIdsLan(int Coligada, const QString& Codigo, int Quantidade)
+    : TBlocoIdsLan(QList<TPedido>{{Coligada, Codigo, Quantidade}})
+{}
+
+TBlocoIdsLan::TBlocoIdsLan(const QList<TPedido>& Pedidos)
 {
-  const QString chave = ChaveBloco(Coligada, Codigo);
   // a block under way serves an inner run too
-  if (Quantidade <= 1 || BlocosIds.contains(chave))
+  QList<TQXSAutoInc::TBlock> blocos;
+  QStringList chaves;
+  for (const TPedido& p : Pedidos) {
+    const QString chave = ChaveBloco(p.Coligada, p.Codigo);
+    if (p.Quantidade <= 1 || BlocosIds.contains(chave) || chaves.contains(chave))
+      continue;
+    blocos << TQXSAutoInc::TBlock{p.Coligada, p.Codigo, p.Quantidade};
+    chaves << chave;
+  }
+  if (blocos.isEmpty())
     return;
-  const int primeiro = QXSAutoInc()->NextValuesFor(Coligada, QStringLiteral("F"), Codigo, Quantidade);
-  BlocosIds.insert(chave, TBlocoIds{primeiro, Quantidade});
-  FChave = chave;
+  const QList<int> primeiros = QXSAutoInc()->NextValuesForEach(QStringLiteral("F"), blocos);
+  for (qsizetype i = 0; i < blocos.size(); ++i)
+    BlocosIds.insert(chaves.at(i), TBlocoIds{primeiros.at(i), blocos.at(i).Count});
+  FChaves = chaves;
 }
 
 TBlocoIdsLan::~TBlocoIdsLan()
 {
-  if (!FChave.isEmpty())
-    BlocosIds.remove(FChave);
+  for (const QString& c : std::as_const(FChaves))
+    BlocosIds.remove(c);
 }
 
 int ProximoIdLan(int Coligada, const QString& Codigo)

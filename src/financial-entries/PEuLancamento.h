@@ -275,13 +275,20 @@ struct TFechaLeitura {
 // draws one by one again. Values the run leaves unused are gaps, as a failed draw's are.
 class TBlocoIdsLan {
 public:
+  struct TPedido {
+    int Coligada = 0;
+    QString Codigo;
+    int Quantidade = 0;
+  };
   TBlocoIdsLan(int Coligada, const QString& Codigo, int Quantidade);
+  // the blocks of several counters, drawn together
+  explicit TBlocoIdsLan(const QList<TPedido>& Pedidos);
   ~TBlocoIdsLan();
   TBlocoIdsLan(const TBlocoIdsLan&) = delete;
   TBlocoIdsLan& operator=(const TBlocoIdsLan&) = delete;
 
 private:
-  QString FChave;
+  QStringList FChaves;
 };
 
 // The next value of the counter: from the block under way, else drawn.

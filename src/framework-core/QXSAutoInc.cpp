@@ -4,6 +4,7 @@
 #include "db/TField.h"
 #include "db/TSqlBackend.h"
 #include <QtCore/QHash>
+#include <QtCore/QStringList>
 
 namespace {
 
@@ -316,6 +317,74 @@ int TQXSAutoInc::NextValuesFor(int CodColigada, const QString& CodSistema, const
     }
     throw;
   }
+}
+
+QList<int> TQXSAutoInc::NextValuesForEach(const QString& CodSistema, const QList<TBlock>& Blocks)
+{
+  QList<int> firsts(Blocks.size(), 0);
+  QList<bool> drawn(Blocks.size(), false);
+  TDatabase* db = CounterDatabase();
+  const bool externa = ExternalTransaction || db->InTransaction();
+  QString sistema = CodSistema;
+  QStringList codigos;
+  for (const TBlock& b : Blocks) {
+    QString s = CodSistema, c = b.CodAutoInc;
+    CheckCodes(s, c);
+    sistema = s;
+    codigos << c;
+  }
+  // a counter named twice is drawn once per block, one by one
+  bool distintos = true;
+  for (qsizetype i = 0; i < Blocks.size() && distintos; ++i)
+    for (qsizetype j = 0; j < i && distintos; ++j)
+      distintos = Blocks.at(i).CodColigada != Blocks.at(j).CodColigada || codigos.at(i) != codigos.at(j);
+  // on SQLite, where a statement is no round trip, each counter takes its own prepared compare
+  // and set, cheaper there than one update returning the values
+  const bool junto = externa && distintos && Blocks.size() > 1 && db->Backend()->DriverName() != u"SQLITE";
+  if (junto) {
+    // each counter's step where its row is and the step does not pass the largest value, as
+    // Advance takes it; the rows advanced tell their value
+    thread_local QHash<qsizetype, QString> feitos;
+    auto sql = feitos.constFind(Blocks.size());
+    if (sql == feitos.cend()) {
+      QStringList passos, linhas;
+      for (qsizetype i = 0; i < Blocks.size(); ++i) {
+        passos << QStringLiteral("WHEN CODCOLIGADA = ? AND CODAUTOINC = ? THEN CAST(? AS INTEGER)");
+        linhas << QStringLiteral("(CODCOLIGADA = ? AND CODAUTOINC = ? AND (VALAUTOINC IS NULL OR VALAUTOINC <= ?))");
+      }
+      sql = feitos.insert(Blocks.size(),
+                          QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = COALESCE(VALAUTOINC, 0) + CASE %1 END WHERE "
+                                         "CODSISTEMA = ? AND (%2) RETURNING CODCOLIGADA, CODAUTOINC, VALAUTOINC")
+                              .arg(passos.join(u' '), linhas.join(QStringLiteral(" OR "))));
+    }
+    QList<TSqlValue> valores;
+    const auto passo = [](const TBlock& B) { return B.Count <= 1 ? 1 : B.Count; };
+    for (qsizetype i = 0; i < Blocks.size(); ++i)
+      valores << TSqlValue{Blocks.at(i).CodColigada, ftInteger} << TSqlValue{codigos.at(i), ftString}
+              << TSqlValue{passo(Blocks.at(i)), ftInteger};
+    valores << TSqlValue{sistema, ftString};
+    for (qsizetype i = 0; i < Blocks.size(); ++i)
+      valores << TSqlValue{Blocks.at(i).CodColigada, ftInteger} << TSqlValue{codigos.at(i), ftString}
+              << TSqlValue{INT_MAX - passo(Blocks.at(i)), ftInteger};
+    QList<QVariantList> rows;
+    {
+      auto c = db->OpenCursor(*sql, valores);
+      while (c->Fetch(int(Blocks.size()) + 1, rows)) {
+      }
+    }
+    for (const QVariantList& r : rows)
+      for (qsizetype i = 0; i < Blocks.size(); ++i)
+        if (!drawn.at(i) && r.size() >= 3 && r.at(0).toInt() == Blocks.at(i).CodColigada &&
+            r.at(1).toString().trimmed() == codigos.at(i)) {
+          firsts[i] = r.at(2).toInt() - passo(Blocks.at(i)) + 1;
+          drawn[i] = true;
+        }
+  }
+  // the others one by one, in the order given
+  for (qsizetype i = 0; i < Blocks.size(); ++i)
+    if (!drawn.at(i))
+      firsts[i] = NextValuesFor(Blocks.at(i).CodColigada, sistema, codigos.at(i), Blocks.at(i).Count);
+  return firsts;
 }
 
 int TQXSAutoInc::NextValueSistema(const QString& CodAutoInc, const QString& CodSistema)

@@ -1,6 +1,7 @@
 #pragma once
 #include "QXSADO.h"
 #include "core/Exception.h"
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <climits>
 
@@ -34,6 +35,15 @@ public:
   // Count values in a row at once, all stored as Count draws would store them; the first
   // is returned.
   int NextValuesFor(int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int Count);
+  // Blocks of several counters of one system, each as NextValuesFor draws it; the first value
+  // of each, in the order given. On a server, inside the caller's transaction, the existing
+  // counters advance in one statement.
+  struct TBlock {
+    int CodColigada = 0;
+    QString CodAutoInc;
+    int Count = 1;
+  };
+  QList<int> NextValuesForEach(const QString& CodSistema, const QList<TBlock>& Blocks);
   // The next value of a counter that exists, in one statement; false, with nothing changed,
   // when there is no row or it stands at the largest value (NextValueFor then creates the
   // row or raises the overflow).

@@ -18,6 +18,7 @@
 #include <functional>
 #include <climits>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -197,6 +198,51 @@ TEST_P(AutoInc, BlocksOfValuesFollowOn)
   Main->Rollback();
   EXPECT_EQ(Stored(1, "T", "LOTE").toInt(), 47);
   EXPECT_EQ(Stored(1, "T", "OUTRO").toString(), QStringLiteral("sem linha"));
+}
+
+// Blocks of several counters drawn together give each what its own block would give: an
+// existing counter, a NULL one, one without a row and a block of one; the next draws follow on,
+// after another connection moved a row too; a counter named twice, or blocks outside a
+// transaction, are drawn one by one.
+TEST_P(AutoInc, BlocksOfSeveralCountersAtOnce)
+{
+  Row(1, "T", "LOTE", 41);
+  Row(0, "T", "LOTE", 7);
+  Row(1, "T", "NULO", QVariant());
+  const auto blocos = [](std::initializer_list<std::tuple<int, const char*, int>> B) {
+    QList<TQXSAutoInc::TBlock> r;
+    for (const auto& [coligada, codigo, quantos] : B)
+      r << TQXSAutoInc::TBlock{coligada, QString::fromLatin1(codigo), quantos};
+    return r;
+  };
+  Main->StartTransaction();
+  EXPECT_EQ(Svc.NextValuesForEach(QStringLiteral("t"),
+                                  blocos(
+                                      {{1, "lote", 5}, {0, "LOTE", 3}, {1, "NULO", 2}, {1, "NOVO", 4}, {0, "UM", 1}})),
+            (QList<int>{42, 8, 1, 1, 1}));
+  Main->Commit();
+  const struct {
+    int Coligada;
+    const char* Codigo;
+    int Guardado;
+  } guardados[] = {{1, "LOTE", 46}, {0, "LOTE", 10}, {1, "NULO", 2}, {1, "NOVO", 4}, {0, "UM", 1}};
+  for (const auto& g : guardados)
+    EXPECT_EQ(Stored(g.Coligada, "T", g.Codigo).toInt(), g.Guardado) << g.Codigo << g.Coligada;
+  EXPECT_EQ(Svc.NextValueFor(1, QStringLiteral("T"), QStringLiteral("LOTE")), 47);
+  EXPECT_EQ(Svc.NextValueFor(0, QStringLiteral("T"), QStringLiteral("LOTE")), 11);
+
+  ExecSQLCommandDB(Db, "UPDATE GAUTOINC SET VALAUTOINC = 100 WHERE CODCOLIGADA = 1 AND CODAUTOINC = 'LOTE'", {});
+  Main->StartTransaction();
+  EXPECT_EQ(Svc.NextValuesForEach(QStringLiteral("T"), blocos({{1, "LOTE", 2}, {1, "NULO", 3}})), (QList<int>{101, 3}));
+  EXPECT_EQ(Svc.NextValueFor(1, QStringLiteral("T"), QStringLiteral("LOTE")), 103);
+  EXPECT_EQ(Svc.NextValuesForEach(QStringLiteral("T"), blocos({{1, "LOTE", 2}, {1, "lote", 3}})),
+            (QList<int>{104, 106}));
+  Main->Rollback();
+  EXPECT_EQ(Stored(1, "T", "LOTE").toInt(), 100);
+  EXPECT_EQ(Svc.NextValuesForEach(QStringLiteral("T"), blocos({{1, "LOTE", 2}, {1, "NULO", 2}})), (QList<int>{101, 3}));
+  EXPECT_EQ(Stored(1, "T", "LOTE").toInt(), 102);
+  EXPECT_EQ(Stored(1, "T", "NULO").toInt(), 4);
+  EXPECT_FALSE(Main->InTransaction());
 }
 
 // A draw of an existing counter only: advanced by one where the row is; no row (none
