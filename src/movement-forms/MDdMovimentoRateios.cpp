@@ -163,10 +163,7 @@ TMovRateios::TMovRateios(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
   tsRateios->setObjectName(QStringLiteral("tsRateios"));
   rolagem->setWidget(tsRateios);
   Form->PageCtrl->addTab(rolagem, QStringLiteral("Rateios"));
-  auto* v = new QVBoxLayout(tsRateios);
-  pcRateios = new QTabWidget(tsRateios);
-  pcRateios->setObjectName(QStringLiteral("pcRateios"));
-  v->addWidget(pcRateios);
+  new QVBoxLayout(tsRateios);
 
   // leaving a grid posts the row of the sub-page shown
   const auto posta = [this] {
@@ -187,6 +184,12 @@ void TMovRateios::Cria()
 {
   if (grdRatCCu)
     return;
+  // the page with its viewport, hidden while it held nothing shown
+  pagina::Visivel(tsRateios->parentWidget(), true);
+  pagina::Visivel(tsRateios, true);
+  pcRateios = new QTabWidget(tsRateios);
+  pcRateios->setObjectName(QStringLiteral("pcRateios"));
+  static_cast<QBoxLayout*>(tsRateios->layout())->addWidget(pcRateios);
   const auto monta = [this](bool CCusto) {
     const char* sufixo = CCusto ? "CCu" : "Dep";
     auto* p = new QWidget;
@@ -311,6 +314,7 @@ void TMovRateios::Cria()
             AtualizaTotais();
           }));
   pagina::AjustaFeitos(FForm, tsRateios);
+  pagina::MostraFilhos(tsRateios);
   // the cost-centre code takes the header's mask
   FForm->AjustaMascarasRateio();
 }

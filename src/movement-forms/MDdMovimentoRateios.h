@@ -23,9 +23,9 @@ public:
   explicit TMovRateios(TfdMDMovimento* Form);
 
   QWidget* tsRateios = nullptr;
+  // The sub-pages, their tabs and their controls: made when a type that apportions first
+  // shows the page; null until then.
   QTabWidget* pcRateios = nullptr;
-  // The sub-pages and their controls: made when a type that apportions first shows the
-  // page; null until then.
   QWidget* tsRatCCusto = nullptr;
   QWidget* tsRatDepto = nullptr;
   TQXSDBGrid* grdRatCCu = nullptr;

@@ -117,6 +117,8 @@ TEST_P(RateiosMovimento, TypedAndDefaultApportionmentsAreStoredBySave)
   r = f->Rateios;
   ASSERT_TRUE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(r->tsRateios->parentWidget()->parentWidget())));
   Pagina(f, r->tsRateios);
+  // made with the type's first adjustment, shown with the page
+  EXPECT_TRUE(r->pcRateios->isVisible() && r->grdRatCCu->isVisible());
   TDataSet* ccu = f->Rateios->grdRatCCu->DataSource()->DataSet();
   // nothing typed adds nothing
   r->btnIncluirRatCCu->click();
