@@ -752,6 +752,7 @@ void TfdMDMovimento::CriaTributos()
     tsTributos->show();
   AjustaGradeTributos();
   Retencoes->AjustaColunasTributos();
+  Retencoes->Cria();
   pagina::AjustaFeitos(this, tsTributos);
   pagina::MostraFilhos(tsTributos);
 }
@@ -1089,9 +1090,13 @@ void TfdMDMovimento::FormShow()
   });
   const bool novo = btnNovo->isEnabled(), exclui = btnExcluir->isEnabled();
   TfQXSEdit::FormShow();
-  // the search bar offers the header fields of the transport and integrations pages before
-  // the pages are made
-  if ((!Transporte->IdentificacaoCriada() || !Integracoes->Criada()) && !ToolbarLocate->isHidden() && GetDataSet()) {
+  // the search bar offers the header fields of the transport, integrations and tributes pages
+  // before their controls are made
+  if ((!Transporte->IdentificacaoCriada() || !Integracoes->Criada() || !Retencoes->Criada()) &&
+      !ToolbarLocate->isHidden() && GetDataSet()) {
+    if (!Retencoes->Criada())
+      for (const char* c : TMovRetencoes::kCamposCabecalho)
+        AddSearchField(GetDataSet()->FindField(QLatin1String(c)));
     if (!Transporte->IdentificacaoCriada())
       for (const char* c : TMovTransporte::kCamposCabecalho)
         AddSearchField(GetDataSet()->FindField(QLatin1String(c)));
@@ -1538,6 +1543,7 @@ void TfdMDMovimento::AjustaControles()
   }
   if (t)
     Transporte->MostraGruposPorCampos();
+  Retencoes->MostraGruposPorCampos();
   AjustaPaineisFormulario(PageCtrl);
   if (t) {
     // after the field rules, which would show the deductions again

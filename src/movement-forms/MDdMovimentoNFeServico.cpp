@@ -99,9 +99,8 @@ TMovNFeServico::TMovNFeServico(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   tsNFeServico = new QWidget;
   tsNFeServico->setObjectName(QStringLiteral("tsNFeServico"));
   Form->PageCtrl->addTab(tsNFeServico, QStringLiteral("NF-e Serviço"));
-  pcNFeServico = new QTabWidget(tsNFeServico);
-  pcNFeServico->setObjectName(QStringLiteral("pcNFeServico"));
-  (new QVBoxLayout(tsNFeServico))->addWidget(pcNFeServico);
+  // its tabs are made with its sub-pages
+  new QVBoxLayout(tsNFeServico);
 
   // a received invoice's service value is worked out when its page is shown
   connect(Form->PageCtrl, &QTabWidget::currentChanged, this, Guarded([this](int i) {
@@ -256,9 +255,13 @@ void TMovNFeServico::Ajusta(bool PodeAlterar)
       !FRecebida && m && TMovIntegracoes::NFeServicoSaoPaulo(t, m->GetCodColigada(), m->GetCodFilial());
   // the sub-pages are made when a type that shows the page is first adjusted
   if ((FRecebida || saoPaulo) && !tsDadosRecibo) {
+    pcNFeServico = new QTabWidget(tsNFeServico);
+    pcNFeServico->setObjectName(QStringLiteral("pcNFeServico"));
+    tsNFeServico->layout()->addWidget(pcNFeServico);
     CriaRecibo();
     CriaInformacoesGerais();
     pagina::AjustaFeitos(FForm, tsNFeServico);
+    pagina::MostraFilhos(tsNFeServico);
   }
   if (FRecebida) {
     pc->setTabVisible(aba, true);

@@ -20,9 +20,9 @@ public:
   explicit TMovNFeServico(TfdMDMovimento* Form);
 
   QWidget* tsNFeServico = nullptr;
+  // The sub-pages, their tabs and their controls: made when a type that shows the page is
+  // first adjusted; null until then.
   QTabWidget* pcNFeServico = nullptr;
-  // The sub-pages and their controls: made when a type that shows the page is first
-  // adjusted; null until then.
   // "Dados do Recibo"
   QWidget* tsDadosRecibo = nullptr;
   TQXSDBLookupComboBox* cRECIBONFESTATUS = nullptr;

@@ -63,29 +63,13 @@ TMovObservacoes::TMovObservacoes(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
   TQXSDBMemo* memo = Form->cHISTORICO;
   auto* grade = qobject_cast<QGridLayout*>(Form->tsObservacoes->layout());
 
-  // the caret's line and column, shown from the memo's pop-up menu
-  pnlPosicaoCursor = new QWidget(Form->tsObservacoes);
-  pnlPosicaoCursor->setObjectName(QStringLiteral("pnlPosicaoCursor"));
-  auto* hc = new QHBoxLayout(pnlPosicaoCursor);
-  hc->setContentsMargins(0, 0, 0, 0);
-  hc->addWidget(new QLabel(QStringLiteral("Linha:"), pnlPosicaoCursor));
-  lblLinhaCursor = new QLabel(pnlPosicaoCursor);
-  lblLinhaCursor->setObjectName(QStringLiteral("lblLinhaCursor"));
-  hc->addWidget(lblLinhaCursor);
-  hc->addSpacing(16);
-  hc->addWidget(new QLabel(QStringLiteral("Coluna:"), pnlPosicaoCursor));
-  lblColunaCursor = new QLabel(pnlPosicaoCursor);
-  lblColunaCursor->setObjectName(QStringLiteral("lblColunaCursor"));
-  hc->addWidget(lblColunaCursor);
-  hc->addStretch(1);
-  pnlPosicaoCursor->hide();
-  if (grade)
-    grade->addWidget(pnlPosicaoCursor, 8, 1, 1, 3);
+  // the caret's line and column, shown from the memo's pop-up menu; its panel made then
   actPosicaoCursor = new QAction(QStringLiteral("Visualizar Posição do Cursor"), memo);
   actPosicaoCursor->setObjectName(QStringLiteral("actPosicaoCursor"));
   memo->setContextMenuPolicy(Qt::ActionsContextMenu);
   memo->addAction(actPosicaoCursor);
   connect(actPosicaoCursor, &QAction::triggered, this, Guarded([this, memo] {
+            CriaPosicaoCursor();
             pnlPosicaoCursor->show();
             memo->setFont(QFont(QStringLiteral("Courier New")));
             AtualizaPosicaoCursor();
@@ -163,6 +147,29 @@ TMovObservacoes::TMovObservacoes(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
   vc->addWidget(CampoComplView);
 }
 
+void TMovObservacoes::CriaPosicaoCursor()
+{
+  if (pnlPosicaoCursor)
+    return;
+  pnlPosicaoCursor = new QWidget(FForm->tsObservacoes);
+  pnlPosicaoCursor->setObjectName(QStringLiteral("pnlPosicaoCursor"));
+  auto* hc = new QHBoxLayout(pnlPosicaoCursor);
+  hc->setContentsMargins(0, 0, 0, 0);
+  hc->addWidget(new QLabel(QStringLiteral("Linha:"), pnlPosicaoCursor));
+  lblLinhaCursor = new QLabel(pnlPosicaoCursor);
+  lblLinhaCursor->setObjectName(QStringLiteral("lblLinhaCursor"));
+  hc->addWidget(lblLinhaCursor);
+  hc->addSpacing(16);
+  hc->addWidget(new QLabel(QStringLiteral("Coluna:"), pnlPosicaoCursor));
+  lblColunaCursor = new QLabel(pnlPosicaoCursor);
+  lblColunaCursor->setObjectName(QStringLiteral("lblColunaCursor"));
+  hc->addWidget(lblColunaCursor);
+  hc->addStretch(1);
+  pnlPosicaoCursor->hide();
+  if (auto* grade = qobject_cast<QGridLayout*>(FForm->tsObservacoes->layout()))
+    grade->addWidget(pnlPosicaoCursor, 8, 1, 1, 3);
+}
+
 void TMovObservacoes::Liga()
 {
   TdmMovimento* m = dmMovimentoI;
@@ -229,7 +236,7 @@ void TMovObservacoes::Ajusta(bool Editavel)
 
 void TMovObservacoes::AtualizaPosicaoCursor()
 {
-  if (pnlPosicaoCursor->isHidden())
+  if (!pnlPosicaoCursor || pnlPosicaoCursor->isHidden())
     return;
   const QTextCursor c = FForm->cHISTORICO->textCursor();
   lblLinhaCursor->setText(QString::number(c.blockNumber() + 1));

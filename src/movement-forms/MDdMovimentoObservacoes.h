@@ -19,6 +19,7 @@ class TMovObservacoes : public QObject {
 public:
   explicit TMovObservacoes(TfdMDMovimento* Form);
 
+  // The caret panel, made when first shown from the memo's menu; null until then.
   QWidget* pnlPosicaoCursor = nullptr;
   QLabel* lblLinhaCursor = nullptr;
   QLabel* lblColunaCursor = nullptr;
@@ -50,6 +51,7 @@ protected:
 
 private:
   void CriaNormas();
+  void CriaPosicaoCursor();
   TfdMDMovimento* FForm;
   TDataSource* dsMovCompl = nullptr;
   TDataSource* dsNormas = nullptr;

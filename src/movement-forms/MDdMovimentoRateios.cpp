@@ -7,6 +7,7 @@
 #include "MDParametros.h"
 #include "MDdMovimento.h"
 #include "MDdmLookMov.h"
+#include "MDdmMedulonLk.h"
 #include "MDmMovimento.h"
 #include "MDuUtil.h"
 #include "QXSApplication.h"
@@ -30,6 +31,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+#include <iterator>
 
 namespace {
 
@@ -161,10 +163,7 @@ TMovRateios::TMovRateios(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
   tsRateios->setObjectName(QStringLiteral("tsRateios"));
   rolagem->setWidget(tsRateios);
   Form->PageCtrl->addTab(rolagem, QStringLiteral("Rateios"));
-  auto* v = new QVBoxLayout(tsRateios);
-  pcRateios = new QTabWidget(tsRateios);
-  pcRateios->setObjectName(QStringLiteral("pcRateios"));
-  v->addWidget(pcRateios);
+  new QVBoxLayout(tsRateios);
 
   // leaving a grid posts the row of the sub-page shown
   const auto posta = [this] {
@@ -185,6 +184,12 @@ void TMovRateios::Cria()
 {
   if (grdRatCCu)
     return;
+  // the page with its viewport, hidden while it held nothing shown
+  pagina::Visivel(tsRateios->parentWidget(), true);
+  pagina::Visivel(tsRateios, true);
+  pcRateios = new QTabWidget(tsRateios);
+  pcRateios->setObjectName(QStringLiteral("pcRateios"));
+  static_cast<QBoxLayout*>(tsRateios->layout())->addWidget(pcRateios);
   const auto monta = [this](bool CCusto) {
     const char* sufixo = CCusto ? "CCu" : "Dep";
     auto* p = new QWidget;
@@ -309,6 +314,7 @@ void TMovRateios::Cria()
             AtualizaTotais();
           }));
   pagina::AjustaFeitos(FForm, tsRateios);
+  pagina::MostraFilhos(tsRateios);
   // the cost-centre code takes the header's mask
   FForm->AjustaMascarasRateio();
 }
@@ -466,54 +472,20 @@ TMovRetencoes::TMovRetencoes(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
   pnlRetencoes->setObjectName(QStringLiteral("pnlRetencoes"));
   auto* h = new QHBoxLayout(pnlRetencoes);
   h->setContentsMargins(0, 0, 0, 0);
-  TDataSource* fonte = Form->dsChild;
-  const auto edit = [fonte](QWidget* Pai, const char* Nome, const char* Campo) {
-    auto* e = new TQXSDBEdit(Pai);
-    e->setObjectName(QString::fromLatin1(Nome));
-    e->SetDataSource(fonte);
-    e->SetDataField(QString::fromLatin1(Campo));
-    e->setMaximumWidth(140);
-    return e;
-  };
-  const auto rotulo = [](QWidget* Pai, const QString& Texto, QWidget* Controle) {
-    auto* r = new TQXSLabel(Pai);
-    r->setObjectName(QStringLiteral("l") + Controle->objectName().mid(1));
-    r->setText(Texto);
-    r->SetFocusControl(Controle);
-    return r;
-  };
+  // the groups hold their fields once "Tributos" is first shown; until then an empty label
+  // holds each group while its fields would show
   auto* irrf = new QGroupBox(QStringLiteral(" IRRF "), pnlRetencoes);
   irrf->setObjectName(QStringLiteral("gbIRRF"));
-  auto* gi = new QGridLayout(irrf);
-  cCODIGOIRRF = edit(irrf, "cCODIGOIRRF", "CODIGOIRRF");
-  cDEDUCAOIRRF = edit(irrf, "cDEDUCAOIRRF", "DEDUCAOIRRF");
-  gi->addWidget(rotulo(irrf, QStringLiteral("Código de Receita"), cCODIGOIRRF), 0, 0);
-  gi->addWidget(cCODIGOIRRF, 0, 1);
-  gi->addWidget(rotulo(irrf, QStringLiteral("Base IRRF (%)"), cDEDUCAOIRRF), 1, 0);
-  gi->addWidget(cDEDUCAOIRRF, 1, 1);
-  gi->setRowStretch(2, 1);
   gbIRRF = irrf;
   auto* inss = new QGroupBox(QStringLiteral(" INSS Pessoa Física "), pnlRetencoes);
   inss->setObjectName(QStringLiteral("gbINSS"));
-  auto* gn = new QGridLayout(inss);
-  cINSSEMOUTRAEMPRESA = edit(inss, "cINSSEMOUTRAEMPRESA", "INSSEMOUTRAEMPRESA");
-  cPERCBASEINSSEMPREGADO = edit(inss, "cPERCBASEINSSEMPREGADO", "PERCBASEINSSEMPREGADO");
-  cPERCENTBASEINSS = edit(inss, "cPERCENTBASEINSS", "PERCENTBASEINSS");
-  cOCAUTONOMO = edit(inss, "cOCAUTONOMO", "OCAUTONOMO");
-  gn->addWidget(rotulo(inss, QStringLiteral("Ocorrência autônomo:"), cOCAUTONOMO), 0, 0);
-  gn->addWidget(cOCAUTONOMO, 0, 1);
-  gn->addWidget(rotulo(inss, QStringLiteral("Valor Pago em Outra Empresa"), cINSSEMOUTRAEMPRESA), 1, 0);
-  gn->addWidget(cINSSEMOUTRAEMPRESA, 1, 1);
-  gn->addWidget(rotulo(inss, QStringLiteral("% Dedução Empregado"), cPERCBASEINSSEMPREGADO), 0, 2);
-  gn->addWidget(cPERCBASEINSSEMPREGADO, 0, 3);
-  gn->addWidget(rotulo(inss, QStringLiteral("% Dedução Empregador"), cPERCENTBASEINSS), 1, 2);
-  gn->addWidget(cPERCENTBASEINSS, 1, 3);
   gbINSS = inss;
+  FReservas[0] = new QLabel(irrf);
+  FReservas[1] = new QLabel(inss);
   h->addWidget(irrf);
   h->addWidget(inss, 1);
   if (auto* v = qobject_cast<QVBoxLayout*>(pagina->layout()))
     v->addWidget(pnlRetencoes);
-  connect(cOCAUTONOMO, &QLineEdit::editingFinished, this, Guarded([this] { OcAutonomoExit(); }));
 
   // the typed net value beside the net value
   auto* lInformado = new QLabel(QStringLiteral("Valor Informado:"), Form->cVALORLIQUIDO->parentWidget());
@@ -539,6 +511,73 @@ TMovRetencoes::TMovRetencoes(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
   connect(edValorLiquidoInformado, &QLineEdit::textChanged, this, Guarded([this] { ValorLiquidoChange(); }));
 }
 
+void TMovRetencoes::MostraGruposPorCampos()
+{
+  TDataSet* cab = FForm->dsChild->DataSet();
+  if (Criada() || !cab)
+    return;
+  bool algum[2] = {false, false};
+  for (size_t i = 0; i < std::size(kCamposCabecalho); ++i)
+    algum[i >= 2] = algum[i >= 2] || PropriedadeCampos(cab, QLatin1String(kCamposCabecalho[i]), 1);
+  for (int n = 0; n < 2; ++n)
+    pagina::Visivel(FReservas[n], algum[n]);
+}
+
+void TMovRetencoes::Cria()
+{
+  if (Criada())
+    return;
+  for (QLabel*& r : FReservas) {
+    delete r;
+    r = nullptr;
+  }
+  TDataSource* fonte = FForm->dsChild;
+  const auto edit = [fonte](QWidget* Pai, const char* Nome, const char* Campo) {
+    auto* e = new TQXSDBEdit(Pai);
+    e->setObjectName(QString::fromLatin1(Nome));
+    e->SetDataSource(fonte);
+    e->SetDataField(QString::fromLatin1(Campo));
+    e->setMaximumWidth(140);
+    return e;
+  };
+  const auto rotulo = [](QWidget* Pai, const QString& Texto, QWidget* Controle) {
+    auto* r = new TQXSLabel(Pai);
+    r->setObjectName(QStringLiteral("l") + Controle->objectName().mid(1));
+    r->setText(Texto);
+    r->SetFocusControl(Controle);
+    return r;
+  };
+  auto* gi = new QGridLayout(gbIRRF);
+  cCODIGOIRRF = edit(gbIRRF, "cCODIGOIRRF", "CODIGOIRRF");
+  cDEDUCAOIRRF = edit(gbIRRF, "cDEDUCAOIRRF", "DEDUCAOIRRF");
+  gi->addWidget(rotulo(gbIRRF, QStringLiteral("Código de Receita"), cCODIGOIRRF), 0, 0);
+  gi->addWidget(cCODIGOIRRF, 0, 1);
+  gi->addWidget(rotulo(gbIRRF, QStringLiteral("Base IRRF (%)"), cDEDUCAOIRRF), 1, 0);
+  gi->addWidget(cDEDUCAOIRRF, 1, 1);
+  gi->setRowStretch(2, 1);
+  auto* gn = new QGridLayout(gbINSS);
+  cINSSEMOUTRAEMPRESA = edit(gbINSS, "cINSSEMOUTRAEMPRESA", "INSSEMOUTRAEMPRESA");
+  cPERCBASEINSSEMPREGADO = edit(gbINSS, "cPERCBASEINSSEMPREGADO", "PERCBASEINSSEMPREGADO");
+  cPERCENTBASEINSS = edit(gbINSS, "cPERCENTBASEINSS", "PERCENTBASEINSS");
+  cOCAUTONOMO = edit(gbINSS, "cOCAUTONOMO", "OCAUTONOMO");
+  gn->addWidget(rotulo(gbINSS, QStringLiteral("Ocorrência autônomo:"), cOCAUTONOMO), 0, 0);
+  gn->addWidget(cOCAUTONOMO, 0, 1);
+  gn->addWidget(rotulo(gbINSS, QStringLiteral("Valor Pago em Outra Empresa"), cINSSEMOUTRAEMPRESA), 1, 0);
+  gn->addWidget(cINSSEMOUTRAEMPRESA, 1, 1);
+  gn->addWidget(rotulo(gbINSS, QStringLiteral("% Dedução Empregado"), cPERCBASEINSSEMPREGADO), 0, 2);
+  gn->addWidget(cPERCBASEINSSEMPREGADO, 0, 3);
+  gn->addWidget(rotulo(gbINSS, QStringLiteral("% Dedução Empregador"), cPERCENTBASEINSS), 1, 2);
+  gn->addWidget(cPERCENTBASEINSS, 1, 3);
+  connect(cOCAUTONOMO, &QLineEdit::editingFinished, this, Guarded([this] { OcAutonomoExit(); }));
+
+  // shown as made with the form, then as the last adjustment left the form
+  pagina::MostraFilhos(gbIRRF);
+  pagina::MostraFilhos(gbINSS);
+  FForm->AjustaControlesFeitos({pnlRetencoes});
+  if (FAjustada)
+    AjustaCampos();
+}
+
 void TMovRetencoes::Ajusta(bool Editavel)
 {
   TdmMovimento* m = dmMovimentoI;
@@ -557,13 +596,9 @@ void TMovRetencoes::Ajusta(bool Editavel)
   gbIRRF->setEnabled(irrf);
   gbINSS->setEnabled(inss);
   pnlRetencoes->setVisible(irrf || inss);
-  for (QWidget* w : {static_cast<QWidget*>(cCODIGOIRRF), static_cast<QWidget*>(cDEDUCAOIRRF),
-                     static_cast<QWidget*>(cINSSEMOUTRAEMPRESA), static_cast<QWidget*>(cPERCBASEINSSEMPREGADO),
-                     static_cast<QWidget*>(cPERCENTBASEINSS), static_cast<QWidget*>(cOCAUTONOMO)})
-    w->setEnabled(Editavel && w->isEnabled());
-  // the field for INSS withheld elsewhere by the occurrence kept
-  const int oc = m->TMov()->Active() ? m->TMov()->FieldByName(QStringLiteral("OCAUTONOMO"))->AsString().toInt() : 0;
-  cINSSEMOUTRAEMPRESA->setEnabled(cINSSEMOUTRAEMPRESA->isEnabled() && oc >= 5 && oc <= 8);
+  FAjustada = true;
+  FEditavel = Editavel;
+  AjustaCampos();
   // the tributes page also for the withholding panel
   const int aba = FForm->PageCtrl->indexOf(FForm->tsTributos->parentWidget()->parentWidget());
   if (!pnlRetencoes->isHidden())
@@ -597,6 +632,20 @@ void TMovRetencoes::Ajusta(bool Editavel)
     FMostrandoValor = false;
     m->SetValorLiquidoInformado(ArredondaValorParametro(4, liquido));
   }
+}
+
+void TMovRetencoes::AjustaCampos()
+{
+  TdmMovimento* m = dmMovimentoI;
+  if (!m || !Criada())
+    return;
+  for (QWidget* w : {static_cast<QWidget*>(cCODIGOIRRF), static_cast<QWidget*>(cDEDUCAOIRRF),
+                     static_cast<QWidget*>(cINSSEMOUTRAEMPRESA), static_cast<QWidget*>(cPERCBASEINSSEMPREGADO),
+                     static_cast<QWidget*>(cPERCENTBASEINSS), static_cast<QWidget*>(cOCAUTONOMO)})
+    w->setEnabled(FEditavel && w->isEnabled());
+  // the field for INSS withheld elsewhere by the occurrence kept
+  const int oc = m->TMov()->Active() ? m->TMov()->FieldByName(QStringLiteral("OCAUTONOMO"))->AsString().toInt() : 0;
+  cINSSEMOUTRAEMPRESA->setEnabled(cINSSEMOUTRAEMPRESA->isEnabled() && oc >= 5 && oc <= 8);
 }
 
 void TMovRetencoes::AjustaColunasTributos()

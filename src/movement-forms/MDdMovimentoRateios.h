@@ -23,9 +23,9 @@ public:
   explicit TMovRateios(TfdMDMovimento* Form);
 
   QWidget* tsRateios = nullptr;
+  // The sub-pages, their tabs and their controls: made when a type that apportions first
+  // shows the page; null until then.
   QTabWidget* pcRateios = nullptr;
-  // The sub-pages and their controls: made when a type that apportions first shows the
-  // page; null until then.
   QWidget* tsRatCCusto = nullptr;
   QWidget* tsRatDepto = nullptr;
   TQXSDBGrid* grdRatCCu = nullptr;
@@ -87,6 +87,7 @@ public:
   QWidget* pnlRetencoes = nullptr;
   QWidget* gbIRRF = nullptr;
   QWidget* gbINSS = nullptr;
+  // The groups' fields are made when "Tributos" is first shown (or by Cria); null until then.
   TQXSDBEdit* cCODIGOIRRF = nullptr;
   TQXSDBEdit* cDEDUCAOIRRF = nullptr;
   TQXSDBEdit* cINSSEMOUTRAEMPRESA = nullptr;
@@ -97,6 +98,15 @@ public:
   QPushButton* btnResumoTributosItens = nullptr;
 
   void Ajusta(bool Editavel);
+  // The groups' fields, made once and adjusted as the last adjustment left the form.
+  void Cria();
+  bool Criada() const { return cOCAUTONOMO != nullptr; }
+  // After the controls took their fields' rules, before the empty panels are hidden: until
+  // the fields are made, each group holds something shown while one of its fields would show.
+  void MostraGruposPorCampos();
+  // The header fields the groups' fields show, the IRRF's two first.
+  static constexpr const char* kCamposCabecalho[] = {"CODIGOIRRF",         "DEDUCAOIRRF",           "OCAUTONOMO",
+                                                     "INSSEMOUTRAEMPRESA", "PERCBASEINSSEMPREGADO", "PERCENTBASEINSS"};
   // The tax grid's base-tax and collection columns by the type's movement taxes; nothing
   // before the grid is made.
   void AjustaColunasTributos();
@@ -105,7 +115,13 @@ public:
   void ValorLiquidoChange();
 
 private:
+  // The fields enabled by their groups, the edit right and the occurrence kept.
+  void AjustaCampos();
   TfdMDMovimento* FForm;
   QLabel* FRotuloValor = nullptr;
   bool FMostrandoValor = false;
+  bool FAjustada = false;
+  bool FEditavel = false;
+  // The groups' places before their fields are made.
+  QLabel* FReservas[2] = {nullptr, nullptr};
 };

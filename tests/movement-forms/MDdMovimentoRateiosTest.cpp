@@ -117,6 +117,8 @@ TEST_P(RateiosMovimento, TypedAndDefaultApportionmentsAreStoredBySave)
   r = f->Rateios;
   ASSERT_TRUE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(r->tsRateios->parentWidget()->parentWidget())));
   Pagina(f, r->tsRateios);
+  // made with the type's first adjustment, shown with the page
+  EXPECT_TRUE(r->pcRateios->isVisible() && r->grdRatCCu->isVisible());
   TDataSet* ccu = f->Rateios->grdRatCCu->DataSource()->DataSet();
   // nothing typed adds nothing
   r->btnIncluirRatCCu->click();
@@ -248,6 +250,86 @@ TEST_P(RateiosMovimento, WithholdingOccurrenceAndTypedNetValue)
     EXPECT_DOUBLE_EQ(dmMovimentoI->Serv()->ValorLiquidoInformado().ToDouble(), v.Valor);
   }
   EXPECT_EQ(Base->Pending(), 0);
+}
+
+// The withholding fields are made when "Tributos" is first shown: until then the groups are
+// enabled by the document type's class and the search bar offers their header fields; once
+// made, each field is enabled by its group and the INSS paid elsewhere by the occurrence
+// stored, the search bar the same. In the read-only display they are read-only.
+TEST_P(RateiosMovimento, WithholdingFieldsMadeWhenTributesFirstShown)
+{
+  Exec(QStringLiteral("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, EDEVOLUCAO) VALUES (1, 'RPA', 'Recibo', 9)"));
+  Exec(QStringLiteral("UPDATE TTMV SET CODTDOLANDUP = 'RPA' WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'"));
+  const struct {
+    int Classe;
+    const char* Ocorrencia;
+    bool Irrf, Inss, OutraEmpresa;
+  } casos[] = {{9, "6", false, true, true}, {10, "4", true, true, false}, {5, "6", true, false, false}};
+  const auto busca = [](TfdMDMovimento* F) {
+    QStringList itens;
+    for (int i = 0; i < F->eProcurarPor->count(); ++i)
+      itens << F->eProcurarPor->itemText(i) + u'=' + F->eProcurarPor->itemData(i).toString();
+    return itens;
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Classe);
+    ExecV(QStringLiteral("UPDATE FTDO SET EDEVOLUCAO = :1 WHERE CODCOLIGADA = 1 AND CODTDO = 'RPA'"), {c.Classe});
+    ExecV(QStringLiteral("UPDATE TMOV SET OCAUTONOMO = :1 WHERE CODCOLIGADA = 1 AND IDMOV = 10"),
+          {QString::fromLatin1(c.Ocorrencia)});
+    TfdMDMovimento* f = Edita(10);
+    ASSERT_TRUE(f);
+    QCoreApplication::processEvents();
+    TMovRetencoes* t = f->Retencoes;
+    ASSERT_FALSE(t->Criada());
+    EXPECT_EQ(t->gbIRRF->isEnabled(), c.Irrf);
+    EXPECT_EQ(t->gbINSS->isEnabled(), c.Inss);
+    const QStringList antes = busca(f);
+    for (const char* campo : {"OCAUTONOMO", "CODIGOIRRF"}) {
+      TField* fd = dmMovimentoI->TMov()->FieldByName(QString::fromLatin1(campo));
+      EXPECT_GE(f->eProcurarPor->findData(fd->FieldNo() > 0 ? fd->FieldNo() : fd->Index() + 1), 0) << campo;
+    }
+    f->PageCtrl->setCurrentWidget(f->tsTributos->parentWidget()->parentWidget());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(t->Criada());
+    EXPECT_EQ(busca(f), antes);
+    EXPECT_TRUE(t->cOCAUTONOMO->isVisible());
+    EXPECT_EQ(t->cCODIGOIRRF->isEnabled(), c.Irrf);
+    EXPECT_EQ(t->cDEDUCAOIRRF->isEnabled(), c.Irrf);
+    EXPECT_EQ(t->cOCAUTONOMO->isEnabled(), c.Inss);
+    EXPECT_EQ(t->cPERCENTBASEINSS->isEnabled(), c.Inss);
+    EXPECT_EQ(t->cINSSEMOUTRAEMPRESA->isEnabled(), c.OutraEmpresa);
+    EXPECT_EQ(t->cOCAUTONOMO->text(), QString::fromLatin1(c.Ocorrencia));
+    if (c.Inss) {
+      // the occurrence typed decides again
+      Digita(t->cOCAUTONOMO, c.OutraEmpresa ? QStringLiteral("4") : QStringLiteral("7"));
+      EXPECT_EQ(t->cINSSEMOUTRAEMPRESA->isEnabled(), !c.OutraEmpresa);
+      Base->Answer(mrYes, SConfirmRollback);
+    }
+    Fecha(f);
+  }
+  EXPECT_EQ(Base->Pending(), 0);
+
+  // read-only: made at the show, disabled with the rest of the form
+  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v && v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 10, {}));
+  bool visto = false;
+  When<TfdMDMovimento>([&](TfdMDMovimento* F) {
+    visto = true;
+    TMovRetencoes* t = F->Retencoes;
+    EXPECT_FALSE(t->Criada());
+    F->PageCtrl->setCurrentWidget(F->tsTributos->parentWidget()->parentWidget());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(t->Criada());
+    EXPECT_TRUE(t->cCODIGOIRRF->isVisible());
+    for (QWidget* w : {static_cast<QWidget*>(t->cCODIGOIRRF), static_cast<QWidget*>(t->cDEDUCAOIRRF)})
+      EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    F->btnCancelar->click();
+  });
+  EXPECT_EQ(ExibeMovimento(true), mrCancel);
+  EXPECT_TRUE(visto);
+  v->Close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
