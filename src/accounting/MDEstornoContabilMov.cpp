@@ -105,15 +105,34 @@ void ApagaLancamentoZerado(int CodColigada, const QVariant& Lote, const QVariant
 
 }  // namespace
 
-bool ExcluiContabilidadeMov(int IdMov, const QVariant&, bool, bool ZeraCabecalho)
+namespace {
+
+// The header of a movement without accounting: no event, batch nor export status.
+void ZeraCabecalhoContabil(int Coligada, int IdMov)
+{
+  ExecSQLCommand(QStringLiteral("UPDATE TMOV SET CODEVENTO=NULL, CODLOTE=NULL, CONTABILIZADOPORTOTAL=NULL, "
+                                "STATUSEXPORTCONT=0 WHERE CODCOLIGADA= :1 AND IDMOV= :2"),
+                 {Coligada, IdMov});
+}
+
+}  // namespace
+
+bool ExcluiContabilidadeMov(int IdMov, const QVariant&, bool, bool ZeraCabecalho, bool SemLinhas)
 {
   TDatabase* db = DefaultConnection();
   const bool propria = !db->InTransaction();
   if (propria)
     db->StartTransaction();
   try {
-    ExcluiLancamentosContabeisMov(EstColigada(), IdMov);
-    ApagaContabilidadeMov(IdMov, ZeraCabecalho);
+    if (SemLinhas) {
+      // nothing to take out nor delete: the event and the header as with lines
+      EstPlugin("ccOnExcluiContabilidade", "IDMOV", IdMov);
+      if (ZeraCabecalho)
+        ZeraCabecalhoContabil(EstColigada(), IdMov);
+    } else {
+      ExcluiLancamentosContabeisMov(EstColigada(), IdMov);
+      ApagaContabilidadeMov(IdMov, ZeraCabecalho);
+    }
     if (propria)
       db->Commit();
   } catch (const Exception& e) {
@@ -195,9 +214,7 @@ void ApagaContabilidadeMov(int IdMov, bool ZeraCabecalho)
   ExecSQLCommand(QStringLiteral("DELETE FROM ZMOVCONT WHERE CODCOLIGADA=:1 AND IDMOV=:2"), {col, IdMov});
   // the older line tables are these same rows: nothing more to delete there
   if (ZeraCabecalho)
-    ExecSQLCommand(QStringLiteral("UPDATE TMOV SET CODEVENTO=NULL, CODLOTE=NULL, CONTABILIZADOPORTOTAL=NULL, "
-                                  "STATUSEXPORTCONT=0 WHERE CODCOLIGADA= :1 AND IDMOV= :2"),
-                   {col, IdMov});
+    ZeraCabecalhoContabil(col, IdMov);
 }
 
 void EstornaContabilidadeMov(int LoteEstorno, int IdMov, const QString& Complemento, const QDate& Data,

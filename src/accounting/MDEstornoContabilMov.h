@@ -6,8 +6,9 @@
 // Removes a movement's accounting as if it had never been posted: takes its active lines
 // out of their entries, apportionments and batch total, then deletes its lines (and, with
 // ZeraCabecalho, clears the header's event, batch and export status). Opens a transaction
-// when none is open; errors arrive as "Erro ao excluir contabilidade:" + message.
-bool ExcluiContabilidadeMov(int IdMov, const QVariant& Lote, bool PorTotal, bool ZeraCabecalho);
+// when none is open; errors arrive as "Erro ao excluir contabilidade:" + message. SemLinhas:
+// the caller found no line nor apportionment row of the movement, none is read nor deleted.
+bool ExcluiContabilidadeMov(int IdMov, const QVariant& Lote, bool PorTotal, bool ZeraCabecalho, bool SemLinhas = false);
 // The un-posting alone, in the caller's transaction.
 void ExcluiLancamentosContabeisMov(int CodColigada, int IdMov);
 // Deletes the movement's lines and apportionment rows.

@@ -404,8 +404,9 @@ bool ChaveJaLigada(TQXSQuery* Q, const TParam* P, const QVariant& Valor)
 void TfPEmLanBase::ParametrosDetalhe(TDataSet* D)
 {
   auto* q = static_cast<TQXSQuery*>(D);
+  const TParams* params = q->Params();
   for (int i = 0; i < 2; ++i)
-    if (TParam* p = q->Params()->FindParam(NomeChaveLan(i))) {
+    if (TParam* p = params->FindParam(NomeChaveLan(i))) {
       const QVariant valor = qLan->Active() ? qLan->FieldByNameLatin1(kChaveLan[i])->Value() : QVariant();
       if (!ChaveJaLigada(q, p, valor))
         q->SetParamValue(p, valor);
@@ -587,8 +588,9 @@ bool TfPEmLanBase::DetalheDoLancamentoAtual(TQXSQuery* Detalhe) const
   if (!qLan->Active() || qLan->IsEmpty())
     return false;
   bool algum = false;
+  const TParams* params = Detalhe->Params();
   for (int i = 0; i < 2; ++i) {
-    const TParam* p = Detalhe->Params()->FindParam(NomeChaveLan(i));
+    const TParam* p = params->FindParam(NomeChaveLan(i));
     if (!p)
       continue;
     if (p->IsNull() || p->AsInteger() != qLan->FieldByNameLatin1(kChaveLan[i])->AsInteger())

@@ -40,11 +40,13 @@ public:
   // the whole movement from the others is passed over.
   void ConheceLinhas(int IdMov, const QStringList& Tabelas);
   void EsqueceLinhas();
-
-private:
   // Whether the whole movement's rows of Chave (a table, or a relation table and side) are
   // known to be none.
   bool SemLinhas(const QString& Chave, int IdMov, int NSeqItmMov) const;
+  // The movement's rows of Tabela deleted by the caller: known to be none from now on.
+  void Esvaziada(const QString& Tabela, int IdMov);
+
+private:
   int FIdConhecido = 0;
   QSet<QString> FVazias;
 };

@@ -133,6 +133,12 @@ bool TExclusaoMov::SemLinhas(const QString& Chave, int IdMov, int NSeqItmMov) co
   return NSeqItmMov <= 0 && IdMov == FIdConhecido && FVazias.contains(Chave);
 }
 
+void TExclusaoMov::Esvaziada(const QString& Tabela, int IdMov)
+{
+  if (IdMov == FIdConhecido)
+    FVazias.insert(Tabela);
+}
+
 void TExclusaoMov::ExcluiTabelaItem(const QString& Tabela, int IdMov, int NSeqItmMov)
 {
   if (!InvTemTabela(Tabela))
@@ -352,9 +358,10 @@ void TInvalidaMov::ExcluiDependencias(TDataSet* Mov)
   financeiro->SetDesfeitaPeloChamador(FDesfeitaInteira);
   GerouFaturaLida(financeiro.get(), Mov);
   financeiro->VerificaGerouFatura(id, nullptr, true);
-  ExcluiContabilidadeMov(id, Mov->FieldByName(QStringLiteral("CODLOTE"))->Value(),
-                         InvInteiro(Mov, "CONTABILIZADOPORTOTAL") == 1, true);
-  // the tables below that hold none of its rows are known at once, not asked by a deletion each
+  // the tables below that hold none of its rows are known at once, not asked by a deletion each;
+  // asked before its accounting goes, which only deletes, unless a plug-in may write then
+  TQXSPlugin* plugins = QXSPlugin();
+  const bool antes = !(plugins && plugins->Commands()->Count() > 0);
   static const QStringList tabelas = [] {
     QStringList l;
     for (const char* t : {"TMOVLOGFAT",
@@ -403,8 +410,19 @@ void TInvalidaMov::ExcluiDependencias(TDataSet* Mov)
       l << QLatin1String(t);
     return l;
   }();
-  Exclusao->ConheceLinhas(id, tabelas);
   const auto esquece = qScopeGuard([this] { Exclusao->EsqueceLinhas(); });
+  if (antes)
+    Exclusao->ConheceLinhas(id, tabelas);
+  // without lines nor their shares the accounting has nothing to read nor delete
+  const bool semLinhas = antes && Exclusao->SemLinhas(QStringLiteral("ZMOVCONT"), id, 0) &&
+                         Exclusao->SemLinhas(QStringLiteral("ZMOVRAT"), id, 0);
+  ExcluiContabilidadeMov(id, Mov->FieldByName(QStringLiteral("CODLOTE"))->Value(),
+                         InvInteiro(Mov, "CONTABILIZADOPORTOTAL") == 1, true, semLinhas);
+  if (!antes)
+    Exclusao->ConheceLinhas(id, tabelas);
+  else
+    for (const char* t : {"ZMOVRAT", "ZMOVCONT"})
+      Exclusao->Esvaziada(QLatin1String(t), id);
   // the item relations on both sides go with the items, the movement's relations of every
   // kind but the billings' at the end
   Exclusao->ExcluiTabela(QStringLiteral("TMOVLOGFAT"), id);

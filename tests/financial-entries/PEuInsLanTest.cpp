@@ -819,6 +819,39 @@ TEST_P(InsLanDb, InclusionNeedsTheUsersRight)
   }
 }
 
+// Each entry the interface opens shows its own detail rows, a new interface's first as much as
+// the next one's: a detail opened before any entry holds none of another's.
+TEST_P(InsLanDb, AnOpenedEntryShowsItsOwnDetailRows)
+{
+  Param()->IntegracaoQXRatium = true;
+  for (int id : {40, 41}) {
+    Lancamento(id,
+               {"PAGREC", "CODCOLCFO", "CODCFO", "CODTDO", "NUMERODOCUMENTO", "CODFILIAL", "VALORORIGINAL", "STATUSLAN",
+                "TIPOCONTABILLAN", "CODMOEVALORORIGINAL", "DATAVENCIMENTO", "DATAEMISSAO", "CODCXA"},
+               {2, 1, "F1", "NF", QString::number(id), 1, 100, 0, 1, "R$", Vencimento(), Vencimento().addDays(-10),
+                "CX1"});
+    Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "CODCCUSTO", "VALOR"},
+           {1, id, id == 40 ? QStringLiteral("01") : QStringLiteral("02"), 100});
+  }
+  Insere(QStringLiteral("ZLANCONT"),
+         {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR", "CODCOLCONTA", "CODCONTA"},
+         {1, 401, 40, 1, 4, 100, 1, QStringLiteral("2.1")});
+  TInsLan ins;
+  TfPEmLan* m = ins.Modulo();
+  for (int id : {40, 41}) {
+    SCOPED_TRACE(id);
+    ins.ValidaCancelamentoLancamento(id, false, false);
+    ASSERT_TRUE(m->qLanRatCCu->Active());
+    ASSERT_EQ(m->qLanRatCCu->RecordCount(), 1);
+    EXPECT_EQ(m->qLanRatCCu->FieldByName(QStringLiteral("IDLAN"))->AsInteger(), id);
+    EXPECT_EQ(m->qLanRatCCu->FieldByName(QStringLiteral("CODCCUSTO"))->AsString(),
+              id == 40 ? QStringLiteral("01") : QStringLiteral("02"));
+    ASSERT_TRUE(m->qLanContDeb->Active());
+    EXPECT_EQ(m->qLanContDeb->RecordCount(), id == 40 ? 1 : 0);
+    EXPECT_EQ(m->qLanContCred->RecordCount(), 0);
+  }
+}
+
 // The module reverses an exported entry's accounting in a lot of its own and removes its
 // lines; the save writes it.
 TEST_P(InsLanDb, AccountingOfAnEntryReversed)

@@ -19,6 +19,7 @@
 #include "MDvMovimentoComandos.h"
 #include "ModuloMovimentoFixture.h"
 #include "QXSInterop.h"
+#include "RastroSqlite.h"
 #include "UiScript.h"
 #include "db/TField.h"
 #include "interop/HostedObjects.h"
@@ -581,6 +582,52 @@ TEST_P(InvalidaMovDb, ADeletedMovementTakesItsRelationsAlongAndLeavesOthers)
   EXPECT_EQ(Linhas("SELECT IDMOVORIGEM, IDMOVDESTINO FROM TITMLOTEPRDRELAC ORDER BY 1, 2"),
             QStringList{QStringLiteral("304 | 305")});
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV")), 5);
+}
+
+// A deleted movement's accounting rows go whatever it holds of them: an inactive line alone, a
+// share alone, or both; without any, none is read nor deleted. Another movement's stay.
+TEST_P(InvalidaMovDb, ADeletedMovementsAccountingRowsGoByWhatItHolds)
+{
+  const struct {
+    bool Linha, Rateio;
+  } casos[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  const auto linha = [this](int IdMov, int IdMovCont) {
+    Exec(
+        "INSERT INTO ZMOVCONT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, VALOR, CODFILIAL, ATIVO) "
+        "VALUES (1, :1, :2, 1, 1, '1.1', 10, 1, 0)",
+        {IdMov, IdMovCont});
+  };
+  const auto rateio = [this](int IdMov, int IdMovCont) {
+    Exec(
+        "INSERT INTO ZMOVRAT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, "
+        "CODCONTAGER, VALOR) VALUES (1, :1, :2, 1, 1, '1.1', 1, 'G1', 10)",
+        {IdMov, IdMovCont});
+  };
+  Venda(299);
+  linha(299, 2990);
+  rateio(299, 2990);
+  int id = 210;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(id);
+    Venda(id);
+    if (c.Linha)
+      linha(id, 10 * id);
+    if (c.Rateio)
+      rateio(id, 10 * id);
+    qxtest::TRastroSqlite rastro(DefaultConnection());
+    CancelaMovimento(QStringLiteral("2.2.01"), id, QString(), QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpExcluir);
+    EXPECT_EQ(RestosDe(id), QStringList());
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZMOVRAT WHERE IDMOV = :1"), {id}), 0);
+    if (rastro.Ativo()) {
+      const int lidas = c.Linha || c.Rateio ? 1 : 0;
+      EXPECT_EQ(rastro.ContaInicio(QLatin1String("SELECT * FROM ZMOVCONT")), lidas);
+      EXPECT_EQ(rastro.ContaInicio(QLatin1String("DELETE FROM ZMOVCONT")), lidas);
+      EXPECT_EQ(rastro.ContaInicio(QLatin1String("DELETE FROM ZMOVRAT")), lidas);
+    }
+    ++id;
+  }
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZMOVCONT WHERE IDMOV = 299")), 1);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZMOVRAT WHERE IDMOV = 299")), 1);
 }
 
 // Cancelling a contract billing reopens its contract item: "A" when no other cancelled
