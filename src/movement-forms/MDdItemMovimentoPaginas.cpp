@@ -9,6 +9,7 @@
 #include "PLRecordView.h"
 #include "MDCacheTMV.h"
 #include "MDdItemMovimento.h"
+#include "MDdPaginaControles.h"
 #include "MDmMovimento.h"
 #include "MDuDragDropList.h"
 #include "MDuMovUtil.h"
@@ -317,20 +318,7 @@ void TfdItemMovimento::CriaPaginasItem()
   vh->addWidget(cHISTORICOItem, 1);
   cHISTORICOItem->setProperty("qxHistoricoItem", true);
   // the caret's line and column, shown from the memo's popup menu
-  pnlPosicaoCursor = new QWidget(tsHistorico);
-  pnlPosicaoCursor->setObjectName(QStringLiteral("pnlPosicaoCursor"));
-  auto* hc = new QHBoxLayout(pnlPosicaoCursor);
-  hc->setContentsMargins(0, 0, 0, 0);
-  hc->addWidget(new QLabel(QStringLiteral("Linha:"), pnlPosicaoCursor));
-  lblLinhaCursor = new QLabel(pnlPosicaoCursor);
-  lblLinhaCursor->setObjectName(QStringLiteral("lblLinhaCursor"));
-  hc->addWidget(lblLinhaCursor);
-  hc->addWidget(new QLabel(QStringLiteral("Coluna:"), pnlPosicaoCursor));
-  lblColunaCursor = new QLabel(pnlPosicaoCursor);
-  lblColunaCursor->setObjectName(QStringLiteral("lblColunaCursor"));
-  hc->addWidget(lblColunaCursor);
-  hc->addStretch(1);
-  pnlPosicaoCursor->hide();
+  pnlPosicaoCursor = pagina::PosicaoCursor(tsHistorico, lblLinhaCursor, lblColunaCursor);
   vh->addWidget(pnlPosicaoCursor);
   actPosicaoCursor = new QAction(QStringLiteral("Visualizar Posição do Cursor"), cHISTORICOItem);
   actPosicaoCursor->setObjectName(QStringLiteral("actPosicaoCursor"));

@@ -151,21 +151,7 @@ void TMovObservacoes::CriaPosicaoCursor()
 {
   if (pnlPosicaoCursor)
     return;
-  pnlPosicaoCursor = new QWidget(FForm->tsObservacoes);
-  pnlPosicaoCursor->setObjectName(QStringLiteral("pnlPosicaoCursor"));
-  auto* hc = new QHBoxLayout(pnlPosicaoCursor);
-  hc->setContentsMargins(0, 0, 0, 0);
-  hc->addWidget(new QLabel(QStringLiteral("Linha:"), pnlPosicaoCursor));
-  lblLinhaCursor = new QLabel(pnlPosicaoCursor);
-  lblLinhaCursor->setObjectName(QStringLiteral("lblLinhaCursor"));
-  hc->addWidget(lblLinhaCursor);
-  hc->addSpacing(16);
-  hc->addWidget(new QLabel(QStringLiteral("Coluna:"), pnlPosicaoCursor));
-  lblColunaCursor = new QLabel(pnlPosicaoCursor);
-  lblColunaCursor->setObjectName(QStringLiteral("lblColunaCursor"));
-  hc->addWidget(lblColunaCursor);
-  hc->addStretch(1);
-  pnlPosicaoCursor->hide();
+  pnlPosicaoCursor = pagina::PosicaoCursor(FForm->tsObservacoes, lblLinhaCursor, lblColunaCursor, 16);
   if (auto* grade = qobject_cast<QGridLayout*>(FForm->tsObservacoes->layout()))
     grade->addWidget(pnlPosicaoCursor, 8, 1, 1, 3);
 }

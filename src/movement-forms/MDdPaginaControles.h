@@ -4,6 +4,8 @@
 #include "QXSEdit.h"
 #include "QXSViewTools.h"
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QHeaderView>
 
 // Data controls of the movement form's pages made in code, each named and bound to its field.
@@ -94,6 +96,28 @@ inline void MostraFilhos(QWidget* Pagina)
   for (QWidget* w : Pagina->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (!(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)))
       w->setVisible(true);
+}
+
+// The hidden "Linha:"/"Coluna:" panel of a memo's caret; Linha and Coluna get its value labels.
+inline QWidget* PosicaoCursor(QWidget* Pai, QLabel*& Linha, QLabel*& Coluna, int Espaco = 0)
+{
+  auto* p = new QWidget(Pai);
+  p->setObjectName(QStringLiteral("pnlPosicaoCursor"));
+  auto* hc = new QHBoxLayout(p);
+  hc->setContentsMargins(0, 0, 0, 0);
+  hc->addWidget(new QLabel(QStringLiteral("Linha:"), p));
+  Linha = new QLabel(p);
+  Linha->setObjectName(QStringLiteral("lblLinhaCursor"));
+  hc->addWidget(Linha);
+  if (Espaco > 0)
+    hc->addSpacing(Espaco);
+  hc->addWidget(new QLabel(QStringLiteral("Coluna:"), p));
+  Coluna = new QLabel(p);
+  Coluna->setObjectName(QStringLiteral("lblColunaCursor"));
+  hc->addWidget(Coluna);
+  hc->addStretch(1);
+  p->hide();
+  return p;
 }
 
 }  // namespace pagina

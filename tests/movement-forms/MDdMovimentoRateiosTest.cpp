@@ -265,12 +265,6 @@ TEST_P(RateiosMovimento, WithholdingFieldsMadeWhenTributesFirstShown)
     const char* Ocorrencia;
     bool Irrf, Inss, OutraEmpresa;
   } casos[] = {{9, "6", false, true, true}, {10, "4", true, true, false}, {5, "6", true, false, false}};
-  const auto busca = [](TfdMDMovimento* F) {
-    QStringList itens;
-    for (int i = 0; i < F->eProcurarPor->count(); ++i)
-      itens << F->eProcurarPor->itemText(i) + u'=' + F->eProcurarPor->itemData(i).toString();
-    return itens;
-  };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Classe);
     ExecV(QStringLiteral("UPDATE FTDO SET EDEVOLUCAO = :1 WHERE CODCOLIGADA = 1 AND CODTDO = 'RPA'"), {c.Classe});
@@ -283,7 +277,7 @@ TEST_P(RateiosMovimento, WithholdingFieldsMadeWhenTributesFirstShown)
     ASSERT_FALSE(t->Criada());
     EXPECT_EQ(t->gbIRRF->isEnabled(), c.Irrf);
     EXPECT_EQ(t->gbINSS->isEnabled(), c.Inss);
-    const QStringList antes = busca(f);
+    const QStringList antes = ItensDaBusca(f);
     for (const char* campo : {"OCAUTONOMO", "CODIGOIRRF"}) {
       TField* fd = dmMovimentoI->TMov()->FieldByName(QString::fromLatin1(campo));
       EXPECT_GE(f->eProcurarPor->findData(fd->FieldNo() > 0 ? fd->FieldNo() : fd->Index() + 1), 0) << campo;
@@ -291,7 +285,7 @@ TEST_P(RateiosMovimento, WithholdingFieldsMadeWhenTributesFirstShown)
     f->PageCtrl->setCurrentWidget(f->tsTributos->parentWidget()->parentWidget());
     QCoreApplication::processEvents();
     ASSERT_TRUE(t->Criada());
-    EXPECT_EQ(busca(f), antes);
+    EXPECT_EQ(ItensDaBusca(f), antes);
     EXPECT_TRUE(t->cOCAUTONOMO->isVisible());
     EXPECT_EQ(t->cCODIGOIRRF->isEnabled(), c.Irrf);
     EXPECT_EQ(t->cDEDUCAOIRRF->isEnabled(), c.Irrf);

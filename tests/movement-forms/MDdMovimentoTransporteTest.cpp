@@ -538,12 +538,6 @@ TEST_P(Transporte, IdentificationMadeWhenFirstShownAsItsFieldsLeaveIt)
       {"|USACONTATO = 2", true, false, "cIDCONTATOCOBRANCA", "Contato de Cobrança"},
       {"EDITADADOSPLACA = 1", false, true, "cPLACA", "Placa"},
   };
-  const auto busca = [](TfdMDMovimento* F) {
-    QStringList itens;
-    for (int i = 0; i < F->eProcurarPor->count(); ++i)
-      itens << F->eProcurarPor->itemText(i) + u'=' + F->eProcurarPor->itemData(i).toString();
-    return itens;
-  };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Tipo);
     Tipo(
@@ -564,11 +558,11 @@ TEST_P(Transporte, IdentificationMadeWhenFirstShownAsItsFieldsLeaveIt)
     };
     EXPECT_TRUE(Aba(f, t->tsTransporte));
     EXPECT_EQ(abas(), std::pair(c.Identificacao, c.Transportadora));
-    const QStringList antes = busca(f);
+    const QStringList antes = ItensDaBusca(f);
     EXPECT_EQ(antes.filter(QRegularExpression(QStringLiteral("^%1=").arg(QString::fromUtf8(c.Busca)))).size(), 1);
     Pagina(f, t->tsTransporte);
     ASSERT_TRUE(t->IdentificacaoCriada());
-    EXPECT_EQ(busca(f), antes);
+    EXPECT_EQ(ItensDaBusca(f), antes);
     EXPECT_EQ(abas(), std::pair(c.Identificacao, c.Transportadora));
     t->pcTransporte->setCurrentWidget(c.Identificacao ? t->tsIdentTransporte : t->tsTransportadora);
     QCoreApplication::processEvents();

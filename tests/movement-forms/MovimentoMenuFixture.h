@@ -9,6 +9,8 @@
 #include "MDvMovimento.h"
 #include "QXSControls.h"
 #include "db/TDataSet.h"
+#include "QXSDBChild.h"
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
 
 namespace {
@@ -147,5 +149,14 @@ protected:
 
   QStringList Oferecidos;
 };
+
+// The search bar's entries of a form, each as "caption=field number".
+inline QStringList ItensDaBusca(const TfQXSDBChild* F)
+{
+  QStringList itens;
+  for (int i = 0; i < F->eProcurarPor->count(); ++i)
+    itens << F->eProcurarPor->itemText(i) + u'=' + F->eProcurarPor->itemData(i).toString();
+  return itens;
+}
 
 }  // namespace
