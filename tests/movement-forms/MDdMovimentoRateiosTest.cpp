@@ -304,11 +304,7 @@ TEST_P(RateiosMovimento, WithholdingFieldsMadeWhenTributesFirstShown)
   EXPECT_EQ(Base->Pending(), 0);
 
   // read-only: made at the show, disabled with the rest of the form
-  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
-  ASSERT_TRUE(v && v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 10, {}));
-  bool visto = false;
-  When<TfdMDMovimento>([&](TfdMDMovimento* F) {
-    visto = true;
+  NaExibicao(10, [](TfdMDMovimento* F) {
     TMovRetencoes* t = F->Retencoes;
     EXPECT_FALSE(t->Criada());
     F->PageCtrl->setCurrentWidget(F->tsTributos->parentWidget()->parentWidget());
@@ -317,13 +313,7 @@ TEST_P(RateiosMovimento, WithholdingFieldsMadeWhenTributesFirstShown)
     EXPECT_TRUE(t->cCODIGOIRRF->isVisible());
     for (QWidget* w : {static_cast<QWidget*>(t->cCODIGOIRRF), static_cast<QWidget*>(t->cDEDUCAOIRRF)})
       EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    F->btnCancelar->click();
   });
-  EXPECT_EQ(ExibeMovimento(true), mrCancel);
-  EXPECT_TRUE(visto);
-  v->Close();
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace

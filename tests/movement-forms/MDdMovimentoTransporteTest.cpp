@@ -577,23 +577,13 @@ TEST_P(Transporte, IdentificationMadeWhenFirstShownAsItsFieldsLeaveIt)
 
   // read-only: made at the show, disabled with the rest of the form
   Tipo(QStringLiteral("UPDATE TTMV SET INFORMACIFFOB = 1, EDICAOPESOBRU = 1 WHERE CODTMV = '2.2.01'"));
-  TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
-  ASSERT_TRUE(v && v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 10, {}));
-  bool visto = false;
-  When<TfdMDMovimento>([&](TfdMDMovimento* F) {
-    visto = true;
+  NaExibicao(10, [](TfdMDMovimento* F) {
     TMovTransporte* t = F->Transporte;
     EXPECT_FALSE(t->IdentificacaoCriada());
     Pagina(F, t->tsTransporte);
     ASSERT_TRUE(t->IdentificacaoCriada());
     EXPECT_TRUE(t->cPESOBRUTO->isVisible() && !t->cPESOBRUTO->isEnabled());
-    F->btnCancelar->click();
   });
-  EXPECT_EQ(ExibeMovimento(true), mrCancel);
-  EXPECT_TRUE(visto);
-  v->Close();
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_P(Transporte, SenderAndRecipientKindsShowTheirPartyAndAreStored)

@@ -4,6 +4,7 @@
 #include "CadastrosMenuFixture.h"
 #include "MDClasses.h"
 #include "MDdFiltroMovimento.h"
+#include "MDdMovimento.h"
 #include "QXSLookup.h"
 #include "db/TDataSource.h"
 #include "MDvMovimento.h"
@@ -90,6 +91,25 @@ protected:
     if (!Filial.isEmpty())
       CadastrosMenu::Digita(D->cbCodFilial, Filial);
     D->btnOk->click();
+  }
+
+  // Movement IdMov of the sales of type 2.2.01 shown read-only from its list; Verifica runs on
+  // the form, which is then cancelled.
+  void NaExibicao(int IdMov, const std::function<void(TfdMDMovimento*)>& Verifica)
+  {
+    TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
+    ASSERT_TRUE(v && v->GetDataSet()->Locate(QStringLiteral("IDMOV"), IdMov, {}));
+    bool visto = false;
+    When<TfdMDMovimento>([&](TfdMDMovimento* F) {
+      visto = true;
+      Verifica(F);
+      F->btnCancelar->click();
+    });
+    EXPECT_EQ(ExibeMovimento(true), mrCancel);
+    EXPECT_TRUE(visto);
+    v->Close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   // The view the command opens, the filter answered with the type and branch; the types
