@@ -130,11 +130,7 @@ QGridLayout* MovGrade(QWidget* W) { return static_cast<QGridLayout*>(W->layout()
 // The label of a control: it follows the control's visible and enabled state.
 TQXSLabel* MovRotulo(QWidget* Pai, const QString& Texto, QWidget* Controle)
 {
-  auto* r = new TQXSLabel(Pai);
-  r->setObjectName(QStringLiteral("l") + Controle->objectName().mid(1));
-  r->setText(Texto);
-  r->SetFocusControl(Controle);
-  return r;
+  return pagina::Rotulo(Pai, Texto, Controle);
 }
 
 // A row of the grid of Pai: the label, then the control spanning Colunas columns.

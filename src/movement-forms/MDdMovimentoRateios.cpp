@@ -533,20 +533,9 @@ void TMovRetencoes::Cria()
   }
   TDataSource* fonte = FForm->dsChild;
   const auto edit = [fonte](QWidget* Pai, const char* Nome, const char* Campo) {
-    auto* e = new TQXSDBEdit(Pai);
-    e->setObjectName(QString::fromLatin1(Nome));
-    e->SetDataSource(fonte);
-    e->SetDataField(QString::fromLatin1(Campo));
-    e->setMaximumWidth(140);
-    return e;
+    return pagina::Edit(Pai, Nome, fonte, Campo, 140);
   };
-  const auto rotulo = [](QWidget* Pai, const QString& Texto, QWidget* Controle) {
-    auto* r = new TQXSLabel(Pai);
-    r->setObjectName(QStringLiteral("l") + Controle->objectName().mid(1));
-    r->setText(Texto);
-    r->SetFocusControl(Controle);
-    return r;
-  };
+  const auto rotulo = pagina::Rotulo;
   auto* gi = new QGridLayout(gbIRRF);
   cCODIGOIRRF = edit(gbIRRF, "cCODIGOIRRF", "CODIGOIRRF");
   cDEDUCAOIRRF = edit(gbIRRF, "cDEDUCAOIRRF", "DEDUCAOIRRF");

@@ -11,6 +11,16 @@
 // Data controls of the movement form's pages made in code, each named and bound to its field.
 namespace pagina {
 
+// The label of a control, named after it: it follows the control's visible and enabled state.
+inline TQXSLabel* Rotulo(QWidget* Pai, const QString& Texto, QWidget* Controle)
+{
+  auto* r = new TQXSLabel(Pai);
+  r->setObjectName(QStringLiteral("l") + Controle->objectName().mid(1));
+  r->setText(Texto);
+  r->SetFocusControl(Controle);
+  return r;
+}
+
 // A row of L whose label follows its control.
 template <class W> W* Linha(QFormLayout* L, const QString& Rotulo, W* Controle)
 {
