@@ -585,6 +585,39 @@ TEST_P(CachedUpdatesDb, AModifyWritesTheColumnsTheRecordChangedAndComparesAllItS
   EXPECT_EQ(Value("SELECT NOME FROM TNOTA WHERE ID = 2").toString(), QStringLiteral("c"));
 }
 
+// An item of the SET list that sets its column from the parameter of its name, in any case and
+// spacing, compares the column as read; one of another parameter or an expression does not,
+// and another user's change to its column is written over.
+TEST_P(CachedUpdatesDb, OnlyItemsSetFromTheirOwnParameterCompareTheirColumn)
+{
+  const struct {
+    const char* Item;
+    bool Compara;
+  } casos[] = {
+      {"VALOR = :VALOR", true},
+      {"  valor=:Valor ", true},
+      {"VALOR\t =\t:VALOR", true},
+      {"VALOR = :OLD_VALOR", false},
+      {"VALOR = COALESCE(:VALOR, 0)", false},
+  };
+  auto other = NewConnection(QStringLiteral("OUTRO"));
+  int n = 0;
+  for (const auto& c : casos) {
+    TUpdateSQL upd;
+    upd.ModifySQL << QStringLiteral("UPDATE TPEDIDO SET CLIENTE = :CLIENTE, %1").arg(QString::fromUtf8(c.Item))
+                  << QStringLiteral("WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND ID = :OLD_ID");
+    auto q = Query("SELECT * FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID");
+    q->SetCachedUpdates(true);
+    q->SetUpdateObject(&upd);
+    q->Open();
+    other->Execute(QStringLiteral("UPDATE TPEDIDO SET VALOR = VALOR + 1 WHERE CODCOLIGADA = 1 AND ID = 1"), {});
+    const QString cliente = QStringLiteral("caso %1").arg(++n);
+    EXPECT_EQ(Recusa(q.get(), 1, cliente), c.Compara) << c.Item;
+    EXPECT_EQ(Value("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 1").toString() == cliente, !c.Compara)
+        << c.Item;
+  }
+}
+
 // Another user's change to a column of any kind since the row was read: the where-all
 // write finds the row changed and writes nothing. The row holds values that do not read
 // back exactly (a third, microseconds on PostgreSQL), which alone are no change. Text is

@@ -59,6 +59,51 @@ bool PartOfName(const QString& Text, int Index)
   return c.isLetterOrNumber() || c == u'_';
 }
 
+bool AsciiBlank(char16_t C) { return C == u' ' || (C >= 9 && C <= 13); }
+
+bool NameStart(char16_t C) { return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z') || C == u'_'; }
+
+bool NamePart(char16_t C) { return NameStart(C) || (C >= u'0' && C <= u'9'); }
+
+// Whether an item of a SET list reads "COLUMN = :PARAMETER", blanks around, giving both names:
+// 1 yes, 0 no, -1 for a text beyond ASCII, which the caller reads with an expression.
+int ReadAssignment(QStringView Item, QStringView& Column, QStringView& Parameter)
+{
+  for (const QChar c : Item)
+    if (c.unicode() > 127)
+      return -1;
+  const qsizetype n = Item.size();
+  qsizetype i = 0;
+  const auto blanks = [&] {
+    while (i < n && AsciiBlank(Item[i].unicode()))
+      ++i;
+  };
+  const auto name = [&](QStringView& Out) {
+    if (i >= n || !NameStart(Item[i].unicode()))
+      return false;
+    const qsizetype from = i++;
+    while (i < n && NamePart(Item[i].unicode()))
+      ++i;
+    Out = Item.mid(from, i - from);
+    return true;
+  };
+  blanks();
+  if (!name(Column))
+    return 0;
+  blanks();
+  if (i >= n || Item[i] != u'=')
+    return 0;
+  ++i;
+  blanks();
+  if (i >= n || Item[i] != u':')
+    return 0;
+  ++i;
+  if (!name(Parameter))
+    return 0;
+  blanks();
+  return i == n ? 1 : 0;
+}
+
 TUpdateStatement ParseUpdateStatement(const QString& Text)
 {
   TUpdateStatement out;
@@ -117,16 +162,25 @@ TUpdateStatement ParseUpdateStatement(const QString& Text)
     out.SetHead = Text.left(setsFrom).trimmed();
     for (int comma : commas) {
       const QString item = Text.mid(from, comma - from);
-      const QRegularExpressionMatch a = set.match(item);
       from = comma + 1;
-      const bool own = a.hasMatch() && a.captured(1).compare(a.captured(2), Qt::CaseInsensitive) == 0;
+      QStringView column, parameter;
+      QString ownColumn;
+      if (const int read = ReadAssignment(item, column, parameter); read > 0) {
+        if (column.compare(parameter, Qt::CaseInsensitive) == 0)
+          ownColumn = column.toString().toUpper();
+      } else if (read < 0) {
+        const QRegularExpressionMatch a = set.match(item);
+        if (a.hasMatch() && a.captured(1).compare(a.captured(2), Qt::CaseInsensitive) == 0)
+          ownColumn = a.captured(1).toUpper();
+      }
+      const bool own = !ownColumn.isEmpty();
       if (own)
-        out.Sets << a.captured(1).toUpper();
+        out.Sets << ownColumn;
       QString written = item.trimmed();
       while (written.endsWith(u';'))
         written.chop(1);
       out.Assignments << written.trimmed();
-      out.AssignedColumns << (own ? a.captured(1).toUpper() : QString());
+      out.AssignedColumns << ownColumn;
     }
   }
   out.Valid = true;
@@ -283,7 +337,11 @@ bool ReadsAsWritten(const TField* Field)
     return false;
   if (now.typeId() == QMetaType::QDateTime) {
     const QDateTime a = now.toDateTime(), b = read.toDateTime();
-    return a == b && a.timeSpec() == b.timeSpec() && a.offsetFromUtc() == b.offsetFromUtc();
+    if (a.timeSpec() != b.timeSpec() || a != b)
+      return false;
+    // one instant in local time or in UTC has one offset: the offset is worked out only
+    // for the other kinds
+    return a.timeSpec() == Qt::LocalTime || a.timeSpec() == Qt::UTC || a.offsetFromUtc() == b.offsetFromUtc();
   }
   return qxdb::SameValue(now, read);
 }
@@ -297,10 +355,15 @@ bool HoldsAsRead(const TDataSet* D, const TField* Field)
   return Field->HoldsOldValue() || ReadsAsWritten(Field);
 }
 
-// Whether a data field of D was read as NULL, the stored value looked at first.
+// Whether a data field of D was read as NULL (TField::OldIsNull), the stored value looked at
+// first and converted only when it is not null.
 bool ReadAsNull(const TDataSet* D, const TField* Field)
 {
-  return qxdb::IsNullV(D->FieldOldValueRef(Field)) || Field->OldIsNull();
+  const QVariant& read = D->FieldOldValueRef(Field);
+  if (qxdb::IsNullV(read))
+    return true;
+  const QVariant converted = Field->ConvertValue(read);
+  return !converted.isValid() || converted.isNull();
 }
 
 // Names kept from the same text share it: most comparisons end at the address.
