@@ -8,6 +8,7 @@
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QtCore/QSet>
 #include <QtCore/QStringList>
 #include <iterator>
 
@@ -54,6 +55,43 @@ const FormatosRegistro* FormatosRegistroDe(const QString& Tabela)
     if (Tabela.compare(QLatin1String(r.tabela), Qt::CaseInsensitive) == 0)
       reg = &r;
   return reg;
+}
+
+// Codes whose registry row accepts entries and is active, so known for the operation under way:
+// such a row passes in any state and with any parameters while the operation keeps it. Kept
+// by the names the check was asked with, which it found good then.
+struct TCodigoAceito {
+  QString Tabela, Campo;
+  const TDatabase* Banco = nullptr;
+  bool ColigadaNula = true;
+  qlonglong Coligada = 0;
+  QString Codigo;
+  bool operator==(const TCodigoAceito&) const = default;
+};
+
+size_t qHash(const TCodigoAceito& A, size_t Seed = 0)
+{
+  return qHashMulti(Seed, A.Tabela, A.Campo, quintptr(A.Banco), A.ColigadaNula, A.Coligada, A.Codigo);
+}
+
+struct TCodigosAceitos {
+  quint64 Operacao = 0;
+  QSet<TCodigoAceito> Codigos;
+};
+
+thread_local TCodigosAceitos CodigosAceitos;
+
+// The kept codes of the operation under way (none kept without one).
+QSet<TCodigoAceito>* CodigosAceitosDaOperacao()
+{
+  const quint64 operacao = TLeiturasOperacao::Numero();
+  if (operacao == 0)
+    return nullptr;
+  if (CodigosAceitos.Operacao != operacao) {
+    CodigosAceitos.Operacao = operacao;
+    CodigosAceitos.Codigos.clear();
+  }
+  return &CodigosAceitos.Codigos;
 }
 
 // The statement the check reads a registry row by, made once for each registry and lock hint.
@@ -132,6 +170,16 @@ void ConsisteTabelaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const Q
   const QString codigo = DataSet->FieldByName(Campo)->AsString();
   if (codigo.isEmpty())
     return;
+  // a record without the company column goes by the checks below to their message
+  const TField* campoColigada = DataSet->FindFieldLatin1("CODCOLIGADA");
+  const QVariant coligada = campoColigada ? campoColigada->Value() : QVariant();
+  QSet<TCodigoAceito>* aceitos = campoColigada ? CodigosAceitosDaOperacao() : nullptr;
+  TCodigoAceito chave;
+  if (aceitos) {
+    chave = {Tabela, Campo, DefaultConnection(), coligada.isNull(), coligada.toLongLong(), codigo};
+    if (aceitos->contains(chave))
+      return;
+  }
   const FormatosRegistro* reg = FormatosRegistroDe(Tabela);
   if (!reg)
     throw Exception(QStringLiteral("Tabela \"%1\" não aceita na consistência de lançamentos.").arg(Tabela));
@@ -139,12 +187,18 @@ void ConsisteTabelaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const Q
   if (Campo.compare(QLatin1String(reg->campo), Qt::CaseInsensitive) != 0)
     throw Exception(QStringLiteral("Campo \"%1\" não pertence à tabela \"%2\".").arg(Campo, Tabela));
   // a registry row is read once while an operation keeps its reads
-  const QVariantList linha = LinhaDaOperacao(FormatosSqlRegistro(*reg),
-                                             {DataSet->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(), codigo});
+  const QVariantList linha =
+      LinhaDaOperacao(FormatosSqlRegistro(*reg),
+                      {campoColigada ? coligada : DataSet->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(),
+                       codigo});
   QVariant permite, ativo;
   if (linha.size() >= 2) {
     permite = linha.at(0);
     ativo = linha.at(1);
+  }
+  if (aceitos && (permite.isNull() || FormatosFlag(permite)) && FormatosFlag(ativo)) {
+    aceitos->insert(chave);
+    return;
   }
   const QString tabela = QString::fromLatin1(reg->tabela);
   QString rotulo;
@@ -166,8 +220,12 @@ void ConsisteTabelaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const Q
 void GuardaTabelaPermiteLanc(const QString& Tabela, const QVariant& Coligada, const QString& Codigo,
                              const QVariantList& Linha)
 {
-  if (const FormatosRegistro* reg = FormatosRegistroDe(Tabela))
+  if (const FormatosRegistro* reg = FormatosRegistroDe(Tabela)) {
     GuardaLinhaDaOperacao(FormatosSqlRegistro(*reg), {Coligada, Codigo}, Linha);
+    // the check goes by the row kept now
+    if (QSet<TCodigoAceito>* aceitos = CodigosAceitosDaOperacao())
+      aceitos->clear();
+  }
 }
 
 void CondicaoColigadaCliFor(QString& Filtro)

@@ -33,11 +33,14 @@ void LanEdita(TDataSet* D)
     D->Edit();
 }
 
-void LanPlugin(const QString& Evento, QObject* Parametro)
+// Whether a plugin took the event.
+bool LanPlugin(const QString& Evento, QObject* Parametro)
 {
   TQXSPlugin* plugins = QXSPlugin();
-  if (plugins && plugins->Commands()->IsRegistered(Evento))
-    plugins->Commands()->Execute(Evento, false, Parametro);
+  if (!plugins || !plugins->Commands()->IsRegistered(Evento))
+    return false;
+  plugins->Commands()->Execute(Evento, false, Parametro);
+  return true;
 }
 
 bool LanEmAlteracao(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
@@ -387,6 +390,7 @@ void TfPEmLan::GeraRetencoes()
     try {
       if (LanCampo(qLan, "IDLAN")->AsInteger() != idLan)
         qLan->Locate(QStringLiteral("IDLAN"), idLan);
+      ++RetencoesGravadas;
       gerar(this, passo.Tipo);
       const int gerado = qLan->IsEmpty() ? idLan : LanCampo(qLan, "IDLAN")->AsInteger();
       SalvaGerado(idLan);
@@ -401,7 +405,8 @@ void TfPEmLan::GeraRetencoes()
       throw EINSS(texto);
     }
   }
-  LanPlugin(QStringLiteral("ccOnIncluiLanCasado"), qLan);
+  if (LanPlugin(QStringLiteral("ccOnIncluiLanCasado"), qLan))
+    ++RetencoesGravadas;
   SalvaGerado(idLan);
 }
 

@@ -76,6 +76,9 @@ public:
   // known already from a read of the operation under way.
   static void GuardaNomeCCusto(const QVariant& Coligada, const QVariant& CodCCusto, const QVariantList& Linha);
   Currency ValorINSSEmpregado, ValorINSSEmpregador, ValorSestSenat;
+  // The entries written besides the saved ones by the withholdings' generation and the paired
+  // entry's event, counted over the module's life.
+  int RetencoesGravadas = 0;
 
 private:
   void ConfiguraCampos(TDataSet* D);

@@ -21,6 +21,7 @@
 #include "db/TParams.h"
 #include "db/TQuery.h"
 #include <QtCore/QScopedValueRollback>
+#include <iterator>
 
 namespace {
 
@@ -906,23 +907,25 @@ int TFinanceiro::GeraFinanceiroMovimento(int IdMovimento, bool GeraAdiantamento,
   d.DataBaseFixa = DataFixa;
   const int n = GeraLancamentosLidos(d);
   if (cabecalho->State() == dsEdit || cabecalho->State() == dsInsert) {
-    // only the marks changed: they are written alone
+    // only the marks changed: they are written alone, by a statement made once
     static const char* const marcas[] = {"GEROUFATURA",    "NUMEROLCTGERADO",    "NUMEROLCTABERTO",
                                          "IDMOVLCTPECUNO", "FLAGAGRUPADOPECUNO", "STATUS"};
-    QStringList sets;
+    static const QString sql = [] {
+      QStringList sets;
+      for (const char* m : marcas)
+        sets << QStringLiteral("%1 = :%2").arg(QLatin1String(m)).arg(sets.size() + 1);
+      return QStringLiteral("UPDATE TMOV SET %1 WHERE CODCOLIGADA = :%2 AND IDMOV = :%3")
+          .arg(sets.join(QStringLiteral(", ")))
+          .arg(sets.size() + 1)
+          .arg(sets.size() + 2);
+    }();
     QVariantList valores;
-    for (const char* m : marcas) {
-      const TField* f = cabecalho->FieldByName(QLatin1String(m));
-      sets << QStringLiteral("%1 = :%2").arg(QLatin1String(m)).arg(valores.size() + 1);
-      valores << f->Value();
-    }
+    valores.reserve(int(std::size(marcas)) + 2);
+    for (const char* m : marcas)
+      valores << cabecalho->FieldByNameLatin1(m)->Value();
     cabecalho->Cancel();
     valores << coligada << IdMovimento;
-    ExecSQLCommand(QStringLiteral("UPDATE TMOV SET %1 WHERE CODCOLIGADA = :%2 AND IDMOV = :%3")
-                       .arg(sets.join(QStringLiteral(", ")))
-                       .arg(valores.size() - 1)
-                       .arg(valores.size()),
-                   valores);
+    ExecSQLCommand(sql, valores);
   }
   // the marks leave the stored service value as read
   const TField* servico = cabecalho->FieldByName(QStringLiteral("VALORSERVICO"));

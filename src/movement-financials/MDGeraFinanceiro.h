@@ -116,7 +116,8 @@ public:
   static void GuardaCliForLido(int ColCfo, const QString& Cfo, const QVariantList& Linha, bool PagamentoCliFor);
   // For the save: the party's columns and payment default, the document types and the first
   // cash account of the buffered entries and the cost centres of their shares when they are few,
-  // in one read kept for the operation under way; whether it read the cost centres.
+  // in one read kept for the operation under way, and whether a stored entry of the movement has
+  // a service value other than zero; whether it read the cost centres.
   bool LeReferenciasDaGravacao();
   Currency JurosFinanciamento(const QDate& Vencimento, const QDate& Emissao, Currency Valor) const;
   static Currency JurosCondicao(int Dias, bool Composto, double Taxa);
@@ -255,6 +256,10 @@ private:
   // on while a generation works on a stored header without service value: its entries are
   // made with the zero service value the save gives them
   bool FServicoZeroLido = false;
+  // the save's read found every stored entry of the movement at a zero service value, and no
+  // entry the save wrote has another (or none): the entries' zeroing has nothing to change
+  bool FServicosZeroAntes = false;
+  bool FServicoGravado = false;
   // the cost centres the entries are shared by, read once with their names and flags for the save
   QStringList FCCustos;
   void LeCentrosCustoDaOperacao() const;

@@ -755,11 +755,12 @@ bool TFinanceiro::LeReferenciasDaGravacao()
       }
     }
   }
-  // the parameters in the order the statement names them: whether the user has restrictions and
-  // the company defaults for the entries' complements, then the joined rows'
+  // the parameters in the order the statement names them: whether the user has restrictions, the
+  // company defaults for the entries' complements and the movement's entries with a service
+  // value, then the joined rows'
   const QVariantList restricoes = RestrictionOwner();
   QVariantList valores = restricoes;
-  valores << coligada << coligada << CodColCfo;
+  valores << coligada << coligada << IdMov << coligada << CodColCfo;
   for (const QString& t : tipos)
     valores << coligada << t;
   if (!cxa.isEmpty())
@@ -779,8 +780,13 @@ bool TFinanceiro::LeReferenciasDaGravacao()
     int n = 0;
     const auto marca = [&n] { return QStringLiteral(":%1").arg(++n); };
     const QString u = marca(), r = marca();
-    const QString existem = QStringLiteral(", ") + RestrictionsExistColumn(u, r) + QStringLiteral(" AS RESTRICOES, ") +
-                            TLancamento::DefaultsComplementoExistem(++n) + QStringLiteral(" AS DEFAULTSCOMPL");
+    QString existem = QStringLiteral(", ") + RestrictionsExistColumn(u, r) + QStringLiteral(" AS RESTRICOES, ") +
+                      TLancamento::DefaultsComplementoExistem(++n) + QStringLiteral(" AS DEFAULTSCOMPL, ");
+    const QString sc = marca(), sm = marca();
+    existem += QStringLiteral(
+                   "CASE WHEN EXISTS (SELECT 1 FROM FLAN WHERE CODCOLIGADA = %1 AND IDMOV = %2 AND "
+                   "(VALORSERVICO IS NULL OR VALORSERVICO <> 0)) THEN 1 ELSE 0 END AS SERVICOS")
+                   .arg(sc, sm);
     // each table but the party's after a marker column that tells a row found from one not found
     QStringList colunas{ColunasCliForDaOperacao(), QStringLiteral("D.CODCFO AS D_ACHADO, D.IDPGTO AS D_IDPGTO")};
     const QString m1 = marca(), m2 = marca();
@@ -840,11 +846,14 @@ bool TFinanceiro::LeReferenciasDaGravacao()
   if (q->Fields(coluna)->AsInteger() == 0)
     NoRestrictionsInOperation();
   TLancamento::DefaultsComplementoLidos(coligada, q->Fields(coluna + 1)->AsInteger() != 0);
+  FServicosZeroAntes = q->Fields(coluna + 2)->AsInteger() == 0;
   return centros > 0;
 }
 
 void TFinanceiro::RegistraIdLancamento(TDataSet* Lancamento)
 {
+  if (const TField* s = Lancamento->FindFieldLatin1("VALORSERVICO"); !s || s->IsNull() || s->AsFloat() != 0)
+    FServicoGravado = true;
   const QString numero = Lancamento->FieldByName(QStringLiteral("NUMERODOCUMENTO"))->AsString();
   const int id = Lancamento->FieldByName(QStringLiteral("IDLAN"))->AsInteger();
   for (int i = 1; i <= Parcelas.Count(); ++i)
@@ -947,6 +956,7 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
   else if (marca)
     db->Execute(QStringLiteral("SAVEPOINT QXFINANCEIRO"), {});
   try {
+    bool semServicos = false;
     if (GerouFatura && !FFaturaLinha.isEmpty()) {
       QStringList nomes, marcas;
       QVariantList valores;
@@ -984,15 +994,20 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
       // the party's columns and payment default the entries' defaults, completion and checks
       // read, read once for the save
       TLeiturasOperacao leituras;
+      FServicosZeroAntes = FServicoGravado = false;
       if (!LeReferenciasDaGravacao())
         LeCentrosCustoDaOperacao();
       // the party's and cash account's defaults were filled in as each entry was buffered, and
       // the save copies every filled column: they are not looked up again for the save
       const QScopedValueRollback defaults(FInsLan->PreencheDefaults, false);
+      // the withholdings' entries written with the entries are not seen by their registration
+      const int retencoes = FInsLan->Modulo()->RetencoesGravadas;
       FInsLan->GravaCache();
+      semServicos = FServicosZeroAntes && !FServicoGravado && FInsLan->Modulo()->RetencoesGravadas == retencoes;
     }
-    // the header's service value as the generation posted it, else as stored
-    if (IdMov > 0 &&
+    // the header's service value as the generation posted it, else as stored, unless no entry of
+    // the movement can have one
+    if (IdMov > 0 && !semServicos &&
         (FValorServicoLido.isValid()
              ? FValorServicoLido.toDouble()
              : ExecSQLValor(QStringLiteral("SELECT VALORSERVICO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),

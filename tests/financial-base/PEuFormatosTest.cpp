@@ -1,6 +1,7 @@
 #include "PEuFormatos.h"
 #include "ParametrosFinanceirosGuard.h"
 #include "ServicosFinanceirosFixture.h"
+#include "QXSLeituras.h"
 #include "QXSTreeTimer.h"
 #include "UiScript.h"
 #include "core/Exception.h"
@@ -193,6 +194,50 @@ TEST_P(FormatosDb, CodesMustAcceptEntriesAndBeActive)
   // names that are not the registries' own never reach the statement
   EXPECT_FALSE(Consiste("GCCUSTO WHERE 1=1;", "CODCCUSTO", "1.01", false).isEmpty());
   EXPECT_FALSE(Consiste("GCCUSTO", "CODTB1PCN", "1.01", false).isEmpty());
+}
+
+// A code's check holds for the operation under way only: the next one sees the code as it
+// stands then, and a row the operation keeps anew is checked by.
+TEST_P(FormatosDb, CodesCheckedForOneOperationOnly)
+{
+  Lancamento(1, {}, {});
+  Exec(
+      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, ATIVO, PERMITELANC) VALUES "
+      "(1, '1.01', '101', 'T', 'T')");
+  Exec(
+      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, ATIVO, PERMITELANC) VALUES "
+      "(1, '1.03', '103', 'F', 'T')");
+  Param()->PermiteBxLanCCInativo = true;
+  const QString inativo = QString::fromUtf8("Centro de Custo \"1.01\" não está ativo(a).");
+  {
+    TLeiturasOperacao operacao;
+    EXPECT_EQ(Consiste("GCCUSTO", "CODCCUSTO", "1.01", false), QString());
+    EXPECT_EQ(Consiste("GCCUSTO", "CODCCUSTO", "1.01", true), QString());
+    // an inactive code passed on an existing entry is refused again on a new one
+    EXPECT_EQ(Consiste("GCCUSTO", "CODCCUSTO", "1.03", false), QString());
+    EXPECT_EQ(Consiste("GCCUSTO", "CODCCUSTO", "1.03", true),
+              QString::fromUtf8("Centro de Custo \"1.03\" não está ativo(a)."));
+    Exec("UPDATE GCCUSTO SET ATIVO = 'F' WHERE CODCOLIGADA = 1 AND CODCCUSTO = '1.01'");
+    EXPECT_EQ(Consiste("GCCUSTO", "CODCCUSTO", "1.01", true), QString());
+    GuardaTabelaPermiteLanc(QStringLiteral("GCCUSTO"), 1, QStringLiteral("1.01"),
+                            {QStringLiteral("F"), QStringLiteral("T")});
+    EXPECT_EQ(Consiste("GCCUSTO", "CODCCUSTO", "1.01", false),
+              QString::fromUtf8("Centro de Custo \"1.01\" não permite lançamentos."));
+  }
+  {
+    TLeiturasOperacao operacao;
+    EXPECT_EQ(Consiste("GCCUSTO", "CODCCUSTO", "1.01", true), inativo);
+    Exec("UPDATE GCCUSTO SET ATIVO = 'T' WHERE CODCOLIGADA = 1 AND CODCCUSTO = '1.01'");
+  }
+  {
+    TLeiturasOperacao operacao;
+    EXPECT_EQ(Consiste("GCCUSTO", "CODCCUSTO", "1.01", true), QString());
+    Exec("DELETE FROM GCCUSTO WHERE CODCOLIGADA = 1 AND CODCCUSTO = '1.01'");
+  }
+  {
+    TLeiturasOperacao operacao;
+    EXPECT_EQ(Consiste("GCCUSTO", "CODCCUSTO", "1.01", true), inativo);
+  }
 }
 
 TEST_P(FormatosDb, FilledFieldsListedAsCommaTexts)

@@ -1261,6 +1261,52 @@ TEST_P(GravacaoFinanceiro, SpreadServiceValueSavedOnTheEntries)
   }
 }
 
+// A save for a header without service value clears the service value stored entries of the
+// movement kept from an earlier save (a share of it, or none), as it saves its own entries at
+// zero; when every stored entry is at zero already, the entries are not written again.
+TEST_P(GravacaoFinanceiro, StoredEntriesServiceValueClearedByASaveWithoutOne)
+{
+  TipoFinanceiro(QStringLiteral("2.2.08"), {{"CODFRMVALSERVICO", "TOT"}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  static const QRegularExpression zera(QStringLiteral("^update flan set valorservico\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  const struct {
+    int IdMov;
+    int ServicoAntes;  // the header's service value at the earlier save
+    const char* Ajuste;  // what another save left on the stored entries
+    int Zeramentos;  // the entries' zeroing written by the later save (counted on SQLite)
+  } casos[] = {{101, 300, nullptr, 1},
+               {102, 300, "UPDATE FLAN SET VALORSERVICO = NULL WHERE IDMOV = 102", 1},
+               {103, 0,
+                "UPDATE FLAN SET VALORSERVICO = NULL WHERE IDMOV = 103 AND DATAVENCIMENTO = (SELECT "
+                "MAX(DATAVENCIMENTO) FROM FLAN WHERE IDMOV = 103)",
+                1},
+               {104, 0, nullptr, 0}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    Movimento(c.IdMov, QStringLiteral("2.2.08"));
+    Exec("UPDATE TMOV SET VALORSERVICO = :1 WHERE IDMOV = :2", {c.ServicoAntes, c.IdMov});
+    {
+      financeiromov::TFinanceiro f;
+      ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
+      f.GravaLancamentos(true);
+    }
+    if (c.Ajuste)
+      Exec(c.Ajuste);
+    Exec("UPDATE TMOV SET VALORSERVICO = 0 WHERE IDMOV = :1", {c.IdMov});
+    qxtest::TRastroSqlite rastro(DefaultConnection());
+    financeiromov::TFinanceiro f;
+    ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
+    f.GravaLancamentos(true);
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(zera), c.Zeramentos);
+    }
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN VALORSERVICO = 0 THEN 1 ELSE 0 END) FROM FLAN "
+                                    "WHERE IDMOV = %1")
+                         .arg(c.IdMov)),
+              QStringList{QStringLiteral("6 6")});
+  }
+}
+
 // One generator saving sale after sale: each sale's entries name its own customer as the
 // customer reads at that generation, and each header gets its own marks.
 TEST_P(GravacaoFinanceiro, OneGeneratorKeepsEachSaleToItsOwnCustomer)
