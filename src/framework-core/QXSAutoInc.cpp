@@ -281,6 +281,50 @@ bool TQXSAutoInc::NextExistingValue(int CodColigada, const QString& CodSistema, 
   return AdvanceIn(ExternalTransaction || db->InTransaction(), db, CodColigada, sistema, codigo, Result);
 }
 
+void TQXSAutoInc::InsertWithNextValue(int CodColigada, const QString& CodSistema, const QString& CodAutoInc,
+                                      const QString& Table, const QStringList& Columns, const QVariantList& Values,
+                                      const QString& IdColumn)
+{
+  QString sistema = CodSistema, codigo = CodAutoInc;
+  CheckCodes(sistema, codigo);
+  TDatabase* db = CounterDatabase();
+  const bool externa = ExternalTransaction || db->InTransaction();
+  const QString colunas = (Columns + QStringList{IdColumn}).join(QStringLiteral(", "));
+  // on a server the step, where the row is and the step does not pass the largest value (as
+  // Advance takes it), gives its value to the row in the same statement; on SQLite, where a
+  // statement is no round trip, the draw and the insert go apart
+  if (externa && db->Backend()->DriverName() != u"SQLITE") {
+    thread_local QHash<QString, QString> feitos;
+    const QString chave = Table + u'\n' + colunas;
+    auto sql = feitos.constFind(chave);
+    if (sql == feitos.cend()) {
+      QStringList marcas;
+      for (qsizetype i = 0; i < Columns.size(); ++i)
+        marcas << QStringLiteral(":%1").arg(i + 5);
+      marcas << QStringLiteral("VALAUTOINC");
+      if (feitos.size() >= 64)
+        feitos.clear();
+      sql =
+          feitos.insert(chave, QStringLiteral("WITH N AS (UPDATE GAUTOINC SET VALAUTOINC = COALESCE(VALAUTOINC, 0) + 1 "
+                                              "WHERE CODCOLIGADA = :1 AND CODSISTEMA = :2 AND CODAUTOINC = :3 AND "
+                                              "(VALAUTOINC IS NULL OR VALAUTOINC <= :4) RETURNING VALAUTOINC) "
+                                              "INSERT INTO %1 (%2) SELECT %3 FROM N")
+                                   .arg(Table, colunas, marcas.join(QStringLiteral(", "))));
+    }
+    if (ExecSQLCommandDB(db, *sql, QVariantList{CodColigada, sistema, codigo, INT_MAX - 1} + Values) == 1)
+      return;
+    // no row, or one at the largest value: nothing changed, and the long way creates the row or
+    // raises the overflow
+  }
+  QStringList marcas;
+  for (qsizetype i = 0; i <= Columns.size(); ++i)
+    marcas << QStringLiteral(":%1").arg(i + 1);
+  const int valor = NextValueFor(CodColigada, sistema, codigo);
+  ExecSQLCommandDB(
+      db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Table, colunas, marcas.join(QStringLiteral(", "))),
+      Values + QVariantList{valor});
+}
+
 int TQXSAutoInc::NextValue(const QString& CodAutoInc)
 {
   return NextValueFor(PlenorbQX()->CodColigada, PlenorbQX()->CodSistema, CodAutoInc);

@@ -3,6 +3,8 @@
 #include "core/Exception.h"
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariantList>
 #include <climits>
 
 class TDatabase;
@@ -48,6 +50,11 @@ public:
   // when there is no row or it stands at the largest value (NextValueFor then creates the
   // row or raises the overflow).
   bool NextExistingValue(int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int& Result);
+  // Inserts one row into Table: Columns take Values and IdColumn the counter's next value, drawn
+  // as NextValueFor draws it. On a server, inside the caller's transaction, an existing counter
+  // advances in the insert's own statement (one round trip). A refused insert raises here.
+  void InsertWithNextValue(int CodColigada, const QString& CodSistema, const QString& CodAutoInc, const QString& Table,
+                           const QStringList& Columns, const QVariantList& Values, const QString& IdColumn);
   int NextValue(const QString& CodAutoInc);  // current company and system
   int NextValueSistema(const QString& CodAutoInc, const QString& CodSistema);  // current company
   int NextValueColigada(int CodColigada, const QString& CodAutoInc, const QString& CodSistema);

@@ -179,11 +179,12 @@ void NovoRateioCCustoMov(int IdMov, const QString& CodCCusto, const QString& His
 {
   const int coligada = CurrentCodColigada();
   ModuloRat()->RateiosAlterados();
-  ExecSQLCommand(QStringLiteral("INSERT INTO TMOVRATCCU (CODCOLIGADA,IDMOV,IDMOVRATCCU, CODCCUSTO,%1,HISTORICO) "
-                                "VALUES (:CODCOLIGADA,:IDMOV,:IDMOVRATCCU, :CODCCUSTO,:VALOR,:HISTORICO)")
-                     .arg(Coluna),
-                 {coligada, IdMov, QXSAutoInc()->NextValueColigada(coligada, L("IDMOVRATCCU"), L("T")), CodCCusto,
-                  Valor.ToDouble(), Historico.isEmpty() ? QVariant() : QVariant(Historico)});
+  // its identifier from its counter, drawn with the share's insert
+  QXSAutoInc()->InsertWithNextValue(coligada, L("T"), L("IDMOVRATCCU"), L("TMOVRATCCU"),
+                                    {L("CODCOLIGADA"), L("IDMOV"), L("CODCCUSTO"), Coluna, L("HISTORICO")},
+                                    {coligada, IdMov, CodCCusto, Valor.ToDouble(),
+                                     Historico.isEmpty() ? QVariant() : QVariant(Historico)},
+                                    L("IDMOVRATCCU"));
 }
 
 void NovoRateioDeptoMov(int IdMov, int CodFilial, const QString& CodDepartamento, Currency Valor, const QString& Coluna)
@@ -392,11 +393,10 @@ void InsereRateioCCustoItem(int IdMov, int NSeqItmMov, const QString& CodCCusto,
   if (ExcluiAnteriores)
     ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRATCCU WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND NSEQITMMOV=:3 "),
                    {coligada, IdMov, NSeqItmMov});
-  // every item share has its identifier from its counter
-  ExecSQLCommand(QStringLiteral("INSERT INTO TITMMOVRATCCU (CODCOLIGADA,IDMOV,NSEQITMMOV,IDMOVRATCCU,CODCCUSTO,%1) "
-                                "VALUES (:CODCOLIGADA,:IDMOV,:NSEQITMMOV,:IDMOVRATCCU,:CODCCUSTO,:VALOR)")
-                     .arg(ColunaRat(tipo)),
-                 {coligada, IdMov, NSeqItmMov, IdItmMovRatCCu(), CodCCusto, Valor.ToDouble()});
+  // every item share has its identifier from its counter, drawn with the share's insert
+  QXSAutoInc()->InsertWithNextValue(coligada, L("T"), L("IDITMMOVRATCCU"), L("TITMMOVRATCCU"),
+                                    {L("CODCOLIGADA"), L("IDMOV"), L("NSEQITMMOV"), L("CODCCUSTO"), ColunaRat(tipo)},
+                                    {coligada, IdMov, NSeqItmMov, CodCCusto, Valor.ToDouble()}, L("IDMOVRATCCU"));
 }
 
 void InsereRateioDeptoItem(int IdMov, int NSeqItmMov, int CodFilial, const QString& CodDepartamento, Currency Valor,

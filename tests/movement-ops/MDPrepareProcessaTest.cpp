@@ -1057,6 +1057,80 @@ TEST_P(Processamento, PercentagesOfATypeWithoutPricesWeighByQuantity)
   Main->Rollback();
 }
 
+// An item's and a movement's share take their numbers from their counters in the caller's
+// transaction: a counter that stands, one at NULL, none yet (made) and one at the largest value
+// (refused, nothing written); a share the database refuses fails in the call that writes it.
+TEST_P(Processamento, SharesNumberedByTheirCounters)
+{
+  const QString contadores = QStringLiteral(
+      "SELECT CODAUTOINC, VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND CODAUTOINC IN "
+      "('IDITMMOVRATCCU', 'IDMOVRATCCU') ORDER BY 1");
+  const struct {
+    const char* Caso;
+    const char* Contador;  // nullptr: no row
+    int Numero;  // 0: refused
+    QString Erro;
+  } casos[] = {
+      {"counter at 70", "70", 71, QString()},
+      {"counter at NULL", "NULL", 1, QString()},
+      {"no counter yet", nullptr, 1, QString()},
+      {"counter at the largest value", "2147483647", 0, QStringLiteral("Estouro de capacidade de inteiro")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    Exec("DELETE FROM GAUTOINC WHERE CODAUTOINC IN ('IDITMMOVRATCCU', 'IDMOVRATCCU')");
+    if (c.Contador)
+      for (const char* codigo : {"IDITMMOVRATCCU", "IDMOVRATCCU"})
+        Exec(QStringLiteral("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', "
+                            ":1, %1)")
+                 .arg(QLatin1String(c.Contador)),
+             {QLatin1String(codigo)});
+    Main->StartTransaction();
+    const int id = Cabecalho();
+    Item(id, 10, 1, 40);
+    EXPECT_EQ(Erro([&] {
+                InsereRateioCCustoItem(id, 1, QStringLiteral("A"), Currency(100), false, QStringLiteral("2.2.01"));
+              }),
+              c.Erro);
+    EXPECT_EQ(Erro([&] {
+                InsereRateioCCustoMov(id, QStringLiteral("A"), QStringLiteral("Único"), Currency(100), QString());
+              }),
+              c.Erro);
+    const QString numero = c.Numero ? QString::number(c.Numero) : QString();
+    EXPECT_EQ(LinhasConsulta(Main.get(),
+                             QStringLiteral("SELECT NSEQITMMOV, IDMOVRATCCU, CODCCUSTO, PERCENTUAL FROM TITMMOVRATCCU "
+                                            "WHERE IDMOV = :1"),
+                             {id}),
+              c.Numero ? QStringList{"1 | " + numero + " | A | 100"} : QStringList());
+    EXPECT_EQ(LinhasConsulta(Main.get(),
+                             QStringLiteral(
+                                 "SELECT IDMOVRATCCU, CODCCUSTO, PERCENTUAL, HISTORICO FROM TMOVRATCCU WHERE "
+                                 "IDMOV = :1"),
+                             {id}),
+              c.Numero ? QStringList{numero + " | A | 100 | Único"} : QStringList());
+    const QString guardado = c.Numero ? numero : QString::fromLatin1(c.Contador);
+    EXPECT_EQ(LinhasConsulta(Main.get(), contadores, {}),
+              (QStringList{"IDITMMOVRATCCU | " + guardado, "IDMOVRATCCU | " + guardado}));
+    Main->Rollback();
+  }
+  // a share of an item or a movement that does not exist, with its counter standing
+  Exec("UPDATE GAUTOINC SET VALAUTOINC = 70 WHERE CODAUTOINC IN ('IDITMMOVRATCCU', 'IDMOVRATCCU')");
+  for (int caso = 0; caso < 2; ++caso) {
+    SCOPED_TRACE(caso);
+    Main->StartTransaction();
+    const int id = Cabecalho();
+    EXPECT_FALSE(Erro([&] {
+                   if (caso == 0)
+                     InsereRateioCCustoItem(id, 9, QStringLiteral("A"), Currency(100), false, QStringLiteral("2.2.01"));
+                   else
+                     InsereRateioCCustoMov(id + 1000, QStringLiteral("A"), QString(), Currency(100),
+                                           QStringLiteral("2.2.01"));
+                 }).isEmpty());
+    Main->Rollback();
+  }
+  EXPECT_EQ(LinhasConsulta(Db, contadores, {}), (QStringList{"IDITMMOVRATCCU | 70", "IDMOVRATCCU | 70"}));
+}
+
 // A sale that bills and has an accounting event is booked by the processing after its
 // entries marked the header: the debit and the credit of its net value; processed again,
 // its lines are there once.

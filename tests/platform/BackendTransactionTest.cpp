@@ -262,4 +262,65 @@ TEST_P(BackendTransaction, WriteWithTheNextStatement)
   EXPECT_EQ(Count(*other, QStringLiteral("T")), 6);
 }
 
+// Savepoints set and released in a transaction (on PostgreSQL sent with the statement that
+// follows): a write or a read refused under one fails in its own statement and is undone to the
+// savepoint, the transaction going on; nested ones undo what ran under them; one released with
+// nothing under it leaves the transaction as it was; a write kept for the next statement after a
+// release is written.
+TEST_P(BackendTransaction, SavepointsAroundTheStatementsThatFollow)
+{
+  auto other = NewConnection(QStringLiteral("OUTRA"));
+  const auto exec = [&](const char* Sql) { Db->Execute(QString::fromLatin1(Sql), {}); };
+  // the read of 0 overflows
+  const auto le = [&](int A) {
+    auto c = Db->OpenCursor(QStringLiteral("SELECT A FROM T WHERE A = ? AND ABS(A - 9223372036854775807 - 1) > 0"),
+                            {{A, ftInteger}});
+    QList<QVariantList> rows;
+    c->Fetch(2, rows);
+    return rows.size();
+  };
+  Insert(0);
+  Insert(1);
+  Db->StartTransaction();
+  EXPECT_EQ(le(1), 1);
+  EXPECT_EQ(le(1), 1);  // prepared
+  exec("SAVEPOINT QXTESTE");
+  Insert(2);
+  exec("RELEASE SAVEPOINT QXTESTE");
+  exec("SAVEPOINT QXTESTE");
+  EXPECT_THROW(Insert(1), EDBEngineError);
+  exec("ROLLBACK TO SAVEPOINT QXTESTE");
+  exec("RELEASE SAVEPOINT QXTESTE");
+  exec("SAVEPOINT QXTESTE");
+  EXPECT_THROW(le(0), EDBEngineError);
+  exec("ROLLBACK TO SAVEPOINT QXTESTE");
+  exec("RELEASE SAVEPOINT QXTESTE");
+  Insert(3);
+  exec("SAVEPOINT QXFORA");
+  exec("SAVEPOINT QXDENTRO");
+  Insert(4);
+  exec("RELEASE SAVEPOINT QXDENTRO");
+  Insert(5);
+  exec("ROLLBACK TO SAVEPOINT QXFORA");
+  exec("RELEASE SAVEPOINT QXFORA");
+  exec("SAVEPOINT QXVAZIO");
+  exec("RELEASE SAVEPOINT QXVAZIO");
+  EXPECT_EQ(le(1), 1);
+  // a write given to go with the next statement after a release
+  exec("SAVEPOINT QXTESTE");
+  Insert(7);
+  exec("RELEASE SAVEPOINT QXTESTE");
+  Db->ExecuteWithNext(QStringLiteral("INSERT INTO T (A) VALUES (?)"), {{8, ftInteger}});
+  Insert(6);
+  Db->Commit();
+  auto c = other->OpenCursor(QStringLiteral("SELECT A FROM T ORDER BY A"), {});
+  QList<QVariantList> rows;
+  while (c->Fetch(10, rows)) {
+  }
+  QList<int> guardados;
+  for (const QVariantList& r : rows)
+    guardados << r.at(0).toInt();
+  EXPECT_EQ(guardados, (QList<int>{0, 1, 2, 3, 6, 7, 8}));
+}
+
 QX_INSTANTIATE_DB_TEST(BackendTransaction);

@@ -995,10 +995,6 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
 {
   const QByteArray text = Sql.toUtf8();
   const TStatementInfo info = Info(text);
-  // a read lets a finished record's release wait on; a savepoint goes first, so that the
-  // record undoes a failed read
-  if (FSavepointPending || !info.ReadOnly)
-    SendPendingSavepoints();
   if (!FInTransaction && info.ReadOnly)
     if (PGconn* reader = AcquireReader()) {
       auto seen = FInfo.find(text);
@@ -1020,9 +1016,11 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
     if (auto seen = FInfo.find(text); seen != FInfo.end())
       again = ++seen->Reads > 1;
   // the transaction's first statement, prepared before, takes its BEGIN with it, and a read
-  // after kept writes takes them with it
-  if ((FBeginPending || !FWithNext.isEmpty()) && FInTransaction && !FReleasePending && !FSavepointPending &&
-      (info.CacheableCursor || again) && !info.EndsPrepared && FPreparedSchema == SchemaGeneration()) {
+  // after kept writes or a savepoint takes them with it (the savepoint set before it, so that
+  // it undoes a failed read)
+  if ((FBeginPending || !FWithNext.isEmpty() || SavepointSetPending() || (!info.ReadOnly && !FSavepoints.isEmpty())) &&
+      FInTransaction && (info.CacheableCursor || again) && !info.EndsPrepared &&
+      FPreparedSchema == SchemaGeneration()) {
     TPgParams params(info.Markers, Values, CallerSql);
     const QByteArray key = PreparedKey(text, params.Types.data(), params.Count());
     if (const auto known = FPrepared.constFind(key); known != FPrepared.constEnd()) {
@@ -1032,6 +1030,9 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
           true);
     }
   }
+  // a read lets releases wait on; a savepoint goes first, so that it undoes a failed read
+  if (SavepointSetPending() || !info.ReadOnly)
+    SendPendingSavepoints();
   return OnMain(info.ReadOnly, CallerSql, [&] {
     auto cursor = info.CacheableCursor || again ? StartPrepared(text, info.Markers, Values, CallerSql)
                                                 : Start(FConn, false, text, info.Markers, Values, CallerSql);
@@ -1294,48 +1295,65 @@ void TPgBackend::ForgetPrepared()
 
 namespace {
 const QByteArray kBegin = QByteArrayLiteral("BEGIN ISOLATION LEVEL READ COMMITTED");
-// the savepoint the data layer sets around each record it writes in a transaction
-const QString kRecordSavepoint = QStringLiteral("SAVEPOINT QXRECORD");
-const QString kRecordRelease = QStringLiteral("RELEASE SAVEPOINT QXRECORD");
+const QByteArray kSavepoint = QByteArrayLiteral("SAVEPOINT ");
+const QByteArray kRelease = QByteArrayLiteral("RELEASE SAVEPOINT ");
+
+// The name of a savepoint that Sql sets (After "SAVEPOINT ") or releases, as a plain name;
+// empty for any other statement.
+QByteArray SavepointName(const QByteArray& Sql, const QByteArray& After)
+{
+  if (!Sql.startsWith(After) || Sql.size() == After.size())
+    return {};
+  const QByteArray name = Sql.mid(After.size());
+  for (const char c : name)
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+      return {};
+  return name;
+}
 }  // namespace
+
+bool TPgBackend::SavepointSetPending() const
+{
+  for (const QByteArray& s : FSavepoints)
+    if (s.startsWith(kSavepoint))
+      return true;
+  return false;
+}
 
 void TPgBackend::SendPendingSavepoints()
 {
-  const bool release = std::exchange(FReleasePending, false), savepoint = std::exchange(FSavepointPending, false);
-  if (!(release || savepoint) || !FInTransaction)
+  const QList<QByteArray> pending = std::exchange(FSavepoints, {});
+  if (pending.isEmpty() || !FInTransaction)
     return;
-  const QString sql = release && savepoint ? kRecordRelease + QStringLiteral("; ") + kRecordSavepoint
-                      : release            ? kRecordRelease
-                                           : kRecordSavepoint;
-  const QByteArray text = sql.toUtf8();
+  const QByteArray text = pending.join("; ");
+  const QString sql = QString::fromUtf8(text);
   const TStatementInfo info = Info(text);
   OnMain(false, sql, [&] { return ExecuteOnce(text, info, {}, sql); });
 }
 
 int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
-  // a record's release and the next record's savepoint wait for that record's first statement
+  const QByteArray text = Sql.toUtf8();
+  // a savepoint and its release wait for the next statement
   if (FInTransaction && Values.isEmpty()) {
-    if (!FReleasePending && !FSavepointPending && Sql == kRecordRelease) {
-      FReleasePending = true;
+    if (!SavepointName(text, kSavepoint).isEmpty()) {
+      FSavepoints << text;
       return 0;
     }
-    if (!FSavepointPending && Sql == kRecordSavepoint) {
-      FSavepointPending = true;
-      return 0;
-    }
-    // nothing ran under the savepoint: it is neither set nor released
-    if (FSavepointPending && Sql == kRecordRelease) {
-      FSavepointPending = false;
+    if (const QByteArray name = SavepointName(text, kRelease); !name.isEmpty()) {
+      // nothing ran under the savepoint: it is neither set nor released
+      if (!FSavepoints.isEmpty() && FSavepoints.last() == kSavepoint + name)
+        FSavepoints.removeLast();
+      else
+        FSavepoints << text;
       return 0;
     }
   }
-  const QByteArray text = Sql.toUtf8();
   const TStatementInfo info = Info(text);
   // a statement prepared before goes with what waits in one round trip; one to prepare waits
-  // for the savepoint, so that a refusal of its text is undone with the record
-  if ((FBeginPending || FReleasePending || FSavepointPending || !FWithNext.isEmpty()) && FInTransaction &&
-      info.Markers > 0 && info.Cacheable && !info.LocksTables && !info.EndsPrepared && Values.size() >= info.Markers) {
+  // for the savepoints, so that a refusal of its text is undone with them
+  if ((FBeginPending || !FSavepoints.isEmpty() || !FWithNext.isEmpty()) && FInTransaction && info.Markers > 0 &&
+      info.Cacheable && !info.LocksTables && !info.EndsPrepared && Values.size() >= info.Markers) {
     TPgParams params(info.Markers, Values, CallerSql);
     const QByteArray key = PreparedKey(text, params.Types.data(), params.Count());
     const auto known = FPrepared.constFind(key);
@@ -1351,8 +1369,9 @@ int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, cons
 
 void TPgBackend::ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
-  // kept only behind statements already sent, when prepared before
-  if (FInTransaction && !FBeginPending && !FReleasePending && !FSavepointPending && FConn) {
+  // kept only behind statements already sent, when prepared before; a release waiting may go
+  // after it, nothing going back to that savepoint since
+  if (FInTransaction && !FBeginPending && !SavepointSetPending() && FConn) {
     const QByteArray text = Sql.toUtf8();
     const TStatementInfo info = Info(text);
     if (info.Markers > 0 && info.Cacheable && !info.LocksTables && !info.EndsPrepared &&
@@ -1382,10 +1401,7 @@ int TPgBackend::ExecuteAfterPending(const QByteArray& Name, const QByteArray& Ke
   QList<QByteArray> pending;
   if (std::exchange(FBeginPending, false))
     pending << kBegin;
-  if (std::exchange(FReleasePending, false))
-    pending << kRecordRelease.toUtf8();
-  if (std::exchange(FSavepointPending, false))
-    pending << kRecordSavepoint.toUtf8();
+  pending << std::exchange(FSavepoints, {});
   PGresult* r = RunAfterPending(pending, Name, Key, Values, Count, CallerSql);
   const int affected = PQresultStatus(r) == PGRES_COMMAND_OK ? QByteArray(PQcmdTuples(r)).toInt() : 0;
   PQclear(r);
@@ -1514,8 +1530,7 @@ int TPgBackend::ExecuteOnce(const QByteArray& text, const TStatementInfo& info, 
 
 void TPgBackend::StartTransaction()
 {
-  FReleasePending = false;
-  FSavepointPending = false;
+  FSavepoints.clear();
   FBeginPending = false;
   FWithNext.clear();
   // a connection the server has ended is made again now, before the transaction begins
@@ -1538,6 +1553,7 @@ std::unique_ptr<TSqlCursor> TPgBackend::StartPreparedAfterBegin(const QByteArray
   QList<QByteArray> pending;
   if (std::exchange(FBeginPending, false))
     pending << kBegin;
+  pending << std::exchange(FSavepoints, {});
   PGresult* rows = RunAfterPending(pending, Name, Key, Values, Markers, CallerSql);
   if (PQresultStatus(rows) != PGRES_TUPLES_OK) {
     PQclear(rows);
@@ -1557,8 +1573,7 @@ void TPgBackend::Commit()
   // a kept write that fails leaves the transaction open, for the caller to roll back
   SendWithNext();
   FInTransaction = false;
-  FReleasePending = false;  // the commit takes the savepoint with it
-  FSavepointPending = false;
+  FSavepoints.clear();  // the commit takes the savepoints with it
   // nothing ran in the transaction: nothing was sent of it
   if (std::exchange(FBeginPending, false)) {
     TransactionEnded();
@@ -1589,8 +1604,7 @@ void TPgBackend::Rollback()
 {
   FWithNext.clear();
   FInTransaction = false;
-  FReleasePending = false;
-  FSavepointPending = false;
+  FSavepoints.clear();
   TransactionEnded();
   // a lost connection took the transaction with it; one that ran nothing was never sent
   if (std::exchange(FBeginPending, false) || Ended(FConn))

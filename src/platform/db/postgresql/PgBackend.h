@@ -150,18 +150,18 @@ private:
   QList<PGconn*> FReaders;  // open read connections
   QList<PGconn*> FIdleReaders;
   bool FInTransaction = false;
-  // A record's savepoint released by the data layer and not yet sent, and a record's savepoint
-  // set and not yet sent: they go with the record's first statement in one round trip, or
-  // before any other statement; a savepoint released before anything ran under it is not sent.
-  bool FReleasePending = false;
-  bool FSavepointPending = false;
+  // Savepoints set and released in the transaction and not yet sent, in their order: they go
+  // with the next statement in one round trip, or before any other statement; a savepoint
+  // released before anything ran under it is not sent. A read lets releases alone wait on.
+  QList<QByteArray> FSavepoints;
+  bool SavepointSetPending() const;
   void SendPendingSavepoints();
   // A transaction begun and not yet sent to the server: its BEGIN goes with the transaction's
   // first statement when that one is prepared already (one round trip), else before it; a
   // transaction that ran nothing ends without a word to the server.
   bool FBeginPending = false;
   void SendPendingBegin();
-  // The pending BEGIN or the kept writes and a cursor's statement already prepared, in one
+  // The pending BEGIN, savepoints or kept writes and a cursor's statement already prepared, in one
   // round trip; its rows read whole.
   std::unique_ptr<TSqlCursor> StartPreparedAfterBegin(const QByteArray& Name, const QByteArray& Key, int Markers,
                                                       const QList<TSqlValue>& Values, const QString& CallerSql);
