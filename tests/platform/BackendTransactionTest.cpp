@@ -323,4 +323,40 @@ TEST_P(BackendTransaction, SavepointsAroundTheStatementsThatFollow)
   EXPECT_EQ(guardados, (QList<int>{0, 1, 2, 3, 6, 7, 8}));
 }
 
+// A read refused after an inner savepoint was released is undone by going back to the outer one,
+// the transaction going on with what ran before the inner savepoint.
+TEST_P(BackendTransaction, ReadRefusedAfterAReleaseIsUndoneToTheOuterSavepoint)
+{
+  auto other = NewConnection(QStringLiteral("OUTRA"));
+  const auto exec = [&](const char* Sql) { Db->Execute(QString::fromLatin1(Sql), {}); };
+  // the read of 0 overflows
+  const auto le = [&](int A) {
+    auto c = Db->OpenCursor(QStringLiteral("SELECT A FROM T WHERE A = ? AND ABS(A - 9223372036854775807 - 1) > 0"),
+                            {{A, ftInteger}});
+    QList<QVariantList> rows;
+    c->Fetch(2, rows);
+    return rows.size();
+  };
+  Insert(0);
+  Db->StartTransaction();
+  Insert(1);
+  exec("SAVEPOINT QXFORA");
+  exec("SAVEPOINT QXDENTRO");
+  Insert(2);
+  exec("RELEASE SAVEPOINT QXDENTRO");
+  EXPECT_THROW(le(0), EDBEngineError);
+  exec("ROLLBACK TO SAVEPOINT QXFORA");
+  exec("RELEASE SAVEPOINT QXFORA");
+  Insert(3);
+  Db->Commit();
+  auto c = other->OpenCursor(QStringLiteral("SELECT A FROM T ORDER BY A"), {});
+  QList<QVariantList> rows;
+  while (c->Fetch(10, rows)) {
+  }
+  QList<int> guardados;
+  for (const QVariantList& r : rows)
+    guardados << r.at(0).toInt();
+  EXPECT_EQ(guardados, (QList<int>{0, 1, 3}));
+}
+
 QX_INSTANTIATE_DB_TEST(BackendTransaction);

@@ -1297,6 +1297,7 @@ namespace {
 const QByteArray kBegin = QByteArrayLiteral("BEGIN ISOLATION LEVEL READ COMMITTED");
 const QByteArray kSavepoint = QByteArrayLiteral("SAVEPOINT ");
 const QByteArray kRelease = QByteArrayLiteral("RELEASE SAVEPOINT ");
+const QByteArray kRollbackTo = QByteArrayLiteral("ROLLBACK TO SAVEPOINT ");
 
 // The name of a savepoint that Sql sets (After "SAVEPOINT ") or releases, as a plain name;
 // empty for any other statement.
@@ -1336,17 +1337,29 @@ int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, cons
   const QByteArray text = Sql.toUtf8();
   // a savepoint and its release wait for the next statement
   if (FInTransaction && Values.isEmpty()) {
-    if (!SavepointName(text, kSavepoint).isEmpty()) {
+    if (const QByteArray name = SavepointName(text, kSavepoint); !name.isEmpty()) {
       FSavepoints << text;
+      FSavepointNames << name;
       return 0;
     }
     if (const QByteArray name = SavepointName(text, kRelease); !name.isEmpty()) {
+      if (const qsizetype at = FSavepointNames.lastIndexOf(name); at >= 0)
+        FSavepointNames.resize(at);
       // nothing ran under the savepoint: it is neither set nor released
       if (!FSavepoints.isEmpty() && FSavepoints.last() == kSavepoint + name)
         FSavepoints.removeLast();
       else
         FSavepoints << text;
       return 0;
+    }
+    if (const QByteArray name = SavepointName(text, kRollbackTo); !name.isEmpty()) {
+      // only releases waiting, of savepoints set under this one since it was sent: going back
+      // to it ends them, and they cannot go to a transaction a refused statement has stopped
+      if (const qsizetype at = FSavepointNames.lastIndexOf(name); at >= 0) {
+        if (!SavepointSetPending())
+          FSavepoints.clear();
+        FSavepointNames.resize(at + 1);
+      }
     }
   }
   const TStatementInfo info = Info(text);
@@ -1531,6 +1544,7 @@ int TPgBackend::ExecuteOnce(const QByteArray& text, const TStatementInfo& info, 
 void TPgBackend::StartTransaction()
 {
   FSavepoints.clear();
+  FSavepointNames.clear();
   FBeginPending = false;
   FWithNext.clear();
   // a connection the server has ended is made again now, before the transaction begins
@@ -1574,6 +1588,7 @@ void TPgBackend::Commit()
   SendWithNext();
   FInTransaction = false;
   FSavepoints.clear();  // the commit takes the savepoints with it
+  FSavepointNames.clear();
   // nothing ran in the transaction: nothing was sent of it
   if (std::exchange(FBeginPending, false)) {
     TransactionEnded();
@@ -1605,6 +1620,7 @@ void TPgBackend::Rollback()
   FWithNext.clear();
   FInTransaction = false;
   FSavepoints.clear();
+  FSavepointNames.clear();
   TransactionEnded();
   // a lost connection took the transaction with it; one that ran nothing was never sent
   if (std::exchange(FBeginPending, false) || Ended(FConn))

@@ -154,6 +154,8 @@ private:
   // with the next statement in one round trip, or before any other statement; a savepoint
   // released before anything ran under it is not sent. A read lets releases alone wait on.
   QList<QByteArray> FSavepoints;
+  // the names of the transaction's savepoints as set, sent or waiting, outermost first
+  QList<QByteArray> FSavepointNames;
   bool SavepointSetPending() const;
   void SendPendingSavepoints();
   // A transaction begun and not yet sent to the server: its BEGIN goes with the transaction's
