@@ -528,6 +528,11 @@ const QVariantList* TDataSet::ActiveRecordValues() const
   return r ? &r->Values : nullptr;
 }
 
+const QVariantList* TDataSet::LoadedRecordValues() const
+{
+  return D->DeferredCount > 0 ? nullptr : ActiveRecordValues();
+}
+
 const QVariant& TDataSet::FieldOldValueRef(const TField* Field) const
 {
   static const QVariant kNull;

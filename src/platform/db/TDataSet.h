@@ -181,6 +181,9 @@ public:
   const QVariant& FieldValueRef(const TField* Field) const;
   // The stored values of the record the fields read now, by value slot (nullptr when none).
   const QVariantList* ActiveRecordValues() const;
+  // ActiveRecordValues when every column of the record is loaded, so that each slot holds
+  // what FieldValueRef gives; nullptr otherwise.
+  const QVariantList* LoadedRecordValues() const;
   QVariant GetFieldOldValue(const TField* Field) const { return FieldOldValueRef(Field); }
   // The value a field had before the edit, held where it is stored (no copy).
   const QVariant& FieldOldValueRef(const TField* Field) const;
