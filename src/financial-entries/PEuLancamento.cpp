@@ -43,13 +43,53 @@ void Atribui(TDataSet* D, const char* Nome, const QVariant& Valor)
     D->SetUnwatchedValue(f, Valor);
 }
 
-// Zero as the field keeps it (money as money): the value is stored without a conversion.
-void AtribuiZero(TDataSet::TUnwatchedValues& V, const char* Nome)
+// Zero as the field keeps it (money as money).
+const QVariant& ZeroDoCampo(const TField* F)
 {
   static const QVariant inteiro(0), moeda = QVariant::fromValue(Currency());
-  if (TField* f = V.DataSet()->FindFieldLatin1(Nome))
-    V.Set(f, f->DataType == ftBCD || f->DataType == ftCurrency ? moeda : inteiro);
+  return F->DataType == ftBCD || F->DataType == ftCurrency ? moeda : inteiro;
 }
+
+// The zeros of a list of columns a new entry starts with: the fields of the columns the
+// dataset has, each with its zero as the field converts it, found once for the dataset's
+// fields and applied in the list's order.
+class TZeros {
+public:
+  void Aplica(TDataSet::TUnwatchedValues& V, std::initializer_list<const char*> Nomes)
+  {
+    const TDataSet* d = V.DataSet();
+    if (d != FDataSet || d->Fields()->Generation() != FGeracao || !MesmosNomes())
+      Acha(d, Nomes);
+    for (const TCampo& c : std::as_const(FCampos))
+      V.SetConverted(c.Campo, ZeroDoCampo(c.Campo), c.Convertido);
+  }
+
+private:
+  struct TCampo {
+    TField* Campo;
+    QString Nome;  // the field's name when found
+    QVariant Convertido;
+  };
+  bool MesmosNomes() const
+  {
+    for (const TCampo& c : FCampos)
+      if (c.Campo->FieldName.constData() != c.Nome.constData() || c.Campo->FieldName.size() != c.Nome.size())
+        return false;
+    return true;
+  }
+  void Acha(const TDataSet* D, std::initializer_list<const char*> Nomes)
+  {
+    FCampos.clear();
+    for (const char* n : Nomes)
+      if (TField* f = D->FindFieldLatin1(n))
+        FCampos.append({f, f->FieldName, f->ConvertValue(ZeroDoCampo(f))});
+    FDataSet = D;
+    FGeracao = D->Fields()->Generation();
+  }
+  const TDataSet* FDataSet = nullptr;
+  quint64 FGeracao = 0;
+  QList<TCampo> FCampos;
+};
 
 QDate DataParametro(double Serial) { return Serial == 0 ? QDate() : SerialToDateTime(Serial).date(); }
 
@@ -152,24 +192,24 @@ void TLancamento::NovoLancamento()
   const QDateTime base(PEDadosApp()->GetDataBase(), QTime(0, 0));
   // the defaults go straight into the new record when nothing watches their fields
   TDataSet::TUnwatchedValues valores(FLan);
+  thread_local TZeros zeros[5];
   Atribui(valores, "CODCOLIGADA", coligada);
   Atribui(valores, "SERIEDOCUMENTO", QStringLiteral("@@@"));
   Atribui(valores, "DATAEMISSAO", base);
   Atribui(valores, "DATAVENCIMENTO", base);
-  for (const char* c :
-       {"NFOUDUP", "VALORORIGINAL", "VALORBAIXADO", "VALORJUROS", "VALORDESCONTO", "JUROSDIA", "CAPMENSAL", "VALORCAP",
-        "VALORMULTA", "MULTADIA", "STATUSLAN", "LIBAUTORIZADA", "STATUSEXPORTACAO", "STATUSEXTRATO"})
-    AtribuiZero(valores, c);
+  zeros[0].Aplica(valores, {"NFOUDUP", "VALORORIGINAL", "VALORBAIXADO", "VALORJUROS", "VALORDESCONTO", "JUROSDIA",
+                            "CAPMENSAL", "VALORCAP", "VALORMULTA", "MULTADIA", "STATUSLAN", "LIBAUTORIZADA",
+                            "STATUSEXPORTACAO", "STATUSEXTRATO"});
   Atribui(valores, "CODMOEVALORORIGINAL", PEDadosApp()->GetSimboloMoeda());
   int tipoContabil = 0;
   if (p->IntegracaoQXRatium && p->UsarContabilOuNao)
     tipoContabil = p->DefaultContabilLan == 5 ? 0 : p->DefaultContabilLan;
   Atribui(valores, "TIPOCONTABILLAN", tipoContabil);
-  for (const char* c : {"VALOROP1",          "VALOROP2",       "VALOROP3",     "VALOROP4",       "VALOROP5",
-                        "VALOROP6",          "VALOROP7",       "VALOROP8",     "VALORCHEQUE",    "VRDEP",
-                        "DESCONTOCOMERCIAL", "VALORAUXILIAR",  "VALORREPASSE", "VALORDEVOLUCAO", "VALORADIANTAMENTO",
-                        "VALORNOTACREDITO",  "VALORSESTSENAT", "CNABSTATUS",   "REEMBOLSAVEL",   "NUMBLOQUEIOS"})
-    AtribuiZero(valores, c);
+  zeros[1].Aplica(valores,
+                  {"VALOROP1",          "VALOROP2",       "VALOROP3",     "VALOROP4",       "VALOROP5",
+                   "VALOROP6",          "VALOROP7",       "VALOROP8",     "VALORCHEQUE",    "VRDEP",
+                   "DESCONTOCOMERCIAL", "VALORAUXILIAR",  "VALORREPASSE", "VALORDEVOLUCAO", "VALORADIANTAMENTO",
+                   "VALORNOTACREDITO",  "VALORSESTSENAT", "CNABSTATUS",   "REEMBOLSAVEL",   "NUMBLOQUEIOS"});
   const int idLan = ProximoIdLan(coligada, QStringLiteral("IDLAN"));
   Atribui(valores, "IDLAN", idLan);
   Atribui(valores, "CODCOLCFO", coligada);
@@ -181,17 +221,15 @@ void TLancamento::NovoLancamento()
     CompletaZerosEsquerda(p->TamNumeroDoc, QString::number(idLan), false, numero);
     Atribui(valores, "NUMERODOCUMENTO", numero);
   }
-  for (const char* c : {"TEMCHEQUEPARCIAL", "TIPOJUROSDIA", "CARENCIAJUROS"})
-    AtribuiZero(valores, c);
+  zeros[2].Aplica(valores, {"TEMCHEQUEPARCIAL", "TIPOJUROSDIA", "CARENCIAJUROS"});
   if (p->UsarDataPrevBx)
     Atribui(valores, "DATAPREVBAIXA", base);
-  for (const char* c : {"COTACAOINCLUSAO", "COTACAOBAIXA", "VALORIRRF", "CLASSIFICACAO", "VALORDEDUCAO", "VALORINSS"})
-    AtribuiZero(valores, c);
+  zeros[3].Aplica(valores,
+                  {"COTACAOINCLUSAO", "COTACAOBAIXA", "VALORIRRF", "CLASSIFICACAO", "VALORDEDUCAO", "VALORINSS"});
   Atribui(valores, "VALORBASEIRRF", 100);
   Atribui(valores, "PERCENTBASEINSS", p->EntidadeBeneficente ? 0 : 100);
   Atribui(valores, "PERCBASEINSSEMPREGADO", 100);
-  for (const char* c : {"INSSEMOUTRAEMPRESA", "OCAUTONOMO", "IMPOSTOEDITADO", "REUTILIZACAO"})
-    AtribuiZero(valores, c);
+  zeros[4].Aplica(valores, {"INSSEMOUTRAEMPRESA", "OCAUTONOMO", "IMPOSTOEDITADO", "REUTILIZACAO"});
   Atribui(valores, "DATACRIACAO", base);
   Atribui(valores, "USUARIOCRIACAO", PEDadosApp()->GetCodUsuario());
   // the cash account of the open cash session, else none of the current company

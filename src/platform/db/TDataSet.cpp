@@ -528,6 +528,11 @@ const QVariantList* TDataSet::ActiveRecordValues() const
   return r ? &r->Values : nullptr;
 }
 
+const QVariantList* TDataSet::LoadedRecordValues() const
+{
+  return D->DeferredCount > 0 ? nullptr : ActiveRecordValues();
+}
+
 const QVariant& TDataSet::FieldOldValueRef(const TField* Field) const
 {
   static const QVariant kNull;
@@ -665,7 +670,7 @@ bool TDataSet::FieldChangesWatched() const
   return false;
 }
 
-bool TDataSet::StoreUnwatched(TField* Field, const QVariant& Value, bool Watched)
+bool TDataSet::StoreUnwatched(TField* Field, const QVariant& Value, bool Watched, const QVariant* Converted)
 {
   TRecord* r = FState == dsInsert || FState == dsEdit ? ActiveRec() : nullptr;
   const int s = Field->FSlot;
@@ -674,7 +679,7 @@ bool TDataSet::StoreUnwatched(TField* Field, const QVariant& Value, bool Watched
   if (Watched || texto || !r || s < 0 || Field->DataSet() != this || Field->FieldKind != fkData || Field->ReadOnly ||
       Field->OnValidate || Field->OnChange)
     return false;
-  QVariant v = qxdb::IsNullV(Value) ? QVariant() : Field->ConvertValue(Value);
+  QVariant v = qxdb::IsNullV(Value) ? QVariant() : Converted ? *Converted : Field->ConvertValue(Value);
   if (r->Values.size() < D->SlotCount)
     r->Values.resize(D->SlotCount);
   r->Values[s] = std::move(v);
@@ -691,6 +696,14 @@ void TDataSet::SetUnwatchedValue(TField* Field, const QVariant& Value)
 void TDataSet::TUnwatchedValues::Set(TField* Field, const QVariant& Value)
 {
   if (FDataSet->StoreUnwatched(Field, Value, FWatched))
+    return;
+  Field->SetValue(Value);
+  FWatched = FDataSet->FieldChangesWatched();
+}
+
+void TDataSet::TUnwatchedValues::SetConverted(TField* Field, const QVariant& Value, const QVariant& Converted)
+{
+  if (FDataSet->StoreUnwatched(Field, Value, FWatched, &Converted))
     return;
   Field->SetValue(Value);
   FWatched = FDataSet->FieldChangesWatched();

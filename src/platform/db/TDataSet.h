@@ -181,6 +181,9 @@ public:
   const QVariant& FieldValueRef(const TField* Field) const;
   // The stored values of the record the fields read now, by value slot (nullptr when none).
   const QVariantList* ActiveRecordValues() const;
+  // ActiveRecordValues when every column of the record is loaded, so that each slot holds
+  // what FieldValueRef gives; nullptr otherwise.
+  const QVariantList* LoadedRecordValues() const;
   QVariant GetFieldOldValue(const TField* Field) const { return FieldOldValueRef(Field); }
   // The value a field had before the edit, held where it is stored (no copy).
   const QVariant& FieldOldValueRef(const TField* Field) const;
@@ -203,6 +206,9 @@ public:
     explicit TUnwatchedValues(TDataSet* DataSet) : FDataSet(DataSet), FWatched(DataSet->FieldChangesWatched()) {}
     TDataSet* DataSet() const { return FDataSet; }
     void Set(TField* Field, const QVariant& Value);
+    // Set, with Converted what Field->ConvertValue(Value) gives: a value stored straight is
+    // not converted again.
+    void SetConverted(TField* Field, const QVariant& Value, const QVariant& Converted);
 
   private:
     TDataSet* FDataSet;
@@ -306,7 +312,8 @@ private:
   bool FieldChangesWatched() const;
   // Stores Value in Field straight when nothing watches it (Watched: the dataset's changes
   // are followed); false when it must go through SetValue.
-  bool StoreUnwatched(TField* Field, const QVariant& Value, bool Watched);
+  // Converted: Value as the field converts it, when known.
+  bool StoreUnwatched(TField* Field, const QVariant& Value, bool Watched, const QVariant* Converted = nullptr);
   TRecord* CurrentRec() const;
   void OpenInternal();
   // OpenInternal past the events before it: the records cleared, Open run and the first

@@ -4,6 +4,7 @@
 #include "SqlSupport.h"
 #include "core/Exception.h"
 #include "DbValues.h"
+#include <atomic>
 
 using qxdb::IsNullV;
 
@@ -216,6 +217,8 @@ void TParam::Assign(const TParam& Source)
 {
   if (FCollection && Name.compare(Source.Name, Qt::CaseInsensitive) != 0)
     FCollection->FIndexed = false;
+  if (FCollection && Name != Source.Name)
+    FCollection->Changed();
   Name = Source.Name;
   DataType = Source.DataType;
   ParamType = Source.ParamType;
@@ -291,7 +294,21 @@ TSqlValue TParam::SqlValueOf(TFieldType Type, const QVariant& Value)
 
 // ---- TParams ----
 
+namespace {
+
+quint64 NewParamsGeneration()
+{
+  static std::atomic<quint64> last{0};
+  return ++last;
+}
+
+}  // namespace
+
+TParams::TParams() : FGeneration(NewParamsGeneration()) {}
+
 TParams::~TParams() { Clear(); }
+
+void TParams::Changed() { FGeneration = NewParamsGeneration(); }
 
 TParam* TParams::Items(int Index) const
 {
@@ -337,6 +354,7 @@ TParam* TParams::CreateParam(TFieldType DataType, const QString& Name, TParamTyp
 {
   auto* p = new TParam(this, Name, DataType, ParamType);
   FList.append(p);
+  Changed();
   if (FIndexed)
     if (const QString k = ParamKey(Name); !FIndex.contains(k))
       FIndex.insert(k, p);
@@ -347,6 +365,7 @@ void TParams::RemoveParam(TParam* Param)
 {
   if (FList.removeOne(Param)) {
     FIndexed = false;
+    Changed();
     delete Param;
   }
 }
@@ -356,6 +375,7 @@ void TParams::Clear()
   qDeleteAll(FList);
   FList.clear();
   FIndexed = false;
+  Changed();
 }
 
 void TParams::Assign(const TParams& Source)

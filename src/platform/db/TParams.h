@@ -20,7 +20,8 @@ public:
   explicit TParam(TParams* Collection = nullptr, const QString& Name = QString(), TFieldType DataType = ftUnknown,
                   TParamType ParamType = ptInput);
 
-  // a parameter of a list is renamed through Assign, which its list's name index follows
+  // a parameter of a list is renamed through Assign, which its list's name index and
+  // generation follow
   QString Name;
   TFieldType DataType = ftUnknown;
   TParamType ParamType = ptInput;
@@ -82,7 +83,7 @@ private:
 // The parameters of a statement, by position and by name.
 class TParams {
 public:
-  TParams() = default;
+  TParams();
   ~TParams();
   TParams(const TParams&) = delete;
   TParams& operator=(const TParams&) = delete;
@@ -115,10 +116,15 @@ public:
 
   QList<TParam*>::const_iterator begin() const { return FList.cbegin(); }
   QList<TParam*>::const_iterator end() const { return FList.cend(); }
+  // Changes whenever a parameter is added, removed or renamed, never to a number another list
+  // had: the same generation is the same parameters with the same names.
+  quint64 Generation() const { return FGeneration; }
 
 private:
   friend class TParam;
+  void Changed();
   QList<TParam*> FList;
+  quint64 FGeneration = 0;
   // folded name -> the first parameter of that name
   mutable QHash<QString, TParam*> FIndex;
   mutable bool FIndexed = false;

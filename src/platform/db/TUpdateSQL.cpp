@@ -317,6 +317,7 @@ struct TUpdateSQL::TParamPlan {
   QPointer<TDataSet> DataSet;
   quint64 Fields = 0;
   int FieldCount = 0;
+  quint64 Params = 0;  // the generation of the parameters the binds were checked against
   // the fields in order with their names: a reopening that brings back the same fields
   // finds the same field for each parameter
   QList<QPair<TField*, QString>> FieldList;
@@ -636,12 +637,20 @@ const TUpdateSQL::TParamPlan& TUpdateSQL::ParamPlan(TUpdateKind UpdateKind, TDat
     if (!plan || plan->DataSet.data() != ds || plan->FieldCount != fields->Count() ||
         plan->Binds.size() != params->Count() || !sameFields(*plan))
       return false;
+    // the parameters of the generation checked last are the same, with the same names
+    if (plan->Params == params->Generation()) {
+      for (const TParamPlan::TBind& b : std::as_const(plan->Binds))
+        if (b.Field && !SameName(b.FieldName, b.Field->FieldName))
+          return false;
+      return true;
+    }
     qsizetype i = 0;
     for (TParam* p : *params) {
       const TParamPlan::TBind& b = plan->Binds.at(i++);
       if (b.Param != p || !SameName(b.Name, p->Name) || (b.Field && !SameName(b.FieldName, b.Field->FieldName)))
         return false;
     }
+    plan->Params = params->Generation();
     return true;
   };
   // the same parameters over fields made again with the same names in the same order (a
@@ -665,6 +674,7 @@ const TUpdateSQL::TParamPlan& TUpdateSQL::ParamPlan(TUpdateKind UpdateKind, TDat
     return *plan;
   if (sameNamesAgain()) {
     plan->Fields = fields->Generation();
+    plan->Params = params->Generation();
     for (int i = 0; i < plan->FieldCount; ++i)
       plan->FieldList[i] = {fields->Fields(i), fields->Fields(i)->FieldName};
     for (TParamPlan::TBind& b : plan->Binds)
@@ -677,6 +687,7 @@ const TUpdateSQL::TParamPlan& TUpdateSQL::ParamPlan(TUpdateKind UpdateKind, TDat
     fresh->DataSet = ds;
     fresh->Fields = fields->Generation();
     fresh->FieldCount = fields->Count();
+    fresh->Params = params->Generation();
     for (TField* f : *fields)
       fresh->FieldList.append({f, f->FieldName});
     for (TParam* p : *params) {
@@ -744,6 +755,9 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
     // made at their full length and filled in place: a null takes its type alone
     QList<TSqlValue> values(count);
     TSqlValue* out = values.data();
+    // the record's values read in place when all its columns are loaded
+    const QVariantList* record = ds->LoadedRecordValues();
+    const qsizetype kept = record ? record->size() : 0;
     for (qsizetype i = 0; i < count; ++i) {
       const TParamPlan::TBind& b = plan.Binds.at(i);
       const TField* f = b.Field;
@@ -757,7 +771,8 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
         continue;
       }
       // the value as the record stores it, read once and converted only when it is not null
-      const QVariant& stored = ds->FieldValueRef(f);
+      const int slot = f->ValueSlot();
+      const QVariant& stored = slot >= 0 && slot < kept ? record->at(slot) : ds->FieldValueRef(f);
       const bool null = qxdb::IsNullV(stored);
       if (null && NullBindsAsItsType(f)) {
         // a null binds as a null of the field's type, as its value would: not converted first

@@ -74,6 +74,12 @@ void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, co
       throw QxStatementError(DbiErr::GeneralSQL, 0, QString(),
                              QStringLiteral("O parâmetro %1 do comando não recebeu valor.").arg(i), CallerSql);
     const TSqlValue& v = Values[i - 1];
+    // most values bind as they stand, without the checks below
+    if (const int rc = TSqliteColumnTypes::BindPlain(Stmt, i, v); rc != TSqliteColumnTypes::kNotPlain) {
+      if (rc != SQLITE_OK)
+        throw TSqliteErrors::Error(Db, CallerSql);
+      continue;
+    }
     if (QxIsNullBindValue(v.Value, v.DataType))
       continue;
     QxCheckTextValue(v.Value, v.DataType, i, CallerSql);

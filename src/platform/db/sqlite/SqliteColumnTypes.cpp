@@ -1,7 +1,9 @@
 #include "SqliteColumnTypes.h"
+#include "core/Currency.h"
 #include "db/SqlSupport.h"
 #include <QtCore/QDateTime>
 #include <sqlite3.h>
+#include <cmath>
 
 namespace {
 
@@ -178,6 +180,106 @@ int TSqliteColumnTypes::Bind(sqlite3_stmt* Stmt, int Index, const TSqlValue& Val
   if (QxIsNullBindValue(Value.Value, Value.DataType))
     return sqlite3_bind_null(Stmt, Index);
   return BindNotNull(Stmt, Index, Value);
+}
+
+namespace {
+
+// Writes Value in Width decimal digits, zero-padded.
+char* PutDigits(char* p, int Value, int Width)
+{
+  for (int i = Width - 1; i >= 0; --i, Value /= 10)
+    p[i] = char('0' + Value % 10);
+  return p + Width;
+}
+
+// A date-time as QxSqlDateTime writes it ("yyyy-MM-dd hh:mm:ss.zzz"), into Out; false when
+// four digits do not hold its year.
+bool PutDateTime(const QDateTime& D, char* Out)
+{
+  int y = 0, m = 0, d = 0;
+  D.date().getDate(&y, &m, &d);
+  if (y < 1 || y > 9999)
+    return false;
+  const QTime t = D.time();
+  char* p = PutDigits(Out, y, 4);
+  *p++ = '-';
+  p = PutDigits(p, m, 2);
+  *p++ = '-';
+  p = PutDigits(p, d, 2);
+  *p++ = ' ';
+  p = PutDigits(p, t.hour(), 2);
+  *p++ = ':';
+  p = PutDigits(p, t.minute(), 2);
+  *p++ = ':';
+  p = PutDigits(p, t.second(), 2);
+  *p++ = '.';
+  PutDigits(p, t.msec(), 3);
+  return true;
+}
+
+}  // namespace
+
+int TSqliteColumnTypes::BindPlain(sqlite3_stmt* Stmt, int Index, const TSqlValue& Value)
+{
+  const QVariant::Private& d = Value.Value.data_ptr();
+  const QtPrivate::QMetaTypeInterface* type = d.typeInterface();
+  if (d.is_null || !type)
+    return kNotPlain;
+  // built-in types carry their id in their interface
+  const int id = type->typeId.loadRelaxed();
+  const void* data = Value.Value.constData();
+  switch (Value.DataType) {
+  case ftSmallint:
+  case ftInteger:
+  case ftWord:
+  case ftAutoInc:
+  case ftLargeint:
+    if (id == QMetaType::Int)
+      return sqlite3_bind_int64(Stmt, Index, *static_cast<const int*>(data));
+    if (id == QMetaType::LongLong)
+      return sqlite3_bind_int64(Stmt, Index, *static_cast<const qlonglong*>(data));
+    return kNotPlain;
+  case ftFloat:
+  case ftCurrency:
+  case ftBCD:
+    if (type == QMetaType::fromType<Currency>().iface())
+      return sqlite3_bind_double(Stmt, Index, static_cast<const Currency*>(data)->ToDouble());
+    if (id == QMetaType::Int)
+      return sqlite3_bind_double(Stmt, Index, double(*static_cast<const int*>(data)));
+    if (id == QMetaType::Double && std::isfinite(*static_cast<const double*>(data)))
+      return sqlite3_bind_double(Stmt, Index, *static_cast<const double*>(data));
+    return kNotPlain;
+  case ftString:
+  case ftFixedChar:
+  case ftWideString:
+  case ftMemo:
+    // a short text of ASCII without NUL, copied once through a buffer on the stack
+    if (id == QMetaType::QString) {
+      const QString& s = *static_cast<const QString*>(data);
+      const qsizetype n = s.size();
+      if (n > 128)
+        return kNotPlain;
+      char b[128];
+      const QChar* c = s.constData();
+      for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u >= 0x80 || u == 0)
+          return kNotPlain;
+        b[i] = char(u);
+      }
+      return sqlite3_bind_text(Stmt, Index, b, int(n), SQLITE_TRANSIENT);
+    }
+    return kNotPlain;
+  case ftDateTime:
+    if (id == QMetaType::QDateTime) {
+      const QDateTime& t = *static_cast<const QDateTime*>(data);
+      char b[23];
+      if (t.isValid() && PutDateTime(t, b))
+        return sqlite3_bind_text(Stmt, Index, b, 23, SQLITE_TRANSIENT);
+    }
+    return kNotPlain;
+  default: return kNotPlain;
+  }
 }
 
 int TSqliteColumnTypes::BindNotNull(sqlite3_stmt* Stmt, int Index, const TSqlValue& Value)

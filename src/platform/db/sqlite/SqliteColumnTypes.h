@@ -19,4 +19,10 @@ public:
   static int Bind(sqlite3_stmt* Stmt, int Index, const TSqlValue& Value);
   // Bind of a value QxIsNullBindValue found not null.
   static int BindNotNull(sqlite3_stmt* Stmt, int Index, const TSqlValue& Value);
+  // Binds what BindNotNull binds for a value of the kinds most columns take as they stand (a
+  // whole number or money of a number column, a valid date-time of a date-time column, a
+  // short ASCII text without NUL of a text column), with nothing to check first; kNotPlain,
+  // binding nothing, for any other value.
+  static constexpr int kNotPlain = -1;
+  static int BindPlain(sqlite3_stmt* Stmt, int Index, const TSqlValue& Value);
 };
