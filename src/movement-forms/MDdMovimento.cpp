@@ -94,8 +94,9 @@ const char* const kColunasItensMov[] = {"NUMEROSEQUENCIAL",     "CODIGOPRD",    
                                         "DATAENTREGA",          "LOOKCODNAT",     "PRATELEIRA",     "COMISSAOREPRES",
                                         "CALCSTATUSPROGRAMACAO"};
 
-// A page of the form's page control, scrolled when the window is smaller than it.
-QWidget* MovPagina(QTabWidget* Abas, const char* Nome, const QString& Titulo)
+// A page of the form's page control, scrolled when the window is smaller than it; with
+// Reserva, its tab reserved on that form instead of added.
+QWidget* MovPagina(QTabWidget* Abas, const char* Nome, const QString& Titulo, TfdMDMovimento* Reserva = nullptr)
 {
   auto* rolagem = new QScrollArea;
   rolagem->setObjectName(QString::fromLatin1(Nome) + QStringLiteral("Rolagem"));
@@ -104,7 +105,10 @@ QWidget* MovPagina(QTabWidget* Abas, const char* Nome, const QString& Titulo)
   auto* p = new QWidget;
   p->setObjectName(QString::fromLatin1(Nome));
   rolagem->setWidget(p);
-  Abas->addTab(rolagem, Titulo);
+  if (Reserva)
+    Reserva->ReservaAba(rolagem, Titulo);
+  else
+    Abas->addTab(rolagem, Titulo);
   return p;
 }
 
@@ -540,7 +544,8 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   vTab->addStretch(1);
 
   // "Transferência"
-  tsTransferencia = MovPagina(PageCtrl, "tsTransferencia", QStringLiteral("Transferência"));
+  // its tab goes in for transfer types only
+  tsTransferencia = MovPagina(PageCtrl, "tsTransferencia", QStringLiteral("Transferência"), this);
   auto* vTrf = new QVBoxLayout(tsTransferencia);
   lTransferencia = new QLabel(QStringLiteral("Transferência"), tsTransferencia);
   lTransferencia->setObjectName(QStringLiteral("lTransferencia"));
@@ -1054,6 +1059,43 @@ QVariant TfdMDMovimento::LeituraAbertura(const QString& Chave, const std::functi
   return FLidosNaAbertura[Chave] = Le();
 }
 
+void TfdMDMovimento::ReservaAba(QWidget* Pagina, const QString& Titulo)
+{
+  int inseridas = 0;
+  for (const TAbaReservada& r : std::as_const(FAbasReservadas))
+    inseridas += PageCtrl->indexOf(r.Pagina) >= 0 ? 1 : 0;
+  FAbasReservadas.append({Pagina, Titulo, PageCtrl->count() - inseridas});
+  // held by the page control, out of its pages
+  Pagina->setParent(PageCtrl);
+  Pagina->hide();
+}
+
+int TfdMDMovimento::InsereAba(QWidget* Pagina)
+{
+  if (const int aba = PageCtrl->indexOf(Pagina); aba >= 0)
+    return aba;
+  // after the other tabs before it and the reserved ones before it already in
+  int reservadas = 0;
+  for (const TAbaReservada& r : std::as_const(FAbasReservadas)) {
+    if (r.Pagina == Pagina) {
+      const int aba = PageCtrl->insertTab(r.Antes + reservadas, Pagina, r.Titulo);
+      // among the pages' widgets where the tab added with the others would stand
+      if (aba > 0)
+        Pagina->stackUnder(PageCtrl->widget(aba - 1));
+      return aba;
+    }
+    reservadas += PageCtrl->indexOf(r.Pagina) >= 0 ? 1 : 0;
+  }
+  return -1;
+}
+
+void TfdMDMovimento::MostraAba(QWidget* Pagina, bool Visivel)
+{
+  const int aba = Visivel ? InsereAba(Pagina) : PageCtrl->indexOf(Pagina);
+  if (aba >= 0)
+    PageCtrl->setTabVisible(aba, Visivel);
+}
+
 bool TfdMDMovimento::TemTributosGravados(int IdMov, bool Itens)
 {
   const QVariantList lidos =
@@ -1474,6 +1516,9 @@ void TfdMDMovimento::AjustaFiltroTipoDocumento()
 void TfdMDMovimento::AjustaControles()
 {
   TdmMovimento* m = Modulo();
+  // a transfer type's page, in before the adjustments that rule its tab
+  if (TTMV* tipo = m->GetTmv(); tipo && tipo->GetPrefixoCodigo() == QLatin1String("3.2"))
+    InsereAba(tsTransferencia->parentWidget()->parentWidget());
   if (!FReusaDireitos)
     m->VerificaPermissoesMov();
   const bool editavel = m->PermiteAlterar();
@@ -1548,8 +1593,8 @@ void TfdMDMovimento::AjustaControles()
     Integracoes->Ajusta(editavel && !FSomenteLeitura);
   }
   const bool transferencia = t && t->GetPrefixoCodigo() == QLatin1String("3.2");
-  const int aba = PageCtrl->indexOf(tsTransferencia->parentWidget()->parentWidget());
-  PageCtrl->setTabVisible(aba, transferencia && PageCtrl->isTabVisible(aba));
+  if (const int aba = PageCtrl->indexOf(tsTransferencia->parentWidget()->parentWidget()); aba >= 0)
+    PageCtrl->setTabVisible(aba, transferencia && PageCtrl->isTabVisible(aba));
   AjustaFerramentasItens();
   const bool alteravel = editavel && !FSomenteLeitura;
   Rateios->Ajusta(alteravel);
