@@ -214,31 +214,96 @@ QVariant ValorLookup(const QString& Coluna, const QString& Tabela, const QString
                       Valores, QVariant());
 }
 
+}  // namespace
+
+// The data controls (grids aside) and labels under a root, with the field names each control
+// named when last adjusted; Filhos is the root's widget list they were found in.
+struct TMovControlesPorCampos {
+  struct TControle {
+    QWidget* W;
+    IQXSDataAware* Dados;
+    TQXSLookupControl* Busca;
+    QString Campo;
+    QStringList Nomes;
+  };
+  QList<QWidget*> Filhos;
+  QList<QPointer<QWidget>> Vivos;
+  QList<TControle> Controles;
+  QList<TQXSLabel*> Rotulos;
+
+  // The same widgets, none deleted since (a new one could take a deleted one's address).
+  bool Valida(const QList<QWidget*>& Atuais) const
+  {
+    if (Atuais != Filhos)
+      return false;
+    for (const QPointer<QWidget>& v : Vivos)
+      if (v.isNull())
+        return false;
+    return true;
+  }
+
+  void Monta(QList<QWidget*> Atuais, bool Guarda)
+  {
+    Controles.clear();
+    Rotulos.clear();
+    Vivos.clear();
+    for (QWidget* w : Atuais) {
+      if (Guarda)
+        Vivos << QPointer<QWidget>(w);
+      if (auto* r = qobject_cast<TQXSLabel*>(w))
+        Rotulos << r;
+      auto* dados = dynamic_cast<IQXSDataAware*>(w);
+      auto* busca = qobject_cast<TQXSLookupControl*>(w);
+      if ((dados || busca) && !qobject_cast<TQXSDBGrid*>(w))
+        Controles << TControle{w, dados, busca, QString(), QStringList()};
+    }
+    Filhos = std::move(Atuais);
+  }
+};
+
+namespace {
+
 // Every data control visible as its fields are and enabled unless one is read-only; a
 // label follows its control. Lookups follow the fields of the header source Cabecalho,
 // except those of the page Fora, whose own rules they keep.
-void MovAjustaControlesPorCampos(QWidget* Raiz, TDataSource* Cabecalho, QWidget* Fora)
+void MovAjustaControlesPorCampos(TMovControlesPorCampos& C, TDataSource* Cabecalho, QWidget* Fora)
 {
-  for (QWidget* w : Raiz->findChildren<QWidget*>()) {
-    auto* dados = dynamic_cast<IQXSDataAware*>(w);
-    auto* busca = qobject_cast<TQXSLookupControl*>(w);
-    if (busca && (busca->DataSource() != Cabecalho || Fora->isAncestorOf(busca)))
-      busca = nullptr;
-    if ((!dados && !busca) || qobject_cast<TQXSDBGrid*>(w))
+  for (TMovControlesPorCampos::TControle& e : C.Controles) {
+    if (!e.Dados && (e.Busca->DataSource() != Cabecalho || Fora->isAncestorOf(e.Busca)))
       continue;
-    const QString campo = dados ? dados->DataField() : busca->DataField();
-    TDataSource* fonte = dados ? dados->DataSource() : busca->DataSource();
+    const QString campo = e.Dados ? e.Dados->DataField() : e.Busca->DataField();
+    TDataSource* fonte = e.Dados ? e.Dados->DataSource() : e.Busca->DataSource();
     TDataSet* ds = fonte ? fonte->DataSet() : nullptr;
     if (campo.isEmpty() || !ds)
       continue;
-    pagina::Visivel(w, PropriedadeCampos(ds, campo, 1));
-    w->setEnabled(!PropriedadeCampos(ds, campo, 0));
+    if (campo != e.Campo) {
+      e.Campo = campo;
+      e.Nomes = campo.split(u';', Qt::SkipEmptyParts);
+      for (QString& n : e.Nomes)
+        n = n.trimmed();
+    }
+    // hidden when one of its fields is, read-only when one is
+    bool visivel = true, somenteLeitura = false;
+    for (const QString& n : std::as_const(e.Nomes))
+      if (const TField* f = ds->FindField(n)) {
+        visivel = visivel && f->Visible;
+        somenteLeitura = somenteLeitura || f->ReadOnly;
+      }
+    pagina::Visivel(e.W, visivel);
+    e.W->setEnabled(!somenteLeitura);
   }
-  for (TQXSLabel* r : Raiz->findChildren<TQXSLabel*>())
+  for (TQXSLabel* r : std::as_const(C.Rotulos))
     if (QWidget* c = r->FocusControl()) {
       pagina::Visivel(r, !c->isHidden());
       r->setEnabled(c->isEnabled());
     }
+}
+
+void MovAjustaControlesPorCampos(QWidget* Raiz, TDataSource* Cabecalho, QWidget* Fora)
+{
+  TMovControlesPorCampos c;
+  c.Monta(Raiz->findChildren<QWidget*>(), false);
+  MovAjustaControlesPorCampos(c, Cabecalho, Fora);
 }
 
 // Shows or hides a control with its label.
@@ -1563,7 +1628,14 @@ void TfdMDMovimento::AjustaControles()
                                 ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                 : QAbstractItemView::NoEditTriggers);
   lFilial->setText(QString::number(m->GetCodFilial()) + QStringLiteral(" - ") + m->GetNomeFilial());
-  MovAjustaControlesPorCampos(PageCtrl, dsChild, tsTransferencia);
+  {
+    if (!FControlesPorCampos)
+      FControlesPorCampos = std::make_unique<TMovControlesPorCampos>();
+    QList<QWidget*> filhos = PageCtrl->findChildren<QWidget*>();
+    if (!FControlesPorCampos->Valida(filhos))
+      FControlesPorCampos->Monta(std::move(filhos), true);
+    MovAjustaControlesPorCampos(*FControlesPorCampos, dsChild, tsTransferencia);
+  }
   if (m->TMov()->State() == dsInsert)
     MovMostra(cIDMOV, false);
   TTMV* t = m->GetTmv();

@@ -27,6 +27,7 @@ class TMovNFTerceiros;
 class TMovTransporte;
 class TMovIntegracoes;
 class TQXSQuery;
+struct TMovControlesPorCampos;
 class TQXSLookupSearchKey;
 class TQXSLookupMaskSearchKey;
 class TTMV;
@@ -258,6 +259,8 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  // The page control's data controls and labels, found again only when its widgets change.
+  std::unique_ptr<TMovControlesPorCampos> FControlesPorCampos;
   TdmMovimento* Modulo() const;
   void TituloNovo();
   void AjustaRotulos();
