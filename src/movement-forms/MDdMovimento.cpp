@@ -244,6 +244,16 @@ struct TMovControlesPorCampos {
 
   void Monta(QList<QWidget*> Atuais, bool Guarda)
   {
+    // a widget still alive keeps what it was found to be, its control with its field names
+    QHash<QWidget*, qsizetype> vistos;  // the index of its control, or -1
+    QList<TControle> antes = std::move(Controles);
+    for (qsizetype i = 0, c = 0; i < Vivos.size(); ++i) {
+      const bool controle = c < antes.size() && antes[c].W == Filhos[i];
+      if (!Vivos[i].isNull())
+        vistos.insert(Filhos[i], controle ? c : -1);
+      if (controle)
+        ++c;
+    }
     Controles.clear();
     Rotulos.clear();
     Vivos.clear();
@@ -252,6 +262,11 @@ struct TMovControlesPorCampos {
         Vivos << QPointer<QWidget>(w);
       if (auto* r = qobject_cast<TQXSLabel*>(w))
         Rotulos << r;
+      if (const auto visto = vistos.constFind(w); visto != vistos.cend()) {
+        if (*visto >= 0)
+          Controles << antes[*visto];
+        continue;
+      }
       auto* dados = dynamic_cast<IQXSDataAware*>(w);
       auto* busca = qobject_cast<TQXSLookupControl*>(w);
       if ((dados || busca) && !qobject_cast<TQXSDBGrid*>(w))
