@@ -175,7 +175,7 @@ TMovAnexos::TMovAnexos(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
 
   tsAnexos = new QWidget;
   tsAnexos->setObjectName(QStringLiteral("tsAnexos"));
-  Form->PageCtrl->addTab(tsAnexos, QStringLiteral("Anexos"));
+  Form->ReservaAba(tsAnexos, QStringLiteral("Anexos"));
   connect(Form->PageCtrl, &QTabWidget::currentChanged, this, Guarded([this] {
             if (FForm->PageCtrl->currentWidget() == tsAnexos)
               Reabre();
@@ -229,8 +229,7 @@ void TMovAnexos::Ajusta()
   // the list is made when a type that allows attachments first shows the page
   if (permite)
     Cria();
-  const int indice = FForm->PageCtrl->indexOf(tsAnexos);
-  FForm->PageCtrl->setTabVisible(indice, permite);
+  FForm->MostraAba(tsAnexos, permite);
 }
 
 void TMovAnexos::Reabre()

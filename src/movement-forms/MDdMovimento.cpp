@@ -94,8 +94,9 @@ const char* const kColunasItensMov[] = {"NUMEROSEQUENCIAL",     "CODIGOPRD",    
                                         "DATAENTREGA",          "LOOKCODNAT",     "PRATELEIRA",     "COMISSAOREPRES",
                                         "CALCSTATUSPROGRAMACAO"};
 
-// A page of the form's page control, scrolled when the window is smaller than it.
-QWidget* MovPagina(QTabWidget* Abas, const char* Nome, const QString& Titulo)
+// A page of the form's page control, scrolled when the window is smaller than it; with
+// Reserva, its tab reserved on that form instead of added.
+QWidget* MovPagina(QTabWidget* Abas, const char* Nome, const QString& Titulo, TfdMDMovimento* Reserva = nullptr)
 {
   auto* rolagem = new QScrollArea;
   rolagem->setObjectName(QString::fromLatin1(Nome) + QStringLiteral("Rolagem"));
@@ -104,7 +105,10 @@ QWidget* MovPagina(QTabWidget* Abas, const char* Nome, const QString& Titulo)
   auto* p = new QWidget;
   p->setObjectName(QString::fromLatin1(Nome));
   rolagem->setWidget(p);
-  Abas->addTab(rolagem, Titulo);
+  if (Reserva)
+    Reserva->ReservaAba(rolagem, Titulo);
+  else
+    Abas->addTab(rolagem, Titulo);
   return p;
 }
 
@@ -210,31 +214,111 @@ QVariant ValorLookup(const QString& Coluna, const QString& Tabela, const QString
                       Valores, QVariant());
 }
 
+}  // namespace
+
+// The data controls (grids aside) and labels under a root, with the field names each control
+// named when last adjusted; Filhos is the root's widget list they were found in.
+struct TMovControlesPorCampos {
+  struct TControle {
+    QWidget* W;
+    IQXSDataAware* Dados;
+    TQXSLookupControl* Busca;
+    QString Campo;
+    QStringList Nomes;
+  };
+  QList<QWidget*> Filhos;
+  QList<QPointer<QWidget>> Vivos;
+  QList<TControle> Controles;
+  QList<TQXSLabel*> Rotulos;
+
+  // The same widgets, none deleted since (a new one could take a deleted one's address).
+  bool Valida(const QList<QWidget*>& Atuais) const
+  {
+    if (Atuais != Filhos)
+      return false;
+    for (const QPointer<QWidget>& v : Vivos)
+      if (v.isNull())
+        return false;
+    return true;
+  }
+
+  void Monta(QList<QWidget*> Atuais, bool Guarda)
+  {
+    // a widget still alive keeps what it was found to be, its control with its field names
+    QHash<QWidget*, qsizetype> vistos;  // the index of its control, or -1
+    QList<TControle> antes = std::move(Controles);
+    for (qsizetype i = 0, c = 0; i < Vivos.size(); ++i) {
+      const bool controle = c < antes.size() && antes[c].W == Filhos[i];
+      if (!Vivos[i].isNull())
+        vistos.insert(Filhos[i], controle ? c : -1);
+      if (controle)
+        ++c;
+    }
+    Controles.clear();
+    Rotulos.clear();
+    Vivos.clear();
+    for (QWidget* w : Atuais) {
+      if (Guarda)
+        Vivos << QPointer<QWidget>(w);
+      if (auto* r = qobject_cast<TQXSLabel*>(w))
+        Rotulos << r;
+      if (const auto visto = vistos.constFind(w); visto != vistos.cend()) {
+        if (*visto >= 0)
+          Controles << antes[*visto];
+        continue;
+      }
+      auto* dados = dynamic_cast<IQXSDataAware*>(w);
+      auto* busca = qobject_cast<TQXSLookupControl*>(w);
+      if ((dados || busca) && !qobject_cast<TQXSDBGrid*>(w))
+        Controles << TControle{w, dados, busca, QString(), QStringList()};
+    }
+    Filhos = std::move(Atuais);
+  }
+};
+
+namespace {
+
 // Every data control visible as its fields are and enabled unless one is read-only; a
 // label follows its control. Lookups follow the fields of the header source Cabecalho,
 // except those of the page Fora, whose own rules they keep.
-void MovAjustaControlesPorCampos(QWidget* Raiz, TDataSource* Cabecalho, QWidget* Fora)
+void MovAjustaControlesPorCampos(TMovControlesPorCampos& C, TDataSource* Cabecalho, QWidget* Fora)
 {
-  for (QWidget* w : Raiz->findChildren<QWidget*>()) {
-    auto* dados = dynamic_cast<IQXSDataAware*>(w);
-    auto* busca = qobject_cast<TQXSLookupControl*>(w);
-    if (busca && (busca->DataSource() != Cabecalho || Fora->isAncestorOf(busca)))
-      busca = nullptr;
-    if ((!dados && !busca) || qobject_cast<TQXSDBGrid*>(w))
+  for (TMovControlesPorCampos::TControle& e : C.Controles) {
+    if (!e.Dados && (e.Busca->DataSource() != Cabecalho || Fora->isAncestorOf(e.Busca)))
       continue;
-    const QString campo = dados ? dados->DataField() : busca->DataField();
-    TDataSource* fonte = dados ? dados->DataSource() : busca->DataSource();
+    const QString campo = e.Dados ? e.Dados->DataField() : e.Busca->DataField();
+    TDataSource* fonte = e.Dados ? e.Dados->DataSource() : e.Busca->DataSource();
     TDataSet* ds = fonte ? fonte->DataSet() : nullptr;
     if (campo.isEmpty() || !ds)
       continue;
-    pagina::Visivel(w, PropriedadeCampos(ds, campo, 1));
-    w->setEnabled(!PropriedadeCampos(ds, campo, 0));
+    if (campo != e.Campo) {
+      e.Campo = campo;
+      e.Nomes = campo.split(u';', Qt::SkipEmptyParts);
+      for (QString& n : e.Nomes)
+        n = n.trimmed();
+    }
+    // hidden when one of its fields is, read-only when one is
+    bool visivel = true, somenteLeitura = false;
+    for (const QString& n : std::as_const(e.Nomes))
+      if (const TField* f = ds->FindField(n)) {
+        visivel = visivel && f->Visible;
+        somenteLeitura = somenteLeitura || f->ReadOnly;
+      }
+    pagina::Visivel(e.W, visivel);
+    e.W->setEnabled(!somenteLeitura);
   }
-  for (TQXSLabel* r : Raiz->findChildren<TQXSLabel*>())
+  for (TQXSLabel* r : std::as_const(C.Rotulos))
     if (QWidget* c = r->FocusControl()) {
       pagina::Visivel(r, !c->isHidden());
       r->setEnabled(c->isEnabled());
     }
+}
+
+void MovAjustaControlesPorCampos(QWidget* Raiz, TDataSource* Cabecalho, QWidget* Fora)
+{
+  TMovControlesPorCampos c;
+  c.Monta(Raiz->findChildren<QWidget*>(), false);
+  MovAjustaControlesPorCampos(c, Cabecalho, Fora);
 }
 
 // Shows or hides a control with its label.
@@ -540,7 +624,8 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   vTab->addStretch(1);
 
   // "Transferência"
-  tsTransferencia = MovPagina(PageCtrl, "tsTransferencia", QStringLiteral("Transferência"));
+  // its tab goes in for transfer types only
+  tsTransferencia = MovPagina(PageCtrl, "tsTransferencia", QStringLiteral("Transferência"), this);
   auto* vTrf = new QVBoxLayout(tsTransferencia);
   lTransferencia = new QLabel(QStringLiteral("Transferência"), tsTransferencia);
   lTransferencia->setObjectName(QStringLiteral("lTransferencia"));
@@ -1054,6 +1139,43 @@ QVariant TfdMDMovimento::LeituraAbertura(const QString& Chave, const std::functi
   return FLidosNaAbertura[Chave] = Le();
 }
 
+void TfdMDMovimento::ReservaAba(QWidget* Pagina, const QString& Titulo)
+{
+  int inseridas = 0;
+  for (const TAbaReservada& r : std::as_const(FAbasReservadas))
+    inseridas += PageCtrl->indexOf(r.Pagina) >= 0 ? 1 : 0;
+  FAbasReservadas.append({Pagina, Titulo, PageCtrl->count() - inseridas});
+  // held by the page control, out of its pages
+  Pagina->setParent(PageCtrl);
+  Pagina->hide();
+}
+
+int TfdMDMovimento::InsereAba(QWidget* Pagina)
+{
+  if (const int aba = PageCtrl->indexOf(Pagina); aba >= 0)
+    return aba;
+  // after the other tabs before it and the reserved ones before it already in
+  int reservadas = 0;
+  for (const TAbaReservada& r : std::as_const(FAbasReservadas)) {
+    if (r.Pagina == Pagina) {
+      const int aba = PageCtrl->insertTab(r.Antes + reservadas, Pagina, r.Titulo);
+      // among the pages' widgets where the tab added with the others would stand
+      if (aba > 0)
+        Pagina->stackUnder(PageCtrl->widget(aba - 1));
+      return aba;
+    }
+    reservadas += PageCtrl->indexOf(r.Pagina) >= 0 ? 1 : 0;
+  }
+  return -1;
+}
+
+void TfdMDMovimento::MostraAba(QWidget* Pagina, bool Visivel)
+{
+  const int aba = Visivel ? InsereAba(Pagina) : PageCtrl->indexOf(Pagina);
+  if (aba >= 0)
+    PageCtrl->setTabVisible(aba, Visivel);
+}
+
 bool TfdMDMovimento::TemTributosGravados(int IdMov, bool Itens)
 {
   const QVariantList lidos =
@@ -1474,6 +1596,9 @@ void TfdMDMovimento::AjustaFiltroTipoDocumento()
 void TfdMDMovimento::AjustaControles()
 {
   TdmMovimento* m = Modulo();
+  // a transfer type's page, in before the adjustments that rule its tab
+  if (TTMV* tipo = m->GetTmv(); tipo && tipo->GetPrefixoCodigo() == QLatin1String("3.2"))
+    InsereAba(tsTransferencia->parentWidget()->parentWidget());
   if (!FReusaDireitos)
     m->VerificaPermissoesMov();
   const bool editavel = m->PermiteAlterar();
@@ -1518,7 +1643,14 @@ void TfdMDMovimento::AjustaControles()
                                 ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                 : QAbstractItemView::NoEditTriggers);
   lFilial->setText(QString::number(m->GetCodFilial()) + QStringLiteral(" - ") + m->GetNomeFilial());
-  MovAjustaControlesPorCampos(PageCtrl, dsChild, tsTransferencia);
+  {
+    if (!FControlesPorCampos)
+      FControlesPorCampos = std::make_unique<TMovControlesPorCampos>();
+    QList<QWidget*> filhos = PageCtrl->findChildren<QWidget*>();
+    if (!FControlesPorCampos->Valida(filhos))
+      FControlesPorCampos->Monta(std::move(filhos), true);
+    MovAjustaControlesPorCampos(*FControlesPorCampos, dsChild, tsTransferencia);
+  }
   if (m->TMov()->State() == dsInsert)
     MovMostra(cIDMOV, false);
   TTMV* t = m->GetTmv();
@@ -1548,8 +1680,8 @@ void TfdMDMovimento::AjustaControles()
     Integracoes->Ajusta(editavel && !FSomenteLeitura);
   }
   const bool transferencia = t && t->GetPrefixoCodigo() == QLatin1String("3.2");
-  const int aba = PageCtrl->indexOf(tsTransferencia->parentWidget()->parentWidget());
-  PageCtrl->setTabVisible(aba, transferencia && PageCtrl->isTabVisible(aba));
+  if (const int aba = PageCtrl->indexOf(tsTransferencia->parentWidget()->parentWidget()); aba >= 0)
+    PageCtrl->setTabVisible(aba, transferencia && PageCtrl->isTabVisible(aba));
   AjustaFerramentasItens();
   const bool alteravel = editavel && !FSomenteLeitura;
   Rateios->Ajusta(alteravel);

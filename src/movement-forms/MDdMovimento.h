@@ -27,6 +27,7 @@ class TMovNFTerceiros;
 class TMovTransporte;
 class TMovIntegracoes;
 class TQXSQuery;
+struct TMovControlesPorCampos;
 class TQXSLookupSearchKey;
 class TQXSLookupMaskSearchKey;
 class TTMV;
@@ -50,6 +51,11 @@ public:
   bool TemTributosGravados(int IdMov, bool Itens);
   // The adjustment at the first show, right after the creation's: what that one read is kept.
   bool ReajusteDaAbertura() const { return FReusaDireitos; }
+  // A page of PageCtrl whose tab goes in when it is first shown, at the place it takes among
+  // the tabs added before and after it; the page is held hidden until then.
+  void ReservaAba(QWidget* Pagina, const QString& Titulo);
+  // The tab of Pagina shown or hidden; a reserved page's tab goes in when it is first shown.
+  void MostraAba(QWidget* Pagina, bool Visivel);
   bool MarcaItensFaturamento = false;
 
   // Pages.
@@ -253,6 +259,8 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  // The page control's data controls and labels, found again only when its widgets change.
+  std::unique_ptr<TMovControlesPorCampos> FControlesPorCampos;
   TdmMovimento* Modulo() const;
   void TituloNovo();
   void AjustaRotulos();
@@ -319,6 +327,16 @@ private:
   std::function<void(TDataSet*)> FRolagemAnterior;
   QString FChaveGrade;
   QList<QPointer<TDataSet>> FLookupsTipo;
+  // The reserved pages in their tab order, each with the count of the other tabs before it.
+  struct TAbaReservada {
+    QWidget* Pagina;
+    QString Titulo;
+    int Antes;
+  };
+  QList<TAbaReservada> FAbasReservadas;
+  // The tab of Pagina, a reserved page's put in as it stood at its reservation; -1 for a page
+  // neither in nor reserved.
+  int InsereAba(QWidget* Pagina);
   // The item tools made with the form by their units, found by name at the first adjustment.
   struct TFerramentasItens {
     bool Achadas = false;

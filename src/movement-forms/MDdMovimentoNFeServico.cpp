@@ -98,7 +98,7 @@ TMovNFeServico::TMovNFeServico(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   }
   tsNFeServico = new QWidget;
   tsNFeServico->setObjectName(QStringLiteral("tsNFeServico"));
-  Form->PageCtrl->addTab(tsNFeServico, QStringLiteral("NF-e Serviço"));
+  Form->ReservaAba(tsNFeServico, QStringLiteral("NF-e Serviço"));
   // its tabs are made with its sub-pages
   new QVBoxLayout(tsNFeServico);
 
@@ -246,8 +246,6 @@ void TMovNFeServico::Ajusta(bool PodeAlterar)
   TTMV* t = m ? m->GetTmv() : nullptr;
   dsMov->SetDataSet(m ? m->TMov() : nullptr);
   dsNFE->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TNFE")) : nullptr);
-  QTabWidget* pc = FForm->PageCtrl;
-  const int aba = pc->indexOf(tsNFeServico);
   const int nfe = NfInteiroTipo(t, "NFE");
   FRecebida = nfe == 3;
   const auto sub = [this](QWidget* P, bool V) { pcNFeServico->setTabVisible(pcNFeServico->indexOf(P), V); };
@@ -264,7 +262,7 @@ void TMovNFeServico::Ajusta(bool PodeAlterar)
     pagina::MostraFilhos(tsNFeServico);
   }
   if (FRecebida) {
-    pc->setTabVisible(aba, true);
+    FForm->MostraAba(tsNFeServico, true);
     for (QWidget* p : {tsDadosRecibo, tsDiscriminacao, tsDadosNFe})
       sub(p, false);
     sub(tsInformacoesGerais, true);
@@ -273,14 +271,14 @@ void TMovNFeServico::Ajusta(bool PodeAlterar)
     return;
   }
   if (saoPaulo) {
-    pc->setTabVisible(aba, true);
+    FForm->MostraAba(tsNFeServico, true);
     sub(tsDadosRecibo, true);
     sub(tsInformacoesGerais, false);
     pcNFeServico->setCurrentWidget(tsDadosRecibo);
     AjustaReciboNFe();
     return;
   }
-  pc->setTabVisible(aba, false);
+  FForm->MostraAba(tsNFeServico, false);
 }
 
 void TMovNFeServico::AjustaReciboNFe()

@@ -117,7 +117,7 @@ TMovObservacoes::TMovObservacoes(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
   // "Normas Referenciadas"
   tsNormas = new QWidget;
   tsNormas->setObjectName(QStringLiteral("tsNormas"));
-  Form->PageCtrl->addTab(tsNormas, QStringLiteral("Normas Referenciadas"));
+  Form->ReservaAba(tsNormas, QStringLiteral("Normas Referenciadas"));
   auto* vn = new QVBoxLayout(tsNormas);
   btnRelacionaNormas = new QPushButton(QStringLiteral("Relacionar Normas ao Movimento"), tsNormas);
   btnRelacionaNormas->setObjectName(QStringLiteral("btnRelacionaNormas"));
@@ -213,7 +213,7 @@ void TMovObservacoes::Ajusta(bool Editavel)
       ObsInteiroTipo("TIPOHISTORICO") == 1 && ObsInteiroTipo("GERAESCRITURACAO") == 1 && p && p->IntegradoQxTabro();
   if (normas)
     CriaNormas();
-  FForm->PageCtrl->setTabVisible(FForm->PageCtrl->indexOf(tsNormas), normas);
+  FForm->MostraAba(tsNormas, normas);
   if (btnDescricaoMensagem) {
     btnDescricaoMensagem->setVisible(!FForm->cCODMEN->isHidden());
     btnDescricaoMensagem2->setVisible(!FForm->cCODMEN2->isHidden());

@@ -162,7 +162,7 @@ TMovRateios::TMovRateios(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
   tsRateios = new QWidget;
   tsRateios->setObjectName(QStringLiteral("tsRateios"));
   rolagem->setWidget(tsRateios);
-  Form->PageCtrl->addTab(rolagem, QStringLiteral("Rateios"));
+  Form->ReservaAba(rolagem, QStringLiteral("Rateios"));
   new QVBoxLayout(tsRateios);
 
   // leaving a grid posts the row of the sub-page shown
@@ -366,8 +366,7 @@ void TMovRateios::Ajusta(bool Editavel)
   // the sub-pages are made when a type that apportions first shows the page
   if (ccu || dep)
     Cria();
-  QTabWidget* abas = FForm->PageCtrl;
-  abas->setTabVisible(abas->indexOf(tsRateios->parentWidget()->parentWidget()), ccu || dep);
+  FForm->MostraAba(tsRateios->parentWidget()->parentWidget(), ccu || dep);
   if (!grdRatCCu)
     return;
   pcRateios->setTabVisible(pcRateios->indexOf(tsRatCCusto), ccu);

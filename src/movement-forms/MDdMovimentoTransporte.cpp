@@ -154,7 +154,7 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   // "CTRC"
   tsCTRC = new QWidget;
   tsCTRC->setObjectName(QStringLiteral("tsCTRC"));
-  Form->PageCtrl->addTab(tsCTRC, QStringLiteral("CTRC"));
+  Form->ReservaAba(tsCTRC, QStringLiteral("CTRC"));
   pcCTRC = new QTabWidget(tsCTRC);
   pcCTRC->setObjectName(QStringLiteral("pcCTRC"));
   (new QVBoxLayout(tsCTRC))->addWidget(pcCTRC);
@@ -196,7 +196,7 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   // import and export
   tsImpExp = new QWidget;
   tsImpExp->setObjectName(QStringLiteral("tsImpExp"));
-  Form->PageCtrl->addTab(tsImpExp, QStringLiteral("Exportação"));
+  Form->ReservaAba(tsImpExp, QStringLiteral("Exportação"));
   // its groups and buttons are made when a nature of import or export first shows it
   new QVBoxLayout(tsImpExp);
 
@@ -431,7 +431,7 @@ void TMovTransporte::Ajusta(bool PodeAlterar)
   // the transport document: one that lists the invoices it covers (1), a received one
   // (2), an entry invoice that received them (3)
   const int usarCtrc = InteiroTipo(t, "USARCTRC");
-  pc->setTabVisible(pc->indexOf(tsCTRC), usarCtrc != 0);
+  FForm->MostraAba(tsCTRC, usarCtrc != 0);
   if (usarCtrc == 1)
     CriaCTRCSaida();
   dsMovTransp->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TMovTransp")) : nullptr);
@@ -585,13 +585,13 @@ void TMovTransporte::AjustaNaturezaImpExp()
   }
   const QChar digito = natureza.isEmpty() ? QChar() : natureza.at(0);
   QTabWidget* pc = FForm->PageCtrl;
-  const int aba = pc->indexOf(tsImpExp);
   const bool importa = digito == u'3';
   const bool exporta = digito == u'7';
   if (importa || exporta)
     CriaImpExp();
-  pc->setTabVisible(aba, importa || exporta);
-  pc->setTabText(aba, importa ? QStringLiteral("Importação") : QStringLiteral("Exportação"));
+  FForm->MostraAba(tsImpExp, importa || exporta);
+  if (const int aba = pc->indexOf(tsImpExp); aba >= 0)
+    pc->setTabText(aba, importa ? QStringLiteral("Importação") : QStringLiteral("Exportação"));
   if (!gbExportacao)
     return;
   gbImportacao->setVisible(importa);

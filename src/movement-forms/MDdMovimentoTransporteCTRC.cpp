@@ -173,8 +173,7 @@ void TMovTransporte::CriaCopiaReferencia()
   dsRelMovDevolucao = new TQXSDataSource(this);
   tsCopiaReferencia = new QWidget;
   tsCopiaReferencia->setObjectName(QStringLiteral("tsCopiaReferencia"));
-  FForm->PageCtrl->addTab(tsCopiaReferencia, QStringLiteral("Cópia por Referência"));
-  FForm->PageCtrl->setTabVisible(FForm->PageCtrl->indexOf(tsCopiaReferencia), false);
+  FForm->ReservaAba(tsCopiaReferencia, QStringLiteral("Cópia por Referência"));
   // its list is made when a type first shows the page
   new QVBoxLayout(tsCopiaReferencia);
   connect(FForm->PageCtrl, &QTabWidget::currentChanged, this, Guarded([this](int i) { PaginaMudou(i); }));
@@ -199,7 +198,6 @@ void TMovTransporte::AjustaCopiaReferencia()
   TdmMovimento* m = dmMovimentoI;
   TTMV* t = m ? m->GetTmv() : nullptr;
   dsRelMovDevolucao->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("qRelMovDevolucao")) : nullptr);
-  QTabWidget* pc = FForm->PageCtrl;
   // a copy by reference whose reason checks the items' quantities
   const bool mostra = CtInteiroTipo(t, "USARCOPIA") == 1 && ConsisteQtdeItensMotivo(CtInteiroTipo(t, "IDMOTIVOREF"));
   if (mostra && !grdRelMovDevolucao) {
@@ -222,7 +220,7 @@ void TMovTransporte::AjustaCopiaReferencia()
     pagina::AjustaFeitos(FForm, tsCopiaReferencia);
     pagina::MostraFilhos(tsCopiaReferencia);
   }
-  pc->setTabVisible(pc->indexOf(tsCopiaReferencia), mostra);
+  FForm->MostraAba(tsCopiaReferencia, mostra);
 }
 
 void TMovTransporte::AjustaCTRCEntrada(int UsarCtrc)

@@ -115,7 +115,7 @@ TMovNFTerceiros::TMovNFTerceiros(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
   dsNfTerceiros->setObjectName(QStringLiteral("dsNfTerceiros"));
   tsNFTerceiros = new QWidget;
   tsNFTerceiros->setObjectName(QStringLiteral("tsNFTerceiros"));
-  Form->PageCtrl->addTab(tsNFTerceiros, QStringLiteral("NF Terceiros"));
+  Form->ReservaAba(tsNFTerceiros, QStringLiteral("NF Terceiros"));
 }
 
 void TMovNFTerceiros::Cria()
@@ -160,5 +160,5 @@ void TMovNFTerceiros::Ajusta()
   if (registra)
     Cria();
   dsNfTerceiros->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TNFTerceiros")) : nullptr);
-  FForm->PageCtrl->setTabVisible(FForm->PageCtrl->indexOf(tsNFTerceiros), registra);
+  FForm->MostraAba(tsNFTerceiros, registra);
 }

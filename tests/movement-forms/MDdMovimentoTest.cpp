@@ -567,6 +567,70 @@ TEST_P(MovimentoForm, TypeRulesShapeTheForm)
   }
 }
 
+// Each adjustment shows a data control and its label as its fields are now: a field's flags
+// changed since the last one, a control made or renamed since, one deleted meanwhile.
+TEST_P(MovimentoForm, ControlsFollowTheirFieldsAtEachAdjustment)
+{
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+  ASSERT_TRUE(f);
+  TDataSet* mov = f->dsChild->DataSet();
+  TField* numero = mov->FindField(QStringLiteral("NUMEROMOV"));
+  TField* serie = mov->FindField(QStringLiteral("SERIE"));
+  ASSERT_TRUE(numero && serie);
+  auto* e = new TQXSDBEdit(f->cNUMEROMOV->parentWidget());
+  e->SetDataSource(f->dsChild);
+  e->SetDataField(QStringLiteral("NUMEROMOV; SERIE"));
+  auto* r = new TQXSLabel(e->parentWidget());
+  r->SetFocusControl(e);
+  const struct {
+    const char* Caso;
+    const char* Campos;
+    bool NumeroVisivel, NumeroSomenteLeitura, SerieVisivel, SerieSomenteLeitura;
+    bool Visivel, Habilitado;
+  } casos[] = {
+      {"both as they are", "NUMEROMOV; SERIE", true, false, true, false, true, true},
+      {"one read-only", "NUMEROMOV; SERIE", true, false, true, true, true, false},
+      {"one hidden", "NUMEROMOV; SERIE", false, false, true, false, false, true},
+      {"back as they were", "NUMEROMOV; SERIE", true, false, true, false, true, true},
+      {"renamed to the read-only one", "NUMEROMOV", true, true, true, false, true, false},
+      {"renamed away from it", "SERIE", true, true, true, false, true, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    e->SetDataField(QString::fromLatin1(c.Campos));
+    numero->Visible = c.NumeroVisivel;
+    numero->ReadOnly = c.NumeroSomenteLeitura;
+    serie->Visible = c.SerieVisivel;
+    serie->ReadOnly = c.SerieSomenteLeitura;
+    f->AjustaControles();
+    EXPECT_EQ(!e->isHidden(), c.Visivel);
+    EXPECT_EQ(e->isEnabled(), c.Habilitado);
+    EXPECT_EQ(!r->isHidden(), c.Visivel);
+    EXPECT_EQ(r->isEnabled(), c.Habilitado);
+  }
+  numero->Visible = true;
+  numero->ReadOnly = false;
+  // one made after a control deleted since the last adjustment
+  delete e;
+  auto* outro = new TQXSDBEdit(r->parentWidget());
+  outro->SetDataSource(f->dsChild);
+  outro->SetDataField(QStringLiteral("SERIE"));
+  r->SetFocusControl(outro);
+  serie->ReadOnly = true;
+  f->AjustaControles();
+  EXPECT_FALSE(outro->isEnabled());
+  EXPECT_FALSE(r->isEnabled());
+  serie->ReadOnly = false;
+  Base->Answer(mrYes, SConfirmRollback);
+  f->Close();
+  v->Close();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
 // A required field left empty: the message once, the form open with every typed value,
 // nothing stored; then typed, the same save stores it.
 TEST_P(MovimentoForm, RefusedSaveKeepsTheTyping)

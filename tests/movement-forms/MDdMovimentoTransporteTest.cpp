@@ -9,10 +9,15 @@
 #include "MDdMovimento.h"
 #include "MDdMovimentoCarga.h"
 #include "MDdMovimentoNFeServico.h"
+#include "MDdMovimentoObservacoes.h"
+#include "MDdMovimentoRateios.h"
+#include "MDdNFTerceiros.h"
+#include "EdicaoAnexos.h"
 #include "MDdMovimentoTransporte.h"
 #include "MDdRegistroExportacao.h"
 #include "MDdRelacionaMovExportacao.h"
 #include "MDdSelCTRC.h"
+#include "MDParametros.h"
 #include "MDmMovimento.h"
 #include "PEuParam.h"
 #include "QXSControls.h"
@@ -22,6 +27,7 @@
 #include "DlgGFiltros.h"
 #include "db/TClientDataSet.h"
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTabWidget>
@@ -175,6 +181,88 @@ TEST_P(Transporte, PagesFollowTheTypeAndTheNature)
       EXPECT_EQ(t->gbImportacao->isVisible(), !exporta);
       EXPECT_EQ(t->btnRelacionaMovExportacao->isVisible(), exporta);
       EXPECT_EQ(t->btnRegistroExportacao->isVisible(), exporta);
+    }
+    Fecha(f);
+  }
+}
+
+// The pages a type shows each stand at one place of the form's tab order, with its caption,
+// whichever others it shows: the third-party invoices, attachments, apportionment, norms,
+// transport, transport document, export, copy by reference and service invoice pages among
+// the tabs of every type.
+TEST_P(Transporte, PagesTheTypeShowsKeepTheirPlaceInTheTabOrder)
+{
+  Exec(
+      QString::fromUtf8("INSERT INTO TMOTIVOREFMOV (CODCOLIGADA, IDMOTIVOREF, DESCRICAO, CONSISTEQTDEITENS) VALUES "
+                        "(1, 1, 'Devolução', 1)"));
+  const auto integracoes = IntegracoesColigada;
+  const auto volta = qScopeGuard([integracoes] { IntegracoesColigada = integracoes; });
+  IntegracoesColigada = [](int) {
+    TIntegracoesColigada i;
+    i.IntegradoQxTabro = true;
+    return i;
+  };
+  const struct {
+    int Historico;  // TIPOHISTORICO and GERAESCRITURACAO: the norms
+    int Placa;
+    int Ctrc;
+    int Copia;
+    int Nfe;
+    int IdNat;  // 0: none
+    int Outros;  // third-party invoices, attachments and the cost-centre apportionment
+    const char* Abas;
+  } casos[] = {
+      {1, 1, 1, 1, 3, 2, 1,
+       "Identificação|Cabeçalho|Integrações|Observações|NF Terceiros|Anexos|Rateios|Normas Referenciadas|Campos "
+       "Complementares|Revisões|NF-e Blocos|Transporte|CTRC|Exportação|Cópia por Referência|NF-e Serviço"},
+      {1, 0, 0, 1, 0, 1, 0,
+       "Identificação|Cabeçalho|Integrações|Observações|Normas Referenciadas|Campos Complementares|Revisões|NF-e "
+       "Blocos|Importação|Cópia por Referência"},
+      {0, 1, 2, 0, 3, 0, 1,
+       "Identificação|Integrações|Observações|NF Terceiros|Anexos|Rateios|Campos Complementares|Revisões|NF-e "
+       "Blocos|Transporte|CTRC|NF-e Serviço"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.Historico << c.Placa << c.Ctrc << c.Copia << c.Nfe << c.IdNat << c.Outros);
+    Tipo(QStringLiteral("UPDATE TTMV SET EDITADADOSPLACA = %1, TIPOHISTORICO = %2, ZPERMITEANEXO = %3 WHERE "
+                        "CODCOLIGADA = 1 AND CODTMV = '2.2.01'")
+             .arg(c.Placa)
+             .arg(c.Historico)
+             .arg(c.Outros));
+    Tipo(QStringLiteral("UPDATE TITMTMV SET USARCTRC = %1, GERAESCRITURACAO = %2, USARRATCCU = %3 WHERE CODCOLIGADA "
+                        "= 1 AND CODTMV = '2.2.01'")
+             .arg(c.Ctrc)
+             .arg(c.Historico)
+             .arg(c.Outros));
+    Tipo(QStringLiteral("UPDATE TTMVEXT SET USARCOPIA = %1, IDMOTIVOREF = 1, NFE = %2, REGISTRARNFTERCEIROS = %3 "
+                        "WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'")
+             .arg(c.Copia)
+             .arg(c.Nfe)
+             .arg(c.Outros));
+    Exec(QStringLiteral("UPDATE TMOV SET IDNAT = %1 WHERE IDMOV = 10")
+             .arg(c.IdNat ? QString::number(c.IdNat) : QStringLiteral("NULL")));
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    QStringList abas;
+    QList<QWidget*> paginas;
+    for (int i = 0; i < f->PageCtrl->count(); ++i)
+      if (f->PageCtrl->isTabVisible(i)) {
+        abas << f->PageCtrl->tabText(i);
+        paginas << f->PageCtrl->widget(i);
+      }
+    EXPECT_EQ(abas.join(u'|'), QString::fromUtf8(c.Abas));
+    // each caption is its own page's
+    TMovTransporte* t = f->Transporte;
+    for (const auto& [titulo, pagina] :
+         {std::pair{"NF Terceiros", f->NFTerceiros->tsNFTerceiros}, std::pair{"Anexos", f->Anexos->tsAnexos},
+          std::pair{"Rateios", f->Rateios->tsRateios->parentWidget()->parentWidget()},
+          std::pair{"Normas Referenciadas", f->Observacoes->tsNormas}, std::pair{"CTRC", t->tsCTRC},
+          std::pair{"Exportação", t->tsImpExp}, std::pair{"Importação", t->tsImpExp},
+          std::pair{"Cópia por Referência", t->tsCopiaReferencia},
+          std::pair{"NF-e Serviço", t->NFeServico->tsNFeServico}}) {
+      if (const qsizetype i = abas.indexOf(QString::fromUtf8(titulo)); i >= 0) {
+        EXPECT_EQ(paginas.at(i), pagina) << titulo;
+      }
     }
     Fecha(f);
   }
