@@ -27,6 +27,27 @@ protected:
     Db->Execute(QStringLiteral("CREATE TABLE T (A INTEGER NOT NULL PRIMARY KEY)"), {});
   }
   void Insert(int A) { Db->Execute(QStringLiteral("INSERT INTO T (A) VALUES (?)"), {{A, ftInteger}}); }
+  void Exec(const char* Sql) { Db->Execute(QString::fromLatin1(Sql), {}); }
+  // the rows of T read by A; the read of 0 overflows
+  int Le(int A)
+  {
+    auto c = Db->OpenCursor(QStringLiteral("SELECT A FROM T WHERE A = ? AND ABS(A - 9223372036854775807 - 1) > 0"),
+                            {{A, ftInteger}});
+    QList<QVariantList> rows;
+    c->Fetch(2, rows);
+    return rows.size();
+  }
+  static QList<int> Guardados(TDatabase& Other)
+  {
+    auto c = Other.OpenCursor(QStringLiteral("SELECT A FROM T ORDER BY A"), {});
+    QList<QVariantList> rows;
+    while (c->Fetch(10, rows)) {
+    }
+    QList<int> guardados;
+    for (const QVariantList& r : rows)
+      guardados << r.at(0).toInt();
+    return guardados;
+  }
 };
 
 TEST_P(BackendTransaction, CommitKeepsAndRollbackDiscards)
@@ -270,57 +291,41 @@ TEST_P(BackendTransaction, WriteWithTheNextStatement)
 TEST_P(BackendTransaction, SavepointsAroundTheStatementsThatFollow)
 {
   auto other = NewConnection(QStringLiteral("OUTRA"));
-  const auto exec = [&](const char* Sql) { Db->Execute(QString::fromLatin1(Sql), {}); };
-  // the read of 0 overflows
-  const auto le = [&](int A) {
-    auto c = Db->OpenCursor(QStringLiteral("SELECT A FROM T WHERE A = ? AND ABS(A - 9223372036854775807 - 1) > 0"),
-                            {{A, ftInteger}});
-    QList<QVariantList> rows;
-    c->Fetch(2, rows);
-    return rows.size();
-  };
   Insert(0);
   Insert(1);
   Db->StartTransaction();
-  EXPECT_EQ(le(1), 1);
-  EXPECT_EQ(le(1), 1);  // prepared
-  exec("SAVEPOINT QXTESTE");
+  EXPECT_EQ(Le(1), 1);
+  EXPECT_EQ(Le(1), 1);  // prepared
+  Exec("SAVEPOINT QXTESTE");
   Insert(2);
-  exec("RELEASE SAVEPOINT QXTESTE");
-  exec("SAVEPOINT QXTESTE");
+  Exec("RELEASE SAVEPOINT QXTESTE");
+  Exec("SAVEPOINT QXTESTE");
   EXPECT_THROW(Insert(1), EDBEngineError);
-  exec("ROLLBACK TO SAVEPOINT QXTESTE");
-  exec("RELEASE SAVEPOINT QXTESTE");
-  exec("SAVEPOINT QXTESTE");
-  EXPECT_THROW(le(0), EDBEngineError);
-  exec("ROLLBACK TO SAVEPOINT QXTESTE");
-  exec("RELEASE SAVEPOINT QXTESTE");
+  Exec("ROLLBACK TO SAVEPOINT QXTESTE");
+  Exec("RELEASE SAVEPOINT QXTESTE");
+  Exec("SAVEPOINT QXTESTE");
+  EXPECT_THROW(Le(0), EDBEngineError);
+  Exec("ROLLBACK TO SAVEPOINT QXTESTE");
+  Exec("RELEASE SAVEPOINT QXTESTE");
   Insert(3);
-  exec("SAVEPOINT QXFORA");
-  exec("SAVEPOINT QXDENTRO");
+  Exec("SAVEPOINT QXFORA");
+  Exec("SAVEPOINT QXDENTRO");
   Insert(4);
-  exec("RELEASE SAVEPOINT QXDENTRO");
+  Exec("RELEASE SAVEPOINT QXDENTRO");
   Insert(5);
-  exec("ROLLBACK TO SAVEPOINT QXFORA");
-  exec("RELEASE SAVEPOINT QXFORA");
-  exec("SAVEPOINT QXVAZIO");
-  exec("RELEASE SAVEPOINT QXVAZIO");
-  EXPECT_EQ(le(1), 1);
+  Exec("ROLLBACK TO SAVEPOINT QXFORA");
+  Exec("RELEASE SAVEPOINT QXFORA");
+  Exec("SAVEPOINT QXVAZIO");
+  Exec("RELEASE SAVEPOINT QXVAZIO");
+  EXPECT_EQ(Le(1), 1);
   // a write given to go with the next statement after a release
-  exec("SAVEPOINT QXTESTE");
+  Exec("SAVEPOINT QXTESTE");
   Insert(7);
-  exec("RELEASE SAVEPOINT QXTESTE");
+  Exec("RELEASE SAVEPOINT QXTESTE");
   Db->ExecuteWithNext(QStringLiteral("INSERT INTO T (A) VALUES (?)"), {{8, ftInteger}});
   Insert(6);
   Db->Commit();
-  auto c = other->OpenCursor(QStringLiteral("SELECT A FROM T ORDER BY A"), {});
-  QList<QVariantList> rows;
-  while (c->Fetch(10, rows)) {
-  }
-  QList<int> guardados;
-  for (const QVariantList& r : rows)
-    guardados << r.at(0).toInt();
-  EXPECT_EQ(guardados, (QList<int>{0, 1, 2, 3, 6, 7, 8}));
+  EXPECT_EQ(Guardados(*other), (QList<int>{0, 1, 2, 3, 6, 7, 8}));
 }
 
 // A read refused after an inner savepoint was released is undone by going back to the outer one,
@@ -328,35 +333,19 @@ TEST_P(BackendTransaction, SavepointsAroundTheStatementsThatFollow)
 TEST_P(BackendTransaction, ReadRefusedAfterAReleaseIsUndoneToTheOuterSavepoint)
 {
   auto other = NewConnection(QStringLiteral("OUTRA"));
-  const auto exec = [&](const char* Sql) { Db->Execute(QString::fromLatin1(Sql), {}); };
-  // the read of 0 overflows
-  const auto le = [&](int A) {
-    auto c = Db->OpenCursor(QStringLiteral("SELECT A FROM T WHERE A = ? AND ABS(A - 9223372036854775807 - 1) > 0"),
-                            {{A, ftInteger}});
-    QList<QVariantList> rows;
-    c->Fetch(2, rows);
-    return rows.size();
-  };
   Insert(0);
   Db->StartTransaction();
   Insert(1);
-  exec("SAVEPOINT QXFORA");
-  exec("SAVEPOINT QXDENTRO");
+  Exec("SAVEPOINT QXFORA");
+  Exec("SAVEPOINT QXDENTRO");
   Insert(2);
-  exec("RELEASE SAVEPOINT QXDENTRO");
-  EXPECT_THROW(le(0), EDBEngineError);
-  exec("ROLLBACK TO SAVEPOINT QXFORA");
-  exec("RELEASE SAVEPOINT QXFORA");
+  Exec("RELEASE SAVEPOINT QXDENTRO");
+  EXPECT_THROW(Le(0), EDBEngineError);
+  Exec("ROLLBACK TO SAVEPOINT QXFORA");
+  Exec("RELEASE SAVEPOINT QXFORA");
   Insert(3);
   Db->Commit();
-  auto c = other->OpenCursor(QStringLiteral("SELECT A FROM T ORDER BY A"), {});
-  QList<QVariantList> rows;
-  while (c->Fetch(10, rows)) {
-  }
-  QList<int> guardados;
-  for (const QVariantList& r : rows)
-    guardados << r.at(0).toInt();
-  EXPECT_EQ(guardados, (QList<int>{0, 1, 3}));
+  EXPECT_EQ(Guardados(*other), (QList<int>{0, 1, 3}));
 }
 
 QX_INSTANTIATE_DB_TEST(BackendTransaction);
