@@ -19,6 +19,14 @@ QString Formatado(const char* Numero)
 
 class FormatosDb : public ServicosFinanceiros {
 protected:
+  // A cost centre of company 1 with its active and accepts-entries flags ('T'/'F').
+  void CentroDeCusto(const char* Codigo, const char* Reduzido, const char* Ativo, const char* Permite)
+  {
+    Exec(QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, ATIVO, PERMITELANC) "
+                        "VALUES (1, :1, :2, :3, :4)"),
+         {QString::fromLatin1(Codigo), QString::fromLatin1(Reduzido), QString::fromLatin1(Ativo),
+          QString::fromLatin1(Permite)});
+  }
   // What ConsisteTabelaPermiteLanc raises for the field's code ("" when it passes).
   QString Consiste(const char* Tabela, const char* Campo, const char* Codigo, bool Inserindo)
   {
@@ -148,15 +156,9 @@ TEST_P(FormatosDb, RequiredFieldsAreNamedInOneMessage)
 TEST_P(FormatosDb, CodesMustAcceptEntriesAndBeActive)
 {
   Lancamento(1, {}, {});
-  Exec(
-      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, ATIVO, PERMITELANC) VALUES "
-      "(1, '1.01', '101', 'T', 'T')");
-  Exec(
-      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, ATIVO, PERMITELANC) VALUES "
-      "(1, '1.02', '102', 'T', 'F')");
-  Exec(
-      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, ATIVO, PERMITELANC) VALUES "
-      "(1, '1.03', '103', 'F', 'T')");
+  CentroDeCusto("1.01", "101", "T", "T");
+  CentroDeCusto("1.02", "102", "T", "F");
+  CentroDeCusto("1.03", "103", "F", "T");
   Exec("INSERT INTO FTB1 (CODCOLIGADA, CODTB1PCN, PERMITELANC, ATIVO) VALUES (1, 'P1', 0, 1)");
   Exec("INSERT INTO FTB1 (CODCOLIGADA, CODTB1PCN, PERMITELANC, ATIVO) VALUES (1, 'P2', NULL, 1)");
   Exec("INSERT INTO FTB1 (CODCOLIGADA, CODTB1PCN, PERMITELANC, ATIVO) VALUES (1, 'P3', 1, 0)");
@@ -197,16 +199,12 @@ TEST_P(FormatosDb, CodesMustAcceptEntriesAndBeActive)
 }
 
 // A code's check holds for the operation under way only: the next one sees the code as it
-// stands then, and a row the operation keeps anew is checked by.
+// stands then, and a row the operation keeps anew is checked again.
 TEST_P(FormatosDb, CodesCheckedForOneOperationOnly)
 {
   Lancamento(1, {}, {});
-  Exec(
-      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, ATIVO, PERMITELANC) VALUES "
-      "(1, '1.01', '101', 'T', 'T')");
-  Exec(
-      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, ATIVO, PERMITELANC) VALUES "
-      "(1, '1.03', '103', 'F', 'T')");
+  CentroDeCusto("1.01", "101", "T", "T");
+  CentroDeCusto("1.03", "103", "F", "T");
   Param()->PermiteBxLanCCInativo = true;
   const QString inativo = QString::fromUtf8("Centro de Custo \"1.01\" não está ativo(a).");
   {
