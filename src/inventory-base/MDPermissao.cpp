@@ -39,16 +39,30 @@ bool PermissaoEm(const QString& Letra, const char* Letras)
 
 // The types and parameters of the checks, kept from one check to the next while the context
 // and connection are the same and no cache list was emptied (a type's save, a save of the
-// parameters and a company change empty the program's lists).
+// parameters and a company change empty the program's lists). On the session's context and
+// default connection they are the program's own lists, which the operations checked read too.
 struct TTiposPermissao {
-  std::unique_ptr<TCacheTMV> Tipos;
-  std::unique_ptr<TCacheParGerais> Parametros;
+  TCacheTMV* Tipos = nullptr;
+  TCacheParGerais* Parametros = nullptr;
+  std::unique_ptr<TCacheTMV> TiposProprios;
+  std::unique_ptr<TCacheParGerais> ParametrosProprios;
   QString Contexto;
   TDatabase* Banco = nullptr;
   quint64 Geracao = 0;
 };
 
 namespace {
+
+TDatabase* BancoPadrao()
+{
+  TDatabase* db = nullptr;
+  try {
+    ResolveDatabase(db);
+  } catch (const Exception&) {
+    db = nullptr;
+  }
+  return db;
+}
 
 std::shared_ptr<TTiposPermissao> TiposPermissao(const QString& Contexto, TDatabase* Banco)
 {
@@ -58,8 +72,15 @@ std::shared_ptr<TTiposPermissao> TiposPermissao(const QString& Contexto, TDataba
   // a check still holding the old ones keeps them to its end
   atual.reset();
   auto novo = std::make_shared<TTiposPermissao>();
-  novo->Tipos = std::make_unique<TCacheTMV>(Contexto);
-  novo->Parametros = std::make_unique<TCacheParGerais>(CacheItemClass<TCacheParItemGerais>(), Contexto);
+  if (Banco && Banco == BancoPadrao() && Contexto == ContextoGlobalAtual()) {
+    novo->Tipos = CacheTMV();
+    novo->Parametros = CacheParGerais();
+  } else {
+    novo->TiposProprios = std::make_unique<TCacheTMV>(Contexto);
+    novo->ParametrosProprios = std::make_unique<TCacheParGerais>(CacheItemClass<TCacheParItemGerais>(), Contexto);
+    novo->Tipos = novo->TiposProprios.get();
+    novo->Parametros = novo->ParametrosProprios.get();
+  }
   novo->Contexto = Contexto;
   novo->Banco = Banco;
   novo->Geracao = GeracaoCaches();
@@ -132,7 +153,7 @@ TCacheParItemGerais* TPermissao::Parametros()
 {
   if (FParametros)
     return FParametros;
-  TCacheParItemGerais* p = ParametrosGerais(Guardados().Parametros.get(), Contexto()->GetCodColigada());
+  TCacheParItemGerais* p = ParametrosGerais(Guardados().Parametros, Contexto()->GetCodColigada());
   if (!p)
     PermissaoRecusa(QStringLiteral("Parâmetros gerais da coligada não encontrados."));
   FParametros = p;

@@ -5,6 +5,7 @@
 #include "MDFinanceiro.h"
 #include "PlenorbQX.h"
 #include "QXSBDE.h"
+#include "RastroSqlite.h"
 #include <functional>
 #include <optional>
 
@@ -507,6 +508,43 @@ TEST_P(PermissaoDb, AChangeOfTheTypeOrTheParametersBetweenTwoChecksIsSeenByTheSe
     EXPECT_EQ(Verifica(c.Operacao, QStringLiteral("10")), QString());
     c.Muda(*this);
     EXPECT_EQ(Verifica(c.Operacao, QStringLiteral("10")), c.Mensagem);
+  }
+}
+
+// A check on the session's company takes the type and the parameters from the program's lists:
+// what an operation loaded is not read again, and a type the list loads afresh after a save is
+// what the next check sees.
+TEST_P(PermissaoDb, ACheckTakesTheTypeAndTheParametersTheProgramHolds)
+{
+  AtualizaTipo(QStringLiteral("FATURA = 0"), QStringLiteral("2.2.01"));
+  InsereMovimento(10, QStringLiteral("2.2.01"), {{"IDLOTEPROCESSOREFAT", 4}});
+  LimpaCachesModulo();
+  ASSERT_NE(CacheTMV()->GetTMV(QStringLiteral("2.2.01")), nullptr);
+  ASSERT_NE(ParametrosGeraisAtuais(), nullptr);
+  const QRegularExpression tipoOuParametros(QStringLiteral("\\bFROM (TTMV|TTMVEXT|TITMTMV|ZPAR|TCNTPAR)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  {
+    qxtest::TRastroSqlite rastro(DefaultConnection());
+    EXPECT_EQ(Verifica(OpMov::Excluir, QStringLiteral("10")), QString());
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(tipoOuParametros), 0);
+    }
+  }
+  // the type saved: the program's list loads it again, once, for the operation and the check
+  AtualizaTipo(QStringLiteral("FATURA = 1"), QStringLiteral("2.2.01"));
+  CacheTMV()->Limpa();
+  {
+    qxtest::TRastroSqlite rastro(DefaultConnection());
+    ASSERT_NE(CacheTMV()->GetTMV(QStringLiteral("2.2.01")), nullptr);
+    EXPECT_EQ(CacheTMV()->GetTMV(QStringLiteral("2.2.01"))->Campo(QStringLiteral("FATURA"))->GetAsInteger(), 1);
+    EXPECT_EQ(Verifica(OpMov::Excluir, QStringLiteral("10")),
+              "Movimento gerado por refaturamento não pode ser modificado até que seja excluído o lote de "
+              "refaturamento.");
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(
+                    QRegularExpression(QStringLiteral("\\bFROM TTMV T\\b"), QRegularExpression::CaseInsensitiveOption)),
+                1);
+    }
   }
 }
 
