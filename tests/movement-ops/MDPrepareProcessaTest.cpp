@@ -14,6 +14,8 @@
 #include "UiScript.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
+#include "db/postgresql/PgBackend.h"
+#include "QXSAutoInc.h"
 #include "RastroSqlite.h"
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
@@ -1129,6 +1131,42 @@ TEST_P(Processamento, SharesNumberedByTheirCounters)
     Main->Rollback();
   }
   EXPECT_EQ(LinhasConsulta(Db, contadores, {}), (QStringList{"IDITMMOVRATCCU | 70", "IDMOVRATCCU | 70"}));
+}
+
+// A share written again in the caller's transaction: on a server the joined counter step and
+// insert is prepared once and kept, and each call numbers its own row.
+TEST_P(Processamento, ShareInsertKeptPreparedNumbersEachRow)
+{
+  Exec("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', 'IDMOVRATCCU', 70)");
+  auto* pg = dynamic_cast<TPgBackend*>(DefaultConnection()->Backend());
+  Main->StartTransaction();
+  const int id = Cabecalho();
+  const auto insere = [&](const char* CCusto, int Percentual) {
+    QXSAutoInc()->InsertWithNextValue(1, QStringLiteral("T"), QStringLiteral("IDMOVRATCCU"),
+                                      QStringLiteral("TMOVRATCCU"),
+                                      {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"),
+                                       QStringLiteral("CODCCUSTO"), QStringLiteral("PERCENTUAL")},
+                                      {1, id, QLatin1String(CCusto), Percentual}, QStringLiteral("IDMOVRATCCU"));
+    return pg ? pg->PreparedStatements() : 0;
+  };
+  const int antes = pg ? pg->PreparedStatements() : 0;
+  const int primeira = insere("A", 60);
+  const int segunda = insere("B", 40);
+  if (pg) {
+    EXPECT_EQ(primeira, antes + 1);
+    EXPECT_EQ(segunda, primeira);
+  }
+  EXPECT_EQ(LinhasConsulta(Main.get(),
+                           QStringLiteral("SELECT IDMOVRATCCU, CODCCUSTO, PERCENTUAL FROM TMOVRATCCU WHERE IDMOV = :1 "
+                                          "ORDER BY IDMOVRATCCU"),
+                           {id}),
+            (QStringList{"71 | A | 60", "72 | B | 40"}));
+  EXPECT_EQ(LinhasConsulta(Main.get(),
+                           QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' "
+                                          "AND CODAUTOINC = 'IDMOVRATCCU'"),
+                           {}),
+            QStringList{"72"});
+  Main->Rollback();
 }
 
 // A movement without shares given one for its cost centre by the processing: numbered by its
