@@ -349,15 +349,11 @@ void TfdmPrepare::GeraRateiosPadrao()
   const QString coluna = ColunaRat(tipo);
   if (LigadoTipo(tipo, L("USARRATCCU")) && qMovRatCCu->IsEmpty() &&
       !CampoRat(qMov, "CODCCUSTO")->AsString().isEmpty()) {
-    qMovRatCCu->Append();
-    CampoRat(qMovRatCCu, "CODCOLIGADA")->SetAsInteger(CurrentCodColigada());
-    CampoRat(qMovRatCCu, "IDMOV")->SetValue(CampoRat(qMov, "IDMOV")->Value());
-    // the share's identifier from its counter, as every movement share has
-    CampoRat(qMovRatCCu, "IDMOVRATCCU")
-        ->SetAsInteger(QXSAutoInc()->NextValueColigada(CurrentCodColigada(), L("IDMOVRATCCU"), L("T")));
-    CampoRat(qMovRatCCu, "CODCCUSTO")->SetAsString(CampoRat(qMov, "CODCCUSTO")->AsString());
-    qMovRatCCu->FieldByName(coluna)->SetAsFloat(valor);
-    qMovRatCCu->Post();
+    // the share's identifier from its counter, as every movement share has, drawn with its insert
+    const int coligada = CurrentCodColigada();
+    QXSAutoInc()->InsertWithNextValue(
+        coligada, L("T"), L("IDMOVRATCCU"), L("TMOVRATCCU"), {L("CODCOLIGADA"), L("IDMOV"), L("CODCCUSTO"), coluna},
+        {coligada, CampoRat(qMov, "IDMOV")->Value(), CampoRat(qMov, "CODCCUSTO")->AsString(), valor}, L("IDMOVRATCCU"));
     ReabreRat(qMovRatCCu);
   }
   if (LigadoTipo(tipo, L("USARRATDEP")) && qMovRatDep->IsEmpty() &&

@@ -592,6 +592,64 @@ TEST_P(InsLanDb, ARunReadsItsDefaultsOnceAndDrawsItsIdentifiersInABlock)
   EXPECT_EQ(contador(1, "IDLAN"), maiorLan.toInt() + 2);
 }
 
+// A run inside the caller's transaction, undone whole by the caller: an entry the database
+// refuses (its number already used) fails the run in its own call, whether or not the run writes
+// the customer's last movement after its rows; the caller's transaction is still open and undone
+// by it, and the next run's entries and shares all reach the database.
+TEST_P(InsLanDb, ARefusedEntryFailsTheRunThatWritesIt)
+{
+  TDatabase* db = DefaultConnection();
+  const auto buffer = [&](TInsLan& I, const char* Numero, double Valor) {
+    Registra(I, Numero, Valor);
+    I.Insere();
+    Detalhe(I, {"CODCCUSTO", "VALOR"}, {"01", Valor});
+    I.InsereRateioCCusto();
+  };
+  // the entries' counter at the largest number stored, less Menos
+  const auto contador = [&](int Menos) {
+    ExecSQLCommandDB(db,
+                     QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = (SELECT MAX(IDLAN) FROM FLAN) - :1 WHERE "
+                                    "CODCOLIGADA = 1 AND CODSISTEMA = 'F' AND CODAUTOINC = 'IDLAN'"),
+                     {Menos});
+  };
+  {
+    TInsLan ins;
+    buffer(ins, "A1", 100);
+    ins.GravaCache();
+  }
+  ASSERT_EQ(Linhas("FLAN"), 1);
+  for (const bool ultimo : {true, false}) {
+    SCOPED_TRACE(ultimo);
+    const int lancamentos = Linhas("FLAN"), rateios = Linhas("FLANRATCCU");
+    TInsLan ins;
+    ins.SetDesfeitaPeloChamador(true);
+    ins.SetAtualizaUltimoDocumento(ultimo);
+    // the run's first entry takes the number of the last one stored
+    contador(1);
+    db->StartTransaction();
+    buffer(ins, "B1", 200);
+    buffer(ins, "B2", 300);
+    EXPECT_FALSE(Erro([&] { ins.GravaCache(); }).isEmpty());
+    EXPECT_TRUE(db->InTransaction());
+    db->Rollback();
+    EXPECT_EQ(Linhas("FLAN"), lancamentos);
+    EXPECT_EQ(Linhas("FLANRATCCU"), rateios);
+    contador(0);
+    db->StartTransaction();
+    buffer(ins, "C1", 200);
+    buffer(ins, "C2", 300);
+    ins.GravaCache();
+    db->Commit();
+    EXPECT_EQ(Linhas("FLAN"), lancamentos + 2);
+    EXPECT_EQ(Linhas("FLANRATCCU"), rateios + 2);
+    EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT R.VALOR FROM FLANRATCCU R INNER JOIN FLAN L ON L.CODCOLIGADA = "
+                                          "R.CODCOLIGADA AND L.IDLAN = R.IDLAN WHERE L.IDLAN = (SELECT MAX(IDLAN) "
+                                          "FROM FLAN)"))
+                         .toDouble(),
+                     300);
+  }
+}
+
 // The last step of the save (the linked entry of a plug-in) fails: the entry is not saved,
 // with or without the caller's transaction.
 TEST_P(InsLanDb, FailureAfterTheEntryLeavesNoRow)

@@ -14,6 +14,8 @@
 #include "UiScript.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
+#include "db/postgresql/PgBackend.h"
+#include "QXSAutoInc.h"
 #include "RastroSqlite.h"
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
@@ -1129,6 +1131,111 @@ TEST_P(Processamento, SharesNumberedByTheirCounters)
     Main->Rollback();
   }
   EXPECT_EQ(LinhasConsulta(Db, contadores, {}), (QStringList{"IDITMMOVRATCCU | 70", "IDMOVRATCCU | 70"}));
+}
+
+// A share written again in the caller's transaction: on a server the joined counter step and
+// insert is prepared once and kept, and each call numbers its own row.
+TEST_P(Processamento, ShareInsertKeptPreparedNumbersEachRow)
+{
+  Exec("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', 'IDMOVRATCCU', 70)");
+  auto* pg = dynamic_cast<TPgBackend*>(DefaultConnection()->Backend());
+  Main->StartTransaction();
+  const int id = Cabecalho();
+  const auto insere = [&](const char* CCusto, int Percentual) {
+    QXSAutoInc()->InsertWithNextValue(1, QStringLiteral("T"), QStringLiteral("IDMOVRATCCU"),
+                                      QStringLiteral("TMOVRATCCU"),
+                                      {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"),
+                                       QStringLiteral("CODCCUSTO"), QStringLiteral("PERCENTUAL")},
+                                      {1, id, QLatin1String(CCusto), Percentual}, QStringLiteral("IDMOVRATCCU"));
+    return pg ? pg->PreparedStatements() : 0;
+  };
+  const int antes = pg ? pg->PreparedStatements() : 0;
+  const int primeira = insere("A", 60);
+  const int segunda = insere("B", 40);
+  if (pg) {
+    EXPECT_EQ(primeira, antes + 1);
+    EXPECT_EQ(segunda, primeira);
+  }
+  EXPECT_EQ(LinhasConsulta(Main.get(),
+                           QStringLiteral("SELECT IDMOVRATCCU, CODCCUSTO, PERCENTUAL FROM TMOVRATCCU WHERE IDMOV = :1 "
+                                          "ORDER BY IDMOVRATCCU"),
+                           {id}),
+            (QStringList{"71 | A | 60", "72 | B | 40"}));
+  EXPECT_EQ(LinhasConsulta(Main.get(),
+                           QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' "
+                                          "AND CODAUTOINC = 'IDMOVRATCCU'"),
+                           {}),
+            QStringList{"72"});
+  Main->Rollback();
+}
+
+// A movement without shares given one for its cost centre by the processing: numbered by its
+// counter in the caller's transaction, standing, at NULL or missing (made); on SQLite one step
+// of the counter and one insert of the share.
+TEST_P(Processamento, DefaultShareNumberedByItsCounter)
+{
+  Exec(
+      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, '9.99', "
+      "'9.99', '9.99', 'T', 'T')");
+  Venda(QStringLiteral("2.2.07"), {{"USARRATCCU", 1}, {"TIPORATEIO", "P"}});
+  const QString contador = QStringLiteral(
+      "SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND CODAUTOINC = 'IDMOVRATCCU'");
+  static const QRegularExpression insercao(QStringLiteral("^(with\\b.*\\b)?insert into tmovratccu\\b"),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+  const auto processa = [&] {
+    const int id =
+        ::InsereMovimento(QStringLiteral("2.2.07"), QStringLiteral("CODCFO;CODCOLCFO;CODCPG;DATAEMISSAO;CODCCUSTO"),
+                          {QStringLiteral("C01"), 1, QStringLiteral("01"), kEmissao, QStringLiteral("9.99")}, false);
+    Item(id, 10, 1, 40, QStringLiteral("2.2.07"));
+    return id;
+  };
+  // a first movement fills the module's caches: the counts below are of a steady processing
+  Main->StartTransaction();
+  Modulo->ProcessaMovimento(processa(), false, true, 0);
+  Main->Rollback();
+  const struct {
+    const char* Caso;
+    const char* Contador;  // nullptr: no row
+    int Numero;
+    int Passos, Comandos;  // SQLite: counter steps and statements of the processing
+  } casos[] = {
+      {"counter at 70", "70", 71, 12, 48},
+      {"counter at NULL", "NULL", 1, 6, 34},
+      {"no counter yet", nullptr, 1, 6, 36},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    Exec("DELETE FROM GAUTOINC WHERE CODAUTOINC = 'IDMOVRATCCU'");
+    if (c.Contador)
+      Exec(QStringLiteral("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', "
+                          "'IDMOVRATCCU', %1)")
+               .arg(QLatin1String(c.Contador)));
+    Main->StartTransaction();
+    const int id = processa();
+    int passos = -1, insercoes = -1, comandos = -1;
+    {
+      qxtest::TRastroSqlite rastro(DefaultConnection());
+      EXPECT_EQ(Erro([&] { Modulo->ProcessaMovimento(id, false, true, 0); }), QString());
+      if (rastro.Ativo()) {
+        passos = rastro.ContaInicio(QLatin1String("update gautoinc"));
+        insercoes = rastro.Conta(insercao);
+        comandos = int(rastro.SemControle().size());
+      }
+    }
+    if (passos >= 0) {
+      EXPECT_EQ(passos, c.Passos);
+      EXPECT_EQ(insercoes, 1);
+      EXPECT_EQ(comandos, c.Comandos);
+    }
+    EXPECT_EQ(LinhasConsulta(Main.get(),
+                             QStringLiteral("SELECT IDMOVRATCCU, CODCCUSTO, PERCENTUAL, VALOR, HISTORICO FROM "
+                                            "TMOVRATCCU WHERE IDMOV = :1"),
+                             {id}),
+              QStringList{QString::number(c.Numero) + " | 9.99 | 100 | <nulo> | <nulo>"});
+    EXPECT_EQ(LinhasConsulta(Main.get(), contador, {}), QStringList{QString::number(c.Numero)});
+    Main->Commit();
+  }
 }
 
 // A sale that bills and has an accounting event is booked by the processing after its

@@ -114,10 +114,67 @@ QByteArray FirstWord(const QByteArray& s)
 
 bool Write(const QByteArray& Word) { return Word == "INSERT" || Word == "UPDATE" || Word == "DELETE"; }
 
+// Where the statement of a WITH text starts: its verb, at the outer level, right after the
+// parenthesis that closes the last query the WITH names; -1 when there is none.
+qsizetype MainVerbAfterWith(const QByteArray& s)
+{
+  int depth = 0;
+  bool afterClose = false;
+  const qsizetype n = s.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char c = s[i];
+    if (c == '\'' || c == '"') {
+      for (++i; i < n && s[i] != c; ++i) {
+      }
+      afterClose = false;
+    } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+      while (i < n && s[i] != '\n')
+        ++i;
+    } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+      const qsizetype e = s.indexOf("*/", i + 2);
+      i = e < 0 ? n : e + 1;
+    } else if (c == '$' && i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9') {
+      while (i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9')
+        ++i;
+      afterClose = false;
+    } else if (c == '$') {
+      return -1;  // a dollar-quoted text: not looked into
+    } else if (c == '(') {
+      ++depth;
+      afterClose = false;
+    } else if (c == ')') {
+      --depth;
+      afterClose = depth == 0;
+    } else if (isalpha(uchar(c)) || c == '_') {
+      qsizetype j = i;
+      while (j < n && (isalnum(uchar(s[j])) || s[j] == '_'))
+        ++j;
+      if (depth == 0 && afterClose) {
+        const QByteArray word = s.mid(i, j - i).toUpper();
+        if (Write(word) || word == "SELECT" || word == "VALUES" || word == "TABLE" || word == "MERGE")
+          return i;
+      }
+      afterClose = false;
+      i = j - 1;
+    } else if (!isspace(uchar(c))) {
+      afterClose = false;
+    }
+  }
+  return -1;
+}
+
 // Statements kept prepared: writes that return no rows, whose plans the server
-// revalidates by itself when a table they name changes.
+// revalidates by itself when a table they name changes. A write after a WITH list counts
+// when the write itself returns no rows (what the queries of the list return stays inside).
 bool Cacheable(const QByteArray& Word, const QByteArray& Text)
 {
+  if (Word == "WITH") {
+    const qsizetype at = MainVerbAfterWith(Text);
+    if (at < 0)
+      return false;
+    const QByteArray main = Text.mid(at).toUpper();
+    return Write(FirstWord(main)) && !main.contains("RETURNING");
+  }
   return Write(Word) && !Text.toUpper().contains("RETURNING");
 }
 
