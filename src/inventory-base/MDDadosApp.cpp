@@ -39,9 +39,7 @@ TMdDadosApp* MdDadosApp()
 
 TQXSAutoInc* MdAutoInc() { return QXSAutoInc(); }
 
-namespace {
-
-TDatabase* DefaultDatabase()
+TDatabase* MdBancoPadrao()
 {
   TDatabase* db = nullptr;
   try {
@@ -52,9 +50,7 @@ TDatabase* DefaultDatabase()
   return db;
 }
 
-}  // namespace
-
-TMdDBTempServices::TMdDBTempServices(const QString& Contexto) : TMdDBTempServices(Contexto, DefaultDatabase()) {}
+TMdDBTempServices::TMdDBTempServices(const QString& Contexto) : TMdDBTempServices(Contexto, MdBancoPadrao()) {}
 
 TMdDBTempServices::TMdDBTempServices(const QString& Contexto, TDatabase* Connection)
     : FContexto(std::make_unique<TPlenorbContext>(Contexto))

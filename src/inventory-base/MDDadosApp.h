@@ -36,6 +36,9 @@ TMdDadosApp* MdDadosApp();
 // The framework's numbering service, the same object the session uses.
 TQXSAutoInc* MdAutoInc();
 
+// The connection taken when none is given (as ResolveDatabase does); null when there is none.
+TDatabase* MdBancoPadrao();
+
 // Base of the module's database services: a context built from a context text and a
 // database service on a connection. Values read belong to the context's company.
 class TMdDBTempServices : public TObject {

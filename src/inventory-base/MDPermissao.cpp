@@ -1,6 +1,7 @@
 #include "MDPermissao.h"
 #include "MDCache.h"
 #include "MDCacheTMV.h"
+#include "MDDadosApp.h"
 #include "MDFinanceiro.h"
 #include "MDParametros.h"
 #include "MDServicosMov.h"
@@ -53,17 +54,6 @@ struct TTiposPermissao {
 
 namespace {
 
-TDatabase* BancoPadrao()
-{
-  TDatabase* db = nullptr;
-  try {
-    ResolveDatabase(db);
-  } catch (const Exception&) {
-    db = nullptr;
-  }
-  return db;
-}
-
 std::shared_ptr<TTiposPermissao> TiposPermissao(const QString& Contexto, TDatabase* Banco)
 {
   static std::shared_ptr<TTiposPermissao> atual;
@@ -72,7 +62,7 @@ std::shared_ptr<TTiposPermissao> TiposPermissao(const QString& Contexto, TDataba
   // a check still holding the old ones keeps them to its end
   atual.reset();
   auto novo = std::make_shared<TTiposPermissao>();
-  if (Banco && Banco == BancoPadrao() && Contexto == ContextoGlobalAtual()) {
+  if (Banco && Banco == MdBancoPadrao() && Contexto == ContextoGlobalAtual()) {
     novo->Tipos = CacheTMV();
     novo->Parametros = CacheParGerais();
   } else {

@@ -45,30 +45,47 @@ bool NotRun(const EDBEngineError& E)
   return state == u"57P01" || state == u"57P02" || state == u"57P03";
 }
 
+// Moves i to the last character of the quoted text or name, or of the comment, that starts
+// at i; false when none starts there.
+bool SkipQuotedOrComment(const QByteArray& s, qsizetype& i)
+{
+  const qsizetype n = s.size();
+  const char c = s[i];
+  if (c == '\'' || c == '"') {
+    for (++i; i < n; ++i)
+      if (s[i] == c) {
+        if (i + 1 < n && s[i + 1] == c) {
+          ++i;
+          continue;
+        }
+        break;
+      }
+    return true;
+  }
+  if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+    while (i < n && s[i] != '\n')
+      ++i;
+    return true;
+  }
+  if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+    const qsizetype e = s.indexOf("*/", i + 2);
+    i = e < 0 ? n : e + 1;
+    return true;
+  }
+  return false;
+}
+
 // The highest "$n" of a statement, outside quotes and comments.
 int MarkerCount(const QByteArray& s)
 {
   int top = 0;
   const qsizetype n = s.size();
   for (qsizetype i = 0; i < n; ++i) {
+    if (SkipQuotedOrComment(s, i))
+      continue;
     const char c = s[i];
-    if (c == '\'' || c == '"') {
-      for (++i; i < n; ++i)
-        if (s[i] == c) {
-          if (i + 1 < n && s[i + 1] == c) {
-            ++i;
-            continue;
-          }
-          break;
-        }
-    } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
-      while (i < n && s[i] != '\n')
-        ++i;
-    } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
-      const qsizetype e = s.indexOf("*/", i + 2);
-      i = e < 0 ? n : e + 1;
-    } else if (c == '$' && i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9' &&
-               (i == 0 || !(isalnum(uchar(s[i - 1])) || s[i - 1] == '_'))) {
+    if (c == '$' && i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9' &&
+        (i == 0 || !(isalnum(uchar(s[i - 1])) || s[i - 1] == '_'))) {
       int v = 0;
       while (i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9')
         v = v * 10 + (s[++i] - '0');
@@ -123,16 +140,10 @@ qsizetype MainVerbAfterWith(const QByteArray& s)
   const qsizetype n = s.size();
   for (qsizetype i = 0; i < n; ++i) {
     const char c = s[i];
-    if (c == '\'' || c == '"') {
-      for (++i; i < n && s[i] != c; ++i) {
-      }
-      afterClose = false;
-    } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
-      while (i < n && s[i] != '\n')
-        ++i;
-    } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
-      const qsizetype e = s.indexOf("*/", i + 2);
-      i = e < 0 ? n : e + 1;
+    if (SkipQuotedOrComment(s, i)) {
+      // a comment is no word: what stood before it still counts
+      if (c == '\'' || c == '"')
+        afterClose = false;
     } else if (c == '$' && i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9') {
       while (i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9')
         ++i;
