@@ -173,18 +173,24 @@ Currency ValorRateioItem(TfdmPrepare* M, TTMV* Tipo, TDataSet* Rateio, Currency 
   return soma != 0 ? ArredondaRat(perc * inteira / soma) : Currency(0);
 }
 
-// A movement share of a centre or department the movement does not hold yet.
-void NovoRateioCCustoMov(int IdMov, const QString& CodCCusto, const QString& Historico, Currency Valor,
-                         const QString& Coluna)
+// A movement share of a centre, its identifier from its counter, drawn with the share's insert.
+void GravaRateioCCustoMov(int IdMov, const QString& CodCCusto, const QString& Historico, Currency Valor,
+                          const QString& Coluna)
 {
   const int coligada = CurrentCodColigada();
-  ModuloRat()->RateiosAlterados();
-  // its identifier from its counter, drawn with the share's insert
   QXSAutoInc()->InsertWithNextValue(coligada, L("T"), L("IDMOVRATCCU"), L("TMOVRATCCU"),
                                     {L("CODCOLIGADA"), L("IDMOV"), L("CODCCUSTO"), Coluna, L("HISTORICO")},
                                     {coligada, IdMov, CodCCusto, Valor.ToDouble(),
                                      Historico.isEmpty() ? QVariant() : QVariant(Historico)},
                                     L("IDMOVRATCCU"));
+}
+
+// A movement share of a centre or department the movement does not hold yet.
+void NovoRateioCCustoMov(int IdMov, const QString& CodCCusto, const QString& Historico, Currency Valor,
+                         const QString& Coluna)
+{
+  ModuloRat()->RateiosAlterados();
+  GravaRateioCCustoMov(IdMov, CodCCusto, Historico, Valor, Coluna);
 }
 
 void NovoRateioDeptoMov(int IdMov, int CodFilial, const QString& CodDepartamento, Currency Valor, const QString& Coluna)
@@ -349,11 +355,8 @@ void TfdmPrepare::GeraRateiosPadrao()
   const QString coluna = ColunaRat(tipo);
   if (LigadoTipo(tipo, L("USARRATCCU")) && qMovRatCCu->IsEmpty() &&
       !CampoRat(qMov, "CODCCUSTO")->AsString().isEmpty()) {
-    // the share's identifier from its counter, as every movement share has, drawn with its insert
-    const int coligada = CurrentCodColigada();
-    QXSAutoInc()->InsertWithNextValue(
-        coligada, L("T"), L("IDMOVRATCCU"), L("TMOVRATCCU"), {L("CODCOLIGADA"), L("IDMOV"), L("CODCCUSTO"), coluna},
-        {coligada, CampoRat(qMov, "IDMOV")->Value(), CampoRat(qMov, "CODCCUSTO")->AsString(), valor}, L("IDMOVRATCCU"));
+    GravaRateioCCustoMov(CampoRat(qMov, "IDMOV")->AsInteger(), CampoRat(qMov, "CODCCUSTO")->AsString(), QString(),
+                         Currency(valor), coluna);
     ReabreRat(qMovRatCCu);
   }
   if (LigadoTipo(tipo, L("USARRATDEP")) && qMovRatDep->IsEmpty() &&
