@@ -94,6 +94,12 @@ const char* const kColunasItensMov[] = {"NUMEROSEQUENCIAL",     "CODIGOPRD",    
                                         "DATAENTREGA",          "LOOKCODNAT",     "PRATELEIRA",     "COMISSAOREPRES",
                                         "CALCSTATUSPROGRAMACAO"};
 
+// The header fields of the "Tabelas" page by its groups: the financial tables, the stock
+// tables and the cost centre.
+const char* const kCamposTabelas[3][6] = {{"CODTB1PCN", "CODTB2PCN", "CODTB3PCN", "CODTB4PCN", "CODTB5PCN", nullptr},
+                                          {"CODTB1FAT", "CODTB2FAT", "CODTB3FAT", "CODTB4FAT", "CODTB5FAT", nullptr},
+                                          {"CODCCUSTO", nullptr}};
+
 // A page of the form's page control, scrolled when the window is smaller than it; with
 // Reserva, its tab reserved on that form instead of added.
 QWidget* MovPagina(QTabWidget* Abas, const char* Nome, const QString& Titulo, TfdMDMovimento* Reserva = nullptr)
@@ -594,33 +600,12 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   vTrb->addWidget(btnResumoTributos, 0, Qt::AlignLeft);
   connect(btnResumoTributos, &QPushButton::clicked, this, Guarded([] { MostraResumoTributos(); }));
 
-  // "Tabelas"
+  // "Tabelas": its lookups are made when the page is first shown (CriaTabelas); until then an
+  // empty label holds the page while one of its fields would show
   tsTabelas = MovPagina(PageCtrl, "tsTabelas", QStringLiteral("Tabelas"));
   auto* vTab = new QVBoxLayout(tsTabelas);
-  // the optional tables, captioned and masked by the parameters at creation
-  auto* gbFaturamento = MovGrupo(tsTabelas, "gbTabelasFaturamento", QStringLiteral("Tabelas de Faturamento"));
-  auto* gbClassificacao = MovGrupo(tsTabelas, "gbTabelasClassificacao", QStringLiteral("Tabelas de Classificação"));
-  for (int n = 1; n <= 5; ++n) {
-    const QByteArray pcn = QStringLiteral("CODTB%1PCN").arg(n).toLatin1();
-    const QByteArray fat = QStringLiteral("CODTB%1FAT").arg(n).toLatin1();
-    cCODTBPCN[n - 1] = MovLinha(gbFaturamento, n - 1, 0, QStringLiteral("Tabela %1:").arg(n),
-                                MovBuscaMascara(gbFaturamento, ("c" + pcn).constData(), dsChild, pcn.constData(),
-                                                QStringLiteral("FTB%1").arg(n).toLatin1().constData(), pcn.constData(),
-                                                (pcn + ";DESCRICAO").constData(), "DESCRICAO"));
-    cCODTBFAT[n - 1] = MovLinha(gbClassificacao, n - 1, 0, QStringLiteral("Tabela %1:").arg(n),
-                                MovBuscaMascara(gbClassificacao, ("c" + fat).constData(), dsChild, fat.constData(),
-                                                QStringLiteral("TTB%1").arg(n).toLatin1().constData(), fat.constData(),
-                                                (fat + ";DESCRICAO").constData(), "DESCRICAO"));
-  }
-  auto* tabelas = new QHBoxLayout;
-  tabelas->addWidget(gbFaturamento);
-  tabelas->addWidget(gbClassificacao);
-  vTab->addLayout(tabelas);
-  auto* pTab = MovPainel(tsTabelas, "pnlTabelas");
-  cCODCCUSTO =
-      MovLinha(pTab, 0, 0, QStringLiteral("C. Custo:"),
-               MovBuscaMascara(pTab, "cCODCCUSTO", dsChild, "CODCCUSTO", "GCCUSTO", "CODCCUSTO", "CODCCUSTO;NOME"));
-  vTab->addWidget(pTab);
+  FReservaTabelas = new QLabel(tsTabelas);
+  vTab->addWidget(FReservaTabelas);
   vTab->addStretch(1);
 
   // "Transferência"
@@ -749,10 +734,14 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   connect(PageCtrl, &QTabWidget::currentChanged, this, Guarded([this] {
             QWidget* atual = PageCtrl->currentWidget();
             const bool tributos = atual == tsTributos->parentWidget()->parentWidget();
+            const bool tabelas = atual == tsTabelas->parentWidget()->parentWidget();
             if (tributos)
               CriaTributos();
-            if (FSomenteLeitura && (tributos || atual == Pedras->tsRevisoes || atual == Transporte->tsTransporte ||
-                                    atual == tsIntegracaoFiscal->parentWidget()->parentWidget()))
+            if (tabelas)
+              CriaTabelas();
+            if (FSomenteLeitura &&
+                (tributos || tabelas || atual == Pedras->tsRevisoes || atual == Transporte->tsTransporte ||
+                 atual == tsIntegracaoFiscal->parentWidget()->parentWidget()))
               AplicaSomenteLeitura();
           }));
 
@@ -836,6 +825,75 @@ void TfdMDMovimento::CriaTributos()
   Retencoes->Cria();
   pagina::AjustaFeitos(this, tsTributos);
   pagina::MostraFilhos(tsTributos);
+}
+
+void TfdMDMovimento::CriaTabelas()
+{
+  if (TabelasCriadas())
+    return;
+  delete FReservaTabelas;
+  FReservaTabelas = nullptr;
+  auto* vTab = static_cast<QBoxLayout*>(tsTabelas->layout());
+  // the optional tables and the cost centre take their filters and masks before they are
+  // linked: each reads its row once
+  auto* gbFaturamento = MovGrupo(tsTabelas, "gbTabelasFaturamento", QStringLiteral("Tabelas de Faturamento"));
+  auto* gbClassificacao = MovGrupo(tsTabelas, "gbTabelasClassificacao", QStringLiteral("Tabelas de Classificação"));
+  for (int n = 1; n <= 5; ++n) {
+    const QByteArray pcn = QStringLiteral("CODTB%1PCN").arg(n).toLatin1();
+    const QByteArray fat = QStringLiteral("CODTB%1FAT").arg(n).toLatin1();
+    cCODTBPCN[n - 1] = MovLinha(gbFaturamento, n - 1, 0, QStringLiteral("Tabela %1:").arg(n),
+                                MovBuscaMascara(gbFaturamento, ("c" + pcn).constData(), nullptr, pcn.constData(),
+                                                QStringLiteral("FTB%1").arg(n).toLatin1().constData(), pcn.constData(),
+                                                (pcn + ";DESCRICAO").constData(), "DESCRICAO"));
+    cCODTBFAT[n - 1] = MovLinha(gbClassificacao, n - 1, 0, QStringLiteral("Tabela %1:").arg(n),
+                                MovBuscaMascara(gbClassificacao, ("c" + fat).constData(), nullptr, fat.constData(),
+                                                QStringLiteral("TTB%1").arg(n).toLatin1().constData(), fat.constData(),
+                                                (fat + ";DESCRICAO").constData(), "DESCRICAO"));
+  }
+  auto* tabelas = new QHBoxLayout;
+  tabelas->addWidget(gbFaturamento);
+  tabelas->addWidget(gbClassificacao);
+  vTab->insertLayout(0, tabelas);
+  auto* pTab = MovPainel(tsTabelas, "pnlTabelas");
+  cCODCCUSTO =
+      MovLinha(pTab, 0, 0, QStringLiteral("C. Custo:"),
+               MovBuscaMascara(pTab, "cCODCCUSTO", nullptr, "CODCCUSTO", "GCCUSTO", "CODCCUSTO", "CODCCUSTO;NOME"));
+  vTab->insertWidget(1, pTab);
+  AjustaFiltrosTabelas();
+  TTMV* t = Modulo()->GetTmv();
+  AjustaMascarasTabelas();
+  MascaraCCusto(cCODCCUSTO, t);
+  for (TQXSLookupSearchKey* k : std::as_const(cCODTBPCN))
+    k->SetDataSource(dsChild);
+  for (TQXSLookupSearchKey* k : std::as_const(cCODTBFAT))
+    k->SetDataSource(dsChild);
+  cCODCCUSTO->SetDataSource(dsChild);
+  // the groups the adjustments found empty before stay hidden, as the page's own panels do
+  QWidget* grupos[] = {gbFaturamento, gbClassificacao, pTab};
+  for (int g = 0; g < 3; ++g)
+    if (FTabelasVazias[g])
+      grupos[g]->hide();
+  AjustaControlesFeitos({tsTabelas});
+  AjustaPaineisFormulario(tsTabelas);
+  pagina::MostraFilhos(tsTabelas);
+}
+
+void TfdMDMovimento::AjustaReservaTabelas()
+{
+  if (TabelasCriadas())
+    return;
+  // as the lookups and their groups would be left by the fields' rules: a group found empty
+  // stays hidden, and the page is held while one of the others would show
+  TDataSet* cab = dsChild->DataSet();
+  bool algum = false;
+  for (int g = 0; g < 3; ++g) {
+    bool visivel = false;
+    for (const char* const* c = kCamposTabelas[g]; *c; ++c)
+      visivel = visivel || !cab || PropriedadeCampos(cab, QLatin1String(*c), 1);
+    FTabelasVazias[g] = FTabelasVazias[g] || !visivel;
+    algum = algum || !FTabelasVazias[g];
+  }
+  pagina::Visivel(FReservaTabelas, algum);
 }
 
 void TfdMDMovimento::AjustaGradeTributos()
@@ -1210,8 +1268,12 @@ void TfdMDMovimento::FormShow()
   TfQXSEdit::FormShow();
   // the search bar offers the header fields of the transport, integrations and tributes pages
   // before their controls are made
-  if ((!Transporte->IdentificacaoCriada() || !Integracoes->Criada() || !Retencoes->Criada()) &&
+  if ((!Transporte->IdentificacaoCriada() || !Integracoes->Criada() || !Retencoes->Criada() || !TabelasCriadas()) &&
       !ToolbarLocate->isHidden() && GetDataSet()) {
+    if (!TabelasCriadas())
+      for (const char* const* grupo : kCamposTabelas)
+        for (const char* const* c = grupo; *c; ++c)
+          AddSearchField(GetDataSet()->FindField(QLatin1String(*c)));
     if (!Retencoes->Criada())
       for (const char* c : TMovRetencoes::kCamposCabecalho)
         AddSearchField(GetDataSet()->FindField(QLatin1String(c)));
@@ -1353,8 +1415,18 @@ void TfdMDMovimento::AjustaMascaras(TTMV* T)
   AjustaMascarasRateio();
   // the received value looks editable where the type edits payment forms
   Integracoes->AjustaRecebido(T && T->EditaFormaPagamento());
+  AjustaMascarasTabelas();
+  // the history whole, or 255 characters
+  cHISTORICO->MaxLength = InteiroTmv(T, "TIPOHISTORICO") != 0 ? 0 : 255;
+}
+
+void TfdMDMovimento::AjustaMascarasTabelas()
+{
+  if (!TabelasCriadas())
+    return;
   // the optional tables: names and masks of the stock and financial parameters
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  const TPECXParametros* fin = ParametrosPecuno();
   const QString estoque[5][2] = {{p ? p->NomeTabEstoque1() : QString(), p ? p->MascTabEstoque1() : QString()},
                                  {p ? p->NomeTabEstoque2() : QString(), p ? p->MascTabEstoque2() : QString()},
                                  {p ? p->NomeTabEstoque3() : QString(), p ? p->MascTabEstoque3() : QString()},
@@ -1373,8 +1445,6 @@ void TfdMDMovimento::AjustaMascaras(TTMV* T)
     cCODTBPCN[n]->SetEditMask(financeiro[n]);
     rotulo(cCODTBPCN[n], ParametrosFinanceiros().NomeTabelaOpcional(n + 1));
   }
-  // the history whole, or 255 characters
-  cHISTORICO->MaxLength = InteiroTmv(T, "TIPOHISTORICO") != 0 ? 0 : 255;
 }
 
 void TfdMDMovimento::MascaraCCusto(TQXSLookupSearchKey* K, TTMV* T)
@@ -1500,8 +1570,6 @@ void TfdMDMovimento::AjustaFiltrosLookups()
   for (TQXSLookupSearchKey* k : {cCODVEN1, cCODRPR, cCODMEN, cCODMEN2})
     k->SetFilter(coligada);
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
-  // cost centres that take no postings are not offered unless the parameters show them all
-  cCODCCUSTO->SetFilter(p && p->VisualizarLookupsTodosCCU() ? coligada : FiltroCodColigadaPermiteLanc(n));
   const int filial = Modulo()->GetCodFilial();
   cCODDEPARTAMENTO->SetFilter(FiltroCodColigadaFilial(n, filial));
   cCODLOC->SetFilter(FiltroLocalEstoque(n, filial, p ? p->MascLocal() : QString()));
@@ -1516,6 +1584,22 @@ void TfdMDMovimento::AjustaFiltrosLookups()
                                          "(NOLOCK) WHERE B.CODCOLIGADA = CODCOLIGADA))");
   for (TQXSLookupSearchKey* k : {cCODFILIALDESTINO, cCODFILIALENTREGA})
     k->SetFilter(filiais);
+  AjustaFiltrosTabelas();
+  FiltraCondicaoPagamento();
+  AjustaFiltroTipoDocumento();
+  cSERIE->SetFilter(coligada + QStringLiteral(" AND (CODTMV = :FSERIETMV)"),
+                    {{QStringLiteral("FSERIETMV"), Modulo()->GetCodTmv()}});
+}
+
+void TfdMDMovimento::AjustaFiltrosTabelas()
+{
+  if (!TabelasCriadas())
+    return;
+  const int n = CurrentCodColigada();
+  const QString coligada = FiltroCodColigada(n);
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  // cost centres that take no postings are not offered unless the parameters show them all
+  cCODCCUSTO->SetFilter(p && p->VisualizarLookupsTodosCCU() ? coligada : FiltroCodColigadaPermiteLanc(n));
   // the optional tables: by their masks where the parameters say so
   const TPECXParametros* fin = ParametrosPecuno();
   const QString financeiro[5] = {fin ? fin->MascaraTB1 : QString(), fin ? fin->MascaraTB2 : QString(),
@@ -1529,10 +1613,6 @@ void TfdMDMovimento::AjustaFiltrosLookups()
     cCODTBPCN[i]->SetFilter(p && p->IntegradoQxPecuno() ? FiltroMascaraPermiteLanc(financeiro[i], pcn) : coligada);
     cCODTBFAT[i]->SetFilter(p && p->UsarMascaraTabOpcional() ? FiltroMascara(estoque[i], fat) : coligada);
   }
-  FiltraCondicaoPagamento();
-  AjustaFiltroTipoDocumento();
-  cSERIE->SetFilter(coligada + QStringLiteral(" AND (CODTMV = :FSERIETMV)"),
-                    {{QStringLiteral("FSERIETMV"), Modulo()->GetCodTmv()}});
 }
 
 void TfdMDMovimento::FiltraCondicaoPagamento()
@@ -1651,6 +1731,7 @@ void TfdMDMovimento::AjustaControles()
       FControlesPorCampos->Monta(std::move(filhos), true);
     MovAjustaControlesPorCampos(*FControlesPorCampos, dsChild, tsTransferencia);
   }
+  AjustaReservaTabelas();
   if (m->TMov()->State() == dsInsert)
     MovMostra(cIDMOV, false);
   TTMV* t = m->GetTmv();

@@ -137,13 +137,16 @@ public:
   QLabel* cTipoItens = nullptr;
   QLabel* lReducaoZ = nullptr;
   QLabel* cReducaoZ = nullptr;
-  // The optional tables: financial (CODTB1PCN..) and stock (CODTB1FAT..), 1 to 5.
+  // The optional tables: financial (CODTB1PCN..) and stock (CODTB1FAT..), 1 to 5, and the
+  // cost centre: made when "Tabelas" is first shown (or by CriaTabelas); null until then.
   TQXSLookupMaskSearchKey* cCODTBPCN[5] = {};
   TQXSLookupMaskSearchKey* cCODTBFAT[5] = {};
-  // Taxes, tables, transfer and notes. The tax list is made when its page is first shown;
-  // null until then.
-  TQXSDBGrid* grdTributos = nullptr;
   TQXSLookupSearchKey* cCODCCUSTO = nullptr;
+  void CriaTabelas();
+  bool TabelasCriadas() const { return cCODCCUSTO != nullptr; }
+  // Taxes, transfer and notes. The tax list is made when its page is first shown; null
+  // until then.
+  TQXSDBGrid* grdTributos = nullptr;
   QLabel* lTransferencia = nullptr;
   TQXSLookupSearchKey* cCODDEPTODESTINO = nullptr;
   TQXSLookupSearchKey* cCODMEN = nullptr;
@@ -297,6 +300,14 @@ private:
   void AjustaDeducoes();
   void CriaDispositivos();
   void CriaTributos();
+  // The filters and masks of the "Tabelas" lookups; nothing before they are made.
+  void AjustaFiltrosTabelas();
+  void AjustaMascarasTabelas();
+  // Before the "Tabelas" lookups are made: the page held by its reserve label while a group
+  // of them would show by the fields' rules.
+  void AjustaReservaTabelas();
+  QLabel* FReservaTabelas = nullptr;
+  bool FTabelasVazias[3] = {};
   // The tax list's edit triggers and read-only columns as the last adjustment left them.
   void AjustaGradeTributos();
   // The summary T of the movement's project, branch and reference date, its button off meanwhile.

@@ -13,6 +13,7 @@
 #include "db/TField.h"
 #include "LookupTyping.h"
 #include "PEuParam.h"
+#include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include "QXSDBChild.h"
 #include "ui/Dialogs.h"
@@ -259,6 +260,65 @@ TEST_P(TipoMovimento, MasksShapeWhatIsTyped)
   // nothing typed was stored
   EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT NUMEROMOV FROM TMOV WHERE IDMOV = 10"), {}, QString()).toString(),
             QStringLiteral("000010"));
+}
+
+// "Tabelas" shows while one of its lookups would by the type's rules, and its lookups are made
+// when it is first shown: each group only with a lookup shown, the stock table captioned by
+// the parameters, enabled as the type edits it and showing the stored code.
+TEST_P(TipoMovimento, TablesPageShowsByTheRulesAndIsMadeWhenShown)
+{
+  for (const char* sql : {
+           "INSERT INTO ZPAR (CODCOLIGADA) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM ZPAR WHERE CODCOLIGADA = 1)",
+           "UPDATE ZPAR SET NOMETABESTOQUE2 = 'Acabamento', USATABESTOQUE2 = 4 WHERE CODCOLIGADA = 1",
+           "INSERT INTO TTB2 (CODCOLIGADA, CODTB2FAT, DESCRICAO) VALUES (1, 'POL', 'Polido')",
+           "UPDATE TMOV SET CODTB2FAT = 'POL' WHERE CODCOLIGADA = 1 AND IDMOV = 10",
+       })
+    Exec(QString::fromUtf8(sql));
+  LimpaParametrosGerais();
+  const struct {
+    int CCusto, Tabela;
+    bool Pagina, Estoque, Editavel;
+  } casos[] = {
+      {0, 0, false, false, false},
+      {1, 0, true, false, false},
+      {0, 1, true, true, true},
+      {0, 2, true, true, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.CCusto << ' ' << c.Tabela);
+    for (const char* tabela : {"TTMV", "TITMTMV"})
+      ExecSQLCommandDB(
+          Db, QStringLiteral("UPDATE %1 SET EDITACCUSTO = :1 WHERE CODTMV = '2.2.01'").arg(QLatin1String(tabela)),
+          {c.CCusto});
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE TTMV SET EDICAOTB2FATMOV = :1 WHERE CODTMV = '2.2.01'"), {c.Tabela});
+    LimpaCachesDoModulo();
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    QWidget* pagina = f->tsTabelas->parentWidget()->parentWidget();
+    EXPECT_EQ(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(pagina)), c.Pagina);
+    EXPECT_FALSE(f->TabelasCriadas());
+    if (c.Pagina) {
+      f->PageCtrl->setCurrentWidget(pagina);
+      QCoreApplication::processEvents();
+      ASSERT_TRUE(f->TabelasCriadas());
+      EXPECT_EQ(f->cCODCCUSTO->isVisible(), c.CCusto != 0);
+      EXPECT_EQ(f->findChild<QWidget*>(QStringLiteral("pnlTabelas"))->isVisible(), c.CCusto != 0);
+      EXPECT_FALSE(f->findChild<QWidget*>(QStringLiteral("gbTabelasFaturamento"))->isVisible());
+      EXPECT_EQ(f->findChild<QWidget*>(QStringLiteral("gbTabelasClassificacao"))->isVisible(), c.Estoque);
+      TQXSLookupMaskSearchKey* estoque = f->cCODTBFAT[1];
+      EXPECT_EQ(estoque->isVisible(), c.Estoque);
+      EXPECT_FALSE(f->cCODTBFAT[0]->isVisible());
+      EXPECT_FALSE(f->cCODTBPCN[1]->isVisible());
+      if (c.Estoque) {
+        EXPECT_EQ(RotuloDe(estoque), QStringLiteral("Acabamento"));
+        EXPECT_EQ(estoque->isEnabled(), c.Editavel);
+        // the stored code, read through the header
+        EXPECT_EQ(estoque->Edit()->text(), QStringLiteral("POL"));
+      }
+    }
+    Fecha(f);
+    EXPECT_EQ(Base->Pending(), 0);
+  }
 }
 
 // The transport nature's party takes the party's caption and code mask; the fiscal coupon's
