@@ -11,7 +11,9 @@
 #include "QXSControls.h"
 #include "core/Exception.h"
 #include "db/TTable.h"
+#include <QtCore/QHash>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
@@ -591,6 +593,55 @@ QString FiltroLocalEstoque(int CodColigada, int CodFilial, const QString& Mascar
 
 namespace {
 
+// The tab widgets whose layout is put off, each with whether a tab changed meanwhile.
+QHash<const QTabWidget*, bool>& AbasAdiadas()
+{
+  static QHash<const QTabWidget*, bool> abas;
+  return abas;
+}
+
+}  // namespace
+
+TAjusteAbas::TAjusteAbas(QTabWidget* Abas) : FAbas(Abas), FPrimeiro(Abas && !AbasAdiadas().contains(Abas))
+{
+  if (FPrimeiro)
+    AbasAdiadas().insert(Abas, false);
+}
+
+TAjusteAbas::~TAjusteAbas()
+{
+  if (!FPrimeiro)
+    return;
+  const bool mudou = AbasAdiadas().take(FAbas);
+  // the current tab set as it is: the tab widget's own layout step, once
+  if (const int atual = FAbas->currentIndex(); mudou && atual >= 0)
+    FAbas->setTabVisible(atual, FAbas->isTabVisible(atual));
+}
+
+void MostraAbaPagina(QTabWidget* Abas, int Indice, bool Visivel)
+{
+  const auto adiada = AbasAdiadas().find(Abas);
+  if (adiada == AbasAdiadas().end()) {
+    Abas->setTabVisible(Indice, Visivel);
+    return;
+  }
+  // what QTabWidget::setTabVisible does before its layout step
+  QWidget* pagina = Abas->widget(Indice);
+  const bool atualVisivel = Abas->isTabVisible(Abas->currentIndex());
+  Abas->tabBar()->setTabVisible(Indice, Visivel);
+  if (!Visivel) {
+    if (pagina)
+      pagina->setVisible(false);
+  } else if (!atualVisivel) {
+    Abas->setCurrentIndex(Indice);
+    if (pagina)
+      pagina->setVisible(true);
+  }
+  *adiada = true;
+}
+
+namespace {
+
 // The tab widget of a tab sheet; nullptr for any other widget.
 QTabWidget* MedulonLkAbas(QWidget* W)
 {
@@ -608,7 +659,7 @@ bool MedulonLkVisivel(QWidget* W)
 void MedulonLkSetVisivel(QWidget* W, bool Valor)
 {
   if (QTabWidget* abas = MedulonLkAbas(W))
-    abas->setTabVisible(abas->indexOf(W), Valor);
+    MostraAbaPagina(abas, abas->indexOf(W), Valor);
   else
     W->setVisible(Valor);
 }

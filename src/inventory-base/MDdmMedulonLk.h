@@ -1,4 +1,5 @@
 #pragma once
+class QTabWidget;
 #include "ui/Forms.h"
 #include <QtCore/QHash>
 #include <QtCore/QString>
@@ -52,6 +53,23 @@ TdmMedulonLk* dmMedulonLk();
 QString FiltroCodColigadaGlobal(int CodColigada);
 QString FiltroCodColigadaFilial(int CodColigada, int CodFilial);
 QString FiltroLocalEstoque(int CodColigada, int CodFilial, const QString& Mascara);
+
+// While one lives for a tab widget, the tabs MostraAbaPagina shows or hides change at once
+// (their pages as well), and the tab widget lays itself out again once, when the first one
+// made for it ends: a shown tab widget lays itself out at every change otherwise.
+class TAjusteAbas {
+public:
+  explicit TAjusteAbas(QTabWidget* Abas);
+  ~TAjusteAbas();
+  TAjusteAbas(const TAjusteAbas&) = delete;
+  TAjusteAbas& operator=(const TAjusteAbas&) = delete;
+
+private:
+  QTabWidget* FAbas;
+  bool FPrimeiro;
+};
+// QTabWidget::setTabVisible, its layout put off while a TAjusteAbas lives for Abas.
+void MostraAbaPagina(QTabWidget* Abas, int Indice, bool Visivel);
 
 // A form adapted to the field rights of its datasets.
 void AjustaPaineisFormulario(QWidget* Form);

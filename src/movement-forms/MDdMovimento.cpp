@@ -925,8 +925,8 @@ void TfdMDMovimento::AjustaDeducoes()
   for (QWidget* w : {static_cast<QWidget*>(cVLRDEDCAOSUBEMPREITADA), static_cast<QWidget*>(btnResumoSubEmpreitada),
                      MovGrade(cVLRDEDCAOSUBEMPREITADA->parentWidget())->itemAtPosition(1, 0)->widget()})
     w->setVisible(subempreitada);
-  PageCtrl->setTabVisible(PageCtrl->indexOf(tsIntegracaoFiscal->parentWidget()->parentWidget()),
-                          material || subempreitada);
+  MostraAbaPagina(PageCtrl, PageCtrl->indexOf(tsIntegracaoFiscal->parentWidget()->parentWidget()),
+                  material || subempreitada);
 }
 
 template <class T> void TfdMDMovimento::MostraResumoDeducao(QPushButton* Botao)
@@ -1231,7 +1231,7 @@ void TfdMDMovimento::MostraAba(QWidget* Pagina, bool Visivel)
 {
   const int aba = Visivel ? InsereAba(Pagina) : PageCtrl->indexOf(Pagina);
   if (aba >= 0)
-    PageCtrl->setTabVisible(aba, Visivel);
+    MostraAbaPagina(PageCtrl, aba, Visivel);
 }
 
 bool TfdMDMovimento::TemTributosGravados(int IdMov, bool Itens)
@@ -1550,7 +1550,7 @@ void TfdMDMovimento::AjustaTributos(bool Editavel)
                                          {m->GetCodColigada(), m->GetCodTmv()});
                       }).toBool();
   const int aba = PageCtrl->indexOf(tsTributos->parentWidget()->parentWidget());
-  PageCtrl->setTabVisible(aba, !Retencoes->pnlRetencoes->isHidden() || temTributos || doTipo);
+  MostraAbaPagina(PageCtrl, aba, !Retencoes->pnlRetencoes->isHidden() || temTributos || doTipo);
 }
 
 void TfdMDMovimento::AjustaListaCfo()
@@ -1675,6 +1675,8 @@ void TfdMDMovimento::AjustaFiltroTipoDocumento()
 
 void TfdMDMovimento::AjustaControles()
 {
+  // the pages' rules below show and hide some tabs more than once: the tabs are laid out once
+  const TAjusteAbas abas(PageCtrl);
   TdmMovimento* m = Modulo();
   // a transfer type's page, in before the adjustments that rule its tab
   if (TTMV* tipo = m->GetTmv(); tipo && tipo->GetPrefixoCodigo() == QLatin1String("3.2"))
@@ -1762,7 +1764,7 @@ void TfdMDMovimento::AjustaControles()
   }
   const bool transferencia = t && t->GetPrefixoCodigo() == QLatin1String("3.2");
   if (const int aba = PageCtrl->indexOf(tsTransferencia->parentWidget()->parentWidget()); aba >= 0)
-    PageCtrl->setTabVisible(aba, transferencia && PageCtrl->isTabVisible(aba));
+    MostraAbaPagina(PageCtrl, aba, transferencia && PageCtrl->isTabVisible(aba));
   AjustaFerramentasItens();
   const bool alteravel = editavel && !FSomenteLeitura;
   Rateios->Ajusta(alteravel);

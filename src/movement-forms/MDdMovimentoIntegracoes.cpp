@@ -262,12 +262,12 @@ void TMovIntegracoes::MostraPagina(bool SoEla)
                      aba->findChild<QWidget*>(QStringLiteral("pnlIntegracaoFiscal"))})
     if (w)
       pagina::Visivel(w, true);
-  pc->setTabVisible(pc->indexOf(aba), true);
+  MostraAbaPagina(pc, pc->indexOf(aba), true);
   AjustaPaineisFormulario(SoEla ? aba : aba->parentWidget());
   TTMV* t = dmMovimentoI ? dmMovimentoI->GetTmv() : nullptr;
   // the final consumer, always shown, keeps the page of fields not made yet
   if (!Criada() || (TextoTmv(t, "TIPOEMITENTE") == u"F" && TextoTmv(t, "TIPODESTIN") == u"E"))
-    pc->setTabVisible(pc->indexOf(aba), true);
+    MostraAbaPagina(pc, pc->indexOf(aba), true);
 }
 
 void TMovIntegracoes::AjustaTipoDocumento()

@@ -1,6 +1,7 @@
 // The header form's history memo rules, caret panel, nature messages and complementary fields.
 #include "MDdMovimentoObservacoes.h"
 #include "MDCacheTMV.h"
+#include "MDdmMedulonLk.h"
 #include "MDParametros.h"
 #include "MDdMovimento.h"
 #include "MDdPaginaControles.h"
@@ -206,7 +207,7 @@ void TMovObservacoes::Ajusta(bool Editavel)
   Liga();
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
   btnCopiaMensagensNatureza->setEnabled(Editavel && p && p->VinculaNatMen() && ObsInteiroTipo("USARELACNATMEN") != 0);
-  FForm->PageCtrl->setTabVisible(FForm->PageCtrl->indexOf(tsCamposCompl), true);
+  MostraAbaPagina(FForm->PageCtrl, FForm->PageCtrl->indexOf(tsCamposCompl), true);
   // the norms, for types whose history is kept apart and that feed the fiscal books
   FPodeAlterar = Editavel;
   const bool normas =

@@ -1,6 +1,7 @@
 // The header form's revisions and block-invoice pages, the block tools of the observations
 // page and the snapshot of the stored lots taken by a save.
 #include "MDdMovimentoPedras.h"
+#include "MDdmMedulonLk.h"
 #include "MDdPaginaControles.h"
 #include "MDCacheTMV.h"
 #include "MDMovHistorico.h"
@@ -263,7 +264,7 @@ void TMovPedras::Ajusta(bool Editavel)
     pnlRevisao->setEnabled(FRevisoesGravado);
   else
     // its tab stays as the panel rules leave a page with its list
-    FForm->PageCtrl->setTabVisible(FForm->PageCtrl->indexOf(tsRevisoes), true);
+    MostraAbaPagina(FForm->PageCtrl, FForm->PageCtrl->indexOf(tsRevisoes), true);
   // the revisions are read when their page is first shown; the creation's adjustment read
   // them a moment before the show's
   if (!grdRevisao) {

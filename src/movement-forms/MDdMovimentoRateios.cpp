@@ -590,7 +590,7 @@ void TMovRetencoes::Ajusta(bool Editavel)
   // the tributes page also for the withholding panel
   const int aba = FForm->PageCtrl->indexOf(FForm->tsTributos->parentWidget()->parentWidget());
   if (!pnlRetencoes->isHidden())
-    FForm->PageCtrl->setTabVisible(aba, true);
+    MostraAbaPagina(FForm->PageCtrl, aba, true);
   AjustaColunasTributos();
   // the item-tax summaries: the movement has item taxes, or its type uses them
   const int idMov = m->TMov()->Active() ? m->TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger() : 0;

@@ -1,6 +1,7 @@
 #include "MDdMovimentoTransporte.h"
 #include "MDdPaginaControles.h"
 #include "MDCacheTMV.h"
+#include "MDdmMedulonLk.h"
 #include "MDdAssociaVeiculos.h"
 #include "MDdCTRC.h"
 #include "MDdMovimento.h"
@@ -423,7 +424,7 @@ void TMovTransporte::Ajusta(bool PodeAlterar)
     CriaComponentesCarga();
   for (QWidget* p : {tsIdentTransporte, tsTransportadora})
     pcTransporte->setTabVisible(pcTransporte->indexOf(p), true);
-  pc->setTabVisible(pc->indexOf(tsTransporte), true);
+  MostraAbaPagina(pc, pc->indexOf(tsTransporte), true);
   if (fComponenteCarga) {
     fComponenteCarga->setEnabled(PodeAlterar);
     btnAssociaComponentes->setEnabled(PodeAlterar);

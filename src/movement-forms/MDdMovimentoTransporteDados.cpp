@@ -443,6 +443,7 @@ void TMovTransporte::MostraPaginasTransporte()
     pcTransporte->setTabVisible(i, pcTransporte->isTabVisible(i) && algum);
   }
   QTabWidget* pc = FForm->PageCtrl;
-  pc->setTabVisible(pc->indexOf(tsTransporte), pcTransporte->isTabVisible(pcTransporte->indexOf(tsIdentTransporte)) ||
-                                                   pcTransporte->isTabVisible(pcTransporte->indexOf(tsTransportadora)));
+  MostraAbaPagina(pc, pc->indexOf(tsTransporte),
+                  pcTransporte->isTabVisible(pcTransporte->indexOf(tsIdentTransporte)) ||
+                      pcTransporte->isTabVisible(pcTransporte->indexOf(tsTransportadora)));
 }

@@ -7,6 +7,9 @@
 #include "db/TClientDataSet.h"
 #include "db/TDataSource.h"
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTabWidget>
 
@@ -242,6 +245,51 @@ TEST(dmMedulonLkForm, FieldRightsShapeTheForm)
     erro = e.Message();
   }
   EXPECT_EQ(erro, QStringLiteral("DataSet inválido."));
+}
+
+// Tabs shown and hidden under an adjustment read back at once as they would without it (the
+// current tab moving off a hidden one, a tab shown while none is current taking the current
+// place, each page shown with its tab), and the tab widget ends laid out as without it.
+TEST(dmMedulonLkForm, TabsChangedUnderAnAdjustmentEndAsWithoutIt)
+{
+  qxui::App();
+  QWidget janela;
+  auto* layout = new QHBoxLayout(&janela);
+  QTabWidget* abas[2] = {new QTabWidget, new QTabWidget};
+  for (QTabWidget* a : abas) {
+    for (int i = 0; i < 4; ++i)
+      a->addTab(new QLabel(QStringLiteral("Página %1").arg(i)), QStringLiteral("Aba número %1").arg(i));
+    layout->addWidget(a);
+  }
+  janela.resize(900, 300);
+  janela.show();
+  QCoreApplication::processEvents();
+  const std::pair<int, bool> passos[] = {{0, false}, {1, false}, {0, true}, {2, false}, {3, false}, {3, false},
+                                         {0, false}, {2, true},  {1, true}, {1, true},  {3, true}};
+  const auto iguais = [&abas] {
+    EXPECT_EQ(abas[0]->currentIndex(), abas[1]->currentIndex());
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(abas[0]->isTabVisible(i), abas[1]->isTabVisible(i)) << i;
+      EXPECT_EQ(abas[0]->widget(i)->isVisible(), abas[1]->widget(i)->isVisible()) << i;
+    }
+  };
+  {
+    const TAjusteAbas ajuste(abas[1]);
+    const TAjusteAbas dentro(abas[1]);  // one inside another ends with the first
+    for (const auto& [aba, visivel] : passos) {
+      SCOPED_TRACE(testing::Message() << aba << ' ' << visivel);
+      abas[0]->setTabVisible(aba, visivel);
+      MostraAbaPagina(abas[1], aba, visivel);
+      iguais();
+    }
+  }
+  QCoreApplication::processEvents();
+  iguais();
+  EXPECT_EQ(abas[0]->tabBar()->geometry().size(), abas[1]->tabBar()->geometry().size());
+  EXPECT_EQ(abas[0]->currentWidget()->geometry(), abas[1]->currentWidget()->geometry());
+  // without an adjustment the tab widget's own call
+  MostraAbaPagina(abas[1], 0, true);
+  EXPECT_TRUE(abas[1]->isTabVisible(0));
 }
 
 // A grid with no rows is a control: its viewport and titles are its own and stay, and the
