@@ -247,6 +247,10 @@ private:
   static constexpr quint64 kNuncaLido = ~quint64(0);
   quint64 FLanAbertoEm = kNuncaLido;
   quint64 FDetalhesLidosEm = kNuncaLido;
+  // The schema generation each detail last opened empty under for a new entry: one still
+  // empty, under the same schema, keeps that opening for the next new entry.
+  QHash<const TDataSet*, quint64> FVazioNoEsquema;
+  bool ContinuaVazio(TQXSQuery* Q) const;
   // The entry query holds this entry alone, with its details, as read with nothing written since.
   bool LancamentoLidoIntacto(int Coligada, int IdLan) const;
   QStringList FSqlSalvo;
