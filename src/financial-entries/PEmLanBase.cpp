@@ -526,7 +526,7 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
       } else if ((novo || (vazios && DetalhesVazios.DataSets.contains(q))) && q->Active()) {
         q->ReopenEmpty();
         if (novo)
-          FVazioNoEsquema.insert(q, TSqlBackend::SchemaGeneration());
+          FVazioNoEsquema.insert(q, TAberturaVazia{TSqlBackend::SchemaGeneration(), q->SQL});
       } else
         ReabreQuery(q);
     } else if (q->UpdatesPending())
@@ -539,7 +539,7 @@ bool TfPEmLanBase::ContinuaVazio(TQXSQuery* Q) const
   if (!Q->Active() || Q->State() != dsBrowse || Q->UpdatesPending() || Q->Filtered() || Q->RecordCount() != 0)
     return false;
   const auto it = FVazioNoEsquema.constFind(Q);
-  return it != FVazioNoEsquema.cend() && *it == TSqlBackend::SchemaGeneration();
+  return it != FVazioNoEsquema.cend() && it->Esquema == TSqlBackend::SchemaGeneration() && it->Sql == Q->SQL;
 }
 
 bool TfPEmLanBase::LancamentoLidoIntacto(int Coligada, int IdLan) const

@@ -487,9 +487,10 @@ TEST_P(LanBaseDb, ComplementWrittenOnlyWithADefault)
   EXPECT_EQ(Linhas(id), (QList<int>{1, 0, 0, 0, 0, 0, 0, 0}));
 }
 
-// A complement left without rows by one new entry is not read again for the next, yet the next
-// one sees what was stored since: a default given (its row written), a column added.
-TEST_P(LanBaseDb, AnEmptyComplementOfTheNextEntrySeesTheDefaultsAndColumnsStoredSince)
+// A detail left without rows by one new entry is not read again for the next, yet the next one
+// sees what changed since: a complement default given (its row written), a column added, the
+// detail's text changed.
+TEST_P(LanBaseDb, AnEmptyDetailOfTheNextEntrySeesWhatChangedSince)
 {
   const auto observacao = [this](int Id) {
     return ExecSQLValorDB(Db, QStringLiteral("SELECT OBSERVACAO FROM FLANCOMPL WHERE IDLAN = :1"), {Id}, {});
@@ -521,6 +522,14 @@ TEST_P(LanBaseDb, AnEmptyComplementOfTheNextEntrySeesTheDefaultsAndColumnsStored
   ASSERT_NE(M->qLanCompl->FindField(QStringLiteral("SEGUNDA")), nullptr);
   ASSERT_EQ(M->qLanCompl->RecordCount(), 1);
   EXPECT_EQ(M->qLanCompl->FieldByName(QStringLiteral("SEGUNDA"))->AsString(), "NOVA");
+  M->qLan->Cancel();
+  // an empty detail given another text while open is opened on it for the next entry
+  ASSERT_EQ(M->qTrbLan->RecordCount(), 0);
+  M->qTrbLan->SetSQLText(
+      QStringLiteral("SELECT FTRBLAN.*, 7 AS MARCA FROM FTRBLAN WHERE CODCOLIGADA=:CODCOLIGADA AND IDLAN=:IDLAN"));
+  const int id = Novo();
+  ASSERT_NE(M->qTrbLan->FindField(QStringLiteral("MARCA")), nullptr);
+  EXPECT_EQ(M->qTrbLan->Params()->FindParam(QStringLiteral("IDLAN"))->Value().toInt(), id);
   M->qLan->Cancel();
 }
 
