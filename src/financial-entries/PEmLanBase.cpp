@@ -16,6 +16,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "db/TSqlBackend.h"
 #include <optional>
 
 namespace {
@@ -515,13 +516,30 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
   bool lidos = !novo && !D->IsEmpty();
   for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})
     if (!(q->Active() && q->UpdatesPending() && DetalheDoLancamentoAtual(q)) && !VazioComoAberto(q)) {
-      if ((novo || (vazios && DetalhesVazios.DataSets.contains(q))) && q->Active())
+      if (novo && ContinuaVazio(q)) {
+        // nothing to drop nor read: the events of an opening bind the new entry's keys and
+        // set up the fields and rows as they would
+        if (q->BeforeOpen)
+          q->BeforeOpen(q);
+        if (q->AfterOpen)
+          q->AfterOpen(q);
+      } else if ((novo || (vazios && DetalhesVazios.DataSets.contains(q))) && q->Active()) {
         q->ReopenEmpty();
-      else
+        if (novo)
+          FVazioNoEsquema.insert(q, TAberturaVazia{TSqlBackend::SchemaGeneration(), q->SQL});
+      } else
         ReabreQuery(q);
     } else if (q->UpdatesPending())
       lidos = false;
   FDetalhesLidosEm = lidos ? DbWriteCount() : kNuncaLido;
+}
+
+bool TfPEmLanBase::ContinuaVazio(TQXSQuery* Q) const
+{
+  if (!Q->Active() || Q->State() != dsBrowse || Q->UpdatesPending() || Q->Filtered() || Q->RecordCount() != 0)
+    return false;
+  const auto it = FVazioNoEsquema.constFind(Q);
+  return it != FVazioNoEsquema.cend() && it->Esquema == TSqlBackend::SchemaGeneration() && it->Sql == Q->SQL;
 }
 
 bool TfPEmLanBase::LancamentoLidoIntacto(int Coligada, int IdLan) const
@@ -684,11 +702,13 @@ void TfPEmLanBase::qLanComplAfterOpen(TDataSet* D)
 {
   if (qLan->State() != dsInsert)
     return;
+  // a company without defaults gets no complement row: none is begun
+  const QList<QVariantList> padroes = FLancamento->DefaultsComplemento();
+  if (padroes.isEmpty())
+    return;
   D->Append();
-  if (FLancamento->AplicaDefaultsComplemento(D))
-    D->Post();
-  else
-    D->Cancel();
+  FLancamento->AplicaDefaultsComplemento(D, padroes);
+  D->Post();
 }
 
 void TfPEmLanBase::qLanComplNewRecord(TDataSet* D) { FLancamento->PreencheComplemento(D); }

@@ -451,11 +451,10 @@ void TLancamento::DefaultsComplementoLidos(int Coligada, bool Existem)
     GuardaLinhasDaOperacao(kDefaultsCompl, {Coligada}, {});
 }
 
-bool TLancamento::AplicaDefaultsComplemento(TDataSet* Complemento)
+QList<QVariantList> TLancamento::DefaultsComplemento() const
 {
-  bool algum = false;
   // the company's defaults are read once while an operation keeps its reads, else at each new
-  // entry (two texts a row: read without a query object)
+  // entry (two texts a row: read without a query object); those without a value are left out
   const QString& sql = kDefaultsCompl;
   const QVariantList valores{PEDadosApp()->GetCodColigada()};
   QList<QVariantList> padroes;
@@ -463,15 +462,21 @@ bool TLancamento::AplicaDefaultsComplemento(TDataSet* Complemento)
     padroes = LinhasDaOperacao(sql, valores);
   else
     padroes = SelectSQLRowsDB(nullptr, sql, valores, INT_MAX);
-  for (const QVariantList& linha : padroes) {
-    const QString padrao = linha.at(1).toString();
-    if (padrao.isEmpty())
-      continue;
-    algum = true;
+  padroes.removeIf([](const QVariantList& Linha) { return Linha.at(1).toString().isEmpty(); });
+  return padroes;
+}
+
+bool TLancamento::AplicaDefaultsComplemento(TDataSet* Complemento)
+{
+  return AplicaDefaultsComplemento(Complemento, DefaultsComplemento());
+}
+
+bool TLancamento::AplicaDefaultsComplemento(TDataSet* Complemento, const QList<QVariantList>& Padroes)
+{
+  for (const QVariantList& linha : Padroes)
     if (TField* f = Complemento->FindField(linha.at(0).toString().trimmed()))
-      f->SetAsString(padrao);
-  }
-  return algum;
+      f->SetAsString(linha.at(1).toString());
+  return !Padroes.isEmpty();
 }
 
 void TLancamento::CalculaCampos()

@@ -100,6 +100,9 @@ public:
   // Keys of a new complement row, then its defaults; true when any default was given.
   void PreencheComplemento(TDataSet* Complemento);
   bool AplicaDefaultsComplemento(TDataSet* Complemento);
+  // The company's complement defaults that give a value (column, value), and their writing.
+  QList<QVariantList> DefaultsComplemento() const;
+  bool AplicaDefaultsComplemento(TDataSet* Complemento, const QList<QVariantList>& Padroes);
   // Whether company Coligada has rows of those defaults, as a column of a wider read whose
   // parameter Marca is the company; and what such a read of the operation under way found
   // (without rows, their own read is not made).

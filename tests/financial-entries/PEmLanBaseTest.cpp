@@ -487,6 +487,52 @@ TEST_P(LanBaseDb, ComplementWrittenOnlyWithADefault)
   EXPECT_EQ(Linhas(id), (QList<int>{1, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+// A detail left without rows by one new entry is not read again for the next, yet the next one
+// sees what changed since: a complement default given (its row written), a column added, the
+// detail's text changed.
+TEST_P(LanBaseDb, AnEmptyDetailOfTheNextEntrySeesWhatChangedSince)
+{
+  const auto observacao = [this](int Id) {
+    return ExecSQLValorDB(Db, QStringLiteral("SELECT OBSERVACAO FROM FLANCOMPL WHERE IDLAN = :1"), {Id}, {});
+  };
+  ColunaComplemento(QString());
+  Cria();
+  for (const char* padrao : {"", "PADRAO"}) {
+    SCOPED_TRACE(padrao);
+    if (*padrao)
+      Insere(QStringLiteral("GDEFCOMPL"), {"CODCOLIGADA", "APLICACAO", "TABDADOS", "NOMECOLUNA", "VALORDEFAULT"},
+             {1, QStringLiteral("F"), QStringLiteral("FLANCOMPL"), QStringLiteral("OBSERVACAO"),
+              QString::fromLatin1(padrao)});
+    const int id = Novo();
+    ASSERT_EQ(M->qLanCompl->RecordCount(), *padrao ? 1 : 0);
+    M->qLan->Post();
+    ASSERT_EQ(Aplica(), QString());
+    EXPECT_EQ(Linhas(id), (QList<int>{1, *padrao ? 1 : 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(observacao(id).toString(), QString::fromLatin1(padrao));
+  }
+  // a column added between two entries: the empty complement takes it with its default
+  Db->Execute(QStringLiteral("DELETE FROM GDEFCOMPL"), {});
+  Novo();
+  M->qLan->Cancel();
+  ASSERT_EQ(M->qLanCompl->RecordCount(), 0);
+  Db->Execute(QStringLiteral("ALTER TABLE FLANCOMPL ADD SEGUNDA VARCHAR(20)"), {});
+  Insere(QStringLiteral("GDEFCOMPL"), {"CODCOLIGADA", "APLICACAO", "TABDADOS", "NOMECOLUNA", "VALORDEFAULT"},
+         {1, QStringLiteral("F"), QStringLiteral("FLANCOMPL"), QStringLiteral("SEGUNDA"), QStringLiteral("NOVA")});
+  Novo();
+  ASSERT_NE(M->qLanCompl->FindField(QStringLiteral("SEGUNDA")), nullptr);
+  ASSERT_EQ(M->qLanCompl->RecordCount(), 1);
+  EXPECT_EQ(M->qLanCompl->FieldByName(QStringLiteral("SEGUNDA"))->AsString(), "NOVA");
+  M->qLan->Cancel();
+  // an empty detail given another text while open is opened on it for the next entry
+  ASSERT_EQ(M->qTrbLan->RecordCount(), 0);
+  M->qTrbLan->SetSQLText(
+      QStringLiteral("SELECT FTRBLAN.*, 7 AS MARCA FROM FTRBLAN WHERE CODCOLIGADA=:CODCOLIGADA AND IDLAN=:IDLAN"));
+  const int id = Novo();
+  ASSERT_NE(M->qTrbLan->FindField(QStringLiteral("MARCA")), nullptr);
+  EXPECT_EQ(M->qTrbLan->Params()->FindParam(QStringLiteral("IDLAN"))->Value().toInt(), id);
+  M->qLan->Cancel();
+}
+
 TEST_P(LanBaseDb, DeleteTakesTheMovementLinkWithTheApplyAndCancelKeepsEverything)
 {
   Insere(QStringLiteral("FLANCOMPL"), {"CODCOLIGADA", "IDLAN"}, {1, 902});
