@@ -132,13 +132,13 @@ void PreencheDefaultsContaCaixa(int Origem, TDataSet* Lancamento, bool MantemFil
   const auto copia = [&](const QString& Origem_, const QString& Destino) {
     UtilCopiaDefault(def, Lancamento, Origem_, Destino, Sobrescreve, IgnoraVazios);
   };
-  const auto mesmo = [&](const char* Nome) { copia(QString::fromLatin1(Nome), QString::fromLatin1(Nome)); };
+  const auto mesmo = [&](const QString& Nome) { copia(Nome, Nome); };
   const bool usarTabOp[5] = {p->UsarTabOp1, p->UsarTabOp2, p->UsarTabOp3, p->UsarTabOp4, p->UsarTabOp5};
   for (int n = 1; n <= 5; ++n)
     if (usarTabOp[n - 1])
       copia(QStringLiteral("CODTB%1PCN").arg(n), QStringLiteral("CODTB%1PCN").arg(n));
   if (p->UsarCCusto)
-    mesmo("CODCCUSTO");
+    mesmo(QStringLiteral("CODCCUSTO"));
   if (MantemFilial) {
     TField* filial = Lancamento->FindField(QStringLiteral("CODFILIAL"));
     const bool temFilialDef = def.Tem(QStringLiteral("CODFILIAL"));
@@ -147,17 +147,17 @@ void PreencheDefaultsContaCaixa(int Origem, TDataSet* Lancamento, bool MantemFil
       filial->SetValue(filialDef);
     if (p->UsarDepartamento &&
         (!temFilialDef || filialDef.isNull() || (filial && filialDef.toString() == filial->AsString())))
-      mesmo("CODDEPARTAMENTO");
+      mesmo(QStringLiteral("CODDEPARTAMENTO"));
   } else {
-    mesmo("CODFILIAL");
+    mesmo(QStringLiteral("CODFILIAL"));
     if (p->UsarDepartamento)
-      mesmo("CODDEPARTAMENTO");
+      mesmo(QStringLiteral("CODDEPARTAMENTO"));
   }
   if (Origem == 0) {
     TField* pagRec = Lancamento->FindField(QStringLiteral("PAGREC"));
     if (pagRec && pagRec->AsInteger() == 1) {
       copia(QStringLiteral("CODBANCOCOBRANCA"), QStringLiteral("CNABBANCO"));
-      mesmo("CNABCARTEIRA");
+      mesmo(QStringLiteral("CNABCARTEIRA"));
     }
     const QString tdo = def.Valor(QStringLiteral("CODTDO")).toString();
     if (!tdo.isEmpty()) {
@@ -166,15 +166,15 @@ void PreencheDefaultsContaCaixa(int Origem, TDataSet* Lancamento, bool MantemFil
                           {UtilColigada(), tdo}, -1)
               .toInt();
       if (pagRecTdo == 3 || (pagRec && pagRecTdo == pagRec->AsInteger()))
-        mesmo("CODTDO");
+        mesmo(QStringLiteral("CODTDO"));
     }
     if (!EmSessaoCaixa()) {
-      mesmo("CODCXA");
-      mesmo("CODCOLCXA");
+      mesmo(QStringLiteral("CODCXA"));
+      mesmo(QStringLiteral("CODCOLCXA"));
     }
-    mesmo("IDPGTO");
-    mesmo("CODVEN");
-    mesmo("CODRPR");
+    mesmo(QStringLiteral("IDPGTO"));
+    mesmo(QStringLiteral("CODVEN"));
+    mesmo(QStringLiteral("CODRPR"));
   }
   TField* categoria = Lancamento->FindField(QStringLiteral("CATEGORIAAUTONOMO"));
   if (categoria && categoria->CanModify()) {

@@ -397,8 +397,12 @@ void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
   LimpaValores();
   // the entry buffer holds its rows' values as stored: a null one is seen in the row itself
   const QVariantList* linha = Origem == FBufLan.get() ? Origem->ActiveRecordValues() : nullptr;
+  const QList<TColunaCopiada>& colunas = ColunasCopiadas(Origem, q);
   QList<TColunaCopiada> copiadas;
-  for (const TColunaCopiada& c : ColunasCopiadas(Origem, q)) {
+  copiadas.reserve(colunas.size());
+  FCampos.reserve(colunas.size());
+  FValores.reserve(colunas.size());
+  for (const TColunaCopiada& c : colunas) {
     TField* f = c.Campo;
     if (f->ReadOnly || NuloNaLinha(linha, f))
       continue;
@@ -764,10 +768,13 @@ void TInsLan::CopiaLinha(TDataSet* Buffer, TDataSet* Destino)
     // all its values, not again at each value copied; none of its events reads them
     const QScopedValueRollback calculos(Destino->AutoCalcFields, false);
     Destino->Append();
+    const QList<TColunaCopiada>& colunas = ColunasCopiadas(Buffer, Destino);
     QList<TField*> campos;
     QVariantList valores;
+    campos.reserve(colunas.size());
+    valores.reserve(colunas.size());
     const QVariantList* linha = Buffer->ActiveRecordValues();
-    for (const TColunaCopiada& c : ColunasCopiadas(Buffer, Destino)) {
+    for (const TColunaCopiada& c : colunas) {
       TField* f = c.Campo;
       if (NuloNaLinha(linha, f))
         continue;

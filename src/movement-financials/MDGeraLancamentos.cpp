@@ -958,16 +958,26 @@ void TFinanceiro::GravaLancamentos(bool AtualizaDadosCfo)
   try {
     bool semServicos = false;
     if (GerouFatura && !FFaturaLinha.isEmpty()) {
-      QStringList nomes, marcas;
+      QStringList nomes;
       QVariantList valores;
+      nomes.reserve(FFaturaLinha.size());
+      valores.reserve(FFaturaLinha.size());
       for (const auto& c : FFaturaLinha) {
         nomes << c.first;
-        marcas << QStringLiteral(":%1").arg(c.first);
         valores << c.second;
       }
-      ExecSQLCommand(QStringLiteral("INSERT INTO FFAT (%1) VALUES (%2)")
-                         .arg(nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                     valores);
+      // the statement of the last invoice's columns serves while the columns are the same
+      thread_local QStringList nomesFeitos;
+      thread_local QString feito;
+      if (feito.isEmpty() || nomes != nomesFeitos) {
+        QStringList marcas;
+        for (const QString& n : std::as_const(nomes))
+          marcas << QStringLiteral(":%1").arg(n);
+        feito = QStringLiteral("INSERT INTO FFAT (%1) VALUES (%2)")
+                    .arg(nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+        nomesFeitos = nomes;
+      }
+      ExecSQLCommand(feito, valores);
       FFaturaLinha.clear();
     }
     if (FInsLan && FInsLan->ExisteCache()) {

@@ -811,6 +811,33 @@ TEST_P(GravacaoFinanceiro, InvoiceEntriesAndSharesSavedThenRemoved)
   EXPECT_TRUE(f.VerificaGerouFatura(40, nullptr, false));
 }
 
+// Invoicing sales saved one after the other, one of them with a column the others leave out:
+// each invoice row holds its own columns and values.
+TEST_P(GravacaoFinanceiro, InvoicesSavedInARowEachWithItsColumns)
+{
+  const QMap<QString, QVariant> fatura{
+      {"TIPODOCGERADO", "F"}, {"FATURA", 1}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}, {"HISTORICOLAN", "Venda [NUM]"}};
+  TipoFinanceiro(QStringLiteral("2.2.02"), fatura);
+  QMap<QString, QVariant> segundo = fatura;
+  segundo.insert(QStringLiteral("ASSOCIASEGNUMLAN"), QStringLiteral("M"));
+  TipoFinanceiro(QStringLiteral("2.2.03"), segundo);
+  Movimento(41, QStringLiteral("2.2.02"), {{"NUMEROMOV", "000141"}, {"VALORLIQUIDO", 1000}});
+  Movimento(42, QStringLiteral("2.2.03"), {{"NUMEROMOV", "000142"}, {"VALORLIQUIDO", 1000}, {"SEGUNDONUMERO", "S42"}});
+  Movimento(43, QStringLiteral("2.2.02"), {{"NUMEROMOV", "000143"}, {"VALORLIQUIDO", 1000}});
+  financeiromov::TFinanceiro f;
+  for (int id : {41, 42, 43}) {
+    EXPECT_EQ(f.GeraFinanceiroMovimento(id), 3) << id;
+    f.GravaLancamentos(true);
+  }
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT IDMOV, NUMERODOCUMENTO, COALESCE(SEGUNDONUMERO, '-'), HISTORICO, "
+                                  "VALORORIGINAL FROM FFAT ORDER BY IDMOV")),
+            (QStringList{"41 000141FA - Venda 000141 1000", "42 000142FA S42 Venda 000142 1000",
+                         "43 000143FA - Venda 000143 1000"}));
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT F.IDMOV, COUNT(L.IDLAN) FROM FFAT F, FLAN L WHERE L.IDFAT = F.IDFAT GROUP "
+                                  "BY F.IDMOV ORDER BY F.IDMOV")),
+            (QStringList{"41 4", "42 4", "43 4"}));
+}
+
 // A settled entry: removal and cancellation refuse with the entry module's message and
 // leave every entry as it was; cancelling twice leaves the cancelled ones alone.
 TEST_P(GravacaoFinanceiro, RemovalAndCancellationAreAllOrNothing)

@@ -595,6 +595,76 @@ TEST_P(QueryDb, KeptDefaultFieldsServeAgainWhileTheColumnsAreTheSame)
   EXPECT_EQ(twice->AsCurrency(), Currency::FromRaw(2 * 212345));
 }
 
+// Each opening's field defs are those its columns make: kept as they are while the columns are
+// the same, made again when code replaced them while closed or the table gained a column.
+TEST_P(QueryDb, FieldDefsFollowTheColumnsOfEachOpening)
+{
+  auto kept = Query("SELECT * FROM TPEDIDO WHERE CODCOLIGADA = :C ORDER BY ID");
+  TQuery& q = *kept;
+  q.KeepDefaultFields = true;
+  const auto defs = [&q] {
+    QStringList l;
+    for (int i = 0; i < q.FieldDefs()->Count(); ++i) {
+      const TFieldDef& d = q.FieldDefs()->Items(i);
+      l << QStringLiteral("%1 %2 %3 %4 %5 %6 %7.%8")
+               .arg(d.Name)
+               .arg(int(d.DataType))
+               .arg(d.Size)
+               .arg(d.Precision)
+               .arg(d.Required)
+               .arg(d.FieldNo)
+               .arg(d.Origin.Table, d.Origin.Column);
+    }
+    return l;
+  };
+  const auto abre = [&q](int C) {
+    q.Close();
+    q.ParamByName(QStringLiteral("C"))->SetAsInteger(C);
+    q.Open();
+  };
+  abre(1);
+  const QStringList primeiros = defs();
+  ASSERT_EQ(primeiros.size(), 5);
+  const QPointer<TField> cliente = q.FieldByName(QStringLiteral("CLIENTE"));
+  abre(2);
+  EXPECT_EQ(defs(), primeiros);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("CLIENTE")), cliente.data());
+  EXPECT_EQ(q.FieldByName(QStringLiteral("CLIENTE"))->AsString(), QStringLiteral("Cliente 2.1"));
+
+  // defs code put in their place while closed: the columns' defs again, and their fields
+  q.Close();
+  q.FieldDefs()->Clear();
+  q.FieldDefs()->Add(QStringLiteral("CLIENTE"), ftString, 30, true);
+  abre(1);
+  EXPECT_EQ(defs(), primeiros);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("VALOR"))->AsCurrency(), Currency::FromRaw(112345));
+
+  // a column added to the table: the same text reads it, its def and field after the others
+  q.Close();
+  Exec("ALTER TABLE TPEDIDO ADD COLUMN OBS VARCHAR(10)");
+  Exec("UPDATE TPEDIDO SET OBS = 'nova' WHERE CODCOLIGADA = 2 AND ID = 1");
+  abre(2);
+  const QStringList depois = defs();
+  ASSERT_EQ(depois.size(), 6);
+  EXPECT_EQ(depois.mid(0, 5), primeiros);
+  EXPECT_TRUE(depois.at(5).startsWith(QStringLiteral("OBS "))) << depois.at(5).toStdString();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("OBS"))->AsString(), QStringLiteral("nova"));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("CLIENTE"))->AsString(), QStringLiteral("Cliente 2.1"));
+
+  // the table made again with a wider column, the same count of columns: its def takes the size
+  q.Close();
+  Exec("DROP TABLE TPEDIDO");
+  Exec(
+      "CREATE TABLE TPEDIDO (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, CLIENTE VARCHAR(40), VALOR "
+      "NUMERIC(15,4), DATA DATE, OBS VARCHAR(10), PRIMARY KEY (CODCOLIGADA, ID))");
+  Exec("INSERT INTO TPEDIDO (CODCOLIGADA, ID, CLIENTE) VALUES (2, 1, 'Outro cliente')");
+  abre(2);
+  ASSERT_EQ(q.FieldDefs()->Count(), 6);
+  EXPECT_EQ(q.FieldDefs()->Items(2).Name, QStringLiteral("CLIENTE"));
+  EXPECT_EQ(q.FieldDefs()->Items(2).Size, 40);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("CLIENTE"))->AsString(), QStringLiteral("Outro cliente"));
+}
+
 // Opened empty again, a query that keeps its default fields runs the events of a close and
 // of an opening and drops its rows and pending changes, its fields staying the same objects,
 // still bound (a new row takes values, its calculated field follows); a changed text runs the

@@ -159,9 +159,39 @@ void TDBDataSet::OpenCursor(const QString& Sql, const QList<TSqlValue>& Values)
 
 void TDBDataSet::CloseCursor() { FCursor.reset(); }
 
+namespace {
+
+// Equal texts, one data shared by both seen without reading it.
+bool SameText(const QString& A, const QString& B)
+{
+  return (A.constData() == B.constData() && A.size() == B.size()) || A == B;
+}
+
+// The defs are those the columns make: a reopening on the same columns keeps them.
+bool DefsOfColumns(const TFieldDefs& Defs, const QList<TColumnInfo>& Columns)
+{
+  if (Defs.Count() != Columns.size())
+    return false;
+  for (int i = 0; i < Defs.Count(); ++i) {
+    const TFieldDef& d = Defs.Items(i);
+    const TColumnInfo& c = Columns.at(i);
+    if (d.DataType != c.DataType || d.Size != (c.DataType == ftBCD ? c.Scale : c.Size) || d.Precision != c.Precision ||
+        d.Required || d.FieldNo != i + 1 || !d.ChildDefs.isEmpty() || !d.MasterFields.isEmpty() ||
+        !d.DetailFields.isEmpty() || d.Origin.TableId != c.Origin.TableId || d.Origin.ColumnId != c.Origin.ColumnId ||
+        !SameText(d.Name, c.Name) || !SameText(d.Origin.Table, c.Origin.Table) ||
+        !SameText(d.Origin.Column, c.Origin.Column))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void TDBDataSet::InternalInitFieldDefs()
 {
   if (!FCursor)
+    return;
+  if (DefsOfColumns(*FieldDefs(), FCursor->Columns()))
     return;
   FieldDefs()->Clear();
   for (const TColumnInfo& c : FCursor->Columns()) {

@@ -660,7 +660,8 @@ bool TDataSet::FieldChangesWatched() const
     return true;
   if (FDisableCount != 0)
     return false;
-  for (const TDataSource* s : D->Sources) {
+  // read through a const list: walking it must not detach it
+  for (const TDataSource* s : std::as_const(D->Sources)) {
     if (s->OnDataChange)
       return true;
     for (const TDataLink* l : s->DataLinks())
@@ -743,7 +744,7 @@ void TDataSet::GetDetailLinkFields(QList<TField*>& MasterFields, QList<TField*>&
 void TDataSet::GetDetailDataSets(QList<TDataSet*>& List) const
 {
   List.clear();
-  for (TDataSource* s : D->Sources)
+  for (TDataSource* s : std::as_const(D->Sources))
     for (TDataLink* l : s->DataLinks())
       if (TDataSet* d = l->DetailDataSet())
         if (!List.contains(d))

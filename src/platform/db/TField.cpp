@@ -1357,6 +1357,9 @@ TFieldDef& TFieldDefs::Add(const TFieldDef& Def)
 
 bool TFieldDef::operator==(const TFieldDef& Other) const
 {
+  // one def seen through two lists that share it
+  if (this == &Other)
+    return true;
   return Name == Other.Name && DataType == Other.DataType && Size == Other.Size && Precision == Other.Precision &&
          Required == Other.Required && ChildDefs == Other.ChildDefs && MasterFields == Other.MasterFields &&
          DetailFields == Other.DetailFields;
