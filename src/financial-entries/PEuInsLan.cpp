@@ -11,6 +11,7 @@
 #include "core/Exception.h"
 #include "db/DbValues.h"
 #include "db/DbWrites.h"
+#include "db/KeptWrites.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
@@ -828,6 +829,21 @@ void TInsLan::GravaCache()
   // each party's last movement is written once, as the run's last entry of it leaves it
   const bool atualizaUltimo = FModulo->AtualizaUltimoMovimento;
   const QScopedValueRollback ultimo(FModulo->AtualizaUltimoMovimento, false);
+  // in a transaction undone whole, the entries' and details' inserts go with the next statement;
+  // what is still kept at the run's end is sent before it returns, so that a refusal fails the run
+  struct TComOProximo {
+    QList<QPair<TQXSQuery*, bool>> Antes;
+    ~TComOProximo()
+    {
+      for (const auto& [q, valor] : Antes)
+        q->InsertsWithNext = valor;
+    }
+  } comOProximo;
+  if (!marca)
+    for (TQXSQuery* q : {FModulo->qLan, FModulo->qLanRatCCu, FModulo->qLanRatDep, FModulo->qTrbLan}) {
+      comOProximo.Antes.append({q, q->InsertsWithNext});
+      q->InsertsWithNext = true;
+    }
   QList<TLancamento::TUltimoMovimento> ultimos;
   TClientDataSet* b = FBufLan.get();
   try {
@@ -873,6 +889,7 @@ void TInsLan::GravaCache()
     }
     for (const TLancamento::TUltimoMovimento& m : ultimos)
       TLancamento::GravaUltimoMovimento(m);
+    SendKeptWrites(db);
     if (inicio)
       db->Commit();
     else if (marca)
@@ -880,7 +897,14 @@ void TInsLan::GravaCache()
   } catch (...) {
     if (inicio)
       db->Rollback();
-    else if (marca && db->InTransaction()) {
+    else if (!marca && db->InTransaction()) {
+      // the inserts still kept go now, before the caller goes back to its savepoint
+      try {
+        SendKeptWrites(db);
+      } catch (const Exception&) {
+        // the failure that led here is the one reported
+      }
+    } else if (marca && db->InTransaction()) {
       try {
         db->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXCACHE"), {});
         db->Execute(QStringLiteral("RELEASE SAVEPOINT QXCACHE"), {});

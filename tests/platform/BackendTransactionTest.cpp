@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 #include "core/Exception.h"
 #include "db/DbWrites.h"
+#include "db/KeptWrites.h"
 #include "db/TDatabase.h"
 #include "db/TSqlBackend.h"
 #include "db/postgresql/PgBackend.h"
@@ -253,6 +254,12 @@ TEST_P(BackendTransaction, WriteWithTheNextStatement)
   comOProximo(5);
   EXPECT_EQ(le(5), 1);
   EXPECT_EQ(esperando(), 0);
+  // or sent alone
+  comOProximo(51);
+  SendKeptWrites(Db);
+  EXPECT_EQ(esperando(), 0);
+  SendKeptWrites(Db);
+  Exec("DELETE FROM T WHERE A = 51");
   Db->Commit();
   EXPECT_EQ(Count(*other, QStringLiteral("T")), 5);
 
@@ -264,7 +271,8 @@ TEST_P(BackendTransaction, WriteWithTheNextStatement)
   EXPECT_EQ(Count(*other, QStringLiteral("T")), 5);
 
   // a repeated key: raised by the next statement (a write or a read), or by the commit
-  const std::function<void()> seguintes[] = {[&] { Insert(8); }, [&] { le(9); }, [&] { Db->Commit(); }};
+  const std::function<void()> seguintes[] = {[&] { Insert(8); }, [&] { le(9); }, [&] { Db->Commit(); },
+                                             [&] { SendKeptWrites(Db); }};
   for (const auto& seguinte : seguintes) {
     Db->StartTransaction();
     Insert(9);

@@ -1,4 +1,6 @@
 #include "PedidoDb.h"
+#include "db/KeptWrites.h"
+#include "db/RecordSavepoints.h"
 #include "db/TClientDataSet.h"
 #include "db/TField.h"
 #include "db/TParams.h"
@@ -361,6 +363,80 @@ TEST_P(CachedUpdatesDb, PostsOfANonCachedDataSetGoThroughTheUpdateObject)
   q->Close();
   q->SetUpdateObject(nullptr);
   EXPECT_EQ(upd.DataSet(), nullptr);
+}
+
+// Writes by position, as the program's update objects do.
+class TUpdatePorPosicao : public TUpdateSQL {
+public:
+  void Apply(TUpdateKind UpdateKind) override { ApplyByPosition(UpdateKind, nullptr); }
+};
+
+// An insert of a dataset whose inserts go with the next statement, through an update object that
+// writes by position: inside a transaction without record savepoints it is kept (on PostgreSQL,
+// once prepared) and reaches the database with what follows, a refusal raised there or by
+// SendKeptWrites; outside a transaction, or with record savepoints on, it runs at once and a
+// refusal fails its own post.
+TEST_P(CachedUpdatesDb, AnInsertOfAnOwnerThatGoesWithTheNextStatement)
+{
+  auto q = Query("SELECT CODCOLIGADA, ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID");
+  TUpdatePorPosicao upd;
+  upd.InsertSQL << QStringLiteral(
+      "INSERT INTO TPEDIDO (CODCOLIGADA, ID, CLIENTE) VALUES (:CODCOLIGADA, :ID, :CLIENTE)");
+  q->SetUpdateObject(&upd);
+  q->InsertsWithNext = true;
+  q->Open();
+  auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
+  const auto esperando = [pg] { return pg ? pg->WaitingWrites() : 0; };
+  const auto insere = [&](int Id) {
+    q->Append();
+    q->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(2);
+    q->FieldByName(QStringLiteral("ID"))->SetAsInteger(Id);
+    q->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QStringLiteral("novo %1").arg(Id));
+    q->Post();
+  };
+  const auto conta = [&] { return Value("SELECT COUNT(*) FROM TPEDIDO WHERE CODCOLIGADA = 2").toInt(); };
+  struct TCaso {
+    const char* Nome;
+    bool Transacao, Marcas, Guarda;
+  };
+  const TCaso casos[] = {{"sem marcas", true, false, true},
+                         {"com marcas", true, true, false},
+                         {"fora de transação", false, false, false}};
+  int id = 10;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const int antes = conta();
+    if (c.Transacao)
+      Db->StartTransaction();
+    {
+      const TRecordSavepointsOff semMarcas(Db, !c.Marcas);
+      insere(++id);
+      insere(++id);
+      EXPECT_EQ(esperando(), pg && c.Guarda ? 1 : 0);
+      EXPECT_EQ(conta(), antes + 2);  // the read takes it along
+      EXPECT_EQ(esperando(), 0);
+      insere(++id);
+      SendKeptWrites(Db);
+      EXPECT_EQ(esperando(), 0);
+      // a repeated key
+      if (c.Guarda)
+        EXPECT_THROW(
+            {
+              insere(id);
+              SendKeptWrites(Db);
+            },
+            EDBEngineError);
+      else
+        EXPECT_THROW(insere(id), EDBEngineError);
+      q->Cancel();
+      EXPECT_EQ(esperando(), 0);
+    }
+    if (c.Transacao) {
+      Db->Rollback();
+      EXPECT_EQ(conta(), antes);
+    } else
+      EXPECT_EQ(conta(), antes + 3);
+  }
 }
 
 TEST_P(CachedUpdatesDb, AKeyViolationInTheMiddleIsSkippedRetriedOrAborted)

@@ -1,6 +1,7 @@
 #include "TDatabase.h"
 #include "AliasFile.h"
 #include "DbWrites.h"
+#include "KeptWrites.h"
 #include "SqlSupport.h"
 #include "StoredProcRegistry.h"
 #include "TSqlBackend.h"
@@ -199,6 +200,12 @@ void TDatabase::ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Valu
   }
   CountDbWrite();
   FBackend->ExecuteWithNext(FBackend->AdaptStatement(Sql), Values, Sql);
+}
+
+void SendKeptWrites(TDatabase* Db)
+{
+  if (Db->Connected())
+    Db->Backend()->SendKeptWrites();
 }
 
 QString TDatabase::EngineDriverName() const

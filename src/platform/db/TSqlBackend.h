@@ -128,6 +128,9 @@ public:
   {
     Execute(Sql, Values, CallerSql);
   }
+  // Sends the writes kept by ExecuteWithNext now, in one round trip: a failure of one is
+  // raised here.
+  virtual void SendKeptWrites() {}
 
   // The foreign keys of a table (the name as the system writes it) that the schema names,
   // with their referenced tables; keys the engine named itself are left out. Raises when

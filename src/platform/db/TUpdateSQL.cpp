@@ -1,5 +1,7 @@
 #include "TUpdateSQL.h"
 #include "DbValues.h"
+#include "RecordSavepoints.h"
+#include "TDBDataSet.h"
 #include "TDataSet.h"
 #include "TDatabase.h"
 #include "TField.h"
@@ -792,9 +794,17 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
       if (Lob && (v.DataType == ftBlob || v.DataType == ftMemo))
         v = Lob(f, v.DataType);
     }
-    q->ExecSQLValues(sql, values);
-    if (q->RowsAffected() != 1)
-      throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Este registro foi alterado por outro usuário."));
+    // an insert of one row's values writes that row or fails: for an owner whose inserts go
+    // with the next statement it goes so, without its count
+    const auto* owner = UpdateKind == ukInsert ? dynamic_cast<const TDBDataSet*>(ds) : nullptr;
+    TDatabase* db = owner && owner->InsertsWithNext ? q->Database() : nullptr;
+    if (db && db->InTransaction() && !RecordSavepoints(db))
+      db->ExecuteWithNext(sql, values);
+    else {
+      q->ExecSQLValues(sql, values);
+      if (q->RowsAffected() != 1)
+        throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Este registro foi alterado por outro usuário."));
+    }
   } catch (...) {
     held = false;
     throw;

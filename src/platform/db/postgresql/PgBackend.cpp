@@ -1468,6 +1468,13 @@ void TPgBackend::ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Val
   Execute(Sql, Values, CallerSql);
 }
 
+void TPgBackend::SendKeptWrites()
+{
+  if (FWithNext.isEmpty())
+    return;
+  OnMain(false, FWithNext.last().CallerSql, [] { return 0; });
+}
+
 void TPgBackend::SendWithNext()
 {
   if (FWithNext.isEmpty())

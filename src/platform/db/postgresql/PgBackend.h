@@ -56,6 +56,7 @@ public:
   int Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) override;
   // Kept, when the statement is already prepared on the connection, to go with the next one.
   void ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) override;
+  void SendKeptWrites() override;
   // Writes kept to go with the next statement.
   int WaitingWrites() const { return int(FWithNext.size()); }
 
