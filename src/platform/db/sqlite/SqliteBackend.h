@@ -54,6 +54,7 @@ protected:
   QString Adapt(const QString& Sql, const qxsql::TColumnSource* Columns) const override;
   bool ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bool& Found) override;
   bool ReadInsertTraits(const QString& Table, TInsertTraits& Out) override;
+  bool KnowsTable(const QString& Table) const override;
 
 private:
   friend class TSqliteCursor;
@@ -103,6 +104,7 @@ private:
   QHash<QString, TIdleCursors> FIdleCursors;  // by statement text
   QHash<sqlite3_stmt*, std::shared_ptr<const TKnownColumns>> FIdleColumns;
   QHash<QString, TTables> FTables;  // of the statements kept prepared, by text
+  sqlite3_stmt* FColumnsQuestion[2] = {};  // a table's columns asked, without and with its schema
   TSqliteTables* FNoting = nullptr;  // the tables of the statement being prepared
   quint64 FTablesGeneration = 0;
   int FIdleCount = 0;
