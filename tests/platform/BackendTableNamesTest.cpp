@@ -42,13 +42,15 @@ TEST_P(BackendTableNames, KnownAsTheSchemaChanges)
   EXPECT_TRUE(Has(QStringLiteral("TNB")));
 }
 
-// A table made by another connection of the program is known to this one.
+// A table made, then dropped, by another connection of the program is seen so by this one.
 TEST_P(BackendTableNames, TableOfAnotherConnection)
 {
   EXPECT_FALSE(Has(QStringLiteral("TNO")));
   const auto outra = NewConnection(QStringLiteral("OUTRA"));
   outra->Execute(QStringLiteral("CREATE TABLE TNO (ID INTEGER)"), {});
   EXPECT_TRUE(Has(QStringLiteral("TNO")));
+  outra->Execute(QStringLiteral("DROP TABLE TNO"), {});
+  EXPECT_FALSE(Has(QStringLiteral("TNO")));
 }
 
 // On SQLite a table present is known from the connection's schema: asking for it asks for no

@@ -130,6 +130,10 @@ bool TSqlBackend::HasTable(const QString& Table, bool& Exists) const
   if (!IsOpen())
     return false;
   FollowSchema();
+  if (const auto kept = FTableColumns.constFind(Table); kept != FTableColumns.constEnd()) {
+    Exists = *kept != nullptr;
+    return true;
+  }
   // a plain name the database knows as a table; any other is asked by its columns
   if (!Table.isEmpty() &&
       std::all_of(Table.cbegin(), Table.cend(),

@@ -345,6 +345,8 @@ void TSqliteBackend::Close()
   FinalizeIdleCursors();
   for (sqlite3_stmt*& st : FColumnsQuestion)
     sqlite3_finalize(std::exchange(st, nullptr));
+  sqlite3_finalize(std::exchange(FSchemaCheck, nullptr));
+  FKnownTables.clear();
   if (!sqlite3_get_autocommit(FDb))
     sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
   FDb = nullptr;
@@ -402,11 +404,33 @@ bool TSqliteBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out
 
 bool TSqliteBackend::KnowsTable(const QString& Table) const
 {
-  // the connection's schema as SQLite holds it, every attached schema searched; a view or a
-  // name it does not hold is asked by its columns
+  if (!FDb)
+    return false;
+  // found before under the same schema, as the columns are kept
+  if (FKnownTablesGeneration != SchemaGeneration()) {
+    FKnownTables.clear();
+    FKnownTablesGeneration = SchemaGeneration();
+  }
+  if (FKnownTables.contains(Table))
+    return true;
+  // another connection may have changed the schema: a step on the schema table reads SQLite's
+  // copy of it again when it did
+  if (!FSchemaCheck &&
+      sqlite3_prepare_v2(FDb, "SELECT 1 FROM sqlite_master LIMIT 1", -1, &FSchemaCheck, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(std::exchange(FSchemaCheck, nullptr));
+    return false;
+  }
+  const int rc = sqlite3_step(FSchemaCheck);
+  sqlite3_reset(FSchemaCheck);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    return false;
+  // every attached schema searched; a view or a name it does not hold is asked by its columns
   const QByteArray name = Table.toUtf8();
-  return FDb && sqlite3_table_column_metadata(FDb, nullptr, name.constData(), nullptr, nullptr, nullptr, nullptr,
-                                              nullptr, nullptr) == SQLITE_OK;
+  if (sqlite3_table_column_metadata(FDb, nullptr, name.constData(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr) != SQLITE_OK)
+    return false;
+  FKnownTables.insert(Table);
+  return true;
 }
 
 bool TSqliteBackend::ReadInsertTraits(const QString& Table, TInsertTraits& Out)
