@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "postgresql/PgBackend.h"
 #include "sqlite/SqliteBackend.h"
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -129,6 +130,21 @@ bool TSqlBackend::HasTable(const QString& Table, bool& Exists) const
   if (!IsOpen())
     return false;
   FollowSchema();
+  if (const auto kept = FTableColumns.constFind(Table); kept != FTableColumns.constEnd()) {
+    Exists = *kept != nullptr;
+    return true;
+  }
+  // a plain name the database knows as a table; any other is asked by its columns
+  if (!Table.isEmpty() &&
+      std::all_of(Table.cbegin(), Table.cend(),
+                  [](QChar c) {
+                    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+                           c == u'_';
+                  }) &&
+      KnowsTable(Table)) {
+    Exists = true;
+    return true;
+  }
   FColumnsFailed = false;
   const std::shared_ptr<const qxsql::TTableColumns> columns = Columns(Table);
   if (FColumnsFailed)

@@ -75,8 +75,9 @@ public:
   int ColumnQuestions() const { return FColumnQuestions; }
   // The columns of a table as kept for the adapter; nullptr for one the database does not know.
   std::shared_ptr<const qxsql::TTableColumns> TableColumns(const QString& Table) const { return Columns(Table); }
-  // Whether the database knows a table (or view) of that name, answered from its columns kept
-  // as above; false when it could not be asked (Exists is then left as it is).
+  // Whether the database knows a table (or view) of that name, answered by the database's own
+  // knowledge of its tables or from its columns kept as above; false when it could not be asked
+  // (Exists is then left as it is).
   bool HasTable(const QString& Table, bool& Exists) const;
   // A table's primary key columns as kept per connection until the schema changes; nullptr
   // when they were not kept yet.
@@ -167,6 +168,9 @@ protected:
   // The one question about what a table makes of an inserted row; false when it could not be
   // asked (Out.Plain stays false for a name that is not a plain table).
   virtual bool ReadInsertTraits(const QString& Table, TInsertTraits& Out) = 0;
+  // Whether the database has a table of that plain name, known without reading its columns;
+  // false when it cannot tell so (the table is then asked by its columns).
+  virtual bool KnowsTable(const QString& /*Table*/) const { return false; }
   // A statement has changed the schema (or may have): every connection of the process
   // forgets the column types and the adapted texts it keeps, again when this transaction ends.
   void SchemaChanged();

@@ -343,6 +343,10 @@ void TSqliteBackend::Close()
     c->Detach();
   FinalizePrepared();
   FinalizeIdleCursors();
+  for (sqlite3_stmt*& st : FColumnsQuestion)
+    sqlite3_finalize(std::exchange(st, nullptr));
+  sqlite3_finalize(std::exchange(FSchemaCheck, nullptr));
+  FKnownTables.clear();
   if (!sqlite3_get_autocommit(FDb))
     sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
   FDb = nullptr;
@@ -369,11 +373,14 @@ bool TSqliteBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out
   const char* sql = schema.isEmpty()
                         ? "SELECT name, type, \"notnull\" <> 0 AND dflt_value IS NULL FROM pragma_table_info(?1)"
                         : "SELECT name, type, \"notnull\" <> 0 AND dflt_value IS NULL FROM pragma_table_info(?1, ?2)";
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(FDb, sql, -1, &st, nullptr) != SQLITE_OK) {
+  // prepared once for the connection, reset after each table
+  sqlite3_stmt*& st = FColumnsQuestion[schema.isEmpty() ? 0 : 1];
+  if (!st && sqlite3_prepare_v2(FDb, sql, -1, &st, nullptr) != SQLITE_OK) {
     sqlite3_finalize(st);
+    st = nullptr;
     return false;
   }
+  sqlite3_reset(st);
   const QByteArray n = name.toUtf8(), s = schema.toUtf8();
   sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
   if (!schema.isEmpty())
@@ -388,10 +395,42 @@ bool TSqliteBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out
     if (sqlite3_column_int(st, 2) != 0)
       Out.Required << column;
   }
-  sqlite3_finalize(st);
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
   Found = rc == SQLITE_DONE && !Out.Names.isEmpty();
   // a schema that is not attached is an answer too; a lock is not
   return rc == SQLITE_DONE || rc == SQLITE_ERROR;
+}
+
+bool TSqliteBackend::KnowsTable(const QString& Table) const
+{
+  if (!FDb)
+    return false;
+  // found before under the same schema, as the columns are kept
+  if (FKnownTablesGeneration != SchemaGeneration()) {
+    FKnownTables.clear();
+    FKnownTablesGeneration = SchemaGeneration();
+  }
+  if (FKnownTables.contains(Table))
+    return true;
+  // another connection may have changed the schema: a step on the schema table reads SQLite's
+  // copy of it again when it did
+  if (!FSchemaCheck &&
+      sqlite3_prepare_v2(FDb, "SELECT 1 FROM sqlite_master LIMIT 1", -1, &FSchemaCheck, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(std::exchange(FSchemaCheck, nullptr));
+    return false;
+  }
+  const int rc = sqlite3_step(FSchemaCheck);
+  sqlite3_reset(FSchemaCheck);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    return false;
+  // every attached schema searched; a view or a name it does not hold is asked by its columns
+  const QByteArray name = Table.toUtf8();
+  if (sqlite3_table_column_metadata(FDb, nullptr, name.constData(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr) != SQLITE_OK)
+    return false;
+  FKnownTables.insert(Table);
+  return true;
 }
 
 bool TSqliteBackend::ReadInsertTraits(const QString& Table, TInsertTraits& Out)

@@ -1,5 +1,6 @@
 #pragma once
 #include "db/TSqlBackend.h"
+#include <QtCore/QSet>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -54,6 +55,7 @@ protected:
   QString Adapt(const QString& Sql, const qxsql::TColumnSource* Columns) const override;
   bool ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bool& Found) override;
   bool ReadInsertTraits(const QString& Table, TInsertTraits& Out) override;
+  bool KnowsTable(const QString& Table) const override;
 
 private:
   friend class TSqliteCursor;
@@ -103,6 +105,10 @@ private:
   QHash<QString, TIdleCursors> FIdleCursors;  // by statement text
   QHash<sqlite3_stmt*, std::shared_ptr<const TKnownColumns>> FIdleColumns;
   QHash<QString, TTables> FTables;  // of the statements kept prepared, by text
+  sqlite3_stmt* FColumnsQuestion[2] = {};  // a table's columns asked, without and with its schema
+  mutable sqlite3_stmt* FSchemaCheck = nullptr;  // brings SQLite's copy of the schema up to date
+  mutable QSet<QString> FKnownTables;  // found by KnowsTable under the schema generation below
+  mutable quint64 FKnownTablesGeneration = 0;
   TSqliteTables* FNoting = nullptr;  // the tables of the statement being prepared
   quint64 FTablesGeneration = 0;
   int FIdleCount = 0;

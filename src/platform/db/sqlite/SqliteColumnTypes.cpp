@@ -2,6 +2,7 @@
 #include "core/Currency.h"
 #include "db/SqlSupport.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <sqlite3.h>
 #include <cmath>
 
@@ -59,9 +60,18 @@ QVariant Natural(sqlite3_stmt* st, int i)
   }
 }
 
-}  // namespace
+// What a declared type gives a column; a connection meets the same few declarations in
+// every table, so each is read once per thread.
+struct TDeclaredType {
+  bool Known = false;
+  TFieldType DataType = ftUnknown;
+  int Size = 0;
+  int Precision = 0;
+  int Scale = 0;
+};
 
-bool TSqliteColumnTypes::FromDeclaredType(const QString& Declared, TColumnInfo& Column)
+// The column type a declaration names; false for none of the schema dialect's.
+bool ReadDeclaredType(const QString& Declared, TColumnInfo& Column)
 {
   QString base;
   QList<int> args;
@@ -99,6 +109,32 @@ bool TSqliteColumnTypes::FromDeclaredType(const QString& Declared, TColumnInfo& 
   else
     return false;
   return true;
+}
+
+}  // namespace
+
+bool TSqliteColumnTypes::FromDeclaredType(const QString& Declared, TColumnInfo& Column)
+{
+  thread_local QHash<QString, TDeclaredType> read;
+  auto it = read.constFind(Declared);
+  if (it == read.cend()) {
+    if (read.size() >= 4096)
+      read.clear();
+    TColumnInfo c;
+    TDeclaredType d;
+    d.Known = ReadDeclaredType(Declared, c);
+    d.DataType = c.DataType;
+    d.Size = c.Size;
+    d.Precision = c.Precision;
+    d.Scale = c.Scale;
+    it = read.insert(Declared, d);
+  }
+  Column.Size = it->Size;
+  Column.Precision = it->Precision;
+  Column.Scale = it->Scale;
+  if (it->Known)
+    Column.DataType = it->DataType;
+  return it->Known;
 }
 
 void TSqliteColumnTypes::FromValue(sqlite3_stmt* Stmt, int Index, TColumnInfo& Column)
