@@ -100,6 +100,13 @@ const char* const kCamposTabelas[3][6] = {{"CODTB1PCN", "CODTB2PCN", "CODTB3PCN"
                                           {"CODTB1FAT", "CODTB2FAT", "CODTB3FAT", "CODTB4FAT", "CODTB5FAT", nullptr},
                                           {"CODCCUSTO", nullptr}};
 
+// The header fields of the "Cabeçalho" page by its groups: the header, the dates and the
+// safety devices.
+const char* const kCamposCabecalho[3][7] = {{"NORDEM", "CODFILIALENTREGA", "CODLOCENTREGA", "CODDEPARTAMENTO", "CODTDO",
+                                             "IDNAT2", nullptr},
+                                            {"DATAENTREGA", "DATALANCAMENTO", nullptr},
+                                            {"IDAIDF", nullptr}};
+
 // A page of the form's page control, scrolled when the window is smaller than it; with
 // Reserva, its tab reserved on that form instead of added.
 QWidget* MovPagina(QTabWidget* Abas, const char* Nome, const QString& Titulo, TfdMDMovimento* Reserva = nullptr)
@@ -556,39 +563,12 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   connect(btnContabilizacao, &QPushButton::clicked, this, Guarded([this] { btnContabilizacaoClick(); }));
   vId->addWidget(valores);
 
-  // "Cabeçalho"
+  // "Cabeçalho": its controls are made when the page is first shown (CriaCabecalho); until then
+  // an empty label holds the page while one of its fields would show
   tsCabecalho = MovPagina(PageCtrl, "tsCabecalho", QStringLiteral("Cabeçalho"));
   auto* vCab = new QVBoxLayout(tsCabecalho);
-  auto* gbCab = MovGrupo(tsCabecalho, "gbCabecalho", QStringLiteral("Cabeçalho"));
-  cNORDEM = MovLinha(gbCab, 0, 0, QStringLiteral("Nº no Cliente:"), MovEdit(gbCab, "cNORDEM", dsChild, "NORDEM", 200));
-  lNORDEM = qobject_cast<QLabel*>(MovGrade(gbCab)->itemAtPosition(0, 0)->widget());
-  cCODFILIALENTREGA = MovLinha(gbCab, 1, 0, QStringLiteral("Filial de Saída:"),
-                               MovBusca(gbCab, "cCODFILIALENTREGA", dsChild, "CODFILIALENTREGA", "GFILIAL", "CODFILIAL",
-                                        "CODFILIAL;NOMEFANTASIA"));
-  lCODFILIALENTREGA = qobject_cast<QLabel*>(MovGrade(gbCab)->itemAtPosition(1, 0)->widget());
-  cCODLOCENTREGA =
-      MovLinha(gbCab, 1, 2, QStringLiteral("Local de Saída:"),
-               MovBusca(gbCab, "cCODLOCENTREGA", dsChild, "CODLOCENTREGA", "TLOC", "CODLOC", "CODLOC;NOME"));
-  cCODDEPARTAMENTO = MovLinha(gbCab, 2, 0, QStringLiteral("Departamento:"),
-                              MovBusca(gbCab, "cCODDEPARTAMENTO", dsChild, "CODDEPARTAMENTO", "GDEPTO",
-                                       "CODDEPARTAMENTO", "CODDEPARTAMENTO;NOME"));
-  cCODTDO = MovLinha(gbCab, 2, 2, QStringLiteral("Tipo de Documento:"),
-                     MovBusca(gbCab, "cCODTDO", dsChild, "CODTDO", "FTDO", "CODTDO", "CODTDO;DESCRICAO", "DESCRICAO"));
-  cIDNAT2 = MovLinha(gbCab, 3, 0, QStringLiteral("2º Natureza:"),
-                     MovBuscaMascara(gbCab, "cIDNAT2", dsChild, "IDNAT2", "DNATUREZA", "IDNAT", "CODNAT;NOME"));
-  cIDNAT2->NotFoundMessage = QStringLiteral("Código inexistente ou não é compatível com estado do cliente");
-  vCab->addWidget(gbCab);
-  auto* gbDatas = MovGrupo(tsCabecalho, "gbDatas", QStringLiteral("Datas do Movimento:"));
-  cDATAENTREGA = MovLinha(gbDatas, 0, 0, QStringLiteral("Data de Entrega:"),
-                          MovData(gbDatas, "cDATAENTREGA", dsChild, "DATAENTREGA"));
-  cDATALANCAMENTO = MovLinha(gbDatas, 0, 2, QStringLiteral("Data Lançamento:"),
-                             MovData(gbDatas, "cDATALANCAMENTO", dsChild, "DATALANCAMENTO"));
-  vCab->addWidget(gbDatas);
-  gbDispositivoSeg = MovGrupo(tsCabecalho, "gbDispositivoSeg", QStringLiteral("Dispositivo de Segurança:"));
-  MovLinha(gbDispositivoSeg, 0, 0, QStringLiteral("AIDF:"),
-           MovEdit(gbDispositivoSeg, "cIDAIDF", dsChild, "IDAIDF", 110));
-  // the devices' list is made when a type that controls them is first adjusted
-  vCab->addWidget(gbDispositivoSeg);
+  FReservaCabecalho = new QLabel(tsCabecalho);
+  vCab->addWidget(FReservaCabecalho);
   vCab->addStretch(1);
 
   // "Tributos"
@@ -735,12 +715,15 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
             QWidget* atual = PageCtrl->currentWidget();
             const bool tributos = atual == tsTributos->parentWidget()->parentWidget();
             const bool tabelas = atual == tsTabelas->parentWidget()->parentWidget();
+            const bool cabecalho = atual == tsCabecalho->parentWidget()->parentWidget();
             if (tributos)
               CriaTributos();
             if (tabelas)
               CriaTabelas();
+            if (cabecalho)
+              CriaCabecalho();
             if (FSomenteLeitura &&
-                (tributos || tabelas || atual == Pedras->tsRevisoes || atual == Transporte->tsTransporte ||
+                (tributos || tabelas || cabecalho || atual == Pedras->tsRevisoes || atual == Transporte->tsTransporte ||
                  atual == tsIntegracaoFiscal->parentWidget()->parentWidget()))
               AplicaSomenteLeitura();
           }));
@@ -791,6 +774,7 @@ void TfdMDMovimento::CriaDispositivos()
 {
   if (grdDispSeg)
     return;
+  CriaCabecalho();
   grdDispSeg = new TQXSDBGrid(gbDispositivoSeg);
   grdDispSeg->setObjectName(QStringLiteral("grdDispSeg"));
   grdDispSeg->setMinimumHeight(80);
@@ -825,6 +809,98 @@ void TfdMDMovimento::CriaTributos()
   Retencoes->Cria();
   pagina::AjustaFeitos(this, tsTributos);
   pagina::MostraFilhos(tsTributos);
+}
+
+void TfdMDMovimento::CriaCabecalho()
+{
+  if (CabecalhoCriado())
+    return;
+  delete FReservaCabecalho;
+  FReservaCabecalho = nullptr;
+  auto* vCab = static_cast<QBoxLayout*>(tsCabecalho->layout());
+  // the lookups take what the adjustments gave them before they are linked: each reads its
+  // row once
+  auto* gbCab = MovGrupo(tsCabecalho, "gbCabecalho", QStringLiteral("Cabeçalho"));
+  cNORDEM = MovLinha(gbCab, 0, 0, QStringLiteral("Nº no Cliente:"), MovEdit(gbCab, "cNORDEM", dsChild, "NORDEM", 200));
+  lNORDEM = qobject_cast<QLabel*>(MovGrade(gbCab)->itemAtPosition(0, 0)->widget());
+  cCODFILIALENTREGA = MovLinha(gbCab, 1, 0, QStringLiteral("Filial de Saída:"),
+                               MovBusca(gbCab, "cCODFILIALENTREGA", nullptr, "CODFILIALENTREGA", "GFILIAL", "CODFILIAL",
+                                        "CODFILIAL;NOMEFANTASIA"));
+  lCODFILIALENTREGA = qobject_cast<QLabel*>(MovGrade(gbCab)->itemAtPosition(1, 0)->widget());
+  cCODLOCENTREGA =
+      MovLinha(gbCab, 1, 2, QStringLiteral("Local de Saída:"),
+               MovBusca(gbCab, "cCODLOCENTREGA", nullptr, "CODLOCENTREGA", "TLOC", "CODLOC", "CODLOC;NOME"));
+  cCODDEPARTAMENTO = MovLinha(gbCab, 2, 0, QStringLiteral("Departamento:"),
+                              MovBusca(gbCab, "cCODDEPARTAMENTO", nullptr, "CODDEPARTAMENTO", "GDEPTO",
+                                       "CODDEPARTAMENTO", "CODDEPARTAMENTO;NOME"));
+  cCODTDO = MovLinha(gbCab, 2, 2, QStringLiteral("Tipo de Documento:"),
+                     MovBusca(gbCab, "cCODTDO", nullptr, "CODTDO", "FTDO", "CODTDO", "CODTDO;DESCRICAO", "DESCRICAO"));
+  cIDNAT2 = MovLinha(gbCab, 3, 0, QStringLiteral("2º Natureza:"),
+                     MovBuscaMascara(gbCab, "cIDNAT2", nullptr, "IDNAT2", "DNATUREZA", "IDNAT", "CODNAT;NOME"));
+  cIDNAT2->NotFoundMessage = QStringLiteral("Código inexistente ou não é compatível com estado do cliente");
+  vCab->insertWidget(0, gbCab);
+  auto* gbDatas = MovGrupo(tsCabecalho, "gbDatas", QStringLiteral("Datas do Movimento:"));
+  cDATAENTREGA = MovLinha(gbDatas, 0, 0, QStringLiteral("Data de Entrega:"),
+                          MovData(gbDatas, "cDATAENTREGA", dsChild, "DATAENTREGA"));
+  cDATALANCAMENTO = MovLinha(gbDatas, 0, 2, QStringLiteral("Data Lançamento:"),
+                             MovData(gbDatas, "cDATALANCAMENTO", dsChild, "DATALANCAMENTO"));
+  vCab->insertWidget(1, gbDatas);
+  gbDispositivoSeg = MovGrupo(tsCabecalho, "gbDispositivoSeg", QStringLiteral("Dispositivo de Segurança:"));
+  MovLinha(gbDispositivoSeg, 0, 0, QStringLiteral("AIDF:"),
+           MovEdit(gbDispositivoSeg, "cIDAIDF", dsChild, "IDAIDF", 110));
+  // the devices' list is made when a type that controls them is first adjusted
+  vCab->insertWidget(2, gbDispositivoSeg);
+  // the filters, masks and captions the adjustments gave them, in the order given
+  const QList<std::pair<QByteArray, std::function<void()>>> ajustes = std::move(FAjustesCabecalho);
+  FAjustesCabecalho.clear();
+  for (const auto& a : ajustes)
+    a.second();
+  for (TQXSLookupSearchKey* k :
+       {cCODFILIALENTREGA, cCODLOCENTREGA, cCODDEPARTAMENTO, cCODTDO, static_cast<TQXSLookupSearchKey*>(cIDNAT2)})
+    k->SetDataSource(dsChild);
+  // the groups the adjustments found empty before stay hidden, as the page's own panels do
+  QWidget* grupos[] = {gbCab, gbDatas, gbDispositivoSeg};
+  for (int g = 0; g < 3; ++g)
+    if (FCabecalhoVazio[g])
+      grupos[g]->hide();
+  AjustaControlesFeitos({tsCabecalho});
+  AjustaPaineisFormulario(tsCabecalho);
+  pagina::MostraFilhos(tsCabecalho);
+  if (FSomenteLeitura)
+    AplicaSomenteLeitura();
+}
+
+void TfdMDMovimento::NoCabecalho(const char* Chave, std::function<void()> Ajuste)
+{
+  if (CabecalhoCriado()) {
+    Ajuste();
+    return;
+  }
+  // a later adjustment of the same kind replaces the one kept
+  for (auto& a : FAjustesCabecalho)
+    if (a.first == Chave) {
+      a.second = std::move(Ajuste);
+      return;
+    }
+  FAjustesCabecalho.append({QByteArray(Chave), std::move(Ajuste)});
+}
+
+void TfdMDMovimento::AjustaReservaCabecalho()
+{
+  if (CabecalhoCriado())
+    return;
+  // as the controls and their groups would be left by the fields' rules: a group found empty
+  // stays hidden, and the page is held while one of the others would show
+  TDataSet* cab = dsChild->DataSet();
+  bool algum = false;
+  for (int g = 0; g < 3; ++g) {
+    bool visivel = false;
+    for (const char* const* c = kCamposCabecalho[g]; *c; ++c)
+      visivel = visivel || !cab || PropriedadeCampos(cab, QLatin1String(*c), 1);
+    FCabecalhoVazio[g] = FCabecalhoVazio[g] || !visivel;
+    algum = algum || !FCabecalhoVazio[g];
+  }
+  pagina::Visivel(FReservaCabecalho, algum);
 }
 
 void TfdMDMovimento::CriaTabelas()
@@ -1266,10 +1342,15 @@ void TfdMDMovimento::FormShow()
   });
   const bool novo = btnNovo->isEnabled(), exclui = btnExcluir->isEnabled();
   TfQXSEdit::FormShow();
-  // the search bar offers the header fields of the transport, integrations and tributes pages
-  // before their controls are made
-  if ((!Transporte->IdentificacaoCriada() || !Integracoes->Criada() || !Retencoes->Criada() || !TabelasCriadas()) &&
+  // the search bar offers the header fields of the header, tables, transport, integrations and
+  // tributes pages before their controls are made
+  if ((!Transporte->IdentificacaoCriada() || !Integracoes->Criada() || !Retencoes->Criada() || !TabelasCriadas() ||
+       !CabecalhoCriado()) &&
       !ToolbarLocate->isHidden() && GetDataSet()) {
+    if (!CabecalhoCriado())
+      for (const char* const* grupo : kCamposCabecalho)
+        for (const char* const* c = grupo; *c; ++c)
+          AddSearchField(GetDataSet()->FindField(QLatin1String(*c)));
     if (!TabelasCriadas())
       for (const char* const* grupo : kCamposTabelas)
         for (const char* const* c = grupo; *c; ++c)
@@ -1328,8 +1409,14 @@ void TfdMDMovimento::AjustaRotulos()
   };
   if (const QString s = texto("NOMEDATASAIDA"); !s.isEmpty())
     rotulo(cDATASAIDA, s + u':');
-  rotulo(cCODLOCENTREGA, texto("NOMELOCALSAIDA"));
-  rotulo(cDATALANCAMENTO, texto("NOMEDATALANCAMENTO"));
+  NoCabecalho("rotulos", [this, rotulo, local = texto("NOMELOCALSAIDA"), lancamento = texto("NOMEDATALANCAMENTO"),
+                          numCf = texto("LABELNUMPEDCF"), familia] {
+    rotulo(cCODLOCENTREGA, local);
+    rotulo(cDATALANCAMENTO, lancamento);
+    lNORDEM->setText(numCf.isEmpty() ? QStringLiteral("Nº no Cliente") : numCf);
+    lCODFILIALENTREGA->setText(familia == u'1' ? QStringLiteral("Filial de Entrega")
+                                               : QStringLiteral("Filial de Saída"));
+  });
   QWidget* const livres[] = {cCAMPOLIVRE1, cCAMPOLIVRE2, cCAMPOLIVRE3};
   for (int n = 1; n <= 3; ++n)
     rotulo(livres[n - 1], texto(QStringLiteral("NOMECAMPOLIVMOV%1").arg(n).toLatin1().constData()));
@@ -1340,11 +1427,8 @@ void TfdMDMovimento::AjustaRotulos()
     rotulo(cCODVEN1, ven.isEmpty() ? p->NomeFuncionario() + QStringLiteral(" 1") : ven);
     rotulo(cCODRPR, p->NomeTabRepres());
   }
-  const QString numCf = texto("LABELNUMPEDCF");
-  lNORDEM->setText(numCf.isEmpty() ? QStringLiteral("Nº no Cliente") : numCf);
   if (const QString s = texto("NOMESUBTOTAL"); !s.isEmpty())
     lSubTotal->setText(s);
-  lCODFILIALENTREGA->setText(familia == u'1' ? QStringLiteral("Filial de Entrega") : QStringLiteral("Filial de Saída"));
   if (t->ExigeCfo())
     lCliFor->setText(t->GetTipoCfo() == u'F' ? QStringLiteral("Fornecedor:") : QStringLiteral("Cliente:"));
   AjustaRotulosTransporte();
@@ -1404,10 +1488,13 @@ void TfdMDMovimento::AjustaMascaras(TTMV* T)
       ExercicioNatureza() ? ExercicioNatureza()->GetExercicio(m->GetCodFilial(), false) : nullptr;
   const QString natureza = exercicio ? GetMascaraNatureza(exercicio) : QString();
   const QString estado = m->GetCodTmv().startsWith(u'1') ? QStringLiteral("fornecedor") : QStringLiteral("cliente");
-  for (TQXSLookupSearchKey* k : {cIDNAT, static_cast<TQXSLookupSearchKey*>(cIDNAT2)}) {
-    k->SetEditMask(natureza);
-    k->NotFoundMessage = QStringLiteral("Código não existe ou é incompatível com estado do %1!").arg(estado);
-  }
+  const QString inexistente = QStringLiteral("Código não existe ou é incompatível com estado do %1!").arg(estado);
+  cIDNAT->SetEditMask(natureza);
+  cIDNAT->NotFoundMessage = inexistente;
+  NoCabecalho("natureza", [this, natureza, inexistente] {
+    cIDNAT2->SetEditMask(natureza);
+    cIDNAT2->NotFoundMessage = inexistente;
+  });
   // cost centres (header, transfer origin and destination, apportionment): the global mask
   // at any level, or the type's reduced-code mask and the last level only
   for (TQXSLookupSearchKey* k : {cCODCCUSTO, Transporte->cCODCCUSTOORIGEM, Transporte->cCODCCUSTODESTINO})
@@ -1571,7 +1658,7 @@ void TfdMDMovimento::AjustaFiltrosLookups()
     k->SetFilter(coligada);
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
   const int filial = Modulo()->GetCodFilial();
-  cCODDEPARTAMENTO->SetFilter(FiltroCodColigadaFilial(n, filial));
+  NoCabecalho("departamento", [this, f = FiltroCodColigadaFilial(n, filial)] { cCODDEPARTAMENTO->SetFilter(f); });
   cCODLOC->SetFilter(FiltroLocalEstoque(n, filial, p ? p->MascLocal() : QString()));
   QString cfo;
   QVariantMap parametros;
@@ -1582,8 +1669,8 @@ void TfdMDMovimento::AjustaFiltrosLookups()
   const QString filiais = coligada + QStringLiteral(
                                          " AND (CODFILIAL IN (SELECT DISTINCT(B.CODFILIAL) FROM TLOC B "
                                          "(NOLOCK) WHERE B.CODCOLIGADA = CODCOLIGADA))");
-  for (TQXSLookupSearchKey* k : {cCODFILIALDESTINO, cCODFILIALENTREGA})
-    k->SetFilter(filiais);
+  cCODFILIALDESTINO->SetFilter(filiais);
+  NoCabecalho("filialentrega", [this, filiais] { cCODFILIALENTREGA->SetFilter(filiais); });
   AjustaFiltrosTabelas();
   FiltraCondicaoPagamento();
   AjustaFiltroTipoDocumento();
@@ -1638,10 +1725,15 @@ void TfdMDMovimento::FiltraCondicaoPagamento()
 
 void TfdMDMovimento::FiltraLocalPorFilial(TQXSLookupSearchKey* Lookup, const char* CampoFilial, const char*)
 {
+  Lookup->SetFilter(FiltroLocalPorFilial(CampoFilial));
+}
+
+QString TfdMDMovimento::FiltroLocalPorFilial(const char* CampoFilial)
+{
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
   TField* f = Modulo()->TMov()->FindField(QLatin1String(CampoFilial));
   const int filial = f && !f->IsNull() ? f->AsInteger() : 0;
-  Lookup->SetFilter(FiltroLocalEstoque(CurrentCodColigada(), filial, p ? p->MascLocal() : QString()));
+  return FiltroLocalEstoque(CurrentCodColigada(), filial, p ? p->MascLocal() : QString());
 }
 
 void TfdMDMovimento::AjustaFiltroTipoDocumento()
@@ -1670,7 +1762,7 @@ void TfdMDMovimento::AjustaFiltroTipoDocumento()
     }
     filtro += u')';
   }
-  cCODTDO->SetFilter(filtro, params);
+  NoCabecalho("tipodocumento", [this, filtro, params] { cCODTDO->SetFilter(filtro, params); });
 }
 
 void TfdMDMovimento::AjustaControles()
@@ -1734,6 +1826,7 @@ void TfdMDMovimento::AjustaControles()
     MovAjustaControlesPorCampos(*FControlesPorCampos, dsChild, tsTransferencia);
   }
   AjustaReservaTabelas();
+  AjustaReservaCabecalho();
   if (m->TMov()->State() == dsInsert)
     MovMostra(cIDMOV, false);
   TTMV* t = m->GetTmv();
@@ -1889,7 +1982,7 @@ void TfdMDMovimento::Rollback()
 void TfdMDMovimento::btnOKMovClick()
 {
   pnlButtons->setFocus();
-  cCODTDO->SetFilter(QString());
+  NoCabecalho("tipodocumento", [this] { cCODTDO->SetFilter(QString()); });
   btnOKClick();
 }
 
@@ -2032,7 +2125,8 @@ void TfdMDMovimento::dsChildDataChange(TDataSource* Sender, TField* Field)
   else if (nome == QLatin1String("CODFILIALDESTINO"))
     FiltraLocalPorFilial(cCODLOCDESTINO, "CODFILIALDESTINO", "CODLOCDESTINO");
   else if (nome == QLatin1String("CODFILIALENTREGA"))
-    FiltraLocalPorFilial(cCODLOCENTREGA, "CODFILIALENTREGA", "CODLOCENTREGA");
+    NoCabecalho("localentrega",
+                [this, filtro = FiltroLocalPorFilial("CODFILIALENTREGA")] { cCODLOCENTREGA->SetFilter(filtro); });
 }
 
 void TfdMDMovimento::SetContexto(TFaturamentoContexto* Contexto)

@@ -114,7 +114,10 @@ public:
   QPushButton* btnPagamentos = nullptr;
   // The accounting view of the stored movement.
   QPushButton* btnContabilizacao = nullptr;
-  // Header page.
+  // Header page: made when "Cabeçalho" is first shown, when a type that controls safety
+  // devices is adjusted, or by CriaCabecalho; null until then.
+  void CriaCabecalho();
+  bool CabecalhoCriado() const { return cNORDEM != nullptr; }
   TQXSDBEdit* cNORDEM = nullptr;
   QLabel* lNORDEM = nullptr;
   TQXSLookupSearchKey* cCODFILIALENTREGA = nullptr;
@@ -211,6 +214,7 @@ public:
   void FiltraCondicaoPagamento();
   // The location lookups of a branch: the list of the branch, or the current value only.
   void FiltraLocalPorFilial(TQXSLookupSearchKey* Lookup, const char* CampoFilial, const char* CampoLocal);
+  QString FiltroLocalPorFilial(const char* CampoFilial);
   void AjustaFiltroTipoDocumento();
   // The branch name, the item kind and the Z reduction shown by their fields.
   void AjustaDescricoes();
@@ -308,6 +312,13 @@ private:
   void AjustaReservaTabelas();
   QLabel* FReservaTabelas = nullptr;
   bool FTabelasVazias[3] = {};
+  // The same for "Cabeçalho"; what the adjustments give its controls before they are made is
+  // kept by kind (the last of each) and given to them when they are.
+  void AjustaReservaCabecalho();
+  void NoCabecalho(const char* Chave, std::function<void()> Ajuste);
+  QLabel* FReservaCabecalho = nullptr;
+  bool FCabecalhoVazio[3] = {};
+  QList<std::pair<QByteArray, std::function<void()>>> FAjustesCabecalho;
   // The tax list's edit triggers and read-only columns as the last adjustment left them.
   void AjustaGradeTributos();
   // The summary T of the movement's project, branch and reference date, its button off meanwhile.

@@ -100,6 +100,8 @@ TEST_P(Integracoes, DocumentModelShowsEnergyOrCommunicationFields)
       {"NFE", false, false, nullptr},
       {"CE", true, false, "Conta de Consumo:"},
   };
+  // the type hides the page's tab: its controls are made as they would be when shown
+  f->CriaCabecalho();
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Tdo);
     TypeIntoSearch(f->cCODTDO, QString::fromLatin1(c.Tdo));
@@ -236,6 +238,7 @@ TEST_P(Integracoes, ValuesRegisteredSinceTheLastFormAreOffered)
     TMovIntegracoes* i = f->Integracoes;
     if (QLatin1String(c.Inicial) != QLatin1String("CE")) {
       EXPECT_FALSE(i->cIDCLASSECONSUMO->isVisible());
+      f->CriaCabecalho();
       TypeIntoSearch(f->cCODTDO, QStringLiteral("CE"));
       QCoreApplication::processEvents();
     }
@@ -308,6 +311,7 @@ TEST_P(Integracoes, ExtemporaneousMarkFollowsThePostingDate)
   } casos[] = {{"12/06/2024", true}, {"10/06/2024", false}, {"14/06/2024", true}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Data);
+    ASSERT_TRUE(AbreCabecalho(f));
     CadastrosMenu::Digita(f->cDATALANCAMENTO, QString::fromLatin1(c.Data));
     QCoreApplication::processEvents();
     f->PageCtrl->setCurrentWidget(Pagina(f));

@@ -378,6 +378,7 @@ TEST_P(MovimentoForm, DocumentTypesOfTheTypeAndTheSupplier)
   auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
   ASSERT_TRUE(f);
   TField* tdo = f->GetDataSet()->FieldByName(QStringLiteral("CODTDO"));
+  ASSERT_TRUE(AbreCabecalho(f));
   const struct {
     const char* Cfo;
     const char* Tdo;
@@ -403,6 +404,41 @@ TEST_P(MovimentoForm, DocumentTypesOfTheTypeAndTheSupplier)
   // the list's text carries no typed code
   EXPECT_FALSE(f->cCODTDO->Filter().contains(QStringLiteral("F'02")));
   EXPECT_FALSE(f->cCODTDO->Filter().contains(QStringLiteral("1.2.01")));
+}
+
+// The supplier chosen before "Cabeçalho" is first shown: the document-type lookup made then
+// offers the supplier's own types too, and a code it does not offer is refused.
+TEST_P(MovimentoForm, DocumentTypesOfASupplierChosenBeforeTheHeaderPageIsMade)
+{
+  Exec(QStringLiteral("UPDATE TITMTMV SET GERAESCRITURACAO = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'"));
+  for (const char* t : {"NF", "DUP", "REC"})
+    ExecV(QStringLiteral("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO) VALUES (1, :1, :2)"),
+          {QString::fromLatin1(t), QString::fromLatin1(t)});
+  Exec(QStringLiteral("INSERT INTO TTMVTIPODOC (CODCOLIGADA, CODTMV, CODTDO) VALUES (1, '1.2.01', 'NF')"));
+  Exec(QStringLiteral("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODTDO) VALUES (1, 1, 'F''02', 'DUP')"));
+  LimpaCachesDoModulo();
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+  ASSERT_TRUE(f);
+  TField* tdo = f->GetDataSet()->FieldByName(QStringLiteral("CODTDO"));
+  TypeIntoSearch(f->cCODCFO, QStringLiteral("F'02"));
+  EXPECT_FALSE(f->CabecalhoCriado());
+  ASSERT_TRUE(AbreCabecalho(f));
+  for (const auto& [codigo, aceito] : {std::pair{"REC", false}, {"DUP", true}, {"NF", true}}) {
+    SCOPED_TRACE(codigo);
+    tdo->Clear();
+    if (!aceito)
+      Base->Answer(mrOk, QStringLiteral("Registro nao existente"));
+    TypeIntoSearch(f->cCODTDO, QString::fromLatin1(codigo));
+    EXPECT_EQ(tdo->AsString(), aceito ? QString::fromLatin1(codigo) : QString());
+    EXPECT_EQ(Base->Pending(), 0);
+    if (!aceito) {
+      f->cCODTDO->Edit()->selectAll();
+      QTest::keyClick(f->cCODTDO->Edit(), Qt::Key_Backspace);
+    }
+  }
+  EXPECT_FALSE(f->cCODTDO->Filter().contains(QStringLiteral("F'02")));
 }
 
 // Shown read-only by the display routine: grids read-only, pages change, only Cancelar and

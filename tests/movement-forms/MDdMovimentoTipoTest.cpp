@@ -16,6 +16,7 @@
 #include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include "QXSDBChild.h"
+#include "QXSDateEdit.h"
 #include "ui/Dialogs.h"
 #include <QtTest/QTest>
 #include <QtWidgets/QFormLayout>
@@ -178,6 +179,8 @@ TEST_P(TipoMovimento, CaptionsNamedByTheTypeAndTheParameters)
     // the carriers' captions on the transport page, made when first shown
     f->PageCtrl->setCurrentWidget(f->Transporte->tsTransporte);
     QCoreApplication::processEvents();
+    // and those of "Cabeçalho", whose tab the type hides: its controls made as when shown
+    f->CriaCabecalho();
     for (int vez = 0; vez < 2; ++vez) {
       SCOPED_TRACE(vez == 0 ? "aberto" : "recarregado");
       EXPECT_EQ(Rotulo(f, "lDATASAIDA"), QString::fromUtf8(c.DataSaida));
@@ -314,6 +317,70 @@ TEST_P(TipoMovimento, TablesPageShowsByTheRulesAndIsMadeWhenShown)
         EXPECT_EQ(estoque->isEnabled(), c.Editavel);
         // the stored code, read through the header
         EXPECT_EQ(estoque->Edit()->text(), QStringLiteral("POL"));
+      }
+    }
+    Fecha(f);
+    EXPECT_EQ(Base->Pending(), 0);
+  }
+}
+
+// "Cabeçalho" shows while one of its fields would by the type's rules, and its controls are
+// made when it is first shown, or at the opening for a type that controls safety devices: each
+// group only with a field shown, showing the stored values.
+TEST_P(TipoMovimento, HeaderPageShowsByTheRulesAndIsMadeWhenShown)
+{
+  Exec(QStringLiteral(
+      "UPDATE TMOV SET NORDEM = 'PC-77', DATALANCAMENTO = DATAEMISSAO WHERE CODCOLIGADA = 1 AND IDMOV = 10"));
+  Exec(QStringLiteral("UPDATE TITMTMV SET GERAESCRITURACAO = 0 WHERE CODTMV = '2.2.01'"));
+  Exec(
+      QStringLiteral("UPDATE TTMV SET EDICAODEPARTAMENTO = 0, EDICAOENTREGA = 'N', EDICAONATUREZA2 = 'N', "
+                     "EDICAOLOCALSAIDA = 'N' WHERE CODTMV = '2.2.01'"));
+  const struct {
+    int NumeroCliente;
+    const char* Lancamento;
+    int Dispositivos;
+    bool Pagina, Cabecalho, Datas, FeitaAoAbrir;
+  } casos[] = {
+      {0, "N", 0, false, false, false, false},
+      {1, "N", 0, true, true, false, false},
+      {0, "E", 0, true, false, true, false},
+      {0, "N", 1, true, false, false, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.NumeroCliente << ' ' << c.Lancamento << ' ' << c.Dispositivos);
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE TTMV SET EDICAONUMPEDCF = :1 WHERE CODTMV = '2.2.01'"),
+                     {c.NumeroCliente});
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("UPDATE TTMVEXT SET EDICAODATALANCAMENTO = :1, CONTROLARDISPOSITIVOSEG = :2 "
+                                    "WHERE CODTMV = '2.2.01'"),
+                     {QString::fromLatin1(c.Lancamento), c.Dispositivos});
+    LimpaCachesDoModulo();
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    QWidget* pagina = f->tsCabecalho->parentWidget()->parentWidget();
+    EXPECT_EQ(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(pagina)), c.Pagina);
+    EXPECT_EQ(f->CabecalhoCriado(), c.FeitaAoAbrir);
+    if (c.Pagina) {
+      f->PageCtrl->setCurrentWidget(pagina);
+      QCoreApplication::processEvents();
+      ASSERT_TRUE(f->CabecalhoCriado());
+      EXPECT_EQ(f->findChild<QWidget*>(QStringLiteral("gbCabecalho"))->isVisible(), c.Cabecalho);
+      EXPECT_EQ(f->cNORDEM->isVisible(), c.Cabecalho);
+      EXPECT_EQ(f->lNORDEM->isVisible(), c.Cabecalho);
+      EXPECT_FALSE(f->cCODDEPARTAMENTO->isVisible());
+      EXPECT_FALSE(f->cCODTDO->isVisible());
+      EXPECT_EQ(f->findChild<QWidget*>(QStringLiteral("gbDatas"))->isVisible(), c.Datas);
+      EXPECT_EQ(f->cDATALANCAMENTO->isVisible(), c.Datas);
+      EXPECT_FALSE(f->cDATAENTREGA->isVisible());
+      EXPECT_EQ(f->gbDispositivoSeg->isVisible(), c.Dispositivos != 0);
+      EXPECT_EQ(f->grdDispSeg && f->grdDispSeg->isVisible(), c.Dispositivos != 0);
+      if (c.Cabecalho) {
+        EXPECT_EQ(f->cNORDEM->text(), QStringLiteral("PC-77"));
+        EXPECT_TRUE(f->cNORDEM->isEnabled());
+      }
+      if (c.Datas) {
+        EXPECT_EQ(f->cDATALANCAMENTO->text(), QStringLiteral("10/06/2024"));
+        EXPECT_TRUE(f->cDATALANCAMENTO->isEnabled());
       }
     }
     Fecha(f);

@@ -170,6 +170,18 @@ protected:
   QStringList Oferecidos;
 };
 
+// The "Cabeçalho" page of a header form opened by its tab, as a person opens it to type there;
+// false when the type hides the tab.
+inline bool AbreCabecalho(TfdMDMovimento* F)
+{
+  QWidget* aba = F->tsCabecalho->parentWidget()->parentWidget();
+  if (!F->PageCtrl->isTabVisible(F->PageCtrl->indexOf(aba)))
+    return false;
+  F->PageCtrl->setCurrentWidget(aba);
+  QCoreApplication::processEvents();
+  return F->CabecalhoCriado();
+}
+
 // The search bar's entries of a form, each as "caption=field number".
 inline QStringList ItensDaBusca(const TfQXSDBChild* F)
 {
