@@ -324,6 +324,64 @@ TEST_P(TipoMovimento, TablesPageShowsByTheRulesAndIsMadeWhenShown)
   }
 }
 
+// A stock-table code typed on "Tabelas" and left is kept and saved with the movement. Without a
+// code mask a code the table does not have is refused with a message; with a digits mask the
+// letters typed are refused key by key, so nothing is left to look up or store.
+TEST_P(TipoMovimento, StockTableCodeTypedOnTheTablesPageIsSaved)
+{
+  for (const char* sql : {
+           "INSERT INTO ZPAR (CODCOLIGADA) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM ZPAR WHERE CODCOLIGADA = 1)",
+           "UPDATE ZPAR SET NOMETABESTOQUE2 = 'Acabamento', USATABESTOQUE2 = 4 WHERE CODCOLIGADA = 1",
+           "INSERT INTO TTB2 (CODCOLIGADA, CODTB2FAT, DESCRICAO) VALUES (1, 'POL', 'Polido')",
+           "INSERT INTO TTB2 (CODCOLIGADA, CODTB2FAT, DESCRICAO) VALUES (1, 'LEV', 'Levigado')",
+           "INSERT INTO TTB2 (CODCOLIGADA, CODTB2FAT, DESCRICAO) VALUES (1, '0007', 'Flameado')",
+           "UPDATE TTMV SET EDICAOTB2FATMOV = 1 WHERE CODTMV = '2.2.01'",
+       })
+    Exec(QString::fromUtf8(sql));
+  NoPatio(10);
+  const struct {
+    const char* Mascara;  // nullptr: none
+    const char* Recusado;
+    bool Mensagem;
+    const char* Aceito;
+  } casos[] = {
+      {nullptr, "XYZ", true, "LEV"},
+      {"####", "LEV", false, "0007"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Mascara ? c.Mascara : "sem máscara");
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE ZPAR SET MASCTABESTOQUE2 = :1 WHERE CODCOLIGADA = 1"),
+                     {c.Mascara ? QVariant(QString::fromLatin1(c.Mascara)) : QVariant()});
+    Exec(QStringLiteral("UPDATE TMOV SET CODTB2FAT = NULL WHERE CODCOLIGADA = 1 AND IDMOV = 10"));
+    LimpaParametrosGerais();
+    LimpaCachesDoModulo();
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    f->PageCtrl->setCurrentWidget(f->tsTabelas->parentWidget()->parentWidget());
+    QCoreApplication::processEvents();
+    TQXSLookupMaskSearchKey* estoque = f->cCODTBFAT[1];
+    ASSERT_TRUE(estoque && estoque->isVisible() && estoque->isEnabled());
+    EXPECT_EQ(estoque->EditMask(), c.Mascara ? QString::fromLatin1(c.Mascara) : QString());
+    TField* campo = f->GetDataSet()->FieldByName(QStringLiteral("CODTB2FAT"));
+    if (c.Mensagem)
+      Base->Answer(mrOk, QStringLiteral("Registro nao existente"));
+    TypeIntoSearch(estoque, QString::fromLatin1(c.Recusado));
+    EXPECT_EQ(Base->Pending(), 0);
+    EXPECT_EQ(estoque->Edit()->text(), c.Mensagem ? QString::fromLatin1(c.Recusado) : QString());
+    EXPECT_EQ(campo->AsString(), QString());
+    TypeIntoSearch(estoque, QString::fromLatin1(c.Aceito));
+    EXPECT_EQ(campo->AsString(), QString::fromLatin1(c.Aceito));
+    QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Base->Pending(), 0);
+    EXPECT_EQ(
+        ExecSQLValorDB(Db, QStringLiteral("SELECT CODTB2FAT FROM TMOV WHERE IDMOV = 10"), {}, QString()).toString(),
+        QString::fromLatin1(c.Aceito));
+    Fecha(f);
+    EXPECT_EQ(Base->Pending(), 0);
+  }
+}
+
 // "Cabeçalho" shows while one of its fields would by the type's rules, and its controls are
 // made when it is first shown, or at the opening for a type that controls safety devices: each
 // group only with a field shown, showing the stored values.
