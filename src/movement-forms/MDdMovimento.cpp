@@ -894,7 +894,8 @@ void TfdMDMovimento::AjustaReservaCabecalho()
   TDataSet* cab = dsChild->DataSet();
   bool algum = false;
   for (int g = 0; g < 3; ++g) {
-    bool visivel = false;
+    // the devices' group also holds their list, shown for types that control them
+    bool visivel = g == 2 && InteiroTmv(Modulo()->GetTmv(), "CONTROLARDISPOSITIVOSEG") != 0;
     for (const char* const* c = kCamposCabecalho[g]; *c; ++c)
       visivel = visivel || !cab || PropriedadeCampos(cab, QLatin1String(*c), 1);
     FCabecalhoVazio[g] = FCabecalhoVazio[g] || !visivel;
