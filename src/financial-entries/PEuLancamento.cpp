@@ -1009,9 +1009,11 @@ struct TBlocoIds {
   int Restantes = 0;
 };
 
-thread_local QHash<QString, TBlocoIds> BlocosIds;
+// by company and counter code
+using TChaveBloco = std::pair<int, QString>;
+thread_local QHash<TChaveBloco, TBlocoIds> BlocosIds;
 
-QString ChaveBloco(int Coligada, const QString& Codigo) { return QString::number(Coligada) + QChar(1) + Codigo; }
+TChaveBloco ChaveBloco(int Coligada, const QString& Codigo) { return {Coligada, Codigo}; }
 
 }  // namespace
 
@@ -1023,9 +1025,9 @@ TBlocoIdsLan::TBlocoIdsLan(const QList<TPedido>& Pedidos)
 {
   // a block under way serves an inner run too
   QList<TQXSAutoInc::TBlock> blocos;
-  QStringList chaves;
+  QList<std::pair<int, QString>> chaves;
   for (const TPedido& p : Pedidos) {
-    const QString chave = ChaveBloco(p.Coligada, p.Codigo);
+    const TChaveBloco chave = ChaveBloco(p.Coligada, p.Codigo);
     if (p.Quantidade <= 1 || BlocosIds.contains(chave) || chaves.contains(chave))
       continue;
     blocos << TQXSAutoInc::TBlock{p.Coligada, p.Codigo, p.Quantidade};
@@ -1041,7 +1043,7 @@ TBlocoIdsLan::TBlocoIdsLan(const QList<TPedido>& Pedidos)
 
 TBlocoIdsLan::~TBlocoIdsLan()
 {
-  for (const QString& c : std::as_const(FChaves))
+  for (const TChaveBloco& c : std::as_const(FChaves))
     BlocosIds.remove(c);
 }
 

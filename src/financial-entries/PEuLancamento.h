@@ -8,6 +8,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <memory>
+#include <utility>
 
 class TDataSet;
 class TDataSetsLanMembros;
@@ -291,7 +292,7 @@ public:
   TBlocoIdsLan& operator=(const TBlocoIdsLan&) = delete;
 
 private:
-  QStringList FChaves;
+  QList<std::pair<int, QString>> FChaves;  // company and counter code of each block
 };
 
 // The next value of the counter: from the block under way, else drawn.

@@ -15,6 +15,7 @@ struct TChave {
   TDatabase* Database = nullptr;
   QString SQL;
   QVariantList Values;
+  size_t HashSQL = 0;  // of SQL, seed 0
 };
 
 bool ValorDireto(const QVariant& V)
@@ -58,7 +59,7 @@ size_t qHash(const TChave& K, size_t Seed = 0)
 {
   QtPrivate::QHashCombine combina;
   size_t h = combina(Seed, quintptr(K.Database));
-  h = combina(h, qHash(K.SQL, Seed));
+  h = combina(h, K.HashSQL);
   for (const QVariant& v : K.Values) {
     const int tipo = v.typeId();
     h = combina(h, tipo);
@@ -87,7 +88,35 @@ struct TOperacao {
 
 thread_local TOperacao Operacao;
 
-TChave Chave(TDatabase* Database, const QString& SQL, const QVariantList& Values) { return {Database, SQL, Values}; }
+// The hashes of statement texts that own their data, by the data (the copy kept holds it
+// unchanged): the same statement is asked again and again with other values.
+struct THashTexto {
+  QString Texto;
+  size_t Hash;
+};
+thread_local QHash<const QChar*, THashTexto> HashesTextos;
+
+size_t HashSQL(const QString& SQL)
+{
+  const bool proprio = SQL.data_ptr().isMutable() && !SQL.isEmpty();
+  if (proprio) {
+    const auto it = HashesTextos.constFind(SQL.constData());
+    if (it != HashesTextos.constEnd() && it->Texto.constData() == SQL.constData() && it->Texto.size() == SQL.size())
+      return it->Hash;
+  }
+  const size_t h = qHash(SQL, 0);
+  if (proprio) {
+    if (HashesTextos.size() >= 1024)
+      HashesTextos.clear();
+    HashesTextos.insert(SQL.constData(), THashTexto{SQL, h});
+  }
+  return h;
+}
+
+TChave Chave(TDatabase* Database, const QString& SQL, const QVariantList& Values)
+{
+  return {Database, SQL, Values, HashSQL(SQL)};
+}
 
 // The queries of the statements read here, kept by connection name and text with their fields
 // made once: a reference row is read again and again with other values. Each is opened with

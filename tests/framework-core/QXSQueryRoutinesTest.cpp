@@ -122,6 +122,24 @@ TEST_P(QueryRoutines, AnOperationTellsValuesApartByTypeAndValue)
   EXPECT_EQ(TLeiturasOperacao::Leituras(), 2);
 }
 
+// Statement texts made as the program runs (each one let go before the next is made, so its
+// memory may hold the next), or changed in place, are read as what they say; the same text
+// made twice is one read.
+TEST_P(QueryRoutines, AnOperationReadsTextsMadeAsItGoesAsWritten)
+{
+  TLeiturasOperacao operacao;
+  const auto texto = [](int Id) { return QStringLiteral("SELECT NOME FROM ITEM WHERE ID = %1").arg(Id); };
+  for (int vez = 0; vez < 2; ++vez)
+    for (int id = 1; id <= 3; ++id)
+      EXPECT_EQ(ValorDaOperacao(texto(id), {}, QString(), Db).toString(), QStringLiteral("item %1").arg(id)) << id;
+  EXPECT_EQ(TLeiturasOperacao::Leituras(), 3);
+  QString mudado = texto(1);
+  EXPECT_EQ(ValorDaOperacao(mudado, {}, QString(), Db).toString(), QStringLiteral("item 1"));
+  mudado[mudado.size() - 1] = u'2';
+  EXPECT_EQ(ValorDaOperacao(mudado, {}, QString(), Db).toString(), QStringLiteral("item 2"));
+  EXPECT_EQ(TLeiturasOperacao::Leituras(), 3);
+}
+
 // A whole row with its column names: found by any case, kept for the operation apart from
 // the plain rows, and read again by the next operation.
 TEST_P(QueryRoutines, AnOperationKeepsAWholeRowWithItsNames)

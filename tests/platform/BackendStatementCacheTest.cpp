@@ -82,6 +82,34 @@ TEST_P(BackendStatements, RepeatedWritesFollowTransactionsAndFailures)
                                  {6, "y", QDate(2024, 3, 5)}}));
 }
 
+// Write texts made as the program runs (each one let go before the next is made, so its memory
+// may hold the next), or changed in place after a run, run as what they say; the same text
+// made twice runs on one kept statement.
+TEST_P(BackendStatements, WritesMadeAsTheProgramGoesRunAsWritten)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE W (A INTEGER NOT NULL PRIMARY KEY, B VARCHAR(5))"), {});
+  const auto texto = [](char Valor) {
+    return QStringLiteral("INSERT INTO W (A, B) VALUES (?, '%1')").arg(QLatin1Char(Valor));
+  };
+  const int antes = KeptStatements(*Db);
+  EXPECT_EQ(Db->Execute(texto('a'), {{1, ftInteger}}), 1);
+  EXPECT_EQ(Db->Execute(texto('a'), {{2, ftInteger}}), 1);
+  EXPECT_EQ(KeptStatements(*Db), antes + 1);
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(Db->Execute(texto(char('c' + i)), {{10 + i, ftInteger}}), 1);
+  QString mudado = texto('x');
+  EXPECT_EQ(Db->Execute(mudado, {{40, ftInteger}}), 1);
+  mudado[mudado.indexOf(u'x')] = u'y';
+  EXPECT_EQ(Db->Execute(mudado, {{41, ftInteger}}), 1);
+
+  QList<QVariantList> esperado{{1, "a"}, {2, "a"}};
+  for (int i = 0; i < 20; ++i)
+    esperado.append({10 + i, QString(QLatin1Char(char('c' + i)))});
+  esperado.append({40, "x"});
+  esperado.append({41, "y"});
+  EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT A, B FROM W ORDER BY A")), esperado);
+}
+
 // A table replaced with other column types, through this connection or another one, is
 // written as the new table wants by statements that ran before the change.
 TEST_P(BackendStatements, SchemaChangesReachStatementsRunBefore)

@@ -710,7 +710,24 @@ int TSqliteBackend::Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, con
   return sqlite3_stmt_readonly(Stmt) ? 0 : sqlite3_changes(FDb);
 }
 
-void TSqliteBackend::KeepPrepared(const QString& Text, sqlite3_stmt* Stmt, TTables Tables)
+TSqliteBackend::TStatementKey TSqliteBackend::Key(const QString& Text)
+{
+  const bool owned = Text.data_ptr().isMutable() && !Text.isEmpty();
+  if (owned) {
+    const auto kept = FKeys.constFind(Text.constData());
+    if (kept != FKeys.constEnd() && kept->Text.constData() == Text.constData() && kept->Text.size() == Text.size())
+      return *kept;
+  }
+  TStatementKey key{Text, qHash(Text, 0)};
+  if (owned) {
+    if (FKeys.size() >= 4 * TSqlBackend::kMaxPrepared)
+      FKeys.clear();
+    FKeys.insert(Text.constData(), key);
+  }
+  return key;
+}
+
+void TSqliteBackend::KeepPrepared(const TStatementKey& Key, sqlite3_stmt* Stmt, TTables Tables)
 {
   if (FPrepared.size() >= TSqlBackend::kMaxPrepared) {
     auto oldest = FPrepared.end();
@@ -724,7 +741,7 @@ void TSqliteBackend::KeepPrepared(const QString& Text, sqlite3_stmt* Stmt, TTabl
     sqlite3_finalize(oldest->Stmt);
     FPrepared.erase(oldest);
   }
-  FPrepared.insert(Text, TPrepared{Stmt, ++FUses, false, std::move(Tables), SchemaGeneration()});
+  FPrepared.insert(Key, TPrepared{Stmt, ++FUses, false, std::move(Tables), SchemaGeneration()});
 }
 
 sqlite3_stmt* TSqliteBackend::TakeIdleCursor(const QString& Text, std::shared_ptr<const TKnownColumns>& Columns)
@@ -801,12 +818,14 @@ void TSqliteBackend::FinalizePrepared()
   for (const TPrepared& p : std::as_const(FPrepared))
     sqlite3_finalize(p.Stmt);
   FPrepared.clear();
+  FKeys.clear();
 }
 
 int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
   // a statement run before: reset and bound again; prepared afresh when its tables are forgotten
-  auto kept = FPrepared.find(Sql);
+  const TStatementKey key = Key(Sql);
+  auto kept = FPrepared.find(key);
   const TTables known =
       kept != FPrepared.end() && !kept->Busy && kept->TablesGeneration == SchemaGeneration() ? kept->Tables : nullptr;
   if (kept != FPrepared.end() && !kept->Busy && !known) {
@@ -828,7 +847,7 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
       kept->Busy = false;
       return affected;
     } catch (...) {
-      FPrepared.remove(Sql);
+      FPrepared.remove(key);
       sqlite3_finalize(st);
       throw;
     }
@@ -867,7 +886,7 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
     if (keep) {
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
-      KeepPrepared(Sql, st, std::move(tables));
+      KeepPrepared(key, st, std::move(tables));
     } else {
       sqlite3_finalize(st);
     }
