@@ -201,19 +201,40 @@ struct TAdapter {
     }
   }
 
+  // What a level holds that some passes look for: a level without it is not walked by them
+  // (the passes before them add neither).
+  struct TLevel {
+    bool Plus = false;  // a "+"
+    bool Top = false;  // the word TOP
+  };
+
+  static TLevel LevelOf(const TSeq& seq)
+  {
+    TLevel l;
+    for (const TNode& n : seq) {
+      l.Plus = l.Plus || IsPlus(n);
+      l.Top = l.Top || (n.Kind == TTok::Word && n.Text.size() == 3 && IsWord(n, "TOP"));
+    }
+    return l;
+  }
+
   void Process(TSeq& seq, bool root)
   {
     for (TNode& n : seq)
       if (n.Kind == TTok::Group)
         Process(n.Items, false);
+    const TLevel level = LevelOf(seq);
     RemoveHints(seq);
     Prefixes(seq);
     Literals(seq);
-    Concat(seq);
+    if (level.Plus)
+      Concat(seq);
     Calls(seq);
-    RuntimeAdd(seq);
+    if (level.Plus)
+      RuntimeAdd(seq);
     Like(seq);
-    Top(seq);
+    if (level.Top)
+      Top(seq);
     if (root) {
       SetColumns(seq);
       if (!DeleteFrom(seq) && !UpdateFrom(seq)) {
