@@ -416,14 +416,22 @@ void TfPEmLanBase::ParametrosDetalhe(TDataSet* D)
 
 void TfPEmLanBase::MontaSQLLancamento(bool PorId)
 {
-  QString t1, t2;
-  GetTextoExtra1(t1);
   qLan->Close();
   if (PorId) {
-    GetTextoExtra2(t2);
-    qLan->SQL = QStringList{t1, t2 + QStringLiteral(" AND FLAN.CODCOLIGADA=:CODCOLIGADA AND FLAN.IDLAN=:IDLAN")};
-  } else
-    qLan->SQL = QStringList{t1, QStringLiteral(" WHERE 0=1 ")};
+    qLan->SQL = SQLLancamentoPorId();
+    return;
+  }
+  QString t1;
+  GetTextoExtra1(t1);
+  qLan->SQL = QStringList{t1, QStringLiteral(" WHERE 0=1 ")};
+}
+
+QStringList TfPEmLanBase::SQLLancamentoPorId()
+{
+  QString t1, t2;
+  GetTextoExtra1(t1);
+  GetTextoExtra2(t2);
+  return {t1, t2 + QStringLiteral(" AND FLAN.CODCOLIGADA=:CODCOLIGADA AND FLAN.IDLAN=:IDLAN")};
 }
 
 void TfPEmLanBase::AbreLancamentoColigadaAtual(int IdLan) { AbreLancamento(CodColigadaAtual(), IdLan); }

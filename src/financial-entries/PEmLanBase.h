@@ -65,6 +65,8 @@ public:
   virtual void AbreLancamento(int Coligada, int IdLan);
 
   void MontaSQLLancamento(bool PorId);
+  // The entry's statement by its key, as MontaSQLLancamento(true) gives it.
+  QStringList SQLLancamentoPorId();
   void AplicaAtualizacoes();
   void CancelaAtualizacoes();
   static void ReabreQuery(TDataSet* Query);

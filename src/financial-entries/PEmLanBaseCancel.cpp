@@ -128,6 +128,14 @@ QString MarcasDaLista(qsizetype Ids)
   return QStringLiteral("(%1)").arg(marcas.join(QStringLiteral(", ")));
 }
 
+// The entry's statement by its key (one "FLAN.IDLAN=:IDLAN") for the entries of a list: the
+// cancellation's read of a set and the deletion's of its set are then one statement.
+QString TextoDaLista(const QString& TextoPorId, qsizetype Ids)
+{
+  return QString(TextoPorId)
+      .replace(QStringLiteral("FLAN.IDLAN=:IDLAN"), QStringLiteral("FLAN.IDLAN IN ") + MarcasDaLista(Ids));
+}
+
 // The company and the identifiers of a list to a statement made with MarcasDaLista.
 void ParametrosDaLista(TQXSQuery* Q, int Coligada, const QList<int>& Ids)
 {
@@ -570,11 +578,8 @@ bool TfPEmLanBase::ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao)
     qLan->EnableControls();
     FModoRelacionados = false;
   }};
-  QString t1, t2;
-  GetTextoExtra1(t1);
-  GetTextoExtra2(t2);
   qLan->Close();
-  qLan->SetSQLText(t1 + u' ' + t2 + QStringLiteral(" AND FLAN.IDLAN IN ") + lista);
+  qLan->SetSQLText(TextoDaLista(SQLLancamentoPorId().join(u'\n'), Ids.size()));
   parametros(qLan);
   AbreDireto(qLan);
   // every entry found, each checked in its turn
@@ -690,7 +695,7 @@ bool TfPEmLanBase::LeLancamentosDe(const QList<int>& Ids)
   // a few statement shapes only: the list is filled up with its first identifier
   TQXSQuery q;
   q.DatabaseName = qLan->DatabaseName;
-  q.SetSQLText(QString(texto).replace(chave, QStringLiteral("FLAN.IDLAN IN %1").arg(MarcasDaLista(Ids.size()))));
+  q.SetSQLText(TextoDaLista(texto, Ids.size()));
   const int coligada = CodColigadaAtual();
   ParametrosDaLista(&q, coligada, Ids);
   QList<QVariantList> linhas;

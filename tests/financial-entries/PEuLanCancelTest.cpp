@@ -919,6 +919,7 @@ TEST_P(CancelDb, InterfaceReadsTheRowsOfAListTiedByNothingAtOnce)
         .toString();
   };
   TInsLan ins;
+  QString lidasJuntas;  // the statement that read the entries of a list at once
   Lan(219, {{"PAGREC", 1}});
   ins.CancelaLancamento(219, false, QDate(2026, 4, 1));
   const QString sozinho = linha(219);
@@ -945,6 +946,8 @@ TEST_P(CancelDb, InterfaceReadsTheRowsOfAListTiedByNothingAtOnce)
             sql.startsWith(QLatin1String("SELECT FLAN.*"), Qt::CaseInsensitive)) {
           porChave += sql.contains(QLatin1String("FLAN.IDLAN=?")) ? 1 : 0;
           juntas += sql.contains(QLatin1String("FLAN.IDLAN IN (")) ? 1 : 0;
+          if (sql.contains(QLatin1String("FLAN.IDLAN IN (")))
+            lidasJuntas = comando;
         }
       EXPECT_EQ(porChave, c.PorChave);
       EXPECT_EQ(juntas, c.Juntas);
@@ -970,6 +973,24 @@ TEST_P(CancelDb, InterfaceReadsTheRowsOfAListTiedByNothingAtOnce)
   ins.ExcluiLancamento(212);
   EXPECT_EQ(Conta("FLAN", QStringLiteral("IDLAN = 212")), 0);
   EXPECT_EQ(Conta("FLANRATCCU", QStringLiteral("IDLAN = 212")), 0);
+  // the deletion of a list cancelled so reads its entries by the statement that cancelling
+  // read them by
+  TDatabase* db = DefaultConnection();
+  TInsLan conjunto;
+  conjunto.SetDesfeitaPeloChamador(true);
+  rastro.Zera();
+  db->StartTransaction();
+  conjunto.ExcluiLancamentos({211, 210});
+  db->Commit();
+  EXPECT_EQ(Conta("FLAN", QStringLiteral("IDLAN IN (210, 211)")), 0);
+  if (rastro.Ativo()) {
+    QStringList juntas;
+    for (const QString& comando : rastro.Comandos())
+      if (comando.simplified().startsWith(QLatin1String("SELECT FLAN.*"), Qt::CaseInsensitive) &&
+          comando.contains(QLatin1String(" IN (")))
+        juntas << comando;
+    EXPECT_EQ(juntas, QStringList{lidasJuntas});
+  }
 }
 
 // The interface asked twice about one entry reads it again when anything was written between

@@ -4,6 +4,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 
 namespace qxsql {
@@ -14,12 +15,28 @@ bool IsWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'@' || c =
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
 
 // Flat token list; an opening parenthesis is a Group token without items.
+// A token of one ASCII character ("?", ",", a blank) as a text shared by all such tokens.
+const QString& OneChar(char16_t C)
+{
+  static const std::array<QString, 128> texts = [] {
+    std::array<QString, 128> t;
+    for (char16_t c = 0; c < 128; ++c)
+      t[c] = QString(QChar(c));
+    return t;
+  }();
+  return texts[C];
+}
+
 std::vector<TNode> Tokenize(const QString& s)
 {
   std::vector<TNode> out;
   const qsizetype n = s.size();
+  out.reserve(size_t(n / 3 + 1));
   qsizetype i = 0;
-  auto push = [&](TTok k, qsizetype from, qsizetype to) { out.push_back(TNode{k, s.mid(from, to - from), {}}); };
+  auto push = [&](TTok k, qsizetype from, qsizetype to) {
+    const char16_t c = s[from].unicode();
+    out.push_back(TNode{k, to - from == 1 && c < 128 ? OneChar(c) : s.mid(from, to - from), {}});
+  };
   while (i < n) {
     const QChar c = s[i];
     const qsizetype start = i;
@@ -201,19 +218,40 @@ struct TAdapter {
     }
   }
 
+  // What a level holds that some passes look for: a level without it is not walked by them
+  // (the passes before them add neither).
+  struct TLevel {
+    bool Plus = false;  // a "+"
+    bool Top = false;  // the word TOP
+  };
+
+  static TLevel LevelOf(const TSeq& seq)
+  {
+    TLevel l;
+    for (const TNode& n : seq) {
+      l.Plus = l.Plus || IsPlus(n);
+      l.Top = l.Top || (n.Kind == TTok::Word && n.Text.size() == 3 && IsWord(n, "TOP"));
+    }
+    return l;
+  }
+
   void Process(TSeq& seq, bool root)
   {
     for (TNode& n : seq)
       if (n.Kind == TTok::Group)
         Process(n.Items, false);
+    const TLevel level = LevelOf(seq);
     RemoveHints(seq);
     Prefixes(seq);
     Literals(seq);
-    Concat(seq);
+    if (level.Plus)
+      Concat(seq);
     Calls(seq);
-    RuntimeAdd(seq);
+    if (level.Plus)
+      RuntimeAdd(seq);
     Like(seq);
-    Top(seq);
+    if (level.Top)
+      Top(seq);
     if (root) {
       SetColumns(seq);
       if (!DeleteFrom(seq) && !UpdateFrom(seq)) {
