@@ -1,5 +1,6 @@
 #include "MDPrepare.h"
 #include "QXSBDE.h"
+#include "db/ReadAhead.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
@@ -65,6 +66,7 @@ void TfdmPrepare::AbreMovimentoCalculoSoComLinhas(int IdMov, bool Cabecalho, con
     db->OpenCursor(AberturaSql(), valores)->Fetch(1, linhas);
     temLinhas = linhas.value(0);
   }
+  QList<QPair<TQXSQuery*, bool>> abertos;
   for (TQXSQuery* q : DataSetsMovimento()) {
     if (q == qMov && !Cabecalho)
       continue;
@@ -75,9 +77,17 @@ void TfdmPrepare::AbreMovimentoCalculoSoComLinhas(int IdMov, bool Cabecalho, con
     q->Params()->ParamByName(QStringLiteral("IDMOV"))->SetAsInteger(IdMov);
     const auto d = std::find(std::begin(detalhes), std::end(detalhes), q);
     const qsizetype n = d - std::begin(detalhes);
-    if (d != std::end(detalhes) && temLinhas.size() > n && temLinhas.at(n).toInt() == 0)
+    abertos.append({q, d != std::end(detalhes) && temLinhas.size() > n && temLinhas.at(n).toInt() == 0});
+  }
+  // those that hold rows are read together, then opened in the same order
+  QList<TQuery*> lidos;
+  for (const auto& [q, vazio] : abertos)
+    if (!vazio)
+      lidos << q;
+  ReadAhead(lidos);
+  for (const auto& [q, vazio] : abertos)
+    if (vazio)
       q->OpenEmpty();
     else
       q->Open();
-  }
 }

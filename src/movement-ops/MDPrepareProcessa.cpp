@@ -21,12 +21,14 @@
 #include "QXSBDE.h"
 #include "QXSLeituras.h"
 #include "core/Exception.h"
+#include "db/KeptWrites.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
 #include <QtCore/QHash>
 #include <QtCore/QScopedValueRollback>
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -103,6 +105,43 @@ public:
 private:
   TfdmPrepare* FM;
   std::vector<std::pair<TQXSQuery*, TUpdateMode>> FModos;
+};
+
+// The movement's shares inserted through the module's datasets go with the statement that
+// follows, the processing failing whole on a refusal; what is still kept is sent before the
+// processing returns, and on a failure before the caller goes back to a savepoint of its own.
+class TRateiosComOProximo {
+public:
+  explicit TRateiosComOProximo(TfdmPrepare* M) : FDb(M->qMov->Database())
+  {
+    for (TQXSQuery* q : {M->qMovRatCCu, M->qMovRatDep}) {
+      FAntes.append({q, q->InsertsWithNext});
+      q->InsertsWithNext = true;
+    }
+  }
+  ~TRateiosComOProximo()
+  {
+    for (const auto& [q, valor] : FAntes)
+      q->InsertsWithNext = valor;
+    if (FDb && std::uncaught_exceptions() > FExcecoes)
+      try {
+        SendKeptWrites(FDb);
+      } catch (...) {
+        // the failure under way is the one reported
+      }
+  }
+  void Envia()
+  {
+    if (FDb)
+      SendKeptWrites(FDb);
+  }
+  TRateiosComOProximo(const TRateiosComOProximo&) = delete;
+  TRateiosComOProximo& operator=(const TRateiosComOProximo&) = delete;
+
+private:
+  TDatabase* FDb;
+  const int FExcecoes = std::uncaught_exceptions();
+  QList<QPair<TQXSQuery*, bool>> FAntes;
 };
 
 // The stock service on a header held as stored (its id and type are what the pass reads).
@@ -482,6 +521,7 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
     AplicaLocalBase(FTipo, IdMov, nullptr, nullptr);
   // the datasets stay open to the end, the stock pass taking the header from them
   const TFimProcessamento fim(this, InseridoNaTransacao(IdMov));
+  TRateiosComOProximo rateios(this);
   // the header, opened first, tells the type and whether the movement was processed
   qMov->Close();
   qMov->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
@@ -556,6 +596,7 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
                    {pendente, CurrentCodColigada(), IdMov});
   if (sequencia)
     sequencia->Gravada();
+  rateios.Envia();
 }
 
 void TfdmPrepare::NumeraMovimento(int IdMov, bool RenumeraLancamentos, bool ContadorConexao)

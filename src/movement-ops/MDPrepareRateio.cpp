@@ -10,6 +10,9 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
+#include "db/RecordSavepoints.h"
+#include "db/TDBDataSet.h"
+#include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
 #include <algorithm>
@@ -43,6 +46,16 @@ void ReabreRat(TDataSet* D)
 {
   D->Close();
   D->Open();
+}
+
+// A movement share posted; one whose insert goes with the next statement (the processing, which
+// fails whole) is written without a savepoint of its own.
+void PostaRateio(TDataSet* Rateios)
+{
+  auto* q = dynamic_cast<TDBDataSet*>(Rateios);
+  TDatabase* db = q && q->InsertsWithNext ? q->Database() : nullptr;
+  const TRecordSavepointsOff semMarca(db, db && db->InTransaction() && RecordSavepoints(db));
+  Rateios->Post();
 }
 
 // The item's value for value shares.
@@ -260,7 +273,7 @@ bool MontaRateioMov(TfdmPrepare* M, TTMV* Tipo, bool CCusto, Currency Total, boo
       CampoRat(anteriores, "CODDEPARTAMENTO")->SetAsString(p.Codigo);
     }
     anteriores->FieldByName(coluna)->SetAsFloat(p.Valor.ToDouble());
-    anteriores->Post();
+    PostaRateio(anteriores);
     return true;
   }
   for (const TParte& p : partes)
@@ -367,7 +380,7 @@ void TfdmPrepare::GeraRateiosPadrao()
     CampoRat(qMovRatDep, "CODFILIAL")->SetValue(CampoRat(qMov, "CODFILIAL")->Value());
     CampoRat(qMovRatDep, "CODDEPARTAMENTO")->SetAsString(CampoRat(qMov, "CODDEPARTAMENTO")->AsString());
     qMovRatDep->FieldByName(coluna)->SetAsFloat(valor);
-    qMovRatDep->Post();
+    PostaRateio(qMovRatDep);
     ReabreRat(qMovRatDep);
   }
 }

@@ -971,6 +971,61 @@ TEST_P(Processamento, SingleMovementShareHeldAsWritten)
   EXPECT_EQ(Linhas(rateiosLan, {id}), QStringLiteral("30 | A | 30 / 30 | A | 30 / 30 | A | 30"));
 }
 
+// The movement's single share goes to the database with the statement that follows it (on
+// PostgreSQL, once its insert is prepared): a refusal of it fails the processing itself, with
+// nothing left waiting to be sent, and the rollback leaves nothing of the sale; a sale whose share
+// is taken is written whole.
+TEST_P(Processamento, RefusedMovementShareFailsTheProcessing)
+{
+  for (const char* c : {"A", "B"})
+    Exec(QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES "
+                        "(1, '%1', '%1', '%1', 'T', 'T')")
+             .arg(QLatin1String(c)));
+  // the shares of centre B are refused
+  if (IsPostgreSQL()) {
+    Exec(
+        "CREATE FUNCTION QX_RECUSA_RATEIO() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'rateio recusado'; END; "
+        "$$ LANGUAGE plpgsql");
+    Exec(
+        "CREATE TRIGGER QX_RECUSA_RATEIO BEFORE INSERT ON TMOVRATCCU FOR EACH ROW WHEN (NEW.CODCCUSTO = 'B') "
+        "EXECUTE FUNCTION QX_RECUSA_RATEIO()");
+  } else
+    Exec(
+        "CREATE TRIGGER QX_RECUSA_RATEIO BEFORE INSERT ON TMOVRATCCU WHEN NEW.CODCCUSTO = 'B' BEGIN SELECT "
+        "RAISE(ABORT, 'rateio recusado'); END");
+  Venda(QStringLiteral("2.2.09"), {{"USARRATCCUIT", 1}, {"USARRATCCU", 1}, {"TIPORATEIO", "P"}});
+  const auto venda = [&](const QString& CCusto) {
+    const int id = Cabecalho(QStringLiteral("2.2.09"));
+    Item(id, 10, 1, 40, QStringLiteral("2.2.09"));
+    InsereRateioCCustoItem(id, 1, CCusto, Currency(100), false, QStringLiteral("2.2.09"));
+    return id;
+  };
+  auto* pg = dynamic_cast<TPgBackend*>(Main->Backend());
+  const QString rateio = QStringLiteral("SELECT CODCCUSTO, PERCENTUAL FROM TMOVRATCCU WHERE IDMOV = :1");
+  for (const char* c : {"A", "B", "A"}) {
+    SCOPED_TRACE(c);
+    Main->StartTransaction();
+    const int id = venda(QLatin1String(c));
+    const bool recusado = *c == 'B';
+    if (recusado)
+      EXPECT_THROW(Modulo->ProcessaMovimento(id, false, true, 0), Exception);
+    else
+      Modulo->ProcessaMovimento(id, false, true, 0);
+    if (pg) {
+      EXPECT_EQ(pg->WaitingWrites(), 0);
+    }
+    if (recusado) {
+      Main->Rollback();
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 0);
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = :1"), {id}), 0);
+    } else {
+      Main->Commit();
+      EXPECT_EQ(Linhas(rateio, {id}), QStringLiteral("A | 100"));
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = :1"), {id}), 3);
+    }
+  }
+}
+
 // Item shares derived from the items the movement was billed from: an item of 4 units
 // from origin items of cost centres A (3) and B (1) gets 75 and 25 % (150 and 50 of its
 // 200 on a value type); an item from a single origin item gets its own cost centre for

@@ -2,6 +2,7 @@
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TParams.h"
+#include "db/ReadAhead.h"
 #include "db/TQuery.h"
 #include "db/postgresql/PgBackend.h"
 #include "core/Currency.h"
@@ -471,6 +472,90 @@ TEST_P(QueryDb, OpenEmptyKeepsTheColumnsWithoutAStatement)
   q->OpenEmpty();
   ASSERT_EQ(q->FieldCount(), 1);
   EXPECT_EQ(q->Fields(0)->AsString(), QStringLiteral("Cliente 1.2"));
+}
+
+// Closed queries read together ahead of their openings: each opening, in the order given, gets
+// the rows its statement gives at that point. A write between the reading and an opening, an
+// opening in another order or with other values, and the transaction's end let what was read go,
+// and the openings read for themselves. On PostgreSQL, inside a transaction, reads kept prepared
+// go in one round trip and their rows wait for their openings; outside one nothing is read ahead.
+TEST_P(QueryDb, ReadsRunAheadGiveEachOpeningItsRows)
+{
+  auto pedidos = Query("SELECT ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = :C ORDER BY ID");
+  auto itens = Query("SELECT SEQ, PRODUTO FROM TITEM WHERE CODCOLIGADA = :C AND ID = :ID ORDER BY SEQ");
+  auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
+  const auto adiante = [pg] { return pg ? pg->ReadsAhead() : 0; };
+  // both closed with company C and order Id, read ahead
+  const auto prepara = [&](int C, int Id) {
+    pedidos->Close();
+    itens->Close();
+    pedidos->ParamByName(QStringLiteral("C"))->SetAsInteger(C);
+    itens->ParamByName(QStringLiteral("C"))->SetAsInteger(C);
+    itens->ParamByName(QStringLiteral("ID"))->SetAsInteger(Id);
+    ReadAhead({pedidos.get(), itens.get()});
+  };
+  const auto linhas = [](TQuery* Q) {
+    QStringList l;
+    for (Q->First(); !Q->Eof(); Q->Next())
+      l << Q->Fields(1)->AsString();
+    return l.join(u',');
+  };
+  prepara(1, 2);
+  EXPECT_EQ(adiante(), 0);
+  pedidos->Open();
+  itens->Open();
+  EXPECT_EQ(linhas(itens.get()), QStringLiteral("P1,P2"));
+
+  Db->StartTransaction();
+  // kept prepared from their second run
+  prepara(2, 1);
+  pedidos->Open();
+  itens->Open();
+  prepara(1, 2);
+  EXPECT_EQ(adiante(), pg ? 2 : 0);
+  pedidos->Open();
+  EXPECT_EQ(adiante(), pg ? 1 : 0);
+  itens->Open();
+  EXPECT_EQ(adiante(), 0);
+  EXPECT_EQ(linhas(pedidos.get()), QStringLiteral("Cliente 1.1,Cliente 1.2,Cliente 1.3"));
+  EXPECT_EQ(linhas(itens.get()), QStringLiteral("P1,P2"));
+
+  // a write, run at once or kept for the next statement, between the reading and the openings
+  prepara(2, 3);
+  Exec("UPDATE TPEDIDO SET CLIENTE = 'Novo' WHERE CODCOLIGADA = 2 AND ID = 1");
+  EXPECT_EQ(adiante(), 0);
+  pedidos->Open();
+  EXPECT_EQ(linhas(pedidos.get()), QStringLiteral("Novo,Cliente 2.2,Cliente 2.3"));
+  prepara(2, 3);
+  pedidos->Open();
+  Db->ExecuteWithNext(QStringLiteral("UPDATE TITEM SET PRODUTO = ? WHERE CODCOLIGADA = 2 AND ID = 3 AND SEQ = 3"),
+                      {{QStringLiteral("Q3"), ftString}});
+  EXPECT_EQ(adiante(), 0);
+  itens->Open();
+  EXPECT_EQ(linhas(itens.get()), QStringLiteral("P1,P2,Q3"));
+
+  // an opening with other values, or out of order
+  prepara(1, 1);
+  pedidos->Open();
+  itens->ParamByName(QStringLiteral("ID"))->SetAsInteger(3);
+  itens->Open();
+  EXPECT_EQ(adiante(), 0);
+  EXPECT_EQ(linhas(itens.get()), QStringLiteral("P1,P2,P3"));
+  prepara(2, 2);
+  itens->Open();
+  pedidos->Open();
+  EXPECT_EQ(adiante(), 0);
+  EXPECT_EQ(linhas(itens.get()), QStringLiteral("P1,P2"));
+  EXPECT_EQ(linhas(pedidos.get()), QStringLiteral("Novo,Cliente 2.2,Cliente 2.3"));
+
+  // the transaction's end
+  prepara(2, 3);
+  Db->Rollback();
+  EXPECT_EQ(adiante(), 0);
+  pedidos->Open();
+  itens->Open();
+  EXPECT_EQ(linhas(pedidos.get()), QStringLiteral("Cliente 2.1,Cliente 2.2,Cliente 2.3"));
+  EXPECT_EQ(linhas(itens.get()), QStringLiteral("P1,P2,P3"));
 }
 
 // Rows read by ReadRows of a statement of the same columns open a query as its own statement

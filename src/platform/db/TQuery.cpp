@@ -1,4 +1,6 @@
 #include "TQuery.h"
+#include "DbWrites.h"
+#include "ReadAhead.h"
 #include "TDataSource.h"
 #include "TDatabase.h"
 #include "TField.h"
@@ -266,6 +268,35 @@ qsizetype TQuery::StatementForValues(QString& Sql)
 void TQuery::ExecSQLValues(const QString& Sql, const QList<TSqlValue>& Values)
 {
   FRowsAffected = Database()->Execute(Sql, Values);
+}
+
+void ReadAhead(const QList<TQuery*>& Queries)
+{
+  if (Queries.size() < 2)
+    return;
+  TDatabase* db = Queries.first()->Database();
+  if (!db->Connected())
+    return;
+  TSqlBackend* backend = db->Backend();
+  if (!backend->CanReadAhead())
+    return;
+  QList<TSqlBackend::TReadAhead> reads;
+  reads.reserve(Queries.size());
+  for (TQuery* q : Queries) {
+    // each a closed query's read, on one database
+    QString sql;
+    if (q->Active() || q->Database() != db)
+      return;
+    const qsizetype count = q->StatementForValues(sql);
+    if (!StatementReadsOnly(sql))
+      return;
+    QList<TSqlValue> values;
+    values.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+      values << q->Params()->Items(int(i))->SqlValue();
+    reads.append({backend->AdaptStatement(sql), values, sql});
+  }
+  backend->ReadAhead(reads);
 }
 
 void TQuery::InternalOpen()

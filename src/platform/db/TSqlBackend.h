@@ -132,6 +132,18 @@ public:
   // Sends the writes kept by ExecuteWithNext now, in one round trip: a failure of one is
   // raised here.
   virtual void SendKeptWrites() {}
+  // Reads to be opened next, in this order, that a backend may run together ahead (on a
+  // server, in one round trip): each following OpenCursor of the same text and values takes
+  // the rows so read, and any other statement lets the rest go. A backend that cannot run them
+  // so leaves them to their openings.
+  struct TReadAhead {
+    QString Sql;
+    QList<TSqlValue> Values;
+    QString CallerSql;
+  };
+  virtual void ReadAhead(const QList<TReadAhead>& /*Reads*/) {}
+  // Whether ReadAhead may read anything (no statement need be made for it otherwise).
+  virtual bool CanReadAhead() const { return false; }
 
   // The foreign keys of a table (the name as the system writes it) that the schema names,
   // with their referenced tables; keys the engine named itself are left out. Raises when

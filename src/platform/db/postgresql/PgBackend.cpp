@@ -5,7 +5,9 @@
 #include "core/Exception.h"
 #include "db/SqlSupport.h"
 #include <QtCore/QVarLengthArray>
+#include <algorithm>
 #include <optional>
+#include <vector>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
@@ -687,6 +689,7 @@ void TPgBackend::KeepSettings()
 
 void TPgBackend::Close()
 {
+  DropReadAhead();
   if (!FConn)
     return;
   for (TPgCursor* c : QList<TPgCursor*>(FCursors))
@@ -1062,6 +1065,13 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
                                                    const QString& CallerSql)
 {
   const QByteArray text = Sql.toUtf8();
+  // the next of the reads run ahead
+  if (!FReadAhead.isEmpty())
+    if (PGresult* rows = TakeReadAhead(text, Values)) {
+      auto cursor = std::make_unique<TPgCursor>(this, FConn, false, CallerSql);
+      cursor->Take(rows);
+      return cursor;
+    }
   const TStatementInfo info = Info(text);
   if (!FInTransaction && info.ReadOnly)
     if (PGconn* reader = AcquireReader()) {
@@ -1113,6 +1123,7 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
 template <class F> auto TPgBackend::OnMain(bool Read, const QString& CallerSql, F&& Run, bool SendsBegin)
     -> decltype(Run())
 {
+  DropReadAhead();
   DrainCursors();
   if (Ended(FConn)) {
     if (FInTransaction)
@@ -1452,6 +1463,7 @@ void TPgBackend::ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Val
 {
   // kept only behind statements already sent, when prepared before; a release waiting may go
   // after it, nothing going back to that savepoint since
+  DropReadAhead();
   if (FInTransaction && !FBeginPending && !SavepointSetPending() && FConn) {
     const QByteArray text = Sql.toUtf8();
     const TStatementInfo info = Info(text);
@@ -1499,14 +1511,20 @@ int TPgBackend::ExecuteAfterPending(const QByteArray& Name, const QByteArray& Ke
 PGresult* TPgBackend::RunAfterPending(const QList<QByteArray>& Pending, const QByteArray& Name, const QByteArray& Key,
                                       const QList<TSqlValue>& Values, int Count, const QString& CallerSql)
 {
+  return RunAfterPending(Pending, {TWithNext{Name, Key, Values, Count, CallerSql}}).first();
+}
+
+QList<PGresult*> TPgBackend::RunAfterPending(const QList<QByteArray>& Pending, const QList<TWithNext>& Last)
+{
   // the writes kept for the next statement go first, in the order they were given
   const QList<TWithNext> kept = std::exchange(FWithNext, {});
-  TPgParams params(Count, Values, CallerSql);
-  if (auto p = FPrepared.find(Key); p != FPrepared.end())
-    p->LastUse = ++FUses;
+  const QString& callerSql = Last.last().CallerSql;
+  for (const TWithNext& l : Last)
+    if (auto p = FPrepared.find(l.Key); p != FPrepared.end())
+      p->LastUse = ++FUses;
   const auto lost = [&]() -> EDBEngineError {
     return QxStatementError(DbiErr::NetworkInit, 0, QStringLiteral("08006"),
-                            QString::fromUtf8(PQerrorMessage(FConn)).trimmed(), CallerSql);
+                            QString::fromUtf8(PQerrorMessage(FConn)).trimmed(), callerSql);
   };
   if (!PQenterPipelineMode(FConn))
     throw lost();
@@ -1518,14 +1536,18 @@ PGresult* TPgBackend::RunAfterPending(const QList<QByteArray>& Pending, const QB
   }
   for (const QByteArray& s : Pending)
     sent = sent && PQsendQueryParams(FConn, s.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-  sent = sent && PQsendQueryPrepared(FConn, Name.constData(), params.Count(), params.Values.data(),
-                                     params.Lengths.data(), params.Formats.data(), 0);
+  for (const TWithNext& l : Last) {
+    TPgParams params(l.Count, l.Values, l.CallerSql);
+    sent = sent && PQsendQueryPrepared(FConn, l.Name.constData(), params.Count(), params.Values.data(),
+                                       params.Lengths.data(), params.Formats.data(), 0);
+  }
   sent = sent && PQpipelineSync(FConn);
   // every result is read, up to the end of the pipeline, before the first failure is raised
   // (a kept write's failure names that write)
   std::optional<EDBEngineError> failure;
-  std::unique_ptr<PGresult, decltype(&PQclear)> last(nullptr, PQclear);
-  const qsizetype lastIndex = kept.size() + Pending.size();
+  std::vector<std::unique_ptr<PGresult, decltype(&PQclear)>> last;
+  const qsizetype firstLast = kept.size() + Pending.size();
+  const qsizetype lastIndex = firstLast + Last.size() - 1;
   QList<QByteArray> stale;
   for (qsizetype i = 0; sent && i <= lastIndex; ++i) {
     PGresult* r = PQgetResult(FConn);
@@ -1534,13 +1556,14 @@ PGresult* TPgBackend::RunAfterPending(const QList<QByteArray>& Pending, const QB
       break;
     }
     if (PQresultStatus(r) == PGRES_FATAL_ERROR && !failure) {
-      const bool prepared = i < kept.size() || i == lastIndex;
+      const bool prepared = i < kept.size() || i >= firstLast;
+      const TWithNext& w = i < kept.size() ? kept.at(i) : Last.at(std::max<qsizetype>(i - firstLast, 0));
       if (prepared && StalePlan(PQresultErrorField(r, PG_DIAG_SQLSTATE)))
-        stale << (i == lastIndex ? Key : kept.at(i).Key);
-      failure = TPgErrors::Error(FConn, r, i < kept.size() ? kept.at(i).CallerSql : CallerSql);
+        stale << w.Key;
+      failure = TPgErrors::Error(FConn, r, i < kept.size() || i >= firstLast ? w.CallerSql : callerSql);
       PQclear(r);
-    } else if (i == lastIndex)
-      last.reset(r);
+    } else if (i >= firstLast)
+      last.emplace_back(r, PQclear);
     else
       PQclear(r);
     while (PGresult* rest = PQgetResult(FConn))  // the end of this statement's results
@@ -1561,9 +1584,81 @@ PGresult* TPgBackend::RunAfterPending(const QList<QByteArray>& Pending, const QB
     FPrepared.remove(k);  // a table changed under it: prepared again next time
   if (failure)
     throw *failure;
-  if (!last)
+  if (qsizetype(last.size()) != Last.size())
     throw lost();
-  return last.release();
+  QList<PGresult*> results;
+  for (auto& r : last)
+    results << r.release();
+  return results;
+}
+
+void TPgBackend::ReadAhead(const QList<TReadAhead>& Reads)
+{
+  DropReadAhead();
+  // inside a transaction, each a plain read kept prepared on the connection
+  if (!FInTransaction || !FConn || Reads.size() < 2 || FPreparedSchema != SchemaGeneration())
+    return;
+  QList<TWithNext> reads;
+  QList<TReadResult> held;
+  for (const TReadAhead& r : Reads) {
+    QByteArray text = r.Sql.toUtf8();
+    const TStatementInfo& info = Info(text);
+    if (!info.ReadOnly || info.Markers == 0 || info.EndsPrepared || r.Values.size() < info.Markers)
+      return;
+    TPgParams params(info.Markers, r.Values, r.CallerSql);
+    QByteArray key = PreparedKey(text, params.Types.data(), params.Count());
+    const auto known = FPrepared.constFind(key);
+    if (known == FPrepared.constEnd())
+      return;
+    reads.append(TWithNext{known->Name, key, r.Values, info.Markers, r.CallerSql});
+    held.append(TReadResult{std::move(text), r.Values, nullptr});
+  }
+  const QList<PGresult*> rows = OnMain(
+      true, Reads.last().CallerSql,
+      [&] {
+        QList<QByteArray> pending;
+        if (std::exchange(FBeginPending, false))
+          pending << kBegin;
+        pending << std::exchange(FSavepoints, {});
+        // the pipeline's first statement may keep the single-row mode of the connection's last
+        // cursor: a read does not go first
+        if (pending.isEmpty() && FWithNext.isEmpty())
+          pending << QByteArray("");
+        return RunAfterPending(pending, reads);
+      },
+      true);
+  for (qsizetype i = 0; i < held.size(); ++i) {
+    held[i].Rows = rows.at(i);
+    if (PQresultStatus(rows.at(i)) != PGRES_TUPLES_OK) {
+      for (PGresult* r : rows)
+        PQclear(r);
+      return;
+    }
+  }
+  FReadAhead = std::move(held);
+}
+
+PGresult* TPgBackend::TakeReadAhead(const QByteArray& Text, const QList<TSqlValue>& Values)
+{
+  const auto same = [](const QList<TSqlValue>& A, const QList<TSqlValue>& B) {
+    if (A.size() != B.size())
+      return false;
+    for (qsizetype i = 0; i < A.size(); ++i)
+      if (A.at(i).DataType != B.at(i).DataType || A.at(i).Value != B.at(i).Value ||
+          A.at(i).Value.isNull() != B.at(i).Value.isNull())
+        return false;
+    return true;
+  };
+  if (FReadAhead.first().Text == Text && same(FReadAhead.first().Values, Values))
+    return FReadAhead.takeFirst().Rows;
+  DropReadAhead();
+  return nullptr;
+}
+
+void TPgBackend::DropReadAhead()
+{
+  for (const TReadResult& r : std::exchange(FReadAhead, {}))
+    PQclear(r.Rows);
 }
 
 int TPgBackend::ExecuteOnce(const QByteArray& text, const TStatementInfo& info, const QList<TSqlValue>& Values,
@@ -1656,6 +1751,7 @@ std::unique_ptr<TSqlCursor> TPgBackend::StartPreparedAfterBegin(const QByteArray
 
 void TPgBackend::Commit()
 {
+  DropReadAhead();
   DrainCursors();
   if (Ended(FConn))
     TransactionLost(QStringLiteral("COMMIT"));
@@ -1692,6 +1788,7 @@ void TPgBackend::Commit()
 
 void TPgBackend::Rollback()
 {
+  DropReadAhead();
   FWithNext.clear();
   FInTransaction = false;
   FSavepoints.clear();

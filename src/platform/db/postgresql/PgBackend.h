@@ -57,6 +57,12 @@ public:
   // Kept, when the statement is already prepared on the connection, to go with the next one.
   void ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) override;
   void SendKeptWrites() override;
+  // In a transaction, reads kept prepared on the connection run ahead together in one round
+  // trip with what waits to be sent; their rows are held for their openings.
+  void ReadAhead(const QList<TReadAhead>& Reads) override;
+  bool CanReadAhead() const override { return FInTransaction; }
+  // Reads run ahead whose rows wait for their openings.
+  int ReadsAhead() const { return int(FReadAhead.size()); }
   // Writes kept to go with the next statement.
   int WaitingWrites() const { return int(FWithNext.size()); }
 
@@ -186,6 +192,19 @@ private:
   QList<TWithNext> FWithNext;
   // The kept writes alone, in one round trip.
   void SendWithNext();
+  // The pending statements, then those of Last already prepared, in one round trip: the results
+  // of Last, for the caller to clear.
+  QList<PGresult*> RunAfterPending(const QList<QByteArray>& Pending, const QList<TWithNext>& Last);
+  // Rows of reads run ahead, in the order of their openings; any other statement drops them.
+  struct TReadResult {
+    QByteArray Text;
+    QList<TSqlValue> Values;
+    PGresult* Rows = nullptr;
+  };
+  QList<TReadResult> FReadAhead;
+  // The rows of the next read held, when it is the one of Text and Values (else all are dropped).
+  PGresult* TakeReadAhead(const QByteArray& Text, const QList<TSqlValue>& Values);
+  void DropReadAhead();
   QList<TPgCursor*> FCursors;
   QHash<QByteArray, TPrepared> FPrepared;
   quint64 FPreparedSchema = 0;  // the schema generation the cursors' statements were prepared under
