@@ -246,6 +246,8 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
   const TTextosModulo& textos = TextosModulo();
   usLan = atualiza("usLan", qLan);
   Define(usLan, textos.Lan);
+  // most of an entry's many columns are empty: an insert writes only those it fills
+  usLan->InsertLeavesNullsOut = true;
   usLanCompl = atualiza("usLanCompl", qLanCompl);
   usLanContDeb = atualiza("usLanContDeb", qLanContDeb);
   usLanContCred = atualiza("usLanContCred", qLanContCred);

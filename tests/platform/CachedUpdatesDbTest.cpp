@@ -952,6 +952,96 @@ TEST_P(CachedUpdatesDb, EveryWriterByKeyRefusesAnotherUsersChangeOfAnyColumnKind
   }
 }
 
+// An update object whose inserts leave out the null columns stores each record as one that
+// binds them all: a null column that the table would fill (a default) is still written as
+// null, records null in different columns each write their own columns, an insert of any
+// other form is written as it stands, and a table made again with a default where it had
+// none is seen.
+TEST_P(CachedUpdatesDb, AnInsertLeavingNullsOutStoresTheRowThatBindingThemWould)
+{
+  const auto cria = [&](const char* Padrao) {
+    Db->Execute(QStringLiteral("CREATE TABLE TNULOS (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(10), "
+                               "B INTEGER%1, C NUMERIC(15,4), D VARCHAR(10) DEFAULT 'padrao')")
+                    .arg(QString::fromUtf8(Padrao)),
+                {});
+  };
+  cria("");
+  auto q = Query("SELECT ID, A, B, C, D FROM TNULOS");
+  TUpdatePorPosicao simples, expressao;
+  simples.InsertSQL << QStringLiteral("INSERT INTO TNULOS (ID, A, B, C, D) VALUES (:ID, :A, :B, :C, :D)");
+  expressao.InsertSQL << QStringLiteral(
+      "INSERT INTO TNULOS (ID, A, B, C, D) VALUES (:ID, :A, :B, :C, COALESCE(:D, 'outro'))");
+  for (TUpdatePorPosicao* u : {&simples, &expressao})
+    u->InsertLeavesNullsOut = true;
+  q->SetUpdateObject(&simples);
+  q->Open();
+  struct TCaso {
+    const char *A, *D;
+    int B;  // 0: null
+    bool C;
+    const char* Lido;
+  };
+  const TCaso casos[] = {
+      {"a", "d", 7, true, "a|7|2.5|d"},    {nullptr, "d", 0, false, "-|-|-|d"},
+      {"a", nullptr, 7, false, "a|7|-|-"}, {nullptr, nullptr, 0, false, "-|-|-|-"},
+      {"b", "e", 8, true, "b|8|2.5|e"},    {nullptr, nullptr, 9, true, "-|9|2.5|-"},
+  };
+  const auto lido = [&](int Id) {
+    return Rows(QStringLiteral("SELECT CASE WHEN A IS NULL THEN '-' ELSE A END, CASE WHEN B IS NULL THEN '-' ELSE "
+                               "CAST(B AS VARCHAR(10)) END, CASE WHEN C IS NULL THEN '-' WHEN C = 2.5 THEN '2.5' "
+                               "ELSE 'outro' END, CASE WHEN D IS NULL THEN '-' ELSE D END FROM TNULOS WHERE ID = %1")
+                    .arg(Id)
+                    .toUtf8()
+                    .constData())
+        .join(u'/');
+  };
+  const auto insere = [&](int Id, const TCaso& C) {
+    q->Append();
+    q->FieldByName(QStringLiteral("ID"))->SetAsInteger(Id);
+    if (C.A)
+      q->FieldByName(QStringLiteral("A"))->SetAsString(QString::fromUtf8(C.A));
+    if (C.B)
+      q->FieldByName(QStringLiteral("B"))->SetAsInteger(C.B);
+    if (C.C)
+      q->FieldByName(QStringLiteral("C"))->SetValue(QVariant::fromValue(Currency::FromRaw(25000)));
+    if (C.D)
+      q->FieldByName(QStringLiteral("D"))->SetAsString(QString::fromUtf8(C.D));
+    q->Post();
+  };
+  int id = 0;
+  // alone, and in a transaction without record savepoints where the inserts go with the next
+  // statement
+  for (const bool transacao : {false, true}) {
+    if (transacao)
+      Db->StartTransaction();
+    q->InsertsWithNext = transacao;
+    const TRecordSavepointsOff semMarcas(Db, transacao);
+    for (const TCaso& c : casos) {
+      SCOPED_TRACE(QStringLiteral("%1 %2").arg(transacao).arg(QString::fromUtf8(c.Lido)).toStdString());
+      insere(++id, c);
+      EXPECT_EQ(lido(id), QString::fromUtf8(c.Lido));
+    }
+    if (transacao) {
+      SendKeptWrites(Db);
+      Db->Commit();
+    }
+  }
+  q->InsertsWithNext = false;
+  // another form: its null goes through its expression
+  q->SetUpdateObject(&expressao);
+  insere(++id, casos[3]);
+  EXPECT_EQ(lido(id), QStringLiteral("-|-|-|outro"));
+  // the table made again, now with a default for B: a null B is written as null
+  q->SetUpdateObject(&simples);
+  q->Close();
+  Db->Execute(QStringLiteral("DROP TABLE TNULOS"), {});
+  cria(" DEFAULT 5");
+  q->Open();
+  insere(++id, casos[1]);
+  EXPECT_EQ(lido(id), QStringLiteral("-|-|-|d"));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM TNULOS").toInt(), 1);
+}
+
 QX_INSTANTIATE_DB_TEST(CachedUpdatesDb);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "TField.h"
 #include "TParams.h"
 #include "TQuery.h"
+#include "TSqlBackend.h"
 #include "core/Currency.h"
 #include "core/Exception.h"
 #include <QtCore/QRegularExpression>
@@ -324,6 +325,20 @@ struct TUpdateSQL::TParamPlan {
   // finds the same field for each parameter
   QList<QPair<TField*, QString>> FieldList;
   QList<TBind> Binds;
+};
+
+// An insert's statement as the engine takes it, read for the columns it may leave out.
+struct TUpdateSQL::TInsertShapes {
+  QString Sql;
+  bool Plain = false;  // "INSERT INTO table (columns) VALUES (?, ...)", one marker per column
+  QString Table;  // as written
+  QStringList Columns;  // as written, in marker order
+  std::shared_ptr<const TInsertTraits> Traits;  // what Free was worked out from
+  QList<bool> Free;  // per column: the table leaves it null when the insert leaves it out
+  QHash<QByteArray, QString> Texts;  // the statement by the columns written ('1') or not ('0')
+  QByteArray LastWritten;  // the shape of the last record, with its statement
+  QString LastText;
+  QByteArray Written;  // the shape being worked out
 };
 
 namespace {
@@ -738,7 +753,92 @@ bool BindsAsConverted(const TField* F, const QVariant& Value, TFieldType& Type)
   }
 }
 
+// An insert "INSERT INTO table (columns) VALUES (?, ...)" of plain names, one marker per
+// column, read into its table and columns as written; false for any other text.
+bool ReadPlainInsert(const QString& Sql, QString& Table, QStringList& Columns)
+{
+  static const QRegularExpression form(QStringLiteral(
+                                           "^\\s*INSERT\\s+INTO\\s+([A-Za-z_][A-Za-z0-9_.]*)\\s*"
+                                           "\\(([A-Za-z0-9_,\\s]*)\\)\\s*VALUES\\s*\\(([?,\\s]*)\\)\\s*;?\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = form.match(Sql);
+  if (!m.hasMatch())
+    return false;
+  const QStringList names = m.captured(2).split(u',');
+  const QStringList marks = m.captured(3).split(u',');
+  if (names.size() != marks.size())
+    return false;
+  QStringList columns;
+  columns.reserve(names.size());
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const QString name = names.at(i).trimmed();
+    if (marks.at(i).trimmed() != u"?" || name.isEmpty() || !NameStart(name.at(0).unicode()))
+      return false;
+    for (const QChar c : name)
+      if (!NamePart(c.unicode()))
+        return false;
+    columns << name;
+  }
+  Table = m.captured(1);
+  Columns = std::move(columns);
+  return true;
+}
+
 }  // namespace
+
+const bool* TUpdateSQL::FreeColumns(TQuery* Query, const QString& Sql, qsizetype Count)
+{
+  std::unique_ptr<TInsertShapes>& shapes = FInsertShapes;
+  if (!shapes || (shapes->Sql.constData() != Sql.constData() && shapes->Sql != Sql)) {
+    shapes = std::make_unique<TInsertShapes>();
+    shapes->Sql = Sql;
+    shapes->Plain = ReadPlainInsert(Sql, shapes->Table, shapes->Columns);
+  }
+  if (!shapes->Plain || shapes->Columns.size() != Count)
+    return nullptr;
+  TDatabase* db = Query->Database();
+  TSqlBackend* backend = db ? db->Backend() : nullptr;
+  std::shared_ptr<const TInsertTraits> traits = backend ? backend->InsertTraits(shapes->Table) : nullptr;
+  if (!traits || !traits->Plain)
+    return nullptr;
+  if (traits != shapes->Traits) {
+    shapes->Free.clear();
+    shapes->Free.reserve(Count);
+    for (const QString& c : std::as_const(shapes->Columns)) {
+      const TInsertTraits::TColumn* column = traits->Find(c.toUpper(), -1);
+      shapes->Free << (column && !column->Filled);
+    }
+    shapes->Traits = std::move(traits);
+  }
+  shapes->Written.fill('1', Count);
+  return shapes->Free.constData();
+}
+
+const QString& TUpdateSQL::InsertText(qsizetype Kept)
+{
+  TInsertShapes& shapes = *FInsertShapes;
+  const QByteArray& written = shapes.Written;
+  // records of one kind fill the same columns: the last shape is tried first
+  if (written != shapes.LastWritten) {
+    auto text = shapes.Texts.constFind(written);
+    if (text == shapes.Texts.constEnd()) {
+      QStringList columns;
+      columns.reserve(Kept);
+      for (qsizetype i = 0; i < written.size(); ++i)
+        if (written.at(i) == '1')
+          columns << shapes.Columns.at(i);
+      // records null in many ways keep only the last shapes
+      if (shapes.Texts.size() >= 64)
+        shapes.Texts.clear();
+      text = shapes.Texts.insert(written, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                              .arg(shapes.Table, columns.join(QStringLiteral(", ")),
+                                                   QStringList(Kept, QStringLiteral("?")).join(QStringLiteral(", "))));
+    }
+    shapes.LastWritten = written;
+    shapes.LastText = *text;
+  }
+  return shapes.LastText;
+}
 
 void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
 {
@@ -760,10 +860,15 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
     // the record's values read in place when all its columns are loaded
     const QVariantList* record = ds->LoadedRecordValues();
     const qsizetype kept = record ? record->size() : 0;
+    // an insert's columns that may be left out when null (InsertLeavesNullsOut): the values
+    // written are put one after the other, each column's mark telling whether it is written
+    const bool* free = UpdateKind == ukInsert && InsertLeavesNullsOut ? FreeColumns(q, sql, count) : nullptr;
+    char* written = free ? FInsertShapes->Written.data() : nullptr;
+    qsizetype at = 0;
     for (qsizetype i = 0; i < count; ++i) {
       const TParamPlan::TBind& b = plan.Binds.at(i);
       const TField* f = b.Field;
-      TSqlValue& v = out[i];
+      TSqlValue& v = out[at++];
       if (!f) {
         v = b.Param->SqlValue();
         continue;
@@ -777,6 +882,13 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
       const QVariant& stored = slot >= 0 && slot < kept ? record->at(slot) : ds->FieldValueRef(f);
       const bool null = qxdb::IsNullV(stored);
       if (null && NullBindsAsItsType(f)) {
+        if (free && free[i] && (at > 1 || i + 1 < count)) {
+          // left out: its place takes the next value (the last column of an insert that
+          // wrote none before it stays)
+          --at;
+          written[i] = '0';
+          continue;
+        }
         // a null binds as a null of the field's type, as its value would: not converted first
         v.DataType = f->DataType;
         continue;
@@ -793,6 +905,10 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
         v = TParam::FieldSqlValue(f, QVariant());
       if (Lob && (v.DataType == ftBlob || v.DataType == ftMemo))
         v = Lob(f, v.DataType);
+    }
+    if (at < count) {
+      values.resize(at);
+      sql = InsertText(at);
     }
     // an insert of one row's values writes that row or fails: for an owner whose inserts go
     // with the next statement it goes so, without its count

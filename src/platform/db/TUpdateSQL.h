@@ -51,6 +51,11 @@ public:
   QStringList InsertSQL;
   QStringList DeleteSQL;
   QStringList& SQL(TUpdateKind UpdateKind);
+  // Whether an insert of the form "INSERT INTO table (columns) VALUES (:a, :b, ...)" leaves
+  // out the columns its record holds null that the table leaves null itself (no default,
+  // identity or generated value): the row stored is the same, with fewer values bound. Any
+  // other insert, or one into a table the database cannot tell so of, is written as it stands.
+  bool InsertLeavesNullsOut = false;
 
   // The query of one kind, with the kind's statement and the dataset's database.
   TQuery* Query(TUpdateKind UpdateKind);
@@ -88,6 +93,14 @@ private:
   std::unique_ptr<TParsed> FParsed[3];
   std::unique_ptr<TCheckPlan> FPlans[3];
   std::unique_ptr<TParamPlan> FParamPlans[3];
+  struct TInsertShapes;
+  // For an insert of Sql (the engine's text, Count markers) that may leave columns out
+  // (InsertLeavesNullsOut), per marker whether its column may be left out when null, the marks
+  // of the columns written set to all; nullptr when none may be.
+  const bool* FreeColumns(TQuery* Query, const QString& Sql, qsizetype Count);
+  // The statement of the last insert's columns written, Kept of them, by their marks.
+  const QString& InsertText(qsizetype Kept);
+  std::unique_ptr<TInsertShapes> FInsertShapes;
   // While Apply writes a record, the statement of its kind is made once for it.
   bool FHeld[3] = {false, false, false};
   QHash<QString, QStringList> FColumns;  // of the tables deleted from
