@@ -3,6 +3,7 @@
 #include "db/DbValues.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include "db/TextHashes.h"
 #include <QtCore/QHash>
 #include <memory>
 
@@ -88,34 +89,9 @@ struct TOperacao {
 
 thread_local TOperacao Operacao;
 
-// The hashes of statement texts that own their data, by the data (the copy kept holds it
-// unchanged): the same statement is asked again and again with other values.
-struct THashTexto {
-  QString Texto;
-  size_t Hash;
-};
-thread_local QHash<const QChar*, THashTexto> HashesTextos;
-
-size_t HashSQL(const QString& SQL)
-{
-  const bool proprio = SQL.data_ptr().isMutable() && !SQL.isEmpty();
-  if (proprio) {
-    const auto it = HashesTextos.constFind(SQL.constData());
-    if (it != HashesTextos.constEnd() && it->Texto.constData() == SQL.constData() && it->Texto.size() == SQL.size())
-      return it->Hash;
-  }
-  const size_t h = qHash(SQL, 0);
-  if (proprio) {
-    if (HashesTextos.size() >= 1024)
-      HashesTextos.clear();
-    HashesTextos.insert(SQL.constData(), THashTexto{SQL, h});
-  }
-  return h;
-}
-
 TChave Chave(TDatabase* Database, const QString& SQL, const QVariantList& Values)
 {
-  return {Database, SQL, Values, HashSQL(SQL)};
+  return {Database, SQL, Values, QxTextHash(SQL)};
 }
 
 // The queries of the statements read here, kept by connection name and text with their fields

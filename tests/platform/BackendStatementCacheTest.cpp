@@ -110,6 +110,26 @@ TEST_P(BackendStatements, WritesMadeAsTheProgramGoesRunAsWritten)
   EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT A, B FROM W ORDER BY A")), esperado);
 }
 
+// Read texts made as the program runs (each one let go before the next is made), made twice,
+// or changed in place after a read, read what they say, on cursors taken again or afresh.
+TEST_P(BackendStatements, ReadsMadeAsTheProgramGoesReadAsWritten)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE R (A INTEGER NOT NULL PRIMARY KEY, B VARCHAR(5))"), {});
+  for (int a = 1; a <= 4; ++a)
+    Db->Execute(QStringLiteral("INSERT INTO R (A, B) VALUES (?, ?)"),
+                {{a, ftInteger}, {QStringLiteral("r%1").arg(a), ftString}});
+  const auto texto = [](int A) { return QStringLiteral("SELECT B FROM R WHERE A = %1").arg(A); };
+  for (int vez = 0; vez < 3; ++vez)
+    for (int a = 1; a <= 4; ++a)
+      EXPECT_EQ(SelectAll(*Db, texto(a)), (QList<QVariantList>{{QStringLiteral("r%1").arg(a)}})) << a;
+  QString mudado = texto(1);
+  EXPECT_EQ(SelectAll(*Db, mudado), (QList<QVariantList>{{"r1"}}));
+  mudado[mudado.size() - 1] = u'3';
+  EXPECT_EQ(SelectAll(*Db, mudado), (QList<QVariantList>{{"r3"}}));
+  mudado.append(QStringLiteral(" OR A = 4 ORDER BY A"));
+  EXPECT_EQ(SelectAll(*Db, mudado), (QList<QVariantList>{{"r3"}, {"r4"}}));
+}
+
 // A table replaced with other column types, through this connection or another one, is
 // written as the new table wants by statements that ran before the change.
 TEST_P(BackendStatements, SchemaChangesReachStatementsRunBefore)

@@ -913,6 +913,25 @@ TEST(Params, MarkersOfAnSqlText)
   }
 }
 
+// Texts made as the program runs (each one let go before the next is made), made twice, or
+// changed in place after a parse, give their own markers.
+TEST(Params, TextsMadeAsTheProgramGoesGiveTheirOwnMarkers)
+{
+  const auto texto = [](int N) { return QStringLiteral("SELECT * FROM T WHERE A = :P%1 AND B = :Q").arg(N); };
+  for (int vez = 0; vez < 2; ++vez)
+    for (int n = 1; n <= 30; ++n) {
+      QStringList names;
+      EXPECT_EQ(TParams::ParseSQL(texto(n), names), QStringLiteral("SELECT * FROM T WHERE A = ? AND B = ?"));
+      EXPECT_EQ(names, (QStringList{QStringLiteral("P%1").arg(n), QStringLiteral("Q")})) << n;
+    }
+  QString mudado = texto(1);
+  QStringList names;
+  TParams::ParseSQL(mudado, names);
+  mudado[mudado.size() - 1] = u'R';
+  EXPECT_EQ(TParams::ParseSQL(mudado, names), QStringLiteral("SELECT * FROM T WHERE A = ? AND B = ?"));
+  EXPECT_EQ(names, (QStringList{QStringLiteral("P1"), QStringLiteral("R")}));
+}
+
 TEST(Params, ValuesTypesAndAssignment)
 {
   TParams p;

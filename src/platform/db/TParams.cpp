@@ -4,6 +4,7 @@
 #include "SqlSupport.h"
 #include "core/Exception.h"
 #include "DbValues.h"
+#include "TextHashes.h"
 #include <atomic>
 
 using qxdb::IsNullV;
@@ -489,8 +490,9 @@ QString TParams::ParseSQL(const QString& SQL, QStringList& Names)
     QString Out;
     QStringList Names;
   };
-  thread_local QHash<QString, TParsed> cache;
-  auto it = cache.constFind(SQL);
+  thread_local QHash<THashedText, TParsed> cache;
+  const THashedText key = QxHashedText(SQL);
+  auto it = cache.constFind(key);
   if (it != cache.constEnd()) {
     Names = it->Names;
     return it->Out;
@@ -498,7 +500,7 @@ QString TParams::ParseSQL(const QString& SQL, QStringList& Names)
   if (cache.size() >= 512)
     cache.clear();
   const QString out = ParseSQLText(SQL, Names);
-  cache.insert(SQL, TParsed{out, Names});
+  cache.insert(key, TParsed{out, Names});
   return out;
 }
 

@@ -66,7 +66,6 @@ void TSqlBackend::FollowSchema() const
   const quint64 generation = gSchemaGeneration.load(std::memory_order_acquire);
   if (generation != FSchemaSeen) {
     FAdapted.clear();
-    FAdaptedByData.clear();
     FTableColumns.clear();
     FInsertTraits.clear();
     FPrimaryKeys.clear();
@@ -77,31 +76,17 @@ void TSqlBackend::FollowSchema() const
 QString TSqlBackend::AdaptStatement(const QString& Sql) const
 {
   FollowSchema();
-  // text data of its own (not a literal nor raw data, which is not held by a copy)
-  const bool owned = Sql.data_ptr().isMutable() && !Sql.isEmpty();
-  if (owned) {
-    const auto same = FAdaptedByData.constFind(Sql.constData());
-    if (same != FAdaptedByData.constEnd() && same->Sql.constData() == Sql.constData() && same->Sql.size() == Sql.size())
-      return same->Adapted;
-  }
   // repeated statements skip the adaptation
-  QString adapted;
-  if (const auto it = FAdapted.constFind(Sql); it != FAdapted.constEnd()) {
-    adapted = *it;
-  } else {
-    FColumnsFailed = false;
-    adapted = Adapt(Sql, IsOpen() ? this : nullptr);
-    if (FColumnsFailed)
-      return adapted;  // made without a column's type: not kept
-    if (FAdapted.size() >= kMaxAdapted)
-      FAdapted.clear();
-    FAdapted.insert(Sql, adapted);
-  }
-  if (owned) {
-    if (FAdaptedByData.size() >= kMaxAdapted)
-      FAdaptedByData.clear();
-    FAdaptedByData.insert(Sql.constData(), TAdaptedByData{Sql, adapted});
-  }
+  const THashedText key = QxHashedText(Sql);
+  if (const auto it = FAdapted.constFind(key); it != FAdapted.constEnd())
+    return *it;
+  FColumnsFailed = false;
+  const QString adapted = Adapt(Sql, IsOpen() ? this : nullptr);
+  if (FColumnsFailed)
+    return adapted;  // made without a column's type: not kept
+  if (FAdapted.size() >= kMaxAdapted)
+    FAdapted.clear();
+  FAdapted.insert(key, adapted);
   return adapted;
 }
 
@@ -258,7 +243,6 @@ void TSqlBackend::TransactionEnded()
 void TSqlBackend::ForgetAdapted()
 {
   FAdapted.clear();
-  FAdaptedByData.clear();
   FTableColumns.clear();
   FInsertTraits.clear();
   FPrimaryKeys.clear();

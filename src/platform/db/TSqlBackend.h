@@ -1,6 +1,7 @@
 #pragma once
 #include "SqlAdapter.h"
 #include "TDatabase.h"
+#include "TextHashes.h"
 #include <QtCore/QHash>
 #include <QtCore/QMap>
 
@@ -201,15 +202,9 @@ private:
   // Forgets what was read of the tables under an older schema generation.
   void FollowSchema() const;
 
-  mutable QHash<QString, QString> FAdapted;  // statement → its adapted text
-  // The same adaptations found by the statement's own text data: a caller that keeps its
-  // text passes the same data each time, found without hashing or comparing the text. The
-  // statement kept here holds that data, which cannot change while it is shared.
-  struct TAdaptedByData {
-    QString Sql;
-    QString Adapted;
-  };
-  mutable QHash<const QChar*, TAdaptedByData> FAdaptedByData;
+  // statement → its adapted text; a caller that keeps its text passes the same data each time,
+  // found without hashing or reading the text
+  mutable QHash<THashedText, QString> FAdapted;
   mutable QHash<QString, std::shared_ptr<const qxsql::TTableColumns>> FTableColumns;  // by table as written
   mutable QHash<QString, std::shared_ptr<const TInsertTraits>> FInsertTraits;  // by table as written
   mutable QHash<QString, QStringList> FPrimaryKeys;  // by table name

@@ -8,6 +8,7 @@
 #include "TParams.h"
 #include "TQuery.h"
 #include "TSqlBackend.h"
+#include "TextHashes.h"
 #include "core/Currency.h"
 #include "core/Exception.h"
 #include <QtCore/QRegularExpression>
@@ -214,15 +215,16 @@ struct TParsedText {
 
 TParsedText ParsedText(const QString& Text)
 {
-  thread_local QHash<QString, TParsedText> made;
-  auto it = made.constFind(Text);
+  thread_local QHash<THashedText, TParsedText> made;
+  const THashedText key = QxHashedText(Text);
+  auto it = made.constFind(key);
   if (it == made.constEnd()) {
     if (made.size() >= 1024)
       made.clear();
     TParsedText p;
     p.Statement = ParseUpdateStatement(Text);
     p.FoundBy = OldMarkers(p.Statement.Where);
-    it = made.insert(Text, std::move(p));
+    it = made.insert(key, std::move(p));
   }
   return *it;
 }

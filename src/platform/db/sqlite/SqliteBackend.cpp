@@ -635,7 +635,7 @@ TSqliteBackend::TTables TSqliteBackend::KnownTables(const QString& Text)
     FTables.clear();
     FTablesGeneration = SchemaGeneration();
   }
-  return FTables.value(Text);
+  return FTables.value(QxHashedText(Text));
 }
 
 void TSqliteBackend::NoteTables(const QString& Text, TTables Tables)
@@ -644,7 +644,7 @@ void TSqliteBackend::NoteTables(const QString& Text, TTables Tables)
   // statements kept are few; an overflow forgets them all, and their cursors drain as before
   if (FTables.size() >= 4 * TSqlBackend::kMaxPrepared)
     FTables.clear();
-  FTables.insert(Text, std::move(Tables));
+  FTables.insert(QxHashedText(Text), std::move(Tables));
 }
 
 std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
@@ -710,24 +710,7 @@ int TSqliteBackend::Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, con
   return sqlite3_stmt_readonly(Stmt) ? 0 : sqlite3_changes(FDb);
 }
 
-TSqliteBackend::TStatementKey TSqliteBackend::Key(const QString& Text)
-{
-  const bool owned = Text.data_ptr().isMutable() && !Text.isEmpty();
-  if (owned) {
-    const auto kept = FKeys.constFind(Text.constData());
-    if (kept != FKeys.constEnd() && kept->Text.constData() == Text.constData() && kept->Text.size() == Text.size())
-      return *kept;
-  }
-  TStatementKey key{Text, qHash(Text, 0)};
-  if (owned) {
-    if (FKeys.size() >= 4 * TSqlBackend::kMaxPrepared)
-      FKeys.clear();
-    FKeys.insert(Text.constData(), key);
-  }
-  return key;
-}
-
-void TSqliteBackend::KeepPrepared(const TStatementKey& Key, sqlite3_stmt* Stmt, TTables Tables)
+void TSqliteBackend::KeepPrepared(const THashedText& Key, sqlite3_stmt* Stmt, TTables Tables)
 {
   if (FPrepared.size() >= TSqlBackend::kMaxPrepared) {
     auto oldest = FPrepared.end();
@@ -751,7 +734,7 @@ sqlite3_stmt* TSqliteBackend::TakeIdleCursor(const QString& Text, std::shared_pt
     FIdleGeneration = SchemaGeneration();
     return nullptr;
   }
-  auto idle = FIdleCursors.find(Text);
+  auto idle = FIdleCursors.find(QxHashedText(Text));
   if (idle == FIdleCursors.end())
     return nullptr;
   sqlite3_stmt* st = idle->Stmts.takeLast();
@@ -772,7 +755,8 @@ void TSqliteBackend::ReturnCursorStatement(const QString& Text, sqlite3_stmt* St
     return;
   }
   // a few per text (cursors of one text open at once), the least used text goes when full
-  auto idle = FIdleCursors.find(Text);
+  const THashedText key = QxHashedText(Text);
+  auto idle = FIdleCursors.find(key);
   if (idle != FIdleCursors.end() && idle->Stmts.size() >= kMaxIdlePerText) {
     sqlite3_finalize(Stmt);
     return;
@@ -792,10 +776,10 @@ void TSqliteBackend::ReturnCursorStatement(const QString& Text, sqlite3_stmt* St
     }
     FIdleCount -= int(oldest->Stmts.size());
     FIdleCursors.erase(oldest);
-    idle = FIdleCursors.find(Text);
+    idle = FIdleCursors.find(key);
   }
   if (idle == FIdleCursors.end())
-    idle = FIdleCursors.insert(Text, TIdleCursors());
+    idle = FIdleCursors.insert(key, TIdleCursors());
   idle->Stmts.append(Stmt);
   idle->LastUse = ++FUses;
   if (Columns)
@@ -818,13 +802,12 @@ void TSqliteBackend::FinalizePrepared()
   for (const TPrepared& p : std::as_const(FPrepared))
     sqlite3_finalize(p.Stmt);
   FPrepared.clear();
-  FKeys.clear();
 }
 
 int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
   // a statement run before: reset and bound again; prepared afresh when its tables are forgotten
-  const TStatementKey key = Key(Sql);
+  const THashedText key = QxHashedText(Sql);
   auto kept = FPrepared.find(key);
   const TTables known =
       kept != FPrepared.end() && !kept->Busy && kept->TablesGeneration == SchemaGeneration() ? kept->Tables : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include "db/TSqlBackend.h"
+#include "db/TextHashes.h"
 #include <QtCore/QSet>
 
 struct sqlite3;
@@ -67,20 +68,6 @@ private:
     TTables Tables;  // the tables it reads and writes, under the schema generation below
     quint64 TablesGeneration = 0;
   };
-  // A statement text with its hash: a text run again is not hashed again (see Key).
-  struct TStatementKey {
-    QString Text;
-    size_t Hash = 0;
-    friend bool operator==(const TStatementKey& A, const TStatementKey& B)
-    {
-      return A.Hash == B.Hash &&
-             ((A.Text.constData() == B.Text.constData() && A.Text.size() == B.Text.size()) || A.Text == B.Text);
-    }
-    friend size_t qHash(const TStatementKey& K, size_t) noexcept { return K.Hash; }
-  };
-  // Text with its hash, kept by its data when the text owns it (the copy kept holds the data
-  // unchanged): the adapted statements come again as the same data.
-  TStatementKey Key(const QString& Text);
   void Run(const char* Sql, const QString& CallerSql);
   // Prepares the first statement of Text, noting the tables it reads and writes.
   sqlite3_stmt* Prepare(const char* Text, int Size, const char** Tail, TTables& Tables, const QString& CallerSql);
@@ -92,7 +79,7 @@ private:
   void DrainCursors(const TSqliteTables* Writer = nullptr);
   // Runs one prepared statement to its end; rows affected.
   int Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& CallerSql);
-  void KeepPrepared(const TStatementKey& Key, sqlite3_stmt* Stmt, TTables Tables);
+  void KeepPrepared(const THashedText& Key, sqlite3_stmt* Stmt, TTables Tables);
   void FinalizePrepared();
   // The columns a kept statement described at its last run.
   struct TKnownColumns {
@@ -111,15 +98,14 @@ private:
   QString FConnection;
   sqlite3* FDb = nullptr;
   QList<TSqliteCursor*> FCursors;
-  QHash<TStatementKey, TPrepared> FPrepared;  // by statement text
-  QHash<const QChar*, TStatementKey> FKeys;  // of Key, by the texts' data
+  QHash<THashedText, TPrepared> FPrepared;  // by statement text
   struct TIdleCursors {
     QList<sqlite3_stmt*> Stmts;
     quint64 LastUse = 0;
   };
-  QHash<QString, TIdleCursors> FIdleCursors;  // by statement text
+  QHash<THashedText, TIdleCursors> FIdleCursors;  // by statement text
   QHash<sqlite3_stmt*, std::shared_ptr<const TKnownColumns>> FIdleColumns;
-  QHash<QString, TTables> FTables;  // of the statements kept prepared, by text
+  QHash<THashedText, TTables> FTables;  // of the statements kept prepared, by text
   sqlite3_stmt* FColumnsQuestion[2] = {};  // a table's columns asked, without and with its schema
   mutable sqlite3_stmt* FSchemaCheck = nullptr;  // brings SQLite's copy of the schema up to date
   mutable QSet<QString> FKnownTables;  // found by KnowsTable under the schema generation below

@@ -1,0 +1,25 @@
+#include "TextHashes.h"
+
+#include <QtCore/QHash>
+
+namespace {
+thread_local QHash<const QChar*, THashedText> KeptTextHashes;
+}  // namespace
+
+size_t QxTextHash(const QString& Text)
+{
+  // data of its own (not a literal nor raw data, which a copy does not hold)
+  const bool owned = Text.data_ptr().isMutable() && !Text.isEmpty();
+  if (owned) {
+    const auto it = KeptTextHashes.constFind(Text.constData());
+    if (it != KeptTextHashes.constEnd() && it->Text.constData() == Text.constData() && it->Text.size() == Text.size())
+      return it->Hash;
+  }
+  const size_t h = qHash(Text, 0);
+  if (owned) {
+    if (KeptTextHashes.size() >= kMaxTextHashes)
+      KeptTextHashes.clear();
+    KeptTextHashes.insert(Text.constData(), THashedText{Text, h});
+  }
+  return h;
+}
