@@ -135,6 +135,36 @@ protected:
     TypeIntoSearch(F->cCODCPG, QStringLiteral("001"));
     TypeIntoSearch(F->cCODLOC, QStringLiteral("01.001"));
   }
+  // A new purchase from the list, its type with document types ("NF" its own; "DUP" the own
+  // type of supplier F'02; "REC" of neither).
+  TfdMDMovimento* NovaCompraComTiposDeDocumento()
+  {
+    Exec(QStringLiteral("UPDATE TITMTMV SET GERAESCRITURACAO = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'"));
+    for (const char* t : {"NF", "DUP", "REC"})
+      ExecV(QStringLiteral("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO) VALUES (1, :1, :2)"),
+            {QString::fromLatin1(t), QString::fromLatin1(t)});
+    Exec(QStringLiteral("INSERT INTO TTMVTIPODOC (CODCOLIGADA, CODTMV, CODTDO) VALUES (1, '1.2.01', 'NF')"));
+    Exec(QStringLiteral("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODTDO) VALUES (1, 1, 'F''02', 'DUP')"));
+    LimpaCachesDoModulo();
+    TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+    return v ? Clica<TfdMDMovimento>(v, "btnNovo") : nullptr;
+  }
+  // A document type typed into its lookup: kept when offered, else refused with its message
+  // and erased before going on.
+  void DigitaTipoDeDocumento(TfdMDMovimento* F, const char* Codigo, bool Aceito)
+  {
+    TField* tdo = F->GetDataSet()->FieldByName(QStringLiteral("CODTDO"));
+    tdo->Clear();
+    if (!Aceito)
+      Base->Answer(mrOk, QStringLiteral("Registro nao existente"));
+    TypeIntoSearch(F->cCODTDO, QString::fromLatin1(Codigo));
+    EXPECT_EQ(tdo->AsString(), Aceito ? QString::fromLatin1(Codigo) : QString());
+    EXPECT_EQ(Base->Pending(), 0);
+    if (!Aceito) {
+      F->cCODTDO->Edit()->selectAll();
+      QTest::keyClick(F->cCODTDO->Edit(), Qt::Key_Backspace);
+    }
+  }
 };
 
 // New from the list: typed, stored with Salvar and left open; Editar on its row shows it as
@@ -366,18 +396,8 @@ TEST_P(MovimentoForm, PaymentConditionsByFamilyAndMotive)
 // supplier's own; a supplier code with a quote reaches the list's query as a value.
 TEST_P(MovimentoForm, DocumentTypesOfTheTypeAndTheSupplier)
 {
-  Exec(QStringLiteral("UPDATE TITMTMV SET GERAESCRITURACAO = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'"));
-  for (const char* t : {"NF", "DUP", "REC"})
-    ExecV(QStringLiteral("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO) VALUES (1, :1, :2)"),
-          {QString::fromLatin1(t), QString::fromLatin1(t)});
-  Exec(QStringLiteral("INSERT INTO TTMVTIPODOC (CODCOLIGADA, CODTMV, CODTDO) VALUES (1, '1.2.01', 'NF')"));
-  Exec(QStringLiteral("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODTDO) VALUES (1, 1, 'F''02', 'DUP')"));
-  LimpaCachesDoModulo();
-  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
-  ASSERT_TRUE(v);
-  auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+  auto* f = NovaCompraComTiposDeDocumento();
   ASSERT_TRUE(f);
-  TField* tdo = f->GetDataSet()->FieldByName(QStringLiteral("CODTDO"));
   ASSERT_TRUE(AbreCabecalho(f));
   const struct {
     const char* Cfo;
@@ -389,17 +409,7 @@ TEST_P(MovimentoForm, DocumentTypesOfTheTypeAndTheSupplier)
     SCOPED_TRACE(std::string(c.Cfo) + " " + c.Tdo);
     if (*c.Cfo)
       TypeIntoSearch(f->cCODCFO, QString::fromUtf8(c.Cfo));
-    tdo->Clear();
-    if (!c.Aceito)
-      Base->Answer(mrOk, QStringLiteral("Registro nao existente"));
-    TypeIntoSearch(f->cCODTDO, QString::fromLatin1(c.Tdo));
-    EXPECT_EQ(tdo->AsString(), c.Aceito ? QString::fromLatin1(c.Tdo) : QString());
-    EXPECT_EQ(Base->Pending(), 0);
-    if (!c.Aceito) {
-      // the refused code is erased before going on
-      f->cCODTDO->Edit()->selectAll();
-      QTest::keyClick(f->cCODTDO->Edit(), Qt::Key_Backspace);
-    }
+    DigitaTipoDeDocumento(f, c.Tdo, c.Aceito);
   }
   // the list's text carries no typed code
   EXPECT_FALSE(f->cCODTDO->Filter().contains(QStringLiteral("F'02")));
@@ -410,33 +420,14 @@ TEST_P(MovimentoForm, DocumentTypesOfTheTypeAndTheSupplier)
 // offers the supplier's own types too, and a code it does not offer is refused.
 TEST_P(MovimentoForm, DocumentTypesOfASupplierChosenBeforeTheHeaderPageIsMade)
 {
-  Exec(QStringLiteral("UPDATE TITMTMV SET GERAESCRITURACAO = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'"));
-  for (const char* t : {"NF", "DUP", "REC"})
-    ExecV(QStringLiteral("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO) VALUES (1, :1, :2)"),
-          {QString::fromLatin1(t), QString::fromLatin1(t)});
-  Exec(QStringLiteral("INSERT INTO TTMVTIPODOC (CODCOLIGADA, CODTMV, CODTDO) VALUES (1, '1.2.01', 'NF')"));
-  Exec(QStringLiteral("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODTDO) VALUES (1, 1, 'F''02', 'DUP')"));
-  LimpaCachesDoModulo();
-  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
-  ASSERT_TRUE(v);
-  auto* f = Clica<TfdMDMovimento>(v, "btnNovo");
+  auto* f = NovaCompraComTiposDeDocumento();
   ASSERT_TRUE(f);
-  TField* tdo = f->GetDataSet()->FieldByName(QStringLiteral("CODTDO"));
   TypeIntoSearch(f->cCODCFO, QStringLiteral("F'02"));
   EXPECT_FALSE(f->CabecalhoCriado());
   ASSERT_TRUE(AbreCabecalho(f));
   for (const auto& [codigo, aceito] : {std::pair{"REC", false}, {"DUP", true}, {"NF", true}}) {
     SCOPED_TRACE(codigo);
-    tdo->Clear();
-    if (!aceito)
-      Base->Answer(mrOk, QStringLiteral("Registro nao existente"));
-    TypeIntoSearch(f->cCODTDO, QString::fromLatin1(codigo));
-    EXPECT_EQ(tdo->AsString(), aceito ? QString::fromLatin1(codigo) : QString());
-    EXPECT_EQ(Base->Pending(), 0);
-    if (!aceito) {
-      f->cCODTDO->Edit()->selectAll();
-      QTest::keyClick(f->cCODTDO->Edit(), Qt::Key_Backspace);
-    }
+    DigitaTipoDeDocumento(f, codigo, aceito);
   }
   EXPECT_FALSE(f->cCODTDO->Filter().contains(QStringLiteral("F'02")));
 }
