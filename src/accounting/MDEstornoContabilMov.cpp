@@ -130,8 +130,8 @@ bool ExcluiContabilidadeMov(int IdMov, const QVariant&, bool, bool ZeraCabecalho
       if (ZeraCabecalho)
         ZeraCabecalhoContabil(EstColigada(), IdMov);
     } else {
-      ExcluiLancamentosContabeisMov(EstColigada(), IdMov);
-      ApagaContabilidadeMov(IdMov, ZeraCabecalho);
+      const TContabilidadeLida lida = ExcluiLancamentosContabeisMov(EstColigada(), IdMov);
+      ApagaContabilidadeMov(IdMov, ZeraCabecalho, lida);
     }
     if (propria)
       db->Commit();
@@ -143,12 +143,19 @@ bool ExcluiContabilidadeMov(int IdMov, const QVariant&, bool, bool ZeraCabecalho
   return true;
 }
 
-void ExcluiLancamentosContabeisMov(int CodColigada, int IdMov)
+TContabilidadeLida ExcluiLancamentosContabeisMov(int CodColigada, int IdMov)
 {
-  const TLinhasContabeis linhas =
-      EstLe(QStringLiteral("SELECT * FROM ZMOVCONT WHERE CODCOLIGADA= :1 AND IDMOV= :2 AND ATIVO = 1 ORDER BY "
-                           "IDMOVCONT "),
+  // every line of the movement read, the active ones taken out: whether any is left to delete
+  // is known with them
+  TLinhasContabeis linhas =
+      EstLe(QStringLiteral("SELECT * FROM ZMOVCONT WHERE CODCOLIGADA= :1 AND IDMOV= :2 ORDER BY IDMOVCONT "),
             {CodColigada, IdMov});
+  TContabilidadeLida lida;
+  lida.SemLinhas = linhas.isEmpty();
+  linhas.removeIf([](const QVariantMap& l) {
+    const QVariant ativo = EstV(l, "ATIVO");
+    return ativo.isNull() || ativo.toInt() != 1;
+  });
   const TLinhasContabeis rateios =
       EstLe(QStringLiteral("SELECT * FROM ZMOVRAT WHERE CODCOLIGADA= :1 AND IDMOV= :2 ORDER BY IDMOVCONT "),
             {CodColigada, IdMov});
@@ -174,7 +181,13 @@ void ExcluiLancamentosContabeisMov(int CodColigada, int IdMov)
       ApagaLancamentoZerado(EstColigada(), EstV(l, "CODLOTE"), EstV(l, "LCTREF"));
     ++contador;
   }
-  EstPlugin("ccOnExcluiContabilidade", "IDMOV", IdMov);
+  lida.SemRateios = rateios.isEmpty();
+  // a plug-in told now may write rows of the movement
+  if (TQXSPlugin* plugins = QXSPlugin();
+      plugins && plugins->Commands()->IsRegistered(QStringLiteral("ccOnExcluiContabilidade"))) {
+    lida = TContabilidadeLida();
+    EstPlugin("ccOnExcluiContabilidade", "IDMOV", IdMov);
+  }
   if (total > Currency())
     ExecSQLCommand(QStringLiteral(
                        " UPDATE CLOTE SET VALOR = VALOR - :1  WHERE CODCOLIGADA = :2  AND   CODLOTE     = :3 "),
@@ -205,13 +218,16 @@ void ExcluiLancamentosContabeisMov(int CodColigada, int IdMov)
                        "= :3 AND CODCONTA = :4 AND CODGERENCIAL = :5"),
                    {EstColigada(), lote, lct, EstV(r, "CODCONTA"), EstV(r, "CODCONTAGER")});
   }
+  return lida;
 }
 
-void ApagaContabilidadeMov(int IdMov, bool ZeraCabecalho)
+void ApagaContabilidadeMov(int IdMov, bool ZeraCabecalho, const TContabilidadeLida& Lida)
 {
   const int col = EstColigada();
-  ExecSQLCommand(QStringLiteral("DELETE FROM ZMOVRAT WHERE CODCOLIGADA=:1 AND IDMOV=:2"), {col, IdMov});
-  ExecSQLCommand(QStringLiteral("DELETE FROM ZMOVCONT WHERE CODCOLIGADA=:1 AND IDMOV=:2"), {col, IdMov});
+  if (!Lida.SemRateios)
+    ExecSQLCommand(QStringLiteral("DELETE FROM ZMOVRAT WHERE CODCOLIGADA=:1 AND IDMOV=:2"), {col, IdMov});
+  if (!Lida.SemLinhas)
+    ExecSQLCommand(QStringLiteral("DELETE FROM ZMOVCONT WHERE CODCOLIGADA=:1 AND IDMOV=:2"), {col, IdMov});
   // the older line tables are these same rows: nothing more to delete there
   if (ZeraCabecalho)
     ZeraCabecalhoContabil(col, IdMov);

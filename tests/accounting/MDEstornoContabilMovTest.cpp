@@ -203,6 +203,37 @@ TEST_P(EstornoContabilMov, ReversalOnReversalAccounts)
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM ZMOVRAT WHERE IDMOV = 1").toInt(), 0);
 }
 
+// The removal deletes whatever rows of the movement it finds, inactive lines or apportionments
+// alone, and leaves another movement's rows as they are.
+TEST_P(EstornoContabilMov, RemovalDeletesEachTableHoldingRows)
+{
+  struct TCaso {
+    const char* Nome;
+    bool Linha, Rateio;
+  };
+  for (const TCaso& c : {TCaso{"linha inativa", true, false}, TCaso{"rateio", false, true}, TCaso{"ambos", true, true},
+                         TCaso{"nada", false, false}}) {
+    SCOPED_TRACE(c.Nome);
+    Exec("DELETE FROM ZMOVCONT");
+    Exec("DELETE FROM ZMOVRAT");
+    Exec("DELETE FROM TMOV");
+    Movimento(1);
+    MovimentoSimples(2, 3);
+    if (c.Linha) {
+      Linha(1, 11, 1, "1.1", 5);
+      Exec("UPDATE ZMOVCONT SET ATIVO = 0 WHERE IDMOV = 1");
+    }
+    if (c.Rateio)
+      Rateio(1, 11, 1, "1.1", "G1", 5);
+    EXPECT_TRUE(ExcluiContabilidadeMov(1, 40, false, true));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM ZMOVCONT WHERE IDMOV = 1").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM ZMOVRAT WHERE IDMOV = 1").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM ZMOVCONT WHERE IDMOV = 2").toInt(), 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM ZMOVRAT WHERE IDMOV = 2").toInt(), 2);
+    EXPECT_TRUE(Valor("SELECT CODLOTE FROM TMOV WHERE IDMOV = 1").isNull());
+  }
+}
+
 // A reversal dated on or before the closing date is refused before anything is written.
 TEST_P(EstornoContabilMov, ReversalBeforeClosingDateWritesNothing)
 {

@@ -585,7 +585,8 @@ TEST_P(InvalidaMovDb, ADeletedMovementTakesItsRelationsAlongAndLeavesOthers)
 }
 
 // A deleted movement's accounting rows go whatever it holds of them: an inactive line alone, a
-// share alone, or both; without any, none is read nor deleted. Another movement's stay.
+// share alone, or both; without any, none is read nor deleted, and a table without any is not
+// deleted from. Another movement's stay.
 TEST_P(InvalidaMovDb, ADeletedMovementsAccountingRowsGoByWhatItHolds)
 {
   const struct {
@@ -621,8 +622,9 @@ TEST_P(InvalidaMovDb, ADeletedMovementsAccountingRowsGoByWhatItHolds)
     if (rastro.Ativo()) {
       const int lidas = c.Linha || c.Rateio ? 1 : 0;
       EXPECT_EQ(rastro.ContaInicio(QLatin1String("SELECT * FROM ZMOVCONT")), lidas);
-      EXPECT_EQ(rastro.ContaInicio(QLatin1String("DELETE FROM ZMOVCONT")), lidas);
-      EXPECT_EQ(rastro.ContaInicio(QLatin1String("DELETE FROM ZMOVRAT")), lidas);
+      // each table deleted from when it holds rows of the movement
+      EXPECT_EQ(rastro.ContaInicio(QLatin1String("DELETE FROM ZMOVCONT")), c.Linha ? 1 : 0);
+      EXPECT_EQ(rastro.ContaInicio(QLatin1String("DELETE FROM ZMOVRAT")), c.Rateio ? 1 : 0);
     }
     ++id;
   }
