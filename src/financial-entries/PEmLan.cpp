@@ -84,7 +84,11 @@ TfPEmLan::TfPEmLan(QObject* Owner) : TfPEmLanBase(Owner)
       "FLANRATDEP.CODCOLIGADA AND GDEPTO.CODFILIAL = FLANRATDEP.CODFILIAL AND GDEPTO.CODDEPARTAMENTO = "
       "FLANRATDEP.CODDEPARTAMENTO WHERE FLANRATDEP.CODCOLIGADA=:CODCOLIGADA AND FLANRATDEP.IDLAN=:IDLAN"));
   Inicializa();
-  qLan->SQL = QStringList{qLan->SQL.value(0), qLan->SQL.value(1) + QStringLiteral(" AND FLAN.IDLAN = -1 ")};
+  // empty till an entry is opened: the statement by key, for no entry, so that both are one
+  qLan->SQL = SQLLancamentoPorId();
+  for (TParam* p : *qLan->Params())
+    if (p->Name.compare(QStringLiteral("IDLAN"), Qt::CaseInsensitive) == 0)
+      qLan->SetParamValue(p, -1);
   const TDataSetNotifyEvent aberto = qLan->AfterOpen;
   qLan->AfterOpen = [this, aberto](TDataSet* D) {
     if (aberto)

@@ -1032,10 +1032,12 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
     FModulo->EsqueceLancamentosLidos();
   });
   // no entry of the list tied to another by a relation or a share: cancelling one writes no
-  // other's row, and the rows of those after the first are read at once, each taken at its turn
-  const bool lidosJuntos =
-      !FModulo->Cancel()->EhPortugal && FModulo->Cancel()->ConjuntoSemVinculos(PEDadosApp()->GetCodColigada());
-  bool primeiro = true;
+  // other's row, and the rows of all are read at once before the first is cancelled, each
+  // taken at its turn
+  if (!FModulo->Cancel()->EhPortugal && FModulo->Cancel()->ConjuntoSemVinculos(PEDadosApp()->GetCodColigada())) {
+    ModoConsulta(true);
+    FModulo->LeLancamentosDe(Ids);
+  }
   int ultimo = 0;
   bool ultimoSemRelacoes = false;
   for (int id : Ids) {
@@ -1051,9 +1053,6 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
         FModulo->Lancamento()->SemRelacoes(id);
       Abre(id);
     }
-    if (primeiro && lidosJuntos)
-      FModulo->LeLancamentosDe(Ids.mid(1));
-    primeiro = false;
     TDataSet* q = FModulo->qLan;
     if (q->IsEmpty() || InsCampo(q, "STATUSLAN")->AsInteger() == 2)
       continue;

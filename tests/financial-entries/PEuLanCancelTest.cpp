@@ -905,9 +905,9 @@ TEST_P(CancelDb, InterfaceReadsTheDetailsOfAListWhereTheyHoldRows)
   }
 }
 
-// Cancelling a list whose entries nothing ties together, the rows of the entries after the
-// first are read at once and each entry is cancelled as alone; a list where one entry passes a
-// share on to another reads each entry at its turn, seeing what the one before wrote to it.
+// Cancelling a list whose entries nothing ties together, the rows of all its entries are read
+// at once and each entry is cancelled as alone; a list where one entry passes a share on to
+// another reads each entry at its turn, seeing what the one before wrote to it.
 TEST_P(CancelDb, InterfaceReadsTheRowsOfAListTiedByNothingAtOnce)
 {
   qxtest::TRastroSqlite rastro(DefaultConnection());
@@ -930,7 +930,7 @@ TEST_P(CancelDb, InterfaceReadsTheRowsOfAListTiedByNothingAtOnce)
     QList<double> Valores;
   };
   for (const Caso& c :
-       {Caso{{210, 211, 212}, false, 2, 1, {100, 100, 100}}, Caso{{215, 216, 217}, true, 4, 0, {100, 90, 100}}}) {
+       {Caso{{210, 211, 212}, false, 1, 1, {100, 100, 100}}, Caso{{215, 216, 217}, true, 4, 0, {100, 90, 100}}}) {
     SCOPED_TRACE(c.Ids.first());
     for (int id : c.Ids)
       Lan(id, {{"PAGREC", 1}});
@@ -938,7 +938,7 @@ TEST_P(CancelDb, InterfaceReadsTheRowsOfAListTiedByNothingAtOnce)
       Repasse(c.Ids.at(0), c.Ids.at(1), 10);
     rastro.Zera();
     ins.CancelaLancamentos(c.Ids, false, QDate(2026, 4, 1));
-    // the first entry, then the module read again on the last after the run
+    // tied, each entry by its key; either way the module read again on the last after the run
     if (rastro.Ativo()) {
       int porChave = 0, juntas = 0;
       for (const QString& comando : rastro.Comandos())
