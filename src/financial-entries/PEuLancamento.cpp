@@ -16,6 +16,7 @@
 #include "PLPluginMan.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
+#include "db/DbValues.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include <QVarLengthArray>
@@ -623,7 +624,7 @@ void TLancamento::ConsisteValores()
   if (Campo(FLan, "STATUSLAN")->AsInteger() == 2)
     return;
   const TPECXParametros* p = Param();
-  const Currency valorLan = Campo(FLan, "VALORORIGINAL")->AsCurrency();
+  const Currency valorLan = ValorMoeda(Campo(FLan, "VALORORIGINAL"));
   const int tipoContabil = Campo(FLan, "TIPOCONTABILLAN")->AsInteger();
   if (valorLan == Currency()) {
     if (tipoContabil == 1)
@@ -638,11 +639,11 @@ void TLancamento::ConsisteValores()
     throw Exception(QStringLiteral("A carência de juros deve ser positiva."));
   bool negativo = false;
   for (const char* c : {"VALORCAP", "VALORJUROS", "VALORDESCONTO", "JUROSDIA", "CAPMENSAL"})
-    negativo = negativo || Campo(FLan, c)->AsCurrency() < Currency();
+    negativo = negativo || ValorMoeda(Campo(FLan, c)) < Currency();
   if (Campo(FLan, "CODAPLICACAO")->AsString() != QLatin1String("X"))
     for (const char* c :
          {"VALOROP1", "VALOROP2", "VALOROP3", "VALOROP4", "VALOROP5", "VALOROP6", "VALOROP7", "VALOROP8"})
-      negativo = negativo || Campo(FLan, c)->AsCurrency() < Currency();
+      negativo = negativo || ValorMoeda(Campo(FLan, c)) < Currency();
   if (negativo)
     throw Exception(QStringLiteral("Nenhum valor pode ser negativo."));
 }
@@ -716,12 +717,16 @@ void TLancamento::ConsisteDominios()
   };
   for (qsizetype i = 0; i < qsizetype(std::size(dominios)); ++i) {
     TField* f = FLan->FindFieldLatin1(dominios[i].coluna);
-    if (!f || f->IsNull())
+    if (!f)
+      continue;
+    // the value as the record holds it, read in place
+    const QVariant& guardado = FLan->FieldValueRef(f);
+    if (qxdb::IsNullV(guardado))
       continue;
     // a whole number of an integer column reads as its digits: compared as a number
     const std::optional<QList<qint64>>& aceitos = dominiosNumericos.at(i);
     qint64 n = 0;
-    if (aceitos && numero(f, f->Value(), n) && aceitos->contains(n))
+    if (aceitos && numero(f, guardado, n) && aceitos->contains(n))
       continue;
     if (!dominios[i].valores.contains(f->AsString()))
       recusa(f);
