@@ -19,10 +19,13 @@ void TConsisteCliFor::Consiste(int CodColigada_, const QString& CodCfo_)
 {
   CodColigada = CodColigada_;
   CodCfo = CodCfo_;
-  if (ConsisteAtivo)
-    VerificaAtivo();
-  if (ConsisteBloqueado)
-    VerificaBloqueado();
+  if (ConsisteAtivo || ConsisteBloqueado) {
+    const QVariantList linha = LinhaCadastro();
+    if (ConsisteAtivo)
+      VerificaAtivo(linha);
+    if (ConsisteBloqueado)
+      VerificaBloqueado(linha);
+  }
   if (PagRec == 1) {
     if (ConsisteLimiteCredito)
       VerificaLimiteCredito();
@@ -47,21 +50,19 @@ void TConsisteCliFor::GuardaCadastro(int CodColigada, const QString& CodCfo, con
 
 QString TConsisteCliFor::Sufixo() const { return CodColigada == 0 ? QStringLiteral(" Global") : QString(); }
 
-void TConsisteCliFor::VerificaAtivo()
+void TConsisteCliFor::VerificaAtivo(const QVariantList& Linha)
 {
-  const QVariantList linha = LinhaCadastro();
-  if (linha.isEmpty())
+  if (Linha.isEmpty())
     throw ECllForInexistente(QStringLiteral("Cliente/Fornecedor %1 %2 não encontrado.").arg(CodCfo, Sufixo()));
-  if (linha.at(0).toInt() == 0)
+  if (Linha.at(0).toInt() == 0)
     throw ECliForInativo(QStringLiteral("O Cli/For %1 %2 está inativo.").arg(CodCfo, Sufixo()));
 }
 
-void TConsisteCliFor::VerificaBloqueado()
+void TConsisteCliFor::VerificaBloqueado(const QVariantList& Linha)
 {
-  const QVariantList linha = LinhaCadastro();
-  if (linha.isEmpty())
+  if (Linha.isEmpty())
     throw ECllForInexistente(QStringLiteral("Cliente/Fornecedor %1 %2 não encontrado.").arg(CodCfo, Sufixo()));
-  if (linha.at(1).toInt() != 1)
+  if (Linha.at(1).toInt() != 1)
     return;
   int resposta = ConsisteCliForRecusa;
   if (OnCliForBloqueado)

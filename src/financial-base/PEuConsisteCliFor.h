@@ -57,8 +57,9 @@ public:
   TCliForDesbloqueio OnDesbloqueioPorSenha;
 
 private:
-  void VerificaAtivo();
-  void VerificaBloqueado();
+  // Linha: the party's LinhaCadastro, read once for both checks.
+  void VerificaAtivo(const QVariantList& Linha);
+  void VerificaBloqueado(const QVariantList& Linha);
   void VerificaLimiteCredito();
   void VerificaAtraso();
   void VerificaCadastroVencido();

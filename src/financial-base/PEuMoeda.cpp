@@ -383,11 +383,22 @@ void ArredondaCamposValor(TDataSet* DataSet, int Decimais)
     TField* f = c.Campo;
     if (f->ReadOnly)
       continue;
+    const int casas = casasPerc != Decimais && c.Percentual ? casasPerc : Decimais;
+    // money held as money by a BCD or currency column is read in place; a null one is left
+    if (f->DataType != ftFloat) {
+      const QVariant& guardado = DataSet->FieldValueRef(f);
+      if (guardado.typeId() == qMetaTypeId<Currency>() && !qxdb::IsNullV(guardado)) {
+        const Currency atual = *static_cast<const Currency*>(guardado.constData());
+        const Currency valor = ArredondaPara(atual, casas);
+        if (valor != atual)
+          f->SetAsCurrency(valor);
+        continue;
+      }
+    }
     // a null field's value reads as null: it is read once
     const QVariant atual = f->Value();
     if (qxdb::IsNullV(atual))
       continue;
-    const int casas = casasPerc != Decimais && c.Percentual ? casasPerc : Decimais;
     const bool moeda = atual.typeId() == qMetaTypeId<Currency>();
     const Currency valor = ArredondaPara(moeda ? atual.value<Currency>() : f->AsCurrency(), casas);
     // a value that holds its rounding already is left as it is
@@ -398,6 +409,17 @@ void ArredondaCamposValor(TDataSet* DataSet, int Decimais)
     } else if (!moeda || atual.value<Currency>() != valor)
       f->SetAsCurrency(valor);
   }
+}
+
+Currency ValorMoeda(const TField* Campo)
+{
+  if (Campo->DataType == ftBCD || Campo->DataType == ftCurrency)
+    if (const TDataSet* d = Campo->DataSet()) {
+      const QVariant& v = d->FieldValueRef(Campo);
+      if (v.typeId() == qMetaTypeId<Currency>() && !qxdb::IsNullV(v))
+        return *static_cast<const Currency*>(v.constData());
+    }
+  return Campo->AsCurrency();
 }
 
 Currency SomaCampoDataSet(TDataSet* DataSet, const QString& Campo)

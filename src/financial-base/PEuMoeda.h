@@ -7,6 +7,7 @@
 #include <functional>
 
 class TDataSet;
+class TField;
 
 // Money services of the financial module: display masks, quotations against the
 // national currency "R$", conversions, the whole-number form of stored quotations, the
@@ -65,6 +66,9 @@ bool EhCampoPercentual(const QString& Campo);
 // rate fields to NumCasasDecimaisPerc, the others to Decimais. The dataset is already
 // in edit or insert state.
 void ArredondaCamposValor(TDataSet* DataSet, int Decimais);
+// The money a field holds, as AsCurrency reads it; a BCD or currency column holding money is
+// read in place, without a copy of its value.
+Currency ValorMoeda(const TField* Campo);
 // The sum of the field over every record; the dataset is left where it was.
 Currency SomaCampoDataSet(TDataSet* DataSet, const QString& Campo);
 // The value input box; text that is no number raises "\"%s\" não é um valor válido.".

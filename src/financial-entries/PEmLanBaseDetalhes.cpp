@@ -22,7 +22,7 @@ TField* DetCampo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(No
 // A total already holding Valor is left as it is: writing it again would only recalculate it.
 void PoeTotal(TField* Total, Currency Valor)
 {
-  if (!Total->IsNull() && Total->AsCurrency() == Valor)
+  if (!Total->IsNull() && ValorMoeda(Total) == Valor)
     return;
   Total->SetAsCurrency(Valor);
 }
@@ -132,10 +132,10 @@ void TfPEmLanBase::LigaEventosDetalhes()
       const bool porBaixado =
           ParametrosPecuno()->ConsisteRatPorValorBx && DetCampo(qLan, "STATUSLAN")->AsInteger() == 1;
       const Currency base =
-          qLan->Active() ? DetCampo(qLan, porBaixado ? "VALORBAIXADO" : "VALORORIGINAL")->AsCurrency() : Currency();
+          qLan->Active() ? ValorMoeda(DetCampo(qLan, porBaixado ? "VALORBAIXADO" : "VALORORIGINAL")) : Currency();
       TField* perc = DetCampo(D, "PERCENTUAL");
       if (base > Currency())
-        perc->SetAsCurrency(DetCampo(D, "VALOR")->AsCurrency() * Currency(100) / base);
+        perc->SetAsCurrency(ValorMoeda(DetCampo(D, "VALOR")) * Currency(100) / base);
       else
         perc->Clear();
     };

@@ -16,9 +16,11 @@
 #include "PLPluginMan.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
+#include "db/DbValues.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include <QVarLengthArray>
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -28,6 +30,22 @@ using DbConvert::SerialToDateTime;
 namespace {
 
 TField* Campo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
+
+// Midnight of the session's working date, in local time: made once for each date, not again
+// for every entry.
+QDateTime MeiaNoiteDataBase()
+{
+  struct TFeita {
+    bool Feita = false;
+    QDate Data;
+    QDateTime MeiaNoite;
+  };
+  thread_local TFeita feita;
+  const QDate data = PEDadosApp()->GetDataBase();
+  if (!feita.Feita || feita.Data != data)
+    feita = {true, data, QDateTime(data, QTime(0, 0))};
+  return feita.MeiaNoite;
+}
 
 // Writes a value to the column when the dataset has it.
 // Values stored straight into the record when nothing watches their fields.
@@ -113,7 +131,24 @@ bool Vazio(TField* F)
 {
   if (F->IsNull())
     return true;
-  if (F->DataType == ftString || F->DataType == ftFixedChar || F->DataType == ftWideString || F->DataType == ftMemo)
+  const bool texto =
+      F->DataType == ftString || F->DataType == ftFixedChar || F->DataType == ftWideString || F->DataType == ftMemo;
+  // a text or a whole number the record holds as such is told in place, without copying it
+  if (const TDataSet* d = F->DataSet()) {
+    const QVariant& guardado = d->FieldValueRef(F);
+    const int tipo = guardado.typeId();
+    if (texto && tipo == QMetaType::QString) {
+      // a text longer than its column reads cut to its size
+      const QString& t = *static_cast<const QString*>(guardado.constData());
+      if (F->DataType == ftMemo || F->Size <= 0 || t.size() <= F->Size)
+        return std::all_of(t.cbegin(), t.cend(), [](QChar C) { return C.isSpace(); });
+    }
+    const bool inteiro = F->DataType == ftInteger || F->DataType == ftSmallint || F->DataType == ftWord ||
+                         F->DataType == ftLargeint || F->DataType == ftAutoInc;
+    if (inteiro && (tipo == QMetaType::Int || tipo == QMetaType::LongLong))
+      return false;
+  }
+  if (texto)
     return F->AsString().trimmed().isEmpty();
   // a whole number, or a valid date of a date column, always reads as some text: it is not
   // written out to be told so
@@ -189,7 +224,7 @@ void TLancamento::NovoLancamento()
 {
   const TPECXParametros* p = Param();
   const int coligada = PEDadosApp()->GetCodColigada();
-  const QDateTime base(PEDadosApp()->GetDataBase(), QTime(0, 0));
+  const QDateTime base = MeiaNoiteDataBase();
   // the defaults go straight into the new record when nothing watches their fields
   TDataSet::TUnwatchedValues valores(FLan);
   thread_local TZeros zeros[5];
@@ -356,11 +391,11 @@ void TLancamento::PreparaGravacao()
     CompletaZeros(FLan, c, p->TamNumeroDoc);
   CompletaZeros(FLan, "SEGUNDONUMERO", p->TamSegundoNumero);
   Atribui(FLan, "USUARIO", PEDadosApp()->GetCodUsuario());
-  Atribui(FLan, "DATAALTERACAO", QDateTime(PEDadosApp()->GetDataBase(), QTime(0, 0)));
+  Atribui(FLan, "DATAALTERACAO", MeiaNoiteDataBase());
   TQXSPlugin* plugins = QXSPlugin();
   const bool contabil = p->IntegracaoQXRatium ||
                         (plugins && plugins->Commands()->IsRegistered(QStringLiteral("TccConsisteContabilidade")));
-  if (TField* f = FLan->FindField(QStringLiteral("TIPOCONTABILLAN")); f && !contabil && !f->ReadOnly)
+  if (TField* f = FLan->FindFieldLatin1("TIPOCONTABILLAN"); f && !contabil && !f->ReadOnly)
     f->SetValue(0);
   if (Campo(FLan, "CODCOLCXA")->IsNull())
     Campo(FLan, "CODCOLCXA")->SetValue(PEDadosApp()->GetCodColigada());
@@ -373,7 +408,7 @@ void TLancamento::PreparaGravacao()
   }
   if (!p->UsarIRRF)
     Atribui(FLan, "CODRECEITA", QVariant());
-  if (TField* f = FLan->FindField(QStringLiteral("VALORSESTSENAT"))) {
+  if (TField* f = FLan->FindFieldLatin1("VALORSESTSENAT")) {
     const int categoria = Campo(FLan, "CATEGORIAAUTONOMO")->AsInteger();
     const bool categoriaSest =
         categoria == 15 || categoria == 16 || categoria == 18 || categoria == 23 || categoria == 25;
@@ -623,7 +658,7 @@ void TLancamento::ConsisteValores()
   if (Campo(FLan, "STATUSLAN")->AsInteger() == 2)
     return;
   const TPECXParametros* p = Param();
-  const Currency valorLan = Campo(FLan, "VALORORIGINAL")->AsCurrency();
+  const Currency valorLan = ValorMoeda(Campo(FLan, "VALORORIGINAL"));
   const int tipoContabil = Campo(FLan, "TIPOCONTABILLAN")->AsInteger();
   if (valorLan == Currency()) {
     if (tipoContabil == 1)
@@ -638,11 +673,11 @@ void TLancamento::ConsisteValores()
     throw Exception(QStringLiteral("A carência de juros deve ser positiva."));
   bool negativo = false;
   for (const char* c : {"VALORCAP", "VALORJUROS", "VALORDESCONTO", "JUROSDIA", "CAPMENSAL"})
-    negativo = negativo || Campo(FLan, c)->AsCurrency() < Currency();
+    negativo = negativo || ValorMoeda(Campo(FLan, c)) < Currency();
   if (Campo(FLan, "CODAPLICACAO")->AsString() != QLatin1String("X"))
     for (const char* c :
          {"VALOROP1", "VALOROP2", "VALOROP3", "VALOROP4", "VALOROP5", "VALOROP6", "VALOROP7", "VALOROP8"})
-      negativo = negativo || Campo(FLan, c)->AsCurrency() < Currency();
+      negativo = negativo || ValorMoeda(Campo(FLan, c)) < Currency();
   if (negativo)
     throw Exception(QStringLiteral("Nenhum valor pode ser negativo."));
 }
@@ -716,12 +751,16 @@ void TLancamento::ConsisteDominios()
   };
   for (qsizetype i = 0; i < qsizetype(std::size(dominios)); ++i) {
     TField* f = FLan->FindFieldLatin1(dominios[i].coluna);
-    if (!f || f->IsNull())
+    if (!f)
+      continue;
+    // the value as the record holds it, read in place
+    const QVariant& guardado = FLan->FieldValueRef(f);
+    if (qxdb::IsNullV(guardado))
       continue;
     // a whole number of an integer column reads as its digits: compared as a number
     const std::optional<QList<qint64>>& aceitos = dominiosNumericos.at(i);
     qint64 n = 0;
-    if (aceitos && numero(f, f->Value(), n) && aceitos->contains(n))
+    if (aceitos && numero(f, guardado, n) && aceitos->contains(n))
       continue;
     if (!dominios[i].valores.contains(f->AsString()))
       recusa(f);

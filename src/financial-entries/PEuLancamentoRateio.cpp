@@ -2,6 +2,7 @@
 #include "PEDadosApp.h"
 #include "PEmLanBase.h"
 #include "PEuFormatos.h"
+#include "PEuMoeda.h"
 #include "PEuLancamento.h"
 #include "PEuParam.h"
 #include "QXSBDE.h"
@@ -10,6 +11,7 @@
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <exception>
 #include <tuple>
 
 namespace {
@@ -157,25 +159,42 @@ void TLancamento::ConsisteRateios()
       {dep, QStringLiteral("FLANRATDEP"),
        QStringLiteral("Rateio por Departamento não pode ser salvo, pois as suas permissões (filtro por usuário) "
                       "restringem o acesso a esses dados.")}};
+  // the cost-centre rows are walked once for their user filter, their centres and their sum;
+  // a refused centre is reported in its turn: after every filter, unless the entry takes none
+  const bool semRateio = RatCampo(FLan, "NFOUDUP")->AsInteger() == 3;
+  const bool ccuNaPassada = !semRateio && p->ObrigUsarRatCCu != 4 && ccu && ccu->Active();
+  std::exception_ptr centroRecusado;
+  Currency somaCCu;
   for (const auto& [d, tabela, mensagem] : filtros) {
     if (!d || !d->Active())
       continue;
-    for (d->First(); !d->Eof(); d->Next())
+    const bool passada = ccuNaPassada && d == ccu;
+    for (d->First(); !d->Eof(); d->Next()) {
       ValidaFiltroUsuario(tabela, d, mensagem);
+      if (!passada)
+        continue;
+      if (!centroRecusado)
+        try {
+          ConsisteTabelaPermiteLanc(ccu, QStringLiteral("GCCUSTO"), QStringLiteral("CODCCUSTO"));
+        } catch (...) {
+          centroRecusado = std::current_exception();
+        }
+      somaCCu += ValorMoeda(RatCampo(ccu, "VALOR"));
+    }
   }
   const int pagRec = RatCampo(FLan, "PAGREC")->AsInteger();
   const bool porBaixado = RatCampo(FLan, "STATUSLAN")->AsInteger() == 1 && p->ConsisteRatPorValorBx;
   const Currency base = ArredondaPara(RatCampo(FLan, porBaixado ? "VALORBAIXADO" : "VALORORIGINAL")->AsCurrency(), 2);
-  if (RatCampo(FLan, "NFOUDUP")->AsInteger() == 3)
+  if (semRateio)
     return;
   // a negative total is let through; zero only where the apportionment is not required
   const auto recusa = [&](Currency Soma, int Parametro) {
     return Soma != base && (Soma > Currency() || (Soma == Currency() && RateioObrigatorio(pagRec, Parametro)));
   };
-  if (p->ObrigUsarRatCCu != 4 && ccu && ccu->Active()) {
-    for (ccu->First(); !ccu->Eof(); ccu->Next())
-      ConsisteTabelaPermiteLanc(ccu, QStringLiteral("GCCUSTO"), QStringLiteral("CODCCUSTO"));
-    const Currency soma = RatSoma2(ccu);
+  if (ccuNaPassada) {
+    if (centroRecusado)
+      std::rethrow_exception(centroRecusado);
+    const Currency soma = ArredondaPara(somaCCu, 2);
     if (recusa(soma, p->ObrigUsarRatCCu))
       throw Exception(FormatExt(QStringLiteral("O total do rateio por centro de custo (%.2n) deve ser igual ao valor "
                                                "do lançamento(%.2n)."),

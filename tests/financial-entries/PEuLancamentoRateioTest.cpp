@@ -174,3 +174,47 @@ TEST_P(RateioLan, RowsOfAnApportionment)
 }
 
 QX_INSTANTIATE_DB_TEST(RateioLan);
+
+TEST_P(RateioLan, ACentreRefusedIsReportedBeforeTheTotalUnlessTheEntryTakesNone)
+{
+  struct Caso {
+    const char* nome;
+    QList<const char*> centros;
+    QList<double> valores;
+    int nfOuDup;
+    QString erro;
+  };
+  const QString recusado = QStringLiteral("Centro de Custo \"02\" não permite lançamentos.");
+  const QString inativo = QStringLiteral("Centro de Custo \"01\" não está ativo(a).");
+  const Caso casos[] = {
+      {"refused second row, total short", {"01", "02"}, {50, 40}, 0, recusado},
+      {"refused second row, total right", {"01", "02"}, {50, 50}, 0, recusado},
+      {"the first refusal of the rows", {"02", "01"}, {50, 50}, 0, recusado},
+      {"invoice being built", {"01", "02"}, {50, 40}, 3, {}},
+      {"centres accepted, total short",
+       {"01", "01"},
+       {50, 40},
+       0,
+       QStringLiteral("O total do rateio por centro de custo (90,00) deve ser igual ao valor do lançamento(100,00).")},
+  };
+  for (const bool primeiroInativo : {false, true})
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.nome) + (primeiroInativo ? ", 01 inactive" : ""));
+      ExecSQLCommandDB(Db, QStringLiteral("UPDATE GCCUSTO SET PERMITELANC = :1, ATIVO = 1 WHERE CODCCUSTO = '02'"),
+                       {0});
+      ExecSQLCommandDB(Db, QStringLiteral("UPDATE GCCUSTO SET PERMITELANC = 1, ATIVO = :1 WHERE CODCCUSTO = '01'"),
+                       {primeiroInativo ? 0 : 1});
+      AplicaDefaultsParametros();
+      Novo(100);
+      Set(M->qLan, "NFOUDUP", c.nfOuDup);
+      for (int i = 0; i < c.centros.size(); ++i)
+        Linha(M->qLanRatCCu, {"CODCCUSTO", "VALOR"}, {QString::fromLatin1(c.centros[i]), c.valores[i]});
+      QString esperado = c.erro;
+      // an inactive first centre is the first refusal the rows meet
+      if (primeiroInativo && !esperado.isEmpty() && qstrcmp(c.centros.first(), "01") == 0)
+        esperado = inativo;
+      EXPECT_EQ(Erro([&] { M->Lancamento()->ConsisteRateios(); }), esperado);
+      M->CancelaAtualizacoes();
+      M.reset();
+    }
+}
