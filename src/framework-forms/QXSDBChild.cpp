@@ -13,12 +13,15 @@
 #include "db/TField.h"
 #include "db/TTable.h"
 #include "ui/Actions.h"
+#include <QtCore/QtMath>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStyleOptionComboBox>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
@@ -30,6 +33,48 @@ const QString SConfirmEdit = QStringLiteral("Confirma a alteração ?");
 const QString SConfirmRollback = QStringLiteral("Abandona as alterações ?");
 
 namespace {
+
+// The search bar's field list: as wide as its least contents length and an icon, whatever its
+// captions (the list shows them whole when it opens). It answers the size that policy gives
+// without taking it, which would make its drop-down list at once rather than when first needed.
+class TSearchFieldList : public QComboBox {
+public:
+  using QComboBox::QComboBox;
+  QSize sizeHint() const override { return Hint(); }
+  // kept from its first reading until the style changes, as the list's own is
+  QSize minimumSizeHint() const override
+  {
+    if (!FMinimum.isValid())
+      FMinimum = Hint();
+    return FMinimum;
+  }
+
+protected:
+  void changeEvent(QEvent* E) override
+  {
+    QComboBox::changeEvent(E);
+    if (E->type() == QEvent::StyleChange)
+      FMinimum = QSize();
+  }
+
+private:
+  mutable QSize FMinimum;
+
+  QSize Hint() const
+  {
+    const QFontMetrics& fm = fontMetrics();
+    const QSize icon = iconSize();
+    QSize sh;
+    if (minimumContentsLength() > 0)
+      sh.setWidth(qMax(sh.width(), minimumContentsLength() * fm.horizontalAdvance(u'X') + icon.width() + 4));
+    if (!placeholderText().isEmpty())
+      sh.setWidth(qMax(sh.width(), fm.boundingRect(placeholderText()).width()));
+    sh.setHeight(qMax(qMax(qCeil(QFontMetricsF(fm).height()), 14) + 2, icon.height() + 2));
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &opt, sh, this);
+  }
+};
 
 QToolButton* NewButton(QWidget* Parent, const QString& Name, const QString& Text, const QString& Hint)
 {
@@ -205,12 +250,11 @@ TfQXSDBChild::TfQXSDBChild(QWidget* Owner) : TfQXSChild(Owner)
   btnPrior = NewButton(ToolbarLocate, QStringLiteral("btnPrior"), QStringLiteral("<"), QString());
   btnNext = NewButton(ToolbarLocate, QStringLiteral("btnNext"), QStringLiteral(">"), QString());
   btnLast = NewButton(ToolbarLocate, QStringLiteral("btnLast"), QStringLiteral(">>"), QString());
-  eProcurarPor = new QComboBox(ToolbarLocate);
+  // long field captions do not widen the bar: the list shows them whole when it opens
+  eProcurarPor = new TSearchFieldList(ToolbarLocate);
   eProcurarPor->setObjectName(QStringLiteral("eProcurarPor"));
   eProcurarPor->setToolTip(QStringLiteral("Procurar Por"));
   eProcurarPor->setEditable(false);
-  // long field captions do not widen the bar: the list shows them whole when it opens
-  eProcurarPor->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   eProcurarPor->setMinimumContentsLength(12);
   locateLayout->addWidget(eProcurarPor);
   eProcurar = new TQXSDBEditMask(ToolbarLocate);

@@ -5,6 +5,8 @@
 #include "db/TDataSource.h"
 #include "db/TField.h"
 #include "ui/Forms.h"
+#include <QtCore/QHash>
+#include <QtCore/QMetaProperty>
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
@@ -35,6 +37,24 @@ QWidget* TDBControlHint::ControlAt(QWidget* Form, const QPoint& GlobalPos)
   return w;
 }
 
+namespace {
+
+// The property Name of Control as QObject::property reads it: the one its class declares, else
+// one set on the object itself. Where a class declares it is looked up once per class, and an
+// object with no properties of its own answers without a search by name.
+QVariant ControlProperty(const QWidget* Control, const char* Name, QHash<const QMetaObject*, int>& Declared)
+{
+  const QMetaObject* m = Control->metaObject();
+  auto i = Declared.constFind(m);
+  if (i == Declared.cend())
+    i = Declared.insert(m, m->indexOfProperty(Name));
+  if (*i >= 0)
+    return m->property(*i).read(Control);
+  return Control->dynamicPropertyNames().isEmpty() ? QVariant() : Control->property(Name);
+}
+
+}  // namespace
+
 QString TDBControlHint::DataFieldOf(QWidget* Control)
 {
   if (!Control)
@@ -42,7 +62,8 @@ QString TDBControlHint::DataFieldOf(QWidget* Control)
   if (auto* aware = dynamic_cast<IQXSDataAware*>(Control))
     if (TFieldDataLink* link = aware->GetDataLink())
       return link->FieldName();
-  return Control->property("DataField").toString();
+  static QHash<const QMetaObject*, int> declared;
+  return ControlProperty(Control, "DataField", declared).toString();
 }
 
 TDataSource* TDBControlHint::DataSourceOf(QWidget* Control)
@@ -52,7 +73,8 @@ TDataSource* TDBControlHint::DataSourceOf(QWidget* Control)
   if (auto* aware = dynamic_cast<IQXSDataAware*>(Control))
     if (TFieldDataLink* link = aware->GetDataLink())
       return link->DataSource();
-  return qobject_cast<TDataSource*>(Control->property("DataSource").value<QObject*>());
+  static QHash<const QMetaObject*, int> declared;
+  return qobject_cast<TDataSource*>(ControlProperty(Control, "DataSource", declared).value<QObject*>());
 }
 
 QString TDBControlHint::Describe(QWidget* Control)

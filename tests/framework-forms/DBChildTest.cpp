@@ -11,13 +11,17 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include <QtCore/QPointer>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleFactory>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -506,6 +510,71 @@ TEST(WrapBar, ButtonsWrapInsteadOfWideningTheForm)
       EXPECT_GE(all.height(), 3 * row);
     }
   }
+}
+
+// The search bar's field list takes the size of a list as wide as twelve letters and an
+// icon, whatever its captions, icons, font or placeholder; its drop-down list, made when it
+// first opens, shows every caption.
+TEST(SearchBar, TheFieldListKeepsItsWidthAndMakesItsListWhenItOpens)
+{
+  qxui::App();
+  TfQXSDBChild form;
+  QComboBox* lista = form.eProcurarPor;
+  QComboBox modelo(form.ToolbarLocate);
+  modelo.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  modelo.setMinimumContentsLength(12);
+  const auto igual = [&](const char* Caso) {
+    SCOPED_TRACE(Caso);
+    EXPECT_EQ(lista->sizeHint(), modelo.sizeHint());
+    EXPECT_EQ(lista->minimumSizeHint(), modelo.minimumSizeHint());
+  };
+  igual("vazia");
+  EXPECT_EQ(lista->findChild<QAbstractItemView*>(), nullptr);
+  for (QComboBox* c : {lista, &modelo}) {
+    c->addItem(QStringLiteral("Código"));
+    c->addItem(QStringLiteral("Nome fantasia do cliente ou fornecedor do movimento"));
+  }
+  igual("legendas longas");
+  for (QComboBox* c : {lista, &modelo})
+    c->addItem(QApplication::style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Com ícone"));
+  igual("com ícone");
+  QFont grande = lista->font();
+  grande.setPointSize(grande.pointSize() + 6);
+  for (QComboBox* c : {lista, &modelo})
+    c->setFont(grande);
+  igual("fonte maior");
+  for (QComboBox* c : {lista, &modelo}) {
+    c->setIconSize(QSize(40, 40));
+    c->setPlaceholderText(QStringLiteral("Escolha o campo pelo qual procurar os registros"));
+    c->setMinimumContentsLength(3);
+  }
+  igual("ícone grande, texto de espera");
+  for (QComboBox* c : {lista, &modelo})
+    c->setMinimumContentsLength(0);
+  igual("sem comprimento mínimo");
+
+  form.resize(600, 300);
+  form.show();
+  lista->showPopup();
+  QAbstractItemView* itens = lista->view();
+  ASSERT_NE(itens, nullptr);
+  EXPECT_TRUE(itens->isVisible());
+  EXPECT_EQ(itens->model()->rowCount(), 3);
+  EXPECT_EQ(itens->model()->index(1, 0).data().toString(),
+            QStringLiteral("Nome fantasia do cliente ou fornecedor do movimento"));
+  lista->hidePopup();
+  igual("depois de aberta");
+  // drawn as the list with that policy is
+  modelo.setCurrentIndex(lista->currentIndex());
+  modelo.resize(lista->size());
+  EXPECT_EQ(lista->grab().toImage(), modelo.grab().toImage());
+  std::unique_ptr<QStyle> outro(QStyleFactory::create(QStringLiteral("Windows")));
+  ASSERT_NE(outro, nullptr);
+  for (QComboBox* c : {lista, &modelo})
+    c->setStyle(outro.get());
+  igual("outro estilo");
+  for (QComboBox* c : {lista, &modelo})
+    c->setStyle(nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "QXSControls.h"
 #include "QXSDBControlHint.h"
 #include "QXSDateEdit.h"
+#include "QXSLookup.h"
 #include "QXSMDIManager.h"
 #include "QtPrinters.h"
 #include "UiScript.h"
@@ -12,6 +13,7 @@
 #include "ui/Forms.h"
 #include <QtGui/QAction>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
@@ -308,6 +310,44 @@ TEST_P(ControlHint, ACalculatedFieldIsShownEachTimeTheDataSetOpens)
   ExecSQLCommandDB(Db, "UPDATE AGENDA SET TIPO = 5", {});
   Table.Open();
   EXPECT_EQ(Edits[1]->text(), QStringLiteral("50"));
+}
+
+// The field and source of a control: from its data link, from the properties its class
+// declares, or from properties set on the widget itself, also on a widget of a class already
+// asked about and on one given them after it was first asked.
+TEST(ControlHintFields, ComeFromTheLinkTheClassOrTheWidgetItself)
+{
+  qxui::App();
+  TQXSDataSource src, outra;
+  QWidget form;
+  auto* edit = new TQXSDBEdit(&form);
+  edit->SetDataSource(&src);
+  edit->SetDataField("DATA");
+  auto* busca = new TQXSLookupControl(&form);
+  busca->SetDataSource(&outra);
+  busca->SetDataField("CODCOLCFO;CODCFO");
+  auto* simples = new QLineEdit(&form);
+  auto* marcado = new QLineEdit(&form);
+  marcado->setProperty("DataSource", QVariant::fromValue<QObject*>(&outra));
+  marcado->setProperty("DataField", QStringLiteral("HISTORICO"));
+  struct Case {
+    QWidget* control;
+    TDataSource* source;
+    const char* field;
+  };
+  const Case cases[] = {{simples, nullptr, ""},         {edit, &src, "DATA"},   {busca, &outra, "CODCOLCFO;CODCFO"},
+                        {marcado, &outra, "HISTORICO"}, {simples, nullptr, ""}, {nullptr, nullptr, ""}};
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.field);
+      EXPECT_EQ(TDBControlHint::DataSourceOf(c.control), c.source);
+      EXPECT_EQ(TDBControlHint::DataFieldOf(c.control), QString::fromUtf8(c.field));
+    }
+  simples->setProperty("DataSource", QVariant::fromValue<QObject*>(&src));
+  simples->setProperty("DataField", QStringLiteral("NUMEROMOV"));
+  EXPECT_EQ(TDBControlHint::DataSourceOf(simples), &src);
+  EXPECT_EQ(TDBControlHint::DataFieldOf(simples), QStringLiteral("NUMEROMOV"));
+  EXPECT_EQ(TDBControlHint::DataSourceOf(new QLabel(&form)), nullptr);
 }
 
 }  // namespace
