@@ -694,6 +694,63 @@ TEST_P(InsLanDb, RecordedValues)
   EXPECT_FALSE(ins.ObtemValor(QStringLiteral("HISTORICO")).isValid());
 }
 
+// A buffered entry is written with the values it was given over the new entry's defaults and
+// with the defaults of the columns it left out; a column not in use (read-only once the defaults
+// are set) takes only the default's own value, any other refused with nothing written.
+TEST_P(InsLanDb, BufferedEntriesTakeTheirValuesOverTheDefaults)
+{
+  Param()->UsarValorOp1 = true;
+  Param()->UsarValorOp2 = false;
+  struct Caso {
+    const char* coluna;
+    QVariant valor;
+    bool aceito;
+  };
+  const Caso casos[] = {
+      {"VALOROP1", 5.25, true},
+      {"VALOROP2", 0, true},
+      {"VALOROP2", 7, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.coluna), c.valor.toString()).toStdString());
+    TInsLan ins;
+    ins.PreencheDefaults = false;
+    Registra(ins, "A1", 100);
+    ins.AtribuiValor(QStringLiteral("SERIEDOCUMENTO"), QStringLiteral("B"));
+    ins.AtribuiValor(QStringLiteral("CNABACEITE"), 1);
+    ins.AtribuiValor(QString::fromLatin1(c.coluna), c.valor);
+    ins.Insere();
+    Registra(ins, "A2", 200);
+    ins.Insere();
+    if (!c.aceito) {
+      EXPECT_TRUE(Erro([&] { ins.GravaCache(); }).contains(QStringLiteral("não pode ser alterado")));
+      EXPECT_EQ(Linhas("FLAN"), 0);
+      continue;
+    }
+    ins.GravaCache();
+    const auto coluna = [&](const char* Numero, const char* Coluna) {
+      return Valor(QStringLiteral("SELECT %1 FROM FLAN WHERE NUMERODOCUMENTO = '%2'")
+                       .arg(QLatin1String(Coluna), QLatin1String(Numero)));
+    };
+    EXPECT_DOUBLE_EQ(coluna("A1", c.coluna).toDouble(), c.valor.toDouble());
+    EXPECT_EQ(coluna("A1", "SERIEDOCUMENTO").toString(), QStringLiteral("B"));
+    EXPECT_EQ(coluna("A1", "CNABACEITE").toInt(), 1);
+    EXPECT_DOUBLE_EQ(coluna("A1", "VALORORIGINAL").toDouble(), 100);
+    // the second entry and the columns the first left out keep the defaults
+    EXPECT_EQ(coluna("A2", "SERIEDOCUMENTO").toString(), QStringLiteral("@@@"));
+    EXPECT_EQ(coluna("A2", "CNABACEITE").toInt(), 0);
+    EXPECT_DOUBLE_EQ(coluna("A2", c.coluna).toDouble(), 0);
+    EXPECT_FALSE(coluna("A2", c.coluna).isNull());
+    for (const char* n : {"A1", "A2"}) {
+      EXPECT_DOUBLE_EQ(coluna(n, "VALORBASEIRRF").toDouble(), 100);
+      EXPECT_EQ(coluna(n, "BAIXAAUTORIZADA").toInt(), 1);
+      EXPECT_DOUBLE_EQ(coluna(n, "VALORBAIXADO").toDouble(), 0);
+      EXPECT_FALSE(coluna(n, "VALORBAIXADO").isNull());
+    }
+    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLAN"), {});
+  }
+}
+
 TEST_P(InsLanDb, AutomaticApportionment)
 {
   struct Caso {
