@@ -178,8 +178,9 @@ const QString& SQLFormulasConsistencia()
 // statement for the operation under way: each code's rows are those the engine's read by its key
 // finds, the database comparing each code apart. With TemLinhas, that statement tells too which
 // of the movement's detail tables hold rows (one value per condition of the module's opening);
-// TemLinhas stays empty when no such statement is run.
-void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas)
+// TemLinhas stays empty when no such statement is run. It reads then too the base unit of each
+// unit of TUND the movement's items name, into Unidades.
+void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas, std::optional<QHash<QString, QVariant>>* Unidades)
 {
   const tTFormula* motor = FormulaMovimento();
   if (!motor || !TLeiturasOperacao::Ativa())
@@ -244,10 +245,23 @@ void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas)
       valores << coligada << QVariant(IdMov);
       temLinhas << 0;
     }
+  // and the units after those
+  const qsizetype unidades = consistencia + 1 + temLinhas.size();
+  if (TemLinhas) {
+    if (novo)
+      partes << QStringLiteral(
+                    "SELECT %1 AS N, CODUND, CODUNDBASE FROM TUND WHERE CODUND IN (SELECT CODUND FROM TITMMOV WHERE "
+                    "CODCOLIGADA = :%2 AND IDMOV = :%3)")
+                    .arg(unidades)
+                    .arg(valores.size() + 1)
+                    .arg(valores.size() + 2);
+    valores << coligada << QVariant(IdMov);
+  }
   if (novo)
     texto = textos.insert(chave, partes.join(QStringLiteral(" UNION ALL ")));
   std::vector<QList<QVariantList>> linhas(size_t(codigos.size()));
   QList<QVariantList> formulas;
+  QHash<QString, QVariant> bases;
   {
     // the same text at each processing of the type: kept prepared
     const TConsultaGuardada q(texto.value(), valores, db);
@@ -255,6 +269,8 @@ void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas)
       const int n = q->Fields(0)->AsInteger();
       if (n > consistencia && n <= consistencia + temLinhas.size())
         temLinhas[n - consistencia - 1] = 1;
+      else if (TemLinhas && n == unidades)
+        bases.insert(q->Fields(1)->AsString(), q->Fields(2)->IsNull() ? QVariant() : q->Fields(2)->Value());
       else if (n == consistencia)
         formulas.append({q->Fields(1)->Value()});
       else if (n >= 0 && n < int(linhas.size()))
@@ -266,12 +282,15 @@ void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas)
   for (qsizetype i = 0; i < codigos.size(); ++i)
     GuardaLinhasDaOperacao(porChave, {coligada, aplicacao, codigos.at(i)}, linhas[size_t(i)], db);
   GuardaLinhasDaOperacao(SQLFormulasConsistencia(), chaveConsistencia, formulas, db);
-  if (TemLinhas)
+  if (TemLinhas) {
     *TemLinhas = temLinhas;
+    *Unidades = std::move(bases);
+  }
 }
 
-// Items: count, quantity, lots and serial numbers.
-void ConsisteItensMov(TfdmPrepare* M, TTMV* Tipo, int IdMov)
+// Items: count, quantity, lots and serial numbers; with Unidades (LeFormulasTipo's), the
+// units are checked on what was read there.
+void ConsisteItensMov(TfdmPrepare* M, TTMV* Tipo, int IdMov, const std::optional<QHash<QString, QVariant>>& Unidades)
 {
   const int coligada = CurrentCodColigada();
   // the module holds every item of the movement, as just read
@@ -280,6 +299,8 @@ void ConsisteItensMov(TfdmPrepare* M, TTMV* Tipo, int IdMov)
     throw Exception(QStringLiteral("Não é Possível Incluir Movimento sem Itens"));
   for (itens->First(); !itens->Eof(); itens->Next()) {
     ValidaCentroCustoItem(Tipo, itens);
+    if (Unidades)
+      GuardaUnidadeItem(Tipo, itens, *Unidades);
     ValidaUnidadeItem(Tipo, itens);
     const QString seq = CampoProc(itens, "NUMEROSEQUENCIAL")->AsString();
     const int idPrd = CampoProc(itens, "IDPRD")->AsInteger();
@@ -535,10 +556,11 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   TTMV* tipo = FTipo;
   // the document type its items read in this transaction is not read again
   GuardaDocumentoItens(IdMov);
-  // and the formulas it names are read together, with which detail tables hold rows when it
-  // was not processed
+  // and the formulas it names are read together, with which detail tables hold rows and the
+  // items' units when it was not processed
   QVariantList temLinhas;
-  LeFormulasTipo(tipo, IdMov, processado ? nullptr : &temLinhas);
+  std::optional<QHash<QString, QVariant>> unidades;
+  LeFormulasTipo(tipo, IdMov, processado ? nullptr : &temLinhas, &unidades);
   // the processing's steps read none of the grid, history, serial-number and lot rows
   if (processado) {
     // what the undoing changes is read after it
@@ -552,7 +574,7 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
     ValidaCentroCustoMov(tipo, qMov);
     AplicaMunicipioIss(tipo, qMov);
     PostaProc(qMov);
-    ConsisteItensMov(this, tipo, IdMov);
+    ConsisteItensMov(this, tipo, IdMov, unidades);
     try {
       GeraFinanceiroContabil(IdMov, true, true, true, GeradorFinanceiro());
     } catch (...) {

@@ -1255,9 +1255,9 @@ TEST_P(Processamento, DefaultShareNumberedByItsCounter)
     int Numero;
     int Passos, Comandos;  // SQLite: counter steps and statements of the processing
   } casos[] = {
-      {"counter at 70", "70", 71, 12, 48},
-      {"counter at NULL", "NULL", 1, 6, 34},
-      {"no counter yet", nullptr, 1, 6, 36},
+      {"counter at 70", "70", 71, 12, 47},
+      {"counter at NULL", "NULL", 1, 6, 33},
+      {"no counter yet", nullptr, 1, 6, 35},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Caso);
@@ -1401,6 +1401,65 @@ TEST_P(Processamento, FreightSplitAndTheMissingModule)
   };
   for (const auto& r : rotinas)
     EXPECT_EQ(Erro(r), falta);
+}
+
+// Each item's unit must be a unit of its product's base; the processing checks it on what the
+// read of the type's formulas found, without a read of its own.
+TEST_P(Processamento, ItemUnitsOfTheProductsBase)
+{
+  static const QRegularExpression leitura(QStringLiteral("^select 1 from tund\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const QString recusada = QString::fromUtf8("A unidade informada \"%1\" é inválida para o produto 01.11.");
+  const struct {
+    const char* Nome;
+    const char* Unidade;  // of the second item
+    const char* Base;  // of that unit in TUND; null: none; "-": the unit not in TUND
+    QString Mensagem;
+  } casos[] = {
+      {"the product's unit", "UN", "-", QString()},
+      {"another unit of the same base", "CX", "UN", QString()},
+      {"a unit of another base", "CX", "KG", recusada.arg(QStringLiteral("CX"))},
+      {"a unit without base", "CX", nullptr, recusada.arg(QStringLiteral("CX"))},
+      {"a unit not registered", "ZZ", "-", recusada.arg(QStringLiteral("ZZ"))},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Main->StartTransaction();
+    int id = 0;
+    int lidas = 0;
+    bool rastreado = false;
+    const QString erro = Erro([&] {
+      if (!c.Base)
+        ExecSQLCommand(QStringLiteral("INSERT INTO TUND (CODUND, DESCRICAO, FATORCONVERSAO) VALUES (:1, 'Caixa', 1)"),
+                       {QLatin1String(c.Unidade)});
+      else if (QByteArray(c.Base) != "-")
+        ExecSQLCommand(QStringLiteral("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES (:1, "
+                                      "'Caixa', :2, 1)"),
+                       {QLatin1String(c.Unidade), QLatin1String(c.Base)});
+      id = Cabecalho();
+      Item(id, 10, 1, 40);
+      Item(id, 11, 1, 60);
+      // the unit given after the item was written, as another program may leave it
+      ExecSQLCommand(QStringLiteral("UPDATE TITMMOV SET CODUND = :1 WHERE IDMOV = :2 AND NSEQITMMOV = 2"),
+                     {QLatin1String(c.Unidade), id});
+      qxtest::TRastroSqlite rastro(DefaultConnection());
+      const auto conta = qScopeGuard([&] {
+        lidas = rastro.Conta(leitura);
+        rastreado = rastro.Ativo();
+      });
+      Modulo->ProcessaMovimento(id, false, true, 0);
+    });
+    EXPECT_EQ(erro, c.Mensagem);
+    // a unit not found is left to the check's own read
+    if (rastreado) {
+      EXPECT_EQ(lidas, QByteArray(c.Unidade) == "ZZ" ? 1 : 0);
+    }
+    if (erro.isEmpty()) {
+      EXPECT_EQ(LinhasConsulta(Main.get(), QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = :1"), {id}),
+                QStringList{QStringLiteral("3")});
+    }
+    Main->Rollback();
+  }
 }
 
 }  // namespace
