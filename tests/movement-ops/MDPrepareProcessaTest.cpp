@@ -1462,6 +1462,40 @@ TEST_P(Processamento, ItemUnitsOfTheProductsBase)
   }
 }
 
+// The stock pass reads the movement's header, its items and their location rows: sales in a
+// row moved out of the header's location, or out of their items' location when those differ.
+TEST_P(Processamento, StockOutOfTheItemsLocation)
+{
+  const auto venda = [&](const char* CodLoc) {
+    Main->StartTransaction();
+    const int id = Cabecalho();
+    Item(id, 10, 2, 10);
+    Item(id, 11, 1, 10);
+    ExecSQLCommand(QStringLiteral("UPDATE TITMMOV SET CODLOC = :1 WHERE IDMOV = :2"), {QLatin1String(CodLoc), id});
+    Modulo->ProcessaMovimento(id, false, true, 0);
+    Main->Commit();
+  };
+  const struct {
+    const char* CodLoc;
+    double Saldos[4];  // products 10 and 11 at "01", then at "02"
+  } casos[] = {
+      {"01", {-2, -1, 0, 0}},   {"01", {-4, -2, 0, 0}},   {"02", {-4, -2, -2, -1}},
+      {"01", {-6, -3, -2, -1}}, {"02", {-6, -3, -4, -2}},
+  };
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(++n);
+    venda(c.CodLoc);
+    EXPECT_EQ(Saldo(10, "01"), c.Saldos[0]);
+    EXPECT_EQ(Saldo(11, "01"), c.Saldos[1]);
+    EXPECT_EQ(Saldo(10, "02"), c.Saldos[2]);
+    EXPECT_EQ(Saldo(11, "02"), c.Saldos[3]);
+  }
+  if (auto* pg = dynamic_cast<TPgBackend*>(Main->Backend())) {
+    EXPECT_EQ(pg->ReadsAhead(), 0);
+  }
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(Processamento);
