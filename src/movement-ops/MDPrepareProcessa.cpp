@@ -25,6 +25,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "db/TSqlBackend.h"
 #include <QtCore/QHash>
 #include <QtCore/QScopedValueRollback>
 #include <cmath>
@@ -178,8 +179,9 @@ const QString& SQLFormulasConsistencia()
 // statement for the operation under way: each code's rows are those the engine's read by its key
 // finds, the database comparing each code apart. With TemLinhas, that statement tells too which
 // of the movement's detail tables hold rows (one value per condition of the module's opening);
-// TemLinhas stays empty when no such statement is run. It reads then too the base unit of each
-// unit of TUND the movement's items name, into Unidades.
+// TemLinhas stays empty when no such statement is run. On a backend that reads ahead (each
+// statement a round trip), it reads then too the base unit of each unit of TUND the movement's
+// items name, into Unidades; elsewhere the check's own read costs less.
 void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas, std::optional<QHash<QString, QVariant>>* Unidades)
 {
   const tTFormula* motor = FormulaMovimento();
@@ -200,7 +202,10 @@ void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas, std::optiona
   const QVariant aplicacao(motor->Application);
   // the statement's text depends on the codes alone: made once per list of codes
   thread_local QHash<QString, QString> textos;
-  const QString chave = codigos.join(u'\n') + (TemLinhas ? QStringLiteral("\n+") : QString());
+  const bool comUnidades = TemLinhas && db->Connected() && db->Backend()->CanReadAhead();
+  const QString chave = codigos.join(u'\n') + (comUnidades ? QStringLiteral("\n+U")
+                                               : TemLinhas ? QStringLiteral("\n+")
+                                                           : QString());
   auto texto = textos.find(chave);
   const bool novo = texto == textos.end();
   QStringList partes;
@@ -247,7 +252,7 @@ void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas, std::optiona
     }
   // and the units after those
   const qsizetype unidades = consistencia + 1 + temLinhas.size();
-  if (TemLinhas) {
+  if (comUnidades) {
     if (novo)
       partes << QStringLiteral(
                     "SELECT %1 AS N, CODUND, CODUNDBASE FROM TUND WHERE CODUND IN (SELECT CODUND FROM TITMMOV WHERE "
@@ -269,7 +274,7 @@ void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas, std::optiona
       const int n = q->Fields(0)->AsInteger();
       if (n > consistencia && n <= consistencia + temLinhas.size())
         temLinhas[n - consistencia - 1] = 1;
-      else if (TemLinhas && n == unidades)
+      else if (comUnidades && n == unidades)
         bases.insert(q->Fields(1)->AsString(), q->Fields(2)->IsNull() ? QVariant() : q->Fields(2)->Value());
       else if (n == consistencia)
         formulas.append({q->Fields(1)->Value()});
@@ -282,10 +287,10 @@ void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas, std::optiona
   for (qsizetype i = 0; i < codigos.size(); ++i)
     GuardaLinhasDaOperacao(porChave, {coligada, aplicacao, codigos.at(i)}, linhas[size_t(i)], db);
   GuardaLinhasDaOperacao(SQLFormulasConsistencia(), chaveConsistencia, formulas, db);
-  if (TemLinhas) {
+  if (TemLinhas)
     *TemLinhas = temLinhas;
+  if (comUnidades)
     *Unidades = std::move(bases);
-  }
 }
 
 // Items: count, quantity, lots and serial numbers; with Unidades (LeFormulasTipo's), the
